@@ -1,0 +1,20 @@
+// The framework core: objects, strings, exceptions, files, archives, times
+// and geometry. Include this (or afxwin.h) rather than the single headers.
+#pragma once
+#include "fw/FwDefs.h"
+#include "fw/Object.h"
+#include "fw/String.h"
+#include "fw/Exception.h"
+#include "fw/FileException.h"
+#include "fw/ArchiveException.h"
+#include "fw/File.h"
+#include "fw/StdioFile.h"
+#include "fw/MemFile.h"
+#include "fw/FileFind.h"
+#include "fw/Archive.h"
+#include "fw/Time.h"
+#include "fw/TimeSpan.h"
+#include "fw/OleDateTime.h"
+#include "fw/Point.h"
+#include "fw/Size.h"
+#include "fw/Rect.h"

@@ -1,0 +1,3 @@
+// Synchronisation objects.
+#pragma once
+#include "fw/afx.h"
