@@ -3,6 +3,7 @@
 #pragma once
 #include "fw/FwDefs.h"
 #include "fw/Object.h"
+#include "fw/ModuleState.h"
 #include "fw/String.h"
 #include "fw/Exception.h"
 #include "fw/FileException.h"
