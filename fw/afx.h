@@ -15,6 +15,7 @@
 #include "fw/Archive.h"
 #include "fw/Time.h"
 #include "fw/TimeSpan.h"
+#include "fw/OleDateTimeSpan.h"
 #include "fw/OleDateTime.h"
 #include "fw/Point.h"
 #include "fw/Size.h"

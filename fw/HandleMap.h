@@ -1,0 +1,153 @@
+// Maps from Win32 handles to the C++ objects that wrap them.
+//
+// Every thread has its own maps. A permanent entry is an object the program
+// created and attached (SetPermanent / RemoveHandle). FromHandle returns the
+// permanent object of a handle, else a temporary wrapper that the map owns:
+// temporaries live until the thread's idle processing calls
+// AfxDeleteTempMaps, which takes the handle away from each of them (the
+// Win32 object is left alone) and deletes the wrapper.
+//
+// A wrapped class T tells its map how to make a temporary for a handle (the
+// handle is passed so that a map of a base class can choose the derived
+// class, as the GDI object map does) and how to set and clear its handle(s)
+// through a specialisation of CHandleMapTraits<T>:
+//
+//     template<> struct CHandleMapTraits<CMenu>
+//     {
+//         static CMenu* NewObject(HMENU) { return new CMenu; }
+//         static void SetHandle(CMenu* p, HMENU h) { p->m_hMenu = h; }
+//         static void ClearHandle(CMenu* p) { p->m_hMenu = NULL; }
+//     };
+//
+// AFX_DECLARE_HANDLE_MAP_TRAITS(CMenu, HMENU, m_hMenu) writes this for a
+// class with one public handle member and a default constructor. The map of
+// a thread is a thread_local object, typically
+//
+//     CHandleMap<CMenu, HMENU>& AfxMapHMENU()
+//     { thread_local CHandleMap<CMenu, HMENU> map; return map; }
+//
+// Each map registers itself with its thread when it is constructed, so
+// AfxDeleteTempMaps reaches every map the thread has used.
+#pragma once
+#include "fw/FwDefs.h"
+#include <unordered_map>
+#include <vector>
+
+template<class T> struct CHandleMapTraits;   // specialised by each wrapped class
+
+#define AFX_DECLARE_HANDLE_MAP_TRAITS(class_name, handle_type, member) \
+    template<> struct CHandleMapTraits<class_name> \
+    { \
+        static class_name* NewObject(handle_type) { return new class_name; } \
+        static void SetHandle(class_name* p, handle_type h) { p->member = h; } \
+        static void ClearHandle(class_name* p) { p->member = NULL; } \
+    };
+
+// Cleans the temporary maps of the calling thread (idle time processing).
+void AFXAPI AfxDeleteTempMaps();
+
+// The part of every map that the thread's clean-up knows about.
+class CHandleMapBase
+{
+public:
+    virtual void DeleteTemp() = 0;
+
+protected:
+    CHandleMapBase();            // registers with the calling thread
+    virtual ~CHandleMapBase();   // unregisters
+
+private:
+    CHandleMapBase(const CHandleMapBase&) = delete;
+    void operator=(const CHandleMapBase&) = delete;
+};
+
+template<class T, class HANDLE_TYPE>
+class CHandleMap : public CHandleMapBase
+{
+public:
+    typedef CHandleMapTraits<T> Traits;
+
+    CHandleMap() {}
+    ~CHandleMap() override { DeleteTemp(); }
+
+    // The permanent object of h, else a temporary one; NULL for NULL.
+    T* FromHandle(HANDLE_TYPE h)
+    {
+        if (h == NULL)
+            return NULL;
+        if (T* p = LookupPermanent(h))
+            return p;
+        if (T* p = LookupTemporary(h))
+            return p;
+        T* p = Traits::NewObject(h);
+        Traits::SetHandle(p, h);
+        m_temporaryMap[h] = p;
+        return p;
+    }
+
+    T* LookupPermanent(HANDLE_TYPE h) const
+    {
+        auto it = m_permanentMap.find(h);
+        return it != m_permanentMap.end() ? it->second : NULL;
+    }
+
+    T* LookupTemporary(HANDLE_TYPE h) const
+    {
+        auto it = m_temporaryMap.find(h);
+        return it != m_temporaryMap.end() ? it->second : NULL;
+    }
+
+    void SetPermanent(HANDLE_TYPE h, T* pObject)
+    {
+        ASSERT(h != NULL && pObject != NULL);
+        m_permanentMap[h] = pObject;
+    }
+
+    // Forgets h (Detach, DeleteObject, window destruction). A temporary
+    // wrapper of h is no longer found but still deleted by DeleteTemp.
+    void RemoveHandle(HANDLE_TYPE h)
+    {
+        m_permanentMap.erase(h);
+        auto it = m_temporaryMap.find(h);
+        if (it != m_temporaryMap.end())
+        {
+            m_orphans.push_back(it->second);
+            m_temporaryMap.erase(it);
+        }
+    }
+
+    // Every temporary object loses its handle(s) and is deleted.
+    void DeleteTemp() override
+    {
+        // Destructors may look handles up again: detach the lists first.
+        std::unordered_map<HANDLE_TYPE, T*> temps;
+        temps.swap(m_temporaryMap);
+        std::vector<T*> orphans;
+        orphans.swap(m_orphans);
+        for (auto& entry : temps)
+            orphans.push_back(entry.second);
+        for (T* p : orphans)
+        {
+            Traits::ClearHandle(p);
+            delete p;
+        }
+    }
+
+    bool IsEmptyTemporary() const { return m_temporaryMap.empty() && m_orphans.empty(); }
+
+private:
+    std::unordered_map<HANDLE_TYPE, T*> m_permanentMap;
+    std::unordered_map<HANDLE_TYPE, T*> m_temporaryMap;
+    std::vector<T*> m_orphans;   // temporaries whose handle was removed
+};
+
+// Wrappers answer GetSafeHandle()/GetSafeHdc()/GetSafeHmenu() through a
+// NULL pointer with NULL, as the framework's callers expect. The compiler
+// may assume that "this" is never NULL; passing it through here keeps the
+// test.
+template<class T>
+inline const T* AfxNullableThis(const T* p)
+{
+    __asm__("" : "+r"(p));
+    return p;
+}

@@ -1,0 +1,41 @@
+// CMapStringToOb: the CMap instantiation and its run-time class.
+#include "fw/MapStringToOb.h"
+
+template class CMap<CString, LPCTSTR, CObject*, CObject*>;
+
+IMPLEMENT_SERIAL(CMapStringToOb, CObject, 0)
+
+CMapStringToOb::CMapStringToOb(INT_PTR nBlockSize) : CMap<CString, LPCTSTR, CObject*, CObject*>(nBlockSize) {}
+CMapStringToOb::~CMapStringToOb() {}
+
+BOOL CMapStringToOb::LookupKey(LPCTSTR key, LPCTSTR& rKey) const
+{
+    const CPair* pPair = PLookup(key);
+    if (pPair == NULL)
+        return FALSE;
+    rKey = pPair->key;
+    return TRUE;
+}
+
+void CMapStringToOb::Serialize(CArchive& ar)
+{
+    CObject::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        ar.WriteCount(m_nCount);
+        for (const CPair* pPair = PGetFirstAssoc(); pPair != NULL; pPair = PGetNextAssoc(pPair))
+        {
+            ar << pPair->key;
+            ar.WriteObject(pPair->value);
+        }
+    }
+    else
+    {
+        for (INT_PTR nNewCount = CollDetail::ReadCount(ar); nNewCount > 0; nNewCount--)
+        {
+            CString newKey;
+            ar >> newKey;
+            SetAt(newKey, ar.ReadObject(NULL));
+        }
+    }
+}

@@ -1,0 +1,3 @@
+// Common control and common dialog wrappers.
+#pragma once
+#include "fw/afxwin.h"

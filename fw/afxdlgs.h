@@ -1,0 +1,3 @@
+// Common dialogs.
+#pragma once
+#include "fw/afxwin.h"

@@ -1,0 +1,5 @@
+// Extensions: CBitmapButton and others.
+#pragma once
+#include "fw/afxwin.h"
+#include "fw/afxcmn.h"
+#include "fw/afxdlgs.h"
