@@ -10,8 +10,7 @@ IMPLEMENT_DYNCREATE(CDC, CObject)
 
 CHandleMap<CDC, HDC>& AFXAPI AfxMapHDC()
 {
-    thread_local CHandleMap<CDC, HDC> map;
-    return map;
+    return AfxHandleMap<CDC, HDC>();
 }
 
 /////////////////////////////////////////////////////////////////////////////

@@ -2,7 +2,7 @@
 // TRY blocks behind the CATCH macros.
 #include "fw/Exception.h"
 #include "fw/ModuleState.h"
-#include <string>
+#include "fw/File.h"
 
 namespace {
 
@@ -85,23 +85,13 @@ int CException::ReportError(UINT nType, UINT nMessageID)
     }
 
     // The caption is the program's name: its executable's title.
-    TCHAR szCaption[MAX_PATH];
-    DWORD nLen = GetModuleFileName(NULL, szCaption, _countof(szCaption));
-    if (nLen == 0 || nLen >= _countof(szCaption))
-        szCaption[0] = '\0';
-    LPTSTR pszTitle = szCaption;
-    LPTSTR pszDot = NULL;
-    for (LPTSTR p = szCaption; *p != '\0'; p = CharNext(p))
-    {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            pszTitle = p + 1, pszDot = NULL;
-        else if (*p == '.')
-            pszDot = p;
-    }
-    if (pszDot != NULL)
-        *pszDot = '\0';
+    TCHAR szModule[MAX_PATH];
+    DWORD nLen = GetModuleFileName(NULL, szModule, _countof(szModule));
+    if (nLen == 0 || nLen >= _countof(szModule))
+        szModule[0] = '\0';
+    CString strCaption = AfxGetFileTitlePart(szModule);
 
-    return MessageBox(GetActiveWindow(), szMessage, pszTitle, nType);
+    return MessageBox(GetActiveWindow(), szMessage, strCaption, nType);
 }
 
 /////////////////////////////////////////////////////////////////////////////
@@ -191,7 +181,7 @@ BOOL AFXAPI AfxFormatFileErrorMessage(LPTSTR lpszError, UINT nMaxError,
         return FALSE;
     if (lpszFileName == NULL || *lpszFileName == '\0')
         lpszFileName = _T("未命名文件");
-    std::string strText;
+    CString strText;
     for (LPCTSTR p = lpszFormat; *p != '\0'; ++p)
     {
         if (p[0] == '%' && p[1] == '1')
@@ -199,7 +189,7 @@ BOOL AFXAPI AfxFormatFileErrorMessage(LPTSTR lpszError, UINT nMaxError,
         else
             strText += *p;
     }
-    CopyText(lpszError, nMaxError, strText.c_str());
+    CopyText(lpszError, nMaxError, strText);
     return TRUE;
 }
 

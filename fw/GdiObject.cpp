@@ -33,8 +33,7 @@ CGdiObject* CHandleMapTraits<CGdiObject>::NewObject(HGDIOBJ h)
 
 CHandleMap<CGdiObject, HGDIOBJ>& AFXAPI AfxMapHGDIOBJ()
 {
-    thread_local CHandleMap<CGdiObject, HGDIOBJ> map;
-    return map;
+    return AfxHandleMap<CGdiObject, HGDIOBJ>();
 }
 
 CGdiObject::CGdiObject()

@@ -20,14 +20,15 @@
 //     };
 //
 // AFX_DECLARE_HANDLE_MAP_TRAITS(CMenu, HMENU, m_hMenu) writes this for a
-// class with one public handle member and a default constructor. The map of
-// a thread is a thread_local object, typically
+// class with one public handle member and a default constructor.
 //
-//     CHandleMap<CMenu, HMENU>& AfxMapHMENU()
-//     { thread_local CHandleMap<CMenu, HMENU> map; return map; }
+// AfxHandleMap<T, HANDLE_TYPE>() is the calling thread's map for T, made on
+// first use and deleted (temporaries with it) when the thread ends:
 //
-// Each map registers itself with its thread when it is constructed, so
-// AfxDeleteTempMaps reaches every map the thread has used.
+//     CMenu* PASCAL CMenu::FromHandle(HMENU hMenu)
+//     { return AfxHandleMap<CMenu, HMENU>().FromHandle(hMenu); }
+//
+// AfxDeleteTempMaps cleans the temporaries of every map the thread has.
 #pragma once
 #include "fw/FwDefs.h"
 #include <unordered_map>
@@ -50,16 +51,21 @@ void AFXAPI AfxDeleteTempMaps();
 class CHandleMapBase
 {
 public:
+    CHandleMapBase() {}
+    virtual ~CHandleMapBase() {}
     virtual void DeleteTemp() = 0;
-
-protected:
-    CHandleMapBase();            // registers with the calling thread
-    virtual ~CHandleMapBase();   // unregisters
 
 private:
     CHandleMapBase(const CHandleMapBase&) = delete;
     void operator=(const CHandleMapBase&) = delete;
 };
+
+// Per-thread map slots: a slot number is given once per map type for the
+// whole process; each thread holds its own map in it. A map set in a slot
+// belongs to the thread and is deleted when the thread ends.
+int AFXAPI AfxAllocHandleMapSlot();
+CHandleMapBase* AFXAPI AfxGetThreadHandleMap(int nSlot);
+void AFXAPI AfxSetThreadHandleMap(int nSlot, CHandleMapBase* pMap);
 
 template<class T, class HANDLE_TYPE>
 class CHandleMap : public CHandleMapBase
@@ -68,7 +74,7 @@ public:
     typedef CHandleMapTraits<T> Traits;
 
     CHandleMap() {}
-    ~CHandleMap() override { DeleteTemp(); }
+    ~CHandleMap() override { DeleteTemp(); }   // permanent objects are not owned
 
     // The permanent object of h, else a temporary one; NULL for NULL.
     T* FromHandle(HANDLE_TYPE h)
@@ -140,6 +146,20 @@ private:
     std::unordered_map<HANDLE_TYPE, T*> m_temporaryMap;
     std::vector<T*> m_orphans;   // temporaries whose handle was removed
 };
+
+// The calling thread's map of T objects.
+template<class T, class HANDLE_TYPE>
+CHandleMap<T, HANDLE_TYPE>& AfxHandleMap()
+{
+    static const int nSlot = AfxAllocHandleMapSlot();
+    CHandleMapBase* pMap = AfxGetThreadHandleMap(nSlot);
+    if (pMap == NULL)
+    {
+        pMap = new CHandleMap<T, HANDLE_TYPE>;
+        AfxSetThreadHandleMap(nSlot, pMap);
+    }
+    return *static_cast<CHandleMap<T, HANDLE_TYPE>*>(pMap);
+}
 
 // Wrappers answer GetSafeHandle()/GetSafeHdc()/GetSafeHmenu() through a
 // NULL pointer with NULL, as the framework's callers expect. The compiler

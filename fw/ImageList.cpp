@@ -12,8 +12,7 @@ IMPLEMENT_DYNCREATE(CImageList, CObject)
 
 CHandleMap<CImageList, HIMAGELIST>& AFXAPI AfxMapHIMAGELIST()
 {
-    thread_local CHandleMap<CImageList, HIMAGELIST> map;
-    return map;
+    return AfxHandleMap<CImageList, HIMAGELIST>();
 }
 
 CImageList::CImageList()

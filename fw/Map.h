@@ -163,7 +163,7 @@ CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::NewAssoc(ARG_KEY key)
     CAssoc* pNextFree = pAssoc->pNext;
     // Zero-filled first, so plain values start as zero.
     memset((void*)pAssoc, 0, sizeof(CAssoc));
-//X
+    __asm__ __volatile__("" : : "r"(pAssoc) : "memory");
     ::new ((void*)pAssoc) CAssoc(key);
     m_pFreeList = pNextFree;
     m_nCount++;

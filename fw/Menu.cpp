@@ -11,8 +11,7 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 CHandleMap<CMenu, HMENU>& AFXAPI AfxMapHMENU()
 {
-    thread_local CHandleMap<CMenu, HMENU> map;
-    return map;
+    return AfxHandleMap<CMenu, HMENU>();
 }
 
 CMenu::CMenu()

@@ -262,8 +262,6 @@ void CStdioFile::Abort()
 {
     if (m_pStream != NULL && m_bCloseOnDelete)
         fclose(m_pStream);
-    else if (m_pStream == NULL && m_hFile != hFileNull && m_bCloseOnDelete)
-        ::CloseHandle(m_hFile);
     m_hFile = hFileNull;
     m_pStream = NULL;
     m_bCloseOnDelete = FALSE;

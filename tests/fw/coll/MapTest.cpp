@@ -245,6 +245,30 @@ TEST(Map, IntegerKeysHashByValue)
 }
 
 namespace {
+// A constructor that leaves its member unset.
+struct Unset
+{
+    Unset() {}
+    int n;
+};
+}
+
+TEST(Map, NewValuesStartFromZero)
+{
+    // Also in an association freed and reused.
+    CMap<int, int, Unset, const Unset&> map;
+    map[1].n = 1;
+    map[2].n = 0x55;
+    map.RemoveKey(2);
+    EXPECT_EQ(map[3].n, 0);
+    CMapStringToPtr ptrs;
+    ptrs["a"] = &map;
+    ptrs["b"] = &map;
+    ptrs.RemoveKey("b");
+    EXPECT_EQ(ptrs["c"], nullptr);
+}
+
+namespace {
 struct Quote
 {
     CString strName;
@@ -281,19 +305,6 @@ TEST(Map, StringKeyStructValue)
     pPair->value.nVolume = 5;
     EXPECT_EQ(map[CString("600036")].nVolume, 5);
     EXPECT_EQ(map[CString("000019")].nVolume, 19);
-
-    // A reused association starts from zero again, even under a constructor
-    // that leaves members unset.
-    struct Unset
-    {
-        Unset() {}
-        int n;
-    };
-    CMap<int, int, Unset, const Unset&> unset;
-    unset[1].n = 1;
-    unset[2].n = 0x55;
-    unset.RemoveKey(2);
-    EXPECT_EQ(unset[3].n, 0);
 
     INT_PTR nWalked = 0;
     POSITION pos = map.GetStartPosition();

@@ -1,4 +1,5 @@
 #include "fw/afx.h"
+#include "FilesTestIds.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -153,6 +154,17 @@ TEST(SimpleExceptions, StaticObjectsOfTheirKind)
         EXPECT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(CSimpleException)));
         EXPECT_FALSE(MessageOf(*pFirst).empty());
     }
+}
+
+TEST(SimpleExceptions, MessageFromAStringResourceOrTheClassText)
+{
+    CMemoryException fromResource(FALSE, IDS_OUT_OF_QUOTA);
+    EXPECT_EQ(MessageOf(fromResource), "行情缓存已用完");
+    CMemoryException missing(FALSE, IDS_NOT_THERE);
+    CMemoryException plain;
+    EXPECT_EQ(MessageOf(missing), MessageOf(plain));
+    EXPECT_EQ(MessageOf(plain), "内存不足。");
+    EXPECT_TRUE(plain.m_bAutoDelete);
 }
 
 TEST(SimpleExceptions, BaseExceptionHasNoMessage)

@@ -24,7 +24,9 @@ std::string ReadAll(CFile& file)
     file.SeekToBegin();
     std::string s((size_t)file.GetLength(), '\0');
     if (!s.empty())
+    {
         EXPECT_EQ(file.Read(&s[0], (UINT)s.size()), s.size());
+    }
     return s;
 }
 

@@ -87,7 +87,7 @@ TEST_F(DrawingTest, Draw3dRectEdgeColours)
     EXPECT_EQ(canvas.CountColour(CRect(19, 10, 20, 16), lo), 6);    // right with top-right corner
     EXPECT_EQ(canvas.CountColour(CRect(10, 15, 20, 16), lo), 10);   // bottom with bottom-left corner
     EXPECT_EQ(canvas.CountNot(CRect(11, 11, 19, 15), white), 0);    // inside untouched
-    EXPECT_EQ(canvas.CountNot(CRect(0, 0, 64, 48), white), 9 + 5 + 6 + 9);
+    EXPECT_EQ(canvas.CountNot(CRect(0, 0, 64, 48), white), 2 * 10 + 2 * 6 - 4);   // a 10x6 outline
 }
 
 TEST_F(DrawingTest, ClippingAndSavedStates)

@@ -33,8 +33,7 @@ template<> struct CHandleMapTraits<CThing>
 namespace {
 CHandleMap<CThing, HANDLE>& ThingMap()
 {
-    thread_local CHandleMap<CThing, HANDLE> map;
-    return map;
+    return AfxHandleMap<CThing, HANDLE>();
 }
 
 const HANDLE h1 = (HANDLE)0x1234;
@@ -130,10 +129,25 @@ TEST_F(HandleMapTest, OtherThreadHasItsOwnMaps)
     ThingMap().RemoveHandle(h2);
 }
 
-TEST_F(HandleMapTest, ThreadExitDeletesItsTemporaries)
+DWORD WINAPI MakeTwoTemporaries(LPVOID)
 {
-    std::thread t([] { ThingMap().FromHandle(h1); ThingMap().FromHandle(h2); });
+    ThingMap().FromHandle(h1);
+    ThingMap().FromHandle(h2);
+    return 0;
+}
+
+TEST_F(HandleMapTest, ThreadEndDeletesItsTemporaries)
+{
+    // Threads of the C++ library and plain Win32 threads alike.
+    std::thread t([] { MakeTwoTemporaries(NULL); });
     t.join();
     EXPECT_EQ(CThing::s_nDeleted, 2);
+    EXPECT_EQ(CThing::s_nDeletedOwning, 0);
+
+    HANDLE hThread = ::CreateThread(NULL, 0, MakeTwoTemporaries, NULL, 0, NULL);
+    ASSERT_NE(hThread, nullptr);
+    ::WaitForSingleObject(hThread, INFINITE);
+    ::CloseHandle(hThread);
+    EXPECT_EQ(CThing::s_nDeleted, 4);
     EXPECT_EQ(CThing::s_nDeletedOwning, 0);
 }
