@@ -5,9 +5,11 @@
 // eighth of its size, at least 4 and at most 1024 elements. The first
 // allocation holds max(n, m_nGrowBy) elements. New elements are zero-filled,
 // then default-constructed. Elements passed by reference may live in the
-// array itself (a.Add(a[0])).
+// array itself (a.Add(a[0])). Large buffers grow in place where they can
+// (see ArrayBuffer.h), so GetData() may stay the same across growth.
 #pragma once
 #include "fw/CollElements.h"
+#include "fw/ArrayBuffer.h"
 #include <algorithm>
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
@@ -73,6 +75,21 @@ protected:
     typedef ARG_TYPE BASE_ARG_TYPE;
 
 private:
+    static size_t BufferBytes(INT_PTR nCount)
+    {
+        if (nCount < 0 || (size_t)nCount > ((size_t)-1) / 2 / sizeof(TYPE))
+            AfxThrowMemoryException();
+        return (size_t)nCount * sizeof(TYPE);
+    }
+    static TYPE* NewBuffer(INT_PTR nCount)
+    {
+        return static_cast<TYPE*>(CollDetail::AllocBuffer(BufferBytes(nCount)));
+    }
+    static void DeleteBuffer(TYPE* pData, INT_PTR nCount)
+    {
+        CollDetail::FreeBuffer(pData, (size_t)nCount * sizeof(TYPE));
+    }
+
     // Whether an argument passed by reference is one of this array's own
     // elements (growing would move it).
     template <class ARG>
@@ -97,7 +114,7 @@ CArray<TYPE, ARG_TYPE>::~CArray()
     if (m_pData != NULL)
     {
         CollDetail::Destroy(m_pData, m_nSize);
-        CollDetail::Free(m_pData);
+        DeleteBuffer(m_pData, m_nMaxSize);
     }
 }
 
@@ -115,7 +132,7 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
         if (m_pData != NULL)
         {
             CollDetail::Destroy(m_pData, m_nSize);
-            CollDetail::Free(m_pData);
+            DeleteBuffer(m_pData, m_nMaxSize);
             m_pData = NULL;
         }
         m_nSize = m_nMaxSize = 0;
@@ -124,7 +141,7 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
     {
         // First buffer: the size asked for or the growth step, whichever is larger.
         INT_PTR nAllocSize = std::max(nNewSize, m_nGrowBy);
-        m_pData = CollDetail::Allocate<TYPE>(nAllocSize);
+        m_pData = NewBuffer(nAllocSize);
         CollDetail::ConstructZeroed(m_pData, nNewSize);
         m_nSize = nNewSize;
         m_nMaxSize = nAllocSize;
@@ -148,11 +165,14 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy)
             nStep = (nStep < 4) ? 4 : ((nStep > 1024) ? 1024 : nStep);
         }
         INT_PTR nNewMax = (nNewSize < m_nMaxSize + nStep) ? m_nMaxSize + nStep : nNewSize;
-        TYPE* pNewData = CollDetail::Allocate<TYPE>(nNewMax);
-        CollDetail::Relocate(pNewData, m_pData, m_nSize);
-        CollDetail::ConstructZeroed(pNewData + m_nSize, nNewSize - m_nSize);
-        CollDetail::Free(m_pData);
-        m_pData = pNewData;
+        if (!CollDetail::GrowBufferInPlace(m_pData, BufferBytes(m_nMaxSize), BufferBytes(nNewMax)))
+        {
+            TYPE* pNewData = NewBuffer(nNewMax);
+            CollDetail::Relocate(pNewData, m_pData, m_nSize);
+            DeleteBuffer(m_pData, m_nMaxSize);
+            m_pData = pNewData;
+        }
+        CollDetail::ConstructZeroed(m_pData + m_nSize, nNewSize - m_nSize);
         m_nSize = nNewSize;
         m_nMaxSize = nNewMax;
     }
@@ -166,10 +186,10 @@ void CArray<TYPE, ARG_TYPE>::FreeExtra()
     TYPE* pNewData = NULL;
     if (m_nSize != 0)
     {
-        pNewData = CollDetail::Allocate<TYPE>(m_nSize);
+        pNewData = NewBuffer(m_nSize);
         CollDetail::Relocate(pNewData, m_pData, m_nSize);
     }
-    CollDetail::Free(m_pData);
+    DeleteBuffer(m_pData, m_nMaxSize);
     m_pData = pNewData;
     m_nMaxSize = m_nSize;
 }

@@ -65,7 +65,8 @@ inline void Relocate(TYPE* pDest, TYPE* pSrc, INT_PTR nCount)
     }
 }
 
-// Raw storage for nCount elements; CMemoryException when it cannot be had.
+// Heap storage for nCount elements (hash tables); CMemoryException when it
+// cannot be had. Array elements live in ArrayBuffer's buffers.
 template <class TYPE>
 inline TYPE* Allocate(INT_PTR nCount)
 {

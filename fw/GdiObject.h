@@ -28,7 +28,7 @@ public:
     BOOL Attach(HGDIOBJ hObject);
     HGDIOBJ Detach();
 
-    virtual BOOL DeleteObject();
+    BOOL DeleteObject();
 
     int GetObject(int nCount, LPVOID lpObject) const;
     UINT GetObjectType() const;

@@ -61,7 +61,7 @@ public:
     CWnd* SetBuddy(CWnd* pWndBuddy, BOOL fLocation = TRUE)
     {
         return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, TBM_SETBUDDY, fLocation,
-                                                    (LPARAM)pWndBuddy->GetSafeHwnd()));
+                                                    (LPARAM)(pWndBuddy != NULL ? pWndBuddy->m_hWnd : NULL)));
     }
     CToolTipCtrl* GetToolTips() const;
     void SetToolTips(CToolTipCtrl* pWndTip);

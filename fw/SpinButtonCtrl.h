@@ -26,7 +26,7 @@ public:
     CWnd* SetBuddy(CWnd* pWndBuddy)
     {
         return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, UDM_SETBUDDY,
-                                                    (WPARAM)pWndBuddy->GetSafeHwnd(), 0));
+                                                    (WPARAM)(pWndBuddy != NULL ? pWndBuddy->m_hWnd : NULL), 0));
     }
     CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, UDM_GETBUDDY, 0, 0)); }
     // Low word the position; a non-zero high word when the buddy's text is

@@ -195,7 +195,7 @@ public:
     // Tooltips and owner
     CToolTipCtrl* GetToolTips() const;
     void SetToolTips(CToolTipCtrl* pTip);
-    void SetOwner(CWnd* pWnd) { ::SendMessage(m_hWnd, TB_SETPARENT, (WPARAM)pWnd->GetSafeHwnd(), 0); }
+    void SetOwner(CWnd* pWnd) { ::SendMessage(m_hWnd, TB_SETPARENT, (WPARAM)(pWnd != NULL ? pWnd->m_hWnd : NULL), 0); }
     BOOL GetColorScheme(COLORSCHEME* lpcs) const;
     void SetColorScheme(const COLORSCHEME* lpcs);
 };

@@ -94,6 +94,45 @@ TEST(Array, SetSizeAllocationAndGrowBy)
     EXPECT_THROW(b.SetSize(-1), CInvalidArgException*);
 }
 
+TEST(Array, LargeArraysGrowByTheSameRules)
+{
+    // Past half a megabyte buffers mostly grow in place; the contents and the
+    // allocated size must not show it.
+    ProbeArray<int> a;
+    for (int i = 0; i < 300000; i++)
+        a.Add(i);
+    EXPECT_EQ(a.MaxSize(), 300519);
+    a.InsertAt(0, -1, 1000);
+    a.RemoveAt(500, 1000);
+    a.SetAtGrow(400000, 7);
+    EXPECT_EQ(a.GetSize(), 400001);
+    EXPECT_EQ(a[0], -1);
+    EXPECT_EQ(a[499], -1);
+    EXPECT_EQ(a[500], 500);
+    EXPECT_EQ(a[299999], 299999);
+    EXPECT_EQ(a[300000], 0);
+    EXPECT_EQ(a[400000], 7);
+    a.SetSize(200000);
+    a.FreeExtra();
+    EXPECT_EQ(a.MaxSize(), 200000);
+    a.SetSize(250000);
+    EXPECT_EQ(a[199999], 199999);
+    EXPECT_EQ(a[249999], 0);
+
+    ProbeArray<CString> s;
+    CString text;
+    for (int i = 0; i < 200000; i++)
+    {
+        text.Format("%d", i);
+        s.Add(text);
+    }
+    EXPECT_EQ(s[0], "0");
+    EXPECT_EQ(s[123456], "123456");
+    EXPECT_EQ(s[199999], "199999");
+    s.RemoveAll();
+    EXPECT_EQ(s.MaxSize(), 0);
+}
+
 TEST(Array, NewElementsAreZeroEvenWithinTheBuffer)
 {
     CArray<int> a;

@@ -242,3 +242,59 @@ TEST_F(DrawingTest, EdgesAndFrameControlsDrawInsideTheirRectangle)
 
     EXPECT_EQ(canvas.CountNot(CRect(0, 42, 64, 48), white), 0);
 }
+
+TEST_F(DrawingTest, DragRectInvertsItsFrameAndMovesWithoutTrails)
+{
+    const CRect rcFirst(10, 10, 30, 30), rcSecond(14, 12, 40, 40), rcEmpty(0, 0, 0, 0);
+    const CSize size(3, 3);
+    dc.DrawDragRect(rcFirst, size, NULL, size);
+    // A halftone frame: half of the frame's pixels change, none inside or outside.
+    int nFrame = 20 * 20 - 14 * 14;
+    EXPECT_EQ(canvas.CountNot(rcFirst, white), nFrame / 2);
+    EXPECT_EQ(canvas.CountNot(CRect(13, 13, 27, 27), white), 0);
+    EXPECT_EQ(canvas.CountNot(CRect(0, 0, 64, 48), white), nFrame / 2);
+
+    dc.DrawDragRect(rcSecond, size, rcFirst, size);
+    EXPECT_EQ(canvas.CountNot(CRect(10, 10, 14, 30), white), 0);   // the old left edge is gone
+    EXPECT_GT(canvas.CountNot(CRect(37, 12, 40, 40), white), 0);   // the new right edge is there
+
+    dc.DrawDragRect(rcEmpty, CSize(0, 0), rcSecond, size);
+    EXPECT_EQ(canvas.CountNot(CRect(0, 0, 64, 48), white), 0);
+    // Clipping is off again afterwards.
+    CRect rcClip;
+    dc.GetClipBox(&rcClip);
+    EXPECT_EQ(rcClip, CRect(0, 0, 64, 48));
+}
+
+TEST_F(DrawingTest, PathsFillStrokeAndClip)
+{
+    CBrush brush(green);
+    CBrush* pOldBrush = dc.SelectObject(&brush);
+    ASSERT_TRUE(dc.BeginPath());
+    dc.Rectangle(5, 5, 15, 15);
+    ASSERT_TRUE(dc.EndPath());
+    ASSERT_TRUE(dc.FillPath());
+    EXPECT_EQ(canvas.CountColour(CRect(6, 6, 14, 14), green), 64);
+
+    CPen pen(PS_SOLID, 1, red);
+    CPen* pOldPen = dc.SelectObject(&pen);
+    dc.BeginPath();
+    dc.MoveTo(20, 5);
+    dc.LineTo(40, 5);
+    dc.EndPath();
+    ASSERT_TRUE(dc.StrokePath());
+    EXPECT_GE(canvas.CountColour(CRect(20, 4, 41, 7), red), 20);
+
+    // Only the path's inside takes the next fill.
+    dc.BeginPath();
+    dc.Rectangle(40, 20, 50, 30);
+    dc.EndPath();
+    ASSERT_TRUE(dc.SelectClipPath(RGN_COPY));
+    dc.FillSolidRect(0, 0, 64, 48, blue);
+    int nBlue = canvas.CountColour(CRect(0, 0, 64, 48), blue);
+    EXPECT_EQ(canvas.CountColour(CRect(40, 20, 50, 30), blue), nBlue);
+    EXPECT_GE(nBlue, 9 * 9);   // path rectangles may leave out the far edges
+    dc.SelectClipRgn(NULL);
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOldBrush);
+}

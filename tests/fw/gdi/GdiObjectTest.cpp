@@ -83,7 +83,8 @@ TEST_F(GdiObjectTest, OwnershipAttachDetachAndDestruction)
     EXPECT_TRUE(brush.DeleteObject());
     EXPECT_EQ(::GetObjectType(hBrush), 0u);
 
-    EXPECT_EQ(((CGdiObject*)NULL)->GetSafeHandle(), nullptr);
+    CGdiObject* volatile pNoGdiObject = NULL;   // as a caller's pointer that may be NULL
+    EXPECT_EQ(pNoGdiObject->GetSafeHandle(), nullptr);
     CGdiObject stock;
     EXPECT_TRUE(stock.CreateStockObject(WHITE_BRUSH));
     EXPECT_EQ(stock.m_hObject, ::GetStockObject(WHITE_BRUSH));
@@ -132,7 +133,8 @@ TEST_F(GdiObjectTest, DeviceContextMapIsPerThread)
     EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL) > 0, true);
     EXPECT_TRUE(dc.DeleteDC());
     EXPECT_EQ(dc.GetSafeHdc(), nullptr);
-    EXPECT_EQ(((CDC*)NULL)->GetSafeHdc(), nullptr);
+    CDC* volatile pNoDC = NULL;   // as a caller's pointer that may be NULL
+    EXPECT_EQ(pNoDC->GetSafeHdc(), nullptr);
 }
 
 TEST_F(GdiObjectTest, RegionCombinations)

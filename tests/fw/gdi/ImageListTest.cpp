@@ -122,7 +122,8 @@ TEST_F(ImageListTest, HandlesAndOwnership)
         ASSERT_TRUE(owner.Attach(hList));
     }
     EXPECT_EQ(CImageList::FromHandlePermanent(hList), nullptr);
-    EXPECT_EQ(((CImageList*)NULL)->GetSafeHandle(), nullptr);
+    CImageList* volatile pNoImageList = NULL;   // as a caller's pointer that may be NULL
+    EXPECT_EQ(pNoImageList->GetSafeHandle(), nullptr);
 
     CImageList missing;
     EXPECT_FALSE(missing.Create(4711, 16, 1, magenta));

@@ -146,7 +146,8 @@ TEST_F(MenuTest, TemporaryAndPermanentWrappers)
     EXPECT_TRUE(::IsMenu(hFile));   // the temporary did not destroy the menu
     EXPECT_EQ(AfxMapHMENU().LookupTemporary(hFile), nullptr);
 
-    EXPECT_EQ(((CMenu*)NULL)->GetSafeHmenu(), nullptr);
+    CMenu* volatile pNoMenu = NULL;   // as a caller's pointer that may be NULL
+    EXPECT_EQ(pNoMenu->GetSafeHmenu(), nullptr);
     EXPECT_EQ(bar.GetSafeHmenu(), (HMENU)bar);
     CMenu missing;
     EXPECT_FALSE(missing.LoadMenu(4711));

@@ -1,0 +1,46 @@
+// CCommonDialog: the base of the wrappers of the system's common dialogs.
+// The system runs each dialog; a hook procedure ties the dialog window to
+// the object when it opens (so message maps, FromHandle and m_hWnd work
+// while it is up) and passes the dialog's notifications to the object.
+#pragma once
+#include "fw/Dialog.h"
+
+class CCommonDialog : public CDialog
+{
+    DECLARE_DYNAMIC(CCommonDialog)
+public:
+    explicit CCommonDialog(CWnd* pParentWnd);
+    virtual ~CCommonDialog();
+
+    // The hooked dialog window is the one the program sees; the system's
+    // own dialog procedure does the work.
+    virtual BOOL OnInitDialog();
+
+protected:
+    // OK and Cancel are left to the system's dialog procedure.
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // The hook procedure of every common dialog structure (lpfnHook).
+    static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Messages the hook sees after WM_INITDIALOG: TRUE and *pResult when
+    // the class handled one.
+    virtual BOOL OnHookMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR* pResult);
+
+    // Around the system call of DoModal: the owner window for the dialog
+    // (disabled until EndCommonModal), with the hook armed for this object.
+    HWND BeginCommonModal();
+    void EndCommonModal();
+    // The owner a dialog of pParent gets: its top-level window, or the
+    // active window's when pParent is NULL.
+    static HWND PASCAL GetCommonOwner(CWnd* pParent);
+
+    // The window handed to the next WM_INITDIALOG of the hook.
+    static void PASCAL ArmHook(CCommonDialog* pDlg);
+
+private:
+    CWnd* m_pCommonParent;
+    HWND m_hWndDisabled;    // the owner we disabled, enabled again at the end
+    HWND m_hWndFocus;       // focus to restore at the end
+};

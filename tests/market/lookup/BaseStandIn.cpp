@@ -1,0 +1,1 @@
+#include "market/MarketBaseStandIn.inl"
