@@ -1,6 +1,7 @@
 // CAnimateCtrl: the animation common control (silent AVI clips).
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 
 class CAnimateCtrl : public CWnd
 {

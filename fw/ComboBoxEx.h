@@ -1,6 +1,7 @@
 // CComboBoxEx: the extended combo box common control (items with images).
 #pragma once
 #include "fw/ComboBox.h"
+#include <commctrl.h>
 #include "fw/ImageList.h"
 
 class CEdit;

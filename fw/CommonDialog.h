@@ -4,6 +4,7 @@
 // while it is up) and passes the dialog's notifications to the object.
 #pragma once
 #include "fw/Dialog.h"
+#include <commdlg.h>
 
 class CCommonDialog : public CDialog
 {

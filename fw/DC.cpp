@@ -1,9 +1,6 @@
 // CDC and the thread's device context map.
 #include "fw/DC.h"
-#if __has_include("fw/Wnd.h")
 #include "fw/Wnd.h"
-#define AFX_DC_HAS_WND
-#endif
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
@@ -33,12 +30,10 @@ HDC CDC::GetSafeHdc() const
     return p == NULL ? NULL : p->m_hDC;
 }
 
-#ifdef AFX_DC_HAS_WND
 CWnd* CDC::GetWindow() const
 {
     return CWnd::FromHandle(::WindowFromDC(m_hDC));
 }
-#endif
 
 CDC* PASCAL CDC::FromHandle(HDC hDC)
 {
@@ -615,7 +610,6 @@ int CDC::ExcludeClipRect(LPCRECT lpRect)
     return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
 
-#ifdef AFX_DC_HAS_WND
 int CDC::ExcludeUpdateRgn(CWnd* pWnd)
 {
     int nRetVal = ERROR;
@@ -625,7 +619,6 @@ int CDC::ExcludeUpdateRgn(CWnd* pWnd)
         nRetVal = ::ExcludeUpdateRgn(m_hAttribDC, pWnd->m_hWnd);
     return nRetVal;
 }
-#endif
 
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
 {

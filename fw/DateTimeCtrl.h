@@ -1,6 +1,7 @@
 // CDateTimeCtrl: the date and time picker common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/Time.h"
 #include "fw/OleDateTime.h"
 

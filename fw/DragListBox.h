@@ -3,6 +3,7 @@
 // dragged item (text and item data) before the item under the mouse.
 #pragma once
 #include "fw/ListBox.h"
+#include <commctrl.h>
 
 class CDragListBox : public CListBox
 {

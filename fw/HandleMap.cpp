@@ -1,5 +1,5 @@
-// The threads' handle maps: slots per map type, clean-up at idle time and
-// at thread end.
+// The threads' handle map entries: a slot per map object, clean-up at idle
+// time and at thread end.
 //
 // A thread's maps hang off a Win32 TLS slot and are deleted from a TLS
 // callback when the thread ends; this works for every kind of thread and
@@ -9,9 +9,10 @@
 
 namespace {
 
+// The few maps a thread uses, with their slot numbers.
 struct CThreadMaps
 {
-    std::vector<CHandleMapBase*> maps;   // by slot; NULL where not used yet
+    std::vector<std::pair<int, CHandleMapBase*> > maps;
 };
 
 LONG g_nSlots = 0;
@@ -42,21 +43,13 @@ void FreeThreadMaps()
     if (pState == NULL)
         return;
     // Temporaries first, while every map can still be looked into; a
-    // destructor may even make a new map, hence the outer loop.
+    // destructor may even add a map, which the loop below deletes too.
     AfxDeleteTempMaps();
-    for (bool bAny = true; bAny; )
+    while (!pState->maps.empty())
     {
-        bAny = false;
-        for (size_t i = 0; i < pState->maps.size(); ++i)
-        {
-            CHandleMapBase* pMap = pState->maps[i];
-            if (pMap != NULL)
-            {
-                pState->maps[i] = NULL;
-                delete pMap;
-                bAny = true;
-            }
-        }
+        CHandleMapBase* pMap = pState->maps.back().second;
+        pState->maps.pop_back();
+        delete pMap;
     }
     ::TlsSetValue(ThreadMapsIndex(), NULL);
     delete pState;
@@ -83,19 +76,26 @@ int AFXAPI AfxAllocHandleMapSlot()
 CHandleMapBase* AFXAPI AfxGetThreadHandleMap(int nSlot)
 {
     CThreadMaps* pState = GetThreadMaps(false);
-    if (pState == NULL || nSlot < 0 || (size_t)nSlot >= pState->maps.size())
+    if (pState == NULL)
         return NULL;
-    return pState->maps[nSlot];
+    for (const auto& entry : pState->maps)
+        if (entry.first == nSlot)
+            return entry.second;
+    return NULL;
 }
 
 void AFXAPI AfxSetThreadHandleMap(int nSlot, CHandleMapBase* pMap)
 {
     CThreadMaps* pState = GetThreadMaps(true);
-    if (pState == NULL || nSlot < 0)
+    if (pState == NULL)
         return;
-    if ((size_t)nSlot >= pState->maps.size())
-        pState->maps.resize(nSlot + 1, NULL);
-    pState->maps[nSlot] = pMap;
+    for (auto& entry : pState->maps)
+        if (entry.first == nSlot)
+        {
+            entry.second = pMap;
+            return;
+        }
+    pState->maps.push_back(std::make_pair(nSlot, pMap));
 }
 
 void AFXAPI AfxDeleteTempMaps()
@@ -105,6 +105,6 @@ void AFXAPI AfxDeleteTempMaps()
         return;
     // Deleting a temporary may add a map: walk by index.
     for (size_t i = 0; i < pState->maps.size(); ++i)
-        if (pState->maps[i] != NULL)
-            pState->maps[i]->DeleteTemp();
+        if (pState->maps[i].second != NULL)
+            pState->maps[i].second->DeleteTemp();
 }

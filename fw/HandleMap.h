@@ -22,8 +22,9 @@
 // AFX_DECLARE_HANDLE_MAP_TRAITS(CMenu, HMENU, m_hMenu) writes this for a
 // class with one public handle member and a default constructor.
 //
-// AfxHandleMap<T, HANDLE_TYPE>() is the calling thread's map for T, made on
-// first use and deleted (temporaries with it) when the thread ends:
+// AfxHandleMap<T, HANDLE_TYPE>() is the map of T; each thread that uses it
+// has its own entries, made on first use and deleted (temporaries with
+// them) when the thread ends:
 //
 //     CMenu* PASCAL CMenu::FromHandle(HMENU hMenu)
 //     { return AfxHandleMap<CMenu, HMENU>().FromHandle(hMenu); }
@@ -47,7 +48,7 @@ template<class T> struct CHandleMapTraits;   // specialised by each wrapped clas
 // Cleans the temporary maps of the calling thread (idle time processing).
 void AFXAPI AfxDeleteTempMaps();
 
-// The part of every map that the thread's clean-up knows about.
+// One thread's entries of one map; owned by the thread's map list.
 class CHandleMapBase
 {
 public:
@@ -60,27 +61,24 @@ private:
     void operator=(const CHandleMapBase&) = delete;
 };
 
-// Per-thread map slots: a slot number is given once per map type for the
-// whole process; each thread holds its own map in it. A map set in a slot
-// belongs to the thread and is deleted when the thread ends.
+// Per-thread map slots: each map object takes a slot number for the whole
+// process; each thread keeps its own entries under it. Entries set in a
+// slot belong to the thread and are deleted when the thread ends.
 int AFXAPI AfxAllocHandleMapSlot();
 CHandleMapBase* AFXAPI AfxGetThreadHandleMap(int nSlot);
 void AFXAPI AfxSetThreadHandleMap(int nSlot, CHandleMapBase* pMap);
 
+// The entries of one map in one thread.
 template<class T, class HANDLE_TYPE>
-class CHandleMap : public CHandleMapBase
+class CHandleMapEntries : public CHandleMapBase
 {
 public:
     typedef CHandleMapTraits<T> Traits;
 
-    CHandleMap() {}
-    ~CHandleMap() override { DeleteTemp(); }   // permanent objects are not owned
+    ~CHandleMapEntries() override { DeleteTemp(); }   // permanent objects are not owned
 
-    // The permanent object of h, else a temporary one; NULL for NULL.
     T* FromHandle(HANDLE_TYPE h)
     {
-        if (h == NULL)
-            return NULL;
         if (T* p = LookupPermanent(h))
             return p;
         if (T* p = LookupTemporary(h))
@@ -103,14 +101,8 @@ public:
         return it != m_temporaryMap.end() ? it->second : NULL;
     }
 
-    void SetPermanent(HANDLE_TYPE h, T* pObject)
-    {
-        ASSERT(h != NULL && pObject != NULL);
-        m_permanentMap[h] = pObject;
-    }
+    void SetPermanent(HANDLE_TYPE h, T* pObject) { m_permanentMap[h] = pObject; }
 
-    // Forgets h (Detach, DeleteObject, window destruction). A temporary
-    // wrapper of h is no longer found but still deleted by DeleteTemp.
     void RemoveHandle(HANDLE_TYPE h)
     {
         m_permanentMap.erase(h);
@@ -122,7 +114,6 @@ public:
         }
     }
 
-    // Every temporary object loses its handle(s) and is deleted.
     void DeleteTemp() override
     {
         // Destructors may look handles up again: detach the lists first.
@@ -147,18 +138,86 @@ private:
     std::vector<T*> m_orphans;   // temporaries whose handle was removed
 };
 
-// The calling thread's map of T objects.
+// A handle map. Each thread that uses the map object sees its own entries,
+// so one static (or thread_local) object serves all threads. The object
+// itself holds only its slot number and needs no destruction; make it
+// static or thread_local, not a local of a function that runs many times.
+template<class T, class HANDLE_TYPE>
+class CHandleMap
+{
+public:
+    CHandleMap() : m_nSlot(AfxAllocHandleMapSlot()) {}
+
+    // The permanent object of h, else a temporary one; NULL for NULL.
+    T* FromHandle(HANDLE_TYPE h)
+    {
+        if (h == NULL)
+            return NULL;
+        return Entries(true)->FromHandle(h);
+    }
+
+    T* LookupPermanent(HANDLE_TYPE h) const
+    {
+        Entries_t* p = Entries(false);
+        return p != NULL ? p->LookupPermanent(h) : NULL;
+    }
+
+    T* LookupTemporary(HANDLE_TYPE h) const
+    {
+        Entries_t* p = Entries(false);
+        return p != NULL ? p->LookupTemporary(h) : NULL;
+    }
+
+    void SetPermanent(HANDLE_TYPE h, T* pObject)
+    {
+        ASSERT(h != NULL && pObject != NULL);
+        Entries(true)->SetPermanent(h, pObject);
+    }
+
+    // Forgets h (Detach, DeleteObject, window destruction). A temporary
+    // wrapper of h is no longer found but still deleted by DeleteTemp.
+    void RemoveHandle(HANDLE_TYPE h)
+    {
+        if (Entries_t* p = Entries(false))
+            p->RemoveHandle(h);
+    }
+
+    // Every temporary object loses its handle(s) and is deleted.
+    void DeleteTemp()
+    {
+        if (Entries_t* p = Entries(false))
+            p->DeleteTemp();
+    }
+
+    bool IsEmptyTemporary() const
+    {
+        Entries_t* p = Entries(false);
+        return p == NULL || p->IsEmptyTemporary();
+    }
+
+private:
+    typedef CHandleMapEntries<T, HANDLE_TYPE> Entries_t;
+
+    Entries_t* Entries(bool bCreate) const
+    {
+        CHandleMapBase* p = AfxGetThreadHandleMap(m_nSlot);
+        if (p == NULL && bCreate)
+        {
+            p = new Entries_t;
+            AfxSetThreadHandleMap(m_nSlot, p);
+        }
+        return static_cast<Entries_t*>(p);
+    }
+
+    int m_nSlot;
+};
+
+// The process's map of T objects (entries per thread).
 template<class T, class HANDLE_TYPE>
 CHandleMap<T, HANDLE_TYPE>& AfxHandleMap()
 {
-    static const int nSlot = AfxAllocHandleMapSlot();
-    CHandleMapBase* pMap = AfxGetThreadHandleMap(nSlot);
-    if (pMap == NULL)
-    {
-        pMap = new CHandleMap<T, HANDLE_TYPE>;
-        AfxSetThreadHandleMap(nSlot, pMap);
-    }
-    return *static_cast<CHandleMap<T, HANDLE_TYPE>*>(pMap);
+    static CHandleMap<T, HANDLE_TYPE> map;
+    return map;
 }
 
 // Wrappers answer GetSafeHandle()/GetSafeHdc()/GetSafeHmenu() through a

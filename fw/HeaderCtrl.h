@@ -1,6 +1,7 @@
 // CHeaderCtrl: the header common control (column titles).
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/ImageList.h"
 #include "fw/Point.h"
 

@@ -1,6 +1,7 @@
 // CHotKeyCtrl: the hot key common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/String.h"
 
 class CHotKeyCtrl : public CWnd

@@ -1,6 +1,7 @@
 // CIPAddressCtrl: the IP address common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 
 class CIPAddressCtrl : public CWnd
 {

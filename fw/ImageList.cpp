@@ -3,10 +3,7 @@
 #include "fw/DC.h"
 #include "fw/Bitmap.h"
 #include "fw/ModuleState.h"
-#if __has_include("fw/Wnd.h")
 #include "fw/Wnd.h"
-#define AFX_IMAGELIST_HAS_WND
-#endif
 
 IMPLEMENT_DYNCREATE(CImageList, CObject)
 
@@ -235,7 +232,6 @@ BOOL PASCAL CImageList::DragMove(CPoint pt)
     return ImageList_DragMove(pt.x, pt.y);
 }
 
-#ifdef AFX_IMAGELIST_HAS_WND
 BOOL PASCAL CImageList::DragEnter(CWnd* pWndLock, CPoint point)
 {
     return ImageList_DragEnter(pWndLock->GetSafeHwnd(), point.x, point.y);
@@ -245,7 +241,6 @@ BOOL PASCAL CImageList::DragLeave(CWnd* pWndLock)
 {
     return ImageList_DragLeave(pWndLock->GetSafeHwnd());
 }
-#endif
 
 BOOL PASCAL CImageList::DragShowNolock(BOOL bShow)
 {

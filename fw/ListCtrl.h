@@ -1,6 +1,7 @@
 // CListCtrl: the list view common control (icon, list and report views).
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/ImageList.h"
 #include "fw/Rect.h"
 #include "fw/String.h"

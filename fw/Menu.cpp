@@ -2,10 +2,7 @@
 #include "fw/Menu.h"
 #include "fw/Bitmap.h"
 #include "fw/ModuleState.h"
-#if __has_include("fw/Wnd.h")
 #include "fw/Wnd.h"
-#define AFX_MENU_HAS_WND
-#endif
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
@@ -102,7 +99,6 @@ BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags)
     return ::DeleteMenu(m_hMenu, nPosition, nFlags);
 }
 
-#ifdef AFX_MENU_HAS_WND
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
 {
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
@@ -112,7 +108,6 @@ BOOL CMenu::TrackPopupMenuEx(UINT fuFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS
 {
     return ::TrackPopupMenuEx(m_hMenu, fuFlags, x, y, pWnd->GetSafeHwnd(), lptpm);
 }
-#endif
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
 {

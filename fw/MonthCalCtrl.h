@@ -1,6 +1,7 @@
 // CMonthCalCtrl: the month calendar common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/Time.h"
 #include "fw/OleDateTime.h"
 

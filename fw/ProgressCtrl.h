@@ -1,6 +1,7 @@
 // CProgressCtrl: the progress bar common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 
 class CProgressCtrl : public CWnd
 {

@@ -1,6 +1,7 @@
 // CReBarCtrl: the rebar common control (bands holding child windows).
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/ImageList.h"
 #include "fw/Rect.h"
 

@@ -1,6 +1,7 @@
 // CSliderCtrl: the trackbar common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 
 class CToolTipCtrl;
 

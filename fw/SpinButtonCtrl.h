@@ -1,6 +1,7 @@
 // CSpinButtonCtrl: the up-down common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 
 class CSpinButtonCtrl : public CWnd
 {

@@ -1,6 +1,7 @@
 // CStatusBarCtrl: the status bar common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/String.h"
 
 class CStatusBarCtrl : public CWnd

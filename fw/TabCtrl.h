@@ -1,6 +1,7 @@
 // CTabCtrl: the tab common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/ImageList.h"
 #include "fw/Size.h"
 

@@ -3,6 +3,7 @@
 // id of its own; the control watches the tool's mouse messages itself.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/Size.h"
 #include "fw/String.h"
 

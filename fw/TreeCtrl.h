@@ -1,6 +1,7 @@
 // CTreeCtrl: the tree view common control.
 #pragma once
 #include "fw/Wnd.h"
+#include <commctrl.h>
 #include "fw/ImageList.h"
 #include "fw/Rect.h"
 #include "fw/String.h"

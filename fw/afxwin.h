@@ -7,4 +7,15 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include "fw/afxres.h"
 #include "fw/afxgdi.h"
+#include "fw/MessageMap.h"
+#include "fw/CmdTarget.h"
+#include "fw/CmdUI.h"
+#include "fw/ThreadState.h"
+#include "fw/Wnd.h"
+#include "fw/WinThread.h"
+#include "fw/CommandLineInfo.h"
+#include "fw/WinApp.h"
+#include "fw/Dialog.h"
+#include "fw/DataExchange.h"

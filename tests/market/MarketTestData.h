@@ -2,7 +2,8 @@
 // as the server sends them, pinyin files, the run log and the stock tables.
 #pragma once
 #include "fw/afx.h"
-#include "market/BaseServices.h"
+#include "base/RunLog.h"
+#include "base/SysPath.h"
 #include "market/MarketBlock.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"

@@ -36,6 +36,14 @@ CHandleMap<CThing, HANDLE>& ThingMap()
     return AfxHandleMap<CThing, HANDLE>();
 }
 
+// A map object of each thread (the map object is only a key to the
+// thread's entries, so this works as well as the shared one).
+CHandleMap<CThing, HANDLE>& ThreadLocalThingMap()
+{
+    thread_local CHandleMap<CThing, HANDLE> map;
+    return map;
+}
+
 const HANDLE h1 = (HANDLE)0x1234;
 const HANDLE h2 = (HANDLE)0x5678;
 
@@ -62,9 +70,12 @@ TEST_F(HandleMapTest, TemporaryIsStableUntilCleanupThenDeletedWithoutHandles)
     EXPECT_EQ(ThingMap().LookupTemporary(h1), p);
     EXPECT_EQ(ThingMap().LookupPermanent(h1), nullptr);
     EXPECT_NE(ThingMap().FromHandle(h2), p);
+    CThing* pOther = ThreadLocalThingMap().FromHandle(h1);   // a map of its own
+    EXPECT_NE(pOther, p);
+    EXPECT_EQ(ThreadLocalThingMap().FromHandle(h1), pOther);
 
     AfxDeleteTempMaps();
-    EXPECT_EQ(CThing::s_nDeleted, 2);
+    EXPECT_EQ(CThing::s_nDeleted, 3);
     EXPECT_EQ(CThing::s_nDeletedOwning, 0);   // handles cleared before delete
     EXPECT_EQ(ThingMap().LookupTemporary(h1), nullptr);
     EXPECT_TRUE(ThingMap().IsEmptyTemporary());
@@ -132,7 +143,7 @@ TEST_F(HandleMapTest, OtherThreadHasItsOwnMaps)
 DWORD WINAPI MakeTwoTemporaries(LPVOID)
 {
     ThingMap().FromHandle(h1);
-    ThingMap().FromHandle(h2);
+    ThreadLocalThingMap().FromHandle(h2);
     return 0;
 }
 

@@ -1,0 +1,23 @@
+// A colour and line-style item of the display settings: found by its kind
+// (id), shown by its Chinese name; drawn as a pen of (style, width, colour).
+#pragma once
+#include "fw/afx.h"
+#include "fw/afxcoll.h"
+
+#pragma pack(push, 1)
+class LineStyleItem
+{
+public:
+    LineStyleItem();
+
+    // Assigns the fields; appends the item to pList when given.
+    void Set(short nKind, COLORREF crColor, CString strName, CPtrArray* pList, long nPenStyle, long nPenWidth);
+
+    short m_nKind;        // item id; -1 unused
+    COLORREF m_crColor;
+    long m_nPenStyle;     // 0 solid, 2 dotted; -1 only a colour
+    long m_nPenWidth;
+    CString m_strName;
+};
+#pragma pack(pop)
+static_assert(sizeof(LineStyleItem) == 18, "packed record");

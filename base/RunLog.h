@@ -1,0 +1,27 @@
+// The run log Setting\runlog.dat: one time-stamped line per call, shared by
+// every module and thread; and the one error-report format of the program.
+#pragma once
+#include "fw/afx.h"
+
+// Appends "%04d-%02d-%02d %02d:%02d:%02d\t%s\r\n" (local time, the text
+// unchanged) to the run log, emptying the file first when it is longer than
+// 10 MiB. nReserved has no effect. Lines of concurrent callers never mix.
+void WriteRunLog(CString strText, int nReserved = 0);
+
+// Builds the error-report text
+// "模块：%s  文件：%s 行：%d \r\n\t\t\t描述：%s".
+CString FormatErrorReport(LPCSTR lpszModule, LPCSTR lpszFile, int nLine, LPCSTR lpszDescription);
+
+// Module names of the error reports.
+#define RUNLOG_MODULE_VELMORAN     "Velmoran"
+#define RUNLOG_MODULE_DRAWBASELIB  "DrawBaseLib"
+#define RUNLOG_MODULE_VAVIRER      "VaVirer"
+#define RUNLOG_MODULE_RIZIRADIR    "RiZiraDir"
+#define RUNLOG_MODULE_FORMULABASE  "FormulaBase"
+#define RUNLOG_MODULE_ZEDORUVOVODA "ZedoruvOvoda"
+
+// Descriptions of caught framework exceptions: "File:%s, cause:%d,
+// Oserror:%d" for a file exception, "MemoryException" for a memory
+// exception, and the message text of other exceptions.
+CString DescribeFileException(const CFileException* pEx);
+#define RUNLOG_MEMORY_EXCEPTION "MemoryException"

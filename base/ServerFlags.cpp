@@ -1,0 +1,3 @@
+#include "base/ServerFlags.h"
+
+WORD g_wServerFlags = 0;

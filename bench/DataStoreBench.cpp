@@ -1,0 +1,326 @@
+// Local data figures: reading the day bars of a whole market from their
+// files, converting one-minute bars into longer periods, ex-rights
+// adjustment forward and backward, and the record sort on inputs that
+// defeat simple quicksorts.
+#include "fw/afx.h"
+#include "datastore/BarFile.h"
+#include "datastore/DataPaths.h"
+#include "datastore/ExRights.h"
+#include "datastore/KqDisk.h"
+#include "datastore/PeriodConverter.h"
+#include "datastore/RecordSort.h"
+#include "market/PacketHead.h"
+#include <stdio.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int STOCKS = 5000;
+const int DAY_BARS = 4000;
+
+LONGLONG Now()
+{
+    LARGE_INTEGER li;
+    QueryPerformanceCounter(&li);
+    return li.QuadPart;
+}
+
+double Seconds(LONGLONG nTicks)
+{
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    return (double)nTicks / (double)freq.QuadPart;
+}
+
+void Report(const char* pszName, double dRecords, double dSeconds)
+{
+    double dBytes = dRecords * sizeof(KLineRecord);
+    printf("%-44s %12.0f bars %8.3f s %8.1f Mbars/s %8.1f MB/s\n", pszName, dRecords, dSeconds,
+           dRecords / dSeconds / 1e6, dBytes / dSeconds / (1024.0 * 1024.0));
+}
+
+StockKey KeyOf(int i)
+{
+    StockKey key;
+    char szCode[8];
+    sprintf(szCode, "%06d", (i % 2 ? 600000 : 0) + i);
+    key.wMarketType = i % 2 ? 0x1101 : 0x1201;
+    SetStockCode(key, szCode);
+    return key;
+}
+
+// Trading days from 1990 on, weekdays only.
+std::vector<DWORD> TradingDays(int n)
+{
+    std::vector<DWORD> days;
+    CTime t(1990, 1, 2, 12, 0, 0);
+    while ((int)days.size() < n)
+    {
+        int w = t.GetDayOfWeek();
+        if (w != 1 && w != 7)
+            days.push_back((DWORD)(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay()));
+        t += CTimeSpan(1, 0, 0, 0);
+    }
+    return days;
+}
+
+std::vector<KLineRecord> DayBars(const std::vector<DWORD>& days, int nSeed)
+{
+    std::vector<KLineRecord> bars(days.size());
+    long lPrice = 10000 + nSeed % 5000;
+    for (size_t i = 0; i < days.size(); i++)
+    {
+        KLineRecord& r = bars[i];
+        r = KLineRecord{};
+        r.dwTime = days[i];
+        r.lOpen = lPrice;
+        lPrice += (long)((i * 7919 + nSeed) % 41) - 20;
+        if (lPrice < 100)
+            lPrice = 100;
+        r.lClose = lPrice;
+        r.lHigh = std::max(r.lOpen, r.lClose) + 10;
+        r.lLow = std::min(r.lOpen, r.lClose) - 10;
+        r.lAmount = 5000 + (long)(i % 300);
+        r.dwVolume = 100000 + (DWORD)(i % 1000);
+        r.lValue = r.lClose;
+    }
+    return bars;
+}
+
+// One-minute bars of n trading days of the default sessions.
+std::vector<KLineRecord> MinuteBars(const std::vector<DWORD>& days)
+{
+    std::vector<KLineRecord> bars;
+    bars.reserve(days.size() * 242);
+    long lPrice = 10000;
+    for (DWORD d : days)
+    {
+        DWORD dwStamp = (d / 10000 - 1990) * 100000000u + (d % 10000) * 10000u;
+        for (int m = 570; m <= 900; m++)
+        {
+            if (m > 690 && m < 780)
+                continue;
+            KLineRecord r = {};
+            r.dwTime = dwStamp + (DWORD)(m / 60 * 100 + m % 60);
+            r.lOpen = lPrice;
+            lPrice += (long)(bars.size() % 7) - 3;
+            r.lClose = lPrice;
+            r.lHigh = lPrice + 3;
+            r.lLow = lPrice - 3;
+            r.lAmount = 100;
+            r.dwVolume = 1000;
+            bars.push_back(r);
+        }
+    }
+    return bars;
+}
+
+void BenchReadMarket(const std::string& strRoot, const std::vector<DWORD>& days)
+{
+    CKqDisk* pDisk = GetKqDisk();      // sets the data paths once
+    AfterHoursDataRoot = strRoot.c_str();
+    for (int i = 0; i < STOCKS; i++)
+    {
+        StockKey key = KeyOf(i);
+        std::vector<KLineRecord> bars = DayBars(days, i);
+        CString strPath;
+        GetLocalDataFilePath(strPath, &key, DATA_KIND_DAY_BARS, 0, "", NULL);
+        if (!CBarFile::Write(strPath, bars.data(), (int)bars.size()))
+        {
+            printf("cannot write %s\n", (LPCSTR)strPath);
+            return;
+        }
+    }
+    for (int nRound = 0; nRound < 2; nRound++)
+    {
+        double dRecords = 0;
+        long long llCheck = 0;
+        LONGLONG t0 = Now();
+        for (int i = 0; i < STOCKS; i++)
+        {
+            BYTE request[40] = {};
+            PacketHead head = {};
+            head.wType = 0x0402;
+            head.nCount = 3;
+            memcpy(request, &head, sizeof(head));
+            PeriodRequest period = {};
+            period.wMultiplier = 1;
+            period.wPeriodCode = PERIOD_CODE_DAY;
+            period.key = KeyOf(i);
+            memcpy(request + 20, &period, sizeof(period));
+            KLineRecordBuffer* p = pDisk->ReadStockDataForRequest(
+                reinterpret_cast<PacketHead*>(request), reinterpret_cast<PeriodRequest*>(request + 20), 2, 0);
+            if (p == NULL)
+            {
+                printf("read failed for security %d\n", i);
+                return;
+            }
+            dRecords += p->GetCount();
+            llCheck += (*p)[p->GetCount() - 1].lClose;
+        }
+        double d = Seconds(Now() - t0);
+        Report(nRound == 0 ? "read day files, 5000 x 4000 bars (1st)" : "read day files, 5000 x 4000 bars (2nd)",
+               dRecords, d);
+        if (llCheck == 0)
+            printf("(check %lld)\n", llCheck);
+    }
+}
+
+void BenchConvert(const std::vector<DWORD>& days)
+{
+    // One-minute bars: one year of 242 minutes a day, for 100 securities.
+    std::vector<DWORD> year(days.end() - 250, days.end());
+    std::vector<KLineRecord> minutes = MinuteBars(year);
+    const int nSecurities = 100;
+    struct Target
+    {
+        const char* pszName;
+        WORD wMultiplier;
+    };
+    const Target targets[] = {{"1-minute -> 5-minute bars", 5}, {"1-minute -> 15-minute bars", 15},
+                              {"1-minute -> 30-minute bars", 30}, {"1-minute -> 60-minute bars", 60}};
+    for (const Target& t : targets)
+    {
+        PeriodRequest period = {};
+        period.wMultiplier = t.wMultiplier;
+        period.wPeriodCode = PERIOD_CODE_ONE_MIN;
+        period.key = KeyOf(1);
+        int nBars = 0;
+        LONGLONG t0 = Now();
+        for (int i = 0; i < nSecurities; i++)
+        {
+            KLineRecordBuffer* p = CombinePeriodData(minutes.data(), (int)minutes.size(), &period, 0, 0);
+            nBars += p != NULL ? p->GetCount() : 0;
+        }
+        double d = Seconds(Now() - t0);
+        char szName[64];
+        sprintf(szName, "%s (%d out)", t.pszName, nBars / nSecurities);
+        Report(szName, (double)minutes.size() * nSecurities, d);
+    }
+
+    // Day bars into weeks and months: the whole market.
+    std::vector<KLineRecord> dayBars = DayBars(days, 3);
+    const Target dayTargets[] = {{"day -> weekly bars, 5000 x 4000", 7}, {"day -> monthly bars, 5000 x 4000", 30}};
+    for (const Target& t : dayTargets)
+    {
+        PeriodRequest period = {};
+        period.wMultiplier = t.wMultiplier;
+        period.wPeriodCode = PERIOD_CODE_DAY;
+        period.key = KeyOf(1);
+        int nBars = 0;
+        LONGLONG t0 = Now();
+        for (int i = 0; i < STOCKS; i++)
+        {
+            KLineRecordBuffer* p = CombinePeriodData(dayBars.data(), (int)dayBars.size(), &period, 0, 0);
+            nBars += p != NULL ? p->GetCount() : 0;
+        }
+        double d = Seconds(Now() - t0);
+        char szName[64];
+        sprintf(szName, "%s (%d out)", t.pszName, nBars / STOCKS);
+        Report(szName, (double)dayBars.size() * STOCKS, d);
+    }
+}
+
+void BenchExRights(const std::vector<DWORD>& days)
+{
+    // 20 events over the 16 years of every security.
+    std::vector<ExRightsRecord> events(20);
+    std::vector<const ExRightsRecord*> pointers;
+    for (int i = 0; i < 20; i++)
+    {
+        MakeExRightsRecord(events[i], (long)days[(size_t)(i + 1) * days.size() / 21], 0.1f, 0.05f, 3.5f, 0.12f);
+        pointers.push_back(&events[i]);
+    }
+    std::vector<KLineRecord> source = DayBars(days, 5);
+    std::vector<KLineRecord> bars(source.size());
+    const DWORD flags[] = {EXRIGHTS_FORWARD, EXRIGHTS_BACKWARD};
+    const char* names[] = {"ex-rights forward, 5000 x 4000, 20 events", "ex-rights backward, 5000 x 4000, 20 events"};
+    for (int f = 0; f < 2; f++)
+    {
+        double dCopy = 0;
+        LONGLONG t0 = Now();
+        for (int s = 0; s < STOCKS; s++)
+        {
+            LONGLONG c0 = Now();
+            memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
+            dCopy += Seconds(Now() - c0);
+            for (KLineRecord& b : bars)
+                ApplyExRightsToBar(b, pointers.data(), (int)pointers.size(), flags[f], 1000, NULL);
+        }
+        double d = Seconds(Now() - t0) - dCopy;
+        Report(names[f], (double)bars.size() * STOCKS, d);
+    }
+}
+
+void BenchSort()
+{
+#pragma pack(push, 1)
+    struct Rec
+    {
+        long lId;
+        long lKey;
+        BYTE pad[24];
+    };
+#pragma pack(pop)
+    const int n = 1000000;
+    std::vector<Rec> v(n);
+    const char* names[] = {"sort 1M 32-byte records, sorted", "sort 1M 32-byte records, reversed",
+                           "sort 1M 32-byte records, all equal", "sort 1M 32-byte records, random"};
+    for (int k = 0; k < 4; k++)
+    {
+        unsigned u = 12345;
+        for (int i = 0; i < n; i++)
+        {
+            u = u * 1103515245u + 12345u;
+            v[i].lId = i;
+            v[i].lKey = k == 0 ? i : k == 1 ? n - i : k == 2 ? 7 : (long)(u >> 1);
+        }
+        SortRecordParam p = {v.data(), (short)sizeof(Rec), 4, RECORD_KEY_INT32, 0, n - 1};
+        LONGLONG t0 = Now();
+        SortRecordsDescending(&p);
+        double d = Seconds(Now() - t0);
+        printf("%-44s %12d recs %8.3f s %8.1f Mrecs/s\n", names[k], n, d, n / d / 1e6);
+    }
+}
+
+void RemoveTree(const std::string& strPath)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((strPath + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            std::string strName = fd.cFileName;
+            if (strName == "." || strName == "..")
+                continue;
+            std::string strChild = strPath + "\\" + strName;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(strChild);
+            else
+                DeleteFileA(strChild.c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(strPath.c_str());
+}
+
+} // namespace
+
+int main()
+{
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    std::string strRoot = std::string(szTemp) + "datastore_bench\\";
+    RemoveTree(strRoot.substr(0, strRoot.size() - 1));
+    CreateDirectoryA(strRoot.c_str(), NULL);
+
+    std::vector<DWORD> days = TradingDays(DAY_BARS);
+    BenchReadMarket(strRoot, days);
+    RemoveTree(strRoot.substr(0, strRoot.size() - 1));
+    BenchConvert(days);
+    BenchExRights(days);
+    BenchSort();
+    return 0;
+}

@@ -1,0 +1,45 @@
+// CBarFile: a local bar file (.day, .week, .month, .season, .year, .nmn,
+// .15, .30, .60, .120): no header, an array of 40-byte K-line records in
+// ascending time order. A file whose length is not a positive multiple of
+// 40 is unusable.
+#pragma once
+#include "fw/afx.h"
+#include "datastore/KLineRecord.h"
+#include "datastore/DataError.h"
+
+class KLineRecordBuffer;
+
+class CBarFile
+{
+public:
+    CBarFile();
+    ~CBarFile();
+
+    // Opens an existing bar file for reading and checks its length. FALSE
+    // with GetError() DATAFILE_OPEN_FAILED (missing or locked), or
+    // DATAFILE_TOO_SHORT / DATAFILE_DAMAGED (empty, or not whole records).
+    BOOL Open(LPCSTR lpszPath);
+    void Close();
+    // Records in the file (0 while closed).
+    int GetCount() const { return m_nCount; }
+    int GetError() const { return m_nError; }
+
+    // Reads records [nFirst, nFirst + nCount) straight into the buffer (its
+    // count becomes nCount); the in-memory links come back as 0. FALSE for
+    // a range outside the file or a short read.
+    BOOL Read(int nFirst, int nCount, KLineRecordBuffer& buffer);
+    // The same into caller memory of nCount records.
+    BOOL Read(int nFirst, int nCount, KLineRecord* pRecords);
+
+    // Replaces a bar file with the records, links written as 0; a failure
+    // leaves the old file as it was.
+    static BOOL Write(LPCSTR lpszPath, const KLineRecord* pRecords, int nCount);
+
+private:
+    CBarFile(const CBarFile&) = delete;
+    CBarFile& operator=(const CBarFile&) = delete;
+
+    HANDLE m_hFile;
+    int m_nCount;
+    int m_nError;
+};

@@ -1,0 +1,140 @@
+#include "datastore/DataFiles.h"
+#include "datastore/DiskBuffer.h"
+#include <algorithm>
+
+namespace {
+
+HANDLE OpenForReading(LPCSTR lpszPath)
+{
+    return CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+}
+
+BOOL HasMagic(LPCSTR lpszPath, DWORD dwMagic)
+{
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return FALSE;
+    HANDLE hFile = OpenForReading(lpszPath);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    DWORD dwValue = 0, dwRead = 0;
+    BOOL bOk = ReadFile(hFile, &dwValue, 4, &dwRead, NULL) && dwRead == 4 && dwValue == dwMagic;
+    CloseHandle(hFile);
+    return bOk;
+}
+
+BOOL WriteAll(HANDLE hFile, const void* pData, int nSize)
+{
+    const BYTE* p = static_cast<const BYTE*>(pData);
+    while (nSize > 0)
+    {
+        DWORD dwChunk = (DWORD)std::min(nSize, 1 << 24), dwWritten = 0;
+        if (!WriteFile(hFile, p, dwChunk, &dwWritten, NULL) || dwWritten != dwChunk)
+            return FALSE;
+        p += dwChunk;
+        nSize -= (int)dwChunk;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+CFile* OpenDataFile(LPCSTR lpszPath, BOOL bExisting)
+{
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return NULL;
+    CFile* pFile = new CFile;
+    UINT nFlags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary;
+    if (!bExisting)
+        nFlags |= CFile::modeCreate;
+    if (!pFile->Open(lpszPath, nFlags))
+    {
+        delete pFile;
+        return NULL;
+    }
+    return pFile;
+}
+
+ULONGLONG GetFileLength(LPCSTR lpszPath)
+{
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return 0;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(lpszPath, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
+BOOL ReadWholeFile(LPCSTR lpszPath, CDiskBuffer& buffer, int nMaxSize)
+{
+    buffer.Free();
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return FALSE;
+    HANDLE hFile = OpenForReading(lpszPath);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    LARGE_INTEGER size;
+    BOOL bOk = GetFileSizeEx(hFile, &size) && size.QuadPart > 0 && size.QuadPart <= nMaxSize &&
+               buffer.Allocate((int)size.QuadPart) != NULL;
+    if (bOk)
+    {
+        DWORD dwRead = 0;
+        bOk = ReadFile(hFile, buffer.m_pData, (DWORD)buffer.m_nSize, &dwRead, NULL) &&
+              dwRead == (DWORD)buffer.m_nSize;
+    }
+    CloseHandle(hFile);
+    if (!bOk)
+        buffer.Free();
+    return bOk;
+}
+
+BOOL WriteFileSafely(LPCSTR lpszPath, const void* pData, int nSize)
+{
+    if (lpszPath == NULL || *lpszPath == '\0' || nSize < 0 || (pData == NULL && nSize > 0))
+        return FALSE;
+    CString strTemp = CString(lpszPath) + ".new~";
+    HANDLE hFile = CreateFileA(strTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BOOL bOk = WriteAll(hFile, pData, nSize) && FlushFileBuffers(hFile);
+    CloseHandle(hFile);
+    if (bOk)
+        bOk = MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!bOk)
+        DeleteFileA(strTemp);
+    return bOk;
+}
+
+BOOL SetDamagedFileAside(LPCSTR lpszPath)
+{
+    if (lpszPath == NULL || *lpszPath == '\0')
+        return FALSE;
+    CString strAside = CString(lpszPath) + ".bad";
+    return MoveFileExA(lpszPath, strAside, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+BOOL IsZipArchiveFile(LPCSTR lpszPath)
+{
+    return HasMagic(lpszPath, 0x04034B50u);
+}
+
+BOOL IsPackedDataFile(LPCSTR lpszPath)
+{
+    return HasMagic(lpszPath, 0xFFB5D7CAu);
+}
+
+BOOL HasFileExtension(LPCSTR lpszName, LPCSTR lpszExtension)
+{
+    if (lpszName == NULL || lpszExtension == NULL)
+        return FALSE;
+    CString strName(lpszName);
+    int nDot = strName.ReverseFind('.');
+    if (nDot < 0)
+        return FALSE;
+    CString strExt = strName.Mid(nDot + 1);
+    strExt.Trim();
+    CString strWanted(lpszExtension);
+    strWanted.Trim();
+    return strExt.CompareNoCase(strWanted) == 0;
+}

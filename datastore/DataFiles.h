@@ -1,0 +1,34 @@
+// Opening, measuring, recognising and safely replacing the local data files.
+#pragma once
+#include "fw/afx.h"
+
+class CDiskBuffer;
+
+// Opens a data file binary, read-write, denying others nothing. With
+// bExisting an existing file is opened (a missing one fails); without it the
+// file is created or emptied. NULL for an empty path or a failed open; the
+// caller deletes the file object.
+CFile* OpenDataFile(LPCSTR lpszPath, BOOL bExisting);
+// The size of a file from its directory entry; 0 when it cannot be examined.
+ULONGLONG GetFileLength(LPCSTR lpszPath);
+
+// Reads a whole file of at most nMaxSize bytes into the buffer. FALSE (the
+// buffer empty) when the file cannot be read, is empty or is larger.
+BOOL ReadWholeFile(LPCSTR lpszPath, CDiskBuffer& buffer, int nMaxSize = 256 * 1024 * 1024);
+
+// Replaces a file's contents so that a failure leaves the old file as it
+// was: the bytes go to a companion file that then takes the file's place.
+// FALSE when writing or replacing failed (the old file is unchanged).
+BOOL WriteFileSafely(LPCSTR lpszPath, const void* pData, int nSize);
+// Moves a damaged file aside under its name + ".bad" (an older one is
+// replaced), so that a new file can take its place without losing the bytes.
+BOOL SetDamagedFileAside(LPCSTR lpszPath);
+
+// Archive checks of downloaded files: the first four bytes read as
+// 0x04034B50 (zip) or 0xFFB5D7CA (the other recognised package); FALSE for a
+// file shorter than four bytes or one that cannot be opened.
+BOOL IsZipArchiveFile(LPCSTR lpszPath);
+BOOL IsPackedDataFile(LPCSTR lpszPath);
+// TRUE when the text after the last "." of the name equals the extension,
+// ignoring case and surrounding white space.
+BOOL HasFileExtension(LPCSTR lpszName, LPCSTR lpszExtension);

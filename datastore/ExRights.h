@@ -1,0 +1,84 @@
+// Ex-rights events and the adjustment of K-line bars for them: forward
+// (prices before an event brought to the level after it) and backward
+// (prices on and after an event brought to the level before it).
+#pragma once
+#include "fw/afx.h"
+#include "datastore/KLineRecord.h"
+
+#pragma pack(push, 1)
+// One event of a security, as kept in memory.
+struct ExRightsRecord
+{
+    BYTE bKind;         // 1 for events read from a file
+    long lDate;         // event date yyyymmdd
+    float fMultiplier;  // M = 1 + f1 + f2 (1 when the sum is 0)
+    float fCash;        // C = f3 x f2 - f4
+    float fBonus;       // f1: bonus shares per share
+    float fRights;      // f2: rights-issue shares per share
+    float fRightsPrice; // f3: price of a rights share
+    float fDividend;    // f4: cash dividend per share
+};
+
+// One event of an ex-rights file (default.PWR).
+struct ExRightsFileEvent
+{
+    long lTime;         // seconds since 1970; its local date is the event date
+    float f1, f2, f3, f4;
+};
+
+// The 16-byte stock header of an ex-rights file.
+struct ExRightsFileStockHead
+{
+    WORD wMarket;       // class and exchange of the security; 0 in files that name none
+    char szCode[7];     // NUL-terminated
+    char reserved[7];
+};
+#pragma pack(pop)
+static_assert(sizeof(ExRightsRecord) == 29, "the in-memory event record");
+static_assert(sizeof(ExRightsFileEvent) == 20, "file record");
+static_assert(sizeof(ExRightsFileStockHead) == 16, "file record");
+
+// Fills an event from the four file values: kind 1, M, C, f1..f4.
+void MakeExRightsRecord(ExRightsRecord& rec, long lDate, float f1, float f2, float f3, float f4);
+
+enum : DWORD
+{
+    EXRIGHTS_FORWARD  = 0x20000,
+    EXRIGHTS_BACKWARD = 0x40000,
+};
+
+// Where the link of a bar keeps the event that falls on it. The program's
+// chart code gives an implementation over its node lists; without one no
+// bar is marked.
+class CBarEventLinker
+{
+public:
+    virtual ~CBarEventLinker() {}
+    // Puts the event into the bar's link, making the link when the bar has
+    // none (a later event replaces an earlier one).
+    virtual void LinkEvent(KLineRecord& bar, const ExRightsRecord* pEvent) = 0;
+    // Clears the event of the bar's link, if the bar has a link.
+    virtual void ClearEvent(KLineRecord& bar) = 0;
+};
+
+// Adjusts one bar for the events (array order) by the flags:
+// EXRIGHTS_FORWARD applies every kind-1 event dated after the bar's date;
+// EXRIGHTS_BACKWARD (without FORWARD) every kind-1 event dated on or before
+// it. Results are truncated toward zero. With a linker, an event dated
+// exactly the bar's time marks the bar (flags 0x2080) and is linked; a bar
+// without an event gets bit 0x80 cleared. Returns 1.
+int ApplyExRightsToBar(KLineRecord& bar, const ExRightsRecord* const* ppEvents, int nEvents, DWORD dwFlags,
+                       int nPriceUnit, CBarEventLinker* pLinker);
+// The same over nEvents records laid out back to back.
+int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, int nEvents, DWORD dwFlags,
+                              int nPriceUnit, CBarEventLinker* pLinker);
+
+// Adjusts bars for the security's events of the program-wide ex-rights
+// table: nMode 1 means forward (0x20000), other non-zero values are the
+// flags. -1 for NULL bars or key, mode 0 or no table; else nCount.
+int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode);
+// The name the market model gives the same operation.
+inline int ApplyExRightsToRecords(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode)
+{
+    return ApplyExRightsToBars(pBars, nCount, pKey, dwMode);
+}

@@ -1,0 +1,46 @@
+// CHisDataBaseFile: the intraday snapshot file of one market,
+// FenshiDat\<market type>.fen: a keyed record file whose index is the
+// market table's stock list of one trading date. Inline area: the latest
+// 24-byte tick, then the latest real-time quote record (up to 112 bytes).
+// Data block: 432 bytes of the 18 latest ticks, then 36-byte minute records.
+#pragma once
+#include "datastore/KeyedRecordFile.h"
+
+class MarketTable;
+
+class CHisDataBaseFile : public CKeyedRecordFile
+{
+    DECLARE_DYNAMIC(CHisDataBaseFile)
+
+public:
+    enum { MINUTE_RECORD_SIZE = 36, RECORD_SIZE = KEY_BLOCK_HEAD_SIZE + MINUTE_RECORD_SIZE };
+
+    CHisDataBaseFile();
+    // Opens the file of the table's market.
+    CHisDataBaseFile(const MarketTable* pTable, BOOL bTruncate);
+    virtual ~CHisDataBaseFile();
+
+    // 1 when open with an index; else opens the file of the market type.
+    int OpenForMarket(WORD wMarketType, BOOL bTruncate);
+
+    virtual int HasIndex() const;
+    virtual int GetRecordSize() const;
+
+    // FenshiDat\ + the market type (kind cleared) in decimal + ".fen".
+    static CString GetPathOfMarket(WORD wMarketType);
+    // The room a writer reserves for a security's first block:
+    // 432 + 36 x (n + 1), n the sub-market's trading minutes when above 241
+    // (at most 1440), else 240.
+    static int GetBlockRoomOfMarket(WORD wMarketType);
+    // Minute records of a block of nLength bytes; the length of n records.
+    static int MinuteCountOfLength(int nLength);
+    static int LengthOfMinuteCount(int nCount);
+};
+
+// The program-wide snapshot file of a market type (kind cleared), made on
+// first use and kept for the run; NULL for type 0.
+CHisDataBaseFile* GetHisDataBaseFile(WORD wMarketType);
+// Makes the market's snapshot file when missing and loads its index with the
+// header {12344321, the table's trading date, 4000, stock count} and the
+// table's stock list; bEmpty forces a new index. 1 when the index is loaded.
+int SaveMarketStockFile(MarketTable* pTable, BOOL bEmpty);

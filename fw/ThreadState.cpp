@@ -1,0 +1,53 @@
+// Thread-local state of the window layer.
+#include "fw/ThreadState.h"
+#include "fw/HandleMap.h"
+
+_AFX_THREAD_STATE::_AFX_THREAD_STATE()
+    : m_pWndInit(NULL), m_hHookOldCbtFilter(NULL), m_hHookOldMsgFilter(NULL),
+      m_ptCursorLast(-1, -1), m_nMsgLast(0), m_hLockoutNotifyWindow(NULL),
+      m_bInMsgFilter(FALSE), m_pRoutingView(NULL), m_pRoutingFrame(NULL),
+      m_hWndToolTip(NULL), m_hWndLastTool(NULL), m_nLastToolHit(0), m_nLastToolId(0), m_pLastToolOwner(NULL)
+{
+    memset(&m_msgCur, 0, sizeof(m_msgCur));
+    memset(&m_lastSentMsg, 0, sizeof(m_lastSentMsg));
+    m_szTempClassName[0] = 0;
+}
+
+AFX_MODULE_THREAD_STATE::AFX_MODULE_THREAD_STATE()
+    : m_pCurrentWinThread(NULL), m_nTempMapLock(0)
+{
+}
+
+_AFX_THREAD_STATE* AFXAPI AfxGetThreadState()
+{
+    thread_local _AFX_THREAD_STATE state;
+    return &state;
+}
+
+AFX_MODULE_THREAD_STATE* AFXAPI AfxGetModuleThreadState()
+{
+    thread_local AFX_MODULE_THREAD_STATE state;
+    return &state;
+}
+
+MSG* AFXAPI AfxGetCurrentMessage()
+{
+    return &AfxGetThreadState()->m_msgCur;
+}
+
+void AFXAPI AfxLockTempMaps()
+{
+    ++AfxGetModuleThreadState()->m_nTempMapLock;
+}
+
+BOOL AFXAPI AfxUnlockTempMaps(BOOL bDeleteTemps)
+{
+    AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+    if (pState->m_nTempMapLock != 0 && --pState->m_nTempMapLock == 0)
+    {
+        if (bDeleteTemps)
+            AfxDeleteTempMaps();
+        return TRUE;
+    }
+    return FALSE;
+}

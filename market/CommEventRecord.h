@@ -1,0 +1,38 @@
+// CommEventRecord: the lParam of "PIM Comm Data", with which the
+// communication library and the local link report link events.
+#pragma once
+#include "fw/FwDefs.h"
+
+enum
+{
+    COMM_EVENT_CONNECTING = 1,
+    COMM_EVENT_LOGIN_FAILED = 2,
+    COMM_EVENT_CONNECTED = 4,
+    COMM_EVENT_CLOSED = 8,
+    COMM_EVENT_NOTICE = 16,
+    COMM_EVENT_DATA = 32,
+    COMM_EVENT_STATUS_TEXT = 256,
+    COMM_EVENT_IDLE_PUMP = 512,
+};
+
+enum
+{
+    COMM_DATA_RECEIVING = 1,
+    COMM_DATA_COMPLETE = 4,
+};
+
+#pragma pack(push, 1)
+struct CommEventRecord
+{
+    long lSize;          // 36
+    long lLink;          // the library's handle of the link
+    long lEvent;         // COMM_EVENT_*
+    long lLinkId;        // the login type of the link's server kind
+    long lValue;         // data state; final flag; status text address
+    long lDetail;        // error text; login answer
+    long lTotal;         // total bytes of the packet
+    long lReceived;      // bytes received so far
+    BYTE* pPacket;       // the packet, a PacketHead first
+};
+#pragma pack(pop)
+static_assert(sizeof(CommEventRecord) == 36, "the record of the communication library");

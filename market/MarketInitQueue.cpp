@@ -1,0 +1,262 @@
+#include "market/MarketInitQueue.h"
+#include "fw/afxmt.h"
+#include "base/RunLog.h"
+#include "market/MarketTables.h"
+#include "market/PacketHead.h"
+#include "market/StockListFile.h"
+#include <new>
+
+namespace
+{
+const char MODULE[] = RUNLOG_MODULE_VELMORAN;
+const char SOURCE[] = ".\\DataInitThread.cpp";
+
+struct WorkerStartBlock
+{
+    volatile LONG lStarted;
+    CPtrArray* pQueue;
+};
+
+// Program-wide queue state; made on first use and kept until the process
+// ends, since the worker runs until then.
+struct QueueState
+{
+    CMutex mutex;
+    CPtrArray queue;
+    bool bWorkerStarted = false;
+    MarketInitHooks hooks = { NULL, NULL };
+};
+
+QueueState& State()
+{
+    static QueueState* s_pState = new QueueState;
+    return *s_pState;
+}
+
+CString BlockName(const MarketBlockHead& head)
+{
+    char szName[sizeof(head.szName) + 1];
+    memcpy(szName, head.szName, sizeof(head.szName));
+    szName[sizeof(head.szName)] = '\0';
+    return szName;
+}
+
+// One block of an answer: where it starts and its stated counts.
+struct BlockSpan
+{
+    int nOffset;
+    int nSize;
+    int nSubMarkets;
+    int nStocks;
+};
+
+// Walks the blocks; FALSE when a block's head or stated counts reach past
+// the end of the answer.
+BOOL MeasureBlocks(const BYTE* pPacket, int nLength, int nBlocks, CArray<BlockSpan>& spans)
+{
+    long long nAt = sizeof(PacketHead);
+    for (int i = 0; i < nBlocks; i++)
+    {
+        if (nAt + (long long)sizeof(MarketBlockHead) > nLength)
+            return FALSE;
+        MarketBlockHead head;
+        memcpy(&head, pPacket + nAt, sizeof(head));
+        int n = head.nSubMarketCount;
+        if (n < 0)
+            return FALSE;
+        long long nCountAt = nAt + sizeof(MarketBlockHead) + (long long)n * sizeof(SubMarketInfo);
+        if (nCountAt + 4 > nLength)
+            return FALSE;
+        long lStocks;
+        memcpy(&lStocks, pPacket + nCountAt, 4);
+        int m = (WORD)(lStocks & 0xFFFF);
+        long long nEnd = nCountAt + 4 + (long long)m * sizeof(MarketStockRecord);
+        if (nEnd > nLength)
+            return FALSE;
+        spans.Add(BlockSpan{ (int)nAt, (int)(nEnd - nAt), n, m });
+        nAt = nEnd;
+    }
+    return TRUE;
+}
+} // namespace
+
+void SetMarketInitHooks(const MarketInitHooks& hooks)
+{
+    CSingleLock lock(&State().mutex, TRUE);
+    State().hooks = hooks;
+}
+
+CommEventRecord* CopyMarketInitAnswer(const CommEventRecord& event)
+{
+    if (event.pPacket == NULL || event.lReceived <= 0)
+        return NULL;
+    CommEventRecord* pAnswer = new CommEventRecord;
+    memset(pAnswer, 0, sizeof(*pAnswer));
+    pAnswer->lSize = sizeof(CommEventRecord);
+    pAnswer->lLink = event.lLink;
+    pAnswer->lEvent = event.lEvent;
+    pAnswer->lLinkId = event.lLinkId;
+    pAnswer->lValue = MARKET_INIT_QUEUED;
+    pAnswer->lTotal = event.lReceived;
+    pAnswer->lReceived = event.lReceived;
+    pAnswer->pPacket = new BYTE[event.lReceived];
+    memcpy(pAnswer->pPacket, event.pPacket, event.lReceived);
+    return pAnswer;
+}
+
+void FreeMarketInitAnswer(CommEventRecord* pAnswer)
+{
+    if (pAnswer == NULL)
+        return;
+    delete[] pAnswer->pPacket;
+    delete pAnswer;
+}
+
+void QueueMarketInitPacket(CommEventRecord* pAnswer)
+{
+    if (pAnswer == NULL)
+        return;
+    QueueState& state = State();
+    bool bStart = false;
+    {
+        CSingleLock lock(&state.mutex, TRUE);
+        state.queue.Add(pAnswer);
+        if (!state.bWorkerStarted)
+        {
+            state.bWorkerStarted = true;
+            bStart = true;
+        }
+    }
+    if (!bStart)
+        return;
+    WorkerStartBlock* pBlock = new WorkerStartBlock{ 0, &state.queue };
+    DWORD dwId = 0;
+    HANDLE hThread = CreateThread(NULL, 0, MarketInitWorker, pBlock, 0, &dwId);
+    if (hThread == NULL)
+    {
+        delete pBlock;
+        CSingleLock lock(&state.mutex, TRUE);
+        state.bWorkerStarted = false;
+        return;
+    }
+    while (pBlock->lStarted == 0)
+        Sleep(20);
+    CloseHandle(hThread);
+    // The start block stays with the worker for its whole life.
+}
+
+int GetQueuedMarketInitCount()
+{
+    CSingleLock lock(&State().mutex, TRUE);
+    return (int)State().queue.GetSize();
+}
+
+DWORD WINAPI MarketInitWorker(LPVOID pParam)
+{
+    WorkerStartBlock* pBlock = static_cast<WorkerStartBlock*>(pParam);
+    CPtrArray* pQueue = pBlock->pQueue;
+    InterlockedExchange(&pBlock->lStarted, 1);
+    QueueState& state = State();
+    for (;;)
+    {
+        Sleep(1000);
+        CommEventRecord* pAnswer = NULL;
+        {
+            CSingleLock lock(&state.mutex, TRUE);
+            if (pQueue->GetSize() == 0)
+                continue;
+            pAnswer = static_cast<CommEventRecord*>(pQueue->GetAt(0));
+            pQueue->RemoveAt(0);
+        }
+        ProcessMarketInitAnswer(pAnswer);
+    }
+}
+
+int ProcessMarketInitAnswer(CommEventRecord* pAnswer)
+{
+    if (pAnswer == NULL)
+        return -1;
+    const BYTE* pPacket = pAnswer->pPacket;
+    int nLength = pAnswer->lTotal;
+    if (pPacket == NULL || nLength <= (int)sizeof(PacketHead) || pAnswer->lReceived == 0)
+    {
+        FreeMarketInitAnswer(pAnswer);
+        return -1;
+    }
+    pAnswer->lValue = MARKET_INIT_PROCESSING;
+    PacketHead head;
+    memcpy(&head, pPacket, sizeof(head));
+    int nBlocks = head.nCount;
+    if (nBlocks <= 0)
+    {
+        WriteRunLog(FormatErrorReport(MODULE, SOURCE, 200, "非法初始化包"));
+        FreeMarketInitAnswer(pAnswer);
+        return -1;
+    }
+    CArray<BlockSpan> spans;
+    if (!MeasureBlocks(pPacket, nLength, nBlocks, spans))
+    {
+        CString strText;
+        strText.Format("非法初始化包：市场个数%d，块长度超出包长%d", nBlocks, nLength);
+        WriteRunLog(FormatErrorReport(MODULE, SOURCE, __LINE__, strText));
+        FreeMarketInitAnswer(pAnswer);
+        return -1;
+    }
+
+    MarketBlockHead first;
+    memcpy(&first, pPacket + spans[0].nOffset, sizeof(first));
+    CString strText;
+    strText.Format("收到==%s初始化包==市场个数：%d -包含市场:%s(%x)", head.nOption != 0 ? "主推" : "请求", nBlocks,
+                   (LPCSTR)BlockName(first), (int)first.wMarketType);
+    WriteRunLog(FormatErrorReport(MODULE, SOURCE, 224, strText));
+
+    MarketInitHooks hooks;
+    {
+        CSingleLock lock(&State().mutex, TRUE);
+        hooks = State().hooks;
+    }
+    CString strReport = "\r\n\t\t\t    市场信息如下:";
+    WORD wPreviousType = 0;
+    int nAccepted = 0;
+    for (int i = 0; i < nBlocks; i++)
+    {
+        const BlockSpan& span = spans[i];
+        const BYTE* pBlock = pPacket + span.nOffset;
+        MarketTable* pTable = NULL;
+        if (!BuildMarketTable(pBlock, span.nSize, span.nStocks, &pTable, NULL, NULL, TRUE))
+            continue;
+        MarketBlockHead blockHead;
+        memcpy(&blockHead, pBlock, sizeof(blockHead));
+        strReport.AppendFormat("\r\n\t\t\t\t市场%d:%s(%x), Date:%d, Count:%d, CRC:%x", i + 1,
+                               (LPCSTR)BlockName(blockHead), (int)blockHead.wMarketType, (int)blockHead.lDate,
+                               (int)blockHead.nSubMarketCount, (unsigned)blockHead.lCrc);
+        if (!IsSameMarketClass(blockHead.wMarketType, wPreviousType))
+        {
+            AssignSubMarketCommandIds(blockHead.wMarketType);
+            wPreviousType = blockHead.wMarketType;
+        }
+        nAccepted++;
+        if (pTable != NULL)
+        {
+            if (hooks.pfnSaveMarketStockFile != NULL)
+                hooks.pfnSaveMarketStockFile(pTable, TRUE);
+            SaveMarketTableFile(pTable);
+        }
+    }
+    if (nAccepted == nBlocks)
+    {
+        AddAllKindGroups(MARKET_TYPE_ALL_GROUP);
+        strReport += "\r\n\t\t\t\t当前包初始化==全部==成功!";
+        WriteRunLog(FormatErrorReport(MODULE, SOURCE, 335, strReport));
+    }
+    else
+    {
+        strReport.AppendFormat("\r\n\t\t\t\t当前包初始化--部分(%d/%d)--成功!", nBlocks, nAccepted);
+        WriteRunLog(FormatErrorReport(MODULE, SOURCE, 342, strReport));
+    }
+    if (hooks.pfnRefreshKeyboardWizardData != NULL)
+        hooks.pfnRefreshKeyboardWizardData();
+    pAnswer->lValue = 0;
+    FreeMarketInitAnswer(pAnswer);
+    return nAccepted;
+}

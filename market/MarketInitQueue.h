@@ -1,0 +1,50 @@
+// The market-initialisation queue and its worker: the page frame queues a
+// copy of every market-initialisation answer (0x0101); one worker thread
+// takes them one at a time, at most one a second, rebuilds the market table
+// of every market block, saves the tables and writes its report to the run
+// log.
+#pragma once
+#include "fw/afx.h"
+#include "market/CommEventRecord.h"
+
+class MarketTable;
+
+// What the worker calls in the modules above the market model; a NULL
+// member is skipped. The local data store installs the first, the page
+// frame the second.
+struct MarketInitHooks
+{
+    // Writes a table's stock records into its history base (check date on).
+    BOOL (*pfnSaveMarketStockFile)(MarketTable* pTable, BOOL bCheckDate);
+    // Rebuilds the keyboard wizard's word lists (called on the worker thread).
+    void (*pfnRefreshKeyboardWizardData)();
+};
+void SetMarketInitHooks(const MarketInitHooks& hooks);
+
+enum
+{
+    MARKET_INIT_QUEUED = 1,
+    MARKET_INIT_PROCESSING = -2,
+};
+
+// The page frame's copy of a complete market-initialisation data event: a
+// heap record (link handle and id, value 1, total = received length,
+// received as in the event) with its own heap copy of the packet; NULL when
+// the event carries no bytes.
+CommEventRecord* CopyMarketInitAnswer(const CommEventRecord& event);
+// Frees a queued answer and its packet.
+void FreeMarketInitAnswer(CommEventRecord* pAnswer);
+
+// Appends the answer (taken over) to the program-wide queue under the queue
+// mutex; the first call starts the worker and waits until it runs.
+void QueueMarketInitPacket(CommEventRecord* pAnswer);
+// Number of answers waiting in the queue.
+int GetQueuedMarketInitCount();
+
+// The worker's thread procedure (start block: started flag, queue).
+DWORD WINAPI MarketInitWorker(LPVOID pStartBlock);
+
+// Handles one queued answer as the worker does (steps after taking it from
+// the queue) and frees it. Returns the number of blocks accepted, or -1
+// when the answer was dropped.
+int ProcessMarketInitAnswer(CommEventRecord* pAnswer);

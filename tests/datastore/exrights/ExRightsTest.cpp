@@ -1,0 +1,258 @@
+#include "datastore/ExRightsMap.h"
+#include "datastore/PeriodConverter.h"
+#include "datastore/DataTestFolder.h"
+#include "base/IniFile.h"
+#include <gtest/gtest.h>
+#include <time.h>
+#include <map>
+#include <vector>
+
+namespace {
+
+ExRightsRecord Event(long lDate, float f1, float f2, float f3, float f4)
+{
+    ExRightsRecord e;
+    MakeExRightsRecord(e, lDate, f1, f2, f3, f4);
+    return e;
+}
+
+KLineRecord Bar(DWORD dwTime, long lPrice)
+{
+    KLineRecord r = {};
+    r.dwTime = dwTime;
+    r.lOpen = r.lHigh = r.lLow = r.lClose = lPrice;
+    r.lValue = lPrice;
+    r.lAmount = 1000;
+    r.dwVolume = 1000;
+    return r;
+}
+
+// Remembers the events linked to bars, by bar time.
+class RecordingLinker : public CBarEventLinker
+{
+public:
+    void LinkEvent(KLineRecord& bar, const ExRightsRecord* pEvent) override { linked[bar.dwTime] = pEvent; }
+    void ClearEvent(KLineRecord& bar) override { cleared.push_back(bar.dwTime); }
+    std::map<DWORD, const ExRightsRecord*> linked;
+    std::vector<DWORD> cleared;
+};
+
+long Midnight(long lDate)
+{
+    struct tm t = {};
+    t.tm_year = (int)(lDate / 10000) - 1900;
+    t.tm_mon = (int)(lDate / 100 % 100) - 1;
+    t.tm_mday = (int)(lDate % 100);
+    t.tm_isdst = -1;
+    return (long)mktime(&t);
+}
+
+// An ex-rights file: per security a market word, a code and its events.
+struct FileStock
+{
+    WORD wMarket;
+    const char* pszCode;
+    std::vector<ExRightsFileEvent> events;
+};
+
+std::vector<BYTE> MakePwr(const std::vector<FileStock>& stocks, bool bEndMark = true)
+{
+    std::vector<BYTE> data(12, 0);
+    auto append = [&data](const void* p, size_t n) {
+        data.insert(data.end(), (const BYTE*)p, (const BYTE*)p + n);
+    };
+    for (const FileStock& s : stocks)
+    {
+        ExRightsFileStockHead head = {};
+        head.wMarket = s.wMarket;
+        strcpy(head.szCode, s.pszCode);
+        append(&head, sizeof(head));
+        for (const ExRightsFileEvent& e : s.events)
+            append(&e, sizeof(e));
+        long lEnd = -1;
+        append(&lEnd, 4);
+    }
+    if (bEndMark)
+    {
+        long lEnd = -1;
+        append(&lEnd, 4);
+    }
+    return data;
+}
+
+int EventCount(WORD wType, const char* pszCode)
+{
+    StockKey key = MakeKey(wType, pszCode);
+    CPtrArray events;
+    return GetExRightsRecords(&key, events);
+}
+
+} // namespace
+
+TEST(ExRights, ForwardAndBackwardExample)
+{
+    ExRightsRecord e = Event(20050106, 0.3f, 0, 0, 0.2f);
+    EXPECT_EQ(e.fMultiplier, 1.3f);
+    EXPECT_EQ(e.fCash, -0.2f);
+
+    KLineRecord before = Bar(20050105, 13000);
+    ApplyExRightsToBarRecords(before, &e, 1, EXRIGHTS_FORWARD, 1000, NULL);
+    EXPECT_EQ(before.lClose, 9846);
+    EXPECT_EQ(before.lValue, 9846);     // the price-like field goes along forward
+    EXPECT_EQ(before.lAmount, 1299);    // 1000 x float32 1.3, truncated
+    EXPECT_EQ(before.dwVolume, 1299u);
+
+    KLineRecord after = Bar(20050106, 13000);
+    ApplyExRightsToBarRecords(after, &e, 1, EXRIGHTS_BACKWARD, 1000, NULL);
+    EXPECT_EQ(after.lClose, 17099);     // float32 1.3 and 0.2 fall just below 17.1
+    EXPECT_EQ(after.lValue, 13000);     // not changed backward
+    EXPECT_EQ(after.dwVolume, 1299u);
+
+    // Each direction leaves the bars on the other side of the event alone.
+    KLineRecord same = Bar(20050106, 13000);
+    ApplyExRightsToBarRecords(same, &e, 1, EXRIGHTS_FORWARD, 1000, NULL);
+    EXPECT_EQ(same.lClose, 13000);
+    KLineRecord early = Bar(20050105, 13000);
+    ApplyExRightsToBarRecords(early, &e, 1, EXRIGHTS_BACKWARD, 1000, NULL);
+    EXPECT_EQ(early.lClose, 13000);
+    // Forward wins when both flags are given.
+    KLineRecord both = Bar(20050105, 13000);
+    ApplyExRightsToBarRecords(both, &e, 1, EXRIGHTS_FORWARD | EXRIGHTS_BACKWARD, 1000, NULL);
+    EXPECT_EQ(both.lClose, 9846);
+}
+
+TEST(ExRights, AMinuteBarIsAdjustedByTheEventsAfterItsOwnDay)
+{
+    // 1501050930: 2005-01-05 09:30.
+    ExRightsRecord next = Event(20050106, 0.3f, 0, 0, 0.2f);
+    ExRightsRecord own = Event(20050105, 0.3f, 0, 0, 0.2f);
+    KLineRecord bar = Bar(1501050930u, 13000);
+    ApplyExRightsToBarRecords(bar, &next, 1, EXRIGHTS_FORWARD, 1000, NULL);
+    EXPECT_EQ(bar.lClose, 9846);
+    KLineRecord bar2 = Bar(1501050930u, 13000);
+    ApplyExRightsToBarRecords(bar2, &own, 1, EXRIGHTS_FORWARD, 1000, NULL);
+    EXPECT_EQ(bar2.lClose, 13000);
+    // Backward: the event of its own day applies.
+    ApplyExRightsToBarRecords(bar2, &own, 1, EXRIGHTS_BACKWARD, 1000, NULL);
+    EXPECT_EQ(bar2.lClose, 17099);
+    // A minute bar is never marked (its time is no date).
+    RecordingLinker linker;
+    KLineRecord bar3 = Bar(1501050930u, 13000);
+    ApplyExRightsToBarRecords(bar3, &own, 1, EXRIGHTS_BACKWARD, 1000, &linker);
+    EXPECT_TRUE(linker.linked.empty());
+}
+
+TEST(ExRights, MarkingEventDays)
+{
+    ExRightsRecord events[] = {Event(20050105, 0.1f, 0, 0, 0), Event(20050110, 0.2f, 0, 0, 0)};
+    for (DWORD dwFlags : {(DWORD)EXRIGHTS_FORWARD, (DWORD)EXRIGHTS_BACKWARD, (DWORD)0})
+    {
+        RecordingLinker linker;
+        KLineRecord bar = Bar(20050105, 1000);
+        ApplyExRightsToBarRecords(bar, events, 2, dwFlags, 1000, &linker);
+        EXPECT_EQ(bar.wFlags & KLINE_FLAG_EXRIGHTS, KLINE_FLAG_EXRIGHTS);
+        EXPECT_EQ(linker.linked[20050105], &events[0]);
+
+        KLineRecord plain = Bar(20050106, 1000);
+        plain.wFlags = KLINE_FLAG_EXRIGHTS;
+        ApplyExRightsToBarRecords(plain, events, 2, dwFlags, 1000, &linker);
+        EXPECT_EQ(plain.wFlags, KLINE_FLAG_EXRIGHTS & ~KLINE_FLAG_EVENT);
+        EXPECT_EQ(linker.cleared, std::vector<DWORD>{20050106});
+    }
+    // Without a linker nothing is marked.
+    KLineRecord bar = Bar(20050105, 1000);
+    ApplyExRightsToBarRecords(bar, events, 2, EXRIGHTS_FORWARD, 1000, NULL);
+    EXPECT_EQ(bar.wFlags, 0);
+}
+
+TEST(ExRights, TheFileKeepsShanghaiAndShenzhenApart)
+{
+    DataTestFolder folder;
+    const std::string strDefault = folder.SettingFile("default.PWR");
+    const ExRightsFileEvent e1 = {Midnight(20050106), 0.3f, 0, 0, 0.2f};
+    const ExRightsFileEvent e2 = {Midnight(20060601), 0.1f, 0, 0, 0};
+    std::vector<BYTE> pwr = MakePwr({{0x1100, "000001", {e1}},
+                                     {0x1200, "000001", {e1, e2}},
+                                     {0, "600000", {e2}},       // a file that names no market
+                                     {0, "000002", {e1}},
+                                     {0, "IF05", {e1, e2}},
+                                     {0x1200, "000001", {e1, e1, e1}}});   // a later block of a code is dropped
+    const std::string strSource = folder / "exright.dat";
+    DataTestFolder::WriteBytes(strSource, pwr.data(), pwr.size());
+    ASSERT_EQ(InstallExRightsFile(strSource.c_str()), 5);
+
+    EXPECT_EQ(EventCount(0x1100, "000001"), 1);
+    EXPECT_EQ(EventCount(0x1201, "000001"), 2);
+    EXPECT_EQ(EventCount(0x1101, "600000"), 1);
+    EXPECT_EQ(EventCount(0x1201, "600000"), 0);
+    EXPECT_EQ(EventCount(0x1201, "000002"), 1);
+    EXPECT_EQ(EventCount(0x1100, "000002"), 0);
+    EXPECT_EQ(EventCount(0x4500, "IF05"), 2);
+    StockKey key = MakeKey(0x1201, "000001");
+    CPtrArray events;
+    GetExRightsRecords(&key, events);
+    EXPECT_EQ(static_cast<ExRightsRecord*>(events[1])->lDate, 20060601);
+
+    // The file was copied into Setting\default.PWR; the latest event date
+    // went to the profile.
+    EXPECT_EQ(DataTestFolder::ReadBytes(strDefault), pwr);
+    CString strDate;
+    ReadIniString("LastUpdated", "exright.dat", strDate, GetAppProfilePath());
+    EXPECT_EQ(std::string(strDate), "20060601");
+    WriteIniString("LastUpdated", "exright.dat", NULL, GetAppProfilePath());
+
+    // Writing the table back and reading it again gives the same events.
+    ASSERT_EQ(InstallExRightsFile((strDefault).c_str()), 0);
+    ASSERT_EQ(InstallExRightsFile(""), 5);
+    EXPECT_EQ(EventCount(0x1100, "000001"), 1);
+    EXPECT_EQ(EventCount(0x1201, "000001"), 2);
+    EXPECT_EQ(EventCount(0x1101, "600000"), 1);
+
+    // Bars of the security through the table and the converter.
+    std::vector<KLineRecord> bars = {Bar(20050105, 13000), Bar(20050106, 13000)};
+    PeriodRequest period = {};
+    period.wMultiplier = 1;
+    period.wPeriodCode = PERIOD_CODE_DAY;
+    period.key = MakeKey(0x1100, "000001");
+    KLineRecordBuffer* p = CombinePeriodData(bars.data(), 2, &period, 0, 1);
+    ASSERT_TRUE(p != NULL);
+    EXPECT_EQ((*p)[0].lClose, 9999);    // price unit 1 without market tables
+    EXPECT_EQ((*p)[1].lClose, 13000);
+    EXPECT_EQ(bars[0].lClose, 13000);   // the caller's bars stay
+    FreeExRightsData(TRUE);
+}
+
+TEST(ExRights, DamagedFilesChangeNothing)
+{
+    DataTestFolder folder;
+    const std::string strDefault = folder.SettingFile("default.PWR");
+    const ExRightsFileEvent e1 = {Midnight(20050106), 0.3f, 0, 0, 0.2f};
+    std::vector<BYTE> good = MakePwr({{0x1100, "600000", {e1}}});
+    const std::string strGood = folder / "good.dat";
+    DataTestFolder::WriteBytes(strGood, good.data(), good.size());
+    ASSERT_EQ(InstallExRightsFile(strGood.c_str()), 1);
+
+    std::vector<BYTE> bad = MakePwr({{0x1100, "600001", {e1, e1}}}, false);
+    bad.resize(bad.size() - 4 - 6);     // cut inside the second event
+    const std::string strBad = folder / "bad.dat";
+    DataTestFolder::WriteBytes(strBad, bad.data(), bad.size());
+    EXPECT_EQ(InstallExRightsFile(strBad.c_str()), 0);
+    EXPECT_EQ(EventCount(0x1101, "600000"), 1);
+    EXPECT_EQ(EventCount(0x1101, "600001"), 0);
+    EXPECT_EQ(DataTestFolder::ReadBytes(strDefault), good);
+
+    std::vector<BYTE> shortHead(good.begin(), good.begin() + 20);
+    DataTestFolder::WriteBytes(strBad, shortHead.data(), shortHead.size());
+    EXPECT_EQ(InstallExRightsFile(strBad.c_str()), 0);
+    EXPECT_EQ(InstallExRightsFile((folder / "missing.dat").c_str()), 0);
+    EXPECT_EQ(EventCount(0x1101, "600000"), 1);
+
+    StockKey key = MakeKey(0x1101, "600000");
+    KLineRecord bar = Bar(20050105, 13000);
+    EXPECT_EQ(ApplyExRightsToBars(&bar, 1, &key, 0), -1);
+    EXPECT_EQ(ApplyExRightsToBars(NULL, 1, &key, 1), -1);
+    EXPECT_EQ(ApplyExRightsToBars(&bar, 1, &key, 1), 1);
+    EXPECT_EQ(bar.lClose, 9999);
+    FreeExRightsData(TRUE);
+    EXPECT_EQ(ApplyExRightsToBars(&bar, 1, &key, 1), -1);
+}

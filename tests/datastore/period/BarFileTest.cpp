@@ -1,0 +1,173 @@
+#include "datastore/BarFile.h"
+#include "datastore/KqDisk.h"
+#include "datastore/DataTestFolder.h"
+#include "market/PacketHead.h"
+#include "market/StockEntry.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A local data tree with the day file of one security of n bars (time =
+// 20000000 + i, open = i, link = a memory-looking value).
+class BarFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetKqDisk();    // sets the data paths once
+        AfterHoursDataRoot = (m_folder / "data\\").c_str();
+        m_key = MakeKey(0x1101, "600000");
+    }
+
+    std::string DayFilePath(const StockKey& key, WORD wMultiplier = 1)
+    {
+        CString strPath;
+        GetLocalDataFilePath(strPath, &key, DATA_KIND_DAY_BARS, 0, "", &wMultiplier);
+        return std::string(strPath);
+    }
+
+    void WriteDayFile(const StockKey& key, int n, size_t nExtraBytes = 0)
+    {
+        std::vector<KLineRecord> bars((size_t)n);
+        for (int i = 0; i < n; i++)
+        {
+            bars[i] = KLineRecord{};
+            bars[i].dwTime = 20000000 + i;
+            bars[i].lOpen = i;
+            bars[i].dwLink = 0x00BADBAD;
+        }
+        std::vector<BYTE> bytes((BYTE*)bars.data(), (BYTE*)bars.data() + bars.size() * sizeof(KLineRecord));
+        bytes.resize(bytes.size() + nExtraBytes, 0);
+        DataTestFolder::WriteBytes(DayFilePath(key), bytes.data(), bytes.size());
+    }
+
+    KLineRecordBuffer* Read(short nCount, WORD wHeld, WORD wWanted, int nMode, WORD wMultiplier = 1)
+    {
+        BYTE request[40] = {};
+        PacketHead head = {};
+        head.wType = 0x0402;
+        head.nCount = nCount;
+        memcpy(request, &head, sizeof(head));
+        PeriodRequest period = {};
+        period.wMultiplier = wMultiplier;
+        period.wHeld = wHeld;
+        period.wWanted = wWanted;
+        period.wPeriodCode = PERIOD_CODE_DAY;
+        period.key = m_key;
+        memcpy(request + 20, &period, sizeof(period));
+        return GetKqDisk()->ReadStockDataForRequest(reinterpret_cast<PacketHead*>(request),
+                                                    reinterpret_cast<PeriodRequest*>(request + 20), nMode, 0);
+    }
+
+    DataTestFolder m_folder;
+    StockKey m_key;
+};
+
+} // namespace
+
+TEST_F(BarFiles, PagesThroughADayFile)
+{
+    WriteDayFile(m_key, 1000);
+    KLineRecordBuffer* p = Read(3, 200, 100, 0);
+    ASSERT_TRUE(p != NULL);
+    ASSERT_EQ(p->GetCount(), 100);
+    EXPECT_EQ((*p)[0].lOpen, 700);      // records 701 to 800, counting from 1
+    EXPECT_EQ((*p)[99].lOpen, 799);
+    EXPECT_EQ((*p)[0].dwLink, 0u);      // a link read from a file means nothing
+
+    p = Read(3, 950, 100, 0);
+    ASSERT_TRUE(p != NULL);
+    ASSERT_EQ(p->GetCount(), 50);
+    EXPECT_EQ((*p)[0].lOpen, 0);
+    EXPECT_EQ((*p)[49].lOpen, 49);
+
+    EXPECT_TRUE(Read(3, 1000, 100, 0) == NULL);     // everything is held
+    EXPECT_TRUE(Read(3, 5, 100, 2) == NULL);        // mode 2 with bars held
+    p = Read(3, 0, 0, 2);
+    ASSERT_TRUE(p != NULL);
+    EXPECT_EQ(p->GetCount(), 1000);
+    EXPECT_TRUE(Read(2, 0, 100, 0) == NULL);
+    EXPECT_TRUE(Read(-19, 0, 100, 0) == NULL);
+    EXPECT_TRUE(Read(-20, 0, 100, 0) != NULL);
+    EXPECT_TRUE(Read(0, 0, 100, 0) != NULL);
+
+    // Mode 1 combines by the request's period: 1000 days in tens.
+    p = Read(3, 0, 0, 1, 10);
+    ASSERT_TRUE(p != NULL);
+    EXPECT_EQ(p->GetCount(), 100);
+}
+
+TEST_F(BarFiles, UnusableFilesGiveNothing)
+{
+    WriteDayFile(m_key, 1001, 8);
+    EXPECT_TRUE(Read(3, 0, 100, 0) == NULL);
+    CBarFile file;
+    EXPECT_FALSE(file.Open(DayFilePath(m_key).c_str()));
+    EXPECT_EQ(file.GetError(), DATAFILE_DAMAGED);
+
+    WriteDayFile(m_key, 0);
+    EXPECT_TRUE(Read(3, 0, 100, 0) == NULL);
+    EXPECT_FALSE(file.Open(DayFilePath(m_key).c_str()));
+    EXPECT_EQ(file.GetError(), DATAFILE_TOO_SHORT);
+
+    StockKey other = MakeKey(0x1101, "600001");
+    EXPECT_FALSE(file.Open(DayFilePath(other).c_str()));
+    EXPECT_EQ(file.GetError(), DATAFILE_OPEN_FAILED);
+
+    WriteDayFile(m_key, 10);
+    ASSERT_TRUE(file.Open(DayFilePath(m_key).c_str()));
+    KLineRecordBuffer buffer;
+    EXPECT_FALSE(file.Read(5, 6, buffer));
+    EXPECT_FALSE(file.Read(-1, 2, buffer));
+    EXPECT_TRUE(file.Read(5, 5, buffer));
+    EXPECT_EQ(buffer.GetCount(), 5);
+}
+
+TEST_F(BarFiles, WritingPutsNoMemoryLinkIntoTheFile)
+{
+    std::vector<KLineRecord> bars(3);
+    for (int i = 0; i < 3; i++)
+    {
+        bars[i] = KLineRecord{};
+        bars[i].dwTime = 20240101 + i;
+        bars[i].dwLink = (DWORD)(UINT_PTR)&bars[i];
+        bars[i].wFlags = KLINE_FLAG_EXRIGHTS;
+    }
+    const std::string strPath = DayFilePath(m_key);
+    ASSERT_TRUE(CBarFile::Write(strPath.c_str(), bars.data(), 3));
+    std::vector<BYTE> bytes = DataTestFolder::ReadBytes(strPath);
+    ASSERT_EQ(bytes.size(), 120u);
+    for (int i = 0; i < 3; i++)
+    {
+        KLineRecord r;
+        memcpy(&r, bytes.data() + 40 * i, 40);
+        EXPECT_EQ(r.dwLink, 0u);
+        EXPECT_EQ(r.wFlags, KLINE_FLAG_EXRIGHTS);
+        EXPECT_EQ(r.dwTime, 20240101u + i);
+    }
+    // A failed write leaves the old file: the folder of the path is missing.
+    EXPECT_FALSE(CBarFile::Write((m_folder / "nofolder\\x.day").c_str(), bars.data(), 3));
+    EXPECT_EQ(DataTestFolder::ReadBytes(strPath).size(), 120u);
+}
+
+TEST_F(BarFiles, FuturesContractsUseTheirShortCode)
+{
+    StockKey contract = MakeKey(0x4201, "CU0905");
+    WriteDayFile(MakeKey(0x4201, "CU05"), 30);
+    m_key = contract;
+    KLineRecordBuffer* p = Read(3, 0, 10, 0);
+    ASSERT_TRUE(p != NULL);
+    EXPECT_EQ(p->GetCount(), 10);
+}
+
+TEST_F(BarFiles, LoadKLineDataReadsTheWholeFile)
+{
+    WriteDayFile(m_key, 40);
+    StockEntry entry;
+    entry.m_key = m_key;
+    KLineRecordBuffer* p = GetKqDisk()->LoadKLineData(&entry, 1, PERIOD_CODE_DAY);
+    ASSERT_TRUE(p != NULL);
+    EXPECT_EQ(p->GetCount(), 40);
+    EXPECT_TRUE(GetKqDisk()->LoadKLineData(NULL, 1, PERIOD_CODE_DAY) == NULL);
+}

@@ -1,0 +1,177 @@
+// Frames: the status line, bars laid out around the pane, modal state,
+// mini frames and single-document frames.
+#include "FrameTestApp.h"
+#include "fw/MiniFrameWnd.h"
+#include "fw/afxpriv.h"
+
+namespace {
+
+// A bar on the WM_SIZEPARENT protocol: takes a strip at the top.
+class CTopBar : public CWnd
+{
+public:
+    static const int nHeight = 30;
+protected:
+    afx_msg LRESULT OnSizeParent(WPARAM, LPARAM lParam)
+    {
+        AFX_SIZEPARENTPARAMS* pLayout = (AFX_SIZEPARENTPARAMS*)lParam;
+        RECT rc = pLayout->rect;
+        rc.bottom = rc.top + nHeight;
+        pLayout->rect.top += nHeight;
+        pLayout->sizeTotal.cy += nHeight;
+        AfxRepositionWindow(pLayout, m_hWnd, &rc);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTopBar, CWnd)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+class FrameLayout : public MdiFixture
+{
+protected:
+    static CString TextOf(HWND hWnd)
+    {
+        char sz[256];
+        ::GetWindowText(hWnd, sz, sizeof(sz));
+        return CString(sz);
+    }
+    CRect ChildRect(HWND hWnd)
+    {
+        CRect rc;
+        ::GetWindowRect(hWnd, &rc);
+        ::MapWindowPoints(NULL, m_pMainFrame->m_hWnd, (LPPOINT)&rc, 2);
+        return rc;
+    }
+};
+
+TEST_F(FrameLayout, BarsTakeTheirRoomAndTheClientGetsTheRest)
+{
+    CRect rcClient;
+    m_pMainFrame->GetClientRect(&rcClient);
+    EXPECT_EQ(ChildRect(m_pMainFrame->m_hWndMDIClient), rcClient);
+
+    CTopBar bar;
+    ASSERT_TRUE(bar.Create(NULL, "bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_pMainFrame,
+                           AFX_IDW_CONTROLBAR_FIRST + 5));
+    m_pMainFrame->RecalcLayout();
+
+    EXPECT_EQ(ChildRect(bar.m_hWnd), CRect(0, 0, rcClient.right, CTopBar::nHeight));
+    EXPECT_EQ(ChildRect(m_pMainFrame->m_hWndMDIClient),
+              CRect(0, CTopBar::nHeight, rcClient.right, rcClient.bottom));
+
+    // Sizing the frame lays it out again.
+    m_pMainFrame->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE);
+    m_pMainFrame->GetClientRect(&rcClient);
+    EXPECT_EQ(ChildRect(m_pMainFrame->m_hWndMDIClient),
+              CRect(0, CTopBar::nHeight, rcClient.right, rcClient.bottom));
+    bar.DestroyWindow();
+}
+
+TEST_F(FrameLayout, MessageTextsGoToTheStatusBar)
+{
+    CWnd status;
+    ASSERT_TRUE(status.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20),
+                              m_pMainFrame, AFX_IDW_STATUS_BAR));
+    EXPECT_EQ(m_pMainFrame->GetMessageBar(), &status);
+
+    m_pMainFrame->SetMessageText("正在连接");
+    EXPECT_EQ(TextOf(status.m_hWnd), CString("正在连接"));
+
+    // A command's prompt is its string up to the first line break.
+    m_pMainFrame->SetMessageText(ID_TEST_PROMPT);
+    EXPECT_EQ(TextOf(status.m_hWnd), CString("测试命令的提示"));
+    CString strPrompt;
+    m_pMainFrame->GetMessageString(ID_TEST_PROMPT, strPrompt);
+    EXPECT_EQ(strPrompt, CString("测试命令的提示"));
+
+    // A child frame writes to the main frame's bar.
+    CTextDoc* pDoc = NewTextDoc();
+    ASSERT_NE(pDoc, nullptr);
+    FrameOf(pDoc)->SetMessageText("子窗口");
+    EXPECT_EQ(TextOf(status.m_hWnd), CString("子窗口"));
+    status.DestroyWindow();
+}
+
+TEST_F(FrameLayout, ModalStateDisablesTheFrameUntilTheLastEnd)
+{
+    EXPECT_TRUE(m_pMainFrame->IsWindowEnabled());
+    m_pMainFrame->BeginModalState();
+    EXPECT_TRUE(m_pMainFrame->InModalState());
+    EXPECT_FALSE(m_pMainFrame->IsWindowEnabled());
+
+    m_pMainFrame->BeginModalState();
+    m_pMainFrame->EndModalState();
+    EXPECT_FALSE(m_pMainFrame->IsWindowEnabled());
+    m_pMainFrame->EndModalState();
+    EXPECT_TRUE(m_pMainFrame->IsWindowEnabled());
+    EXPECT_FALSE(m_pMainFrame->InModalState());
+
+    // An extra end changes nothing.
+    m_pMainFrame->EndModalState();
+    EXPECT_TRUE(m_pMainFrame->IsWindowEnabled());
+}
+
+TEST_F(FrameLayout, AMiniFrameIsAToolWindowThatMovesByItsFrame)
+{
+    CMiniFrameWnd* pMini = new CMiniFrameWnd;
+    ASSERT_TRUE(pMini->CreateEx(0, NULL, "工具", WS_POPUP | WS_CAPTION | WS_VISIBLE |
+                                MFS_THICKFRAME | MFS_MOVEFRAME, CRect(50, 50, 250, 150),
+                                m_pMainFrame));
+    EXPECT_NE(pMini->GetExStyle() & WS_EX_TOOLWINDOW, 0u);
+    EXPECT_NE(pMini->GetStyle() & WS_THICKFRAME, 0u);
+    EXPECT_EQ(TextOf(pMini->m_hWnd), CString("工具"));
+
+    // The left sizing edge moves the window instead.
+    CRect rc;
+    pMini->GetWindowRect(&rc);
+    LRESULT nHit = pMini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(rc.left + 1, rc.top + rc.Height() / 2));
+    EXPECT_EQ(nHit, HTCAPTION);
+
+    CRect rcClient(0, 0, 100, 50);
+    CRect rcWindow = rcClient;
+    CMiniFrameWnd::CalcBorders(&rcWindow, WS_POPUP | WS_CAPTION);
+    EXPECT_GT(rcWindow.Height(), rcClient.Height());
+    pMini->DestroyWindow();   // deletes the object
+}
+
+// Single-document programs: one document and one frame, reused.
+TEST(SingleDocument, OpeningAgainReusesTheDocumentAndTheFrame)
+{
+    g_log.Reset();
+    CFrameTestApp& app = TestApp();
+    CDocManager* pManager = new CDocManager;
+    app.m_pDocManager = pManager;
+    CSingleDocTemplate* pTemplate = new CSingleDocTemplate(IDR_SDIFRAME, RUNTIME_CLASS(CTextDoc),
+        RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CTextView));
+    pManager->AddDocTemplate(pTemplate);
+
+    CDocument* pDoc = pTemplate->OpenDocumentFile(NULL);
+    ASSERT_NE(pDoc, nullptr);
+    CWnd* pMainWnd = app.m_pMainWnd;
+    ASSERT_NE(pMainWnd, nullptr);
+    ASSERT_TRUE(pMainWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)));
+    CFrameWnd* pFrame = (CFrameWnd*)pMainWnd;
+    EXPECT_EQ(pFrame->GetActiveDocument(), pDoc);
+    char sz[128];
+    ::GetWindowText(pFrame->m_hWnd, sz, sizeof(sz));
+    EXPECT_STREQ(sz, "记事 - 单文档");
+
+    ((CTextDoc*)pDoc)->m_strText = "旧内容";
+    EXPECT_EQ(pTemplate->OpenDocumentFile(NULL), pDoc);
+    EXPECT_EQ(app.m_pMainWnd, pFrame);
+    EXPECT_TRUE(((CTextDoc*)pDoc)->m_strText.IsEmpty());
+    EXPECT_EQ(pManager->GetOpenDocumentCount(), 1);
+
+    app.m_pMainWnd = NULL;
+    pFrame->DestroyWindow();
+    PumpMessages();
+    EXPECT_EQ(g_log.textDocsDeleted, 1);
+    EXPECT_EQ(pManager->GetOpenDocumentCount(), 0);
+    app.m_pDocManager = NULL;
+    delete pManager;
+}
+
+} // namespace

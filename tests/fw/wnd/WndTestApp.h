@@ -1,0 +1,56 @@
+// The application object of the window-layer tests, and helpers.
+#pragma once
+#include "fw/afxwin.h"
+
+class CWndTestApp : public CWinApp
+{
+public:
+    CWndTestApp() : CWinApp("WndTest"), m_nMessageBoxes(0) {}
+
+    // Message boxes are recorded, never shown.
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override
+    {
+        (void)nType;
+        ++m_nMessageBoxes;
+        m_strLastPrompt = lpszPrompt;
+        m_nLastPromptID = nIDPrompt;
+        return IDOK;
+    }
+
+    int m_nMessageBoxes;
+    CString m_strLastPrompt;
+    UINT m_nLastPromptID = 0;
+};
+
+CWndTestApp& TestApp();
+
+// Dispatches the queued messages of this thread until pred() holds or
+// the time runs out; returns pred().
+template<class Pred>
+bool PumpUntil(Pred pred, DWORD dwTimeout = 5000)
+{
+    DWORD dwStart = ::GetTickCount();
+    while (!pred())
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            if (!AfxPreTranslateMessage(&msg))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+        if (pred())
+            break;
+        if (::GetTickCount() - dwStart > dwTimeout)
+            return false;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+inline void PumpPending()
+{
+    PumpUntil([] { return false; }, 50);
+}

@@ -1,1 +1,0 @@
-#include "market/MarketBaseStandIn.inl"

@@ -1,0 +1,161 @@
+#include "market/AnswerPacket.h"
+#include "market/MarketTestData.h"
+#include "market/ServerKind.h"
+#include <climits>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace markettest;
+
+namespace {
+
+const int ANY_KIND = INT_MIN;
+
+// A request of 28 bytes: header and one stock key in the payload.
+std::string Request(WORD wType, BYTE cRouting, WORD wHeadKeyType, WORD wPayloadKeyType = 0x1101)
+{
+    std::string strBytes = MakePacketHead(wType, 1, 0, cRouting, wHeadKeyType, "600000");
+    StockKey key = { wPayloadKeyType, { '6', '0', '0', '0', '0', '0' } };
+    Append(strBytes, key);
+    return strBytes;
+}
+
+// A composite with the given parts; a non-empty stated list overrides the
+// length table.
+std::string Composite(const std::vector<std::string>& parts, std::vector<short> stated = {}, int nCount = -1)
+{
+    if (stated.empty())
+        for (const std::string& strPart : parts)
+            stated.push_back((short)strPart.size());
+    std::string strBytes = MakePacketHead(PACKET_COMPOSITE, (short)(nCount >= 0 ? nCount : (int)stated.size()));
+    strBytes.resize(COMPOSITE_LENGTHS_OFFSET);
+    for (short n : stated)
+        Append(strBytes, n);
+    for (const std::string& strPart : parts)
+        strBytes += strPart;
+    return strBytes;
+}
+
+// A compressed answer; the stated sizes may lie.
+std::string Compressed(const std::string& strInner, long lPackedDelta = 0, long lUnpackedDelta = 0,
+                       bool bCorrupt = false)
+{
+    uLongf nPacked = compressBound((uLong)strInner.size());
+    std::string strPacked(nPacked, '\0');
+    compress((Bytef*)&strPacked[0], &nPacked, (const Bytef*)strInner.data(), (uLong)strInner.size());
+    strPacked.resize(nPacked);
+    if (bCorrupt)
+        strPacked = "this is no zlib stream";
+    CompressedHead head = { PACKET_COMPRESSED, 0, (long)strPacked.size() + lPackedDelta,
+                            (long)strInner.size() + lUnpackedDelta };
+    std::string strBytes;
+    Append(strBytes, head);
+    return strBytes + strPacked;
+}
+
+std::vector<WORD> g_received;
+
+void Receive(const CommEventRecord& event, void*)
+{
+    PacketHead head;
+    ASSERT_GE(event.lTotal, (long)sizeof(head));
+    EXPECT_EQ(COMM_DATA_COMPLETE, event.lValue);
+    EXPECT_EQ(event.lTotal, event.lReceived);
+    memcpy(&head, event.pPacket, sizeof(head));
+    g_received.push_back(head.wType);
+}
+
+} // namespace
+
+TEST(PacketTest, ServerKindsAndReceivingRoad)
+{
+    const std::string trend = Request(0x0301, 0, 0x1101);
+    const std::string zeroType = MakePacketHead(0, 0);
+    const std::string finance = Request(0x0302, 0, 0x1101);
+    const struct
+    {
+        const char* pszWhat;
+        std::string strPacket;
+        int nKind;                   // GetServerKindOfPacket, ANY_KIND: not checked
+        int nHanded;                 // DispatchAnswer: -1 dropped
+        std::vector<WORD> received;  // types handed on, in order
+    } cases[] = {
+        { "15 bytes", trend.substr(0, 15), -1, -1, {} },
+        { "16 bytes with kind 3 in the routing byte", MakePacketHead(0x0501, 0, 0, 0x0C).substr(0, 16), 3, -1, {} },
+        { "routing byte with server kind and flags", Request(0x0301, 0x09, 0x1101), 2, 1, { 0x0301 } },
+        { "header byte 3 beats the key's market", Request(0x0301, 0x14, 0x1101), 5, 1, { 0x0301 } },
+        { "routing byte 0xFC", Request(0x0301, 0xFC, 0x1101), -1, 1, { 0x0301 } },
+        { "routing byte 0x80", Request(0x0301, 0x80, 0x1101), -32, 1, { 0x0301 } },
+        { "flags only: the header key's market", Request(0x0301, 0x03, 0x8100), 4, 1, { 0x0301 } },
+        { "no header key: the payload key's market", Request(0x0301, 0, 0, 0x4001), 2, 1, { 0x0301 } },
+        { "27 bytes without kind bits", Request(0x0301, 0, 0x1101).substr(0, 27), -1, 1, { 0x0301 } },
+        { "not a data answer", MakePacketHead(0x0050, 0), ANY_KIND, 0, {} },
+        { "composite skips a zero-type part", Composite({ trend, zeroType, finance }), -1, 2, { 0x0301, 0x0302 } },
+        { "composite without parts", Composite({}), -1, 0, {} },
+        { "composite with a negative count", Composite({}, {}, 0xFFFF), -1, 0, {} },
+        { "composite whose parts over-claim", Composite({ trend, finance.substr(0, 10) }, { 28, 28 }), -1, -1, {} },
+        { "composite whose length table runs past its end", Composite({}, {}, 1000), -1, -1, {} },
+        { "composite with a part shorter than a header", Composite({ trend.substr(0, 8) }), -1, -1, {} },
+        { "compressed composite", Compressed(Composite({ trend, finance })), ANY_KIND, 2, { 0x0301, 0x0302 } },
+        { "compressed with a bad zlib stream", Compressed(trend, 0, 0, true), ANY_KIND, -1, {} },
+        { "compressed stating a larger unpacked size", Compressed(trend, 0, 10), ANY_KIND, -1, {} },
+        { "compressed stating a smaller unpacked size", Compressed(trend, 0, -1), ANY_KIND, -1, {} },
+        { "compressed data running past the packet", Compressed(trend, 5), ANY_KIND, -1, {} },
+        { "compressed with unpacked size 0", Compressed(trend, 0, -(long)trend.size()), ANY_KIND, -1, {} },
+        { "compressed with a huge unpacked size", Compressed(trend, 0, 0x7FFF0000), ANY_KIND, -1, {} },
+        { "compressed head cut short", Compressed(trend).substr(0, 10), ANY_KIND, -1, {} },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.nKind != ANY_KIND)
+        {
+            EXPECT_EQ(c.nKind, GetServerKindOfPacket(c.strPacket.data(), (int)c.strPacket.size())) << c.pszWhat;
+        }
+        // Received into a buffer of exactly its length, so that a read past
+        // the end would be a read past the allocation.
+        std::vector<BYTE> buffer(c.strPacket.begin(), c.strPacket.end());
+        CommEventRecord event = { 36, 1, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0,
+                                  (long)buffer.size(), (long)buffer.size(), buffer.data() };
+        g_received.clear();
+        ClearRunLog();
+        EXPECT_EQ(c.nHanded, DispatchAnswer(event, Receive, NULL)) << c.pszWhat;
+        EXPECT_EQ(c.received, g_received) << c.pszWhat;
+        bool bReported = ReadRunLog().find("丢弃非法数据包") != std::string::npos;
+        EXPECT_EQ(c.nHanded < 0, bReported) << c.pszWhat;
+    }
+    ClearRunLog();
+}
+
+TEST(PacketTest, RoutingByteAndServerTables)
+{
+    std::string strShort = MakePacketHead(0x0301, 0, 0, 0x01);
+    SetPacketServerKind(&strShort[0], (int)strShort.size(), 0x0107);
+    EXPECT_EQ(0x01, (BYTE)strShort[3]); // 20 bytes: left alone
+
+    std::string strRequest = Request(0x0301, 0x02, 0x1101);
+    SetPacketServerKind(&strRequest[0], (int)strRequest.size(), 0x0107);
+    EXPECT_EQ((5 << 2) | 0x02, (BYTE)strRequest[3]);
+    SetPacketServerKind(&strRequest[0], (int)strRequest.size(), 0x9999);
+    EXPECT_EQ(0x02, (BYTE)strRequest[3]);
+
+    EXPECT_EQ(3, GetServerKindOfLoginType(0x010B));
+    EXPECT_EQ(0, GetServerKindOfLoginType(0x0101));
+    StockKey hk = { 0x2101, { '0', '0', '0', '0', '1', 0 } };
+    EXPECT_EQ(5, GetServerKindOfStock(&hk));
+    EXPECT_EQ(-1, GetServerKindOfStock(NULL));
+
+    EXPECT_EQ(0x02, ServerStatusCoversKind(5, 0xFF));
+    EXPECT_EQ(0, ServerStatusCoversKind(3, 0xFF));
+    EXPECT_EQ(0, ServerStatusCoversKind(7, 0xFF));
+    SetServerStatus(1, 0x01);
+    SetServerStatus(2, 0x01);
+    EXPECT_TRUE(IsKindServed(1));
+    EXPECT_FALSE(IsKindServed(2)); // its own status lacks its bit
+    EXPECT_FALSE(IsKindServed(9));
+    EXPECT_EQ(1, SetLinkConnected(4, 1));
+    EXPECT_EQ(1, IsLinkConnected(4));
+    EXPECT_EQ(0, IsLinkConnected(7));
+    EXPECT_EQ(0, SetServerStatus(-1, 0));
+    EXPECT_EQ(0, IsLinkConnected(4));
+    EXPECT_FALSE(IsKindServed(1));
+}
