@@ -40,27 +40,6 @@ DWORD Dword(const std::string& str, size_t nOffset)
     return dw;
 }
 
-WORD Word(const std::string& str, size_t nOffset)
-{
-    WORD w = 0;
-    memcpy(&w, str.data() + nOffset, 2);
-    return w;
-}
-
-std::string SourceIconPath()
-{
-    char sz[MAX_PATH] = {0};
-    GetEnvironmentVariableA("TORQU_TEST_DATA", sz, MAX_PATH);
-    std::string strDir = sz;
-    if (strDir.empty())
-        return "MainIcon.ico";
-    // A Unix path of the source folder, seen through Wine's Z: drive.
-    for (char& ch : strDir)
-        if (ch == '/')
-            ch = '\\';
-    return "Z:" + strDir + "\\MainIcon.ico";
-}
-
 // An .ico file of 32-bit square images of the given sizes in pixels.
 std::string MakeIcon(const std::vector<int>& sizes, BYTE nFill)
 {
@@ -278,9 +257,9 @@ TEST(IconGroups, ExportTheOwnGroupAsTheIconFileItCameFrom)
     ClientFolder scratch;
     std::string strPath = scratch.Dir() + "new\\sub\\main.ico";  // folders are made
     ASSERT_TRUE(ExportOwnIconGroup(strPath.c_str()));
-    std::string strSource = ReadBytes(SourceIconPath());
-    ASSERT_FALSE(strSource.empty()) << SourceIconPath();
-    EXPECT_EQ(strSource, ReadBytes(strPath));
+    CByteArray arrSource;  // the .ico file the group was built from
+    ASSERT_GT(LoadResourceBytes(arrSource, "MAINICONFILE", RT_RCDATA), 0);
+    EXPECT_EQ(std::string((const char*)arrSource.GetData(), (size_t)arrSource.GetSize()), ReadBytes(strPath));
     EXPECT_FALSE(ExportOwnIconGroup(""));
 }
 
@@ -369,4 +348,56 @@ TEST(IconGroups, HostileResourceSectionsAreRefused)
     strPath = client.Dir() + "hostile2.exe";
     WriteBytes(strPath, strImage);
     EXPECT_EQ(ICONGROUP_NO_GROUP_ICONS, ReplaceExeIconGroup(strPath.c_str(), strSmall.c_str()));
+}
+
+TEST(WindowDocking, SnapsAgainstTheNearSideOfTheAnchor)
+{
+    auto make = [](int x, int y, int w, int h) {
+        return CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, x, y, w, h, NULL, NULL, NULL, NULL);
+    };
+    HWND hAnchor = make(100, 100, 200, 100);  // 100..300 x 100..200
+    HWND hMove = make(500, 500, 40, 30);
+    ASSERT_NE(nullptr, hAnchor);
+    ASSERT_NE(nullptr, hMove);
+    auto rectOf = [](HWND h) {
+        RECT rc;
+        GetWindowRect(h, &rc);
+        return rc;
+    };
+    struct Case
+    {
+        RECT rcDragged;
+        RECT rcExpected;
+    };
+    const Case aCases[] = {
+        {{305, 150, 345, 180}, {300, 150, 340, 180}},  // right
+        {{150, 205, 190, 235}, {150, 200, 190, 230}},  // bottom
+        {{150, 60, 190, 90}, {150, 70, 190, 100}},     // top
+        {{50, 120, 90, 150}, {60, 120, 100, 150}},     // left
+    };
+    for (const Case& c : aCases)
+    {
+        SetWindowPos(hMove, NULL, 500, 500, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+        SnapWindowNextTo(hMove, hAnchor, c.rcDragged);
+        RECT rc = rectOf(hMove);
+        EXPECT_EQ(c.rcExpected.left, rc.left) << c.rcDragged.left << "," << c.rcDragged.top;
+        EXPECT_EQ(c.rcExpected.top, rc.top) << c.rcDragged.left << "," << c.rcDragged.top;
+        EXPECT_EQ(40, rc.right - rc.left);
+    }
+    // Far away, near a corner only, overlapping already, or a hidden anchor: nothing moves.
+    SetWindowPos(hMove, NULL, 500, 500, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT rcFar = {400, 400, 440, 430}, rcCorner = {302, 70, 342, 90};
+    SnapWindowNextTo(hMove, hAnchor, rcFar);
+    SnapWindowNextTo(hMove, hAnchor, rcCorner);
+    EXPECT_EQ(500, rectOf(hMove).left);
+    SetWindowPos(hMove, NULL, 120, 120, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT rcRight = {305, 150, 345, 180};
+    SnapWindowNextTo(hMove, hAnchor, rcRight);
+    EXPECT_EQ(120, rectOf(hMove).left);
+    SetWindowPos(hMove, NULL, 500, 500, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(hAnchor, SW_HIDE);
+    SnapWindowNextTo(hMove, hAnchor, rcRight);
+    EXPECT_EQ(500, rectOf(hMove).left);
+    DestroyWindow(hMove);
+    DestroyWindow(hAnchor);
 }

@@ -2,6 +2,7 @@
 // number that every process gets for it.
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
+#include "formula/DragDataParam.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -90,4 +91,55 @@ TEST(RegisteredMessages, ASecondProcessGetsTheSameNumbers)
     ClientFolder client;
     EXPECT_CHILD_PASSES(client, "RegisteredMessagesInChild.*");
     SetEnvironmentVariableA(NUMBERS_ENV, NULL);
+}
+
+TEST(DragDataParam, TheRecordOfCompileDragData)
+{
+    DragDataParam data;
+    EXPECT_EQ(-1, data.lKind);
+    EXPECT_TRUE(data.IsEmpty());
+
+    data.lKind = DRAG_CODE_STOCK;
+    std::string strLong(300, 'x');
+    data.SetText(strLong.c_str());
+    EXPECT_EQ(255u, strlen(data.szText));  // cut, always terminated
+    EXPECT_FALSE(data.IsEmpty());
+    data.Clear();
+    EXPECT_TRUE(data.IsEmpty());
+    EXPECT_EQ(DRAG_CODE_STOCK, data.lKind);  // the kind stays
+
+    StockKey key;
+    key.wMarketType = 0x1101;
+    memcpy(key.szCode, "600000", 6);
+    data.record.lValue = 5;
+    data.SetCode(&key);
+    EXPECT_EQ(0, data.record.lValue);
+    EXPECT_TRUE(data.key == key);
+    EXPECT_FALSE(data.IsEmpty());
+    data.SetCode(NULL);
+    EXPECT_TRUE(data.IsEmpty());
+
+    // Sent to a window as the lParam of the message.
+    struct Receiver
+    {
+        static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+        {
+            if (nMsg == g_nMsgCompileDragData)
+            {
+                const DragDataParam* p = (const DragDataParam*)lParam;
+                return wParam == DRAG_CODE_STOCK && strcmp(p->szText, "600000") == 0 ? 1 : 2;
+            }
+            return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+        }
+    };
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Receiver::Proc;
+    wc.lpszClassName = "BaseDragDataReceiver";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowA("BaseDragDataReceiver", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, hWnd);
+    data.SetText("600000");
+    EXPECT_EQ(1, SendMessageA(hWnd, g_nMsgCompileDragData, DRAG_CODE_STOCK, (LPARAM)&data));
+    EXPECT_EQ(0, SendMessageA(hWnd, g_nMsgCompileData, 0, 0));  // no entry: answered 0
+    DestroyWindow(hWnd);
 }
