@@ -1,7 +1,8 @@
 // CCommonDialog: the base of the wrappers of the system's common dialogs.
 // The system runs each dialog; a hook procedure ties the dialog window to
-// the object when it opens (so message maps, FromHandle and m_hWnd work
-// while it is up) and passes the dialog's notifications to the object.
+// the object when it opens (subclassed, so message maps, FromHandle and
+// m_hWnd work while it is up; OnInitDialog is called then) and passes the
+// dialog's notifications to the object.
 #pragma once
 #include "fw/Dialog.h"
 #include <commdlg.h>
@@ -12,10 +13,6 @@ class CCommonDialog : public CDialog
 public:
     explicit CCommonDialog(CWnd* pParentWnd);
     virtual ~CCommonDialog();
-
-    // The hooked dialog window is the one the program sees; the system's
-    // own dialog procedure does the work.
-    virtual BOOL OnInitDialog();
 
 protected:
     // OK and Cancel are left to the system's dialog procedure.
@@ -33,15 +30,10 @@ protected:
     // (disabled until EndCommonModal), with the hook armed for this object.
     HWND BeginCommonModal();
     void EndCommonModal();
-    // The owner a dialog of pParent gets: its top-level window, or the
-    // active window's when pParent is NULL.
-    static HWND PASCAL GetCommonOwner(CWnd* pParent);
-
-    // The window handed to the next WM_INITDIALOG of the hook.
+    // The next WM_INITDIALOG the hook sees on this thread belongs to pDlg.
     static void PASCAL ArmHook(CCommonDialog* pDlg);
 
 private:
-    CWnd* m_pCommonParent;
     HWND m_hWndDisabled;    // the owner we disabled, enabled again at the end
     HWND m_hWndFocus;       // focus to restore at the end
 };

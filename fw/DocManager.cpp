@@ -102,7 +102,7 @@ CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName)
     if (lpszFileName[0] == '\"')
         ++lpszFileName;
     lstrcpyn(szTemp, lpszFileName, _MAX_PATH);
-    LPTSTR lpszLast = _tcsrchr(szTemp, '\"');
+    LPTSTR lpszLast = strrchr(szTemp, '\"');   // '"' is never a trail byte
     if (lpszLast != NULL)
         *lpszLast = '\0';
 
@@ -288,7 +288,7 @@ BOOL AFXAPI AfxResolveShortcut(CWnd* pWnd, LPCTSTR pszShortcutFile, LPTSTR pszPa
     (void)pWnd;
     if (pszShortcutFile == NULL || pszPath == NULL || cchPath <= 0)
         return FALSE;
-    LPCTSTR lpszDot = _tcsrchr(pszShortcutFile, '.');
+    LPCTSTR lpszDot = strrchr(pszShortcutFile, '.');   // nor is '.'
     if (lpszDot == NULL || lstrcmpi(lpszDot, ".lnk") != 0)
         return FALSE;
 

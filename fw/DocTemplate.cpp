@@ -58,8 +58,16 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCTSTR lpszPathName, CDocum
     CString strFilterExt;
     if (GetDocString(strFilterExt, filterExt) && !strFilterExt.IsEmpty())
     {
-        LPCTSTR lpszDot = _tcsrchr(lpszPathName, '.');
-        if (lpszDot != NULL && _tcschr(lpszDot, '\\') == NULL)
+        // The extension: from the last '.' of the last path component.
+        LPCTSTR lpszDot = NULL;
+        for (LPCTSTR p = lpszPathName; *p != '\0'; p = ::CharNextA(p))
+        {
+            if (*p == '.')
+                lpszDot = p;
+            else if (*p == '\\' || *p == '/')
+                lpszDot = NULL;
+        }
+        if (lpszDot != NULL)
         {
             int iStart = 0;
             while (iStart != -1)

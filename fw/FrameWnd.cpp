@@ -362,10 +362,10 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
         if (pView != NULL)
             pView->OnActivateFrame(WA_INACTIVE, this);
 
-        // The first frame shown takes the show command of the program.
+        // The main window shows itself as the program was started.
         int nCmdShow = -1;
         CWinApp* pApp = AfxGetApp();
-        if (pApp != NULL && pApp->m_pMainWnd == NULL)
+        if (pApp != NULL && pApp->m_pMainWnd == this)
         {
             nCmdShow = pApp->m_nCmdShow;
             pApp->m_nCmdShow = -1;
@@ -496,6 +496,22 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
 
     CCmdUI state;
     state.m_pMenu = pMenu;
+
+    // A popup of the top-level window's menu bar has that bar as parent.
+    CWnd* pTop = GetTopLevelParent();
+    HMENU hParentMenu = pTop != NULL ? ::GetMenu(pTop->m_hWnd) : NULL;
+    if (hParentMenu != NULL)
+    {
+        int nIndexMax = ::GetMenuItemCount(hParentMenu);
+        for (int nIndex = 0; nIndex < nIndexMax; nIndex++)
+        {
+            if (::GetSubMenu(hParentMenu, nIndex) == pMenu->m_hMenu)
+            {
+                state.m_pParentMenu = CMenu::FromHandle(hParentMenu);
+                break;
+            }
+        }
+    }
     state.m_nIndexMax = pMenu->GetMenuItemCount();
     if (state.m_nIndexMax == (UINT)-1)
         return;
@@ -753,8 +769,9 @@ void CFrameWnd::OnClose()
             return;
         pApp->HideApplication();
         pApp->CloseAllDocuments(FALSE);
-        // Closing the documents may have destroyed this frame already.
-        if (!::IsWindow(m_hWnd) || CWnd::FromHandlePermanent(m_hWnd) != this)
+        // Closing the documents may have destroyed the main window (a
+        // single-document frame): its end already asked the thread to quit.
+        if (pApp->m_pMainWnd == NULL)
             return;
         pDocument = GetActiveDocument();
     }

@@ -66,11 +66,16 @@ BOOL CSocket::PumpMessages(UINT uStopFlag)
 {
     ASSERT(m_pbBlocking == NULL);
     _AFX_SOCK_THREAD_STATE* pState = AfxGetSockThreadState();
-    if (pState == NULL)
-    {
-        ::WSASetLastError(WSAENOTSOCK);
-        return FALSE;
-    }
+    int nError = pState != NULL ? WaitForNotification(pState, uStopFlag) : WSAENOTSOCK;
+    if (nError == 0)
+        return TRUE;
+    // Set last: the clean-up of the wait may change the thread's error.
+    ::WSASetLastError(nError);
+    return FALSE;
+}
+
+int CSocket::WaitForNotification(_AFX_SOCK_THREAD_STATE* pState, UINT uStopFlag)
+{
     CSockThreadStateBusy busy(pState);
     HWND hSocketWindow = pState->m_hSocketWindow;
 
@@ -88,14 +93,13 @@ BOOL CSocket::PumpMessages(UINT uStopFlag)
     } flag = { m_pbBlocking, &bBlocking };
     m_pbBlocking = &bBlocking;
 
-    BOOL bResult = TRUE;
+    int nError = 0;
     BOOL bPeek = TRUE;
     for (;;)
     {
         if (!bBlocking)
         {
-            ::WSASetLastError(WSAEINTR);
-            bResult = FALSE;
+            nError = WSAEINTR;
             break;
         }
         MSG msg;
@@ -126,8 +130,7 @@ BOOL CSocket::PumpMessages(UINT uStopFlag)
             DWORD dwWaited = ::GetTickCount() - m_dwWaitStart;
             if (dwWaited >= m_nTimeOut)
             {
-                ::WSASetLastError(WSAETIMEDOUT);
-                bResult = FALSE;
+                nError = WSAETIMEDOUT;
                 break;
             }
             dwWait = std::min(dwWait, m_nTimeOut - dwWaited);
@@ -146,7 +149,7 @@ BOOL CSocket::PumpMessages(UINT uStopFlag)
 
     if (!pState->m_listSocketNotifications.empty())
         ::PostMessage(hSocketWindow, WM_SOCKET_NOTIFY, 0, 0);
-    return bResult;
+    return nError;
 }
 
 BOOL CSocket::Accept(CAsyncSocket& rConnectedSocket, SOCKADDR* lpSockAddr, int* lpSockAddrLen)

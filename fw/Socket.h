@@ -13,6 +13,8 @@
 #include "fw/FwDefs.h"
 #include "fw/AsyncSocket.h"
 
+struct _AFX_SOCK_THREAD_STATE;
+
 class CSocket : public CAsyncSocket
 {
     DECLARE_DYNAMIC(CSocket)
@@ -59,6 +61,8 @@ protected:
     // interval passes: TRUE means "try again". FALSE with the error set when
     // cancelled (WSAEINTR) or timed out (WSAETIMEDOUT).
     BOOL PumpMessages(UINT uStopFlag);
+    // The wait of PumpMessages: 0 to try again, else the error.
+    int WaitForNotification(_AFX_SOCK_THREAD_STATE* pState, UINT uStopFlag);
     // Sends what one send accepts, waiting for room first.
     int SendChunk(const void* lpBuf, int nBufLen, int nFlags);
     // -1 while a pending connect is in progress, else 0 or its error.

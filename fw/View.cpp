@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
     ON_WM_MOUSEACTIVATE()
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
 END_MESSAGE_MAP()
 
 CView::CView()
@@ -131,6 +132,20 @@ void CView::OnPaint()
     CPaintDC dc(this);
     OnPrepareDC(&dc);
     OnDraw(&dc);
+}
+
+LRESULT CView::OnPrintClient(WPARAM wParam, LPARAM)
+{
+    // The client area drawn into a DC of the caller's (AnimateWindow,
+    // PrintWindow): as painted, the caller's DC state kept.
+    CDC* pDC = CDC::FromHandle((HDC)wParam);
+    if (pDC == NULL)
+        return 0;
+    int nSaved = pDC->SaveDC();
+    OnPrepareDC(pDC);
+    OnDraw(pDC);
+    pDC->RestoreDC(nSaved);
+    return 0;
 }
 
 void CView::OnPrepareDC(CDC*, CPrintInfo*)

@@ -187,6 +187,8 @@ public:
     BOOL SendNotifyMessage(UINT message, WPARAM wParam, LPARAM lParam) const
         { return ::SendNotifyMessage(m_hWnd, message, wParam, lParam); }
     BOOL SendChildNotifyLastMsg(LRESULT* pResult = NULL);
+    // The message the window procedure of this thread is processing.
+    static const MSG* PASCAL GetCurrentMessage();
 
     // ---- text and font
     void SetWindowText(LPCTSTR lpszString) { ::SetWindowText(m_hWnd, lpszString); }
@@ -278,6 +280,11 @@ public:
     CWnd* SetCapture() { return CWnd::FromHandle(::SetCapture(m_hWnd)); }
     CWnd* SetFocus() { return CWnd::FromHandle(::SetFocus(m_hWnd)); }
     BOOL SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+    BOOL IsTopParentActive() const;
+    void ActivateTopParent();
+    CWnd* EnsureTopLevelParent() const;
+    BOOL DragDetect(POINT pt) const { return ::DragDetect(m_hWnd, pt); }
+    LPUNKNOWN GetControlUnknown() { return NULL; }   // no OLE control sites
     static void PASCAL ReleaseCapture() { ::ReleaseCapture(); }
 
     // ---- dialog boxes and controls

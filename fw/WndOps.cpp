@@ -195,6 +195,37 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
     return reinterpret_cast<CFrameWnd*>(pFrameWnd);
 }
 
+CWnd* CWnd::EnsureTopLevelParent() const
+{
+    CWnd* pWnd = GetTopLevelParent();
+    return pWnd != NULL ? pWnd : const_cast<CWnd*>(this);
+}
+
+BOOL CWnd::IsTopParentActive() const
+{
+    CWnd* pWndTopLevel = EnsureTopLevelParent();
+    HWND hWndForeground = ::GetForegroundWindow();
+    return hWndForeground != NULL && hWndForeground == ::GetLastActivePopup(pWndTopLevel->m_hWnd);
+}
+
+void CWnd::ActivateTopParent()
+{
+    // a click on a floating window activates its top-level frame
+    HWND hWndActive = ::GetForegroundWindow();
+    if (hWndActive == NULL || !(hWndActive == m_hWnd || ::IsChild(hWndActive, m_hWnd)))
+        EnsureTopLevelParent()->SetForegroundWindow();
+}
+
+const MSG* PASCAL CWnd::GetCurrentMessage()
+{
+    _AFX_THREAD_STATE* pThreadState = AfxGetThreadState();
+    pThreadState->m_lastSentMsg.time = ::GetMessageTime();
+    DWORD dwPos = ::GetMessagePos();
+    pThreadState->m_lastSentMsg.pt.x = (short)LOWORD(dwPos);
+    pThreadState->m_lastSentMsg.pt.y = (short)HIWORD(dwPos);
+    return &pThreadState->m_lastSentMsg;
+}
+
 CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
 {
     return GetDescendantWindow(m_hWnd, nID, bOnlyPerm);
@@ -728,6 +759,7 @@ HWND EnsureToolTip(_AFX_THREAD_STATE* pThreadState)
 {
     if (pThreadState->m_hWndToolTip == NULL || !::IsWindow(pThreadState->m_hWndToolTip))
     {
+        AfxDeferRegisterClass(AFX_WNDCOMMCTLS_REG);
         pThreadState->m_hWndToolTip = ::CreateWindowEx(0, TOOLTIPS_CLASS, NULL,
             WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
             CW_USEDEFAULT, NULL, NULL, AfxGetInstanceHandle(), NULL);

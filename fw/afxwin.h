@@ -19,3 +19,10 @@
 #include "fw/WinApp.h"
 #include "fw/Dialog.h"
 #include "fw/DataExchange.h"
+// The standard controls (the common controls are in afxcmn.h)
+#include "fw/Static.h"
+#include "fw/Button.h"
+#include "fw/Edit.h"
+#include "fw/ListBox.h"
+#include "fw/ComboBox.h"
+#include "fw/ScrollBar.h"

@@ -28,6 +28,9 @@ TEST_F(DocumentLife, ATemplateMakesDocumentFrameAndViewTogether)
     EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CTextView)));
     EXPECT_EQ(pView->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_EQ(pView->GetDocument(), pDoc);
+    // The initial update is an update from nobody.
+    EXPECT_EQ(((CTextView*)pView)->m_nUpdates, 1);
+    EXPECT_EQ(((CTextView*)pView)->m_pLastSender, nullptr);
 
     CMDIChildWnd* pFrame = FrameOf(pDoc);
     ASSERT_NE(pFrame, nullptr);
@@ -53,6 +56,38 @@ TEST_F(DocumentLife, ATemplateMakesDocumentFrameAndViewTogether)
     ASSERT_NE(pDoc2, nullptr);
     EXPECT_EQ(CString(pDoc2->GetTitle()), CString("文本2"));
     EXPECT_EQ(OpenDocuments(), 2);
+}
+
+TEST_F(DocumentLife, TheWindowMenuListsTheChildren)
+{
+    CTextDoc* pDoc = NewTextDoc();
+    ASSERT_NE(pDoc, nullptr);
+    HMENU hWindowMenu = m_pMainFrame->GetWindowMenuPopup(m_pTextTemplate->m_hMenuShared);
+    ASSERT_NE(hWindowMenu, (HMENU)NULL);
+    EXPECT_NE(::GetMenuState(hWindowMenu, ID_WINDOW_NEW, MF_BYCOMMAND), (UINT)-1);
+
+    char sz[128] = "";
+    ::GetMenuString(hWindowMenu, AFX_IDM_FIRST_MDICHILD, sz, sizeof(sz), MF_BYCOMMAND);
+    EXPECT_NE(strstr(sz, "文本1"), nullptr) << sz;
+    // The main frame's own menu has a Window menu too.
+    EXPECT_NE(m_pMainFrame->GetWindowMenuPopup(m_pMainFrame->m_hMenuDefault), (HMENU)NULL);
+    EXPECT_EQ(m_pMainFrame->GetWindowMenuPopup(NULL), (HMENU)NULL);
+}
+
+TEST_F(DocumentLife, FileNewUsesTheFirstTemplate)
+{
+    m_pDocManager->OnFileNew();
+    PumpMessages();
+    ASSERT_EQ(m_pDocManager->GetOpenDocumentCount(), 1);
+    CMDIChildWnd* pChild = m_pMainFrame->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_TRUE(pChild->GetActiveDocument()->IsKindOf(RUNTIME_CLASS(CTextDoc)));
+
+    // Without templates there is nothing to make: the user is told.
+    CDocManager empty;
+    empty.OnFileNew();
+    EXPECT_EQ(TestApp().m_nMessageBoxes, 1);
+    EXPECT_EQ(TestApp().m_strLastPrompt, CString("建立空文档失败。"));
 }
 
 TEST_F(DocumentLife, ClosingTheFrameDeletesViewAndDocumentOnce)
@@ -184,7 +219,6 @@ TEST_F(DocumentLife, ClosingTheMainFrameSavesOrKeepsEverything)
     EXPECT_EQ(g_log.textDocsDeleted, 1);
     EXPECT_EQ(g_log.textViewsDeleted, 1);
     m_pMainFrame = NULL;   // deleted with its window
-    TestApp().m_pMainWnd = NULL;
 }
 
 TEST_F(DocumentLife, UpdateAllViewsReachesEveryViewButTheSender)
@@ -237,12 +271,17 @@ TEST_F(DocumentLife, MDIOperationsActivateAndMaximiseChildren)
     BOOL bMaximized = TRUE;
     m_pMainFrame->MDIGetActive(&bMaximized);
     EXPECT_FALSE(bMaximized);
+    HWND hWndClient = m_pMainFrame->m_hWndMDIClient;
+    EXPECT_NE(::GetWindowLong(hWndClient, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     pFrame2->MDIMaximize();
     m_pMainFrame->MDIGetActive(&bMaximized);
     EXPECT_TRUE(bMaximized);
+    // A maximised child (whose view draws the edge) takes the client's edge.
+    EXPECT_EQ(::GetWindowLong(hWndClient, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     m_pMainFrame->MDIRestore(pFrame2);
     m_pMainFrame->MDIGetActive(&bMaximized);
     EXPECT_FALSE(bMaximized);
+    EXPECT_NE(::GetWindowLong(hWndClient, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 
     // Cascading keeps both children, the active one in front.
     m_pMainFrame->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE);

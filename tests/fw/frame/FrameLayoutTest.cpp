@@ -10,7 +10,7 @@ namespace {
 class CTopBar : public CWnd
 {
 public:
-    static const int nHeight = 30;
+    static constexpr int nHeight = 30;
 protected:
     afx_msg LRESULT OnSizeParent(WPARAM, LPARAM lParam)
     {
@@ -95,6 +95,31 @@ TEST_F(FrameLayout, MessageTextsGoToTheStatusBar)
     status.DestroyWindow();
 }
 
+TEST_F(FrameLayout, IdleTimeUpdatesTitlesAndLayout)
+{
+    CTextDoc* pDoc = NewTextDoc();
+    ASSERT_NE(pDoc, nullptr);
+    CMDIChildWnd* pChild = FrameOf(pDoc);
+
+    // A delayed title change shows after the application's idle step.
+    pDoc->m_strTitle = "改名";
+    pChild->DelayUpdateFrameTitle();
+    EXPECT_EQ(TextOf(pChild->m_hWnd), CString("文本1"));
+    TestApp().OnIdle(0);
+    EXPECT_EQ(TextOf(pChild->m_hWnd), CString("改名"));
+    EXPECT_EQ(TextOf(m_pMainFrame->m_hWnd), CString("测试程序 - 改名"));
+
+    // So does a delayed layout.
+    CTopBar bar;
+    ASSERT_TRUE(bar.Create(NULL, "bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), m_pMainFrame,
+                           AFX_IDW_CONTROLBAR_FIRST + 6));
+    m_pMainFrame->DelayRecalcLayout();
+    TestApp().OnIdle(0);
+    EXPECT_EQ(ChildRect(m_pMainFrame->m_hWndMDIClient).top, CTopBar::nHeight);
+    bar.DestroyWindow();
+    m_pMainFrame->RecalcLayout();
+}
+
 TEST_F(FrameLayout, ModalStateDisablesTheFrameUntilTheLastEnd)
 {
     EXPECT_TRUE(m_pMainFrame->IsWindowEnabled());
@@ -141,6 +166,7 @@ TEST_F(FrameLayout, AMiniFrameIsAToolWindowThatMovesByItsFrame)
 TEST(SingleDocument, OpeningAgainReusesTheDocumentAndTheFrame)
 {
     g_log.Reset();
+    MdiFixture::DestroyMainFrame();
     CFrameTestApp& app = TestApp();
     CDocManager* pManager = new CDocManager;
     app.m_pDocManager = pManager;

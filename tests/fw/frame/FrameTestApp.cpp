@@ -205,6 +205,11 @@ void CPictView::OnDraw(CDC* pDC)
 
 // --- Fixture ----------------------------------------------------------------
 
+// Destroying a shown top-level window takes Wine seconds without a window
+// manager: the tests share one main frame, made again only when a test
+// destroyed it.
+CTestMainFrame* MdiFixture::s_pMainFrame = NULL;
+
 void MdiFixture::SetUp()
 {
     g_log.Reset();
@@ -222,12 +227,17 @@ void MdiFixture::SetUp()
     m_pDocManager->AddDocTemplate(m_pTextTemplate);
     m_pDocManager->AddDocTemplate(m_pPictTemplate);
 
-    m_pMainFrame = new CTestMainFrame;
-    ASSERT_TRUE(m_pMainFrame->LoadFrame(IDR_MAINFRAME));
-    app.m_pMainWnd = m_pMainFrame;
-    m_pMainFrame->SetWindowPos(NULL, 0, 0, 800, 600, SWP_NOZORDER);
-    m_pMainFrame->ShowWindow(SW_SHOW);
+    if (s_pMainFrame == NULL)
+    {
+        s_pMainFrame = new CTestMainFrame;
+        ASSERT_TRUE(s_pMainFrame->LoadFrame(IDR_MAINFRAME));
+        s_pMainFrame->ShowWindow(SW_SHOW);
+    }
+    m_pMainFrame = s_pMainFrame;
+    m_pMainFrame->m_bAutoMenuEnable = TRUE;
+    m_pMainFrame->SetWindowPos(NULL, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
     m_pMainFrame->UpdateWindow();
+    app.m_pMainWnd = m_pMainFrame;
     PumpMessages();
 }
 
@@ -236,13 +246,24 @@ void MdiFixture::TearDown()
     CFrameTestApp& app = TestApp();
     if (m_pDocManager != NULL)
         m_pDocManager->CloseAllDocuments(TRUE);
-    // Not the main window while it goes: no quit message for the thread.
-    app.m_pMainWnd = NULL;
-    if (m_pMainFrame != NULL && ::IsWindow(m_pMainFrame->m_hWnd))
-        m_pMainFrame->DestroyWindow();
     PumpMessages();
     app.m_pDocManager = NULL;
     delete m_pDocManager;
+    // A test that closed the main frame leaves it to be made again.
+    if (s_pMainFrame != NULL && !::IsWindow(s_pMainFrame->m_hWnd))
+        s_pMainFrame = NULL;
+    if (s_pMainFrame == NULL)
+        app.m_pMainWnd = NULL;
+}
+
+void MdiFixture::DestroyMainFrame()
+{
+    // Not the main window while it goes: no quit message for the thread.
+    TestApp().m_pMainWnd = NULL;
+    if (s_pMainFrame != NULL && ::IsWindow(s_pMainFrame->m_hWnd))
+        s_pMainFrame->DestroyWindow();
+    s_pMainFrame = NULL;
+    PumpMessages();
 }
 
 CTextDoc* MdiFixture::NewTextDoc()

@@ -154,4 +154,11 @@ protected:
     CMultiDocTemplate* m_pTextTemplate = NULL;
     CMultiDocTemplate* m_pPictTemplate = NULL;
     CTestMainFrame* m_pMainFrame = NULL;
+
+public:
+    // The shared main frame is destroyed (a test needs a fresh one).
+    static void DestroyMainFrame();
+
+private:
+    static CTestMainFrame* s_pMainFrame;
 };

@@ -4,6 +4,7 @@
 #define IDR_TEXTTYPE       129
 #define IDR_PICTTYPE       130
 #define IDR_SDIFRAME       131
+#define IDR_EDITTYPE       132
 
 #define ID_TEST_ROUTE      32771
 #define ID_TEST_HANDLED    32772

@@ -123,6 +123,26 @@ TEST_F(ScrollViewTest, ScaleToFitStretchesTheAreaOverTheWindow)
     EXPECT_EQ(canvas.dc().GetViewportOrg(), CPoint(0, 0));
 }
 
+TEST_F(ScrollViewTest, FillOutsideRectPaintsOnlyBeyondTheArea)
+{
+    CPictView* pView = NewPictView();
+    ASSERT_NE(pView, nullptr);
+    pView->SetScrollSizes(MM_TEXT, CSize(100, 80));
+    CRect rcClient;
+    pView->GetClientRect(&rcClient);
+    ASSERT_GT(rcClient.Width(), 100);
+    ASSERT_GT(rcClient.Height(), 80);
+
+    Canvas canvas(rcClient.Width(), rcClient.Height());
+    CBrush brush(RGB(0, 0, 255));
+    pView->FillOutsideRect(&canvas.dc(), &brush);
+    SaveIfFailed(canvas);
+    RECT rcArea = { 0, 0, 100, 80 };
+    EXPECT_EQ(canvas.CountColour(rcArea, RGB(255, 255, 255)), 100 * 80);
+    EXPECT_EQ(canvas.CountColour(rcClient, RGB(0, 0, 255)),
+              rcClient.Width() * rcClient.Height() - 100 * 80);
+}
+
 TEST_F(ScrollViewTest, ResizeParentToFitMakesTheWholeAreaVisible)
 {
     CPictView* pView = NewPictView();

@@ -18,6 +18,7 @@ public:
     int m_nTimerPreTranslated = 0;
     BOOL m_bInitDialog = FALSE;
     int m_nResult = 42;
+    int m_nWaits = 0;
 
 protected:
     BOOL OnInitDialog() override
@@ -35,7 +36,8 @@ protected:
     }
     afx_msg void OnTimer(UINT_PTR nIDEvent)
     {
-        if (nIDEvent != 1)
+        // end once the loop has been idle at least once
+        if (nIDEvent != 1 || (m_nKickIdle == 0 && ++m_nWaits < 200))
             return;
         KillTimer(1);
         m_nFlagsInLoop = m_nFlags;
@@ -72,6 +74,19 @@ TEST(Dialog, ModalLoopRunsUntilEndDialog)
     // the object can run again with another result
     dlg.m_nResult = IDCANCEL;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST(Dialog, IndirectTemplateRunsModal)
+{
+    HRSRC hRes = ::FindResource(NULL, MAKEINTRESOURCE(IDD_MODAL), RT_DIALOG);
+    ASSERT_NE(hRes, (HRSRC)NULL);
+    LPCDLGTEMPLATE lpTemplate = (LPCDLGTEMPLATE)::LockResource(::LoadResource(NULL, hRes));
+    CTimedDialog dlg;
+    dlg.m_lpszTemplateName = NULL;
+    ASSERT_TRUE(dlg.InitModalIndirect(lpTemplate));
+    dlg.m_nResult = 5;
+    EXPECT_EQ(dlg.DoModal(), 5);
+    EXPECT_STREQ(dlg.m_strCaption, "行情对话框");
 }
 
 TEST(Dialog, MissingTemplateGivesMinusOne)
@@ -237,7 +252,6 @@ TEST_F(DataExchange, InitialDataReachesTheControls)
 
 TEST_F(DataExchange, ControlsRoundTripIntoMembers)
 {
-    m_dlg.SetDlgItemText(IDC_EDIT_INT, "  -0 ");
     m_dlg.m_nMaxInt = 100;
     m_dlg.SetDlgItemText(IDC_EDIT_INT, " 99 ");
     m_dlg.SetDlgItemText(IDC_EDIT_STR, "深圳成指");
@@ -303,7 +317,10 @@ TEST_F(DataExchange, BadInputShowsThePromptAndFails)
     for (const BadInput& c : cases)
     {
         SCOPED_TRACE(c.pszText);
-        // start from valid data, then spoil one field
+        // start from valid data (a field that failed its range check
+        // kept the value it read), then spoil one field
+        m_dlg.m_nInt = 12;
+        m_dlg.m_strText = "上海";
         ASSERT_TRUE(m_dlg.UpdateData(FALSE));
         m_dlg.SetDlgItemText(c.nID, c.pszText);
         int nBefore = TestApp().m_nMessageBoxes;
@@ -321,6 +338,23 @@ TEST_F(DataExchange, OkKeepsTheDialogOnBadInput)
     m_dlg.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(::IsWindow(m_dlg.m_hWnd));
     EXPECT_EQ(TestApp().m_nMessageBoxes, 1);
+}
+
+TEST_F(DataExchange, DefaultButtonAndFocusHelpers)
+{
+    m_dlg.SetDefID(IDC_CHECK);
+    EXPECT_EQ(m_dlg.GetDefID(), (DWORD)MAKELONG(IDC_CHECK, DC_HASDEFID));
+    m_dlg.ShowWindow(SW_SHOW);
+    m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(IDC_EDIT_STR));
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT_STR));
+    m_dlg.NextDlgCtrl();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT_DBL));
+    m_dlg.PrevDlgCtrl();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT_STR));
+    CRect rect(0, 0, 4, 8);
+    m_dlg.MapDialogRect(rect);
+    EXPECT_GT(rect.Width(), 0);
+    EXPECT_GT(rect.Height(), 0);
 }
 
 TEST_F(DataExchange, MissingControlThrowsNotSupported)

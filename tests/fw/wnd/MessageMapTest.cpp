@@ -516,6 +516,11 @@ protected:
         ++m_nNotifies;
         *pResult = 5;
     }
+public:
+    UINT m_nDrawAction = 0;
+    UINT m_nMeasuredHeight = 0;
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) { m_nDrawAction = lpDIS->itemAction; }
+    void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) { lpMIS->itemHeight = m_nMeasuredHeight = 31; }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -523,6 +528,8 @@ BEGIN_MESSAGE_MAP(CReflectButton, CWnd)
     ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
     ON_WM_CTLCOLOR_REFLECT()
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnReflectedNotify)
+    ON_WM_DRAWITEM_REFLECT()
+    ON_WM_MEASUREITEM_REFLECT()
 END_MESSAGE_MAP()
 
 TEST_F(MessageMap, SubclassedControlGetsReflectedNotifications)
@@ -561,6 +568,22 @@ TEST_F(MessageMap, SubclassedControlGetsReflectedNotifications)
     EXPECT_EQ(m_wnd.SendMessage(WM_NOTIFY, IDC_CHILD_BUTTON, (LPARAM)&nmh), 5);
     EXPECT_EQ(button.m_nNotifies, 1);
 
+    // owner-draw messages reach the control's DrawItem / MeasureItem
+    DRAWITEMSTRUCT dis;
+    memset(&dis, 0, sizeof(dis));
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = IDC_CHILD_BUTTON;
+    dis.hwndItem = m_hButton;
+    dis.itemAction = ODA_FOCUS;
+    EXPECT_EQ(m_wnd.SendMessage(WM_DRAWITEM, IDC_CHILD_BUTTON, (LPARAM)&dis), TRUE);
+    EXPECT_EQ(button.m_nDrawAction, (UINT)ODA_FOCUS);
+    MEASUREITEMSTRUCT mis;
+    memset(&mis, 0, sizeof(mis));
+    mis.CtlType = ODT_LISTBOX;
+    mis.CtlID = IDC_CHILD_BUTTON;
+    m_wnd.SendMessage(WM_MEASUREITEM, IDC_CHILD_BUTTON, (LPARAM)&mis);
+    EXPECT_EQ(mis.itemHeight, 31u);
+
     // unsubclassing puts the original procedure back
     EXPECT_EQ(button.UnsubclassWindow(), m_hButton);
     EXPECT_EQ(CWnd::FromHandlePermanent(m_hButton), (CWnd*)NULL);
@@ -577,6 +600,30 @@ TEST_F(MessageMap, SubclassingTwiceFails)
     EXPECT_EQ(second.m_hWnd, (HWND)NULL);
     first.UnsubclassWindow();
     EXPECT_FALSE(first.SubclassDlgItem(9999, &m_wnd));
+}
+
+// Message maps of class templates.
+template<typename T>
+class CValueWnd : public CWnd
+{
+public:
+    T m_value = T();
+protected:
+    afx_msg LRESULT OnSetValue(WPARAM wParam, LPARAM) { m_value = (T)wParam; return 1; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CValueWnd, T, CWnd)
+    ON_MESSAGE(WM_TEST_USER, OnSetValue)
+END_MESSAGE_MAP()
+
+TEST(TemplateMessageMap, DispatchesToTheInstantiation)
+{
+    CValueWnd<short> wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "t", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_USER, 0x12345, 0), 1);
+    EXPECT_EQ(wnd.m_value, (short)0x2345);
+    wnd.DestroyWindow();
 }
 
 TEST(WndClass, RegisteredNamesDescribeTheClass)

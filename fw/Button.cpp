@@ -1,0 +1,30 @@
+// CButton: creation and the owner-draw hook.
+#include "fw/Button.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+CButton::~CButton()
+{
+    DestroyWindow();
+}
+
+BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect,
+                     CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create(_T("BUTTON"), lpszCaption, dwStyle, rect, pParentWnd, nID);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT)
+{
+    // An owner-drawn button class overrides this.
+}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem((LPDRAWITEMSTRUCT)lParam);
+    if (pResult != NULL)
+        *pResult = TRUE;
+    return TRUE;
+}

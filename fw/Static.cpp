@@ -1,0 +1,30 @@
+// CStatic: creation and the owner-draw hook.
+#include "fw/Static.h"
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+
+CStatic::~CStatic()
+{
+    DestroyWindow();
+}
+
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect,
+                     CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create(_T("STATIC"), lpszText, dwStyle, rect, pParentWnd, nID);
+}
+
+void CStatic::DrawItem(LPDRAWITEMSTRUCT)
+{
+    // An owner-drawn static class overrides this.
+}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem((LPDRAWITEMSTRUCT)lParam);
+    if (pResult != NULL)
+        *pResult = TRUE;
+    return TRUE;
+}
