@@ -43,5 +43,5 @@ CImageList* CComboBoxEx::GetImageList() const
 CImageList* CComboBoxEx::SetImageList(CImageList* pImageList)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, CBEM_SETIMAGELIST, 0,
-        (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        (LPARAM)pImageList->GetSafeHandle()));
 }

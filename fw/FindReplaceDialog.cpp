@@ -33,6 +33,7 @@ void CFindReplaceDialog::PostNcDestroy()
 BOOL CFindReplaceDialog::Create(BOOL bFindDialogOnly, LPCTSTR lpszFindWhat,
                                 LPCTSTR lpszReplaceWith, DWORD dwFlags, CWnd* pParentWnd)
 {
+    m_fr.lpstrFindWhat = m_szFindWhat;
     m_fr.wFindWhatLen = _countof(m_szFindWhat);
     m_fr.lpstrReplaceWith = m_szReplaceWith;
     m_fr.wReplaceWithLen = _countof(m_szReplaceWith);

@@ -32,7 +32,7 @@ CImageList* CHeaderCtrl::GetImageList() const
 CImageList* CHeaderCtrl::SetImageList(CImageList* pImageList)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, HDM_SETIMAGELIST, 0,
-        (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        (LPARAM)pImageList->GetSafeHandle()));
 }
 
 BOOL CHeaderCtrl::GetOrderArray(LPINT piArray, int iCount)

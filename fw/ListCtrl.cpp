@@ -37,7 +37,7 @@ CImageList* CListCtrl::GetImageList(int nImageList) const
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, LVM_SETIMAGELIST,
-        nImageListType, (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        nImageListType, (LPARAM)pImageList->GetSafeHandle()));
 }
 
 BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage,

@@ -56,7 +56,7 @@ CToolTipCtrl* CReBarCtrl::GetToolTips() const
 
 void CReBarCtrl::SetToolTips(CToolTipCtrl* pTip)
 {
-    ::SendMessage(m_hWnd, RB_SETTOOLTIPS, (WPARAM)(pTip != NULL ? pTip->m_hWnd : NULL), 0);
+    ::SendMessage(m_hWnd, RB_SETTOOLTIPS, (WPARAM)pTip->GetSafeHwnd(), 0);
 }
 
 CImageList* CReBarCtrl::GetImageList() const
@@ -76,7 +76,7 @@ BOOL CReBarCtrl::SetImageList(CImageList* pImageList)
     memset(&rbi, 0, sizeof(rbi));
     rbi.cbSize = sizeof(rbi);
     rbi.fMask = RBIM_IMAGELIST;
-    rbi.himl = (pImageList != NULL ? pImageList->m_hImageList : NULL);
+    rbi.himl = pImageList->GetSafeHandle();
     return (BOOL)::SendMessage(m_hWnd, RB_SETBARINFO, 0, (LPARAM)&rbi);
 }
 

@@ -34,7 +34,7 @@ public:
     COLORREF SetBkColor(COLORREF clr) { return (COLORREF)::SendMessage(m_hWnd, RB_SETBKCOLOR, 0, clr); }
     CWnd* SetOwner(CWnd* pWnd)
     {
-        return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, RB_SETPARENT, (WPARAM)(pWnd != NULL ? pWnd->m_hWnd : NULL), 0));
+        return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, RB_SETPARENT, (WPARAM)pWnd->GetSafeHwnd(), 0));
     }
     BOOL GetRect(UINT uBand, LPRECT prc) const
     {

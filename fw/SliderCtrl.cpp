@@ -32,5 +32,5 @@ CToolTipCtrl* CSliderCtrl::GetToolTips() const
 
 void CSliderCtrl::SetToolTips(CToolTipCtrl* pWndTip)
 {
-    ::SendMessage(m_hWnd, TBM_SETTOOLTIPS, (WPARAM)(pWndTip != NULL ? pWndTip->m_hWnd : NULL), 0);
+    ::SendMessage(m_hWnd, TBM_SETTOOLTIPS, (WPARAM)pWndTip->GetSafeHwnd(), 0);
 }

@@ -62,7 +62,7 @@ public:
     CWnd* SetBuddy(CWnd* pWndBuddy, BOOL fLocation = TRUE)
     {
         return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, TBM_SETBUDDY, fLocation,
-                                                    (LPARAM)(pWndBuddy != NULL ? pWndBuddy->m_hWnd : NULL)));
+                                                    (LPARAM)pWndBuddy->GetSafeHwnd()));
     }
     CToolTipCtrl* GetToolTips() const;
     void SetToolTips(CToolTipCtrl* pWndTip);

@@ -27,7 +27,7 @@ public:
     CWnd* SetBuddy(CWnd* pWndBuddy)
     {
         return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, UDM_SETBUDDY,
-                                                    (WPARAM)(pWndBuddy != NULL ? pWndBuddy->m_hWnd : NULL), 0));
+                                                    (WPARAM)pWndBuddy->GetSafeHwnd(), 0));
     }
     CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)::SendMessage(m_hWnd, UDM_GETBUDDY, 0, 0)); }
     // Low word the position; a non-zero high word when the buddy's text is

@@ -33,7 +33,7 @@ CImageList* CTabCtrl::GetImageList() const
 CImageList* CTabCtrl::SetImageList(CImageList* pImageList)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, TCM_SETIMAGELIST, 0,
-        (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        (LPARAM)pImageList->GetSafeHandle()));
 }
 
 CSize CTabCtrl::SetItemSize(CSize size)
@@ -49,7 +49,7 @@ CToolTipCtrl* CTabCtrl::GetToolTips() const
 
 void CTabCtrl::SetToolTips(CToolTipCtrl* pWndTip)
 {
-    ::SendMessage(m_hWnd, TCM_SETTOOLTIPS, (WPARAM)(pWndTip != NULL ? pWndTip->m_hWnd : NULL), 0);
+    ::SendMessage(m_hWnd, TCM_SETTOOLTIPS, (WPARAM)pWndTip->GetSafeHwnd(), 0);
 }
 
 DWORD CTabCtrl::GetItemState(int nItem, DWORD dwMask) const

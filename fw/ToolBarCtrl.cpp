@@ -47,7 +47,7 @@ CImageList* CToolBarCtrl::GetImageList() const
 CImageList* CToolBarCtrl::SetImageList(CImageList* pImageList)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, TB_SETIMAGELIST, 0,
-        (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        (LPARAM)pImageList->GetSafeHandle()));
 }
 
 CImageList* CToolBarCtrl::GetHotImageList() const
@@ -58,7 +58,7 @@ CImageList* CToolBarCtrl::GetHotImageList() const
 CImageList* CToolBarCtrl::SetHotImageList(CImageList* pImageList)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, TB_SETHOTIMAGELIST, 0,
-        (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        (LPARAM)pImageList->GetSafeHandle()));
 }
 
 CImageList* CToolBarCtrl::GetDisabledImageList() const
@@ -70,7 +70,7 @@ CImageList* CToolBarCtrl::GetDisabledImageList() const
 CImageList* CToolBarCtrl::SetDisabledImageList(CImageList* pImageList)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, TB_SETDISABLEDIMAGELIST, 0,
-        (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        (LPARAM)pImageList->GetSafeHandle()));
 }
 
 int CToolBarCtrl::AddBitmap(int nNumButtons, UINT nBitmapID)
@@ -104,7 +104,7 @@ CToolTipCtrl* CToolBarCtrl::GetToolTips() const
 
 void CToolBarCtrl::SetToolTips(CToolTipCtrl* pTip)
 {
-    ::SendMessage(m_hWnd, TB_SETTOOLTIPS, (WPARAM)(pTip != NULL ? pTip->m_hWnd : NULL), 0);
+    ::SendMessage(m_hWnd, TB_SETTOOLTIPS, (WPARAM)pTip->GetSafeHwnd(), 0);
 }
 
 BOOL CToolBarCtrl::GetColorScheme(COLORSCHEME* lpcs) const

@@ -33,7 +33,10 @@ public:
         return (BOOL)::SendMessage(m_hWnd, TB_ISBUTTONHIGHLIGHTED, nID, 0);
     }
     // TBSTATE_ flags.
-    BOOL SetState(int nID, UINT nState) { return (BOOL)::SendMessage(m_hWnd, TB_SETSTATE, nID, MAKELPARAM(nState, 0)); }
+    BOOL SetState(int nID, UINT nState)
+    {
+        return (BOOL)::SendMessage(m_hWnd, TB_SETSTATE, nID, MAKELPARAM(nState, 0));
+    }
     int GetState(int nID) const { return (int)::SendMessage(m_hWnd, TB_GETSTATE, nID, 0); }
     BOOL EnableButton(int nID, BOOL bEnable = TRUE)
     {
@@ -196,7 +199,7 @@ public:
     // Tooltips and owner
     CToolTipCtrl* GetToolTips() const;
     void SetToolTips(CToolTipCtrl* pTip);
-    void SetOwner(CWnd* pWnd) { ::SendMessage(m_hWnd, TB_SETPARENT, (WPARAM)(pWnd != NULL ? pWnd->m_hWnd : NULL), 0); }
+    void SetOwner(CWnd* pWnd) { ::SendMessage(m_hWnd, TB_SETPARENT, (WPARAM)pWnd->GetSafeHwnd(), 0); }
     BOOL GetColorScheme(COLORSCHEME* lpcs) const;
     void SetColorScheme(const COLORSCHEME* lpcs);
 };

@@ -28,16 +28,19 @@ BOOL CToolTipCtrl::CreateEx(CWnd* pParentWnd, DWORD dwStyle, DWORD dwStyleEx)
 {
     if (!AfxInitCommonControls(ICC_BAR_CLASSES | ICC_TAB_CLASSES))
         return FALSE;
-    return CWnd::CreateEx(dwStyleEx, TOOLTIPS_CLASS, NULL, WS_POPUP | dwStyle,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          (pParentWnd != NULL ? pParentWnd->m_hWnd : NULL), NULL, NULL);
+    if (!CWnd::CreateEx(dwStyleEx, TOOLTIPS_CLASS, NULL, WS_POPUP | dwStyle,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        pParentWnd->GetSafeHwnd(), NULL, NULL))
+        return FALSE;
+    SetOwner(pParentWnd);
+    return TRUE;
 }
 
 void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) const
 {
     memset(&ti, 0, sizeof(ti));
     ti.cbSize = kToolInfoSize;
-    HWND hWnd = (pWnd != NULL ? pWnd->m_hWnd : NULL);
+    HWND hWnd = pWnd->GetSafeHwnd();
     if (nIDTool == 0) {
         ti.hwnd = ::GetParent(hWnd);
         ti.uFlags = TTF_IDISHWND;
@@ -130,7 +133,7 @@ BOOL CToolTipCtrl::HitTest(CWnd* pWnd, CPoint pt, LPTOOLINFO lpToolInfo) const
     TTHITTESTINFO hti;
     memset(&hti, 0, sizeof(hti));
     hti.ti.cbSize = kToolInfoSize;
-    hti.hwnd = (pWnd != NULL ? pWnd->m_hWnd : NULL);
+    hti.hwnd = pWnd->GetSafeHwnd();
     hti.pt.x = pt.x;
     hti.pt.y = pt.y;
     if (!::SendMessage(m_hWnd, TTM_HITTEST, 0, (LPARAM)&hti))

@@ -43,7 +43,7 @@ CImageList* CTreeCtrl::GetImageList(UINT nImageList) const
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
     return CImageList::FromHandle((HIMAGELIST)::SendMessage(m_hWnd, TVM_SETIMAGELIST,
-        nImageListType, (LPARAM)(pImageList != NULL ? pImageList->m_hImageList : NULL)));
+        nImageListType, (LPARAM)pImageList->GetSafeHandle()));
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
@@ -152,7 +152,7 @@ CToolTipCtrl* CTreeCtrl::GetToolTips() const
 CToolTipCtrl* CTreeCtrl::SetToolTips(CToolTipCtrl* pWndTip)
 {
     return (CToolTipCtrl*)CWnd::FromHandle((HWND)::SendMessage(m_hWnd, TVM_SETTOOLTIPS,
-        (WPARAM)(pWndTip != NULL ? pWndTip->m_hWnd : NULL), 0));
+        (WPARAM)pWndTip->GetSafeHwnd(), 0));
 }
 
 BOOL CTreeCtrl::GetCheck(HTREEITEM hItem) const

@@ -141,7 +141,7 @@ public:
 
 protected:
     void SaveStdProfileSettings();
-    // Document-side pieces of idle time and shutdown.
+    // The document side of idle time and shutdown (AppDocs.cpp).
     void IdleDocTemplates();
     void DeleteDocManager();
 

@@ -1,19 +1,10 @@
-// Common control and common dialog wrappers: the standard controls (also
-// part of afxwin.h in the framework's layout), the common controls and the
-// bitmap button.
+// Common control wrappers (the standard controls come with afxwin.h), the
+// check list box and the bitmap button.
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/CommCtrlInit.h"
-// Standard controls
-#include "fw/Static.h"
-#include "fw/Button.h"
-#include "fw/Edit.h"
-#include "fw/ListBox.h"
 #include "fw/CheckListBox.h"
-#include "fw/ComboBox.h"
-#include "fw/ScrollBar.h"
 #include "fw/BitmapButton.h"
-// Common controls
 #include "fw/DragListBox.h"
 #include "fw/ComboBoxEx.h"
 #include "fw/ListCtrl.h"

@@ -3,3 +3,4 @@
 #include "fw/afxwin.h"
 #include "fw/afxcmn.h"
 #include "fw/afxdlgs.h"
+#include "fw/EditView.h"

@@ -89,10 +89,12 @@ TEST_F(BarsTest, ToolBarButtonsStatesAndInfo)
     // Bitmaps of several images each: the index of the first new one.
     CToolBarCtrl bar2;
     ASSERT_TRUE(bar2.Create(WS_CHILD | WS_VISIBLE | CCS_BOTTOM, Rect(0, 0, 400, 30), &m_parent, 508));
-    CBitmap bmp;
+    CBitmap bmp, bmp2;
     ASSERT_TRUE(bmp.CreateBitmap(48, 15, 1, 32, NULL));
+    ASSERT_TRUE(bmp2.CreateBitmap(32, 15, 1, 32, NULL));
     EXPECT_EQ(bar2.AddBitmap(3, &bmp), 0);
-    EXPECT_EQ(bar2.AddBitmap(3, &bmp), 3);
+    EXPECT_EQ(bar2.AddBitmap(2, &bmp2), 3);
+    EXPECT_EQ(bar2.AddBitmap(3, &bmp), 0);   // the same bitmap again
     EXPECT_EQ(bar2.AddBitmap(1, (CBitmap*)NULL), -1);
 
     CToolTipCtrl* pTips = bar.GetToolTips();

@@ -34,20 +34,32 @@ protected:
     }
 };
 
+// One parent for all the tests: under Wine without a window manager each
+// visible top-level window takes seconds to go away.
+inline CTestParent& SharedParent()
+{
+    static CTestParent* s_pParent = NULL;
+    if (s_pParent == NULL || !::IsWindow(s_pParent->m_hWnd)) {
+        s_pParent = new CTestParent;
+        s_pParent->CreateParent();
+    }
+    return *s_pParent;
+}
+
 class CtlTest : public testing::Test
 {
 protected:
-    CTestParent m_parent;
+    CTestParent& m_parent = SharedParent();
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_parent.CreateParent());
+        ASSERT_TRUE(::IsWindow(m_parent.m_hWnd));
+        m_parent.EnableWindow(TRUE);
+        m_parent.m_commands.clear();
         ::SetForegroundWindow(m_parent.m_hWnd);
     }
     void TearDown() override
     {
-        if (m_parent.m_hWnd != NULL)
-            m_parent.DestroyWindow();
         Pump();
     }
 

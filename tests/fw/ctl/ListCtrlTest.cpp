@@ -113,9 +113,12 @@ TEST_F(ListCtrlTest, ItemsAndSubItemsRoundTripGbkTexts)
     // The buffer form truncates to the buffer and terminates.
     char buf[5];
     memset(buf, '#', sizeof(buf));
-    m_list.GetItemText(0, 1, buf, 5);
+    EXPECT_EQ(m_list.GetItemText(0, 1, buf, 5), 4);
     EXPECT_EQ(buf[4], '\0');
-    EXPECT_EQ(strncmp(buf, "浦发", 4), 0);
+    EXPECT_STREQ(buf, "浦发");
+    // No half of a double-byte character is left at the end.
+    EXPECT_EQ(m_list.GetItemText(0, 1, buf, 4), 2);
+    EXPECT_STREQ(buf, "浦");
     EXPECT_EQ(m_list.GetItemText(0, 1, NULL, 10), 0);
 
     // Long texts come back whole.

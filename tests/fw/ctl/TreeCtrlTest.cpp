@@ -54,7 +54,7 @@ int CALLBACK CompareCodesDescending(LPARAM lParam1, LPARAM lParam2, LPARAM)
 
 TEST_F(TreeCtrlTest, TraversalVisitsEveryItemInOrder)
 {
-    EXPECT_EQ(m_tree.GetCount(), 9u);
+    EXPECT_EQ(m_tree.GetCount(), 8u);
     EXPECT_EQ(m_tree.GetRootItem(), m_hMarkets);
     EXPECT_EQ(Walk(m_tree.GetRootItem()),
               "市场;>上海;>>浦发银行;>>贵州茅台;>>工商银行;>深圳;>>万科A;指数;");
@@ -81,7 +81,8 @@ TEST_F(TreeCtrlTest, TraversalVisitsEveryItemInOrder)
     EXPECT_TRUE(m_tree.SelectItem(hVanke));
     EXPECT_EQ(m_tree.GetSelectedItem(), hVanke);
     EXPECT_EQ(m_tree.GetItemState(m_hShenzhen, TVIS_EXPANDED), (UINT)TVIS_EXPANDED);
-    EXPECT_TRUE(m_tree.EnsureVisible(m_tree.GetChildItem(m_hShanghai)));
+    m_tree.EnsureVisible(m_tree.GetChildItem(m_hShanghai));
+    EXPECT_EQ(m_tree.GetItemState(m_hShanghai, TVIS_EXPANDED), (UINT)TVIS_EXPANDED);
 }
 
 TEST_F(TreeCtrlTest, ItemTextsDataImagesAndStates)
@@ -154,7 +155,7 @@ TEST_F(TreeCtrlTest, SortingByTextAndByCallback)
 TEST_F(TreeCtrlTest, DeletingItemsAndBranches)
 {
     EXPECT_TRUE(m_tree.DeleteItem(m_hShanghai));
-    EXPECT_EQ(m_tree.GetCount(), 5u);
+    EXPECT_EQ(m_tree.GetCount(), 4u);
     EXPECT_EQ(m_tree.GetChildItem(m_hMarkets), m_hShenzhen);
     EXPECT_TRUE(m_tree.DeleteAllItems());
     EXPECT_EQ(m_tree.GetCount(), 0u);

@@ -1,0 +1,14 @@
+// The main frame: the MDI frame window that holds every page of the program.
+#pragma once
+#include "fw/afxwin.h"
+
+class CMainFrame : public CMDIFrameWnd
+{
+    DECLARE_DYNAMIC(CMainFrame)
+public:
+    CMainFrame();
+    virtual ~CMainFrame();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,28 @@
+// The application object: starts the main frame. Start-up steps of the
+// program (agreement, single instance, profile, pages) come with the shell.
+#include "app/VelmoranApp.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+
+BEGIN_MESSAGE_MAP(CVelmoranApp, CWinApp)
+    ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
+END_MESSAGE_MAP()
+
+CVelmoranApp theApp;
+
+CVelmoranApp::CVelmoranApp() {}
+
+BOOL CVelmoranApp::InitInstance()
+{
+    InitCommonControls();
+    CMainFrame* pFrame = new CMainFrame;
+    if (!pFrame->LoadFrame(IDR_MAINFRAME))
+    {
+        delete pFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pFrame;
+    pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    pFrame->UpdateWindow();
+    return TRUE;
+}

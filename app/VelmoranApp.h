@@ -1,0 +1,13 @@
+// The application object of Torqu.exe.
+#pragma once
+#include "fw/afxwin.h"
+
+class CVelmoranApp : public CWinApp
+{
+public:
+    CVelmoranApp();
+    virtual BOOL InitInstance();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,103 @@
+// Torqu.exe starts, shows its MDI main window with the program's menu, and
+// ends when the window is closed. The window is saved as Torqu-main.png
+// beside the test so a person can look at it.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include "support/PngWriter.h"
+
+namespace {
+
+std::string ModuleFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\') + 1);
+}
+
+struct FindArgs
+{
+    DWORD pid;
+    HWND hwnd;
+};
+
+BOOL CALLBACK FindTopWindow(HWND hwnd, LPARAM lParam)
+{
+    FindArgs* args = reinterpret_cast<FindArgs*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == args->pid && IsWindowVisible(hwnd) && GetWindow(hwnd, GW_OWNER) == NULL)
+    {
+        args->hwnd = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND WaitForMainWindow(DWORD pid, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100)
+    {
+        FindArgs args = { pid, NULL };
+        EnumWindows(FindTopWindow, reinterpret_cast<LPARAM>(&args));
+        if (args.hwnd != NULL)
+            return args.hwnd;
+        Sleep(100);
+    }
+    return NULL;
+}
+
+bool HasChildOfClass(HWND hwnd, const char* className)
+{
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT))
+    {
+        char cls[64] = "";
+        GetClassNameA(child, cls, sizeof(cls));
+        if (lstrcmpiA(cls, className) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
+{
+    std::string exe = ModuleFolder() + "Torqu.exe";
+    STARTUPINFOA si = { sizeof(si) };
+    PROCESS_INFORMATION pi = {};
+    std::string cmd = "\"" + exe + "\"";
+    ASSERT_TRUE(CreateProcessA(exe.c_str(), &cmd[0], NULL, NULL, FALSE, 0, NULL,
+                               ModuleFolder().c_str(), &si, &pi));
+
+    HWND hwnd = WaitForMainWindow(pi.dwProcessId, 20000);
+    ASSERT_NE(hwnd, (HWND)NULL) << "no main window";
+
+    char title[128] = "";
+    GetWindowTextA(hwnd, title, sizeof(title));
+    EXPECT_NE(std::string(title).find("行情分析系统"), std::string::npos) << title;
+    EXPECT_TRUE(HasChildOfClass(hwnd, "MDIClient"));
+
+    // Menus belong to their process under Wine: only that there is one is seen here.
+    EXPECT_NE(GetMenu(hwnd), (HMENU)NULL);
+
+    // What a person would see.
+    RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Sleep(300);
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    HDC screen = GetDC(NULL);
+    EXPECT_TRUE(testsupport::SaveDCAreaAsPng(screen, rc, ModuleFolder() + "Torqu-main.png"));
+    ReleaseDC(NULL, screen);
+
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
