@@ -87,9 +87,17 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
     if (m_nGrowBytes == 0)
         AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
 
-    SIZE_T nNeeded = dwNewLen - m_nBufferSize;
-    ULONGLONG nSteps = nNeeded / m_nGrowBytes + (nNeeded % m_nGrowBytes != 0 ? 1 : 0);
-    ULONGLONG nNewSize = (ULONGLONG)m_nBufferSize + nSteps * m_nGrowBytes;
+    // Grow by whole steps of m_nGrowBytes, and by at least half the buffer,
+    // so that writing a large file piece by piece copies it only a few times.
+    auto stepsTo = [this](ULONGLONG nLen) {
+        ULONGLONG nNeeded = nLen - m_nBufferSize;
+        ULONGLONG nSteps = nNeeded / m_nGrowBytes + (nNeeded % m_nGrowBytes != 0 ? 1 : 0);
+        return (ULONGLONG)m_nBufferSize + nSteps * m_nGrowBytes;
+    };
+    ULONGLONG nNewSize = stepsTo(std::max((ULONGLONG)dwNewLen,
+                                          (ULONGLONG)m_nBufferSize + m_nBufferSize / 2));
+    if (nNewSize > (ULONGLONG)(SIZE_T)-1)
+        nNewSize = stepsTo(dwNewLen);
     if (nNewSize > (ULONGLONG)(SIZE_T)-1)
         AfxThrowMemoryException();
 
