@@ -272,9 +272,17 @@ void COleDataSource::DelaySetData(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc)
 
 void COleDataSource::SetClipboard()
 {
+    // Set again (to offer new formats), the source stands in for its
+    // creator's reference, which the clipboard already took.
+    if (::OleIsCurrentClipboard(&m_xDataObject) == S_OK)
+        InternalAddRef();
     HRESULT hr = ::OleSetClipboard(&m_xDataObject);
     if (FAILED(hr))
+    {
+        if (::OleIsCurrentClipboard(&m_xDataObject) == S_OK)
+            InternalRelease();
         AfxThrowOleException(hr);
+    }
     s_pClipboardSource = this;
     // The clipboard holds the reference the creator had.
     InternalRelease();

@@ -154,6 +154,26 @@ TEST_F(OleDataTest, DelayedDataIsRenderedOnRequestAndFlushed)
     EXPECT_EQ("rendered 数据", TakeText(dataObject.GetGlobalData(cfGlobalFormat)));
 }
 
+TEST_F(OleDataTest, SettingTheClipboardAgainOffersNewFormats)
+{
+    int nDeletedBefore = CTestSource::s_nDeleted;
+    CTestSource* pSource = new CTestSource;
+    pSource->CacheGlobalData(CF_TEXT, GlobalText("text"));
+    pSource->SetClipboard();
+    pSource->DelayRenderData(cfGlobalFormat);
+    pSource->SetClipboard();
+    EXPECT_EQ(nDeletedBefore, CTestSource::s_nDeleted);
+    EXPECT_EQ(pSource, COleDataSource::GetClipboardOwner());
+
+    COleDataObject dataObject;
+    ASSERT_TRUE(dataObject.AttachClipboard());
+    EXPECT_EQ("text", TakeText(dataObject.GetGlobalData(CF_TEXT)));
+    EXPECT_EQ("rendered 数据", TakeText(dataObject.GetGlobalData(cfGlobalFormat)));
+    dataObject.Release();
+    ASSERT_EQ(S_OK, ::OleSetClipboard(NULL));
+    EXPECT_EQ(nDeletedBefore + 1, CTestSource::s_nDeleted);
+}
+
 TEST_F(OleDataTest, CachedDataIsHandedOutAsCopies)
 {
     CTestSource source;

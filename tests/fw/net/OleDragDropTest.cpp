@@ -47,12 +47,17 @@ public:
 };
 
 // Starts at once, keeps the drag going for a few checks, then drops or
-// cancels.
+// cancels. It holds the cursor on the drop point and notes when something
+// else (another program on the same display) moved it or covered the window.
 class CScriptedDropSource : public COleDropSource
 {
 public:
-    explicit CScriptedDropSource(SCODE scEnd) : m_scEnd(scEnd) {}
+    CScriptedDropSource(SCODE scEnd, HWND hWndTarget, POINT ptDrop)
+        : m_scEnd(scEnd), m_hWndTarget(hWndTarget), m_ptDrop(ptDrop)
+    {
+    }
     int m_nQueries = 0;
+    bool m_bDisturbed = false;
 
     BOOL OnBeginDrag(CWnd*) override
     {
@@ -61,15 +66,26 @@ public:
     }
     SCODE QueryContinueDrag(BOOL, DWORD) override
     {
+        POINT pt;
+        ::GetCursorPos(&pt);
+        if (pt.x != m_ptDrop.x || pt.y != m_ptDrop.y || ::WindowFromPoint(pt) != m_hWndTarget)
+        {
+            m_bDisturbed = true;
+            ::SetCursorPos(m_ptDrop.x, m_ptDrop.y);
+        }
         return ++m_nQueries < 6 ? S_OK : m_scEnd;
     }
 
 private:
     SCODE m_scEnd;
+    HWND m_hWndTarget;
+    POINT m_ptDrop;
 };
 
-// One window for the suite: destroying a shown window takes Wine's X11
-// driver a while.
+// One window for the suite (destroying a shown window takes Wine's X11
+// driver a while), away from where other tests put theirs. The display is
+// shared with the tests that run beside these: a drag that something else
+// disturbed is skipped, not judged.
 class OleDragDropTest : public testing::Test
 {
 protected:
@@ -78,7 +94,7 @@ protected:
         ASSERT_TRUE(AfxOleInit());
         s_pWnd = new CWnd;
         ASSERT_TRUE(s_pWnd->CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "drop here",
-                                     WS_POPUP | WS_VISIBLE, 200, 150, 300, 200, NULL, NULL));
+                                     WS_POPUP | WS_VISIBLE, 1200, 650, 300, 200, NULL, NULL));
         ::UpdateWindow(s_pWnd->m_hWnd);
     }
     static void TearDownTestSuite()
@@ -93,11 +109,21 @@ protected:
     {
         ASSERT_NE(nullptr, s_pWnd->m_hWnd);
         ASSERT_TRUE(m_target.Register(s_pWnd));
-        // The cursor rests in the middle of the window: (150, 100) inside.
-        ::SetCursorPos(350, 250);
         m_source.CacheGlobalData(CF_TEXT, Text("dragged 数据"));
     }
     void TearDown() override { m_target.Revoke(); }
+
+    // Drags from the drop point, (150, 100) in the window, and ends the drag
+    // as the drop source says.
+    DROPEFFECT Drag(DWORD dwEffects, SCODE scEnd, bool& bDisturbed)
+    {
+        POINT ptDrop = { 1350, 750 };
+        ::SetCursorPos(ptDrop.x, ptDrop.y);
+        CScriptedDropSource dropSource(scEnd, s_pWnd->m_hWnd, ptDrop);
+        DROPEFFECT dropEffect = m_source.DoDragDrop(dwEffects, NULL, &dropSource);
+        bDisturbed = dropSource.m_bDisturbed;
+        return dropEffect;
+    }
 
     static HGLOBAL Text(const char* psz)
     {
@@ -114,10 +140,14 @@ protected:
 };
 CWnd* OleDragDropTest::s_pWnd = nullptr;
 
+const char szDisturbed[] = "another program moved the cursor or covered the window";
+
 TEST_F(OleDragDropTest, DropDeliversTheDataInClientCoordinates)
 {
-    CScriptedDropSource dropSource(DRAGDROP_S_DROP);
-    DROPEFFECT dropEffect = m_source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, NULL, &dropSource);
+    bool bDisturbed;
+    DROPEFFECT dropEffect = Drag(DROPEFFECT_COPY | DROPEFFECT_MOVE, DRAGDROP_S_DROP, bDisturbed);
+    if (bDisturbed)
+        GTEST_SKIP() << szDisturbed;
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_COPY, dropEffect);
     EXPECT_EQ(1, m_target.m_nEnter);
     EXPECT_EQ(s_pWnd, m_target.m_pWndSeen);
@@ -130,8 +160,10 @@ TEST_F(OleDragDropTest, DropDeliversTheDataInClientCoordinates)
 
 TEST_F(OleDragDropTest, CancelledDragLeavesTheTarget)
 {
-    CScriptedDropSource dropSource(DRAGDROP_S_CANCEL);
-    DROPEFFECT dropEffect = m_source.DoDragDrop(DROPEFFECT_COPY, NULL, &dropSource);
+    bool bDisturbed;
+    DROPEFFECT dropEffect = Drag(DROPEFFECT_COPY, DRAGDROP_S_CANCEL, bDisturbed);
+    if (bDisturbed)
+        GTEST_SKIP() << szDisturbed;
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, dropEffect);
     EXPECT_EQ(1, m_target.m_nEnter);
     EXPECT_EQ(1, m_target.m_nLeave);
@@ -140,8 +172,10 @@ TEST_F(OleDragDropTest, CancelledDragLeavesTheTarget)
 
 TEST_F(OleDragDropTest, LinkOnlySourceGetsNoCopy)
 {
-    CScriptedDropSource dropSource(DRAGDROP_S_DROP);
-    DROPEFFECT dropEffect = m_source.DoDragDrop(DROPEFFECT_LINK, NULL, &dropSource);
+    bool bDisturbed;
+    DROPEFFECT dropEffect = Drag(DROPEFFECT_LINK, DRAGDROP_S_DROP, bDisturbed);
+    if (bDisturbed)
+        GTEST_SKIP() << szDisturbed;
     // A copy becomes a link when that is all the source allows.
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_LINK, dropEffect);
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_LINK, m_target.m_dropEffect);

@@ -413,6 +413,46 @@ TEST_F(SocketPairTest, DetachedHandleMovesToAnotherObject)
     EXPECT_TRUE(m_server.m_strReceived.empty());
 }
 
+TEST_F(SocketPairTest, OptionsAndPendingBytes)
+{
+    BOOL bKeepAlive = TRUE;
+    EXPECT_TRUE(m_client.SetSockOpt(SO_KEEPALIVE, &bKeepAlive, sizeof(bKeepAlive)));
+    BOOL bGot = FALSE;
+    int nLen = sizeof(bGot);
+    EXPECT_TRUE(m_client.GetSockOpt(SO_KEEPALIVE, &bGot, &nLen));
+    EXPECT_TRUE(bGot);
+    EXPECT_FALSE(m_client.GetSockOpt(0x7777, &bGot, &nLen));
+
+    ASSERT_EQ(6, m_server.Send("abcdef", 6));
+    DWORD nPending = 0;
+    EXPECT_TRUE(PumpUntil([&] { return m_client.IOCtl(FIONREAD, &nPending) && nPending == 6; }));
+}
+
+// Notifications still queued for a closed socket must not reach a new
+// socket that gets the same handle.
+TEST_F(SocketTest, QueuedNotificationsDieWithTheirSocket)
+{
+    CRecordingSocket listener, server, first;
+    listener.m_pAcceptInto = &server;
+    UINT nPort = ListenOnLoopback(listener);
+    ASSERT_NE(0u, nPort);
+    ASSERT_TRUE(first.Create());
+    first.Connect("127.0.0.1", nPort);
+    ASSERT_TRUE(PumpUntil([&] { return first.m_nConnects == 1 && listener.m_nAccepts == 1; }));
+
+    // The close reaches the first socket's queue but is not handled.
+    server.Close();
+    ::Sleep(200);
+    first.Close();
+
+    CRecordingSocket second;
+    ASSERT_TRUE(second.Create());
+    // Wine hands the freed handle value to the new socket.
+    PumpUntil([] { return false; }, 300);   // dispatch whatever is queued
+    EXPECT_EQ(0, second.m_nCloses);
+    EXPECT_EQ(0, first.m_nCloses);
+}
+
 TEST_F(SocketTest, DatagramsCarryTheSenderAddress)
 {
     CSocket sender, receiver;
