@@ -305,3 +305,11 @@ CString FormatTimeText(const CTime& time)
 {
     return time.Format("%H:%M:%S");
 }
+
+CString GetWeekdayText(int n)
+{
+    static const char* const WEEKDAY_TEXTS[] = {"日", "一", "二", "三", "四", "五", "六"};
+    if (n < 1 || n > 7)
+        return CString();
+    return CString(WEEKDAY_TEXTS[n - 1]);
+}

@@ -48,3 +48,6 @@ CString FormatDateNumberText(long nDate, long nTime);
 CString FormatDateTimeText(long nValue, long nTime);
 // "%H:%M:%S" of the local time.
 CString FormatTimeText(const CTime& time);
+// The Chinese weekday character of day n of the week, 1 (Sunday, "日") to
+// 7 ("六"); empty for any other n.
+CString GetWeekdayText(int n);

@@ -185,6 +185,30 @@ int LoadResourceBytes(CByteArray& arrBytes, LPCSTR lpszName, LPCSTR lpszType)
     return (int)dwSize;
 }
 
+BOOL LoadHtmlResource(CString& strText, int nId, LPCSTR lpszType)
+{
+    HINSTANCE hInst = AfxGetResourceHandle();
+    if (hInst == NULL)
+        return FALSE;
+    HRSRC hRes = FindResourceA(hInst, MAKEINTRESOURCEA(nId), lpszType != NULL ? lpszType : MAKEINTRESOURCEA(23));
+    if (hRes == NULL)
+        return FALSE;
+    DWORD dwSize = SizeofResource(hInst, hRes);
+    HGLOBAL hData = LoadResource(hInst, hRes);
+    if (hData == NULL)
+        return FALSE;
+    if (dwSize == 0)
+    {
+        strText.Empty();
+        return TRUE;
+    }
+    const char* pData = (const char*)LockResource(hData);
+    if (pData == NULL)
+        return FALSE;
+    strText = CString(pData, (int)dwSize);
+    return TRUE;
+}
+
 BOOL WriteBytesToFile(LPCSTR lpszPath, const void* pBytes, int nCount)
 {
     if (nCount <= 0 || pBytes == NULL || lpszPath == NULL)

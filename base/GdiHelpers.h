@@ -38,6 +38,10 @@ BOOL SaveWindowAsBitmap(LPCSTR lpszPath, HWND hWnd);
 // The bytes of a resource of the current resource module; their number (0
 // when the resource is missing or empty).
 int LoadResourceBytes(CByteArray& arrBytes, LPCSTR lpszName, LPCSTR lpszType);
+// The raw bytes of a resource of the current resource module as text; a
+// null type means RT_HTML. 1 when loaded (also for an empty resource), 0
+// without a resource module or when the resource is missing or unreadable.
+BOOL LoadHtmlResource(CString& strText, int nId, LPCSTR lpszType);
 // Creates or empties the file and writes the bytes; 0 for no bytes or when
 // the file cannot be opened.
 BOOL WriteBytesToFile(LPCSTR lpszPath, const void* pBytes, int nCount);

@@ -15,7 +15,7 @@ const double FONT_ZOOM_STEP = 0.1;
 
 // Program-wide objects of this source file, released by the destructor.
 CFont* s_pFallbackFont = NULL;
-CFormulaTable* s_pProgramFormulaTable = NULL;  // made by the formula lookups on first use
+CFormulaTable* s_pProgramFormulaTable = NULL;  // made by GetFormulaTable on first use
 
 template <class T>
 void DeleteOwned(CPtrArray& arr)
@@ -230,4 +230,11 @@ char CPublicData::GetGroupMarkChar(int n)
 CFont* CPublicData::GetFallbackFont()
 {
     return s_pFallbackFont;
+}
+
+CFormulaTable* CPublicData::GetFormulaTable()
+{
+    if (s_pProgramFormulaTable == NULL)
+        s_pProgramFormulaTable = new CFormulaTable;
+    return s_pProgramFormulaTable;
 }

@@ -4,10 +4,12 @@
 // watch-list block name, the formula tables and the embedded formula data
 // source. Reached through GetDisplaySettings; used on the UI thread only.
 //
-// The default colour, font and option tables and their lookups, the page
-// styles, the formula lookups and the profile functions are members added
-// by their own source files (PublicDataItems.cpp, PublicDataStyle.cpp,
-// PublicDataFormula.cpp, PublicDataProfile.cpp) as they are built.
+// The members are defined by source file: the object itself, fonts and the
+// zoom (PublicData.cpp), the default colour, font and option items and their
+// lookups (PublicDataItems.cpp, tables in DefaultItemTables.cpp), the page
+// styles (PublicDataStyle.cpp), the formula lookups and help texts
+// (PublicDataFormula.cpp), the profile functions (PublicDataProfile.cpp) and
+// the drawing helpers (PublicDataDrawing.cpp).
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
@@ -20,6 +22,47 @@
 
 class CFormulaTable;
 class CPictureList;
+class CExpression;
+class FormulaLineMap;
+
+// The main option file, also the application profile: the bare name
+// "Torquelin.ini" until the application's start-up makes it the full path
+// of Setting\Torquelin.ini.
+extern CString OptionFilePath;
+
+// Operations of CPublicData::EditProfileEntry.
+enum
+{
+    PROFILE_EDIT_ADD = 2,          // write the key with an empty value into the section
+    PROFILE_EDIT_DELETE_ALL = 3,   // delete the key from every section
+    PROFILE_EDIT_DELETE = 4,       // delete the key from the section
+    PROFILE_EDIT_RENAME = 6,       // rename the entry in every section
+};
+
+// Places of the colour members that the drawing helpers read (the items
+// with ids 4, 9, 10 and 11 once the defaults are entered).
+enum
+{
+    COLOR_MEMBER_BACKGROUND = 15,  // "背景"
+    COLOR_MEMBER_RISE = 17,        // "上涨"
+    COLOR_MEMBER_FALL = 18,        // "下跌"
+    COLOR_MEMBER_FLAT = 19,        // "平盘"
+};
+
+// Marker glyphs of CPublicData::DrawMarkGlyph: the mode is the direction in
+// the low word (0 down, else up) and the shape in the high word.
+enum
+{
+    MARKGLYPH_TRIANGLE = 0,
+    MARKGLYPH_SMALL_ARROW = 1,
+    MARKGLYPH_RIGHT_TRIANGLE = 2,
+    MARKGLYPH_LARGE_ARROW = 3,
+    MARKGLYPH_SQUARE = 4,
+};
+inline DWORD MakeMarkGlyphMode(int nShape, bool bUp)
+{
+    return MAKELONG(bUp ? 1 : 0, nShape);
+}
 
 // Member counts of the colour and font items.
 enum
@@ -96,6 +139,113 @@ public:
     // The fallback font 楷体_GB2312 18 bold of items without a font.
     static CFont* GetFallbackFont();
 
+    // --- Colour, font and option items -----------------------------------
+    // Enters the default items once at start-up (also merges the block
+    // definitions and makes the program-wide formula table); returns 1.
+    BOOL InitDefaultItems();
+    // The listed colour item of the kind: the item at index nKind when it has
+    // that kind, else the first of that kind; null when none.
+    LineStyleItem* FindColorItem(short nKind);
+    // The first listed font item with the id, or null.
+    FontStyleItem* FindFontItem(short nId);
+    // The first option item with the id, or null.
+    SysOptionItem* FindOptionItem(short nId);
+    // The option of the key (a switch bit or a settings control id), or null.
+    SysOptionItem* GetSysOption(long nKey);
+    // The n-th default indicator-line item (from 0), or null.
+    LineStyleItem* GetColorItem(short n);
+    // Days of the multi-day chart: option 26170 when above 0, else 10.
+    int GetMultiDayCount();
+    // The colour and font members by place (0..135, 0..40, the member
+    // order that the default tables number); null out of range.
+    LineStyleItem* GetColorMember(int nPlace);
+    FontStyleItem* GetFontMember(int nPlace);
+    LineStyleItem* GetDataTipBackItem() const { return m_pDataTipBack; }
+    LineStyleItem* GetDataTipTextItem() const { return m_pDataTipText; }
+    FontStyleItem* GetDataTipFontItem() const { return m_pDataTipFont; }
+    // The program-wide default option words (0 or 1) from which the settings
+    // restore the defaults.
+    static DWORD GetDefaultDisplayOptions(int nWord);
+
+    // --- Page styles (windowstyle.ini) -----------------------------------
+    // Loads the style named by [页面风格] 当前风格; 1 when a style other than
+    // the current one was loaded.
+    BOOL LoadPageStyle();
+    long TestPageStyle(long nMask) const { return m_pageStyle.m_nStyleId & nMask; }
+    CString GetPageStyleName() const { return m_pageStyle.m_strName; }
+    // The colour, font and hot-key template names of the current style; 1
+    // when the colour and the font template are both set.
+    BOOL GetStyleTemplates(CString& strColor, CString& strFont, CString& strHotKey);
+    // Writes the non-empty template names; returns 1.
+    BOOL SetStyleTemplates(LPCSTR lpszColor, LPCSTR lpszFont, LPCSTR lpszHotKey);
+    // The style names of windowstyle.ini in file order, read once.
+    static CStringArray& GetPageStyleNames();
+
+    // --- Formula lookups and help texts -----------------------------------
+    // The program-wide formula table, made on first use.
+    static CFormulaTable* GetFormulaTable();
+    // One of the three formula tables handed to outside modules (null until
+    // the shared objects are registered); the first is searched below.
+    CFormulaTable* GetFormulaTables(int n) const { return n >= 0 && n < 3 ? m_apFormulaTables[n] : NULL; }
+    // The formula of the name (any case) and kind in the first table, or null.
+    CExpression* FindExpression(CString strName, int nKind);
+    // That formula's own parameter table, or null.
+    FormulaLineMap* FindExpressionVars(CString strName, int nKind);
+    // The name of entry n of the program-wide table's order, or empty.
+    CString GetFormulaNameAt(int n);
+    // The help text of the key in Setting\HelpID.cfg.
+    CString& GetHelpText(CString& strText, CString strKey);
+
+    // --- Profile functions ----------------------------------------------
+    // An empty file is the main option file; when the first file is empty
+    // the second takes its place. A read never creates a file; a second file
+    // is read after the first (its values win) or written as well.
+    // Entries (key names, or plain lines of a section without keys) of the
+    // section appended to the array; a null section lists the sections.
+    static int ReadSectionEntries(LPCSTR lpszSection, CStringArray& arrEntries, CString strFile = CString(),
+                                  CString strFile2 = CString());
+    // 1 when a value was found (at most 126 characters are kept).
+    static BOOL ReadProfileString(LPCSTR lpszSection, LPCSTR lpszKey, CString& strValue,
+                                  CString strFile = CString(), CString strFile2 = CString());
+    // 1 when written to an existing file; a missing file is never created.
+    static BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue,
+                                   CString strFile = CString(), CString strFile2 = CString());
+    // 0 when the file does not exist; else 1 and the value (0 when missing).
+    static BOOL ReadProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int& nValue, LPCSTR lpszFile = NULL);
+    // The ';'-separated decimal numbers of the main option file's value.
+    static BOOL ReadProfileIntList(LPCSTR lpszSection, LPCSTR lpszKey, CUIntArray& arrValues);
+    // Writes the numbers as "%d;" each.
+    static BOOL WriteProfileIntList(LPCSTR lpszSection, LPCSTR lpszKey, const CUIntArray& arrValues,
+                                    LPCSTR lpszFile = NULL);
+    // A PROFILE_EDIT_* operation on the key; creates a missing file; 0 when
+    // no file can be chosen.
+    static BOOL EditProfileEntry(LPCSTR lpszKey, LPCSTR lpszSection, CString strFile, int nOperation,
+                                 LPCSTR lpszNewKey, CString strFile2 = CString());
+
+    // --- Drawing helpers -------------------------------------------------
+    // A marker glyph (MakeMarkGlyphMode) with its origin at the rectangle's
+    // left and top.
+    void DrawMarkGlyph(CDC* pDC, RECT rcAt, COLORREF crColor, DWORD dwMode);
+    // One-unit lines from the start colour to the end colour: direction 0
+    // rows top to bottom, 1 columns left to right; others draw nothing.
+    void FillGradientRect(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, int nDirection,
+                          COLORREF crEnd, COLORREF crStart);
+    // Style 1 a three-dimensional bar in the colour, depth a quarter of the
+    // width; otherwise a gradient from the start colour (top) to the colour.
+    void DrawGradientBox(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, int nStyle, COLORREF crColor,
+                         COLORREF crStart);
+    // A quote text coloured by its sign ("+" rise, "-" fall, else flat; a
+    // colour of -1 lets the sign choose), with an optional marker 10 units
+    // to its left; the width of the text drawn.
+    int DrawSignedValueText(CDC* pDC, CString strText, int x, int y, COLORREF crColor, bool bGlyph,
+                            bool bDrawText, bool bKeepSign, bool bRightAlign, int nRight, int nBottom,
+                            UINT nFormat, COLORREF crBackground);
+    // A number whose decimals are set in the fraction font (single-line
+    // format only), without the point; the left edge of the text.
+    int DrawAlignedText(HDC hDC, const char* lpszText, int nLength, RECT* pRect, UINT nFormat, HFONT hFraction,
+                        bool bUseTextOut);
+    static SIZE GetTextExtent(HDC hDC, const char* lpszText, int nCount);
+
     // Registry key and value of the font zoom (HKEY_CURRENT_USER).
     static const char* const s_pszFontZoomKey;
     static const char* const s_pszFontZoomValue;
@@ -146,6 +296,7 @@ private:
     void ReadFontZoom();
     void WriteFontZoom();
     void FreeOwnedItems();
+    void LoadCursors();
 };
 #pragma pack(pop)
 

@@ -1,22 +1,88 @@
-// A formula table of the formula engine: formulas by key (kind character
-// and name) and, once built, in order. Only construction and release exist
-// so far.
+// CFormulaTable: a formula table: entries (formula values of the engine) by
+// key, the key being the formula's kind character followed by its name, and
+// in the order they were set. The table does not own its entries.
+//
+// Everything here is inline: the display settings (library base) keep such
+// tables without linking to the formula library.
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
+#include "formula/FormulaKind.h"
 
-class CFormulaTable
+class CValue;
+
+class CFormulaTable : public CMapStringToPtr
 {
 public:
     CFormulaTable() : m_pOrdered(NULL) {}
     virtual ~CFormulaTable() { delete m_pOrdered; }
 
-    CMapStringToPtr& GetMap() { return m_map; }
+    // A key already present gives up its old entry (taken out of the order);
+    // then the key maps to the entry and the entry is appended to the order.
+    void SetAt(const CString& strKey, CValue* pEntry)
+    {
+        void* pOld = NULL;
+        if (CMapStringToPtr::Lookup(strKey, pOld))
+        {
+            RemoveValue((CValue*)pOld);
+            CMapStringToPtr::RemoveKey(strKey);
+        }
+        CMapStringToPtr::SetAt(strKey, pEntry);
+        if (m_pOrdered == NULL)
+            m_pOrdered = new CPtrArray;
+        m_pOrdered->Add(pEntry);
+    }
+
+    // Takes every occurrence of the entry out of the order (not out of the map).
+    void RemoveValue(CValue* pEntry)
+    {
+        if (m_pOrdered == NULL)
+            return;
+        for (INT_PTR i = m_pOrdered->GetSize() - 1; i >= 0; i--)
+        {
+            if (m_pOrdered->GetAt(i) == pEntry)
+                m_pOrdered->RemoveAt(i);
+        }
+    }
+
+    // Empties the map and deletes the order; the entries are not deleted.
+    void RemoveAll()
+    {
+        CMapStringToPtr::RemoveAll();
+        delete m_pOrdered;
+        m_pOrdered = NULL;
+    }
+
+    // Looks up kind character + name.
+    BOOL LookupFormula(const CString& strName, int nKind, CValue*& pEntry) const
+    {
+        return LookupNameMap(MakeFormulaKey(strName, nKind), pEntry);
+    }
+    BOOL LookupNameMap(const CString& strKey, CValue*& pEntry) const
+    {
+        void* p = NULL;
+        if (!CMapStringToPtr::Lookup(strKey, p))
+            return FALSE;
+        pEntry = (CValue*)p;
+        return TRUE;
+    }
+    // Removes the key kind character + name from the map (not from the order).
+    BOOL RemoveFormula(const CString& strName, int nKind)
+    {
+        return CMapStringToPtr::RemoveKey(MakeFormulaKey(strName, nKind));
+    }
+
+    // The entries in the order they were set; null before the first SetAt.
+    const CPtrArray* GetOrdered() const { return m_pOrdered; }
+    INT_PTR GetOrderedCount() const { return m_pOrdered != NULL ? m_pOrdered->GetSize() : 0; }
+    CValue* GetOrderedAt(INT_PTR n) const
+    {
+        return m_pOrdered != NULL && n >= 0 && n < m_pOrdered->GetSize() ? (CValue*)m_pOrdered->GetAt(n) : NULL;
+    }
 
 private:
     CFormulaTable(const CFormulaTable&) = delete;
     CFormulaTable& operator=(const CFormulaTable&) = delete;
 
-    CMapStringToPtr m_map;   // key: kind character + name
-    CPtrArray* m_pOrdered;   // not yet created
+    CPtrArray* m_pOrdered;   // created by the first SetAt
 };

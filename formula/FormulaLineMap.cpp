@@ -1,0 +1,80 @@
+#include "formula/FormulaLineMap.h"
+#include "formula/Expression.h"
+#include "formula/FormulaKind.h"
+
+IMPLEMENT_DYNCREATE(FormulaLineMap, CMapStringToOb)
+
+FormulaLineMap::FormulaLineMap() : m_pOrder(NULL)
+{
+    InitHashTable(10);
+}
+
+FormulaLineMap::~FormulaLineMap()
+{
+    delete m_pOrder;
+}
+
+void FormulaLineMap::SetAt(LPCTSTR lpszKey, CObject* pValue)
+{
+    CObject* pOld = NULL;
+    if (CMapStringToOb::Lookup(lpszKey, pOld) && pOld != pValue)
+    {
+        RemoveFromOrder(pOld);
+        delete pOld;
+    }
+    else if (pOld == pValue && pOld != NULL)
+        RemoveFromOrder(pOld);
+    CMapStringToOb::SetAt(lpszKey, pValue);
+    if (m_pOrder == NULL)
+        m_pOrder = new CPtrArray;
+    m_pOrder->Add(pValue);
+}
+
+FormulaLineMap* FormulaLineMap::Clear(bool bDeleteTable)
+{
+    POSITION pos = GetStartPosition();
+    while (pos != NULL)
+    {
+        CString strKey;
+        CObject* pValue = NULL;
+        GetNextAssoc(pos, strKey, pValue);
+        delete pValue;
+    }
+    RemoveAll();
+    delete m_pOrder;
+    m_pOrder = NULL;
+    if (bDeleteTable)
+    {
+        delete this;
+        return NULL;
+    }
+    return this;
+}
+
+CObject* FormulaLineMap::LookupNameMap(LPCTSTR lpszKey) const
+{
+    CObject* pValue = NULL;
+    return CMapStringToOb::Lookup(lpszKey, pValue) ? pValue : NULL;
+}
+
+CObject* FormulaLineMap::LookupFormula(int nKind, LPCTSTR lpszName) const
+{
+    return LookupNameMap(MakeFormulaKey(lpszName, nKind));
+}
+
+BOOL FormulaLineMap::RemoveFormula(LPCTSTR lpszName, const CExpression* pFormula)
+{
+    CString strKey = pFormula != NULL ? MakeFormulaKey(lpszName, pFormula->GetKind()) : CString(lpszName);
+    return RemoveKey(strKey);
+}
+
+void FormulaLineMap::RemoveFromOrder(CObject* pValue)
+{
+    if (m_pOrder == NULL)
+        return;
+    for (INT_PTR i = m_pOrder->GetSize() - 1; i >= 0; i--)
+    {
+        if (m_pOrder->GetAt(i) == pValue)
+            m_pOrder->RemoveAt(i);
+    }
+}

@@ -1,0 +1,496 @@
+#include "market/CommSiteConfig.h"
+#include "base/IniFile.h"
+#include "market/CommPaths.h"
+#include "market/LetterPairs.h"
+#include "market/StoredPassword.h"
+#include <stddef.h>
+#include <stdlib.h>
+#include <time.h>
+
+static_assert(offsetof(ServerConfigBlock, cSavePassword) == 192, "layout");
+static_assert(offsetof(ServerConfigBlock, szUserId) == 193, "layout");
+static_assert(offsetof(ServerConfigBlock, szPassword) == 257, "layout");
+static_assert(offsetof(ServerConfigBlock, wPort) == 338, "layout");
+static_assert(offsetof(ServerConfigBlock, lNotifyWindow) == 342, "layout");
+static_assert(offsetof(ServerConfigBlock, nSaveMarker) == 352, "layout");
+static_assert(offsetof(ServerConfigBlock, lLinkId) == 354, "layout");
+static_assert(offsetof(ServerConfigBlock, szAddress) == 358, "layout");
+static_assert(offsetof(ServerConfigBlock, nServerNumber) == 486, "layout");
+static_assert(offsetof(ServerConfigBlock, nLoginDataLength) == 490, "layout");
+static_assert(offsetof(ServerConfigBlock, lLoginData) == 492, "layout");
+
+CString g_strSiteKeyPrefix;
+
+namespace
+{
+const char* const s_kindWords[] = { "行情", "期货", "资讯", "外汇", "港股", "外盘", "交易" };
+
+bool FileExists(LPCSTR lpszPath)
+{
+    return ::GetFileAttributesA(lpszPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool BeginsWith(LPCSTR lpszText, LPCSTR lpszWord)
+{
+    return strncmp(lpszText, lpszWord, strlen(lpszWord)) == 0;
+}
+
+// Copies a text into a fixed field, cut to leave its terminator.
+void SetField(char* pField, int nSize, LPCSTR lpszText)
+{
+    memset(pField, 0, nSize);
+    if (lpszText != NULL)
+        strncpy(pField, lpszText, nSize - 1);
+}
+
+CString FieldText(const char* pField, int nSize)
+{
+    int n = 0;
+    while (n < nSize && pField[n] != '\0')
+        n++;
+    return CString(pField, n);
+}
+
+// The proxy of the system's Internet settings: the enable switch, and
+// "host:port" (or the http= entry of a per-protocol list).
+int ReadSystemProxy(SiteProxySettings* pProxy)
+{
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                        KEY_READ, &hKey) != ERROR_SUCCESS)
+        return 0;
+    DWORD dwEnable = 0, dwSize = sizeof(dwEnable), dwType = 0;
+    if (::RegQueryValueExA(hKey, "ProxyEnable", NULL, &dwType, (LPBYTE)&dwEnable, &dwSize) != ERROR_SUCCESS ||
+        dwType != REG_DWORD)
+        dwEnable = 0;
+    char szServer[512] = "";
+    dwSize = sizeof(szServer) - 1;
+    if (::RegQueryValueExA(hKey, "ProxyServer", NULL, &dwType, (LPBYTE)szServer, &dwSize) != ERROR_SUCCESS ||
+        dwType != REG_SZ)
+        szServer[0] = '\0';
+    szServer[sizeof(szServer) - 1] = '\0';
+    ::RegCloseKey(hKey);
+
+    CString strServer(szServer);
+    int nHttp = strServer.Find("http=");
+    if (nHttp >= 0)
+    {
+        strServer = strServer.Mid(nHttp + 5);
+        int nEnd = strServer.Find(';');
+        if (nEnd >= 0)
+            strServer = strServer.Left(nEnd);
+    }
+    int nColon = strServer.ReverseFind(':');
+    pProxy->strAddress = nColon >= 0 ? strServer.Left(nColon) : strServer;
+    pProxy->nPort = nColon >= 0 ? atoi(strServer.Mid(nColon + 1)) : 1080;
+    return dwEnable != 0 ? 1 : 0;
+}
+} // namespace
+
+LPCSTR GetServerKindWord(int nKind)
+{
+    return nKind >= 1 && nKind <= 7 ? s_kindWords[nKind - 1] : NULL;
+}
+
+CCommSiteConfig::CCommSiteConfig() : m_hDialUp(NULL)
+{
+    g_strSiteKeyPrefix = SITE_KEY_PREFIX;
+}
+
+CCommSiteConfig::~CCommSiteConfig()
+{
+    FreeDialUp();
+}
+
+CString CCommSiteConfig::GetIniPath()
+{
+    if (m_strIniPath.IsEmpty())
+        m_strIniPath = GetCommIniPath();
+    return m_strIniPath;
+}
+
+CString CCommSiteConfig::FileOrIni(LPCSTR lpszFile)
+{
+    return lpszFile != NULL && lpszFile[0] != '\0' ? CString(lpszFile) : GetIniPath();
+}
+
+int CCommSiteConfig::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int nDefault)
+{
+    return (int)::GetPrivateProfileIntA(lpszSection, lpszKey, nDefault, GetIniPath());
+}
+
+BOOL CCommSiteConfig::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int nValue)
+{
+    CString strValue;
+    strValue.Format("%d", nValue);
+    return ::WritePrivateProfileStringA(lpszSection, lpszKey, strValue, GetIniPath());
+}
+
+CString CCommSiteConfig::GetProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault)
+{
+    char szValue[4096];
+    ::GetPrivateProfileStringA(lpszSection, lpszKey, lpszDefault != NULL ? lpszDefault : "", szValue,
+                               sizeof(szValue), GetIniPath());
+    return CString(szValue);
+}
+
+BOOL CCommSiteConfig::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue)
+{
+    return ::WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, GetIniPath());
+}
+
+BOOL CCommSiteConfig::GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszKey, LPBYTE* ppData, UINT* pBytes)
+{
+    if (ppData != NULL)
+        *ppData = NULL;
+    if (pBytes != NULL)
+        *pBytes = 0;
+    CString strValue = GetProfileString(lpszSection, lpszKey);
+    int nBytes = strValue.GetLength() / 2;
+    if (nBytes == 0 || ppData == NULL || pBytes == NULL)
+        return FALSE;
+    *ppData = new BYTE[nBytes];
+    *pBytes = (UINT)DecodeLetterPairs(strValue, *ppData, nBytes);
+    return TRUE;
+}
+
+BOOL CCommSiteConfig::WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszKey, const void* pData, UINT nBytes)
+{
+    CString strValue = EncodeLetterPairs(pData, (int)nBytes, FALSE);
+    return WriteProfileString(lpszSection, lpszKey, strValue);
+}
+
+int CCommSiteConfig::LoadSiteInfo(SiteInfoBlock* pSite, LPCSTR lpszFile)
+{
+    if (pSite == NULL)
+        return 0;
+    CString strFile = FileOrIni(lpszFile);
+    if (!FileExists(strFile))
+        return 1;
+    CString strSource = GetDefaultCommIniPath(strFile);
+    int nRead = GetPrivateProfileBlock(SITE_INFO_SECTION, SITE_INFO_SECTION, pSite, sizeof(*pSite), strSource);
+    if (nRead == 0)
+    {
+        strSource = strFile;
+        nRead = GetPrivateProfileBlock(SITE_INFO_SECTION, SITE_INFO_SECTION, pSite, sizeof(*pSite), strSource);
+    }
+    if (nRead == 0)
+        return 0;
+
+    // The common password lives protected beside the block.
+    memset(pSite->szCommonPassword, 0, sizeof(pSite->szCommonPassword));
+    CString strProtected = GetIniString(SITE_INFO_SECTION, PROTECTED_COMMON_PASSWORD_KEY, "", strSource);
+    if (!strProtected.IsEmpty())
+        SetField(pSite->szCommonPassword, sizeof(pSite->szCommonPassword), UnprotectStoredPassword(strProtected));
+
+    if (pSite->lLogin2Present == 0)
+    {
+        pSite->lLogin2Present = 1;
+        memcpy(pSite->szLogin2Text1, pSite->szLogin1Text1, 64);
+        memcpy(pSite->szLogin2Text2, pSite->szLogin1Text2, 64);
+        // Up to 128 characters from the third text, stopping at its end.
+        const char* pFrom = pSite->szLogin1Text3;
+        int n = 0;
+        while (n < 128 && pFrom[n] != '\0')
+        {
+            pSite->szLogin2Text3[n] = pFrom[n];
+            n++;
+        }
+        if (n < 128)
+            pSite->szLogin2Text3[n] = '\0';
+        pSite->lLogin2Value1 = pSite->lLogin1Value1;
+        pSite->lLogin2Value2 = pSite->lLogin1Value2;
+    }
+    if (SumServerKinds(pSite) == 0)
+        pSite->cServerKinds[0] = 1;
+    if (m_hDialUp == NULL)
+        LoadDialUp();
+    return nRead;
+}
+
+BOOL CCommSiteConfig::SaveSiteInfo(const SiteInfoBlock* pSite, LPCSTR lpszFile)
+{
+    if (pSite == NULL)
+        return FALSE;
+    CString strTarget = GetDefaultCommIniPath(FileOrIni(lpszFile));
+    SiteInfoBlock stored = *pSite;
+    memset(stored.szCommonPassword, 0, sizeof(stored.szCommonPassword));
+    BOOL bResult = WritePrivateProfileBlock(SITE_INFO_SECTION, SITE_INFO_SECTION, &stored, sizeof(stored), strTarget);
+    CString strPassword = FieldText(pSite->szCommonPassword, sizeof(pSite->szCommonPassword));
+    CString strProtected;
+    if (pSite->cCommonSavePassword != 0 && !strPassword.IsEmpty())
+        strProtected = ProtectStoredPassword(strPassword);
+    WriteIniString(SITE_INFO_SECTION, PROTECTED_COMMON_PASSWORD_KEY,
+                   strProtected.IsEmpty() ? NULL : (LPCSTR)strProtected, strTarget);
+    return bResult;
+}
+
+int CCommSiteConfig::SetCurrentServerName(LPCSTR lpszName, int nKind, LPCSTR lpszFile)
+{
+    SiteInfoBlock site;
+    memset(&site, 0, sizeof(site));
+    if (LoadSiteInfo(&site, lpszFile) == 0)
+        return 0;
+    if (nKind >= 1 && nKind <= 6)
+        SetField(site.szCurrentServer[nKind - 1], 128, lpszName);
+    return SaveSiteInfo(&site, lpszFile);
+}
+
+bool CCommSiteConfig::LoadServerRecord(LPCSTR lpszName, ServerRecord* pRecord, int nKind, LPCSTR lpszFile)
+{
+    if (lpszName == NULL || pRecord == NULL)
+        return false;
+    if (CString(lpszName).CompareNoCase(SITE_INFO_SECTION) == 0 || BeginsWith(lpszName, "代理"))
+        return false;
+    CString strFile = FileOrIni(lpszFile);
+    if (GetPrivateProfileBlock(lpszName, lpszName, pRecord, sizeof(*pRecord), strFile) == 0)
+        return false;
+    ServerConfigBlock& block = pRecord->block;
+    block.szServerName[sizeof(block.szServerName) - 1] = '\0';
+    if (nKind != SERVER_KIND_ANY)
+    {
+        LPCSTR lpszWord = GetServerKindWord(nKind);
+        if (lpszWord == NULL || !BeginsWith(block.szServerName, lpszWord))
+            return false;
+    }
+    // The record never holds the password; it comes from the protected key.
+    memset(block.szPassword, 0, sizeof(block.szPassword));
+    if (block.cSavePassword != 0)
+    {
+        CString strProtected = GetIniString(lpszName, PROTECTED_PASSWORD_KEY, "", strFile);
+        if (!strProtected.IsEmpty())
+            SetField(block.szPassword, sizeof(block.szPassword), UnprotectStoredPassword(strProtected));
+    }
+    return true;
+}
+
+int CCommSiteConfig::ListServersOfKind(CStringArray& arrNames, int nKind, LPCSTR lpszFile)
+{
+    arrNames.RemoveAll();
+    CString strFile = FileOrIni(lpszFile);
+    CStringArray arrSections;
+    if (!ReadIniSectionKeys(NULL, arrSections, strFile))
+        return 0;
+    ServerRecord record;
+    for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
+    {
+        if (LoadServerRecord(arrSections[i], &record, nKind, strFile))
+            arrNames.Add(arrSections[i]);
+    }
+    ::SecureZeroMemory(&record, sizeof(record));
+    return (int)arrNames.GetSize();
+}
+
+bool CCommSiteConfig::PickRandomServer(ServerRecord* pRecord, int nKind, LPCSTR lpszFile)
+{
+    CStringArray arrNames;
+    int nCount = ListServersOfKind(arrNames, nKind, lpszFile);
+    if (nCount <= 0)
+        return false;
+    srand((unsigned)time(NULL));
+    return LoadServerRecord(arrNames[rand() % nCount], pRecord, nKind, lpszFile);
+}
+
+bool CCommSiteConfig::PickNextServer(LPCSTR lpszName, ServerRecord* pRecord, int nKind, LPCSTR lpszFile)
+{
+    if (lpszName == NULL)
+        return false;
+    CStringArray arrNames;
+    int nCount = ListServersOfKind(arrNames, nKind, lpszFile);
+    for (int i = 0; i < nCount; i++)
+    {
+        if (arrNames[i].CompareNoCase(lpszName) == 0)
+        {
+            LoadServerRecord(arrNames[(i + 1) % nCount], pRecord, nKind, lpszFile);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCommSiteConfig::LoadServerConfig(ServerConfigBlock* pLink, int nKind, SiteInfoBlock* pSite, LPCSTR lpszFile)
+{
+    if (pLink == NULL)
+        return false;
+    CString strFile = FileOrIni(lpszFile);
+    if (!FileExists(strFile))
+        return pLink->szAddress[0] != '\0' && pLink->wPort != 0;
+    SiteInfoBlock local;
+    memset(&local, 0, sizeof(local));
+    SiteInfoBlock* pUse = pSite != NULL ? pSite : &local;
+    if (LoadSiteInfo(pUse, strFile) == 0)
+        return false;
+    ServerRecord record;
+    bool bLoaded = LoadServerRecord(GetCurrentServerName(pUse, nKind), &record, nKind, strFile);
+    if (bLoaded)
+        CopyServerRecord(pLink, &record, pUse);
+    ::SecureZeroMemory(&record, sizeof(record));
+    ::SecureZeroMemory(local.szCommonPassword, sizeof(local.szCommonPassword));
+    return bLoaded;
+}
+
+BOOL CCommSiteConfig::SaveServerRecord(const ServerConfigBlock* pBlock, LPCSTR lpszFile)
+{
+    if (pBlock == NULL)
+        return FALSE;
+    CString strFile = FileOrIni(lpszFile);
+    CString strName = FieldText(pBlock->szServerName, sizeof(pBlock->szServerName));
+    if (strName.IsEmpty())
+        return FALSE;
+    ServerRecord record;
+    memset(&record, 0, sizeof(record));
+    record.block = *pBlock;
+    memset(record.block.szPassword, 0, sizeof(record.block.szPassword));
+    BOOL bResult = WritePrivateProfileBlock(strName, strName, &record, sizeof(record), strFile);
+    CString strPassword = FieldText(pBlock->szPassword, sizeof(pBlock->szPassword));
+    CString strProtected;
+    if (pBlock->cSavePassword != 0 && !strPassword.IsEmpty())
+        strProtected = ProtectStoredPassword(strPassword);
+    WriteIniString(strName, PROTECTED_PASSWORD_KEY, strProtected.IsEmpty() ? NULL : (LPCSTR)strProtected, strFile);
+    return bResult;
+}
+
+CString CCommSiteConfig::Key(LPCSTR lpszPattern, int nIndex) const
+{
+    CString strKey;
+    strKey.Format(lpszPattern, (LPCSTR)g_strSiteKeyPrefix, nIndex);
+    return strKey;
+}
+
+CString CCommSiteConfig::ResolveSection(LPCSTR lpszSection, int& nIndex)
+{
+    if (nIndex != -1)
+        return CString(lpszSection);
+    nIndex = 0;
+    return GetProfileString(lpszSection, Key("%s_Cur_Server"));
+}
+
+int CCommSiteConfig::ReadServerEntry(LPCSTR lpszSection, SiteServerEntry* pEntry, int nIndex)
+{
+    if (pEntry == NULL)
+        return -1;
+    CString strSection = ResolveSection(lpszSection, nIndex);
+    pEntry->strName = GetProfileString(strSection, Key("%s_Name%d", nIndex));
+    pEntry->strAddress = GetProfileString(strSection, Key("%s_Address%d", nIndex));
+    if (pEntry->strAddress.IsEmpty())
+        return -1;
+    pEntry->nPort = GetProfileInt(strSection, Key("%s_Port%d", nIndex), 8001);
+    pEntry->strHttpVirtualPath = GetProfileString(strSection, Key("%s_HttpVirtualPath%d", nIndex));
+    return nIndex;
+}
+
+int CCommSiteConfig::ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pProxy)
+{
+    if (pProxy == NULL)
+        return 0;
+    if (GetProfileInt(QUOTE_SITE_SECTION, "使用IE网络设置", 0) == 1)
+        return ReadSystemProxy(pProxy);
+    int nUse = GetProfileInt(lpszSection, Key("%s_UseProxy"), 0);
+    pProxy->strAddress = GetProfileString(lpszSection, Key("%s_ProxyAddr"));
+    pProxy->nPort = GetProfileInt(lpszSection, Key("%s_ProxyPort"), 1080);
+    pProxy->strUser = GetProfileString(lpszSection, Key("%s_ProxyUser"));
+    pProxy->nType = GetProfileInt(lpszSection, Key("%s_ProxyType"), 0);
+    pProxy->strPassword.Empty();
+    if (!pProxy->strUser.IsEmpty())
+    {
+        CString strStored = GetProfileString(lpszSection, Key("%s_ProxyPwd"));
+        if (!strStored.IsEmpty())
+            pProxy->strPassword = UnprotectStoredPassword(strStored);
+    }
+    return nUse;
+}
+
+int CCommSiteConfig::ReadUserLogin(LPCSTR lpszSection, SiteUserLogin* pLogin, int nIndex)
+{
+    if (pLogin == NULL)
+        return 0;
+    CString strSection = ResolveSection(lpszSection, nIndex);
+    pLogin->strPassword.Empty();
+    pLogin->nSavePassword = 0;
+    pLogin->strUserId = GetProfileString(strSection, Key("%s_UserID%d", nIndex));
+    if (pLogin->strUserId.IsEmpty())
+        return 1;
+    pLogin->nSavePassword = GetProfileInt(strSection, Key("%s_SavePwd%d", nIndex), 0);
+    if (pLogin->nSavePassword != 0)
+    {
+        CString strStored = GetProfileString(strSection, Key("%s_Pwd%d", nIndex));
+        if (!strStored.IsEmpty())
+            pLogin->strPassword = UnprotectStoredPassword(strStored);
+    }
+    return 1;
+}
+
+BOOL CCommSiteConfig::WriteUserLogin(LPCSTR lpszSection, const SiteUserLogin& login, int nIndex)
+{
+    CString strSection = ResolveSection(lpszSection, nIndex);
+    BOOL bResult = WriteProfileString(strSection, Key("%s_UserID%d", nIndex), login.strUserId);
+    bResult = WriteProfileInt(strSection, Key("%s_SavePwd%d", nIndex), login.nSavePassword) && bResult;
+    CString strProtected;
+    if (login.nSavePassword != 0 && !login.strPassword.IsEmpty())
+        strProtected = ProtectStoredPassword(login.strPassword);
+    WriteProfileString(strSection, Key("%s_Pwd%d", nIndex), strProtected.IsEmpty() ? NULL : (LPCSTR)strProtected);
+    return bResult;
+}
+
+bool CCommSiteConfig::LoadDialUp()
+{
+    static const char* const s_names[] = { "RasEnumEntriesA",   "RasGetEntryDialParamsA", "RasSetEntryDialParamsA",
+                                           "RasDialA",          "RasHangUpA",             "RasGetErrorStringA",
+                                           "RasEnumConnectionsA", "RasGetConnectStatusA" };
+    FreeDialUp();
+    HMODULE hModule = ::LoadLibraryA("RasAPI32.DLL");
+    if (hModule == NULL)
+        return false;
+    for (LPCSTR lpszName : s_names)
+    {
+        if (::GetProcAddress(hModule, lpszName) == NULL)
+        {
+            ::FreeLibrary(hModule);
+            return false;
+        }
+    }
+    m_hDialUp = hModule;
+    return true;
+}
+
+void CCommSiteConfig::FreeDialUp()
+{
+    if (m_hDialUp != NULL)
+    {
+        ::FreeLibrary(m_hDialUp);
+        m_hDialUp = NULL;
+    }
+}
+
+int CopyServerRecord(ServerConfigBlock* pLink, const ServerRecord* pRecord, const SiteInfoBlock* pSite)
+{
+    if (pRecord == NULL || pLink == NULL)
+        return 0;
+    const ServerConfigBlock& from = pRecord->block;
+    memcpy(pLink->szServerName, from.szServerName, sizeof(pLink->szServerName));
+    memcpy(pLink->szAddress, from.szAddress, sizeof(pLink->szAddress));
+    pLink->wPort = from.wPort;
+    if (pSite != NULL && pSite->cCommonLogin != 0)
+    {
+        memcpy(pLink->szUserId, pSite->szCommonUserId, sizeof(pLink->szUserId));
+        memcpy(pLink->szPassword, pSite->szCommonPassword, sizeof(pLink->szPassword));
+        pLink->cSavePassword = pSite->cCommonSavePassword;
+    }
+    else
+    {
+        memcpy(pLink->szUserId, from.szUserId, sizeof(pLink->szUserId));
+        memcpy(pLink->szPassword, from.szPassword, sizeof(pLink->szPassword));
+        pLink->cSavePassword = from.cSavePassword;
+    }
+    return 1;
+}
+
+int GetMainServerKind()
+{
+    CCommSiteConfig config;
+    SiteInfoBlock site;
+    memset(&site, 0, sizeof(site));
+    if (config.LoadSiteInfo(&site) == 0)
+        return 1;
+    return SumServerKinds(&site);
+}

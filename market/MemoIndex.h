@@ -1,0 +1,19 @@
+// The memo index of a security: Memo\<code>\<code>.idx, records of 335
+// bytes back to back, no header. The record fields belong to the memo book.
+#pragma once
+#include "fw/afx.h"
+#include "fw/afxcoll.h"
+#include "market/StockKey.h"
+
+enum { MEMO_INDEX_RECORD_SIZE = 335 };
+
+// The memo folder's index file of a code.
+CString GetMemoIndexPath(LPCSTR lpszCode);
+
+// Fills the array with new 335-byte blocks (new BYTE[]), one per whole
+// record of the file; returns the number of records. A NULL key or an empty
+// code returns 0 and leaves the array untouched; otherwise the blocks the
+// array held are freed first. A missing file leaves the array empty.
+int LoadMemoIndex(const StockKey* pKey, CPtrArray& arrRecords);
+// Frees the blocks of the array and empties it.
+void FreeMemoIndex(CPtrArray& arrRecords);
