@@ -1,0 +1,73 @@
+// CWireLink: one link of the library: a worker thread that connects to the
+// server, logs in and receives, and reports every event to the notify
+// window with "PIM Comm Data"; sends come from the caller's thread.
+#pragma once
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#include "market/ServerConfigBlock.h"
+#include <string>
+#include <vector>
+
+class CWireLink
+{
+public:
+    CWireLink(long lHandle, const ServerConfigBlock& block, UINT nMessage);
+    ~CWireLink();
+
+    // Starts the worker (it holds a reference to the library while it runs).
+    bool Start(void* pSelfReference);
+    // Asks the worker to end; no event is reported afterwards.
+    void RequestStop();
+    // Waits up to nMilliseconds for the worker to end, handling messages
+    // sent to this thread meanwhile and reporting idle-pump events to a
+    // notify window of this thread. True when it ended.
+    bool WaitForEnd(DWORD dwMilliseconds);
+    // A frame to the server; false when the link is not logged in or the
+    // socket fails.
+    bool Send(BYTE cKind, const void* pData, int nLength);
+
+    long GetHandle() const { return m_lHandle; }
+    int GetStatus() const { return (int)m_lStatus; }
+    HANDLE GetThread() const { return m_hThread; }
+
+    // The worker's body (public for the thread procedure).
+    void Run();
+
+private:
+    bool ConnectSocket();
+    bool Login();
+    void ReceiveLoop();
+    // Reads exactly n bytes; false on close, error, stop or timeout
+    // (INFINITE: none).
+    bool ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout);
+    // Reads one frame header; false as ReceiveExact, or a frame too large.
+    bool ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout);
+    bool SendRaw(const BYTE* pData, int nLength);
+    void Notify(long lEvent, long lValue, long lDetail, long lTotal, long lReceived, const BYTE* pPacket);
+    void NotifyStatusText(const char* lpszText);
+    void Fail(const char* lpszText, long lFinal);
+    void CloseSocket();
+
+    long m_lHandle;
+    HWND m_hNotifyWnd;
+    UINT m_nMessage;
+    long m_lLinkId;
+    std::string m_strAddress;
+    WORD m_wPort;
+    std::string m_strUserId;
+    std::string m_strPassword;
+    std::vector<BYTE> m_loginData;
+
+    volatile LONG m_lStatus;     // PIM_STATUS_*
+    volatile LONG m_lStopping;
+    HANDLE m_hStopEvent;
+    HANDLE m_hSocketEvent;
+    HANDLE m_hThread;
+    SOCKET m_socket;
+    CRITICAL_SECTION m_sendLock;
+};
+
+// The last error text of the library (program-wide).
+void SetWireLastError(const char* lpszText);
+int CopyWireLastError(char* pBuffer, int nLength);

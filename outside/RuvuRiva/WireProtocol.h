@@ -1,0 +1,40 @@
+// The wire protocol between the communication library and the quote
+// server: frames of a 32-bit little-endian length (of what follows), a kind
+// byte and the body.
+//
+//   HELLO        client: u16 version 1, i32 link id, u8 n, user id (n bytes)
+//   CHALLENGE    server: u8 version 1, 32-byte nonce
+//   AUTH         client: 32-byte proof, then the login data (may be empty)
+//   LOGIN_OK     server: the login answer packet
+//   LOGIN_FAILED server: u8 final flag, the error text
+//   PACKET       either: one request or answer packet
+//   KEEPALIVE    client: empty
+//   BYE          server: u8 final flag, a text; the server closes the link
+//
+// proof = HMAC-SHA256(key = password, nonce || user id || link id as i32 LE):
+// the password itself never travels.
+#pragma once
+
+enum WireFrameKind
+{
+    WIRE_HELLO = 1,
+    WIRE_CHALLENGE = 2,
+    WIRE_AUTH = 3,
+    WIRE_LOGIN_OK = 4,
+    WIRE_LOGIN_FAILED = 5,
+    WIRE_PACKET = 6,
+    WIRE_KEEPALIVE = 7,
+    WIRE_BYE = 8,
+};
+
+enum
+{
+    WIRE_VERSION = 1,
+    WIRE_NONCE_SIZE = 32,
+    WIRE_PROOF_SIZE = 32,
+    WIRE_MAX_FRAME = 64 * 1024 * 1024,
+    WIRE_CONNECT_TIMEOUT_MS = 10000,
+    WIRE_LOGIN_TIMEOUT_MS = 15000,
+    WIRE_SEND_TIMEOUT_MS = 10000,
+    WIRE_RECEIVE_CHUNK = 16 * 1024,   // a data event per chunk of a longer packet
+};

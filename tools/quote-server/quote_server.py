@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""Test quote server of the client's server link (Python 3 standard library only).
+
+Speaks the wire protocol of our RuvuRiva.dll stand-in on 127.0.0.1: frames of
+a 32-bit little-endian length, a kind byte and the body; a challenge-response
+login (HMAC-SHA256 keyed with the password over the server's nonce, the user
+id and the link id; the password never travels); keep-alives; request and
+answer packets with the client's 20-byte packet header.
+
+It answers the requests the client sends so far: the market list request
+0x0101 with a small synthetic market (clearly made-up securities), and
+composite requests 0x8FFE with a composite answer, compressed as 0x8001 when
+it is long. Every frame it receives is logged.
+
+Sites are named listening ports. A test drives the server through a control
+connection (--control HOST:PORT): the server connects there, says READY, and
+takes one command per line (see CONTROL_HELP); it ends when that connection
+closes. Without --control it serves until killed (see run-default).
+"""
+
+import argparse
+import datetime
+import hashlib
+import hmac
+import os
+import socket
+import struct
+import sys
+import threading
+import time
+import zlib
+
+# Frame kinds (outside/RuvuRiva/WireProtocol.h).
+HELLO, CHALLENGE, AUTH, LOGIN_OK, LOGIN_FAILED, PACKET, KEEPALIVE, BYE = range(1, 9)
+MAX_FRAME = 64 * 1024 * 1024
+NONCE_SIZE = 32
+
+PACKET_COMPRESSED = 0x8001
+PACKET_COMPOSITE = 0x8FFE
+PACKET_MARKET_INIT = 0x0101
+COMPRESS_THRESHOLD = 512   # composite answers longer than this are compressed
+
+# Server kinds by login type, and the status bit that a server of the kind
+# reports for itself.
+KIND_OF_LINK = {0x0102: 1, 0x0108: 2, 0x010B: 3, 0x0109: 4, 0x0107: 5, 0x010A: 6}
+STATUS_BIT = {1: 0x01, 2: 0x08, 3: 0x00, 4: 0x10, 5: 0x02, 6: 0x04}
+
+CONTROL_HELP = """\
+SITE name [port]          open a listening site (port 0: any); -> OK port
+CLOSE name                close the site's listening port; -> OK
+MODE name accept|silent|drop   silent: never answer; drop: close after login
+REFUSE name final text    refuse every login with the text (final 0 or 1)
+ACCEPT name               accept logins again
+USER name password        a user who may log in
+STATUS name word          status word of the site's login answers
+DROP name                 close the site's live links; -> OK count
+BYE name final            tell the site's live links goodbye and close them
+WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
+LOG                       -> LOG n, then n lines "seq site conn event type length requester"
+STOP                      end the server
+"""
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+# ---------------------------------------------------------------- market data
+
+def sub_market(name, mtype, first, count, unit=100, decimals=2):
+    periods = [(570, 690), (780, 900)] + [(0, 0)] * 9
+    body = struct.pack("<20sHhhhhh", gbk(name), mtype, count, first, unit, 240, 0)
+    for (open_, close) in periods:
+        body += struct.pack("<hh", open_, close)
+    body += struct.pack("<hh", 0, decimals)
+    assert len(body) == 80
+    return body
+
+
+def stock_record(name, mtype, code, price, volume):
+    return struct.pack("<16sH6sii", gbk(name), mtype, code.encode("ascii"), price, volume)
+
+
+def market_block(name, mtype, date, subs, stocks):
+    crc = zlib.crc32(b"".join(stocks)) & 0x7FFFFFFF
+    block = struct.pack("<20sHhii", gbk(name), mtype, len(subs), date, crc)
+    block += b"".join(subs) + struct.pack("<i", len(stocks)) + b"".join(stocks)
+    return block
+
+
+def synthetic_market(stocks_per_market=40):
+    """Two made-up exchanges; every name says it is simulated."""
+    date = int(datetime.date.today().strftime("%Y%m%d"))
+    blocks = []
+    for (exchange, mtype, prefix) in (("模拟上海", 0x1100, "99"), ("模拟深圳", 0x1200, "39")):
+        stocks = [stock_record("模拟指数", mtype, prefix + "0000", 300000, 0)]
+        for i in range(1, stocks_per_market + 1):
+            stocks.append(stock_record("模拟股份%03d" % i, mtype | 1, "%s%04d" % (prefix, i),
+                                       500 + 37 * i, 10000 + 131 * i))
+        subs = [sub_market("模拟指数", mtype, 0, 1),
+                sub_market("模拟A股", mtype | 1, 1, stocks_per_market)]
+        blocks.append(market_block(exchange, mtype, date, subs, stocks))
+    return blocks
+
+
+# ---------------------------------------------------------------- packets
+
+def compress_answer(packet):
+    packed = zlib.compress(packet)
+    return struct.pack("<HHii", PACKET_COMPRESSED, 0, len(packed), len(packet)) + packed
+
+
+def market_init_answer(request, blocks):
+    head = struct.pack("<HBBi8shh", PACKET_MARKET_INIT, request[2], request[3],
+                       struct.unpack_from("<i", request, 4)[0], b"\0" * 8, len(blocks), 0)
+    return head + b"".join(blocks)
+
+
+def split_composite(packet):
+    if len(packet) < 18:
+        return None
+    (count,) = struct.unpack_from("<h", packet, 16)
+    if count <= 0:
+        return []
+    table_end = 18 + 2 * count
+    if len(packet) < table_end:
+        return None
+    lengths = struct.unpack_from("<%dh" % count, packet, 18)
+    parts, at = [], table_end
+    for length in lengths:
+        if length < 0 or at + length > len(packet):
+            return None
+        parts.append(packet[at:at + length])
+        at += length
+    return parts
+
+
+def composite_packet(routing, parts):
+    head = struct.pack("<HBB12sh", PACKET_COMPOSITE, 0, routing, b"\0" * 12, len(parts))
+    return head + struct.pack("<%dh" % len(parts), *[len(p) for p in parts]) + b"".join(parts)
+
+
+def login_answer(link_id, identity, status, result=0, text=b""):
+    login_type = link_id if link_id in KIND_OF_LINK else 0x0102
+    return struct.pack("<HBBiHH4shhi", login_type, 0, 0, identity, link_id & 0xFFFF, status,
+                       b"\0" * 4, result, 0, len(text)) + text
+
+
+def login_proof(password, nonce, user, link_id):
+    message = nonce + user + struct.pack("<i", link_id)
+    return hmac.new(password, message, hashlib.sha256).digest()
+
+
+# ---------------------------------------------------------------- framing
+
+def recv_exact(sock, count):
+    data = b""
+    while len(data) < count:
+        chunk = sock.recv(count - len(data))
+        if not chunk:
+            raise ConnectionError("closed")
+        data += chunk
+    return data
+
+
+def read_frame(sock):
+    (length,) = struct.unpack("<I", recv_exact(sock, 4))
+    if length < 1 or length > MAX_FRAME:
+        raise ConnectionError("bad frame length %d" % length)
+    body = recv_exact(sock, length)
+    return body[0], body[1:]
+
+
+def send_frame(sock, kind, body=b""):
+    sock.sendall(struct.pack("<IB", len(body) + 1, kind) + body)
+
+
+# ---------------------------------------------------------------- server
+
+class Site:
+    def __init__(self, name, listener):
+        self.name = name
+        self.listener = listener
+        self.port = listener.getsockname()[1]
+        self.mode = "accept"
+        self.refuse = None          # (final, text bytes)
+        self.status = None          # status word of login answers; None: by kind
+        self.identity = 1
+        self.links = set()
+
+
+class QuoteServer:
+    def __init__(self, blocks, open_login=False, log_file=None):
+        self.blocks = blocks
+        self.open_login = open_login
+        self.users = {}
+        self.sites = {}
+        self.log_lines = []
+        self.lock = threading.Condition()
+        self.next_conn = 1
+        self.log_file = log_file
+
+    # -- log
+    def log(self, site, conn, event, ptype=0, length=0, requester=0):
+        with self.lock:
+            line = "%d %s %d %s %04X %d %d" % (len(self.log_lines) + 1, site, conn, event, ptype, length,
+                                               requester)
+            self.log_lines.append(line)
+            self.lock.notify_all()
+        if self.log_file:
+            self.log_file.write(time.strftime("%H:%M:%S ") + line + "\n")
+            self.log_file.flush()
+
+    def count(self, event, site=None):
+        return sum(1 for line in self.log_lines
+                   if line.split()[3] == event and (site is None or line.split()[1] == site))
+
+    # -- sites
+    def open_site(self, name, port=0, listener=None):
+        if listener is None:
+            listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            listener.bind(("127.0.0.1", port))
+            listener.listen(16)
+        site = Site(name, listener)
+        with self.lock:
+            old = self.sites.get(name)
+            self.sites[name] = site
+        if old is not None and old.listener is not None:
+            old.listener.close()
+        threading.Thread(target=self.accept_loop, args=(site,), daemon=True).start()
+        return site
+
+    def close_site(self, name):
+        site = self.sites[name]
+        if site.listener is not None:
+            try:
+                site.listener.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            site.listener.close()
+            site.listener = None
+
+    def accept_loop(self, site):
+        listener = site.listener
+        while True:
+            try:
+                sock, _ = listener.accept()
+            except OSError:
+                return
+            with self.lock:
+                conn = self.next_conn
+                self.next_conn += 1
+            threading.Thread(target=self.serve_link, args=(site, sock, conn), daemon=True).start()
+
+    def live_links(self, name):
+        with self.lock:
+            return list(self.sites[name].links)
+
+    # -- one client link
+    def read_link_frame(self, site, sock, conn):
+        """A frame of a client; logs "password-seen" when a known password travels in it."""
+        kind, body = read_frame(sock)
+        for password in list(self.users.values()):
+            if password and password in body:
+                self.log(site.name, conn, "password-seen", kind, len(body))
+        return kind, body
+
+    def serve_link(self, site, sock, conn):
+        self.log(site.name, conn, "connect")
+        with self.lock:
+            site.links.add(sock)
+        try:
+            if site.mode == "silent":
+                while sock.recv(4096):
+                    pass
+                return
+            if not self.login(site, sock, conn):
+                return
+            if site.mode == "drop":
+                return
+            while True:
+                kind, body = self.read_link_frame(site, sock, conn)
+                if kind == KEEPALIVE:
+                    self.log(site.name, conn, "keepalive")
+                elif kind == PACKET:
+                    ptype = struct.unpack_from("<H", body)[0] if len(body) >= 2 else 0
+                    requester = struct.unpack_from("<i", body, 4)[0] if len(body) >= 8 else 0
+                    self.log(site.name, conn, "packet", ptype, len(body), requester)
+                    for answer in self.answer(body):
+                        send_frame(sock, PACKET, answer)
+                        self.log(site.name, conn, "answer", struct.unpack_from("<H", answer)[0], len(answer))
+                else:
+                    self.log(site.name, conn, "frame%d" % kind, 0, len(body))
+        except (ConnectionError, OSError, struct.error):
+            pass
+        finally:
+            with self.lock:
+                site.links.discard(sock)
+            try:
+                sock.close()
+            except OSError:
+                pass
+            self.log(site.name, conn, "closed")
+
+    def login(self, site, sock, conn):
+        kind, body = self.read_link_frame(site, sock, conn)
+        if kind != HELLO or len(body) < 7:
+            return False
+        (link_id,) = struct.unpack_from("<i", body, 2)
+        user = body[7:7 + body[6]]
+        self.log(site.name, conn, "hello", link_id, len(user))
+        nonce = os.urandom(NONCE_SIZE)
+        send_frame(sock, CHALLENGE, bytes([1]) + nonce)
+        kind, body = self.read_link_frame(site, sock, conn)
+        if kind != AUTH or len(body) < 32:
+            return False
+        proof, login_data = body[:32], body[32:]
+        if site.refuse is not None:
+            final, text = site.refuse
+            send_frame(sock, LOGIN_FAILED, bytes([final]) + text)
+            self.log(site.name, conn, "login-refused", link_id, final)
+            return False
+        password = self.users.get(user)
+        if password is None and not self.open_login:
+            send_frame(sock, LOGIN_FAILED, b"\0" + gbk("用户不存在"))
+            self.log(site.name, conn, "login-unknown-user", link_id)
+            return False
+        if password is not None and not hmac.compare_digest(proof, login_proof(password, nonce, user, link_id)):
+            send_frame(sock, LOGIN_FAILED, b"\0" + gbk("用户名或密码错误"))
+            self.log(site.name, conn, "login-bad-proof", link_id)
+            return False
+        status = site.status
+        if status is None:
+            status = STATUS_BIT.get(KIND_OF_LINK.get(link_id, 1), 0)
+        send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status))
+        self.log(site.name, conn, "login-ok", link_id, len(login_data))
+        return True
+
+    def answer(self, packet):
+        """Answers of one request packet (possibly none)."""
+        if len(packet) < 20:
+            return []
+        (ptype,) = struct.unpack_from("<H", packet)
+        if ptype == PACKET_COMPOSITE:
+            parts = split_composite(packet)
+            if not parts:
+                return []
+            answers = [a for part in parts for a in self.answer(part)]
+            if not answers:
+                return []
+            composite = composite_packet(packet[3], answers)
+            return [compress_answer(composite) if len(composite) > COMPRESS_THRESHOLD else composite]
+        if ptype == PACKET_MARKET_INIT and self.blocks:
+            return [market_init_answer(packet, self.blocks)]
+        return []
+
+    # -- control connection
+    def control(self, sock):
+        reader = sock.makefile("rb")
+        send = lambda text: sock.sendall(text if isinstance(text, bytes) else text.encode("ascii"))
+        send("READY\n")
+        for raw in reader:
+            words = raw.rstrip(b"\r\n").split(b" ")
+            command = words[0].decode("ascii", "replace").upper()
+            args = [w.decode("ascii", "replace") for w in words[1:]]
+            try:
+                if command == "SITE":
+                    site = self.open_site(args[0], int(args[1]) if len(args) > 1 else 0)
+                    send("OK %d\n" % site.port)
+                elif command == "CLOSE":
+                    self.close_site(args[0])
+                    send("OK\n")
+                elif command == "MODE":
+                    self.sites[args[0]].mode = args[1]
+                    send("OK\n")
+                elif command == "REFUSE":
+                    text = b" ".join(raw.rstrip(b"\r\n").split(b" ")[3:])
+                    self.sites[args[0]].refuse = (int(args[1]), text)
+                    send("OK\n")
+                elif command == "ACCEPT":
+                    self.sites[args[0]].refuse = None
+                    send("OK\n")
+                elif command == "USER":
+                    self.users[words[1]] = words[2] if len(words) > 2 else b""
+                    send("OK\n")
+                elif command == "STATUS":
+                    self.sites[args[0]].status = int(args[1], 0)
+                    send("OK\n")
+                elif command in ("DROP", "BYE"):
+                    links = self.live_links(args[0])
+                    for link in links:
+                        try:
+                            if command == "BYE":
+                                send_frame(link, BYE, bytes([int(args[1])]) + gbk("服务器关闭连接"))
+                            link.shutdown(socket.SHUT_RDWR)
+                        except OSError:
+                            pass
+                    send("OK %d\n" % len(links))
+                elif command == "WAIT":
+                    event, wanted, ms = args[0], int(args[1]), int(args[2])
+                    site = args[3] if len(args) > 3 else None
+                    deadline = time.monotonic() + ms / 1000.0
+                    with self.lock:
+                        while self.count(event, site) < wanted and time.monotonic() < deadline:
+                            self.lock.wait(max(0.0, deadline - time.monotonic()))
+                        n = self.count(event, site)
+                    send("%s %d\n" % ("OK" if n >= wanted else "TIMEOUT", n))
+                elif command == "LOG":
+                    with self.lock:
+                        lines = list(self.log_lines)
+                    send("LOG %d\n" % len(lines) + "".join(line + "\n" for line in lines))
+                elif command == "STOP":
+                    send("OK\n")
+                    return
+                else:
+                    send("ERROR unknown command\n")
+            except (IndexError, KeyError, ValueError) as error:
+                send("ERROR %s\n" % str(error).replace("\n", " "))
+
+
+# ---------------------------------------------------------------- settings
+
+def letter_pairs(data):
+    """Signed letter-pair encoding of the communication settings files."""
+    out = []
+    for b in data:
+        v = b - 256 if b >= 128 else b
+        q = int(v / 16)
+        r = v - 16 * q
+        out.append(chr(65 + r) + chr(65 + q))
+    return "".join(out)
+
+
+def put_text(buffer, offset, size, text):
+    raw = gbk(text)[:size - 1]
+    buffer[offset:offset + len(raw)] = raw
+
+
+def write_communication_ini(client_dir, server_name, port, user):
+    """Setting\\Communication.ini (and its _Default twin) naming one quote server."""
+    site = bytearray(1606)
+    put_text(site, 0, 128, server_name)        # current server of kind 1
+    site[768] = 1                              # connect at start-up
+    site[776] = 1                              # one server kind in use
+    struct.pack_into("<i", site, 1210, 1)      # second login area present
+    record = bytearray(830)
+    put_text(record, 0, 128, server_name)
+    put_text(record, 193, 64, user)            # no password: saved ones are protected by the client
+    struct.pack_into("<HH", record, 338, port, 8)
+    put_text(record, 358, 128, "127.0.0.1")
+    folder = os.path.join(client_dir, "Setting")
+    os.makedirs(folder, exist_ok=True)
+    site_section = "[站点公共信息]\r\n站点公共信息=%s\r\n" % letter_pairs(site)
+    server_section = "[%s]\r\n%s=%s\r\n" % (server_name, server_name, letter_pairs(record))
+    with open(os.path.join(folder, "Communication.ini"), "wb") as f:
+        f.write(gbk(site_section + server_section))
+    with open(os.path.join(folder, "Communication_Default.ini"), "wb") as f:
+        f.write(gbk(site_section))
+    return folder
+
+
+# ---------------------------------------------------------------- main
+
+def watch_process(pid):
+    while True:
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            os._exit(0)
+        except PermissionError:
+            pass
+        time.sleep(1)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter,
+                                     epilog="control commands:\n" + CONTROL_HELP)
+    parser.add_argument("--control", help="HOST:PORT of the test that drives the server")
+    parser.add_argument("--site", action="append", default=[], help="NAME[=PORT] a listening site")
+    parser.add_argument("--user", action="append", default=[], help="NAME:PASSWORD a user who may log in")
+    parser.add_argument("--open", action="store_true", help="accept any user id without a password check")
+    parser.add_argument("--market", choices=("synthetic", "none"), default="synthetic")
+    parser.add_argument("--stocks", type=int, default=40, help="synthetic securities per exchange")
+    parser.add_argument("--write-ini", metavar="CLIENT_DIR",
+                        help="write Setting\\Communication.ini for the first site into CLIENT_DIR")
+    parser.add_argument("--server-name", default="行情模拟服务器", help="server name in Communication.ini")
+    parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
+    parser.add_argument("--log", help="append the packet log to this file")
+    parser.add_argument("--background", action="store_true", help="serve in a child process; print its pid")
+    parser.add_argument("--exit-with", type=int, metavar="PID", help="end when this process has ended")
+    options = parser.parse_args(argv)
+
+    blocks = synthetic_market(options.stocks) if options.market == "synthetic" else []
+    log_file = open(options.log, "a", encoding="utf-8") if options.log else None
+    server = QuoteServer(blocks, options.open, log_file)
+    for entry in options.user:
+        name, _, password = entry.partition(":")
+        server.users[gbk(name)] = gbk(password)
+
+    # Bind first, so the settings name a port that is already listening.
+    listeners = []
+    for entry in options.site:
+        name, _, port = entry.partition("=")
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", int(port or 0)))
+        listener.listen(16)
+        listeners.append((name, listener))
+    if options.write_ini:
+        if not listeners:
+            parser.error("--write-ini needs a --site")
+        port = listeners[0][1].getsockname()[1]
+        folder = write_communication_ini(options.write_ini, options.server_name, port, options.ini_user)
+        print("quote server: 127.0.0.1:%d, settings in %s" % (port, folder), file=sys.stderr)
+
+    if options.background:
+        pid = os.fork()
+        if pid > 0:
+            print(pid)
+            return 0
+        os.setsid()
+        devnull = os.open(os.devnull, os.O_RDWR)
+        for fd in (0, 1, 2):
+            os.dup2(devnull, fd)
+
+    for (name, listener) in listeners:
+        server.open_site(name, listener=listener)
+    if options.exit_with:
+        threading.Thread(target=watch_process, args=(options.exit_with,), daemon=True).start()
+
+    if options.control:
+        host, _, port = options.control.rpartition(":")
+        sock = socket.create_connection((host or "127.0.0.1", int(port)), timeout=20)
+        sock.settimeout(None)
+        try:
+            server.control(sock)
+        except OSError:
+            pass
+        os._exit(0)
+    while True:
+        time.sleep(3600)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
