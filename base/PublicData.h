@@ -9,7 +9,10 @@
 // lookups (PublicDataItems.cpp, tables in DefaultItemTables.cpp), the page
 // styles (PublicDataStyle.cpp), the formula lookups and help texts
 // (PublicDataFormula.cpp), the profile functions (PublicDataProfile.cpp) and
-// the drawing helpers (PublicDataDrawing.cpp).
+// the drawing helpers (PublicDataDrawing.cpp), the block lists
+// (PublicDataBlocks.cpp). The block operations that need the stock tables or
+// the main data object are defined with the market model, below base
+// (market/PublicDataBlockStocks.cpp): nothing in base calls them.
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
@@ -22,6 +25,10 @@
 
 class CFormulaTable;
 class CPictureList;
+class CListCtrl;
+class StockEntry;
+struct StockKey;
+struct StockInfoRecord;
 class CExpression;
 class FormulaLineMap;
 
@@ -29,6 +36,29 @@ class FormulaLineMap;
 // "Torquelin.ini" until the application's start-up makes it the full path
 // of Setting\Torquelin.ini.
 extern CString OptionFilePath;
+
+// Kinds of CPublicData::GetBlockList (only the low four bits count).
+enum
+{
+    BLOCKLIST_USER = 241,          // "自选板块", then the user blocks of UsrDefblock.def
+    BLOCKLIST_SYSTEM = 242,        // the blocks of every category of block.def
+    BLOCKLIST_FILES = 243,         // "自选板块", then every block file
+};
+
+// Operations of CPublicData::ModifyBlock.
+enum
+{
+    BLOCK_ADD_STOCK = 0,           // one stock, or the active view's selection; no file is created
+    BLOCK_ADD_STOCKS = 1,          // a CPtrArray of StockEntry*; creates the file
+    BLOCK_CREATE = 2,              // enter in the category, create or empty the file
+    BLOCK_DELETE = 3,              // delete the file and its key in UsrDefblock.def
+    BLOCK_REMOVE_FROM_CATEGORY = 4,
+    BLOCK_ADD_TO_CATEGORY = 5,
+};
+
+#define SELF_BLOCK_NAME "自选板块"
+#define SCREEN_RESULT_BLOCK_NAME "条件选股"
+#define USER_BLOCK_SECTION "自定义板块"
 
 // Operations of CPublicData::EditProfileEntry.
 enum
@@ -221,6 +251,42 @@ public:
     // no file can be chosen.
     static BOOL EditProfileEntry(LPCSTR lpszKey, LPCSTR lpszSection, CString strFile, int nOperation,
                                  LPCSTR lpszNewKey, CString strFile2 = CString());
+
+    // --- Blocks (the Block folder, base/BlockFile.h) -----------------------
+    // The block names of a kind appended to pNames and inserted into the
+    // list (image 9); both may be null. Kind 241 and 242: the number of
+    // names listed; kind 243: 1 as soon as a block file's name equals
+    // strFindName (any case), else the size of pNames (0 without pNames).
+    // Block files are listed in the order the folder search returns them.
+    int GetBlockList(int nKind, CStringArray* pNames, CListCtrl* pList, CString strFindName = CString());
+    // 1 when the name is a user block (kind 241, any case).
+    BOOL BlockExists(CString strName);
+    // The cached system-block list, filled while empty.
+    int GetSystemBlockCount();
+    CString GetSystemBlockName(int nIndex);
+    // The blocks (the category's keys, else every block file) whose file
+    // holds the stock, appended to pOut; the size of pOut.
+    int FindBlocksOfStock(const StockEntry* pStock, CStringArray* pOut, CString* pCategory);
+
+    // With the market model (market/PublicDataBlockStocks.cpp):
+    // The stocks of a block file found in the stock tables (unknown keys are
+    // skipped), appended to pStocks (StockEntry*, not owned), inserted into
+    // the list (image 0, the entry as item data) and their names to pNames;
+    // the number found. With bTestOnly: 1 when the file holds the key.
+    int ReadBlockFile(CPtrArray* pStocks, const char* lpszName, bool bTestOnly, const StockKey* pKey,
+                      CListCtrl* pList, CStringArray* pNames);
+    // A BLOCK_* operation; see market/PublicDataBlockStocks.cpp. pStocks is
+    // a StockEntry* (operation 0) or a CPtrArray* of them (operation 1).
+    int ModifyBlock(const char* lpszName, int nOperation, void* pStocks, CString strCategory, bool bSystemFile);
+    // Adds the stocks to the block (empty name: the watch list), or removes
+    // them; the number of keys of the list before the removal places close.
+    int UpdateBlockStocks(CString strName, CPtrArray* pStocks, bool bAdd);
+    // The display name of a record's market type ("所有A股" ... or the
+    // sub-market name); the flags have no effect.
+    CString GetMarketTypeName(const StockInfoRecord* pRecord, int nFlag = 0);
+    CString GetSubMarketName(WORD wMarketType, short nKind, int nFlag = 0);
+    long GetSubMarketNumber(WORD wMarketType, int nKind, int nReserved = 0);
+    short GetSubMarketTypeOfNumber(long lNumber, int nReserved = 0);
 
     // --- Drawing helpers -------------------------------------------------
     // A marker glyph (MakeMarkGlyphMode) with its origin at the rectangle's
