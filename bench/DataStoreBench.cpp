@@ -245,8 +245,8 @@ void BenchExRights(const std::vector<DWORD>& days)
             LONGLONG c0 = Now();
             memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
             dCopy += Seconds(Now() - c0);
-            for (KLineRecord& b : bars)
-                ApplyExRightsToBar(b, pointers.data(), (int)pointers.size(), flags[f], 1000, NULL);
+            ApplyExRightsToSeries(bars.data(), (int)bars.size(), pointers.data(), (int)pointers.size(), flags[f],
+                                  1000);
         }
         double d = Seconds(Now() - t0) - dCopy;
         Report(names[f], (double)bars.size() * STOCKS, d);
@@ -306,6 +306,24 @@ void RemoveTree(const std::string& strPath)
     RemoveDirectoryA(strPath.c_str());
 }
 
+// The start-up folders of the data tree below the program's folder, when
+// this run made them and left them empty.
+void RemoveEmptyStartupFolders()
+{
+    char szExe[MAX_PATH];
+    GetModuleFileNameA(NULL, szExe, MAX_PATH);
+    std::string strApp(szExe);
+    strApp = strApp.substr(0, strApp.rfind('\\') + 1);
+    const char* const folders[] = {"data\\qsinfo", "data\\OTHER", "data", "ZEVI\\dat", "ZEVI",
+                                   "InfoData\\zozo\\SHASE\\INFO2", "InfoData\\zozo\\SHASE\\INFO1",
+                                   "InfoData\\zozo\\SHASE\\F10", "InfoData\\zozo\\SHASE",
+                                   "InfoData\\zozo\\SZNSE\\INFO2", "InfoData\\zozo\\SZNSE\\INFO1",
+                                   "InfoData\\zozo\\SZNSE\\F10", "InfoData\\zozo\\SZNSE",
+                                   "InfoData\\zozo\\spec", "InfoData\\zozo", "InfoData"};
+    for (const char* pszFolder : folders)
+        RemoveDirectoryA((strApp + pszFolder).c_str());
+}
+
 } // namespace
 
 int main()
@@ -322,5 +340,6 @@ int main()
     BenchConvert(days);
     BenchExRights(days);
     BenchSort();
+    RemoveEmptyStartupFolders();
     return 0;
 }

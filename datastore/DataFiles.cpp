@@ -1,4 +1,5 @@
 #include "datastore/DataFiles.h"
+#include "datastore/DataPaths.h"
 #include "datastore/DiskBuffer.h"
 #include <algorithm>
 
@@ -112,6 +113,46 @@ BOOL SetDamagedFileAside(LPCSTR lpszPath)
         return FALSE;
     CString strAside = CString(lpszPath) + ".bad";
     return MoveFileExA(lpszPath, strAside, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+CString GetStoredAnswerFilePath(WORD wMarketType, int nNumber)
+{
+    StockKey key = {};
+    key.wMarketType = wMarketType;
+    CString strFolder;
+    GetLocalDataFilePath(strFolder, &key, DATA_KIND_MASS_DATA, DATA_PATH_ORDINARY, "", NULL);
+    CString strPath;
+    strPath.Format("%s%X.GEN%d", (LPCSTR)strFolder, (unsigned)MarketTypeOf(wMarketType), nNumber);
+    return strPath;
+}
+
+BOOL ReadStoredAnswerFile(LPCSTR lpszPath, const void* pRequest, int nRequestLength, CDiskBuffer& answer)
+{
+    answer.Free();
+    if (pRequest == NULL || nRequestLength < 16)
+        return FALSE;
+    if (!ReadWholeFile(lpszPath, answer))
+        return FALSE;
+    if (answer.m_nSize % 16 != 8)
+    {
+        answer.Free();
+        return FALSE;
+    }
+    memcpy(answer.m_pData, pRequest, 16);
+    return TRUE;
+}
+
+int ReadStockFinanceFile(LPCSTR lpszPath, CDiskBuffer& records)
+{
+    const int RECORD_SIZE = 160;
+    if (!ReadWholeFile(lpszPath, records))
+        return 0;
+    int nCount = records.m_nSize / RECORD_SIZE;
+    if (nCount == 0)
+        records.Free();
+    else
+        records.Truncate(nCount * RECORD_SIZE);
+    return nCount;
 }
 
 BOOL IsZipArchiveFile(LPCSTR lpszPath)

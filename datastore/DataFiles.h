@@ -24,6 +24,20 @@ BOOL WriteFileSafely(LPCSTR lpszPath, const void* pData, int nSize);
 // replaced), so that a new file can take its place without losing the bytes.
 BOOL SetDamagedFileAside(LPCSTR lpszPath);
 
+// The stored answer file number nNumber of a market: the market's OTHER
+// folder (created when missing), the market type (kind cleared) in
+// upper-case hexadecimal, ".GEN", then the number ("%s%d").
+CString GetStoredAnswerFilePath(WORD wMarketType, int nNumber);
+// Reads a stored answer (a whole answer packet: 20-byte header and body)
+// and gives it the first 16 bytes of the request (nRequestLength >= 16).
+// FALSE (the buffer empty) when the file is missing, empty, or its length
+// does not leave 8 when divided by 16.
+BOOL ReadStoredAnswerFile(LPCSTR lpszPath, const void* pRequest, int nRequestLength, CDiskBuffer& answer);
+// Reads a per-security finance file (FINANCE\ code.fin: 160-byte records,
+// the length divided by 160 rounded down); the number of records, 0 when
+// the file is missing or shorter than one record.
+int ReadStockFinanceFile(LPCSTR lpszPath, CDiskBuffer& records);
+
 // Archive checks of downloaded files: the first four bytes read as
 // 0x04034B50 (zip) or 0xFFB5D7CA (the other recognised package); FALSE for a
 // file shorter than four bytes or one that cannot be opened.

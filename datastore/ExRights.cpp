@@ -1,6 +1,8 @@
 #include "datastore/ExRights.h"
 #include "datastore/ExRightsMap.h"
 #include "market/StockRules.h"
+#include <emmintrin.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,76 @@ inline DWORD TruncToDword(double d)
     return (DWORD)d;
 }
 
+// Two prices at once through the same double operations as the scalar
+// form (SSE2 lanes round like scalar SSE2); FALSE when a result falls
+// outside the 32-bit range, for which the scalar form clamps.
+inline bool TruncPair(__m128d v, long& a, long& b)
+{
+    __m128i i = _mm_cvttpd_epi32(v);
+    long la = _mm_cvtsi128_si32(i), lb = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+    if (la == LONG_MIN || lb == LONG_MIN)
+        return false;
+    a = la;
+    b = lb;
+    return true;
+}
+
+inline __m128d LoadPair(long a, long b)
+{
+    return _mm_cvtepi32_pd(_mm_set_epi32(0, 0, b, a));
+}
+
+// Forward: p = u x ((p / u + C) / M) for open, high, low, close and value.
+void AdjustForward(KLineRecord& bar, double u, double C, double M)
+{
+    const __m128d vu = _mm_set1_pd(u), vC = _mm_set1_pd(C), vM = _mm_set1_pd(M);
+    auto step = [&](__m128d p) { return _mm_mul_pd(vu, _mm_div_pd(_mm_add_pd(_mm_div_pd(p, vu), vC), vM)); };
+    long o, h, l, c, v, unused;
+    if (TruncPair(step(LoadPair(bar.lOpen, bar.lHigh)), o, h) && TruncPair(step(LoadPair(bar.lLow, bar.lClose)), l, c) &&
+        TruncPair(step(LoadPair(bar.lValue, 0)), v, unused))
+    {
+        bar.lOpen = o;
+        bar.lHigh = h;
+        bar.lLow = l;
+        bar.lClose = c;
+        bar.lValue = v;
+    }
+    else
+    {
+        long* prices[] = {&bar.lOpen, &bar.lHigh, &bar.lLow, &bar.lClose, &bar.lValue};
+        for (long* p : prices)
+            *p = TruncToLong(u * ((*p / u + C) / M));
+    }
+    bar.lAmount = TruncToLong(bar.lAmount * M);
+    bar.dwVolume = TruncToDword(bar.dwVolume * M);
+}
+
+// Backward: p = u x (p / u x M - f2 x f3 + f4) for open, high, low and close.
+void AdjustBackward(KLineRecord& bar, double u, double M, double dRights, double dDividend)
+{
+    const __m128d vu = _mm_set1_pd(u), vM = _mm_set1_pd(M), vR = _mm_set1_pd(dRights),
+                  vD = _mm_set1_pd(dDividend);
+    auto step = [&](__m128d p) {
+        return _mm_mul_pd(vu, _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_div_pd(p, vu), vM), vR), vD));
+    };
+    long o, h, l, c;
+    if (TruncPair(step(LoadPair(bar.lOpen, bar.lHigh)), o, h) && TruncPair(step(LoadPair(bar.lLow, bar.lClose)), l, c))
+    {
+        bar.lOpen = o;
+        bar.lHigh = h;
+        bar.lLow = l;
+        bar.lClose = c;
+    }
+    else
+    {
+        long* prices[] = {&bar.lOpen, &bar.lHigh, &bar.lLow, &bar.lClose};
+        for (long* p : prices)
+            *p = TruncToLong(u * (*p / u * M - dRights + dDividend));
+    }
+    bar.lAmount = TruncToLong(bar.lAmount * M);
+    bar.dwVolume = TruncToDword(bar.dwVolume * M);
+}
+
 template <typename EventAt>
 int ApplyEvents(KLineRecord& bar, int nEvents, EventAt eventAt, DWORD dwFlags, int nPriceUnit,
                 CBarEventLinker* pLinker)
@@ -40,26 +112,12 @@ int ApplyEvents(KLineRecord& bar, int nEvents, EventAt eventAt, DWORD dwFlags, i
         if (bForward)
         {
             if (e->bKind == 1 && e->lDate > d && M != 0.0)
-            {
-                const double C = e->fCash;
-                long* prices[] = {&bar.lOpen, &bar.lHigh, &bar.lLow, &bar.lClose, &bar.lValue};
-                for (long* p : prices)
-                    *p = TruncToLong(u * ((*p / u + C) / M));
-                bar.lAmount = TruncToLong(bar.lAmount * M);
-                bar.dwVolume = TruncToDword(bar.dwVolume * M);
-            }
+                AdjustForward(bar, u, e->fCash, M);
         }
         else if (bBackward)
         {
             if (e->bKind == 1 && e->lDate <= d)
-            {
-                const double dShift = -(double)e->fRights * e->fRightsPrice + e->fDividend;
-                long* prices[] = {&bar.lOpen, &bar.lHigh, &bar.lLow, &bar.lClose};
-                for (long* p : prices)
-                    *p = TruncToLong(u * (*p / u * M + dShift));
-                bar.lAmount = TruncToLong(bar.lAmount * M);
-                bar.dwVolume = TruncToDword(bar.dwVolume * M);
-            }
+                AdjustBackward(bar, u, M, (double)e->fRights * e->fRightsPrice, e->fDividend);
         }
         if (pLinker != NULL && (DWORD)e->lDate == bar.dwTime)
         {
@@ -114,6 +172,42 @@ int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, i
         bar, nEvents, [pEvents](int i) { return &pEvents[i]; }, dwFlags, nPriceUnit, pLinker);
 }
 
+void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents,
+                           DWORD dwFlags, int nPriceUnit)
+{
+    const bool bForward = (dwFlags & EXRIGHTS_FORWARD) != 0;
+    const bool bBackward = !bForward && (dwFlags & EXRIGHTS_BACKWARD) != 0;
+    if (pBars == NULL || nCount <= 0 || ppEvents == NULL || nEvents <= 0 || (!bForward && !bBackward))
+        return;
+    std::vector<long> dates((size_t)nCount);
+    for (int i = 0; i < nCount; i++)
+        dates[i] = BarDateOf(pBars[i].dwTime);
+    const double u = nPriceUnit != 0 ? (double)nPriceUnit : 1.0;
+    for (int k = 0; k < nEvents; k++)
+    {
+        const ExRightsRecord* e = ppEvents[k];
+        if (e == NULL || e->bKind != 1)
+            continue;
+        const double M = e->fMultiplier;
+        if (bForward)
+        {
+            if (M == 0.0)
+                continue;
+            const double C = e->fCash;
+            for (int i = 0; i < nCount; i++)
+                if (e->lDate > dates[i])
+                    AdjustForward(pBars[i], u, C, M);
+        }
+        else
+        {
+            const double dRights = (double)e->fRights * e->fRightsPrice, dDividend = e->fDividend;
+            for (int i = 0; i < nCount; i++)
+                if (e->lDate <= dates[i])
+                    AdjustBackward(pBars[i], u, M, dRights, dDividend);
+        }
+    }
+}
+
 int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode)
 {
     if (pBars == NULL || pKey == NULL || dwMode == 0 || GetExRightsMap() == NULL)
@@ -125,8 +219,6 @@ int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DW
     const int nEvents = (int)pArray->GetSize();
     const ExRightsRecord* const* ppEvents = reinterpret_cast<const ExRightsRecord* const*>(pArray->GetData());
     const int nUnit = GetPriceUnitOfType(pKey->wMarketType);
-    if (nEvents > 0)
-        for (int i = 0; i < nCount; i++)
-            ApplyExRightsToBar(pBars[i], ppEvents, nEvents, dwFlags, nUnit, NULL);
+    ApplyExRightsToSeries(pBars, nCount, ppEvents, nEvents, dwFlags, nUnit);
     return nCount;
 }

@@ -73,12 +73,14 @@ int ApplyExRightsToBar(KLineRecord& bar, const ExRightsRecord* const* ppEvents, 
 int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, int nEvents, DWORD dwFlags,
                               int nPriceUnit, CBarEventLinker* pLinker);
 
+// Adjusts a series of bars for the events as ApplyExRightsToBar does each
+// bar, without marking. Every bar takes the events in array order; the
+// work runs event by event over the whole series, so that the bars'
+// independent computations overlap.
+void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents,
+                           DWORD dwFlags, int nPriceUnit);
+
 // Adjusts bars for the security's events of the program-wide ex-rights
 // table: nMode 1 means forward (0x20000), other non-zero values are the
 // flags. -1 for NULL bars or key, mode 0 or no table; else nCount.
 int ApplyExRightsToBars(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode);
-// The name the market model gives the same operation.
-inline int ApplyExRightsToRecords(KLineRecord* pBars, int nCount, const StockKey* pKey, DWORD dwMode)
-{
-    return ApplyExRightsToBars(pBars, nCount, pKey, dwMode);
-}

@@ -69,9 +69,24 @@ int CHisDataBaseFile::LengthOfMinuteCount(int nCount)
     return KEY_BLOCK_HEAD_SIZE + MINUTE_RECORD_SIZE * (nCount > 0 ? nCount : 0);
 }
 
-CHisDataBaseFile* GetHisDataBaseFile(WORD wMarketType)
+namespace {
+
+std::map<WORD, std::unique_ptr<CHisDataBaseFile>>& MarketFiles()
 {
     static std::map<WORD, std::unique_ptr<CHisDataBaseFile>> files;
+    return files;
+}
+
+} // namespace
+
+void CloseHisDataBaseFiles()
+{
+    MarketFiles().clear();
+}
+
+CHisDataBaseFile* GetHisDataBaseFile(WORD wMarketType)
+{
+    std::map<WORD, std::unique_ptr<CHisDataBaseFile>>& files = MarketFiles();
     WORD wType = MarketTypeOf(wMarketType);
     if (wType == 0)
         return NULL;

@@ -40,6 +40,8 @@ public:
 // The program-wide snapshot file of a market type (kind cleared), made on
 // first use and kept for the run; NULL for type 0.
 CHisDataBaseFile* GetHisDataBaseFile(WORD wMarketType);
+// Closes the snapshot files of every market (they open again on use).
+void CloseHisDataBaseFiles();
 // Makes the market's snapshot file when missing and loads its index with the
 // header {12344321, the table's trading date, 4000, stock count} and the
 // table's stock list; bEmpty forces a new index. 1 when the index is loaded.

@@ -52,13 +52,6 @@ void MakeReportWorkRecord(ReportWorkRecord& rec, const StockEntry* pEntry, int n
 int PackMaskedFields(BYTE* pOut, int nOutSize, const ReportWorkRecord& rec, const BYTE* pEntryHead,
                      DWORD dwMask1, DWORD dwMask2);
 
-// The sort values of a column for records [nFirst, nFirst + nCount): a
-// real-time column gives its body int; the computed columns their formulas
-// (a value that cannot be computed takes lInvalid). 1 when the column is
-// known, else 0 (no values written).
-int ComputeSortValues(int nColumnId, int nFirst, int nCount, const ReportWorkRecord* pRecords, long* pValues,
-                      long lInvalid);
-
 // Sort [nFirst, nLast] of the 16-bit index array by the values, reordering
 // the values along (larger first, or smaller first). O(n log n) on every
 // input.

@@ -77,6 +77,25 @@ public:
         return dw != INVALID_FILE_ATTRIBUTES && (dw & FILE_ATTRIBUTE_DIRECTORY);
     }
 
+    // Removes the start-up folders that InitDataPaths made below the
+    // program's folder, as far as they are empty.
+    static void RemoveEmptyStartupFolders()
+    {
+        const std::string strApp = std::string(GetAppDir());
+        const char* const folders[] = {"data\\qsinfo", "data\\OTHER", "data", "ZEVI\\dat", "ZEVI"};
+        for (const char* pszFolder : folders)
+            RemoveDirectoryA((strApp + pszFolder).c_str());
+        for (const char* pszExchange : {"SHASE", "SZNSE"})
+        {
+            for (const char* pszKind : {"INFO2", "INFO1", "F10"})
+                RemoveDirectoryA((strApp + "InfoData\\zozo\\" + pszExchange + "\\" + pszKind).c_str());
+            RemoveDirectoryA((strApp + "InfoData\\zozo\\" + pszExchange).c_str());
+        }
+        RemoveDirectoryA((strApp + "InfoData\\zozo\\spec").c_str());
+        RemoveDirectoryA((strApp + "InfoData\\zozo").c_str());
+        RemoveDirectoryA((strApp + "InfoData").c_str());
+    }
+
     static void RemoveTree(const std::string& strPath)
     {
         WIN32_FIND_DATAA fd;

@@ -121,24 +121,25 @@ TEST(ExRights, ForwardAndBackwardExample)
     EXPECT_EQ(both.lClose, 9846);
 }
 
-TEST(ExRights, AMinuteBarIsAdjustedByTheEventsAfterItsOwnDay)
+TEST(ExRights, AMinuteBarTakesTheEventOfItsOwnDayByItsDate)
 {
-    // 1501050930: 2005-01-05 09:30.
-    ExRightsRecord next = Event(20050106, 0.3f, 0, 0, 0.2f);
-    ExRightsRecord own = Event(20050105, 0.3f, 0, 0, 0.2f);
-    KLineRecord bar = Bar(1501050930u, 13000);
-    ApplyExRightsToBarRecords(bar, &next, 1, EXRIGHTS_FORWARD, 1000, NULL);
-    EXPECT_EQ(bar.lClose, 9846);
-    KLineRecord bar2 = Bar(1501050930u, 13000);
-    ApplyExRightsToBarRecords(bar2, &own, 1, EXRIGHTS_FORWARD, 1000, NULL);
-    EXPECT_EQ(bar2.lClose, 13000);
-    // Backward: the event of its own day applies.
-    ApplyExRightsToBarRecords(bar2, &own, 1, EXRIGHTS_BACKWARD, 1000, NULL);
-    EXPECT_EQ(bar2.lClose, 17099);
+    // 1501050930: 2005-01-05 09:30; one event on its own day, one the day after.
+    const ExRightsRecord events[] = {Event(20050105, 0.3f, 0, 0, 0.2f), Event(20050106, 0.3f, 0, 0, 0.2f)};
+    // Forward: only the later event; the bar already trades ex-rights on its own day.
+    KLineRecord fwd = Bar(1501050930u, 13000);
+    ApplyExRightsToBarRecords(fwd, events, 2, EXRIGHTS_FORWARD, 1000, NULL);
+    EXPECT_EQ(fwd.lClose, 9846);
+    KLineRecord own = Bar(1501050930u, 13000);
+    ApplyExRightsToBarRecords(own, &events[0], 1, EXRIGHTS_FORWARD, 1000, NULL);
+    EXPECT_EQ(own.lClose, 13000);
+    // Backward: only the event of its own day.
+    KLineRecord bwd = Bar(1501050930u, 13000);
+    ApplyExRightsToBarRecords(bwd, events, 2, EXRIGHTS_BACKWARD, 1000, NULL);
+    EXPECT_EQ(bwd.lClose, 17099);
     // A minute bar is never marked (its time is no date).
     RecordingLinker linker;
-    KLineRecord bar3 = Bar(1501050930u, 13000);
-    ApplyExRightsToBarRecords(bar3, &own, 1, EXRIGHTS_BACKWARD, 1000, &linker);
+    KLineRecord marked = Bar(1501050930u, 13000);
+    ApplyExRightsToBarRecords(marked, events, 2, EXRIGHTS_BACKWARD, 1000, &linker);
     EXPECT_TRUE(linker.linked.empty());
 }
 
@@ -255,4 +256,69 @@ TEST(ExRights, DamagedFilesChangeNothing)
     EXPECT_EQ(bar.lClose, 9999);
     FreeExRightsData(TRUE);
     EXPECT_EQ(ApplyExRightsToBars(&bar, 1, &key, 1), -1);
+}
+
+TEST(ExRights, EveryPriceFollowsTheFormula)
+{
+    // The formula of each direction, evaluated one price at a time in
+    // double precision and truncated toward zero (clamped to 32 bits).
+    auto trunc = [](double d) -> long {
+        if (d >= 2147483647.0)
+            return LONG_MAX;
+        if (d <= -2147483648.0)
+            return LONG_MIN;
+        return (long)d;
+    };
+    unsigned u = 99;
+    auto next = [&u]() { return u = u * 1103515245u + 12345u; };
+    for (int n = 0; n < 2000; n++)
+    {
+        float f1 = (float)(next() % 100) / 100, f2 = (float)(next() % 50) / 100, f3 = (float)(next() % 900) / 100,
+              f4 = (float)(next() % 300) / 1000;
+        ExRightsRecord e = Event(20100101, f1, f2, f3, f4);
+        long prices[5];
+        for (long& p : prices)
+            p = n < 1900 ? (long)(next() % 2000000) : (long)(next() | 0x7F000000u);   // some overflow
+        const int nUnit = n % 3 == 0 ? 1 : (n % 3 == 1 ? 100 : 1000);
+        const double uu = nUnit;
+
+        KLineRecord fwd = Bar(20091231, 0);
+        fwd.lOpen = prices[0], fwd.lHigh = prices[1], fwd.lLow = prices[2], fwd.lClose = prices[3];
+        fwd.lValue = prices[4];
+        KLineRecord bwd = fwd;
+        bwd.dwTime = 20100101;
+        ApplyExRightsToBarRecords(fwd, &e, 1, EXRIGHTS_FORWARD, nUnit, NULL);
+        ApplyExRightsToBarRecords(bwd, &e, 1, EXRIGHTS_BACKWARD, nUnit, NULL);
+        const long* fwdOut[] = {&fwd.lOpen, &fwd.lHigh, &fwd.lLow, &fwd.lClose, &fwd.lValue};
+        const long* bwdOut[] = {&bwd.lOpen, &bwd.lHigh, &bwd.lLow, &bwd.lClose};
+        for (int i = 0; i < 5; i++)
+            ASSERT_EQ(*fwdOut[i], trunc(uu * ((prices[i] / uu + e.fCash) / e.fMultiplier))) << n << " " << i;
+        for (int i = 0; i < 4; i++)
+            ASSERT_EQ(*bwdOut[i],
+                      trunc(uu * (prices[i] / uu * e.fMultiplier - (double)f2 * f3 + f4))) << n << " " << i;
+        ASSERT_EQ(bwd.lValue, prices[4]);
+    }
+}
+
+TEST(ExRights, ASeriesTakesTheEventsOfEachBarInOrder)
+{
+    std::vector<ExRightsRecord> events = {Event(20050301, 0.1f, 0.05f, 3.5f, 0.12f), Event(20050110, 0.3f, 0, 0, 0.2f),
+                                          Event(20050601, 0, 0.2f, 4.0f, 0), Event(20050110, 0, 0, 0, 0.5f)};
+    events[3].bKind = 2;    // not applied
+    std::vector<const ExRightsRecord*> pointers;
+    for (const ExRightsRecord& e : events)
+        pointers.push_back(&e);
+    for (DWORD dwFlags : {(DWORD)EXRIGHTS_FORWARD, (DWORD)EXRIGHTS_BACKWARD})
+    {
+        std::vector<KLineRecord> series, single;
+        for (DWORD d : {20050105u, 20050110u, 20050301u, 20050415u, 20050601u, 20050701u, 1501050930u})
+            series.push_back(Bar(d, 12345));
+        single = series;
+        ApplyExRightsToSeries(series.data(), (int)series.size(), pointers.data(), (int)pointers.size(), dwFlags, 100);
+        for (KLineRecord& b : single)
+            ApplyExRightsToBar(b, pointers.data(), (int)pointers.size(), dwFlags, 100, NULL);
+        for (size_t i = 0; i < series.size(); i++)
+            EXPECT_EQ(memcmp(&series[i], &single[i], sizeof(KLineRecord)), 0) << i;
+        EXPECT_NE(series[dwFlags == EXRIGHTS_FORWARD ? 0 : 5].lClose, 12345);
+    }
 }

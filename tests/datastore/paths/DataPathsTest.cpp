@@ -135,9 +135,5 @@ TEST(DataPaths, RootsFromTheProfile)
 
     WriteIniString("数据读取路径", "盘后数据", NULL, strProfile.c_str());
     WriteIniString("数据读取路径", "盘中数据", NULL, strProfile.c_str());
-    RemoveDirectoryA((strAppDir + "data\\qsinfo").c_str());
-    RemoveDirectoryA((strAppDir + "data\\OTHER").c_str());
-    RemoveDirectoryA((strAppDir + "data").c_str());
-    DataTestFolder::RemoveTree(strAppDir + "InfoData\\zozo");
-    RemoveDirectoryA((strAppDir + "InfoData").c_str());
+    DataTestFolder::RemoveEmptyStartupFolders();
 }

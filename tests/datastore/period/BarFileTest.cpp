@@ -13,6 +13,8 @@ namespace {
 class BarFiles : public testing::Test
 {
 protected:
+    static void TearDownTestSuite() { DataTestFolder::RemoveEmptyStartupFolders(); }
+
     void SetUp() override
     {
         GetKqDisk();    // sets the data paths once

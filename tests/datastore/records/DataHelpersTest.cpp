@@ -30,6 +30,7 @@ TEST(PackedTime, TheFourForms)
     // More than eight digits: YYMMDDHHMM with YY = year - 1990.
     EXPECT_EQ(ParsePackedTime(401151030), LocalTime(1994, 1, 15, 10, 30));
     EXPECT_EQ(ParsePackedTime(1705121030), LocalTime(2007, 5, 12, 10, 30));
+    EXPECT_EQ(ParsePackedTime((long)3401151030u), LocalTime(2024, 1, 15, 10, 30));   // read unsigned
     // A date yyyymmdd at midnight.
     EXPECT_EQ(ParsePackedTime(20240115), LocalTime(2024, 1, 15, 0, 0));
     // MMDDHHMM of the current year.
