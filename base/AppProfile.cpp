@@ -74,3 +74,10 @@ CString GetProfileStringById(UINT nSectionId, UINT nKeyId, LPCSTR lpszDefault)
     CWinApp* pApp = nKeyId != 0 ? PrepareNames(nSectionId, nKeyId, strSection, strKey) : NULL;
     return pApp != NULL ? pApp->GetProfileString(strSection, strKey, lpszDefault) : CString();
 }
+
+CString GetProfileStringByResId(UINT nSectionId, LPCSTR lpszKey, LPCSTR lpszDefault)
+{
+    CString strSection, strKey;
+    CWinApp* pApp = PrepareNames(nSectionId, 0, strSection, strKey);
+    return pApp != NULL && lpszKey != NULL ? pApp->GetProfileString(strSection, lpszKey, lpszDefault) : CString();
+}

@@ -17,3 +17,4 @@ BOOL WriteProfileIntBySectionId(UINT nSectionId, LPCSTR lpszKey, int nValue);
 BOOL WriteProfileStringById(UINT nSectionId, UINT nKeyId, LPCSTR lpszValue);
 BOOL WriteProfileStringBySectionId(UINT nSectionId, LPCSTR lpszKey, LPCSTR lpszValue);
 CString GetProfileStringById(UINT nSectionId, UINT nKeyId, LPCSTR lpszDefault);
+CString GetProfileStringByResId(UINT nSectionId, LPCSTR lpszKey, LPCSTR lpszDefault);

@@ -22,6 +22,7 @@
 #include "base/SysOptionItem.h"
 #include "base/PageStyleInfo.h"
 #include "formula/KqDataSource.h"
+#include <initializer_list>
 
 class CFormulaTable;
 class CPictureList;
@@ -210,6 +211,17 @@ public:
     BOOL SetStyleTemplates(LPCSTR lpszColor, LPCSTR lpszFont, LPCSTR lpszHotKey);
     // The style names of windowstyle.ini in file order, read once.
     static CStringArray& GetPageStyleNames();
+
+    // --- Shared objects ---------------------------------------------------
+    // Fills the shared-object table once: 0-2 three new formula tables (kept
+    // as GetFormulaTables 0-2), 3 the address of UpdateBottomIndicatorList,
+    // 4 the data source, 5 the colour list, 6 the picture list from bitmap
+    // resource 28601 (on failure a message box, and the empty list is still
+    // entered); then the further pointers up to the first null. A table that
+    // already has entries is left as it is. The size of the table. The main
+    // window answers "Compile Data" wParam 0 with GetSharedObjects().
+    int RegisterSharedObjects(std::initializer_list<void*> further = {});
+    CPictureList* GetPictureList() const { return m_pPictureList; }
 
     // --- Formula lookups and help texts -----------------------------------
     // The program-wide formula table, made on first use.

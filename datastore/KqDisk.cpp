@@ -1,4 +1,5 @@
 #include "datastore/KqDisk.h"
+#include <new>
 #include "datastore/BarFile.h"
 #include "datastore/DataPaths.h"
 #include "datastore/FuturesCode.h"
@@ -92,8 +93,19 @@ KLineRecordBuffer* CKqDisk::LoadKLineData(const StockEntry* pEntry, WORD wMultip
                                    reinterpret_cast<const PeriodRequest*>(request + sizeof(head)), 1, 0);
 }
 
+namespace {
+CKqDisk* s_pKqDisk = NULL;
+}
+
 CKqDisk* GetKqDisk()
 {
-    static CKqDisk disk;
-    return &disk;
+    if (s_pKqDisk == NULL)
+        s_pKqDisk = new (std::nothrow) CKqDisk;
+    return s_pKqDisk;
+}
+
+void ReleaseKqDisk()
+{
+    delete s_pKqDisk;
+    s_pKqDisk = NULL;
 }

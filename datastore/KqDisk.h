@@ -47,5 +47,8 @@ private:
     UINT m_nNotifyMessage;
 };
 
-// The program-wide local data object, made on first use.
+// The program-wide local data object, made on first use (null when it
+// cannot be allocated); ReleaseKqDisk deletes and forgets it, and the next
+// GetKqDisk makes a new one.
 CKqDisk* GetKqDisk();
+void ReleaseKqDisk();

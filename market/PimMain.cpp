@@ -9,6 +9,9 @@
 #include "market/StockEntry.h"
 
 SubmitRequestsFn g_pfnSubmitRequests = NULL;
+ViewHostMainFn g_pfnGetViewHostMain = NULL;
+ViewHostStockFn g_pfnGetViewHostStock = NULL;
+ViewSelectedStocksFn g_pfnGetViewSelectedStocks = NULL;
 
 namespace {
 
@@ -47,10 +50,48 @@ CPimMain::~CPimMain()
     s_pLastPimMain = NULL;
 }
 
+int CPimMain::SendPacket(const void* /*pPacket*/, int /*nLength*/, int /*nFlags*/, int /*nServerKind*/)
+{
+    return 0;
+}
+
+int CPimMain::SendRequestVirtual(const void* /*pPacket*/, int /*nLength*/, int /*nFlags*/, int /*nServerKind*/)
+{
+    return 0;
+}
+
 CString CPimMain::GetTextValue(CString& strOut)
 {
     strOut.Empty();
     return CString();
+}
+
+StockEntry* CPimMain::GetNextStock(LPCSTR /*lpszCode*/, WORD /*wMarketType*/, int /*nFlags*/)
+{
+    return NULL;
+}
+
+StockEntry* CPimMain::GetPrevStock(LPCSTR /*lpszCode*/, WORD /*wMarketType*/, int /*nFlags*/)
+{
+    return NULL;
+}
+
+int CPimMain::AddBatchRequests(CPtrArray* /*pStocks*/, CPtrArray* /*pPackets*/, CDWordArray* /*pLengths*/)
+{
+    return 0;
+}
+
+void CPimMain::OnStockListChanged(int /*nReason*/, int /*nValue*/)
+{
+}
+
+void CPimMain::OnPageSwitched(int /*nReason*/, int /*nValue*/)
+{
+}
+
+int CPimMain::RunPageCommand(UINT /*nCommand*/, WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    return 0;
 }
 
 CWnd* CPimMain::GetActiveView()
@@ -58,19 +99,67 @@ CWnd* CPimMain::GetActiveView()
     return NULL;
 }
 
-StockEntry* CPimMain::GetCurrentStockEntry()
+CKqView* CPimMain::GetCurrentViewHost()
 {
     return NULL;
 }
 
-int CPimMain::GetSelectedStocksOfActiveView(CPtrArray* /*pOut*/, int /*nKind*/)
+int CPimMain::ReapplyCutPageStock(CWnd* /*pView*/)
 {
-    return GetActiveView() != NULL ? 0 : -1;
+    return 0;
+}
+
+int CPimMain::QueryCutPageHost()
+{
+    return 0;
+}
+
+int CPimMain::QueryActiveView(CPtrArray* pOut, int nKind)
+{
+    CWnd* pView = GetActiveView();
+    if (pView == NULL || g_pfnGetViewSelectedStocks == NULL)
+        return 0;
+    return g_pfnGetViewSelectedStocks(pView, pOut, nKind);
+}
+
+BOOL CPimMain::IsLocalOrIdleLink(void* /*pLink*/)
+{
+    return FALSE;
+}
+
+CWnd* CPimMain::GetFrameWnd()
+{
+    return NULL;
+}
+
+BOOL CPimMain::IsAcceptingCommands()
+{
+    return FALSE;
+}
+
+void CPimMain::OnDisplaySettingsChanged(int /*nWhat*/)
+{
 }
 
 CWnd* CPimMain::GetNoticeWindow()
 {
     return NULL;
+}
+
+void CPimMain::OnViewClosing(CWnd* /*pView*/)
+{
+}
+
+void CPimMain::SetStatusText(LPCSTR /*lpszText*/, int /*nPane*/)
+{
+}
+
+void CPimMain::OnCurrentStockChanged(StockEntry* /*pEntry*/)
+{
+}
+
+void CPimMain::RefreshViews()
+{
 }
 
 void CPimMain::AppendSubMarket(WORD wType, int* pnCount, CPtrArray* pOut)
@@ -181,7 +270,10 @@ void CPimMain::DefaultStockHook(StockEntry* pTarget)
     CPimMain* pMain = GetPimMain();
     if (pMain == NULL || pTarget == NULL)
         return;
-    StockEntry* pCurrent = pMain->GetCurrentStockEntry();
+    CKqView* pHost = pMain->GetCurrentViewHost();
+    if (pHost == NULL || g_pfnGetViewHostStock == NULL)
+        return;
+    StockEntry* pCurrent = g_pfnGetViewHostStock(pHost);
     if (pCurrent != NULL && pCurrent != pTarget)
         pTarget->CopyFrom(pCurrent);
 }
@@ -213,8 +305,10 @@ void CPimMain::SendRestrictedMarketNotice(const StockKey* pKey, long lValue)
     g_pfnSubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
 }
 
-CPimMain* GetPimMain()
+CPimMain* GetPimMain(CKqView* pViewHost)
 {
+    if (pViewHost != NULL)
+        return g_pfnGetViewHostMain != NULL ? g_pfnGetViewHostMain(pViewHost) : NULL;
     CWnd* pMainWnd = AfxGetMainWnd();
     if (pMainWnd != NULL && pMainWnd->GetSafeHwnd() != NULL)
     {

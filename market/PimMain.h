@@ -11,6 +11,7 @@
 #include "market/StockInfoRecord.h"
 
 class CWnd;
+class CKqView;
 class StockEntry;
 
 // Selection kinds (bits 8 to 11 of StockInfoRecord::lKindWord).
@@ -45,16 +46,51 @@ public:
     // entry when that entry's index is above 0.
     virtual StockEntry* GetSelectionStocks(const StockInfoRecord* pSelection, int* pnCount, CPtrArray* pOut,
                                            int* pnFound);
+
+    // The data-provider operations, in their fixed order. The page frame
+    // gives them their meaning; the bodies here are what an object of the
+    // base class answers: 0, null, an empty text or nothing.
+
+    // Hands a finished request packet to the links (flags, server kind; 0
+    // takes the kind from the packet); the frame's send routine.
+    virtual int SendPacket(const void* pPacket, int nLength, int nFlags, int nServerKind);
+    virtual int SendRequestVirtual(const void* pPacket, int nLength, int nFlags, int nServerKind);
+    // Empties strOut and returns an empty text.
     virtual CString GetTextValue(CString& strOut);
+    // The stock after (before) the code in its sub-market, or null.
+    virtual StockEntry* GetNextStock(LPCSTR lpszCode, WORD wMarketType, int nFlags);
+    virtual StockEntry* GetPrevStock(LPCSTR lpszCode, WORD wMarketType, int nFlags);
+    // Adds the requests the frame needs for a batch's stocks; their number.
+    virtual int AddBatchRequests(CPtrArray* pStocks, CPtrArray* pPackets, CDWordArray* pLengths);
+    // Notices of a changed stock list and of a switched page.
+    virtual void OnStockListChanged(int nReason, int nValue);
+    virtual void OnPageSwitched(int nReason, int nValue);
+    // Runs a page command; 0 when not taken.
+    virtual int RunPageCommand(UINT nCommand, WPARAM wParam, LPARAM lParam);
     // The frame's active view (a CView), null when none.
     virtual CWnd* GetActiveView();
-    // The current stock of the current view host, or null.
-    virtual StockEntry* GetCurrentStockEntry();
-    // The stocks selected in the active view appended (kind 5: for adding
-    // to a block); their number, or -1 when there is no active view.
-    virtual int GetSelectedStocksOfActiveView(CPtrArray* pOut, int nKind);
+    // The current view host, null when none.
+    virtual CKqView* GetCurrentViewHost();
+    // Hands the current stock of the view (null: the active page view) back
+    // to its page; 0 when it is no page view.
+    virtual int ReapplyCutPageStock(CWnd* pView);
+    virtual int QueryCutPageHost();
+    // The stocks selected in the active view appended to pOut (kind 5: for
+    // adding to a block): the view's answer, 0 without an active view.
+    virtual int QueryActiveView(CPtrArray* pOut, int nKind);
+    // With a link: whether it is the local data link; without one: whether
+    // the quote link exists without a handle.
+    virtual BOOL IsLocalOrIdleLink(void* pLink);
+    // The frame window, null when none.
+    virtual CWnd* GetFrameWnd();
+    virtual BOOL IsAcceptingCommands();
+    virtual void OnDisplaySettingsChanged(int nWhat);
     // The window that receives the block-change notice, or null.
     virtual CWnd* GetNoticeWindow();
+    virtual void OnViewClosing(CWnd* pView);
+    virtual void SetStatusText(LPCSTR lpszText, int nPane);
+    virtual void OnCurrentStockChanged(StockEntry* pEntry);
+    virtual void RefreshViews();
 
     // Fills the target (a default stock entry) with the current stock; left
     // unchanged when there is none. The stock tables' default-stock hook.
@@ -73,9 +109,21 @@ private:
 };
 #pragma pack(pop)
 
-// The main data object: the main window's answer to "PIM_GET_PIMMAIN"
-// (wParam 0), else the last constructed one; null when none.
-CPimMain* GetPimMain();
+// The main data object: with a view host, the host's own (through
+// g_pfnGetViewHostMain; null while no view host kind is installed); else the
+// main window's answer to "PIM_GET_PIMMAIN" (wParam 0, lParam 0); else the
+// last constructed one; null when none.
+CPimMain* GetPimMain(CKqView* pViewHost = NULL);
+
+// Hooks of the chart framework's view host, installed with it: the host's
+// main data object, its current stock entry, and the active view's answer to
+// QueryActiveView (the view's selected stocks of a kind). Null until then.
+typedef CPimMain* (*ViewHostMainFn)(CKqView* pViewHost);
+typedef StockEntry* (*ViewHostStockFn)(CKqView* pViewHost);
+typedef int (*ViewSelectedStocksFn)(CWnd* pView, CPtrArray* pOut, int nKind);
+extern ViewHostMainFn g_pfnGetViewHostMain;
+extern ViewHostStockFn g_pfnGetViewHostStock;
+extern ViewSelectedStocksFn g_pfnGetViewSelectedStocks;
 
 // The program-wide current stock key, updated by the pages.
 StockKey* GetCurrentStockKey();

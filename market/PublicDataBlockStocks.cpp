@@ -191,8 +191,9 @@ int CPublicData::ModifyBlock(const char* lpszName, int nOperation, void* pStocks
             else
             {
                 CPimMain* pMain = GetPimMain();
-                if (pMain == NULL || pMain->GetSelectedStocksOfActiveView(&selection, 5) < 0)
+                if (pMain == NULL || pMain->GetActiveView() == NULL)
                     return 0;
+                pMain->QueryActiveView(&selection, 5);
                 ppStocks = reinterpret_cast<StockEntry* const*>(selection.GetData());
                 nOffered = selection.GetSize();
             }

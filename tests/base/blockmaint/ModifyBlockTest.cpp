@@ -43,10 +43,12 @@ public:
     CWnd* m_pNotice = NULL;
     CPtrArray* m_pSelection = NULL;
     CWnd* GetNoticeWindow() override { return m_pNotice; }
-    int GetSelectedStocksOfActiveView(CPtrArray* pOut, int) override
+    // An active view exactly while a selection is given.
+    CWnd* GetActiveView() override { return m_pSelection != NULL ? m_pNotice : NULL; }
+    int QueryActiveView(CPtrArray* pOut, int) override
     {
         if (m_pSelection == NULL)
-            return -1;
+            return 0;
         pOut->Append(*m_pSelection);
         return (int)m_pSelection->GetSize();
     }

@@ -249,6 +249,7 @@ TEST_F(ProfileFiles, ApplicationProfileByResourceNames)
 {
     EXPECT_EQ(0, GetProfileIntById(IDS_TEST_SECTION, IDS_TEST_KEY, 7));  // no application object
     EXPECT_EQ(CString(), GetProfileStringById(IDS_TEST_SECTION, IDS_TEST_KEY, "d"));
+    EXPECT_EQ(CString(), GetProfileStringByResId(IDS_TEST_SECTION, "名称", "d"));
     EXPECT_FALSE(WriteProfileIntById(IDS_TEST_SECTION, IDS_TEST_KEY, 1));
 
     CWinApp app("Torqu");
@@ -258,7 +259,9 @@ TEST_F(ProfileFiles, ApplicationProfileByResourceNames)
     EXPECT_TRUE(WriteProfileIntById(IDS_TEST_SECTION, IDS_TEST_KEY, 42));
     EXPECT_EQ(42, GetProfileIntById(IDS_TEST_SECTION, IDS_TEST_KEY, 7));
     EXPECT_EQ(42, GetProfileIntBySectionId(IDS_TEST_SECTION, "计数", 7));
+    EXPECT_EQ(CString("d"), GetProfileStringByResId(IDS_TEST_SECTION, "名称", "d"));
     EXPECT_TRUE(WriteProfileStringBySectionId(IDS_TEST_SECTION, "名称", "值"));
+    EXPECT_EQ(CString("值"), GetProfileStringByResId(IDS_TEST_SECTION, "名称", "d"));
     EXPECT_TRUE(WriteProfileStringById(IDS_TEST_SECTION, IDS_TEST_KEY, "9"));
     EXPECT_EQ(CString("9"), GetProfileStringById(IDS_TEST_SECTION, IDS_TEST_KEY, "d"));
     EXPECT_TRUE(WriteProfileIntBySectionId(IDS_TEST_SECTION, "其他", 3));
@@ -274,4 +277,5 @@ TEST_F(ProfileFiles, ApplicationProfileByResourceNames)
     EXPECT_EQ(0, GetProfileIntById(IDS_TEST_SECTION, IDS_TEST_MISSING, 7));
     EXPECT_FALSE(WriteProfileStringById(IDS_TEST_SECTION, IDS_TEST_MISSING, "x"));
     EXPECT_EQ(CString(), GetProfileStringById(IDS_TEST_MISSING, IDS_TEST_KEY, "d"));
+    EXPECT_EQ(CString(), GetProfileStringByResId(IDS_TEST_MISSING, "名称", "d"));
 }

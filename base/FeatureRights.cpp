@@ -1,0 +1,6 @@
+#include "base/FeatureRights.h"
+
+int ReturnFalseStub(int /*nFeature*/)
+{
+    return 0;
+}
