@@ -40,3 +40,9 @@ void ClearRestrictedMarkets()
     std::lock_guard<std::mutex> guard(SetLock());
     RestrictedSet().clear();
 }
+
+void ReplaceRestrictedMarkets(const std::set<long>& setNumbers)
+{
+    std::lock_guard<std::mutex> guard(SetLock());
+    RestrictedSet() = setNumbers;
+}

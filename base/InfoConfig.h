@@ -1,0 +1,63 @@
+// Information-service configuration: the current information provider, the
+// information category of a market type, address templates, the local
+// information folders, information index files and the special sections of
+// the information tree files.
+#pragma once
+#include "fw/afx.h"
+#include "market/StockKey.h"
+
+#define INFO_PROVIDER_SECTION "资讯商配置"
+#define INFO_PATH_FILE "infopath.ini"
+#define INFO_DETAILED_PROVIDER "明细资讯"
+
+enum { INFO_INDEX_RECORD_SIZE = 256, INFO_FILE_HEADER_SIZE = 16 };
+
+// The 256-byte record of one information item.
+#pragma pack(push, 1)
+struct InfoIndexRecord
+{
+    BYTE reserved0[3];
+    long lDate;             // yyyymmdd; 0 = undated
+    long lSecondId;
+    char szTitle[64];
+    char szFile[80];        // file name or path of the content
+    long lContentOffset;
+    long lContentLength;
+    BYTE reserved1[91];
+    short nConnectionId;    // 258 quote ... 267 information
+};
+#pragma pack(pop)
+static_assert(sizeof(InfoIndexRecord) == INFO_INDEX_RECORD_SIZE, "information index record");
+
+// True when the text may stand as one folder or file name below the client
+// directory: not empty, not "." or "..", no control character and none of
+// \ / : * ? " < > |. Provider names and path keys that come from a server
+// pass this check before they name anything on disk.
+bool IsSafeNameComponent(LPCSTR lpszName);
+
+// The current provider (may be empty). Safe from any thread.
+CString GetCurrentInfoProvider();
+// Sets the cached name; with bStore also writes it to the profile under the
+// current quote site's name.
+void SetCurrentInfoProvider(LPCSTR lpszName, BOOL bStore);
+
+CString GetInfoMarketCategory(WORD wMarketType);
+// The template lower-cased with $jys and $code replaced (unchanged without
+// a key). Everything is substituted literally.
+CString BuildInfoUrl(LPCSTR lpszTemplate, const StockKey* pKey);
+// Replaces the first "%s" of the text by the value, literally; other '%'
+// characters stay as they are.
+CString ReplaceFirstPercentS(const CString& strText, LPCSTR lpszValue);
+
+BOOL ResolveInfoIndexSource(const StockKey* pKey, LPCSTR lpszKeyFormat, CString* pIndexUrl, CString* pLocalDir,
+                            LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName, CString* pFileType);
+BOOL ResolveInfoContentSource(const StockKey* pKey, const InfoIndexRecord* pRecord, LPCSTR lpszKeyFormat,
+                              CString* pItemUrl, CString* pLocalDir, LPCSTR lpszProvider, LPCSTR lpszPathKey,
+                              LPCSTR lpszFileName, CString* pFileType);
+// The first 256-byte record of an information index and the record count;
+// null when the size does not fit the format.
+const InfoIndexRecord* GetInfoFileRecords(const void* pData, int nSize, int& nCount);
+
+CString GetUserInfoDir();
+CString GetInfoSearchDir();
+bool IsSpecialInfoTreeSection(LPCSTR lpszSection);

@@ -1,0 +1,397 @@
+#include "market/ServerSettingsSync.h"
+#include "base/InfoConfig.h"
+#include "base/IniFile.h"
+#include "base/RestrictedMarkets.h"
+#include "base/RunLog.h"
+#include "base/SysPath.h"
+#include "fw/WinApp.h"
+#include "market/CommSiteConfig.h"
+#include "market/PacketHead.h"
+#include "market/StockEntry.h"
+#include <set>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+namespace {
+
+const char kHomePage[] = "首页超文本";
+const char kExternalLinks[] = "外部超连接设置";
+const char kTitleButtons[] = "标题按钮";
+const char kServerAddresses[] = "行情服务器地址";
+const char kSyncAllKey[] = "行情-客户端所有地址和服务器同步";
+const char kCommentary[] = "实时解盘";
+const char kUserGroups[] = "用户分组";
+const char kUserRights[] = "用户权限";
+const char kRightsKey[] = "限制查看";
+const char kInfoPathPrefix[] = "资讯路径-";
+
+struct KindPrefix
+{
+    const char* pszWord;
+    int nKind;
+};
+const KindPrefix kKindPrefixes[] = {
+    {"行情", 1}, {"期货", 2}, {"资讯", 3}, {"外汇", 4}, {"港股", 5}, {"外盘", 6},
+};
+
+// The server kind named by the key's first two GBK characters and a '-'.
+int ServerKindOfKey(const CString& strKey)
+{
+    if (strKey.GetLength() < 5 || strKey[4] != '-')
+        return 0;
+    for (const KindPrefix& prefix : kKindPrefixes)
+    {
+        if (strncmp(strKey, prefix.pszWord, 4) == 0)
+            return prefix.nKind;
+    }
+    return 0;
+}
+
+bool IsAllDigits(const CString& strText)
+{
+    if (strText.IsEmpty())
+        return false;
+    for (int i = 0; i < strText.GetLength(); i++)
+    {
+        if (strText[i] < '0' || strText[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+// One server address of the answer.
+struct ParsedServer
+{
+    ServerRecord record;
+    int nKind;
+    bool bMakeCurrent;
+    bool bWellFormed;   // a site record fit to replace the stored list
+};
+
+// Parses "address:port[,current[,user[,password]]]"; false when the value is
+// not an address at all (no ':' before the first ',').
+bool ParseServer(const CString& strName, const CString& strValue, int nKind, ParsedServer& server)
+{
+    CStringArray arrParts, arrPieces;
+    SplitString(strValue, ",", arrParts);
+    if (SplitString(arrParts[0], ":", arrPieces) < 2)
+        return false;
+    memset(&server.record, 0, sizeof(server.record));
+    ServerConfigBlock& block = server.record.block;
+    StockEntry::CopyTextField(block.szServerName, sizeof(block.szServerName), strName);
+    StockEntry::CopyTextField(block.szAddress, sizeof(block.szAddress), arrPieces[0]);
+    block.wPort = (WORD)atol(arrPieces[1]);
+    if (arrParts.GetSize() >= 3)
+        StockEntry::CopyTextField(block.szUserId, sizeof(block.szUserId), arrParts[2]);
+    if (arrParts.GetSize() >= 4)
+    {
+        StockEntry::CopyTextField(block.szPassword, sizeof(block.szPassword), arrParts[3]);
+        // Kept, but only in its protected form (see SaveServerRecord).
+        block.cSavePassword = arrParts[3].IsEmpty() ? 0 : 1;
+    }
+    server.nKind = nKind;
+    server.bMakeCurrent = arrParts.GetSize() >= 2 && atol(arrParts[1]) != 0;
+    server.bWellFormed = IsSafeNameComponent(strName) && !arrPieces[0].IsEmpty() && IsAllDigits(arrPieces[1])
+                         && atol(arrPieces[1]) > 0 && atol(arrPieces[1]) <= 0xFFFF;
+    return true;
+}
+
+void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys, const CString& strTemp)
+{
+    bool bSyncAll = false;
+    bool bDamaged = false;
+    CArray<ParsedServer, const ParsedServer&> servers;
+    for (INT_PTR i = 0; i < arrKeys.GetSize(); i++)
+    {
+        CString strValue = ReadIniValue(strSection, arrKeys[i], "", strTemp);
+        if (strValue.IsEmpty())
+            continue;
+        if (arrKeys[i].CompareNoCase(kSyncAllKey) == 0)
+        {
+            bSyncAll = true;
+            continue;
+        }
+        int nKind = ServerKindOfKey(arrKeys[i]);
+        if (nKind == 0)
+            continue;
+        ParsedServer server;
+        if (!ParseServer(arrKeys[i], strValue, nKind, server))
+        {
+            bDamaged = true;
+            continue;
+        }
+        if (!server.bWellFormed)
+            bDamaged = true;
+        if (!IsSafeNameComponent(arrKeys[i]))
+            continue;   // never stored under a name that is no plain name
+        servers.Add(server);
+    }
+
+    CCommSiteConfig config;
+    // The whole list is replaced only by an undamaged answer that brings
+    // servers of its own; otherwise the user's records stay.
+    if (bSyncAll && !bDamaged && servers.GetSize() > 0)
+    {
+        SiteInfoBlock site;
+        memset(&site, 0, sizeof(site));
+        config.LoadSiteInfo(&site);
+        ::DeleteFileA(config.GetIniPath());
+        config.SaveSiteInfo(&site);
+    }
+    for (INT_PTR i = 0; i < servers.GetSize(); i++)
+    {
+        config.SaveServerRecord(&servers[i].record.block);
+        if (servers[i].bMakeCurrent)
+            config.SetCurrentServerName(servers[i].record.block.szServerName, servers[i].nKind);
+    }
+}
+
+void ApplyUserRights(const CString& strSection, const CString& strTemp, CStringArray* pExpressions,
+                     CStringArray* pGroups, int* pClassNumber)
+{
+    std::set<long> setMarkets;
+    CString strRules = ReadIniValue(strSection, kRightsKey, "", strTemp);
+    CStringArray arrRules;
+    if (!strRules.IsEmpty())
+        SplitString(strRules, "|", arrRules);
+    for (INT_PTR i = 0; i < arrRules.GetSize(); i++)
+    {
+        CStringArray arrPieces, arrItems;
+        if (SplitString(arrRules[i], "=", arrPieces) < 2 || arrPieces[1].IsEmpty())
+            continue;
+        SplitString(arrPieces[1], ";", arrItems);
+        for (INT_PTR j = 0; j < arrItems.GetSize(); j++)
+            arrItems[j].Trim();
+        CString strName = arrPieces[0];
+        if (strName.CompareNoCase("market") == 0)
+        {
+            for (INT_PTR j = 0; j < arrItems.GetSize(); j++)
+                setMarkets.insert(atol(arrItems[j]));
+        }
+        else if (strName.CompareNoCase("express") == 0 && pExpressions != NULL)
+            pExpressions->Append(arrItems);
+        else if (strName.CompareNoCase("group") == 0 && pGroups != NULL)
+            pGroups->Append(arrItems);
+        else if (strName.CompareNoCase("class") == 0 && pClassNumber != NULL)
+            *pClassNumber = atoi(arrItems[0]);
+    }
+    ReplaceRestrictedMarkets(setMarkets);
+}
+
+// Copies every key with a value from the section of the answer into the
+// target section; false when a write fails.
+bool CopySection(const CString& strSection, const CStringArray& arrKeys, const CString& strTemp,
+                 LPCSTR lpszTargetSection, const CString& strTarget, bool bKeysAreNames)
+{
+    bool bOk = true;
+    for (INT_PTR i = 0; i < arrKeys.GetSize(); i++)
+    {
+        if (bKeysAreNames && !IsSafeNameComponent(arrKeys[i]))
+            continue;
+        CString strValue = ReadIniValue(strSection, arrKeys[i], "", strTemp);
+        if (!strValue.IsEmpty() && !WriteIniString(lpszTargetSection, arrKeys[i], strValue, strTarget))
+            bOk = false;
+    }
+    return bOk;
+}
+
+bool FileExists(const CString& strPath)
+{
+    return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Puts the rebuilt file in place of the old one (or removes the old one
+// when nothing was rebuilt); false when the old one could not be replaced.
+bool InstallRebuilt(const CString& strBuilt, const CString& strTarget)
+{
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strBuilt);   // flush the profile cache
+    if (FileExists(strTarget))
+        ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_NORMAL);
+    if (!FileExists(strBuilt))
+        return !FileExists(strTarget) || ::DeleteFileA(strTarget);
+    return ::MoveFileExA(strBuilt, strTarget, MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+void ReportFailure(int nLine, const CString& strDescription)
+{
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, __FILE__, nLine, strDescription));
+}
+
+} // namespace
+
+int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CStringArray* pExpressions,
+                        CStringArray* pGroups, int* pClassNumber)
+{
+    if (pAnswer == NULL || nLength < (int)sizeof(PacketHead))
+        return SERVER_SETTINGS_REFUSED;
+    PacketHead head;
+    memcpy(&head, pAnswer, sizeof(head));
+    if (head.nCount < 0 || nLength < SETTINGS_ANSWER_TEXT_OFFSET)
+        return SERVER_SETTINGS_REFUSED;
+    long lTextLength = 0;
+    memcpy(&lTextLength, pAnswer + sizeof(PacketHead), sizeof(lTextLength));
+    if (lTextLength <= 0)
+        return SERVER_SETTINGS_APPLIED;
+    if (lTextLength > nLength - SETTINGS_ANSWER_TEXT_OFFSET)
+        return SERVER_SETTINGS_REFUSED;
+
+    if (head.wType == 0x0102)
+        SetCurrentInfoProvider("", FALSE);
+    CString strDir = GetSysPath(SYSPATH_SETTING);
+    CString strTree = strDir + (head.wType == 0x0102 ? "InfoTree.ini" : "baseinfotree.ini");
+    CString strPaths = strDir + (head.wType == 0x0102 ? INFO_PATH_FILE : "secrettree.ini");
+
+    // Names of this run's own files; the thread id keeps overlapping
+    // workers apart.
+    srand((unsigned)time(NULL));
+    CString strUnique;
+    strUnique.Format("%d%lu", rand(), (unsigned long)::GetCurrentThreadId());
+    CString strTemp = strDir + strUnique;
+    CString strNewTree = strTree + "." + strUnique + ".tmp";
+    CString strNewPaths = strPaths + "." + strUnique + ".tmp";
+
+    HANDLE hFile = ::CreateFileA(strTemp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+    {
+        ReportFailure(__LINE__, strTemp + "严重错误,创建临时文件失败,无法完成初始化操作!");
+        return SERVER_SETTINGS_FAILED;
+    }
+    DWORD dwWritten = 0;
+    BOOL bWritten = ::WriteFile(hFile, pAnswer + SETTINGS_ANSWER_TEXT_OFFSET, (DWORD)lTextLength, &dwWritten, NULL)
+                    && dwWritten == (DWORD)lTextLength;
+    ::CloseHandle(hFile);
+    if (!bWritten)
+    {
+        ::DeleteFileA(strTemp);
+        ReportFailure(__LINE__, strTemp + "严重错误,写入临时文件失败,无法完成初始化操作!");
+        return SERVER_SETTINGS_FAILED;
+    }
+
+    CWinApp* pApp = AfxGetApp();
+    bool bRebuilt = true;
+    CStringArray arrSections;
+    ReadIniSectionKeys(NULL, arrSections, strTemp);
+    for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
+    {
+        CStringArray arrKeys;
+        if (!ReadIniSectionKeys(arrSections[i], arrKeys, strTemp))
+            continue;
+        CString strRaw = arrSections[i];
+        CString strSection = strRaw;
+        strSection.TrimLeft();
+        if (strSection == kHomePage)
+        {
+            CString strValue = ReadIniValue(strRaw, kHomePage, "", strTemp);
+            if (strValue.IsEmpty())
+                continue;
+            if (pApp != NULL)
+                pApp->WriteProfileString(kHomePage, kHomePage, strValue);
+            if (pHomePage != NULL)
+                *pHomePage = strValue;
+        }
+        else if (strSection == kExternalLinks)
+        {
+            if (pApp == NULL)
+                continue;
+            pApp->WriteProfileString(kExternalLinks, NULL, NULL);
+            for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+            {
+                CString strValue = arrKeys[k].IsEmpty() ? CString() : ReadIniValue(strRaw, arrKeys[k], "", strTemp);
+                if (!strValue.IsEmpty())
+                    pApp->WriteProfileString(kExternalLinks, arrKeys[k], strValue);
+            }
+            continue;
+        }
+        else if (strSection == kTitleButtons || strSection == kUserGroups)
+        {
+            continue;
+        }
+        else if (strSection == kServerAddresses)
+        {
+            ApplyServerAddresses(strRaw, arrKeys, strTemp);
+            continue;
+        }
+        else if (strSection == kCommentary)
+        {
+            CString strTarget;
+            strTarget.Format("%s-%d", kCommentary, (int)head.wType);
+            CString strFile = strDir + "serversetting.ini";
+            WriteIniString(strTarget, NULL, NULL, strFile);
+            CopySection(strRaw, arrKeys, strTemp, strTarget, strFile, false);
+            continue;
+        }
+        else if (strSection == kUserRights)
+        {
+            ApplyUserRights(strRaw, strTemp, pExpressions, pGroups, pClassNumber);
+            continue;
+        }
+        else if (strncmp(strSection, kInfoPathPrefix, strlen(kInfoPathPrefix)) == 0)
+        {
+            // The provider and its path keys name folders of downloaded
+            // information: only plain names are taken.
+            CString strProvider = strSection.Mid((int)strlen(kInfoPathPrefix));
+            if (IsSafeNameComponent(strProvider)
+                && !CopySection(strRaw, arrKeys, strTemp, strProvider, strNewPaths, true))
+                bRebuilt = false;
+            continue;
+        }
+        if (!CopySection(strRaw, arrKeys, strTemp, strSection, strNewTree, false))
+            bRebuilt = false;
+    }
+    ::DeleteFileA(strTemp);
+
+    if (bRebuilt)
+        bRebuilt = InstallRebuilt(strNewTree, strTree) && InstallRebuilt(strNewPaths, strPaths);
+    ::DeleteFileA(strNewTree);
+    ::DeleteFileA(strNewPaths);
+    if (!bRebuilt)
+    {
+        ReportFailure(__LINE__, strTree + "," + strPaths + " 更新失败,保留原文件");
+        return SERVER_SETTINGS_FAILED;
+    }
+    return SERVER_SETTINGS_APPLIED;
+}
+
+DWORD WINAPI LoginAnswerThreadProc(LPVOID pParam)
+{
+    LoginAnswerJob* pJob = (LoginAnswerJob*)pParam;
+    long lTextLength = 0;
+    if (pJob->pAnswer != NULL && pJob->nAnswerLength >= SETTINGS_ANSWER_TEXT_OFFSET)
+        memcpy(&lTextLength, pJob->pAnswer + sizeof(PacketHead), sizeof(lTextLength));
+    if (lTextLength <= 0 || lTextLength > pJob->nAnswerLength - SETTINGS_ANSWER_TEXT_OFFSET)
+    {
+        ::InterlockedExchange(&pJob->nState, LOGIN_JOB_COPIED);
+        return 0;
+    }
+    int nCopy = SETTINGS_ANSWER_TEXT_OFFSET + (int)lTextLength;
+    BYTE* pCopy = new BYTE[nCopy + 1];
+    memcpy(pCopy, pJob->pAnswer, nCopy);
+    pCopy[nCopy] = 0;
+    pJob->pAnswer = pCopy;
+    pJob->nAnswerLength = nCopy;
+    ::InterlockedExchange(&pJob->nState, LOGIN_JOB_COPIED);
+
+    pJob->nResult = ApplyServerSettings(pCopy, nCopy, pJob->pHomePage, pJob->pExpressions, pJob->pGroups,
+                                        pJob->pClassNumber);
+    if (pJob->hNotifyWnd != NULL)
+        ::SendMessageA(pJob->hNotifyWnd, pJob->nMessage, pJob->nMessage + LOGIN_JOB_RESULT_OFFSET, (LPARAM)pJob);
+    pJob->pAnswer = NULL;
+    delete[] pCopy;
+    return 0;
+}
+
+void StartLoginAnswerThread(LoginAnswerJob* pJob)
+{
+    if (pJob == NULL)
+        return;
+    ::InterlockedExchange(&pJob->nState, LOGIN_JOB_WAITING);
+    DWORD dwId = 0;
+    HANDLE hThread = ::CreateThread(NULL, 0, LoginAnswerThreadProc, pJob, 0, &dwId);
+    if (hThread == NULL)
+        return;
+    ::CloseHandle(hThread);
+    while (::InterlockedCompareExchange(&pJob->nState, 0, 0) == LOGIN_JOB_WAITING)
+        ::Sleep(20);
+}
