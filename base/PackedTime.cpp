@@ -8,11 +8,13 @@ time_t PackedTimeToTime(long lPacked)
     int nYear, nMonth, nDay, nHour, nMinute;
     if (nDigits > 8)
     {
-        nYear = (int)(lPacked / 100000000) + 1990;
-        nMonth = (int)(lPacked / 1000000 % 100);
-        nDay = (int)(lPacked / 10000 % 100);
-        nHour = (int)(lPacked / 100 % 100);
-        nMinute = (int)(lPacked % 100);
+        // Minute stamps of 2011 on pass 2^31: the stamp is an unsigned number.
+        DWORD dw = (DWORD)lPacked;
+        nYear = (int)(dw / 100000000u) + 1990;
+        nMonth = (int)(dw / 1000000u % 100u);
+        nDay = (int)(dw / 10000u % 100u);
+        nHour = (int)(dw / 100u % 100u);
+        nMinute = (int)(dw % 100u);
     }
     else if (lPacked / 10000 >= 1900)
     {

@@ -1,4 +1,5 @@
 #include "datastore/DataHelpers.h"
+#include "base/PackedTime.h"
 #include <time.h>
 
 namespace {
@@ -24,47 +25,12 @@ const Crc32Table& GetCrc32Table()
     return table;
 }
 
-long MakeLocalTime(int nYear, int nMonth, int nDay, int nHour, int nMinute)
-{
-    if (nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 || nHour > 23 || nMinute < 0 ||
-        nMinute > 59)
-        return -1;
-    struct tm t = {};
-    t.tm_year = nYear - 1900;
-    t.tm_mon = nMonth - 1;
-    t.tm_mday = nDay;
-    t.tm_hour = nHour;
-    t.tm_min = nMinute;
-    t.tm_isdst = -1;
-    time_t result = mktime(&t);
-    if (result == (time_t)-1 || result > (time_t)LONG_MAX)
-        return -1;
-    return (long)result;
-}
-
 } // namespace
 
 long ParsePackedTime(long lValue)
 {
-    char szText[32];
-    int nLength = sprintf(szText, "%ld", lValue);
-    if (nLength > 8)
-    {
-        DWORD dw = (DWORD)lValue;
-        int nYear = (int)(dw / 100000000u) + 1990;
-        DWORD dwRest = dw % 100000000u;
-        return MakeLocalTime(nYear, (int)(dwRest / 1000000u), (int)(dwRest / 10000u % 100u),
-                             (int)(dwRest / 100u % 100u), (int)(dwRest % 100u));
-    }
-    if (lValue / 10000 >= 1900)
-        return MakeLocalTime((int)(lValue / 10000), (int)(lValue / 100 % 100), (int)(lValue % 100), 0, 0);
-    if (lValue < 0)
-        return -1;
-    time_t now = time(NULL);
-    struct tm* pNow = localtime(&now);
-    int nYear = pNow != NULL ? pNow->tm_year + 1900 : 1970;
-    return MakeLocalTime(nYear, (int)(lValue / 1000000), (int)(lValue / 10000 % 100), (int)(lValue / 100 % 100),
-                         (int)(lValue % 100));
+    time_t t = PackedTimeToTime(lValue);
+    return (t == (time_t)-1 || t > (time_t)LONG_MAX) ? -1 : (long)t;
 }
 
 DWORD UpdateCrc32(DWORD dwCrc, const void* pData, size_t nLength)
