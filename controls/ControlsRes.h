@@ -1,0 +1,39 @@
+// Resource ids of the control kit. The resources themselves live in the
+// program's resources (app/Controls.rc).
+#pragma once
+
+// Bitmaps
+#define IDB_DIALOG_HELP_IMAGE   28637   // caption help image, 16 wide, mask RGB(0,128,128)
+#define IDB_LIST_CHECKS         28604   // check list images: 0 clear, 1 checked; mask white
+#define IDB_LIST_IMAGES         28601   // list images, 16 wide, mask RGB(0,128,128)
+#define IDB_TIP_PINNED          28594
+#define IDB_TIP_UNPINNED        28595
+#define IDB_TIP_CLOSE           140
+
+// Cursors
+#define IDC_LIST_DRAG_IN        28547
+#define IDC_LIST_DRAG_OUT       28548
+#define IDC_HAND_CURSOR         16919
+
+// Folder picker "浏览文件夹"
+#define IDD_BROWSE_FOLDER       26114
+#define IDC_FOLDER_TREE         26115
+#define IDC_FOLDER_PATH         26116
+#define IDC_FOLDER_NEW          26117
+
+// Text input "输入"
+#define IDD_PUBLIC_INPUT        10096
+#define IDC_INPUT_PROMPT        10245
+#define IDC_INPUT_TEXT          10246
+
+// Date range "设置更改"
+#define IDD_SEL_DATETIME        10088
+#define IDC_DATE_END            1020
+#define IDC_DATE_START          1021
+#define IDC_LABEL_FROM          10302
+#define IDC_LABEL_TO            10304
+#define IDC_CHECK_ALL_MATCHES   7048
+#define IDC_CHECK_ALL_HOLD      7049
+#define IDC_CHECK_PRECISE_EXRIGHTS 7106
+#define IDC_CHOOSE_STOCKS       1654
+#define IDC_STOCK_LIST          1364

@@ -1,0 +1,207 @@
+// Shared helpers of the control-kit tests: the application object, pumping,
+// scripted answers to modal windows of this thread, pixels and the files of
+// the client's Setting\ folder.
+#pragma once
+#include "fw/afxwin.h"
+#include "fw/afxcmn.h"
+#include "base/SysPath.h"
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+class CControlsTestApp : public CWinApp
+{
+public:
+    CControlsTestApp() : CWinApp("ControlsTest") {}
+};
+// The one application object (CONTROLS_TEST_APP defines it).
+extern CControlsTestApp theApp;
+
+// Dispatches this thread's messages until pred() holds or the time runs
+// out; returns pred().
+template <class Pred>
+bool PumpUntil(Pred pred, DWORD dwTimeout = 5000)
+{
+    DWORD dwStart = ::GetTickCount();
+    while (!pred())
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            if (!AfxPreTranslateMessage(&msg))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+        if (pred())
+            break;
+        if (::GetTickCount() - dwStart > dwTimeout)
+            return false;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+inline void PumpFor(DWORD dwMilliseconds)
+{
+    PumpUntil([] { return false; }, dwMilliseconds);
+}
+
+// Steps run from a thread timer while a modal loop of this thread runs:
+// each step waits for a visible top-level window of the thread whose
+// caption is the given text, then acts on it.
+class ModalScript
+{
+public:
+    typedef std::function<void(HWND)> Action;
+
+    ModalScript() { s_pActive = this; m_nTimer = ::SetTimer(NULL, 0, 20, TimerProc); }
+    ~ModalScript()
+    {
+        ::KillTimer(NULL, m_nTimer);
+        s_pActive = NULL;
+    }
+
+    void Then(const std::string& strCaption, Action action) { m_steps.push_back(Step{strCaption, action}); }
+    bool Done() const { return m_steps.empty(); }
+
+    // The text of a message box (its static 0xFFFF).
+    static std::string MessageBoxText(HWND hBox)
+    {
+        char sz[512] = "";
+        ::GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
+        return sz;
+    }
+    static std::string WindowText(HWND hWnd)
+    {
+        char sz[512] = "";
+        ::GetWindowTextA(hWnd, sz, sizeof(sz));
+        return sz;
+    }
+
+private:
+    struct Step
+    {
+        std::string strCaption;
+        Action action;
+    };
+    std::deque<Step> m_steps;
+    UINT_PTR m_nTimer;
+    static ModalScript* s_pActive;
+
+    struct FindData
+    {
+        const std::string* pCaption;
+        HWND hFound;
+    };
+    static BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+    {
+        FindData* pData = (FindData*)lParam;
+        if (::IsWindowVisible(hWnd) && WindowText(hWnd) == *pData->pCaption)
+        {
+            pData->hFound = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ModalScript* p = s_pActive;
+        if (p == NULL || p->m_steps.empty())
+            return;
+        FindData data = {&p->m_steps.front().strCaption, NULL};
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindProc, (LPARAM)&data);
+        if (data.hFound == NULL)
+            return;
+        Step step = p->m_steps.front();
+        p->m_steps.pop_front();
+        // an action may open a nested modal window that later steps answer
+        step.action(data.hFound);
+    }
+};
+
+// A click at (x, y) of a window's client area, as the mouse would send it.
+inline void ClickAt(HWND hWnd, int x, int y)
+{
+    ::SendMessage(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessage(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// The colour of a client pixel after the window painted itself.
+inline COLORREF ClientPixel(HWND hWnd, int x, int y)
+{
+    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    HDC hDC = ::GetDC(hWnd);
+    COLORREF cr = ::GetPixel(hDC, x, y);
+    ::ReleaseDC(hWnd, hDC);
+    return cr;
+}
+
+// A file of the client's Setting\ folder: removed now and when the object goes.
+class SettingFile
+{
+public:
+    explicit SettingFile(const char* pszName) : m_strPath(std::string(GetSysPath(SYSPATH_SETTING)) + pszName)
+    {
+        ::DeleteFileA(m_strPath.c_str());
+    }
+    ~SettingFile() { ::DeleteFileA(m_strPath.c_str()); }
+
+    const std::string& Path() const { return m_strPath; }
+    std::string Read() const
+    {
+        std::string s;
+        HANDLE h = ::CreateFileA(m_strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                 OPEN_EXISTING, 0, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            return s;
+        char buf[4096];
+        DWORD n;
+        while (::ReadFile(h, buf, sizeof(buf), &n, NULL) && n > 0)
+            s.append(buf, n);
+        ::CloseHandle(h);
+        return s;
+    }
+    void Write(const std::string& s) const
+    {
+        HANDLE h = ::CreateFileA(m_strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        DWORD n;
+        ::WriteFile(h, s.data(), (DWORD)s.size(), &n, NULL);
+        ::CloseHandle(h);
+    }
+
+private:
+    std::string m_strPath;
+};
+
+// The dialog key of a template id in this executable.
+inline std::string DialogKeyOf(int nHelpId)
+{
+    char szPath[MAX_PATH];
+    char szShort[MAX_PATH];
+    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    std::string strPath = ::GetShortPathNameA(szPath, szShort, MAX_PATH) ? szShort : szPath;
+    return strPath.substr(strPath.rfind('\\') + 1) + "-" + std::to_string(nHelpId);
+}
+
+// Defines the one application object of a test executable and initialises
+// the framework before the tests run.
+#define CONTROLS_TEST_APP()                                                                     \
+    CControlsTestApp theApp;                                                                    \
+    ModalScript* ModalScript::s_pActive = NULL;                                                 \
+    namespace {                                                                                 \
+    class AppEnvironment : public testing::Environment                                          \
+    {                                                                                           \
+    public:                                                                                     \
+        void SetUp() override                                                                   \
+        {                                                                                       \
+            static char szCmdLine[] = "";                                                       \
+            ASSERT_TRUE(AfxWinInit(::GetModuleHandle(NULL), NULL, szCmdLine, SW_SHOWNORMAL));   \
+            ::InitCommonControls();                                                             \
+        }                                                                                       \
+    };                                                                                          \
+    testing::Environment* const s_pEnv = testing::AddGlobalTestEnvironment(new AppEnvironment); \
+    }
