@@ -8,6 +8,7 @@
 #include "fw/Menu.h"
 #include "fw/ThreadState.h"
 #include "fw/ModuleState.h"
+#include "fw/ControlBar.h"
 
 #include <stddef.h>
 
@@ -56,7 +57,7 @@ CTypedSimpleList<CFrameWnd*>& FrameList()
 } // namespace
 
 CFrameWnd::CFrameWnd()
-    : m_bAutoMenuEnable(TRUE), m_hMenuDefault(NULL), m_hAccelTable(NULL), m_nIDHelp(0),
+    : m_bAutoMenuEnable(TRUE), m_pFloatingFrameClass(NULL), m_nShowDelay(-1), m_hMenuDefault(NULL), m_hAccelTable(NULL), m_nIDHelp(0),
       m_nWindow(-1), m_nIDTracking(0), m_nIDLastMessage(0), m_pViewActive(NULL),
       m_rectBorder(0, 0, 0, 0), m_cModalStack(0), m_phWndDisable(NULL), m_hMenuAlt(NULL),
       m_lpfnCloseProc(NULL), m_nIdleFlags(0), m_pNextFrameWnd(NULL), m_bInRecalcLayout(FALSE)
@@ -296,6 +297,14 @@ void CFrameWnd::RecalcLayout(BOOL bNotify)
         RepositionBars(0, 0xffff, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
     }
     m_bInRecalcLayout = FALSE;
+
+    // A floating frame shown or hidden through ShowControlBar with delay.
+    if (m_nShowDelay != -1)
+    {
+        int nCmdShow = m_nShowDelay;
+        m_nShowDelay = -1;
+        ShowWindow(nCmdShow);
+    }
 }
 
 void CFrameWnd::DelayRecalcLayout(BOOL bNotify)
@@ -712,7 +721,9 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 {
-    CWnd* pBar = GetDescendantWindow(pCmdUI->m_nID, TRUE);
+    CWnd* pBar = GetControlBar(pCmdUI->m_nID);
+    if (pBar == NULL)
+        pBar = GetDescendantWindow(pCmdUI->m_nID, TRUE);
     if (pBar == NULL)
     {
         pCmdUI->ContinueRouting();
@@ -723,6 +734,12 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 
 BOOL CFrameWnd::OnBarCheck(UINT nID)
 {
+    CControlBar* pControlBar = GetControlBar(nID);
+    if (pControlBar != NULL)
+    {
+        ShowControlBar(pControlBar, (pControlBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+        return TRUE;
+    }
     CWnd* pBar = GetDescendantWindow(nID, TRUE);
     if (pBar == NULL)
         return FALSE;
@@ -803,6 +820,8 @@ void CFrameWnd::OnClose()
 
 void CFrameWnd::OnDestroy()
 {
+    DestroyDockBars();
+
     // The default menu goes back in place, so the system destroys it and
     // not a document's shared menu.
     if (m_hMenuDefault != NULL && ::GetMenu(m_hWnd) != m_hMenuDefault)
@@ -899,14 +918,4 @@ void CFrameWnd::EndModalState()
     }
     delete[] m_phWndDisable;
     m_phWndDisable = NULL;
-}
-
-void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*)
-{
-    // The frame's own part of print preview: the menu goes while previewing.
-    if (bPreview)
-        ::SetMenu(m_hWnd, NULL);
-    else
-        OnUpdateFrameMenu(NULL);
-    RecalcLayout();
 }

@@ -8,10 +8,15 @@
 #include "fw/Wnd.h"
 #include "fw/CreateContext.h"
 #include "fw/afxres.h"
+#include "fw/PtrList.h"
 
 class CView;
 class CDocument;
 class CMenu;
+class CControlBar;
+class CDockBar;
+class CMiniDockFrameWnd;
+class CDockState;
 struct CPrintPreviewState;
 
 // Frame window styles (the class-specific low word of the style)
@@ -85,8 +90,47 @@ public:
     virtual void EndModalState();
     BOOL InModalState() const { return m_cModalStack != 0; }
 
-    // Print preview (the printing code switches the frame in and out).
+    // Print preview (the printing code switches the frame in and out):
+    // the standard bars are hidden (and shown again), the menu and the
+    // accelerators are taken away and the main pane is hidden.
     virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pModeStuff);
+
+    // Docking. EnableDocking creates the dock bars (AFX_IDW_DOCKBAR_TOP
+    // ...) of the sides in dwDockStyle (CBRS_ALIGN_*); bars then dock into
+    // them, float in mini frames (m_pFloatingFrameClass) and are shown or
+    // hidden through the frame. Every CControlBar whose parent is the
+    // frame when it is created is listed in m_listControlBars.
+    void EnableDocking(DWORD dwDockStyle);
+    // nDockBarID 0: the side of the bar's CBRS_ALIGN_ style; lpRect: the
+    // screen rectangle that chooses the row.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
+    // Docks back at the place the bar left (its placeholder), else as above.
+    void ReDockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = NULL);
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /*CBRS_ALIGN_TOP*/);
+    CControlBar* GetControlBar(UINT nID);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The layout of the bars, in the application profile (sections
+    // "<name>-Summary" and "<name>-Bar<n>") or in a CDockState.
+    void SaveBarState(LPCTSTR lpszProfileName) const;
+    void LoadBarState(LPCTSTR lpszProfileName);
+    void GetDockState(CDockState& state) const;
+    void SetDockState(const CDockState& state);
+    // The dock bar (of the styles in dwDockStyle) that rect touches; its
+    // style bits in dwDockStyle, 0 when none.
+    DWORD CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = NULL);
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    void DestroyDockBars();
+    CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
+    // Sends WM_FLOATSTATUS to the mini frames the frame owns.
+    void NotifyFloatingWindows(DWORD dwFlags);
+    void ShowOwnedWindows(BOOL bShow);
+
+    CPtrList m_listControlBars;            // CControlBar* of the frame
+    CRuntimeClass* m_pFloatingFrameClass;  // CMiniDockFrameWnd or derived
+    int m_nShowDelay;                      // SW_ command due at the next layout, -1 none
+    static const DWORD dwDockBarMap[4][2]; // dock bar id, CBRS_ style
 
     // Overrides
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
@@ -138,8 +182,10 @@ protected:
     afx_msg BOOL OnQueryEndSession();
     afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnDropFiles(HDROP hDropInfo);
+public:
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     afx_msg BOOL OnBarCheck(UINT nID);
+protected:
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 

@@ -11,6 +11,8 @@ class CDocument;
 class CDC;
 class CPrintInfo;
 class CScrollBar;
+class CPreviewView;
+struct CPrintPreviewState;
 
 class CView : public CWnd
 {
@@ -58,6 +60,22 @@ protected:
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);   // OnDraw
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
+public:
+    // The print path: the print dialog (or the default printer for a
+    // preview or a direct print) fills pInfo's printer DC; FALSE when
+    // cancelled or when there is no printer (the user has been told).
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // Shows pPrintView's pages in a pPreviewViewClass view in the frame,
+    // with the preview bar of dialog template nIDResource.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+
+    afx_msg void OnFilePrint();          // ID_FILE_PRINT, ID_FILE_PRINT_DIRECT
+    afx_msg void OnFilePrintPreview();   // ID_FILE_PRINT_PREVIEW
+
+protected:
+
     virtual void PostNcDestroy();   // deletes the view
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -72,4 +90,6 @@ protected:
     friend class CMDIFrameWnd;
     friend class CMDIChildWnd;
     friend class CDocument;
+    friend class CSplitterWnd;
+    friend class CPreviewView;
 };

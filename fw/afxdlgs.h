@@ -8,3 +8,5 @@
 #include "fw/PrintDialog.h"
 #include "fw/PageSetupDialog.h"
 #include "fw/FindReplaceDialog.h"
+#include "fw/PropertyPage.h"
+#include "fw/PropertySheet.h"

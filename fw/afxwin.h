@@ -38,3 +38,6 @@
 #include "fw/SingleDocTemplate.h"
 #include "fw/MultiDocTemplate.h"
 #include "fw/DocManager.h"
+// Printing
+#include "fw/PrintInfo.h"
+#include "fw/PrintPreviewState.h"
