@@ -118,3 +118,25 @@ int SaveMarketStockFile(MarketTable* pTable, BOOL bEmpty)
     RecordFileHeader header = {RECORD_FILE_MAGIC, pTable->m_lDate, RECORD_FILE_FIXED, (long)stocks.GetSize()};
     return pFile->LoadIndex(&header, stocks, bEmpty);
 }
+
+int SaveAllMarketStockFiles()
+{
+    CPtrArray tables;
+    {
+        CMarketTablesLock lock;
+        const MarketTableMap& map = GetMarketTableMap();
+        POSITION pos = map.GetStartPosition();
+        while (pos != NULL)
+        {
+            WORD wType;
+            MarketTable* pTable;
+            map.GetNextTable(pos, wType, pTable);
+            if (pTable != NULL)
+                tables.Add(pTable);
+        }
+    }
+    int nSaved = 0;
+    for (INT_PTR i = 0; i < tables.GetSize(); i++)
+        nSaved += SaveMarketStockFile((MarketTable*)tables[i], FALSE) == 1 ? 1 : 0;
+    return nSaved;
+}

@@ -46,3 +46,6 @@ void CloseHisDataBaseFiles();
 // header {12344321, the table's trading date, 4000, stock count} and the
 // table's stock list; bEmpty forces a new index. 1 when the index is loaded.
 int SaveMarketStockFile(MarketTable* pTable, BOOL bEmpty);
+// SaveMarketStockFile for every market table of the program-wide map (the
+// first page frame's data initialisation); the number of tables saved.
+int SaveAllMarketStockFiles();

@@ -1,5 +1,6 @@
 #include "datastore/KqDisk.h"
 #include <new>
+#include "base/MarketHelpers.h"
 #include "datastore/BarFile.h"
 #include "datastore/DataPaths.h"
 #include "datastore/FuturesCode.h"
@@ -91,6 +92,15 @@ KLineRecordBuffer* CKqDisk::LoadKLineData(const StockEntry* pEntry, WORD wMultip
     memcpy(request + sizeof(head), &period, sizeof(period));
     return ReadStockDataForRequest(reinterpret_cast<const PacketHead*>(request),
                                    reinterpret_cast<const PeriodRequest*>(request + sizeof(head)), 1, 0);
+}
+
+KLineRecordBuffer* CKqDisk::LoadKLineData(const StockEntry* pEntry, int nPeriodType)
+{
+    WORD wMultiplier = 1;
+    WORD wPeriodCode = PERIOD_CODE_DAY;
+    if (nPeriodType != PERIOD_TYPE_NONE && !GetPeriodTypeInfo(nPeriodType, wMultiplier, wPeriodCode, NULL))
+        return NULL;
+    return LoadKLineData(pEntry, wMultiplier, wPeriodCode);
 }
 
 namespace {

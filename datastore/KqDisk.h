@@ -8,6 +8,10 @@
 struct PacketHead;
 class StockEntry;
 
+// The chart period type of CKqDisk::LoadKLineData that asks for day bars
+// without naming a period.
+enum { PERIOD_TYPE_NONE = 0 };
+
 class CKqDisk
 {
 public:
@@ -35,17 +39,48 @@ public:
     // bars) in the converter's mode-1 buffer, read through a 44-byte K-line
     // request (type 0x0402, count 3); NULL when there are none.
     KLineRecordBuffer* LoadKLineData(const StockEntry* pEntry, WORD wMultiplier, WORD wPeriodCode);
+    // The same by a chart period type (GetPeriodTypeInfo gives the
+    // multiplier and code; PERIOD_TYPE_NONE means day bars); NULL for a type
+    // that GetPeriodTypeInfo does not know.
+    KLineRecordBuffer* LoadKLineData(const StockEntry* pEntry, int nPeriodType);
+
+    // The local request service. ServeRequest splits a composite (0x8FFE)
+    // and dispatches its parts in order: 0 (nothing answered) when the
+    // composite is shorter than its length table claims, else 1. Without
+    // bForced only family-5 requests and 0x0A08 are served.
+    // DispatchRequest: -2 when the packet is shorter than its count asks,
+    // else 0. Answers go to the notify window through SendAnswer.
+    int ServeRequest(const void* pPacket, int nLength, BOOL bForced);
+    int DispatchRequest(const void* pPacket, int nLength, BOOL bForced);
+    // Delivers one answer: "PIM Comm Data" sent twice, data state 1 (0 bytes
+    // received) then 4 (all received); the packet is a copy that lives until
+    // the second message has been handled. Nothing for a length below 1.
+    void SendAnswer(const void* pAnswer, int nLength);
+    // The index snapshot (answer 0x0A02, 84 bytes): the two leading
+    // exchange indexes with values of their stored records.
+    void SendIndexSnapshot();
+    // Stores a received answer where the service finds it again (the
+    // history base, the dated and stored answer files, the finance file).
+    void StoreAnswer(const void* pAnswer, int nLength, int nFlag);
+    // The local link's disconnection: nothing to do.
+    void OnDisconnect() {}
 
     HWND GetNotifyWnd() const { return m_hNotifyWnd; }
     UINT GetNotifyMessage() const { return m_nNotifyMessage; }
 
 private:
+    friend class CKqDiskReaders;
     CKqDisk(const CKqDisk&) = delete;
     CKqDisk& operator=(const CKqDisk&) = delete;
 
     HWND m_hNotifyWnd;
     UINT m_nNotifyMessage;
 };
+
+// The size of the market's real-time body that follows the 32-byte head of
+// a real-time entry: exchange indexes 80, other class 0x1000 112, class
+// 0x2000 108, classes 0x4000 and 0x5000 96, class 0x8000 24, else 0.
+int GetRealTimeBodySize(WORD wMarketType);
 
 // The program-wide local data object, made on first use (null when it
 // cannot be allocated); ReleaseKqDisk deletes and forgets it, and the next

@@ -1,6 +1,7 @@
 #include "datastore/BarFile.h"
 #include "datastore/KqDisk.h"
 #include "datastore/DataTestFolder.h"
+#include "base/ServerFlags.h"
 #include "market/PacketHead.h"
 #include "market/StockEntry.h"
 #include <gtest/gtest.h>
@@ -22,14 +23,19 @@ protected:
         m_key = MakeKey(0x1101, "600000");
     }
 
-    std::string DayFilePath(const StockKey& key, WORD wMultiplier = 1)
+    std::string DayFilePath(const StockKey& key, WORD wMultiplier = 1, WORD wKind = DATA_KIND_DAY_BARS)
     {
         CString strPath;
-        GetLocalDataFilePath(strPath, &key, DATA_KIND_DAY_BARS, 0, "", &wMultiplier);
+        GetLocalDataFilePath(strPath, &key, wKind, 0, "", &wMultiplier);
         return std::string(strPath);
     }
 
     void WriteDayFile(const StockKey& key, int n, size_t nExtraBytes = 0)
+    {
+        WriteBarFile(DayFilePath(key), n, nExtraBytes);
+    }
+
+    void WriteBarFile(const std::string& strPath, int n, size_t nExtraBytes = 0)
     {
         std::vector<KLineRecord> bars((size_t)n);
         for (int i = 0; i < n; i++)
@@ -41,7 +47,7 @@ protected:
         }
         std::vector<BYTE> bytes((BYTE*)bars.data(), (BYTE*)bars.data() + bars.size() * sizeof(KLineRecord));
         bytes.resize(bytes.size() + nExtraBytes, 0);
-        DataTestFolder::WriteBytes(DayFilePath(key), bytes.data(), bytes.size());
+        DataTestFolder::WriteBytes(strPath, bytes.data(), bytes.size());
     }
 
     KLineRecordBuffer* Read(short nCount, WORD wHeld, WORD wWanted, int nMode, WORD wMultiplier = 1)
@@ -172,4 +178,49 @@ TEST_F(BarFiles, LoadKLineDataReadsTheWholeFile)
     ASSERT_TRUE(p != NULL);
     EXPECT_EQ(p->GetCount(), 40);
     EXPECT_TRUE(GetKqDisk()->LoadKLineData(NULL, 1, PERIOD_CODE_DAY) == NULL);
+}
+
+TEST_F(BarFiles, LoadKLineDataByChartPeriodType)
+{
+    // Different bar counts tell the files apart.
+    WriteDayFile(m_key, 40);
+    WriteBarFile(DayFilePath(m_key, 7), 12);
+    WriteBarFile(DayFilePath(m_key, 1, DATA_KIND_MINUTE_BARS), 25);
+    WriteBarFile(DayFilePath(m_key, 3, DATA_KIND_MINUTE_BARS), 9);
+    StockEntry entry;
+    entry.m_key = m_key;
+    CKqDisk* pDisk = GetKqDisk();
+
+    const struct { int nPeriodType; int nCount; } cases[] = {
+        {PERIOD_TYPE_NONE, 40},     // no period: day bars
+        {6, 40},                    // day
+        {2, 25},                    // 5 minutes
+        {11, -1},                   // unknown types give nothing, whatever lies on disk
+        {-1, -1},
+    };
+    for (const auto& c : cases)
+    {
+        KLineRecordBuffer* p = pDisk->LoadKLineData(&entry, c.nPeriodType);
+        if (c.nCount < 0)
+        {
+            EXPECT_TRUE(p == NULL) << c.nPeriodType;
+            continue;
+        }
+        ASSERT_TRUE(p != NULL) << c.nPeriodType;
+        EXPECT_EQ(p->GetCount(), c.nCount) << c.nPeriodType;
+        EXPECT_EQ((*p)[c.nCount - 1].lOpen, c.nCount - 1) << c.nPeriodType;
+    }
+    EXPECT_TRUE(pDisk->LoadKLineData(NULL, 6) == NULL);
+
+    // With the standard multiples allowed the files of week and 15-minute
+    // bars are taken as they are: the multiplier picks the file.
+    const WORD wSaved = g_wServerFlags;
+    g_wServerFlags = SERVER_FLAG_PERIOD_MULTIPLES;
+    KLineRecordBuffer* pWeek = pDisk->LoadKLineData(&entry, 7);
+    const int nWeekBars = pWeek != NULL ? pWeek->GetCount() : -1;
+    KLineRecordBuffer* p15 = pDisk->LoadKLineData(&entry, 3);
+    const int n15Bars = p15 != NULL ? p15->GetCount() : -1;
+    g_wServerFlags = wSaved;
+    EXPECT_EQ(nWeekBars, 12);
+    EXPECT_EQ(n15Bars, 9);
 }

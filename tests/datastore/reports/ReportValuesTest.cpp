@@ -1,8 +1,10 @@
 #include "datastore/ReportValues.h"
+#include "datastore/SortValues.h"
 #include "datastore/FinanceMap.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/DataTestFolder.h"
 #include "market/MarketTables.h"
+#include "market/TradingTime.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -177,4 +179,176 @@ TEST(ReportValues, WorkRecordsAndSnapshots)
     CloseHisDataBaseFiles();
     RemoveMarketTable(wType);
     DeleteFileA(CHisDataBaseFile::GetPathOfMarket(wType));
+}
+
+namespace {
+
+const long SORT_INVALID = -2147483647 - 1;
+
+// A work record with an all-zero body but for the given ints.
+ReportWorkRecord SortRecord(const char* pszCode, long lSpecial, std::initializer_list<std::pair<int, long>> body)
+{
+    ReportWorkRecord r = {};
+    r.key = MakeKey(0x1101, pszCode);
+    r.lSpecial = lSpecial;
+    for (const auto& kv : body)
+        r.body[kv.first] = kv.second;
+    return r;
+}
+
+long SortValueOf(int nColumnId, const ReportWorkRecord& r)
+{
+    long lValue = 12345;
+    EXPECT_EQ(ComputeSortValues(nColumnId, 0, 1, &r, &lValue, SORT_INVALID), 1) << nColumnId;
+    return lValue;
+}
+
+} // namespace
+
+TEST(SortValues, RealTimeColumnsGiveTheirBodyIntWithinTheRange)
+{
+    ReportWorkRecord records[4];
+    for (int i = 0; i < 4; i++)
+    {
+        records[i] = WorkRecord(0x1101);
+        records[i].body[3] += 1000 * i;
+    }
+    const struct { int nColumn; int nBodyIndex; } cases[] = {
+        {10048, 0}, {10053, 1}, {10049, 3}, {10067, 5}, {10104, 8}, {10111, 15}, {10121, 25}, {10126, 27},
+    };
+    for (const auto& c : cases)
+    {
+        long values[4] = {-1, -1, -1, -1};
+        ASSERT_EQ(ComputeSortValues(c.nColumn, 1, 2, records, values, SORT_INVALID), 1) << c.nColumn;
+        EXPECT_EQ(values[0], -1) << c.nColumn;
+        EXPECT_EQ(values[1], records[1].body[c.nBodyIndex]) << c.nColumn;
+        EXPECT_EQ(values[2], records[2].body[c.nBodyIndex]) << c.nColumn;
+        EXPECT_EQ(values[3], -1) << c.nColumn;
+    }
+    long values[2] = {-1, -1};
+    EXPECT_EQ(ComputeSortValues(10049, 0, 2, records, values, SORT_INVALID), 1);
+    EXPECT_EQ(values[1], 1103);
+
+    // An unknown column writes nothing; an empty range or no arrays still
+    // knows the column.
+    values[0] = values[1] = -1;
+    EXPECT_EQ(ComputeSortValues(10999, 0, 2, records, values, SORT_INVALID), 0);
+    EXPECT_EQ(ComputeSortValues(10047, 0, 2, records, values, SORT_INVALID), 0);
+    EXPECT_EQ(values[0], -1);
+    EXPECT_EQ(values[1], -1);
+    EXPECT_EQ(ComputeSortValues(10057, 0, 0, records, values, SORT_INVALID), 1);
+    EXPECT_EQ(ComputeSortValues(10057, 0, 2, NULL, values, SORT_INVALID), 1);
+    EXPECT_EQ(ComputeSortValues(10057, 0x7FFFFFF0, 0x20, records, values, SORT_INVALID), 1);
+    EXPECT_EQ(values[0], -1);
+}
+
+TEST(SortValues, ComputedColumns)
+{
+    float f = 2.5f;
+    long lFloatBits;
+    memcpy(&lFloatBits, &f, sizeof(f));
+    // Bid volumes are body ints 7, 9, .. 15; ask volumes 17, 19, .. 25.
+    auto book = [](long lPrice, long a, long b, long c, long d, long e, long ask) {
+        return SortRecord("600000", 0, {{3, lPrice}, {7, a}, {9, b}, {11, c}, {13, d}, {15, e}, {17, ask}});
+    };
+    const struct
+    {
+        int nColumn;
+        ReportWorkRecord r;
+        long lExpected;
+    } cases[] = {
+        // Change in hundredths of a percent against the special (previous close).
+        {10057, SortRecord("600000", 1000, {{3, 1100}}), 1000},
+        {10057, SortRecord("600000", 1000, {{3, 900}}), -1000},
+        {10057, SortRecord("600000", 0, {{3, 1100}}), SORT_INVALID},
+        {10057, SortRecord("600000", 1000, {{3, 0}}), SORT_INVALID},
+        {10050, SortRecord("600000", 1000, {{3, 1100}}), 1000000},
+        {10050, SortRecord("600000", 0, {{3, 1100}}), SORT_INVALID},
+        // Too large for 32 bits: clamped, not wrapped.
+        {10050, SortRecord("600000", -2000000, {{3, 2000000}}), 2147483647},
+        {10050, SortRecord("600000", 2000000, {{3, -2000000}}), -2147483647 - 1},
+        // The special itself, and the constant columns.
+        {10052, SortRecord("600000", 4242, {}), 4242},
+        {10175, SortRecord("600000", -7, {}), -7},
+        {10059, SortRecord("600000", 5, {}), 5},
+        {10155, SortRecord("600000", 6, {}), 6},
+        {10123, SortRecord("600000", 8, {}), 8},
+        {10065, SortRecord("600000", 8, {{3, 5}}), 0},
+        {10066, SortRecord("600000", 8, {{3, 5}}), 0},
+        // Body float 5 over body int 4.
+        {10069, SortRecord("600000", 0, {{4, 100}, {5, lFloatBits}}), 250},
+        {10069, SortRecord("600000", 0, {{4, 0}, {5, lFloatBits}}), SORT_INVALID},
+        // Amplitude: (high - low) over the special, with a positive price.
+        {10070, SortRecord("600000", 1000, {{1, 1200}, {2, 1000}, {3, 1100}}), 2000},
+        {10070, SortRecord("600000", 0, {{1, 1200}, {2, 1000}, {3, 1100}}), SORT_INVALID},
+        {10070, SortRecord("600000", 1000, {{1, 1200}, {2, 1000}, {3, 0}}), SORT_INVALID},
+        // Order book balance and difference.
+        {10071, book(1100, 10, 10, 10, 10, 10, 30), 2500},
+        {10071, book(1100, 0, 0, 0, 0, 0, 0), SORT_INVALID},
+        {10071, book(0, 10, 10, 10, 10, 10, 30), SORT_INVALID},
+        {10072, book(1100, 10, 10, 10, 10, 10, 30), 20},
+        {10072, book(1100, 0, 0, 0, 0, 0, 30), -30},
+        {10072, book(-1, 10, 10, 10, 10, 10, 30), SORT_INVALID},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SortValueOf(c.nColumn, c.r), c.lExpected) << c.nColumn << " special " << c.r.lSpecial;
+}
+
+TEST(SortValues, VolumeRatioUsesTheShanghaiElapsedMinutes)
+{
+    const WORD wType = MARKET_TYPE_SH;
+    // Without a Shanghai table the elapsed minutes count as 1.
+    ASSERT_EQ(GetElapsedMinutes(wType), 0);
+    EXPECT_EQ(SortValueOf(10060, SortRecord("600000", 48000, {{3, 1100}, {4, 1000}})), 500);
+    EXPECT_EQ(SortValueOf(10060, SortRecord("600000", 1000, {{3, 1100}, {4, 1000}})), SORT_INVALID);
+    EXPECT_EQ(SortValueOf(10060, SortRecord("600000", 48000, {{3, 0}, {4, 1000}})), SORT_INVALID);
+
+    // 120 minutes of the day elapsed: the divisor is 120 * special / 24000.
+    std::string block = MarketBlock(wType, 20240115, {MakeKey(0x1101, "600000")});
+    MarketTable* pTable = NULL;
+    ASSERT_EQ(BuildMarketTable(block.data(), (int)block.size(), 1, &pTable, NULL, NULL, TRUE), 1);
+    ASSERT_EQ(GetElapsedMinutes(wType), 120);
+    EXPECT_EQ(SortValueOf(10060, SortRecord("600000", 24000, {{3, 1100}, {4, 1200}})), 10);
+    EXPECT_EQ(SortValueOf(10060, SortRecord("600000", 100, {{3, 1100}, {4, 1200}})), SORT_INVALID);
+    RemoveMarketTable(wType);
+}
+
+TEST(SortValues, FinanceColumns)
+{
+    DataTestFolder folder;
+    folder.SettingFile("curfinance.fin");
+    // 600000: element k = k; 600001: element k = 100 + k; 600002 has a
+    // zero tradable capital (element 9) and a zero element 35.
+    std::vector<FinanceFileRecord> records(3);
+    const char* codes[] = {"600000", "600001", "600002"};
+    for (int n = 0; n < 3; n++)
+    {
+        records[n] = FinanceFileRecord{};
+        memcpy(records[n].szCode, codes[n], 6);
+        for (int k = 1; k <= 39; k++)
+            records[n].fValues[k - 1] = n == 1 ? 100.0f + k : (float)k;
+    }
+    records[2].fValues[8] = 0;
+    records[2].fValues[34] = 0;
+    std::vector<BYTE> data(8, 0);
+    for (const FinanceFileRecord& r : records)
+        data.insert(data.end(), (const BYTE*)&r, (const BYTE*)&r + sizeof(r));
+    const std::string strSource = folder / "finance.dat";
+    DataTestFolder::WriteBytes(strSource, data.data(), data.size());
+    ASSERT_EQ(InstallFinanceFile(strSource.c_str()), 3);
+
+    // Turnover: body int 4 over the tradable shares (column 11157 x 100),
+    // in ten-thousandths above 10000 shares.
+    EXPECT_EQ(SortValueOf(10122, SortRecord("600000", 0, {{3, 1100}, {4, 9000}})), 10);
+    EXPECT_EQ(SortValueOf(10122, SortRecord("600001", 0, {{3, 1100}, {4, 10900}})), 10000);
+    EXPECT_EQ(SortValueOf(10122, SortRecord("600000", 0, {{3, 0}, {4, 9000}})), SORT_INVALID);
+    EXPECT_EQ(SortValueOf(10122, SortRecord("600002", 0, {{3, 1100}, {4, 9000}})), SORT_INVALID);
+    EXPECT_EQ(SortValueOf(10122, SortRecord("600009", 0, {{3, 1100}, {4, 9000}})), SORT_INVALID);
+    // Price over the figure of column 11195 (element 35).
+    EXPECT_EQ(SortValueOf(10124, SortRecord("600000", 0, {{3, 350}})), 10);
+    EXPECT_EQ(SortValueOf(10124, SortRecord("600001", 0, {{3, 1350}})), 10);
+    EXPECT_EQ(SortValueOf(10124, SortRecord("600000", 0, {{3, -350}})), SORT_INVALID);
+    EXPECT_EQ(SortValueOf(10124, SortRecord("600002", 0, {{3, 350}})), SORT_INVALID);
+    EXPECT_EQ(SortValueOf(10124, SortRecord("600009", 0, {{3, 350}})), SORT_INVALID);
+    FreeFinanceData(TRUE);
 }

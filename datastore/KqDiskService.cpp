@@ -1,0 +1,861 @@
+// The local request service of CKqDisk: the composite split, the dispatch
+// by request family, the readers and the delivery of answers.
+#include "datastore/KqDisk.h"
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <vector>
+#include "base/DateTimeHelpers.h"
+#include "base/RunLog.h"
+#include "base/ServerFlags.h"
+#include "base/SysPath.h"
+#include "datastore/ReportValues.h"
+#include "datastore/SortValues.h"
+#include "market/StockOfKey.h"
+#include "datastore/DataFiles.h"
+#include "datastore/DataPaths.h"
+#include "datastore/DatedAnswerFiles.h"
+#include "datastore/DayHistory.h"
+#include "datastore/DiskBuffer.h"
+#include "datastore/HisDataBaseFile.h"
+#include "datastore/MinuteItemLayout.h"
+#include "market/CommEventRecord.h"
+#include "market/MarketTables.h"
+#include "market/PacketHead.h"
+#include "market/StockEntry.h"
+#include "market/StockRules.h"
+
+namespace {
+
+enum
+{
+    HEAD_COPY = 16,               // request bytes copied to the head of an answer
+    STORED_RECORD = 310,          // the stored record of a security
+    RECORD_ENTRY_HEAD = 16,       // record offset of the 24-byte entry head
+    RECORD_BODY = 40,             // record offset of the real-time body
+    ENTRY_HEAD_SIZE = 24,
+    REALTIME_PART = 112,
+    REALTIME_SLOT = 296,          // the room of one real-time entry in a list answer
+    TICK_SIZE = 24,
+    HEAD_TICKS = 18,
+    HEAP_DELIVERY_LIMIT = 20000,
+};
+
+template <class T> T Read(const BYTE* p, int nOffset)
+{
+    T v;
+    memcpy(&v, p + nOffset, sizeof(T));
+    return v;
+}
+template <class T> void Write(BYTE* p, int nOffset, T v)
+{
+    memcpy(p + nOffset, &v, sizeof(T));
+}
+
+// The history base of a security's market, ready to read; NULL when the
+// market table or the file is missing.
+CHisDataBaseFile* HistoryBaseOf(const StockKey& key)
+{
+    if (key.wMarketType == 0)
+        return NULL;
+    {
+        CMarketTablesLock lock;
+        if (FindMarketTable(MarketTypeOf(key.wMarketType)) == NULL)
+            return NULL;
+    }
+    CHisDataBaseFile* pFile = GetHisDataBaseFile(key.wMarketType);
+    if (pFile != NULL && !pFile->IsOpen())
+        pFile->OpenForMarket(key.wMarketType, FALSE);
+    return CKeyedRecordFile::IsReady(pFile) ? pFile : NULL;
+}
+
+// The stored record and the block (items after the 432-byte head) of a
+// security. FALSE when the record cannot be read; a security without a
+// block has none (nItems 0).
+struct StoredData
+{
+    BYTE record[STORED_RECORD];
+    CDiskBuffer block;
+    int nItems;
+};
+
+BOOL ReadStored(const StockKey& key, StoredData& data, BOOL bBlock)
+{
+    memset(data.record, 0, sizeof(data.record));
+    data.nItems = 0;
+    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    if (pFile == NULL || !pFile->ReadKeyHeader(&key, data.record, STORED_RECORD))
+        return FALSE;
+    if (bBlock && pFile->ReadKeyData(&key, &data.block, NULL, 0) != NULL)
+        data.nItems = CHisDataBaseFile::MinuteCountOfLength(data.block.m_nSize);
+    return TRUE;
+}
+
+const BYTE* ItemOf(const StoredData& data, int i)
+{
+    return data.block.m_pData + KEY_BLOCK_HEAD_SIZE + CHisDataBaseFile::MINUTE_RECORD_SIZE * i;
+}
+
+// An answer buffer with the request's first 16 bytes.
+BYTE* BeginAnswer(CDiskBuffer& answer, int nLength, const BYTE* pRequest)
+{
+    if (answer.Allocate(nLength) == NULL)
+        return NULL;
+    memcpy(answer.m_pData, pRequest, std::min(nLength, (int)HEAD_COPY));
+    return answer.m_pData;
+}
+
+BOOL CountIsAtLeast(short nCount, int nPositive, int nNegative)
+{
+    // count 0, >= nPositive, or <= -nNegative
+    return nCount == 0 || nCount >= nPositive || nCount <= -nNegative;
+}
+
+// The payload bytes that the request really carries: a reader takes no
+// field beyond them.
+BOOL HasBytes(int nLength, int nOffset, int nSize)
+{
+    return nOffset >= 0 && nSize >= 0 && (long long)nOffset + nSize <= nLength;
+}
+
+} // namespace
+
+int GetRealTimeBodySize(WORD wMarketType)
+{
+    switch (MarketClassOf(wMarketType))
+    {
+    case 0x1000:
+        return IsExchangeIndex(wMarketType) ? 80 : 112;
+    case 0x2000:
+        return 108;
+    case 0x4000:
+    case 0x5000:
+        return 96;
+    case 0x8000:
+        return 24;
+    default:
+        return 0;
+    }
+}
+
+// The readers, each (this object, request, length).
+class CKqDiskReaders
+{
+public:
+    static void RealTimeList(CKqDisk& disk, const BYTE* p, int nLength);
+    static void EmptyTicks(CKqDisk& disk, const BYTE* p, int nLength);
+    static void DatedTrend(CKqDisk& disk, const BYTE* p, int nLength);
+    static void DayTicks(CKqDisk& disk, const BYTE* p, int nLength);
+    static void DatedTicks(CKqDisk& disk, const BYTE* p, int nLength);
+    static void CompanionRecords(CKqDisk& disk, const BYTE* p, int nLength);
+    static void Trend(CKqDisk& disk, const BYTE* p, int nLength);
+    static void RecentTicks(CKqDisk& disk, const BYTE* p, int nLength);
+    static void StoredAnswer(CKqDisk& disk, const BYTE* p, int nLength);
+    static void KLine(CKqDisk& disk, const BYTE* p, int nLength);
+    static void Finance(CKqDisk& disk, const BYTE* p, int nLength);
+    static void InfoText(CKqDisk& disk, const BYTE* p, int nLength);
+    static void FieldReport(CKqDisk& disk, const BYTE* p, int nLength);
+    static void SortedReport(CKqDisk& disk, const BYTE* p, int nLength);
+};
+
+int CKqDisk::ServeRequest(const void* pPacket, int nLength, BOOL bForced)
+{
+    if (pPacket == NULL || nLength < COMPOSITE_LENGTHS_OFFSET)
+        return 0;
+    const BYTE* p = (const BYTE*)pPacket;
+    if (Read<WORD>(p, 0) != PACKET_COMPOSITE)
+    {
+        DispatchRequest(pPacket, nLength, bForced);
+        return 1;
+    }
+    const int n = Read<short>(p, 16);
+    if (n <= 0)
+        return 1;
+    const long long nTableEnd = COMPOSITE_LENGTHS_OFFSET + 2LL * n;
+    if (nTableEnd > nLength)
+        return 0;
+    long long nNeeded = nTableEnd;
+    for (int i = 0; i < n; i++)
+        nNeeded += Read<WORD>(p, COMPOSITE_LENGTHS_OFFSET + 2 * i);
+    if (nNeeded > nLength)
+        return 0;
+    int nOffset = (int)nTableEnd;
+    for (int i = 0; i < n; i++)
+    {
+        const int nPart = Read<WORD>(p, COMPOSITE_LENGTHS_OFFSET + 2 * i);
+        DispatchRequest(p + nOffset, nPart, bForced);
+        nOffset += nPart;
+    }
+    return 1;
+}
+
+int CKqDisk::DispatchRequest(const void* pPacket, int nLength, BOOL bForced)
+{
+    if (pPacket == NULL || nLength < (int)sizeof(PacketHead))
+        return -2;
+    const BYTE* p = (const BYTE*)pPacket;
+    const WORD wType = Read<WORD>(p, 0);
+    if (!bForced && (wType & 0x1F00) != 0x0500 && wType != 0x0A08)
+        return 0;
+    const short nCount = Read<short>(p, 16);
+    const long long nMinimum = nCount < 0 ? 28 : 20 + 8LL * nCount;
+    if (nLength < nMinimum)
+        return -2;
+    switch ((wType >> 8) & 0x1F)
+    {
+    case 1:
+    case 10:
+        if (wType == 0x0101)
+            SendIndexSnapshot();
+        break;
+    case 2:
+        if (wType == 0x0201)
+            CKqDiskReaders::RealTimeList(*this, p, nLength);
+        else if (wType == 0x0202)
+            CKqDiskReaders::FieldReport(*this, p, nLength);
+        else if (wType == 0x0203)
+            CKqDiskReaders::SortedReport(*this, p, nLength);
+        else if (wType == 0x0205)
+            CKqDiskReaders::StoredAnswer(*this, p, nLength);
+        break;
+    case 3:
+        if (wType == 0x0304)
+            CKqDiskReaders::DatedTrend(*this, p, nLength);
+        else if (wType == 0x0305)
+            CKqDiskReaders::DayTicks(*this, p, nLength);
+        else
+            CKqDiskReaders::Trend(*this, p, nLength);
+        break;
+    case 7:
+        CKqDiskReaders::Trend(*this, p, nLength);
+        break;
+    case 4:
+        CKqDiskReaders::KLine(*this, p, nLength);
+        break;
+    case 5:
+        CKqDiskReaders::InfoText(*this, p, nLength);
+        break;
+    case 6:
+        if (wType == 0x0603)
+            CKqDiskReaders::RecentTicks(*this, p, nLength);
+        else if (wType == 0x0601)
+            CKqDiskReaders::DayTicks(*this, p, nLength);
+        else if (wType == 0x0602)
+            CKqDiskReaders::CompanionRecords(*this, p, nLength);
+        else if (wType == 0x0604)
+            CKqDiskReaders::DatedTicks(*this, p, nLength);
+        else if (wType == 0x0606)
+            CKqDiskReaders::EmptyTicks(*this, p, nLength);
+        else if (wType == 0x060B)
+            CKqDiskReaders::Trend(*this, p, nLength);
+        break;
+    case 8:
+        if (wType == 0x0802)
+            CKqDiskReaders::Finance(*this, p, nLength);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CKqDisk::SendAnswer(const void* pAnswer, int nLength)
+{
+    if (pAnswer == NULL || nLength < 1)
+        return;
+    HGLOBAL hGlobal = NULL;
+    BYTE* pBlock = NULL;
+    if (nLength <= HEAP_DELIVERY_LIMIT)
+    {
+        pBlock = new (std::nothrow) BYTE[nLength];
+    }
+    else
+    {
+        hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, nLength);
+        if (hGlobal != NULL)
+            pBlock = (BYTE*)::GlobalLock(hGlobal);
+    }
+    if (pBlock != NULL)
+    {
+        memcpy(pBlock, pAnswer, nLength);
+        CommEventRecord event = {};
+        event.lSize = sizeof(CommEventRecord);
+        event.lLink = (long)(INT_PTR)this;
+        event.lEvent = COMM_EVENT_DATA;
+        event.lLinkId = 0;
+        event.lTotal = nLength;
+        event.pPacket = pBlock;
+        event.lValue = COMM_DATA_RECEIVING;
+        event.lReceived = 0;
+        if (m_hNotifyWnd != NULL && ::IsWindow(m_hNotifyWnd))
+            ::SendMessage(m_hNotifyWnd, m_nNotifyMessage, 0, (LPARAM)&event);
+        event.lValue = COMM_DATA_COMPLETE;
+        event.lReceived = nLength;
+        if (m_hNotifyWnd != NULL && ::IsWindow(m_hNotifyWnd))
+            ::SendMessage(m_hNotifyWnd, m_nNotifyMessage, 0, (LPARAM)&event);
+    }
+    if (hGlobal != NULL)
+    {
+        if (pBlock != NULL)
+            ::GlobalUnlock(hGlobal);
+        ::GlobalFree(hGlobal);
+    }
+    else
+    {
+        delete[] pBlock;
+    }
+}
+
+void CKqDiskReaders::RealTimeList(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    const short nCount = Read<short>(p, 16);
+    if (nCount < 1)
+        return;
+    // The answer keeps the length of its fixed slots, and grows when the
+    // entries of a market with large bodies need more.
+    std::vector<BYTE> entries;
+    entries.reserve((size_t)nCount * (8 + ENTRY_HEAD_SIZE + REALTIME_PART));
+    for (int i = 0; i < nCount; i++)
+    {
+        const StockKey key = Read<StockKey>(p, 20 + 8 * i);
+        const int nBody = std::min(GetRealTimeBodySize(key.wMarketType), STORED_RECORD - RECORD_BODY);
+        StoredData data;
+        if (nBody <= 0 || !ReadStored(key, data, FALSE))
+            continue;
+        const BYTE* pKey = (const BYTE*)&key;
+        entries.insert(entries.end(), pKey, pKey + sizeof(StockKey));
+        entries.insert(entries.end(), data.record + RECORD_ENTRY_HEAD, data.record + RECORD_BODY + nBody);
+    }
+    const long long nSlots = 20 + (long long)REALTIME_SLOT * (nCount + 1);
+    const int nAnswer = (int)std::max<long long>(nSlots, 20 + (long long)entries.size());
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, nAnswer, p);
+    if (a == NULL)
+        return;
+    Write<short>(a, 16, nCount);
+    if (!entries.empty())
+        memcpy(a + 20, entries.data(), entries.size());
+    disk.SendAnswer(a, nAnswer);
+}
+
+void CKqDiskReaders::Trend(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    const WORD wType = Read<WORD>(p, 0);
+    const MinuteItemLayout* pLayout = FindMinuteItemLayout(wType);
+    if (pLayout == NULL || !CountIsAtLeast(Read<short>(p, 16), 1, 8))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    StoredData data;
+    if (!ReadStored(key, data, TRUE))
+        return;
+    const int n = std::min(data.nItems, 0x7FFF);
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, pLayout->nFirstItem + pLayout->nStep * n, p);
+    if (a == NULL)
+        return;
+    if (pLayout->nCountOffset == 96)
+    {
+        memcpy(a + 16, data.record + RECORD_BODY, 80);          // trend variants
+    }
+    else if (pLayout->nFirstItem == 156)
+    {
+        memcpy(a + 20, data.record + RECORD_ENTRY_HEAD, ENTRY_HEAD_SIZE);
+        memcpy(a + 44, data.record + RECORD_BODY, REALTIME_PART);
+    }
+    Write<short>(a, pLayout->nCountOffset, (short)n);
+    for (int i = 0; i < n; i++)
+    {
+        BYTE* pOut = a + pLayout->nFirstItem + pLayout->nStep * i;
+        for (int k = 0; k < pLayout->nPieces; k++)
+        {
+            memcpy(pOut, ItemOf(data, i) + pLayout->pieces[k].nItemOffset, pLayout->pieces[k].nSize);
+            pOut += pLayout->pieces[k].nSize;
+        }
+    }
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::EmptyTicks(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, 68, p);
+    if (a != NULL)
+        disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::RecentTicks(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!HasBytes(nLength, 28, 2))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    StoredData data;
+    if (!ReadStored(key, data, TRUE) || data.block.m_pData == NULL)
+        return;
+    int c = Read<WORD>(p, 28);
+    c = std::min(c, (int)HEAD_TICKS);
+    c = std::min(c, data.block.m_nSize / TICK_SIZE);
+    if (c < 1)
+        return;
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, 20 + TICK_SIZE * c, p);
+    if (a == NULL)
+        return;
+    Write<long>(a, 16, c);
+    memcpy(a + 20, data.block.m_pData, TICK_SIZE * c);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::StoredAnswer(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    const short nCount = Read<short>(p, 16);
+    if (nCount < 0 && nCount >= -7)
+        return;
+    if (!HasBytes(nLength, 20, 8) || Read<short>(p, 22) <= 0 || Read<short>(p, 24) == 0)
+        return;
+    const CString strPath = GetStoredAnswerFilePath(Read<WORD>(p, 20), Read<WORD>(p, 26));
+    CDiskBuffer answer;
+    LPCSTR lpszProblem = NULL;
+    if (!ReadWholeFile(strPath, answer))
+    {
+        ULONGLONG ullLength = GetFileLength(strPath);
+        if (GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+            lpszProblem = "打开81文件:%s失败";
+        else if (ullLength == 0)
+            lpszProblem = "81文件长度<=于0:%s失败";
+        else
+            lpszProblem = "读入81文件:%s失败";
+    }
+    else if (answer.m_nSize % 16 != 8 || answer.m_nSize < (int)sizeof(PacketHead))
+    {
+        lpszProblem = "81文件长度不合法:%s失败";
+    }
+    if (lpszProblem != NULL)
+    {
+        CString strText;
+        strText.Format(lpszProblem, (LPCSTR)strPath);
+        WriteRunLog(FormatErrorReport("RiZiraDir", "KqDisk", __LINE__, strText));
+        return;
+    }
+    memcpy(answer.m_pData, p, HEAD_COPY);
+    disk.SendAnswer(answer.m_pData, answer.m_nSize);
+}
+
+void CKqDiskReaders::KLine(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!HasBytes(nLength, 20, sizeof(PeriodRequest)))
+        return;
+    const PeriodRequest period = Read<PeriodRequest>(p, 20);
+    if (period.wWanted == 0 || period.wHeld != 0)
+        return;
+    if ((g_wServerFlags & SERVER_FLAG_PERIOD_MULTIPLES) && !IsStandardPeriodMultiple(period.wMultiplier))
+        return;
+    KLineRecordBuffer* pBars =
+        disk.ReadStockDataForRequest((const PacketHead*)p, &period, 2, 0);
+    if (pBars == NULL || pBars->GetCount() < 1)
+        return;
+    const int t = pBars->GetCount();
+    const long long nAnswer = 20 + 32LL * t;
+    if (nAnswer > INT_MAX)
+        return;
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, (int)nAnswer, p);
+    if (a == NULL)
+        return;
+    Write<WORD>(a, 0, 0x0402);
+    Write<long>(a, 16, t);
+    const KLineRecord* pRecords = pBars->GetData();
+    for (int i = 0; i < t; i++)
+        memcpy(a + 20 + 32 * i, &pRecords[i], 32);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::Finance(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    const StockKey key = Read<StockKey>(p, 8);
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, DATA_KIND_FINANCE, DATA_PATH_ORDINARY, "", NULL);
+    if (strPath.IsEmpty())
+        return;
+    CDiskBuffer records;
+    const int r = ReadStockFinanceFile(strPath, records);
+    if (r < 1)
+        return;
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, 20 + 160 * r, p);
+    if (a == NULL)
+        return;
+    Write<short>(a, 16, (short)r);
+    memcpy(a + 20, records.m_pData, 160 * r);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+namespace {
+
+enum
+{
+    INFO_SOURCE = 36,       // request: information-source text (128 bytes)
+    INFO_TITLE = 164,       // request: title (64 bytes)
+    INFO_PATH = 228,        // request: relative path (192 bytes)
+    INFO_PATH_SIZE = 192,
+    INFO_REQUEST_SIZE = INFO_PATH + INFO_PATH_SIZE,
+    INFO_ANSWER_SOURCE = 32,
+    INFO_ANSWER_TITLE = 160,
+    INFO_ANSWER_COUNT = 416,
+    INFO_ANSWER_TEXT = 420,
+};
+
+// The file-name part of a request's path (bounded by its field), with the
+// characters that a file name cannot hold replaced by "-".
+CString ValidFileNameOf(const BYTE* pPath, int nSize)
+{
+    CString strPath((LPCSTR)pPath, (int)strnlen((const char*)pPath, (size_t)nSize));
+    int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    CString strName = strPath.Mid(nSlash + 1);
+    for (int i = 0; i < strName.GetLength(); i++)
+    {
+        const BYTE c = (BYTE)strName[i];
+        if (c >= 0x80 && i + 1 < strName.GetLength())
+        {
+            i++;                    // the two bytes of a GBK character stay
+            continue;
+        }
+        if (c < 32 || strchr("\\/:*?\"<>|", c) != NULL)
+            strName.SetAt(i, '-');
+    }
+    return strName;
+}
+
+} // namespace
+
+void CKqDiskReaders::InfoText(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    const WORD wType = Read<WORD>(p, 0);
+    if (!CountIsAtLeast(Read<short>(p, 16), 50, 400) || nLength < INFO_REQUEST_SIZE)
+        return;
+    // Only the user-defined information is kept locally in a folder of
+    // its own; the other sources name their folders in settings the local
+    // library does not read.
+    if (wType != 0x0504)
+        return;
+    const CString strName = ValidFileNameOf(p + INFO_PATH, INFO_PATH_SIZE);
+    if (strName.IsEmpty())
+        return;
+    const CString strPath = GetSysPath(SYSPATH_INFODATA) + "UsrDefInfo\\" + strName;
+    CDiskBuffer text;
+    if (!ReadWholeFile(strPath, text, 64 * 1024 * 1024) || text.m_nSize <= 0)
+        return;
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, text.m_nSize + 422, p);
+    if (a == NULL)
+        return;
+    memset(a + 16, 0, 16);
+    memcpy(a + INFO_ANSWER_SOURCE, p + INFO_SOURCE, 128);
+    memcpy(a + INFO_ANSWER_TITLE, p + INFO_TITLE, 64);
+    Write<long>(a, INFO_ANSWER_COUNT, text.m_nSize);
+    memcpy(a + INFO_ANSWER_TEXT, text.m_pData, text.m_nSize);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+namespace {
+
+// Whether a stored security belongs to the selection of a report request.
+bool IsSelected(WORD wStockType, WORD wSelector)
+{
+    if (wSelector < 0x1300)
+        return wStockType == wSelector;
+    if ((wStockType & 0x000F) != (wSelector & 0x000F))
+        return false;
+    return (wStockType & 0x0100) == (wSelector & 0x0100) || (wStockType & 0x0200) == (wSelector & 0x0200);
+}
+
+} // namespace
+
+void CKqDiskReaders::FieldReport(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!CountIsAtLeast(Read<short>(p, 16), 3, 20) || !HasBytes(nLength, 20, 10))
+        return;
+    const DWORD dwMask1 = Read<DWORD>(p, 20);
+    const DWORD dwMask2 = Read<DWORD>(p, 24);
+    const WORD wSelector = Read<WORD>(p, 28);
+    StockKey tableKey = {};
+    tableKey.wMarketType = (WORD)(wSelector & 0xFFF0);
+    CHisDataBaseFile* pFile = HistoryBaseOf(tableKey);
+    if (pFile == NULL)
+        return;
+    int nStored = 0;
+    const KeyIndexEntry* pIndex = pFile->ReadWholeIndex(nStored);
+    if (pIndex == NULL || nStored <= 0)
+        return;
+    // Every entry has the same size: the key and the fields of both masks.
+    ReportWorkRecord rec = {};
+    BYTE packed[PACKED_FIELDS_MAX];
+    const int nFields = PackMaskedFields(packed, sizeof(packed), rec, packed, dwMask1, dwMask2);
+    if (nFields < 0)
+        return;
+    const int nEntry = 8 + nFields;
+    std::vector<const KeyIndexEntry*> selected;
+    selected.reserve((size_t)nStored);
+    for (int i = 0; i < nStored; i++)
+        if (IsSelected(pIndex[i].key.wMarketType, wSelector))
+            selected.push_back(&pIndex[i]);
+    const long long nAnswer = 28 + (long long)nEntry * (long long)selected.size();
+    if (nAnswer > INT_MAX)
+        return;
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, (int)nAnswer, p);
+    if (a == NULL)
+    {
+        WriteRunLog(FormatErrorReport("RiZiraDir", "KqDisk", 4219, "memeroy out"));
+        return;
+    }
+    Write<DWORD>(a, 16, dwMask1);
+    Write<DWORD>(a, 20, dwMask2);
+    Write<long>(a, 24, (long)(nAnswer - 28));
+    BYTE* pOut = a + 28;
+    for (const KeyIndexEntry* pEntry : selected)
+    {
+        const BYTE* pRecord = (const BYTE*)&pEntry->header;
+        MakeReportWorkRecord(rec, NULL, 0, pRecord, STORED_RECORD);
+        rec.key = pEntry->key;
+        memcpy(pOut, &pEntry->key, 8);
+        // A market whose fields are not packed keeps its key alone.
+        if (nFields > 0)
+        {
+            memset(packed, 0, sizeof(packed));
+            const int nUsed = PackMaskedFields(packed, sizeof(packed), rec, pRecord + RECORD_ENTRY_HEAD, dwMask1, dwMask2);
+            if (nUsed > 0)
+                memcpy(pOut + 8, packed, std::min(nUsed, nFields));
+        }
+        pOut += nEntry;
+    }
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::DatedTrend(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!CountIsAtLeast(Read<short>(p, 16), 2, 12) || !HasBytes(nLength, 28, 4))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    BYTE entry[140] = {};
+    CDiskBuffer records;
+    if (!ReadDatedRecords(key, DATA_KIND_TREND, DAY_TYPE_TREND, Read<long>(p, 28), records, entry, sizeof(entry)))
+        return;
+    const int n = std::min(records.m_nSize / 20, 0xFFFF);
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, 140 + 20 * n, p);
+    if (a == NULL)
+        return;
+    memcpy(a + 16, entry + 16, 124);
+    Write<WORD>(a, 136, (WORD)n);
+    memcpy(a + 140, records.m_pData, 20 * n);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+// 0x0601: the ticks of the market's trading date; 0x0305 with the stored
+// entry head and real-time part before them.
+void CKqDiskReaders::DayTicks(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    const WORD wType = Read<WORD>(p, 0);
+    const StockKey key = Read<StockKey>(p, 8);
+    StoredData data;
+    if (wType == 0x0305 && !ReadStored(key, data, FALSE))
+        return;
+    CDiskBuffer ticks;
+    ReadDatedRecords(key, DATA_KIND_TICKS, DAY_TYPE_TICKS, 0, ticks, NULL, 0);
+    const int m = ticks.m_nSize / TICK_SIZE;
+    CDiskBuffer answer;
+    if (wType == 0x0601)
+    {
+        BYTE* a = m > 0 ? BeginAnswer(answer, 20 + TICK_SIZE * m, p) : NULL;
+        if (a == NULL)
+            return;
+        Write<long>(a, 16, m);
+        memcpy(a + 20, ticks.m_pData, TICK_SIZE * m);
+        disk.SendAnswer(a, answer.m_nSize);
+        return;
+    }
+    float fPrice;
+    memcpy(&fPrice, data.record + 60, sizeof(fPrice));
+    const bool bTrading = fPrice > 0.0005f || Read<long>(data.record, 56) != 0 || Read<long>(data.record, 52) > 0;
+    if (m <= 0 && !bTrading)
+        return;
+    BYTE* a = BeginAnswer(answer, 156 + TICK_SIZE * m, p);
+    if (a == NULL)
+        return;
+    memcpy(a + 16, data.record + RECORD_ENTRY_HEAD, ENTRY_HEAD_SIZE);
+    memcpy(a + 40, data.record + RECORD_BODY, REALTIME_PART);
+    Write<long>(a, 152, m);
+    if (m > 0)
+        memcpy(a + 156, ticks.m_pData, TICK_SIZE * m);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDisk::SendIndexSnapshot()
+{
+    BYTE a[84] = {};
+    Write<WORD>(a, 0, 0x0A02);
+    Write<short>(a, 16, 2);
+    int nSlot = 0;
+    for (int nKind : {18, 27})
+    {
+        StockKey key;
+        {
+            CMarketTablesLock lock;
+            const StockEntry* pEntry = FindIndexStock(nKind);
+            if (pEntry == NULL)
+                continue;
+            key = pEntry->m_key;
+            if (FindMarketTable(MarketTypeOf(key.wMarketType)) == NULL)
+                return;
+        }
+        CHisDataBaseFile* pFile = HistoryBaseOf(key);
+        if (pFile == NULL)
+            continue;
+        BYTE record[STORED_RECORD] = {};
+        const bool bRecord = pFile->ReadKeyHeader(&key, record, STORED_RECORD) != 0;
+        memcpy(a + 20 + 8 * nSlot, &key, 8);
+        BYTE* pOut = a + 36 + 24 * nSlot;
+        if (bRecord)
+        {
+            for (int nOffset : {52, 56, 60})
+            {
+                memcpy(pOut, record + nOffset, 4);
+                pOut += 4;
+            }
+            for (int nOffset : {64, 66, 82, 84, 86, 98})
+            {
+                memcpy(pOut, record + nOffset, 2);
+                pOut += 2;
+            }
+        }
+        nSlot++;
+    }
+    SendAnswer(a, sizeof(a));
+}
+
+void CKqDiskReaders::DatedTicks(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!CountIsAtLeast(Read<short>(p, 16), 2, 16) || !HasBytes(nLength, 28, 8))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    const long lDate = Read<long>(p, 32);
+    CDiskBuffer ticks;
+    if (!ReadDatedRecordRange(key, DATA_KIND_TICKS, DAY_TYPE_TICKS, lDate > 0 ? lDate : 0,
+                              (int)Read<WORD>(p, 28) - 65536, Read<WORD>(p, 30), ticks, NULL, 0))
+        return;
+    const int m = ticks.m_nSize / TICK_SIZE;
+    CDiskBuffer answer;
+    BYTE* a = m > 0 ? BeginAnswer(answer, 20 + TICK_SIZE * m, p) : NULL;
+    if (a == NULL)
+        return;
+    Write<long>(a, 16, m);
+    memcpy(a + 20, ticks.m_pData, TICK_SIZE * m);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::CompanionRecords(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!CountIsAtLeast(Read<short>(p, 16), 2, 16) || !HasBytes(nLength, 28, 8))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    const WORD wStart = Read<WORD>(p, 28);
+    const WORD wCount = Read<WORD>(p, 30);
+    DayEntry entry = {};
+    CDiskBuffer records;
+    if (!ReadDatedRecordRange(key, DATA_KIND_TREND_EXTRA, DAY_TYPE_TREND_EXTRA, Read<long>(p, 32), wStart, wCount,
+                              records, &entry, sizeof(entry)))
+        return;
+    const int r = records.m_nSize / 96;
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, 28 + 96 * r, p);
+    if (a == NULL)
+        return;
+    Write<WORD>(a, 16, wStart);
+    Write<WORD>(a, 18, wCount);
+    Write<long>(a, 20, entry.wCount);
+    Write<long>(a, 24, r);
+    memcpy(a + 28, records.m_pData, 96 * r);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::SortedReport(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!CountIsAtLeast(Read<short>(p, 16), 3, 24) || !HasBytes(nLength, 20, 10))
+        return;
+    const WORD wSelector = Read<WORD>(p, 20);
+    const int nFirst = std::max<int>(0, Read<short>(p, 22));
+    const int nPage = std::max<int>(1, Read<short>(p, 24));
+    const bool bDescending = p[26] != 0;
+    const int nColumn = Read<short>(p, 28);
+    StockKey tableKey = {};
+    tableKey.wMarketType = (WORD)(wSelector & 0xFFF0);
+    CHisDataBaseFile* pFile = HistoryBaseOf(tableKey);
+    if (pFile == NULL)
+        return;
+    int nStored = 0;
+    const KeyIndexEntry* pIndex = pFile->ReadWholeIndex(nStored);
+    if (pIndex == NULL || nStored <= 0)
+        return;
+
+    std::vector<const KeyIndexEntry*> selected;
+    std::vector<ReportWorkRecord> records;
+    {
+        CMarketTablesLock lock;
+        for (int i = 0; i < nStored && (int)selected.size() < 0x7FFF; i++)
+        {
+            if (!IsSelected(pIndex[i].key.wMarketType, wSelector))
+                continue;
+            ReportWorkRecord rec;
+            const StockEntry* pEntry = FindStockByKeyOrCurrent(&pIndex[i].key, FALSE);
+            MakeReportWorkRecord(rec, pEntry, nColumn, (const BYTE*)&pIndex[i].header, STORED_RECORD);
+            rec.key = pIndex[i].key;
+            selected.push_back(&pIndex[i]);
+            records.push_back(rec);
+        }
+    }
+    const int nSelected = (int)selected.size();
+    if (nFirst >= nSelected)
+        return;
+    const int nCount = std::min(nPage, nSelected - nFirst);
+
+    // Stocks without a value sort last either way.
+    const long lInvalid = bDescending ? LONG_MIN : LONG_MAX;
+    std::vector<long> values((size_t)nSelected, lInvalid);
+    if (!ComputeSortValues(nColumn, 0, nSelected, records.data(), values.data(), lInvalid))
+        std::fill(values.begin(), values.end(), lInvalid);
+    std::vector<short> order((size_t)nSelected);
+    for (int i = 0; i < nSelected; i++)
+        order[i] = (short)i;
+    if (bDescending)
+        SortIndexesDescending(0, nSelected - 1, order.data(), values.data());
+    else
+        SortIndexesAscending(0, nSelected - 1, order.data(), values.data());
+
+    // The entries of the page; the answer keeps the length of its fixed
+    // slots and grows when large bodies need more.
+    std::vector<BYTE> entries;
+    for (int nRank = nFirst; nRank < nFirst + nCount; nRank++)
+    {
+        const int i = order[nRank];
+        const StockKey& key = selected[i]->key;
+        const int nBody = std::min(GetRealTimeBodySize(key.wMarketType), STORED_RECORD - RECORD_BODY);
+        const size_t nAt = entries.size();
+        entries.resize(nAt + 8 + ENTRY_HEAD_SIZE + std::max(nBody, 0), 0);
+        memcpy(&entries[nAt], &key, 8);
+        if (values[nRank] == lInvalid)
+            continue;       // a key alone
+        memcpy(&entries[nAt + 8], (const BYTE*)&selected[i]->header + RECORD_ENTRY_HEAD, ENTRY_HEAD_SIZE);
+        memcpy(&entries[nAt + 8 + ENTRY_HEAD_SIZE], records[i].body, std::min(nBody, (int)REALTIME_PART));
+    }
+    const long long nSlots = 20 + (long long)REALTIME_SLOT * (nCount + 1);
+    const int nAnswer = (int)std::max<long long>(nSlots, 20 + (long long)entries.size());
+    CDiskBuffer answer;
+    BYTE* a = BeginAnswer(answer, nAnswer, p);
+    if (a == NULL)
+        return;
+    memcpy(a + 8, &selected[0]->key, 8);
+    Write<short>(a, 16, (short)nCount);
+    Write<short>(a, 18, 0);
+    memcpy(a + 20, entries.data(), entries.size());
+    disk.SendAnswer(a, answer.m_nSize);
+}

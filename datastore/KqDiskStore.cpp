@@ -1,0 +1,308 @@
+// CKqDisk::StoreAnswer: a received answer goes where the local request
+// service finds it again, so that serving the same request gives back the
+// same bytes.
+#include "datastore/KqDisk.h"
+#include <vector>
+#include "base/RunLog.h"
+#include "datastore/DataFiles.h"
+#include "datastore/DataPaths.h"
+#include "datastore/DatedAnswerFiles.h"
+#include "datastore/DayHistory.h"
+#include "datastore/DiskBuffer.h"
+#include "datastore/HisDataBaseFile.h"
+#include "datastore/MinuteItemLayout.h"
+#include "market/MarketTables.h"
+#include "market/PacketHead.h"
+#include "market/StockOfKey.h"
+
+namespace {
+
+enum
+{
+    INLINE_ENTRY_HEAD = 0,      // record offset 16
+    INLINE_BODY = 24,           // record offset 40
+    ENTRY_HEAD_SIZE = 24,
+    REALTIME_PART = 112,
+    TICK_SIZE = 24,
+    HEAD_TICKS = 18,
+    ITEM_SIZE = CHisDataBaseFile::MINUTE_RECORD_SIZE,
+};
+
+template <class T> T Read(const BYTE* p, int nOffset)
+{
+    T v;
+    memcpy(&v, p + nOffset, sizeof(T));
+    return v;
+}
+
+BOOL HasBytes(int nLength, long long nOffset, long long nSize)
+{
+    return nOffset >= 0 && nSize >= 0 && nOffset + nSize <= nLength;
+}
+
+CHisDataBaseFile* HistoryBaseOf(const StockKey& key)
+{
+    if (key.wMarketType == 0)
+        return NULL;
+    {
+        CMarketTablesLock lock;
+        if (FindMarketTable(MarketTypeOf(key.wMarketType)) == NULL)
+            return NULL;
+    }
+    CHisDataBaseFile* pFile = GetHisDataBaseFile(key.wMarketType);
+    if (pFile != NULL && !pFile->IsOpen())
+        pFile->OpenForMarket(key.wMarketType, FALSE);
+    return CKeyedRecordFile::IsReady(pFile) ? pFile : NULL;
+}
+
+// Entry head and real-time part of a security's stored record.
+void StoreRealTime(const StockKey& key, const BYTE* pEntryHead, const BYTE* pBody, int nBody)
+{
+    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    if (pFile == NULL)
+        return;
+    nBody = std::min(nBody, KEY_INLINE_SIZE - INLINE_BODY);
+    if (pBody != NULL && nBody > 0)
+        pFile->WriteKeyBytes(&key, pBody, INLINE_BODY, nBody);
+    if (pEntryHead != NULL)
+        pFile->WriteKeyBytes(&key, pEntryHead, INLINE_ENTRY_HEAD, ENTRY_HEAD_SIZE);
+}
+
+void StoreRealTimeList(const BYTE* p, int nLength)
+{
+    const short nCount = Read<short>(p, 16);
+    long long nOffset = 20;
+    for (int i = 0; i < nCount; i++)
+    {
+        if (!HasBytes(nLength, nOffset, 8 + ENTRY_HEAD_SIZE))
+            return;
+        const StockKey key = Read<StockKey>(p, (int)nOffset);
+        const int nBody = GetRealTimeBodySize(key.wMarketType);
+        if (nBody <= 0 || !HasBytes(nLength, nOffset + 8 + ENTRY_HEAD_SIZE, nBody))
+            return;     // the entries after it cannot be found
+        StoreRealTime(key, p + nOffset + 8, p + nOffset + 8 + ENTRY_HEAD_SIZE, nBody);
+        nOffset += 8 + ENTRY_HEAD_SIZE + nBody;
+    }
+}
+
+// The minute items of a trend answer over the stored block: stored fields
+// the answer does not carry stay, the used length becomes the answer's
+// item count so that no older item stays valid beyond it.
+void StoreMinuteItems(const BYTE* p, int nLength)
+{
+    const WORD wType = Read<WORD>(p, 0);
+    const MinuteItemLayout* pLayout = FindMinuteItemLayout(wType);
+    if (pLayout == NULL || !HasBytes(nLength, pLayout->nCountOffset, 2))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    const int n = Read<short>(p, pLayout->nCountOffset);
+    if (n < 1 || !HasBytes(nLength, pLayout->nFirstItem, (long long)pLayout->nStep * n))
+        return;
+    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    if (pFile == NULL)
+        return;
+    if (pLayout->nCountOffset == 96)
+        pFile->WriteKeyBytes(&key, p + 16, INLINE_BODY, 80);    // trend variants
+    const int nRoom = CHisDataBaseFile::GetBlockRoomOfMarket(key.wMarketType);
+    const int d = CHisDataBaseFile::MinuteCountOfLength(nRoom);
+    const int nKept = std::min(n, d);
+    CDiskBuffer stored;
+    int k = 0;
+    if (pFile->ReadKeyData(&key, &stored, NULL, 0) != NULL)
+        k = CHisDataBaseFile::MinuteCountOfLength(stored.m_nSize);
+    std::vector<BYTE> work((size_t)nRoom, 0);
+    if (stored.m_pData != NULL)
+        memcpy(work.data(), stored.m_pData, std::min(stored.m_nSize, (int)KEY_BLOCK_HEAD_SIZE));
+    for (int i = 0; i < nKept; i++)
+    {
+        BYTE* pItem = work.data() + KEY_BLOCK_HEAD_SIZE + ITEM_SIZE * i;
+        if (i < k)
+            memcpy(pItem, stored.m_pData + KEY_BLOCK_HEAD_SIZE + ITEM_SIZE * i, ITEM_SIZE);
+        const BYTE* pIn = p + pLayout->nFirstItem + pLayout->nStep * i;
+        for (int m = 0; m < pLayout->nPieces; m++)
+        {
+            memcpy(pItem + pLayout->pieces[m].nItemOffset, pIn, pLayout->pieces[m].nSize);
+            pIn += pLayout->pieces[m].nSize;
+        }
+    }
+    if (wType == 0x0301 || wType == 0x0302)
+    {
+        if (HasBytes(nLength, 44, REALTIME_PART))
+            StoreRealTime(key, p + 20, p + 44, std::min((int)REALTIME_PART, GetRealTimeBodySize(key.wMarketType)));
+    }
+    // The used length becomes the answer's count: no older item stays valid
+    // beyond it. A first block reserves the day's room at once.
+    pFile->WriteKeyData(&key, work.data(), CHisDataBaseFile::LengthOfMinuteCount(nKept), nRoom);
+}
+
+void StoreRecentTicks(const BYTE* p, int nLength)
+{
+    if (!HasBytes(nLength, 16, 4))
+        return;
+    const long c = Read<long>(p, 16);
+    if (c < 1 || !HasBytes(nLength, 20, (long long)TICK_SIZE * c))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    if (pFile == NULL)
+        return;
+    BYTE head[KEY_BLOCK_HEAD_SIZE] = {};
+    const int nTicks = (int)std::min<long>(c, HEAD_TICKS);
+    memcpy(head, p + 20 + TICK_SIZE * (c - nTicks), TICK_SIZE * nTicks);
+    pFile->WriteKeyData(&key, head, KEY_BLOCK_HEAD_SIZE, CHisDataBaseFile::GetBlockRoomOfMarket(key.wMarketType));
+}
+
+void StoreAnswerFile(const BYTE* p, int nLength)
+{
+    const short nRows = Read<short>(p, 18);
+    const WORD wMask = Read<WORD>(p, 16);
+    if (nRows <= 0 || (short)wMask <= 0 || !HasBytes(nLength, 22, 2))
+        return;
+    int nBits = 0;
+    for (int i = 0; i < 16; i++)
+        nBits += (wMask >> i) & 1;
+    const long long nBody = (long long)nRows * nBits * 16;
+    if (!HasBytes(nLength, 24, nBody))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    const CString strPath = GetStoredAnswerFilePath(MarketTypeOf(key.wMarketType), Read<WORD>(p, 22));
+    // The stored file is replaced whole or not at all.
+    if (!WriteFileSafely(strPath, p, (int)(24 + nBody)))
+        WriteRunLog(FormatErrorReport("RiZiraDir", "KqDiskWriteData", 489, "打开81文件失败"));
+}
+
+void StoreFinance(const BYTE* p, int nLength)
+{
+    const short nCount = Read<short>(p, 16);
+    if (nCount < 0 || !HasBytes(nLength, 20, 160LL * nCount))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, DATA_KIND_FINANCE, DATA_PATH_ORDINARY, "", NULL);
+    if (strPath.IsEmpty())
+        return;
+    WriteFileSafely(strPath, p + 20, 160 * nCount);
+}
+
+void StoreDatedTrend(const BYTE* p, int nLength)
+{
+    if (!HasBytes(nLength, 16, 124))
+        return;
+    const int n = Read<WORD>(p, 136);
+    if (n < 1 || !HasBytes(nLength, 140, 20LL * n))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    WriteDatedRecords(key, DATA_KIND_TREND, DAY_TYPE_TREND, Read<long>(p, 16), p + 140, n, p + 16, 124);
+}
+
+void StoreDayTicks(const BYTE* p, int nLength)
+{
+    const WORD wType = Read<WORD>(p, 0);
+    const StockKey key = Read<StockKey>(p, 8);
+    long m;
+    int nFirst;
+    if (wType == 0x0305)
+    {
+        if (!HasBytes(nLength, 40, REALTIME_PART) || !HasBytes(nLength, 152, 4))
+            return;
+        StoreRealTime(key, p + 16, p + 40, std::min((int)REALTIME_PART, GetRealTimeBodySize(key.wMarketType)));
+        m = Read<short>(p, 152);
+        nFirst = 156;
+    }
+    else
+    {
+        if (!HasBytes(nLength, 16, 4))
+            return;
+        m = Read<long>(p, 16);
+        nFirst = 20;
+    }
+    if (m < 1 || m > 0xFFFF || !HasBytes(nLength, nFirst, (long long)TICK_SIZE * m))
+        return;
+    WriteDatedRecords(key, DATA_KIND_TICKS, DAY_TYPE_TICKS, GetMarketTradingDate(key), p + nFirst, (int)m, NULL, 0);
+}
+
+// 0x0602: a day of 96-byte companion records; today's day is not replaced
+// by fewer records than it holds.
+void StoreCompanionRecords(const BYTE* p, int nLength)
+{
+    if (!HasBytes(nLength, 20, 8))
+        return;
+    const StockKey key = Read<StockKey>(p, 8);
+    const long lToday = GetMarketTradingDate(key);
+    long lDate = Read<long>(p, 20);
+    if (lDate == 0)
+        lDate = lToday;
+    const long r = Read<long>(p, 24);
+    if (r < 1 || r > 0xFFFF || !HasBytes(nLength, 28, 96LL * r))
+        return;
+    if (lDate == lToday)
+    {
+        DayEntry entry = {};
+        CDiskBuffer held;
+        if (ReadDatedRecords(key, DATA_KIND_TREND_EXTRA, DAY_TYPE_TREND_EXTRA, lDate, held, &entry, sizeof(entry)) &&
+            entry.wCount > r)
+            return;
+    }
+    WriteDatedRecords(key, DATA_KIND_TREND_EXTRA, DAY_TYPE_TREND_EXTRA, lDate, p + 28, (int)r, NULL, 0);
+}
+
+} // namespace
+
+void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
+{
+    if (pAnswer == NULL || nLength < (int)sizeof(PacketHead))
+    {
+        WriteRunLog("实时数据保存:数据头错误");
+        return;
+    }
+    const BYTE* p = (const BYTE*)pAnswer;
+    const StockKey key = Read<StockKey>(p, 8);
+    const WORD wType = Read<WORD>(p, 0);
+    if (wType != 0x0201 && wType != 0x0203)
+    {
+        // Answers of one security name it in their header.
+        CMarketTablesLock lock;
+        if (key.wMarketType == 0 || FindStockByKeyOrCurrent(&key, FALSE) == NULL)
+            return;
+    }
+    switch (wType)
+    {
+    case 0x0201:
+    case 0x0203:
+        StoreRealTimeList(p, nLength);
+        break;
+    case 0x0205:
+        StoreAnswerFile(p, nLength);
+        break;
+    case 0x0301:
+    case 0x0302:
+    case 0x0303:
+    case 0x060B:
+    case 0x0702:
+    case 0x0703:
+    case 0x0704:
+    case 0x0705:
+    case 0x0706:
+        StoreMinuteItems(p, nLength);
+        break;
+    case 0x0603:
+        StoreRecentTicks(p, nLength);
+        break;
+    case 0x0602:
+        StoreCompanionRecords(p, nLength);
+        break;
+    case 0x0304:
+    case 0x0309:
+        StoreDatedTrend(p, nLength);
+        break;
+    case 0x0305:
+    case 0x0601:
+        StoreDayTicks(p, nLength);
+        break;
+    case 0x0802:
+        StoreFinance(p, nLength);
+        break;
+    default:
+        break;
+    }
+}

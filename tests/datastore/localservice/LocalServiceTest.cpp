@@ -1,0 +1,517 @@
+// The local request service behind the local link: answers stored through
+// 0x0C11 wrappers come back through 0x0C12 requests, the dispatch filter and
+// the composite checks, the K-line and information readers.
+#include "datastore/LocalServiceFixture.h"
+#include "datastore/BarFile.h"
+#include "datastore/KLineRecord.h"
+#include "datastore/AfterHoursData.h"
+#include "base/ServerFlags.h"
+
+class LocalServiceTest : public LocalServiceFixture
+{
+};
+
+
+TEST_F(LocalServiceTest, StoredAnswersComeBackThroughRequests)
+{
+    const StockKey a = m_keys[0], b = m_keys[1];
+    struct Case
+    {
+        const char* pszName;
+        Bytes stored;       // the answer handed to the link (empty: none)
+        Bytes request;
+        Bytes expected;     // empty: no answer
+    };
+    std::vector<Case> cases;
+
+    {   // real-time list of two securities
+        Bytes stored = Packet(0x0201, StockKey(), 2, 20);
+        Append(stored, RealTimeEntry(a, 1));
+        Append(stored, RealTimeEntry(b, 2));
+        Bytes request = Packet(0x0201, StockKey(), 2, 36);
+        Put(request, 20, a);
+        Put(request, 28, b);
+        Bytes expected(request.begin(), request.begin() + 16);
+        Append(expected, Bytes(20 + 296 * 3 - 16, 0));
+        memcpy(&expected[16], &stored[16], stored.size() - 16);
+        cases.push_back({"real-time", stored, request, expected});
+    }
+    {   // 25 ticks: the last 18 are kept and served
+        Bytes stored = Packet(0x0603, a, 0, 20);
+        Put<long>(stored, 16, 25);
+        Append(stored, Pattern(25 * 24, 3));
+        Bytes request = Packet(0x0603, a, 0, 30);
+        Put<WORD>(request, 28, 40);
+        Bytes expected(request.begin(), request.begin() + 16);
+        Put<long>(expected, 16, 18);
+        expected.insert(expected.end(), stored.begin() + 20 + 7 * 24, stored.end());
+        cases.push_back({"ticks", stored, request, expected});
+    }
+    {   // trend of today: entry head, real-time part, 10 items
+        Bytes stored = Packet(0x0301, b, 10, 20);
+        Append(stored, Pattern(24 + 112 + 80, 5));
+        Bytes request = Packet(0x0301, b, 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"trend today", stored, request, expected});
+    }
+    {   // trend variant: the first 80 bytes of the body, 5 items of 16
+        Bytes stored = Packet(0x0706, b, 0, 16);
+        Append(stored, Pattern(80, 21));
+        Put<short>(stored, 96, 5);
+        Put<short>(stored, 98, 0);
+        Append(stored, Pattern(5 * 16, 23));
+        Bytes request = Packet(0x0706, b, 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"trend variant", stored, request, expected});
+    }
+    {   // field 5 of 4 items
+        Bytes stored = Packet(0x060B, a, 4, 20);
+        Append(stored, Pattern(16, 31));
+        Bytes request = Packet(0x060B, a, 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"field 5", stored, request, expected});
+    }
+    {   // dated trend: the 124-byte day head and 6 items of 20, filed by date
+        Bytes stored = Packet(0x0304, a, 0, 16);
+        Append(stored, Pattern(124, 41));
+        Put<long>(stored, 16, 20240110);
+        Put<WORD>(stored, 136, 6);
+        Append(stored, Pattern(6 * 20, 43));
+        Bytes request = Packet(0x0304, a, 0, 32);
+        Put<long>(request, 28, 20240110);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"dated trend", stored, request, expected});
+        Bytes otherDay = request;
+        Put<long>(otherDay, 28, 20240111);
+        cases.push_back({"dated trend of another day", Bytes(), otherDay, Bytes()});
+    }
+    {   // the ticks of the day
+        Bytes stored = Packet(0x0601, b, 0, 20);
+        Put<long>(stored, 16, 30);
+        Append(stored, Pattern(30 * 24, 47));
+        Bytes request = Packet(0x0601, b, 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"ticks of the day", stored, request, expected});
+    }
+    {   // the ticks of the day with the entry head and the real-time part
+        Bytes stored = Packet(0x0305, m_keys[2], 0, 16);
+        Append(stored, Pattern(24 + 112, 51));
+        Put<long>(stored, 152, 4);
+        Append(stored, Pattern(4 * 24, 53));
+        Bytes request = Packet(0x0305, m_keys[2], 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"ticks with quote", stored, request, expected});
+    }
+    {   // always answered with the request's head and zeros
+        Bytes request = Packet(0x0606, a, 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.resize(68, 0);
+        cases.push_back({"empty ticks", Bytes(), request, expected});
+    }
+    {   // the 81 file: 24 bytes and 61 rows of one field, 1000 bytes
+        Bytes stored = Packet(0x0205, a, 0, 24);
+        Put<WORD>(stored, 16, 1);
+        Put<short>(stored, 18, 61);
+        Put<WORD>(stored, 22, 81);
+        Append(stored, Pattern(61 * 16, 9));
+        Bytes request = Packet(0x0205, StockKey(), 0, 28);
+        Put<WORD>(request, 20, MARKET);
+        Put<short>(request, 22, 1);
+        Put<short>(request, 24, 1);
+        Put<WORD>(request, 26, 81);
+        Bytes expected = stored;
+        memcpy(expected.data(), request.data(), 16);
+        cases.push_back({"81 file", stored, request, expected});
+    }
+    {   // finance records
+        Bytes stored = Packet(0x0802, a, 2, 20);
+        Append(stored, Pattern(320, 11));
+        Bytes request = Packet(0x0802, a, 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"finance", stored, request, expected});
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_events.clear();
+        if (!c.stored.empty())
+            EXPECT_EQ(Store(c.stored), 0);  // storing answers nothing
+        EXPECT_TRUE(g_events.empty());
+        EXPECT_EQ(Serve(c.request), 1);
+        std::vector<Bytes> answers = Answers();
+        if (c.expected.empty())
+        {
+            EXPECT_TRUE(answers.empty());
+            continue;
+        }
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].size(), c.expected.size());
+        EXPECT_TRUE(answers[0] == c.expected);
+    }
+}
+
+TEST_F(LocalServiceTest, The81FileOfAnIllegalLengthIsRefused)
+{
+    const CString strPath = GetStoredAnswerFilePath(MARKET, 82);
+    Bytes request = Packet(0x0205, StockKey(), 0, 28);
+    Put<WORD>(request, 20, MARKET);
+    Put<short>(request, 22, 1);
+    Put<short>(request, 24, 1);
+    Put<WORD>(request, 26, 82);
+    // 8 bytes would leave the answer without its header.
+    for (size_t nLength : {1024u, 0u, 8u, 1000u})
+    {
+        SCOPED_TRACE(nLength);
+        g_events.clear();
+        DataTestFolder::WriteBytes((LPCSTR)strPath, Pattern(nLength, 1).data(), nLength);
+        Serve(request);
+        EXPECT_EQ(Answers().size(), nLength == 1000u ? 1u : 0u);
+    }
+}
+
+TEST_F(LocalServiceTest, AShorterTrendLeavesNoStaleItems)
+{
+    const StockKey a = m_keys[0];
+    Bytes longer = Packet(0x0301, a, 240, 156);
+    Append(longer, Pattern(240 * 8, 1));
+    Store(longer);
+    Bytes fields34 = Packet(0x0303, a, 240, 20);
+    Append(fields34, Pattern(240 * 8, 50));
+    Store(fields34);
+    Bytes shorter = Packet(0x0301, a, 10, 156);
+    Append(shorter, Pattern(10 * 8, 99));
+    Store(shorter);
+
+    Serve(Packet(0x0301, a, 0, 20));
+    Serve(Packet(0x0303, a, 0, 20));
+    std::vector<Bytes> answers = Answers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].size(), 156u + 80u);
+    EXPECT_EQ(Get<short>(answers[0], 16), 10);
+    EXPECT_TRUE(Bytes(answers[0].begin() + 156, answers[0].end()) == Bytes(shorter.begin() + 156, shorter.end()));
+    // fields 3 and 4 of the first ten items are those stored before
+    ASSERT_EQ(answers[1].size(), 20u + 80u);
+    EXPECT_TRUE(Bytes(answers[1].begin() + 20, answers[1].end()) ==
+                Bytes(fields34.begin() + 20, fields34.begin() + 100));
+}
+
+TEST_F(LocalServiceTest, RealTimeListSkipsSecuritiesWithoutData)
+{
+    Bytes stored = Packet(0x0201, StockKey(), 2, 20);
+    Append(stored, RealTimeEntry(m_keys[0], 1));
+    Append(stored, RealTimeEntry(m_keys[2], 2));
+    Store(stored);
+    Bytes request = Packet(0x0201, StockKey(), 3, 44);
+    Put(request, 20, m_keys[0]);
+    Put(request, 28, MakeKey(MARKET | 1, "699999"));   // not in the market
+    Put(request, 36, m_keys[2]);
+    Serve(request);
+    std::vector<Bytes> answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].size(), 20u + 296u * 4u);
+    EXPECT_EQ(memcmp(&answers[0][20], &stored[20], 2 * 144), 0);
+}
+
+TEST_F(LocalServiceTest, DispatchFilterAndLengthChecks)
+{
+    CKqDisk* pDisk = m_link.FindDisk(m_lHandle);
+    ASSERT_TRUE(pDisk != NULL);
+    Bytes trend = Packet(0x0301, m_keys[0], 0, 20);
+    Bytes stored = Packet(0x0301, m_keys[0], 3, 156);
+    Append(stored, Pattern(24, 1));
+    Store(stored);
+
+    // Service option 0: trend requests are not served, 0x0A08 passes and
+    // gets nothing, family 5 is served.
+    EXPECT_EQ(Serve(trend, 0), 1);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(pDisk->DispatchRequest(Packet(0x0A08, StockKey(), 0, 20).data(), 20, FALSE), 0);
+    EXPECT_TRUE(g_events.empty());
+    CreateDirectoryA(GetSysPath(SYSPATH_INFODATA) + "UsrDefInfo", NULL);
+    const std::string strInfo = std::string(GetSysPath(SYSPATH_INFODATA)) + "UsrDefInfo\\local-test.txt";
+    DataTestFolder::WriteText(strInfo, "local text");
+    Bytes info = Packet(0x0504, StockKey(), -400, 420);
+    strcpy((char*)&info[228], "some\\folder\\local:test.txt");
+    strcpy((char*)&info[164], "title");
+    EXPECT_EQ(Serve(info, 0), 1);
+    DeleteFileA(strInfo.c_str());
+    RemoveDirectoryA(GetSysPath(SYSPATH_INFODATA) + "UsrDefInfo");
+    std::vector<Bytes> answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].size(), 10u + 422u);
+    EXPECT_EQ(Get<long>(answers[0], 416), 10);
+    EXPECT_EQ(memcmp(&answers[0][420], "local text", 10), 0);
+    EXPECT_STREQ((const char*)&answers[0][160], "title");
+    g_events.clear();
+    EXPECT_EQ(Serve(trend, 1), 1);
+    EXPECT_EQ(Answers().size(), 1u);
+
+    // The index snapshot: its own head, two slots, none filled while the
+    // exchange indexes are not in the tables.
+    g_events.clear();
+    EXPECT_EQ(Serve(Packet(0x0101, StockKey(), 0, 20), 1), 1);
+    answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0] == [] {
+        Bytes b(84, 0);
+        Put<WORD>(b, 0, 0x0A02);
+        Put<short>(b, 16, 2);
+        return b;
+    }());
+
+    // Length rules: count 2 needs 36 bytes; a negative count 28.
+    Bytes two = Packet(0x0201, StockKey(), 2, 35);
+    EXPECT_EQ(pDisk->DispatchRequest(two.data(), 35, TRUE), -2);
+    Bytes negative = Packet(0x0301, m_keys[0], -8, 27);
+    EXPECT_EQ(pDisk->DispatchRequest(negative.data(), 27, TRUE), -2);
+    negative.resize(28);
+    EXPECT_EQ(pDisk->DispatchRequest(negative.data(), 28, TRUE), 0);
+}
+
+TEST_F(LocalServiceTest, CompositesAreServedWholeOrNotAtAll)
+{
+    Bytes stored = Packet(0x0301, m_keys[0], 3, 156);
+    Append(stored, Pattern(24, 1));
+    Store(stored);
+    const Bytes part = Packet(0x0301, m_keys[0], 0, 20);
+    auto composite = [&](short nParts, WORD wClaimed) {
+        Bytes c(18, 0);
+        Put<WORD>(c, 0, PACKET_COMPOSITE);
+        Put<short>(c, 16, nParts);
+        for (int i = 0; i < nParts; i++)
+            Put<WORD>(c, 18 + 2 * i, i + 1 == nParts ? wClaimed : (WORD)part.size());
+        for (int i = 0; i < nParts; i++)
+            Append(c, part);
+        return c;
+    };
+    CKqDisk* pDisk = m_link.FindDisk(m_lHandle);
+    Bytes good = composite(3, 20);
+    EXPECT_EQ(pDisk->ServeRequest(good.data(), (int)good.size(), TRUE), 1);
+    EXPECT_EQ(Answers().size(), 3u);
+
+    g_events.clear();
+    Bytes over = composite(3, 21);     // claims one byte more than was sent
+    EXPECT_EQ(pDisk->ServeRequest(over.data(), (int)over.size(), TRUE), 0);
+    EXPECT_TRUE(g_events.empty());
+    Bytes hostile = composite(2, 0xFFFF);
+    EXPECT_EQ(pDisk->ServeRequest(hostile.data(), (int)hostile.size(), TRUE), 0);
+    Bytes table(18, 0);                 // 1000 parts, no length table sent
+    Put<WORD>(table, 0, PACKET_COMPOSITE);
+    Put<short>(table, 16, 1000);
+    EXPECT_EQ(pDisk->ServeRequest(table.data(), (int)table.size(), TRUE), 0);
+    Bytes none = composite(0, 0);
+    EXPECT_EQ(pDisk->ServeRequest(none.data(), (int)none.size(), TRUE), 1);
+    EXPECT_TRUE(g_events.empty());
+    // Over the local link a refused composite reports the general error.
+    EXPECT_EQ(Serve(over), 0);
+    char szError[64];
+    m_link.GetLastError(szError, sizeof(szError));
+    EXPECT_STREQ(szError, "一般性错误");
+}
+
+TEST_F(LocalServiceTest, KLineRequestOverAThousandBars)
+{
+    std::vector<KLineRecord> bars(1000);
+    for (int i = 0; i < 1000; i++)
+    {
+        bars[i] = KLineRecord();
+        bars[i].dwTime = 20000101 + i;
+        bars[i].lOpen = i;
+        bars[i].lClose = i + 1;
+        bars[i].lHigh = i + 2;
+        bars[i].lLow = i > 0 ? i - 1 : 0;
+        bars[i].dwVolume = 100 + i;
+        bars[i].lValue = 7;
+    }
+    PeriodRequest period = {};
+    period.wMultiplier = 1;
+    period.wPeriodCode = PERIOD_CODE_DAY;
+    period.key = m_keys[1];
+    CString strPath;
+    GetLocalDataFilePath(strPath, &m_keys[1], PERIOD_CODE_DAY, DATA_PATH_ORDINARY, "", &period);
+    DataTestFolder::WriteBytes((LPCSTR)strPath, bars.data(), bars.size() * sizeof(KLineRecord));
+
+    for (WORD wHeight : {120, 400})
+    {
+        SCOPED_TRACE(wHeight);
+        g_events.clear();
+        period.wWanted = wHeight;
+        Bytes request = Packet(0x0401, StockKey(), 3, 44);
+        Put(request, 20, period);
+        Serve(request);
+        std::vector<Bytes> answers = Answers();
+        ASSERT_EQ(answers.size(), 1u);
+        ASSERT_EQ(answers[0].size(), 20u + 32u * 1000u);
+        EXPECT_EQ(Get<WORD>(answers[0], 0), 0x0402);
+        EXPECT_EQ(Get<long>(answers[0], 16), 1000);
+        for (int i : {0, 999})
+            EXPECT_EQ(memcmp(&answers[0][20 + 32 * i], &bars[i], 32), 0);
+    }
+    // Bars already held: only the first page is served locally.
+    g_events.clear();
+    period.wHeld = 1;
+    Bytes request = Packet(0x0402, StockKey(), 3, 44);
+    Put(request, 20, period);
+    Serve(request);
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(LocalServiceTest, SavedBarsAreServedAndOnlyKeptPeriodsSaved)
+{
+    std::vector<KLineRecord> bars(5);
+    for (int i = 0; i < 5; i++)
+    {
+        bars[i] = KLineRecord();
+        bars[i].dwTime = 20240101 + i;
+        bars[i].lClose = 100 + i;
+    }
+    PeriodRequest week = {};
+    week.wMultiplier = 7;
+    week.wPeriodCode = PERIOD_CODE_DAY;
+    week.key = m_keys[2];
+    const WORD wFlags = g_wServerFlags;
+    g_wServerFlags &= ~SERVER_FLAG_PERIOD_MULTIPLES;
+    EXPECT_EQ(SaveAfterHoursData(&week, bars.data(), 5), 1);
+    CString strPath;
+    GetLocalDataFilePath(strPath, &m_keys[2], PERIOD_CODE_DAY, DATA_PATH_ORDINARY, "", &week);
+    EXPECT_NE(strPath.Find("\\week\\"), -1);
+    EXPECT_EQ(strPath.Right(5), ".week");
+    EXPECT_EQ(GetFileLength(strPath), 5u * 40u);
+    EXPECT_EQ(SaveAfterHoursData(&week, bars.data(), 0), 0);
+    EXPECT_EQ(SaveAfterHoursData(NULL, bars.data(), 5), 0);
+    PeriodRequest other = week;
+    other.wPeriodCode = 0x0020;
+    EXPECT_EQ(SaveAfterHoursData(&other, bars.data(), 5), 0);
+
+    g_wServerFlags |= SERVER_FLAG_PERIOD_MULTIPLES;
+    PeriodRequest two = week;
+    two.wMultiplier = 2;
+    EXPECT_EQ(SaveAfterHoursData(&two, bars.data(), 5), 0);
+    // A K-line request for a multiplier the local files do not keep.
+    two.wWanted = 10;
+    Bytes request = Packet(0x0402, StockKey(), 3, 44);
+    Put(request, 20, two);
+    Serve(request);
+    EXPECT_TRUE(g_events.empty());
+    // The saved week bars come back.
+    week.wWanted = 10;
+    Put(request, 20, week);
+    Serve(request);
+    g_wServerFlags = wFlags;
+    std::vector<Bytes> answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(Get<long>(answers[0], 16), 5);
+    EXPECT_EQ(memcmp(&answers[0][20 + 32 * 4], &bars[4], 32), 0);
+}
+
+TEST_F(LocalServiceTest, TodaysCompanionRecordsAreNotReplacedByFewer)
+{
+    const StockKey a = m_keys[0];
+    auto answer = [&](int nRecords, int nSeed) {
+        Bytes b = Packet(0x0602, a, 0, 28);
+        Put<WORD>(b, 16, 0);
+        Put<WORD>(b, 18, (WORD)nRecords);
+        Put<long>(b, 20, 0);                // today
+        Put<long>(b, 24, nRecords);
+        Append(b, Pattern(96 * nRecords, nSeed));
+        return b;
+    };
+    const Bytes seven = answer(7, 1);
+    Store(seven);
+    Store(answer(5, 2));
+    Bytes request = Packet(0x0602, a, 0, 36);
+    Put<WORD>(request, 28, 0);
+    Put<WORD>(request, 30, 100);
+    Put<long>(request, 32, 20240115);
+    Serve(request);
+    std::vector<Bytes> answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].size(), 28u + 96u * 7u);
+    EXPECT_EQ(Get<long>(answers[0], 20), 7);
+    EXPECT_EQ(Get<long>(answers[0], 24), 7);
+    EXPECT_EQ(memcmp(&answers[0][28], &seven[28], 96 * 7), 0);
+
+    // The ticks of a date: the whole day, or the last ones.
+    Bytes ticks = Packet(0x0601, a, 0, 20);
+    Put<long>(ticks, 16, 10);
+    Append(ticks, Pattern(240, 9));
+    Store(ticks);
+    for (WORD wStart : {(WORD)0xFFFF, (WORD)0})
+    {
+        SCOPED_TRACE(wStart);
+        g_events.clear();
+        Bytes dated = Packet(0x0604, a, 0, 36);
+        Put<WORD>(dated, 28, wStart);
+        Put<WORD>(dated, 30, 4);
+        Serve(dated);
+        answers = Answers();
+        ASSERT_EQ(answers.size(), 1u);
+        const int m = wStart == 0xFFFF ? 10 : 4;
+        ASSERT_EQ(Get<long>(answers[0], 16), m);
+        EXPECT_EQ(memcmp(&answers[0][20], &ticks[20 + 24 * (10 - m)], 24 * m), 0);
+    }
+}
+
+TEST_F(LocalServiceTest, HistoryBasesAreMadeAgainForEveryMarket)
+{
+    const CString strPath = CHisDataBaseFile::GetPathOfMarket(MARKET);
+    CloseHisDataBaseFiles();
+    ASSERT_TRUE(DeleteFileA(strPath));
+    Bytes request = Packet(0x0301, m_keys[0], 0, 20);
+    EXPECT_GE(SaveAllMarketStockFiles(), 1);
+    EXPECT_TRUE(DataTestFolder::Exists((LPCSTR)strPath));
+    Bytes stored = Packet(0x0301, m_keys[0], 1, 156);
+    Append(stored, Pattern(8, 3));
+    Store(stored);
+    Serve(request);
+    EXPECT_EQ(Answers().size(), 1u);
+}
+
+TEST_F(LocalServiceTest, SortedReportPagesOfAMarket)
+{
+    Bytes stored = Packet(0x0201, StockKey(), 3, 20);
+    const long prices[] = {5, 9, 7};
+    for (int i = 0; i < 3; i++)
+    {
+        Bytes entry = RealTimeEntry(m_keys[i], 10 * i);
+        Put<long>(entry, 32, prices[i]);    // body int 0
+        Append(stored, entry);
+    }
+    Store(stored);
+    auto request = [](int nFirst, int nPage, bool bDescending) {
+        Bytes b = Packet(0x0203, StockKey(), 0, 30);
+        Put<WORD>(b, 20, (WORD)(MARKET | 1));
+        Put<short>(b, 22, (short)nFirst);
+        Put<short>(b, 24, (short)nPage);
+        Put<BYTE>(b, 26, bDescending ? 1 : 0);
+        Put<short>(b, 28, 10048);
+        return b;
+    };
+    Serve(request(0, 2, true));
+    std::vector<Bytes> answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].size(), 20u + 296u * 3u);
+    EXPECT_EQ(Get<short>(answers[0], 16), 2);
+    EXPECT_TRUE(Get<StockKey>(answers[0], 8) == m_keys[0]);
+    EXPECT_EQ(memcmp(&answers[0][20], &stored[20 + 144], 144), 0);
+    EXPECT_EQ(memcmp(&answers[0][20 + 144], &stored[20 + 288], 144), 0);
+
+    g_events.clear();
+    Serve(request(1, 5, false));            // cut to the two after the first
+    answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(Get<short>(answers[0], 16), 2);
+    EXPECT_TRUE(Get<StockKey>(answers[0], 20) == m_keys[2]);
+    EXPECT_TRUE(Get<StockKey>(answers[0], 20 + 144) == m_keys[1]);
+
+    g_events.clear();
+    Serve(request(3, 1, true));             // beyond the last stock
+    EXPECT_TRUE(g_events.empty());
+}
