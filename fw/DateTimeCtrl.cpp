@@ -1,5 +1,6 @@
 // CDateTimeCtrl: times and limits as SYSTEMTIME, CTime and COleDateTime.
 #include "fw/DateTimeCtrl.h"
+#include "fw/DateRangeMessages.h"
 #include "fw/CommCtrlInit.h"
 #include "fw/Font.h"
 #include "fw/MonthCalCtrl.h"
@@ -30,60 +31,22 @@ CFont* CDateTimeCtrl::GetMonthCalFont() const
 
 BOOL CDateTimeCtrl::SetRange(const COleDateTime* pMinRange, const COleDateTime* pMaxRange)
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    WPARAM wFlags = 0;
-    if (pMinRange != NULL && pMinRange->GetStatus() == COleDateTime::valid &&
-        pMinRange->GetAsSystemTime(sysTimes[0]))
-        wFlags |= GDTR_MIN;
-    if (pMaxRange != NULL && pMaxRange->GetStatus() == COleDateTime::valid &&
-        pMaxRange->GetAsSystemTime(sysTimes[1]))
-        wFlags |= GDTR_MAX;
-    return (BOOL)::SendMessage(m_hWnd, DTM_SETRANGE, wFlags, (LPARAM)sysTimes);
+    return fwdetail::SendSetDateRange(m_hWnd, DTM_SETRANGE, pMinRange, pMaxRange);
 }
 
 DWORD CDateTimeCtrl::GetRange(COleDateTime* pMinRange, COleDateTime* pMaxRange) const
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    DWORD dwResult = (DWORD)::SendMessage(m_hWnd, DTM_GETRANGE, 0, (LPARAM)sysTimes);
-    if (pMinRange != NULL) {
-        if (dwResult & GDTR_MIN)
-            *pMinRange = COleDateTime(sysTimes[0]);
-        else
-            pMinRange->SetStatus(COleDateTime::null);
-    }
-    if (pMaxRange != NULL) {
-        if (dwResult & GDTR_MAX)
-            *pMaxRange = COleDateTime(sysTimes[1]);
-        else
-            pMaxRange->SetStatus(COleDateTime::null);
-    }
-    return dwResult;
+    return fwdetail::SendGetDateRange(m_hWnd, DTM_GETRANGE, pMinRange, pMaxRange);
 }
 
 BOOL CDateTimeCtrl::SetRange(const CTime* pMinRange, const CTime* pMaxRange)
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    WPARAM wFlags = 0;
-    if (pMinRange != NULL && pMinRange->GetAsSystemTime(sysTimes[0]))
-        wFlags |= GDTR_MIN;
-    if (pMaxRange != NULL && pMaxRange->GetAsSystemTime(sysTimes[1]))
-        wFlags |= GDTR_MAX;
-    return (BOOL)::SendMessage(m_hWnd, DTM_SETRANGE, wFlags, (LPARAM)sysTimes);
+    return fwdetail::SendSetDateRange(m_hWnd, DTM_SETRANGE, pMinRange, pMaxRange);
 }
 
 DWORD CDateTimeCtrl::GetRange(CTime* pMinRange, CTime* pMaxRange) const
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    DWORD dwResult = (DWORD)::SendMessage(m_hWnd, DTM_GETRANGE, 0, (LPARAM)sysTimes);
-    if (pMinRange != NULL)
-        *pMinRange = (dwResult & GDTR_MIN) ? CTime(sysTimes[0]) : CTime();
-    if (pMaxRange != NULL)
-        *pMaxRange = (dwResult & GDTR_MAX) ? CTime(sysTimes[1]) : CTime();
-    return dwResult;
+    return fwdetail::SendGetDateRange(m_hWnd, DTM_GETRANGE, pMinRange, pMaxRange);
 }
 
 BOOL CDateTimeCtrl::GetTime(COleDateTime& timeDest) const

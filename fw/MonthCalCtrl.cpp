@@ -1,5 +1,6 @@
 // CMonthCalCtrl: creation, days and limits in the framework's time types.
 #include "fw/MonthCalCtrl.h"
+#include "fw/DateRangeMessages.h"
 #include "fw/CommCtrlInit.h"
 
 IMPLEMENT_DYNAMIC(CMonthCalCtrl, CWnd)
@@ -132,58 +133,20 @@ BOOL CMonthCalCtrl::SetCurSel(const CTime& refDateTime)
 
 BOOL CMonthCalCtrl::SetRange(const COleDateTime* pMinRange, const COleDateTime* pMaxRange)
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    WPARAM wFlags = 0;
-    if (pMinRange != NULL && pMinRange->GetStatus() == COleDateTime::valid &&
-        pMinRange->GetAsSystemTime(sysTimes[0]))
-        wFlags |= GDTR_MIN;
-    if (pMaxRange != NULL && pMaxRange->GetStatus() == COleDateTime::valid &&
-        pMaxRange->GetAsSystemTime(sysTimes[1]))
-        wFlags |= GDTR_MAX;
-    return (BOOL)::SendMessage(m_hWnd, MCM_SETRANGE, wFlags, (LPARAM)sysTimes);
+    return fwdetail::SendSetDateRange(m_hWnd, MCM_SETRANGE, pMinRange, pMaxRange);
 }
 
 DWORD CMonthCalCtrl::GetRange(COleDateTime* pMinRange, COleDateTime* pMaxRange) const
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    DWORD dwResult = (DWORD)::SendMessage(m_hWnd, MCM_GETRANGE, 0, (LPARAM)sysTimes);
-    if (pMinRange != NULL) {
-        if (dwResult & GDTR_MIN)
-            *pMinRange = COleDateTime(sysTimes[0]);
-        else
-            pMinRange->SetStatus(COleDateTime::null);
-    }
-    if (pMaxRange != NULL) {
-        if (dwResult & GDTR_MAX)
-            *pMaxRange = COleDateTime(sysTimes[1]);
-        else
-            pMaxRange->SetStatus(COleDateTime::null);
-    }
-    return dwResult;
+    return fwdetail::SendGetDateRange(m_hWnd, MCM_GETRANGE, pMinRange, pMaxRange);
 }
 
 BOOL CMonthCalCtrl::SetRange(const CTime* pMinRange, const CTime* pMaxRange)
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    WPARAM wFlags = 0;
-    if (pMinRange != NULL && pMinRange->GetAsSystemTime(sysTimes[0]))
-        wFlags |= GDTR_MIN;
-    if (pMaxRange != NULL && pMaxRange->GetAsSystemTime(sysTimes[1]))
-        wFlags |= GDTR_MAX;
-    return (BOOL)::SendMessage(m_hWnd, MCM_SETRANGE, wFlags, (LPARAM)sysTimes);
+    return fwdetail::SendSetDateRange(m_hWnd, MCM_SETRANGE, pMinRange, pMaxRange);
 }
 
 DWORD CMonthCalCtrl::GetRange(CTime* pMinRange, CTime* pMaxRange) const
 {
-    SYSTEMTIME sysTimes[2];
-    memset(sysTimes, 0, sizeof(sysTimes));
-    DWORD dwResult = (DWORD)::SendMessage(m_hWnd, MCM_GETRANGE, 0, (LPARAM)sysTimes);
-    if (pMinRange != NULL)
-        *pMinRange = (dwResult & GDTR_MIN) ? CTime(sysTimes[0]) : CTime();
-    if (pMaxRange != NULL)
-        *pMaxRange = (dwResult & GDTR_MAX) ? CTime(sysTimes[1]) : CTime();
-    return dwResult;
+    return fwdetail::SendGetDateRange(m_hWnd, MCM_GETRANGE, pMinRange, pMaxRange);
 }
