@@ -86,6 +86,13 @@ bool FindKindRule(WORD wKind, KindRule& rule)
     }
 }
 
+// A character that a file or folder name must not hold: separators, the
+// drive colon, wildcards and control characters.
+bool IsPathCharacter(BYTE b)
+{
+    return b < 0x20 || strchr("\\/:*?\"<>|", b) != NULL;
+}
+
 // The code of a key as a file name: up to six characters (four from
 // position 2 for Shenzhen in mode 1), characters that could leave the
 // folder replaced by '_'.
@@ -108,7 +115,7 @@ CString CodeFileName(const StockKey& key, int nMode)
             bDotsOnly = false;
             continue;
         }
-        if (b < 0x20 || strchr("\\/:*?\"<>|", b) != NULL)
+        if (IsPathCharacter(b))
             p[i] = '_';
         if (p[i] != '.' && p[i] != ' ')
             bDotsOnly = false;
@@ -119,6 +126,26 @@ CString CodeFileName(const StockKey& key, int nMode)
                 p[i] = '_';
     strCode.ReleaseBuffer(nLength);
     return strCode;
+}
+
+// One folder name that stays where it is put: not empty, no path
+// characters (the trail bytes of double-byte characters are not looked at),
+// not ending in a dot or blank (Windows drops those, so that ".." or ". ."
+// would name the folder above).
+bool IsPlainFolderName(LPCSTR lpszName)
+{
+    const int nLength = lpszName != NULL ? (int)strlen(lpszName) : 0;
+    if (nLength == 0 || lpszName[nLength - 1] == '.' || lpszName[nLength - 1] == ' ')
+        return false;
+    for (int i = 0; i < nLength; i++)
+    {
+        const BYTE b = (BYTE)lpszName[i];
+        if (IsDBCSLeadByte(b) && i + 1 < nLength)
+            i++;
+        else if (IsPathCharacter(b))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -269,4 +296,18 @@ CString GetLocalDataFilePath(CString& strPath, const StockKey* pKey, WORD wKind,
     if (pszExtension != NULL)
         strPath += pszExtension;
     return strPath;
+}
+
+BOOL CreateNamedDataFolders(LPCSTR lpszName)
+{
+    if (AfterHoursDataRoot.IsEmpty() || !IsPlainFolderName(lpszName))
+        return FALSE;
+    static const char* const folders[] = {"BASE\\", "DAY\\", "MIN\\", "MONTH\\", "TREND\\",
+                                          "TICK\\", "OTHER\\", "WEEK\\", "WEIGHT\\", "FINANCE\\"};
+    const CString strBase = AfterHoursDataRoot + lpszName + "\\";
+    BOOL bAll = TRUE;
+    for (const char* pszFolder : folders)
+        if (!MakeDir(strBase + pszFolder, TRUE))
+            bAll = FALSE;
+    return bAll;
 }

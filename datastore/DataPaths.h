@@ -66,3 +66,11 @@ LPSTR GetMarketFolderName(WORD wMarketType, LPSTR lpszBuffer, int nSize);
 // dots only) are replaced by '_'. The path is also written to strPath.
 CString GetLocalDataFilePath(CString& strPath, const StockKey* pKey, WORD wKind, int nMode, LPCSTR lpszRoot,
                              const void* pPeriod);
+
+// Creates the folders "BASE\", "DAY\", "MIN\", "MONTH\", "TREND\", "TICK\",
+// "OTHER\", "WEEK\", "WEIGHT\" and "FINANCE\" under AfterHoursDataRoot + the
+// name + "\". The name must be one folder name: an empty name, one ending
+// in a dot or blank ("..", ". ."), separators, drive colons, wildcard and
+// control characters are refused, as is an unset root (FALSE). TRUE when
+// every folder could be made.
+BOOL CreateNamedDataFolders(LPCSTR lpszName);

@@ -1,14 +1,10 @@
 #include "datastore/ExRightsMap.h"
 #include "datastore/DataError.h"
-#include "datastore/DataFiles.h"
 #include "datastore/DataPaths.h"
-#include "datastore/DiskBuffer.h"
 #include "datastore/LocalDate.h"
 #include "datastore/SecurityDataKey.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
-#include "market/MarketTables.h"
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -17,15 +13,6 @@ ExRightsMap* s_pExRightsMap = NULL;
 
 const int FILE_HEADER_SIZE = 12;
 const long END_MARK = -1;
-
-void FreeArray(CPtrArray* pArray)
-{
-    if (pArray == NULL)
-        return;
-    for (INT_PTR i = 0; i < pArray->GetSize(); i++)
-        delete static_cast<ExRightsRecord*>(pArray->GetAt(i));
-    delete pArray;
-}
 
 void AppendBytes(std::vector<BYTE>& data, const void* p, size_t n)
 {
@@ -40,86 +27,46 @@ long ReadLong(const BYTE* p)
     return l;
 }
 
+class ExRightsTableFile : public CSecurityTableFile<ExRightsMap>
+{
+public:
+    ExRightsTableFile() : CSecurityTableFile<ExRightsMap>(s_pExRightsMap), m_lLatest(0) {}
+
+    virtual LPCSTR GetName() const { return "default.PWR"; }
+    virtual CString GetInstalledPath() const { return GetExRightsFilePath(); }
+    virtual int Commit()
+    {
+        const int nCount = CSecurityTableFile<ExRightsMap>::Commit();
+        if (m_lLatest > 0)
+        {
+            long lDate = LocalDateOfTime(m_lLatest);
+            CString strDate;
+            strDate.Format("%04d%02d%02d", (int)(lDate / 10000), (int)(lDate / 100 % 100), (int)(lDate % 100));
+            WriteIniString("LastUpdated", "exright.dat", strDate, GetAppProfilePath());
+        }
+        return nCount;
+    }
+
+protected:
+    virtual BOOL Build(const ExRightsMap& table, std::vector<BYTE>& data) const
+    {
+        return BuildExRightsFile(table, data);
+    }
+    virtual int ParseInto(const BYTE* pData, int nSize, ExRightsMap& table)
+    {
+        return ParseExRightsFile(pData, nSize, table, &m_lLatest) ? DATAFILE_OK : DATAFILE_DAMAGED;
+    }
+
+private:
+    long m_lLatest;
+};
+
 } // namespace
 
-ExRightsMap::ExRightsMap(UINT nHashSize)
+ExRightsEventArray::~ExRightsEventArray()
 {
-    m_map.InitHashTable(std::max<UINT>(nHashSize, 17));
-}
-
-ExRightsMap::~ExRightsMap()
-{
-    RemoveAll();
-}
-
-CPtrArray* ExRightsMap::Find(const StockKey& key) const
-{
-    void* p = NULL;
-    if (m_map.Lookup(MakeSecurityDataKey(key), p))
-        return static_cast<CPtrArray*>(p);
-    char szCode[7];
-    if (m_map.Lookup(MakeSecurityDataKey(0, StockCodeText(key, szCode)), p))
-        return static_cast<CPtrArray*>(p);
-    return NULL;
-}
-
-CPtrArray* ExRightsMap::FindOrAdd(const StockKey& key)
-{
-    CPtrArray* pArray = Find(key);
-    if (pArray == NULL)
-    {
-        pArray = new CPtrArray;
-        m_map.SetAt(MakeSecurityDataKey(key), pArray);
-    }
-    return pArray;
-}
-
-CPtrArray* ExRightsMap::AddNew(WORD wMarketSlot, LPCSTR lpszCode)
-{
-    CString strKey = MakeSecurityDataKey(wMarketSlot, lpszCode);
-    void* p = NULL;
-    if (m_map.Lookup(strKey, p))
-        return NULL;
-    CPtrArray* pArray = new CPtrArray;
-    m_map.SetAt(strKey, pArray);
-    return pArray;
-}
-
-void ExRightsMap::RemoveAll()
-{
-    POSITION pos = m_map.GetStartPosition();
-    while (pos != NULL)
-    {
-        CString strKey;
-        void* p = NULL;
-        m_map.GetNextAssoc(pos, strKey, p);
-        FreeArray(static_cast<CPtrArray*>(p));
-    }
-    m_map.RemoveAll();
-}
-
-void ExRightsMap::TakeFrom(ExRightsMap& other)
-{
-    RemoveAll();
-    POSITION pos = other.m_map.GetStartPosition();
-    while (pos != NULL)
-    {
-        CString strKey;
-        void* p = NULL;
-        other.m_map.GetNextAssoc(pos, strKey, p);
-        m_map.SetAt(strKey, p);
-    }
-    other.m_map.RemoveAll();
-}
-
-void ExRightsMap::GetNext(POSITION& rPos, WORD& wMarketSlot, CString& strCode, CPtrArray*& pArray) const
-{
-    CString strKey;
-    void* p = NULL;
-    m_map.GetNextAssoc(rPos, strKey, p);
-    wMarketSlot = (WORD)strtoul(strKey.Left(4), NULL, 16);
-    strCode = strKey.Mid(5);
-    pArray = static_cast<CPtrArray*>(p);
+    for (INT_PTR i = 0; i < GetSize(); i++)
+        delete static_cast<ExRightsRecord*>(GetAt(i));
 }
 
 ExRightsMap* GetExRightsMap()
@@ -191,8 +138,7 @@ BOOL BuildExRightsFile(const ExRightsMap& map, std::vector<BYTE>& data)
     {
         WORD wSlot = 0;
         CString strCode;
-        CPtrArray* pArray = NULL;
-        map.GetNext(pos, wSlot, strCode, pArray);
+        const CPtrArray* pArray = map.GetNext(pos, wSlot, strCode);
         if (pArray == NULL || pArray->GetSize() == 0)
             continue;   // a security looked up but without events
         ExRightsFileStockHead head = {};
@@ -217,46 +163,8 @@ BOOL BuildExRightsFile(const ExRightsMap& map, std::vector<BYTE>& data)
 
 int InstallExRightsFile(LPCSTR lpszPath)
 {
-    CString strDefault = GetExRightsFilePath();
-    CString strPath = lpszPath != NULL ? lpszPath : "";
-    if (!strPath.IsEmpty() && strPath.CompareNoCase(strDefault) == 0)
-    {
-        if (s_pExRightsMap == NULL || s_pExRightsMap->GetCount() == 0)
-            return 0;
-        std::vector<BYTE> data;
-        BuildExRightsFile(*s_pExRightsMap, data);
-        if (!WriteFileSafely(strDefault, data.data(), (int)data.size()))
-            ReportDataError(".\\KqDisk.cpp", __LINE__, "default.PWR cannot be written");
-        return 0;
-    }
-    if (strPath.IsEmpty())
-        strPath = strDefault;
-    if (s_pExRightsMap == NULL)
-        s_pExRightsMap = new ExRightsMap((UINT)GetStocksOfClass(NULL, 0));
-
-    CDiskBuffer buffer;
-    if (!ReadWholeFile(strPath, buffer))
-        return 0;
-    ExRightsMap parsed((UINT)GetStocksOfClass(NULL, 0));
-    long lLatest = 0;
-    if (!ParseExRightsFile(buffer.m_pData, buffer.m_nSize, parsed, &lLatest))
-    {
-        CString strText;
-        strText.Format("%s: %s", (LPCSTR)strPath, DescribeDataFileError(DATAFILE_DAMAGED));
-        ReportDataError(".\\KqDisk.cpp", __LINE__, strText);
-        return 0;
-    }
-    if (strPath.CompareNoCase(strDefault) != 0 && !WriteFileSafely(strDefault, buffer.m_pData, buffer.m_nSize))
-        ReportDataError(".\\KqDisk.cpp", __LINE__, "default.PWR cannot be written");
-    s_pExRightsMap->TakeFrom(parsed);
-    if (lLatest > 0)
-    {
-        long lDate = LocalDateOfTime(lLatest);
-        CString strDate;
-        strDate.Format("%04d%02d%02d", (int)(lDate / 10000), (int)(lDate / 100 % 100), (int)(lDate % 100));
-        WriteIniString("LastUpdated", "exright.dat", strDate, GetAppProfilePath());
-    }
-    return s_pExRightsMap->GetCount();
+    ExRightsTableFile file;
+    return InstallTableFile(lpszPath, file);
 }
 
 int GetExRightsRecords(const StockKey* pKey, CPtrArray& arrEvents)
@@ -278,14 +186,5 @@ CPtrArray* GetOrAddExRightsArray(const StockKey* pKey)
 
 int FreeExRightsData(BOOL bDeleteMap)
 {
-    if (s_pExRightsMap != NULL)
-    {
-        s_pExRightsMap->RemoveAll();
-        if (bDeleteMap)
-        {
-            delete s_pExRightsMap;
-            s_pExRightsMap = NULL;
-        }
-    }
-    return 0;
+    return FreeSecurityTable(s_pExRightsMap, bDeleteMap);
 }

@@ -9,38 +9,22 @@
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "datastore/ExRights.h"
+#include "datastore/SecurityDataTable.h"
 #include "market/StockKey.h"
 #include <vector>
 
-class ExRightsMap
+// The events of one security in file order; the array owns them.
+class ExRightsEventArray : public CPtrArray
 {
 public:
-    explicit ExRightsMap(UINT nHashSize);
-    ~ExRightsMap();
+    ~ExRightsEventArray();
+};
 
-    // The events of a security: those filed under its market, else those of
-    // a file that named no market. NULL when it has none.
-    CPtrArray* Find(const StockKey& key) const;
-    // Find, else a new empty array under the security's market.
-    CPtrArray* FindOrAdd(const StockKey& key);
-    // A new empty array under the market slot and code; NULL when the code
-    // is already there (the first block of a security wins).
-    CPtrArray* AddNew(WORD wMarketSlot, LPCSTR lpszCode);
-    // Frees every event and array.
-    void RemoveAll();
-    // Takes over the other map's arrays (this map's own are freed first).
-    void TakeFrom(ExRightsMap& other);
-    int GetCount() const { return (int)m_map.GetCount(); }
-
-    POSITION GetStartPosition() const { return m_map.GetStartPosition(); }
-    // The next array with its market slot and code.
-    void GetNext(POSITION& rPos, WORD& wMarketSlot, CString& strCode, CPtrArray*& pArray) const;
-
-private:
-    ExRightsMap(const ExRightsMap&) = delete;
-    ExRightsMap& operator=(const ExRightsMap&) = delete;
-
-    CMapStringToPtr m_map;   // MakeSecurityDataKey -> CPtrArray of ExRightsRecord*
+// Lookups, adding and handing over as SecurityDataTable gives them.
+class ExRightsMap : public SecurityDataTable<ExRightsEventArray>
+{
+public:
+    explicit ExRightsMap(UINT nHashSize) : SecurityDataTable<ExRightsEventArray>(nHashSize) {}
 };
 
 // The program-wide table; NULL until the first install.

@@ -7,32 +7,20 @@
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "datastore/FinanceRecord.h"
+#include "datastore/SecurityDataTable.h"
 #include <vector>
 
-class FinanceMap
+// Lookups, adding and handing over as SecurityDataTable gives them.
+class FinanceMap : public SecurityDataTable<FinanceRecord>
 {
 public:
-    explicit FinanceMap(UINT nHashSize);
-    ~FinanceMap();
+    explicit FinanceMap(UINT nHashSize) : SecurityDataTable<FinanceRecord>(nHashSize) {}
 
-    // The record of a security: the one filed under its market, else one of
-    // a file that named no market; NULL when none.
-    FinanceRecord* Find(const StockKey& key) const;
-    // Adds a copy of the values under the market slot and code; FALSE when
-    // the code is already there (the first record wins).
+    // Adds a valid record of the values under the market slot and code;
+    // FALSE when the code is already there (the first record wins).
     BOOL Add(WORD wMarketSlot, LPCSTR lpszCode, const float* pValues);
-    void RemoveAll();
-    void TakeFrom(FinanceMap& other);
-    int GetCount() const { return (int)m_map.GetCount(); }
-
     // The bytes of a finance file of the map.
     void BuildFile(std::vector<BYTE>& data) const;
-
-private:
-    FinanceMap(const FinanceMap&) = delete;
-    FinanceMap& operator=(const FinanceMap&) = delete;
-
-    CMapStringToPtr m_map;   // MakeSecurityDataKey -> FinanceRecord*
 };
 
 // The program-wide table; NULL until the first install.

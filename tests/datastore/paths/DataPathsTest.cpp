@@ -137,3 +137,32 @@ TEST(DataPaths, RootsFromTheProfile)
     WriteIniString("数据读取路径", "盘中数据", NULL, strProfile.c_str());
     DataTestFolder::RemoveEmptyStartupFolders();
 }
+
+TEST(DataPaths, NamedDataFoldersStayUnderTheRoot)
+{
+    DataTestFolder folder;
+    const std::string strRoot = folder / "data\\";
+    // A name whose second double-byte character has the trail byte '\'.
+    for (const char* pszName : {"import", "深淺"})
+    {
+        ASSERT_TRUE(CreateNamedDataFolders(pszName)) << pszName;
+        for (const char* pszFolder : {"BASE", "DAY", "MIN", "MONTH", "TREND", "TICK", "OTHER", "WEEK", "WEIGHT",
+                                      "FINANCE"})
+            EXPECT_TRUE(DataTestFolder::IsFolder(strRoot + pszName + "\\" + pszFolder)) << pszFolder;
+    }
+
+    // Names that would leave the root, or that Windows would shorten to it.
+    for (const char* pszName : {"", "..", ".", ". .", "x.", "x ", "..\\up", "a\\b", "a/b", "C:", "C:up", "a*",
+                                "a\x01"})
+        EXPECT_FALSE(CreateNamedDataFolders(pszName)) << pszName;
+    EXPECT_FALSE(CreateNamedDataFolders(NULL));
+    EXPECT_FALSE(DataTestFolder::IsFolder(folder / "up"));
+    EXPECT_FALSE(DataTestFolder::IsFolder(folder / "data\\BASE"));
+
+    // Without a root nothing is made in the current folder.
+    const CString strSaved = AfterHoursDataRoot;
+    AfterHoursDataRoot.Empty();
+    EXPECT_FALSE(CreateNamedDataFolders("stray"));
+    AfterHoursDataRoot = strSaved;
+    EXPECT_FALSE(DataTestFolder::IsFolder("stray"));
+}
