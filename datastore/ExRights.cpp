@@ -94,9 +94,42 @@ void AdjustBackward(KLineRecord& bar, double u, double M, double dRights, double
     bar.dwVolume = TruncToDword(bar.dwVolume * M);
 }
 
+// Node 1 of the bar's link, making the link (and any node it lacks) first.
+CNodeList* EventNode(KLineRecord& bar, CNodeListArray& links)
+{
+    CNodeList* pLink = GetBarLink(bar);
+    if (pLink == NULL)
+    {
+        pLink = links.Add();
+        if (pLink == NULL)
+            return NULL;
+        bar.dwLink = (DWORD)(UINT_PTR)pLink;
+    }
+    CNodeList* pNode = pLink->GetNode(1);
+    if (pNode == NULL)
+    {
+        CNodeList* pFirst = pLink->GetNode(0);
+        pNode = pFirst != NULL ? pFirst->AppendNodes(1) : pLink->AppendNodes(2);
+    }
+    return pNode;
+}
+
+void LinkEvent(KLineRecord& bar, CNodeListArray& links, const ExRightsRecord* pEvent)
+{
+    if (CNodeList* pNode = EventNode(bar, links))
+        pNode->m_pData = const_cast<ExRightsRecord*>(pEvent);
+}
+
+void ClearEvent(KLineRecord& bar)
+{
+    if (CNodeList* pLink = GetBarLink(bar))
+        if (CNodeList* pNode = pLink->GetNode(1))
+            pNode->m_pData = NULL;
+}
+
 template <typename EventAt>
 int ApplyEvents(KLineRecord& bar, int nEvents, EventAt eventAt, DWORD dwFlags, int nPriceUnit,
-                CBarEventLinker* pLinker)
+                CNodeListArray* pLinks)
 {
     const long d = BarDateOf(bar.dwTime);
     const double u = nPriceUnit != 0 ? (double)nPriceUnit : 1.0;
@@ -119,22 +152,22 @@ int ApplyEvents(KLineRecord& bar, int nEvents, EventAt eventAt, DWORD dwFlags, i
             if (e->bKind == 1 && e->lDate <= d)
                 AdjustBackward(bar, u, M, (double)e->fRights * e->fRightsPrice, e->fDividend);
         }
-        if (pLinker != NULL && (DWORD)e->lDate == bar.dwTime)
+        if (pLinks != NULL && (DWORD)e->lDate == bar.dwTime)
         {
             // Under a flag every matching event marks the bar (the last one
             // stays linked); without one the first matching event does.
             if (bForward || bBackward || !bLinked)
             {
                 bar.wFlags |= KLINE_FLAG_EXRIGHTS;
-                pLinker->LinkEvent(bar, e);
+                LinkEvent(bar, *pLinks, e);
                 bLinked = true;
             }
         }
     }
-    if (pLinker != NULL && !bLinked)
+    if (pLinks != NULL && !bLinked)
     {
         bar.wFlags &= (WORD)~KLINE_FLAG_EVENT;
-        pLinker->ClearEvent(bar);
+        ClearEvent(bar);
     }
     return 1;
 }
@@ -154,22 +187,29 @@ void MakeExRightsRecord(ExRightsRecord& rec, long lDate, float f1, float f2, flo
     rec.fDividend = f4;
 }
 
+const ExRightsRecord* GetBarEvent(const KLineRecord& bar)
+{
+    CNodeList* pLink = GetBarLink(bar);
+    CNodeList* pNode = pLink != NULL ? pLink->GetNode(1) : NULL;
+    return pNode != NULL ? (const ExRightsRecord*)pNode->m_pData : NULL;
+}
+
 int ApplyExRightsToBar(KLineRecord& bar, const ExRightsRecord* const* ppEvents, int nEvents, DWORD dwFlags,
-                       int nPriceUnit, CBarEventLinker* pLinker)
+                       int nPriceUnit, CNodeListArray* pLinks)
 {
     if (ppEvents == NULL)
         nEvents = 0;
     return ApplyEvents(
-        bar, nEvents, [ppEvents](int i) { return ppEvents[i]; }, dwFlags, nPriceUnit, pLinker);
+        bar, nEvents, [ppEvents](int i) { return ppEvents[i]; }, dwFlags, nPriceUnit, pLinks);
 }
 
 int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, int nEvents, DWORD dwFlags,
-                              int nPriceUnit, CBarEventLinker* pLinker)
+                              int nPriceUnit, CNodeListArray* pLinks)
 {
     if (pEvents == NULL)
         nEvents = 0;
     return ApplyEvents(
-        bar, nEvents, [pEvents](int i) { return &pEvents[i]; }, dwFlags, nPriceUnit, pLinker);
+        bar, nEvents, [pEvents](int i) { return &pEvents[i]; }, dwFlags, nPriceUnit, pLinks);
 }
 
 void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents,

@@ -4,6 +4,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "datastore/KLineRecord.h"
+#include "base/NodeList.h"
 
 #pragma pack(push, 1)
 // One event of a security, as kept in memory.
@@ -47,31 +48,29 @@ enum : DWORD
     EXRIGHTS_BACKWARD = 0x40000,
 };
 
-// Where the link of a bar keeps the event that falls on it. The program's
-// chart code gives an implementation over its node lists; without one no
-// bar is marked.
-class CBarEventLinker
+// The bar's event link (a node list whose node 1 holds the event that falls
+// on the bar), or null. The link lives in the bar's in-memory link field.
+inline CNodeList* GetBarLink(const KLineRecord& bar)
 {
-public:
-    virtual ~CBarEventLinker() {}
-    // Puts the event into the bar's link, making the link when the bar has
-    // none (a later event replaces an earlier one).
-    virtual void LinkEvent(KLineRecord& bar, const ExRightsRecord* pEvent) = 0;
-    // Clears the event of the bar's link, if the bar has a link.
-    virtual void ClearEvent(KLineRecord& bar) = 0;
-};
+    return (CNodeList*)(UINT_PTR)bar.dwLink;
+}
+// The event linked to the bar, or null.
+const ExRightsRecord* GetBarEvent(const KLineRecord& bar);
 
 // Adjusts one bar for the events (array order) by the flags:
 // EXRIGHTS_FORWARD applies every kind-1 event dated after the bar's date;
 // EXRIGHTS_BACKWARD (without FORWARD) every kind-1 event dated on or before
-// it. Results are truncated toward zero. With a linker, an event dated
-// exactly the bar's time marks the bar (flags 0x2080) and is linked; a bar
-// without an event gets bit 0x80 cleared. Returns 1.
+// it. Results are truncated toward zero. With a link allocator, an event
+// dated exactly the bar's time marks the bar (flags 0x2080) and goes into
+// node 1 of the bar's link, which the allocator makes (Add) when the bar has
+// none; under a flag the last such event stays, without one the first. A
+// bar without an event gets bit 0x80 cleared and node 1 of its link, if
+// any, emptied. Without an allocator no bar is marked. Returns 1.
 int ApplyExRightsToBar(KLineRecord& bar, const ExRightsRecord* const* ppEvents, int nEvents, DWORD dwFlags,
-                       int nPriceUnit, CBarEventLinker* pLinker);
+                       int nPriceUnit, CNodeListArray* pLinks);
 // The same over nEvents records laid out back to back.
 int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, int nEvents, DWORD dwFlags,
-                              int nPriceUnit, CBarEventLinker* pLinker);
+                              int nPriceUnit, CNodeListArray* pLinks);
 
 // Adjusts a series of bars for the events as ApplyExRightsToBar does each
 // bar, without marking. Every bar takes the events in array order; the

@@ -3,10 +3,14 @@
 #pragma once
 #include "fw/FwDefs.h"
 #include "market/StockKey.h"
+#include "formula/FormulaCell.h"
 
-// The value of a figure that is not there (the formula engine's invalid
-// number, as a double).
-const double FINANCE_INVALID_VALUE = -2147483648.0;
+// A figure that is not there reads as the formula engine's
+// FORMULA_NO_VALUE_LOW.
+inline bool IsMissingFinanceValue(double d)
+{
+    return d == FORMULA_NO_VALUE_LOW;
+}
 
 #pragma pack(push, 1)
 struct FinanceRecord
@@ -16,14 +20,15 @@ struct FinanceRecord
 
     // Element k (1..39).
     double Element(int k) const { return fValues[k - 1]; }
-    // Columns 11151..11159 read elements 3..11, 11172..11199 elements
-    // 12..39; every other id gives FINANCE_INVALID_VALUE.
-    double GetValue(int nColumnId) const;
-    // Positions -1..37 read elements 1..39; others the invalid value.
-    double GetValueAt(int nPosition) const;
+    // A value cell without side data: columns 11151..11159 read elements
+    // 3..11, 11172..11199 elements 12..39; every other id gives
+    // FORMULA_NO_VALUE_LOW.
+    FormulaCell GetValue(int nColumnId) const;
+    // Positions -1..37 read elements 1..39; others FORMULA_NO_VALUE_LOW.
+    FormulaCell GetValueAt(int nPosition) const;
     // Tradable shares: column 11155 for B shares, 0 for exchange indexes,
-    // column 11157 for the rest, times 100; the invalid value unscaled, and
-    // for a NULL key.
+    // column 11157 for the rest, times 100; FORMULA_NO_VALUE_LOW unscaled,
+    // and for a NULL key.
     double GetTradableShares(const StockKey* pKey) const;
 };
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool IsMissingFinance(double d)
-{
-    return d == FINANCE_INVALID_VALUE;
-}
-
 template <typename Before>
 void SortIndexes(int nFirst, int nLast, short* pIndexes, long* pValues, Before before)
 {
@@ -157,10 +152,10 @@ const StockSnapshot* GetStockSnapshot(const StockKey* pKey)
     memcpy(snapshot.body, stored + 40, sizeof(snapshot.body));
     if (const FinanceRecord* pFinance = FindFinanceData(pKey))
     {
-        double d = pFinance->GetValue(11195);
-        snapshot.dFinance11195 = IsMissingFinance(d) ? 0 : d;
+        double d = pFinance->GetValue(11195).value;
+        snapshot.dFinance11195 = IsMissingFinanceValue(d) ? 0 : d;
         double t = pFinance->GetTradableShares(pKey);
-        snapshot.dTradableShares = IsMissingFinance(t) ? 0 : t;
+        snapshot.dTradableShares = IsMissingFinanceValue(t) ? 0 : t;
     }
     snapshot.lMinutePoints = GetTrendPointCount(pKey->wMarketType);
     return &snapshot;

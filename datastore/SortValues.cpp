@@ -24,11 +24,6 @@ long ClampToLong(double d, long lInvalid)
     return (long)std::max(-2147483648.0, std::min(2147483647.0, d));
 }
 
-bool IsMissingFinance(double d)
-{
-    return d == FINANCE_INVALID_VALUE;
-}
-
 // What the computed columns need beyond the record.
 struct ColumnContext
 {
@@ -94,7 +89,7 @@ bool ComputeColumn(int nColumnId, const ReportWorkRecord& r, const ColumnContext
     {
         const FinanceRecord* pFinance = FindFinanceData(&r.key);
         double t = pFinance != NULL ? pFinance->GetTradableShares(&r.key) : 0;
-        if (pFinance == NULL || IsMissingFinance(t) || t == 0 || b[3] <= 0)
+        if (pFinance == NULL || IsMissingFinanceValue(t) || t == 0 || b[3] <= 0)
             lValue = lInvalid;
         else
             lValue = ClampToLong(t > 10000 ? b[4] / (t * 0.0001) : b[4] / t, lInvalid);
@@ -103,8 +98,8 @@ bool ComputeColumn(int nColumnId, const ReportWorkRecord& r, const ColumnContext
     case 10124:
     {
         const FinanceRecord* pFinance = FindFinanceData(&r.key);
-        double d = pFinance != NULL ? pFinance->GetValue(11195) : 0;
-        if (pFinance == NULL || IsMissingFinance(d) || d == 0 || b[3] <= 0)
+        double d = pFinance != NULL ? pFinance->GetValue(11195).value : 0;
+        if (pFinance == NULL || IsMissingFinanceValue(d) || d == 0 || b[3] <= 0)
             lValue = lInvalid;
         else
             lValue = ClampToLong(b[3] / d, lInvalid);

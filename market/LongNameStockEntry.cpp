@@ -39,3 +39,23 @@ void LongNameStockEntry::SetLongName(LPCSTR lpszName)
         n += nChar;
     }
 }
+
+void LongNameStockEntry::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        StockEntry::Serialize(ar);
+        int n = 0;
+        while (n < (int)sizeof(m_szLongName) && m_szLongName[n] != '\0')
+            n++;
+        ar << CString(m_szLongName, n);
+        return;
+    }
+    // Everything is read before the entry changes.
+    LongNameStockEntry loaded;
+    loaded.StockEntry::Serialize(ar);
+    CString strLongName;
+    ar >> strLongName;
+    StockEntry::CopyFrom(&loaded);
+    CopyTextField(m_szLongName, sizeof(m_szLongName), strLongName);
+}

@@ -14,6 +14,10 @@ public:
     virtual CString GetName() const;
     // Also copies the long name when the other entry has one.
     virtual void CopyFrom(const StockEntry* pOther);
+    // The stock entry's fields, then the long name as one more string (its
+    // first 32 bytes on loading). A load that fails with an archive
+    // exception leaves the entry unchanged.
+    virtual void Serialize(CArchive& ar);
 
     // Sets the long name: at most 32 bytes, cut before a double-byte
     // character that would not fit whole.

@@ -72,7 +72,9 @@ void StockEntry::Serialize(CArchive& ar)
     {
         ar << (short)m_key.wMarketType;
         ar << GetCode();
-        ar << GetName();
+        // The 16-byte name field even for a long-name entry, whose long name
+        // follows separately.
+        ar << StockEntry::GetName();
         ar << GetPinyinInitials();
         ar << (LONG)m_lRefPrice;
         ar << (LONG)m_lAvgVolume5;

@@ -4,11 +4,19 @@
 #include "fw/FwDefs.h"
 #include <string.h>
 
+class StockEntry;
+
 #pragma pack(push, 1)
 struct StockKey
 {
     WORD wMarketType;   // 0: no security
     char szCode[6];     // not terminated; a short code is padded with NULs or blanks
+
+    // The key of the entry; all zero for NULL (market/StockKeyHelpers.cpp).
+    void SetFromStock(const StockEntry* pEntry);
+    // The stock tables' entry of the key, or the default stock entry when no
+    // entry has the key.
+    StockEntry* FindStock() const;
 };
 #pragma pack(pop)
 static_assert(sizeof(StockKey) == 8, "StockKey is a wire and file record");

@@ -4,7 +4,6 @@
 #include "base/IniFile.h"
 #include <gtest/gtest.h>
 #include <time.h>
-#include <map>
 #include <vector>
 
 namespace {
@@ -26,16 +25,6 @@ KLineRecord Bar(DWORD dwTime, long lPrice)
     r.dwVolume = 1000;
     return r;
 }
-
-// Remembers the events linked to bars, by bar time.
-class RecordingLinker : public CBarEventLinker
-{
-public:
-    void LinkEvent(KLineRecord& bar, const ExRightsRecord* pEvent) override { linked[bar.dwTime] = pEvent; }
-    void ClearEvent(KLineRecord& bar) override { cleared.push_back(bar.dwTime); }
-    std::map<DWORD, const ExRightsRecord*> linked;
-    std::vector<DWORD> cleared;
-};
 
 long Midnight(long lDate)
 {
@@ -137,33 +126,74 @@ TEST(ExRights, AMinuteBarTakesTheEventOfItsOwnDayByItsDate)
     ApplyExRightsToBarRecords(bwd, events, 2, EXRIGHTS_BACKWARD, 1000, NULL);
     EXPECT_EQ(bwd.lClose, 17099);
     // A minute bar is never marked (its time is no date).
-    RecordingLinker linker;
+    CNodeListArray links;
     KLineRecord marked = Bar(1501050930u, 13000);
-    ApplyExRightsToBarRecords(marked, events, 2, EXRIGHTS_BACKWARD, 1000, &linker);
-    EXPECT_TRUE(linker.linked.empty());
+    ApplyExRightsToBarRecords(marked, events, 2, EXRIGHTS_BACKWARD, 1000, &links);
+    EXPECT_EQ(links.GetSize(), 0);
+    EXPECT_TRUE(GetBarEvent(marked) == NULL);
 }
 
 TEST(ExRights, MarkingEventDays)
 {
-    ExRightsRecord events[] = {Event(20050105, 0.1f, 0, 0, 0), Event(20050110, 0.2f, 0, 0, 0)};
-    for (DWORD dwFlags : {(DWORD)EXRIGHTS_FORWARD, (DWORD)EXRIGHTS_BACKWARD, (DWORD)0})
+    ExRightsRecord events[] = {Event(20050105, 0.1f, 0, 0, 0), Event(20050110, 0.2f, 0, 0, 0),
+                               Event(20050105, 0.3f, 0, 0, 0)};
+    struct Case
     {
-        RecordingLinker linker;
+        DWORD dwFlags;
+        int nLinked;   // which of the two events dated 20050105 stays linked
+    } cases[] = {{EXRIGHTS_FORWARD, 2}, {EXRIGHTS_BACKWARD, 2}, {0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dwFlags);
+        CNodeListArray links;
+        // A bar without a link gets a new one from the allocator; node 1
+        // holds the event.
         KLineRecord bar = Bar(20050105, 1000);
-        ApplyExRightsToBarRecords(bar, events, 2, dwFlags, 1000, &linker);
+        ApplyExRightsToBarRecords(bar, events, 3, c.dwFlags, 1000, &links);
         EXPECT_EQ(bar.wFlags & KLINE_FLAG_EXRIGHTS, KLINE_FLAG_EXRIGHTS);
-        EXPECT_EQ(linker.linked[20050105], &events[0]);
+        ASSERT_EQ(links.GetSize(), 1);
+        EXPECT_EQ(GetBarLink(bar), links.GetAt(0));
+        EXPECT_EQ(GetBarEvent(bar), &events[c.nLinked]);
+        EXPECT_TRUE(links.GetAt(0)->GetNode(0)->m_pData == NULL);
 
+        // Marking again reuses the bar's link.
+        ApplyExRightsToBarRecords(bar, &events[1], 2, c.dwFlags, 1000, &links);
+        EXPECT_EQ(links.GetSize(), 1);
+        EXPECT_EQ(GetBarEvent(bar), &events[2]);
+
+        // A bar without an event of its day: bit 0x80 cleared, its link's
+        // event emptied, no link made for a bar that has none.
+        KLineRecord moved = bar;
+        moved.dwTime = 20050106;
+        ApplyExRightsToBarRecords(moved, events, 3, c.dwFlags, 1000, &links);
+        EXPECT_EQ(moved.wFlags, KLINE_FLAG_EXRIGHTS & ~KLINE_FLAG_EVENT);
+        EXPECT_EQ(GetBarLink(moved), links.GetAt(0));
+        EXPECT_TRUE(GetBarEvent(moved) == NULL);
         KLineRecord plain = Bar(20050106, 1000);
-        plain.wFlags = KLINE_FLAG_EXRIGHTS;
-        ApplyExRightsToBarRecords(plain, events, 2, dwFlags, 1000, &linker);
-        EXPECT_EQ(plain.wFlags, KLINE_FLAG_EXRIGHTS & ~KLINE_FLAG_EVENT);
-        EXPECT_EQ(linker.cleared, std::vector<DWORD>{20050106});
+        ApplyExRightsToBarRecords(plain, events, 3, c.dwFlags, 1000, &links);
+        EXPECT_EQ(plain.dwLink, 0u);
+        EXPECT_EQ(links.GetSize(), 1);
     }
-    // Without a linker nothing is marked.
+    // Without an allocator nothing is marked.
     KLineRecord bar = Bar(20050105, 1000);
     ApplyExRightsToBarRecords(bar, events, 2, EXRIGHTS_FORWARD, 1000, NULL);
     EXPECT_EQ(bar.wFlags, 0);
+    EXPECT_EQ(bar.dwLink, 0u);
+}
+
+TEST(ExRights, AShortLinkGetsItsEventNode)
+{
+    // A link with fewer than two nodes behind its head is lengthened.
+    const ExRightsRecord e = Event(20050105, 0.1f, 0, 0, 0);
+    CNodeListArray links;
+    CNodeList* pLink = links.Add();
+    delete pLink->m_pNext;      // the head alone
+    pLink->m_pNext = NULL;
+    KLineRecord bar = Bar(20050105, 1000);
+    bar.dwLink = (DWORD)(UINT_PTR)pLink;
+    ApplyExRightsToBarRecords(bar, &e, 1, 0, 1000, &links);
+    EXPECT_EQ(GetBarEvent(bar), &e);
+    EXPECT_EQ(links.GetSize(), 1);
 }
 
 TEST(ExRights, TheFileKeepsShanghaiAndShenzhenApart)

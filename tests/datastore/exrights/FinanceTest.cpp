@@ -48,32 +48,33 @@ TEST(Finance, InstallingAFinanceFile)
     const FinanceRecord* p = Find(0x1101, "600000");
     ASSERT_TRUE(p != NULL);
     EXPECT_EQ(p->lValid, 1);
-    EXPECT_EQ(p->GetValue(11151), 3.0);     // element 3
-    EXPECT_EQ(p->GetValue(11159), 11.0);
-    EXPECT_EQ(p->GetValue(11172), 12.0);
-    EXPECT_EQ(p->GetValue(11199), 39.0);
-    EXPECT_EQ(p->GetValue(11160), FINANCE_INVALID_VALUE);
-    EXPECT_EQ(p->GetValue(11150), FINANCE_INVALID_VALUE);
-    EXPECT_EQ(p->GetValueAt(-1), 1.0);
-    EXPECT_EQ(p->GetValueAt(37), 39.0);
-    EXPECT_EQ(p->GetValueAt(38), FINANCE_INVALID_VALUE);
+    EXPECT_EQ(p->GetValue(11151).value, 3.0);     // element 3
+    EXPECT_EQ(p->GetValue(11159).value, 11.0);
+    EXPECT_EQ(p->GetValue(11172).value, 12.0);
+    EXPECT_EQ(p->GetValue(11199).value, 39.0);
+    EXPECT_EQ(p->GetValue(11160).value, FORMULA_NO_VALUE_LOW);
+    EXPECT_EQ(p->GetValue(11150).value, FORMULA_NO_VALUE_LOW);
+    EXPECT_EQ(p->GetValueAt(-1).value, 1.0);
+    EXPECT_EQ(p->GetValueAt(37).value, 39.0);
+    EXPECT_EQ(p->GetValueAt(38).value, FORMULA_NO_VALUE_LOW);
+    EXPECT_TRUE(p->GetValue(11151).extra == NULL);   // a plain number
 
     // Shanghai index 000001 does not get the Shenzhen share's figures.
     EXPECT_TRUE(Find(0x1100, "000001") == NULL);
     ASSERT_TRUE(Find(0x1201, "000001") != NULL);
-    EXPECT_EQ(Find(0x1201, "000001")->GetValue(11151), 103.0);
+    EXPECT_EQ(Find(0x1201, "000001")->GetValue(11151).value, 103.0);
 
     // A file that names the markets keeps both.
     std::vector<BYTE> both = FinanceFile({Record(0x1100, "000001", 7), Record(0x1200, "000001", 9)});
     DataTestFolder::WriteBytes(strSource, both.data(), both.size());
     ASSERT_EQ(InstallFinanceFile(strSource.c_str()), 2);
-    EXPECT_EQ(Find(0x1100, "000001")->GetValue(11151), 10.0);
-    EXPECT_EQ(Find(0x1201, "000001")->GetValue(11151), 12.0);
+    EXPECT_EQ(Find(0x1100, "000001")->GetValue(11151).value, 10.0);
+    EXPECT_EQ(Find(0x1201, "000001")->GetValue(11151).value, 12.0);
 
     // Written back from the table and read again.
     ASSERT_EQ(InstallFinanceFile((strDefault).c_str()), 0);
     ASSERT_EQ(InstallFinanceFile(NULL), 2);
-    EXPECT_EQ(Find(0x1100, "000001")->GetValue(11151), 10.0);
+    EXPECT_EQ(Find(0x1100, "000001")->GetValue(11151).value, 10.0);
 
     // A file shorter than its header, or a missing one, changes nothing.
     DataTestFolder::WriteBytes(strSource, both.data(), 5);
@@ -94,7 +95,7 @@ TEST(Finance, TradableShares)
     EXPECT_EQ(r.GetTradableShares(&a), 900.0);      // column 11157 = element 9
     EXPECT_EQ(r.GetTradableShares(&b), 700.0);      // column 11155 = element 7
     EXPECT_EQ(r.GetTradableShares(&index), 0.0);
-    EXPECT_EQ(r.GetTradableShares(NULL), FINANCE_INVALID_VALUE);
-    r.fValues[8] = (float)FINANCE_INVALID_VALUE;
-    EXPECT_EQ(r.GetTradableShares(&a), FINANCE_INVALID_VALUE);
+    EXPECT_EQ(r.GetTradableShares(NULL), FORMULA_NO_VALUE_LOW);
+    r.fValues[8] = (float)FORMULA_NO_VALUE_LOW;
+    EXPECT_EQ(r.GetTradableShares(&a), FORMULA_NO_VALUE_LOW);
 }

@@ -1,0 +1,5 @@
+#include "formula/FormulaLineInfo.h"
+
+FormulaLineInfo::FormulaLineInfo() : flags(0)
+{
+}

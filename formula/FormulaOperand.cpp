@@ -1,0 +1,91 @@
+#include "formula/FormulaOperand.h"
+#include "base/MemHookPointers.h"
+
+void FormulaOperand::ZeroFields()
+{
+    index = 0;
+    cell.value = 0.0;
+    flags = 0;
+    array = NULL;
+    count = 0;
+    inherited1 = 0;
+    inherited2 = 0;
+    dataSource = NULL;
+    inherited3 = 0;
+}
+
+FormulaOperand::FormulaOperand(DWORD dwFlags)
+{
+    ZeroFields();
+    flags = dwFlags;
+}
+
+FormulaOperand::FormulaOperand(const FormulaOperand* pParent)
+{
+    ZeroFields();
+    if (pParent != NULL)
+    {
+        inherited1 = pParent->inherited1;
+        inherited2 = pParent->inherited2;
+        dataSource = pParent->dataSource;
+        inherited3 = pParent->inherited3;
+    }
+}
+
+FormulaOperand::~FormulaOperand()
+{
+    ReleaseArray();
+}
+
+void FormulaOperand::ReleaseArray()
+{
+    if (array != NULL && !(flags & FORMULA_OPERAND_BORROWED))
+        HookFree(array, MEMHOOK_CELLS);
+    array = NULL;
+    count = 0;
+}
+
+void FormulaOperand::SetArraySize(int n, FormulaCell fill)
+{
+    if (n <= 0)
+    {
+        ReleaseArray();
+        return;
+    }
+    // A borrowed array is never written: the operand takes its own.
+    if (array == NULL || count != n || (flags & FORMULA_OPERAND_BORROWED))
+    {
+        ReleaseArray();
+        flags &= ~FORMULA_OPERAND_BORROWED;
+        array = (FormulaCell*)HookAlloc(n, MEMHOOK_CELLS);
+        if (array != NULL)
+            count = n;
+    }
+    if (array != NULL)
+    {
+        for (int i = 0; i < n; i++)
+            array[i].value = fill.value;
+    }
+}
+
+void FormulaOperand::FillFirst(int n, FormulaCell fill)
+{
+    if (array == NULL || n <= 0 || n >= count)
+        return;
+    for (int i = 0; i < n; i++)
+        array[i].value = fill.value;
+}
+
+CString FormulaOperand::JoinTexts() const
+{
+    CString strText;
+    if (array == NULL)
+        return strText;
+    for (long i = 0; i < count; i++)
+    {
+        const FormulaCellExtra* pExtra = array[i].extra;
+        if (pExtra != NULL && pExtra->text != NULL)
+            strText += *pExtra->text;
+    }
+    return strText;
+}

@@ -1,0 +1,12 @@
+// Comparing stock keys: byte-wise, unsigned, over all 8 bytes of the key
+// (the market-type word as stored, then the code). The members
+// StockKey::SetFromStock and StockKey::FindStock live in StockKeyHelpers.cpp.
+#pragma once
+#include "market/StockKey.h"
+
+class StockEntry;
+
+// -1, 0 or 1; 0 when either key is NULL.
+int CompareStockKeys(const StockKey* pKey1, const StockKey* pKey2);
+// The same against the key of a stock entry; 0 when either is NULL.
+int CompareStockKeyToEntry(const StockKey* pKey, const StockEntry* pEntry);
