@@ -10,5 +10,6 @@ public:
     virtual ~CMainFrame();
 
 protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     DECLARE_MESSAGE_MAP()
 };
