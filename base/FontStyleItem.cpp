@@ -5,6 +5,17 @@ FontStyleItem::FontStyleItem() : m_nId(-1), m_pFont(NULL)
 {
 }
 
+FontStyleItem::FontStyleItem(short nId, CFont* pFont, LPCTSTR lpszFormat, ...) : m_nId(nId), m_pFont(pFont)
+{
+    if (lpszFormat != NULL)
+    {
+        va_list args;
+        va_start(args, lpszFormat);
+        m_strName.FormatV(lpszFormat, args);
+        va_end(args);
+    }
+}
+
 FontStyleItem::~FontStyleItem()
 {
     delete m_pFont;

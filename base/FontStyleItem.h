@@ -10,6 +10,8 @@ class FontStyleItem
 {
 public:
     FontStyleItem();
+    // The item takes the font; the name is formatted from the format text.
+    FontStyleItem(short nId, CFont* pFont, LPCTSTR lpszFormat, ...);
     ~FontStyleItem();
 
     // Assigns the fields (the item takes the font); appends it to pList.

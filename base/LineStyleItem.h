@@ -9,6 +9,20 @@ class LineStyleItem
 {
 public:
     LineStyleItem();
+    // Colour and the two line settings; no kind (-1) and no name.
+    LineStyleItem(COLORREF crColor, long nPenStyle, long nPenWidth);
+    LineStyleItem(short nKind, COLORREF crColor, LPCTSTR lpszName, long nPenStyle, long nPenWidth);
+
+    // A copy of the other item; without one the item becomes the unset
+    // marker line (kind -1, colour 0xFFFF00, both settings 1) and keeps its
+    // name.
+    void CopyFrom(const LineStyleItem* pOther);
+
+    COLORREF GetColor() const { return m_crColor; }
+    // The colour the chart painters draw with (the same colour).
+    COLORREF GetDrawColor() const { return m_crColor; }
+    // The colour's complement, for XOR and highlight drawing.
+    COLORREF GetInverseColor() const;
 
     // Assigns the fields; appends the item to pList when given.
     void Set(short nKind, COLORREF crColor, CString strName, CPtrArray* pList, long nPenStyle, long nPenWidth);

@@ -250,3 +250,38 @@ TEST(Items, RunInAFreshClientFolder)
     EXPECT_CHILD_PASSES(client, "ItemsInClient.*");
     EXPECT_TRUE(client.Exists("Block\\block.def"));
 }
+
+TEST(StyleItems, LineItemCopiesAndColours)
+{
+    LineStyleItem item(7, RGB(10, 200, 30), "均线", 2, 3);
+    EXPECT_EQ(RGB(245, 55, 225), item.GetInverseColor());
+    EXPECT_EQ(item.GetColor(), item.GetDrawColor());
+
+    LineStyleItem copy;
+    copy.CopyFrom(&item);
+    EXPECT_EQ(7, copy.m_nKind);
+    EXPECT_STREQ("均线", (LPCTSTR)copy.m_strName);
+    EXPECT_EQ(2, copy.m_nPenStyle);
+    EXPECT_EQ(3, copy.m_nPenWidth);
+
+    // No source: the unset marker line, unlike a new item, and the name stays.
+    copy.CopyFrom(NULL);
+    EXPECT_EQ(-1, copy.m_nKind);
+    EXPECT_EQ((COLORREF)0xFFFF00, copy.m_crColor);
+    EXPECT_EQ(1, copy.m_nPenStyle);
+    EXPECT_EQ(1, copy.m_nPenWidth);
+    EXPECT_STREQ("均线", (LPCTSTR)copy.m_strName);
+    LineStyleItem fresh;
+    EXPECT_EQ((COLORREF)0xFFFFFF, fresh.m_crColor);
+    EXPECT_EQ(0, fresh.m_nPenStyle);
+}
+
+TEST(StyleItems, FontItemFormatsItsNameAndOwnsTheFont)
+{
+    CFont* pFont = new CFont;
+    ASSERT_TRUE(pFont->CreatePointFont(90, "宋体"));
+    FontStyleItem item(3, pFont, "%s%d", "字体", 2);
+    EXPECT_EQ(3, item.m_nId);
+    EXPECT_EQ(pFont, item.m_pFont);
+    EXPECT_STREQ("字体2", (LPCTSTR)item.m_strName);
+}
