@@ -112,6 +112,43 @@ BOOL IsSentFromOtherThread()
     return (::InSendMessageEx(NULL) & ISMEX_SEND) != 0;
 }
 
+// One axis of a positioned tip: the span of nSize starts at the anchor
+// (bAfter), ends there (bBefore) or is centred on it.
+void PlaceOnAxis(int nAnchor, int nSize, bool bAfter, bool bBefore, LONG& rLow, LONG& rHigh)
+{
+    if (bAfter)
+        rLow = nAnchor;
+    else if (bBefore)
+        rLow = nAnchor - nSize;
+    else
+        rLow = nAnchor - nSize / 2;
+    rHigh = rLow + nSize;
+}
+
+// The shift that brings the span back inside [nMin, nMax] with 2 pixels to
+// spare; 0 when it is inside.
+int ShiftIntoBounds(LONG nLow, LONG nHigh, LONG nMin, LONG nMax)
+{
+    if (nLow < nMin)
+        return nMin - nLow + 2;
+    if (nHigh > nMax)
+        return nMax - nHigh - 2;
+    return 0;
+}
+
+// The offset of an unpositioned tip on one axis: the default, or, when the
+// tip would pass the owner's far edge, back inside with 12 to spare
+// (rKeep then 10).
+int OwnerAxisOffset(LONG nHigh, LONG nMax, int nDefault, WORD& rKeep)
+{
+    if (nHigh > nMax)
+    {
+        rKeep = 10;
+        return nMax - nHigh - 12;
+    }
+    rKeep = 0;
+    return nDefault;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -633,26 +670,8 @@ void CKqDataTip::Show(int x, int y, CString* pTitle, CString* pText, CWnd* pOwne
         CRect rc(m_nAnchorX, m_nAnchorY, m_nAnchorX + m_nWidth + st.nDefaultOffsetX,
                  m_nAnchorY + m_nHeight + st.nDefaultOffsetY);
         rc.InflateRect(4, 2);
-        if (rc.right > rcOwner.right)
-        {
-            m_nOffsetX = rcOwner.right - rc.right - 12;
-            st.nKeepRight = 10;
-        }
-        else
-        {
-            m_nOffsetX = st.nDefaultOffsetX;
-            st.nKeepRight = 0;
-        }
-        if (rc.bottom > rcOwner.bottom)
-        {
-            m_nOffsetY = rcOwner.bottom - rc.bottom - 12;
-            st.nKeepBottom = 10;
-        }
-        else
-        {
-            m_nOffsetY = st.nDefaultOffsetY;
-            st.nKeepBottom = 0;
-        }
+        m_nOffsetX = OwnerAxisOffset(rc.right, rcOwner.right, st.nDefaultOffsetX, st.nKeepRight);
+        m_nOffsetY = OwnerAxisOffset(rc.bottom, rcOwner.bottom, st.nDefaultOffsetY, st.nKeepBottom);
     }
     if (m_nShowTimer == 0)
         m_nShowTimer = SetTimer((UINT_PTR)this, (m_dwFlags & DATATIP_POSITIONED) ? 250 : st.nShowDelay);
@@ -690,51 +709,13 @@ void CKqDataTip::ShowNow()
             dwAlign |= DATATIP_RIGHT;
         if (!(dwAlign & (DATATIP_BELOW | DATATIP_ABOVE | DATATIP_VCENTER)))
             dwAlign |= DATATIP_BELOW;
-        const int x = m_nAnchorX;
-        const int y = m_nAnchorY;
         CRect rc;
-        if (dwAlign & DATATIP_RIGHT)
-        {
-            rc.left = x;
-            rc.right = x + m_nWidth;
-        }
-        else if (dwAlign & DATATIP_LEFT)
-        {
-            rc.right = x;
-            rc.left = x - m_nWidth;
-        }
-        else
-        {
-            rc.left = x - m_nWidth / 2;
-            rc.right = rc.left + m_nWidth;
-        }
-        if (dwAlign & DATATIP_BELOW)
-        {
-            rc.top = y;
-            rc.bottom = y + m_nHeight;
-        }
-        else if (dwAlign & DATATIP_ABOVE)
-        {
-            rc.bottom = y;
-            rc.top = y - m_nHeight;
-        }
-        else
-        {
-            rc.top = y - m_nHeight / 2;
-            rc.bottom = rc.top + m_nHeight;
-        }
-        if (rc.left < rcBounds.left)
-            m_nOffsetX = rcBounds.left - rc.left + 2;
-        else if (rc.right > rcBounds.right)
-            m_nOffsetX = rcBounds.right - rc.right - 2;
-        else
-            m_nOffsetX = 0;
-        if (rc.top < rcBounds.top)
-            m_nOffsetY = rcBounds.top - rc.top + 2;
-        else if (rc.bottom > rcBounds.bottom)
-            m_nOffsetY = rcBounds.bottom - rc.bottom - 2;
-        else
-            m_nOffsetY = 0;
+        PlaceOnAxis(m_nAnchorX, m_nWidth, (dwAlign & DATATIP_RIGHT) != 0, (dwAlign & DATATIP_LEFT) != 0,
+                    rc.left, rc.right);
+        PlaceOnAxis(m_nAnchorY, m_nHeight, (dwAlign & DATATIP_BELOW) != 0, (dwAlign & DATATIP_ABOVE) != 0,
+                    rc.top, rc.bottom);
+        m_nOffsetX = ShiftIntoBounds(rc.left, rc.right, rcBounds.left, rcBounds.right);
+        m_nOffsetY = ShiftIntoBounds(rc.top, rc.bottom, rcBounds.top, rcBounds.bottom);
         Move(rc.left, rc.top);
         ptStart = rc.TopLeft();
     }

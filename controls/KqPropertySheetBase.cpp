@@ -28,40 +28,18 @@ CKqPropertySheetBase::CKqPropertySheetBase(LPCTSTR pszCaption, CWnd* pParentWnd,
 
 CKqPropertySheetBase::CKqPropertySheetBase(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage,
                                            HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader)
-    : CPropertySheet(nIDCaption, pParentWnd, iSelectPage)
+    : CPropertySheet(nIDCaption, pParentWnd, iSelectPage, hbmWatermark, hpalWatermark, hbmHeader)
 {
-    SetWatermarks(hbmWatermark, hpalWatermark, hbmHeader);
 }
 
 CKqPropertySheetBase::CKqPropertySheetBase(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage,
                                            HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader)
-    : CPropertySheet(pszCaption, pParentWnd, iSelectPage)
+    : CPropertySheet(pszCaption, pParentWnd, iSelectPage, hbmWatermark, hpalWatermark, hbmHeader)
 {
-    SetWatermarks(hbmWatermark, hpalWatermark, hbmHeader);
 }
 
 CKqPropertySheetBase::~CKqPropertySheetBase()
 {
-}
-
-void CKqPropertySheetBase::SetWatermarks(HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader)
-{
-    m_psh.dwFlags |= PSH_WIZARD97;
-    if (hbmWatermark != NULL)
-    {
-        m_psh.dwFlags |= PSH_WATERMARK | PSH_USEHBMWATERMARK;
-        m_psh.hbmWatermark = hbmWatermark;
-    }
-    if (hpalWatermark != NULL)
-    {
-        m_psh.dwFlags |= PSH_USEHPLWATERMARK;
-        m_psh.hplWatermark = hpalWatermark;
-    }
-    if (hbmHeader != NULL)
-    {
-        m_psh.dwFlags |= PSH_HEADER | PSH_USEHBMHEADER;
-        m_psh.hbmHeader = hbmHeader;
-    }
 }
 
 BOOL CKqPropertySheetBase::OnInitDialog()

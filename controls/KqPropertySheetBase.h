@@ -34,6 +34,5 @@ public:
 protected:
     CDlgButtonSkinner m_buttonSkinner;
 
-    void SetWatermarks(HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader);
     DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 // CButton: creation and the owner-draw hook.
 #include "fw/Button.h"
+#include "fw/OwnerDrawNotify.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
@@ -21,10 +22,7 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != NULL)
-        *pResult = TRUE;
-    return TRUE;
+    if (fwdetail::ReflectDrawItem(this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

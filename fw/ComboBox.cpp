@@ -1,7 +1,7 @@
 // CComboBox: creation, text access and the owner-draw hooks.
 #include "fw/ComboBox.h"
-
-#include <vector>
+#include "fw/ListItemText.h"
+#include "fw/OwnerDrawNotify.h"
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
@@ -23,16 +23,7 @@ BOOL CComboBox::GetComboBoxInfo(PCOMBOBOXINFO pcbi) const
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const
 {
-    int nLen = GetLBTextLen(nIndex);
-    if (nLen == CB_ERR || nLen < 0) {
-        rString.Empty();
-        return;
-    }
-    // Room for a double-byte character per reported character.
-    std::vector<TCHAR> buf((size_t)nLen * 2 + 1, 0);
-    if (::SendMessage(m_hWnd, CB_GETLBTEXT, nIndex, (LPARAM)buf.data()) == CB_ERR)
-        buf[0] = 0;
-    rString = buf.data();
+    fwdetail::GetListItemText(m_hWnd, CB_GETLBTEXT, nIndex, GetLBTextLen(nIndex), rString);
 }
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT)
@@ -55,27 +46,7 @@ void CComboBox::DeleteItem(LPDELETEITEMSTRUCT)
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    LRESULT lResult = 0;
-    switch (message) {
-    case WM_DRAWITEM:
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem((LPMEASUREITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
-    case WM_COMPAREITEM:
-        lResult = CompareItem((LPCOMPAREITEMSTRUCT)lParam);
-        break;
-    case WM_DELETEITEM:
-        DeleteItem((LPDELETEITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult != NULL)
-        *pResult = lResult;
-    return TRUE;
+    if (fwdetail::ReflectOwnerDrawItem(this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

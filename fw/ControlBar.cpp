@@ -352,6 +352,14 @@ void CControlBar::OnPaint()
     DoPaint(&dc);
 }
 
+void CControlBar::CalcNonClientBorders(NCCALCSIZE_PARAMS* lpncsp, const CRect& rectInside)
+{
+    lpncsp->rgrc[0].left += rectInside.left;
+    lpncsp->rgrc[0].top += rectInside.top;
+    lpncsp->rgrc[0].right += rectInside.right;
+    lpncsp->rgrc[0].bottom += rectInside.bottom;
+}
+
 void CControlBar::EraseNonClient()
 {
     // The window DC without the client area.

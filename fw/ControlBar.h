@@ -139,6 +139,9 @@ public:
     virtual void CalcInsideRect(CRect& rect, BOOL bHorz) const;
     // Paints the non-client borders (bars whose client area is a control).
     void EraseNonClient();
+    // WM_NCCALCSIZE of such bars: the client area moves in by the offsets
+    // of rectInside (an empty rect run through CalcInsideRect).
+    static void CalcNonClientBorders(NCCALCSIZE_PARAMS* lpncsp, const CRect& rectInside);
 
     // State archive of the bar (CDockState).
     virtual void GetBarInfo(CControlBarInfo* pInfo);

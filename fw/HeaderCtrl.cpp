@@ -1,5 +1,6 @@
 // CHeaderCtrl: creation, image lists and the owner-draw hook.
 #include "fw/HeaderCtrl.h"
+#include "fw/OwnerDrawNotify.h"
 #include "fw/CommCtrlInit.h"
 
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
@@ -61,10 +62,7 @@ void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != NULL)
-        *pResult = TRUE;
-    return TRUE;
+    if (fwdetail::ReflectDrawItem(this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -1,8 +1,9 @@
 // CListBox: creation, text access and the owner-draw hooks.
 #include "fw/ListBox.h"
+#include "fw/ListItemText.h"
+#include "fw/OwnerDrawNotify.h"
 
 #include <utility>
-#include <vector>
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
@@ -37,17 +38,7 @@ int CListBox::SelItemRange(BOOL bSelect, int nFirstItem, int nLastItem)
 
 void CListBox::GetText(int nIndex, CString& rString) const
 {
-    int nLen = GetTextLen(nIndex);
-    if (nLen == LB_ERR || nLen < 0) {
-        rString.Empty();
-        return;
-    }
-    // Room for a double-byte character per reported character.
-    std::vector<TCHAR> buf((size_t)nLen * 2 + 1, 0);
-    int nGot = (int)::SendMessage(m_hWnd, LB_GETTEXT, nIndex, (LPARAM)buf.data());
-    if (nGot == LB_ERR)
-        buf[0] = 0;
-    rString = buf.data();
+    fwdetail::GetListItemText(m_hWnd, LB_GETTEXT, nIndex, GetTextLen(nIndex), rString);
 }
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT)
@@ -81,33 +72,14 @@ int CListBox::CharToItem(UINT, UINT)
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    LRESULT lResult = 0;
+    if (fwdetail::ReflectOwnerDrawItem(this, message, lParam, pResult))
+        return TRUE;
     switch (message) {
-    case WM_DRAWITEM:
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
-    case WM_MEASUREITEM:
-        MeasureItem((LPMEASUREITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
-    case WM_COMPAREITEM:
-        lResult = CompareItem((LPCOMPAREITEMSTRUCT)lParam);
-        break;
-    case WM_DELETEITEM:
-        DeleteItem((LPDELETEITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
     case WM_VKEYTOITEM:
-        lResult = VKeyToItem(LOWORD(wParam), HIWORD(wParam));
-        break;
+        return fwdetail::ChildNotifyDone(VKeyToItem(LOWORD(wParam), HIWORD(wParam)), pResult);
     case WM_CHARTOITEM:
-        lResult = CharToItem(LOWORD(wParam), HIWORD(wParam));
-        break;
+        return fwdetail::ChildNotifyDone(CharToItem(LOWORD(wParam), HIWORD(wParam)), pResult);
     default:
         return CWnd::OnChildNotify(message, wParam, lParam, pResult);
     }
-    if (pResult != NULL)
-        *pResult = lResult;
-    return TRUE;
 }

@@ -1,5 +1,6 @@
 // CListCtrl: creation and the members that fill in LVITEM/LVCOLUMN records.
 #include "fw/ListCtrl.h"
+#include "fw/OwnerDrawNotify.h"
 #include "fw/CommCtrlInit.h"
 #include "fw/Edit.h"
 #include "fw/HeaderCtrl.h"
@@ -40,24 +41,10 @@ CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
         nImageListType, (LPARAM)pImageList->GetSafeHandle()));
 }
 
-BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage,
-                        UINT nState, UINT nStateMask, LPARAM lParam)
-{
-    LVITEM lvi;
-    memset(&lvi, 0, sizeof(lvi));
-    lvi.mask = nMask;
-    lvi.iItem = nItem;
-    lvi.iSubItem = nSubItem;
-    lvi.stateMask = nStateMask;
-    lvi.state = nState;
-    lvi.pszText = (LPTSTR)lpszItem;
-    lvi.iImage = nImage;
-    lvi.lParam = lParam;
-    return (BOOL)::SendMessage(m_hWnd, LVM_SETITEM, 0, (LPARAM)&lvi);
-}
-
-BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage,
-                        UINT nState, UINT nStateMask, LPARAM lParam, int nIndent)
+namespace {
+// The LVITEM of SetItem and InsertItem; the fields the mask leaves out are 0.
+LVITEM MakeListItem(UINT nMask, int nItem, int nSubItem, LPCTSTR lpszItem, int nImage,
+                    UINT nState, UINT nStateMask, LPARAM lParam, int nIndent)
 {
     LVITEM lvi;
     memset(&lvi, 0, sizeof(lvi));
@@ -70,6 +57,20 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, i
     lvi.iImage = nImage;
     lvi.lParam = lParam;
     lvi.iIndent = nIndent;
+    return lvi;
+}
+}  // namespace
+
+BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage,
+                        UINT nState, UINT nStateMask, LPARAM lParam)
+{
+    return SetItem(nItem, nSubItem, nMask, lpszItem, nImage, nState, nStateMask, lParam, 0);
+}
+
+BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage,
+                        UINT nState, UINT nStateMask, LPARAM lParam, int nIndent)
+{
+    LVITEM lvi = MakeListItem(nMask, nItem, nSubItem, lpszItem, nImage, nState, nStateMask, lParam, nIndent);
     return (BOOL)::SendMessage(m_hWnd, LVM_SETITEM, 0, (LPARAM)&lvi);
 }
 
@@ -251,15 +252,7 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
 int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState,
                           UINT nStateMask, int nImage, LPARAM lParam)
 {
-    LVITEM lvi;
-    memset(&lvi, 0, sizeof(lvi));
-    lvi.mask = nMask;
-    lvi.iItem = nItem;
-    lvi.state = nState;
-    lvi.stateMask = nStateMask;
-    lvi.pszText = (LPTSTR)lpszItem;
-    lvi.iImage = nImage;
-    lvi.lParam = lParam;
+    LVITEM lvi = MakeListItem(nMask, nItem, 0, lpszItem, nImage, nState, nStateMask, lParam, 0);
     return (int)::SendMessage(m_hWnd, LVM_INSERTITEM, 0, (LPARAM)&lvi);
 }
 
@@ -312,10 +305,7 @@ void CListCtrl::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != NULL)
-        *pResult = TRUE;
-    return TRUE;
+    if (fwdetail::ReflectDrawItem(this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

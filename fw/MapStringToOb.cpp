@@ -1,5 +1,6 @@
 // CMapStringToOb: the CMap instantiation and its run-time class.
 #include "fw/MapStringToOb.h"
+#include "fw/ObMapSerialize.h"
 
 template class CMap<CString, LPCTSTR, CObject*, CObject*>;
 
@@ -20,22 +21,5 @@ BOOL CMapStringToOb::LookupKey(LPCTSTR key, LPCTSTR& rKey) const
 void CMapStringToOb::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
-    if (ar.IsStoring())
-    {
-        ar.WriteCount(m_nCount);
-        for (const CPair* pPair = PGetFirstAssoc(); pPair != NULL; pPair = PGetNextAssoc(pPair))
-        {
-            ar << pPair->key;
-            ar.WriteObject(pPair->value);
-        }
-    }
-    else
-    {
-        for (INT_PTR nNewCount = CollDetail::ReadCount(ar); nNewCount > 0; nNewCount--)
-        {
-            CString newKey;
-            ar >> newKey;
-            SetAt(newKey, ar.ReadObject(NULL));
-        }
-    }
+    CollDetail::SerializeObMap(*this, ar);
 }

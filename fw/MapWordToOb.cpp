@@ -1,5 +1,6 @@
 // CMapWordToOb: the CMap instantiation and its run-time class.
 #include "fw/MapWordToOb.h"
+#include "fw/ObMapSerialize.h"
 
 template class CMap<WORD, WORD, CObject*, CObject*>;
 
@@ -11,22 +12,5 @@ CMapWordToOb::~CMapWordToOb() {}
 void CMapWordToOb::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
-    if (ar.IsStoring())
-    {
-        ar.WriteCount(m_nCount);
-        for (const CPair* pPair = PGetFirstAssoc(); pPair != NULL; pPair = PGetNextAssoc(pPair))
-        {
-            ar << pPair->key;
-            ar.WriteObject(pPair->value);
-        }
-    }
-    else
-    {
-        for (INT_PTR nNewCount = CollDetail::ReadCount(ar); nNewCount > 0; nNewCount--)
-        {
-            WORD newKey;
-            ar >> newKey;
-            SetAt(newKey, ar.ReadObject(NULL));
-        }
-    }
+    CollDetail::SerializeObMap(*this, ar);
 }

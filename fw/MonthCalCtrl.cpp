@@ -53,82 +53,73 @@ int CMonthCalCtrl::GetFirstDayOfWeek(BOOL* pbLocal) const
     return (int)LOWORD(dw);
 }
 
-void CMonthCalCtrl::SetToday(const COleDateTime& refDateTime)
+namespace {
+
+// MCM_SETTODAY with the day, or with NULL (the system's today again) when
+// there is none or it is not a valid time.
+template <class TIME>
+void SendSetToday(HWND hWnd, const TIME* pDay)
 {
     SYSTEMTIME sysTime;
-    if (refDateTime.GetStatus() == COleDateTime::valid && refDateTime.GetAsSystemTime(sysTime))
-        ::SendMessage(m_hWnd, MCM_SETTODAY, 0, (LPARAM)&sysTime);
-    else
-        ::SendMessage(m_hWnd, MCM_SETTODAY, 0, 0);
+    bool bValid = pDay != NULL && fwdetail::RangeLimitToSystemTime(*pDay, sysTime);
+    ::SendMessage(hWnd, MCM_SETTODAY, 0, bValid ? (LPARAM)&sysTime : 0);
+}
+
+// Asks for a day (MCM_GETTODAY, MCM_GETCURSEL) and stores it at midnight.
+template <class TIME>
+BOOL SendGetDay(HWND hWnd, UINT nMsg, TIME& rDay)
+{
+    SYSTEMTIME sysTime;
+    memset(&sysTime, 0, sizeof(sysTime));
+    if (!::SendMessage(hWnd, nMsg, 0, (LPARAM)&sysTime))
+        return FALSE;
+    sysTime.wHour = sysTime.wMinute = sysTime.wSecond = sysTime.wMilliseconds = 0;
+    rDay = TIME(sysTime);
+    return TRUE;
+}
+
+}  // namespace
+
+void CMonthCalCtrl::SetToday(const COleDateTime& refDateTime)
+{
+    SendSetToday(m_hWnd, &refDateTime);
 }
 
 void CMonthCalCtrl::SetToday(const CTime* pDateTime)
 {
-    SYSTEMTIME sysTime;
-    if (pDateTime != NULL && pDateTime->GetAsSystemTime(sysTime))
-        ::SendMessage(m_hWnd, MCM_SETTODAY, 0, (LPARAM)&sysTime);
-    else
-        ::SendMessage(m_hWnd, MCM_SETTODAY, 0, 0);
+    SendSetToday(m_hWnd, pDateTime);
 }
 
 BOOL CMonthCalCtrl::GetToday(CTime& refTime) const
 {
-    SYSTEMTIME sysTime;
-    memset(&sysTime, 0, sizeof(sysTime));
-    if (!GetToday(&sysTime))
-        return FALSE;
-    sysTime.wHour = sysTime.wMinute = sysTime.wSecond = sysTime.wMilliseconds = 0;
-    refTime = CTime(sysTime);
-    return TRUE;
+    return SendGetDay(m_hWnd, MCM_GETTODAY, refTime);
 }
 
 BOOL CMonthCalCtrl::GetToday(COleDateTime& refDateTime) const
 {
-    SYSTEMTIME sysTime;
-    memset(&sysTime, 0, sizeof(sysTime));
-    if (!GetToday(&sysTime))
-        return FALSE;
-    sysTime.wHour = sysTime.wMinute = sysTime.wSecond = sysTime.wMilliseconds = 0;
-    refDateTime = COleDateTime(sysTime);
-    return TRUE;
+    return SendGetDay(m_hWnd, MCM_GETTODAY, refDateTime);
 }
 
 BOOL CMonthCalCtrl::GetCurSel(CTime& refDateTime) const
 {
-    SYSTEMTIME sysTime;
-    memset(&sysTime, 0, sizeof(sysTime));
-    if (!GetCurSel(&sysTime))
-        return FALSE;
-    sysTime.wHour = sysTime.wMinute = sysTime.wSecond = sysTime.wMilliseconds = 0;
-    refDateTime = CTime(sysTime);
-    return TRUE;
+    return SendGetDay(m_hWnd, MCM_GETCURSEL, refDateTime);
 }
 
 BOOL CMonthCalCtrl::GetCurSel(COleDateTime& refDateTime) const
 {
-    SYSTEMTIME sysTime;
-    memset(&sysTime, 0, sizeof(sysTime));
-    if (!GetCurSel(&sysTime))
-        return FALSE;
-    sysTime.wHour = sysTime.wMinute = sysTime.wSecond = sysTime.wMilliseconds = 0;
-    refDateTime = COleDateTime(sysTime);
-    return TRUE;
+    return SendGetDay(m_hWnd, MCM_GETCURSEL, refDateTime);
 }
 
 BOOL CMonthCalCtrl::SetCurSel(const COleDateTime& refDateTime)
 {
     SYSTEMTIME sysTime;
-    if (refDateTime.GetStatus() != COleDateTime::valid || !refDateTime.GetAsSystemTime(sysTime))
-        return FALSE;
-    return SetCurSel(&sysTime);
+    return fwdetail::RangeLimitToSystemTime(refDateTime, sysTime) && SetCurSel(&sysTime);
 }
 
 BOOL CMonthCalCtrl::SetCurSel(const CTime& refDateTime)
 {
     SYSTEMTIME sysTime;
-    if (!refDateTime.GetAsSystemTime(sysTime))
-        return FALSE;
-    return SetCurSel(&sysTime);
+    return fwdetail::RangeLimitToSystemTime(refDateTime, sysTime) && SetCurSel(&sysTime);
 }
 
 BOOL CMonthCalCtrl::SetRange(const COleDateTime* pMinRange, const COleDateTime* pMaxRange)

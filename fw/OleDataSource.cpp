@@ -158,23 +158,17 @@ COleDataSource::~COleDataSource()
 
 LPUNKNOWN COleDataSource::GetInterface(const void* piid)
 {
-    const IID& iid = *(const IID*)piid;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject))
-        return &m_xDataObject;
-    return NULL;
+    return fwdetail::OleInterfaceFor(piid, IID_IDataObject, &m_xDataObject);
 }
 
 DWORD COleDataSource::InternalAddRef()
 {
-    return (DWORD)::InterlockedIncrement(&m_dwRef);
+    return fwdetail::OleInternalAddRef(m_dwRef);
 }
 
 DWORD COleDataSource::InternalRelease()
 {
-    LONG nRef = ::InterlockedDecrement(&m_dwRef);
-    if (nRef == 0)
-        OnFinalRelease();
-    return (DWORD)nRef;
+    return fwdetail::OleInternalRelease(this, m_dwRef);
 }
 
 void COleDataSource::OnFinalRelease()
@@ -400,41 +394,13 @@ HRESULT COleDataSource::GetDataImpl(const FORMATETC* pformatetcIn, STGMEDIUM* pm
 
 // IDataObject: exceptions stop here and become status codes.
 
-STDMETHODIMP COleDataSource::XDataObject::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == NULL)
-        return E_POINTER;
-    *ppvObject = m_pOwner->GetInterface(&riid);
-    if (*ppvObject == NULL)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) COleDataSource::XDataObject::AddRef()
-{
-    return m_pOwner->InternalAddRef();
-}
-
-STDMETHODIMP_(ULONG) COleDataSource::XDataObject::Release()
-{
-    return m_pOwner->InternalRelease();
-}
-
 STDMETHODIMP COleDataSource::XDataObject::GetData(FORMATETC* pformatetcIn, STGMEDIUM* pmedium)
 {
     if (pformatetcIn == NULL || pmedium == NULL)
         return E_INVALIDARG;
-    try
-    {
+    return fwdetail::OleCatchExceptions([&]() -> HRESULT {
         return m_pOwner->GetDataImpl(pformatetcIn, pmedium);
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        return hr;
-    }
+    });
 }
 
 STDMETHODIMP COleDataSource::XDataObject::GetDataHere(FORMATETC* pformatetc, STGMEDIUM* pmedium)
@@ -443,8 +409,7 @@ STDMETHODIMP COleDataSource::XDataObject::GetDataHere(FORMATETC* pformatetc, STG
         return E_INVALIDARG;
     if (pmedium->tymed != TYMED_HGLOBAL && pmedium->tymed != TYMED_ISTREAM)
         return DV_E_TYMED;
-    try
-    {
+    return fwdetail::OleCatchExceptions([&]() -> HRESULT {
         FORMATETC formatEtc = *pformatetc;
         formatEtc.tymed = TYMED_HGLOBAL | TYMED_ISTREAM;
         STGMEDIUM stgMedium;
@@ -454,13 +419,7 @@ STDMETHODIMP COleDataSource::XDataObject::GetDataHere(FORMATETC* pformatetc, STG
         hr = CopyIntoMedium(pmedium, &stgMedium);
         ::ReleaseStgMedium(&stgMedium);
         return hr;
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        return hr;
-    }
+    });
 }
 
 STDMETHODIMP COleDataSource::XDataObject::QueryGetData(FORMATETC* pformatetc)
@@ -488,16 +447,9 @@ STDMETHODIMP COleDataSource::XDataObject::SetData(FORMATETC* pformatetc, STGMEDI
         return E_INVALIDARG;
     if (m_pOwner->Lookup(pformatetc, DATADIR_SET) == NULL)
         return DV_E_FORMATETC;
-    try
-    {
+    return fwdetail::OleCatchExceptions([&]() -> HRESULT {
         return m_pOwner->OnSetData(pformatetc, pmedium, fRelease) ? S_OK : E_UNEXPECTED;
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        return hr;
-    }
+    });
 }
 
 STDMETHODIMP COleDataSource::XDataObject::EnumFormatEtc(DWORD dwDirection,
@@ -506,8 +458,7 @@ STDMETHODIMP COleDataSource::XDataObject::EnumFormatEtc(DWORD dwDirection,
     if (ppenumFormatEtc == NULL)
         return E_POINTER;
     *ppenumFormatEtc = NULL;
-    try
-    {
+    return fwdetail::OleCatchExceptions([&]() -> HRESULT {
         std::vector<FORMATETC> formats;
         for (const AFX_DATACACHE_ENTRY& entry : m_pOwner->m_cache)
             if ((DWORD)entry.m_nDataDir == dwDirection)
@@ -516,13 +467,7 @@ STDMETHODIMP COleDataSource::XDataObject::EnumFormatEtc(DWORD dwDirection,
         return ::SHCreateStdEnumFmtEtc((UINT)formats.size(),
                                        formats.empty() ? &none : formats.data(),
                                        ppenumFormatEtc);
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        return hr;
-    }
+    });
 }
 
 STDMETHODIMP COleDataSource::XDataObject::DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*)

@@ -13,6 +13,7 @@
 #pragma once
 #include "fw/FwDefs.h"
 #include <ole2.h>
+#include "fw/OleInterfaceImpl.h"
 #include <vector>
 #include "fw/CmdTarget.h"
 #include "fw/File.h"
@@ -92,13 +93,10 @@ protected:
     AFX_DATACACHE_ENTRY& GetCacheEntry(const FORMATETC* lpFormatEtc, DATADIR nDataDir);
 
     // IDataObject handed to OLE; its reference count is the source's.
-    class XDataObject : public IDataObject
+    class XDataObject : public fwdetail::COleInterfaceImpl<COleDataSource, IDataObject>
     {
     public:
-        explicit XDataObject(COleDataSource* pOwner) : m_pOwner(pOwner) {}
-        STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject);
-        STDMETHOD_(ULONG, AddRef)();
-        STDMETHOD_(ULONG, Release)();
+        explicit XDataObject(COleDataSource* pOwner) : COleInterfaceImpl(pOwner) {}
         STDMETHOD(GetData)(FORMATETC* pformatetcIn, STGMEDIUM* pmedium);
         STDMETHOD(GetDataHere)(FORMATETC* pformatetc, STGMEDIUM* pmedium);
         STDMETHOD(QueryGetData)(FORMATETC* pformatetc);
@@ -109,9 +107,6 @@ protected:
                            DWORD* pdwConnection);
         STDMETHOD(DUnadvise)(DWORD dwConnection);
         STDMETHOD(EnumDAdvise)(IEnumSTATDATA** ppenumAdvise);
-
-    private:
-        COleDataSource* m_pOwner;
     };
     friend class XDataObject;
 

@@ -299,14 +299,7 @@ bool COleDateTime::GetAsSystemTime(SYSTEMTIME& sysTime) const
     struct tm t;
     if (!GetTm(t))
         return false;
-    sysTime.wYear = (WORD)(t.tm_year + 1900);
-    sysTime.wMonth = (WORD)(t.tm_mon + 1);
-    sysTime.wDayOfWeek = (WORD)t.tm_wday;
-    sysTime.wDay = (WORD)t.tm_mday;
-    sysTime.wHour = (WORD)t.tm_hour;
-    sysTime.wMinute = (WORD)t.tm_min;
-    sysTime.wSecond = (WORD)t.tm_sec;
-    sysTime.wMilliseconds = 0;
+    AfxTmToSystemTime(t, sysTime);
     return true;
 }
 

@@ -19,23 +19,17 @@ COleDropSource::~COleDropSource() {}
 
 LPUNKNOWN COleDropSource::GetInterface(const void* piid)
 {
-    const IID& iid = *(const IID*)piid;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource))
-        return &m_xDropSource;
-    return NULL;
+    return fwdetail::OleInterfaceFor(piid, IID_IDropSource, &m_xDropSource);
 }
 
 DWORD COleDropSource::InternalAddRef()
 {
-    return (DWORD)::InterlockedIncrement(&m_dwRef);
+    return fwdetail::OleInternalAddRef(m_dwRef);
 }
 
 DWORD COleDropSource::InternalRelease()
 {
-    LONG nRef = ::InterlockedDecrement(&m_dwRef);
-    if (nRef == 0)
-        OnFinalRelease();
-    return (DWORD)nRef;
+    return fwdetail::OleInternalRelease(this, m_dwRef);
 }
 
 BOOL COleDropSource::OnBeginDrag(CWnd* pWnd)
@@ -109,27 +103,6 @@ SCODE COleDropSource::QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState)
 SCODE COleDropSource::GiveFeedback(DROPEFFECT)
 {
     return DRAGDROP_S_USEDEFAULTCURSORS;
-}
-
-STDMETHODIMP COleDropSource::XDropSource::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == NULL)
-        return E_POINTER;
-    *ppvObject = m_pOwner->GetInterface(&riid);
-    if (*ppvObject == NULL)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) COleDropSource::XDropSource::AddRef()
-{
-    return m_pOwner->InternalAddRef();
-}
-
-STDMETHODIMP_(ULONG) COleDropSource::XDropSource::Release()
-{
-    return m_pOwner->InternalRelease();
 }
 
 STDMETHODIMP COleDropSource::XDropSource::QueryContinueDrag(BOOL fEscapePressed,

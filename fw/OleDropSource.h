@@ -6,6 +6,7 @@
 #pragma once
 #include "fw/FwDefs.h"
 #include <ole2.h>
+#include "fw/OleInterfaceImpl.h"
 #include "fw/CmdTarget.h"
 #include "fw/Rect.h"
 #include "fw/OleDataSource.h"
@@ -43,18 +44,12 @@ public:
     static UINT nDragDelay;     // ms the button is held before a drag starts anyway
 
 protected:
-    class XDropSource : public IDropSource
+    class XDropSource : public fwdetail::COleInterfaceImpl<COleDropSource, IDropSource>
     {
     public:
-        explicit XDropSource(COleDropSource* pOwner) : m_pOwner(pOwner) {}
-        STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject);
-        STDMETHOD_(ULONG, AddRef)();
-        STDMETHOD_(ULONG, Release)();
+        explicit XDropSource(COleDropSource* pOwner) : COleInterfaceImpl(pOwner) {}
         STDMETHOD(QueryContinueDrag)(BOOL fEscapePressed, DWORD grfKeyState);
         STDMETHOD(GiveFeedback)(DWORD dwEffect);
-
-    private:
-        COleDropSource* m_pOwner;
     };
 
     XDropSource m_xDropSource;

@@ -19,23 +19,17 @@ COleDropTarget::~COleDropTarget()
 
 LPUNKNOWN COleDropTarget::GetInterface(const void* piid)
 {
-    const IID& iid = *(const IID*)piid;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget))
-        return &m_xDropTarget;
-    return NULL;
+    return fwdetail::OleInterfaceFor(piid, IID_IDropTarget, &m_xDropTarget);
 }
 
 DWORD COleDropTarget::InternalAddRef()
 {
-    return (DWORD)::InterlockedIncrement(&m_dwRef);
+    return fwdetail::OleInternalAddRef(m_dwRef);
 }
 
 DWORD COleDropTarget::InternalRelease()
 {
-    LONG nRef = ::InterlockedDecrement(&m_dwRef);
-    if (nRef == 0)
-        OnFinalRelease();
-    return (DWORD)nRef;
+    return fwdetail::OleInternalRelease(this, m_dwRef);
 }
 
 BOOL COleDropTarget::Register(CWnd* pWnd)
@@ -216,43 +210,18 @@ HRESULT COleDropTarget::DoDrop(IDataObject* pDataObj, DWORD grfKeyState, POINTL 
 
 // IDropTarget: exceptions stop here.
 
-STDMETHODIMP COleDropTarget::XDropTarget::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == NULL)
-        return E_POINTER;
-    *ppvObject = m_pOwner->GetInterface(&riid);
-    if (*ppvObject == NULL)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) COleDropTarget::XDropTarget::AddRef()
-{
-    return m_pOwner->InternalAddRef();
-}
-
-STDMETHODIMP_(ULONG) COleDropTarget::XDropTarget::Release()
-{
-    return m_pOwner->InternalRelease();
-}
-
 STDMETHODIMP COleDropTarget::XDropTarget::DragEnter(IDataObject* pDataObj, DWORD grfKeyState,
                                                     POINTL pt, DWORD* pdwEffect)
 {
     if (pdwEffect == NULL)
         return E_INVALIDARG;
-    try
-    {
-        return m_pOwner->DoDragEnter(pDataObj, grfKeyState, pt, pdwEffect);
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        *pdwEffect = DROPEFFECT_NONE;
-        return hr;
-    }
+    return fwdetail::OleCatchExceptions(
+        [&]() -> HRESULT {
+            return m_pOwner->DoDragEnter(pDataObj, grfKeyState, pt, pdwEffect);
+        },
+        [&] {
+            *pdwEffect = DROPEFFECT_NONE;
+        });
 }
 
 STDMETHODIMP COleDropTarget::XDropTarget::DragOver(DWORD grfKeyState, POINTL pt,
@@ -260,31 +229,20 @@ STDMETHODIMP COleDropTarget::XDropTarget::DragOver(DWORD grfKeyState, POINTL pt,
 {
     if (pdwEffect == NULL)
         return E_INVALIDARG;
-    try
-    {
-        return m_pOwner->DoDragOver(grfKeyState, pt, pdwEffect);
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        *pdwEffect = DROPEFFECT_NONE;
-        return hr;
-    }
+    return fwdetail::OleCatchExceptions(
+        [&]() -> HRESULT {
+            return m_pOwner->DoDragOver(grfKeyState, pt, pdwEffect);
+        },
+        [&] {
+            *pdwEffect = DROPEFFECT_NONE;
+        });
 }
 
 STDMETHODIMP COleDropTarget::XDropTarget::DragLeave()
 {
-    try
-    {
+    return fwdetail::OleCatchExceptions([&]() -> HRESULT {
         return m_pOwner->DoDragLeave();
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        return hr;
-    }
+    });
 }
 
 STDMETHODIMP COleDropTarget::XDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState,
@@ -292,16 +250,12 @@ STDMETHODIMP COleDropTarget::XDropTarget::Drop(IDataObject* pDataObj, DWORD grfK
 {
     if (pdwEffect == NULL)
         return E_INVALIDARG;
-    try
-    {
-        return m_pOwner->DoDrop(pDataObj, grfKeyState, pt, pdwEffect);
-    }
-    catch (CException* e)
-    {
-        HRESULT hr = COleException::Process(e);
-        e->Delete();
-        m_pOwner->ReleaseDataObject();
-        *pdwEffect = DROPEFFECT_NONE;
-        return hr;
-    }
+    return fwdetail::OleCatchExceptions(
+        [&]() -> HRESULT {
+            return m_pOwner->DoDrop(pDataObj, grfKeyState, pt, pdwEffect);
+        },
+        [&] {
+            m_pOwner->ReleaseDataObject();
+            *pdwEffect = DROPEFFECT_NONE;
+        });
 }

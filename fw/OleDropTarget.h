@@ -7,6 +7,7 @@
 #pragma once
 #include "fw/FwDefs.h"
 #include <ole2.h>
+#include "fw/OleInterfaceImpl.h"
 #include "fw/CmdTarget.h"
 #include "fw/Point.h"
 #include "fw/OleDataObject.h"
@@ -54,21 +55,15 @@ public:
     static DROPEFFECT PASCAL FilterDropEffect(DROPEFFECT dropEffect, DROPEFFECT dwEffects);
 
 protected:
-    class XDropTarget : public IDropTarget
+    class XDropTarget : public fwdetail::COleInterfaceImpl<COleDropTarget, IDropTarget>
     {
     public:
-        explicit XDropTarget(COleDropTarget* pOwner) : m_pOwner(pOwner) {}
-        STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject);
-        STDMETHOD_(ULONG, AddRef)();
-        STDMETHOD_(ULONG, Release)();
+        explicit XDropTarget(COleDropTarget* pOwner) : COleInterfaceImpl(pOwner) {}
         STDMETHOD(DragEnter)(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,
                              DWORD* pdwEffect);
         STDMETHOD(DragOver)(DWORD grfKeyState, POINTL pt, DWORD* pdwEffect);
         STDMETHOD(DragLeave)();
         STDMETHOD(Drop)(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect);
-
-    private:
-        COleDropTarget* m_pOwner;
     };
     friend class XDropTarget;
 

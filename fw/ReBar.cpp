@@ -156,10 +156,7 @@ void CReBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp)
 {
     CRect rect(0, 0, 0, 0);
     CalcInsideRect(rect, (m_dwStyle & CBRS_ORIENT_HORZ) != 0);
-    lpncsp->rgrc[0].left += rect.left;
-    lpncsp->rgrc[0].top += rect.top;
-    lpncsp->rgrc[0].right += rect.right;
-    lpncsp->rgrc[0].bottom += rect.bottom;
+    CalcNonClientBorders(lpncsp, rect);
 }
 
 void CReBar::OnNcPaint()

@@ -383,10 +383,7 @@ void CStatusBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp)
     CControlBar::CalcInsideRect(rect, TRUE);
     // The control draws the top border itself.
     rect.top -= m_cyTopBorder;
-    lpncsp->rgrc[0].left += rect.left;
-    lpncsp->rgrc[0].top += rect.top;
-    lpncsp->rgrc[0].right += rect.right;
-    lpncsp->rgrc[0].bottom += rect.bottom;
+    CalcNonClientBorders(lpncsp, rect);
 }
 
 void CStatusBar::OnNcPaint()

@@ -1,5 +1,6 @@
 // CStatusBarCtrl: creation, part texts and the owner-draw hook.
 #include "fw/StatusBarCtrl.h"
+#include "fw/OwnerDrawNotify.h"
 #include "fw/CommCtrlInit.h"
 
 #include <vector>
@@ -116,10 +117,7 @@ void CStatusBarCtrl::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CStatusBarCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != NULL)
-        *pResult = TRUE;
-    return TRUE;
+    if (fwdetail::ReflectDrawItem(this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

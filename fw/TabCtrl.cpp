@@ -1,5 +1,6 @@
 // CTabCtrl: creation and the members that fill in TCITEM records.
 #include "fw/TabCtrl.h"
+#include "fw/OwnerDrawNotify.h"
 #include "fw/CommCtrlInit.h"
 #include "fw/ToolTipCtrl.h"
 
@@ -85,13 +86,7 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
 
 LONG CTabCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, int nImage, LPARAM lParam)
 {
-    TCITEM item;
-    memset(&item, 0, sizeof(item));
-    item.mask = nMask;
-    item.pszText = (LPTSTR)lpszItem;
-    item.iImage = nImage;
-    item.lParam = lParam;
-    return (LONG)::SendMessage(m_hWnd, TCM_INSERTITEM, nItem, (LPARAM)&item);
+    return InsertItem(nMask, nItem, lpszItem, nImage, lParam, 0, 0);
 }
 
 LONG CTabCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, int nImage, LPARAM lParam,
@@ -115,10 +110,7 @@ void CTabCtrl::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CTabCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != NULL)
-        *pResult = TRUE;
-    return TRUE;
+    if (fwdetail::ReflectDrawItem(this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

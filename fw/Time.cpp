@@ -88,14 +88,7 @@ bool CTime::GetAsSystemTime(SYSTEMTIME& timeDest) const
     struct tm ttm;
     if (GetLocalTm(&ttm) == NULL)
         return false;
-    timeDest.wYear = (WORD)(1900 + ttm.tm_year);
-    timeDest.wMonth = (WORD)(1 + ttm.tm_mon);
-    timeDest.wDayOfWeek = (WORD)ttm.tm_wday;
-    timeDest.wDay = (WORD)ttm.tm_mday;
-    timeDest.wHour = (WORD)ttm.tm_hour;
-    timeDest.wMinute = (WORD)ttm.tm_min;
-    timeDest.wSecond = (WORD)ttm.tm_sec;
-    timeDest.wMilliseconds = 0;
+    AfxTmToSystemTime(ttm, timeDest);
     return true;
 }
 

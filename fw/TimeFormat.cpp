@@ -116,3 +116,15 @@ std::string AFXAPI AfxFormatTm(LPCTSTR pszFormat, const struct tm& t)
     }
     return out;
 }
+
+void AFXAPI AfxTmToSystemTime(const struct tm& t, SYSTEMTIME& sysTime)
+{
+    sysTime.wYear = (WORD)(t.tm_year + 1900);
+    sysTime.wMonth = (WORD)(t.tm_mon + 1);
+    sysTime.wDayOfWeek = (WORD)t.tm_wday;
+    sysTime.wDay = (WORD)t.tm_mday;
+    sysTime.wHour = (WORD)t.tm_hour;
+    sysTime.wMinute = (WORD)t.tm_min;
+    sysTime.wSecond = (WORD)t.tm_sec;
+    sysTime.wMilliseconds = 0;
+}

@@ -1,5 +1,5 @@
-// Formatting of broken-down times with the C library's strftime codes, shared
-// by CTime and COleDateTime. Names and the %c, %x, %X layouts are those of
+// Formatting and conversion of broken-down times, shared by CTime and
+// COleDateTime. Formatting uses the C library's strftime codes. Names and the %c, %x, %X layouts are those of
 // the C library's "C" locale; unlike strftime, any year from 1 to 9999 is
 // accepted, and a code it does not know is left out of the result.
 #pragma once
@@ -11,3 +11,6 @@
 // '#' after '%' removes leading zeros from numbers, and makes %c and %x the
 // long forms ("Wednesday, January 31, 2024"). tm_wday and tm_yday must be set.
 std::string AFXAPI AfxFormatTm(LPCTSTR pszFormat, const struct tm& t);
+
+// The SYSTEMTIME of a broken-down time (no milliseconds).
+void AFXAPI AfxTmToSystemTime(const struct tm& t, SYSTEMTIME& sysTime);

@@ -749,10 +749,7 @@ void CToolBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp)
     CRect rect(0, 0, 0, 0);
     BOOL bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
     CControlBar::CalcInsideRect(rect, bHorz);
-    lpncsp->rgrc[0].left += rect.left;
-    lpncsp->rgrc[0].top += rect.top;
-    lpncsp->rgrc[0].right += rect.right;
-    lpncsp->rgrc[0].bottom += rect.bottom;
+    CalcNonClientBorders(lpncsp, rect);
 }
 
 void CToolBar::OnNcPaint()

@@ -89,36 +89,39 @@ CSize CToolTipCtrl::GetBubbleSize(LPTOOLINFO lpToolInfo) const
     return CSize(LOWORD(dw), HIWORD(dw));
 }
 
+namespace {
+// TTM_ADDTOOL of a subclassing tool of pWnd; its text is lpszText of hinst
+// (a string, or a string resource id made by MAKEINTRESOURCE).
+BOOL AddSubclassingTool(const CToolTipCtrl* pTip, CWnd* pWnd, LPCRECT lpRectTool, UINT_PTR nIDTool,
+                        HINSTANCE hinst, LPTSTR lpszText)
+{
+    if ((lpRectTool == NULL) != (nIDTool == 0))
+        return FALSE;   // a rectangle and an id go together
+    TOOLINFO ti;
+    pTip->FillInToolInfo(ti, pWnd, nIDTool);
+    if (lpRectTool != NULL)
+        ti.rect = *lpRectTool;
+    ti.uFlags |= TTF_SUBCLASS;
+    ti.hinst = hinst;
+    ti.lpszText = lpszText;
+    return (BOOL)::SendMessage(pTip->m_hWnd, TTM_ADDTOOL, 0, (LPARAM)&ti);
+}
+}  // namespace
+
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PTR nIDTool)
 {
     if (pWnd == NULL || nIDText == 0)
         return FALSE;
-    if ((lpRectTool == NULL) != (nIDTool == 0))
-        return FALSE;   // a rectangle and an id go together
-    TOOLINFO ti;
-    FillInToolInfo(ti, pWnd, nIDTool);
-    if (lpRectTool != NULL)
-        ti.rect = *lpRectTool;
-    ti.uFlags |= TTF_SUBCLASS;
-    ti.hinst = AfxFindResourceHandle(MAKEINTRESOURCE((nIDText >> 4) + 1), RT_STRING);
-    ti.lpszText = MAKEINTRESOURCE(nIDText);
-    return (BOOL)::SendMessage(m_hWnd, TTM_ADDTOOL, 0, (LPARAM)&ti);
+    return AddSubclassingTool(this, pWnd, lpRectTool, nIDTool,
+                              AfxFindResourceHandle(MAKEINTRESOURCE((nIDText >> 4) + 1), RT_STRING),
+                              MAKEINTRESOURCE(nIDText));
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCTSTR lpszText, LPCRECT lpRectTool, UINT_PTR nIDTool)
 {
     if (pWnd == NULL || lpszText == NULL)
         return FALSE;
-    if ((lpRectTool == NULL) != (nIDTool == 0))
-        return FALSE;   // a rectangle and an id go together
-    TOOLINFO ti;
-    FillInToolInfo(ti, pWnd, nIDTool);
-    if (lpRectTool != NULL)
-        ti.rect = *lpRectTool;
-    ti.uFlags |= TTF_SUBCLASS;
-    ti.hinst = AfxGetResourceHandle();
-    ti.lpszText = (LPTSTR)lpszText;
-    return (BOOL)::SendMessage(m_hWnd, TTM_ADDTOOL, 0, (LPARAM)&ti);
+    return AddSubclassingTool(this, pWnd, lpRectTool, nIDTool, AfxGetResourceHandle(), (LPTSTR)lpszText);
 }
 
 void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR nIDTool)

@@ -95,30 +95,31 @@ void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRE
 // ---------------------------------------------------------------------------
 // Styles and window tree
 
-BOOL PASCAL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+namespace {
+// ModifyStyle and ModifyStyleEx: nIndex is GWL_STYLE or GWL_EXSTYLE. FALSE
+// when nothing changes; with nFlags the frame is told (SetWindowPos).
+BOOL ModifyStyleBits(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
-    DWORD dwStyle = (DWORD)::GetWindowLong(hWnd, GWL_STYLE);
+    DWORD dwStyle = (DWORD)::GetWindowLong(hWnd, nIndex);
     DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
     if (dwStyle == dwNewStyle)
         return FALSE;
-    ::SetWindowLong(hWnd, GWL_STYLE, (LONG)dwNewStyle);
+    ::SetWindowLong(hWnd, nIndex, (LONG)dwNewStyle);
     if (nFlags != 0)
         ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
             SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
+}  // namespace
+
+BOOL PASCAL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    return ModifyStyleBits(hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
+}
 
 BOOL PASCAL CWnd::ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
-    DWORD dwStyle = (DWORD)::GetWindowLong(hWnd, GWL_EXSTYLE);
-    DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
-    if (dwStyle == dwNewStyle)
-        return FALSE;
-    ::SetWindowLong(hWnd, GWL_EXSTYLE, (LONG)dwNewStyle);
-    if (nFlags != 0)
-        ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
-            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
-    return TRUE;
+    return ModifyStyleBits(hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
@@ -615,15 +616,25 @@ int CWnd::ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectCli
         prgnUpdate != NULL ? (HRGN)prgnUpdate->GetSafeHandle() : NULL, lpRectUpdate, flags);
 }
 
+namespace {
+// The window whose bar nBar a scroll call addresses: the scroll bar control
+// that stands in for the window's own bar (nBar becomes SB_CTL), else the
+// window itself.
+HWND ScrollBarOwner(const CWnd* pWnd, int& nBar)
+{
+    CWnd* pBar;
+    if (nBar != SB_CTL && (pBar = reinterpret_cast<CWnd*>(pWnd->GetScrollBarCtrl(nBar))) != NULL)
+    {
+        nBar = SB_CTL;
+        return pBar->m_hWnd;
+    }
+    return pWnd->m_hWnd;
+}
+}  // namespace
+
 BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
 {
-    HWND hWnd = m_hWnd;
-    CWnd* pBar;
-    if (nBar != SB_CTL && (pBar = reinterpret_cast<CWnd*>(GetScrollBarCtrl(nBar))) != NULL)
-    {
-        hWnd = pBar->m_hWnd;
-        nBar = SB_CTL;
-    }
+    HWND hWnd = ScrollBarOwner(this, nBar);
     lpScrollInfo->cbSize = sizeof(*lpScrollInfo);
     ::SetScrollInfo(hWnd, nBar, lpScrollInfo, bRedraw);
     return TRUE;
@@ -631,13 +642,7 @@ BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
 
 BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask)
 {
-    HWND hWnd = m_hWnd;
-    CWnd* pBar;
-    if (nBar != SB_CTL && (pBar = reinterpret_cast<CWnd*>(GetScrollBarCtrl(nBar))) != NULL)
-    {
-        hWnd = pBar->m_hWnd;
-        nBar = SB_CTL;
-    }
+    HWND hWnd = ScrollBarOwner(this, nBar);
     lpScrollInfo->cbSize = sizeof(*lpScrollInfo);
     lpScrollInfo->fMask = nMask;
     return ::GetScrollInfo(hWnd, nBar, lpScrollInfo);

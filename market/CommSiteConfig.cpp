@@ -1,4 +1,5 @@
 #include "market/CommSiteConfig.h"
+#include "market/TextField.h"
 #include "base/IniFile.h"
 #include "market/CommPaths.h"
 #include "market/LetterPairs.h"
@@ -41,14 +42,6 @@ void SetField(char* pField, int nSize, LPCSTR lpszText)
     memset(pField, 0, nSize);
     if (lpszText != NULL)
         strncpy(pField, lpszText, nSize - 1);
-}
-
-CString FieldText(const char* pField, int nSize)
-{
-    int n = 0;
-    while (n < nSize && pField[n] != '\0')
-        n++;
-    return CString(pField, n);
 }
 
 // The proxy of the system's Internet settings: the enable switch, and
@@ -216,7 +209,7 @@ BOOL CCommSiteConfig::SaveSiteInfo(const SiteInfoBlock* pSite, LPCSTR lpszFile)
     SiteInfoBlock stored = *pSite;
     memset(stored.szCommonPassword, 0, sizeof(stored.szCommonPassword));
     BOOL bResult = WritePrivateProfileBlock(SITE_INFO_SECTION, SITE_INFO_SECTION, &stored, sizeof(stored), strTarget);
-    CString strPassword = FieldText(pSite->szCommonPassword, sizeof(pSite->szCommonPassword));
+    CString strPassword = TextOfField(pSite->szCommonPassword, sizeof(pSite->szCommonPassword));
     CString strProtected;
     if (pSite->cCommonSavePassword != 0 && !strPassword.IsEmpty())
         strProtected = ProtectStoredPassword(strPassword);
@@ -334,7 +327,7 @@ BOOL CCommSiteConfig::SaveServerRecord(const ServerConfigBlock* pBlock, LPCSTR l
     if (pBlock == NULL)
         return FALSE;
     CString strFile = FileOrIni(lpszFile);
-    CString strName = FieldText(pBlock->szServerName, sizeof(pBlock->szServerName));
+    CString strName = TextOfField(pBlock->szServerName, sizeof(pBlock->szServerName));
     if (strName.IsEmpty())
         return FALSE;
     ServerRecord record;
@@ -342,7 +335,7 @@ BOOL CCommSiteConfig::SaveServerRecord(const ServerConfigBlock* pBlock, LPCSTR l
     record.block = *pBlock;
     memset(record.block.szPassword, 0, sizeof(record.block.szPassword));
     BOOL bResult = WritePrivateProfileBlock(strName, strName, &record, sizeof(record), strFile);
-    CString strPassword = FieldText(pBlock->szPassword, sizeof(pBlock->szPassword));
+    CString strPassword = TextOfField(pBlock->szPassword, sizeof(pBlock->szPassword));
     CString strProtected;
     if (pBlock->cSavePassword != 0 && !strPassword.IsEmpty())
         strProtected = ProtectStoredPassword(strPassword);

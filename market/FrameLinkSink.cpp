@@ -1,4 +1,5 @@
 #include "market/FrameLinkSink.h"
+#include "market/TextField.h"
 #include "base/RegisteredMessages.h"
 #include "base/ServerFlags.h"
 #include "fw/WinApp.h"
@@ -15,14 +16,6 @@ int g_nFuturesInterval = 0;
 
 namespace
 {
-CString FieldText(const char* pField, int nSize)
-{
-    int n = 0;
-    while (n < nSize && pField[n] != '\0')
-        n++;
-    return CString(pField, n);
-}
-
 bool IsLoginAnswerType(WORD wType)
 {
     return wType == 0x0102 || (wType >= 0x0107 && wType <= 0x010A);
@@ -62,7 +55,7 @@ int CFrameLinkSink::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
     CCommConnection* pLink = pManager->FindConnectionByHandle(pRecord->lLink, NULL, &pEntry);
     CString strPrefix;
     if (pEntry != NULL && pLink != NULL)
-        strPrefix.Format("%s:", (LPCSTR)FieldText(pLink->GetBlock().szServerName, 128));
+        strPrefix.Format("%s:", (LPCSTR)TextOfField(pLink->GetBlock().szServerName, 128));
 
     switch (pRecord->lEvent)
     {
@@ -196,7 +189,7 @@ int CFrameLinkSink::OnLoginAnswer(CommThreadData* pEntry, const BYTE* pAnswer, i
         pLink->GetBlock().nServerNumber = (short)head.lIdentity;
         CWinApp* pApp = AfxGetApp();
         if (pApp != NULL)
-            pApp->WriteProfileInt("服务器标识", FieldText(pLink->GetBlock().szServerName, 128), head.lIdentity);
+            pApp->WriteProfileInt("服务器标识", TextOfField(pLink->GetBlock().szServerName, 128), head.lIdentity);
     }
     if (head.wStatus & LOGIN_STATUS_NOTHING_TO_DO)
         return 1;

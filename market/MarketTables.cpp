@@ -5,6 +5,32 @@
 #include <memory>
 #include <vector>
 
+namespace
+{
+void DestroyTable(MarketTable* pTable)
+{
+    pTable->ClearStocks();
+    delete pTable;
+}
+
+// Inserts the value of every table of the class into an ascending array,
+// after the entries whose type (keyOf) is not above the table's.
+template <class Array, class KeyOf, class ValueOf>
+INT_PTR InsertTablesOfClass(WORD wClass, Array& items, KeyOf keyOf, ValueOf valueOf)
+{
+    CMarketTablesLock lock;
+    GetMarketTableMap().ForEachTable([&](WORD wType, MarketTable* pTable) {
+        if (MarketClassOf(wType) != wClass)
+            return;
+        INT_PTR i = 0;
+        while (i < items.GetSize() && keyOf(items[i]) <= wType)
+            i++;
+        items.InsertAt(i, valueOf(wType, pTable));
+    });
+    return items.GetSize();
+}
+} // namespace
+
 MarketTable* FindMarketTable(WORD wType)
 {
     if (wType == 0)
@@ -42,8 +68,7 @@ int RemoveMarketTable(WORD wType)
     if (pTable == NULL)
         return 0;
     map.RemoveKey(MarketTypeOf(wType));
-    pTable->ClearStocks();
-    delete pTable;
+    DestroyTable(pTable);
     return 1;
 }
 
@@ -51,15 +76,7 @@ void FreeMarketTables()
 {
     CMarketTablesLock lock;
     MarketTableMap& map = GetMarketTableMap();
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wType, pTable);
-        pTable->ClearStocks();
-        delete pTable;
-    }
+    map.ForEachTable([](WORD, MarketTable* pTable) { DestroyTable(pTable); });
     map.RemoveAll();
 }
 
@@ -77,64 +94,31 @@ void CreateFixedMarketTables()
 
 INT_PTR GetMarketTablesOfClass(WORD wClass, CPtrArray& tables)
 {
-    CMarketTablesLock lock;
-    MarketTableMap& map = GetMarketTableMap();
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wType, pTable);
-        if (MarketClassOf(wType) != wClass)
-            continue;
-        INT_PTR i = 0;
-        while (i < tables.GetSize() && static_cast<MarketTable*>(tables[i])->m_wMarketType <= wType)
-            i++;
-        tables.InsertAt(i, pTable);
-    }
-    return tables.GetSize();
+    return InsertTablesOfClass(
+        wClass, tables, [](void* p) { return (DWORD) static_cast<MarketTable*>(p)->m_wMarketType; },
+        [](WORD, MarketTable* pTable) { return static_cast<void*>(pTable); });
 }
 
 INT_PTR GetMarketTypesOfClass(WORD wClass, CDWordArray& types)
 {
-    CMarketTablesLock lock;
-    MarketTableMap& map = GetMarketTableMap();
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wType, pTable);
-        if (MarketClassOf(wType) != wClass)
-            continue;
-        INT_PTR i = 0;
-        while (i < types.GetSize() && types[i] <= wType)
-            i++;
-        types.InsertAt(i, (DWORD)wType);
-    }
-    return types.GetSize();
+    return InsertTablesOfClass(
+        wClass, types, [](DWORD dwType) { return dwType; }, [](WORD wType, MarketTable*) { return (DWORD)wType; });
 }
 
 INT_PTR GetStocksOfClass(CPtrArray* pStocks, WORD wClass)
 {
     CMarketTablesLock lock;
-    MarketTableMap& map = GetMarketTableMap();
     INT_PTR nCount = 0;
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wType, pTable);
+    GetMarketTableMap().ForEachTable([&](WORD wType, MarketTable* pTable) {
         if (wType == MARKET_TYPE_BLOCK || wType == MARKET_TYPE_FORMER_NAMES || pTable->m_pStocks == NULL)
-            continue;
+            return;
         if (wClass != 0 && MarketClassOf(wType) != MarketClassOf(wClass))
-            continue;
+            return;
         if (pStocks != NULL)
             pStocks->Append(*pTable->m_pStocks);
         else
             nCount += pTable->m_pStocks->GetSize();
-    }
+    });
     return pStocks != NULL ? pStocks->GetSize() : nCount;
 }
 
@@ -152,6 +136,29 @@ const SubMarketInfo* LastRecord(const MarketTable* pTable)
 {
     int nCount = std::min<int>(pTable->m_nSubMarketCount, MAX_SUB_MARKETS);
     return nCount > 0 ? &pTable->m_subMarkets[nCount - 1] : NULL;
+}
+
+// The first slot of the table that fits: a used slot (below the sub-market
+// count) passing usedFits, then, in the Shanghai table only, a later slot
+// (the program-made groups) passing restFits; -1 when none.
+template <class UsedFits, class RestFits>
+int FindCommandSlot(const MarketTable* pTable, bool bShanghai, UsedFits usedFits, RestFits restFits)
+{
+    int nCount = std::min<int>(std::max<int>(pTable->m_nSubMarketCount, 0), MAX_SUB_MARKETS);
+    for (int i = 0; i < nCount; i++)
+    {
+        if (usedFits(i))
+            return i;
+    }
+    if (bShanghai)
+    {
+        for (int i = nCount; i < MAX_SUB_MARKETS; i++)
+        {
+            if (restFits(i))
+                return i;
+        }
+    }
+    return -1;
 }
 } // namespace
 
@@ -209,72 +216,46 @@ int GetSubMarketCommandId(WORD wType, int nKind)
     if (pTable == NULL)
         return -1;
     WORD wWanted = (WORD)(wType | nKind);
-    int nCount = std::min<int>(std::max<int>(pTable->m_nSubMarketCount, 0), MAX_SUB_MARKETS);
-    for (int i = 0; i < nCount; i++)
-    {
-        const SubMarketInfo& info = pTable->m_subMarkets[i];
-        if ((info.nStockCount > 0 || info.wMarketType != 0) && info.wMarketType == wWanted)
-            return pTable->m_lCommandIds[i];
-    }
-    if (pTable->m_wMarketType == MARKET_TYPE_SH)
-    {
-        for (int i = nCount; i < MAX_SUB_MARKETS; i++)
-        {
-            if (pTable->m_subMarkets[i].wMarketType == wWanted)
-                return pTable->m_lCommandIds[i];
-        }
-    }
-    return -1;
+    const SubMarketInfo* pInfos = pTable->m_subMarkets;
+    int nSlot = FindCommandSlot(
+        pTable, pTable->m_wMarketType == MARKET_TYPE_SH,
+        [&](int i) { return (pInfos[i].nStockCount > 0 || pInfos[i].wMarketType != 0) && pInfos[i].wMarketType == wWanted; },
+        [&](int i) { return pInfos[i].wMarketType == wWanted; });
+    return nSlot >= 0 ? pTable->m_lCommandIds[nSlot] : -1;
 }
 
 int GetSubMarketOfCommand(int nCommandId)
 {
     CMarketTablesLock lock;
-    MarketTableMap& map = GetMarketTableMap();
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wType, pTable);
-        int nCount = std::min<int>(std::max<int>(pTable->m_nSubMarketCount, 0), MAX_SUB_MARKETS);
-        for (int i = 0; i < nCount; i++)
-        {
-            if (pTable->m_subMarkets[i].nStockCount > 0 && pTable->m_lCommandIds[i] == nCommandId)
-                return pTable->m_subMarkets[i].wMarketType;
-        }
-        if (wType == MARKET_TYPE_SH)
-        {
-            for (int i = nCount; i < MAX_SUB_MARKETS; i++)
-            {
-                if (pTable->m_lCommandIds[i] == nCommandId)
-                    return pTable->m_subMarkets[i].wMarketType;
-            }
-        }
-    }
-    return -1;
+    int nFound = -1;
+    GetMarketTableMap().ForEachTable([&](WORD wType, MarketTable* pTable) {
+        const long* pIds = pTable->m_lCommandIds;
+        int nSlot = FindCommandSlot(
+            pTable, wType == MARKET_TYPE_SH,
+            [&](int i) { return pTable->m_subMarkets[i].nStockCount > 0 && pIds[i] == nCommandId; },
+            [&](int i) { return pIds[i] == nCommandId; });
+        if (nSlot < 0)
+            return true;
+        nFound = pTable->m_subMarkets[nSlot].wMarketType;
+        return false;
+    });
+    return nFound;
 }
 
 void AssignSubMarketCommandIds(WORD wType)
 {
     CMarketTablesLock lock;
     int nId = GetSubMarketCommandBase(wType);
-    MarketTableMap& map = GetMarketTableMap();
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wTableType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wTableType, pTable);
+    GetMarketTableMap().ForEachTable([&](WORD wTableType, MarketTable* pTable) {
         if (!IsSameMarketClass(wTableType, wType))
-            continue;
+            return;
         memset(pTable->m_lCommandIds, 0, sizeof(pTable->m_lCommandIds));
         for (int i = 0; i < MAX_SUB_MARKETS; i++)
         {
             if (pTable->m_szSubMarketNames[i][0] != '\0' || pTable->m_subMarkets[i].nStockCount > 0)
                 pTable->m_lCommandIds[i] = nId++;
         }
-    }
+    });
 }
 
 void AddAllKindGroups(WORD /*wFirstGroup*/)

@@ -1,4 +1,5 @@
 #include "market/SiteInfoBlock.h"
+#include "market/TextField.h"
 #include <stddef.h>
 
 static_assert(offsetof(SiteInfoBlock, cAutoConnect) == 768, "layout");
@@ -19,25 +20,14 @@ SiteInfoBlock& GetProgramSiteInfo()
     return s_site;
 }
 
-namespace
-{
-CString FieldText(const char* pField, int nSize)
-{
-    int n = 0;
-    while (n < nSize && pField[n] != '\0')
-        n++;
-    return CString(pField, n);
-}
-} // namespace
-
 CString GetCurrentServerName(const SiteInfoBlock* pSite, int nKind)
 {
     if (pSite == NULL)
         return CString();
     if (nKind >= 1 && nKind <= 6)
-        return FieldText(pSite->szCurrentServer[nKind - 1], 128);
+        return TextOfField(pSite->szCurrentServer[nKind - 1], 128);
     if (nKind == 7)
-        return FieldText(pSite->szTradeServer, 128);
+        return TextOfField(pSite->szTradeServer, 128);
     return CString();
 }
 

@@ -6,24 +6,18 @@ WORD FindStockInMarkets(MarketTable** ppTable, LPCSTR lpszText, WORD wMarketType
     if (ppTable != NULL)
         *ppTable = NULL;
     CMarketTablesLock lock;
-    MarketTableMap& map = GetMarketTableMap();
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wType, pTable);
+    WORD wFound = STOCK_NOT_FOUND;
+    GetMarketTableMap().ForEachTable([&](WORD wType, MarketTable* pTable) {
         if (wMarketType != 0 && MarketTypeOf(wType) != MarketTypeOf(wMarketType))
-            continue;
-        WORD wIndex = pTable->FindText(lpszText, wMarketType, nFlags);
-        if (wIndex != STOCK_NOT_FOUND)
-        {
-            if (ppTable != NULL)
-                *ppTable = pTable;
-            return wIndex;
-        }
-    }
-    return STOCK_NOT_FOUND;
+            return true;
+        wFound = pTable->FindText(lpszText, wMarketType, nFlags);
+        if (wFound == STOCK_NOT_FOUND)
+            return true;
+        if (ppTable != NULL)
+            *ppTable = pTable;
+        return false;
+    });
+    return wFound;
 }
 
 StockEntry* FindStock(LPCSTR lpszText, WORD wMarketType, int nFlags, BOOL bUseDefault)
@@ -54,21 +48,18 @@ namespace
 StockEntry* FindInTables(LPCSTR lpszText, int nFlags, bool bBlockTableOnly)
 {
     CMarketTablesLock lock;
-    MarketTableMap& map = GetMarketTableMap();
-    POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
-    {
-        WORD wType;
-        MarketTable* pTable;
-        map.GetNextTable(pos, wType, pTable);
+    StockEntry* pFound = NULL;
+    GetMarketTableMap().ForEachTable([&](WORD wType, MarketTable* pTable) {
         bool bBlock = wType == MARKET_TYPE_BLOCK;
         if (bBlock != bBlockTableOnly || wType == MARKET_TYPE_FORMER_NAMES)
-            continue;
+            return true;
         WORD wIndex = pTable->FindText(lpszText, wType, nFlags);
-        if (wIndex != STOCK_NOT_FOUND)
-            return pTable->GetStockAt(wIndex);
-    }
-    return NULL;
+        if (wIndex == STOCK_NOT_FOUND)
+            return true;
+        pFound = pTable->GetStockAt(wIndex);
+        return false;
+    });
+    return pFound;
 }
 } // namespace
 

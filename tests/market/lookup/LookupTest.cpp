@@ -235,6 +235,14 @@ TEST_F(LookupTest, SubMarketCommandIdsFollowTheMapOrder)
     EXPECT_EQ(3, GetMarketTablesOfClass(0x1000, tables));
     EXPECT_EQ(0x1100, static_cast<MarketTable*>(tables[0])->m_wMarketType);
     EXPECT_EQ(0x1400, static_cast<MarketTable*>(tables[2])->m_wMarketType);
+    CDWordArray types;
+    types.Add(0x1300); // an ascending array given stays ascending
+    ASSERT_EQ(4, GetMarketTypesOfClass(0x1000, types));
+    EXPECT_EQ(0x1100u, types[0]);
+    EXPECT_EQ(0x1200u, types[1]);
+    EXPECT_EQ(0x1300u, types[2]);
+    EXPECT_EQ(0x1400u, types[3]);
+    EXPECT_EQ(-1, GetSubMarketOfCommand(1));
     EXPECT_EQ(8, GetStocksOfClass(NULL, 0x1000));
 }
 
