@@ -37,12 +37,6 @@ CString CodeOf(const StockKey* pKey)
     return strCode;
 }
 
-CString FileNamePart(const CString& strPath)
-{
-    int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
-    return strPath.Mid(nSlash + 1);
-}
-
 // [provider] key of Setting\<file>; a missing or empty key is written with
 // an empty value so that the names asked for show in the file.
 BOOL ReadSourceValue(LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName, CString& strValue)
@@ -105,6 +99,55 @@ bool IsSafeNameComponent(LPCSTR lpszName)
             return false;
     }
     return true;
+}
+
+CString GetFileNamePart(const CString& strPath)
+{
+    int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    return strPath.Mid(nSlash + 1);
+}
+
+int FitWholeChars(LPCSTR lpszText, int nMax)
+{
+    int n = 0;
+    const BYTE* p = (const BYTE*)(lpszText != NULL ? lpszText : "");
+    while (p[n] != 0)
+    {
+        int nChar = p[n] >= 0x81 && p[n + 1] != 0 ? 2 : 1;
+        if (n + nChar > nMax)
+            break;
+        n += nChar;
+    }
+    return n;
+}
+
+CString MakeValidInfoFileName(const CString& strName)
+{
+    CString strValid = strName;
+    for (int i = 0; i < strValid.GetLength(); i++)
+    {
+        const BYTE c = (BYTE)strValid[i];
+        if (c >= 0x81 && i + 1 < strValid.GetLength())
+        {
+            i++;   // both bytes of a GBK character stay
+            continue;
+        }
+        if (c < 0x20 || strchr("\\/:*?\"<>|", c) != NULL)
+            strValid.SetAt(i, '-');
+    }
+    return IsSafeNameComponent(strValid) ? strValid : CString();
+}
+
+CString BuildInfoFileName(LPCSTR lpszPath, LPCSTR lpszTitle)
+{
+    CString strPart = GetFileNamePart(lpszPath != NULL ? lpszPath : "");
+    strPart = strPart.Left(FitWholeChars(strPart, 135));
+    CString strTitle = lpszTitle != NULL ? lpszTitle : "";
+    strTitle.Trim();
+    strTitle = strTitle.Left(FitWholeChars(strTitle, 64));
+    if (strPart.IsEmpty())
+        return CString();
+    return MakeValidInfoFileName(strTitle.IsEmpty() ? strPart : strTitle + "_" + strPart);
 }
 
 void SetCurrentInfoProvider(LPCSTR lpszName, BOOL bStore)
@@ -255,7 +298,7 @@ BOOL ResolveInfoContentSource(const StockKey* pKey, const InfoIndexRecord* pReco
             *pItemUrl = BuildInfoUrl(arrParts[1], pKey);
             CString strFile(pRecord->szFile, (int)strnlen(pRecord->szFile, sizeof(pRecord->szFile)));
             if (bNamedFile)
-                strFile = FileNamePart(strFile);
+                strFile = GetFileNamePart(strFile);
             *pItemUrl = ReplaceFirstPercentS(*pItemUrl, strFile);
         }
         if (pFileType != NULL && arrParts.GetSize() >= 3)

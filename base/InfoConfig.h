@@ -9,6 +9,9 @@
 #define INFO_PROVIDER_SECTION "资讯商配置"
 #define INFO_PATH_FILE "infopath.ini"
 #define INFO_DETAILED_PROVIDER "明细资讯"
+#define INFO_TREE_FILE "InfoTree.ini"
+#define INFO_SECRET_TREE_FILE "secrettree.ini"
+#define INFO_BASE_TREE_FILE "baseinfotree.ini"
 
 enum { INFO_INDEX_RECORD_SIZE = 256, INFO_FILE_HEADER_SIZE = 16 };
 
@@ -34,6 +37,20 @@ static_assert(sizeof(InfoIndexRecord) == INFO_INDEX_RECORD_SIZE, "information in
 // \ / : * ? " < > |. Provider names and path keys that come from a server
 // pass this check before they name anything on disk.
 bool IsSafeNameComponent(LPCSTR lpszName);
+// The number of leading bytes of a GBK text, at most nMax, that ends on a
+// whole character.
+int FitWholeChars(LPCSTR lpszText, int nMax);
+// The file-name part of a path (after its last \ or /).
+CString GetFileNamePart(const CString& strPath);
+// The name with every character that a file name cannot hold (control
+// characters and \ / : * ? " < > |) replaced by '-', GBK characters kept
+// whole; empty when the result could not stand as a file name ("", ".",
+// "..").
+CString MakeValidInfoFileName(const CString& strName);
+// The local file name of an information item: the title and the file-name
+// part of its path joined by '_' (the path's part alone when there is no
+// title), made valid; at most 200 characters; empty when nothing usable.
+CString BuildInfoFileName(LPCSTR lpszPath, LPCSTR lpszTitle);
 
 // The current provider (may be empty). Safe from any thread.
 CString GetCurrentInfoProvider();

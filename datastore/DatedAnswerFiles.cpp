@@ -11,8 +11,11 @@ namespace {
 CString PathOf(const StockKey& key, WORD wKind)
 {
     CString strPath;
-    GetLocalDataFilePath(strPath, &key, wKind, DATA_PATH_ORDINARY, "", NULL);
-    return strPath;
+    if (wKind != DATA_KIND_TICK_ITEMS)
+        return GetLocalDataFilePath(strPath, &key, wKind, DATA_PATH_ORDINARY, "", NULL);
+    GetLocalDataFilePath(strPath, &key, DATA_KIND_TICKS, DATA_PATH_ORDINARY, "", NULL);
+    const int nDot = strPath.ReverseFind('.');
+    return nDot > strPath.ReverseFind('\\') ? strPath.Left(nDot) + ".itm" : CString();
 }
 
 } // namespace

@@ -6,11 +6,16 @@
 
 class CDiskBuffer;
 
+// The dated file of the 16-byte tick items (0x0605 answers, DAY_TYPE_ITEMS):
+// beside the tick file, under its name with the extension ".itm", so that
+// the ticks stay in a file of their own kind.
+enum : WORD { DATA_KIND_TICK_ITEMS = 0x0605 };
+
 // The trading date of the security's market table; 0 when there is none.
 long GetMarketTradingDate(const StockKey& key);
 // Reads the records of one day (lDate 0: the market's trading date) of the
 // security's dated file of the kind (DATA_KIND_TREND, DATA_KIND_TICKS,
-// DATA_KIND_TREND_EXTRA) and type (DAY_TYPE_*); pEntry (optional) gets the
+// DATA_KIND_TREND_EXTRA, DATA_KIND_TICK_ITEMS) and type (DAY_TYPE_*); pEntry (optional) gets the
 // day's directory entry. FALSE when the file or the day is missing.
 BOOL ReadDatedRecords(const StockKey& key, WORD wKind, long lType, long lDate, CDiskBuffer& records, void* pEntry,
                       int nEntrySize);

@@ -22,6 +22,30 @@ CKqDisk::~CKqDisk()
 {
 }
 
+int CKqDisk::OpenSource(CString /*strSource*/)
+{
+    return 1;
+}
+
+KLineRecordBuffer* CKqDisk::ReadBars(const BarSourceRequest* pRequest)
+{
+    static KLineRecordBuffer s_bars;
+    if (pRequest == NULL)
+        return NULL;
+    const StockKey key = pRequest->key;
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, pRequest->wKind, DATA_PATH_ORDINARY, GetBarSourceRoot(), NULL);
+    if (strPath.IsEmpty())
+        return NULL;
+    CBarFile file;
+    if (!file.Open(strPath) || file.GetCount() < 1 || !file.Read(0, file.GetCount(), s_bars))
+    {
+        s_bars.SetCount(0);
+        return NULL;
+    }
+    return &s_bars;
+}
+
 KLineRecordBuffer* CKqDisk::ReadStockDataForRequest(const PacketHead* pRequest, const PeriodRequest* pPeriod,
                                                     int nMode, DWORD dwExRightsMode)
 {

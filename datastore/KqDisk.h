@@ -4,6 +4,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "datastore/KLineRecordBuffer.h"
+#include "datastore/LocalDataSource.h"
 
 struct PacketHead;
 class StockEntry;
@@ -12,7 +13,7 @@ class StockEntry;
 // without naming a period.
 enum { PERIOD_TYPE_NONE = 0 };
 
-class CKqDisk
+class CKqDisk : public CLocalDataSource
 {
 public:
     CKqDisk();
@@ -20,6 +21,16 @@ public:
     // sure the local data folders are set up.
     CKqDisk(HWND hNotifyWnd, UINT nNotifyMessage);
     virtual ~CKqDisk();
+
+    // As a bar source of the installer (a folder of bar files): opening
+    // always succeeds (the path is not used); ReadBars reads all bars of the
+    // file that GetLocalDataFilePath gives for the request's key and kind
+    // under the bar source root, into one program-wide buffer that lives
+    // until the program ends and is replaced by the next read. NULL when the
+    // path is empty or the file is missing, empty or not whole bars. One
+    // caller at a time.
+    int OpenSource(CString strSource) override;
+    KLineRecordBuffer* ReadBars(const BarSourceRequest* pRequest) override;
 
     // The bars of a K-line request from the security's local bar file, in
     // the converter's result buffer of the mode, or NULL:
@@ -59,6 +70,13 @@ public:
     // The index snapshot (answer 0x0A02, 84 bytes): the two leading
     // exchange indexes with values of their stored records.
     void SendIndexSnapshot();
+    // Information texts from the information folders that the request's
+    // source text resolves to: an index file (0x0501, 0x0502; none for the
+    // report key) or an item (0x0503: the item's own file, else the file of
+    // its path read over the request's range). Sent with the source text,
+    // the title and the byte count; nothing when no file can be read.
+    void ServeInfoIndexRequest(const BYTE* pRequest, int nLength);
+    void ServeInfoItemRequest(const BYTE* pRequest, int nLength);
     // Stores a received answer where the service finds it again (the
     // history base, the dated and stored answer files, the finance file).
     void StoreAnswer(const void* pAnswer, int nLength, int nFlag);

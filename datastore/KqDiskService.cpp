@@ -18,12 +18,16 @@
 #include "datastore/DayHistory.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/HisDataBaseFile.h"
+#include "datastore/KqDiskHelpers.h"
+#include "datastore/MassDataFile.h"
 #include "datastore/MinuteItemLayout.h"
 #include "market/CommEventRecord.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
 #include "market/StockEntry.h"
 #include "market/StockRules.h"
+
+using namespace kqdisk;
 
 namespace {
 
@@ -37,37 +41,10 @@ enum
     REALTIME_PART = 112,
     REALTIME_SLOT = 296,          // the room of one real-time entry in a list answer
     TICK_SIZE = 24,
+    TICK_ITEM_SIZE = 16,
     HEAD_TICKS = 18,
     HEAP_DELIVERY_LIMIT = 20000,
 };
-
-template <class T> T Read(const BYTE* p, int nOffset)
-{
-    T v;
-    memcpy(&v, p + nOffset, sizeof(T));
-    return v;
-}
-template <class T> void Write(BYTE* p, int nOffset, T v)
-{
-    memcpy(p + nOffset, &v, sizeof(T));
-}
-
-// The history base of a security's market, ready to read; NULL when the
-// market table or the file is missing.
-CHisDataBaseFile* HistoryBaseOf(const StockKey& key)
-{
-    if (key.wMarketType == 0)
-        return NULL;
-    {
-        CMarketTablesLock lock;
-        if (FindMarketTable(MarketTypeOf(key.wMarketType)) == NULL)
-            return NULL;
-    }
-    CHisDataBaseFile* pFile = GetHisDataBaseFile(key.wMarketType);
-    if (pFile != NULL && !pFile->IsOpen())
-        pFile->OpenForMarket(key.wMarketType, FALSE);
-    return CKeyedRecordFile::IsReady(pFile) ? pFile : NULL;
-}
 
 // The stored record and the block (items after the 432-byte head) of a
 // security. FALSE when the record cannot be read; a security without a
@@ -105,17 +82,24 @@ BYTE* BeginAnswer(CDiskBuffer& answer, int nLength, const BYTE* pRequest)
     return answer.m_pData;
 }
 
+// A plain answer of whole records: head, count (int32) at 16, records from
+// 20; nothing when there are none.
+void SendPlainRecords(CKqDisk& disk, const BYTE* pRequest, const CDiskBuffer& records, int nRecordSize)
+{
+    const int m = records.m_pData != NULL ? records.m_nSize / nRecordSize : 0;
+    CDiskBuffer answer;
+    BYTE* a = m > 0 ? BeginAnswer(answer, 20 + nRecordSize * m, pRequest) : NULL;
+    if (a == NULL)
+        return;
+    Write<long>(a, 16, m);
+    memcpy(a + 20, records.m_pData, (size_t)nRecordSize * m);
+    disk.SendAnswer(a, answer.m_nSize);
+}
+
 BOOL CountIsAtLeast(short nCount, int nPositive, int nNegative)
 {
     // count 0, >= nPositive, or <= -nNegative
     return nCount == 0 || nCount >= nPositive || nCount <= -nNegative;
-}
-
-// The payload bytes that the request really carries: a reader takes no
-// field beyond them.
-BOOL HasBytes(int nLength, int nOffset, int nSize)
-{
-    return nOffset >= 0 && nSize >= 0 && (long long)nOffset + nSize <= nLength;
 }
 
 } // namespace
@@ -156,7 +140,49 @@ public:
     static void InfoText(CKqDisk& disk, const BYTE* p, int nLength);
     static void FieldReport(CKqDisk& disk, const BYTE* p, int nLength);
     static void SortedReport(CKqDisk& disk, const BYTE* p, int nLength);
+    static void IndexSnapshot(CKqDisk& disk, const BYTE* p, int nLength);
+    static void TickItems(CKqDisk& disk, const BYTE* p, int nLength);
+    static void MassData(CKqDisk& disk, const BYTE* p, int nLength);
+
+    typedef void (*Reader)(CKqDisk& disk, const BYTE* p, int nLength);
+    // The reader of a request type; NULL when the type gets no answer.
+    static Reader Find(WORD wType);
 };
+
+CKqDiskReaders::Reader CKqDiskReaders::Find(WORD wType)
+{
+    // Types of their own first; the others of families 4, 5 and 7 go to
+    // the family's reader. Families 1 and 10 serve 0x0101 alone (0x0A08
+    // passes the filter and gets nothing).
+    static const struct
+    {
+        WORD wType;
+        Reader pReader;
+    } s_readers[] = {
+        {0x0101, IndexSnapshot},    {0x0201, RealTimeList}, {0x0202, FieldReport},  {0x0203, SortedReport},
+        {0x0205, StoredAnswer},     {0x0301, Trend},        {0x0302, Trend},        {0x0303, Trend},
+        {0x0304, DatedTrend},       {0x0305, DayTicks},     {0x0601, DayTicks},     {0x0602, CompanionRecords},
+        {0x0603, RecentTicks},      {0x0604, DatedTicks},   {0x0605, TickItems},    {0x0606, EmptyTicks},
+        {0x060B, Trend},            {0x0802, Finance},      {0x0901, MassData},
+        {0x0501, [](CKqDisk& disk, const BYTE* p, int nLength) { disk.ServeInfoIndexRequest(p, nLength); }},
+        {0x0502, [](CKqDisk& disk, const BYTE* p, int nLength) { disk.ServeInfoIndexRequest(p, nLength); }},
+        {0x0503, [](CKqDisk& disk, const BYTE* p, int nLength) { disk.ServeInfoItemRequest(p, nLength); }},
+    };
+    for (const auto& r : s_readers)
+        if (r.wType == wType)
+            return r.pReader;
+    switch ((wType >> 8) & 0x1F)
+    {
+    case 4:
+        return KLine;
+    case 5:
+        return InfoText;
+    case 7:
+        return Trend;
+    default:
+        return NULL;
+    }
+}
 
 int CKqDisk::ServeRequest(const void* pPacket, int nLength, BOOL bForced)
 {
@@ -201,61 +227,9 @@ int CKqDisk::DispatchRequest(const void* pPacket, int nLength, BOOL bForced)
     const long long nMinimum = nCount < 0 ? 28 : 20 + 8LL * nCount;
     if (nLength < nMinimum)
         return -2;
-    switch ((wType >> 8) & 0x1F)
-    {
-    case 1:
-    case 10:
-        if (wType == 0x0101)
-            SendIndexSnapshot();
-        break;
-    case 2:
-        if (wType == 0x0201)
-            CKqDiskReaders::RealTimeList(*this, p, nLength);
-        else if (wType == 0x0202)
-            CKqDiskReaders::FieldReport(*this, p, nLength);
-        else if (wType == 0x0203)
-            CKqDiskReaders::SortedReport(*this, p, nLength);
-        else if (wType == 0x0205)
-            CKqDiskReaders::StoredAnswer(*this, p, nLength);
-        break;
-    case 3:
-        if (wType == 0x0304)
-            CKqDiskReaders::DatedTrend(*this, p, nLength);
-        else if (wType == 0x0305)
-            CKqDiskReaders::DayTicks(*this, p, nLength);
-        else
-            CKqDiskReaders::Trend(*this, p, nLength);
-        break;
-    case 7:
-        CKqDiskReaders::Trend(*this, p, nLength);
-        break;
-    case 4:
-        CKqDiskReaders::KLine(*this, p, nLength);
-        break;
-    case 5:
-        CKqDiskReaders::InfoText(*this, p, nLength);
-        break;
-    case 6:
-        if (wType == 0x0603)
-            CKqDiskReaders::RecentTicks(*this, p, nLength);
-        else if (wType == 0x0601)
-            CKqDiskReaders::DayTicks(*this, p, nLength);
-        else if (wType == 0x0602)
-            CKqDiskReaders::CompanionRecords(*this, p, nLength);
-        else if (wType == 0x0604)
-            CKqDiskReaders::DatedTicks(*this, p, nLength);
-        else if (wType == 0x0606)
-            CKqDiskReaders::EmptyTicks(*this, p, nLength);
-        else if (wType == 0x060B)
-            CKqDiskReaders::Trend(*this, p, nLength);
-        break;
-    case 8:
-        if (wType == 0x0802)
-            CKqDiskReaders::Finance(*this, p, nLength);
-        break;
-    default:
-        break;
-    }
+    const CKqDiskReaders::Reader pReader = CKqDiskReaders::Find(wType);
+    if (pReader != NULL)
+        pReader(*this, p, nLength);
     return 0;
 }
 
@@ -568,6 +542,29 @@ bool IsSelected(WORD wStockType, WORD wSelector)
     return (wStockType & 0x0100) == (wSelector & 0x0100) || (wStockType & 0x0200) == (wSelector & 0x0200);
 }
 
+// The stored securities of a report request's selector, in the order of the
+// history base, at most nMax. FALSE (no answer) when the market table of the
+// selector (its kind cleared) or its history base is missing or no security
+// is stored there.
+BOOL SelectStored(WORD wSelector, int nMax, std::vector<const KeyIndexEntry*>& selected)
+{
+    selected.clear();
+    StockKey tableKey = {};
+    tableKey.wMarketType = (WORD)(wSelector & 0xFFF0);
+    CHisDataBaseFile* pFile = HistoryBaseOf(tableKey);
+    if (pFile == NULL)
+        return FALSE;
+    int nStored = 0;
+    const KeyIndexEntry* pIndex = pFile->ReadWholeIndex(nStored);
+    if (pIndex == NULL || nStored <= 0)
+        return FALSE;
+    selected.reserve((size_t)std::min(nStored, nMax));
+    for (int i = 0; i < nStored && (int)selected.size() < nMax; i++)
+        if (IsSelected(pIndex[i].key.wMarketType, wSelector))
+            selected.push_back(&pIndex[i]);
+    return TRUE;
+}
+
 } // namespace
 
 void CKqDiskReaders::FieldReport(CKqDisk& disk, const BYTE* p, int nLength)
@@ -576,15 +573,8 @@ void CKqDiskReaders::FieldReport(CKqDisk& disk, const BYTE* p, int nLength)
         return;
     const DWORD dwMask1 = Read<DWORD>(p, 20);
     const DWORD dwMask2 = Read<DWORD>(p, 24);
-    const WORD wSelector = Read<WORD>(p, 28);
-    StockKey tableKey = {};
-    tableKey.wMarketType = (WORD)(wSelector & 0xFFF0);
-    CHisDataBaseFile* pFile = HistoryBaseOf(tableKey);
-    if (pFile == NULL)
-        return;
-    int nStored = 0;
-    const KeyIndexEntry* pIndex = pFile->ReadWholeIndex(nStored);
-    if (pIndex == NULL || nStored <= 0)
+    std::vector<const KeyIndexEntry*> selected;
+    if (!SelectStored(Read<WORD>(p, 28), INT_MAX, selected))
         return;
     // Every entry has the same size: the key and the fields of both masks.
     ReportWorkRecord rec = {};
@@ -593,11 +583,6 @@ void CKqDiskReaders::FieldReport(CKqDisk& disk, const BYTE* p, int nLength)
     if (nFields < 0)
         return;
     const int nEntry = 8 + nFields;
-    std::vector<const KeyIndexEntry*> selected;
-    selected.reserve((size_t)nStored);
-    for (int i = 0; i < nStored; i++)
-        if (IsSelected(pIndex[i].key.wMarketType, wSelector))
-            selected.push_back(&pIndex[i]);
     const long long nAnswer = 28 + (long long)nEntry * (long long)selected.size();
     if (nAnswer > INT_MAX)
         return;
@@ -662,18 +647,13 @@ void CKqDiskReaders::DayTicks(CKqDisk& disk, const BYTE* p, int nLength)
         return;
     CDiskBuffer ticks;
     ReadDatedRecords(key, DATA_KIND_TICKS, DAY_TYPE_TICKS, 0, ticks, NULL, 0);
-    const int m = ticks.m_nSize / TICK_SIZE;
-    CDiskBuffer answer;
     if (wType == 0x0601)
     {
-        BYTE* a = m > 0 ? BeginAnswer(answer, 20 + TICK_SIZE * m, p) : NULL;
-        if (a == NULL)
-            return;
-        Write<long>(a, 16, m);
-        memcpy(a + 20, ticks.m_pData, TICK_SIZE * m);
-        disk.SendAnswer(a, answer.m_nSize);
+        SendPlainRecords(disk, p, ticks, TICK_SIZE);
         return;
     }
+    const int m = ticks.m_nSize / TICK_SIZE;
+    CDiskBuffer answer;
     float fPrice;
     memcpy(&fPrice, data.record + 60, sizeof(fPrice));
     const bool bTrading = fPrice > 0.0005f || Read<long>(data.record, 56) != 0 || Read<long>(data.record, 52) > 0;
@@ -688,6 +668,11 @@ void CKqDiskReaders::DayTicks(CKqDisk& disk, const BYTE* p, int nLength)
     if (m > 0)
         memcpy(a + 156, ticks.m_pData, TICK_SIZE * m);
     disk.SendAnswer(a, answer.m_nSize);
+}
+
+void CKqDiskReaders::IndexSnapshot(CKqDisk& disk, const BYTE* /*p*/, int /*nLength*/)
+{
+    disk.SendIndexSnapshot();
 }
 
 void CKqDisk::SendIndexSnapshot()
@@ -743,13 +728,51 @@ void CKqDiskReaders::DatedTicks(CKqDisk& disk, const BYTE* p, int nLength)
     if (!ReadDatedRecordRange(key, DATA_KIND_TICKS, DAY_TYPE_TICKS, lDate > 0 ? lDate : 0,
                               (int)Read<WORD>(p, 28) - 65536, Read<WORD>(p, 30), ticks, NULL, 0))
         return;
-    const int m = ticks.m_nSize / TICK_SIZE;
+    SendPlainRecords(disk, p, ticks, TICK_SIZE);
+}
+
+// 0x0605: the 16-byte tick items of the market's trading date.
+void CKqDiskReaders::TickItems(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!CountIsAtLeast(Read<short>(p, 16), 0, 8))
+        return;
+    CDiskBuffer items;
+    ReadDatedRecords(Read<StockKey>(p, 8), DATA_KIND_TICK_ITEMS, DAY_TYPE_ITEMS, 0, items, NULL, 0);
+    SendPlainRecords(disk, p, items, TICK_ITEM_SIZE);
+}
+
+// 0x0901: the mass data of the markets whose types the request lists
+// (int32 count at 152, 16-bit types from 156), each market's file once.
+void CKqDiskReaders::MassData(CKqDisk& disk, const BYTE* p, int nLength)
+{
+    if (!CountIsAtLeast(Read<short>(p, 16), 18, 138) || !HasBytes(nLength, 152, 4))
+        return;
+    const long nIds = Read<long>(p, 152);
+    if (nIds < 1 || !HasBytes(nLength, 156, 2LL * nIds))
+        return;
+    std::vector<BYTE> records;
+    std::vector<WORD> done;
+    for (long i = 0; i < nIds; i++)
+    {
+        const WORD wMarket = MarketTypeOf(Read<WORD>(p, 156 + 2 * (int)i));     // one file per market
+        if (std::find(done.begin(), done.end(), wMarket) != done.end())
+            continue;
+        done.push_back(wMarket);
+        CDiskBuffer part;
+        if (CMassDataFile::Read(part, wMarket) <= 0)
+            continue;
+        if ((long long)records.size() + part.m_nSize > CMassDataFile::MAX_DATA_SIZE)
+            break;
+        records.insert(records.end(), part.m_pData, part.m_pData + part.m_nSize);
+    }
+    const int c = (int)records.size();
     CDiskBuffer answer;
-    BYTE* a = m > 0 ? BeginAnswer(answer, 20 + TICK_SIZE * m, p) : NULL;
+    BYTE* a = c > 0 ? BeginAnswer(answer, 148 + c, p) : NULL;
     if (a == NULL)
         return;
-    Write<long>(a, 16, m);
-    memcpy(a + 20, ticks.m_pData, TICK_SIZE * m);
+    memcpy(a + 16, p + 24, 128);
+    Write<long>(a, 144, c / CMassDataFile::RECORD_SIZE);
+    memcpy(a + 148, records.data(), c);
     disk.SendAnswer(a, answer.m_nSize);
 }
 
@@ -787,30 +810,17 @@ void CKqDiskReaders::SortedReport(CKqDisk& disk, const BYTE* p, int nLength)
     const int nPage = std::max<int>(1, Read<short>(p, 24));
     const bool bDescending = p[26] != 0;
     const int nColumn = Read<short>(p, 28);
-    StockKey tableKey = {};
-    tableKey.wMarketType = (WORD)(wSelector & 0xFFF0);
-    CHisDataBaseFile* pFile = HistoryBaseOf(tableKey);
-    if (pFile == NULL)
-        return;
-    int nStored = 0;
-    const KeyIndexEntry* pIndex = pFile->ReadWholeIndex(nStored);
-    if (pIndex == NULL || nStored <= 0)
-        return;
-
     std::vector<const KeyIndexEntry*> selected;
-    std::vector<ReportWorkRecord> records;
+    if (!SelectStored(wSelector, 0x7FFF, selected))
+        return;
+    std::vector<ReportWorkRecord> records(selected.size());
     {
         CMarketTablesLock lock;
-        for (int i = 0; i < nStored && (int)selected.size() < 0x7FFF; i++)
+        for (size_t i = 0; i < selected.size(); i++)
         {
-            if (!IsSelected(pIndex[i].key.wMarketType, wSelector))
-                continue;
-            ReportWorkRecord rec;
-            const StockEntry* pEntry = FindStockByKeyOrCurrent(&pIndex[i].key, FALSE);
-            MakeReportWorkRecord(rec, pEntry, nColumn, (const BYTE*)&pIndex[i].header, STORED_RECORD);
-            rec.key = pIndex[i].key;
-            selected.push_back(&pIndex[i]);
-            records.push_back(rec);
+            const StockEntry* pEntry = FindStockByKeyOrCurrent(&selected[i]->key, FALSE);
+            MakeReportWorkRecord(records[i], pEntry, nColumn, (const BYTE*)&selected[i]->header, STORED_RECORD);
+            records[i].key = selected[i]->key;
         }
     }
     const int nSelected = (int)selected.size();

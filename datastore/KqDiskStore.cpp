@@ -3,6 +3,7 @@
 // same bytes.
 #include "datastore/KqDisk.h"
 #include <vector>
+#include "base/MaskedRecord.h"
 #include "base/RunLog.h"
 #include "datastore/DataFiles.h"
 #include "datastore/DataPaths.h"
@@ -10,10 +11,14 @@
 #include "datastore/DayHistory.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/HisDataBaseFile.h"
+#include "datastore/KqDiskHelpers.h"
+#include "datastore/MassDataFile.h"
 #include "datastore/MinuteItemLayout.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
 #include "market/StockOfKey.h"
+
+using namespace kqdisk;
 
 namespace {
 
@@ -24,36 +29,11 @@ enum
     ENTRY_HEAD_SIZE = 24,
     REALTIME_PART = 112,
     TICK_SIZE = 24,
+    TICK_ITEM_SIZE = 16,
     HEAD_TICKS = 18,
     ITEM_SIZE = CHisDataBaseFile::MINUTE_RECORD_SIZE,
+    KEY_RECORD_HEAD = 16,       // the stored record's bytes before offset 16
 };
-
-template <class T> T Read(const BYTE* p, int nOffset)
-{
-    T v;
-    memcpy(&v, p + nOffset, sizeof(T));
-    return v;
-}
-
-BOOL HasBytes(int nLength, long long nOffset, long long nSize)
-{
-    return nOffset >= 0 && nSize >= 0 && nOffset + nSize <= nLength;
-}
-
-CHisDataBaseFile* HistoryBaseOf(const StockKey& key)
-{
-    if (key.wMarketType == 0)
-        return NULL;
-    {
-        CMarketTablesLock lock;
-        if (FindMarketTable(MarketTypeOf(key.wMarketType)) == NULL)
-            return NULL;
-    }
-    CHisDataBaseFile* pFile = GetHisDataBaseFile(key.wMarketType);
-    if (pFile != NULL && !pFile->IsOpen())
-        pFile->OpenForMarket(key.wMarketType, FALSE);
-    return CKeyedRecordFile::IsReady(pFile) ? pFile : NULL;
-}
 
 // Entry head and real-time part of a security's stored record.
 void StoreRealTime(const StockKey& key, const BYTE* pEntryHead, const BYTE* pBody, int nBody)
@@ -82,6 +62,53 @@ void StoreRealTimeList(const BYTE* p, int nLength)
             return;     // the entries after it cannot be found
         StoreRealTime(key, p + nOffset + 8, p + nOffset + 8 + ENTRY_HEAD_SIZE, nBody);
         nOffset += 8 + ENTRY_HEAD_SIZE + nBody;
+    }
+}
+
+// 0x0202: the masked entries (masks at 16 and 20, the entries' byte count at
+// 24, entries from 28) of securities of the Shanghai and Shenzhen class
+// other than the exchange indexes go over their stored records: exactly the
+// body ints and entry-head values that the field report packs.
+void StoreFieldReport(const BYTE* p, int nLength)
+{
+    if (!HasBytes(nLength, 24, 4))
+        return;
+    const DWORD dwMask1 = Read<DWORD>(p, 16);
+    const DWORD dwMask2 = Read<DWORD>(p, 20);
+    const long lBytes = Read<long>(p, 24);
+    if (lBytes <= 0 || (dwMask1 == 0 && dwMask2 == 0))
+        return;
+    const BYTE* pEnd = p + std::min<long long>(nLength, 28LL + lBytes);
+    const BYTE* pEntry = p + 28;
+    while (pEntry < pEnd)
+    {
+        DWORD values1[MASKED_FIELDS_FIRST] = {};
+        DWORD values2[MASKED_FIELDS_SECOND] = {};
+        StockKey key;
+        const BYTE* pNext = UnpackMaskedFields(pEntry, pEnd, dwMask1, dwMask2, values1, values2, (BYTE*)&key);
+        if (pNext == NULL || pNext == pEntry)
+            return;     // a short entry: the ones after it cannot be found
+        pEntry = pNext;
+        if (MarketClassOf(key.wMarketType) != MARKET_CLASS_SHSZ || IsExchangeIndex(key.wMarketType))
+            continue;
+        CHisDataBaseFile* pFile = HistoryBaseOf(key);
+        BYTE record[KEY_RECORD_HEAD + INLINE_BODY + REALTIME_PART] = {};
+        if (pFile == NULL || !pFile->ReadKeyHeader(&key, record, sizeof(record)))
+            continue;
+        BYTE* pHead = record + KEY_RECORD_HEAD + INLINE_ENTRY_HEAD;
+        BYTE* pBody = record + KEY_RECORD_HEAD + INLINE_BODY;
+        for (int bit = 0; bit < MASKED_FIELDS_FIRST; bit++)
+        {
+            const bool bPacked = bit <= 11 || (bit >= 16 && bit <= 21) || bit == 26;
+            if (bPacked && (dwMask1 & (1u << bit)))
+                Write<DWORD>(pBody, 4 * bit, values1[bit]);
+        }
+        if (dwMask2 & 1u)
+            Write<WORD>(pHead, 0, (WORD)values2[0]);
+        for (int bit = 1; bit < MASKED_FIELDS_SECOND; bit++)
+            if (dwMask2 & (1u << bit))
+                Write<DWORD>(pHead, 4 * bit, values2[bit]);
+        StoreRealTime(key, pHead, pBody, REALTIME_PART);
     }
 }
 
@@ -195,7 +222,10 @@ void StoreDatedTrend(const BYTE* p, int nLength)
     WriteDatedRecords(key, DATA_KIND_TREND, DAY_TYPE_TREND, Read<long>(p, 16), p + 140, n, p + 16, 124);
 }
 
-void StoreDayTicks(const BYTE* p, int nLength)
+// The records of the market's trading date in a dated file: 0x0305 with
+// the entry head and real-time part before its ticks, else a count (int32)
+// at 16 and the records from 20.
+void StoreDayRecords(const BYTE* p, int nLength, WORD wKind, long lType, int nRecordSize)
 {
     const WORD wType = Read<WORD>(p, 0);
     const StockKey key = Read<StockKey>(p, 8);
@@ -216,9 +246,9 @@ void StoreDayTicks(const BYTE* p, int nLength)
         m = Read<long>(p, 16);
         nFirst = 20;
     }
-    if (m < 1 || m > 0xFFFF || !HasBytes(nLength, nFirst, (long long)TICK_SIZE * m))
+    if (m < 1 || m > 0xFFFF || !HasBytes(nLength, nFirst, (long long)nRecordSize * m))
         return;
-    WriteDatedRecords(key, DATA_KIND_TICKS, DAY_TYPE_TICKS, GetMarketTradingDate(key), p + nFirst, (int)m, NULL, 0);
+    WriteDatedRecords(key, wKind, lType, GetMarketTradingDate(key), p + nFirst, (int)m, NULL, 0);
 }
 
 // 0x0602: a day of 96-byte companion records; today's day is not replaced
@@ -246,6 +276,18 @@ void StoreCompanionRecords(const BYTE* p, int nLength)
     WriteDatedRecords(key, DATA_KIND_TREND_EXTRA, DAY_TYPE_TREND_EXTRA, lDate, p + 28, (int)r, NULL, 0);
 }
 
+// 0x0901: the records (16-bit count at 144, from 148) go to the mass data
+// files of their own markets.
+void StoreMassData(const BYTE* p, int nLength)
+{
+    if (!HasBytes(nLength, 144, 4))
+        return;
+    const int n = Read<WORD>(p, 144);
+    if (n < 1 || !HasBytes(nLength, 148, (long long)CMassDataFile::RECORD_SIZE * n))
+        return;
+    CMassDataFile::Write(p + 148, n);
+}
+
 } // namespace
 
 void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
@@ -258,9 +300,10 @@ void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
     const BYTE* p = (const BYTE*)pAnswer;
     const StockKey key = Read<StockKey>(p, 8);
     const WORD wType = Read<WORD>(p, 0);
-    if (wType != 0x0201 && wType != 0x0203)
+    if (wType != 0x0201 && wType != 0x0202 && wType != 0x0203 && wType != 0x0901)
     {
-        // Answers of one security name it in their header.
+        // Answers of one security name it in their header; lists and mass
+        // data name their securities in their entries.
         CMarketTablesLock lock;
         if (key.wMarketType == 0 || FindStockByKeyOrCurrent(&key, FALSE) == NULL)
             return;
@@ -270,6 +313,9 @@ void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
     case 0x0201:
     case 0x0203:
         StoreRealTimeList(p, nLength);
+        break;
+    case 0x0202:
+        StoreFieldReport(p, nLength);
         break;
     case 0x0205:
         StoreAnswerFile(p, nLength);
@@ -297,7 +343,13 @@ void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
         break;
     case 0x0305:
     case 0x0601:
-        StoreDayTicks(p, nLength);
+        StoreDayRecords(p, nLength, DATA_KIND_TICKS, DAY_TYPE_TICKS, TICK_SIZE);
+        break;
+    case 0x0605:
+        StoreDayRecords(p, nLength, DATA_KIND_TICK_ITEMS, DAY_TYPE_ITEMS, TICK_ITEM_SIZE);
+        break;
+    case 0x0901:
+        StoreMassData(p, nLength);
         break;
     case 0x0802:
         StoreFinance(p, nLength);

@@ -2,17 +2,10 @@
 // files and the names that may stand on disk.
 #include <gtest/gtest.h>
 #include "base/InfoConfig.h"
+#include "base/common/InfoSettingFiles.h"
 #include <string>
 
 namespace {
-
-StockKey Key(WORD wType, const char* pszCode)
-{
-    StockKey key;
-    key.wMarketType = wType;
-    memcpy(key.szCode, pszCode, 6);
-    return key;
-}
 
 TEST(InfoConfig, MarketCategoriesByProvider)
 {
@@ -32,7 +25,7 @@ TEST(InfoConfig, MarketCategoriesByProvider)
 
 TEST(InfoConfig, AddressTemplatesAreSubstitutedLiterally)
 {
-    StockKey sh = Key(0x1101, "600000"), fx = Key(0x8100, "USD   ");
+    StockKey sh = InfoTestKey(0x1101, "600000"), fx = InfoTestKey(0x8100, "USD   ");
     EXPECT_EQ(CString("http://a/shase/600000.htm"), BuildInfoUrl("HTTP://A/$JYS/$Code.htm", &sh));
     // The template is lowered before the code goes in.
     EXPECT_EQ(CString("http://a/exchange/USD"), BuildInfoUrl("http://a/$jys/$code", &fx));

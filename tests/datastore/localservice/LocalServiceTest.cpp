@@ -108,6 +108,70 @@ TEST_F(LocalServiceTest, StoredAnswersComeBackThroughRequests)
         expected.insert(expected.end(), stored.begin() + 16, stored.end());
         cases.push_back({"ticks with quote", stored, request, expected});
     }
+    {   // tick items of the day, in a file of their own: the ticks of the
+        // day stay as they were
+        Bytes stored = Packet(0x0605, b, 0, 20);
+        Put<long>(stored, 16, 3);
+        Append(stored, Pattern(3 * 16, 61));
+        Bytes request = Packet(0x0605, b, 0, 20);
+        Bytes expected(request.begin(), request.begin() + 16);
+        expected.insert(expected.end(), stored.begin() + 16, stored.end());
+        cases.push_back({"tick items", stored, request, expected});
+        for (size_t i = 0; i < cases.size(); i++)             // the ticks of the day, served again
+            if (strcmp(cases[i].pszName, "ticks of the day") == 0)
+                cases.push_back({"ticks after tick items", Bytes(), cases[i].request, cases[i].expected});
+        cases.push_back({"tick items, count -7", Bytes(), Packet(0x0605, b, -7, 28), Bytes()});
+    }
+    {   // field report: body ints under the first mask (bit 12 is a slot
+        // the report leaves empty), entry-head values under the second
+        const DWORD dwMask1 = (1u << 0) | (1u << 3) | (1u << 12) | (1u << 26);
+        const DWORD dwMask2 = (1u << 0) | (1u << 5);
+        Bytes stored = Packet(0x0202, StockKey(), 0, 28);
+        Put<DWORD>(stored, 16, dwMask1);
+        Put<DWORD>(stored, 20, dwMask2);
+        Put<long>(stored, 24, 3 * 32);
+        for (int i = 0; i < 3; i++)
+        {
+            Bytes entry(32, 0);
+            Put<StockKey>(entry, 0, m_keys[i]);
+            Put<long>(entry, 8, 100 + i);
+            Put<long>(entry, 12, -200 - i);
+            Put<long>(entry, 20, 300 + i);
+            Put<long>(entry, 24, 0xFFFE - i);       // 16-bit value, widened
+            Put<long>(entry, 28, 500 + i);
+            Append(stored, entry);
+        }
+        Bytes request = Packet(0x0202, StockKey(), 0, 30);
+        Put<DWORD>(request, 20, dwMask1);
+        Put<DWORD>(request, 24, dwMask2);
+        Put<WORD>(request, 28, (WORD)(MARKET | 1));
+        Bytes expected = stored;
+        memcpy(expected.data(), request.data(), 16);
+        cases.push_back({"field report", stored, request, expected});
+    }
+    {   // mass data of the market: the records name their market at byte 4
+        Bytes stored = Packet(0x0901, StockKey(), 0, 148);
+        for (int i = 16; i < 144; i++)
+            stored[i] = (BYTE)i;
+        Put<WORD>(stored, 144, 3);
+        for (int i = 0; i < 3; i++)
+        {
+            Bytes record = Pattern(24, 70 + i);
+            Put<StockKey>(record, 4, m_keys[i]);
+            Append(stored, record);
+        }
+        Bytes request = Packet(0x0901, StockKey(), 18, 164);
+        memcpy(&request[24], &stored[16], 128);
+        Put<long>(request, 152, 2);
+        Put<WORD>(request, 156, (WORD)(MARKET | 1));
+        Put<WORD>(request, 158, (WORD)(MARKET | 2));   // the same market's file: read once
+        Bytes expected = stored;
+        memcpy(expected.data(), request.data(), 16);
+        cases.push_back({"mass data", stored, request, expected});
+        Bytes claimsMore = request;
+        Put<long>(claimsMore, 152, 5);                  // ids beyond the packet
+        cases.push_back({"mass data, ids beyond the packet", Bytes(), claimsMore, Bytes()});
+    }
     {   // always answered with the request's head and zeros
         Bytes request = Packet(0x0606, a, 0, 20);
         Bytes expected(request.begin(), request.begin() + 16);
@@ -128,6 +192,13 @@ TEST_F(LocalServiceTest, StoredAnswersComeBackThroughRequests)
         Bytes expected = stored;
         memcpy(expected.data(), request.data(), 16);
         cases.push_back({"81 file", stored, request, expected});
+        // An answer shorter than its rows claim is not filed.
+        Bytes shortStored = stored;
+        Put<WORD>(shortStored, 22, 83);
+        shortStored.resize(shortStored.size() - 16);
+        Bytes shortRequest = request;
+        Put<WORD>(shortRequest, 26, 83);
+        cases.push_back({"81 file of a short answer", shortStored, shortRequest, Bytes()});
     }
     {   // finance records
         Bytes stored = Packet(0x0802, a, 2, 20);
@@ -514,4 +585,46 @@ TEST_F(LocalServiceTest, SortedReportPagesOfAMarket)
     g_events.clear();
     Serve(request(3, 1, true));             // beyond the last stock
     EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(LocalServiceTest, AFolderOfBarFilesAsABarSource)
+{
+    CKqDisk disk;
+    CLocalDataSource* pSource = &disk;
+    EXPECT_EQ(pSource->OpenSource("whatever"), 1);
+    const std::string strRoot = m_pFolder->Path() + "import\\";
+    CreateDirectoryA(strRoot.c_str(), NULL);
+    SetBarSourceRoot(strRoot.c_str());
+    std::vector<KLineRecord> bars(3);
+    for (int i = 0; i < 3; i++)
+    {
+        bars[i] = KLineRecord();
+        bars[i].dwTime = 20240101 + i;
+        bars[i].lClose = 10 + i;
+    }
+    BarSourceRequest request = {};
+    request.wKind = PERIOD_CODE_DAY;
+    request.key = m_keys[0];
+    // Under a root of its own the file has the code alone as its name.
+    DataTestFolder::WriteBytes(strRoot + "600000", bars.data(), 3 * sizeof(KLineRecord));
+    KLineRecordBuffer* pBars = pSource->ReadBars(&request);
+    ASSERT_TRUE(pBars != NULL);
+    ASSERT_EQ(pBars->GetCount(), 3);
+    EXPECT_EQ(memcmp(pBars->GetData(), bars.data(), 3 * sizeof(KLineRecord)), 0);
+
+    // One program-wide buffer, replaced by the next read.
+    DataTestFolder::WriteBytes(strRoot + "600001", bars.data(), sizeof(KLineRecord));
+    request.key = m_keys[1];
+    EXPECT_EQ(GetKqDisk()->ReadBars(&request), pBars);
+    EXPECT_EQ(pBars->GetCount(), 1);
+    for (size_t nLength : {0u, 39u, 41u})
+    {
+        SCOPED_TRACE(nLength);
+        DataTestFolder::WriteBytes(strRoot + "600001", bars.data(), nLength);
+        EXPECT_TRUE(pSource->ReadBars(&request) == NULL);
+    }
+    request.key = m_keys[2];                                // no file
+    EXPECT_TRUE(pSource->ReadBars(&request) == NULL);
+    EXPECT_TRUE(pSource->ReadBars(NULL) == NULL);
+    SetBarSourceRoot("");
 }

@@ -1,0 +1,44 @@
+#include "base/InfoSourceSpec.h"
+#include "base/InfoConfig.h"
+#include "base/SysPath.h"
+#include <string.h>
+
+namespace {
+
+CString PartText(LPCSTR lpszPart)
+{
+    return lpszPart != NULL && *lpszPart != '\0' ? CString(lpszPart) : CString(" ");
+}
+
+} // namespace
+
+CString JoinInfoSourceSpec(LPCSTR lpszKeyFormat, LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName)
+{
+    return PartText(lpszKeyFormat) + ";" + PartText(lpszProvider) + ";" + PartText(lpszPathKey) + ";"
+           + PartText(lpszFileName);
+}
+
+int ParseInfoSourceSpec(LPCSTR lpszSpec, CString& strKeyFormat, CString& strProvider, CString& strPathKey,
+                        CString& strFileName)
+{
+    CStringArray arrParts;
+    int nCount = SplitString(lpszSpec != NULL ? lpszSpec : "", ";", arrParts);
+    CString* parts[4] = {&strKeyFormat, &strProvider, &strPathKey, &strFileName};
+    for (int i = 0; i < 4; i++)
+    {
+        *parts[i] = i < nCount ? arrParts[i] : CString();
+        parts[i]->Trim(' ');
+    }
+    if (nCount < 4)
+        strFileName = INFO_PATH_FILE;
+    return nCount < 4 ? nCount : 4;
+}
+
+int ParseInfoSourceField(const void* pField, int nSize, CString& strKeyFormat, CString& strProvider,
+                         CString& strPathKey, CString& strFileName)
+{
+    CString strSpec;
+    if (pField != NULL && nSize > 0)
+        strSpec = CString((LPCSTR)pField, (int)strnlen((LPCSTR)pField, (size_t)nSize));
+    return ParseInfoSourceSpec(strSpec, strKeyFormat, strProvider, strPathKey, strFileName);
+}

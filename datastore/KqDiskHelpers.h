@@ -1,0 +1,36 @@
+// What the readers and writers of the local request service share: bounded
+// access to the bytes of a packet and the history base of a security's
+// market.
+#pragma once
+#include "fw/afx.h"
+#include <cstring>
+#include "market/StockKey.h"
+
+class CHisDataBaseFile;
+
+namespace kqdisk {
+
+// A value at a byte offset of a packet (the caller has checked the bounds).
+template <class T> T Read(const BYTE* p, int nOffset)
+{
+    T v;
+    memcpy(&v, p + nOffset, sizeof(T));
+    return v;
+}
+template <class T> void Write(BYTE* p, int nOffset, T v)
+{
+    memcpy(p + nOffset, &v, sizeof(T));
+}
+
+// Whether nSize bytes from nOffset lie inside a packet of nLength bytes.
+inline BOOL HasBytes(int nLength, long long nOffset, long long nSize)
+{
+    return nOffset >= 0 && nSize >= 0 && nOffset + nSize <= nLength;
+}
+
+// The history base of a security's market, opened on demand and ready to
+// read and write; NULL when the market word is 0, the market table is
+// missing or the file cannot be opened.
+CHisDataBaseFile* HistoryBaseOf(const StockKey& key);
+
+} // namespace kqdisk
