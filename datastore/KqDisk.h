@@ -77,6 +77,9 @@ public:
     // the title and the byte count; nothing when no file can be read.
     void ServeInfoIndexRequest(const BYTE* pRequest, int nLength);
     void ServeInfoItemRequest(const BYTE* pRequest, int nLength);
+    // The user-defined information (0x0504): the file of the request path's
+    // file-name part (made valid) in InfoData\UsrDefInfo\, sent the same way.
+    void ServeUserInfoRequest(const BYTE* pRequest, int nLength);
     // Stores a received answer where the service finds it again (the
     // history base, the dated and stored answer files, the finance file).
     void StoreAnswer(const void* pAnswer, int nLength, int nFlag);

@@ -5,6 +5,7 @@
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/InfoSourceSpec.h"
+#include "base/SysPath.h"
 #include "datastore/DataFiles.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/KqDiskHelpers.h"
@@ -49,6 +50,13 @@ BOOL ReadRequest(const BYTE* p, int nLength, InfoRequestFields& fields)
     fields.strPath = TextOfField((const char*)p + INFO_REQUEST_ADDRESS, INFO_REQUEST_ADDRESS_SIZE);
     fields.strTitle = TextOfField((const char*)p + INFO_REQUEST_TITLE, INFO_REQUEST_TITLE_SIZE);
     return TRUE;
+}
+
+// The file-name part of the request's path, made valid (empty when it
+// cannot stand as a file name).
+CString PathFileName(const InfoRequestFields& fields)
+{
+    return MakeValidInfoFileName(GetFileNamePart(fields.strPath));
 }
 
 const StockKey* KeyOf(const InfoRequestFields& fields)
@@ -96,7 +104,7 @@ void CKqDisk::ServeInfoIndexRequest(const BYTE* pRequest, int nLength)
                                 fields.strPathKey, fields.strFileName, NULL))
         return;
     CDiskBuffer data;
-    if (ReadInfoFile(strFolder, MakeValidInfoFileName(GetFileNamePart(fields.strPath)), data))
+    if (ReadInfoFile(strFolder, PathFileName(fields), data))
         SendInfoText(*this, pRequest, data.m_pData, data.m_nSize);
 }
 
@@ -117,7 +125,7 @@ void CKqDisk::ServeInfoItemRequest(const BYTE* pRequest, int nLength)
         return;
     }
     // Else the file of its path, over the item's range within it.
-    if (!ReadInfoFile(strFolder, MakeValidInfoFileName(GetFileNamePart(fields.strPath)), data))
+    if (!ReadInfoFile(strFolder, PathFileName(fields), data))
         return;
     long lStart = Read<long>(pRequest, INFO_REQUEST_RANGE_START);
     long lEnd = Read<long>(pRequest, INFO_REQUEST_RANGE_END);
@@ -126,4 +134,17 @@ void CKqDisk::ServeInfoItemRequest(const BYTE* pRequest, int nLength)
     if (lEnd <= lStart || lEnd > data.m_nSize)
         lEnd = data.m_nSize;
     SendInfoText(*this, pRequest, data.m_pData + lStart, (int)(lEnd - lStart));
+}
+
+void CKqDisk::ServeUserInfoRequest(const BYTE* pRequest, int nLength)
+{
+    InfoRequestFields fields;
+    if (pRequest == NULL || !ReadRequest(pRequest, nLength, fields))
+        return;
+    // The user's own information lies in a folder of its own, whatever
+    // the source text says.
+    const CString strFolder = GetSysPath(SYSPATH_INFODATA) + "UsrDefInfo\\";
+    CDiskBuffer data;
+    if (ReadInfoFile(strFolder, PathFileName(fields), data))
+        SendInfoText(*this, pRequest, data.m_pData, data.m_nSize);
 }

@@ -137,7 +137,6 @@ public:
     static void StoredAnswer(CKqDisk& disk, const BYTE* p, int nLength);
     static void KLine(CKqDisk& disk, const BYTE* p, int nLength);
     static void Finance(CKqDisk& disk, const BYTE* p, int nLength);
-    static void InfoText(CKqDisk& disk, const BYTE* p, int nLength);
     static void FieldReport(CKqDisk& disk, const BYTE* p, int nLength);
     static void SortedReport(CKqDisk& disk, const BYTE* p, int nLength);
     static void IndexSnapshot(CKqDisk& disk, const BYTE* p, int nLength);
@@ -151,9 +150,9 @@ public:
 
 CKqDiskReaders::Reader CKqDiskReaders::Find(WORD wType)
 {
-    // Types of their own first; the others of families 4, 5 and 7 go to
-    // the family's reader. Families 1 and 10 serve 0x0101 alone (0x0A08
-    // passes the filter and gets nothing).
+    // Types of their own first; the others of families 4 and 7 go to the
+    // family's reader. Family 5 serves 0x0501 to 0x0504 alone, families 1
+    // and 10 serve 0x0101 alone (0x0A08 passes the filter and gets nothing).
     static const struct
     {
         WORD wType;
@@ -167,6 +166,7 @@ CKqDiskReaders::Reader CKqDiskReaders::Find(WORD wType)
         {0x0501, [](CKqDisk& disk, const BYTE* p, int nLength) { disk.ServeInfoIndexRequest(p, nLength); }},
         {0x0502, [](CKqDisk& disk, const BYTE* p, int nLength) { disk.ServeInfoIndexRequest(p, nLength); }},
         {0x0503, [](CKqDisk& disk, const BYTE* p, int nLength) { disk.ServeInfoItemRequest(p, nLength); }},
+        {0x0504, [](CKqDisk& disk, const BYTE* p, int nLength) { disk.ServeUserInfoRequest(p, nLength); }},
     };
     for (const auto& r : s_readers)
         if (r.wType == wType)
@@ -175,8 +175,6 @@ CKqDiskReaders::Reader CKqDiskReaders::Find(WORD wType)
     {
     case 4:
         return KLine;
-    case 5:
-        return InfoText;
     case 7:
         return Trend;
     default:
@@ -460,73 +458,6 @@ void CKqDiskReaders::Finance(CKqDisk& disk, const BYTE* p, int nLength)
         return;
     Write<short>(a, 16, (short)r);
     memcpy(a + 20, records.m_pData, 160 * r);
-    disk.SendAnswer(a, answer.m_nSize);
-}
-
-namespace {
-
-enum
-{
-    INFO_SOURCE = 36,       // request: information-source text (128 bytes)
-    INFO_TITLE = 164,       // request: title (64 bytes)
-    INFO_PATH = 228,        // request: relative path (192 bytes)
-    INFO_PATH_SIZE = 192,
-    INFO_REQUEST_SIZE = INFO_PATH + INFO_PATH_SIZE,
-    INFO_ANSWER_SOURCE = 32,
-    INFO_ANSWER_TITLE = 160,
-    INFO_ANSWER_COUNT = 416,
-    INFO_ANSWER_TEXT = 420,
-};
-
-// The file-name part of a request's path (bounded by its field), with the
-// characters that a file name cannot hold replaced by "-".
-CString ValidFileNameOf(const BYTE* pPath, int nSize)
-{
-    CString strPath((LPCSTR)pPath, (int)strnlen((const char*)pPath, (size_t)nSize));
-    int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
-    CString strName = strPath.Mid(nSlash + 1);
-    for (int i = 0; i < strName.GetLength(); i++)
-    {
-        const BYTE c = (BYTE)strName[i];
-        if (c >= 0x80 && i + 1 < strName.GetLength())
-        {
-            i++;                    // the two bytes of a GBK character stay
-            continue;
-        }
-        if (c < 32 || strchr("\\/:*?\"<>|", c) != NULL)
-            strName.SetAt(i, '-');
-    }
-    return strName;
-}
-
-} // namespace
-
-void CKqDiskReaders::InfoText(CKqDisk& disk, const BYTE* p, int nLength)
-{
-    const WORD wType = Read<WORD>(p, 0);
-    if (!CountIsAtLeast(Read<short>(p, 16), 50, 400) || nLength < INFO_REQUEST_SIZE)
-        return;
-    // Only the user-defined information is kept locally in a folder of
-    // its own; the other sources name their folders in settings the local
-    // library does not read.
-    if (wType != 0x0504)
-        return;
-    const CString strName = ValidFileNameOf(p + INFO_PATH, INFO_PATH_SIZE);
-    if (strName.IsEmpty())
-        return;
-    const CString strPath = GetSysPath(SYSPATH_INFODATA) + "UsrDefInfo\\" + strName;
-    CDiskBuffer text;
-    if (!ReadWholeFile(strPath, text, 64 * 1024 * 1024) || text.m_nSize <= 0)
-        return;
-    CDiskBuffer answer;
-    BYTE* a = BeginAnswer(answer, text.m_nSize + 422, p);
-    if (a == NULL)
-        return;
-    memset(a + 16, 0, 16);
-    memcpy(a + INFO_ANSWER_SOURCE, p + INFO_SOURCE, 128);
-    memcpy(a + INFO_ANSWER_TITLE, p + INFO_TITLE, 64);
-    Write<long>(a, INFO_ANSWER_COUNT, text.m_nSize);
-    memcpy(a + INFO_ANSWER_TEXT, text.m_pData, text.m_nSize);
     disk.SendAnswer(a, answer.m_nSize);
 }
 

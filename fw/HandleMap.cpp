@@ -65,8 +65,9 @@ void NTAPI ThreadMapsTlsCallback(PVOID, DWORD dwReason, PVOID)
 
 // Called by the loader for every thread that ends (see the PE TLS directory
 // that the C run-time library sets up).
-extern "C" __attribute__((section(".CRT$XLF"), used))
-PIMAGE_TLS_CALLBACK afxThreadMapsTlsCallback = ThreadMapsTlsCallback;
+extern "C" {
+__attribute__((section(".CRT$XLF"), used)) PIMAGE_TLS_CALLBACK afxThreadMapsTlsCallback = ThreadMapsTlsCallback;
+}
 
 int AFXAPI AfxAllocHandleMapSlot()
 {

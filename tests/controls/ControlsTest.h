@@ -5,6 +5,7 @@
 #include "fw/afxwin.h"
 #include "fw/afxcmn.h"
 #include "base/SysPath.h"
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -151,27 +152,8 @@ public:
     ~SettingFile() { ::DeleteFileA(m_strPath.c_str()); }
 
     const std::string& Path() const { return m_strPath; }
-    std::string Read() const
-    {
-        std::string s;
-        HANDLE h = ::CreateFileA(m_strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                 OPEN_EXISTING, 0, NULL);
-        if (h == INVALID_HANDLE_VALUE)
-            return s;
-        char buf[4096];
-        DWORD n;
-        while (::ReadFile(h, buf, sizeof(buf), &n, NULL) && n > 0)
-            s.append(buf, n);
-        ::CloseHandle(h);
-        return s;
-    }
-    void Write(const std::string& s) const
-    {
-        HANDLE h = ::CreateFileA(m_strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        DWORD n;
-        ::WriteFile(h, s.data(), (DWORD)s.size(), &n, NULL);
-        ::CloseHandle(h);
-    }
+    std::string Read() const { return testsupport::ReadWholeFile(m_strPath); }
+    void Write(const std::string& s) const { testsupport::WriteWholeFile(m_strPath, s); }
 
 private:
     std::string m_strPath;

@@ -12,61 +12,13 @@
 #include "market/CommPaths.h"
 #include "market/CommSiteConfig.h"
 #include "market/FrameLinkSink.h"
+#include "support/TestFiles.h"
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace linktest {
-
-// ------------------------------------------------------------ folders
-
-inline std::string MakeTempFolder(const char* lpszTag)
-{
-    static LONG s_nCount = 0;
-    char szTemp[MAX_PATH];
-    GetTempPathA(MAX_PATH, szTemp);
-    char szName[MAX_PATH + 64];
-    wsprintfA(szName, "%s%s_%lu_%ld\\", szTemp, lpszTag, GetCurrentProcessId(), InterlockedIncrement(&s_nCount));
-    CreateDirectoryA(szName, NULL);
-    return szName;
-}
-
-inline void RemoveFolder(const std::string& strFolder)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &data);
-    if (hFind != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            std::string strName = data.cFileName;
-            if (strName == "." || strName == "..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveFolder(strFolder + strName + "\\");
-            else
-                DeleteFileA((strFolder + strName).c_str());
-        } while (FindNextFileA(hFind, &data));
-        FindClose(hFind);
-    }
-    RemoveDirectoryA(strFolder.c_str());
-}
-
-inline std::string ReadFileText(const std::string& strPath)
-{
-    std::string strText;
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                           0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return strText;
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buffer, sizeof(buffer), &n, NULL) && n > 0)
-        strText.append(buffer, n);
-    CloseHandle(h);
-    return strText;
-}
 
 // Communication.ini and Torquelin.ini of a private folder for the program-
 // wide paths; only the quote entry is switched on.
@@ -75,7 +27,7 @@ class LinkSettings
 public:
     LinkSettings()
     {
-        m_strFolder = MakeTempFolder("link");
+        m_strFolder = testsupport::MakeTempFolder("link");
         m_strCommIni = m_strFolder + "Communication.ini";
         m_strOptions = m_strFolder + "Torquelin.ini";
         SetCommIniPath(m_strCommIni.c_str());
@@ -83,7 +35,7 @@ public:
         for (const char* lpszKind : { "资讯", "期货", "外汇", "港股", "外盘" })
             WritePrivateProfileStringA(COMM_SWITCH_SECTION, lpszKind, "0", m_strOptions.c_str());
     }
-    ~LinkSettings() { RemoveFolder(m_strFolder); }
+    ~LinkSettings() { testsupport::RemoveFolderTree(m_strFolder); }
 
     // A server record of 127.0.0.1 with the password saved (protected).
     void AddServer(const char* lpszName, int nPort, const char* lpszUser, const char* lpszPassword)

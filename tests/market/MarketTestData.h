@@ -8,10 +8,22 @@
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
 #include "market/Pinyin.h"
+#include "tests/support/TestFiles.h"
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace markettest {
+
+// Copies a name into a fixed-width field of a record that was zeroed: as
+// many bytes as the field holds, so that a name of the full width stands
+// without a terminating zero, as the server may send it.
+template <size_t N>
+inline void CopyNameField(char (&szField)[N], LPCSTR lpszName)
+{
+    memcpy(szField, lpszName, std::min(strlen(lpszName), N));
+}
 
 // A sub-market with periods 9:30-11:30 and 13:00-15:00 (240 minutes).
 inline SubMarketInfo MakeSub(LPCSTR lpszName, WORD wType, short nFirst, short nCount, short nUnit = 100,
@@ -19,7 +31,7 @@ inline SubMarketInfo MakeSub(LPCSTR lpszName, WORD wType, short nFirst, short nC
 {
     SubMarketInfo info;
     memset(&info, 0, sizeof(info));
-    strncpy(info.szName, lpszName, sizeof(info.szName));
+    CopyNameField(info.szName, lpszName);
     info.wMarketType = wType;
     info.nFirstIndex = nFirst;
     info.nStockCount = nCount;
@@ -36,7 +48,7 @@ inline MarketStockRecord MakeStock(LPCSTR lpszName, WORD wType, LPCSTR lpszCode,
 {
     MarketStockRecord record;
     memset(&record, 0, sizeof(record));
-    strncpy(record.szName, lpszName, sizeof(record.szName));
+    CopyNameField(record.szName, lpszName);
     record.key.wMarketType = wType;
     memcpy(record.key.szCode, lpszCode, std::min<size_t>(6, strlen(lpszCode)));
     record.lFirstValue = lFirst;
@@ -58,7 +70,7 @@ inline std::string MakeMarketBlock(LPCSTR lpszName, WORD wType, long lDate, long
 {
     MarketBlockHead head;
     memset(&head, 0, sizeof(head));
-    strncpy(head.szName, lpszName, sizeof(head.szName));
+    CopyNameField(head.szName, lpszName);
     head.wMarketType = wType;
     head.nSubMarketCount = (short)(nStatedSubs >= 0 ? nStatedSubs : (int)subs.size());
     head.lDate = lDate;
@@ -100,29 +112,6 @@ inline std::string MakeInitAnswer(const std::vector<std::string>& blocks, short 
     return strBytes;
 }
 
-inline std::string ReadWholeFile(const CString& strPath)
-{
-    std::string strBytes;
-    HANDLE h = CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return strBytes;
-    char buf[4096];
-    DWORD n;
-    while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n != 0)
-        strBytes.append(buf, n);
-    CloseHandle(h);
-    return strBytes;
-}
-
-inline void WriteWholeFile(const CString& strPath, const std::string& strBytes)
-{
-    HANDLE h = CreateFileA(strPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD n = 0;
-    if (!strBytes.empty())
-        WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-    CloseHandle(h);
-}
-
 inline CString RunLogPath()
 {
     return GetSysPath(SYSPATH_SETTING) + "runlog.dat";
@@ -130,7 +119,7 @@ inline CString RunLogPath()
 
 inline std::string ReadRunLog()
 {
-    return ReadWholeFile(RunLogPath());
+    return testsupport::ReadWholeFile((LPCSTR)RunLogPath());
 }
 
 inline void ClearRunLog()
@@ -145,7 +134,7 @@ inline CString WritePinyinFile(const std::vector<std::pair<char, std::string>>& 
     std::string strText;
     for (const auto& l : letters)
         strText += std::string("[") + l.first + "]\r\n" + l.first + "=" + l.second + "\r\n";
-    WriteWholeFile(strPath, strText);
+    testsupport::WriteWholeFile((LPCSTR)strPath, strText);
     return strPath;
 }
 

@@ -6,6 +6,7 @@
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "base/common/ClientFolder.h"
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -30,15 +31,7 @@ protected:
     std::string Read(const char* pszName) const
     {
         std::string str;
-        HANDLE h = CreateFileA(Path(pszName), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        if (h == INVALID_HANDLE_VALUE)
-            return "<missing>";
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n != 0)
-            str.append(buf, n);
-        CloseHandle(h);
-        return str;
+        return testsupport::ReadFileBytes((LPCSTR)Path(pszName), str) ? str : "<missing>";
     }
     bool Exists(const char* pszName) const { return GetFileAttributesA(Path(pszName)) != INVALID_FILE_ATTRIBUTES; }
     FILETIME WriteTime(const char* pszName) const

@@ -7,6 +7,7 @@
 #include "base/common/ClientFolder.h"
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
+#include "support/TestFiles.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,56 +16,20 @@ namespace blocktest {
 
 inline std::string FolderPath() { return std::string((LPCSTR)GetBlockFolder()); }
 
-inline void RemoveAllIn(const std::string& strDir)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((strDir + "*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do
-    {
-        std::string strName = fd.cFileName;
-        if (strName == "." || strName == "..")
-            continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        {
-            RemoveAllIn(strDir + strName + "\\");
-            RemoveDirectoryA((strDir + strName).c_str());
-        }
-        else
-            DeleteFileA((strDir + strName).c_str());
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-}
-
+// A file of the Block folder, byte for byte.
 inline void WriteBytes(const std::string& strName, const std::string& strBytes)
 {
-    HANDLE h = CreateFileA((FolderPath() + strName).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD n = 0;
-    if (!strBytes.empty())
-        WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-    CloseHandle(h);
+    testsupport::WriteWholeFile(FolderPath() + strName, strBytes);
 }
 
+// A file of the Block folder, or "<missing>".
 inline std::string ReadBytes(const std::string& strName)
 {
     std::string str;
-    HANDLE h = CreateFileA((FolderPath() + strName).c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0,
-                           NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n != 0)
-        str.append(buf, n);
-    CloseHandle(h);
-    return str;
+    return testsupport::ReadFileBytes(FolderPath() + strName, str) ? str : "<missing>";
 }
 
-inline bool Exists(const std::string& strName)
-{
-    return GetFileAttributesA((FolderPath() + strName).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+inline bool Exists(const std::string& strName) { return testsupport::PathExists(FolderPath() + strName); }
 
 inline StockKey Key(WORD wType, LPCSTR lpszCode)
 {
@@ -130,7 +95,7 @@ protected:
     {
         if (!IsClientChild())
             GTEST_SKIP() << "runs in a fresh client folder";
-        RemoveAllIn(FolderPath());
+        testsupport::EmptyFolder(FolderPath());
     }
     CPublicData* Settings() { return GetDisplaySettings(); }
 };

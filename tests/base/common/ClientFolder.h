@@ -4,6 +4,7 @@
 // folder. The tests run there are marked CLIENT_CHILD_ONLY and skip
 // themselves in the ordinary run.
 #pragma once
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -22,38 +23,24 @@ inline bool IsClientChild()
 class ClientFolder
 {
 public:
-    ClientFolder()
+    ClientFolder() : m_strDir(testsupport::MakeTempFolder("client"))
     {
-        static LONG s_nCount = 0;
-        char szTemp[MAX_PATH];
-        GetTempPathA(MAX_PATH, szTemp);
-        char szName[MAX_PATH + 64];
-        wsprintfA(szName, "%sclient_%lu_%ld\\", szTemp, GetCurrentProcessId(), InterlockedIncrement(&s_nCount));
-        m_strDir = szName;
-        CreateDirectoryA(m_strDir.c_str(), NULL);
         char szExe[MAX_PATH];
         GetModuleFileNameA(NULL, szExe, MAX_PATH);
         std::string strExe = szExe;
         m_strExe = m_strDir + strExe.substr(strExe.rfind('\\') + 1);
         CopyFileA(szExe, m_strExe.c_str(), FALSE);
     }
-    ~ClientFolder() { RemoveTree(m_strDir.substr(0, m_strDir.size() - 1)); }
+    ~ClientFolder() { testsupport::RemoveFolderTree(m_strDir); }
 
     // The client directory, with its trailing backslash.
     const std::string& Dir() const { return m_strDir; }
 
     void WriteFile(const std::string& strRelative, const std::string& strBytes) const
     {
-        HANDLE h = CreateFileA((m_strDir + strRelative).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        DWORD n = 0;
-        if (!strBytes.empty())
-            ::WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-        CloseHandle(h);
+        testsupport::WriteWholeFile(m_strDir + strRelative, strBytes);
     }
-    bool Exists(const std::string& strRelative) const
-    {
-        return GetFileAttributesA((m_strDir + strRelative).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
+    bool Exists(const std::string& strRelative) const { return testsupport::PathExists(m_strDir + strRelative); }
 
     // Runs the tests of the filter in the copy; their exit code (-1 when the
     // copy cannot be started) and, in strOutput, what they printed.
@@ -96,28 +83,6 @@ public:
     }
 
 private:
-    static void RemoveTree(const std::string& strPath)
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((strPath + "\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                std::string strName = fd.cFileName;
-                if (strName == "." || strName == "..")
-                    continue;
-                std::string strChild = strPath + "\\" + strName;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(strChild);
-                else
-                    DeleteFileA(strChild.c_str());
-            } while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(strPath.c_str());
-    }
-
     std::string m_strDir;
     std::string m_strExe;
 };

@@ -7,6 +7,7 @@
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include "support/TestFiles.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ public:
         for (const auto& saved : m_saved)
         {
             if (saved.second.bExisted)
-                WriteBytes(saved.first, saved.second.strBytes);
+                testsupport::WriteWholeFile(saved.first, saved.second.strBytes);
             else
                 DeleteFileA(saved.first.c_str());
         }
@@ -50,7 +51,7 @@ public:
         if (m_saved.find(strPath) == m_saved.end())
         {
             Saved saved;
-            saved.bExisted = ReadBytes(strPath, saved.strBytes);
+            saved.bExisted = testsupport::ReadFileBytes(strPath, saved.strBytes);
             m_saved[strPath] = saved;
         }
         return strPath.c_str();
@@ -59,7 +60,7 @@ public:
     CString Write(const char* pszName, const std::string& strText)
     {
         CString strPath = Remember(pszName);
-        WriteBytes((LPCSTR)strPath, strText);
+        testsupport::WriteWholeFile((LPCSTR)strPath, strText);
         return strPath;
     }
     // The current quote site and the providers of infopath.ini.
@@ -74,30 +75,7 @@ public:
         m_dirs.push_back(strDir);
         return strDir + "\\";
     }
-    static bool Exists(LPCSTR lpszPath) { return GetFileAttributesA(lpszPath) != INVALID_FILE_ATTRIBUTES; }
-
-    static void WriteBytes(const std::string& strPath, const std::string& strBytes)
-    {
-        HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        DWORD n = 0;
-        if (!strBytes.empty())
-            WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-        CloseHandle(h);
-    }
-    static bool ReadBytes(const std::string& strPath, std::string& strBytes)
-    {
-        strBytes.clear();
-        HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                               OPEN_EXISTING, 0, NULL);
-        if (h == INVALID_HANDLE_VALUE)
-            return false;
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n > 0)
-            strBytes.append(buf, n);
-        CloseHandle(h);
-        return true;
-    }
+    static bool Exists(LPCSTR lpszPath) { return testsupport::PathExists(lpszPath); }
 
     CWinApp m_app;
 

@@ -4,34 +4,13 @@
 #include "base/GlobalBlock.h"
 #include "base/common/ClientFolder.h"
 #include "fw/gdi/Canvas.h"
+#include "support/TestFiles.h"
 #include "GdiTestIds.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadBytes(const std::string& strPath)
-{
-    std::string str;
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return str;
-    char buf[65536];
-    DWORD n;
-    while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n != 0)
-        str.append(buf, n);
-    CloseHandle(h);
-    return str;
-}
-
-void WriteBytes(const std::string& strPath, const std::string& strBytes)
-{
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD n = 0;
-    WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-    CloseHandle(h);
-}
 
 DWORD Dword(const std::string& str, size_t nOffset)
 {
@@ -178,7 +157,7 @@ TEST(DeviceIndependentBitmaps, BitmapToDibToFile)
     ClientFolder scratch;
     std::string strPath = scratch.Dir() + "out.bmp";
     EXPECT_TRUE(SaveDIBToFile(strPath.c_str(), hDIB));
-    std::string strFile = ReadBytes(strPath);
+    std::string strFile = testsupport::ReadWholeFile(strPath);
     ASSERT_EQ(54u + 7 * 5 * 4, strFile.size());
     EXPECT_EQ("BM", strFile.substr(0, 2));
     EXPECT_EQ(54u + 7 * 5 * 4, Dword(strFile, 2));
@@ -197,7 +176,7 @@ TEST(DeviceIndependentBitmaps, AWindowIsSavedAsABmpFile)
     ClientFolder scratch;
     std::string strPath = scratch.Dir() + "window.bmp";
     EXPECT_TRUE(SaveWindowAsBitmap(strPath.c_str(), hWnd));
-    std::string strFile = ReadBytes(strPath);
+    std::string strFile = testsupport::ReadWholeFile(strPath);
     ASSERT_GE(strFile.size(), 54u);
     EXPECT_EQ(54u, Dword(strFile, 10));  // bits right after the headers on a 32-bit screen
     EXPECT_EQ(60, (int)Dword(strFile, 18));
@@ -235,9 +214,9 @@ TEST(ResourcesAndFiles, BytesInAndOut)
 
     ClientFolder scratch;
     std::string strPath = scratch.Dir() + "bytes.dat";
-    WriteBytes(strPath, "old content that is longer");
+    testsupport::WriteWholeFile(strPath, "old content that is longer");
     EXPECT_TRUE(WriteBytesToFile(strPath.c_str(), "new", 3));
-    EXPECT_EQ("new", ReadBytes(strPath));
+    EXPECT_EQ("new", testsupport::ReadWholeFile(strPath));
     EXPECT_FALSE(WriteBytesToFile(strPath.c_str(), "x", 0));
     EXPECT_FALSE(WriteBytesToFile((scratch.Dir() + "no\\such\\dir.dat").c_str(), "x", 1));
 
@@ -259,7 +238,7 @@ TEST(IconGroups, ExportTheOwnGroupAsTheIconFileItCameFrom)
     ASSERT_TRUE(ExportOwnIconGroup(strPath.c_str()));
     CByteArray arrSource;  // the .ico file the group was built from
     ASSERT_GT(LoadResourceBytes(arrSource, "MAINICONFILE", RT_RCDATA), 0);
-    EXPECT_EQ(std::string((const char*)arrSource.GetData(), (size_t)arrSource.GetSize()), ReadBytes(strPath));
+    EXPECT_EQ(std::string((const char*)arrSource.GetData(), (size_t)arrSource.GetSize()), testsupport::ReadWholeFile(strPath));
     EXPECT_FALSE(ExportOwnIconGroup(""));
 }
 
@@ -270,12 +249,12 @@ TEST(IconGroups, ReplaceTheImagesOfACopy)
     GetModuleFileNameA(NULL, szExe, MAX_PATH);
     std::string strName = szExe;
     std::string strCopy = client.Dir() + strName.substr(strName.rfind('\\') + 1);
-    const std::string strOriginal = ReadBytes(strCopy);
+    const std::string strOriginal = testsupport::ReadWholeFile(strCopy);
 
     std::string strSmall = client.Dir() + "small.ico";
-    WriteBytes(strSmall, MakeIcon({8, 4}, 0x5A));
+    testsupport::WriteWholeFile(strSmall, MakeIcon({8, 4}, 0x5A));
     EXPECT_EQ(ICONGROUP_DONE, ReplaceExeIconGroup(strCopy.c_str(), strSmall.c_str()));
-    std::string strChanged = ReadBytes(strCopy);
+    std::string strChanged = testsupport::ReadWholeFile(strCopy);
     EXPECT_EQ(strOriginal.size(), strChanged.size());  // the data entries keep their sizes
 
     // The group now names the new sizes; the icons start with the new images.
@@ -299,22 +278,22 @@ TEST(IconGroups, ReplaceTheImagesOfACopy)
 
     // Refusals leave the executable as it was.
     std::string strBig = client.Dir() + "big.ico";
-    WriteBytes(strBig, MakeIcon({8, 16}, 1));
+    testsupport::WriteWholeFile(strBig, MakeIcon({8, 16}, 1));
     EXPECT_EQ(ICONGROUP_IMAGE_TOO_LARGE, ReplaceExeIconGroup(strCopy.c_str(), strBig.c_str()));
     std::string strThree = client.Dir() + "three.ico";
-    WriteBytes(strThree, MakeIcon({8, 8, 8}, 1));
+    testsupport::WriteWholeFile(strThree, MakeIcon({8, 8, 8}, 1));
     EXPECT_EQ(ICONGROUP_MISMATCH, ReplaceExeIconGroup(strCopy.c_str(), strThree.c_str()));
     std::string strTruncated = client.Dir() + "truncated.ico";
-    WriteBytes(strTruncated, MakeIcon({8, 4}, 1).substr(0, 40));
+    testsupport::WriteWholeFile(strTruncated, MakeIcon({8, 4}, 1).substr(0, 40));
     EXPECT_EQ(ICONGROUP_MISMATCH, ReplaceExeIconGroup(strCopy.c_str(), strTruncated.c_str()));
-    EXPECT_EQ(strChanged, ReadBytes(strCopy));
+    EXPECT_EQ(strChanged, testsupport::ReadWholeFile(strCopy));
 
     EXPECT_EQ(ICONGROUP_NO_ARGUMENT, ReplaceExeIconGroup(strCopy.c_str(), ""));
     EXPECT_EQ(ICONGROUP_EXE_NOT_OPENED, ReplaceExeIconGroup((client.Dir() + "none.exe").c_str(), strSmall.c_str()));
     EXPECT_EQ(ICONGROUP_ICO_NOT_OPENED, ReplaceExeIconGroup(strCopy.c_str(), (client.Dir() + "none.ico").c_str()));
     // A file without resources, and one with a resource section but no icons.
     std::string strJunk = client.Dir() + "junk.exe";
-    WriteBytes(strJunk, std::string(300, 'j'));
+    testsupport::WriteWholeFile(strJunk, std::string(300, 'j'));
     EXPECT_EQ(ICONGROUP_NO_RESOURCES, ReplaceExeIconGroup(strJunk.c_str(), strSmall.c_str()));
     std::string strDates = strName.substr(0, strName.rfind('\\') + 1) + "test_base_dates.exe";
     if (GetFileAttributesA(strDates.c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -332,13 +311,13 @@ TEST(IconGroups, HostileResourceSectionsAreRefused)
     // directory counts run past the end: refused, no read out of bounds.
     ClientFolder client;
     std::string strSmall = client.Dir() + "small.ico";
-    WriteBytes(strSmall, MakeIcon({8}, 1));
+    testsupport::WriteWholeFile(strSmall, MakeIcon({8}, 1));
     std::string strImage(200, '\0');
     memcpy(&strImage[0], ".rsrc", 6);
     DWORD dwRaw = 0x7FFFFFF0;
     memcpy(&strImage[20], &dwRaw, 4);
     std::string strPath = client.Dir() + "hostile1.exe";
-    WriteBytes(strPath, strImage);
+    testsupport::WriteWholeFile(strPath, strImage);
     EXPECT_EQ(ICONGROUP_NO_RESOURCES, ReplaceExeIconGroup(strPath.c_str(), strSmall.c_str()));
 
     dwRaw = 64;
@@ -346,7 +325,7 @@ TEST(IconGroups, HostileResourceSectionsAreRefused)
     WORD wIds = 0xFFFF;
     memcpy(&strImage[64 + 14], &wIds, 2);
     strPath = client.Dir() + "hostile2.exe";
-    WriteBytes(strPath, strImage);
+    testsupport::WriteWholeFile(strPath, strImage);
     EXPECT_EQ(ICONGROUP_NO_GROUP_ICONS, ReplaceExeIconGroup(strPath.c_str(), strSmall.c_str()));
 }
 

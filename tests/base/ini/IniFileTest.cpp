@@ -1,6 +1,7 @@
 // Private-profile helpers, ini text in memory and the help texts.
 #include "base/IniFile.h"
 #include "base/common/ClientFolder.h"
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,50 +9,17 @@ namespace {
 class IniFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char szTemp[MAX_PATH];
-        GetTempPathA(MAX_PATH, szTemp);
-        static LONG s_nCount = 0;
-        m_strDir.Format("%sbaseini_%lu_%ld\\", szTemp, GetCurrentProcessId(), InterlockedIncrement(&s_nCount));
-        CreateDirectoryA(m_strDir, NULL);
-    }
-    void TearDown() override
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA(m_strDir + "*", &fd);
-        if (h != INVALID_HANDLE_VALUE)
-        {
-            do
-                DeleteFileA(m_strDir + fd.cFileName);
-            while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(m_strDir);
-    }
+    void SetUp() override { m_strDir = testsupport::MakeTempFolder("baseini").c_str(); }
+    void TearDown() override { testsupport::RemoveFolderTree((LPCSTR)m_strDir); }
     CString PathOf(LPCSTR lpszName) const { return m_strDir + lpszName; }
     CString Write(LPCSTR lpszName, const std::string& strBytes) const
     {
         CString strPath = PathOf(lpszName);
-        HANDLE h = CreateFileA(strPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        DWORD n = 0;
-        if (!strBytes.empty())
-            WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-        CloseHandle(h);
+        testsupport::WriteWholeFile((LPCSTR)strPath, strBytes);
         return strPath;
     }
-    static std::string Read(const CString& strPath)
-    {
-        std::string str;
-        HANDLE h = CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        char buf[4096];
-        DWORD n;
-        while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n != 0)
-            str.append(buf, n);
-        CloseHandle(h);
-        return str;
-    }
-    static bool Exists(const CString& strPath) { return GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES; }
+    static std::string Read(const CString& strPath) { return testsupport::ReadWholeFile((LPCSTR)strPath); }
+    static bool Exists(const CString& strPath) { return testsupport::PathExists((LPCSTR)strPath); }
 
     CString m_strDir;
 };

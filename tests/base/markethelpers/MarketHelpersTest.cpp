@@ -2,6 +2,7 @@
 // trade kinds, hexadecimal text, the Hong Kong price step and quote fields.
 #include <gtest/gtest.h>
 #include "tests/base/common/ClientFolder.h"
+#include "support/TestFiles.h"
 #include "base/MarketHelpers.h"
 #include "base/RestrictedMarkets.h"
 #include "base/SysPath.h"
@@ -88,10 +89,7 @@ protected:
     {
         std::string strDir = std::string((LPCSTR)GetAppDir()) + "Params";
         CreateDirectoryA(strDir.c_str(), NULL);
-        HANDLE h = CreateFileA((strDir + "\\CheckParams.dat").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        DWORD n = 0;
-        WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-        CloseHandle(h);
+        testsupport::WriteWholeFile(strDir + "\\CheckParams.dat", strBytes);
         ResetStockExclusions();
     }
     static std::string Hex(const std::string& strText)

@@ -2,6 +2,7 @@
 #include "base/RecordHelpers.h"
 #include "formula/FormulaCell.h"
 #include "formula/ValueRange.h"
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -103,11 +104,7 @@ protected:
         char szTemp[MAX_PATH];
         GetTempPathA(MAX_PATH, szTemp);
         m_strPath = std::string(szTemp) + "nodes_filestatus.dat";
-        HANDLE h = CreateFileA(m_strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
-        DWORD n = 0;
-        WriteFile(h, "0123456789", 10, &n, NULL);
-        CloseHandle(h);
+        ASSERT_TRUE(testsupport::WriteWholeFile(m_strPath, "0123456789"));
     }
     void TearDown() override { DeleteFileA(m_strPath.c_str()); }
     std::string m_strPath;

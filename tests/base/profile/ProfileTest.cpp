@@ -6,6 +6,7 @@
 #include "base/PublicData.h"
 #include "base/common/ClientFolder.h"
 #include "fw/WinApp.h"
+#include "support/TestFiles.h"
 #include "ProfileTestIds.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -17,20 +18,6 @@ std::string Join(const CStringArray& arr)
     std::string str;
     for (INT_PTR i = 0; i < arr.GetSize(); i++)
         str += std::string("<") + (LPCSTR)arr[i] + ">";
-    return str;
-}
-
-std::string ReadText(const CString& strPath)
-{
-    std::string str;
-    HANDLE h = CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return str;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n != 0)
-        str.append(buf, n);
-    CloseHandle(h);
     return str;
 }
 
@@ -228,13 +215,13 @@ TEST_F(ProfileFiles, EditingEntries)
     EXPECT_EQ("<一:<其他>><二:<新>><三:<别的><加>>", Join(arr));
 
     EXPECT_TRUE(CPublicData::EditProfileEntry("新", NULL, strFile, PROFILE_EDIT_DELETE_ALL, NULL));
-    EXPECT_EQ(std::string::npos, ReadText(strFile).find("新"));
+    EXPECT_EQ(std::string::npos, testsupport::ReadWholeFile((LPCSTR)strFile).find("新"));
 
     // A null key only creates a missing file.
     const CString strNew = Path("new.ini");
     EXPECT_TRUE(CPublicData::EditProfileEntry(NULL, "s", strNew, PROFILE_EDIT_ADD, NULL));
     EXPECT_TRUE(Exists(strNew));
-    EXPECT_EQ("", ReadText(strNew));
+    EXPECT_EQ("", testsupport::ReadWholeFile((LPCSTR)strNew));
     // A rename without a new name deletes the entry and writes nothing else.
     EXPECT_TRUE(CPublicData::EditProfileEntry("其他", NULL, strFile, PROFILE_EDIT_RENAME, NULL));
     arr.RemoveAll();

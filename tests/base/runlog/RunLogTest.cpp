@@ -3,6 +3,7 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "base/common/ClientFolder.h"
+#include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
@@ -28,22 +29,6 @@ std::string RunLogPath()
 {
     return std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "runlog.dat";
 }
-
-std::string ReadAll(const std::string& strPath)
-{
-    std::string str;
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
-                           NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return str;
-    char buf[65536];
-    DWORD n;
-    while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n != 0)
-        str.append(buf, n);
-    CloseHandle(h);
-    return str;
-}
-
 
 void MakeFileOfSize(const std::string& strPath, LONGLONG nSize)
 {
@@ -87,7 +72,7 @@ TEST(RunLogInClient, AFileAtTheLimitIsAppendedToOneByteMoreIsEmptied)
     time_t tBefore = time(NULL);
     WriteRunLog("at limit");
     time_t tAfter = time(NULL);
-    std::string strLog = ReadAll(strPath);
+    std::string strLog = testsupport::ReadWholeFile(strPath);
     ASSERT_EQ(LIMIT + 20 + 8 + 2, (LONGLONG)strLog.size());
     ExpectOneLine(strLog.substr((size_t)LIMIT), "at limit", tBefore, tAfter);
 
@@ -95,7 +80,7 @@ TEST(RunLogInClient, AFileAtTheLimitIsAppendedToOneByteMoreIsEmptied)
     tBefore = time(NULL);
     WriteRunLog("over limit");
     tAfter = time(NULL);
-    ExpectOneLine(ReadAll(strPath), "over limit", tBefore, tAfter);
+    ExpectOneLine(testsupport::ReadWholeFile(strPath), "over limit", tBefore, tAfter);
 }
 
 TEST(RunLogInClient, AnErrorReportIsByteExact)
@@ -112,7 +97,7 @@ TEST(RunLogInClient, AnErrorReportIsByteExact)
         "\xCE\xC4\xBC\xFE\xA3\xBA" ".\\IniFile.cpp "
         "\xD0\xD0\xA3\xBA" "312 \r\n\t\t\t"
         "\xC3\xE8\xCA\xF6\xA3\xBA" "File:C:\\a.ini, cause:2, Oserror:3";
-    ExpectOneLine(ReadAll(strPath), strReport, tBefore, tAfter);
+    ExpectOneLine(testsupport::ReadWholeFile(strPath), strReport, tBefore, tAfter);
 }
 
 TEST(RunLogInClient, TextsAreWrittenUnchanged)
@@ -123,13 +108,13 @@ TEST(RunLogInClient, TextsAreWrittenUnchanged)
     time_t tBefore = time(NULL);
     WriteRunLog("");
     time_t tAfter = time(NULL);
-    ExpectOneLine(ReadAll(strPath), "", tBefore, tAfter);
+    ExpectOneLine(testsupport::ReadWholeFile(strPath), "", tBefore, tAfter);
 
     DeleteFileA(strPath.c_str());  // a deleted log is made again
     tBefore = time(NULL);
     WriteRunLog("100% %s %d done", 0);
     tAfter = time(NULL);
-    ExpectOneLine(ReadAll(strPath), "100% %s %d done", tBefore, tAfter);
+    ExpectOneLine(testsupport::ReadWholeFile(strPath), "100% %s %d done", tBefore, tAfter);
 }
 
 TEST(RunLogInClient, ConcurrentWritersLeaveEveryLineWhole)
@@ -153,7 +138,7 @@ TEST(RunLogInClient, ConcurrentWritersLeaveEveryLineWhole)
     for (std::thread& th : threads)
         th.join();
 
-    std::string strLog = ReadAll(strPath);
+    std::string strLog = testsupport::ReadWholeFile(strPath);
     std::set<std::string> seen;
     size_t nPos = 0;
     while (nPos < strLog.size())

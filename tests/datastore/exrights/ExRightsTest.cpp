@@ -209,7 +209,7 @@ TEST(ExRights, TheFileKeepsShanghaiAndShenzhenApart)
                                      {0, "IF05", {e1, e2}},
                                      {0x1200, "000001", {e1, e1, e1}}});   // a later block of a code is dropped
     const std::string strSource = folder / "exright.dat";
-    DataTestFolder::WriteBytes(strSource, pwr.data(), pwr.size());
+    testsupport::WriteWholeFile(strSource, pwr.data(), pwr.size());
     ASSERT_EQ(InstallExRightsFile(strSource.c_str()), 5);
 
     EXPECT_EQ(EventCount(0x1100, "000001"), 1);
@@ -260,20 +260,20 @@ TEST(ExRights, DamagedFilesChangeNothing)
     const ExRightsFileEvent e1 = {Midnight(20050106), 0.3f, 0, 0, 0.2f};
     std::vector<BYTE> good = MakePwr({{0x1100, "600000", {e1}}});
     const std::string strGood = folder / "good.dat";
-    DataTestFolder::WriteBytes(strGood, good.data(), good.size());
+    testsupport::WriteWholeFile(strGood, good.data(), good.size());
     ASSERT_EQ(InstallExRightsFile(strGood.c_str()), 1);
 
     std::vector<BYTE> bad = MakePwr({{0x1100, "600001", {e1, e1}}}, false);
     bad.resize(bad.size() - 4 - 6);     // cut inside the second event
     const std::string strBad = folder / "bad.dat";
-    DataTestFolder::WriteBytes(strBad, bad.data(), bad.size());
+    testsupport::WriteWholeFile(strBad, bad.data(), bad.size());
     EXPECT_EQ(InstallExRightsFile(strBad.c_str()), 0);
     EXPECT_EQ(EventCount(0x1101, "600000"), 1);
     EXPECT_EQ(EventCount(0x1101, "600001"), 0);
     EXPECT_EQ(DataTestFolder::ReadBytes(strDefault), good);
 
     std::vector<BYTE> shortHead(good.begin(), good.begin() + 20);
-    DataTestFolder::WriteBytes(strBad, shortHead.data(), shortHead.size());
+    testsupport::WriteWholeFile(strBad, shortHead.data(), shortHead.size());
     EXPECT_EQ(InstallExRightsFile(strBad.c_str()), 0);
     EXPECT_EQ(InstallExRightsFile((folder / "missing.dat").c_str()), 0);
     EXPECT_EQ(EventCount(0x1101, "600000"), 1);

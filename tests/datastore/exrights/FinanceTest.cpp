@@ -41,7 +41,7 @@ TEST(Finance, InstallingAFinanceFile)
     std::vector<BYTE> data = FinanceFile({Record(0, "600000", 0), Record(0, "000001", 100), Record(0, "600000", 500)},
                                          100);
     const std::string strSource = folder / "curfinance.dat";
-    DataTestFolder::WriteBytes(strSource, data.data(), data.size());
+    testsupport::WriteWholeFile(strSource, data.data(), data.size());
     ASSERT_EQ(InstallFinanceFile(strSource.c_str()), 2);
     EXPECT_EQ(DataTestFolder::ReadBytes(strDefault), data);
 
@@ -66,7 +66,7 @@ TEST(Finance, InstallingAFinanceFile)
 
     // A file that names the markets keeps both.
     std::vector<BYTE> both = FinanceFile({Record(0x1100, "000001", 7), Record(0x1200, "000001", 9)});
-    DataTestFolder::WriteBytes(strSource, both.data(), both.size());
+    testsupport::WriteWholeFile(strSource, both.data(), both.size());
     ASSERT_EQ(InstallFinanceFile(strSource.c_str()), 2);
     EXPECT_EQ(Find(0x1100, "000001")->GetValue(11151).value, 10.0);
     EXPECT_EQ(Find(0x1201, "000001")->GetValue(11151).value, 12.0);
@@ -77,7 +77,7 @@ TEST(Finance, InstallingAFinanceFile)
     EXPECT_EQ(Find(0x1100, "000001")->GetValue(11151).value, 10.0);
 
     // A file shorter than its header, or a missing one, changes nothing.
-    DataTestFolder::WriteBytes(strSource, both.data(), 5);
+    testsupport::WriteWholeFile(strSource, both.data(), 5);
     EXPECT_EQ(InstallFinanceFile(strSource.c_str()), 0);
     EXPECT_EQ(InstallFinanceFile((folder / "none.fin").c_str()), 0);
     EXPECT_TRUE(Find(0x1100, "000001") != NULL);

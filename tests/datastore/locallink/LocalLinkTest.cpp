@@ -113,7 +113,7 @@ TEST_F(LocalLinkTest, AnswersArriveAsReceivingThenCompleteBeforeSendReturns)
 TEST_F(LocalLinkTest, QuoteBoardOfAMarketWithNoServer)
 {
     // No server at all: an empty server list.
-    DataTestFolder::WriteText(m_pFolder->SettingFile("Communication.ini"), "");
+    testsupport::WriteWholeFile(m_pFolder->SettingFile("Communication.ini"), "");
     CCommDataManager manager;
     manager.CreateConnections(m_hWnd, g_nMsgCommData, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, NULL);
 
@@ -158,7 +158,7 @@ TEST_F(LocalLinkTest, QuoteBoardOfAMarketWithNoServer)
 TEST(RealtimeNotice, FirstSectionInLinkOrderGivesTheName)
 {
     DataTestFolder folder;
-    DataTestFolder::WriteText(folder.SettingFile("serversetting.ini"),
+    testsupport::WriteWholeFile(folder.SettingFile("serversetting.ini"),
                               "[实时解盘-258]\r\n7=  午间点评 ;x;y\r\n9=收盘\r\n"
                               "[实时解盘-264]\r\n7=\t早盘提示;a\r\n");
     int nLinkId = 0;

@@ -38,7 +38,7 @@ protected:
     }
     void WriteInfoFile(const CString& strPath, const std::string& strBytes)
     {
-        InfoSettingFiles::WriteBytes((LPCSTR)strPath, strBytes);
+        testsupport::WriteWholeFile((LPCSTR)strPath, strBytes);
     }
     // The one answer received, its text checked against the request's
     // fields; the text.

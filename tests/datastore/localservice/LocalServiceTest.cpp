@@ -213,7 +213,9 @@ TEST_F(LocalServiceTest, StoredAnswersComeBackThroughRequests)
         SCOPED_TRACE(c.pszName);
         g_events.clear();
         if (!c.stored.empty())
+        {
             EXPECT_EQ(Store(c.stored), 0);  // storing answers nothing
+        }
         EXPECT_TRUE(g_events.empty());
         EXPECT_EQ(Serve(c.request), 1);
         std::vector<Bytes> answers = Answers();
@@ -241,7 +243,7 @@ TEST_F(LocalServiceTest, The81FileOfAnIllegalLengthIsRefused)
     {
         SCOPED_TRACE(nLength);
         g_events.clear();
-        DataTestFolder::WriteBytes((LPCSTR)strPath, Pattern(nLength, 1).data(), nLength);
+        testsupport::WriteWholeFile((LPCSTR)strPath, Pattern(nLength, 1).data(), nLength);
         Serve(request);
         EXPECT_EQ(Answers().size(), nLength == 1000u ? 1u : 0u);
     }
@@ -307,7 +309,7 @@ TEST_F(LocalServiceTest, DispatchFilterAndLengthChecks)
     EXPECT_TRUE(g_events.empty());
     CreateDirectoryA(GetSysPath(SYSPATH_INFODATA) + "UsrDefInfo", NULL);
     const std::string strInfo = std::string(GetSysPath(SYSPATH_INFODATA)) + "UsrDefInfo\\local-test.txt";
-    DataTestFolder::WriteText(strInfo, "local text");
+    testsupport::WriteWholeFile(strInfo, "local text");
     Bytes info = Packet(0x0504, StockKey(), -400, 420);
     strcpy((char*)&info[228], "some\\folder\\local:test.txt");
     strcpy((char*)&info[164], "title");
@@ -407,7 +409,7 @@ TEST_F(LocalServiceTest, KLineRequestOverAThousandBars)
     period.key = m_keys[1];
     CString strPath;
     GetLocalDataFilePath(strPath, &m_keys[1], PERIOD_CODE_DAY, DATA_PATH_ORDINARY, "", &period);
-    DataTestFolder::WriteBytes((LPCSTR)strPath, bars.data(), bars.size() * sizeof(KLineRecord));
+    testsupport::WriteWholeFile((LPCSTR)strPath, bars.data(), bars.size() * sizeof(KLineRecord));
 
     for (WORD wHeight : {120, 400})
     {
@@ -537,7 +539,7 @@ TEST_F(LocalServiceTest, HistoryBasesAreMadeAgainForEveryMarket)
     ASSERT_TRUE(DeleteFileA(strPath));
     Bytes request = Packet(0x0301, m_keys[0], 0, 20);
     EXPECT_GE(SaveAllMarketStockFiles(), 1);
-    EXPECT_TRUE(DataTestFolder::Exists((LPCSTR)strPath));
+    EXPECT_TRUE(testsupport::PathExists((LPCSTR)strPath));
     Bytes stored = Packet(0x0301, m_keys[0], 1, 156);
     Append(stored, Pattern(8, 3));
     Store(stored);
@@ -606,21 +608,21 @@ TEST_F(LocalServiceTest, AFolderOfBarFilesAsABarSource)
     request.wKind = PERIOD_CODE_DAY;
     request.key = m_keys[0];
     // Under a root of its own the file has the code alone as its name.
-    DataTestFolder::WriteBytes(strRoot + "600000", bars.data(), 3 * sizeof(KLineRecord));
+    testsupport::WriteWholeFile(strRoot + "600000", bars.data(), 3 * sizeof(KLineRecord));
     KLineRecordBuffer* pBars = pSource->ReadBars(&request);
     ASSERT_TRUE(pBars != NULL);
     ASSERT_EQ(pBars->GetCount(), 3);
     EXPECT_EQ(memcmp(pBars->GetData(), bars.data(), 3 * sizeof(KLineRecord)), 0);
 
     // One program-wide buffer, replaced by the next read.
-    DataTestFolder::WriteBytes(strRoot + "600001", bars.data(), sizeof(KLineRecord));
+    testsupport::WriteWholeFile(strRoot + "600001", bars.data(), sizeof(KLineRecord));
     request.key = m_keys[1];
     EXPECT_EQ(GetKqDisk()->ReadBars(&request), pBars);
     EXPECT_EQ(pBars->GetCount(), 1);
     for (size_t nLength : {0u, 39u, 41u})
     {
         SCOPED_TRACE(nLength);
-        DataTestFolder::WriteBytes(strRoot + "600001", bars.data(), nLength);
+        testsupport::WriteWholeFile(strRoot + "600001", bars.data(), nLength);
         EXPECT_TRUE(pSource->ReadBars(&request) == NULL);
     }
     request.key = m_keys[2];                                // no file

@@ -74,7 +74,7 @@ TEST_F(MassDataFileTest, DamagedAndOlderFilesReadAsEmpty)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        DataTestFolder::WriteBytes(strPath, c.bytes.data(), c.bytes.size());
+        testsupport::WriteWholeFile(strPath, c.bytes.data(), c.bytes.size());
         const Bytes stored = Stored();
         ASSERT_EQ(stored.size(), c.nRead);
         EXPECT_TRUE(std::equal(stored.begin(), stored.end(), records.begin()));

@@ -76,10 +76,10 @@ TEST(DataPaths, OneTableOfKindsPeriodsAndMarkets)
         EXPECT_EQ(strResult, strPath);
     }
     // The folders of the files were made on the way.
-    EXPECT_TRUE(DataTestFolder::IsFolder(strRoot + "国内股票-上证证券\\min15"));
-    EXPECT_TRUE(DataTestFolder::IsFolder(strRoot + "1a30\\day"));
-    EXPECT_TRUE(DataTestFolder::IsFolder(strOwn + "month"));
-    EXPECT_FALSE(DataTestFolder::IsFolder(strOwn + "day"));
+    EXPECT_TRUE(testsupport::IsFolder(strRoot + "国内股票-上证证券\\min15"));
+    EXPECT_TRUE(testsupport::IsFolder(strRoot + "1a30\\day"));
+    EXPECT_TRUE(testsupport::IsFolder(strOwn + "month"));
+    EXPECT_FALSE(testsupport::IsFolder(strOwn + "day"));
 }
 
 TEST(DataPaths, MarketFolderNamesFitTheBuffer)
@@ -107,12 +107,12 @@ TEST(DataPaths, RootsFromTheProfile)
     // A value gets its backslash; an empty one means the program's data\.
     EXPECT_EQ(std::string(IntradayDataRoot), strIntraday + "\\");
     EXPECT_EQ(std::string(AfterHoursDataRoot), strAppDir + "data\\");
-    EXPECT_TRUE(DataTestFolder::IsFolder(strIntraday));
-    EXPECT_TRUE(DataTestFolder::IsFolder(strAppDir + "data\\qsinfo"));
-    EXPECT_TRUE(DataTestFolder::IsFolder(strAppDir + "data\\OTHER"));
-    EXPECT_TRUE(DataTestFolder::IsFolder(strAppDir + "InfoData\\zozo\\SZNSE\\F10"));
-    EXPECT_TRUE(DataTestFolder::IsFolder(strAppDir + "InfoData\\zozo\\SHASE\\INFO2"));
-    EXPECT_TRUE(DataTestFolder::IsFolder(strAppDir + "InfoData\\zozo\\spec"));
+    EXPECT_TRUE(testsupport::IsFolder(strIntraday));
+    EXPECT_TRUE(testsupport::IsFolder(strAppDir + "data\\qsinfo"));
+    EXPECT_TRUE(testsupport::IsFolder(strAppDir + "data\\OTHER"));
+    EXPECT_TRUE(testsupport::IsFolder(strAppDir + "InfoData\\zozo\\SZNSE\\F10"));
+    EXPECT_TRUE(testsupport::IsFolder(strAppDir + "InfoData\\zozo\\SHASE\\INFO2"));
+    EXPECT_TRUE(testsupport::IsFolder(strAppDir + "InfoData\\zozo\\spec"));
     // The empty key stays for the user to fill in; the default is not written.
     CStringArray keys;
     ReadIniSectionKeys("数据读取路径", keys, strProfile.c_str());
@@ -148,7 +148,7 @@ TEST(DataPaths, NamedDataFoldersStayUnderTheRoot)
         ASSERT_TRUE(CreateNamedDataFolders(pszName)) << pszName;
         for (const char* pszFolder : {"BASE", "DAY", "MIN", "MONTH", "TREND", "TICK", "OTHER", "WEEK", "WEIGHT",
                                       "FINANCE"})
-            EXPECT_TRUE(DataTestFolder::IsFolder(strRoot + pszName + "\\" + pszFolder)) << pszFolder;
+            EXPECT_TRUE(testsupport::IsFolder(strRoot + pszName + "\\" + pszFolder)) << pszFolder;
     }
 
     // Names that would leave the root, or that Windows would shorten to it.
@@ -156,13 +156,13 @@ TEST(DataPaths, NamedDataFoldersStayUnderTheRoot)
                                 "a\x01"})
         EXPECT_FALSE(CreateNamedDataFolders(pszName)) << pszName;
     EXPECT_FALSE(CreateNamedDataFolders(NULL));
-    EXPECT_FALSE(DataTestFolder::IsFolder(folder / "up"));
-    EXPECT_FALSE(DataTestFolder::IsFolder(folder / "data\\BASE"));
+    EXPECT_FALSE(testsupport::IsFolder(folder / "up"));
+    EXPECT_FALSE(testsupport::IsFolder(folder / "data\\BASE"));
 
     // Without a root nothing is made in the current folder.
     const CString strSaved = AfterHoursDataRoot;
     AfterHoursDataRoot.Empty();
     EXPECT_FALSE(CreateNamedDataFolders("stray"));
     AfterHoursDataRoot = strSaved;
-    EXPECT_FALSE(DataTestFolder::IsFolder("stray"));
+    EXPECT_FALSE(testsupport::IsFolder("stray"));
 }

@@ -47,7 +47,7 @@ protected:
         }
         std::vector<BYTE> bytes((BYTE*)bars.data(), (BYTE*)bars.data() + bars.size() * sizeof(KLineRecord));
         bytes.resize(bytes.size() + nExtraBytes, 0);
-        DataTestFolder::WriteBytes(strPath, bytes.data(), bytes.size());
+        testsupport::WriteWholeFile(strPath, bytes.data(), bytes.size());
     }
 
     KLineRecordBuffer* Read(short nCount, WORD wHeld, WORD wWanted, int nMode, WORD wMultiplier = 1)

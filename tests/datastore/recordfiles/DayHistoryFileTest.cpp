@@ -257,7 +257,7 @@ TEST(DayHistoryFile, DamagedFilesLoseNothing)
     // The last day's block cut off: that day reads as damaged, the first
     // stays readable.
     std::vector<BYTE> cut(bytes.begin(), bytes.end() - 24);
-    DataTestFolder::WriteBytes(strPath, cut.data(), cut.size());
+    testsupport::WriteWholeFile(strPath, cut.data(), cut.size());
     {
         CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
         ASSERT_EQ(file.Load(), 1);
@@ -274,7 +274,7 @@ TEST(DayHistoryFile, DamagedFilesLoseNothing)
     // aside whole and a new one begun.
     std::vector<BYTE> other = bytes;
     other[16] = 20;     // record size 20
-    DataTestFolder::WriteBytes(strPath, other.data(), other.size());
+    testsupport::WriteWholeFile(strPath, other.data(), other.size());
     {
         CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
         ASSERT_EQ(file.Load(), 1);
@@ -284,7 +284,7 @@ TEST(DayHistoryFile, DamagedFilesLoseNothing)
     EXPECT_EQ(DataTestFolder::ReadBytes(strPath + ".bad"), other);
 
     std::vector<BYTE> shortDirectory(bytes.begin(), bytes.begin() + 100);
-    DataTestFolder::WriteBytes(strPath, shortDirectory.data(), shortDirectory.size());
+    testsupport::WriteWholeFile(strPath, shortDirectory.data(), shortDirectory.size());
     {
         CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
         ASSERT_EQ(file.Load(), 1);

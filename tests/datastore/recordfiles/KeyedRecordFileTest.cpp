@@ -240,7 +240,7 @@ TEST(KeyedRecordFile, DamagedFilesAreSetAsideOrReportedNotOverwritten)
     // its read fails, the others are whole, and its next write gets a new
     // block.
     std::vector<BYTE> cut(bytes.begin(), bytes.begin() + 16 + 4 * 318 + 100);
-    DataTestFolder::WriteBytes(strPath, cut.data(), cut.size());
+    testsupport::WriteWholeFile(strPath, cut.data(), cut.size());
     {
         CHisDataBaseFile file;
         file.Open(strPath.c_str(), FALSE);
@@ -258,7 +258,7 @@ TEST(KeyedRecordFile, DamagedFilesAreSetAsideOrReportedNotOverwritten)
 
     // An index cut short: the file is set aside whole and built anew.
     std::vector<BYTE> shortIndex(bytes.begin(), bytes.begin() + 16 + 2 * 318);
-    DataTestFolder::WriteBytes(strPath, shortIndex.data(), shortIndex.size());
+    testsupport::WriteWholeFile(strPath, shortIndex.data(), shortIndex.size());
     {
         CHisDataBaseFile file;
         file.Open(strPath.c_str(), FALSE);

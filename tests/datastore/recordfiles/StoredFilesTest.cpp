@@ -9,13 +9,13 @@ TEST(StoredFiles, StoredAnswerFiles)
     DataTestFolder folder;
     const std::string strPath = std::string(GetStoredAnswerFilePath(0x110A, 81));
     EXPECT_EQ(strPath, folder / "data\\国内股票-上证证券\\OTHER\\1100.GEN81");
-    EXPECT_TRUE(DataTestFolder::IsFolder(folder / "data\\国内股票-上证证券\\OTHER"));
+    EXPECT_TRUE(testsupport::IsFolder(folder / "data\\国内股票-上证证券\\OTHER"));
 
     BYTE request[28];
     for (int i = 0; i < 28; i++)
         request[i] = (BYTE)(0xA0 + i);
     std::vector<BYTE> stored(24, 0x11);
-    DataTestFolder::WriteBytes(strPath, stored.data(), stored.size());
+    testsupport::WriteWholeFile(strPath, stored.data(), stored.size());
     CDiskBuffer answer;
     ASSERT_TRUE(ReadStoredAnswerFile(strPath.c_str(), request, sizeof(request), answer));
     ASSERT_EQ(answer.m_nSize, 24);
@@ -24,7 +24,7 @@ TEST(StoredFiles, StoredAnswerFiles)
     EXPECT_EQ(answer.m_pData[16], 0x11);
 
     stored.resize(32);
-    DataTestFolder::WriteBytes(strPath, stored.data(), stored.size());
+    testsupport::WriteWholeFile(strPath, stored.data(), stored.size());
     EXPECT_FALSE(ReadStoredAnswerFile(strPath.c_str(), request, sizeof(request), answer));
     EXPECT_FALSE(ReadStoredAnswerFile(strPath.c_str(), request, 12, answer));
     EXPECT_FALSE(ReadStoredAnswerFile((strPath + "x").c_str(), request, sizeof(request), answer));
@@ -35,20 +35,20 @@ TEST(StoredFiles, FinanceFilesAndArchiveChecks)
     DataTestFolder folder;
     const std::string strFin = folder / "600000.fin";
     std::vector<BYTE> bytes(160 * 2 + 50, 7);
-    DataTestFolder::WriteBytes(strFin, bytes.data(), bytes.size());
+    testsupport::WriteWholeFile(strFin, bytes.data(), bytes.size());
     CDiskBuffer records;
     EXPECT_EQ(ReadStockFinanceFile(strFin.c_str(), records), 2);
     EXPECT_EQ(records.m_nSize, 320);
-    DataTestFolder::WriteBytes(strFin, bytes.data(), 100);
+    testsupport::WriteWholeFile(strFin, bytes.data(), 100);
     EXPECT_EQ(ReadStockFinanceFile(strFin.c_str(), records), 0);
 
     const std::string strZip = folder / "a.zip";
-    DataTestFolder::WriteText(strZip, std::string("PK\x03\x04rest", 8));
+    testsupport::WriteWholeFile(strZip, std::string("PK\x03\x04rest", 8));
     EXPECT_TRUE(IsZipArchiveFile(strZip.c_str()));
     EXPECT_FALSE(IsPackedDataFile(strZip.c_str()));
-    DataTestFolder::WriteText(strZip, std::string("\xCA\xD7\xB5\xFF", 4));
+    testsupport::WriteWholeFile(strZip, std::string("\xCA\xD7\xB5\xFF", 4));
     EXPECT_TRUE(IsPackedDataFile(strZip.c_str()));
-    DataTestFolder::WriteText(strZip, "PK");
+    testsupport::WriteWholeFile(strZip, "PK");
     EXPECT_FALSE(IsZipArchiveFile(strZip.c_str()));
     EXPECT_FALSE(IsZipArchiveFile((folder / "none").c_str()));
 

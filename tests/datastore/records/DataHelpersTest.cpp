@@ -46,7 +46,7 @@ TEST(FileChecksum, Crc32OfTextModeBytes)
 {
     DataTestFolder folder;
     const std::string strPlain = folder / "plain.txt";
-    DataTestFolder::WriteText(strPlain, "123456789");
+    testsupport::WriteWholeFile(strPlain, "123456789");
     EXPECT_EQ(FileCrc32(strPlain.c_str(), 0, -1), 0x2DFD2D88u);
     EXPECT_EQ(FileCrc32(strPlain.c_str(), -7, 100), 0x2DFD2D88u);
     EXPECT_EQ(UpdateCrc32(0, "123456789", 9), 0x2DFD2D88u);
@@ -56,6 +56,6 @@ TEST(FileChecksum, Crc32OfTextModeBytes)
 
     // A CR before an LF is dropped, a lone CR kept, 0x1A ends the text.
     const std::string strText = folder / "text.txt";
-    DataTestFolder::WriteText(strText, std::string("ab\r\ncd\re\x1Azz", 11));
+    testsupport::WriteWholeFile(strText, std::string("ab\r\ncd\re\x1Azz", 11));
     EXPECT_EQ(FileCrc32(strText.c_str(), 0, -1), UpdateCrc32(0, "ab\ncd\re", 7));
 }

@@ -334,7 +334,7 @@ TEST(SortValues, FinanceColumns)
     for (const FinanceFileRecord& r : records)
         data.insert(data.end(), (const BYTE*)&r, (const BYTE*)&r + sizeof(r));
     const std::string strSource = folder / "finance.dat";
-    DataTestFolder::WriteBytes(strSource, data.data(), data.size());
+    testsupport::WriteWholeFile(strSource, data.data(), data.size());
     ASSERT_EQ(InstallFinanceFile(strSource.c_str()), 3);
 
     // Turnover: body int 4 over the tradable shares (column 11157 x 100),

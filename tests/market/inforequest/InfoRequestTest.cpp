@@ -202,15 +202,12 @@ class PushedFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szTemp[MAX_PATH];
-        GetTempPathA(MAX_PATH, szTemp);
-        m_strDir = CString(szTemp) + "pushed_" + CString(std::to_string(GetCurrentProcessId()).c_str()) + "\\";
-        MakeDir(m_strDir, TRUE);
-        InfoSettingFiles::WriteBytes((LPCSTR)(m_strDir + "a.cfg"), "x");
+        m_strDir = testsupport::MakeTempFolder("pushed").c_str();
+        testsupport::WriteWholeFile((LPCSTR)(m_strDir + "a.cfg"), "x");
         for (int i = 0; i < FILE_STAMP_SIZE; i++)
             m_stamp[i] = (BYTE)(0xF0 + i * 3);   // bytes above 0x7F too
     }
-    void TearDown() override { DeleteFolderTree(m_strDir.Left(m_strDir.GetLength() - 1)); }
+    void TearDown() override { testsupport::RemoveFolderTree((LPCSTR)m_strDir); }
     CString StampFile() const { return m_strDir + FILE_STAMP_FILE; }
 
     CString m_strDir;
@@ -240,7 +237,7 @@ TEST_F(PushedFiles, StampsOfFilesThatComeAndGo)
     ReadIniSectionKeys(NULL, arrSections, StampFile());
     EXPECT_EQ(0, arrSections.GetSize());
     // It comes back: no stamp until one is written afresh.
-    InfoSettingFiles::WriteBytes((LPCSTR)(m_strDir + "a.cfg"), "y");
+    testsupport::WriteWholeFile((LPCSTR)(m_strDir + "a.cfg"), "y");
     EXPECT_EQ(0, ReadFileStamp(read, m_strDir, "a.cfg", FILE_STAMP_FILE));
 }
 

@@ -124,7 +124,7 @@ TEST_F(MarketInitTest, AnswerBuildsValidTablesWritesFilesAndReports)
     EXPECT_EQ(0, pShanghai->m_subMarkets[31].wMarketType); // no "all" groups after a partial answer
 
     // The stock-list files: version 1000, the table block, the entries.
-    std::string strFile = ReadWholeFile(GetStockListFilePath(0x1100));
+    std::string strFile = testsupport::ReadWholeFile((LPCSTR)GetStockListFilePath(0x1100));
     ASSERT_EQ(4u + 6272 + 4 + 4 * 52, strFile.size());
     long lVersion, lCount;
     memcpy(&lVersion, strFile.data(), 4);
@@ -132,8 +132,8 @@ TEST_F(MarketInitTest, AnswerBuildsValidTablesWritesFilesAndReports)
     EXPECT_EQ(1000, lVersion);
     EXPECT_EQ(4, lCount);
     EXPECT_EQ(0, memcmp(strFile.data() + 4, "上海", strlen("上海")));
-    EXPECT_FALSE(ReadWholeFile(GetStockListFilePath(0x8100)).empty());
-    EXPECT_TRUE(ReadWholeFile(GetStockListFilePath(0x1200)).empty());
+    EXPECT_FALSE(testsupport::ReadWholeFile((LPCSTR)GetStockListFilePath(0x8100)).empty());
+    EXPECT_TRUE(testsupport::ReadWholeFile((LPCSTR)GetStockListFilePath(0x1200)).empty());
     EXPECT_EQ((std::vector<WORD>{ 0x1100, 0x8100 }), Hooks().saved);
     EXPECT_EQ(1u, Hooks().refreshed.size());
 

@@ -3,6 +3,7 @@
 // window that receives the worker's notification.
 #include <gtest/gtest.h>
 #include "tests/base/common/ClientFolder.h"
+#include "support/TestFiles.h"
 #include "base/IniFile.h"
 #include "base/RestrictedMarkets.h"
 #include "base/SysPath.h"
@@ -109,23 +110,12 @@ protected:
     }
     void Write(const char* pszName, const std::string& strBytes) const
     {
-        HANDLE h = CreateFileA(Path(pszName).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-        DWORD n = 0;
-        WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-        CloseHandle(h);
+        testsupport::WriteWholeFile(Path(pszName), strBytes);
     }
     std::string Read(const char* pszName) const
     {
         std::string strBytes;
-        HANDLE h = CreateFileA(Path(pszName).c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        if (h == INVALID_HANDLE_VALUE)
-            return "<missing>";
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof(buf), &n, NULL) && n > 0)
-            strBytes.append(buf, n);
-        CloseHandle(h);
-        return strBytes;
+        return testsupport::ReadFileBytes(Path(pszName), strBytes) ? strBytes : "<missing>";
     }
     // File names of the settings folder with their contents.
     std::string Snapshot() const

@@ -77,7 +77,7 @@ TEST(NoLibrary, CopyWithoutTheLibrary)
         GTEST_SKIP();
     char szExe[MAX_PATH];
     GetModuleFileNameA(NULL, szExe, MAX_PATH);
-    std::string strFolder = MakeTempFolder("nolibrary");
+    std::string strFolder = testsupport::MakeTempFolder("nolibrary");
     std::string strCopy = strFolder + "test_market_nolibrary_copy.exe";
     ASSERT_TRUE(CopyFileA(szExe, strCopy.c_str(), FALSE));
     ASSERT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((strFolder + RUVURIVA_DLL_NAME).c_str()));
@@ -98,7 +98,7 @@ TEST(NoLibrary, CopyWithoutTheLibrary)
     CloseHandle(pi.hProcess);
     EXPECT_EQ(WAIT_OBJECT_0, dwWait);
     EXPECT_EQ(0u, dwExit);
-    RemoveFolder(strFolder);
+    testsupport::RemoveFolderTree(strFolder);
 }
 
 } // namespace

@@ -17,13 +17,13 @@ class SiteSettings : public testing::Test
 protected:
     void SetUp() override
     {
-        m_strFolder = MakeTempFolder("sites");
+        m_strFolder = testsupport::MakeTempFolder("sites");
         m_strIni = m_strFolder + "Communication.ini";
         m_strDefault = m_strFolder + "Communication_Default.ini";
         SetCommIniPath(m_strIni.c_str());
         m_config.SetIniPath(m_strIni.c_str());
     }
-    void TearDown() override { RemoveFolder(m_strFolder); }
+    void TearDown() override { testsupport::RemoveFolderTree(m_strFolder); }
 
     void AddRecord(const char* lpszSection, const char* lpszName, int nPort = 7000)
     {
@@ -71,7 +71,7 @@ TEST_F(SiteSettings, LetterPairsSignedAndUnsigned)
     const BYTE bytes[] = { 0xFF, 0x00, 0x80, 0x7F };
     ASSERT_TRUE(WritePrivateProfileBlock("s", "block", bytes, sizeof(bytes), m_strIni.c_str()));
     ASSERT_TRUE(m_config.WriteProfileBinary("s", "binary", bytes, sizeof(bytes)));
-    std::string strFile = ReadFileText(m_strIni);
+    std::string strFile = testsupport::ReadWholeFile(m_strIni);
     EXPECT_NE(std::string::npos, strFile.find("block=@AAAA9PH"));
     EXPECT_NE(std::string::npos, strFile.find("binary=PPAAAIPH"));
     BYTE read[6];
@@ -143,7 +143,7 @@ TEST_F(SiteSettings, SiteBlockKindBytesAndLoginAreas)
         EXPECT_EQ(22, loaded.lLogin2Value2);
     }
     // The block is written to Communication_Default.ini, which is read first.
-    EXPECT_NE(std::string::npos, ReadFileText(m_strDefault).find("[站点公共信息]"));
+    EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(m_strDefault).find("[站点公共信息]"));
     SiteInfoBlock other = {};
     other.cServerKinds[0] = 5;
     WritePrivateProfileBlock(SITE_INFO_SECTION, SITE_INFO_SECTION, &other, sizeof(other), m_strIni.c_str());
@@ -293,7 +293,7 @@ TEST_F(SiteSettings, SavedPasswordsAreProtectedNotScrambled)
     ServerRecord raw = {};
     GetPrivateProfileBlock("行情一", "行情一", &raw, sizeof(raw), m_strIni.c_str());
     EXPECT_EQ(0, raw.block.szPassword[0]);
-    std::string strFile = ReadFileText(m_strIni);
+    std::string strFile = testsupport::ReadWholeFile(m_strIni);
     EXPECT_EQ(std::string::npos, strFile.find("secret"));
     EXPECT_EQ(std::string::npos, strFile.find(std::string(EncodeLetterPairs("secret", 6, TRUE))));
 
@@ -313,7 +313,7 @@ TEST_F(SiteSettings, SavedPasswordsAreProtectedNotScrambled)
     strcpy(site.szCommonPassword, "common-pw");
     site.cCommonSavePassword = 1;
     ASSERT_TRUE(m_config.SaveSiteInfo(&site));
-    EXPECT_EQ(std::string::npos, ReadFileText(m_strDefault).find(std::string(EncodeLetterPairs("common-pw", 9, TRUE))));
+    EXPECT_EQ(std::string::npos, testsupport::ReadWholeFile(m_strDefault).find(std::string(EncodeLetterPairs("common-pw", 9, TRUE))));
     SiteInfoBlock loaded = {};
     ASSERT_NE(0, m_config.LoadSiteInfo(&loaded));
     EXPECT_STREQ("common-pw", loaded.szCommonPassword);
@@ -324,7 +324,7 @@ TEST_F(SiteSettings, SavedPasswordsAreProtectedNotScrambled)
     login.strPassword = "p1";
     login.nSavePassword = 1;
     ASSERT_TRUE(m_config.WriteUserLogin(QUOTE_SITE_SECTION, login, 2));
-    EXPECT_EQ(std::string::npos, ReadFileText(m_strIni).find("=p1"));
+    EXPECT_EQ(std::string::npos, testsupport::ReadWholeFile(m_strIni).find("=p1"));
     SiteUserLogin read;
     EXPECT_EQ(1, m_config.ReadUserLogin(QUOTE_SITE_SECTION, &read, 2));
     EXPECT_EQ("u1", std::string(read.strUserId));
@@ -367,10 +367,7 @@ TEST(MemoIndex, WholeRecordsOfTheSecurity)
     std::string strBytes(MEMO_INDEX_RECORD_SIZE * 2 + 100, '\0');
     for (size_t i = 0; i < strBytes.size(); i++)
         strBytes[i] = (char)(i / MEMO_INDEX_RECORD_SIZE + 1);
-    HANDLE h = CreateFileA(strFile.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    DWORD n = 0;
-    WriteFile(h, strBytes.data(), (DWORD)strBytes.size(), &n, NULL);
-    CloseHandle(h);
+    testsupport::WriteWholeFile(strFile, strBytes);
 
     CPtrArray records;
     records.Add(new BYTE[MEMO_INDEX_RECORD_SIZE]);

@@ -25,26 +25,8 @@ int Build(const std::string& strBlock, int nStockCount = 0xFFFF, MarketTable** p
 class ScratchFolder
 {
 public:
-    ScratchFolder()
-    {
-        char szTemp[MAX_PATH];
-        GetTempPathA(MAX_PATH, szTemp);
-        m_strPath.Format("%smarket_%lu\\", szTemp, GetCurrentProcessId());
-        CreateDirectoryA(m_strPath, NULL);
-    }
-    ~ScratchFolder()
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA(m_strPath + "*", &fd);
-        if (h != INVALID_HANDLE_VALUE)
-        {
-            do
-                DeleteFileA(m_strPath + fd.cFileName);
-            while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(m_strPath);
-    }
+    ScratchFolder() : m_strPath(testsupport::MakeTempFolder("market").c_str()) {}
+    ~ScratchFolder() { testsupport::RemoveFolderTree((LPCSTR)m_strPath); }
     const CString& Path() const { return m_strPath; }
 
 private:
@@ -109,7 +91,7 @@ TEST_F(MarketTableTest, StockListFileRoundTripAndDamagedFiles)
                        0xFFFF, &pTable));
     ASSERT_EQ(1, SaveMarketTableFile(pTable, folder.Path()));
     const CString strPath = GetStockListFilePath(0x1100, folder.Path());
-    const std::string strImage = ReadWholeFile(strPath);
+    const std::string strImage = testsupport::ReadWholeFile((LPCSTR)strPath);
     ASSERT_EQ(4u + 6272 + 4 + 3 * 52, strImage.size());
 
     FreeMarketTables();
@@ -148,13 +130,13 @@ TEST_F(MarketTableTest, StockListFileRoundTripAndDamagedFiles)
     for (const auto& c : cases)
     {
         FreeMarketTables();
-        WriteWholeFile(strPath, c.strFile);
+        testsupport::WriteWholeFile((LPCSTR)strPath, c.strFile);
         MarketTable* pFresh = new MarketTable;
         pFresh->m_wMarketType = 0x1100;
         ASSERT_EQ(1, AddMarketTable(pFresh));
         EXPECT_EQ(c.nResult, LoadMarketTableFile(pFresh, folder.Path())) << c.pszWhat;
         EXPECT_EQ(c.nStocks, pFresh->GetStockCount()) << c.pszWhat;
-        EXPECT_EQ(c.bEmptied, ReadWholeFile(strPath).empty()) << c.pszWhat;
+        EXPECT_EQ(c.bEmptied, testsupport::ReadWholeFile((LPCSTR)strPath).empty()) << c.pszWhat;
     }
 }
 
@@ -293,7 +275,7 @@ TEST_F(MarketTableTest, IntradayCacheOfAnotherDayIsRemoved)
     };
     for (const auto& c : cases)
     {
-        WriteWholeFile(strPath, std::string(reinterpret_cast<const char*>(c.head), c.nBytes));
+        testsupport::WriteWholeFile((LPCSTR)strPath, std::string(reinterpret_cast<const char*>(c.head), c.nBytes));
         RemoveStaleIntradayFile(pTable);
         EXPECT_EQ(c.bKept, GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES) << c.pszWhat;
         DeleteFileA(strPath);

@@ -1,0 +1,22 @@
+// Keeps the test display's desktop process alive for a whole test run.
+//
+// Wine starts its desktop process (explorer.exe) when the first window of a
+// display is made and ends it after the last one has gone. Started from a
+// test, that process inherits the test's output pipes and holds them open
+// for as long as any other test has a window, so ctest waits for that test
+// until the end of the run. tools/test starts this program, detached from
+// every pipe, before the tests: its one hidden window starts the desktop
+// process early and keeps it until the run ends (wineserver -k).
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+{
+    // Never shown: it takes no focus and draws nothing.
+    if (CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "DesktopKeeper", WS_POPUP, 0, 0, 1, 1, NULL, NULL, hInstance,
+                        NULL) == NULL)
+        return 1;
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    return 0;
+}

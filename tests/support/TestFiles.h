@@ -1,0 +1,32 @@
+// Files and folders that tests make, read and remove: whole files read and
+// written byte for byte, and fresh folders under the temporary folder.
+#pragma once
+#include <windows.h>
+#include <string>
+
+namespace testsupport {
+
+// The whole file into strBytes; false (and strBytes empty) when it cannot
+// be opened.
+bool ReadFileBytes(const std::string& strPath, std::string& strBytes);
+// The whole file, or "" when it cannot be opened.
+std::string ReadWholeFile(const std::string& strPath);
+
+// Makes or replaces the file with these bytes; false when it cannot be
+// written in full.
+bool WriteWholeFile(const std::string& strPath, const void* pData, size_t nSize);
+bool WriteWholeFile(const std::string& strPath, const std::string& strBytes);
+
+bool PathExists(const std::string& strPath);
+bool IsFolder(const std::string& strPath);
+
+// A new folder "<temporary folder><tag>_<process>_<count>\" (with the
+// trailing backslash), made empty.
+std::string MakeTempFolder(const char* pszTag);
+// Removes everything inside the folder (read-only files too) and keeps it.
+void EmptyFolder(const std::string& strFolder);
+// Removes the folder with everything in it. Either form of the path, with
+// or without the trailing backslash, is taken.
+void RemoveFolderTree(const std::string& strFolder);
+
+}
