@@ -1,4 +1,5 @@
 #include "base/InfoConfig.h"
+#include "base/TextField.h"
 #include "base/AppProfile.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
@@ -32,7 +33,7 @@ CString CurrentQuoteSiteName()
 
 CString CodeOf(const StockKey* pKey)
 {
-    CString strCode(pKey->szCode, (int)strnlen(pKey->szCode, sizeof(pKey->szCode)));
+    CString strCode = TextOfField(pKey->szCode, sizeof(pKey->szCode));
     strCode.Trim();
     return strCode;
 }
@@ -296,7 +297,7 @@ BOOL ResolveInfoContentSource(const StockKey* pKey, const InfoIndexRecord* pReco
         if (pItemUrl != NULL && pRecord != NULL)
         {
             *pItemUrl = BuildInfoUrl(arrParts[1], pKey);
-            CString strFile(pRecord->szFile, (int)strnlen(pRecord->szFile, sizeof(pRecord->szFile)));
+            CString strFile = TextOfField(pRecord->szFile, sizeof(pRecord->szFile));
             if (bNamedFile)
                 strFile = GetFileNamePart(strFile);
             *pItemUrl = ReplaceFirstPercentS(*pItemUrl, strFile);

@@ -1,17 +1,13 @@
 #include "base/InfoIndexAnswer.h"
 #include "base/InfoSourceSpec.h"
 #include "base/SysPath.h"
+#include "base/TextField.h"
 #include "market/CommEventRecord.h"
 #include <string.h>
 
 namespace {
 
 enum { GROUP_TITLE_LENGTH = 62 };
-
-CString FieldText(const void* pField, int nSize)
-{
-    return CString((LPCSTR)pField, (int)strnlen((LPCSTR)pField, (size_t)nSize));
-}
 
 // Whether the key format of an answer suits the information kind.
 bool KindTakes(int nKind, const CString& strKeyFormat)
@@ -127,7 +123,7 @@ int CollectReportLines(LPCSTR lpszText, int nLength, CMapStringToPtr& mapLines)
     if (lpszText == NULL || nLength <= 0)
         return 130;
     CStringArray arrLines;
-    SplitString(FieldText(lpszText, nLength), "\r\n", arrLines);
+    SplitString(TextOfField(lpszText, nLength), "\r\n", arrLines);
     for (INT_PTR i = 0; i < arrLines.GetSize(); i++)
     {
         void* pValue = NULL;
@@ -142,6 +138,6 @@ CString GetDownloadItemTitle(const void* pItem)
     if (pItem == NULL)
         return CString();
     const BYTE* p = (const BYTE*)pItem;
-    return FieldText(p + DOWNLOAD_ITEM_NAME_OFFSET, DOWNLOAD_ITEM_NAME_SIZE) + "-"
-           + GetFileNamePart(FieldText(p + DOWNLOAD_ITEM_PATH_OFFSET, DOWNLOAD_ITEM_PATH_SIZE));
+    return TextOfField((const char*)p + DOWNLOAD_ITEM_NAME_OFFSET, DOWNLOAD_ITEM_NAME_SIZE) + "-"
+           + GetFileNamePart(TextOfField((const char*)p + DOWNLOAD_ITEM_PATH_OFFSET, DOWNLOAD_ITEM_PATH_SIZE));
 }

@@ -1,4 +1,5 @@
 #include "base/InfoSourceSpec.h"
+#include "base/TextField.h"
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
 #include <string.h>
@@ -39,6 +40,6 @@ int ParseInfoSourceField(const void* pField, int nSize, CString& strKeyFormat, C
 {
     CString strSpec;
     if (pField != NULL && nSize > 0)
-        strSpec = CString((LPCSTR)pField, (int)strnlen((LPCSTR)pField, (size_t)nSize));
+        strSpec = TextOfField((const char*)pField, nSize);
     return ParseInfoSourceSpec(strSpec, strKeyFormat, strProvider, strPathKey, strFileName);
 }

@@ -1,5 +1,5 @@
 #include "market/CommSiteConfig.h"
-#include "market/TextField.h"
+#include "base/TextField.h"
 #include "base/IniFile.h"
 #include "market/CommPaths.h"
 #include "market/LetterPairs.h"

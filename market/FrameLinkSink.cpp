@@ -1,5 +1,5 @@
 #include "market/FrameLinkSink.h"
-#include "market/TextField.h"
+#include "base/TextField.h"
 #include "base/RegisteredMessages.h"
 #include "base/ServerFlags.h"
 #include "fw/WinApp.h"

@@ -4,6 +4,7 @@
 // a block's stocks, the block maintenance (ModifyBlock, UpdateBlockStocks)
 // and the names and numbers of market types and sub-markets.
 #include "base/PublicData.h"
+#include "base/TextField.h"
 #include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/RegisteredMessages.h"
@@ -301,8 +302,7 @@ CString CPublicData::GetSubMarketName(WORD wMarketType, short nKind, int /*nFlag
         const SubMarketInfo& info = pTable->m_subMarkets[i];
         if ((info.nStockCount > 0 || info.wMarketType != 0) && MarketKindOf(info.wMarketType) == nKind)
         {
-            CString strName(pTable->m_szSubMarketNames[i],
-                            (int)strnlen(pTable->m_szSubMarketNames[i], MarketTable::SUB_MARKET_NAME_SIZE));
+            CString strName = TextOfField(pTable->m_szSubMarketNames[i], MarketTable::SUB_MARKET_NAME_SIZE);
             strName.TrimLeft();
             strName.TrimRight();
             return strName;

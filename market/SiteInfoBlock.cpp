@@ -1,5 +1,5 @@
 #include "market/SiteInfoBlock.h"
-#include "market/TextField.h"
+#include "base/TextField.h"
 #include <stddef.h>
 
 static_assert(offsetof(SiteInfoBlock, cAutoConnect) == 768, "layout");

@@ -1,4 +1,4 @@
-#include "market/TextField.h"
+#include "base/TextField.h"
 
 CString TextOfField(const char* pField, int nSize)
 {
