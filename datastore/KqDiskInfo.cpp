@@ -11,7 +11,7 @@
 #include "datastore/KqDiskHelpers.h"
 #include "market/InfoRequests.h"
 #include "market/PacketHead.h"
-#include "market/TextField.h"
+#include "base/TextField.h"
 #include <string.h>
 
 using kqdisk::Read;
