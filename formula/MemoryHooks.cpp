@@ -45,8 +45,20 @@ void DeleteInHeap(void* p)
     ReleaseBlock(p);
 }
 
-// Appends a new block to the list; the block goes again when the list
-// cannot take it.
+InfoDateGroup* NewDateGroup()
+{
+    try
+    {
+        return new InfoDateGroup();
+    }
+    catch (...)
+    {
+        return NULL;
+    }
+}
+
+// Appends a new item to the list; the item goes again when the list cannot
+// take it.
 template <typename T>
 T* AppendTo(CPtrArray* pList, T* pItem)
 {
@@ -59,7 +71,7 @@ T* AppendTo(CPtrArray* pList, T* pItem)
     }
     catch (...)
     {
-        DeleteInHeap<T>(pItem);
+        delete pItem;
         return NULL;
     }
 }
@@ -105,14 +117,17 @@ void* MemAllocHook(INT_PTR arg, int nKind)
     {
     case MEMHOOK_BYTES:
         return arg >= 1 ? HeapBlock((size_t)arg) : NULL;
+    // Information records and date groups are made with new, as the
+    // information code makes its own lists (FreeInfoRecordList and
+    // FreeInfoDateGroupList), so that either side may free them.
     case MEMHOOK_INFO_RECORD:
         if (arg == 0)
             return NULL;
-        return AppendTo((CPtrArray*)arg, (InfoIndexRecord*)HeapBlock(sizeof(InfoIndexRecord)));
+        return AppendTo((CPtrArray*)arg, new (std::nothrow) InfoIndexRecord());
     case MEMHOOK_DATE_GROUP:
         if (arg == 0)
             return NULL;
-        return AppendTo((CPtrArray*)arg, NewInHeap<InfoDateGroup>([](void* p) { return new (p) InfoDateGroup(); }));
+        return AppendTo((CPtrArray*)arg, NewDateGroup());
     case MEMHOOK_CELL_EXTRA:
         return NewInHeap<FormulaCellExtra>([arg](void* p) {
             FormulaCellExtra* pExtra = new (p) FormulaCellExtra();
@@ -142,11 +157,13 @@ void MemFreeHook(void* p, int nKind)
     switch (nKind)
     {
     case MEMHOOK_BYTES:
-    case MEMHOOK_INFO_RECORD:
         ReleaseBlock(p);
         break;
+    case MEMHOOK_INFO_RECORD:
+        delete (InfoIndexRecord*)p;
+        break;
     case MEMHOOK_DATE_GROUP:
-        DeleteInHeap<InfoDateGroup>(p);
+        delete (InfoDateGroup*)p;
         break;
     case MEMHOOK_CELL_EXTRA:
         DeleteInHeap<FormulaCellExtra>(p);

@@ -5,6 +5,7 @@
 #include "formula/FormulaLineInfo.h"
 #include "base/InfoConfig.h"
 #include "base/InfoDateGroup.h"
+#include "base/InfoIndexAnswer.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -98,7 +99,10 @@ TEST_F(FormulaRecords, HookKinds)
         }
         ASSERT_TRUE(p != NULL);
         const BYTE* pBlock = (const BYTE*)p - c.nBlockOffset;
-        EXPECT_EQ(BlockSize(pBlock), c.nBlock);
+        // Information records and groups come from new, like the ones the
+        // information code makes itself; the rest from the process heap.
+        if (c.nKind != 1 && c.nKind != 2)
+            EXPECT_EQ(BlockSize(pBlock), c.nBlock);
         switch (c.nKind)
         {
         case 0:
@@ -106,6 +110,9 @@ TEST_F(FormulaRecords, HookKinds)
                 EXPECT_EQ(pBlock[i], 0);
             break;
         case 1:
+            for (int i = 0; i < 256; i++)
+                EXPECT_EQ(pBlock[i], 0);
+            // fall through
         case 2:
             ASSERT_EQ(list.GetSize(), nListed + 1);
             EXPECT_EQ(list[nListed], p);
@@ -133,6 +140,21 @@ TEST_F(FormulaRecords, HookKinds)
         }
         HookFree(p, c.nKind);
     }
+    // Lists the hooks filled and lists the information code filled are
+    // freed alike, by either side.
+    CPtrArray records, groups;
+    ASSERT_TRUE(MemAllocHook((INT_PTR)&records, 1) != NULL);
+    InfoDateGroup* pGroup = (InfoDateGroup*)MemAllocHook((INT_PTR)&groups, 2);
+    ASSERT_TRUE(pGroup != NULL);
+    pGroup->arrRecords.Add(MemAllocHook((INT_PTR)&records, 1));
+    records.RemoveAt(1);
+    FreeInfoRecordList(records);
+    FreeInfoDateGroupList(groups);
+    EXPECT_EQ(records.GetSize(), 0);
+    EXPECT_EQ(groups.GetSize(), 0);
+    MemFreeHook(new InfoIndexRecord(), 1);
+    MemFreeHook(new InfoDateGroup(), 2);
+
     // Release of null or of an unknown kind does nothing.
     for (int nKind = 0; nKind <= 7; nKind++)
         MemFreeHook(NULL, nKind);
