@@ -102,7 +102,9 @@ TEST_F(FormulaRecords, HookKinds)
         // Information records and groups come from new, like the ones the
         // information code makes itself; the rest from the process heap.
         if (c.nKind != 1 && c.nKind != 2)
+        {
             EXPECT_EQ(BlockSize(pBlock), c.nBlock);
+        }
         switch (c.nKind)
         {
         case 0:
