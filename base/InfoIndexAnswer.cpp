@@ -1,5 +1,5 @@
 #include "base/InfoIndexAnswer.h"
-#include "base/InfoSourceSpec.h"
+#include "base/InfoSourceText.h"
 #include "base/SysPath.h"
 #include "base/TextField.h"
 #include "market/CommEventRecord.h"
@@ -69,7 +69,7 @@ BOOL ParseInfoIndexAnswer(int nKind, const CommEventRecord* pEvent, CPtrArray* p
     if (wType != 0x0501 && wType != 0x0502)
         return FALSE;
     CString strKeyFormat, strProvider, strPathKey, strFile;
-    ParseInfoSourceField(p + INFO_ANSWER_SOURCE_OFFSET, INFO_SOURCE_SPEC_SIZE, strKeyFormat, strProvider,
+    ParseInfoSourceField(p + INFO_ANSWER_SOURCE_OFFSET, INFO_SOURCE_TEXT_SIZE, strKeyFormat, strProvider,
                          strPathKey, strFile);
     if (strKeyFormat.IsEmpty() || !KindTakes(nKind, strKeyFormat))
         return FALSE;

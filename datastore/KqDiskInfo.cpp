@@ -4,7 +4,7 @@
 #include "datastore/KqDisk.h"
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
-#include "base/InfoSourceSpec.h"
+#include "base/InfoSourceText.h"
 #include "base/SysPath.h"
 #include "datastore/DataFiles.h"
 #include "datastore/DiskBuffer.h"
@@ -45,7 +45,7 @@ BOOL ReadRequest(const BYTE* p, int nLength, InfoRequestFields& fields)
     if (!(nCount == 0 || nCount >= 50 || nCount <= -400))
         return FALSE;
     fields.key = Read<StockKey>(p, 8);
-    ParseInfoSourceField(p + INFO_REQUEST_SOURCE, INFO_SOURCE_SPEC_SIZE, fields.strKeyFormat, fields.strProvider,
+    ParseInfoSourceField(p + INFO_REQUEST_SOURCE, INFO_SOURCE_TEXT_SIZE, fields.strKeyFormat, fields.strProvider,
                          fields.strPathKey, fields.strFileName);
     fields.strPath = TextOfField((const char*)p + INFO_REQUEST_ADDRESS, INFO_REQUEST_ADDRESS_SIZE);
     fields.strTitle = TextOfField((const char*)p + INFO_REQUEST_TITLE, INFO_REQUEST_TITLE_SIZE);
@@ -75,7 +75,7 @@ void SendInfoText(CKqDisk& disk, const BYTE* pRequest, const BYTE* pData, int nS
     if (a == NULL)
         return;
     memcpy(a, pRequest, HEAD_COPY);
-    memcpy(a + INFO_ANSWER_SOURCE_OFFSET, pRequest + INFO_REQUEST_SOURCE, INFO_SOURCE_SPEC_SIZE);
+    memcpy(a + INFO_ANSWER_SOURCE_OFFSET, pRequest + INFO_REQUEST_SOURCE, INFO_SOURCE_TEXT_SIZE);
     memcpy(a + INFO_ANSWER_TITLE_OFFSET, pRequest + INFO_REQUEST_TITLE, INFO_REQUEST_TITLE_SIZE);
     Write<long>(a, INFO_ANSWER_LENGTH_OFFSET, nSize);
     memcpy(a + INFO_ANSWER_DATA_OFFSET, pData, nSize);

@@ -14,15 +14,15 @@ enum FormatKind
     FORMAT_DOUBLE,
 };
 
-// Moves up to two digits (a width or precision) from p to strSpec; false
+// Moves up to two digits (a width or precision) from p to strConversion; false
 // for a longer number, which no display needs.
-bool TakeDigits(LPCSTR& p, CString& strSpec)
+bool TakeDigits(LPCSTR& p, CString& strConversion)
 {
     for (int n = 0; *p >= '0' && *p <= '9'; n++)
     {
         if (n == 2)
             return false;
-        strSpec += *p++;
+        strConversion += *p++;
     }
     return true;
 }
@@ -51,16 +51,16 @@ FormatKind ParseFormat(const CString& strFormat, CString& strSafe)
         }
         if (kind != FORMAT_NONE)
             return FORMAT_NONE;   // a second conversion
-        CString strSpec("%");
+        CString strConversion("%");
         p++;
         while (*p != '\0' && strchr("-+ 0#", *p) != NULL)
-            strSpec += *p++;
-        if (!TakeDigits(p, strSpec))
+            strConversion += *p++;
+        if (!TakeDigits(p, strConversion))
             return FORMAT_NONE;
         if (*p == '.')
         {
-            strSpec += *p++;
-            if (!TakeDigits(p, strSpec))
+            strConversion += *p++;
+            if (!TakeDigits(p, strConversion))
                 return FORMAT_NONE;
         }
         // Length modifiers of the text are replaced by the value's own.
@@ -73,23 +73,23 @@ FormatKind ParseFormat(const CString& strFormat, CString& strSafe)
         if (c == 'd' || c == 'i' || c == 'D' || c == 'I')
         {
             kind = FORMAT_INTEGER;
-            strSpec += "I64d";
+            strConversion += "I64d";
         }
         else if (c == 'u' || c == 'x' || c == 'X' || c == 'o')
         {
             kind = FORMAT_INTEGER;
-            strSpec += "I64";
-            strSpec += c;
+            strConversion += "I64";
+            strConversion += c;
         }
         else if (strchr("fFeEgG", c) != NULL && c != '\0')
         {
             kind = FORMAT_DOUBLE;
-            strSpec += (c == 'F' ? 'f' : c);
+            strConversion += (c == 'F' ? 'f' : c);
         }
         else
             return FORMAT_NONE;
         p++;
-        strSafe += strSpec;
+        strSafe += strConversion;
     }
     return kind;
 }

@@ -1,5 +1,5 @@
 #include "market/InfoRequests.h"
-#include "base/InfoSourceSpec.h"
+#include "base/InfoSourceText.h"
 #include "base/IniFile.h"
 #include "market/FileStamp.h"
 #include "market/PacketHead.h"
@@ -63,7 +63,7 @@ BYTE* BuildInfoRequest(const StockKey* pKey, BYTE cSerial, int& nLength, WORD wT
     const bool bNoFile = lpszFileName == NULL || *lpszFileName == '\0';
     int nKind = IsInfoServerFile(lpszFileName) ? SERVER_KIND_INFO : SERVER_KIND_QUOTE;
     SetPacketServerKind(p, INFO_REQUEST_LENGTH, GetLoginTypeOfServerKind(nKind));
-    const CString strSpec = JoinInfoSourceSpec(lpszKeyFormat, lpszProvider, lpszPathKey, lpszFileName);
+    const CString strSource = JoinInfoSourceText(lpszKeyFormat, lpszProvider, lpszPathKey, lpszFileName);
     CString strAddress, strLocalDir;
     switch (wType)
     {
@@ -102,7 +102,7 @@ BYTE* BuildInfoRequest(const StockKey* pKey, BYTE cSerial, int& nLength, WORD wT
     {
         if (pKey != NULL)
             pHead->key = *pKey;
-        if (!PutText(p + INFO_REQUEST_SOURCE, INFO_SOURCE_SPEC_SIZE, strSpec))
+        if (!PutText(p + INFO_REQUEST_SOURCE, INFO_SOURCE_TEXT_SIZE, strSource))
             return Refuse(p, nLength);
     }
     nLength = INFO_REQUEST_LENGTH;

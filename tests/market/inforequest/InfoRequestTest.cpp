@@ -3,7 +3,7 @@
 // the index answers turned into record lists and date groups.
 #include <gtest/gtest.h>
 #include "base/InfoIndexAnswer.h"
-#include "base/InfoSourceSpec.h"
+#include "base/InfoSourceText.h"
 #include "base/IniFile.h"
 #include "base/common/InfoSettingFiles.h"
 #include "market/CommEventRecord.h"
@@ -29,11 +29,11 @@ std::string Text(const BYTE* p, int nOffset, int nSize)
     return std::string(psz, strnlen(psz, nSize));
 }
 
-TEST(InfoSourceSpec, JoinAndParse)
+TEST(InfoSourceText, JoinAndParse)
 {
-    EXPECT_EQ(CString(" ; ; ; "), JoinInfoSourceSpec("", NULL, "", ""));
-    EXPECT_EQ(CString("%sF10资讯路径;P;k;secrettree.ini"), JoinInfoSourceSpec("%sF10资讯路径", "P", "k", "secrettree.ini"));
-    struct { const char* pszSpec; int nCount; const char* parts[4]; } cases[] = {
+    EXPECT_EQ(CString(" ; ; ; "), JoinInfoSourceText("", NULL, "", ""));
+    EXPECT_EQ(CString("%sF10资讯路径;P;k;secrettree.ini"), JoinInfoSourceText("%sF10资讯路径", "P", "k", "secrettree.ini"));
+    struct { const char* pszSource; int nCount; const char* parts[4]; } cases[] = {
         {" ; ; ; ", 4, {"", "", "", ""}},                // four parts: the file stays empty
         {"%sF10资讯路径; P ;k", 3, {"%sF10资讯路径", "P", "k", "infopath.ini"}},
         {"a", 1, {"a", "", "", "infopath.ini"}},
@@ -42,9 +42,9 @@ TEST(InfoSourceSpec, JoinAndParse)
     for (const auto& c : cases)
     {
         CString parts[4];
-        EXPECT_EQ(c.nCount, ParseInfoSourceSpec(c.pszSpec, parts[0], parts[1], parts[2], parts[3])) << c.pszSpec;
+        EXPECT_EQ(c.nCount, ParseInfoSourceText(c.pszSource, parts[0], parts[1], parts[2], parts[3])) << c.pszSource;
         for (int i = 0; i < 4; i++)
-            EXPECT_EQ(CString(c.parts[i]), parts[i]) << c.pszSpec << " part " << i;
+            EXPECT_EQ(CString(c.parts[i]), parts[i]) << c.pszSource << " part " << i;
     }
     // A full field without a terminator is read within its bounds.
     char field[8];
@@ -284,7 +284,7 @@ struct Answer
     std::vector<BYTE> bytes;
     CommEventRecord event;
 
-    Answer(WORD wType, const char* pszSpec, const std::vector<InfoIndexRecord>& records, const char* pszMagic = "")
+    Answer(WORD wType, const char* pszSource, const std::vector<InfoIndexRecord>& records, const char* pszMagic = "")
     {
         std::string strData(pszMagic);
         if (!strData.empty())
@@ -293,7 +293,7 @@ struct Answer
             strData.append((const char*)&r, sizeof(r));
         bytes.assign(420 + strData.size(), 0);
         memcpy(&bytes[0], &wType, 2);
-        strncpy((char*)&bytes[32], pszSpec, 128);
+        strncpy((char*)&bytes[32], pszSource, 128);
         long lLength = (long)strData.size();
         memcpy(&bytes[416], &lLength, 4);
         memcpy(&bytes[420], strData.data(), strData.size());

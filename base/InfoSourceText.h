@@ -4,14 +4,14 @@
 #pragma once
 #include "fw/afx.h"
 
-enum { INFO_SOURCE_SPEC_SIZE = 128 };
+enum { INFO_SOURCE_TEXT_SIZE = 128 };
 
 // The four parts joined by ';'; an empty part is written as one blank.
-CString JoinInfoSourceSpec(LPCSTR lpszKeyFormat, LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName);
+CString JoinInfoSourceText(LPCSTR lpszKeyFormat, LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName);
 // Splits the text at ';' into up to four parts trimmed of blanks; the
 // configuration file is "infopath.ini" when fewer than four parts are
 // found (parts beyond the fourth are ignored). Returns the number of parts.
-int ParseInfoSourceSpec(LPCSTR lpszSpec, CString& strKeyFormat, CString& strProvider, CString& strPathKey,
+int ParseInfoSourceText(LPCSTR lpszSource, CString& strKeyFormat, CString& strProvider, CString& strPathKey,
                         CString& strFileName);
 // The same for a fixed text field that need not be terminated.
 int ParseInfoSourceField(const void* pField, int nSize, CString& strKeyFormat, CString& strProvider,

@@ -1,4 +1,4 @@
-#include "base/InfoSourceSpec.h"
+#include "base/InfoSourceText.h"
 #include "base/TextField.h"
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
@@ -13,17 +13,17 @@ CString PartText(LPCSTR lpszPart)
 
 } // namespace
 
-CString JoinInfoSourceSpec(LPCSTR lpszKeyFormat, LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName)
+CString JoinInfoSourceText(LPCSTR lpszKeyFormat, LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName)
 {
     return PartText(lpszKeyFormat) + ";" + PartText(lpszProvider) + ";" + PartText(lpszPathKey) + ";"
            + PartText(lpszFileName);
 }
 
-int ParseInfoSourceSpec(LPCSTR lpszSpec, CString& strKeyFormat, CString& strProvider, CString& strPathKey,
+int ParseInfoSourceText(LPCSTR lpszSource, CString& strKeyFormat, CString& strProvider, CString& strPathKey,
                         CString& strFileName)
 {
     CStringArray arrParts;
-    int nCount = SplitString(lpszSpec != NULL ? lpszSpec : "", ";", arrParts);
+    int nCount = SplitString(lpszSource != NULL ? lpszSource : "", ";", arrParts);
     CString* parts[4] = {&strKeyFormat, &strProvider, &strPathKey, &strFileName};
     for (int i = 0; i < 4; i++)
     {
@@ -38,8 +38,8 @@ int ParseInfoSourceSpec(LPCSTR lpszSpec, CString& strKeyFormat, CString& strProv
 int ParseInfoSourceField(const void* pField, int nSize, CString& strKeyFormat, CString& strProvider,
                          CString& strPathKey, CString& strFileName)
 {
-    CString strSpec;
+    CString strSource;
     if (pField != NULL && nSize > 0)
-        strSpec = TextOfField((const char*)pField, nSize);
-    return ParseInfoSourceSpec(strSpec, strKeyFormat, strProvider, strPathKey, strFileName);
+        strSource = TextOfField((const char*)pField, nSize);
+    return ParseInfoSourceText(strSource, strKeyFormat, strProvider, strPathKey, strFileName);
 }
