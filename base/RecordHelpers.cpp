@@ -17,14 +17,6 @@ BOOL MatchRecordCode(LPCSTR lpszCode, const char* pRecord)
 
 namespace {
 
-template <class T> int CompareAs(const void* p1, const void* p2)
-{
-    T a, b;
-    memcpy(&a, p1, sizeof(T));
-    memcpy(&b, p2, sizeof(T));
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 int CompareBytes(const BYTE* p1, const BYTE* p2, int nLength)
 {
     for (int i = 0; i < nLength; i++)
@@ -47,11 +39,11 @@ int CompareTypedFields(const void* pField1, const void* pField2, int nTypeCode)
         return CompareBytes(static_cast<const BYTE*>(pField1), static_cast<const BYTE*>(pField2), nTypeCode);
     switch (nTypeCode)
     {
-    case FIELD_TYPE_DOUBLE: return CompareAs<double>(pField1, pField2);
-    case FIELD_TYPE_FLOAT: return CompareAs<float>(pField1, pField2);
-    case FIELD_TYPE_WORD: return CompareAs<WORD>(pField1, pField2);
-    case FIELD_TYPE_SHORT: return CompareAs<short>(pField1, pField2);
-    case -4: case -3: case -2: case -1: return CompareAs<long>(pField1, pField2);
+    case FIELD_TYPE_DOUBLE: return CompareFieldNumbers<double>(pField1, pField2);
+    case FIELD_TYPE_FLOAT: return CompareFieldNumbers<float>(pField1, pField2);
+    case FIELD_TYPE_WORD: return CompareFieldNumbers<WORD>(pField1, pField2);
+    case FIELD_TYPE_SHORT: return CompareFieldNumbers<short>(pField1, pField2);
+    case -4: case -3: case -2: case -1: return CompareFieldNumbers<long>(pField1, pField2);
     default: return 0;
     }
 }

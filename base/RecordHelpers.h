@@ -3,6 +3,7 @@
 // record fields by a type code.
 #pragma once
 #include "fw/FwDefs.h"
+#include <string.h>
 
 // dPrice1 = dBase * (1 + dPercent1 * 0.01), dPrice2 = dBase * (1 + dPercent2 * 0.01).
 void CalcPriceLimits(double dBase, double dPercent1, double dPercent2, double& dPrice1, double& dPrice2);
@@ -26,6 +27,17 @@ enum
     FIELD_TYPE_SHORT = -5,   // signed 16-bit
     FIELD_TYPE_LONG = -4,    // signed 32-bit; so are -3 to -1
 };
+// -1, 0 or 1 as the number of type T at p1 is below, equal to or above the
+// one at p2; the fields need no alignment. Record sorts and typed field
+// comparisons share it.
+template <class T> int CompareFieldNumbers(const void* p1, const void* p2)
+{
+    T a, b;
+    memcpy(&a, p1, sizeof(T));
+    memcpy(&b, p2, sizeof(T));
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 // -1, 0 or 1 as the first field is below, equal to or above the second.
 // Codes -8 to -1 compare numbers (above); a positive code compares at most
 // that many bytes, unsigned, ending at a zero byte. 0 for code 0, codes

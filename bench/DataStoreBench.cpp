@@ -319,7 +319,8 @@ void RemoveEmptyStartupFolders()
                                    "InfoData\\zozo\\SHASE\\F10", "InfoData\\zozo\\SHASE",
                                    "InfoData\\zozo\\SZNSE\\INFO2", "InfoData\\zozo\\SZNSE\\INFO1",
                                    "InfoData\\zozo\\SZNSE\\F10", "InfoData\\zozo\\SZNSE",
-                                   "InfoData\\zozo\\spec", "InfoData\\zozo", "InfoData"};
+                                   "InfoData\\zozo", "InfoData"};
+    RemoveDirectoryA((strApp + "InfoData\\zozo\\" + INFO_SPECIAL_FOLDER).c_str());
     for (const char* pszFolder : folders)
         RemoveDirectoryA((strApp + pszFolder).c_str());
 }

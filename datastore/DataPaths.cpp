@@ -155,6 +155,8 @@ CString GetAppProfilePath()
     return GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
 }
 
+const char INFO_SPECIAL_FOLDER[] = "spec";
+
 void InitDataPaths()
 {
     if (s_bPathsReady)
@@ -189,7 +191,7 @@ void InitDataPaths()
         for (const char* pszKind : kinds)
             MakeDir(strInfo + pszExchange + pszKind, TRUE);
     }
-    MakeDir(strInfo + "spec\\", TRUE);
+    MakeDir(strInfo + INFO_SPECIAL_FOLDER + "\\", TRUE);
     s_bPathsReady = true;
 }
 

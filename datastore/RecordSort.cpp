@@ -6,19 +6,6 @@
 namespace {
 
 template <typename T>
-int CompareNumbers(const void* pA, const void* pB)
-{
-    T a, b;
-    memcpy(&a, pA, sizeof(T));
-    memcpy(&b, pB, sizeof(T));
-    if (a < b)
-        return -1;
-    if (a > b)
-        return 1;
-    return 0;
-}
-
-template <typename T>
 int CompareFloats(const void* pA, const void* pB)
 {
     T a, b;
@@ -224,15 +211,15 @@ int CompareRecordKey(const void* pKey, const void* pValue, short nKeyKind)
     case RECORD_KEY_FLOAT:
         return CompareFloats<float>(pKey, pValue);
     case RECORD_KEY_UINT16:
-        return CompareNumbers<unsigned short>(pKey, pValue);
+        return CompareFieldNumbers<unsigned short>(pKey, pValue);
     case RECORD_KEY_INT16:
-        return CompareNumbers<short>(pKey, pValue);
+        return CompareFieldNumbers<short>(pKey, pValue);
     case RECORD_KEY_UINT32:
     case RECORD_KEY_UINT32_B:
-        return CompareNumbers<unsigned long>(pKey, pValue);
+        return CompareFieldNumbers<unsigned long>(pKey, pValue);
     case RECORD_KEY_INT32:
     case RECORD_KEY_INT32_B:
-        return CompareNumbers<long>(pKey, pValue);
+        return CompareFieldNumbers<long>(pKey, pValue);
     default:
         break;
     }

@@ -2,15 +2,16 @@
 // of a chosen kind (report tables, block lists, day history directories).
 #pragma once
 #include "fw/FwDefs.h"
+#include "base/RecordHelpers.h"
 
 // Key kinds of SortRecordParam::nKeyKind; 1 to 32767 is a text of at most
 // that many bytes; 0 and kinds below -8 compare always equal.
 enum : short
 {
-    RECORD_KEY_DOUBLE = -8,
-    RECORD_KEY_FLOAT  = -7,
-    RECORD_KEY_UINT16 = -6,
-    RECORD_KEY_INT16  = -5,
+    RECORD_KEY_DOUBLE = FIELD_TYPE_DOUBLE,
+    RECORD_KEY_FLOAT  = FIELD_TYPE_FLOAT,
+    RECORD_KEY_UINT16 = FIELD_TYPE_WORD,
+    RECORD_KEY_INT16  = FIELD_TYPE_SHORT,
     RECORD_KEY_UINT32 = -4,
     RECORD_KEY_INT32  = -3,
     RECORD_KEY_UINT32_B = -2,

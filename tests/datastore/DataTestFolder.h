@@ -56,7 +56,7 @@ public:
                 RemoveDirectoryA((strApp + "InfoData\\zozo\\" + pszExchange + "\\" + pszKind).c_str());
             RemoveDirectoryA((strApp + "InfoData\\zozo\\" + pszExchange).c_str());
         }
-        RemoveDirectoryA((strApp + "InfoData\\zozo\\spec").c_str());
+        RemoveDirectoryA((strApp + "InfoData\\zozo\\" + INFO_SPECIAL_FOLDER).c_str());
         RemoveDirectoryA((strApp + "InfoData\\zozo").c_str());
         RemoveDirectoryA((strApp + "InfoData").c_str());
     }

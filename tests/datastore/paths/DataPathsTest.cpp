@@ -112,7 +112,7 @@ TEST(DataPaths, RootsFromTheProfile)
     EXPECT_TRUE(testsupport::IsFolder(strAppDir + "data\\OTHER"));
     EXPECT_TRUE(testsupport::IsFolder(strAppDir + "InfoData\\zozo\\SZNSE\\F10"));
     EXPECT_TRUE(testsupport::IsFolder(strAppDir + "InfoData\\zozo\\SHASE\\INFO2"));
-    EXPECT_TRUE(testsupport::IsFolder(strAppDir + "InfoData\\zozo\\spec"));
+    EXPECT_TRUE(testsupport::IsFolder(strAppDir + "InfoData\\zozo\\" + INFO_SPECIAL_FOLDER));
     // The empty key stays for the user to fill in; the default is not written.
     CStringArray keys;
     ReadIniSectionKeys("数据读取路径", keys, strProfile.c_str());
