@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "fw/afxwin.h"
 #include "fw/afxole.h"
+#include "DroppedText.h"
 #include <string>
 
 namespace {
@@ -35,13 +36,7 @@ public:
         m_nDrop++;
         m_dropEffect = dropEffect;
         m_ptDrop = point;
-        HGLOBAL hText = pDataObject->GetGlobalData(CF_TEXT);
-        if (hText != NULL)
-        {
-            m_strDropped = (const char*)::GlobalLock(hText);
-            ::GlobalUnlock(hText);
-            ::GlobalFree(hText);
-        }
+        m_strDropped = DroppedText(pDataObject);
         return TRUE;
     }
 };

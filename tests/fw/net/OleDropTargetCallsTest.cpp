@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "fw/afxwin.h"
 #include "fw/afxole.h"
+#include "DroppedText.h"
 #include <string>
 
 namespace {
@@ -30,13 +31,7 @@ public:
         if (m_bThrow)
             AfxThrowMemoryException();
         m_ptDrop = point;
-        HGLOBAL hText = pDataObject->GetGlobalData(CF_TEXT);
-        if (hText != NULL)
-        {
-            m_strDropped = (const char*)::GlobalLock(hText);
-            ::GlobalUnlock(hText);
-            ::GlobalFree(hText);
-        }
+        m_strDropped = DroppedText(pDataObject);
         return TRUE;
     }
 };
