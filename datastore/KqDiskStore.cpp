@@ -11,6 +11,7 @@
 #include "datastore/DayHistory.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/HisDataBaseFile.h"
+#include "datastore/ReportValues.h"
 #include "datastore/KqDiskHelpers.h"
 #include "datastore/MassDataFile.h"
 #include "datastore/MinuteItemLayout.h"
@@ -99,8 +100,7 @@ void StoreFieldReport(const BYTE* p, int nLength)
         BYTE* pBody = record + KEY_RECORD_HEAD + INLINE_BODY;
         for (int bit = 0; bit < MASKED_FIELDS_FIRST; bit++)
         {
-            const bool bPacked = bit <= 11 || (bit >= 16 && bit <= 21) || bit == 26;
-            if (bPacked && (dwMask1 & (1u << bit)))
+            if (IsPackedBodyField(bit) && (dwMask1 & (1u << bit)))
                 Write<DWORD>(pBody, 4 * bit, values1[bit]);
         }
         if (dwMask2 & 1u)

@@ -79,8 +79,7 @@ int PackMaskedFields(BYTE* pOut, int nOutSize, const ReportWorkRecord& rec, cons
     {
         if (!(dwMask1 & (1u << bit)))
             continue;
-        bool bValue = bit <= 11 || (bit >= 16 && bit <= 21) || bit == 26;
-        if (!put(bValue ? &rec.body[bit] : NULL))
+        if (!put(IsPackedBodyField(bit) ? &rec.body[bit] : NULL))
             return -1;
     }
     BYTE head[24] = {};

@@ -42,6 +42,13 @@ enum { PACKED_FIELDS_MAX = 34 * 4 };
 void MakeReportWorkRecord(ReportWorkRecord& rec, const StockEntry* pEntry, int nColumnId, const BYTE* pStored,
                           int nStoredSize);
 
+// Whether bit nBit of a field report's first mask carries body int nBit
+// (bits 0-11, 16-21 and 26); the other bits hold a place only.
+inline bool IsPackedBodyField(int nBit)
+{
+    return nBit <= 11 || (nBit >= 16 && nBit <= 21) || nBit == 26;
+}
+
 // Packs the record's values under two field masks, 4 bytes per field, into
 // pOut (nOutSize bytes; PACKED_FIELDS_MAX always suffices). First mask: bits
 // 0-11 body ints 0-11, 16-21 body ints 16-21, 26 body int 26; bits 12-15,
