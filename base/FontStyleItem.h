@@ -28,4 +28,4 @@ private:
     FontStyleItem& operator=(const FontStyleItem&) = delete;
 };
 #pragma pack(pop)
-static_assert(sizeof(FontStyleItem) == 10, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(FontStyleItem) == 10, "packed record");

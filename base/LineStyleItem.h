@@ -34,4 +34,4 @@ public:
     CString m_strName;
 };
 #pragma pack(pop)
-static_assert(sizeof(LineStyleItem) == 18, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(LineStyleItem) == 18, "packed record");

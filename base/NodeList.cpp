@@ -1,4 +1,5 @@
 #include "base/NodeList.h"
+#include "base/AddressField.h"
 
 namespace {
 
@@ -69,7 +70,11 @@ CNodeList* CNodeListArray::Add()
 void CNodeListArray::RemoveAll()
 {
     for (INT_PTR i = 0; i < m_heads.GetSize(); i++)
+    {
+        // A head may stand in a bar's 32-bit link field.
+        ReleaseAddressField32(m_heads[i]);
         delete static_cast<CNodeList*>(m_heads[i]);
+    }
     m_heads.RemoveAll();
 }
 

@@ -29,7 +29,7 @@ private:
     CNodeList(const CNodeList&) = delete;
     CNodeList& operator=(const CNodeList&) = delete;
 };
-static_assert(sizeof(CNodeList) == 8, "a node is {data, next}");
+STATIC_ASSERT_SIZE32(sizeof(CNodeList) == 8, "a node is {data, next}");
 
 class CNodeListArray
 {

@@ -32,4 +32,4 @@ public:
     CString m_strText;
 };
 #pragma pack(pop)
-static_assert(sizeof(SysOptionItem) == 15, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(SysOptionItem) == 15, "packed record");

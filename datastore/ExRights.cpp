@@ -103,7 +103,7 @@ CNodeList* EventNode(KLineRecord& bar, CNodeListArray& links)
         pLink = links.Add();
         if (pLink == NULL)
             return NULL;
-        bar.dwLink = (DWORD)(UINT_PTR)pLink;
+        bar.dwLink = AddressToField32(pLink);
     }
     CNodeList* pNode = pLink->GetNode(1);
     if (pNode == NULL)

@@ -4,6 +4,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "datastore/KLineRecord.h"
+#include "base/AddressField.h"
 #include "base/NodeList.h"
 
 #pragma pack(push, 1)
@@ -52,7 +53,7 @@ enum : DWORD
 // on the bar), or null. The link lives in the bar's in-memory link field.
 inline CNodeList* GetBarLink(const KLineRecord& bar)
 {
-    return (CNodeList*)(UINT_PTR)bar.dwLink;
+    return (CNodeList*)Field32ToAddress(bar.dwLink);
 }
 // The event linked to the bar, or null.
 const ExRightsRecord* GetBarEvent(const KLineRecord& bar);

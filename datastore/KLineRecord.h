@@ -17,7 +17,7 @@ struct KLineRecord
     long lValue;        // a further price-like value
     WORD wFlags;        // KLINE_FLAG_EXRIGHTS on a bar whose date is an event date
     WORD wSpare;
-    DWORD dwLink;       // in memory only: the bar's event link; 0 in every file
+    DWORD dwLink;       // in memory only: the bar's event link (AddressToField32); 0 in every file
 };
 
 // The period part of a K-line request: the request body from its byte 0

@@ -5,6 +5,7 @@
 #include <climits>
 #include <new>
 #include <vector>
+#include "base/AddressField.h"
 #include "base/DateTimeHelpers.h"
 #include "base/RunLog.h"
 #include "base/ServerFlags.h"
@@ -252,7 +253,7 @@ void CKqDisk::SendAnswer(const void* pAnswer, int nLength)
         memcpy(pBlock, pAnswer, nLength);
         CommEventRecord event = {};
         event.lSize = sizeof(CommEventRecord);
-        event.lLink = (long)(INT_PTR)this;
+        event.lLink = (long)AddressToField32(this);
         event.lEvent = COMM_EVENT_DATA;
         event.lLinkId = 0;
         event.lTotal = nLength;

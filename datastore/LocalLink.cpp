@@ -1,5 +1,6 @@
 #include "datastore/LocalLink.h"
 #include <new>
+#include "base/AddressField.h"
 #include "base/RegisteredMessages.h"
 #include "datastore/KqDisk.h"
 #include "market/PacketHead.h"
@@ -47,9 +48,10 @@ CKqDisk* CLocalLink::FindDisk(long lHandle) const
     if (lHandle == 0)
         return NULL;
     ::EnterCriticalSection(&m_lock);
-    POSITION pos = m_handles.Find((void*)(INT_PTR)lHandle);
+    CKqDisk* pDisk = (CKqDisk*)Field32ToAddress((DWORD)lHandle);
+    POSITION pos = pDisk != NULL ? m_handles.Find(pDisk) : NULL;
     ::LeaveCriticalSection(&m_lock);
-    return pos != NULL ? (CKqDisk*)(INT_PTR)lHandle : NULL;
+    return pos != NULL ? pDisk : NULL;
 }
 
 int CLocalLink::Connect(ServerConfigBlock* pBlock)
@@ -60,17 +62,17 @@ int CLocalLink::Connect(ServerConfigBlock* pBlock)
         SetLastError(c_szGeneralError);
         return 0;
     }
-    long* plHandle = (long*)(INT_PTR)pBlock->lHandleAddress;
+    long* plHandle = GetBlockHandleAddress(*pBlock);
     if (plHandle != NULL)
         *plHandle = 0;
-    CKqDisk* pDisk = new (std::nothrow) CKqDisk((HWND)(INT_PTR)pBlock->lNotifyWindow, g_nMsgCommData);
+    CKqDisk* pDisk = new (std::nothrow) CKqDisk(GetBlockNotifyWindow(*pBlock), g_nMsgCommData);
     if (pDisk == NULL)
     {
         SetLastError(c_szNoMemory);
         return 0;
     }
     if (plHandle != NULL)
-        *plHandle = (long)(INT_PTR)pDisk;
+        *plHandle = (long)AddressToField32(pDisk);
     ::EnterCriticalSection(&m_lock);
     m_handles.AddTail(pDisk);
     ::LeaveCriticalSection(&m_lock);
@@ -105,12 +107,16 @@ void CLocalLink::CloseHandle(long lHandle)
     if (lHandle == 0)
         return;
     ::EnterCriticalSection(&m_lock);
-    POSITION pos = m_handles.Find((void*)(INT_PTR)lHandle);
+    CKqDisk* pDisk = (CKqDisk*)Field32ToAddress((DWORD)lHandle);
+    POSITION pos = pDisk != NULL ? m_handles.Find(pDisk) : NULL;
     if (pos != NULL)
         m_handles.RemoveAt(pos);
     ::LeaveCriticalSection(&m_lock);
     if (pos != NULL)
-        delete (CKqDisk*)(INT_PTR)lHandle;
+    {
+        ReleaseAddressField32(pDisk);
+        delete pDisk;
+    }
 }
 
 int CLocalLink::SendData(long lHandle, const void* pData, int /*nLength*/)
@@ -135,11 +141,12 @@ int CLocalLink::SendData(long lHandle, const void* pData, int /*nLength*/)
     {
         LocalStoreWrapper store;
         memcpy(&store, pData, sizeof(store));
-        if (store.dwAddress != 0 && store.lLength > 0 && store.lLength == store.lLengthAgain)
+        const void* pAnswer = Field32ToAddress(store.dwAddress);
+        if (pAnswer != NULL && store.lLength > 0 && store.lLength == store.lLengthAgain)
         {
             try
             {
-                pDisk->StoreAnswer((const void*)(INT_PTR)store.dwAddress, store.lLength, 0);
+                pDisk->StoreAnswer(pAnswer, store.lLength, 0);
             }
             catch (CException* e)
             {
@@ -153,8 +160,9 @@ int CLocalLink::SendData(long lHandle, const void* pData, int /*nLength*/)
     else if (request.wType != PACKET_LOCAL_IGNORED)
     {
         const long lMode = request.wType == PACKET_LOCAL_REQUEST ? request.lServiceMode : 1;
-        if (request.dwAddress != 0 && request.lLength > 0)
-            nResult = pDisk->ServeRequest((const void*)(INT_PTR)request.dwAddress, request.lLength, lMode != 0);
+        const void* pRequest = Field32ToAddress(request.dwAddress);
+        if (pRequest != NULL && request.lLength > 0)
+            nResult = pDisk->ServeRequest(pRequest, request.lLength, lMode != 0);
     }
     if (nResult == 0)
         SetLastError(c_szGeneralError);
@@ -205,9 +213,11 @@ int SendLocalRequest(CLocalLink* pLink, long lHandle, const void* pPacket, int n
     LocalRequestWrapper request = {};
     request.wType = PACKET_LOCAL_REQUEST;
     request.lLength = nLength;
-    request.dwAddress = (DWORD)(INT_PTR)pPacket;
+    request.dwAddress = AddressToField32(pPacket);
     request.lServiceMode = lServiceMode;
-    return pLink->SendData(lHandle, &request, 4);
+    int nResult = pLink->SendData(lHandle, &request, 4);
+    ReleaseAddressField32(pPacket);
+    return nResult;
 }
 
 int StoreLocalAnswer(CLocalLink* pLink, long lHandle, const void* pAnswer, int nLength, long lTradingDate)
@@ -218,7 +228,9 @@ int StoreLocalAnswer(CLocalLink* pLink, long lHandle, const void* pAnswer, int n
     request.wType = PACKET_LOCAL_STORE;
     request.lTradingDate = lTradingDate;
     request.lLength = nLength;
-    request.dwAddress = (DWORD)(INT_PTR)pAnswer;
+    request.dwAddress = AddressToField32(pAnswer);
     request.lLengthAgain = nLength;
-    return pLink->SendData(lHandle, &request, 4);
+    int nResult = pLink->SendData(lHandle, &request, 4);
+    ReleaseAddressField32(pAnswer);
+    return nResult;
 }

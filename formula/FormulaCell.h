@@ -111,8 +111,8 @@ private:
     FormulaCellExtra& operator=(const FormulaCellExtra&) = delete;
 };
 #pragma pack(pop)
-static_assert(sizeof(FormulaCell) == 12, "packed record");
-static_assert(sizeof(FormulaCellExtra) == 24, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(FormulaCell) == 12, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(FormulaCellExtra) == 24, "packed record");
 
 // The cell count of an array from allocation kind 4 (the 32-bit word in
 // front of the first cell); 0 for null.

@@ -73,4 +73,4 @@ private:
     FormulaLine& operator=(const FormulaLine&) = delete;
 };
 #pragma pack(pop)
-static_assert(sizeof(FormulaLine) == 84, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(FormulaLine) == 84, "packed record");

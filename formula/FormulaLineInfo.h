@@ -29,4 +29,4 @@ public:
     LineStyleItem style;
 };
 #pragma pack(pop)
-static_assert(sizeof(FormulaLineInfo) == 32, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(FormulaLineInfo) == 32, "packed record");

@@ -60,4 +60,4 @@ private:
     FormulaOperand& operator=(const FormulaOperand&) = delete;
 };
 #pragma pack(pop)
-static_assert(sizeof(FormulaOperand) == 44, "packed record");
+STATIC_ASSERT_SIZE32(sizeof(FormulaOperand) == 44, "packed record");

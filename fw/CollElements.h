@@ -158,10 +158,16 @@ inline void AFXAPI DumpElements(CDumpContext&, const TYPE*, INT_PTR)
 }
 
 // Default hash: the value shifted right by 4 (pointers and integers).
+// Integers of up to 32 bits hash as 32-bit values, so a map of them keeps
+// one bucket order in the 32-bit and the 64-bit build.
 template <class ARG_KEY>
 inline UINT AFXAPI HashKey(ARG_KEY key)
 {
-    return (UINT)(((DWORD_PTR)key) >> 4);
+    typedef typename std::decay<ARG_KEY>::type Key;
+    if constexpr (std::is_integral<Key>::value && sizeof(Key) <= sizeof(DWORD))
+        return (UINT)((DWORD)key >> 4);
+    else
+        return (UINT)(((DWORD_PTR)key) >> 4);
 }
 
 // Strings: nHash = nHash * 33 + ch over the characters. Bytes are added as

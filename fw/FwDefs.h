@@ -31,6 +31,16 @@
 #define PASCAL __stdcall
 #endif
 
+// The size of an in-memory record that holds pointers or a table pointer: the
+// documented size holds in the 32-bit program; the 64-bit build of the same
+// sources widens the pointers. Stored and sent records are fixed-width and
+// are checked with a plain static_assert in both builds.
+#ifdef _WIN64
+#define STATIC_ASSERT_SIZE32(expr, msg) static_assert(true, msg)
+#else
+#define STATIC_ASSERT_SIZE32(expr, msg) static_assert(expr, msg)
+#endif
+
 // Diagnostics: checks are active in debug builds only, as in the framework.
 void AFXAPI AfxAssertFailedLine(LPCSTR lpszFileName, int nLine);
 void AFX_CDECL AfxTrace(LPCSTR lpszFormat, ...);

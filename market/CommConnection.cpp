@@ -1,7 +1,7 @@
 #include "market/CommConnection.h"
 #include <stddef.h>
 
-static_assert(sizeof(CCommConnection) == 848, "layout of the link");
+STATIC_ASSERT_SIZE32(sizeof(CCommConnection) == 848, "layout of the link");
 
 CCommConnection::CCommConnection()
     : m_lHandle(0), m_pLoader(NULL), m_nSpare(0), m_nLoginDataLength(0), m_pLoginData(NULL), m_lLoginValue(0)
@@ -36,7 +36,7 @@ int CCommConnection::Connect()
     if (m_nLoginDataLength > 0 && m_pLoginData != NULL)
     {
         m_block.nLoginDataLength = m_nLoginDataLength;
-        m_block.lLoginData = (long)(INT_PTR)m_pLoginData;
+        SetBlockLoginData(m_block, m_pLoginData);
     }
     return m_pLoader->Connect(&m_block);
 }
@@ -81,7 +81,7 @@ int CCommConnection::SetCommOptions(int nOption, HWND hWnd)
 {
     if (m_pLoader == NULL)
         return 0;
-    void* pTarget = hWnd != NULL ? (void*)hWnd : (void*)(INT_PTR)m_block.lNotifyWindow;
+    void* pTarget = hWnd != NULL ? (void*)hWnd : (void*)GetBlockNotifyWindow(m_block);
     return m_pLoader->SetCommOptions(0, &m_block, pTarget, nOption, &m_block);
 }
 
@@ -95,9 +95,9 @@ void CCommConnection::SetLoginData(const void* pData, int nLength, long lValue)
 {
     m_nLoginDataLength = (short)nLength;
     // The block must not keep the address of the buffer freed here.
-    if (m_pLoginData != NULL && m_block.lLoginData == (long)(INT_PTR)m_pLoginData)
+    if (m_pLoginData != NULL && GetBlockLoginData(m_block) == m_pLoginData)
     {
-        m_block.lLoginData = 0;
+        SetBlockLoginData(m_block, NULL);
         m_block.nLoginDataLength = 0;
     }
     delete[] m_pLoginData;

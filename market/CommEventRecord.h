@@ -28,11 +28,11 @@ struct CommEventRecord
     long lLink;          // the library's handle of the link
     long lEvent;         // COMM_EVENT_*
     long lLinkId;        // the login type of the link's server kind
-    long lValue;         // data state; final flag; status text address
-    long lDetail;        // error text; login answer
+    LONG_PTR lValue;     // data state; final flag; status text address
+    LONG_PTR lDetail;    // error text; login answer
     long lTotal;         // total bytes of the packet
     long lReceived;      // bytes received so far
     BYTE* pPacket;       // the packet, a PacketHead first
 };
 #pragma pack(pop)
-static_assert(sizeof(CommEventRecord) == 36, "the record of the communication library");
+STATIC_ASSERT_SIZE32(sizeof(CommEventRecord) == 36, "the record of the communication library");

@@ -334,6 +334,7 @@ BOOL CCommSiteConfig::SaveServerRecord(const ServerConfigBlock* pBlock, LPCSTR l
     memset(&record, 0, sizeof(record));
     record.block = *pBlock;
     memset(record.block.szPassword, 0, sizeof(record.block.szPassword));
+    memset(record.block.wideAddresses, 0, sizeof(record.block.wideAddresses));
     BOOL bResult = WritePrivateProfileBlock(strName, strName, &record, sizeof(record), strFile);
     CString strPassword = TextOfField(pBlock->szPassword, sizeof(pBlock->szPassword));
     CString strProtected;

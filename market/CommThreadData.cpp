@@ -83,9 +83,9 @@ int CommThreadData::Connect(HWND hNotifyWnd, long lLinkId, const LoginRecord* pL
         return 0;
     CCommConnection* pLink = new CCommConnection;
     ServerConfigBlock& block = pLink->GetBlock();
-    block.lNotifyWindow = (long)(INT_PTR)hNotifyWnd;
+    SetBlockNotifyWindow(block, hNotifyWnd);
     block.wOptionFlags = LINK_OPTION_FLAGS_DEFAULT;
-    block.lHandleAddress = (long)(INT_PTR)pLink;
+    SetBlockHandleAddress(block, (long*)pLink);
     block.nSaveMarker = 0;
     block.wPort = 0;
     block.lLinkId = lLinkId;

@@ -26,4 +26,4 @@ public:
     char m_szLongName[32];
 };
 #pragma pack(pop)
-static_assert(sizeof(LongNameStockEntry) == 84, "a block entry's image is 84 bytes");
+STATIC_ASSERT_SIZE32(sizeof(LongNameStockEntry) == 84, "a block entry's image is 84 bytes");

@@ -94,5 +94,5 @@ private:
     MarketTable& operator=(const MarketTable&) = delete;
 };
 #pragma pack(pop)
-static_assert(sizeof(MarketTable) == 6381, "the market table's layout");
+STATIC_ASSERT_SIZE32(sizeof(MarketTable) == 6381, "the market table's layout");
 static_assert(offsetof(MarketTable, m_wMarketType) == MarketTable::FILE_BLOCK_SIZE, "file block");

@@ -53,7 +53,7 @@ struct LocalRequestWrapper
     WORD wType;          // 0x0C12
     long lZero;
     long lLength;        // length of the wrapped request
-    DWORD dwAddress;     // the request, in the caller's memory
+    DWORD dwAddress;     // the request, in the caller's memory (AddressToField32)
     long lServiceMode;   // option 26209, or 1 when no live link took it
 };
 
@@ -62,7 +62,7 @@ struct LocalStoreWrapper
     WORD wType;          // 0x0C11
     long lTradingDate;   // of tables 0x1100 and 0x1200 when they agree, else 0
     long lLength;
-    DWORD dwAddress;     // the answer, in the caller's memory
+    DWORD dwAddress;     // the answer, in the caller's memory (AddressToField32)
     long lLengthAgain;   // stored only when both lengths agree and are above 0
 };
 #pragma pack(pop)

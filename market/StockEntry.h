@@ -36,7 +36,7 @@ public:
     long m_lAvgVolume5;       // second value: five-day average volume, or 0
 };
 #pragma pack(pop)
-static_assert(sizeof(StockEntry) == 52, "a stock entry's image is 52 bytes");
+STATIC_ASSERT_SIZE32(sizeof(StockEntry) == 52, "a stock entry's image is 52 bytes");
 
 // The file image of an entry: the in-memory layout whose first word (the
 // table pointer of the object) readers ignore.

@@ -45,4 +45,4 @@ private:
     BYTE m_bShared;
 };
 #pragma pack(pop)
-static_assert(sizeof(CTextIndexTable) == 13, "part of the market table's layout");
+STATIC_ASSERT_SIZE32(sizeof(CTextIndexTable) == 13, "part of the market table's layout");

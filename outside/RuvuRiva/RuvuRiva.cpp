@@ -89,7 +89,7 @@ int WINAPI PimConnect(ServerConfigBlock* pBlock)
         return 0;
     if (g_lSocketsReady == 0 && PimCommInit(NULL, pBlock) == 0)
         return 0;
-    long* pHandle = (long*)(INT_PTR)pBlock->lHandleAddress;
+    long* pHandle = GetBlockHandleAddress(*pBlock);
     // A block that still names a link of ours replaces it.
     if (pHandle != NULL && *pHandle != 0)
     {

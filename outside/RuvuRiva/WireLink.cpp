@@ -87,7 +87,7 @@ int CopyWireLastError(char* pBuffer, int nLength)
 }
 
 CWireLink::CWireLink(long lHandle, const ServerConfigBlock& block, UINT nMessage)
-    : m_lHandle(lHandle), m_hNotifyWnd((HWND)(INT_PTR)block.lNotifyWindow), m_nMessage(nMessage),
+    : m_lHandle(lHandle), m_hNotifyWnd(GetBlockNotifyWindow(block)), m_nMessage(nMessage),
       m_lLinkId(block.lLinkId), m_strAddress(FieldText(block.szAddress, sizeof(block.szAddress))),
       m_wPort(block.wPort), m_strUserId(FieldText(block.szUserId, sizeof(block.szUserId))),
       m_strPassword(FieldText(block.szPassword, sizeof(block.szPassword))), m_lStatus(PIM_STATUS_CONNECTING),
@@ -95,9 +95,9 @@ CWireLink::CWireLink(long lHandle, const ServerConfigBlock& block, UINT nMessage
       m_hSocketEvent(WSACreateEvent()), m_hThread(NULL), m_socket(INVALID_SOCKET)
 {
     InitializeCriticalSection(&m_sendLock);
-    if (block.nLoginDataLength > 0 && block.lLoginData != 0)
+    const BYTE* p = GetBlockLoginData(block);
+    if (block.nLoginDataLength > 0 && p != NULL)
     {
-        const BYTE* p = (const BYTE*)(INT_PTR)block.lLoginData;
         m_loginData.assign(p, p + block.nLoginDataLength);
     }
 }
@@ -171,7 +171,7 @@ bool CWireLink::WaitForEnd(DWORD dwMilliseconds)
     }
 }
 
-void CWireLink::Notify(long lEvent, long lValue, long lDetail, long lTotal, long lReceived, const BYTE* pPacket)
+void CWireLink::Notify(long lEvent, LONG_PTR lValue, LONG_PTR lDetail, long lTotal, long lReceived, const BYTE* pPacket)
 {
     if (m_lStopping || m_hNotifyWnd == NULL)
         return;
@@ -182,14 +182,14 @@ void CWireLink::Notify(long lEvent, long lValue, long lDetail, long lTotal, long
 
 void CWireLink::NotifyStatusText(const char* lpszText)
 {
-    Notify(COMM_EVENT_STATUS_TEXT, (long)(INT_PTR)lpszText, 0, 0, 0, NULL);
+    Notify(COMM_EVENT_STATUS_TEXT, (LONG_PTR)lpszText, 0, 0, 0, NULL);
 }
 
 void CWireLink::Fail(const char* lpszText, long lFinal)
 {
     InterlockedExchange(&m_lStatus, PIM_STATUS_NONE);
     SetWireLastError(lpszText != NULL ? lpszText : "");
-    Notify(COMM_EVENT_LOGIN_FAILED, lFinal, (long)(INT_PTR)lpszText, 0, 0, NULL);
+    Notify(COMM_EVENT_LOGIN_FAILED, lFinal, (LONG_PTR)lpszText, 0, 0, NULL);
 }
 
 void CWireLink::CloseSocket()
@@ -443,7 +443,7 @@ bool CWireLink::Login()
         {
             InterlockedExchange(&m_lStatus, PIM_STATUS_CONNECTED);
             body.push_back(0);   // a terminator past the answer, not counted
-            Notify(COMM_EVENT_CONNECTED, 0, (long)(INT_PTR)body.data(), nBody, nBody, body.data());
+            Notify(COMM_EVENT_CONNECTED, 0, (LONG_PTR)body.data(), nBody, nBody, body.data());
             return true;
         }
         if (cKind == WIRE_LOGIN_FAILED)

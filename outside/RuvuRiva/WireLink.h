@@ -44,7 +44,7 @@ private:
     // Reads one frame header; false as ReceiveExact, or a frame too large.
     bool ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout);
     bool SendRaw(const BYTE* pData, int nLength);
-    void Notify(long lEvent, long lValue, long lDetail, long lTotal, long lReceived, const BYTE* pPacket);
+    void Notify(long lEvent, LONG_PTR lValue, LONG_PTR lDetail, long lTotal, long lReceived, const BYTE* pPacket);
     void NotifyStatusText(const char* lpszText);
     void Fail(const char* lpszText, long lFinal);
     void CloseSocket();

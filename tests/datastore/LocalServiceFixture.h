@@ -2,6 +2,7 @@
 // records the "PIM Comm Data" events it receives, and a local link handle on
 // it: the fixture of the local request service and local link tests.
 #pragma once
+#include "base/AddressField.h"
 #include "datastore/LocalLink.h"
 #include "datastore/DataFiles.h"
 #include "datastore/DataTestFolder.h"
@@ -115,8 +116,8 @@ protected:
         ASSERT_TRUE(m_hWnd != NULL);
 
         ServerConfigBlock block = {};
-        block.lNotifyWindow = (long)(INT_PTR)m_hWnd;
-        block.lHandleAddress = (long)(INT_PTR)&m_lHandle;
+        SetBlockNotifyWindow(block, m_hWnd);
+        SetBlockHandleAddress(block, &m_lHandle);
         ASSERT_EQ(m_link.Connect(&block), 1);
         ASSERT_NE(m_lHandle, 0);
     }
@@ -170,7 +171,7 @@ protected:
         w.wType = PACKET_LOCAL_STORE;
         w.lLength = (long)answer.size();
         w.lLengthAgain = (long)answer.size();
-        w.dwAddress = (DWORD)(INT_PTR)answer.data();
+        w.dwAddress = AddressToField32(answer.data());
         return m_link.SendData(m_lHandle, &w, 4);
     }
     int Serve(const Bytes& request, long lMode = 1)
@@ -178,7 +179,7 @@ protected:
         LocalRequestWrapper w = {};
         w.wType = PACKET_LOCAL_REQUEST;
         w.lLength = (long)request.size();
-        w.dwAddress = (DWORD)(INT_PTR)request.data();
+        w.dwAddress = AddressToField32(request.data());
         w.lServiceMode = lMode;
         return m_link.SendData(m_lHandle, &w, 4);
     }

@@ -98,23 +98,18 @@ inline bool UnixFileExists(const std::string& strUnix)
 }
 
 // The server script: TORQU_QUOTE_SERVER, else found from the test's source
-// folder (TORQU_TEST_DATA) or from the executable's folder (build/bin).
+// folder (TORQU_TEST_DATA, set by CTest).
 inline std::string FindServerScript()
 {
     char szValue[1024];
     if (GetEnvironmentVariableA("TORQU_QUOTE_SERVER", szValue, sizeof(szValue)) > 0)
         return szValue;
-    std::vector<std::string> candidates;
     if (GetEnvironmentVariableA("TORQU_TEST_DATA", szValue, sizeof(szValue)) > 0)
-        candidates.push_back(std::string(szValue) + "/../../../tools/quote-server/quote_server.py");
-    char szExe[MAX_PATH];
-    GetModuleFileNameA(NULL, szExe, MAX_PATH);
-    std::string strBin = UnixPath(szExe);
-    strBin = strBin.substr(0, strBin.rfind('/'));
-    candidates.push_back(strBin + "/../../tools/quote-server/quote_server.py");
-    for (const std::string& strPath : candidates)
+    {
+        std::string strPath = std::string(szValue) + "/../../../tools/quote-server/quote_server.py";
         if (UnixFileExists(strPath))
             return strPath;
+    }
     return "";
 }
 

@@ -190,7 +190,7 @@ TEST(ExRights, AShortLinkGetsItsEventNode)
     delete pLink->m_pNext;      // the head alone
     pLink->m_pNext = NULL;
     KLineRecord bar = Bar(20050105, 1000);
-    bar.dwLink = (DWORD)(UINT_PTR)pLink;
+    bar.dwLink = AddressToField32(pLink);
     ApplyExRightsToBarRecords(bar, &e, 1, 0, 1000, &links);
     EXPECT_EQ(GetBarEvent(bar), &e);
     EXPECT_EQ(links.GetSize(), 1);

@@ -26,7 +26,7 @@ TEST_F(LocalLinkTest, UnknownHandlesAndErrorTexts)
     EXPECT_EQ(m_link.IsConnect(lUnknown), 0);
     EXPECT_EQ(LastError(), "非法的通讯句柄");
     Bytes request = Packet(0x0301, m_keys[0], 0, 20);
-    LocalRequestWrapper w = {PACKET_LOCAL_REQUEST, 0, 20, (DWORD)(INT_PTR)request.data(), 1};
+    LocalRequestWrapper w = {PACKET_LOCAL_REQUEST, 0, 20, AddressToField32(request.data()), 1};
     EXPECT_EQ(m_link.SendData(lUnknown, &w, 4), 0);
     EXPECT_EQ(LastError(), "非法的通讯句柄");
     EXPECT_EQ(m_link.SendData(0, &w, 4), 0);
@@ -37,7 +37,7 @@ TEST_F(LocalLinkTest, UnknownHandlesAndErrorTexts)
 
     EXPECT_EQ(m_link.SendFile(m_lHandle, 0), 0);
     EXPECT_EQ(LastError(), "本版本不支持此功能");
-    LocalRequestWrapper ignored = {PACKET_LOCAL_IGNORED, 0, 20, (DWORD)(INT_PTR)request.data(), 1};
+    LocalRequestWrapper ignored = {PACKET_LOCAL_IGNORED, 0, 20, AddressToField32(request.data()), 1};
     EXPECT_EQ(m_link.SendData(m_lHandle, &ignored, 4), 0);
     EXPECT_EQ(LastError(), "一般性错误");
 
@@ -54,8 +54,8 @@ TEST_F(LocalLinkTest, UnknownHandlesAndErrorTexts)
     // A closed handle is unknown from then on.
     long lSecond = 0;
     ServerConfigBlock block = {};
-    block.lNotifyWindow = (long)(INT_PTR)m_hWnd;
-    block.lHandleAddress = (long)(INT_PTR)&lSecond;
+    SetBlockNotifyWindow(block, m_hWnd);
+    SetBlockHandleAddress(block, &lSecond);
     ASSERT_EQ(m_link.Connect(&block), 1);
     ASSERT_NE(lSecond, 0);
     EXPECT_EQ(m_link.Disconnect(lSecond), 1);
@@ -91,7 +91,7 @@ TEST_F(LocalLinkTest, AnswersArriveAsReceivingThenCompleteBeforeSendReturns)
     {
         const CommEventRecord& r = g_events[i].record;
         SCOPED_TRACE(i);
-        EXPECT_EQ(r.lSize, 36);
+        EXPECT_EQ(r.lSize, (long)sizeof(CommEventRecord));
         EXPECT_EQ(r.lEvent, COMM_EVENT_DATA);
         EXPECT_EQ(r.lLink, m_lHandle);
         EXPECT_EQ(r.lLinkId, 0);
@@ -105,7 +105,7 @@ TEST_F(LocalLinkTest, AnswersArriveAsReceivingThenCompleteBeforeSendReturns)
 
     // A packet sent unwrapped is taken from the same fields, in mode 1.
     g_events.clear();
-    LocalRequestWrapper other = {0x0777, 0, 20, (DWORD)(INT_PTR)trend.data(), 0};
+    LocalRequestWrapper other = {0x0777, 0, 20, AddressToField32(trend.data()), 0};
     EXPECT_EQ(m_link.SendData(m_lHandle, &other, 4), 1);
     EXPECT_EQ(g_events.size(), 2u);
 }

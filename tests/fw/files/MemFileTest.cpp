@@ -80,8 +80,17 @@ TEST(MemFile, SeekPastTheEndLeavesZeros)
     EXPECT_EQ(file.Seek(1, CFile::current), 5u);
     EXPECT_EQ(FileCause([&] { file.Seek(-6, CFile::current); }), CFileException::badSeek);
     EXPECT_EQ(FileCause([&] { file.Seek(-1LL << 62, CFile::end); }), CFileException::badSeek);
-    EXPECT_EQ(FileCause([&] { file.Seek(1LL << 40, CFile::begin); }), CFileException::badSeek);
     EXPECT_EQ(file.GetPosition(), 5u);
+}
+
+TEST(MemFile, SeekBeyondWhatA32BitProgramCanHoldFails)
+{
+    if (sizeof(SIZE_T) > 4)
+        GTEST_SKIP() << "32-bit program only: a 64-bit build can hold a memory file of 2^40 bytes";
+    CMemFile file;
+    file.Write("ab", 2);
+    EXPECT_EQ(FileCause([&] { file.Seek(1LL << 40, CFile::begin); }), CFileException::badSeek);
+    EXPECT_EQ(file.GetPosition(), 2u);
 }
 
 TEST(MemFile, SetLengthCutsAndZeroExtends)

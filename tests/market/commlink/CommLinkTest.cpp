@@ -491,11 +491,11 @@ TEST(CommConnection, LoginDataAndSendsWithoutAHandle)
     EXPECT_EQ(9, link.GetLoginValue());
     link.Connect();
     EXPECT_EQ(4, block.nLoginDataLength);
-    EXPECT_EQ((long)(INT_PTR)link.GetLoginData(), block.lLoginData);
+    EXPECT_EQ(link.GetLoginData(), GetBlockLoginData(block));
     link.SetLoginData(NULL, 0, 0);
     EXPECT_EQ(0, link.GetLoginDataLength());
     EXPECT_EQ(NULL, link.GetLoginData());
-    EXPECT_EQ(0, block.lLoginData);
+    EXPECT_EQ(NULL, GetBlockLoginData(block));
     EXPECT_EQ(0, block.nLoginDataLength);
 }
 

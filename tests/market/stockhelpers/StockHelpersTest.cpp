@@ -158,14 +158,14 @@ TEST(LongNameStockEntry, ArchiveRoundTripKeepsEveryField)
         loaded.Serialize(ar);
     }
     // The whole 84-byte image after the table pointer is the same.
-    EXPECT_EQ(0, memcmp(&loaded.m_key, &entry.m_key, sizeof(LongNameStockEntry) - 4));
+    EXPECT_EQ(0, memcmp(&loaded.m_key, &entry.m_key, sizeof(LongNameStockEntry) - offsetof(LongNameStockEntry, m_key)));
     EXPECT_STREQ(entry.GetName(), loaded.GetName());
     EXPECT_EQ(file.GetLength(), file.GetPosition());   // nothing left unread
 
     // The copy helper takes the same fields.
     LongNameStockEntry copy;
     copy.CopyFrom(&entry);
-    EXPECT_EQ(0, memcmp(&copy.m_key, &entry.m_key, sizeof(LongNameStockEntry) - 4));
+    EXPECT_EQ(0, memcmp(&copy.m_key, &entry.m_key, sizeof(LongNameStockEntry) - offsetof(LongNameStockEntry, m_key)));
 }
 
 TEST(LongNameStockEntry, LongNameFollowsThePlainEntry)
