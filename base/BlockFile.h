@@ -11,7 +11,7 @@
 // a half-written block file behind.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 #include <unordered_set>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The program-wide drag-data block: the DragDataParam that the keyboard
 // wizard's choice and dragged securities travel in ("Compile Drag Data").
 #pragma once
-#include "formula/DragDataParam.h"
+#include "base/DragDataParam.h"
 
 // The one block; its kind starts at -1 and is never changed here.
 DragDataParam* GetDragData();

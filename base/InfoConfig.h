@@ -4,7 +4,7 @@
 // the information tree files.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 #define INFO_PROVIDER_SECTION "资讯商配置"
 #define INFO_PATH_FILE "infopath.ini"

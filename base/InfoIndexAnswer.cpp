@@ -2,7 +2,7 @@
 #include "base/InfoSourceText.h"
 #include "base/SysPath.h"
 #include "base/TextField.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 #include <string.h>
 
 namespace {

@@ -1,8 +1,8 @@
 #include "base/PublicData.h"
 #include "base/GdiHelpers.h"
 #include "base/PictureList.h"
-#include "formula/FormulaTable.h"
-#include "formula/StringTokens.h"
+#include "base/FormulaTable.h"
+#include "base/StringTokens.h"
 
 const char* const CPublicData::s_pszFontZoomKey = "Software\\Pelloran Corp\\Client Software\\qel股票分析软件\\Font Settings";
 const char* const CPublicData::s_pszFontZoomValue = "Font Zoom";

@@ -21,7 +21,7 @@
 #include "base/FontStyleItem.h"
 #include "base/SysOptionItem.h"
 #include "base/PageStyleInfo.h"
-#include "formula/KqDataSource.h"
+#include "base/KqDataSource.h"
 #include <initializer_list>
 
 class CFormulaTable;

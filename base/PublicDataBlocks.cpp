@@ -5,7 +5,7 @@
 #include "base/BlockFile.h"
 #include "fw/FileFind.h"
 #include "fw/ListCtrl.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "base/FormulaLookups.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
-#include "formula/Expression.h"
-#include "formula/FormulaTable.h"
-#include "formula/StringTokens.h"
-#include "formula/Value.h"
+#include "base/Expression.h"
+#include "base/FormulaTable.h"
+#include "base/StringTokens.h"
+#include "base/Value.h"
 #include "fw/WinApp.h"
 
 namespace {

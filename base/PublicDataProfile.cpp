@@ -3,7 +3,7 @@
 // win) or written as well. A read never creates a file.
 #include "base/PublicData.h"
 #include "base/IniFile.h"
-#include "formula/StringTokens.h"
+#include "base/StringTokens.h"
 #include <vector>
 
 CString OptionFilePath("Torquelin.ini");

@@ -3,7 +3,7 @@
 #include "base/PublicData.h"
 #include "base/FormulaLookups.h"
 #include "base/PictureList.h"
-#include "formula/FormulaTable.h"
+#include "base/FormulaTable.h"
 #include "fw/WinApp.h"
 
 namespace {

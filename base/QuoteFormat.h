@@ -8,7 +8,7 @@
 // overloads taking a char array measure it themselves.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 // Flags (only the low byte is read).
 enum

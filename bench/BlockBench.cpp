@@ -4,7 +4,7 @@
 #include "base/PublicData.h"
 #include "market/MarketTables.h"
 #include "market/PimMain.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include "tests/market/MarketTestData.h"
 #include <stdio.h>
 

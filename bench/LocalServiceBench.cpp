@@ -10,7 +10,7 @@
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/KLineRecord.h"
 #include "datastore/KqDisk.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 #include "market/MarketBlock.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"

@@ -3,7 +3,7 @@
 // data file from a stock key, a data kind and a period.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 // Data kinds of GetLocalDataFilePath: the period codes of the bar files and
 // the request types of the other files.

@@ -2,7 +2,7 @@
 // service reads and writes them: the day's records and the per-day head.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 class CDiskBuffer;
 

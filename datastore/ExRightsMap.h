@@ -10,7 +10,7 @@
 #include "fw/afxcoll.h"
 #include "datastore/ExRights.h"
 #include "datastore/SecurityDataTable.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 #include <vector>
 
 // The events of one security in file order; the array owns them.

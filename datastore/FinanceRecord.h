@@ -2,7 +2,7 @@
 // read by report column id or by position.
 #pragma once
 #include "fw/FwDefs.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 #include "formula/FormulaCell.h"
 
 // A figure that is not there reads as the formula engine's

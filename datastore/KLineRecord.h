@@ -2,7 +2,7 @@
 // period request that tells which bars a caller wants.
 #pragma once
 #include "fw/FwDefs.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 #pragma pack(push, 1)
 struct KLineRecord

@@ -5,7 +5,7 @@
 // File: header (16) | count x index entry (318) | data blocks.
 #pragma once
 #include "fw/FwDefs.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 enum
 {

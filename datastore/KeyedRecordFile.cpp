@@ -1,7 +1,7 @@
 #include "datastore/KeyedRecordFile.h"
 #include "datastore/DataFiles.h"
 #include "datastore/DiskBuffer.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CKeyedRecordFile, CObject)

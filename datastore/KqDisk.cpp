@@ -6,7 +6,7 @@
 #include "datastore/FuturesCode.h"
 #include "datastore/PeriodConverter.h"
 #include "market/PacketHead.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 CKqDisk::CKqDisk() : m_hNotifyWnd(NULL), m_nNotifyMessage(0)
 {

@@ -4,7 +4,7 @@
 #pragma once
 #include "fw/afx.h"
 #include <cstring>
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 class CHisDataBaseFile;
 

@@ -22,10 +22,10 @@
 #include "datastore/KqDiskHelpers.h"
 #include "datastore/MassDataFile.h"
 #include "datastore/MinuteItemLayout.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include "market/StockRules.h"
 
 using namespace kqdisk;

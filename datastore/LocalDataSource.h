@@ -4,7 +4,7 @@
 // other.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 class KLineRecordBuffer;
 

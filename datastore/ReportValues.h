@@ -5,7 +5,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 #pragma pack(push, 1)
 // One selected security of a 0x0202 or 0x0203 request.

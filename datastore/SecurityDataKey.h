@@ -4,7 +4,7 @@
 // index 000001 and the share 000001) never share data.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 // The market part of the key: the market-type word's class and exchange.
 inline WORD SecurityMarketSlot(WORD wMarketType)

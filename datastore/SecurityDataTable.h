@@ -9,7 +9,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 #include <vector>
 
 class SecurityDataTableBase

@@ -1,5 +1,5 @@
 #include "formula/ExpValue.h"
-#include "formula/Expression.h"
+#include "base/Expression.h"
 
 IMPLEMENT_DYNCREATE(CExpValue, CValue)
 

@@ -1,7 +1,7 @@
 // CExpValue: a formula value: the value of a formula table entry or of a
 // formula reference; it holds and owns its formula (CExpression).
 #pragma once
-#include "formula/Value.h"
+#include "base/Value.h"
 
 class CExpression;
 

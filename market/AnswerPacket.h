@@ -5,7 +5,7 @@
 // the bytes received.
 #pragma once
 #include "fw/afx.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 #include "market/PacketHead.h"
 #include <vector>
 

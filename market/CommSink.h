@@ -5,7 +5,7 @@
 // operation implemented here; the others do nothing and return 0.
 #pragma once
 #include "fw/afx.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 
 class CCommSink
 {

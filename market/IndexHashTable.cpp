@@ -1,5 +1,5 @@
 #include "market/IndexHashTable.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include "market/StockRules.h"
 #include <new>
 

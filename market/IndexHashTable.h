@@ -3,7 +3,7 @@
 // the first value stored in a slot stays. Base of objects of other modules.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 class StockEntry;
 

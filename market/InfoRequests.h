@@ -7,7 +7,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "base/InfoConfig.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 enum
 {

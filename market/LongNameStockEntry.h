@@ -2,7 +2,7 @@
 // 0x1400): a stock entry whose name is a 32-byte long name (a block name);
 // the 16-byte name field stays empty.
 #pragma once
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 #pragma pack(push, 1)
 class LongNameStockEntry : public StockEntry

@@ -2,7 +2,7 @@
 // SubMarketInfo is also the sub-market record of a market table and of the
 // stock-list file.
 #pragma once
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 #pragma pack(push, 1)
 // One trading period in minutes since midnight.

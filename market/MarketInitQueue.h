@@ -5,7 +5,7 @@
 // log.
 #pragma once
 #include "fw/afx.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 
 class MarketTable;
 

@@ -1,6 +1,6 @@
 #include "market/MarketList.h"
 #include "market/MarketTables.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include <algorithm>
 #include <mutex>
 #include <vector>

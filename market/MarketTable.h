@@ -7,7 +7,7 @@
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "market/MarketBlock.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include "market/TextIndexTable.h"
 
 enum : WORD

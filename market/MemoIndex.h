@@ -3,7 +3,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 enum { MEMO_INDEX_RECORD_SIZE = 335 };
 

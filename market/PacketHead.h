@@ -3,7 +3,7 @@
 // timed part (0x0904) and the local link's wrappers (0x0C11, 0x0C12).
 // All fields little-endian, back to back.
 #pragma once
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 enum : WORD
 {

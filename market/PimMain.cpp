@@ -6,7 +6,7 @@
 #include "fw/WinThread.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 SubmitRequestsFn g_pfnSubmitRequests = NULL;
 ViewHostMainFn g_pfnGetViewHostMain = NULL;

@@ -8,7 +8,7 @@
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "market/IndexHashTable.h"
-#include "market/StockInfoRecord.h"
+#include "base/StockInfoRecord.h"
 
 class CWnd;
 class CKqView;

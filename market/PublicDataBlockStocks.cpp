@@ -13,7 +13,7 @@
 #include "fw/Wnd.h"
 #include "market/MarketTables.h"
 #include "market/PimMain.h"
-#include "market/StockInfoRecord.h"
+#include "base/StockInfoRecord.h"
 #include "market/StockLookup.h"
 
 namespace {

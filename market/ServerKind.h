@@ -4,7 +4,7 @@
 // the program-wide connected flags and server status words (kinds 0..6).
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 enum
 {

@@ -7,7 +7,7 @@
 #include "fw/WinApp.h"
 #include "market/CommSiteConfig.h"
 #include "market/PacketHead.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include <set>
 #include <stdlib.h>
 #include <string.h>

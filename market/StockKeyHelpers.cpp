@@ -1,5 +1,5 @@
 #include "market/StockKeyHelpers.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include "market/StockLookup.h"
 
 void StockKey::SetFromStock(const StockEntry* pEntry)

@@ -2,7 +2,7 @@
 // (the market-type word as stored, then the code). The members
 // StockKey::SetFromStock and StockKey::FindStock live in StockKeyHelpers.cpp.
 #pragma once
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 class StockEntry;
 

@@ -2,7 +2,7 @@
 // security's prices and the stock entry of a key or of the current stock.
 #pragma once
 #include "fw/FwDefs.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 class StockEntry;
 

@@ -1,5 +1,5 @@
 #include "market/StockRules.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include "market/MarketTables.h"
 #include "market/StockLookup.h"
 

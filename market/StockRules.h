@@ -3,7 +3,7 @@
 // the exchange indexes. A NULL key is accepted everywhere.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 class StockEntry;
 

@@ -1,5 +1,5 @@
 #include "market/TextIndexTable.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 CTextIndexTable::CTextIndexTable(BOOL bShared)
     : m_pMap(NULL), m_nSize(0), m_bShared(bShared ? 1 : 0)

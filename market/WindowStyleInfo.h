@@ -1,7 +1,7 @@
 // WindowStyleInfo: one page style as windowstyle.ini describes it.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 struct WindowStyleInfo
 {

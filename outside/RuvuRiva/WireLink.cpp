@@ -1,7 +1,7 @@
 #include "WireLink.h"
 #include "LoginProof.h"
 #include "WireProtocol.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 #include "market/RuvuRivaApi.h"
 #include <algorithm>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/KqDisk.h"
 #include "base/RegisteredMessages.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
 #include "market/ServerConfigBlock.h"

@@ -8,7 +8,7 @@
 #include "base/RegisteredMessages.h"
 #include "fw/Wnd.h"
 #include "market/PimMain.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 using namespace blocktest;
 

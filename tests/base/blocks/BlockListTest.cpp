@@ -4,7 +4,7 @@
 #include "base/blocks/BlockTestSupport.h"
 #include "base/BlockDefConversion.h"
 #include "base/IniFile.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 using namespace blocktest;
 

@@ -8,9 +8,9 @@
 #include "base/SysPath.h"
 #include "base/common/ClientFolder.h"
 #include "formula/ExpValue.h"
-#include "formula/Expression.h"
-#include "formula/FormulaLineMap.h"
-#include "formula/FormulaTable.h"
+#include "base/Expression.h"
+#include "base/FormulaLineMap.h"
+#include "base/FormulaTable.h"
 #include "fw/WinApp.h"
 #include <gtest/gtest.h>
 #include <memory>

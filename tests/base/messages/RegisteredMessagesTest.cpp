@@ -2,7 +2,7 @@
 // number that every process gets for it.
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
-#include "formula/DragDataParam.h"
+#include "base/DragDataParam.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>

@@ -7,11 +7,11 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
-#include "formula/FormulaTable.h"
+#include "base/FormulaTable.h"
 #include "fw/WinApp.h"
 #include "fw/Wnd.h"
 #include "market/PimMain.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,8 +6,8 @@
 #include "base/blocks/BlockTestSupport.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
-#include "market/StockEntry.h"
-#include "market/StockInfoRecord.h"
+#include "base/StockEntry.h"
+#include "base/StockInfoRecord.h"
 
 using namespace blocktest;
 

@@ -7,7 +7,7 @@
 #include "datastore/KqDisk.h"
 #include "datastore/ProgramData.h"
 #include "market/PimMain.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include "market/StockOfKey.h"
 #include "market/StockRules.h"
 

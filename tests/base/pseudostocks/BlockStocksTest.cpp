@@ -8,7 +8,7 @@
 #include "market/BlockStocks.h"
 #include "market/LongNameStockEntry.h"
 #include "market/PimMain.h"
-#include "market/StockInfoRecord.h"
+#include "base/StockInfoRecord.h"
 #include "market/StockLookup.h"
 #include <sys/stat.h>
 #include <time.h>

@@ -3,7 +3,7 @@
 #include "datastore/DataTestFolder.h"
 #include "base/ServerFlags.h"
 #include "market/PacketHead.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include <gtest/gtest.h>
 #include <vector>
 

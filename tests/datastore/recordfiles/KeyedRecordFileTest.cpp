@@ -2,7 +2,7 @@
 #include "datastore/DataFiles.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/DataTestFolder.h"
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "base/InfoSourceText.h"
 #include "base/IniFile.h"
 #include "base/common/InfoSettingFiles.h"
-#include "market/CommEventRecord.h"
+#include "base/CommEventRecord.h"
 #include "market/FileStamp.h"
 #include "market/InfoRequests.h"
 #include <memory>

@@ -4,7 +4,7 @@
 // The compiler and evaluator add the syntax tree to this class.
 #pragma once
 #include "fw/afx.h"
-#include "formula/FormulaKind.h"
+#include "base/FormulaKind.h"
 
 class FormulaLineMap;
 class CKqDataSource;

@@ -1,4 +1,4 @@
-#include "market/StockEntry.h"
+#include "base/StockEntry.h"
 
 CurrentStockHookFn CurrentStockHook = NULL;
 

@@ -4,8 +4,8 @@
 // duration of the SendMessage call; it holds no heap memory.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
-#include "market/StockInfoRecord.h"
+#include "base/StockKey.h"
+#include "base/StockInfoRecord.h"
 
 #pragma pack(push, 1)
 struct DragDataParam

@@ -2,7 +2,7 @@
 // tables: key, name, pinyin initials and two values of the server's code list.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 #pragma pack(push, 1)
 class StockEntry

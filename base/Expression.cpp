@@ -1,5 +1,5 @@
-#include "formula/Expression.h"
-#include "formula/FormulaLineMap.h"
+#include "base/Expression.h"
+#include "base/FormulaLineMap.h"
 
 IMPLEMENT_DYNCREATE(CExpression, CObject)
 

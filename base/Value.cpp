@@ -1,4 +1,4 @@
-#include "formula/Value.h"
+#include "base/Value.h"
 
 IMPLEMENT_DYNCREATE(CValue, CObject)
 

@@ -4,7 +4,7 @@
 // when full) and twelve 16-bit values.
 #pragma once
 #include "fw/afx.h"
-#include "market/StockKey.h"
+#include "base/StockKey.h"
 
 #pragma pack(push, 1)
 struct StockInfoRecord

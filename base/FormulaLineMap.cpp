@@ -1,6 +1,6 @@
-#include "formula/FormulaLineMap.h"
-#include "formula/Expression.h"
-#include "formula/FormulaKind.h"
+#include "base/FormulaLineMap.h"
+#include "base/Expression.h"
+#include "base/FormulaKind.h"
 
 IMPLEMENT_DYNCREATE(FormulaLineMap, CMapStringToOb)
 

@@ -7,7 +7,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
-#include "formula/FormulaKind.h"
+#include "base/FormulaKind.h"
 
 class CValue;
 
