@@ -334,6 +334,12 @@ BOOL CCommSiteConfig::SaveServerRecord(const ServerConfigBlock* pBlock, LPCSTR l
     memset(&record, 0, sizeof(record));
     record.block = *pBlock;
     memset(record.block.szPassword, 0, sizeof(record.block.szPassword));
+    // Window and memory addresses of this run mean nothing to the next one
+    // (loading copies only the server's own fields): none is stored, so a
+    // record has the same bytes from every run and either build.
+    record.block.lNotifyWindow = 0;
+    record.block.lHandleAddress = 0;
+    record.block.lLoginData = 0;
     memset(record.block.wideAddresses, 0, sizeof(record.block.wideAddresses));
     BOOL bResult = WritePrivateProfileBlock(strName, strName, &record, sizeof(record), strFile);
     CString strPassword = TextOfField(pBlock->szPassword, sizeof(pBlock->szPassword));

@@ -1,12 +1,14 @@
 // What the program stores and sends has the same bytes in the 32-bit and the
 // 64-bit build: a bar file, a block file, a keyed record file, an object
-// archive and a compressed answer are made with the program's own code and
+// archive, a market list request and a compressed answer are made with the
+// program's own code and
 // compared byte for byte with the files of fixtures/ (the test's source
 // folder comes in TORQU_TEST_DATA as a Unix path). Every input is fixed.
 //
 // TORQU_WRITE_FIXTURES=1 writes the fixtures instead of comparing with them;
 // they were made so from the i686 build, and the x86_64 build must match.
 #include "base/BlockFile.h"
+#include "base/StockEntry.h"
 #include "datastore/BarFile.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/HisDataBaseFile.h"
@@ -15,6 +17,9 @@
 #include "market/AnswerPacket.h"
 #include "market/LongNameStockEntry.h"
 #include "market/MarketBlock.h"
+#include "market/MarketListRequest.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
 #include "market/PacketHead.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
@@ -241,6 +246,7 @@ TEST(StoredBytes, KeyedRecordFile)
     {
         CHisDataBaseFile file;
         file.Open(strPath.c_str(), TRUE);
+        ASSERT_TRUE(file.IsOpen());
         RecordFileHeader header = SnapshotInputs::Header();
         ASSERT_EQ(file.LoadIndex(&header, in.m_stocks, FALSE), 1);
         ASSERT_EQ(file.WriteKeyData(&key1, in.m_block.data(), (int)in.m_block.size(), nRoom), 1);
@@ -259,6 +265,7 @@ TEST(StoredBytes, KeyedRecordFile)
     ASSERT_TRUE(testsupport::WriteWholeFile(strCopy, ReadFixture("snapshot_4352.fen")));
     CHisDataBaseFile stored;
     stored.Open(strCopy.c_str(), FALSE);
+    ASSERT_TRUE(stored.IsOpen());
     RecordFileHeader header = SnapshotInputs::Header();
     ASSERT_EQ(stored.LoadIndex(&header, in.m_stocks, FALSE), 1);
     CDiskBuffer data;
@@ -490,25 +497,29 @@ void CollectPart(const CommEventRecord& event, void* pContext)
 
 TEST(StoredBytes, CompressedAnswer)
 {
+    // The composite made from the wire records is the unpacked fixture.
     const std::string strComposite = CompositeAnswer();
     MatchFixture("answer_8001_unpacked.bin", strComposite);
-    std::string strPacket;
+    std::string strPacket, strUnpacked;
     if (WritingFixtures())
     {
         strPacket = CompressedPacket(strComposite);
         MatchFixture("answer_8001.bin", strPacket);
+        strUnpacked = strComposite;
     }
     else
     {
         strPacket = ReadFixture("answer_8001.bin");
+        strUnpacked = ReadFixture("answer_8001_unpacked.bin");
     }
     ASSERT_GT(strPacket.size(), sizeof(CompressedHead));
+    ASSERT_GT(strUnpacked.size(), (size_t)COMPOSITE_LENGTHS_OFFSET + 4);
 
     int nUnpacked = 0;
     std::unique_ptr<BYTE[]> pUnpacked(UnpackCompressedAnswer(strPacket.data(), (int)strPacket.size(), &nUnpacked));
     ASSERT_TRUE(pUnpacked != NULL);
     EXPECT_TRUE(SameBytes("unpacked answer_8001.bin", std::string((const char*)pUnpacked.get(), (size_t)nUnpacked),
-                          strComposite));
+                          strUnpacked));
 
     // The receiving road hands on the composite's two parts as they are.
     std::vector<BYTE> packet(strPacket.begin(), strPacket.end());
@@ -522,9 +533,34 @@ TEST(StoredBytes, CompressedAnswer)
     ASSERT_EQ(DispatchAnswer(event, CollectPart, &parts), 2);
     const size_t nTable = COMPOSITE_LENGTHS_OFFSET + 2 * 2;
     short nFirst = 0;
-    memcpy(&nFirst, &strComposite[COMPOSITE_LENGTHS_OFFSET], sizeof(nFirst));
-    EXPECT_TRUE(SameBytes("first part", parts[0], strComposite.substr(nTable, (size_t)nFirst)));
-    EXPECT_TRUE(SameBytes("second part", parts[1], strComposite.substr(nTable + (size_t)nFirst)));
+    memcpy(&nFirst, &strUnpacked[COMPOSITE_LENGTHS_OFFSET], sizeof(nFirst));
+    EXPECT_TRUE(SameBytes("first part", parts[0], strUnpacked.substr(nTable, (size_t)nFirst)));
+    EXPECT_TRUE(SameBytes("second part", parts[1], strUnpacked.substr(nTable + (size_t)nFirst)));
+}
+
+// ------------------------------------------------------ market list request
+
+// The request of a quote link over six known markets (their map order is
+// part of the bytes), four of its class.
+TEST(StoredBytes, MarketListRequest)
+{
+    using namespace markettest;
+    FreeMarketTables();
+    const struct { const char* pszName; WORD wType; long lCrc; } markets[] = {
+        {"上海", 0x1100, 0x1A2B3C4D}, {"深圳", 0x1200, -2}, {"三板", 0x1300, 0x7FFFFFFF},
+        {"指数", 0x1500, 5}, {"期货", 0x4000, 0x4444}, {"外汇", 0x8100, (long)0x80000000},
+    };
+    for (const auto& m : markets)
+    {
+        std::string strBlock = MakeMarketBlock(m.pszName, m.wType, 20240115, m.lCrc, { MakeSub("A", m.wType, 0, 1) },
+                                               { MakeStock("S", m.wType, "000001") });
+        ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    }
+    short nSize = 0;
+    std::unique_ptr<BYTE[]> pRequest(BuildMarketListRequest(0x01020304, 0x9C, &nSize, 0, 258));
+    FreeMarketTables();
+    ASSERT_EQ(nSize, 20 + 8 * 8);
+    MatchFixture("market_list_request.bin", std::string((const char*)pRequest.get(), (size_t)nSize));
 }
 
 } // namespace

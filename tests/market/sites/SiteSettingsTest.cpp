@@ -282,7 +282,21 @@ TEST_F(SiteSettings, SavedPasswordsAreProtectedNotScrambled)
     strcpy(block.szPassword, "secret");
     block.cSavePassword = 1;
     block.wPort = 7001;
+    // A live block: the addresses of this run are not stored.
+    long lHandle = 0;
+    const BYTE loginData[4] = {1, 2, 3, 4};
+    SetBlockNotifyWindow(block, GetDesktopWindow());
+    SetBlockHandleAddress(block, &lHandle);
+    SetBlockLoginData(block, loginData);
+    block.nLoginDataLength = 4;
     ASSERT_TRUE(m_config.SaveServerRecord(&block));
+    ServerRecord stored = {};
+    GetPrivateProfileBlock("行情一", "行情一", &stored, sizeof(stored), m_strIni.c_str());
+    EXPECT_EQ(0, stored.block.lNotifyWindow);
+    EXPECT_EQ(NULL, GetBlockHandleAddress(stored.block));
+    EXPECT_EQ(NULL, GetBlockLoginData(stored.block));
+    EXPECT_EQ(4, stored.block.nLoginDataLength);
+    EXPECT_EQ(7001, stored.block.wPort);
     std::string strFirst = std::string(m_config.GetProfileString("行情一", PROTECTED_PASSWORD_KEY));
     ASSERT_TRUE(m_config.SaveServerRecord(&block));
     std::string strSecond = std::string(m_config.GetProfileString("行情一", PROTECTED_PASSWORD_KEY));
