@@ -6,8 +6,11 @@
 // for as long as any other test has a window, so ctest waits for that test
 // until the end of the run. tools/test starts this program, detached from
 // every pipe, before the tests: its one hidden window starts the desktop
-// process early and keeps it until the run ends (wineserver -k).
+// process early and keeps it until the run ends (wineserver -k). Once the
+// window exists, and with it the desktop process, it writes
+// DesktopKeeper.ready beside itself; tools/test starts the tests only then.
 #include <windows.h>
+#include <string.h>
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
 {
@@ -15,6 +18,16 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
     if (CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "DesktopKeeper", WS_POPUP, 0, 0, 1, 1, NULL, NULL, hInstance,
                         NULL) == NULL)
         return 1;
+    char szPath[MAX_PATH + 32] = "";
+    DWORD nLength = GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    char* pSlash = strrchr(szPath, '\\');
+    if (nLength > 0 && nLength < MAX_PATH && pSlash != NULL)
+    {
+        strcpy(pSlash + 1, "DesktopKeeper.ready");
+        HANDLE hReady = CreateFileA(szPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (hReady != INVALID_HANDLE_VALUE)
+            CloseHandle(hReady);
+    }
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0)
         DispatchMessageA(&msg);
