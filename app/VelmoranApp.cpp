@@ -8,7 +8,14 @@ BEGIN_MESSAGE_MAP(CVelmoranApp, CWinApp)
     ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
 END_MESSAGE_MAP()
 
-CVelmoranApp theApp;
+// The framework's one application object: built by the program's start-up
+// in its place of the order (ProgramStartup.cpp), destroyed at the run-time
+// exit.
+CVelmoranApp* GetVelmoranApp()
+{
+    static CVelmoranApp s_app;
+    return &s_app;
+}
 
 CVelmoranApp::CVelmoranApp() {}
 

@@ -11,3 +11,6 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 };
+
+// The application object; the first call builds it.
+CVelmoranApp* GetVelmoranApp();

@@ -32,10 +32,11 @@ int TextHeightPlus2(CFont& font)
 
 } // namespace
 
-static ControlGdiData s_controlGdiData;
-
+// Built by the program's start-up in its place of the order (or by the
+// first caller), destroyed at the run-time exit.
 ControlGdiData* GetControlGdiData()
 {
+    static ControlGdiData s_controlGdiData;
     return &s_controlGdiData;
 }
 

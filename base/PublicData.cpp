@@ -27,11 +27,11 @@ void DeleteOwned(CPtrArray& arr)
 
 } // namespace
 
-// The object itself: built by the start-up initialisation of globals.
-static CPublicData s_publicData;
-
+// The object itself: built by the program's start-up in its place of the
+// order (or by whichever caller comes first), destroyed at the run-time exit.
 CPublicData* GetDisplaySettings()
 {
+    static CPublicData s_publicData;
     return &s_publicData;
 }
 
@@ -136,7 +136,12 @@ BOOL CPublicData::StepFontZoom(int nSteps)
         if (dNew >= FONT_ZOOM_MIN && dNew <= FONT_ZOOM_MAX)
             m_fFontZoom = (float)dNew;
     }
-    return m_fFontZoom != fOld;
+    if (m_fFontZoom == fOld)
+        return FALSE;
+    // Written at once: a normal close ends the process without running any
+    // destructor, so the zoom would otherwise be lost.
+    WriteFontZoom();
+    return TRUE;
 }
 
 CFont* CPublicData::CreateFont(LPCSTR lpszFace, int nHeight, int nStyle)

@@ -37,6 +37,8 @@ class FormulaLineMap;
 // "Torquelin.ini" until the application's start-up makes it the full path
 // of Setting\Torquelin.ini.
 extern CString OptionFilePath;
+// Gives OptionFilePath the bare name when it is still empty.
+void InitOptionFilePath();
 
 // Kinds of CPublicData::GetBlockList (only the low four bits count).
 enum
@@ -132,7 +134,8 @@ public:
     // 1 when one more step (grow or shrink) would leave the range.
     BOOL IsFontZoomAtLimit(bool bGrow) const;
     // 0 resets to 1.0; otherwise moves by nSteps tenths when the result
-    // stays in range. 1 when the zoom changed.
+    // stays in range. 1 when the zoom changed; a change is written to the
+    // registry value "Font Zoom" at once when its key exists.
     BOOL StepFontZoom(int nSteps);
 
     // A new font (caller owns it) by CreateNamedFont.

@@ -6,7 +6,20 @@
 #include "base/StringTokens.h"
 #include <vector>
 
-CString OptionFilePath("Torquelin.ini");
+// Empty from load time on (constant-initialised); InitOptionFilePath gives
+// it the bare file name, from the program's start-up and from this file's
+// own initialiser, whichever comes first.
+CString OptionFilePath;
+
+void InitOptionFilePath()
+{
+    if (OptionFilePath.IsEmpty())
+        OptionFilePath = "Torquelin.ini";
+}
+
+namespace {
+const bool s_bOptionFileNamed = (InitOptionFilePath(), true);
+}
 
 namespace {
 

@@ -1,67 +1,69 @@
 #include "base/RegisteredMessages.h"
 
-// Registered by the start-up initialisation of globals, before any window
-// exists; only read afterwards. A failed registration leaves 0.
+// Zero until RegisterProgramMessages runs: the program's start-up calls it
+// first of all, and this file's own initialiser calls it too, so a program
+// without that start-up still has every number before main. Only read
+// afterwards. A failed registration leaves 0.
 
-UINT g_nMsgZerrFox = ::RegisterWindowMessageA("ZERRFOX");
-UINT g_nMsgCommData = ::RegisterWindowMessageA("PIM Comm Data");
-UINT g_nMsgQajHqjyData = ::RegisterWindowMessageA("PIM QAJ HqjyData");
-UINT g_nMsgRequestData = ::RegisterWindowMessageA("PIM REQUEST DATA");
-UINT g_nMsgConnectTcp = ::RegisterWindowMessageA("PIM CONNNECT TCP");
-UINT g_nMsgDisconnectTcp = ::RegisterWindowMessageA("PIM DISCONNNECT TCP");
-UINT g_nMsgInitData = ::RegisterWindowMessageA("PIM Init Data");
-UINT g_nMsgWindowDataExchange = ::RegisterWindowMessageA("PIM WINDOW DATA EXCHANGE");
-UINT g_nMsgAllMsgData = ::RegisterWindowMessageA("PIM_ALL_MSG_DATA");
-UINT g_nMsgPrintOnPrint = ::RegisterWindowMessageA("PIM PRINT ONPRINT");
-UINT g_nMsgParentMsg = ::RegisterWindowMessageA("PIM_PARENT_MSG");
-UINT g_nMsgAllMenuMsg = ::RegisterWindowMessageA("PIM_ALL_MENU_MSG");
-UINT g_nMsgMenuSelect = ::RegisterWindowMessageA("KQ_MENU_SELECT_MSG");
-UINT g_nMsgGetPimMain = ::RegisterWindowMessageA("PIM_GET_PIMMAIN");
-UINT g_nMsgUserPlus6 = ::RegisterWindowMessageA("WM_USER+6");
-UINT g_nMsgDownloadKq = ::RegisterWindowMessageA("DOWNLOAD_KQ_MESSAGE");
-UINT g_nMsgDownloadData = ::RegisterWindowMessageA("PIM_DOWNLOADDATA_MSG");
-UINT g_nMsgDownloadDataOther = ::RegisterWindowMessageA("PIM_DOWNLOADDATA_Other_MSG");
-UINT g_nMsgZiXunDataRequest = ::RegisterWindowMessageA("PIM_ZiXun_Data_Request");
-UINT g_nMsgOpenDetailReport = ::RegisterWindowMessageA("PIM_OPEN_DETAIL_REPORT");
-UINT g_nMsgFindData = ::RegisterWindowMessageA("PIM_FIND_DATA_MSG");
-UINT g_nMsgDllNotify = ::RegisterWindowMessageA("DLL MSG NOTIFY");
-UINT g_nMsgCompileData = ::RegisterWindowMessageA("Compile Data");
-UINT g_nMsgCompileUpdateData = ::RegisterWindowMessageA("Compile Update Data");
-UINT g_nMsgCompileDragData = ::RegisterWindowMessageA("Compile Drag Data");
-UINT g_nMsgHtmlClickUrl = ::RegisterWindowMessageA("HTML_MSG_CLICKURL");
-UINT g_nMsgTitleChange = ::RegisterWindowMessageA("OnTitleChange");
-UINT g_nMsgInfoModuleOperate = ::RegisterWindowMessageA("Info Module Operate Message");
-UINT g_nMsgInterDownloadFile = ::RegisterWindowMessageA("Inter_MSG_DownloadFile");
-UINT g_nMsgTabActiveChange = ::RegisterWindowMessageA("KQTM_ONCHANGE_ACTIVE_TAB");
-UINT g_nMsgTabRButtonUp = ::RegisterWindowMessageA("KQTM_ONRBUP_ACTIVE_TAB");
-UINT g_nMsgTabHScroll = ::RegisterWindowMessageA("KQTM_ON_HSCROLL");
-UINT g_nMsgStatusBarSendParent = ::RegisterWindowMessageA("CKqStatusBarMsgWnd_Send_Parent");
-UINT g_nMsgOpenDataTip = ::RegisterWindowMessageA("Open DataTip");
-UINT g_nMsgDataTipExplorer = ::RegisterWindowMessageA("DataTip Explorer");
-UINT g_nMsgDataTipPre = ::RegisterWindowMessageA("DataTip Pre");
-UINT g_nMsgDataTipNext = ::RegisterWindowMessageA("DataTip Next");
-UINT g_nMsgDataTipClose = ::RegisterWindowMessageA("DataTip Close");
-UINT g_nMsgVertScrollLButtonUp = ::RegisterWindowMessageA("PIM_VERTSCROLL_LBUTTONUP");
-UINT g_nMsgHorzScrollLButtonUp = ::RegisterWindowMessageA("PIM_HORZSCROLL_LBUTTONUP");
-UINT g_nMsgUxControlBarQueryIcon = ::RegisterWindowMessageA("CUxControlBar::g_nMsgQueryIcon");
-UINT g_nMsgUxControlBarPutToPopupMenu = ::RegisterWindowMessageA("CUxControlBar::g_nMsgPutToPopupMenu");
-UINT g_nMsgUxControlBarConstructPopupMenu = ::RegisterWindowMessageA("CUxControlBar::g_nMsgConstructPopupMenu");
-UINT g_nMsgUxToolBarTrackButtonMenu = ::RegisterWindowMessageA("CUxToolControlBar::g_nMsgTrackButtonMenu");
-UINT g_nMsgUxToolBarContinueTrackMenu = ::RegisterWindowMessageA("CUxToolControlBar::g_nMsgContinueTrackMenu");
-UINT g_nMsgUxPopupMenuPrepareMenu = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgPrepareMenu");
-UINT g_nMsgUxPopupMenuPopupNext = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgPopupNext");
-UINT g_nMsgUxPopupMenuPopupPrev = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgPopupPrev");
-UINT g_nMsgUxPopupMenuNotifyMenuExpanded = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgNotifyMenuExpanded");
-UINT g_nMsgUxPopupMenuNotifyMenuClosed = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgNotifyMenuClosed");
-UINT g_nMsgUxPopupMenuPopupDrawItem = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgPopupDrawItem");
-UINT g_nMsgUxPopupMenuPopupDrawLeftArea = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgPopupDrawLeftArea");
-UINT g_nMsgUxPopupMenuCreateInplaceEdit = ::RegisterWindowMessageA("CUxPopupMenuWnd::g_nMsgCreateInplaceEdit");
-UINT g_nMsgUxInPlaceEditDeleteSelection = ::RegisterWindowMessageA("CUxPopupMenuWnd::CInPlaceEditWnd::g_nMsgDeleteSelection");
-UINT g_nMsgUxInPlaceEditSelectAll = ::RegisterWindowMessageA("CUxPopupMenuWnd::CInPlaceEditWnd::g_nMsgSelectAll");
-UINT g_nMsgUxColorMenuNotifyColorChanged = ::RegisterWindowMessageA("CUxPopupColorMenuWnd::g_nMsgNotifyColorChanged");
-UINT g_nMsgUxColorMenuNotifyColorChangedFinally = ::RegisterWindowMessageA("CUxPopupColorMenuWnd::g_nMsgNotifyColorChangedFinally");
-UINT g_nMsgUxColorMenuNotifyCustColor = ::RegisterWindowMessageA("CUxPopupColorMenuWnd::g_nMsgNotifyCustColor");
-UINT g_nMsgUxColorCtrlColorChanged = ::RegisterWindowMessageA("CUxColorCtrl::g_nMsgColorChanged");
+UINT g_nMsgZerrFox = 0;
+UINT g_nMsgCommData = 0;
+UINT g_nMsgQajHqjyData = 0;
+UINT g_nMsgRequestData = 0;
+UINT g_nMsgConnectTcp = 0;
+UINT g_nMsgDisconnectTcp = 0;
+UINT g_nMsgInitData = 0;
+UINT g_nMsgWindowDataExchange = 0;
+UINT g_nMsgAllMsgData = 0;
+UINT g_nMsgPrintOnPrint = 0;
+UINT g_nMsgParentMsg = 0;
+UINT g_nMsgAllMenuMsg = 0;
+UINT g_nMsgMenuSelect = 0;
+UINT g_nMsgGetPimMain = 0;
+UINT g_nMsgUserPlus6 = 0;
+UINT g_nMsgDownloadKq = 0;
+UINT g_nMsgDownloadData = 0;
+UINT g_nMsgDownloadDataOther = 0;
+UINT g_nMsgZiXunDataRequest = 0;
+UINT g_nMsgOpenDetailReport = 0;
+UINT g_nMsgFindData = 0;
+UINT g_nMsgDllNotify = 0;
+UINT g_nMsgCompileData = 0;
+UINT g_nMsgCompileUpdateData = 0;
+UINT g_nMsgCompileDragData = 0;
+UINT g_nMsgHtmlClickUrl = 0;
+UINT g_nMsgTitleChange = 0;
+UINT g_nMsgInfoModuleOperate = 0;
+UINT g_nMsgInterDownloadFile = 0;
+UINT g_nMsgTabActiveChange = 0;
+UINT g_nMsgTabRButtonUp = 0;
+UINT g_nMsgTabHScroll = 0;
+UINT g_nMsgStatusBarSendParent = 0;
+UINT g_nMsgOpenDataTip = 0;
+UINT g_nMsgDataTipExplorer = 0;
+UINT g_nMsgDataTipPre = 0;
+UINT g_nMsgDataTipNext = 0;
+UINT g_nMsgDataTipClose = 0;
+UINT g_nMsgVertScrollLButtonUp = 0;
+UINT g_nMsgHorzScrollLButtonUp = 0;
+UINT g_nMsgUxControlBarQueryIcon = 0;
+UINT g_nMsgUxControlBarPutToPopupMenu = 0;
+UINT g_nMsgUxControlBarConstructPopupMenu = 0;
+UINT g_nMsgUxToolBarTrackButtonMenu = 0;
+UINT g_nMsgUxToolBarContinueTrackMenu = 0;
+UINT g_nMsgUxPopupMenuPrepareMenu = 0;
+UINT g_nMsgUxPopupMenuPopupNext = 0;
+UINT g_nMsgUxPopupMenuPopupPrev = 0;
+UINT g_nMsgUxPopupMenuNotifyMenuExpanded = 0;
+UINT g_nMsgUxPopupMenuNotifyMenuClosed = 0;
+UINT g_nMsgUxPopupMenuPopupDrawItem = 0;
+UINT g_nMsgUxPopupMenuPopupDrawLeftArea = 0;
+UINT g_nMsgUxPopupMenuCreateInplaceEdit = 0;
+UINT g_nMsgUxInPlaceEditDeleteSelection = 0;
+UINT g_nMsgUxInPlaceEditSelectAll = 0;
+UINT g_nMsgUxColorMenuNotifyColorChanged = 0;
+UINT g_nMsgUxColorMenuNotifyColorChangedFinally = 0;
+UINT g_nMsgUxColorMenuNotifyCustColor = 0;
+UINT g_nMsgUxColorCtrlColorChanged = 0;
 
 namespace {
 const RegisteredMessageName s_aNames[] = {
@@ -126,6 +128,18 @@ const RegisteredMessageName s_aNames[] = {
     {"CUxColorCtrl::g_nMsgColorChanged", &g_nMsgUxColorCtrlColorChanged},
 };
 } // namespace
+
+void RegisterProgramMessages()
+{
+    // Registering a name again returns the same number: calling this twice
+    // changes nothing.
+    for (const RegisteredMessageName& name : s_aNames)
+        *name.pnMessage = ::RegisterWindowMessageA(name.pszName);
+}
+
+namespace {
+const bool s_bRegistered = (RegisterProgramMessages(), true);
+}
 
 const RegisteredMessageName* GetRegisteredMessageNames(int* pnCount)
 {

@@ -1,5 +1,5 @@
-// The program's named window messages. Each name is registered once, by the
-// start-up initialisation of globals, into one global variable; every module
+// The program's named window messages. Each name is registered by the
+// program's start-up (RegisterProgramMessages) into one global variable; every module
 // and process that registers the same name gets the same number. The names
 // are a contract with the outside DLLs and are registered byte for byte.
 #pragma once
@@ -82,6 +82,8 @@ struct RegisteredMessageName
     UINT* pnMessage;
 };
 const RegisteredMessageName* GetRegisteredMessageNames(int* pnCount);
+// Registers every name into its variable; the first step of the start-up.
+void RegisterProgramMessages();
 
 // Sub-commands that travel in wParam as the message's own number plus an
 // offset (for example "PIM_GET_PIMMAIN" + 112, "PIM QAJ HqjyData" + 110).

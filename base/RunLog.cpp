@@ -37,12 +37,26 @@ CString FormatRunLogLine(const CString& strText)
 
 } // namespace
 
+namespace {
+const CString* s_pRunLogPath = NULL;
+} // namespace
+
+BOOL HasRunLogPath()
+{
+    std::lock_guard<std::mutex> lock(RunLogLock());
+    return s_pRunLogPath != NULL;
+}
+
 void WriteRunLog(CString strText, int nReserved)
 {
     UNUSED(nReserved);
     std::lock_guard<std::mutex> lock(RunLogLock());
     // Built once per process; the settings folder is made by that lookup only.
-    static const CString s_strPath = GetSysPath(SYSPATH_SETTING) + "runlog.dat";
+    // Kept to the end of the process (never destroyed), so that exit
+    // routines can still write their lines.
+    if (s_pRunLogPath == NULL)
+        s_pRunLogPath = new CString(GetSysPath(SYSPATH_SETTING) + "runlog.dat");
+    const CString& s_strPath = *s_pRunLogPath;
 
     HANDLE hFile = CreateFileA(s_strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);

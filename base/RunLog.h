@@ -7,6 +7,8 @@
 // unchanged) to the run log, emptying the file first when it is longer than
 // 10 MiB. nReserved has no effect. Lines of concurrent callers never mix.
 void WriteRunLog(CString strText, int nReserved = 0);
+// TRUE once the first line has fixed the run log's path for the process.
+BOOL HasRunLogPath();
 
 // Builds the error-report text
 // "模块：%s  文件：%s 行：%d \r\n\t\t\t描述：%s".

@@ -138,6 +138,11 @@ CKqDisk* GetKqDisk()
     return s_pKqDisk;
 }
 
+BOOL HasKqDisk()
+{
+    return s_pKqDisk != NULL;
+}
+
 void ReleaseKqDisk()
 {
     delete s_pKqDisk;

@@ -108,3 +108,5 @@ int GetRealTimeBodySize(WORD wMarketType);
 // GetKqDisk makes a new one.
 CKqDisk* GetKqDisk();
 void ReleaseKqDisk();
+// TRUE while GetKqDisk's object exists.
+BOOL HasKqDisk();

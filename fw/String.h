@@ -45,8 +45,10 @@ inline LPCSTR AfxStringFormatArg(const CString& arg);
 class CString
 {
 public:
-    // Construction
-    CString() : m_pszData(afxStringNil.sz) {}
+    // Construction. An empty string is constant-initialised: a CString at
+    // namespace scope exists before any initialiser runs, whatever the order
+    // in which the linker placed them.
+    constexpr CString() noexcept : m_pszData(afxStringNil.sz) {}
     CString(const CString& stringSrc);
     CString(CString&& stringSrc) noexcept : m_pszData(stringSrc.m_pszData)
     {

@@ -40,10 +40,23 @@ BOOL IsLinkUp(CCommConnection* pLink)
 }
 } // namespace
 
+namespace {
+bool s_bManagerBuilt = false;
+}
+
+// Built by the first call, from whichever part calls first; destroyed at the
+// run-time exit before the start-up globals it uses (its entries kill their
+// timers and delete their links).
 CCommDataManager* GetCommDataManager()
 {
     static CCommDataManager s_manager;
+    s_bManagerBuilt = true;
     return &s_manager;
+}
+
+BOOL HasCommDataManager()
+{
+    return s_bManagerBuilt;
 }
 
 CCommDataManager::CCommDataManager()

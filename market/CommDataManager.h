@@ -114,3 +114,5 @@ private:
 
 // The program-wide manager, created on first use.
 CCommDataManager* GetCommDataManager();
+// TRUE once GetCommDataManager has built the manager.
+BOOL HasCommDataManager();

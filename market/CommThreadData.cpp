@@ -9,15 +9,18 @@
 
 namespace
 {
+// The registry of live entries lives to the end of the process (never
+// destroyed): the connection manager's own exit routine deletes its entries,
+// and each entry leaves the registry then, whenever the registry was built.
 std::mutex& LiveLock()
 {
-    static std::mutex s_lock;
-    return s_lock;
+    static std::mutex* s_pLock = new std::mutex;
+    return *s_pLock;
 }
 std::set<const void*>& LiveEntries()
 {
-    static std::set<const void*> s_entries;
-    return s_entries;
+    static std::set<const void*>* s_pEntries = new std::set<const void*>;
+    return *s_pEntries;
 }
 
 void CopyLogin(ServerConfigBlock& block, const LoginRecord& login)

@@ -1,4 +1,5 @@
 #include "market/RuvuRivaDll.h"
+#include "base/SysPath.h"
 
 namespace
 {
@@ -29,7 +30,10 @@ void Resolve(T& pfn, LPCSTR lpszName)
 
 CRuvuRivaDll::CRuvuRivaDll()
 {
-    HMODULE hModule = ::LoadLibraryA(RUVURIVA_DLL_NAME);
+    // By full path from the program folder, never through the current
+    // folder or PATH; its own dependencies are looked up beside it.
+    CString strPath = GetAppDir() + RUVURIVA_DLL_NAME;
+    HMODULE hModule = ::LoadLibraryExA(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (hModule != NULL)
         g_exports.hModule = hModule;
     Resolve(g_exports.pfnCommInit, "PimCommInit");

@@ -53,8 +53,19 @@ void CWindowStyleConfig::WriteStyle(LPCSTR lpszStyle, const WindowStyleInfo* pIn
     WriteProfileInt(lpszStyle, WINDOWSTYLE_KEY_INDEX_BAR, pInfo->m_nIndexBar);
 }
 
+namespace {
+CWindowStyleConfig* s_pWindowStyleConfig = NULL;
+}
+
+// Built on the heap by the first call and never destroyed.
 CWindowStyleConfig* GetWindowStyleConfig()
 {
-    static CWindowStyleConfig* s_pConfig = new CWindowStyleConfig;
-    return s_pConfig;
+    if (s_pWindowStyleConfig == NULL)
+        s_pWindowStyleConfig = new CWindowStyleConfig;
+    return s_pWindowStyleConfig;
+}
+
+BOOL HasWindowStyleConfig()
+{
+    return s_pWindowStyleConfig != NULL;
 }

@@ -30,3 +30,5 @@ private:
 
 // The one program-wide object, made on first use and kept to the end.
 CWindowStyleConfig* GetWindowStyleConfig();
+// TRUE once GetWindowStyleConfig has built the object.
+BOOL HasWindowStyleConfig();

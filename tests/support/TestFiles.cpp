@@ -109,4 +109,12 @@ void RemoveFolderTree(const std::string& strFolder)
     RemoveDirectoryA(strDir.c_str());
 }
 
+std::string ModuleFolder()
+{
+    char szPath[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    std::string strPath(szPath);
+    return strPath.substr(0, strPath.find_last_of('\\') + 1);
+}
+
 }

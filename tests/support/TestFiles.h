@@ -20,6 +20,9 @@ bool WriteWholeFile(const std::string& strPath, const std::string& strBytes);
 bool PathExists(const std::string& strPath);
 bool IsFolder(const std::string& strPath);
 
+// The folder of the running executable, with the trailing backslash.
+std::string ModuleFolder();
+
 // A new folder "<temporary folder><tag>_<process>_<count>\" (with the
 // trailing backslash), made empty.
 std::string MakeTempFolder(const char* pszTag);

@@ -5,16 +5,11 @@
 #include <windows.h>
 #include <string>
 #include "support/PngWriter.h"
+#include "support/TestFiles.h"
 
 namespace {
 
-std::string ModuleFolder()
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(NULL, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
+using testsupport::ModuleFolder;
 
 struct FindArgs
 {

@@ -1,0 +1,140 @@
+// The one list of the start-up order. Every program-wide object is built
+// here, through its owner's accessor, in the order below; an object that a
+// source file's own initialiser would build could otherwise come before
+// or after the objects it uses, depending on the linker. Exit routines run
+// in the reverse order of construction, so this order also fixes the exit
+// order; objects built on first use later (the connection manager, the
+// window-style object, the local-data object, the run-log path) come and go
+// before all of these.
+//
+// Every place of the order is listed, also those whose owner is not built
+// yet: whoever builds an owner puts its objects into its place.
+// Objects without an owner in the program yet are marked "(to come)".
+#include "app/ProgramStartup.h"
+#include "app/VelmoranApp.h"
+#include "base/ControlGdiData.h"
+#include "base/DragData.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/RestrictedMarkets.h"
+#include "base/SharedTables.h"
+#include "base/UserServiceInfo.h"
+#include "datastore/LocalDataSource.h"
+#include "datastore/LocalLink.h"
+#include "market/MarketInitQueue.h"
+#include "market/MarketTableMap.h"
+
+namespace {
+
+// Main-program modules of the first files: from the feedback dialog to the
+// document manager.
+void BuildFirstProgramModules()
+{
+    // Tray icon, pointer map, name map and two texts of the communication
+    // main frame (to come).
+    // Two texts of the data download dialog (to come).
+    // The market-initialisation lock and its packet queue, empty.
+    GetQueuedMarketInitCount();
+    // Pointer map of the thread wrapper and the page frame (to come).
+    // Rating map, string list and download address of the information
+    // browser; map of the column dialogs; lists of the block and strength
+    // reports; text of the web host window (to come). The no-permission
+    // text and the download categories are constant data.
+    ReadScrollBarHeight();
+    // Program map of the external-program launcher (to come).
+    // Formula-manager DLL loader behind its global pointer (to come).
+    // The local link behind its global pointer: null when memory is short,
+    // no exit routine.
+    GetLocalLink();
+    // Page-name map, texts, string list and history finance buffer of the
+    // page frame (to come: start-up and page road).
+    // Received-file writer queue (to come).
+    // Comm-data listener list (to come).
+    // Page template map of the document manager (to come: start-up and
+    // page road).
+}
+
+// Main-program modules of the later files: from the finance graphics page
+// through the main frame and the application class to the account dialogs.
+void BuildLaterProgramModules()
+{
+    // Report-information code set and column catalogue of the report grids
+    // (to come). Finance field names, the web-page tab record and the other
+    // tables of these modules are constant data.
+    ReadStatusBarFaceColor();
+    // OpenStarCopy starts at 0: constant data, taken before the user-service
+    // object exists.
+    // Page-frame map and caption button row of the main frame (to come).
+    // Business-container DLL loader (to come).
+    GetVelmoranApp();
+    // Process-function table (to come).
+    // Containers of the A/H comparison list, the title bar, the user keys
+    // page, the multi-window page, the page definition dialog, the XP look
+    // kit and the research-report dialog (to come).
+    InitOptionFilePath();
+    // Colour-palette metrics (to come).
+    // Seven information-service requests of the grade wizard (to come).
+}
+
+// The chart library, opened by the display-settings module.
+void BuildChartLibrary()
+{
+    GetDisplaySettings();
+    GetDragData();         // no exit routine of its own: a plain record
+    GetUserServiceInfo();
+    // Pending request batches, hot-key tables, memory-DC pen and brush,
+    // cost-distribution settings, technical-line style, line styles of the
+    // index side pages; class registrations of the chart library (to come).
+}
+
+// The docking and theme library (to come).
+void BuildDockingLibrary()
+{
+}
+
+// The own libraries, in link order of the program.
+void BuildOwnLibraries()
+{
+    // Tools library: the UI metrics object (with its font faces), the path
+    // caches (empty until first use), the restricted market types.
+    GetControlGdiData();
+    ClearRestrictedMarkets();
+    // Market model and connection code: the market-table set; index display
+    // tables and information settings path (to come).
+    GetMarketTableMap();
+    // Control kit: print settings, data-tip colours and brush, timer owners,
+    // small image strip (to come).
+    // Formula libraries (to come).
+    // Local data library: the data root.
+    GetBarSourceRoot();
+}
+
+// Main-program modules linked after the libraries: split-view lists, grid
+// bitmaps and self-selected block set, news ticker (to come).
+void BuildLateProgramModules()
+{
+}
+
+bool s_bStarted = false;
+
+} // namespace
+
+void RunProgramStartup()
+{
+    if (s_bStarted)
+        return;
+    s_bStarted = true;
+    // Every message number first: objects built below may send them.
+    RegisterProgramMessages();
+    BuildFirstProgramModules();
+    BuildLaterProgramModules();
+    BuildChartLibrary();
+    BuildDockingLibrary();
+    BuildOwnLibraries();
+    BuildLateProgramModules();
+}
+
+// The only initialiser of the program's own code that builds anything.
+namespace {
+const bool s_bStartupDone = (RunProgramStartup(), true);
+}

@@ -1,0 +1,7 @@
+// The program's start-up: every program-wide object in one fixed order,
+// before WinMain, whatever order the linker gives the initialisers of the
+// source files.
+#pragma once
+
+// Runs the start-up order once; later calls do nothing.
+void RunProgramStartup();
