@@ -3,6 +3,8 @@
 #include "app/MainFrame.h"
 #include "base/MemHookPointers.h"
 #include "formula/MemoryHooks.h"
+#include "uilib/theme/UxPaintManagerOffice2003.h"
+#include "uilib/theme/UxPaintManagerPtr.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -10,7 +12,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() {}
+CMainFrame::CMainFrame()
+{
+    // The program shows the Office 2003 look.
+    CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003));
+}
 CMainFrame::~CMainFrame() {}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -1,0 +1,179 @@
+#include "base/BitmapFileReader.h"
+
+#include <vector>
+
+namespace {
+
+const WORD BMP_TYPE = 0x4D42;   // "BM"
+const DWORD FILE_HEADER_BYTES = 14;
+// Larger .bmp files are not pictures of this program.
+const ULONGLONG MAX_FILE_BYTES = 256u * 1024u * 1024u;
+
+// Reads the whole file; false when it cannot be opened or read in full, or
+// is empty or too large.
+bool ReadWholeFile(LPCSTR lpszPath, std::vector<BYTE>& bytes)
+{
+    HANDLE hFile = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    bool bOk = ::GetFileSizeEx(hFile, &size) && size.QuadPart > 0
+        && (ULONGLONG)size.QuadPart <= MAX_FILE_BYTES;
+    if (bOk)
+    {
+        bytes.resize((size_t)size.QuadPart);
+        DWORD nRead = 0;
+        bOk = ::ReadFile(hFile, bytes.data(), (DWORD)bytes.size(), &nRead, NULL)
+            && nRead == bytes.size();
+    }
+    ::CloseHandle(hFile);
+    return bOk;
+}
+
+} // namespace
+
+DibCheck CheckDibBytes(const void* pData, size_t nSize, DibLayout* pLayout)
+{
+    if (pData == NULL || nSize < sizeof(BITMAPINFOHEADER))
+        return DIBCHECK_SHORT_HEADER;
+    BITMAPINFOHEADER bih;
+    memcpy(&bih, pData, sizeof(bih));
+    if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biSize > nSize)
+        return DIBCHECK_SHORT_HEADER;
+    if (bih.biWidth <= 0 || bih.biHeight == 0 || bih.biHeight == LONG_MIN || bih.biPlanes != 1)
+        return DIBCHECK_BAD_SIZE;
+    const WORD nBits = bih.biBitCount;
+    if (nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24 && nBits != 32)
+        return DIBCHECK_BAD_BIT_COUNT;
+    const bool bRle = (bih.biCompression == BI_RLE8 && nBits == 8)
+        || (bih.biCompression == BI_RLE4 && nBits == 4);
+    const bool bFields = bih.biCompression == BI_BITFIELDS && (nBits == 16 || nBits == 32);
+    if (bih.biCompression != BI_RGB && !bRle && !bFields)
+        return DIBCHECK_BAD_COMPRESSION;
+
+    ULONGLONG nColors = bih.biClrUsed;
+    if (nBits <= 8)
+    {
+        if (nColors == 0)
+            nColors = 1u << nBits;
+        if (nColors > 256)
+            return DIBCHECK_BAD_COLOR_COUNT;
+    }
+    ULONGLONG nTable = nColors * 4;
+    if (bFields && bih.biSize == sizeof(BITMAPINFOHEADER))
+        nTable += 12;
+    const ULONGLONG nOffset = bih.biSize + nTable;
+    if (nOffset > nSize)
+        return DIBCHECK_BAD_BITS_OFFSET;
+
+    const ULONGLONG nHeight = bih.biHeight < 0 ? -(LONGLONG)bih.biHeight : bih.biHeight;
+    ULONGLONG nImage;
+    if (bRle)
+    {
+        // Run-length data carries its own length; GDI stops at its end mark
+        // or at the length given here, whichever comes first.
+        nImage = bih.biSizeImage;
+        if (nImage == 0)
+            return DIBCHECK_SHORT_PIXELS;
+    }
+    else
+    {
+        if (bih.biHeight < 0 && bih.biCompression != BI_RGB && !bFields)
+            return DIBCHECK_BAD_COMPRESSION;
+        const ULONGLONG nStride = ((ULONGLONG)bih.biWidth * nBits + 31) / 32 * 4;
+        nImage = nStride * nHeight;
+    }
+    if (nImage > nSize - nOffset)
+        return DIBCHECK_SHORT_PIXELS;
+
+    if (pLayout)
+    {
+        pLayout->nColors = nBits <= 8 ? (DWORD)nColors : bih.biClrUsed;
+        pLayout->nTableBytes = (DWORD)nTable;
+        pLayout->nBitsOffset = (DWORD)nOffset;
+        pLayout->nImageBytes = (DWORD)nImage;
+    }
+    return DIBCHECK_OK;
+}
+
+const char* DibCheckText(DibCheck eCheck)
+{
+    switch (eCheck)
+    {
+    case DIBCHECK_OK: return "ok";
+    case DIBCHECK_SHORT_HEADER: return "information header missing or shorter than 40 bytes";
+    case DIBCHECK_BAD_SIZE: return "bad width, height or planes";
+    case DIBCHECK_BAD_BIT_COUNT: return "bad bit count";
+    case DIBCHECK_BAD_COMPRESSION: return "compression does not fit the bit count";
+    case DIBCHECK_BAD_COLOR_COUNT: return "more than 256 colours in the colour table";
+    case DIBCHECK_BAD_BITS_OFFSET: return "colour table passes the end of the file";
+    case DIBCHECK_SHORT_PIXELS: return "pixels pass the end of the file";
+    }
+    return "unknown";
+}
+
+BOOL ReadBitmapFile(CBitmap* pBitmap, LPCSTR lpszPath, CPalette* pPalette)
+{
+    if (pBitmap == NULL || pBitmap->GetSafeHandle() != NULL || lpszPath == NULL)
+        return FALSE;
+    std::vector<BYTE> file;
+    if (!ReadWholeFile(lpszPath, file) || file.size() < FILE_HEADER_BYTES)
+        return FALSE;
+    WORD nType;
+    memcpy(&nType, file.data(), sizeof(nType));
+    if (nType != BMP_TYPE)
+        return FALSE;
+    const BYTE* pDib = file.data() + FILE_HEADER_BYTES;
+    const size_t nDib = file.size() - FILE_HEADER_BYTES;
+    DibLayout layout;
+    if (CheckDibBytes(pDib, nDib, &layout) != DIBCHECK_OK)
+        return FALSE;
+    const BITMAPINFOHEADER* pHeader = (const BITMAPINFOHEADER*)pDib;
+
+    // The palette of the colour table, for pictures of 256 colours or fewer.
+    CPalette palette;
+    if (pPalette && pPalette->GetSafeHandle() == NULL && layout.nColors > 0 && layout.nColors <= 256)
+    {
+        std::vector<BYTE> log(sizeof(LOGPALETTE) + layout.nColors * sizeof(PALETTEENTRY));
+        LOGPALETTE* pLog = (LOGPALETTE*)log.data();
+        pLog->palVersion = 0x300;
+        pLog->palNumEntries = (WORD)layout.nColors;
+        const RGBQUAD* pTable = (const RGBQUAD*)(pDib + layout.nBitsOffset - layout.nColors * 4);
+        for (DWORD i = 0; i < layout.nColors; i++)
+        {
+            pLog->palPalEntry[i].peRed = pTable[i].rgbRed;
+            pLog->palPalEntry[i].peGreen = pTable[i].rgbGreen;
+            pLog->palPalEntry[i].peBlue = pTable[i].rgbBlue;
+            pLog->palPalEntry[i].peFlags = 0;
+        }
+        palette.CreatePalette(pLog);
+    }
+
+    HDC hScreen = ::GetDC(NULL);
+    HPALETTE hOldPalette = NULL;
+    if (palette.GetSafeHandle())
+    {
+        hOldPalette = ::SelectPalette(hScreen, (HPALETTE)palette.GetSafeHandle(), FALSE);
+        ::RealizePalette(hScreen);
+    }
+    // The header size honoured above tells GDI where the colour table is.
+    HBITMAP hBitmap = ::CreateDIBitmap(hScreen, pHeader, CBM_INIT, pDib + layout.nBitsOffset,
+        (const BITMAPINFO*)pHeader, DIB_RGB_COLORS);
+    if (hOldPalette)
+        ::SelectPalette(hScreen, hOldPalette, FALSE);
+    ::ReleaseDC(NULL, hScreen);
+
+    // A bitmap GDI could not make is a failure, not an empty success.
+    if (hBitmap == NULL)
+        return FALSE;
+    pBitmap->Attach(hBitmap);
+    if (palette.GetSafeHandle())
+        pPalette->Attach(palette.Detach());
+    return TRUE;
+}
+
+BOOL LoadBitmapFile(CBitmap* pBitmap, LPCSTR lpszPath, CPalette* pPalette)
+{
+    return ReadBitmapFile(pBitmap, lpszPath, pPalette);
+}

@@ -1,0 +1,26 @@
+// The bytes of small .bmp files for tests of the picture readers: a valid
+// file of one colour, and its offsets for making damaged copies.
+#pragma once
+#include <windows.h>
+#include <string>
+
+namespace testsupport {
+
+// Where the parts of a file made by MakeBmpBytes lie.
+enum
+{
+    BMP_OFFSET_INFO = 14,                         // the BITMAPINFOHEADER
+    BMP_OFFSET_BIT_COUNT = 14 + 14,               // its biBitCount
+    BMP_OFFSET_COMPRESSION = 14 + 16,             // its biCompression
+    BMP_OFFSET_CLR_USED = 14 + 32,                // its biClrUsed
+};
+
+// A bottom-up picture of cx by cy pixels, all of the colour: 8 bits (a
+// colour table of nColors entries, 0 meaning 256, the colour at entry 0),
+// 24 bits, or 32 bits (bBitFields: compression 3 with the three masks after
+// the header).
+std::string MakeBmpBytes(int cx, int cy, WORD nBits, COLORREF cr, DWORD nColors = 0, bool bBitFields = false);
+// Writes a 32-bit value into the bytes at the offset.
+void PokeDword(std::string& bytes, size_t nOffset, DWORD dwValue);
+
+}

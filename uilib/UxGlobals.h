@@ -1,0 +1,35 @@
+// The program-wide objects of the docking, menu and theme library, built by
+// one ordered start-up (UxGlobals.cpp, in the order of the library's globals)
+// before any window exists, and taken down in the reverse order at exit.
+#pragma once
+#include "uilib/theme/UxGlyph.h"
+
+class CUxPaintManagerPtr;
+
+namespace UxGlobals {
+
+// The holder of the installed paint manager (it installs the XP look).
+CUxPaintManagerPtr& PaintManagerHolder();
+
+// The 36 glyphs of caption and small buttons by number; an empty glyph for a
+// number outside 0..35.
+const CUxGlyph& CaptionGlyph(int nGlyph);
+const int CAPTION_GLYPH_COUNT = 36;
+
+// Arrows and chevrons of buttons, toolbars and menus.
+const CUxGlyph& DropDownArrow();          // 5 by 3
+const CUxGlyph& DropDownArrowCw();        // 3 by 5
+const CUxGlyph& DropDownArrowCcw();       // 3 by 5
+const CUxGlyph& Chevron();                // 8 by 5
+const CUxGlyph& ChevronCw();              // 5 by 8
+const CUxGlyph& CustomizeArrow();         // 5 by 6
+const CUxGlyph& CustomizeArrowCcw();      // 6 by 5
+const CUxGlyph& SmallChevron();           // 6 by 5
+const CUxGlyph& SmallChevronCw();         // 5 by 6
+const CUxGlyph& SubmenuArrow();           // 12 by 16
+const CUxGlyph& SubmenuArrowBar();        // 12 by 16
+// The small sub-menu mark of menu items, where the glyph font's "8" would
+// be: Wine's "Marlett" draws a cross there, not the arrow.
+const CUxGlyph& MenuArrow();              // 4 by 7
+
+}

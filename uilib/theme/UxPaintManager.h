@@ -1,0 +1,152 @@
+// CUxPaintManager: the classic look, and the interface through which every
+// window of the library draws. The installed manager (one at a time, kept by
+// CUxPaintManagerPtr) owns the colours, brushes, fonts and glyphs of the
+// look. Colours are asked for by number: 0..49 system colours, 1000 and up
+// logical colours mapped to table entries by RebuildColorMap; anything
+// unknown gives entry 15 (the button face).
+#pragma once
+#include "fw/afxwin.h"
+#include "fw/afxcoll.h"
+#include "uilib/theme/UxGlyph.h"
+#include "uilib/theme/UxPaintData.h"
+
+// Logical colours of every look.
+const int UXC_FACE = 1000;
+const int UXC_FACE_HOT = 1001;
+const int UXC_LIGHT = 1002;
+const int UXC_LIGHT_PUSHED = 1003;
+const int UXC_HILIGHT = 1004;
+const int UXC_HILIGHT_PUSHED = 1005;
+const int UXC_SHADOW = 1006;
+const int UXC_SHADOW_PUSHED = 1007;
+const int UXC_DKSHADOW = 1008;
+const int UXC_DKSHADOW_PUSHED = 1009;
+const int UXC_TEXT = 1010;
+const int UXC_TEXT_PUSHED = 1011;
+
+// The glyph number of SC_CLOSE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE and
+// SC_CONTEXTHELP; -1 for any other command.
+int UxSysCommandGlyph(UINT nSysCmd);
+
+class CUxPaintManager : public CObject
+{
+    DECLARE_DYNCREATE(CUxPaintManager)
+
+public:
+    typedef CUxGlyph Glyph;
+
+    // The 13 fonts of the look.
+    enum
+    {
+        FONT_NORMAL = 0, FONT_NORMAL_VERT_DOWN, FONT_NORMAL_VERT_UP,
+        FONT_BOLD, FONT_BOLD_VERT_DOWN, FONT_BOLD_VERT_UP,
+        FONT_SMALL = 6,   // 6..11: fonts 0..5 at most 11 pixels high
+        FONT_GLYPH = 12,  // "Marlett"
+        FONT_COUNT = 13,
+    };
+    // What the monitor of a point, rectangle or window offers.
+    struct MonitorParams
+    {
+        RECT rcMonitor;
+        RECT rcWorkArea;
+        BYTE bPrimary : 1;
+    };
+
+    CUxPaintManager();
+    virtual ~CUxPaintManager();
+
+    // Releases the two cached memory DCs; bars call it after painting.
+    virtual void EndPaintSession(CObject* pHelperSrc, LPARAM lParam);
+    virtual HBRUSH GetBrush(int nSysColorIndex);
+    virtual COLORREF GetColor(int nColorIndex);
+    virtual COLORREF GetMenuBackgroundColor();
+    virtual COLORREF GetMenuShadowColor();
+    virtual void RebuildColorMap();
+    virtual CSize& GetPushedOffset(CSize& size);
+    virtual void PaintGlyph(CDC& dc, int x, int y, const Glyph& glyph, const COLORREF* pColors);
+    virtual void PaintGlyphCentered(CDC& dc, const RECT& rc, const Glyph& glyph, const COLORREF* pColors);
+    virtual int GetMenuCheckExtent();
+    virtual void PaintSunkenBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintSunkenBorderEx(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintNcButton(CDC& dc, PaintNcButtonData& data);
+    virtual void PaintSysCommandGlyph(CDC& dc, UINT nSysCmd, const RECT& rc, bool bHot, bool bPushed,
+        bool bEnabled);
+    virtual void PaintPushButton(CDC& dc, PaintPushButtonData& data);
+    virtual CSize& GetInsertMarkSize(CSize& size);
+    virtual void PaintSelectionFrame(CDC& dc, const RECT& rc);
+    virtual void PaintMenuItem(CDC& dc, PaintMenuItemData& data);
+    virtual void PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed,
+        CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintSeparator(CDC& dc, const RECT& rc, bool bHorz, bool bNoBackground,
+        CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintGripper(CDC& dc, PaintGripperData& data);
+    virtual int GetTextHeight(bool bHorz);
+    virtual int GetMenuShadowSize();
+    virtual int GetMenuBorderSize();
+    virtual void PaintMenuBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+    virtual bool IsFlatLook();
+    virtual bool HasDockerBackground(CWnd* pWnd, LPARAM lParam);
+    virtual void OnSysColorChange();
+    virtual void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    virtual void OnDisplayChange(int nBitsPerPixel, int cx, int cy);
+    virtual void OnThemeChanged(WPARAM wParam, LPARAM lParam);
+    virtual CSize& GetToolbarButtonOffset(CSize& size);
+    virtual COLORREF GetIconFadeColor();
+    virtual double GetIconFadeFactor();
+
+    // Replaces the table entry when the index lies inside the table, else
+    // appends (-1 always appends); the index of the colour.
+    int InstallColor(COLORREF cr, int nIndex = -1);
+    // Fonts, the 50 system colours and brushes, the half-tone brush.
+    void SyncSysFontsAndColors();
+    CFont& GetFont(int nFont) { return m_fonts[nFont]; }
+    CBrush& GetHalftoneBrush() { return m_brushHalftone; }
+    CPalette& GetPalette() { return m_palette; }
+    int GetColorTableSize() const { return (int)m_colors.GetSize(); }
+    UINT GetDisabledTextStyle() const { return m_nDisabledTextStyle; }
+
+    static void GetMonitorParams(MonitorParams& params, const POINT& pt);
+    static void GetMonitorParams(MonitorParams& params, const RECT& rc);
+    static void GetMonitorParams(MonitorParams& params, HWND hWnd);
+    static void GetMonitorParams(MonitorParams& params, HMONITOR hMonitor);
+    // The rectangle moved back onto its monitor's work area (bWorkArea) or
+    // monitor rectangle; one that overlaps the area stays where it is.
+    static CRect AlignRectToMonitor(const RECT& rc, bool bWorkArea = true);
+    // Bits per pixel of the screen.
+    static int GetScreenBitsPerPixel();
+
+protected:
+    // Maps the logical colour to a table entry.
+    void MapColor(int nLogical, int nTableIndex) { m_mapColors.SetAt(nLogical, nTableIndex); }
+    // Appends the colour and maps the logical colour to it.
+    int AddMappedColor(int nLogical, COLORREF cr);
+    int LookupMapped(int nLogical);
+    // Draws the text at its measured size centred in rc with DrawState,
+    // mnemonic underlined, disabled style added when !bEnabled.
+    void DrawStateText(CDC& dc, const CString& strText, const RECT& rc, bool bEnabled, UINT nDisabledStyle,
+        HBRUSH hDisabledBrush = NULL, bool bLeft = false);
+    void DrawVerticalText(CDC& dc, const CString& strText, const RECT& rc, CFont* pFont);
+    // The record's font, else the look's normal or bold font for the
+    // button's direction.
+    CFont* GetButtonFont(const PaintPushButtonData& data);
+    // The focus rectangle 3 pixels inside the text rectangle.
+    void PaintFocusInside(CDC& dc, const RECT& rcText);
+    // The item's text at the left of rcText and its accelerator text ending
+    // 16 pixels before its right edge, in the DC's text colour.
+    void PaintMenuItemTexts(CDC& dc, const PaintMenuItemData& data, const RECT& rcText, HBRUSH hDisabledBrush);
+    // The sub-menu mark in the rightmost 16 pixels of the item deflated by 3.
+    void PaintSubmenuMark(CDC& dc, const PaintMenuItemData& data, COLORREF crMark);
+    // The 16 by 16 icon place of a menu item in its icon column of width W.
+    CRect GetMenuIconRect(const PaintMenuItemData& data, int W);
+
+    CArray<COLORREF, COLORREF> m_colors;
+    CArray<HBRUSH, HBRUSH> m_brushes;
+    CMap<int, int, int, int> m_mapColors;
+    CDC m_dcCached[2];
+    HGDIOBJ m_hCachedOld[2];
+    CPalette m_palette;
+    CBrush m_brushHalftone;
+    CFont m_fonts[FONT_COUNT];
+    UINT m_nDisabledTextStyle;
+    BYTE m_bPreferTahoma : 1, m_bReserved : 7;
+};
