@@ -297,8 +297,18 @@ void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
     if (ar.IsStoring())
+    {
         ar.WriteCount(m_nSize);
-    else
-        SetSize(CollDetail::ReadCount(ar), -1);
-    SerializeElements<TYPE>(ar, m_pData, m_nSize);
+        SerializeElements<TYPE>(ar, m_pData, m_nSize);
+        return;
+    }
+    const INT_PTR nCount = CollDetail::ReadCount(ar);
+    SetSize(0, -1);
+    for (INT_PTR nDone = 0; nDone < nCount;)
+    {
+        const INT_PTR nNext = nCount - nDone > CollDetail::LOAD_STEP ? nDone + CollDetail::LOAD_STEP : nCount;
+        SetSize(nNext, -1);
+        SerializeElements<TYPE>(ar, m_pData + nDone, nNext - nDone);
+        nDone = nNext;
+    }
 }

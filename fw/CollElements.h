@@ -92,6 +92,12 @@ inline INT_PTR ReadCount(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex);
     return (INT_PTR)nCount;
 }
+
+// Elements read from an archive are taken in steps of this many, the
+// collection growing step by step: a damaged archive may state any count,
+// and a count without its data then costs no more memory than the data
+// that is there (a 64-bit build could otherwise build gigabytes first).
+const INT_PTR LOAD_STEP = 65536;
 }
 
 template <class TYPE>

@@ -19,8 +19,13 @@ void CObArray::Serialize(CArchive& ar)
     }
     else
     {
-        SetSize(CollDetail::ReadCount(ar));
-        for (INT_PTR i = 0; i < m_nSize; i++)
+        const INT_PTR nCount = CollDetail::ReadCount(ar);
+        SetSize(0);
+        for (INT_PTR i = 0; i < nCount; i++)
+        {
+            if (i == m_nSize)
+                SetSize(nCount - i > CollDetail::LOAD_STEP ? i + CollDetail::LOAD_STEP : nCount);
             m_pData[i] = ar.ReadObject(NULL);
+        }
     }
 }
