@@ -184,8 +184,17 @@ TEST_F(DataTipTest, PinnedTipStaysUntilAKeyOtherThanF1OrShift)
     SendKey(VK_SHIFT);
     PumpFor(100);
     EXPECT_TRUE(pTip->IsWindowVisible());
-    SendKey('A');
-    EXPECT_TRUE(PumpUntil([&] { return !pTip->IsWindowVisible(); }, 2000));
+    // A window of another test on the display may have taken the
+    // foreground meanwhile: the dialog takes it back before each press.
+    bool bClosed = false;
+    for (int nTry = 0; nTry < 3 && !bClosed; nTry++)
+    {
+        ::SetForegroundWindow(m_dlg.m_hWnd);
+        ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT));
+        SendKey('A');
+        bClosed = PumpUntil([&] { return !pTip->IsWindowVisible(); }, 2000);
+    }
+    EXPECT_TRUE(bClosed);
     EXPECT_FALSE(pTip->IsPinned());
     EXPECT_EQ(CKqDataTip::GetCurrentTip(), (CKqDataTip*)NULL);
 }
