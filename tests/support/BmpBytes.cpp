@@ -61,4 +61,18 @@ std::string MakeBmpBytes(int cx, int cy, WORD nBits, COLORREF cr, DWORD nColors,
     return file;
 }
 
+HBITMAP CreateTopDownDib(int cx, int cy, WORD nBits, void** ppBits)
+{
+    BITMAPINFO bmi;
+    ZeroMemory(&bmi, sizeof(bmi));
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = nBits;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    *ppBits = NULL;
+    return ::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, ppBits, NULL, 0);
+}
+
 }

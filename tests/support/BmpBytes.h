@@ -23,4 +23,8 @@ std::string MakeBmpBytes(int cx, int cy, WORD nBits, COLORREF cr, DWORD nColors 
 // Writes a 32-bit value into the bytes at the offset.
 void PokeDword(std::string& bytes, size_t nOffset, DWORD dwValue);
 
+// A top-down DIB section of cx by cy pixels of nBits (24 or 32) bits,
+// selected into no DC; *ppBits receives its pixels.
+HBITMAP CreateTopDownDib(int cx, int cy, WORD nBits, void** ppBits);
+
 }

@@ -3,6 +3,7 @@
 // a look by run-time class.
 #pragma once
 #include "fw/afxwin.h"
+#include "support/BmpBytes.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "uilib/theme/UxPaintManager.h"
 #include <gtest/gtest.h>
@@ -13,16 +14,8 @@ class UxCanvas24
 public:
     UxCanvas24(int cx, int cy, COLORREF crBackground = RGB(255, 255, 255)) : m_cx(cx), m_cy(cy)
     {
-        BITMAPINFO bmi;
-        ZeroMemory(&bmi, sizeof(bmi));
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 24;
-        bmi.bmiHeader.biCompression = BI_RGB;
         void* pBits = NULL;
-        m_bitmap.Attach(::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0));
+        m_bitmap.Attach(testsupport::CreateTopDownDib(cx, cy, 24, &pBits));
         m_pBits = (BYTE*)pBits;
         m_nStride = (cx * 3 + 3) & ~3;
         m_dc.CreateCompatibleDC(NULL);

@@ -3,6 +3,9 @@
 // skin pictures read from the program's Face folder.
 #pragma once
 #include "fw/afxwin.h"
+#include "fw/afxtempl.h"
+
+class CArchive;
 
 // A stepped linear gradient of at most nSteps bands (limited to the
 // extent). Vertical gradients run from crFrom at the bottom row to crTo at
@@ -42,3 +45,58 @@ CString SkinFileForText(const CString& strText, const char* pszSuffix);
 // Reads a .bmp file through the checked reader; when pPalette is given,
 // also builds its palette.
 bool LoadBitmapFile(CBitmap& bitmap, const CString& strPath, CPalette* pPalette);
+
+// Bitmaps, icons and colours. Every routine returns NULL, 0 or false on a
+// GDI or memory failure and frees what it allocated.
+
+// Copies the part of the bitmap (the whole bitmap when pPart is NULL) into a
+// new bitmap: a bottom-up 32-bit DIB section whose pixels are returned
+// through ppBits when ppBits is given, else a bitmap compatible with the
+// screen. The source must not be selected into a DC. NULL when the part is
+// empty or does not lie inside the bitmap.
+HBITMAP CopyBitmapPart(HBITMAP hSource, const RECT* pPart, void** ppBits);
+// Deletes the target's bitmap and attaches the copy.
+bool CopyBitmapPartTo(CBitmap& target, HBITMAP hSource, const RECT* pPart, void** ppBits);
+// A GMEM_FIXED block with the bitmap's BITMAPINFOHEADER, its colour table
+// (1 << bit count entries at 8 bits or less) and its pixels as GetDIBits
+// gives them with the palette selected (the default palette when NULL).
+HGLOBAL BitmapToPackedDib(HBITMAP hBitmap, HPALETTE hPalette);
+// The bitmap picture format of archives: a 14-byte BITMAPFILEHEADER and the
+// packed bitmap. Storing writes *phBitmap (a header of 14 bytes alone when
+// there is no bitmap, and false). Loading with nSize 0 reads the file header
+// first (type "BM"; a size of 14 means no picture: false); with nSize given
+// it reads those bytes of packed bitmap. The bytes read are checked like a
+// .bmp file (CheckDibBytes) before a DIB section is made of them; damaged
+// bytes give false with *phBitmap NULL. Archive exceptions (an archive that
+// ends early) pass to the caller.
+bool SerializeBitmap(CArchive& ar, HBITMAP* phBitmap, DWORD nSize);
+// A bitmap of the picture format from bytes in memory; NULL when damaged.
+HBITMAP LoadBitmapFromImage(const void* pData, size_t nSize);
+// Writes (bLoad false) or reads a picture file through SerializeBitmap;
+// every file or archive exception gives false.
+bool SaveOrLoadBitmapFile(LPCSTR lpszPath, bool bLoad, HBITMAP* phBitmap);
+// A bitmap from a resource holding a picture file image; NULL on failure.
+HBITMAP LoadBitmapResource(HINSTANCE hInstance, HRSRC hResource);
+// The same by name and type; hInstance NULL takes the resource module.
+HBITMAP LoadBitmapResourceByName(LPCSTR lpszName, LPCSTR lpszType, HINSTANCE hInstance);
+// Replaces the bitmap by a screen-compatible one of cx by cy, filled with
+// the brush (when given), with the old picture at its top-left corner.
+bool ResizeBitmapCanvas(CBitmap& bitmap, int cx, int cy, CBrush* pFill);
+// An icon of the part (the whole bitmap when NULL) in which crTransparent is
+// transparent. With bMapSysColors, the greys 0x808080, 0xC0C0C0 and
+// 0xDFDFDF become the button shadow, face and 3-D light colours.
+HICON IconFromBitmap(HBITMAP hBitmap, COLORREF crTransparent, const RECT* pPart, bool bMapSysColors);
+// Empties the map and counts how often each colour (as a COLORREF) occurs
+// in the bitmap; the number of pixels examined, 0 on failure.
+typedef CMap<COLORREF, COLORREF, UINT, UINT> CUxColorCountMap;
+UINT CountBitmapColors(HBITMAP hBitmap, CUxColorCountMap& counts);
+// The bitmap's bit count; at 8 bits or less the array receives its colour
+// table as COLORREFs (repeated entries dropped, the first kept, when
+// bUnique). 0 on failure.
+typedef CArray<COLORREF, COLORREF> CUxColorArray;
+int GetBitmapColorTable(HBITMAP hBitmap, CUxColorArray& colors, bool bUnique);
+// Fills the area; unless bAreaOnly, fills the page and draws a one-pixel
+// line in crEdge along the page's side nSide (1 top, 2 bottom, 4 left,
+// 8 right; the line lies on the page's outermost pixels).
+void FillAreaAndEdge(CDC& dc, const RECT& rcArea, const RECT& rcPage, int nSide, bool bAreaOnly,
+    COLORREF crArea, COLORREF crPage, COLORREF crEdge);

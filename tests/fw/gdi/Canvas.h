@@ -1,6 +1,7 @@
 // A memory DC over a 32-bit top-down DIB section whose pixels the tests read.
 #pragma once
 #include "fw/afxgdi.h"
+#include "support/BmpBytes.h"
 #include "support/PngWriter.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -13,16 +14,8 @@ public:
     Canvas(int width, int height, COLORREF background = RGB(255, 255, 255))
         : m_nWidth(width), m_nHeight(height)
     {
-        BITMAPINFO bmi;
-        ZeroMemory(&bmi, sizeof(bmi));
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
         void* pBits = NULL;
-        m_bitmap.Attach(::CreateDIBSection(NULL, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0));
+        m_bitmap.Attach(testsupport::CreateTopDownDib(width, height, 32, &pBits));
         m_pBits = (DWORD*)pBits;
         m_dc.CreateCompatibleDC(NULL);
         m_pOldBitmap = m_dc.SelectObject(&m_bitmap);
