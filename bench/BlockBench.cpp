@@ -7,16 +7,12 @@
 #include "base/StockEntry.h"
 #include "tests/market/MarketTestData.h"
 #include <stdio.h>
+#include "bench/BenchClock.h"
 
 namespace {
 
 const int STOCKS = 3000;
 const char BLOCK_NAME[] = "bench_block";
-
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER f)
-{
-    return (double)(b.QuadPart - a.QuadPart) / (double)f.QuadPart;
-}
 
 } // namespace
 
@@ -43,26 +39,24 @@ int main()
 
     CPublicData* pSettings = GetDisplaySettings();
     CString strPath = GetBlockFilePath(BLOCK_NAME);
-    LARGE_INTEGER f, t0, t1, t2;
-    QueryPerformanceFrequency(&f);
 
     pSettings->ModifyBlock(BLOCK_NAME, BLOCK_CREATE, NULL, "", false);
-    QueryPerformanceCounter(&t0);
+    double t0 = BenchMilliseconds();
     pSettings->ModifyBlock(BLOCK_NAME, BLOCK_ADD_STOCKS, &all, "", false);
-    QueryPerformanceCounter(&t1);
+    double t1 = BenchMilliseconds();
     CBlockFile check(strPath);
     check.Load();
     printf("block add, one call:        %d securities, %d keys written, %.2f ms\n", nCount, check.GetKeyCount(),
-           Seconds(t0, t1, f) * 1000.0);
+           t1 - t0);
 
     pSettings->ModifyBlock(BLOCK_NAME, BLOCK_CREATE, NULL, "", false);
-    QueryPerformanceCounter(&t1);
+    t1 = BenchMilliseconds();
     for (INT_PTR i = 0; i < all.GetSize(); i++)
         pSettings->ModifyBlock(BLOCK_NAME, BLOCK_ADD_STOCK, all[i], "", false);
-    QueryPerformanceCounter(&t2);
+    double t2 = BenchMilliseconds();
     check.Load();
     printf("block add, one per call:    %d securities, %d keys written, %.2f ms\n", nCount, check.GetKeyCount(),
-           Seconds(t1, t2, f) * 1000.0);
+           t2 - t1);
 
     pSettings->ModifyBlock(BLOCK_NAME, BLOCK_DELETE, NULL, "", false);
     return 0;

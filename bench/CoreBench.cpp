@@ -3,22 +3,9 @@
 #include "fw/afx.h"
 #include <stdio.h>
 #include <functional>
+#include "bench/BenchClock.h"
 
 namespace {
-
-LONGLONG Now()
-{
-    LARGE_INTEGER li;
-    QueryPerformanceCounter(&li);
-    return li.QuadPart;
-}
-
-double Seconds(LONGLONG nTicks)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return (double)nTicks / (double)freq.QuadPart;
-}
 
 void Report(const char* name, int nOps, double dSeconds, ULONGLONG nBytes = 0)
 {
@@ -34,10 +21,10 @@ void BenchAppend()
 {
     static const char* pieces[] = {"ab", "cde", "f", "ghij"};
     CString s;
-    LONGLONG t0 = Now();
+    double t0 = BenchSeconds();
     for (int i = 0; i < nCount; i++)
         s += pieces[i & 3];
-    double d = Seconds(Now() - t0);
+    double d = (BenchSeconds() - t0);
     Report("CString += short piece", nCount, d, (ULONGLONG)s.GetLength());
 }
 
@@ -45,13 +32,13 @@ void BenchFormat()
 {
     CString s;
     int nTotal = 0;
-    LONGLONG t0 = Now();
+    double t0 = BenchSeconds();
     for (int i = 0; i < nCount; i++)
     {
         s.Format("%d:%.2f", i, i * 0.25);
         nTotal += s.GetLength();
     }
-    double d = Seconds(Now() - t0);
+    double d = (BenchSeconds() - t0);
     Report("CString::Format(\"%d:%.2f\")", nCount, d, (ULONGLONG)nTotal);
 }
 
@@ -87,15 +74,15 @@ void BenchArchive(const char* name, CFile& writeFile, CFile& readFile,
     for (int i = 0; i < 16; i++)
         names[i].Format("股票%06d", i * 1234);
 
-    LONGLONG t0 = Now();
+    double t0 = BenchSeconds();
     WriteRecords(writeFile, names);
-    double dWrite = Seconds(Now() - t0);
+    double dWrite = (BenchSeconds() - t0);
     ULONGLONG nBytes = writeFile.GetLength();
     between();
 
-    t0 = Now();
+    t0 = BenchSeconds();
     LONGLONG nSum = ReadRecords(readFile);
-    double dRead = Seconds(Now() - t0);
+    double dRead = (BenchSeconds() - t0);
 
     char label[64];
     sprintf(label, "CArchive write, %s", name);

@@ -13,25 +13,12 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
+#include "bench/BenchClock.h"
 
 namespace {
 
 const int STOCKS = 5000;
 const int DAY_BARS = 4000;
-
-LONGLONG Now()
-{
-    LARGE_INTEGER li;
-    QueryPerformanceCounter(&li);
-    return li.QuadPart;
-}
-
-double Seconds(LONGLONG nTicks)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return (double)nTicks / (double)freq.QuadPart;
-}
 
 void Report(const char* pszName, double dRecords, double dSeconds)
 {
@@ -136,7 +123,7 @@ void BenchReadMarket(const std::string& strRoot, const std::vector<DWORD>& days)
     {
         double dRecords = 0;
         long long llCheck = 0;
-        LONGLONG t0 = Now();
+        double t0 = BenchSeconds();
         for (int i = 0; i < STOCKS; i++)
         {
             BYTE request[40] = {};
@@ -159,7 +146,7 @@ void BenchReadMarket(const std::string& strRoot, const std::vector<DWORD>& days)
             dRecords += p->GetCount();
             llCheck += (*p)[p->GetCount() - 1].lClose;
         }
-        double d = Seconds(Now() - t0);
+        double d = (BenchSeconds() - t0);
         Report(nRound == 0 ? "read day files, 5000 x 4000 bars (1st)" : "read day files, 5000 x 4000 bars (2nd)",
                dRecords, d);
         if (llCheck == 0)
@@ -187,13 +174,13 @@ void BenchConvert(const std::vector<DWORD>& days)
         period.wPeriodCode = PERIOD_CODE_ONE_MIN;
         period.key = KeyOf(1);
         int nBars = 0;
-        LONGLONG t0 = Now();
+        double t0 = BenchSeconds();
         for (int i = 0; i < nSecurities; i++)
         {
             KLineRecordBuffer* p = CombinePeriodData(minutes.data(), (int)minutes.size(), &period, 0, 0);
             nBars += p != NULL ? p->GetCount() : 0;
         }
-        double d = Seconds(Now() - t0);
+        double d = (BenchSeconds() - t0);
         char szName[64];
         sprintf(szName, "%s (%d out)", t.pszName, nBars / nSecurities);
         Report(szName, (double)minutes.size() * nSecurities, d);
@@ -209,13 +196,13 @@ void BenchConvert(const std::vector<DWORD>& days)
         period.wPeriodCode = PERIOD_CODE_DAY;
         period.key = KeyOf(1);
         int nBars = 0;
-        LONGLONG t0 = Now();
+        double t0 = BenchSeconds();
         for (int i = 0; i < STOCKS; i++)
         {
             KLineRecordBuffer* p = CombinePeriodData(dayBars.data(), (int)dayBars.size(), &period, 0, 0);
             nBars += p != NULL ? p->GetCount() : 0;
         }
-        double d = Seconds(Now() - t0);
+        double d = (BenchSeconds() - t0);
         char szName[64];
         sprintf(szName, "%s (%d out)", t.pszName, nBars / STOCKS);
         Report(szName, (double)dayBars.size() * STOCKS, d);
@@ -239,16 +226,16 @@ void BenchExRights(const std::vector<DWORD>& days)
     for (int f = 0; f < 2; f++)
     {
         double dCopy = 0;
-        LONGLONG t0 = Now();
+        double t0 = BenchSeconds();
         for (int s = 0; s < STOCKS; s++)
         {
-            LONGLONG c0 = Now();
+            double c0 = BenchSeconds();
             memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
-            dCopy += Seconds(Now() - c0);
+            dCopy += (BenchSeconds() - c0);
             ApplyExRightsToSeries(bars.data(), (int)bars.size(), pointers.data(), (int)pointers.size(), flags[f],
                                   1000);
         }
-        double d = Seconds(Now() - t0) - dCopy;
+        double d = (BenchSeconds() - t0) - dCopy;
         Report(names[f], (double)bars.size() * STOCKS, d);
     }
 }
@@ -277,9 +264,9 @@ void BenchSort()
             v[i].lKey = k == 0 ? i : k == 1 ? n - i : k == 2 ? 7 : (long)(u >> 1);
         }
         SortRecordParam p = {v.data(), (short)sizeof(Rec), 4, RECORD_KEY_INT32, 0, n - 1};
-        LONGLONG t0 = Now();
+        double t0 = BenchSeconds();
         SortRecordsDescending(&p);
-        double d = Seconds(Now() - t0);
+        double d = (BenchSeconds() - t0);
         printf("%-44s %12d recs %8.3f s %8.1f Mrecs/s\n", names[k], n, d, n / d / 1e6);
     }
 }

@@ -17,6 +17,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
+#include "bench/BenchClock.h"
 
 namespace {
 
@@ -40,20 +41,6 @@ LRESULT CALLBACK CounterProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
-LONGLONG Now()
-{
-    LARGE_INTEGER li;
-    QueryPerformanceCounter(&li);
-    return li.QuadPart;
-}
-
-double Seconds(LONGLONG nTicks)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return (double)nTicks / (double)freq.QuadPart;
 }
 
 template <class T> void Put(std::vector<BYTE>& b, size_t nOffset, T v)
@@ -164,10 +151,10 @@ int main()
     const int nBoardRounds = 200;
     g_nAnswers = 0;
     g_nBytes = 0;
-    LONGLONG t0 = Now();
+    double t0 = BenchSeconds();
     for (int i = 0; i < nBoardRounds; i++)
         disk.ServeRequest(board.data(), (int)board.size(), TRUE);
-    double d = Seconds(Now() - t0);
+    double d = (BenchSeconds() - t0);
     if (g_nAnswers != nBoardRounds)
         printf("quote board: %ld answers\n", g_nAnswers);
     Report("quote board 0x0202, 3000 securities", nBoardRounds, d);
@@ -182,10 +169,10 @@ int main()
     Put<short>(sorted, 28, 10048);
     g_nAnswers = 0;
     g_nBytes = 0;
-    t0 = Now();
+    t0 = BenchSeconds();
     for (int i = 0; i < nBoardRounds; i++)
         disk.ServeRequest(sorted.data(), (int)sorted.size(), TRUE);
-    d = Seconds(Now() - t0);
+    d = (BenchSeconds() - t0);
     if (g_nAnswers != nBoardRounds)
         printf("sorted board: %ld answers\n", g_nAnswers);
     Report("sorted board 0x0203, 3000 securities, 30", nBoardRounds, d);
@@ -219,10 +206,10 @@ int main()
     const int nKLineRounds = 500;
     g_nAnswers = 0;
     g_nBytes = 0;
-    t0 = Now();
+    t0 = BenchSeconds();
     for (int i = 0; i < nKLineRounds; i++)
         disk.ServeRequest(kline.data(), (int)kline.size(), TRUE);
-    d = Seconds(Now() - t0);
+    d = (BenchSeconds() - t0);
     if (g_nAnswers != nKLineRounds)
         printf("K-line: %ld answers\n", g_nAnswers);
     Report("K-line 0x0402, 4000 day bars", nKLineRounds, d);

@@ -9,22 +9,9 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
+#include "bench/BenchClock.h"
 
 namespace {
-
-LONGLONG Now()
-{
-    LARGE_INTEGER li;
-    QueryPerformanceCounter(&li);
-    return li.QuadPart;
-}
-
-double Seconds(LONGLONG nTicks)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return (double)nTicks / (double)freq.QuadPart;
-}
 
 // Small deterministic generator.
 unsigned g_nSeed = 12345;
@@ -118,10 +105,10 @@ std::string MakeBlock(WORD wType, int nStocks, int nCodeBase, long lDate)
 // Builds the two tables of nStocks securities; returns the seconds taken.
 double BuildTables(const std::string& strSh, const std::string& strSz)
 {
-    LONGLONG t0 = Now();
+    double t0 = BenchSeconds();
     BuildMarketTable(strSh.data(), (int)strSh.size(), 0xFFFF, NULL, NULL, NULL, TRUE);
     BuildMarketTable(strSz.data(), (int)strSz.size(), 0xFFFF, NULL, NULL, NULL, TRUE);
-    return Seconds(Now() - t0);
+    return (BenchSeconds() - t0);
 }
 
 } // namespace
@@ -177,14 +164,14 @@ int main()
     for (const auto& run : runs)
     {
         int nFound = 0;
-        LONGLONG t0 = Now();
+        double t0 = BenchSeconds();
         for (int i = 0; i < nLookups; i++)
         {
             const CString& strText = (*run.pTexts)[(i * 7919) % run.pTexts->size()];
             if (FindStock(strText, 0, run.nFlags, FALSE) != NULL)
                 nFound++;
         }
-        double d = Seconds(Now() - t0);
+        double d = (BenchSeconds() - t0);
         printf("  by %-34s %8.2f ms total, %6.2f us per lookup, %d found\n", run.pszWhat, d * 1e3,
                d * 1e6 / nLookups, nFound);
     }

@@ -5,24 +5,17 @@
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include <stdio.h>
+#include "bench/BenchClock.h"
 
 namespace {
-
-double Now()
-{
-    static LARGE_INTEGER freq = [] { LARGE_INTEGER f; QueryPerformanceFrequency(&f); return f; }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart * 1000.0 / (double)freq.QuadPart;
-}
 
 void BenchRebuild(CUxPaintManager* p, const char* pszHow, int nRounds)
 {
     p->RebuildColorMap();
-    const double t0 = Now();
+    const double t0 = BenchMilliseconds();
     for (int i = 0; i < nRounds; i++)
         p->RebuildColorMap();
-    printf("Office 2003 colour rebuild (%s): %.2f ms each over %d rebuilds\n", pszHow, (Now() - t0) / nRounds,
+    printf("Office 2003 colour rebuild (%s): %.2f ms each over %d rebuilds\n", pszHow, (BenchMilliseconds() - t0) / nRounds,
         nRounds);
 }
 
@@ -52,7 +45,7 @@ int main()
     const CRect rcAll(0, 0, 25 * 80, 40 * 22);
     for (int nRound = 0; nRound < 3; nRound++)
     {
-        double t0 = Now();
+        double t0 = BenchMilliseconds();
         {
             CUxBufferedDC dc(&target, &rcAll, UXBDC_BUFFER);
             for (int i = 0; i < 1000; i++)
@@ -63,7 +56,7 @@ int main()
                 p->PaintPushButton(dc, data);
             }
         }
-        double t1 = Now();
+        double t1 = BenchMilliseconds();
         {
             CUxBufferedDC dc(&target, &rcAll, UXBDC_BUFFER);
             for (int i = 0; i < 1000; i++)
@@ -77,7 +70,7 @@ int main()
                 p->PaintMenuItem(dc, data);
             }
         }
-        double t2 = Now();
+        double t2 = BenchMilliseconds();
         printf("1,000 push buttons through one buffered DC: %.1f ms; 1,000 menu items: %.1f ms\n", t1 - t0, t2 - t1);
     }
     target.SelectObject(pOld);

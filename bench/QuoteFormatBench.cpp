@@ -3,22 +3,9 @@
 // close, volumes in shares shown in hands, percentages, codes.
 #include "base/QuoteFormat.h"
 #include <stdio.h>
+#include "bench/BenchClock.h"
 
 namespace {
-
-LONGLONG Now()
-{
-    LARGE_INTEGER li;
-    QueryPerformanceCounter(&li);
-    return li.QuadPart;
-}
-
-double Seconds(LONGLONG nTicks)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return (double)nTicks / (double)freq.QuadPart;
-}
 
 const int nCount = 1000000;
 unsigned s_nSink = 0;
@@ -27,13 +14,13 @@ template <class F>
 void Run(const char* pszName, F format)
 {
     char sz[32];
-    LONGLONG t0 = Now();
+    double t0 = BenchSeconds();
     for (int i = 0; i < nCount; i++)
     {
         format(i, sz);
         s_nSink += (unsigned char)sz[1];
     }
-    double d = Seconds(Now() - t0);
+    double d = (BenchSeconds() - t0);
     printf("%-34s %9.1f ns/value  %7.1f ms per 1,000,000\n", pszName, d * 1e9 / nCount, d * 1e3);
 }
 
