@@ -1,8 +1,20 @@
-// The main frame. So far it is the framework's MDI frame with the program's
-// menu and title; the program's bars and relays come with the shell.
+// The main frame.
 #include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "base/CommEventRecord.h"
+#include "base/DragDataParam.h"
 #include "base/MemHookPointers.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "base/SysPath.h"
+#include <commctrl.h>
+#include <shellapi.h>
+#include "formula/FormulaNameTables.h"
 #include "formula/MemoryHooks.h"
+#include "market/StockLookup.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 
@@ -10,19 +22,300 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_HOTKEY, OnHotKey)
+    ON_COMMAND(ID_HELP_TOPICS, OnHelpTopics)
+    ON_REGISTERED_MESSAGE(g_nMsgCommData, RelayCommData)
+    ON_REGISTERED_MESSAGE(g_nMsgWindowDataExchange, RelayWithoutResult)
+    ON_REGISTERED_MESSAGE(g_nMsgDownloadData, RelayWithResult)
+    ON_REGISTERED_MESSAGE(g_nMsgDownloadDataOther, RelayWithoutResult)
+    ON_REGISTERED_MESSAGE(g_nMsgZiXunDataRequest, RelayWithoutResult)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileData, RelayCompileData)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileUpdateData, BroadcastCompileUpdate)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, RelayWithResult)
+    ON_REGISTERED_MESSAGE(g_nMsgDownloadKq, RelayWithResult)
+    ON_REGISTERED_MESSAGE(g_nMsgGetPimMain, RelayWithResult)
+    ON_REGISTERED_MESSAGE(g_nMsgMenuSelect, RelayWithResult)
+    ON_REGISTERED_MESSAGE(g_nMsgAllMenuMsg, RelayAllMenuMsg)
+    ON_REGISTERED_MESSAGE(g_nMsgUserPlus6, OnShowStockCode)
+    ON_MESSAGE(WM_USER + 6, OnShowStockCode)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame()
+namespace {
+
+// The start-up timer is armed by the first frame of the process only.
+bool s_bStartupTimerArmed = false;
+const WPARAM OWN_SETTEXT = 12;
+const WPARAM DRAG_CODE_SECURITY = 4096;
+const int HIDE_HOT_KEY_ID = 99998;
+const long OPTION_HIDE_HOT_KEY = 26228;
+const long OPTION_HIDE_NOTICE = 26213;
+
+UINT_PTR StartupTimerId(const CMainFrame* pFrame)
 {
+    return (UINT_PTR)pFrame + 101;
+}
+
+} // namespace
+
+void RegisterMainFrameClass()
+{
+    static bool s_bRegistered = false;
+    if (s_bRegistered)
+        return;
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof(wc));
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+    wc.lpszClassName = MAIN_FRAME_CLASS_NAME;
+    if (!::RegisterClassA(&wc))
+        AfxThrowResourceException();
+    s_bRegistered = true;
+}
+
+CMainFrame::CMainFrame() : m_wFrameModeFlags(0)
+{
+    RegisterMainFrameClass();
     // The program shows the Office 2003 look.
     CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003));
 }
+
 CMainFrame::~CMainFrame() {}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CMDIFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.lpszClass = MAIN_FRAME_CLASS_NAME;
+    return TRUE;
+}
+
+BOOL CMainFrame::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, LPCTSTR, DWORD dwExStyle, CCreateContext* pContext)
+{
+    return CMDIFrameWnd::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd,
+                                MAKEINTRESOURCE(IDR_MAIN_MENU_STOCKS), dwExStyle, pContext);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT && wParam != OWN_SETTEXT)
+        return 0;
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+CFrameWnd* CMainFrame::GetActiveFrame()
+{
+    if (m_hWndMDIClient == NULL)
+        return this;
+    HWND hActive = (HWND)::SendMessage(m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0);
+    CWnd* pActive = hActive != NULL && ::IsWindow(hActive) ? CWnd::FromHandlePermanent(hActive) : NULL;
+    if (pActive == NULL || !pActive->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
+        return this;
+    CMDIChildWnd* pChild = (CMDIChildWnd*)pActive;
+    if (pChild->m_bPseudoInactive && !pChild->IsWindowVisible())
+        return this;
+    return pChild;
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!s_bStartupTimerArmed)
+    {
+        s_bStartupTimerArmed = true;
+        SetTimer(StartupTimerId(this), 1000, NULL);
+    }
+    ApplyClientTitle();
+    HICON hIcon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDI_PROGRAM));
+    if (hIcon != NULL)
+    {
+        SendMessage(WM_SETICON, ICON_BIG, (LPARAM)hIcon);
+        SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)hIcon);
+    }
+    RegisterHideHotKey();
+    m_wFrameModeFlags = 5;
     // The formula records, the chart code and the information code take
     // and release their shared objects through one allocator pair.
     SetMemoryHooks(MemAllocHook, MemFreeHook);
-    return CMDIFrameWnd::OnCreate(lpCreateStruct);
+    // The formula engine resolves names in the display settings' formula
+    // tables (once the shared objects are registered).
+    InstallProgramNameTables();
+    return 0;
+}
+
+void CMainFrame::RegisterHideHotKey()
+{
+    UINT nModifiers = MOD_CONTROL;
+    UINT nKey = VK_F11;
+    SysOptionItem* pOption = GetDisplaySettings()->GetSysOption(OPTION_HIDE_HOT_KEY);
+    if (pOption != NULL)
+    {
+        ::UnregisterHotKey(m_hWnd, HIDE_HOT_KEY_ID);
+        long lValue = atol(pOption->m_strText);
+        UINT nControlModifiers = (UINT)(lValue >> 16);
+        nModifiers = 0;
+        if (nControlModifiers & HOTKEYF_SHIFT)
+            nModifiers |= MOD_SHIFT;
+        if (nControlModifiers & HOTKEYF_CONTROL)
+            nModifiers |= MOD_CONTROL;
+        if (nControlModifiers & HOTKEYF_ALT)
+            nModifiers |= MOD_ALT;
+        if (nModifiers == 0 && lValue == VK_F11)
+            nModifiers = MOD_CONTROL;
+        nKey = (UINT)(lValue & 0xFFFF);
+    }
+    ::RegisterHotKey(m_hWnd, HIDE_HOT_KEY_ID, nModifiers, nKey);
+}
+
+LRESULT CMainFrame::OnHotKey(WPARAM wParam, LPARAM)
+{
+    if (wParam != HIDE_HOT_KEY_ID)
+        return 0;
+    if (IsWindowVisible())
+    {
+        SysOptionItem* pNotice = GetDisplaySettings()->GetSysOption(OPTION_HIDE_NOTICE);
+        if (pNotice != NULL && atol(pNotice->m_strText) == 1)
+            AfxMessageBox("系统快速隐藏，您可以按下相同的快捷键还原窗口", MB_OK | MB_ICONQUESTION);
+        ShowWindow(SW_HIDE);
+        return 0;
+    }
+    SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    ShowWindow(SW_SHOW);
+    SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    return 0;
+}
+
+void CMainFrame::OnHelpTopics()
+{
+    ::ShellExecuteA(m_hWnd, "open", GetSysPath(SYSPATH_SETTING) + "HELP.CHM", NULL, NULL, SW_SHOWNORMAL);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+    {
+        BOOL bAllModifiers = ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) < 0 && ::GetKeyState(VK_SHIFT) < 0;
+        if (bAllModifiers && pMsg->wParam == VK_BACK)
+            return TRUE;
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F10 && ::GetKeyState(VK_CONTROL) >= 0 &&
+            ::GetKeyState(VK_MENU) >= 0)
+        {
+            CMDIChildWnd* pChild = MDIGetActive();
+            CView* pView = pChild != NULL ? pChild->GetActiveView() : NULL;
+            if (pView != NULL)
+                pView->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+            return TRUE;
+        }
+    }
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMainFrame::ApplyClientTitle()
+{
+    CString strTitle;
+    if (strTitle.LoadString(IDR_MAINFRAME))
+        m_strClientTitle = strTitle;
+    WindowProc(WM_SETTEXT, OWN_SETTEXT, (LPARAM)(LPCSTR)m_strClientTitle);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == StartupTimerId(this))
+    {
+        // Fires once; the automatic download comes with the data tools.
+        KillTimer(nIDEvent);
+        return;
+    }
+    CMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+LRESULT CMainFrame::RelayToPageFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return 0;
+    return pFrame->SendMessage(message, wParam, lParam);
+}
+
+namespace {
+
+UINT CurrentMessage()
+{
+    const MSG* pMsg = AfxGetCurrentMessage();
+    return pMsg != NULL ? pMsg->message : 0;
+}
+
+} // namespace
+
+LRESULT CMainFrame::RelayWithResult(WPARAM wParam, LPARAM lParam)
+{
+    return RelayToPageFrame(CurrentMessage(), wParam, lParam);
+}
+
+LRESULT CMainFrame::RelayWithoutResult(WPARAM wParam, LPARAM lParam)
+{
+    RelayToPageFrame(CurrentMessage(), wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainFrame::RelayCommData(WPARAM wParam, LPARAM lParam)
+{
+    // Only a whole event record of this process travels on; "PIM Comm Data"
+    // from another program carries no address of ours.
+    const CommEventRecord* pRecord = (const CommEventRecord*)lParam;
+    if (!IsReadableRecord(pRecord, sizeof(CommEventRecord)) || pRecord->lSize != (long)sizeof(CommEventRecord))
+        return 0;
+    return RelayToPageFrame(g_nMsgCommData, wParam, lParam);
+}
+
+LRESULT CMainFrame::RelayCompileData(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 0)
+        return (LRESULT)GetDisplaySettings()->GetSharedObjects();
+    return RelayToPageFrame(g_nMsgCompileData, wParam, lParam);
+}
+
+LRESULT CMainFrame::BroadcastCompileUpdate(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+    for (CFrameWnd* pFrame = pState->m_frameList.GetHead(); pFrame != NULL;
+         pFrame = pState->m_frameList.GetNext(pFrame))
+    {
+        if (pFrame != this && pFrame->m_hWnd != NULL)
+            lResult = pFrame->SendMessage(g_nMsgCompileUpdateData, wParam, lParam);
+    }
+    return lResult;
+}
+
+LRESULT CMainFrame::RelayAllMenuMsg(WPARAM wParam, LPARAM lParam)
+{
+    // Passed on only once the menu library's check accepts the record.
+    if (g_pfnCheckAllMenuRecord == NULL || !g_pfnCheckAllMenuRecord(wParam, lParam))
+        return 0;
+    return RelayToPageFrame(g_nMsgAllMenuMsg, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnShowStockCode(WPARAM wParam, LPARAM)
+{
+    if (AfxGetModuleThreadState()->m_frameList.m_nNextOffset == 0 || m_hWnd == NULL)
+        return 0;
+    CString strCode;
+    strCode.Format("%x", (unsigned)wParam);
+    while (strCode.GetLength() < 6)
+        strCode = "0" + strCode;
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    if (pFrame == NULL)
+        return 0;
+    DragDataParam param;
+    StockEntry* pEntry = FindStock(strCode, 0, 1, TRUE);
+    if (pEntry == NULL)
+        return 0;
+    param.SetCode(&pEntry->m_key);
+    pFrame->SendMessage(g_nMsgCompileDragData, DRAG_CODE_SECURITY, (LPARAM)&param);
+    return 0;
 }

@@ -19,6 +19,7 @@
 #include "base/RestrictedMarkets.h"
 #include "base/SharedTables.h"
 #include "base/UserServiceInfo.h"
+#include "datastore/HisDataBaseFile.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/LocalLink.h"
 #include "market/MarketInitQueue.h"
@@ -33,8 +34,11 @@ void BuildFirstProgramModules()
     // Tray icon, pointer map, name map and two texts of the communication
     // main frame (to come).
     // Two texts of the data download dialog (to come).
-    // The market-initialisation lock and its packet queue, empty.
+    // The market-initialisation lock and its packet queue, empty; the
+    // worker saves each market table it builds into the table's history
+    // base.
     GetQueuedMarketInitCount();
+    InstallMarketStockFileSaving();
     // Pointer map of the thread wrapper and the page frame (to come).
     // Rating map, string list and download address of the information
     // browser; map of the column dialogs; lists of the block and strength
@@ -46,12 +50,13 @@ void BuildFirstProgramModules()
     // The local link behind its global pointer: null when memory is short,
     // no exit routine.
     GetLocalLink();
-    // Page-name map, texts, string list and history finance buffer of the
-    // page frame (to come: start-up and page road).
+    // The page frame's page-name map is made on first use and kept to the
+    // end of the process (pages/PageFrames.cpp): no exit routine. Texts,
+    // string list and history finance buffer of the page frame (to come).
     // Received-file writer queue (to come).
     // Comm-data listener list (to come).
-    // Page template map of the document manager (to come: start-up and
-    // page road).
+    // The page template map of the document manager: made on first use and
+    // kept to the end of the process (pages/KqDocManager.cpp).
 }
 
 // Main-program modules of the later files: from the finance graphics page

@@ -1,11 +1,27 @@
-// The application object: starts the main frame. Start-up steps of the
-// program (agreement, single instance, profile, pages) come with the shell.
+// The application object of Torqu.exe.
 #include "app/VelmoranApp.h"
+#include "app/AgreementFile.h"
+#include "app/ChildFrame.h"
+#include "app/DlgAgreement.h"
 #include "app/MainFrame.h"
+#include "app/MainWindowInfo.h"
 #include "app/Resource.h"
+#include "app/VelmoranDoc.h"
+#include "base/CrashReport.h"
+#include "base/PsapiLoader.h"
+#include "base/SysPath.h"
+#include "market/CommPaths.h"
+#include "pages/KqDocManager.h"
+#include "pages/KqMultiDocTemplate.h"
+#include "pages/PageViewClasses.h"
+#include "fw/afxres.h"
+#include "fw/afxrich.h"
+#include "fw/afxsock.h"
+#include <algorithm>
 
-BEGIN_MESSAGE_MAP(CVelmoranApp, CWinApp)
-    ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
+BEGIN_MESSAGE_MAP(CVelmoranApp, CKqControlApp)
+    ON_COMMAND(ID_VIEW_AGREEMENT, OnViewAgreement)
+    ON_COMMAND(ID_NEW_QUOTE_WINDOW, OnNewQuoteWindow)
 END_MESSAGE_MAP()
 
 // The framework's one application object: built by the program's start-up
@@ -17,19 +33,277 @@ CVelmoranApp* GetVelmoranApp()
     return &s_app;
 }
 
-CVelmoranApp::CVelmoranApp() {}
+long g_lNewsExpressOpen = 0;
+
+namespace {
+
+// The page templates: page type, view class name, split frame.
+struct PageTemplateRow
+{
+    long nPageType;
+    const char* pszViewClass;
+};
+
+const PageTemplateRow s_aTemplates[] = {
+    { 26043, "CKqSplitViewBase" },     { 28497, "CViewNewSplit" },     { -1, "CViewQuote" },
+    { 29856, "CViewMulti" },           { 26201, "CViewReport" },       { 30121, "CKqHtmlView" },
+    { 28491, "CViewInfo" },            { 28691, "CViewInfo" },         { 26040, "CViewSpecial" },
+    { 26023, "CViewDetail" },          { 26024, "CViewReportAnalysis" }, { 26025, "CViewFinanceAnalysis" },
+    { 26041, "CViewSearch" },          { 28791, "CFLHomeView" },       { 28496, "CInfoTreeDisp" },
+    { 30649, "CKqGraphicFinanceView" }, { 29899, "CViewCompare" },
+};
+
+LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pInfo)
+{
+    if (WriteCrashReport(pInfo, CRASH_LOCATION_ENTRY, TRUE, 1) == 1)
+        ::TerminateProcess(::GetCurrentProcess(), 0);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+} // namespace
+
+CVelmoranApp::CVelmoranApp() : m_pQuoteTemplate(NULL), m_pReserved(NULL), m_bAgreed(0), m_nReserved(0) {}
+
+CVelmoranApp::~CVelmoranApp() {}
+
+BOOL CVelmoranApp::InitApplication()
+{
+    ::SetUnhandledExceptionFilter(CrashFilter);
+    return CKqControlApp::InitApplication();
+}
+
+CString CVelmoranApp::GetIniPath()
+{
+    return GetCommIniPath();
+}
 
 BOOL CVelmoranApp::InitInstance()
 {
-    InitCommonControls();
+    m_bAgreed = 0;
+    OnAgreement();
+    if (m_bAgreed == 0)
+        ::TerminateProcess(::GetCurrentProcess(), 0);
+    AfxSocketInit();
+    AfxInitRichEdit2();
+    ForceExit(0);
+    InitAppDir();
+    if (!CKqControlApp::InitInstance())
+        return FALSE;
+    RegisterProgramPath();
+    g_lNewsExpressOpen = (long)CKqControlApp::GetProfileInt("UserData", "NewsExpressInfoOpen", 0);
     CMainFrame* pFrame = new CMainFrame;
-    if (!pFrame->LoadFrame(IDR_MAINFRAME))
+    if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
     {
         delete pFrame;
         return FALSE;
     }
     m_pMainWnd = pFrame;
+    RegisterPageTemplates();
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
     pFrame->UpdateWindow();
+    // The menu bar and border of the maximised frame are drawn anew (a
+    // window manager may not do it after the frame grew).
+    pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    CString strTitle;
+    pFrame->GetWindowText(strTitle);
+    PublishMainWindowInfo(strTitle);
     return TRUE;
+}
+
+void CVelmoranApp::RegisterPageTemplates()
+{
+    for (const PageTemplateRow& row : s_aTemplates)
+    {
+        CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(
+            IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), RUNTIME_CLASS(CChildFrame), FindViewClass(row.pszViewClass));
+        if (m_pDocManager == NULL)
+            m_pDocManager = new CKqDocManager;
+        m_pDocManager->AddDocTemplate(pTemplate);
+        CKqDocManager::RegisterPageTemplate(row.nPageType, pTemplate);
+        if (row.nPageType == -1)
+            m_pQuoteTemplate = pTemplate;
+    }
+}
+
+BOOL CVelmoranApp::OnIdle(LONG lCount)
+{
+    return CKqControlApp::OnIdle(lCount);
+}
+
+int CVelmoranApp::ExitInstance()
+{
+    ForceExit(::GetCurrentProcessId());
+    return CKqControlApp::ExitInstance();
+}
+
+void CVelmoranApp::OnAgreement()
+{
+    BOOL bStartMode = m_bAgreed == 0;
+    CAgreementFile file;
+    if (!file.Read(GetSysPath(SYSPATH_SETTING) + "Agreement.txt"))
+    {
+        m_bAgreed = 1;
+        return;
+    }
+    CString strTitle, strBody;
+    if (bStartMode)
+    {
+        if (!file.NeedsAcceptance(strTitle, strBody))
+        {
+            m_bAgreed = 1;
+            return;
+        }
+        CDlgAgreement dialog;
+        if (dialog.Show(strTitle, strBody) != IDOK)
+            return;
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        file.WriteAccepted(now);
+        m_bAgreed = 1;
+        return;
+    }
+    if (file.GetAcceptedText(strTitle, strBody))
+    {
+        CDlgAgreement dialog(m_pMainWnd);
+        dialog.m_bViewOnly = 1;
+        dialog.Show(strTitle, strBody);
+    }
+    m_bAgreed = 1;
+}
+
+void CVelmoranApp::OnViewAgreement()
+{
+    OnAgreement();
+}
+
+void CVelmoranApp::OnNewQuoteWindow()
+{
+    if (m_pQuoteTemplate == NULL)
+        return;
+    m_pQuoteTemplate->OpenDocumentFile(NULL, TRUE, NULL);
+}
+
+BOOL CVelmoranApp::ForceExit(DWORD dwProcessId)
+{
+    CPsapiLoader loader;
+    if (!loader.InitPSAPI())
+        return FALSE;
+    if (dwProcessId == 0)
+    {
+        char szPath[MAX_PATH] = "";
+        ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+        dwProcessId = loader.FindOtherProcess(szPath);
+    }
+    BOOL bResult = FALSE;
+    HANDLE hProcess = dwProcessId != 0 ? ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwProcessId) : NULL;
+    if (hProcess != NULL)
+    {
+        bResult = ::TerminateProcess(hProcess, 0);
+        ::CloseHandle(hProcess);
+    }
+    if (bResult)
+        ::Sleep(500);
+    loader.Unload();
+    return bResult;
+}
+
+void CVelmoranApp::RegisterProgramPath()
+{
+    char szPath[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    RegWriteProgramString("Trelvan", "KqVelmoran", "FilePath", "FileFullPath", szPath);
+    // Only the control of the program's own folder, by full path.
+    CString strControl = GetAppDir() + "RUVazirev.ocx";
+    if (GetFileAttributesA(strControl) == INVALID_FILE_ATTRIBUTES)
+        return;
+    HMODULE hControl = ::LoadLibraryExA(strControl, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (hControl == NULL)
+        return;
+    typedef HRESULT(STDAPICALLTYPE * RegisterFn)();
+    RegisterFn pfnRegister = (RegisterFn)(void*)::GetProcAddress(hControl, "DllRegisterServer");
+    if (pfnRegister != NULL)
+        pfnRegister();
+    ::FreeLibrary(hControl);
+}
+
+namespace {
+
+CString ProgramKeyPath(LPCSTR lpszCompany, LPCSTR lpszApplication, LPCSTR lpszSection)
+{
+    CString strKey;
+    strKey.Format("software\\%s\\%s\\%s", lpszCompany, lpszApplication, lpszSection);
+    return strKey;
+}
+
+} // namespace
+
+BOOL RegWriteProgramString(LPCSTR lpszCompany, LPCSTR lpszApplication, LPCSTR lpszSection, LPCSTR lpszName,
+                           LPCSTR lpszData)
+{
+    CString strKey = ProgramKeyPath(lpszCompany, lpszApplication, lpszSection);
+    if (lpszName == NULL)
+        return ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, strKey) == ERROR_SUCCESS;
+    HKEY hKey = NULL;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, strKey, 0, NULL, 0, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY,
+                          NULL, &hKey, NULL) != ERROR_SUCCESS)
+        return FALSE;
+    LONG lResult = lpszData != NULL ? ::RegSetValueExA(hKey, lpszName, 0, REG_SZ, (const BYTE*)lpszData,
+                                                       (DWORD)strlen(lpszData) + 1)
+                                    : ::RegDeleteValueA(hKey, lpszName);
+    ::RegCloseKey(hKey);
+    return lResult == ERROR_SUCCESS;
+}
+
+CString RegReadProgramString(LPCSTR lpszCompany, LPCSTR lpszApplication, LPCSTR lpszSection, LPCSTR lpszName,
+                             LPCSTR lpszDefault)
+{
+    CString strValue = lpszDefault != NULL ? lpszDefault : "";
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, ProgramKeyPath(lpszCompany, lpszApplication, lpszSection), 0,
+                        KEY_READ, &hKey) != ERROR_SUCCESS)
+        return strValue;
+    char szData[1024];
+    DWORD dwSize = sizeof(szData) - 1, dwType = 0;
+    if (::RegQueryValueExA(hKey, lpszName, NULL, &dwType, (BYTE*)szData, &dwSize) == ERROR_SUCCESS &&
+        dwType == REG_SZ)
+    {
+        szData[std::min<DWORD>(dwSize, sizeof(szData) - 1)] = '\0';
+        strValue = szData;
+    }
+    ::RegCloseKey(hKey);
+    return strValue;
+}
+
+void AppendTimedLog(LPCSTR lpszFile, const void* pData, int nLength, BOOL bStamped)
+{
+    if (lpszFile == NULL || *lpszFile == '\0' || pData == NULL || nLength <= 0)
+        return;
+    HANDLE hFile = ::CreateFileA(lpszFile, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    if (::GetFileSize(hFile, NULL) > 3145728)
+    {
+        ::SetFilePointer(hFile, 0, NULL, FILE_BEGIN);
+        ::SetEndOfFile(hFile);
+    }
+    ::SetFilePointer(hFile, 0, NULL, FILE_END);
+    DWORD dwWritten = 0;
+    if (bStamped)
+    {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        CString strStamp;
+        strStamp.Format("时间:%04d-%02d-%02d %02d:%02d:%02d\r\n", now.wYear, now.wMonth, now.wDay, now.wHour,
+                        now.wMinute, now.wSecond);
+        ::WriteFile(hFile, (LPCSTR)strStamp, strStamp.GetLength(), &dwWritten, NULL);
+    }
+    ::WriteFile(hFile, pData, (DWORD)nLength, &dwWritten, NULL);
+    if (bStamped)
+        ::WriteFile(hFile, "\r\n", 2, &dwWritten, NULL);
+    ::CloseHandle(hFile);
 }

@@ -1,4 +1,5 @@
 #include "base/BlockFile.h"
+#include "base/DeviceNames.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 
@@ -14,7 +15,7 @@ CString CleanBlockName(LPCSTR lpszName)
     CString strName = lpszName;
     strName.TrimLeft();
     strName.TrimRight();
-    if (strName.FindOneOf("\\/:*?\"<>|") >= 0)
+    if (strName.FindOneOf("\\/:*?\"<>|") >= 0 || IsDeviceFileName(strName))
         return CString();
     return strName;
 }

@@ -33,7 +33,7 @@ enum BlockFileState
 CString GetBlockFolder();
 // The block name trimmed of blanks at both ends; empty when the name is
 // null or names no file of the block folder (a path separator or another
-// character that a file name cannot hold).
+// character that a file name cannot hold, or a device name such as "CON").
 CString CleanBlockName(LPCSTR lpszName);
 // Block folder + name + ".blk" (the name as given).
 CString GetBlockFilePath(LPCSTR lpszName);

@@ -11,9 +11,16 @@ void SetDragDataText(const char* lpszText)
     GetDragData()->SetText(lpszText);
 }
 
+// Only the key (and the stock record that went with the old key) changes:
+// the text of the block stays.
 void SetDragDataCode(const StockKey* pKey)
 {
-    GetDragData()->SetCode(pKey);
+    DragDataParam* pData = GetDragData();
+    pData->record = StockInfoRecord();
+    if (pKey != NULL)
+        pData->key = *pKey;
+    else
+        memset(&pData->key, 0, sizeof(pData->key));
 }
 
 DragDataParam* CopyDragData(DragDataParam* pSource)
@@ -24,12 +31,6 @@ DragDataParam* CopyDragData(DragDataParam* pSource)
         pData->Clear();
         return NULL;
     }
-    if (pSource != pData)
-    {
-        memcpy(pData->szText, pSource->szText, sizeof(pData->szText));
-        pData->szText[sizeof(pData->szText) - 1] = '\0';
-        pData->key = pSource->key;
-        pData->record = pSource->record;
-    }
+    pData->CopyFrom(pSource);
     return pSource;
 }

@@ -17,8 +17,7 @@ struct DragDataParam
 
     DragDataParam() : lKind(-1)
     {
-        szText[0] = '\0';
-        memset(&key, 0, sizeof(key));
+        Clear();
     }
     // Empties text, key and record; the kind stays.
     void Clear()
@@ -27,31 +26,62 @@ struct DragDataParam
         memset(&key, 0, sizeof(key));
         record = StockInfoRecord();
     }
-    // Clears the record and copies at most 255 characters of the text.
+    // Clears the block and copies at most 255 characters of the text.
     void SetText(LPCSTR lpszText)
     {
-        record = StockInfoRecord();
-        memset(szText, 0, sizeof(szText));
+        Clear();
         if (lpszText != NULL)
             strncpy(szText, lpszText, sizeof(szText) - 1);
     }
-    // Clears the record and copies the key (a null key leaves it empty).
+    // Clears the block and copies the key (a null key leaves it empty).
     void SetCode(const StockKey* pKey)
     {
-        record = StockInfoRecord();
+        Clear();
         if (pKey != NULL)
             key = *pKey;
-        else
-            memset(&key, 0, sizeof(key));
     }
+    // Clears the block and copies the stock record when given.
+    void SetRecord(const StockInfoRecord* pRecord)
+    {
+        Clear();
+        record.CopyFrom(pRecord);
+    }
+    // Copies text, key and record from the other block, or clears them for
+    // null; the kind stays in both cases.
+    void CopyFrom(const DragDataParam* pFrom)
+    {
+        if (pFrom == this)
+            return;
+        if (pFrom == NULL)
+        {
+            Clear();
+            return;
+        }
+        memcpy(szText, pFrom->szText, sizeof(szText));
+        szText[sizeof(szText) - 1] = '\0';
+        key = pFrom->key;
+        record = pFrom->record;
+    }
+    bool HasText() const { return szText[0] != '\0'; }
     bool IsEmpty() const
     {
-        if (szText[0] != '\0' || key.wMarketType != 0)
-            return false;
-        for (int i = 0; i < 6; i++)
-            if (key.szCode[i] != '\0')
-                return false;
-        return true;
+        return szText[0] == '\0' && key.wMarketType == 0 && key.szCode[0] == '\0';
+    }
+    StockKey* GetKey() { return &key; }
+    // The text when there is one, else the code of the key.
+    CString GetKeyText() const
+    {
+        if (HasText())
+            return CString(szText);
+        char szCode[7];
+        return CString(StockCodeText(key, szCode));
+    }
+    // No text, a key of the Shanghai/Shenzhen class and a market type
+    // (kind left out) above 0x1200.
+    bool HasMarketTypeAbove1200() const
+    {
+        return !HasText() && MarketClassOf(key.wMarketType) == MARKET_CLASS_SHSZ &&
+               MarketTypeOf(key.wMarketType) > MARKET_TYPE_SZ;
     }
 };
 #pragma pack(pop)

@@ -1,12 +1,19 @@
 // CExpression: one formula of the formula engine: its texts, kind and style
 // word, its own name tables (variables and parameters), a link to an
-// enclosing formula and the data source in force while it is evaluated.
-// The compiler and evaluator add the syntax tree to this class.
+// enclosing formula, the data source in force while it is evaluated, and
+// its compiled syntax tree.
+//
+// The class is declared here so that the display settings can read a
+// formula's names and style; everything that is not inline (life, compiler,
+// evaluator) lives in the formula library, which alone makes formulas.
 #pragma once
 #include "fw/afx.h"
+#include "base/ExpressionBase.h"
 #include "base/FormulaKind.h"
 
 class FormulaLineMap;
+class FormulaLine;
+class FormulaReferenceRecord;
 class CKqDataSource;
 
 // Style bits of a formula.
@@ -20,17 +27,44 @@ enum
     FORMULA_STYLE_FINANCE = 0x10000000,
 };
 
-class CExpression : public CObject
+// What FindName found.
+enum
+{
+    FORMULA_FOUND_NONE = 0,
+    FORMULA_FOUND_FORMULA = 1,    // formula table
+    FORMULA_FOUND_GLOBAL = 2,     // global value table
+    FORMULA_FOUND_FUNCTION = 3,   // function table
+    FORMULA_FOUND_VARIABLE = 4,
+    FORMULA_FOUND_PARAMETER = 6,
+};
+
+// The result cache of a formula value: the range of the last line request
+// and the data it produced (borrowed from the line).
+struct FormulaResultCache
+{
+    struct FormulaCell* cacheData;
+    long cacheStart;
+    long cacheCount;
+};
+
+class CExpression : public CExpressionBase
 {
     DECLARE_DYNCREATE(CExpression)
 public:
     CExpression();
+    // The three program-wide name tables are taken and ignored (the engine
+    // keeps them, see InstallNameTables).
+    CExpression(void* pFormulas, void* pGlobals, void* pFunctions);
     virtual ~CExpression();
 
     CString GetName() const { return m_strName; }
     CString GetFullName() const { return m_strFullName; }
     void SetName(LPCTSTR lpszName) { m_strName = lpszName; }
     void SetFullName(LPCTSTR lpszName) { m_strFullName = lpszName; }
+    CString GetDescription() const { return m_strDescription; }
+    void SetDescription(LPCTSTR lpszText) { m_strDescription = lpszText; }
+    CString GetComment() const { return m_strComment; }
+    void SetComment(LPCTSTR lpszText) { m_strComment = lpszText; }
     // Kind character + name (the name alone when the character is 0).
     CString GetKeyName() const { return MakeFormulaKey(m_strName, m_nKind); }
 
@@ -53,11 +87,66 @@ public:
     void AddParameter(LPCTSTR lpszName, CObject* pValue);
     void AddVariable(LPCTSTR lpszName, CObject* pValue);
 
-    CKqDataSource* GetDataSource() const { return m_ppDataSource != NULL ? *m_ppDataSource : NULL; }
+    // The data source in the holder; a sub-formula without a holder of its
+    // own reads its enclosing formula's.
+    virtual CKqDataSource* GetDataSource() const;
     void SetDataSourceHolder(CKqDataSource** ppHolder) { m_ppDataSource = ppHolder; }
+    CKqDataSource** GetDataSourceHolder() const { return m_ppDataSource; }
 
-    // A name in key form: trimmed and upper-cased.
+    // A name in key form: trimmed, upper-cased, full-width letters, digits
+    // and points turned into ASCII.
     static CString MakeKeyForm(LPCTSTR lpszName);
+
+    // --- Syntax tree and compiler ------------------------------------------
+    CString GetSource() const { return m_strSource; }
+    // The source as stored (no NUL characters added).
+    void SetSource(LPCTSTR lpszText) { m_strSource = lpszText; }
+    long GetPosition() const { return m_nPosition; }
+    void SetPosition(long nPosition) { m_nPosition = nPosition; }
+    FormulaNode* GetRoot() const { return m_pRoot; }
+    // Takes the tree (owned from now on); the old one is freed.
+    void SetRoot(FormulaNode* pRoot);
+    CExpression* GetParent() const { return m_pParent; }
+    // A tree exists, or the last compile succeeded.
+    bool IsCompiled() const { return m_pRoot != NULL || m_nPosition == -1; }
+
+    // Clears the error list, stores the text and two NUL characters as the
+    // source and compiles it; the number of errors reported.
+    int CompileText(LPCTSTR lpszText);
+    // Stores the text as it is, then as Recompile.
+    int CompileSource(LPCTSTR lpszText);
+    int CompileFormatted(CString strText);
+    // Clears the error list and compiles the current source; the number of
+    // errors reported.
+    int Recompile();
+    // Frees the tree, clears and deletes the variables; position 0.
+    void ClearTree();
+    // Makes this formula a sub-formula of the parent evaluating the tree
+    // (owned from now on) in the parent's scope.
+    void AttachAsChild(CExpression* pParent, FormulaNode* pTree);
+
+    // --- Names --------------------------------------------------------------
+    // nMode -1: the global value table, the function table, the variables,
+    // the parameters, then the parent chain. Any other mode: the formula of
+    // that kind in the formula table. *pFoundKind: FORMULA_FOUND_*.
+    CObject* FindName(LPCTSTR lpszName, short* pFoundKind, int nMode);
+
+    // --- Evaluation ---------------------------------------------------------
+    virtual long double Evaluate(FormulaNode* pNode, FormulaOperand* pContext);
+    // -1 without a tree; else *pOut = the root's value and 0.
+    int EvaluateRoot(double* pOut, FormulaOperand* pContext);
+    // Evaluates the tree into the line for bars [nFirst, nLast) (see the
+    // definition); 1 when evaluated, 0 without line or tree or for nFirst < 0.
+    int EvaluateToLine(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pTarget,
+                       FormulaResultCache* pRangeOut);
+
+    // Binds this formula as the instance of a referenced formula for one
+    // call of the caller (parameters from the call's arguments).
+    virtual void Instantiate(CExpression* pCaller, FormulaReferenceRecord* pReference);
+
+    // 1 when the search text occurs in a text the flags choose; out lists
+    // the formula's texts.
+    int DescribeForSearch(CString strSearch, CString& strOut, int nFlags);
 
 protected:
     FormulaLineMap* m_pVariables;        // owned
@@ -68,6 +157,7 @@ protected:
     CExpression* m_pParent;
     CString m_strSource;
     long m_nPosition;                    // 0 idle, -1 after a successful compile
+    FormulaNode* m_pRoot;                // owned
     CString m_strName;
     CString m_strFullName;
     CString m_strDescription;

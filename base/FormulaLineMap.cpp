@@ -1,6 +1,7 @@
 #include "base/FormulaLineMap.h"
 #include "base/Expression.h"
 #include "base/FormulaKind.h"
+#include "base/Value.h"
 
 IMPLEMENT_DYNCREATE(FormulaLineMap, CMapStringToOb)
 
@@ -77,4 +78,31 @@ void FormulaLineMap::RemoveFromOrder(CObject* pValue)
         if (m_pOrder->GetAt(i) == pValue)
             m_pOrder->RemoveAt(i);
     }
+}
+
+CString FormulaLineMap::KeyOf(const CObject* pValue) const
+{
+    POSITION pos = GetStartPosition();
+    while (pos != NULL)
+    {
+        CString strKey;
+        CObject* pFound = NULL;
+        GetNextAssoc(pos, strKey, pFound);
+        if (pFound == pValue)
+            return strKey;
+    }
+    return CString();
+}
+
+CObject* FormulaLineMap::AddIfAbsent(LPCTSTR lpszName, CObject* pValue)
+{
+    CString strKey = lpszName != NULL ? lpszName : "";
+    CValue* pFormulaValue = AsFormulaValue(pValue);
+    if (!strKey.IsEmpty() && pFormulaValue != NULL && !pFormulaValue->GetKeyText().IsEmpty())
+        strKey = pFormulaValue->GetKeyText();
+    CObject* pFound = NULL;
+    if (CMapStringToOb::Lookup(strKey, pFound))
+        return NULL;
+    CMapStringToOb::SetAt(strKey, pValue);
+    return pValue;
 }

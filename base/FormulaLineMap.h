@@ -28,6 +28,12 @@ public:
     // Removes the key kind character of the formula + name (the plain name
     // for a null formula); the object stays and keeps its place in the order.
     BOOL RemoveFormula(LPCTSTR lpszName, const CExpression* pFormula);
+    // Stores the value under its own key (a formula value's key text) when
+    // both a name and a value are given, else under the name, without
+    // touching the order; null when the key is taken already, else the value.
+    CObject* AddIfAbsent(LPCTSTR lpszName, CObject* pValue);
+    // The key under which the object is stored, or empty.
+    CString KeyOf(const CObject* pValue) const;
     // Takes every occurrence of the object out of the order; not deleted.
     void RemoveFromOrder(CObject* pValue);
 

@@ -1,6 +1,7 @@
 #include "base/InfoConfig.h"
 #include "base/TextField.h"
 #include "base/AppProfile.h"
+#include "base/DeviceNames.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
@@ -87,7 +88,7 @@ bool IsSafeNameComponent(LPCSTR lpszName)
 {
     if (lpszName == NULL || *lpszName == '\0')
         return false;
-    if (strcmp(lpszName, ".") == 0 || strcmp(lpszName, "..") == 0)
+    if (strcmp(lpszName, ".") == 0 || strcmp(lpszName, "..") == 0 || IsDeviceFileName(lpszName))
         return false;
     for (const unsigned char* p = (const unsigned char*)lpszName; *p != 0; ++p)
     {

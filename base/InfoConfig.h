@@ -33,9 +33,10 @@ struct InfoIndexRecord
 static_assert(sizeof(InfoIndexRecord) == INFO_INDEX_RECORD_SIZE, "information index record");
 
 // True when the text may stand as one folder or file name below the client
-// directory: not empty, not "." or "..", no control character and none of
-// \ / : * ? " < > |. Provider names and path keys that come from a server
-// pass this check before they name anything on disk.
+// directory: not empty, not "." or "..", no device name (base/DeviceNames.h),
+// no control character and none of \ / : * ? " < > |. Provider names and
+// path keys that come from a server pass this check before they name
+// anything on disk.
 bool IsSafeNameComponent(LPCSTR lpszName);
 // The number of leading bytes of a GBK text, at most nMax, that ends on a
 // whole character.

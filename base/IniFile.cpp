@@ -92,8 +92,7 @@ BOOL WriteIniInt(LPCSTR lpszSection, LPCSTR lpszKey, int nValue, LPCSTR lpszFile
         return FALSE;
     char szValue[16];
     wsprintfA(szValue, "%d", nValue);
-    WritePrivateProfileStringA(lpszSection, lpszKey, szValue, lpszFile);
-    return TRUE;
+    return WritePrivateProfileStringA(lpszSection, lpszKey, szValue, lpszFile) ? TRUE : FALSE;
 }
 
 BOOL ReadIniString(LPCSTR lpszSection, LPCSTR lpszKey, CString& strValue, LPCSTR lpszFile)
@@ -116,8 +115,7 @@ BOOL WriteIniString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue, LPCSTR
 {
     if (!HasFileName(lpszFile))
         return FALSE;
-    WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, lpszFile);
-    return TRUE;
+    return WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, lpszFile) ? TRUE : FALSE;
 }
 
 CString ReadIniValue(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPCSTR lpszFile)

@@ -2,7 +2,8 @@
 // values of any length, ini text held in memory, and the help texts.
 // File names are full paths. A read given no file name or a missing file
 // does not touch the file system and reports failure; a read never creates
-// a file. A write given no file name returns 0.
+// a file. A write given no file name returns 0, as does a write that the
+// system could not make (a read-only file, a full disk).
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"

@@ -1,25 +1,12 @@
-// The chart data source of the formula engine: supplies a security's data
-// to formula evaluation. Only its construction exists so far: the display
-// settings embed one (null owner, flags 0x120000).
+// What the layers below the formula engine know of its data source: the
+// class name, the engine's default data source (the main chart's, used
+// when neither an evaluation nor its formula names one) and the main
+// window that answers the data source's "Compile Data" requests. The class
+// itself is formula/KqDataSource.h.
 #pragma once
 #include "fw/afx.h"
 
-class CKqDataSource
-{
-public:
-    CKqDataSource(void* pOwner, DWORD dwFlags) : m_pOwner(pOwner), m_dwFlags(dwFlags) {}
-    virtual ~CKqDataSource() {}
-
-    void* GetOwner() const { return m_pOwner; }
-    DWORD GetFlags() const { return m_dwFlags; }
-
-private:
-    CKqDataSource(const CKqDataSource&) = delete;
-    CKqDataSource& operator=(const CKqDataSource&) = delete;
-
-    void* m_pOwner;
-    DWORD m_dwFlags;
-};
+class CKqDataSource;
 
 // The formula engine's current data source; returns the engine's
 // program-wide object pointer (null until the engine builds it). Never fails.
@@ -37,4 +24,13 @@ inline void* SetFormulaDataSource(CKqDataSource* pDataSource)
 {
     FormulaCurrentDataSource() = pDataSource;
     return FormulaEngineObject();
+}
+
+// The window to which data sources send "Compile Data" (the main frame,
+// which relays to the active page frame); set once the program's data are
+// initialised, null before.
+inline HWND& FormulaDataWindow()
+{
+    static HWND s_hWnd = NULL;
+    return s_hWnd;
 }

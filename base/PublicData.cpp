@@ -37,7 +37,7 @@ CPublicData* GetDisplaySettings()
 
 CPublicData::CPublicData()
     : m_fFontZoom(1.0f), m_pDataTipBack(NULL), m_pDataTipText(NULL), m_pDataTipFont(NULL),
-      m_pFormulaEngine(NULL), m_pPictureList(NULL), m_dataSource(NULL, 0x120000), m_pSysBlockNames(NULL),
+      m_pFormulaEngine(NULL), m_pPictureList(NULL), m_pDataSource(NULL), m_pSysBlockNames(NULL),
       m_nVisibleCountLimit(3), m_dwDisplayOptions(0), m_dwDisplayOptions2(0), m_optionMap(10)
 {
     memset(m_ahCursors, 0, sizeof(m_ahCursors));
@@ -46,7 +46,6 @@ CPublicData::CPublicData()
         s_pFallbackFont = CreateNamedFont("楷体_GB2312", 18, FONTSTYLE_BOLD);
     for (int i = 0; i < 3; i++)
         m_apFormulaTables[i] = NULL;
-    m_pFormulaEngine = SetFormulaDataSource(&m_dataSource);
     m_strSelfBlockName = "自选板块";
     ReadFontZoom();
 }
@@ -71,8 +70,18 @@ CPublicData::~CPublicData()
     // releases them.
     memset(m_ahCursors, 0, sizeof(m_ahCursors));
     WriteFontZoom();
-    if (FormulaCurrentDataSource() == &m_dataSource)
+    SetDataSource(NULL);
+}
+
+void CPublicData::SetDataSource(CKqDataSource* pDataSource)
+{
+    if (pDataSource == m_pDataSource)
+        return;
+    if (m_pDataSource != NULL && FormulaCurrentDataSource() == m_pDataSource)
         SetFormulaDataSource(NULL);
+    m_pDataSource = pDataSource;
+    if (m_pDataSource != NULL)
+        m_pFormulaEngine = SetFormulaDataSource(m_pDataSource);
 }
 
 void CPublicData::FreeOwnedItems()

@@ -158,11 +158,18 @@ public:
     CPtrArray* GetOptionList() { return &m_optionList; }
     SysOptionMap* GetOptionMap() { return &m_optionMap; }
     CString GetSelfBlockName() const { return m_strSelfBlockName; }
-    CKqDataSource* GetDataSource() { return &m_dataSource; }
+    // The program's main data source (the main chart's), null until the
+    // formula engine hands it over with SetDataSource.
+    CKqDataSource* GetDataSource() const { return m_pDataSource; }
+    // Keeps the main data source (its owner, the formula engine, keeps it
+    // alive until it hands over null) and makes it the formula engine's
+    // default data source.
+    void SetDataSource(CKqDataSource* pDataSource);
     CPtrArray* GetSharedObjects() { return &m_sharedObjects; }
     PageStyleInfo& GetPageStyle() { return m_pageStyle; }
     HCURSOR GetCursor(int nSlot) const;
     DWORD GetDisplayOptions() const { return m_dwDisplayOptions; }
+    void SetDisplayOptions(DWORD dwOptions) { m_dwDisplayOptions = dwOptions; }
     DWORD GetDisplayOptions2() const { return m_dwDisplayOptions2; }
     int GetVisibleCountLimit() const { return m_nVisibleCountLimit; }
 
@@ -353,7 +360,7 @@ protected:
     void* m_pFormulaEngine;           // the engine's object when the source was handed over
     CPictureList* m_pPictureList;
     CPtrArray m_sharedObjects;
-    CKqDataSource m_dataSource;
+    CKqDataSource* m_pDataSource;     // the formula engine's
     CPtrArray m_indicatorLines;       // owned LineStyleItem*, the default indicator lines
     CStringArray* m_pSysBlockNames;   // system block names, on first use
     CString m_strSelfBlockName;       // "自选板块"

@@ -27,7 +27,7 @@ int CPublicData::RegisterSharedObjects(std::initializer_list<void*> further)
     }
     int (*pfnBottomList)(CObject*, int, int, char) = &UpdateBottomIndicatorList;
     m_sharedObjects.Add(reinterpret_cast<void*>(pfnBottomList));
-    m_sharedObjects.Add(&m_dataSource);
+    m_sharedObjects.Add(m_pDataSource);
     m_sharedObjects.Add(&m_colorList);
     if (m_pPictureList == NULL)
     {

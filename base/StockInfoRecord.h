@@ -26,6 +26,31 @@ struct StockInfoRecord
         return CString(szName, n);
     }
     int GetSelectionKind() const { return (lKindWord >> 8) & 0xF; }
+    // Copies at most 32 characters of the text into the name (no
+    // terminator when the text has 32 characters or more).
+    void SetName(LPCSTR lpszName)
+    {
+        memset(szName, 0, sizeof(szName));
+        for (int i = 0; lpszName != NULL && i < (int)sizeof(szName) && lpszName[i] != '\0'; i++)
+            szName[i] = lpszName[i];
+    }
+    // The code of the key: at most six characters, cut at the first NUL.
+    CString GetCode() const
+    {
+        char szCode[7];
+        return CString(StockCodeText(key, szCode));
+    }
+    // Copies all 72 bytes; nothing for null.
+    void CopyFrom(const StockInfoRecord* pFrom)
+    {
+        if (pFrom != NULL && pFrom != this)
+            memcpy(this, pFrom, sizeof(*this));
+    }
+
+    // Archive form: int32 value, int32 kind word, int16 market type, the
+    // code as a text, the 32 name bytes and, for versions above 0, the
+    // twelve 16-bit values (base/StockInfoRecordArchive.cpp).
+    void Serialize(CArchive& ar, int nVersion = 1);
 };
 #pragma pack(pop)
 static_assert(sizeof(StockInfoRecord) == 72, "a record of fixed layout");

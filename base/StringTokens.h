@@ -21,3 +21,10 @@ inline int TokenizeString(LPCSTR lpszText, LPCSTR lpszDelimiters, CStringArray& 
     }
     return (int)arrPieces.GetSize();
 }
+
+// A number's text without the zeros after its decimal point: trailing '0's
+// go, and the '.' too when nothing is left behind it ("12.500" -> "12.5",
+// "10.00" -> "10"); a leading '0' goes where only one digit stood before
+// the point or the text is two digits ("05" -> "5"). Zero stays "0"
+// ("0.000" -> "0"). A text without '.' keeps its trailing zeros.
+CString StripTrailingZeros(LPCSTR lpszNumber);

@@ -19,3 +19,15 @@ inline double BenchMilliseconds()
 {
     return BenchSeconds() * 1000.0;
 }
+
+// Wine starts its desktop and service processes with the first window of a
+// program; for about a second after, everything on screen runs several
+// times slower (most in the 64-bit build). Benchmarks that paint call this
+// first, so their figures are the program's and not Wine's start.
+inline void BenchSettle()
+{
+    HWND hWnd = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
+    Sleep(2000);
+    if (hWnd)
+        DestroyWindow(hWnd);
+}

@@ -8,7 +8,7 @@
 #include "base/SysPath.h"
 #include "datastore/DataPaths.h"
 #include "datastore/HisDataBaseFile.h"
-#include "datastore/KLineRecord.h"
+#include "base/KLineRecord.h"
 #include "datastore/KqDisk.h"
 #include "base/CommEventRecord.h"
 #include "market/MarketBlock.h"

@@ -23,6 +23,7 @@ void BenchRebuild(CUxPaintManager* p, const char* pszHow, int nRounds)
 
 int main()
 {
+    BenchSettle();
     CUxPaintManagerPtr& holder = CUxPaintManagerPtr::Instance();
     holder.InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003));
     CUxPaintManager* p = holder.GetInstalled();

@@ -2,7 +2,7 @@
 // file, so that the local request service serves them later.
 #pragma once
 #include "fw/afx.h"
-#include "datastore/KLineRecord.h"
+#include "base/KLineRecord.h"
 
 // Writes nCount bars as the whole bar file of the period record's security
 // and period (the file is created or emptied). 1 when written; 0 with a

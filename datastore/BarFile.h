@@ -4,7 +4,7 @@
 // 40 is unusable.
 #pragma once
 #include "fw/afx.h"
-#include "datastore/KLineRecord.h"
+#include "base/KLineRecord.h"
 #include "datastore/DataError.h"
 
 class KLineRecordBuffer;

@@ -1,4 +1,5 @@
 #include "datastore/DataPaths.h"
+#include "base/DeviceNames.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
 
@@ -95,7 +96,7 @@ bool IsPathCharacter(BYTE b)
 
 // The code of a key as a file name: up to six characters (four from
 // position 2 for Shenzhen in mode 1), characters that could leave the
-// folder replaced by '_'.
+// folder replaced by '_', and a '_' before a code that names a device.
 CString CodeFileName(const StockKey& key, int nMode)
 {
     char szCode[7];
@@ -125,6 +126,8 @@ CString CodeFileName(const StockKey& key, int nMode)
             if (p[i] == '.')
                 p[i] = '_';
     strCode.ReleaseBuffer(nLength);
+    if (IsDeviceFileName(strCode))
+        strCode.Insert(0, '_');
     return strCode;
 }
 

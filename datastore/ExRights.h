@@ -3,7 +3,7 @@
 // (prices on and after an event brought to the level before it).
 #pragma once
 #include "fw/afx.h"
-#include "datastore/KLineRecord.h"
+#include "base/KLineRecord.h"
 #include "base/AddressField.h"
 #include "base/NodeList.h"
 

@@ -167,6 +167,15 @@ int InstallExRightsFile(LPCSTR lpszPath)
     return InstallTableFile(lpszPath, file);
 }
 
+int InstallExRightsTable(ExRightsMap& parsed)
+{
+    ExRightsTableFile file;
+    file.MakeTable();
+    s_pExRightsMap->TakeFrom(parsed);
+    InstallTableFile(GetExRightsFilePath(), file);
+    return s_pExRightsMap->GetCount();
+}
+
 int GetExRightsRecords(const StockKey* pKey, CPtrArray& arrEvents)
 {
     arrEvents.RemoveAll();

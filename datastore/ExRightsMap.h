@@ -41,6 +41,10 @@ CString GetExRightsFilePath();
 // The path of default.PWR itself: writes the table to default.PWR (when it
 // holds securities) and returns 0.
 int InstallExRightsFile(LPCSTR lpszPath);
+// Makes a table parsed elsewhere (a downloaded file) the program-wide one:
+// the program-wide table is made when missing, takes the parsed events (its
+// own are freed) and is written to default.PWR. The number of securities.
+int InstallExRightsTable(ExRightsMap& parsed);
 // Copies the security's event pointers into the array (emptied first); the
 // events stay owned by the table. Adds an empty array for the security when
 // it has none. 0 for a NULL key or no table.

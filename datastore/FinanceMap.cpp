@@ -96,6 +96,15 @@ int InstallFinanceFile(LPCSTR lpszPath)
     return InstallTableFile(lpszPath, file);
 }
 
+int InstallFinanceTable(FinanceMap& parsed)
+{
+    FinanceTableFile file;
+    file.MakeTable();
+    s_pFinanceMap->TakeFrom(parsed);
+    InstallTableFile(GetFinanceFilePath(), file);
+    return s_pFinanceMap->GetCount();
+}
+
 FinanceRecord* FindFinanceData(const StockKey* pKey)
 {
     if (pKey == NULL || s_pFinanceMap == NULL)

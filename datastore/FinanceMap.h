@@ -6,7 +6,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
-#include "datastore/FinanceRecord.h"
+#include "formula/FinanceRecord.h"
 #include "datastore/SecurityDataTable.h"
 #include <vector>
 
@@ -34,6 +34,11 @@ CString GetFinanceFilePath();
 // securities. The path of curfinance.fin itself: writes the table to it
 // (when it holds securities) and returns 0.
 int InstallFinanceFile(LPCSTR lpszPath);
+// Makes a table parsed elsewhere (a downloaded file) the program-wide one:
+// the program-wide table is made when missing, takes the parsed records
+// (its own are freed) and is written to curfinance.fin. The number of
+// securities.
+int InstallFinanceTable(FinanceMap& parsed);
 // The record of the key's security; NULL for a NULL key, no record or no table.
 FinanceRecord* FindFinanceData(const StockKey* pKey);
 // Frees every record; with bDeleteMap also the table. Returns 0.

@@ -1,5 +1,6 @@
 #include "datastore/HisDataBaseFile.h"
 #include "base/SysPath.h"
+#include "market/MarketInitQueue.h"
 #include "market/MarketTables.h"
 #include <map>
 #include <memory>
@@ -77,15 +78,46 @@ std::map<WORD, std::unique_ptr<CHisDataBaseFile>>& MarketFiles()
     return files;
 }
 
+// A plain critical section, made on first use and kept until the process
+// ends: the worker thread may still take it while exit handlers run.
+CRITICAL_SECTION& FilesSection()
+{
+    static CRITICAL_SECTION* s_pSection = [] {
+        CRITICAL_SECTION* p = new CRITICAL_SECTION;
+        InitializeCriticalSection(p);
+        return p;
+    }();
+    return *s_pSection;
+}
+
+// The worker's save: the table's trading date and stock list are in the
+// header, so a file of another day or list is built anew.
+BOOL SaveTableOnInit(MarketTable* pTable, BOOL /*bCheckDate*/)
+{
+    return SaveMarketStockFile(pTable, FALSE) == 1;
+}
+
 } // namespace
+
+CHisDataBaseLock::CHisDataBaseLock()
+{
+    EnterCriticalSection(&FilesSection());
+}
+
+CHisDataBaseLock::~CHisDataBaseLock()
+{
+    LeaveCriticalSection(&FilesSection());
+}
 
 void CloseHisDataBaseFiles()
 {
+    CHisDataBaseLock lock;
     MarketFiles().clear();
 }
 
 CHisDataBaseFile* GetHisDataBaseFile(WORD wMarketType)
 {
+    CHisDataBaseLock lock;
     std::map<WORD, std::unique_ptr<CHisDataBaseFile>>& files = MarketFiles();
     WORD wType = MarketTypeOf(wMarketType);
     if (wType == 0)
@@ -104,7 +136,8 @@ int SaveMarketStockFile(MarketTable* pTable, BOOL bEmpty)
     if (pTable == NULL)
         return 0;
     // The entries are read while the index is built: the tables stay
-    // locked for that time.
+    // locked for that time, inside the files' lock.
+    CHisDataBaseLock filesLock;
     CMarketTablesLock lock;
     const WORD wType = pTable->m_wMarketType;
     CHisDataBaseFile* pFile = GetHisDataBaseFile(wType);
@@ -139,4 +172,11 @@ int SaveAllMarketStockFiles()
     for (INT_PTR i = 0; i < tables.GetSize(); i++)
         nSaved += SaveMarketStockFile((MarketTable*)tables[i], FALSE) == 1 ? 1 : 0;
     return nSaved;
+}
+
+void InstallMarketStockFileSaving()
+{
+    MarketInitHooks hooks = GetMarketInitHooks();
+    hooks.pfnSaveMarketStockFile = SaveTableOnInit;
+    SetMarketInitHooks(hooks);
 }

@@ -37,15 +37,39 @@ public:
     static int LengthOfMinuteCount(int nCount);
 };
 
+// The one lock of the snapshot files and of their program-wide map. The
+// market-initialisation worker saves into these files while the serving
+// thread reads and writes them: every use of a file holds the lock from
+// finding the file to the last use of what it returned (a file may be
+// closed and reopened, and its index rebuilt, by the other thread). The
+// holder may take it again. Take it before the market tables' lock, never
+// while holding that.
+class CHisDataBaseLock
+{
+public:
+    CHisDataBaseLock();
+    ~CHisDataBaseLock();
+
+private:
+    CHisDataBaseLock(const CHisDataBaseLock&) = delete;
+    CHisDataBaseLock& operator=(const CHisDataBaseLock&) = delete;
+};
+
 // The program-wide snapshot file of a market type (kind cleared), made on
-// first use and kept for the run; NULL for type 0.
+// first use and kept for the run; NULL for type 0. The caller holds a
+// CHisDataBaseLock for as long as it uses the file.
 CHisDataBaseFile* GetHisDataBaseFile(WORD wMarketType);
 // Closes the snapshot files of every market (they open again on use).
 void CloseHisDataBaseFiles();
 // Makes the market's snapshot file when missing and loads its index with the
 // header {12344321, the table's trading date, 4000, stock count} and the
 // table's stock list; bEmpty forces a new index. 1 when the index is loaded.
+// Takes the lock itself (then the market tables' lock).
 int SaveMarketStockFile(MarketTable* pTable, BOOL bEmpty);
+// Installs the saving of each market table that the market-initialisation
+// worker builds into its snapshot file (a file of another trading date or
+// stock list is built anew); called once at start-up.
+void InstallMarketStockFileSaving();
 // SaveMarketStockFile for every market table of the program-wide map (the
 // first page frame's data initialisation); the number of tables saved.
 int SaveAllMarketStockFiles();

@@ -2,7 +2,7 @@
 // that keeps its memory between uses, so that a reader can fill it straight
 // from a file and a converter can work on it in place.
 #pragma once
-#include "datastore/KLineRecord.h"
+#include "base/KLineRecord.h"
 
 class KLineRecordBuffer
 {

@@ -415,23 +415,28 @@ int CKeyedRecordFile::WriteKeyData(const StockKey* pKey, const void* pData, int 
         {
             if (nLength > RoomOf(e))
                 return Fail(DATAFILE_NO_ROOM, __LINE__, NULL);
+            // The block reads as empty while its bytes are rewritten in
+            // place: a write cut short leaves no mixture of old and new.
+            Entry updated = e;
+            if (nLength > KEY_BLOCK_HEAD_SIZE)
+                updated.entry.lDataLength = nLength;
+            e.entry.lDataLength = 0;
+            WriteEntryHead(e);
             if (nLength > KEY_BLOCK_HEAD_SIZE)
             {
                 m_pFile->Seek(e.entry.lDataOffset + KEY_BLOCK_HEAD_SIZE, CFile::begin);
                 m_pFile->Write(static_cast<const BYTE*>(pData) + KEY_BLOCK_HEAD_SIZE,
                                (UINT)(nLength - KEY_BLOCK_HEAD_SIZE));
-                // The new length counts only once its bytes are written.
-                Entry updated = e;
-                updated.entry.lDataLength = nLength;
-                WriteEntryHead(updated);
-                e = updated;
             }
             else
             {
                 m_pFile->Seek(e.entry.lDataOffset, CFile::begin);
                 m_pFile->Write(pData, (UINT)nLength);
-                WriteEntryHead(e);
             }
+            // The length (the new one past the block head) counts only once
+            // the bytes are written.
+            WriteEntryHead(updated);
+            e = updated;
         }
     }
     CATCH(CFileException, ex)

@@ -4,19 +4,19 @@
 
 namespace kqdisk {
 
-CHisDataBaseFile* HistoryBaseOf(const StockKey& key)
+HistoryBase::HistoryBase(const StockKey& key) : m_pFile(NULL)
 {
     if (key.wMarketType == 0)
-        return NULL;
+        return;
     {
         CMarketTablesLock lock;
         if (FindMarketTable(MarketTypeOf(key.wMarketType)) == NULL)
-            return NULL;
+            return;
     }
     CHisDataBaseFile* pFile = GetHisDataBaseFile(key.wMarketType);
     if (pFile != NULL && !pFile->IsOpen())
         pFile->OpenForMarket(key.wMarketType, FALSE);
-    return CKeyedRecordFile::IsReady(pFile) ? pFile : NULL;
+    m_pFile = CKeyedRecordFile::IsReady(pFile) ? pFile : NULL;
 }
 
 } // namespace kqdisk

@@ -5,8 +5,8 @@
 #include "fw/afx.h"
 #include <cstring>
 #include "base/StockKey.h"
-
-class CHisDataBaseFile;
+#include "datastore/HisDataBaseFile.h"
+#include <cstddef>
 
 namespace kqdisk {
 
@@ -29,8 +29,32 @@ inline BOOL HasBytes(int nLength, long long nOffset, long long nSize)
 }
 
 // The history base of a security's market, opened on demand and ready to
-// read and write; NULL when the market word is 0, the market table is
+// read and write, with the history bases' lock held for as long as this
+// lives (so that the market-initialisation worker cannot close or rebuild
+// the file meanwhile); NULL when the market word is 0, the market table is
 // missing or the file cannot be opened.
-CHisDataBaseFile* HistoryBaseOf(const StockKey& key);
+class HistoryBase
+{
+public:
+    explicit HistoryBase(const StockKey& key);
+    CHisDataBaseFile* Get() const { return m_pFile; }
+    CHisDataBaseFile* operator->() const { return m_pFile; }
+    explicit operator bool() const { return m_pFile != NULL; }
+    friend bool operator==(const HistoryBase& base, std::nullptr_t) { return base.m_pFile == NULL; }
+    friend bool operator!=(const HistoryBase& base, std::nullptr_t) { return base.m_pFile != NULL; }
+
+private:
+    HistoryBase(const HistoryBase&) = delete;
+    HistoryBase& operator=(const HistoryBase&) = delete;
+
+    CHisDataBaseLock m_lock;
+    CHisDataBaseFile* m_pFile;
+};
+
+// Use as: HistoryBase pFile = HistoryBaseOf(key);
+inline HistoryBase HistoryBaseOf(const StockKey& key)
+{
+    return HistoryBase(key);
+}
 
 } // namespace kqdisk

@@ -61,7 +61,7 @@ BOOL ReadStored(const StockKey& key, StoredData& data, BOOL bBlock)
 {
     memset(data.record, 0, sizeof(data.record));
     data.nItems = 0;
-    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    HistoryBase pFile = HistoryBaseOf(key);
     if (pFile == NULL || !pFile->ReadKeyHeader(&key, data.record, STORED_RECORD))
         return FALSE;
     if (bBlock && pFile->ReadKeyData(&key, &data.block, NULL, 0) != NULL)
@@ -483,7 +483,7 @@ BOOL SelectStored(WORD wSelector, int nMax, std::vector<const KeyIndexEntry*>& s
     selected.clear();
     StockKey tableKey = {};
     tableKey.wMarketType = (WORD)(wSelector & 0xFFF0);
-    CHisDataBaseFile* pFile = HistoryBaseOf(tableKey);
+    HistoryBase pFile = HistoryBaseOf(tableKey);
     if (pFile == NULL)
         return FALSE;
     int nStored = 0;
@@ -505,6 +505,9 @@ void CKqDiskReaders::FieldReport(CKqDisk& disk, const BYTE* p, int nLength)
         return;
     const DWORD dwMask1 = Read<DWORD>(p, 20);
     const DWORD dwMask2 = Read<DWORD>(p, 24);
+    // The selected entries lie in the history base's index buffer: the
+    // history bases stay locked until the answer is sent.
+    CHisDataBaseLock historyLock;
     std::vector<const KeyIndexEntry*> selected;
     if (!SelectStored(Read<WORD>(p, 28), INT_MAX, selected))
         return;
@@ -625,7 +628,7 @@ void CKqDisk::SendIndexSnapshot()
             if (FindMarketTable(MarketTypeOf(key.wMarketType)) == NULL)
                 return;
         }
-        CHisDataBaseFile* pFile = HistoryBaseOf(key);
+        HistoryBase pFile = HistoryBaseOf(key);
         if (pFile == NULL)
             continue;
         BYTE record[STORED_RECORD] = {};
@@ -742,6 +745,9 @@ void CKqDiskReaders::SortedReport(CKqDisk& disk, const BYTE* p, int nLength)
     const int nPage = std::max<int>(1, Read<short>(p, 24));
     const bool bDescending = p[26] != 0;
     const int nColumn = Read<short>(p, 28);
+    // The selected entries lie in the history base's index buffer: the
+    // history bases stay locked until the answer is sent.
+    CHisDataBaseLock historyLock;
     std::vector<const KeyIndexEntry*> selected;
     if (!SelectStored(wSelector, 0x7FFF, selected))
         return;

@@ -10,6 +10,8 @@
 #include "datastore/DatedAnswerFiles.h"
 #include "datastore/DayHistory.h"
 #include "datastore/DiskBuffer.h"
+#include "datastore/DownloadedFiles.h"
+#include "datastore/NoticeStore.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/ReportValues.h"
 #include "datastore/KqDiskHelpers.h"
@@ -39,7 +41,7 @@ enum
 // Entry head and real-time part of a security's stored record.
 void StoreRealTime(const StockKey& key, const BYTE* pEntryHead, const BYTE* pBody, int nBody)
 {
-    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    HistoryBase pFile = HistoryBaseOf(key);
     if (pFile == NULL)
         return;
     nBody = std::min(nBody, KEY_INLINE_SIZE - INLINE_BODY);
@@ -92,7 +94,7 @@ void StoreFieldReport(const BYTE* p, int nLength)
         pEntry = pNext;
         if (MarketClassOf(key.wMarketType) != MARKET_CLASS_SHSZ || IsExchangeIndex(key.wMarketType))
             continue;
-        CHisDataBaseFile* pFile = HistoryBaseOf(key);
+        HistoryBase pFile = HistoryBaseOf(key);
         BYTE record[KEY_RECORD_HEAD + INLINE_BODY + REALTIME_PART] = {};
         if (pFile == NULL || !pFile->ReadKeyHeader(&key, record, sizeof(record)))
             continue;
@@ -125,7 +127,7 @@ void StoreMinuteItems(const BYTE* p, int nLength)
     const int n = Read<short>(p, pLayout->nCountOffset);
     if (n < 1 || !HasBytes(nLength, pLayout->nFirstItem, (long long)pLayout->nStep * n))
         return;
-    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    HistoryBase pFile = HistoryBaseOf(key);
     if (pFile == NULL)
         return;
     if (pLayout->nCountOffset == 96)
@@ -170,7 +172,7 @@ void StoreRecentTicks(const BYTE* p, int nLength)
     if (c < 1 || !HasBytes(nLength, 20, (long long)TICK_SIZE * c))
         return;
     const StockKey key = Read<StockKey>(p, 8);
-    CHisDataBaseFile* pFile = HistoryBaseOf(key);
+    HistoryBase pFile = HistoryBaseOf(key);
     if (pFile == NULL)
         return;
     BYTE head[KEY_BLOCK_HEAD_SIZE] = {};
@@ -300,6 +302,17 @@ void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
     const BYTE* p = (const BYTE*)pAnswer;
     const StockKey key = Read<StockKey>(p, 8);
     const WORD wType = Read<WORD>(p, 0);
+    // Files and notices name no security, or one they need not know.
+    if (wType >= 0x0501 && wType <= 0x0505)
+    {
+        StoreFileAnswer(p, nLength);
+        return;
+    }
+    if (wType == 0x0A08)
+    {
+        StoreNoticeAnswer(p, nLength);
+        return;
+    }
     if (wType != 0x0201 && wType != 0x0202 && wType != 0x0203 && wType != 0x0901)
     {
         // Answers of one security name it in their header; lists and mass

@@ -126,6 +126,7 @@ BOOL CMassDataFile::Write(const void* pRecords, int nCount)
         return TRUE;
     const BYTE* p = (const BYTE*)pRecords;
     std::set<WORD> started;
+    BOOL bWritten = TRUE;
     int nFirst = 0;
     while (nFirst < nCount)
     {
@@ -135,8 +136,20 @@ BOOL CMassDataFile::Write(const void* pRecords, int nCount)
         while (nEnd < nCount && MarketTypeOf(MarketOfRecord(p + (size_t)RECORD_SIZE * nEnd)) == wMarket)
             nEnd++;
         const BOOL bFirstRun = started.insert(wMarket).second;
+        long lDate = 0;
         CFile file;
-        if (Open(file, wMarket, bFirstRun))
+        if (!FindTradingDate(wMarket, lDate))
+        {
+            // No market table: the market's records are skipped.
+        }
+        else if (!Open(file, wMarket, bFirstRun))
+        {
+            // The other markets' records are still filed; the caller learns
+            // that these were not.
+            ReportDataError(SOURCE_FILE, __LINE__, "打开成交统计文件失败:" + GetPath(wMarket));
+            bWritten = FALSE;
+        }
+        else
         {
             TRY
             {
@@ -154,5 +167,5 @@ BOOL CMassDataFile::Write(const void* pRecords, int nCount)
         }
         nFirst = nEnd;
     }
-    return TRUE;
+    return bWritten;
 }

@@ -37,7 +37,9 @@ public:
     static int Read(CDiskBuffer& records, WORD wMarketType);
     // Files received records by the market of each (its kinds share one
     // file): the first run of a market in one call empties its file, the
-    // following runs of the same market are appended. Records of a market without a market table are
-    // skipped. FALSE when a file error stopped the writing.
+    // following runs of the same market are appended. Records of a market
+    // without a market table are skipped. FALSE when a market's file could
+    // not be opened (the other markets are still written) or a file error
+    // stopped the writing.
     static BOOL Write(const void* pRecords, int nCount);
 };

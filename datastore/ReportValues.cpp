@@ -143,12 +143,15 @@ const StockSnapshot* GetStockSnapshot(const StockKey* pKey)
         snapshot.entry.lRefPrice = pEntry->m_lRefPrice;
         snapshot.entry.lAvgVolume5 = pEntry->m_lAvgVolume5;
     }
-    CHisDataBaseFile* pFile = GetHisDataBaseFile(pKey->wMarketType);
-    BYTE stored[sizeof(KeyEntryHeader)];
-    if (!CKeyedRecordFile::IsReady(pFile) || !pFile->ReadKeyHeader(pKey, stored, sizeof(stored)))
-        return NULL;
-    memcpy(snapshot.entryHead, stored + 16, sizeof(snapshot.entryHead));
-    memcpy(snapshot.body, stored + 40, sizeof(snapshot.body));
+    {
+        CHisDataBaseLock historyLock;
+        CHisDataBaseFile* pFile = GetHisDataBaseFile(pKey->wMarketType);
+        BYTE stored[sizeof(KeyEntryHeader)];
+        if (!CKeyedRecordFile::IsReady(pFile) || !pFile->ReadKeyHeader(pKey, stored, sizeof(stored)))
+            return NULL;
+        memcpy(snapshot.entryHead, stored + 16, sizeof(snapshot.entryHead));
+        memcpy(snapshot.body, stored + 40, sizeof(snapshot.body));
+    }
     if (const FinanceRecord* pFinance = FindFinanceData(pKey))
     {
         double d = pFinance->GetValue(11195).value;

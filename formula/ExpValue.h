@@ -1,26 +1,85 @@
-// CExpValue: a formula value: the value of a formula table entry or of a
-// formula reference; it holds and owns its formula (CExpression).
+// CExpValue: a formula value: the value of a formula table entry, of a
+// formula's variable or of a formula reference; it holds and owns its
+// formula (CExpression) or, marked FORMULA_VALUE_CONDITIONS, a screening
+// condition list. It keeps the series of its last line request (the
+// result cache), through which later lines of the same formula read it,
+// and the values that a comma list after an output line attaches to it.
 #pragma once
 #include "base/Value.h"
+#include "base/Expression.h"
 
-class CExpression;
+class ConditionGroupList;
+class CFormulaTable;
+class FormulaLineMap;
+class FormulaLineSet;
 
 class CExpValue : public CValue
 {
     DECLARE_DYNCREATE(CExpValue)
 public:
     CExpValue();
-    virtual ~CExpValue();   // deletes the formula
+    virtual ~CExpValue();   // deletes the formula (or the condition list)
 
+    // Reading: the condition list (marked FORMULA_VALUE_CONDITIONS) or the
+    // formula reads itself; the caller has read the marker byte. Writing:
+    // the marker byte (2 a condition list, 1 a formula, 0 nothing or a
+    // formula that is not stored), then the object.
+    virtual void Serialize(CArchive& ar);
     // Takes the formula (a CExpression, owned from now on); the formula held
     // before is deleted.
     virtual void SetValuePtr(void* pValue);
-    // The held formula.
+    // -1.0 for a condition list; the formula's value in the context, or no
+    // value when it does not compile.
+    virtual double GetValue(FormulaOperand* pContext);
+    // The formula's line for bars [nFirst, nLast) (the whole series for an
+    // empty line and 0, 0); the cache keeps the range and the line's data.
+    // 0 for a condition list or without a compiled formula.
+    virtual int GetLines(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pContext);
+    virtual void Compile();
+    // The condition list, or the held formula.
     virtual CObject* GetObject();
-    // Deletes the formula.
+    // The formula, compiled now when it is not yet; null when it does not
+    // compile (or for a condition list).
+    virtual CExpression* GetCompiledExpression();
+    // Clears the formula's tree and variables, the cache and the arguments.
+    virtual void Reset();
+    // Deletes the formula (or condition list), the cache and the arguments.
     virtual void Clear();
-    // The formula's key name (kind character and name); empty without one.
+    // The formula's key name (kind character and name); '5' and the name of
+    // a condition list; empty without an object.
     virtual CString GetKeyText();
+    virtual int Search(CString strText, CString* pOut, DWORD dwFlags);
 
-    CExpression* GetFormula() const { return (CExpression*)m_pValue; }
+    CExpression* GetFormula() const
+    {
+        return (m_dwValueFlags & FORMULA_VALUE_CONDITIONS) != 0 ? NULL : (CExpression*)m_pValue;
+    }
+
+    // Attaches a value under "PARAM<n>" (n: the current number of
+    // arguments), first in the arguments' insertion order. Owned.
+    void AddArgument(CValue* pValue);
+    FormulaLineMap* GetReference() const { return m_pArguments; }
+    FormulaResultCache* GetCache() { return &m_cache; }
+    void ClearCache();
+
+    // Renames the formula in the table: 0 nothing to rename, 1 the same
+    // name, 2 the table holds a formula of that kind and name, 4 the formula
+    // is not in the table, else renamed: 3 when the program-wide formula
+    // table already held the new name, 5 otherwise.
+    int RenameFormula(CString strNewName, CFormulaTable* pTable);
+
+    // Computes every line of the formula over the data source: walks the
+    // formula's variables in insertion order, so that later lines read the
+    // series of earlier ones, and adds a line for every output (named or
+    // anonymous) to the set, named by its variable. The number of lines
+    // added; -1 when the formula does not compile. Safe to call from
+    // several threads on one value: they take turns.
+    int ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines);
+
+private:
+    void FreeArguments();
+
+    FormulaResultCache m_cache;
+    FormulaLineMap* m_pArguments;   // created by the first AddArgument
+    CRITICAL_SECTION m_lock;        // compiles and line computations take turns
 };

@@ -60,7 +60,8 @@ CFrameWnd::CFrameWnd()
     : m_bAutoMenuEnable(TRUE), m_pFloatingFrameClass(NULL), m_nShowDelay(-1), m_hMenuDefault(NULL), m_hAccelTable(NULL), m_nIDHelp(0),
       m_nWindow(-1), m_nIDTracking(0), m_nIDLastMessage(0), m_pViewActive(NULL),
       m_rectBorder(0, 0, 0, 0), m_cModalStack(0), m_phWndDisable(NULL), m_hMenuAlt(NULL),
-      m_lpfnCloseProc(NULL), m_nIdleFlags(0), m_pNextFrameWnd(NULL), m_bInRecalcLayout(FALSE)
+      m_lpfnCloseProc(NULL), m_bHelpMode(HELP_INACTIVE), m_nIdleFlags(0), m_pNextFrameWnd(NULL),
+      m_bInRecalcLayout(FALSE)
 {
     FrameList().AddHead(this);
 }

@@ -151,6 +151,13 @@ public:
     HMENU m_hMenuAlt;        // the menu due at idle time
     void (CALLBACK* m_lpfnCloseProc)(CFrameWnd* pFrameWnd);   // replaces OnClose (preview)
 
+    // Context-help mode (Shift+F1): 0 off, HELP_ACTIVE while the help
+    // cursor is shown, HELP_ENTERING while the mode starts.
+    enum { HELP_INACTIVE = 0, HELP_ACTIVE = 1, HELP_ENTERING = 2 };
+    int m_bHelpMode;
+    // Whether the frame is inside its RecalcLayout.
+    BOOL IsInRecalcLayout() const { return m_bInRecalcLayout; }
+
     enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
     UINT m_nIdleFlags;
 

@@ -5,8 +5,24 @@
 
 namespace
 {
+// What one received packet may still cost: the unpacked bytes left to it,
+// whether the rest of it is being dropped, and the drops found in it.
+struct PacketBudget
+{
+    long long nUnpackedLeft;
+    bool bExhausted;
+    int nDrops;
+};
+
+// The budget of the packet this thread is dispatching, or NULL.
+thread_local PacketBudget* t_pBudget = NULL;
+
 void ReportDrop(int nLine, LPCSTR lpszWhat, int nType, int nLength)
 {
+    // One packet writes its first drop; the others are counted and
+    // summed up in one line when it is done.
+    if (t_pBudget != NULL && t_pBudget->nDrops++ > 0)
+        return;
     CString strText;
     strText.Format("丢弃非法数据包：%s（类型%04x，长度%d）", lpszWhat, nType & 0xFFFF, nLength);
     WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, ".\\AnswerPacket.cpp", nLine, strText));
@@ -21,9 +37,11 @@ WORD ReadType(const BYTE* p)
 
 const int MAX_NESTING = 4;
 
-int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int nDepth,
+int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int nDepth, PacketBudget& budget,
              AnswerReceiverFn pfnReceiver, void* pContext)
 {
+    if (budget.bExhausted)
+        return -1;
     if (pPacket == NULL || nLength < 2)
     {
         ReportDrop(__LINE__, "长度不足", 0, nLength);
@@ -39,11 +57,35 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
     }
     if (wType == PACKET_COMPRESSED)
     {
+        // The stated size is charged before anything is inflated: once the
+        // packet's budget is spent, the rest of the packet is dropped.
+        CompressedHead head;
+        if (nLength >= (int)sizeof(head))
+        {
+            memcpy(&head, pPacket, sizeof(head));
+            if (head.lUnpackedSize > budget.nUnpackedLeft)
+            {
+                budget.bExhausted = true;
+                ReportDrop(__LINE__, "解开总量超出限额，丢弃其余部分", wType, nLength);
+                return -1;
+            }
+            if (head.lUnpackedSize > 0)
+                budget.nUnpackedLeft -= head.lUnpackedSize;
+        }
         int nUnpacked = 0;
         BYTE* pUnpacked = UnpackCompressedAnswer(pPacket, nLength, &nUnpacked);
         if (pUnpacked == NULL)
             return -1;
-        int nHanded = Dispatch(event, pUnpacked, nUnpacked, nDepth + 1, pfnReceiver, pContext);
+        int nHanded;
+        if (nUnpacked >= 2 && ReadType(pUnpacked) == PACKET_COMPRESSED)
+        {
+            ReportDrop(__LINE__, "压缩包内又是压缩包", wType, nLength);
+            nHanded = -1;
+        }
+        else
+        {
+            nHanded = Dispatch(event, pUnpacked, nUnpacked, nDepth + 1, budget, pfnReceiver, pContext);
+        }
         delete[] pUnpacked;
         return nHanded;
     }
@@ -55,11 +97,13 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
         int nHanded = 0;
         for (const PacketPart& part : parts)
         {
-            int n = Dispatch(event, part.pData, part.nLength, nDepth + 1, pfnReceiver, pContext);
+            if (budget.bExhausted)
+                break;
+            int n = Dispatch(event, part.pData, part.nLength, nDepth + 1, budget, pfnReceiver, pContext);
             if (n > 0)
                 nHanded += n;
         }
-        return nHanded;
+        return nHanded > 0 || !budget.bExhausted ? nHanded : -1;
     }
     if (nLength < (int)sizeof(PacketHead))
     {
@@ -166,5 +210,23 @@ int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, v
     int nLength = event.lReceived;
     if (event.lTotal > 0 && event.lTotal < nLength)
         nLength = event.lTotal;
-    return Dispatch(event, event.pPacket, nLength, 0, pfnReceiver, pContext);
+    PacketBudget budget = { MAX_UNPACKED_PER_PACKET, false, 0 };
+    int nHanded;
+    {
+        // Put back also when a receiver throws.
+        struct Scope
+        {
+            PacketBudget* pOuter;
+            explicit Scope(PacketBudget* p) : pOuter(t_pBudget) { t_pBudget = p; }
+            ~Scope() { t_pBudget = pOuter; }
+        } scope(&budget);
+        nHanded = Dispatch(event, event.pPacket, nLength, 0, budget, pfnReceiver, pContext);
+    }
+    if (budget.nDrops > 1)
+    {
+        CString strText;
+        strText.Format("同一数据包另有%d处被丢弃", budget.nDrops - 1);
+        ReportDrop(__LINE__, strText, ReadType(event.pPacket), nLength);
+    }
+    return nHanded;
 }

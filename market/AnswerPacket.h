@@ -15,8 +15,14 @@ struct PacketPart
     int nLength;
 };
 
-// Largest unpacked size accepted from a compressed answer.
-enum { MAX_UNPACKED_ANSWER = 64 * 1024 * 1024 };
+// Largest unpacked size accepted from a compressed answer, and the most
+// that all the compressed answers inside one received packet may unpack to
+// together (inflating it takes well under a second).
+enum
+{
+    MAX_UNPACKED_ANSWER = 64 * 1024 * 1024,
+    MAX_UNPACKED_PER_PACKET = 64 * 1024 * 1024,
+};
 
 // The parts of a composite of nLength bytes; an empty list for a composite
 // of 0 or fewer parts. FALSE (and a run-log report) when the packet is
@@ -37,6 +43,9 @@ typedef void (*AnswerReceiverFn)(const CommEventRecord& event, void* pContext);
 
 // The receiving road of a complete data event: unpacks a compressed answer,
 // splits composites, ignores parts that are not data answers (types up to
-// 0x00FF and above 0x8FFF) and hands the others to the receiver. Returns
-// the number handed on, or -1 when the packet was dropped.
+// 0x00FF and above 0x8FFF) and hands the others to the receiver. A
+// compressed answer directly inside another is refused; once the packet's
+// compressed answers state more than MAX_UNPACKED_PER_PACKET bytes in all,
+// the rest of the packet is dropped with one run-log line. Returns the
+// number handed on, or -1 when the packet was dropped.
 int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext);

@@ -4,7 +4,9 @@
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
 #include "market/StockListFile.h"
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -23,6 +25,9 @@ struct QueueState
 {
     CMutex mutex;
     CPtrArray queue;
+    long long nQueuedBytes = 0;   // packet bytes of the queued answers
+    int nDropped = 0;             // answers dropped since the last run-log line
+    DWORD dwLastDropReport = 0;
     bool bWorkerStarted = false;
     MarketInitHooks hooks = { NULL, NULL };
 };
@@ -78,6 +83,54 @@ BOOL MeasureBlocks(const BYTE* pPacket, int nLength, int nBlocks, CArray<BlockSp
     }
     return TRUE;
 }
+// The market types of an answer's blocks as far as their heads can be
+// read (a malformed answer has fewer or none).
+std::vector<WORD> MarketsOfAnswer(const CommEventRecord& answer)
+{
+    std::vector<WORD> markets;
+    if (answer.pPacket == NULL || answer.lTotal <= (long)sizeof(PacketHead))
+        return markets;
+    PacketHead head;
+    memcpy(&head, answer.pPacket, sizeof(head));
+    CArray<BlockSpan> spans;
+    MeasureBlocks(answer.pPacket, answer.lTotal, head.nCount, spans);
+    for (INT_PTR i = 0; i < spans.GetSize(); i++)
+    {
+        MarketBlockHead block;
+        memcpy(&block, answer.pPacket + spans[i].nOffset, sizeof(block));
+        markets.push_back(block.wMarketType);
+    }
+    return markets;
+}
+
+// True when every market of the older answer is also in the newer one: the
+// newer answer carries all the older would bring.
+bool Supersedes(const std::vector<WORD>& newer, const std::vector<WORD>& older)
+{
+    if (older.empty())
+        return false;
+    for (WORD w : older)
+        if (std::find(newer.begin(), newer.end(), w) == newer.end())
+            return false;
+    return true;
+}
+
+// Counts a dropped answer (the queue mutex held) and writes the count to
+// the run log at most once a second; the worker writes what is left.
+void CountDropped(QueueState& state, int nDropped)
+{
+    state.nDropped += nDropped;
+    if (state.nDropped > 0 && GetTickCount() - state.dwLastDropReport >= 1000)
+    {
+        CString strText;
+        strText.Format("丢弃市场初始化包%d个（同一市场只保留最新的一个，待处理最多%d个、%dMB）", state.nDropped,
+                       (int)MAX_QUEUED_MARKET_INIT_ANSWERS, (int)(MAX_QUEUED_MARKET_INIT_BYTES >> 20));
+        WriteRunLog(FormatErrorReport(MODULE, SOURCE, __LINE__, strText));
+        state.nDropped = 0;
+        state.dwLastDropReport = GetTickCount();
+    }
+}
+
 } // namespace
 
 void SetMarketInitHooks(const MarketInitHooks& hooks)
@@ -86,11 +139,31 @@ void SetMarketInitHooks(const MarketInitHooks& hooks)
     State().hooks = hooks;
 }
 
+MarketInitHooks GetMarketInitHooks()
+{
+    CSingleLock lock(&State().mutex, TRUE);
+    return State().hooks;
+}
+
 CommEventRecord* CopyMarketInitAnswer(const CommEventRecord& event)
 {
     if (event.pPacket == NULL || event.lReceived <= 0)
         return NULL;
-    CommEventRecord* pAnswer = new CommEventRecord;
+    CommEventRecord* pAnswer = NULL;
+    BYTE* pPacket = NULL;
+    if (event.lReceived <= MAX_QUEUED_MARKET_INIT_BYTES)
+    {
+        pAnswer = new (std::nothrow) CommEventRecord;
+        pPacket = new (std::nothrow) BYTE[event.lReceived];
+    }
+    if (pAnswer == NULL || pPacket == NULL)
+    {
+        delete pAnswer;
+        delete[] pPacket;
+        CSingleLock lock(&State().mutex, TRUE);
+        CountDropped(State(), 1);
+        return NULL;
+    }
     memset(pAnswer, 0, sizeof(*pAnswer));
     pAnswer->lSize = sizeof(CommEventRecord);
     pAnswer->lLink = event.lLink;
@@ -99,7 +172,7 @@ CommEventRecord* CopyMarketInitAnswer(const CommEventRecord& event)
     pAnswer->lValue = MARKET_INIT_QUEUED;
     pAnswer->lTotal = event.lReceived;
     pAnswer->lReceived = event.lReceived;
-    pAnswer->pPacket = new BYTE[event.lReceived];
+    pAnswer->pPacket = pPacket;
     memcpy(pAnswer->pPacket, event.pPacket, event.lReceived);
     return pAnswer;
 }
@@ -117,10 +190,37 @@ void QueueMarketInitPacket(CommEventRecord* pAnswer)
     if (pAnswer == NULL)
         return;
     QueueState& state = State();
+    const std::vector<WORD> markets = MarketsOfAnswer(*pAnswer);
     bool bStart = false;
     {
         CSingleLock lock(&state.mutex, TRUE);
+        // A pending answer whose markets the new one all brings again is
+        // superseded; then the oldest go until the new one fits.
+        int nDropped = 0;
+        for (INT_PTR i = state.queue.GetSize() - 1; i >= 0; i--)
+        {
+            CommEventRecord* pPending = static_cast<CommEventRecord*>(state.queue.GetAt(i));
+            if (Supersedes(markets, MarketsOfAnswer(*pPending)))
+            {
+                state.queue.RemoveAt(i);
+                state.nQueuedBytes -= pPending->lTotal;
+                FreeMarketInitAnswer(pPending);
+                nDropped++;
+            }
+        }
+        while (state.queue.GetSize() > 0
+               && (state.queue.GetSize() >= MAX_QUEUED_MARKET_INIT_ANSWERS
+                   || state.nQueuedBytes + pAnswer->lTotal > MAX_QUEUED_MARKET_INIT_BYTES))
+        {
+            CommEventRecord* pOldest = static_cast<CommEventRecord*>(state.queue.GetAt(0));
+            state.queue.RemoveAt(0);
+            state.nQueuedBytes -= pOldest->lTotal;
+            FreeMarketInitAnswer(pOldest);
+            nDropped++;
+        }
         state.queue.Add(pAnswer);
+        state.nQueuedBytes += pAnswer->lTotal;
+        CountDropped(state, nDropped);
         if (!state.bWorkerStarted)
         {
             state.bWorkerStarted = true;
@@ -151,6 +251,12 @@ int GetQueuedMarketInitCount()
     return (int)State().queue.GetSize();
 }
 
+long long GetQueuedMarketInitBytes()
+{
+    CSingleLock lock(&State().mutex, TRUE);
+    return State().nQueuedBytes;
+}
+
 DWORD WINAPI MarketInitWorker(LPVOID pParam)
 {
     WorkerStartBlock* pBlock = static_cast<WorkerStartBlock*>(pParam);
@@ -163,10 +269,12 @@ DWORD WINAPI MarketInitWorker(LPVOID pParam)
         CommEventRecord* pAnswer = NULL;
         {
             CSingleLock lock(&state.mutex, TRUE);
+            CountDropped(state, 0);
             if (pQueue->GetSize() == 0)
                 continue;
             pAnswer = static_cast<CommEventRecord*>(pQueue->GetAt(0));
             pQueue->RemoveAt(0);
+            state.nQueuedBytes -= pAnswer->lTotal;
         }
         ProcessMarketInitAnswer(pAnswer);
     }

@@ -20,26 +20,36 @@ struct MarketInitHooks
     void (*pfnRefreshKeyboardWizardData)();
 };
 void SetMarketInitHooks(const MarketInitHooks& hooks);
+MarketInitHooks GetMarketInitHooks();
 
 enum
 {
     MARKET_INIT_QUEUED = 1,
     MARKET_INIT_PROCESSING = -2,
+    // What a server can make the queue hold: at most this many answers and
+    // packet bytes wait for the worker (a larger answer is not taken).
+    MAX_QUEUED_MARKET_INIT_ANSWERS = 64,
+    MAX_QUEUED_MARKET_INIT_BYTES = 64 * 1024 * 1024,
 };
 
 // The page frame's copy of a complete market-initialisation data event: a
 // heap record (link handle and id, value 1, total = received length,
 // received as in the event) with its own heap copy of the packet; NULL when
-// the event carries no bytes.
+// the event carries no bytes, is larger than the queue may hold or memory
+// is short (counted as dropped).
 CommEventRecord* CopyMarketInitAnswer(const CommEventRecord& event);
 // Frees a queued answer and its packet.
 void FreeMarketInitAnswer(CommEventRecord* pAnswer);
 
 // Appends the answer (taken over) to the program-wide queue under the queue
-// mutex; the first call starts the worker and waits until it runs.
+// mutex; the first call starts the worker and waits until it runs. Pending
+// answers whose markets the new answer all brings again are dropped, and
+// then the oldest while the queue would hold more than its limits; the run
+// log counts what was dropped (at most a line a second).
 void QueueMarketInitPacket(CommEventRecord* pAnswer);
-// Number of answers waiting in the queue.
+// Number of answers waiting in the queue, and their packet bytes.
 int GetQueuedMarketInitCount();
+long long GetQueuedMarketInitBytes();
 
 // The worker's thread procedure (start block: started flag, queue).
 DWORD WINAPI MarketInitWorker(LPVOID pStartBlock);

@@ -6,6 +6,7 @@
 #include "fw/WinThread.h"
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
+#include "market/StockKeyHelpers.h"
 #include "base/StockEntry.h"
 
 SubmitRequestsFn g_pfnSubmitRequests = NULL;
@@ -17,20 +18,11 @@ namespace {
 
 CPimMain* s_pLastPimMain = NULL;
 StockKey s_currentKey;
-BYTE s_cRequestSerial = 0;
-
-// Same market type and the same code text, compared without regard to case.
-bool IsSameCode(const StockKey& a, const StockKey& b)
-{
-    if (a.wMarketType != b.wMarketType)
-        return false;
-    char szA[7], szB[7];
-    return lstrcmpiA(StockCodeText(a, szA), StockCodeText(b, szB)) == 0;
-}
+BYTE s_cRequestIndex = 0;
 
 void NoteFound(int* pnFound, CPtrArray* pOut, const StockEntry* pEntry, const StockKey& key)
 {
-    if (pnFound != NULL && *pnFound == -1 && IsSameCode(pEntry->m_key, key))
+    if (pnFound != NULL && *pnFound == -1 && IsSameCode(&pEntry->m_key, &key))
         *pnFound = (int)pOut->GetSize();
 }
 
@@ -219,7 +211,7 @@ StockEntry* CPimMain::GetSelectionStocks(const StockInfoRecord* pSelection, int*
         {
             for (INT_PTR i = nFirst; i < pOut->GetSize(); i++)
             {
-                if (IsSameCode(static_cast<StockEntry*>(pOut->GetAt(i))->m_key, pSelection->key))
+                if (IsSameCode(&static_cast<StockEntry*>(pOut->GetAt(i))->m_key, &pSelection->key))
                 {
                     *pnFound = (int)i + 1;
                     break;
@@ -280,7 +272,7 @@ void CPimMain::DefaultStockHook(StockEntry* pTarget)
 
 void CPimMain::SendRestrictedMarketNotice(const StockKey* pKey, long lValue)
 {
-    BYTE cSerial = NextRequestSerial();
+    BYTE cSerial = AdvanceRequestIndex(1);
     BYTE* pPacket = new BYTE[RESTRICTED_NOTICE_LENGTH];
     memset(pPacket, 0, RESTRICTED_NOTICE_LENGTH);
     PacketHead* pHead = reinterpret_cast<PacketHead*>(pPacket);
@@ -324,7 +316,8 @@ StockKey* GetCurrentStockKey()
     return &s_currentKey;
 }
 
-BYTE NextRequestSerial()
+BYTE AdvanceRequestIndex(int nStep)
 {
-    return ++s_cRequestSerial;
+    s_cRequestIndex = (BYTE)(s_cRequestIndex + nStep);
+    return s_cRequestIndex;
 }

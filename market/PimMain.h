@@ -128,12 +128,17 @@ extern ViewSelectedStocksFn g_pfnGetViewSelectedStocks;
 // The program-wide current stock key, updated by the pages.
 StockKey* GetCurrentStockKey();
 
-// The program-wide request serial: increased by 1 and returned.
-BYTE NextRequestSerial();
+// The one program-wide request index (8 bits, 0 at start): adds nStep,
+// wrapping modulo 256, and returns the new value; step 0 reads it. Every
+// requester takes a new value (step 1) for a cycle and stamps it into byte 2
+// of each packet of the cycle.
+BYTE AdvanceRequestIndex(int nStep);
 
-// The request submitter of the chart framework: (serial, packets (BYTE*
-// from new[]), lengths, stock entries, take-over flag). With the flag 1 it
-// owns the packets. Null until installed; requests are then dropped.
-typedef void (*SubmitRequestsFn)(BYTE cSerial, CPtrArray* pPackets, CDWordArray* pLengths, CPtrArray* pStocks,
-                                 int nTakeOver);
+// The request submitter of the chart framework: (request index, packets
+// (BYTE* from new[]), lengths, StockEntry pointers to register for pushing,
+// the cycle's flags word). It takes over every packet it routes and clears
+// its slot. Installed by the chart library; null until then, and requests
+// are dropped.
+typedef void (*SubmitRequestsFn)(BYTE cIndex, CPtrArray* pPackets, CDWordArray* pLengths, CPtrArray* pStocks,
+                                 int nFlags);
 extern SubmitRequestsFn g_pfnSubmitRequests;

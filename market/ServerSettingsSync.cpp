@@ -5,6 +5,7 @@
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include "market/CommPaths.h"
 #include "market/CommSiteConfig.h"
 #include "market/PacketHead.h"
 #include "base/StockEntry.h"
@@ -128,10 +129,34 @@ void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys
         servers.Add(server);
     }
 
+    if (servers.GetSize() == 0)
+        return;
     CCommSiteConfig config;
+    // The records go into copies of Communication.ini and of the default
+    // file beside it ("new~" before their names) that then take their places
+    // whole: a write cut short leaves the old files, never a mixture of old
+    // and new records.
+    const CString strIni = config.GetIniPath();
+    const int nSlash = strIni.ReverseFind('\\');
+    const CString strWork = strIni.Left(nSlash + 1) + "new~" + strIni.Mid(nSlash + 1);
+    const CString strFiles[2] = {strIni, GetDefaultCommIniPath(strIni)};
+    const CString strWorks[2] = {strWork, GetDefaultCommIniPath(strWork)};
+    const int nFiles = strFiles[1] == strFiles[0] ? 1 : 2;
+    for (int i = 0; i < nFiles; i++)
+    {
+        ::DeleteFileA(strWorks[i]);
+        if (::GetFileAttributesA(strFiles[i]) != INVALID_FILE_ATTRIBUTES &&
+            !::CopyFileA(strFiles[i], strWorks[i], FALSE))
+        {
+            WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, __FILE__, __LINE__, strFiles[i] + " 无法复制"));
+            ::DeleteFileA(strWorks[0]);
+            return;
+        }
+    }
+    config.SetIniPath(strWork);
     // The whole list is replaced only by an undamaged answer that brings
     // servers of its own; otherwise the user's records stay.
-    if (bSyncAll && !bDamaged && servers.GetSize() > 0)
+    if (bSyncAll && !bDamaged)
     {
         SiteInfoBlock site;
         memset(&site, 0, sizeof(site));
@@ -144,6 +169,16 @@ void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys
         config.SaveServerRecord(&servers[i].record.block);
         if (servers[i].bMakeCurrent)
             config.SetCurrentServerName(servers[i].record.block.szServerName, servers[i].nKind);
+    }
+    for (int i = nFiles - 1; i >= 0; i--)
+    {
+        ::WritePrivateProfileStringA(NULL, NULL, NULL, strWorks[i]);   // flush the profile cache
+        if (::GetFileAttributesA(strWorks[i]) != INVALID_FILE_ATTRIBUTES &&
+            !::MoveFileExA(strWorks[i], strFiles[i], MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        {
+            WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, __FILE__, __LINE__, strFiles[i] + " 无法写入新文件"));
+            ::DeleteFileA(strWorks[i]);
+        }
     }
 }
 
@@ -201,21 +236,92 @@ bool FileExists(const CString& strPath)
     return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Puts the rebuilt file in place of the old one (or removes the old one
-// when nothing was rebuilt); false when the old one could not be replaced.
-bool InstallRebuilt(const CString& strBuilt, const CString& strTarget)
+// One file of the settings rebuild: the rebuilt copy, the file it replaces
+// and the name the old file waits under while both are installed.
+struct Replacement
 {
-    ::WritePrivateProfileStringA(NULL, NULL, NULL, strBuilt);   // flush the profile cache
-    if (FileExists(strTarget))
-        ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_NORMAL);
-    if (!FileExists(strBuilt))
-        return !FileExists(strTarget) || ::DeleteFileA(strTarget);
-    return ::MoveFileExA(strBuilt, strTarget, MOVEFILE_REPLACE_EXISTING) != FALSE;
-}
+    CString strBuilt;
+    CString strTarget;
+    CString strAside;
+    bool bAside;
+    bool bPlaced;
+};
 
 void ReportFailure(int nLine, const CString& strDescription)
 {
     WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, __FILE__, nLine, strDescription));
+}
+
+// Undoes an unfinished install: rebuilt files that were placed go, old files
+// come back. False when an old file could not come back (the run log then
+// names where it is kept).
+bool RestoreReplaced(Replacement* pFiles, int nFiles)
+{
+    bool bRestored = true;
+    for (int i = 0; i < nFiles; i++)
+    {
+        Replacement& r = pFiles[i];
+        if (r.bPlaced && !r.bAside)
+            ::DeleteFileA(r.strTarget);
+        if (r.bAside && !r.bPlaced)
+            ::DeleteFileA(r.strAside);   // the old file never left its place
+        else if (r.bAside && !::MoveFileExA(r.strAside, r.strTarget, MOVEFILE_REPLACE_EXISTING))
+        {
+            bRestored = false;
+            ReportFailure(__LINE__, r.strTarget + " 无法恢复,原文件保存为 " + r.strAside);
+        }
+    }
+    return bRestored;
+}
+
+// Puts every rebuilt file in place of its old one (a file that was not
+// rebuilt removes the old one), all of them or none: the old files are
+// first copied aside, then the rebuilt ones moved in over them, and any
+// failure moves the old ones back. INSTALL_DONE, INSTALL_KEPT_OLD (the run log says which
+// step failed) or INSTALL_NOT_RESTORED (an old file is kept under its aside
+// name, which the run log gives).
+enum { INSTALL_DONE, INSTALL_KEPT_OLD, INSTALL_NOT_RESTORED };
+int InstallRebuilt(Replacement* pFiles, int nFiles)
+{
+    for (int i = 0; i < nFiles; i++)
+    {
+        Replacement& r = pFiles[i];
+        r.bAside = r.bPlaced = false;
+        ::WritePrivateProfileStringA(NULL, NULL, NULL, r.strBuilt);   // flush the profile cache
+        if (!FileExists(r.strTarget))
+            continue;
+        ::SetFileAttributesA(r.strTarget, FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(r.strAside);
+        // A copy waits aside: the old file itself stays in place until the
+        // rebuilt one replaces it, so a kill between the steps never leaves
+        // it missing.
+        if (!::CopyFileA(r.strTarget, r.strAside, FALSE))
+        {
+            ReportFailure(__LINE__, r.strTarget + " 无法替换");
+            return RestoreReplaced(pFiles, nFiles) ? INSTALL_KEPT_OLD : INSTALL_NOT_RESTORED;
+        }
+        r.bAside = true;
+    }
+    for (int i = 0; i < nFiles; i++)
+    {
+        Replacement& r = pFiles[i];
+        if (!FileExists(r.strBuilt))
+        {
+            if (r.bAside)
+                r.bPlaced = ::DeleteFileA(r.strTarget) != FALSE;
+            continue;
+        }
+        if (!::MoveFileExA(r.strBuilt, r.strTarget, MOVEFILE_REPLACE_EXISTING))
+        {
+            ReportFailure(__LINE__, r.strTarget + " 无法写入新文件");
+            return RestoreReplaced(pFiles, nFiles) ? INSTALL_KEPT_OLD : INSTALL_NOT_RESTORED;
+        }
+        r.bPlaced = true;
+    }
+    for (int i = 0; i < nFiles; i++)
+        if (pFiles[i].bAside)
+            ::DeleteFileA(pFiles[i].strAside);
+    return INSTALL_DONE;
 }
 
 } // namespace
@@ -342,13 +448,27 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
     }
     ::DeleteFileA(strTemp);
 
+    int nInstall = INSTALL_KEPT_OLD;
     if (bRebuilt)
-        bRebuilt = InstallRebuilt(strNewTree, strTree) && InstallRebuilt(strNewPaths, strPaths);
+    {
+        Replacement files[2] = { { strNewTree, strTree, strTree + "." + strUnique + ".old", false, false },
+                                 { strNewPaths, strPaths, strPaths + "." + strUnique + ".old", false, false } };
+        nInstall = InstallRebuilt(files, 2);
+    }
+    else
+    {
+        ReportFailure(__LINE__, "写入新文件失败: " + strNewTree + "," + strNewPaths);
+    }
     ::DeleteFileA(strNewTree);
     ::DeleteFileA(strNewPaths);
-    if (!bRebuilt)
+    if (nInstall == INSTALL_KEPT_OLD)
     {
         ReportFailure(__LINE__, strTree + "," + strPaths + " 更新失败,保留原文件");
+        return SERVER_SETTINGS_FAILED;
+    }
+    if (nInstall == INSTALL_NOT_RESTORED)
+    {
+        ReportFailure(__LINE__, strTree + "," + strPaths + " 更新失败,原文件未能全部恢复");
         return SERVER_SETTINGS_FAILED;
     }
     return SERVER_SETTINGS_APPLIED;

@@ -27,3 +27,23 @@ int CompareStockKeyToEntry(const StockKey* pKey, const StockEntry* pEntry)
 {
     return pEntry == NULL ? 0 : CompareStockKeys(pKey, &pEntry->m_key);
 }
+
+bool IsSameCode(const StockKey* pKeyA, const StockKey* pKeyB)
+{
+    if (pKeyA == NULL || pKeyB == NULL || pKeyA->wMarketType != pKeyB->wMarketType)
+        return false;
+    for (int i = 0; i < 6; i++)
+    {
+        char a = pKeyA->szCode[i];
+        char b = pKeyB->szCode[i];
+        if (a >= 'a' && a <= 'z')
+            a = (char)(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z')
+            b = (char)(b - 'a' + 'A');
+        if (a != b)
+            return false;
+        if (a == '\0')
+            break;
+    }
+    return true;
+}

@@ -10,3 +10,8 @@ class StockEntry;
 int CompareStockKeys(const StockKey* pKey1, const StockKey* pKey2);
 // The same against the key of a stock entry; 0 when either is NULL.
 int CompareStockKeyToEntry(const StockKey* pKey, const StockEntry* pEntry);
+// True when both keys exist, have the same market-type word and their six
+// code characters (up to a NUL) are equal without regard to case. The one
+// comparison of securities that the chart objects, the request submitter
+// and the main data object share.
+bool IsSameCode(const StockKey* pKeyA, const StockKey* pKeyB);

@@ -1,18 +1,47 @@
 #include "uilib/UxGlobals.h"
+#include "uilib/docking/UxCommandManager.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
+#include "uilib/theme/UxPopupMenuSite.h"
+#include "uilib/theme/UxSoundPlayer.h"
+#include "fw/afxmt.h"
 
 // Everything here is built in the order written, in this one file, so the
 // order does not depend on the linker. Later parts of the library add their
 // globals at their places in this list:
-//   cursors; bar list lock and bar list; dock-bar alignment map; bar
+//   -> cursors; -> bar list lock and bar list; -> dock-bar alignment map; bar
 //   messages; drag states; toolbar messages; command manager holder;
 //   -> paint manager holder; -> glyphs;
-//   popup menu site; popup menu messages; sound player, its event and lock;
+//   -> popup menu site; popup menu messages; -> sound player, its event and
+//   lock;
 //   colour menu and in-place edit messages; window-hook map; colour control
 //   message.
 // The registered messages themselves live in base/RegisteredMessages.
 
 namespace {
+
+// The cursors of the docking code.
+HCURSOR g_hCursorArrow = ::LoadCursor(NULL, IDC_ARROW);
+HCURSOR g_hCursorSizeAll = ::LoadCursor(NULL, IDC_SIZEALL);
+HCURSOR g_hCursorSizeNS = ::LoadCursor(NULL, IDC_SIZENS);
+HCURSOR g_hCursorSizeWE = ::LoadCursor(NULL, IDC_SIZEWE);
+
+// The bar list and its lock.
+CCriticalSection g_csAllBars;
+CArray<CUxControlBar*, CUxControlBar*> g_AllBars;
+
+// The outermost dock bars' styles by side.
+struct DockBarStyleMap
+{
+    CMap<UINT, UINT, DWORD, DWORD> map{10};
+    DockBarStyleMap()
+    {
+        map.InitHashTable(17);
+        map.SetAt(59419, 0x2800);
+        map.SetAt(59422, 0x8200);
+        map.SetAt(59420, 0x1400);
+        map.SetAt(59421, 0x4100);
+    }
+} g_DockBarStyleMap;
 
 // 9 by 9
 const UINT kEmpty9[] = {
@@ -365,6 +394,9 @@ const UINT kMenuArrow[] = {
     1, 0, 0, 0,
 };
 
+// The command manager holder, with the profile "default".
+CUxCommandManagerPtr g_commandManagerHolder;
+
 // The paint manager holder; it installs the XP look.
 CUxPaintManagerPtr g_paintManagerHolder;
 
@@ -429,11 +461,47 @@ CUxGlyph g_glyphSubmenuBar(12, 16, 2, kSubmenuArrowBar);
 CUxGlyph g_glyphMenuArrow(4, 7, 2, kMenuArrow);
 const CUxGlyph g_glyphNone;
 
+// The popup tracking site: a menu still tracked at exit is destroyed and
+// the hooks removed.
+struct PopupSiteAtExit
+{
+    ~PopupSiteAtExit() { CUxPopupMenuSite::Instance().Done(); }
+} g_popupSiteAtExit;
+
+struct SoundPlayerHolder
+{
+    CUxSoundPlayer* p = new CUxSoundPlayer;
+    ~SoundPlayerHolder()
+    {
+        delete p;
+        p = NULL;
+    }
+} g_soundPlayer;
+CEvent g_evtSoundThread(TRUE, FALSE, NULL, NULL);
+CCriticalSection g_csSoundThread;
+
 } // namespace
 
 namespace UxGlobals {
 
+HCURSOR CursorArrow() { return g_hCursorArrow; }
+HCURSOR CursorSizeAll() { return g_hCursorSizeAll; }
+HCURSOR CursorSizeNS() { return g_hCursorSizeNS; }
+HCURSOR CursorSizeWE() { return g_hCursorSizeWE; }
+CArray<CUxControlBar*, CUxControlBar*>& AllBars() { return g_AllBars; }
+CCriticalSection& AllBarsLock() { return g_csAllBars; }
+
+DWORD OuterDockBarStyle(UINT nDockBarID)
+{
+    DWORD dwStyle = 0;
+    return g_DockBarStyleMap.map.Lookup(nDockBarID, dwStyle) ? dwStyle : 0;
+}
+
+CUxCommandManagerPtr& CommandManagerHolder() { return g_commandManagerHolder; }
 CUxPaintManagerPtr& PaintManagerHolder() { return g_paintManagerHolder; }
+CUxSoundPlayer* SoundPlayer() { return g_soundPlayer.p; }
+CEvent& SoundThreadEvent() { return g_evtSoundThread; }
+CCriticalSection& SoundThreadLock() { return g_csSoundThread; }
 
 const CUxGlyph& CaptionGlyph(int nGlyph)
 {

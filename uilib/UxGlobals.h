@@ -3,13 +3,45 @@
 // before any window exists, and taken down in the reverse order at exit.
 #pragma once
 #include "uilib/theme/UxGlyph.h"
+#include "fw/afxtempl.h"
 
 class CUxPaintManagerPtr;
+class CUxCommandManagerPtr;
+class CUxSoundPlayer;
+class CEvent;
+class CCriticalSection;
+class CUxControlBar;
 
 namespace UxGlobals {
 
+// The docking code's four system cursors: arrow, four-way move, and the two
+// sizing cursors.
+HCURSOR CursorArrow();
+HCURSOR CursorSizeAll();
+HCURSOR CursorSizeNS();
+HCURSOR CursorSizeWE();
+
+// Every control bar of the library that exists, in order of construction,
+// and the lock that guards the list.
+CArray<CUxControlBar*, CUxControlBar*>& AllBars();
+CCriticalSection& AllBarsLock();
+
+// The bar style of the outermost dock bar of a frame side (dock-bar id
+// 59419..59422); 0 for any other id.
+DWORD OuterDockBarStyle(UINT nDockBarID);
+
+// The holder of the command manager (it makes the profile "default").
+CUxCommandManagerPtr& CommandManagerHolder();
+
 // The holder of the installed paint manager (it installs the XP look).
 CUxPaintManagerPtr& PaintManagerHolder();
+
+// The sound player; the event that is signalled while no sound thread runs
+// (unnamed: no other process can silence the menus through it) and the lock
+// that keeps two starters of sound threads apart.
+CUxSoundPlayer* SoundPlayer();
+CEvent& SoundThreadEvent();
+CCriticalSection& SoundThreadLock();
 
 // The 36 glyphs of caption and small buttons by number; an empty glyph for a
 // number outside 0..35.

@@ -5,6 +5,7 @@
 #include "market/RuvuRivaApi.h"
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <stdio.h>
 
 namespace
@@ -222,8 +223,24 @@ void CWireLink::Run()
     }
     InterlockedExchange(&m_lStatus, PIM_STATUS_LOGGING_IN);
     NotifyStatusText("正在验证用户...");
-    if (Login())
-        ReceiveLoop();
+    try
+    {
+        if (Login())
+            ReceiveLoop();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A frame the memory cannot hold ends the link, not the program.
+        if (m_lStatus == PIM_STATUS_LOGGING_IN)
+        {
+            Fail("内存不足", 0);
+        }
+        else
+        {
+            InterlockedExchange(&m_lStatus, PIM_STATUS_NONE);
+            Notify(COMM_EVENT_CLOSED, 0, 0, 0, 0, NULL);
+        }
+    }
     InterlockedExchange(&m_lStatus, PIM_STATUS_NONE);
     CloseSocket();
 }
@@ -323,6 +340,54 @@ bool CWireLink::ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout)
     return true;
 }
 
+bool CWireLink::ReceiveBody(BYTE cKind, int nBodyLength, std::vector<BYTE>& body, DWORD dwTimeout)
+{
+    body.clear();
+    DWORD dwStart = GetTickCount();
+    int nDone = 0;
+    while (nDone < nBodyLength)
+    {
+        int nChunk = std::min(nBodyLength - nDone, (int)WIRE_RECEIVE_CHUNK);
+        // Room for the next chunk (and the terminator after the body),
+        // doubling up to the body's length.
+        size_t nNeed = (size_t)nDone + nChunk + 1;
+        if (body.capacity() < nNeed)
+            body.reserve(std::min<size_t>((size_t)nBodyLength + 1, std::max(nNeed, 2 * body.capacity())));
+        body.resize(nDone + nChunk);
+        DWORD dwWait = dwTimeout;
+        if (dwTimeout != INFINITE)
+        {
+            DWORD dwElapsed = GetTickCount() - dwStart;
+            if (dwElapsed >= dwTimeout)
+                return false;
+            dwWait = dwTimeout - dwElapsed;
+        }
+        if (!ReceiveExact(body.data() + nDone, nChunk, dwWait))
+            return false;
+        nDone += nChunk;
+        if (cKind == WIRE_PACKET && nDone < nBodyLength && nDone >= 20)
+            Notify(COMM_EVENT_DATA, COMM_DATA_RECEIVING, 0, nBodyLength, nDone, body.data());
+    }
+    return true;
+}
+
+const char* CWireLink::ReceiveLoginFrame(BYTE& cKind, std::vector<BYTE>& body, DWORD dwLoginStart)
+{
+    static const char NO_ANSWER[] = "服务器没有应答";
+    DWORD dwElapsed = GetTickCount() - dwLoginStart;
+    if (dwElapsed >= WIRE_LOGIN_TIMEOUT_MS)
+        return NO_ANSWER;
+    int nBody = 0;
+    if (!ReceiveFrameHead(cKind, nBody, WIRE_LOGIN_TIMEOUT_MS - dwElapsed))
+        return NO_ANSWER;
+    if (nBody > (cKind == WIRE_LOGIN_OK ? WIRE_MAX_LOGIN_ANSWER : WIRE_MAX_LOGIN_FRAME))
+        return "服务器应答错误";
+    dwElapsed = GetTickCount() - dwLoginStart;
+    if (dwElapsed >= WIRE_LOGIN_TIMEOUT_MS || !ReceiveBody(cKind, nBody, body, WIRE_LOGIN_TIMEOUT_MS - dwElapsed))
+        return NO_ANSWER;
+    return NULL;
+}
+
 bool CWireLink::SendRaw(const BYTE* pData, int nLength)
 {
     int nDone = 0;
@@ -365,6 +430,7 @@ bool CWireLink::Send(BYTE cKind, const void* pData, int nLength)
 
 bool CWireLink::Login()
 {
+    const DWORD dwLoginStart = GetTickCount();
     std::vector<BYTE> hello;
     hello.push_back(WIRE_VERSION);
     hello.push_back(0);
@@ -379,33 +445,19 @@ bool CWireLink::Login()
         return false;
     }
 
+    // One deadline for the whole login; a frame of a kind the login does
+    // not expect at that step fails it.
     BYTE cKind = 0;
-    int nBody = 0;
     std::vector<BYTE> body;
     // The server's challenge.
-    for (;;)
+    if (const char* lpszError = ReceiveLoginFrame(cKind, body, dwLoginStart))
     {
-        if (!ReceiveFrameHead(cKind, nBody, WIRE_LOGIN_TIMEOUT_MS))
-        {
-            Fail("服务器没有应答", 0);
-            return false;
-        }
-        body.assign(nBody, 0);
-        if (nBody > 0 && !ReceiveExact(body.data(), nBody, WIRE_LOGIN_TIMEOUT_MS))
-        {
-            Fail("服务器没有应答", 0);
-            return false;
-        }
-        if (cKind == WIRE_CHALLENGE)
-            break;
-        if (cKind == WIRE_LOGIN_FAILED)
-        {
-            std::string strText = nBody > 1 ? std::string((const char*)body.data() + 1, nBody - 1) : std::string();
-            Fail(strText.empty() ? "登录被拒绝" : strText.c_str(), nBody > 0 ? body[0] : 0);
-            return false;
-        }
+        Fail(lpszError, 0);
+        return false;
     }
-    if (nBody < 1 + WIRE_NONCE_SIZE)
+    if (cKind == WIRE_LOGIN_FAILED)
+        return FailWithAnswer(body);
+    if (cKind != WIRE_CHALLENGE || body.size() < 1 + WIRE_NONCE_SIZE)
     {
         Fail("服务器应答错误", 0);
         return false;
@@ -426,33 +478,31 @@ bool CWireLink::Login()
     }
 
     // The login answer, or the refusal.
-    for (;;)
+    if (const char* lpszError = ReceiveLoginFrame(cKind, body, dwLoginStart))
     {
-        if (!ReceiveFrameHead(cKind, nBody, WIRE_LOGIN_TIMEOUT_MS))
-        {
-            Fail("服务器没有应答", 0);
-            return false;
-        }
-        body.assign(nBody, 0);
-        if (nBody > 0 && !ReceiveExact(body.data(), nBody, WIRE_LOGIN_TIMEOUT_MS))
-        {
-            Fail("服务器没有应答", 0);
-            return false;
-        }
-        if (cKind == WIRE_LOGIN_OK)
-        {
-            InterlockedExchange(&m_lStatus, PIM_STATUS_CONNECTED);
-            body.push_back(0);   // a terminator past the answer, not counted
-            Notify(COMM_EVENT_CONNECTED, 0, (LONG_PTR)body.data(), nBody, nBody, body.data());
-            return true;
-        }
-        if (cKind == WIRE_LOGIN_FAILED)
-        {
-            std::string strText = nBody > 1 ? std::string((const char*)body.data() + 1, nBody - 1) : std::string();
-            Fail(strText.empty() ? "登录被拒绝" : strText.c_str(), nBody > 0 ? body[0] : 0);
-            return false;
-        }
+        Fail(lpszError, 0);
+        return false;
     }
+    if (cKind == WIRE_LOGIN_FAILED)
+        return FailWithAnswer(body);
+    if (cKind != WIRE_LOGIN_OK)
+    {
+        Fail("服务器应答错误", 0);
+        return false;
+    }
+    InterlockedExchange(&m_lStatus, PIM_STATUS_CONNECTED);
+    int nBody = (int)body.size();
+    body.push_back(0);   // a terminator past the answer, not counted
+    Notify(COMM_EVENT_CONNECTED, 0, (LONG_PTR)body.data(), nBody, nBody, body.data());
+    return true;
+}
+
+bool CWireLink::FailWithAnswer(const std::vector<BYTE>& body)
+{
+    int nBody = (int)body.size();
+    std::string strText = nBody > 1 ? std::string((const char*)body.data() + 1, nBody - 1) : std::string();
+    Fail(strText.empty() ? "登录被拒绝" : strText.c_str(), nBody > 0 ? body[0] : 0);
+    return false;
 }
 
 void CWireLink::ReceiveLoop()
@@ -463,23 +513,10 @@ void CWireLink::ReceiveLoop()
         int nBody = 0;
         if (!ReceiveFrameHead(cKind, nBody, INFINITE))
             break;
-        std::vector<BYTE> body(nBody + 1, 0);
-        int nDone = 0;
-        bool bComplete = true;
-        while (nDone < nBody)
-        {
-            int nChunk = std::min(nBody - nDone, (int)WIRE_RECEIVE_CHUNK);
-            if (!ReceiveExact(body.data() + nDone, nChunk, INFINITE))
-            {
-                bComplete = false;
-                break;
-            }
-            nDone += nChunk;
-            if (cKind == WIRE_PACKET && nDone < nBody && nDone >= 20)
-                Notify(COMM_EVENT_DATA, COMM_DATA_RECEIVING, 0, nBody, nDone, body.data());
-        }
-        if (!bComplete)
+        std::vector<BYTE> body;
+        if (!ReceiveBody(cKind, nBody, body, INFINITE))
             break;
+        body.push_back(0);   // a terminator past the body, not counted
         if (cKind == WIRE_PACKET && nBody > 0)
             Notify(COMM_EVENT_DATA, COMM_DATA_COMPLETE, 0, nBody, nBody, body.data());
         else if (cKind == WIRE_BYE)

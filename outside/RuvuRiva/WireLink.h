@@ -43,10 +43,20 @@ private:
     bool ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout);
     // Reads one frame header; false as ReceiveExact, or a frame too large.
     bool ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout);
+    // Reads a login frame (header and body) within what is left of the
+    // login's time; NULL, or the error text of a timeout, a close or a frame
+    // larger than its kind may be during the login.
+    const char* ReceiveLoginFrame(BYTE& cKind, std::vector<BYTE>& body, DWORD dwLoginStart);
+    // Reads a frame body of nBodyLength bytes into body, which grows as the
+    // bytes arrive (never ahead of them by more than a chunk); packets in
+    // progress are reported. False on close, error or stop.
+    bool ReceiveBody(BYTE cKind, int nBodyLength, std::vector<BYTE>& body, DWORD dwTimeout);
     bool SendRaw(const BYTE* pData, int nLength);
     void Notify(long lEvent, LONG_PTR lValue, LONG_PTR lDetail, long lTotal, long lReceived, const BYTE* pPacket);
     void NotifyStatusText(const char* lpszText);
     void Fail(const char* lpszText, long lFinal);
+    // Fails the login with the refusal's final flag and text; false.
+    bool FailWithAnswer(const std::vector<BYTE>& body);
     void CloseSocket();
 
     long m_lHandle;

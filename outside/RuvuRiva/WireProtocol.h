@@ -33,8 +33,12 @@ enum
     WIRE_NONCE_SIZE = 32,
     WIRE_PROOF_SIZE = 32,
     WIRE_MAX_FRAME = 64 * 1024 * 1024,
+    // Before the login is through a peer has proved nothing: its frames are
+    // small (the login answer may be larger).
+    WIRE_MAX_LOGIN_FRAME = 4 * 1024,
+    WIRE_MAX_LOGIN_ANSWER = 1024 * 1024,
     WIRE_CONNECT_TIMEOUT_MS = 10000,
-    WIRE_LOGIN_TIMEOUT_MS = 15000,
+    WIRE_LOGIN_TIMEOUT_MS = 15000,   // the whole login, from the hello on
     WIRE_SEND_TIMEOUT_MS = 10000,
     WIRE_RECEIVE_CHUNK = 16 * 1024,   // a data event per chunk of a longer packet
 };

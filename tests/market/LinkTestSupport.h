@@ -381,6 +381,8 @@ public:
     std::vector<WORD> m_answerTypes;     // complete answers handed on
     std::vector<std::string> m_prompts;  // ShowPrompt texts
     std::vector<std::string> m_failures; // ShowLoginFailure texts
+    // Called with every complete answer handed on (a test's receiver).
+    std::function<void(const CommEventRecord&)> m_onAnswer;
 
 protected:
     virtual void OnLinkAnswer(CommThreadData*, const CommEventRecord& answer)
@@ -388,6 +390,8 @@ protected:
         WORD wType = 0;
         memcpy(&wType, answer.pPacket, 2);
         m_answerTypes.push_back(wType);
+        if (m_onAnswer)
+            m_onAnswer(answer);
     }
     virtual void ShowPrompt(LPCSTR lpszText) { m_prompts.push_back(lpszText); }
     virtual void ShowLoginFailure(CommThreadData*, LPCSTR lpszMessage) { m_failures.push_back(lpszMessage); }

@@ -28,16 +28,29 @@ import struct
 import sys
 import threading
 import time
+import weakref
 import zlib
+
+import file_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
 HELLO, CHALLENGE, AUTH, LOGIN_OK, LOGIN_FAILED, PACKET, KEEPALIVE, BYE = range(1, 9)
 MAX_FRAME = 64 * 1024 * 1024
+MAX_LOGIN_FRAME = 64 * 1024     # a client's frames before its login is through
+LOGIN_TIMEOUT = 30.0            # seconds a client has for its whole login
+LINK_TIMEOUT = 600.0            # seconds a logged-in link may stay silent or stall a send
+MAX_NESTING = 4                 # composites and timed parts inside one another
+RECEIVE_CHUNK = 1024 * 1024
 NONCE_SIZE = 32
 
 PACKET_COMPRESSED = 0x8001
 PACKET_COMPOSITE = 0x8FFE
 PACKET_MARKET_INIT = 0x0101
+PACKET_TIMED_PART = 0x0904      # 16-byte timing header before a composite part
+PACKET_REALTIME = 0x0201        # real-time list request and answer
+PUSH_REGISTER_ALL = 0x0A01      # registration of securities to push; also the push itself
+PUSH_REGISTER_FUTURES = 0x0209  # registration of futures and overseas securities
+REALTIME_SLOT = 296             # the room of one entry in a real-time list answer
 COMPRESS_THRESHOLD = 512   # composite answers longer than this are compressed
 
 # Server kinds by login type, and the status bit that a server of the kind
@@ -57,8 +70,17 @@ DROP name                 close the site's live links; -> OK count
 BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
+PARTS [site]              -> PARTS n items, items "site conn type length byte2 requester timed"
+                          joined by "|": every part of every composite received, timing
+                          header stripped
+LAST site                 -> LAST hex: the last composite the site's latest link sent
+REGISTERED site           -> REGISTERED n m: registration set of the site's latest link
+                          (n securities 0x0A01, m securities 0x0209)
+PUSH site [byte2] [delta] push 0x0A01 records of the registered securities to the
+                          site's links (prices + delta); -> OK links
 STOP                      end the server
 """
+CONTROL_HELP += file_answers.CONTROL_HELP
 
 
 def gbk(text):
@@ -101,6 +123,81 @@ def synthetic_market(stocks_per_market=40):
                 sub_market("模拟A股", mtype | 1, 1, stocks_per_market)]
         blocks.append(market_block(exchange, mtype, date, subs, stocks))
     return blocks
+
+
+def synthetic_quotes(stocks_per_market=40):
+    """Latest prices of the synthetic market by (market type, code)."""
+    quotes = {}
+    for (mtype, prefix) in ((0x1100, "99"), (0x1200, "39")):
+        quotes[(mtype, prefix + "0000")] = 300000
+        for i in range(1, stocks_per_market + 1):
+            quotes[(mtype | 1, "%s%04d" % (prefix, i))] = 500 + 37 * i
+    return quotes
+
+
+def realtime_body_size(mtype):
+    """Size of the market's real-time body after the 32-byte entry head."""
+    market_class = mtype & 0xF000
+    if market_class == 0x1000:
+        index = (mtype & 0x0F00) != 0 and (mtype & 0xF) in (0, 0xE)
+        return 80 if index else 112
+    return {0x2000: 108, 0x4000: 96, 0x5000: 96, 0x8000: 24}.get(market_class, 0)
+
+
+def key_of(raw):
+    """(market type, code text) of an 8-byte stock key."""
+    (mtype,) = struct.unpack_from("<H", raw)
+    return mtype, raw[2:8].split(b"\0")[0].decode("ascii", "replace").upper()
+
+
+def realtime_entry(raw_key, price):
+    """Key, 24-byte entry head and body: open, high, low and newest price at 0, 4, 8, 12."""
+    size = realtime_body_size(struct.unpack_from("<H", raw_key)[0])
+    if size <= 0:
+        return b""
+    body = struct.pack("<iiii", price, price, price, price) + b"\0" * (size - 16)
+    return raw_key + b"\0" * 24 + body
+
+
+def realtime_answer(request, quotes):
+    """0x0201: an entry for every requested security the market knows, in the local service's layout."""
+    (count,) = struct.unpack_from("<h", request, 16)
+    count = min(count, (len(request) - 20) // 8)   # only the keys the request carries
+    if count < 1:
+        return None
+    entries = b""
+    for i in range(count):
+        raw = request[20 + 8 * i:28 + 8 * i]
+        if len(raw) < 8:
+            break
+        if key_of(raw) in quotes:
+            entries += realtime_entry(raw, quotes[key_of(raw)])
+    length = max(20 + REALTIME_SLOT * (count + 1), 20 + len(entries))
+    answer = request[:16] + struct.pack("<hh", count, 0) + entries
+    return answer + b"\0" * (length - len(answer))
+
+
+def push_packet(keys, quotes, byte2=0, delta=0):
+    """0x0A01 push: requester 0, count at 16, entries from 20."""
+    entries = [realtime_entry(raw, quotes[key_of(raw)] + delta) for raw in keys if key_of(raw) in quotes]
+    entries = [e for e in entries if e]
+    head = struct.pack("<HBBi8shh", PUSH_REGISTER_ALL, byte2 & 0xFF, 0, 0, b"\0" * 8, len(entries), 0)
+    return head + b"".join(entries)
+
+
+def registration_keys(packet):
+    """The stock keys of a registration part (count at 16, keys from 20), bounded by its length."""
+    (count,) = struct.unpack_from("<h", packet, 16)
+    count = max(0, min(count, (len(packet) - 20) // 8))
+    return [packet[20 + 8 * i:28 + 8 * i] for i in range(count)]
+
+
+def unwrap_timed(part):
+    """A composite part without its timing header, and whether it had one."""
+    if len(part) >= 16 and struct.unpack_from("<H", part)[0] == PACKET_TIMED_PART:
+        (length,) = struct.unpack_from("<i", part, 4)
+        return part[16:16 + max(0, length)], True
+    return part, False
 
 
 # ---------------------------------------------------------------- packets
@@ -154,25 +251,42 @@ def login_proof(password, nonce, user, link_id):
 # ---------------------------------------------------------------- framing
 
 def recv_exact(sock, count):
-    data = b""
+    """count bytes; the buffer grows as they arrive."""
+    data = bytearray()
     while len(data) < count:
-        chunk = sock.recv(count - len(data))
+        chunk = sock.recv(min(count - len(data), RECEIVE_CHUNK))
         if not chunk:
             raise ConnectionError("closed")
         data += chunk
-    return data
+    return bytes(data)
 
 
-def read_frame(sock):
+def read_frame(sock, max_length=MAX_FRAME):
     (length,) = struct.unpack("<I", recv_exact(sock, 4))
-    if length < 1 or length > MAX_FRAME:
+    if length < 1 or length > max_length:
         raise ConnectionError("bad frame length %d" % length)
     body = recv_exact(sock, length)
     return body[0], body[1:]
 
 
+# One lock per link socket: answers, pushes and BYE come from several
+# threads, and a frame must reach the client whole.
+_send_locks = weakref.WeakKeyDictionary()
+_send_locks_guard = threading.Lock()
+
+
+def send_lock(sock):
+    with _send_locks_guard:
+        lock = _send_locks.get(sock)
+        if lock is None:
+            lock = _send_locks[sock] = threading.Lock()
+        return lock
+
+
 def send_frame(sock, kind, body=b""):
-    sock.sendall(struct.pack("<IB", len(body) + 1, kind) + body)
+    frame = struct.pack("<IB", len(body) + 1, kind) + body
+    with send_lock(sock):
+        sock.sendall(frame)
 
 
 # ---------------------------------------------------------------- server
@@ -207,9 +321,9 @@ class QuoteServer:
                                                requester)
             self.log_lines.append(line)
             self.lock.notify_all()
-        if self.log_file:
-            self.log_file.write(time.strftime("%H:%M:%S ") + line + "\n")
-            self.log_file.flush()
+            if self.log_file:
+                self.log_file.write(time.strftime("%H:%M:%S ") + line + "\n")
+                self.log_file.flush()
 
     def count(self, event, site=None):
         return sum(1 for line in self.log_lines
@@ -258,9 +372,9 @@ class QuoteServer:
             return list(self.sites[name].links)
 
     # -- one client link
-    def read_link_frame(self, site, sock, conn):
+    def read_link_frame(self, site, sock, conn, max_length=MAX_FRAME):
         """A frame of a client; logs "password-seen" when a known password travels in it."""
-        kind, body = read_frame(sock)
+        kind, body = read_frame(sock, max_length)
         for password in list(self.users.values()):
             if password and password in body:
                 self.log(site.name, conn, "password-seen", kind, len(body))
@@ -272,13 +386,17 @@ class QuoteServer:
             site.links.add(sock)
         try:
             if site.mode == "silent":
+                sock.settimeout(LINK_TIMEOUT)
                 while sock.recv(4096):
                     pass
                 return
+            sock.settimeout(LOGIN_TIMEOUT)
             if not self.login(site, sock, conn):
                 return
             if site.mode == "drop":
                 return
+            sock.settimeout(LINK_TIMEOUT)
+            self.bind_link(site, sock, conn)
             while True:
                 kind, body = self.read_link_frame(site, sock, conn)
                 if kind == KEEPALIVE:
@@ -304,7 +422,7 @@ class QuoteServer:
             self.log(site.name, conn, "closed")
 
     def login(self, site, sock, conn):
-        kind, body = self.read_link_frame(site, sock, conn)
+        kind, body = self.read_link_frame(site, sock, conn, MAX_LOGIN_FRAME)
         if kind != HELLO or len(body) < 7:
             return False
         (link_id,) = struct.unpack_from("<i", body, 2)
@@ -312,7 +430,7 @@ class QuoteServer:
         self.log(site.name, conn, "hello", link_id, len(user))
         nonce = os.urandom(NONCE_SIZE)
         send_frame(sock, CHALLENGE, bytes([1]) + nonce)
-        kind, body = self.read_link_frame(site, sock, conn)
+        kind, body = self.read_link_frame(site, sock, conn, MAX_LOGIN_FRAME)
         if kind != AUTH or len(body) < 32:
             return False
         proof, login_data = body[:32], body[32:]
@@ -337,16 +455,113 @@ class QuoteServer:
         self.log(site.name, conn, "login-ok", link_id, len(login_data))
         return True
 
-    def answer(self, packet):
-        """Answers of one request packet (possibly none)."""
+    # -- per-link state: composites, registrations, pushes
+    def bind_link(self, site, sock, conn):
+        """Notes the link that the current thread serves (its composites and registrations)."""
+        if not hasattr(self, "links_state"):
+            self.links_state = {}
+            self.parts_log = []
+            self.thread_link = threading.local()
+        with self.lock:
+            self.links_state[sock] = {"site": site.name, "conn": conn, "reg": [], "fut": [], "last": b""}
+        self.thread_link.sock = sock
+
+    def link_state(self):
+        local = getattr(self, "thread_link", None)
+        sock = getattr(local, "sock", None) if local is not None else None
+        return self.links_state.get(sock) if sock is not None else None
+
+    def note_composite(self, packet):
+        """Logs each part of a composite, keeps it as the link's last one and takes its registration set."""
+        state = self.link_state()
+        parts = split_composite(packet) or []
+        reg, fut, registered = [], [], False
+        for part in parts:
+            inner, timed = unwrap_timed(part)
+            ptype = struct.unpack_from("<H", inner)[0] if len(inner) >= 2 else 0
+            byte2 = inner[2] if len(inner) >= 3 else 0
+            requester = struct.unpack_from("<i", inner, 4)[0] if len(inner) >= 8 else 0
+            if state is not None:
+                with self.lock:
+                    self.parts_log.append("%s %d %04X %d %d %d %d" % (state["site"], state["conn"], ptype,
+                                                                     len(inner), byte2, requester, int(timed)))
+                self.log(state["site"], state["conn"], "part", ptype, len(inner), requester)
+            if ptype in (PUSH_REGISTER_ALL, PUSH_REGISTER_FUTURES) and len(inner) >= 20:
+                registered = True
+                (reg if ptype == PUSH_REGISTER_ALL else fut).extend(registration_keys(inner))
+        if state is not None:
+            with self.lock:
+                state["last"] = bytes(packet)
+                if registered:
+                    state["reg"], state["fut"] = reg, fut
+
+    def push(self, site_name=None, byte2=0, delta=0):
+        """Sends a 0x0A01 push of its registered securities to each link (of a site); the links pushed."""
+        quotes = getattr(self, "quotes", {})
+        with self.lock:
+            states = [(sock, dict(state)) for (sock, state) in getattr(self, "links_state", {}).items()
+                      if site_name is None or state["site"] == site_name]
+        pushed = 0
+        for (sock, state) in states:
+            keys = state["reg"] + [k for k in state["fut"] if k not in state["reg"]]
+            if not keys:
+                continue
+            packet = push_packet(keys, quotes, byte2, delta)
+            try:
+                send_frame(sock, PACKET, packet)
+            except OSError:
+                continue
+            self.log(state["site"], state["conn"], "push", PUSH_REGISTER_ALL, len(packet))
+            pushed += 1
+        return pushed
+
+    def push_every(self, milliseconds):
+        delta = 0
+        while True:
+            time.sleep(milliseconds / 1000.0)
+            delta = (delta + 1) % 20
+            self.push(None, 0, delta)
+
+    def latest_state(self, site_name):
+        with self.lock:
+            found = [state for state in getattr(self, "links_state", {}).values() if state["site"] == site_name]
+        return max(found, key=lambda state: state["conn"]) if found else None
+
+    # -- pushed files and notices (file_answers.py)
+    files = file_answers.synthetic_files()
+
+    def push_to_site(self, name, packet):
+        """Sends one packet to each live link of the site; the number of links."""
+        sent = 0
+        for link in self.live_links(name):
+            try:
+                send_frame(link, PACKET, packet)
+                sent += 1
+            except OSError:
+                continue
+        self.log(name, 0, "push-file", struct.unpack_from("<H", packet)[0], len(packet))
+        return sent
+
+    def answer(self, packet, depth=0):
+        """Answers of one request packet (possibly none); nothing for parts nested too deep."""
+        if depth > MAX_NESTING:
+            return []
+        if len(packet) >= 16 and struct.unpack_from("<H", packet)[0] == PACKET_TIMED_PART:
+            return self.answer(unwrap_timed(packet)[0], depth + 1)
         if len(packet) < 20:
             return []
         (ptype,) = struct.unpack_from("<H", packet)
+        if ptype == file_answers.PACKET_FILE:
+            return file_answers.answer_file_request(packet, self.files)
+        if ptype == PACKET_REALTIME and getattr(self, "quotes", None):
+            answer = realtime_answer(packet, self.quotes)
+            return [answer] if answer else []
         if ptype == PACKET_COMPOSITE:
+            self.note_composite(packet)
             parts = split_composite(packet)
             if not parts:
                 return []
-            answers = [a for part in parts for a in self.answer(part)]
+            answers = [a for part in parts for a in self.answer(part, depth + 1)]
             if not answers:
                 return []
             composite = composite_packet(packet[3], answers)
@@ -410,6 +625,23 @@ class QuoteServer:
                     with self.lock:
                         lines = list(self.log_lines)
                     send("LOG %d\n" % len(lines) + "".join(line + "\n" for line in lines))
+                elif command == "PARTS":
+                    with self.lock:
+                        lines = [line for line in getattr(self, "parts_log", [])
+                                 if not args or line.split()[0] == args[0]]
+                    send("PARTS %d %s\n" % (len(lines), "|".join(lines)))
+                elif command == "LAST":
+                    state = self.latest_state(args[0])
+                    send("LAST %s\n" % (state["last"].hex() if state else ""))
+                elif command == "REGISTERED":
+                    state = self.latest_state(args[0])
+                    send("REGISTERED %d %d\n" % ((len(state["reg"]), len(state["fut"])) if state else (0, 0)))
+                elif command == "PUSH":
+                    count = self.push(args[0], int(args[1], 0) if len(args) > 1 else 0,
+                                      int(args[2]) if len(args) > 2 else 0)
+                    send("OK %d\n" % count)
+                elif command in file_answers.CONTROL_COMMANDS:
+                    file_answers.control(self, command, raw, send)
                 elif command == "STOP":
                     send("OK\n")
                     return
@@ -487,6 +719,9 @@ def main(argv=None):
     parser.add_argument("--server-name", default="行情模拟服务器", help="server name in Communication.ini")
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
     parser.add_argument("--log", help="append the packet log to this file")
+    parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
+    parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
+                        help="push the registered securities every MS milliseconds (0: only on PUSH)")
     parser.add_argument("--background", action="store_true", help="serve in a child process; print its pid")
     parser.add_argument("--exit-with", type=int, metavar="PID", help="end when this process has ended")
     options = parser.parse_args(argv)
@@ -494,6 +729,8 @@ def main(argv=None):
     blocks = synthetic_market(options.stocks) if options.market == "synthetic" else []
     log_file = open(options.log, "a", encoding="utf-8") if options.log else None
     server = QuoteServer(blocks, options.open, log_file)
+    server.files = file_answers.load_files(options.files)
+    server.quotes = synthetic_quotes(options.stocks) if options.market == "synthetic" else {}
     for entry in options.user:
         name, _, password = entry.partition(":")
         server.users[gbk(name)] = gbk(password)
@@ -526,6 +763,8 @@ def main(argv=None):
 
     for (name, listener) in listeners:
         server.open_site(name, listener=listener)
+    if options.push_ms > 0:
+        threading.Thread(target=server.push_every, args=(options.push_ms,), daemon=True).start()
     if options.exit_with:
         threading.Thread(target=watch_process, args=(options.exit_with,), daemon=True).start()
 

@@ -705,3 +705,137 @@ void FillAreaAndEdge(CDC& dc, const RECT& rcArea, const RECT& rcPage, int nSide,
     default: break;
     }
 }
+
+namespace {
+
+// An icon of 16 by 16 from a colour picture and a mask (white: transparent)
+// drawn by the painter into two memory DCs.
+template <class Painter>
+HICON MakeSmallIcon(Painter paint)
+{
+    HDC hScreen = ::GetDC(NULL);
+    HBITMAP hColor = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, NULL);
+    HDC hColorDC = ::CreateCompatibleDC(hScreen), hMaskDC = ::CreateCompatibleDC(hScreen);
+    ::ReleaseDC(NULL, hScreen);
+    HICON hIcon = NULL;
+    if (hColor && hMask && hColorDC && hMaskDC)
+    {
+        HGDIOBJ hOldColor = ::SelectObject(hColorDC, hColor), hOldMask = ::SelectObject(hMaskDC, hMask);
+        const RECT rcAll = {0, 0, 16, 16};
+        ::FillRect(hColorDC, &rcAll, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+        ::FillRect(hMaskDC, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+        paint(hColorDC, hMaskDC);
+        ::SelectObject(hColorDC, hOldColor);
+        ::SelectObject(hMaskDC, hOldMask);
+        ICONINFO info = {TRUE, 8, 8, hMask, hColor};
+        hIcon = ::CreateIconIndirect(&info);
+    }
+    if (hColorDC)
+        ::DeleteDC(hColorDC);
+    if (hMaskDC)
+        ::DeleteDC(hMaskDC);
+    if (hColor)
+        ::DeleteObject(hColor);
+    if (hMask)
+        ::DeleteObject(hMask);
+    return hIcon;
+}
+
+void FillOpaque(HDC hColorDC, HDC hMaskDC, const RECT& rc, COLORREF cr)
+{
+    HBRUSH hBrush = ::CreateSolidBrush(cr);
+    ::FillRect(hColorDC, &rc, hBrush);
+    ::DeleteObject(hBrush);
+    ::FillRect(hMaskDC, &rc, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+}
+
+} // namespace
+
+HICON MakeColorSquareIcon(COLORREF cr)
+{
+    return MakeSmallIcon([cr](HDC hColorDC, HDC hMaskDC) {
+        const RECT rc = {0, 0, 16, 16};
+        FillOpaque(hColorDC, hMaskDC, rc, cr);
+    });
+}
+
+HICON MakeColorFrameIcon(COLORREF cr)
+{
+    return MakeSmallIcon([cr](HDC hColorDC, HDC hMaskDC) {
+        const RECT sides[4] = {{1, 2, 15, 4}, {1, 12, 15, 14}, {1, 4, 3, 12}, {13, 4, 15, 12}};
+        for (const RECT& rc : sides)
+            FillOpaque(hColorDC, hMaskDC, rc, cr);
+    });
+}
+
+HICON MakeLetterColorIcon(COLORREF cr, HFONT hFont, char chLetter)
+{
+    return MakeSmallIcon([cr, hFont, chLetter](HDC hColorDC, HDC hMaskDC) {
+        const char sz[2] = {chLetter, 0};
+        RECT rcText = {0, 0, 16, 12};
+        HGDIOBJ hOldColor = hFont ? ::SelectObject(hColorDC, hFont) : NULL;
+        HGDIOBJ hOldMask = hFont ? ::SelectObject(hMaskDC, hFont) : NULL;
+        RECT rcMeasure = {0, 0, 0, 0};
+        ::DrawTextA(hColorDC, sz, 1, &rcMeasure, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        const int cx = rcMeasure.right - rcMeasure.left, cy = rcMeasure.bottom - rcMeasure.top;
+        rcText.left = (16 - cx) / 2;
+        rcText.top = (12 - cy) / 2;
+        rcText.right = rcText.left + cx;
+        rcText.bottom = rcText.top + cy;
+        // the letter: black in the picture, opaque in the mask
+        ::SetBkMode(hColorDC, TRANSPARENT);
+        ::SetTextColor(hColorDC, RGB(0, 0, 0));
+        ::DrawTextA(hColorDC, sz, 1, &rcText, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        ::SetBkMode(hMaskDC, TRANSPARENT);
+        ::SetTextColor(hMaskDC, RGB(0, 0, 0));
+        ::DrawTextA(hMaskDC, sz, 1, &rcText, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        if (hOldColor)
+            ::SelectObject(hColorDC, hOldColor);
+        if (hOldMask)
+            ::SelectObject(hMaskDC, hOldMask);
+        int nBarTop = rcText.bottom + 1;
+        if (nBarTop > 13)
+            nBarTop = 13;
+        const RECT rcBar = {2, nBarTop, 14, nBarTop + 3};
+        FillOpaque(hColorDC, hMaskDC, rcBar, cr);
+    });
+}
+
+bool PassPaintMessages(bool bNcPaint, bool bErase, bool bPaint)
+{
+    const UINT kinds[3] = {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT};
+    const bool chosen[3] = {bNcPaint, bErase, bPaint};
+    MSG msg;
+    for (int i = 0; i < 3; i++)
+    {
+        if (!chosen[i])
+            continue;
+        while (::PeekMessage(&msg, NULL, kinds[i], kinds[i], PM_NOREMOVE))
+        {
+            if (::GetMessage(&msg, NULL, kinds[i], kinds[i]) <= 0)
+                return false;
+            ::DispatchMessage(&msg);
+        }
+    }
+    return true;
+}
+
+LRESULT PaintParentBackground(HWND hWnd, HDC hDC, const RECT* pClip)
+{
+    HWND hParent = ::GetParent(hWnd);
+    if (hParent == NULL || hDC == NULL)
+        return 0;
+    const int nSaved = ::SaveDC(hDC);
+    if (pClip)
+        ::IntersectClipRect(hDC, pClip->left, pClip->top, pClip->right, pClip->bottom);
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    ::MapWindowPoints(NULL, hParent, (POINT*)&rc, 2);
+    POINT ptOld;
+    ::OffsetWindowOrgEx(hDC, rc.left, rc.top, &ptOld);
+    const LRESULT lResult = ::SendMessage(hParent, WM_ERASEBKGND, (WPARAM)hDC, 0);
+    ::SetWindowOrgEx(hDC, ptOld.x, ptOld.y, NULL);
+    ::RestoreDC(hDC, nSaved);
+    return lResult;
+}

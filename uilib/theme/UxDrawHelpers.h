@@ -100,3 +100,17 @@ int GetBitmapColorTable(HBITMAP hBitmap, CUxColorArray& colors, bool bUnique);
 // 8 right; the line lies on the page's outermost pixels).
 void FillAreaAndEdge(CDC& dc, const RECT& rcArea, const RECT& rcPage, int nSide, bool bAreaOnly,
     COLORREF crArea, COLORREF crPage, COLORREF crEdge);
+
+// Small 16 by 16 colour icons of colour pickers and buttons (NULL on
+// failure): a square filled with the colour; a frame two pixels thick in the
+// colour; a black letter in the top 12 rows over a 3-pixel bar of the colour.
+HICON MakeColorSquareIcon(COLORREF cr);
+HICON MakeColorFrameIcon(COLORREF cr);
+HICON MakeLetterColorIcon(COLORREF cr, HFONT hFont, char chLetter);
+
+// Dispatches the waiting messages of the chosen kinds (WM_NCPAINT,
+// WM_ERASEBKGND, WM_PAINT); false when WM_QUIT came.
+bool PassPaintMessages(bool bNcPaint = true, bool bErase = true, bool bPaint = true);
+// Lets the parent erase the window's background into the DC (clipped to
+// pClip, in the window's coordinates, when given); the parent's answer.
+LRESULT PaintParentBackground(HWND hWnd, HDC hDC, const RECT* pClip = NULL);

@@ -5,6 +5,8 @@
 #pragma once
 #include "fw/afx.h"
 
+class CUxCommandIcon;
+
 struct PaintPushButtonData
 {
     CObject* pHelperSrc = NULL;
@@ -14,6 +16,7 @@ struct PaintPushButtonData
     UINT nTextFormat = DT_CENTER | DT_VCENTER;   // 5
     HFONT hFont = NULL;                          // null: the manager's font
     UINT nSysCmd = 0;                            // glyph of SC_CLOSE ... when there is no icon
+    CUxCommandIcon* pIcon = NULL;                // the button's picture, or none
     BYTE bHorz : 1, bFlat : 1, bHot : 1, bPushed : 1, bIndeterminate : 1, bEnabled : 1,
         bFrameWhenHot : 1, bDrawFocusRect : 1;
     BYTE bBold : 1, bDropDown : 1, bNoBackground : 1, bSeparatedDropDown : 1, bDropDownPushed : 1,
@@ -48,10 +51,14 @@ struct PaintMenuItemData
     const char* pszText = "";
     const char* pszAccelText = "";
     UINT nCmdId = 0;   // a system command gets its glyph when the item has no icon
+    CUxCommandIcon* pIcon = NULL;   // the item's picture, or none
     BYTE bPopup : 1, bSelected : 1, bChecked : 1, bRadio : 1, bIndeterminate : 1, bEnabled : 1,
         bRarelyUsed : 1, bRarelyUsedPrev : 1;
     BYTE bRarelyUsedNext : 1, bNoIconArea : 1, bSubmenuGlyph : 1, bSubmenuGlyphBar : 1, bToggle : 1,
         bToggleOn : 1, bReserved : 2;
+    RECT rcEdit = {0, 0, 0, 0};   // the in-place edit field; empty: none
+    const char* pszEditText = ""; // the text shown in the field
+    BYTE bSubMenuVisible = 0;     // the item's sub-menu window is visible
 
     PaintMenuItemData()
         : bPopup(0), bSelected(0), bChecked(0), bRadio(0), bIndeterminate(0), bEnabled(0), bRarelyUsed(0),
@@ -101,4 +108,26 @@ struct PaintNcButtonData
         bReserved(0)
     {
     }
+};
+
+// The non-client frame of a bar or floating frame.
+struct PaintDockingFrameData
+{
+    CObject* pHelperSrc = NULL;
+    LPARAM lParam = 0;
+    RECT rcWindow = {0, 0, 0, 0};
+    RECT rcClient = {0, 0, 0, 0};   // left out of the drawing
+    BYTE bFloating : 1, bNoFrame : 1, bPassed : 1, bReserved : 5;
+
+    PaintDockingFrameData() : bFloating(0), bNoFrame(0), bPassed(0), bReserved(0) {}
+};
+
+// The borders of dock bars and status bars.
+struct PaintBarBordersData
+{
+    CObject* pHelperSrc = NULL;
+    LPARAM lParam = 0;
+    int nKind = 1;        // 2: a sunken one-pixel frame; else the style's borders
+    DWORD dwStyle = 0;    // CBRS_BORDER_* and CBRS_BORDER_3D
+    RECT rcBar = {0, 0, 0, 0};
 };

@@ -10,6 +10,9 @@
 #include "uilib/theme/UxGlyph.h"
 #include "uilib/theme/UxPaintData.h"
 
+class CUxCommandIcon;
+class CUxControlBar;
+
 // Logical colours of every look.
 const int UXC_FACE = 1000;
 const int UXC_FACE_HOT = 1001;
@@ -75,6 +78,9 @@ public:
     virtual CSize& GetInsertMarkSize(CSize& size);
     virtual void PaintSelectionFrame(CDC& dc, const RECT& rc);
     virtual void PaintMenuItem(CDC& dc, PaintMenuItemData& data);
+    // The in-place edit field of a menu item (data.rcEdit not empty), drawn
+    // over the item after PaintMenuItem (UxPaintManagerEditField.cpp).
+    virtual void PaintMenuEditField(CDC& dc, const PaintMenuItemData& data);
     virtual void PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed,
         CObject* pHelperSrc, LPARAM lParam);
     virtual void PaintSeparator(CDC& dc, const RECT& rc, bool bHorz, bool bNoBackground,
@@ -93,6 +99,43 @@ public:
     virtual CSize& GetToolbarButtonOffset(CSize& size);
     virtual COLORREF GetIconFadeColor();
     virtual double GetIconFadeFactor();
+    // Places the icon in the item (DT_CENTER and DT_VCENTER of nAlign are
+    // read), paints it and gives the rectangle left for the text.
+    virtual void PaintIcon(CDC& dc, bool bHorz, const CString& strText, CUxCommandIcon* pIcon, const RECT& rcItem,
+        RECT& rcText, bool bPushed, bool bEnabled, bool bHot, UINT nAlign);
+    // The expand button of a menu with hidden rarely used items.
+    // The part a combined menu opened from (rcExclude, client coordinates),
+    // joined to the menu's item area on nSide (1 below it, 2 above, 3 left
+    // of it, 4 right of it): that side stays open.
+    virtual void PaintMenuAttachedBorder(CDC& dc, const RECT& rcExclude, const RECT& rcMenu, int nSide,
+        CObject* pHelperSrc, LPARAM lParam);
+    // nIconAreaWidth: the icon column of the menu's last item.
+    virtual void PaintMenuExpandButton(CDC& dc, const RECT& rcButton, bool bSelected, int nIconAreaWidth);
+
+    // ---- bars and dock bars ----
+    // Shrinks the non-client rectangle of a fixed-layout bar.
+    virtual void DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect);
+    // The gap between wrapped rows of a toolbar.
+    virtual int GetWrappedRowGap(CUxControlBar* pBar);
+    virtual bool IsBarGradientFilled(CUxControlBar* pBar);
+    virtual void PaintDockingFrame(CDC& dc, PaintDockingFrameData& data);
+    virtual void PaintBarBorders(CDC& dc, PaintBarBordersData& data);
+    // Paints behind a child window the background its bar shows; false when
+    // nothing was painted.
+    virtual bool PaintDockerBackground(CDC& dc, CWnd* pWnd, LPARAM lParam);
+    virtual void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+
+    // Leaves the visible child windows of hWndParent out of the DC's clip
+    // region; a filter returns true to keep painting under a child.
+    typedef bool (*ChildFilter)(HDC hDC, HWND hWndParent, HWND hWndChild, LPARAM lParam);
+    static void ExcludeChildAreas(HDC hDC, HWND hWndParent, ChildFilter pfnFilter = NULL, LPARAM lParam = 0);
+    // Keeps painting under non-child windows, statics, tab and trackbar
+    // controls, check boxes, radio buttons, group boxes and owner-drawn
+    // buttons.
+    static bool StandardChildFilter(HDC hDC, HWND hWndParent, HWND hWndChild, LPARAM lParam);
+    // Keeps painting under every child when the value is 0.
+    static bool KeepWhenZeroFilter(HDC hDC, HWND hWndParent, HWND hWndChild, LPARAM lParam);
 
     // Replaces the table entry when the index lies inside the table, else
     // appends (-1 always appends); the index of the colour.
@@ -136,6 +179,9 @@ protected:
     void PaintMenuItemTexts(CDC& dc, const PaintMenuItemData& data, const RECT& rcText, HBRUSH hDisabledBrush);
     // The sub-menu mark in the rightmost 16 pixels of the item deflated by 3.
     void PaintSubmenuMark(CDC& dc, const PaintMenuItemData& data, COLORREF crMark);
+    // Where PaintIcon puts the icon's top-left corner.
+    CPoint PlaceIcon(bool bHorz, const CString& strText, CUxCommandIcon* pIcon, const RECT& rcItem, RECT& rcText,
+        bool bPushed, UINT nAlign);
     // The 16 by 16 icon place of a menu item in its icon column of width W.
     CRect GetMenuIconRect(const PaintMenuItemData& data, int W);
 

@@ -34,7 +34,14 @@ public:
     virtual COLORREF GetMenuShadowColor();
     virtual void RebuildColorMap();
     virtual int GetMenuCheckExtent();
+    virtual void PaintMenuExpandButton(CDC& dc, const RECT& rcButton, bool bSelected, int nIconAreaWidth);
     virtual bool HasDockerBackground(CWnd* pWnd, LPARAM lParam);
+    virtual void DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect);
+    virtual void PaintDockingFrame(CDC& dc, PaintDockingFrameData& data);
+    virtual void PaintBarBorders(CDC& dc, PaintBarBordersData& data);
+    virtual bool PaintDockerBackground(CDC& dc, CWnd* pWnd, LPARAM lParam);
+    virtual void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
     virtual CSize& GetToolbarButtonOffset(CSize& size);
     virtual COLORREF GetIconFadeColor();
     virtual double GetIconFadeFactor();
@@ -55,6 +62,10 @@ public:
     static void ComputeAreaPixels(COLORREF crP, COLORREF crQ, COLORREF* pPixels);
 
 protected:
+    // Stretches the area picture over pFrame's client rectangle as seen
+    // from pWnd's client (bWindowCoords: window) coordinates; false when
+    // the picture or the depth is missing.
+    bool PaintAreaBehind(CDC& dc, CWnd* pWnd, CWnd* pFrame, bool bWindowCoords);
     void BuildBitmaps(bool bTaskband);
     bool MakeBitmap(int nBitmap, const COLORREF* pPixels);
 

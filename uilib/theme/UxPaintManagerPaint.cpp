@@ -1,5 +1,6 @@
 // The classic painters of CUxPaintManager.
 #include "uilib/theme/UxPaintManager.h"
+#include "uilib/docking/UxCommandIcon.h"
 #include "uilib/theme/UxDCColorKeeper.h"
 #include "uilib/theme/UxDrawHelpers.h"
 #include "uilib/UxGlobals.h"
@@ -35,6 +36,9 @@ int UxSysCommandGlyph(UINT nSysCmd)
 void CUxPaintManager::DrawStateText(CDC& dc, const CString& strText, const RECT& rc, bool bEnabled,
     UINT nDisabledStyle, HBRUSH hDisabledBrush, bool bLeft)
 {
+    // nothing to draw (items without text, the expand button)
+    if (strText.IsEmpty())
+        return;
     CRect rcText(0, 0, 0, 0);
     dc.DrawText(WithoutFirstAmpersand(strText), &rcText, DT_SINGLELINE | DT_CALCRECT);
     const int cx = rcText.Width(), cy = rcText.Height();
@@ -212,8 +216,12 @@ void CUxPaintManager::PaintPushButton(CDC& dc, PaintPushButtonData& data)
     // Content: the system command's glyph, then the text.
     if (rcMain.IsRectEmpty())
         return;
-    PaintSysCommandGlyph(dc, data.nSysCmd, rcMain, false, data.bPushed != 0, data.bEnabled != 0);
     CRect rcText(rcMain);
+    if (data.pIcon != NULL && !data.pIcon->IsEmpty())
+        PaintIcon(dc, data.bHorz != 0, data.pszText, data.pIcon, rcMain, rcText, data.bPushed != 0,
+            data.bEnabled != 0, data.bHot != 0, data.nTextFormat);
+    else
+        PaintSysCommandGlyph(dc, data.nSysCmd, rcMain, false, data.bPushed != 0, data.bEnabled != 0);
     const CString strText(data.pszText);
     if (!rcText.IsRectEmpty() && !strText.IsEmpty())
     {
@@ -288,13 +296,21 @@ void CUxPaintManager::PaintMenuItem(CDC& dc, PaintMenuItemData& data)
     rcGrown.InflateRect(2, 2);
     if (bMark)
         dc.FillRect(&rcGrown, &m_brushHalftone);
-    PaintSysCommandGlyph(dc, data.nCmdId, rcIcon, data.bSelected != 0, false, data.bEnabled != 0);
+    const bool bIcon = data.pIcon != NULL && !data.pIcon->IsEmpty();
+    if (bIcon)
+    {
+        CRect rcUnused;
+        PaintIcon(dc, true, CString(), data.pIcon, rcIcon, rcUnused, bMark, data.bEnabled != 0,
+            data.bSelected != 0, 0);
+    }
+    else
+        PaintSysCommandGlyph(dc, data.nCmdId, rcIcon, data.bSelected != 0, false, data.bEnabled != 0);
     if (bMark)
     {
         const CPoint pt = rcIcon.CenterPoint();
-        if (data.bChecked)
+        if (!bIcon && data.bChecked)
             PaintCheckMark(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
-        else
+        else if (!bIcon)
             PaintRadioDot(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
         dc.Draw3dRect(&rcGrown, GetColor(UXC_SHADOW), GetColor(UXC_HILIGHT));
     }
@@ -434,10 +450,132 @@ void CUxPaintManager::PaintSubmenuMark(CDC& dc, const PaintMenuItemData& data, C
 
 CRect CUxPaintManager::GetMenuIconRect(const PaintMenuItemData& data, int W)
 {
-    const int nIcon = 16;
+    CSize size(16, 16);
+    if (data.pIcon != NULL && !data.pIcon->IsEmpty())
+    {
+        size = data.pIcon->GetSize();
+        if (size.cx <= 18 && size.cy < size.cx)
+            size.cy = size.cx;
+    }
     const CRect rcItem(data.rcItem);
-    CRect rcIcon(rcItem.left, rcItem.top + (rcItem.Height() - nIcon) / 2, rcItem.left + nIcon,
-        rcItem.top + (rcItem.Height() - nIcon) / 2 + nIcon);
-    rcIcon.OffsetRect(data.bToggle ? W / 2 + (W / 2 - nIcon) / 2 - 2 : (W - nIcon) / 2, 0);
+    CRect rcIcon(rcItem.left, rcItem.top + (rcItem.Height() - size.cy) / 2, rcItem.left + size.cx,
+        rcItem.top + (rcItem.Height() - size.cy) / 2 + size.cy);
+    rcIcon.OffsetRect(data.bToggle ? W / 2 + (W / 2 - size.cx) / 2 - 2 : (W - size.cx) / 2, 0);
     return rcIcon;
+}
+
+CPoint CUxPaintManager::PlaceIcon(bool bHorz, const CString& strText, CUxCommandIcon* pIcon, const RECT& rcItemIn,
+    RECT& rcTextOut, bool bPushed, UINT nAlign)
+{
+    const CRect rcItem(rcItemIn);
+    CRect rcText(rcItem);
+    CPoint pt = rcItem.TopLeft();
+    if (pIcon != NULL && !pIcon->IsEmpty())
+    {
+        const CSize size = pIcon->GetSize();
+        const bool bText = !strText.IsEmpty();
+        if (bHorz)
+        {
+            if (nAlign & DT_CENTER)
+            {
+                if (bText)
+                {
+                    pt.x = rcItem.left + 3;
+                    rcText.left += size.cx + 3;
+                }
+                else
+                    pt.x = rcItem.left + (rcItem.Width() - size.cx) / 2;
+            }
+            if (nAlign & DT_VCENTER)
+                pt.y = rcItem.top + (rcItem.Height() - size.cy) / 2;
+        }
+        else
+        {
+            if (nAlign & DT_CENTER)
+            {
+                if (bText)
+                {
+                    pt.y = rcItem.top + 3;
+                    rcText.top += size.cy + 3;
+                }
+                else
+                    pt.y = rcItem.top + (rcItem.Height() - size.cy) / 2;
+            }
+            if (nAlign & DT_VCENTER)
+                pt.x = rcItem.left + (rcItem.Width() - size.cx) / 2;
+        }
+        if (bPushed)
+        {
+            CSize szPushed;
+            pt += GetPushedOffset(szPushed);
+        }
+    }
+    rcTextOut = rcText;
+    return pt;
+}
+
+void CUxPaintManager::PaintIcon(CDC& dc, bool bHorz, const CString& strText, CUxCommandIcon* pIcon,
+    const RECT& rcItem, RECT& rcText, bool bPushed, bool bEnabled, bool, UINT nAlign)
+{
+    const CPoint pt = PlaceIcon(bHorz, strText, pIcon, rcItem, rcText, bPushed, nAlign);
+    if (pIcon == NULL || pIcon->IsEmpty())
+        return;
+    pIcon->Paint(dc.GetSafeHdc(), pt, bEnabled ? CUxCommandIcon::STATE_NORMAL : CUxCommandIcon::STATE_DISABLED);
+}
+
+void CUxPaintManager::PaintMenuExpandButton(CDC& dc, const RECT& rcIn, bool bSelected, int nIconAreaWidth)
+{
+    CRect rc(rcIn);
+    if (rc.IsRectEmpty())
+        return;
+    if (bSelected)
+    {
+        dc.FillRect(&rc, &m_brushHalftone);
+        dc.Draw3dRect(&rc, GetColor(UXC_HILIGHT), GetColor(UXC_SHADOW));
+    }
+    else
+    {
+        PaintMenuItemData data(NULL, rc, nIconAreaWidth, "", "", 0, false, false, false, false);
+        data.bEnabled = 1;
+        PaintMenuItem(dc, data);
+    }
+    COLORREF colors[2] = {0, GetColor(UXC_TEXT)};
+    PaintGlyphCentered(dc, rc, UxGlobals::ChevronCw(), colors);
+}
+
+void CUxPaintManager::PaintMenuAttachedBorder(CDC& dc, const RECT& rcExclude, const RECT&, int nSide, CObject*,
+    LPARAM)
+{
+    CRect rc(rcExclude);
+    if (rc.IsRectEmpty())
+        return;
+    // grown toward the contact side by the border less one
+    const int n = GetMenuBorderSize() - 1;
+    if (nSide == 1)
+        rc.bottom += n;
+    else if (nSide == 2)
+        rc.top -= n;
+    else if (nSide == 3)
+        rc.left -= n;
+    else if (nSide == 4)
+        rc.right += n;
+    dc.FillSolidRect(&rc, GetColor(UXC_FACE));
+    // outer and inner lines, none on the contact side (1 below: no bottom line ...)
+    const COLORREF crOuter[2] = {GetColor(UXC_FACE), GetColor(UXC_SHADOW)};
+    const COLORREF crInner[2] = {GetColor(UXC_HILIGHT), GetColor(UXC_DKSHADOW)};
+    for (int k = 0; k < 2; k++)
+    {
+        CRect r(rc);
+        r.DeflateRect(k, k);
+        const COLORREF crTopLeft = k == 0 ? crOuter[0] : crInner[0];
+        const COLORREF crBottomRight = k == 0 ? crOuter[1] : crInner[1];
+        if (nSide != 2)
+            dc.FillSolidRect(r.left, r.top, r.Width(), 1, crTopLeft);
+        if (nSide != 3)
+            dc.FillSolidRect(r.left, r.top, 1, r.Height(), crTopLeft);
+        if (nSide != 1)
+            dc.FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, crBottomRight);
+        if (nSide != 4)
+            dc.FillSolidRect(r.right - 1, r.top, 1, r.Height(), crBottomRight);
+    }
 }

@@ -2,6 +2,8 @@
 #include "uilib/theme/UxPaintManager.h"
 #include "uilib/theme/UxPaintManagerXP.h"
 #include "uilib/UxGlobals.h"
+#include "uilib/docking/UxDockOuterBar.h"
+#include "fw/MiniDockFrameWnd.h"
 
 #include <uxtheme.h>
 
@@ -224,29 +226,63 @@ UINT CUxPaintManagerPtr::GetWheelScrollLines()
     return m_nWheelLines;
 }
 
-// Until the library's bars exist, every window passes a system change on.
-void CUxPaintManagerPtr::OnSysColorChange(CWnd*)
+// One window per frame passes a system change on: the frame's outermost dock
+// bar of the library (top, bottom, left, right: the first that exists), or
+// any window of a frame without one.
+bool CUxPaintManagerPtr::IsSysChangeHandler(CWnd* pWnd)
 {
-    if (EnsureInstalled())
+    if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL)
+        return true;
+    CFrameWnd* pFrame = pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? (CFrameWnd*)pWnd : pWnd->GetParentFrame();
+    if (pFrame == NULL)
+        return true;
+    if (pFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
+    {
+        pFrame = pFrame->GetParentFrame();
+        if (pFrame == NULL)
+            return true;
+    }
+    if (pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+        return true;
+    static const UINT kSides[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+        AFX_IDW_DOCKBAR_RIGHT};
+    for (UINT nID : kSides)
+    {
+        CControlBar* pDock = pFrame->GetControlBar(nID);
+        if (pDock != NULL && pDock->IsKindOf(RUNTIME_CLASS(CUxDockOuterBar)))
+            return pDock == pWnd;
+    }
+    return true;
+}
+
+void CUxPaintManagerPtr::OnSysColorChange(CWnd* pWnd)
+{
+    if (IsSysChangeHandler(pWnd) && EnsureInstalled())
         m_pManager->OnSysColorChange();
 }
 
-void CUxPaintManagerPtr::OnSettingChange(CWnd*, UINT uFlags, LPCTSTR lpszSection)
+void CUxPaintManagerPtr::OnSettingChange(CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection)
 {
+    if (!IsSysChangeHandler(pWnd))
+        return;
     m_nWheelLines = 0;
     if (EnsureInstalled())
         m_pManager->OnSettingChange(uFlags, lpszSection);
 }
 
-void CUxPaintManagerPtr::OnDisplayChange(CWnd*, int nBitsPerPixel, int cx, int cy)
+void CUxPaintManagerPtr::OnDisplayChange(CWnd* pWnd, int nBitsPerPixel, int cx, int cy)
 {
+    if (!IsSysChangeHandler(pWnd))
+        return;
     m_nWheelLines = 0;
     if (EnsureInstalled())
         m_pManager->OnDisplayChange(nBitsPerPixel, cx, cy);
 }
 
-void CUxPaintManagerPtr::OnThemeChanged(CWnd*, WPARAM wParam, LPARAM lParam)
+void CUxPaintManagerPtr::OnThemeChanged(CWnd* pWnd, WPARAM wParam, LPARAM lParam)
 {
+    if (!IsSysChangeHandler(pWnd))
+        return;
     m_nWheelLines = 0;
     if (EnsureInstalled())
         m_pManager->OnThemeChanged(wParam, lParam);

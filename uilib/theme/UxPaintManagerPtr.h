@@ -55,7 +55,11 @@ public:
     // Mouse-wheel lines per notch (default 3), asked once per change.
     UINT GetWheelScrollLines();
 
-    // Forwarded from the windows' system-change handlers.
+    // Whether the window is the one of its frame that passes system changes
+    // on, so that a change reaching many bars is applied once.
+    static bool IsSysChangeHandler(CWnd* pWnd);
+    // Forwarded from the windows' system-change handlers (only from the
+    // frame's handler window).
     void OnSysColorChange(CWnd* pWnd);
     void OnSettingChange(CWnd* pWnd, UINT uFlags, LPCTSTR lpszSection);
     void OnDisplayChange(CWnd* pWnd, int nBitsPerPixel, int cx, int cy);

@@ -1,4 +1,5 @@
 #include "uilib/theme/UxPaintManagerXP.h"
+#include "uilib/docking/UxCommandIcon.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "uilib/theme/UxDCColorKeeper.h"
 #include "uilib/theme/UxDrawHelpers.h"
@@ -277,8 +278,12 @@ void CUxPaintManagerXP::PaintPushButton(CDC& dc, PaintPushButtonData& data)
         PaintGlyphCentered(dc, rcDrop, data.bHorz ? *m_pGlyphArrow : UxGlobals::DropDownArrowCcw(), colors);
     }
 
-    PaintSysCommandGlyph(dc, data.nSysCmd, rcMain, false, bPushed || bDropPushed, data.bEnabled != 0);
     CRect rcText(rcMain);
+    if (data.pIcon != NULL && !data.pIcon->IsEmpty())
+        PaintIcon(dc, data.bHorz != 0, data.pszText, data.pIcon, rcMain, rcText, bPushed || bDropPushed,
+            data.bEnabled != 0, bHot, data.nTextFormat);
+    else
+        PaintSysCommandGlyph(dc, data.nSysCmd, rcMain, false, bPushed || bDropPushed, data.bEnabled != 0);
     const CString strText(data.pszText);
     if (!strText.IsEmpty() && !rcText.IsRectEmpty())
     {
@@ -355,13 +360,21 @@ void CUxPaintManagerXP::PaintMenuItem(CDC& dc, PaintMenuItemData& data)
     rcGrown.InflateRect(2, 2);
     if (bMark)
         FillGradientOrSolid(dc, rcGrown, nPairFrom, nPairTo, true, nSolid);
-    PaintSysCommandGlyph(dc, data.nCmdId, rcIcon, data.bSelected != 0, false, data.bEnabled != 0);
+    const bool bIcon = data.pIcon != NULL && !data.pIcon->IsEmpty();
+    if (bIcon)
+    {
+        CRect rcUnused;
+        PaintIcon(dc, true, CString(), data.pIcon, rcIcon, rcUnused, bMark, data.bEnabled != 0,
+            data.bSelected != 0, 0);
+    }
+    else
+        PaintSysCommandGlyph(dc, data.nCmdId, rcIcon, data.bSelected != 0, false, data.bEnabled != 0);
     if (bMark)
     {
         const CPoint pt = rcIcon.CenterPoint();
-        if (data.bChecked)
+        if (!bIcon && data.bChecked)
             PaintCheckMark(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
-        else
+        else if (!bIcon)
             PaintRadioDot(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
         FrameRect(dc, rcGrown, GetColor(UXC_XP_HOT_BORDER));
     }
@@ -497,3 +510,96 @@ CSize& CUxPaintManagerXP::GetToolbarButtonOffset(CSize& size)
 
 COLORREF CUxPaintManagerXP::GetIconFadeColor() { return (COLORREF)-1; }
 double CUxPaintManagerXP::GetIconFadeFactor() { return 0.0; }
+
+void CUxPaintManagerXP::PaintIcon(CDC& dc, bool bHorz, const CString& strText, CUxCommandIcon* pIcon,
+    const RECT& rcItem, RECT& rcText, bool bPushed, bool bEnabled, bool bHot, UINT nAlign)
+{
+    CPoint pt = PlaceIcon(bHorz, strText, pIcon, rcItem, rcText, bPushed, nAlign);
+    if (pIcon == NULL || pIcon->IsEmpty())
+        return;
+    const bool bRaised = (m_nLookFlags & LOOK_RAISED_ICONS) != 0;
+    if (bRaised)
+        pt.Offset(1, 1);
+    const HDC hDC = dc.GetSafeHdc();
+    if (!bEnabled)
+    {
+        if (GetIconFadeColor() != (COLORREF)-1)
+        {
+            pIcon->SetDisabledTint(GetIconFadeColor());
+            pIcon->SetLightness(GetIconFadeFactor());
+        }
+        CBrush brush(GetColor(UXC_XP_SEPARATOR));
+        pIcon->Paint(hDC, pt, CUxCommandIcon::STATE_FADED, (HBRUSH)brush.GetSafeHandle());
+        return;
+    }
+    if (bHot && !bPushed && bRaised)
+    {
+        pIcon->Paint(hDC, pt, CUxCommandIcon::STATE_MONOCHROME, GetBrush(COLOR_BTNSHADOW));
+        pIcon->Paint(hDC, CPoint(pt.x - 2, pt.y - 2), CUxCommandIcon::STATE_NORMAL);
+        return;
+    }
+    pIcon->Paint(hDC, pt, CUxCommandIcon::STATE_NORMAL);
+}
+
+void CUxPaintManagerXP::PaintMenuExpandButton(CDC& dc, const RECT& rcIn, bool bSelected, int nIconAreaWidth)
+{
+    CRect rc(rcIn);
+    if (rc.IsRectEmpty())
+        return;
+    if (bSelected)
+    {
+        PaintPushButtonData data(NULL, true, rc, "", true, true, false, false, true, true, false, false, false);
+        PaintPushButton(dc, data);
+    }
+    else
+    {
+        CRect rcItem(rc);
+        rcItem.bottom--;
+        PaintMenuItemData data(NULL, rcItem, nIconAreaWidth, "", "", 0, false, false, false, false);
+        data.bEnabled = 1;
+        PaintMenuItem(dc, data);
+    }
+    COLORREF colors[2] = {0, GetColor(UXC_TEXT)};
+    PaintGlyphCentered(dc, rc, UxGlobals::ChevronCw(), colors);
+}
+
+void CUxPaintManagerXP::PaintMenuAttachedBorder(CDC& dc, const RECT& rcExclude, const RECT&, int nSide, CObject*,
+    LPARAM)
+{
+    const CRect rc(rcExclude);
+    if (rc.IsRectEmpty())
+        return;
+    dc.FillSolidRect(&rc, GetColor(UXC_XP_DARK_FACE));
+    // framed in the menu's border colour; the contact side stays open but
+    // for its two end pixels
+    const COLORREF cr = GetColor(UXC_XP_MENU_BORDER);
+    const int w = rc.Width(), h = rc.Height();
+    if (nSide == 2)
+    {
+        dc.SetPixel(rc.left, rc.top, cr);
+        dc.SetPixel(rc.right - 1, rc.top, cr);
+    }
+    else
+        dc.FillSolidRect(rc.left, rc.top, w, 1, cr);
+    if (nSide == 1)
+    {
+        dc.SetPixel(rc.left, rc.bottom - 1, cr);
+        dc.SetPixel(rc.right - 1, rc.bottom - 1, cr);
+    }
+    else
+        dc.FillSolidRect(rc.left, rc.bottom - 1, w, 1, cr);
+    if (nSide == 3)
+    {
+        dc.SetPixel(rc.left, rc.top, cr);
+        dc.SetPixel(rc.left, rc.bottom - 1, cr);
+    }
+    else
+        dc.FillSolidRect(rc.left, rc.top, 1, h, cr);
+    if (nSide == 4)
+    {
+        dc.SetPixel(rc.right - 1, rc.top, cr);
+        dc.SetPixel(rc.right - 1, rc.bottom - 1, cr);
+    }
+    else
+        dc.FillSolidRect(rc.right - 1, rc.top, 1, h, cr);
+}

@@ -43,11 +43,14 @@ public:
         bool bEnabled);
     virtual void PaintPushButton(CDC& dc, PaintPushButtonData& data);
     virtual void PaintMenuItem(CDC& dc, PaintMenuItemData& data);
+    virtual void PaintMenuEditField(CDC& dc, const PaintMenuItemData& data);
     virtual void PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed,
         CObject* pHelperSrc, LPARAM lParam);
     virtual void PaintSeparator(CDC& dc, const RECT& rc, bool bHorz, bool bNoBackground,
         CObject* pHelperSrc, LPARAM lParam);
     virtual void PaintGripper(CDC& dc, PaintGripperData& data);
+    virtual void PaintDockingFrame(CDC& dc, PaintDockingFrameData& data);
+    virtual void PaintBarBorders(CDC& dc, PaintBarBordersData& data);
     virtual int GetMenuShadowSize();
     virtual int GetMenuBorderSize();
     virtual void PaintMenuBorder(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
@@ -55,6 +58,11 @@ public:
     virtual CSize& GetToolbarButtonOffset(CSize& size);
     virtual COLORREF GetIconFadeColor();
     virtual double GetIconFadeFactor();
+    virtual void PaintIcon(CDC& dc, bool bHorz, const CString& strText, CUxCommandIcon* pIcon, const RECT& rcItem,
+        RECT& rcText, bool bPushed, bool bEnabled, bool bHot, UINT nAlign);
+    virtual void PaintMenuExpandButton(CDC& dc, const RECT& rcButton, bool bSelected, int nIconAreaWidth);
+    virtual void PaintMenuAttachedBorder(CDC& dc, const RECT& rcExclude, const RECT& rcMenu, int nSide,
+        CObject* pHelperSrc, LPARAM lParam);
 
     BYTE GetLookFlags() const { return m_nLookFlags; }
     // The logical colour in a gradient slot; -1 when the slot is not set.

@@ -1,6 +1,8 @@
 // Torqu.exe starts, shows its MDI main window with the program's menu, and
-// ends when the window is closed. The window is saved as Torqu-main.png
-// beside the test so a person can look at it.
+// ends when the window is closed. It runs as a copy in a client folder of
+// its own (shell-client\ beside the program), so the build's own client
+// folder keeps its settings and its agreement. The window is saved as
+// Torqu-main.png beside the program so a person can look at it.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -59,16 +61,23 @@ bool HasChildOfClass(HWND hwnd, const char* className)
 
 TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
 {
-    std::string exe = ModuleFolder() + "Torqu.exe";
+    std::string client = ModuleFolder() + "shell-client\\";
+    testsupport::RemoveFolderTree(client);
+    CreateDirectoryA(client.c_str(), NULL);
+    std::string exe = client + "Torqu.exe";
+    ASSERT_TRUE(CopyFileA((ModuleFolder() + "Torqu.exe").c_str(), exe.c_str(), FALSE));
     STARTUPINFOA si = { sizeof(si) };
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + exe + "\"";
     ASSERT_TRUE(CreateProcessA(exe.c_str(), &cmd[0], NULL, NULL, FALSE, 0, NULL,
-                               ModuleFolder().c_str(), &si, &pi));
+                               client.c_str(), &si, &pi));
 
     HWND hwnd = WaitForMainWindow(pi.dwProcessId, 20000);
     ASSERT_NE(hwnd, (HWND)NULL) << "no main window";
 
+    char cls[64] = "";
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    EXPECT_STREQ(cls, "CKqMainFrame");
     char title[128] = "";
     GetWindowTextA(hwnd, title, sizeof(title));
     EXPECT_NE(std::string(title).find("行情分析系统"), std::string::npos) << title;

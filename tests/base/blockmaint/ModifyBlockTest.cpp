@@ -150,9 +150,9 @@ TEST_F(ModifyBlockInClient, AddingCreatesOnlyForAListAndKeepsKeysUniqueInOrder)
     EXPECT_EQ(2, Notices());
 }
 
-TEST_F(ModifyBlockInClient, BlankNamesAndPathsAreRefusedWithoutANotice)
+TEST_F(ModifyBlockInClient, BlankNamesPathsAndDeviceNamesAreRefusedWithoutANotice)
 {
-    for (const char* pszName : {(const char*)NULL, "", "   ", "..\\up", "a/b", "x:y"})
+    for (const char* pszName : {(const char*)NULL, "", "   ", "..\\up", "a/b", "x:y", "CON", " com1 ", "Nul.x", "lpt9"})
     {
         EXPECT_EQ(0, Modify(pszName, BLOCK_CREATE, NULL, "自定义板块"));
         EXPECT_EQ(0, Modify(pszName, BLOCK_ADD_STOCK, &m_stocks[0]));

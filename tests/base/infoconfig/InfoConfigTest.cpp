@@ -53,9 +53,12 @@ TEST(InfoConfig, IndexFilesWithAndWithoutMagic)
 
 TEST(InfoConfig, NamesThatMayStandOnDisk)
 {
-    for (const char* psz : {"P1", "明细资讯", "上证F10资讯路径", "a.b"})
+    for (const char* psz : {"P1", "明细资讯", "上证F10资讯路径", "a.b", "CONSOLE", "com10", "COM", "acon.ini", "lpt"})
         EXPECT_TRUE(IsSafeNameComponent(psz)) << psz;
     for (const char* psz : {"", ".", "..", "a\\b", "a/b", "c:", "a*", "x\ty"})
+        EXPECT_FALSE(IsSafeNameComponent(psz)) << psz;
+    // Device names, as a server may send them for a provider or a path key.
+    for (const char* psz : {"CON.ini", "com1", "Nul", "aux", "PRN.txt", "lpt9.a.b", "LPT1", "nul ", "con.", "CONOUT$"})
         EXPECT_FALSE(IsSafeNameComponent(psz)) << psz;
     EXPECT_TRUE(IsSpecialInfoTreeSection("添加主菜单1"));
     EXPECT_TRUE(IsSpecialInfoTreeSection("$$$$$$x"));

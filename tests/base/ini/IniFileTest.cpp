@@ -95,6 +95,17 @@ TEST_F(IniFileTest, StringReadsAndWrites)
     EXPECT_EQ("<t>", Join(arr));
 }
 
+TEST_F(IniFileTest, AWriteTheSystemRefusesIsReported)
+{
+    // A folder stands where the file should be: the system cannot write.
+    CString strFolder = PathOf("dir.ini");
+    ASSERT_TRUE(CreateDirectoryA(strFolder, NULL));
+    EXPECT_FALSE(WriteIniString("s", "k", "v", strFolder));
+    EXPECT_FALSE(WriteIniInt("s", "n", 1, strFolder));
+    EXPECT_FALSE(WriteIniString("s", NULL, NULL, strFolder));
+    RemoveDirectoryA(strFolder);
+}
+
 TEST_F(IniFileTest, SectionAndKeyLists)
 {
     CString strIni = Write("l.ini", "[a]\r\nx=1\r\ny=two\r\nz=\r\n[b]\r\n[c]\r\nq=3\r\n");

@@ -2,6 +2,7 @@
 // the current one (view host, main window, last constructed), the
 // default-stock hook, and the shared-object table handed out by the main
 // window for "Compile Data" wParam 0.
+#include "formula/KqDataSource.h"
 #include "base/FormulaLookups.h"
 #include "base/PictureList.h"
 #include "base/PublicData.h"
@@ -232,6 +233,9 @@ TEST(SharedObjectsChild, CompileDataZeroAnswersTheTable)
     CPublicData* pData = GetDisplaySettings();
     EXPECT_EQ(0, pData->GetSharedObjects()->GetSize());
     EXPECT_EQ(nullptr, pData->GetFormulaTables(0));
+    // The formula engine hands its main data source over first.
+    CKqDataSource* pMainSource = InstallMainDataSource();
+    ASSERT_EQ(pMainSource, pData->GetDataSource());
 
     EXPECT_EQ(9, pData->RegisterSharedObjects({FURTHER_A, FURTHER_B, NULL, FURTHER_A}));
     EXPECT_EQ(0, app.m_arrPrompts.GetSize());

@@ -62,9 +62,9 @@ TEST(PublicData, TheOneObjectAndItsDefaults)
     EXPECT_EQ(128, pData->GetPageStyle().m_nStyleId);
     EXPECT_EQ(1, pData->GetPageStyle().m_nShowWindowTab);
     EXPECT_TRUE(pData->GetPageStyle().m_strName.IsEmpty());
-    EXPECT_EQ(0x120000u, pData->GetDataSource()->GetFlags());
-    EXPECT_EQ(nullptr, pData->GetDataSource()->GetOwner());
-    EXPECT_EQ(pData->GetDataSource(), FormulaCurrentDataSource());  // handed to the formula engine
+    // The formula engine hands its main data source over when it installs
+    // it (tests/formula/datasource); the settings make it the default.
+    EXPECT_EQ(pData->GetDataSource(), FormulaCurrentDataSource());
     EXPECT_EQ(0, pData->GetColorList()->GetSize());
     EXPECT_EQ(0, pData->GetOptionList()->GetSize());
     EXPECT_EQ(0, pData->GetSharedObjects()->GetSize());

@@ -3,7 +3,7 @@
 // the composite checks, the K-line and information readers.
 #include "datastore/LocalServiceFixture.h"
 #include "datastore/BarFile.h"
-#include "datastore/KLineRecord.h"
+#include "base/KLineRecord.h"
 #include "datastore/AfterHoursData.h"
 #include "base/ServerFlags.h"
 

@@ -44,6 +44,20 @@ TEST_F(MassDataFileTest, EveryRunOfOneAnswerIsKept)
     EXPECT_TRUE(Stored() == second);
 }
 
+TEST_F(MassDataFileTest, AFileThatCannotBeOpenedIsReported)
+{
+    // A folder stands where the market's file should be.
+    const CString strPath = CMassDataFile::GetPath(MARKET);
+    ::DeleteFileA(strPath);
+    ASSERT_TRUE(::CreateDirectoryA(strPath, NULL));
+    const Bytes records = Records({MARKET | 1, MARKET | 2}, 3);
+    EXPECT_FALSE(CMassDataFile::Write(records.data(), 2));
+    ::RemoveDirectoryA(strPath);
+    // Records of a market without a table are still skipped without a fault.
+    const Bytes other = Records({0x1A30}, 5);
+    EXPECT_TRUE(CMassDataFile::Write(other.data(), 1));
+}
+
 TEST_F(MassDataFileTest, DamagedAndOlderFilesReadAsEmpty)
 {
     const std::string strPath = (LPCSTR)CMassDataFile::GetPath(MARKET);

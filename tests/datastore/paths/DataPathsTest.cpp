@@ -55,6 +55,12 @@ const PathCase s_cases[] = {
     {0x1101, "..\\..\\", 0x0010, -1, 0, false, "国内股票-上证证券\\day\\.._.._.day"},
     {0x1101, "..", 0x0010, -1, 0, false, "国内股票-上证证券\\day\\__.day"},
     {0x1101, "a/b:c", 0x0010, -1, 0, false, "国内股票-上证证券\\day\\a_b_c.day"},
+    // Codes that name a device get a '_' in front.
+    {0x5F20, "CON", 0x0010, -1, 0, false, "外盘-金银现货\\day\\_CON.day"},
+    {0x5F20, "com1", 0x0802, -1, 0, false, "外盘-金银现货\\FINANCE\\_com1.fin"},
+    {0x5F20, "Nul.x", 0x0010, -1, 0, false, "外盘-金银现货\\day\\_Nul.x.day"},
+    {0x1201, "00LPT1", 0x0010, -1, 1, false, "国内股票-深证证券\\day\\_LPT1.day"},
+    {0x5F20, "COM10", 0x0010, -1, 0, false, "外盘-金银现货\\day\\COM10.day"},
 };
 
 } // namespace

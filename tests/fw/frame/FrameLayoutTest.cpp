@@ -201,3 +201,42 @@ TEST(SingleDocument, OpeningAgainReusesTheDocumentAndTheFrame)
 }
 
 } // namespace
+
+namespace {
+
+// A bar that records whether its frame is inside RecalcLayout when the
+// layout reaches it.
+class CProbeBar : public CWnd
+{
+public:
+    CFrameWnd* m_pFrame = NULL;
+    BOOL m_bSeenInLayout = FALSE;
+protected:
+    afx_msg LRESULT OnSizeParent(WPARAM, LPARAM)
+    {
+        m_bSeenInLayout = m_pFrame->IsInRecalcLayout();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeBar, CWnd)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(FrameState, HelpModeStartsOffAndLayoutKnowsItRuns)
+{
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(NULL, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    EXPECT_EQ(pFrame->m_bHelpMode, CFrameWnd::HELP_INACTIVE);
+    CProbeBar bar;
+    bar.m_pFrame = pFrame;
+    ASSERT_TRUE(bar.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pFrame, 0x7000));
+    EXPECT_FALSE(pFrame->IsInRecalcLayout());
+    pFrame->RecalcLayout();
+    EXPECT_TRUE(bar.m_bSeenInLayout);
+    EXPECT_FALSE(pFrame->IsInRecalcLayout());
+    pFrame->DestroyWindow();
+}

@@ -1,8 +1,10 @@
 #include "market/MarketInitQueue.h"
+#include "market/FrameLinkSink.h"
 #include "market/MarketTestData.h"
 #include "market/StockListFile.h"
 #include "market/StockLookup.h"
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace markettest;
 
@@ -238,4 +240,72 @@ TEST_F(MarketInitTest, QueuedAnswersAreHandledOneSecondApartInOrder)
     EXPECT_LE(dwGap, 1900u);
     EXPECT_EQ(0, GetQueuedMarketInitCount());
     EXPECT_NE(nullptr, FindStock("600000", 0x1100, TEXT_SEARCH_CODE, FALSE));
+}
+
+namespace {
+
+std::string CompressedAnswer(const std::string& strInner)
+{
+    uLongf nPacked = compressBound((uLong)strInner.size());
+    std::string strPacked(nPacked, '\0');
+    compress((Bytef*)&strPacked[0], &nPacked, (const Bytef*)strInner.data(), (uLong)strInner.size());
+    strPacked.resize(nPacked);
+    CompressedHead head = { PACKET_COMPRESSED, 0, (long)strPacked.size(), (long)strInner.size() };
+    std::string strBytes((const char*)&head, sizeof(head));
+    return strBytes + strPacked;
+}
+
+std::string CompositeOf(const std::vector<std::string>& parts)
+{
+    std::string strBytes = MakePacketHead(PACKET_COMPOSITE, (short)parts.size());
+    strBytes.resize(COMPOSITE_LENGTHS_OFFSET);
+    for (const std::string& strPart : parts)
+    {
+        short n = (short)strPart.size();
+        strBytes.append((const char*)&n, 2);
+    }
+    for (const std::string& strPart : parts)
+        strBytes += strPart;
+    return strBytes;
+}
+
+// A received packet handed to the page frame's link handling.
+void Receive(CFrameLinkSink& sink, const std::string& strPacket)
+{
+    std::vector<BYTE> buffer(strPacket.begin(), strPacket.end());
+    CommEventRecord record = { 36, 0, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)buffer.size(),
+                               (long)buffer.size(), buffer.data() };
+    sink.OnMarketLinkEvent(0, &record);
+}
+
+} // namespace
+
+// Stays the last test: the worker goes on taking the queued answers, one a
+// second, after it.
+TEST_F(MarketInitTest, AServerCannotMakeTheQueueHoldMoreThanItsLimits)
+{
+    CFrameLinkSink sink;
+    ClearRunLog();
+    // Answers of one market: only the newest waits.
+    int nBefore = GetQueuedMarketInitCount();
+    for (int i = 0; i < 5; i++)
+        Receive(sink, MakeInitAnswer({ ForexBlock() }));
+    EXPECT_LE(GetQueuedMarketInitCount(), nBefore + 1);
+
+    // Composites of compressed answers of 1.5 MiB each (malformed, so they
+    // name no market): 60 of them would hold 90 MiB.
+    std::string strBig = MakeInitAnswer({ MakeMarketBlock("坏", 0x1100, 20240105, 0, {}, {}, 0xFFFF) });
+    strBig.resize(1536 * 1024, '\0');
+    const std::vector<std::string> parts(30, CompressedAnswer(strBig));
+    Receive(sink, CompositeOf(parts));
+    Receive(sink, CompositeOf(parts));
+    EXPECT_LE(GetQueuedMarketInitCount(), 42);
+    EXPECT_LE(GetQueuedMarketInitBytes(), (long long)MAX_QUEUED_MARKET_INIT_BYTES);
+
+    // Many small answers: the count is bounded too.
+    const std::string strSmall = MakeInitAnswer({ MakeMarketBlock("坏", 0x1100, 20240105, 0, {}, {}, 0xFFFF) });
+    Receive(sink, CompositeOf(std::vector<std::string>(300, strSmall)));
+    EXPECT_LE(GetQueuedMarketInitCount(), (int)MAX_QUEUED_MARKET_INIT_ANSWERS);
+    // The run log counts what was dropped.
+    EXPECT_TRUE(LogHas(ReadRunLog(), "丢弃市场初始化包")) << ReadRunLog();
 }

@@ -355,14 +355,43 @@ TEST_F(LoginWorkerInClient, ServerNamesNeverLeadOutOfTheClientFolder)
 {
     CLIENT_CHILD_ONLY();
     std::string strText =
-        "[资讯路径-..]\r\nk=v\r\n[资讯路径-a\\b]\r\nk=v\r\n[资讯路径-P]\r\n..\\x=v\r\nok=v\r\n"
+        "[资讯路径-..]\r\nk=v\r\n[资讯路径-a\\b]\r\nk=v\r\n[资讯路径-P]\r\n..\\x=v\r\nok=v\r\nCON.ini=v\r\n"
+        "[资讯路径-com1]\r\nk=v\r\n"
         "[行情服务器地址]\r\n行情-a\\..\\b=h:1\r\n";
     std::vector<BYTE> answer = Answer(0x0102, 1, strText);
     EXPECT_EQ(SERVER_SETTINGS_APPLIED, ApplyServerSettings(answer.data(), (int)answer.size(), NULL, NULL, NULL, NULL));
     EXPECT_EQ("P", Sections("infopath.ini"));
     EXPECT_EQ("<none>", Value("infopath.ini", "P", "..\\x"));
+    EXPECT_EQ("<none>", Value("infopath.ini", "P", "CON.ini"));
     EXPECT_EQ("v", Value("infopath.ini", "P", "ok"));
     EXPECT_EQ("<missing>", Read("Communication.ini"));
+}
+
+TEST_F(LoginWorkerInClient, AnInstallThatCannotFinishLeavesBothOldFilesAndSaysSo)
+{
+    CLIENT_CHILD_ONLY();
+    Write("InfoTree.ini", "[OLD]\r\nx=1\r\n");
+    Write("infopath.ini", "[OLDP]\r\ny=2\r\n");
+    // Another program holds the paths file open and lets nobody move or
+    // delete it: the tree file could be replaced, the paths file not.
+    HANDLE hHeld = CreateFileA(Path("infopath.ini").c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    std::vector<BYTE> answer = Answer(0x0102, 1, kLoginText);
+    EXPECT_EQ(SERVER_SETTINGS_FAILED, ApplyServerSettings(answer.data(), (int)answer.size(), NULL, NULL, NULL, NULL));
+    CloseHandle(hHeld);
+    EXPECT_EQ("[OLD]\r\nx=1\r\n", Read("InfoTree.ini"));
+    EXPECT_EQ("[OLDP]\r\ny=2\r\n", Read("infopath.ini"));
+    // No rebuilt or set-aside copy is left behind, and the run log tells.
+    std::string strFiles = Snapshot();
+    EXPECT_EQ(std::string::npos, strFiles.find(".tmp=")) << strFiles;
+    EXPECT_EQ(std::string::npos, strFiles.find(".old=")) << strFiles;
+    EXPECT_NE(std::string::npos, Read("runlog.dat").find("更新失败,保留原文件"));
+
+    // Once the file is free the same answer replaces both.
+    EXPECT_EQ(SERVER_SETTINGS_APPLIED, ApplyServerSettings(answer.data(), (int)answer.size(), NULL, NULL, NULL, NULL));
+    EXPECT_EQ("v1", Value("InfoTree.ini", "T1", "k1"));
+    EXPECT_EQ("P1", Sections("infopath.ini"));
 }
 
 } // namespace

@@ -104,6 +104,9 @@ TEST(PacketTest, ServerKindsAndReceivingRoad)
         { "compressed with unpacked size 0", Compressed(trend, 0, -(long)trend.size()), ANY_KIND, -1, {} },
         { "compressed with a huge unpacked size", Compressed(trend, 0, 0x7FFF0000), ANY_KIND, -1, {} },
         { "compressed head cut short", Compressed(trend).substr(0, 10), ANY_KIND, -1, {} },
+        { "compressed directly inside compressed", Compressed(Compressed(trend)), ANY_KIND, -1, {} },
+        { "compressed composite of a compressed answer", Compressed(Composite({ Compressed(trend) })), ANY_KIND, 1,
+          { 0x0301 } },
     };
     for (const auto& c : cases)
     {
@@ -123,6 +126,69 @@ TEST(PacketTest, ServerKindsAndReceivingRoad)
         bool bReported = ReadRunLog().find("丢弃非法数据包") != std::string::npos;
         EXPECT_EQ(c.nHanded < 0, bReported) << c.pszWhat;
     }
+    ClearRunLog();
+}
+
+namespace {
+
+int CountOf(const std::string& strText, const char* pszWhat)
+{
+    int n = 0;
+    for (size_t at = strText.find(pszWhat); at != std::string::npos; at = strText.find(pszWhat, at + 1))
+        n++;
+    return n;
+}
+
+// A data answer of nSize bytes: its header, then zeros.
+std::string BigAnswer(WORD wType, int nSize)
+{
+    std::string strBytes = MakePacketHead(wType, 0);
+    strBytes.resize(nSize, '\0');
+    return strBytes;
+}
+
+int g_nReceived = 0;
+void CountReceived(const CommEventRecord&, void*)
+{
+    g_nReceived++;
+}
+
+int DispatchBytes(const std::string& strPacket)
+{
+    std::vector<BYTE> buffer(strPacket.begin(), strPacket.end());
+    CommEventRecord event = { 36, 1, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0,
+                              (long)buffer.size(), (long)buffer.size(), buffer.data() };
+    g_nReceived = 0;
+    return DispatchAnswer(event, CountReceived, NULL);
+}
+
+} // namespace
+
+TEST(PacketTest, OnePacketInflatesNoMoreThanItsBudget)
+{
+    // Each part states 16 MiB unpacked from about 16 KiB: four fit the
+    // packet's budget, the rest of the packet is dropped with one line.
+    const std::string strPart = Compressed(BigAnswer(0x0301, 16 * 1024 * 1024));
+    ASSERT_LT(strPart.size(), 32767u);
+    ClearRunLog();
+    EXPECT_EQ(4, DispatchBytes(Composite(std::vector<std::string>(12, strPart))));
+    EXPECT_EQ(4, g_nReceived);
+    std::string strLog = ReadRunLog();
+    EXPECT_EQ(1, CountOf(strLog, "解开总量超出限额")) << strLog;
+    EXPECT_EQ(1, CountOf(strLog, "丢弃非法数据包")) << strLog;
+
+    // Parts of about 264 bytes, each a compressed answer that holds another
+    // that would inflate to 64 MiB: each is refused after its first, small
+    // layer, and the whole packet leaves two run-log lines.
+    const std::string strBomb = Compressed(Compressed(BigAnswer(0x0301, MAX_UNPACKED_ANSWER)));
+    ASSERT_LT(strBomb.size(), 1000u);
+    ClearRunLog();
+    EXPECT_EQ(-1, DispatchBytes(Composite(std::vector<std::string>(2000, strBomb))));
+    EXPECT_EQ(0, g_nReceived);
+    strLog = ReadRunLog();
+    EXPECT_EQ(1, CountOf(strLog, "压缩包内又是压缩包")) << strLog;
+    EXPECT_EQ(1, CountOf(strLog, "同一数据包另有")) << strLog;
+    EXPECT_EQ(2, CountOf(strLog, "丢弃非法数据包")) << strLog;
     ClearRunLog();
 }
 

@@ -1,4 +1,4 @@
-#include "datastore/FinanceRecord.h"
+#include "formula/FinanceRecord.h"
 
 FormulaCell FinanceRecord::GetValue(int nColumnId) const
 {

@@ -1,0 +1,22 @@
+// CVelmoranDoc: the page document of the program's page templates. Closing
+// it saves nothing; a generic quote page is saved only from a chart of
+// page kind 4 or 5.
+#pragma once
+#include "pages/KqDoc.h"
+
+class CVelmoranDoc : public CKqDoc
+{
+    DECLARE_DYNCREATE(CVelmoranDoc)
+public:
+    CVelmoranDoc();
+    virtual ~CVelmoranDoc();
+
+    virtual BOOL OnNewDocument();
+    // The plain close: the frames go, then the document; no page is saved.
+    virtual void OnCloseDocument();
+    virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
+    virtual HMENU GetDefaultMenu();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,151 @@
+// CKqMinuteFigure: the figure pane, one rectangular area of a chart page
+// (price, volume or indicator pane) with its axes, scales and title. It owns
+// the painter that holds the geometry and draws; the pane holds what is
+// drawn: the value range, the data count and the laid-out bar positions,
+// the value unit and decimals, the title. It converts between pixels and
+// data coordinates and scans data for scales. Subclasses (the formula and
+// trend figures) fill the layout in Recalc.
+//
+// Names used by the trend and K-line figures: Recalc = RecalAxisScalePos,
+// SetValueUnit = SetPriceFormat, MaxDeviation = MaxAbsDeviation,
+// MaxDeviationPositive = MaxPointDeviation, FindIntRangeInt = ScanMaxMin,
+// GetBarX = GetValueAt, GetColumnRect = GetScaleInfo; division height and
+// count = row height and count.
+#pragma once
+#include "chart/objects/KqDrawObj.h"
+#include "chart/painter/FigurePainter.h"
+#include "formula/FormulaCell.h"
+#include "formula/FormulaLineInfo.h"
+#include "fw/afxcoll.h"
+
+class CFigurePainter;
+class IFigureAnalysis;
+
+#pragma pack(push, 1)
+// A data coordinate: fractional bar position and value in stored units.
+struct FigureDataPoint
+{
+    double x;
+    double y;
+};
+
+// A pixel rectangle and the two data points of its corners.
+struct FigureDataRect
+{
+    RECT rect;
+    double x1, y1, x2, y2;
+};
+
+class CKqMinuteFigure : public CKqDrawObj
+{
+    DECLARE_SERIAL(CKqMinuteFigure)
+public:
+    CKqMinuteFigure();
+    CKqMinuteFigure(const RECT& rect, const RECT& margins);
+    virtual ~CKqMinuteFigure();
+
+    virtual void Serialize(CArchive& ar);
+    virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
+    virtual int GetTrackLimitRect(RECT* pOut, int x, int y);
+    virtual int TrackDrag(int nA, int x, int y, int nB) { return 0; }
+    virtual int OnRightButtonDown(UINT, int, int, CKqView*, int) { return 0; }
+    virtual int OnContextMenu(UINT, int, int, CKqView*, int) { return 0; }
+    virtual int GetDataWindowText(CStringArray* pOut, int nA, int nB);
+    virtual void Draw(CDC* pDC, int nA, int nB);
+
+    virtual int Layout(const RECT* pRect, int bNotify, int nMode);
+    virtual void SetDataCount(int n);
+    virtual void SetDivisionHeight(int h);
+    virtual void SetDivisions(int nCount, int nValue);
+    virtual long double GetBarX(int i);
+    virtual long GetTickPos(int i);
+    virtual FigureDataPoint PointToDataPoint(int x, int y);
+    virtual POINT DataPointToPoint(const FigureDataPoint& point);
+    virtual long PointToIndex(int x, int y, int bByColumns);
+    virtual void Recalc() {}
+    virtual RECT GetColumnRect(int nFirst, int nLast);
+    virtual void SetKeyName(LPCSTR lpszName);
+    virtual int OnRangeSelected(int, int, int, int, int) { return 0; }
+    virtual void SetTitle(LPCSTR lpszText);
+    virtual bool IsDrawable();
+    virtual RECT GetPaneDrawRect();
+    virtual int OnTrackRange(int, int, int, int, int, int) { return 0; }
+    virtual long FindValueAtX(const FigurePosition* pEntries, double dWidth, POINT pt);
+
+    // The kind word (bit 0x1: time-axis figure) and the analysis object;
+    // a plain pane has neither.
+    virtual WORD GetKindWord() const { return m_wKindWord; }
+    virtual IFigureAnalysis* GetAnalysis() const { return NULL; }
+
+    FigureDataRect PointToData(const RECT& pixels, int* pRange);
+    RECT DataToPoint(const FigureDataRect& data);
+    void SetValueUnit(int nUnit, int nDecimals, int bCapDecimals);
+    bool HasKeyText(LPCSTR lpszText) const;
+    double ScaleByUnit(double v, double* pOut) const;
+    int IndexAtPoint(int x, int y) { return PointToIndex(x, y, 1) + 1; }
+
+    // Range scans.
+    static void FindBarFieldRange(int nField, const KLineBarRecord* pBars, int nStart, int nEnd, int* pMaxIndex,
+                                  int* pMinIndex, long* pMax, long* pMin);
+    static void SumBarField(int nField, const KLineBarRecord* pBars, int nStart, int nEnd, double* pSum);
+    static long FindIntRange(const long* pValues, int nStart, int nEnd, long lMax, double* pMin);
+    static long FindIntRangeInt(const long* pValues, int nStart, int nEnd, long lMax, long* pMin);
+    static FormulaCell FindCellRange(const FormulaCell* pCells, int nStart, int nEnd, const FormulaCell& max,
+                                     double* pMin);
+    static long MaxDeviation(const long* pValues, int nStart, int nEnd, long lBase, long lInitial);
+    static long MaxDeviationPositive(const BYTE* pRecords, int nStart, int nEnd, long lBase, long lInitial);
+
+    CFigurePainter* GetPainter() const { return m_pPainter; }
+    const CString& GetKeyName() const { return m_strKeyName; }
+    const RECT& GetPaneRect() const { return m_paneRect; }
+    int GetDataCount() const { return m_nDataCount; }
+    // Lays out positions (bar positions and tick positions are made from x).
+    void SetPositions(const float* px, int nCount);
+
+protected:
+    void InitPane();
+    static void ClampRect(RECT& rect);
+    double BarStep() const;
+
+public:
+    CPtrList m_lineStudies;
+    void* m_pCurrentStudy;
+    long m_nCurrentHandle;
+    FormulaCell m_valueMax;
+    FormulaCell m_valueMin;
+    long m_nDivisionHeight;
+    long m_nDivisionCount;
+    long m_nSpare8;
+    long m_nDivisionValue;
+    long m_nDataCount;
+    long m_nPositionCount;
+    RECT m_paneRect;
+    void* m_pLayoutBlock;
+    float* m_pTickPositions;
+    FigurePosition* m_pBarPositions;
+    long m_nSpare16;
+    long m_nSpare17;
+    long m_nValueUnit;
+    long m_nDecimals;
+    short m_nOptionWord;
+    double m_dBaseValue;
+    long m_nSpare22;
+    long m_nSpare23;
+    CString m_strKeyName;
+    BYTE m_cSpare25;
+    long m_nSpare26;
+    BYTE m_cSpare27;
+    CFigurePainter* m_pPainter;
+    long m_nDrawResult;
+    long m_anRangeState[2];
+    BYTE m_cRangeState;
+    CObject* m_pRangeObject;
+    FormulaLineInfo m_title;
+    float m_afSpare[2];
+    WORD m_wKindWord;
+};
+#pragma pack(pop)
+
+// The program-wide decimals limit of labels (K-line display settings).
+int GetFigureDecimalsLimit();
+void SetFigureDecimalsLimit(int n);

@@ -1,0 +1,310 @@
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/viewhost/KqView.h"
+#include "fw/afxwin.h"
+#include <math.h>
+
+CDrawTechKLine::CDrawTechKLine(const RECT& rect, int nKind, int nZoomLevel)
+    : CKqMinuteFigure(rect, RECT{0, 0, 0, 0}), m_pBars(NULL), m_pAnalysis(NULL), m_nFirstBar(0), m_fBarWidth(0.0f),
+      m_fBodyWidth(0.0f), m_nPendingFirstBar(-1), m_nTitleOffset(0), m_pHolder(NULL), m_cInSnapshot(0),
+      m_nVisibleCount(0), m_nZoomLevel(0), m_nCursorBar(-1), m_nLastCursorBar(-1), m_nGridMode(0),
+      m_bRowCountFixed(false), m_nSessionDivisions(4), m_nVerticalGridCount(0), m_dValueStep(0.0)
+{
+    SetRectEmpty(&m_drawRect);
+    m_wKindWord = nKind == -1 ? TECH_KIND_TIME_AXIS : TECH_KIND_FORMULA;
+    Init("", nZoomLevel, NULL, NULL);
+}
+
+CDrawTechKLine::~CDrawTechKLine()
+{
+}
+
+void CDrawTechKLine::Init(LPCSTR, int nZoomLevel, CDrawTechKLine* pLinked, void*)
+{
+    m_pBars = NULL;
+    m_nDataCount = 0;
+    m_dValueStep = 0.0;
+    m_nDivisionCount = 0;
+    m_bRowCountFixed = false;
+    m_valueMax.value = (double)(long)0x80000000;
+    m_valueMin.value = 2147483647.0;
+    if (IsTimeAxis())
+        nZoomLevel = 0;
+    // Formula figures get their analysis object with the K-line page.
+    if (pLinked != NULL)
+    {
+        m_nCursorBar = pLinked->m_nCursorBar;
+        m_nLastCursorBar = pLinked->m_nLastCursorBar;
+        m_nPendingFirstBar = pLinked->m_nFirstBar;
+    }
+    else
+    {
+        m_nFirstBar = 0;
+        m_nPendingFirstBar = -1;
+    }
+    m_pHolder = NULL;
+    m_cInSnapshot = 0;
+    m_nTitleOffset = 0;
+    SetViewPos(nZoomLevel, NULL, pLinked, -1);
+}
+
+void CDrawTechKLine::SetDataCount(int n)
+{
+    if (n == 0)
+        m_nCursorBar = -1;
+    CKqMinuteFigure::SetDataCount(n);
+}
+
+long double CDrawTechKLine::GetBarX(int i)
+{
+    if (m_xArray.empty())
+        return -1.0;
+    if (IsTimeAxis())
+    {
+        if (i < 0 || i >= m_nDataCount || i - m_nFirstBar < 0 || i - m_nFirstBar >= m_nVisibleCount)
+            return -1.0;
+        return m_xArray[i - m_nFirstBar];
+    }
+    if (i < 0 || i >= m_nVisibleCount)
+        return -1.0;
+    return m_xArray[i];
+}
+
+void CDrawTechKLine::Recalc()
+{
+    // 1. Layout arrays.
+    m_xArray.clear();
+    m_gridX.clear();
+    if (!IsTimeAxis())
+        m_pPainter->RemoveFlags(FP_MARGINS);
+    // 2. Margins.
+    RECT out = {0, 0, 0, 0};
+    if (!m_cInSnapshot)
+    {
+        CKqView* pView = GetView();
+        HWND hWnd = pView != NULL ? pView->GetHwnd() : NULL;
+        if (hWnd != NULL)
+        {
+            HDC hDC = ::GetDC(hWnd);
+            CDC dc;
+            dc.Attach(hDC);
+            m_pPainter->CalcAxisMargins(&out, m_wKindWord, &dc);
+            dc.Detach();
+            ::ReleaseDC(hWnd, hDC);
+        }
+        else
+            m_pPainter->CalcAxisMargins(&out, m_wKindWord, NULL);
+        if (m_pAnalysis == NULL)
+            m_nDivisionHeight = out.top;
+    }
+    const RECT& margins = m_pPainter->GetMargins();
+    m_drawRect.left = m_rect.left + margins.left;
+    m_drawRect.top = m_rect.top + margins.top;
+    m_drawRect.right = m_rect.right - margins.right;
+    m_drawRect.bottom = m_rect.bottom - margins.bottom;
+    const int nWidth = m_drawRect.right - m_drawRect.left;
+    const int nHeight = m_drawRect.bottom - m_drawRect.top;
+    // 3. Time axis: every point has its x.
+    if (IsTimeAxis())
+    {
+        const int n = m_nDataCount;
+        if (n < 1)
+        {
+            m_nVisibleCount = 0;
+            m_fBarWidth = 0.0f;
+            SetPositions(NULL, 0);
+            m_pPainter->SetLayoutRect(m_rect);
+            return;
+        }
+        m_nVisibleCount = n;
+        const float fUnit = (float)(nWidth - 2) / (float)(n - 1 < 1 ? 1 : n - 1);
+        m_fBarWidth = fUnit;
+        m_xArray.resize(n + 1);
+        for (int i = 0; i < n; ++i)
+            m_xArray[i] = m_drawRect.left + 1 + i * fUnit + 0.5f;
+        m_xArray[n] = (float)m_drawRect.right;
+        m_nVerticalGridCount = n / m_nSessionDivisions + (n % m_nSessionDivisions > 1 ? 1 : 0);
+        if (m_nVerticalGridCount < 1)
+            m_nVerticalGridCount = 1;
+        const int nEvery = n / m_nVerticalGridCount > 0 ? n / m_nVerticalGridCount : 1;
+        m_gridX.push_back((float)m_drawRect.left);
+        for (int i = nEvery; i < n; i += nEvery)
+            m_gridX.push_back(m_xArray[i]);
+        m_gridX.push_back((float)m_drawRect.right);
+        m_nCursorBar = 0;
+        SetPositions(m_xArray.data(), n);
+    }
+    // 5. Grid rows.
+    if (m_bRowCountFixed && m_nDivisionCount > 0)
+        m_nDivisionHeight = nHeight / m_nDivisionCount;
+    else
+        m_nDivisionCount = m_nDivisionHeight != 0 ? nHeight / m_nDivisionHeight : 1;
+    if (IsTimeAxis() && m_nGridMode == 2 && (m_nDivisionCount % 2) == 1)
+    {
+        --m_nDivisionCount;
+        if (m_bRowCountFixed && m_nDivisionCount > 0)
+            m_nDivisionHeight = nHeight / m_nDivisionCount;
+    }
+    m_gridY.clear();
+    const int nRows = m_nDivisionCount > 0 ? m_nDivisionCount : 0;
+    for (int k = 0; k <= nRows && nRows > 0; ++k)
+        m_gridY.push_back((int)floor(m_drawRect.bottom - (double)nHeight / nRows * k + 0.5));
+    // 6. Keep the cursor visible.
+    if (!m_cInSnapshot && m_nVisibleCount > 0)
+    {
+        int f = m_nFirstBar;
+        const int v = m_nVisibleCount, c = m_nCursorBar;
+        if (c < f + v)
+        {
+            if (m_nDataCount - f < v)
+                f = m_nDataCount - v;
+        }
+        else
+            f = c - v + 1;
+        SetFirstBar(NULL, f);
+    }
+    // 7. The painter.
+    m_pPainter->SetValueBox(0.0, 0.0, nWidth, nHeight);
+    m_pPainter->SetLayoutRect(m_rect);
+    m_pPainter->SetColumnCount(m_nVerticalGridCount);
+    m_pPainter->SetRowCount(m_nDivisionCount);
+    if (IsTimeAxis() && GetView() != NULL)
+        m_pPainter->SetSecondAxisRange(m_nFirstBar, -1.0, -1.0, -1.0, m_nSessionDivisions, -1, -1);
+}
+
+POINT CDrawTechKLine::DataToPoint(int nBar, double dValue) const
+{
+    POINT pt = {-1, -1};
+    const double dTop = m_valueMax.value, dBottom = m_valueMin.value;
+    if (dTop == dBottom)
+        return pt;
+    const int nHeight = m_drawRect.bottom - m_drawRect.top;
+    // Any span that is not empty scales, also one below 1.
+    pt.y = (long)(m_drawRect.bottom - (dValue - dBottom) * nHeight / (dTop - dBottom));
+    pt.x = m_xArray.empty() ? -1 : (long)(m_xArray[0] + (nBar - m_nFirstBar) * m_fBarWidth);
+    return pt;
+}
+
+int CDrawTechKLine::PointToBar(POINT pt, int bExact) const
+{
+    if (m_xArray.empty() || m_nVisibleCount <= 0)
+        return -1;
+    if (IsTimeAxis())
+    {
+        if (pt.x < m_xArray[0] - m_fBodyWidth / 2)
+            return -1;
+        for (int i = 0; i < m_nVisibleCount; ++i)
+            if (pt.x < m_xArray[i + 1])
+                return i + m_nFirstBar;
+        return -1;
+    }
+    if (bExact)
+    {
+        for (int i = 0; i < m_nVisibleCount; ++i)
+            if (pt.x >= m_xArray[i] - m_fBarWidth / 2 && pt.x < m_xArray[i] + m_fBarWidth / 2)
+                return i + m_nFirstBar < m_nDataCount ? i + m_nFirstBar : m_nDataCount - 1;
+        return -1;
+    }
+    if (m_fBarWidth <= 0.0f)
+        return -1;
+    const double d = (pt.x - m_xArray[0] + m_fBarWidth / 2) / m_fBarWidth;
+    return (int)(d < 0 ? d - 1 : d) + m_nFirstBar;
+}
+
+RECT CDrawTechKLine::GetBarRangeRect(int a, int b) const
+{
+    RECT r = m_drawRect;
+    if (!IsTimeAxis() || m_xArray.empty())
+        return m_paneRect;
+    const int nLow = (a < b ? a : b) - m_nFirstBar, nHigh = (a < b ? b : a) - m_nFirstBar;
+    const int nLast = (int)m_xArray.size() - 1;
+    const int i1 = nLow < 0 ? 0 : nLow > nLast ? nLast : nLow;
+    const int i2 = nHigh < 0 ? 0 : nHigh > nLast ? nLast : nHigh;
+    const long nLeft = (long)m_xArray[i1] - 1, nRight = (long)m_xArray[i2] + 1;
+    r.left = nLeft > m_drawRect.left ? nLeft : m_drawRect.left;
+    r.right = nRight < m_drawRect.right ? nRight : m_drawRect.right;
+    return r;
+}
+
+int CDrawTechKLine::SetViewPos(int nZoomLevel, CKqBase* pNotify, CDrawTechKLine* pLinked, int nCount)
+{
+    if (nZoomLevel < 0 && pLinked == NULL)
+        return 0;
+    if (IsTimeAxis())
+    {
+        m_fBarWidth = 0.0f;
+        m_fBodyWidth = 0.0f;
+        m_nZoomLevel = nZoomLevel;
+        m_nVisibleCount = nCount;
+    }
+    else if (pLinked != NULL)
+    {
+        m_fBarWidth = pLinked->m_fBarWidth;
+        m_fBodyWidth = pLinked->m_fBodyWidth;
+    }
+    else
+        m_nZoomLevel = nZoomLevel < 0 ? 0 : nZoomLevel > 16 ? 16 : nZoomLevel;
+    Recalc();
+    if (pNotify != NULL)
+        pNotify->OnChildChanged(this);
+    return m_nVisibleCount - m_nDataCount;
+}
+
+void CDrawTechKLine::SetFirstBar(CKqBase* pNotify, int nBar)
+{
+    if (GetView() == NULL)
+        return;
+    const int nLast = m_nDataCount - 1;
+    m_nFirstBar = nBar > nLast ? nLast : nBar;
+    if (m_nFirstBar < 0)
+        m_nFirstBar = 0;
+    m_pPainter->SetSecondAxisRange(m_nFirstBar, -1.0, -1.0, -1.0, -1, -1, -1);
+    m_rectRepaint = m_rect;
+    if (pNotify != NULL)
+        pNotify->OnChildChanged(this);
+}
+
+void CDrawTechKLine::MoveCursorTo(int nBar, CKqBase* pNotify, CDC*)
+{
+    m_nCursorBar = nBar;
+    if (nBar >= 0 && nBar < m_nFirstBar)
+        SetFirstBar(pNotify, nBar);
+    else if (nBar >= m_nFirstBar + m_nVisibleCount)
+        SetFirstBar(pNotify, nBar - m_nVisibleCount + 1);
+    // The title line of the cursor bar needs an analysis object.
+}
+
+int CDrawTechKLine::ValueToY(double v) const
+{
+    const double dTop = m_valueMax.value, dBottom = m_valueMin.value;
+    const int nHeight = m_rect.bottom - m_rect.top;
+    const int nInset = 1;
+    // Any span that is not empty scales, also one below 1.
+    const long d = dTop == dBottom ? 0 : (long)floor((v - dBottom) * nHeight / (dTop - dBottom) + 0.5);
+    if (d <= 0)
+        return m_rect.bottom - nInset;
+    const int y = m_rect.bottom - d;
+    return y <= m_rect.top ? m_rect.top + nInset : y;
+}
+
+int CDrawTechKLine::GetVisibleEnd() const
+{
+    const int nEnd = m_nFirstBar + m_nVisibleCount;
+    return nEnd < m_nDataCount ? nEnd : m_nDataCount;
+}
+
+void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
+{
+    if (pDC == NULL)
+        return;
+    m_pPainter->BeginDraw(pDC);
+    double dBottom = GetBottomValue(), dTop = GetTopValue();
+    if (m_wKindWord & TECH_KIND_FLIPPED)
+        std::swap(dBottom, dTop);
+    m_valueMin.value = dBottom;
+    m_valueMax.value = dTop;
+    m_pPainter->SetAxisRange(0.0, 0.0, 0.0, 0.0, 1, m_nDecimals, 1);
+    m_pPainter->DrawGrid();
+    m_pPainter->DrawFrameAndAxes(false);
+    m_pPainter->EndDraw();
+    CKqMinuteFigure::Draw(pDC, nA, nB);
+}

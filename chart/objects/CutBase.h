@@ -1,0 +1,80 @@
+// CCutBase: the base of every chart page. A page is a drawable that owns its
+// figures and page children, registers them with the hosting view, routes
+// mouse events to the figure under the cursor, zooms one figure to the whole
+// page, owns an optional side table and two optional auxiliary figures,
+// archives its security in page files and formats time labels of its market.
+#pragma once
+#include "chart/objects/KqDrawObj.h"
+
+#pragma pack(push, 1)
+class CCutBase : public CKqDrawObj
+{
+    DECLARE_SERIAL(CCutBase)
+public:
+    CCutBase();
+    CCutBase(const RECT* pRect, int nReserved, CKqView* pView, int nReserved2);
+    virtual ~CCutBase();
+
+    virtual void Serialize(CArchive& ar);
+    virtual BOOL IsOwnClass() const;
+    virtual void RemoveAll();
+    virtual void OnActivate();
+    virtual void AttachToView(CKqView* pView, int nA, int nB);
+    virtual int TrackDrag(int nA, int x, int y, int nB);
+    virtual int OnMouseButton(int nA, int x, int y, int nB);
+    virtual int OnMouseMove(int nA, int x, int y, int nB);
+    virtual int RegisterWithView(CKqView* pView, int bAddSelf);
+    virtual int TakePendingAction();
+    virtual void PlaceSideTable(int bShow, const RECT* pRect);
+    virtual CString& FormatTimeLabel(CString& strOut, int nMinute, CString& strText, int nType);
+    virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
+    virtual void OnLinkNotify(WPARAM wParam, LPARAM lParam);
+
+    virtual int LayoutChildren(const RECT* pRect, CKqView* pView, int nFlag);
+    virtual int IsZoomed();
+    virtual void ShowOnlyChild(CKqBase* pChild);
+    virtual void ToggleZoom(CKqBase* pFigure);
+    virtual int AddFigureToView(CKqBase* pFigure);
+    virtual void DetachFiguresFromView(CKqBase* pFigure, int bWithPage);
+    virtual void ClearRefreshMarks();
+    virtual int RouteContextMenu(UINT nFlags, int x, int y);
+    virtual void MoveCrossHair(int nPosition, int y, CKqView* pView);
+    virtual int HasDataBuffer();
+    virtual void SetSideTable(int nA, int nB, int nKind, StockEntry* pStock, int nC);
+    virtual int OnPageCommand(UINT nId);
+    virtual void SetPendingAction(int nCode);
+
+    CKqBase* FindFigureAt(POINT point) const;
+    void CreateAuxFigures(CKqView* pView);
+    void CreateSideTable(int nKind, CKqDrawObj*& pSlot);
+
+    // The page's figures (also in the view's figure list) and page children.
+    void AddFigure(CKqBase* pFigure);
+    void AddPageChild(CKqBase* pChild);
+    int GetFigureCount() const { return (int)m_figures.GetSize(); }
+    CKqBase* GetFigure(int i) const { return static_cast<CKqBase*>(m_figures.GetAt(i)); }
+
+protected:
+    void InitCutFields();
+
+public:
+    CKqDrawObj* m_pAuxFirst;
+    CKqDrawObj* m_pAuxSecond;
+    CKqDrawObj* m_pSideTable;
+    void* m_pDataBuffer;
+    CKqBase* m_pZoomed;
+    long m_lCurrentIndex;
+    long m_lCursorMode;
+    signed char m_cAuxFlag;
+    long m_lSideTableKind;
+    CPtrArray m_pageChildren;
+    CPtrArray m_figures;
+    long m_alCursorState[5];
+};
+#pragma pack(pop)
+
+// The side table of a kind (a table object of the side panel, built with an
+// empty rectangle and set up for the view and kind); filled in by the side
+// panel. Null: pages get no side table.
+typedef CKqDrawObj* (*CreateSideTableFn)(CKqView* pView, int nKind);
+extern CreateSideTableFn g_pfnCreateSideTable;

@@ -1,0 +1,110 @@
+#include "chart/objects/KqFigureGroup.h"
+
+CKqFigureGroup::CKqFigureGroup()
+{
+    AddState(KQSTATE_GROUPED);
+}
+
+CKqFigureGroup::CKqFigureGroup(const RECT* pRect, CKqView* pView, CKqBase* pParentPage) : CKqBase(pRect)
+{
+    m_pView = pView;
+    m_pParent = pParentPage;
+    AddState(KQSTATE_GROUPED);
+}
+
+void CKqFigureGroup::Serialize(CArchive&)
+{
+}
+
+CKqBase* CKqFigureGroup::GetMember(int nPosition) const
+{
+    short n = (short)nPosition;
+    if (n < 0 || n >= m_memberIds.GetSize() || m_pParent == NULL)
+        return NULL;
+    return m_pParent->FindChildById((int)m_memberIds[n]);
+}
+
+void CKqFigureGroup::Move(const RECT* pRect)
+{
+    if (pRect != NULL && !::IsRectEmpty(pRect))
+        m_rect = *pRect;
+    for (INT_PTR i = 0; i < m_memberIds.GetSize(); i++)
+    {
+        CKqBase* pMember = GetMember((int)i);
+        if (pMember != NULL)
+            pMember->Move(&m_rect);
+    }
+}
+
+void CKqFigureGroup::AddMember(long lId, BOOL bUnite)
+{
+    CRect rectGroup(0, 0, 0, 0);
+    if (bUnite)
+    {
+        CKqBase* pFirst = GetFirstMember();
+        if (pFirst != NULL)
+            pFirst->GetBoundRect(&rectGroup);
+        CKqBase* pNew = m_pParent != NULL ? m_pParent->FindChildById(lId) : NULL;
+        if (pNew != NULL)
+        {
+            CRect rectNew;
+            pNew->GetBoundRect(&rectNew);
+            CRect rectUnion;
+            rectUnion.UnionRect(rectGroup, rectNew);
+            rectGroup = rectUnion;
+        }
+    }
+    m_memberIds.Add((DWORD)lId);
+    Move(&rectGroup);
+}
+
+void CKqFigureGroup::RemoveMember(long lId, BOOL bRelayout)
+{
+    short nIndex = 0;
+    if (IndexOfMember(lId, &nIndex))
+        m_memberIds.RemoveAt(nIndex);
+    if (bRelayout)
+    {
+        CRect rectEmpty(0, 0, 0, 0);
+        Move(&rectEmpty);
+    }
+}
+
+BOOL CKqFigureGroup::HasMember(long lId) const
+{
+    short nIndex = 0;
+    return IndexOfMember(lId, &nIndex);
+}
+
+BOOL CKqFigureGroup::IndexOfMember(long lId, short* pnIndex) const
+{
+    for (INT_PTR i = 0; i < m_memberIds.GetSize(); i++)
+    {
+        if ((long)m_memberIds[i] == lId)
+        {
+            if (pnIndex != NULL)
+                *pnIndex = (short)i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CKqBase* CKqFigureGroup::GetFirstMember() const
+{
+    return m_memberIds.GetSize() > 0 ? GetMember(0) : NULL;
+}
+
+CKqBase* CKqFigureGroup::GetLastMember() const
+{
+    return m_memberIds.GetSize() > 0 ? GetMember((int)m_memberIds.GetSize() - 1) : NULL;
+}
+
+void CKqFigureGroup::CopyFrom(const CKqFigureGroup* pOther)
+{
+    if (pOther == NULL || pOther == this)
+        return;
+    m_memberIds.Copy(pOther->m_memberIds);
+    m_rect = pOther->m_rect;
+    m_pParent = pOther->m_pParent;
+}

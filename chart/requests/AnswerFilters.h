@@ -1,0 +1,12 @@
+// Filters of the answer side: whether an answer belongs to the latest request
+// cycle, or is of a given type. With the requester field (CKqBase::IsMyRequest)
+// they let each chart object pick its answers out of the stream.
+#pragma once
+#include "fw/FwDefs.h"
+
+// 0 for null; 1 for pushed data (types 0x0A00-0x0AFF) whatever its index;
+// otherwise 1 only when byte 2 is the current request index.
+int IsAnswerOfLastRequest(const void* pPacket);
+// 0 for null; type 0 asks for 0x0A01; else the packet's type equals wType.
+int IsAnswerType(const void* pPacket, WORD wType);
+int IsAnswerType0A06(const void* pPacket);

@@ -1,0 +1,40 @@
+#include "chart/viewhost/PageFactory.h"
+#include "chart/viewhost/StandInPage.h"
+#include <new>
+
+namespace {
+PageCreatorFn s_apfnCreators[PAGE_CLASS_COUNT] = {};
+BOOL s_bAllocationFails = FALSE;
+} // namespace
+
+void RegisterPageCreator(ChartPageClass nClass, PageCreatorFn pfnCreator)
+{
+    if (nClass >= 0 && nClass < PAGE_CLASS_COUNT)
+        s_apfnCreators[nClass] = pfnCreator;
+}
+
+void SetPageAllocationFails(BOOL bFail)
+{
+    s_bAllocationFails = bFail;
+}
+
+CCutBase* CreateChartPage(const PageCreation& creation)
+{
+    if (s_bAllocationFails)
+        return NULL;
+    try
+    {
+        if (creation.nClass >= 0 && creation.nClass < PAGE_CLASS_COUNT && s_apfnCreators[creation.nClass] != NULL)
+            return s_apfnCreators[creation.nClass](creation);
+        return new CStandInPage(creation);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return NULL;
+    }
+    catch (CMemoryException* pEx)
+    {
+        pEx->Delete();
+        return NULL;
+    }
+}

@@ -1,0 +1,31 @@
+// The evaluator of compiled formulas: a table of node handlers by node
+// code, filled once, and the rule for nodes without a handler (names and
+// literals). CExpression::Evaluate is the entry point.
+#pragma once
+#include "fw/afx.h"
+
+class CExpression;
+class CExpValue;
+struct FormulaNode;
+struct FormulaOperand;
+
+// A node handler: the node, its context, the formula, the two child values
+// (out) and the two child contexts; returns the node's value, or
+// FORMULA_ARRAY_MARK with the series left in the context.
+typedef long double (*FormulaNodeHandler)(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr,
+                                          double* pLeftValue, double* pRightValue, FormulaOperand* pLeftContext,
+                                          FormulaOperand* pRightContext);
+
+// The handler of a node code; null for codes above 254 and codes without
+// one. The table is built once, safely across threads.
+FormulaNodeHandler GetOperatorHandler(int nCode);
+
+// Evaluates the node of the formula in the context (either may be null).
+long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext);
+
+// Reports the error unless the context is given without the strict flag.
+void ReportEvaluationError(FormulaOperand* pContext, int nCode);
+
+// Turns the items after the first of a comma list into values attached to
+// the owner (each a sub-formula of the owner's formula).
+void SplitListIntoValues(CExpValue* pOwner, FormulaNode* pList, FormulaOperand* pContext);

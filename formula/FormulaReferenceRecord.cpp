@@ -1,0 +1,7 @@
+#include "formula/FormulaReferenceRecord.h"
+#include "formula/ExpValue.h"
+
+FormulaReferenceRecord::~FormulaReferenceRecord()
+{
+    delete instance;
+}

@@ -1,0 +1,620 @@
+#include "formula/KqDataSource.h"
+#include "formula/MemoryHooks.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+
+IMPLEMENT_DYNCREATE(CKqDataSource, CObject)
+
+namespace {
+
+const long NO_VALUE_FIELD = LONG_MAX;   // a stored field without a value
+CKqDataSource::QuoteFieldReader s_pfnQuoteReader = NULL;
+
+// A stored field as a value: no value for the marker, else the field over
+// the unit.
+inline double FieldOverUnit(long nField, double dUnit)
+{
+    return nField == NO_VALUE_FIELD ? FORMULA_NO_VALUE : (double)nField / dUnit;
+}
+
+// The index of the bar with the date in the ascending block, or -1.
+long FindBarByDate(const KLineRecord* pBars, long nCount, DWORD dwDate)
+{
+    long nLow = 0, nHigh = nCount - 1;
+    while (nLow <= nHigh)
+    {
+        long nMiddle = nLow + (nHigh - nLow) / 2;
+        if (pBars[nMiddle].dwTime == dwDate)
+            return nMiddle;
+        if (pBars[nMiddle].dwTime < dwDate)
+            nLow = nMiddle + 1;
+        else
+            nHigh = nMiddle - 1;
+    }
+    return -1;
+}
+
+// A whole number toward zero, kept inside the 32-bit range.
+inline long TruncToLong(double d)
+{
+    if (!(d > (double)LONG_MIN))
+        return LONG_MIN;
+    if (!(d < (double)LONG_MAX))
+        return LONG_MAX;
+    return (long)d;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Events and arrays
+
+void ExRightsEvent::AdjustPrice(double* pValue) const
+{
+    if (pValue == NULL)
+        return;
+    if (fDivisor == 0.0f)
+        *pValue += fOffset;
+    else
+        *pValue = (*pValue + fOffset) / fDivisor;
+}
+
+void ExRightsEvent::AdjustPair(int* pA, const int* pB) const
+{
+    if (pA == NULL || pB == NULL)
+        return;
+    double dB = *pB;
+    if (fDivisor == 0.0f)
+        *pA = (int)TruncToLong(dB * fOffset + *pA);
+    else
+        *pA = (int)TruncToLong(dB * ((dB * fOffset + *pA) / fDivisor));
+}
+
+void DataArray::Free()
+{
+    MemFreeHook(cells, MEMHOOK_CELLS);
+    cells = NULL;
+    count = 0;
+}
+
+void DataArray::Resize(int n, int nPrevious, bool bKeep)
+{
+    if (n <= 0)
+    {
+        Free();
+        return;
+    }
+    if (n == nPrevious && cells != NULL)
+    {
+        for (long i = 0; i < count; i++)
+            cells[i].value = FORMULA_NO_VALUE;
+        return;
+    }
+    FormulaCell* pNew = (FormulaCell*)MemAllocHook(n, MEMHOOK_CELLS);
+    if (bKeep && cells != NULL && pNew != NULL && count < n)
+    {
+        // Data-array cells carry no side data: the values are all there is.
+        for (long i = 0; i < count; i++)
+            pNew[i].value = cells[i].value;
+    }
+    Free();
+    cells = pNew;
+    count = pNew != NULL ? n : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+CKqDataSource::CKqDataSource() : m_pRequest(NULL)
+{
+    Init(DATA_SOURCE_DEFAULT_FLAGS);
+}
+
+CKqDataSource::CKqDataSource(const DataRequestRecord* pRequest, DWORD dwFlags) : m_pRequest(NULL)
+{
+    Init(dwFlags);
+    m_pRequest = new DataRequestRecord;
+    if (pRequest != NULL)
+        *m_pRequest = *pRequest;
+    else
+        memset(m_pRequest, 0, sizeof(*m_pRequest));
+}
+
+void CKqDataSource::Init(DWORD dwFlags)
+{
+    m_dwDataFlags = dwFlags;
+    m_volumeUnit.value = 1.0;
+    m_amountUnit.value = 1.0;
+    m_nLoadValue1 = 0;
+    m_priceUnit.value = 1.0;
+    m_nPriceDecimals = 0;
+    m_nPeriodType = 0;
+    m_fourthUnit.value = 1000.0;
+    m_nBarCount = 0;
+    m_pRecords = NULL;
+    m_pLastSource = NULL;
+    m_apSubSources[0] = m_apSubSources[1] = NULL;
+    memset(&m_finance, 0, sizeof(m_finance));
+    m_pQuoteInfo = NULL;
+    m_pStatementData = NULL;
+    m_nStatementSize = 0;
+    m_pDrawTarget = NULL;
+    m_nDrawValue1 = m_nDrawValue2 = 0;
+    SetRectEmpty(&m_drawRect);
+}
+
+CKqDataSource::~CKqDataSource()
+{
+    if (FormulaCurrentDataSource() == this)
+        SetFormulaDataSource(NULL);
+    delete m_pRequest;
+    m_pRequest = NULL;
+    RemoveAllArrays();
+    FreeUserData();
+    m_exRights.RemoveAll();
+    FreeStatementData();
+}
+
+void CKqDataSource::Serialize(CArchive&)
+{
+}
+
+void CKqDataSource::RemoveAllArrays()
+{
+    POSITION pos = m_arrays.GetStartPosition();
+    while (pos != NULL)
+    {
+        WORD wId = 0;
+        void* p = NULL;
+        m_arrays.GetNextAssoc(pos, wId, p);
+        delete (DataArray*)p;
+    }
+    m_arrays.RemoveAll();
+}
+
+void CKqDataSource::SetStockRecord(const DataRequestRecord* pRequest, long nPeriodType)
+{
+    m_nPeriodType = nPeriodType;
+    if (m_pRequest == NULL)
+        m_pRequest = new DataRequestRecord;
+    if (pRequest != NULL)
+        *m_pRequest = *pRequest;
+    else
+        memset(m_pRequest, 0, sizeof(*m_pRequest));
+}
+
+void CKqDataSource::SetDrawContext(int nLeft, int nTop, int nRight, int nBottom, void* pTarget, long nValue1,
+                                   long nValue2)
+{
+    SetRect(&m_drawRect, nLeft, nTop, nRight, nBottom);
+    m_pDrawTarget = pTarget;
+    m_nDrawValue1 = nValue1;
+    m_nDrawValue2 = nValue2;
+}
+
+LRESULT CKqDataSource::SendCompileData(void* lParam, WPARAM nCode)
+{
+    HWND hWnd = FormulaDataWindow();
+    if (hWnd == NULL || !IsWindow(hWnd))
+        return 0;
+    return ::SendMessage(hWnd, g_nMsgCompileData, nCode, (LPARAM)lParam);
+}
+
+void CKqDataSource::FreeStatementData()
+{
+    MemFreeHook(m_pStatementData, MEMHOOK_BYTES);
+    m_pStatementData = NULL;
+    m_nStatementSize = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Value arrays
+
+FormulaCell CKqDataSource::DivideByUnit(int nValue, const double* pUnit)
+{
+    return FormulaCell((double)nValue / (pUnit != NULL ? *pUnit : 1.0));
+}
+
+DataArray* CKqDataSource::PrepareArray(int nId, int nCount, int nPrevious, bool bKeep)
+{
+    void* p = NULL;
+    DataArray* pArray;
+    if (m_arrays.Lookup((WORD)nId, p) && p != NULL)
+        pArray = (DataArray*)p;
+    else
+    {
+        pArray = new DataArray;
+        m_arrays.SetAt((WORD)nId, pArray);
+    }
+    pArray->Resize(nCount, nPrevious, bKeep);
+    return pArray;
+}
+
+int CKqDataSource::LoadData(const KLineRecord* pRecords, int nCount, int nVolumeUnit, int nAmountUnit,
+                            short nLoadValue1, int nPriceUnit, short nPriceDecimals, short nType, int bKeep)
+{
+    if (nVolumeUnit != 0)
+        m_volumeUnit.value = nVolumeUnit;
+    if (nAmountUnit != 0)
+        m_amountUnit.value = nAmountUnit;
+    if (nLoadValue1 >= 0)
+        m_nLoadValue1 = nLoadValue1;
+    if (nPriceUnit != 0)
+        m_priceUnit.value = nPriceUnit;
+    if (nPriceDecimals >= 0)
+        m_nPriceDecimals = nPriceDecimals;
+    if (pRecords == NULL || nCount < 0)
+        nCount = 0;
+
+    const int nPrevious = m_nBarCount;
+    const bool bKeepOld = bKeep != 0;
+    DataArray* apArrays[DATA_ID_COUNT + 1] = {};
+    if (nType == 0)
+    {
+        for (int nId = 1; nId <= DATA_ID_COUNT; nId++)
+            apArrays[nId] = PrepareArray(nId, nCount, nPrevious, bKeepOld);
+    }
+    else if (nType >= 1 && nType <= DATA_ID_COUNT)
+        apArrays[nType] = PrepareArray(nType, nCount, nPrevious, bKeepOld);
+
+    if (m_pRequest != NULL)
+    {
+        if (m_dwDataFlags & (DATA_SOURCE_ADJUST_FORWARD | DATA_SOURCE_ADJUST_BACKWARD))
+            LoadExRights(&m_pRequest->key);
+        if (m_dwDataFlags & DATA_SOURCE_FETCH_FINANCE)
+            FetchFinanceRecord(&m_pRequest->key);
+    }
+
+    const int nStart = (!bKeepOld || nPrevious >= nCount) ? 0 : nPrevious;
+    m_nBarCount = nCount;
+    m_pRecords = pRecords;
+
+    const double dPriceUnit = m_priceUnit.value;
+    const double dAmountUnit = m_amountUnit.value;
+    const double dFourthUnit = m_fourthUnit.value;
+    // The type-0 load keeps volumes whole: the unsigned volume over the
+    // unit taken as a whole number.
+    long nWholeVolumeUnit = (long)m_volumeUnit.value;
+    if (nWholeVolumeUnit <= 0)
+        nWholeVolumeUnit = 1;
+
+    for (int nId = 1; nId <= DATA_ID_COUNT; nId++)
+    {
+        DataArray* pArray = apArrays[nId];
+        if (pArray == NULL || pArray->cells == NULL)
+            continue;
+        FormulaCell* pCells = pArray->cells;
+        const int nEnd = pArray->count < nCount ? pArray->count : nCount;
+        for (int i = nStart; i < nEnd; i++)
+        {
+            const KLineRecord& bar = pRecords[i];
+            double d;
+            switch (nId)
+            {
+            case DATA_ID_OPEN:
+                d = FieldOverUnit(bar.lOpen, dPriceUnit);
+                break;
+            case DATA_ID_HIGH:
+                d = FieldOverUnit(bar.lHigh, dPriceUnit);
+                break;
+            case DATA_ID_LOW:
+                d = FieldOverUnit(bar.lLow, dPriceUnit);
+                break;
+            case DATA_ID_CLOSE:
+                d = FieldOverUnit(bar.lClose, dPriceUnit);
+                break;
+            case DATA_ID_VOLUME:
+                if (bar.dwVolume == (DWORD)NO_VALUE_FIELD)
+                    d = FORMULA_NO_VALUE;
+                else if (nType == 0)
+                    d = (double)(bar.dwVolume / (DWORD)nWholeVolumeUnit);
+                else
+                    d = (double)(long)bar.dwVolume / m_volumeUnit.value;
+                break;
+            case DATA_ID_AMOUNT:
+                d = FieldOverUnit(bar.lAmount, dAmountUnit);
+                break;
+            case DATA_ID_DATE:
+                d = bar.dwTime == (DWORD)NO_VALUE_FIELD ? FORMULA_NO_VALUE : (double)bar.dwTime;
+                break;
+            default:
+                d = FieldOverUnit(bar.lValue, dFourthUnit);
+                if (nType == 0 && d < 1.0)
+                    d = FORMULA_NO_VALUE;
+                break;
+            }
+            pCells[i].value = d;
+        }
+    }
+    return 1;
+}
+
+int CKqDataSource::ReloadFrom(void* pSource, const KLineRecord* pRecords, int nCount, int nVolumeUnit,
+                              int nAmountUnit, short nLoadValue1, int nPriceUnit, short nPriceDecimals)
+{
+    if (pSource == m_pLastSource)
+        return 0;
+    m_pLastSource = pSource;
+    return LoadData(pRecords, nCount, nVolumeUnit, nAmountUnit, nLoadValue1, nPriceUnit, nPriceDecimals, 0, 0);
+}
+
+void CKqDataSource::RefreshWithCurrentUnits(const KLineRecord* pRecords, int nCount)
+{
+    if (m_dwDataFlags & (DATA_SOURCE_ADJUST_FORWARD | DATA_SOURCE_ADJUST_BACKWARD))
+        LoadData(pRecords, nCount, (int)m_volumeUnit.value, (int)m_amountUnit.value, m_nLoadValue1,
+                 (int)m_priceUnit.value, m_nPriceDecimals, 0, 0);
+}
+
+FormulaCell* CKqDataSource::GetDataArray(int nId) const
+{
+    void* p = NULL;
+    if (nId < 0 || nId > 0xFFFF || !m_arrays.Lookup((WORD)nId, p) || p == NULL)
+        return NULL;
+    const DataArray* pArray = (const DataArray*)p;
+    return pArray->count > 0 ? pArray->cells : NULL;
+}
+
+// ---------------------------------------------------------------------------
+// Values of the current security
+
+void CKqDataSource::FetchFinanceRecord(const StockKey* pKey)
+{
+    const FinanceRecord* pFound = (const FinanceRecord*)SendCompileData((void*)pKey, COMPILE_DATA_FINANCE);
+    if (pFound != NULL)
+        memcpy(&m_finance, pFound, sizeof(m_finance));
+    else
+        memset(&m_finance, 0, sizeof(m_finance));
+}
+
+FormulaCell CKqDataSource::GetFinanceField(WORD wColumnId)
+{
+    if (m_finance.lValid == 0 && m_pRequest != NULL)
+        FetchFinanceRecord(&m_pRequest->key);
+    if (m_finance.lValid == 0)
+        return FormulaCell(FORMULA_NO_VALUE_LOW);
+    return m_finance.GetValue(wColumnId);
+}
+
+FormulaCell CKqDataSource::GetFinanceFieldByIndex(int nIndex)
+{
+    if (m_finance.lValid == 0 && m_pRequest != NULL)
+        FetchFinanceRecord(&m_pRequest->key);
+    if (m_finance.lValid == 0)
+        return FormulaCell(FORMULA_NO_VALUE_LOW);
+    return m_finance.GetValueAt(nIndex);
+}
+
+FormulaCell CKqDataSource::GetCapitalField100()
+{
+    if (m_pRequest == NULL)
+        return FormulaCell(FORMULA_NO_VALUE_LOW);
+    if (IsIndexMarketType(m_pRequest->key.wMarketType))
+        return FormulaCell(0.0);
+    if (m_finance.lValid == 0)
+        FetchFinanceRecord(&m_pRequest->key);
+    if (m_finance.lValid == 0)
+        return FormulaCell(FORMULA_NO_VALUE_LOW);
+    return FormulaCell(m_finance.GetTradableShares(&m_pRequest->key));
+}
+
+void CKqDataSource::SetQuoteFieldReader(QuoteFieldReader pfnReader)
+{
+    s_pfnQuoteReader = pfnReader;
+}
+
+FormulaCell CKqDataSource::GetQuoteField(int nFieldId, int nOption, const char* pszCode)
+{
+    char szCode[6] = {};
+    if (pszCode != NULL)
+    {
+        for (int i = 0; i < 6 && pszCode[i] != '\0'; i++)
+            szCode[i] = pszCode[i];
+    }
+    else if (m_pRequest != NULL)
+        memcpy(szCode, m_pRequest->key.szCode, sizeof(szCode));
+    const BYTE* pQuote = (const BYTE*)SendCompileData(szCode, COMPILE_DATA_QUOTE);
+    if (pQuote == NULL || s_pfnQuoteReader == NULL)
+        return FormulaCell(FORMULA_NO_VALUE_LOW);
+    // The quote record's stock key follows its first 32-bit value.
+    StockKey key;
+    memcpy(&key, pQuote + 4, sizeof(key));
+    LRESULT nUnit = SendCompileData(&key, COMPILE_DATA_PRICE_UNIT);
+    return FormulaCell(s_pfnQuoteReader(pQuote, nFieldId, nUnit != 0 ? (double)nUnit : 1.0, nOption));
+}
+
+void CKqDataSource::LoadExRights(const StockKey* pKey)
+{
+    const CPtrArray* pEvents = (const CPtrArray*)SendCompileData((void*)pKey, COMPILE_DATA_EXRIGHTS);
+    if (pEvents == NULL)
+        return;
+    m_exRights.RemoveAll();
+    for (INT_PTR i = 0; i < pEvents->GetSize(); i++)
+    {
+        if (pEvents->GetAt(i) != NULL)
+            m_exRights.Add(pEvents->GetAt(i));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Index alignment
+
+void CKqDataSource::SetReferenceSource(CKqDataSource* pReference)
+{
+    m_apSubSources[0] = pReference;
+    if (pReference == NULL || pReference->m_pRequest == NULL || m_pRequest == NULL)
+        return;
+    char szCode[7];
+    CString strCode = StockCodeText(m_pRequest->key, szCode);
+    const WORD wReferenceType = MarketTypeOf(pReference->m_pRequest->key.wMarketType);
+    if (strCode.CompareNoCase("1A0001") == 0 && wReferenceType == MARKET_TYPE_SZ)
+        SetStockCode(m_pRequest->key, "2A01");
+    else if (strCode.CompareNoCase("2A01") == 0 && wReferenceType == MARKET_TYPE_SH)
+        SetStockCode(m_pRequest->key, "1A0001");
+}
+
+int CKqDataSource::LoadIndexData(LPCSTR lpszCode)
+{
+    CKqDataSource* pReference = m_apSubSources[0];
+    if (pReference == NULL || pReference->m_pRecords == NULL || pReference->m_nBarCount <= 0 ||
+        FormulaDataWindow() == NULL || !IsWindow(FormulaDataWindow()))
+        return -1;
+    if (m_pRequest == NULL)
+        return -2;
+    if (lpszCode != NULL && lpszCode[0] != '\0')
+        SetStockCode(m_pRequest->key, lpszCode);
+
+    const StockEntry* pEntry = (const StockEntry*)SendCompileData(&m_pRequest->key, COMPILE_DATA_STOCK);
+    if (pEntry == NULL)
+        return 0;
+    StockKey entryKey = pEntry->m_key;
+    m_pRequest->key.wMarketType = entryKey.wMarketType;
+
+    const BarRecordBlock* pBlock = (const BarRecordBlock*)SendCompileData(m_pRequest, COMPILE_DATA_BARS);
+    if (pBlock == NULL || pBlock->pRecords == NULL || pBlock->nCount <= 0)
+        return -3;
+
+    short nDecimals = (short)SendCompileData(&entryKey, COMPILE_DATA_PRICE_DECIMALS);
+    int nPriceUnit = (int)SendCompileData(&entryKey, COMPILE_DATA_PRICE_UNIT);
+    if (nPriceUnit == 0)
+        nPriceUnit = 1;
+
+    const long nCount = pReference->m_nBarCount;
+    KLineRecord* pAligned = (KLineRecord*)malloc(sizeof(KLineRecord) * (size_t)nCount);
+    if (pAligned == NULL)
+        return -1;
+    for (long i = 0; i < nCount; i++)
+    {
+        long nFound = FindBarByDate(pBlock->pRecords, pBlock->nCount, pReference->m_pRecords[i].dwTime);
+        if (nFound >= 0)
+            pAligned[i] = pBlock->pRecords[nFound];
+        else
+        {
+            memset(&pAligned[i], 0, sizeof(KLineRecord));
+            pAligned[i].dwTime = (DWORD)NO_VALUE_FIELD;
+            pAligned[i].lOpen = pAligned[i].lHigh = pAligned[i].lLow = pAligned[i].lClose = NO_VALUE_FIELD;
+            pAligned[i].lAmount = NO_VALUE_FIELD;
+            pAligned[i].dwVolume = (DWORD)NO_VALUE_FIELD;
+        }
+    }
+    LoadData(pAligned, (int)nCount, 1, 0, 0, nPriceUnit, nDecimals, 0, 0);
+    free(pAligned);
+    m_pRecords = NULL;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// User data
+
+void CKqDataSource::FreeUserData()
+{
+    POSITION pos = m_userData.GetStartPosition();
+    while (pos != NULL)
+    {
+        WORD wId = 0;
+        void* p = NULL;
+        m_userData.GetNextAssoc(pos, wId, p);
+        UserDataBlock* pBlock = (UserDataBlock*)p;
+        if (pBlock != NULL)
+            free(pBlock->data);
+        delete pBlock;
+    }
+    m_userData.RemoveAll();
+}
+
+void CKqDataSource::SetUserData(int nId, const UserDataBlock* pBlock)
+{
+    if (pBlock == NULL)
+    {
+        FreeUserData();
+        return;
+    }
+    void* p = NULL;
+    UserDataBlock* pOwn = NULL;
+    if (m_userData.Lookup((WORD)nId, p))
+        pOwn = (UserDataBlock*)p;
+    if (pOwn == NULL)
+    {
+        pOwn = new UserDataBlock;
+        pOwn->data = NULL;
+        pOwn->size = 0;
+        m_userData.SetAt((WORD)nId, pOwn);
+    }
+    free(pOwn->data);
+    pOwn->data = NULL;
+    pOwn->size = 0;
+    if (pBlock->size > 0 && pBlock->data != NULL)
+    {
+        pOwn->data = malloc((size_t)pBlock->size);
+        if (pOwn->data != NULL)
+        {
+            memcpy(pOwn->data, pBlock->data, (size_t)pBlock->size);
+            pOwn->size = pBlock->size;
+        }
+    }
+}
+
+UserDataBlock* CKqDataSource::GetUserData(int nId) const
+{
+    void* p = NULL;
+    if (!m_userData.Lookup((WORD)nId, p) || p == NULL)
+        return NULL;
+    UserDataBlock* pBlock = (UserDataBlock*)p;
+    return pBlock->data != NULL && pBlock->size > 0 ? pBlock : NULL;
+}
+
+// ---------------------------------------------------------------------------
+// Ex-rights adjustment
+
+int CKqDataSource::AdjustForExRights(KLineRecord* pBar) const
+{
+    if (pBar == NULL)
+        return 0;
+    const bool bForward = (m_dwDataFlags & DATA_SOURCE_ADJUST_FORWARD) != 0;
+    const bool bBackward = !bForward && (m_dwDataFlags & DATA_SOURCE_ADJUST_BACKWARD) != 0;
+    if (!bForward && !bBackward)
+        return 0;
+    const long nBarDate = BarDateOf(pBar->dwTime);
+    const double dUnit = m_priceUnit.value != 0.0 ? m_priceUnit.value : 1.0;
+    for (INT_PTR i = 0; i < m_exRights.GetSize(); i++)
+    {
+        const ExRightsEvent* pEvent = (const ExRightsEvent*)m_exRights.GetAt(i);
+        if (pEvent == NULL || pEvent->bKind != 1)
+            continue;
+        if (bForward ? pEvent->lDate <= nBarDate : pEvent->lDate >= nBarDate)
+            continue;
+        long* apPrices[] = {&pBar->lOpen, &pBar->lHigh, &pBar->lLow, &pBar->lClose};
+        for (long* pPrice : apPrices)
+        {
+            // ((price / unit + offset) / divisor) x unit, worked out in
+            // price units so that exact prices stay exact.
+            double d = *pPrice + (double)pEvent->fOffset * dUnit;
+            if (pEvent->fDivisor != 0.0f)
+                d /= pEvent->fDivisor;
+            *pPrice = TruncToLong(d);
+        }
+        // An event without a divisor moves prices only.
+        if (pEvent->fDivisor != 0.0f)
+        {
+            double dVolume = (double)pBar->dwVolume * pEvent->fDivisor;
+            pBar->dwVolume = dVolume <= 0.0 ? 0 : dVolume >= 4294967295.0 ? 0xFFFFFFFFu : (DWORD)dVolume;
+            pBar->lAmount = TruncToLong(pBar->lAmount * (double)pEvent->fDivisor);
+        }
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The main data source
+
+CKqDataSource* InstallMainDataSource()
+{
+    static CKqDataSource s_mainSource;
+    CPublicData* pSettings = GetDisplaySettings();
+    if (pSettings != NULL && pSettings->GetDataSource() != &s_mainSource)
+        pSettings->SetDataSource(&s_mainSource);
+    return &s_mainSource;
+}

@@ -1,0 +1,285 @@
+// CKqDataSource: the object through which formulas read market data. Its
+// owner (a chart pane, a report calculation, a screening run) loads one
+// security's bars of one period into it; it converts them once into value
+// arrays per data id and lends those arrays to the built-in functions. On
+// demand it fetches the security's finance record and quote values from
+// the main window ("Compile Data", codes 0x10002 to 0x10008), aligns a
+// market index with the security for the index functions, and holds the
+// security's ex-rights events, user data blocks and the drawing context of
+// the figure that evaluates on it.
+//
+// The data source takes no locks. Its requests to the main window are sent
+// synchronously: a worker thread that evaluates formulas waits for the UI
+// thread to answer each of them.
+#pragma once
+#include "fw/afx.h"
+#include "fw/afxcoll.h"
+#include "base/KqDataSource.h"
+#include "base/KLineRecord.h"
+#include "base/StockKey.h"
+#include "formula/FormulaCell.h"
+#include "formula/FinanceRecord.h"
+
+// Data ids of the value arrays.
+enum
+{
+    DATA_ID_OPEN = 1,
+    DATA_ID_HIGH = 2,
+    DATA_ID_LOW = 3,
+    DATA_ID_CLOSE = 4,
+    DATA_ID_VOLUME = 5,
+    DATA_ID_AMOUNT = 6,
+    DATA_ID_DATE = 7,
+    DATA_ID_EIGHTH = 8,   // open interest or net value, by market
+    DATA_ID_COUNT = 8,
+};
+
+// Data-source flags.
+enum : DWORD
+{
+    DATA_SOURCE_DAY_DATES = 0x1,         // bar dates are days (yyyymmdd)
+    DATA_SOURCE_MINUTE_DATES = 0x2,      // bar dates carry minutes
+    DATA_SOURCE_KLINE_OWN = 0x10000,     // the K-line page's own use
+    DATA_SOURCE_ADJUST_FORWARD = 0x20000,
+    DATA_SOURCE_ADJUST_BACKWARD = 0x40000,
+    DATA_SOURCE_KEEP_QUOTE_INFO = 0x80000,
+    DATA_SOURCE_FETCH_FINANCE = 0x100000,
+    DATA_SOURCE_DEFAULT_FLAGS = 0x120000,   // dynamic creation
+};
+
+// "Compile Data" codes of the data source's requests.
+enum : WPARAM
+{
+    COMPILE_DATA_PRICE_UNIT = 0x10002,      // lParam StockKey*: the price divisor (0 counts as 1)
+    COMPILE_DATA_PRICE_DECIMALS = 0x10003,  // lParam StockKey*: decimals shown
+    COMPILE_DATA_BARS = 0x10004,            // lParam DataRequestRecord*: a BarRecordBlock*, or 0
+    COMPILE_DATA_FINANCE = 0x10005,         // lParam StockKey*: a FinanceRecord*, or 0
+    COMPILE_DATA_EXRIGHTS = 0x10006,        // lParam StockKey*: a CPtrArray* of events, or 0
+    COMPILE_DATA_QUOTE = 0x10007,           // lParam six code characters: a quote record, or 0
+    COMPILE_DATA_STOCK = 0x10008,           // lParam StockKey*: a StockEntry*, or 0
+};
+
+#pragma pack(push, 1)
+// The description of the data to load, as the creator of a source gives it.
+struct DataRequestRecord
+{
+    WORD wRequestType;    // 0x0412 for the market-index source of the index functions
+    BYTE fields[14];      // zero unless the creator sets them
+    WORD wPeriodType;     // chart period type of the bars read from the local files
+    WORD wValue18;
+    StockKey key;
+
+    WORD TestMarketType(WORD wMask) const { return (WORD)(key.wMarketType & wMask); }
+};
+
+// One ex-rights event as the data source reads it (the event records of
+// the ex-rights table begin with these fields).
+struct ExRightsEvent
+{
+    BYTE bKind;       // 1: an adjusting event
+    long lDate;       // yyyymmdd
+    float fDivisor;
+    float fOffset;
+
+    // v = (v + offset) / divisor, or v + offset when the divisor is 0.
+    void AdjustPrice(double* pValue) const;
+    // With divisor 0: a = trunc(b * offset + a); otherwise
+    // a = trunc(b * ((b * offset + a) / divisor)).
+    void AdjustPair(int* pA, const int* pB) const;
+};
+
+// The answer to COMPILE_DATA_BARS: the bars in ascending date order.
+struct BarRecordBlock
+{
+    KLineRecord* pRecords;
+    long nCount;
+};
+#pragma pack(pop)
+static_assert(sizeof(DataRequestRecord) == 28, "the request record");
+static_assert(sizeof(ExRightsEvent) == 13, "the event fields");
+
+// The value array of one data id: cells from MemAllocHook kind 4.
+struct DataArray
+{
+    FormulaCell* cells;
+    long count;
+
+    DataArray() : cells(NULL), count(0) {}
+    ~DataArray() { Free(); }
+    void Free();
+    // n <= 0 frees the array. n equal to nPrevious with an array: every
+    // cell back to no value. Otherwise a new array of n no-value cells;
+    // with bKeep the old values are copied into its front when the old
+    // array is shorter than n.
+    void Resize(int n, int nPrevious, bool bKeep);
+
+private:
+    DataArray(const DataArray&) = delete;
+    DataArray& operator=(const DataArray&) = delete;
+};
+
+// A user data block kept by id.
+struct UserDataBlock
+{
+    void* data;
+    long size;
+};
+
+class CKqDataSource : public CObject
+{
+    DECLARE_DYNCREATE(CKqDataSource)
+public:
+    // No request record, flags DATA_SOURCE_DEFAULT_FLAGS.
+    CKqDataSource();
+    // A copy of the request record (zero for null); flags added.
+    CKqDataSource(const DataRequestRecord* pRequest, DWORD dwFlags);
+    virtual ~CKqDataSource();
+
+    virtual void Serialize(CArchive& ar);   // nothing
+    // Frees every value array.
+    virtual void RemoveAllArrays();
+
+    // --- identity ---------------------------------------------------------
+    DWORD GetFlags() const { return m_dwDataFlags; }
+    void AddFlags(DWORD dwMask) { m_dwDataFlags |= dwMask; }
+    void RemoveFlags(DWORD dwMask) { m_dwDataFlags &= ~dwMask; }
+    const DataRequestRecord* GetRequest() const { return m_pRequest; }
+    // Stores the period type and copies the 28 bytes (zero for null; a
+    // source without a record gets one).
+    void SetStockRecord(const DataRequestRecord* pRequest, long nPeriodType);
+    long GetPeriodType() const { return m_nPeriodType; }
+    // Sub-source 0 (the reference) or 1 (the secondary source); else null.
+    CKqDataSource* GetSubSource(int i) const { return i == 0 || i == 1 ? m_apSubSources[i] : NULL; }
+    void SetSubSource1(CKqDataSource* pSource) { m_apSubSources[1] = pSource; }
+    void* GetQuoteInfo() const { return m_pQuoteInfo; }
+    void SetQuoteInfo(void* pInfo) { m_pQuoteInfo = pInfo; }
+    void SetDrawContext(int nLeft, int nTop, int nRight, int nBottom, void* pTarget, long nValue1, long nValue2);
+    void* GetDrawTarget() const { return m_pDrawTarget; }
+    const RECT& GetDrawRect() const { return m_drawRect; }
+    long GetDrawValue1() const { return m_nDrawValue1; }
+    long GetDrawValue2() const { return m_nDrawValue2; }
+    // "Compile Data" with the code to FormulaDataWindow(); 0 without one.
+    static LRESULT SendCompileData(void* lParam, WPARAM nCode);
+    long GetBarCount() const { return m_nBarCount; }
+    const KLineRecord* GetRecords() const { return m_pRecords; }
+    double GetPriceUnit() const { return m_priceUnit.value; }
+    double GetVolumeUnit() const { return m_volumeUnit.value; }
+    short GetPriceDecimals() const { return m_nPriceDecimals; }
+
+    // --- value arrays -----------------------------------------------------
+    static FormulaCell DivideByUnit(int nValue, const double* pUnit);
+    // Converts the bars (borrowed until the next load) into the arrays of
+    // ids 1..8 (type 0) or of the one id nType. Non-zero units replace the
+    // stored ones; with bKeep only bars beyond the previous count are
+    // converted. Returns 1.
+    int LoadData(const KLineRecord* pRecords, int nCount, int nVolumeUnit, int nAmountUnit, short nLoadValue1,
+                 int nPriceUnit, short nPriceDecimals, short nType, int bKeep);
+    // 0 when pSource is the source of the last reload; else a type-0 load.
+    int ReloadFrom(void* pSource, const KLineRecord* pRecords, int nCount, int nVolumeUnit, int nAmountUnit,
+                   short nLoadValue1, int nPriceUnit, short nPriceDecimals);
+    // A type-0 load with the current units, when prices are adjusted.
+    void RefreshWithCurrentUnits(const KLineRecord* pRecords, int nCount);
+    // The id's array (GetBarCount cells), or null; the source keeps it.
+    FormulaCell* GetDataArray(int nId) const;
+
+    // --- values of the current security -----------------------------------
+    FormulaCell GetFinanceField(WORD wColumnId);
+    FormulaCell GetFinanceFieldByIndex(int nIndex);
+    static bool IsIndexMarketType(WORD wType) { return IsExchangeIndex(wType); }
+    // Tradable shares x 100: 0 for an index, FORMULA_NO_VALUE_LOW without
+    // finance data.
+    FormulaCell GetCapitalField100();
+    // Quote value nFieldId of the security with the six-character code (the
+    // request record's code for null), read by the market model's quote
+    // reader; FORMULA_NO_VALUE_LOW when anything is missing.
+    FormulaCell GetQuoteField(int nFieldId, int nOption, const char* pszCode);
+    typedef double (*QuoteFieldReader)(const void* pQuoteRecord, int nFieldId, double dPriceUnit, int nOption);
+    static void SetQuoteFieldReader(QuoteFieldReader pfnReader);
+    void FetchFinanceRecord(const StockKey* pKey);
+    const FinanceRecord& GetFinance() const { return m_finance; }
+    void LoadExRights(const StockKey* pKey);
+    const CPtrArray& GetExRights() const { return m_exRights; }
+    void FreeStatementData();
+
+    // --- index alignment --------------------------------------------------
+    // Sub-source 0 = the reference; "1A0001" and "2A01" follow the
+    // reference's exchange.
+    void SetReferenceSource(CKqDataSource* pReference);
+    // Fills this index source with the index bars of the reference
+    // source's dates (missing dates no value). 1 when loaded; -1 without a
+    // reference with bars or without a main window, -2 without a request
+    // record, 0 when the stock is not found, -3 when it has no bars.
+    int LoadIndexData(LPCSTR lpszCode);
+
+    // --- user data --------------------------------------------------------
+    // A copy of the block under the id; null frees every block.
+    void SetUserData(int nId, const UserDataBlock* pBlock);
+    UserDataBlock* GetUserData(int nId) const;
+
+    // --- ex-rights adjustment ---------------------------------------------
+    // Adjusts a bar for the events after it (forward) or before it
+    // (backward); 0 when neither flag is set.
+    int AdjustForExRights(KLineRecord* pBar) const;
+
+private:
+    CKqDataSource(const CKqDataSource&) = delete;
+    CKqDataSource& operator=(const CKqDataSource&) = delete;
+
+    void Init(DWORD dwFlags);
+    DataArray* PrepareArray(int nId, int nCount, int nPrevious, bool bKeep);
+    void FreeUserData();
+
+    DWORD m_dwDataFlags;
+    DataRequestRecord* m_pRequest;   // owned
+    FormulaCell m_volumeUnit;
+    FormulaCell m_amountUnit;
+    short m_nLoadValue1;
+    FormulaCell m_priceUnit;
+    short m_nPriceDecimals;
+    long m_nPeriodType;
+    FormulaCell m_fourthUnit;
+    CMapWordToPtr m_arrays;          // id -> DataArray*
+    long m_nBarCount;
+    const KLineRecord* m_pRecords;   // borrowed from the last load
+    void* m_pLastSource;
+    CKqDataSource* m_apSubSources[2];
+    CPtrArray m_exRights;            // ExRightsEvent*, the ex-rights table's
+    FinanceRecord m_finance;
+    void* m_pQuoteInfo;
+    void* m_pStatementData;          // finance statements (MemAllocHook kind 0)
+    long m_nStatementSize;
+    void* m_pDrawTarget;
+    long m_nDrawValue1;
+    long m_nDrawValue2;
+    RECT m_drawRect;
+    CMapWordToPtr m_userData;        // id -> UserDataBlock*
+};
+
+// Sets sub-source 1 of a data source for the life of an evaluation.
+class SubSource1Scope
+{
+public:
+    SubSource1Scope(CKqDataSource* pSource, CKqDataSource* pSecondary) : m_pSource(pSource)
+    {
+        if (m_pSource != NULL)
+            m_pSource->SetSubSource1(pSecondary);
+    }
+    ~SubSource1Scope() { Release(); }
+    // Clears sub-source 1; returns the data source.
+    CKqDataSource* Release()
+    {
+        CKqDataSource* pSource = m_pSource;
+        if (m_pSource != NULL)
+            m_pSource->SetSubSource1(NULL);
+        m_pSource = NULL;
+        return pSource;
+    }
+
+private:
+    CKqDataSource* m_pSource;
+};
+
+// The program's main data source (the main chart's): made on the first
+// call, handed to the display settings, which make it the engine's default
+// data source; it lives until the program ends.
+CKqDataSource* InstallMainDataSource();

@@ -1,0 +1,296 @@
+// MA, SUM, COUNT, HHV, LLV, HHVBARS and LLVBARS: results of windows of bars.
+// A constant period slides one window along the series with running totals
+// (WindowSums) or a queue of extremes (WindowExtreme); a series period gives
+// every bar a window of its own, summed through prefix totals or scanned.
+#include "formula/BuiltinFunctions.h"
+#include "base/ExpressionBase.h"
+#include "formula/SeriesArgument.h"
+#include "formula/WindowExtreme.h"
+#include "formula/WindowSums.h"
+#include <math.h>
+#include <vector>
+
+namespace {
+
+enum TotalKind
+{
+    TOTAL_AVERAGE,   // MA: the window's sum over the period
+    TOTAL_SUM,       // SUM: the window's sum; running total for periods of 1 or less
+    TOTAL_COUNT,     // COUNT: bars with a value other than 0; running count likewise
+};
+
+// Totals of the bars [0, i) of a series, for windows of any start.
+struct PrefixTotals
+{
+    std::vector<double> sum;
+    std::vector<int> valid;
+    std::vector<int> nonZero;
+
+    explicit PrefixTotals(const SeriesArgument& x, int n)
+        : sum((size_t)n + 1, 0.0), valid((size_t)n + 1, 0), nonZero((size_t)n + 1, 0)
+    {
+        for (int i = 0; i < n; i++)
+        {
+            const double d = x.At(i);
+            const bool bValue = HasValue(d);
+            sum[(size_t)i + 1] = sum[(size_t)i] + (bValue ? d : 0.0);
+            valid[(size_t)i + 1] = valid[(size_t)i] + (bValue ? 1 : 0);
+            nonZero[(size_t)i + 1] = nonZero[(size_t)i] + (bValue && d != 0.0 ? 1 : 0);
+        }
+    }
+    double Sum(int k, int i) const { return sum[(size_t)i + 1] - sum[(size_t)k]; }
+    int Valid(int k, int i) const { return valid[(size_t)i + 1] - valid[(size_t)k]; }
+    int NonZero(int k, int i) const { return nonZero[(size_t)i + 1] - nonZero[(size_t)k]; }
+};
+
+// Series form: N gives each bar its window.
+void TotalsSeriesForm(TotalKind kind, const SeriesPair& pair, FormulaCell* r)
+{
+    const int n = pair.n;
+    const PrefixTotals totals(pair.x, n);
+    for (int i = FirstValidIndex(pair.p.Cells(), pair.p.Count()); i < n; i++)
+    {
+        const double dN = pair.p.At(i);
+        const int K = HasValue(dN) ? TruncBars(dN) : 0;
+        int k = 0;
+        if (kind == TOTAL_AVERAGE)
+        {
+            if (K <= 1)
+            {
+                r[i].value = pair.x.At(i);
+                continue;
+            }
+            k = i - (K - 1);
+        }
+        else if (K >= 1)
+        {
+            k = i - K + 1;
+        }
+        if (k < 0)
+            continue;
+        if (kind == TOTAL_COUNT)
+        {
+            const int c = totals.NonZero(k, i);
+            if (c > 0)
+                r[i].value = c;
+        }
+        else if (totals.Valid(k, i) > 0)
+        {
+            r[i].value = kind == TOTAL_AVERAGE ? totals.Sum(k, i) / K : totals.Sum(k, i);
+        }
+    }
+}
+
+// Scalar-parameter form: one period q (not truncated) for every bar.
+void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, FormulaCell* r)
+{
+    q = LimitBars(q);
+    if (q <= 1.0)
+        q = 1.0;
+    const double dStart = trunc(FirstValidIndex(s, n) + q - 1.0);
+    if (dStart >= n)
+        return;
+    const int nStart = (int)dStart;
+    const double dBack = q - 1.0;
+    if (dBack <= 0.0 && kind == TOTAL_AVERAGE)
+    {
+        for (int i = nStart; i < n; i++)
+        {
+            if (HasValue(s[i].value))
+                r[i].value = s[i].value;
+        }
+        return;
+    }
+    WindowSums<false> window(s, n);
+    for (int i = nStart; i < n; i++)
+    {
+        const int k = dBack <= 0.0 ? 0 : (int)trunc(i - dBack);
+        window.MoveTo(k, i);
+        if (kind == TOTAL_COUNT)
+        {
+            if (window.NonZero() > 0)
+                r[i].value = window.NonZero();
+        }
+        else if (window.Valid() > 0)
+        {
+            r[i].value = kind == TOTAL_AVERAGE ? window.Sum() / q : window.Sum();
+        }
+    }
+}
+
+FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
+                         long* pStatus)
+{
+    FormulaNode* apNodes[2];
+    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
+        return NoResult();
+    SeriesPair pair(pContext);
+    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+        return NoResult();
+    if (pair.BothSeries())
+        TotalsSeriesForm(kind, pair, pContext->array);
+    else if (pair.Param() != FORMULA_ARRAY_MARK)
+        TotalsScalarForm(kind, pair.Data(), pair.DataCount(), pair.Param(), pContext->array);
+    return SeriesResult();
+}
+
+// The extreme of [k, j] scanned (series periods); the bar of the first
+// extreme, -1 when no bar of the window has a value.
+template <bool HIGHEST>
+int ScanExtreme(const SeriesArgument& x, int k, int j)
+{
+    int nBest = -1;
+    double dBest = HIGHEST ? FORMULA_NO_VALUE_LOW : FORMULA_NO_VALUE;
+    for (int b = k; b <= j; b++)
+    {
+        const double d = x.At(b);
+        if (HasValue(d) && (HIGHEST ? d > dBest : d < dBest))
+        {
+            dBest = d;
+            nBest = b;
+        }
+    }
+    return nBest;
+}
+
+// HHV, LLV: partial windows from bar 0.
+template <bool HIGHEST>
+FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
+{
+    FormulaNode* apNodes[2];
+    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
+        return NoResult();
+    SeriesPair pair(pContext);
+    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+        return NoResult();
+    FormulaCell* r = pContext->array;
+    const int n = pair.n;
+    if (pair.BothSeries())
+    {
+        for (int j = 0; j < n; j++)
+        {
+            const double dN = pair.p.At(j);
+            if (!HasValue(dN))
+                continue;
+            const double dLimited = LimitBars(dN);
+            int k = dLimited <= 0.0 ? 0 : (int)trunc(j - dLimited + 1.0);
+            if (dLimited > j)
+                k = 0;
+            const int nBest = ScanExtreme<HIGHEST>(pair.x, k, j);
+            if (nBest >= 0)
+                r[j].value = pair.x.At(nBest);
+        }
+        return SeriesResult();
+    }
+    double p = pair.Param();
+    if (p == FORMULA_ARRAY_MARK)
+        return SeriesResult();
+    p = LimitBars(p);
+    const FormulaCell* s = pair.Data();
+    const int nCount = pair.DataCount();
+    WindowExtreme<HIGHEST> window(s, nCount);
+    for (int i = FirstValidIndex(s, nCount); i < nCount; i++)
+    {
+        int k = p <= 0.0 ? 0 : (int)trunc(i - p + 1.0);
+        if (i < p)
+            k = 0;
+        window.MoveTo(k, i);
+        if (window.Found())
+        {
+            const double d = window.Value();
+            if (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE)
+                r[i].value = d;
+        }
+    }
+    return SeriesResult();
+}
+
+// HHVBARS, LLVBARS: bars since the window's first extreme; windows that
+// would start before bar 0 give no value.
+template <bool HIGHEST>
+FormulaCell ExtremeBars(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
+{
+    FormulaNode* apNodes[2];
+    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
+        return NoResult();
+    SeriesPair pair(pContext);
+    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+        return NoResult();
+    FormulaCell* r = pContext->array;
+    const int n = pair.n;
+    if (pair.BothSeries())
+    {
+        for (int j = 0; j < n; j++)
+        {
+            const double dN = pair.p.At(j);
+            if (!HasValue(dN))
+                continue;
+            const double dLimited = LimitBars(dN);
+            const int k = dLimited <= 0.0 ? 0 : (int)trunc(j - dLimited + 1.0);
+            if (k < 0)
+                continue;
+            const int nBest = ScanExtreme<HIGHEST>(pair.x, k, j);
+            if (nBest >= 0)
+                r[j].value = j - nBest;
+        }
+        return SeriesResult();
+    }
+    double p = pair.Param();
+    if (p == FORMULA_ARRAY_MARK)
+        return SeriesResult();
+    p = LimitBars(p);
+    const FormulaCell* s = pair.Data();
+    const int nCount = pair.DataCount();
+    WindowExtreme<HIGHEST> window(s, nCount);
+    for (int i = FirstValidIndex(s, nCount); i < nCount; i++)
+    {
+        const int k = p <= 0.0 ? 0 : (int)trunc(i - p + 1.0);
+        if (k < 0)
+            continue;
+        window.MoveTo(k, i);
+        if (window.Found())
+        {
+            const double d = window.Value();
+            if (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE)
+                r[i].value = i - window.Bar();
+        }
+    }
+    return SeriesResult();
+}
+
+} // namespace
+
+FORMULA_BUILTIN(FnMa)
+{
+    return WindowTotals(TOTAL_AVERAGE, pExpr, pParams, pContext, pStatus);
+}
+
+FORMULA_BUILTIN(FnSum)
+{
+    return WindowTotals(TOTAL_SUM, pExpr, pParams, pContext, pStatus);
+}
+
+FORMULA_BUILTIN(FnCount)
+{
+    return WindowTotals(TOTAL_COUNT, pExpr, pParams, pContext, pStatus);
+}
+
+FORMULA_BUILTIN(FnHhv)
+{
+    return Extreme<true>(pExpr, pParams, pContext, pStatus);
+}
+
+FORMULA_BUILTIN(FnLlv)
+{
+    return Extreme<false>(pExpr, pParams, pContext, pStatus);
+}
+
+FORMULA_BUILTIN(FnHhvBars)
+{
+    return ExtremeBars<true>(pExpr, pParams, pContext, pStatus);
+}
+
+FORMULA_BUILTIN(FnLlvBars)
+{
+    return ExtremeBars<false>(pExpr, pParams, pContext, pStatus);
+}

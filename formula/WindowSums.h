@@ -1,0 +1,102 @@
+// WindowSums: the running totals of a window [lo, hi] sliding forward over
+// a series: the sum of the bars with a value, optionally the sum of their
+// squares, the number of bars with a value and the number with a value
+// other than 0. Each bar enters and leaves once; the sums are taken afresh
+// now and then so that rounding never accumulates.
+#pragma once
+#include "formula/SeriesArgument.h"
+
+template <bool SQUARES>
+class WindowSums
+{
+public:
+    WindowSums(const FormulaCell* pCells, int nCount)
+        : m_pCells(pCells), m_nCount(nCount), m_nLo(0), m_nNext(0), m_nLeft(0), m_dSum(0.0), m_dSquares(0.0),
+          m_nValid(0), m_nNonZero(0)
+    {
+    }
+
+    // Makes the window [k, i]; k and i never move backwards between calls.
+    void MoveTo(int k, int i)
+    {
+        if (k < 0)
+            k = 0;
+        if (i >= m_nCount)
+            i = m_nCount - 1;
+        if (k > m_nNext)
+        {
+            Reset(k);
+        }
+        while (m_nLo < k)
+        {
+            Remove(m_pCells[m_nLo].value);
+            m_nLo++;
+            if (--m_nLeft <= 0)
+                Refresh(k, m_nNext);
+        }
+        while (m_nNext <= i)
+        {
+            Add(m_pCells[m_nNext].value);
+            m_nNext++;
+        }
+    }
+
+    double Sum() const { return m_dSum; }
+    double Squares() const { return m_dSquares; }
+    int Valid() const { return m_nValid; }
+    int NonZero() const { return m_nNonZero; }
+
+private:
+    void Add(double d)
+    {
+        if (d == FORMULA_NO_VALUE)
+            return;
+        m_dSum += d;
+        if (SQUARES)
+            m_dSquares += d * d;
+        m_nValid++;
+        if (d != 0.0)
+            m_nNonZero++;
+    }
+    void Remove(double d)
+    {
+        if (d == FORMULA_NO_VALUE)
+            return;
+        m_dSum -= d;
+        if (SQUARES)
+            m_dSquares -= d * d;
+        m_nValid--;
+        if (d != 0.0)
+            m_nNonZero--;
+    }
+    void Reset(int k)
+    {
+        m_nLo = m_nNext = k;
+        m_dSum = m_dSquares = 0.0;
+        m_nValid = m_nNonZero = 0;
+        m_nLeft = 0;
+    }
+    // The sums of [k, next) taken afresh; the next refresh after as many
+    // removals as the window is long (at least 256), so the cost stays one
+    // addition per bar.
+    void Refresh(int k, int nNext)
+    {
+        Reset(k);
+        while (m_nNext < nNext)
+        {
+            Add(m_pCells[m_nNext].value);
+            m_nNext++;
+        }
+        m_nLeft = nNext - k > 256 ? nNext - k : 256;
+    }
+
+    const FormulaCell* m_pCells;
+    int m_nCount;
+    int m_nLo;     // first bar in the window
+    int m_nNext;   // first bar not yet added
+    int m_nLeft;   // removals until the next refresh
+    double m_dSum;
+    double m_dSquares;
+    int m_nValid;
+    int m_nNonZero;
+};

@@ -1,0 +1,217 @@
+// The page frame.
+#include "pages/KqChildFrame.h"
+#include "pages/PageConfig.h"
+#include "pages/PageFrames.h"
+#include "pages/SystemPages.h"
+#include "base/CommEventRecord.h"
+#include "base/RegisteredMessages.h"
+#include "datastore/LocalLink.h"
+#include "market/CommDataManager.h"
+#include "market/ServerConfigBlock.h"
+#include "market/StockListFile.h"
+
+IMPLEMENT_DYNCREATE(CKqChildFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
+    ON_WM_DESTROY()
+    ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnCompileDragData)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileData, OnCompileData)
+    ON_REGISTERED_MESSAGE(g_nMsgGetPimMain, OnGetPimMain)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Kept to the end of the process (frames may go in exit routines).
+CPtrList& LiveFrames()
+{
+    static CPtrList* s_pFrames = new CPtrList;
+    return *s_pFrames;
+}
+
+} // namespace
+
+int CountPageFrames()
+{
+    int n = 0;
+    CPtrList& frames = LiveFrames();
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;)
+    {
+        CKqChildFrame* pFrame = (CKqChildFrame*)frames.GetNext(pos);
+        if (pFrame->m_hWnd != NULL && ::IsWindow(pFrame->m_hWnd))
+            n++;
+    }
+    return n;
+}
+
+CKqChildFrame::CKqChildFrame()
+    : m_nPageType(0), m_nSwitch(1), m_nDefaultToolbarId(0), m_pPageDocument(NULL), m_pRightDockBar(NULL),
+      m_pCreatedView(NULL), m_pRememberedPane(NULL)
+{
+    LiveFrames().AddTail(this);
+}
+
+CKqChildFrame::~CKqChildFrame()
+{
+    POSITION pos = LiveFrames().Find(this);
+    if (pos != NULL)
+        LiveFrames().RemoveAt(pos);
+    UnregisterPageFrame(this);
+}
+
+void CKqChildFrame::GetPageDefine(CPageDefine& define)
+{
+    define.name = GetSystemPageName(m_nPageType);
+    define.pageType = m_nPageType;
+    if (!define.name.IsEmpty())
+        GetPageConfig()->GetPageDefine(define.name, define);
+}
+
+void CKqChildFrame::SetPageDefine(const CPageDefine& define, BOOL bTitle)
+{
+    if (&define != &m_pageDefine)
+        m_pageDefine.Copy(define);
+    if (bTitle)
+        SetTitle(m_pageDefine.name);
+    RegisterPageFrameName(m_pageDefine.name, this);
+}
+
+void CKqChildFrame::ActivatePageView(CView* pView)
+{
+    if (pView == NULL)
+        pView = CFrameWnd::GetActiveView();
+    if (pView == NULL || pView->m_hWnd == NULL || !::IsChild(m_hWnd, pView->m_hWnd))
+        return;
+    m_pRememberedPane = pView;
+    SetActiveView(pView, TRUE);
+    pView->SetFocus();
+}
+
+int CKqChildFrame::RunViewCommand(const UINT* pCommand, int, int, void* pArgument)
+{
+    if (pCommand == NULL)
+        return 0;
+    CView* pView = CFrameWnd::GetActiveView();
+    if (pView != NULL && pView->SendMessage(WM_COMMAND, *pCommand, (LPARAM)pArgument) != 0)
+        return 1;
+    return OnCmdMsg(*pCommand, CN_COMMAND, NULL, NULL) ? 1 : 0;
+}
+
+BOOL CKqChildFrame::CanClose()
+{
+    return ProgramClosingFlag != 0 || CountPageFrames() > 1;
+}
+
+int CKqChildFrame::PrepareClose()
+{
+    return 0;
+}
+
+void CKqChildFrame::UpdateMainFrameBars()
+{
+}
+
+CDocument* CKqChildFrame::GetActiveDocument()
+{
+    CView* pView = m_pCreatedView != NULL ? m_pCreatedView : CFrameWnd::GetActiveView();
+    if (pView == NULL)
+    {
+        CWnd* pChild = GetDlgItem(AFX_IDW_PANE_FIRST);
+        if (pChild != NULL && pChild->IsKindOf(RUNTIME_CLASS(CView)))
+            pView = (CView*)pChild;
+    }
+    if (pView != NULL)
+        m_pPageDocument = pView->GetDocument();
+    return m_pPageDocument;
+}
+
+BOOL CKqChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    return CMDIChildWnd::OnCreateClient(lpcs, pContext);
+}
+
+BOOL CKqChildFrame::StartConnectionsOnce()
+{
+    static BOOL s_bStarted = FALSE;
+    if (s_bStarted)
+        return FALSE;
+    s_bStarted = TRUE;
+    CWnd* pMain = AfxGetMainWnd();
+    HWND hNotify = pMain != NULL ? pMain->m_hWnd : m_hWnd;
+    StartProgramConnections(hNotify);
+    ServerConfigBlock block;
+    memset(&block, 0, sizeof(block));
+    strcpy(block.szServerName, QUOTE_SITE_SECTION);
+    SetBlockNotifyWindow(block, hNotify);
+    SetBlockHandleAddress(block, &g_lLocalLinkHandle);
+    CLocalLink* pLocal = GetLocalLink();
+    if (pLocal != NULL)
+        pLocal->Connect(&block);
+    ReadStockByFile();
+    ::StartConnectionsOnce(hNotify);
+    return TRUE;
+}
+
+CWnd* CKqChildFrame::GetFrameWnd()
+{
+    return this;
+}
+
+CWnd* CKqChildFrame::GetActiveView()
+{
+    return CFrameWnd::GetActiveView();
+}
+
+LRESULT CKqChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    // Only a whole record of this process is looked at; a number from
+    // another program that is no address of ours is answered with 0.
+    const CommEventRecord* pRecord = (const CommEventRecord*)lParam;
+    if (!IsReadableRecord(pRecord, sizeof(CommEventRecord)) || pRecord->lSize != (long)sizeof(CommEventRecord))
+        return 0;
+    return GetCommDataManager()->OnCommNotify(this, wParam, lParam);
+}
+
+void CKqChildFrame::OnLinkAnswer(CommThreadData*, const CommEventRecord& answer)
+{
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc == NULL)
+        return;
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;)
+    {
+        CView* pView = pDoc->GetNextView(pos);
+        if (pView != NULL && pView->m_hWnd != NULL)
+            pView->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
+    }
+}
+
+LRESULT CKqChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
+{
+    return OnPassToActiveView(wParam, lParam) != 0 ? 1 : 0;
+}
+
+LRESULT CKqChildFrame::OnCompileData(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+LRESULT CKqChildFrame::OnGetPimMain(WPARAM, LPARAM)
+{
+    return (LRESULT)static_cast<CPimMain*>(this);
+}
+
+LRESULT CKqChildFrame::OnPassToActiveView(WPARAM wParam, LPARAM lParam)
+{
+    const MSG* pMsg = AfxGetCurrentMessage();
+    CView* pView = CFrameWnd::GetActiveView();
+    if (pView == NULL || pView->m_hWnd == NULL || pMsg == NULL)
+        return 0;
+    return pView->SendMessage(pMsg->message, wParam, lParam);
+}
+
+void CKqChildFrame::OnDestroy()
+{
+    UnregisterPageFrame(this);
+    m_pRememberedPane = NULL;
+    CMDIChildWnd::OnDestroy();
+}

@@ -1,0 +1,212 @@
+// The application base of the page framework.
+#include "pages/KqControlApp.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqDocManager.h"
+#include "pages/PageFrames.h"
+#include "base/PublicData.h"
+#include "base/RunLog.h"
+#include "base/SysPath.h"
+#include "fw/afxres.h"
+
+IMPLEMENT_DYNAMIC(CKqControlApp, CWinApp)
+
+BEGIN_MESSAGE_MAP(CKqControlApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Bits of the display settings' switch word and of the data source.
+const DWORD EXRIGHTS_SWITCH_ON = 0x40000;
+const DWORD EXRIGHTS_SWITCH_BACKWARD = 0x80000;
+const DWORD SOURCE_FORWARD = 0x20000;
+const DWORD SOURCE_BACKWARD = 0x40000;
+
+} // namespace
+
+DWORD g_dwExRightsSourceFlags = 0;
+
+namespace {
+
+struct LoopEscape
+{
+};
+
+} // namespace
+
+CKqControlApp::CKqControlApp() : m_bHandlerException(FALSE) {}
+
+CKqControlApp::~CKqControlApp() {}
+
+BOOL CallResourceLibrary()
+{
+    CString strPath = GetAppDir() + "ResourceDll.dll";
+    if (GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    HMODULE hLibrary = ::LoadLibraryExA(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (hLibrary == NULL)
+        return FALSE;
+    typedef int(WINAPI * PimLoadFn)(LPCSTR lpszFolder, int nReserved);
+    ::GetProcAddress(hLibrary, "PimGetFile");
+    PimLoadFn pfnLoad = (PimLoadFn)(void*)::GetProcAddress(hLibrary, "PimLoad");
+    if (pfnLoad != NULL)
+        pfnLoad(GetAppDir(), 0);
+    ::FreeLibrary(hLibrary);
+    return pfnLoad != NULL;
+}
+
+BOOL CKqControlApp::InitInstance()
+{
+    CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+    free((void*)m_pszProfileName);
+    m_pszProfileName = _strdup(strProfile);
+    OptionFilePath = strProfile;
+    m_strUiStateFile = GetSysPath(SYSPATH_SETTING) + "Torqu.UIstate";
+    m_strUiProfileName = "Torquelin";
+    CallResourceLibrary();
+    CPublicData* pSettings = GetDisplaySettings();
+    pSettings->InitDefaultItems();
+    pSettings->LoadPageStyle();
+    ApplyExRightsMode((int)GetProfileInt("system", "除权设置", 0));
+    return TRUE;
+}
+
+void CKqControlApp::ApplyExRightsMode(int nMode)
+{
+    CPublicData* pSettings = GetDisplaySettings();
+    DWORD dwSwitch = pSettings->GetDisplayOptions() & ~(EXRIGHTS_SWITCH_ON | EXRIGHTS_SWITCH_BACKWARD);
+    DWORD dwSource = g_dwExRightsSourceFlags & ~(SOURCE_FORWARD | SOURCE_BACKWARD);
+    if (nMode == -1)
+    {
+        dwSwitch |= EXRIGHTS_SWITCH_ON;
+        dwSource |= SOURCE_FORWARD;
+    }
+    else if (nMode == 1)
+    {
+        dwSwitch |= EXRIGHTS_SWITCH_ON | EXRIGHTS_SWITCH_BACKWARD;
+        dwSource |= SOURCE_BACKWARD;
+    }
+    pSettings->SetDisplayOptions(dwSwitch);
+    g_dwExRightsSourceFlags = dwSource;
+}
+
+int CKqControlApp::GetExRightsMode()
+{
+    DWORD dwSource = g_dwExRightsSourceFlags;
+    if (dwSource & SOURCE_FORWARD)
+        return -1;
+    if (dwSource & SOURCE_BACKWARD)
+        return 1;
+    return 0;
+}
+
+int CKqControlApp::Run()
+{
+    try
+    {
+        return CWinApp::Run();
+    }
+    catch (...)
+    {
+        if (ProgramClosingFlag == 0)
+            WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\PimControl", 578, "CKqControlApp::Run()!"));
+    }
+    return 0;
+}
+
+LRESULT CKqControlApp::ProcessWndProcException(CException*, const MSG* pMsg)
+{
+    // The handler's exception leaves the message loop once the message is
+    // done (PumpMessage): the window procedure itself is not unwound.
+    m_bHandlerException = TRUE;
+    if (pMsg != NULL && pMsg->message == WM_CREATE)
+        return -1;
+    if (pMsg != NULL && pMsg->message == WM_PAINT)
+        ::ValidateRect(pMsg->hwnd, NULL);
+    return 0;
+}
+
+BOOL CKqControlApp::PumpMessage()
+{
+    BOOL bResult = CWinApp::PumpMessage();
+    if (m_bHandlerException)
+    {
+        m_bHandlerException = FALSE;
+        throw LoopEscape();
+    }
+    return bResult;
+}
+
+BOOL CKqControlApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYUP && pMsg->wParam == VK_F12)
+        return TRUE;
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL CKqControlApp::OnIdle(LONG lCount)
+{
+    return CWinApp::OnIdle(lCount) ? TRUE : FALSE;
+}
+
+int CKqControlApp::ExitInstance()
+{
+    WriteProfileInt("system", "除权设置", GetExRightsMode());
+    return CWinApp::ExitInstance();
+}
+
+BOOL CKqControlApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    if (rCmdInfo.m_nShellCommand != CCommandLineInfo::FileNew)
+        return CWinApp::ProcessShellCommand(rCmdInfo);
+    if (!OnCmdMsg(ID_FILE_NEW, 0, NULL, NULL))
+        OnFileNew();
+    if (m_pMainWnd == NULL)
+    {
+        WriteProfileString("System", "LastOpenDoc", NULL);
+        OnFileNew();
+    }
+    return m_pMainWnd != NULL;
+}
+
+void CKqControlApp::OnFileNew()
+{
+    WriteProfileString("System", "LastOpenDoc", NULL);
+    if (m_pDocManager != NULL)
+        m_pDocManager->OnFileNew();
+}
+
+void CKqControlApp::OnFileOpen()
+{
+    if (m_pDocManager != NULL)
+        m_pDocManager->OnFileOpen();
+}
+
+void CKqControlApp::OnAppExit()
+{
+    if (m_pMainWnd != NULL)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+CKqChildFrame* CreatePageFrame(long nPageType, int bOpen, void* pArgument, const UINT* pCommand, void* pUnused)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL || pApp->m_pDocManager == NULL)
+        return NULL;
+    try
+    {
+        CKqChildFrame* pFrame = OpenPageByType(nPageType, bOpen, pArgument, pCommand, pUnused);
+        if (pFrame != NULL && pFrame->m_hWnd != NULL && ::IsWindow(pFrame->m_hWnd))
+            return pFrame;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+    return NULL;
+}

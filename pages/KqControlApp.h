@@ -1,0 +1,66 @@
+// CKqControlApp: the application base of the page framework: the profile
+// (Setting\Torquelin.ini, never the registry), the resource library, the
+// display settings and the ex-rights mode, the guarded message loop, and
+// page opening by type (CreatePageFrame).
+#pragma once
+#include "fw/afxwin.h"
+
+class CKqChildFrame;
+
+class CKqControlApp : public CWinApp
+{
+    DECLARE_DYNAMIC(CKqControlApp)
+public:
+    CKqControlApp();
+    virtual ~CKqControlApp();
+
+    // The configuration part of the start-up; TRUE.
+    virtual BOOL InitInstance();
+    // The framework's loop; an exception that escapes a handler ends it with
+    // one run-log line (none while the program closes); 0.
+    virtual int Run();
+    // A released F12 is swallowed.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    virtual BOOL OnIdle(LONG lCount);
+    // Writes the ex-rights mode, then the framework's exit.
+    virtual int ExitInstance();
+    virtual BOOL PumpMessage();
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
+    // The framework's steps; a new-file command line runs the new-page
+    // command (once more without a main window, [System] LastOpenDoc
+    // deleted first).
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // Reads [system] 除权设置 into the display settings' switch word and the
+    // chart data-source flags: -1 forward, 1 backward, else none.
+    static void ApplyExRightsMode(int nMode);
+    // The mode the current flags stand for (-1, 1 or 0).
+    static int GetExRightsMode();
+
+    CString m_strUiStateFile;    // Setting\Torqu.UIstate
+    CString m_strUiProfileName;  // "Torquelin"
+    CString m_strReserved;
+
+protected:
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnAppExit();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bHandlerException;    // an exception left a handler during this message
+};
+
+// The ex-rights bits of the chart data sources (0x20000 forward, 0x40000
+// backward adjustment), set at start-up from [system] 除权设置; the data
+// sources take them when they are made.
+extern DWORD g_dwExRightsSourceFlags;
+
+// Opens or activates the page frame of a page type through the document
+// manager (see OpenPageByType); the frame when its window lives, else null
+// (also when no document manager exists or anything throws).
+CKqChildFrame* CreatePageFrame(long nPageType, int bOpen, void* pArgument, const UINT* pCommand, void* pUnused);
+
+// Loads ResourceDll.dll from the program folder (by full path only) and
+// calls its PimLoad with the program folder and 0. TRUE when called.
+BOOL CallResourceLibrary();

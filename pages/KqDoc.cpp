@@ -1,0 +1,200 @@
+// The page document.
+#include "pages/KqDoc.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageDefine.h"
+#include "pages/PageFrames.h"
+#include "pages/SystemPages.h"
+#include "fw/afxres.h"
+
+short PageFileVersion = PAGE_FILE_VERSION;
+
+IMPLEMENT_DYNCREATE(CKqDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CKqDoc, CDocument)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
+CKqDoc::CKqDoc() : m_nLoadOk(1) {}
+
+CKqDoc::~CKqDoc() {}
+
+CKqChildFrame* GetDocumentPageFrame(CDocument* pDoc)
+{
+    POSITION pos = pDoc != NULL ? pDoc->GetFirstViewPosition() : NULL;
+    CView* pView = pos != NULL ? pDoc->GetNextView(pos) : NULL;
+    CFrameWnd* pFrame = pView != NULL ? pView->GetParentFrame() : NULL;
+    return pFrame != NULL && pFrame->IsKindOf(RUNTIME_CLASS(CKqChildFrame)) ? (CKqChildFrame*)pFrame : NULL;
+}
+
+namespace {
+
+int CountViews(CDocument* pDoc)
+{
+    int n = 0;
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL; pDoc->GetNextView(pos))
+        n++;
+    return n;
+}
+
+} // namespace
+
+void CKqDoc::Serialize(CArchive& ar)
+{
+    CKqChildFrame* pFrame = GetDocumentPageFrame(this);
+    if (ar.IsStoring())
+    {
+        ar << (WORD)CountViews(this);
+        PageFileVersion = PAGE_FILE_VERSION;
+        ar << (WORD)PAGE_FILE_VERSION;
+        for (POSITION pos = GetFirstViewPosition(); pos != NULL;)
+            GetNextView(pos)->Serialize(ar);
+        if (pFrame != NULL)
+            pFrame->Serialize(ar);
+        return;
+    }
+    WORD wCount = 0, wVersion = 0;
+    ar >> wCount >> wVersion;
+    PageFileVersion = (short)wVersion;
+    if ((short)wCount != CountViews(this))
+    {
+        m_nLoadOk = 0;
+        return;
+    }
+    POSITION pos = GetFirstViewPosition();
+    CView* pFirst = pos != NULL ? GetNextView(pos) : NULL;
+    if (pFrame != NULL && pFirst != NULL)
+    {
+        pFrame->SetActiveView(NULL, FALSE);
+        pFrame->m_pRememberedPane = NULL;
+        pFrame->SetActiveView(pFirst, FALSE);
+    }
+    for (pos = GetFirstViewPosition(); pos != NULL;)
+    {
+        CView* pView = GetNextView(pos);
+        if (pView->m_hWnd != NULL)
+            pView->SendMessage(WM_INITIALUPDATE);
+        pView->Serialize(ar);
+    }
+    if (pFrame != NULL)
+        pFrame->Serialize(ar);
+}
+
+void CKqDoc::SetTitle(LPCTSTR)
+{
+}
+
+void CKqDoc::OnChangedViewList()
+{
+    if (GetFirstViewPosition() == NULL && m_bAutoDelete)
+    {
+        OnCloseDocument();
+        return;
+    }
+    UpdateFrameCounts();
+}
+
+BOOL CKqDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    int nOldSwitch = SetRequestSendEnabled(0);
+    CFileException fe;
+    CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe);
+    if (pFile == NULL)
+    {
+        SetRequestSendEnabled(nOldSwitch);
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag();
+    BOOL bDamaged = FALSE;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != NULL)
+        pApp->DoWaitCursor(1);
+    {
+        try
+        {
+            CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
+            ar.m_pDocument = this;
+            if (pFile->GetLength() != 0)
+                Serialize(ar);
+            ar.Close();
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+            bDamaged = TRUE;
+        }
+    }
+    if (pApp != NULL)
+        pApp->DoWaitCursor(-1);
+    ReleaseFile(pFile, bDamaged);
+    if (bDamaged)
+    {
+        // Kept for the user to look at: a damaged page is renamed, not lost.
+        DeleteContents();
+        CString strBad = CString(lpszPathName) + ".bad";
+        ::DeleteFileA(strBad);
+        ::MoveFileA(lpszPathName, strBad);
+        SetRequestSendEnabled(nOldSwitch);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    CKqChildFrame* pFrame = LastCreatedPageFrame;
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+    {
+        CMDIFrameWnd* pMain = pFrame->GetMDIFrame();
+        if (pMain != NULL)
+            pMain->MDIActivate(pFrame);
+    }
+    SetRequestSendEnabled(nOldSwitch);
+    return m_nLoadOk;
+}
+
+BOOL CKqDoc::SavePageFile(const CPageDefine* pDefine, int nMode)
+{
+    nMode &= 0xFFFF;
+    if (nMode != PAGE_SAVE_IF_OVERWRITABLE && nMode != PAGE_SAVE_ALWAYS && nMode != PAGE_SAVE_AND_CLOSE)
+        return FALSE;
+    BOOL bResult = FALSE;
+    if (pDefine != NULL && (nMode == PAGE_SAVE_ALWAYS || !pDefine->notOverwritable))
+    {
+        CString strPath = GetPageFilePath(*pDefine, ".qte");
+        if (!strPath.IsEmpty())
+            bResult = DoSave(strPath, TRUE);
+    }
+    if (nMode != PAGE_SAVE_AND_CLOSE)
+        return bResult;
+    if (SaveModified())
+        OnCloseDocument();
+    return TRUE;
+}
+
+void CKqDoc::OnFileClose()
+{
+    if (SaveModified())
+        OnCloseDocument();
+}
+
+namespace {
+
+void RememberLastDocument(CDocument* pDoc)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != NULL)
+        pApp->WriteProfileString("System", "LastOpenDoc", pDoc->GetPathName());
+}
+
+} // namespace
+
+void CKqDoc::OnFileSave()
+{
+    DoFileSave();
+    RememberLastDocument(this);
+}
+
+void CKqDoc::OnFileSaveAs()
+{
+    DoSave(NULL, TRUE);
+    RememberLastDocument(this);
+}

@@ -1,0 +1,51 @@
+// CKqDoc: the document of a page. A page file (.qte) holds the number of
+// the document's views (16 bits), the format version (16 bits, 4 when
+// written), each view's content in view-list order, then the page frame's.
+#pragma once
+#include "fw/afxwin.h"
+
+class CPageDefine;
+class CKqChildFrame;
+
+// The page frame of a document: its first view's parent frame when that
+// is a page frame, else null.
+CKqChildFrame* GetDocumentPageFrame(CDocument* pDoc);
+
+// The format version of the page file read or written last.
+extern short PageFileVersion;
+
+enum
+{
+    PAGE_FILE_VERSION = 4,
+    // Modes of CKqDoc::SavePageFile.
+    PAGE_SAVE_IF_OVERWRITABLE = 1,
+    PAGE_SAVE_ALWAYS = 2,
+    PAGE_SAVE_AND_CLOSE = 4,
+};
+
+class CKqDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CKqDoc)
+public:
+    CKqDoc();
+    virtual ~CKqDoc();
+
+    virtual void Serialize(CArchive& ar);
+    // A page document has no title of its own.
+    virtual void SetTitle(LPCTSTR lpszTitle);
+    virtual void OnChangedViewList();
+    // Reads the page file with request sending switched off. A file that
+    // throws while read is renamed to <file>.bad (never deleted). loadOk.
+    virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
+
+    // Saves the page to the definition's page file (modes above); 1 saved.
+    BOOL SavePageFile(const CPageDefine* pDefine, int nMode);
+
+    int m_nLoadOk;   // 0 once a page file did not fit the views
+
+protected:
+    afx_msg void OnFileClose();
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,239 @@
+// The page store.
+#include "pages/PageConfig.h"
+#include "pages/PageFrames.h"
+#include "pages/KqChildFrame.h"
+#include "pages/SystemPages.h"
+#include "base/DragDataParam.h"
+#include "base/IniFile.h"
+#include "base/PublicData.h"
+#include "base/RunLog.h"
+#include "base/SysPath.h"
+#include "fw/WinApp.h"
+
+namespace {
+
+void DefaultPrompt(LPCSTR lpszText)
+{
+    AfxMessageBox(lpszText, MB_OK | MB_ICONINFORMATION);
+}
+
+const char* const PAGE_STORE_FILE = "页面设置.cfg";
+const char* const BAD_NAME_CHARS = "\\/:*?\"<>|";
+
+} // namespace
+
+PageStorePromptFn g_pfnPageStorePrompt = DefaultPrompt;
+
+CPageConfig* GetPageConfig()
+{
+    static CPageConfig s_config;
+    return &s_config;
+}
+
+CPageConfig::CPageConfig(LPCSTR lpszPath) : m_strPath(lpszPath != NULL ? lpszPath : "") {}
+
+CPageConfig::~CPageConfig() {}
+
+CString CPageConfig::GetIniPath()
+{
+    if (m_strPath.IsEmpty())
+        return GetSysPath(SYSPATH_SELFDIR) + PAGE_STORE_FILE;
+    return m_strPath;
+}
+
+int CPageConfig::GetPageNames(CStringArray& arrNames)
+{
+    arrNames.RemoveAll();
+    ReadIniSectionKeys(NULL, arrNames, GetIniPath());
+    return (int)arrNames.GetSize();
+}
+
+BOOL CPageConfig::SectionExists(LPCSTR lpszName)
+{
+    CStringArray arrNames;
+    GetPageNames(arrNames);
+    for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
+        if (arrNames[i].CompareNoCase(lpszName) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+int CPageConfig::GetPageDefine(LPCSTR lpszName, CPageDefine& define)
+{
+    long nId = GetSystemPageId(lpszName);
+    if (nId != 0)
+    {
+        define.name = lpszName;
+        define.pageType = nId;
+        define.showInMainMenu = 0;
+        return -1;
+    }
+    if (!IsSafePageName(lpszName))
+        return 0;
+    define.name = lpszName;
+    define.hotKey = GetProfileString(lpszName, "快键", "");
+    define.description = GetProfileString(lpszName, "描述", "");
+    define.pageType = GetProfileInt(lpszName, "页面ID", 0);
+    define.menuId = GetProfileInt(lpszName, "菜单ID", 0);
+    define.mainMenuId = GetProfileInt(lpszName, "主菜单ID", 0);
+    define.toolbarId = GetProfileInt(lpszName, "工具条ID", 0);
+    define.showInMainMenu = GetProfileInt(lpszName, "在主菜单里显示", 1);
+    define.SetMarketTypes(GetProfileString(lpszName, "打开类型", ""));
+    define.openCode = GetProfileString(lpszName, "打开代码", "");
+    define.noPaneResize = GetProfileInt(lpszName, "不允许改变窗口大小", 0);
+    define.group = GetProfileInt(lpszName, "所属组别", 0);
+    define.notOverwritable = GetProfileInt(lpszName, "不可覆盖", 0);
+    define.fixedTabName = GetProfileString(lpszName, "固定分类页签名称", "");
+    define.styleMask = GetProfileInt(lpszName, "适用风格", 65535);
+    define.autoScale = GetProfileInt(lpszName, "自动缩放", 1);
+    define.minWidth = GetProfileInt(lpszName, "最小宽度", 600);
+    define.minHeight = GetProfileInt(lpszName, "最小高度", 400);
+    // A name without a section reads as type 0: unknown.
+    BOOL bBad = define.pageType == 0;
+    if (!bBad && define.pageType == PAGE_TYPE_SPLIT)
+        bBad = GetFileAttributesA(GetPageFilePath(define, ".qte")) == INVALID_FILE_ATTRIBUTES;
+    if (bBad)
+    {
+        DeletePage(&define, PAGE_DROP_SECTION);
+        return 0;
+    }
+    return 1;
+}
+
+BOOL CPageConfig::WritePageDefine(const CPageDefine* pDefine, BOOL bForce)
+{
+    if (pDefine == NULL || (!bForce && pDefine->notOverwritable) || !IsSafePageName(pDefine->name))
+        return FALSE;
+    LPCSTR lpszName = pDefine->name;
+    WriteProfileString(lpszName, "快键", pDefine->hotKey);
+    WriteProfileString(lpszName, "描述", pDefine->description);
+    WriteProfileInt(lpszName, "页面ID", pDefine->pageType);
+    WriteProfileInt(lpszName, "不可覆盖", pDefine->notOverwritable);
+    WriteProfileString(lpszName, "固定分类页签名称", pDefine->fixedTabName);
+    WriteProfileInt(lpszName, "不允许改变窗口大小", pDefine->noPaneResize);
+    return TRUE;
+}
+
+BOOL CPageConfig::DeletePage(const CPageDefine* pDefine, int nHow)
+{
+    if (pDefine == NULL || (pDefine->group >= 1 && pDefine->group <= 20))
+        return FALSE;
+    CString strText;
+    strText.Format("删除页面:%s", (LPCSTR)pDefine->name);
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\PimDlgNewPage", 630, strText));
+    if (!IsSafePageName(pDefine->name))
+        return FALSE;
+    if (nHow == PAGE_DELETE_FILE)
+        ::DeleteFileA(GetPageFilePath(*pDefine, ".qte"));
+    CString strPath = GetIniPath();
+    if (GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    return ::WritePrivateProfileStringA(pDefine->name, NULL, NULL, strPath);
+}
+
+BOOL CPageConfig::DeletePageByName(LPCSTR lpszName)
+{
+    CPageDefine define;
+    if (GetPageDefine(lpszName, define) != 1)
+        return FALSE;
+    return DeletePage(&define, PAGE_DELETE_FILE);
+}
+
+BOOL CPageConfig::RenamePage(LPCSTR lpszOld, LPCSTR lpszNew)
+{
+    if (lpszOld == NULL || lpszNew == NULL || *lpszNew == '\0' || lstrcmpiA(lpszOld, lpszNew) == 0)
+        return FALSE;
+    if (!IsSafePageName(lpszNew))
+    {
+        CString strText = "页面名称不能包含下列任何字符之一:\r";
+        strText += BAD_NAME_CHARS;
+        g_pfnPageStorePrompt(strText);
+        return FALSE;
+    }
+    CPageDefine oldDefine;
+    if (GetPageDefine(lpszOld, oldDefine) == 0)
+        return FALSE;
+    CPageDefine probe;
+    if (GetPageDefine(lpszNew, probe) != 0)
+    {
+        CString strText;
+        strText.Format("页面 [%s] 已经存在,请换个名称。", lpszNew);
+        g_pfnPageStorePrompt(strText);
+        return FALSE;
+    }
+    CPageDefine newDefine(oldDefine);
+    newDefine.name = lpszNew;
+    CString strOldFile = GetPageFilePath(oldDefine, ".qte");
+    if (GetFileAttributesA(strOldFile) != INVALID_FILE_ATTRIBUTES &&
+        !::MoveFileA(strOldFile, GetPageFilePath(newDefine, ".qte")))
+        return FALSE;
+    WritePageDefine(&newDefine, TRUE);
+    DeletePage(&oldDefine, PAGE_DROP_SECTION);
+    return TRUE;
+}
+
+int CPageConfig::IsUserPage(const CPageDefine* pDefine)
+{
+    if (pDefine == NULL)
+        return 0;
+    if (IsSystemPageName(pDefine->name))
+        return -1;
+    return SectionExists(pDefine->name) ? 1 : 0;
+}
+
+BOOL CPageConfig::FindPageForStock(const DragDataParam* pSelection, CPageDefine& define, const CPageDefine* pCurrent)
+{
+    if (pSelection == NULL)
+        return FALSE;
+    long nGroup = pCurrent != NULL ? pCurrent->group : 1;
+    if (nGroup < 1 || nGroup == 2)
+        nGroup = 1;
+    CString strCode(pSelection->key.szCode, 6);
+    int nEnd = strCode.FindOneOf(CString("\0 ", 2));
+    if (nEnd >= 0)
+        strCode = strCode.Left(nEnd);
+    CStringArray arrNames;
+    GetPageNames(arrNames);
+    for (INT_PTR i = 0; i < arrNames.GetSize(); i++)
+    {
+        if (GetPageDefine(arrNames[i], define) == 0 || define.group != nGroup ||
+            GetDisplaySettings()->TestPageStyle(define.styleMask) == 0)
+            continue;
+        if ((!strCode.IsEmpty() && define.openCode.Find(strCode) >= 0) ||
+            define.IsMarketTypeAllowed(pSelection->key.wMarketType))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+namespace {
+
+const CPageDefine* PageOrActive(const CPageDefine* pDefine)
+{
+    if (pDefine != NULL)
+        return pDefine;
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    return pFrame != NULL ? &pFrame->GetPageDefineRef() : NULL;
+}
+
+} // namespace
+
+int CPageConfig::ReadPageList(LPCSTR lpszKey, CStringArray& arrOut, const CPageDefine* pDefine)
+{
+    arrOut.RemoveAll();
+    pDefine = PageOrActive(pDefine);
+    if (pDefine == NULL || !IsSafePageName(pDefine->name))
+        return 0;
+    CString strValue = GetProfileString(pDefine->name, lpszKey, "");
+    if (strValue.IsEmpty())
+        return 0;
+    return SplitString(strValue, ",", arrOut);
+}
+
+BOOL CPageConfig::WritePageValue(LPCSTR lpszKey, LPCSTR lpszValue, const CPageDefine* pDefine)
+{
+    pDefine = PageOrActive(pDefine);
+    if (pDefine == NULL || !IsSafePageName(pDefine->name))
+        return FALSE;
+    return WriteProfileString(pDefine->name, lpszKey, lpszValue);
+}

@@ -1,0 +1,117 @@
+// Program-wide state of the page frames.
+#include "pages/PageFrames.h"
+#include "pages/KqChildFrame.h"
+#include "fw/afxtempl.h"
+
+CKqChildFrame* LastCreatedPageFrame = NULL;
+long ProgramClosingFlag = 0;
+long g_lLocalLinkHandle = 0;
+AllMenuRecordCheckFn g_pfnCheckAllMenuRecord = NULL;
+
+namespace {
+
+int s_nRequestSendEnabled = 1;
+
+// Name (upper case) -> frame; frames in creation order.
+// Kept to the end of the process (frames may go in exit routines).
+CMapStringToPtr& NameMap()
+{
+    static CMapStringToPtr* s_pMap = new CMapStringToPtr;
+    return *s_pMap;
+}
+
+CString NameKey(LPCSTR lpszName)
+{
+    CString strKey = lpszName != NULL ? lpszName : "";
+    strKey.MakeUpper();
+    return strKey;
+}
+
+} // namespace
+
+CKqChildFrame* GetActiveChildFrame(CFrameWnd* pFrame)
+{
+    if (pFrame == NULL)
+    {
+        CWinThread* pThread = AfxGetThread();
+        CWnd* pMain = pThread != NULL ? pThread->m_pMainWnd : NULL;
+        if (pMain == NULL)
+        {
+            CWinApp* pApp = AfxGetApp();
+            pMain = pApp != NULL ? pApp->m_pMainWnd : NULL;
+        }
+        if (pMain == NULL || !pMain->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return NULL;
+        pFrame = (CFrameWnd*)pMain;
+    }
+    if (pFrame->m_hWnd == NULL || !::IsWindow(pFrame->m_hWnd))
+        return NULL;
+    CFrameWnd* pActive = pFrame->GetActiveFrame();
+    if (pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CKqChildFrame)) && pActive->m_hWnd != NULL &&
+        ::IsWindow(pActive->m_hWnd))
+        return (CKqChildFrame*)pActive;
+    return LastCreatedPageFrame;
+}
+
+void RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame)
+{
+    UnregisterPageFrame(pFrame);
+    if (lpszName != NULL && *lpszName != '\0' && pFrame != NULL)
+        NameMap().SetAt(NameKey(lpszName), pFrame);
+}
+
+void UnregisterPageFrame(CKqChildFrame* pFrame)
+{
+    CMapStringToPtr& map = NameMap();
+    for (POSITION pos = map.GetStartPosition(); pos != NULL;)
+    {
+        CString strKey;
+        void* p = NULL;
+        map.GetNextAssoc(pos, strKey, p);
+        if (p == pFrame)
+            map.RemoveKey(strKey);
+    }
+}
+
+CKqChildFrame* FindPageFrameByName(LPCSTR lpszName)
+{
+    void* p = NULL;
+    if (lpszName == NULL || !NameMap().Lookup(NameKey(lpszName), p))
+        return NULL;
+    CKqChildFrame* pFrame = (CKqChildFrame*)p;
+    return pFrame->m_hWnd != NULL && ::IsWindow(pFrame->m_hWnd) ? pFrame : NULL;
+}
+
+int SetRequestSendEnabled(int nEnabled)
+{
+    int nOld = s_nRequestSendEnabled;
+    s_nRequestSendEnabled = nEnabled;
+    return nOld;
+}
+
+int IsRequestSendEnabled()
+{
+    return s_nRequestSendEnabled;
+}
+
+BOOL IsReadableRecord(const void* p, size_t nSize)
+{
+    const BYTE* pByte = (const BYTE*)p;
+    const BYTE* pEnd = pByte + nSize;
+    if (p == NULL || pEnd < pByte)
+        return FALSE;
+    while (pByte < pEnd)
+    {
+        MEMORY_BASIC_INFORMATION info;
+        if (::VirtualQuery(pByte, &info, sizeof(info)) != sizeof(info) || info.State != MEM_COMMIT)
+            return FALSE;
+        DWORD dwProtect = info.Protect & 0xFF;
+        if ((info.Protect & PAGE_GUARD) != 0 || dwProtect == PAGE_NOACCESS || dwProtect == PAGE_EXECUTE)
+            return FALSE;
+        const BYTE* pRegionEnd = (const BYTE*)info.BaseAddress + info.RegionSize;
+        if (pRegionEnd <= pByte)
+            return FALSE;
+        pByte = pRegionEnd;
+    }
+    return TRUE;
+}

@@ -1,0 +1,42 @@
+// Program-wide state of the page frames: the frame created last, the
+// registry of open page frames by page name, the current page frame, the
+// switch that lets data requests leave, and the program-wide local link
+// handle and closing flag.
+#pragma once
+#include "fw/afxwin.h"
+
+class CKqChildFrame;
+
+// The page frame created last; every application page frame sets it when
+// it is constructed and clears it when any such frame goes.
+extern CKqChildFrame* LastCreatedPageFrame;
+// Non-zero once the main frame has begun to close.
+extern long ProgramClosingFlag;
+// The handle of the program-wide local link (0 while not connected).
+extern long g_lLocalLinkHandle;
+
+// The current page frame: the active frame of the given frame (null: the
+// calling thread's main window when it is a frame) when it is a live page
+// frame, else LastCreatedPageFrame; null when the frame has no window.
+CKqChildFrame* GetActiveChildFrame(CFrameWnd* pFrame = NULL);
+
+// The page-name registry: one frame per page name (any case).
+void RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame);
+void UnregisterPageFrame(CKqChildFrame* pFrame);
+// The open page frame registered under the name, or null.
+CKqChildFrame* FindPageFrameByName(LPCSTR lpszName);
+// The number of live page frames.
+int CountPageFrames();
+
+// While 0 no data request leaves the page frames; the previous value.
+int SetRequestSendEnabled(int nEnabled);
+int IsRequestSendEnabled();
+
+// The check that a "PIM_ALL_MENU_MSG" record may be passed on (the command
+// manager of the menu library provides it). While it is null the main
+// frame relays no such message.
+typedef BOOL (*AllMenuRecordCheckFn)(WPARAM wParam, LPARAM lParam);
+extern AllMenuRecordCheckFn g_pfnCheckAllMenuRecord;
+
+// TRUE when [p, p + nSize) is committed, readable memory of this process.
+BOOL IsReadableRecord(const void* p, size_t nSize);

@@ -1,0 +1,408 @@
+// The main frame and the page frames inside the test process: the program's
+// own sources (its application object included) are built into this test.
+// Opening pages by type and by name, the frame created last, the main
+// frame's relays, the ex-rights mode, the page placement clamp and the
+// guarded message loop.
+#include <gtest/gtest.h>
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "app/VelmoranApp.h"
+#include "base/DragDataParam.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "market/MarketTestData.h"
+#include "market/StockLookup.h"
+#include "pages/KqControlApp.h"
+#include "pages/KqDoc.h"
+#include "pages/KqDocManager.h"
+#include "pages/PageConfig.h"
+#include "pages/PageFrames.h"
+#include "pages/PagePlacement.h"
+#include "support/TestFiles.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+// Messages sent on this thread, seen by a WH_CALLWNDPROC hook.
+struct SentMessage
+{
+    HWND hWnd;
+    UINT nMessage;
+    WPARAM wParam;
+    LPARAM lParam;
+    StockKey key;   // of a "Compile Drag Data" record
+};
+std::vector<SentMessage> g_sent;
+HHOOK g_hHook = NULL;
+
+LRESULT CALLBACK RecordSent(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION)
+    {
+        const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+        SentMessage sent = { p->hwnd, p->message, p->wParam, p->lParam, {} };
+        if (p->message == g_nMsgCompileDragData && p->lParam != 0)
+            sent.key = ((const DragDataParam*)p->lParam)->key;
+        g_sent.push_back(sent);
+    }
+    return CallNextHookEx(g_hHook, nCode, wParam, lParam);
+}
+
+int CountSent(HWND hWnd, UINT nMessage, WPARAM wParam)
+{
+    int n = 0;
+    for (const SentMessage& sent : g_sent)
+        n += sent.hWnd == hWnd && sent.nMessage == nMessage && sent.wParam == wParam;
+    return n;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+class Frames : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CVelmoranApp* pApp = GetVelmoranApp();
+        CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+        free((void*)pApp->m_pszProfileName);   // the application frees it with free()
+        pApp->m_pszProfileName = _strdup(strProfile);
+        OptionFilePath = strProfile;
+        s_pMain = new CMainFrame;
+        ASSERT_TRUE(s_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        pApp->m_pMainWnd = s_pMain;
+        pApp->RegisterPageTemplates();
+        g_hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordSent, NULL, GetCurrentThreadId());
+    }
+    static void TearDownTestSuite()
+    {
+        UnhookWindowsHookEx(g_hHook);
+        CloseAllPages();
+        s_pMain->DestroyWindow();
+        GetVelmoranApp()->m_pMainWnd = NULL;
+    }
+
+    void SetUp() override
+    {
+        CloseAllPages();
+        g_sent.clear();
+        testsupport::EmptyFolder((LPCSTR)GetSysPath(SYSPATH_SELFDIR));
+        ProgramClosingFlag = 0;
+    }
+    void TearDown() override { CloseAllPages(); }
+
+    static void CloseAllPages()
+    {
+        for (int i = 0; i < 50; i++)
+        {
+            HWND hChild = (HWND)::SendMessage(s_pMain->m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0);
+            if (hChild == NULL)
+                break;
+            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
+            if (pChild != NULL)
+                pChild->DestroyWindow();
+            else
+                ::DestroyWindow(hChild);
+        }
+        Pump();
+    }
+
+    static CView* ActiveView(CKqChildFrame* pFrame) { return pFrame != NULL ? pFrame->CFrameWnd::GetActiveView() : NULL; }
+
+    static CMainFrame* s_pMain;
+};
+CMainFrame* Frames::s_pMain = NULL;
+
+// A stored user page of a type, with a one-view page file.
+void StoreUserPage(const char* pszName, const char* pszType)
+{
+    std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
+    WritePrivateProfileStringA(pszName, "页面ID", pszType, (strDir + "页面设置.cfg").c_str());
+    std::string strBytes;
+    short aHead[2] = { 1, 4 };
+    strBytes.append((const char*)aHead, sizeof(aHead));
+    long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 0, 0, 400, 300 };
+    strBytes.append((const char*)aPlacement, sizeof(aPlacement));
+    testsupport::WriteWholeFile(strDir + pszName + ".qte", strBytes);
+}
+
+} // namespace
+
+TEST_F(Frames, OpeningByTypeReusesTheSystemPageFrame)
+{
+    EXPECT_EQ(OpenPageByType(26201, 0, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+    CKqChildFrame* pFirst = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFirst, (CKqChildFrame*)NULL);
+    EXPECT_TRUE(pFirst->IsKindOf(RUNTIME_CLASS(CChildFrame)));
+    EXPECT_EQ(pFirst->GetPageType(), 26201);
+    EXPECT_EQ(std::string(pFirst->GetPageDefineRef().name), "动态显示牌");
+    EXPECT_EQ(CreatePageFrame(26201, 1, NULL, NULL, NULL), pFirst);
+    EXPECT_EQ(OpenPageByType(26201, 0, NULL, NULL, NULL), pFirst);
+    // The placeholder view names the page.
+    CView* pView = ActiveView(pFirst);
+    ASSERT_NE(pView, (CView*)NULL);
+    CString strText;
+    pView->GetWindowText(strText);
+    EXPECT_EQ(std::string(strText), "动态显示牌 — 尚未实现");
+    EXPECT_TRUE(pView->GetRuntimeClass() != NULL && CString(pView->GetRuntimeClass()->m_lpszClassName) == "CViewReport");
+    // The quote board's own name is not opened by name.
+    EXPECT_EQ(OpenPageByName("动态显示牌", NULL), 0);
+}
+
+TEST_F(Frames, TechnicalPageRunsItsCommandOnlyOnANewFrame)
+{
+    int nArgument = 7;
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, &nArgument, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    HWND hView = ActiveView(pFrame)->m_hWnd;
+    EXPECT_EQ(CountSent(hView, WM_COMMAND, 30013), 1);
+    bool bArgument = false;
+    for (const SentMessage& sent : g_sent)
+        bArgument |= sent.hWnd == hView && sent.nMessage == WM_COMMAND && sent.lParam == (LPARAM)&nArgument;
+    EXPECT_TRUE(bArgument);
+    EXPECT_EQ(CreatePageFrame(-1, 1, &nArgument, NULL, NULL), pFrame);
+    EXPECT_EQ(CountSent(hView, WM_COMMAND, 30013), 1);
+}
+
+TEST_F(Frames, AUserPageFrameIsNeverReusedForItsType)
+{
+    StoreUserPage("用户报价", "26201");
+    CKqChildFrame* pUser = NULL;
+    ASSERT_EQ(OpenPageByName("用户报价", &pUser), 1);
+    ASSERT_NE(pUser, (CKqChildFrame*)NULL);
+    EXPECT_EQ(FindPageFrameByName("用户报价"), pUser);
+    CKqChildFrame* pSystem = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pSystem, (CKqChildFrame*)NULL);
+    EXPECT_NE(pSystem, pUser);
+    EXPECT_EQ(CreatePageFrame(26201, 1, NULL, NULL, NULL), pSystem);
+    // Opening the user page again activates its frame.
+    CKqChildFrame* pAgain = NULL;
+    ASSERT_EQ(OpenPageByName("用户报价", &pAgain), 1);
+    EXPECT_EQ(pAgain, pUser);
+}
+
+TEST_F(Frames, PageFileIsSavedUnlessNotOverwritableAndReadBack)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CDocument* pDoc = pFrame->GetActiveDocument();
+    ASSERT_TRUE(pDoc != NULL && pDoc->IsKindOf(RUNTIME_CLASS(CKqDoc)));
+    CPageDefine define;
+    define.name = "保存页";
+    define.pageType = 26201;
+    define.notOverwritable = 1;
+    std::string strFile = std::string((LPCSTR)GetSysPath(SYSPATH_SELFDIR)) + "保存页.qte";
+    EXPECT_FALSE(((CKqDoc*)pDoc)->SavePageFile(&define, PAGE_SAVE_IF_OVERWRITABLE));
+    EXPECT_FALSE(testsupport::PathExists(strFile));
+    EXPECT_TRUE(((CKqDoc*)pDoc)->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+    std::string strBytes = testsupport::ReadWholeFile(strFile);
+    // One view, version 4, the frame's eleven placement values.
+    ASSERT_EQ(strBytes.size(), 4u + 44u);
+    EXPECT_EQ(strBytes.substr(0, 4), std::string("\x01\x00\x04\x00", 4));
+    EXPECT_EQ(PageFileVersion, 4);
+    EXPECT_FALSE(((CKqDoc*)pDoc)->SavePageFile(&define, 3));
+
+    // The stored page opens from that file in a frame of its own.
+    WritePrivateProfileStringA("保存页", "页面ID", "26201",
+                               (std::string((LPCSTR)GetSysPath(SYSPATH_SELFDIR)) + "页面设置.cfg").c_str());
+    CKqChildFrame* pStored = NULL;
+    ASSERT_EQ(OpenPageByName("保存页", &pStored), 1);
+    EXPECT_NE(pStored, pFrame);
+    EXPECT_EQ(std::string(pStored->GetTitle()), "保存页");
+}
+
+TEST_F(Frames, CompileUpdateReachesThePageFramesOnly)
+{
+    CKqChildFrame* pFirst = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    CKqChildFrame* pSecond = CreatePageFrame(29856, 1, NULL, NULL, NULL);
+    ASSERT_TRUE(pFirst != NULL && pSecond != NULL);
+    g_sent.clear();
+    s_pMain->SendMessage(g_nMsgCompileUpdateData, 3, 0);
+    EXPECT_EQ(CountSent(pFirst->m_hWnd, g_nMsgCompileUpdateData, 3), 1);
+    EXPECT_EQ(CountSent(pSecond->m_hWnd, g_nMsgCompileUpdateData, 3), 1);
+    EXPECT_EQ(CountSent(s_pMain->m_hWnd, g_nMsgCompileUpdateData, 3), 1);   // the test's own send
+}
+
+TEST_F(Frames, DestroyingAnyFrameClearsTheLastCreated)
+{
+    CKqChildFrame* pOlder = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    CKqChildFrame* pNewer = CreatePageFrame(29856, 1, NULL, NULL, NULL);
+    ASSERT_NE(pOlder, (CKqChildFrame*)NULL);
+    ASSERT_NE(pNewer, (CKqChildFrame*)NULL);
+    EXPECT_EQ(LastCreatedPageFrame, pNewer);
+    EXPECT_TRUE(pOlder->CanClose());
+    pOlder->DestroyWindow();
+    EXPECT_EQ(LastCreatedPageFrame, (CKqChildFrame*)NULL);
+    EXPECT_FALSE(pNewer->CanClose());   // the last frame stays
+    ProgramClosingFlag = 1;
+    EXPECT_TRUE(pNewer->CanClose());
+}
+
+TEST_F(Frames, MainFrameRelays)
+{
+    // Without a page frame: "Compile Data" 0 is the shared-object table,
+    // anything else 0.
+    EXPECT_EQ(GetActiveChildFrame(NULL), (CKqChildFrame*)NULL);
+    EXPECT_EQ(s_pMain->SendMessage(g_nMsgCompileData, 0, 0), (LRESULT)GetDisplaySettings()->GetSharedObjects());
+    EXPECT_NE(s_pMain->SendMessage(g_nMsgCompileData, 0, 0), 0);
+    EXPECT_EQ(s_pMain->SendMessage(g_nMsgCompileData, 5, 0), 0);
+
+    // WM_USER+6 with 0x600000 shows the security 600000 in the page frame.
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
+                                           { MakeStock("模拟股份", 0x1101, "600000") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    g_sent.clear();
+    s_pMain->SendMessage(WM_USER + 6, 0x600000, 0);
+    ASSERT_EQ(CountSent(pFrame->m_hWnd, g_nMsgCompileDragData, 4096), 1);
+    for (const SentMessage& sent : g_sent)
+        if (sent.nMessage == g_nMsgCompileDragData)
+        {
+            EXPECT_EQ(sent.key.wMarketType, 0x1101);
+            EXPECT_EQ(std::string(sent.key.szCode, 6), "600000");
+        }
+    FreeMarketTables();
+
+    // "PIM Comm Data" with a number that is no record of ours: nothing.
+    g_sent.clear();
+    EXPECT_EQ(s_pMain->SendMessage(g_nMsgCommData, 0, 0x10), 0);
+    EXPECT_EQ(CountSent(pFrame->m_hWnd, g_nMsgCommData, 0), 0);
+    CommEventRecord shortRecord = {};
+    shortRecord.lSize = 12;
+    EXPECT_EQ(s_pMain->SendMessage(g_nMsgCommData, 0, (LPARAM)&shortRecord), 0);
+    EXPECT_EQ(CountSent(pFrame->m_hWnd, g_nMsgCommData, 0), 0);
+    // "PIM_ALL_MENU_MSG" waits for the menu library's check.
+    EXPECT_EQ(s_pMain->SendMessage(g_nMsgAllMenuMsg, 1, 0), 0);
+    EXPECT_EQ(CountSent(pFrame->m_hWnd, g_nMsgAllMenuMsg, 1), 0);
+
+    // The window text stays the client title.
+    s_pMain->SetWindowText("x");
+    CString strTitle;
+    s_pMain->GetWindowText(strTitle);
+    EXPECT_EQ(std::string(strTitle), "行情分析系统");
+}
+
+TEST_F(Frames, MainMenuIsSmallUntilTheMenusCome)
+{
+    HMENU hMenu = ::GetMenu(s_pMain->m_hWnd);
+    ASSERT_NE(hMenu, (HMENU)NULL);
+    ASSERT_EQ(GetMenuItemCount(hMenu), 2);
+    char szText[64] = "";
+    GetMenuStringA(hMenu, 0, szText, sizeof(szText), MF_BYPOSITION);
+    EXPECT_EQ(std::string(szText), "系统(&S)");
+    HMENU hSystem = GetSubMenu(hMenu, 0);
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(hSystem); i++)
+        if (GetMenuItemID(hSystem, i) != 0)
+            ids.push_back(GetMenuItemID(hSystem, i));
+    EXPECT_EQ(ids, (std::vector<UINT>{ 57601, 57604, 57665 }));
+    GetMenuStringA(hMenu, 1, szText, sizeof(szText), MF_BYPOSITION);
+    EXPECT_EQ(std::string(szText), "窗口(&W)");
+}
+
+TEST(AppBase, ExRightsModes)
+{
+    struct Case
+    {
+        int nProfile;
+        DWORD dwSwitch;
+        DWORD dwSource;
+        int nStored;
+    };
+    const Case aCases[] = {
+        { -1, 0x40000, 0x20000, -1 },
+        { 1, 0xC0000, 0x40000, 1 },
+        { 0, 0, 0, 0 },
+        { 7, 0, 0, 0 },
+    };
+    for (const Case& c : aCases)
+    {
+        CKqControlApp::ApplyExRightsMode(c.nProfile);
+        EXPECT_EQ(GetDisplaySettings()->GetDisplayOptions() & 0xC0000, c.dwSwitch) << c.nProfile;
+        EXPECT_EQ(g_dwExRightsSourceFlags & 0x60000, c.dwSource) << c.nProfile;
+        EXPECT_EQ(CKqControlApp::GetExRightsMode(), c.nStored) << c.nProfile;
+    }
+}
+
+TEST(AppBase, PlacementFromALargerScreenIsPulledBack)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.rcNormalPosition = { 1100, 100, 1250, 500 };
+    ClampPagePlacement(placement, FALSE);
+    EXPECT_EQ(placement.rcNormalPosition.left, 0);
+    EXPECT_EQ(placement.rcNormalPosition.right, 984);
+    EXPECT_EQ(placement.rcNormalPosition.top, 100);
+    placement.rcNormalPosition = { 10, -5, 200, 300 };
+    ClampPagePlacement(placement, TRUE);
+    EXPECT_EQ(placement.rcNormalPosition.left, 10);
+    EXPECT_EQ(placement.rcNormalPosition.top, 0);
+    EXPECT_EQ(placement.rcNormalPosition.bottom, 470);
+}
+
+namespace {
+
+// A window whose handler throws.
+class CThrowingWnd : public CWnd
+{
+public:
+    afx_msg LRESULT OnThrow(WPARAM, LPARAM)
+    {
+        AfxThrowMemoryException();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+    ON_MESSAGE(WM_APP + 1, OnThrow)
+END_MESSAGE_MAP()
+
+int CountRunLoopLines()
+{
+    std::string strLog = testsupport::ReadWholeFile((LPCSTR)(GetSysPath(SYSPATH_SETTING) + "runlog.dat"));
+    int n = 0;
+    for (size_t nAt = strLog.find("CKqControlApp::Run()!"); nAt != std::string::npos;
+         nAt = strLog.find("CKqControlApp::Run()!", nAt + 1))
+        n++;
+    return n;
+}
+
+} // namespace
+
+TEST_F(Frames, AThrowingHandlerEndsTheLoopWithOneLogLine)
+{
+    CThrowingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "throw", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    int nBefore = CountRunLoopLines();
+    wnd.PostMessage(WM_APP + 1);
+    EXPECT_EQ(GetVelmoranApp()->Run(), 0);
+    EXPECT_EQ(CountRunLoopLines(), nBefore + 1);
+    std::string strLog = testsupport::ReadWholeFile((LPCSTR)(GetSysPath(SYSPATH_SETTING) + "runlog.dat"));
+    EXPECT_NE(strLog.find("模块：Velmoran  文件：.\\PimControl 行：578 \r\n\t\t\t描述：CKqControlApp::Run()!"),
+              std::string::npos);
+    ProgramClosingFlag = 1;
+    wnd.PostMessage(WM_APP + 1);
+    EXPECT_EQ(GetVelmoranApp()->Run(), 0);
+    EXPECT_EQ(CountRunLoopLines(), nBefore + 1);
+    wnd.DestroyWindow();
+
+    // A released F12 is swallowed before any window sees it.
+    MSG msg = {};
+    msg.message = WM_KEYUP;
+    msg.wParam = VK_F12;
+    EXPECT_TRUE(GetVelmoranApp()->PreTranslateMessage(&msg));
+    msg.wParam = VK_F11;
+    EXPECT_FALSE(GetVelmoranApp()->PreTranslateMessage(&msg));
+}

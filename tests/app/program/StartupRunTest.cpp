@@ -1,0 +1,225 @@
+// The program's start in a client folder of its own with the test quote
+// server: the main window, its registry entries, the resource library, the
+// start page and the login; the single running copy; the start page from
+// the page store; what the main window does with messages of other
+// programs. The start page of the first case is saved as start-page.png.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "ProgramRun.h"
+#include "support/PngWriter.h"
+
+using namespace programrun;
+
+namespace {
+
+std::string RegString(HKEY hRoot, const char* pszKey, const char* pszValue)
+{
+    char szData[1024] = "";
+    DWORD dwSize = sizeof(szData) - 1, dwType = 0;
+    HKEY hKey = NULL;
+    if (RegOpenKeyExA(hRoot, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return "";
+    if (RegQueryValueExA(hKey, pszValue, NULL, &dwType, (BYTE*)szData, &dwSize) != ERROR_SUCCESS || dwType != REG_SZ)
+        szData[0] = '\0';
+    RegCloseKey(hKey);
+    return szData;
+}
+
+DWORD RegDword(HKEY hRoot, const char* pszKey, const char* pszValue)
+{
+    DWORD dwData = 0, dwSize = sizeof(dwData), dwType = 0;
+    HKEY hKey = NULL;
+    if (RegOpenKeyExA(hRoot, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return 0;
+    RegQueryValueExA(hKey, pszValue, NULL, &dwType, (BYTE*)&dwData, &dwSize);
+    RegCloseKey(hKey);
+    return dwData;
+}
+
+// The page frames in the main window's MDI client.
+std::vector<HWND> PageFrames(HWND hMain)
+{
+    HWND hClient = ChildOfClass(hMain, "MDIClient");
+    return hClient != NULL ? ChildWindows(hClient) : std::vector<HWND>();
+}
+
+// The page name of a frame of the program: its address comes from
+// WM_APP + 234, the text from the program's memory.
+std::string PageName(DWORD dwProcessId, HWND hFrame)
+{
+    DWORD_PTR dwAddress = 0;
+    if (!SendMessageTimeoutA(hFrame, WM_APP + 234, 0, 0, SMTO_BLOCK, 10000, &dwAddress) || dwAddress == 0)
+        return "";
+    HANDLE hProcess = OpenProcess(PROCESS_VM_READ, FALSE, dwProcessId);
+    char szName[256] = "";
+    SIZE_T nRead = 0;
+    if (hProcess != NULL)
+    {
+        ReadProcessMemory(hProcess, (LPCVOID)dwAddress, szName, sizeof(szName) - 1, &nRead);
+        CloseHandle(hProcess);
+    }
+    szName[sizeof(szName) - 1] = '\0';
+    return szName;
+}
+
+bool WaitForPageFrame(HWND hMain)
+{
+    for (int i = 0; i < 100 && PageFrames(hMain).empty(); i++)
+        Sleep(100);
+    return !PageFrames(hMain).empty();
+}
+
+// The page file of a one-view page: the head (views, version 4), then the
+// frame's placement record.
+std::string PageFileBytes(short nViews)
+{
+    std::string strBytes;
+    short aHead[2] = { nViews, 4 };
+    strBytes.append((const char*)aHead, sizeof(aHead));
+    long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 10, 10, 600, 400 };
+    strBytes.append((const char*)aPlacement, sizeof(aPlacement));
+    return strBytes;
+}
+
+void StorePage(const std::string& strFolder, const char* pszName, const std::string& strPageFile)
+{
+    CreateDirectoryA((strFolder + "SelfDir").c_str(), NULL);
+    std::string strStore = strFolder + "SelfDir\\页面设置.cfg";
+    WritePrivateProfileStringA(pszName, "页面ID", "26043", strStore.c_str());
+    testsupport::WriteWholeFile(strFolder + "SelfDir\\" + pszName + ".qte", strPageFile);
+    WritePrivateProfileStringA("页面", "缺省页面", pszName, (strFolder + "Setting\\Torquelin.ini").c_str());
+}
+
+} // namespace
+
+TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
+{
+    std::string strFolder = MakeClientFolder("start-empty", true);
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    EXPECT_EQ(WaitForWindow(program.Id(), "#32770", 0), (HWND)NULL);
+
+    // The window: maximised, titled with string 128 for good.
+    EXPECT_TRUE(IsZoomed(hMain));
+    EXPECT_EQ(WindowText(hMain), "行情分析系统");
+    SetWindowTextA(hMain, "changed");
+    EXPECT_EQ(WindowText(hMain), "行情分析系统");
+
+    // One borderless, maximised quote-board frame with its placeholder.
+    ASSERT_TRUE(WaitForPageFrame(hMain));
+    std::vector<HWND> frames = PageFrames(hMain);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(PageName(program.Id(), frames[0]), "动态显示牌");
+    EXPECT_TRUE(IsZoomed(frames[0]));
+    EXPECT_EQ(GetWindowLongA(frames[0], GWL_STYLE) & (WS_THICKFRAME | WS_BORDER), 0);
+    HWND hView = GetWindow(frames[0], GW_CHILD);
+    ASSERT_NE(hView, (HWND)NULL);
+    EXPECT_EQ(WindowText(hView), "动态显示牌 — 尚未实现");
+
+    // Registry entries, the resource library, the quote control.
+    std::string strExe = strFolder + "Torqu.exe";
+    EXPECT_EQ(lstrcmpiA(RegString(HKEY_LOCAL_MACHINE, "software\\Trelvan\\KqVelmoran\\FilePath", "FileFullPath").c_str(),
+                        strExe.c_str()),
+              0);
+    const char* pszInfoKey = "Software\\KqInfo\\DadEvIvuvaz";
+    EXPECT_EQ(RegDword(HKEY_CURRENT_USER, pszInfoKey, "Handle"), (DWORD)HandleToUlong(hMain));
+    EXPECT_EQ(lstrcmpiA(RegString(HKEY_CURRENT_USER, pszInfoKey, "Name").c_str(), strExe.c_str()), 0);
+    EXPECT_EQ(RegString(HKEY_CURRENT_USER, pszInfoKey, "Title"), "行情分析系统");
+    EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "PimLoad.txt"), strFolder + "|0");
+    EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "Registered.txt"), "registered");
+
+    // The start page "报价" is unknown: its lookup is logged.
+    std::string strLog = testsupport::ReadWholeFile(strFolder + "Setting\\runlog.dat");
+    EXPECT_NE(strLog.find("删除页面:报价"), std::string::npos) << strLog;
+
+    // The first page frame started the links: the server saw "guest".
+    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
+
+    // What a person sees.
+    RedrawWindow(hMain, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Sleep(500);
+    RECT rc;
+    GetWindowRect(hMain, &rc);
+    HDC hScreen = GetDC(NULL);
+    EXPECT_TRUE(testsupport::SaveDCAreaAsPng(hScreen, rc, testsupport::ModuleFolder() + "start-page.png"));
+    ReleaseDC(NULL, hScreen);
+
+    // Messages of another program: a "PIM Comm Data" that carries no
+    // address of the program is dropped; F12 released changes nothing.
+    UINT nCommData = RegisterWindowMessageA("PIM Comm Data");
+    DWORD_PTR dwResult = 1;
+    EXPECT_NE(SendMessageTimeoutA(hMain, nCommData, 0, 0x10, SMTO_BLOCK, 10000, &dwResult), 0);
+    EXPECT_EQ(dwResult, 0u);
+    EXPECT_TRUE(program.Running());
+
+    // Closing the main window ends the program with code 0.
+    PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(), 0u);
+}
+
+TEST(StartupRun, SecondStartFromTheSamePathEndsTheFirst)
+{
+    std::string strFolder = MakeClientFolder("start-twice");
+    std::string strOther = MakeClientFolder("start-other");
+    Program first(strFolder);
+    ASSERT_TRUE(first.Start());
+    ASSERT_NE(first.MainWindow(), (HWND)NULL);
+    Program other(strOther);
+    ASSERT_TRUE(other.Start());
+    ASSERT_NE(other.MainWindow(), (HWND)NULL);
+    Program second(strFolder);
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(first.WaitExit(), 0u);
+    EXPECT_NE(second.MainWindow(), (HWND)NULL);
+    EXPECT_TRUE(other.Running());
+    EXPECT_TRUE(second.Running());
+}
+
+TEST(StartupRun, StartPageFromThePageStore)
+{
+    struct Case
+    {
+        const char* pszFolder;
+        std::string strPageFile;
+        bool bOpens;
+    };
+    const Case aCases[] = {
+        { "start-stored", PageFileBytes(1), true },
+        { "start-two-views", PageFileBytes(2), false },
+        { "start-damaged", PageFileBytes(1).substr(0, 10), false },
+    };
+    for (const Case& c : aCases)
+    {
+        std::string strFolder = MakeClientFolder(c.pszFolder);
+        StorePage(strFolder, "我的页面", c.strPageFile);
+        Program program(strFolder);
+        ASSERT_TRUE(program.Start());
+        HWND hMain = program.MainWindow();
+        ASSERT_NE(hMain, (HWND)NULL);
+        ASSERT_TRUE(WaitForPageFrame(hMain));
+        std::vector<HWND> frames = PageFrames(hMain);
+        ASSERT_EQ(frames.size(), 1u) << c.pszFolder;
+        EXPECT_EQ(PageName(program.Id(), frames[0]), c.bOpens ? "我的页面" : "动态显示牌") << c.pszFolder;
+        EXPECT_EQ(WindowText(hMain), "行情分析系统");
+        std::string strStore = strFolder + "SelfDir\\页面设置.cfg";
+        char szType[16] = "";
+        GetPrivateProfileStringA("我的页面", "页面ID", "", szType, sizeof(szType), strStore.c_str());
+        EXPECT_EQ(std::string(szType), c.bOpens ? "26043" : "") << c.pszFolder;
+        if (std::string(c.pszFolder) == "start-damaged")
+        {
+            EXPECT_TRUE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad"));
+            EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte"));
+        }
+        if (std::string(c.pszFolder) == "start-two-views")
+        {
+            EXPECT_TRUE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte"));
+        }
+    }
+}

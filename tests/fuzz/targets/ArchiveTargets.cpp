@@ -1,0 +1,236 @@
+// Archive reads of every serialisable record type: objects of the
+// framework's serialisable classes named by class records, the stock entry
+// records and the other values the fixture archive holds, and the docking
+// state.
+#include "FuzzHelpers.h"
+#include "base/StockEntry.h"
+#include "fw/afx.h"
+#include "fw/afxcoll.h"
+#include "fw/ControlBarInfo.h"
+#include "fw/DockState.h"
+#include "fw/MemFile.h"
+#include "market/LongNameStockEntry.h"
+#include <memory>
+#include <set>
+
+using namespace fuzz;
+
+namespace {
+
+Bytes Store(void (*pfnStore)(CArchive&))
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        pfnStore(ar);
+        ar.Close();
+    }
+    const ULONGLONG nLength = file.GetLength();
+    BYTE* p = file.Detach();
+    Bytes b(p, p + nLength);
+    free(p);
+    return b;
+}
+
+void StoreObjects(CArchive& ar)
+{
+    CStringList blocks;
+    blocks.AddTail("自选股");
+    blocks.AddTail("模拟板块");
+    CStringList none;
+    CDWordArray ids;
+    ids.Add(7);
+    ids.Add(0xFFFFFFFFu);
+    CStringArray names;
+    names.Add("600000");
+    CMapStringToString map;
+    map.SetAt("key", "value");
+    CWordArray words;
+    words.Add(0x1101);
+    CByteArray bytes;
+    bytes.Add(1);
+    CObArray obs;
+    obs.Add(&blocks);
+    obs.Add(&ids);
+    CObList list;
+    list.AddTail(&names);
+    CMapStringToOb mapOb;
+    mapOb.SetAt("a", &words);
+    CMapWordToOb mapWord;
+    mapWord.SetAt(3, &bytes);
+    ar << &blocks << &none << &blocks << (const CObject*)NULL << &ids << &names << &map << &words << &bytes;
+    ar << &obs << &list << &mapOb << &mapWord;
+}
+
+void StoreRecords(CArchive& ar)
+{
+    StockEntry stock;
+    stock.m_key.wMarketType = 0x1101;
+    memcpy(stock.m_key.szCode, "600000", 6);
+    StockEntry::CopyTextField(stock.m_szName, sizeof(stock.m_szName), "模拟股份001");
+    StockEntry::CopyTextField(stock.m_szPinyin, sizeof(stock.m_szPinyin), "MNGF");
+    stock.m_lRefPrice = 1234;
+    LongNameStockEntry block;
+    block.m_key.wMarketType = 0x1101;
+    memcpy(block.m_key.szCode, "B01\0\0\0", 6);
+    block.SetLongName("模拟行业板块");
+    stock.Serialize(ar);
+    block.Serialize(ar);
+    ar << CString("模拟上海") << CString('x', 300) << CString();
+    ar << CTime(1705300000);
+    ar << (int)-123456 << (WORD)0xBEEF << (DWORD)0xDEADBEEFu << (LONGLONG)-2 << (BYTE)0x7F << 3.25;
+    ar.WriteCount(5);
+    ar.WriteCount(0x12345);
+}
+
+void StoreDockState(CArchive& ar)
+{
+    CDockState state;
+    for (int i = 0; i < 3; i++)
+    {
+        CControlBarInfo* pInfo = new CControlBarInfo;
+        pInfo->m_nBarID = 0xE800 + i;
+        pInfo->m_bVisible = TRUE;
+        pInfo->m_bFloating = i == 2;
+        pInfo->m_bDockBar = i == 0;
+        pInfo->m_pointPos = CPoint(10 * i, 20);
+        pInfo->m_bDocking = i != 0;
+        pInfo->m_rectMRUDockPos = CRect(1, 2, 300, 40);
+        if (i == 0)
+        {
+            pInfo->m_arrBarID.Add((void*)(ULONG_PTR)0xE801);
+            pInfo->m_arrBarID.Add(NULL);
+            pInfo->m_arrBarID.Add((void*)(ULONG_PTR)0x1E802);
+        }
+        state.m_arrBarInfo.Add(pInfo);
+    }
+    state.Serialize(ar);
+}
+
+void ObjectSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreObjects));
+    seeds.push_back(Store(StoreRecords));
+    AddFixtureSeed(seeds, "app/formats/fixtures/objects.arc");
+}
+
+void RecordSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreRecords));
+    AddFixtureSeed(seeds, "app/formats/fixtures/objects.arc");
+}
+
+void DockSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreDockState));
+}
+
+// Runs the reads over the bytes; the archive exception (and any other
+// framework exception) is the reader's clear error.
+template <class F> void Load(const BYTE* pData, size_t nSize, F read)
+{
+    CMemFile file(const_cast<BYTE*>(pData), (UINT)nSize);
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        read(ar);
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+    }
+}
+
+// The object and every object that the containers among them hold.
+void Collect(CObject* pObject, std::set<CObject*>& made)
+{
+    if (pObject == NULL || !made.insert(pObject).second)
+        return;
+    if (pObject->IsKindOf(RUNTIME_CLASS(CObArray)))
+    {
+        CObArray* p = static_cast<CObArray*>(pObject);
+        for (INT_PTR i = 0; i < p->GetSize(); i++)
+            Collect(p->GetAt(i), made);
+    }
+    else if (pObject->IsKindOf(RUNTIME_CLASS(CObList)))
+    {
+        CObList* p = static_cast<CObList*>(pObject);
+        for (POSITION pos = p->GetHeadPosition(); pos != NULL;)
+            Collect(p->GetNext(pos), made);
+    }
+    else if (pObject->IsKindOf(RUNTIME_CLASS(CMapStringToOb)))
+    {
+        CMapStringToOb* p = static_cast<CMapStringToOb*>(pObject);
+        CString strKey;
+        CObject* pValue = NULL;
+        for (POSITION pos = p->GetStartPosition(); pos != NULL;)
+        {
+            p->GetNextAssoc(pos, strKey, pValue);
+            Collect(pValue, made);
+        }
+    }
+    else if (pObject->IsKindOf(RUNTIME_CLASS(CMapWordToOb)))
+    {
+        CMapWordToOb* p = static_cast<CMapWordToOb*>(pObject);
+        WORD wKey = 0;
+        CObject* pValue = NULL;
+        for (POSITION pos = p->GetStartPosition(); pos != NULL;)
+        {
+            p->GetNextAssoc(pos, wKey, pValue);
+            Collect(pValue, made);
+        }
+    }
+}
+
+void RunObjects(const BYTE* pData, size_t nSize)
+{
+    std::set<CObject*> made;
+    Load(pData, nSize, [&made](CArchive& ar) {
+        for (int i = 0; i < 16; i++)
+        {
+            CObject* pObject = NULL;
+            ar >> pObject;
+            Collect(pObject, made);
+        }
+    });
+    // The containers of objects own nothing: free what they hold first.
+    for (CObject* p : made)
+        delete p;
+}
+
+void RunRecords(const BYTE* pData, size_t nSize)
+{
+    Load(pData, nSize, [](CArchive& ar) {
+        StockEntry stock;
+        stock.Serialize(ar);
+        LongNameStockEntry block;
+        block.Serialize(ar);
+        CString a, b, c;
+        ar >> a >> b >> c;
+        CTime time;
+        ar >> time;
+        int n;
+        WORD w;
+        DWORD dw;
+        LONGLONG ll;
+        BYTE by;
+        double d;
+        ar >> n >> w >> dw >> ll >> by >> d;
+        ar.ReadCount();
+        ar.ReadCount();
+    });
+}
+
+void RunDockState(const BYTE* pData, size_t nSize)
+{
+    Load(pData, nSize, [](CArchive& ar) {
+        CDockState state;
+        state.Serialize(ar);
+    });
+}
+
+} // namespace
+
+FUZZ_TARGET(archobjects, "archive.objects", "archive", ObjectSeeds, RunObjects, NULL, NULL);
+FUZZ_TARGET(archrecords, "archive.records", "archive", RecordSeeds, RunRecords, NULL, NULL);
+FUZZ_TARGET(archdock, "archive.dockstate", "archive", DockSeeds, RunDockState, NULL, NULL);

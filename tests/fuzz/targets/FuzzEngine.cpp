@@ -1,0 +1,666 @@
+#include "FuzzEngine.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace fuzz {
+
+namespace {
+
+std::vector<Target>& Registry()
+{
+    static std::vector<Target> targets;
+    return targets;
+}
+
+// Exit codes of a child that found something itself.
+const DWORD EXIT_HEAP_DAMAGED = 0xE0F0F001;
+const DWORD EXIT_CPP_EXCEPTION = 0xE0F0F002;
+
+// What a child tells its supervisor through a shared page.
+struct SharedState
+{
+    volatile LONG nCurrent;     // the input running now
+    volatile LONG nNext;        // the first input not yet finished
+    volatile LONG nSound;       // the heap was last found sound before this input
+    volatile LONG bFinished;
+    volatile LONG bHeapChecked; // the child found the heap checks switched on
+    volatile DWORD dwCode;      // exception code of a crash
+    volatile DWORD dwOffset;    // its address in the executable, from the image base
+};
+
+SharedState* g_pShared = NULL;
+
+LONG WINAPI ChildCrashFilter(EXCEPTION_POINTERS* pInfo)
+{
+    DWORD dwCode = pInfo->ExceptionRecord->ExceptionCode;
+    if (g_pShared != NULL)
+    {
+        g_pShared->dwCode = dwCode;
+        const ULONG_PTR nBase = (ULONG_PTR)GetModuleHandleA(NULL);
+        const ULONG_PTR nAt = (ULONG_PTR)pInfo->ExceptionRecord->ExceptionAddress;
+        g_pShared->dwOffset = nAt >= nBase ? (DWORD)(nAt - nBase) : (DWORD)nAt;
+    }
+    TerminateProcess(GetCurrentProcess(), dwCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Values that sit on the edges of the length fields of our records.
+const uint32_t BOUNDARIES[] = {0, 1, 0xFFFFFFFFu, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 2, 0x10000,
+                               0xFF, 0x100, 20, 40};
+
+void PutValue(Bytes& b, size_t nAt, uint32_t nValue, size_t nWidth)
+{
+    for (size_t k = 0; k < nWidth && nAt + k < b.size(); k++)
+        b[nAt + k] = (BYTE)(nValue >> (8 * k));
+}
+
+// An offset weighted towards the start, where the headers lie.
+size_t PickOffset(Rng& rng, size_t nSize)
+{
+    if (nSize == 0)
+        return 0;
+    if (rng.OneIn(2))
+        return rng.Below(std::min<size_t>(nSize, 64));
+    return rng.Below(nSize);
+}
+
+void MutateOnce(Bytes& b, const std::vector<Bytes>& seeds, Rng& rng)
+{
+    switch (rng.Below(11))
+    {
+    case 0: // bit flips
+    {
+        if (b.empty())
+            break;
+        const size_t n = 1 + rng.Below(4);
+        for (size_t k = 0; k < n; k++)
+            b[rng.Below(b.size())] ^= (BYTE)(1u << rng.Below(8));
+        break;
+    }
+    case 1: // random bytes
+    {
+        if (b.empty())
+            break;
+        const size_t n = 1 + rng.Below(4);
+        for (size_t k = 0; k < n; k++)
+            b[PickOffset(rng, b.size())] = (BYTE)rng.Next();
+        break;
+    }
+    case 2: // a length field overwritten with a boundary value
+    case 3:
+    {
+        if (b.empty())
+            break;
+        static const size_t WIDTHS[] = {1, 2, 4};
+        const size_t nWidth = WIDTHS[rng.Below(3)];
+        size_t nAt = PickOffset(rng, b.size());
+        if (rng.OneIn(2))
+            nAt &= ~(nWidth - 1);   // aligned, as most fields are
+        uint32_t nValue = BOUNDARIES[rng.Below(sizeof(BOUNDARIES) / sizeof(BOUNDARIES[0]))];
+        if (rng.OneIn(4))
+            nValue = (uint32_t)b.size() + (uint32_t)rng.Below(9) - 4;   // near the real length
+        PutValue(b, nAt, nValue, nWidth);
+        break;
+    }
+    case 4: // truncation
+        if (!b.empty())
+            b.resize(rng.OneIn(4) ? rng.Below(std::min<size_t>(b.size(), 32)) : rng.Below(b.size()));
+        break;
+    case 5: // splice with another seed
+    {
+        const Bytes& other = seeds[rng.Below(seeds.size())];
+        const size_t nCut = rng.Below(b.size() + 1);
+        const size_t nFrom = rng.Below(other.size() + 1);
+        b.resize(nCut);
+        b.insert(b.end(), other.begin() + nFrom, other.end());
+        break;
+    }
+    case 6: // a part repeated
+    {
+        if (b.empty() || b.size() > (1u << 20))
+            break;
+        const size_t nFrom = rng.Below(b.size());
+        const size_t nLength = 1 + rng.Below(std::min<size_t>(b.size() - nFrom, 512));
+        const size_t nTimes = 1 + rng.Below(rng.OneIn(8) ? 64 : 4);
+        const Bytes part(b.begin() + nFrom, b.begin() + nFrom + nLength);
+        const size_t nAt = rng.Below(b.size() + 1);
+        for (size_t k = 0; k < nTimes; k++)
+            b.insert(b.begin() + nAt, part.begin(), part.end());
+        break;
+    }
+    case 7: // bytes inserted
+    {
+        const size_t n = 1 + rng.Below(16);
+        const size_t nAt = rng.Below(b.size() + 1);
+        Bytes more(n);
+        for (BYTE& c : more)
+            c = rng.OneIn(2) ? 0 : (BYTE)rng.Next();
+        b.insert(b.begin() + nAt, more.begin(), more.end());
+        break;
+    }
+    case 8: // bytes removed
+    {
+        if (b.empty())
+            break;
+        const size_t nAt = rng.Below(b.size());
+        const size_t n = 1 + rng.Below(std::min<size_t>(b.size() - nAt, 16));
+        b.erase(b.begin() + nAt, b.begin() + nAt + n);
+        break;
+    }
+    case 9: // a run of one byte value
+    {
+        if (b.empty())
+            break;
+        const size_t nAt = rng.Below(b.size());
+        const size_t n = 1 + rng.Below(std::min<size_t>(b.size() - nAt, 32));
+        const BYTE c = rng.OneIn(2) ? (rng.OneIn(2) ? 0x00 : 0xFF) : (BYTE)rng.Next();
+        memset(&b[nAt], c, n);
+        break;
+    }
+    default: // a few bytes copied from elsewhere in the input
+    {
+        if (b.size() < 2)
+            break;
+        const size_t nFrom = rng.Below(b.size()), nTo = rng.Below(b.size());
+        const size_t n = 1 + rng.Below(std::min(b.size() - nFrom, b.size() - nTo));
+        memmove(&b[nTo], &b[nFrom], std::min<size_t>(n, 8));
+        break;
+    }
+    }
+}
+
+std::string ExeFolder()
+{
+    char sz[MAX_PATH] = {};
+    GetModuleFileNameA(NULL, sz, MAX_PATH);
+    std::string s = sz;
+    return s.substr(0, s.rfind('\\') + 1);
+}
+
+void MakeFolders(const std::string& strPath)
+{
+    for (size_t i = 3; i < strPath.size(); i++)
+        if (strPath[i] == '\\')
+            CreateDirectoryA(strPath.substr(0, i).c_str(), NULL);
+    CreateDirectoryA(strPath.c_str(), NULL);
+}
+
+std::string Hex(DWORD dw)
+{
+    char sz[16];
+    sprintf(sz, "%08lX", (unsigned long)dw);
+    return sz;
+}
+
+const Target* g_pRunning = NULL;
+
+void SetUpOnce(const Target& target)
+{
+    if (g_pRunning == &target)
+        return;
+    if (g_pRunning != NULL && g_pRunning->pfnTearDown != NULL)
+        g_pRunning->pfnTearDown();
+    g_pRunning = NULL;
+    if (target.pfnSetUp != NULL)
+        target.pfnSetUp();
+    g_pRunning = &target;
+}
+
+// The input is handed to the target at the very end of a region that a
+// page without access follows, so that a read one byte past the input
+// faults at once.
+const BYTE* GuardedCopy(const Bytes& input)
+{
+    static BYTE* s_pRegion = NULL;
+    static size_t s_nRoom = 0;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const size_t nPage = info.dwPageSize;
+    const size_t nNeed = (input.size() + nPage - 1) / nPage * nPage;
+    if (s_pRegion == NULL || nNeed > s_nRoom)
+    {
+        if (s_pRegion != NULL)
+            VirtualFree(s_pRegion, 0, MEM_RELEASE);
+        s_nRoom = std::max<size_t>(nNeed, 1u << 20);
+        s_pRegion = (BYTE*)VirtualAlloc(NULL, s_nRoom + nPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        DWORD dwOld = 0;
+        if (s_pRegion == NULL || !VirtualProtect(s_pRegion + s_nRoom, nPage, PAGE_NOACCESS, &dwOld))
+        {
+            fprintf(stderr, "fuzz: no guarded region\n");
+            ExitProcess(3);
+        }
+    }
+    BYTE* p = s_pRegion + s_nRoom - input.size();
+    if (!input.empty())
+        memcpy(p, input.data(), input.size());
+    return p;
+}
+
+// Runs the target on one input; false when a C++ exception came out of it.
+bool RunOne(const Target& target, const Bytes& input)
+{
+    try
+    {
+        target.pfnRun(GuardedCopy(input), input.size());
+    }
+    catch (...)
+    {
+        return false;
+    }
+    return true;
+}
+
+// Whether the heap checks of this process catch a write past a block: a
+// block with one byte written past its end must make the heap unsound. The
+// block is left in place (freeing it would report it) and mended after.
+bool HeapChecksAreOn()
+{
+    HANDLE hHeap = GetProcessHeap();
+    BYTE* p = (BYTE*)HeapAlloc(hHeap, 0, 13);
+    if (p == NULL)
+        return false;
+    const BYTE cWas = p[13];
+    p[13] ^= 0x5A;
+    const bool bCaught = HeapValidate(hHeap, 0, p) == FALSE;
+    p[13] = cWas;
+    HeapFree(hHeap, 0, p);
+    return bCaught;
+}
+
+// Switches Wine's heap checks on for the children of this executable: the
+// image's global flags (tail and free checking, parameter validation), as
+// WINEDEBUG=warn+heap does for a whole run.
+void SwitchHeapChecksOnForChildren()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    char szExe[MAX_PATH] = {};
+    GetModuleFileNameA(NULL, szExe, MAX_PATH);
+    const char* pszName = strrchr(szExe, '\\');
+    pszName = pszName != NULL ? pszName + 1 : szExe;
+    std::string strKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options\\";
+    strKey += pszName;
+    HKEY hKey = NULL;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, strKey.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) !=
+        ERROR_SUCCESS)
+        return;
+    const DWORD dwFlags = 0x10 | 0x20 | 0x40;   // tail check, free check, validate parameters
+    RegSetValueExA(hKey, "GlobalFlag", 0, REG_DWORD, (const BYTE*)&dwFlags, sizeof(dwFlags));
+    RegCloseKey(hKey);
+}
+
+} // namespace
+
+void FinishTarget()
+{
+    if (g_pRunning != NULL && g_pRunning->pfnTearDown != NULL)
+        g_pRunning->pfnTearDown();
+    g_pRunning = NULL;
+}
+
+TargetRegistration::TargetRegistration(const Target& target)
+{
+    Registry().push_back(target);
+}
+
+const std::vector<Target>& Targets()
+{
+    std::vector<Target>& targets = Registry();
+    std::sort(targets.begin(), targets.end(),
+              [](const Target& a, const Target& b) { return strcmp(a.pszName, b.pszName) < 0; });
+    return targets;
+}
+
+const Target* FindTarget(const std::string& strName)
+{
+    for (const Target& target : Targets())
+        if (strName == target.pszName)
+            return &target;
+    return NULL;
+}
+
+uint64_t Rng::Next()
+{
+    uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t HashText(const char* psz)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (; *psz; psz++)
+        h = (h ^ (BYTE)*psz) * 1099511628211ull;
+    return h;
+}
+
+Bytes MakeInput(const std::vector<Bytes>& seeds, uint64_t ullRunSeed, const char* pszTarget, uint64_t nIndex)
+{
+    if (seeds.empty())
+        return Bytes();
+    if (nIndex < seeds.size())
+        return seeds[(size_t)nIndex];
+    Rng rng(ullRunSeed ^ HashText(pszTarget) ^ (nIndex * 0xD1B54A32D192ED03ull));
+    Bytes b = seeds[rng.Below(seeds.size())];
+    const size_t nMutations = 1 + rng.Below(rng.OneIn(4) ? 8 : 3);
+    for (size_t k = 0; k < nMutations; k++)
+        MutateOnce(b, seeds, rng);
+    if (b.size() > (4u << 20))
+        b.resize(4u << 20);
+    return b;
+}
+
+int TargetFigures::DistinctFailures() const
+{
+    std::set<std::string> kinds;
+    for (const Failure& f : failures)
+        kinds.insert(f.strKind + " " + f.strWhere);
+    return (int)kinds.size();
+}
+
+bool HeapsAreSound()
+{
+    HANDLE heaps[256];
+    DWORD n = GetProcessHeaps(256, heaps);
+    if (n > 256)
+        n = 256;
+    for (DWORD i = 0; i < n; i++)
+        if (!HeapValidate(heaps[i], 0, NULL))
+            return false;
+    return true;
+}
+
+bool ReadBytes(const std::string& strPath, Bytes& bytes)
+{
+    bytes.clear();
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD dwSize = GetFileSize(h, NULL);
+    bytes.resize(dwSize);
+    DWORD dwRead = 0;
+    bool bOk = dwSize == 0 || (ReadFile(h, bytes.data(), dwSize, &dwRead, NULL) && dwRead == dwSize);
+    CloseHandle(h);
+    return bOk;
+}
+
+bool WriteBytes(const std::string& strPath, const Bytes& bytes)
+{
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD dwWritten = 0;
+    bool bOk = bytes.empty() || (WriteFile(h, bytes.data(), (DWORD)bytes.size(), &dwWritten, NULL) &&
+                                 dwWritten == bytes.size());
+    CloseHandle(h);
+    return bOk;
+}
+
+int RunChild(int argc, char** argv)
+{
+    std::string strTarget, strShared;
+    uint64_t ullSeed = 0;
+    LONG nFrom = 0, nTo = 0, nCheckEvery = 1;
+    DWORD dwDeadline = 0;
+    for (int i = 1; i + 1 < argc; i++)
+    {
+        const std::string a = argv[i];
+        if (a == "--target")
+            strTarget = argv[++i];
+        else if (a == "--seed")
+            ullSeed = _strtoui64(argv[++i], NULL, 10);
+        else if (a == "--from")
+            nFrom = strtol(argv[++i], NULL, 10);
+        else if (a == "--to")
+            nTo = strtol(argv[++i], NULL, 10);
+        else if (a == "--deadline")
+            dwDeadline = strtoul(argv[++i], NULL, 10);
+        else if (a == "--shared")
+            strShared = argv[++i];
+        else if (a == "--check-every")
+            nCheckEvery = strtol(argv[++i], NULL, 10);
+    }
+    const Target* pTarget = FindTarget(strTarget);
+    HANDLE hMap = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, strShared.c_str());
+    if (pTarget == NULL || hMap == NULL)
+        return 2;
+    g_pShared = (SharedState*)MapViewOfFile(hMap, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(SharedState));
+    if (g_pShared == NULL)
+        return 2;
+    SetUnhandledExceptionFilter(ChildCrashFilter);
+    g_pShared->bHeapChecked = HeapChecksAreOn() ? 1 : 0;
+
+    std::vector<Bytes> seeds;
+    pTarget->pfnSeeds(seeds);
+    SetUpOnce(*pTarget);
+    InterlockedExchange(&g_pShared->nSound, nFrom);
+    for (LONG i = nFrom; i < nTo; i++)
+    {
+        if (dwDeadline != 0 && (LONG)(GetTickCount() - dwDeadline) >= 0)
+        {
+            if (!HeapsAreSound())
+                TerminateProcess(GetCurrentProcess(), EXIT_HEAP_DAMAGED);
+            break;
+        }
+        InterlockedExchange(&g_pShared->nCurrent, i);
+        const Bytes input = MakeInput(seeds, ullSeed, pTarget->pszName, (uint64_t)i);
+        if (!RunOne(*pTarget, input))
+        {
+            g_pShared->dwCode = EXIT_CPP_EXCEPTION;
+            TerminateProcess(GetCurrentProcess(), EXIT_CPP_EXCEPTION);
+        }
+        // The heap is checked after every input, or after every nCheckEvery
+        // and the last: the supervisor then looks for the input that
+        // damaged it among those since the last check.
+        if (nCheckEvery <= 1 || (i - nFrom + 1) % nCheckEvery == 0 || i + 1 == nTo)
+        {
+            if (!HeapsAreSound())
+                TerminateProcess(GetCurrentProcess(), EXIT_HEAP_DAMAGED);
+            InterlockedExchange(&g_pShared->nSound, i + 1);
+        }
+        InterlockedExchange(&g_pShared->nNext, i + 1);
+    }
+    if (!HeapsAreSound())
+        TerminateProcess(GetCurrentProcess(), EXIT_HEAP_DAMAGED);
+    FinishTarget();
+    InterlockedExchange(&g_pShared->bFinished, 1);
+    return 0;
+}
+
+TargetFigures RunSupervised(const Target& target, const RunOptions& options)
+{
+    TargetFigures figures;
+    figures.strTarget = target.pszName;
+    SwitchHeapChecksOnForChildren();
+    std::vector<Bytes> seeds;
+    target.pfnSeeds(seeds);
+
+    char szExe[MAX_PATH] = {};
+    GetModuleFileNameA(NULL, szExe, MAX_PATH);
+    const std::string strOut =
+        (options.strOutFolder.empty() ? ExeFolder() + "fuzz-failures\\" : options.strOutFolder) + target.pszName;
+    const DWORD dwDeadline = options.dwSeconds != 0 ? GetTickCount() + options.dwSeconds * 1000 : 0;
+    const LONG nEnd = options.nBudget != 0 ? (LONG)std::min<uint64_t>(options.nBudget, 0x7FFFFFFF) : 0x7FFFFFFF;
+    LONG nNext = 0;
+    LONG nFurthest = 0;          // inputs below it have run
+    LONG nSearchEnd = -1;        // while the damaging input is looked for: the last input that may be it
+    DWORD dwReported = GetTickCount();
+    bool bHeapChecked = true;
+    while (nNext < nEnd)
+    {
+        if (dwDeadline != 0 && nSearchEnd < 0 && (LONG)(GetTickCount() - dwDeadline) >= 0)
+            break;
+        char szShared[64];
+        static LONG s_nShared = 0;
+        sprintf(szShared, "TorquFuzz_%lu_%ld", GetCurrentProcessId(), InterlockedIncrement(&s_nShared));
+        HANDLE hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, sizeof(SharedState), szShared);
+        SharedState* pShared = hMap ? (SharedState*)MapViewOfFile(hMap, FILE_MAP_ALL_ACCESS, 0, 0, 0) : NULL;
+        if (pShared == NULL)
+        {
+            fprintf(stderr, "fuzz: no page shared with a child (error %lu)\n", GetLastError());
+            if (hMap != NULL)
+                CloseHandle(hMap);
+            break;
+        }
+        memset((void*)pShared, 0, sizeof(*pShared));
+        pShared->nCurrent = nNext;
+        pShared->nNext = nNext;
+        const bool bSearching = nSearchEnd >= 0;
+        char szCommand[1024];
+        sprintf(szCommand,
+                "\"%s\" --child --target %s --seed %llu --from %ld --to %ld --deadline %lu --shared %s --check-every %ld",
+                szExe, target.pszName, (unsigned long long)options.ullSeed, nNext, bSearching ? nSearchEnd + 1 : nEnd,
+                bSearching ? 0ul : (unsigned long)dwDeadline, szShared, bSearching ? 1l : (long)options.nCheckEvery);
+        STARTUPINFOA si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi = {};
+        if (!CreateProcessA(szExe, szCommand, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        {
+            fprintf(stderr, "fuzz: cannot start a child (error %lu)\n", GetLastError());
+            UnmapViewOfFile(pShared);
+            CloseHandle(hMap);
+            break;
+        }
+        LONG nWatched = pShared->nCurrent, nWatchedNext = pShared->nNext;
+        DWORD dwSince = GetTickCount();
+        bool bHang = false;
+        while (WaitForSingleObject(pi.hProcess, 50) == WAIT_TIMEOUT)
+        {
+            const LONG nNow = pShared->nCurrent, nNowNext = pShared->nNext;
+            if (!options.bQuiet && GetTickCount() - dwReported >= 60000)
+            {
+                dwReported = GetTickCount();
+                fprintf(stdout, "fuzz: %s: %ld inputs so far, %u failures\n", target.pszName, nNowNext,
+                        (unsigned)figures.failures.size());
+                fflush(stdout);
+            }
+            if (nNow != nWatched || nNowNext != nWatchedNext)
+            {
+                nWatched = nNow;
+                nWatchedNext = nNowNext;
+                dwSince = GetTickCount();
+            }
+            else if (nNowNext <= nNow && GetTickCount() - dwSince > options.dwHangMs)
+            {
+                TerminateProcess(pi.hProcess, 0xE0F0F003);
+                WaitForSingleObject(pi.hProcess, INFINITE);
+                bHang = true;
+                break;
+            }
+        }
+        DWORD dwExit = 0;
+        GetExitCodeProcess(pi.hProcess, &dwExit);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        bHeapChecked = bHeapChecked && pShared->bHeapChecked != 0;
+        LONG nFailed = pShared->nCurrent;
+        const LONG nDone = pShared->nNext;
+        const LONG nSound = pShared->nSound;
+        const bool bFinished = pShared->bFinished != 0;
+        const DWORD dwCode = pShared->dwCode, dwOffset = pShared->dwOffset;
+        UnmapViewOfFile(pShared);
+        CloseHandle(hMap);
+        nFurthest = std::max(nFurthest, nDone);
+        if (!bHang && dwExit == 0 && bFinished)
+        {
+            nNext = nDone;
+            if (!bSearching)
+                break;   // budget or time spent
+            // The damage did not come again input by input: it is counted
+            // at the input after which it was found.
+            nFailed = nSearchEnd;
+            nSearchEnd = -1;
+            dwExit = EXIT_HEAP_DAMAGED;
+        }
+        else if (!bHang && dwExit == EXIT_HEAP_DAMAGED && !bSearching && nSound < nFailed)
+        {
+            // Found at a check after several inputs: they run again one by
+            // one, with the heap checked after each.
+            nSearchEnd = nFailed;
+            nNext = nSound;
+            continue;
+        }
+        if (!bHang && dwExit == 2 && nDone == nNext)
+        {
+            fprintf(stderr, "fuzz: the child of %s could not start its run\n", target.pszName);
+            break;
+        }
+        Failure failure;
+        failure.nIndex = (uint64_t)nFailed;
+        if (bHang)
+        {
+            failure.strKind = "hang";
+            figures.nHangs++;
+        }
+        else if (dwExit == EXIT_HEAP_DAMAGED)
+        {
+            failure.strKind = "heap";
+            figures.nHeapErrors++;
+        }
+        else
+        {
+            failure.strKind = "crash";
+            failure.strWhere = dwExit == EXIT_CPP_EXCEPTION ? std::string("C++ exception")
+                                                            : Hex(dwCode != 0 ? dwCode : dwExit) + "@" + Hex(dwOffset);
+            figures.nCrashes++;
+        }
+        nFurthest = std::max(nFurthest, nFailed + 1);
+        MakeFolders(strOut);
+        char szName[64];
+        sprintf(szName, "\\%s-%ld.bin", failure.strKind.c_str(), nFailed);
+        failure.strFile = strOut + szName;
+        WriteBytes(failure.strFile, MakeInput(seeds, options.ullSeed, target.pszName, (uint64_t)nFailed));
+        if (!options.bQuiet)
+            fprintf(stdout, "fuzz: %s: %s %s at input %ld, saved as %s\n", target.pszName, failure.strKind.c_str(),
+                    failure.strWhere.c_str(), nFailed, failure.strFile.c_str());
+        figures.failures.push_back(failure);
+        nNext = nFailed + 1;
+        if (nSearchEnd >= 0 && (failure.strKind == "heap" || nNext > nSearchEnd))
+            nSearchEnd = -1;   // found (or the range is done)
+        if (figures.failures.size() >= 50)
+            break;   // enough to mend for now
+    }
+    figures.nInputs = (uint64_t)nFurthest;
+    if (!bHeapChecked)
+        fprintf(stdout, "fuzz: %s: the heap checks were off in a child (set WINEDEBUG=warn+heap)\n",
+                target.pszName);
+    return figures;
+}
+
+int ReplayInput(const Target& target, const Bytes& input, std::string& strReport)
+{
+    SetUnhandledExceptionFilter(NULL);
+    SetUpOnce(target);
+    if (!RunOne(target, input))
+    {
+        strReport = "a C++ exception came out of the target";
+        return 1;
+    }
+    if (!HeapsAreSound())
+    {
+        strReport = "the heap is damaged";
+        return 1;
+    }
+    strReport = HeapChecksAreOn() ? "ok (heap checked)" : "ok (heap checks off: set WINEDEBUG=warn+heap)";
+    return 0;
+}
+
+void PrintFigures(const std::vector<TargetFigures>& figures, FILE* pOut)
+{
+    fprintf(pOut, "%-22s %12s %8s %6s %12s %9s\n", "target", "inputs", "crashes", "hangs", "heap errors",
+            "distinct");
+    for (const TargetFigures& f : figures)
+        fprintf(pOut, "%-22s %12llu %8d %6d %12d %9d\n", f.strTarget.c_str(), (unsigned long long)f.nInputs,
+                f.nCrashes, f.nHangs, f.nHeapErrors, f.DistinctFailures());
+    fflush(pOut);
+}
+
+}

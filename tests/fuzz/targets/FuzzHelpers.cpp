@@ -1,0 +1,53 @@
+#include "FuzzHelpers.h"
+#include "support/TestFiles.h"
+
+namespace fuzz {
+
+std::string TestDataFolder()
+{
+    char szData[1024] = {};
+    DWORD n = GetEnvironmentVariableA("TORQU_TEST_DATA", szData, sizeof(szData));
+    if (n == 0 || n >= sizeof(szData))
+        return "";
+    std::string strPath = szData;
+    if (!strPath.empty() && strPath[0] == '/')
+        strPath = "Z:" + strPath;   // Wine's drive of the Unix root
+    for (char& c : strPath)
+        if (c == '/')
+            c = '\\';
+    if (strPath.back() != '\\')
+        strPath += '\\';
+    return strPath;
+}
+
+bool ReadTestFixture(const char* pszRelative, Bytes& bytes)
+{
+    const std::string strData = TestDataFolder();
+    if (strData.empty())
+        return false;
+    // TORQU_TEST_DATA is tests\fuzz\targets\: the tests' folder is two up.
+    std::string strPath = strData + "..\\..\\" + pszRelative;
+    for (char& c : strPath)
+        if (c == '/')
+            c = '\\';
+    return ReadBytes(strPath, bytes);
+}
+
+void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative)
+{
+    Bytes bytes;
+    if (ReadTestFixture(pszRelative, bytes) && !bytes.empty())
+        seeds.push_back(bytes);
+}
+
+std::string MakeWorkFolder(const char* pszTag)
+{
+    return testsupport::MakeTempFolder(pszTag);
+}
+
+void RemoveWorkFolder(const std::string& strFolder)
+{
+    testsupport::RemoveFolderTree(strFolder);
+}
+
+}

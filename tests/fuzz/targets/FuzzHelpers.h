@@ -1,0 +1,49 @@
+// Helpers of the fuzz targets: building seed inputs and reading the
+// fixtures of the ordinary tests.
+#pragma once
+#include "FuzzEngine.h"
+#include <cstring>
+#include <string>
+
+namespace fuzz {
+
+template <class T> inline void Add(Bytes& b, const T& value)
+{
+    const BYTE* p = reinterpret_cast<const BYTE*>(&value);
+    b.insert(b.end(), p, p + sizeof(T));
+}
+inline void Add(Bytes& b, const Bytes& more)
+{
+    b.insert(b.end(), more.begin(), more.end());
+}
+inline void AddText(Bytes& b, const char* psz)
+{
+    b.insert(b.end(), psz, psz + strlen(psz));
+}
+inline Bytes FromText(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+template <class T> inline void PutAt(Bytes& b, size_t nAt, const T& value)
+{
+    if (b.size() < nAt + sizeof(T))
+        b.resize(nAt + sizeof(T));
+    memcpy(&b[nAt], &value, sizeof(T));
+}
+
+// This test's source folder (TORQU_TEST_DATA) as a Windows path with its
+// trailing backslash; "" when it is not set.
+std::string TestDataFolder();
+// A file of the tests' folder (e.g. "app/formats/fixtures/day_bars.day"),
+// found through TORQU_TEST_DATA (this test's source folder); false when
+// there is none.
+bool ReadTestFixture(const char* pszRelative, Bytes& bytes);
+// Adds the fixture to the seeds when it is there.
+void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative);
+
+// A fresh working folder of the process below the temporary folder
+// (with the trailing backslash); removed by RemoveWorkFolder.
+std::string MakeWorkFolder(const char* pszTag);
+void RemoveWorkFolder(const std::string& strFolder);
+
+}

@@ -1,0 +1,209 @@
+// The fuzzer's command line (tools/fuzz passes its arguments on):
+//   --list                      the targets, their groups and numbers of seeds
+//   --budget N                  N inputs per target
+//   --seconds S                 at most S seconds per target
+//   --target NAME[,NAME...]     targets or groups (packet, archive, file, ini, answer); default all
+//   --seed S                    the run's seed (default 20261212): the same seed makes the same inputs
+//   --out FOLDER                where failing inputs go (<FOLDER>\<target>\<kind>-<input>.bin)
+//   --hang-ms MS                an input running longer counts as a hang (default 10000)
+//   --check-every N             the heap is checked after every N inputs (default 16); damage found
+//                               so is traced to its input by running those inputs again one by one
+//   --replay FILE...            runs saved inputs (the target is the name of the file's folder)
+// Without any of these the executable runs its ordinary tests: every saved
+// case of cases\<target>\ and a short run of every target.
+#include "CheckedHeap.h"
+#include "FuzzEngine.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace fuzz;
+
+namespace {
+
+std::vector<std::string> SplitList(const std::string& strList)
+{
+    std::vector<std::string> parts;
+    size_t nStart = 0;
+    while (nStart <= strList.size())
+    {
+        size_t nEnd = strList.find(',', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strList.size();
+        if (nEnd > nStart)
+            parts.push_back(strList.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 1;
+    }
+    return parts;
+}
+
+bool Selected(const Target& target, const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return strcmp(target.pszGroup, "selftest") != 0;
+    for (const std::string& s : names)
+        if (s == target.pszName || s == target.pszGroup)
+            return true;
+    return false;
+}
+
+// The target of a saved input: the name of its folder.
+std::string TargetOfFile(const std::string& strPath)
+{
+    std::string s = strPath;
+    for (char& c : s)
+        if (c == '/')
+            c = '\\';
+    const size_t nSlash = s.rfind('\\');
+    if (nSlash == std::string::npos || nSlash == 0)
+        return "";
+    const size_t nBefore = s.rfind('\\', nSlash - 1);
+    return s.substr(nBefore == std::string::npos ? 0 : nBefore + 1,
+                    nSlash - (nBefore == std::string::npos ? 0 : nBefore + 1));
+}
+
+int Replay(const std::vector<std::string>& files, const std::string& strTarget)
+{
+    int nFailed = 0;
+    for (const std::string& strFile : files)
+    {
+        const std::string strName = strTarget.empty() ? TargetOfFile(strFile) : strTarget;
+        const Target* pTarget = FindTarget(strName);
+        if (pTarget == NULL)
+        {
+            fprintf(stdout, "fuzz: %s: no target named \"%s\" (the folder of a saved input names it)\n",
+                    strFile.c_str(), strName.c_str());
+            nFailed++;
+            continue;
+        }
+        Bytes input;
+        if (!ReadBytes(strFile, input))
+        {
+            fprintf(stdout, "fuzz: %s: cannot be read\n", strFile.c_str());
+            nFailed++;
+            continue;
+        }
+        fprintf(stdout, "fuzz: %s: %s, %u bytes ... ", strFile.c_str(), pTarget->pszName, (unsigned)input.size());
+        fflush(stdout);
+        std::string strReport;
+        const int nResult = ReplayInput(*pTarget, input, strReport);
+        fprintf(stdout, "%s\n", strReport.c_str());
+        fflush(stdout);
+        if (nResult != 0)
+            nFailed++;
+    }
+    FinishTarget();
+    return nFailed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    if (!InstallCheckedHeap())
+        fprintf(stderr, "fuzz: the runtime's allocation functions were not found: writes past heap blocks go unseen\n");
+    if (argc > 1 && strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv);
+
+    RunOptions options;
+    std::vector<std::string> names, replays;
+    bool bFuzz = false, bList = false, bReplay = false;
+    for (int i = 1; i < argc; i++)
+    {
+        const std::string a = argv[i];
+        const bool bHasValue = i + 1 < argc;
+        if (a == "--list")
+            bList = bFuzz = true;
+        else if (a == "--budget" && bHasValue)
+            options.nBudget = _strtoui64(argv[++i], NULL, 10), bFuzz = true;
+        else if (a == "--seconds" && bHasValue)
+            options.dwSeconds = strtoul(argv[++i], NULL, 10), bFuzz = true;
+        else if (a == "--target" && bHasValue)
+            names = SplitList(argv[++i]), bFuzz = true;
+        else if (a == "--seed" && bHasValue)
+            options.ullSeed = _strtoui64(argv[++i], NULL, 10), bFuzz = true;
+        else if (a == "--out" && bHasValue)
+            options.strOutFolder = argv[++i], bFuzz = true;
+        else if (a == "--check-every" && bHasValue)
+            options.nCheckEvery = std::max(1L, strtol(argv[++i], NULL, 10)), bFuzz = true;
+        else if (a == "--hang-ms" && bHasValue)
+            options.dwHangMs = strtoul(argv[++i], NULL, 10), bFuzz = true;
+        else if (a == "--replay")
+            bReplay = bFuzz = true;
+        else if (bReplay && a.compare(0, 2, "--") != 0)
+            replays.push_back(a);
+        else if (bFuzz)
+        {
+            fprintf(stderr, "fuzz: unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (!bFuzz)
+    {
+        testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
+    if (bList)
+    {
+        for (const Target& target : Targets())
+        {
+            std::vector<Bytes> seeds;
+            target.pfnSeeds(seeds);
+            fprintf(stdout, "%-22s %-8s seeds: %u\n", target.pszName, target.pszGroup, (unsigned)seeds.size());
+        }
+        return 0;
+    }
+    if (bReplay)
+        return Replay(replays, names.size() == 1 ? names[0] : "");
+    if (options.nBudget == 0 && options.dwSeconds == 0)
+        options.nBudget = 10000;
+    if (!options.strOutFolder.empty() && options.strOutFolder.back() != '\\' && options.strOutFolder.back() != '/')
+        options.strOutFolder += '\\';
+
+    std::vector<TargetFigures> all;
+    int nUnknown = 0;
+    for (const std::string& s : names)
+    {
+        bool bKnown = false;
+        for (const Target& target : Targets())
+            bKnown = bKnown || s == target.pszName || s == target.pszGroup;
+        if (!bKnown)
+        {
+            fprintf(stderr, "fuzz: no target or group named %s (--list names them)\n", s.c_str());
+            nUnknown++;
+        }
+    }
+    if (nUnknown != 0)
+        return 2;
+    for (const Target& target : Targets())
+    {
+        if (!Selected(target, names))
+            continue;
+        const DWORD dwStart = GetTickCount();
+        all.push_back(RunSupervised(target, options));
+        const TargetFigures& f = all.back();
+        fprintf(stdout, "fuzz: %s: %llu inputs in %.1f s, %d crashes, %d hangs, %d heap errors\n", f.strTarget.c_str(),
+                (unsigned long long)f.nInputs, (GetTickCount() - dwStart) / 1000.0, f.nCrashes, f.nHangs,
+                f.nHeapErrors);
+        fflush(stdout);
+    }
+    fprintf(stdout, "\n");
+    PrintFigures(all, stdout);
+    // One line per target for tools that merge the figures of several runs.
+    for (const TargetFigures& f : all)
+        fprintf(stdout, "fuzz-row %s %llu %d %d %d %d\n", f.strTarget.c_str(), (unsigned long long)f.nInputs,
+                f.nCrashes, f.nHangs, f.nHeapErrors, f.DistinctFailures());
+    int nFailures = 0;
+    for (const TargetFigures& f : all)
+        for (const Failure& failure : f.failures)
+        {
+            if (nFailures++ == 0)
+                fprintf(stdout, "\nfailing inputs (tools/fuzz --replay FILE runs one again):\n");
+            fprintf(stdout, "  %s %s %s\n", failure.strKind.c_str(), failure.strWhere.c_str(), failure.strFile.c_str());
+        }
+    return nFailures == 0 ? 0 : 1;
+}

@@ -1,0 +1,126 @@
+// The fuzzer in the ordinary test run: every saved failing input of
+// cases\<target>\ runs again and must pass, a short run of every target
+// finds nothing, and the fuzzer catches faults made on purpose.
+#include "FuzzHelpers.h"
+#include "support/TestFiles.h"
+#include <gtest/gtest.h>
+
+using namespace fuzz;
+
+namespace {
+
+// Seconds per target of the short run (TORQU_FUZZ_SECONDS sets another).
+DWORD ShortRunSeconds()
+{
+    char sz[16] = {};
+    if (GetEnvironmentVariableA("TORQU_FUZZ_SECONDS", sz, sizeof(sz)) > 0 && atoi(sz) > 0)
+        return (DWORD)atoi(sz);
+    return 2;
+}
+
+std::string CasesFolder()
+{
+    const std::string strData = TestDataFolder();
+    return strData.empty() ? "" : strData + "cases\\";
+}
+
+RunOptions Options(const std::string& strOut)
+{
+    RunOptions options;
+    options.strOutFolder = strOut;
+    options.bQuiet = true;
+    return options;
+}
+
+} // namespace
+
+TEST(Fuzz, SavedCasesPass)
+{
+    const std::string strCases = CasesFolder();
+    ASSERT_FALSE(strCases.empty()) << "TORQU_TEST_DATA is not set";
+    int nRun = 0;
+    for (const Target& target : Targets())
+    {
+        WIN32_FIND_DATAA data;
+        const std::string strFolder = strCases + target.pszName + "\\";
+        HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do
+        {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            Bytes input;
+            ASSERT_TRUE(ReadBytes(strFolder + data.cFileName, input)) << data.cFileName;
+            std::string strReport;
+            EXPECT_EQ(ReplayInput(target, input, strReport), 0)
+                << target.pszName << "\\" << data.cFileName << ": " << strReport;
+            nRun++;
+        } while (FindNextFileA(hFind, &data));
+        FindClose(hFind);
+    }
+    FinishTarget();
+    printf("fuzz: %d saved inputs ran again\n", nRun);
+}
+
+TEST(Fuzz, ShortRunOfEveryTargetFindsNothing)
+{
+    const std::string strOut = testsupport::MakeTempFolder("fuzzout");
+    RunOptions options = Options(strOut);
+    options.dwSeconds = ShortRunSeconds();
+    std::vector<TargetFigures> all;
+    for (const Target& target : Targets())
+    {
+        if (strcmp(target.pszGroup, "selftest") == 0)
+            continue;
+        all.push_back(RunSupervised(target, options));
+        const TargetFigures& f = all.back();
+        EXPECT_GT(f.nInputs, 0u) << f.strTarget;
+        for (const Failure& failure : f.failures)
+            ADD_FAILURE() << f.strTarget << ": " << failure.strKind << " " << failure.strWhere << " at input "
+                          << failure.nIndex << " (tools/fuzz --target " << f.strTarget << " --budget "
+                          << failure.nIndex + 1 << " saves it)";
+    }
+    PrintFigures(all, stdout);
+    testsupport::RemoveFolderTree(strOut);
+}
+
+TEST(Fuzz, CatchesCrashesHangsAndHeapDamageAndSavesTheInput)
+{
+    const std::string strOut = testsupport::MakeTempFolder("fuzzself");
+    RunOptions options = Options(strOut);
+    options.nBudget = 150;
+    options.dwHangMs = 1500;
+    const struct
+    {
+        const char* pszTarget;
+        const char* pszKind;
+    } cases[] = {{"selftest.crash", "crash"}, {"selftest.hang", "hang"}, {"selftest.overrun", "heap"}};
+    for (const auto& c : cases)
+    {
+        const Target* pTarget = FindTarget(c.pszTarget);
+        ASSERT_TRUE(pTarget != NULL) << c.pszTarget;
+        std::vector<Bytes> seeds;
+        pTarget->pfnSeeds(seeds);
+        // The inputs of one byte are the failures.
+        std::vector<uint64_t> expected;
+        for (uint64_t i = 0; i < options.nBudget; i++)
+            if (MakeInput(seeds, options.ullSeed, c.pszTarget, i).size() == 1)
+                expected.push_back(i);
+        ASSERT_FALSE(expected.empty()) << c.pszTarget << ": no failing input in the budget";
+        const TargetFigures f = RunSupervised(*pTarget, options);
+        ASSERT_EQ(f.failures.size(), expected.size()) << c.pszTarget;
+        for (size_t i = 0; i < expected.size(); i++)
+        {
+            EXPECT_EQ(f.failures[i].strKind, c.pszKind) << c.pszTarget;
+            EXPECT_EQ(f.failures[i].nIndex, expected[i]) << c.pszTarget;
+            // The saved input is the failing one.
+            Bytes saved;
+            ASSERT_TRUE(ReadBytes(f.failures[i].strFile, saved)) << f.failures[i].strFile;
+            EXPECT_TRUE(saved == MakeInput(seeds, options.ullSeed, c.pszTarget, expected[i]));
+        }
+        EXPECT_EQ(f.nInputs, options.nBudget) << c.pszTarget << ": the run goes on after a failure";
+        EXPECT_EQ(f.DistinctFailures(), 1) << c.pszTarget;
+    }
+    testsupport::RemoveFolderTree(strOut);
+}

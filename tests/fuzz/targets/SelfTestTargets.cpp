@@ -1,0 +1,52 @@
+// Targets with faults on purpose: the fuzzer's own tests show that it
+// catches a crash, a hang and a write past a heap block.
+#include "FuzzHelpers.h"
+#include <cstdlib>
+
+using namespace fuzz;
+
+namespace {
+
+bool IsFaultInput(const BYTE*, size_t nSize)
+{
+    return nSize == 1;
+}
+
+void OneSeed(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(FromText("seed"));
+}
+
+// Each faults on an input of exactly one byte (a truncation now and then
+// makes one).
+void RunCrash(const BYTE* pData, size_t nSize)
+{
+    static volatile int* volatile s_pNowhere = NULL;
+    if (IsFaultInput(pData, nSize))
+        *s_pNowhere = 1;
+}
+
+void RunHang(const BYTE* pData, size_t nSize)
+{
+    if (IsFaultInput(pData, nSize))
+        for (;;)
+            Sleep(100);
+}
+
+BYTE* volatile g_pKept;
+void RunOverrun(const BYTE* pData, size_t nSize)
+{
+    if (IsFaultInput(pData, nSize))
+    {
+        static volatile size_t s_nPast = 24;
+        BYTE* volatile p = (BYTE*)malloc(24);
+        p[s_nPast] = 0x5A;   // one byte past the block
+        g_pKept = p;    // not freed: the heap check must find it
+    }
+}
+
+} // namespace
+
+FUZZ_TARGET(selfcrash, "selftest.crash", "selftest", OneSeed, RunCrash, NULL, NULL);
+FUZZ_TARGET(selfhang, "selftest.hang", "selftest", OneSeed, RunHang, NULL, NULL);
+FUZZ_TARGET(selfoverrun, "selftest.overrun", "selftest", OneSeed, RunOverrun, NULL, NULL);

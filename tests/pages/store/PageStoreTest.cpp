@@ -1,0 +1,205 @@
+// The page store SelfDir\页面设置.cfg of the test's own client folder: system
+// names, bad definitions leaving the store, names that may not name a file,
+// renames, market-type masks and the search for a security's page.
+#include <gtest/gtest.h>
+#include "base/DragDataParam.h"
+#include "base/SysPath.h"
+#include "pages/PageConfig.h"
+#include "pages/SystemPages.h"
+#include "support/TestFiles.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_prompts;
+void RecordPrompt(LPCSTR lpszText)
+{
+    g_prompts.push_back(lpszText);
+}
+
+class PageStore : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
+        testsupport::EmptyFolder(m_strDir);
+        m_strStore = m_strDir + "页面设置.cfg";
+        m_strLog = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "runlog.dat";
+        DeleteFileA(m_strLog.c_str());
+        g_prompts.clear();
+        m_pfnOld = g_pfnPageStorePrompt;
+        g_pfnPageStorePrompt = RecordPrompt;
+    }
+    void TearDown() override { g_pfnPageStorePrompt = m_pfnOld; }
+
+    void Section(const char* pszName, const char* pszType, const char* pszGroup = NULL)
+    {
+        WritePrivateProfileStringA(pszName, "页面ID", pszType, m_strStore.c_str());
+        if (pszGroup != NULL)
+            WritePrivateProfileStringA(pszName, "所属组别", pszGroup, m_strStore.c_str());
+    }
+    bool HasSection(const char* pszName)
+    {
+        char szValue[32] = "";
+        return GetPrivateProfileStringA(pszName, "页面ID", "", szValue, sizeof(szValue), m_strStore.c_str()) > 0;
+    }
+    std::string PageFile(const char* pszName) { return m_strDir + pszName + ".qte"; }
+    void MakePageFile(const char* pszName) { testsupport::WriteWholeFile(PageFile(pszName), std::string("page")); }
+    std::string Log() { return testsupport::ReadWholeFile(m_strLog); }
+
+    std::string m_strDir, m_strStore, m_strLog;
+    PageStorePromptFn m_pfnOld;
+};
+
+} // namespace
+
+TEST_F(PageStore, SystemNamesAreNotReadFromTheStore)
+{
+    Section("动态显示牌", "5");
+    for (const char* pszName : { "动态显示牌.qte", "动态显示牌" })
+    {
+        CPageDefine define;
+        EXPECT_EQ(GetPageConfig()->GetPageDefine(pszName, define), -1) << pszName;
+        EXPECT_EQ(define.pageType, 26201);
+        EXPECT_EQ(define.showInMainMenu, 0);
+    }
+    EXPECT_EQ(GetSystemPageId("技术分析"), -1);
+    EXPECT_EQ(GetSystemPageId("我的页面"), 0);
+    EXPECT_EQ(std::string(GetSystemPageName(28791)), "板块热点追踪");
+    CString strList;
+    EXPECT_FALSE(IsSystemPageName("我的页面", &strList));
+    EXPECT_EQ(strList.Find("以下为系统页面名称:\r\n   ( 1)、技术分析\r\n"), 0);
+    EXPECT_NE(strList.Find("   (17)、板块热点追踪\r\n"), -1);
+}
+
+TEST_F(PageStore, BadDefinitionsLeaveTheStoreButKeepTheirFiles)
+{
+    struct Case
+    {
+        const char* pszName;
+        const char* pszType;
+        const char* pszGroup;
+        bool bPageFile;
+        int nResult;
+        bool bSectionKept;
+    };
+    const Case aCases[] = {
+        { "拆分无文件", "26043", NULL, false, 0, false },
+        { "组五无文件", "26043", "5", false, 0, true },
+        { "类型为零", "0", NULL, true, 0, false },
+        { "拆分有文件", "26043", NULL, true, 1, true },
+        { "报价页", "26201", NULL, false, 1, true },
+    };
+    for (const Case& c : aCases)
+    {
+        Section(c.pszName, c.pszType, c.pszGroup);
+        if (c.bPageFile)
+            MakePageFile(c.pszName);
+        CPageDefine define;
+        EXPECT_EQ(GetPageConfig()->GetPageDefine(c.pszName, define), c.nResult) << c.pszName;
+        EXPECT_EQ(HasSection(c.pszName), c.bSectionKept) << c.pszName;
+        EXPECT_EQ(testsupport::PathExists(PageFile(c.pszName)), c.bPageFile) << c.pszName;
+        bool bLogged = Log().find(std::string("删除页面:") + c.pszName) != std::string::npos;
+        EXPECT_EQ(bLogged, c.nResult == 0 && !c.bSectionKept) << c.pszName;
+    }
+    // A name without a section is unknown; its page file stays.
+    MakePageFile("无记录");
+    CPageDefine define;
+    EXPECT_EQ(GetPageConfig()->GetPageDefine("无记录", define), 0);
+    EXPECT_TRUE(testsupport::PathExists(PageFile("无记录")));
+}
+
+TEST_F(PageStore, NamesThatCannotNameAFileTouchNothing)
+{
+    testsupport::WriteWholeFile(m_strDir + "..qte", std::string("x"));
+    for (const char* pszName : { "a/b", "a\\b", "..", ".", "c:d", "e*f", "g?h", "i\"j", "k<l", "m>n", "o|p" })
+    {
+        CPageDefine define;
+        EXPECT_EQ(GetPageConfig()->GetPageDefine(pszName, define), 0) << pszName;
+        EXPECT_FALSE(IsSafePageName(pszName)) << pszName;
+    }
+    EXPECT_EQ(Log(), "");
+    EXPECT_TRUE(testsupport::PathExists(m_strDir + "..qte"));
+    EXPECT_TRUE(IsSafePageName("我的页面 2"));
+}
+
+TEST_F(PageStore, RenameMovesFileAndSectionAndRefusesBadNames)
+{
+    Section("X", "26043");
+    MakePageFile("X");
+    EXPECT_FALSE(GetPageConfig()->RenamePage("X", "a/b"));
+    ASSERT_EQ(g_prompts.size(), 1u);
+    EXPECT_EQ(g_prompts[0].find("页面名称不能包含下列任何字符之一:\r"), 0u);
+    EXPECT_FALSE(GetPageConfig()->RenamePage("X", "x"));
+    EXPECT_EQ(g_prompts.size(), 1u);
+    EXPECT_TRUE(HasSection("X"));
+
+    Section("Y", "26201");
+    EXPECT_FALSE(GetPageConfig()->RenamePage("X", "Y"));
+    ASSERT_EQ(g_prompts.size(), 2u);
+    EXPECT_EQ(g_prompts[1], "页面 [Y] 已经存在,请换个名称。");
+
+    EXPECT_TRUE(GetPageConfig()->RenamePage("X", "Z"));
+    EXPECT_TRUE(HasSection("Z"));
+    EXPECT_FALSE(HasSection("X"));
+    EXPECT_TRUE(testsupport::PathExists(PageFile("Z")));
+    EXPECT_FALSE(testsupport::PathExists(PageFile("X")));
+
+    // The user's own delete takes the page file as well; a protected group
+    // keeps its page.
+    EXPECT_TRUE(GetPageConfig()->DeletePageByName("Z"));
+    EXPECT_FALSE(testsupport::PathExists(PageFile("Z")));
+    Section("保护", "26201", "3");
+    EXPECT_FALSE(GetPageConfig()->DeletePageByName("保护"));
+    EXPECT_TRUE(HasSection("保护"));
+}
+
+TEST_F(PageStore, WriteKeepsNotOverwritablePagesUnlessForced)
+{
+    CPageDefine define;
+    define.name = "写入";
+    define.pageType = 26201;
+    define.notOverwritable = 1;
+    EXPECT_FALSE(GetPageConfig()->WritePageDefine(&define, FALSE));
+    EXPECT_FALSE(HasSection("写入"));
+    EXPECT_TRUE(GetPageConfig()->WritePageDefine(&define, TRUE));
+    CPageDefine read;
+    EXPECT_EQ(GetPageConfig()->GetPageDefine("写入", read), 1);
+    EXPECT_EQ(read.pageType, 26201);
+    EXPECT_EQ(read.notOverwritable, 1);
+    EXPECT_EQ(GetPageConfig()->IsUserPage(&read), 1);
+}
+
+TEST(PageDefine, MarketTypeMasks)
+{
+    CPageDefine define;
+    EXPECT_TRUE(define.IsMarketTypeAllowed(0x2101));
+    EXPECT_EQ(define.SetMarketTypes("4096"), 1);
+    EXPECT_TRUE(define.IsMarketTypeAllowed(0x1000));
+    EXPECT_TRUE(define.IsMarketTypeAllowed(0x1FFF));
+    EXPECT_FALSE(define.IsMarketTypeAllowed(0x2101));
+    EXPECT_EQ(define.SetMarketTypes("4353,x,8192"), 3);   // 0x1101, 0, 0x2000
+    EXPECT_TRUE(define.IsMarketTypeAllowed(0x5555));       // the 0 piece accepts all
+    CPageDefine copy(define);
+    EXPECT_EQ(copy.marketTypes.GetSize(), 3);
+}
+
+TEST_F(PageStore, PageForASecurityLooksInTheCallersGroup)
+{
+    Section("一组", "26201", "1");
+    WritePrivateProfileStringA("一组", "打开代码", "600000,000001", m_strStore.c_str());
+    Section("三组", "26201", "3");
+    DragDataParam selection;
+    StockKey key = { 0x1101, { '6', '0', '0', '0', '0', '0' } };
+    selection.SetCode(&key);
+    CPageDefine caller, found;
+    caller.group = 2;
+    ASSERT_TRUE(GetPageConfig()->FindPageForStock(&selection, found, &caller));
+    EXPECT_EQ(std::string(found.name), "一组");
+    caller.group = 3;
+    ASSERT_TRUE(GetPageConfig()->FindPageForStock(&selection, found, &caller));
+    EXPECT_EQ(std::string(found.name), "三组");
+    EXPECT_FALSE(GetPageConfig()->FindPageForStock(NULL, found, &caller));
+}

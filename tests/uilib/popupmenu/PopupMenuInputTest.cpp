@@ -1,0 +1,338 @@
+// Tracking by real input: a second thread drives mouse and keys with
+// SendInput (the menu hooks see hardware input only), keys more than 20 ms
+// apart, while the test's UI thread pumps its messages.
+#include "PopupMenuFixture.h"
+#include "uilib/theme/UxSoundPlayer.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Step
+{
+    enum Kind { MOVE, LCLICK, RCLICK, KEY, WAIT, CANCEL } kind;
+    int x, y;   // MOVE: screen point; KEY: x the virtual key; WAIT: x milliseconds
+};
+
+Step Move(POINT pt) { return {Step::MOVE, pt.x, pt.y}; }
+Step Move(int x, int y) { return {Step::MOVE, x, y}; }
+Step LClick() { return {Step::LCLICK, 0, 0}; }
+Step RClick() { return {Step::RCLICK, 0, 0}; }
+Step Key(int vk) { return {Step::KEY, vk, 0}; }
+Step Wait(int ms) { return {Step::WAIT, ms, 0}; }
+
+void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = dwFlags;
+    if (dwFlags & MOUSEEVENTF_ABSOLUTE)
+    {
+        in.mi.dx = ::MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = ::MulDiv(y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    ::SendInput(1, &in, sizeof(in));
+}
+
+void SendKey(int vk, bool bUp)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = (WORD)vk;
+    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &in, sizeof(in));
+}
+
+DWORD WINAPI Driver(LPVOID pv)
+{
+    const std::vector<Step>& steps = *(const std::vector<Step>*)pv;
+    for (const Step& s : steps)
+    {
+        switch (s.kind)
+        {
+        case Step::MOVE:
+            SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, s.x, s.y);
+            break;
+        case Step::LCLICK:
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            ::Sleep(40);
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            break;
+        case Step::RCLICK:
+            SendMouse(MOUSEEVENTF_RIGHTDOWN);
+            ::Sleep(40);
+            SendMouse(MOUSEEVENTF_RIGHTUP);
+            break;
+        case Step::KEY:
+            SendKey(s.x, false);
+            ::Sleep(40);
+            SendKey(s.x, true);
+            break;
+        case Step::WAIT:
+            ::Sleep(s.x);
+            break;
+        case Step::CANCEL:
+            // a watchdog: a tracking still up is cancelled, so the test ends
+            if (CUxPopupMenuWnd* pTop = CUxPopupMenuSite::Instance().GetTopMenu())
+                ::PostMessage(pTop->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+            break;
+        }
+        ::Sleep(60);
+    }
+    return 0;
+}
+
+// Runs the steps on a second thread while this thread pumps; then pumps a
+// little longer for what the last step caused.
+void RunInput(const std::vector<Step>& steps)
+{
+    HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
+    ASSERT_NE(hThread, (HANDLE)NULL);
+    const DWORD dwStart = ::GetTickCount();
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0
+        && ::GetTickCount() - dwStart < 20000)
+        PopupMenuTest::Pump();
+    ::CloseHandle(hThread);
+    const DWORD dwEnd = ::GetTickCount();
+    while (::GetTickCount() - dwEnd < 150)
+    {
+        PopupMenuTest::Pump();
+        ::Sleep(10);
+    }
+}
+
+POINT ItemCentre(CUxPopupMenuWnd* p, int nItem)
+{
+    CRect rc;
+    p->GetItemRect(nItem, &rc);
+    p->ClientToScreen(&rc);
+    return rc.CenterPoint();
+}
+
+std::vector<std::string> g_sounds;
+BOOL WINAPI RecordSound(LPCSTR pszSound, HMODULE, DWORD)
+{
+    if (pszSound)
+        g_sounds.push_back(pszSound);
+    return TRUE;
+}
+
+// The window a click outside the menu lands on.
+int g_nRightDowns = 0;
+LRESULT CALLBACK BystanderProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_RBUTTONDOWN)
+        g_nRightDowns++;
+    return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+class PopupMenuInputTest : public PopupMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        PopupMenuTest::SetUp();
+        m_pFrame->MoveWindow(0, 0, 800, 600);
+        m_pFrame->ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(m_hFrame);
+        Pump();
+        UxSetPlaySoundFunction(RecordSound);
+        g_sounds.clear();
+        m_pFrame->m_records.clear();
+        RunInput({Move(700, 500)});
+    }
+    void TearDown() override
+    {
+        UxSetPlaySoundFunction(NULL);
+        PopupMenuTest::TearDown();
+    }
+    // Shows the File menu at (100, 100) and waits until it takes input
+    // (input is swallowed while its show animation runs).
+    CUxPopupMenuWnd* TrackFileMenu(DWORD dwFlags = 0, UINT* pnResult = NULL)
+    {
+        CUxPopupMenuWnd* p = FileMenu();
+        EXPECT_TRUE(p->TrackPopupMenu(dwFlags, 100, 100, NULL, 0, NULL, pnResult));
+        WaitShown(p);
+        return p;
+    }
+    static void WaitShown(CUxPopupMenuWnd* p)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        while ((!p->IsAnimationFinished() || CUxPopupMenuSite::Instance().GetAnimatedPopup() != NULL)
+            && ::GetTickCount() - dwStart < 2000)
+        {
+            Pump();
+            ::Sleep(5);
+        }
+    }
+    // Keys go to the focus window's thread: the frame takes the foreground.
+    void Focus()
+    {
+        ::SetForegroundWindow(m_hFrame);
+        ::SetFocus(m_hFrame);
+        Pump();
+    }
+};
+
+} // namespace
+
+TEST_F(PopupMenuInputTest, ClickingAnItemPostsTheMenuMessageThenTheCommand)
+{
+    CUxPopupMenuWnd* p = TrackFileMenu();
+    RunInput({Move(ItemCentre(p, 0)), LClick()});
+    EXPECT_FALSE(IsMenuTracking());
+    const std::vector<UxFrameRecord>& r = m_pFrame->m_records;
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].nMsg, g_nMsgAllMenuMsg);
+    EXPECT_EQ(r[0].wParam, (WPARAM)ID_OPEN);
+    EXPECT_EQ(r[0].nRecordID, (UINT)ID_OPEN);
+    EXPECT_STREQ(r[0].strRecordText, "打开(&O)");
+    EXPECT_EQ(r[1].nMsg, (UINT)WM_COMMAND);
+    EXPECT_EQ(r[1].wParam, (WPARAM)ID_OPEN);
+    EXPECT_EQ(g_sounds, std::vector<std::string>({"MenuPopup", "MenuCommand"}));
+}
+
+TEST_F(PopupMenuInputTest, ChoosingCloseSendsTheSystemCommandWithTheCursor)
+{
+    CUxPopupMenuWnd* p = TrackFileMenu();
+    const POINT pt = ItemCentre(p, 4);
+    RunInput({Move(pt), LClick()});
+    const std::vector<UxFrameRecord>& r = m_pFrame->m_records;
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].nMsg, g_nMsgAllMenuMsg);
+    EXPECT_EQ(r[1].nMsg, (UINT)WM_SYSCOMMAND);
+    EXPECT_EQ(r[1].wParam, 0xF060u);
+    EXPECT_EQ(r[1].lParam, MAKELPARAM(pt.x, pt.y));
+}
+
+TEST_F(PopupMenuInputTest, ReportOnlyFlagsGiveTheIdThroughTheResult)
+{
+    CUxPopupMenuWnd* p = FileMenu();
+    UINT nResult = 12345;
+    // the driver starts first: TrackPopupMenu returns only when the choice is made
+    std::vector<Step> steps = {Wait(400), Move(150, 100 + 12), LClick(), Wait(1000), {Step::CANCEL, 0, 0}};
+    HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
+    ASSERT_TRUE(p->TrackPopupMenu(UXTPM_WAIT | UXTPM_NO_DELIVERY, 100, 100, NULL, 0, NULL, &nResult));
+    ::WaitForSingleObject(hThread, 5000);
+    ::CloseHandle(hThread);
+    RunInput({});
+    EXPECT_EQ(nResult, (UINT)ID_OPEN);
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_TRUE(m_pFrame->m_records.empty());
+    EXPECT_EQ(g_sounds, std::vector<std::string>({"MenuPopup"}));
+}
+
+TEST_F(PopupMenuInputTest, EscapeClosesTheTreeAndLeftOneLevel)
+{
+    UINT nResult = 99;
+    CUxPopupMenuWnd* p = TrackFileMenu(0, &nResult);
+    p->SetCurrentItem(2, true, true, true);
+    CUxPopupMenuWnd* pSub = p->GetItemSubMenu(2);
+    ASSERT_TRUE(pSub->GetSafeHwnd() != NULL);
+    WaitShown(pSub);
+    pSub->BecomeInputTarget();
+    Focus();
+    RunInput({Key(VK_LEFT)});
+    EXPECT_TRUE(IsMenuTracking());
+    EXPECT_EQ(pSub->GetSafeHwnd(), (HWND)NULL);
+    EXPECT_EQ(p->GetCurrentItemIndex(), 2);
+    // again into the sub-menu by Right, then Escape ends everything
+    RunInput({Key(VK_RIGHT), Wait(100)});
+    ASSERT_TRUE(pSub->GetSafeHwnd() != NULL);
+    EXPECT_EQ(pSub->GetCurrentItemIndex(), 0);
+    WaitShown(pSub);
+    Focus();
+    RunInput({Key(VK_ESCAPE)});
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ(nResult, 0u);
+    EXPECT_TRUE(m_pFrame->m_records.empty());
+}
+
+TEST_F(PopupMenuInputTest, ARightClickOutsideClosesAndReachesTheWindow)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BystanderProc;
+    wc.hInstance = ::GetModuleHandle(NULL);
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    wc.lpszClassName = "UxBystander";
+    ::RegisterClassA(&wc);
+    HWND hBystander = ::CreateWindowA("UxBystander", "", WS_CHILD | WS_VISIBLE, 500, 300, 200, 200,
+        m_pFrame->m_hWndMDIClient, NULL, wc.hInstance, NULL);
+    ASSERT_NE(hBystander, (HWND)NULL);
+    POINT ptBystander = {100, 100};
+    ::ClientToScreen(hBystander, &ptBystander);
+    g_nRightDowns = 0;
+    TrackFileMenu();
+    RunInput({Move(ptBystander), RClick()});
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_EQ(g_nRightDowns, 1);
+    EXPECT_TRUE(m_pFrame->m_records.empty());
+    ::DestroyWindow(hBystander);
+}
+
+TEST_F(PopupMenuInputTest, HoveringASubMenuItemOpensItAfterAPause)
+{
+    CUxPopupMenuWnd* p = TrackFileMenu();
+    CUxPopupMenuWnd* pSub = p->GetItemSubMenu(2);
+    // moving on before 500 ms cancels the opening
+    RunInput({Move(ItemCentre(p, 2)), Wait(150), Move(ItemCentre(p, 3)), Wait(700)});
+    EXPECT_EQ(pSub->GetSafeHwnd(), (HWND)NULL);
+    EXPECT_EQ(p->GetCurrentItemIndex(), 3);
+    RunInput({Move(ItemCentre(p, 2)), Wait(60)});
+    EXPECT_EQ(pSub->GetSafeHwnd(), (HWND)NULL);
+    RunInput({Wait(600)});
+    ASSERT_NE(pSub->GetSafeHwnd(), (HWND)NULL);
+    EXPECT_TRUE(pSub->IsWindowVisible());
+    CancelMenuTracking();
+}
+
+TEST_F(PopupMenuInputTest, HoveringTheExpandButtonShowsRarelyUsedItems)
+{
+    CUxCommandItem* pSave = UxCommandManager()->GetCommand("Torquelin", ID_SAVE);
+    CUxCommandProfile* pProfile = UxCommandManager()->FindProfile("Torquelin");
+    pSave->SetBasic(false);
+    pProfile->m_nUsageTotal = 100;
+    CUxPopupMenuWnd* p = TrackFileMenu();
+    ASSERT_TRUE(p->HasHiddenItems());
+    EXPECT_FALSE(p->IsItemShown(3));
+    CRect rcBefore;
+    p->GetWindowRect(&rcBefore);
+    CRect rcExpand = p->GetExpandRect();
+    p->ClientToScreen(&rcExpand);
+    RunInput({Move(rcExpand.CenterPoint()), Wait(400)});
+    EXPECT_FALSE(p->GetMenuFlags() & UXMF_EXPANDED);
+    RunInput({Wait(900)});
+    EXPECT_TRUE(p->GetMenuFlags() & UXMF_EXPANDED);
+    EXPECT_TRUE(p->IsItemShown(3));
+    CRect rcAfter;
+    p->GetWindowRect(&rcAfter);
+    EXPECT_GT(rcAfter.Height(), rcBefore.Height() - p->GetShadowSize());
+    CancelMenuTracking();
+    pSave->SetBasic(true);
+    pProfile->m_nUsageTotal = 0;
+}
+
+TEST_F(PopupMenuInputTest, ClickingAnEditItemEditsItsStringInPlace)
+{
+    CString strName = "x";
+    CUxPopupMenuWnd* p = new CUxPopupMenuWnd;
+    p->MakeRootMenu(m_hFrame);
+    p->InsertOwnItem(2000, -1, "名称");
+    p->InsertOwnItem(2001, -1, "项目");
+    ASSERT_TRUE(p->SetItemInPlaceEdit(0, &strName, 80));
+    ASSERT_TRUE(p->TrackPopupMenu(UXTPM_NO_UPDATE_UI, 100, 100));
+    WaitShown(p);
+    CRect rcEdit;
+    ASSERT_TRUE(p->GetItemEditRect(0, &rcEdit));
+    p->ClientToScreen(&rcEdit);
+    // the click opens the edit; the keys reach it, Enter commits and gives
+    // the focus back to the menu, whose Escape then ends the tracking
+    RunInput({Move(rcEdit.CenterPoint()), LClick(), Key('A'), Key('B'), Key(VK_RETURN)});
+    EXPECT_STREQ(strName, "abx");
+    EXPECT_TRUE(IsMenuTracking());
+    EXPECT_EQ(p->GetCurrentItemIndex(), 0);
+    RunInput({Key(VK_ESCAPE)});
+    EXPECT_FALSE(IsMenuTracking());
+    for (const UxFrameRecord& r : m_pFrame->m_records)
+        EXPECT_NE(r.nMsg, (UINT)WM_COMMAND);
+}

@@ -1,0 +1,204 @@
+// CUxControlBar: the resizable docking bar of the library and the base of
+// every bar it docks. It draws its whole non-client area itself (caption
+// with caption buttons, splitters towards its row neighbours, the row
+// resizer), keeps three remembered sizes (docked in a horizontal row, in a
+// vertical row, floating) and shares its row's length with the other
+// resizable bars of the row. Every bar is listed in UxGlobals::AllBars().
+//
+// Core and messages: UxControlBar.cpp; row layout and sizing:
+// UxControlBarLayout.cpp; caption, splitters and caption buttons:
+// UxControlBarNcArea.cpp.
+#pragma once
+#include "fw/afxwin.h"
+#include "fw/afxext.h"
+#include "fw/afxtempl.h"
+#include "fw/ControlBar.h"
+#include "fw/DockBar.h"
+#include "uilib/docking/UxCaptureOwner.h"
+
+class CUxBarNcAreaButton;
+class CUxPopupMenuWnd;
+
+// m_nBarFlags
+enum
+{
+    UXBF_CAPTION_AT_TOP = 0x01, UXBF_CHILD_MODE = 0x08, UXBF_FRAME_LAYOUT = 0x10, UXBF_DESTROYING = 0x20,
+    UXBF_IN_BAR_LIST = 0x40, UXBF_FIXED_LAYOUT = 0x80,
+};
+// m_nTrackFlags
+enum
+{
+    UXTF_ROW_RESIZING = 0x01, UXTF_SPLITTER_RESIZING = 0x02, UXTF_DRAGGING = 0x04, UXTF_SIZE_CHILD = 0x08,
+    UXTF_NO_WM_SIZE = 0x10,
+};
+// m_nNcFlags
+enum { UXNC_ACTIVE = 0x01, UXNC_RESIZING_PREV = 0x02, UXNC_BUTTON_HOT = 0x04 };
+
+// The dock bar ids of the frame's sides and of a floating frame.
+const UINT UX_DOCKBAR_TOP = 59419, UX_DOCKBAR_LEFT = 59420, UX_DOCKBAR_RIGHT = 59421,
+    UX_DOCKBAR_BOTTOM = 59422, UX_DOCKBAR_FLOAT = 59423;
+
+class CUxControlBar : public CControlBar, public CUxCaptureOwner
+{
+    DECLARE_DYNCREATE(CUxControlBar)
+
+public:
+    CUxControlBar();
+    virtual ~CUxControlBar();
+
+    // ---- creation ----
+    virtual BOOL Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, UINT nID,
+        DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC);
+    // The window class of every bar (registered once per process).
+    static bool RegisterBarClass();
+    static const char* const CLASS_NAME;   // "Tavlo-ControlBar"
+
+    // ---- the bar's own virtual operations ----
+    virtual BOOL AppendToBarListMenu(CUxPopupMenuWnd* pPopup);
+    virtual BOOL IsFrameInPrintPreview();
+    virtual BOOL ShowBarSafely();
+    virtual BOOL HasFixedLayout() const { return (m_nBarFlags & UXBF_FIXED_LAYOUT) != 0; }
+    virtual BOOL UsesFrameDocking() const { return HasFixedLayout(); }
+    virtual BOOL QueryGripper(BOOL* pbCaptionAtTop, BOOL* pbTextOnCaption);
+    virtual BOOL IsFullRowBar() const { return FALSE; }
+    virtual int GetMinWidth();
+    virtual int GetMinHeight();
+    virtual CSize GetMinFloatingSize() { return CSize(80, 60); }
+    virtual CSize GetMinSize() { return CSize(GetMinWidth(), GetMinHeight()); }
+    virtual void OnSystemSettingsChanged();
+    virtual void RecalcNcArea();
+    virtual BOOL IsLiveMode() { return FALSE; }
+    virtual BOOL IsLiveRowResizing() { return IsLiveMode(); }
+    virtual BOOL IsLiveSplitterResizing() { return IsLiveMode(); }
+    virtual void RepositionSingleChild(int cx = -1, int cy = -1, BOOL bRedraw = TRUE);
+    // Splitter tracking and dragging come with the docking interactions;
+    // until then they do nothing.
+    virtual void StartRowResizing() {}
+    virtual void StopRowResizing(BOOL) {}
+    virtual void StartSplitterResizing() {}
+    virtual void StopSplitterResizing(BOOL) {}
+    virtual BOOL CanUseNextSplitter();
+    virtual BOOL CanUsePrevSplitter();
+    virtual void StartDragging(CPoint, CPoint) {}
+    virtual void StopDragging(BOOL) {}
+    virtual void ToggleDocking() {}
+    virtual void UpdateCursor(CPoint ptClient);
+    virtual void ReturnFocusToFrame();
+    virtual BOOL HoldsWholeRow() const { return FALSE; }
+    virtual BOOL IsNestable() const { return TRUE; }
+    virtual void ToggleVisibility(BOOL bForce);
+    virtual void UpdateToggleCommandUI(CCmdUI* pCmdUI, BOOL bForce);
+    virtual void CalcCaptionTextRect(CRect& rc);
+    virtual void InitNcButtons();
+    virtual int RepositionNcButtons();
+    virtual int QueryHelpHitTest(CPoint) { return -1; }
+    virtual BOOL OnBarMouseMove(UINT nFlags, CPoint pt);
+    // The menu bar answers TRUE (it takes no wrapped-row gap).
+    virtual BOOL IsMenuBar() const { return FALSE; }
+
+    // ---- framework overrides ----
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+    virtual void DoPaint(CDC* pDC);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+
+    // ---- queries ----
+    UINT GetDockBarID() const;
+    BOOL IsDockedAtTop() const;
+    BOOL IsDockedAtBottom() const;
+    BOOL IsDockedAtLeft() const;
+    BOOL IsDockedAtRight() const;
+    BOOL IsDockedHorizontally() const;
+    BOOL IsDockedVertically() const;
+    BOOL IsDocked() const;
+    BOOL IsFloating() const;
+    BOOL IsFirstInRow(BOOL bResizableOnly) const;
+    BOOL IsChildMode() const { return (m_nBarFlags & UXBF_CHILD_MODE) != 0; }
+    CFrameWnd* GetDockingFrame() const;
+    static BOOL IsFrameInHelpMode(CWnd* pWnd);
+    static BOOL IsEmbeddedItemActive(CFrameWnd* pFrame);
+    // Runs the guarded idle update.
+    void UpdateCmdUIGuarded(CFrameWnd* pTarget, BOOL bDisableIfNoHandler);
+    static BOOL PreTranslateBarsMessage(CWnd* pParentWnd, MSG* pMsg);
+    static void UpdateBarsCmdUI(CWnd* pParentWnd, BOOL bDisableIfNoHandler);
+    static BOOL ToggleBarCommand(CFrameWnd* pFrame, UINT nBarID, BOOL bForce);
+    // Replaces the frame's dock bars by the library's (see UxDockBar).
+    static BOOL FrameEnableDocking(CFrameWnd* pFrame, DWORD dwDockStyle = CBRS_ALIGN_ANY,
+        BOOL bReplaceFloatingFrame = TRUE);
+
+    // ---- row layout (UxControlBarLayout.cpp) ----
+    CSize QueryBarSize(BOOL bHorz);
+    BOOL IsMinimizedInRow();
+    void GetRowBars(CArray<CControlBar*, CControlBar*>& arr, CRect* pRcUnion = NULL, int* pnThis = NULL,
+        BOOL* pbHasResizable = NULL, BOOL* pbRowFull = NULL);
+    void GetRowResizableBars(CArray<CUxControlBar*, CUxControlBar*>& arr, BOOL bIncludeFixed,
+        CRect* pRcUnion = NULL, int* pnThis = NULL, BOOL* pbHasResizable = NULL, BOOL* pbRowFull = NULL);
+    BOOL IsLastVisibleInRow(BOOL bResizableOnly);
+    BOOL IsSingleVisibleInRow(BOOL bFixedOnly, BOOL bResizableOnly);
+    BOOL AreOthersMinimizedInRow();
+    void ExpandInRow();
+    void ContractInRow();
+    void OnBarShowChanged();
+    // The length along the row (horizontal: width) and its minimum.
+    int GetStoredLength(BOOL bHorz) const { return bHorz ? m_sizeDockedH.cx : m_sizeDockedV.cy; }
+    void SetStoredLength(BOOL bHorz, int n) { (bHorz ? m_sizeDockedH.cx : m_sizeDockedV.cy) = n; }
+    int GetMinLength(BOOL bHorz) { return bHorz ? GetMinWidth() : GetMinHeight(); }
+
+    // ---- caption and caption buttons (UxControlBarNcArea.cpp) ----
+    UINT NcButtonsHitTest(CPoint ptScreen, CUxBarNcAreaButton** ppButton = NULL);
+    void NcButtonsPaint(CDC& dc);
+    void CalcNcBorders(BOOL& bLeft, BOOL& bTop, BOOL& bRight, BOOL& bBottom);
+    int GetNcButtonCount() const { return (int)m_arrNcButtons.GetSize(); }
+    CUxBarNcAreaButton* GetNcButton(int n) const;
+
+    // ---- the bar list menu ----
+    void ShowBarListMenu(int nEventKind, UINT nSourceMessage);
+
+    // ---- fields ----
+    BYTE m_nBarFlags;
+    int m_nCaptionHeight;
+    int m_nCaptionWidth;
+    int m_nSplitterHeight;
+    int m_nSplitterWidth;
+    int m_nNcExtraWidth;
+    int m_nNcExtraHeight;
+    int m_nTrackPos;
+    int m_nTrackValue;
+    CSize m_sizeDockedH;
+    CSize m_sizeDockedV;
+    CSize m_sizeFloated;
+    CRect m_rcGripper;
+    CRect m_rcRowResizer;
+    CRect m_rcSplitterNext;
+    CRect m_rcSplitterPrev;
+    BYTE m_nTrackFlags;
+    BYTE m_bNoClientDrag;
+    BYTE m_nSubclassState;
+    int m_nHiddenLength;
+    CPoint m_ptFloatPos;
+    CPoint m_ptGrabFloat;
+    CPoint m_ptGrabHorz;
+    CPoint m_ptGrabVert;
+    BYTE m_nNcFlags;
+    CPoint m_ptLastDrag;
+    CArray<CUxBarNcAreaButton*, CUxBarNcAreaButton*> m_arrNcButtons;
+
+protected:
+    BOOL m_bInShowChanged;   // OnBarShowChanged is running
+    virtual void PreSubclassWindow();
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    void DestroyNcButtons();
+    BOOL IsTrackingAnything() const { return (m_nTrackFlags & 0x07) != 0; }
+    void OnSystemChange(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    // Non-client handlers (UxControlBarNcArea.cpp).
+    void OnNcCalcSizeBar(NCCALCSIZE_PARAMS* lpncsp);
+    LRESULT OnNcHitTestBar(CPoint ptScreen);
+    void OnNcPaintBar();
+    void OnNcLButtonDownBar(UINT nHitTest, CPoint ptScreen);
+    BOOL OnNcLButtonUpBar(CPoint ptScreen);
+
+    void OnLButtonDownBar(CPoint point);
+};

@@ -1,0 +1,61 @@
+// CUxDockBar: the library's dock bar, one strip along a side of the frame
+// holding docked bars in rows. The sides may hold several dock bars in
+// rings (0 the outermost, a CUxDockOuterBar); inner rings are plain
+// CUxDockBars, created for all four sides at once and removed when empty.
+#pragma once
+#include "fw/DockBar.h"
+
+class CUxDockBar : public CDockBar
+{
+    DECLARE_DYNCREATE(CUxDockBar)
+
+public:
+    explicit CUxDockBar(int nRing = 0);
+    virtual ~CUxDockBar();
+
+    static const char* const CLASS_NAME;   // "Tavlo-DockBar"
+    static bool RegisterDockBarClass();
+
+    virtual void LockLayout(BOOL bLock) { m_bLocked = bLock ? 1 : 0; }
+    virtual void RefreshNestedLayout();
+    virtual void CollapseNestedContainers() {}
+
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    virtual void DoPaint(CDC* pDC);
+    virtual void DrawBorders(CDC* pDC, CRect& rect);
+    virtual void DrawGripper(CDC*, const CRect&) {}
+    virtual BOOL DestroyWindow();
+
+    // Docks pBar here: at lpRect (screen) or in a new last row.
+    void DockControlBar(CControlBar* pBar, LPCRECT lpRect = NULL, BOOL bApplyRect = FALSE);
+    // nPlaceHolder: 1 leave one, 0 also drop one elsewhere, -1 only here.
+    BOOL DetachControlBar(CControlBar* pBar, int nPosExclude = -1, int nPlaceHolder = 0, BOOL bDelayRecalc = TRUE);
+    void RequestDelayedRecalc();
+
+    // Rings.
+    static int CreateInnerRing(CFrameWnd* pFrame);
+    static CUxDockBar* FindRingBar(CFrameWnd* pFrame, int nRing, UINT nSideID, BOOL bCreate);
+    static void RemoveEmptyRings(CFrameWnd* pFrame);
+    CUxDockBar* GetRingBar(int nRing);
+    int GetInnerRingNumber();
+    bool IsEmptyOfBars() const;
+
+    BYTE m_bLocked;
+    int m_nRing;
+    CUxDockBar* m_pRingOuter;
+    CUxDockBar* m_pRingInner;
+    CRect m_rcInnerEdge;
+    BYTE m_bInRefresh;
+
+protected:
+    virtual void PreSubclassWindow() {}
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    void ReleaseAllBars();
+    // Removes an empty row left at nPos (two NULLs in a row).
+    void RemoveEmptyRowAt(INT_PTR nPos);
+    BOOL RemovePlaceHolderOf(UINT nID);
+};
+
+// Replaces the frame's four dock bars by the library's outermost dock bars.
+BOOL UxFrameEnableDocking(CFrameWnd* pFrame, DWORD dwDockStyle, BOOL bUseLibraryFloatingFrame);

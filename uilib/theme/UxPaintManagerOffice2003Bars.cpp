@@ -1,0 +1,121 @@
+// The bar painters of the Office 2003 look: dock bars, docked bars and the
+// windows on them continue the frame's area picture.
+#include "uilib/theme/UxPaintManagerOffice2003.h"
+#include "uilib/docking/UxDockOuterBar.h"
+#include "uilib/docking/UxControlBar.h"
+#include "uilib/theme/UxPaintManagerPtr.h"
+
+void CUxPaintManagerOffice2003::DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect)
+{
+    if (GetScreenBitsPerPixel() > 8 || pRect == NULL)
+        return;
+    CUxPaintManager::DeflateBarNcArea(pBar, pRect);
+    if (pBar != NULL && pBar->IsDockedVertically())
+        ::InflateRect(pRect, 0, 2);
+    else
+        ::InflateRect(pRect, 2, 0);
+}
+
+bool CUxPaintManagerOffice2003::PaintAreaBehind(CDC& dc, CWnd* pWnd, CWnd* pFrame, bool bWindowCoords)
+{
+    if (pWnd == NULL || pFrame == NULL || pFrame->GetSafeHwnd() == NULL || GetScreenBitsPerPixel() <= 8 ||
+        m_bitmaps[BITMAP_AREA].GetSafeHandle() == NULL)
+        return false;
+    CRect rcArea;
+    pFrame->GetClientRect(&rcArea);
+    pFrame->ClientToScreen(&rcArea);
+    if (bWindowCoords)
+    {
+        CRect rcWnd;
+        pWnd->GetWindowRect(&rcWnd);
+        rcArea.OffsetRect(-rcWnd.left, -rcWnd.top);
+    }
+    else
+        pWnd->ScreenToClient(&rcArea);
+    if (rcArea.IsRectEmpty())
+        return true;
+    CDC dcMem;
+    if (!dcMem.CreateCompatibleDC(&dc))
+        return false;
+    CBitmap* pOld = dcMem.SelectObject(&m_bitmaps[BITMAP_AREA]);
+    int nOldMode = dc.SetStretchBltMode(
+        (CUxPaintManagerPtr::Instance().GetSystemFlags() & UXOS_NT) ? HALFTONE : COLORONCOLOR);
+    ::SetBrushOrgEx(dc.GetSafeHdc(), 0, 0, NULL);
+    CSize sz = m_szBitmaps[BITMAP_AREA];
+    dc.StretchBlt(rcArea.left, rcArea.top, rcArea.Width(), rcArea.Height(), &dcMem, 0, 0, sz.cx, sz.cy, SRCCOPY);
+    dc.SetStretchBltMode(nOldMode);
+    dcMem.SelectObject(pOld);
+    return true;
+}
+
+void CUxPaintManagerOffice2003::PaintDockingFrame(CDC& dc, PaintDockingFrameData& data)
+{
+    CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, data.pHelperSrc);
+    if (pBar != NULL && !data.bFloating && !pBar->IsFloating())
+    {
+        int nSaved = dc.SaveDC();
+        dc.ExcludeClipRect(&data.rcClient);
+        bool bDone = PaintAreaBehind(dc, pBar, pBar->GetParentFrame(), true);
+        dc.RestoreDC(nSaved);
+        if (bDone)
+            return;
+    }
+    CUxPaintManagerXP::PaintDockingFrame(dc, data);
+}
+
+void CUxPaintManagerOffice2003::PaintBarBorders(CDC& dc, PaintBarBordersData& data)
+{
+    if (data.nKind == 2)
+    {
+        COLORREF cr = GetColor(UXC_2003_PANE_BORDER);
+        dc.Draw3dRect(&data.rcBar, cr, cr);
+        return;
+    }
+    CUxPaintManagerXP::PaintBarBorders(dc, data);
+}
+
+bool CUxPaintManagerOffice2003::PaintDockerBackground(CDC& dc, CWnd* pWnd, LPARAM)
+{
+    if (pWnd == NULL || !HasDockerBackground(pWnd, 0) || m_bitmaps[BITMAP_AREA].GetSafeHandle() == NULL)
+        return false;
+    // The frame whose area the window sits on (toolbars paint their own
+    // bands with the toolbar issue's bars).
+    for (CWnd* p = pWnd->GetParent(); p != NULL; p = p->GetParent())
+    {
+        if (p->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return PaintAreaBehind(dc, pWnd, p, false);
+        if ((p->GetStyle() & WS_CHILD) == 0)
+            return false;
+    }
+    return false;
+}
+
+void CUxPaintManagerOffice2003::PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, pHelperSrc);
+    if (pBar != NULL && !pBar->IsFloating() && pBar->GetParentFrame() != NULL)
+    {
+        int nSaved = dc.SaveDC();
+        dc.IntersectClipRect(&rc);
+        bool bDone = PaintAreaBehind(dc, pBar, pBar->GetParentFrame(), false);
+        dc.RestoreDC(nSaved);
+        if (bDone)
+            return;
+    }
+    CUxPaintManagerXP::PaintControlBarClientArea(dc, rc, pHelperSrc, lParam);
+}
+
+void CUxPaintManagerOffice2003::PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam)
+{
+    CUxDockOuterBar* pDock = DYNAMIC_DOWNCAST(CUxDockOuterBar, pHelperSrc);
+    if (pDock != NULL && !::IsRectEmpty(&rc))
+    {
+        int nSaved = dc.SaveDC();
+        dc.IntersectClipRect(&rc);
+        bool bDone = PaintAreaBehind(dc, pDock, pDock->GetParent(), false);
+        dc.RestoreDC(nSaved);
+        if (bDone)
+            return;
+    }
+    CUxPaintManagerXP::PaintDockBarClientArea(dc, rc, pHelperSrc, lParam);
+}
