@@ -2,6 +2,7 @@
 #include "app/ChildFrame.h"
 #include "app/MainWindowInfo.h"
 #include "base/GdiHelpers.h"
+#include "chart/objects/ChartMemDC.h"
 #include "pages/PageFrames.h"
 #include "pages/PagePlacement.h"
 #include "pages/PageViewClasses.h"
@@ -143,6 +144,12 @@ int CChildFrame::PrepareClose()
 void CChildFrame::UpdateMainFrameBars()
 {
     // The main frame's page menus and toolbars come with its menus and bars.
+}
+
+void CChildFrame::InitProgramDataOnce()
+{
+    CKqChildFrame::InitProgramDataOnce();
+    CreatePrintObjects();
 }
 
 int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -21,6 +21,9 @@ public:
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     virtual int PrepareClose();
     virtual void UpdateMainFrameBars();
+    // The base's one-time data initialisation, then the chart library's
+    // print pen and brush.
+    virtual void InitProgramDataOnce();
 
     // The page type and default toolbar of a view class (page-kind table);
     // FALSE for a class the table does not know.

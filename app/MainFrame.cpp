@@ -7,14 +7,17 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
+#include "controls/KqDataTip.h"
 #include "base/SysPath.h"
 #include <commctrl.h>
 #include <shellapi.h>
 #include "formula/FormulaNameTables.h"
+#include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "uilib/docking/UxMenuMessage.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 
@@ -25,6 +28,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_TIMER()
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_COMMAND(ID_HELP_TOPICS, OnHelpTopics)
+    ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
+    ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnChangeActiveTab)
+    ON_REGISTERED_MESSAGE(g_nMsgTabRButtonUp, OnTabRightButtonUp)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, RelayCommData)
     ON_REGISTERED_MESSAGE(g_nMsgWindowDataExchange, RelayWithoutResult)
     ON_REGISTERED_MESSAGE(g_nMsgDownloadData, RelayWithResult)
@@ -50,6 +56,15 @@ const WPARAM DRAG_CODE_SECURITY = 4096;
 const int HIDE_HOT_KEY_ID = 99998;
 const long OPTION_HIDE_HOT_KEY = 26228;
 const long OPTION_HIDE_NOTICE = 26213;
+const long OPTION_DATATIP_LINES = 26175;
+const long OPTION_DATATIP_DELAY = 26176;
+
+// The number a system option's text holds; 0 without the option.
+long SysOptionNumber(long nId)
+{
+    SysOptionItem* pOption = GetDisplaySettings()->GetSysOption(nId);
+    return pOption != NULL ? atol(pOption->m_strText) : 0;
+}
 
 UINT_PTR StartupTimerId(const CMainFrame* pFrame)
 {
@@ -141,8 +156,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The formula records, the chart code and the information code take
     // and release their shared objects through one allocator pair.
     SetMemoryHooks(MemAllocHook, MemFreeHook);
-    // The formula engine resolves names in the display settings' formula
-    // tables (once the shared objects are registered).
+    // The formula engine's main data source goes to the display settings
+    // first, so that the shared-object table hands it out; that table makes
+    // the three formula tables and the picture list, into which the name
+    // tables then install the built-in functions.
+    InstallMainDataSource();
+    GetDisplaySettings()->RegisterSharedObjects();
     InstallProgramNameTables();
     return 0;
 }
@@ -169,6 +188,15 @@ void CMainFrame::RegisterHideHotKey()
         nKey = (UINT)(lValue & 0xFFFF);
     }
     ::RegisterHotKey(m_hWnd, HIDE_HOT_KEY_ID, nModifiers, nKey);
+
+    // The data tip's settings (a value of 0 leaves the tip's own).
+    if (GetDisplaySettings()->GetSysOption(OPTION_DATATIP_LINES) != NULL)
+        CKqDataTip::SetMaxVisibleLines((WORD)SysOptionNumber(OPTION_DATATIP_LINES));
+    long nDelay = SysOptionNumber(OPTION_DATATIP_DELAY);
+    if (nDelay > 0)
+        CKqDataTip::SetShowDelay((WORD)nDelay);
+    // The automatic page turn of the active page takes the new interval
+    // once the page views come.
 }
 
 LRESULT CMainFrame::OnHotKey(WPARAM wParam, LPARAM)
@@ -294,10 +322,28 @@ LRESULT CMainFrame::BroadcastCompileUpdate(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::RelayAllMenuMsg(WPARAM wParam, LPARAM lParam)
 {
-    // Passed on only once the menu library's check accepts the record.
-    if (g_pfnCheckAllMenuRecord == NULL || !g_pfnCheckAllMenuRecord(wParam, lParam))
+    // Passed on only when the record is one of the menu library's own
+    // deliveries for this command; a foreign lParam is never read.
+    if (UxCheckMenuMessageRecord(wParam, lParam) == NULL)
         return 0;
     return RelayToPageFrame(g_nMsgAllMenuMsg, wParam, lParam);
+}
+
+void CMainFrame::OnContextHelp()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
+}
+
+LRESULT CMainFrame::OnChangeActiveTab(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+LRESULT CMainFrame::OnTabRightButtonUp(WPARAM, LPARAM)
+{
+    return 0;
 }
 
 LRESULT CMainFrame::OnShowStockCode(WPARAM wParam, LPARAM)

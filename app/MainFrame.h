@@ -28,7 +28,8 @@ public:
     virtual CFrameWnd* GetActiveFrame();
 
     // The quick-hide hot key (system option 26228, (modifiers << 16) | key
-    // with 1 Shift, 2 Ctrl, 4 Alt; Ctrl+F11 without it) under id 99998.
+    // with 1 Shift, 2 Ctrl, 4 Alt; Ctrl+F11 without it) under id 99998;
+    // then the data tip's line count (26175) and delay (26176).
     void RegisterHideHotKey();
     // Offers keys to the active page frame first; F10 goes to its active
     // view, never to the menu; Ctrl+Alt+Shift+Backspace does nothing.
@@ -52,6 +53,13 @@ public:
     // "600000"); the security goes to the active page frame as "Compile
     // Drag Data" 4096. 0.
     afx_msg LRESULT OnShowStockCode(WPARAM wParam, LPARAM lParam);
+    // The MDI tab bar's "KQTM_ONCHANGE_ACTIVE_TAB" and
+    // "KQTM_ONRBUP_ACTIVE_TAB": the program makes no tab bar, so both answer
+    // 0 and touch no page.
+    afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTabRightButtonUp(WPARAM wParam, LPARAM lParam);
+    // Context help (57669) goes to the active page frame as the same command.
+    afx_msg void OnContextHelp();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

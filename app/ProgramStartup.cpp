@@ -19,11 +19,17 @@
 #include "base/RestrictedMarkets.h"
 #include "base/SharedTables.h"
 #include "base/UserServiceInfo.h"
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/requests/RequestSender.h"
+#include "chart/viewhost/KqView.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/LocalLink.h"
+#include "datastore/QuoteFieldValue.h"
+#include "formula/KqDataSource.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
+#include "pages/RequestRoad.h"
 
 namespace {
 
@@ -87,9 +93,18 @@ void BuildChartLibrary()
     GetDisplaySettings();
     GetDragData();         // no exit routine of its own: a plain record
     GetUserServiceInfo();
-    // Pending request batches, hot-key tables, memory-DC pen and brush,
-    // cost-distribution settings, technical-line style, line styles of the
-    // index side pages; class registrations of the chart library (to come).
+    // The chart library's hooks of the main data object: the request
+    // submitter and the view host's main data object and current stock.
+    InstallChartHooks();
+    // The chart library's requests go out through the page frames' road.
+    g_pfnSendRequest = &SendLinkRequestHook;
+    // The page views of the chart library, before the page templates
+    // look their classes up.
+    RegisterChartPageViews();
+    // Pending request batches, hot-key tables, cost-distribution settings,
+    // technical-line style, line styles of the index side pages; class
+    // registrations of the chart library (to come). The memory-DC pen and
+    // brush come with the first page frame's data initialisation.
 }
 
 // The docking and theme library (to come).
@@ -109,7 +124,9 @@ void BuildOwnLibraries()
     GetMarketTableMap();
     // Control kit: print settings, data-tip colours and brush, timer owners,
     // small image strip (to come).
-    // Formula libraries (to come).
+    // Formula libraries: the data source reads quote figures through the
+    // local data library's quote-field table.
+    CKqDataSource::SetQuoteFieldReader(&ReadQuoteFieldForFormula);
     // Local data library: the data root.
     GetBarSourceRoot();
 }
@@ -123,6 +140,11 @@ void BuildLateProgramModules()
 bool s_bStarted = false;
 
 } // namespace
+
+double ReadQuoteFieldForFormula(const void* pQuoteRecord, int nFieldId, double dPriceUnit, int nOption)
+{
+    return GetQuoteFieldValue((const StockQuoteRecord*)pQuoteRecord, nFieldId, dPriceUnit, nOption).value;
+}
 
 void RunProgramStartup()
 {

@@ -5,3 +5,7 @@
 
 // Runs the start-up order once; later calls do nothing.
 void RunProgramStartup();
+
+// The formula data source's quote reader: the quote-field table of the
+// local data library over a live quote record (StockQuoteRecord).
+double ReadQuoteFieldForFormula(const void* pQuoteRecord, int nFieldId, double dPriceUnit, int nOption);

@@ -103,6 +103,8 @@ BOOL CVelmoranApp::InitInstance()
     ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
+    // The main frame's deactivation leaves the thread's tool tips on.
+    AfxGetThreadState()->m_bKeepToolTips = TRUE;
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
     pFrame->UpdateWindow();
     // The menu bar and border of the maximised frame are drawn anew (a

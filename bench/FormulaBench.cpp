@@ -1,18 +1,15 @@
 // The formula engine: compiles per second of indicator texts, and the lines
 // of 「(C-O)/O*100」 over 5,000 securities of 4,000 bars each beside a hand
-// loop over the same arrays. The built-ins here lend the data arrays like
-// the real price functions; the others are stand-ins (compiling only needs
-// their table entries).
+// loop over the same arrays, with the program's function table.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
 #include "formula/ExpValue.h"
-#include "formula/FormulaCallSupport.h"
+#include "formula/FormulaFunctionTable.h"
 #include "formula/FormulaLine.h"
 #include "formula/FormulaLineSet.h"
 #include "formula/FormulaNameTables.h"
 #include "formula/FormulaOperand.h"
-#include "formula/FunExpresion.h"
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
 #include <stdio.h>
@@ -25,63 +22,6 @@ namespace {
 const int SECURITIES = 5000;
 const int BARS = 4000;
 const int SOURCES = 8;
-
-FormulaCell Lend(int nId, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
-{
-    CKqDataSource* pSource = GetCallDataSource(pExpr, pParams, pContext, pStatus);
-    FormulaCell* pCells = pSource != NULL ? pSource->GetDataArray(nId) : NULL;
-    if (pCells == NULL || pContext == NULL)
-    {
-        *pStatus = 0;
-        return FormulaCell();
-    }
-    pContext->ReleaseArray();
-    pContext->AddFlags(FORMULA_OPERAND_BORROWED);
-    pContext->array = pCells;
-    pContext->count = pSource->GetBarCount();
-    return FormulaCell(FORMULA_ARRAY_MARK);
-}
-
-FormulaCell Open(CExpressionBase* e, FormulaParamList* p, FormulaOperand* c, long* s)
-{
-    return Lend(DATA_ID_OPEN, e, p, c, s);
-}
-FormulaCell High(CExpressionBase* e, FormulaParamList* p, FormulaOperand* c, long* s)
-{
-    return Lend(DATA_ID_HIGH, e, p, c, s);
-}
-FormulaCell Low(CExpressionBase* e, FormulaParamList* p, FormulaOperand* c, long* s)
-{
-    return Lend(DATA_ID_LOW, e, p, c, s);
-}
-FormulaCell Close(CExpressionBase* e, FormulaParamList* p, FormulaOperand* c, long* s)
-{
-    return Lend(DATA_ID_CLOSE, e, p, c, s);
-}
-FormulaCell Volume(CExpressionBase* e, FormulaParamList* p, FormulaOperand* c, long* s)
-{
-    return Lend(DATA_ID_VOLUME, e, p, c, s);
-}
-FormulaCell StandIn(CExpressionBase*, FormulaParamList*, FormulaOperand*, long* pStatus)
-{
-    *pStatus = 0;
-    return FormulaCell();
-}
-
-struct Entry
-{
-    const char* pszName;
-    WORD wCount;
-    FormulaFunctionImpl pfnImpl;
-};
-
-const Entry s_entries[] = {
-    {"OPEN", 0, Open}, {"O", 0, Open}, {"HIGH", 0, High}, {"H", 0, High}, {"LOW", 0, Low}, {"L", 0, Low},
-    {"CLOSE", 0, Close}, {"C", 0, Close}, {"VOL", 0, Volume}, {"V", 0, Volume}, {"MA", 2, StandIn},
-    {"EMA", 2, StandIn}, {"SMA", 3, StandIn}, {"REF", 2, StandIn}, {"MAX", 2, StandIn}, {"ABS", 1, StandIn},
-    {"LLV", 2, StandIn}, {"HHV", 2, StandIn}, {"STD", 2, StandIn}, {"SUM", 2, StandIn}, {"IF", 3, StandIn},
-    {"CROSS", 2, StandIn}, {"COLORSTICK", 0, StandIn}, {"VOLSTICK", 0, StandIn}, {"COLORRED", 0, StandIn},
-};
 
 // Indicator texts of the kind the built-in indicators are written in.
 const char* const s_texts[] = {
@@ -121,13 +61,7 @@ int main()
 {
     SetMemoryHooks(MemAllocHook, MemFreeHook);
     CFormulaTable formulas, globals, functions;
-    std::vector<CFunExpresion*> entries;
-    for (const Entry& entry : s_entries)
-    {
-        CFunExpresion* pFunction = new CFunExpresion(65535, entry.pszName, entry.wCount, entry.pfnImpl);
-        functions.SetAt(entry.pszName, pFunction);
-        entries.push_back(pFunction);
-    }
+    RegisterFormulaFunctions(&functions);
     CPtrArray tables;
     tables.Add(&formulas);
     tables.Add(&globals);
@@ -208,7 +142,6 @@ int main()
     for (CKqDataSource* pSource : sources)
         delete pSource;
     InstallNameTables(NULL);
-    for (CFunExpresion* pFunction : entries)
-        delete pFunction;
+    FreeFormulaFunctions(&functions);
     return 0;
 }

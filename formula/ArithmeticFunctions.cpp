@@ -42,8 +42,7 @@ FormulaCell SignFunction(SignKind kind, CExpressionBase* pExpr, FormulaParamList
     if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 1, &pNode, NULL))
         return NoResult();
     SeriesArgument x(pContext);
-    x.Evaluate(pExpr, pNode);
-    if (!x.IsSeries() || !SizeResult(pContext, x.Count()))
+    if (!x.EvaluateSeries(pExpr, pNode, pContext))
         return NoResult();
     const FormulaCell* s = x.Cells();
     FormulaCell* r = pContext->array;
@@ -215,7 +214,7 @@ FORMULA_BUILTIN(FnPow)
     const double dN = (double)pExpr->Evaluate(pN, pContext);
     if (pContext->array != NULL)
         pContext->ReleaseArray();
-    const int k = TruncBars(dN);
+    const int k = (int)trunc(ClampToInt(dN));
     FormulaNode* apNodes[1];
     if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 1, apNodes, NULL))
         return NoResult();

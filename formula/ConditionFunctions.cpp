@@ -199,8 +199,7 @@ FORMULA_BUILTIN(FnAbs)
         return HasValue(v) ? FormulaCell(fabs(v)) : NoResult();
     }
     SeriesArgument x(pContext);
-    x.Evaluate(pExpr, pNode);
-    if (x.value == FORMULA_NO_VALUE || !x.IsSeries() || !SizeResult(pContext, x.Count()))
+    if (!x.EvaluateSeries(pExpr, pNode, pContext))
         return NoResult();
     const FormulaCell* s = x.Cells();
     FormulaCell* r = pContext->array;

@@ -19,23 +19,37 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
     return HasValue(d) ? TruncBars(d) : 0;
 }
 
-// X of EMA and SMA: a series, evaluated into its own child context; false
-// (no value) for a number.
-bool OneSeries(SeriesArgument& x, CExpressionBase* pExpr, FormulaNode* pNode)
+// The recursion of EMA and SMA over the series X: acc = (p x acc + q x X[i])
+// / d, seeded with the first value (whose bar stays without value) and
+// carried across bars without value; the last average stays in the
+// context's cell.
+FormulaCell Recurse(const SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
 {
-    x.Evaluate(pExpr, pNode);
-    return x.value != FORMULA_NO_VALUE && x.IsSeries();
+    const FormulaCell* s = x.Cells();
+    FormulaCell* r = pContext->array;
+    const int n = x.Count();
+    int i = FirstValidIndex(s, n);
+    if (i >= n)
+        return SeriesResult();
+    double acc = (p * s[i].value + q * s[i].value) / d;
+    for (i++; i < n; i++)
+    {
+        const double v = s[i].value;
+        if (v == FORMULA_NO_VALUE)
+            continue;
+        acc = (p * acc + q * v) / d;
+        r[i].value = acc;
+    }
+    pContext->cell.value = acc;
+    return SeriesResult();
 }
 
 } // namespace
 
 FORMULA_BUILTIN(FnDma)
 {
-    FormulaNode* apNodes[2];
-    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
-        return NoResult();
     SeriesPair pair(pContext);
-    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+    if (!pair.Start(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
     bool bFirst = true;
@@ -88,27 +102,9 @@ FORMULA_BUILTIN(FnEma)
     if (K <= 0)
         return NoResult();
     SeriesArgument x(pContext);
-    if (!OneSeries(x, pExpr, apNodes[0]) || !SizeResult(pContext, x.Count()))
+    if (!x.EvaluateSeries(pExpr, apNodes[0], pContext))
         return NoResult();
-    const FormulaCell* s = x.Cells();
-    FormulaCell* r = pContext->array;
-    const double dBefore = K - 1.0;
-    const double dAfter = K + 1.0;
-    const int n = x.Count();
-    int i = FirstValidIndex(s, n);
-    if (i >= n)
-        return SeriesResult();
-    double acc = (s[i].value * dBefore + 2.0 * s[i].value) / dAfter;
-    for (i++; i < n; i++)
-    {
-        const double d = s[i].value;
-        if (d == FORMULA_NO_VALUE)
-            continue;
-        acc = (acc * dBefore + 2.0 * d) / dAfter;
-        r[i].value = acc;
-    }
-    pContext->cell.value = acc;
-    return SeriesResult();
+    return Recurse(x, pContext, K - 1.0, 2.0, K + 1.0);
 }
 
 FORMULA_BUILTIN(FnSma)
@@ -121,26 +117,7 @@ FORMULA_BUILTIN(FnSma)
     if (L <= 0 || W <= 0 || L < W)
         return NoResult();
     SeriesArgument x(pContext);
-    if (!OneSeries(x, pExpr, apNodes[0]) || !SizeResult(pContext, x.Count()))
+    if (!x.EvaluateSeries(pExpr, apNodes[0], pContext))
         return NoResult();
-    const FormulaCell* s = x.Cells();
-    FormulaCell* r = pContext->array;
-    const double dL = L;
-    const double dW = W;
-    const double dRest = (double)(L - W);
-    const int n = x.Count();
-    int i = FirstValidIndex(s, n);
-    if (i >= n)
-        return SeriesResult();
-    double acc = (dW * s[i].value + dRest * s[i].value) / dL;
-    for (i++; i < n; i++)
-    {
-        const double d = s[i].value;
-        if (d == FORMULA_NO_VALUE)
-            continue;
-        acc = (dRest * acc + dW * d) / dL;
-        r[i].value = acc;
-    }
-    pContext->cell.value = acc;
-    return SeriesResult();
+    return Recurse(x, pContext, (double)(L - W), (double)W, (double)L);
 }

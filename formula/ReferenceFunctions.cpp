@@ -21,8 +21,7 @@ FormulaCell Counter(CounterKind kind, CExpressionBase* pExpr, FormulaParamList* 
     if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 1, &pNode, NULL))
         return NoResult();
     SeriesArgument x(pContext);
-    x.Evaluate(pExpr, pNode);
-    if (x.value == FORMULA_NO_VALUE || !x.IsSeries() || !SizeResult(pContext, x.Count()))
+    if (!x.EvaluateSeries(pExpr, pNode, pContext))
         return NoResult();
     const FormulaCell* s = x.Cells();
     FormulaCell* r = pContext->array;
@@ -86,11 +85,8 @@ FORMULA_BUILTIN(FnBarsSince)
 
 FORMULA_BUILTIN(FnRef)
 {
-    FormulaNode* apNodes[2];
-    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
-        return NoResult();
     SeriesPair pair(pContext);
-    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+    if (!pair.Start(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
     const int n = pair.n;
@@ -127,18 +123,15 @@ FORMULA_BUILTIN(FnRef)
 
 FORMULA_BUILTIN(FnSumBars)
 {
-    FormulaNode* apNodes[2];
-    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
-        return NoResult();
     SeriesPair pair(pContext);
-    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+    if (!pair.Start(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
     const bool bBoth = pair.BothSeries();
     const double dParam = pair.Param();
     if (!bBoth && dParam == FORMULA_ARRAY_MARK)
         return SeriesResult();
-    const SeriesArgument& data = bBoth || pair.x.IsSeries() ? pair.x : pair.p;
+    const SeriesArgument& data = pair.DataArgument();
     const int nFirst = bBoth ? 0 : FirstValidIndex(data.Cells(), data.Count());
     for (int j = nFirst; j < pair.n; j++)
     {
@@ -170,18 +163,15 @@ FORMULA_BUILTIN(FnSumBars)
 // condition was 0; else it keeps no value. One pass from the last bar.
 FORMULA_BUILTIN(FnBackSet)
 {
-    FormulaNode* apNodes[2];
-    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
-        return NoResult();
     SeriesPair pair(pContext);
-    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+    if (!pair.Start(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
     const bool bBoth = pair.BothSeries();
     const double dParam = pair.Param();
     if (!bBoth && (dParam == FORMULA_ARRAY_MARK || !HasValue(dParam)))
         return SeriesResult();
-    const SeriesArgument& data = bBoth || pair.x.IsSeries() ? pair.x : pair.p;
+    const SeriesArgument& data = pair.DataArgument();
     long long nReach = (long long)pair.n;   // the earliest bar marked by a condition seen so far
     for (int j = pair.n - 1; j >= 0; j--)
     {

@@ -44,6 +44,12 @@ void SeriesArgument::Evaluate(CExpressionBase* pExpr, FormulaNode* pNode)
         context.ReleaseArray();
 }
 
+bool SeriesArgument::EvaluateSeries(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* pResult)
+{
+    Evaluate(pExpr, pNode);
+    return value != FORMULA_NO_VALUE && IsSeries() && SizeResult(pResult, Count());
+}
+
 bool BeginSeriesCall(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus,
                      int nNodes, FormulaNode** ppNodes, CKqDataSource** ppSource, bool bNeedBars)
 {
@@ -81,4 +87,11 @@ bool SeriesPair::Evaluate(CExpressionBase* pExpr, FormulaNode* pX, FormulaNode* 
     p.Evaluate(pExpr, pP);
     n = x.Count() > p.Count() ? x.Count() : p.Count();
     return x.IsSeries() || p.IsSeries();
+}
+
+bool SeriesPair::Start(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
+{
+    FormulaNode* apNodes[2];
+    return BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL) &&
+           Evaluate(pExpr, apNodes[0], apNodes[1]) && SizeResult(pContext, n);
 }

@@ -36,6 +36,10 @@ struct SeriesArgument
 
     explicit SeriesArgument(const FormulaOperand* pParent) : context(pParent), value(FORMULA_NO_VALUE) {}
     void Evaluate(CExpressionBase* pExpr, FormulaNode* pNode);
+    // The one-series rule: evaluates the node; true when it gave a series
+    // (a number gives no result) and the result series of pResult is sized
+    // to as many bars without value.
+    bool EvaluateSeries(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* pResult);
 
     bool IsSeries() const { return context.array != NULL; }
     const FormulaCell* Cells() const { return context.array; }
@@ -83,6 +87,10 @@ struct SeriesPair
     explicit SeriesPair(const FormulaOperand* pParent) : x(pParent), p(pParent), n(0) {}
     // Evaluates X, then P; false when neither is a series.
     bool Evaluate(CExpressionBase* pExpr, FormulaNode* pX, FormulaNode* pP);
+    // A whole call: the entry checks (BeginSeriesCall), X and P evaluated,
+    // the context's result sized to n bars without value. False when the
+    // call has no result.
+    bool Start(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus);
 
     bool BothSeries() const { return x.IsSeries() && p.IsSeries(); }
     // Scalar-parameter form: the data series and the parameter (P's number,
@@ -91,4 +99,6 @@ struct SeriesPair
     const FormulaCell* Data() const { return x.IsSeries() ? x.Cells() : p.Cells(); }
     int DataCount() const { return x.IsSeries() ? x.Count() : p.Count(); }
     double Param() const { return p.value != FORMULA_ARRAY_MARK ? p.value : x.value; }
+    // The data series of either form (X in the series form).
+    const SeriesArgument& DataArgument() const { return x.IsSeries() ? x : p; }
 };

@@ -69,8 +69,7 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
     if (K <= 0)
         return NoResult();
     SeriesArgument x(pContext);
-    x.Evaluate(pExpr, apNodes[0]);
-    if (x.value == FORMULA_NO_VALUE || !x.IsSeries() || !SizeResult(pContext, x.Count()))
+    if (!x.EvaluateSeries(pExpr, apNodes[0], pContext))
         return NoResult();
     const FormulaCell* s = x.Cells();
     const int n = x.Count();

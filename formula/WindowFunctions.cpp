@@ -121,11 +121,8 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
 FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
                          long* pStatus)
 {
-    FormulaNode* apNodes[2];
-    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
-        return NoResult();
     SeriesPair pair(pContext);
-    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+    if (!pair.Start(pExpr, pParams, pContext, pStatus))
         return NoResult();
     if (pair.BothSeries())
         TotalsSeriesForm(kind, pair, pContext->array);
@@ -153,32 +150,32 @@ int ScanExtreme(const SeriesArgument& x, int k, int j)
     return nBest;
 }
 
-// HHV, LLV: partial windows from bar 0.
-template <bool HIGHEST>
+// HHV and LLV (BARS false): the window's extreme, with partial windows
+// from bar 0. HHVBARS and LLVBARS (BARS true): bars since the window's
+// first extreme; a window that would start before bar 0 gives no value.
+template <bool HIGHEST, bool BARS>
 FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
 {
-    FormulaNode* apNodes[2];
-    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
-        return NoResult();
     SeriesPair pair(pContext);
-    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
+    if (!pair.Start(pExpr, pParams, pContext, pStatus))
         return NoResult();
     FormulaCell* r = pContext->array;
-    const int n = pair.n;
     if (pair.BothSeries())
     {
-        for (int j = 0; j < n; j++)
+        for (int j = 0; j < pair.n; j++)
         {
             const double dN = pair.p.At(j);
             if (!HasValue(dN))
                 continue;
             const double dLimited = LimitBars(dN);
             int k = dLimited <= 0.0 ? 0 : (int)trunc(j - dLimited + 1.0);
+            if (k < 0 && BARS)
+                continue;
             if (dLimited > j)
                 k = 0;
             const int nBest = ScanExtreme<HIGHEST>(pair.x, k, j);
             if (nBest >= 0)
-                r[j].value = pair.x.At(nBest);
+                r[j].value = BARS ? j - nBest : pair.x.At(nBest);
         }
         return SeriesResult();
     }
@@ -192,67 +189,17 @@ FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOp
     for (int i = FirstValidIndex(s, nCount); i < nCount; i++)
     {
         int k = p <= 0.0 ? 0 : (int)trunc(i - p + 1.0);
+        if (k < 0 && BARS)
+            continue;
         if (i < p)
             k = 0;
         window.MoveTo(k, i);
         if (window.Found())
         {
+            // An extreme still at its starting mark was never found.
             const double d = window.Value();
             if (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE)
-                r[i].value = d;
-        }
-    }
-    return SeriesResult();
-}
-
-// HHVBARS, LLVBARS: bars since the window's first extreme; windows that
-// would start before bar 0 give no value.
-template <bool HIGHEST>
-FormulaCell ExtremeBars(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext, long* pStatus)
-{
-    FormulaNode* apNodes[2];
-    if (!BeginSeriesCall(pExpr, pParams, pContext, pStatus, 2, apNodes, NULL))
-        return NoResult();
-    SeriesPair pair(pContext);
-    if (!pair.Evaluate(pExpr, apNodes[0], apNodes[1]) || !SizeResult(pContext, pair.n))
-        return NoResult();
-    FormulaCell* r = pContext->array;
-    const int n = pair.n;
-    if (pair.BothSeries())
-    {
-        for (int j = 0; j < n; j++)
-        {
-            const double dN = pair.p.At(j);
-            if (!HasValue(dN))
-                continue;
-            const double dLimited = LimitBars(dN);
-            const int k = dLimited <= 0.0 ? 0 : (int)trunc(j - dLimited + 1.0);
-            if (k < 0)
-                continue;
-            const int nBest = ScanExtreme<HIGHEST>(pair.x, k, j);
-            if (nBest >= 0)
-                r[j].value = j - nBest;
-        }
-        return SeriesResult();
-    }
-    double p = pair.Param();
-    if (p == FORMULA_ARRAY_MARK)
-        return SeriesResult();
-    p = LimitBars(p);
-    const FormulaCell* s = pair.Data();
-    const int nCount = pair.DataCount();
-    WindowExtreme<HIGHEST> window(s, nCount);
-    for (int i = FirstValidIndex(s, nCount); i < nCount; i++)
-    {
-        const int k = p <= 0.0 ? 0 : (int)trunc(i - p + 1.0);
-        if (k < 0)
-            continue;
-        window.MoveTo(k, i);
-        if (window.Found())
-        {
-            const double d = window.Value();
-            if (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE)
-                r[i].value = i - window.Bar();
+                r[i].value = BARS ? i - window.Bar() : d;
         }
     }
     return SeriesResult();
@@ -277,20 +224,20 @@ FORMULA_BUILTIN(FnCount)
 
 FORMULA_BUILTIN(FnHhv)
 {
-    return Extreme<true>(pExpr, pParams, pContext, pStatus);
+    return Extreme<true, false>(pExpr, pParams, pContext, pStatus);
 }
 
 FORMULA_BUILTIN(FnLlv)
 {
-    return Extreme<false>(pExpr, pParams, pContext, pStatus);
+    return Extreme<false, false>(pExpr, pParams, pContext, pStatus);
 }
 
 FORMULA_BUILTIN(FnHhvBars)
 {
-    return ExtremeBars<true>(pExpr, pParams, pContext, pStatus);
+    return Extreme<true, true>(pExpr, pParams, pContext, pStatus);
 }
 
 FORMULA_BUILTIN(FnLlvBars)
 {
-    return ExtremeBars<false>(pExpr, pParams, pContext, pStatus);
+    return Extreme<false, true>(pExpr, pParams, pContext, pStatus);
 }

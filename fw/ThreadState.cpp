@@ -6,7 +6,8 @@ _AFX_THREAD_STATE::_AFX_THREAD_STATE()
     : m_pWndInit(NULL), m_hHookOldCbtFilter(NULL), m_hHookOldMsgFilter(NULL),
       m_ptCursorLast(-1, -1), m_nMsgLast(0), m_hLockoutNotifyWindow(NULL),
       m_bInMsgFilter(FALSE), m_pRoutingView(NULL), m_pRoutingFrame(NULL),
-      m_hWndToolTip(NULL), m_hWndLastTool(NULL), m_nLastToolHit(0), m_nLastToolId(0), m_pLastToolOwner(NULL)
+      m_hWndToolTip(NULL), m_hWndLastTool(NULL), m_nLastToolHit(0), m_nLastToolId(0), m_pLastToolOwner(NULL),
+      m_bKeepToolTips(FALSE)
 {
     memset(&m_msgCur, 0, sizeof(m_msgCur));
     memset(&m_lastSentMsg, 0, sizeof(m_lastSentMsg));

@@ -43,6 +43,9 @@ struct _AFX_THREAD_STATE
     UINT_PTR m_nLastToolHit;
     UINT_PTR m_nLastToolId;
     CWnd* m_pLastToolOwner;
+    // Set by a program that keeps its tool tips active when a top-level
+    // window of the thread is deactivated (WM_ACTIVATETOPLEVEL).
+    BOOL m_bKeepToolTips;
 };
 
 struct AFX_MODULE_THREAD_STATE

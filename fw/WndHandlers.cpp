@@ -290,7 +290,7 @@ LRESULT CWnd::OnDisplayChange(WPARAM, LPARAM)
 
 LRESULT CWnd::OnActivateTopLevel(WPARAM wParam, LPARAM)
 {
-    if (LOWORD(wParam) == WA_INACTIVE)
+    if (LOWORD(wParam) == WA_INACTIVE && !AfxGetThreadState()->m_bKeepToolTips)
         CancelToolTips(TRUE);
     return 0;
 }

@@ -495,9 +495,11 @@ DWORD WINAPI LoginAnswerThreadProc(LPVOID pParam)
 
     pJob->nResult = ApplyServerSettings(pCopy, nCopy, pJob->pHomePage, pJob->pExpressions, pJob->pGroups,
                                         pJob->pClassNumber);
+    // The job may be freed by the receiver of the notification: it is not
+    // touched after the message.
+    pJob->pAnswer = NULL;
     if (pJob->hNotifyWnd != NULL)
         ::SendMessageA(pJob->hNotifyWnd, pJob->nMessage, pJob->nMessage + LOGIN_JOB_RESULT_OFFSET, (LPARAM)pJob);
-    pJob->pAnswer = NULL;
     delete[] pCopy;
     return 0;
 }

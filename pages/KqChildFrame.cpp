@@ -4,6 +4,7 @@
 #include "pages/PageFrames.h"
 #include "pages/SystemPages.h"
 #include "base/CommEventRecord.h"
+#include "base/KqDataSource.h"
 #include "base/RegisteredMessages.h"
 #include "datastore/LocalLink.h"
 #include "market/CommDataManager.h"
@@ -27,6 +28,13 @@ CPtrList& LiveFrames()
 {
     static CPtrList* s_pFrames = new CPtrList;
     return *s_pFrames;
+}
+
+// The window that the program's links notify: the main window, else the frame.
+HWND NotifyWindow(CWnd* pFrame)
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain != NULL ? pMain->m_hWnd : pFrame->m_hWnd;
 }
 
 } // namespace
@@ -136,9 +144,17 @@ BOOL CKqChildFrame::StartConnectionsOnce()
     if (s_bStarted)
         return FALSE;
     s_bStarted = TRUE;
-    CWnd* pMain = AfxGetMainWnd();
-    HWND hNotify = pMain != NULL ? pMain->m_hWnd : m_hWnd;
-    StartProgramConnections(hNotify);
+    StartProgramConnections(NotifyWindow(this));
+    InitProgramDataOnce();
+    ::StartConnectionsOnce(NotifyWindow(this));
+    return TRUE;
+}
+
+void CKqChildFrame::InitProgramDataOnce()
+{
+    HWND hNotify = NotifyWindow(this);
+    // The formula data sources ask the main window for their data.
+    FormulaDataWindow() = hNotify;
     ServerConfigBlock block;
     memset(&block, 0, sizeof(block));
     strcpy(block.szServerName, QUOTE_SITE_SECTION);
@@ -148,8 +164,6 @@ BOOL CKqChildFrame::StartConnectionsOnce()
     if (pLocal != NULL)
         pLocal->Connect(&block);
     ReadStockByFile();
-    ::StartConnectionsOnce(hNotify);
-    return TRUE;
 }
 
 CWnd* CKqChildFrame::GetFrameWnd()
@@ -172,19 +186,6 @@ LRESULT CKqChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)
     return GetCommDataManager()->OnCommNotify(this, wParam, lParam);
 }
 
-void CKqChildFrame::OnLinkAnswer(CommThreadData*, const CommEventRecord& answer)
-{
-    CDocument* pDoc = GetActiveDocument();
-    if (pDoc == NULL)
-        return;
-    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;)
-    {
-        CView* pView = pDoc->GetNextView(pos);
-        if (pView != NULL && pView->m_hWnd != NULL)
-            pView->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
-    }
-}
-
 LRESULT CKqChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 {
     return OnPassToActiveView(wParam, lParam) != 0 ? 1 : 0;
@@ -195,8 +196,20 @@ LRESULT CKqChildFrame::OnCompileData(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CKqChildFrame::OnGetPimMain(WPARAM, LPARAM)
+LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
 {
+    if (wParam == g_nMsgGetPimMain + 105)
+        SwitchServerOfNotice(lParam);
+    else if (wParam == g_nMsgGetPimMain + 112)
+    {
+        ApplyLoginResult(lParam);
+        return 0;
+    }
+    else if (wParam == g_nMsgGetPimMain + 103)
+    {
+        OnAfterLogin(lParam);
+        return 0;
+    }
     return (LRESULT)static_cast<CPimMain*>(this);
 }
 

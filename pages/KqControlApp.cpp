@@ -6,6 +6,7 @@
 #include "base/PublicData.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
+#include "formula/KqDataSource.h"
 #include "fw/afxres.h"
 
 IMPLEMENT_DYNAMIC(CKqControlApp, CWinApp)
@@ -18,17 +19,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Bits of the display settings' switch word and of the data source.
+// Bits of the display settings' switch word.
 const DWORD EXRIGHTS_SWITCH_ON = 0x40000;
 const DWORD EXRIGHTS_SWITCH_BACKWARD = 0x80000;
-const DWORD SOURCE_FORWARD = 0x20000;
-const DWORD SOURCE_BACKWARD = 0x40000;
-
-} // namespace
-
-DWORD g_dwExRightsSourceFlags = 0;
-
-namespace {
 
 struct LoopEscape
 {
@@ -77,27 +70,28 @@ void CKqControlApp::ApplyExRightsMode(int nMode)
 {
     CPublicData* pSettings = GetDisplaySettings();
     DWORD dwSwitch = pSettings->GetDisplayOptions() & ~(EXRIGHTS_SWITCH_ON | EXRIGHTS_SWITCH_BACKWARD);
-    DWORD dwSource = g_dwExRightsSourceFlags & ~(SOURCE_FORWARD | SOURCE_BACKWARD);
+    // The adjustment bits live on the program's main data source.
+    CKqDataSource* pSource = InstallMainDataSource();
+    pSource->RemoveFlags(DATA_SOURCE_ADJUST_FORWARD | DATA_SOURCE_ADJUST_BACKWARD);
     if (nMode == -1)
     {
         dwSwitch |= EXRIGHTS_SWITCH_ON;
-        dwSource |= SOURCE_FORWARD;
+        pSource->AddFlags(DATA_SOURCE_ADJUST_FORWARD);
     }
     else if (nMode == 1)
     {
         dwSwitch |= EXRIGHTS_SWITCH_ON | EXRIGHTS_SWITCH_BACKWARD;
-        dwSource |= SOURCE_BACKWARD;
+        pSource->AddFlags(DATA_SOURCE_ADJUST_BACKWARD);
     }
     pSettings->SetDisplayOptions(dwSwitch);
-    g_dwExRightsSourceFlags = dwSource;
 }
 
 int CKqControlApp::GetExRightsMode()
 {
-    DWORD dwSource = g_dwExRightsSourceFlags;
-    if (dwSource & SOURCE_FORWARD)
+    DWORD dwSource = InstallMainDataSource()->GetFlags();
+    if (dwSource & DATA_SOURCE_ADJUST_FORWARD)
         return -1;
-    if (dwSource & SOURCE_BACKWARD)
+    if (dwSource & DATA_SOURCE_ADJUST_BACKWARD)
         return 1;
     return 0;
 }

@@ -32,7 +32,8 @@ public:
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
     // Reads [system] 除权设置 into the display settings' switch word and the
-    // chart data-source flags: -1 forward, 1 backward, else none.
+    // ex-rights flags of the program's main data source (InstallMainDataSource):
+    // -1 forward, 1 backward, else none.
     static void ApplyExRightsMode(int nMode);
     // The mode the current flags stand for (-1, 1 or 0).
     static int GetExRightsMode();
@@ -50,11 +51,6 @@ protected:
 private:
     BOOL m_bHandlerException;    // an exception left a handler during this message
 };
-
-// The ex-rights bits of the chart data sources (0x20000 forward, 0x40000
-// backward adjustment), set at start-up from [system] 除权设置; the data
-// sources take them when they are made.
-extern DWORD g_dwExRightsSourceFlags;
 
 // Opens or activates the page frame of a page type through the document
 // manager (see OpenPageByType); the frame when its window lives, else null

@@ -6,7 +6,6 @@
 CKqChildFrame* LastCreatedPageFrame = NULL;
 long ProgramClosingFlag = 0;
 long g_lLocalLinkHandle = 0;
-AllMenuRecordCheckFn g_pfnCheckAllMenuRecord = NULL;
 
 namespace {
 

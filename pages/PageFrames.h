@@ -32,11 +32,5 @@ int CountPageFrames();
 int SetRequestSendEnabled(int nEnabled);
 int IsRequestSendEnabled();
 
-// The check that a "PIM_ALL_MENU_MSG" record may be passed on (the command
-// manager of the menu library provides it). While it is null the main
-// frame relays no such message.
-typedef BOOL (*AllMenuRecordCheckFn)(WPARAM wParam, LPARAM lParam);
-extern AllMenuRecordCheckFn g_pfnCheckAllMenuRecord;
-
 // TRUE when [p, p + nSize) is committed, readable memory of this process.
 BOOL IsReadableRecord(const void* p, size_t nSize);

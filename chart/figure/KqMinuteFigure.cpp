@@ -464,7 +464,11 @@ void CKqMinuteFigure::SumBarField(int nField, const KLineBarRecord* pBars, int n
     }
 }
 
-long CKqMinuteFigure::FindIntRange(const long* pValues, int nStart, int nEnd, long lMax, double* pMin)
+namespace {
+
+// Widens lMax and lowers *pMin over the valid values of [nStart, nEnd).
+template <class Min>
+long WidenIntRange(const long* pValues, int nStart, int nEnd, long lMax, Min* pMin)
 {
     for (int i = nStart; pValues != NULL && i < nEnd; ++i)
     {
@@ -478,18 +482,16 @@ long CKqMinuteFigure::FindIntRange(const long* pValues, int nStart, int nEnd, lo
     return lMax;
 }
 
+} // namespace
+
+long CKqMinuteFigure::FindIntRange(const long* pValues, int nStart, int nEnd, long lMax, double* pMin)
+{
+    return WidenIntRange(pValues, nStart, nEnd, lMax, pMin);
+}
+
 long CKqMinuteFigure::FindIntRangeInt(const long* pValues, int nStart, int nEnd, long lMax, long* pMin)
 {
-    for (int i = nStart; pValues != NULL && i < nEnd; ++i)
-    {
-        if (pValues[i] == 0x7FFFFFFF)
-            continue;
-        if (pValues[i] > lMax)
-            lMax = pValues[i];
-        if (pMin != NULL && pValues[i] < *pMin)
-            *pMin = pValues[i];
-    }
-    return lMax;
+    return WidenIntRange(pValues, nStart, nEnd, lMax, pMin);
 }
 
 FormulaCell CKqMinuteFigure::FindCellRange(const FormulaCell* pCells, int nStart, int nEnd, const FormulaCell& max,

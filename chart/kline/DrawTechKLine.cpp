@@ -5,7 +5,7 @@
 
 CDrawTechKLine::CDrawTechKLine(const RECT& rect, int nKind, int nZoomLevel)
     : CKqMinuteFigure(rect, RECT{0, 0, 0, 0}), m_pBars(NULL), m_pAnalysis(NULL), m_nFirstBar(0), m_fBarWidth(0.0f),
-      m_fBodyWidth(0.0f), m_nPendingFirstBar(-1), m_nTitleOffset(0), m_pHolder(NULL), m_cInSnapshot(0),
+      m_fBodyWidth(0.0f), m_nPendingFirstBar(-1), m_nTitleOffset(0), m_pHolder(NULL), m_cInSnapshot(0), m_cFixed(0),
       m_nVisibleCount(0), m_nZoomLevel(0), m_nCursorBar(-1), m_nLastCursorBar(-1), m_nGridMode(0),
       m_bRowCountFixed(false), m_nSessionDivisions(4), m_nVerticalGridCount(0), m_dValueStep(0.0)
 {

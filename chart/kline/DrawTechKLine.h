@@ -34,6 +34,9 @@ public:
     virtual long double GetBarX(int i);
     virtual void Recalc();
     virtual void Draw(CDC* pDC, int nA, int nB);
+    // The line calculation of a formula figure over the data (pCode: a
+    // one-byte reason, or null); the formula figures give it its work.
+    virtual void CalcLines(void* pData, int nA, const BYTE* pCode) {}
 
     POINT DataToPoint(int nBar, double dValue) const;
     int PointToBar(POINT pt, int bExact) const;
@@ -82,6 +85,7 @@ public:
     int m_nTitleOffset;
     void* m_pHolder;
     BYTE m_cInSnapshot;
+    BYTE m_cFixed;                  // 1: a fixed pane of its page, kept in place
 
 private:
     int m_nVisibleCount;

@@ -1,6 +1,9 @@
 #include "chart/objects/CutBase.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
+#include "chart/figure/KqMinuteFigure.h"
+#include "chart/objects/IndexTrendAuxDrawable.h"
+#include "chart/painter/FigurePainter.h"
 #include "chart/viewhost/KqView.h"
 #include "market/MarketTables.h"
 #include "market/StockLookup.h"
@@ -347,16 +350,40 @@ void CCutBase::DetachFiguresFromView(CKqBase* pFigure, int bWithPage)
 
 void CCutBase::ClearRefreshMarks()
 {
-    // The figures of this library carry only the style mark; the formula
-    // figures add their own marks.
+    // A figure is marked by the style bit or, for a figure pane, by a
+    // selected item of its painter. A style mark repaints the whole view,
+    // a selection only the figure.
     for (INT_PTR i = 0; i < m_figures.GetSize(); i++)
     {
         CKqBase* pFigure = static_cast<CKqBase*>(m_figures[i]);
-        if (!pFigure->IsStyle(KQSTYLE_REFRESH))
+        if (pFigure == NULL)
+            continue;
+        CKqMinuteFigure* pPane = dynamic_cast<CKqMinuteFigure*>(pFigure);
+        CFigurePainter* pPainter = pPane != NULL ? pPane->GetPainter() : NULL;
+        BOOL bStyleMark = pFigure->IsStyle(KQSTYLE_REFRESH) != 0;
+        BOOL bSelected = pPainter != NULL && pPainter->GetSelectedItem() != -1;
+        if (!bStyleMark && !bSelected)
             continue;
         pFigure->RemoveStyle(KQSTYLE_REFRESH);
-        if (m_pView != NULL)
-            m_pView->OnObjectChanged(NULL);
+        if (pPainter != NULL)
+            pPainter->SetSelectedItem(-1);
+        if (!bStyleMark)
+            pFigure->NotifyChanged(NULL);
+        else if (m_pView != NULL)
+            m_pView->Invalidate();
+    }
+}
+
+void CCutBase::SetFigurePainterFlags(DWORD dwSet, DWORD dwClear, int)
+{
+    for (INT_PTR i = 0; i < m_figures.GetSize(); i++)
+    {
+        CKqMinuteFigure* pPane = dynamic_cast<CKqMinuteFigure*>(static_cast<CKqBase*>(m_figures[i]));
+        CFigurePainter* pPainter = pPane != NULL ? pPane->GetPainter() : NULL;
+        if (pPainter == NULL)
+            continue;
+        pPainter->AddFlags(dwSet);
+        pPainter->RemoveFlags(dwClear);
     }
 }
 
@@ -431,12 +458,11 @@ CKqBase* CCutBase::FindFigureAt(POINT point) const
 
 void CCutBase::CreateAuxFigures(CKqView* pView)
 {
-    // Plain drawables until the index-trend figures bring their own.
     CRect rectEmpty(0, 0, 0, 0);
     if (m_pAuxFirst == NULL)
-        m_pAuxFirst = new CKqDrawObj(&rectEmpty);
+        m_pAuxFirst = new IndexTrendAuxDrawable(&rectEmpty);
     if (m_pAuxSecond == NULL)
-        m_pAuxSecond = new CKqDrawObj(&rectEmpty);
+        m_pAuxSecond = new IndexTrendAuxDrawable(&rectEmpty);
     m_pAuxFirst->AddStyle(KQSTYLE_AUX_FIRST);
     m_pAuxSecond->AddStyle(KQSTYLE_AUX_SECOND);
     CKqDrawObj* apAux[] = {m_pAuxFirst, m_pAuxSecond};

@@ -37,10 +37,21 @@ public:
     virtual int AddFigureToView(CKqBase* pFigure);
     virtual void DetachFiguresFromView(CKqBase* pFigure, int bWithPage);
     virtual void ClearRefreshMarks();
+    // Painter flags of every figure pane: OR dwSet, then AND NOT dwClear.
+    virtual void SetFigurePainterFlags(DWORD dwSet, DWORD dwClear, int nExtra);
     virtual int RouteContextMenu(UINT nFlags, int x, int y);
+    virtual void HookCutFour(int nA, int nB, int nC, int nD) {}
     virtual void MoveCrossHair(int nPosition, int y, CKqView* pView);
+    virtual void HookCut() {}
+    virtual void HookCutOne(int nA) {}
     virtual int HasDataBuffer();
+    virtual int QueryCut() { return 0; }
     virtual void SetSideTable(int nA, int nB, int nKind, StockEntry* pStock, int nC);
+    virtual int QueryCutMinus() { return -1; }
+    virtual int QueryCutA() { return 0; }
+    virtual int QueryCutB() { return 0; }
+    virtual int QueryCutC() { return 0; }
+    virtual int QueryCutThree(int nA, int nB, int nC) { return 0; }
     virtual int OnPageCommand(UINT nId);
     virtual void SetPendingAction(int nCode);
 

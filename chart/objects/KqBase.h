@@ -69,24 +69,37 @@ public:
     virtual void AddState(BYTE cMask);
     virtual void SetView(CKqView* pView);
     virtual void SetParent(CKqBase* pParent);
+    // Operations without a fixed role here keep their slots with the
+    // default answers; subclasses give them a role.
+    virtual int HookText(CString strText) { return 0; }
     virtual void RemoveAll();
     virtual void Move(const RECT* pRect);
     virtual RECT* GetBoundRect(RECT* pOut);
     virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
+    virtual int QueryFour(int nA, int nB, int nC, int nD) { return 0; }
     virtual int Show(int nVisible, CKqView* pNotifyTarget);
     virtual int IsVisible() const;
     virtual void GetRect(RECT* pOut) const;
     virtual void GetDrawRect(RECT* pOut) const;
     virtual void GetRepaintRect(RECT* pOut) const;
     virtual DWORD GetStyle() const;
+    virtual void HookPlain() {}
+    virtual int QueryOneA(int nA) { return 0; }
+    virtual int QueryOneB(int nA) { return 0; }
+    virtual int QueryOneC(int nA) { return 0; }
+    virtual int QueryOneD(int nA) { return 0; }
+    virtual void* QueryObject() { return NULL; }
     virtual void SetMinSize(int nWidth, int nHeight);
     virtual int GetTrackLimitRect(RECT* pOut, int x, int y);
     virtual void OnActivate();
     virtual void AttachToView(CKqView* pView, int nA, int nB);
+    virtual void HookPairA() {}
+    virtual void HookPairB() {}
     virtual int IsActive() const;
     virtual void NotifyViewWithRect(const RECT* pRect);
     virtual void NotifyChanged(CKqView* pTarget);
     virtual int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd);
+    virtual int QueryTwo(int nA, int nB) { return 0; }
     virtual int GetTitleText(int nA, int nB);
     virtual void OnChildChanged(CKqBase* pChild);
     virtual int TrackDrag(int nA, int x, int y, int nB);
@@ -115,11 +128,18 @@ public:
     virtual int ShowTipWindow(int nA, int nB, int nC, int nD, int nE);
     virtual int GetDataWindowText(CStringArray* pOut, int nA, int nB);
     virtual int TakePendingAction();
+    virtual int QueryPlain() { return 0; }
+    virtual void HookOne(int nA) {}
     virtual void SetActive(BOOL bActive);
     virtual void PlaceSideTable(int bShow, const RECT* pRect);
     virtual CString& GetDrawInfoFolder(CString& strOut);
     virtual int OnCommand(UINT nId, int nA);
+    virtual int QueryOneE(int nA) { return 0; }
     virtual int GetContextMenuId(UINT nFlags, POINT point);
+    // Empty; pages store the code as their cursor mode.
+    virtual void SetPendingAction(int nCode) {}
+    virtual int QueryPlainB() { return 0; }
+    virtual int QueryPlainC() { return 0; }
     virtual double GetZoomUpperLimit();
     virtual double GetZoomLowerLimit();
     virtual CString& FormatTimeLabel(CString& strOut, int nIndex, CString& strText, int nType);

@@ -31,6 +31,10 @@ public:
     virtual long GetFirstStateValue() const { return m_alStateValues[0]; }
     virtual void Mark() { m_cMarked = 1; }
     virtual void Unmark() { m_cMarked = 0; }
+    virtual void HookStateOne(int nA) {}
+    virtual BOOL QueryStateTwo(int nA, int nB) { return FALSE; }
+    virtual int QueryStateOne(int nA) { return -1; }
+    virtual void HookStateTwo(int nA, int nB) {}
 
     virtual int GetHandleCount();
     virtual POINT* GetHandlePoint(POINT* pOut, int nHandle);
@@ -44,10 +48,12 @@ public:
     virtual void OnHandleDoubleClick(int nHandle, CKqView* pViewHost);
     virtual void Delete();
     virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost);
+    virtual void HookTwo(int nA, int nB) {}
     // Null is ignored; the first call makes the copy.
     virtual void SetStock(const StockEntry* pEntry);
     // 0; pages switch to the security.
     virtual int ChangeStock(StockEntry* pEntry);
+    virtual int QueryDrawFour(int nA, int nB, int nC, int nD) { return 0; }
 
     void* GetDocument() const { return m_pDocument; }
     void SetDocument(void* pDocument) { m_pDocument = pDocument; }

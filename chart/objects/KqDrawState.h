@@ -12,4 +12,8 @@ public:
     virtual long GetFirstStateValue() const = 0;
     virtual void Mark() = 0;
     virtual void Unmark() = 0;
+    virtual void HookStateOne(int nA) = 0;
+    virtual BOOL QueryStateTwo(int nA, int nB) = 0;
+    virtual int QueryStateOne(int nA) = 0;
+    virtual void HookStateTwo(int nA, int nB) = 0;
 };

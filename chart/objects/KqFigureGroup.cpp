@@ -1,4 +1,10 @@
 #include "chart/objects/KqFigureGroup.h"
+#include "chart/figure/KqMinuteFigure.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/painter/FigurePainter.h"
+#include "chart/viewhost/KqView.h"
+#include "fw/Exception.h"
+#include <vector>
 
 CKqFigureGroup::CKqFigureGroup()
 {
@@ -107,4 +113,88 @@ void CKqFigureGroup::CopyFrom(const CKqFigureGroup* pOther)
     m_memberIds.Copy(pOther->m_memberIds);
     m_rect = pOther->m_rect;
     m_pParent = pOther->m_pParent;
+}
+
+void CKqFigureGroup::ChangePainterFlags(int nOp, DWORD dwBits)
+{
+    for (INT_PTR i = 0; i < m_memberIds.GetSize(); i++)
+    {
+        CKqMinuteFigure* pPane = dynamic_cast<CKqMinuteFigure*>(GetMember((int)i));
+        CFigurePainter* pPainter = pPane != NULL ? pPane->GetPainter() : NULL;
+        if (pPainter == NULL)
+            continue;
+        if (nOp == 1)
+            pPainter->AddFlags(dwBits);
+        else if (nOp == -1)
+            pPainter->RemoveFlags(dwBits);
+        else if (nOp == 2)
+            pPainter->SetFlags(dwBits);
+    }
+}
+
+long CKqFigureGroup::FindMemberWithFlag(DWORD dwBits) const
+{
+    for (INT_PTR i = 0; i < m_memberIds.GetSize(); i++)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(GetMember((int)i));
+        IFigureAnalysis* pAnalysis = pFigure != NULL ? pFigure->GetAnalysis() : NULL;
+        if (pAnalysis != NULL && (pAnalysis->GetAnalysisFlags() & 0xFF & dwBits) != 0)
+            return pFigure->GetId();
+    }
+    return -1;
+}
+
+void CKqFigureGroup::ToggleMemberFlag8()
+{
+    for (INT_PTR i = 0; i < m_memberIds.GetSize(); i++)
+    {
+        CKqMinuteFigure* pPane = dynamic_cast<CKqMinuteFigure*>(GetMember((int)i));
+        if (pPane != NULL)
+            pPane->m_nOptionWord ^= 0x8;
+    }
+}
+
+void CKqFigureGroup::RecalcMembers(void* pData, int nA, const BYTE* pCode)
+{
+    try
+    {
+        for (INT_PTR i = 0; i < m_memberIds.GetSize(); i++)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(GetMember((int)i));
+            if (pFigure == NULL)
+                continue;
+            bool bCalc = pCode == NULL || *pCode == 7 || ((*pCode == 8 || *pCode == 11) && !pFigure->m_cFixed);
+            if (bCalc)
+                pFigure->CalcLines(pData, nA, pCode);
+        }
+    }
+    catch (CException* pException)
+    {
+        pException->Delete();
+    }
+}
+
+void CKqFigureGroup::BringMembersToFront()
+{
+    if (m_memberIds.GetSize() < 2)
+        return;
+    CKqView* pView = GetView();
+    std::vector<CDrawTechKLine*> front;
+    for (INT_PTR i = 0; i < m_memberIds.GetSize(); i++)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(GetMember((int)i));
+        if (pFigure == NULL)
+            continue;
+        if (pFigure->GetPainter() != NULL)
+            pFigure->GetPainter()->ResetSelectRect();
+        if (pFigure->m_cFixed)
+            continue;
+        front.push_back(pFigure);
+        if (pView != NULL)
+            pView->RemoveFigure(pFigure);
+    }
+    if (pView == NULL)
+        return;
+    for (CDrawTechKLine* pFigure : front)
+        pView->GetFigureList()->AddHead(static_cast<CKqBase*>(pFigure));
 }

@@ -25,6 +25,26 @@ public:
     int GetMemberCount() const { return (int)m_memberIds.GetSize(); }
     void CopyFrom(const CKqFigureGroup* pOther);
 
+    // Painter flags of every member that is a figure pane: op 1 sets the
+    // bits, -1 clears them, 2 hands them to the painter as its whole word.
+    void AddPainterFlags(DWORD dwBits) { ChangePainterFlags(1, dwBits); }
+    void RemovePainterFlags(DWORD dwBits) { ChangePainterFlags(-1, dwBits); }
+    void ChangePainterFlags(int nOp, DWORD dwBits);
+    // Id of the first formula-driven member whose analysis object's flag
+    // byte has one of the bits; -1 when none.
+    long FindMemberWithFlag(DWORD dwBits) const;
+    // Recalculates the lines of every formula-driven member. pCode: a
+    // one-byte reason, null recalculates all; 7 all, 8 and 11 only the
+    // members that are not fixed, any other none. A framework exception
+    // from a member stops the loop.
+    void RecalcMembers(void* pData, int nA, const BYTE* pCode);
+    // With two or more members: the formula-driven members lose their title
+    // selection and the ones that are not fixed move to the head of the
+    // view's figure list, in member order (the last member ends first).
+    void BringMembersToFront();
+    // Toggles bit 0x8 (flipped drawing) of every pane member's option word.
+    void ToggleMemberFlag8();
+
 public:
     CDWordArray m_memberIds;
 };

@@ -1,4 +1,5 @@
 #include "chart/painter/FigurePainter.h"
+#include "chart/painter/PainterTools.h"
 #include "base/FontStyleItem.h"
 #include "base/PublicData.h"
 #include "chart/figure/KqMinuteFigure.h"
@@ -17,17 +18,17 @@ LineStyleItem s_colorStepSource;
 // The extent of a text in a font on the DC; the DC's font is restored.
 SIZE MeasureIn(CDC* pDC, CFont* pFont, LPCSTR lpszText)
 {
-    SIZE size = {0, 0};
-    if (pDC == NULL || pDC->m_hDC == NULL)
-        return size;
-    HGDIOBJ hOld = pFont != NULL && pFont->m_hObject != NULL ? ::SelectObject(pDC->m_hDC, pFont->m_hObject) : NULL;
-    ::GetTextExtentPoint32A(pDC->m_hDC, lpszText, (int)strlen(lpszText), &size);
-    if (hOld != NULL)
-        ::SelectObject(pDC->m_hDC, hOld);
-    return size;
+    PainterFontSelection font(pDC, pFont);
+    return PainterTextExtent(pDC, lpszText);
 }
 
 } // namespace
+
+COLORREF PainterItemColor(int nPlace)
+{
+    const LineStyleItem* pItem = CFigurePainter::ColorItem(nPlace);
+    return pItem != NULL ? pItem->GetColor() : RGB(0, 0, 0);
+}
 
 CFigurePainter::CFigurePainter(CKqMinuteFigure* pOwner)
 {

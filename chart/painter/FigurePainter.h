@@ -261,6 +261,7 @@ struct FormulaLineRequest
     int nOverlay;
     int nOverlayShift;
     const FormulaLine* pLine;
+    int nLineIndex;             // the line's index among the figure's lines (selection)
     // Rise test of the price bar at a visible index (VOLSTICK); null: rising.
     bool (*pfnRising)(void* pContext, int nIndex);
     void* pRisingContext;
@@ -434,7 +435,7 @@ public:
     virtual void DrawFormulaLine(const FormulaLineRequest& request);
     virtual int HitTestValueRect(DWORD dwFlags, POINT pt, double x1, double y1, double x2, double y2, int nId);
     int HitTestRect(DWORD dwFlags, POINT pt, RECT rect, int nId);
-    virtual int HitTestFormulaLine(const FormulaLineRequest& request, POINT pt, int nStart);
+    virtual int HitTestFormulaLine(const FormulaLineRequest& request, POINT pt, int nStart, DWORD dwFlags = 0);
 
     // --- price bars ---
     virtual void DrawKLineBars(const KLineBarRequest& request);
@@ -453,7 +454,10 @@ protected:
     long UnitMultiplier(long nMarginWidth);
     void ValueLabelText(double v, CString& strText, COLORREF* pColor, bool bRight);
     void DrawValueLoop(bool bRight, long nMultiplier);
+    void DrawHalfColouredLoop(bool bRight);
     int DrawTitleRow(TitleValueItem* const* ppItems, int nItems, bool bArray);
+    // The up or down triangle before a value text (down for a '-' text).
+    void DrawValueArrow(int x, int y, const CString& strValue, const LineStyleItem& item);
     void DrawOneBar(const KLineBarRequest& request, int nType, const RECT& body, int x, int yHigh, int yLow,
                     bool bRising, CPen* pPen, CBrush* pBrush, long lVolume, int nIndex);
     void DrawTowerBar(const RECT& body, bool bRising, CPen* pUp, CPen* pDown);

@@ -1,7 +1,7 @@
 // Frame, grid, tick marks and the labels of the bottom, left and right axes.
 #include "chart/figure/KqMinuteFigure.h"
 #include "chart/painter/FigurePainter.h"
-#include "chart/painter/PainterPens.h"
+#include "chart/painter/PainterTools.h"
 #include "base/PublicData.h"
 #include "fw/afxwin.h"
 #include <math.h>
@@ -10,40 +10,6 @@ namespace {
 
 const double GOLDEN_FRACTIONS[] = {0.191, 0.382, 0.5, 0.618, 0.809};
 const double QUARTER_FRACTIONS[] = {0.25, 0.5, 0.75};
-
-// Selects a font for the life of the object.
-class FontSelection
-{
-public:
-    FontSelection(CDC* pDC, CFont* pFont) : m_pDC(pDC), m_hOld(NULL)
-    {
-        if (pDC != NULL && pFont != NULL && pFont->m_hObject != NULL)
-            m_hOld = ::SelectObject(pDC->m_hDC, pFont->m_hObject);
-    }
-    ~FontSelection()
-    {
-        if (m_hOld != NULL)
-            ::SelectObject(m_pDC->m_hDC, m_hOld);
-    }
-
-private:
-    CDC* m_pDC;
-    HGDIOBJ m_hOld;
-};
-
-int TextWidth(CDC* pDC, const CString& str)
-{
-    SIZE size = {0, 0};
-    if (pDC != NULL && !str.IsEmpty())
-        ::GetTextExtentPoint32A(pDC->m_hDC, str, str.GetLength(), &size);
-    return size.cx;
-}
-
-COLORREF ItemColor(int nPlace)
-{
-    const LineStyleItem* pItem = CFigurePainter::ColorItem(nPlace);
-    return pItem != NULL ? pItem->GetColor() : RGB(0, 0, 0);
-}
 
 } // namespace
 
@@ -85,7 +51,7 @@ void CFigurePainter::DrawLine(int x1, int y1, int x2, int y2, int nWidth, int nS
 {
     if (m_pDC == NULL)
         return;
-    CPen pen(nStyle < 0 || nStyle > PS_INSIDEFRAME ? PS_SOLID : nStyle, nWidth, ItemColor(54));
+    CPen pen(nStyle < 0 || nStyle > PS_INSIDEFRAME ? PS_SOLID : nStyle, nWidth, PainterItemColor(54));
     CPen* pOld = m_pDC->SelectObject(&pen);
     m_pDC->MoveTo(x1, y1);
     m_pDC->LineTo(x2, y2);
@@ -302,7 +268,7 @@ void CFigurePainter::DrawHorizontalLabels()
 {
     if (m_pDC == NULL || m_nColumnTicks <= 0)
         return;
-    FontSelection font(m_pDC, GetFont(4));
+    PainterFontSelection font(m_pDC, GetFont(4));
     const int n = m_nColumnTicks, m = m_nMinorPerColumn > 0 ? m_nMinorPerColumn : 1;
     bool bHavePrevious = false;
     int nPreviousX = 0;
@@ -339,7 +305,7 @@ void CFigurePainter::DrawHorizontalLabels()
                 v /= m_hRange.nDivisor;
             FormatNumber(m_hRange.nDecimals, strLabel, v);
         }
-        const int w = TextWidth(m_pDC, strLabel);
+        const int w = PainterTextExtent(m_pDC, strLabel).cx;
         if (w == 0 || (bHavePrevious && x - nPreviousX < w + 1))
             continue;
         DrawText(x, m_nDrawBottom + m_acGaps[3], 0, strLabel, 0);
@@ -361,8 +327,8 @@ int CFigurePainter::MeasureValueLabelWidth(CDC* pDC, bool bWide)
         return -1;
     CString strText;
     FormatNumber(m_vRange.nDecimals, strText, m_vRange.nDivisor != 0 ? m_vRange.dMax / m_vRange.nDivisor : m_vRange.dMax);
-    FontSelection font(pDC, GetFont(6));
-    const int w = TextWidth(pDC, strText);
+    PainterFontSelection font(pDC, GetFont(6));
+    const int w = PainterTextExtent(pDC, strText).cx;
     if (bWide)
         return strText.IsEmpty() ? 8 : (strText.GetLength() << 16) | w;
     return w + m_acGaps[0];
@@ -394,12 +360,12 @@ void CFigurePainter::ValueLabelText(double v, CString& strText, COLORREF* pColor
         if (bRight)
         {
             strText.Format("%.2f%%", dRef == 0.0 ? 0.0 : fabs((v - dRef) / dRef) * 100.0);
-            *pColor = ItemColor(v < dRef ? 18 : v > dRef ? 17 : 19);
+            *pColor = PainterItemColor(v < dRef ? 18 : v > dRef ? 17 : 19);
         }
         else
         {
             strText.Format(v < 0 ? "-%.2f" : "%.2f", fabs(v - dRef));
-            *pColor = ItemColor(v < 0 ? 18 : v > 0 ? 17 : 19);
+            *pColor = PainterItemColor(v < 0 ? 18 : v > 0 ? 17 : 19);
         }
         return;
     }
@@ -450,7 +416,7 @@ void CFigurePainter::DrawValueLoop(bool bRight, long M)
         {
             if (M > 1)
             {
-                FontSelection font(m_pDC, GetFont(10));
+                PainterFontSelection font(m_pDC, GetFont(10));
                 const LineStyleItem* pBack = ColorItem(15);
                 m_pDC->SetTextColor(pBack != NULL ? pBack->GetInverseColor() : RGB(255, 255, 255));
                 if (bRight)
@@ -474,7 +440,7 @@ void CFigurePainter::DrawValueLabels()
 {
     if (m_pDC == NULL || (m_vRange.dMin == 0.0 && m_vRange.dMax == 0.0) || m_nRowTicks <= 0)
         return;
-    FontSelection font(m_pDC, GetFont(5));
+    PainterFontSelection font(m_pDC, GetFont(5));
     const long M = UnitMultiplier(m_marginRecords[0].nValue);
     if (m_nAxisKind == FP_AXIS_GOLDEN || m_nAxisKind == FP_AXIS_QUARTER)
     {
@@ -504,7 +470,7 @@ void CFigurePainter::DrawRightValueLabels()
 {
     if (m_pDC == NULL)
         return;
-    FontSelection font(m_pDC, GetFont(5));
+    PainterFontSelection font(m_pDC, GetFont(5));
     if (m_apColors[FPC_AXIS_TEXT] != NULL)
         m_pDC->SetTextColor(m_apColors[FPC_AXIS_TEXT]->GetColor());
     SetTextAlign(2, 4);
@@ -534,37 +500,8 @@ void CFigurePainter::DrawHalfColouredLabels()
 {
     if (m_pDC == NULL || (m_vRange.dMin == 0.0 && m_vRange.dMax == 0.0) || m_nRowTicks <= 0)
         return;
-    FontSelection font(m_pDC, GetFont(6));
-    const int n = m_nRowTicks, m = m_nMinorPerRow > 0 ? m_nMinorPerRow : 1;
-    const COLORREF crText = ::GetTextColor(m_pDC->m_hDC);
-    for (int i = 0; i <= n; ++i)
-    {
-        const int y = m_nDrawTop + (int)((long long)m_nDrawHeight * i / n);
-        const double v = m_vRange.dMax - (m_vRange.dMax - m_vRange.dMin) * i / n;
-        const bool bInner = i > 0 && i < n;
-        if (i % m != 0)
-        {
-            if (bInner)
-            {
-                m_pDC->MoveTo(m_nDrawLeft - 1, y);
-                m_pDC->LineTo(m_nDrawLeft, y);
-            }
-            continue;
-        }
-        if (bInner)
-        {
-            m_pDC->MoveTo(m_nDrawLeft - m_acGaps[0], y);
-            m_pDC->LineTo(m_nDrawLeft, y);
-        }
-        const int j = i / m, nMajor = n / m;
-        if ((i == 0 && !TestFlags(FP_TOP_LABEL)) || (j == nMajor && !TestFlags(FP_LAST_LABEL)))
-            continue;
-        m_pDC->SetTextColor(ItemColor(j > nMajor / 2 ? 18 : j < nMajor / 2 ? 17 : 19));
-        CString strText;
-        FormatNumber(m_vRange.nDecimals, strText, m_vRange.nDivisor != 0 ? v / m_vRange.nDivisor : v);
-        DrawText(m_nDrawLeft - m_acGaps[0], y, 0, strText, 0);
-        m_pDC->SetTextColor(crText);
-    }
+    PainterFontSelection font(m_pDC, GetFont(6));
+    DrawHalfColouredLoop(false);
 }
 
 void CFigurePainter::DrawPercentLabels()
@@ -572,11 +509,21 @@ void CFigurePainter::DrawPercentLabels()
     if (m_pDC == NULL || (m_vRange.dMin == 0.0 && m_vRange.dMax == 0.0) || m_nRowTicks <= 0 ||
         (m_nAxisKind != 0 && m_nAxisKind != 1))
         return;
-    FontSelection font(m_pDC, GetFont(9));
+    PainterFontSelection font(m_pDC, GetFont(9));
     SetTextAlign(0, 4);
+    DrawHalfColouredLoop(true);
+}
+
+// The labels of a percentage figure, coloured by half: the values on the
+// left, the percentages from the reference (or the values) on the right.
+void CFigurePainter::DrawHalfColouredLoop(bool bRight)
+{
     const int n = m_nRowTicks, m = m_nMinorPerRow > 0 ? m_nMinorPerRow : 1;
     const double dRef = m_vRange.dReference;
     const COLORREF crText = ::GetTextColor(m_pDC->m_hDC);
+    const int nEdge = bRight ? m_nDrawRight : m_nDrawLeft;
+    const int nOut = bRight ? 1 : -1;
+    const int nGap = bRight ? m_acGaps[2] : m_acGaps[0];
     for (int i = 0; i <= n; ++i)
     {
         const int y = m_nDrawTop + (int)((long long)m_nDrawHeight * i / n);
@@ -584,28 +531,29 @@ void CFigurePainter::DrawPercentLabels()
         const bool bInner = i > 0 && i < n;
         if (i % m != 0)
         {
+            // Minor ticks: one pixel left of the drawing, two right of it.
             if (bInner)
             {
-                m_pDC->MoveTo(m_nDrawRight, y);
-                m_pDC->LineTo(m_nDrawRight + 2, y);
+                m_pDC->MoveTo(bRight ? nEdge : nEdge - 1, y);
+                m_pDC->LineTo(bRight ? nEdge + 2 : nEdge, y);
             }
             continue;
         }
         if (bInner)
         {
-            m_pDC->MoveTo(m_nDrawRight, y);
-            m_pDC->LineTo(m_nDrawRight + m_acGaps[2], y);
+            m_pDC->MoveTo(nEdge, y);
+            m_pDC->LineTo(nEdge + nOut * nGap, y);
         }
         const int j = i / m, nMajor = n / m;
         if ((i == 0 && !TestFlags(FP_TOP_LABEL)) || (j == nMajor && !TestFlags(FP_LAST_LABEL)))
             continue;
-        m_pDC->SetTextColor(ItemColor(j > nMajor / 2 ? 18 : j < nMajor / 2 ? 17 : 19));
+        m_pDC->SetTextColor(PainterItemColor(j > nMajor / 2 ? 18 : j < nMajor / 2 ? 17 : 19));
         CString strText;
-        if (TestFlags(FP_RIGHT_VALUES))
-            FormatNumber(m_vRange.nDecimals, strText, m_vRange.nDivisor != 0 ? v / m_vRange.nDivisor : v);
-        else
+        if (bRight && !TestFlags(FP_RIGHT_VALUES))
             strText.Format("%.2f%%", dRef == 0.0 ? 0.0 : fabs((v - dRef) / dRef) * 100.0);
-        DrawText(m_nDrawRight + m_acGaps[2], y, 0, strText, 0);
+        else
+            FormatNumber(m_vRange.nDecimals, strText, m_vRange.nDivisor != 0 ? v / m_vRange.nDivisor : v);
+        DrawText(nEdge + nOut * nGap, y, 0, strText, 0);
         m_pDC->SetTextColor(crText);
     }
 }

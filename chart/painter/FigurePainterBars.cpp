@@ -3,7 +3,7 @@
 #include "chart/figure/KqMinuteFigure.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
-#include "chart/painter/PainterPens.h"
+#include "chart/painter/PainterTools.h"
 #include "base/PublicData.h"
 #include "formula/FormulaLine.h"
 #include "fw/afxwin.h"

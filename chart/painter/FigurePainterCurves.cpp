@@ -4,7 +4,7 @@
 // such lines draw nothing.
 #include "chart/figure/KqMinuteFigure.h"
 #include "chart/painter/FigurePainter.h"
-#include "chart/painter/PainterPens.h"
+#include "chart/painter/PainterTools.h"
 #include "base/PublicData.h"
 #include "formula/FormulaLine.h"
 #include "fw/afxwin.h"
@@ -356,7 +356,7 @@ int CFigurePainter::HitTestRect(DWORD dwFlags, POINT pt, RECT rect, int nId)
     return pt.y >= ordered.top && pt.y <= ordered.bottom && abs(pt.x - start.x) <= 8 ? 1 : 0;
 }
 
-int CFigurePainter::HitTestFormulaLine(const FormulaLineRequest& request, POINT pt, int nStart)
+int CFigurePainter::HitTestFormulaLine(const FormulaLineRequest& request, POINT pt, int nStart, DWORD dwFlags)
 {
     const long nStyle = request.nStyle;
     if ((nStyle & FLS_NOTDRAWLINE) || request.pCells == NULL || request.pPositions == NULL)
@@ -410,8 +410,9 @@ int CFigurePainter::HitTestFormulaLine(const FormulaLineRequest& request, POINT 
             return -1;
         if (nResult == 1)
         {
-            const int nIndex = request.nFirstData + K;
-            return nIndex;
+            if (!(dwFlags & 0x4000))
+                m_nSelected = (short)request.nLineIndex;
+            return request.nFirstData + K;
         }
         previous = current;
         bHavePrevious = true;

@@ -1,7 +1,7 @@
 // Texts, markers, title lines, legend rows, corner texts and buttons.
 #include "chart/figure/KqMinuteFigure.h"
 #include "chart/painter/FigurePainter.h"
-#include "chart/painter/PainterPens.h"
+#include "chart/painter/PainterTools.h"
 #include "base/Expression.h"
 #include "base/PictureList.h"
 #include "base/FormulaLineMap.h"
@@ -13,39 +13,6 @@
 #include <math.h>
 
 namespace {
-
-class FontSelection
-{
-public:
-    FontSelection(CDC* pDC, CFont* pFont) : m_pDC(pDC), m_hOld(NULL)
-    {
-        if (pDC != NULL && pFont != NULL && pFont->m_hObject != NULL)
-            m_hOld = ::SelectObject(pDC->m_hDC, pFont->m_hObject);
-    }
-    ~FontSelection()
-    {
-        if (m_hOld != NULL)
-            ::SelectObject(m_pDC->m_hDC, m_hOld);
-    }
-
-private:
-    CDC* m_pDC;
-    HGDIOBJ m_hOld;
-};
-
-SIZE Extent(CDC* pDC, LPCSTR lpszText)
-{
-    SIZE size = {0, 0};
-    if (pDC != NULL && lpszText != NULL && *lpszText)
-        ::GetTextExtentPoint32A(pDC->m_hDC, lpszText, (int)strlen(lpszText), &size);
-    return size;
-}
-
-COLORREF ItemColor(int nPlace)
-{
-    const LineStyleItem* pItem = CFigurePainter::ColorItem(nPlace);
-    return pItem != NULL ? pItem->GetColor() : RGB(0, 0, 0);
-}
 
 // The label of a formula line: its name, with an ending that names a
 // numeric parameter of the formula replaced by the parameter's value.
@@ -82,7 +49,7 @@ int CFigurePainter::DrawText(int x, int y, int, LPCSTR lpszText, int nMode)
 {
     if (m_pDC == NULL || lpszText == NULL)
         return 0;
-    const SIZE size = Extent(m_pDC, lpszText);
+    const SIZE size = PainterTextExtent(m_pDC, lpszText);
     int x0 = x, y0 = y;
     if (m_nAlignH == 1)
         x0 = x - size.cx / 2;
@@ -214,6 +181,19 @@ void CFigurePainter::DrawMarker(int x, int y, int nKind, int s, LPCSTR lpszText)
     }
 }
 
+void CFigurePainter::DrawValueArrow(int x, int y, const CString& strValue, const LineStyleItem& item)
+{
+    CPen pen;
+    MakeItemPen(pen, &item);
+    CBrush brush;
+    MakeItemBrush(brush, &item);
+    CPen* pOldPen = m_pDC->SelectObject(&pen);
+    CBrush* pOldBrush = m_pDC->SelectObject(&brush);
+    DrawMarker(x, y, !strValue.IsEmpty() && strValue[0] == '-' ? MARK_DOWN_TRIANGLE : MARK_UP_TRIANGLE, 6, NULL);
+    m_pDC->SelectObject(pOldPen);
+    m_pDC->SelectObject(pOldBrush);
+}
+
 void CFigurePainter::DrawMarkerAt(float x, float y, int nKind, int nSize)
 {
     const POINT pt = ValueToPoint(x, y);
@@ -249,7 +229,7 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
     if (!bHasLines && strName.IsEmpty())
         return 0;
 
-    FontSelection font(m_pDC, GetFont(11));
+    PainterFontSelection font(m_pDC, GetFont(11));
     SetTextAlign(0, 4);
     const int nRow = (m_frame.top + m_nDrawTop) / 2;
     const int L = m_nDrawLeft + m_nDrawWidth + 1;
@@ -282,7 +262,7 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
     {
         if (bIconDue)
             drawGroupIcon(pAnalysis != NULL && (pAnalysis->GetAnalysisFlags() & 0xE0000000) ? 3 : 1);
-        const SIZE size = Extent(m_pDC, strName);
+        const SIZE size = PainterTextExtent(m_pDC, strName);
         if (x + size.cx + 10 <= L)
         {
             DrawText(x, nRow, 0, strName, 0);
@@ -301,7 +281,7 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
     {
         if (bIconDue)
             drawGroupIcon(1);
-        const SIZE size = Extent(m_pDC, request.strParams);
+        const SIZE size = PainterTextExtent(m_pDC, request.strParams);
         if (size.cx > 0 && x + size.cx + 10 <= L)
         {
             DrawText(x, nRow, 0, request.strParams, 0);
@@ -318,7 +298,7 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
         if (!pLine->name.IsEmpty())
         {
             const CString strLabel = LineLabel(pLine, request.pFormula);
-            const SIZE size = Extent(m_pDC, strLabel);
+            const SIZE size = PainterTextExtent(m_pDC, strLabel);
             if (x + size.cx + 10 > L)
                 break;
             DrawText(x, nRow, 0, strLabel, 0);
@@ -333,18 +313,10 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
             {
                 if (x + 4 > L)
                     break;
-                CPen pen;
-                MakeItemPen(pen, &pLine->style);
-                CBrush brush;
-                MakeItemBrush(brush, &pLine->style);
-                CPen* pOldPen = m_pDC->SelectObject(&pen);
-                CBrush* pOldBrush = m_pDC->SelectObject(&brush);
-                DrawMarker(x + 4, nRow, strValue[0] == '-' ? MARK_DOWN_TRIANGLE : MARK_UP_TRIANGLE, 6, NULL);
-                m_pDC->SelectObject(pOldPen);
-                m_pDC->SelectObject(pOldBrush);
+                DrawValueArrow(x + 4, nRow, strValue, pLine->style);
                 x += 12;
             }
-            const SIZE size = Extent(m_pDC, strValue);
+            const SIZE size = PainterTextExtent(m_pDC, strValue);
             if (x + size.cx + 16 > L)
                 bEnded = true;
             else
@@ -357,7 +329,7 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
     }
     if ((request.dwBoxFlags & 0x800) && GetDisplaySettings()->GetPictureList() != NULL)
     {
-        const COLORREF cr = ItemColor(30);
+        const COLORREF cr = PainterItemColor(30);
         if (GetDisplaySettings()->GetDisplayOptions() & 0x100000)
             m_pDC->Draw3dRect(m_nDrawRight + 1, m_frame.top, m_frame.right + 2 - (m_nDrawRight + 1),
                               m_nDrawBottom - m_frame.top, cr, cr);
@@ -374,7 +346,7 @@ int CFigurePainter::DrawTitleRow(TitleValueItem* const* ppItems, int nItems, boo
 {
     if (m_pDC == NULL)
         return 0;
-    FontSelection font(m_pDC, GetFont(11));
+    PainterFontSelection font(m_pDC, GetFont(11));
     SetTextAlign(0, 4);
     const int L = m_nDrawLeft + m_nDrawWidth + 1;
     const int y = (m_frame.top + m_nDrawTop) / 2 + 1;
@@ -385,7 +357,7 @@ int CFigurePainter::DrawTitleRow(TitleValueItem* const* ppItems, int nItems, boo
         if (pItem == NULL)
             break;
         m_pDC->SetTextColor(pItem->crColor);
-        const SIZE text = Extent(m_pDC, pItem->strText);
+        const SIZE text = PainterTextExtent(m_pDC, pItem->strText);
         const int w = text.cx + 4;
         if (x + w + 16 > L)
             break;
@@ -397,7 +369,7 @@ int CFigurePainter::DrawTitleRow(TitleValueItem* const* ppItems, int nItems, boo
             else
                 ::SetRect(&r, x + m_frame.left, m_frame.top + 1, x + m_frame.left + w,
                           m_frame.top + m_margins.top - 1);
-            m_pDC->FillSolidRect(&r, ItemColor(108));
+            m_pDC->FillSolidRect(&r, PainterItemColor(108));
         }
         DrawText(x, y, 0, pItem->strText, 0);
         x += w;
@@ -407,16 +379,10 @@ int CFigurePainter::DrawTitleRow(TitleValueItem* const* ppItems, int nItems, boo
             FormatNumber(pItem->nDecimals, strValue, pItem->dValue);
             if (pItem->cFlags & 0x1)
             {
-                CPen pen(PS_SOLID, 1, pItem->crColor);
-                CBrush brush(pItem->crColor);
-                CPen* pOldPen = m_pDC->SelectObject(&pen);
-                CBrush* pOldBrush = m_pDC->SelectObject(&brush);
-                DrawMarker(x + 4, y, strValue[0] == '-' ? MARK_DOWN_TRIANGLE : MARK_UP_TRIANGLE, 6, NULL);
-                m_pDC->SelectObject(pOldPen);
-                m_pDC->SelectObject(pOldBrush);
+                DrawValueArrow(x + 4, y, strValue, LineStyleItem(pItem->crColor, PS_SOLID, 1));
                 x += 12;
             }
-            const SIZE value = Extent(m_pDC, strValue);
+            const SIZE value = PainterTextExtent(m_pDC, strValue);
             if (bArray && x + value.cx + 20 > L)
                 break;
             DrawText(x, y, 0, strValue, 0);
@@ -450,7 +416,7 @@ void CFigurePainter::DrawLegendItem(COLORREF crColor, int nRow, LPCSTR lpszText)
         h = 15;
     CFont font;
     font.CreateFont(h, 0, 0, 0, 500, FALSE, FALSE, FALSE, 1, 0, 0, 0, 0, "宋体");
-    FontSelection selection(m_pDC, &font);
+    PainterFontSelection selection(m_pDC, &font);
     const int e = (m_frame.right - m_nDrawRight) / 20 + 1;
     const int y = m_nDrawTop + nRow * h * 3 / 2;
     m_pDC->MoveTo(m_nDrawRight + 2 * e, y);
@@ -463,7 +429,7 @@ void CFigurePainter::DrawLegendItem(COLORREF crColor, int nRow, LPCSTR lpszText)
 
 void CFigurePainter::DrawCornerText(LPCSTR lpszText, int nAlign)
 {
-    FontSelection font(m_pDC, GetFont(4));
+    PainterFontSelection font(m_pDC, GetFont(4));
     SetTextAlign(nAlign, 4);
     const int x = nAlign == 2 ? m_nDrawRight - 8 : m_nDrawLeft + 8;
     DrawText(x, m_margins.bottom / 2 + m_nDrawBottom + 1, 0, lpszText, 0);
@@ -473,7 +439,7 @@ void CFigurePainter::DrawMarginNote(LPCSTR lpszText, bool bBottom)
 {
     if (m_pDC == NULL || lpszText == NULL)
         return;
-    FontSelection font(m_pDC, GetFont(5));
+    PainterFontSelection font(m_pDC, GetFont(5));
     RECT r;
     r.left = m_nDrawLeft - m_margins.left + 8;
     r.right = m_nDrawLeft - 4;

@@ -46,6 +46,9 @@ public:
     virtual void LogicalToDeviceRect(RECT* pRect);
     virtual void DeviceToLogicalRect(RECT* pRect);
     virtual void DeviceToLogicalPoint(POINT* pPoint);
+    // Operations without a fixed role in the view host keep their slots.
+    virtual void HookViewFour(int nA, int nB, int nC, int nD) {}
+    virtual void HookViewTwo(int nA, int nB) {}
     virtual void SetStockInfo(const StockInfoRecord* pRecord);
     virtual StockInfoRecord* GetStockInfo();
     virtual StockInfoRecord* GetCurrentStockInfo();
@@ -54,6 +57,7 @@ public:
     virtual int NextPeriod(short nPeriod);
     virtual int PreviousPeriod(short nPeriod);
     virtual int ShowGannParamDialog(int nKind, void* pObject);
+    virtual void HookViewOne(int nA) {}
     virtual void GetChartRect(RECT* pRect);
     virtual void Invalidate();
     virtual void SetScrollSize(int cx, int cy, int bApply);
@@ -69,6 +73,7 @@ public:
     virtual HWND GetHwnd();
     virtual CWnd* GetHostWnd();
     virtual int TrackPopupMenu(void* pMenuRecord);
+    virtual void* QueryViewPointer() { return NULL; }
     virtual CPtrArray* GetStockList();
     virtual short SetStockList(const StockInfoRecord* pRecord, CPtrArray* pList, short nPosition);
     virtual StockEntry* GetNeighbourStock(StockEntry* pCurrent, BYTE cForward);
@@ -251,3 +256,9 @@ public:
 // submitter and the view host's main data object and current stock. Run by
 // every view host's constructor; the program's start-up may run it earlier.
 void InstallChartHooks();
+
+// Hides the page frame's history-recall window when it is visible; the page
+// frame installs it. A view host's page switch calls it unless the view's
+// page kind is 2. Null: there is no such window.
+typedef void (*HideHistoryRecallFn)();
+extern HideHistoryRecallFn g_pfnHideHistoryRecallWindow;

@@ -97,6 +97,8 @@ int CKqView::IsCurrentPageOneOf(CCutBase* pA, CCutBase* pB, CCutBase* pPage)
     return pPage == pA || pPage == pB;
 }
 
+HideHistoryRecallFn g_pfnHideHistoryRecallWindow = NULL;
+
 short CKqView::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint, int nForceTrend)
 {
     if (pInfo == NULL)
@@ -106,7 +108,8 @@ short CKqView::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, 
     {
         if (m_pCurrentPage != NULL)
             m_pCurrentPage->PlaceSideTable(0, CRect(0, 0, 0, 0));
-        // The history-recall window belongs to the page frame.
+        if (g_pfnHideHistoryRecallWindow != NULL)
+            g_pfnHideHistoryRecallWindow();
     }
     if (m_pMain == NULL)
         return 0;

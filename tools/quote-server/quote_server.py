@@ -66,6 +66,10 @@ REFUSE name final text    refuse every login with the text (final 0 or 1)
 ACCEPT name               accept logins again
 USER name password        a user who may log in
 STATUS name word          status word of the site's login answers
+IDENTITY name value       identity value of the site's login answers
+SETTINGS name text        settings text of accepted logins (bytes as sent; "\\n" ends a line)
+ANSWERREFUSE name text    accept the link but refuse the login in its answer
+                          (result -1 with the text); ACCEPT undoes it
 DROP name                 close the site's live links; -> OK count
 BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
@@ -300,6 +304,8 @@ class Site:
         self.refuse = None          # (final, text bytes)
         self.status = None          # status word of login answers; None: by kind
         self.identity = 1
+        self.settings = b""         # settings text carried by accepted logins
+        self.answer_refusal = None  # text of a login refused in its answer (result -1)
         self.links = set()
 
 
@@ -451,7 +457,11 @@ class QuoteServer:
         status = site.status
         if status is None:
             status = STATUS_BIT.get(KIND_OF_LINK.get(link_id, 1), 0)
-        send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status))
+        if site.answer_refusal is not None:
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, -1, site.answer_refusal))
+            self.log(site.name, conn, "login-refused-in-answer", link_id)
+            return True
+        send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
         self.log(site.name, conn, "login-ok", link_id, len(login_data))
         return True
 
@@ -595,6 +605,18 @@ class QuoteServer:
                     send("OK\n")
                 elif command == "ACCEPT":
                     self.sites[args[0]].refuse = None
+                    self.sites[args[0]].answer_refusal = None
+                    send("OK\n")
+                elif command == "IDENTITY":
+                    self.sites[args[0]].identity = int(args[1], 0)
+                    send("OK\n")
+                elif command in ("SETTINGS", "ANSWERREFUSE"):
+                    # The text's bytes as sent (the tests send GBK).
+                    text = b" ".join(raw.rstrip(b"\r\n").split(b" ")[2:]).replace(b"\\n", b"\r\n")
+                    if command == "SETTINGS":
+                        self.sites[args[0]].settings = text
+                    else:
+                        self.sites[args[0]].answer_refusal = text
                     send("OK\n")
                 elif command == "USER":
                     self.users[words[1]] = words[2] if len(words) > 2 else b""

@@ -187,6 +187,7 @@ public:
 
 protected:
     BOOL m_bInShowChanged;   // OnBarShowChanged is running
+    bool GetRowForResize(CArray<CUxControlBar*, CUxControlBar*>& arr);
     virtual void PreSubclassWindow();
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);

@@ -502,14 +502,21 @@ BOOL CUxControlBar::AreOthersMinimizedInRow()
     return TRUE;
 }
 
-void CUxControlBar::ExpandInRow()
+// The row's resizable bars when this docked bar shares its row with
+// another visible bar and with at least one other resizable bar.
+bool CUxControlBar::GetRowForResize(CArray<CUxControlBar*, CUxControlBar*>& arr)
 {
     if (m_pDockBar == NULL || IsFloating() || IsSingleVisibleInRow(FALSE, FALSE))
-        return;
+        return false;
+    GetRowResizableBars(arr, FALSE);
+    return arr.GetSize() >= 2;
+}
+
+void CUxControlBar::ExpandInRow()
+{
     BOOL bHorz = IsDockedHorizontally();
     CArray<CUxControlBar*, CUxControlBar*> arr;
-    GetRowResizableBars(arr, FALSE);
-    if (arr.GetSize() < 2)
+    if (!GetRowForResize(arr))
         return;
     int nGained = 0;
     for (INT_PTR i = 0; i < arr.GetSize(); i++)
@@ -527,12 +534,9 @@ void CUxControlBar::ExpandInRow()
 
 void CUxControlBar::ContractInRow()
 {
-    if (m_pDockBar == NULL || IsFloating() || IsSingleVisibleInRow(FALSE, FALSE))
-        return;
     BOOL bHorz = IsDockedHorizontally();
     CArray<CUxControlBar*, CUxControlBar*> arr;
-    GetRowResizableBars(arr, FALSE);
-    if (arr.GetSize() < 2)
+    if (!GetRowForResize(arr))
         return;
     int n = GetStoredLength(bHorz) - GetMinLength(bHorz);
     SetStoredLength(bHorz, GetMinLength(bHorz));

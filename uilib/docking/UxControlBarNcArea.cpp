@@ -442,7 +442,7 @@ void CUxControlBar::OnNcPaintBar()
             grip.rcGripper = m_rcGripper;
             grip.rcText = rcText;
             grip.bActive = (m_nNcFlags & UXNC_ACTIVE) != 0;
-            grip.bHorz = bVertText;
+            grip.bHorz = HasFixedLayout() ? IsDockedHorizontally() : bVertText;
             grip.bSideBar = !HasFixedLayout();
             grip.pszText = szText;
             CUxPaintManagerPtr::Instance()->PaintGripper(dc, grip);

@@ -672,6 +672,94 @@ int CUxDockBar::CreateInnerRing(CFrameWnd* pFrame)
     return nRing;
 }
 
+int CUxDockBar::InsertRing(CFrameWnd* pFrame, int nRing)
+{
+    CUxDockBar* pAt[4];
+    bool bEmpty = true;
+    for (int i = 0; i < 4; i++)
+    {
+        pAt[i] = FindRingBar(pFrame, nRing, kSides[i], FALSE);
+        if (pAt[i] == NULL || pAt[i]->m_pRingOuter == NULL)
+            return -1;
+        if (!pAt[i]->IsEmptyOfBars())
+            bEmpty = false;
+    }
+    if (bEmpty)
+        return -1;
+    CWnd* pAfter = pAt[3]->m_pRingOuter;
+    for (int i = 0; i < 4; i++)
+    {
+        CUxDockBar* pOuter = pAt[i]->m_pRingOuter;
+        CUxDockBar* pNew = new CUxDockBar(nRing);
+        if (!pNew->Create(pFrame, InnerStyle(kSides[i]) | DOCKBAR_WS, kSides[i]))
+        {
+            delete pNew;
+            return -1;
+        }
+        pNew->SetBarStyle(pAt[i]->GetBarStyle());
+        pNew->m_pRingOuter = pOuter;
+        pNew->m_pRingInner = pAt[i];
+        pOuter->m_pRingInner = pNew;
+        pAt[i]->m_pRingOuter = pNew;
+        pNew->m_rcInnerEdge = pAt[i]->m_rcInnerEdge;
+        for (CUxDockBar* q = pAt[i]; q != NULL; q = q->m_pRingInner)
+            q->m_nRing++;
+        pNew->SetWindowPos(pAfter, 0, 0, 0, 0, 0x051B);
+        pAfter = pNew;
+    }
+    return nRing;
+}
+
+CUxDockBar* CUxDockBar::GetSideBar(UINT nSideID, BOOL bCreate)
+{
+    if ((UINT)GetDlgCtrlID() == nSideID)
+        return this;
+    return FindRingBar(m_pDockSite, m_nRing, nSideID, bCreate);
+}
+
+void CUxDockBar::DockBarInNewRow(CControlBar* pBar, CControlBar* pNeighbour, BOOL bBefore)
+{
+    DockControlBar(pBar);   // a new last row, taken out again below
+    INT_PTR nPos = FindBar(pBar);
+    INT_PTR nNeighbour = pNeighbour != NULL ? FindBar(pNeighbour) : -1;
+    if (nPos <= 0 || nNeighbour <= 0)
+        return;
+    m_arrBars.RemoveAt(nPos);
+    RemoveEmptyRowAt(nPos);
+    nNeighbour = FindBar(pNeighbour);
+    INT_PTR nAt = nNeighbour;
+    if (bBefore)
+        while (nAt > 0 && m_arrBars[nAt - 1] != NULL)
+            nAt--;
+    else
+    {
+        while (nAt < m_arrBars.GetSize() && m_arrBars[nAt] != NULL)
+            nAt++;
+        nAt++;   // after the row's NULL
+    }
+    if (nAt > m_arrBars.GetSize())
+        nAt = m_arrBars.GetSize();
+    m_arrBars.InsertAt(nAt, (void*)NULL);
+    m_arrBars.InsertAt(nAt, pBar);
+    if (nAt > 0 && m_arrBars[nAt - 1] != NULL)
+        m_arrBars.InsertAt(nAt, (void*)NULL);
+}
+
+void CUxDockBar::DockBarAsRow(CControlBar* pBar, BOOL bInnerSide)
+{
+    DockControlBar(pBar);
+    UINT nID = GetDlgCtrlID();
+    if (!bInnerSide || (nID != UX_DOCKBAR_RIGHT && nID != UX_DOCKBAR_BOTTOM))
+        return;
+    INT_PTR nPos = FindBar(pBar);
+    if (nPos <= 0)
+        return;
+    m_arrBars.RemoveAt(nPos);
+    RemoveEmptyRowAt(nPos);
+    m_arrBars.InsertAt(1, (void*)NULL);
+    m_arrBars.InsertAt(1, pBar);
+}
+
 CUxDockBar* CUxDockBar::GetRingBar(int nRing)
 {
     CUxDockBar* p = this;

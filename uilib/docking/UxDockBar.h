@@ -36,7 +36,18 @@ public:
     static int CreateInnerRing(CFrameWnd* pFrame);
     static CUxDockBar* FindRingBar(CFrameWnd* pFrame, int nRing, UINT nSideID, BOOL bCreate);
     static void RemoveEmptyRings(CFrameWnd* pFrame);
+    // Inserts ring nRing between ring nRing and the ring outside it (rings
+    // from nRing inward move one further in); nothing when ring nRing is
+    // empty on all four sides. The new ring's number, or -1.
+    static int InsertRing(CFrameWnd* pFrame, int nRing);
     CUxDockBar* GetRingBar(int nRing);
+    // This bar for its own side, else the bar of the same ring on nSideID.
+    CUxDockBar* GetSideBar(UINT nSideID, BOOL bCreate);
+    // Docks pBar alone in a new row just before or after pNeighbour's row.
+    void DockBarInNewRow(CControlBar* pBar, CControlBar* pNeighbour, BOOL bBefore);
+    // Docks pBar alone in a row of its own: first on the right or bottom
+    // side when bInnerSide, else last.
+    void DockBarAsRow(CControlBar* pBar, BOOL bInnerSide);
     int GetInnerRingNumber();
     bool IsEmptyOfBars() const;
 

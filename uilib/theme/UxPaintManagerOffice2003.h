@@ -37,6 +37,9 @@ public:
     virtual void PaintMenuExpandButton(CDC& dc, const RECT& rcButton, bool bSelected, int nIconAreaWidth);
     virtual bool HasDockerBackground(CWnd* pWnd, LPARAM lParam);
     virtual void DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect);
+    virtual void PaintGripper(CDC& dc, PaintGripperData& data);
+    virtual void PaintSeparator(CDC& dc, const RECT& rc, bool bHorz, bool bNoBackground, CObject* pHelperSrc,
+        LPARAM lParam);
     virtual void PaintDockingFrame(CDC& dc, PaintDockingFrameData& data);
     virtual void PaintBarBorders(CDC& dc, PaintBarBordersData& data);
     virtual bool PaintDockerBackground(CDC& dc, CWnd* pWnd, LPARAM lParam);

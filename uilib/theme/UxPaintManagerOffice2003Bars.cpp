@@ -4,6 +4,7 @@
 #include "uilib/docking/UxDockOuterBar.h"
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
+#include "uilib/theme/UxDrawHelpers.h"
 
 void CUxPaintManagerOffice2003::DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect)
 {
@@ -118,4 +119,90 @@ void CUxPaintManagerOffice2003::PaintDockBarClientArea(CDC& dc, const RECT& rc, 
             return;
     }
     CUxPaintManagerXP::PaintDockBarClientArea(dc, rc, pHelperSrc, lParam);
+}
+
+void CUxPaintManagerOffice2003::PaintGripper(CDC& dc, PaintGripperData& data)
+{
+    CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, data.pHelperSrc);
+    CRect rc(data.rcGripper);
+    if (pBar == NULL || data.bFloating || rc.IsRectEmpty() || GetScreenBitsPerPixel() <= 8 ||
+        m_bitmaps[BITMAP_HORZ_BAR].GetSafeHandle() == NULL)
+    {
+        CUxPaintManagerXP::PaintGripper(dc, data);
+        return;
+    }
+    if (data.bSideBar)
+    {
+        // The caption of a resizable bar: a gradient while it is inactive.
+        if (data.bActive)
+        {
+            CUxPaintManagerXP::PaintGripper(dc, data);
+            return;
+        }
+        PaintGradientRect(dc, rc, GetColor(UXC_2003_AREA_START), GetColor(UXC_2003_AREA_END), false, 256);
+        PaintGripperData text = data;
+        text.bNoFill = 1;
+        CUxPaintManagerXP::PaintGripper(dc, text);
+        return;
+    }
+    // A toolbar grip: the bar picture under a line of raised dots.
+    if (!pBar->IsMenuBar() && pBar->m_pDockBar != NULL)
+    {
+        const int nBitmap = data.bHorz ? BITMAP_HORZ_BAR : BITMAP_VERT_BAR;
+        CDC dcMem;
+        if (dcMem.CreateCompatibleDC(&dc))
+        {
+            CBitmap* pOld = dcMem.SelectObject(&m_bitmaps[nBitmap]);
+            CSize sz = m_szBitmaps[nBitmap];
+            dc.StretchBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcMem, 0, 0, sz.cx, sz.cy, SRCCOPY);
+            dcMem.SelectObject(pOld);
+        }
+    }
+    const COLORREF crLight = GetColor(UXC_2003_GRIP_LIGHT), crDark = GetColor(UXC_2003_GRIP_DARK);
+    if (data.bHorz)
+    {
+        const int x = rc.left + rc.Width() / 2 + 1 - 1;   // dark square; its light one lies 1 px right
+        for (int y = rc.bottom - 4 - 3; y >= rc.top + 4; y -= 4)
+        {
+            dc.FillSolidRect(x + 1, y + 1, 2, 2, crLight);
+            dc.FillSolidRect(x, y, 2, 2, crDark);
+        }
+    }
+    else
+    {
+        const int y = rc.top + rc.Height() / 2;
+        for (int x = rc.right - 4 - 3; x >= rc.left + 4; x -= 4)
+        {
+            dc.FillSolidRect(x + 1, y + 1, 2, 2, crLight);
+            dc.FillSolidRect(x, y, 2, 2, crDark);
+        }
+    }
+}
+
+void CUxPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcIn, bool bHorz, bool bNoBackground,
+    CObject* pHelperSrc, LPARAM lParam)
+{
+    CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, pHelperSrc);
+    if (pBar == NULL || !pBar->HasFixedLayout() || GetScreenBitsPerPixel() <= 8)
+    {
+        CUxPaintManagerXP::PaintSeparator(dc, rcIn, bHorz, bNoBackground, pHelperSrc, lParam);
+        return;
+    }
+    CRect rc(rcIn);
+    if (!bNoBackground)
+        dc.FillSolidRect(&rc, GetColor(UXC_FACE));
+    CRect rcLine;
+    if (bHorz)
+    {
+        // A vertical line between buttons of a horizontal bar.
+        const int x = rc.left + rc.Width() / 2 - 1;
+        rcLine.SetRect(x, rc.top + 3, x + 2, rc.bottom - 4);
+    }
+    else
+    {
+        const int y = rc.top + rc.Height() / 2 - 1;
+        rcLine.SetRect(rc.left + 4, y, rc.right - 5, y + 2);
+    }
+    if (!rcLine.IsRectEmpty())
+        dc.Draw3dRect(&rcLine, GetColor(UXC_2003_SEPARATOR_DARK), GetColor(UXC_2003_SEPARATOR_LIGHT));
 }

@@ -373,14 +373,7 @@ LRESULT CUxPopupBaseWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         CPaintDC dc(this);
         if (!IsWindowVisible())
             return 0;
-        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
-            if (::IsWindowVisible(hChild))
-            {
-                RECT rc;
-                ::GetWindowRect(hChild, &rc);
-                ::MapWindowPoints(NULL, m_hWnd, (POINT*)&rc, 2);
-                dc.ExcludeClipRect(&rc);
-            }
+        CUxPaintManager::ExcludeChildAreas(dc.GetSafeHdc(), m_hWnd);
         if (IsAnimationFinished())
             PaintPopup(dc, true);
         else

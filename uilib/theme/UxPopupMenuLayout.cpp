@@ -470,6 +470,8 @@ void CUxPopupMenuWnd::PaintPopup(CDC& dcTarget, bool bOnScreen)
     EnsureDisplayUpdated();
     CRect rcClient;
     GetClientRect(&rcClient);
+    if (bOnScreen && GetSafeHwnd())
+        CUxPaintManager::ExcludeChildAreas(dcTarget.GetSafeHdc(), m_hWnd);   // the items' edits paint themselves
     CUxBufferedDC buffer;
     CDC* pDC = &dcTarget;
     if (bOnScreen && buffer.Attach(&dcTarget, &rcClient, UXBDC_BUFFER))

@@ -9,9 +9,20 @@
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
 #include "base/DragDataParam.h"
+#include "base/Expression.h"
+#include "base/FormulaTable.h"
+#include "base/PictureList.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
+#include "chart/pageview/KqSplitViewBase.h"
+#include "chart/pageview/ST_SplitterWnd.h"
+#include "grid/tables/TableBaseWnd.h"
+#include "chart/objects/ChartMemDC.h"
+#include "controls/KqDataTip.h"
+#include "formula/FormulaErrors.h"
+#include "formula/FormulaNameTables.h"
+#include "formula/KqDataSource.h"
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
 #include "pages/KqControlApp.h"
@@ -20,6 +31,7 @@
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/PagePlacement.h"
+#include "uilib/docking/UxMenuMessage.h"
 #include "support/TestFiles.h"
 #include <string>
 #include <vector>
@@ -285,15 +297,107 @@ TEST_F(Frames, MainFrameRelays)
     shortRecord.lSize = 12;
     EXPECT_EQ(s_pMain->SendMessage(g_nMsgCommData, 0, (LPARAM)&shortRecord), 0);
     EXPECT_EQ(CountSent(pFrame->m_hWnd, g_nMsgCommData, 0), 0);
-    // "PIM_ALL_MENU_MSG" waits for the menu library's check.
-    EXPECT_EQ(s_pMain->SendMessage(g_nMsgAllMenuMsg, 1, 0), 0);
-    EXPECT_EQ(CountSent(pFrame->m_hWnd, g_nMsgAllMenuMsg, 1), 0);
+    // "PIM_ALL_MENU_MSG": a record of the menu library's ring for the same
+    // command travels on; a foreign lParam, or the record under another
+    // command id, does not.
+    UxMenuMessageRecord* pMenuRecord = UxNextMenuMessageRecord(57601, "打开页面文件");
+    g_sent.clear();
+    s_pMain->SendMessage(g_nMsgAllMenuMsg, 57601, (LPARAM)pMenuRecord);
+    EXPECT_EQ(CountSent(pFrame->m_hWnd, g_nMsgAllMenuMsg, 57601), 1);
+    UxMenuMessageRecord foreign = { 57601, "打开页面文件" };
+    const LPARAM aRefused[][2] = { { 57601, (LPARAM)&foreign }, { 57601, 0x10 }, { 57602, (LPARAM)pMenuRecord } };
+    for (const auto& refused : aRefused)
+    {
+        g_sent.clear();
+        EXPECT_EQ(s_pMain->SendMessage(g_nMsgAllMenuMsg, (WPARAM)refused[0], refused[1]), 0);
+        EXPECT_EQ(CountSent(pFrame->m_hWnd, g_nMsgAllMenuMsg, (WPARAM)refused[0]), 0);
+    }
 
     // The window text stays the client title.
     s_pMain->SetWindowText("x");
     CString strTitle;
     s_pMain->GetWindowText(strTitle);
     EXPECT_EQ(std::string(strTitle), "行情分析系统");
+}
+
+TEST_F(Frames, MainFrameInstallsTheFormulaEngineAndPictures)
+{
+    // The main data source reaches the shared-object table, whose formula
+    // tables the engine uses with every built-in function.
+    CPublicData* pSettings = GetDisplaySettings();
+    EXPECT_EQ(pSettings->GetDataSource(), InstallMainDataSource());
+    ASSERT_GE(pSettings->GetSharedObjects()->GetSize(), 7);
+    EXPECT_EQ(pSettings->GetSharedObjects()->GetAt(4), (void*)InstallMainDataSource());
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(GetFormulaNameTable(i), pSettings->GetFormulaTables(i)) << i;
+    CFormulaTable* pFunctions = GetFormulaNameTable(FORMULA_TABLE_FUNCTIONS);
+    ASSERT_NE(pFunctions, (CFormulaTable*)NULL);
+    EXPECT_EQ(pFunctions->GetOrderedCount(), 188);
+    ClearFormulaErrors();
+    CExpression expr;
+    EXPECT_EQ(expr.CompileText("MA(C,5)"), 0);
+    CExpression unknown;
+    EXPECT_NE(unknown.CompileText("NOSUCHNAME(C,5)"), 0);
+    ClearFormulaErrors();
+
+    // The program's picture strip: 135 pictures 16 wide.
+    CPictureList* pPictures = pSettings->GetPictureList();
+    ASSERT_NE(pPictures, (CPictureList*)NULL);
+    EXPECT_EQ(pPictures->GetImageCount(), 135);
+    IMAGEINFO info;
+    ASSERT_TRUE(pPictures->GetImageInfo(0, &info));
+    EXPECT_EQ(info.rcImage.right - info.rcImage.left, 16);
+    EXPECT_EQ(info.rcImage.bottom - info.rcImage.top, 18);
+}
+
+TEST_F(Frames, FirstDataInitialisationSetsTheDataWindowAndPrintObjects)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    pFrame->StartConnectionsOnce();   // the first call of the process, or an earlier one
+    EXPECT_EQ(FormulaDataWindow(), s_pMain->m_hWnd);
+    EXPECT_NE(GetPrintPen(), (CPen*)NULL);
+    EXPECT_NE(GetPrintBrush(), (CBrush*)NULL);
+    EXPECT_FALSE(pFrame->StartConnectionsOnce());
+}
+
+TEST_F(Frames, ContextHelpGoesToThePageFrameAndTabEventsAreAnsweredZero)
+{
+    s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);   // no page frame: nothing
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    g_sent.clear();
+    s_pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
+    EXPECT_GE(CountSent(pFrame->m_hWnd, WM_COMMAND, ID_CONTEXT_HELP), 1);
+    // No tab bar exists: both tab events answer 0 and leave the page open.
+    EXPECT_EQ(s_pMain->SendMessage(g_nMsgTabActiveChange, (WPARAM)-1, 0), 0);
+    EXPECT_EQ(s_pMain->SendMessage(g_nMsgTabRButtonUp, (WPARAM)-7, 0), 0);
+    EXPECT_TRUE(::IsWindow(pFrame->m_hWnd));
+    EXPECT_EQ(GetActiveChildFrame(NULL), pFrame);
+}
+
+TEST_F(Frames, HotKeyRegistrationAppliesTheDataTipOptions)
+{
+    CPublicData* pSettings = GetDisplaySettings();
+    pSettings->InitDefaultItems();
+    SysOptionItem* pLines = pSettings->GetSysOption(26175);
+    SysOptionItem* pDelay = pSettings->GetSysOption(26176);
+    ASSERT_TRUE(pLines != NULL && pDelay != NULL);
+    CString strLines = pLines->m_strText, strDelay = pDelay->m_strText;
+    WORD nLines = CKqDataTip::GetMaxVisibleLines(), nDelay = CKqDataTip::GetShowDelay();
+    pLines->m_strText = "12";
+    pDelay->m_strText = "350";
+    s_pMain->RegisterHideHotKey();
+    EXPECT_EQ(CKqDataTip::GetMaxVisibleLines(), 12);
+    EXPECT_EQ(CKqDataTip::GetShowDelay(), 350);
+    // A delay of 0 or below keeps the tip's own.
+    pDelay->m_strText = "0";
+    s_pMain->RegisterHideHotKey();
+    EXPECT_EQ(CKqDataTip::GetShowDelay(), 350);
+    pLines->m_strText = strLines;
+    pDelay->m_strText = strDelay;
+    CKqDataTip::SetMaxVisibleLines(nLines);
+    CKqDataTip::SetShowDelay(nDelay);
 }
 
 TEST_F(Frames, MainMenuIsSmallUntilTheMenusCome)
@@ -333,7 +437,7 @@ TEST(AppBase, ExRightsModes)
     {
         CKqControlApp::ApplyExRightsMode(c.nProfile);
         EXPECT_EQ(GetDisplaySettings()->GetDisplayOptions() & 0xC0000, c.dwSwitch) << c.nProfile;
-        EXPECT_EQ(g_dwExRightsSourceFlags & 0x60000, c.dwSource) << c.nProfile;
+        EXPECT_EQ(InstallMainDataSource()->GetFlags() & 0x60000, c.dwSource) << c.nProfile;
         EXPECT_EQ(CKqControlApp::GetExRightsMode(), c.nStored) << c.nProfile;
     }
 }
@@ -405,4 +509,122 @@ TEST_F(Frames, AThrowingHandlerEndsTheLoopWithOneLogLine)
     EXPECT_TRUE(GetVelmoranApp()->PreTranslateMessage(&msg));
     msg.wParam = VK_F11;
     EXPECT_FALSE(GetVelmoranApp()->PreTranslateMessage(&msg));
+}
+
+namespace {
+
+// Little-endian bytes of a page file.
+struct PageBytes
+{
+    std::string s;
+    PageBytes& u8(int v) { s += (char)(BYTE)v; return *this; }
+    PageBytes& u16(int v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
+    PageBytes& i32(long v) { return u16((int)(v & 0xFFFF)).u16((int)((v >> 16) & 0xFFFF)); }
+    PageBytes& record(long nKind, int nMarket, const std::string& code, const std::string& name)
+    {
+        i32(nKind).i32(0).u16(nMarket).u8((int)code.size());
+        s += code;
+        std::string padded = name;
+        padded.resize(32, '\0');
+        s += padded;
+        for (int i = 0; i < 12; i++)
+            u16(0);
+        return *this;
+    }
+};
+
+// "双栏": a two-column split page, column 0 300 pixels wide, a quote board
+// record on the left and a trend record on the right. The offset of C and D
+// (column 1 and row 0, laid out by the window) comes back in nGeometry.
+std::string SplitPageFixture(size_t& nGeometry)
+{
+    PageBytes b;
+    b.u16(1).u16(4);
+    b.i32(0).i32(2).record(0, 0, "", "");
+    nGeometry = b.s.size();
+    float fRatio = 0.5f;
+    DWORD dwRatio;
+    memcpy(&dwRatio, &fRatio, 4);
+    b.i32(300).i32((long)dwRatio).i32(400).i32(300).u16(0xFFFF);
+    b.u8(1).i32(1).i32(0).record(130, 0x1101, "000001", "沪深A股");
+    b.u8(0).u8(0).i32(-1).u8(1).record(130, 0x1101, "000001", "沪深A股").i32(0).u8(0).u16(1);
+    b.u8(2).i32(0).i32(0).record(96, 0x1101, "999999", "无此证券");
+    b.u8(0).u8(0).i32(-1).u8(0).i32(0).u8(0).u16(2);
+    long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 0, 0, 700, 500 };
+    b.s.append((const char*)aPlacement, sizeof(aPlacement));
+    return b.s;
+}
+
+} // namespace
+
+TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
+{
+    std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
+    size_t nGeometry = 0;
+    const std::string fixture = SplitPageFixture(nGeometry);
+    WritePrivateProfileStringA("双栏", "页面ID", "26043", (strDir + "页面设置.cfg").c_str());
+    testsupport::WriteWholeFile(strDir + "双栏.qte", fixture);
+    CKqChildFrame* pFrame = NULL;
+    ASSERT_EQ(OpenPageByName("双栏", &pFrame), 1);
+    Pump();
+    CView* pActive = ActiveView(pFrame);
+    ASSERT_TRUE(pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));
+    CKqSplitViewBase* pTop = (CKqSplitViewBase*)pActive;
+    ASSERT_TRUE(pTop->HasSplitPanes());
+    CViewCutPage* pLeft = pTop->GetFirstPane();
+    CViewCutPage* pRight = pTop->GetSecondPane();
+    ASSERT_TRUE(pLeft->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));
+    ASSERT_TRUE(pRight->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));
+    EXPECT_EQ(pTop->GetSplitter()->GetPane(0, 0), pLeft);
+    EXPECT_EQ(pTop->GetSplitter()->GetPane(0, 1), pRight);
+    CRect rcLeft;
+    pLeft->GetClientRect(&rcLeft);
+    EXPECT_EQ(300, rcLeft.Width());
+    // The view inside the split page shows its table itself.
+    ASSERT_NE(pLeft->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
+    EXPECT_EQ(pLeft->GetTableBaseWnd()->GetParent(), pLeft);
+    EXPECT_EQ(pLeft->GetStockInfo()->lValue, 130);
+    EXPECT_EQ(pRight->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
+    EXPECT_EQ(pRight->GetStockInfo()->lValue, 96);
+
+    // Saved: the fixture's bytes, with the live sizes of column 1 and row 0
+    // and the frame's own placement.
+    CPageDefine define;
+    define.name = "双栏";
+    define.pageType = 26043;
+    ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+    std::string saved = testsupport::ReadWholeFile(strDir + "双栏.qte");
+    ASSERT_EQ(saved.size(), fixture.size());
+    std::string expected = fixture;
+    DWORD adwLive[2] = { pTop->GetSplitter()->GetColumnEntry(1), pTop->GetSplitter()->GetRowEntry(0) };
+    memcpy(&expected[nGeometry + 8], adwLive, 8);
+    expected.replace(expected.size() - 44, 44, saved.substr(saved.size() - 44));
+    EXPECT_EQ(saved, expected);
+
+    // Opened again and saved again: byte for byte.
+    pFrame->DestroyWindow();
+    Pump();
+    ASSERT_EQ(OpenPageByName("双栏", &pFrame), 1);
+    Pump();
+    ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+    EXPECT_EQ(testsupport::ReadWholeFile(strDir + "双栏.qte"), saved);
+}
+
+TEST(AppResources, ChartCursorsAreInTheProgram)
+{
+    const int aIds[] = { 28541, 28542, 28543, 28544, 28545, 28546, 28552, 28557, 28558, 28562 };
+    for (int nId : aIds)
+    {
+        HCURSOR hCursor = ::LoadCursor(::GetModuleHandle(NULL), MAKEINTRESOURCE(nId));
+        EXPECT_NE(hCursor, (HCURSOR)NULL) << nId;
+        ICONINFO info = {};
+        if (hCursor != NULL && ::GetIconInfo(hCursor, &info))
+        {
+            EXPECT_FALSE(info.fIcon) << nId;
+            if (info.hbmMask != NULL)
+                ::DeleteObject(info.hbmMask);
+            if (info.hbmColor != NULL)
+                ::DeleteObject(info.hbmColor);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "ProgramRun.h"
+#include "fw/afxres.h"
 #include "support/PngWriter.h"
 
 using namespace programrun;
@@ -69,13 +70,50 @@ bool WaitForPageFrame(HWND hMain)
     return !PageFrames(hMain).empty();
 }
 
-// The page file of a one-view page: the head (views, version 4), then the
-// frame's placement record.
+// The page file of a split page: the head (views, version 4), the node of
+// its one view, two columns of analysis units with the left one 300 pixels
+// wide, then the frame's placement record. With two views in the head the
+// reader stops after it.
 std::string PageFileBytes(short nViews)
 {
     std::string strBytes;
     short aHead[2] = { nViews, 4 };
     strBytes.append((const char*)aHead, sizeof(aHead));
+    // Page code, split kind; a record: kind, flags, market type, code
+    // (empty), 32 name bytes, 12 words.
+    auto record = [&](long nKind) {
+        long aHeadOfRecord[2] = { nKind, 0 };
+        strBytes.append((const char*)aHeadOfRecord, 8);
+        strBytes.append("\x01\x11\x00", 3);
+        strBytes.append(32 + 24, '\0');
+    };
+    auto i32 = [&](long n) { strBytes.append((const char*)&n, 4); };
+    i32(0);
+    i32(2);
+    record(0);
+    float fRatio = 0.5f;
+    long lRatio;
+    memcpy(&lRatio, &fRatio, 4);
+    i32(300);
+    i32(lRatio);
+    i32(300);
+    i32(300);
+    strBytes.append("\xFF\xFF", 2);
+    // Each pane: its tag, a single-pane node of a unit without tabs.
+    for (int nPane = 1; nPane <= 2; nPane++)
+    {
+        strBytes += (char)nPane;
+        i32(0);
+        i32(0);
+        record(nPane == 1 ? 130 : 96);
+        strBytes.append("\x00\x00", 2);   // no class name, no chart page
+        i32(-1);
+        strBytes += '\0';                   // no table
+        i32(0);
+        strBytes += '\0';                   // no tab bar
+        short nUnit = (short)nPane;
+        strBytes.append((const char*)&nUnit, 2);
+    }
     long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 10, 10, 600, 400 };
     strBytes.append((const char*)aPlacement, sizeof(aPlacement));
     return strBytes;
@@ -216,6 +254,21 @@ TEST(StartupRun, StartPageFromThePageStore)
         {
             EXPECT_TRUE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad"));
             EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte"));
+        }
+        if (c.bOpens)
+        {
+            // The page's view holds a splitter of two panes; the left one
+            // is 300 pixels wide.
+            HWND hView = GetDlgItem(frames[0], AFX_IDW_PANE_FIRST);
+            HWND hSplitter = hView != NULL ? GetDlgItem(hView, AFX_IDW_PANE_FIRST) : NULL;
+            ASSERT_NE(hSplitter, (HWND)NULL);
+            HWND hLeft = GetDlgItem(hSplitter, AFX_IDW_PANE_FIRST);
+            HWND hRight = GetDlgItem(hSplitter, AFX_IDW_PANE_FIRST + 1);
+            ASSERT_NE(hLeft, (HWND)NULL);
+            EXPECT_NE(hRight, (HWND)NULL);
+            RECT rc;
+            GetClientRect(hLeft, &rc);
+            EXPECT_EQ(rc.right - rc.left, 300);
         }
         if (std::string(c.pszFolder) == "start-two-views")
         {

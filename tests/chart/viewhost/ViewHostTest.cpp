@@ -342,3 +342,28 @@ TEST_F(ViewHost, StandInPagePaintsItsSecurity)
     dc.SelectObject(pOld);
     EXPECT_GT(nInk, 50);
 }
+
+namespace {
+int g_nRecallHides = 0;
+void CountRecallHide()
+{
+    g_nRecallHides++;
+}
+} // namespace
+
+TEST_F(ViewHost, SwitchHidesTheHistoryRecallWindowUnlessPageKindTwo)
+{
+    g_pfnHideHistoryRecallWindow = CountRecallHide;
+    g_nRecallHides = 0;
+    Switch(105, 0x1101, "600000");
+    EXPECT_EQ(1, g_nRecallHides);
+    m_host.SetPageKind(2);
+    Switch(96, 0x1101, "600000");
+    EXPECT_EQ(1, g_nRecallHides);
+    // Every switch outside kind 2 hides it, before the security is looked up.
+    m_host.SetPageKind(1);
+    StockInfoRecord record = Record(105, 0x1101, "999999");
+    m_host.SwitchPage(&record, 1, 1, 0, 0);
+    EXPECT_EQ(2, g_nRecallHides);
+    g_pfnHideHistoryRecallWindow = NULL;
+}

@@ -19,6 +19,7 @@
 #include "formula/FunExpresion.h"
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
+#include "formula/compiler/CompilerFixture.h"
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
@@ -50,24 +51,9 @@ FormulaCell LendTestSeries(CExpressionBase*, FormulaParamList*, FormulaOperand* 
     return FormulaCell(FORMULA_ARRAY_MARK);
 }
 
-// Bars of one security (prices in hundredths): open 10 + i / 100, close
-// 11 + i / 100 (+ 0.5 on odd bars), high 12 + i / 100, low 9 + i / 100.
-inline std::vector<KLineRecord> MakeBars(int n, DWORD dwFirstDate = 20260101)
-{
-    std::vector<KLineRecord> bars((size_t)n);
-    for (int i = 0; i < n; i++)
-    {
-        KLineRecord& bar = bars[(size_t)i];
-        memset(&bar, 0, sizeof(bar));
-        bar.dwTime = dwFirstDate + (DWORD)i;
-        bar.lOpen = 1000 + i;
-        bar.lHigh = 1200 + i;
-        bar.lLow = 900 + i;
-        bar.lClose = 1100 + i + (i % 2) * 50;
-        bar.dwVolume = 100 + (DWORD)i;
-    }
-    return bars;
-}
+// Bars of one security (prices in hundredths here): open 10 + i / 100,
+// close 11 + i / 100 (+ 0.5 on odd bars), high 12 + i / 100, low 9 + i / 100.
+using compiler_test::MakeBars;
 
 // A result: the number an evaluation returned and the series it left.
 struct Result

@@ -662,3 +662,20 @@ TEST(WndClass, DefaultChildClassIsRegisteredOnDemand)
 }
 
 } // namespace
+
+// A top-level window's deactivation resets the thread's tool tips unless
+// the thread keeps them (m_bKeepToolTips).
+TEST(WndToolTips, DeactivationKeepsToolTipsWhenTheThreadSaysSo)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "tips", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    _AFX_THREAD_STATE* pState = AfxGetThreadState();
+    pState->m_nLastToolHit = 7;
+    pState->m_bKeepToolTips = TRUE;
+    wnd.SendMessage(WM_ACTIVATETOPLEVEL, WA_INACTIVE, 0);
+    EXPECT_EQ(pState->m_nLastToolHit, (UINT_PTR)7);
+    pState->m_bKeepToolTips = FALSE;
+    wnd.SendMessage(WM_ACTIVATETOPLEVEL, WA_INACTIVE, 0);
+    EXPECT_EQ(pState->m_nLastToolHit, (UINT_PTR)-1);
+    wnd.DestroyWindow();
+}

@@ -124,6 +124,16 @@ TEST_F(PopupMenuEditTest, EditItemsMeasureTheirFieldAndHitTestIt)
     EXPECT_EQ(p->HitTest(CPoint(rcItem.left + 5, rcItem.CenterPoint().y), &bInEdit), 1);
     EXPECT_FALSE(bInEdit);
 
+    // the cursor is an I-beam over the field only
+    for (bool bOverField : {true, false})
+    {
+        CPoint pt = bOverField ? rcEdit.CenterPoint() : CPoint(rcItem.left + 5, rcItem.CenterPoint().y);
+        p->ClientToScreen(&pt);
+        ::SetCursorPos(pt.x, pt.y);
+        ::SendMessage(p->GetSafeHwnd(), WM_SETCURSOR, (WPARAM)p->GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, bOverField ? IDC_IBEAM : IDC_ARROW)) << bOverField;
+    }
+
     // a sub-menu item keeps room for its drop button right of the field
     const int nThumb = ::GetSystemMetrics(SM_CXHTHUMB);
     ASSERT_TRUE(p->GetItemRect(2, &rcItem));

@@ -1,0 +1,327 @@
+// Condition selection over a market of day files: 5,000 securities of
+// 4,000 day bars with the condition "DIF 上穿 DEA" of the MACD text, in
+// last-bar and all-bars modes. Figures: the whole run (worker, messages to
+// a window), the reading alone (the same reader over the same files), the
+// evaluation alone, the messages alone, and a hand-written C++ loop that
+// finds the same crossings on the same bars. To keep the disk small the
+// market's 5,000 securities share 250 files (20 securities a file, read
+// from the file every time, as the run reads them).
+#include "base/Expression.h"
+#include "base/FormulaTable.h"
+#include "base/MemHookPointers.h"
+#include "base/RegisteredMessages.h"
+#include "base/SelectConditionItem.h"
+#include "base/StockEntry.h"
+#include "calc/CalcFrame.h"
+#include "calc/ConditionCalcItem.h"
+#include "calc/ConditionSelection.h"
+#include "datastore/DataPaths.h"
+#include "datastore/KLineRecordBuffer.h"
+#include "datastore/KqDisk.h"
+#include "formula/ExpValue.h"
+#include "formula/FormulaFunctionTable.h"
+#include "formula/FormulaNameTables.h"
+#include "formula/KqDataSource.h"
+#include "formula/MemoryHooks.h"
+#include "market/StockRules.h"
+#include <stdio.h>
+#include <string>
+#include <vector>
+#include "bench/BenchClock.h"
+
+namespace {
+
+const int SECURITIES = 5000;
+const int FILES = 250;
+const int BARS = 4000;
+const double NV = FORMULA_NO_VALUE;
+
+void MakeWalk(int nSecurity, std::vector<KLineRecord>& bars)
+{
+    bars.resize(BARS);
+    unsigned long long x = 0x9E3779B97F4A7C15ull * (unsigned long long)(nSecurity + 1);
+    long lClose = 1000 + (long)(x % 9000);
+    for (int i = 0; i < BARS; i++)
+    {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        KLineRecord& bar = bars[(size_t)i];
+        memset(&bar, 0, sizeof(bar));
+        const long lOpen = lClose;
+        long lStep = (long)((x >> 33) % 61) - 30;
+        if (lClose + lStep < 100)
+            lStep = -lStep;
+        lClose += lStep;
+        bar.dwTime = 20000101 + (DWORD)i;
+        bar.lOpen = lOpen;
+        bar.lClose = lClose;
+        bar.lHigh = (lOpen > lClose ? lOpen : lClose) + 1;
+        bar.lLow = (lOpen < lClose ? lOpen : lClose) - 1;
+        bar.dwVolume = 1000 + (DWORD)((x >> 40) % 5000);
+    }
+}
+
+void MakeFolders(const std::string& strPath)
+{
+    for (size_t i = 3; i < strPath.size(); i++)
+        if (strPath[i] == '\\')
+            CreateDirectoryA(strPath.substr(0, i).c_str(), NULL);
+}
+
+// The hand loop: EMA(CLOSE,12) - EMA(CLOSE,26), its EMA(9), and the bars
+// where the first crosses above the second.
+int HandCrossings(const FormulaCell* pClose, int n, bool bAllBars, std::vector<double>& dif, std::vector<double>& dea)
+{
+    dif.assign((size_t)n, NV);
+    dea.assign((size_t)n, NV);
+    if (n <= 0)
+        return 0;
+    double e12 = pClose[0].value;
+    double e26 = pClose[0].value;
+    for (int i = 1; i < n; i++)
+    {
+        e12 = (e12 * 11 + 2.0 * pClose[i].value) / 13;
+        e26 = (e26 * 25 + 2.0 * pClose[i].value) / 27;
+        dif[(size_t)i] = e12 - e26;
+    }
+    if (n > 1)
+    {
+        double e9 = dif[1];
+        for (int i = 2; i < n; i++)
+        {
+            e9 = (e9 * 8 + 2.0 * dif[(size_t)i]) / 10;
+            dea[(size_t)i] = e9;
+        }
+    }
+    int nCount = 0;
+    for (int i = bAllBars ? 1 : n - 1; i < n; i++)
+    {
+        const double v0 = dif[(size_t)i - 1], w0 = dea[(size_t)i - 1], v1 = dif[(size_t)i], w1 = dea[(size_t)i];
+        if (v0 != NV && w0 != NV && v1 != NV && w1 != NV && v0 < w0 && v1 > w1)
+            nCount++;
+    }
+    return nCount;
+}
+
+struct Counter
+{
+    static int s_nResults;
+    static int s_nSelected;
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg == g_nMsgCompileData && g_nMsgCompileData != 0)
+        {
+            if (wParam == CALC_MSG_RESULT)
+            {
+                s_nResults++;
+                s_nSelected = ((const CalcResultRecord*)lParam)->selected;
+            }
+            return 1;
+        }
+        return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
+};
+int Counter::s_nResults = 0;
+int Counter::s_nSelected = 0;
+
+} // namespace
+
+int main()
+{
+    RegisterProgramMessages();
+    SetMemoryHooks(MemAllocHook, MemFreeHook);
+    CFormulaTable formulas, globals, functions;
+    RegisterFormulaFunctions(&functions);
+    CPtrArray tables;
+    tables.Add(&formulas);
+    tables.Add(&globals);
+    tables.Add(&functions);
+    InstallNameTables(&tables);
+    CExpression* pMacd = new CExpression;
+    pMacd->SetName("MACD");
+    pMacd->SetKind(1);
+    pMacd->SetSource("DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
+    CExpValue* pMacdValue = new CExpValue;
+    pMacdValue->SetValuePtr(pMacd);
+    formulas.SetAt(pMacd->GetKeyName(), pMacdValue);
+
+    setvbuf(stdout, NULL, _IONBF, 0);
+    EnsureCalcDataObjects();   // the reader sets the data paths once: before the root moves
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    const std::string strRoot = std::string(szTemp) + "calc_bench\\";
+    CreateDirectoryA(strRoot.c_str(), NULL);
+    AfterHoursDataRoot = (strRoot + "data\\").c_str();
+    std::vector<std::string> files;
+    std::vector<StockEntry*> entries;
+    std::vector<KLineRecord> bars;
+    for (int i = 0; i < SECURITIES; i++)
+    {
+        StockEntry* pEntry = new StockEntry;
+        char szCode[8];
+        snprintf(szCode, sizeof(szCode), "%06d", 600000 + i % FILES);
+        pEntry->m_key.wMarketType = 0x1101;
+        memcpy(pEntry->m_key.szCode, szCode, 6);
+        entries.push_back(pEntry);
+        if (i >= FILES)
+            continue;
+        CString strPath;
+        WORD wMultiplier = 1;
+        GetLocalDataFilePath(strPath, &pEntry->m_key, 0x0010, 0, "", &wMultiplier);
+        MakeFolders(std::string(strPath));
+        MakeWalk(i, bars);
+        FILE* pFile = fopen(strPath, "wb");
+        if (pFile == NULL)
+        {
+            printf("cannot write %s\n", (LPCSTR)strPath);
+            return 1;
+        }
+        fwrite(bars.data(), sizeof(KLineRecord), bars.size(), pFile);
+        fclose(pFile);
+        files.push_back(std::string(strPath));
+    }
+
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = Counter::WndProc;
+    wc.hInstance = GetModuleHandle(NULL);
+    wc.lpszClassName = "CalcBenchWindow";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowA("CalcBenchWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
+    CWnd window;
+    window.m_hWnd = hWnd;
+
+    SelectConditionItem condition;
+    condition.m_strFormulaName = "MACD";
+    condition.m_nFormulaKind = 1;
+    condition.m_nConditionPeriod = 6;
+    condition.m_strLine = "DIF";
+    condition.m_operand.nKind = 4;   // 上穿
+    condition.m_operand.strText1 = "DEA";
+    int nRangeList = 0;
+    GridCalcOptions request;
+    request.range = &nRangeList;
+    CalcLibraryState& lib = GetCalcLibrary();
+    lib.formulaMap = &formulas;
+    lib.window = &window;
+    lib.request = &request;
+    for (StockEntry* pEntry : entries)
+        lib.range.Add(pEntry);
+    EnsureCalcDataObjects();
+
+    printf("%d securities x %d day bars (%d files), condition MACD.DIF 上穿 DEA\n", SECURITIES, BARS, FILES);
+    for (int nMode = 0; nMode < 2; nMode++)
+    {
+        const bool bAllBars = nMode == 1;
+        request.flags = (WORD)(CALC_SINGLE_CONDITION | (bAllBars ? CALC_ALL_BARS : 0));
+        request.condition = &condition;
+
+        // The whole run.
+        Counter::s_nResults = 0;
+        double t0 = BenchMilliseconds();
+        if (StartCalculation() != 1)
+        {
+            printf("the run did not start\n");
+            return 1;
+        }
+        while (IsCalcWorkerBusy())
+        {
+            MSG msg;
+            while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 1, QS_ALLINPUT);
+        }
+        const double dRun = BenchMilliseconds() - t0;
+        const int nRunSelected = Counter::s_nSelected;
+
+        // The reading alone: the same reader, the same files.
+        t0 = BenchMilliseconds();
+        long long nBars = 0;
+        for (StockEntry* pEntry : entries)
+        {
+            KLineRecordBuffer* pBars = lib.reader->LoadKLineData(pEntry, 6);
+            nBars += pBars != NULL ? pBars->GetCount() : 0;
+        }
+        const double dRead = BenchMilliseconds() - t0;
+
+        // The evaluation alone, and the hand loop, on the same bars.
+        ConditionCalcItem item(&condition);
+        item.Resolve(&formulas);
+        double dEval = 0;
+        double dLoad = 0;
+        double dHand = 0;
+        int nEvalSelected = 0;
+        int nHandSelected = 0;
+        long long nEvalMatches = 0;
+        long long nHandMatches = 0;
+        std::vector<double> dif, dea;
+        for (StockEntry* pEntry : entries)
+        {
+            KLineRecordBuffer* pBars = lib.reader->LoadKLineData(pEntry, 6);
+            if (pBars == NULL || pBars->GetCount() <= 0)
+                continue;
+            CKqDataSource* pSource = lib.dataSource;
+            DataRequestRecord rec;
+            memset(&rec, 0, sizeof(rec));
+            rec.key = pEntry->m_key;
+            double t1 = BenchMilliseconds();
+            pSource->SetStockRecord(&rec, 6);
+            pSource->LoadData(pBars->GetData(), pBars->GetCount(), 0, 0, 0, GetPriceUnit(&pEntry->m_key),
+                              GetPriceDecimals(&pEntry->m_key), 0, 0);
+            dLoad += BenchMilliseconds() - t1;
+            t1 = BenchMilliseconds();
+            const int nEval = item.EvaluateFormula(pSource, pSource->GetRecords(), (int)pSource->GetBarCount(), bAllBars);
+            item.GetMatches().RemoveAll();
+            dEval += BenchMilliseconds() - t1;
+            t1 = BenchMilliseconds();
+            const int nHand = HandCrossings(pSource->GetDataArray(DATA_ID_CLOSE), (int)pSource->GetBarCount(), bAllBars,
+                                            dif, dea);
+            dHand += BenchMilliseconds() - t1;
+            nEvalSelected += nEval != 0;
+            nHandSelected += nHand != 0;
+            nEvalMatches += nEval;
+            nHandMatches += nHand;
+        }
+
+        // The messages alone.
+        CalcResultRecord record;
+        t0 = BenchMilliseconds();
+        for (int i = 0; i < SECURITIES; i++)
+        {
+            record.index = i;
+            SendMessage(hWnd, g_nMsgCompileData, CALC_MSG_RESULT, (LPARAM)&record);
+        }
+        const double dMessages = BenchMilliseconds() - t0;
+
+        printf("%s mode: selected %d (run) / %d (evaluation) / %d (hand loop), matches %lld / %lld\n",
+               bAllBars ? "all-bars" : "last-bar", nRunSelected, nEvalSelected, nHandSelected, nEvalMatches,
+               nHandMatches);
+        printf("  whole run   %9.1f ms\n", dRun);
+        printf("  reading     %9.1f ms (%lld bars)\n", dRead, nBars);
+        printf("  data source %9.1f ms (the bars into the formula arrays)\n", dLoad);
+        printf("  evaluation  %9.1f ms\n", dEval);
+        printf("  messages    %9.1f ms\n", dMessages);
+        printf("  hand loop   %9.1f ms\n", dHand);
+        printf("  evaluation / hand loop: %.2f\n", dHand > 0 ? dEval / dHand : 0.0);
+    }
+
+    lib.window = NULL;
+    lib.request = NULL;
+    lib.range.RemoveAll();
+    ReleaseCalcDataObjects();
+    ClearSelectionMatches(true);
+    window.m_hWnd = NULL;
+    DestroyWindow(hWnd);
+    for (StockEntry* pEntry : entries)
+        delete pEntry;
+    for (const std::string& strFile : files)
+    {
+        DeleteFileA(strFile.c_str());
+        std::string strDir = strFile.substr(0, strFile.rfind('\\'));
+        while (strDir.size() > strRoot.size() - 1 && RemoveDirectoryA(strDir.c_str()))
+            strDir = strDir.substr(0, strDir.rfind('\\'));
+    }
+    RemoveDirectoryA(strRoot.c_str());
+    InstallNameTables(NULL);
+    FreeFormulaFunctions(&functions);
+    return 0;
+}

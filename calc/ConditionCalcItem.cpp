@@ -1,0 +1,192 @@
+#include "calc/ConditionCalcItem.h"
+#include "base/Expression.h"
+#include "base/FormulaLineMap.h"
+#include "base/FormulaTable.h"
+#include "base/SelectConditionItem.h"
+#include "base/StockEntry.h"
+#include "formula/ExpValue.h"
+#include "formula/FormulaLine.h"
+#include "formula/KqDataSource.h"
+#include "formula/NumericValue.h"
+#include <stdlib.h>
+
+namespace {
+
+const int FIELD_CONDITION = 18;
+const int DAY_PERIOD = 6;
+const WORD FINANCE_FIRST = 10000;
+const WORD FINANCE_LAST = 10151;
+
+// A copy of the formula that only this run computes: name, kind, source
+// and the current parameter values.
+CExpValue* CopyFormula(const CExpression* pFrom)
+{
+    CExpression* pCopy = new CExpression;
+    pCopy->SetName(pFrom->GetName());
+    pCopy->SetFullName(pFrom->GetFullName());
+    pCopy->SetKind(pFrom->GetKind());
+    pCopy->SetStyle(pFrom->GetStyle());
+    pCopy->SetSource(pFrom->GetSource());
+    FormulaLineMap* pParams = pFrom->GetParameters();
+    const CPtrArray* pOrder = pParams != NULL ? pParams->GetOrder() : NULL;
+    for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)
+    {
+        CNumericValue* pValue = DYNAMIC_DOWNCAST(CNumericValue, (CObject*)pOrder->GetAt(i));
+        if (pValue == NULL)
+            continue;
+        CNumericValue* pParam = new CNumericValue;
+        pParam->CopyFrom(pValue);
+        pCopy->AddParameter(pParams->KeyOf(pValue), pParam);
+    }
+    CExpValue* pValue = new CExpValue;
+    pValue->SetValuePtr(pCopy);
+    return pValue;
+}
+
+} // namespace
+
+ConditionCalcItem::ConditionCalcItem(SelectConditionItem* pCondition, bool bOwn)
+    : m_nResult(0), m_pCondition(pCondition), m_bOwn(bOwn), m_bTried(false), m_pFormula(NULL)
+{
+}
+
+ConditionCalcItem::~ConditionCalcItem()
+{
+    m_lines.RemoveAll();
+    delete m_pFormula;
+    if (m_bOwn)
+        delete m_pCondition;
+}
+
+bool ConditionCalcItem::IsFieldCondition() const
+{
+    return m_pCondition != NULL && (m_pCondition->m_nFormulaKind & 0xFF) == FIELD_CONDITION;
+}
+
+int ConditionCalcItem::GetPeriodType() const
+{
+    const int nPeriod = m_pCondition != NULL ? m_pCondition->m_nConditionPeriod : DAY_PERIOD;
+    return nPeriod >= 1 && nPeriod <= 9 ? nPeriod : DAY_PERIOD;
+}
+
+bool ConditionCalcItem::Resolve(const CFormulaTable* pTable)
+{
+    if (m_bTried)
+        return m_pFormula != NULL;
+    m_bTried = true;
+    if (pTable == NULL || m_pCondition == NULL || IsFieldCondition())
+        return false;
+    CValue* pEntry = NULL;
+    CString strName = m_pCondition->m_strFormulaName;
+    strName.MakeUpper();
+    if (!pTable->LookupFormula(strName, (int)(m_pCondition->m_nFormulaKind & 0xFF), pEntry))
+        return false;
+    CExpValue* pValue = DYNAMIC_DOWNCAST(CExpValue, pEntry);
+    const CExpression* pFormula = pValue != NULL ? pValue->GetFormula() : NULL;
+    if (pFormula == NULL)
+        return false;
+    m_pFormula = CopyFormula(pFormula);
+    if (m_pFormula->GetCompiledExpression() == NULL)
+    {
+        delete m_pFormula;
+        m_pFormula = NULL;
+    }
+    return m_pFormula != NULL;
+}
+
+int ConditionCalcItem::GetOutputNames(CStringArray& names) const
+{
+    names.RemoveAll();
+    const CExpression* pFormula = m_pFormula != NULL ? m_pFormula->GetFormula() : NULL;
+    const FormulaLineMap* pVariables = pFormula != NULL ? pFormula->GetVariables() : NULL;
+    const CPtrArray* pOrder = pVariables != NULL ? pVariables->GetOrder() : NULL;
+    for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)
+    {
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+        if (pEntry != NULL && (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0)
+            names.Add(pVariables->KeyOf(pEntry));
+    }
+    return (int)names.GetSize();
+}
+
+int ConditionCalcItem::ComputeLines(CKqDataSource* pSource)
+{
+    m_lines.RemoveAll();
+    if (m_pFormula == NULL || pSource == NULL)
+        return 0;
+    return m_pFormula->ComputeLines(pSource, m_lines);
+}
+
+const FormulaCell* ConditionCalcItem::LineCells(LPCSTR lpszName, int nCount) const
+{
+    if (lpszName == NULL || *lpszName == 0)
+        return NULL;
+    const FormulaLine* pLine = m_lines.Find(CExpression::MakeKeyForm(lpszName));
+    return pLine != NULL && !pLine->IsEmpty() && pLine->count >= nCount ? pLine->data : NULL;
+}
+
+int ConditionCalcItem::EvaluateFormula(CKqDataSource* pSource, const KLineRecord* pBars, int nCount, bool bAllBars)
+{
+    m_lines.RemoveAll();
+    if (m_pFormula == NULL || pSource == NULL || nCount < 2)
+        return 0;
+    const int nKind = m_pCondition->m_operand.nKind;
+    if (nKind == CONDITION_TRADE_SIGNALS)
+    {
+        // Trade signals read the formula's entry and exit lines; the
+        // stored condition keeps the names it was tested on.
+        if (m_pCondition->m_strLine.IsEmpty())
+            m_pCondition->m_strLine = "ENTERLONG";
+        if (m_pCondition->m_operand.strText1.IsEmpty())
+            m_pCondition->m_operand.strText1 = "EXITLONG";
+    }
+    if (ComputeLines(pSource) <= 0)
+        return 0;
+    ConditionSeries series;
+    series.count = nCount;
+    series.bars = pBars;
+    if (!m_pCondition->m_strLine.IsEmpty())
+        series.line = LineCells(m_pCondition->m_strLine, nCount);
+    else
+    {
+        const FormulaLine* pLast = m_lines.GetAt(m_lines.GetCount() - 1);
+        series.line = pLast != NULL && !pLast->IsEmpty() && pLast->count >= nCount ? pLast->data : NULL;
+    }
+    if (series.line == NULL)
+        return 0;
+    series.line1 = LineCells(m_pCondition->m_operand.strText1, nCount);
+    series.line2 = LineCells(m_pCondition->m_operand.strText2, nCount);
+    series.number1 = atof(m_pCondition->m_operand.strText1);
+    series.number2 = atof(m_pCondition->m_operand.strText2);
+    if (nKind == CONDITION_TRADE_SIGNALS && series.line1 == NULL)
+        return 0;
+    return EvaluateFormulaCondition(nKind, series, bAllBars, &m_matches);
+}
+
+int ConditionCalcItem::EvaluateField(CKqDataSource* pSource, const StockEntry* pEntry)
+{
+    if (pSource == NULL || pEntry == NULL || m_pCondition == NULL)
+        return 0;
+    // Field ids pass through unchanged: finance ids to the finance record,
+    // the others to the realtime quote.
+    const int nField = atoi(m_pCondition->m_strLine);
+    FormulaCell value;
+    if (nField >= FINANCE_FIRST && nField <= FINANCE_LAST)
+    {
+        pSource->FetchFinanceRecord(&pEntry->m_key);
+        value = pSource->GetFinanceField((WORD)nField);
+    }
+    else
+    {
+        char szCode[7] = {0};
+        memcpy(szCode, pEntry->m_key.szCode, 6);
+        value = pSource->GetQuoteField(nField, 0, szCode);
+    }
+    if (!IsFormulaValueValid(value.value))
+        return 0;
+    CString strValue;
+    strValue.Format("%.3f", value.value);
+    return EvaluateFieldCondition(m_pCondition->m_operand.nKind, atof(strValue),
+                                  atof(m_pCondition->m_operand.strText1), atof(m_pCondition->m_operand.strText2),
+                                  &m_matches);
+}

@@ -1,0 +1,63 @@
+// ConditionCalcItem: one screening condition during a run: the condition,
+// a private copy of its formula (the run's own instance: charts evaluate
+// the table's formula on the UI thread meanwhile), the lines of the current
+// security and its matches.
+#pragma once
+#include "calc/ConditionEvaluators.h"
+#include "formula/FormulaLineSet.h"
+
+class SelectConditionItem;
+class CExpValue;
+class CFormulaTable;
+class CKqDataSource;
+class StockEntry;
+
+class ConditionCalcItem
+{
+public:
+    // The condition is the caller's; bOwn makes the item delete it.
+    explicit ConditionCalcItem(SelectConditionItem* pCondition, bool bOwn = false);
+    ~ConditionCalcItem();
+
+    SelectConditionItem* GetCondition() const { return m_pCondition; }
+    bool IsFieldCondition() const;
+    // The chart period type of the bars the condition reads.
+    int GetPeriodType() const;
+
+    // Finds the condition's formula in the table by name and kind and
+    // makes the private copy; once per run. False when there is no such
+    // formula (the item is then never met).
+    bool Resolve(const CFormulaTable* pTable);
+    bool IsResolved() const { return m_pFormula != NULL; }
+
+    // Computes the formula over the source's bars and tests the condition:
+    // the number of matches, 0 when not met. The lines stay until the next
+    // call.
+    int EvaluateFormula(CKqDataSource* pSource, const KLineRecord* pBars, int nCount, bool bAllBars);
+    // A data-field condition of the security (type 18): finance fields by
+    // their id, others realtime quote fields.
+    int EvaluateField(CKqDataSource* pSource, const StockEntry* pEntry);
+
+    // The names of the formula's output lines in order ("NONE" for an
+    // unnamed one); 0 before Resolve succeeded.
+    int GetOutputNames(CStringArray& names) const;
+    // Computes every output line over the source's bars; the line count.
+    int ComputeLines(CKqDataSource* pSource);
+
+    const FormulaLineSet& GetLines() const { return m_lines; }
+    ConditionMatchList& GetMatches() { return m_matches; }
+    long m_nResult;
+
+private:
+    ConditionCalcItem(const ConditionCalcItem&) = delete;
+    ConditionCalcItem& operator=(const ConditionCalcItem&) = delete;
+
+    const FormulaCell* LineCells(LPCSTR lpszName, int nCount) const;
+
+    SelectConditionItem* m_pCondition;
+    bool m_bOwn;
+    bool m_bTried;
+    CExpValue* m_pFormula;
+    FormulaLineSet m_lines;
+    ConditionMatchList m_matches;
+};

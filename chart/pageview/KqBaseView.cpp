@@ -1,0 +1,337 @@
+// The base page view.
+#include "chart/pageview/KqBaseView.h"
+#include "base/GdiHelpers.h"
+#include "chart/objects/CutBase.h"
+#include "chart/objects/KqDrawObj.h"
+#include "fw/PrintDialog.h"
+#include "fw/PrintInfo.h"
+#include <winspool.h>
+
+ViewPromptFn g_pfnViewPrompt = NULL;
+
+IMPLEMENT_DYNCREATE(CKqBaseView, CView)
+
+BEGIN_MESSAGE_MAP(CKqBaseView, CView)
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+namespace {
+
+BOOL AnyPrinter()
+{
+    DWORD cbNeeded = 0, nReturned = 0;
+    ::EnumPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, NULL, 2, NULL, 0, &cbNeeded, &nReturned);
+    return cbNeeded > 0;
+}
+
+void ShowViewPrompt(LPCSTR lpszText)
+{
+    if (g_pfnViewPrompt != NULL)
+        g_pfnViewPrompt(lpszText);
+    else
+        AfxMessageBox(lpszText);
+}
+
+} // namespace
+
+CKqBaseView::CKqBaseView()
+    : m_nObjectInteraction(0), m_nDragState(0), m_nPressFlags(0), m_nClickFlag(1), m_nLastCursorId(0)
+{
+    memset(&m_rectBand, 0, sizeof(m_rectBand));
+    m_ptLastLogical.x = m_ptLastLogical.y = 0;
+    m_ptLastMouse.x = m_ptLastMouse.y = -1;
+}
+
+CKqBaseView::~CKqBaseView() {}
+
+HWND CKqBaseView::GetHwnd()
+{
+    return m_hWnd;
+}
+
+CWnd* CKqBaseView::GetHostWnd()
+{
+    return this;
+}
+
+int CKqBaseView::PixelsPerHundredUnits()
+{
+    HDC hdc = ::GetDC(NULL);
+    int n = ::GetDeviceCaps(hdc, LOGPIXELSX);
+    ::ReleaseDC(NULL, hdc);
+    return n > 0 ? n : 96;
+}
+
+void CKqBaseView::LogicalToDevicePoint(POINT* pPoint)
+{
+    if (pPoint == NULL)
+        return;
+    int n = PixelsPerHundredUnits();
+    pPoint->x = MulDiv(pPoint->x, n, 100);
+    pPoint->y = MulDiv(pPoint->y, n, 100);
+}
+
+void CKqBaseView::DeviceToLogicalPoint(POINT* pPoint)
+{
+    if (pPoint == NULL)
+        return;
+    int n = PixelsPerHundredUnits();
+    pPoint->x = MulDiv(pPoint->x, 100, n);
+    pPoint->y = MulDiv(pPoint->y, 100, n);
+}
+
+BOOL CKqBaseView::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+CString CKqBaseView::GetEmptyText()
+{
+    return CString();
+}
+
+void CKqBaseView::OnDraw(CDC* pDC)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, RGB(0, 0, 0));
+    CString strText = GetEmptyText();
+    if (!strText.IsEmpty())
+    {
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(RGB(192, 192, 192));
+        pDC->DrawText(strText, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void CKqBaseView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CView::OnPrepareDC(pDC, pInfo);
+    if (pDC == NULL)
+        return;
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(100, 100);
+    pDC->SetViewportExt(pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY));
+}
+
+int CKqBaseView::GetToolCursorId(int nTool, BOOL* pbStops)
+{
+    if (pbStops != NULL)
+        *pbStops = nTool == 1 || nTool == 2 || nTool == 4;
+    if (nTool >= 30082 && nTool <= 30097)
+        return CURSOR_LINE_TOOL;
+    if (nTool == 30098)
+        return CURSOR_TEXT_TOOL;
+    if (nTool == 3)
+        return CURSOR_TOOL_3;
+    return 0;
+}
+
+int CKqBaseView::UpdateCursor(UINT, int, int)
+{
+    BOOL bStops = FALSE;
+    const int nTool = GetCurrentTool();
+    const int nCursor = GetToolCursorId(nTool, &bStops);
+    if (nCursor != 0)
+    {
+        m_nLastCursorId = nCursor;
+        HCURSOR hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nCursor));
+        if (hCursor != NULL)
+            ::SetCursor(hCursor);
+    }
+    if (nTool == 3)
+        m_nClickFlag = 0;
+    return bStops ? 1 : 0;
+}
+
+int CKqBaseView::ChooseDrawingTool(UINT nCommand)
+{
+    if (nCommand < 30081 || nCommand > 30100)
+        return 0;
+    if (m_pCurrentPage != NULL && m_pCurrentPage->IsStyle(CHART_STYLE_PAN))
+    {
+        ShowViewPrompt("在平移状态下不能画线!");
+        return 0;
+    }
+    SetCurrentTool((int)nCommand);
+    return 1;
+}
+
+int CKqBaseView::SaveAsBitmap(LPCSTR lpszPath, CWnd*)
+{
+    if (m_hWnd == NULL || lpszPath == NULL)
+        return 0;
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.IsRectEmpty())
+        return 0;
+    CClientDC dc(this);
+    CDC memDC;
+    CBitmap bitmap;
+    if (!memDC.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height()))
+        return 0;
+    CBitmap* pOld = memDC.SelectObject(&bitmap);
+    OnDraw(&memDC);
+    memDC.SelectObject(pOld);
+    HGLOBAL hDIB = CreateDIBFromBitmap(&bitmap, BI_RGB, NULL);
+    if (hDIB == NULL)
+        return 0;
+    BOOL bSaved = SaveDIBToFile(lpszPath, hDIB);
+    ::GlobalFree(hDIB);
+    return bSaved ? 1 : 0;
+}
+
+void CKqBaseView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (m_hWnd != NULL)
+        m_nObjectInteraction = bActivate ? 1 : 0;
+}
+
+POINT CKqBaseView::ToLogical(POINT pt)
+{
+    DeviceToLogicalPoint(&pt);
+    return pt;
+}
+
+CKqDrawObj* CKqBaseView::HitObject(POINT ptLogical)
+{
+    CRect rcPoint(ptLogical.x, ptLogical.y, ptLogical.x + 1, ptLogical.y + 1);
+    for (POSITION pos = m_figures.GetHeadPosition(); pos != NULL;)
+    {
+        CKqBase* pObject = (CKqBase*)m_figures.GetNext(pos);
+        if (pObject == NULL || !pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)) || !pObject->IsVisible())
+            continue;
+        if (((CKqDrawObj*)pObject)->HitTest(&rcPoint))
+            return (CKqDrawObj*)pObject;
+    }
+    return NULL;
+}
+
+BOOL CKqBaseView::IsSelected(CKqBase* pObject)
+{
+    return pObject != NULL && m_figures2.Find(pObject) != NULL;
+}
+
+void CKqBaseView::Select(CKqBase* pObject)
+{
+    if (pObject != NULL && !IsSelected(pObject))
+        m_figures2.AddTail(pObject);
+}
+
+void CKqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    m_nMouseMessage = WM_LBUTTONDOWN;
+    if (!m_nObjectInteraction)
+        return;
+    const POINT ptLogical = ToLogical(point);
+    const BOOL bPan = m_pCurrentPage != NULL && m_pCurrentPage->IsStyle(CHART_STYLE_PAN);
+    if (!bPan)
+        SetCapture();
+    m_nPressFlags = nFlags;
+    m_rectBand.left = m_rectBand.right = point.x;
+    m_rectBand.top = m_rectBand.bottom = point.y;
+    m_ptLastLogical = ptLogical;
+    m_nDragState = 0;
+    CKqDrawObj* pHit = HitObject(ptLogical);
+    // Without Shift a press starts a new selection.
+    if (!(nFlags & MK_SHIFT) && !IsSelected(pHit))
+        m_figures2.RemoveAll();
+    if (pHit != NULL)
+    {
+        Select(pHit);
+        m_nDragState = 2;
+    }
+    else
+        m_nDragState = 1;
+    CWnd::Invalidate(FALSE);
+}
+
+void CKqBaseView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (point.x == m_ptLastMouse.x && point.y == m_ptLastMouse.y)
+        return;
+    m_ptLastMouse = point;
+    m_nMouseMessage = WM_MOUSEMOVE;
+    if (!m_nObjectInteraction)
+    {
+        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+        return;
+    }
+    const POINT ptLogical = ToLogical(point);
+    // Hover: with nothing selected the object under the mouse is selected.
+    if (m_figures2.IsEmpty() && GetCapture() != this)
+    {
+        CKqDrawObj* pHit = HitObject(ptLogical);
+        if (pHit != NULL)
+        {
+            Select(pHit);
+            CWnd::Invalidate(FALSE);
+        }
+        return;
+    }
+    if (UpdateCursor(nFlags, point.x, point.y) != 0 || GetCapture() != this)
+        return;
+    if (m_nDragState == 2)
+    {
+        POINT offset = { ptLogical.x - m_ptLastLogical.x, ptLogical.y - m_ptLastLogical.y };
+        for (POSITION pos = m_figures2.GetHeadPosition(); pos != NULL;)
+        {
+            CKqBase* pObject = (CKqBase*)m_figures2.GetNext(pos);
+            if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)))
+                ((CKqDrawObj*)pObject)->MoveBy(offset, this);
+        }
+        CWnd::Invalidate(FALSE);
+    }
+    m_ptLastLogical = ptLogical;
+    m_rectBand.right = point.x;
+    m_rectBand.bottom = point.y;
+}
+
+void CKqBaseView::OnLButtonUp(UINT, CPoint point)
+{
+    m_nMouseMessage = WM_LBUTTONUP;
+    if (!m_nObjectInteraction)
+        return;
+    if (GetCapture() == this && GetCurrentTool() == 0 && m_nDragState == 1)
+    {
+        m_rectBand.right = point.x;
+        m_rectBand.bottom = point.y;
+        POINT ptA = { m_rectBand.left, m_rectBand.top }, ptB = { m_rectBand.right, m_rectBand.bottom };
+        ptA = ToLogical(ptA);
+        ptB = ToLogical(ptB);
+        CRect rcBand(ptA.x, ptA.y, ptB.x, ptB.y);
+        rcBand.NormalizeRect();
+        for (POSITION pos = m_figures.GetHeadPosition(); pos != NULL;)
+        {
+            CKqBase* pObject = (CKqBase*)m_figures.GetNext(pos);
+            if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)) && pObject->IsVisible() &&
+                ((CKqDrawObj*)pObject)->HitTest(&rcBand))
+                Select(pObject);
+        }
+        CWnd::Invalidate(FALSE);
+    }
+    SetCurrentTool(0);
+    m_nDragState = 0;
+    if (GetCapture() == this)
+        ReleaseCapture();
+}
+
+BOOL CKqBaseView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (pInfo == NULL)
+        return FALSE;
+    pInfo->SetMaxPage(1);
+    const BOOL bHasDC = pInfo->m_pPD != NULL && pInfo->m_pPD->m_pd.hDC != NULL;
+    if (!bHasDC && !AnyPrinter())
+    {
+        ShowViewPrompt("指定的打印机不能打开，请检查打印机安装是否正确！");
+        return FALSE;
+    }
+    return DoPreparePrinting(pInfo);
+}

@@ -1,0 +1,10 @@
+// The page view classes of the chart library.
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/pageview/KqSplitViewBase.h"
+#include "pages/PageViewClasses.h"
+
+void RegisterChartPageViews()
+{
+    RegisterPageViewClass(RUNTIME_CLASS(CViewCutPage));
+    RegisterPageViewClass(RUNTIME_CLASS(CKqSplitViewBase));
+}

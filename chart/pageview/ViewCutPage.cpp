@@ -1,0 +1,792 @@
+// The page view base: split tree, page file node, tables, answers and the
+// automatic page turn.
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/pageview/KqSplitViewBase.h"
+#include "chart/pageview/ST_SplitterWnd.h"
+#include "grid/tables/TableBaseWnd.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/RunLog.h"
+#include "base/StockEntry.h"
+#include "base/SysOptionItem.h"
+#include "market/StockRules.h"
+#include "base/CommEventRecord.h"
+#include "pages/KqDoc.h"
+#include "pages/PageViewClasses.h"
+#include <stdlib.h>
+
+IMPLEMENT_DYNCREATE(CViewCutPage, CKqBaseView)
+
+BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Depth of the split node being read: a crafted file cannot nest splits
+// deeper than PAGE_SPLIT_DEPTH_LIMIT.
+int s_nReadDepth = 0;
+
+struct DepthGuard
+{
+    DepthGuard()
+    {
+        if (s_nReadDepth >= PAGE_SPLIT_DEPTH_LIMIT)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        s_nReadDepth++;
+    }
+    ~DepthGuard() { s_nReadDepth--; }
+};
+
+struct TableRoute
+{
+    int nSlot;                 // 0-based
+    CRuntimeClass* pClass;
+};
+
+} // namespace
+
+int GetTableSlotOfKind(long nKind)
+{
+    if (nKind == 130 || nKind == 272)
+        return 1;
+    if ((nKind >= 97 && nKind <= 99) || (nKind >= 101 && nKind <= 104))
+        return 3;
+    if ((nKind >= 134 && nKind <= 137) || nKind == 144)
+        return 4;
+    if (nKind == 131)
+        return 0;
+    return -1;
+}
+
+CViewCutPage::CViewCutPage()
+    : m_nFrameKey(0), m_pFirstPane(NULL), m_pSecondPane(NULL), m_pLinkedView(NULL), m_pTable(NULL),
+      m_pSplitter(NULL), m_pCursorBox(NULL), m_cAutoTurn(0), m_nBoxId(-1), m_nTimerInterval(0), m_nTicks(0)
+{
+    memset(m_adwGeometry, 0, sizeof(m_adwGeometry));
+    memset(m_apTables, 0, sizeof(m_apTables));
+}
+
+CViewCutPage::~CViewCutPage()
+{
+    if (m_pLinkedView != NULL && m_pLinkedView->m_pLinkedView == this)
+        m_pLinkedView->m_pLinkedView = NULL;
+    delete m_pSplitter;
+    for (int i = 0; i < PAGE_TABLE_SLOTS; i++)
+        delete m_apTables[i];
+}
+
+// --- page file ---------------------------------------------------------------
+
+CViewCutPage* CViewCutPage::GetPaneContentView()
+{
+    return this;
+}
+
+CViewCutPage* CViewCutPage::CreateTabView(CRuntimeClass*, LPCSTR)
+{
+    return NULL;
+}
+
+void CViewCutPage::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        CViewCutPage* pPane = m_nViewMode == SPLIT_NONE ? GetPaneContentView() : NULL;
+        if (pPane != NULL && pPane != this)
+            m_record.CopyFrom(pPane->GetStockInfo());
+        ar << (LONG)m_nPageType << (LONG)m_nViewMode;
+        m_record.Serialize(ar, 1);
+        if (m_nViewMode == SPLIT_NONE)
+        {
+            CString strClass;
+            if (pPane != NULL)
+                strClass = pPane->GetRuntimeClass()->m_lpszClassName;
+            ar << strClass;
+            SerializeContent(ar);
+            ar << (WORD)GetUnitNumber();
+        }
+        else
+            WriteSplitNode(ar);
+        return;
+    }
+    LONG lCode = 0, lKind = 0;
+    ar >> lCode >> lKind;
+    m_nPageType = lCode;
+    m_nViewMode = lKind;
+    m_record.Serialize(ar, PageFileVersion);
+    ReadNodeBody(ar, lKind);
+}
+
+void CViewCutPage::WriteSplitNode(CArchive& ar)
+{
+    if (m_pSplitter != NULL && m_pSplitter->m_hWnd != NULL)
+    {
+        DWORD dwRatio = 0;
+        memcpy(&dwRatio, &m_pSplitter->m_fRatio, sizeof(dwRatio));
+        if (m_nViewMode == SPLIT_ROWS)
+        {
+            m_adwGeometry[0] = dwRatio;
+            m_adwGeometry[1] = m_pSplitter->GetRowEntry(0);
+            m_adwGeometry[2] = m_pSplitter->GetColumnEntry(0);
+            m_adwGeometry[3] = m_pSplitter->GetRowEntry(1);
+        }
+        else
+        {
+            m_adwGeometry[0] = m_pSplitter->GetColumnEntry(0);
+            m_adwGeometry[1] = dwRatio;
+            m_adwGeometry[2] = m_pSplitter->GetColumnEntry(1);
+            m_adwGeometry[3] = m_pSplitter->GetRowEntry(0);
+        }
+    }
+    for (int i = 0; i < 4; i++)
+        ar << (LONG)m_adwGeometry[i];
+    ar << (WORD)GetUnitNumber();
+    ar << (BYTE)(m_pFirstPane != NULL ? 1 : 0);
+    if (m_pFirstPane != NULL)
+        m_pFirstPane->Serialize(ar);
+    ar << (BYTE)(m_pSecondPane != NULL ? 2 : 0);
+    if (m_pSecondPane != NULL)
+        m_pSecondPane->Serialize(ar);
+}
+
+void CViewCutPage::ReadNodeBody(CArchive& ar, int nKind)
+{
+    if (nKind == SPLIT_NONE)
+    {
+        CreateViewFromArchive(ar, 0);
+        SerializeContent(ar);
+        WORD wNumber = 0;
+        ar >> wNumber;
+        SetUnitNumber(wNumber);
+        // A view that holds its content itself (an analysis unit without
+        // tabs names no class) shows its record.
+        if (GetPaneContentView() == NULL && m_hWnd != NULL && m_record.lValue != 0)
+            ShowRecord(&m_record);
+        return;
+    }
+    if (nKind != SPLIT_ROWS && nKind != SPLIT_COLUMNS)
+    {
+        // A split kind the page cannot show: single pane, nothing more read.
+        m_nViewMode = SPLIT_NONE;
+        DeleteSplitter();
+        return;
+    }
+    for (int i = 0; i < 4; i++)
+    {
+        LONG l = 0;
+        ar >> l;
+        m_adwGeometry[i] = (DWORD)l;
+    }
+    WORD wNumber = 0;
+    ar >> wNumber;
+    SetUnitNumber(wNumber);
+    LoadSplitPanes(ar, nKind);
+}
+
+CViewCutPage* CViewCutPage::CreateViewFromArchive(CArchive& ar, int bNoSwitch)
+{
+    CString strClass;
+    ar >> strClass;
+    if (strClass.IsEmpty())
+        return NULL;
+    CRuntimeClass* pClass = CRuntimeClass::FromName(strClass);
+    if (pClass == NULL || IsPlaceholderViewClass(FindViewClass(strClass)))
+    {
+        // Only classes the program knows make views.
+        CRuntimeClass* pRegistered = FindViewClass(strClass);
+        pClass = pRegistered != NULL && !IsPlaceholderViewClass(pRegistered) ? pRegistered : NULL;
+    }
+    if (pClass == NULL)
+        return NULL;
+    if (GetRuntimeClass() == pClass)
+    {
+        if (m_hWnd != NULL && !bNoSwitch)
+            ShowRecord(&m_record);
+        return NULL;
+    }
+    CViewCutPage* pView = CreateTabView(pClass, "未知");
+    if (pView != NULL)
+    {
+        pView->AddOptions(VIEW_OPTION_SPECIAL, 1);
+        if (!bNoSwitch)
+            pView->ShowRecord(&m_record);
+    }
+    return pView;
+}
+
+void CViewCutPage::SerializeContent(CArchive& ar)
+{
+    SerializeCurrentPage(ar);
+    if (ar.IsStoring())
+    {
+        ar << (LONG)m_nBoxId;
+        CTableBaseWnd* pTable = GetTableBaseWnd();
+        ar << (BYTE)(pTable != NULL ? 1 : 0);
+        if (pTable != NULL)
+            pTable->Serialize(ar);
+        return;
+    }
+    LONG lBox = -1;
+    ar >> lBox;
+    m_nBoxId = lBox;
+    if (PageFileVersion < 4)
+        return;
+    BYTE cTable = 0;
+    ar >> cTable;
+    if (cTable != 1)
+        return;
+    if (m_pTable != NULL)
+        m_pTable->Serialize(ar);
+    else
+    {
+        CTableBaseWnd discard;
+        discard.Serialize(ar);
+    }
+}
+
+int CViewCutPage::LoadSplitPanes(CArchive& ar, int nKind)
+{
+    if (nKind == SPLIT_NONE || HasSplitPanes())
+        return 0;
+    DepthGuard depth;
+    if (MakeSplitter(nKind) == NULL || !MakePanes(RUNTIME_CLASS(CKqSplitViewBase)))
+        AfxThrowArchiveException(CArchiveException::genericException);
+    BYTE cTag = 0;
+    ar >> cTag;
+    if (cTag != 0)
+        m_pFirstPane->Serialize(ar);
+    ar >> cTag;
+    if (cTag != 0)
+        m_pSecondPane->Serialize(ar);
+    if (nKind == SPLIT_ROWS)
+    {
+        m_pSplitter->SetRowEntry(0, m_adwGeometry[1]);
+        m_pSplitter->SetRowEntry(1, m_adwGeometry[3]);
+        m_pSplitter->SetColumnEntry(0, m_adwGeometry[2]);
+        memcpy(&m_pSplitter->m_fRatio, &m_adwGeometry[0], sizeof(float));
+    }
+    else
+    {
+        m_pSplitter->SetRowEntry(0, m_adwGeometry[3]);
+        m_pSplitter->SetColumnEntry(0, m_adwGeometry[0]);
+        m_pSplitter->SetColumnEntry(1, m_adwGeometry[2]);
+        memcpy(&m_pSplitter->m_fRatio, &m_adwGeometry[1], sizeof(float));
+    }
+    m_pSplitter->RecalcLayout();
+    return 1;
+}
+
+// --- splits -------------------------------------------------------------------
+
+ST_SplitterWnd* CViewCutPage::MakeSplitter(int nKind)
+{
+    DeleteSplitter();
+    if (nKind != SPLIT_ROWS && nKind != SPLIT_COLUMNS)
+        return NULL;
+    m_nViewMode = nKind;
+    ST_SplitterWnd* pSplitter = new ST_SplitterWnd(0, nKind == SPLIT_COLUMNS ? 1 : 0);
+    if (!pSplitter->CreateStatic(this, nKind == SPLIT_ROWS ? 2 : 1, nKind == SPLIT_ROWS ? 1 : 2,
+                                 WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+    {
+        delete pSplitter;
+        m_nViewMode = SPLIT_NONE;
+        return NULL;
+    }
+    pSplitter->SetSplitterStyle(5, ::GetSysColor(COLOR_BTNSHADOW));
+    m_pSplitter = pSplitter;
+    CRect rc;
+    GetClientRect(&rc);
+    pSplitter->MoveWindow(&rc, FALSE);
+    return pSplitter;
+}
+
+BOOL CViewCutPage::MakePanes(CRuntimeClass* pClass)
+{
+    const int nRow1 = m_nViewMode == SPLIT_ROWS ? 1 : 0;
+    const int nCol1 = m_nViewMode == SPLIT_ROWS ? 0 : 1;
+    if (!m_pSplitter->CreateView(0, 0, pClass, CSize(0, 0), NULL) ||
+        !m_pSplitter->CreateView(nRow1, nCol1, pClass, CSize(0, 0), NULL))
+        return FALSE;
+    m_pFirstPane = (CViewCutPage*)m_pSplitter->GetPane(0, 0);
+    m_pSecondPane = (CViewCutPage*)m_pSplitter->GetPane(nRow1, nCol1);
+    m_pFirstPane->SendMessage(WM_INITIALUPDATE);
+    m_pSecondPane->SendMessage(WM_INITIALUPDATE);
+    return TRUE;
+}
+
+void CViewCutPage::DeleteSplitter()
+{
+    if (m_pSplitter != NULL)
+    {
+        if (m_pSplitter->m_hWnd != NULL)
+            m_pSplitter->DestroyWindow();
+        delete m_pSplitter;
+        m_pSplitter = NULL;
+    }
+    m_pFirstPane = m_pSecondPane = NULL;
+}
+
+BOOL CViewCutPage::HasSplitPanes()
+{
+    if (m_pSplitter == NULL)
+        return FALSE;
+    if (m_pSplitter->m_hWnd != NULL && ::IsWindow(m_pSplitter->m_hWnd))
+        return TRUE;
+    delete m_pSplitter;
+    m_pSplitter = NULL;
+    return FALSE;
+}
+
+int CViewCutPage::Split(int nKind)
+{
+    if (HasSplitPanes())
+        return 0;
+    if (MakeSplitter(nKind) == NULL || !MakePanes(RUNTIME_CLASS(CViewCutPage)))
+    {
+        DeleteSplitter();
+        m_nViewMode = SPLIT_NONE;
+        return 0;
+    }
+    m_pFirstPane->ShowRecord(&m_record);
+    m_pSecondPane->ShowRecord(&m_record);
+    CRect rc;
+    GetClientRect(&rc);
+    for (int i = 0; i < m_pSplitter->GetRowCount(); i++)
+        m_pSplitter->SetRowInfo(i, rc.Height(), 0);
+    for (int i = 0; i < m_pSplitter->GetColumnCount(); i++)
+    {
+        int cx = i == 1 ? SIDE_PANEL_WIDTH : (rc.Width() < SIDE_PANEL_WIDTH ? 0 : rc.Width() - SIDE_PANEL_WIDTH);
+        m_pSplitter->SetColumnInfo(i, cx, 0);
+    }
+    m_pSplitter->RecalcLayout();
+    // The split bar and borders come out of the first column, so that the
+    // side panel is the full 180 pixels wide.
+    int cxPanel = 0, cxMin = 0, cxFirst = 0;
+    m_pSplitter->GetColumnInfo(1, cxPanel, cxMin);
+    m_pSplitter->GetColumnInfo(0, cxFirst, cxMin);
+    if (nKind == SPLIT_COLUMNS && cxPanel >= 0 && cxPanel < SIDE_PANEL_WIDTH && cxFirst > SIDE_PANEL_WIDTH - cxPanel)
+    {
+        m_pSplitter->SetColumnInfo(0, cxFirst - (SIDE_PANEL_WIDTH - cxPanel), 0);
+        m_pSplitter->RecalcLayout();
+    }
+    m_pFirstPane->ReloadData();
+    return 1;
+}
+
+void CViewCutPage::ReplacePane(CViewCutPage* pOld, CViewCutPage* pNew)
+{
+    if (m_pFirstPane == pOld)
+        m_pFirstPane = pNew;
+    if (m_pSecondPane == pOld)
+        m_pSecondPane = pNew;
+}
+
+int CViewCutPage::ClosePane()
+{
+    // The split that holds this pane: this pane's parent splitter's view.
+    CWnd* pSplitterWnd = GetParent();
+    CViewCutPage* pParent =
+        pSplitterWnd != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pSplitterWnd->GetParent()) : NULL;
+    if (pParent == NULL || pParent->m_pSplitter != pSplitterWnd ||
+        (pParent->m_pFirstPane != this && pParent->m_pSecondPane != this))
+        return 0;
+    CViewCutPage* pOther = pParent->m_pFirstPane == this ? pParent->m_pSecondPane : pParent->m_pFirstPane;
+    CWnd* pGrand = pParent->GetParent();
+    CViewCutPage* pTop = pParent->GetTopPageView();
+    // The other pane takes the parent's place and control id.
+    pOther->SetParent(pGrand);
+    pOther->SetDlgCtrlID(pParent->GetDlgCtrlID());
+    CRect rc;
+    pParent->GetWindowRect(&rc);
+    pGrand->ScreenToClient(&rc);
+    pOther->MoveWindow(&rc);
+    CViewCutPage* pGrandView = pGrand != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pGrand->GetParent()) : NULL;
+    if (pGrandView != NULL)
+        pGrandView->ReplacePane(pParent, pOther);
+    CDocument* pDoc = pParent->CView::GetDocument();
+    if (pDoc != NULL && pOther->CView::GetDocument() == NULL)
+        pDoc->AddView(pOther);
+    pParent->m_pFirstPane = pParent->m_pSecondPane = NULL;
+    pParent->m_nViewMode = SPLIT_NONE;
+    if (pParent->m_pSplitter != NULL)
+    {
+        pParent->m_pSplitter->DestroyWindow();
+        delete pParent->m_pSplitter;
+        pParent->m_pSplitter = NULL;
+    }
+    CFrameWnd* pFrame = pOther->GetParentFrame();
+    if (pTop == pParent)
+        pTop = pOther;
+    pParent->DestroyWindow();
+    pTop->RebuildViewList();
+    if (pFrame != NULL)
+        pFrame->RecalcLayout();
+    pOther->CWnd::Invalidate(TRUE);
+    return 1;
+}
+
+CViewCutPage* CViewCutPage::GetTopPageView()
+{
+    CViewCutPage* pTop = this;
+    for (CWnd* pWnd = GetParent(); pWnd != NULL; pWnd = pWnd->GetParent())
+    {
+        CViewCutPage* pView = DYNAMIC_DOWNCAST(CViewCutPage, pWnd);
+        if (pView != NULL)
+            pTop = pView;
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            break;
+    }
+    return pTop;
+}
+
+void CViewCutPage::CollectPaneViews(CViewCutPage* pTop, CPtrArray& views)
+{
+    if (pTop == NULL)
+        return;
+    if (pTop->m_pFirstPane == NULL && pTop->m_pSecondPane == NULL)
+    {
+        views.Add(pTop);
+        return;
+    }
+    CollectPaneViews(pTop->m_pFirstPane, views);
+    CollectPaneViews(pTop->m_pSecondPane, views);
+}
+
+void CViewCutPage::RebuildViewList(CPtrArray* pViews)
+{
+    CPtrArray views;
+    CollectPaneViews(GetTopPageView(), views);
+    for (int i = 0; i < views.GetSize(); i++)
+        ((CViewCutPage*)views[i])->SetUnitNumber((WORD)(i + 1));
+    if (pViews != NULL)
+        pViews->Copy(views);
+}
+
+// --- analysis units -------------------------------------------------------------
+
+CKqSplitViewBase* CViewCutPage::GetEnclosingUnit()
+{
+    for (CWnd* pWnd = this; pWnd != NULL; pWnd = pWnd->GetParent())
+    {
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)))
+            return (CKqSplitViewBase*)pWnd;
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            break;
+        if (pWnd->m_hWnd == NULL)
+            break;
+    }
+    return NULL;
+}
+
+WORD CViewCutPage::GetUnitNumber()
+{
+    CKqSplitViewBase* pUnit = GetEnclosingUnit();
+    return pUnit != NULL ? pUnit->m_wUnitNumber : (WORD)UNIT_NUMBER_NONE;
+}
+
+void CViewCutPage::SetUnitNumber(WORD wNumber)
+{
+    CKqSplitViewBase* pUnit = GetEnclosingUnit();
+    if (pUnit != NULL)
+        pUnit->m_wUnitNumber = wNumber;
+}
+
+// --- links, tables, answers --------------------------------------------------------
+
+void CViewCutPage::LinkView(CViewCutPage* pView, CViewCutPage* pOther)
+{
+    if (pView != NULL)
+        pView->m_pLinkedView = pOther;
+    if (pOther != NULL)
+        pOther->m_pLinkedView = pView;
+}
+
+StockInfoRecord* CViewCutPage::GetStockInfo()
+{
+    CTableBaseWnd* pTable = GetTableBaseWnd();
+    return pTable != NULL ? pTable->GetStockInfo() : CKqView::GetStockInfo();
+}
+
+CTableBaseWnd* CViewCutPage::ShowTable(const StockInfoRecord* pRecord)
+{
+    if (pRecord == NULL)
+        return NULL;
+    const int nSlot = GetTableSlotOfKind(pRecord->lValue);
+    if (nSlot < 0)
+        return NULL;
+    CTableBaseWnd*& pSlot = m_apTables[nSlot];
+    if (pSlot != NULL && (pSlot->m_hWnd == NULL || !::IsWindow(pSlot->m_hWnd)))
+    {
+        delete pSlot;
+        pSlot = NULL;
+    }
+    if (pSlot == NULL)
+    {
+        CRuntimeClass* pClass = nSlot == 3   ? RUNTIME_CLASS(CTableBaseWndDetail)
+                                : nSlot == 4 ? RUNTIME_CLASS(CTableBaseWndReportAnalysis)
+                                             : RUNTIME_CLASS(CTableBaseWnd);
+        CTableBaseWnd* pTable = (CTableBaseWnd*)pClass->CreateObject();
+        if (pTable == NULL || !pTable->CreateTable(pRecord, CRect(0, 0, 0, 0), this))
+        {
+            delete pTable;
+            CString strText;
+            strText.Format("创建TabBaseWnd失败！ -%s-", GetRuntimeClass()->m_lpszClassName);
+            WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, "ViewCutPageReport", 301, strText));
+            return NULL;
+        }
+        pSlot = pTable;
+    }
+    for (int i = 0; i < PAGE_TABLE_SLOTS; i++)
+        if (m_apTables[i] != NULL && m_apTables[i] != pSlot && m_apTables[i]->m_hWnd != NULL)
+            m_apTables[i]->ShowWindow(SW_HIDE);
+    m_pTable = pSlot;
+    m_pTable->EnableWindow(TRUE);
+    m_pTable->SetOwnerView(this);
+    m_pTable->OpenReport(pRecord, 0, 1);
+    m_nPageType = pRecord->lValue == 272 ? 2 : 1;
+    CRect rc;
+    GetClientRect(&rc);
+    m_pTable->MoveWindow(&rc, FALSE);
+    m_pTable->ShowWindow(SW_SHOW);
+    m_pTable->CWnd::Invalidate(TRUE);
+    return m_pTable;
+}
+
+int CViewCutPage::ShowRecord(const StockInfoRecord* pRecord)
+{
+    if (pRecord == NULL)
+        return 0;
+    if (pRecord != &m_record)
+        m_record.CopyFrom(pRecord);
+    if (GetTableSlotOfKind(m_record.lValue) >= 0)
+        return ShowTable(&m_record) != NULL ? 1 : 0;
+    StockInfoRecord record = m_record;
+    return SwitchPage(&record, 1, 1, 0, 0);
+}
+
+int CViewCutPage::ShowReportPage(StockEntry*)
+{
+    return ShowTable(&m_record) != NULL ? 1 : 0;
+}
+
+int CViewCutPage::ShowRecordReportPage(StockEntry*)
+{
+    return ShowTable(&m_record) != NULL ? 1 : 0;
+}
+
+int CViewCutPage::ShowDetailTablePage(StockEntry*)
+{
+    return ShowTable(&m_record) != NULL ? 1 : 0;
+}
+
+int CViewCutPage::ShowRankingTablePage(StockEntry*)
+{
+    return ShowTable(&m_record) != NULL ? 1 : 0;
+}
+
+int CViewCutPage::ShowSecondReportPage(StockEntry*)
+{
+    return ShowTable(&m_record) != NULL ? 1 : 0;
+}
+
+BOOL CViewCutPage::ChangeRecordKind(StockInfoRecord& record, const StockKey& key, int nHigh)
+{
+    const long K = record.lValue;
+    const bool bIndex = IsExchangeIndex(key.wMarketType);
+    const long nIndexKind = GetIndexKindOfStock(&key);
+    if (K == 96)
+    {
+        if (nHigh == 1)
+            return bIndex ? FALSE : TRUE;
+        if (bIndex)
+        {
+            record.lValue = nIndexKind;
+            record.lKindWord = 48;
+        }
+        return TRUE;
+    }
+    if ((K >= 16 && K <= 34) || K == 40)
+    {
+        if (nHigh == 1 && !bIndex)
+            return FALSE;
+        record.lValue = bIndex ? nIndexKind : 96;
+        record.lKindWord = 48;
+        return TRUE;
+    }
+    if (K == 36 || K == 105 || K == 117)
+        return TRUE;
+    if ((K >= 160 && K <= 163) || K < 0)
+        return nHigh == 0;
+    if (K == 0)
+    {
+        record.lValue = nIndexKind;
+        record.lKindWord = 48;
+        return TRUE;
+    }
+    record.lValue = 96;
+    record.lKindWord = 48;
+    return TRUE;
+}
+
+int CViewCutPage::ChangeStock(StockEntry* pEntry, int nFlags, int, CPtrArray* pBlockList)
+{
+    if (pEntry == NULL || GetTableBaseWnd() != NULL)
+        return 0;
+    if (ChangeRecordKind(m_record, pEntry->m_key, (nFlags >> 16) & 0xFFFF))
+        m_record.key = pEntry->m_key;
+    StockInfoRecord record = m_record;
+    SwitchPage(&record, 1, 1, 0, 0);
+    if (m_hWnd != NULL)
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        LayoutPage(rc, 0);
+    }
+    if (nFlags != 0)
+        ReloadData();
+    if (pBlockList != NULL)
+        SetStockList(&m_record, pBlockList, 0);
+    return 1;
+}
+
+int CViewCutPage::IsChartPageKind()
+{
+    const int n = m_nPageType;
+    return (n >= 3 && n <= 7) || n == 9 || n == 15 || n == 17;
+}
+
+int CViewCutPage::DispatchData(WPARAM wParam, LPARAM lParam)
+{
+    const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
+    if (pEvent != NULL && pEvent->lLinkId == 3)
+    {
+        if (pEvent->lValue != COMM_DATA_COMPLETE)
+            return 0;
+        DispatchQuoteData((CommEventRecord*)pEvent);
+        return 0;
+    }
+    CTableBaseWnd* pTable = GetTableBaseWnd();
+    if (pTable != NULL)
+        return pTable->OnCommData(wParam, lParam);
+    if (m_pCurrentPage == NULL)
+        return -2;
+    DispatchQuoteData((CommEventRecord*)pEvent);
+    return -2;
+}
+
+LRESULT CViewCutPage::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    try
+    {
+        DispatchData(wParam, lParam);
+        CPtrArray views;
+        CollectPaneViews(GetTopPageView(), views);
+        for (int i = 0; i < views.GetSize(); i++)
+            if (views[i] != this && ::IsWindow(((CViewCutPage*)views[i])->m_hWnd))
+                ((CViewCutPage*)views[i])->DispatchData(wParam, lParam);
+        if (m_pLinkedView != NULL && m_pLinkedView != this)
+            m_pLinkedView->DispatchData(wParam, lParam);
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+    }
+    return -2;
+}
+
+int CViewCutPage::SetRefreshTimer(int bOn)
+{
+    if (m_pCurrentPage == NULL || m_hWnd == NULL)
+        return 0;
+    m_cAutoTurn = (BYTE)(bOn ? 1 : 0);
+    if (!bOn)
+    {
+        KillTimer(PAGE_TURN_TIMER);
+        return 1;
+    }
+    double dSeconds = 0;
+    SysOptionItem* pOption = GetDisplaySettings() != NULL ? GetDisplaySettings()->GetSysOption(OPTION_AUTO_PAGE_TURN) : NULL;
+    if (pOption != NULL)
+        dSeconds = atof(pOption->m_strText);
+    UINT nMs = (UINT)(dSeconds * 1000);
+    if (nMs == 0)
+    {
+        nMs = 1000;
+        if (pOption != NULL)
+            pOption->m_strText = "1";
+    }
+    m_nTimerInterval = nMs;
+    SetTimer(PAGE_TURN_TIMER, nMs, NULL);
+    return 1;
+}
+
+void CViewCutPage::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != PAGE_TURN_TIMER)
+    {
+        CKqBaseView::OnTimer(nIDEvent);
+        return;
+    }
+    m_cAutoTurn = 0;
+    KillTimer(PAGE_TURN_TIMER);
+    m_nTicks++;
+    OnKey(VK_NEXT, 1, 0, 0);
+    m_cAutoTurn = 1;
+    SetTimer(PAGE_TURN_TIMER, m_nTimerInterval != 0 ? m_nTimerInterval : 1000, NULL);
+}
+
+// --- window ---------------------------------------------------------------------
+
+void CViewCutPage::OnInitialUpdate()
+{
+    CKqBaseView::OnInitialUpdate();
+}
+
+CString CViewCutPage::GetEmptyText()
+{
+    if (m_pCurrentPage == NULL && GetTableBaseWnd() == NULL && m_record.lValue != 0)
+    {
+        CString str;
+        str.Format("图表 (%ld) — 尚未实现", (long)m_record.lValue);
+        return str;
+    }
+    return CString();
+}
+
+void CViewCutPage::OnSize(UINT nType, int cx, int cy)
+{
+    CKqBaseView::OnSize(nType, cx, cy);
+    if (cx <= 0 || cy <= 0)
+        return;
+    if (HasSplitPanes())
+        m_pSplitter->MoveWindow(0, 0, cx, cy);
+    CTableBaseWnd* pTable = GetTableBaseWnd();
+    if (pTable != NULL)
+        pTable->MoveWindow(0, 0, cx, cy, FALSE);
+}
+
+void CViewCutPage::ReleasePages()
+{
+    for (int i = 0; i < PAGE_TABLE_SLOTS; i++)
+    {
+        if (m_apTables[i] != NULL && m_apTables[i]->m_hWnd != NULL)
+            m_apTables[i]->DestroyWindow();
+        delete m_apTables[i];
+        m_apTables[i] = NULL;
+    }
+    m_pTable = NULL;
+    CKqView::ReleasePages();
+}
+
+void CViewCutPage::OnDestroy()
+{
+    KillTimer(PAGE_TURN_TIMER);
+    if (m_pLinkedView != NULL && m_pLinkedView->m_pLinkedView == this)
+        m_pLinkedView->m_pLinkedView = NULL;
+    m_pLinkedView = NULL;
+    CKqBaseView::OnDestroy();
+}

@@ -1,0 +1,252 @@
+// The page frame's side of a complete answer: server notices, storage of
+// the answers through the local link, and the fan-out to the frame's views
+// and the registered listeners. Unpacking, splitting, login answers, timer
+// restarts and the queueing of market-initialisation packets happen before,
+// in the link sink.
+#include "pages/KqChildFrame.h"
+#include "pages/CommDataListeners.h"
+#include "pages/PageFrames.h"
+#include "pages/PendingRecords.h"
+#include "pages/RequestRoad.h"
+#include "pages/ServerConfiguration.h"
+#include "base/CommEventRecord.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysOptionItem.h"
+#include "datastore/LocalLink.h"
+#include "fw/Document.h"
+#include "fw/View.h"
+#include "market/CommConnection.h"
+#include "market/CommDataManager.h"
+#include "market/CommSiteConfig.h"
+#include "base/RunLog.h"
+#include "base/TextField.h"
+#include "market/PacketHead.h"
+#include "market/ServerKind.h"
+
+namespace {
+
+enum
+{
+    NOTICE_INIT_DATA = 0x0103,
+    NOTICE_PROMPT = 0x0104,
+    NOTICE_MOVE_LINK = 0x010E,
+    NOTICE_PROMPT_TEXT_OFFSET = 20,
+    NOTICE_MOVE_LINK_SIZE = 52,
+    NOTICE_MOVE_LINK_HANDLE_OFFSET = 44,
+    OPTION_LOCAL_READS_ALL = 26209,
+    SUBCOMMAND_SWITCH_SERVER = 105,
+    ANSWER_SERVER_CONFIGURATION = 0x0405,
+};
+
+WORD TypeOf(const CommEventRecord& answer)
+{
+    WORD wType = 0;
+    if (answer.pPacket != NULL && answer.lReceived >= (long)sizeof(WORD))
+        memcpy(&wType, answer.pPacket, sizeof(wType));
+    return wType;
+}
+
+bool IsServerNotice(WORD wType)
+{
+    return wType == NOTICE_INIT_DATA || wType == NOTICE_PROMPT || wType == NOTICE_MOVE_LINK;
+}
+
+// Answers that the local files do not keep.
+bool IsKeptOutOfStore(WORD wType)
+{
+    switch (wType)
+    {
+    case 0x010F:
+    case 0x0403:
+    case 0x0A01:
+    case 0x0A02:
+    case 0x0A03:
+    case 0x0A04:
+    case 0x0A09:
+    case 0x0C0A:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsFileAnswer(WORD wType)
+{
+    return (wType >= 0x0501 && wType <= 0x0505) || wType == 0x0A08;
+}
+
+// The server-switch records this program posted and no one has taken yet:
+// sub-command 105 takes only these.
+CPendingRecords& PendingSwitchRecords()
+{
+    static CPendingRecords* s_pRecords = new CPendingRecords;
+    return *s_pRecords;
+}
+
+// The name of the kind's server in Communication.ini with this address and
+// port; empty when the site lists none.
+CString FindListedServer(int nKind, const CString& strAddress, WORD wPort)
+{
+    CCommSiteConfig config;
+    CStringArray names;
+    config.ListServersOfKind(names, nKind);
+    CString strFound;
+    for (INT_PTR i = 0; i < names.GetSize() && strFound.IsEmpty(); i++)
+    {
+        ServerRecord record = {};
+        if (config.LoadServerRecord(names[i], &record, nKind) &&
+            TextOfField(record.block.szAddress, sizeof(record.block.szAddress)).CompareNoCase(strAddress) == 0 &&
+            record.block.wPort == wPort)
+            strFound = names[i];
+        ::SecureZeroMemory(&record, sizeof(record));
+    }
+    return strFound;
+}
+
+} // namespace
+
+BOOL CKqChildFrame::IsLocalLinkAnswer(const CommEventRecord& answer)
+{
+    return g_lLocalLinkHandle != 0 && answer.lLink == g_lLocalLinkHandle;
+}
+
+int CKqChildFrame::SendPacket(const void* pPacket, int nLength, int nFlags, int nServerKind)
+{
+    SendLinkRequest(pPacket, nLength, nFlags, nServerKind);
+    return 1;
+}
+
+void CKqChildFrame::OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer)
+{
+    WORD wType = TypeOf(answer);
+    if (wType < 0x0100 || wType > 0x8FFF)
+        return;
+    OnAnswerComplete(pEntry, wType);
+    if (IsServerNotice(wType))
+    {
+        OnServerNotice(answer.pPacket, answer);
+    }
+    else
+    {
+        if (wType == ANSWER_SERVER_CONFIGURATION)
+            ApplyServerConfiguration(answer.pPacket, (int)answer.lReceived);
+        if (!IsKeptOutOfStore(wType) && !IsLocalLinkAnswer(answer))
+            OnPushedFile(answer.pPacket, (int)answer.lReceived, 0);
+    }
+    DistributeAnswer(answer);
+}
+
+void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
+{
+    // Views learn whether the answer came on another link than the quote
+    // link while one exists.
+    WPARAM wViews = 0;
+    CCommConnection* pQuote = HasCommDataManager() ? GetCommDataManager()->GetConnection(SERVER_KIND_QUOTE) : NULL;
+    if (pQuote != NULL && pQuote->GetHandle() != answer.lLink)
+        wViews = 1;
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc != NULL)
+    {
+        for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;)
+        {
+            CView* pView = pDoc->GetNextView(pos);
+            if (pView != NULL && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd))
+                pView->SendMessage(g_nMsgCommData, wViews, (LPARAM)&answer);
+        }
+    }
+    BroadcastCommData(0, (LPARAM)&answer);
+}
+
+void CKqChildFrame::OnServerNotice(const BYTE* pNotice, const CommEventRecord& answer)
+{
+    const int nLength = (int)answer.lReceived;
+    if (pNotice == NULL || nLength < (int)sizeof(WORD))
+        return;
+    WORD wType;
+    memcpy(&wType, pNotice, sizeof(wType));
+    if (wType == NOTICE_PROMPT)
+    {
+        long lText = 0;
+        if (nLength < NOTICE_PROMPT_TEXT_OFFSET)
+            return;
+        memcpy(&lText, pNotice + 16, sizeof(lText));
+        if (lText <= 0)
+            return;
+        // The text is cut to its stated length and to what arrived.
+        int nText = (int)lText < nLength - NOTICE_PROMPT_TEXT_OFFSET ? (int)lText : nLength - NOTICE_PROMPT_TEXT_OFFSET;
+        CString strText((LPCSTR)pNotice + NOTICE_PROMPT_TEXT_OFFSET, nText);
+        int nEnd = strText.Find('\0');
+        if (nEnd >= 0)
+            strText = strText.Left(nEnd);
+        ShowPrompt(strText);
+    }
+    else if (wType == NOTICE_MOVE_LINK)
+    {
+        if (nLength < NOTICE_MOVE_LINK_SIZE || m_hWnd == NULL)
+            return;
+        BYTE* pCopy = new BYTE[NOTICE_MOVE_LINK_SIZE];
+        memcpy(pCopy, pNotice, NOTICE_MOVE_LINK_SIZE);
+        memcpy(pCopy + NOTICE_MOVE_LINK_HANDLE_OFFSET, &answer.lLink, sizeof(long));
+        PendingSwitchRecords().Add(pCopy);
+        if (!::PostMessageA(m_hWnd, g_nMsgGetPimMain, g_nMsgGetPimMain + SUBCOMMAND_SWITCH_SERVER, (LPARAM)pCopy))
+        {
+            PendingSwitchRecords().Take(pCopy);
+            delete[] pCopy;
+        }
+    }
+}
+
+int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
+{
+    if (pAnswer == NULL || nSize < (int)sizeof(WORD))
+        return 0;
+    WORD wType;
+    memcpy(&wType, pAnswer, sizeof(wType));
+    if (!IsFileAnswer(wType))
+    {
+        // Data answers are kept only while the local files answer requests.
+        CPublicData* pSettings = GetDisplaySettings();
+        SysOptionItem* pOption = pSettings != NULL ? pSettings->GetSysOption(OPTION_LOCAL_READS_ALL) : NULL;
+        if (pOption != NULL && pOption->m_strText.Left(1) != "1")
+            return 0;
+    }
+    if (g_lLocalLinkHandle == 0)
+        return 0;
+    CLocalLink* pLocal = GetLocalLink();
+    if (pLocal == NULL)
+        return 0;
+    return StoreLocalAnswer(pLocal, g_lLocalLinkHandle, pAnswer, nSize, GetCommonTradingDate());
+}
+
+BOOL CKqChildFrame::SwitchServerOfNotice(LPARAM lParam)
+{
+    if (!PendingSwitchRecords().Take((const void*)lParam))
+        return FALSE;
+    BYTE* pRecord = (BYTE*)lParam;
+    WORD wPort;
+    short nValid;
+    long lHandle;
+    memcpy(&wPort, pRecord + 40, sizeof(wPort));
+    memcpy(&nValid, pRecord + 42, sizeof(nValid));
+    memcpy(&lHandle, pRecord + NOTICE_MOVE_LINK_HANDLE_OFFSET, sizeof(lHandle));
+    CString strAddress = TextOfField((const char*)pRecord + 20, 20);
+    delete[] pRecord;
+    if (nValid == 0)
+        return TRUE;
+    int nKind = 0;
+    CCommDataManager* pManager = GetCommDataManager();
+    if (pManager->FindConnectionByHandle(lHandle, &nKind) == NULL)
+        return TRUE;
+    // The server may send a link only to another server of this site.
+    CString strName = FindListedServer(nKind, strAddress, wPort);
+    if (strName.IsEmpty())
+    {
+        CString strLog;
+        strLog.Format("服务器要求切换到未登记的地址%s:%u，不予切换", (LPCSTR)strAddress, (unsigned)wPort);
+        WriteRunLog(strLog);
+        return TRUE;
+    }
+    pManager->SwitchConnection(nKind, strName);
+    return TRUE;
+}

@@ -1,0 +1,233 @@
+// A page frame logging in at the test quote server: the accepted login's
+// settings text goes through the login-answer worker, the link shows as
+// connected and the after-login work sends one composite with the link's
+// start packet and its market list; a login refused in its answer prompts
+// the server's text, and one without a settings text starts nothing.
+#include "market/LinkTestSupport.h"
+#include "calc/WaitProgressDlg.h"
+#include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "fw/MDIFrameWnd.h"
+#include "market/PacketHead.h"
+#include "market/ServerKind.h"
+#include "pages/KqChildFrame.h"
+#include "pages/RequestRoad.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+using namespace linktest;
+
+namespace {
+
+class TestFrame : public CKqChildFrame
+{
+public:
+    std::vector<std::string> m_prompts;
+    std::vector<std::string> m_waitTexts;
+    bool m_bShownInWindow = false;
+
+protected:
+    void ShowPrompt(LPCSTR lpszText) override { m_prompts.push_back(lpszText); }
+    void ShowWaitPrompt(CommThreadData* pEntry, LPCSTR lpszText) override
+    {
+        m_waitTexts.push_back(lpszText);
+        CKqChildFrame::ShowWaitPrompt(pEntry, lpszText);
+    }
+    void ShowConnectResult(LPCSTR lpszText) override
+    {
+        m_waitTexts.push_back(lpszText);
+        CWaitProgressDlg* pDialog = GetConnectProgressWindow();
+        if (pDialog != NULL)
+            m_bShownInWindow = true;
+        CKqChildFrame::ShowConnectResult(lpszText);
+    }
+};
+
+void ResetManager()
+{
+    CCommDataManager* pManager = GetCommDataManager();
+    pManager->RemoveAllEntries();
+    pManager->m_bAutoStart = 1;
+    pManager->m_bRelay = 0;
+    SetServerStatus(-1, 0);
+    SetLinkConnected(-1, 0);
+    memset(&GetProgramSiteInfo(), 0, sizeof(SiteInfoBlock));
+}
+
+class LoginRoad : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramMessages();
+        s_pServer = new QuoteServer;
+        std::string strError;
+        s_bStarted = s_pServer->Start(strError, "--stocks 40");
+        s_strError = strError;
+        if (s_bStarted)
+            s_pServer->Command("USER tester secret");
+        InstallRequestSubmitter();
+        g_pfnSendRequest = &SendLinkRequestHook;
+    }
+    static void TearDownTestSuite()
+    {
+        g_pfnSendRequest = NULL;
+        delete s_pServer;
+        s_pServer = NULL;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bStarted) << s_strError;
+        ResetManager();
+        m_pSettings.reset(new LinkSettings);
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new TestFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     CFrameWnd::rectDefault, m_pMain));
+    }
+    void TearDown() override
+    {
+        ResetManager();
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        m_pSettings.reset();
+    }
+    // A quote entry on a new site of the server, notifying the frame.
+    CommThreadData* Connect(int nPort, const char* lpszServer)
+    {
+        EXPECT_NE(0, nPort);
+        m_pSettings->AddServer(lpszServer, nPort, "tester", "secret");
+        m_pSettings->SetSite(lpszServer, FALSE);
+        EXPECT_EQ(1, StartProgramConnections(m_pFrame->m_hWnd));
+        CommThreadData* pEntry = GetCommDataManager()->GetEntry(SERVER_KIND_QUOTE);
+        EXPECT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
+        if (pEntry != NULL)
+        {
+            EXPECT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
+        }
+        return pEntry;
+    }
+
+    static QuoteServer* s_pServer;
+    static bool s_bStarted;
+    static std::string s_strError;
+    std::unique_ptr<LinkSettings> m_pSettings;
+    CMDIFrameWnd* m_pMain = NULL;
+    TestFrame* m_pFrame = NULL;
+};
+QuoteServer* LoginRoad::s_pServer = NULL;
+bool LoginRoad::s_bStarted = false;
+std::string LoginRoad::s_strError;
+
+} // namespace
+
+TEST_F(LoginRoad, AnAcceptedLoginSendsTheStartupBatchAsOneComposite)
+{
+    int nPort = s_pServer->OpenSite("main");
+    s_pServer->Command("IDENTITY main 0x12345678");
+    s_pServer->Command("SETTINGS main [站点公共信息]\\n当前版本号=3\\n");
+    ASSERT_TRUE(Connect(nPort, "行情主站") != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return s_pServer->Command("PARTS main").find(" 0103 ") != std::string::npos; },
+                          20000));
+    EXPECT_EQ(0x12345678, g_lMainServerIdentity);
+    ASSERT_FALSE(m_pFrame->m_waitTexts.empty());
+    EXPECT_EQ("行情主站:连接成功", m_pFrame->m_waitTexts.back());
+    EXPECT_EQ("行情主站:正在尝试连接...", m_pFrame->m_waitTexts.front());
+    EXPECT_TRUE(m_pFrame->m_bShownInWindow);
+
+    // The parts the server took from the link's composites ("site conn
+    // type length byte2 requester timed"): the start packet and the market
+    // list, next to each other with the batch's request index.
+    std::string strParts = s_pServer->Command("PARTS main");
+    ASSERT_EQ(0u, strParts.find("PARTS "));
+    std::vector<std::vector<std::string>> parts;
+    std::istringstream items(strParts.substr(strParts.find(' ', 6) + 1));
+    std::string strItem;
+    while (std::getline(items, strItem, '|'))
+    {
+        std::istringstream fields(strItem);
+        std::vector<std::string> row;
+        std::string strField;
+        while (fields >> strField)
+            row.push_back(strField);
+        if (row.size() == 7)
+            parts.push_back(row);
+    }
+    size_t nStart = 0;
+    while (nStart < parts.size() && parts[nStart][2] != "0103")
+        nStart++;
+    ASSERT_LT(nStart + 1, parts.size()) << strParts;
+    EXPECT_EQ("28", parts[nStart][3]);
+    EXPECT_EQ("0101", parts[nStart + 1][2]);
+    EXPECT_EQ(parts[nStart][4], parts[nStart + 1][4]);
+    int nListLength = atoi(parts[nStart + 1][3].c_str());
+    EXPECT_TRUE(nListLength >= 36 && (nListLength - 20) % 8 == 0) << nListLength;
+}
+
+TEST_F(LoginRoad, ALoginRefusedInItsAnswerPromptsTheServersText)
+{
+    int nPort = s_pServer->OpenSite("refusing");
+    s_pServer->Command("ANSWERREFUSE refusing 密码错误");
+    ASSERT_TRUE(Connect(nPort, "行情拒绝") != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_prompts.empty(); }, 20000));
+    EXPECT_EQ((std::vector<std::string>{ "密码错误" }), m_pFrame->m_prompts);
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(0, s_pServer->CountLog("part", "refusing"));
+    for (const std::string& strText : m_pFrame->m_waitTexts)
+        EXPECT_EQ(std::string::npos, strText.find("连接成功"));
+}
+
+TEST_F(LoginRoad, WithoutASettingsTextNothingRunsAfterTheLogin)
+{
+    int nPort = s_pServer->OpenSite("bare");
+    ASSERT_TRUE(Connect(nPort, "行情空") != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "bare") == 1; }, 20000));
+    PumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(0, s_pServer->CountLog("part", "bare"));
+    for (const std::string& strText : m_pFrame->m_waitTexts)
+        EXPECT_EQ(std::string::npos, strText.find("连接成功"));
+}
+
+TEST_F(LoginRoad, AServerMoveNoticeMovesTheLinkOnlyToAServerOfTheSite)
+{
+    int nFirst = s_pServer->OpenSite("movefrom");
+    int nSecond = s_pServer->OpenSite("moveto");
+    m_pSettings->AddServer("行情乙", nSecond, "tester", "secret");
+    CommThreadData* pEntry = Connect(nFirst, "行情甲");
+    ASSERT_TRUE(pEntry != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "movefrom") == 1; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return pEntry->m_pLink->HasHandle() != FALSE; }, 5000));
+
+    auto notice = [&](int nPort) {
+        BYTE packet[52] = {};
+        WORD wType = 0x010E;
+        memcpy(packet, &wType, 2);
+        strcpy((char*)packet + 20, "127.0.0.1");
+        WORD wPort = (WORD)nPort;
+        short nValid = 1;
+        memcpy(packet + 40, &wPort, 2);
+        memcpy(packet + 42, &nValid, 2);
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lLink = pEntry->m_pLink->GetHandle();
+        record.lEvent = COMM_EVENT_DATA;
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lTotal = record.lReceived = sizeof(packet);
+        record.pPacket = packet;
+        m_pFrame->OnMarketLinkEvent(0, &record);
+    };
+    // An address the site does not list changes nothing.
+    notice(nSecond + 1000 > 65535 ? nSecond - 1000 : nSecond + 1000);
+    PumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(0, s_pServer->CountLog("login-ok", "moveto"));
+    EXPECT_STREQ("行情甲", pEntry->m_pLink->GetBlock().szServerName);
+    // The site's second server takes the link.
+    notice(nSecond);
+    EXPECT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "moveto") == 1; }, 20000));
+    EXPECT_STREQ("行情乙", pEntry->m_pLink->GetBlock().szServerName);
+    // A pointer the frame did not post is not taken.
+    BYTE foreign[52] = {};
+    EXPECT_FALSE(m_pFrame->SwitchServerOfNotice((LPARAM)foreign));
+}

@@ -1,0 +1,436 @@
+// The page frame's request and answer road: the listener list, requests
+// handed to the local link (flags, direct-read flag, worker threads), and
+// complete answers as the frame receives them: composites split, broken
+// compressed answers dropped, login answers and timer restarts kept from
+// the views, notices prompted, and local answers never stored again.
+#include <gtest/gtest.h>
+#include "datastore/LocalServiceFixture.h"
+#include "base/CommEventRecord.h"
+#include "base/RegisteredMessages.h"
+#include "datastore/LocalLink.h"
+#include "market/CommDataManager.h"
+#include "market/PacketHead.h"
+#include "market/ServerConfigBlock.h"
+#include "pages/CommDataListeners.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "pages/RequestRoad.h"
+#include <zlib.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+Bytes Answer(WORD wType, int nLength, short nCount = 0)
+{
+    Bytes packet((size_t)nLength, 0);
+    PacketHead head = {};
+    head.wType = wType;
+    head.nCount = nCount;
+    memcpy(packet.data(), &head, sizeof(head) <= (size_t)nLength ? sizeof(head) : (size_t)nLength);
+    return packet;
+}
+
+Bytes Composite(const std::vector<Bytes>& parts)
+{
+    Bytes packet(18 + 2 * parts.size(), 0);
+    WORD wType = PACKET_COMPOSITE;
+    short nParts = (short)parts.size();
+    memcpy(&packet[0], &wType, 2);
+    memcpy(&packet[16], &nParts, 2);
+    for (size_t i = 0; i < parts.size(); i++)
+    {
+        short nLength = (short)parts[i].size();
+        memcpy(&packet[18 + 2 * i], &nLength, 2);
+    }
+    for (const Bytes& part : parts)
+        packet.insert(packet.end(), part.begin(), part.end());
+    return packet;
+}
+
+// A 0x8001 answer of the packet; lStated overrides the stated size.
+Bytes Compressed(const Bytes& inner, long lStated = -1)
+{
+    uLongf nPacked = compressBound((uLong)inner.size());
+    Bytes packed(nPacked);
+    compress(packed.data(), &nPacked, inner.data(), (uLong)inner.size());
+    Bytes packet(12 + nPacked);
+    CompressedHead head = {};
+    head.wType = PACKET_COMPRESSED;
+    head.lPackedSize = (long)nPacked;
+    head.lUnpackedSize = lStated >= 0 ? lStated : (long)inner.size();
+    memcpy(packet.data(), &head, sizeof(head));
+    memcpy(&packet[12], packed.data(), nPacked);
+    return packet;
+}
+
+WORD TypeOf(const BYTE* p)
+{
+    WORD w;
+    memcpy(&w, p, 2);
+    return w;
+}
+
+// A window that notes every "PIM Comm Data" it gets: wParam, the packet's
+// type and length, and where the packet sits.
+class RecordingWnd : public CWnd
+{
+public:
+    struct Seen
+    {
+        WPARAM wParam;
+        WORD wType;
+        long lLength;
+        const BYTE* pPacket;
+    };
+    BOOL Make(int nTag)
+    {
+        m_nTag = nTag;
+        return CreateEx(0, AfxRegisterWndClass(0), "listener", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0);
+    }
+    std::vector<Seen> m_seen;
+    int m_nTag = 0;
+    static std::vector<int>* s_pOrder;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCommData && g_nMsgCommData != 0)
+        {
+            const CommEventRecord* p = (const CommEventRecord*)lParam;
+            Seen seen = { wParam, p->pPacket != NULL ? TypeOf(p->pPacket) : (WORD)0, p->lReceived, p->pPacket };
+            m_seen.push_back(seen);
+            if (s_pOrder != NULL)
+                s_pOrder->push_back(m_nTag);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+std::vector<int>* RecordingWnd::s_pOrder = NULL;
+
+// The page frame with its prompt and its local storage noted.
+class TestFrame : public CKqChildFrame
+{
+public:
+    std::vector<std::string> m_prompts;
+    std::vector<WORD> m_stored;
+
+protected:
+    void ShowPrompt(LPCSTR lpszText) override { m_prompts.push_back(lpszText); }
+    int OnPushedFile(const BYTE* pAnswer, int nSize, long) override
+    {
+        if (pAnswer != NULL && nSize >= 2)
+            m_stored.push_back(TypeOf(pAnswer));
+        return 0;
+    }
+};
+
+// A window that hands "PIM Comm Data" to the frame as the main frame's
+// relay does.
+class RelayWnd : public CWnd
+{
+public:
+    TestFrame* m_pFrame = NULL;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCommData && g_nMsgCommData != 0 && m_pFrame != NULL)
+            return m_pFrame->OnCommData(wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class RequestRoad : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramMessages();
+        GetCommDataManager();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_listener.Make(1));
+        AddCommDataListener(&m_listener);
+    }
+    void TearDown() override
+    {
+        RemoveCommDataListener(&m_listener);
+        m_listener.DestroyWindow();
+    }
+    // A complete answer as the link reports it.
+    int Deliver(const Bytes& packet, long lLink = 0x5151)
+    {
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lLink = lLink;
+        record.lEvent = COMM_EVENT_DATA;
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lTotal = (long)packet.size();
+        record.lReceived = (long)packet.size();
+        record.pPacket = const_cast<BYTE*>(packet.data());
+        return m_frame.OnMarketLinkEvent(0, &record);
+    }
+    std::vector<WORD> SeenTypes() const
+    {
+        std::vector<WORD> types;
+        for (const RecordingWnd::Seen& seen : m_listener.m_seen)
+            types.push_back(seen.wType);
+        return types;
+    }
+
+    RecordingWnd m_listener;
+    TestFrame m_frame;
+};
+
+} // namespace
+
+TEST_F(RequestRoad, ListenersAreCalledLastAddedFirstAndRemovedWithEveryEntry)
+{
+    RemoveCommDataListener(&m_listener);
+    RecordingWnd a, b;
+    ASSERT_TRUE(a.Make(1));
+    ASSERT_TRUE(b.Make(2));
+    std::vector<int> order;
+    RecordingWnd::s_pOrder = &order;
+    AddCommDataListener(NULL);
+    AddCommDataListener(&a);
+    AddCommDataListener(&b);
+    AddCommDataListener(&a);
+    CommEventRecord record = {};
+    BroadcastCommData(0, (LPARAM)&record);
+    EXPECT_EQ((std::vector<int>{ 1, 2, 1 }), order);
+
+    EXPECT_EQ(2, RemoveCommDataListener(&a));
+    EXPECT_EQ(0, RemoveCommDataListener(NULL));
+    order.clear();
+    BroadcastCommData(0, (LPARAM)&record);
+    EXPECT_EQ((std::vector<int>{ 2 }), order);
+    // A listener whose window has gone is skipped.
+    b.DestroyWindow();
+    order.clear();
+    BroadcastCommData(0, (LPARAM)&record);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(1, RemoveCommDataListener(&b));
+    RecordingWnd::s_pOrder = NULL;
+}
+
+TEST_F(RequestRoad, CompositePartsAreDispatchedAtTheirOffsetsAndTheCompositeIsNotFannedOut)
+{
+    Bytes composite = Composite({ Answer(0x0201, 28), Answer(0x0301, 40), Answer(0x0203, 28) });
+    Deliver(composite);
+    ASSERT_EQ(3u, m_listener.m_seen.size());
+    const long offsets[] = { 24, 52, 92 };
+    const long lengths[] = { 28, 40, 28 };
+    for (size_t i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(composite.data() + offsets[i], m_listener.m_seen[i].pPacket) << i;
+        EXPECT_EQ(lengths[i], m_listener.m_seen[i].lLength) << i;
+    }
+    EXPECT_EQ((std::vector<WORD>{ 0x0201, 0x0301, 0x0203 }), SeenTypes());
+    // The data answers of a server link go to the local storage.
+    EXPECT_EQ((std::vector<WORD>{ 0x0201, 0x0301, 0x0203 }), m_frame.m_stored);
+}
+
+TEST_F(RequestRoad, CompressedAnswersAreInflatedUnlessTheirSizeIsWrong)
+{
+    Bytes inner = Answer(0x0201, 60);
+    Deliver(Compressed(Composite({ Compressed(inner), Answer(0x0203, 28) })));
+    EXPECT_EQ((std::vector<WORD>{ 0x0201, 0x0203 }), SeenTypes());
+    m_listener.m_seen.clear();
+    m_frame.m_stored.clear();
+    // An inflated size other than the stated one: dropped without a trace.
+    Deliver(Compressed(inner, 61));
+    Deliver(Compressed(inner, 59));
+    EXPECT_TRUE(m_listener.m_seen.empty());
+    EXPECT_TRUE(m_frame.m_stored.empty());
+}
+
+TEST_F(RequestRoad, LoginAnswersAndTimerRestartsStayInTheFrameWhileNoticesAreFannedOut)
+{
+    // A login answer (nothing to do after it) goes to the login handling only.
+    Bytes login = Answer(0x0102, 24);
+    login[10] = 0x20;
+    Deliver(login);
+    EXPECT_TRUE(m_listener.m_seen.empty());
+
+    // A 0x0104 notice is prompted with its text, then fanned out; it is no
+    // file to keep.
+    const char szText[] = "系统将于今晚维护";
+    Bytes notice = Answer(0x0104, 20 + (int)sizeof(szText));
+    long lText = (long)strlen(szText);
+    memcpy(&notice[16], &lText, 4);
+    memcpy(&notice[20], szText, sizeof(szText));
+    Deliver(notice);
+    EXPECT_EQ((std::vector<std::string>{ szText }), m_frame.m_prompts);
+    EXPECT_EQ((std::vector<WORD>{ 0x0104 }), SeenTypes());
+    EXPECT_TRUE(m_frame.m_stored.empty());
+
+    // A stated text length above what arrived is cut to the packet.
+    Bytes shortNotice = Answer(0x0104, 24);
+    lText = 500;
+    memcpy(&shortNotice[16], &lText, 4);
+    memcpy(&shortNotice[20], "abcd", 4);
+    Deliver(shortNotice);
+    EXPECT_EQ("abcd", m_frame.m_prompts.back());
+}
+
+TEST_F(RequestRoad, TimerRestartOfALoginLinkOnlyRestartsThatTimer)
+{
+    // An entry of the quote kind without the communication library: the
+    // manager keeps the link of an entry it makes while relaying.
+    CCommDataManager* pManager = GetCommDataManager();
+    pManager->m_bRelay = 1;
+    ASSERT_EQ(1, pManager->AddEntry(1, m_listener.m_hWnd, 0x0102, 0, NULL));
+    pManager->m_bRelay = 0;
+    CommThreadData* pEntry = pManager->GetEntry(1);
+    ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
+    pEntry->SetTimer(FALSE);
+    ASSERT_EQ(0u, pEntry->m_nTimerId);
+    Deliver(Answer(0x0206, 20, 258));
+    EXPECT_NE(0u, pEntry->m_nTimerId);
+    EXPECT_TRUE(m_listener.m_seen.empty());
+    EXPECT_TRUE(m_frame.m_stored.empty());
+    // Another count is an answer like any other.
+    Deliver(Answer(0x0206, 20, 7));
+    EXPECT_EQ((std::vector<WORD>{ 0x0206 }), SeenTypes());
+    pEntry->SetTimer(FALSE);
+    pManager->RemoveAllEntries();
+}
+
+TEST_F(RequestRoad, AnswersOfTheLocalLinkAreNeverStoredAgainAndSomeTypesNeverAtAll)
+{
+    long lOld = g_lLocalLinkHandle;
+    g_lLocalLinkHandle = 0x7373;
+    Deliver(Answer(0x0505, 40), 0x7373);
+    Deliver(Answer(0x0201, 28), 0x7373);
+    EXPECT_TRUE(m_frame.m_stored.empty());
+    EXPECT_EQ((std::vector<WORD>{ 0x0505, 0x0201 }), SeenTypes());
+    g_lLocalLinkHandle = lOld;
+    for (WORD wType : { 0x010F, 0x0403, 0x0A01, 0x0A02, 0x0A03, 0x0A04, 0x0A09, 0x0C0A })
+        Deliver(Answer(wType, 28));
+    EXPECT_TRUE(m_frame.m_stored.empty());
+    Deliver(Answer(0x0505, 40));
+    EXPECT_EQ((std::vector<WORD>{ 0x0505 }), m_frame.m_stored);
+}
+
+// Requests through the program's local link, which answers from the local
+// files (a market table of three stocks) with "PIM Comm Data" to the window
+// it was connected for: the relay window hands them to the frame, which
+// fans them out.
+class LocalRequests : public LocalServiceFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        LocalServiceFixture::SetUp();
+        ASSERT_TRUE(m_listener.Make(1));
+        AddCommDataListener(&m_listener);
+        ASSERT_TRUE(m_relay.CreateEx(0, AfxRegisterWndClass(0), "relay", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+        m_relay.m_pFrame = &m_frame;
+        ServerConfigBlock block = {};
+        SetBlockNotifyWindow(block, m_relay.m_hWnd);
+        SetBlockHandleAddress(block, &g_lLocalLinkHandle);
+        ASSERT_EQ(1, GetLocalLink()->Connect(&block));
+        ASSERT_NE(0, g_lLocalLinkHandle);
+        SetRequestSendEnabled(1);
+        m_request = Packet(0x0301, m_keys[0], 0, 20);
+    }
+    void TearDown() override
+    {
+        GetLocalLink()->Disconnect(g_lLocalLinkHandle);
+        g_lLocalLinkHandle = 0;
+        m_relay.DestroyWindow();
+        RemoveCommDataListener(&m_listener);
+        m_listener.DestroyWindow();
+        LocalServiceFixture::TearDown();
+    }
+    RecordingWnd m_listener;
+    TestFrame m_frame;
+    RelayWnd m_relay;
+    Bytes m_request;
+};
+
+TEST_F(LocalRequests, LocalOnlyRequestsReadTheLocalFilesAndComeBackAsAnswers)
+{
+    const Bytes& request = m_request;
+    SendLinkRequest(request.data(), (int)request.size(), REQUEST_LOCAL_ONLY, 1);
+    EXPECT_EQ(1, GetLastDirectReadFlag());
+    ASSERT_FALSE(m_listener.m_seen.empty());
+    EXPECT_EQ(0x0301, m_listener.m_seen.back().wType);
+    // The local link's own answer is not stored again.
+    EXPECT_TRUE(m_frame.m_stored.empty());
+
+    // With no live link at all the local link takes every request, also
+    // through the frame's send operation.
+    m_listener.m_seen.clear();
+    EXPECT_EQ(1, m_frame.SendPacket(request.data(), (int)request.size(), 0, 3));
+    EXPECT_EQ(1, GetLastDirectReadFlag());
+    EXPECT_FALSE(m_listener.m_seen.empty());
+}
+
+TEST_F(LocalRequests, NothingLeavesFromAWorkerThreadOrWhileSendingIsDisabled)
+{
+    const Bytes& request = m_request;
+    struct Job
+    {
+        const Bytes* pRequest;
+        static DWORD WINAPI Run(LPVOID p)
+        {
+            const Bytes* pRequest = ((Job*)p)->pRequest;
+            SendLinkRequest(pRequest->data(), (int)pRequest->size(), REQUEST_LOCAL_ONLY, 1);
+            return 0;
+        }
+    } job = { &request };
+    HANDLE hThread = ::CreateThread(NULL, 0, &Job::Run, &job, 0, NULL);
+    ASSERT_TRUE(hThread != NULL);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 10000));
+    ::CloseHandle(hThread);
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_TRUE(m_listener.m_seen.empty());
+
+    SetRequestSendEnabled(0);
+    SendLinkRequest(request.data(), (int)request.size(), REQUEST_LOCAL_ONLY, 1);
+    EXPECT_TRUE(m_listener.m_seen.empty());
+    SetRequestSendEnabled(1);
+    SendLinkRequest(request.data(), (int)request.size(), REQUEST_LOCAL_ONLY, 1);
+    EXPECT_FALSE(m_listener.m_seen.empty());
+}
+
+TEST_F(RequestRoad, TheStartupBatchCarriesTheStartPacketAndTheMarketList)
+{
+    CPtrArray packets;
+    CDWordArray lengths;
+    ASSERT_EQ(2, m_frame.BuildStartupRequests(9, 258, packets, lengths));
+    const BYTE* pStart = (const BYTE*)packets[0];
+    EXPECT_EQ(28u, lengths[0]);
+    EXPECT_EQ(0x0103, TypeOf(pStart));
+    EXPECT_EQ(9, pStart[2]);
+    EXPECT_EQ(1 << 2, pStart[3]);
+    const BYTE* pList = (const BYTE*)packets[1];
+    EXPECT_EQ(0x0101, TypeOf(pList));
+    short nCount;
+    memcpy(&nCount, pList + 16, 2);
+    EXPECT_GE(nCount, 2);
+    EXPECT_EQ((DWORD)(20 + nCount * 8), lengths[1]);
+    EXPECT_EQ(0x2A09, TypeOf(pList + 22));
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] (BYTE*)packets[i];
+    packets.RemoveAll();
+    lengths.RemoveAll();
+    // The information link sends no start packet.
+    ASSERT_EQ(1, m_frame.BuildStartupRequests(9, 267, packets, lengths));
+    EXPECT_EQ(0x0101, TypeOf((const BYTE*)packets[0]));
+    delete[] (BYTE*)packets[0];
+    // Without a connected link nothing is built or sent.
+    EXPECT_EQ(0, m_frame.RequestInitData(1, 258));
+    // Only jobs this frame started are taken as login results.
+    BYTE foreign[64] = {};
+    EXPECT_FALSE(m_frame.ApplyLoginResult((LPARAM)foreign));
+    EXPECT_FALSE(m_frame.ApplyLoginResult(0));
+}
