@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <vector>
+#include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
 
 namespace {
@@ -30,32 +31,6 @@ const int CHECKED = 100;   // last bars compared per security
 const double NV = FORMULA_NO_VALUE;
 
 typedef std::vector<double> Series;
-
-// --- the bars ------------------------------------------------------------
-
-void MakeWalk(int nSecurity, std::vector<KLineRecord>& bars)
-{
-    bars.resize(BARS);
-    unsigned long long x = 0x9E3779B97F4A7C15ull * (unsigned long long)(nSecurity + 1);
-    long lClose = 1000 + (long)(x % 9000);
-    for (int i = 0; i < BARS; i++)
-    {
-        x = x * 6364136223846793005ull + 1442695040888963407ull;
-        KLineRecord& bar = bars[(size_t)i];
-        memset(&bar, 0, sizeof(bar));
-        const long lOpen = lClose;
-        long lStep = (long)((x >> 33) % 61) - 30;
-        if (lClose + lStep < 100)
-            lStep = -lStep;
-        lClose += lStep;
-        bar.dwTime = 20000101 + (DWORD)i;
-        bar.lOpen = lOpen;
-        bar.lClose = lClose;
-        bar.lHigh = (lOpen > lClose ? lOpen : lClose) + 1 + (long)((x >> 20) % 15);
-        bar.lLow = (lOpen < lClose ? lOpen : lClose) - 1 - (long)((x >> 12) % 15);
-        bar.dwVolume = 1000 + (DWORD)((x >> 40) % 5000);
-    }
-}
 
 // --- the hand loops --------------------------------------------------------
 
@@ -304,7 +279,7 @@ int main()
     CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
     for (int s = 0; s < SECURITIES; s++)
     {
-        MakeWalk(s, bars);
+        MakeRandomWalk(s, BARS, bars);
         double t0 = BenchSeconds();
         source.LoadData(bars.data(), BARS, 1, 1, 0, 100, 2, 0, 0);
         dLoad += BenchSeconds() - t0;

@@ -27,6 +27,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
+#include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
 
 namespace {
@@ -35,30 +36,6 @@ const int SECURITIES = 5000;
 const int FILES = 250;
 const int BARS = 4000;
 const double NV = FORMULA_NO_VALUE;
-
-void MakeWalk(int nSecurity, std::vector<KLineRecord>& bars)
-{
-    bars.resize(BARS);
-    unsigned long long x = 0x9E3779B97F4A7C15ull * (unsigned long long)(nSecurity + 1);
-    long lClose = 1000 + (long)(x % 9000);
-    for (int i = 0; i < BARS; i++)
-    {
-        x = x * 6364136223846793005ull + 1442695040888963407ull;
-        KLineRecord& bar = bars[(size_t)i];
-        memset(&bar, 0, sizeof(bar));
-        const long lOpen = lClose;
-        long lStep = (long)((x >> 33) % 61) - 30;
-        if (lClose + lStep < 100)
-            lStep = -lStep;
-        lClose += lStep;
-        bar.dwTime = 20000101 + (DWORD)i;
-        bar.lOpen = lOpen;
-        bar.lClose = lClose;
-        bar.lHigh = (lOpen > lClose ? lOpen : lClose) + 1;
-        bar.lLow = (lOpen < lClose ? lOpen : lClose) - 1;
-        bar.dwVolume = 1000 + (DWORD)((x >> 40) % 5000);
-    }
-}
 
 void MakeFolders(const std::string& strPath)
 {
@@ -168,7 +145,7 @@ int main()
         WORD wMultiplier = 1;
         GetLocalDataFilePath(strPath, &pEntry->m_key, 0x0010, 0, "", &wMultiplier);
         MakeFolders(std::string(strPath));
-        MakeWalk(i, bars);
+        MakeRandomWalk(i, BARS, bars);
         FILE* pFile = fopen(strPath, "wb");
         if (pFile == NULL)
         {
