@@ -159,6 +159,10 @@ public:
     static int GetScreenBitsPerPixel();
 
 protected:
+    // A menu item's icon (or its system-command glyph) and, for a checked or
+    // radio item without an icon, the mark; each look paints the cell's
+    // background and frame around it.
+    void PaintMenuItemIconAndMark(CDC& dc, const PaintMenuItemData& data, const CRect& rcIcon, bool bMark);
     // Maps the logical colour to a table entry.
     void MapColor(int nLogical, int nTableIndex) { m_mapColors.SetAt(nLogical, nTableIndex); }
     // Appends the colour and maps the logical colour to it.

@@ -296,24 +296,9 @@ void CUxPaintManager::PaintMenuItem(CDC& dc, PaintMenuItemData& data)
     rcGrown.InflateRect(2, 2);
     if (bMark)
         dc.FillRect(&rcGrown, &m_brushHalftone);
-    const bool bIcon = data.pIcon != NULL && !data.pIcon->IsEmpty();
-    if (bIcon)
-    {
-        CRect rcUnused;
-        PaintIcon(dc, true, CString(), data.pIcon, rcIcon, rcUnused, bMark, data.bEnabled != 0,
-            data.bSelected != 0, 0);
-    }
-    else
-        PaintSysCommandGlyph(dc, data.nCmdId, rcIcon, data.bSelected != 0, false, data.bEnabled != 0);
+    PaintMenuItemIconAndMark(dc, data, rcIcon, bMark);
     if (bMark)
-    {
-        const CPoint pt = rcIcon.CenterPoint();
-        if (!bIcon && data.bChecked)
-            PaintCheckMark(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
-        else if (!bIcon)
-            PaintRadioDot(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
         dc.Draw3dRect(&rcGrown, GetColor(UXC_SHADOW), GetColor(UXC_HILIGHT));
-    }
 }
 
 void CUxPaintManager::PaintMenuSeparator(CDC& dc, const RECT& rcIn, int, bool bRarelyUsed, CObject*, LPARAM)
@@ -577,5 +562,27 @@ void CUxPaintManager::PaintMenuAttachedBorder(CDC& dc, const RECT& rcExclude, co
             dc.FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, crBottomRight);
         if (nSide != 4)
             dc.FillSolidRect(r.right - 1, r.top, 1, r.Height(), crBottomRight);
+    }
+}
+
+void CUxPaintManager::PaintMenuItemIconAndMark(CDC& dc, const PaintMenuItemData& data, const CRect& rcIcon,
+    bool bMark)
+{
+    const bool bIcon = data.pIcon != NULL && !data.pIcon->IsEmpty();
+    if (bIcon)
+    {
+        CRect rcUnused;
+        PaintIcon(dc, true, CString(), data.pIcon, rcIcon, rcUnused, bMark, data.bEnabled != 0,
+            data.bSelected != 0, 0);
+    }
+    else
+        PaintSysCommandGlyph(dc, data.nCmdId, rcIcon, data.bSelected != 0, false, data.bEnabled != 0);
+    if (bMark)
+    {
+        const CPoint pt = rcIcon.CenterPoint();
+        if (!bIcon && data.bChecked)
+            PaintCheckMark(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
+        else if (!bIcon)
+            PaintRadioDot(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
     }
 }

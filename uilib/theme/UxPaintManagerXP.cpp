@@ -360,24 +360,9 @@ void CUxPaintManagerXP::PaintMenuItem(CDC& dc, PaintMenuItemData& data)
     rcGrown.InflateRect(2, 2);
     if (bMark)
         FillGradientOrSolid(dc, rcGrown, nPairFrom, nPairTo, true, nSolid);
-    const bool bIcon = data.pIcon != NULL && !data.pIcon->IsEmpty();
-    if (bIcon)
-    {
-        CRect rcUnused;
-        PaintIcon(dc, true, CString(), data.pIcon, rcIcon, rcUnused, bMark, data.bEnabled != 0,
-            data.bSelected != 0, 0);
-    }
-    else
-        PaintSysCommandGlyph(dc, data.nCmdId, rcIcon, data.bSelected != 0, false, data.bEnabled != 0);
+    PaintMenuItemIconAndMark(dc, data, rcIcon, bMark);
     if (bMark)
-    {
-        const CPoint pt = rcIcon.CenterPoint();
-        if (!bIcon && data.bChecked)
-            PaintCheckMark(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
-        else if (!bIcon)
-            PaintRadioDot(dc, pt.x - 3, pt.y - 3, GetColor(UXC_TEXT));
         FrameRect(dc, rcGrown, GetColor(UXC_XP_HOT_BORDER));
-    }
 }
 
 void CUxPaintManagerXP::PaintMenuSeparator(CDC& dc, const RECT& rcIn, int nIconAreaWidth, bool bRarelyUsed,
