@@ -1,8 +1,11 @@
 // The program's page frame.
 #include "app/ChildFrame.h"
+#include "app/ActivePageTitle.h"
 #include "app/MainWindowInfo.h"
 #include "base/GdiHelpers.h"
 #include "chart/objects/ChartMemDC.h"
+#include "controls/KqSplitterWnd.h"
+#include "controls/MenuXP.h"
 #include "pages/PageFrames.h"
 #include "pages/PagePlacement.h"
 #include "pages/PageViewClasses.h"
@@ -15,6 +18,10 @@ BEGIN_MESSAGE_MAP(CChildFrame, CKqChildFrame)
     ON_WM_MDIACTIVATE()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_GET_PAGE_NAME, OnGetPageName)
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
+    ON_WM_MENUCHAR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -41,7 +48,7 @@ const PageKindRow s_aPageKinds[] = {
 
 } // namespace
 
-CChildFrame::CChildFrame()
+CChildFrame::CChildFrame() : m_pSearchSplitter(NULL)
 {
     LastCreatedPageFrame = this;
 }
@@ -50,6 +57,7 @@ CChildFrame::~CChildFrame()
 {
     LastCreatedPageFrame = NULL;
     m_frameMenu.DestroyMenu();
+    delete m_pSearchSplitter;
 }
 
 BOOL CChildFrame::LookUpPageKind(const CRuntimeClass* pViewClass, long& nPageType, long& nToolbarId)
@@ -83,6 +91,8 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
         if (IsViewClassNamed(pViewClass, "CFLHomeView") || IsViewClassNamed(pViewClass, "CInfoTreeDisp"))
             m_nSwitch = 0;
     }
+    if (IsViewClassNamed(pViewClass, "CViewSearch"))
+        return CreateSearchPanes(pContext);
     CPageDefine define;
     GetPageDefine(define);
     if (m_pageDefine.name.IsEmpty())
@@ -93,6 +103,32 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
     if (pView == NULL)
         return FALSE;
     m_pCreatedView = pView->IsKindOf(RUNTIME_CLASS(CView)) ? (CView*)pView : NULL;
+    return TRUE;
+}
+
+BOOL CChildFrame::CreateSearchPanes(CCreateContext* pContext)
+{
+    CKqSplitterWnd* pSplitter = new CKqSplitterWnd;
+    BOOL bMade = pSplitter->CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST);
+    if (bMade)
+    {
+        pSplitter->SetSplitterStyle(KQSPLIT_PAGE_FRAME);
+        bMade = pSplitter->CreateView(0, 0, FindViewClass("CViewSearchIndex"), CSize(100, 100), pContext) &&
+                pSplitter->CreateView(1, 0, FindViewClass("CViewSearchContent"), CSize(100, 100), pContext);
+    }
+    if (!bMade)
+    {
+        if (pSplitter->m_hWnd != NULL)
+            pSplitter->DestroyWindow();
+        delete pSplitter;
+        return FALSE;
+    }
+    pSplitter->RecalcLayout();
+    m_pSearchSplitter = pSplitter;
+    CPageDefine define;
+    GetPageDefine(define);
+    if (m_pageDefine.name.IsEmpty())
+        m_pageDefine.Copy(define);
     return TRUE;
 }
 
@@ -156,6 +192,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CKqChildFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
+    CMenuXP::EnableXPLook(this);
     SendMessage(WM_SETICON, ICON_SMALL, 0);
     SendMessage(WM_SETICON, ICON_BIG, 0);
     return 0;
@@ -181,7 +218,39 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
     if (ProgramClosingFlag != 0)
         return;
     UpdateMainFrameBars();
+    SetActivePageTitle("", FALSE);
     ActivatePageView(m_pRememberedPane);
+}
+
+void CChildFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CKqChildFrame::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (pPopupMenu != NULL)
+        CMenuXP::PrepareMenu(this, pPopupMenu->GetSafeHmenu(), CMenuXP::IsXPLookEnabled(this), false);
+}
+
+void CChildFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct != NULL && lpMeasureItemStruct->CtlType == ODT_MENU)
+    {
+        CMenuXP::MeasureItem(lpMeasureItemStruct);
+        return;
+    }
+    CKqChildFrame::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+void CChildFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct != NULL && lpDrawItemStruct->CtlType == ODT_MENU && CMenuXP::DrawItem(lpDrawItemStruct, m_hWnd))
+        return;
+    CKqChildFrame::OnDrawItem(nIDCtl, lpDrawItemStruct);
+}
+
+LRESULT CChildFrame::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu)
+{
+    if (pMenu != NULL && CMenuXP::IsOwnerDrawMenu(pMenu->GetSafeHmenu()))
+        return CMenuXP::FindMenuChar(pMenu->GetSafeHmenu(), nChar, nFlags);
+    return CKqChildFrame::OnMenuChar(nChar, nFlags, pMenu);
 }
 
 BOOL CChildFrame::OnEraseBkgnd(CDC*)

@@ -30,14 +30,24 @@ public:
     static BOOL LookUpPageKind(const CRuntimeClass* pViewClass, long& nPageType, long& nToolbarId);
 
     CMenu m_frameMenu;   // stays empty
+    // The splitter of a search page (index above, content below).
+    class CKqSplitterWnd* m_pSearchSplitter;
 
 protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // The search page: a splitter of two rows, the index view above and
+    // the content view below; FALSE (and no splitter) when any step fails.
+    BOOL CreateSearchPanes(CCreateContext* pContext);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnGetPageName(WPARAM wParam, LPARAM lParam);
+    // Popup menus in the XP look (CMenuXP).
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     DECLARE_MESSAGE_MAP()
 };
 

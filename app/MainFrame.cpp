@@ -7,8 +7,12 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
+#include "base/ZizeDavDll.h"
 #include "controls/KqDataTip.h"
 #include "base/SysPath.h"
+#include "base/SysOptionItem.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "controls/MainToolBar.h"
 #include <commctrl.h>
 #include <shellapi.h>
 #include "formula/FormulaNameTables.h"
@@ -17,6 +21,7 @@
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "uilib/docking/UxCommandImageBar.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
@@ -26,6 +31,7 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_TIMER()
+    ON_WM_DESTROY()
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_COMMAND(ID_HELP_TOPICS, OnHelpTopics)
     ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
@@ -101,6 +107,9 @@ CMainFrame::~CMainFrame() {}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
+    // The caption is drawn in the menu bar's band: no system caption.
+    if ((m_wFrameModeFlags & (FRAME_MODE_KEEP_CAPTION | FRAME_MODE_KEEP_CAPTION2)) == 0)
+        cs.style = (cs.style & ~(WS_CAPTION | FWS_PREFIXTITLE)) | 3;
     if (!CMDIFrameWnd::PreCreateWindow(cs))
         return FALSE;
     cs.lpszClass = MAIN_FRAME_CLASS_NAME;
@@ -116,9 +125,61 @@ BOOL CMainFrame::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwS
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_SETTEXT && wParam != OWN_SETTEXT)
+    switch (message)
+    {
+    case WM_SETTEXT:
+        if (wParam != OWN_SETTEXT)
+            return 0;
+        break;
+    case WM_GETMINMAXINFO:
+        OnCaptionMinMaxInfo(wParam, lParam);
         return 0;
+    case WM_NCCALCSIZE:
+        return OnCaptionNcCalcSize(wParam, lParam);
+    default:
+        break;
+    }
     return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CMainFrame::IsCaptionKept()
+{
+    return (GetDisplaySettings()->GetDisplayOptions() & DISPLAY_OPTION_KEEP_CAPTION) != 0;
+}
+
+void CMainFrame::OnCaptionMinMaxInfo(WPARAM wParam, LPARAM lParam)
+{
+    CMDIFrameWnd::WindowProc(WM_GETMINMAXINFO, wParam, lParam);
+    if (lParam != 0)
+        ((MINMAXINFO*)lParam)->ptMinTrackSize.y = 0;
+    if (ProgramClosingFlag != 0 || IsCaptionKept())
+        return;
+    // A maximized frame wears the caption (pushed above the screen by
+    // WM_NCCALCSIZE), a restored one none.
+    const DWORD dwStyle = GetStyle();
+    if (IsZoomed())
+    {
+        if ((dwStyle & WS_CAPTION) != WS_CAPTION)
+            ModifyStyle(0, WS_CAPTION);
+    }
+    else if (!IsIconic() && (dwStyle & WS_CAPTION) == WS_CAPTION)
+        ModifyStyle(WS_CAPTION, 0);
+}
+
+LRESULT CMainFrame::OnCaptionNcCalcSize(WPARAM wParam, LPARAM lParam)
+{
+    if (IsCaptionKept())
+        return 0;
+    if (!IsZoomed() || lParam == 0)
+        return CMDIFrameWnd::WindowProc(WM_NCCALCSIZE, wParam, lParam);
+    RECT* pRect = wParam != 0 ? ((NCCALCSIZE_PARAMS*)lParam)->rgrc : (RECT*)lParam;
+    if (pRect->top >= 0)
+        return 0;
+    LRESULT r = CMDIFrameWnd::WindowProc(WM_NCCALCSIZE, wParam, lParam);
+    // The caption above the screen, one free pixel row at the bottom.
+    pRect->top = 0;
+    pRect->bottom -= 1;
+    return r;
 }
 
 CFrameWnd* CMainFrame::GetActiveFrame()
@@ -133,6 +194,14 @@ CFrameWnd* CMainFrame::GetActiveFrame()
     if (pChild->m_bPseudoInactive && !pChild->IsWindowVisible())
         return this;
     return pChild;
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (MainToolBar != NULL && MainToolBar == m_pCommandImageBar)
+        MainToolBar = NULL;
+    ReleaseZizeDavDll();
+    CMDIFrameWnd::OnDestroy();
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -152,6 +221,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)hIcon);
     }
     RegisterHideHotKey();
+    if (!CreateCommandImageBar() || !CreateMenuBar())
+        return -1;
     m_wFrameModeFlags = 5;
     // The formula records, the chart code and the information code take
     // and release their shared objects through one allocator pair.
@@ -195,8 +266,27 @@ void CMainFrame::RegisterHideHotKey()
     long nDelay = SysOptionNumber(OPTION_DATATIP_DELAY);
     if (nDelay > 0)
         CKqDataTip::SetShowDelay((WORD)nDelay);
-    // The automatic page turn of the active page takes the new interval
-    // once the page views come.
+    // The automatic page turn of the active page takes the new interval.
+    SysOptionItem* pTurn = GetDisplaySettings()->GetSysOption(OPTION_AUTO_PAGE_TURN);
+    if (pTurn != NULL && atof(pTurn->m_strText) > 0)
+    {
+        CViewCutPage* pPage = GetActiveCutPage();
+        if (pPage != NULL && pPage->m_cAutoTurn)
+        {
+            pPage->SetRefreshTimer(0);
+            pPage->SetRefreshTimer(1);
+        }
+    }
+}
+
+CViewCutPage* CMainFrame::GetActiveCutPage()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return NULL;
+    CView* pView = pFrame->m_pRememberedPane != NULL ? pFrame->m_pRememberedPane : pFrame->CFrameWnd::GetActiveView();
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    return pPage != NULL && pPage->m_hWnd != NULL && ::IsWindow(pPage->m_hWnd) ? pPage : NULL;
 }
 
 LRESULT CMainFrame::OnHotKey(WPARAM wParam, LPARAM)
@@ -224,6 +314,8 @@ void CMainFrame::OnHelpTopics()
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
+    if (TranslateMenuBarMessage(pMsg))
+        return TRUE;
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
     {
         BOOL bAllModifiers = ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) < 0 && ::GetKeyState(VK_SHIFT) < 0;

@@ -29,8 +29,11 @@ public:
 
     // The quick-hide hot key (system option 26228, (modifiers << 16) | key
     // with 1 Shift, 2 Ctrl, 4 Alt; Ctrl+F11 without it) under id 99998;
-    // then the data tip's line count (26175) and delay (26176).
+    // then the data tip's line count (26175) and delay (26176); a running
+    // automatic page turn of the active page restarts with option 26165.
     void RegisterHideHotKey();
+    // The active page frame's current page view, or null.
+    class CViewCutPage* GetActiveCutPage();
     // Offers keys to the active page frame first; F10 goes to its active
     // view, never to the menu; Ctrl+Alt+Shift+Backspace does nothing.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
@@ -61,9 +64,55 @@ public:
     // Context help (57669) goes to the active page frame as the same command.
     afx_msg void OnContextHelp();
 
+    // Forwarding to the active page frame (nothing without one): the
+    // communication settings, disconnecting every link, the page's layout
+    // query (the out value cleared first) and the frame's link-sink
+    // reconnection (kind, ignored value, disconnect-all flag; the fourth
+    // value is not used).
+    virtual void OnCommSettings();
+    virtual void DisconnectAll();
+    virtual int QueryLayout(int a, int b, short* pOut, int c, int d, int e, int f);
+    virtual int ForwardToCommSink(int a, int b, int c, int d);
+
+    // ---- the library's bars (MainFrameBars.cpp) ----
+    // Registers the frame under the profile "Torquelin", fills it from the
+    // frame's menu and makes the menu bar, docked at the top (the native
+    // menu goes); FilterMenu.cfg can collapse and hide it. FALSE when the
+    // bar cannot be made.
+    BOOL CreateMenuBar();
+    // Registers the frame under the profile "Torquelin" and fills it from
+    // the frame's menu, once.
+    void RegisterCommandProfile();
+    // The hidden toolbar 26151 whose pictures the menus show; it becomes
+    // the program's MainToolBar. FALSE when it cannot be made.
+    BOOL CreateCommandImageBar();
+    // Offers the message to the menu bar's keyboard; TRUE when it took it.
+    BOOL TranslateMenuBarMessage(MSG* pMsg);
+    // The floating drawing toolbar (toolbar 10162): made on first use, then
+    // hidden when shown and shown when hidden. 0 when it cannot be made.
+    int ToggleFloatingToolBar();
+    // 29797 toggles the drawing toolbar when nothing on the way handles it.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    class CUxMenuControlBar* m_pMenuBar = nullptr;
+    class CUxToolControlBar* m_pDrawToolBar = nullptr;
+    class CUxCommandImageBar* m_pCommandImageBar = nullptr;
+
+    // Frame-mode bits that keep the system caption at creation.
+    enum { FRAME_MODE_KEEP_CAPTION = 0x2, FRAME_MODE_KEEP_CAPTION2 = 0x8 };
+    // Display option that keeps the caption and makes the whole window
+    // client area.
+    enum { DISPLAY_OPTION_KEEP_CAPTION = 0x100 };
+    static bool IsCaptionKept();
+
 protected:
+    // Caption mode: the minimum height 0, the caption worn only while
+    // maximized; a maximized frame's caption lies above the screen.
+    void OnCaptionMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCaptionNcCalcSize(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // Releases the keyboard wizard's library, then the base.
+    afx_msg void OnDestroy();
     // Id 99998: hides a visible main window, brings a hidden one back.
     afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
     // Setting\HELP.CHM.

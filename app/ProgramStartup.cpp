@@ -19,19 +19,33 @@
 #include "base/RestrictedMarkets.h"
 #include "base/SharedTables.h"
 #include "base/UserServiceInfo.h"
+#include "base/ZizeDavDll.h"
+#include "chart/objects/CutBase.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/requests/RequestSender.h"
+#include "chart/side/DrawRDataWindow.h"
 #include "chart/viewhost/KqView.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/LocalLink.h"
 #include "datastore/QuoteFieldValue.h"
+#include "features/account/PasswordChangeCommand.h"
+#include "features/alarm/HQAlarmSetSheet.h"
 #include "formula/KqDataSource.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
+#include "pages/AccountHooks.h"
 #include "pages/RequestRoad.h"
+#include <cstdlib>
 
 namespace {
+
+// The data window of a chart page sends its requests to the relay window of
+// the request road (null while the program runs without one).
+HWND RequestRelayWindow()
+{
+    return g_hRequestRelayWnd;
+}
 
 // Main-program modules of the first files: from the feedback dialog to the
 // document manager.
@@ -52,7 +66,12 @@ void BuildFirstProgramModules()
     // text and the download categories are constant data.
     ReadScrollBarHeight();
     // Program map of the external-program launcher (to come).
-    // Formula-manager DLL loader behind its global pointer (to come).
+    // Formula-manager DLL loader behind its global pointer (the keyboard
+    // wizard's library, loaded on first use): the main window releases it
+    // when it closes; the exit routine covers a process whose main window
+    // never closed.
+    if (CreateZizeDavDll() != NULL)
+        atexit(&ReleaseZizeDavDll);
     // The local link behind its global pointer: null when memory is short,
     // no exit routine.
     GetLocalLink();
@@ -98,6 +117,10 @@ void BuildChartLibrary()
     InstallChartHooks();
     // The chart library's requests go out through the page frames' road.
     g_pfnSendRequest = &SendLinkRequestHook;
+    // The chart pages' side tables are data windows, which reach the
+    // server through the request road's relay window.
+    g_pfnCreateSideTable = &CreateDataWindowTable;
+    g_pfnDataWindowRelay = &RequestRelayWindow;
     // The page views of the chart library, before the page templates
     // look their classes up.
     RegisterChartPageViews();
@@ -135,6 +158,9 @@ void BuildOwnLibraries()
 // bitmaps and self-selected block set, news ticker (to come).
 void BuildLateProgramModules()
 {
+    InstallAlarmHooks();
+    g_pfnRunPasswordChange = &RunPasswordChange;
+    g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
 }
 
 bool s_bStarted = false;

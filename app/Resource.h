@@ -15,3 +15,42 @@
 #define ID_VIEW_AGREEMENT 30451
 #define ID_HELP_TOPICS 30448
 #define ID_NEW_QUOTE_WINDOW 57613
+// The drawing toolbar: its toolbar resource (and bitmap), the command that
+// shows and hides it, and the twenty line-tool commands it carries.
+#define IDR_DRAW_TOOLBAR 10162
+#define ID_DRAW_TOOLBAR 29797
+// The price alarms' menu items (the page frame handles them).
+#define IDM_ALARM_SWITCH 29812
+#define IDM_ALARM_SETTINGS 29813
+#define IDM_ALARM_LIST 29814
+#define ID_LINE_SPEED_RESISTANCE 30082
+#define ID_LINE_GANN 30083
+#define ID_LINE_SEGMENT 30084
+#define ID_LINE_STRAIGHT 30085
+#define ID_LINE_PARALLEL 30086
+#define ID_LINE_GOLDEN 30087
+#define ID_LINE_WAVE 30088
+#define ID_LINE_PERCENT 30089
+#define ID_LINE_REGRESSION 30090
+#define ID_LINE_REGRESSION_BAND 30091
+#define ID_LINE_REGRESSION_CHANNEL 30092
+#define ID_LINE_CYCLE 30093
+#define ID_LINE_FIBONACCI 30094
+#define ID_LINE_RECTANGLE 30095
+#define ID_LINE_ARC 30096
+#define ID_LINE_HALF_ARC 30097
+#define ID_LINE_TEXT 30098
+#define ID_LINE_UP_ARROW 30099
+#define ID_LINE_DOWN_ARROW 30100
+#define ID_LINE_DELETE_ALL 30102
+// The hidden command-image toolbar: pictures of the chart-type, zoom and
+// move commands, for menus.
+#define IDR_COMMAND_IMAGE_BAR 26151
+#define ID_CHART_KLINE 28724
+#define ID_CHART_CLOSE_LINE 28725
+#define ID_CHART_OHLC 28726
+#define ID_CHART_TOWER 28727
+#define ID_VIEW_MOVE_LEFT 28742
+#define ID_VIEW_MOVE_RIGHT 28743
+#define ID_VIEW_ZOOM_IN 30042
+#define ID_VIEW_ZOOM_OUT 30043

@@ -73,6 +73,9 @@ public:
     int GetStyle() const { return m_nStyle; }
     void SetStyle(int nStyle) { m_nStyle = nStyle; }
     int IsStyle(int nMask) const { return m_nStyle & nMask; }
+    // The second stored setting, which charts read as the formula's period
+    // mask (bit 1 << p allows period code p; 64 for a new formula).
+    short GetPeriodMask() const { return m_nSettingB; }
     void AddStyle(int nMask) { m_nStyle |= nMask; }
     void RemoveStyle(int nMask) { m_nStyle &= ~nMask; }
 

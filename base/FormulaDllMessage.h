@@ -32,6 +32,27 @@ struct DllPopupPlacement
 
     DllPopupPlacement() { Clear(); }
     void Clear() { memset(this, 0, sizeof(*this)); }
+    // The target window at offset 16, as the 32-bit value of its handle
+    // (handles fit 32 bits in both builds).
+    void SetTarget(HWND hWnd)
+    {
+        DWORD dwHandle = (DWORD)(ULONG_PTR)hWnd;
+        memcpy(placement, &dwHandle, sizeof(dwHandle));
+    }
+    HWND GetTarget() const
+    {
+        DWORD dwHandle;
+        memcpy(&dwHandle, placement, sizeof(dwHandle));
+        return (HWND)(ULONG_PTR)dwHandle;
+    }
+    // The placement flags at offset 20 (0xC: at the bottom edge).
+    void SetFlags(WORD wFlags) { memcpy(placement + 4, &wFlags, sizeof(wFlags)); }
+    WORD GetFlags() const
+    {
+        WORD wFlags;
+        memcpy(&wFlags, placement + 4, sizeof(wFlags));
+        return wFlags;
+    }
 };
 #pragma pack(pop)
 STATIC_ASSERT_SIZE32(sizeof(FormulaDllMessage) == 20, "the DLL's message block");

@@ -80,6 +80,8 @@ enum
     COLOR_MEMBER_RISE = 17,        // "上涨"
     COLOR_MEMBER_FALL = 18,        // "下跌"
     COLOR_MEMBER_FLAT = 19,        // "平盘"
+    COLOR_MEMBER_CHART_BACKGROUND = 31,  // "图形背景"
+    COLOR_MEMBER_SPLIT_BORDER = 122,     // "拆分边框色"
 };
 
 // Marker glyphs of CPublicData::DrawMarkGlyph: the mode is the direction in
@@ -171,6 +173,18 @@ public:
     DWORD GetDisplayOptions() const { return m_dwDisplayOptions; }
     void SetDisplayOptions(DWORD dwOptions) { m_dwDisplayOptions = dwOptions; }
     DWORD GetDisplayOptions2() const { return m_dwDisplayOptions2; }
+    // Sets / clears the masked bits of the first and second option-switch
+    // words.
+    void SetOptionBits(DWORD dwMask1, DWORD dwMask2)
+    {
+        m_dwDisplayOptions |= dwMask1;
+        m_dwDisplayOptions2 |= dwMask2;
+    }
+    void ClearOptionBits(DWORD dwMask1, DWORD dwMask2)
+    {
+        m_dwDisplayOptions &= ~dwMask1;
+        m_dwDisplayOptions2 &= ~dwMask2;
+    }
     int GetVisibleCountLimit() const { return m_nVisibleCountLimit; }
 
     // The group mark of Hong Kong queue and warrant tables: '~', '`', '^'

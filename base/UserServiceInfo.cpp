@@ -76,6 +76,7 @@ void CUserServiceInfo::Reset()
     m_strTextO.Empty();
     m_strTextR.Empty();
     m_strTextU.Empty();
+    m_strOpenGrades.Empty();
 }
 
 const UserServiceItem* CUserServiceInfo::FindItem(const CMapStringToPtr& map, LPCSTR lpszName)

@@ -83,6 +83,7 @@ public:
     long m_lValueT;
     CMapStringToString m_mapNamedTexts;
     CString m_strTextU;
+    CString m_strOpenGrades;    // the grades open to the user, "\r\n" lines, highest first
 
 private:
     CUserServiceInfo(const CUserServiceInfo&) = delete;

@@ -5,6 +5,7 @@
 #include "base/SelectConditionItem.h"
 #include "base/StockEntry.h"
 #include "formula/ExpValue.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaLine.h"
 #include "formula/KqDataSource.h"
 #include "formula/NumericValue.h"
@@ -111,6 +112,7 @@ int ConditionCalcItem::GetOutputNames(CStringArray& names) const
 
 int ConditionCalcItem::ComputeLines(CKqDataSource* pSource)
 {
+    FormulaCellPoolScope pool(&m_pool);
     m_lines.RemoveAll();
     if (m_pFormula == NULL || pSource == NULL)
         return 0;
@@ -127,6 +129,8 @@ const FormulaCell* ConditionCalcItem::LineCells(LPCSTR lpszName, int nCount) con
 
 int ConditionCalcItem::EvaluateFormula(CKqDataSource* pSource, const KLineRecord* pBars, int nCount, bool bAllBars)
 {
+    // The arrays of one security's lines serve the next security.
+    FormulaCellPoolScope pool(&m_pool);
     m_lines.RemoveAll();
     if (m_pFormula == NULL || pSource == NULL || nCount < 2)
         return 0;
@@ -140,7 +144,17 @@ int ConditionCalcItem::EvaluateFormula(CKqDataSource* pSource, const KLineRecord
         if (m_pCondition->m_operand.strText1.IsEmpty())
             m_pCondition->m_operand.strText1 = "EXITLONG";
     }
-    if (ComputeLines(pSource) <= 0)
+    // Only the lines the condition reads (and the lines they read) are
+    // computed: the tested line, or the last output, and the two operand
+    // texts when they name lines.
+    CStringArray wanted;
+    if (!m_pCondition->m_strLine.IsEmpty())
+        wanted.Add(m_pCondition->m_strLine);
+    else if (GetOutputNames(wanted) > 1)
+        wanted.RemoveAt(0, wanted.GetSize() - 1);
+    wanted.Add(m_pCondition->m_operand.strText1);
+    wanted.Add(m_pCondition->m_operand.strText2);
+    if (m_pFormula->ComputeLines(pSource, m_lines, &wanted) <= 0)
         return 0;
     ConditionSeries series;
     series.count = nCount;

@@ -4,6 +4,7 @@
 // security and its matches.
 #pragma once
 #include "calc/ConditionEvaluators.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaLineSet.h"
 
 class SelectConditionItem;
@@ -30,9 +31,10 @@ public:
     bool Resolve(const CFormulaTable* pTable);
     bool IsResolved() const { return m_pFormula != NULL; }
 
-    // Computes the formula over the source's bars and tests the condition:
-    // the number of matches, 0 when not met. The lines stay until the next
-    // call.
+    // Computes the lines the condition reads (and the lines they read) over
+    // the source's bars and tests the condition: the number of matches, 0
+    // when not met. Those lines stay until the next call; the cell arrays
+    // of one call serve the next (the item's pool).
     int EvaluateFormula(CKqDataSource* pSource, const KLineRecord* pBars, int nCount, bool bAllBars);
     // A data-field condition of the security (type 18): finance fields by
     // their id, others realtime quote fields.
@@ -58,6 +60,7 @@ private:
     bool m_bOwn;
     bool m_bTried;
     CExpValue* m_pFormula;
+    FormulaCellPool m_pool;   // arrays of the lines and steps of the last evaluation
     FormulaLineSet m_lines;
     ConditionMatchList m_matches;
 };

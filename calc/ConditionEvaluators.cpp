@@ -69,6 +69,32 @@ void AddMatch(ConditionMatchList* pMatches, long nDate, long nIndex)
     pMatches->Add(match);
 }
 
+// The crossings over all bars (TestBar's rule): each bar's sides are read
+// once and carried over to the next bar.
+int CountCrossings(bool bAbove, const ConditionSeries& s, ConditionMatchList* pMatches)
+{
+    int nCount = 0;
+    double vp;
+    double wp;
+    bool bPrevious = Sides(s, 0, &vp, &wp);
+    for (int i = 1; i < s.count; i++)
+    {
+        double v;
+        double w;
+        const bool bCurrent = Sides(s, i, &v, &w);
+        if (bCurrent && bPrevious && (bAbove ? (vp < wp && v > w) : (vp > wp && v < w)))
+        {
+            nCount++;
+            if (s.bars != NULL)
+                AddMatch(pMatches, (long)s.bars[i].dwTime, i);
+        }
+        vp = v;
+        wp = w;
+        bPrevious = bCurrent;
+    }
+    return nCount;
+}
+
 } // namespace
 
 int EvaluateFormulaCondition(int nKind, const ConditionSeries& s, bool bAllBars, ConditionMatchList* pMatches)
@@ -96,6 +122,8 @@ int EvaluateFormulaCondition(int nKind, const ConditionSeries& s, bool bAllBars,
         return nCount;
     }
     const bool bCrossing = nKind == CONDITION_CROSS_ABOVE || nKind == CONDITION_CROSS_BELOW;
+    if (bAllBars && bCrossing)
+        return CountCrossings(nKind == CONDITION_CROSS_ABOVE, s, pMatches);
     if (bAllBars)
     {
         int nCount = 0;

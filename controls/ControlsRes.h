@@ -9,11 +9,13 @@
 #define IDB_TIP_PINNED          28594
 #define IDB_TIP_UNPINNED        28595
 #define IDB_TIP_CLOSE           140
+#define IDB_KQLISTBOX_CHECKS    311     // settings list check boxes: 0 off, 1 on; mask red
 
 // Cursors
 #define IDC_LIST_DRAG_IN        28547
 #define IDC_LIST_DRAG_OUT       28548
 #define IDC_HAND_CURSOR         16919
+#define IDC_PANE_SIZE_CURSOR    28551   // the bar of the pane-sizing tracker
 
 // Folder picker "浏览文件夹"
 #define IDD_BROWSE_FOLDER       26114

@@ -6,10 +6,25 @@
 #include "formula/FormulaLine.h"
 #include "formula/FormulaLineSet.h"
 #include "formula/FormulaNameTables.h"
+#include "formula/BuiltinFunctions.h"
+#include "formula/FormulaCallRecord.h"
+#include "formula/FunExpresion.h"
+#include "formula/FormulaNode.h"
+#include "formula/FormulaParamList.h"
 #include "formula/FormulaOperand.h"
 #include "formula/KqDataSource.h"
+#include <math.h>
+#include <string.h>
 
 IMPLEMENT_DYNCREATE(CExpValue, CValue)
+
+// The recursion of an output line carried on over the tail: the series
+// node X and the weights of acc = (p x acc + q x X) / d.
+struct TailRecursion
+{
+    FormulaNode* pSeries;
+    double p, q, d;
+};
 
 namespace {
 
@@ -22,6 +37,294 @@ public:
 
 private:
     CRITICAL_SECTION* m_pLock;
+};
+
+// Adds the upper-case key form of every text in the tree (names, calls,
+// references) to the set: a line can read another only through its name.
+// False for a comma list that is evaluated as such: evaluating one
+// attaches values to another line, so no line of such a formula may be
+// left out. The lists that only join the arguments of a call or reference
+// (bArguments) are never evaluated: each argument is.
+bool CollectTreeNames(const FormulaNode* pNode, CMapStringToPtr& names, bool bArguments = false)
+{
+    if (pNode == NULL)
+        return true;
+    if (pNode->code == FNODE_LIST)
+        return bArguments && CollectTreeNames(pNode->left, names, true) && CollectTreeNames(pNode->right, names, true);
+    if (pNode->HasText())
+    {
+        CString strKey = CExpression::MakeKeyForm(*pNode->value.text);
+        strKey.MakeUpper();
+        names.SetAt(strKey, NULL);
+    }
+    if (pNode->code == FNODE_CALL && pNode->data != NULL)
+    {
+        // The call evaluates its argument nodes one by one.
+        const FormulaParamList* pParams = ((const FormulaCallRecord*)pNode->data)->params;
+        for (int i = 0; pParams != NULL && i < pParams->GetCount(); i++)
+        {
+            if (!CollectTreeNames(pParams->GetAt(i), names))
+                return false;
+        }
+        return CollectTreeNames(pNode->right, names);
+    }
+    const bool bArgumentTree = pNode->code == FNODE_REFERENCE || pNode->code == FNODE_SWITCH;
+    return CollectTreeNames(pNode->left, names, bArgumentTree) && CollectTreeNames(pNode->right, names);
+}
+
+// What the walk does with an entry of the order.
+enum : BYTE
+{
+    ENTRY_SKIPPED = 0,    // no wanted line reads it
+    ENTRY_COMPUTED = 1,   // computed for the lines that read it
+    ENTRY_WANTED = 2,     // computed, and its output line goes to the set
+};
+
+// Marks the entries of the order: all wanted without pWanted; else the
+// wanted ones by name and, through the names their trees read, the entries
+// before them that they read (an entry only reads those computed before
+// it). Every entry is computed when a computed entry's reads cannot be
+// bounded.
+void MarkEntries(const FormulaLineMap* pVariables, const CPtrArray* pOrder, const CStringArray* pWanted,
+                 CByteArray& marks)
+{
+    const INT_PTR nEntries = pOrder->GetSize();
+    marks.SetSize(nEntries);
+    for (INT_PTR i = 0; i < nEntries; i++)
+        marks[i] = pWanted == NULL ? ENTRY_WANTED : ENTRY_SKIPPED;
+    if (pWanted == NULL)
+        return;
+    // Wanted names match as FormulaLineSet::Find matches the line names.
+    CStringArray wanted;
+    for (INT_PTR i = 0; i < pWanted->GetSize(); i++)
+        wanted.Add(CExpression::MakeKeyForm(pWanted->GetAt(i)));
+    CMapStringToPtr read;
+    bool bAll = false;
+    for (INT_PTR i = nEntries - 1; i >= 0; i--)
+    {
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+        if (pEntry == NULL)
+            continue;
+        const CString strName = pVariables->KeyOf(pEntry);
+        CString strKey = strName;
+        strKey.MakeUpper();
+        void* pUnused = NULL;
+        bool bWanted = false;
+        for (INT_PTR j = 0; !bWanted && j < wanted.GetSize(); j++)
+            bWanted = strName.CompareNoCase(wanted[j]) == 0;
+        if (bWanted)
+            marks[i] = ENTRY_WANTED;
+        else if (read.Lookup(strKey, pUnused))
+            marks[i] = ENTRY_COMPUTED;
+        else
+            continue;
+        const CExpression* pFormula = pEntry->GetFormula();
+        if (pEntry->GetReference() != NULL || pFormula == NULL || !CollectTreeNames(pFormula->GetRoot(), read))
+            bAll = true;
+    }
+    for (INT_PTR i = 0; bAll && i < nEntries; i++)
+    {
+        if (marks[i] == ENTRY_SKIPPED)
+            marks[i] = ENTRY_COMPUTED;
+    }
+}
+
+// The look-back of a tree that cannot be bounded.
+const int LOOKBACK_UNBOUNDED = -1;
+
+// The data id a price, volume or amount function reads; 0 for any other.
+int DataIdOfFunction(FormulaFunctionImpl pfnImpl)
+{
+    if (pfnImpl == FnOpen)
+        return DATA_ID_OPEN;
+    if (pfnImpl == FnHigh)
+        return DATA_ID_HIGH;
+    if (pfnImpl == FnLow)
+        return DATA_ID_LOW;
+    if (pfnImpl == FnClose)
+        return DATA_ID_CLOSE;
+    if (pfnImpl == FnVol)
+        return DATA_ID_VOLUME;
+    if (pfnImpl == FnAmount)
+        return DATA_ID_AMOUNT;
+    return 0;
+}
+
+// Bounds the look-back of formula trees: how many bars before a bar the
+// value at that bar reads. The entries already walked give their own
+// look-back; the data ids read are collected (bit n for id n).
+class TailBound
+{
+public:
+    TailBound() : m_pFormula(NULL), m_dwDataIds(0) {}
+
+    // The formula whose names the trees read next.
+    void SetFormula(CExpression* pFormula) { m_pFormula = pFormula; }
+
+    void SetEntry(CExpValue* pEntry, int nLookback) { m_entries.SetAt(pEntry, (void*)(INT_PTR)nLookback); }
+    DWORD GetDataIds() const { return m_dwDataIds; }
+
+    int Of(const FormulaNode* pNode)
+    {
+        if (pNode == NULL)
+            return 0;
+        switch (pNode->code)
+        {
+        case FNODE_NUMBER:
+            return 0;
+        case FNODE_NOT: case FNODE_MUL: case FNODE_ADD: case FNODE_SUB: case FNODE_DIV: case FNODE_LT:
+        case FNODE_EQ: case FNODE_GT: case FNODE_POW: case FNODE_ABS: case FNODE_SIN: case FNODE_COS:
+        case FNODE_EXP: case FNODE_SQRT: case FNODE_LOGX: case FNODE_TAN: case FNODE_COT: case FNODE_ASIN:
+        case FNODE_ACOS: case FNODE_ATAN: case FNODE_GE: case FNODE_LE: case FNODE_NE: case FNODE_OR:
+        case FNODE_AND: case FNODE_LIST:
+            return Larger(Of(pNode->left), Of(pNode->right));
+        case FNODE_ASSIGN:
+        case FNODE_OUTPUT:
+            return Of(pNode->right);
+        case FNODE_NAME:
+            return OfName(pNode);
+        case FNODE_CALL:
+            return OfCall(pNode);
+        default:
+            return LOOKBACK_UNBOUNDED;
+        }
+    }
+
+private:
+    static int Larger(int a, int b)
+    {
+        return a < 0 || b < 0 ? LOOKBACK_UNBOUNDED : a > b ? a : b;
+    }
+
+    int OfData(FormulaFunctionImpl pfnImpl)
+    {
+        const int nId = DataIdOfFunction(pfnImpl);
+        if (nId == 0)
+            return LOOKBACK_UNBOUNDED;
+        m_dwDataIds |= 1u << nId;
+        return 0;
+    }
+
+    int OfName(const FormulaNode* pNode)
+    {
+        if (!pNode->HasText())
+            return LOOKBACK_UNBOUNDED;
+        short nKind = FORMULA_FOUND_NONE;
+        CObject* pFound = m_pFormula->FindName(*pNode->value.text, &nKind, -1);
+        if (pFound == NULL)
+            return LOOKBACK_UNBOUNDED;
+        if (nKind == FORMULA_FOUND_PARAMETER)
+            return 0;
+        if (nKind == FORMULA_FOUND_VARIABLE)
+        {
+            void* pLookback = NULL;
+            return m_entries.Lookup(pFound, pLookback) ? (int)(INT_PTR)pLookback : LOOKBACK_UNBOUNDED;
+        }
+        CFunExpresion* pFunction = DYNAMIC_DOWNCAST(CFunExpresion, pFound);
+        return nKind == FORMULA_FOUND_FUNCTION && pFunction != NULL ? OfData(pFunction->GetImpl())
+                                                                     : LOOKBACK_UNBOUNDED;
+    }
+
+    // A period or distance that stays the same on every bar: a number or
+    // a parameter; false for anything else.
+    bool ConstantOf(const FormulaNode* pNode, double& d)
+    {
+        if (pNode == NULL)
+            return false;
+        if (pNode->code == FNODE_NUMBER)
+        {
+            d = pNode->value.number;
+            return true;
+        }
+        if (pNode->code != FNODE_NAME || !pNode->HasText())
+            return false;
+        short nKind = FORMULA_FOUND_NONE;
+        CValue* pValue = DYNAMIC_DOWNCAST(CValue, m_pFormula->FindName(*pNode->value.text, &nKind, -1));
+        if (pValue == NULL || nKind != FORMULA_FOUND_PARAMETER)
+            return false;
+        d = pValue->GetValue(NULL);
+        return d != FORMULA_NO_VALUE && d == d;
+    }
+
+    int OfCall(const FormulaNode* pNode)
+    {
+        const FormulaCallRecord* pCall = (const FormulaCallRecord*)pNode->data;
+        if (pCall == NULL || pCall->function == NULL || pNode->right != NULL)
+            return LOOKBACK_UNBOUNDED;
+        const FormulaFunctionImpl pfnImpl = pCall->function->GetImpl();
+        const FormulaParamList* pParams = pCall->params;
+        const int nParams = pParams != NULL ? (int)pParams->GetCount() : 0;
+        if (nParams == 0)
+            return OfData(pfnImpl);
+        if (pfnImpl == FnIf || pfnImpl == FnMax || pfnImpl == FnMin || pfnImpl == FnAbs)
+        {
+            int nLookback = 0;
+            for (int i = 0; i < nParams; i++)
+                nLookback = Larger(nLookback, Of(pParams->GetAt(i)));
+            return nLookback;
+        }
+        const bool bRef = pfnImpl == FnRef;
+        if (!bRef && pfnImpl != FnHhv && pfnImpl != FnLlv && pfnImpl != FnCount)
+            return LOOKBACK_UNBOUNDED;
+        double d = 0.0;
+        // REF reads N bars back (never forward); the windows N bars (0 is
+        // the whole series).
+        // (0 is the whole series; COUNT's periods up to 1 count from the
+        // first bar).
+        const double dLeast = bRef ? 0.0 : pfnImpl == FnCount ? 2.0 : 1.0;
+        if (nParams != 2 || !ConstantOf(pParams->GetAt(1), d) || d < dLeast || d > 100000.0)
+            return LOOKBACK_UNBOUNDED;
+        const int nX = Of(pParams->GetAt(0));
+        return nX < 0 ? LOOKBACK_UNBOUNDED : nX + (int)ceil(d);
+    }
+
+public:
+    // An output line EMA(X, N) or SMA(X, N, M) with whole periods of
+    // numbers or parameters: its recursion (acc = (p x acc + q x X) / d,
+    // as the built-ins carry it) goes on from the kept value before the
+    // tail. False for any other tree.
+    bool CarriedOf(const FormulaNode* pNode, TailRecursion& recursion)
+    {
+        const FormulaCallRecord* pCall =
+            pNode != NULL && pNode->code == FNODE_CALL ? (const FormulaCallRecord*)pNode->data : NULL;
+        if (pCall == NULL || pCall->function == NULL || pNode->right != NULL || pCall->params == NULL)
+            return false;
+        const FormulaFunctionImpl pfnImpl = pCall->function->GetImpl();
+        const FormulaParamList* pParams = pCall->params;
+        double a = 0.0, b = 0.0;
+        if (pfnImpl == FnEma && pParams->GetCount() == 2 && ConstantOf(pParams->GetAt(1), a))
+        {
+            const int K = Whole(a);
+            if (K <= 0)
+                return false;
+            recursion.p = K - 1.0;
+            recursion.q = 2.0;
+            recursion.d = K + 1.0;
+        }
+        else if (pfnImpl == FnSma && pParams->GetCount() == 3 && ConstantOf(pParams->GetAt(1), a) &&
+                 ConstantOf(pParams->GetAt(2), b))
+        {
+            const int L = Whole(a), W = Whole(b);
+            if (L <= 0 || W <= 0 || L < W)
+                return false;
+            recursion.p = (double)(L - W);
+            recursion.q = (double)W;
+            recursion.d = (double)L;
+        }
+        else
+            return false;
+        recursion.pSeries = pParams->GetAt(0);
+        return true;
+    }
+
+private:
+    // A period as the recursive averages take it: truncated; 0 outside a
+    // sane range.
+    static int Whole(double d) { return d >= 1.0 && d <= 100000.0 ? (int)trunc(d) : 0; }
+
+    CExpression* m_pFormula;
+    CMapPtrToPtr m_entries;
+    DWORD m_dwDataIds;
 };
 
 } // namespace
@@ -247,7 +550,7 @@ int CExpValue::RenameFormula(CString strNewName, CFormulaTable* pTable)
     return bHeldElsewhere ? 3 : 5;
 }
 
-int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines)
+int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, const CStringArray* pWanted)
 {
     CExpression* pFormula = GetCompiledExpression();
     if (pFormula == NULL)
@@ -264,12 +567,15 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines)
     if (pDataSource != NULL)
         pFormula->SetDataSourceHolder(&pHolder);
 
-    // Every entry is computed in order (assignments too: later lines read
-    // them through their caches); outputs go to the set, the other lines
-    // live until the walk is done.
+    // Every entry (or every one the wanted lines read) is computed in order
+    // (assignments too: later lines read them through their caches); the
+    // wanted outputs go to the set, the other lines live until the walk is
+    // done.
     // Every line spans the source's bars, so that a scalar line (a
     // constant, a parameter) is a series that later lines read too.
     const int nBars = pDataSource != NULL ? (int)pDataSource->GetBarCount() : 0;
+    CByteArray marks;
+    MarkEntries(pVariables, pOrder, pWanted, marks);
     CPtrArray walked;
     CPtrArray scratch;
     int nAdded = 0;
@@ -277,14 +583,15 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines)
     for (INT_PTR i = 0; i < nEntries; i++)
     {
         CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
-        if (pEntry == NULL)
+        if (pEntry == NULL || marks[i] == ENTRY_SKIPPED)
             continue;
         FormulaLine* pLine = new FormulaLine;
         pLine->owner = pDataSource;
         FormulaLine* pTarget = pLine;
         pEntry->GetLines(&pTarget, 0, nBars, NULL);
         walked.Add(pEntry);
-        if ((pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0)
+        if (marks[i] == ENTRY_WANTED &&
+            (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0)
         {
             CString strName = pVariables->KeyOf(pEntry);
             pLine->name = strName;
@@ -301,4 +608,231 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines)
         delete (FormulaLine*)scratch.GetAt(i);
     pFormula->SetDataSourceHolder(ppOldHolder);
     return nAdded;
+}
+
+int CExpValue::GetTailLookback()
+{
+    CExpression* pFormula = GetCompiledExpression();
+    if (pFormula == NULL)
+        return LOOKBACK_UNBOUNDED;
+    ValueLock lock(&m_lock);
+    DWORD dwDataIds = 0;
+    return TailLookbackOf(pFormula, &dwDataIds, NULL);
+}
+
+int CExpValue::TailLookbackOf(CExpression* pFormula, DWORD* pdwDataIds, CArray<TailRecursion>* pRecursions)
+{
+    FormulaLineMap* pVariables = pFormula->GetVariables();
+    const CPtrArray* pOrder = pVariables != NULL ? pVariables->GetOrder() : NULL;
+    if (pOrder == NULL)
+        return LOOKBACK_UNBOUNDED;
+    TailBound bound;
+    int nLookback = 0;
+    if (pRecursions != NULL)
+        pRecursions->SetSize(pOrder->GetSize());
+    for (INT_PTR i = 0; i < pOrder->GetSize(); i++)
+    {
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+        CExpression* pEntryFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+        // (The values a comma list attached to the entry are no part of
+        // its line.)
+        if (pEntryFormula == NULL)
+            return LOOKBACK_UNBOUNDED;
+        bound.SetFormula(pEntryFormula);
+        // An output line's series over the window is its kept values
+        // before the tail and its new ones in it: every bar right, so that
+        // the lines reading it look back from it alone. The tree of an
+        // output must be right from the tail on, of any other entry (its
+        // values are not kept) wherever its readers look.
+        const bool bOutput = (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0;
+        TailRecursion recursion;
+        recursion.pSeries = NULL;
+        const bool bCarried = bOutput && bound.CarriedOf(pEntryFormula->GetRoot(), recursion);
+        const int nEntry = bound.Of(bCarried ? recursion.pSeries : pEntryFormula->GetRoot());
+        if (nEntry < 0)
+            return LOOKBACK_UNBOUNDED;
+        if (pRecursions != NULL)
+            pRecursions->SetAt(i, recursion);
+        bound.SetEntry(pEntry, bOutput ? 0 : nEntry);
+        if (nEntry > nLookback)
+            nLookback = nEntry;
+    }
+    *pdwDataIds = bound.GetDataIds();
+    return nLookback;
+}
+
+int CExpValue::ComputeLinesFrom(CKqDataSource* pDataSource, FormulaLineSet& lines, int nFirst, bool* pbTail)
+{
+    if (pbTail != NULL)
+        *pbTail = false;
+    CExpression* pFormula = GetCompiledExpression();
+    if (pFormula == NULL)
+        return -1;
+    const int nBars = pDataSource != NULL ? (int)pDataSource->GetBarCount() : 0;
+    const KLineRecord* pRecords = pDataSource != NULL ? pDataSource->GetRecords() : NULL;
+    bool bTail = false;
+    {
+        ValueLock lock(&m_lock);
+        DWORD dwDataIds = 0;
+        CArray<TailRecursion> recursions;
+        const int nLookback = nFirst >= 0 && pRecords != NULL ? TailLookbackOf(pFormula, &dwDataIds, &recursions) : -1;
+        const int nStart = nFirst - nLookback;
+        // Worth it only when the window is a small part of the series.
+        if (nLookback >= 0 && nStart > 0 && nFirst <= nBars && (nBars - nStart) * 4 <= nBars)
+            bTail = ComputeTail(pFormula, pDataSource, lines, nFirst, nStart, dwDataIds, recursions);
+    }
+    if (pbTail != NULL)
+        *pbTail = bTail;
+    if (bTail)
+        return lines.GetCount();
+    lines.RemoveAll();
+    return ComputeLines(pDataSource, lines);
+}
+
+namespace {
+
+// Gives the line at least n cells in use, keeping the first nKeep; new
+// cells have no value.
+bool GrowLine(FormulaLine* pLine, int n, int nKeep)
+{
+    if (pLine->capacity < n)
+    {
+        FormulaLine grown;
+        grown.SetSize(n, 0);
+        if (grown.data == NULL)
+            return false;
+        for (int j = 0; j < nKeep; j++)
+            grown.data[j].Assign(&pLine->data[j]);
+        // The old cells leave with the scratch line.
+        FormulaCell* pCells = grown.data;
+        const long nCapacity = grown.capacity;
+        grown.data = pLine->data;
+        grown.capacity = pLine->capacity;
+        grown.count = pLine->count;
+        pLine->data = pCells;
+        pLine->capacity = nCapacity;
+    }
+    pLine->count = n;
+    return true;
+}
+
+} // namespace
+
+bool CExpValue::ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, FormulaLineSet& lines, int nFirst,
+                            int nStart, DWORD dwDataIds, const CArray<TailRecursion>& recursions)
+{
+    FormulaLineMap* pVariables = pFormula->GetVariables();
+    const CPtrArray* pOrder = pVariables->GetOrder();
+    const int nBars = (int)pDataSource->GetBarCount();
+    const INT_PTR nEntries = pOrder->GetSize();
+    // The set must be the outputs of this formula, in order, holding the
+    // values before nFirst; a carried recursion starts from the last value
+    // before nFirst (the bars without value carry it too).
+    CArray<double> carried;
+    carried.SetSize(nEntries);
+    int nOutputs = 0;
+    for (INT_PTR i = 0; i < nEntries; i++)
+    {
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+        if (pEntry == NULL || (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) == 0)
+            continue;
+        FormulaLine* pKept = lines.GetAt(nOutputs++);
+        if (pKept == NULL || pKept->data == NULL || pKept->count < nFirst || pKept->name != pVariables->KeyOf(pEntry))
+            return false;
+        if (recursions[i].pSeries == NULL)
+            continue;
+        // The first value of the recursion's series leaves its bar without
+        // value: a value before nFirst comes after it.
+        int j = nFirst - 1;
+        while (j >= 0 && pKept->data[j].value == FORMULA_NO_VALUE)
+            j--;
+        if (j < 0)
+            return false;
+        carried[i] = pKept->data[j].value;
+    }
+    if (nOutputs != lines.GetCount())
+        return false;
+
+    // The window's bars make the same series as the source's bars there
+    // (same units): checked on every series the formula reads.
+    const int nWindow = nBars - nStart;
+    CKqDataSource window;
+    if (pDataSource->GetRequest() != NULL)
+        window.SetStockRecord(pDataSource->GetRequest(), pDataSource->GetPeriodType());
+    window.LoadData(pDataSource->GetRecords() + nStart, nWindow, (int)pDataSource->GetVolumeUnit(), 0, -1,
+                    (int)pDataSource->GetPriceUnit(), pDataSource->GetPriceDecimals(), 0, 0);
+    for (int nId = 1; nId <= DATA_ID_COUNT; nId++)
+    {
+        if ((dwDataIds & (1u << nId)) == 0)
+            continue;
+        const FormulaCell* pWhole = pDataSource->GetDataArray(nId);
+        const FormulaCell* pPart = window.GetDataArray(nId);
+        if (pWhole == NULL || pPart == NULL)
+            return false;
+        for (int j = 0; j < nWindow; j++)
+            if (memcmp(&pWhole[nStart + j].value, &pPart[j].value, sizeof(double)) != 0)
+                return false;
+    }
+
+    // The walk of ComputeLines over the window; each output's tail goes to
+    // the set, and its window series becomes the set's values there.
+    CKqDataSource** ppOldHolder = pFormula->GetDataSourceHolder();
+    CKqDataSource* pHolder = &window;
+    pFormula->SetDataSourceHolder(&pHolder);
+    CPtrArray walked;
+    CPtrArray computed;
+    int nOutput = 0;
+    for (INT_PTR i = 0; i < nEntries; i++)
+    {
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+        if (pEntry == NULL)
+            continue;
+        FormulaLine* pLine = new FormulaLine;
+        pLine->owner = &window;
+        FormulaLine* pTarget = pLine;
+        pEntry->GetLines(&pTarget, 0, nWindow, NULL);
+        walked.Add(pEntry);
+        computed.Add(pLine);
+        if ((pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) == 0)
+            continue;
+        FormulaLine* pKept = lines.GetAt(nOutput++);
+        if (!GrowLine(pKept, nBars, nFirst) || !GrowLine(pLine, nWindow, pLine->data != NULL ? pLine->count : 0))
+            continue;
+        const TailRecursion& recursion = recursions[i];
+        if (recursion.pSeries != NULL)
+        {
+            FormulaOperand context((DWORD)0);
+            context.dataSource = &window;
+            const double dSeries = (double)pEntry->GetFormula()->Evaluate(recursion.pSeries, &context);
+            const bool bSeries = dSeries == FORMULA_ARRAY_MARK && context.array != NULL;
+            double acc = carried[i];
+            for (int j = nFirst; j < nBars; j++)
+            {
+                const int k = j - nStart;
+                const double v = bSeries && k < context.count ? context.array[k].value : FORMULA_NO_VALUE;
+                if (v == FORMULA_NO_VALUE)
+                {
+                    pKept->data[j] = FormulaCell();
+                    continue;
+                }
+                acc = (recursion.p * acc + recursion.q * v) / recursion.d;
+                pKept->data[j] = FormulaCell(acc);
+            }
+        }
+        else
+        {
+            for (int j = nFirst; j < nBars; j++)
+                pKept->data[j].Assign(&pLine->data[j - nStart]);
+        }
+        for (int k = 0; k < nWindow; k++)
+            pLine->data[k].Assign(&pKept->data[nStart + k]);
+        pEntry->m_cache.cacheData = pLine->data;
+        pEntry->m_cache.cacheCount = nWindow;
+    }
+    for (INT_PTR i = 0; i < walked.GetSize(); i++)
+        ((CExpValue*)walked.GetAt(i))->ClearCache();
+    for (INT_PTR i = 0; i < computed.GetSize(); i++)
+        delete (FormulaLine*)computed.GetAt(i);
+    pFormula->SetDataSourceHolder(ppOldHolder);
+    return true;
 }

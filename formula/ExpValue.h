@@ -7,11 +7,14 @@
 #pragma once
 #include "base/Value.h"
 #include "base/Expression.h"
+#include "fw/Array.h"
 
 class ConditionGroupList;
 class CFormulaTable;
 class FormulaLineMap;
 class FormulaLineSet;
+struct TailRecursion;
+class CStringArray;
 
 class CExpValue : public CValue
 {
@@ -74,10 +77,45 @@ public:
     // anonymous) to the set, named by its variable. The number of lines
     // added; -1 when the formula does not compile. Safe to call from
     // several threads on one value: they take turns.
-    int ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines);
+    // With pWanted, only the outputs of those names (any case) are added,
+    // and only the lines they read, directly or through other lines, are
+    // computed; their values are those of the whole walk.
+    int ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, const CStringArray* pWanted = NULL);
+
+    // Brings a set of lines that ComputeLines made (every output, over the
+    // same data source and this formula) up to date after the source's bars
+    // from nFirst on changed or bars were appended, the bars before nFirst
+    // and the source's units being as they were. When GetTailLookback
+    // bounds the formula, only the bars from nFirst on are computed (over a
+    // window of the source that starts the look-back before them) and
+    // replace the set's values there; the values are those a full
+    // computation gives. Otherwise the set is emptied and computed afresh
+    // by ComputeLines. *pbTail (when given) tells which way was taken. The
+    // number of lines in the set; -1 when the formula does not compile.
+    int ComputeLinesFrom(CKqDataSource* pDataSource, FormulaLineSet& lines, int nFirst, bool* pbTail = NULL);
+    // How many bars before a bar every line's value at that bar may read,
+    // or -1 when that is not bounded. Bounded are numbers, parameters,
+    // prices, volume and amount, the formula's earlier lines, operators,
+    // IF, MAX, MIN and ABS (the same bar), REF(X, N) with N >= 0 and HHV,
+    // LLV and COUNT(X, N) with N >= 1, N a number or parameter (X's look-back
+    // plus N). Everything else is not: recursive averages (EMA, SMA, DMA
+    // carry a value from the first bar on), running sums (MA, SUM, STD:
+    // their totals are rounded along the whole series), whole-series and
+    // future looks, and any function not listed.
+    int GetTailLookback();
 
 private:
     void FreeArguments();
+    // The look-back of GetTailLookback, with the data ids read (bit n for
+    // id n); the lock is held.
+    // With pRecursions, the recursion carried by each entry of the order
+    // (a null series for none).
+    static int TailLookbackOf(CExpression* pFormula, DWORD* pdwDataIds, CArray<TailRecursion>* pRecursions);
+    // The tail walk of ComputeLinesFrom over the window of bars [nStart,
+    // end); false (the set untouched) when the set is not this formula's
+    // outputs or the window's series differ from the source's.
+    static bool ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, FormulaLineSet& lines, int nFirst,
+                            int nStart, DWORD dwDataIds, const CArray<TailRecursion>& recursions);
 
     FormulaResultCache m_cache;
     FormulaLineMap* m_pArguments;   // created by the first AddArgument

@@ -45,6 +45,29 @@ FormulaCellExtra* FormulaCell::SetExtra(const FormulaCellExtra* from, bool bCrea
     return extra;
 }
 
+namespace {
+
+// Side data objects alive in the process.
+volatile LONG g_nLiveExtras = 0;
+
+} // namespace
+
+void FormulaCellExtra::Construct()
+{
+    Clear();
+    ::InterlockedIncrement(&g_nLiveExtras);
+}
+
+void FormulaCellExtra::Destructed()
+{
+    ::InterlockedDecrement(&g_nLiveExtras);
+}
+
+bool FormulaCellExtra::AnyAlive()
+{
+    return ::InterlockedCompareExchange(&g_nLiveExtras, 0, 0) != 0;
+}
+
 void FormulaCellExtra::Clear()
 {
     flags[0] = flags[1] = flags[2] = flags[3] = 0;

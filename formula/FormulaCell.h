@@ -44,7 +44,11 @@ struct FormulaCell
         return *this;
     }
     FormulaCell& operator=(FormulaCell&& other) noexcept;
-    ~FormulaCell() { Free(); }
+    ~FormulaCell()
+    {
+        if (extra != NULL)
+            Free();
+    }
 
     // Frees the side data (kind 3) and clears the pointer.
     void Free();
@@ -85,10 +89,18 @@ struct FormulaCellExtra
     long count;           // cells in `cells`
     FormulaCell* cells;   // owned (kind 4); null when none
 
-    FormulaCellExtra() { Clear(); }
-    explicit FormulaCellExtra(int) { Clear(); }
+    FormulaCellExtra() { Construct(); }
+    explicit FormulaCellExtra(int) { Construct(); }
     // Frees the members (Free).
-    ~FormulaCellExtra() { Free(); }
+    ~FormulaCellExtra()
+    {
+        Free();
+        Destructed();
+    }
+
+    // Whether any side data exist in the process right now: while none
+    // do, no cell anywhere carries any.
+    static bool AnyAlive();
 
     // Frees the text, the count becomes 0 and the cells are freed.
     void Free();
@@ -107,6 +119,8 @@ struct FormulaCellExtra
 
 private:
     void Clear();
+    void Construct();
+    void Destructed();
     FormulaCellExtra(const FormulaCellExtra&) = delete;
     FormulaCellExtra& operator=(const FormulaCellExtra&) = delete;
 };

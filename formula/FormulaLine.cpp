@@ -1,5 +1,6 @@
 #include "formula/FormulaLine.h"
 #include "base/MemHookPointers.h"
+#include "formula/FormulaCellPool.h"
 #include <math.h>
 
 namespace {
@@ -120,7 +121,7 @@ void FormulaLine::FreeData()
     {
         FormulaCell* p = data;
         data = NULL;
-        HookFree(p, MEMHOOK_CELLS);
+        FreeCellArray(p);
     }
     count = 0;
     capacity = 0;

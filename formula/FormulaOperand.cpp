@@ -1,5 +1,5 @@
 #include "formula/FormulaOperand.h"
-#include "base/MemHookPointers.h"
+#include "formula/FormulaCellPool.h"
 
 void FormulaOperand::ZeroFields()
 {
@@ -40,12 +40,19 @@ FormulaOperand::~FormulaOperand()
 void FormulaOperand::ReleaseArray()
 {
     if (array != NULL && !(flags & FORMULA_OPERAND_BORROWED))
-        HookFree(array, MEMHOOK_CELLS);
+        FreeCellArray(array);
     array = NULL;
     count = 0;
 }
 
 void FormulaOperand::SetArraySize(int n, FormulaCell fill)
+{
+    SizeArray(n);
+    for (int i = 0; array != NULL && i < n; i++)
+        array[i].value = fill.value;
+}
+
+void FormulaOperand::SizeArray(int n)
 {
     if (n <= 0)
     {
@@ -57,14 +64,9 @@ void FormulaOperand::SetArraySize(int n, FormulaCell fill)
     {
         ReleaseArray();
         flags &= ~FORMULA_OPERAND_BORROWED;
-        array = (FormulaCell*)HookAlloc(n, MEMHOOK_CELLS);
+        array = AllocCellArray(n);
         if (array != NULL)
             count = n;
-    }
-    if (array != NULL)
-    {
-        for (int i = 0; i < n; i++)
-            array[i].value = fill.value;
     }
 }
 

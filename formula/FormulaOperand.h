@@ -43,6 +43,9 @@ struct FormulaOperand
     // value of fill. A borrowed array is never written: the operand
     // allocates its own and clears the borrowed flag; other flags are kept.
     void SetArraySize(int n, FormulaCell fill);
+    // SetArraySize without the fill: the values of the cells are the
+    // caller's to write (a new array's cells carry no side data).
+    void SizeArray(int n);
     // Only when 0 < n < count: the first n cells take the value of fill.
     void FillFirst(int n, FormulaCell fill);
 

@@ -1,6 +1,6 @@
 #include "formula/FormulaOperators.h"
 #include "base/Expression.h"
-#include "base/MemHookPointers.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaErrors.h"
 #include "formula/FormulaNode.h"
 #include "formula/FormulaOperand.h"
@@ -52,7 +52,7 @@ FormulaCell* ResultArray(FormulaOperand* pResult, int n, FormulaOperand* pFirst,
     pResult->ReleaseArray();
     pResult->RemoveFlags(FORMULA_OPERAND_BORROWED);
     pResult->AddFlags(PLAIN_CELLS);
-    pResult->array = (FormulaCell*)HookAlloc(n, MEMHOOK_CELLS);
+    pResult->array = AllocCellArray(n);
     pResult->count = pResult->array != NULL ? n : 0;
     return pResult->array;
 }
@@ -100,19 +100,28 @@ long double Binary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pEx
     if (pLeft != NULL && pRight != NULL)
     {
         const int nBoth = nLeft < nRight ? nLeft : nRight;
-        for (int i = 0; i < nBoth; i++)
+        int i = 0;
+        // Up to the first computed cell, then the rest without that search.
+        for (; i < nBoth && nFirst < 0; i++)
         {
             const double a = pLeft[i].value;
             const double b = pRight[i].value;
             double dOut = 0.0;
             if (a != NO_VALUE && b != NO_VALUE && op(a, b, dOut))
-            {
-                if (nFirst < 0)
-                    nFirst = i;
-            }
+                nFirst = i;
             else
                 dOut = 0.0;
             pOut[i].value = dOut;
+        }
+        // The operations are pure: a cell without value is computed too
+        // and its result dropped, which keeps the loop free of branches.
+        for (; i < nBoth; i++)
+        {
+            const double a = pLeft[i].value;
+            const double b = pRight[i].value;
+            double dOut = 0.0;
+            const bool bDone = op(a, b, dOut);
+            pOut[i].value = bDone & (a != NO_VALUE) & (b != NO_VALUE) ? dOut : 0.0;
         }
         for (int i = nBoth; i < n; i++)
             pOut[i].value = 0.0;

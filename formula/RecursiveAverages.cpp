@@ -19,16 +19,23 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
     return HasValue(d) ? TruncBars(d) : 0;
 }
 
-// The recursion of EMA and SMA over the series X: acc = (p x acc + q x X[i])
-// / d, seeded with the first value (whose bar stays without value) and
-// carried across bars without value; the last average stays in the
-// context's cell.
+// The recursion of EMA and SMA over the series X into a result of as many
+// bars: acc = (p x acc + q x X[i]) / d, seeded with the first value (whose
+// bar stays without value) and carried across bars without value (which
+// stay without value); the last average stays in the context's cell. The
+// recursion writes every bar of the result: no fill before it.
 FormulaCell Recurse(const SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
 {
+    const int n = x.Count();
+    pContext->SizeArray(n);
+    if (pContext->array == NULL || pContext->count != n)
+        return NoResult();
     const FormulaCell* s = x.Cells();
     FormulaCell* r = pContext->array;
-    const int n = x.Count();
     int i = FirstValidIndex(s, n);
+    const int nSeed = i < n ? i : n - 1;
+    for (int j = 0; j <= nSeed; j++)
+        r[j].value = FORMULA_NO_VALUE;
     if (i >= n)
         return SeriesResult();
     double acc = (p * s[i].value + q * s[i].value) / d;
@@ -36,12 +43,23 @@ FormulaCell Recurse(const SeriesArgument& x, FormulaOperand* pContext, double p,
     {
         const double v = s[i].value;
         if (v == FORMULA_NO_VALUE)
+        {
+            r[i].value = FORMULA_NO_VALUE;
             continue;
+        }
         acc = (p * acc + q * v) / d;
         r[i].value = acc;
     }
     pContext->cell.value = acc;
     return SeriesResult();
+}
+
+// The series argument of EMA and SMA: false (no result) for a number or a
+// failed evaluation, as EvaluateSeries.
+bool EvaluateRecursed(SeriesArgument& x, CExpressionBase* pExpr, FormulaNode* pNode)
+{
+    x.Evaluate(pExpr, pNode);
+    return x.value != FORMULA_NO_VALUE && x.IsSeries();
 }
 
 } // namespace
@@ -102,7 +120,7 @@ FORMULA_BUILTIN(FnEma)
     if (K <= 0)
         return NoResult();
     SeriesArgument x(pContext);
-    if (!x.EvaluateSeries(pExpr, apNodes[0], pContext))
+    if (!EvaluateRecursed(x, pExpr, apNodes[0]))
         return NoResult();
     return Recurse(x, pContext, K - 1.0, 2.0, K + 1.0);
 }
@@ -117,7 +135,7 @@ FORMULA_BUILTIN(FnSma)
     if (L <= 0 || W <= 0 || L < W)
         return NoResult();
     SeriesArgument x(pContext);
-    if (!x.EvaluateSeries(pExpr, apNodes[0], pContext))
+    if (!EvaluateRecursed(x, pExpr, apNodes[0]))
         return NoResult();
     return Recurse(x, pContext, (double)(L - W), (double)W, (double)L);
 }

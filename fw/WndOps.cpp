@@ -10,6 +10,7 @@
 #include "fw/Menu.h"
 #include "fw/Font.h"
 #include "fw/Rgn.h"
+#include <stdlib.h>
 #include "fw/afxpriv.h"
 
 // ---------------------------------------------------------------------------
@@ -898,6 +899,10 @@ void CWnd::FilterToolTipMessage(MSG* pMsg)
         }
         if (nHit != (UINT_PTR)-1)
             RelayToolTipEvent(hWndToolTip, pMsg);
+        // OnToolHitTest hands a text of its own in a malloc'd copy; the
+        // tool tip has copied it.
+        if (tiHit.lpszText != LPSTR_TEXTCALLBACK && tiHit.lpszText != NULL)
+            free(tiHit.lpszText);
     }
     else if (message >= WM_KEYFIRST && message <= WM_KEYLAST)
     {

@@ -1,46 +1,15 @@
 #include "market/LetterPairs.h"
+#include "market/SettingsCodec.h"
 
 CString EncodeLetterPairs(const void* pBytes, int nLength, BOOL bSigned)
 {
-    CString strText;
-    if (pBytes == NULL || nLength <= 0)
-        return strText;
-    const BYTE* p = static_cast<const BYTE*>(pBytes);
-    LPSTR pOut = strText.GetBuffer(nLength * 2);
-    for (int i = 0; i < nLength; i++)
-    {
-        int nFirst, nSecond;
-        if (bSigned)
-        {
-            int v = (signed char)p[i];
-            nFirst = v % 16;    // C++ truncates toward zero
-            nSecond = v / 16;
-        }
-        else
-        {
-            nFirst = p[i] & 0x0F;
-            nSecond = p[i] >> 4;
-        }
-        pOut[2 * i] = (char)('A' + nFirst);
-        pOut[2 * i + 1] = (char)('A' + nSecond);
-    }
-    strText.ReleaseBuffer(nLength * 2);
-    return strText;
+    std::string strText = EncodeLetterPairText(pBytes, nLength, bSigned != FALSE);
+    return CString(strText.c_str());
 }
 
 int DecodeLetterPairs(LPCSTR lpszText, void* pBuffer, int nSize)
 {
-    if (lpszText == NULL || pBuffer == NULL)
-        return 0;
-    BYTE* pOut = static_cast<BYTE*>(pBuffer);
-    int n = 0;
-    const BYTE* p = reinterpret_cast<const BYTE*>(lpszText);
-    while (n < nSize && p[0] != '\0' && p[1] != '\0')
-    {
-        pOut[n++] = (BYTE)((p[0] + 16 * p[1] - 81) & 0xFF);
-        p += 2;
-    }
-    return n;
+    return DecodeLetterPairText(lpszText, pBuffer, nSize);
 }
 
 int GetPrivateProfileBlock(LPCSTR lpszSection, LPCSTR lpszKey, void* pBuffer, int nLength, LPCSTR lpszFile)

@@ -128,3 +128,32 @@ void FreeMarketTexts()
     t.files.clear();
     t.texts.clear();
 }
+
+int MarkMarketTextFileReceived(LPCSTR lpszFileName)
+{
+    if (lpszFileName == NULL || *lpszFileName == '\0')
+        return 0;
+    MarketTextTables& t = Tables();
+    const CString strName = lpszFileName;
+    int nMarked = 0;
+    for (auto& entry : t.state)
+    {
+        auto itFile = t.files.find(entry.first);
+        const CString strFile = itFile != t.files.end() ? itFile->second : CString();
+        if (entry.first.CompareNoCase(strName) == 0 || strFile.CompareNoCase(strName) == 0 ||
+            strFile.CompareNoCase(strName + ".ini") == 0)
+        {
+            t.texts.erase(entry.first);
+            entry.second = "1";
+            nMarked++;
+        }
+    }
+    return nMarked;
+}
+
+CString GetMarketTextState(LPCSTR lpszKey)
+{
+    MarketTextTables& t = Tables();
+    auto it = t.state.find(CString(lpszKey));
+    return it != t.state.end() ? it->second : CString();
+}

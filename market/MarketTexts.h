@@ -21,5 +21,12 @@ void LoadMarketTexts(WORD wMarketType, BOOL bLoad);
 // The text of the key ("600000-10051") in the market's loaded texts; FALSE
 // (strText empty) when the market is not listed, not loaded or has none.
 BOOL GetMarketText(LPCSTR lpszKey, WORD wMarketType, CString& strText);
+// A file of texts arrived: every listed market whose key is the name, or
+// whose file is the name or the name + ".ini" (case ignored), drops its
+// loaded texts and goes back to listed, so that the next load reads the new
+// file. The number of markets marked.
+int MarkMarketTextFileReceived(LPCSTR lpszFileName);
+// The state of a market key: "1" listed, "0" loaded, "" not listed.
+CString GetMarketTextState(LPCSTR lpszKey);
 // Drops the list and every text (exit, tests).
 void FreeMarketTexts();

@@ -64,9 +64,9 @@ CStringArray* GetServiceColumn(const ServiceAnswerMap& map, LPCSTR lpszColumn)
 
 int SplitToArray(const CString& strText, CStringArray& arrParts, const CString& strSeparator)
 {
-    arrParts.RemoveAll();
     if (strText.IsEmpty() || strSeparator.IsEmpty())
         return 0;
+    arrParts.RemoveAll();
     int nStart = 0;
     int nFound;
     while ((nFound = strText.Find(strSeparator, nStart)) >= 0)
@@ -79,7 +79,7 @@ int SplitToArray(const CString& strText, CStringArray& arrParts, const CString& 
     return (int)arrParts.GetSize();
 }
 
-int BuildServiceRequest(short nFunction, const CString& strText, CByteArray& arrRequest)
+int BuildServiceRequest(short nFunction, const CString& strText, CByteArray& arrRequest, DWORD dwCaller)
 {
     int nTextLength = strText.GetLength();
     arrRequest.SetSize(sizeof(ServiceBodyHeader) + nTextLength);
@@ -88,7 +88,7 @@ int BuildServiceRequest(short nFunction, const CString& strText, CByteArray& arr
     header.cVersion = 1;
     header.wOne = 1;
     header.nFunction = nFunction;
-    memset(header.cMarks, 0x08, sizeof(header.cMarks));
+    header.dwCaller = dwCaller;
     header.dwTextLength = (DWORD)nTextLength;
     memcpy(arrRequest.GetData(), &header, sizeof(header));
     memcpy(arrRequest.GetData() + sizeof(header), (LPCSTR)strText, nTextLength);
@@ -112,21 +112,23 @@ int WrapServiceRequest(const CByteArray& arrRequest, CByteArray& arrPacket, long
     return nTotal;
 }
 
-int BuildServiceRequestFromTemplate(const CStringArray& arrValues, LPCSTR lpszTemplate, CByteArray& arrPacket,
-                                    long lRequester, short nFunction)
+bool FormatServiceText(const CStringArray& arrValues, LPCSTR lpszTemplate, CString& strText)
 {
     CStringArray arrParts;
     int nParts = SplitString(lpszTemplate != NULL ? lpszTemplate : "", "%", arrParts);
     int nValues = (int)arrValues.GetSize();
     if (nValues == 0 || nValues >= nParts)
-        return 0;
+        return false;
 
-    CString strText = TemplateText(arrParts[0]);
+    strText = TemplateText(arrParts[0]);
     for (int i = 0; i < nValues; i++)
     {
         const CString& strValue = arrValues[i];
         if (strValue.Find((char)SERVICE_FIELD_SEPARATOR) >= 0)
-            return 0;
+        {
+            strText.Empty();
+            return false;
+        }
         const CString& strPart = arrParts[i + 1];
         char chLetter = strPart.IsEmpty() ? '\0' : (char)tolower((BYTE)strPart[0]);
         CString strConverted;
@@ -141,13 +143,24 @@ int BuildServiceRequestFromTemplate(const CStringArray& arrValues, LPCSTR lpszTe
         case 'c':
             strConverted = CString(strValue.IsEmpty() ? '0' : strValue[0], 1);
             break;
+        case 'f':
+            strConverted.Format("%f", atof(strValue));
+            break;
         default:
             continue;   // an unknown letter adds nothing
         }
         strText += strConverted;
         strText += TemplateText(strPart.Mid(1));
     }
+    return true;
+}
 
+int BuildServiceRequestFromTemplate(const CStringArray& arrValues, LPCSTR lpszTemplate, CByteArray& arrPacket,
+                                    long lRequester, short nFunction)
+{
+    CString strText;
+    if (!FormatServiceText(arrValues, lpszTemplate, strText))
+        return 0;
     CByteArray arrRequest;
     BuildServiceRequest(nFunction, strText, arrRequest);
     return WrapServiceRequest(arrRequest, arrPacket, lRequester);
@@ -161,6 +174,35 @@ DWORD ServiceCheckWord(const BYTE* pHeader16)
 }
 
 int CheckServicePacket(ServiceAnswerMap& map, const BYTE* pBytes, int nLength, CString& strError)
+{
+    const BYTE* p = NULL;
+    int n = 0;
+    const int nResult = LocateServiceBody(pBytes, nLength, &p, &n, strError);
+    if (nResult != 0)
+        return nResult;
+    ServiceBodyHeader header;
+    memcpy(&header, p, sizeof(header));
+    if (header.nFunction == SERVICE_FUNCTION_VERIFY)
+    {
+        const int nVerifyAt = SERVICE_VERIFY_TEXT_OFFSET - SERVICE_ANSWER_HEAD_SIZE;
+        if (n <= nVerifyAt)
+        {
+            strError = "验证(-30000)长度错误";
+            return -10;
+        }
+        return ParseServiceAnswer(map, &header, (const char*)p + nVerifyAt, n - nVerifyAt, strError);
+    }
+    // The stated text must lie inside the bytes received.
+    const int nTextAt = (int)sizeof(ServiceBodyHeader);
+    if (header.dwTextLength > (DWORD)(n - nTextAt))
+    {
+        strError = "数据包Packet数据长度错误";
+        return -5;
+    }
+    return ParseServiceAnswer(map, &header, (const char*)p + nTextAt, (int)header.dwTextLength, strError);
+}
+
+int LocateServiceBody(const BYTE* pBytes, int nLength, const BYTE** ppBody, int* pnBody, CString& strError)
 {
     if (pBytes == NULL || nLength < 0)
         nLength = 0;
@@ -196,25 +238,9 @@ int CheckServicePacket(ServiceAnswerMap& map, const BYTE* pBytes, int nLength, C
         strError = "数据包Packet数据长度错误";
         return -5;
     }
-    ServiceBodyHeader header;
-    memcpy(&header, p + nBodyAt, sizeof(header));
-    if (header.nFunction == SERVICE_FUNCTION_VERIFY)
-    {
-        if (n <= SERVICE_VERIFY_TEXT_OFFSET)
-        {
-            strError = "验证(-30000)长度错误";
-            return -10;
-        }
-        return ParseServiceAnswer(map, &header, (const char*)p + SERVICE_VERIFY_TEXT_OFFSET,
-                                  n - SERVICE_VERIFY_TEXT_OFFSET, strError);
-    }
-    // The stated text must lie inside the bytes received.
-    if (header.dwTextLength > (DWORD)(n - nTextAt))
-    {
-        strError = "数据包Packet数据长度错误";
-        return -5;
-    }
-    return ParseServiceAnswer(map, &header, (const char*)p + nTextAt, (int)header.dwTextLength, strError);
+    *ppBody = p + nBodyAt;
+    *pnBody = n - nBodyAt;
+    return 0;
 }
 
 int ParseServiceAnswer(ServiceAnswerMap& map, const ServiceBodyHeader* pHeader, const char* pText, int nTextLength,

@@ -26,6 +26,9 @@ enum
     SERVICE_VERIFY_TEXT_OFFSET = 563, // text of a verification answer
 };
 
+// The caller word of the quote link's own service requests (four bytes 8).
+const DWORD SERVICE_DEFAULT_CALLER = 0x08080808;
+
 #pragma pack(push, 1)
 // The 19-byte header of a service request and of an answer body.
 struct ServiceBodyHeader
@@ -34,7 +37,7 @@ struct ServiceBodyHeader
     BYTE cZero;
     WORD wOne;            // 1
     short nFunction;      // SERVICE_FUNCTION_*; -30000 a verification answer
-    BYTE cMarks[4];       // 0x08 x 4
+    DWORD dwCaller;       // the requester's word; SERVICE_DEFAULT_CALLER for the link's own
     BYTE cZero2;
     DWORD dwTextLength;   // little-endian
     long lResult;         // 0 in requests; in answers 0 = success
@@ -63,12 +66,23 @@ void FreeServiceAnswerMap(ServiceAnswerMap& map);
 CStringArray* GetServiceColumn(const ServiceAnswerMap& map, LPCSTR lpszColumn);
 
 // Parts of the text between occurrences of the separator, in order (the
-// text after the last separator only when not empty); an empty text or
-// separator adds nothing. Returns the number of parts.
+// text after the last separator only when not empty); the array is emptied
+// first. An empty text or separator returns 0 and leaves the array as it
+// was. Returns the number of parts.
 int SplitToArray(const CString& strText, CStringArray& arrParts, const CString& strSeparator);
 
+// The text of a request template filled with the values, in order: %d
+// (decimal value of the text), %s (the text), %c (its first byte, '0' for
+// an empty one), %f (six decimals); CR LF pairs of the template go and only
+// its single-byte commas become separators, so a value's commas stay data.
+// Placeholders after the last value are left out. False (nothing made)
+// without values, with more values than placeholders, or for a value that
+// holds the separator byte.
+bool FormatServiceText(const CStringArray& arrValues, LPCSTR lpszTemplate, CString& strText);
+
 // Header and text; the total length, 0 for an empty buffer.
-int BuildServiceRequest(short nFunction, const CString& strText, CByteArray& arrRequest);
+int BuildServiceRequest(short nFunction, const CString& strText, CByteArray& arrRequest,
+                        DWORD dwCaller = SERVICE_DEFAULT_CALLER);
 // The 0x0C0A packet of 24 + request length bytes; the total length.
 int WrapServiceRequest(const CByteArray& arrRequest, CByteArray& arrPacket, long lRequester);
 // Fills the template with the values and wraps the request; the packet
@@ -83,6 +97,10 @@ int BuildServiceRequestFromTemplate(const CStringArray& arrValues, LPCSTR lpszTe
 // header, -4 check word, -5 body length, -10 short verification answer,
 // -1 or -99 from the table); strError receives the error text.
 int CheckServicePacket(ServiceAnswerMap& map, const BYTE* pBytes, int nLength, CString& strError);
+// The framing checks of CheckServicePacket alone: on success (0) the body
+// (its 19-byte header, then the text) and its byte count; else the error
+// of CheckServicePacket (-1 to -5) and its text.
+int LocateServiceBody(const BYTE* pBytes, int nLength, const BYTE** ppBody, int* pnBody, CString& strError);
 int ParseServiceAnswer(ServiceAnswerMap& map, const ServiceBodyHeader* pHeader, const char* pText, int nTextLength,
                        CString& strError);
 

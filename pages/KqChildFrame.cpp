@@ -3,6 +3,8 @@
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/SystemPages.h"
+#include "pages/KeyboardWizardData.h"
+#include "market/MarketInitQueue.h"
 #include "base/CommEventRecord.h"
 #include "base/KqDataSource.h"
 #include "base/RegisteredMessages.h"
@@ -10,15 +12,29 @@
 #include "market/CommDataManager.h"
 #include "market/ServerConfigBlock.h"
 #include "market/StockListFile.h"
+#include "market/BlockStocks.h"
+#include "market/CommSiteConfig.h"
+#include "market/MarketTables.h"
+#include "market/MarketTexts.h"
+#include "market/Pinyin.h"
+#include "datastore/ExRightsMap.h"
+#include "datastore/FinanceMap.h"
+#include "datastore/HisDataBaseFile.h"
+#include "pages/AlarmWindowHooks.h"
 
 IMPLEMENT_DYNCREATE(CKqChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
     ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_WM_CHAR()
+    ON_COMMAND(COMM_SETTINGS_COMMAND, OnCommSettingsCommand)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnCompileDragData)
     ON_REGISTERED_MESSAGE(g_nMsgCompileData, OnCompileData)
     ON_REGISTERED_MESSAGE(g_nMsgGetPimMain, OnGetPimMain)
+    ON_COMMAND_RANGE(ID_ALARM_SWITCH, ID_ALARM_LIST, OnAlarmCommand)
+    ON_UPDATE_COMMAND_UI(ID_ALARM_SWITCH, OnUpdateAlarmSwitch)
 END_MESSAGE_MAP()
 
 namespace {
@@ -65,6 +81,7 @@ CKqChildFrame::~CKqChildFrame()
     if (pos != NULL)
         LiveFrames().RemoveAt(pos);
     UnregisterPageFrame(this);
+    DeleteAlarmListWindow();
 }
 
 void CKqChildFrame::GetPageDefine(CPageDefine& define)
@@ -152,18 +169,32 @@ BOOL CKqChildFrame::StartConnectionsOnce()
 
 void CKqChildFrame::InitProgramDataOnce()
 {
+    // The stock tables come first: the block stocks, the snapshot files
+    // and the market texts are built on them.
+    LoadPinyinTable();
+    CreateFixedMarketTables();
     HWND hNotify = NotifyWindow(this);
     // The formula data sources ask the main window for their data.
     FormulaDataWindow() = hNotify;
     ServerConfigBlock block;
     memset(&block, 0, sizeof(block));
     strcpy(block.szServerName, QUOTE_SITE_SECTION);
+    strcpy(block.szReserved, SITE_KEY_PREFIX);
     SetBlockNotifyWindow(block, hNotify);
     SetBlockHandleAddress(block, &g_lLocalLinkHandle);
     CLocalLink* pLocal = GetLocalLink();
     if (pLocal != NULL)
         pLocal->Connect(&block);
     ReadStockByFile();
+    BuildBlockStocks(false);
+    SaveAllMarketStockFiles();
+    InstallFinanceFile("");
+    InstallExRightsFile("");
+    LoadMarketTextList();
+    MarketInitHooks hooks = GetMarketInitHooks();
+    hooks.pfnRefreshKeyboardWizardData = &RefreshKeyboardWizardData;
+    SetMarketInitHooks(hooks);
+    RefreshKeyboardWizardData();
 }
 
 CWnd* CKqChildFrame::GetFrameWnd()
@@ -188,29 +219,17 @@ LRESULT CKqChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKqChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 {
-    return OnPassToActiveView(wParam, lParam) != 0 ? 1 : 0;
+    return OnWizardSelection((int)wParam, (DragDataParam*)lParam);
 }
 
-LRESULT CKqChildFrame::OnCompileData(WPARAM, LPARAM)
+LRESULT CKqChildFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
 {
+    LRESULT lResult = 0;
+    if (OnAlarmFrameCode(wParam, lParam, lResult))
+        return lResult;
+    if (OnFrameNotifyCode(wParam, lParam, lResult))
+        return lResult;
     return 0;
-}
-
-LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam == g_nMsgGetPimMain + 105)
-        SwitchServerOfNotice(lParam);
-    else if (wParam == g_nMsgGetPimMain + 112)
-    {
-        ApplyLoginResult(lParam);
-        return 0;
-    }
-    else if (wParam == g_nMsgGetPimMain + 103)
-    {
-        OnAfterLogin(lParam);
-        return 0;
-    }
-    return (LRESULT)static_cast<CPimMain*>(this);
 }
 
 LRESULT CKqChildFrame::OnPassToActiveView(WPARAM wParam, LPARAM lParam)
@@ -220,6 +239,11 @@ LRESULT CKqChildFrame::OnPassToActiveView(WPARAM wParam, LPARAM lParam)
     if (pView == NULL || pView->m_hWnd == NULL || pMsg == NULL)
         return 0;
     return pView->SendMessage(pMsg->message, wParam, lParam);
+}
+
+void CKqChildFrame::OnCommSettingsCommand()
+{
+    InvokeCommSettings();
 }
 
 void CKqChildFrame::OnDestroy()

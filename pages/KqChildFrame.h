@@ -11,10 +11,57 @@
 #include "pages/PageDefine.h"
 
 class CDocument;
+struct DragDataParam;
 class CWaitProgressDlg;
+class CCommConnection;
+class CKqChildFrame;
+
+// The layout operation of a page's view host (seven values, the third an
+// out value); installed by the chart library, null until then.
+typedef int (*PageLayoutQueryFn)(CKqChildFrame* pFrame, int a, int b, short* pOut, int c, int d, int e, int f);
+extern PageLayoutQueryFn g_pfnQueryPageLayout;
+// The status bar's information page (navigates to an address); null until
+// the main frame's status bar installs it.
+typedef void (*InfoStatusPageFn)(LPCSTR lpszUrl);
+extern InfoStatusPageFn g_pfnShowInfoStatusPage;
+
+// Whether the link is the last one of the site to log in: with nCount not
+// -1, whether the site uses that many servers; with -1, whether the link id
+// is the last server's (258 for one server, 264 two, 267 three, 265 four,
+// 263 five, 266 six). TRUE when the site settings cannot be read.
+BOOL IsLastLoginLink(int nLinkId, short nCount);
+// The login user id / password of the link's server block, or of the quote
+// link without one; empty when there is none. Returns pOut.
+CString* GetLoginUserId(CString* pOut, CCommConnection* pLink);
+CString* GetLoginPassword(CString* pOut, CCommConnection* pLink);
+// With [选项] 是否使用超文本状态条_资讯浏览 of Setting\FilterMenu.cfg set, the
+// status bar's information page shows the option's _URL address. 0.
+int ApplyInfoStatusBarOption();
+
+enum
+{
+    STARTUP_MODE_FORCED = 2,   // BuildStartupRequests: archives asked for in full
+};
 
 // The program's connection progress window while it exists, else null.
 CWaitProgressDlg* GetConnectProgressWindow();
+// Destroys it (sub-command 6 of "PIM_GET_PIMMAIN").
+void CloseConnectProgressWindow();
+
+// The title bar's web panel (shows an address); null until the main
+// frame's title bar installs it.
+typedef void (*TitleWebPageFn)(LPCSTR lpszUrl);
+extern TitleWebPageFn g_pfnShowTitleWebPage;
+// The logged-in user's name, put into the title bar's web address.
+extern CString g_strLoginUserName;
+// Set once the automatic-update worker has started: no update-check timer.
+extern int g_bUpdateThreadStarted;
+// The main window the start-up (sub-command 0) found; null before.
+HWND GetStartupMainWindow();
+// Whether the first sub-command 103 of the run armed the frame timers (8
+// update check, 9 alarm start, 10 pushed-file requests); tests reset it.
+BOOL AreLoginTimersArmed();
+void ResetLoginTimersArmed();
 
 
 class CKqChildFrame : public CMDIChildWnd, public CPimMain, public CFrameLinkSink
@@ -56,9 +103,13 @@ public:
     // timers. Later calls do nothing. TRUE on the first call.
     BOOL StartConnectionsOnce();
     // The program's one-time data initialisation, run by the first
-    // StartConnectionsOnce before the connection timers start: the formula
-    // data sources' main window, the local link and the local stock lists.
-    // The program's page frame adds the objects of the libraries above.
+    // StartConnectionsOnce before the connection timers start, in this
+    // order: the pinyin initials, the block and former-names tables, the
+    // formula data sources' main window, the local link ("行情站点信息",
+    // "Socket/Http/Https"), the local stock lists, the block stocks, the
+    // snapshot files of the market tables, the finance and ex-rights files
+    // from their places, the list of market texts. The program's page frame
+    // adds the objects of the libraries above.
     virtual void InitProgramDataOnce();
 
     // --- CPimMain --------------------------------------------------------
@@ -69,8 +120,16 @@ public:
     virtual int SendPacket(const void* pPacket, int nLength, int nFlags, int nServerKind);
 
     // --- answers ----------------------------------------------------------
-    // The fan-out of one answer: the frame's views, then every registered
-    // listener, with "PIM Comm Data".
+    // Link events; a data event first shows its transfer share.
+    virtual int OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord);
+    // The share received of an answer from a server (not the local link,
+    // types 0x0100-0x8FFF, a total): on the progress window's bar (not for
+    // 0x0A02, and not for quote answers of 512 bytes or less while the
+    // window waits for quotes), else as the tray's transfer level.
+    void ShowTransferProgress(const CommEventRecord& record);
+    // The fan-out of one answer: the frame's views, the price-alarm list
+    // while it is active, then every registered listener, with "PIM Comm
+    // Data".
     virtual void DistributeAnswer(const CommEventRecord& answer);
     // Short server notices: 0x0104 shows its text in the prompt; 0x010E
     // (a link to be moved to another server) is posted to the frame as
@@ -94,16 +153,128 @@ public:
     // "<server>:连接成功" for the link, posts sub-command 103 with the link
     // id in the high word and the status flags in the low word, frees the job.
     BOOL ApplyLoginResult(LPARAM lParam);
-    // Sub-command 103: the start-up requests of the link in the high word.
+    // Sub-command 103: the start-up requests of the links whose bits are
+    // set in the low five bits (0x01 quotes 0x102, 0x02 0x107, 0x04 0x10A,
+    // 0x08 0x108, 0x10 0x109), or without any of them of the link in the
+    // high word; the title bar's web address ([WebButton] Url of
+    // TopTitleButton.cfg, "%username%" replaced); and on the first call of
+    // the run the timers: 8 after 30 s unless the update worker runs, 9
+    // after 3 s with [选项] 预警开关 of FilterMenu.cfg, 10 every
+    // [选项] 定时请求间隔 seconds when positive.
     void OnAfterLogin(LPARAM lFlags);
+    // Sub-command 0: the main window is kept for the formula data sources;
+    // without one, a run-log line. 1.
+    LRESULT OnMainWindowStartup();
+    // Sub-commands 2 (bFull: with the report-information request first)
+    // and 102: the index strip's requests submitted as one batch.
+    void RefreshPageRequests(BOOL bFull);
+    // Timer 10: the scrolling-news and prompt files asked for again.
+    void RequestPushedFiles();
     // Sends the start-up batch of a link (258 quotes, 264 futures, 267
     // information, 265 foreign exchange, 263 Hong Kong, 266 overseas) when
     // that link is connected; the number of packets handed on.
     int RequestInitData(int nShowProgress, int nInitKind);
-    // The batch: the link's 28-byte start packet (0x0103, not for 267) and
-    // its market list request (0x0101), each with the server kind stamped;
-    // packets from new[]. Returns the number in the array.
-    int BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& packets, CDWordArray& lengths);
+    // The batch, each packet with the server kind stamped (new[]): for the
+    // quote link the report-information request (0x0502); the watched
+    // stocks while the news ticker exists; the link's 28-byte start packet
+    // (0x0103, not for 267); from the settings server the archive requests
+    // 0x0806, 0x0803 and 0x0801 with the dates of the local copies (0 with
+    // nMode STARTUP_MODE_FORCED or without the file); the market list
+    // request (0x0101); the index strip's 0x0A02 requests. Returns the
+    // number in the array.
+    int BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& packets, CDWordArray& lengths, int nMode = 0);
+    // TRUE for the link of the site's main server, which serves the
+    // client's settings files and archives.
+    static BOOL ServesSettingsFiles(int nInitKind);
+
+    // --- communication settings ----------------------------------------
+    // The quote link's settings dialog (nothing without a quote link): the
+    // timers stop and the server states clear while it runs; confirmed,
+    // the links reconnect with the new settings; cancelled, the timers run
+    // again only while the quote link is up.
+    virtual void OnCommSettings();
+    virtual void InvokeCommSettings();
+    // Stops every connection timer and disconnects every link.
+    virtual void DisconnectAll();
+    // Clears *pOut, then asks the page's view host (0 without one).
+    virtual int QueryLayout(int a, int b, short* pOut, int c, int d, int e, int f);
+    // Disconnects a link that has a handle; errors are swallowed.
+    void DisconnectLink(CCommConnection* pLink);
+    // For a link without a handle: with bAskSettings the settings dialog
+    // first (cancelled: nothing); then the link connects, and a failed
+    // connect forgets the handle and shows the links as lost.
+    void ReconnectIfIdle(BOOL bAskSettings, CCommConnection* pLink);
+
+    // --- keyboard wizard -------------------------------------------------
+    // "Compile Drag Data": which frame and which page view take a wizard
+    // choice (code 4096 security or number, 4101 block, 4104 page, 4105 and
+    // 4115 information, 4113 report parameter, 4114 period shortcut ...);
+    // the frame's own actions. The result goes back to the sender.
+    virtual int OnWizardSelection(int nCode, DragDataParam* pChoice);
+    // Applies a choice to the active page view: 0 when nothing was done,
+    // non-zero when handled, -1 for a refused choice.
+    virtual int ShowWizardChoice(int nCode, DragDataParam* pChoice);
+    // 1 the frame handles the choice, 0 the active page view, 29797 the
+    // drawing-toolbar command.
+    int ClassifyWizardChoice(int nCode, DragDataParam* pChoice);
+    // The period shortcut ",D7", ",M15", ",S10" ...: technical analysis,
+    // then the period command of the active page frame (of the main frame
+    // that holds this one).
+    void RunPeriodShortcut(const DragDataParam* pChoice);
+    // The frame's active page view, or null.
+    CView* GetActivePageView();
+
+    // --- main commands ---------------------------------------------------
+    // The main command range 29794-30294: TRUE when the frame ran the
+    // command or handed it to the active cut page.
+    BOOL OnMainMenuCommand(UINT nID);
+    // The active view when it is a cut page, else null.
+    CView* GetActiveCutPage();
+    // 29844-29853: the period (index nID - 29843) as F8 to the cut page; a
+    // table page first opens the technical-analysis page of its stock.
+    void RunPeriodCommand(UINT nID);
+    // 29925 forward (a second time: off), 29926 backward, 29928 off.
+    void SetExRightsMode(UINT nID);
+    // 29997: the cut page's stock into the watch-list block, or out of it.
+    void ToggleWatchList();
+    // 29894: InitDat\ emptied, the links' start-up batches sent again.
+    void ReinitialiseData();
+
+    // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
+    // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41
+    // (the alarm list, shown for lParam 1 or with the popup switch), 42 (the
+    // settings sheet, parent lParam or this frame), 43 (the alarm stocks'
+    // requests 0x0A03 and 0x0201): TRUE and lResult for these codes.
+    BOOL OnAlarmFrameCode(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    void RequestAlarmStocks();
+    afx_msg void OnAlarmCommand(UINT nID);
+    afx_msg void OnUpdateAlarmSwitch(CCmdUI* pCmdUI);
+
+    // --- notifications (KqChildFrameNotify.cpp) ---------------------------
+    // "Compile Data" codes of the progress windows (13, 14, 17, 18, 36, 72),
+    // the alarm hits and sound (27, 28, 29), window registration (22), the
+    // keyboard wizard for a dialog's key (23) and
+    // the data services (19, 39, 68, 69, 0x10001-0x10003, 0x10005-0x10008):
+    // TRUE and lResult for these codes.
+    BOOL OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    // Code 13: "板块统计..." (100 and more) or "单股计算..." at the percent.
+    void ShowStatisticsProgress(int nValue);
+    // Code 27: the engine's answer steers sound and notice; answer & 8.
+    LRESULT OnAlarmHit(const struct FrameAlarmHit* pHit);
+    // --- frame-level answers (KqChildFrameFrameAnswers.cpp) ----------------
+    // Finance (0x0801), ex-rights (0x0803), stock status (0x0105), block
+    // (0x0408) and formula (0x0708) files, finance and ex-rights archives
+    // (0x0811, 0x0813), read within the received bytes.
+    void OnFrameDataAnswer(const CommEventRecord& answer);
+    // 0x0105: a found stock whose stored values both differ takes A and B;
+    // any change tells the stock list. 1.
+    int ApplyStockStatus(const CommEventRecord& answer);
+    // 0x0408 from 0x6A36: Block\<name>.BLK, then the block shown through
+    // "Compile Drag Data" 4101. FALSE for a name that is not plain.
+    BOOL SaveReceivedBlockFile(const CommEventRecord& answer);
+    // 0x0708 into ExternDll\: ".fun" to the formula manager and removed;
+    // other data files split around the answer's head; no program files.
+    BOOL SaveReceivedFormulaFile(const CommEventRecord& answer);
 
     // Relay handlers: the main frame sends its registered messages here.
     // Public so that the main frame's tests can reach them.
@@ -132,7 +303,19 @@ protected:
     virtual void OnAnswerComplete(CommThreadData* pEntry, WORD wType);
 
     afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // A typed character opens the keyboard wizard at the frame's bottom edge
+    // (not Backspace, Tab, Enter, Esc, '*', '+', '-', '.', '/', nor with
+    // Shift or Ctrl; with Alt it goes to the menu).
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnCommSettingsCommand();
     DECLARE_MESSAGE_MAP()
+
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+private:
+    void ReconnectWithNewSettings(CCommConnection* pLink);
+    BOOL RunMainCommand(UINT nID);
 
 public:
     long m_nPageType;          // the page type the frame shows

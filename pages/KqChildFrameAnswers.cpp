@@ -4,6 +4,7 @@
 // restarts and the queueing of market-initialisation packets happen before,
 // in the link sink.
 #include "pages/KqChildFrame.h"
+#include "pages/AccountHooks.h"
 #include "pages/CommDataListeners.h"
 #include "pages/PageFrames.h"
 #include "pages/PendingRecords.h"
@@ -22,6 +23,10 @@
 #include "base/RunLog.h"
 #include "base/TextField.h"
 #include "market/PacketHead.h"
+#include "market/MarketTexts.h"
+#include "calc/WaitProgressDlg.h"
+#include "pages/TrayCommState.h"
+#include "pages/WatchedStockRequests.h"
 #include "market/ServerKind.h"
 
 namespace {
@@ -37,6 +42,13 @@ enum
     OPTION_LOCAL_READS_ALL = 26209,
     SUBCOMMAND_SWITCH_SERVER = 105,
     ANSWER_SERVER_CONFIGURATION = 0x0405,
+    PUSHED_FILE_ANSWER = 0x0505,
+    PUSHED_FILE_NAME_OFFSET = 224,
+    PUSHED_FILE_NAME_SIZE = 192,
+    INDEX_STRIP_ANSWER = 0x0A02,
+    ALARM_LIST_ACTIVE_CODE = 5,
+    QUOTE_ANSWER = 0x0201,
+    SMALL_QUOTE_ANSWER = 512,
 };
 
 WORD TypeOf(const CommEventRecord& answer)
@@ -117,12 +129,37 @@ int CKqChildFrame::SendPacket(const void* pPacket, int nLength, int nFlags, int 
     return 1;
 }
 
+int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
+{
+    if (wParam == 0 && pRecord != NULL && pRecord->lEvent == COMM_EVENT_DATA)
+        ShowTransferProgress(*pRecord);
+    return CFrameLinkSink::OnMarketLinkEvent(wParam, pRecord);
+}
+
+void CKqChildFrame::ShowTransferProgress(const CommEventRecord& record)
+{
+    WORD wType = TypeOf(record);
+    if (IsLocalLinkAnswer(record) || wType < 0x0100 || wType > 0x8FFF || record.lTotal == 0)
+        return;
+    float fShare = (float)record.lReceived / (float)record.lTotal;
+    CWaitProgressDlg* pDialog = GetConnectProgressWindow();
+    if (pDialog != NULL && wType != INDEX_STRIP_ANSWER)
+    {
+        // A window waiting for quotes skips the small quote answers.
+        if (!(pDialog->m_bQuoteWait && wType == QUOTE_ANSWER && record.lTotal <= SMALL_QUOTE_ANSWER))
+            pDialog->SetPos(fShare);
+        return;
+    }
+    SetTrayCommState(fShare);
+}
+
 void CKqChildFrame::OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer)
 {
     WORD wType = TypeOf(answer);
     if (wType < 0x0100 || wType > 0x8FFF)
         return;
     OnAnswerComplete(pEntry, wType);
+    TakeFrameAccountAnswer(this, answer);
     if (IsServerNotice(wType))
     {
         OnServerNotice(answer.pPacket, answer);
@@ -131,8 +168,20 @@ void CKqChildFrame::OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& 
     {
         if (wType == ANSWER_SERVER_CONFIGURATION)
             ApplyServerConfiguration(answer.pPacket, (int)answer.lReceived);
+        OnFrameDataAnswer(answer);
         if (!IsKeptOutOfStore(wType) && !IsLocalLinkAnswer(answer))
+        {
             OnPushedFile(answer.pPacket, (int)answer.lReceived, 0);
+            if (wType == PUSHED_FILE_ANSWER && answer.lReceived > PUSHED_FILE_NAME_OFFSET)
+            {
+                // A new file of market texts is read again at its next use.
+                CString strName = TextOfField((const char*)answer.pPacket + PUSHED_FILE_NAME_OFFSET,
+                                              answer.lReceived - PUSHED_FILE_NAME_OFFSET < PUSHED_FILE_NAME_SIZE
+                                                  ? (int)(answer.lReceived - PUSHED_FILE_NAME_OFFSET)
+                                                  : (int)PUSHED_FILE_NAME_SIZE);
+                MarkMarketTextFileReceived(strName);
+            }
+        }
     }
     DistributeAnswer(answer);
 }
@@ -155,6 +204,10 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
                 pView->SendMessage(g_nMsgCommData, wViews, (LPARAM)&answer);
         }
     }
+    // The price-alarm list while it says it is active ("Compile Data" 5).
+    if (g_pAlarmListWnd != NULL && ::IsWindow(g_pAlarmListWnd->GetSafeHwnd()) &&
+        g_pAlarmListWnd->SendMessage(g_nMsgCompileData, ALARM_LIST_ACTIVE_CODE, 0) == 1)
+        g_pAlarmListWnd->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
     BroadcastCommData(0, (LPARAM)&answer);
 }
 

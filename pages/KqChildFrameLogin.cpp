@@ -3,6 +3,7 @@
 // "PIM_GET_PIMMAIN", shows the link as connected and posts sub-command 103,
 // the after-login work, which sends the link's start-up requests.
 #include "pages/KqChildFrame.h"
+#include "pages/KeyboardWizardData.h"
 #include "pages/PageFrames.h"
 #include "pages/PendingRecords.h"
 #include "base/RegisteredMessages.h"
@@ -13,6 +14,15 @@
 #include "market/PacketHead.h"
 #include "market/ServerKind.h"
 #include "market/ServerSettingsSync.h"
+#include "market/CommSiteConfig.h"
+#include "market/InfoRequests.h"
+#include "pages/WatchedStockRequests.h"
+#include "pages/LoginStringLists.h"
+#include "pages/TrayCommState.h"
+#include "calc/WaitProgressDlg.h"
+#include "base/IniFile.h"
+#include "datastore/DataPaths.h"
+#include "base/SysPath.h"
 
 namespace {
 
@@ -23,6 +33,7 @@ enum
     START_PACKET_TYPE = 0x0103,
     START_PACKET_LENGTH = 28,
     STARTUP_BATCH_OPTION = 0x1001,
+    INFO_INDEX_REQUEST = 0x0502,
 };
 
 // The job of one accepted login: the worker's part first.
@@ -60,6 +71,7 @@ bool HasSettingsText(const BYTE* pAnswer, int nLength)
 
 void CKqChildFrame::OnLoginAccepted(CommThreadData* pEntry, const BYTE* pAnswer, int nLength)
 {
+    ApplyInfoStatusBarOption();
     // Without a settings text the worker sends no result: no job is made,
     // and nothing runs after the login.
     if (!HasSettingsText(pAnswer, nLength) || m_hWnd == NULL)
@@ -86,12 +98,19 @@ BOOL CKqChildFrame::ApplyLoginResult(LPARAM lParam)
     if (!PendingJobs().Take((const void*)lParam))
         return FALSE;
     FrameLoginJob* pJob = (FrameLoginJob*)lParam;
+    // The answer's lists replace the program's.
+    ServerStringList().RemoveAll();
+    ServerStringList().Append(pJob->groups);
+    DataSourceStringList().RemoveAll();
+    DataSourceStringList().Append(pJob->expressions);
+    SetTrayCommState(1.0f);
     CommThreadData* pEntry = NULL;
     GetCommDataManager()->FindConnectionByLinkId(pJob->lLinkId, &pEntry);
     if (pEntry != NULL && pEntry->m_pLink != NULL)
     {
         CString strName = TextOfField(pEntry->m_pLink->GetBlock().szServerName, 128);
         ShowConnectResult(strName + ":连接成功");
+        RefreshKeyboardWizardData();
         if (m_hWnd != NULL)
             PostMessage(g_nMsgGetPimMain, g_nMsgGetPimMain + SUBCOMMAND_AFTER_LOGIN,
                         (LPARAM)(((DWORD)pJob->lLinkId << 16) | pJob->wStatus));
@@ -100,27 +119,93 @@ BOOL CKqChildFrame::ApplyLoginResult(LPARAM lParam)
     return TRUE;
 }
 
-void CKqChildFrame::OnAfterLogin(LPARAM lFlags)
+namespace {
+
+// A 28-byte start-up packet of the link: the head, and for the archive
+// requests a count of 1 and the date of the local copy at 20.
+BYTE* NewStartupPacket(WORD wType, int nIndex, int nInitKind, bool bDated, long lDate)
 {
-    long lLinkId = (long)(((DWORD)lFlags >> 16) & 0xFFFF);
-    if (lLinkId != 0)
-        RequestInitData(1, lLinkId);
+    BYTE* pPacket = new BYTE[START_PACKET_LENGTH];
+    memset(pPacket, 0, START_PACKET_LENGTH);
+    PacketHead head = {};
+    head.wType = wType;
+    head.cRequestIndex = (BYTE)nIndex;
+    if (bDated)
+        head.nCount = 1;
+    memcpy(pPacket, &head, sizeof(head));
+    if (bDated)
+        memcpy(pPacket + sizeof(PacketHead), &lDate, sizeof(lDate));
+    SetPacketServerKind(pPacket, START_PACKET_LENGTH, nInitKind);
+    return pPacket;
 }
 
-int CKqChildFrame::BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& packets, CDWordArray& lengths)
+// The date of the last update of a file ([LastUpdated] of the program's
+// profile); 0 when forced or when the local file is missing.
+long LastUpdatedDate(LPCSTR lpszKey, LPCSTR lpszLocalFile, int nMode)
 {
+    if (nMode == STARTUP_MODE_FORCED)
+        return 0;
+    if (::GetFileAttributesA(GetSysPath(SYSPATH_SETTING) + lpszLocalFile) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    return atol(GetIniString("LastUpdated", lpszKey, "0", GetAppProfilePath()));
+}
+
+void AddPacket(CPtrArray& packets, CDWordArray& lengths, BYTE* pPacket, int nLength)
+{
+    packets.Add(pPacket);
+    lengths.Add((DWORD)nLength);
+}
+
+} // namespace
+
+BOOL CKqChildFrame::ServesSettingsFiles(int nInitKind)
+{
+    // The settings files and archives come from the quote link's server.
+    return nInitKind == LINK_ID_MAIN_QUOTE;
+}
+
+int CKqChildFrame::BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& packets, CDWordArray& lengths,
+                                        int nMode)
+{
+    // The report information path of the quote link.
+    if (nInitKind == LINK_ID_MAIN_QUOTE)
+    {
+        int nInfo = 0;
+        BYTE* pInfo = BuildInfoRequest(NULL, (BYTE)nIndex, nInfo, INFO_INDEX_REQUEST, "%s报表资讯路径",
+                                       (long)(INT_PTR)this, NULL, "", "%s报表资讯路径", "infopath.ini");
+        if (pInfo != NULL && nInfo >= (int)sizeof(PacketHead) + 16)
+        {
+            memset(pInfo + sizeof(PacketHead), 0, 16);
+            SetPacketServerKind(pInfo, nInfo, nInitKind);
+            AddPacket(packets, lengths, pInfo, nInfo);
+        }
+        else
+        {
+            delete[] pInfo;
+        }
+    }
+    // The stocks the news ticker watches, while it exists.
+    const BOOL bSettings = ServesSettingsFiles(nInitKind);
+    if (bSettings && g_pNewsTickerWnd != NULL && ::IsWindow(g_pNewsTickerWnd->GetSafeHwnd()))
+        BuildWatchedStockRequests(packets, lengths);
     // The link's own start packet, except for the information link.
     if (nInitKind != 267)
+        AddPacket(packets, lengths, NewStartupPacket(START_PACKET_TYPE, nIndex, nInitKind, false, 0),
+                  START_PACKET_LENGTH);
+    // The archives of the settings server: system blocks, ex-rights, finance.
+    if (bSettings)
     {
-        BYTE* pStart = new BYTE[START_PACKET_LENGTH];
-        memset(pStart, 0, START_PACKET_LENGTH);
-        PacketHead head = {};
-        head.wType = START_PACKET_TYPE;
-        head.cRequestIndex = (BYTE)nIndex;
-        memcpy(pStart, &head, sizeof(head));
-        SetPacketServerKind(pStart, START_PACKET_LENGTH, nInitKind);
-        packets.Add(pStart);
-        lengths.Add(START_PACKET_LENGTH);
+        AddPacket(packets, lengths,
+                  NewStartupPacket(0x0806, nIndex, nInitKind, true, LastUpdatedDate("sysblock", "sysblock.dat", nMode)),
+                  START_PACKET_LENGTH);
+        AddPacket(packets, lengths,
+                  NewStartupPacket(0x0803, nIndex, nInitKind, true,
+                                   LastUpdatedDate("exright.dat", "default.PWR", nMode)),
+                  START_PACKET_LENGTH);
+        AddPacket(packets, lengths,
+                  NewStartupPacket(0x0801, nIndex, nInitKind, true,
+                                   LastUpdatedDate("curfinance.fin", "curfinance.fin", nMode)),
+                  START_PACKET_LENGTH);
     }
     // The market list of the link's markets.
     short nSize = 0;
@@ -128,17 +213,18 @@ int CKqChildFrame::BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& pa
     if (pList != NULL && nSize > 0)
     {
         SetPacketServerKind(pList, nSize, nInitKind);
-        packets.Add(pList);
-        lengths.Add((DWORD)nSize);
+        AddPacket(packets, lengths, pList, nSize);
     }
     else
     {
         delete[] pList;
     }
+    // The index strip of the status bar.
+    BuildInitRequests(packets, lengths);
     return (int)packets.GetSize();
 }
 
-int CKqChildFrame::RequestInitData(int, int nInitKind)
+int CKqChildFrame::RequestInitData(int nShowProgress, int nInitKind)
 {
     SetRequestSendEnabled(1);
     int nKind = GetServerKindOfLoginType(nInitKind);
@@ -147,9 +233,18 @@ int CKqChildFrame::RequestInitData(int, int nInitKind)
     CCommConnection* pLink = GetCommDataManager()->GetConnection(nKind);
     if (pLink == NULL || !pLink->HasHandle() || !pLink->IsConnected())
         return 0;
+    // The progress window, while it shows, tells which link's data come.
+    if (nShowProgress != 0)
+    {
+        CWaitProgressDlg* pDialog = GetConnectProgressWindow();
+        if (pDialog != NULL)
+            pDialog->ShowMessage(TextOfField(pLink->GetBlock().szServerName, 128) + ":正在传输初始化数据...");
+    }
     CPtrArray packets;
     CDWordArray lengths;
-    int nCount = BuildStartupRequests(AdvanceRequestIndex(0), nInitKind, packets, lengths);
+    // Re-initialisation (2) asks for the archives in full, dated 0.
+    int nCount = BuildStartupRequests(AdvanceRequestIndex(0), nInitKind, packets, lengths,
+                                      nShowProgress == STARTUP_MODE_FORCED ? STARTUP_MODE_FORCED : 0);
     if (nCount <= 0)
         return 0;
     if (g_pfnSubmitRequests == NULL)

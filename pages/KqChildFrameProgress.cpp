@@ -26,6 +26,14 @@ CWaitProgressDlg* GetConnectProgressWindow()
     return s_pConnectProgress;
 }
 
+void CloseConnectProgressWindow()
+{
+    CWaitProgressDlg* pDialog = GetConnectProgressWindow();
+    if (pDialog != NULL)
+        pDialog->DestroyWindow();
+    s_pConnectProgress = NULL;
+}
+
 void CKqChildFrame::ShowWaitPrompt(CommThreadData*, LPCSTR lpszText)
 {
     if (GetConnectProgressWindow() == NULL && m_hWnd != NULL)

@@ -13,7 +13,7 @@
 //   -> paint manager holder; -> glyphs;
 //   -> popup menu site; popup menu messages; -> sound player, its event and
 //   lock;
-//   colour menu and in-place edit messages; window-hook map; colour control
+//   colour menu and in-place edit messages; -> window-hook map; colour control
 //   message.
 // The registered messages themselves live in base/RegisteredMessages.
 
@@ -480,6 +480,13 @@ struct SoundPlayerHolder
 CEvent g_evtSoundThread(TRUE, FALSE, NULL, NULL);
 CCriticalSection g_csSoundThread;
 
+// The window-hook registry; the chains go with their windows.
+struct WndHookMap
+{
+    CMap<HWND, HWND, CUxWndHookChain*, CUxWndHookChain*> map{10};
+    WndHookMap() { map.InitHashTable(17); }
+} g_mapWndHooks;
+
 } // namespace
 
 namespace UxGlobals {
@@ -502,6 +509,7 @@ CUxPaintManagerPtr& PaintManagerHolder() { return g_paintManagerHolder; }
 CUxSoundPlayer* SoundPlayer() { return g_soundPlayer.p; }
 CEvent& SoundThreadEvent() { return g_evtSoundThread; }
 CCriticalSection& SoundThreadLock() { return g_csSoundThread; }
+CMap<HWND, HWND, CUxWndHookChain*, CUxWndHookChain*>& WndHooks() { return g_mapWndHooks.map; }
 
 const CUxGlyph& CaptionGlyph(int nGlyph)
 {

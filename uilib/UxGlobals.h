@@ -11,6 +11,7 @@ class CUxSoundPlayer;
 class CEvent;
 class CCriticalSection;
 class CUxControlBar;
+class CUxWndHookChain;
 
 namespace UxGlobals {
 
@@ -42,6 +43,9 @@ CUxPaintManagerPtr& PaintManagerHolder();
 CUxSoundPlayer* SoundPlayer();
 CEvent& SoundThreadEvent();
 CCriticalSection& SoundThreadLock();
+
+// The window-hook registry: each hooked window's chain of hook objects.
+CMap<HWND, HWND, CUxWndHookChain*, CUxWndHookChain*>& WndHooks();
 
 // The 36 glyphs of caption and small buttons by number; an empty glyph for a
 // number outside 0..35.

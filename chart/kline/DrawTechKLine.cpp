@@ -1,4 +1,6 @@
 #include "chart/kline/DrawTechKLine.h"
+#include "base/PublicData.h"
+#include "chart/kline/TechAnalysisObj.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include <math.h>
@@ -6,19 +8,38 @@
 CDrawTechKLine::CDrawTechKLine(const RECT& rect, int nKind, int nZoomLevel)
     : CKqMinuteFigure(rect, RECT{0, 0, 0, 0}), m_pBars(NULL), m_pAnalysis(NULL), m_nFirstBar(0), m_fBarWidth(0.0f),
       m_fBodyWidth(0.0f), m_nPendingFirstBar(-1), m_nTitleOffset(0), m_pHolder(NULL), m_cInSnapshot(0), m_cFixed(0),
-      m_nVisibleCount(0), m_nZoomLevel(0), m_nCursorBar(-1), m_nLastCursorBar(-1), m_nGridMode(0),
-      m_bRowCountFixed(false), m_nSessionDivisions(4), m_nVerticalGridCount(0), m_dValueStep(0.0)
+      m_cOverlaid(0), m_nTitleEnd(0), m_pObject(NULL), m_pSource(NULL), m_bGroupRange(false), m_bReduced(false), m_bFreeWidth(false), m_dGroupBottom(0.0),
+      m_dGroupTop(0.0), m_nVisibleCount(0), m_nZoomLevel(0), m_nCursorBar(-1), m_nLastCursorBar(-1),
+      m_nGridMode(0), m_bRowCountFixed(false), m_nSessionDivisions(4), m_nVerticalGridCount(0), m_dValueStep(0.0)
 {
     SetRectEmpty(&m_drawRect);
     m_wKindWord = nKind == -1 ? TECH_KIND_TIME_AXIS : TECH_KIND_FORMULA;
     Init("", nZoomLevel, NULL, NULL);
 }
 
-CDrawTechKLine::~CDrawTechKLine()
+CDrawTechKLine::CDrawTechKLine(const RECT& rect, LPCSTR lpszName, int nZoomLevel, CDrawTechKLine* pLinked)
+    : CKqMinuteFigure(rect, RECT{0, 0, 0, 0}), m_pBars(NULL), m_pAnalysis(NULL), m_nFirstBar(0), m_fBarWidth(0.0f),
+      m_fBodyWidth(0.0f), m_nPendingFirstBar(-1), m_nTitleOffset(0), m_pHolder(NULL), m_cInSnapshot(0), m_cFixed(0),
+      m_cOverlaid(0), m_nTitleEnd(0), m_pObject(NULL), m_pSource(NULL), m_bGroupRange(false), m_bReduced(false), m_bFreeWidth(false), m_dGroupBottom(0.0),
+      m_dGroupTop(0.0), m_nVisibleCount(0), m_nZoomLevel(0), m_nCursorBar(-1), m_nLastCursorBar(-1),
+      m_nGridMode(0), m_bRowCountFixed(false), m_nSessionDivisions(4), m_nVerticalGridCount(0), m_dValueStep(0.0)
 {
+    SetRectEmpty(&m_drawRect);
+    m_wKindWord = TECH_KIND_FORMULA;
+    Init(lpszName, nZoomLevel, pLinked, NULL);
 }
 
-void CDrawTechKLine::Init(LPCSTR, int nZoomLevel, CDrawTechKLine* pLinked, void*)
+CDrawTechKLine::~CDrawTechKLine()
+{
+    delete m_pObject;
+}
+
+IFigureAnalysis* CDrawTechKLine::GetAnalysis() const
+{
+    return m_pObject;
+}
+
+void CDrawTechKLine::Init(LPCSTR lpszName, int nZoomLevel, CDrawTechKLine* pLinked, void*)
 {
     m_pBars = NULL;
     m_nDataCount = 0;
@@ -29,7 +50,18 @@ void CDrawTechKLine::Init(LPCSTR, int nZoomLevel, CDrawTechKLine* pLinked, void*
     m_valueMin.value = 2147483647.0;
     if (IsTimeAxis())
         nZoomLevel = 0;
-    // Formula figures get their analysis object with the K-line page.
+    else if (lpszName != NULL && *lpszName != '\0')
+    {
+        m_nDivisionHeight = 54;
+        CTechAnalysisObj* pObject = CreateAnalysisObject(lpszName, 1);
+        if (pObject == NULL)
+            pObject = CreateAnalysisObject(NULL, 0);
+        pObject->m_pOwner = this;
+        pObject->SetFormula(lpszName, 1);
+        delete m_pObject;
+        m_pObject = pObject;
+        SetKeyName(lpszName);
+    }
     if (pLinked != NULL)
     {
         m_nCursorBar = pLinked->m_nCursorBar;
@@ -75,7 +107,19 @@ void CDrawTechKLine::Recalc()
     m_xArray.clear();
     m_gridX.clear();
     if (!IsTimeAxis())
-        m_pPainter->RemoveFlags(FP_MARGINS);
+    {
+        // Formula panes keep their value scale on the side the options say;
+        // the time axis (bottom margin) stays as the page laid it out.
+        if ((m_wKindWord & TECH_KIND_FORMULA) != 0 && (m_wKindWord & TECH_KIND_KEEP_MARGINS) == 0)
+        {
+            CPublicData* pData = GetDisplaySettings();
+            const bool bRight = pData != NULL && (pData->GetDisplayOptions() & 0x100000) != 0;
+            m_pPainter->RemoveFlags(FP_LEFT_LABELS | FP_RIGHT_LABELS | FP_MARGIN_LEFT | FP_MARGIN_TOP | FP_MARGIN_RIGHT);
+            m_pPainter->AddFlags(bRight ? (FP_RIGHT_LABELS | FP_MARGIN_RIGHT) : (FP_LEFT_LABELS | FP_MARGIN_LEFT));
+        }
+        else
+            m_pPainter->RemoveFlags(FP_MARGINS);
+    }
     // 2. Margins.
     RECT out = {0, 0, 0, 0};
     if (!m_cInSnapshot)
@@ -133,6 +177,8 @@ void CDrawTechKLine::Recalc()
         m_nCursorBar = 0;
         SetPositions(m_xArray.data(), n);
     }
+    else
+        LayoutBars(nWidth);
     // 5. Grid rows.
     if (m_bRowCountFixed && m_nDivisionCount > 0)
         m_nDivisionHeight = nHeight / m_nDivisionCount;
@@ -242,7 +288,10 @@ int CDrawTechKLine::SetViewPos(int nZoomLevel, CKqBase* pNotify, CDrawTechKLine*
         m_fBodyWidth = pLinked->m_fBodyWidth;
     }
     else
+    {
         m_nZoomLevel = nZoomLevel < 0 ? 0 : nZoomLevel > 16 ? 16 : nZoomLevel;
+        ApplyBodyRule(ZoomWidth(m_nZoomLevel, false), false);
+    }
     Recalc();
     if (pNotify != NULL)
         pNotify->OnChildChanged(this);
@@ -258,19 +307,42 @@ void CDrawTechKLine::SetFirstBar(CKqBase* pNotify, int nBar)
     if (m_nFirstBar < 0)
         m_nFirstBar = 0;
     m_pPainter->SetSecondAxisRange(m_nFirstBar, -1.0, -1.0, -1.0, -1, -1, -1);
+    if (!IsTimeAxis())
+        CalcVisibleRange();
     m_rectRepaint = m_rect;
     if (pNotify != NULL)
         pNotify->OnChildChanged(this);
 }
 
-void CDrawTechKLine::MoveCursorTo(int nBar, CKqBase* pNotify, CDC*)
+void CDrawTechKLine::MoveCursorTo(int nBar, CKqBase* pNotify, CDC* pDC)
 {
     m_nCursorBar = nBar;
     if (nBar >= 0 && nBar < m_nFirstBar)
         SetFirstBar(pNotify, nBar);
     else if (nBar >= m_nFirstBar + m_nVisibleCount)
         SetFirstBar(pNotify, nBar - m_nVisibleCount + 1);
-    // The title line of the cursor bar needs an analysis object.
+    // The title line shows the values at the cursor bar.
+    if (pDC != NULL && m_rect.bottom > m_rect.top)
+        DrawCursor(pDC);
+}
+
+void CDrawTechKLine::DrawCursor(CDC* pDC)
+{
+    if (pDC == NULL || m_pObject == NULL || !IsVisible() || m_pPainter == NULL)
+        return;
+    m_pPainter->BeginDraw(pDC);
+    // The old values go first: the title span in the background colour.
+    if (m_nLastCursorBar != -1 && m_nLastCursorBar != m_nCursorBar)
+    {
+        const RECT title = m_pPainter->GetTitleRect();
+        const LineStyleItem* pBack = m_pPainter->GetColorRef(FPC_BACK);
+        if (title.right > title.left && title.bottom > title.top)
+            pDC->FillSolidRect(&title, pBack != NULL ? pBack->GetColor() : RGB(0, 0, 0));
+        m_pPainter->ResetSelectRect();
+    }
+    DrawTitle();
+    m_pPainter->EndDraw();
+    m_nLastCursorBar = m_nCursorBar;
 }
 
 int CDrawTechKLine::ValueToY(double v) const
@@ -302,9 +374,18 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
         std::swap(dBottom, dTop);
     m_valueMin.value = dBottom;
     m_valueMax.value = dTop;
-    m_pPainter->SetAxisRange(0.0, 0.0, 0.0, 0.0, 1, m_nDecimals, 1);
-    m_pPainter->DrawGrid();
-    m_pPainter->DrawFrameAndAxes(false);
+    if (m_pObject != NULL)
+        m_pPainter->SetAxisRange(dBottom, dTop, 0.0, 0.0, IsPriceFigure() && m_nValueUnit > 0 ? m_nValueUnit : 1,
+                                 m_nDecimals, 1);
+    else
+        m_pPainter->SetAxisRange(0.0, 0.0, 0.0, 0.0, 1, m_nDecimals, 1);
+    if (!m_cOverlaid)
+    {
+        m_pPainter->DrawGrid();
+        m_pPainter->DrawFrameAndAxes(false);
+    }
     m_pPainter->EndDraw();
+    if (m_pObject != NULL)
+        DrawFormula(pDC);
     CKqMinuteFigure::Draw(pDC, nA, nB);
 }

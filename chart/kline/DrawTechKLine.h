@@ -1,12 +1,19 @@
-// CDrawTechKLine: the formula-driven figure of chart pages. Built so far:
-// the time-axis kind (kind word 1), the base of the trend figures, where
-// every data point has its own x position and there is no zoom. Formula
-// figures with an analysis object come with the K-line page.
+// CDrawTechKLine: the formula-driven figure of chart pages. The time-axis
+// kind (kind word 1) is the base of the trend figures, where every data
+// point has its own x position and there is no zoom. The formula kind (kind
+// word 2) fills one pane of the K-line page: it owns an analysis object that
+// holds the formula's lines (or, for the price object, shows the bars), lays
+// the bars out by zoom level (pixels per bar), keeps the first visible bar
+// and the value range of the visible bars, and draws bars and lines through
+// its painter.
 #pragma once
+#include "base/KLineRecord.h"
 #include "chart/figure/KqMinuteFigure.h"
 #include <vector>
 
-struct KLineBar;
+class CTechAnalysisObj;
+class CKqDataSource;
+class FormulaLine;
 
 // Kind word bits.
 enum : WORD
@@ -19,35 +26,131 @@ enum : WORD
 };
 
 #pragma pack(push, 1)
+// A zoom event of the K-line page and its figures (13 bytes): a code, two
+// values and, at byte 9, the field of a chained 13-byte view state (or 0).
+// Codes: 1 bars over the figure's width (amount: bar count, cursor: last
+// bar), 2 a bar width (amount) and cursor bar, 3 and 4 a drag along the
+// time axis (amount: the drag distance), 5 the zoom stack emptied.
+struct TechZoomRecord
+{
+    BYTE cCode;
+    float fAmount;
+    float fCursor;
+    DWORD dwChain;
+};
+static_assert(sizeof(TechZoomRecord) == 13, "the zoom record of page messages 1024 and 1025");
+
+enum
+{
+    TECH_ZOOM_BARS = 1,
+    TECH_ZOOM_WIDTH = 2,
+    TECH_ZOOM_DRAG = 3,
+    TECH_ZOOM_DRAG_SAVED = 4,
+    TECH_ZOOM_RESET_STACK = 5,
+};
+
+// The handle of a selected line study: its double click belongs to the study.
+const int TECH_HANDLE_STUDY = -32000;
+
 class CDrawTechKLine : public CKqMinuteFigure
 {
 public:
     // kind -1: a time-axis figure (kind word 1); otherwise a formula figure
     // (kind word 2).
     CDrawTechKLine(const RECT& rect, int nKind, int nZoomLevel);
+    // A formula figure for the formula name (zoom level; the linked figure
+    // gives the bar widths, the cursor and the first bar).
+    CDrawTechKLine(const RECT& rect, LPCSTR lpszName, int nZoomLevel, CDrawTechKLine* pLinked);
     virtual ~CDrawTechKLine();
 
     void Init(LPCSTR lpszName, int nZoomLevel, CDrawTechKLine* pLinked, void* pFormula);
 
-    virtual IFigureAnalysis* GetAnalysis() const { return NULL; }
+    virtual IFigureAnalysis* GetAnalysis() const;
+    CTechAnalysisObj* GetAnalysisObject() const { return m_pObject; }
+    // Adopts the object (owned from now on; the old one is deleted).
+    void ReplaceAnalysisObject(CTechAnalysisObj* pObject);
+    // The bars of the holder (not owned): the lines are calculated on the
+    // data source, which holds the same bars; bRunning: an update of the
+    // running bar. With nFirstChanged >= 0 the bars before it are those of
+    // the last calculation, and the lines are brought up to date from
+    // there (CTechAnalysisObj::CalcTail). The first bar follows the data's
+    // end unless a pending first bar is set.
+    void SetBarData(const KLineRecord* pBars, int nCount, CKqDataSource* pSource, bool bRunning,
+                    int nFirstChanged = -1);
+    // The formula lines again over the data source's bars.
+    void CalcFormula(CKqDataSource* pSource);
+    // The value range of the visible bars into top and bottom.
+    void CalcVisibleRange();
+    // The zoom level (0..16) of the width tables; with bReduced the table
+    // of the reduced page. 0 when refused.
+    int SetZoom(int nLevel, bool bReduced);
+    int GetZoomLevel() const { return m_nZoomLevel; }
+    static float ZoomWidth(int nLevel, bool bReduced);
+    // The shared range of a pane's members in real values (prices divided
+    // by the price unit); the page sets it for panes of several members.
+    void SetGroupRange(bool bSet, double dBottom, double dTop)
+    {
+        m_bGroupRange = bSet;
+        m_dGroupBottom = dBottom;
+        m_dGroupTop = dTop;
+    }
+    // The figure's own range in real values; false without one.
+    bool GetRealRange(double& dBottom, double& dTop) const;
+    bool IsPriceFigure() const;
+    void SetReduced(bool bReduced) { m_bReduced = bReduced; }
+    const std::vector<FigurePosition>& GetPositions() const { return m_positions; }
     virtual void SetDataCount(int n);
     virtual long double GetBarX(int i);
     virtual void Recalc();
     virtual void Draw(CDC* pDC, int nA, int nB);
+    // The parameter dialog of the figure's formula; when the parameters were
+    // edited the lines are calculated again over all bars, the range taken
+    // from the first visible bar and the notify object told. 1 when edited.
+    int EditFormulaParams(CKqBase* pNotify);
+    // A double click on a handle: with a selected line study the handle
+    // -32000 is the study's; any other edits the formula's parameters
+    // (the page is told when they changed).
+    virtual void OnHandleDoubleClick(int nHandle, CKqView* pViewHost);
     // The line calculation of a formula figure over the data (pCode: a
     // one-byte reason, or null); the formula figures give it its work.
     virtual void CalcLines(void* pData, int nA, const BYTE* pCode) {}
+
+    // A zoom event: codes 1 and 2 set the bar width (the drag rule for
+    // the body) and the cursor bar, 3 and 4 drag-zoom; an amount of 0 does
+    // nothing. 1 when the figure took it.
+    int OnZoomEvent(const TechZoomRecord& event);
+    // Widens (or narrows) the bars by the drag distance spread over the
+    // visible bars; 0 when the width would not change, be 0 or pass 80
+    // (180 on the reduced page).
+    int DragZoom(const TechZoomRecord& event);
+    // The view state a range zoom saves: {2, bar width, cursor bar, 0}.
+    TechZoomRecord SaveViewState() const;
 
     POINT DataToPoint(int nBar, double dValue) const;
     int PointToBar(POINT pt, int bExact) const;
     RECT GetBarRangeRect(int a, int b) const;
     int SetViewPos(int nZoomLevel, CKqBase* pNotify, CDrawTechKLine* pLinked, int nCount);
     void SetFirstBar(CKqBase* pNotify, int nBar);
+    // The cursor on a bar (the first bar follows it into view); with a DC
+    // the title line shows the values at that bar.
     void MoveCursorTo(int nBar, CKqBase* pNotify, CDC* pDC);
+    // The title line of the cursor bar: the old values wiped first when
+    // another bar was drawn last. Visible figures with formulas only.
+    void DrawCursor(CDC* pDC);
+    int GetLastCursorBar() const { return m_nLastCursorBar; }
     int ValueToY(double v) const;
+    // The first visible bar whose body (the rows of its open and close, or
+    // the figure's whole height with bFullHeight) holds the point; -1 when
+    // none does, without bars or with an empty range.
+    int HitBar(POINT pt, bool bFullHeight) const;
+    // The painter's hit tests over the visible bars and over one output
+    // line (its number among the figure's lines; dwStyle is added to the
+    // line's own style word): the painter's hit code, -1 for none.
+    int HitBars(POINT pt, DWORD dwFlags);
+    int HitLine(FormulaLine* pLine, int nLine, POINT pt, DWORD dwStyle);
     int GetVisibleEnd() const;
-    double GetBottomValue() const { return 0.0; }
-    double GetTopValue() const { return 0.0; }
+    double GetBottomValue() const;
+    double GetTopValue() const;
 
     bool IsTimeAxis() const { return (m_wKindWord & TECH_KIND_TIME_AXIS) != 0; }
     int GetVisibleCount() const { return m_nVisibleCount; }
@@ -76,7 +179,7 @@ public:
     }
 
 public:
-    const KLineBar* m_pBars;
+    const KLineRecord* m_pBars;
     IFigureAnalysis* m_pAnalysis;
     int m_nFirstBar;
     float m_fBarWidth;
@@ -86,8 +189,47 @@ public:
     void* m_pHolder;
     BYTE m_cInSnapshot;
     BYTE m_cFixed;                  // 1: a fixed pane of its page, kept in place
+    BYTE m_cOverlaid;               // 1: drawn over the first member of its pane
+    int m_nTitleEnd;                // x where the last drawn title ended; 0 none
 
 private:
+    // The four bar colour items of the display settings (fallbacks when
+    // the settings have none).
+    struct BarColours
+    {
+        LineStyleItem up{RGB(255, 60, 60), 0, 1};
+        LineStyleItem down{RGB(0, 255, 230), 0, 1};
+        LineStyleItem upFill{RGB(0, 0, 0), 0, 1};
+        LineStyleItem* pUp = NULL;
+        LineStyleItem* pDown = NULL;
+        LineStyleItem* pUpFill = NULL;
+        LineStyleItem* pDownFill = NULL;
+    };
+    void GetBarColours(BarColours& colours) const;
+    // The painter's requests for the visible bars and for one line; the
+    // bar request holds nothing (count 0) without bars.
+    int FillBarRequest(KLineBarRequest& request, const BarColours& colours);
+    bool IsLineDrawable(const FormulaLine* pLine) const;
+    void FillLineRequest(FormulaLineRequest& request, FormulaLine* pLine, int nLine, LineStyleItem& pen,
+                         const BarColours& colours);
+    void ApplyBodyRule(float fWidth, bool bReduced);
+    // The body of a width set by a zoom event or a drag.
+    void ApplyDragBodyRule(float fWidth);
+    void LayoutBars(int nWidth);
+    void DrawFormula(CDC* pDC);
+    // The pane's title row: formula name, parameters and line values at
+    // the cursor bar (the last visible bar without a cursor).
+    void DrawTitle();
+
+    CTechAnalysisObj* m_pObject;
+    CKqDataSource* m_pSource;
+    bool m_bGroupRange;
+    bool m_bReduced;
+    bool m_bFreeWidth;              // the width came from a zoom event, not the zoom table
+    double m_dGroupBottom;
+    double m_dGroupTop;
+    std::vector<FigurePosition> m_positions;
+    std::vector<KLineBarRecord> m_barRecords;
     int m_nVisibleCount;
     int m_nZoomLevel;
     int m_nCursorBar;

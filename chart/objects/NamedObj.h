@@ -1,16 +1,4 @@
-// CNamedObj: a display name with its two accessors; a base of the chart
-// objects and of the grid and report table classes.
+// The display-name interface lives in base/ (the grid derives from it too);
+// this header keeps the chart's includes working.
 #pragma once
-#include "fw/afx.h"
-
-class CNamedObj
-{
-public:
-    virtual ~CNamedObj() {}
-    // A null text is ignored.
-    virtual void SetName(LPCSTR lpszName);
-    virtual CString GetName() const;
-
-protected:
-    CString m_strName;
-};
+#include "base/NamedObj.h"

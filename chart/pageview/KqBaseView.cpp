@@ -4,6 +4,8 @@
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KqDrawObj.h"
 #include "fw/PrintDialog.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 #include "fw/PrintInfo.h"
 #include <winspool.h>
 
@@ -16,6 +18,10 @@ BEGIN_MESSAGE_MAP(CKqBaseView, CView)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_SYSKEYDOWN()
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
@@ -40,8 +46,10 @@ void ShowViewPrompt(LPCSTR lpszText)
 } // namespace
 
 CKqBaseView::CKqBaseView()
-    : m_nObjectInteraction(0), m_nDragState(0), m_nPressFlags(0), m_nClickFlag(1), m_nLastCursorId(0)
+    : m_nObjectInteraction(0), m_nDragState(0), m_nDragHandle(0), m_nPressFlags(0), m_nClickFlag(1),
+      m_nLastCursorId(0)
 {
+    memset(m_anPrintMetrics, 0, sizeof(m_anPrintMetrics));
     memset(&m_rectBand, 0, sizeof(m_rectBand));
     m_ptLastLogical.x = m_ptLastLogical.y = 0;
     m_ptLastMouse.x = m_ptLastMouse.y = -1;
@@ -85,6 +93,23 @@ void CKqBaseView::DeviceToLogicalPoint(POINT* pPoint)
     pPoint->y = MulDiv(pPoint->y, 100, n);
 }
 
+void CKqBaseView::LogicalToDeviceRect(RECT* pRect)
+{
+    if (pRect == NULL)
+        return;
+    LogicalToDevicePoint((POINT*)&pRect->left);
+    LogicalToDevicePoint((POINT*)&pRect->right);
+    ((CRect*)pRect)->NormalizeRect();
+}
+
+void CKqBaseView::DeviceToLogicalRect(RECT* pRect)
+{
+    if (pRect == NULL)
+        return;
+    DeviceToLogicalPoint((POINT*)&pRect->left);
+    DeviceToLogicalPoint((POINT*)&pRect->right);
+}
+
 BOOL CKqBaseView::OnEraseBkgnd(CDC*)
 {
     return TRUE;
@@ -93,20 +118,6 @@ BOOL CKqBaseView::OnEraseBkgnd(CDC*)
 CString CKqBaseView::GetEmptyText()
 {
     return CString();
-}
-
-void CKqBaseView::OnDraw(CDC* pDC)
-{
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(&rc, RGB(0, 0, 0));
-    CString strText = GetEmptyText();
-    if (!strText.IsEmpty())
-    {
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->SetTextColor(RGB(192, 192, 192));
-        pDC->DrawText(strText, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
 }
 
 void CKqBaseView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
@@ -224,6 +235,14 @@ void CKqBaseView::Select(CKqBase* pObject)
         m_figures2.AddTail(pObject);
 }
 
+CKqDrawObj* CKqBaseView::GetSingleSelection()
+{
+    if (m_figures2.GetCount() != 1)
+        return NULL;
+    CKqBase* pObject = (CKqBase*)m_figures2.GetHead();
+    return pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)) ? (CKqDrawObj*)pObject : NULL;
+}
+
 void CKqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     m_nMouseMessage = WM_LBUTTONDOWN;
@@ -239,17 +258,61 @@ void CKqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
     m_ptLastLogical = ptLogical;
     m_nDragState = 0;
     CKqDrawObj* pHit = HitObject(ptLogical);
-    // Without Shift a press starts a new selection.
-    if (!(nFlags & MK_SHIFT) && !IsSelected(pHit))
-        m_figures2.RemoveAll();
+    // The only selected object: a press on one of its handles drags it.
+    CKqDrawObj* pSingle = GetSingleSelection();
+    if (pSingle != NULL && (pSingle == pHit || pHit == NULL))
+    {
+        const int nHandle = pSingle->HitTestHandle(ptLogical.x, ptLogical.y, this, 1, 0);
+        if (nHandle != 0)
+        {
+            m_nDragHandle = nHandle;
+            m_nDragState = 3;
+            if (nHandle == DRAG_HANDLE_SPECIAL)
+                m_dwOptions ^= HOST_FLAG_HANDLE_STATE;
+            return;
+        }
+    }
     if (pHit != NULL)
     {
-        Select(pHit);
+        if (!IsSelected(pHit))
+        {
+            if (!(nFlags & MK_SHIFT))
+                m_figures2.RemoveAll();
+            Select(pHit);
+        }
         m_nDragState = 2;
+        const int nHandle = pHit->HitTestHandle(ptLogical.x, ptLogical.y, this, 1, 0);
+        if (nHandle != 0)
+        {
+            m_nDragHandle = nHandle;
+            m_nDragState = 3;
+        }
     }
-    else
+    else if (GetCurrentTool() == 0)
+    {
+        // Empty ground starts a rubber band and, without Shift, a new selection.
+        if (!(nFlags & MK_SHIFT))
+            m_figures2.RemoveAll();
         m_nDragState = 1;
+    }
     CWnd::Invalidate(FALSE);
+}
+
+void CKqBaseView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    // The next mouse move is processed whatever its position.
+    m_ptLastMouse.x = m_ptLastMouse.y = -1;
+    if (!m_nObjectInteraction)
+        return;
+    CKqDrawObj* pSingle = GetSingleSelection();
+    if (pSingle == NULL)
+    {
+        CView::OnLButtonDblClk(nFlags, point);
+        return;
+    }
+    const POINT ptLogical = ToLogical(point);
+    m_nDragHandle = pSingle->HitTestHandle(ptLogical.x, ptLogical.y, this, 1, 0);
+    pSingle->OnHandleDoubleClick(m_nDragHandle, this);
 }
 
 void CKqBaseView::OnMouseMove(UINT nFlags, CPoint point)
@@ -264,13 +327,17 @@ void CKqBaseView::OnMouseMove(UINT nFlags, CPoint point)
         return;
     }
     const POINT ptLogical = ToLogical(point);
-    // Hover: with nothing selected the object under the mouse is selected.
+    // Hover: with nothing selected the object under the mouse is selected,
+    // and a handle under the mouse is ready to be dragged.
     if (m_figures2.IsEmpty() && GetCapture() != this)
     {
         CKqDrawObj* pHit = HitObject(ptLogical);
         if (pHit != NULL)
         {
             Select(pHit);
+            m_nDragHandle = pHit->HitTestHandle(ptLogical.x, ptLogical.y, this, 0, 0);
+            if (m_nDragHandle != 0)
+                m_nDragState = 3;
             CWnd::Invalidate(FALSE);
         }
         return;
@@ -286,6 +353,20 @@ void CKqBaseView::OnMouseMove(UINT nFlags, CPoint point)
             if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)))
                 ((CKqDrawObj*)pObject)->MoveBy(offset, this);
         }
+        CWnd::Invalidate(FALSE);
+    }
+    else if (m_nDragState == 3 && m_nDragHandle != 0 && m_nDragHandle != DRAG_HANDLE_SPECIAL)
+    {
+        for (POSITION pos = m_figures2.GetHeadPosition(); pos != NULL;)
+        {
+            CKqBase* pObject = (CKqBase*)m_figures2.GetNext(pos);
+            if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)))
+                ((CKqDrawObj*)pObject)->MoveHandle(m_nDragHandle, ptLogical.x, ptLogical.y, this);
+        }
+        CKqDrawObj* pFirst = GetSingleSelection();
+        HCURSOR hCursor = pFirst != NULL ? pFirst->GetHandleCursor(m_nDragHandle) : NULL;
+        if (hCursor != NULL)
+            ::SetCursor(hCursor);
         CWnd::Invalidate(FALSE);
     }
     m_ptLastLogical = ptLogical;
@@ -318,6 +399,7 @@ void CKqBaseView::OnLButtonUp(UINT, CPoint point)
     }
     SetCurrentTool(0);
     m_nDragState = 0;
+    m_nDragHandle = 0;
     if (GetCapture() == this)
         ReleaseCapture();
 }
@@ -334,4 +416,79 @@ BOOL CKqBaseView::OnPreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     }
     return DoPreparePrinting(pInfo);
+}
+
+// --- keys ---------------------------------------------------------------------------
+
+int CKqBaseView::HandleFigureKey(UINT nKey, UINT nRepeat, UINT nFlags)
+{
+    CPtrList* apLists[] = { &m_figures2, &m_figures };
+    for (CPtrList* pList : apLists)
+        for (POSITION pos = pList->GetHeadPosition(); pos != NULL;)
+        {
+            CKqBase* pObject = (CKqBase*)pList->GetNext(pos);
+            if (pObject == NULL || !pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)) || !pObject->IsVisible())
+                continue;
+            const int nResult = ((CKqDrawObj*)pObject)->OnKeyDown(nKey, nRepeat, nFlags, this);
+            if (nResult != 0)
+                return nResult;
+        }
+    return 0;
+}
+
+int CKqBaseView::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
+{
+    if (HandleFigureKey(nKey, nRepeat, nFlags) != 0)
+        return 0;
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return 0;
+    CView* pPage = pFrame->m_pRememberedPane != NULL ? pFrame->m_pRememberedPane : pFrame->CFrameWnd::GetActiveView();
+    CKqBaseView* pView = DYNAMIC_DOWNCAST(CKqBaseView, pPage);
+    if (pView != NULL && pView != this && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd))
+    {
+        pFrame->SetActiveView(pView, FALSE);
+        pView->SetFocus();
+        const MSG* pMsg = GetCurrentMessage();
+        if (pMsg != NULL && pMsg->hwnd == m_hWnd)
+            pView->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+    }
+    return 1;
+}
+
+void CKqBaseView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (ProcessKey(nChar, nRepCnt, nFlags) != 0 || GetFocus() == this)
+        return;
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
+}
+
+void CKqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == '+')
+        return;
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    if (nChar < 96 || nChar > 135)
+    {
+        if (HandleFigureKey(nChar, nRepCnt, nFlags) != 0)
+            return;
+    }
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
+}
+
+void CKqBaseView::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar != VK_F10)
+    {
+        CView::OnSysKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    if (HandleFigureKey(nChar, nRepCnt, nFlags) != 0)
+        return;
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
 }

@@ -17,6 +17,10 @@ public:
     virtual CWnd* GetHostWnd();
     virtual void LogicalToDevicePoint(POINT* pPoint);
     virtual void DeviceToLogicalPoint(POINT* pPoint);
+    // Rectangles: converted corner by corner; a device rectangle comes out
+    // normalised.
+    virtual void LogicalToDeviceRect(RECT* pRect);
+    virtual void DeviceToLogicalRect(RECT* pRect);
 
     // Pixels per 100 logical units on the screen.
     static int PixelsPerHundredUnits();
@@ -49,10 +53,49 @@ public:
     CPtrList* GetSelection() { return &m_figures2; }
     int GetDragState() const { return m_nDragState; }
 
+    // --- painting -----------------------------------------------------------------
+    // Called before the hosted objects, after them, and last; nothing here.
+    virtual void DrawBeforeObjects(CDC*) {}
+    virtual void DrawAfterObjects(CDC*, const CRect&) {}
+    virtual void DrawOverlay(CDC*, const CRect&) {}
+    // Every visible hosted drawn object in list order; selected ones get
+    // their tracker while objects react to the mouse (not when printing).
+    void DrawHostedObjects(CDC* pDC, const CRect& rcClip);
+    // The client area less the side window and the tab bar (none yet).
+    virtual void GetContentRect(CRect& rect);
+
+    // --- keys ---------------------------------------------------------------------
+    // Offers the key to every visible selected object, then to every visible
+    // hosted object; the first non-zero answer.
+    virtual int HandleFigureKey(UINT nKey, UINT nRepeat, UINT nFlags);
+    // 0 when a figure takes the key. Otherwise, with an active page frame,
+    // its current page view becomes the active view, takes the focus and
+    // gets the key message (when it is another view); 1. Without an active
+    // page frame 0.
+    virtual int ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags);
+
     // --- printing ---------------------------------------------------------------
     // One page; without a printer "指定的打印机不能打开，请检查打印机安装是否正确！"
     // is shown and nothing is printed.
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    // Measures the print font: average character width and line height,
+    // window extent from the drawing rectangle, viewport the page; one page.
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The page: header, the drawn objects, footer.
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    // The header: the print title centred, the sub-title right-aligned in
+    // bold, a line along its bottom.
+    virtual void PrintPageTop(CDC* pDC, CPrintInfo* pInfo);
+    // The footer: a line along its top, "第 %d 页,共 %d 页" on the left and
+    // the local time on the right, in bold.
+    virtual void PrintPageBottom(CDC* pDC, CPrintInfo* pInfo);
+    virtual int GetPrintMargin();
+    // The first non-empty window text among the view's ancestors.
+    virtual CString GetPrintTitle();
+    // String 57346 (empty without it).
+    virtual CString GetPrintSubTitle();
+    // The header and footer rectangles of the last page printed (logical).
+    CRect m_rectPrintHeader, m_rectPrintFooter;
 
     // --- pictures ----------------------------------------------------------------
     // Writes a picture of the content (the client area) as a .bmp file;
@@ -67,14 +110,28 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // Keys: ProcessKey, else (without the focus) the key goes to the active
+    // page frame as a character for its keyboard wizard.
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Characters 96-135 go to the active page frame, '+' nowhere, others to
+    // the figures first, then to the page frame.
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // F10 to the figures, else to the active page frame as a key; other
+    // system keys get default handling.
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
+    // The selected object when exactly one drawn object is selected.
+    class CKqDrawObj* GetSingleSelection();
 
     POINT ToLogical(POINT pt);
     void Select(CKqBase* pObject);
 
 public:
     int m_nObjectInteraction;
-    int m_nDragState;       // 0 none, 1 rubber band, 2 moving the selection
+    int m_nDragState;       // 0 none, 1 rubber band, 2 moving the selection, 3 dragging a handle
+    int m_nDragHandle;      // the handle being dragged (-32000: the special handle)
+    int m_anPrintMetrics[6];   // character width, line height, window extent x, y, viewport x, y
     UINT m_nPressFlags;
     RECT m_rectBand;        // start and current point, device pixels
     POINT m_ptLastLogical;
@@ -87,8 +144,19 @@ public:
 typedef void (*ViewPromptFn)(LPCSTR lpszText);
 extern ViewPromptFn g_pfnViewPrompt;
 
+// The program-wide print settings: margins in logical units and the user's
+// own print title (empty: the view's title).
+struct ViewPrintSettings
+{
+    int nLeft, nTop, nRight, nBottom;
+    CString strTitle;
+};
+ViewPrintSettings& GetViewPrintSettings();
+
 enum
 {
+    DRAG_HANDLE_SPECIAL = -32000,
+    HOST_FLAG_HANDLE_STATE = 0x100000,
     CURSOR_LINE_TOOL = 28552,
     CURSOR_TEXT_TOOL = 28557,
     CURSOR_TOOL_3 = 28558,

@@ -3,6 +3,8 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/pageview/CutPageBox.h"
+#include "chart/objects/CutBase.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -11,17 +13,32 @@
 #include "base/SysOptionItem.h"
 #include "market/StockRules.h"
 #include "base/CommEventRecord.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
 #include "pages/KqDoc.h"
+#include "pages/KqDocManager.h"
+#include "pages/KqMultiDocTemplate.h"
+#include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include <stdlib.h>
 
 IMPLEMENT_DYNCREATE(CViewCutPage, CKqBaseView)
 
 BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
+    ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnCompileDragData)
+    ON_MESSAGE(WM_PAGE_UNSPLIT, OnUnsplit)
+    ON_WM_MOUSEWHEEL()
+    ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(WM_USER + 100, OnPageCommandKey)
+    ON_MESSAGE(WM_USER + 101, OnPanMode)
+    ON_MESSAGE(WM_USER + 102, OnChartPageMessage)
+    ON_MESSAGE(WM_USER + 104, OnReloadPage)
+    ON_MESSAGE(WM_USER + 105, OnIsActiveFrame)
 END_MESSAGE_MAP()
 
 namespace {
@@ -62,6 +79,22 @@ int GetTableSlotOfKind(long nKind)
     return -1;
 }
 
+long GetTablePageTypeOfKind(long nKind)
+{
+    switch (GetTableSlotOfKind(nKind))
+    {
+    case 0:
+    case 1:
+        return 26201;
+    case 3:
+        return 26023;
+    case 4:
+        return 26024;
+    default:
+        return 0;
+    }
+}
+
 CViewCutPage::CViewCutPage()
     : m_nFrameKey(0), m_pFirstPane(NULL), m_pSecondPane(NULL), m_pLinkedView(NULL), m_pTable(NULL),
       m_pSplitter(NULL), m_pCursorBox(NULL), m_cAutoTurn(0), m_nBoxId(-1), m_nTimerInterval(0), m_nTicks(0)
@@ -77,6 +110,7 @@ CViewCutPage::~CViewCutPage()
     delete m_pSplitter;
     for (int i = 0; i < PAGE_TABLE_SLOTS; i++)
         delete m_apTables[i];
+    delete m_pCursorBox;
 }
 
 // --- page file ---------------------------------------------------------------
@@ -158,13 +192,16 @@ void CViewCutPage::ReadNodeBody(CArchive& ar, int nKind)
     if (nKind == SPLIT_NONE)
     {
         CreateViewFromArchive(ar, 0);
+        CCutBase* pPageBefore = m_pCurrentPage;
         SerializeContent(ar);
         WORD wNumber = 0;
         ar >> wNumber;
         SetUnitNumber(wNumber);
         // A view that holds its content itself (an analysis unit without
-        // tabs names no class) shows its record.
-        if (GetPaneContentView() == NULL && m_hWnd != NULL && m_record.lValue != 0)
+        // tabs names no class) shows its record, unless reading its chart
+        // page has shown it already.
+        const BOOL bShownByContent = pPageBefore == NULL && m_pCurrentPage != NULL;
+        if (!bShownByContent && GetPaneContentView() == NULL && m_hWnd != NULL && m_record.lValue != 0)
             ShowRecord(&m_record);
         return;
     }
@@ -216,6 +253,34 @@ CViewCutPage* CViewCutPage::CreateViewFromArchive(CArchive& ar, int bNoSwitch)
             pView->ShowRecord(&m_record);
     }
     return pView;
+}
+
+void CViewCutPage::SerializeCurrentPage(CArchive& ar)
+{
+    const BOOL bTableKind = GetTableSlotOfKind(m_record.lValue) >= 0;
+    if (ar.IsStoring())
+    {
+        // Only a chart page the node's record brings back is written: a
+        // table page's leftover chart page would not be there to read it.
+        CCutBase* pPage = !bTableKind && GetTableBaseWnd() == NULL ? m_pCurrentPage : NULL;
+        ar << (BYTE)(pPage != NULL ? 1 : 0);
+        if (pPage != NULL)
+            pPage->Serialize(ar);
+        return;
+    }
+    BYTE cPresent = 0;
+    ar >> cPresent;
+    if (cPresent == 0)
+        return;
+    // The page's record follows: the page of the node's record reads it,
+    // so the record is shown first.
+    if (m_pCurrentPage == NULL && m_hWnd != NULL && m_record.lValue != 0 && !bTableKind)
+        ShowRecord(&m_record);
+    // Without its page the record's length is unknown: the file cannot be
+    // read on.
+    if (m_pCurrentPage == NULL)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    m_pCurrentPage->Serialize(ar);
 }
 
 void CViewCutPage::SerializeContent(CArchive& ar)
@@ -341,11 +406,44 @@ BOOL CViewCutPage::HasSplitPanes()
     return FALSE;
 }
 
+void CViewCutPage::ShowCursorData(const CStringArray* pCaptions, const CStringArray* pValues)
+{
+    if (m_hWnd == NULL)
+        return;
+    if (m_pCursorBox == NULL)
+    {
+        m_pCursorBox = new CCutPageBox;
+        if (!m_pCursorBox->CreateBox(this))
+        {
+            delete m_pCursorBox;
+            m_pCursorBox = NULL;
+            return;
+        }
+    }
+    if (pCaptions == NULL)
+    {
+        m_pCursorBox->Invalidate(TRUE);
+        return;
+    }
+    CStringArray noValues;
+    m_pCursorBox->SetLines(*pCaptions, pValues != NULL ? *pValues : noValues);
+    m_pCursorBox->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CViewCutPage::HideCursorData()
+{
+    if (m_pCursorBox != NULL && m_pCursorBox->m_hWnd != NULL)
+        m_pCursorBox->ShowWindow(SW_HIDE);
+}
+
 int CViewCutPage::Split(int nKind)
 {
     if (HasSplitPanes())
         return 0;
-    if (MakeSplitter(nKind) == NULL || !MakePanes(RUNTIME_CLASS(CViewCutPage)))
+    HideCursorData();
+    // The panes are analysis units, the class the page file reader makes
+    // of every pane: a page saved after this split reads back in step.
+    if (MakeSplitter(nKind) == NULL || !MakePanes(RUNTIME_CLASS(CKqSplitViewBase)))
     {
         DeleteSplitter();
         m_nViewMode = SPLIT_NONE;
@@ -511,6 +609,12 @@ StockInfoRecord* CViewCutPage::GetStockInfo()
     return pTable != NULL ? pTable->GetStockInfo() : CKqView::GetStockInfo();
 }
 
+CString CViewCutPage::GetPageTitle()
+{
+    CTableBaseWnd* pTable = GetTableBaseWnd();
+    return pTable != NULL ? pTable->GetTitle() : CKqView::GetPageTitle();
+}
+
 CTableBaseWnd* CViewCutPage::ShowTable(const StockInfoRecord* pRecord)
 {
     if (pRecord == NULL)
@@ -556,6 +660,61 @@ CTableBaseWnd* CViewCutPage::ShowTable(const StockInfoRecord* pRecord)
     return m_pTable;
 }
 
+CViewCutPage* CViewCutPage::GetTableOwnerView(const StockInfoRecord* pRecord, BOOL* pbDone, int* pnResult)
+{
+    *pbDone = FALSE;
+    *pnResult = 0;
+    CKqChildFrame* pFrame = GetChildFrame();
+    if (pFrame == NULL || TestOptions(VIEW_OPTION_SPECIAL | VIEW_OPTION_OWN_TABLES) ||
+        pFrame->GetPageType() == PAGE_TYPE_SPLIT)
+        return this;
+    const long nPageType = GetTablePageTypeOfKind(pRecord->lValue);
+    // A page type whose view is no page view yet (a placeholder) cannot take
+    // the table: the view shows it itself.
+    CKqMultiDocTemplate* pTemplate = FindPageTemplate(nPageType);
+    if (pTemplate == NULL || pTemplate->m_pViewClass == NULL ||
+        !pTemplate->m_pViewClass->IsDerivedFrom(RUNTIME_CLASS(CViewCutPage)))
+        return this;
+    CKqChildFrame* pTarget = pFrame->GetPageType() == nPageType ? pFrame : NULL;
+    if (pTarget == NULL)
+        pTarget = CreatePageFrame(nPageType, 1, NULL, NULL, NULL);
+    if (pTarget == NULL)
+        return NULL;
+    CViewCutPage* pView = DYNAMIC_DOWNCAST(CViewCutPage, pTarget->CFrameWnd::GetActiveView());
+    if (pView == NULL)
+    {
+        CWnd* pPane = pTarget->GetDlgItem(AFX_IDW_PANE_FIRST);
+        pView = DYNAMIC_DOWNCAST(CViewCutPage, pPane);
+    }
+    if (pView == NULL)
+        return NULL;
+    if (!IsViewClassNamed(pView->GetRuntimeClass(), "CViewReport") && pTarget != GetActiveChildFrame())
+    {
+        StockInfoRecord record;
+        record.CopyFrom(pRecord);
+        *pbDone = TRUE;
+        *pnResult = pView->OpenPageOfType(&record, nPageType, 1);
+        return pView;
+    }
+    return pView;
+}
+
+int CViewCutPage::ShowReportTable(const StockInfoRecord* pRecord)
+{
+    if (pRecord == NULL || GetTableSlotOfKind(pRecord->lValue) < 0)
+        return 0;
+    BOOL bDone = FALSE;
+    int nResult = 0;
+    CViewCutPage* pView = GetTableOwnerView(pRecord, &bDone, &nResult);
+    if (pView == NULL)
+        return 0;
+    if (bDone)
+        return nResult;
+    if (pView != this)
+        pView->m_record.CopyFrom(pRecord);
+    return pView->ShowTable(pRecord) != NULL ? 1 : 0;
+}
+
 int CViewCutPage::ShowRecord(const StockInfoRecord* pRecord)
 {
     if (pRecord == NULL)
@@ -563,34 +722,34 @@ int CViewCutPage::ShowRecord(const StockInfoRecord* pRecord)
     if (pRecord != &m_record)
         m_record.CopyFrom(pRecord);
     if (GetTableSlotOfKind(m_record.lValue) >= 0)
-        return ShowTable(&m_record) != NULL ? 1 : 0;
+        return ShowReportTable(&m_record);
     StockInfoRecord record = m_record;
     return SwitchPage(&record, 1, 1, 0, 0);
 }
 
 int CViewCutPage::ShowReportPage(StockEntry*)
 {
-    return ShowTable(&m_record) != NULL ? 1 : 0;
+    return ShowReportTable(&m_record);
 }
 
 int CViewCutPage::ShowRecordReportPage(StockEntry*)
 {
-    return ShowTable(&m_record) != NULL ? 1 : 0;
+    return ShowReportTable(&m_record);
 }
 
 int CViewCutPage::ShowDetailTablePage(StockEntry*)
 {
-    return ShowTable(&m_record) != NULL ? 1 : 0;
+    return ShowReportTable(&m_record);
 }
 
 int CViewCutPage::ShowRankingTablePage(StockEntry*)
 {
-    return ShowTable(&m_record) != NULL ? 1 : 0;
+    return ShowReportTable(&m_record);
 }
 
 int CViewCutPage::ShowSecondReportPage(StockEntry*)
 {
-    return ShowTable(&m_record) != NULL ? 1 : 0;
+    return ShowReportTable(&m_record);
 }
 
 BOOL CViewCutPage::ChangeRecordKind(StockInfoRecord& record, const StockKey& key, int nHigh)
@@ -640,12 +799,7 @@ int CViewCutPage::ChangeStock(StockEntry* pEntry, int nFlags, int, CPtrArray* pB
         m_record.key = pEntry->m_key;
     StockInfoRecord record = m_record;
     SwitchPage(&record, 1, 1, 0, 0);
-    if (m_hWnd != NULL)
-    {
-        CRect rc;
-        GetClientRect(&rc);
-        LayoutPage(rc, 0);
-    }
+    LayoutPage(CRect(0, 0, 0, 0), -1);
     if (nFlags != 0)
         ReloadData();
     if (pBlockList != NULL)
@@ -741,6 +895,23 @@ void CViewCutPage::OnTimer(UINT_PTR nIDEvent)
 
 // --- window ---------------------------------------------------------------------
 
+int CViewCutPage::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CKqBaseView::OnCreate(lpcs) == -1)
+        return -1;
+    // The chart host switches pages only with its frame's main data object;
+    // a view outside a page frame keeps the one it was given.
+    if (CKqChildFrame* pFrame = GetChildFrame())
+        SetStockNavigator(static_cast<CPimMain*>(pFrame));
+    OnHostCreate();
+    return 0;
+}
+
+int CViewCutPage::CanShowPageCode(const StockInfoRecord*)
+{
+    return 1;
+}
+
 void CViewCutPage::OnInitialUpdate()
 {
     CKqBaseView::OnInitialUpdate();
@@ -764,9 +935,7 @@ void CViewCutPage::OnSize(UINT nType, int cx, int cy)
         return;
     if (HasSplitPanes())
         m_pSplitter->MoveWindow(0, 0, cx, cy);
-    CTableBaseWnd* pTable = GetTableBaseWnd();
-    if (pTable != NULL)
-        pTable->MoveWindow(0, 0, cx, cy, FALSE);
+    LayoutPage(CRect(0, 0, 0, 0), -1);
 }
 
 void CViewCutPage::ReleasePages()
@@ -785,6 +954,8 @@ void CViewCutPage::ReleasePages()
 void CViewCutPage::OnDestroy()
 {
     KillTimer(PAGE_TURN_TIMER);
+    if (m_pCursorBox != NULL && m_pCursorBox->m_hWnd != NULL)
+        m_pCursorBox->DestroyWindow();
     if (m_pLinkedView != NULL && m_pLinkedView->m_pLinkedView == this)
         m_pLinkedView->m_pLinkedView = NULL;
     m_pLinkedView = NULL;

@@ -4,6 +4,7 @@
 // turn, and it reads and writes its node of the page file (.qte).
 #pragma once
 #include "chart/pageview/KqBaseView.h"
+#include "pages/PageDefine.h"
 
 class CTableBaseWnd;
 class ST_SplitterWnd;
@@ -21,7 +22,26 @@ enum
     PAGE_TABLE_SLOTS = 5,
     VIEW_OPTION_NO_UNIT = 2048,
     UNIT_NUMBER_NONE = 0xFFFF,
+    VIEW_OPTION_EVEN_SPLIT = 64,     // removed when the view is split evenly
+    WM_PAGE_UNSPLIT = WM_USER + 103,
+    OPTION_MULTI_CHART_LAYOUT = 26187, // "rows*columns"
+    DRAG_CODE_IGNORED = 0x100F,
+    EXPORT_FORMAT_PICTURE = 2,
+    DRAG_CODE_WIZARD_STOCK = 0x1007, // reaches the chart page as DRAG_CODE_STOCK
 };
+
+// The wrapper in which a keyboard-wizard result reaches a chart page: the
+// first word is 14 (its size in the 32-bit program), the last field the
+// record's address.
+#pragma pack(push, 1)
+struct DragDataWrapper
+{
+    WORD wSize;
+    BYTE reserved[8];
+    const void* pRecord;
+};
+#pragma pack(pop)
+STATIC_ASSERT_SIZE32(sizeof(DragDataWrapper) == 14, "the wizard wrapper is 14 bytes");
 
 #pragma pack(push, 1)
 class CViewCutPage : public CKqBaseView
@@ -36,6 +56,11 @@ public:
     // The content record: chart page flag and record, box id, and from
     // version 4 the table flag and record.
     virtual void SerializeContent(CArchive& ar);
+    // The chart-page flag and the page's own record. Written only for a
+    // chart page that the node's record shows; read by showing the record
+    // first (a flagged record without its page ends the read with an
+    // archive error).
+    virtual void SerializeCurrentPage(CArchive& ar);
     // Reading: the splitter and the two panes of a split node. 0 when the
     // view is already split or the kind is 0, else 1.
     int LoadSplitPanes(CArchive& ar, int nKind);
@@ -48,11 +73,38 @@ public:
     virtual CViewCutPage* CreateTabView(CRuntimeClass* pClass, LPCSTR lpszCaption);
 
     // --- splits -------------------------------------------------------------
-    // Splits off the side panel: kind 1 rows, 2 columns (column 1 180 px).
+    // Splits off the side panel: kind 1 rows, 2 columns (column 1 180 px);
+    // the panes are analysis units, as the page file reader makes them.
     // 0 when already split or for any other kind.
     virtual int Split(int nKind);
     // Removes this pane: its sibling takes the parent split's place.
     virtual int ClosePane();
+    // Splits an empty single pane into two equal rows (1) or columns (2) of
+    // analysis units and renumbers the frame's views; the second pane when
+    // bSecond, else the first; null when the view is split or not empty.
+    virtual CViewCutPage* SplitEvenly(int nKind, BOOL bSecond = TRUE);
+    // A multi-chart layout of panes of the class by command (26227/27331
+    // 3 x 3, 29856 from option 26187, 29857 2 x 4); 0 for other commands.
+    virtual int CreateSplitPanes(CRuntimeClass* pClass, UINT nCommand, int nValue, int nParam);
+    // Rows and columns of a multi-chart command and the pane style; FALSE
+    // when the command makes no layout.
+    static BOOL GetSplitPanesLayout(UINT nCommand, int& nRows, int& nCols, DWORD& dwStyle);
+    // Called by CreateSplitPanes before the old splitter goes and once every
+    // pane exists; nothing in the base.
+    virtual void OnBeforeSplitPanes() {}
+    virtual void OnSplitPanesCreated(UINT, int, UINT, int) {}
+    // Features of multi-chart views (256: panes not set up one by one, 1024:
+    // splitter style 4); the base page view has none.
+    virtual BOOL HasViewFeature(DWORD) { return FALSE; }
+    // Back to a single pane (message WM_USER+103).
+    afx_msg LRESULT OnUnsplit(WPARAM wParam, LPARAM lParam);
+    // The view neither shows a table nor hosts a chart page.
+    BOOL IsEmptyPane();
+    // The page frame holding the view (null outside one).
+    class CKqChildFrame* GetChildFrame();
+    // The page views of the frame: the panes of the top view's split tree,
+    // numbered from 1 (RebuildViewList).
+    void GetPageViews(CPtrArray& views);
     BOOL HasSplitPanes();
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
     CViewCutPage* GetFirstPane() const { return m_pFirstPane; }
@@ -78,6 +130,18 @@ public:
     // Shows the record's table in its slot (made on first use); null when
     // the table cannot be made.
     CTableBaseWnd* ShowTable(const StockInfoRecord* pRecord);
+    // The table operations' common road: inside a page frame, a view
+    // without option 2 or 0x1000000 hands the table to the page frame of
+    // the record's page type (26201, 26023, 26024) unless its own frame
+    // shows the split page; outside a page frame, or while that page type's
+    // view is no page view (a placeholder), the view shows it itself.
+    // 1 when a table is shown.
+    int ShowReportTable(const StockInfoRecord* pRecord);
+    // The view that shows the record's table: this one, or the page view of
+    // the page type's frame (opened when missing); null when that frame
+    // cannot be opened. *pbDone when that view opened the record as its
+    // own page instead (*pnResult its result).
+    CViewCutPage* GetTableOwnerView(const StockInfoRecord* pRecord, BOOL* pbDone, int* pnResult);
     // Shows the record: report table kinds in their table, other kinds
     // through the chart host's page switch (flags 1, 1).
     int ShowRecord(const StockInfoRecord* pRecord);
@@ -96,6 +160,33 @@ public:
     // (H = the high half of the flags argument); FALSE when the record is
     // left unchanged.
     static BOOL ChangeRecordKind(StockInfoRecord& record, const StockKey& key, int nHigh);
+    // Passes a security change to the analysis units linked with this one:
+    // each (found by unit number among the frame's views without option
+    // 2048) shows the entry unless the code is ')'; the block lists of the
+    // other units (and for '"' and ')' the own one) are collected into
+    // pLists when given. The number of units that took the entry.
+    virtual int BroadcastStockChange(int nCode, StockEntry* pEntry, int bNotify, CPtrArray* pLists = NULL);
+    // The unit numbers linked with this view's unit: all frame views
+    // without option 2048 (the link registry of the units comes later).
+    void GetLinkedUnitNumbers(CWordArray& numbers);
+    // Keyboard-wizard results ("Compile Drag Data"): 4111 is ignored, a null
+    // record repaints, else the active view's chart page gets the code
+    // (4103 as 4096 with the record, others in a 14-byte wrapper).
+    afx_msg LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
+    // Repaints the table or the chart page, then the splitter.
+    virtual void RefreshPage();
+    // The values under the chart cursor: the box is made on first use
+    // (owned by the view) and shown with the lines; without captions the
+    // box only repaints.
+    void ShowCursorData(const CStringArray* pCaptions, const CStringArray* pValues);
+    void HideCursorData();
+    // Export of the page to a file chosen in the data-output dialog: asks
+    // "确定输出文件到：%s吗？" (or "文件：%s已存在，确定要覆盖吗？" for an existing
+    // file); on Yes a chart page with format 2 writes a picture of the view.
+    // Tables and the chart pages' own formats have no export yet. 1 when a
+    // file was written.
+    int ExportPage(LPCSTR lpszPath, int nFormat);
+    class CCutPageBox* GetCursorBox() const { return m_pCursorBox; }
     // Hands an answer to the page; -2 for answers the page passes on.
     virtual int DispatchData(WPARAM wParam, LPARAM lParam);
     // Automatic page turn on or off; 0 without a chart page.
@@ -105,13 +196,67 @@ public:
 
     // CKqView
     virtual StockInfoRecord* GetStockInfo();
+    // A page view shows every page code itself (tables and chart pages).
+    virtual int CanShowPageCode(const StockInfoRecord* pInfo);
+    // The table's title on a table page, else the chart host's.
+    virtual CString GetPageTitle();
     virtual void ReleasePages();
+    // The client area less the view's bars (GetContentRect), in pixels.
+    virtual void GetChartRect(RECT* pRect);
+    // Lays the page out: a table page's table fills the content rectangle
+    // (moved without repaint); a chart page takes the rectangle (pixels),
+    // or the chart rectangle when it is empty, in logical units and the
+    // view repaints. AfterLayout follows either. Nothing without a window,
+    // or without a table and a chart page.
+    virtual void LayoutPage(RECT rect, int nValue);
+    // LayoutPage with an empty rectangle and -1.
+    virtual void RelayoutPage(int nUnused);
 
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+
+    // --- keys, wheel and page commands (ViewCutPageInput.cpp) ---------------
+    // The chart host's hot keys first, then the fixed key table (Enter the
+    // typed command, paging keys, F1-F8, F10, '/', '*'); a changed record is
+    // shown. Other keys go to the base view.
+    virtual int ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags);
+    // Key actions 1-16 of the key table; 0 not handled, 1 record changed,
+    // 1024 handled (another page opened), or a typed command's result.
+    virtual int RunKeyAction(int nAction, CViewCutPage* pGiven = NULL);
+    // Enter after typing: the wizard block's text read by its length.
+    virtual int RunTypedCommand();
+    // Fixed page commands (quote boards, rankings): the record opened as a
+    // quote page; 0 when the command makes no record.
+    virtual int RunPageCommand(UINT nCommand);
+    // The view belongs to an analysis unit (host state 2 or option 0x1000000).
+    BOOL IsAnalysisUnitView();
+    // The wheel: 1 when handled (posted on or turned into paging keys).
+    int HandleWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnPageCommandKey(WPARAM wParam, LPARAM lParam);   // WM_USER+100
+    afx_msg LRESULT OnPanMode(WPARAM wParam, LPARAM lParam);          // WM_USER+101
+    afx_msg LRESULT OnChartPageMessage(WPARAM wParam, LPARAM lParam); // WM_USER+102
+    afx_msg LRESULT OnReloadPage(WPARAM wParam, LPARAM lParam);       // WM_USER+104
+    afx_msg LRESULT OnIsActiveFrame(WPARAM wParam, LPARAM lParam);    // WM_USER+105
+    afx_msg void OnIndexRanking(UINT nID);                            // 28464-28489
+    // The page named by the box caption of 30012 / 30013 for the current
+    // security; "页面文件 [%s] 不存在,请重新建立！" when no page has that name.
+    // 1 when a page took the security.
+    int OpenBoxPage(UINT nCommand);
+    // F10: the security's entry of AdvanceFile.cfg ("%hx-F10", key = code,
+    // "type|text") goes to the page frame as "Compile Drag Data" 4115; 1 sent.
+    int RunSecurityInfo();
+    afx_msg void OnTechAnalysisBox();                                 // 30012
+    afx_msg void OnTrendBox();                                        // 30013
+    // The page's own commands (index rankings, box pages) when they reach
+    // the view as WM_COMMAND: the page frame hands them on.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
 protected:
     virtual void OnInitialUpdate();
     virtual CString GetEmptyText();
+    // Takes the page frame's main data object into the chart host.
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
@@ -119,6 +264,8 @@ protected:
 
     // Makes the splitter (kind 1: 2 x 1, kind 2: 1 x 2); null on failure.
     ST_SplitterWnd* MakeSplitter(int nKind);
+    // A static splitter of the size over the client area.
+    ST_SplitterWnd* MakeGridSplitter(int nRows, int nCols, int nStyle);
     void DeleteSplitter();
     // The two panes of the splitter, as views of the class.
     BOOL MakePanes(CRuntimeClass* pClass);
@@ -135,7 +282,7 @@ public:
     CViewCutPage* m_pLinkedView;
     CTableBaseWnd* m_pTable;
     ST_SplitterWnd* m_pSplitter;
-    void* m_pCursorBox;
+    class CCutPageBox* m_pCursorBox;
     CTableBaseWnd* m_apTables[PAGE_TABLE_SLOTS];
     BYTE m_cAutoTurn;
     long m_nBoxId;
@@ -144,5 +291,23 @@ public:
 };
 #pragma pack(pop)
 
+// Asks a Yes/No question with the caption; tests replace it. Null: a
+// message box. TRUE for Yes.
+typedef BOOL (*ViewQuestionFn)(LPCSTR lpszText, LPCSTR lpszCaption);
+extern ViewQuestionFn g_pfnViewQuestion;
+
+// Shows a prompt the user may suppress (keyed by lpszKey); tests replace
+// it. Null: the message box with "下次不再提示!".
+typedef void (*ViewAgainPromptFn)(LPCSTR lpszText, LPCSTR lpszCaption, LPCSTR lpszKey);
+extern ViewAgainPromptFn g_pfnViewAgainPrompt;
+
 // The security kinds a page shows in a report table, and their slot (-1: none).
 int GetTableSlotOfKind(long nKind);
+// The page type whose frame shows the table of a kind: 26201 quote board,
+// 26023 detail table, 26024 analysis report; 0 for other kinds.
+long GetTablePageTypeOfKind(long nKind);
+
+enum
+{
+    VIEW_OPTION_OWN_TABLES = 0x1000000,   // with option 2: tables shown in place
+};

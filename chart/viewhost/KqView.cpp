@@ -6,7 +6,9 @@
 #include "base/CommEventRecord.h"
 #include "base/StockEntry.h"
 #include "chart/objects/CutBase.h"
+#include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
+#include "grid/KqGridTable.h"
 #include "fw/afxwin.h"
 #include "market/InfoRequests.h"
 #include "market/PimMain.h"
@@ -31,6 +33,8 @@ void InstallChartHooks()
     InstallRequestSubmitter();
     g_pfnGetViewHostMain = &HostMain;
     g_pfnGetViewHostStock = &HostStock;
+    // Report grids sit below the request road and take its answer filter.
+    g_pfnGridAnswerFilter = &IsAnswerOfLastRequest;
 }
 
 CKqView::CKqView() : m_figures(10), m_figures2(10)

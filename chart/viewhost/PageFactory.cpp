@@ -1,4 +1,7 @@
 #include "chart/viewhost/PageFactory.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/side/CutRMainManager.h"
+#include "chart/trend/CutStockTrend.h"
 #include "chart/viewhost/StandInPage.h"
 #include <new>
 
@@ -26,6 +29,12 @@ CCutBase* CreateChartPage(const PageCreation& creation)
     {
         if (creation.nClass >= 0 && creation.nClass < PAGE_CLASS_COUNT && s_apfnCreators[creation.nClass] != NULL)
             return s_apfnCreators[creation.nClass](creation);
+        if (creation.nClass == PAGE_CLASS_STOCK_TREND)
+            return CreateStockTrendPage(creation);
+        if (creation.nClass == PAGE_CLASS_TECH_ANALYSIS)
+            return CreateTechAnalysisPage(creation);
+        if (creation.nClass == PAGE_CLASS_RIGHT_PANEL)
+            return CreateRightPanelPage(creation);
         return new CStandInPage(creation);
     }
     catch (const std::bad_alloc&)

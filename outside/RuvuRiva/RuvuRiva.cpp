@@ -1,6 +1,7 @@
 // The exports of RuvuRiva.dll (see market/RuvuRivaApi.h for their contract
 // and WireProtocol.h for the wire).
 #include "WireLink.h"
+#include "CommSettingsDialog.h"
 #include "WireProtocol.h"
 #include "market/RuvuRivaApi.h"
 #include <map>
@@ -158,10 +159,11 @@ int WINAPI PimGetLastError(char* pBuffer, int nLength)
     return CopyWireLastError(pBuffer, nLength);
 }
 
-int WINAPI PimSetCommOptions(int /*nReserved*/, ServerConfigBlock* /*pBlock*/, void* /*pTarget*/, int nOption,
+int WINAPI PimSetCommOptions(int /*nReserved*/, ServerConfigBlock* pBlock, void* pTarget, int nOption,
                              ServerConfigBlock* /*pBlock2*/)
 {
-    // The stand-in has no settings dialog of its own: nothing is changed.
+    if (nOption == PIM_OPTION_SETTINGS_DIALOG)
+        return RunCommSettingsDialog((HWND)pTarget, g_strIniPath, pBlock);
     return nOption == PIM_OPTION_BEFORE_RELOAD ? 1 : 0;
 }
 

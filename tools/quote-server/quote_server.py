@@ -32,6 +32,14 @@ import weakref
 import zlib
 
 import file_answers
+import kline_answers
+import notice_answers
+import alarm_answers
+import trend_answers
+import side_answers
+import report_answers
+import account_answers
+import frame_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
 HELLO, CHALLENGE, AUTH, LOGIN_OK, LOGIN_FAILED, PACKET, KEEPALIVE, BYE = range(1, 9)
@@ -85,6 +93,14 @@ PUSH site [byte2] [delta] push 0x0A01 records of the registered securities to th
 STOP                      end the server
 """
 CONTROL_HELP += file_answers.CONTROL_HELP
+CONTROL_HELP += kline_answers.CONTROL_HELP
+CONTROL_HELP += notice_answers.CONTROL_HELP
+CONTROL_HELP += alarm_answers.CONTROL_HELP
+CONTROL_HELP += trend_answers.CONTROL_HELP
+CONTROL_HELP += report_answers.CONTROL_HELP
+CONTROL_HELP += account_answers.CONTROL_HELP
+CONTROL_HELP += frame_answers.CONTROL_HELP
+CONTROL_HELP += side_answers.CONTROL_HELP
 
 
 def gbk(text):
@@ -146,6 +162,10 @@ def realtime_body_size(mtype):
         index = (mtype & 0x0F00) != 0 and (mtype & 0xF) in (0, 0xE)
         return 80 if index else 112
     return {0x2000: 108, 0x4000: 96, 0x5000: 96, 0x8000: 24}.get(market_class, 0)
+
+
+trend_answers.body_size = lambda mtype: realtime_body_size(mtype)
+report_answers.body_size = lambda mtype: realtime_body_size(mtype)
 
 
 def key_of(raw):
@@ -454,6 +474,7 @@ class QuoteServer:
             send_frame(sock, LOGIN_FAILED, b"\0" + gbk("用户名或密码错误"))
             self.log(site.name, conn, "login-bad-proof", link_id)
             return False
+        account_answers.note_login(self, conn, user)
         status = site.status
         if status is None:
             status = STATUS_BIT.get(KIND_OF_LINK.get(link_id, 1), 0)
@@ -531,6 +552,7 @@ class QuoteServer:
             time.sleep(milliseconds / 1000.0)
             delta = (delta + 1) % 20
             self.push(None, 0, delta)
+            trend_answers.timer_tick(self)
 
     def latest_state(self, site_name):
         with self.lock:
@@ -563,6 +585,18 @@ class QuoteServer:
         (ptype,) = struct.unpack_from("<H", packet)
         if ptype == file_answers.PACKET_FILE:
             return file_answers.answer_file_request(packet, self.files)
+        account = account_answers.answer(self, packet)
+        if account:
+            return account
+        alarm = alarm_answers.answer(self, packet)
+        if alarm:
+            return alarm
+        frame = frame_answers.answer(self, packet)
+        if frame:
+            return frame
+        report = report_answers.answer(self, packet)
+        if report:
+            return report
         if ptype == PACKET_REALTIME and getattr(self, "quotes", None):
             answer = realtime_answer(packet, self.quotes)
             return [answer] if answer else []
@@ -578,7 +612,8 @@ class QuoteServer:
             return [compress_answer(composite) if len(composite) > COMPRESS_THRESHOLD else composite]
         if ptype == PACKET_MARKET_INIT and self.blocks:
             return [market_init_answer(packet, self.blocks)]
-        return []
+        return (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
+                side_answers.answer(self, packet) or [])
 
     # -- control connection
     def control(self, sock):
@@ -664,6 +699,22 @@ class QuoteServer:
                     send("OK %d\n" % count)
                 elif command in file_answers.CONTROL_COMMANDS:
                     file_answers.control(self, command, raw, send)
+                elif command in kline_answers.CONTROL_COMMANDS:
+                    kline_answers.control(self, command, raw, send)
+                elif command in notice_answers.CONTROL_COMMANDS:
+                    notice_answers.control(self, command, raw, send)
+                elif command in alarm_answers.CONTROL_COMMANDS:
+                    alarm_answers.control(self, command, raw, send)
+                elif command in trend_answers.CONTROL_COMMANDS:
+                    trend_answers.control(self, command, raw, send)
+                elif command in side_answers.CONTROL_COMMANDS:
+                    side_answers.control(self, command, raw, send)
+                elif command in report_answers.CONTROL_COMMANDS:
+                    report_answers.control(self, command, raw, send)
+                elif command in account_answers.CONTROL_COMMANDS:
+                    account_answers.control(self, command, raw, send)
+                elif command in frame_answers.CONTROL_COMMANDS:
+                    frame_answers.control(self, command, raw, send)
                 elif command == "STOP":
                     send("OK\n")
                     return

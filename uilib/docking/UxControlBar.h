@@ -19,6 +19,19 @@
 class CUxBarNcAreaButton;
 class CUxPopupMenuWnd;
 
+// Where a toolbar stands in its row of the outermost dock bar: its priority
+// (1 the bar moved last, 0 none yet), where the user last put it (dock-bar
+// client coordinates) and the lengths it wins back in a horizontal and a
+// vertical row (0 not known yet).
+struct RowPositionRecord
+{
+    int nOrder = 0;
+    RECT rcLast = {0, 0, 0, 0};
+    int cxPreferred = 0;
+    int cyPreferred = 0;
+    int nReserved = 1;
+};
+
 // m_nBarFlags
 enum
 {
@@ -65,6 +78,16 @@ public:
     virtual int GetMinHeight();
     virtual CSize GetMinFloatingSize() { return CSize(80, 60); }
     virtual CSize GetMinSize() { return CSize(GetMinWidth(), GetMinHeight()); }
+    virtual CSize GetMinSize(bool /*bHorz*/) { return GetMinSize(); }
+    // The row-position record (toolbars keep one; NULL for other bars).
+    virtual RowPositionRecord* GetRowPositionRecord() { return NULL; }
+    virtual void SetRowPositionRecord(const RowPositionRecord&) {}
+    // Gives this bar priority 1 in its row of the outermost dock bar.
+    virtual void RenumberRowPositions();
+    // Empties the record: order 0, no place, preferred lengths 0.
+    virtual void ResetRowPositionRecord();
+    // Whether the dock bar may give this bar its row's thickness.
+    virtual BOOL CanStretchAcrossRow() const { return FALSE; }
     virtual void OnSystemSettingsChanged();
     virtual void RecalcNcArea();
     virtual BOOL IsLiveMode() { return FALSE; }

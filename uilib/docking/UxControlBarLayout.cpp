@@ -3,6 +3,7 @@
 // length, when a row breaks, and the row queries.
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/docking/UxDockBar.h"
+#include "uilib/docking/UxDockOuterBar.h"
 #include "fw/MiniDockFrameWnd.h"
 
 namespace {
@@ -604,4 +605,18 @@ void CUxControlBar::OnBarShowChanged()
     if (pParentFrame != NULL && pParentFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
         pParentFrame->RecalcLayout();
     m_bInShowChanged = FALSE;
+}
+
+void CUxControlBar::RenumberRowPositions()
+{
+    if (GetRowPositionRecord() == NULL)
+        return;
+    if (CUxDockOuterBar* pDock = DYNAMIC_DOWNCAST(CUxDockOuterBar, m_pDockBar))
+        pDock->RenumberRow(this);
+}
+
+void CUxControlBar::ResetRowPositionRecord()
+{
+    if (RowPositionRecord* pRec = GetRowPositionRecord())
+        *pRec = RowPositionRecord();
 }

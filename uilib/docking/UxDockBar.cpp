@@ -209,19 +209,29 @@ LRESULT CUxDockBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 // ---- layout -------------------------------------------------------------
 
+DWORD CUxDockBar::LayoutModeOf(CControlBar* pBar)
+{
+    if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (pBar->m_dwStyle & CBRS_FLOATING))
+        return LM_HORZ | LM_MRUWIDTH;
+    if (pBar->m_dwStyle & CBRS_ORIENT_HORZ)
+        return LM_HORZ | LM_HORZDOCK;
+    return LM_VERTDOCK;
+}
+
+CSize CUxDockBar::GetLayoutSpace()
+{
+    if (!m_rectLayout.IsRectEmpty())
+        return m_rectLayout.Size();
+    CRect rcFrame(0, 0, 0, 0);
+    if (GetParent() != NULL)
+        GetParent()->GetClientRect(&rcFrame);
+    return rcFrame.Size();
+}
+
 CSize CUxDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CSize sizeResult = CControlBar::CalcFixedLayout(bStretch, bHorz);
-    CSize sizeMax;
-    if (!m_rectLayout.IsRectEmpty())
-        sizeMax = m_rectLayout.Size();
-    else
-    {
-        CRect rcFrame;
-        if (GetParent() != NULL)
-            GetParent()->GetClientRect(&rcFrame);
-        sizeMax = rcFrame.Size();
-    }
+    CSize sizeMax = GetLayoutSpace();
     AFX_SIZEPARENTPARAMS layout;
     memset(&layout, 0, sizeof(layout));
     layout.hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos((int)m_arrBars.GetSize());
@@ -234,24 +244,7 @@ CSize CUxDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         void* pv = m_arrBars[nPos];
         if (pv == NULL)
         {
-            if (nThickness != 0)
-            {
-                if (bDockHorz)
-                {
-                    pen.y += nThickness;
-                    sizeResult.cx = std::max((int)sizeResult.cx, (int)pen.x);
-                    sizeResult.cy = std::max((int)sizeResult.cy, (int)pen.y) - 1;
-                    pen.x = 0;
-                }
-                else
-                {
-                    pen.x += nThickness;
-                    sizeResult.cy = std::max((int)sizeResult.cy, (int)pen.y);
-                    sizeResult.cx = std::max((int)sizeResult.cx, (int)pen.x) - 1;
-                    pen.y = 0;
-                }
-                nThickness = 0;
-            }
+            EndRow(sizeResult, pen, nThickness);
             continue;
         }
         if (IsPlaceHolder(pv))
@@ -274,14 +267,7 @@ CSize CUxDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                 pBar->RecalcDelayShow(&layout);
             continue;
         }
-        DWORD dwMode;
-        if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (pBar->m_dwStyle & CBRS_FLOATING))
-            dwMode = LM_HORZ | LM_MRUWIDTH;
-        else if (pBar->m_dwStyle & CBRS_ORIENT_HORZ)
-            dwMode = LM_HORZ | LM_HORZDOCK;
-        else
-            dwMode = LM_VERTDOCK;
-        CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
+        CSize sizeBar = pBar->CalcDynamicLayout(-1, LayoutModeOf(pBar));
         CRect rect(pen, sizeBar);
         CRect rectBar;
         pBar->GetWindowRect(&rectBar);
@@ -348,6 +334,32 @@ CSize CUxDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         }
         pBar->RecalcDelayShow(&layout);
     }
+    return FinishLayout(sizeResult, layout, bStretch, bHorz);
+}
+
+void CUxDockBar::EndRow(CSize& sizeResult, CPoint& pen, int& nThickness)
+{
+    if (nThickness == 0)
+        return;
+    if (m_dwStyle & CBRS_ORIENT_HORZ)
+    {
+        pen.y += nThickness;
+        sizeResult.cx = std::max((int)sizeResult.cx, (int)pen.x);
+        sizeResult.cy = std::max((int)sizeResult.cy, (int)pen.y) - 1;
+        pen.x = 0;
+    }
+    else
+    {
+        pen.x += nThickness;
+        sizeResult.cy = std::max((int)sizeResult.cy, (int)pen.y);
+        sizeResult.cx = std::max((int)sizeResult.cx, (int)pen.x) - 1;
+        pen.y = 0;
+    }
+    nThickness = 0;
+}
+
+CSize CUxDockBar::FinishLayout(CSize sizeResult, AFX_SIZEPARENTPARAMS& layout, BOOL bStretch, BOOL bHorz)
+{
     if (!m_bLayoutQuery && layout.hDWP != NULL)
         ::EndDeferWindowPos(layout.hDWP);
     CRect rcInside(0, 0, 0, 0);

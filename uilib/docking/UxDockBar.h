@@ -63,6 +63,14 @@ protected:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
     void ReleaseAllBars();
+    // The space the rows may fill: the layout rectangle, else the parent's client area.
+    CSize GetLayoutSpace();
+    // The CalcDynamicLayout mode a docked bar is asked in.
+    static DWORD LayoutModeOf(CControlBar* pBar);
+    // Ends the deferred positioning of a layout and gives the dock bar's size.
+    CSize FinishLayout(CSize sizeResult, AFX_SIZEPARENTPARAMS& layout, BOOL bStretch, BOOL bHorz);
+    // Ends a row: the pen moves across by its thickness and back to 0.
+    void EndRow(CSize& sizeResult, CPoint& pen, int& nThickness);
     // Removes an empty row left at nPos (two NULLs in a row).
     void RemoveEmptyRowAt(INT_PTR nPos);
     BOOL RemovePlaceHolderOf(UINT nID);

@@ -131,3 +131,22 @@ struct PaintBarBordersData
     DWORD dwStyle = 0;    // CBRS_BORDER_* and CBRS_BORDER_3D
     RECT rcBar = {0, 0, 0, 0};
 };
+
+// A combo box's frame and drop-down button. Custom colours of -1 take the
+// look's own colours (the looks tell which colour each one replaces).
+struct PaintComboFrameData
+{
+    CObject* pHelperSrc = NULL;
+    LPARAM lParam = 0;
+    RECT rcControl = {0, 0, 0, 0};
+    BYTE bHot : 1, bPushed : 1, bEnabled : 1, bStateReserved : 5;
+    COLORREF crCustom[3] = {(COLORREF)-1, (COLORREF)-1, (COLORREF)-1};
+    BYTE bNoOuterFrame : 1, bFlagsReserved : 7;
+
+    PaintComboFrameData() : bHot(0), bPushed(0), bEnabled(0), bStateReserved(0), bNoOuterFrame(0), bFlagsReserved(0) {}
+    PaintComboFrameData(CObject* pSrc, const RECT& rc, bool bHotIn, bool bPushedIn, bool bEnabledIn)
+        : pHelperSrc(pSrc), rcControl(rc), bHot(bHotIn), bPushed(bPushedIn), bEnabled(bEnabledIn),
+          bStateReserved(0), bNoOuterFrame(0), bFlagsReserved(0)
+    {
+    }
+};

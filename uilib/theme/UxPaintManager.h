@@ -12,6 +12,7 @@
 
 class CUxCommandIcon;
 class CUxControlBar;
+class CUxToolControlBar;
 
 // Logical colours of every look.
 const int UXC_FACE = 1000;
@@ -125,6 +126,36 @@ public:
     virtual bool PaintDockerBackground(CDC& dc, CWnd* pWnd, LPARAM lParam);
     virtual void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
     virtual void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
+    // The background of one row of a toolbar (nLastButton: the entry that
+    // ends the row) for looks that fill bars with a gradient.
+    virtual void PaintToolbarRowBackground(CDC& dc, CUxToolControlBar* pBar, int nLastButton, const RECT& rcRow);
+    // The chevron of a toolbar: a flat button with the drop-down arrow at
+    // the bottom (vertical bars: left) and, when buttons are hidden, the
+    // chevron at the top (right); disabled: only the arrow, in colour 16.
+    // ---- tab strips and combo frames (UxPaintManagerTabs.cpp) ----
+    // Fills the tab strip's area and, unless bAreaOnly, its page with a
+    // one-pixel edge line on nSide (1 top, 2 bottom, 4 left, 8 right).
+    virtual void PaintTabClientArea(CDC& dc, const RECT& rcArea, COLORREF crIgnored, const RECT& rcPage, int nSide,
+        bool bAreaOnly, CObject* pHelperSrc, LPARAM lParam);
+    // One tab of a strip on the top (bTopLeft, horizontal) or left side
+    // of its page, else the bottom or right; its edge toward the page stays
+    // open. Each look picks the colours and calls PaintTabItemBody.
+    virtual void PaintTabItem(CDC& dc, bool bTopLeft, bool bHorz, bool bLast, bool bSelected, bool bCenteredText,
+        bool bGroupedMode, bool bInvertedVertText, bool bDarkStrip, const RECT& rcItem, CSize sizeText,
+        int nReserved, const CString& strText, CUxCommandIcon* pIcon, CFont* pFont, CObject* pHelperSrc,
+        LPARAM lParam);
+    // A tab strip's scroll or close button: the looks draw none.
+    virtual void PaintTabButton(CDC& dc, const RECT& rcButton, int nGlyph, bool bTopLeft, bool bHorz, bool bEnabled,
+        bool bHover, bool bPushed, bool bGroupedMode, CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintComboFrame(CDC& dc, PaintComboFrameData& data);
+    // The colours of a tab: text, face, light edge, dark edge, separator.
+    void PaintTabItemBody(CDC& dc, bool bTopLeft, bool bHorz, bool bSelected, bool bInvertedVertText,
+        const RECT& rcItem, const CString& strText, CUxCommandIcon* pIcon, CFont* pFont, const COLORREF* pColors);
+    // The combo box's drop-down arrow: "6" of a Marlett point font on a
+    // flat push button (bNoBackground: the face below stays).
+    void PaintComboArrowButton(CDC& dc, const RECT& rcButton, const PaintComboFrameData& data, bool bNoBackground);
+    virtual void PaintChevronButton(CDC& dc, const RECT& rc, bool bHorz, bool bAllVisible, bool bEnabled,
+        bool bPushed, bool bHot, CObject* pHelperSrc, LPARAM lParam, bool bNoBackground);
 
     // Leaves the visible child windows of hWndParent out of the DC's clip
     // region; a filter returns true to keep painting under a child.

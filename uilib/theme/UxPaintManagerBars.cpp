@@ -2,6 +2,8 @@
 // leaves child windows out of a painting.
 #include "uilib/theme/UxPaintManager.h"
 #include "uilib/docking/UxControlBar.h"
+#include "uilib/theme/UxPaintManagerOffice2003.h"
+#include "uilib/UxGlobals.h"
 
 void CUxPaintManager::DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect)
 {
@@ -118,3 +120,52 @@ bool CUxPaintManager::StandardChildFilter(HDC, HWND, HWND hWndChild, LPARAM)
 }
 
 bool CUxPaintManager::KeepWhenZeroFilter(HDC, HWND, HWND, LPARAM lParam) { return lParam == 0; }
+
+void CUxPaintManager::PaintChevronButton(CDC& dc, const RECT& rc, bool bHorz, bool bAllVisible, bool bEnabled,
+    bool bPushed, bool bHot, CObject* pHelperSrc, LPARAM lParam, bool bNoBackground)
+{
+    CRect rcButton(rc);
+    if (rcButton.IsRectEmpty())
+        return;
+    PaintPushButtonData data(pHelperSrc, bHorz, rcButton, "", true, bHot, bPushed, false, bEnabled, true, false,
+        false, false, DT_CENTER | DT_VCENTER, NULL, 0, bNoBackground);
+    data.lParam = lParam;
+    PaintPushButton(dc, data);
+    CSize szPushed(0, 0);
+    GetPushedOffset(szPushed);
+    const int dy = bPushed ? szPushed.cy : 0, dx = bPushed ? szPushed.cx : 0;
+    COLORREF colors[2] = {0, GetColor(bEnabled ? UXC_TEXT : COLOR_3DSHADOW)};
+    const bool bOffice = IsKindOf(RUNTIME_CLASS(CUxPaintManagerOffice2003));
+    if (bHorz)
+    {
+        const CUxGlyph& arrow = UxGlobals::DropDownArrow();
+        PaintGlyph(dc, rcButton.left + (rcButton.Width() - arrow.Width()) / 2 + dx,
+            rcButton.bottom - 3 - arrow.Height() - dy, arrow, colors);
+        if (!bAllVisible && bEnabled)
+        {
+            const CUxGlyph& chevron = UxGlobals::Chevron();
+            PaintGlyph(dc, rcButton.left + (rcButton.Width() - chevron.Width()) / 2 + 1 + dx,
+                rcButton.top + 3 + dy, chevron, colors);
+        }
+        return;
+    }
+    const CUxGlyph& arrow = UxGlobals::DropDownArrowCw();
+    const CUxGlyph& chevron = UxGlobals::ChevronCw();
+    const int yArrow = rcButton.top + (rcButton.Height() - arrow.Height()) / 2 + dy;
+    const int yChevron = rcButton.top + (rcButton.Height() - chevron.Height()) / 2 + 1 + dy;
+    const int xLeft = rcButton.left + 3 + dx;
+    if (!bOffice)
+    {
+        PaintGlyph(dc, xLeft, yArrow, arrow, colors);
+        if (!bAllVisible && bEnabled)
+            PaintGlyph(dc, rcButton.right - 3 - chevron.Width() + dx, yChevron, chevron, colors);
+    }
+    else
+    {
+        PaintGlyph(dc, rcButton.right - 3 - arrow.Width() + dx, yArrow, arrow, colors);
+        if (!bAllVisible && bEnabled)
+            PaintGlyph(dc, xLeft, yChevron, chevron, colors);
+    }
+}
+
+void CUxPaintManager::PaintToolbarRowBackground(CDC&, CUxToolControlBar*, int, const RECT&) {}

@@ -1,7 +1,6 @@
 // The in-place edit field of popup menu items, in the classic and the flat
 // looks. The field is painted over the item after the item itself; a
 // sub-menu item with a field shows it as a combo box with a drop button.
-#include "uilib/UxGlobals.h"
 #include "uilib/theme/UxDCColorKeeper.h"
 #include "uilib/theme/UxPaintManager.h"
 #include "uilib/theme/UxPaintManagerXP.h"
@@ -27,14 +26,13 @@ void PaintFieldText(CUxPaintManager& pm, CDC& dc, const PaintMenuItemData& data,
     dc.SelectObject(pOld);
 }
 
-// The drop button at the right of a sub-menu item's field.
-void PaintDropButton(CUxPaintManager& pm, CDC& dc, const CRect& rcButton, const PaintMenuItemData& data)
+// A sub-menu item's field is a combo box without its outer frame.
+void PaintFieldCombo(CUxPaintManager& pm, CDC& dc, const CRect& rc, const PaintMenuItemData& data)
 {
-    PaintPushButtonData button(data.pHelperSrc, true, rcButton, "", true, data.bSelected != 0,
-        data.bSelected && data.bSubMenuVisible, false, data.bEnabled != 0, false, false, false, false);
-    pm.PaintPushButton(dc, button);
-    const COLORREF colors[2] = {0, pm.GetColor(data.bEnabled ? UXC_TEXT : COLOR_GRAYTEXT)};
-    pm.PaintGlyphCentered(dc, rcButton, UxGlobals::DropDownArrow(), colors);
+    PaintComboFrameData combo(data.pHelperSrc, rc, data.bSelected != 0, data.bSelected && data.bSubMenuVisible,
+        data.bEnabled != 0);
+    combo.bNoOuterFrame = 1;
+    pm.PaintComboFrame(dc, combo);
 }
 
 } // namespace
@@ -50,9 +48,8 @@ void CUxPaintManager::PaintMenuEditField(CDC& dc, const PaintMenuItemData& data)
     {
         const int nButton = ::GetSystemMetrics(SM_CXHTHUMB);
         rc.right += nButton;
-        Frame(dc, rc, GetColor(COLOR_BTNFACE));
+        PaintFieldCombo(*this, dc, rc, data);
         rc.DeflateRect(1, 1);
-        PaintDropButton(*this, dc, CRect(rc.right - nButton, rc.top, rc.right, rc.bottom), data);
         rc.right -= nButton;
     }
     else
@@ -81,10 +78,9 @@ void CUxPaintManagerXP::PaintMenuEditField(CDC& dc, const PaintMenuItemData& dat
         const int nButton = ::GetSystemMetrics(SM_CXHTHUMB);
         rc.right += nButton;
         rc.InflateRect(1, 1);
-        dc.FillSolidRect(&rc, GetColor(UXC_XP_MENU_BK));
+        PaintFieldCombo(*this, dc, rc, data);
         rc.DeflateRect(1, 1);
         const CRect rcButton(rc.right - nButton, rc.top, rc.right, rc.bottom);
-        PaintDropButton(*this, dc, rcButton, data);
         if (data.bSelected)
             Frame(dc, rc, GetColor(UXC_XP_HOT_BORDER));
         else

@@ -36,6 +36,7 @@ public:
     virtual int GetMenuCheckExtent();
     virtual void PaintMenuExpandButton(CDC& dc, const RECT& rcButton, bool bSelected, int nIconAreaWidth);
     virtual bool HasDockerBackground(CWnd* pWnd, LPARAM lParam);
+    virtual void PaintComboFrame(CDC& dc, PaintComboFrameData& data);
     virtual void DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect);
     virtual void PaintGripper(CDC& dc, PaintGripperData& data);
     virtual void PaintSeparator(CDC& dc, const RECT& rc, bool bHorz, bool bNoBackground, CObject* pHelperSrc,
@@ -46,6 +47,13 @@ public:
     virtual void PaintControlBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
     virtual void PaintDockBarClientArea(CDC& dc, const RECT& rc, CObject* pHelperSrc, LPARAM lParam);
     virtual CSize& GetToolbarButtonOffset(CSize& size);
+    // Floating toolbars (not menu bars) fill their rows with a gradient.
+    virtual bool IsBarGradientFilled(CUxControlBar* pBar);
+    virtual void PaintToolbarRowBackground(CDC& dc, CUxToolControlBar* pBar, int nLastButton, const RECT& rcRow);
+    // A docked toolbar's chevron in the bar's gradient, its glyphs with a
+    // highlight; otherwise the XP chevron.
+    virtual void PaintChevronButton(CDC& dc, const RECT& rc, bool bHorz, bool bAllVisible, bool bEnabled,
+        bool bPushed, bool bHot, CObject* pHelperSrc, LPARAM lParam, bool bNoBackground);
     virtual COLORREF GetIconFadeColor();
     virtual double GetIconFadeFactor();
 

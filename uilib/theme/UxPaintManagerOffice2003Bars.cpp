@@ -5,6 +5,8 @@
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "uilib/theme/UxDrawHelpers.h"
+#include "uilib/docking/UxToolControlBar.h"
+#include "uilib/UxGlobals.h"
 
 void CUxPaintManagerOffice2003::DeflateBarNcArea(CUxControlBar* pBar, RECT* pRect)
 {
@@ -205,4 +207,117 @@ void CUxPaintManagerOffice2003::PaintSeparator(CDC& dc, const RECT& rcIn, bool b
     }
     if (!rcLine.IsRectEmpty())
         dc.Draw3dRect(&rcLine, GetColor(UXC_2003_SEPARATOR_DARK), GetColor(UXC_2003_SEPARATOR_LIGHT));
+}
+
+// ---- toolbars -------------------------------------------------------------
+
+bool CUxPaintManagerOffice2003::IsBarGradientFilled(CUxControlBar* pBar)
+{
+    if (pBar == NULL || !pBar->IsKindOf(RUNTIME_CLASS(CUxToolControlBar)) || pBar->IsMenuBar())
+        return false;
+    return pBar->IsFloating() && pBar->m_pDockBar != NULL && GetScreenBitsPerPixel() > 8;
+}
+
+void CUxPaintManagerOffice2003::PaintToolbarRowBackground(CDC& dc, CUxToolControlBar*, int, const RECT& rcRow)
+{
+    PaintGradientRect(dc, rcRow, GetColor(3016), GetColor(3010), true, 256);
+}
+
+void CUxPaintManagerOffice2003::PaintChevronButton(CDC& dc, const RECT& rc, bool bHorz, bool bAllVisible,
+    bool bEnabled, bool bPushed, bool bHot, CObject* pHelperSrc, LPARAM lParam, bool bNoBackground)
+{
+    CUxBarButton* pButton = DYNAMIC_DOWNCAST(CUxBarButton, pHelperSrc);
+    CUxToolControlBar* pBar = pButton != NULL ? pButton->GetBar() : NULL;
+    if (pBar == NULL || pBar->IsFloating() || pBar->IsMenuBar() || pBar->m_pDockBar == NULL ||
+        GetScreenBitsPerPixel() <= 8)
+    {
+        CUxPaintManager::PaintChevronButton(dc, rc, bHorz, bAllVisible, bEnabled, bPushed, bHot, pHelperSrc, lParam,
+            bNoBackground);
+        return;
+    }
+    CRect rcButton(rc);
+    if (rcButton.IsRectEmpty())
+        return;
+    // The bar runs along x when horizontal: the gradient goes across it.
+    const bool bVerticalGradient = bHorz;
+    if (bHot)
+        PaintGradientRect(dc, rcButton, GetColor(3007), GetColor(3006), bVerticalGradient, 256);
+    else if (bPushed)
+        PaintGradientRect(dc, rcButton, GetColor(3009), GetColor(3008), bVerticalGradient, 256);
+    else if (GetToolbarEdgeSlot() >= 0)
+        PaintGradientRect(dc, rcButton, GetColor(3005), GetColor(3004), bVerticalGradient, 256);
+    else
+    {
+        CRect rcGrad(rcButton), rcRest(rcButton);
+        if (bHorz)
+            rcRest.top = rcGrad.bottom = rcButton.top + ::MulDiv(rcButton.Height(), 3, 5);
+        else
+            rcRest.left = rcGrad.right = rcButton.left + ::MulDiv(rcButton.Width(), 3, 5);
+        PaintGradientRect(dc, rcGrad, GetColor(3005), GetColor(3004), bVerticalGradient, 256);
+        dc.FillSolidRect(&rcRest, GetColor(3005));
+    }
+    const CUxGlyph& arrow = bHorz ? UxGlobals::CustomizeArrow() : UxGlobals::CustomizeArrowCcw();
+    const CUxGlyph& chevron = bHorz ? UxGlobals::SmallChevron() : UxGlobals::SmallChevronCw();
+    CPoint ptArrow, ptChevron;
+    if (bHorz)
+    {
+        ptArrow = CPoint(rcButton.left + (rcButton.Width() - arrow.Width()) / 2, rcButton.bottom - 3 - arrow.Height());
+        ptChevron = CPoint(rcButton.left + (rcButton.Width() - chevron.Width()) / 2 + 1, rcButton.top + 3);
+    }
+    else
+    {
+        ptArrow = CPoint(rcButton.right - 3 - arrow.Width(), rcButton.top + (rcButton.Height() - arrow.Height()) / 2);
+        ptChevron = CPoint(rcButton.left + 3, rcButton.top + (rcButton.Height() - chevron.Height()) / 2 + 1);
+    }
+    const COLORREF light[2] = {0, GetColor(3012)};
+    const COLORREF dark[2] = {0, GetColor(bEnabled ? 3013 : COLOR_3DSHADOW)};
+    for (int pass = 0; pass < 2; pass++)
+    {
+        const COLORREF* colors = pass == 0 ? light : dark;
+        const int d = pass == 0 ? 1 : 0;
+        PaintGlyph(dc, ptArrow.x + d, ptArrow.y + d, arrow, colors);
+        if (!bAllVisible && bEnabled)
+            PaintGlyph(dc, ptChevron.x + d, ptChevron.y + d, chevron, colors);
+    }
+}
+
+void CUxPaintManagerOffice2003::PaintComboFrame(CDC& dc, PaintComboFrameData& data)
+{
+    const COLORREF crNone = (COLORREF)-1;
+    bool bCustom = data.crCustom[0] != crNone || data.crCustom[1] != crNone || data.crCustom[2] != crNone;
+    CWnd* pWnd = NULL;
+    if (data.pHelperSrc != NULL && data.pHelperSrc->IsKindOf(RUNTIME_CLASS(CComboBox)))
+        pWnd = (CWnd*)data.pHelperSrc;
+    else if (CUxBarButton* pButton = DYNAMIC_DOWNCAST(CUxBarButton, data.pHelperSrc))
+        pWnd = pButton->GetBar();
+    if (!data.bEnabled || bCustom || pWnd == NULL || !HasDockerBackground(pWnd, 0) ||
+        m_bitmaps[BITMAP_AREA].GetSafeHandle() == NULL || GetScreenBitsPerPixel() <= 8)
+    {
+        CUxPaintManagerXP::PaintComboFrame(dc, data);
+        return;
+    }
+    // The bar's background shows around the control's ring.
+    CRect rc(data.rcControl);
+    int nSaved = dc.SaveDC();
+    CRect rcInner(rc);
+    rcInner.DeflateRect(1, 1);
+    dc.ExcludeClipRect(&rcInner);
+    PaintDockerBackground(dc, pWnd, 0);
+    dc.RestoreDC(nSaved);
+    COLORREF crWindow = GetColor(COLOR_WINDOW);
+    CRect rcFrame(rc);
+    for (int i = 0; i < 5 && !rcFrame.IsRectEmpty(); i++)
+    {
+        dc.Draw3dRect(&rcFrame, crWindow, crWindow);
+        rcFrame.DeflateRect(1, 1);
+    }
+    if (data.bHot || data.bPushed)
+    {
+        COLORREF crHot = GetColor(UXC_XP_HOT_BORDER);
+        dc.Draw3dRect(&rc, crHot, crHot);
+    }
+    CRect rcButton(rc);
+    rcButton.DeflateRect(1, 1);
+    rcButton.left = rcButton.right - ::GetSystemMetrics(SM_CXHTHUMB);
+    PaintComboArrowButton(dc, rcButton, data, false);
 }

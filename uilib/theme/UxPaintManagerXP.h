@@ -42,6 +42,13 @@ public:
     virtual void PaintSysCommandGlyph(CDC& dc, UINT nSysCmd, const RECT& rc, bool bHot, bool bPushed,
         bool bEnabled);
     virtual void PaintPushButton(CDC& dc, PaintPushButtonData& data);
+    virtual void PaintTabItem(CDC& dc, bool bTopLeft, bool bHorz, bool bLast, bool bSelected, bool bCenteredText,
+        bool bGroupedMode, bool bInvertedVertText, bool bDarkStrip, const RECT& rcItem, CSize sizeText,
+        int nReserved, const CString& strText, CUxCommandIcon* pIcon, CFont* pFont, CObject* pHelperSrc,
+        LPARAM lParam);
+    virtual void PaintTabClientArea(CDC& dc, const RECT& rcArea, COLORREF crIgnored, const RECT& rcPage, int nSide,
+        bool bAreaOnly, CObject* pHelperSrc, LPARAM lParam);
+    virtual void PaintComboFrame(CDC& dc, PaintComboFrameData& data);
     virtual void PaintMenuItem(CDC& dc, PaintMenuItemData& data);
     virtual void PaintMenuEditField(CDC& dc, const PaintMenuItemData& data);
     virtual void PaintMenuSeparator(CDC& dc, const RECT& rc, int nIconAreaWidth, bool bRarelyUsed,

@@ -4,6 +4,8 @@
 // frame's relays, the ex-rights mode, the page placement clamp and the
 // guarded message loop.
 #include <gtest/gtest.h>
+#include "fw/MemFile.h"
+#include "app/ActivePageTitle.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -14,20 +16,27 @@
 #include "base/PictureList.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
+#include "base/SysOptionItem.h"
 #include "base/SysPath.h"
+#include "base/ZizeDavDll.h"
+#include "chart/objects/CutBase.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "chart/objects/ChartMemDC.h"
 #include "controls/KqDataTip.h"
+#include "controls/KqSplitterWnd.h"
+#include "controls/MenuXP.h"
 #include "formula/FormulaErrors.h"
 #include "formula/FormulaNameTables.h"
 #include "formula/KqDataSource.h"
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
 #include "pages/KqControlApp.h"
+#include "uilib/docking/UxMenuControlBar.h"
 #include "pages/KqDoc.h"
 #include "pages/KqDocManager.h"
+#include "pages/KqMultiDocTemplate.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/PagePlacement.h"
@@ -300,6 +309,11 @@ TEST_F(Frames, MainFrameRelays)
     // "PIM_ALL_MENU_MSG": a record of the menu library's ring for the same
     // command travels on; a foreign lParam, or the record under another
     // command id, does not.
+    // (Showing 600000 opened that security's page, which is now the active
+    // page frame.)
+    CKqChildFrame* pActive = GetActiveChildFrame(NULL);
+    ASSERT_NE(pActive, (CKqChildFrame*)NULL);
+    pFrame = pActive;
     UxMenuMessageRecord* pMenuRecord = UxNextMenuMessageRecord(57601, "打开页面文件");
     g_sent.clear();
     s_pMain->SendMessage(g_nMsgAllMenuMsg, 57601, (LPARAM)pMenuRecord);
@@ -398,11 +412,43 @@ TEST_F(Frames, HotKeyRegistrationAppliesTheDataTipOptions)
     pDelay->m_strText = strDelay;
     CKqDataTip::SetMaxVisibleLines(nLines);
     CKqDataTip::SetShowDelay(nDelay);
+
+    // A running automatic page turn of the active page takes the new
+    // interval; a stopped one stays stopped.
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pPage = new CViewCutPage;
+    ASSERT_TRUE(pPage->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 100, 100), pFrame, 1001, NULL));
+    pFrame->m_pRememberedPane = pPage;
+    EXPECT_EQ(s_pMain->GetActiveCutPage(), pPage);
+    CCutBase page;
+    pPage->m_pCurrentPage = &page;
+    SysOptionItem* pTurn = pSettings->GetSysOption(26165);
+    ASSERT_NE(pTurn, (SysOptionItem*)NULL);
+    CString strTurn = pTurn->m_strText;
+    pTurn->m_strText = "2";
+    ASSERT_EQ(pPage->SetRefreshTimer(1), 1);
+    EXPECT_EQ(pPage->GetRefreshInterval(), 2000u);
+    pTurn->m_strText = "0.5";
+    s_pMain->RegisterHideHotKey();
+    EXPECT_EQ(pPage->GetRefreshInterval(), 500u);
+    EXPECT_EQ(pPage->m_cAutoTurn, 1);
+    pPage->SetRefreshTimer(0);
+    pTurn->m_strText = "3";
+    s_pMain->RegisterHideHotKey();
+    EXPECT_EQ(pPage->GetRefreshInterval(), 500u);
+    EXPECT_EQ(pPage->m_cAutoTurn, 0);
+    pTurn->m_strText = strTurn;
+    pPage->m_pCurrentPage = NULL;
+    pFrame->m_pRememberedPane = NULL;
 }
 
 TEST_F(Frames, MainMenuIsSmallUntilTheMenusCome)
 {
-    HMENU hMenu = ::GetMenu(s_pMain->m_hWnd);
+    // The menu bar holds the frame's menu; the native menu is gone.
+    EXPECT_EQ(::GetMenu(s_pMain->m_hWnd), (HMENU)NULL);
+    ASSERT_NE(s_pMain->m_pMenuBar, nullptr);
+    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
     ASSERT_EQ(GetMenuItemCount(hMenu), 2);
     char szText[64] = "";
@@ -413,7 +459,8 @@ TEST_F(Frames, MainMenuIsSmallUntilTheMenusCome)
     for (int i = 0; i < GetMenuItemCount(hSystem); i++)
         if (GetMenuItemID(hSystem, i) != 0)
             ids.push_back(GetMenuItemID(hSystem, i));
-    EXPECT_EQ(ids, (std::vector<UINT>{ 57601, 57604, 57665 }));
+    // The alarm commands stay reachable before the server's menus come.
+    EXPECT_EQ(ids, (std::vector<UINT>{ 57601, 57604, 29797, 29812, 29813, 29814, 57665 }));
     GetMenuStringA(hMenu, 1, szText, sizeof(szText), MF_BYPOSITION);
     EXPECT_EQ(std::string(szText), "窗口(&W)");
 }
@@ -455,6 +502,165 @@ TEST(AppBase, PlacementFromALargerScreenIsPulledBack)
     EXPECT_EQ(placement.rcNormalPosition.left, 10);
     EXPECT_EQ(placement.rcNormalPosition.top, 0);
     EXPECT_EQ(placement.rcNormalPosition.bottom, 470);
+}
+
+// A page view outside the split page hands a detail table to the detail
+// page's frame; with option 2, or while that page's view is a placeholder,
+// it shows the table itself.
+TEST_F(Frames, TablesGoToTheFrameOfTheirPageType)
+{
+    CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    auto makeView = [&](UINT nID) {
+        CViewCutPage* pView = new CViewCutPage;
+        EXPECT_TRUE(pView->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 300, 200), pBoard, nID, NULL));
+        return pView;
+    };
+    StockInfoRecord detail;
+    detail.lValue = 97;
+    detail.key.wMarketType = 0x1101;
+    memcpy(detail.key.szCode, "600000", 6);
+
+    // The detail page's view is still a placeholder: shown in place.
+    const int nFrames = CountPageFrames();
+    CViewCutPage* pInPlace = makeView(1001);
+    EXPECT_EQ(pInPlace->ShowReportTable(&detail), 1);
+    EXPECT_NE(pInPlace->GetTableSlot(3), (CTableBaseWnd*)NULL);
+    EXPECT_EQ(CountPageFrames(), nFrames) << "no frame opened";
+
+    // With a page view there, the table goes to the detail page's frame.
+    CKqMultiDocTemplate* pTemplate = FindPageTemplate(26023);
+    ASSERT_NE(pTemplate, (CKqMultiDocTemplate*)NULL);
+    CRuntimeClass* pKept = pTemplate->m_pViewClass;
+    pTemplate->m_pViewClass = RUNTIME_CLASS(CViewCutPage);
+    CViewCutPage* pHanding = makeView(1002);
+    EXPECT_EQ(pHanding->ShowReportTable(&detail), 1);
+    EXPECT_EQ(pHanding->GetTableSlot(3), (CTableBaseWnd*)NULL);
+    // (A frame takes its page type from its view class; this stand-in view
+    // class gives it none, so the frame is the one created last.)
+    EXPECT_EQ(CountPageFrames(), nFrames + 1);
+    CKqChildFrame* pDetail = LastCreatedPageFrame;
+    ASSERT_NE(pDetail, (CKqChildFrame*)NULL);
+    ASSERT_NE(pDetail, pBoard);
+    CViewCutPage* pDetailView = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pDetail));
+    ASSERT_NE(pDetailView, (CViewCutPage*)NULL);
+    ASSERT_NE(pDetailView->GetTableSlot(3), (CTableBaseWnd*)NULL);
+    EXPECT_EQ(pDetailView->GetStockInfo()->lValue, 97);
+    // Option 2: in place again.
+    CViewCutPage* pOwn = makeView(1003);
+    pOwn->AddOptions(VIEW_OPTION_SPECIAL, 0);
+    EXPECT_EQ(pOwn->ShowReportTable(&detail), 1);
+    EXPECT_NE(pOwn->GetTableSlot(3), (CTableBaseWnd*)NULL);
+    pTemplate->m_pViewClass = pKept;
+}
+
+// The search page: a splitter with the index view above the content view.
+TEST_F(Frames, SearchPageSplitsIndexAndContent)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26041, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CKqSplitterWnd* pSplitter = ((CChildFrame*)pFrame)->m_pSearchSplitter;
+    ASSERT_NE(pSplitter, (CKqSplitterWnd*)NULL);
+    EXPECT_EQ(pFrame->GetDlgItem(AFX_IDW_PANE_FIRST), (CWnd*)pSplitter);
+    EXPECT_EQ(pSplitter->GetRowCount(), 2);
+    EXPECT_EQ(pSplitter->GetColumnCount(), 1);
+    EXPECT_EQ(pSplitter->GetSplitterStyle(), (int)KQSPLIT_PAGE_FRAME);
+    EXPECT_EQ(std::string(pSplitter->GetPane(0, 0)->GetRuntimeClass()->m_lpszClassName), "CViewSearchIndex");
+    EXPECT_EQ(std::string(pSplitter->GetPane(1, 0)->GetRuntimeClass()->m_lpszClassName), "CViewSearchContent");
+    EXPECT_EQ(pFrame->GetPageType(), 26041);
+}
+
+// The active page's title: "<page name>-<title>", the title taken from the
+// active page view when none is given.
+TEST_F(Frames, ActivePageTitleJoinsPageNameAndTitle)
+{
+    EXPECT_EQ(SetActivePageTitle("x"), CString()) << "no page frame";
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    EXPECT_EQ(SetActivePageTitle("沪深A股"), CString("动态显示牌-沪深A股"));
+    EXPECT_EQ(pFrame->GetTitle(), CString("动态显示牌-沪深A股"));
+    CViewCutPage* pPage = new CViewCutPage;
+    ASSERT_TRUE(pPage->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 100, 100), pFrame, 1001, NULL));
+    pPage->AddOptions(VIEW_OPTION_SPECIAL, 0);
+    StockInfoRecord board;
+    board.lValue = 130;
+    ASSERT_NE(pPage->ShowTable(&board), (CTableBaseWnd*)NULL);
+    pFrame->m_pRememberedPane = pPage;
+    EXPECT_EQ(SetActivePageTitle(""), CString("动态显示牌-") + pPage->GetTableBaseWnd()->GetTitle());
+    EXPECT_EQ(SetActivePageTitle("", TRUE), CString("动态显示牌-"));
+    pFrame->m_pRememberedPane = NULL;
+}
+
+// A key no figure takes goes to the active page frame's current page view,
+// which becomes the active view and takes the focus.
+TEST_F(Frames, KeysGoToTheActivePageView)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pFirst = new CViewCutPage;
+    CViewCutPage* pSecond = new CViewCutPage;
+    ASSERT_TRUE(pFirst->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), pFrame, 1001, NULL));
+    ASSERT_TRUE(pSecond->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(100, 0, 200, 100), pFrame, 1002, NULL));
+    pFrame->m_pRememberedPane = pSecond;
+    EXPECT_EQ(pFirst->ProcessKey('C', 1, 0), 1);
+    EXPECT_EQ(ActiveView(pFrame), (CView*)pSecond);
+    pFrame->m_pRememberedPane = NULL;
+}
+
+// Page frames draw their popup menus in the XP look.
+TEST_F(Frames, PageFramePopupsTakeTheXPLook)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    EXPECT_TRUE(CMenuXP::IsXPLookEnabled(pFrame));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 57601, "打开页面文件");
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)menu.GetSafeHmenu(), 0);
+    EXPECT_TRUE(CMenuXP::IsOwnerDrawMenu(menu.GetSafeHmenu()));
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoA(menu.GetSafeHmenu(), 0, TRUE, &info));
+    MEASUREITEMSTRUCT mis = {};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = 57601;
+    mis.itemData = info.dwItemData;
+    pFrame->SendMessage(WM_MEASUREITEM, 0, (LPARAM)&mis);
+    EXPECT_GE(mis.itemHeight, 20u);
+    EXPECT_GT(mis.itemWidth, 0u);
+    menu.DestroyMenu();
+}
+
+// A stored placement is applied to a page frame, but never to one of page
+// type -1 (the generic quote page).
+TEST_F(Frames, StoredPlacementIsNeverAppliedForTypeMinusOne)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    auto load = [&](long left, long top, long right, long bottom) {
+        long aPlacement[11] = { 44, 0, SW_SHOWNORMAL, -1, -1, -1, -1, left, top, right, bottom };
+        CMemFile file;
+        file.Write(aPlacement, sizeof(aPlacement));
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        pFrame->Serialize(ar);
+    };
+    auto normal = [&]() {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof(placement);
+        pFrame->GetWindowPlacement(&placement);
+        return CRect(placement.rcNormalPosition);
+    };
+    load(10, 20, 410, 320);
+    EXPECT_EQ(normal(), CRect(10, 20, 410, 320));
+    const long nType = pFrame->m_pageDefine.pageType;
+    pFrame->m_pageDefine.pageType = -1;
+    load(1100, 30, 1300, 330);   // would be pulled back to 0..984
+    EXPECT_EQ(normal(), CRect(10, 20, 410, 320));
+    pFrame->m_pageDefine.pageType = nType;
+    load(1100, 30, 1300, 330);
+    EXPECT_EQ(normal(), CRect(0, 30, 984, 330));
 }
 
 namespace {
@@ -535,8 +741,10 @@ struct PageBytes
 
 // "双栏": a two-column split page, column 0 300 pixels wide, a quote board
 // record on the left and a trend record on the right. The offset of C and D
-// (column 1 and row 0, laid out by the window) comes back in nGeometry.
-std::string SplitPageFixture(size_t& nGeometry)
+// (column 1 and row 0, laid out by the window) comes back in nGeometry; the
+// offsets of the right pane's page type (0 in the file) in nPaneType and of
+// its chart-page flag (0: no page record follows) in nPageFlag.
+std::string SplitPageFixture(size_t& nGeometry, size_t& nPaneType, size_t& nPageFlag)
 {
     PageBytes b;
     b.u16(1).u16(4);
@@ -548,8 +756,12 @@ std::string SplitPageFixture(size_t& nGeometry)
     b.i32(300).i32((long)dwRatio).i32(400).i32(300).u16(0xFFFF);
     b.u8(1).i32(1).i32(0).record(130, 0x1101, "000001", "沪深A股");
     b.u8(0).u8(0).i32(-1).u8(1).record(130, 0x1101, "000001", "沪深A股").i32(0).u8(0).u16(1);
-    b.u8(2).i32(0).i32(0).record(96, 0x1101, "999999", "无此证券");
-    b.u8(0).u8(0).i32(-1).u8(0).i32(0).u8(0).u16(2);
+    b.u8(2);
+    nPaneType = b.s.size();
+    b.i32(0).i32(0).record(96, 0x1101, "600000", "模拟股份");
+    b.u8(0);
+    nPageFlag = b.s.size();
+    b.u8(0).i32(-1).u8(0).i32(0).u8(0).u16(2);
     long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 0, 0, 700, 500 };
     b.s.append((const char*)aPlacement, sizeof(aPlacement));
     return b.s;
@@ -559,9 +771,19 @@ std::string SplitPageFixture(size_t& nGeometry)
 
 TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
 {
+    // The trend record's security is in the market.
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
+                                           { MakeStock("模拟股份", 0x1101, "600000") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } marketGone;
     std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
-    size_t nGeometry = 0;
-    const std::string fixture = SplitPageFixture(nGeometry);
+    size_t nGeometry = 0, nPaneType = 0, nPageFlag = 0;
+    const std::string fixture = SplitPageFixture(nGeometry, nPaneType, nPageFlag);
     WritePrivateProfileStringA("双栏", "页面ID", "26043", (strDir + "页面设置.cfg").c_str());
     testsupport::WriteWholeFile(strDir + "双栏.qte", fixture);
     CKqChildFrame* pFrame = NULL;
@@ -586,18 +808,37 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     EXPECT_EQ(pLeft->GetStockInfo()->lValue, 130);
     EXPECT_EQ(pRight->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
     EXPECT_EQ(pRight->GetStockInfo()->lValue, 96);
+    // The trend record's pane shows a real chart page.
+    CCutBase* pTrendPage = pRight->GetCurrentPage();
+    ASSERT_NE(pTrendPage, (CCutBase*)NULL);
 
-    // Saved: the fixture's bytes, with the live sizes of column 1 and row 0
-    // and the frame's own placement.
+    // Saved: the fixture's bytes, with the live sizes of column 1 and row 0,
+    // the frame's own placement, and the right pane's chart page present:
+    // the pane's page type is the trend page's (3), its chart-page flag is 1
+    // and the page's own record follows the flag.
     CPageDefine define;
     define.name = "双栏";
     define.pageType = 26043;
     ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
     std::string saved = testsupport::ReadWholeFile(strDir + "双栏.qte");
-    ASSERT_EQ(saved.size(), fixture.size());
+    CMemFile pageFile;
+    {
+        CArchive ar(&pageFile, CArchive::store);
+        pTrendPage->Serialize(ar);
+        ar.Close();
+    }
+    std::string pageRecord((size_t)pageFile.GetLength(), '\0');
+    pageFile.SeekToBegin();
+    if (!pageRecord.empty())
+        pageFile.Read(&pageRecord[0], (UINT)pageRecord.size());
+    ASSERT_FALSE(pageRecord.empty());
     std::string expected = fixture;
     DWORD adwLive[2] = { pTop->GetSplitter()->GetColumnEntry(1), pTop->GetSplitter()->GetRowEntry(0) };
     memcpy(&expected[nGeometry + 8], adwLive, 8);
+    expected[nPaneType] = 3;
+    expected[nPageFlag] = 1;
+    expected.insert(nPageFlag + 1, pageRecord);
+    ASSERT_EQ(saved.size(), expected.size());
     expected.replace(expected.size() - 44, 44, saved.substr(saved.size() - 44));
     EXPECT_EQ(saved, expected);
 
@@ -606,6 +847,10 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     Pump();
     ASSERT_EQ(OpenPageByName("双栏", &pFrame), 1);
     Pump();
+    pTop = (CKqSplitViewBase*)ActiveView(pFrame);
+    ASSERT_TRUE(pTop != NULL && pTop->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)) && pTop->HasSplitPanes());
+    EXPECT_EQ(pTop->GetSecondPane()->GetStockInfo()->lValue, 96);
+    EXPECT_NE(pTop->GetSecondPane()->GetCurrentPage(), (CCutBase*)NULL);
     ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
     EXPECT_EQ(testsupport::ReadWholeFile(strDir + "双栏.qte"), saved);
 }
@@ -627,4 +872,56 @@ TEST(AppResources, ChartCursorsAreInTheProgram)
                 ::DeleteObject(info.hbmColor);
         }
     }
+}
+
+TEST(MainWindowClose, ReleasesTheKeyboardWizardLibrary)
+{
+    CreateZizeDavDll();
+    ASSERT_NE(nullptr, GetZizeDavDll());
+    CMainFrame* pMain = new CMainFrame;
+    ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+    pMain->DestroyWindow();
+    EXPECT_EQ(nullptr, GetZizeDavDll());
+}
+
+TEST_F(Frames, CaptionBandTogglesTheMainFrameWithAPageOpen)
+{
+    // As at start-up: the page comes while the main frame is hidden; the
+    // menu bar takes it up when the frame shows.
+    s_pMain->ShowWindow(SW_HIDE);
+    Pump();
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    Pump();
+    s_pMain->ShowWindow(SW_SHOWMAXIMIZED);
+    Pump();
+    CUxMenuControlBar* pBar = s_pMain->m_pMenuBar;
+    ASSERT_NE(pBar, nullptr);
+    pBar->RecalcButtonPositions();
+    // The band: the strip between the last title and the window buttons.
+    const CRect rcBand = pBar->m_rcHookArea;
+    ASSERT_FALSE(rcBand.IsRectEmpty()) << "no band: " << pBar->GetButtonsCount() << " buttons";
+    s_pMain->ShowWindow(SW_RESTORE);
+    Pump();
+    ASSERT_FALSE(s_pMain->IsZoomed());
+    EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
+    const LPARAM lpBand = MAKELPARAM(rcBand.CenterPoint().x, rcBand.CenterPoint().y);
+    pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lpBand);
+    Pump();
+    EXPECT_TRUE(s_pMain->IsZoomed()) << "band " << rcBand.left << ".." << rcBand.right;
+    // The maximized frame's band, where the bar laid it out again.
+    pBar->RecalcButtonPositions();
+    const CRect rcWideBand = pBar->m_rcHookArea;
+    ASSERT_FALSE(rcWideBand.IsRectEmpty());
+    pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcWideBand.CenterPoint().x, rcWideBand.CenterPoint().y));
+    Pump();
+    EXPECT_FALSE(s_pMain->IsZoomed());
+    EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
+    pFrame->DestroyWindow();
+    Pump();
+    // With the last page gone, so are the window buttons and the band.
+    pBar->RecalcButtonPositions();
+    EXPECT_TRUE(pBar->m_rcHookArea.IsRectEmpty());
+    s_pMain->ShowWindow(SW_HIDE);
+    Pump();
 }

@@ -34,6 +34,7 @@ struct WindowSearch
     DWORD dwProcessId;
     const char* pszClass;
     HWND hWnd;
+    bool bSkipLinkSettings = false;
 };
 
 inline BOOL CALLBACK FindWindowOfProcess(HWND hWnd, LPARAM lParam)
@@ -45,6 +46,10 @@ inline BOOL CALLBACK FindWindowOfProcess(HWND hWnd, LPARAM lParam)
     GetClassNameA(hWnd, szClass, sizeof(szClass));
     if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && lstrcmpA(szClass, pSearch->pszClass) == 0)
     {
+        char szText[64] = "";
+        GetWindowTextA(hWnd, szText, sizeof(szText));
+        if (pSearch->bSkipLinkSettings && lstrcmpA(szText, "通讯设置") == 0)
+            return TRUE;
         pSearch->hWnd = hWnd;
         return FALSE;
     }
@@ -57,6 +62,21 @@ inline HWND WaitForWindow(DWORD dwProcessId, const char* pszClass, DWORD dwMilli
     for (DWORD dwWaited = 0;; dwWaited += 100)
     {
         WindowSearch search = { dwProcessId, pszClass, NULL };
+        EnumWindows(FindWindowOfProcess, (LPARAM)&search);
+        if (search.hWnd != NULL || dwWaited >= dwMilliseconds)
+            return search.hWnd;
+        Sleep(100);
+    }
+}
+
+// A visible dialog of the program itself, waited for. A client folder
+// without communication settings gets the link library's settings dialog
+// at start; that one is not looked for here.
+inline HWND WaitForOwnDialog(DWORD dwProcessId, DWORD dwMilliseconds)
+{
+    for (DWORD dwWaited = 0;; dwWaited += 100)
+    {
+        WindowSearch search = { dwProcessId, "#32770", NULL, true };
         EnumWindows(FindWindowOfProcess, (LPARAM)&search);
         if (search.hWnd != NULL || dwWaited >= dwMilliseconds)
             return search.hWnd;
@@ -111,7 +131,7 @@ public:
     }
     DWORD Id() const { return m_process.dwProcessId; }
     HWND MainWindow(DWORD dwMilliseconds = 30000) { return WaitForWindow(Id(), "CKqMainFrame", dwMilliseconds); }
-    HWND Dialog(DWORD dwMilliseconds = 30000) { return WaitForWindow(Id(), "#32770", dwMilliseconds); }
+    HWND Dialog(DWORD dwMilliseconds = 30000) { return WaitForOwnDialog(Id(), dwMilliseconds); }
     // The exit code once the process ended within the time, else ~0u.
     DWORD WaitExit(DWORD dwMilliseconds = 30000)
     {

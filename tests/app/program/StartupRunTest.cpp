@@ -142,7 +142,7 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_EQ(WaitForWindow(program.Id(), "#32770", 0), (HWND)NULL);
+    EXPECT_EQ(WaitForOwnDialog(program.Id(), 0), (HWND)NULL);
 
     // The window: maximised, titled with string 128 for good.
     EXPECT_TRUE(IsZoomed(hMain));
@@ -197,9 +197,11 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     EXPECT_EQ(dwResult, 0u);
     EXPECT_TRUE(program.Running());
 
-    // Closing the main window ends the program with code 0.
+    // Closing the main window ends the program with code 0, before the
+    // application's exit routine runs: it would store the ex-rights mode.
     PostMessageA(hMain, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(GetPrivateProfileIntA("system", "除权设置", 12345, (strFolder + "Setting\\Torquelin.ini").c_str()), 12345u);
 }
 
 TEST(StartupRun, SecondStartFromTheSamePathEndsTheFirst)

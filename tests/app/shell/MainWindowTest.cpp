@@ -83,8 +83,8 @@ TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
     EXPECT_NE(std::string(title).find("行情分析系统"), std::string::npos) << title;
     EXPECT_TRUE(HasChildOfClass(hwnd, "MDIClient"));
 
-    // Menus belong to their process under Wine: only that there is one is seen here.
-    EXPECT_NE(GetMenu(hwnd), (HMENU)NULL);
+    // The library's menu bar takes the place of the native menu.
+    EXPECT_EQ(GetMenu(hwnd), (HMENU)NULL);
 
     // What a person would see.
     RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);

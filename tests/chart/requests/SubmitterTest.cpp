@@ -122,6 +122,9 @@ protected:
     }
     void SetUp() override
     {
+        // The road is tested with the stand-in page of the trend class.
+        RegisterPageCreator(PAGE_CLASS_STOCK_TREND,
+                            [](const PageCreation& creation) -> CCutBase* { return new CStandInPage(creation); });
         ASSERT_TRUE(s_bStarted) << s_strError;
         InstallChartHooks();
         SetRequestTimingFlag(0);
@@ -170,6 +173,7 @@ protected:
         GetCommDataManager()->RemoveAllEntries();
         SetServerStatus(-1, 0);
         m_pSettings.reset();
+        RegisterPageCreator(PAGE_CLASS_STOCK_TREND, NULL);
     }
 
     // Waits (bounded) until the server has received n composites on this site.

@@ -4,6 +4,7 @@
 #include "chart/ChartTestSupport.h"
 #include "base/RunLog.h"
 #include "fw/afxwin.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/viewhost/PageFactory.h"
 #include "chart/viewhost/StandInPage.h"
 #include "market/MarketTestData.h"
@@ -24,14 +25,28 @@ StockInfoRecord Record(int nCode, WORD wType, LPCSTR lpszCode, long lFlags = 0)
 
 ChartPageClass ClassOf(CCutBase* pPage)
 {
+    if (dynamic_cast<CCutTechAnalysis*>(pPage) != NULL)
+        return PAGE_CLASS_TECH_ANALYSIS;
     CStandInPage* pStandIn = dynamic_cast<CStandInPage*>(pPage);
     return pStandIn != NULL ? pStandIn->GetPageClass() : PAGE_CLASS_COUNT;
+}
+
+// The host is tested with stand-in pages for the stock trend class too; the
+// trend page has tests of its own.
+CCutBase* CreateStandInTrend(const PageCreation& creation)
+{
+    return new CStandInPage(creation);
 }
 
 class ViewHost : public testing::Test
 {
 protected:
-    void SetUp() override { AddStandardMarkets(); }
+    void SetUp() override
+    {
+        AddStandardMarkets();
+        RegisterPageCreator(PAGE_CLASS_STOCK_TREND, &CreateStandInTrend);
+    }
+    void TearDown() override { RegisterPageCreator(PAGE_CLASS_STOCK_TREND, NULL); }
     CString CurrentCode()
     {
         StockEntry* pEntry = m_host.GetCurrentStock();

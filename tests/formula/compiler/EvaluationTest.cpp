@@ -257,6 +257,77 @@ TEST_F(CompilerTest, LinesOverADataSource)
     EXPECT_DOUBLE_EQ(pR->data[49].value, again.Find("R")->data[49].value);
 }
 
+TEST_F(CompilerTest, WantedLinesAloneHaveTheValuesOfTheWholeWalk)
+{
+    LoadedSource loaded(120);
+    struct Case
+    {
+        LPCSTR formula;
+        std::vector<CString> wanted;
+        std::vector<CString> lines;   // what the set holds, in order
+    };
+    AddFormula("TWICE", "A:C*2; B:A+1;");
+    const LPCSTR MACD = "DIF:MA(CLOSE,12)-MA(CLOSE,26);DEA:MA(DIF,9);MACD:(DIF-DEA)*2;";
+    const LPCSTR REFERENCE = "P:C*3; Q:“TWICE”+P; Z:Q*2;";
+    const LPCSTR MIXED = "N:=5; R:(C-O)/O*100; M:MA(R,N); K:N; (C-O)/O*100, COLORRED;";
+    const Case cases[] = {
+        {MACD, {"dea"}, {"DEA"}},
+        {MACD, {"DIF", "Dea", "20"}, {"DIF", "DEA"}},
+        {MACD, {"MACD", ""}, {"MACD"}},
+        {MACD, {"X"}, {}},
+        {MACD, {}, {}},
+        {MIXED, {"M"}, {"M"}},
+        {MIXED, {"none", "K"}, {"K", "NONE"}},
+        {REFERENCE, {"Q"}, {"Q"}},
+        {REFERENCE, {"Z", "P"}, {"P", "Z"}},
+    };
+    for (const Case& c : cases)
+    {
+        CExpValue value;
+        SetFormulaText(value, c.formula);
+        FormulaLineSet all;
+        ASSERT_GT(value.ComputeLines(&loaded.source, all), 0) << c.formula;
+        CStringArray wanted;
+        for (const CString& strName : c.wanted)
+            wanted.Add(strName);
+        FormulaLineSet lines;
+        ASSERT_EQ((int)c.lines.size(), value.ComputeLines(&loaded.source, lines, &wanted)) << c.formula;
+        for (int i = 0; i < (int)c.lines.size(); i++)
+        {
+            const FormulaLine* pLine = lines.GetAt(i);
+            const FormulaLine* pWhole = all.Find(c.lines[(size_t)i]);
+            ASSERT_TRUE(pWhole != NULL);
+            EXPECT_STREQ(pLine->name, c.lines[(size_t)i]);
+            ASSERT_EQ(pWhole->count, pLine->count);
+            for (int j = 0; j < pLine->count; j++)
+                EXPECT_EQ(0, memcmp(&pWhole->data[j].value, &pLine->data[j].value, sizeof(double)))
+                    << c.formula << " " << (LPCSTR)c.lines[(size_t)i] << " " << j;
+        }
+    }
+}
+
+TEST_F(CompilerTest, LinesNoWantedLineReadsAreNotComputed)
+{
+    LoadedSource loaded(20);
+    static int s_nCalls;
+    s_nCalls = 0;
+    AddFunction(65535, "COUNTED", 0, [](CExpressionBase*, FormulaParamList*, FormulaOperand*, long*) {
+        s_nCalls++;
+        return FormulaCell(1.0);
+    });
+    CExpValue value;
+    SetFormulaText(value, "A:COUNTED; B:C; D:A+B;");
+    CStringArray wanted;
+    wanted.Add("B");
+    FormulaLineSet lines;
+    ASSERT_EQ(1, value.ComputeLines(&loaded.source, lines, &wanted));
+    EXPECT_EQ(0, s_nCalls);
+    wanted.Add("D");
+    FormulaLineSet more;
+    ASSERT_EQ(2, value.ComputeLines(&loaded.source, more, &wanted));
+    EXPECT_EQ(1, s_nCalls);
+}
+
 TEST_F(CompilerTest, ThreadsComputeOneFormulaInTurn)
 {
     LoadedSource loaded(200);

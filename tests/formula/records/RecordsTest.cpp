@@ -1,5 +1,6 @@
 #include "formula/MemoryHooks.h"
 #include "formula/FormulaCell.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaOperand.h"
 #include "formula/FormulaLine.h"
 #include "formula/FormulaLineInfo.h"
@@ -8,6 +9,7 @@
 #include "base/InfoIndexAnswer.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -433,4 +435,67 @@ TEST_F(FormulaRecords, LineInfo)
     info.AddFlags(FORMULA_LINE_INFO_SHOW_TEXT2 | 0x100);
     info.RemoveFlags(0x100);
     EXPECT_EQ(info.TestFlags(0xFFFF), FORMULA_LINE_INFO_SHOW_TEXT2);
+}
+
+TEST_F(FormulaRecords, CellPoolKeepsArraysForItsScope)
+{
+    // Without a pool arrays come from and go back to the allocator.
+    FormulaCell* pPlain = AllocCellArray(8);
+    ASSERT_TRUE(pPlain != NULL);
+    EXPECT_EQ(pPlain[7].value, FORMULA_NO_VALUE);
+    FreeCellArray(pPlain);
+    EXPECT_EQ(g_live[MEMHOOK_CELLS], 0);
+    FreeCellArray(NULL);
+
+    FormulaCellPool pool;
+    {
+        FormulaCellPoolScope scope(&pool);
+        EXPECT_EQ(FormulaCellPool::Current(), &pool);
+        FormulaOperand op;
+        op.SetArraySize(8, FormulaCell(1.0));
+        FormulaCell* pFirst = op.array;
+        CString text("t");
+        op.array[2].SetExtra(NULL, true)->SetText(&text);
+        op.ReleaseArray();   // kept, side data and all, until taken again
+        EXPECT_EQ(pool.GetHeldCount(), 1);
+        EXPECT_EQ(g_live[MEMHOOK_CELLS], 1);
+
+        // Another size is not served from the pool; the same size is, its
+        // side data gone.
+        FormulaCell* pOther = AllocCellArray(9);
+        EXPECT_NE(pOther, pFirst);
+        FormulaCell* pAgain = AllocCellArray(8);
+        EXPECT_EQ(pAgain, pFirst);
+        EXPECT_TRUE(pAgain[2].extra == NULL);
+        EXPECT_EQ(g_live[MEMHOOK_CELL_EXTRA], 0);
+        EXPECT_EQ(pool.GetHeldCount(), 0);
+        FreeCellArray(pAgain);
+        FreeCellArray(pOther);
+
+        // A nested scope has its own pool; the outer one comes back.
+        FormulaCellPool inner;
+        {
+            FormulaCellPoolScope nested(&inner);
+            FreeCellArray(AllocCellArray(8));
+            EXPECT_EQ(inner.GetHeldCount(), 1);
+        }
+        EXPECT_EQ(FormulaCellPool::Current(), &pool);
+        inner.Clear();
+        EXPECT_EQ(inner.GetHeldCount(), 0);
+
+        // A full pool leaves further arrays to the allocator.
+        std::vector<FormulaCell*> arrays;
+        for (int i = 0; i < 20; i++)
+            arrays.push_back(AllocCellArray(8));
+        for (FormulaCell* p : arrays)
+            FreeCellArray(p);
+        EXPECT_EQ(pool.GetHeldCount(), 16);
+        EXPECT_EQ(g_live[MEMHOOK_CELLS], 16);
+    }
+    EXPECT_TRUE(FormulaCellPool::Current() == NULL);
+    // Outside the scope a released array goes to the allocator again.
+    FreeCellArray(AllocCellArray(8));
+    EXPECT_EQ(pool.GetHeldCount(), 16);
+    pool.Clear();
+    EXPECT_EQ(g_live[MEMHOOK_CELLS], 0);
 }

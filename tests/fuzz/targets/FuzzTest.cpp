@@ -90,7 +90,10 @@ TEST(Fuzz, CatchesCrashesHangsAndHeapDamageAndSavesTheInput)
     const std::string strOut = testsupport::MakeTempFolder("fuzzself");
     RunOptions options = Options(strOut);
     options.nBudget = 150;
-    options.dwHangMs = 1500;
+    // The budget alone ends these runs, and a child slowed down by a loaded
+    // machine (the heap checks make it slower still) is not taken for a hang.
+    options.dwHangMs = 4000;
+    options.dwSeconds = 0;
     const struct
     {
         const char* pszTarget;

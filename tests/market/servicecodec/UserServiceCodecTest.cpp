@@ -204,7 +204,7 @@ TEST(UserServiceCodec, TemplateRequestInItsPacket)
     EXPECT_EQ(1, body.cVersion);
     EXPECT_EQ(1, body.wOne);
     EXPECT_EQ(SERVICE_FUNCTION_USER_NUMBER, body.nFunction);
-    EXPECT_EQ(0x08080808u, *(const DWORD*)body.cMarks);
+    EXPECT_EQ(0x08080808u, body.dwCaller);
     EXPECT_EQ((DWORD)(nLength - SERVICE_PACKET_HEAD_SIZE - sizeof(body)), body.dwTextLength);
     EXPECT_EQ(0, body.lResult);
 }
@@ -259,7 +259,7 @@ TEST(UserServiceCodec, SplitToArray)
     EXPECT_EQ("b", std::string(parts[1]));
     EXPECT_EQ(0, SplitToArray("", parts, "\x01"));
     EXPECT_EQ(0, SplitToArray("abc", parts, ""));
-    EXPECT_EQ(0, parts.GetSize());
+    EXPECT_EQ(2, parts.GetSize());   // left as it was
 }
 
 } // namespace

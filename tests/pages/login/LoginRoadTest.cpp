@@ -1,13 +1,17 @@
 // A page frame logging in at the test quote server: the accepted login's
 // settings text goes through the login-answer worker, the link shows as
 // connected and the after-login work sends one composite with the link's
-// start packet and its market list; a login refused in its answer prompts
-// the server's text, and one without a settings text starts nothing.
+// start packet, the archive requests and its market list; a login refused
+// in its answer prompts the server's text, and one without a settings text
+// starts nothing. Without automatic connect the library's settings dialog
+// opens, and its OK writes the settings and logs in.
 #include "market/LinkTestSupport.h"
 #include "calc/WaitProgressDlg.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
+#include "fw/File.h"
 #include "fw/MDIFrameWnd.h"
+#include "market/CommSiteConfig.h"
 #include "market/PacketHead.h"
 #include "market/ServerKind.h"
 #include "pages/KqChildFrame.h"
@@ -160,9 +164,18 @@ TEST_F(LoginRoad, AnAcceptedLoginSendsTheStartupBatchAsOneComposite)
         nStart++;
     ASSERT_LT(nStart + 1, parts.size()) << strParts;
     EXPECT_EQ("28", parts[nStart][3]);
-    EXPECT_EQ("0101", parts[nStart + 1][2]);
-    EXPECT_EQ(parts[nStart][4], parts[nStart + 1][4]);
-    int nListLength = atoi(parts[nStart + 1][3].c_str());
+    // Then the archives of the settings server, then the market list, all
+    // with the batch's request index.
+    size_t nList = nStart + 1;
+    while (nList < parts.size() && parts[nList][2] != "0101")
+        nList++;
+    ASSERT_LT(nList, parts.size()) << strParts;
+    std::vector<std::string> between;
+    for (size_t i = nStart + 1; i < nList; i++)
+        between.push_back(parts[i][2]);
+    EXPECT_EQ((std::vector<std::string>{ "0806", "0803", "0801" }), between) << strParts;
+    EXPECT_EQ(parts[nStart][4], parts[nList][4]);
+    int nListLength = atoi(parts[nList][3].c_str());
     EXPECT_TRUE(nListLength >= 36 && (nListLength - 20) % 8 == 0) << nListLength;
 }
 
@@ -230,4 +243,108 @@ TEST_F(LoginRoad, AServerMoveNoticeMovesTheLinkOnlyToAServerOfTheSite)
     // A pointer the frame did not post is not taken.
     BYTE foreign[52] = {};
     EXPECT_FALSE(m_pFrame->SwitchServerOfNotice((LPARAM)foreign));
+}
+
+namespace {
+
+// Fills the library's settings dialog once it shows and presses OK (or
+// Cancel), from a thread of its own while the test's thread runs the dialog.
+struct DialogFiller
+{
+    std::string strAddress, strPort, strUser, strPassword;
+    bool bOk = true;
+    volatile LONG lDone = 0;
+    HANDLE hThread = NULL;
+
+    static DWORD WINAPI Run(LPVOID p)
+    {
+        DialogFiller* pSelf = (DialogFiller*)p;
+        for (int i = 0; i < 400; i++)
+        {
+            HWND hDlg = ::FindWindowA(NULL, "通讯设置");
+            if (hDlg != NULL && ::GetDlgItem(hDlg, 1001) != NULL)
+            {
+                ::SetDlgItemTextA(hDlg, 1001, pSelf->strAddress.c_str());
+                ::SetDlgItemTextA(hDlg, 1002, pSelf->strPort.c_str());
+                ::SetDlgItemTextA(hDlg, 1003, pSelf->strUser.c_str());
+                ::SetDlgItemTextA(hDlg, 1004, pSelf->strPassword.c_str());
+                // The password is shown masked.
+                LONG lStyle = ::GetWindowLongA(::GetDlgItem(hDlg, 1004), GWL_STYLE);
+                ::PostMessageA(hDlg, WM_COMMAND, pSelf->bOk ? IDOK : IDCANCEL, 0);
+                InterlockedExchange(&pSelf->lDone, (lStyle & ES_PASSWORD) ? 1 : 2);
+                return 0;
+            }
+            ::Sleep(50);
+        }
+        InterlockedExchange(&pSelf->lDone, 3);
+        return 0;
+    }
+    void Start() { hThread = ::CreateThread(NULL, 0, &Run, this, 0, NULL); }
+    ~DialogFiller()
+    {
+        if (hThread != NULL)
+        {
+            ::WaitForSingleObject(hThread, 30000);
+            ::CloseHandle(hThread);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(LoginRoad, WithoutAutomaticConnectTheSettingsDialogOpensAndItsOkLogsIn)
+{
+    int nPort = s_pServer->OpenSite("dialog");
+    s_pServer->Command("SETTINGS dialog [站点公共信息]\\n当前版本号=3\\n");
+    // A site without automatic connect whose quote server has no record yet.
+    m_pSettings->SetSite("行情设置", FALSE);
+    ASSERT_EQ(1, StartProgramConnections(m_pFrame->m_hWnd));
+    ASSERT_TRUE(GetCommDataManager()->GetConnection(SERVER_KIND_QUOTE) != NULL);
+
+    // Cancel first: nothing is written and nothing connects.
+    {
+        DialogFiller cancel;
+        cancel.strAddress = "127.0.0.1";
+        cancel.strPort = "1";
+        cancel.bOk = false;
+        cancel.Start();
+        EXPECT_FALSE(StartConnectionTimers(m_pFrame->m_hWnd));
+        ASSERT_TRUE(PumpUntil([&] { return cancel.lDone != 0; }, 20000));
+        PumpUntil([] { return false; }, 300);
+        EXPECT_EQ(1, cancel.lDone);
+        ServerRecord record = {};
+        CCommSiteConfig config;
+        EXPECT_FALSE(config.LoadServerRecord("行情设置", &record, SERVER_KIND_ANY));
+    }
+    DialogFiller filler;
+    filler.strAddress = "127.0.0.1";
+    filler.strPort = std::to_string(nPort);
+    filler.strUser = "tester";
+    filler.strPassword = "secret";
+    filler.Start();
+    EXPECT_FALSE(StartConnectionTimers(m_pFrame->m_hWnd));
+    ASSERT_TRUE(PumpUntil([&] { return filler.lDone != 0; }, 20000));
+    EXPECT_EQ(1, filler.lDone);
+    EXPECT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "dialog") == 1; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return s_pServer->Command("PARTS dialog").find(" 0103 ") != std::string::npos; },
+                          20000));
+
+    // The program reads what the dialog wrote: address, port, user and the
+    // protected password; the password is not in the file in clear.
+    ServerRecord record = {};
+    CCommSiteConfig config;
+    ASSERT_TRUE(config.LoadServerRecord("行情设置", &record, SERVER_KIND_ANY));
+    EXPECT_STREQ("127.0.0.1", record.block.szAddress);
+    EXPECT_EQ(nPort, (int)record.block.wPort);
+    EXPECT_STREQ("tester", record.block.szUserId);
+    EXPECT_STREQ("secret", record.block.szPassword);
+    SiteInfoBlock site = {};
+    ASSERT_NE(0, config.LoadSiteInfo(&site));
+    EXPECT_STREQ("行情设置", site.szCurrentServer[0]);
+    EXPECT_EQ(0, site.cAutoConnect);
+    CFile file;
+    ASSERT_TRUE(file.Open(m_pSettings->m_strCommIni.c_str(), CFile::modeRead));
+    std::string strText((size_t)file.GetLength(), '\0');
+    file.Read(&strText[0], (UINT)strText.size());
+    EXPECT_EQ(std::string::npos, strText.find("secret"));
 }

@@ -15,6 +15,11 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/RequestRoad.h"
+#include "pages/StockListRequest.h"
+#include "base/IniFile.h"
+#include "base/SysPath.h"
+#include "datastore/DataPaths.h"
+#include "fw/File.h"
 #include <zlib.h>
 #include <string>
 #include <vector>
@@ -402,31 +407,60 @@ TEST_F(LocalRequests, NothingLeavesFromAWorkerThreadOrWhileSendingIsDisabled)
     EXPECT_FALSE(m_listener.m_seen.empty());
 }
 
-TEST_F(RequestRoad, TheStartupBatchCarriesTheStartPacketAndTheMarketList)
+TEST_F(RequestRoad, TheStartupBatchCarriesTheStartPacketTheArchivesAndTheMarketList)
 {
+    // A dated local copy of the finance file; none of the ex-rights file.
+    WriteIniString("LastUpdated", "curfinance.fin", "20261201", GetAppProfilePath());
+    WriteIniString("LastUpdated", "exright.dat", "20261130", GetAppProfilePath());
+    const CString strFinance = GetSysPath(SYSPATH_SETTING) + "curfinance.fin";
+    const CString strPwr = GetSysPath(SYSPATH_SETTING) + "default.PWR";
+    ::DeleteFileA(strPwr);
+    CFile file;
+    ASSERT_TRUE(file.Open(strFinance, CFile::modeCreate | CFile::modeWrite));
+    file.Close();
+
+    auto dateOf = [](const BYTE* p) { long l; memcpy(&l, p + 20, 4); return l; };
+    for (int nMode : { 0, (int)STARTUP_MODE_FORCED })
+    {
+        CPtrArray packets;
+        CDWordArray lengths;
+        int nCount = m_frame.BuildStartupRequests(9, 258, packets, lengths, nMode);
+        ASSERT_EQ(packets.GetSize(), nCount);
+        std::vector<WORD> types;
+        for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        {
+            const BYTE* p = (const BYTE*)packets[i];
+            types.push_back(TypeOf(p));
+            EXPECT_EQ(9, p[2]);
+            EXPECT_EQ(1 << 2, p[3] & 0xFC);
+        }
+        // Without infopath.ini and a status bar: no information or index-strip request.
+        ASSERT_EQ((std::vector<WORD>{ 0x0103, 0x0806, 0x0803, 0x0801, 0x0101 }), types);
+        EXPECT_EQ(28u, lengths[0]);
+        for (int i = 1; i <= 3; i++)
+        {
+            EXPECT_EQ(28u, lengths[i]);
+            short nOne;
+            memcpy(&nOne, (const BYTE*)packets[i] + 16, 2);
+            EXPECT_EQ(1, nOne);
+        }
+        EXPECT_EQ(0, dateOf((const BYTE*)packets[2]));   // no default.PWR
+        EXPECT_EQ(nMode == STARTUP_MODE_FORCED ? 0 : 20261201, dateOf((const BYTE*)packets[3]));
+        const BYTE* pList = (const BYTE*)packets[4];
+        short nListCount;
+        memcpy(&nListCount, pList + 16, 2);
+        EXPECT_GE(nListCount, 2);
+        EXPECT_EQ((DWORD)(20 + nListCount * 8), lengths[4]);
+        EXPECT_EQ(0x2A09, TypeOf(pList + 22));
+        FreeRequestPackets(packets);
+    }
+    ::DeleteFileA(strFinance);
+    // The information link sends no start packet and no archives.
     CPtrArray packets;
     CDWordArray lengths;
-    ASSERT_EQ(2, m_frame.BuildStartupRequests(9, 258, packets, lengths));
-    const BYTE* pStart = (const BYTE*)packets[0];
-    EXPECT_EQ(28u, lengths[0]);
-    EXPECT_EQ(0x0103, TypeOf(pStart));
-    EXPECT_EQ(9, pStart[2]);
-    EXPECT_EQ(1 << 2, pStart[3]);
-    const BYTE* pList = (const BYTE*)packets[1];
-    EXPECT_EQ(0x0101, TypeOf(pList));
-    short nCount;
-    memcpy(&nCount, pList + 16, 2);
-    EXPECT_GE(nCount, 2);
-    EXPECT_EQ((DWORD)(20 + nCount * 8), lengths[1]);
-    EXPECT_EQ(0x2A09, TypeOf(pList + 22));
-    for (INT_PTR i = 0; i < packets.GetSize(); i++)
-        delete[] (BYTE*)packets[i];
-    packets.RemoveAll();
-    lengths.RemoveAll();
-    // The information link sends no start packet.
     ASSERT_EQ(1, m_frame.BuildStartupRequests(9, 267, packets, lengths));
     EXPECT_EQ(0x0101, TypeOf((const BYTE*)packets[0]));
-    delete[] (BYTE*)packets[0];
+    FreeRequestPackets(packets);
     // Without a connected link nothing is built or sent.
     EXPECT_EQ(0, m_frame.RequestInitData(1, 258));
     // Only jobs this frame started are taken as login results.

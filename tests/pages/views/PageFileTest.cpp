@@ -160,6 +160,35 @@ TEST_F(PageViews, DeepNestingThrowsAnArchiveException)
     EXPECT_TRUE(::IsWindow(pRead->m_hWnd));
 }
 
+TEST_F(PageViews, AChartPageRecordWhosePageCannotBeMadeThrowsAnArchiveException)
+{
+    // A pane node flagged with a chart page's record: a table record's view
+    // makes no chart page, nor does a view outside a page frame; the record's
+    // length is then unknown, so the read stops rather than misreading.
+    for (long nKind : { 130L, 96L })
+    {
+        SCOPED_TRACE(nKind);
+        Bytes b;
+        b.i32(0).i32(0).record(nKind, 0, 0x1101, "000001", "平安银行", true).str("").u8(1);
+        b.i32(-1).u8(0).u16(1);
+        CViewCutPage* pRead = MakeView<CViewCutPage>(AFX_IDW_PANE_FIRST + 3);
+        PageFileVersion = PAGE_FILE_VERSION;
+        bool bThrown = false;
+        try
+        {
+            Load(b.s, [&](CArchive& ar) { pRead->Serialize(ar); });
+        }
+        catch (CArchiveException* pEx)
+        {
+            bThrown = true;
+            pEx->Delete();
+        }
+        EXPECT_TRUE(bThrown);
+        EXPECT_EQ(NULL, pRead->GetCurrentPage());
+        pRead->DestroyWindow();
+    }
+}
+
 TEST_F(PageViews, UnitWithoutTabsWritesNoClassAndItsOptions)
 {
     CKqSplitViewBase* pUnit = MakeView<CKqSplitViewBase>();
@@ -175,4 +204,30 @@ TEST_F(PageViews, UnitWithoutTabsWritesNoClassAndItsOptions)
     EXPECT_EQ(0, Load(bytes, [&](CArchive& ar) { pRead->Serialize(ar); }));
     EXPECT_EQ(3, pRead->m_wUnitNumber);
     EXPECT_EQ(0x4002u, pRead->m_dwOptions);
+}
+
+// A page saved right after the side panel was split off reads back in step:
+// the panes are written in the form the reader rebuilds them.
+TEST_F(PageViews, SidePanelSplitReadsBackInStep)
+{
+    CViewCutPage* pView = MakeView<CViewCutPage>();
+    pView->m_record = MakeRecord(130, "600000", "浦发银行");
+    ASSERT_EQ(1, pView->Split(SPLIT_COLUMNS));
+    std::string bytes = Store([&](CArchive& ar) { pView->Serialize(ar); });
+
+    CViewCutPage* pRead = MakeView<CViewCutPage>(AFX_IDW_PANE_FIRST + 1);
+    EXPECT_EQ(0, Load(bytes, [&](CArchive& ar) { pRead->Serialize(ar); }));
+    ASSERT_TRUE(pRead->HasSplitPanes());
+    int cx = 0, cxMin = 0;
+    pRead->GetSplitter()->GetColumnInfo(1, cx, cxMin);
+    EXPECT_EQ(SIDE_PANEL_WIDTH, cx);
+    for (CViewCutPage* pPane : { pRead->GetFirstPane(), pRead->GetSecondPane() })
+    {
+        ASSERT_NE(pPane, nullptr);
+        EXPECT_TRUE(pPane->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));
+        EXPECT_EQ(0, memcmp(&pPane->m_record, &pView->m_record, sizeof(StockInfoRecord)));
+        EXPECT_NE(nullptr, pPane->GetTableBaseWnd()) << "the kind-130 record shows its table";
+    }
+    // Written again, the same bytes.
+    EXPECT_EQ(bytes, Store([&](CArchive& ar) { pRead->Serialize(ar); }));
 }

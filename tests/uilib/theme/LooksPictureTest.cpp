@@ -1,5 +1,6 @@
 // Saves the three looks side by side as a PNG for people to look at:
-// button states, menu items, separators, grip, captions and caption buttons.
+// button states, menu items, separators, grip, captions and caption buttons,
+// a tab strip and combo frames.
 #include "uilib/UxTestCanvas.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "support/PngWriter.h"
@@ -115,6 +116,21 @@ void PaintLook(CUxPaintManager* p, CDC& dc, int x0)
         }
         y += 22;
     }
+    y += 6;
+    // a tab strip on top of its page (the first tab selected), then combo
+    // frames: normal, hot, pressed, disabled
+    p->PaintTabClientArea(dc, CRect(x0 + 4, y, x0 + COLUMN - 4, y + 28), 0, CRect(x0 + 4, y + 24, x0 + COLUMN - 4,
+        y + 28), 1, false, NULL, 0);
+    const char* const tabs[3] = {"行情", "资讯", "板块"};
+    for (int i = 0; i < 3; i++)
+        p->PaintTabItem(dc, true, true, i == 2, i == 0, true, false, false, false,
+            CRect(x0 + 8 + i * 56, y + 4, x0 + 62 + i * 56, y + 24), CSize(0, 0), 0, tabs[i], NULL, NULL, NULL, 0);
+    y += 34;
+    for (int i = 0; i < 4; i++)
+    {
+        PaintComboFrameData combo(NULL, CRect(x0 + 4 + i * 48, y, x0 + 48 + i * 48, y + 22), i == 1, i == 2, i != 3);
+        p->PaintComboFrame(dc, combo);
+    }
 }
 
 } // namespace
@@ -123,17 +139,17 @@ TEST(LooksPicture, TheThreeLooksSideBySide)
 {
     CRuntimeClass* const looks[] = {RUNTIME_CLASS(CUxPaintManager), RUNTIME_CLASS(CUxPaintManagerXP),
         RUNTIME_CLASS(CUxPaintManagerOffice2003)};
-    UxCanvas24 canvas(3 * COLUMN, 430, RGB(255, 255, 255));
+    UxCanvas24 canvas(3 * COLUMN, 500, RGB(255, 255, 255));
     for (int i = 0; i < 3; i++)
     {
         CUxPaintManager* p = UxInstallLook(looks[i]);
-        canvas.dc().FillSolidRect(i * COLUMN, 0, COLUMN, 430, p->GetColor(i == 2 ? 3001 : 1000));
+        canvas.dc().FillSolidRect(i * COLUMN, 0, COLUMN, 500, p->GetColor(i == 2 ? 3001 : 1000));
         PaintLook(p, canvas.dc(), i * COLUMN);
     }
     const std::string strPath = UxExeFolder() + "uilib-looks.png";
-    ASSERT_TRUE(testsupport::SaveDCAreaAsPng(canvas.dc().GetSafeHdc(), CRect(0, 0, 3 * COLUMN, 430), strPath));
+    ASSERT_TRUE(testsupport::SaveDCAreaAsPng(canvas.dc().GetSafeHdc(), CRect(0, 0, 3 * COLUMN, 500), strPath));
     // every column drew more than its background
     for (int i = 0; i < 3; i++)
-        EXPECT_GT(canvas.Count(CRect(i * COLUMN, 20, (i + 1) * COLUMN, 430), canvas.Pixel(i * COLUMN + 1, 425), false),
+        EXPECT_GT(canvas.Count(CRect(i * COLUMN, 20, (i + 1) * COLUMN, 500), canvas.Pixel(i * COLUMN + 1, 495), false),
             2000) << i;
 }

@@ -17,6 +17,7 @@
 #include "base/RunLog.h"
 #include "base/SharedTables.h"
 #include "base/UserServiceInfo.h"
+#include "base/ZizeDavDll.h"
 #include "datastore/KqDisk.h"
 #include "datastore/LocalDataSource.h"
 #include "datastore/LocalLink.h"
@@ -83,6 +84,7 @@ void CheckStartup()
     DragDataParam* pDrag = GetDragData();
     Check(pDrag != NULL && pDrag->lKind == -1 && pDrag->szText[0] == '\0', "drag data not empty");
     Check(GetLocalLink() != NULL, "no local link");
+    Check(GetZizeDavDll() != NULL && !GetZizeDavDll()->IsLoaded(), "no keyboard-wizard library loader, or loaded early");
     Check(OptionFilePath == "Torquelin.ini", "OptionFilePath is not \"Torquelin.ini\"");
     Check(OpenStarCopy == 0, "OpenStarCopy is not 0");
     Check(HScrollBarHeight == GetSystemMetrics(SM_CYHSCROLL) && HScrollBarHeight > 0,

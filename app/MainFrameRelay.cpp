@@ -1,0 +1,95 @@
+// The main frame's forwarding operations: each hands its call to the
+// active page frame and does nothing without one.
+#include "app/MainFrame.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "pages/WizardViewHooks.h"
+#include "chart/pageview/ViewCutPage.h"
+
+void CMainFrame::OnCommSettings()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    if (pFrame != NULL)
+        pFrame->OnCommSettings();
+}
+
+void CMainFrame::DisconnectAll()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    if (pFrame != NULL)
+        pFrame->DisconnectAll();
+}
+
+int CMainFrame::QueryLayout(int a, int b, short* pOut, int c, int d, int e, int f)
+{
+    if (pOut != NULL)
+        *pOut = 0;
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    return pFrame != NULL ? pFrame->QueryLayout(a, b, pOut, c, d, e, f) : 0;
+}
+
+int CMainFrame::ForwardToCommSink(int a, int b, int c, int)
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    return pFrame != NULL ? pFrame->Reconnect(a, b, c) : 0;
+}
+
+// The page frame's wizard operations on the page views of the chart
+// library, and the formula-management library's loader for the run.
+namespace {
+
+CViewCutPage* AsCutPage(CWnd* pView)
+{
+    return pView != NULL && pView->IsKindOf(RUNTIME_CLASS(CViewCutPage)) ? (CViewCutPage*)pView : NULL;
+}
+
+BOOL WizardGetStockRecord(CWnd* pView, StockInfoRecord* pOut)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    StockInfoRecord* pRecord = pPage != NULL ? pPage->GetStockInfo() : NULL;
+    if (pRecord == NULL || pOut == NULL)
+        return FALSE;
+    *pOut = *pRecord;
+    return TRUE;
+}
+
+void WizardSetStockInfo(CWnd* pView, const StockInfoRecord* pRecord)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage != NULL)
+        pPage->SetStockInfo(pRecord);
+}
+
+int WizardOpenReport(CWnd* pView, const StockInfoRecord* pRecord, int /*nPageType*/, int /*bRedraw*/)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL && pRecord != NULL ? pPage->ShowReportTable(pRecord) : 0;
+}
+
+// A chart page answers 4 (its exact chart kind is the view host's), a table
+// page 0.
+int WizardChartKind(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL && pPage->IsChartPageKind() ? 4 : 0;
+}
+
+int WizardShowStock(CWnd* pView, StockEntry* pEntry)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? pPage->ChangeStock(pEntry, 1, 0, NULL) : 0;
+}
+
+struct WizardHooksInstaller
+{
+    WizardHooksInstaller()
+    {
+        g_wizardViewHooks.pfnGetStockRecord = WizardGetStockRecord;
+        g_wizardViewHooks.pfnSetStockInfo = WizardSetStockInfo;
+        g_wizardViewHooks.pfnOpenReport = WizardOpenReport;
+        g_wizardViewHooks.pfnShowStock = WizardShowStock;
+        g_wizardViewHooks.pfnChartKind = WizardChartKind;
+    }
+} s_wizardHooksInstaller;
+
+} // namespace

@@ -1,0 +1,204 @@
+// Figures of the side panel: a day of ticks (4,800) rebuilt from one 0x0603
+// answer, 5,000 pushed ticks appended one by one, a 0x0A01 push of 5,000
+// records handed to every registered table of a small-figure page, and one
+// paint of the full tick list.
+#include "fw/afx.h"
+#include "base/CommEventRecord.h"
+#include "base/PublicData.h"
+#include "base/StockEntry.h"
+#include "bench/BenchClock.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/side/DrawRDetailList.h"
+#include "chart/viewhost/KqView.h"
+#include "datastore/KqDisk.h"
+#include "market/MarketBlock.h"
+#include "market/MarketTables.h"
+#include "market/PimMain.h"
+#include "market/StockLookup.h"
+#include <stdio.h>
+#include <string>
+
+namespace {
+
+const int STOCKS = 5000;
+const int DAY_TICKS = 4800;
+const int PUSHED_TICKS = 5000;
+const int LOADS = 50;
+const int PUSHES = 200;
+
+template <class T>
+void Append(std::string& s, const T& v)
+{
+    s.append(reinterpret_cast<const char*>(&v), sizeof(v));
+}
+
+template <class T>
+void PutAt(std::string& s, size_t nAt, const T& v)
+{
+    memcpy(&s[nAt], &v, sizeof(v));
+}
+
+StockKey KeyOf(int i)
+{
+    StockKey key;
+    memset(&key, 0, sizeof(key));
+    key.wMarketType = 0x1101;
+    char sz[8];
+    sprintf(sz, "%06d", 600000 + i);
+    memcpy(key.szCode, sz, 6);
+    return key;
+}
+
+void AddMarket()
+{
+    MarketBlockHead head;
+    memset(&head, 0, sizeof(head));
+    strcpy(head.szName, "SH");
+    head.wMarketType = 0x1100;
+    head.nSubMarketCount = 1;
+    head.lDate = 20240305;
+    std::string s;
+    Append(s, head);
+    SubMarketInfo info;
+    memset(&info, 0, sizeof(info));
+    strcpy(info.szName, "A");
+    info.wMarketType = 0x1101;
+    info.nStockCount = STOCKS;
+    info.nPriceUnit = 1000;
+    info.nTotalMinutes = 240;
+    info.periods[0] = {570, 690};
+    info.periods[1] = {780, 900};
+    Append(s, info);
+    Append(s, (long)STOCKS);
+    for (int i = 0; i < STOCKS; i++)
+    {
+        MarketStockRecord record;
+        memset(&record, 0, sizeof(record));
+        strcpy(record.szName, "BENCH");
+        record.key = KeyOf(i);
+        record.lFirstValue = 10000;
+        Append(s, record);
+    }
+    BuildMarketTable(s.data(), (int)s.size(), STOCKS, NULL, NULL, NULL, TRUE);
+}
+
+CommEventRecord Event(const std::string& str)
+{
+    CommEventRecord event;
+    memset(&event, 0, sizeof(event));
+    event.lSize = sizeof(event);
+    event.lEvent = COMM_EVENT_DATA;
+    event.lValue = COMM_DATA_COMPLETE;
+    event.lTotal = event.lReceived = (long)str.size();
+    event.pPacket = (BYTE*)str.data();
+    return event;
+}
+
+TickRecord Tick(int i)
+{
+    TickRecord tick;
+    memset(&tick, 0, sizeof(tick));
+    tick.nMinute = (short)(i * 240 / (DAY_TICKS + PUSHED_TICKS));
+    tick.lPrice = 10000 + (i % 17) * 10;
+    tick.dwVolume = 100 * (DWORD)(i + 1);
+    tick.lBid = 10080;
+    tick.lAsk = 10090;
+    return tick;
+}
+
+} // namespace
+
+int main()
+{
+    BenchSettle();
+    GetDisplaySettings()->InitDefaultItems();
+    AddMarket();
+    CKqView host;
+    const StockKey key = KeyOf(STOCKS - 1);
+    StockEntry* pStock = FindStockByKey(&key, FALSE);
+    if (pStock == NULL)
+    {
+        printf("no stock table\n");
+        return 1;
+    }
+    CCutRBottom page(pStock, &host);
+    page.ShowFigure(40001);
+    const CRect rect(0, 0, 400, 1000);
+    page.SetRect(&rect, NULL);
+    CDrawRDetailList* pList = page.GetLowerList();
+
+    // A day of ticks in one answer.
+    std::string strDay(20, '\0');
+    PutAt(strDay, 0, (WORD)0x0603);
+    strDay[2] = (char)AdvanceRequestIndex(0);
+    PutAt(strDay, 8, key);
+    PutAt(strDay, 16, (long)DAY_TICKS);
+    for (int i = 0; i < DAY_TICKS; i++)
+        Append(strDay, Tick(i));
+    CommEventRecord day = Event(strDay);
+    double t0 = BenchMilliseconds();
+    for (int n = 0; n < LOADS; n++)
+        pList->OnQuoteData(&day, &host);
+    const double dDay = (BenchMilliseconds() - t0) / LOADS;
+    const int nDayRows = pList->GetRowCount();
+
+    // Pushed ticks, one block of one tick each.
+    std::string strTick(20, '\0');
+    PutAt(strTick, 0, (WORD)0x0A06);
+    PutAt(strTick, 16, (long)1);
+    Append(strTick, key);
+    Append(strTick, (long)1);
+    Append(strTick, Tick(0));
+    t0 = BenchMilliseconds();
+    for (int i = 0; i < PUSHED_TICKS; i++)
+    {
+        PutAt(strTick, 32, Tick(DAY_TICKS + i));
+        CommEventRecord push = Event(strTick);
+        pList->OnQuoteData(&push, &host);
+    }
+    const double dTicks = BenchMilliseconds() - t0;
+    const int nRows = pList->GetRowCount();
+
+    // A whole-market real-time push through the view host.
+    const int nBody = GetRealTimeBodySize(0x1101);
+    std::string strPush(20, '\0');
+    PutAt(strPush, 0, (WORD)0x0A01);
+    PutAt(strPush, 16, (short)STOCKS);
+    for (int i = 0; i < STOCKS; i++)
+    {
+        std::string r(32 + nBody, '\0');
+        PutAt(r, 0, KeyOf(i));
+        PutAt(r, 32 + 12, (long)10050);
+        PutAt(r, 32 + 16, (DWORD)2000000);
+        strPush += r;
+    }
+    const size_t nMine = 20 + (size_t)(STOCKS - 1) * (32 + nBody);
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < PUSHES; n++)
+    {
+        PutAt(strPush, nMine + 32 + 16, (DWORD)(2000000 + 100 * (n + 1)));
+        CommEventRecord push = Event(strPush);
+        host.DispatchQuoteData(&push);
+    }
+    const double dPush = (BenchMilliseconds() - t0) / PUSHES;
+
+    // One paint of the list.
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HBITMAP hBitmap = ::CreateBitmap(400, 1000, 1, 32, NULL);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
+    t0 = BenchMilliseconds();
+    pList->Draw(&dc, 0, 0);
+    ::GdiFlush();
+    const double dPaint = BenchMilliseconds() - t0;
+    ::SelectObject(dc.m_hDC, hOld);
+    ::DeleteObject(hBitmap);
+    page.RemoveAll();
+
+    printf("side panel tick list: %d rows of a day, %d after the pushes\n", nDayRows, nRows);
+    printf("  0x0603 of %d ticks rebuilding the list: %.3f ms\n", DAY_TICKS, dDay);
+    printf("  %d pushed ticks appended one by one: %.2f ms in all\n", PUSHED_TICKS, dTicks);
+    printf("  0x0A01 push of %d records to the page's tables: %.3f ms each\n", STOCKS, dPush);
+    printf("  one paint of the list (400 x 1000): %.2f ms\n", dPaint);
+    return 0;
+}

@@ -1,0 +1,297 @@
+// CCutTechAnalysis: the K-line technical-analysis page. It shows the bars of
+// one security in one period in a main pane ("KLINE" with "MA" and the
+// hidden "净值" over it) and indicator panes below ("VOL", "MACD", ...);
+// every pane figure is a formula figure (CDrawTechKLine) computed over the
+// page's bars. It keeps the bars in data holders (own security first, then
+// overlays), asks for them with 0x0402 requests, takes the answers and the
+// server's pushes, lays its panes out, zooms, and cycles the periods with F8.
+#pragma once
+#include "base/KLineRecord.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/objects/CutBase.h"
+#include "chart/viewhost/PageFactory.h"
+#include <vector>
+
+class CDrawTechKLine;
+class CKqDataSource;
+class CKqFigureGroup;
+class CKqPaneSplitter;
+class KLineDataHolder;
+
+// Fixed figure ids.
+enum : long
+{
+    TECH_ID_KLINE = 0x20000,
+    TECH_ID_VOL = 0x20001,
+    TECH_ID_MACD = 0x20002,
+    TECH_ID_NET_VALUE = 0x20003,
+};
+
+enum
+{
+    TECH_ZOOM_START = 9,
+    TECH_ZOOM_MAX = 16,
+    TECH_FIGURE_STYLE_OVERLAY = 0x40000,
+    TECH_PAINTER_ABSOLUTE = 0x2000000,
+};
+
+class CCutTechAnalysis : public CCutBase, public CChartPageOps
+{
+    DECLARE_SERIAL(CCutTechAnalysis)
+public:
+    // Dynamic creation (page files): one empty holder, no figures until the
+    // page file's record is read.
+    CCutTechAnalysis();
+    // The page of a creation record: its security, period (1..9, else 6),
+    // the pane count (its third creation byte; 1..3, else 3), the display
+    // mode and the view's saved combination (not read yet).
+    explicit CCutTechAnalysis(const PageCreation& creation);
+    // The default build in a rectangle, for the same arguments.
+    CCutTechAnalysis(const RECT* pRect, CKqView* pView, StockEntry* pEntry, int nPaneCount, int nPeriod,
+                     int nDisplayMode);
+    virtual ~CCutTechAnalysis();
+
+    // The page's part of the page file: option byte, period, period name,
+    // zoom level and the panes' members (formula name, kind, figure id).
+    // Loading reads the whole record first; a damaged record throws and
+    // leaves the figures as they were. Storing also writes the profile value
+    // 日线初始指标组合.
+    virtual void Serialize(CArchive& ar);
+
+    // CChartPageOps
+    virtual void ChangePeriod(int nPeriod, StockEntry* pEntry, CKqView* pHost, int nReloadAll);
+    virtual void TakeStockInfo(const StockInfoRecord*) {}
+    virtual void ClearRequestMode() {}
+
+    // Chart-object operations.
+    virtual int ChangeStock(StockEntry* pEntry) { return SelectStock(pEntry); }
+    virtual void RequestData();
+    virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
+    // The after-hours information index that comes through the information
+    // DLL. The program loads no information DLL, so there is nothing to
+    // take: 0.
+    int OnInfoData(CommEventRecord*, CKqView*) { return 0; }
+    virtual void Draw(CDC* pDC, int nA, int nB);
+    virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
+    virtual int LayoutChildren(const RECT* pRect, CKqView* pView, int nKeepProportions);
+    virtual int OnKey(int nKey, int nRepeat, UINT nFlags);
+    virtual int IsMyStockAnswer(const BYTE* pPacket, StockEntry* pStock);
+
+    // Figures and panes.
+    // bSplitter: a pane splitter is made with it (the layout places it).
+    CDrawTechKLine* AddTechFigure(LPCSTR lpszName, KLineDataHolder* pHolder, long lId, bool bNewPane,
+                                  bool bTellView, bool bSplitter = false);
+    int GetSplitterCount() const { return (int)m_splitters.size(); }
+    CKqPaneSplitter* GetSplitter(int n) const
+    {
+        return n >= 0 && n < (int)m_splitters.size() ? m_splitters[(size_t)n] : NULL;
+    }
+    // Merges the figure into the target's pane (not as a position); 0 when
+    // ids are equal or missing.
+    int MoveFigure(long lId, long lTarget);
+    // 2 when deleted; the main figure only with flag 2.
+    int DeleteFigure(long lId, int nFlags);
+    CDrawTechKLine* GetFigureById(long lId) const;
+    int GetPaneCount() const { return (int)m_paneGroups.GetSize(); }
+    CKqFigureGroup* GetPane(int n) const;
+    // "KLINE,MA,净值;VOL;MACD;": the panes' member formula names.
+    CString GetCombinationText() const;
+    // The zoom step: from -1 the level is 9 whatever the delta; 0..16.
+    int SetZoomLevel(int nDelta, int bForce);
+    int GetZoomLevel() const { return m_nZoomLevel; }
+    // Page messages of the figures and the frame: 1024 (lParam the zoom
+    // record: codes 3 and 4 drag-zoom every figure, 5 empties the zoom
+    // stack), 1025 (codes 1 and 2: every figure zooms into the record's
+    // range and the view state it chains to is pushed on the zoom stack),
+    // 1026 (lo == hi != 0: that many panes). 1 when handled.
+    int OnPageKey(int nCode, LPARAM lParam);
+    // The newest zoom-stack entry back to every figure; 0 when the stack is
+    // empty.
+    int PopZoom();
+    void ClearZoomStack() { m_zoomStack.clear(); }
+    int GetZoomDepth() const { return (int)m_zoomStack.size(); }
+    // "取消放大(&B)" while a range zoom can be undone, else "返回(&B)".
+    CString GetBackMenuText() const;
+    // Every formula figure of the page takes the zoom event.
+    void SendZoomEvent(const TechZoomRecord& event);
+    // Panes 1..n: the panes beyond n go (unless they hold the main
+    // figure), new panes show the formulas of the formula table in order;
+    // 0 when the table holds fewer than n formulas.
+    int SetPaneCount(int n);
+    // The cross-hair: Enter or a double click shows or hides it (chart
+    // option 0x200 follows); MoveCursor puts it on a bar at a height (the
+    // lines drawn in XOR go from the old place to the new one when a DC is
+    // given; -1, -1 hides it).
+    void ToggleCrossHair();
+    void MoveCursor(int nBar, int y, CDC* pDC);
+    bool IsCrossHairActive() const { return m_nCrossActive > 0; }
+    int GetCursorBar() const { return m_nCursorBar; }
+    int GetCrossY() const { return m_nCrossY; }
+    // The lines of the cross-hair (XOR: a second drawing erases them); the
+    // rectangles it covers come back in the out parameters when given.
+    void DrawCrossLines(CDC* pDC, RECT* pVertical = NULL, RECT* pHorizontal = NULL);
+    // Net-value figure shown for funds of Shanghai and Shenzhen.
+    void ApplyNetValueTest();
+
+    // Security, period and requests.
+    int SelectStock(StockEntry* pEntry);
+    // F8: the next period of the cycle.
+    int CyclePeriod();
+    int GetPeriod() const { return m_nPeriod; }
+    const CString& GetPeriodName() const { return m_strPeriodName; }
+    int GetPeriodSubKind() const { return m_nPeriodSubKind; }
+    const PeriodRequest& GetRequestBlock() const { return m_requestBlock; }
+    // The 44-byte request for the key (own: sizes the wanted count); empty
+    // in display mode 1, without a key or for an unknown period.
+    std::vector<BYTE> BuildKLineRequest(const StockKey* pKey, BYTE cSerial, bool bOwn);
+    // One request batch (serial -1: the next one); 0 while one is pending.
+    int SendKLineRequests(int nSerial);
+    // A new request batch for the holder's security, also while one is
+    // pending (the page's own holder when null).
+    int Rerequest(KLineDataHolder* pHolder);
+    int GetOlderBarCount();
+    int RequestOlderBars();
+    bool IsRequestPending() const { return m_bRequestPending; }
+
+    // Answers: a bar answer of the server or the local link; 0x020C, 0x0206.
+    void TakeAnswer(const BYTE* pPacket, int nLength, bool bLocal);
+    // A pushed quote record (32-byte head and body) of the own security.
+    void UpdateLastBarFromQuote(const BYTE* pRecord, int nLength);
+
+    // Overlaid securities: a holder with the smallest free overlay number
+    // (1..3) gets its local bars aligned to the current holder's dates and
+    // a figure of the formula, moved into the target figure's pane (mode 1:
+    // no checks and no questions; the figure comes back through
+    // ppFigure); its own bars are asked for at once. 0, or -1 when refused
+    // (no bars yet, a security held already, four holders).
+    int AddOverlay(StockEntry* pEntry, long lTarget, LPCSTR lpszName, int nMode, CDrawTechKLine** ppFigure = NULL);
+    bool HasOverlays() const { return m_holders.size() > 1; }
+    bool IsOverlayNumberUsed(int n) const;
+    bool HasHolder(const StockKey* pKey) const { return FindHolder(pKey) != NULL; }
+    // Deletes every figure that does not show the current holder.
+    void DeleteOtherFigures();
+    // The overlay's bars from the local files (base bars of the request
+    // block, combined by its multiplier, day bars adjusted for ex-rights):
+    // its saved and working bars; false (nothing changed) without the main
+    // data object, the local data or bars.
+    bool LoadAdjustedBars(KLineDataHolder* pHolder);
+    // The overlay's working bars from its saved bars: ex-rights with its own
+    // price unit, the multiple of periods 7, 8 and 9 (kept as its saved
+    // bars), merged runs in bar mode 28749.
+    void ProcessOverlayHolder(KLineDataHolder* pHolder);
+    // The start time of the running bar from the holder's saved bars (found
+    // by key when null; at least two bars).
+    void SetHolderBarStart(const StockKey* pKey, KLineDataHolder* pHolder);
+    // Derives the holder's working bars and hands every holder's bars to
+    // its figures (an overlay is aligned to the own dates).
+    void RecalcHolder(KLineDataHolder* pHolder, bool bRunning);
+
+    // Display mode 1: the page's bars from the formula data source, one per
+    // value of the first own figure's first line that has values (dated by
+    // the value, no price); the number of bars, 0 when none gave values.
+    int LoadKLineData();
+
+    // The after-hours information index of day charts: asked for once per
+    // security (through the view, kind 105, for the market index code of
+    // the security), taken from a complete index answer for that code. Its
+    // items mark the bars of their dates (0x2001); 1 when taken.
+    int TakeInfoIndex(const CommEventRecord* pEvent);
+    bool IsInfoIndexLoaded() const { return m_cInfoIndexLoaded != 0; }
+    int GetInfoRecordCount() const { return (int)m_infoRecords.GetSize(); }
+    int GetMemoRecordCount() const { return (int)m_memoRecords.GetSize(); }
+    // The key the information index of the security is filed under:
+    // "1A0001" becomes "000001", "2A01" "399001"; other keys stay.
+    static StockKey InfoIndexKeyOf(const StockKey& key);
+    // Marks the own working bars with the information items (a new list
+    // replaces the page's list and is taken over; null keeps it).
+    void PrepareBarMarks(CPtrArray* pNewRecords);
+
+    KLineDataHolder* GetHolder(int n) const;
+    KLineDataHolder* FindHolder(const StockKey* pKey) const;
+    int GetHolderCount() const { return (int)m_holders.size(); }
+    CDrawTechKLine* GetTopFigure() const { return m_pTopFigure; }
+    CDrawTechKLine* GetBottomFigure() const { return m_pBottomFigure; }
+    int GetRecalcCount() const { return m_nRecalcCount; }
+    int GetBarMode() const { return m_nBarMode; }
+    void SetBarMode(int nMode) { m_nBarMode = nMode; }
+
+    // Derives the working bars of the own holder and hands them to the
+    // figures (bRunning: only the running bar changed).
+    void RecalcFromData(bool bRunning);
+
+    // The period box in the scale-side corner of the bottom pane's time
+    // axis: yellow with the period name; empty in display mode 1.
+    RECT GetPeriodBoxRect() const;
+    // The first bar from nBar on whose time label differs from the bar
+    // before it ("2008/05" on day charts, the year on week, month and
+    // multi-day charts, "10:30" otherwise); -1 when none follows.
+    int FindTimeLabel(int nBar, CString& strText) const;
+
+private:
+    // The time labels under the lowest pane, then the period box.
+    void DrawTimeAxis(CDC* pDC);
+    void DrawPeriodBox(CDC* pDC);
+    void InitDefaults();
+    void BuildDefault(const RECT* pRect, StockEntry* pEntry, int nPaneCount, int nPeriod);
+    void ProcessMainHolder();
+    // The holder's working bars to every figure that shows it.
+    // For the own holder (pSource given) the bars and units go to the
+    // calculation record; a running-bar update brings the lines up to date
+    // from the first bar that differs from that record.
+    void FeedHolderFigures(KLineDataHolder* pHolder, CKqDataSource* pSource, bool bRunning);
+    // The first own working bar that differs from the bars of the last
+    // calculation (their common count when none does); -1 when the units
+    // changed or nothing was calculated.
+    int FirstChangedBar(const KLineDataHolder* pHolder) const;
+    // The information-index request of a day chart joins the batch.
+    void AddInfoIndexRequest(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
+    // 0x0201: each holder's real-time values and cumulative volume/amount.
+    void TakeRealTimeValues(const BYTE* pPacket, int nLength);
+    // 0x0509: a data block of kind 1..99 for the formulas (bounded by the
+    // answer's length); the own figures calculate again.
+    void TakeFormulaData(const BYTE* pPacket, int nLength);
+    void MergeAnswerBars(KLineDataHolder* pHolder, std::vector<KLineRecord>& bars, bool bLocal);
+    // Every figure shows the main figure's first bar; the pane ranges follow.
+    void SyncFirstBars();
+    void RefreshPaneRanges();
+    void ApplyPriceScales();
+    int FirstTradingHhmm() const;
+
+    int m_nPeriod;
+    int m_nVolumeUnit;
+    int m_nPriceUnit;
+    short m_nPriceDecimals;
+    // The own working bars and units the figures' lines were last
+    // calculated on.
+    std::vector<KLineRecord> m_calcBars;
+    int m_anCalcUnits[3];
+    int m_nCursorBar;
+    int m_nZoomLevel;
+    CString m_strPeriodName;
+    int m_nPeriodSubKind;
+    bool m_bRequestPending;
+    int m_nReloadAll;
+    int m_nMoveCursorOnData;
+    PeriodRequest m_requestBlock;
+    BYTE m_cPageOption;
+    int m_nOlderBarsPending;
+    CPtrArray m_paneGroups;
+    int m_nBarMode;
+    std::vector<KLineDataHolder*> m_holders;
+    KLineDataHolder* m_pCurHolder;
+    CDrawTechKLine* m_pTopFigure;
+    CDrawTechKLine* m_pBottomFigure;
+    BYTE m_cDisplayMode;
+    int m_nRecalcCount;
+    // Saved view states of range zooms, newest last (plain copies).
+    std::vector<TechZoomRecord> m_zoomStack;
+    std::vector<CKqPaneSplitter*> m_splitters;
+    BYTE m_cInfoIndexLoaded;
+    CPtrArray m_infoRecords;    // InfoIndexRecord*, owned
+    CPtrArray m_memoRecords;    // the security's memo records (335 bytes each), owned
+    int m_nCrossY;          // y of the horizontal cross-hair line; -1 none
+    int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
+};
+
+// The creator the view host's page factory calls for page codes 4 and 5.
+CCutBase* CreateTechAnalysisPage(const PageCreation& creation);

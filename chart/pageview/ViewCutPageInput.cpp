@@ -1,0 +1,591 @@
+// The page view's keys, wheel and page commands: the fixed key table and its
+// key actions, the typed command after Enter, the wheel, K-line pan mode and
+// the page messages WM_USER+100 to +105.
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/objects/CutBase.h"
+#include "controls/AgainMessageBox.h"
+#include "base/DragData.h"
+#include "base/PublicData.h"
+#include "base/StockEntry.h"
+#include "market/StockLookup.h"
+#include "market/StockOfKey.h"
+#include "market/StockRules.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageCommandRecords.h"
+#include "pages/PageFrames.h"
+#include "pages/PageKeyRules.h"
+#include "pages/BoxCaptions.h"
+#include "pages/KqDocManager.h"
+#include "base/AdvanceFileCfg.h"
+#include "base/IniFile.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "pages/WizardNumbers.h"
+
+namespace {
+
+const int KEY_HANDLED = 1024;
+const DWORD PAGE_STYLE_PAN = 0x8000;
+const DWORD PAGE_STYLE_LEAVE_PAN = 0x20000;
+const UINT WHEEL_FORWARDED = 0xF000;
+
+void DefaultPrompt(LPCSTR lpszText, LPCSTR lpszCaption, LPCSTR lpszKey)
+{
+    CWnd* pMain = AfxGetMainWnd();
+    AgainMessageBox(pMain != NULL ? pMain->m_hWnd : NULL, lpszText, lpszCaption, MB_OK | MB_AGAIN_DONTTELL, 0, 0,
+                    lpszKey);
+}
+
+void ShowPrompt(LPCSTR lpszText)
+{
+    if (g_pfnViewPrompt != NULL)
+        g_pfnViewPrompt(lpszText);
+    else
+        AfxMessageBox(lpszText);
+}
+
+// The key of a security's F10 entry: the code, for futures its letters.
+CString F10KeyOfStock(const StockKey& key)
+{
+    char sz[7];
+    CString strCode = StockCodeText(key, sz);
+    const WORD w = key.wMarketType;
+    if ((w & 0xF000) != 0x4000)
+        return strCode;
+    int nLetters = 0;
+    const WORD wExchange = w & 0xFF00;
+    if (wExchange == 0x4100)
+        nLetters = 1;
+    else if (wExchange == 0x4200 || wExchange == 0x4300 || wExchange == 0x4500 ||
+             (wExchange == 0x4400 && (w & 0xF) != 1))
+        nLetters = 2;
+    else if (w >= 0x4600 && w <= 0x4630)
+    {
+        while (nLetters < strCode.GetLength() && !(strCode[nLetters] >= '0' && strCode[nLetters] <= '9'))
+            ++nLetters;
+    }
+    return nLetters > 0 ? strCode.Left(nLetters) : strCode;
+}
+
+BOOL IsIndexKey(const StockKey& key)
+{
+    return GetIndexKind(&key) != 96;
+}
+
+} // namespace
+
+ViewAgainPromptFn g_pfnViewAgainPrompt = NULL;
+
+BOOL CViewCutPage::IsAnalysisUnitView()
+{
+    return GetStateWord() == 2 || HasOptionBits(VIEW_OPTION_EMBEDDED);
+}
+
+int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
+{
+    // The chart host's hot keys come first.
+    int nResult = OnKey((int)nKey, (int)nRepeat, (int)nFlags, 0);
+    if (nResult == KEY_HANDLED)
+        return 1;
+    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
+    CKqChildFrame* pFrame = GetChildFrame();
+    if (nResult == KEY_NOT_HANDLED)
+    {
+        if ((nKey == VK_F1 || nKey == VK_F2) && (bCtrl || (bShift && nKey == VK_F1)))
+        {
+            if (pFrame != NULL)
+                pFrame->SendMessage(WM_KEYDOWN, nKey, 0);
+            return 1;
+        }
+        int nAction = 0;
+        switch (nKey)
+        {
+        case VK_RETURN: nAction = 10; break;
+        case VK_PRIOR: nAction = 14; break;
+        case VK_NEXT: nAction = 13; break;
+        case VK_END: nAction = 11; break;
+        case VK_HOME: nAction = 12; break;
+        case VK_DELETE:
+        case VK_MULTIPLY:
+        case VK_OEM_PERIOD: nAction = 16; break;
+        case VK_DIVIDE:
+        case VK_OEM_2: nAction = 15; break;
+        case VK_F10: nAction = 9; break;
+        case VK_INSERT:
+            if (pFrame != NULL)
+                pFrame->SendMessage(WM_COMMAND, 29997, 0);
+            return 1;
+        case VK_F12:
+            if (pFrame != NULL)
+                pFrame->SendMessage(WM_COMMAND, 28912, 0);
+            return 1;
+        default:
+            if (nKey >= VK_F1 && nKey <= VK_F8)
+                nAction = (int)(nKey - VK_F1) + 1;
+            break;
+        }
+        if (nAction == 0)
+            return CKqBaseView::ProcessKey(nKey, nRepeat, nFlags);
+        nResult = RunKeyAction(nAction);
+        if (nAction == 10)
+        {
+            if (nResult == 241 || nResult == 242)
+                return ProcessKey(nResult == 241 ? VK_F1 : VK_F2, nRepeat, nFlags);
+            if (nResult == KEY_HANDLED || nResult == 240 || nResult == 28490 || nResult == 30121 || nResult == -1 ||
+                nResult == 6 || nResult == 66 || nResult == 71 || nResult == 76 || nResult == 86)
+                return 1;
+        }
+        else if (nResult == KEY_HANDLED)
+            return 1;
+    }
+    if (nResult != 0 && !IsSidePanelView())
+    {
+        StockInfoRecord record = m_record;
+        ShowRecord(&record);
+    }
+    return nResult != 0 ? 1 : 0;
+}
+
+int CViewCutPage::RunKeyAction(int nAction, CViewCutPage* pGiven)
+{
+    StockInfoRecord& record = m_record;
+    switch (nAction)
+    {
+    case 3:
+    case 4:
+        if (record.lValue == 1)
+            return 0;
+        SendMessage(WM_COMMAND, nAction == 3 ? 28467 : 28476, 0);
+        return KEY_HANDLED;
+    case 5:
+    {
+        const int nIndexKind = GetIndexKindOfStock(&record.key);
+        if (!ToggleTrendAnalysis(record, nIndexKind, IsAnalysisUnitView()))
+            return 0;
+        return 1;
+    }
+    case 6:
+    {
+        CPublicData* pData = GetDisplaySettings();
+        CString strName = pData != NULL ? pData->GetSelfBlockName() : CString();
+        if (strName.IsEmpty())
+            strName = "自选板块";
+        record.lValue = 130;
+        record.lKindWord = 0x8300;
+        record.SetName(strName);
+        return 1;
+    }
+    case 7:
+    case 8:
+        StepPeriod(record, nAction == 8, IsAnalysisUnitView());
+        return 1;
+    case 10:
+        return RunTypedCommand();
+    case 11:
+    case 12:
+        return record.lValue == 272 ? 1 : 0;
+    case 13:
+    case 14:
+    {
+        if (record.lValue == 272)
+            return 1;
+        const int nKind = StepIndexKind((int)record.lValue, nAction == 13);
+        if (nKind < 0)
+            return 0;
+        record.lValue = nKind;
+        StockEntry* pIndex = FindIndexStock(nKind);
+        if (pIndex == NULL)
+            return 0;
+        record.key = pIndex->m_key;
+        return 1;
+    }
+    case 15:
+    case 16:
+    {
+        if (nAction == 16 && (pGiven == NULL || pGiven->TestOptions(0x10000)))
+            return 0;
+        const StockInfoRecord& examined = pGiven != NULL ? pGiven->m_record : record;
+        const int nKind = CycleMarketIndexKind((int)record.lValue, examined.key.wMarketType, nAction == 15);
+        if (nKind == 0 || examined.lValue < 16 || examined.lValue > 34)
+            return 0;
+        record.lValue = nKind;
+        return 1;
+    }
+    case 9:
+        return RunSecurityInfo() ? KEY_HANDLED : 0;
+    default:
+        return 0;   // F1 and F2 open the detail tables of a later part
+    }
+}
+
+int CViewCutPage::RunTypedCommand()
+{
+    if (::GetKeyState(VK_CONTROL) < 0)
+        return 0;
+    CKqChildFrame* pFrame = GetChildFrame();
+    if (pFrame == NULL)
+        return 0;
+    DragDataParam* pBlock = GetDragData();
+    CString strText = pBlock->szText;
+    int nValue = 0;
+    const TypedCommandKind kind = ClassifyTypedText(strText, &nValue);
+    int nResult = 0;
+    switch (kind)
+    {
+    case TYPED_MAIN_MENU:
+    {
+        CKqChildFrame* pMenu = CreatePageFrame(30121, 1, NULL, NULL, NULL);
+        nResult = 30121;
+        CView* pView = pMenu != NULL ? pMenu->GetActivePageView() : NULL;
+        if (pView == NULL)
+            nResult = 1;
+        else
+        {
+            CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+            if (pPage != NULL)
+                pPage->m_record.SetName("主菜单");
+            pView->SetFocus();
+        }
+        break;
+    }
+    case TYPED_QUICK_CODE:
+    {
+        QuickCodeView quick;
+        if (!GetQuickCodeView(&quick, nValue))
+            break;
+        StockInfoRecord record = m_record;
+        record.lValue = quick.lKind;
+        record.lKindWord = quick.lSelector;
+        record.key.wMarketType = (WORD)quick.nThird;
+        if (strText.GetLength() == 1 || (nValue >= 60 && nValue <= 69) || nValue == 31)
+        {
+            OpenPageOfType(&record, 26201, 1);
+            nResult = strText.GetLength() == 1 ? 6 : 66;
+        }
+        else
+            nResult = 1;   // the information and ranking routes come with their pages
+        break;
+    }
+    case TYPED_FUNCTION_KEY:
+        if (nValue == 1)
+            nResult = 241;
+        else if (nValue == 2)
+            nResult = 242;
+        else if (nValue == 10)
+            nResult = RunKeyAction(9);
+        else
+            nResult = RunKeyAction(nValue);
+        break;
+    case TYPED_SYSTEM_BLOCK:
+    {
+        CPublicData* pData = GetDisplaySettings();
+        CStringArray names;
+        if (pData != NULL)
+            pData->GetBlockList(BLOCKLIST_SYSTEM, &names, NULL);
+        if (nValue < names.GetSize() && !names[nValue].IsEmpty())
+        {
+            m_record.lValue = 130;
+            m_record.lKindWord = pData->BlockExists(names[nValue]) ? 0x8300 : 0x8200;
+            m_record.SetName(names[nValue]);
+            m_record.key.wMarketType = (WORD)(m_record.key.wMarketType + 1);
+            nResult = 1;
+        }
+        break;
+    }
+    case TYPED_SECURITY:
+    {
+        StockEntry* pEntry = FindStockByKeyOrCurrent(&pBlock->key, FALSE);
+        if (pEntry == NULL || pEntry->IsBlank())
+            pEntry = FindStock(strText, 0, 0, FALSE);
+        if (pEntry == NULL || pEntry->IsBlank())
+            break;
+        const StockKey key = pEntry->m_key;
+        const BOOL bIndex = IsIndexKey(key);
+        if ((key.wMarketType & 0xFF00) == 0x1400)
+        {
+            CPublicData* pData = GetDisplaySettings();
+            m_record.lValue = 130;
+            m_record.lKindWord = pData != NULL && pData->BlockExists(pEntry->GetName()) ? 0x8300 : 0x8200;
+            m_record.SetName(pEntry->GetName());
+            m_record.key = key;
+            m_record.key.wMarketType = (WORD)(m_record.key.wMarketType + 1);
+            nResult = 1;
+            break;
+        }
+        const long K = m_record.lValue;
+        m_record.key = key;
+        if (K == 36)
+        {
+            if (!bIndex)
+                m_record.lValue = 105;
+        }
+        else if (K == 40)
+        {
+            if (!bIndex)
+            {
+                m_record.lValue = 96;
+                m_record.lKindWord = 48;
+            }
+        }
+        else if (K == 96)
+        {
+            if (bIndex)
+                m_record.lValue = GetIndexKindOfStock(&key);
+        }
+        else if (K == 105)
+        {
+            if (bIndex)
+                m_record.lValue = 36;
+        }
+        else if (K == 130)
+        {
+            StockInfoRecord record = m_record;
+            OpenPageOfType(&record, 26201, 1);
+            nResult = 6;
+            break;
+        }
+        else
+        {
+            long nKind = GetIndexKindOfStock(&key);
+            if (((nKind >= 16 && nKind <= 34) || nKind == 40) && !bIndex)
+                nKind = 96;
+            m_record.lValue = nKind;
+            if (nKind == 96)
+                m_record.lKindWord = 48;
+        }
+        nResult = 1;
+        break;
+    }
+    default:
+        break;
+    }
+    pBlock->Clear();
+    return nResult;
+}
+
+int CViewCutPage::RunPageCommand(UINT nCommand)
+{
+    StockInfoRecord record = m_record;
+    if (record.key.wMarketType != 0x5110 && record.key.wMarketType != 0x5210)
+        memset(record.awValues, 0, sizeof(record.awValues));
+    if (!GetFixedPageCommandRecord(nCommand, record))
+        return 0;
+    if (m_record.lValue == 153 && (record.lValue == 130 || record.lValue == 272))
+        record.lValue = 153;
+    return OpenPageOfType(&record, 26201, 1);
+}
+
+LRESULT CViewCutPage::OnPageCommandKey(WPARAM wParam, LPARAM)
+{
+    const int nCommand = PageCommandOfNumber(wParam);
+    if (nCommand < 0)
+        return -1;
+    RunPageCommand((UINT)nCommand);
+    return nCommand;
+}
+
+void CViewCutPage::OnIndexRanking(UINT nID)
+{
+    if (nID < 28465 || nID > 28483)
+        return;
+    m_record.lValue = 16 + (long)(nID - 28465);
+    StockEntry* pIndex = FindIndexStock((int)m_record.lValue);
+    if (pIndex != NULL)
+        m_record.key = pIndex->m_key;
+    StockInfoRecord record = m_record;
+    ShowRecord(&record);
+}
+
+BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nID = LOWORD(wParam);
+    if (lParam == 0 && nID >= 28464 && nID <= 28489)
+    {
+        OnIndexRanking(nID);
+        return TRUE;
+    }
+    if (lParam == 0 && nID == 30012)
+    {
+        OnTechAnalysisBox();
+        return TRUE;
+    }
+    if (lParam == 0 && nID == 30013)
+    {
+        OnTrendBox();
+        return TRUE;
+    }
+    return CKqBaseView::OnCommand(wParam, lParam);
+}
+
+// ---- wheel ----
+
+BOOL CViewCutPage::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    return HandleWheel(nFlags, zDelta, pt) != 0 ? TRUE : CKqBaseView::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+int CViewCutPage::HandleWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    if ((nFlags & WHEEL_FORWARDED) == WHEEL_FORWARDED)
+        nFlags &= ~WHEEL_FORWARDED;
+    else
+    {
+        // The window under the cursor decides: another page view takes it.
+        CWnd* pUnder = CWnd::WindowFromPoint(pt);
+        CViewCutPage* pOther = DYNAMIC_DOWNCAST(CViewCutPage, pUnder);
+        if (pOther != NULL && pOther != this && pOther->m_hWnd != NULL)
+        {
+            pOther->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(nFlags | WHEEL_FORWARDED, zDelta), MAKELPARAM(pt.x, pt.y));
+            return 1;
+        }
+        if (IsSidePanelView() && m_pLinkedView != NULL && m_pLinkedView->m_hWnd != NULL)
+        {
+            m_pLinkedView->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(nFlags | WHEEL_FORWARDED, zDelta),
+                                       MAKELPARAM(pt.x, pt.y));
+            return 1;
+        }
+    }
+    const int nNotches = WheelNotches(zDelta);
+    if (!IsPageKind(2) && IsWheelPagingCode(GetPageType()))
+    {
+        for (int i = 0; i < (nNotches < 0 ? -nNotches : nNotches); ++i)
+            PostMessage(WM_KEYDOWN, nNotches > 0 ? VK_PRIOR : VK_NEXT, 1);
+        return 0;
+    }
+    return 0;
+}
+
+// ---- right button and pan mode ----
+
+void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    if (IsPageStyle(PAGE_STYLE_PAN) && IsPageStyle(PAGE_STYLE_LEAVE_PAN))
+    {
+        // The right click leaves pan mode; no menu.
+        RemovePageStyle(PAGE_STYLE_PAN | PAGE_STYLE_LEAVE_PAN, 0);
+        CWnd::Invalidate(FALSE);
+        return;
+    }
+    CKqBaseView::OnRButtonDown(nFlags, point);
+}
+
+LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM)
+{
+    if ((wParam & 0x8000) == 0 || GetCurrentPage() == NULL)
+        return 0;
+    if (IsPageStyle(PAGE_STYLE_PAN))
+    {
+        RemovePageStyle(PAGE_STYLE_PAN, 0);
+        return 6;
+    }
+    (g_pfnViewAgainPrompt != NULL ? g_pfnViewAgainPrompt : DefaultPrompt)(
+        "将切换到K线平移状态。\n可用Esc键返回到非平移状态!", "提示", "K线平移状态");
+    AddPageStyle(PAGE_STYLE_PAN, 0);
+    return 5;
+}
+
+LRESULT CViewCutPage::OnChartPageMessage(WPARAM, LPARAM)
+{
+    return GetCurrentPage() == NULL ? -1 : 0;
+}
+
+LRESULT CViewCutPage::OnReloadPage(WPARAM, LPARAM)
+{
+    ReloadData();
+    return 0;
+}
+
+LRESULT CViewCutPage::OnIsActiveFrame(WPARAM, LPARAM)
+{
+    CKqChildFrame* pFrame = GetChildFrame();
+    return pFrame != NULL && pFrame == GetActiveChildFrame() ? 1 : 0;
+}
+
+// ---- box pages and security information ----
+
+int CViewCutPage::OpenBoxPage(UINT nCommand)
+{
+    StockEntry* pEntry = FindStockByKey(&m_record.key, FALSE);
+    char sz[7];
+    if (pEntry != NULL && strcmp(StockCodeText(pEntry->m_key, sz), "000001") == 0 && pEntry->GetName().IsEmpty())
+        pEntry = NULL;
+    if (pEntry == NULL || pEntry->IsBlank())
+        return 0;
+    CPublicData* pData = GetDisplaySettings();
+    CString strCaption;
+    if (!GetBoxCaption(pEntry->m_key.wMarketType, nCommand, pData != NULL ? pData->TestPageStyle(7) : 0, strCaption))
+    {
+        if (nCommand != 30013)
+            return 0;
+        // No caption (an index): the trend of the index kind in this view.
+        m_record.key = pEntry->m_key;
+        m_record.lValue = GetIndexKindOfStock(&pEntry->m_key);
+        m_record.lKindWord = (long)(((DWORD)m_record.lKindWord & 0xFF00FF00u) | 48);
+        StockInfoRecord record = m_record;
+        return ShowRecord(&record) != 0 ? 1 : 0;
+    }
+    CKqChildFrame* pFrame = NULL;
+    if (!OpenPageByName(strCaption, &pFrame) || pFrame == NULL)
+    {
+        CString strText;
+        strText.Format("页面文件 [%s] 不存在,请重新建立！", (LPCSTR)strCaption);
+        ShowPrompt(strText);
+        return 0;
+    }
+    CViewCutPage* pTarget = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActivePageView());
+    if (pTarget == NULL)
+        return 0;
+    const DWORD F = (DWORD)pTarget->m_record.lKindWord;
+    pTarget->m_record.lValue = IsIndexKey(pEntry->m_key) ? 36 : 105;
+    pTarget->m_record.lKindWord = (long)((F & 0xFF00FF00u) | 6 | 0x30000);
+    pTarget->m_record.key = pEntry->m_key;
+    StockInfoRecord record = pTarget->m_record;
+    pTarget->ShowRecord(&record);
+    pFrame->SetActiveView(pTarget, TRUE);
+    return 1;
+}
+
+void CViewCutPage::OnTechAnalysisBox()
+{
+    OpenBoxPage(30012);
+}
+
+void CViewCutPage::OnTrendBox()
+{
+    OpenBoxPage(30013);
+}
+
+int CViewCutPage::RunSecurityInfo()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame == NULL)
+        pFrame = GetChildFrame();
+    CViewCutPage* pActive = pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActivePageView()) : NULL;
+    const StockKey key = (pActive != NULL ? pActive : this)->m_record.key;
+    if (pFrame == NULL || key.wMarketType == 0)
+        return 0;
+    CString strSection, strValue;
+    strSection.Format("%hx-F10", (unsigned short)(key.wMarketType & 0xF000));
+    if (!ReadIniString(strSection, F10KeyOfStock(key), strValue, GetAdvanceFileCfgPath()) || strValue.IsEmpty())
+        return 0;   // the company-data page of the box caption comes with its page
+    CStringArray parts;
+    SplitString(strValue, "|", parts);
+    long lType = 1;
+    CString strText = strValue;
+    if (parts.GetSize() >= 2)
+    {
+        CString strType = parts[0];
+        strType.MakeLower();
+        lType = strType == "txt" ? 1 : strType == "urlie" ? 2 : strType == "url" ? 3 : strType == "xiadan" ? 4
+                : strType == "urlnotbar" ? 5 : 0;
+        strText = parts[1];
+    }
+    char sz[7];
+    DragDataParam param;
+    param.lKind = lType;
+    param.SetText(FormatF10Text(strText, StockCodeText(key, sz)));
+    param.key = key;
+    pFrame->SendMessage(g_nMsgCompileDragData, 4115, (LPARAM)&param);
+    return 1;
+}

@@ -1,0 +1,779 @@
+#include "chart/side/CutRBottom.h"
+#include "chart/side/SideHistory.h"
+#include "base/CommEventRecord.h"
+#include "base/PublicData.h"
+#include "base/RunLog.h"
+#include "base/StockEntry.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "chart/side/DrawRAverageTable.h"
+#include "chart/side/DrawRDetailList.h"
+#include "chart/side/DrawRShareList.h"
+#include "chart/side/DrawRIndexTable.h"
+#include "chart/side/DrawRStockTable.h"
+#include "chart/side/DrawRTitleTable.h"
+#include "chart/trend/CutStockTrend.h"
+#include "chart/viewhost/KqView.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
+#include <new>
+
+IMPLEMENT_SERIAL(CCutRBottom, CCutBase, 0)
+
+namespace {
+enum : DWORD
+{
+    VIEW_STYLE_SMALL = 0x2,          // the view's style bit 2
+    HOST_STYLE_FILL = 0x800000,      // the view host shows every figure maximised
+    SIDE_HISTORY = 0x800000,         // side-panel object of a recalled day
+};
+
+
+// Ids whose switch is followed by a request batch.
+bool IsRequestedId(int nId)
+{
+    return (nId >= 40000 && nId <= 40004) || nId == 40010 || (nId >= 40013 && nId <= 40017) || nId == 40019 ||
+           nId == 40020 || (nId >= 40022 && nId <= 40025) || nId == 40031 || nId == 40033 || nId == 40034;
+}
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+} // namespace
+
+CCutRBottom::CCutRBottom()
+{
+    InitFields();
+}
+
+CCutRBottom::CCutRBottom(StockEntry* pStock, CKqView* pView) : CCutBase(NULL, 0, pView, 0)
+{
+    InitFields();
+    m_pView = pView;
+    SetName("[个股-右小图基本信息]");
+    if (pStock == NULL)
+    {
+        WriteRunLog(FormatErrorReport("DrawBaseLib", "CutRBottom", 230, "出错了"));
+        StockEntry blank;
+        blank.MakeBlank();
+        CKqDrawObj::SetStock(&blank);
+    }
+    else
+        CKqDrawObj::SetStock(pStock);
+}
+
+CCutRBottom::~CCutRBottom()
+{
+    RemoveAll();
+}
+
+void CCutRBottom::InitFields()
+{
+    m_pTitle = NULL;
+    m_pStockTable = m_pBondTable = m_pFundTable = NULL;
+    m_pIndexTable = NULL;
+    m_pUpper = NULL;
+    m_pTicksA = m_pTicksB = m_pLower = NULL;
+    m_pFuturesTicks = NULL;
+    m_pTrend = NULL;
+    m_pAverages = NULL;
+    m_pExtra = NULL;
+    m_wMaximised = 0;
+    m_nPanelType = -1;
+    m_nCurrentId = -1;
+}
+
+void CCutRBottom::Serialize(CArchive&)
+{
+}
+
+void CCutRBottom::RemoveAll()
+{
+    for (INT_PTR i = m_created.GetSize() - 1; i >= 0; i--)
+    {
+        CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
+        if (m_pView != NULL)
+        {
+            if (pObject == m_pTrend)
+                m_pTrend->DetachFiguresFromView(NULL, 1);
+            m_pView->RemoveFigure(pObject);
+        }
+        CKqBase::Destroy(pObject);
+    }
+    m_created.RemoveAll();
+    m_figures.RemoveAll();
+    m_pageChildren.RemoveAll();
+    m_children.RemoveAll();
+    const int nPanelType = m_nPanelType;
+    const int nCurrentId = m_nCurrentId;
+    InitFields();
+    m_nPanelType = nPanelType;
+    m_nCurrentId = nCurrentId;
+    CCutBase::RemoveAll();
+}
+
+BOOL CCutRBottom::IsSplitHost() const
+{
+    return m_pView == NULL || m_pView->IsInSplitView();
+}
+
+void CCutRBottom::AddCreated(CKqBase* pObject)
+{
+    m_created.Add(pObject);
+    if (m_pView != NULL)
+        m_pView->AddFigure(pObject);
+}
+
+template <class Table>
+Table* CCutRBottom::Adopt(Table* pTable)
+{
+    // Every table is a figure of the page, built for the view, given the
+    // page's stock and registered with the view.
+    if (pTable == NULL)
+        return NULL;
+    AddFigure(pTable);
+    pTable->SetView(m_pView);
+    pTable->SetStocks(m_pStock, 1, m_pView);
+    AddCreated(pTable);
+    return pTable;
+}
+
+CDrawRStockTable* CCutRBottom::MakeStockTable(CDrawRStockTable*& pSlot, int nKind)
+{
+    if (pSlot == NULL)
+    {
+        CDrawRStockTable* pTable = new (std::nothrow) CDrawRStockTable(nKind);
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        pSlot = Adopt(pTable);
+    }
+    return pSlot;
+}
+
+CDrawRIndexTable* CCutRBottom::MakeIndexTable()
+{
+    if (m_pIndexTable == NULL)
+    {
+        CDrawRIndexTable* pTable = new (std::nothrow) CDrawRIndexTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        m_pIndexTable = Adopt(pTable);
+    }
+    return m_pIndexTable;
+}
+
+CDrawRDetailList* CCutRBottom::MakeTickList(CDrawRDetailList*& pSlot, int nColumnKind)
+{
+    if (pSlot == NULL)
+    {
+        CDrawRDetailList* pList = new (std::nothrow) CDrawRDetailList;
+        if (pList != NULL)
+            pList->BuildColumns(m_pView, nColumnKind);
+        pSlot = Adopt(pList);
+    }
+    return pSlot;
+}
+
+CDrawRDetailList* CCutRBottom::MakeFuturesTicks(WORD wMarketType)
+{
+    if (m_pFuturesTicks == NULL)
+        m_pFuturesTicks = Adopt(new (std::nothrow) CDrawRShareList);
+    if (m_pFuturesTicks == NULL)
+        return NULL;
+    static const float s_afWeights[] = {70, 60, 50, 50, 40};
+    if (wMarketType == 0x5100 || (MarketClassOf(wMarketType) == MARKET_CLASS_OVERSEAS && wMarketType != 0x5900))
+        m_pFuturesTicks->SetColumnShares(m_pView, 3, NULL, 0);
+    else
+        m_pFuturesTicks->SetColumnShares(m_pView, 2, s_afWeights, 5);
+    return m_pFuturesTicks;
+}
+
+CDrawRTitleTable* CCutRBottom::MakeTitle()
+{
+    if (m_pTitle == NULL)
+    {
+        CDrawRTitleTable* pTitle = new (std::nothrow) CDrawRTitleTable;
+        if (pTitle != NULL)
+            pTitle->BuildTitle(m_pView);
+        m_pTitle = Adopt(pTitle);
+    }
+    return m_pTitle;
+}
+
+CDrawRAverageTable* CCutRBottom::MakeAverages()
+{
+    if (m_pAverages == NULL)
+    {
+        CDrawRAverageTable* pTable = new (std::nothrow) CDrawRAverageTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        m_pAverages = Adopt(pTable);
+    }
+    return m_pAverages;
+}
+
+void CCutRBottom::PlaceFigure(int nId, CKqDrawObj* pFigure, RECT W, BOOL bOwnHeight)
+{
+    CKqBase* pUpper = m_pUpper;
+    if (pFigure == NULL)
+        return;
+    if (pFigure->IsStyle(SIDE_HISTORY) || IsMaximised(nId) ||
+        (m_pView != NULL && (m_pView->HasViewStyle(VIEW_STYLE_SMALL) || m_pView->TestOptions(0x1000000))))
+        pUpper = NULL;
+    const int h = pFigure->m_rect.Height();
+    if (bOwnHeight || Height(W) < h)
+        W.bottom = W.top + h;
+    pFigure->SetRect(&W, NULL);
+    ShowChildren(pUpper, pFigure, nId, W);
+}
+
+CCutStockTrend* CCutRBottom::MakeTrendPage()
+{
+    if (m_pTrend != NULL || m_pStock == NULL)
+        return m_pTrend;
+    CCutStockTrend* pPage = NULL;
+    try
+    {
+        pPage = new CCutStockTrend(m_pView, m_pStock, 0x4000);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return NULL;
+    }
+    pPage->SetName("[商品-右小图势]");
+    pPage->AddStyle(KQSTYLE_INACTIVE | 0x4000);
+    pPage->SetActive(FALSE);
+    pPage->SetParent(this);
+    m_created.Add(pPage);
+    if (m_pView != NULL)
+        pPage->RegisterWithView(m_pView, 1);
+    return m_pTrend = pPage;
+}
+
+void CCutRBottom::SelectTables()
+{
+    if (m_pStock == NULL)
+        return;
+    if (m_nCurrentId == SMALL_FIGURE_TITLE || m_nCurrentId == SMALL_FIGURE_HTML)
+    {
+        m_pUpper = NULL;
+        m_pLower = NULL;
+        return;
+    }
+    const WORD T = m_pStock->m_key.wMarketType;
+    const BOOL bSplit = IsSplitHost();
+    const int nId = m_nCurrentId;
+    switch (MarketClassOf(T))
+    {
+    case MARKET_CLASS_FUTURES:
+    case MARKET_CLASS_OVERSEAS:
+        // The futures quote tables come later; the tick list is here.
+        m_pUpper = NULL;
+        m_pLower = MakeFuturesTicks(T);
+        return;
+    case MARKET_CLASS_HK:
+        m_pUpper = NULL;
+        m_pLower = MakeTickList(m_pTicksA, 0);
+        return;
+    case MARKET_CLASS_SHSZ:
+        break;
+    default:
+        if (T >= 0x8000 && T <= 0x8FFF)
+        {
+            m_pUpper = NULL;
+            m_pLower = NULL;
+        }
+        return;
+    }
+    const int nKind = MarketKindOf(T);
+    const bool bQuoteOnly = !bSplit || nId == 40000;
+    if (nKind == MARKET_KIND_GOV_BOND)
+        m_pUpper = bQuoteOnly ? MakeStockTable(m_pBondTable, STOCK_TABLE_BOND) : NULL;
+    else if (nKind == MARKET_KIND_FUND || nKind == 8)
+        m_pUpper = bQuoteOnly ? MakeStockTable(m_pFundTable, STOCK_TABLE_FUND) : NULL;
+    else if (IsExchangeIndex(T))
+        m_pUpper = bQuoteOnly ? MakeIndexTable() : NULL;
+    else if (!bSplit || nId == 40000 || nId == 40012 || nId == 40021 || nId == 40026 || nId == 40027)
+        m_pUpper = MakeStockTable(m_pStockTable, STOCK_TABLE_SHARE);
+    else
+        m_pUpper = NULL;
+    if ((T & 0xFFF0) == 0x1200)
+        m_pLower = MakeTickList(m_pTicksB, 1);
+    else if (!bSplit || nId == 40010 || nId == 40025)
+        m_pLower = MakeTickList(m_pTicksA, 0);
+    else
+        m_pLower = NULL;
+}
+
+int CCutRBottom::MaximisedBit(int nId) const
+{
+    static const int s_anIds[] = {40001, 40002, 40003, 40004, 40030, 40005, 40006, 40007,
+                                  40008, 40032, 40034, 40031};
+    for (int i = 0; i < (int)(sizeof(s_anIds) / sizeof(s_anIds[0])); i++)
+        if (s_anIds[i] == nId)
+            return 1 << i;
+    return 0;
+}
+
+BOOL CCutRBottom::IsMaximised(int nId) const
+{
+    const int nBit = MaximisedBit(nId);
+    if (nBit == 0)
+        return FALSE;
+    return (m_wMaximised & nBit) != 0 || (m_pView != NULL && m_pView->TestOptions(HOST_STYLE_FILL));
+}
+
+int CCutRBottom::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
+{
+    const int nTaken = CKqDrawObj::SetRect(pRect, pNotifyTarget);
+    if (nTaken)
+        LayoutChildren(&m_rect, m_pView, 1);
+    return nTaken;
+}
+
+void CCutRBottom::ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int, const RECT&)
+{
+    const BOOL bSplit = IsSplitHost();
+    for (INT_PTR i = 0; i < m_created.GetSize(); i++)
+    {
+        CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
+        const BOOL bShow = pObject == pUpper || pObject == pFigure || pObject == m_pExtra ||
+                           (pObject == m_pTitle && !bSplit);
+        if (pObject == m_pTrend)
+        {
+            // The trend page shows and hides with its figures.
+            for (int j = 0; j < m_pTrend->GetFigureCount(); j++)
+                m_pTrend->GetFigure(j)->Show(bShow, NULL);
+        }
+        pObject->Show(bShow, NULL);
+    }
+    if (m_pView != NULL)
+        m_pView->OnObjectChanged(this);
+}
+
+int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
+{
+    if (m_nCurrentId == -1 || pRect == NULL)
+        return 0;
+    if (pView != NULL && m_pView == NULL)
+        m_pView = pView;
+    SelectTables();
+    const RECT R = *pRect;
+    if (m_nCurrentId == SMALL_FIGURE_TITLE)
+    {
+        if (MakeTitle() != NULL)
+        {
+            m_pTitle->SetRect(&R, NULL);
+            ShowChildren(NULL, m_pTitle, m_nCurrentId, R);
+        }
+        return 1;
+    }
+    CDrawRTable* apCandidates[] = {m_pStockTable, m_pBondTable, m_pFundTable, m_pIndexTable};
+    for (CDrawRTable* pTable : apCandidates)
+        if (pTable != NULL && pTable != m_pUpper)
+            pTable->Show(0, NULL);
+    RECT W = R;
+    RECT band = R;
+    int nTitleBottom = R.top;
+    if (IsSplitHost())
+    {
+        if (m_pUpper != NULL && m_pUpper->IsVisible())
+            m_pUpper->SetRect(&R, NULL);
+        ::InflateRect(&W, -1, -1);
+        band = R;
+    }
+    else
+    {
+        if (MakeTitle() != NULL)
+        {
+            RECT title = R;
+            const int nHeight = m_pTitle->GetTitleHeight();
+            title.bottom = std::min(R.bottom, (LONG)(R.top + nHeight));
+            m_pTitle->SetRect(&title, NULL);
+            nTitleBottom = m_pTitle->m_rect.bottom;
+        }
+        band.top = nTitleBottom;
+        if (m_pUpper != NULL)
+        {
+            RECT upper = band;
+            if (!(m_pView != NULL && m_pView->TestOptions(HOST_STYLE_FILL)))
+                upper.bottom = std::min(R.bottom, (LONG)(band.top + std::max(m_pUpper->m_rect.Height(), 1)));
+            m_pUpper->SetRect(&upper, NULL);
+            W.top = m_pUpper->m_rect.bottom;
+        }
+        else
+            W.top = band.top;
+        W.bottom = R.bottom - 1;
+    }
+    if (Height(W) < 1)
+        W.bottom = W.top;
+    if (W.right - W.left < 1)
+        W.right = W.left;
+    const BOOL bSmallView = m_pView != NULL && m_pView->HasViewStyle(VIEW_STYLE_SMALL);
+    switch (m_nCurrentId)
+    {
+    case 40000:
+    case 40026:
+    case 40027:
+    case 40029:
+    case 40039:
+        ShowChildren(m_pUpper, NULL, 40000, band);
+        return 1;
+    case SMALL_FIGURE_TICKS:
+    case SMALL_FIGURE_FUTURES_TICKS:
+    {
+        CKqBase* pUpper = m_pUpper;
+        if (m_pLower != NULL &&
+            (m_pLower->IsStyle(SIDE_HISTORY) || IsMaximised(m_nCurrentId) || bSmallView))
+        {
+            pUpper = NULL;
+            W.top = nTitleBottom + 1;
+        }
+        W.bottom -= 3;
+        if (W.bottom < W.top)
+            W.bottom = W.top;
+        if (m_pLower != NULL)
+            m_pLower->SetRect(&W, NULL);
+        ShowChildren(pUpper, m_pLower, m_nCurrentId, W);
+        return 1;
+    }
+    case SMALL_FIGURE_TREND:
+    {
+        CKqBase* pUpper = m_pUpper;
+        if (MakeTrendPage() == NULL)
+            return 1;
+        if (IsMaximised(m_nCurrentId) || bSmallView)
+        {
+            pUpper = NULL;
+            W.top = nTitleBottom + 1;
+            W.left += 1;
+        }
+        W.bottom -= 3;
+        if (W.bottom < W.top)
+            W.bottom = W.top;
+        ShowChildren(pUpper, m_pTrend, m_nCurrentId, W);
+        m_pTrend->SetRect(&W, NULL);
+        return 1;
+    }
+    case SMALL_FIGURE_TITLE_ONLY:
+        ShowChildren(NULL, NULL, m_nCurrentId, W);
+        return 1;
+    case SMALL_FIGURE_AVERAGES:
+        if (GetDisplaySettings()->TestPageStyle(4) != 0)
+            W.bottom -= 10;
+        PlaceFigure(m_nCurrentId, MakeAverages(), W, FALSE);
+        return 1;
+    case SMALL_FIGURE_TICKS_ALONE:
+        W.top = nTitleBottom;
+        W.bottom -= 3;
+        if (W.bottom < W.top)
+            W.bottom = W.top;
+        if (m_pLower != NULL)
+            m_pLower->SetRect(&W, NULL);
+        ShowChildren(NULL, m_pLower, m_nCurrentId, W);
+        return 1;
+    default:
+        // Figures of ids that are not built here: the title strip and the
+        // upper table keep their places.
+        return 1;
+    }
+}
+
+int CCutRBottom::ShowFigure(int nId)
+{
+    if (nId == m_nCurrentId)
+        return 0;
+    m_nCurrentId = nId;
+    m_pExtra = NULL;
+    switch (nId)
+    {
+    case SMALL_FIGURE_TICKS:
+    case SMALL_FIGURE_TICKS_ALONE:
+        MakeTickList(m_pTicksA, 0);
+        break;
+    case SMALL_FIGURE_TREND:
+        MakeTrendPage();
+        break;
+    case SMALL_FIGURE_AVERAGES:
+        MakeAverages();
+        break;
+    default:
+        break;
+    }
+    // The tables and the list of the security are chosen before the requests.
+    SelectTables();
+    if (IsRequestedId(nId))
+        SubmitPageRequests();
+    if (m_pView != NULL)
+    {
+        SmallFigureRecord record;
+        record.rect = m_rect;
+        record.pStock = m_pStock;
+        m_pView->OnPageCommand(nId, (LPARAM)&record);
+    }
+    LayoutChildren(&m_rect, m_pView, 0);
+    return 0;
+}
+
+void CCutRBottom::SetPanelType(int nType)
+{
+    if (m_pView != NULL && (m_pView->HasViewStyle(VIEW_STYLE_SMALL) || m_pView->TestOptions(0x1000000 | 0x2000000)))
+        return;
+    m_nPanelType = nType;
+    if (m_nCurrentId == -1)
+    {
+        if (nType == 3 || nType == 15)
+            m_nCurrentId = SMALL_FIGURE_TICKS;
+        else if (nType == 4)
+            m_nCurrentId = SMALL_FIGURE_TREND;
+    }
+    if (IsStyle(SIDE_HISTORY))
+        return;
+    if (nType == 3 || nType == 15 || nType == 17)
+    {
+        if (m_pView != NULL && m_pView->GetHwnd() != NULL)
+            ::SendMessageA(m_pView->GetHwnd(), WM_COMMAND, SMALL_FIGURE_TICKS, 0);
+        if (m_nCurrentId != SMALL_FIGURE_TICKS)
+            ShowFigure(SMALL_FIGURE_TICKS);
+        else
+        {
+            // The first choice: the list is made, asked for and laid out.
+            MakeTickList(m_pTicksA, 0);
+            LayoutChildren(&m_rect, m_pView, 0);
+        }
+    }
+    else if (nType == 4 && m_pView != NULL && m_pView->GetHwnd() != NULL)
+        ::SendMessageA(m_pView->GetHwnd(), WM_COMMAND, SMALL_FIGURE_TREND, 0);
+}
+
+CKqBase* CCutRBottom::GetFigureForCommand(int)
+{
+    // The index trend page and the cost pages are not built yet.
+    return NULL;
+}
+
+BYTE* CCutRBottom::MakeTickRequest(BYTE cIndex, int* pnLength, CPtrArray* pPackets, CDWordArray* pLengths)
+{
+    if (m_pLower == NULL || m_pStock == NULL)
+        return NULL;
+    const StockKey& key = m_pStock->m_key;
+    const BOOL bHistory = m_pView != NULL && m_pView->GetViewMode() == 2;
+    const int nSize = bHistory ? 44 : 36;
+    BYTE* pPacket = new BYTE[nSize];
+    memset(pPacket, 0, nSize);
+    PacketHead* pHead = reinterpret_cast<PacketHead*>(pPacket);
+    pHead->cRequestIndex = cIndex;
+    pHead->lRequester = RequesterFieldOf(m_pLower);
+    pHead->key = key;
+    memcpy(pPacket + 20, &key, sizeof(key));
+    if (bHistory)
+    {
+        m_pLower->SetStocks(m_pStock, 1, m_pView);
+        pHead->wType = 0x0604;
+        pHead->nCount = 3;
+        const short nAll = -1;
+        memcpy(pPacket + 28, &nAll, 2);
+        // The recalled day of the trend page the view hosts (its current
+        // page, else this page's small trend page); 0 without one.
+        long lDate = TrendPageDayOf(m_pView);
+        if (lDate == 0 && m_pTrend != NULL)
+            lDate = m_pTrend->GetTodayHolder().lDate;
+        memcpy(pPacket + 32, &lDate, 4);
+    }
+    else
+    {
+        pHead->wType = 0x0603;
+        pHead->nCount = 2;
+        short nTicks = (short)(m_pLower->GetRowsPerGroup() + 2);
+        if (nTicks <= 1)
+            nTicks = 18;
+        memcpy(pPacket + 28, &nTicks, 2);
+        if (MarketClassOf(key.wMarketType) == MARKET_CLASS_HK && pPackets != NULL && pLengths != NULL)
+        {
+            BYTE* pPush = new BYTE[28];
+            memset(pPush, 0, 28);
+            PacketHead* pPushHead = reinterpret_cast<PacketHead*>(pPush);
+            pPushHead->wType = 0x0A06;
+            pPushHead->cRequestIndex = cIndex;
+            pPushHead->lRequester = RequesterFieldOf(m_pLower);
+            pPushHead->nCount = 1;
+            memcpy(pPush + 20, &key, sizeof(key));
+            pPackets->Add(pPush);
+            pLengths->Add(28);
+        }
+    }
+    *pnLength = nSize;
+    return pPacket;
+}
+
+BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrArray* pPackets,
+                                   CDWordArray* pLengths)
+{
+    *pnLength = 0;
+    int nId = m_nCurrentId;
+    if (nCode == 40000 || nCode == 40012 || nCode == 40021 || nCode == 40026 || nCode == 40027 || nCode == 40029 ||
+        nCode == 40039)
+    {
+        // The upper table's record first, then what the current id shows.
+        int nLength = 0;
+        BYTE* pUpper = m_pUpper != NULL ? m_pUpper->MakeRealTimeRequest(cIndex, &nLength) : NULL;
+        if (pUpper != NULL && pPackets != NULL && pLengths != NULL && nId != 40000 && nId != 40012 &&
+            nId != 40021 && !(nId >= 40026 && nId <= 40029) && nId != 40039)
+        {
+            pPackets->Add(pUpper);
+            pLengths->Add((DWORD)nLength);
+        }
+        else if (nId == 40000 || nId == 40012 || nId == 40021 || (nId >= 40026 && nId <= 40029) || nId == 40039)
+        {
+            *pnLength = nLength;
+            return pUpper;
+        }
+        else
+            delete[] pUpper;
+    }
+    switch (nId)
+    {
+    case SMALL_FIGURE_TICKS:
+    case SMALL_FIGURE_TICKS_ALONE:
+    case SMALL_FIGURE_FUTURES_TICKS:
+        return MakeTickRequest(cIndex, pnLength, pPackets, pLengths);
+    case SMALL_FIGURE_AVERAGES:
+        return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
+    default:
+        return NULL;
+    }
+}
+
+int CCutRBottom::SubmitPageRequests()
+{
+    if (m_pView == NULL || m_pView->HasViewStyle(VIEW_STYLE_SMALL) || m_pView->TestOptions(0x1000000))
+        return 0;
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    int nLength = 0;
+    BYTE* pPacket = MakePageRequest(cIndex, &nLength, 40000, &packets, &lengths);
+    if (pPacket != NULL && nLength > 0)
+    {
+        packets.InsertAt(0, pPacket);
+        lengths.InsertAt(0, (DWORD)nLength);
+    }
+    else
+        delete[] pPacket;
+    if (packets.GetSize() == 0)
+        return 0;
+    if (m_pStock != NULL)
+        stocks.Add(m_pStock);
+    SubmitRequests(cIndex, &packets, &lengths, &stocks, 0x801);
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
+    return 1;
+}
+
+StockEntry* CCutRBottom::GetStock()
+{
+    if (m_pExtra != NULL)
+        return m_pExtra->GetStock();
+    return m_pStock;
+}
+
+void CCutRBottom::SetStock(const StockEntry* pEntry)
+{
+    if (pEntry == NULL)
+        return;
+    if (m_pStock != NULL && !(m_pView != NULL && m_pView->TestOptions(HOST_STYLE_FILL)) &&
+        memcmp(&m_pStock->m_key, &pEntry->m_key, sizeof(StockEntry) - sizeof(void*)) == 0)
+        return;
+    CKqDrawObj::SetStock(pEntry);
+    LayoutChildren(&m_rect, m_pView, 0);
+    if (m_pUpper != NULL)
+        m_pUpper->SetStocks(m_pStock, 1, m_pView);
+    if (m_pLower != NULL)
+        m_pLower->SetStocks(m_pStock, 1, m_pView);
+    if (m_pTrend != NULL)
+        m_pTrend->SetPageStock(m_pStock);
+    if (m_pAverages != NULL)
+        m_pAverages->SetStocks(m_pStock, 1, m_pView);
+    if (m_pView != NULL)
+    {
+        SmallFigureRecord record;
+        record.rect = m_rect;
+        record.pStock = m_pStock;
+        m_pView->OnPageCommand(m_nCurrentId, (LPARAM)&record);
+    }
+    if (!IsSplitHost() || m_nCurrentId == SMALL_FIGURE_TITLE)
+        if (MakeTitle() != NULL)
+            m_pTitle->SetStocks(m_pStock, 1, m_pView);
+}
+
+void CCutRBottom::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
+{
+    // Objects registered with the view take their answers from it; the
+    // others get them here, last created first.
+    for (INT_PTR i = m_created.GetSize() - 1; i >= 0; i--)
+    {
+        CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
+        if (m_pView == NULL || m_pView->GetFigureList()->Find(pObject) == NULL)
+            pObject->OnQuoteData(pEvent, pHost);
+    }
+}
+
+int CCutRBottom::OnMouseMove(int nA, int x, int y, int nB)
+{
+    if (m_pUpper != NULL && m_pUpper->IsVisible() && m_pUpper->OnMouseMove(nA, x, y, nB))
+        return 1;
+    return m_pLower != NULL && m_pLower->IsVisible() && m_pLower->OnMouseMove(nA, x, y, nB) ? 1 : 0;
+}
+
+int CCutRBottom::OnMouseButton(int nA, int x, int y, int nB)
+{
+    const POINT point = {x, y};
+    if (m_pUpper != NULL && m_pUpper->IsVisible() && ::PtInRect(&m_pUpper->m_rect, point))
+        return 1;
+    const int nId = m_nCurrentId;
+    if (nId == SMALL_FIGURE_TICKS || nId == SMALL_FIGURE_TICKS_ALONE || nId == SMALL_FIGURE_FUTURES_TICKS ||
+        nId == SMALL_FIGURE_LADDER || nId == SMALL_FIGURE_TREND || nId == SMALL_FIGURE_INDEX_TREND ||
+        (nId >= 40030 && nId <= 40035))
+    {
+        if (!(m_pView != NULL && m_pView->TestOptions(HOST_STYLE_FILL)))
+            m_wMaximised ^= (WORD)MaximisedBit(nId);
+        LayoutChildren(&m_rect, m_pView, 0);
+        return 1;
+    }
+    (void)nA;
+    (void)nB;
+    return 0;
+}
+
+int CCutRBottom::OnMouseWheel(int nDelta, POINT point)
+{
+    const int nId = m_nCurrentId;
+    if ((nId == SMALL_FIGURE_TICKS || nId == SMALL_FIGURE_TICKS_ALONE || nId == SMALL_FIGURE_FUTURES_TICKS) &&
+        m_pLower != NULL)
+        return m_pLower->OnMouseWheel(nDelta, point);
+    return 0;
+}
+
+int CCutRBottom::OnLButtonDown(int nFlags, POINT point)
+{
+    if (m_pTitle != NULL && m_pTitle->IsVisible() && m_pTitle->OnLButtonDown(m_nCurrentId, point))
+        return 1;
+    (void)nFlags;
+    return 0;
+}
+
+int CCutRBottom::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost)
+{
+    switch (m_nCurrentId)
+    {
+    case SMALL_FIGURE_TICKS:
+    case SMALL_FIGURE_TICKS_ALONE:
+    case SMALL_FIGURE_FUTURES_TICKS:
+        return m_pLower != NULL ? m_pLower->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
+    case SMALL_FIGURE_TREND:
+        return m_pTrend != NULL ? m_pTrend->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
+    default:
+        return 0;
+    }
+}
+
+void CCutRBottom::Draw(CDC*, int, int)
+{
+}

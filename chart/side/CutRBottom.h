@@ -1,0 +1,135 @@
+// CCutRBottom: the small-figure page of the right pane of a security page:
+// a title strip (outside split hosts), the quote table of the security's
+// market and one small figure chosen by a command id 40000-40041 (a tick
+// list, a small trend page, ...). It makes every table and figure on first
+// use, keeps it, lays out what the id shows, makes the requests of what is
+// shown and routes events to the part that is shown. Figures of other
+// markets that are not built yet stay null and are skipped.
+#pragma once
+#include "chart/objects/CutBase.h"
+
+class CDrawRTable;
+class CDrawRStockTable;
+class CDrawRIndexTable;
+class CDrawRDetailList;
+class CDrawRShareList;
+class CDrawRTitleTable;
+class CDrawRAverageTable;
+class CCutStockTrend;
+struct CommEventRecord;
+
+enum
+{
+    SMALL_FIGURE_FIRST = 40000,
+    SMALL_FIGURE_QUOTE = 40000,
+    SMALL_FIGURE_TICKS = 40001,
+    SMALL_FIGURE_LADDER = 40002,
+    SMALL_FIGURE_TREND = 40003,
+    SMALL_FIGURE_INDEX_TREND = 40004,
+    SMALL_FIGURE_TITLE_ONLY = 40005,
+    SMALL_FIGURE_HTML = 40007,
+    SMALL_FIGURE_COST = 40008,
+    SMALL_FIGURE_TICKS_ALONE = 40010,
+    SMALL_FIGURE_AVERAGES = 40024,
+    SMALL_FIGURE_FUTURES_TICKS = 40025,
+    SMALL_FIGURE_TITLE = 40040,
+    SMALL_FIGURE_LAST = 40041,
+};
+
+// The record of a small-figure id handed to the view host's page command.
+struct SmallFigureRecord
+{
+    RECT rect;
+    StockEntry* pStock;
+};
+
+class CCutRBottom : public CCutBase
+{
+    DECLARE_SERIAL(CCutRBottom)
+public:
+    CCutRBottom();
+    CCutRBottom(StockEntry* pStock, CKqView* pView);
+    virtual ~CCutRBottom();
+
+    virtual void Serialize(CArchive& ar);
+    virtual void RemoveAll();
+    virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
+    virtual int LayoutChildren(const RECT* pRect, CKqView* pView, int nFlag);
+    virtual int OnMouseMove(int nA, int x, int y, int nB);
+    virtual int OnMouseButton(int nA, int x, int y, int nB);
+    virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost);
+    // The wheel goes to the figure of the current id; 1 when taken.
+    int OnMouseWheel(int nDelta, POINT point);
+    // A press: the title strip first (with the current id as its flags).
+    int OnLButtonDown(int nFlags, POINT point);
+    virtual StockEntry* GetStock();
+    virtual void RequestData() {}
+    virtual void SetStock(const StockEntry* pEntry);
+    virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
+    virtual void Draw(CDC* pDC, int nA, int nB);
+
+    // Switches to the small figure of the id; 0.
+    int ShowFigure(int nId);
+    void SetPanelType(int nType);
+    BOOL IsPanelType(int nType) const { return m_nPanelType == nType; }
+    int GetPanelType() const { return m_nPanelType; }
+    int GetCurrentId() const { return m_nCurrentId; }
+    CKqBase* GetFigureForCommand(int nId);
+
+    // A new[] packet of the page's requests for a code (40000: what the
+    // current id shows; other packets go to the lists); null for none.
+    BYTE* MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrArray* pPackets, CDWordArray* pLengths);
+    // The tick request of the lower list (0x0603, or 0x0604 for a recalled
+    // day); a Hong Kong stock adds its 0x0A06 registration to the lists.
+    BYTE* MakeTickRequest(BYTE cIndex, int* pnLength, CPtrArray* pPackets, CDWordArray* pLengths);
+    // Gathers the requests of what is shown and submits them; 0 when none
+    // went out.
+    int SubmitPageRequests();
+
+    CDrawRTable* GetUpperTable() const { return m_pUpper; }
+    CDrawRDetailList* GetLowerList() const { return m_pLower; }
+    CDrawRTitleTable* GetTitleStrip() const { return m_pTitle; }
+    CCutStockTrend* GetTrendPage() const { return m_pTrend; }
+    CDrawRAverageTable* GetAverageTable() const { return m_pAverages; }
+    const CPtrArray& GetCreated() const { return m_created; }
+    BOOL IsMaximised(int nId) const;
+
+protected:
+    void InitFields();
+    void SelectTables();
+    void AddCreated(CKqBase* pObject);
+    template <class Table>
+    Table* Adopt(Table* pTable);
+    CDrawRStockTable* MakeStockTable(CDrawRStockTable*& pSlot, int nKind);
+    CDrawRIndexTable* MakeIndexTable();
+    CDrawRDetailList* MakeTickList(CDrawRDetailList*& pSlot, int nColumnKind);
+    // The futures tick list, set again for the market type each time.
+    CDrawRDetailList* MakeFuturesTicks(WORD wMarketType);
+    CDrawRTitleTable* MakeTitle();
+    CDrawRAverageTable* MakeAverages();
+    // Places a figure below the upper table (or in its own height).
+    void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
+    CCutStockTrend* MakeTrendPage();
+    void ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int nId, const RECT& rectWork);
+    BOOL IsSplitHost() const;
+    int MaximisedBit(int nId) const;
+
+public:
+    CDrawRTitleTable* m_pTitle;
+    CDrawRStockTable* m_pStockTable;
+    CDrawRStockTable* m_pBondTable;
+    CDrawRStockTable* m_pFundTable;
+    CDrawRIndexTable* m_pIndexTable;
+    CDrawRTable* m_pUpper;
+    CDrawRDetailList* m_pTicksA;
+    CDrawRDetailList* m_pTicksB;
+    CDrawRShareList* m_pFuturesTicks;
+    CDrawRDetailList* m_pLower;
+    CCutStockTrend* m_pTrend;
+    CDrawRAverageTable* m_pAverages;
+    CKqBase* m_pExtra;
+    WORD m_wMaximised;
+    int m_nPanelType;
+    int m_nCurrentId;
+    CPtrArray m_created;
+};

@@ -1,0 +1,232 @@
+// CCutStockTrend: the intraday trend page of one security. It owns one set
+// of per-point arrays (price points, minute volume, average price, volume
+// ratio, buy and sell volumes, open interest, bars for the formula data
+// source) and the figures that draw from them: the price pane, the volume
+// pane and one sub-indicator pane (buy/sell strength, volume ratio or open
+// interest), stacked with divider bars between them. It asks the server for
+// the day's trend (and the series of its sub-indicator), takes the answers
+// and the server's pushes into its arrays and hands each figure an update.
+//
+// Source files: construction, stock change, layout and page file
+// (CutStockTrend.cpp), arrays (CutStockTrendData.cpp), requests
+// (CutStockTrendRequests.cpp), answers and pushes (CutStockTrendAnswers.cpp).
+#pragma once
+#include "base/KLineRecord.h"
+#include "base/StockEntry.h"
+#include "chart/objects/CutBase.h"
+#include "chart/trend/TrendTypes.h"
+#include "chart/viewhost/PageFactory.h"
+#include "formula/KqDataSource.h"
+
+class CDrawTStockTrend;
+class CDrawTVolume;
+class CDrawTVolumeRatio;
+class CDrawTBuySellStrength;
+class CDrawTOpenInterest;
+class CDrawHorzDivider;
+struct PageCreation;
+
+enum
+{
+    TREND_DIVIDER_FIRST_ID = 0x10000,   // under the price pane
+    TREND_DIVIDER_SECOND_ID = 0x10001,  // under the volume pane
+    TREND_REQUEST_DELAY_MS = 150,
+    TREND_DEFAULT_POINTS = 241,
+    TREND_BAR_RECORD_SIZE = 40,
+};
+
+// One point as a bar of the formula data source: time MMDDhhmm, the
+// point's price as open, high, low and close, its minute volume.
+typedef KLineRecord TrendBarRecord;
+static_assert(sizeof(TrendBarRecord) == TREND_BAR_RECORD_SIZE, "bar record");
+
+class CCutStockTrend : public CCutBase, public CChartPageOps
+{
+    DECLARE_SERIAL(CCutStockTrend)
+public:
+    CCutStockTrend();
+    CCutStockTrend(CKqView* pView, StockEntry* pStock, DWORD dwFlags);
+    virtual ~CCutStockTrend();
+
+    // --- construction, stock, layout, page file ---
+    virtual void Serialize(CArchive& ar);
+    virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
+    virtual int LayoutChildren(const RECT* pRect, CKqView* pView, int bKeepProportions);
+    virtual int ChangeStock(StockEntry* pEntry);
+    virtual void Draw(CDC* pDC, int nA, int nB);
+    // The price pane's selection mark follows the view's activity.
+    virtual void OnActivate();
+    // -1 without an entry; 0 for the same stock or without a market table;
+    // else the result of ResetForStock.
+    int SetPageStock(StockEntry* pEntry);
+    int ResetForStock(StockEntry* pEntry);
+    // Draws every visible figure and then the page with its bars, as the
+    // view draws its hosted objects.
+    void DrawFigures(CDC* pDC);
+
+    // CChartPageOps: the view's code is the sub-indicator.
+    virtual void ChangePeriod(int nPeriod, StockEntry* pEntry, CKqView* pHost, int nFlag);
+    virtual void TakeStockInfo(const StockInfoRecord* pRecord) {}
+    virtual void ClearRequestMode() { m_cRequestMode = 0; }
+
+    // --- arrays ---
+    void SetCapacity(int n);
+    void Reallocate(int n);
+    void GrowPoints(int nAdd, int nReserve, int nAt);
+    void BuildBarRecords(int nCount, int nFrom);
+    // The figures calculate their formula lines again over the data source.
+    void RecalcIndicators();
+    int GetMinuteIndex(int nHhmm) const;
+    static int TrendWindowSize(const StockEntry* pStock);
+    static bool IsIndexType(WORD wType);
+    bool HasNoAverageLine(WORD wType) const;
+    // "yyyy/mm/dd <weekday>" of a date; empty for a date out of range.
+    static CString HistoryTitleOf(long lDate);
+
+    // --- requests ---
+    virtual void RequestData();
+    // One request of a type (0: the page's default) for the batch; further
+    // packets go to the lists. Null (length 0) when there is none. 0x0302
+    // asks for the overlay stock's trend (payload), its figure the requester.
+    BYTE* MakeTrendRequest(int nType, BYTE cIndex, int* pnLength, CPtrArray* pPackets, CDWordArray* pLengths,
+                           const StockEntry* pOverlayStock = NULL, const CKqBase* pOverlayFigure = NULL);
+    // Restarts the 150 ms one-shot timer whose expiry requests.
+    void ScheduleRequest();
+    static void CALLBACK RequestTimerProc(HWND hWnd, UINT nMsg, UINT_PTR nIdEvent, DWORD dwTime);
+    // Drops the page from the pages a timer may still name.
+    void ForgetLivePage();
+
+    // --- answers ---
+    virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
+
+    // --- state (read by the figures and tests) ---
+    CDrawTStockTrend* GetTrendFigure() const { return m_pTrendFigure; }
+    CDrawTVolume* GetVolumeFigure() const { return m_pVolumeFigure; }
+    CDrawTVolumeRatio* GetVolumeRatioFigure() const { return m_pVolumeRatioFigure; }
+    CDrawTBuySellStrength* GetBuySellFigure() const { return m_pBuySellFigure; }
+    CDrawTOpenInterest* GetOpenInterestFigure() const { return m_pOpenInterestFigure; }
+    CDrawTStockTrend* GetEtfFigure() const { return m_pEtfFigure; }
+    CDrawHorzDivider* GetDivider(int n) const { return n == 0 ? m_pDivider1 : m_pDivider2; }
+    CKqBase* GetBottomFigure() const { return m_pBottomFigure; }
+    int GetSubIndicator() const { return m_nSubIndicator; }
+    // The point under the cross-hair cursor, -1 for none.
+    int GetCursorIndex() const { return m_nCursorIndex; }
+    void SetCursorIndex(int nIndex) { m_nCursorIndex = nIndex < 0 ? -1 : nIndex; }
+    int GetPointCapacity() const { return m_nPointCapacity; }
+    int GetPointCount() const { return m_nPointCount; }
+    int GetPointsPerDay() const { return m_nPointsPerDay; }
+    const TrendPoint* GetPoints() const { return m_pPoints; }
+    const long* GetMinuteVolume() const { return m_plMinuteVolume; }
+    const long* GetAveragePrice() const { return m_plAveragePrice; }
+    const long* GetVolumeRatio() const { return m_plVolumeRatio; }
+    const long* GetBuyVolume() const { return m_plBuyVolume; }
+    const long* GetSellVolume() const { return m_plSellVolume; }
+    const long* GetOpenInterest() const { return m_plOpenInterest; }
+    const TrendBarRecord* GetBarRecords() const { return m_pBarRecords; }
+    // The formula data source that holds the points as bars.
+    CKqDataSource* GetDataSource() { return &m_dataSource; }
+    double GetLastCumVolume() const { return m_dLastCumVolume; }
+    long GetPrevClose() const { return m_lPrevClose; }
+    const TrendDataHolder& GetTodayHolder() const { return m_todayHolder; }
+    const CString& GetHistoryTitle() const { return m_strHistoryTitle; }
+    BYTE GetIndexLeadingLine() const { return m_cIndexLeadingLine; }
+    UINT_PTR GetRequestTimer() const { return m_nRequestTimer; }
+    double* AxisRatio() { return &m_dAxisRatio; }
+    BYTE* AxisMode() { return &m_cAxisMode; }
+    // The page's ETF line ids (kept in page files; the ETF lines come later).
+    CWordArray& EtfLineIds() { return m_etfLineIds; }
+    // The formula block of a page file: name and option per figure (trend,
+    // open interest); empty names where no formula is attached.
+    CString m_astrFormulaName[2];
+    long m_alFormulaOption[2];
+
+protected:
+    void InitMembers();
+    void CreateFigures(StockEntry* pStock, CKqView* pView);
+    void FreeArrays();
+    bool AllocArrays(int n);
+    void TellFiguresCount();
+    // Sub-indicator of a view code for the page's stock.
+    int SubIndicatorOfCode(int nCode) const;
+    WORD StockType() const { return m_pStock != NULL ? m_pStock->m_key.wMarketType : 0; }
+    // Updates of the figures after the arrays changed.
+    void UpdateTrendFigure(int nFirst, long lHigh, long lLow, int nSlots, BYTE cLeadingFlag);
+    void UpdateVolumeFigures(int nFirst);
+    void UpdateBuySell(int nFirst);
+    void UpdateOpenInterest(int nFirst);
+    void UpdateAllEmpty();
+    // Puts a sub-indicator pane's cursor back on the page's cursor point
+    // when it is the page's sub-indicator and a cursor is set.
+    void ReshowCursor(class CDrawTSubIndicator* pFigure, int nSubIndicator);
+
+    // Answers.
+    void OnTrendAnswer(const BYTE* pPacket, int nLength, WORD wType);
+    void OnBuySellAnswer(const BYTE* pPacket, int nLength);
+    void OnOpenInterestAnswer(const BYTE* pPacket, int nLength);
+    void OnTickAnswer(const BYTE* pPacket, int nLength);
+    void OnHistoryAnswer(const BYTE* pPacket, int nLength, WORD wType);
+    void OnRecalledDayAnswer(const BYTE* pPacket, int nLength);
+    void OnMinutePush(const BYTE* pPacket, int nLength);
+    void OnRealtimePush(const BYTE* pPacket, int nLength);
+    // Walks minute records {price, cumulative volume} into the arrays from
+    // point 0: nStride bytes per record, the ratio of the leading line at
+    // nRatioOffset (or -1).
+    void FullLoad(const BYTE* pRecords, int nCount, int nStride, int nRatioOffset, WORD wAnswer, long lFallback,
+                  long lAnswerPrevClose, const BYTE* pBody);
+    // Fills points n..m-1 from point n-1 (gap of a push).
+    void FillGap(int nFrom, int nTo);
+    long VolumeRatioAt(int k) const;
+
+public:
+    CDrawTStockTrend* m_pTrendFigure;
+    CDrawTVolume* m_pVolumeFigure;
+    CDrawTVolumeRatio* m_pVolumeRatioFigure;
+    CDrawTBuySellStrength* m_pBuySellFigure;
+    CDrawTOpenInterest* m_pOpenInterestFigure;
+    CDrawTStockTrend* m_pEtfFigure;   // the ETF pane (its lines come later)
+    CKqBase* m_pTopFigure;
+    CKqBase* m_pBottomFigure;
+    CDrawHorzDivider* m_pDivider1;
+    CDrawHorzDivider* m_pDivider2;
+
+private:
+    int m_nPointCapacity;
+    TrendPoint* m_pPoints;
+    long* m_plMinuteVolume;
+    long* m_plAveragePrice;
+    long* m_plVolumeRatio;
+    long* m_plBuyVolume;
+    long* m_plSellVolume;
+    long* m_plOpenInterest;
+    TrendBarRecord* m_pBarRecords;
+    int m_nPointCount;
+    long m_lPrevClose;
+    double m_dLastCumVolume;
+    double m_dCumAmount;
+    int m_nCursorIndex;
+    int m_nViewWindow;
+    int m_nPointsPerDay;
+    int m_nVolumeUnit;
+    float m_fPriceUnit;
+    int m_nDisplayDecimals;
+    int m_nSubIndicator;
+    int m_nSavedSubIndicator;
+    CString m_strHistoryTitle;
+    int m_bBuySellLoaded;
+    int m_bOpenInterestLoaded;
+    TrendDataHolder m_todayHolder;
+    BYTE m_cInfoMineLoaded;
+    double m_dAxisRatio;
+    BYTE m_cAxisMode;
+    BYTE m_cIndexLeadingLine;
+    UINT_PTR m_nRequestTimer;
+    HWND m_hTimerWnd;
+    BYTE m_cRequestMode;
+    bool m_bLayoutKnown;
+    CRect m_rectClient;
+    CWordArray m_etfLineIds;
+    CKqDataSource m_dataSource;
+};
+
+// The page factory's creator of the stock trend page (page type 3).
+CCutBase* CreateStockTrendPage(const PageCreation& creation);

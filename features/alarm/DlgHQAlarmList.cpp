@@ -1,0 +1,292 @@
+#include "features/alarm/DlgHQAlarmList.h"
+#include "features/alarm/AlarmFunctions.h"
+#include "features/alarm/AlarmRes.h"
+#include "base/DragDataParam.h"
+#include "base/RegisteredMessages.h"
+#include "base/RunLog.h"
+#include "base/CommEventRecord.h"
+#include "market/PacketHead.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "pages/WatchedStockRequests.h"
+
+IMPLEMENT_DYNAMIC(CDlgHQAlarmList, CPimBaseDialog)
+
+BEGIN_MESSAGE_MAP(CDlgHQAlarmList, CPimBaseDialog)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileData, OnCompileData)
+    ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+    ON_BN_CLICKED(IDC_ALARM_SETTINGS, OnSettings)
+    ON_BN_CLICKED(IDC_ALARM_CLEAR, OnClear)
+    ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
+    ON_NOTIFY(NM_DBLCLK, IDC_ALARM_LIST, OnListDoubleClick)
+END_MESSAGE_MAP()
+
+namespace {
+
+enum
+{
+    IMAGE_SEEN = 0,
+    IMAGE_NEW = 3,
+    ALARM_DRAG_CODE_STOCK = 4096,
+    BOTTOM_ROOM = 40,
+    BUTTON_ROW = 32,
+    BUTTON_GAP = 8,
+};
+
+struct Column
+{
+    const char* pszTitle;
+    int nWidth;
+};
+const Column s_columns[] = {
+    {"代  码", 60}, {"名  称", 60}, {"时  间", 50}, {"价  格", 50}, {"手  数", 50}, {"预警原因", 100},
+};
+
+} // namespace
+
+CDlgHQAlarmList::CDlgHQAlarmList(CWnd* pParent)
+    : CPimBaseDialog(IDD_ALARM_LIST, pParent), m_pHits(&m_manager.GetHitArray()), m_nShownRows(0),
+      m_nFirstNewRow(0)
+{
+    Create(IDD_ALARM_LIST, pParent);
+}
+
+CDlgHQAlarmList::~CDlgHQAlarmList()
+{
+    if (g_pAlarmListWnd == this)
+        g_pAlarmListWnd = NULL;
+    if (m_hWnd != NULL)
+        DestroyWindow();
+}
+
+void CDlgHQAlarmList::PostNcDestroy()
+{
+    if (g_pAlarmListWnd == this)
+        g_pAlarmListWnd = NULL;
+    CPimBaseDialog::PostNcDestroy();
+}
+
+void CDlgHQAlarmList::DoDataExchange(CDataExchange* pDX)
+{
+    CPimBaseDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ALARM_LIST, m_list);
+}
+
+BOOL CDlgHQAlarmList::OnInitDialog()
+{
+    CPimBaseDialog::OnInitDialog();
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
+    if (m_images.Create(IDB_ALARM_ROW_IMAGES, 16, 3, RGB(255, 255, 255)))
+        m_list.SetImageList(&m_images, LVSIL_SMALL);
+    SetDlgItemText(IDC_ALARM_HINT, "注意:双击品种看走势或K线!");
+    for (int i = 0; i < (int)(sizeof(s_columns) / sizeof(s_columns[0])); i++)
+        m_list.InsertColumn(i, s_columns[i].pszTitle, LVCFMT_LEFT, s_columns[i].nWidth);
+    RefreshList(FALSE);
+    Layout();
+    return TRUE;
+}
+
+void CDlgHQAlarmList::AddRow(int nIndex, int nImage)
+{
+    const AlarmHitRecord* pHit = (const AlarmHitRecord*)m_pHits->GetAt(nIndex);
+    char szCode[7];
+    StockCodeText(pHit->key, szCode);
+    int nRow = m_list.InsertItem(nIndex, szCode, nImage);
+    CString strText;
+    m_list.SetItemText(nRow, 1, GetStockName(pHit->key));
+    m_list.SetItemText(nRow, 2, pHit->GetTimeText());
+    strText.Format("%.3f", pHit->dPrice);
+    m_list.SetItemText(nRow, 3, strText);
+    strText.Format("%d", (int)pHit->lVolume);
+    m_list.SetItemText(nRow, 4, strText);
+    m_list.SetItemText(nRow, 5, pHit->strReason);
+}
+
+void CDlgHQAlarmList::RefreshList(BOOL bNewRows)
+{
+    if (m_list.m_hWnd == NULL)
+        return;
+    const int nHits = (int)m_pHits->GetSize();
+    m_list.SetRedraw(FALSE);
+    if (nHits < m_nShownRows || m_list.GetItemCount() != m_nShownRows)
+    {
+        // The hits were cleared: the rows start again.
+        m_list.DeleteAllItems();
+        m_nShownRows = m_nFirstNewRow = 0;
+    }
+    // The rows marked new before are seen now; only the rows added are new.
+    for (int i = m_nFirstNewRow; i < m_nShownRows; i++)
+        m_list.SetItem(i, 0, LVIF_IMAGE, NULL, IMAGE_SEEN, 0, 0, 0);
+    const int nBefore = m_nShownRows;
+    for (int i = nBefore; i < nHits; i++)
+        AddRow(i, bNewRows ? IMAGE_NEW : IMAGE_SEEN);
+    m_nShownRows = nHits;
+    m_nFirstNewRow = bNewRows ? nBefore : nHits;
+    m_list.SetRedraw(TRUE);
+    int nSelect = bNewRows && nBefore < nHits ? nBefore : nHits - 1;
+    if (nSelect >= 0)
+    {
+        m_list.SetItemState(nSelect, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_list.EnsureVisible(nSelect, FALSE);
+    }
+    if (bNewRows)
+        PlayAlarmSound();
+    CWnd* pClear = GetDlgItem(IDC_ALARM_CLEAR);
+    if (pClear != NULL)
+        pClear->EnableWindow(nHits > 0);
+    m_list.Invalidate();
+}
+
+LRESULT CDlgHQAlarmList::OnCompileData(WPARAM wParam, LPARAM lParam)
+{
+    switch ((int)wParam)
+    {
+    case ALARM_CODE_START:
+    case ALARM_CODE_STOP:
+    {
+        CKqChildFrame* pFrame = GetActiveChildFrame();
+        if (pFrame == NULL || pFrame->m_hWnd == NULL)
+            return -1;
+        SetAlarmState(wParam == ALARM_CODE_START ? ALARM_RUNNING : ALARM_STOPPED);
+        pFrame->SendMessage(g_nMsgCompileData, FRAME_CODE_ALARM_REQUEST, -1);
+        return 1;
+    }
+    case ALARM_CODE_QUERY:
+        return GetAlarmState();
+    case ALARM_CODE_SET_STATE:
+        SetAlarmState(lParam == 1 ? ALARM_RUNNING : ALARM_STOPPED);
+        return 0;
+    case ALARM_CODE_COLLECT:
+    {
+        // The watched-stock road asks with a word array: four words a key.
+        CWordArray* pKeys = (CWordArray*)lParam;
+        if (pKeys == NULL)
+            return 0;
+        CPtrArray stocks;
+        int n = m_manager.CollectAlarmStocks(&stocks);
+        for (int i = 0; i < n; i++)
+        {
+            WORD words[4];
+            memcpy(words, stocks[i], sizeof(words));
+            for (WORD w : words)
+                pKeys->Add(w);
+        }
+        return n;
+    }
+    default:
+        return 0;
+    }
+}
+
+LRESULT CDlgHQAlarmList::OnCommData(WPARAM, LPARAM lParam)
+{
+    const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
+    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL ||
+        pEvent->lReceived < (long)sizeof(PacketHead))
+        return 0;
+    WORD wType;
+    memcpy(&wType, pEvent->pPacket, sizeof(wType));
+    if (wType != ALARM_ANSWER_PUSH && wType != ALARM_ANSWER_REALTIME)
+        return 0;
+    if (GetAlarmState() != ALARM_RUNNING)
+    {
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, __FILE__, __LINE__, "没运行预警"));
+        return 0;
+    }
+    int nResult = m_manager.OnRealtimeData(pEvent->pPacket, (int)pEvent->lReceived);
+    if (nResult == -1)
+    {
+        ShowAlarmErrorNotice("预警计算发生异常!");
+        return -1;
+    }
+    if (nResult == 1 && g_nAlarmPopup != 0)
+    {
+        // Showing the window refreshes it with the new rows and the sound.
+        if (IsWindowVisible())
+            RefreshList(TRUE);
+        else
+            CPimBaseDialog::ShowWindow(SW_SHOW);
+    }
+    return 1;
+}
+
+void CDlgHQAlarmList::OnSettings()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(g_nMsgCompileData, FRAME_CODE_ALARM_SETTINGS, (LPARAM)this);
+}
+
+void CDlgHQAlarmList::OnClear()
+{
+    if (MessageBox("确实在清空所有预警信息吗？", "提示", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    m_manager.RemoveAllHits();
+    RefreshList(FALSE);
+}
+
+void CDlgHQAlarmList::OnCancel()
+{
+    ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CDlgHQAlarmList::OnOK()
+{
+    // Enter in the list does not close the window.
+}
+
+void CDlgHQAlarmList::OnSize(UINT nType, int cx, int cy)
+{
+    CPimBaseDialog::OnSize(nType, cx, cy);
+    Layout();
+}
+
+void CDlgHQAlarmList::Layout()
+{
+    if (m_list.m_hWnd == NULL)
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    m_list.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height() - BOTTOM_ROOM);
+    CWnd* pHint = GetDlgItem(IDC_ALARM_HINT);
+    if (pHint != NULL)
+        pHint->SetWindowPos(NULL, rc.left + 8, rc.bottom - BUTTON_ROW, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CWnd* pClear = GetDlgItem(IDC_ALARM_CLEAR);
+    if (pClear == NULL)
+        return;
+    CRect rcButton;
+    pClear->GetWindowRect(&rcButton);
+    const int w = rcButton.Width();
+    const UINT ids[3] = {IDC_ALARM_CLEAR, IDC_ALARM_SETTINGS, IDCANCEL};
+    for (int i = 0; i < 3; i++)
+    {
+        CWnd* pButton = GetDlgItem(ids[i]);
+        if (pButton != NULL)
+            pButton->SetWindowPos(NULL, rc.right - (3 - i) * (w + BUTTON_GAP), rc.bottom - BUTTON_ROW, 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER);
+    }
+}
+
+void CDlgHQAlarmList::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CPimBaseDialog::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        RefreshList(TRUE);
+}
+
+void CDlgHQAlarmList::OnListDoubleClick(NMHDR* pNotify, LRESULT* pResult)
+{
+    *pResult = 0;
+    const NMITEMACTIVATE* pItem = (const NMITEMACTIVATE*)pNotify;
+    int nIndex = pItem != NULL ? pItem->iItem : -1;
+    if (nIndex < 0 || nIndex >= (int)m_pHits->GetSize())
+        return;
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return;
+    DragDataParam param;
+    param.SetCode(&((const AlarmHitRecord*)m_pHits->GetAt(nIndex))->key);
+    param.lKind = -1;
+    pFrame->SendMessage(g_nMsgCompileDragData, ALARM_DRAG_CODE_STOCK, (LPARAM)&param);
+}

@@ -1,0 +1,73 @@
+// CDlgHQAlarmList: the modeless "预警列表" window. It owns the program's
+// alarm manager, keeps the alarm state, checks the real-time answers the
+// page frame forwards, and lists every hit with a sound and, with the
+// popup switch on, by showing itself. A double click shows the hit's
+// security in the active page.
+#pragma once
+#include "controls/PimBaseDialog.h"
+#include "features/alarm/HQAlarmManager.h"
+#include "fw/afxcmn.h"
+
+// "Compile Data" codes of the window.
+enum
+{
+    ALARM_CODE_NONE = 0,
+    ALARM_CODE_START = 3,
+    ALARM_CODE_STOP = 4,
+    ALARM_CODE_QUERY = 5,
+    ALARM_CODE_SET_STATE = 6,
+    ALARM_CODE_COLLECT = 7,
+};
+// "Compile Data" codes of the page frame that the alarms use.
+enum
+{
+    FRAME_CODE_KEYBOARD_WIZARD = 23,
+    FRAME_CODE_ALARM_SWITCH = 40,
+    FRAME_CODE_ALARM_LIST = 41,
+    FRAME_CODE_ALARM_SETTINGS = 42,
+    FRAME_CODE_ALARM_REQUEST = 43,
+};
+
+class CDlgHQAlarmList : public CPimBaseDialog
+{
+    DECLARE_DYNAMIC(CDlgHQAlarmList)
+public:
+    // Builds the manager (which loads the alarm file) and creates the
+    // hidden window at once.
+    explicit CDlgHQAlarmList(CWnd* pParent);
+    virtual ~CDlgHQAlarmList();
+
+    CHQAlarmManager& GetManager() { return m_manager; }
+    CListCtrl& GetList() { return m_list; }
+    // Rows for the hits; with bNewRows the rows added since the last
+    // refresh carry image 3 (the earlier ones image 0), the first new row is
+    // selected and the sound plays.
+    void RefreshList(BOOL bNewRows);
+
+    virtual BOOL OnInitDialog();
+
+    afx_msg LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnCancel();
+    virtual void OnOK();
+    virtual void PostNcDestroy();
+    void Layout();
+    void AddRow(int nIndex, int nImage);
+
+    afx_msg void OnSettings();
+    afx_msg void OnClear();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnListDoubleClick(NMHDR* pNotify, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+    CHQAlarmManager m_manager;
+    const CPtrArray* m_pHits;
+    CListCtrl m_list;
+    CImageList m_images;
+    int m_nShownRows;      // rows on the list
+    int m_nFirstNewRow;    // rows from here on carry image 3
+};

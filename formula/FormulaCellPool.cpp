@@ -1,0 +1,79 @@
+#include "formula/FormulaCellPool.h"
+#include "base/MemHookPointers.h"
+
+namespace {
+
+thread_local FormulaCellPool* t_pPool = NULL;
+
+} // namespace
+
+FormulaCell* FormulaCellPool::Take(int n)
+{
+    for (int i = m_nHeld - 1; i >= 0; i--)
+    {
+        FormulaCell* pCells = m_held[i];
+        if (FormulaCellArrayCount(pCells) != n)
+            continue;
+        m_held[i] = m_held[--m_nHeld];
+        m_nHeldCells -= n;
+        // Side data go now, not when the array came back; and only while
+        // any exist at all, else no cell can hold any. (The caller writes
+        // the cells next: no read of them here is the run's common case.)
+        const int nScan = FormulaCellExtra::AnyAlive() ? n : 0;
+        for (int j = 0; j < nScan; j++)
+        {
+            if (pCells[j].extra != NULL)
+                pCells[j].Free();
+        }
+        return pCells;
+    }
+    return NULL;
+}
+
+bool FormulaCellPool::Give(FormulaCell* pCells)
+{
+    const long n = FormulaCellArrayCount(pCells);
+    if (n <= 0 || m_nHeld >= MAX_ARRAYS || n > MAX_CELLS - m_nHeldCells)
+        return false;
+    m_held[m_nHeld++] = pCells;
+    m_nHeldCells += n;
+    return true;
+}
+
+void FormulaCellPool::Clear()
+{
+    while (m_nHeld > 0)
+        HookFree(m_held[--m_nHeld], MEMHOOK_CELLS);
+    m_nHeldCells = 0;
+}
+
+FormulaCellPool* FormulaCellPool::Current()
+{
+    return t_pPool;
+}
+
+FormulaCellPoolScope::FormulaCellPoolScope(FormulaCellPool* pPool) : m_pOld(t_pPool)
+{
+    t_pPool = pPool;
+}
+
+FormulaCellPoolScope::~FormulaCellPoolScope()
+{
+    t_pPool = m_pOld;
+}
+
+FormulaCell* AllocCellArray(int n)
+{
+    FormulaCellPool* pPool = t_pPool;
+    FormulaCell* pCells = pPool != NULL ? pPool->Take(n) : NULL;
+    return pCells != NULL ? pCells : (FormulaCell*)HookAlloc(n, MEMHOOK_CELLS);
+}
+
+void FreeCellArray(FormulaCell* pCells)
+{
+    if (pCells == NULL)
+        return;
+    FormulaCellPool* pPool = t_pPool;
+    if (pPool == NULL || !pPool->Give(pCells))
+        HookFree(pCells, MEMHOOK_CELLS);
+}

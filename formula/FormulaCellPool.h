@@ -1,0 +1,67 @@
+// FormulaCellPool: cell arrays released during a run of many evaluations
+// of the same length (a selection over a market, one security after the
+// other), kept for the next evaluation instead of going back to the
+// allocator. A pool serves the thread that installed it through a
+// FormulaCellPoolScope; without one, arrays come from and go to the
+// program-wide allocator pair as ever.
+#pragma once
+#include "formula/FormulaCell.h"
+
+class FormulaCellPool
+{
+public:
+    FormulaCellPool() : m_nHeld(0), m_nHeldCells(0) {}
+    // Frees the arrays it holds.
+    ~FormulaCellPool() { Clear(); }
+
+    // An array of n cells without side data whose values are the caller's
+    // to write, or null when none of that size is held.
+    FormulaCell* Take(int n);
+    // Keeps the array unless the pool is full (its side data are freed
+    // when it is taken again, or with the array); false when it was not
+    // taken.
+    bool Give(FormulaCell* pCells);
+    // Frees every array held.
+    void Clear();
+    int GetHeldCount() const { return m_nHeld; }
+
+    // The pool installed on this thread, or null.
+    static FormulaCellPool* Current();
+
+private:
+    friend class FormulaCellPoolScope;
+    FormulaCellPool(const FormulaCellPool&) = delete;
+    FormulaCellPool& operator=(const FormulaCellPool&) = delete;
+
+    enum
+    {
+        MAX_ARRAYS = 16,             // a formula's lines and temporaries of one evaluation
+        MAX_CELLS = 2 * 1024 * 1024, // all held arrays together (24 MB)
+    };
+    FormulaCell* m_held[MAX_ARRAYS];
+    int m_nHeld;
+    long m_nHeldCells;
+};
+
+// Installs a pool on the current thread for its lifetime (scopes nest; the
+// one before comes back).
+class FormulaCellPoolScope
+{
+public:
+    explicit FormulaCellPoolScope(FormulaCellPool* pPool);
+    ~FormulaCellPoolScope();
+
+private:
+    FormulaCellPoolScope(const FormulaCellPoolScope&) = delete;
+    FormulaCellPoolScope& operator=(const FormulaCellPoolScope&) = delete;
+
+    FormulaCellPool* m_pOld;
+};
+
+// The formula engine's cell arrays (allocation kind 4) whose every value
+// the caller writes: from the thread's pool when it holds one of that size,
+// else from the allocator pair (null when it gives none); the cells carry
+// no side data. Released arrays go back to the pool, or to the allocator
+// when there is no pool or it is full; null is ignored.
+FormulaCell* AllocCellArray(int n);
+void FreeCellArray(FormulaCell* pCells);

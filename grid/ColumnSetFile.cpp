@@ -1,0 +1,71 @@
+// Reading the stored column sets.
+#include "grid/ColumnSetFile.h"
+#include "base/SysPath.h"
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+
+CString GetColumnSetFilePath()
+{
+    return GetSysPath(SYSPATH_SETTING) + "TableColGroup.cfg";
+}
+
+namespace {
+
+// A double-NUL list of the profile API as texts.
+void SplitNulList(const char* p, CStringArray& out)
+{
+    while (*p != '\0')
+    {
+        out.Add(p);
+        p += strlen(p) + 1;
+    }
+}
+
+std::vector<char> ReadList(LPCSTR lpszSection)
+{
+    std::vector<char> buffer(8192);
+    for (;;)
+    {
+        DWORD dwRead = lpszSection == NULL
+                           ? ::GetPrivateProfileSectionNamesA(&buffer[0], (DWORD)buffer.size(), GetColumnSetFilePath())
+                           : ::GetPrivateProfileSectionA(lpszSection, &buffer[0], (DWORD)buffer.size(),
+                                                         GetColumnSetFilePath());
+        if (dwRead < buffer.size() - 2 || buffer.size() >= (1u << 20))
+        {
+            buffer.resize(dwRead + 2);
+            buffer[dwRead] = buffer[dwRead + 1] = '\0';
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
+
+int ReadColumnSetNames(CStringArray& names)
+{
+    names.RemoveAll();
+    std::vector<char> list = ReadList(NULL);
+    SplitNulList(&list[0], names);
+    return (int)names.GetSize();
+}
+
+int ReadColumnSet(LPCSTR lpszName, CWordArray& ids)
+{
+    ids.RemoveAll();
+    if (lpszName == NULL || *lpszName == '\0')
+        return 0;
+    std::vector<char> list = ReadList(lpszName);
+    CStringArray lines;
+    SplitNulList(&list[0], lines);
+    for (INT_PTR i = 0; i < lines.GetSize(); i++)
+    {
+        const int nEquals = lines[i].Find('=');
+        const CString strValue = nEquals >= 0 ? lines[i].Mid(nEquals + 1) : lines[i];
+        const int nId = atoi(strValue);
+        if (nId > 0 && nId <= 0xFFFF)
+            ids.Add((WORD)nId);
+    }
+    return (int)ids.GetSize();
+}

@@ -1,0 +1,420 @@
+// CKqGridCtrl: the program's own table window. It keeps rows of cells under
+// fixed heading rows and leading fixed columns, paints itself through an
+// off-screen buffer, scrolls its data rows or shows them page by page, and
+// offers the virtual operations through which report grids supply their
+// columns, data and requests.
+//
+// Members are defined by source file: the object, cells, items and fonts
+// (KqGridCtrl.cpp), rows, columns and sizes (KqGridCtrlRows.cpp), layout,
+// hit testing and scroll bars (KqGridCtrlLayout.cpp), row paging
+// (KqGridCtrlPaging.cpp), painting (KqGridCtrlPaint.cpp and
+// KqGridCtrlCells.cpp).
+#pragma once
+#include "fw/afxwin.h"
+#include "fw/afxcoll.h"
+#include "fw/Map.h"
+#include "base/NamedObj.h"
+#include "grid/GridCell.h"
+#include "grid/GridItemInfo.h"
+#include "grid/GridRow.h"
+
+struct ColumnRecord;
+class CKqChildFrame;
+class CScrollBar;
+class CImageList;
+
+// Style flag bits.
+enum : DWORD
+{
+    GVS_LINES_NONE = 0x1,
+    GVS_LINES_HORZ = 0x2,
+    GVS_LINES_VERT = 0x4,
+    GVS_LINES_BOTH = 0x8,
+    GVS_EDITABLE = 0x10,
+    GVS_MODIFIED = 0x20,
+    GVS_DRAG_SELECTION = 0x40,
+    GVS_LIST_MODE = 0x80,
+    GVS_DRAWING = 0x100,
+    GVS_SELECTION = 0x200,
+    GVS_SORT_MARKING = 0x400,
+    GVS_WANT_TAB = 0x800,
+    GVS_FIXED_FLAT = 0x4000,
+    GVS_FIXED_RAISED = 0x8000,
+    GVS_ROW_RESIZE = 0x10000,
+    GVS_COLUMN_RESIZE = 0x20000,
+    GVS_NOTIFY = 0x40000,
+    GVS_STRETCH_COLUMNS = 0x80000,
+    GVS_BIG_FONT = 0x100000,
+    GVS_DEFAULT = 0x27FC1,
+    GVS_LINE_BITS = 0x400F,
+};
+
+// Cell state bits.
+enum : DWORD
+{
+    GVIS_SELECTED = 0x2,
+    GVIS_FOCUSED = 0x4,
+    GVIS_READONLY = 0x8,
+    GVIS_HIGHLIGHT = 0x20,
+    GVIS_BOXED = 0x40,
+    GVIS_STRIP_SIGN = 0x100,
+    GVIS_VALUE_MARK = 0x200,
+    GVIS_LINK = 0x400,
+    GVIS_KEEP_SIGN = 0x800,
+    GVIS_OWN_TEXT_COLOR = 0x1000,
+    GVIS_TWO_LEVEL = 0x10000000,
+};
+
+// Font kinds of GetGridFont.
+enum
+{
+    GRIDFONT_FIXED_ROWS = 0,
+    GRIDFONT_FIXED_COLUMNS = 1,
+    GRIDFONT_DATA = 2,
+};
+
+// Timers of the grid.
+enum
+{
+    GRID_TIMER_AUTOSCROLL = 513,
+    GRID_TIMER_FREE_ROWS = 4112,
+    GRID_FREE_ROWS_DELAY = 2000,
+    GRID_PAGE_DELAY = 50,
+};
+
+// Flag of BuildPages: build the list without showing a page.
+const DWORD GRID_PAGES_NO_SELECT = 0x1000000;
+
+#pragma pack(push, 1)
+// One row page: data rows first to last, in the report's own numbering.
+struct GridPageRange
+{
+    short first;
+    short last;
+};
+
+// Server-order sort data of the report grids.
+struct GridSortCache
+{
+    int columnId;
+    CPtrArray* items;
+    void* entries;          // malloc'd by the sort, freed with the grid
+    int entryCount;
+    class CKqGridCtrl* owner;
+    int skipped;
+    int direction;
+};
+#pragma pack(pop)
+
+typedef CMap<DWORD, DWORD, GridCellPos, const GridCellPos&> GridCellMap;
+typedef CMap<WORD, WORD, CString, LPCSTR> GridTitleMap;
+
+class CKqGridCtrl : public CWnd, public CNamedObj
+{
+    DECLARE_DYNCREATE(CKqGridCtrl)
+public:
+    CKqGridCtrl();
+    CKqGridCtrl(int nRows, int nColumns, int nFixedRows, int nFixedColumns);
+    virtual ~CKqGridCtrl();
+
+    // The control id used (a process-wide counter value for 0), 0 on failure.
+    UINT Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwStyle = WS_CHILD | WS_VISIBLE);
+
+    // --- Cells -------------------------------------------------------------
+    BOOL IsCellValid(int nRow, int nCol) const;
+    BOOL IsCellValid(const GridCellPos& cell) const { return IsCellValid(cell.row, cell.col); }
+    BOOL IsCellRangeValid(const GridCellRange& range) const;
+    CGridCell* GetCell(int nRow, int nCol) const;
+    CGridRow* GetRow(int nRow) const;
+    BOOL SetItemText(int nRow, int nCol, LPCSTR lpszText, DWORD dwFlags = 0, int nExtra = 0);
+    DWORD GetItemState(int nRow, int nCol) const;
+    BOOL SetItemState(int nRow, int nCol, DWORD dwState);
+    DWORD* GetItemStatePtr(int nRow, int nCol);
+    BOOL SetItemData(int nRow, int nCol, INT_PTR nData);
+    BOOL SetCellFromItem(int nRow, int nCol, const GridItemInfo& item);
+    BOOL GetItem(GridItemInfo& item);
+    BOOL GetItemForDraw(GridItemInfo& item, ColumnRecord* pRecord, DWORD* pFormat);
+    BOOL SetItem(const GridItemInfo& item);
+    int FindRowOfCell(const CGridCell* pCell, int nCol) const;
+    DWORD* GetCellFormat(int nRow, int nCol);
+    BOOL SetCellFormat(int nRow, int nCol, DWORD dwFormat);
+    COLORREF* GetCellBackColor(int nRow, int nCol);
+    COLORREF* GetCellTextColor(int nRow, int nCol);
+
+    // --- Style, colours, titles, fonts --------------------------------------
+    DWORD GetStyleFlags() const { return m_dwStyle; }
+    void AddStyleFlags(DWORD dwBits, BOOL bRedraw = FALSE);
+    void RemoveStyleFlags(DWORD dwBits) { m_dwStyle &= ~dwBits; }
+    COLORREF GetGridBackColor() const;
+    // Per-grid heading titles by column id.
+    void SetColumnTitle(WORD wId, LPCSTR lpszTitle) { m_titleMap.SetAt(wId, lpszTitle); }
+    void ToggleBigFont();
+    static DWORD IsBigFontSet(int nValue = 0);
+    // The signed text of a header in the rise, fall or level colour; the
+    // right edge of the rectangle, 0 for a column the catalogue does not know.
+    int DrawSignedText(CDC* pDC, CString strText, WORD wColumnId, CRect rect, UINT nFormat);
+
+    // --- Rows, columns, sizes -------------------------------------------------
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nCols; }
+    int GetFixedRowCount() const { return m_nFixedRows; }
+    int GetFixedColumnCount() const { return m_nFixedCols; }
+    BOOL SetRowCount(int nRows);
+    BOOL SetColumnCount(int nCols);
+    BOOL SetFixedRowCount(int nFixedRows);
+    BOOL SetFixedColumnCount(int nFixedCols);
+    int InsertRow(LPCSTR lpszHeading, int nIndex = -1);
+    BOOL DeleteRow(int nIndex);
+    BOOL DeleteDataRows();
+    BOOL DeleteAllItems(BOOL bRedraw = TRUE);
+    int InsertGridColumn(WORD wColumnId, int nIndex = -1, BOOL bRedraw = TRUE);
+    int CopyGridColumn(int nSource, int nIndex = -1, BOOL bRedraw = TRUE);
+    int DeleteGridColumn(int nIndex, BOOL bRedraw = TRUE);
+    int GetRowHeight(int nRow) const;
+    int GetColumnWidth(int nCol) const;
+    BOOL SetRowHeight(int nRow, int nHeight);
+    BOOL SetRowHeights(int nHeight, int nFirst = -1, int nEnd = -1);
+    BOOL SetColumnWidth(int nCol, int nWidth);
+    int GetFixedRowsHeight() const;
+    int GetFixedColumnsWidth() const;
+    int GetTotalRowsHeight() const;
+    int GetTotalColumnsWidth() const;
+    void SetColumnWidthsFromRecords();
+    void SetColumnWidthById(WORD wColumnId);
+    void SetColumnWidthFromRecord(int nCol);
+    int GetColumnWidthForId(WORD wColumnId);
+    BOOL AutoSizeColumn(int nCol, BOOL bUpdate = TRUE);
+    BOOL AutoSizeRow(int nRow, BOOL bUpdate = TRUE);
+    void FitColumnsToText(BOOL bUpdate = TRUE);
+    void StretchColumnsToWidth();
+    // Pixels of one character of a column's font ("0").
+    int GetCharWidth(int nCol);
+    // The rows cut off by the last shrink that wait for the row-free timer.
+    void GetRowsToFree(int& nFirst, int& nEnd) const { nFirst = m_nFreeFirst; nEnd = m_nFreeEnd; }
+    UINT_PTR GetRowFreeTimer() const { return m_nRowFreeTimer; }
+
+    // --- Focus, sort ----------------------------------------------------------
+    GridCellPos GetFocusCell() const { return m_focusCell; }
+    void SetFocusCell(int nRow, int nCol);
+    void ClearSelection();
+    int GetSortColumn() const { return m_nSortColumn; }
+    BOOL IsSortAscending() const { return m_bAscending != 0; }
+    void SetSortColumn(int nCol, BOOL bAscending);
+
+    // --- Layout and scrolling ------------------------------------------------
+    void GetGridRect(LPRECT lpRect) const;
+    GridCellPos GetTopLeftNonFixedCell() const;
+    int GetFirstVisibleDataRow() const { return GetTopLeftNonFixedCell().row - 1; }
+    int GetVisibleRowCount();
+    BOOL GetCellOrigin(int nRow, int nCol, LPPOINT lpPoint) const;
+    BOOL GetCellRect(int nRow, int nCol, LPRECT lpRect) const;
+    GridCellPos GetCellFromPt(int x, int y, BOOL bAllowFixed = TRUE) const;
+    BOOL IsCellVisible(int nRow, int nCol) const;
+    BOOL InvalidateCell(const GridCellPos& cell);
+    void Refresh();
+    void InvalidateGridRect(LPCRECT lpRect, BOOL bErase);
+    CDC* GetGridDC();
+    void SetColumnPageCount(int nCount);
+    int GetColumnPageCount() const { return m_nColumnPages; }
+    void UpdateHorzScrollBarDouble();
+    CScrollBar* GetTableVertScrollBar() const;
+    CScrollBar* GetTableHorzScrollBar() const;
+    BOOL GetVertScrollRange(SCROLLINFO& info);
+    BOOL RedrawRow(int nRow);
+    void RedrawFixedRows();
+    int GetScrollPos32(int nBar, BOOL bTrack = FALSE);
+    void SetScrollPos32(int nBar, int nPos, BOOL bRedraw = TRUE);
+    void ScrollToCell(int nRow, int nCol, int nColsLeft = -1, int nColsRight = -1);
+    void ScrollToRow(int nRow, int nOffset);
+    int GetVertScrollLimit() const { return m_nVScrollMax; }
+    int GetHorzScrollLimit() const { return m_nHScrollMax; }
+    const RECT& GetDataRect() const { return m_rcData; }
+
+    // --- Row paging -----------------------------------------------------------
+    void SetRowPaging(BOOL bOn) { m_nRowPaging = bOn ? 1 : 0; }
+    BOOL IsRowPaging() const { return m_nRowPaging != 0; }
+    int GetPageCountFor(int nTotalRows, int& nRowsPerColumnPage);
+    BOOL BuildPages(int nTotalRows, int nFocusDataIndex, DWORD dwFlags);
+    void SelectPage(int nDataRow, BOOL bFind);
+    void ShowCurrentPage(BOOL bKeepPages);
+    GridPageRange* GetCurPageRange() const;
+    GridPageRange* GetPageAt(int nPage) const;
+    int GetFocusDataIndex() const;
+    void FindPageOfRow(int nDataRow);
+    void ResizePageList(int nCount);
+    BOOL AppendPageRows(int nCount);
+    void RefreshPages(BOOL bNotify);
+    int GetPageCount() const { return m_nPageCount; }
+    int GetCurrentPage() const { return m_nCurrentPage; }
+    int GetRowsPerColumnPage() const { return m_nRowsPerColumnPage; }
+    int GetTotalDataRows() const { return m_nTotalDataRows; }
+    void SetPendingFocusRow(int nRow) { m_nPendingFocusRow = nRow; }
+
+    // --- Painting -------------------------------------------------------------
+    BOOL RedrawCell(int nRow, int nCol, CDC* pDC = NULL, const int* pHighlight = NULL);
+    CSize MeasureHeaderText(LPCSTR lpszText, BOOL bBold);
+    BOOL CopyCellFromItem(int nRow, int nCol, const GridItemInfo& item);
+    // The heading row's height from the titles of the column records; 0 when
+    // no column has a record.
+    int MeasureHeadingRow();
+    // Value-bar cells: the bounds of a column's first nRows texts read as
+    // numbers (both start from 1.0), and the bar of one cell. A value above
+    // the maximum, or a maximum equal to the minimum, draws no bar.
+    float GetColumnMaxValue(int nCol, int nRows);
+    float GetColumnMinValue(int nCol, int nRows);
+    virtual BOOL DrawCellBar(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, float fMax, float fMin);
+
+    // --- Shared resources -------------------------------------------------------
+    static CBitmap* GetSortArrowBitmap();
+    static CBitmap* GetColumnIconBitmap();
+    // The self-selected block codes.
+    static void RefreshSelfBlockSet();
+    static BOOL IsInSelfBlock(LPCSTR lpszCode);
+    static CMapStringToPtr& SelfBlockSet();
+
+    // --- Virtual operations ------------------------------------------------------
+    virtual ColumnRecord* FindColumnById(WORD wId, int* pIndex);
+    virtual ColumnRecord* GetColumnById(WORD wId);
+    virtual int GetColumnIndexById(WORD wId);
+    virtual CString GetItemText(int nRow, int nCol);
+    virtual CString GetDisplayText(int nRow, int nCol);
+    virtual INT_PTR GetItemData(int nRow, int nCol);
+    virtual CFont* GetGridFont(int nKind);
+    virtual CFont* GetCellFont(int nRow, int nCol);
+    virtual CFont* GetOwnFont();
+    virtual void UpdateRowNumbers();
+    virtual int InsertColumn(WORD wId, int nIndex);
+    virtual int InsertColumnCopy(int nSource, int nIndex);
+    virtual ColumnRecord* GetColumnRecord(int nCol);
+    virtual BOOL IsSortedLocally();
+    virtual void ShowPage(GridPageRange* pPage);
+    virtual int DeleteColumn(int nIndex);
+    virtual void GetVisibleDataRange(GridCellRange& range, LPRECT lpRect);
+    // The picture of the focus cell for dragging (the caller owns it); null
+    // without a DC or a visible focus cell.
+    virtual CImageList* CreateDragImage(CSize* pSize);
+    virtual CSize MeasureCell(int nRow, int nCol, LPCSTR lpszText, CDC* pDC);
+    virtual CSize MeasureChars(int nRow, int nCol, int nCount, CDC* pDC);
+    virtual CSize GetCellExtent(int nRow, int nCol, CDC* pDC);
+    virtual void OnDraw(CDC* pDC);
+    virtual BOOL DrawTitleRow(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, CFont* pFont);
+    virtual BOOL HasTitleRow();
+    virtual BOOL SuppressCellText(CDC* pDC, int nRow, int nCol, const RECT& rect, GridItemInfo& item,
+                                  ColumnRecord* pRecord);
+    virtual BOOL DrawGroupedHeader(CDC* pDC, int nRow, int nCol, const RECT& rect, GridItemInfo& item,
+                                   ColumnRecord* pRecord);
+    virtual BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0);
+    virtual BOOL DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
+                                const int* pHighlight = NULL);
+    virtual BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
+                              const int* pHighlight);
+    virtual CGridCell* CreateCell(int nRow, int nCol);
+    virtual void ResetCellState(CGridCell* pCell, int nRow, int nCol);
+    virtual long GetGridLineOptionId();
+    virtual DWORD GetGridLineStyle(void* pOptionOwner = NULL);
+    virtual void SaveGridOption(LPCSTR lpszValue);
+    virtual int GetFixedRowHeight(int nRow);
+    virtual int GetDefaultColumnWidth(int nCol);
+    virtual int GetDefaultRowHeight(int nRow);
+    virtual BOOL CanSortColumn(int nRow, int nCol);
+    virtual void OnPageChanged(WPARAM wParam, LPARAM lParam);
+    virtual CWnd* GetOwnerView();
+    virtual void ResetState();
+    virtual void RefreshStyle(int nMode, int nIgnored = 0);
+    virtual int SetRowsHighlight(CDC* pDC, int nFirst, int nLast, BOOL bOn, DWORD dwFlags);
+    virtual void RepaintCell(int nRow, int nCol, BOOL bClearBox);
+    virtual void UpdateScrollBars();
+    virtual BOOL ShowVertScrollBar();
+    virtual BOOL ShowHorzScrollBar();
+    virtual BOOL MoveColumn(int nFrom, int nTo);
+    virtual void OnColumnMoved();
+    virtual void DrawGridPage(CDC* pDC, int nOffsetX, int nPage);
+    virtual void ClearSort();
+    virtual CKqChildFrame* GetChildFrame();
+    virtual CWnd* GetPageView();
+    virtual BOOL UpdateDataRect();
+    virtual void OnPageKey(UINT nChar, UINT nRepeat, UINT nFlags);
+    virtual void RedrawVisibleCells();
+    virtual BOOL ActivateInFrame(CView* pView);
+    // Nonzero when the page list may not be rebuilt after a size change (the
+    // tab-manager view's query of the page view); the base asks nobody.
+    virtual BOOL IsPageRebuildHeld();
+    virtual CString GetTableTitle();
+
+    // Message handlers (virtual, so report grids override single ones).
+    virtual void OnSize(UINT nType, int cx, int cy);
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnDestroy();
+    virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
+    BYTE m_bAutoDelete;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    virtual void PostNcDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    void Construct();
+    void FreeWaitingRows();
+    void KillPageTimer();
+    void StartPageTimer();
+    static void CALLBACK PageTimerProc(HWND hWnd, UINT uMsg, UINT_PTR nIDEvent, DWORD dwTime);
+    int FontCharWidth(CFont* pFont);
+    // The fill box, pens and sort heading of DrawFixedCell.
+    void DrawCellLines(CDC* pDC, int nRow, int nCol, const RECT& rect, int nMark, DWORD dwState, ColumnRecord* pRecord);
+    void FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark);
+    BOOL SetVertScroll(SCROLLINFO& info, BOOL bRedraw);
+
+public:
+    DWORD m_dwStyle;
+    int m_nRows;
+    int m_nFixedRows;
+    int m_nCols;
+    int m_nFixedCols;
+    CUIntArray m_rowHeights;
+    CUIntArray m_colWidths;
+    int m_nHeadingHeight;
+    int m_nDefaultColumnWidth;
+    int m_nDefaultRowHeight;
+    int m_nVScrollMax;
+    int m_nHScrollMax;
+    CPtrArray m_rows;          // CGridRow*, not owned by the array
+    int m_nFreeFirst;
+    int m_nFreeEnd;
+    CPtrArray m_rowsToFree;
+    int m_nMouseMode;
+    POINT m_ptLeftClick;
+    POINT m_ptLastMouse;
+    GridCellPos m_clickedCell;
+    GridCellPos m_selectionStart;
+    GridCellPos m_focusCell;
+    UINT_PTR m_nAutoScrollTimer;
+    int m_nAutoScrollInterval;
+    UINT_PTR m_nRowFreeTimer;
+    int m_nResizeMargin;
+    int m_nWheelLines;
+    GridCellMap m_selectedCells;
+    GridCellMap m_prevSelectedCells;
+    BYTE m_bAscending;
+    short m_nSortColumn;
+    DWORD m_dwSortFormat;
+    CWnd* m_pLinkedView;
+    short m_nColumnPages;
+    int m_nRowPaging;
+    CPtrArray m_pages;         // GridPageRange*, owned
+    int m_nRowsPerColumnPage;
+    int m_nPageCount;
+    int m_nCurrentPage;
+    int m_nPendingFocusRow;
+    RECT m_rcData;
+    int m_nTotalDataRows;
+    GridSortCache m_sortCache;
+    UINT_PTR m_nPageTimer;
+    GridTitleMap m_titleMap;
+};

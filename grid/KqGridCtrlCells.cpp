@@ -1,0 +1,448 @@
+// Drawing of single cells: fixed cells (headings and row headings, with the
+// sort marking and two-level headings) and data cells.
+#include "grid/KqGridCtrl.h"
+#include "grid/ColumnRecord.h"
+#include "grid/GridColors.h"
+#include "base/PublicData.h"
+#include "base/QuoteFormat.h"
+#include "base/SysPath.h"
+#include <string.h>
+
+namespace {
+
+const int CELL_MARGIN = 1;
+
+CString WithoutSubMarks(const CString& strText)
+{
+    if (strText.Find('<') < 0)
+        return strText;
+    CString strPlain = strText;
+    strPlain.Replace("<sub>", "");
+    strPlain.Replace("</sub>", "");
+    return strPlain;
+}
+
+void StripLeadingSign(CString& strText)
+{
+    if (!strText.IsEmpty() && (strText[0] == '-' || strText[0] == '+' || strText[0] == ' '))
+        strText = strText.Mid(1);
+}
+
+// Whether a leading sign is stripped for the drawing bits.
+bool StripsSign(DWORD dwBits, const CString& strText)
+{
+    return ((dwBits & GVIS_LINK) && !(dwBits & GVIS_KEEP_SIGN)) || (dwBits & GVIS_STRIP_SIGN) ||
+           ((dwBits & GVIS_VALUE_MARK) && strText.GetLength() < 2);
+}
+
+// Height of the font selected into the DC. A paint asks for the same few
+// fonts again and again: the height of the last font is kept with the font's
+// whole description, so a handle that is reused for another font is never
+// taken for the old one.
+int SelectedFontHeight(HDC hDC)
+{
+    static LOGFONTA s_lastFont;
+    static int s_nLastHeight = -1;
+    LOGFONTA font;
+    HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
+    const bool bKnown = hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
+    if (bKnown && s_nLastHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
+        return s_nLastHeight;
+    TEXTMETRICA tm;
+    const int nHeight = ::GetTextMetricsA(hDC, &tm) ? tm.tmHeight : 0;
+    if (bKnown && ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY)
+    {
+        s_lastFont = font;
+        s_nLastHeight = nHeight;
+    }
+    return nHeight;
+}
+
+// One line of cell text. Single-line formats are placed by the text
+// alignment of the DC and drawn with one clipped ExtTextOut, which costs far
+// less than DrawText on a full repaint; other formats go through DrawText.
+void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat)
+{
+    const UINT nOwnFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_CENTER | DT_RIGHT | DT_TOP | DT_VCENTER | DT_BOTTOM;
+    if (!(nFormat & DT_SINGLELINE) || (nFormat & ~nOwnFlags) != 0)
+    {
+        RECT rcDraw = rc;
+        pDC->DrawText(strText, &rcDraw, nFormat);
+        return;
+    }
+    HDC hDC = pDC->GetSafeHdc();
+    UINT nAlign = TA_LEFT;
+    int x = rc.left;
+    if (nFormat & DT_RIGHT)
+    {
+        nAlign = TA_RIGHT;
+        x = rc.right;
+    }
+    else if (nFormat & DT_CENTER)
+    {
+        nAlign = TA_CENTER;
+        x = (rc.left + rc.right) / 2;
+    }
+    int y = rc.top;
+    if (nFormat & (DT_BOTTOM | DT_VCENTER))
+    {
+        const int nHeight = SelectedFontHeight(hDC);
+        y = (nFormat & DT_BOTTOM) ? rc.bottom - nHeight : rc.top + (rc.bottom - rc.top - nHeight) / 2;
+    }
+    const UINT nOldAlign = ::SetTextAlign(hDC, nAlign | TA_TOP | TA_NOUPDATECP);
+    ::ExtTextOutA(hDC, x, y, ETO_CLIPPED, &rc, strText, strText.GetLength(), NULL);
+    ::SetTextAlign(hDC, nOldAlign);
+}
+
+void DrawLine(CDC* pDC, HPEN hPen, int x1, int y1, int x2, int y2)
+{
+    HDC hDC = pDC->GetSafeHdc();
+    HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+    ::MoveToEx(hDC, x1, y1, NULL);
+    ::LineTo(hDC, x2, y2);
+    ::SelectObject(hDC, hOld);
+}
+
+} // namespace
+
+void CKqGridCtrl::FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark)
+{
+    RECT rc = rect;
+    if (m_dwStyle & (GVS_LINES_VERT | GVS_LINES_BOTH))
+        rc.bottom += 1;
+    else if (m_dwStyle & GVS_LINES_HORZ)
+        rc.right += 2;
+    else
+    {
+        rc.right += 1;
+        rc.bottom += 1;
+        if (nMark == 3)
+            crColor = RGB(255, 0, 0);   // the dragged heading
+    }
+    pDC->FillSolidRect(&rc, crColor);
+}
+
+BOOL CKqGridCtrl::HasTitleRow()
+{
+    return FALSE;
+}
+
+BOOL CKqGridCtrl::DrawTitleRow(CDC*, int, int, int, int, CFont*)
+{
+    return FALSE;
+}
+
+BOOL CKqGridCtrl::SuppressCellText(CDC*, int nRow, int, const RECT&, GridItemInfo& item, ColumnRecord* pRecord)
+{
+    if (pRecord == NULL || (pRecord->m_wColumnId != 10075 && pRecord->m_wColumnId != 10076))
+        return FALSE;
+    return nRow < m_nFixedRows || item.text.IsEmpty();
+}
+
+BOOL CKqGridCtrl::DrawGroupedHeader(CDC* pDC, int nRow, int nCol, const RECT& rect, GridItemInfo& item,
+                                    ColumnRecord* pRecord)
+{
+    if (nRow >= m_nFixedRows || pRecord == NULL || pRecord->m_wColumnId < 10128 || pRecord->m_wColumnId > 10146 ||
+        !(item.state & GVIS_TWO_LEVEL))
+        return FALSE;
+    ColProperty* pProperty = pRecord->GetColProperty();
+    if (pProperty != NULL && !pProperty->m_strSpanCaption.IsEmpty())
+    {
+        RECT rcTitle = rect;
+        for (int i = 1; i <= pProperty->m_spanMembers.GetSize() && nCol - i >= 0; i++)
+            rcTitle.left -= GetColumnWidth(nCol - i);
+        rcTitle.top += 2;
+        pDC->DrawText(pProperty->m_strSpanCaption, &rcTitle, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    CStringArray arrParts;
+    CString strTitle = item.text;
+    if (SplitString(item.text, "&", arrParts) > 0)
+        strTitle = arrParts[0];
+    RECT rcText = rect;
+    rcText.bottom -= 2;
+    pDC->DrawText(strTitle, &rcText, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+    return TRUE;
+}
+
+void CKqGridCtrl::DrawCellLines(CDC* pDC, int nRow, int nCol, const RECT& rect, int nMark, DWORD dwState,
+                                ColumnRecord* pRecord)
+{
+    if ((m_dwStyle & (GVS_FIXED_FLAT | GVS_FIXED_RAISED)) || (m_dwStyle & GVS_LINES_NONE) || nMark == 3)
+        return;
+    RECT rcGrid;
+    GetGridRect(&rcGrid);
+    const int nPageBottom = rcGrid.bottom + ::GetSystemMetrics(SM_CYHSCROLL);
+    HPEN hHorz = CreateGridLinePen(GRIDCOLOR_HORZ_LINE, false);
+    HPEN hVert = CreateGridLinePen(GRIDCOLOR_VERT_LINE, false);
+    if (m_dwStyle & (GVS_LINES_HORZ | GVS_LINES_BOTH))
+    {
+        DrawLine(pDC, hHorz, rect.right, rect.bottom, rect.left - 1, rect.bottom);
+        if (nMark == 2 && rect.right > rcGrid.right)
+        {
+            HPEN hDot = CreateGridLinePen(GRIDCOLOR_HORZ_LINE, true);
+            DrawLine(pDC, hDot, rcGrid.right, rect.bottom, rect.right, rect.bottom);
+            ::DeleteObject(hDot);
+        }
+    }
+    if (m_dwStyle & (GVS_LINES_VERT | GVS_LINES_BOTH))
+    {
+        if (dwState & GVIS_TWO_LEVEL)
+        {
+            // A two-level heading: a line under the upper caption, the right
+            // line from there down (the full height for a span owner).
+            int nCaption = 0;
+            if (pRecord != NULL)
+            {
+                RECT rcCalc = rect;
+                CString strTitle = pRecord->GetTitle();
+                pDC->DrawText(strTitle, &rcCalc, DT_CALCRECT | DT_WORDBREAK);
+                nCaption = rcCalc.bottom - rcCalc.top;
+            }
+            const int yLine = rect.top + nCaption + 3;
+            DrawLine(pDC, hVert, rect.left, yLine, rect.right, yLine);
+            ColProperty* pProperty = pRecord != NULL ? pRecord->GetColProperty() : NULL;
+            const bool bOwner = pProperty != NULL && pProperty->m_spanMembers.GetSize() >= 1;
+            DrawLine(pDC, hVert, rect.right, bOwner ? rect.top : yLine, rect.right, rect.bottom);
+        }
+        else
+        {
+            if (rect.left > 0)
+                DrawLine(pDC, hVert, rect.left - 1, rect.top, rect.left - 1, rect.bottom + 1);
+            DrawLine(pDC, hVert, rect.right, rect.top, rect.right, rect.bottom);
+        }
+        if (nMark == 1 && nCol < m_nFixedCols && nRow >= m_nFixedRows)
+        {
+            const bool bDotted = nPageBottom - rect.bottom > 19;
+            HPEN hPen = CreateGridLinePen(GRIDCOLOR_VERT_LINE, bDotted);
+            if (rect.left > 0)
+                DrawLine(pDC, hPen, rect.left - 1, rect.bottom, rect.left - 1, nPageBottom);
+            DrawLine(pDC, hPen, rect.right, rect.bottom, rect.right, nPageBottom);
+            ::DeleteObject(hPen);
+        }
+    }
+    ::DeleteObject(hHorz);
+    ::DeleteObject(hVert);
+}
+
+BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit)
+{
+    if ((nRow < m_nFixedRows && HasTitleRow()) || !(m_dwStyle & GVS_DRAWING))
+        return FALSE;
+    ColumnRecord* pRecord = GetColumnRecord(nCol);
+    GridItemInfo item;
+    item.row = nRow;
+    item.col = nCol;
+    item.mask = GridDrawMaskWord();
+    if (!GetItemForDraw(item, pRecord, NULL))
+        return FALSE;
+    CGridCell* pCell = GetCell(nRow, nCol);
+    if (pCell == NULL)
+        return FALSE;
+    const bool bPrinting = pDC->IsPrinting() != FALSE;
+    const bool bFixedRow = nRow < m_nFixedRows;
+    const bool bSortHeading = (m_dwStyle & GVS_SORT_MARKING) && bFixedRow && nCol == m_nSortColumn;
+    DWORD dwState = item.state;
+    if (pRecord != NULL && pRecord->mask != NULL && bFixedRow)
+        dwState |= *pRecord->mask & (GVIS_TWO_LEVEL);
+    item.state = dwState;
+
+    CString strText = WithoutSubMarks(item.text);
+    CString strDraw = item.text;
+    if (strText.IsEmpty())
+        strText = strDraw = " ";
+
+    COLORREF crText;
+    if (bFixedRow)
+        crText = GridColor(GRIDCOLOR_HEADING_TEXT);
+    else if (nCol < m_nFixedCols)
+        crText = IsInSelfBlock(strText) ? GridColor(GRIDCOLOR_HEADING_TEXT) : GridColor(GRIDCOLOR_FIXED_TEXT);
+    else
+        crText = GridColor(GRIDCOLOR_DYNAMIC_TEXT);
+    bool bBlank = false;
+    bool bMarkDown = false;
+    if (strText[0] == '!')
+        bBlank = true;
+    else if (strText[0] == '+')
+        crText = GridColor(GRIDCOLOR_RISE);
+    else if (strText[0] == '-')
+    {
+        crText = GridColor(GRIDCOLOR_FALL);
+        bMarkDown = true;
+    }
+    if ((dwState & GVIS_OWN_TEXT_COLOR) && item.textColor != NULL && *item.textColor != GRID_NO_COLOR)
+        crText = *item.textColor;
+    const DWORD dwSortColor = m_bAscending ? GRIDCOLOR_SORT_ASCENDING : GRIDCOLOR_SORT_DESCENDING;
+    if (bSortHeading)
+    {
+        LineStyleItem* pSortItem = GridColorItem(dwSortColor);
+        crText = pSortItem != NULL ? pSortItem->GetInverseColor() : RGB(255, 255, 255);
+    }
+    if (bPrinting)
+        crText = RGB(0, 0, 0);
+
+    if (!bPrinting)
+    {
+        if ((dwState & GVIS_SELECTED) && !bFixedRow)
+        {
+            RECT rcOuter = {rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
+            pDC->FillSolidRect(&rcOuter, GridColor(GRIDCOLOR_BACKGROUND));
+            RECT rcInner = rect;
+            pDC->FillSolidRect(&rcInner, GridColor(GRIDCOLOR_HIGHLIGHT_BACK));
+            crText = GridColor(GRIDCOLOR_HIGHLIGHT_TEXT);
+        }
+        else if (bErase || (item.bkColor != NULL && *item.bkColor != GRID_NO_COLOR))
+            FillCellBox(pDC, rect, GridColor(GRIDCOLOR_BACKGROUND), nMark);
+    }
+
+    if ((m_dwStyle & GVS_FIXED_RAISED) && !(nCol < m_nFixedCols && nRow == m_focusCell.row))
+    {
+        pDC->Draw3dRect(&rect, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
+    }
+    DrawCellLines(pDC, nRow, nCol, rect, nMark, dwState, pRecord);
+
+    CFont* pOldFont = pDC->SelectObject(GetCellFont(nRow, nCol));
+    RECT rcText = rect;
+    rcText.left += CELL_MARGIN;
+    rcText.right -= CELL_MARGIN;
+    const DWORD dwFormat = item.GetFormat();
+
+    if ((dwState & GVIS_VALUE_MARK) && !bFixedRow && strText != GetNoValueText() && strText != " " && !bBlank)
+    {
+        CSize size = pDC->GetTextExtent(pRecord != NULL && pRecord->m_wColumnId == 10076 ? CString("000") : strText);
+        RECT rcMark = {rcText.right - size.cx, rcText.top + (rcText.bottom - rcText.top - 10) / 2, rcText.right,
+                       rcText.bottom};
+        GetDisplaySettings()->DrawMarkGlyph(pDC, rcMark, crText, MakeMarkGlyphMode(MARKGLYPH_TRIANGLE, !bMarkDown));
+    }
+    if (pRecord != NULL && pRecord->m_wColumnId == 10076 && !bFixedRow && !bBlank)
+        if (CBitmap* pIcon = GetColumnIconBitmap())
+        {
+            CDC memDC;
+            memDC.CreateCompatibleDC(pDC);
+            CBitmap* pOld = memDC.SelectObject(pIcon);
+            pDC->BitBlt(rcText.left, rcText.top + 3, 32, 32, &memDC, 0, 0, SRCCOPY);
+            memDC.SelectObject(pOld);
+        }
+    if (bSortHeading && !bPrinting)
+    {
+        RECT rcSort = {rect.left, rect.top, rect.right + 1, rect.bottom};
+        if (nMark != 3)
+            pDC->FillSolidRect(&rcSort, GridColor(dwSortColor));
+        const int nBoxWidth = rect.right - rect.left;
+        CSize size = pDC->GetTextExtent(strText);
+        if (GetSortArrowBitmap() != NULL && nBoxWidth > 18 && nBoxWidth - size.cx > 20)
+        {
+            int x;
+            if (dwFormat & DT_RIGHT)
+                x = rect.right - 12;
+            else if (dwFormat & DT_CENTER)
+            {
+                const int nTextRight = rect.left + (nBoxWidth + size.cx) / 2;
+                x = nTextRight + (rect.right - nTextRight - 12) / 2;
+            }
+            else
+                x = rcText.left + size.cx + 4;
+            if (x > rect.right - 12)
+                x = rect.right - 12;
+            RECT rcArrow = {x, rect.top + (rect.bottom - rect.top - 8) / 2, rect.right, rect.bottom};
+            GetDisplaySettings()->DrawMarkGlyph(pDC, rcArrow, crText, 0x30000 + (m_bAscending ? 1 : 0));
+        }
+    }
+    if (StripsSign(dwState, strText))
+    {
+        StripLeadingSign(strText);
+        StripLeadingSign(strDraw);
+    }
+
+    pDC->SetTextColor(crText);
+    bool bDone = bBlank;
+    if (!bDone && bFixedRow && DrawGroupedHeader(pDC, nRow, nCol, rcText, item, pRecord))
+        bDone = true;
+    if (!bDone)
+    {
+        RECT rcCalc = rcText;
+        pDC->DrawText(strText, &rcCalc, DT_CALCRECT | DT_WORDBREAK);
+        const int nSpare = (rcText.bottom - rcText.top) - (rcCalc.bottom - rcCalc.top);
+        if (nSpare > 0 && !(dwFormat & DT_SINGLELINE))
+            rcText.top += nSpare / 2;
+        if (!SuppressCellText(pDC, nRow, nCol, rcText, item, pRecord) && !(nMark == 2 && nLimit > 0 && rect.right >= nLimit))
+        {
+            if (strDraw.Find("<sub>") >= 0)
+                pDC->DrawText(strText, &rcText, dwFormat | DT_NOPREFIX);
+            else
+                pDC->DrawText(strDraw, &rcText, dwFormat | DT_NOPREFIX);
+        }
+    }
+    pDC->SelectObject(pOldFont);
+    return TRUE;
+}
+
+BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
+                                 const int* pHighlight)
+{
+    if (!(m_dwStyle & GVS_DRAWING))
+        return FALSE;
+    ColumnRecord* pRecord = GetColumnRecord(nCol);
+    GridItemInfo item;
+    item.row = nRow;
+    item.col = nCol;
+    item.mask = GridDrawMaskWord();
+    if (!GetItemForDraw(item, pRecord, pRecord != NULL ? pRecord->GetCellFormatPtr() : NULL))
+        return FALSE;
+    const bool bPrinting = pDC->IsPrinting() != FALSE;
+    COLORREF crText = GridColor(GRIDCOLOR_FLAT);
+    if (!item.text.IsEmpty() && item.text[0] == '+')
+        crText = GridColor(GRIDCOLOR_RISE);
+    else if (!item.text.IsEmpty() && item.text[0] == '-')
+        crText = GridColor(GRIDCOLOR_FALL);
+    if (!bPrinting)
+    {
+        if (item.state & (GVIS_HIGHLIGHT | GVIS_SELECTED))
+            FillCellBox(pDC, rect, GridColor(GRIDCOLOR_HIGHLIGHT_BACK), nMark);
+        else if (bErase)
+            FillCellBox(pDC, rect, GridColor(GRIDCOLOR_BACKGROUND), nMark);
+    }
+    else
+        crText = RGB(0, 0, 0);
+    CFont* pOldFont = pDC->SelectObject(GetCellFont(nRow, nCol));
+    if (pRecord != NULL && pRecord->mask != NULL && (*pRecord->mask & (COLMASK_HBAR | COLMASK_VBAR)))
+        DrawCellBar(pDC, nRow, nCol, rect, item, GetColumnMaxValue(nCol, m_nRows), GetColumnMinValue(nCol, m_nRows));
+    else
+        DrawCellText(pDC, nRow, nCol, rect, item, crText, pHighlight);
+    pDC->SelectObject(pOldFont);
+    if (!bPrinting && (item.state & GVIS_FOCUSED))
+    {
+        HGDIOBJ hOldPen = ::SelectObject(pDC->GetSafeHdc(), ::GetStockObject(BLACK_PEN));
+        HGDIOBJ hOldBrush = ::SelectObject(pDC->GetSafeHdc(), ::GetStockObject(HOLLOW_BRUSH));
+        ::Rectangle(pDC->GetSafeHdc(), rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        ::SelectObject(pDC->GetSafeHdc(), hOldBrush);
+        ::SelectObject(pDC->GetSafeHdc(), hOldPen);
+    }
+    return TRUE;
+}
+
+BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item, COLORREF crText, const int*)
+{
+    CString strText = WithoutSubMarks(item.text);
+    ColumnRecord* pRecord = GetColumnRecord(item.col);
+    const DWORD dwBits = item.state | (pRecord != NULL && pRecord->mask != NULL ? *pRecord->mask & 0xF00 : 0);
+    if (StripsSign(dwBits, strText))
+        StripLeadingSign(strText);
+    if ((item.state & GVIS_OWN_TEXT_COLOR) && item.textColor != NULL && *item.textColor != GRID_NO_COLOR)
+        crText = *item.textColor;
+    RECT rcText = {rect.left + CELL_MARGIN, rect.top, rect.right - CELL_MARGIN, rect.bottom};
+    pDC->SetTextColor(crText);
+    DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX);
+    if ((item.state & GVIS_BOXED) && !pDC->IsPrinting())
+    {
+        RECT rcCalc = rcText;
+        pDC->DrawText(strText, &rcCalc, (item.GetFormat() | DT_CALCRECT | DT_NOPREFIX));
+        HGDIOBJ hOldBrush = ::SelectObject(pDC->GetSafeHdc(), ::GetStockObject(HOLLOW_BRUSH));
+        HGDIOBJ hOldPen = ::SelectObject(pDC->GetSafeHdc(), ::GetStockObject(WHITE_PEN));
+        const int w = rcCalc.right - rcCalc.left;
+        const int x = (item.GetFormat() & DT_RIGHT) ? rcText.right - w : rcText.left;
+        ::Rectangle(pDC->GetSafeHdc(), x - 1, rect.top + 1, x + w + 1, rect.bottom);
+        ::SelectObject(pDC->GetSafeHdc(), hOldPen);
+        ::SelectObject(pDC->GetSafeHdc(), hOldBrush);
+    }
+    return TRUE;
+}

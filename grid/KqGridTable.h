@@ -1,0 +1,341 @@
+// CKqGridTable: the base of every report grid. It adds to the grid window a
+// stock list indexed by grid row, one column record per column with an
+// id-to-index hash, the ReportDataParam of the report, the request road to
+// the quote servers and the answer road back into the rows, the cell writers
+// and the row fillers by market class, and the local sort by name, code and
+// finance columns.
+//
+// Members by source file: the object, stock list and columns
+// (KqGridTable.cpp), requests (KqGridTableRequests.cpp), answers and timers
+// (KqGridTableAnswers.cpp), cell writers and row dispatch
+// (KqGridTableWriters.cpp), row fillers (KqGridTableFillers.cpp), local sort
+// (KqGridTableSort.cpp).
+#pragma once
+#include "grid/KqGridCtrl.h"
+#include "grid/ReportDataParam.h"
+#include "base/StockEntry.h"
+#include <map>
+
+struct CommEventRecord;
+class CMenu;
+class CArchive;
+
+// The stock of a row and the price read from one of its cells (GetRowPrice).
+struct GridRowPrice
+{
+    StockEntry stock;
+    double dPrice = 0.0;
+};
+
+// What SetRowCells collects.
+enum
+{
+    ROWCELLS_IN_ORDER = 1,     // every stock in display order
+    ROWCELLS_VISIBLE = 2,      // the stocks of the rows on screen
+    ROWCELLS_SELECTED_KEEP = 5, // the selected rows, the selection kept
+};
+
+// What InitGrid does and with which counts (made by the owning report).
+enum : DWORD
+{
+    GRIDINIT_COLUMNS = 0x10000,      // reset the state and apply the column set
+    GRIDINIT_ROWS = 0x20000,         // the rows from the stock list
+    GRIDINIT_FIXED_CELLS = 0x40000,  // the fixed columns of every data row
+    GRIDINIT_CLEAR_ANY = 0x780000,   // the no-value text in the fixed columns of nRows rows
+};
+
+struct GridInitInfo
+{
+    DWORD dwFlags = GRIDINIT_COLUMNS;
+    int nRows = 1;
+    int nColumns = 1;        // written back: the columns after the set is applied
+    int nFixedRows = 1;
+    int nUnused1 = 3;
+    int nUnused2 = 0;
+    CString strColumnSet;
+};
+
+// The answer filter of the request road: nonzero when an answer belongs to
+// the latest request cycle (pushed data always does). The request library
+// above the grid installs it; until then every answer is refused.
+typedef int (*GridAnswerFilterFn)(const void* pPacket);
+extern GridAnswerFilterFn g_pfnGridAnswerFilter;
+
+// Request and answer types of the road.
+enum : WORD
+{
+    REPORT_REQ_REALTIME = 0x0201,
+    REPORT_REQ_SORTED_PAGE = 0x0203,
+    REPORT_ANS_LIST_0207 = 0x0207,
+    REPORT_REQ_INFO = 0x0502,
+    REPORT_ANS_STAT = 0x0509,
+    REPORT_ANS_LIST_0606 = 0x0606,
+    REPORT_ANS_LIST_0901 = 0x0901,
+    REPORT_PUSH_REALTIME = 0x0A01,
+    REPORT_PUSH_0AAA = 0x0AAA,
+};
+
+enum
+{
+    REPORT_TIMER_ROW_COUNT = 4096,
+    REPORT_TIMER_AUTO_PAGE = 30030,
+    REPORT_FLASH_MS = 500,
+    REPORT_FLASH_LAST_ROW = 99,
+    REPORT_REQUEST_OPTION = 6,
+    REPORT_REALTIME_HEAD = 32,          // key and head of a real-time record
+    REPORT_SORT_KEYS_OFFSET = 36,
+};
+
+// Flags of the cell writers.
+enum : short
+{
+    CELLW_COLUMN_ID = 0x01,
+    CELLW_REDRAW = 0x04,
+    CELLW_COLUMN_INDEX = 0x08,
+    CELLW_GROW = 0x10,
+    CELLW_MARK_CHANGE = 0x40,
+};
+
+class CKqGridTable : public CKqGridCtrl
+{
+    DECLARE_DYNCREATE(CKqGridTable)
+public:
+    CKqGridTable();
+    ~CKqGridTable() override;
+
+    // The three cursors shared by every report grid (28542, 28543, 28545),
+    // loaded with the first grid; null when the program has none.
+    static HCURSOR GetReportCursor(int n);
+
+    // --- Stock list ---------------------------------------------------------
+    void ResetStockList();
+    virtual StockEntry* GetRowStock(int nRow);
+    StockEntry* GetStockAt(int n) const;
+    // Stocks of the list without the fixed rows' empty entries.
+    int GetStockCount() const;
+    virtual void AddStock(StockEntry* pEntry);
+    virtual void ClearStockList();
+    // Empty entries for the fixed rows, then the stocks; a count of 0 leaves
+    // the list as it is.
+    virtual void SetStocksFromKeys(StockEntry** ppEntries, int nCount);
+    // Records copied in: the list points into pEntries, which the caller
+    // keeps alive.
+    virtual void SetStocksFromEntries(StockEntry* pEntries, int nCount);
+    StockEntry* GetCurStock();
+    // Appends the stocks in display order: the whole list when it is not
+    // sorted (or sorted by its key column), else the rows on the page.
+    virtual int CollectStocksInOrder(CPtrArray& stocks);
+    // Collects stocks by mode (ROWCELLS_*; other modes the selected rows,
+    // whose selection is cleared); the array's count.
+    virtual int SetRowCells(CPtrArray& stocks, int nMode);
+    // The first and end index of the stocks the last visible-row collection
+    // took, and their count plus one (0 after ResetState).
+    void GetCollectedRange(int& nFirst, int& nEnd, int& nCount) const
+    {
+        nFirst = m_nCollectFirst, nEnd = m_nCollectEnd, nCount = m_nCollectedCount;
+    }
+    // The row's stock and the price of a price column of it (else of 现价);
+    // FALSE without a stock.
+    virtual BOOL GetRowPrice(int nRow, int nCol, GridRowPrice* pPrice);
+    static BOOL IsPriceColumn(WORD wId);
+    // Inserts one data row (appends for a negative index); its index, or -1.
+    virtual int InsertStockRow(int nIndex);
+    // Reload: the hook first; when it declines, the rows.
+    virtual int ReloadHook() { return 0; }
+    virtual BOOL EndReload() { return TRUE; }
+    virtual void ReloadRows() {}
+    virtual void Reload();
+    // Display settings changed: scroll bars and a repaint.
+    virtual int OnSettingsChanged(const ReportDataParam* pParam);
+    // The table's own reset: collected stocks, sort and report mode too.
+    void ResetState() override;
+    // Row of a key among the rows on screen, -1 when absent.
+    int FindVisibleRowOfStock(const StockKey& key, StockEntry** ppEntry);
+
+    // --- Report -------------------------------------------------------------
+    virtual void SetReportDataParam(const ReportDataParam& param) { m_param = param; }
+    const ReportDataParam& GetReportDataParam() const { return m_param; }
+    virtual BOOL IsSameReport(const ReportDataParam& param) const;
+    virtual int GetReportMode() { return m_nReportMode; }
+    virtual void SetReportMode(int nMode, BOOL bAscending);
+
+    // --- Columns -----------------------------------------------------------
+    // Adds a catalogue column: key columns become fixed columns in the order
+    // 序, 雷, 代码, 名称; others are appended. Its index, or -1.
+    virtual int AddColumn(WORD wId);
+    virtual void RemoveColumns();
+    int GetColumnIndex(WORD wId);
+    // Index of a record among the columns, -1 when absent.
+    int GetColumnIndexOf(const ColumnRecord* pRecord) const;
+    // The indexes of the columns carrying an id; the count.
+    int FindColumnsOfId(WORD wId, CDWordArray& indexes);
+    // Identity columns (序, 雷, 代码, 名称, 10076) of the grid or of a set's
+    // ids, at least 1.
+    int CountIdentityColumns();
+    static int CountIdentityColumnsOfSet(const CWordArray& ids);
+    void RebuildColumnIndex();
+    ColumnRecord* FindColumnById(WORD wId, int* pIndex) override;
+    ColumnRecord* GetColumnById(WORD wId) override;
+    int GetColumnIndexById(WORD wId) override;
+    ColumnRecord* GetColumnRecord(int nCol) override;
+    INT_PTR GetItemData(int nRow, int nCol) override;
+    int InsertColumn(WORD wId, int nIndex) override;
+    int InsertColumnCopy(int nSource, int nIndex) override;
+    int DeleteColumn(int nIndex) override;
+
+    // --- Column sets and tabs ---------------------------------------------------
+    // Derived reports build the set's columns here; the base rebuilds the
+    // id index. The column count.
+    virtual int InitColumns(LPCSTR lpszColumnSet);
+    virtual int InitGrid(GridInitInfo* pInfo);
+    // The set a report shows when nothing is remembered for its tab.
+    static CString GetDefaultColumnSet(const ReportDataParam& param);
+    // The tab's set (the grid's set, the remembered one); 0 with the default.
+    virtual int LoadTabColumns(CString& strName);
+    virtual void SaveTabColumns(LPCSTR lpszName);
+    virtual CString GetTabSettingsTitle();
+    // 0 when a default set has no stored rows.
+    virtual int SetColumnSet(LPCSTR lpszName);
+    // The stored sets as items 27448..; the number of items.
+    virtual int AppendTabMenu(CMenu* pMenu);
+    virtual CString FormatColumnList(LPCSTR lpszName);
+    // Storing writes the column-set and tab names; loading reads them and
+    // applies a named set.
+    virtual void SerializeTab(CArchive& ar);
+    // Back to the first sortable column under a report mode: the last set's
+    // columns again and a page request.
+    virtual void ResetColumns(int nMode);
+    CString GetColumnSetName();
+    virtual void SetColumnSetName(LPCSTR lpszName) { m_strColumnSetName = lpszName; }
+    virtual void SetTabName(LPCSTR lpszName) { m_strTabName = lpszName; }
+    virtual CString GetTabName() { return m_strTabName; }
+    // Whether the grid's stocks go to a page view (then it keeps no tab choice).
+    virtual BOOL FindLinkedView();
+    static BOOL IsKeyColumn(WORD wId);
+    // The grid's own commands on the column under the last right click:
+    // sort (27433, 27434), grid lines (27435-27438), alignment
+    // (27439-27441) and the stored column sets (27448-27467).
+    virtual void OnGridCommand(UINT nId);
+    // A shown catalogue column's record made anew at its index; the column
+    // count, or -1 for an id the grid does not show.
+    virtual int RenewColumn(int nUnused, WORD wId);
+    // The stock list as block text, one "type code name" line per stock.
+    CString FormatStockList(int* pCount = NULL);
+    // Writes the stock list into a text file; the number of lines, -1 when
+    // the file cannot be made.
+    int WriteStockList(LPCSTR lpszPath);
+    // Asks for a file and writes the list; -1 when cancelled or failed.
+    virtual int ExportStocks();
+
+    // --- Pages and cells ------------------------------------------------------
+    void ShowPage(GridPageRange* pPage) override;
+    // Sets the data rows shown; the cells of the fixed columns are refilled.
+    virtual void SetDataRowCount(int nRows);
+    // The cells that do not come from quotes (name, code, previous close,
+    // row number, marks, finance values); nRowNumber -1 numbers by row.
+    virtual void FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumber, BOOL bRedraw);
+    virtual void ResetRowCells(int nRow);
+    // The rows of a page with only the marker column (雷) refilled.
+    void RefreshMarkerColumn(const GridPageRange* pPage);
+    virtual void ResetVisibleRows();
+    // Rows on screen: the first data row and the count, cut to the rows.
+    void GetScreenRows(int& nFirst, int& nCount);
+
+    // --- Requests ---------------------------------------------------------------
+    static BYTE* MakeRealTimeRequest(CPtrArray& stocks, BYTE cIndex, short& nLength, long lRequester,
+                                     CPtrArray* pOutStocks);
+    virtual void RequestData(int = 0, int = 0, int = 0, int = 0);
+    virtual BYTE* MakeRequest(int* pSecond, BYTE cIndex, short& nLength, int nInfoFlag, CPtrArray* pOutStocks,
+                              CPtrArray* pPackets, CDWordArray* pLengths);
+    virtual BYTE* RequestPageData(int nSortColumn, int nUnused, BOOL bRetry);
+    virtual BOOL MapColumnField(ReportDataParam& param, WORD wId, int& nCount, short& nKind);
+
+    // --- Answers ------------------------------------------------------------------
+    virtual void HandleAnswer(const CommEventRecord* pEvent);
+    virtual BOOL IsMyAnswer(const BYTE* pPacket);
+    virtual BOOL AcceptAnswer(BYTE cIndex, WORD wType);
+    virtual BOOL IsOwnRequestIndex(short nIndex) { return nIndex == m_nRequestIndex; }
+    virtual void UpdateRowsFromRealTime(const BYTE* pPacket, const BYTE* pRecords, int nCount,
+                                        const CommEventRecord* pEvent);
+    virtual void UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYTE* pPacket);
+    virtual void ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords, int nCount,
+                                    const CommEventRecord* pEvent);
+    virtual void OnStatAnswer(const CommEventRecord* pEvent);
+    virtual void FillStatColumns(int nRow, const BYTE* pRecord, int nSubType);
+    void SetAutoPageMode(int nMode);
+    int GetAutoPageMode() const { return m_nAutoPageMode; }
+    // The flash colour a row is painted in, GRID_NO_COLOR when none.
+    COLORREF GetRowFlashColor(int nRow) const;
+
+    // --- Cell writers and fillers ------------------------------------------------------
+    virtual int SetCellNumber(int nRow, int nCol, long lValue, long lReference, long lUnit, short nDecimals,
+                              short nFlags, int nExtra = 0);
+    virtual int SetCellDouble(int nRow, int nCol, const double* pValue, long lReference, long lUnit,
+                              short nDecimals, short nFlags, int nExtra = 0);
+    virtual int SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags, int nExtra = 0);
+    virtual int FillRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose, const BYTE* pBody,
+                        const BYTE* pHead, int nStyle, short nFlags);
+    virtual void FillStockRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+                              const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+    virtual void FillIndexRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+                              const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+    virtual void FillFuturesRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+                                const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+    virtual void FillForexRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+                              const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+    virtual void FillHKRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+                           const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+    // "%02d:%02d" of a minute offset of the trading day.
+    static void FormatMinuteTime(char* pszBuffer, int nOffset, int nMorningLength, int nAfternoonStart,
+                                 int nMorningStart);
+
+    // --- Local sort -------------------------------------------------------------------
+    // Whether the server cannot sort the column and the grid sorts it itself.
+    static BOOL IsLocalSortColumn(WORD wId);
+    // Sorts the stock list rows first..last (grid rows) by the column.
+    void SortStockRows(WORD wId, int nFirst, int nLast, BOOL bAscending);
+    BOOL FillSortCacheValues(WORD wId);
+    // The cached value of a stock, 0 when the cache does not hold it.
+    double GetSortValue(const StockEntry* pStock);
+    // Unsorts the grid: the page is shown once more in code order.
+    void ClearSort() override;
+    BOOL CanSortColumn(int nRow, int nCol) override;
+
+    BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
+                      const int* pHighlight) override;
+    void OnDestroy() override;
+
+    short m_nRequestIndex;
+    CPtrArray m_stocks;          // StockEntry*, not owned, one per grid row
+    CPtrArray m_columns;         // ColumnRecord*, owned
+    CMap<WORD, WORD, int, int> m_columnIndex;
+    ReportDataParam m_param;
+    int m_nAutoPageMode;
+    UINT_PTR m_nRowCountTimer;
+    int m_nWaitingRowCount;
+    CString m_strTabName;
+    CString m_strLastSetName;
+    CString m_strColumnSetName;
+    int m_nReportMode;
+    short m_nMenuColumn = -1;            // column under the last right click
+    int m_nCollectedCount = 0;
+    int m_nCollectFirst = 0;
+    int m_nCollectEnd = 0;
+    int m_nCellsTouched = 0;             // cells whose text a writer changed
+    std::map<int, COLORREF> m_flash;     // flashing row -> colour
+
+protected:
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnPageMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    // Whether a whole real-time record starts at p before pEnd: its key and
+    // size; the combined overseas record is applied on the way.
+    BOOL TakeRecord(const BYTE* p, const BYTE* pEnd, StockKey& key, int& nSize);
+    // The combined overseas record (code "XGX").
+    void ApplyOverseasRecord(const BYTE* pRecord, int nSize);
+    // Size of one real-time record of a key, 0 when its market has none.
+    static int RealTimeRecordSize(const StockKey& key);
+    void ShowFlash(int nRow, COLORREF crColor);
+};

@@ -1,0 +1,479 @@
+// The report grid's answers: real-time lists of its request, sorted pages,
+// pushed quotes with the price-change flash, the statistics columns, and
+// the grid's timers. Answers are outside input: every record is read only
+// when it lies whole inside the event's received bytes.
+#include "grid/KqGridTable.h"
+#include "grid/ColumnRecord.h"
+#include "grid/GridColors.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "datastore/KqDisk.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
+#include "market/StockOfKey.h"
+#include "market/StockRules.h"
+#include <math.h>
+#include <stdlib.h>
+#include <vector>
+#include <string.h>
+
+BEGIN_MESSAGE_MAP(CKqGridTable, CKqGridCtrl)
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_USER + 100, OnPageMessage)
+    ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+    ON_COMMAND_RANGE(27432, 27474, OnGridCommand)
+END_MESSAGE_MAP()
+
+namespace {
+
+template <class T> T Read(const BYTE* p)
+{
+    T value;
+    memcpy(&value, p, sizeof(T));
+    return value;
+}
+
+// The bytes of the event's packet that may be read.
+long PacketBytes(const CommEventRecord* pEvent)
+{
+    if (pEvent == NULL || pEvent->pPacket == NULL)
+        return 0;
+    long lBytes = pEvent->lTotal;
+    if (pEvent->lReceived > 0 && pEvent->lReceived < lBytes)
+        lBytes = pEvent->lReceived;
+    return lBytes > 0 ? lBytes : 0;
+}
+
+bool IsOverseasRecord(const BYTE* pRecord)
+{
+    return memcmp(pRecord + 2, "XGX", 3) == 0;
+}
+
+} // namespace
+
+int CKqGridTable::RealTimeRecordSize(const StockKey& key)
+{
+    const int nBody = GetRealTimeBodySize(key.wMarketType);
+    return nBody > 0 ? REPORT_REALTIME_HEAD + nBody : 0;
+}
+
+BOOL CKqGridTable::TakeRecord(const BYTE* p, const BYTE* pEnd, StockKey& key, int& nSize)
+{
+    if (p + REPORT_REALTIME_HEAD > pEnd)
+        return FALSE;
+    memcpy(&key, p, 8);
+    nSize = RealTimeRecordSize(key);
+    if (nSize <= 0 || p + nSize > pEnd)
+        return FALSE;
+    if (IsOverseasRecord(p))
+        ApplyOverseasRecord(p, nSize);
+    return TRUE;
+}
+
+LRESULT CKqGridTable::OnCommData(WPARAM, LPARAM lParam)
+{
+    HandleAnswer(reinterpret_cast<const CommEventRecord*>(lParam));
+    return 0;
+}
+
+BOOL CKqGridTable::IsMyAnswer(const BYTE* pPacket)
+{
+    if (pPacket == NULL)
+        return FALSE;
+    return (DWORD)Read<long>(pPacket + 4) == AddressToField32(this);
+}
+
+BOOL CKqGridTable::AcceptAnswer(BYTE cIndex, WORD wType)
+{
+    return !(wType == REPORT_PUSH_REALTIME && cIndex != AdvanceRequestIndex(0));
+}
+
+void CKqGridTable::HandleAnswer(const CommEventRecord* pEvent)
+{
+    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL)
+        return;
+    const long lBytes = PacketBytes(pEvent);
+    if (lBytes < (long)sizeof(PacketHead))
+        return;
+    const BYTE* pPacket = pEvent->pPacket;
+    if (g_pfnGridAnswerFilter == NULL || !g_pfnGridAnswerFilter(pPacket))
+        return;
+    const WORD wType = Read<WORD>(pPacket);
+    if (wType == REPORT_PUSH_0AAA)
+    {
+        ApplyAnswerRecords(pPacket, NULL, 0, pEvent);
+        return;
+    }
+    if (wType == REPORT_PUSH_REALTIME)
+    {
+        const long lCount = Read<long>(pPacket + 16);
+        if (lCount > 0)
+            ApplyAnswerRecords(pPacket, pPacket + 20, lCount, pEvent);
+        return;
+    }
+    if (!IsMyAnswer(pPacket))
+        return;
+    const short nCount = Read<short>(pPacket + 16);
+    switch (wType)
+    {
+    case REPORT_REQ_REALTIME:
+        if (nCount > 0)
+            UpdateRowsFromRealTime(pPacket, pPacket + 20, nCount, pEvent);
+        break;
+    case REPORT_REQ_SORTED_PAGE:
+    {
+        GridPageRange* pPage = GetCurPageRange();
+        if (nCount <= 0 || pPage == NULL)
+            break;
+        const short nTotal = Read<short>(pPacket + 18);
+        if (nTotal < 1 || nTotal == GetStockCount())
+        {
+            if (nCount < pPage->last - pPage->first + 1 && IsRowPaging())
+                BuildPages(pPage->first + nCount, pPage->first + nCount - 1, 0);
+        }
+        else
+        {
+            if (IsRowPaging())
+                BuildPages(nTotal + 1, 1, 0);
+            m_stocks.SetSize(nTotal + 1);
+        }
+        UpdatePageFromAnswer(pEvent, pPacket);
+        break;
+    }
+    case REPORT_ANS_LIST_0207:
+    case REPORT_ANS_LIST_0606:
+        UpdateRowsFromRealTime(pPacket, NULL, 0, pEvent);
+        break;
+    case REPORT_ANS_STAT:
+        OnStatAnswer(pEvent);
+        break;
+    case REPORT_ANS_LIST_0901:
+        if (lBytes >= 148 && Read<long>(pPacket + 144) > 0)
+            UpdateRowsFromRealTime(pPacket, pPacket, Read<long>(pPacket + 144), pEvent);
+        break;
+    default:
+        break;
+    }
+}
+
+void CKqGridTable::UpdateRowsFromRealTime(const BYTE* pPacket, const BYTE* pRecords, int nCount,
+                                          const CommEventRecord* pEvent)
+{
+    if (pRecords == NULL || nCount < 1)
+        return;
+    const BYTE* pEnd = pPacket + PacketBytes(pEvent);
+    const BYTE* p = pRecords;
+    StockKey key;
+    int nSize = 0;
+    for (int i = 0; i < nCount && TakeRecord(p, pEnd, key, nSize); i++)
+    {
+        StockEntry* pStock = NULL;
+        const int nRow = FindVisibleRowOfStock(key, &pStock);
+        if (nRow >= 0 && pStock != NULL && key.wMarketType != 0 && key.szCode[0] != '\0')
+            FillRow(nRow, pStock, GetPriceUnit(&pStock->m_key), GetDisplayDecimals(&pStock->m_key),
+                    pStock->m_lRefPrice, p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
+        p += nSize;
+    }
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYTE* pPacket)
+{
+    GridPageRange* pPage = GetCurPageRange();
+    if (pPage == NULL || pPacket == NULL)
+        return;
+    const BYTE* pEnd = pPacket + PacketBytes(pEvent);
+    const short nCount = Read<short>(pPacket + 16);
+    int nRow = m_nFixedRows;
+    int nIndex = pPage->first;
+    const BYTE* p = pPacket + 20;
+    StockKey key;
+    int nSize = 0;
+    for (int i = 0; i < nCount && nRow < m_nRows && TakeRecord(p, pEnd, key, nSize); i++)
+    {
+        StockEntry* pStock = FindStockByKeyOrCurrent(&key, FALSE);
+        if (pStock != NULL)
+        {
+            if (nIndex >= 0 && nIndex < m_stocks.GetSize())
+                m_stocks[nIndex] = pStock;
+            for (int c = 0; c < m_nCols; c++)
+            {
+                const BOOL bFocus = (GetItemState(nRow, c) & GVIS_FOCUSED) != 0;
+                FillCell(nRow, c, pStock, nIndex - m_nFixedRows + 1, FALSE);
+                if (bFocus)
+                    SetItemState(nRow, c, GetItemState(nRow, c) | GVIS_FOCUSED);
+            }
+            FillRow(nRow, pStock, GetPriceUnit(&pStock->m_key), GetDisplayDecimals(&pStock->m_key),
+                    pStock->m_lRefPrice, p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
+            nRow++;
+            nIndex++;
+        }
+        p += nSize;
+    }
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+    if (IsSortedLocally() && g_pfnSubmitRequests != NULL)
+        g_pfnSubmitRequests(0, NULL, NULL, NULL, 0x402);
+}
+
+void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords, int nCount,
+                                      const CommEventRecord* pEvent)
+{
+    if (pRecords == NULL || nCount < 1 || GetStockCount() <= 0)
+        return;
+    const BYTE* pEnd = pPacket + PacketBytes(pEvent);
+    const BYTE* p = pRecords;
+    std::vector<int> rows;
+    StockKey key;
+    int nSize = 0;
+    for (int i = 0; i < nCount && TakeRecord(p, pEnd, key, nSize); i++)
+    {
+        StockEntry* pStock = NULL;
+        const int nRow = FindVisibleRowOfStock(key, &pStock);
+        if (nRow >= 0 && pStock != NULL)
+        {
+            const long lUnit = GetPriceUnit(&pStock->m_key);
+            COLORREF crFlash = GRID_NO_COLOR;
+            if (nRow >= 1 && nRow <= REPORT_FLASH_LAST_ROW)
+            {
+                // The pushed price against the price shown, in price units.
+                const long lPrice = Read<long>(p + 44);
+                const int nCol = GetColumnIndex(10049);
+                const double dShown = nCol >= 0 ? atof(GetDisplayText(nRow, nCol)) : 0.0;
+                const long lShown = (long)(fabs(dShown) * lUnit + 1e-6);
+                crFlash = RGB(255, 255, 255);
+                if (lPrice > lShown)
+                    crFlash = GridColor(GRIDCOLOR_RISE);
+                else if (lPrice < lShown)
+                    crFlash = GridColor(GRIDCOLOR_FALL);
+            }
+            FillRow(nRow, pStock, lUnit, GetDisplayDecimals(&pStock->m_key), pStock->m_lRefPrice,
+                    p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
+            if (crFlash != GRID_NO_COLOR)
+                ShowFlash(nRow, crFlash);
+            rows.push_back(nRow);
+        }
+        p += nSize;
+    }
+    // The rows filled are redrawn through one DC.
+    if (m_hWnd != NULL && !rows.empty())
+        if (CDC* pDC = GetGridDC())
+        {
+            for (int nRow : rows)
+                for (int c = 0; c < m_nCols; c++)
+                    RedrawCell(nRow, c, pDC);
+            ReleaseDC(pDC);
+        }
+}
+
+void CKqGridTable::ShowFlash(int nRow, COLORREF crColor)
+{
+    m_flash[nRow] = crColor;
+    if (m_hWnd != NULL)
+    {
+        SetTimer(nRow, REPORT_FLASH_MS, NULL);
+    }
+}
+
+COLORREF CKqGridTable::GetRowFlashColor(int nRow) const
+{
+    auto it = m_flash.find(nRow);
+    return it != m_flash.end() ? it->second : GRID_NO_COLOR;
+}
+
+BOOL CKqGridTable::DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
+                                const int* pHighlight)
+{
+    const COLORREF crFlash = GetRowFlashColor(nRow);
+    // A finance value is drawn with its sign, in the level colour.
+    ColumnRecord* pRecord = GetColumnRecord(nCol);
+    const bool bFinance = pRecord != NULL && nRow >= m_nFixedRows && IsLocalSortColumn(pRecord->m_wColumnId) &&
+                          pRecord->m_wColumnId != 10047 && pRecord->m_wColumnId != 10058;
+    if (bFinance && crFlash == GRID_NO_COLOR)
+    {
+        RECT rcText = {rect.left + 1, rect.top, rect.right - 1, rect.bottom};
+        pDC->SetTextColor(GridColor(GRIDCOLOR_FLAT));
+        pDC->DrawText(item.text, &rcText, item.GetFormat() | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+        return TRUE;
+    }
+    if (crFlash != GRID_NO_COLOR && nRow >= m_nFixedRows)
+    {
+        // A flashing row: the cell in the flash colour, its text in the
+        // background colour over it.
+        CBrush brush(crFlash);
+        pDC->FillRect(&rect, &brush);
+        crText = GridColor(GRIDCOLOR_BACKGROUND);
+    }
+    return CKqGridCtrl::DrawCellText(pDC, nRow, nCol, rect, item, crText, pHighlight);
+}
+
+void CKqGridTable::ApplyOverseasRecord(const BYTE* pRecord, int nSize)
+{
+    if (nSize < REPORT_REALTIME_HEAD + 44)
+        return;
+    const int nCol = GetColumnIndex(11324);
+    if (nCol < 0)
+        return;
+    const BYTE* pBody = pRecord + REPORT_REALTIME_HEAD;
+    struct Target
+    {
+        WORD wType;
+        const char* pszCode;
+        int nOffset;   // -1: the constant 1000
+    };
+    static const Target kTargets[] = {{0x5C00, "XAU", -1}, {0x5C00, "XAG", 12}, {0x5900, "AGT+D", 24},
+                                      {0x5900, "AUT+D", 4}, {0x5400, "CONC", 8}, {0x5130, "SP500", 40}};
+    for (const Target& t : kTargets)
+    {
+        StockKey key;
+        key.wMarketType = t.wType;
+        SetStockCode(key, t.pszCode);
+        const int nRow = FindVisibleRowOfStock(key, NULL);
+        if (nRow < 0)
+            continue;
+        const long lValue = t.nOffset < 0 ? 1000 : Read<long>(pBody + t.nOffset) - 1000;
+        SetCellNumber(nRow, nCol, lValue, 0, 1000, 3, CELLW_COLUMN_INDEX);
+    }
+}
+
+void CKqGridTable::OnStatAnswer(const CommEventRecord* pEvent)
+{
+    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL)
+        return;
+    const BYTE* pPacket = pEvent->pPacket;
+    const long lBytes = PacketBytes(pEvent);
+    if (lBytes < 24 || Read<WORD>(pPacket) != REPORT_ANS_STAT)
+        return;
+    const short nSubType = Read<short>(pPacket + 16);
+    const long lCount = Read<long>(pPacket + 20);
+    if (lCount <= 0 || (nSubType != 100 && nSubType != 101))
+        return;
+    const int nSize = nSubType == 100 ? 20 : 18;
+    for (long i = 0; i < lCount && 24 + (i + 1) * nSize <= lBytes; i++)
+    {
+        const BYTE* pRecord = pPacket + 24 + i * nSize;
+        StockKey key;
+        memcpy(&key, pRecord, 8);
+        const int nRow = FindVisibleRowOfStock(key, NULL);
+        if (nRow >= m_nRows)
+            break;
+        if (nRow >= 0)
+            FillStatColumns(nRow, pRecord, nSubType);
+    }
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+}
+
+void CKqGridTable::FillStatColumns(int nRow, const BYTE* pRecord, int nSubType)
+{
+    char szText[16];
+    if (nSubType == 100)
+    {
+        static const WORD kIds[] = {10138, 10141, 10144};
+        for (int i = 0; i < 3; i++)
+        {
+            wsprintfA(szText, "%i", Read<long>(pRecord + 8 + 4 * i));
+            SetCellText(nRow, kIds[i], szText, CELLW_COLUMN_ID);
+        }
+        return;
+    }
+    // Each field goes to its rising column when above 0, its falling column
+    // when below; a field failing both tests leaves its cells alone.
+    static const WORD kRising[] = {10128, 10129, 10132, 10133, 10134};
+    static const WORD kFalling[] = {10130, 10131, 10135, 10136, 10137};
+    static const int kOffsets[] = {8, 10, 12, 14, 16};
+    for (int i = 0; i < 5; i++)
+    {
+        const short nValue = Read<short>(pRecord + kOffsets[i]);
+        if (nValue == 0)
+            continue;
+        wsprintfA(szText, "%i", (int)nValue);
+        SetCellText(nRow, nValue > 0 ? kRising[i] : kFalling[i], szText, CELLW_COLUMN_ID);
+    }
+}
+
+void CKqGridTable::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent >= 1 && nIDEvent <= REPORT_FLASH_LAST_ROW)
+    {
+        KillTimer(nIDEvent);
+        m_flash.erase((int)nIDEvent);
+        if ((int)nIDEvent < m_nRows)
+            RedrawRow((int)nIDEvent);
+        return;
+    }
+    if (nIDEvent == REPORT_TIMER_ROW_COUNT)
+    {
+        KillTimer(nIDEvent);
+        m_nRowCountTimer = 0;
+        SetDataRowCount(m_nWaitingRowCount);
+        m_nWaitingRowCount = 0;
+        return;
+    }
+    if (nIDEvent == REPORT_TIMER_AUTO_PAGE)
+    {
+        if (!IsWindowVisible())
+        {
+            m_nAutoPageMode = -1;
+            KillTimer(nIDEvent);
+            return;
+        }
+        if (IsRowPaging() && m_nPageCount > 0)
+        {
+            const bool bUp = m_nAutoPageMode == 0 || m_nAutoPageMode == 2;
+            if (bUp && m_nCurrentPage <= 0)
+            {
+                m_nCurrentPage = m_nPageCount - 1;
+                ShowCurrentPage(TRUE);
+                return;
+            }
+            if (!bUp && m_nCurrentPage >= m_nPageCount - 1)
+            {
+                m_nCurrentPage = 0;
+                ShowCurrentPage(TRUE);
+                return;
+            }
+        }
+        if (m_nAutoPageMode >= 0)
+            OnVScroll((UINT)m_nAutoPageMode, 0, NULL);
+        return;
+    }
+    CKqGridCtrl::OnTimer(nIDEvent);
+}
+
+void CKqGridTable::SetAutoPageMode(int nMode)
+{
+    m_nAutoPageMode = nMode;
+    if (m_hWnd == NULL)
+        return;
+    if (nMode < 0)
+    {
+        KillTimer(REPORT_TIMER_AUTO_PAGE);
+        return;
+    }
+    // Page steps would take their interval from the system options; the
+    // line and page steps both move once a second until that option exists.
+    SetTimer(REPORT_TIMER_AUTO_PAGE, 1000, NULL);
+}
+
+LRESULT CKqGridTable::OnPageMessage(WPARAM wParam, LPARAM)
+{
+    if (wParam == 1)
+        OnPageChanged(1, 0);
+    else
+        RequestData();
+    return 0;
+}
+
+void CKqGridTable::OnDestroy()
+{
+    CKqGridCtrl::OnDestroy();
+    if (m_nRowCountTimer != 0)
+        KillTimer(REPORT_TIMER_ROW_COUNT);
+    m_nRowCountTimer = 0;
+    KillTimer(REPORT_TIMER_AUTO_PAGE);
+    m_nAutoPageMode = -1;
+}

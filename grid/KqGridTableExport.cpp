@@ -1,0 +1,74 @@
+// The report grid's stock list as a block text file, and a shown column's
+// record made anew from the catalogue.
+#include "grid/KqGridTable.h"
+#include "grid/ColumnCatalogue.h"
+#include "grid/ColumnRecord.h"
+#include "fw/FileDialog.h"
+#include "fw/FileException.h"
+#include "fw/StdioFile.h"
+#include "fw/WinApp.h"
+
+int CKqGridTable::RenewColumn(int, WORD wId)
+{
+    const int nIndex = GetColumnIndex(wId);
+    if (nIndex < 0 || !IsCatalogueColumn(wId))
+        return -1;
+    delete static_cast<ColumnRecord*>(m_columns[nIndex]);
+    m_columns[nIndex] = new ColumnRecord(wId);
+    RebuildColumnIndex();
+    return (int)m_columns.GetSize();
+}
+
+CString CKqGridTable::FormatStockList(int* pCount)
+{
+    CString strText;
+    int nLines = 0;
+    for (INT_PTR i = 0; i < m_stocks.GetSize(); i++)
+    {
+        const StockEntry* pStock = static_cast<const StockEntry*>(m_stocks[i]);
+        if (pStock == NULL)
+            continue;
+        CString strLine;
+        strLine.Format("%i %s %s\n", (int)(short)pStock->m_key.wMarketType, (LPCSTR)pStock->GetCode(),
+                       (LPCSTR)pStock->GetName());
+        strText += strLine;
+        nLines++;
+    }
+    if (pCount != NULL)
+        *pCount = nLines;
+    return strText;
+}
+
+int CKqGridTable::WriteStockList(LPCSTR lpszPath)
+{
+    int nLines = 0;
+    const CString strText = FormatStockList(&nLines);
+    CStdioFile file;
+    if (lpszPath == NULL || !file.Open(lpszPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        return -1;
+    try
+    {
+        file.WriteString(strText);
+        file.Close();
+    }
+    catch (CFileException* e)
+    {
+        e->Delete();
+        file.Abort();
+        return -1;
+    }
+    return nLines;
+}
+
+int CKqGridTable::ExportStocks()
+{
+    CFileDialog dialog(FALSE, "txt", NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "文本文件(*.txt)|*.txt||", this);
+    if (dialog.DoModal() != IDOK)
+        return -1;
+    BeginWaitCursor();
+    const int nLines = WriteStockList(dialog.GetPathName());
+    EndWaitCursor();
+    if (nLines < 0)
+        AfxMessageBox("导出板块失败, 请重试!");
+    return nLines;
+}

@@ -1,0 +1,196 @@
+// The report grid's stock collections: stocks in display order, of the rows
+// on screen or of the selected rows, records copied in, a row's price, and
+// the reset, reload and settings hooks of the table.
+#include "grid/KqGridTable.h"
+#include "grid/ColumnRecord.h"
+#include <set>
+#include <stdlib.h>
+
+namespace {
+
+// With no more than this many rows on screen at the top, a visible-row
+// collection takes the first stocks of the list instead.
+const int kFewVisibleRows = 3;
+const int kFirstStocksTaken = 30;
+
+} // namespace
+
+void CKqGridTable::SetStocksFromEntries(StockEntry* pEntries, int nCount)
+{
+    if (pEntries == NULL || nCount <= 0)
+        return;
+    ResetStockList();
+    for (int i = 0; i < nCount; i++)
+        m_stocks.Add(&pEntries[i]);
+}
+
+int CKqGridTable::CollectStocksInOrder(CPtrArray& stocks)
+{
+    // Unsorted, or sorted by a key column, the list is the display order;
+    // else the rows of the page are.
+    ColumnRecord* pSorted = GetColumnRecord(m_nSortColumn);
+    if (m_nSortColumn < 0 || pSorted == NULL || IsKeyColumn(pSorted->m_wColumnId))
+    {
+        for (INT_PTR i = 0; i < m_stocks.GetSize(); i++)
+            if (m_stocks[i] != NULL)
+                stocks.Add(m_stocks[i]);
+    }
+    else
+    {
+        for (int r = m_nFixedRows; r < m_nRows; r++)
+            if (StockEntry* pStock = GetRowStock(r))
+                stocks.Add(pStock);
+    }
+    return (int)stocks.GetSize();
+}
+
+int CKqGridTable::SetRowCells(CPtrArray& stocks, int nMode)
+{
+    if (nMode == ROWCELLS_IN_ORDER)
+        return CollectStocksInOrder(stocks);
+    if (nMode == ROWCELLS_VISIBLE)
+    {
+        int nFirst = GetFirstVisibleDataRow();
+        if (nFirst < 0)
+            nFirst = 0;
+        const int nVisible = m_hWnd != NULL ? GetVisibleRowCount() : m_nRows - m_nFixedRows;
+        int nEnd = nFirst + (nVisible > 0 ? nVisible : 0);
+        if (nFirst == 0 && nVisible <= kFewVisibleRows)
+            nEnd = kFirstStocksTaken;
+        const int nStocks = GetStockCount();
+        if (nEnd > nStocks)
+            nEnd = nStocks;
+        for (int i = nFirst; i < nEnd; i++)
+            if (StockEntry* pStock = GetStockAt(m_nFixedRows + i))
+                stocks.Add(pStock);
+        m_nCollectFirst = nFirst;
+        m_nCollectEnd = nEnd > nFirst ? nEnd : nFirst;
+        m_nCollectedCount = (int)stocks.GetSize() + 1;
+        return (int)stocks.GetSize();
+    }
+    // The selected rows, top to bottom, each once.
+    std::set<int> rows;
+    POSITION pos = m_selectedCells.GetStartPosition();
+    while (pos != NULL)
+    {
+        DWORD dwKey = 0;
+        GridCellPos cell;
+        m_selectedCells.GetNextAssoc(pos, dwKey, cell);
+        if (cell.row >= m_nFixedRows && cell.row < m_nRows)
+            rows.insert(cell.row);
+    }
+    for (int r : rows)
+        if (StockEntry* pStock = GetRowStock(r))
+            stocks.Add(pStock);
+    if (nMode != ROWCELLS_SELECTED_KEEP)
+        ClearSelection();
+    return (int)stocks.GetSize();
+}
+
+BOOL CKqGridTable::IsPriceColumn(WORD wId)
+{
+    switch (wId)
+    {
+    case 10048: case 10049: case 10053: case 10054: case 10055: case 10056:
+    case 10059: case 10061: case 10063: case 10069:
+        return TRUE;
+    default:
+        return wId >= 10102 && wId <= 10120 && (wId % 2) == 0;
+    }
+}
+
+BOOL CKqGridTable::GetRowPrice(int nRow, int nCol, GridRowPrice* pPrice)
+{
+    StockEntry* pStock = GetRowStock(nRow);
+    if (pPrice == NULL || pStock == NULL)
+        return FALSE;
+    ColumnRecord* pRecord = GetColumnRecord(nCol);
+    const int nPriceCol = pRecord != NULL && IsPriceColumn(pRecord->m_wColumnId) ? nCol : GetColumnIndex(10049);
+    const CString strText = nPriceCol >= 0 ? GetItemText(nRow, nPriceCol) : CString();
+    pPrice->stock.CopyFrom(pStock);
+    pPrice->dPrice = atof(strText);
+    return TRUE;
+}
+
+int CKqGridTable::InsertStockRow(int nIndex)
+{
+    return InsertRow(NULL, nIndex < 0 ? -1 : nIndex);
+}
+
+void CKqGridTable::Reload()
+{
+    if (ReloadHook() == 0)
+        ReloadRows();
+}
+
+int CKqGridTable::OnSettingsChanged(const ReportDataParam*)
+{
+    if (m_hWnd != NULL)
+    {
+        UpdateScrollBars();
+        Invalidate(FALSE);
+    }
+    return 1;
+}
+
+void CKqGridTable::ResetState()
+{
+    CKqGridCtrl::ResetState();
+    m_nCollectedCount = 0;
+    m_nCollectFirst = 0;
+    m_nCollectEnd = 0;
+    m_nSortColumn = -1;
+    free(m_sortCache.entries);
+    m_sortCache.entries = NULL;
+    m_sortCache.entryCount = 0;
+    m_sortCache.columnId = -1;
+    m_sortCache.direction = -1;
+    m_nReportMode = -1;
+}
+
+int CKqGridTable::GetColumnIndexOf(const ColumnRecord* pRecord) const
+{
+    for (INT_PTR i = 0; pRecord != NULL && i < m_columns.GetSize(); i++)
+        if (m_columns[i] == pRecord)
+            return (int)i;
+    return -1;
+}
+
+int CKqGridTable::FindColumnsOfId(WORD wId, CDWordArray& indexes)
+{
+    const int nIndex = GetColumnIndex(wId);
+    if (nIndex >= 0)
+        indexes.Add((DWORD)nIndex);
+    else
+        for (INT_PTR i = 0; i < m_columns.GetSize(); i++)
+            if (const ColumnRecord* pRecord = static_cast<const ColumnRecord*>(m_columns[i]))
+                if (pRecord->m_wColumnId == wId)
+                    indexes.Add((DWORD)i);
+    return (int)indexes.GetSize();
+}
+
+namespace {
+bool IsIdentityColumn(WORD wId)
+{
+    return wId == 10047 || wId == 10058 || wId == 10073 || wId == 10075 || wId == 10076;
+}
+} // namespace
+
+int CKqGridTable::CountIdentityColumns()
+{
+    int n = 0;
+    for (INT_PTR i = 0; i < m_columns.GetSize(); i++)
+        if (const ColumnRecord* pRecord = static_cast<const ColumnRecord*>(m_columns[i]))
+            if (IsIdentityColumn(pRecord->m_wColumnId))
+                n++;
+    return n > 0 ? n : 1;
+}
+
+int CKqGridTable::CountIdentityColumnsOfSet(const CWordArray& ids)
+{
+    int n = 0;
+    for (INT_PTR i = 0; i < ids.GetSize(); i++)
+        if (IsIdentityColumn(ids[i]))
+            n++;
+    return n > 0 ? n : 1;
+}

@@ -1,0 +1,76 @@
+// The exports of the stand-in formula-management library.
+#include "WizardPopup.h"
+
+namespace {
+
+HWND s_hMainWindow = NULL;
+long s_lColorValue = 0;
+void* s_pColors = NULL;
+
+} // namespace
+
+extern "C" {
+
+// Mode 0x500: the market-range list (param the ranges, data1 their count).
+// Mode 5 with code 0x600: the keyboard wizard at the placement (owner) with
+// the typed text (param). Code 0x500 of another mode (a page hot key) and
+// every other operation: null.
+HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
+{
+    if (pMessage == NULL)
+        return NULL;
+    if (nMode == 0x500)
+    {
+        int nCount = (int)(INT_PTR)pMessage->pData1;
+        SetWizardRanges((const WizRange*)pMessage->pParam, nCount);
+        return NULL;
+    }
+    if (nMode == 5 && pMessage->wCode == 0x600)
+        return OpenWizardPopup((const WizPlacement*)pMessage->pOwner, (const char*)pMessage->pParam);
+    return NULL;
+}
+
+// Mode 2 keeps the main window and answers 1; other modes 0.
+int WINAPI PimOpenCompile(HWND hWnd, int /*nReserved*/, int nMode)
+{
+    if (nMode == 2)
+    {
+        s_hMainWindow = hWnd;
+        return 1;
+    }
+    return 0;
+}
+
+void WINAPI PimCloseCompile(int /*nValue*/)
+{
+    CloseWizardPopup();
+}
+
+int WINAPI PimOnMessage(UINT /*nMessage*/, int /*nCode*/, LPARAM /*lParam*/)
+{
+    return 0;
+}
+
+void WINAPI SetControlColor(long lValue, void* pColors)
+{
+    s_lColorValue = lValue;
+    s_pColors = pColors;
+}
+
+int WINAPI KqShowExpression(int /*nValue*/)
+{
+    return 0;
+}
+
+int WINAPI KqFindExpression(const char* /*pszName*/)
+{
+    return 0;
+}
+
+// For tests only: the next wizard opening sends this choice at once.
+void WINAPI ZizeDavScriptChoice(int nCode, const char* pszText, WORD wMarket, const char* pszCode)
+{
+    ScriptWizardChoice(nCode, pszText, wMarket, pszCode);
+}
+
+} // extern "C"

@@ -1,0 +1,25 @@
+// The account commands seen from the page frame: the password change dialog
+// and its answer live in a library above the frame, which reaches them
+// through these hooks; the program fills them at start-up.
+#pragma once
+#include "fw/afxwin.h"
+
+struct CommEventRecord;
+
+enum
+{
+    ID_CHANGE_PASSWORD = 30057,      // "修改密码..."
+    ANSWER_PASSWORD_CHANGE = 268,
+};
+
+// Runs the password change dialog for the frame and sends its request.
+typedef INT_PTR (*RunPasswordChangeFn)(CWnd* pFrame);
+extern RunPasswordChangeFn g_pfnRunPasswordChange;
+// Takes a type-268 answer (its bytes as received); 1 when a text was shown.
+typedef int (*PasswordChangeAnswerFn)(CWnd* pOwner, const BYTE* pPacket, int nLength);
+extern PasswordChangeAnswerFn g_pfnPasswordChangeAnswer;
+
+// Command 30057 of the frame: TRUE (handled) also without the hook.
+BOOL RunFramePasswordChange(CWnd* pFrame);
+// A complete answer reaching the frame: a type-268 one goes to the hook.
+void TakeFrameAccountAnswer(CWnd* pFrame, const CommEventRecord& answer);

@@ -1,0 +1,35 @@
+// CoolTabButton: a push button at the right edge of the page tab strip. A
+// button with a profile id reads its action from the application profile,
+// section "TAB添加按钮", key = the id: "caption;target;kind" (kind 0 an
+// information address, 1 an outside program, 2 a main-window command).
+#pragma once
+#include "controls/UxButton.h"
+
+class CoolTabButton : public CUxButton
+{
+public:
+    explicit CoolTabButton(int nProfileId = 0);
+    virtual ~CoolTabButton();
+
+    int m_nProfileId;
+    int m_nActionKind;   // -1: none
+    CString m_strCaption;
+    CString m_strTarget;
+
+    virtual BOOL HasDropDownMenu() const;
+    // Runs the action; FALSE when there was nothing to run.
+    BOOL RunAction();
+    void LoadAction();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+// Seams of the button actions that later parts fill (tests use stand-ins):
+// the information page showing an address, and an outside program run.
+typedef BOOL (*CoolTabOpenInfoUrl)(LPCSTR lpszUrl);
+typedef BOOL (*CoolTabRunProgram)(LPCSTR lpszTarget);
+void SetCoolTabActionHooks(CoolTabOpenInfoUrl pfnOpenUrl, CoolTabRunProgram pfnRun);
+// Runs an existing program file without a shell (the first word of the
+// target, quoted or not, is the file); FALSE and a run-log line otherwise.
+BOOL RunProgramFile(LPCSTR lpszTarget);

@@ -1,0 +1,398 @@
+// The page frame's main commands (29794-30294): what the frame runs itself
+// (periods, ex-rights modes, the watch list, the links, the formula
+// library's windows, data re-initialisation) and the keys and commands it
+// hands to the active cut page. Commands it does not know reach the cut
+// page as WM_COMMAND.
+#include "pages/KqChildFrame.h"
+#include "pages/AccountHooks.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageFrames.h"
+#include "pages/PageViewClasses.h"
+#include "pages/SyntheticKey.h"
+#include "pages/WizardNumbers.h"
+#include "pages/WizardViewHooks.h"
+#include "base/FormulaDllMessage.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "base/SysPath.h"
+#include "base/ZizeDavDll.h"
+#include "controls/AgainMessageBox.h"
+#include "market/StockOfKey.h"
+
+BOOL g_bSyntheticKey = FALSE;
+
+namespace {
+
+// A command the frame hands to its page may come back through the page's
+// routing: while it is on its way, the frame does not take it again.
+UINT s_nCommandToPage = 0;
+
+void SendCommandToPage(CWnd* pPage, UINT nID)
+{
+    if (pPage == NULL)
+        return;
+    UINT nOuter = s_nCommandToPage;
+    s_nCommandToPage = nID;
+    pPage->SendMessage(WM_COMMAND, nID, 0);
+    s_nCommandToPage = nOuter;
+}
+
+BOOL IsNamed(CWnd* pWnd, LPCSTR lpszClass)
+{
+    return pWnd != NULL && IsViewClassNamed(pWnd->GetRuntimeClass(), lpszClass);
+}
+
+// The option words' bits the commands change.
+enum : DWORD
+{
+    OPTION_FULL_SCREEN = 0x100,
+    OPTION_CROSS_CURSOR = 0x200,
+    OPTION_EXRIGHTS = 0x40000,
+    OPTION_EXRIGHTS_BACKWARD = 0x80000,
+};
+
+void SendKey(CWnd* pView, UINT nKey, LPARAM lParam)
+{
+    if (pView != NULL)
+        pView->SendMessage(WM_KEYDOWN, nKey, lParam);
+}
+
+// A formula-library operation owned by the frame with a text parameter.
+void OpenFormulaOperation(CWnd* pFrame, WORD wOperation, LPCSTR lpszText, DWORD dwFlags = 0)
+{
+    CZizeDavDll* pDll = GetZizeDavDll();
+    if (pDll == NULL)
+        return;
+    CString strText = lpszText != NULL ? lpszText : "";
+    FormulaDllMessage message(wOperation);
+    message.pParam = lpszText != NULL ? (void*)&strText : NULL;
+    message.pOwner = pFrame;
+    message.pData1 = (void*)(ULONG_PTR)dwFlags;
+    pDll->OpenExpress(0, &message);
+}
+
+// The page code of the single-stock page (the record's first value).
+const long PAGE_CODE_STOCK = 105;
+// The status bar's dock bar.
+const UINT STATUS_DOCK_BAR = 4099;
+
+long PageCodeOf(CWnd* pPage)
+{
+    StockInfoRecord record;
+    if (pPage == NULL || g_wizardViewHooks.pfnGetStockRecord == NULL ||
+        !g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+        return 0;
+    return record.lValue;
+}
+
+// Full screen on or off: the main window loses or gets back its caption
+// and border; the status bar stays in reach.
+void ToggleFullScreen(CFrameWnd* pMain)
+{
+    CPublicData* pData = GetDisplaySettings();
+    if (pData == NULL || pMain == NULL || pMain->m_hWnd == NULL)
+        return;
+    if ((pData->GetDisplayOptions() & OPTION_FULL_SCREEN) == 0)
+    {
+        AgainMessageBox(pMain->m_hWnd,
+                        "将切换到全屏状态。\n可用Alt+Enter组合键或是单击左下角的“菜单”返回到非全屏状态!", "提示",
+                        0x2000030, 0, 0, "切换到全屏状态");
+        pData->SetOptionBits(OPTION_FULL_SCREEN, 0);
+        ::SetWindowLongPtrA(pMain->m_hWnd, GWL_STYLE, (LONG_PTR)0x80880000);
+        pMain->ShowWindow(SW_MAXIMIZE);
+        CControlBar* pStatus = pMain->GetControlBar(STATUS_DOCK_BAR);
+        if (pStatus != NULL && !pStatus->IsWindowVisible())
+            pMain->ShowControlBar(pStatus, TRUE, FALSE);
+    }
+    else
+    {
+        pData->ClearOptionBits(OPTION_FULL_SCREEN, 0);
+        ::SetWindowLongPtrA(pMain->m_hWnd, GWL_STYLE, (LONG_PTR)0x00CF0000);
+        pMain->ShowWindow(SW_SHOWNORMAL);
+        pMain->ShowWindow(SW_MAXIMIZE);
+    }
+    pMain->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    pMain->RecalcLayout();
+}
+
+} // namespace
+
+CView* CKqChildFrame::GetActiveCutPage()
+{
+    CView* pView = GetActivePageView();
+    return IsNamed(pView, "CViewCutPage") ? pView : NULL;
+}
+
+BOOL CKqChildFrame::OnMainMenuCommand(UINT nID)
+{
+    if (nID == s_nCommandToPage)
+        return FALSE;
+    return RunMainCommand(nID);
+}
+
+BOOL CKqChildFrame::RunMainCommand(UINT nID)
+{
+    CView* pPage = GetActiveCutPage();
+    CPublicData* pData = GetDisplaySettings();
+    if (nID >= 29844 && nID <= 29853)
+    {
+        RunPeriodCommand(nID);
+        return TRUE;
+    }
+    if (nID >= 30081 && nID <= 30111)
+    {
+        SendCommandToPage(pPage, nID);
+        return TRUE;
+    }
+    switch (nID)
+    {
+    case 30018:
+    case 29877:
+    case 29931:
+    case 29932:
+    case 29875:
+    case 30052:
+    case 30056:
+    case 30035:
+        return TRUE;
+    case 30121:
+        CreatePageFrame(30121, 1, NULL, NULL, NULL);
+        return TRUE;
+    case 29882:
+        SendKey(GetActivePageView(), VK_DELETE, 0);
+        return TRUE;
+    case 29863:
+        SendKey(pPage, VK_DELETE, 0);
+        return TRUE;
+    case 29801:
+        if (pData != NULL)
+        {
+            if (pData->GetDisplayOptions() & OPTION_CROSS_CURSOR)
+                pData->ClearOptionBits(OPTION_CROSS_CURSOR, 0);
+            else
+                pData->SetOptionBits(OPTION_CROSS_CURSOR, 0);
+        }
+        if (pPage != NULL)
+            pPage->Invalidate();
+        return TRUE;
+    case 29808:
+        OpenFormulaOperation(this, 0x0B00, NULL);
+        return TRUE;
+    case 29862:
+        OpenFormulaOperation(this, 0x0701, "请选择技术指标");
+        return TRUE;
+    case 29874:
+        OpenFormulaOperation(this, 0x070E, "系统指示");
+        return TRUE;
+    case 29880:
+        OpenFormulaOperation(this, 0x0711, "请选择技术指标");
+        return TRUE;
+    case 29886:
+        OpenFormulaOperation(this, 0x0D00, NULL);
+        return TRUE;
+    case 29898:
+        OpenFormulaOperation(this, 0x0711, "请选择财务指标", 0x10000000);
+        return TRUE;
+    case 29900:
+        OpenFormulaOperation(this, 0x0704, "交易系统指示");
+        return TRUE;
+    case 29901:
+        OpenFormulaOperation(this, 0x0708, "五彩K线指示");
+        return TRUE;
+    case 29894:
+        ReinitialiseData();
+        return TRUE;
+    case 29925:
+    case 29926:
+    case 29928:
+        SetExRightsMode(nID);
+        return TRUE;
+    case 29929:
+    {
+        DWORD dwOptions = pData != NULL ? pData->GetDisplayOptions() : 0;
+        BOOL bForward = (dwOptions & OPTION_EXRIGHTS) && !(dwOptions & OPTION_EXRIGHTS_BACKWARD);
+        BOOL bNone = !(dwOptions & OPTION_EXRIGHTS);
+        SendMessage(WM_COMMAND, bForward ? 29926 : bNone ? 29925 : 29928, 0);
+        return TRUE;
+    }
+    case 29806:
+        if (IsNamed(GetActivePageView(), "CViewReport"))
+            SendKey(GetActivePageView(), VK_TAB, 0);
+        return TRUE;
+    case 29843:
+        if (pPage != NULL && PageCodeOf(pPage) == PAGE_CODE_STOCK)
+            SendKey(pPage, VK_F5, (LPARAM)((29843u << 16) | (g_nMsgParentMsg & 0xFFFF)));
+        return TRUE;
+    case 29996:
+        ToggleFullScreen(GetParentFrame());
+        return TRUE;
+    case 30009:
+    case 30017:
+        if (IsNamed(pPage, "CViewMenuPage"))
+        {
+            SendKey(pPage, VK_ESCAPE, 0);
+        }
+        else if (pPage != NULL && nID == 30017)
+        {
+            CMDIFrameWnd* pMain = GetMDIFrame();
+            if (pMain != NULL && pMain->m_hWndMDIClient != NULL)
+                ::SendMessageA(pMain->m_hWndMDIClient, WM_MDINEXT, 0, 1);
+        }
+        return TRUE;
+    case 30050:
+        if (pPage != NULL)
+        {
+            CSyntheticKeyScope synthetic;
+            SendKey(pPage, VK_RETURN, 0);
+        }
+        return TRUE;
+    case 29975:
+    case 29976:
+    case 29977:
+    case 29978:
+    case 29979:
+    case 29980:
+    {
+        static const UINT s_keys[] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT};
+        SendKey(pPage, s_keys[nID - 29975], 0);
+        return TRUE;
+    }
+    case 29981:
+        if (pPage != NULL)
+            pPage->SendMessage(WM_USER + 101, 0x8000, 0);
+        return TRUE;
+    case 29997:
+        ToggleWatchList();
+        return TRUE;
+    case 30004:
+        OnCommSettings();
+        return TRUE;
+    case 30005:
+        DisconnectAll();
+        return TRUE;
+    case 30006:
+    {
+        CZizeDavDll* pDll = GetZizeDavDll();
+        if (pDll != NULL && pDll->Load())
+            pDll->OpenCompile(m_hWnd, 0, 0);
+        if (AfxGetMainWnd() != NULL)
+            AfxGetMainWnd()->SetFocus();
+        return TRUE;
+    }
+    case 30014:
+        SendKey(pPage, VK_F10, 0x1000);
+        return TRUE;
+    case 30015:
+        SendKey(GetActivePageView(), VK_RETURN, 0);
+        return TRUE;
+    case 30046:
+        InvokeCommSettings();
+        return TRUE;
+    case ID_CHANGE_PASSWORD: return RunFramePasswordChange(this);
+    default:
+        // Everything else (30012 技术分析, 30013 分时走势, 30038 ...) is the page's.
+        SendCommandToPage(pPage, nID);
+        return pPage != NULL;
+    }
+}
+
+void CKqChildFrame::RunPeriodCommand(UINT nID)
+{
+    if (nID == 29852 && g_bMultiDayPrompt)
+    {
+        // The multi-period dialog comes with the dialogs of the chart
+        // pages; until then the stored period stands.
+    }
+    CView* pPage = GetActiveCutPage();
+    CKqChildFrame* pTarget = this;
+    if (pPage != NULL && g_wizardViewHooks.pfnChartKind != NULL && g_wizardViewHooks.pfnChartKind(pPage) == 0)
+    {
+        // A table page: the technical-analysis page of its stock opens first.
+        StockInfoRecord record;
+        StockEntry* pEntry = NULL;
+        if (g_wizardViewHooks.pfnGetStockRecord != NULL && g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+            pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
+        pTarget = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+        if (pTarget == NULL)
+            return;
+        pPage = pTarget->GetActiveCutPage();
+        if (pPage != NULL && pEntry != NULL && g_wizardViewHooks.pfnShowStock != NULL)
+            g_wizardViewHooks.pfnShowStock(pPage, pEntry);
+    }
+    if (pPage != NULL)
+        pPage->SendMessage(WM_KEYDOWN, VK_F8, (LPARAM)(((nID - 29843) << 16) | (g_nMsgParentMsg & 0xFFFF)));
+}
+
+void CKqChildFrame::SetExRightsMode(UINT nID)
+{
+    CPublicData* pData = GetDisplaySettings();
+    if (pData == NULL)
+        return;
+    DWORD dwOptions = pData->GetDisplayOptions();
+    switch (nID)
+    {
+    case 29925:
+        if ((dwOptions & OPTION_EXRIGHTS) && !(dwOptions & OPTION_EXRIGHTS_BACKWARD))
+        {
+            SendMessage(WM_COMMAND, 29928, 0);   // forward again: off
+            return;
+        }
+        if (GetActiveCutPage() == NULL)
+            return;
+        pData->SetOptionBits(OPTION_EXRIGHTS, 0);
+        pData->ClearOptionBits(OPTION_EXRIGHTS_BACKWARD, 0);
+        break;
+    case 29926:
+        pData->SetOptionBits(OPTION_EXRIGHTS | OPTION_EXRIGHTS_BACKWARD, 0);
+        break;
+    default:
+        pData->ClearOptionBits(OPTION_EXRIGHTS | OPTION_EXRIGHTS_BACKWARD, 0);
+        break;
+    }
+    CView* pPage = GetActiveCutPage();
+    if (pPage != NULL)
+        pPage->Invalidate();
+}
+
+void CKqChildFrame::ToggleWatchList()
+{
+    CPublicData* pData = GetDisplaySettings();
+    CView* pPage = GetActiveCutPage();
+    StockInfoRecord record;
+    if (pData == NULL || pPage == NULL || g_wizardViewHooks.pfnGetStockRecord == NULL ||
+        !g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+        return;
+    StockEntry* pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
+    if (pEntry == NULL)
+        return;
+    CString strBlock = pData->GetSelfBlockName();
+    if (strBlock.IsEmpty())
+        strBlock = SELF_BLOCK_NAME;
+    BOOL bHeld = pData->ReadBlockFile(NULL, strBlock, true, &pEntry->m_key, NULL, NULL) > 0;
+    CPtrArray stocks;
+    stocks.Add(pEntry);
+    pData->UpdateBlockStocks(strBlock, &stocks, !bHeld);
+}
+
+void CKqChildFrame::ReinitialiseData()
+{
+    CString strFolder = GetSysPath(SYSPATH_INITDAT);
+    if (!strFolder.IsEmpty())
+    {
+        DeleteFolderTree(strFolder);
+        CreateDirectoryA(strFolder, NULL);
+    }
+    static const int s_links[] = {258, 267, 264, 265, 263, 266};
+    for (int nLink : s_links)
+        RequestInitData(2, nLink);
+}
+
+BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (nCode != CN_COMMAND || pHandlerInfo != NULL || nID < 29794 || nID > 30294)
+        return FALSE;
+    return OnMainMenuCommand(nID);
+}

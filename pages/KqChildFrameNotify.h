@@ -1,0 +1,39 @@
+// The page frame's notification services ("Compile Data" codes other than
+// the price-alarm switches): the progress windows of picking and block
+// statistics, the alarm engine's hits, and the data services of the
+// formula DLL and the grids. The windows live across page frames.
+#pragma once
+#include "fw/afxwin.h"
+
+class CWaitProgressDlg;
+
+// A fired alarm as the alarm worker hands it over (code 27).
+struct FrameAlarmHit
+{
+    char szCode[16];
+    char szCondition[64];
+    char szTime[32];
+    char szDescription[128];
+};
+
+// The progress record of a running calculation (code 17).
+struct FrameCalcProgress
+{
+    long lDone;
+    long lTotal;
+};
+
+// The picking progress window while it exists, else null; shown (made when
+// missing) with a text and its stop mode.
+CWaitProgressDlg* GetPickingProgressWindow();
+CWaitProgressDlg* ShowPickingProgressWindow(CWnd* pParent, LPCSTR lpszText, int nMode);
+// The block statistics' progress window while it exists, else null.
+CWaitProgressDlg* GetStatisticsProgressWindow();
+// Whether the alarm sound plays; the alarm engine window (code 28).
+BOOL IsFrameAlarmSoundOn();
+CWnd* GetAlarmEngineWindow();
+
+// The alarm sound player: a path starts a looping sound, null stops it.
+// Tests may replace it.
+typedef void (*FrameAlarmSoundFn)(LPCSTR lpszPath);
+extern FrameAlarmSoundFn g_pfnFrameAlarmSound;

@@ -1,0 +1,274 @@
+// "PIM_GET_PIMMAIN", the page frame's service message: wParam is the
+// message's identifier plus a sub-command, lParam its argument. Every
+// sub-command that says nothing else answers the frame's CPimMain. Here
+// also the after-login work (sub-command 103) with the once-per-run timers
+// and the frame's timers themselves.
+#include "pages/KqChildFrame.h"
+#include "pages/KeyboardWizardData.h"
+#include "base/ZizeDavDll.h"
+#include "pages/RequestRoad.h"
+#include "pages/StockListRequest.h"
+#include "pages/WatchedStockRequests.h"
+#include "pages/AlarmWindowHooks.h"
+#include "base/IniFile.h"
+#include "base/KqDataSource.h"
+#include "base/RegisteredMessages.h"
+#include "base/RunLog.h"
+#include "base/SysPath.h"
+#include "calc/WaitProgressDlg.h"
+#include "datastore/DataPaths.h"
+#include "market/InfoRequests.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
+#include "market/ServerKind.h"
+
+TitleWebPageFn g_pfnShowTitleWebPage = NULL;
+int g_bUpdateThreadStarted = 0;
+CString g_strLoginUserName;
+
+namespace {
+
+enum
+{
+    SUB_STARTUP = 0,
+    SUB_FULL_REFRESH = 2,
+    SUB_QUERY = 3,
+    SUB_RESET_GRID_COLUMNS = 4,
+    SUB_CLOSE_WAIT_WINDOW = 6,
+    SUB_INIT_REQUESTS = 100,
+    SUB_MENU_AND_TOOLBAR = 101,
+    SUB_PAGE_REFRESH = 102,
+    SUB_AFTER_LOGIN = 103,
+    SUB_RELOAD_PAGE = 104,
+    SUB_SWITCH_SERVER = 105,
+    SUB_RESEARCH_REPORTS = 111,
+    SUB_LOGIN_RESULT = 112,
+
+    TIMER_UPDATE_CHECK = 8,
+    TIMER_ALARM_START = 9,
+    TIMER_FILE_REQUESTS = 10,
+    UPDATE_CHECK_MS = 30000,
+    ALARM_START_MS = 3000,
+    ALARM_START_CODE = 40,
+    INFO_INDEX_REQUEST = 0x0502,
+    REFRESH_MODE_FULL = 2,
+    REFRESH_MODE_INIT = 1,
+};
+
+BOOL s_bTimersArmed = FALSE;
+HWND s_hStartupMainWnd = NULL;
+
+CString FilterMenuPath()
+{
+    return GetSysPath(SYSPATH_SETTING) + "FilterMenu.cfg";
+}
+
+// The value of a key of [选项] in FilterMenu.cfg; nDefault when missing.
+int FilterMenuOption(LPCSTR lpszKey, int nDefault)
+{
+    return GetIniInt("选项", lpszKey, nDefault, FilterMenuPath());
+}
+
+void SubmitBatch(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, int nMode)
+{
+    if (packets.GetSize() > 0 && g_pfnSubmitRequests != NULL)
+        g_pfnSubmitRequests(cSerial, &packets, &lengths, NULL, nMode);
+    // The submitter takes the packets it routes; the rest are ours.
+    FreeRequestPackets(packets);
+}
+
+} // namespace
+
+HWND GetStartupMainWindow()
+{
+    return s_hStartupMainWnd;
+}
+
+BOOL AreLoginTimersArmed()
+{
+    return s_bTimersArmed;
+}
+
+void ResetLoginTimersArmed()
+{
+    s_bTimersArmed = FALSE;
+}
+
+LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lMain = (LRESULT) static_cast<CPimMain*>(this);
+    // wParam 0 (as GetPimMain asks) and anything below the identifier: the pointer.
+    if (wParam < (WPARAM)g_nMsgGetPimMain)
+        return lMain;
+    switch ((INT_PTR)(wParam - g_nMsgGetPimMain))
+    {
+    case SUB_STARTUP:
+        return OnMainWindowStartup();
+    case SUB_FULL_REFRESH:
+        RefreshPageRequests(TRUE);
+        return lMain;
+    case SUB_RESET_GRID_COLUMNS:
+        // The quote board's grid resets its columns once the grids exist.
+        return 0;
+    case SUB_CLOSE_WAIT_WINDOW:
+        CloseConnectProgressWindow();
+        return 0;
+    case SUB_INIT_REQUESTS:
+    {
+        CPtrArray packets;
+        CDWordArray lengths;
+        if (BuildInitRequests(packets, lengths) > 0)
+            SubmitBatch(0, packets, lengths, REFRESH_MODE_INIT);
+        FreeRequestPackets(packets);
+        return lMain;
+    }
+    case SUB_MENU_AND_TOOLBAR:
+        UpdateMainFrameBars();
+        return lMain;
+    case SUB_PAGE_REFRESH:
+        RefreshPageRequests(FALSE);
+        return lMain;
+    case SUB_AFTER_LOGIN:
+        OnAfterLogin(lParam);
+        return 0;
+    case SUB_SWITCH_SERVER:
+        SwitchServerOfNotice(lParam);
+        return lMain;
+    case SUB_RESEARCH_REPORTS:
+        return lParam == 0 ? (LRESULT)-1 : lMain;
+    case SUB_LOGIN_RESULT:
+        ApplyLoginResult(lParam);
+        return 0;
+    default:
+        // 3, 104, 106, 108, 110 and every number nothing in the program
+        // sends (5, 7, 8, 107, 109: they would take pointers this frame
+        // cannot check) change nothing.
+        return lMain;
+    }
+}
+
+LRESULT CKqChildFrame::OnMainWindowStartup()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain == NULL || pMain->m_hWnd == NULL)
+    {
+        WriteRunLog("系统启动不正常,调入主窗口失败!");
+        return 1;
+    }
+    s_hStartupMainWnd = pMain->m_hWnd;
+    FormulaDataWindow() = pMain->m_hWnd;
+    CZizeDavDll* pDll = GetZizeDavDll();
+    if (pDll != NULL && pDll->Load())
+        pDll->OpenCompile(pMain->m_hWnd, 0, 2);
+    RefreshKeyboardWizardData();
+    return 1;
+}
+
+void CKqChildFrame::RefreshPageRequests(BOOL bFull)
+{
+    CPtrArray packets;
+    CDWordArray lengths;
+    BYTE cSerial = AdvanceRequestIndex(1);
+    if (bFull)
+    {
+        // The report information path, first in the batch.
+        int nInfo = 0;
+        BYTE* pInfo = BuildInfoRequest(NULL, 0, nInfo, INFO_INDEX_REQUEST, "%s报表资讯路径", (long)(INT_PTR)this,
+                                       NULL, "", "%s报表资讯路径", "infopath.ini");
+        if (pInfo != NULL && nInfo >= (int)sizeof(PacketHead) + 16)
+        {
+            memset(pInfo + sizeof(PacketHead), 0, 16);
+            packets.InsertAt(0, pInfo);
+            lengths.InsertAt(0, (DWORD)nInfo);
+        }
+        else
+        {
+            delete[] pInfo;
+        }
+    }
+    BuildInitRequests(packets, lengths);
+    SubmitBatch(cSerial, packets, lengths, REFRESH_MODE_FULL);
+}
+
+void CKqChildFrame::OnAfterLogin(LPARAM lFlags)
+{
+    static const int s_aKinds[5] = { 0x102, 0x107, 0x10A, 0x108, 0x109 };
+    const int nBits = (int)(lFlags & 0x1F);
+    if (nBits == 0)
+    {
+        int nKind = (int)(((DWORD)lFlags >> 16) & 0xFFFF);
+        if (nKind != 0)
+            RequestInitData(1, nKind);
+    }
+    for (int i = 0; i < 5; i++)
+    {
+        if (nBits & (1 << i))
+            RequestInitData(1, s_aKinds[i]);
+    }
+    // The title bar's web panel, with the user's name in its address.
+    CString strUrl = GetIniString("WebButton", "Url", "", GetSysPath(SYSPATH_SETTING) + "TopTitleButton.cfg");
+    if (!strUrl.IsEmpty() && g_pfnShowTitleWebPage != NULL)
+    {
+        strUrl.Replace("%username%", g_strLoginUserName);
+        g_pfnShowTitleWebPage(strUrl);
+    }
+    if (s_bTimersArmed || m_hWnd == NULL)
+        return;
+    s_bTimersArmed = TRUE;
+    if (!g_bUpdateThreadStarted)
+        SetTimer(TIMER_UPDATE_CHECK, UPDATE_CHECK_MS, NULL);
+    // The alarm switch lives in the profile, where the menu's switch writes
+    // it, so the user's last choice holds at the next start.
+    if (IsAlarmSwitchOnInProfile())
+        SetTimer(TIMER_ALARM_START, ALARM_START_MS, NULL);
+    int nSeconds = FilterMenuOption("定时请求间隔", 0);
+    if (nSeconds > 0 && nSeconds <= 0x7FFFFFFF / 1000)
+        SetTimer(TIMER_FILE_REQUESTS, (UINT)nSeconds * 1000, NULL);
+}
+
+void CKqChildFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent)
+    {
+    case TIMER_UPDATE_CHECK:
+        // The automatic update starts here once its worker exists.
+        KillTimer(TIMER_UPDATE_CHECK);
+        break;
+    case TIMER_ALARM_START:
+        KillTimer(TIMER_ALARM_START);
+        PostMessage(g_nMsgCompileData, ALARM_START_CODE, 1);
+        break;
+    case TIMER_FILE_REQUESTS:
+        RequestPushedFiles();
+        break;
+    default:
+        break;
+    }
+    CMDIChildWnd::OnTimer(nIDEvent);
+}
+
+void CKqChildFrame::RequestPushedFiles()
+{
+    const CString strProfile = GetAppProfilePath();
+    const char* s_aKeys[2][2] = { { "ScollNew", "ScollNewFileName" }, { "InfoPrompt", "InfoPromptFileName" } };
+    CPtrArray packets;
+    CDWordArray lengths;
+    BYTE cSerial = AdvanceRequestIndex(0);
+    for (int i = 0; i < 2; i++)
+    {
+        CString strName = GetIniString(s_aKeys[i][0], s_aKeys[i][1], "", strProfile).Left(260);
+        if (strName.IsEmpty())
+            continue;
+        int nLength = 0;
+        BYTE* pRequest = BuildDownloadFileRequest(GetSysPath(SYSPATH_SETTING) + strName, cSerial, nLength, FALSE, 0);
+        if (pRequest == NULL || nLength <= 0)
+        {
+            delete[] pRequest;
+            continue;
+        }
+        SetPacketServerKind(pRequest, nLength, LINK_ID_MAIN_QUOTE);
+        packets.Add(pRequest);
+        lengths.Add((DWORD)nLength);
+    }
+    SubmitBatch(cSerial, packets, lengths, 0);
+}

@@ -1,0 +1,27 @@
+// What the page frame asks of its page views when it applies a wizard
+// choice. The page views live in the chart library above this one, which
+// installs these operations; while an operation is null the frame treats
+// the view as one that cannot do it.
+#pragma once
+#include "fw/afxwin.h"
+#include "base/StockInfoRecord.h"
+
+struct WizardViewHooks
+{
+    // Copies the current-stock record of a cut page into *pOut; FALSE for a
+    // view that is no cut page or has none.
+    BOOL (*pfnGetStockRecord)(CWnd* pView, StockInfoRecord* pOut);
+    // Gives a page view a security record (the view host's SetStockInfo).
+    void (*pfnSetStockInfo)(CWnd* pView, const StockInfoRecord* pRecord);
+    // The cut page's open-report operation: a report parameter with a page
+    // type (0: the quote board); non-zero when shown.
+    int (*pfnOpenReport)(CWnd* pView, const StockInfoRecord* pRecord, int nPageType, int bRedraw);
+    // The chart kind of the cut page's view host (3 trend, 4 and 5 K-line),
+    // else 0.
+    int (*pfnChartKind)(CWnd* pView);
+    // Shows a security in a cut page (the frame opened for it); non-zero
+    // when shown.
+    int (*pfnShowStock)(CWnd* pView, StockEntry* pEntry);
+};
+
+extern WizardViewHooks g_wizardViewHooks;

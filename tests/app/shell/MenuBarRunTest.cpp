@@ -1,0 +1,286 @@
+// Torqu.exe's menu bar and drawing toolbar, seen from outside the program:
+// no native menu, the library's menu bar in the top dock bar; the drawing
+// toolbar floats where it belongs and hides again; Alt+S, X (SendInput)
+// opens the first title's menu as a topmost popup and ends the program.
+// The hidden command-image toolbar hands out its pictures. No system
+// caption: with a page frame open, the menu bar's free strip between its
+// titles and the window buttons is the caption band, and a double click
+// there maximizes and restores the window.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+#include <vector>
+#include "app/program/ProgramRun.h"
+#include "support/PngWriter.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testsupport::ModuleFolder;
+
+struct ProcessWindows
+{
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopWindows(HWND hwnd, LPARAM lParam)
+{
+    ProcessWindows* p = reinterpret_cast<ProcessWindows*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == p->pid && IsWindowVisible(hwnd))
+        p->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> VisibleTopWindows(DWORD pid)
+{
+    ProcessWindows p = {pid, {}};
+    EnumWindows(CollectTopWindows, reinterpret_cast<LPARAM>(&p));
+    return p.found;
+}
+
+HWND FindMainFrame(DWORD pid, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100)
+    {
+        for (HWND h : VisibleTopWindows(pid))
+        {
+            char cls[64] = "";
+            GetClassNameA(h, cls, sizeof(cls));
+            if (lstrcmpA(cls, "CKqMainFrame") == 0)
+                return h;
+        }
+        Sleep(100);
+    }
+    return NULL;
+}
+
+HWND ChildOfClass(HWND parent, const char* className, int nID = -1)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT))
+    {
+        char cls[64] = "";
+        GetClassNameA(child, cls, sizeof(cls));
+        if (lstrcmpiA(cls, className) == 0 && (nID < 0 || GetDlgCtrlID(child) == nID))
+            return child;
+    }
+    return NULL;
+}
+
+// The floating frame of the process that holds a library bar; NULL none.
+HWND FloatingBarFrame(DWORD pid, HWND hMain)
+{
+    for (HWND h : VisibleTopWindows(pid))
+    {
+        if (h == hMain)
+            continue;
+        HWND hDock = GetWindow(h, GW_CHILD);
+        for (; hDock != NULL; hDock = GetWindow(hDock, GW_HWNDNEXT))
+            if (ChildOfClass(hDock, "Tavlo-ControlBar") != NULL)
+                return h;
+    }
+    return NULL;
+}
+
+// Ends the program when a test leaves early.
+struct ProcessGuard
+{
+    PROCESS_INFORMATION& pi;
+    ~ProcessGuard()
+    {
+        if (pi.hProcess == NULL)
+            return;
+        if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+            TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        pi.hProcess = NULL;
+    }
+};
+
+void Key(WORD vk, bool bUp)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+    Sleep(60);
+}
+
+}  // namespace
+
+TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
+{
+    std::string client = ModuleFolder() + "menubar-client\\";
+    testsupport::RemoveFolderTree(client);
+    CreateDirectoryA(client.c_str(), NULL);
+    std::string exe = client + "Torqu.exe";
+    ASSERT_TRUE(CopyFileA((ModuleFolder() + "Torqu.exe").c_str(), exe.c_str(), FALSE));
+    STARTUPINFOA si = {sizeof(si)};
+    PROCESS_INFORMATION pi = {};
+    std::string cmd = "\"" + exe + "\"";
+    ASSERT_TRUE(CreateProcessA(exe.c_str(), &cmd[0], NULL, NULL, FALSE, 0, NULL, client.c_str(), &si, &pi));
+    ProcessGuard guard{pi};
+    HWND hMain = FindMainFrame(pi.dwProcessId, 20000);
+    ASSERT_NE(hMain, (HWND)NULL) << "no main window";
+    Sleep(500);
+
+    EXPECT_EQ(GetMenu(hMain), (HMENU)NULL) << "no native menu";
+    HWND hTop = ChildOfClass(hMain, "Tavlo-DockBar", 59419);
+    ASSERT_NE(hTop, (HWND)NULL);
+    HWND hMenuBar = ChildOfClass(hTop, "Tavlo-ControlBar");
+    ASSERT_NE(hMenuBar, (HWND)NULL);
+    RECT rcBar;
+    GetWindowRect(hMenuBar, &rcBar);
+    EXPECT_GT(rcBar.bottom - rcBar.top, 10);
+
+    // The hidden command-image toolbar: eight pictures (and the bar's
+    // chevron among its buttons), never shown.
+    HWND hImages = ChildOfClass(hMain, "Tavlo-ControlBar", 59423);
+    ASSERT_NE(hImages, (HWND)NULL) << "no command-image toolbar";
+    EXPECT_FALSE(IsWindowVisible(hImages));
+    EXPECT_NE(SendMessageA(hImages, TB_GETIMAGELIST, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(hImages, TB_BUTTONCOUNT, 0, 0), 9);
+    // No system caption while restored.
+    if (IsZoomed(hMain))
+    {
+        ShowWindow(hMain, SW_RESTORE);
+        Sleep(300);
+    }
+    EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored: no caption";
+    GetWindowRect(hMenuBar, &rcBar);
+
+    // 画线工具条 floats the drawing toolbar at its place and size; again hides it.
+    RECT rcMain;
+    GetWindowRect(hMain, &rcMain);
+    PostMessageA(hMain, WM_COMMAND, 29797, 0);
+    HWND hFloat = NULL;
+    for (int i = 0; i < 50 && hFloat == NULL; i++, Sleep(100))
+        hFloat = FloatingBarFrame(pi.dwProcessId, hMain);
+    ASSERT_NE(hFloat, (HWND)NULL) << "no floating drawing toolbar";
+    RECT rcFloat;
+    GetWindowRect(hFloat, &rcFloat);
+    EXPECT_EQ(rcFloat.left, rcMain.right - 200);
+    EXPECT_EQ(rcFloat.top, rcMain.top + 50);
+    EXPECT_EQ(rcFloat.right - rcFloat.left, 60);
+    EXPECT_EQ(rcFloat.bottom - rcFloat.top, 260);
+    {
+        // The floating toolbar as a person sees it.
+        Sleep(300);
+        HDC screen = GetDC(NULL);
+        testsupport::SaveDCAreaAsPng(screen, rcFloat, ModuleFolder() + "Torqu-drawtoolbar.png");
+        ReleaseDC(NULL, screen);
+    }
+    PostMessageA(hMain, WM_COMMAND, 29797, 0);
+    for (int i = 0; i < 30 && FloatingBarFrame(pi.dwProcessId, hMain) != NULL; i++)
+        Sleep(100);
+    EXPECT_EQ(FloatingBarFrame(pi.dwProcessId, hMain), (HWND)NULL) << "the second time hides it";
+
+    // Alt+S opens the first title's menu: a topmost popup under the title.
+    SetForegroundWindow(hMain);
+    Sleep(300);
+    Key(VK_MENU, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_MENU, true);
+    HWND hPopup = NULL;
+    for (int i = 0; i < 30 && hPopup == NULL; i++, Sleep(100))
+        for (HWND h : VisibleTopWindows(pi.dwProcessId))
+            if (h != hMain && (GetWindowLongA(h, GWL_STYLE) & WS_POPUP) && (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                hPopup = h;
+    ASSERT_NE(hPopup, (HWND)NULL) << "no menu popup";
+    RECT rcPopup;
+    GetWindowRect(hPopup, &rcPopup);
+    EXPECT_GE(rcPopup.top, rcBar.top);
+    EXPECT_LE(rcPopup.left, rcBar.left + 60);
+    {
+        // What a person would see: the open menu under its title.
+        RECT rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        HDC screen = GetDC(NULL);
+        testsupport::SaveDCAreaAsPng(screen, rcScreen, ModuleFolder() + "Torqu-menubar.png");
+        ReleaseDC(NULL, screen);
+    }
+    // The menu fades in; its keys count once it is up.
+    Sleep(500);
+    Key('X', false);
+    Key('X', true);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+}
+
+namespace {
+
+// The page frames (MDI children) of the main window.
+size_t PageFrameCount(HWND hMain)
+{
+    size_t n = 0;
+    HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
+    for (HWND h = hClient != NULL ? GetWindow(hClient, GW_CHILD) : NULL; h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+        n++;
+    return n;
+}
+
+}  // namespace
+
+TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
+{
+    const std::string strFolder = programrun::MakeClientFolder("caption-client");
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    programrun::Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
+    // The band is the strip before the window buttons of the active page.
+    for (int i = 0; i < 300 && PageFrameCount(hMain) == 0; i++)
+        Sleep(100);
+    ASSERT_GT(PageFrameCount(hMain), 0u) << "no page frame opened";
+    Sleep(500);
+    HWND hTop = ChildOfClass(hMain, "Tavlo-DockBar", 59419);
+    ASSERT_NE(hTop, (HWND)NULL);
+    HWND hMenuBar = ChildOfClass(hTop, "Tavlo-ControlBar");
+    ASSERT_NE(hMenuBar, (HWND)NULL);
+
+    if (IsZoomed(hMain))
+    {
+        ShowWindow(hMain, SW_RESTORE);
+        Sleep(300);
+    }
+    EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored: no caption";
+    // A double click in the band (the bar's free middle) maximizes with the
+    // caption above the screen, and a second one restores without it.
+    RECT rcMenuClient;
+    GetClientRect(hMenuBar, &rcMenuClient);
+    PostMessageA(hMenuBar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcMenuClient.right * 2 / 3, rcMenuClient.bottom / 2));
+    for (int i = 0; i < 30 && !IsZoomed(hMain); i++)
+        Sleep(100);
+    ASSERT_TRUE(IsZoomed(hMain)) << "a double click in the band maximizes";
+    Sleep(300);
+    POINT ptClient = {0, 0};
+    ClientToScreen(hMain, &ptClient);
+    EXPECT_EQ(ptClient.y, 0) << "the maximized caption lies above the screen";
+    {
+        RECT rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), 120};
+        HDC screen = GetDC(NULL);
+        testsupport::SaveDCAreaAsPng(screen, rcScreen, testsupport::ModuleFolder() + "Torqu-captionband.png");
+        ReleaseDC(NULL, screen);
+    }
+    GetClientRect(hMenuBar, &rcMenuClient);
+    PostMessageA(hMenuBar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcMenuClient.right * 2 / 3, rcMenuClient.bottom / 2));
+    for (int i = 0; i < 30 && IsZoomed(hMain); i++)
+        Sleep(100);
+    EXPECT_FALSE(IsZoomed(hMain)) << "a second double click restores";
+    Sleep(300);
+    EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored again: no caption";
+}

@@ -1,0 +1,176 @@
+// The K-line page against the test quote server: the page's 0x0402 request
+// goes out over the request road and a real link, the server checks and
+// answers it from its synthetic bar history, the page takes the bars, asks
+// for older ones until the server says none are left (0x0206), and a pushed
+// quote (0x0A01) moves the running bar.
+#include "market/LinkTestSupport.h"
+#include "chart/kline/KLineTestSupport.h"
+#include "base/CommEventRecord.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/KLinePeriods.h"
+#include "market/FrameLinkSink.h"
+#include "market/PacketHead.h"
+#include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "market/CommSiteConfig.h"
+#include "market/ServerKind.h"
+#include "market/SiteInfoBlock.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace linktest;
+
+namespace {
+
+CCommConnection* s_pLink = NULL;
+
+int SendOverTheLink(const void* pPacket, int nLength, int, int)
+{
+    return s_pLink != NULL ? s_pLink->SendData(pPacket, nLength) : 0;
+}
+
+std::string Bytes(const std::string& strHex)
+{
+    std::string str;
+    for (size_t i = 0; i + 1 < strHex.size(); i += 2)
+        str += (char)strtol(strHex.substr(i, 2).c_str(), NULL, 16);
+    return str;
+}
+
+const long MARKET_DATE = 20240305;
+
+class KLineRoad : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string strError;
+        ASSERT_TRUE(m_server.Start(strError, "--stocks 40")) << strError;
+        m_server.Command("USER tester secret");
+        // The server's synthetic market, in the client's tables.
+        charttest::AddMarket(0x1100, {{0, {"990000"}}, {1, {"990001", "990002", "990003"}}}, MARKET_DATE);
+        InstallChartHooks();
+        SetRequestTimingFlag(0);
+        g_pfnSendRequest = &SendOverTheLink;
+        CCommDataManager* pManager = GetCommDataManager();
+        pManager->RemoveAllEntries();
+        pManager->m_bAutoStart = 1;
+        m_settings.AddServer("行情T", m_server.OpenSite("kline"), "tester", "secret");
+        SiteInfoBlock site;
+        memset(&site, 0, sizeof(site));
+        strcpy(site.szCurrentServer[0], "行情T");
+        site.cServerKinds[0] = 1;
+        CCommSiteConfig config;
+        config.SaveSiteInfo(&site, m_settings.m_strCommIni.c_str());
+        ASSERT_GE(StartProgramConnections(m_window.Handle()), 1);
+        CommThreadData* pEntry = pManager->GetEntry(SERVER_KIND_QUOTE);
+        ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
+        ASSERT_EQ(1, pManager->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
+        ASSERT_TRUE(PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 1; }, 20000));
+        s_pLink = pEntry->m_pLink;
+        m_window.Sink().m_onAnswer = [this](const CommEventRecord& answer) {
+            CommEventRecord copy = answer;
+            if (m_pPage)
+                m_pPage->OnQuoteData(&copy, NULL);
+        };
+    }
+    void TearDown() override
+    {
+        PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+        m_pPage.reset();
+        g_pfnSendRequest = NULL;
+        s_pLink = NULL;
+        GetCommDataManager()->RemoveAllEntries();
+        SetServerStatus(-1, 0);
+    }
+
+    void OpenPage(LPCSTR lpszCode, RECT rect)
+    {
+        klinetest::SetEntry(m_entry, 0x1101, lpszCode);
+        m_host.SetViewRect(rect);
+        m_pPage.reset(new CCutTechAnalysis(&rect, &m_host, &m_entry, 3, 6, 0));
+    }
+    // The requests 0x0402 the server has seen and the newest one's bytes.
+    int LastRequest(std::string& strBytes)
+    {
+        std::string strLine = m_server.Command("KLINELAST");
+        int nCount = 0;
+        char szHex[512] = "";
+        sscanf(strLine.c_str(), "KLINELAST %d %511s", &nCount, szHex);
+        strBytes = Bytes(szHex);
+        return nCount;
+    }
+    int SavedBars() const { return (int)m_pPage->GetHolder(0)->Saved().size(); }
+
+    klinetest::FormulaWorld m_world;
+    QuoteServer m_server;
+    LinkSettings m_settings;
+    LinkWindow m_window;
+    charttest::TestHost m_host;
+    StockEntry m_entry;
+    std::unique_ptr<CCutTechAnalysis> m_pPage;
+};
+
+} // namespace
+
+TEST_F(KLineRoad, TheDayRequestReachesTheServerAndItsBarsComeBack)
+{
+    EXPECT_EQ("OK", m_server.Command("KLINEBARS 150 20240305"));
+    OpenPage("990001", RECT{0, 0, 800, 450});
+    m_pPage->RequestData();
+    std::string strRequest;
+    ASSERT_TRUE(PumpUntil([&] { return LastRequest(strRequest) >= 1; }, 10000));
+    ASSERT_EQ(44u, strRequest.size());
+    const StockKey key = m_pPage->GetHolder(0)->GetKey();
+    PacketHead head;
+    memcpy(&head, strRequest.data(), sizeof(head));
+    PeriodRequest body;
+    memcpy(&body, strRequest.data() + 20, sizeof(body));
+    EXPECT_EQ(0x0402, head.wType);
+    EXPECT_EQ(RequesterFieldOf(m_pPage.get()), head.lRequester);
+    EXPECT_EQ(3, head.nCount);
+    EXPECT_EQ(0x0080, (WORD)head.nOption);
+    EXPECT_EQ(0, memcmp(&strRequest[8], &key, 8));
+    EXPECT_EQ(0, memcmp(&strRequest[32], &key, 8));
+    EXPECT_EQ(1, body.wMultiplier);
+    EXPECT_EQ(0x10, body.wPeriodCode);
+    const int nWanted = body.wWanted;
+    EXPECT_GT(nWanted, 30);
+    EXPECT_LT(nWanted, 150);
+
+    // The server's bars arrive, the newest on the market date.
+    ASSERT_TRUE(PumpUntil([&] { return SavedBars() == nWanted; }, 10000)) << SavedBars();
+    EXPECT_EQ((DWORD)MARKET_DATE, m_pPage->GetHolder(0)->Saved().back().dwTime);
+
+    // Older bars: the rest of the history, then the server has none left.
+    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    ASSERT_EQ(1, m_pPage->RequestOlderBars());
+    ASSERT_TRUE(PumpUntil([&] { return SavedBars() == 150; }, 10000)) << SavedBars();
+    ASSERT_TRUE(PumpUntil([&] { return LastRequest(strRequest) >= 2; }, 1000));
+    memcpy(&body, strRequest.data() + 20, sizeof(body));
+    EXPECT_EQ(nWanted, GetHeldBarCount(body));
+    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    m_pPage->RequestOlderBars();
+    ASSERT_TRUE(PumpUntil([&] { return GetHeldBarCount(m_pPage->GetRequestBlock()) == -1; }, 10000));
+    EXPECT_EQ(150, SavedBars());
+    EXPECT_EQ(0, m_pPage->GetOlderBarCount()) << "no more older-bar requests";
+}
+
+TEST_F(KLineRoad, APushedQuoteMovesTheRunningBar)
+{
+    EXPECT_EQ("OK", m_server.Command("KLINEBARS 100 20240305"));
+    OpenPage("990002", RECT{0, 0, 800, 450});
+    m_pPage->RequestData();
+    ASSERT_TRUE(PumpUntil([&] { return SavedBars() > 30; }, 10000)) << SavedBars();
+    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    const KLineRecord before = m_pPage->GetHolder(0)->Saved().back();
+    const int nBars = SavedBars();
+    ASSERT_TRUE(PumpUntil([&] { return m_server.Command("REGISTERED kline").find("REGISTERED 0") != 0; }, 5000))
+        << m_server.Command("REGISTERED kline");
+    EXPECT_EQ("OK 1", m_server.Command("PUSH kline 0 7"));
+    ASSERT_TRUE(PumpUntil([&] { return m_pPage->GetHolder(0)->Saved().back().lClose != before.lClose; }, 10000));
+    const KLineRecord after = m_pPage->GetHolder(0)->Saved().back();
+    EXPECT_EQ(nBars, SavedBars()) << "the same day's bar, not a new one";
+    EXPECT_EQ(before.dwTime, after.dwTime);
+}

@@ -1,0 +1,209 @@
+// The trend page's requests as they leave the request road: the composites
+// handed to the sender are taken apart and the page's parts checked (type,
+// length, key, batch serial, requester) for each sub-indicator and mode,
+// and a burst of stock changes within 150 ms sends one batch.
+#include "chart/requests/RequestSender.h"
+#include "tests/chart/trend/TrendTestSupport.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace trendtest;
+
+namespace {
+std::vector<std::string> s_composites;
+
+int CaptureSender(const void* pPacket, int nLength, int, int)
+{
+    s_composites.push_back(std::string((const char*)pPacket, nLength));
+    return 1;
+}
+
+void Pump(DWORD dwMilliseconds)
+{
+    const DWORD dwEnd = ::GetTickCount() + dwMilliseconds;
+    while ((long)(::GetTickCount() - dwEnd) < 0)
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        ::Sleep(5);
+    }
+}
+
+// The trend parts (types 0x03xx and 0x060B) of every composite sent.
+struct Batch
+{
+    std::vector<std::string> parts;
+};
+
+std::vector<Batch> TrendBatches()
+{
+    std::vector<Batch> batches;
+    for (const std::string& str : s_composites)
+    {
+        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
+            continue;
+        const WORD wCount = *(const WORD*)&str[16];
+        size_t nAt = 18 + 2 * (size_t)wCount;
+        Batch batch;
+        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
+        {
+            const short nLength = *(const short*)&str[18 + 2 * i];
+            if (nLength < 2 || nAt + nLength > str.size())
+                break;
+            const WORD wType = *(const WORD*)&str[nAt];
+            if ((wType & 0xFF00) == 0x0300 || wType == 0x060B)
+                batch.parts.push_back(str.substr(nAt, nLength));
+            nAt += nLength;
+        }
+        if (!batch.parts.empty())
+            batches.push_back(batch);
+    }
+    return batches;
+}
+
+WORD TypeOf(const std::string& strPart)
+{
+    return *(const WORD*)strPart.data();
+}
+
+std::vector<WORD> TypesOf(const Batch& batch)
+{
+    std::vector<WORD> types;
+    for (const std::string& str : batch.parts)
+        types.push_back(TypeOf(str));
+    return types;
+}
+
+// Requests of one page made and sent; the trend batches that left.
+std::vector<Batch> Send(CCutStockTrend& page)
+{
+    s_composites.clear();
+    page.RequestData();
+    Pump(400);
+    return TrendBatches();
+}
+
+struct RequestFixture
+{
+    RequestFixture()
+    {
+        AddMarkets();
+        g_pfnSendRequest = CaptureSender;
+    }
+    ~RequestFixture() { g_pfnSendRequest = NULL; }
+    WindowHost host;
+};
+} // namespace
+
+TEST(TrendRequests, ShareAsksForTheDayWithKeyIndexAndRequester)
+{
+    RequestFixture f;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    std::unique_ptr<CCutStockTrend> page(NewPage(f.host, pStock));
+    std::vector<Batch> batches = Send(*page);
+    ASSERT_EQ(1u, batches.size());
+    ASSERT_EQ(1u, batches[0].parts.size());
+    const std::string& str = batches[0].parts[0];
+    EXPECT_EQ(0x0301, TypeOf(str));
+    ASSERT_EQ(28u, str.size());
+    EXPECT_EQ(AdvanceRequestIndex(0), (BYTE)str[2]);
+    EXPECT_EQ(RequesterFieldOf(page.get()), *(const long*)&str[4]);
+    EXPECT_EQ(0, memcmp(&str[8], &pStock->m_key, 8));
+    EXPECT_EQ(0, memcmp(&str[20], &pStock->m_key, 8));
+    EXPECT_EQ(1, *(const short*)&str[16]);
+}
+
+TEST(TrendRequests, SubIndicatorsAndModesChooseTheirRequests)
+{
+    RequestFixture f;
+    struct Case
+    {
+        WORD wType;
+        LPCSTR lpszCode;
+        int nCode;
+        DWORD dwStyle;
+        std::vector<WORD> types;
+        size_t nFirstLength;
+    } aCases[] = {
+        {0x1101, "600000", 49, 0, {0x0301, 0x0303}, 28},
+        {0x1101, "600000", 51, 0, {0x0301, 0x060B}, 28},
+        {0x4501, "IF0001", 48, 0, {0x0301, 0x060B}, 28},
+        {0x1101, "600000", 48, TREND_STYLE_TICK, {0x0305}, 28},
+        {0x1100, "1A0001", 48, TREND_STYLE_HISTORY_DAY, {0x0309}, 36},
+        {0x1101, "600000", 49, TREND_STYLE_HISTORY_DAY, {0x0304}, 36},
+    };
+    for (const Case& c : aCases)
+    {
+        std::unique_ptr<CCutStockTrend> page(NewPage(f.host, Stock(c.wType, c.lpszCode), c.nCode, c.dwStyle));
+        std::vector<Batch> batches = Send(*page);
+        ASSERT_EQ(1u, batches.size()) << c.lpszCode << " " << c.nCode;
+        std::vector<WORD> types = TypesOf(batches[0]);
+        std::sort(types.begin(), types.end());
+        EXPECT_EQ(c.types, types) << c.lpszCode << " " << c.nCode << " style " << c.dwStyle;
+        EXPECT_EQ(c.nFirstLength, batches[0].parts[0].size());
+    }
+}
+
+TEST(TrendRequests, ThreeStockChangesWithin150msSendOneBatchForTheLast)
+{
+    RequestFixture f;
+    ASSERT_TRUE(f.host.m_hWnd != NULL);
+    std::unique_ptr<CCutStockTrend> page(NewPage(f.host, Stock(0x1101, "600000")));
+    s_composites.clear();
+    StockEntry* apStocks[] = {Stock(0x1201, "000002"), Stock(0x2101, "00001"), Stock(0x1101, "600000")};
+    for (StockEntry* pStock : apStocks)
+    {
+        page->SetPageStock(pStock);
+        page->ScheduleRequest();
+        EXPECT_NE(0u, page->GetRequestTimer());
+    }
+    Pump(600);
+    std::vector<Batch> batches = TrendBatches();
+    ASSERT_EQ(1u, batches.size());
+    ASSERT_EQ(1u, batches[0].parts.size());
+    EXPECT_EQ(0, memcmp(&batches[0].parts[0][8], &apStocks[2]->m_key, 8));
+    EXPECT_EQ(0u, page->GetRequestTimer());
+}
+
+TEST(TrendRequests, DestroyedPageKillsItsTimer)
+{
+    RequestFixture f;
+    CCutStockTrend* pPage = NewPage(f.host, Stock(0x1101, "600000"));
+    s_composites.clear();
+    pPage->ScheduleRequest();
+    delete pPage;
+    Pump(400);
+    EXPECT_TRUE(TrendBatches().empty());
+}
+
+TEST(TrendRequests, OverlayTrendAsksWithTheOverlayStockAsPayload)
+{
+    RequestFixture f;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    StockEntry* pOverlay = Stock(0x1201, "000002");
+    CKqBase figure(NULL);
+    // With the overlay's figure: it is the requester, nothing else is added.
+    std::unique_ptr<CCutStockTrend> page(NewPage(f.host, pStock, 51));
+    CPtrArray packets;
+    CDWordArray lengths;
+    int nLength = 0;
+    std::unique_ptr<BYTE[]> packet(page->MakeTrendRequest(0x0302, 7, &nLength, &packets, &lengths, pOverlay, &figure));
+    ASSERT_EQ(28, nLength);
+    EXPECT_EQ(0x0302, *(const WORD*)packet.get());
+    EXPECT_EQ(7, packet[2]);
+    EXPECT_EQ(RequesterFieldOf(&figure), *(const long*)&packet[4]);
+    EXPECT_EQ(0, memcmp(&packet[8], &pStock->m_key, 8));
+    EXPECT_EQ(0, memcmp(&packet[20], &pOverlay->m_key, 8));
+    EXPECT_EQ(0, packets.GetSize());
+    // Without a figure the page asks, and with 51 its open interest as well.
+    packet.reset(page->MakeTrendRequest(0x0302, 7, &nLength, &packets, &lengths, pOverlay, NULL));
+    EXPECT_EQ(RequesterFieldOf(page.get()), *(const long*)&packet[4]);
+    ASSERT_EQ(1, packets.GetSize());
+    EXPECT_EQ(0x060B, *(const WORD*)packets[0]);
+    EXPECT_EQ(0, memcmp((const BYTE*)packets[0] + 20, &pStock->m_key, 8));
+    delete[] (BYTE*)packets[0];
+}

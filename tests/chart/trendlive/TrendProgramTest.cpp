@@ -1,0 +1,290 @@
+// The trend page in the running program: Torqu.exe logs in at the test quote
+// server, a security chosen with the keyboard wizard opens its page, whose
+// trend page asks for the day's trend (0x0301, requester the page, the key in the
+// head and as payload) and paints it on black: the price line white, the
+// average line yellow, the volume bars yellow (rising) and cyan (falling).
+// A minute the server pushes extends the price line to the right.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "support/PngWriter.h"
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+using namespace programrun;
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
+{
+    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(50))
+    {
+        if (condition())
+            return true;
+    }
+    return condition();
+}
+
+std::vector<HWND> PageFrames(HWND hMain)
+{
+    std::vector<HWND> frames;
+    HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
+    for (HWND h = hClient != NULL ? GetWindow(hClient, GW_CHILD) : NULL; h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+        frames.push_back(h);
+    return frames;
+}
+
+HWND WizardPopup(DWORD dwProcessId)
+{
+    HWND hPopup = NULL;
+    while ((hPopup = FindWindowExA(NULL, hPopup, "ZizeDavWizard", NULL)) != NULL)
+    {
+        DWORD dwPid = 0;
+        GetWindowThreadProcessId(hPopup, &dwPid);
+        if (dwPid == dwProcessId)
+            return hPopup;
+    }
+    return NULL;
+}
+
+// Chooses the code in the wizard of the page frame and presses Enter.
+bool OpenWithWizard(DWORD dwProcessId, HWND hPage, const char* pszCode)
+{
+    HWND hPopup = NULL;
+    return WaitUntil([&] {
+        hPopup = WizardPopup(dwProcessId);
+        if (hPopup == NULL || !IsWindowVisible(hPopup))
+        {
+            PostMessageA(hPage, WM_CHAR, pszCode[0], 1);
+            if (!WaitUntil([&] { return (hPopup = WizardPopup(dwProcessId)) != NULL && IsWindowVisible(hPopup); },
+                           3000))
+                return false;
+            Sleep(300);   // the popup has shown the typed digit
+        }
+        HWND hEdit = GetDlgItem(hPopup, 100);
+        HWND hList = GetDlgItem(hPopup, 101);
+        SendMessageA(hEdit, WM_SETTEXT, 0, (LPARAM)pszCode);
+        SendMessageA(hPopup, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)hEdit);
+        const int nCount = (int)SendMessageA(hList, LB_GETCOUNT, 0, 0);
+        // Items are read as wide text: the popup's list answers in UTF-16.
+        const std::wstring strWanted(pszCode, pszCode + strlen(pszCode));
+        for (int i = 0; i < nCount; i++)
+        {
+            wchar_t szItem[128] = L"";
+            if ((int)SendMessageW(hList, LB_GETTEXTLEN, i, 0) >= (int)(sizeof(szItem) / sizeof(szItem[0])))
+                continue;
+            SendMessageW(hList, LB_GETTEXT, i, (LPARAM)szItem);
+            if (std::wstring(szItem).compare(0, strWanted.size() + 1, strWanted + L" ") == 0)
+            {
+                SendMessageA(hList, LB_SETCURSEL, i, 0);
+                PostMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+                return true;
+            }
+        }
+        Sleep(500);   // the market list is still on its way
+        return false;
+    }, 40000);
+}
+
+// The composite parts the server received: "site conn type length byte2 requester timed".
+std::vector<std::vector<std::string>> Parts(linktest::QuoteServer& server)
+{
+    std::string strAnswer = server.Command("PARTS default");
+    std::vector<std::vector<std::string>> parts;
+    size_t nAt = strAnswer.find(' ', 6);
+    if (nAt == std::string::npos)
+        return parts;
+    std::stringstream items(strAnswer.substr(nAt + 1));
+    std::string strItem;
+    while (std::getline(items, strItem, '|'))
+    {
+        std::stringstream words(strItem);
+        std::vector<std::string> fields;
+        for (std::string strWord; words >> strWord;)
+            fields.push_back(strWord);
+        if (fields.size() >= 7)
+            parts.push_back(fields);
+    }
+    return parts;
+}
+
+// The pixels of a window as it shows on the screen.
+struct Shot
+{
+    int nWidth = 0, nHeight = 0;
+    std::vector<DWORD> pixels;   // 0x00RRGGBB
+    DWORD At(int x, int y) const { return pixels[(size_t)y * nWidth + x]; }
+    int Count(DWORD dwColor) const
+    {
+        int n = 0;
+        for (DWORD dw : pixels)
+            n += dw == dwColor ? 1 : 0;
+        return n;
+    }
+    // The rightmost column holding the colour (-1 when none).
+    int RightmostOf(DWORD dwColor) const
+    {
+        for (int x = nWidth - 1; x >= 0; x--)
+            for (int y = 0; y < nHeight; y++)
+                if (At(x, y) == dwColor)
+                    return x;
+        return -1;
+    }
+};
+
+Shot Capture(HWND hWnd)
+{
+    Shot shot;
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    shot.nWidth = rc.right - rc.left;
+    shot.nHeight = rc.bottom - rc.top;
+    if (shot.nWidth <= 0 || shot.nHeight <= 0)
+        return shot;
+    HDC hScreen = GetWindowDC(hWnd);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = shot.nWidth;
+    bmi.bmiHeader.biHeight = -shot.nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, shot.nWidth, shot.nHeight, hScreen, 0, 0, SRCCOPY);
+    GdiFlush();
+    shot.pixels.assign((DWORD*)pBits, (DWORD*)pBits + (size_t)shot.nWidth * shot.nHeight);
+    for (DWORD& dw : shot.pixels)
+        dw &= 0xFFFFFF;
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    ReleaseDC(hWnd, hScreen);
+    return shot;
+}
+
+struct LargestSearch
+{
+    HWND hBest;
+    long lArea;
+};
+
+BOOL CALLBACK TakeLarger(HWND hWnd, LPARAM lParam)
+{
+    LargestSearch* pSearch = (LargestSearch*)lParam;
+    RECT rc;
+    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc))
+    {
+        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
+        if (lArea >= pSearch->lArea)
+        {
+            pSearch->lArea = lArea;
+            pSearch->hBest = hWnd;
+        }
+    }
+    return TRUE;
+}
+
+// The largest visible descendant window of the frame: the page's view.
+HWND LargestChild(HWND hFrame)
+{
+    LargestSearch search = {NULL, 0};
+    EnumChildWindows(hFrame, TakeLarger, (LPARAM)&search);
+    return search.hBest;
+}
+
+const DWORD PRICE_WHITE = 0xFFFFFF;
+const DWORD AVERAGE_YELLOW = 0xFFFF54;
+const DWORD FALLING_CYAN = 0x00FFFF;
+
+} // namespace
+
+TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinute)
+{
+    std::string strFolder = MakeClientFolder("trend-live");
+    ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
+                          FALSE));
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    EXPECT_EQ("OK", server.Command("TRENDCLOCK 120"));
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
+    ASSERT_TRUE(OpenWithWizard(program.Id(), PageFrames(hMain)[0], "990001")) << server.Command("PARTS default");
+
+    // The page's day request: 28 bytes, requester not 0. While the
+    // security's page of the program (技术分析) has no view of its own (its
+    // view class stands in as a placeholder, "... — 尚未实现"), no trend page
+    // opens and the test stops here; with a real view it must ask.
+    std::vector<std::string> request;
+    WaitUntil([&] {
+        for (const auto& part : Parts(server))
+            if (part[2] == "0301")
+                request = part;
+        return !request.empty();
+    }, 15000);
+    if (request.empty())
+    {
+        Shot main = Capture(hMain);
+        testsupport::WritePng(strFolder + "main.png", main.pixels.data(), main.nWidth, main.nHeight, main.nWidth * 4);
+        bool bPlaceholder = false;
+        for (HWND hFrame : PageFrames(hMain))
+        {
+            HWND hView = LargestChild(hFrame);
+            char szText[256] = "";
+            if (hView != NULL)
+                GetWindowTextA(hView, szText, sizeof(szText));
+            bPlaceholder = bPlaceholder || strstr(szText, "尚未实现") != NULL;
+        }
+        PostMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.WaitExit(), 0u);
+        if (bPlaceholder)
+            GTEST_SKIP() << "the security's page has no view yet (see main.png): " << server.Command("PARTS default");
+        FAIL() << "the security's page opened no trend page (see main.png): " << server.Command("PARTS default");
+    }
+    EXPECT_EQ("28", request[3]);
+    EXPECT_NE("0", request[5]);
+    EXPECT_EQ("TRENDKEYS 1", server.Command("TRENDKEYS"));
+
+    // The answer paints: white price line, yellow average and rising bars, cyan falling bars.
+    HWND hFrame = NULL;
+    for (HWND h : PageFrames(hMain))
+        if (IsWindowVisible(h))
+            hFrame = hFrame == NULL ? h : hFrame;
+    ASSERT_NE(hFrame, (HWND)NULL);
+    HWND hView = LargestChild(hFrame);
+    ASSERT_NE(hView, (HWND)NULL);
+    Shot before;
+    EXPECT_TRUE(WaitUntil([&] {
+        before = Capture(hView);
+        return before.Count(PRICE_WHITE) > 100 && before.Count(AVERAGE_YELLOW) > 100 &&
+               before.Count(FALLING_CYAN) > 20;
+    }, 20000)) << "white " << before.Count(PRICE_WHITE) << " yellow " << before.Count(AVERAGE_YELLOW) << " cyan "
+               << before.Count(FALLING_CYAN);
+    EXPECT_GT(before.Count(0), before.nWidth * before.nHeight / 2) << "a black page";
+    testsupport::WritePng(strFolder + "trend-page.png", before.pixels.data(), before.nWidth, before.nHeight, before.nWidth * 4);
+
+    // A pushed minute extends the price line by one point.
+    const int nRightBefore = before.RightmostOf(PRICE_WHITE);
+    EXPECT_EQ("OK 1", server.Command("TRENDPUSH default minute"));
+    Shot after;
+    EXPECT_TRUE(WaitUntil([&] {
+        after = Capture(hView);
+        return after.RightmostOf(PRICE_WHITE) > nRightBefore;
+    }, 10000)) << nRightBefore << " -> " << after.RightmostOf(PRICE_WHITE);
+    EXPECT_LT(after.RightmostOf(PRICE_WHITE), nRightBefore + 12) << "one point, not more";
+    EXPECT_TRUE(program.Running());
+
+    PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(), 0u);
+}

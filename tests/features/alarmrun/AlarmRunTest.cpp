@@ -1,0 +1,351 @@
+// The price alarms in the running program: with the profile's alarm switch
+// on, Torqu.exe asks the test quote server for its alarm stocks about three
+// seconds after its start-up work (0x0A03 with the stocks' keys, then the
+// 0x0201 copy); a hit made on the server waits unseen while the popup switch
+// is off; "预警列表..." shows it as a new hit; "预警设置..." opens the sheet;
+// "预警开关" stops the alarms, after which hits are no longer listed.
+// Pictures of the two windows are written beside the test.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "features/alarm/AlarmStockRecord.h"
+#include "support/PngWriter.h"
+#include <commctrl.h>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+using namespace programrun;
+
+namespace {
+
+const UINT ID_ALARM_SWITCH = 29812;
+const UINT ID_ALARM_SETTINGS = 29813;
+const UINT ID_ALARM_LIST = 29814;
+const int LIST_ID = 10158;
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
+{
+    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(50))
+    {
+        if (condition())
+            return true;
+    }
+    return condition();
+}
+
+// Waits while posting the program an empty message now and then. Under Wine
+// the program's window thread, idle in its message loop, has been seen to
+// take the link's answers only once a posted message woke it (about 2 s
+// late with none); a person's mouse and the program's timers do that in use.
+void Nudge(HWND hMain, DWORD dwMilliseconds)
+{
+    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(100))
+        PostMessageA(hMain, WM_NULL, 0, 0);
+}
+
+StockKey KeyOf(WORD wType, const char* pszCode)
+{
+    StockKey key;
+    memset(&key, 0, sizeof(key));
+    key.wMarketType = wType;
+    SetStockCode(key, pszCode);
+    return key;
+}
+
+template <class T>
+void Put(std::string& s, const T& value)
+{
+    s.append((const char*)&value, sizeof(value));
+}
+
+// An alarm file: default thresholds, the mask, the stocks with break prices
+// out of reach, the popup switch off.
+std::string AlarmFile(const std::vector<StockKey>& keys, int32_t nMask)
+{
+    std::string s;
+    for (double d : {5.0, 5.0, 5.0, 0.1, 50.0, 0.1, 50.0, 500.0})
+        Put(s, d);
+    Put(s, (int32_t)keys.size());
+    Put(s, nMask);
+    Put(s, (int32_t)0);
+    for (const StockKey& key : keys)
+    {
+        AlarmStockRecord record;
+        record.Init(key, 100.0, 0.0, -1);
+        record.dLower = 0.0;
+        record.AppendTo(s);
+    }
+    Put(s, (int32_t)0);
+    return s;
+}
+
+// A short silent PCM sound.
+std::string SmallWave()
+{
+    const int32_t nSamples = 800;
+    std::string s = "RIFF";
+    Put(s, (int32_t)(36 + nSamples));
+    s += "WAVEfmt ";
+    Put(s, (int32_t)16);
+    Put(s, (int16_t)1);
+    Put(s, (int16_t)1);
+    Put(s, (int32_t)8000);
+    Put(s, (int32_t)8000);
+    Put(s, (int16_t)1);
+    Put(s, (int16_t)8);
+    s += "data";
+    Put(s, nSamples);
+    s.append(nSamples, (char)0x80);
+    return s;
+}
+
+// One request the server noted: type, when it came (tick count here) and keys.
+struct Seen
+{
+    std::string strType;
+    DWORD dwTick;
+    std::vector<std::string> keys;
+};
+
+std::vector<Seen> AlarmRequests(linktest::QuoteServer& server)
+{
+    const DWORD dwNow = GetTickCount();
+    std::string strAnswer = server.Command("ALARMSEEN");
+    std::vector<Seen> seen;
+    size_t nAt = strAnswer.find(' ', 10);
+    if (strAnswer.compare(0, 10, "ALARMSEEN ") != 0 || nAt == std::string::npos)
+        return seen;
+    std::stringstream items(strAnswer.substr(nAt + 1));
+    std::string strItem;
+    while (std::getline(items, strItem, '|'))
+    {
+        std::stringstream words(strItem);
+        Seen one;
+        unsigned long ulAge = 0;
+        std::string strKeys;
+        if (!(words >> one.strType >> ulAge >> strKeys))
+            continue;
+        one.dwTick = dwNow - (DWORD)ulAge;
+        std::stringstream keys(strKeys);
+        for (std::string strKey; std::getline(keys, strKey, ',');)
+            if (strKey != "-")
+                one.keys.push_back(strKey);
+        seen.push_back(one);
+    }
+    return seen;
+}
+
+bool StartsWith(const std::vector<std::string>& keys, const std::vector<std::string>& wanted)
+{
+    return keys.size() >= wanted.size() && std::equal(wanted.begin(), wanted.end(), keys.begin());
+}
+
+struct CaptionSearch
+{
+    DWORD dwProcessId;
+    const char* pszCaption;
+    HWND hWnd;
+};
+
+BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
+{
+    CaptionSearch* pSearch = (CaptionSearch*)lParam;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && WindowText(hWnd) == pSearch->pszCaption)
+    {
+        pSearch->hWnd = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleWindow(DWORD dwProcessId, const char* pszCaption)
+{
+    CaptionSearch search = {dwProcessId, pszCaption, NULL};
+    EnumWindows(FindCaption, (LPARAM)&search);
+    return search.hWnd;
+}
+
+// A list-view row read in the program's own memory.
+class RemoteList
+{
+public:
+    explicit RemoteList(HWND hList) : m_hList(hList)
+    {
+        DWORD dwPid = 0;
+        GetWindowThreadProcessId(hList, &dwPid);
+        m_hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, dwPid);
+        if (m_hProcess != NULL)
+            m_pRemote = (BYTE*)VirtualAllocEx(m_hProcess, NULL, 4096, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteList()
+    {
+        if (m_pRemote != NULL)
+            VirtualFreeEx(m_hProcess, m_pRemote, 0, MEM_RELEASE);
+        if (m_hProcess != NULL)
+            CloseHandle(m_hProcess);
+    }
+    int Count() const { return (int)SendMessageA(m_hList, LVM_GETITEMCOUNT, 0, 0); }
+    std::string Text(int nRow, int nColumn)
+    {
+        LVITEMA item;
+        memset(&item, 0, sizeof(item));
+        item.iSubItem = nColumn;
+        item.pszText = (LPSTR)(m_pRemote + 1024);
+        item.cchTextMax = 512;
+        if (!Exchange(item, LVM_GETITEMTEXTA, nRow))
+            return "?";
+        char sz[513] = "";
+        ReadProcessMemory(m_hProcess, m_pRemote + 1024, sz, 512, NULL);
+        return sz;
+    }
+    int Image(int nRow)
+    {
+        LVITEMA item;
+        memset(&item, 0, sizeof(item));
+        item.mask = LVIF_IMAGE;
+        item.iItem = nRow;
+        return Exchange(item, LVM_GETITEMA, 0) ? item.iImage : -99;
+    }
+
+private:
+    bool Exchange(LVITEMA& item, UINT nMsg, WPARAM wParam)
+    {
+        if (m_pRemote == NULL || !WriteProcessMemory(m_hProcess, m_pRemote, &item, sizeof(item), NULL))
+            return false;
+        SendMessageA(m_hList, nMsg, wParam, (LPARAM)m_pRemote);
+        return ReadProcessMemory(m_hProcess, m_pRemote, &item, sizeof(item), NULL) != FALSE;
+    }
+    HWND m_hList;
+    HANDLE m_hProcess = NULL;
+    BYTE* m_pRemote = NULL;
+};
+
+// The window as it shows, written as a PNG.
+void SavePicture(HWND hWnd, const std::string& strPath)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    const int nWidth = rc.right - rc.left, nHeight = rc.bottom - rc.top;
+    if (nWidth <= 0 || nHeight <= 0)
+        return;
+    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(300);
+    HDC hScreen = GetDC(NULL);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + (size_t)nWidth * nHeight);
+    testsupport::WritePng(strPath, pixels.data(), nWidth, nHeight, nWidth * 4);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    ReleaseDC(NULL, hScreen);
+}
+
+} // namespace
+
+TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
+{
+    std::string strFolder = MakeClientFolder("alarm-run");
+    const std::string strSetting = strFolder + "Setting\\";
+    testsupport::WriteWholeFile(strSetting + "HqAlarm.Dat",
+                                AlarmFile({KeyOf(0x1101, "990001"), KeyOf(0x1101, "990002")}, 0x008));
+    testsupport::WriteWholeFile(strSetting + "AlarmSound.wav", SmallWave());
+    WritePrivateProfileStringA("选项", "预警开关", "1", (strSetting + "Torquelin.ini").c_str());
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    // Both stocks quiet at their previous closes until the test moves one.
+    EXPECT_EQ("OK 0", server.Command("ALARMQUOTE default 0x1101 990001 537 100000 0 0 0,0,0,0,0 0,0,0,0,0"));
+    EXPECT_EQ("OK 0", server.Command("ALARMQUOTE default 0x1101 990002 574 100000 0 0 0,0,0,0,0 0,0,0,0,0"));
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    ASSERT_GE(server.Wait("login-ok", 1, 30000), 1);
+    const DWORD dwLogin = GetTickCount();
+
+    // About three seconds after the start-up work: 0x0A03 with the alarm
+    // stocks' keys, then the 0x0201 copy.
+    const std::vector<std::string> wanted = {"1101:990001", "1101:990002"};
+    int nAlarm = -1, nCopy = -1;
+    std::vector<Seen> seen;
+    EXPECT_TRUE(WaitUntil([&] {
+        seen = AlarmRequests(server);
+        nAlarm = nCopy = -1;
+        for (int i = 0; i < (int)seen.size(); i++)
+        {
+            if (nAlarm < 0 && seen[i].strType == "0A03" && StartsWith(seen[i].keys, wanted))
+                nAlarm = i;
+            else if (nAlarm >= 0 && nCopy < 0 && seen[i].strType == "0201" && StartsWith(seen[i].keys, wanted))
+                nCopy = i;
+        }
+        return nCopy >= 0;
+    }, 30000)) << server.Command("ALARMSEEN");
+    ASSERT_GE(nAlarm, 0);
+    const long lAfterLogin = (long)(seen[nAlarm].dwTick - dwLogin);
+    EXPECT_GE(lAfterLogin, 2500) << "the timer waits its 3 s";
+    EXPECT_LE(lAfterLogin, 20000);
+    EXPECT_EQ(wanted.size(), seen[nAlarm].keys.size());
+
+    // A hit on the server: 990001 from 5.37 to 6.00 (11.7 %), 12 hands.
+    // The popup switch is off: no window shows.
+    EXPECT_EQ("OK 1", server.Command("ALARMQUOTE default 0x1101 990001 600 100000 1200 0 0,0,0,0,0 0,0,0,0,0"));
+    Nudge(hMain, 2000);
+    EXPECT_EQ((HWND)NULL, VisibleWindow(program.Id(), "预警列表"));
+
+    // "预警列表..." lists the waiting hit as new.
+    PostMessageA(hMain, WM_COMMAND, ID_ALARM_LIST, 0);
+    HWND hListWnd = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hListWnd = VisibleWindow(program.Id(), "预警列表")) != NULL; }, 10000));
+    HWND hList = GetDlgItem(hListWnd, LIST_ID);
+    ASSERT_NE((HWND)NULL, hList);
+    RemoteList list(hList);
+    ASSERT_TRUE(WaitUntil([&] { return list.Count() == 1; }, 5000)) << list.Count();
+    EXPECT_EQ("990001", list.Text(0, 0));
+    EXPECT_EQ("模拟股份001", list.Text(0, 1));
+    EXPECT_EQ("09:30", list.Text(0, 2));
+    EXPECT_EQ("6.000", list.Text(0, 3));
+    EXPECT_EQ("12", list.Text(0, 4));
+    EXPECT_EQ("涨幅预警", list.Text(0, 5));
+    EXPECT_EQ(3, list.Image(0));
+    SavePicture(hListWnd, strFolder + "alarm-list.png");
+
+    // "预警设置..." opens the sheet over the alarm stocks.
+    PostMessageA(hMain, WM_COMMAND, ID_ALARM_SETTINGS, 0);
+    HWND hSheet = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hSheet = VisibleWindow(program.Id(), "预警设置")) != NULL; }, 10000));
+    Sleep(500);
+    SavePicture(hSheet, strFolder + "alarm-settings.png");
+    PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "预警设置") == NULL; }, 10000));
+
+    // "预警开关" stops the alarms and says so in the profile; later answers
+    // are not listed.
+    PostMessageA(hMain, WM_COMMAND, ID_ALARM_SWITCH, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        return GetPrivateProfileIntA("选项", "预警开关", -1, (strSetting + "Torquelin.ini").c_str()) == 0;
+    }, 5000));
+    EXPECT_EQ("OK 1", server.Command("ALARMQUOTE default 0x1101 990001 620 100000 1300 1 0,0,0,0,0 0,0,0,0,0"));
+    Nudge(hMain, 2000);
+    EXPECT_EQ(1, list.Count());
+    EXPECT_TRUE(program.Running());
+
+    PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(), 0u);
+}

@@ -1,0 +1,292 @@
+// The page frame's main commands with a cut page as the active view: the
+// period commands as F8 with the period index, the ex-rights modes, the
+// watch-list toggle, InitDat\ emptied by re-initialisation, commands of no
+// entry handed to the page, and a block choice opening the quote board
+// report of the block in the page.
+#include <gtest/gtest.h>
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "base/DragDataParam.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "pages/SyntheticKey.h"
+#include "pages/WizardViewHooks.h"
+#include "support/TestFiles.h"
+#include "market/MarketTables.h"
+#include <vector>
+
+namespace {
+
+struct KeyPress
+{
+    UINT nKey;
+    LPARAM lParam;
+    BOOL bSynthetic;
+};
+
+class RecordingPage : public CViewCutPage
+{
+public:
+    std::vector<KeyPress> m_keys;
+    std::vector<UINT> m_commands;
+    StockInfoRecord m_stock;
+    std::vector<StockInfoRecord> m_reports;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN)
+        {
+            m_keys.push_back({(UINT)wParam, lParam, g_bSyntheticKey});
+            return 0;
+        }
+        if (message == WM_COMMAND)
+        {
+            m_commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+};
+
+RecordingPage* s_pPage = NULL;
+
+BOOL FakeStockRecord(CWnd* pView, StockInfoRecord* pOut)
+{
+    if (pView != s_pPage || s_pPage->m_stock.key.wMarketType == 0)
+        return FALSE;
+    *pOut = s_pPage->m_stock;
+    return TRUE;
+}
+
+int FakeOpenReport(CWnd* pView, const StockInfoRecord* pRecord, int, int)
+{
+    if (pView == s_pPage)
+        s_pPage->m_reports.push_back(*pRecord);
+    return 1;
+}
+
+void FakeSetStockInfo(CWnd* pView, const StockInfoRecord* pRecord)
+{
+    if (pView == s_pPage)
+        s_pPage->m_stock = *pRecord;
+}
+
+int ChartKind(CWnd*)
+{
+    return 4;
+}
+
+class MainCommands : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
+        (void)s_bItems;
+        m_saved = g_wizardViewHooks;
+        g_wizardViewHooks.pfnGetStockRecord = FakeStockRecord;
+        g_wizardViewHooks.pfnOpenReport = FakeOpenReport;
+        g_wizardViewHooks.pfnChartKind = ChartKind;
+        g_wizardViewHooks.pfnSetStockInfo = FakeSetStockInfo;
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        s_pPage = new RecordingPage;
+        ASSERT_TRUE(s_pPage->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), m_pFrame, 1001, NULL));
+        m_pFrame->SetActiveView(s_pPage, FALSE);
+        LastCreatedPageFrame = m_pFrame;
+    }
+    void TearDown() override
+    {
+        g_wizardViewHooks = m_saved;
+        LastCreatedPageFrame = NULL;
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        s_pPage = NULL;
+    }
+    void Command(UINT nID) { m_pFrame->SendMessage(WM_COMMAND, nID, 0); }
+
+    WizardViewHooks m_saved;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+};
+
+TEST_F(MainCommands, PeriodsGoToTheChartPageAsF8WithTheirIndex)
+{
+    for (UINT nID : {29844u, 29849u, 29850u, 29851u, 29853u})
+    {
+        s_pPage->m_keys.clear();
+        Command(nID);
+        ASSERT_EQ(1u, s_pPage->m_keys.size()) << nID;
+        EXPECT_EQ((UINT)VK_F8, s_pPage->m_keys[0].nKey);
+        EXPECT_EQ((LPARAM)(((nID - 29843) << 16) | (g_nMsgParentMsg & 0xFFFF)), s_pPage->m_keys[0].lParam) << nID;
+    }
+}
+
+TEST_F(MainCommands, KeysAndCommandsWithoutAnEntryReachThePage)
+{
+    Command(30012);
+    Command(30013);
+    Command(30090);
+    EXPECT_EQ((std::vector<UINT>{30012, 30013, 30090}), s_pPage->m_commands);
+    struct
+    {
+        UINT nID;
+        UINT nKey;
+        LPARAM lParam;
+    } keys[] = {{29882, VK_DELETE, 0}, {29975, VK_UP, 0},  {29980, VK_NEXT, 0},
+                {30014, VK_F10, 0x1000}, {30015, VK_RETURN, 0}};
+    for (const auto& k : keys)
+    {
+        s_pPage->m_keys.clear();
+        Command(k.nID);
+        ASSERT_EQ(1u, s_pPage->m_keys.size()) << k.nID;
+        EXPECT_EQ(k.nKey, s_pPage->m_keys[0].nKey) << k.nID;
+        EXPECT_EQ(k.lParam, s_pPage->m_keys[0].lParam) << k.nID;
+    }
+}
+
+TEST_F(MainCommands, KeysThatStandForCommands)
+{
+    // F5 to a single-stock page (page code 105) with the command in the
+    // high word; other pages do not take it.
+    s_pPage->m_stock.key.wMarketType = 0x1101;
+    s_pPage->m_stock.lValue = 105;
+    Command(29843);
+    ASSERT_EQ(1u, s_pPage->m_keys.size());
+    EXPECT_EQ((UINT)VK_F5, s_pPage->m_keys[0].nKey);
+    EXPECT_EQ((LPARAM)((29843u << 16) | (g_nMsgParentMsg & 0xFFFF)), s_pPage->m_keys[0].lParam);
+    s_pPage->m_stock.lValue = 36;
+    s_pPage->m_keys.clear();
+    Command(29843);
+    EXPECT_TRUE(s_pPage->m_keys.empty()) << "an index page";
+
+    // History recall: Enter marked as synthetic while it is on its way.
+    Command(30050);
+    ASSERT_EQ(1u, s_pPage->m_keys.size());
+    EXPECT_EQ((UINT)VK_RETURN, s_pPage->m_keys[0].nKey);
+    EXPECT_TRUE(s_pPage->m_keys[0].bSynthetic);
+    EXPECT_FALSE(g_bSyntheticKey) << "only during the call";
+
+    // Tab only for a report view; Esc only for a menu page.
+    s_pPage->m_keys.clear();
+    Command(29806);
+    Command(30009);
+    EXPECT_TRUE(s_pPage->m_keys.empty());
+}
+
+TEST_F(MainCommands, NextPageActivatesTheNextFrame)
+{
+    CKqChildFrame* pSecond = new CKqChildFrame;
+    ASSERT_TRUE(pSecond->CMDIChildWnd::Create(NULL, "second", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                              CFrameWnd::rectDefault, m_pMain));
+    m_pFrame->MDIActivate();
+    ASSERT_EQ((CWnd*)m_pFrame, m_pMain->MDIGetActive());
+    Command(30017);
+    EXPECT_EQ((CWnd*)pSecond, m_pMain->MDIGetActive());
+}
+
+TEST_F(MainCommands, FullScreenDropsTheCaptionAndBringsItBack)
+{
+    CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    // The prompt was answered "do not tell again" before.
+    WritePrivateProfileStringA("切换到全屏状态", "33554432", "0", GetSysPath(SYSPATH_SETTING) + "again.ini");
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(0x100, 0);
+    Command(29996);
+    EXPECT_EQ(0x100u, pData->GetDisplayOptions() & 0x100);
+    LONG lStyle = GetWindowLongA(m_pMain->m_hWnd, GWL_STYLE);
+    EXPECT_TRUE(lStyle & WS_POPUP);
+    EXPECT_EQ(0, lStyle & WS_CAPTION);
+    Command(29996);
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & 0x100);
+    lStyle = GetWindowLongA(m_pMain->m_hWnd, GWL_STYLE);
+    EXPECT_EQ(WS_CAPTION, lStyle & WS_CAPTION);
+    EXPECT_EQ(0, lStyle & WS_POPUP);
+}
+
+TEST_F(MainCommands, ExRightsForwardTwiceTurnsItOffAndTheCycleStartsForward)
+{
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(0xC0000, 0);
+    Command(29929);
+    EXPECT_EQ(0x40000u, pData->GetDisplayOptions() & 0xC0000) << "no mode: 29929 sends 29925";
+    Command(29925);
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & 0xC0000) << "the second forward switches it off";
+    Command(29926);
+    EXPECT_EQ(0xC0000u, pData->GetDisplayOptions() & 0xC0000);
+    Command(29929);
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & 0xC0000) << "backward cycles to off";
+    Command(29925);
+    Command(29929);
+    EXPECT_EQ(0xC0000u, pData->GetDisplayOptions() & 0xC0000) << "forward cycles to backward";
+    pData->ClearOptionBits(0xC0000, 0);
+}
+
+TEST_F(MainCommands, ReinitialisingEmptiesInitDat)
+{
+    CString strFolder = GetSysPath(SYSPATH_INITDAT);
+    CreateDirectoryA(strFolder, NULL);
+    testsupport::WriteWholeFile(std::string(strFolder) + "market.dat", std::string("x"));
+    Command(29894);
+    EXPECT_FALSE(testsupport::PathExists(std::string(strFolder) + "market.dat"));
+    EXPECT_TRUE(testsupport::PathExists(std::string(strFolder))) << "the folder itself stays for the new files";
+}
+
+TEST_F(MainCommands, ABlockChoiceOpensTheBlocksQuoteBoardReport)
+{
+    DragDataParam choice;
+    choice.SetText("没有的板块");
+    EXPECT_EQ(1, m_pFrame->ShowWizardChoice(4101, &choice));
+    ASSERT_EQ(1u, s_pPage->m_reports.size());
+    EXPECT_EQ(130, s_pPage->m_reports[0].lValue);
+    EXPECT_EQ(0x8200, s_pPage->m_reports[0].lKindWord) << "a name the program does not know";
+    EXPECT_EQ(CString("没有的板块"), s_pPage->m_reports[0].GetName());
+}
+
+TEST_F(MainCommands, AChosenSecurityGoesToThePageWithEnter)
+{
+    s_pPage->m_stock.lValue = 105;
+    s_pPage->m_stock.key.wMarketType = 0x1101;
+    memcpy(s_pPage->m_stock.key.szCode, "990001", 6);
+    DragDataParam choice;
+    choice.key.wMarketType = 0x1201;
+    memcpy(choice.key.szCode, "390002", 6);
+    EXPECT_NE(0, m_pFrame->ShowWizardChoice(4096, &choice));
+    ASSERT_EQ(1u, s_pPage->m_keys.size());
+    EXPECT_EQ((UINT)VK_RETURN, s_pPage->m_keys[0].nKey);
+    EXPECT_EQ(0x1000, s_pPage->m_keys[0].lParam);
+    EXPECT_EQ(0x1201, s_pPage->m_stock.key.wMarketType) << "the page's record takes the chosen key";
+    EXPECT_EQ(105, s_pPage->m_stock.lValue) << "and keeps the rest";
+}
+
+TEST_F(MainCommands, TheWatchListToggleAddsThePagesStockThenRemovesIt)
+{
+    MarketTable* pTable = new MarketTable;
+    pTable->m_wMarketType = 0x1100;
+    pTable->m_nSubMarketCount = 1;
+    pTable->ResizeStocks(1);
+    StockEntry* pEntry = pTable->GetStockAt(0);
+    pEntry->m_key.wMarketType = 0x1101;
+    memcpy(pEntry->m_key.szCode, "990001", 6);
+    pTable->AddEntryToIndexes(pEntry, 0);
+    ASSERT_EQ(1, AddMarketTable(pTable));
+    s_pPage->m_stock.key = pEntry->m_key;
+    CPublicData* pData = GetDisplaySettings();
+    CreateDirectoryA(GetSysPath(SYSPATH_BLOCK), NULL);
+    DeleteFileA(GetSysPath(SYSPATH_BLOCK) + SELF_BLOCK_NAME ".blk");
+
+    Command(29997);
+    EXPECT_EQ(1, pData->ReadBlockFile(NULL, SELF_BLOCK_NAME, true, &pEntry->m_key, NULL, NULL)) << "added";
+    Command(29997);
+    EXPECT_EQ(0, pData->ReadBlockFile(NULL, SELF_BLOCK_NAME, true, &pEntry->m_key, NULL, NULL)) << "removed";
+    RemoveMarketTable(0x1100);
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// The page frame's "Compile Data" services (statistics, picking and import
+// progress, alarm hits, data services) and its frame-level answers: finance
+// and ex-rights records, stock status values, block and formula files, each
+// read within the bytes that arrived and with server names kept plain.
+#include <gtest/gtest.h>
+#include "base/CommEventRecord.h"
+#include "base/DragDataParam.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "base/SysPath.h"
+#include "calc/WaitProgressDlg.h"
+#include "datastore/ExRights.h"
+#include "datastore/ExRightsMap.h"
+#include "datastore/FinanceMap.h"
+#include "market/MarketTable.h"
+#include "market/MarketTables.h"
+#include "market/PacketHead.h"
+#include "market/StockRules.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqChildFrameNotify.h"
+#include "pages/AlarmWindowHooks.h"
+#include "support/TestFiles.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<BYTE> Bytes;
+
+class TestFrame : public CKqChildFrame
+{
+public:
+    std::vector<CString> m_prompts;
+    std::vector<CString> m_blocks;
+    void ShowPrompt(LPCSTR lpszText) override { m_prompts.push_back(lpszText); }
+    int OnWizardSelection(int nCode, DragDataParam* pChoice) override
+    {
+        if (nCode == 4101 && pChoice != NULL)
+            m_blocks.push_back(pChoice->szText);
+        return 1;
+    }
+};
+
+// The formula DLL's alarm engine: answers every hit with its bits.
+class AlarmEngine : public CWnd
+{
+public:
+    LRESULT m_lAnswer = 0;
+    int m_nHits = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCompileData && wParam == 0)
+        {
+            m_nHits++;
+            return m_lAnswer;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+std::vector<CString> s_sounds;
+void RecordSound(LPCSTR lpszPath)
+{
+    s_sounds.push_back(lpszPath != NULL ? lpszPath : "<stop>");
+}
+
+CString TextOf(CWnd& wnd)
+{
+    CString strText;
+    wnd.GetWindowText(strText);
+    return strText;
+}
+
+template <typename T> void Put(Bytes& packet, size_t nOffset, T value)
+{
+    if (packet.size() < nOffset + sizeof(T))
+        packet.resize(nOffset + sizeof(T), 0);
+    memcpy(&packet[nOffset], &value, sizeof(T));
+}
+
+void PutText(Bytes& packet, size_t nOffset, const char* psz)
+{
+    if (packet.size() < nOffset + strlen(psz))
+        packet.resize(nOffset + strlen(psz), 0);
+    memcpy(&packet[nOffset], psz, strlen(psz));
+}
+
+Bytes Head(WORD wType, size_t nSize)
+{
+    Bytes packet(nSize, 0);
+    Put<WORD>(packet, 0, wType);
+    return packet;
+}
+
+StockKey Key(WORD wMarket, const char* pszCode)
+{
+    StockKey key = {};
+    key.wMarketType = wMarket;
+    memcpy(key.szCode, pszCode, strlen(pszCode));
+    return key;
+}
+
+class FrameServices : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new TestFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        s_sounds.clear();
+        g_pfnFrameAlarmSound = RecordSound;
+    }
+    void TearDown() override
+    {
+        Notify(18, 0);
+        Notify(14, 0);
+        Notify(29, 0);
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+    }
+    LRESULT Notify(WPARAM nCode, LPARAM lParam) { return m_pFrame->SendMessage(g_nMsgCompileData, nCode, lParam); }
+    void Answer(Bytes packet, long lReceived = -1)
+    {
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lReceived = lReceived >= 0 ? lReceived : (long)packet.size();
+        record.lTotal = record.lReceived;
+        record.pPacket = packet.data();
+        m_pFrame->OnFrameDataAnswer(record);
+    }
+
+    CMDIFrameWnd* m_pMain = NULL;
+    TestFrame* m_pFrame = NULL;
+};
+
+TEST_F(FrameServices, StatisticsAndImportProgressShowTheirTextAndBar)
+{
+    Notify(14, (LPARAM)"准备...");
+    CWaitProgressDlg* pDialog = GetStatisticsProgressWindow();
+    ASSERT_TRUE(pDialog != NULL);
+    EXPECT_EQ(CString("准备..."), TextOf(pDialog->m_status));
+    struct
+    {
+        WPARAM nCode;
+        LPARAM lValue;
+        const char* pszText;
+        float fBar;
+    } cases[] = {
+        {13, 130, "板块统计...", 0.30f}, {13, 45, "单股计算...", 0.45f},
+        {36, 150, "导入中: 100%...", 1.0f}, {36, -7, "导入中: 0%...", 0.0f}, {36, 42, "导入中: 42%...", 0.42f},
+    };
+    for (const auto& c : cases)
+    {
+        Notify(c.nCode, c.lValue);
+        EXPECT_EQ(CString(c.pszText), TextOf(pDialog->m_status)) << c.nCode << " " << c.lValue;
+        EXPECT_NEAR(c.fBar, pDialog->m_progress.GetFraction(), 0.001) << c.nCode << " " << c.lValue;
+    }
+    Notify(14, 0);
+    EXPECT_TRUE(GetStatisticsProgressWindow() == NULL) << "null text closes it";
+    EXPECT_EQ(0, Notify(36, 50)) << "no window: nothing to show";
+}
+
+TEST_F(FrameServices, CalculationProgressCountsDoneOfTotal)
+{
+    FrameCalcProgress progress = {3, 12};
+    EXPECT_EQ(0, Notify(17, (LPARAM)&progress)) << "without the picking window nothing happens";
+    CWaitProgressDlg* pDialog = ShowPickingProgressWindow(m_pFrame, "进行中...", WAIT_KIND_CONFIRM_CALC);
+    ASSERT_TRUE(pDialog != NULL);
+    Notify(17, (LPARAM)&progress);
+    EXPECT_EQ(CString("进行中: 3 / 12"), TextOf(pDialog->m_status));
+    EXPECT_NEAR(0.25, pDialog->m_progress.GetFraction(), 0.001);
+    FrameCalcProgress empty = {0, 0};
+    Notify(17, (LPARAM)&empty);
+    EXPECT_EQ(CString("进行中: 0 / 0"), TextOf(pDialog->m_status));
+    EXPECT_NEAR(0.0, pDialog->m_progress.GetFraction(), 0.001) << "no total: the bar stays at 0";
+    Notify(18, 0);
+    EXPECT_TRUE(GetPickingProgressWindow() == NULL);
+}
+
+TEST_F(FrameServices, AnAlarmHitPlaysOneLoopingSoundAndGivesOneNotice)
+{
+    AlarmEngine engine;
+    ASSERT_TRUE(engine.CreateEx(0, "STATIC", "engine", WS_POPUP, CRect(0, 0, 1, 1), NULL, 0));
+    engine.m_lAnswer = 2 | 4 | 8 | 16;
+    Notify(28, (LPARAM)engine.m_hWnd);
+    FrameAlarmHit hit = {};
+    strcpy(hit.szCode, "600000");
+    strcpy(hit.szCondition, "价格上破10");
+    strcpy(hit.szTime, "10:31:02");
+    EXPECT_EQ(8, Notify(27, (LPARAM)&hit)) << "the engine's answer and 8";
+    ASSERT_EQ(1u, s_sounds.size());
+    EXPECT_EQ(GetSysPath(SYSPATH_SETTING) + "AlarmSound.wav", s_sounds[0]);
+    ASSERT_EQ(1u, m_pFrame->m_prompts.size());
+    EXPECT_EQ(CString("股票600000预警提示信息开始\r\n\r\n预警条件:价格上破10\r\n预警时间:10:31:02\r\n预警描述:无\r\n\r\n"
+                      "股票600000预警提示信息终止\r\n\r\n"),
+              m_pFrame->m_prompts[0]);
+    engine.m_lAnswer = 2;
+    EXPECT_EQ(0, Notify(27, (LPARAM)&hit));
+    EXPECT_EQ(1u, s_sounds.size()) << "a playing sound is not started again";
+    EXPECT_EQ(1u, m_pFrame->m_prompts.size()) << "no notice without bit 4";
+    Notify(29, 0);
+    EXPECT_FALSE(IsFrameAlarmSoundOn());
+    EXPECT_EQ(-1, Notify(27, 0)) << "no record";
+    engine.DestroyWindow();
+}
+
+TEST_F(FrameServices, DataServicesAnswerWithTheStockTables)
+{
+    StockKey key = Key(0x1101, "600000");
+    EXPECT_EQ(GetPriceUnit(&key), Notify(0x10002, (LPARAM)&key));
+    EXPECT_EQ(GetPriceUnitOfType(0x1201), Notify(68, 0x1201));
+    EXPECT_EQ(0, Notify(0x10002, 0)) << "no key";
+    EXPECT_EQ(1, Notify(39, 0));
+    EXPECT_EQ(2, Notify(69, 0));
+    EXPECT_EQ(0, Notify(12345, 0)) << "a code not listed";
+    DialogKeyRequest request = {};
+    request.pDialog = m_pFrame;
+    request.msg.hwnd = m_pFrame->m_hWnd;
+    request.msg.message = WM_CHAR;
+    request.msg.wParam = '6';
+    EXPECT_EQ(0, Notify(23, (LPARAM)&request)) << "without the wizard's library nothing opens";
+}
+
+// 0x0803: budget at 16, then sections {16-byte head, 20-byte events, -1}.
+Bytes ExRightsAnswer(long lBudget, const StockKey& key, const std::vector<std::vector<float>>& events)
+{
+    Bytes packet = Head(0x0803, 20);
+    Put<long>(packet, 16, lBudget);
+    size_t nPos = 20;
+    Put<StockKey>(packet, nPos, key);
+    Put<long>(packet, nPos + 8, 0);
+    Put<long>(packet, nPos + 12, 0);
+    nPos += 16;
+    for (const auto& e : events)
+    {
+        Put<long>(packet, nPos, 20240105);
+        for (int i = 0; i < 4; i++)
+            Put<float>(packet, nPos + 4 + 4 * i, e[i]);
+        nPos += 20;
+    }
+    Put<long>(packet, nPos, -1);
+    Put<long>(packet, nPos + 4, -1);
+    return packet;
+}
+
+TEST_F(FrameServices, ExRightsEventsTakeTheirFactorAndStayWithinTheBudget)
+{
+    ExRightsMap empty(17);
+    InstallExRightsTable(empty);
+    StockKey key = Key(0x1101, "600001");
+    Answer(ExRightsAnswer(1000, key, {{-1.0f, 0.0f, 5.0f, 0.5f}, {0.3f, 0.1f, 4.0f, 0.2f}}));
+    CPtrArray* pEvents = GetOrAddExRightsArray(&key);
+    ASSERT_TRUE(pEvents != NULL);
+    ASSERT_EQ(2, (int)pEvents->GetSize());
+    const ExRightsRecord* pFirst = (const ExRightsRecord*)pEvents->GetAt(0);
+    EXPECT_EQ(1, pFirst->bKind);
+    EXPECT_EQ(20240105, pFirst->lDate);
+    EXPECT_FLOAT_EQ(1.0f, pFirst->fMultiplier) << "r1 + r2 = -1: the factor is 1";
+    EXPECT_FLOAT_EQ(-0.5f, pFirst->fCash);
+    EXPECT_FLOAT_EQ(1.4f, ((const ExRightsRecord*)pEvents->GetAt(1))->fMultiplier);
+
+    // A budget of one head and one event; a body cut short after the head.
+    StockKey other = Key(0x1101, "600002");
+    Answer(ExRightsAnswer(36, other, {{0.1f, 0, 0, 0}, {0.2f, 0, 0, 0}, {0.3f, 0, 0, 0}}));
+    EXPECT_EQ(1, (int)GetOrAddExRightsArray(&other)->GetSize()) << "the budget ends the body";
+    StockKey cut = Key(0x1101, "600003");
+    Answer(ExRightsAnswer(1000, cut, {{0.1f, 0, 0, 0}}), 20 + 16 + 10);
+    EXPECT_EQ(0, (int)GetOrAddExRightsArray(&cut)->GetSize()) << "an event that did not arrive";
+}
+
+TEST_F(FrameServices, FinanceRecordsAreReadWithinTheReceivedBytes)
+{
+    FinanceMap empty(17);
+    InstallFinanceTable(empty);
+    Bytes packet = Head(0x0801, 20 + 168);
+    Put<short>(packet, 16, 50);   // states 50, one arrived
+    StockKey key = Key(0x1101, "600004");
+    Put<StockKey>(packet, 20, key);
+    Put<long>(packet, 28, 1);
+    Put<float>(packet, 32, -2.5f);
+    Put<float>(packet, 32 + 38 * 4, 7.0f);
+    Answer(packet);
+    FinanceRecord* pRecord = FindFinanceData(&key);
+    ASSERT_TRUE(pRecord != NULL);
+    EXPECT_EQ(1, pRecord->lValid);
+    EXPECT_FLOAT_EQ(-2.5f, pRecord->fValues[0]) << "negative values stay";
+    EXPECT_FLOAT_EQ(7.0f, pRecord->fValues[38]);
+}
+
+TEST_F(FrameServices, StockStatusTakesOnlyRecordsThatDifferInBothValues)
+{
+    MarketTable* pTable = new MarketTable;
+    pTable->m_wMarketType = 0x1100;
+    pTable->m_nSubMarketCount = 1;
+    pTable->ResizeStocks(1);
+    StockEntry* pEntry = pTable->GetStockAt(0);
+    pEntry->m_key = Key(0x1101, "990009");
+    pEntry->m_lRefPrice = 10;
+    pEntry->m_lAvgVolume5 = 20;
+    pTable->AddEntryToIndexes(pEntry, 0);
+    ASSERT_EQ(1, AddMarketTable(pTable));
+    Bytes packet = Head(0x0105, 20 + 32);
+    Put<short>(packet, 16, 1);
+    Put<StockKey>(packet, 20 + 16, pEntry->m_key);
+    Put<long>(packet, 20 + 24, 11);
+    Put<long>(packet, 20 + 28, 20);
+    Answer(packet);
+    EXPECT_EQ(10, pEntry->m_lRefPrice) << "B equal: nothing changes";
+    Put<long>(packet, 20 + 28, 21);
+    Answer(packet);
+    EXPECT_EQ(11, pEntry->m_lRefPrice);
+    EXPECT_EQ(21, pEntry->m_lAvgVolume5);
+    RemoveMarketTable(0x1100);
+}
+
+Bytes BlockAnswer(const char* pszName, const std::string& data, long lRequester = 0x6A36)
+{
+    Bytes packet = Head(0x0408, 52);
+    Put<long>(packet, 4, lRequester);
+    PutText(packet, 16, pszName);
+    Put<long>(packet, 48, (long)data.size());
+    packet.insert(packet.end(), data.begin(), data.end());
+    return packet;
+}
+
+TEST_F(FrameServices, ABlockFileIsWrittenAndShownOnlyUnderAPlainName)
+{
+    CString strFolder = GetSysPath(SYSPATH_BLOCK);
+    CreateDirectoryA(strFolder, NULL);
+    Answer(BlockAnswer("新板块", "600000\r\n"));
+    EXPECT_EQ("600000\r\n", testsupport::ReadWholeFile(std::string(strFolder) + "新板块.BLK"));
+    ASSERT_EQ(1u, m_pFrame->m_blocks.size());
+    EXPECT_EQ(CString("新板块"), m_pFrame->m_blocks[0]);
+
+    for (const char* pszName : {"..\\up", "C:x", "a/b", "CON"})
+        Answer(BlockAnswer(pszName, "x"));
+    Answer(BlockAnswer("other", "x", 0x1234));
+    Bytes longer = BlockAnswer("cut", "abcdef");
+    Answer(longer, (long)longer.size() - 3);
+    EXPECT_EQ(1u, m_pFrame->m_blocks.size()) << "refused names, another requester, a cut answer";
+    EXPECT_FALSE(testsupport::PathExists(std::string(strFolder) + "..\\up.BLK"));
+    EXPECT_FALSE(testsupport::PathExists(std::string(strFolder) + "cut.BLK"));
+    EXPECT_FALSE(testsupport::PathExists(std::string(strFolder) + "other.BLK"));
+}
+
+Bytes FormulaAnswer(const char* pszName, const std::string& data)
+{
+    Bytes packet = Head(0x0708, 284);
+    PutText(packet, 24, pszName);
+    Put<long>(packet, 280, (long)data.size());
+    packet.insert(packet.end(), data.begin(), data.end());
+    return packet;
+}
+
+TEST_F(FrameServices, FormulaFilesStayPlainAndNoProgramReachesTheDllFolder)
+{
+    std::string strFolder = (LPCSTR)GetSysPath(SYSPATH_EXTERNDLL);
+    CreateDirectoryA(strFolder.c_str(), NULL);
+    Answer(FormulaAnswer("x.fun", "formula"));
+    EXPECT_FALSE(testsupport::PathExists(strFolder + "x.fun")) << "handed on and removed";
+
+    for (const char* pszName : {"x.dll", "y.EXE", "z.cmd. ", "w.ocx", "..\\up.dat", "D:up.dat"})
+        Answer(FormulaAnswer(pszName, "MZ"));
+    for (const char* pszName : {"x.dll", "y.EXE", "z.cmd", "w.ocx"})
+        EXPECT_FALSE(testsupport::PathExists(strFolder + pszName)) << pszName;
+    EXPECT_FALSE(testsupport::PathExists(strFolder + "..\\up.dat"));
+
+    Bytes packet = FormulaAnswer("d.dat", "abcde");
+    Answer(packet);
+    std::string strFile = testsupport::ReadWholeFile(strFolder + "d.dat");
+    ASSERT_EQ(4u + 2 + 285 + 4 + 3 + 285, strFile.size());
+    long lHalf, lRest;
+    memcpy(&lHalf, strFile.data(), 4);
+    memcpy(&lRest, strFile.data() + 4 + 2 + 285, 4);
+    EXPECT_EQ(2, lHalf);
+    EXPECT_EQ(3, lRest);
+    EXPECT_EQ("ab", strFile.substr(4, 2));
+    EXPECT_EQ("cde", strFile.substr(4 + 2 + 285 + 4, 3));
+    EXPECT_EQ(std::string((const char*)packet.data(), 285), strFile.substr(4 + 2, 285));
+    EXPECT_EQ(std::string((const char*)packet.data(), 285), strFile.substr(strFile.size() - 285));
+
+    Bytes cut = FormulaAnswer("e.dat", "abcdef");
+    Answer(cut, (long)cut.size() - 1);
+    EXPECT_FALSE(testsupport::PathExists(strFolder + "e.dat")) << "a length beyond the received bytes";
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The keyboard wizard in the running program: a digit typed into the page
+// opens ZizeDav.dll's popup with that digit, the popup lists the test
+// server's securities by code, and Enter on one opens that security's page.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "pages/program/ProgramWaits.h"
+
+using namespace programrun;
+using namespace programwaits;
+
+namespace {
+
+HWND WizardPopup(DWORD dwProcessId)
+{
+    HWND hPopup = NULL;
+    while ((hPopup = FindWindowExA(NULL, hPopup, "ZizeDavWizard", NULL)) != NULL)
+    {
+        DWORD dwPid = 0;
+        GetWindowThreadProcessId(hPopup, &dwPid);
+        if (dwPid == dwProcessId)
+            return hPopup;
+    }
+    return NULL;
+}
+
+std::string TextOf(HWND hWnd)
+{
+    char szText[256] = "";
+    SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, 2000, NULL);
+    return szText;
+}
+
+} // namespace
+
+TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
+{
+    std::string strFolder = MakeClientFolder("wizard-road");
+    ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
+                          FALSE));
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    // A login answer with a settings text sends the start-up batch, whose
+    // market list fills the wizard.
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
+    HWND hPage = PageFrames(hMain)[0];
+
+    // '+' never opens it; '6' does, with "6" in its edit.
+    PostMessageA(hPage, WM_CHAR, '+', 1);
+    Sleep(500);
+    HWND hPopup = WizardPopup(program.Id());
+    EXPECT_TRUE(hPopup == NULL || !IsWindowVisible(hPopup));
+    PostMessageA(hPage, WM_CHAR, '6', 1);
+    ASSERT_TRUE(WaitUntil([&] { return (hPopup = WizardPopup(program.Id())) != NULL && IsWindowVisible(hPopup); },
+                          10000));
+    HWND hEdit = GetDlgItem(hPopup, 100);
+    HWND hList = GetDlgItem(hPopup, 101);
+    EXPECT_EQ("6", TextOf(hEdit));
+    PostMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
+
+    // The server's markets reach the wizard once they are initialised.
+    ASSERT_TRUE(WaitUntil([&] {
+        PostMessageA(hPage, WM_CHAR, '9', 1);
+        WaitUntil([&] { return IsWindowVisible(hPopup); }, 2000);
+        SendMessageA(hEdit, WM_SETTEXT, 0, (LPARAM) "990001");
+        SendMessageA(hPopup, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)hEdit);
+        // Six digits list only securities (the list's texts do not cross
+        // the process boundary as they are): one matches.
+        if (SendMessageA(hList, LB_GETCOUNT, 0, 0) == 1 && TextOf(hEdit) == "990001")
+        {
+            SendMessageA(hList, LB_SETCURSEL, 0, 0);
+            return true;
+        }
+        PostMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+        Sleep(500);
+        return false;
+    }, 40000));
+    size_t nFramesBefore = PageFrames(hMain).size();
+    PostMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return PageFrames(hMain).size() > nFramesBefore; }, 10000))
+        << "the security's page opens in a frame of its own";
+    EXPECT_TRUE(program.Running());
+
+    PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(), 0u);
+}

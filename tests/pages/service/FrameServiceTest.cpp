@@ -1,0 +1,274 @@
+// The page frame's service message "PIM_GET_PIMMAIN" and what goes with the
+// login: sub-commands that answer the frame's CPimMain and change nothing,
+// the after-login work with its once-per-run timers (the alarm start
+// reaches the frame about 3 s later), the title bar's web address, the last
+// login link of the site, the login user id and password, the status bar's
+// information page option, the communication settings without a link and
+// the program's one-time data initialisation.
+#include "market/LinkTestSupport.h"
+#include "base/IniFile.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "datastore/DataPaths.h"
+#include "fw/MDIFrameWnd.h"
+#include "market/CommConnection.h"
+#include "market/CommSiteConfig.h"
+#include "market/MarketTables.h"
+#include "market/MarketTexts.h"
+#include "market/ServerKind.h"
+#include "pages/KqChildFrame.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace linktest;
+
+namespace {
+
+class ServiceFrame : public CKqChildFrame
+{
+public:
+    std::vector<std::pair<WPARAM, DWORD>> m_compileData;   // code and tick count
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCompileData && g_nMsgCompileData != 0 && lParam == 1)
+            m_compileData.push_back(std::make_pair(wParam, ::GetTickCount()));
+        return CKqChildFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+std::vector<std::string> s_webPages;
+void NoteWebPage(LPCSTR lpszUrl)
+{
+    s_webPages.push_back(lpszUrl);
+}
+std::vector<std::string> s_infoPages;
+void NoteInfoPage(LPCSTR lpszUrl)
+{
+    s_infoPages.push_back(lpszUrl);
+}
+
+void WriteSettingFile(LPCSTR lpszName, const std::string& strText)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(GetSysPath(SYSPATH_SETTING) + lpszName, CFile::modeCreate | CFile::modeWrite));
+    file.Write(strText.data(), (UINT)strText.size());
+    file.Close();
+}
+
+class FrameService : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterProgramMessages(); }
+    void SetUp() override
+    {
+        m_pSettings.reset(new LinkSettings);
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new ServiceFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        ResetLoginTimersArmed();
+    }
+    void TearDown() override
+    {
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        GetCommDataManager()->RemoveAllEntries();
+        m_pSettings.reset();
+        g_pfnShowTitleWebPage = NULL;
+        g_pfnShowInfoStatusPage = NULL;
+        ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "FilterMenu.cfg");
+        ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "TopTitleButton.cfg");
+        ForgetAlarmSwitch();
+    }
+    // The alarm start (code 40) writes the switch to the profile: no test
+    // leaves it behind for the next.
+    static void ForgetAlarmSwitch() { ::WritePrivateProfileStringA("选项", "预警开关", NULL, GetAppProfilePath()); }
+    LRESULT Service(int k, LPARAM lParam = 0)
+    {
+        return m_pFrame->SendMessage(g_nMsgGetPimMain, g_nMsgGetPimMain + k, lParam);
+    }
+    BOOL HasTimer(UINT_PTR nId) { return ::KillTimer(m_pFrame->m_hWnd, nId); }
+
+    std::unique_ptr<LinkSettings> m_pSettings;
+    CMDIFrameWnd* m_pMain = NULL;
+    ServiceFrame* m_pFrame = NULL;
+};
+
+} // namespace
+
+TEST_F(FrameService, QueriesAndUnknownSubCommandsAnswerTheMainDataObjectAndChangeNothing)
+{
+    const LRESULT lMain = (LRESULT) static_cast<CPimMain*>(m_pFrame);
+    EXPECT_EQ(lMain, m_pFrame->SendMessage(g_nMsgGetPimMain, 0, 0));
+    // Records nothing in the program sends are not read: the bytes stay.
+    BYTE record[64];
+    memset(record, 0x5A, sizeof(record));
+    for (int k : { -1, 3, 5, 7, 8, 104, 106, 107, 109, 110, 999 })
+    {
+        EXPECT_EQ(lMain, Service(k, (LPARAM)record)) << k;
+    }
+    for (BYTE b : record)
+        ASSERT_EQ(0x5A, b);
+    EXPECT_EQ(-1, Service(111, 0));
+    EXPECT_EQ(lMain, Service(111, (LPARAM) "600000"));
+    EXPECT_EQ(0, Service(4, 7));
+    EXPECT_EQ(0, Service(6));
+    EXPECT_EQ(1, Service(0));
+    // Neither the server switch nor the login result takes a foreign pointer.
+    EXPECT_EQ(lMain, Service(105, (LPARAM)record));
+    EXPECT_EQ(0, Service(112, (LPARAM)record));
+    for (BYTE b : record)
+        ASSERT_EQ(0x5A, b);
+}
+
+TEST_F(FrameService, TheFirstLoginArmsTheTimersOnceAndTheAlarmStartFollowsAboutThreeSecondsLater)
+{
+    WriteSettingFile("FilterMenu.cfg", "[选项]\r\n定时请求间隔=60\r\n");
+    WriteIniInt("选项", "预警开关", 1, GetAppProfilePath());
+    DWORD dwStart = ::GetTickCount();
+    EXPECT_EQ(0, Service(103, 0x00030000));
+    EXPECT_TRUE(AreLoginTimersArmed());
+    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_compileData.empty(); }, 10000));
+    EXPECT_EQ(40u, m_pFrame->m_compileData[0].first);
+    EXPECT_GE(m_pFrame->m_compileData[0].second - dwStart, 2500u);
+    // The update check (8) and the repeating file requests (10) run; the
+    // alarm start (9) went after its one tick.
+    EXPECT_TRUE(HasTimer(8));
+    EXPECT_TRUE(HasTimer(10));
+    EXPECT_FALSE(HasTimer(9));
+    // A second login arms nothing.
+    EXPECT_EQ(0, Service(103, 0x00030000));
+    EXPECT_FALSE(HasTimer(8));
+    EXPECT_FALSE(HasTimer(9));
+    EXPECT_FALSE(HasTimer(10));
+}
+
+TEST_F(FrameService, WithoutTheOptionsOnlyTheUpdateCheckIsArmed)
+{
+    // The alarm switch is read from the profile only: the filter menu's key
+    // of the same name arms nothing.
+    struct Case
+    {
+        const char* lpszFilterMenu;
+        int nProfileSwitch;   // -1: no key
+    };
+    for (const Case& c : { Case{ "", -1 }, Case{ "[选项]\r\n预警开关=0\r\n定时请求间隔=0\r\n", 0 },
+                           Case{ "[选项]\r\n定时请求间隔=-5\r\n", -1 }, Case{ "[选项]\r\n预警开关=1\r\n", 0 } })
+    {
+        SCOPED_TRACE(c.lpszFilterMenu);
+        ResetLoginTimersArmed();
+        WriteSettingFile("FilterMenu.cfg", c.lpszFilterMenu);
+        ForgetAlarmSwitch();
+        if (c.nProfileSwitch >= 0)
+            WriteIniInt("选项", "预警开关", c.nProfileSwitch, GetAppProfilePath());
+        Service(103, 0);
+        EXPECT_TRUE(HasTimer(8));
+        EXPECT_FALSE(HasTimer(9));
+        EXPECT_FALSE(HasTimer(10));
+    }
+    // Once the update worker runs, no update check either.
+    ResetLoginTimersArmed();
+    g_bUpdateThreadStarted = 1;
+    Service(103, 0);
+    g_bUpdateThreadStarted = 0;
+    EXPECT_FALSE(HasTimer(8));
+}
+
+TEST_F(FrameService, EveryLoginShowsTheTitleWebAddressWithTheUsersName)
+{
+    WriteSettingFile("TopTitleButton.cfg", "[WebButton]\r\nUrl=http://127.0.0.1/%username%/a?u=%username%\r\n");
+    g_pfnShowTitleWebPage = &NoteWebPage;
+    g_strLoginUserName = "张三";
+    s_webPages.clear();
+    Service(103, 0);
+    Service(103, 0);
+    EXPECT_EQ((std::vector<std::string>(2, "http://127.0.0.1/张三/a?u=张三")), s_webPages);
+    g_strLoginUserName.Empty();
+}
+
+TEST_F(FrameService, TheLastLoginLinkFollowsTheNumberOfServersInUse)
+{
+    // Without site settings every link counts as the last.
+    EXPECT_TRUE(IsLastLoginLink(258, -1));
+    EXPECT_TRUE(IsLastLoginLink(999, 3));
+    m_pSettings->AddServer("行情", 7000, "tester", "secret");
+    struct Case
+    {
+        int nServers, nLink;
+        short nCount;
+        BOOL bLast;
+    } cases[] = {
+        { 1, 258, -1, TRUE }, { 2, 264, -1, TRUE }, { 2, 258, -1, FALSE }, { 3, 267, -1, TRUE },
+        { 4, 265, -1, TRUE }, { 5, 263, -1, TRUE }, { 6, 266, -1, TRUE }, { 6, 258, -1, FALSE },
+        { 2, 0, 2, TRUE },    { 2, 0, 3, FALSE },
+    };
+    for (const Case& c : cases)
+    {
+        SiteInfoBlock site;
+        memset(&site, 0, sizeof(site));
+        strcpy(site.szCurrentServer[0], "行情");
+        for (int i = 0; i < c.nServers; i++)
+            site.cServerKinds[i] = 1;
+        CCommSiteConfig config;
+        ASSERT_TRUE(config.SaveSiteInfo(&site, m_pSettings->m_strCommIni.c_str()));
+        EXPECT_EQ(c.bLast, IsLastLoginLink(c.nLink, c.nCount)) << c.nServers << " " << c.nLink << " " << c.nCount;
+    }
+}
+
+TEST_F(FrameService, TheLoginUserIdAndPasswordComeFromTheLinksBlock)
+{
+    CString strOut = "old";
+    EXPECT_EQ(&strOut, GetLoginUserId(&strOut, NULL));
+    EXPECT_TRUE(strOut.IsEmpty());
+    CCommConnection link;
+    strcpy(link.GetBlock().szUserId, "tester");
+    strcpy(link.GetBlock().szPassword, "secret");
+    EXPECT_STREQ("tester", *GetLoginUserId(&strOut, &link));
+    EXPECT_STREQ("secret", *GetLoginPassword(&strOut, &link));
+    // A field filled to its end is cut at its size.
+    memset(link.GetBlock().szUserId, 'u', sizeof(link.GetBlock().szUserId));
+    EXPECT_EQ(64, GetLoginUserId(&strOut, &link)->GetLength());
+    EXPECT_EQ(NULL, GetLoginPassword(NULL, &link));
+}
+
+TEST_F(FrameService, TheInformationStatusPageOpensOnlyWhenItsOptionIsOn)
+{
+    g_pfnShowInfoStatusPage = &NoteInfoPage;
+    s_infoPages.clear();
+    EXPECT_EQ(0, ApplyInfoStatusBarOption());
+    WriteSettingFile("FilterMenu.cfg", "[选项]\r\n是否使用超文本状态条_资讯浏览=0\r\n"
+                                       "是否使用超文本状态条_资讯浏览_URL=http://127.0.0.1/s\r\n");
+    ApplyInfoStatusBarOption();
+    EXPECT_TRUE(s_infoPages.empty());
+    WriteSettingFile("FilterMenu.cfg", "[选项]\r\n是否使用超文本状态条_资讯浏览=1\r\n"
+                                       "是否使用超文本状态条_资讯浏览_URL=http://127.0.0.1/s\r\n");
+    ApplyInfoStatusBarOption();
+    EXPECT_EQ((std::vector<std::string>{ "http://127.0.0.1/s" }), s_infoPages);
+}
+
+TEST_F(FrameService, CommunicationSettingsWithoutAQuoteLinkDoNothing)
+{
+    GetCommDataManager()->RemoveAllEntries();
+    m_pFrame->OnCommSettings();
+    m_pFrame->SendMessage(WM_COMMAND, 30046, 0);
+    m_pFrame->DisconnectAll();
+    short nOut = 7;
+    EXPECT_EQ(0, m_pFrame->QueryLayout(1, 2, &nOut, 3, 4, 5, 6));
+    EXPECT_EQ(0, nOut);
+}
+
+TEST_F(FrameService, TheProgramDataInitialisationBuildsTheFixedTablesAndTheListOfMarketTexts)
+{
+    WriteSettingFile("NegativeIndex.ini", "[SHOWVALUE]\r\n1100=sh.ini\r\n");
+    m_pFrame->InitProgramDataOnce();
+    EXPECT_TRUE(FindMarketTable(0x1400) != NULL);
+    EXPECT_TRUE(FindMarketTable(0xF000) != NULL);
+    EXPECT_EQ("1", std::string(GetMarketTextState("1100")));
+    FreeMarketTexts();
+    ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "NegativeIndex.ini");
+}

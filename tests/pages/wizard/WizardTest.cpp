@@ -1,0 +1,466 @@
+// The keyboard wizard: quick numbers and page types of wizard texts, the
+// keys that open the wizard (with the ZizeDav.dll stand-in beside the test),
+// the stand-in's list and choice, and the page frame's handling of choices
+// (period shortcuts, drawing toolbar, empty choices), and the order of the
+// markets in the wizard's list (Setting\KeyboardOrder.ini).
+#include <gtest/gtest.h>
+#include "base/FormulaDllMessage.h"
+#include "base/RegisteredMessages.h"
+#include "base/ZizeDavDll.h"
+#include "base/StockEntry.h"
+#include "pages/KeyboardWizard.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "pages/WizardNumbers.h"
+#include "fw/afxwin.h"
+#include "base/PublicData.h"
+#include "base/SysPath.h"
+#include "market/MarketTables.h"
+#include "pages/KeyboardWizardData.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Choice
+{
+    int nCode;
+    std::string strText;
+    WORD wMarket;
+    std::string strCode;
+};
+
+class RecordingFrame : public CKqChildFrame
+{
+public:
+    std::vector<UINT> m_commands;
+    std::vector<Choice> m_choices;
+    std::vector<BOOL> m_promptAtCommand;
+    bool m_bRecordChoices = true;
+
+    int OnWizardSelection(int nCode, DragDataParam* pChoice) override
+    {
+        if (m_bRecordChoices && pChoice != NULL)
+        {
+            Choice c = {nCode, pChoice->szText, pChoice->key.wMarketType, std::string(pChoice->key.szCode, 6).c_str()};
+            m_choices.push_back(c);
+            return 1;
+        }
+        return CKqChildFrame::OnWizardSelection(nCode, pChoice);
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        m_commands.push_back(LOWORD(wParam));
+        m_promptAtCommand.push_back(g_bMultiDayPrompt);
+        return CKqChildFrame::OnCommand(wParam, lParam);
+    }
+};
+
+void SetKey(int nVirtKey, bool bDown)
+{
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[nVirtKey] = bDown ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+typedef void(WINAPI* ScriptFn)(int, const char*, WORD, const char*);
+
+ScriptFn Scripter()
+{
+    HMODULE hModule = LoadLibraryA("ZizeDav.dll");
+    return hModule != NULL ? (ScriptFn)(void*)GetProcAddress(hModule, "ZizeDavScriptChoice") : NULL;
+}
+
+class Wizard : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        CreateZizeDavDll();
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new RecordingFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        LastCreatedPageFrame = m_pFrame;
+        m_pfnScript = Scripter();
+        ASSERT_TRUE(m_pfnScript != NULL);
+    }
+    void TearDown() override
+    {
+        SetKey(VK_CONTROL, false);
+        SetKey(VK_SHIFT, false);
+        LastCreatedPageFrame = NULL;
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+    }
+    // Sends the character to the frame with a scripted choice waiting: the
+    // choice arrives at once when the wizard opens.
+    bool CharOpensWizard(UINT nChar)
+    {
+        m_pfnScript(4096, "scripted", 0, NULL);
+        size_t nBefore = m_pFrame->m_choices.size();
+        m_pFrame->SendMessage(WM_CHAR, nChar, 1);
+        bool bOpened = m_pFrame->m_choices.size() > nBefore;
+        // Use the script up whatever happened.
+        DllPopupPlacement placement;
+        placement.SetTarget(NULL);
+        OpenKeyboardWizardText('x', &placement);
+        return bOpened;
+    }
+    void Choose(int nCode, LPCSTR lpszText, WORD wMarket = 0)
+    {
+        DragDataParam choice;
+        choice.SetText(lpszText);
+        choice.key.wMarketType = wMarket;
+        m_pFrame->m_bRecordChoices = false;
+        m_pFrame->SendMessage(g_nMsgCompileDragData, nCode, (LPARAM)&choice);
+        m_pFrame->m_bRecordChoices = true;
+    }
+
+    CMDIFrameWnd* m_pMain = NULL;
+    RecordingFrame* m_pFrame = NULL;
+    ScriptFn m_pfnScript = NULL;
+};
+
+TEST(WizardNumbers, TextsMapToPageTypes)
+{
+    struct
+    {
+        const char* text;
+        int code;
+        int page;
+    } cases[] = {
+        {"61", 4096, 26201}, {"81", 4096, 29856}, {"8105", 4096, 29856}, {"72", 4096, 28691}, {"01", 4096, 26023},
+        {"02", 4096, 26023}, {"05", 4096, -5},    {"06", 4096, 26236},   {"09", 4096, 29797}, {"10", 4096, 28491},
+        {"1", 4096, 26201},  {"0", 4096, 30121},  {"A", 4096, 30121},    {"8", 4096, -1},     {"123", 4096, -1},
+        {"31", 4096, -1},    {"88", 4096, -1},    {"8705", 4096, -1},    {"x", 4101, 26201},  {"12345", 4096, -1},
+    };
+    LastWizardChoice().Clear();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.page, MapWizardNumberToCommand(c.text, c.code)) << c.text;
+    EXPECT_EQ(-1, MapWizardNumberToCommand("", 4096)) << "no block chosen";
+    LastWizardChoice().key.wMarketType = 0x1403;
+    EXPECT_EQ(26201, MapWizardNumberToCommand("", 4096)) << "the last choice was a block entry";
+    LastWizardChoice().Clear();
+}
+
+TEST(WizardNumbers, QuickCodesAndReportParameters)
+{
+    QuickCodeView view;
+    ASSERT_EQ(1, GetQuickCodeView(&view, 61));
+    EXPECT_EQ(272, view.lKind);
+    EXPECT_EQ(0x140, view.lSelector);
+    EXPECT_EQ(0x1101, (WORD)view.nThird);
+    ASSERT_EQ(1, GetQuickCodeView(&view, 8105));
+    EXPECT_EQ(0x0500014A, view.lSelector);
+    EXPECT_EQ(0x1101, (WORD)view.nThird);
+    ASSERT_EQ(1, GetQuickCodeView(&view, 8005));
+    EXPECT_EQ(0x1141, (WORD)view.nThird);
+    ASSERT_EQ(1, GetQuickCodeView(&view, 73));
+    EXPECT_EQ(80, view.lKind);
+    EXPECT_EQ(28516, view.lSelector);
+    EXPECT_EQ(28513, view.nThird);
+    ASSERT_EQ(1, GetQuickCodeView(&view, 9));
+    EXPECT_EQ(130, view.lKind);
+    EXPECT_EQ(0x1206, (WORD)view.nThird);
+    for (int nUnknown : {0, 8, 30, 70, 77, 79, 88, 8705, 8805, 9000, -61})
+        EXPECT_EQ(0, GetQuickCodeView(&view, nUnknown)) << nUnknown;
+
+    StockInfoRecord record;
+    EXPECT_EQ(-1, GetWizardRecordCommand(NULL));
+    record.lValue = 130;
+    EXPECT_EQ(26201, GetWizardRecordCommand(&record));
+    record.lValue = 272;
+    record.lKindWord = 0x0500014A;
+    EXPECT_EQ(29856, GetWizardRecordCommand(&record)) << "a multi-stock ranking ('J')";
+    record.lKindWord = 0x140;
+    EXPECT_EQ(26201, GetWizardRecordCommand(&record));
+    record.lValue = 80;
+    EXPECT_EQ(-1, GetWizardRecordCommand(&record));
+}
+
+TEST_F(Wizard, FrameCharactersOpenTheWizardWithTheirText)
+{
+    m_pfnScript(4096, "", 0x1101, "600000");
+    m_pFrame->SendMessage(WM_CHAR, '6', 1);
+    ASSERT_EQ(1u, m_pFrame->m_choices.size()) << "'6' opens the wizard, which answers the frame";
+    EXPECT_EQ(4096, m_pFrame->m_choices[0].nCode);
+    EXPECT_EQ(0x1101, m_pFrame->m_choices[0].wMarket);
+    EXPECT_EQ("600000", m_pFrame->m_choices[0].strCode);
+
+    EXPECT_TRUE(CharOpensWizard('!')) << "the frame's own list does not hold '!'";
+    EXPECT_TRUE(CharOpensWizard('a'));
+    for (UINT nChar : {43u, 45u, 42u, 46u, 47u, 8u, 9u, 13u, 27u})
+        EXPECT_FALSE(CharOpensWizard(nChar)) << nChar;
+    SetKey(VK_CONTROL, true);
+    EXPECT_FALSE(CharOpensWizard('6')) << "Ctrl+6";
+    SetKey(VK_CONTROL, false);
+    g_bSkipNextWizardChar = TRUE;
+    EXPECT_FALSE(CharOpensWizard('6')) << "the character after a key command";
+    EXPECT_FALSE(g_bSkipNextWizardChar);
+    EXPECT_TRUE(CharOpensWizard('6'));
+}
+
+TEST_F(Wizard, TheKeyFilterOfDialogsAndItsText)
+{
+    m_pfnScript(4096, "", 0, NULL);
+    MSG msg = {m_pFrame->m_hWnd, WM_KEYDOWN, VK_NUMPAD6, 0, 0, {0, 0}};
+    HWND hWizard = OpenKeyboardWizardForKey(m_pFrame, &msg);
+    EXPECT_TRUE(hWizard != NULL);
+    EXPECT_EQ((WPARAM)'6', msg.wParam) << "keypad 6 becomes '6'";
+    ASSERT_EQ(1u, m_pFrame->m_choices.size());
+
+    struct
+    {
+        UINT message;
+        WPARAM key;
+    } refused[] = {{WM_CHAR, '!'}, {WM_CHAR, '.'}, {WM_CHAR, '/'}, {WM_KEYDOWN, VK_F1},  {WM_KEYDOWN, VK_LEFT},
+                   {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_LWIN}, {WM_CHAR, 13}, {WM_KEYUP, 'A'}};
+    for (const auto& r : refused)
+    {
+        MSG m = {m_pFrame->m_hWnd, r.message, r.key, 0, 0, {0, 0}};
+        EXPECT_TRUE(OpenKeyboardWizardForKey(m_pFrame, &m) == NULL) << r.key;
+    }
+    MSG lower = {m_pFrame->m_hWnd, WM_CHAR, 'a', 0, 0, {0, 0}};
+    m_pfnScript(4096, "", 0, NULL);
+    EXPECT_TRUE(OpenKeyboardWizardForKey(m_pFrame, &lower) != NULL);
+    EXPECT_EQ((WPARAM)'a', lower.wParam) << "a typed 'a' stays a letter";
+    EXPECT_TRUE(OpenKeyboardWizardForKey(NULL, &lower) == NULL);
+    EXPECT_TRUE(OpenKeyboardWizardForKey(m_pFrame, NULL) == NULL);
+
+    // A caller's placement gets the window as target.
+    DllPopupPlacement placement;
+    MSG digit = {m_pFrame->m_hWnd, WM_CHAR, '3', 0, 0, {0, 0}};
+    m_pfnScript(4104, "页面", 0, NULL);
+    m_pFrame->m_choices.clear();
+    EXPECT_TRUE(OpenKeyboardWizardAt(m_pFrame, &digit, &placement) != NULL);
+    EXPECT_EQ(m_pFrame->m_hWnd, placement.GetTarget());
+    ASSERT_EQ(1u, m_pFrame->m_choices.size());
+    EXPECT_EQ(4104, m_pFrame->m_choices[0].nCode);
+}
+
+TEST_F(Wizard, WithoutTheLibraryNothingOpens)
+{
+    ReleaseZizeDavDll();
+    MSG msg = {m_pFrame->m_hWnd, WM_CHAR, '6', 0, 0, {0, 0}};
+    EXPECT_TRUE(OpenKeyboardWizardForKey(m_pFrame, &msg) == NULL);
+    m_pFrame->SendMessage(WM_CHAR, '6', 1);
+    EXPECT_TRUE(m_pFrame->m_choices.empty());
+    CreateZizeDavDll();
+
+    // The stand-in's other exports.
+    CZizeDavDll loaded;
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(1, loaded.OpenCompile(m_pMain->m_hWnd, 0, 2)) << "mode 2 keeps the main window";
+    EXPECT_EQ(0, loaded.OpenCompile(m_pFrame->m_hWnd, 0, 0));
+    EXPECT_EQ(0, loaded.FindExpression("MA"));
+    EXPECT_EQ(0, loaded.ShowExpression(1));
+    FormulaDllMessage other(0x0701);
+    EXPECT_TRUE(loaded.OpenExpress(0, &other) == NULL) << "other operations give null";
+    EXPECT_TRUE(loaded.OpenExpress(5, NULL) == NULL);
+
+    // A loader whose library is missing gives its fixed results.
+    CZizeDavDll missing;
+    EXPECT_EQ(0, missing.OpenCompile(NULL, 0, 2));
+    EXPECT_EQ(0, missing.FindExpression("MA"));
+    EXPECT_EQ(0, missing.ShowExpression(1));
+    EXPECT_EQ(0, missing.OnMessage(1, 2, 3));
+    missing.CloseCompile(0);
+    missing.SetControlColor(1, NULL);
+}
+
+TEST_F(Wizard, ThePopupListsMatchesAndSendsTheChosenOne)
+{
+    // Two sub-markets of stocks, handed over as the program does (0x500).
+    StockEntry a, b, c;
+    a.m_key.wMarketType = 0x1101;
+    memcpy(a.m_key.szCode, "600000", 6);
+    StockEntry::CopyTextField(a.m_szName, 16, "浦发银行");
+    StockEntry::CopyTextField(a.m_szPinyin, 16, "PFYH");
+    b.m_key.wMarketType = 0x1101;
+    memcpy(b.m_key.szCode, "600036", 6);
+    StockEntry::CopyTextField(b.m_szPinyin, 16, "ZSYH");
+    c.m_key.wMarketType = 0x1201;
+    memcpy(c.m_key.szCode, "000001", 6);
+    StockEntry::CopyTextField(c.m_szPinyin, 16, "PAYH");
+    void* stocks[3] = {&a, &b, &c};
+#pragma pack(push, 1)
+    struct Range
+    {
+        int nFirst;
+        int nCount;
+        void* pText;
+        WORD wMarket;
+        void** ppStocks;
+    } ranges[2] = {{0, 2, NULL, 0x1101, stocks}, {2, 1, NULL, 0x1201, stocks}};
+#pragma pack(pop)
+    FormulaDllMessage list(0x500);
+    list.pParam = ranges;
+    list.pData1 = (void*)(INT_PTR)2;
+    EXPECT_TRUE(GetZizeDavDll()->OpenExpress(0x500, &list) == NULL);
+
+    m_pFrame->SendMessage(WM_CHAR, 'p', 1);
+    HWND hPopup = FindWindowA("ZizeDavWizard", NULL);
+    ASSERT_TRUE(hPopup != NULL);
+    HWND hEdit = GetDlgItem(hPopup, 100);
+    HWND hList = GetDlgItem(hPopup, 101);
+    char szText[32] = "";
+    GetWindowTextA(hEdit, szText, sizeof(szText));
+    EXPECT_STREQ("p", szText);
+    EXPECT_EQ(2, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0)) << "PFYH and PAYH";
+
+    SetWindowTextA(hEdit, "6000");
+    EXPECT_EQ(3, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0)) << "the number itself, 600000, 600036";
+    SendMessageA(hList, LB_SETCURSEL, 2, 0);
+    SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_EQ(1u, m_pFrame->m_choices.size());
+    EXPECT_EQ(4096, m_pFrame->m_choices[0].nCode);
+    EXPECT_EQ("", m_pFrame->m_choices[0].strText) << "a security goes with its key and no text";
+    EXPECT_EQ("600036", m_pFrame->m_choices[0].strCode);
+    EXPECT_FALSE(IsWindowVisible(hPopup));
+
+    m_pFrame->SendMessage(WM_CHAR, '6', 1);
+    EXPECT_EQ(hPopup, FindWindowA("ZizeDavWizard", NULL)) << "the popup is reused";
+    SendMessageA(hList, LB_SETCURSEL, 0, 0);
+    SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_EQ(2u, m_pFrame->m_choices.size());
+    EXPECT_EQ("6", m_pFrame->m_choices[1].strText) << "a number goes as text";
+
+    m_pFrame->SendMessage(WM_CHAR, ',', 1);
+    SetWindowTextA(hEdit, ",D7");
+    ASSERT_EQ(1, (int)SendMessageA(hList, LB_GETCOUNT, 0, 0));
+    SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_EQ(3u, m_pFrame->m_choices.size());
+    EXPECT_EQ(4114, m_pFrame->m_choices[2].nCode);
+    EXPECT_EQ(",D7", m_pFrame->m_choices[2].strText);
+
+    m_pFrame->SendMessage(WM_CHAR, '6', 1);
+    SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(IsWindowVisible(hPopup));
+    EXPECT_EQ(3u, m_pFrame->m_choices.size());
+    // The list is emptied again so that no entry outlives this test.
+    list.pData1 = 0;
+    GetZizeDavDll()->OpenExpress(0x500, &list);
+}
+
+TEST_F(Wizard, PeriodShortcutsRunThePeriodCommands)
+{
+    struct
+    {
+        const char* text;
+        std::vector<UINT> commands;
+    } cases[] = {
+        {",D1", {30012, 29849}}, {",D7", {30012, 29850}}, {",D30", {30012, 29851}}, {",M0", {30012, 30038}},
+        {",M1", {30012, 29844}}, {",M60", {30012, 29848}}, {",D20", {30012, 29852}}, {",M45", {30012, 29852}},
+        {",S10", {30012, 29852}}, {"D1", {30012}},          {",X5", {30012}},
+    };
+    for (const auto& c : cases)
+    {
+        m_pFrame->m_commands.clear();
+        m_pFrame->m_promptAtCommand.clear();
+        Choose(4114, c.text);
+        EXPECT_EQ(c.commands, m_pFrame->m_commands) << c.text;
+        if (c.commands.size() == 2 && c.commands[1] == 29852)
+        {
+            EXPECT_FALSE(m_pFrame->m_promptAtCommand[1]) << "no period dialog for " << c.text;
+        }
+    }
+    EXPECT_TRUE(g_bMultiDayPrompt);
+}
+
+TEST_F(Wizard, NumberNineOpensTheDrawingToolbarAndEmptyChoicesDoNothing)
+{
+    m_pFrame->m_commands.clear();
+    Choose(4096, "09");
+    EXPECT_EQ(std::vector<UINT>{29797}, m_pFrame->m_commands);
+    m_pFrame->m_commands.clear();
+    for (int nCode : {4096, 4101, 4104, 4105, 4113, 4114, 4115})
+        EXPECT_EQ(0, (int)m_pFrame->SendMessage(g_nMsgCompileDragData, nCode, 0)) << nCode;
+    EXPECT_TRUE(m_pFrame->m_commands.empty());
+    EXPECT_EQ(0, m_pFrame->ShowWizardChoice(4096, NULL));
+}
+
+} // namespace
+
+
+namespace {
+
+// A market table of two sub-markets (the index and three shares).
+MarketTable* MakeTable(WORD wType, const char* pszPrefix)
+{
+    MarketTable* pTable = new MarketTable;
+    pTable->m_wMarketType = wType;
+    pTable->m_nSubMarketCount = 2;
+    pTable->ResizeStocks(4);
+    for (int i = 0; i < 4; i++)
+    {
+        StockEntry* pEntry = pTable->GetStockAt(i);
+        pEntry->m_key.wMarketType = (WORD)(i == 0 ? wType : wType | 1);
+        char szCode[8];
+        sprintf(szCode, "%s%04d", pszPrefix, i);
+        memcpy(pEntry->m_key.szCode, szCode, 6);
+    }
+    SubMarketInfo& whole = pTable->m_subMarkets[0];
+    strcpy(whole.szName, "指数");
+    whole.wMarketType = wType;
+    whole.nFirstIndex = 0;
+    whole.nStockCount = 1;
+    SubMarketInfo& shares = pTable->m_subMarkets[1];
+    strcpy(shares.szName, "A股");
+    shares.wMarketType = (WORD)(wType | 1);
+    shares.nFirstIndex = 1;
+    shares.nStockCount = 3;
+    return pTable;
+}
+
+TEST_F(Wizard, TheOrderFileOrdersTheSecuritiesAndLearnsNewMarkets)
+{
+    CPublicData* pData = GetDisplaySettings();
+    pData->GetPageStyle().m_strName = "测试风格";
+    CString strFile = GetSysPath(4) + "KeyboardOrder.ini";
+    DeleteFileA(strFile);
+    // Shenzhen A before Shanghai A.
+    WritePrivateProfileStringA("测试风格", "1201", "深A", strFile);
+    WritePrivateProfileStringA("测试风格", "1101", "沪A", strFile);
+    ASSERT_EQ(1, AddMarketTable(MakeTable(0x1100, "11")));
+    ASSERT_EQ(1, AddMarketTable(MakeTable(0x1200, "12")));
+    RefreshKeyboardWizardData();
+
+    m_pFrame->SendMessage(WM_CHAR, '1', 1);
+    HWND hPopup = FindWindowA("ZizeDavWizard", NULL);
+    ASSERT_TRUE(hPopup != NULL);
+    HWND hEdit = GetDlgItem(hPopup, 100);
+    HWND hList = GetDlgItem(hPopup, 101);
+    SetWindowTextA(hEdit, "1");
+    std::vector<std::string> items;
+    for (int i = 0; i < (int)SendMessageA(hList, LB_GETCOUNT, 0, 0); i++)
+    {
+        char szItem[128] = "";
+        SendMessageA(hList, LB_GETTEXT, i, (LPARAM)szItem);
+        items.push_back(std::string(szItem).substr(0, 6));
+    }
+    SendMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
+    // The number itself, then Shenzhen A, Shanghai A, and the two indexes
+    // the file did not know, in the order the tables were met.
+    ASSERT_EQ(9u, items.size());
+    EXPECT_EQ("120001", items[1]);
+    EXPECT_EQ("120003", items[3]);
+    EXPECT_EQ("110001", items[4]);
+    EXPECT_EQ("110003", items[6]);
+    EXPECT_TRUE((items[7] == "110000" && items[8] == "120000") || (items[7] == "120000" && items[8] == "110000"));
+    char szName[32] = "";
+    GetPrivateProfileStringA("测试风格", "1100", "", szName, sizeof(szName), strFile);
+    EXPECT_STREQ("指数", szName) << "a market the file did not list is added";
+
+    RemoveMarketTable(0x1100);
+    RemoveMarketTable(0x1200);
+    RefreshKeyboardWizardData();
+    DeleteFileA(strFile);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The test quote server's frame-level answers: 0x0801 finance records (some
+# negative) and 0x0803 ex-rights sections in the layouts the client reads,
+# the request dates noted, and the 0x0105 / 0x0408 / 0x0708 / 0x0811 / 0x0813
+# pushes sent on command to a logged-in link.
+set -u
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
+import socket, struct, sys, time
+import frame_answers as fa
+import quote_server as qs
+
+failures = 0
+def check(name, ok):
+    global failures
+    print(("ok: " if ok else "FAILED: ") + name)
+    failures += 0 if ok else 1
+
+server = qs.QuoteServer([], open_login=True)
+request = struct.pack("<HBBi8shh", 0x0801, 7, 0, 0x55, b"\0" * 8, 0, 0) + struct.pack("<i", 0)
+(finance,) = server.answer(request)
+count = struct.unpack_from("<h", finance, 16)[0]
+check("0x0801 echoes index and requester", finance[2] == 7 and struct.unpack_from("<i", finance, 4)[0] == 0x55)
+check("0x0801 holds its count of 168-byte records", count == 3 and len(finance) == 20 + 168 * count)
+values = [struct.unpack_from("<39f", finance, 20 + 168 * i + 12) for i in range(count)]
+check("some finance values are negative", any(v < 0 for rec in values for v in rec))
+request = struct.pack("<HBBi8shh", 0x0803, 1, 0, 0, b"\0" * 8, 0, 0) + struct.pack("<i", 20240101)
+(exrights,) = server.answer(request)
+budget = struct.unpack_from("<i", exrights, 16)[0]
+check("0x0803's budget covers its body", budget == len(exrights) - 20)
+check("the body ends with -1 after a section's -1", exrights[-8:] == struct.pack("<ii", -1, -1))
+said = []
+fa.control(server, "FRAMEDATES", b"FRAMEDATES\n", said.append)
+check("the request dates are noted", said == ["OK 0 20240101\n"])
+
+site = server.open_site("frame")
+client = socket.create_connection(("127.0.0.1", site.port), timeout=10)
+qs.send_frame(client, qs.HELLO, struct.pack("<Hi", 1, 0x0102) + bytes([5]) + b"guest")
+qs.read_frame(client)
+qs.send_frame(client, qs.AUTH, b"\0" * 32)
+kind, _ = qs.read_frame(client)
+check("the test client logs in", kind == qs.LOGIN_OK)
+for _ in range(100):
+    if server.live_links("frame"):
+        break
+    time.sleep(0.05)
+for line, ptype, test in (
+        (b"FRAMEPUSH frame status 0x1101 990001 5 6\n", 0x0105,
+         lambda b: len(b) == 52 and b[38:44] == b"990001" and struct.unpack_from("<ii", b, 44) == (5, 6)),
+        (b"FRAMEPUSH frame block " + "新板块".encode("gbk") + b" 990001,990002\n", 0x0408,
+         lambda b: struct.unpack_from("<i", b, 4)[0] == 0x6A36 and b[16:22] == "新板块".encode("gbk")
+         and b[52:] == b"990001\r\n990002\r\n" and struct.unpack_from("<i", b, 48)[0] == 16),
+        (b"FRAMEPUSH frame file x.fun abc\n", 0x0708,
+         lambda b: b[24:29] == b"x.fun" and struct.unpack_from("<i", b, 280)[0] == 3 and b[284:] == b"abc"),
+        (b"FRAMEPUSH frame finance\n", 0x0811,
+         lambda b: b[224:238] == b"curfinance.fin" and struct.unpack_from("<i", b, 416)[0] == len(b) - 420),
+        (b"FRAMEPUSH frame exright\n", 0x0813,
+         lambda b: b[224:235] == b"exright.dat" and struct.unpack_from("<i", b, 416)[0] == len(b) - 420)):
+    said = []
+    fa.control(server, "FRAMEPUSH", line, said.append)
+    kind, body = qs.read_frame(client)
+    check("%04X reaches the link" % ptype, said == ["OK 1\n"] and kind == qs.PACKET
+          and struct.unpack_from("<H", body)[0] == ptype and test(body))
+client.close()
+sys.exit(1 if failures else 0)
+PY

@@ -1,0 +1,9 @@
+#pragma once
+#define IDR_MAINFRAME 128
+#define IDR_DOCMENU 129
+#define ID_FILE_OPEN_CMD 1001
+#define ID_FILE_SAVE_CMD 1002
+#define ID_QUOTE_A 1101
+#define ID_QUOTE_B 1102
+#define ID_WINDOW_CASCADE_CMD 1201
+#define ID_DOC_ONE 1701

@@ -1,0 +1,21 @@
+#pragma once
+#define IDR_MAINFRAME 128
+#define IDR_TOOLBAR1 300
+#define IDR_TOOLBAR2 301
+#define IDR_DROPMENU 302
+#define ID_FILE_OPEN_CMD 1001
+#define ID_FILE_SAVE_CMD 1002
+#define ID_QUOTE_A 1101
+#define ID_QUOTE_B 1102
+#define ID_WINDOW_CASCADE_CMD 1201
+#define ID_TOOL_A 1301
+#define ID_TOOL_B 1302
+#define ID_TOOL_C 1303
+#define ID_TOOL_D 1304
+#define ID_TOOL_E 1305
+#define ID_WIDE_A 1401
+#define ID_WIDE_B 1402
+#define ID_WIDE_C 1403
+#define ID_PICK_1 1501
+#define ID_PICK_2 1502
+#define ID_DISABLED_CMD 1601

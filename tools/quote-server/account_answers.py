@@ -1,0 +1,198 @@
+"""Account answers of the test quote server (Python 3 standard library only).
+
+Password change (type 268, 228 bytes): the 20-byte packet header, the user
+field (64 bytes), the old-password field and the new-password field (64
+bytes each), 16 reserved bytes. The passwords travel sealed:
+  N = the first 16 bytes of the old field, U = the user field,
+  K = HMAC-SHA256(old password, "password change" | N | U),
+  new field = new password (zero-padded) XOR HMAC(K, 1) | HMAC(K, 2),
+  old field = N | HMAC(K, 3 | new field) | 16 zero bytes.
+The server checks the tag in constant time against the password it stores,
+refuses a user other than the link's login user and a nonce seen before,
+stores the new password, and answers 268 with a zero-terminated text at 24.
+It logs password-changed or password-change-refused.
+
+Information-service tables (type 0x0C0A): the 24-byte packet head, then the
+19-byte service header (function at 4, caller word at 6, text length at 11)
+and the request text. The answer is a 20-byte packet header followed by the
+16-byte header with its check word, the 19-byte body header (the request's
+function and caller word) and the table text (fields ended by 0x01).
+ACCOUNTSERVICE chooses what the next answers are: a table, an error answer
+(error_no -5) or a text length that runs past the bytes.
+"""
+
+import hashlib
+import hmac
+import struct
+
+PACKET_PASSWORD = 268
+PACKET_SERVICE = 0x0C0A
+HEAD_SIZE = 20
+FIELD = 64
+NONCE = 16
+PASSWORD_SIZE = 228
+SERVICE_HEAD = 24
+BODY_HEAD = 19
+SEP = b"\x01"
+
+CHANGED = "密码修改成功"
+REFUSED = "原密码错误,密码未修改"
+OTHER_USER = "用户名不符,密码未修改"
+REPLAYED = "请求重复,密码未修改"
+
+CONTROL_HELP = """\
+ACCOUNTSERVICE table|error|overrun
+                          what the next 0x0C0A answers carry (a synthetic table,
+                          an error answer with error_no -5, or a text length
+                          past the bytes)
+"""
+CONTROL_COMMANDS = ("ACCOUNTSERVICE",)
+
+# Small synthetic tables of the functions: column names, then rows.
+TABLES = {
+    20012: (["l_depart_no", "l_rank_no", "c_index_type", "l_rank_type", "vc_rank_name", "en_index_max",
+             "en_index_min", "en_rank_fee", "en_rank_fee1", "en_rank_fee2", "en_rank_fee3", "l_rank_ts",
+             "vc_agreement", "en_commision", "l_level"],
+            [["10000", "0", "1", "1", "普通", "10", "0", "5", "4", "3", "2", "0", "", "0", "0"],
+             ["10000", "1", "1", "1", "高级", "100", "10", "50", "40", "30", "20", "0", "", "0", "1"]]),
+    20054: (["l_service_no", "vc_service_site", "vc_service_name", "vc_service_type", "vc_service_content",
+             "l_color", "l_crc_zx", "l_title"],
+            [["1", "01", "资讯", "0", "", "255", "0", "1"],
+             ["2", "011", "公告", "1", "http://127.0.0.1/a", "255", "0", "0"],
+             ["3", "012", "研报", "1", "http://127.0.0.1/b", "0", "0", "0"]]),
+    20105: (["l_reservation_no", "vc_reservation_name", "vc_comments"],
+            [["1", "早盘", "每日"], ["2", "午评", ""]]),
+    20111: (["vc_answer", "vc_applicate_rank"], [["1", "高级"]]),
+}
+for _function in (20030, 20096, 20098, 20100):
+    TABLES[_function] = (["error_no", "error_info"], [["0", "ok"]])
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+# ---------------------------------------------------------------- password change
+
+def change_key(old, nonce, user_field):
+    return hmac.new(old, b"password change" + nonce + user_field, hashlib.sha256).digest()
+
+
+def open_change(fields, old):
+    """The new password of the 192 field bytes sealed with the old one; None when the tag fails."""
+    user_field, old_field, new_field = fields[0:FIELD], fields[FIELD:2 * FIELD], fields[2 * FIELD:3 * FIELD]
+    key = change_key(old, old_field[:NONCE], user_field)
+    tag = hmac.new(key, b"\x03" + new_field, hashlib.sha256).digest()
+    if not hmac.compare_digest(tag + bytes(16), old_field[NONCE:]):
+        return None
+    pad = hmac.new(key, b"\x01", hashlib.sha256).digest() + hmac.new(key, b"\x02", hashlib.sha256).digest()
+    clear = bytes(a ^ b for a, b in zip(new_field, pad))
+    return clear.split(b"\0", 1)[0]
+
+
+def note_login(server, conn, user):
+    """Keeps the login user of a link (its connection number)."""
+    with server.lock:
+        if not hasattr(server, "login_users"):
+            server.login_users = {}
+        server.login_users[conn] = bytes(user)
+
+
+def text_answer(packet, text):
+    head = bytearray(packet[:HEAD_SIZE])
+    struct.pack_into("<H", head, 0, PACKET_PASSWORD)
+    body = gbk(text) + b"\0"
+    return bytes(head) + bytes(4) + body
+
+
+def password_answer(server, packet):
+    state = server.link_state()
+    site, conn = (state["site"], state["conn"]) if state else ("?", 0)
+    fields = bytes(packet[HEAD_SIZE:HEAD_SIZE + 3 * FIELD])
+    user = fields[:FIELD].split(b"\0", 1)[0]
+    nonce = fields[FIELD:FIELD + NONCE]
+    with server.lock:
+        seen = getattr(server, "change_nonces", None)
+        if seen is None:
+            seen = server.change_nonces = set()
+        login_user = getattr(server, "login_users", {}).get(conn)
+        stored = server.users.get(user)
+    text = CHANGED
+    if login_user is None or user != login_user:
+        text = OTHER_USER
+    elif nonce in seen:
+        text = REPLAYED
+    else:
+        new = open_change(fields, stored if stored is not None else b"")
+        if stored is None or new is None:
+            text = REFUSED
+        else:
+            with server.lock:
+                seen.add(nonce)
+                server.users[user] = new
+    server.log(site, conn, "password-changed" if text == CHANGED else "password-change-refused",
+               PACKET_PASSWORD, len(packet))
+    return [text_answer(packet, text)]
+
+
+# ---------------------------------------------------------------- information-service tables
+
+def check_word(head16):
+    def rotl(value, count):
+        return ((value << count) | (value >> (32 - count))) & 0xFFFFFFFF
+    w1, w2 = struct.unpack_from("<II", head16, 4)
+    return rotl(w2, 25) ^ rotl(w1, 19)
+
+
+def table_text(function):
+    names, rows = TABLES[function]
+    fields = [str(len(names)), str(len(rows))] + names + [value for row in rows for value in row]
+    return SEP.join(gbk(f) for f in fields) + SEP
+
+
+def service_answer(packet, mode):
+    """The 0x0C0A answer of a request; None when the packet is not one."""
+    if len(packet) < SERVICE_HEAD + BODY_HEAD:
+        return None
+    (function,) = struct.unpack_from("<h", packet, SERVICE_HEAD + 4)
+    (caller,) = struct.unpack_from("<I", packet, SERVICE_HEAD + 6)
+    result = 0
+    if mode == "error":
+        result = -5
+        text = SEP.join([b"2", b"1", b"error_no", b"error_info", b"-5", gbk("服务暂停")]) + SEP
+    elif function in TABLES:
+        text = table_text(function)
+    else:
+        result = -1
+        text = SEP.join([b"2", b"1", b"error_no", b"error_info", b"-1", gbk("功能号错误")]) + SEP
+    stated = len(text) + (64 if mode == "overrun" else 0)
+    body = struct.pack("<BBHhIBIi", 1, 0, 1, function, caller, 0, stated, result) + text
+    head = bytearray(16)
+    struct.pack_into(">I", head, 4, len(body))
+    struct.pack_into("<I", head, 8, 0x2A2A2A2A)
+    struct.pack_into("<I", head, 12, check_word(head))
+    index, requester = packet[2], struct.unpack_from("<i", packet, 4)[0]
+    packet_head = struct.pack("<HBBi8shh", PACKET_SERVICE, index, 0, requester, b"\0" * 8, 1, 0)
+    return [packet_head + bytes(head) + body]
+
+
+def answer(server, packet):
+    """Answers of a 268 or 0x0C0A request; None for other packets."""
+    if len(packet) < HEAD_SIZE:
+        return None
+    (ptype,) = struct.unpack_from("<H", packet)
+    if ptype == PACKET_PASSWORD and len(packet) >= PASSWORD_SIZE:
+        return password_answer(server, packet)
+    if ptype == PACKET_SERVICE:
+        return service_answer(packet, getattr(server, "service_mode", "table"))
+    return None
+
+
+def control(server, command, raw, send):
+    """Runs one of CONTROL_COMMANDS; raw is the command line's bytes."""
+    words = raw.rstrip(b"\r\n").split(b" ")
+    mode = words[1].decode("ascii", "replace").lower() if len(words) > 1 else ""
+    if mode not in ("table", "error", "overrun"):
+        raise ValueError("ACCOUNTSERVICE table|error|overrun")
+    server.service_mode = mode
+    send("OK\n")

@@ -1,0 +1,155 @@
+"""Frame-level answers of the test quote server (Python 3 standard library only).
+
+The client's start-up batch asks the settings server for the finance records
+(0x0801) and the ex-rights sections (0x0803), each with the date of its local
+copy as an int32 at offset 20. The server notes the dates and answers:
+
+0x0801  int16 count at 16; from 20, 168-byte records: stock key (8), int32
+        flag, 39 float32 values (some negative).
+0x0803  int32 byte budget at 16; from 20, sections: a 16-byte head that starts
+        with the stock key, 20-byte events {int32 date yyyymmdd; r1..r4 as
+        float32}, an int32 -1; an int32 -1 ends the body.
+
+FRAMEPUSH sends the frame's other data answers to a site's live links:
+0x0105 stock status values, 0x0408 block files (requester 0x6A36), 0x0708
+formula and data files, 0x0811 / 0x0813 finance and ex-rights archives (the
+pushed-file layout: name at 224, length at 416, data from 420).
+"""
+
+import struct
+
+import file_answers
+
+PACKET_FINANCE = 0x0801
+PACKET_EX_RIGHTS = 0x0803
+PACKET_STATUS = 0x0105
+PACKET_BLOCK = 0x0408
+PACKET_FORMULA = 0x0708
+PACKET_FINANCE_FILE = 0x0811
+PACKET_EX_RIGHTS_FILE = 0x0813
+BLOCK_REQUESTER = 0x6A36
+HEAD_SIZE = 20
+
+CONTROL_HELP = """\
+FRAMEDATES                the dates of the last 0x0801 and 0x0803 requests;
+                          -> OK finance exrights (-1 when none came)
+FRAMEPUSH site status market code a b
+                          push a 0x0105 stock status record; -> OK links
+FRAMEPUSH site block name codes [requester]
+                          push a 0x0408 block file (codes joined by ",",
+                          written one a line; requester 0x6A36 by default)
+FRAMEPUSH site file name text
+                          push a 0x0708 formula or data file with the text
+FRAMEPUSH site finance | exright
+                          push the 0x0811 / 0x0813 archive of the synthetic files
+"""
+CONTROL_COMMANDS = ("FRAMEDATES", "FRAMEPUSH")
+
+# Keys of the synthetic market (see quote_server.synthetic_market).
+FINANCE_STOCKS = ((0x1101, b"990001"), (0x1101, b"990002"), (0x1201, b"390001"))
+EX_RIGHTS_EVENTS = {
+    (0x1101, b"990001"): [(20230612, 0.3, 0.0, 0.0, 0.25), (20240610, 0.0, 0.1, 4.5, 0.2)],
+    (0x1201, b"390001"): [(20240520, -1.0, 0.0, 0.0, 0.0)],
+}
+
+
+def stock_key(market, code):
+    return struct.pack("<H", market) + code[:6].ljust(6, b"\0")
+
+
+def head(ptype, index=0, requester=0, count=0):
+    return struct.pack("<HBBi8shh", ptype, index, 0, requester, b"\0" * 8, count, 0)
+
+
+def finance_answer(index, requester):
+    records = b""
+    for number, (market, code) in enumerate(FINANCE_STOCKS):
+        values = [(number + 1) * 1.5 * (i + 1) * (-1 if i % 7 == 3 else 1) for i in range(39)]
+        records += stock_key(market, code) + struct.pack("<i39f", 1, *values)
+    return head(PACKET_FINANCE, index, requester, len(FINANCE_STOCKS)) + records
+
+
+def ex_rights_answer(index, requester):
+    body = b""
+    for (market, code), events in EX_RIGHTS_EVENTS.items():
+        body += stock_key(market, code) + b"\0" * 8
+        for event in events:
+            body += struct.pack("<i4f", *event)
+        body += struct.pack("<i", -1)
+    body += struct.pack("<i", -1)
+    packet = bytearray(head(PACKET_EX_RIGHTS, index, requester))
+    struct.pack_into("<i", packet, 16, len(body))
+    return bytes(packet) + body
+
+
+def dates_of(server):
+    dates = getattr(server, "frame_dates", None)
+    if dates is None:
+        dates = server.frame_dates = {}
+    return dates
+
+
+def answer(server, packet):
+    """Answers of 0x0801 and 0x0803; None for other packets."""
+    if len(packet) < HEAD_SIZE:
+        return None
+    ptype, index, _routing, requester = struct.unpack_from("<HBBi", packet)
+    if ptype not in (PACKET_FINANCE, PACKET_EX_RIGHTS):
+        return None
+    date = struct.unpack_from("<i", packet, HEAD_SIZE)[0] if len(packet) >= HEAD_SIZE + 4 else 0
+    dates_of(server)[ptype] = date
+    if ptype == PACKET_FINANCE:
+        return [finance_answer(index, requester)]
+    return [ex_rights_answer(index, requester)]
+
+
+def status_packet(market, code, a, b):
+    record = b"\0" * 16 + stock_key(market, code) + struct.pack("<ii", a, b)
+    return head(PACKET_STATUS, count=1) + record
+
+
+def block_packet(name, data, requester=BLOCK_REQUESTER):
+    # The name takes the place of the head's count fields (offset 16).
+    packet = bytearray(head(PACKET_BLOCK, requester=requester)[:16])
+    packet += name[:32].ljust(32, b"\0") + struct.pack("<i", len(data))
+    return bytes(packet) + data
+
+
+def formula_packet(name, data):
+    packet = bytearray(head(PACKET_FORMULA)) + b"\0" * 4
+    packet += name[:256].ljust(256, b"\0") + struct.pack("<i", len(data))
+    return bytes(packet) + data
+
+
+def archive_packet(ptype, name, data):
+    packet = bytearray(head(ptype)) + b"\0" * (224 - HEAD_SIZE)
+    packet += name[:192].ljust(192, b"\0") + struct.pack("<i", len(data))
+    return bytes(packet) + data
+
+
+def control(server, command, raw, send):
+    """Runs one of CONTROL_COMMANDS; raw is the command line's bytes (GBK names)."""
+    words = raw.rstrip(b"\r\n").split(b" ")
+    if command == "FRAMEDATES":
+        dates = dates_of(server)
+        send("OK %d %d\n" % (dates.get(PACKET_FINANCE, -1), dates.get(PACKET_EX_RIGHTS, -1)))
+        return
+    if len(words) < 3:
+        raise ValueError("FRAMEPUSH site status|block|file|finance|exright ...")
+    site = words[1].decode("ascii", "replace")
+    kind = words[2].decode("ascii", "replace").lower()
+    if kind == "status" and len(words) >= 7:
+        packet = status_packet(int(words[3], 0), words[4], int(words[5]), int(words[6]))
+    elif kind == "block" and len(words) >= 5:
+        data = b"".join(code + b"\r\n" for code in words[4].split(b",") if code)
+        requester = int(words[5], 0) if len(words) > 5 else BLOCK_REQUESTER
+        packet = block_packet(words[3], data, requester)
+    elif kind == "file" and len(words) >= 5:
+        packet = formula_packet(words[3], b" ".join(words[4:]))
+    elif kind == "finance":
+        packet = archive_packet(PACKET_FINANCE_FILE, b"curfinance.fin", file_answers.curfinance_file())
+    elif kind == "exright":
+        packet = archive_packet(PACKET_EX_RIGHTS_FILE, b"exright.dat", file_answers.exright_file())
+    else:
+        raise ValueError("FRAMEPUSH site status|block|file|finance|exright ...")
+    send("OK %d\n" % server.push_to_site(site, packet))
