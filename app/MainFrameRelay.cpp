@@ -80,6 +80,20 @@ int WizardShowStock(CWnd* pView, StockEntry* pEntry)
     return pPage != NULL ? pPage->ChangeStock(pEntry, 1, 0, NULL) : 0;
 }
 
+void WizardGoBack(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage != NULL)
+        pPage->GoBack();
+}
+
+void WizardToggleAutoTurn(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage != NULL)
+        pPage->SetRefreshTimer(pPage->m_cAutoTurn == 0);
+}
+
 struct WizardHooksInstaller
 {
     WizardHooksInstaller()
@@ -89,6 +103,8 @@ struct WizardHooksInstaller
         g_wizardViewHooks.pfnOpenReport = WizardOpenReport;
         g_wizardViewHooks.pfnShowStock = WizardShowStock;
         g_wizardViewHooks.pfnChartKind = WizardChartKind;
+        g_wizardViewHooks.pfnGoBack = WizardGoBack;
+        g_wizardViewHooks.pfnToggleAutoTurn = WizardToggleAutoTurn;
     }
 } s_wizardHooksInstaller;
 

@@ -14,6 +14,7 @@
 #include "bench/BenchClock.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/ChartMemDC.h"
 #include "chart/viewhost/KqView.h"
 #include "datastore/ExRights.h"
@@ -265,8 +266,21 @@ int main()
         memcpy(&record[32 + 12], &lPrice, 4);
         pushed.UpdateLastBarFromQuote((const BYTE*)record.data(), (int)record.size());
     }
-    printf("1,000 pushes to the running bar: %.2f ms (%d recalculations)\n", BenchMilliseconds() - t0,
-           pushed.GetRecalcCount() - nRecalcs);
+    const double dPushes = BenchMilliseconds() - t0;
+    // The formula figures whose lines the pushes brought up to date by
+    // their tails alone.
+    int nTails = 0, nFormulas = 0;
+    for (int i = 0; i < pushed.GetFigureCount(); ++i)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pushed.GetFigure(i));
+        CTechAnalysisObj* pObject = pFigure != NULL ? pFigure->GetAnalysisObject() : NULL;
+        if (pObject == NULL || pObject->IsPriceObject())
+            continue;
+        nFormulas++;
+        nTails += pObject->GetTailCalcCount();
+    }
+    printf("1,000 pushes to the running bar: %.2f ms (%d recalculations; %d of %d formula calculations by the tail)\n",
+           dPushes, pushed.GetRecalcCount() - nRecalcs, nTails, nFormulas * (pushed.GetRecalcCount() - nRecalcs));
     const int nBefore = pushed.GetRecalcCount();
     t0 = BenchMilliseconds();
     for (int i = 0; i < 1000; ++i)

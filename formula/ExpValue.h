@@ -89,19 +89,24 @@ public:
     // bounds the formula, only the bars from nFirst on are computed (over a
     // window of the source that starts the look-back before them) and
     // replace the set's values there; the values are those a full
-    // computation gives. Otherwise the set is emptied and computed afresh
-    // by ComputeLines. *pbTail (when given) tells which way was taken. The
+    // computation gives. Otherwise (and when the window would pass a
+    // quarter of the bars, or the set is not this formula's lines) the set
+    // is emptied and computed afresh by ComputeLines. *pbTail (when given) tells which way was taken. The
     // number of lines in the set; -1 when the formula does not compile.
     int ComputeLinesFrom(CKqDataSource* pDataSource, FormulaLineSet& lines, int nFirst, bool* pbTail = NULL);
     // How many bars before a bar every line's value at that bar may read,
     // or -1 when that is not bounded. Bounded are numbers, parameters,
-    // prices, volume and amount, the formula's earlier lines, operators,
-    // IF, MAX, MIN and ABS (the same bar), REF(X, N) with N >= 0 and HHV,
-    // LLV and COUNT(X, N) with N >= 1, N a number or parameter (X's look-back
-    // plus N). Everything else is not: recursive averages (EMA, SMA, DMA
-    // carry a value from the first bar on), running sums (MA, SUM, STD:
-    // their totals are rounded along the whole series), whole-series and
-    // future looks, and any function not listed.
+    // prices, volume and amount, the formula's earlier lines (an output
+    // line's kept values are right at every bar; an assignment adds its own
+    // look-back), operators, IF, MAX, MIN and ABS (the same bar), REF(X, N)
+    // with N >= 0, HHV and LLV(X, N) with N >= 1 and COUNT(X, N) with N >= 2
+    // (X's look-back plus N), N a number or parameter; and an output line
+    // that is EMA(X, N) or SMA(X, N, M) as a whole, whose recursion goes on
+    // from its kept value before the tail (X's look-back). Everything else
+    // is not: an average carried inside an expression or in an assignment
+    // (nothing keeps its value), running sums (MA, SUM, STD: their totals
+    // are rounded along the whole series), whole-series and future looks,
+    // and any other function.
     int GetTailLookback();
 
 private:

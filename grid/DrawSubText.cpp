@@ -57,14 +57,16 @@ void DrawSubText(CDC* pDC, const CString& strText, RECT rect, UINT nFormat)
     CString strRest = strText;
     for (;;)
     {
-        // Only a "<sub>" after at least one character starts a sub part.
         const int nOpen = strRest.Find(kSubOpen);
-        if (nOpen <= 0)
+        if (nOpen < 0)
         {
             DrawPart(pDC, strRest, x, nTop, rect, nFormat);
             break;
         }
-        x += DrawPart(pDC, strRest.Left(nOpen), x, nTop, rect, nFormat);
+        // A sub part at the start of the rest is a sub part too: tags are
+        // never drawn.
+        if (nOpen > 0)
+            x += DrawPart(pDC, strRest.Left(nOpen), x, nTop, rect, nFormat);
         if (x > rect.right)
             break;
         strRest = strRest.Mid(nOpen + kSubOpenLength);

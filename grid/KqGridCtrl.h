@@ -263,6 +263,9 @@ public:
     float GetColumnMaxValue(int nCol, int nRows);
     float GetColumnMinValue(int nCol, int nRows);
     virtual BOOL DrawCellBar(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, float fMax, float fMin);
+    // Whether a point lies on the drawn text of a price cell (the cell under
+    // it is handed back either way).
+    virtual BOOL HitTestPriceText(POINT point, GridCellPos* pCell);
 
     // --- Shared resources -------------------------------------------------------
     static CBitmap* GetSortArrowBitmap();

@@ -1,6 +1,7 @@
 // Drawing of single cells: fixed cells (headings and row headings, with the
 // sort marking and two-level headings) and data cells.
 #include "grid/KqGridCtrl.h"
+#include "grid/DrawSubText.h"
 #include "grid/ColumnRecord.h"
 #include "grid/GridColors.h"
 #include "base/PublicData.h"
@@ -367,7 +368,7 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
         if (!SuppressCellText(pDC, nRow, nCol, rcText, item, pRecord) && !(nMark == 2 && nLimit > 0 && rect.right >= nLimit))
         {
             if (strDraw.Find("<sub>") >= 0)
-                pDC->DrawText(strText, &rcText, dwFormat | DT_NOPREFIX);
+                DrawSubText(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX);
             else
                 pDC->DrawText(strDraw, &rcText, dwFormat | DT_NOPREFIX);
         }
@@ -423,15 +424,42 @@ BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL b
 BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item, COLORREF crText, const int*)
 {
     CString strText = WithoutSubMarks(item.text);
+    CString strTagged = item.text;
     ColumnRecord* pRecord = GetColumnRecord(item.col);
     const DWORD dwBits = item.state | (pRecord != NULL && pRecord->mask != NULL ? *pRecord->mask & 0xF00 : 0);
     if (StripsSign(dwBits, strText))
+    {
         StripLeadingSign(strText);
+        StripLeadingSign(strTagged);
+    }
     if ((item.state & GVIS_OWN_TEXT_COLOR) && item.textColor != NULL && *item.textColor != GRID_NO_COLOR)
         crText = *item.textColor;
     RECT rcText = {rect.left + CELL_MARGIN, rect.top, rect.right - CELL_MARGIN, rect.bottom};
+    // The up/down value mark stands 10 pixels left of the text; a
+    // left-aligned text moves right to make room for it.
+    const UINT nAlign = item.GetFormat() & (DT_CENTER | DT_RIGHT);
+    const bool bValueMark = (dwBits & GVIS_VALUE_MARK) && !strText.IsEmpty() && strText != " " &&
+                            strText != GetNoValueText();
+    if (bValueMark && nAlign == 0)
+        rcText.left += 10;
     pDC->SetTextColor(crText);
-    DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX);
+    if (strTagged.Find("<sub>") >= 0)
+        DrawSubText(pDC, strTagged, rcText, item.GetFormat() | DT_NOPREFIX);
+    else
+        DrawCellLine(pDC, strText, rcText, item.GetFormat() | DT_NOPREFIX);
+    if (bValueMark)
+    {
+        const int nWidth = pDC->GetTextExtent(strText).cx;
+        int x = rcText.left;
+        if (nAlign & DT_CENTER)
+            x = rcText.left + (rcText.right - nWidth - rcText.left) / 2;
+        else if (nAlign & DT_RIGHT)
+            x = rcText.right - nWidth;
+        const int yMid = (rect.top + rect.bottom) / 2;
+        const RECT rcMark = {x - 10, yMid - 5, x, yMid + 5};
+        const bool bDown = !item.text.IsEmpty() && item.text[0] == '-';
+        GetDisplaySettings()->DrawMarkGlyph(pDC, rcMark, crText, MakeMarkGlyphMode(MARKGLYPH_TRIANGLE, !bDown));
+    }
     if ((item.state & GVIS_BOXED) && !pDC->IsPrinting())
     {
         RECT rcCalc = rcText;
@@ -445,4 +473,39 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
         ::SelectObject(pDC->GetSafeHdc(), hOldBrush);
     }
     return TRUE;
+}
+
+BOOL CKqGridCtrl::HitTestPriceText(POINT point, GridCellPos* pCell)
+{
+    const GridCellPos cell = GetCellFromPt(point.x, point.y, FALSE);
+    if (pCell != NULL)
+        *pCell = cell;
+    ColumnRecord* pRecord = GetColumnRecord(cell.col);
+    if (pRecord == NULL || cell.row < m_nFixedRows || cell.row >= m_nRows)
+        return FALSE;
+    switch (pRecord->m_wColumnId)
+    {
+    case 10048: case 10049: case 10053: case 10054: case 10055: case 10056: case 10061: case 10063:
+        break;
+    default:
+        return FALSE;
+    }
+    const CString strText = GetDisplayText(cell.row, cell.col);
+    if (strText.IsEmpty() || strText.CompareNoCase(GetNoValueText()) == 0)
+        return FALSE;
+    RECT rect;
+    if (!GetCellRect(cell.row, cell.col, &rect) || m_hWnd == NULL)
+        return FALSE;
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(GetGridFont(GRIDFONT_DATA));
+    const int nWidth = dc.GetTextExtent(strText).cx;
+    dc.SelectObject(pOld);
+    const DWORD* pFormat = GetCellFormat(cell.row, cell.col);
+    const DWORD dwFormat = pFormat != NULL ? *pFormat : 0x26;
+    int nLeft = rect.left, nRight = rect.right;
+    if (dwFormat & DT_RIGHT)
+        nLeft = rect.right - nWidth - 4, nRight = rect.right + 2;
+    else if (!(dwFormat & DT_CENTER))
+        nLeft = rect.left - 2, nRight = rect.left + nWidth;
+    return point.x >= nLeft && point.x < nRight && point.y >= rect.top && point.y < rect.bottom;
 }

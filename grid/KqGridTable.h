@@ -173,6 +173,9 @@ public:
     // ids, at least 1.
     int CountIdentityColumns();
     static int CountIdentityColumnsOfSet(const CWordArray& ids);
+    // Sizes the columns that texts were written into to those texts, with
+    // the characters the grid's width leaves over shared out.
+    void FitColumnWidths();
     void RebuildColumnIndex();
     ColumnRecord* FindColumnById(WORD wId, int* pIndex) override;
     ColumnRecord* GetColumnById(WORD wId) override;

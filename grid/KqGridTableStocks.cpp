@@ -2,6 +2,7 @@
 // on screen or of the selected rows, records copied in, a row's price, and
 // the reset, reload and settings hooks of the table.
 #include "grid/KqGridTable.h"
+#include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
 #include <set>
 #include <stdlib.h>
@@ -193,4 +194,49 @@ int CKqGridTable::CountIdentityColumnsOfSet(const CWordArray& ids)
         if (IsIdentityColumn(ids[i]))
             n++;
     return n > 0 ? n : 1;
+}
+
+void CKqGridTable::FitColumnWidths()
+{
+    if (m_nCols <= 0)
+        return;
+    int nChars = 0;
+    for (int c = 0; c < m_nCols; c++)
+    {
+        const ColumnRecord* pRecord = GetColumnRecord(c);
+        nChars += pRecord != NULL && pRecord->m_nCharWidth != 0 ? pRecord->m_nCharWidth
+                                                                  : GetColumnCatalogueWidth(pRecord);
+    }
+    // The characters the grid's width leaves over are shared out.
+    const int w = FontCharWidth(GetGridFont(GRIDFONT_DATA));
+    int nSpare = 0, nEach = 0;
+    bool bOneEach = false;
+    if (w > 0 && m_hWnd != NULL)
+    {
+        RECT rc;
+        GetClientRect(&rc);
+        nSpare = (rc.right - rc.left - w - w / 2) / w - nChars;
+        if (nSpare >= 1 && nSpare <= m_nCols - 1)
+            bOneEach = true;
+        else if (nSpare / m_nCols >= 1)
+            nEach = nSpare / m_nCols;
+    }
+    for (int c = 0; c < m_nCols; c++)
+    {
+        ColumnRecord* pRecord = GetColumnRecord(c);
+        if (pRecord == NULL || pRecord->m_nCharWidth == 0)
+            continue;
+        const int nShare = bOneEach ? (c < nSpare ? 1 : 0) : nEach;
+        switch (pRecord->m_wColumnId)
+        {
+        case 10075: SetColumnCatalogueWidth(pRecord, 1); break;
+        case 10076: SetColumnCatalogueWidth(pRecord, 6); break;
+        case 10058: SetColumnCatalogueWidth(pRecord, 9); break;
+        default: SetColumnCatalogueWidth(pRecord, pRecord->m_nCharWidth + nShare); break;
+        }
+        pRecord->m_nCharWidth = 0;
+        SetColumnWidthFromRecord(c);
+    }
+    if (m_hWnd != NULL)
+        UpdateScrollBars();
 }

@@ -1,6 +1,7 @@
 // The page frame's main commands (29794-30294): what the frame runs itself
 // (periods, ex-rights modes, the watch list, the links, the formula
-// library's windows, data re-initialisation) and the keys and commands it
+// library's windows, data re-initialisation, full screen, the default
+// templates, the next page) and the keys and commands it
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
@@ -18,6 +19,7 @@
 #include "base/SysPath.h"
 #include "base/ZizeDavDll.h"
 #include "controls/AgainMessageBox.h"
+#include "fw/ControlBar.h"
 #include "market/StockOfKey.h"
 
 BOOL g_bSyntheticKey = FALSE;
@@ -114,6 +116,21 @@ void ToggleFullScreen(CFrameWnd* pMain)
     }
     pMain->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     pMain->RecalcLayout();
+}
+
+// The colour and font templates back to the copies the program came with.
+void RestoreDefaultTemplates(CWnd* pOwner)
+{
+    const CString strSetting = GetSysPath(SYSPATH_SETTING);
+    BOOL bColours = ::CopyFileA(strSetting + "ColorTempl.cfg.bak", strSetting + "ColorTempl.cfg", FALSE);
+    BOOL bFonts = ::CopyFileA(strSetting + "FontTempl.cfg.bak", strSetting + "FontTempl.cfg", FALSE);
+    CString strCaption;
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain != NULL && pMain->m_hWnd != NULL)
+        pMain->GetWindowText(strCaption);
+    ::MessageBoxA(pOwner != NULL ? pOwner->m_hWnd : NULL,
+                  bColours && bFonts ? "恢复默认设置成功,重新运行软件." : "恢复默认设置失败.", strCaption,
+                  MB_OK);
 }
 
 } // namespace
@@ -216,6 +233,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         SendMessage(WM_COMMAND, bForward ? 29926 : bNone ? 29925 : 29928, 0);
         return TRUE;
     }
+    case 29803:
+        if (pPage != NULL && g_wizardViewHooks.pfnToggleAutoTurn != NULL)
+            g_wizardViewHooks.pfnToggleAutoTurn(pPage);
+        return TRUE;
     case 29806:
         if (IsNamed(GetActivePageView(), "CViewReport"))
             SendKey(GetActivePageView(), VK_TAB, 0);
@@ -233,12 +254,20 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         {
             SendKey(pPage, VK_ESCAPE, 0);
         }
-        else if (pPage != NULL && nID == 30017)
+        else if (pPage != NULL && nID == 30009)
+        {
+            if (g_wizardViewHooks.pfnGoBack != NULL)
+                g_wizardViewHooks.pfnGoBack(pPage);
+        }
+        else if (pPage != NULL)
         {
             CMDIFrameWnd* pMain = GetMDIFrame();
             if (pMain != NULL && pMain->m_hWndMDIClient != NULL)
                 ::SendMessageA(pMain->m_hWndMDIClient, WM_MDINEXT, 0, 1);
         }
+        return TRUE;
+    case 30063:
+        RestoreDefaultTemplates(this);
         return TRUE;
     case 30050:
         if (pPage != NULL)

@@ -20,7 +20,7 @@
 #include <shellapi.h>
 #include <stdlib.h>
 
-WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL};
+WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL};
 BOOL g_bMultiDayPrompt = TRUE;
 
 namespace {

@@ -22,6 +22,11 @@ struct WizardViewHooks
     // Shows a security in a cut page (the frame opened for it); non-zero
     // when shown.
     int (*pfnShowStock)(CWnd* pView, StockEntry* pEntry);
+    // The cut page's view host goes back one page (返回).
+    void (*pfnGoBack)(CWnd* pView);
+    // Starts the cut page's automatic page turn when it is off, stops it
+    // when it runs.
+    void (*pfnToggleAutoTurn)(CWnd* pView);
 };
 
 extern WizardViewHooks g_wizardViewHooks;

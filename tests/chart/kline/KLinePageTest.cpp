@@ -560,3 +560,69 @@ TEST_F(KLinePage, PushChangesOnlyTheLastBar)
     ::DeleteObject(hBitmap);
     ::DeleteDC(dc.Detach());
 }
+
+TEST_F(KLinePage, PushesBringTheLinesUpToDateFromTheChangedBars)
+{
+    // The bars end the trading day before: the first push opens a new bar,
+    // the later ones change it.
+    std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000", RECT{0, 0, 600, 400});
+    std::vector<KLineRecord> bars = DayBars(300, 20240304);
+    Deliver(*pPage, Answer(*pPage, bars));
+    ASSERT_EQ(300, pPage->GetHolder(0)->GetWorkingCount());
+    const StockKey key = pPage->GetHolder(0)->GetKey();
+    const KLineRecord last = bars.back();
+    for (int nStep = 0; nStep < 4; ++nStep)
+    {
+        std::string push(20, '\0');
+        const WORD w0A01 = 0x0A01;
+        memcpy(&push[0], &w0A01, 2);
+        const short nCount = 1;
+        memcpy(&push[16], &nCount, 2);
+        push.append((const char*)&key, 8);
+        push.append(24, '\0');
+        std::string body(112, '\0');
+        const long lOpen = last.lClose, lHigh = last.lClose + 300, lLow = last.lClose - 300;
+        const long lNewest = last.lClose - 200 + 130 * nStep;
+        const DWORD dwVolume = 5000 + 700 * (DWORD)nStep;
+        memcpy(&body[0], &lOpen, 4);
+        memcpy(&body[4], &lHigh, 4);
+        memcpy(&body[8], &lLow, 4);
+        memcpy(&body[12], &lNewest, 4);
+        memcpy(&body[16], &dwVolume, 4);
+        push += body;
+        Deliver(*pPage, push);
+    }
+    ASSERT_EQ(301, pPage->GetHolder(0)->GetWorkingCount());
+    EXPECT_EQ(last.lClose - 200 + 130 * 3, pPage->GetHolder(0)->GetWorkingBars()[300].lClose);
+
+    // Every formula figure holds the lines a full calculation gives now;
+    // the net-value line (CLOSE alone) was brought up to date by its tail.
+    CKqDataSource* pSource = InstallMainDataSource();
+    ASSERT_EQ(301, pSource->GetBarCount());
+    int nFormulas = 0;
+    for (int i = 0; i < pPage->GetFigureCount(); ++i)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pPage->GetFigure(i));
+        CTechAnalysisObj* pObject = pFigure != NULL ? pFigure->GetAnalysisObject() : NULL;
+        if (pObject == NULL || pObject->IsPriceObject())
+            continue;
+        nFormulas++;
+        CTechAnalysisObj fresh;
+        ASSERT_EQ(1, fresh.SetFormula(pObject->GetFormulaName(), 1));
+        ASSERT_EQ(fresh.Calc(pSource, 301), pObject->GetLineCount()) << (LPCSTR)pObject->GetFormulaName();
+        for (int k = 0; k < fresh.GetLineCount(); ++k)
+        {
+            ASSERT_EQ(301, pObject->GetLine(k)->count) << (LPCSTR)pObject->GetFormulaName();
+            int nDiffer = 0;
+            for (int b = 0; b < 301; ++b)
+                nDiffer += memcmp(&fresh.GetLine(k)->data[b].value, &pObject->GetLine(k)->data[b].value,
+                                  sizeof(double)) != 0;
+            EXPECT_EQ(0, nDiffer) << (LPCSTR)pObject->GetFormulaName() << " line " << k;
+        }
+        if (pObject->GetFormulaName() == "净值")
+        {
+            EXPECT_EQ(4, pObject->GetTailCalcCount());
+        }
+    }
+    EXPECT_GE(nFormulas, 4);
+}

@@ -1,8 +1,10 @@
 // What the grid paints, read back from its window: grid lines by option,
 // the sorted heading, highlighted rows.
 #include "tests/grid/GridTestTable.h"
+#include "grid/DrawSubText.h"
 #include "grid/GridColors.h"
 #include "tests/support/PngWriter.h"
+#include <algorithm>
 #include "fw/ImageList.h"
 
 GRID_TEST_APP()
@@ -233,4 +235,83 @@ TEST(GridPaint, APagedGridWithASortedHeadingForTheEye)
     // TORQU_GRID_HOLD_MS keeps the grid on the screen for a screenshot.
     if (const char* pszHold = getenv("TORQU_GRID_HOLD_MS"))
         GridHost::Pump(atoi(pszHold));
+}
+
+TEST(GridPaint, ASubPartIsDrawnSmallerFromAThirdDownAndTheRunEndsAtTheRightEdge)
+{
+    const int cx = 200, cy = 36;
+    BITMAPINFO info;
+    memset(&info, 0, sizeof(info));
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HDC hdc = ::CreateCompatibleDC(NULL);
+    HBITMAP hBitmap = ::CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    ASSERT_NE(nullptr, hBitmap);
+    HGDIOBJ hOldBitmap = ::SelectObject(hdc, hBitmap);
+    HFONT hFont = ::CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "SimSun");
+    HGDIOBJ hOldFont = ::SelectObject(hdc, hFont);
+    RECT rcAll = {0, 0, cx, cy};
+    ::FillRect(hdc, &rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, RGB(0, 0, 0));
+    CDC* pDC = CDC::FromHandle(hdc);
+    SIZE plain, digits;
+    ::GetTextExtentPoint32A(hdc, "12\xCD\xF2", 4, &plain);
+    ::GetTextExtentPoint32A(hdc, "12", 2, &digits);
+    DrawSubText(pDC, "12<sub>\xCD\xF2</sub>", rcAll, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::GdiFlush();
+    const DWORD* pPixels = static_cast<const DWORD*>(pBits);
+    auto Ink = [&](int x, int y) { return (pPixels[y * cx + x] & 0xFFFFFF) != 0xFFFFFF; };
+    int nLeft = cx, nRight = -1, nDigitTop = cy, nSubTop = cy;
+    const int nSubStart = cx - plain.cx + digits.cx;
+    for (int y = 0; y < cy; y++)
+        for (int x = 0; x < cx; x++)
+            if (Ink(x, y))
+            {
+                nLeft = std::min(nLeft, x);
+                nRight = std::max(nRight, x);
+                if (x < nSubStart)
+                    nDigitTop = std::min(nDigitTop, y);
+                else
+                    nSubTop = std::min(nSubTop, y);
+            }
+    // No tag is drawn: the ink lies inside the plain text's width at the right.
+    EXPECT_GE(nLeft, cx - plain.cx - 1);
+    // The sub part advances by its width in the current font, so its ink
+    // ends inside the last character's room.
+    EXPECT_GT(nRight, nSubStart);
+    EXPECT_LT(nRight, cx);
+    EXPECT_LT(nDigitTop, cy / 3);
+    EXPECT_GE(nSubTop, cy / 3);
+    EXPECT_LT(nSubTop, cy);
+    ::SelectObject(hdc, hOldFont);
+    ::SelectObject(hdc, hOldBitmap);
+    ::DeleteObject(hFont);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hdc);
+}
+
+TEST(GridPaint, AValueMarkAddsAnUpOrDownGlyphInTheTextColour)
+{
+    SetOption("4,无表格线");
+    PaintedGrid painted;
+    // Rows 1 and 3 show "+12.34", rows 2 and 4 "-5.60"; 1 and 2 carry marks.
+    for (int r : {1, 2})
+        painted.grid.SetItemState(r, 1, painted.grid.GetItemState(r, 1) | GVIS_VALUE_MARK);
+    GridPicture picture(&painted.grid);
+    auto Count = [&](int nRow, COLORREF crColor) {
+        const RECT rc = painted.Cell(nRow, 1);
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; y++)
+            for (int x = rc.left; x < rc.right; x++)
+                n += picture.At(x, y) == crColor;
+        return n;
+    };
+    const COLORREF crRise = GridColor(GRIDCOLOR_RISE), crFall = GridColor(GRIDCOLOR_FALL);
+    EXPECT_GT(Count(1, crRise), Count(3, crRise) + 10);
+    EXPECT_GT(Count(2, crFall), Count(4, crFall) + 10);
 }

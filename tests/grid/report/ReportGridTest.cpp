@@ -3,6 +3,7 @@
 // price-change flash, the cell writers, the row fillers and the local sort.
 #include "tests/grid/GridTestTable.h"
 #include "grid/GridColors.h"
+#include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
 #include "grid/ColumnSetFile.h"
 #include "grid/KqGridTable.h"
@@ -852,6 +853,7 @@ TEST_F(ReportFixture, ForexHongKongAndIndexFillers)
 
 TEST_F(ReportFixture, StockCollectionsFollowTheListTheScreenAndTheRowPrices)
 {
+    grid.AddColumn(10059);
     ShowShares(12, 10);
     CPtrArray inOrder;
     EXPECT_EQ(12, grid.CollectStocksInOrder(inOrder));
@@ -881,8 +883,9 @@ TEST_F(ReportFixture, StockCollectionsFollowTheListTheScreenAndTheRowPrices)
     ASSERT_TRUE(grid.GetRowPrice(1, grid.GetColumnIndex(10058), &price));
     EXPECT_DOUBLE_EQ(10.5, price.dPrice);
     EXPECT_TRUE(price.stock.m_key == Share(0)->m_key);
+    grid.SetCellText(1, 10059, "9.80", CELLW_COLUMN_ID);
     ASSERT_TRUE(grid.GetRowPrice(1, grid.GetColumnIndex(10059), &price));
-    EXPECT_DOUBLE_EQ(10.0, price.dPrice);
+    EXPECT_DOUBLE_EQ(9.8, price.dPrice);
     EXPECT_FALSE(grid.GetRowPrice(0, 0, &price));
 
     // Records copied in are the list; the report's own code is not compared.
@@ -925,7 +928,17 @@ TEST_F(ReportFixture, InitGridWritesTheFixedColumnsOrClearsThem)
 
 TEST_F(ReportFixture, MenuCommandsSortAndAlignTheColumnUnderTheRightClick)
 {
-    ShowShares(12, 10);
+    // A list report on pages: the server ranks the page.
+    std::vector<StockEntry*> stocks;
+    for (int i = 0; i < 12; i++)
+        stocks.push_back(Share(i));
+    grid.SetStocksFromKeys(stocks.data(), 12);
+    ReportDataParam param;
+    memset(&param, 0, sizeof(param));
+    param.dwFlags = REPORT_KIND_LIST;
+    grid.SetReportDataParam(param);
+    grid.SetRowPaging(TRUE);
+    ASSERT_TRUE(grid.BuildPages(13, -1, 0));
     const int nCol = grid.GetColumnIndex(10049);
     grid.m_nMenuColumn = (short)nCol;
     grid.OnGridCommand(27434);
@@ -1028,10 +1041,85 @@ TEST_F(ColumnSetFixture, TheTabNamesGoIntoThePageFileAndLoadingAppliesTheSet)
     // unsorted, the report mode cleared.
     grid.ClearSort();
     EXPECT_EQ(-1, grid.GetSortColumn());
+    // A list report on pages, so the server can rank its first column.
+    std::vector<StockEntry*> stocks;
+    for (int i = 0; i < 12; i++)
+        stocks.push_back(Share(i));
+    grid.SetStocksFromKeys(stocks.data(), 12);
+    SetMarket(0x1101, REPORT_KIND_LIST);
+    grid.SetRowPaging(TRUE);
+    ASSERT_TRUE(grid.BuildPages(13, -1, 0));
     grid.ResetColumns(3);
     EXPECT_EQ(3, grid.GetReportMode());
     EXPECT_EQ(grid.GetFixedColumnCount(), grid.GetSortColumn());
     grid.ClearSort();
     EXPECT_EQ(-1, grid.GetSortColumn());
     EXPECT_EQ(-1, grid.GetReportMode());
+}
+
+TEST_F(ReportFixture, OnlyTheDrawnTextOfAPriceCellIsHit)
+{
+    ShowShares(3, 3);
+    const int nCol = grid.GetColumnIndex(10049);
+    grid.SetCellText(1, nCol, "10.50", CELLW_COLUMN_INDEX);
+    RECT rc;
+    ASSERT_TRUE(grid.GetCellRect(1, nCol, &rc));
+    const int y = (rc.top + rc.bottom) / 2;
+    GridCellPos cell = {-1, -1};
+    EXPECT_TRUE(grid.HitTestPriceText(CPoint(rc.right - 3, y), &cell));
+    EXPECT_EQ(1, cell.row);
+    EXPECT_EQ(nCol, cell.col);
+    EXPECT_FALSE(grid.HitTestPriceText(CPoint(rc.left + 2, y), &cell));
+    ASSERT_TRUE(grid.GetCellRect(1, grid.GetColumnIndex(10057), &rc));
+    EXPECT_FALSE(grid.HitTestPriceText(CPoint(rc.right - 3, y), &cell));
+    grid.SetCellText(1, nCol, GetNoValueText(), CELLW_COLUMN_INDEX);
+    ASSERT_TRUE(grid.GetCellRect(1, nCol, &rc));
+    EXPECT_FALSE(grid.HitTestPriceText(CPoint(rc.right - 3, y), &cell));
+}
+
+TEST_F(ReportFixture, FittingSizesOnlyTheWrittenColumnsFromTheirTexts)
+{
+    ShowShares(3, 3);
+    std::vector<int> saved;
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+        saved.push_back(GetColumnCatalogueWidth(grid.GetColumnRecord(c)));
+    const int nCode = grid.GetColumnIndex(10058), nPrice = grid.GetColumnIndex(10049);
+    const int nOther = grid.GetColumnIndex(10057);
+    const int nOtherWidth = grid.GetColumnWidth(nOther);
+    grid.GetColumnRecord(nCode)->m_nCharWidth = 4;
+    grid.GetColumnRecord(nPrice)->m_nCharWidth = 12;
+    grid.FitColumnWidths();
+    EXPECT_EQ(9, GetColumnCatalogueWidth(grid.GetColumnRecord(nCode)));
+    const int nChars = GetColumnCatalogueWidth(grid.GetColumnRecord(nPrice));
+    EXPECT_GE(nChars, 12);
+    EXPECT_EQ(0, grid.GetColumnRecord(nPrice)->m_nCharWidth);
+    EXPECT_EQ(nChars * grid.GetCharWidth(nPrice) + 1, grid.GetColumnWidth(nPrice));
+    EXPECT_EQ(nOtherWidth, grid.GetColumnWidth(nOther));
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+        SetColumnCatalogueWidth(grid.GetColumnRecord(c), saved[c]);
+}
+
+TEST_F(ReportFixture, SelectedRowsAreCollectedOnceAndTheMarkerColumnIsRefilled)
+{
+    grid.AddColumn(10075);
+    ShowShares(6, 6);
+    const int nMark = grid.GetColumnIndex(10075);
+    for (int r : {4, 2, 4})
+        for (int c : {1, 2})
+            grid.m_selectedCells.SetAt(((DWORD)r << 16) | (DWORD)c, GridCellPos{r, c});
+    CPtrArray kept;
+    EXPECT_EQ(2, grid.SetRowCells(kept, ROWCELLS_SELECTED_KEEP));
+    EXPECT_EQ(Share(1), kept[0]);
+    EXPECT_EQ(Share(3), kept[1]);
+    CPtrArray taken;
+    EXPECT_EQ(2, grid.SetRowCells(taken, 3));
+    EXPECT_EQ(0, grid.m_selectedCells.GetCount());
+
+    grid.SetItemText(3, nMark, "x");
+    grid.SetFocusCell(2, nMark);
+    GridPageRange page = {1, 6};
+    grid.RefreshMarkerColumn(&page);
+    EXPECT_EQ(7, grid.GetRowCount());
+    EXPECT_STREQ(" ", grid.GetDisplayText(3, nMark));
+    EXPECT_TRUE(grid.GetItemState(2, nMark) & GVIS_FOCUSED);
 }

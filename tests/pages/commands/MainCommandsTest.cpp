@@ -1,8 +1,9 @@
 // The page frame's main commands with a cut page as the active view: the
 // period commands as F8 with the period index, the ex-rights modes, the
 // watch-list toggle, InitDat\ emptied by re-initialisation, commands of no
-// entry handed to the page, and a block choice opening the quote board
-// report of the block in the page.
+// entry handed to the page, keys that stand for commands, the next page,
+// full screen, the default templates restored, and a block choice opening
+// the quote board report of the block in the page.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -74,6 +75,20 @@ void FakeSetStockInfo(CWnd* pView, const StockInfoRecord* pRecord)
         s_pPage->m_stock = *pRecord;
 }
 
+int s_nBacks = 0;
+void CountBack(CWnd* pView)
+{
+    if (pView == s_pPage)
+        s_nBacks++;
+}
+
+int s_nAutoTurns = 0;
+void CountAutoTurn(CWnd* pView)
+{
+    if (pView == s_pPage)
+        s_nAutoTurns++;
+}
+
 int ChartKind(CWnd*)
 {
     return 4;
@@ -92,6 +107,8 @@ protected:
         g_wizardViewHooks.pfnOpenReport = FakeOpenReport;
         g_wizardViewHooks.pfnChartKind = ChartKind;
         g_wizardViewHooks.pfnSetStockInfo = FakeSetStockInfo;
+        g_wizardViewHooks.pfnGoBack = CountBack;
+        g_wizardViewHooks.pfnToggleAutoTurn = CountAutoTurn;
         m_pMain = new CMDIFrameWnd;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
         m_pFrame = new CKqChildFrame;
@@ -174,11 +191,18 @@ TEST_F(MainCommands, KeysThatStandForCommands)
     EXPECT_TRUE(s_pPage->m_keys[0].bSynthetic);
     EXPECT_FALSE(g_bSyntheticKey) << "only during the call";
 
-    // Tab only for a report view; Esc only for a menu page.
+    // Tab only for a report view; Esc only for a menu page: 返回 takes
+    // another page's view host back one page.
     s_pPage->m_keys.clear();
+    s_nBacks = 0;
     Command(29806);
     Command(30009);
     EXPECT_TRUE(s_pPage->m_keys.empty());
+    EXPECT_EQ(1, s_nBacks);
+    // 自动换页 is the page's own switch.
+    s_nAutoTurns = 0;
+    Command(29803);
+    EXPECT_EQ(1, s_nAutoTurns);
 }
 
 TEST_F(MainCommands, NextPageActivatesTheNextFrame)
@@ -203,12 +227,77 @@ TEST_F(MainCommands, FullScreenDropsTheCaptionAndBringsItBack)
     EXPECT_EQ(0x100u, pData->GetDisplayOptions() & 0x100);
     LONG lStyle = GetWindowLongA(m_pMain->m_hWnd, GWL_STYLE);
     EXPECT_TRUE(lStyle & WS_POPUP);
-    EXPECT_EQ(0, lStyle & WS_CAPTION);
+    EXPECT_NE(WS_CAPTION, lStyle & WS_CAPTION) << "no caption, a thin border";
     Command(29996);
     EXPECT_EQ(0u, pData->GetDisplayOptions() & 0x100);
     lStyle = GetWindowLongA(m_pMain->m_hWnd, GWL_STYLE);
     EXPECT_EQ(WS_CAPTION, lStyle & WS_CAPTION);
     EXPECT_EQ(0, lStyle & WS_POPUP);
+}
+
+// Closes the next message box of this process and keeps its text.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer() { m_hThread = CreateThread(NULL, 0, Run, this, 0, NULL); }
+    ~BoxAnswerer()
+    {
+        WaitForSingleObject(m_hThread, 10000);
+        CloseHandle(m_hThread);
+    }
+    std::string Text()
+    {
+        WaitForSingleObject(m_hThread, 10000);
+        return m_strText;
+    }
+
+private:
+    static DWORD WINAPI Run(void* pParam)
+    {
+        BoxAnswerer* pThis = (BoxAnswerer*)pParam;
+        for (int i = 0; i < 200; i++, Sleep(50))
+        {
+            HWND hBox = NULL;
+            while ((hBox = FindWindowExA(NULL, hBox, "#32770", NULL)) != NULL)
+            {
+                DWORD dwPid = 0;
+                GetWindowThreadProcessId(hBox, &dwPid);
+                if (dwPid != GetCurrentProcessId() || !IsWindowVisible(hBox))
+                    continue;
+                char szText[256] = "";
+                GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+                pThis->m_strText = szText;
+                PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                return 0;
+            }
+        }
+        return 0;
+    }
+    HANDLE m_hThread;
+    std::string m_strText;
+};
+
+TEST_F(MainCommands, RestoringTheDefaultsCopiesBothTemplatesBack)
+{
+    const std::string strSetting = std::string(GetSysPath(SYSPATH_SETTING));
+    CreateDirectoryA(strSetting.c_str(), NULL);
+    testsupport::WriteWholeFile(strSetting + "ColorTempl.cfg", std::string("changed"));
+    testsupport::WriteWholeFile(strSetting + "FontTempl.cfg", std::string("changed"));
+    testsupport::WriteWholeFile(strSetting + "ColorTempl.cfg.bak", std::string("colours"));
+    DeleteFileA((strSetting + "FontTempl.cfg.bak").c_str());
+    {
+        BoxAnswerer box;
+        Command(30063);
+        EXPECT_EQ("恢复默认设置失败.", box.Text()) << "one copy is missing";
+    }
+    testsupport::WriteWholeFile(strSetting + "FontTempl.cfg.bak", std::string("fonts"));
+    {
+        BoxAnswerer box;
+        Command(30063);
+        EXPECT_EQ("恢复默认设置成功,重新运行软件.", box.Text());
+    }
+    EXPECT_EQ("colours", testsupport::ReadWholeFile(strSetting + "ColorTempl.cfg"));
+    EXPECT_EQ("fonts", testsupport::ReadWholeFile(strSetting + "FontTempl.cfg"));
 }
 
 TEST_F(MainCommands, ExRightsForwardTwiceTurnsItOffAndTheCycleStartsForward)
@@ -248,6 +337,10 @@ TEST_F(MainCommands, ABlockChoiceOpensTheBlocksQuoteBoardReport)
     EXPECT_EQ(130, s_pPage->m_reports[0].lValue);
     EXPECT_EQ(0x8200, s_pPage->m_reports[0].lKindWord) << "a name the program does not know";
     EXPECT_EQ(CString("没有的板块"), s_pPage->m_reports[0].GetName());
+    choice.SetText(SELF_BLOCK_NAME);
+    EXPECT_EQ(1, m_pFrame->ShowWizardChoice(4101, &choice));
+    ASSERT_EQ(2u, s_pPage->m_reports.size());
+    EXPECT_EQ(0x8300, s_pPage->m_reports[1].lKindWord) << "the watch list is always a known block";
 }
 
 TEST_F(MainCommands, AChosenSecurityGoesToThePageWithEnter)
