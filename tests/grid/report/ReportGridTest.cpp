@@ -70,7 +70,7 @@ void AddMarkets()
     if (s_bDone)
         return;
     s_bDone = true;
-    struct Spec
+    struct MarketCase
     {
         WORD wType;
         std::vector<std::pair<std::string, std::string>> stocks;   // name, code
@@ -84,20 +84,20 @@ void AddMarkets()
         sprintf(szName, "S%03d", 999 - i);
         shares.push_back({szName, szCode});
     }
-    const std::vector<Spec> specs = {{0x1100, shares, 1000},
+    const std::vector<MarketCase> markets = {{0x1100, shares, 1000},
                                      {0x5100, {{"OVS", "OV0001"}}, 1000},
                                      {0x4500, {{"FUT", "IF0001"}}, 1000}};
-    for (const Spec& spec : specs)
+    for (const MarketCase& market : markets)
     {
         std::vector<SubMarketInfo> infos;
         std::vector<MarketStockRecord> records;
-        const WORD wKind = spec.wType == 0x1100 ? 1 : 1;
-        infos.push_back(markettest::MakeSub("sub", (WORD)(spec.wType + wKind), 0, (short)spec.stocks.size(),
-                                            spec.nUnit, 2));
-        for (const auto& s : spec.stocks)
-            records.push_back(markettest::MakeStock(s.first.c_str(), (WORD)(spec.wType + wKind), s.second.c_str(),
+        const WORD wKind = market.wType == 0x1100 ? 1 : 1;
+        infos.push_back(markettest::MakeSub("sub", (WORD)(market.wType + wKind), 0, (short)market.stocks.size(),
+                                            market.nUnit, 2));
+        for (const auto& s : market.stocks)
+            records.push_back(markettest::MakeStock(s.first.c_str(), (WORD)(market.wType + wKind), s.second.c_str(),
                                                     10000, 0));
-        std::string strBlock = markettest::MakeMarketBlock("mkt", spec.wType, 20240305, 1, infos, records);
+        std::string strBlock = markettest::MakeMarketBlock("mkt", market.wType, 20240305, 1, infos, records);
         MarketTable* pTable = NULL;
         BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)records.size(), &pTable, NULL, NULL, TRUE);
     }
