@@ -444,7 +444,8 @@ int RunChild(int argc, char** argv)
     InterlockedExchange(&g_pShared->nSound, nFrom);
     for (LONG i = nFrom; i < nTo; i++)
     {
-        if (dwDeadline != 0 && (LONG)(GetTickCount() - dwDeadline) >= 0)
+        // Every child runs at least one input, however late it started.
+        if (dwDeadline != 0 && i > nFrom && (LONG)(GetTickCount() - dwDeadline) >= 0)
         {
             if (!HeapsAreSound())
                 TerminateProcess(GetCurrentProcess(), EXIT_HEAP_DAMAGED);
