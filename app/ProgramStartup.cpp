@@ -11,6 +11,7 @@
 // yet: whoever builds an owner puts its objects into its place.
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
+#include "app/ActivePageTitle.h"
 #include "app/VelmoranApp.h"
 #include "base/ControlGdiData.h"
 #include "base/DragData.h"
@@ -31,7 +32,9 @@
 #include "datastore/QuoteFieldValue.h"
 #include "features/account/PasswordChangeCommand.h"
 #include "features/alarm/HQAlarmSetSheet.h"
+#include "features/blocks/BlockCommands.h"
 #include "formula/KqDataSource.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
@@ -121,6 +124,8 @@ void BuildChartLibrary()
     // server through the request road's relay window.
     g_pfnCreateSideTable = &CreateDataWindowTable;
     g_pfnDataWindowRelay = &RequestRelayWindow;
+    // The report table windows refresh the page title after a report change.
+    g_pfnRefreshPageTitle = [] { SetActivePageTitle(""); };
     // The page views of the chart library, before the page templates
     // look their classes up.
     RegisterChartPageViews();
@@ -159,6 +164,7 @@ void BuildOwnLibraries()
 void BuildLateProgramModules()
 {
     InstallAlarmHooks();
+    InstallBlockCommands();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
 }

@@ -8,6 +8,8 @@
 #include "app/Resource.h"
 #include "app/VelmoranDoc.h"
 #include "base/CrashReport.h"
+#include "chart/viewhost/HotKeyFile.h"
+#include "chart/viewhost/HotKeyMap.h"
 #include "base/PsapiLoader.h"
 #include "base/SysPath.h"
 #include "market/CommPaths.h"
@@ -90,6 +92,7 @@ BOOL CVelmoranApp::InitInstance()
     if (!CKqControlApp::InitInstance())
         return FALSE;
     RegisterProgramPath();
+    LoadHotKeyScheme();
     g_lNewsExpressOpen = (long)CKqControlApp::GetProfileInt("UserData", "NewsExpressInfoOpen", 0);
     CMainFrame* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
@@ -138,6 +141,7 @@ BOOL CVelmoranApp::OnIdle(LONG lCount)
 
 int CVelmoranApp::ExitInstance()
 {
+    ClearHotKeys();
     ForceExit(::GetCurrentProcessId());
     return CKqControlApp::ExitInstance();
 }

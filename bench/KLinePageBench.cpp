@@ -3,7 +3,8 @@
 // laid out and painted in a memory DC), the
 // F8 cycle through periods 1 to 9 on 4,000 base bars each, and 1,000 pushed
 // quotes applied to the running bar (a byte-identical one recalculates
-// nothing).
+// nothing), with the formula part of a push alone: the lines by the tail
+// against a full calculation.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -13,6 +14,7 @@
 #include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/ChartMemDC.h"
@@ -22,6 +24,7 @@
 #include "formula/ExpValue.h"
 #include "formula/FormulaFunctionTable.h"
 #include "formula/FormulaNameTables.h"
+#include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
 #include "formula/NumericValue.h"
 #include "market/MarketBlock.h"
@@ -281,6 +284,30 @@ int main()
     }
     printf("1,000 pushes to the running bar: %.2f ms (%d recalculations; %d of %d formula calculations by the tail)\n",
            dPushes, pushed.GetRecalcCount() - nRecalcs, nTails, nFormulas * (pushed.GetRecalcCount() - nRecalcs));
+    // The formula part of a push alone: each formula figure's lines by the
+    // tail after the last bar changed, against a full calculation.
+    {
+        CKqDataSource* pSource = InstallMainDataSource();
+        const int nCount = (int)pSource->GetBarCount();
+        double dTail = 0.0, dFull = 0.0;
+        for (int i = 0; i < pushed.GetFigureCount(); ++i)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pushed.GetFigure(i));
+            CTechAnalysisObj* pObject = pFigure != NULL ? pFigure->GetAnalysisObject() : NULL;
+            if (pObject == NULL || pObject->IsPriceObject())
+                continue;
+            double t = BenchMilliseconds();
+            for (int k = 0; k < 200; ++k)
+                pObject->Calc(pSource, nCount);
+            dFull += BenchMilliseconds() - t;
+            t = BenchMilliseconds();
+            for (int k = 0; k < 1000; ++k)
+                pObject->CalcTail(pSource, nCount, nCount - 1);
+            dTail += BenchMilliseconds() - t;
+        }
+        printf("formula lines of a push (%d formulas): %.4f ms by the tail, %.4f ms computed in full\n", nFormulas,
+               dTail / 1000, dFull / 200);
+    }
     const int nBefore = pushed.GetRecalcCount();
     t0 = BenchMilliseconds();
     for (int i = 0; i < 1000; ++i)

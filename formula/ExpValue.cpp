@@ -13,17 +13,21 @@
 #include "formula/FormulaParamList.h"
 #include "formula/FormulaOperand.h"
 #include "formula/KqDataSource.h"
+#include "formula/RecursionMemory.h"
+#include "formula/WindowSums.h"
 #include <math.h>
 #include <string.h>
 
 IMPLEMENT_DYNCREATE(CExpValue, CValue)
 
-// The recursion of an output line carried on over the tail: the series
-// node X and the weights of acc = (p x acc + q x X) / d.
+// A recursive average carried on over the tail: the call (its argument
+// list), the weights of acc = (p x acc + q x X) / d, and the window bar
+// from which its series X is right (X's look-back).
 struct TailRecursion
 {
-    FormulaNode* pSeries;
+    const void* pCall;
     double p, q, d;
+    int nFrom;
 };
 
 namespace {
@@ -163,6 +167,8 @@ public:
 
     void SetEntry(CExpValue* pEntry, int nLookback) { m_entries.SetAt(pEntry, (void*)(INT_PTR)nLookback); }
     DWORD GetDataIds() const { return m_dwDataIds; }
+    // The recursive averages met, in the order of the walk.
+    const CArray<TailRecursion>& GetRecursions() const { return m_recursions; }
 
     int Of(const FormulaNode* pNode)
     {
@@ -263,40 +269,47 @@ private:
                 nLookback = Larger(nLookback, Of(pParams->GetAt(i)));
             return nLookback;
         }
+        if (pfnImpl == FnEma || pfnImpl == FnSma)
+            return OfRecursion(pfnImpl, pParams);
+        const bool bSums = pfnImpl == FnMa || pfnImpl == FnSum || IsStatistic(pfnImpl);
         const bool bRef = pfnImpl == FnRef;
-        if (!bRef && pfnImpl != FnHhv && pfnImpl != FnLlv && pfnImpl != FnCount)
+        if (!bRef && !bSums && pfnImpl != FnHhv && pfnImpl != FnLlv && pfnImpl != FnCount)
             return LOOKBACK_UNBOUNDED;
         double d = 0.0;
         // REF reads N bars back (never forward); the windows N bars (0 is
-        // the whole series).
-        // (0 is the whole series; COUNT's periods up to 1 count from the
-        // first bar).
-        const double dLeast = bRef ? 0.0 : pfnImpl == FnCount ? 2.0 : 1.0;
+        // the whole series; COUNT's and SUM's periods up to 1 count or sum
+        // from the first bar).
+        const double dLeast = bRef ? 0.0 : pfnImpl == FnCount || pfnImpl == FnSum ? 2.0 : 1.0;
         if (nParams != 2 || !ConstantOf(pParams->GetAt(1), d) || d < dLeast || d > 100000.0)
             return LOOKBACK_UNBOUNDED;
         const int nX = Of(pParams->GetAt(0));
-        return nX < 0 ? LOOKBACK_UNBOUNDED : nX + (int)ceil(d);
+        if (nX < 0)
+            return LOOKBACK_UNBOUNDED;
+        // Running sums come out as over the whole series once the window
+        // has passed a multiple of the stride (the tail starts at one) from
+        // where X is right: up to a stride more.
+        return nX + (int)ceil(d) + (bSums ? WINDOW_SUMS_STRIDE - 1 : 0);
     }
 
-public:
-    // An output line EMA(X, N) or SMA(X, N, M) with whole periods of
-    // numbers or parameters: its recursion (acc = (p x acc + q x X) / d,
-    // as the built-ins carry it) goes on from the kept value before the
-    // tail. False for any other tree.
-    bool CarriedOf(const FormulaNode* pNode, TailRecursion& recursion)
+    static bool IsStatistic(FormulaFunctionImpl pfnImpl)
     {
-        const FormulaCallRecord* pCall =
-            pNode != NULL && pNode->code == FNODE_CALL ? (const FormulaCallRecord*)pNode->data : NULL;
-        if (pCall == NULL || pCall->function == NULL || pNode->right != NULL || pCall->params == NULL)
-            return false;
-        const FormulaFunctionImpl pfnImpl = pCall->function->GetImpl();
-        const FormulaParamList* pParams = pCall->params;
+        return pfnImpl == FnStd || pfnImpl == FnStdp || pfnImpl == FnVar || pfnImpl == FnVarp ||
+               pfnImpl == FnAveDev || pfnImpl == FnDevSq;
+    }
+
+    // EMA(X, N) or SMA(X, N, M) with whole periods of numbers or
+    // parameters: its recursion (acc = (p x acc + q x X) / d, as the
+    // built-ins carry it) goes on over the tail from the accumulator kept
+    // before it, from where X is right on: X's look-back.
+    int OfRecursion(FormulaFunctionImpl pfnImpl, const FormulaParamList* pParams)
+    {
+        TailRecursion recursion;
         double a = 0.0, b = 0.0;
         if (pfnImpl == FnEma && pParams->GetCount() == 2 && ConstantOf(pParams->GetAt(1), a))
         {
             const int K = Whole(a);
             if (K <= 0)
-                return false;
+                return LOOKBACK_UNBOUNDED;
             recursion.p = K - 1.0;
             recursion.q = 2.0;
             recursion.d = K + 1.0;
@@ -306,15 +319,20 @@ public:
         {
             const int L = Whole(a), W = Whole(b);
             if (L <= 0 || W <= 0 || L < W)
-                return false;
+                return LOOKBACK_UNBOUNDED;
             recursion.p = (double)(L - W);
             recursion.q = (double)W;
             recursion.d = (double)L;
         }
         else
-            return false;
-        recursion.pSeries = pParams->GetAt(0);
-        return true;
+            return LOOKBACK_UNBOUNDED;
+        const int nX = Of(pParams->GetAt(0));
+        if (nX < 0)
+            return LOOKBACK_UNBOUNDED;
+        recursion.pCall = pParams;
+        recursion.nFrom = nX;
+        m_recursions.Add(recursion);
+        return nX;
     }
 
 private:
@@ -325,6 +343,7 @@ private:
     CExpression* m_pFormula;
     CMapPtrToPtr m_entries;
     DWORD m_dwDataIds;
+    CArray<TailRecursion> m_recursions;
 };
 
 } // namespace
@@ -576,6 +595,12 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     const int nBars = pDataSource != NULL ? (int)pDataSource->GetBarCount() : 0;
     CByteArray marks;
     MarkEntries(pVariables, pOrder, pWanted, marks);
+    // Every line's recursive averages keep their accumulators in the set,
+    // for a later tail computation (ComputeLinesFrom).
+    RecursionMemory* pMemory = pWanted == NULL ? lines.GetRecursions() : NULL;
+    if (pMemory != NULL && lines.GetCount() == 0)
+        pMemory->Clear();
+    RecursionMemory::Scope scope(pMemory);
     CPtrArray walked;
     CPtrArray scratch;
     int nAdded = 0;
@@ -628,8 +653,6 @@ int CExpValue::TailLookbackOf(CExpression* pFormula, DWORD* pdwDataIds, CArray<T
         return LOOKBACK_UNBOUNDED;
     TailBound bound;
     int nLookback = 0;
-    if (pRecursions != NULL)
-        pRecursions->SetSize(pOrder->GetSize());
     for (INT_PTR i = 0; i < pOrder->GetSize(); i++)
     {
         CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
@@ -645,19 +668,16 @@ int CExpValue::TailLookbackOf(CExpression* pFormula, DWORD* pdwDataIds, CArray<T
         // output must be right from the tail on, of any other entry (its
         // values are not kept) wherever its readers look.
         const bool bOutput = (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0;
-        TailRecursion recursion;
-        recursion.pSeries = NULL;
-        const bool bCarried = bOutput && bound.CarriedOf(pEntryFormula->GetRoot(), recursion);
-        const int nEntry = bound.Of(bCarried ? recursion.pSeries : pEntryFormula->GetRoot());
+        const int nEntry = bound.Of(pEntryFormula->GetRoot());
         if (nEntry < 0)
             return LOOKBACK_UNBOUNDED;
-        if (pRecursions != NULL)
-            pRecursions->SetAt(i, recursion);
         bound.SetEntry(pEntry, bOutput ? 0 : nEntry);
         if (nEntry > nLookback)
             nLookback = nEntry;
     }
     *pdwDataIds = bound.GetDataIds();
+    if (pRecursions != NULL)
+        pRecursions->Copy(bound.GetRecursions());
     return nLookback;
 }
 
@@ -676,7 +696,9 @@ int CExpValue::ComputeLinesFrom(CKqDataSource* pDataSource, FormulaLineSet& line
         DWORD dwDataIds = 0;
         CArray<TailRecursion> recursions;
         const int nLookback = nFirst >= 0 && pRecords != NULL ? TailLookbackOf(pFormula, &dwDataIds, &recursions) : -1;
-        const int nStart = nFirst - nLookback;
+        // The window starts at a multiple of the running sums' stride.
+        int nStart = nFirst - nLookback;
+        nStart -= nStart > 0 ? nStart % WINDOW_SUMS_STRIDE : 0;
         // Worth it only when the window is a small part of the series.
         if (nLookback >= 0 && nStart > 0 && nFirst <= nBars && (nBars - nStart) * 4 <= nBars)
             bTail = ComputeTail(pFormula, pDataSource, lines, nFirst, nStart, dwDataIds, recursions);
@@ -726,10 +748,7 @@ bool CExpValue::ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, F
     const int nBars = (int)pDataSource->GetBarCount();
     const INT_PTR nEntries = pOrder->GetSize();
     // The set must be the outputs of this formula, in order, holding the
-    // values before nFirst; a carried recursion starts from the last value
-    // before nFirst (the bars without value carry it too).
-    CArray<double> carried;
-    carried.SetSize(nEntries);
+    // values before nFirst.
     int nOutputs = 0;
     for (INT_PTR i = 0; i < nEntries; i++)
     {
@@ -739,16 +758,6 @@ bool CExpValue::ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, F
         FormulaLine* pKept = lines.GetAt(nOutputs++);
         if (pKept == NULL || pKept->data == NULL || pKept->count < nFirst || pKept->name != pVariables->KeyOf(pEntry))
             return false;
-        if (recursions[i].pSeries == NULL)
-            continue;
-        // The first value of the recursion's series leaves its bar without
-        // value: a value before nFirst comes after it.
-        int j = nFirst - 1;
-        while (j >= 0 && pKept->data[j].value == FORMULA_NO_VALUE)
-            j--;
-        if (j < 0)
-            return false;
-        carried[i] = pKept->data[j].value;
     }
     if (nOutputs != lines.GetCount())
         return false;
@@ -774,6 +783,21 @@ bool CExpValue::ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, F
                 return false;
     }
 
+    // Every recursive average goes on from the accumulator the set's memory
+    // kept before the bar where its series is right.
+    RecursionMemory* pMemory = lines.GetRecursions();
+    pMemory->BeginCarry(nStart);
+    for (INT_PTR i = 0; i < recursions.GetSize(); i++)
+    {
+        const TailRecursion& recursion = recursions[i];
+        if (!pMemory->Carry(recursion.pCall, recursion.p, recursion.q, recursion.d, recursion.nFrom))
+        {
+            pMemory->EndCarry();
+            return false;
+        }
+    }
+    RecursionMemory::Scope scope(pMemory);
+
     // The walk of ComputeLines over the window; each output's tail goes to
     // the set, and its window series becomes the set's values there.
     CKqDataSource** ppOldHolder = pFormula->GetDataSourceHolder();
@@ -798,32 +822,8 @@ bool CExpValue::ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, F
         FormulaLine* pKept = lines.GetAt(nOutput++);
         if (!GrowLine(pKept, nBars, nFirst) || !GrowLine(pLine, nWindow, pLine->data != NULL ? pLine->count : 0))
             continue;
-        const TailRecursion& recursion = recursions[i];
-        if (recursion.pSeries != NULL)
-        {
-            FormulaOperand context((DWORD)0);
-            context.dataSource = &window;
-            const double dSeries = (double)pEntry->GetFormula()->Evaluate(recursion.pSeries, &context);
-            const bool bSeries = dSeries == FORMULA_ARRAY_MARK && context.array != NULL;
-            double acc = carried[i];
-            for (int j = nFirst; j < nBars; j++)
-            {
-                const int k = j - nStart;
-                const double v = bSeries && k < context.count ? context.array[k].value : FORMULA_NO_VALUE;
-                if (v == FORMULA_NO_VALUE)
-                {
-                    pKept->data[j] = FormulaCell();
-                    continue;
-                }
-                acc = (recursion.p * acc + recursion.q * v) / recursion.d;
-                pKept->data[j] = FormulaCell(acc);
-            }
-        }
-        else
-        {
-            for (int j = nFirst; j < nBars; j++)
-                pKept->data[j].Assign(&pLine->data[j - nStart]);
-        }
+        for (int j = nFirst; j < nBars; j++)
+            pKept->data[j].Assign(&pLine->data[j - nStart]);
         for (int k = 0; k < nWindow; k++)
             pLine->data[k].Assign(&pKept->data[nStart + k]);
         pEntry->m_cache.cacheData = pLine->data;
@@ -834,5 +834,6 @@ bool CExpValue::ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, F
     for (INT_PTR i = 0; i < computed.GetSize(); i++)
         delete (FormulaLine*)computed.GetAt(i);
     pFormula->SetDataSourceHolder(ppOldHolder);
+    pMemory->EndCarry();
     return true;
 }

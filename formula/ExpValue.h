@@ -79,7 +79,9 @@ public:
     // several threads on one value: they take turns.
     // With pWanted, only the outputs of those names (any case) are added,
     // and only the lines they read, directly or through other lines, are
-    // computed; their values are those of the whole walk.
+    // computed; their values are those of the whole walk. Without pWanted
+    // the set keeps the accumulators of the formula's recursive averages
+    // (for ComputeLinesFrom).
     int ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, const CStringArray* pWanted = NULL);
 
     // Brings a set of lines that ComputeLines made (every output, over the
@@ -87,12 +89,16 @@ public:
     // from nFirst on changed or bars were appended, the bars before nFirst
     // and the source's units being as they were. When GetTailLookback
     // bounds the formula, only the bars from nFirst on are computed (over a
-    // window of the source that starts the look-back before them) and
-    // replace the set's values there; the values are those a full
-    // computation gives. Otherwise (and when the window would pass a
-    // quarter of the bars, or the set is not this formula's lines) the set
-    // is emptied and computed afresh by ComputeLines. *pbTail (when given) tells which way was taken. The
-    // number of lines in the set; -1 when the formula does not compile.
+    // window of the source that starts the look-back before them, moved
+    // back to a multiple of the running sums' stride) and replace the
+    // set's values there; the values are those a full computation gives:
+    // the recursive averages go on from the accumulators the set keeps
+    // (ComputeLines records them). Otherwise (and when the window would
+    // pass a quarter of the bars, the set is not this formula's lines or
+    // holds no accumulators of its averages) the set is emptied and
+    // computed afresh by ComputeLines. *pbTail (when given) tells which
+    // way was taken. The number of lines in the set; -1 when the formula
+    // does not compile.
     int ComputeLinesFrom(CKqDataSource* pDataSource, FormulaLineSet& lines, int nFirst, bool* pbTail = NULL);
     // How many bars before a bar every line's value at that bar may read,
     // or -1 when that is not bounded. Bounded are numbers, parameters,
@@ -100,25 +106,27 @@ public:
     // line's kept values are right at every bar; an assignment adds its own
     // look-back), operators, IF, MAX, MIN and ABS (the same bar), REF(X, N)
     // with N >= 0, HHV and LLV(X, N) with N >= 1 and COUNT(X, N) with N >= 2
-    // (X's look-back plus N), N a number or parameter; and an output line
-    // that is EMA(X, N) or SMA(X, N, M) as a whole, whose recursion goes on
-    // from its kept value before the tail (X's look-back). Everything else
-    // is not: an average carried inside an expression or in an assignment
-    // (nothing keeps its value), running sums (MA, SUM, STD: their totals
-    // are rounded along the whole series), whole-series and future looks,
-    // and any other function.
+    // (X's look-back plus N); MA(X, N) with N >= 1, SUM(X, N) with N >= 2,
+    // STD, STDP, VAR, VARP, AVEDEV and DEVSQ(X, N) with N >= 1 (X's
+    // look-back plus N plus up to one stride of the running sums' restarts,
+    // WINDOW_SUMS_STRIDE); EMA(X, N) and SMA(X, N, M), anywhere in a tree,
+    // whose recursion goes on from the kept accumulator (X's look-back). N
+    // and M are numbers or parameters. Everything else is not: running
+    // totals (SUM and COUNT over the whole series), whole-series and future
+    // looks, and any other function.
     int GetTailLookback();
 
 private:
     void FreeArguments();
     // The look-back of GetTailLookback, with the data ids read (bit n for
     // id n); the lock is held.
-    // With pRecursions, the recursion carried by each entry of the order
-    // (a null series for none).
+    // With pRecursions, every recursive average met, with the window bar it
+    // goes on from.
     static int TailLookbackOf(CExpression* pFormula, DWORD* pdwDataIds, CArray<TailRecursion>* pRecursions);
     // The tail walk of ComputeLinesFrom over the window of bars [nStart,
     // end); false (the set untouched) when the set is not this formula's
-    // outputs or the window's series differ from the source's.
+    // outputs, the window's series differ from the source's or the set
+    // kept no accumulator of an average.
     static bool ComputeTail(CExpression* pFormula, CKqDataSource* pDataSource, FormulaLineSet& lines, int nFirst,
                             int nStart, DWORD dwDataIds, const CArray<TailRecursion>& recursions);
 

@@ -1,8 +1,11 @@
 // DMA, EMA and SMA: averages carried from bar to bar. The running value
-// lives in the context's scalar cell while they run and stays there.
+// lives in the context's scalar cell while they run and stays there; EMA
+// and SMA also keep it bar by bar in the current recursion memory.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/RecursionMemory.h"
 #include "formula/SeriesArgument.h"
+#include <vector>
 
 namespace {
 
@@ -23,8 +26,12 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
 // bars: acc = (p x acc + q x X[i]) / d, seeded with the first value (whose
 // bar stays without value) and carried across bars without value (which
 // stay without value); the last average stays in the context's cell. The
-// recursion writes every bar of the result: no fill before it.
-FormulaCell Recurse(const SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
+// recursion writes every bar of the result: no fill before it. With a
+// recursion memory current, the call (known by its argument list) hands it
+// the accumulator after every bar, or, when the memory carries the call
+// over the last bars, goes on from the accumulator the memory kept (the
+// bars before that point stay without value).
+FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
 {
     const int n = x.Count();
     pContext->SizeArray(n);
@@ -32,25 +39,44 @@ FormulaCell Recurse(const SeriesArgument& x, FormulaOperand* pContext, double p,
         return NoResult();
     const FormulaCell* s = x.Cells();
     FormulaCell* r = pContext->array;
-    int i = FirstValidIndex(s, n);
-    const int nSeed = i < n ? i : n - 1;
-    for (int j = 0; j <= nSeed; j++)
+    RecursionMemory* pMemory = RecursionMemory::Current();
+    int nFrom = 0;
+    double acc = FORMULA_NO_VALUE;
+    bool bStarted = false;
+    std::vector<double> kept;
+    if (pMemory != NULL)
+    {
+        pMemory->Seed(pCall, &nFrom, &acc, &bStarted);
+        if (nFrom > n)
+            nFrom = n;
+        kept.assign((size_t)n, FORMULA_NO_VALUE);
+    }
+    for (int j = 0; j < nFrom; j++)
         r[j].value = FORMULA_NO_VALUE;
-    if (i >= n)
-        return SeriesResult();
-    double acc = (p * s[i].value + q * s[i].value) / d;
-    for (i++; i < n; i++)
+    for (int i = nFrom; i < n; i++)
     {
         const double v = s[i].value;
-        if (v == FORMULA_NO_VALUE)
+        r[i].value = FORMULA_NO_VALUE;
+        if (v != FORMULA_NO_VALUE)
         {
-            r[i].value = FORMULA_NO_VALUE;
-            continue;
+            if (bStarted)
+            {
+                acc = (p * acc + q * v) / d;
+                r[i].value = acc;
+            }
+            else
+            {
+                acc = (p * v + q * v) / d;
+                bStarted = true;
+            }
         }
-        acc = (p * acc + q * v) / d;
-        r[i].value = acc;
+        if (pMemory != NULL)
+            kept[(size_t)i] = bStarted ? acc : FORMULA_NO_VALUE;
     }
-    pContext->cell.value = acc;
+    if (pMemory != NULL)
+        pMemory->Keep(pCall, p, q, d, kept.data(), n);
+    if (bStarted)
+        pContext->cell.value = acc;
     return SeriesResult();
 }
 
@@ -122,7 +148,7 @@ FORMULA_BUILTIN(FnEma)
     SeriesArgument x(pContext);
     if (!EvaluateRecursed(x, pExpr, apNodes[0]))
         return NoResult();
-    return Recurse(x, pContext, K - 1.0, 2.0, K + 1.0);
+    return Recurse(pParams, x, pContext, K - 1.0, 2.0, K + 1.0);
 }
 
 FORMULA_BUILTIN(FnSma)
@@ -137,5 +163,5 @@ FORMULA_BUILTIN(FnSma)
     SeriesArgument x(pContext);
     if (!EvaluateRecursed(x, pExpr, apNodes[0]))
         return NoResult();
-    return Recurse(x, pContext, (double)(L - W), (double)W, (double)L);
+    return Recurse(pParams, x, pContext, (double)(L - W), (double)W, (double)L);
 }

@@ -2,16 +2,22 @@
 // a series: the sum of the bars with a value, optionally the sum of their
 // squares, the number of bars with a value and the number with a value
 // other than 0. Each bar enters and leaves once; the sums are taken afresh
-// now and then so that rounding never accumulates.
+// whenever the window's first bar reaches a multiple of WINDOW_SUMS_STRIDE,
+// so that rounding never accumulates and the sums of a window depend only
+// on the bars since the last such multiple: computed over a part of the
+// series that starts at a multiple of the stride, they come out bit for
+// bit as over the whole series once the window passes one.
 #pragma once
 #include "formula/SeriesArgument.h"
+
+const int WINDOW_SUMS_STRIDE = 16;
 
 template <bool SQUARES>
 class WindowSums
 {
 public:
     WindowSums(const FormulaCell* pCells, int nCount)
-        : m_pCells(pCells), m_nCount(nCount), m_nLo(0), m_nNext(0), m_nLeft(0), m_dSum(0.0), m_dSquares(0.0),
+        : m_pCells(pCells), m_nCount(nCount), m_nLo(0), m_nNext(0), m_dSum(0.0), m_dSquares(0.0),
           m_nValid(0), m_nNonZero(0)
     {
     }
@@ -31,7 +37,7 @@ public:
         {
             Remove(m_pCells[m_nLo].value);
             m_nLo++;
-            if (--m_nLeft <= 0)
+            if (m_nLo % WINDOW_SUMS_STRIDE == 0)
                 Refresh(k, m_nNext);
         }
         while (m_nNext <= i)
@@ -74,11 +80,9 @@ private:
         m_nLo = m_nNext = k;
         m_dSum = m_dSquares = 0.0;
         m_nValid = m_nNonZero = 0;
-        m_nLeft = 0;
     }
-    // The sums of [k, next) taken afresh; the next refresh after as many
-    // removals as the window is long (at least 256), so the cost stays one
-    // addition per bar.
+    // The sums of [k, next) taken afresh, in bar order: the same as a
+    // window that started at k.
     void Refresh(int k, int nNext)
     {
         Reset(k);
@@ -87,14 +91,12 @@ private:
             Add(m_pCells[m_nNext].value);
             m_nNext++;
         }
-        m_nLeft = nNext - k > 256 ? nNext - k : 256;
     }
 
     const FormulaCell* m_pCells;
     int m_nCount;
     int m_nLo;     // first bar in the window
     int m_nNext;   // first bar not yet added
-    int m_nLeft;   // removals until the next refresh
     double m_dSum;
     double m_dSquares;
     int m_nValid;

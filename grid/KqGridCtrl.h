@@ -369,6 +369,17 @@ protected:
     void StartPageTimer();
     static void CALLBACK PageTimerProc(HWND hWnd, UINT uMsg, UINT_PTR nIDEvent, DWORD dwTime);
     int FontCharWidth(CFont* pFont);
+    // Draw batches: while a page, a row or a push is drawn into one DC, the
+    // layout (scroll position and client size) is read once, and the cells
+    // select their font only when the DC holds another one and leave it there
+    // for the next cell; the outermost EndDrawBatch puts back the font the DC
+    // held before. Outside a batch SelectCellFont selects the font and returns
+    // the one to put back, as CDC::SelectObject does (null inside a batch:
+    // nothing to put back). Nothing drawn inside a batch may scroll or size
+    // the grid.
+    void BeginDrawBatch(CDC* pDC);
+    void EndDrawBatch();
+    CFont* SelectCellFont(CDC* pDC, CFont* pFont);
     // The fill box, pens and sort heading of DrawFixedCell.
     void DrawCellLines(CDC* pDC, int nRow, int nCol, const RECT& rect, int nMark, DWORD dwState, ColumnRecord* pRecord);
     void FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark);
@@ -420,4 +431,10 @@ public:
     GridSortCache m_sortCache;
     UINT_PTR m_nPageTimer;
     GridTitleMap m_titleMap;
+    HDC m_hFontBatchDC = NULL;         // the DC of the font batch, null outside one
+    HGDIOBJ m_hFontBatchOld = NULL;    // its font before the batch
+    int m_nDrawBatchDepth = 0;
+    bool m_bBatchLayout = false;       // the two below hold the layout of the batch
+    GridCellPos m_batchTopLeft = {0, 0};
+    RECT m_rcBatchClient = {0, 0, 0, 0};
 };

@@ -81,8 +81,16 @@ void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat
     }
     else if (nFormat & DT_CENTER)
     {
-        nAlign = TA_CENTER;
-        x = (rc.left + rc.right) / 2;
+        // Placed as DrawText places it (half the spare width, rounded down):
+        // the text alignment's own centring rounds the other way.
+        SIZE size;
+        if (::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
+            x = (rc.left + rc.right - size.cx) / 2;
+        else
+        {
+            nAlign = TA_CENTER;
+            x = (rc.left + rc.right) / 2;
+        }
     }
     int y = rc.top;
     if (nFormat & (DT_BOTTOM | DT_VCENTER))
@@ -301,7 +309,7 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
     }
     DrawCellLines(pDC, nRow, nCol, rect, nMark, dwState, pRecord);
 
-    CFont* pOldFont = pDC->SelectObject(GetCellFont(nRow, nCol));
+    CFont* pOldFont = SelectCellFont(pDC, GetCellFont(nRow, nCol));
     RECT rcText = rect;
     rcText.left += CELL_MARGIN;
     rcText.right -= CELL_MARGIN;
@@ -360,20 +368,25 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
         bDone = true;
     if (!bDone)
     {
-        RECT rcCalc = rcText;
-        pDC->DrawText(strText, &rcCalc, DT_CALCRECT | DT_WORDBREAK);
-        const int nSpare = (rcText.bottom - rcText.top) - (rcCalc.bottom - rcCalc.top);
-        if (nSpare > 0 && !(dwFormat & DT_SINGLELINE))
-            rcText.top += nSpare / 2;
+        // A text of several lines is centred by its measured height.
+        if (!(dwFormat & DT_SINGLELINE))
+        {
+            RECT rcCalc = rcText;
+            pDC->DrawText(strText, &rcCalc, DT_CALCRECT | DT_WORDBREAK);
+            const int nSpare = (rcText.bottom - rcText.top) - (rcCalc.bottom - rcCalc.top);
+            if (nSpare > 0)
+                rcText.top += nSpare / 2;
+        }
         if (!SuppressCellText(pDC, nRow, nCol, rcText, item, pRecord) && !(nMark == 2 && nLimit > 0 && rect.right >= nLimit))
         {
             if (strDraw.Find("<sub>") >= 0)
                 DrawSubText(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX);
             else
-                pDC->DrawText(strDraw, &rcText, dwFormat | DT_NOPREFIX);
+                DrawCellLine(pDC, strDraw, rcText, dwFormat | DT_NOPREFIX);
         }
     }
-    pDC->SelectObject(pOldFont);
+    if (pOldFont != NULL)
+        pDC->SelectObject(pOldFont);
     return TRUE;
 }
 
@@ -404,12 +417,13 @@ BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL b
     }
     else
         crText = RGB(0, 0, 0);
-    CFont* pOldFont = pDC->SelectObject(GetCellFont(nRow, nCol));
+    CFont* pOldFont = SelectCellFont(pDC, GetCellFont(nRow, nCol));
     if (pRecord != NULL && pRecord->mask != NULL && (*pRecord->mask & (COLMASK_HBAR | COLMASK_VBAR)))
         DrawCellBar(pDC, nRow, nCol, rect, item, GetColumnMaxValue(nCol, m_nRows), GetColumnMinValue(nCol, m_nRows));
     else
         DrawCellText(pDC, nRow, nCol, rect, item, crText, pHighlight);
-    pDC->SelectObject(pOldFont);
+    if (pOldFont != NULL)
+        pDC->SelectObject(pOldFont);
     if (!bPrinting && (item.state & GVIS_FOCUSED))
     {
         HGDIOBJ hOldPen = ::SelectObject(pDC->GetSafeHdc(), ::GetStockObject(BLACK_PEN));

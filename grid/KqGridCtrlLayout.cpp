@@ -12,7 +12,9 @@ using std::min;
 void CKqGridCtrl::GetGridRect(LPRECT lpRect) const
 {
     ::SetRectEmpty(lpRect);
-    if (m_hWnd != NULL)
+    if (m_bBatchLayout)
+        *lpRect = m_rcBatchClient;
+    else if (m_hWnd != NULL)
         ::GetClientRect(m_hWnd, lpRect);
     if (m_nColumnPages > 1)
         lpRect->right /= m_nColumnPages;
@@ -41,6 +43,8 @@ BOOL CKqGridCtrl::UpdateDataRect()
 
 GridCellPos CKqGridCtrl::GetTopLeftNonFixedCell() const
 {
+    if (m_bBatchLayout)
+        return m_batchTopLeft;
     CKqGridCtrl* pThis = const_cast<CKqGridCtrl*>(this);
     const int nVert = m_nRowPaging ? 0 : pThis->GetScrollPos32(SB_VERT);
     const int nHorz = pThis->GetScrollPos32(SB_HORZ);
@@ -419,8 +423,10 @@ BOOL CKqGridCtrl::RedrawRow(int nRow)
     if (pDC == NULL)
         return FALSE;
     BOOL bAll = TRUE;
+    BeginDrawBatch(pDC);
     for (int c = 0; c < m_nCols; c++)
         bAll = RedrawCell(nRow, c, pDC) && bAll;
+    EndDrawBatch();
     ReleaseDC(pDC);
     return bAll;
 }
@@ -432,9 +438,11 @@ void CKqGridCtrl::RedrawFixedRows()
         return;
     GridCellRange range;
     GetVisibleDataRange(range, NULL);
+    BeginDrawBatch(pDC);
     for (int r = 0; r < m_nFixedRows; r++)
         for (int c = 0; c <= range.maxCol; c++)
             RedrawCell(r, c, pDC);
+    EndDrawBatch();
     ReleaseDC(pDC);
 }
 

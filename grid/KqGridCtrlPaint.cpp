@@ -62,10 +62,58 @@ void CKqGridCtrl::OnDraw(CDC* pDC)
         DrawGridPage(&dc, i * nPageWidth, i);
 }
 
+void CKqGridCtrl::BeginDrawBatch(CDC* pDC)
+{
+    if (m_nDrawBatchDepth++ > 0)
+        return;
+    m_bBatchLayout = false;
+    m_batchTopLeft = GetTopLeftNonFixedCell();
+    ::SetRectEmpty(&m_rcBatchClient);
+    if (m_hWnd != NULL)
+        ::GetClientRect(m_hWnd, &m_rcBatchClient);
+    m_bBatchLayout = true;
+    m_hFontBatchDC = NULL;
+    m_hFontBatchOld = NULL;
+    // A printer's attribute DC may differ from its output DC: it keeps the
+    // plain select-and-restore of every cell.
+    if (pDC != NULL && pDC->m_hDC != NULL && pDC->m_hDC == pDC->m_hAttribDC && !pDC->IsPrinting())
+    {
+        m_hFontBatchDC = pDC->m_hDC;
+        m_hFontBatchOld = ::GetCurrentObject(m_hFontBatchDC, OBJ_FONT);
+    }
+}
+
+void CKqGridCtrl::EndDrawBatch()
+{
+    if (m_nDrawBatchDepth <= 0 || --m_nDrawBatchDepth > 0)
+        return;
+    if (m_hFontBatchDC != NULL && m_hFontBatchOld != NULL &&
+        ::GetCurrentObject(m_hFontBatchDC, OBJ_FONT) != m_hFontBatchOld)
+        ::SelectObject(m_hFontBatchDC, m_hFontBatchOld);
+    m_hFontBatchDC = NULL;
+    m_hFontBatchOld = NULL;
+    m_bBatchLayout = false;
+}
+
+CFont* CKqGridCtrl::SelectCellFont(CDC* pDC, CFont* pFont)
+{
+    if (m_hFontBatchDC != NULL && pDC->m_hDC == m_hFontBatchDC && pDC->m_hAttribDC == m_hFontBatchDC)
+    {
+        // Selecting a font is dear (even the one the DC already holds):
+        // only a change of font is selected.
+        HGDIOBJ hFont = pFont != NULL ? pFont->GetSafeHandle() : NULL;
+        if (hFont != NULL && ::GetCurrentObject(m_hFontBatchDC, OBJ_FONT) != hFont)
+            ::SelectObject(m_hFontBatchDC, hFont);
+        return NULL;
+    }
+    return pFont != NULL ? pDC->SelectObject(pFont) : NULL;
+}
+
 void CKqGridCtrl::DrawGridPage(CDC* pDC, int nOffsetX, int nPage)
 {
     if (m_nCols == 0 || m_nRows == 0)
         return;
+    BeginDrawBatch(pDC);
     GridCellRange range;
     GetVisibleDataRange(range, NULL);
     int nRowOffset = 0;
@@ -136,11 +184,13 @@ void CKqGridCtrl::DrawGridPage(CDC* pDC, int nOffsetX, int nPage)
     }
     const int nDataTop = y;
 
-    // Fixed columns of the data rows, then the data cells.
+    // Fixed columns of the data rows, then the data cells. The fixed columns
+    // of all rows go first: they draw only inside their own columns, and the
+    // data cells then share one font without a switch per row.
     if (bDataVisible)
     {
         int yRow = nDataTop;
-        for (int r = range.minRow; r <= range.maxRow; r++)
+        for (int r = range.minRow; r <= range.maxRow && m_nFixedCols > 0; r++)
         {
             const int nRow = r + nRowOffset;
             const int h = GetRowHeight(r);
@@ -154,15 +204,35 @@ void CKqGridCtrl::DrawGridPage(CDC* pDC, int nOffsetX, int nPage)
                 DrawFixedCell(pDC, nRow, c, rc, TRUE, r == range.maxRow ? 1 : 0);
                 x += w;
             }
+            yRow += h;
+        }
+        yRow = nDataTop;
+        for (int r = range.minRow; r <= range.maxRow; r++)
+        {
+            const int nRow = r + nRowOffset;
+            const int h = GetRowHeight(r);
+            if (nRow >= m_nRows)
+                break;
+            // The columns' lines down to this row's bottom (the part above is
+            // the rows drawn before), with the pen selected once a row.
+            if (bVert)
+            {
+                HGDIOBJ hOld = ::SelectObject(hDC, hVert);
+                int xLine = nOffsetX + nFixedWidth;
+                for (int c = range.minCol; c <= range.maxCol && c < m_nCols; c++)
+                {
+                    xLine += GetColumnWidth(c);
+                    ::MoveToEx(hDC, xLine - 1, yRow, NULL);
+                    ::LineTo(hDC, xLine - 1, yRow + h);
+                }
+                ::SelectObject(hDC, hOld);
+            }
+            int x = nOffsetX + nFixedWidth;
             for (int c = range.minCol; c <= range.maxCol && c < m_nCols; c++)
             {
                 const int w = GetColumnWidth(c);
                 RECT rc = {x, yRow, x + w - 1, yRow + h - 1};
                 int nMark = 0;
-                // The column's line down to this row's bottom: the part above
-                // is the rows drawn before, so the row's own part is enough.
-                if (bVert)
-                    Line(hDC, hVert, rc.right, yRow, rc.right, rc.bottom + 1);
                 if (bSplit && c == range.maxCol)
                 {
                     const int nEdge = (nPage == m_nColumnPages - 1 ? nPageRight - 1 : nPageRight - 5);
@@ -217,6 +287,7 @@ void CKqGridCtrl::DrawGridPage(CDC* pDC, int nOffsetX, int nPage)
     ::DeleteObject(hHorzDot);
     ::DeleteObject(hVert);
     ::DeleteObject(hVertDot);
+    EndDrawBatch();
 }
 
 long CKqGridCtrl::GetGridLineOptionId()
@@ -363,9 +434,11 @@ void CKqGridCtrl::RedrawVisibleCells()
         return;
     GridCellRange range;
     GetVisibleDataRange(range, NULL);
+    BeginDrawBatch(pDC);
     for (int r = GetTopLeftNonFixedCell().row; r <= range.maxRow; r++)
         for (int c = 0; c <= range.maxCol; c++)
             RedrawCell(r, c, pDC);
+    EndDrawBatch();
     ReleaseDC(pDC);
 }
 
@@ -374,6 +447,8 @@ int CKqGridCtrl::SetRowsHighlight(CDC* pDC, int nFirst, int nLast, BOOL bOn, DWO
     if (nFirst < m_nFixedRows || nLast < m_nFixedRows || nLast >= m_nRows)
         return 0;
     int nCount = 0;
+    if (pDC != NULL)
+        BeginDrawBatch(pDC);
     for (int r = nFirst; r <= nLast; r++)
     {
         for (int c = 0; c < m_nCols; c++)
@@ -403,6 +478,8 @@ int CKqGridCtrl::SetRowsHighlight(CDC* pDC, int nFirst, int nLast, BOOL bOn, DWO
         }
         nCount++;
     }
+    if (pDC != NULL)
+        EndDrawBatch();
     return nCount;
 }
 

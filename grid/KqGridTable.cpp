@@ -163,6 +163,20 @@ void CKqGridTable::RebuildColumnIndex()
             m_columnIndex.SetAt(pRecord->m_wColumnId, (int)i);
 }
 
+BOOL CKqGridTable::SetColumnIndex(WORD wId, int nIndex)
+{
+    int nOld = -1;
+    if (m_columnIndex.Lookup(wId, nOld))
+        return FALSE;
+    m_columnIndex.SetAt(wId, nIndex);
+    return TRUE;
+}
+
+BOOL CKqGridTable::RemoveColumnIndex(WORD wId)
+{
+    return m_columnIndex.RemoveKey(wId);
+}
+
 int CKqGridTable::GetColumnIndex(WORD wId)
 {
     int nIndex = -1;

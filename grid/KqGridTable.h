@@ -15,6 +15,7 @@
 #include "grid/ReportDataParam.h"
 #include "base/StockEntry.h"
 #include <map>
+#include <vector>
 
 struct CommEventRecord;
 class CMenu;
@@ -157,6 +158,9 @@ public:
     const ReportDataParam& GetReportDataParam() const { return m_param; }
     virtual BOOL IsSameReport(const ReportDataParam& param) const;
     virtual int GetReportMode() { return m_nReportMode; }
+    // A command the report table window forwards (the ranking commands);
+    // nothing in the base.
+    virtual void OnTableCommand(UINT) {}
     virtual void SetReportMode(int nMode, BOOL bAscending);
 
     // --- Columns -----------------------------------------------------------
@@ -177,6 +181,11 @@ public:
     // the characters the grid's width leaves over shared out.
     void FitColumnWidths();
     void RebuildColumnIndex();
+    // Single entries of the column-id index: SetColumnIndex adds one when the
+    // id has none (FALSE when it has); RemoveColumnIndex removes one (FALSE
+    // when there is none).
+    BOOL SetColumnIndex(WORD wId, int nIndex);
+    BOOL RemoveColumnIndex(WORD wId);
     ColumnRecord* FindColumnById(WORD wId, int* pIndex) override;
     ColumnRecord* GetColumnById(WORD wId) override;
     int GetColumnIndexById(WORD wId) override;
@@ -326,6 +335,10 @@ public:
     int m_nCollectEnd = 0;
     int m_nCellsTouched = 0;             // cells whose text a writer changed
     std::map<int, COLORREF> m_flash;     // flashing row -> colour
+    // While a push is applied the writers note the cells whose text they
+    // changed, so that only those are redrawn.
+    bool m_bNoteChangedCells = false;
+    std::vector<GridCellPos> m_changedCells;
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -341,4 +354,6 @@ protected:
     // Size of one real-time record of a key, 0 when its market has none.
     static int RealTimeRecordSize(const StockKey& key);
     void ShowFlash(int nRow, COLORREF crColor);
+    // Notes a cell whose text a writer changed (while a push is applied).
+    void NoteChangedCell(int nRow, int nCol);
 };

@@ -16,6 +16,7 @@
 #include "market/StockRules.h"
 #include <math.h>
 #include <stdlib.h>
+#include <algorithm>
 #include <vector>
 #include <string.h>
 
@@ -226,7 +227,10 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
         return;
     const BYTE* pEnd = pPacket + PacketBytes(pEvent);
     const BYTE* p = pRecords;
-    std::vector<int> rows;
+    std::vector<int> rows;        // rows filled
+    std::vector<int> wholeRows;   // rows whose flash colour changed
+    m_changedCells.clear();
+    m_bNoteChangedCells = true;
     StockKey key;
     int nSize = 0;
     for (int i = 0; i < nCount && TakeRecord(p, pEnd, key, nSize); i++)
@@ -253,20 +257,63 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
             FillRow(nRow, pStock, lUnit, GetDisplayDecimals(&pStock->m_key), pStock->m_lRefPrice,
                     p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
             if (crFlash != GRID_NO_COLOR)
+            {
+                if (GetRowFlashColor(nRow) != crFlash)
+                    wholeRows.push_back(nRow);
                 ShowFlash(nRow, crFlash);
+            }
             rows.push_back(nRow);
         }
         p += nSize;
     }
-    // The rows filled are redrawn through one DC.
-    if (m_hWnd != NULL && !rows.empty())
-        if (CDC* pDC = GetGridDC())
-        {
-            for (int nRow : rows)
+    m_bNoteChangedCells = false;
+    if (m_hWnd == NULL || rows.empty())
+        return;
+    // A row that starts to flash (or changes its flash colour) is redrawn
+    // whole; of the other rows only the cells whose text changed, and the
+    // value-bar cells, whose bar depends on the whole column.
+    std::vector<BYTE> barColumn(m_nCols > 0 ? m_nCols : 0, 0);
+    bool bBars = false;
+    for (int c = 0; c < m_nCols; c++)
+    {
+        ColumnRecord* pRecord = GetColumnRecord(c);
+        if (pRecord != NULL && pRecord->mask != NULL && (*pRecord->mask & (COLMASK_HBAR | COLMASK_VBAR)))
+            barColumn[c] = 1, bBars = true;
+    }
+    std::sort(wholeRows.begin(), wholeRows.end());
+    wholeRows.erase(std::unique(wholeRows.begin(), wholeRows.end()), wholeRows.end());
+    std::vector<GridCellPos> cells;
+    cells.reserve(m_changedCells.size());
+    for (const GridCellPos& cell : m_changedCells)
+        if (!std::binary_search(wholeRows.begin(), wholeRows.end(), cell.row) && !(cell.col < (int)barColumn.size() && barColumn[cell.col]))
+            cells.push_back(cell);
+    if (bBars)
+        for (int nRow : rows)
+            if (!std::binary_search(wholeRows.begin(), wholeRows.end(), nRow))
                 for (int c = 0; c < m_nCols; c++)
-                    RedrawCell(nRow, c, pDC);
-            ReleaseDC(pDC);
-        }
+                    if (barColumn[c])
+                        cells.push_back(GridCellPos{nRow, c});
+    std::sort(cells.begin(), cells.end(), [](const GridCellPos& a, const GridCellPos& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    cells.erase(std::unique(cells.begin(), cells.end(),
+                            [](const GridCellPos& a, const GridCellPos& b) { return a.row == b.row && a.col == b.col; }),
+                cells.end());
+    m_changedCells.clear();
+    if (wholeRows.empty() && cells.empty())
+        return;
+    // Everything through one DC and one font batch.
+    CDC* pDC = GetGridDC();
+    if (pDC == NULL)
+        return;
+    BeginDrawBatch(pDC);
+    for (int nRow : wholeRows)
+        for (int c = 0; c < m_nCols; c++)
+            RedrawCell(nRow, c, pDC);
+    for (const GridCellPos& cell : cells)
+        RedrawCell(cell.row, cell.col, pDC);
+    EndDrawBatch();
+    ReleaseDC(pDC);
 }
 
 void CKqGridTable::ShowFlash(int nRow, COLORREF crColor)
@@ -303,8 +350,7 @@ BOOL CKqGridTable::DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridIte
     {
         // A flashing row: the cell in the flash colour, its text in the
         // background colour over it.
-        CBrush brush(crFlash);
-        pDC->FillRect(&rect, &brush);
+        pDC->FillSolidRect(&rect, crFlash);
         crText = GridColor(GRIDCOLOR_BACKGROUND);
     }
     return CKqGridCtrl::DrawCellText(pDC, nRow, nCol, rect, item, crText, pHighlight);

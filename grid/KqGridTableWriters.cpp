@@ -40,6 +40,12 @@ static void GrowColumn(CKqGridTable* pGrid, int nCol, int nLength)
         pRecord->m_nCharWidth = nLength;
 }
 
+void CKqGridTable::NoteChangedCell(int nRow, int nCol)
+{
+    if (m_bNoteChangedCells)
+        m_changedCells.push_back(GridCellPos{nRow, nCol});
+}
+
 int CKqGridTable::SetCellNumber(int nRow, int nCol, long lValue, long lReference, long lUnit, short nDecimals,
                                 short nFlags, int nExtra)
 {
@@ -54,6 +60,7 @@ int CKqGridTable::SetCellNumber(int nRow, int nCol, long lValue, long lReference
     if (!SetItemText(nRow, nCol, s_szNumberText, (DWORD)nFlags, nExtra))
         return -1;
     m_nCellsTouched++;
+    NoteChangedCell(nRow, nCol);
     return 1;
 }
 
@@ -71,6 +78,7 @@ int CKqGridTable::SetCellDouble(int nRow, int nCol, const double* pValue, long l
     if (!SetItemText(nRow, nCol, s_szDoubleText, (DWORD)nFlags, nExtra))
         return -1;
     m_nCellsTouched++;
+    NoteChangedCell(nRow, nCol);
     if (nFlags & CELLW_GROW)
         GrowColumn(this, nCol, (int)strlen(s_szDoubleText));
     return 1;
@@ -90,6 +98,7 @@ int CKqGridTable::SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags,
     if (!SetItemText(nRow, nCol, lpszText, (DWORD)nFlags, nExtra))
         return -1;
     m_nCellsTouched++;
+    NoteChangedCell(nRow, nCol);
     if (nRow >= 0 && nRow < m_nFixedRows)
         if (ColumnRecord* pRecord = GetColumnRecord(nCol))
             pRecord->text = lpszText;

@@ -21,6 +21,7 @@
 #include "datastore/FinanceMap.h"
 #include "datastore/HisDataBaseFile.h"
 #include "pages/AlarmWindowHooks.h"
+#include "pages/BlockDialogHooks.h"
 
 IMPLEMENT_DYNCREATE(CKqChildFrame, CMDIChildWnd)
 
@@ -35,6 +36,12 @@ BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE(g_nMsgGetPimMain, OnGetPimMain)
     ON_COMMAND_RANGE(ID_ALARM_SWITCH, ID_ALARM_LIST, OnAlarmCommand)
     ON_UPDATE_COMMAND_UI(ID_ALARM_SWITCH, OnUpdateAlarmSwitch)
+    ON_COMMAND_EX(ID_BLOCK_ADD_TO, OnBlockCommand)
+    ON_COMMAND_EX(ID_BLOCK_SETTINGS, OnBlockCommand)
+    ON_COMMAND_EX(ID_BLOCK_ARITHMETIC, OnBlockCommand)
+    ON_COMMAND_EX(ID_BLOCK_OWNERS, OnBlockCommand)
+    ON_COMMAND_EX(ID_SELECT_STOCK, OnBlockCommand)
+    ON_COMMAND_EX(ID_OVERLAY_STOCK, OnBlockCommand)
 END_MESSAGE_MAP()
 
 namespace {

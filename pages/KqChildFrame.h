@@ -249,6 +249,9 @@ public:
     void RequestAlarmStocks();
     afx_msg void OnAlarmCommand(UINT nID);
     afx_msg void OnUpdateAlarmSwitch(CCmdUI* pCmdUI);
+    // The block dialogs' commands (KqChildFrameBlocks.cpp): FALSE lets the
+    // command go on when the block dialogs are not installed.
+    afx_msg BOOL OnBlockCommand(UINT nID);
 
     // --- notifications (KqChildFrameNotify.cpp) ---------------------------
     // "Compile Data" codes of the progress windows (13, 14, 17, 18, 36, 72),

@@ -261,6 +261,17 @@ BOOL CPimCoolTab::DeleteItem(int n)
     return TRUE;
 }
 
+BOOL CPimCoolTab::DeleteFixedItem(int n)
+{
+    if (n < 0 || n >= m_fixed.GetSize())
+        return FALSE;
+    delete (CoolTabItem*)m_fixed[n];
+    m_fixed.RemoveAt(n);
+    if (m_hWnd != NULL)
+        Invalidate(FALSE);
+    return TRUE;
+}
+
 int CPimCoolTab::DeleteAllItems()
 {
     if (IsListBoxMode())

@@ -78,6 +78,8 @@ public:
     int InsertItem(DWORD dwFlags, int nIndex, LPCSTR lpszText, int nId, void* pData, short nValue);
     void AddDefaultTabs(DWORD dwFlags, CObject* pObject);
     BOOL DeleteItem(int n);
+    // Deletes fixed button n (of GetFixedItems).
+    BOOL DeleteFixedItem(int n);
     int DeleteAllItems();
     int GetItemCount() const;
     CoolTabItem* GetTabItem(int n) const;

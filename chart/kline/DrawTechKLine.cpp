@@ -321,6 +321,12 @@ void CDrawTechKLine::MoveCursorTo(int nBar, CKqBase* pNotify, CDC* pDC)
         SetFirstBar(pNotify, nBar);
     else if (nBar >= m_nFirstBar + m_nVisibleCount)
         SetFirstBar(pNotify, nBar - m_nVisibleCount + 1);
+    // The lines must be those of the figure's bars: computed here only when
+    // they are not (a cursor move on current lines computes nothing); a
+    // formula that cannot be computed tells the notify object.
+    if (m_pObject != NULL && !m_pObject->IsPriceObject() && m_pSource != NULL && m_nDataCount > 0 &&
+        m_pObject->CalcIfStale(m_pSource, m_nDataCount) == -1 && pNotify != NULL)
+        pNotify->OnChildChanged(this);
     // The title line shows the values at the cursor bar.
     if (pDC != NULL && m_rect.bottom > m_rect.top)
         DrawCursor(pDC);

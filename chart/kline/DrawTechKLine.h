@@ -131,8 +131,10 @@ public:
     RECT GetBarRangeRect(int a, int b) const;
     int SetViewPos(int nZoomLevel, CKqBase* pNotify, CDrawTechKLine* pLinked, int nCount);
     void SetFirstBar(CKqBase* pNotify, int nBar);
-    // The cursor on a bar (the first bar follows it into view); with a DC
-    // the title line shows the values at that bar.
+    // The cursor on a bar (the first bar follows it into view); the lines
+    // are computed when they are not those of the figure's bars (-1 from
+    // the formula tells pNotify); with a DC the title line shows the values
+    // at that bar.
     void MoveCursorTo(int nBar, CKqBase* pNotify, CDC* pDC);
     // The title line of the cursor bar: the old values wiped first when
     // another bar was drawn last. Visible figures with formulas only.

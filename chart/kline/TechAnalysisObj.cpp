@@ -201,6 +201,16 @@ int CTechAnalysisObj::Calc(CKqDataSource* pSource, int nCount)
     return nLines;
 }
 
+int CTechAnalysisObj::CalcIfStale(CKqDataSource* pSource, int nCount)
+{
+    CExpValue* pValue = GetFormulaValue();
+    if (m_pLines && pValue != NULL && pSource != NULL && pValue == m_pLinesValue &&
+        pValue->GetFormula() == m_pLinesFormula && pSource == m_pLinesSource && nCount == m_nDataCount &&
+        nCount == pSource->GetBarCount() && GetParamText() == m_strLinesParams)
+        return m_pLines->GetCount();
+    return Calc(pSource, nCount);
+}
+
 int CTechAnalysisObj::CalcTail(CKqDataSource* pSource, int nCount, int nFirst)
 {
     CExpValue* pValue = GetFormulaValue();

@@ -95,6 +95,10 @@ public:
     virtual int CalcTail(CKqDataSource* pSource, int nCount, int nFirst);
     // How many calculations took the tail alone.
     int GetTailCalcCount() const { return m_nTailCalcs; }
+    // The lines over nCount bars of the data source, computed (as Calc)
+    // only when the lines held are not those: none yet, another count,
+    // source, formula or parameters. The number of lines, -1 as Calc.
+    int CalcIfStale(CKqDataSource* pSource, int nCount);
     // The value range of the plotted lines over [first, end); 1 when found.
     virtual int CalcRange(int nFirst, int nEnd);
     double GetTop() const { return m_top.value; }

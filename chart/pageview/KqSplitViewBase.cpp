@@ -1,5 +1,6 @@
 // The analysis unit.
 #include "chart/pageview/KqSplitViewBase.h"
+#include "chart/pageview/ST_SplitterWnd.h"
 #include "pages/KqDoc.h"
 
 IMPLEMENT_DYNCREATE(CKqSplitViewBase, CViewCutPage)
@@ -7,6 +8,8 @@ IMPLEMENT_DYNCREATE(CKqSplitViewBase, CViewCutPage)
 namespace {
 
 const LONG MAX_STORED_TABS = 256;
+const DWORD UNIT_OPTION_FIXED_WIDTH = 0x2000;
+const DWORD UNIT_OPTION_FIXED_HEIGHT = 0x4000;
 
 // A stored tab-view record, read and passed over: security record, class
 // name, content record, view number.
@@ -31,6 +34,29 @@ CKqSplitViewBase::~CKqSplitViewBase() {}
 CViewCutPage* CKqSplitViewBase::GetPaneContentView()
 {
     return NULL;
+}
+
+BOOL CKqSplitViewBase::CanSplit()
+{
+    return (m_dwOptions & UNIT_OPTION_FIXED_WIDTH) != 0;
+}
+
+BOOL CKqSplitViewBase::CanInsertContent()
+{
+    return (m_dwOptions & UNIT_OPTION_FIXED_HEIGHT) != 0;
+}
+
+void CKqSplitViewBase::RequestFixedSize(int* pSize, UINT nFlags, BOOL bWidth)
+{
+    ST_SplitterWnd* pSplitter = DYNAMIC_DOWNCAST(ST_SplitterWnd, GetParent());
+    if (pSplitter != NULL)
+        pSplitter->SetPaneFixedSize(this, pSize, nFlags, bWidth);
+}
+
+void CKqSplitViewBase::ResetFixedSizes()
+{
+    if (m_pSplitter != NULL && m_pSplitter->m_hWnd != NULL)
+        m_pSplitter->ResetFixedSizes();
 }
 
 void CKqSplitViewBase::SerializeContent(CArchive& ar)

@@ -16,6 +16,15 @@ public:
     // A unit without tabs has no pane content view: its node names no class.
     virtual CViewCutPage* GetPaneContentView();
 
+    // Fixed pane sizes: layout option 0x2000 fixes the unit's width, 0x4000
+    // its height (the splitter asks while it lays out).
+    virtual BOOL CanSplit();
+    virtual BOOL CanInsertContent();
+    // Passes a fixed-size request to the splitter that holds this unit.
+    void RequestFixedSize(int* pSize, UINT nFlags, BOOL bWidth);
+    // The unit's own splitter forgets its fixed sizes.
+    virtual void ResetFixedSizes();
+
 public:
     WORD m_wUnitNumber;
 };

@@ -2,6 +2,11 @@
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
+#include "chart/views/ViewBlockPage.h"
+#include "chart/views/ViewCompare.h"
+#include "chart/views/ViewQuote.h"
+#include "chart/views/ViewReport.h"
+#include "chart/views/ViewReportAnalysis.h"
 #include "pages/PageViewClasses.h"
 
 void RegisterChartPageViews()
@@ -9,4 +14,9 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewCutPage));
     RegisterPageViewClass(RUNTIME_CLASS(CKqSplitViewBase));
     RegisterPageViewClass(RUNTIME_CLASS(CKqTabManagerView));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewQuote));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewCompare));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewReport));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewReportAnalysis));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
 }

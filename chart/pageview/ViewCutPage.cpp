@@ -97,7 +97,8 @@ long GetTablePageTypeOfKind(long nKind)
 
 CViewCutPage::CViewCutPage()
     : m_nFrameKey(0), m_pFirstPane(NULL), m_pSecondPane(NULL), m_pLinkedView(NULL), m_pTable(NULL),
-      m_pSplitter(NULL), m_pCursorBox(NULL), m_cAutoTurn(0), m_nBoxId(-1), m_nTimerInterval(0), m_nTicks(0)
+      m_pSplitter(NULL), m_pCursorBox(NULL), m_cAutoTurn(0), m_nBoxId(-1), m_nTimerInterval(0), m_nTicks(0),
+      m_pBottomTabBar(NULL), m_dwLayoutOptions(0)
 {
     memset(m_adwGeometry, 0, sizeof(m_adwGeometry));
     memset(m_apTables, 0, sizeof(m_apTables));
@@ -111,6 +112,7 @@ CViewCutPage::~CViewCutPage()
     for (int i = 0; i < PAGE_TABLE_SLOTS; i++)
         delete m_apTables[i];
     delete m_pCursorBox;
+    delete m_pBottomTabBar;
 }
 
 // --- page file ---------------------------------------------------------------
@@ -160,7 +162,7 @@ void CViewCutPage::WriteSplitNode(CArchive& ar)
     if (m_pSplitter != NULL && m_pSplitter->m_hWnd != NULL)
     {
         DWORD dwRatio = 0;
-        memcpy(&dwRatio, &m_pSplitter->m_fRatio, sizeof(dwRatio));
+        memcpy(&dwRatio, m_pSplitter->GetSplitRatio(), sizeof(dwRatio));
         if (m_nViewMode == SPLIT_ROWS)
         {
             m_adwGeometry[0] = dwRatio;
@@ -332,14 +334,14 @@ int CViewCutPage::LoadSplitPanes(CArchive& ar, int nKind)
         m_pSplitter->SetRowEntry(0, m_adwGeometry[1]);
         m_pSplitter->SetRowEntry(1, m_adwGeometry[3]);
         m_pSplitter->SetColumnEntry(0, m_adwGeometry[2]);
-        memcpy(&m_pSplitter->m_fRatio, &m_adwGeometry[0], sizeof(float));
+        memcpy(m_pSplitter->GetSplitRatio(), &m_adwGeometry[0], sizeof(float));
     }
     else
     {
         m_pSplitter->SetRowEntry(0, m_adwGeometry[3]);
         m_pSplitter->SetColumnEntry(0, m_adwGeometry[0]);
         m_pSplitter->SetColumnEntry(1, m_adwGeometry[2]);
-        memcpy(&m_pSplitter->m_fRatio, &m_adwGeometry[1], sizeof(float));
+        memcpy(m_pSplitter->GetSplitRatio(), &m_adwGeometry[1], sizeof(float));
     }
     m_pSplitter->RecalcLayout();
     return 1;
@@ -361,7 +363,7 @@ ST_SplitterWnd* CViewCutPage::MakeSplitter(int nKind)
         m_nViewMode = SPLIT_NONE;
         return NULL;
     }
-    pSplitter->SetSplitterStyle(5, ::GetSysColor(COLOR_BTNSHADOW));
+    pSplitter->SetSplitterStyle(KQSPLIT_PROPORTIONAL);
     m_pSplitter = pSplitter;
     CRect rc;
     GetClientRect(&rc);

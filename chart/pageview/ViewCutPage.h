@@ -9,6 +9,8 @@
 class CTableBaseWnd;
 class ST_SplitterWnd;
 class CKqSplitViewBase;
+class CPimCoolTab;
+struct DragDataParam;
 
 enum
 {
@@ -28,6 +30,10 @@ enum
     DRAG_CODE_IGNORED = 0x100F,
     EXPORT_FORMAT_PICTURE = 2,
     DRAG_CODE_WIZARD_STOCK = 0x1007, // reaches the chart page as DRAG_CODE_STOCK
+    VIEW_LAYOUT_TAB_BAR = 0x10,      // ShowTabBar: the bottom tab bar takes room
+    TAB_BAR_STYLE = 0x88000,         // style flags of a page view's bottom tab bar
+    WIZARD_KEY_DATA = 0x1000,        // key data of a key the keyboard wizard produced
+    WIZARD_CHOICE_DECLINED = 0x1000, // OnWizardChoice: the page frame opens a fitting page
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -214,6 +220,39 @@ public:
 
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
 
+    // --- operations the page views replace (ViewCutPageTabBar.cpp) ----------
+    // Gives the keyboard focus to the page's content; nothing here.
+    virtual void FocusContent() {}
+    // A keyboard-wizard choice offered to the view (kind, choice); 0 here.
+    virtual int OnWizardChoice(int nKind, DragDataParam* pChoice);
+    // A key or wheel message the page frame's hooks hand to the view; 0 here.
+    virtual LRESULT RelayKeyMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // The page requests data for a stock (code, entry, submit); 0 here.
+    virtual int RequestPageStock(int nCode, StockEntry* pEntry, int bSubmit);
+    // Brings the page frame's title up to date with the page's title.
+    virtual void UpdateFrameTitle(int nValue);
+    // The page's title bar; none here.
+    virtual CWnd* GetSuperTitle() { return NULL; }
+    // The bottom tab bar shown now: the view's own bar (null until made).
+    virtual CPimCoolTab* GetTabBar();
+    // TRUE unless the view host's page kind is 2.
+    virtual int UpdateTabBar();
+    // Flag 0x10 shows and enables the bar (the view's own one, made on first
+    // use, when none is given) and its list-box companion and gives it room
+    // at the bottom; otherwise hides and disables them. Lays the page out
+    // again. 1, or 0 when there is no bar.
+    virtual int ShowTabBar(DWORD dwFlags, CPimCoolTab* pBar = NULL);
+    // One tab per item of the menu resource: a command tab (-2) with the
+    // item's id as its data. The number of tabs added.
+    int AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags);
+    // Hides and disables a bar and its list-box companion.
+    static void HideTabBar(CPimCoolTab* pBar);
+    DWORD GetLayoutOptions() const { return m_dwLayoutOptions; }
+    // The client area less the bottom tab bar while it takes room.
+    virtual void GetContentRect(CRect& rect);
+    // A live report table window is the page's content.
+    virtual int HasReportTable();
+
     // --- keys, wheel and page commands (ViewCutPageInput.cpp) ---------------
     // The chart host's hot keys first, then the fixed key table (Enter the
     // typed command, paging keys, F1-F8, F10, '/', '*'); a changed record is
@@ -288,6 +327,12 @@ public:
     long m_nBoxId;
     UINT m_nTimerInterval;
     int m_nTicks;                    // automatic page turns done
+    CPimCoolTab* m_pBottomTabBar;    // the view's own bottom tab bar, owned
+    DWORD m_dwLayoutOptions;         // VIEW_LAYOUT_TAB_BAR
+
+protected:
+    // Puts the tab bar that takes room along the bottom of the client area.
+    void PlaceTabBar();
 };
 #pragma pack(pop)
 

@@ -88,6 +88,10 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
     int nResult = OnKey((int)nKey, (int)nRepeat, (int)nFlags, 0);
     if (nResult == KEY_HANDLED)
         return 1;
+    // A view that keeps its page (the quote board) is not turned into the
+    // page a hot key names.
+    if (nResult != KEY_NOT_HANDLED && KeepsPageOnHotKeys())
+        return nResult != 0 ? 1 : 0;
     const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0;
     CKqChildFrame* pFrame = GetChildFrame();
     if (nResult == KEY_NOT_HANDLED)

@@ -67,7 +67,7 @@ ST_SplitterWnd* CViewCutPage::MakeGridSplitter(int nRows, int nCols, int nStyle)
         delete pSplitter;
         return NULL;
     }
-    pSplitter->SetSplitterStyle(nStyle, ::GetSysColor(COLOR_BTNSHADOW));
+    pSplitter->SetSplitterStyle(nStyle);
     m_pSplitter = pSplitter;
     CRect rc;
     GetClientRect(&rc);

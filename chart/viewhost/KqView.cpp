@@ -2,6 +2,7 @@
 // defaults. Page switching and the page creators are in KqViewPages.cpp,
 // the stock list and periods in KqViewStocks.cpp.
 #include "chart/viewhost/KqView.h"
+#include "chart/viewhost/HotKeyMap.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/StockEntry.h"
@@ -59,9 +60,20 @@ CKqView::~CKqView()
     ReleaseAddressField32(this);
 }
 
-int CKqView::OnKey(int, int, int, int)
+int CKqView::OnKey(int nKey, int nRepeat, int nFlags, int nExtra)
 {
-    return KEY_NOT_HANDLED;
+    int nModifiers = 0;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        nModifiers |= HOTKEY_SHIFT;
+    if (::GetKeyState(VK_MENU) < 0)
+        nModifiers |= HOTKEY_ALT;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        nModifiers |= HOTKEY_CTRL;
+    const DWORD dwCombination = ((DWORD)(WORD)nKey << 16) | (DWORD)nModifiers;
+    const HotKeyCommand* pCommand = CHotKeyMap::Get().FindKey(dwCombination);
+    if (pCommand == NULL)
+        return KEY_NOT_HANDLED;
+    return RunHotKeyCommand(pCommand, this, dwCombination, nRepeat, nFlags, nExtra);
 }
 
 void CKqView::ResetState()

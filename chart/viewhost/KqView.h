@@ -37,7 +37,8 @@ public:
     CKqView();
     virtual ~CKqView();
 
-    // Hot keys (the map itself is not built yet).
+    // Hot keys: the combination of the key and the modifiers held now, looked
+    // up in the program-wide hot-key map (HotKeyMap.h); 0x7FFFFFFF when unbound.
     virtual int OnKey(int nKey, int nRepeat, int nFlags, int nExtra);
 
     virtual void ReleasePages();
@@ -176,6 +177,9 @@ public:
     virtual void AfterLayout();
     virtual void OnHostCreate();
     virtual int UpdateFiguresStock(const StockEntry* pEntry);
+    // Whether the view keeps its page when a hot key yields a page code (the
+    // quote board does); 0 here.
+    virtual int KeepsPageOnHotKeys() { return 0; }
 
     // Non-virtual.
     void SetStockNavigator(CPimMain* pMain) { m_pMain = pMain; }

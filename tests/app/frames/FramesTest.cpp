@@ -450,7 +450,7 @@ TEST_F(Frames, MainMenuIsSmallUntilTheMenusCome)
     ASSERT_NE(s_pMain->m_pMenuBar, nullptr);
     HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
-    ASSERT_EQ(GetMenuItemCount(hMenu), 2);
+    ASSERT_EQ(GetMenuItemCount(hMenu), 3);
     char szText[64] = "";
     GetMenuStringA(hMenu, 0, szText, sizeof(szText), MF_BYPOSITION);
     EXPECT_EQ(std::string(szText), "系统(&S)");
@@ -461,7 +461,16 @@ TEST_F(Frames, MainMenuIsSmallUntilTheMenusCome)
             ids.push_back(GetMenuItemID(hSystem, i));
     // The alarm commands stay reachable before the server's menus come.
     EXPECT_EQ(ids, (std::vector<UINT>{ 57601, 57604, 29797, 29812, 29813, 29814, 57665 }));
+    // The block dialogs' commands too.
     GetMenuStringA(hMenu, 1, szText, sizeof(szText), MF_BYPOSITION);
+    EXPECT_EQ(std::string(szText), "板块(&B)");
+    HMENU hBlocks = GetSubMenu(hMenu, 1);
+    ids.clear();
+    for (int i = 0; i < GetMenuItemCount(hBlocks); i++)
+        if (GetMenuItemID(hBlocks, i) != 0)
+            ids.push_back(GetMenuItemID(hBlocks, i));
+    EXPECT_EQ(ids, (std::vector<UINT>{ 29998, 30023, 29810, 30045, 29878, 29879 }));
+    GetMenuStringA(hMenu, 2, szText, sizeof(szText), MF_BYPOSITION);
     EXPECT_EQ(std::string(szText), "窗口(&W)");
 }
 

@@ -261,3 +261,26 @@ TEST_F(KLineHit, CursorTitleShowsTheCursorBar)
     EXPECT_EQ(nFirst - 3, pMacd->GetCursorBar());
     EXPECT_EQ(nFirst + 6, pMacd->GetLastCursorBar());
 }
+
+TEST_F(KLineHit, CursorMovesComputeOnlyLinesThatAreNotCurrent)
+{
+    CDrawTechKLine* pMacd = m_pPage->GetFigureById(TECH_ID_MACD);
+    ASSERT_NE(nullptr, pMacd);
+    CTechAnalysisObj* pObject = pMacd->GetAnalysisObject();
+    ASSERT_NE(nullptr, pObject);
+    ASSERT_EQ(3, pObject->GetLineCount());
+    const FormulaCell* pHeld = pObject->GetLine(0)->data;
+    const double dValue = pHeld[150].value;
+    // Current lines: the cursor moves without a calculation.
+    pMacd->MoveCursorTo(150, NULL, &m_dc);
+    pMacd->MoveCursorTo(151, NULL, NULL);
+    EXPECT_EQ(pHeld, pObject->GetLine(0)->data);
+    // Lines dropped (a calculation without a source): the next cursor move
+    // computes them again over the figure's bars.
+    EXPECT_EQ(-1, pObject->Calc(NULL, 0));
+    EXPECT_EQ(0, pObject->GetLineCount());
+    pMacd->MoveCursorTo(152, NULL, &m_dc);
+    ASSERT_EQ(3, pObject->GetLineCount());
+    ASSERT_EQ(200, pObject->GetLine(0)->count);
+    EXPECT_EQ(dValue, pObject->GetLine(0)->data[150].value);
+}

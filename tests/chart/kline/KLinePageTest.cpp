@@ -595,8 +595,8 @@ TEST_F(KLinePage, PushesBringTheLinesUpToDateFromTheChangedBars)
     ASSERT_EQ(301, pPage->GetHolder(0)->GetWorkingCount());
     EXPECT_EQ(last.lClose - 200 + 130 * 3, pPage->GetHolder(0)->GetWorkingBars()[300].lClose);
 
-    // Every formula figure holds the lines a full calculation gives now;
-    // the net-value line (CLOSE alone) was brought up to date by its tail.
+    // Every formula figure (MA, VOL, MACD and the net value) holds the lines
+    // a full calculation gives now, brought up to date by its tail alone.
     CKqDataSource* pSource = InstallMainDataSource();
     ASSERT_EQ(301, pSource->GetBarCount());
     int nFormulas = 0;
@@ -619,10 +619,7 @@ TEST_F(KLinePage, PushesBringTheLinesUpToDateFromTheChangedBars)
                                   sizeof(double)) != 0;
             EXPECT_EQ(0, nDiffer) << (LPCSTR)pObject->GetFormulaName() << " line " << k;
         }
-        if (pObject->GetFormulaName() == "净值")
-        {
-            EXPECT_EQ(4, pObject->GetTailCalcCount());
-        }
+        EXPECT_EQ(4, pObject->GetTailCalcCount()) << (LPCSTR)pObject->GetFormulaName();
     }
     EXPECT_GE(nFormulas, 4);
 }

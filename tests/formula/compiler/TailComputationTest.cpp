@@ -151,13 +151,18 @@ TEST_F(TailComputationTest, PushesAndANewBarGiveTheValuesOfAFullComputation)
         {"E1:EMA(CLOSE,12); E2:EMA(CLOSE,26); DIF:E1-E2; DEA:EMA(DIF,9); MACD:(DIF-DEA)*2;", true},
         {"RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100; K:SMA(RSV,3,1); D:SMA(K,3,1); J:3*K-2*D;", true},
         {"LC:=REF(CLOSE,1); U:SMA(MAX(CLOSE-LC,0),6,1); A:SMA(ABS(CLOSE-LC),6,1); RSI:U/A*100;", true},
-        // Running sums, averages inside expressions, whole-series looks:
-        // computed in full.
-        {"MA5:MA(CLOSE,5); MA10:MA(CLOSE,10);", false},
-        {"MID:MA(CLOSE,20); UPPER:MID+2*STD(CLOSE,20); LOWER:MID-2*STD(CLOSE,20);", false},
-        {"S:SUM(VOL,10);", false},
-        {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:(DIF-DEA)*2,COLORSTICK;", false},
-        {"LC:=REF(CLOSE,1); RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", false},
+        // Running sums and statistics of windows, averages inside
+        // expressions and assignments.
+        {"MA5:MA(CLOSE,5); MA10:MA(CLOSE,10);", true},
+        {"MID:MA(CLOSE,20); UPPER:MID+2*STD(CLOSE,20); LOWER:MID-2*STD(CLOSE,20);", true},
+        {"S:SUM(VOL,10); VA:VAR(C,7); VP:VARP(C,7); SP:STDP(C,9); AD:AVEDEV(C,14); DQ:DEVSQ(C,5);", true},
+        {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:(DIF-DEA)*2,COLORSTICK;", true},
+        {"LC:=REF(CLOSE,1); RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", true},
+        {"X:=EMA(MA(C,7),5); Y:MA(EMA(X,3),9)-STD(SMA(C,5,2),6); Z:REF(HHV(MA(X,4),5),2);", true},
+        // Longer windows: the sums restart inside them.
+        {"M60:MA(C,60); S40:SUM(MA(V,5),40); D:STD(C,33);", true},
+        // Whole-series looks and running totals: computed in full.
+        {"S0:SUM(VOL,0);", false},
         {"T:HHV(H,0);", false},
         {"N:COUNT(C>O,0);", false},
         {"F:REF(C,-1);", false},
@@ -204,6 +209,64 @@ TEST_F(TailComputationTest, PushesAndANewBarGiveTheValuesOfAFullComputation)
     }
 }
 
+// The indicators of the K-line page and a few common others, under random
+// pushes: each push moves the running bar (or opens the next one) and every
+// line is brought up to date by its tail alone, bit for bit as computed in
+// full.
+TEST_F(TailComputationTest, RandomPushesOnTheCommonIndicators)
+{
+    const char* formulas[] = {
+        "MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);MA60:MA(CLOSE,60);",
+        "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOL,5);MAVOL2:MA(VOL,10);",
+        "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;",
+        "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+        "BOLL:MA(CLOSE,20);UB:BOLL+2*STD(CLOSE,20);LB:BOLL-2*STD(CLOSE,20);",
+        "TYP:=(HIGH+LOW+CLOSE)/3;CCI:(TYP-MA(TYP,14))/(0.015*AVEDEV(TYP,14));",
+        "MTM:CLOSE-REF(CLOSE,12);MTMMA:MA(MTM,6);",
+        "A:=SUM(MAX(CLOSE-REF(CLOSE,1),0),14);B:=SUM(ABS(CLOSE-REF(CLOSE,1)),14);R:A/B*100;E:EMA(R,5);",
+    };
+    const std::vector<KLineRecord> original = m_bars;
+    for (const char* pszFormula : formulas)
+    {
+        m_bars = original;
+        Load();
+        CExpValue value;
+        SetText(value, pszFormula);
+        ASSERT_GE(value.GetTailLookback(), 0) << pszFormula;
+        FormulaLineSet lines;
+        ASSERT_GT(value.ComputeLines(m_pSource, lines), 0) << pszFormula;
+        unsigned int nSeed = 2024;
+        for (int nPush = 0; nPush < 60; nPush++)
+        {
+            nSeed = nSeed * 1103515245u + 12345u;
+            const unsigned int r = nSeed >> 16;
+            int nFirst = (int)m_bars.size() - 1;
+            if (r % 7 == 0)
+            {
+                // The next bar opens.
+                m_bars.push_back(Bar(m_bars.back().dwTime + 1, m_bars.back().lClose + (long)(r % 61) - 30, r));
+                nFirst = (int)m_bars.size() - 1;
+            }
+            else
+            {
+                KLineRecord& bar = m_bars.back();
+                bar.lClose += (long)(r % 41) - 20;
+                bar.lHigh = bar.lHigh > bar.lClose ? bar.lHigh : bar.lClose;
+                bar.lLow = bar.lLow < bar.lClose ? bar.lLow : bar.lClose;
+                bar.dwVolume += r % 500;
+                bar.lAmount = (long)bar.dwVolume * 10;
+            }
+            Load();
+            bool bTail = false;
+            value.ComputeLinesFrom(m_pSource, lines, nFirst, &bTail);
+            EXPECT_TRUE(bTail) << pszFormula << " push " << nPush;
+            if (nPush % 10 == 9 || r % 7 == 0)
+                ExpectFullValues(value, lines, pszFormula);
+        }
+        ExpectFullValues(value, lines, pszFormula);
+    }
+}
+
 TEST_F(TailComputationTest, LookBackAddsUpThroughLinesThatAreNotKept)
 {
     const struct
@@ -218,9 +281,16 @@ TEST_F(TailComputationTest, LookBackAddsUpThroughLinesThatAreNotKept)
         // An output's series over the window is right at every bar.
         {"A:REF(C,3); B:REF(A,2);", 3},
         {"K:SMA(REF(C,2),3,1);", 2},
-        {"M:MA(C,5);", -1},
-        {"E:EMA(C,5)+1;", -1},
-        {"X:=EMA(C,5); Y:X;", -1},
+        // A running sum: its window and up to one stride of the sums'
+        // restarts.
+        {"M:MA(C,5);", 5 + 15},
+        {"X:=REF(C,3); M:MA(X,10);", 3 + 10 + 15},
+        // A recursive average goes on from its kept accumulator: X's
+        // look-back alone.
+        {"E:EMA(C,5)+1;", 0},
+        {"X:=EMA(REF(C,2),5); Y:X;", 2},
+        {"S:SUM(C,0);", -1},
+        {"E:EMA(C,CLOSE);", -1},
     };
     for (const auto& c : cases)
     {
@@ -243,6 +313,24 @@ TEST_F(TailComputationTest, ASetThatIsNotTheFormulasLinesIsComputedAfresh)
     EXPECT_EQ(2, value.ComputeLinesFrom(m_pSource, lines, (int)m_bars.size() - 1, &bTail));
     EXPECT_FALSE(bTail);
     ExpectFullValues(value, lines, "another formula's set");
+
+    // A twin formula's lines have the same names, but its averages'
+    // accumulators are not this formula's: computed afresh.
+    CExpValue ema, twin;
+    SetText(ema, "E:EMA(C,5); F:MA(E,3)+EMA(E,4);");
+    SetText(twin, "E:EMA(C,5); F:MA(E,3)+EMA(E,4);");
+    FormulaLineSet twinLines;
+    ASSERT_EQ(2, twin.ComputeLines(m_pSource, twinLines));
+    Push(2);
+    bTail = true;
+    EXPECT_EQ(2, ema.ComputeLinesFrom(m_pSource, twinLines, (int)m_bars.size() - 1, &bTail));
+    EXPECT_FALSE(bTail);
+    ExpectFullValues(ema, twinLines, "a twin formula's set");
+    // Its own set, computed afresh, goes on by the tail.
+    Push(3);
+    EXPECT_EQ(2, ema.ComputeLinesFrom(m_pSource, twinLines, (int)m_bars.size() - 1, &bTail));
+    EXPECT_TRUE(bTail);
+    ExpectFullValues(ema, twinLines, "the set computed afresh");
 
     // Without kept values before the changed bar there is nothing to go on
     // from: a first bar at 0 computes everything.

@@ -408,6 +408,49 @@ TEST_F(ReportFixture, PushesFlashTheRowByTheDirectionOfThePriceForHalfASecond)
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(105));
 }
 
+// A push redraws only what it changed (whole rows where a flash starts or
+// changes colour, else the cells whose text changed): the window must show
+// what a full repaint draws.
+TEST_F(ReportFixture, APushLeavesTheWindowAsAFullRepaintDrawsIt)
+{
+    ShowShares(30, 12);
+    std::string first = Head(0x0201, 4, AdvanceRequestIndex(1));
+    for (int i = 0; i < 4; i++)
+        first += Record(Share(i), 10000 + i * 10);
+    Feed(first);
+    ::UpdateWindow(grid.m_hWnd);
+    const long kPushes[][4] = {{10100, 10010, 10020, 10030},    // row 1 starts to flash in the rise colour
+                               {10200, 10010, 10020, 10030},    // row 1 again: only its changed cells
+                               {9900, 10010, 10000, 10040}};    // fall, equal, fall, rise
+    for (const auto& prices : kPushes)
+    {
+        std::string push = Head(0x0A01, 4, 0);
+        for (int i = 0; i < 4; i++)
+            push += Record(Share(i), prices[i]);
+        Feed(push);
+        // The window as the push left it, then as a full repaint draws it.
+        RECT rc;
+        grid.GetClientRect(&rc);
+        HDC hWindow = ::GetDC(grid.m_hWnd);
+        HDC hLeft = ::CreateCompatibleDC(hWindow);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindow, rc.right, rc.bottom);
+        HGDIOBJ hOld = ::SelectObject(hLeft, hBitmap);
+        ::BitBlt(hLeft, 0, 0, rc.right, rc.bottom, hWindow, 0, 0, SRCCOPY);
+        ::ReleaseDC(grid.m_hWnd, hWindow);
+        GridPicture full(host->Wnd());
+        int nDiffer = 0;
+        POINT ptFirst = {-1, -1};
+        for (int y = 0; y < rc.bottom; y++)
+            for (int x = 0; x < rc.right; x++)
+                if (::GetPixel(hLeft, x, y) != full.At(x, y) && nDiffer++ == 0)
+                    ptFirst = {x, y};
+        EXPECT_EQ(0, nDiffer) << "first at " << ptFirst.x << "," << ptFirst.y << " after the push of " << prices[0];
+        ::SelectObject(hLeft, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hLeft);
+    }
+}
+
 TEST_F(ReportFixture, TheSameNumberWrittenTwiceTouchesTheCellOnce)
 {
     ShowShares(3, 3);
@@ -1075,6 +1118,21 @@ TEST_F(ReportFixture, OnlyTheDrawnTextOfAPriceCellIsHit)
     grid.SetCellText(1, nCol, GetNoValueText(), CELLW_COLUMN_INDEX);
     ASSERT_TRUE(grid.GetCellRect(1, nCol, &rc));
     EXPECT_FALSE(grid.HitTestPriceText(CPoint(rc.right - 3, y), &cell));
+}
+
+TEST_F(ReportFixture, ColumnIndexEntriesAreAddedOnlyForAbsentIdsAndRemovedOnce)
+{
+    const int nName = grid.GetColumnIndex(10047);
+    ASSERT_GE(nName, 0);
+    EXPECT_FALSE(grid.SetColumnIndex(10047, 7));     // present: kept
+    EXPECT_EQ(nName, grid.GetColumnIndex(10047));
+    EXPECT_TRUE(grid.SetColumnIndex(10126, 3));
+    EXPECT_EQ(3, grid.GetColumnIndex(10126));
+    EXPECT_TRUE(grid.RemoveColumnIndex(10126));
+    EXPECT_FALSE(grid.RemoveColumnIndex(10126));
+    EXPECT_EQ(-1, grid.GetColumnIndex(10126));
+    grid.RebuildColumnIndex();
+    EXPECT_EQ(nName, grid.GetColumnIndex(10047));
 }
 
 TEST_F(ReportFixture, FittingSizesOnlyTheWrittenColumnsFromTheirTexts)

@@ -67,7 +67,7 @@ TEST_F(PageViews, TwoColumnSplitKeepsSizesMinimumsAndRatio)
     ST_SplitterWnd* pSplitter = pView->GetSplitter();
     pSplitter->SetColumnInfo(0, 300, 20);
     pSplitter->SetColumnInfo(1, 500, 30);
-    pSplitter->m_fRatio = 0.4f;
+    *pSplitter->GetSplitRatio() = 0.4f;
     pSplitter->RecalcLayout();
     const DWORD dwCol1 = pSplitter->GetColumnEntry(1);
     const DWORD dwRow0 = pSplitter->GetRowEntry(0);
@@ -93,7 +93,7 @@ TEST_F(PageViews, TwoColumnSplitKeepsSizesMinimumsAndRatio)
     ST_SplitterWnd* pReadSplitter = pRead->GetSplitter();
     EXPECT_EQ(ST_SplitterWnd::PackEntry(300, 20), pReadSplitter->GetColumnEntry(0));
     EXPECT_EQ(dwCol1, pReadSplitter->GetColumnEntry(1));
-    EXPECT_FLOAT_EQ(0.4f, pReadSplitter->m_fRatio);
+    EXPECT_FLOAT_EQ(0.4f, *pReadSplitter->GetSplitRatio());
     // The panes read from a file are analysis units.
     EXPECT_TRUE(pRead->GetFirstPane()->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));
     EXPECT_TRUE(pRead->GetSecondPane()->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));

@@ -103,9 +103,7 @@ TEST_F(PageViews, TablesKeepTheirSlots)
     EXPECT_TRUE(pBoard->IsWindowVisible());
     EXPECT_FALSE(pDetail->IsWindowVisible());
     EXPECT_EQ(130, pView->GetStockInfo()->lValue);
-    CString strText;
-    pBoard->GetWindowText(strText);
-    EXPECT_EQ(CString("报价表 — 尚未实现 (130)"), strText);
+    EXPECT_EQ(130, pBoard->m_record.lValue) << "the board keeps the report it opened";
     // A kind without a table shows none.
     StockInfoRecord trend = RecordOfKind(96);
     EXPECT_EQ(nullptr, pView->ShowTable(&trend));

@@ -1,0 +1,250 @@
+// Quote board timings on a market of 5,000 securities, shown the way the
+// quote board page shows it: a report table window in a page frame with
+// its tab strip and a CGridTableReport of the 19 default columns.
+//   - opening the report (stock list, DelCode filter, pages),
+//   - painting the visible page (the 16 ms frame is the budget),
+//   - applying a full-market 0x0A01 push of 5,000 records, every price
+//     moved, against the 3 s push period.
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "grid/reports/GridTableReport.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "base/SysPath.h"
+#include "fw/WinApp.h"
+#include "datastore/KqDisk.h"
+#include "market/MarketBlock.h"
+#include "market/MarketTables.h"
+#include "market/PimMain.h"
+#include "market/StockLookup.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <vector>
+#include "bench/BenchClock.h"
+
+namespace {
+
+const int kStocks = 5000;
+
+template <class T> void Append(std::string& s, const T& value)
+{
+    s.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+void BuildMarket()
+{
+    MarketBlockHead head;
+    memset(&head, 0, sizeof(head));
+    strcpy(head.szName, "bench");
+    head.wMarketType = 0x1100;
+    head.nSubMarketCount = 2;
+    head.lDate = 20240305;
+    head.lCrc = 1;
+    SubMarketInfo subs[2];
+    memset(subs, 0, sizeof(subs));
+    strcpy(subs[0].szName, "指数");
+    subs[0].wMarketType = 0x1100;
+    strcpy(subs[1].szName, "A股");
+    subs[1].wMarketType = 0x1101;
+    subs[1].nStockCount = kStocks;
+    for (SubMarketInfo& sub : subs)
+    {
+        sub.nPriceUnit = 1000;
+        sub.nTotalMinutes = 240;
+        sub.periods[0] = {570, 690};
+        sub.periods[1] = {780, 900};
+        sub.nDecimals = 2;
+    }
+    std::string block;
+    Append(block, head);
+    Append(block, subs[0]);
+    Append(block, subs[1]);
+    Append(block, (long)kStocks);
+    for (int i = 0; i < kStocks; i++)
+    {
+        MarketStockRecord record;
+        memset(&record, 0, sizeof(record));
+        sprintf(record.szName, "模拟%04d", i);
+        record.key.wMarketType = 0x1101;
+        char szCode[8];
+        sprintf(szCode, "%06d", 600000 + i);
+        memcpy(record.key.szCode, szCode, 6);
+        record.lFirstValue = 10000 + i % 500;
+        record.lSecondValue = 5000;
+        Append(block, record);
+    }
+    MarketTable* pTable = NULL;
+    BuildMarketTable(block.data(), (int)block.size(), kStocks, &pTable, NULL, NULL, TRUE);
+}
+
+StockEntry* Share(int i)
+{
+    StockKey key;
+    key.wMarketType = 0x1101;
+    char szCode[8];
+    sprintf(szCode, "%06d", 600000 + i);
+    SetStockCode(key, szCode);
+    return FindStockByKey(&key, FALSE);
+}
+
+std::string Record(const StockEntry* pStock, long lNewest)
+{
+    std::string s(32 + GetRealTimeBodySize(0x1101), '\0');
+    memcpy(&s[0], &pStock->m_key, 8);
+    long lValues[] = {lNewest - 10, lNewest + 20, lNewest - 30, lNewest, 123456};
+    memcpy(&s[32], lValues, sizeof(lValues));
+    return s;
+}
+
+int AcceptAll(const void*)
+{
+    return 1;
+}
+
+class CBenchApp : public CWinApp
+{
+public:
+    CBenchApp() : CWinApp("QuoteBoardBench") {}
+};
+
+} // namespace
+
+int main()
+{
+    setvbuf(stdout, NULL, _IONBF, 0);
+    CBenchApp app;
+    static char szCmdLine[] = "";
+    if (!AfxWinInit(::GetModuleHandle(NULL), NULL, szCmdLine, SW_SHOWNORMAL))
+    {
+        printf("no framework\n");
+        return 1;
+    }
+    BenchSettle();
+    RegisterProgramMessages();
+    InitAppDir();
+    GetDisplaySettings()->InitDefaultItems();
+    BuildMarket();
+    g_pfnGridAnswerFilter = &AcceptAll;
+    {
+        const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
+        ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+        ::WritePrivateProfileStringA("1000", "A股", "82;100;1101", strTabs);
+        ::WritePrivateProfileStringA("1000", "A股二", "82;100;1101;;", strTabs);
+    }
+
+    CMDIFrameWnd* pMain = new CMDIFrameWnd;
+    if (!pMain->Create(NULL, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1300, 1000)))
+    {
+        printf("no window: is there a display?\n");
+        return 1;
+    }
+    app.m_pMainWnd = pMain;
+    CKqChildFrame* pFrame = new CKqChildFrame;
+    pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE,
+                                 CRect(0, 0, 1280, 960), pMain);
+    LastCreatedPageFrame = pFrame;
+    CWnd view;
+    view.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1260, 900), pFrame, 1001);
+    CTableBaseWnd table;
+    StockInfoRecord report;
+    report.lValue = 0x82;
+    report.lKindWord = 0x100;
+    report.key.wMarketType = 0x1101;
+    if (!table.CreateTable(&report, CRect(0, 0, 1260, 900), &view))
+    {
+        printf("no table window\n");
+        return 1;
+    }
+    double t0 = BenchMilliseconds();
+    table.OpenReport(&report, 0, 1);
+    table.RecalcLayout();
+    const double dOpen = BenchMilliseconds() - t0;
+    CGridTableReport* pGrid = DYNAMIC_DOWNCAST(CGridTableReport, table.GetGridTable());
+    if (pGrid == NULL || pGrid->GetStockCount() != kStocks)
+    {
+        printf("the board did not load its %d securities\n", kStocks);
+        return 1;
+    }
+    printf("opening the board of %d securities (grid made, list, filter, columns, pages): %.2f ms\n", kStocks,
+           dOpen);
+    // A tab switch to another board of the same size in the same grid.
+    CoolTabNotify notify = {-1, &table.GetTabBar()};
+    double dSwitch = 0;
+    for (int n = 0; n < 10; n++)
+    {
+        table.GetTabBar().SetCurSel(n % 2, TRUE);
+        t0 = BenchMilliseconds();
+        table.SendMessage(g_nMsgTabActiveChange, (WPARAM)(n % 2), (LPARAM)&notify);
+        dSwitch += BenchMilliseconds() - t0;
+    }
+    printf("tab switch to a board of %d securities (list, filter, columns, pages): %.2f ms each over 10\n",
+           pGrid->GetStockCount(), dSwitch / 10);
+    ::UpdateWindow(pMain->m_hWnd);
+
+    // The visible page, painted into memory and on screen.
+    const int nRounds = 50;
+    CClientDC screen(NULL);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 1280, 1024);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    pGrid->OnDraw(&dc);
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < nRounds; n++)
+        pGrid->OnDraw(&dc);
+    const double dDraw = (BenchMilliseconds() - t0) / nRounds;
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < nRounds; n++)
+        ::RedrawWindow(pGrid->m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    const double dScreen = (BenchMilliseconds() - t0) / nRounds;
+    dc.SelectObject(pOld);
+    printf("paint of the visible page (%d rows x %d columns): %.2f ms into memory, %.2f ms on screen "
+           "(frame 16 ms)\n",
+           pGrid->GetRowCount() - pGrid->GetFixedRowCount(), pGrid->GetColumnCount(), dDraw, dScreen);
+
+    // Full-market pushes: every security, every price moved.
+    std::vector<StockEntry*> shares;
+    for (int i = 0; i < kStocks; i++)
+        shares.push_back(Share(i));
+    const int nPushes = 20;
+    double dPush = 0, dWorst = 0;
+    for (int n = 0; n < nPushes; n++)
+    {
+        std::string packet(20, '\0');
+        const WORD wType = 0x0A01;
+        memcpy(&packet[0], &wType, 2);
+        packet[2] = (char)AdvanceRequestIndex(0);
+        const long lCount = kStocks;
+        memcpy(&packet[16], &lCount, 4);
+        for (int i = 0; i < kStocks; i++)
+            packet += Record(shares[(i * 7919 + n) % kStocks], 10000 + (n % 2 ? 15 : -15) + i % 100);
+        CommEventRecord event;
+        memset(&event, 0, sizeof(event));
+        event.lSize = sizeof(event);
+        event.lEvent = COMM_EVENT_DATA;
+        event.lValue = COMM_DATA_COMPLETE;
+        event.lTotal = event.lReceived = (long)packet.size();
+        event.pPacket = (BYTE*)&packet[0];
+        const double t1 = BenchMilliseconds();
+        pGrid->HandleAnswer(&event);
+        ::UpdateWindow(pGrid->m_hWnd);
+        const double d = BenchMilliseconds() - t1;
+        dPush += d;
+        if (d > dWorst)
+            dWorst = d;
+    }
+    printf("full-market 0x0A01 push of %d records (rows by key, visible cells redrawn): %.2f ms each, worst %.2f ms "
+           "over %d pushes (%.2f%% of the 3 s period)\n",
+           kStocks, dPush / nPushes, dWorst, nPushes, dPush / nPushes / 3000.0 * 100.0);
+
+    LastCreatedPageFrame = NULL;
+    table.DestroyWindow();
+    pMain->DestroyWindow();
+    return 0;
+}

@@ -1,0 +1,136 @@
+// The page view's bottom tab bar and the operations that the page views
+// replace: wizard choices, relayed keys, page requests, the frame title.
+#include "chart/pageview/ViewCutPage.h"
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PimCoolTab.h"
+
+enum
+{
+    TAB_ID_COMMAND = -2,
+    TAB_FLAGS_PLAIN = 0x200B,
+};
+
+int CViewCutPage::OnWizardChoice(int, DragDataParam*)
+{
+    return 0;
+}
+
+LRESULT CViewCutPage::RelayKeyMessage(UINT, WPARAM, LPARAM)
+{
+    return 0;
+}
+
+int CViewCutPage::RequestPageStock(int, StockEntry*, int)
+{
+    return 0;
+}
+
+void CViewCutPage::UpdateFrameTitle(int)
+{
+    CFrameWnd* pFrame = m_hWnd != NULL ? GetParentFrame() : NULL;
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->OnUpdateFrameTitle(TRUE);
+}
+
+CPimCoolTab* CViewCutPage::GetTabBar()
+{
+    return m_pBottomTabBar;
+}
+
+int CViewCutPage::UpdateTabBar()
+{
+    return IsPageKind(2) ? 0 : 1;
+}
+
+void CViewCutPage::HideTabBar(CPimCoolTab* pBar)
+{
+    if (pBar == NULL || pBar->m_hWnd == NULL)
+        return;
+    pBar->ShowSecondBar(FALSE, NULL);
+    pBar->ShowWindow(SW_HIDE);
+    pBar->EnableWindow(FALSE);
+}
+
+int CViewCutPage::ShowTabBar(DWORD dwFlags, CPimCoolTab* pBar)
+{
+    if (pBar == NULL)
+    {
+        if (m_pBottomTabBar == NULL && m_hWnd != NULL)
+            m_pBottomTabBar = CPimCoolTab::CreateTabBar(this, TAB_BAR_STYLE);
+        pBar = m_pBottomTabBar;
+    }
+    if (pBar == NULL || pBar->m_hWnd == NULL)
+        return 0;
+    if (dwFlags & VIEW_LAYOUT_TAB_BAR)
+    {
+        m_dwLayoutOptions |= VIEW_LAYOUT_TAB_BAR;
+        pBar->ShowWindow(SW_SHOW);
+        pBar->EnableWindow(TRUE);
+        pBar->ShowSecondBar(TRUE, NULL);
+    }
+    else
+    {
+        m_dwLayoutOptions &= ~(DWORD)VIEW_LAYOUT_TAB_BAR;
+        HideTabBar(pBar);
+    }
+    LayoutPage(CRect(0, 0, 0, 0), -1);
+    return 1;
+}
+
+int CViewCutPage::AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags)
+{
+    if (pBar == NULL)
+        return 0;
+    CMenu menu;
+    if (!menu.LoadMenu(nMenuId))
+        return 0;
+    // A menu resource with a popup lists its items in the popup.
+    CMenu* pItems = menu.GetMenuItemCount() > 0 && menu.GetSubMenu(0) != NULL ? menu.GetSubMenu(0) : &menu;
+    int nAdded = 0;
+    for (int i = 0; i < (int)pItems->GetMenuItemCount(); i++)
+    {
+        const UINT nId = pItems->GetMenuItemID(i);
+        if (nId == 0 || nId == (UINT)-1)
+            continue;   // separators and popups
+        CString strText;
+        pItems->GetMenuString(i, strText, MF_BYPOSITION);
+        pBar->InsertItem(dwFlags != 0 ? dwFlags : TAB_FLAGS_PLAIN, pBar->GetItemCount(), strText, TAB_ID_COMMAND,
+                         (void*)(UINT_PTR)nId, 0);
+        nAdded++;
+    }
+    return nAdded;
+}
+
+void CViewCutPage::GetContentRect(CRect& rect)
+{
+    CKqBaseView::GetContentRect(rect);
+    if ((m_dwLayoutOptions & VIEW_LAYOUT_TAB_BAR) == 0)
+        return;
+    CPimCoolTab* pBar = GetTabBar();
+    if (pBar == NULL || pBar->m_hWnd == NULL || (pBar->GetStyle() & WS_VISIBLE) == 0)
+        return;
+    const int cy = pBar->GetTabSize().cy;
+    if (cy > 0)
+        rect.bottom = rect.bottom - cy > rect.top ? rect.bottom - cy : rect.top;
+}
+
+void CViewCutPage::PlaceTabBar()
+{
+    if ((m_dwLayoutOptions & VIEW_LAYOUT_TAB_BAR) == 0)
+        return;
+    CPimCoolTab* pBar = GetTabBar();
+    if (pBar == NULL || pBar->m_hWnd == NULL || (pBar->GetStyle() & WS_VISIBLE) == 0)
+        return;
+    CRect rcClient, rcContent;
+    CKqBaseView::GetContentRect(rcClient);
+    GetContentRect(rcContent);
+    if (rcContent.bottom < rcClient.bottom)
+        pBar->MoveWindow(rcClient.left, rcContent.bottom, rcClient.Width(), rcClient.bottom - rcContent.bottom);
+}
+
+int CViewCutPage::HasReportTable()
+{
+    CTableBaseWnd* pTable = GetTableBaseWnd();
+    return pTable != NULL && pTable->m_hWnd != NULL && ::IsWindow(pTable->m_hWnd) ? 1 : 0;
+}

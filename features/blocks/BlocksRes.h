@@ -1,0 +1,59 @@
+// Resource ids of the block dialogs and the stock selection dialog.
+#pragma once
+
+#define IDD_BLOCK_MANAGER 1098
+#define IDD_SELECT_STOCK 1099
+#define IDD_BLOCK_INCLUDE 10069
+#define IDD_BLOCK_SUBTYPE 10103
+#define IDD_NEW_NAME 223
+#define IDD_BLOCK_CAL 30843
+#define IDB_BLOCK_ROWS 30998
+
+// Block manager
+#define IDC_BM_CATEGORIES 10129
+#define IDC_BM_BLOCKS 1038
+#define IDC_BM_STOCKS 1037
+#define IDC_BM_TITLE 1309
+#define IDC_BM_FIELD_GROUP 10178
+#define IDC_BM_NEW_BLOCK 1517
+#define IDC_BM_RENAME 259
+#define IDC_BM_CLEAR 1291
+#define IDC_BM_DELETE 1031
+#define IDC_BM_ADD_STOCKS 1011
+#define IDC_BM_DELETE_STOCKS 1010
+#define IDC_BM_WIZARD 1012
+#define IDC_BM_HINT 10316
+#define IDC_BM_NEW_CATEGORY 1520
+#define IDC_BM_DELETE_CATEGORY 1519
+#define IDC_BM_MOVE_TO 10161
+#define IDC_BM_FIELD_TITLE 10179
+#define IDC_BM_SAVE_OLD 10345
+
+// Stock selection
+#define IDC_SS_TABS 1100
+#define IDC_SS_CATEGORIES 1038
+#define IDC_SS_TREE 10306
+#define IDC_SS_STOCKS 1037
+
+// Blocks of a security
+#define IDC_BI_LIST 7062
+#define IDC_BI_REFRESH 3
+
+// Category choice and new name
+#define IDC_ST_LIST 10158
+#define IDC_NN_NAME 1177
+#define IDC_NN_NOTE 10187
+#define IDC_NN_WATCH 10213
+#define IDC_NN_BLOCK 10214
+
+// Block arithmetic
+#define IDC_BC_GROUP1 10194
+#define IDC_BC_GROUP2 10195
+#define IDC_BC_OPERATION 10196
+#define IDC_BC_COMPUTE 10197
+#define IDC_BC_ADD 10198
+#define IDC_BC_DELETE 10199
+#define IDC_BC_LABEL1 10200
+#define IDC_BC_LABEL2 10201
+#define IDC_BC_RESULT_LABEL 10202
+#define IDC_BC_RESULT 10193

@@ -1,0 +1,70 @@
+// RecursionMemory: the accumulators of the recursive averages (EMA, SMA) of
+// one formula's lines, kept bar by bar, so that a later computation over the
+// last bars alone can carry each recursion on from where it stood before
+// them. A computation makes the memory current on its thread for its span
+// (RecursionMemory::Scope); the averages then hand it their accumulators
+// (recording) or take theirs from it (carrying). A call of an average is
+// known by its argument list.
+#pragma once
+#include <map>
+#include <vector>
+
+class RecursionMemory
+{
+public:
+    RecursionMemory();
+
+    // Forgets every call; recording.
+    void Clear();
+
+    // Carrying over a window whose bar 0 is bar nOffset of the series.
+    void BeginCarry(int nOffset);
+    // The call's recursion (weights p, q, d) goes on from window bar nFrom
+    // (nFrom >= 0); false when nothing was recorded for it with those
+    // weights up to the bar before.
+    bool Carry(const void* pCall, double p, double q, double d, int nFrom);
+    // Back to recording; the calls stay known.
+    void EndCarry();
+    bool IsCarrying() const { return m_nOffset >= 0; }
+
+    // What the call's recursion starts from. Recording (or a call that is not
+    // carried): bar 0, not started. Carrying: the window bar it goes on from
+    // and the accumulator before that bar, *pbStarted false when the
+    // recursion had not started by then.
+    void Seed(const void* pCall, int* pnFrom, double* pdAcc, bool* pbStarted) const;
+    // The accumulator after every bar of the call's series (pAcc[i] for bar
+    // i, no value before the recursion started). Recording keeps them all;
+    // carrying replaces the kept ones from the call's bar on (window bars
+    // from nFrom); a call not carried is left as it was.
+    void Keep(const void* pCall, double p, double q, double d, const double* pAcc, int nBars);
+
+    // The memory current on this thread, or null.
+    static RecursionMemory* Current();
+
+    // Makes a memory (or none) current on this thread for one scope.
+    class Scope
+    {
+    public:
+        explicit Scope(RecursionMemory* pMemory);
+        ~Scope();
+
+    private:
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        RecursionMemory* m_pPrevious;
+    };
+
+private:
+    struct Call
+    {
+        double p, q, d;
+        int nFrom;   // carrying: the window bar it goes on from; -1 not carried
+        std::vector<double> acc;
+    };
+
+    RecursionMemory(const RecursionMemory&) = delete;
+    RecursionMemory& operator=(const RecursionMemory&) = delete;
+
+    std::map<const void*, Call> m_calls;
+    int m_nOffset;   // carrying: the series bar of window bar 0; -1 recording
+};

@@ -1,0 +1,25 @@
+// The columns of the strength report: strength, change and turnover over
+// the last n daily bars of the calculated security, in percent. Compute
+// callbacks of report column definitions; the user data of each is the
+// IntensityParam with its day count.
+#pragma once
+#include "calc/ReportColumnSet.h"
+
+// The parameter of one strength-report column.
+struct IntensityParam
+{
+    long nDays;
+};
+
+// (rises + falls) / (rises - falls) x 100 over the valid closes of the last
+// n bars (falls counted negative); the invalid marker with fewer than two.
+double* ComputeIntensity(double* pOut, void* pContext, void* pUserData, void* pParams, long* pnCode);
+// The change in percent from the open n bars back to the last close.
+double* ComputeChangePercent(double* pOut, void* pContext, void* pUserData, void* pParams, long* pnCode);
+// The volume of the last n bars in percent of the tradable shares.
+double* ComputeTurnoverPercent(double* pOut, void* pContext, void* pUserData, void* pParams, long* pnCode);
+
+// The same over plain arrays (what the callbacks read from the source).
+double IntensityOfCloses(const double* pCloses, int nCount, int nDays);
+double ChangePercentOf(const double* pOpens, const double* pCloses, int nCount, int nDays);
+double TurnoverPercentOf(const double* pVolumes, int nCount, int nDays, double dShares);

@@ -1,0 +1,109 @@
+// Value cells of the analysis reports.
+#include "grid/analysis/ReportValueCell.h"
+#include "base/QuoteFormat.h"
+#include "calc/CalcRecords.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// A scaled value as the formatter's 32-bit integer; values beyond its range
+// are held at its ends.
+long ToLong(double d)
+{
+    if (d >= (double)LONG_MAX)
+        return LONG_MAX;
+    if (d <= (double)LONG_MIN)
+        return LONG_MIN;
+    return (long)d;
+}
+
+} // namespace
+
+LPCSTR ReportValueCell::UnitOf(double dValue, double* pScale)
+{
+    const double dAbs = std::fabs(dValue);
+    if (dAbs >= 1e8)
+    {
+        *pScale = 1e-8;
+        return "亿";
+    }
+    if (dAbs >= 1e4)
+    {
+        *pScale = 1e-4;
+        return "万";
+    }
+    if (dAbs >= 1000.0)
+    {
+        *pScale = 1e-3;
+        return "千";
+    }
+    *pScale = 1.0;
+    return "";
+}
+
+double ReportValueCell::UnitScale(const CString& strUnit)
+{
+    if (strUnit.IsEmpty())
+        return 1.0;
+    if (strUnit.CompareNoCase("亿") == 0)
+        return 1e8;
+    if (strUnit.CompareNoCase("万") == 0)
+        return 1e4;
+    if (strUnit.CompareNoCase("千") == 0)
+        return 1e3;
+    return 0.0;
+}
+
+void ReportValueCell::SetNumber(double dValue)
+{
+    textOnly = 0;
+    if (dValue == CALC_NO_VALUE)
+    {
+        text.Empty();
+        unit.Empty();
+        return;
+    }
+    double dScale = 1.0;
+    unit = UnitOf(dValue, &dScale);
+    text.Format("%.2f", dValue * dScale);
+}
+
+void ReportValueCell::SetFormatted(double dValue, int nKind, long nReference)
+{
+    textOnly = 0;
+    char szText[64];
+    if (nKind == CELL_KIND_WHOLE)
+    {
+        unit.Empty();
+        FormatQuoteValue(ToLong(dValue), 0, 1, 0, szText, 0);
+        text = szText;
+        return;
+    }
+    double dScale = 1.0;
+    unit = UnitOf(dValue, &dScale);
+    long nRef = 0;
+    if (nKind == CELL_KIND_PRICE)
+    {
+        // The reference follows the value's unit (integer divisions).
+        const long nDivisor = dScale == 1e-8 ? 1000000000L : dScale == 1e-4 ? 100000L : dScale == 1e-3 ? 10000L : 10L;
+        nRef = nReference / nDivisor;
+    }
+    FormatQuoteValue(ToLong(dValue * dScale * 100.0), nRef, 100, 2, szText, 0);
+    text = szText;
+}
+
+double ReportValueCell::GetNumber(long nColumnId) const
+{
+    if (textOnly)
+        return 0.0;
+    if (nColumnId == REPORT_TIME_COLUMN)
+    {
+        CString strDigits = text;
+        strDigits.Remove(':');
+        return atof(strDigits);
+    }
+    return atof(text) * UnitScale(unit);
+}

@@ -1,0 +1,337 @@
+// The quote and report page views in a page frame: the page-type map takes
+// the real classes, the quote board hands wizard keys to its report grid,
+// the quote page keeps one bottom tab bar per page kind and fills it by
+// kind, wizard choices of another market class are declined.
+#include <gtest/gtest.h>
+#include "base/DragData.h"
+#include "base/Expression.h"
+#include "base/FormulaLookups.h"
+#include "base/FormulaTable.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/common/ClientFolder.h"
+#include "chart/ChartTestSupport.h"
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/views/ViewBlockPage.h"
+#include "chart/views/ViewCompare.h"
+#include "chart/views/ViewQuote.h"
+#include "chart/views/ViewReport.h"
+#include "chart/views/ViewReportAnalysis.h"
+#include "formula/ExpValue.h"
+#include "fw/WinApp.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "pages/PageViewClasses.h"
+#include "pages/PimCoolTab.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A quote board that records the pages it would open.
+class RecordingReport : public CViewReport
+{
+public:
+    std::vector<StockInfoRecord> m_opened;
+    int OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int) override
+    {
+        if (nPageType == 26201)
+            m_opened.push_back(*pInfo);
+        return 1;
+    }
+};
+
+// The keys a window receives, kept instead of handled.
+std::vector<std::pair<UINT, LPARAM>> s_keys;
+WNDPROC s_pfnOldProc = NULL;
+LRESULT CALLBACK KeyRecorder(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_KEYDOWN)
+    {
+        s_keys.push_back({(UINT)wParam, lParam});
+        return 0;
+    }
+    return CallWindowProc(s_pfnOldProc, hWnd, nMsg, wParam, lParam);
+}
+
+StockInfoRecord Record(long nKind, DWORD dwFlags, WORD wMarket, const char* pszCode = "600000")
+{
+    StockInfoRecord record;
+    record.lValue = nKind;
+    record.lKindWord = (long)dwFlags;
+    record.key = charttest::Key(wMarket, pszCode);
+    return record;
+}
+
+std::vector<std::string> Texts(const CPimCoolTab* pBar, bool bFixed)
+{
+    std::vector<std::string> texts;
+    if (bFixed)
+    {
+        for (INT_PTR i = 0; i < pBar->GetFixedItems().GetSize(); i++)
+            texts.push_back((LPCSTR)((CoolTabItem*)pBar->GetFixedItems()[i])->m_strText);
+        return texts;
+    }
+    for (int i = 0; i < pBar->GetItemCount(); i++)
+        texts.push_back((LPCSTR)pBar->GetTabItem(i)->m_strText);
+    return texts;
+}
+
+class QuoteViews : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
+        (void)s_bItems;
+        charttest::AddStandardMarkets();
+        RegisterChartPageViews();
+        m_pApp.reset(new CWinApp("Torqu"));
+        free((void*)m_pApp->m_pszProfileName);
+        m_pApp->m_pszProfileName = _strdup(CString(m_folder.Dir().c_str()) + "Torquelin.ini");
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        m_pApp->m_pMainWnd = m_pMain;
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 900, 600), m_pMain));
+        LastCreatedPageFrame = m_pFrame;
+        s_keys.clear();
+        CPublicData::GetFormulaTable()->RemoveAll();
+    }
+    void TearDown() override
+    {
+        LastCreatedPageFrame = NULL;
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        m_pApp->m_pMainWnd = NULL;
+        GetDragData()->Clear();
+        CPublicData::GetFormulaTable()->RemoveAll();
+        m_pApp.reset();
+    }
+    template <class T> T* MakeView(UINT nID = 1001)
+    {
+        T* pView = new T;
+        if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, nID, NULL))
+            return NULL;
+        m_pFrame->SetActiveView(pView, FALSE);
+        pView->SendMessage(WM_INITIALUPDATE);
+        return pView;
+    }
+    void WriteBottomList(const char* pszValue)
+    {
+        WritePrivateProfileStringA(BOTTOM_INDICATOR_SECTION, BOTTOM_INDICATOR_KEY, pszValue,
+                                   m_pApp->m_pszProfileName);
+    }
+    // Shows the kind and security in a quote page and fills its bar.
+    static void Show(CViewQuote* pView, long nKind, WORD wMarket)
+    {
+        pView->m_record = Record(nKind, 0, wMarket);
+        pView->UpdateTabBar();
+    }
+
+    ClientFolder m_folder;
+    std::unique_ptr<CWinApp> m_pApp;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+};
+
+} // namespace
+
+TEST_F(QuoteViews, ThePageTypeMapMakesTheRealClasses)
+{
+    const char* apszNames[] = {"CViewQuote", "CViewCompare", "CViewReport", "CViewReportAnalysis", "CViewBlockPage"};
+    for (const char* pszName : apszNames)
+    {
+        CRuntimeClass* pClass = FindViewClass(pszName);
+        ASSERT_NE(pClass, nullptr) << pszName;
+        EXPECT_FALSE(IsPlaceholderViewClass(pClass)) << pszName;
+        EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CViewCutPage))) << pszName;
+    }
+    EXPECT_TRUE(IsViewClassNamed(FindViewClass("CViewCompare"), "CViewQuote"));
+}
+
+TEST_F(QuoteViews, TheQuoteBoardOpensItsDefaultReportAndHandsWizardNumbersToItsGrid)
+{
+    RecordingReport* pView = MakeView<RecordingReport>();
+    ASSERT_NE(pView, nullptr);
+    CTableBaseWnd* pTable = pView->GetTableBaseWnd();
+    ASSERT_NE(pTable, nullptr) << "an empty quote board opens the first quote board report";
+    EXPECT_EQ(130, pTable->GetStockInfo()->lValue);
+    EXPECT_EQ(0x1101, pTable->GetStockInfo()->key.wMarketType);
+    CKqGridTable* pGrid = pView->GetReportGrid();
+    ASSERT_NE(pGrid, nullptr);
+    s_pfnOldProc = (WNDPROC)SetWindowLongPtr(pGrid->m_hWnd, GWLP_WNDPROC, (LONG_PTR)KeyRecorder);
+
+    const struct
+    {
+        const char* pszText;
+        int nGridKey;       // 0: none reaches the grid
+        size_t nOpened;     // quote boards opened by a plain Enter
+    } aCases[] = {
+        {"03", VK_F3, 0}, {"01", VK_F1, 0}, {"06", VK_F6, 0}, {"07", 0, 0}, {"08", 0, 0}, {"3", 0, 1},
+    };
+    for (const auto& c : aCases)
+    {
+        s_keys.clear();
+        pView->m_opened.clear();
+        SetDragDataText(c.pszText);
+        pView->SendMessage(WM_KEYDOWN, VK_RETURN, WIZARD_KEY_DATA);
+        if (c.nGridKey != 0)
+        {
+            ASSERT_EQ(1u, s_keys.size()) << c.pszText;
+            EXPECT_EQ((UINT)c.nGridKey, s_keys[0].first) << c.pszText;
+            EXPECT_EQ(WIZARD_KEY_DATA, s_keys[0].second) << c.pszText;
+        }
+        else
+        {
+            EXPECT_TRUE(s_keys.empty()) << c.pszText;
+        }
+        ASSERT_EQ(c.nOpened, pView->m_opened.size()) << c.pszText;
+        if (c.nOpened != 0)
+            EXPECT_EQ(0x1201, pView->m_opened[0].key.wMarketType) << "\"3\" opens the third quote board";
+    }
+    // Relayed keys go to the grid, and the board keeps the focus there.
+    s_keys.clear();
+    pView->RelayKeyMessage(WM_KEYDOWN, VK_DOWN, 1);
+    ASSERT_EQ(1u, s_keys.size());
+    EXPECT_EQ((UINT)VK_DOWN, s_keys[0].first);
+    pView->FocusContent();
+    EXPECT_EQ(pGrid->m_hWnd, ::GetFocus());
+    SetWindowLongPtr(pGrid->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnOldProc);
+    EXPECT_STRNE(" ", pView->GetPageTitle());
+}
+
+TEST_F(QuoteViews, WizardChoicesOfAnotherMarketClassAreDeclined)
+{
+    CViewQuote* pQuote = MakeView<CViewQuote>();
+    ASSERT_NE(pQuote, nullptr);
+    pQuote->m_record = Record(105, 0, 0x1101);
+    DragDataParam choice;
+    choice.lKind = 0;
+    choice.key = charttest::Key(0x2101, "00700");
+    EXPECT_EQ(WIZARD_CHOICE_DECLINED, pQuote->OnWizardChoice(0x1000, &choice)) << "Hong Kong on a Shanghai page";
+    EXPECT_EQ(0, pQuote->OnWizardChoice(0x1001, &choice));
+    choice.lKind = 0x1001;
+    EXPECT_EQ(0, pQuote->OnWizardChoice(0x1000, &choice)) << "a record of its own kind 0x1001";
+    choice.lKind = 0;
+    choice.key = charttest::Key(0x1201, "000002");
+    EXPECT_NE(WIZARD_CHOICE_DECLINED, pQuote->OnWizardChoice(0x1000, &choice)) << "the same class is taken";
+    EXPECT_EQ(0, pQuote->OnWizardChoice(0x1000, NULL));
+}
+
+TEST_F(QuoteViews, TheKLineBarFollowsTheBottomIndicatorList)
+{
+    CViewQuote* pView = MakeView<CViewQuote>();
+    ASSERT_NE(pView, nullptr);
+    WriteBottomList("A;B^;;C;");
+    Show(pView, 105, 0x1101);
+    CPimCoolTab* pBar = pView->FindTabBar(105);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(std::vector<std::string>({"A"}), Texts(pBar, true));
+    EXPECT_EQ(std::vector<std::string>({"B^", "C", "更多..."}), Texts(pBar, false));
+    EXPECT_EQ(QUOTE_TAB_FIXED_ID, ((CoolTabItem*)pBar->GetFixedItems()[0])->m_nId);
+    EXPECT_EQ((DWORD)QUOTE_TAB_FLAGS_CARET, pBar->GetTabItem(0)->m_dwFlags);
+    EXPECT_EQ((DWORD)QUOTE_TAB_FLAGS, pBar->GetTabItem(1)->m_dwFlags);
+    EXPECT_EQ(QUOTE_TAB_FORMULA, pBar->GetTabItem(1)->m_nId);
+    EXPECT_EQ(QUOTE_TAB_COMMAND, pBar->GetTabItem(2)->m_nId);
+    EXPECT_EQ((void*)(UINT_PTR)COMMAND_MORE_INDICATORS, pBar->GetTabItem(2)->m_pData);
+    EXPECT_TRUE(pBar->IsWindowVisible());
+    EXPECT_TRUE(pView->GetLayoutOptions() & VIEW_LAYOUT_TAB_BAR);
+    CRect rcClient, rcContent, rcBar;
+    pView->GetClientRect(&rcClient);
+    pView->GetContentRect(rcContent);
+    pBar->GetWindowRect(&rcBar);
+    pView->ScreenToClient(&rcBar);
+    EXPECT_LT(rcContent.bottom, rcClient.bottom) << "the bar takes room at the bottom";
+    EXPECT_EQ(rcContent.bottom, rcBar.top);
+    EXPECT_EQ(rcClient.bottom, rcBar.bottom);
+}
+
+TEST_F(QuoteViews, WithoutAListTheKLineBarShowsTheIndicatorGroup)
+{
+    CViewQuote* pView = MakeView<CViewQuote>();
+    ASSERT_NE(pView, nullptr);
+    // No group: no tabs, not even "其他指标...", and the bar takes no room.
+    Show(pView, 36, 0x1100);
+    ASSERT_NE(pView->FindTabBar(36), nullptr);
+    EXPECT_EQ(0, pView->FindTabBar(36)->GetItemCount());
+    EXPECT_FALSE(pView->FindTabBar(36)->IsWindowVisible());
+    EXPECT_FALSE(pView->GetLayoutOptions() & VIEW_LAYOUT_TAB_BAR);
+
+    std::vector<std::unique_ptr<CExpValue>> values;
+    for (const char* pszName : {"KDJ", "", "RSI"})
+    {
+        CExpression* pFormula = new CExpression;
+        pFormula->SetName(pszName);
+        pFormula->SetKind(FORMULA_KIND_TECH);
+        values.emplace_back(new CExpValue);
+        values.back()->SetValuePtr(pFormula);
+        CPublicData::GetFormulaTable()->SetAt(CString("1") + pszName, values.back().get());
+    }
+    Show(pView, 105, 0x1101);
+    CPimCoolTab* pBar = pView->FindTabBar(105);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(Texts(pBar, true).empty());
+    EXPECT_EQ(std::vector<std::string>({"KDJ", "RSI", "其他指标..."}), Texts(pBar, false));
+    EXPECT_EQ(values[0]->GetFormula(), pBar->GetTabItem(0)->m_pData);
+    EXPECT_FALSE(pView->FindTabBar(36)->IsWindowVisible());
+    CPublicData::GetFormulaTable()->RemoveAll();
+}
+
+TEST_F(QuoteViews, EachKindKeepsItsBarAndAnotherMarketClassRefillsIt)
+{
+    CViewQuote* pView = MakeView<CViewQuote>();
+    ASSERT_NE(pView, nullptr);
+    WriteBottomList("MACD;KDJ");
+    Show(pView, 105, 0x1101);
+    CPimCoolTab* pKLine = pView->FindTabBar(105);
+    ASSERT_NE(pKLine, nullptr);
+    CoolTabItem* pFirst = pKLine->GetTabItem(0);
+    pKLine->SetCurSel(0, TRUE);
+
+    Show(pView, 96, 0x1101);
+    CPimCoolTab* pTrend = pView->FindTabBar(96);
+    ASSERT_NE(pTrend, nullptr);
+    EXPECT_EQ(std::vector<std::string>({"分时走势", "量比指标", "买卖力道"}), Texts(pTrend, false));
+    EXPECT_EQ((void*)(UINT_PTR)28404, pTrend->GetTabItem(1)->m_pData);
+    EXPECT_TRUE(pTrend->IsWindowVisible());
+    EXPECT_FALSE(pKLine->IsWindowVisible());
+    EXPECT_EQ(pTrend, pView->GetTabBar());
+
+    Show(pView, 105, 0x1101);
+    EXPECT_EQ(pFirst, pKLine->GetTabItem(0)) << "the same class: the bar is not filled again";
+    EXPECT_EQ(-1, pKLine->GetCurSel()) << "only its selection is cleared";
+    EXPECT_TRUE(pKLine->IsWindowVisible());
+    EXPECT_FALSE(pTrend->IsWindowVisible());
+
+    WriteBottomList("VOL;OBV;WR");
+    Show(pView, 105, 0x1201);
+    EXPECT_EQ(pFirst, pKLine->GetTabItem(0)) << "Shenzhen is the same market class as Shanghai";
+    Show(pView, 105, 0x2101);
+    EXPECT_EQ(std::vector<std::string>({"OBV", "WR", "更多..."}), Texts(pKLine, false)) << "another class refills";
+    EXPECT_EQ(0x2000, pView->GetFilledClass());
+
+    // Kinds without a bar hide them all; the information kinds have theirs.
+    Show(pView, 80, 0x1101);
+    EXPECT_FALSE(pKLine->IsWindowVisible());
+    EXPECT_FALSE(pView->GetLayoutOptions() & VIEW_LAYOUT_TAB_BAR);
+    Show(pView, 116, 0x1101);
+    ASSERT_NE(pView->FindTabBar(116), nullptr);
+    EXPECT_EQ(std::vector<std::string>({"分时走势", "技术分析", "个股资料", "网上F10", "所属板块...", "备忘录...",
+                                        "到板块..."}),
+              Texts(pView->FindTabBar(116), false));
+    EXPECT_EQ(3, pView->GetTabBarCount());
+}
+
+TEST_F(QuoteViews, TheAnalysisPagePassesItsMessageToItsTableOnly)
+{
+    CViewReportAnalysis* pView = MakeView<CViewReportAnalysis>();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(0, pView->SendMessage(WM_REPORT_ANALYSIS_TABLE, 1, 2)) << "no table";
+    EXPECT_FALSE(pView->HasReportTable());
+}

@@ -1,0 +1,142 @@
+// The block dialogs in the running program: the menu commands "设置自选(&B)..."
+// and "选择股票..." open the block manager and the stock selection dialog
+// of the program logged in at the test quote server. Pictures of both are
+// written beside the test.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "support/PngWriter.h"
+#include <commctrl.h>
+#include <functional>
+#include <vector>
+
+using namespace programrun;
+
+namespace {
+
+const UINT ID_BLOCK_SETTINGS = 30023;
+const UINT ID_SELECT_STOCK = 29878;
+const int STOCK_LIST_ID = 1037;
+const int TAB_ID = 1100;             // the selection dialog's tabs
+const int BLOCK_LIST_ID = 1038;      // the manager's blocks
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
+{
+    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(50))
+    {
+        if (condition())
+            return true;
+    }
+    return condition();
+}
+
+struct CaptionSearch
+{
+    DWORD dwProcessId;
+    const char* pszCaption;
+    HWND hWnd;
+};
+
+BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
+{
+    CaptionSearch* pSearch = (CaptionSearch*)lParam;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && WindowText(hWnd) == pSearch->pszCaption)
+    {
+        pSearch->hWnd = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleWindow(DWORD dwProcessId, const char* pszCaption)
+{
+    CaptionSearch search = {dwProcessId, pszCaption, NULL};
+    EnumWindows(FindCaption, (LPARAM)&search);
+    return search.hWnd;
+}
+
+int ItemCount(HWND hList)
+{
+    return (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
+}
+
+// The window as it shows, written as a PNG.
+void SavePicture(HWND hWnd, const std::string& strPath)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    const int nWidth = rc.right - rc.left, nHeight = rc.bottom - rc.top;
+    if (nWidth <= 0 || nHeight <= 0)
+        return;
+    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(300);
+    HDC hScreen = GetDC(NULL);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + (size_t)nWidth * nHeight);
+    testsupport::WritePng(strPath, pixels.data(), nWidth, nHeight, nWidth * 4);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    ReleaseDC(NULL, hScreen);
+}
+
+} // namespace
+
+TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
+{
+    std::string strFolder = MakeClientFolder("blocks-run");
+    CreateDirectoryA((strFolder + "Block").c_str(), NULL);
+    testsupport::WriteWholeFile(strFolder + "Block\\UsrDefblock.def", "[自定义板块]\r\n股票池=\r\n");
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    ASSERT_GE(server.Wait("login-ok", 1, 30000), 1);
+
+    // 设置自选: the manager lists the user blocks and makes the watch list.
+    PostMessageA(hMain, WM_COMMAND, ID_BLOCK_SETTINGS, 0);
+    HWND hManager = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hManager = VisibleWindow(program.Id(), "自定义板块")) != NULL; }, 10000));
+    HWND hBlocks = GetDlgItem(hManager, BLOCK_LIST_ID);
+    ASSERT_NE((HWND)NULL, hBlocks);
+    EXPECT_EQ(2, ItemCount(hBlocks));
+    EXPECT_TRUE(testsupport::PathExists(strFolder + "Block\\自选板块.blk"));
+    SavePicture(hManager, strFolder + "block-manager.png");
+    PostMessageA(hManager, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "自定义板块") == NULL; }, 10000));
+
+    // 选择股票: the dialog with its three tabs, opened on the market
+    // categories the program's tables hold.
+    PostMessageA(hMain, WM_COMMAND, ID_SELECT_STOCK, 0);
+    HWND hSelect = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hSelect = VisibleWindow(program.Id(), "选择股票")) != NULL; }, 10000));
+    HWND hTabs = GetDlgItem(hSelect, TAB_ID);
+    EXPECT_EQ(3, (int)SendMessageA(hTabs, TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(0, (int)SendMessageA(hTabs, TCM_GETCURSEL, 0, 0));
+    EXPECT_NE((HWND)NULL, GetDlgItem(hSelect, STOCK_LIST_ID));
+    SavePicture(hSelect, strFolder + "select-stock.png");
+    PostMessageA(hSelect, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "选择股票") == NULL; }, 10000));
+
+    EXPECT_TRUE(program.Running());
+    PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(), 0u);
+}

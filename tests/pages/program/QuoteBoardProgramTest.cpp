@@ -1,0 +1,283 @@
+// The quote board in the running program: Torqu.exe opens on the board with
+// the tabs of its ReportTab.ini, its grid asks the test quote server for
+// the first tab's page and shows the server's rows of 模拟股份; a price that
+// the server sets and pushes repaints in the rise colour; a click on the
+// next tab asks for the other exchange in a composite.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "pages/program/ProgramWaits.h"
+#include "support/PngWriter.h"
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace programrun;
+using namespace programwaits;
+
+namespace {
+
+const UINT TABLE_ID = 101, GRID_ID = 101, TAB_STRIP_ID = 1001;
+// The rise colour ("上涨", a red): strong red, little green and blue.
+bool IsRiseRed(DWORD dw)
+{
+    return ((dw >> 16) & 0xFF) > 180 && ((dw >> 8) & 0xFF) < 110 && (dw & 0xFF) < 110;
+}
+
+struct TableSearch
+{
+    DWORD dwProcessId;
+    HWND hTable;
+};
+
+BOOL CALLBACK FindTable(HWND hWnd, LPARAM lParam)
+{
+    TableSearch* pSearch = (TableSearch*)lParam;
+    if (GetDlgCtrlID(hWnd) == (int)TABLE_ID && GetDlgItem(hWnd, TAB_STRIP_ID) != NULL && IsWindowVisible(hWnd))
+    {
+        pSearch->hTable = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindReportTable(HWND hMain)
+{
+    TableSearch search = {0, NULL};
+    EnumChildWindows(hMain, FindTable, (LPARAM)&search);
+    return search.hTable;
+}
+
+// The pixels of a window as it shows on the screen (0x00RRGGBB).
+std::vector<DWORD> Capture(HWND hWnd, int& nWidth, int& nHeight)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    nWidth = rc.right - rc.left;
+    nHeight = rc.bottom - rc.top;
+    std::vector<DWORD> pixels;
+    if (nWidth <= 0 || nHeight <= 0)
+        return pixels;
+    HDC hScreen = GetWindowDC(hWnd);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, 0, 0, SRCCOPY);
+    GdiFlush();
+    pixels.assign((DWORD*)pBits, (DWORD*)pBits + (size_t)nWidth * nHeight);
+    for (DWORD& dw : pixels)
+        dw &= 0xFFFFFF;
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    ReleaseDC(hWnd, hScreen);
+    return pixels;
+}
+
+// The pixels of a child window as the screen shows them, read through the
+// top-level window's DC and cut to the child's rectangle.
+std::vector<DWORD> CaptureChild(HWND hMain, HWND hChild, int& nWidth, int& nHeight)
+{
+    int cxMain = 0, cyMain = 0;
+    std::vector<DWORD> main = Capture(hMain, cxMain, cyMain);
+    RECT rcMain, rcChild, rc;
+    GetWindowRect(hMain, &rcMain);
+    GetWindowRect(hChild, &rcChild);
+    nWidth = nHeight = 0;
+    if (main.empty() || !IntersectRect(&rc, &rcMain, &rcChild))
+        return std::vector<DWORD>();
+    nWidth = rc.right - rc.left;
+    nHeight = rc.bottom - rc.top;
+    std::vector<DWORD> pixels;
+    pixels.reserve((size_t)nWidth * nHeight);
+    for (int y = rc.top - rcMain.top; y < rc.bottom - rcMain.top; y++)
+        for (int x = rc.left - rcMain.left; x < rc.right - rcMain.left; x++)
+            pixels.push_back(main[(size_t)y * cxMain + x]);
+    return pixels;
+}
+
+int CountRiseRed(HWND hMain, HWND hWnd)
+{
+    int cx = 0, cy = 0;
+    int n = 0;
+    for (DWORD dw : CaptureChild(hMain, hWnd, cx, cy))
+        n += IsRiseRed(dw) ? 1 : 0;
+    return n;
+}
+
+// The composite parts the server received: "site conn type length byte2 requester timed".
+std::vector<std::vector<std::string>> Parts(linktest::QuoteServer& server)
+{
+    std::string strAnswer = server.Command("PARTS default");
+    std::vector<std::vector<std::string>> parts;
+    size_t nAt = strAnswer.find(' ', 6);
+    if (nAt == std::string::npos)
+        return parts;
+    std::stringstream items(strAnswer.substr(nAt + 1));
+    std::string strItem;
+    while (std::getline(items, strItem, '|'))
+    {
+        std::stringstream words(strItem);
+        std::vector<std::string> fields;
+        for (std::string strWord; words >> strWord;)
+            fields.push_back(strWord);
+        if (fields.size() >= 7)
+            parts.push_back(fields);
+    }
+    return parts;
+}
+
+int CountParts(linktest::QuoteServer& server, const std::string& strType)
+{
+    int n = 0;
+    for (const auto& part : Parts(server))
+        n += part[2] == strType ? 1 : 0;
+    return n;
+}
+
+// The report kinds (market types) of the 0x0203 parts of the last composite
+// the server received, read from its hex dump (kind at +20 of a part).
+std::vector<int> SortedPageMarketsOfLast(linktest::QuoteServer& server)
+{
+    std::vector<int> kinds;
+    std::string strAnswer = server.Command("LAST default");
+    size_t nAt = strAnswer.find(' ');
+    if (nAt == std::string::npos)
+        return kinds;
+    std::string strHex = strAnswer.substr(nAt + 1);
+    std::string bytes;
+    for (size_t i = 0; i + 1 < strHex.size(); i += 2)
+        bytes += (char)strtol(strHex.substr(i, 2).c_str(), NULL, 16);
+    if (bytes.size() < 18)
+        return kinds;
+    const int nCount = (unsigned char)bytes[16] | ((unsigned char)bytes[17] << 8);
+    size_t nPart = 18 + 2 * (size_t)nCount;
+    for (int i = 0; i < nCount && 18 + 2 * (size_t)i + 1 < bytes.size(); i++)
+    {
+        const int nLength = (unsigned char)bytes[18 + 2 * i] | ((unsigned char)bytes[19 + 2 * i] << 8);
+        if (nPart + nLength > bytes.size())
+            break;
+        std::string part = bytes.substr(nPart, nLength);
+        // A timed part carries a 16-byte timing header first.
+        if (part.size() >= 16 && (unsigned char)part[0] != 0x03 && (unsigned char)part[1] != 0x02)
+        {
+            const std::string inner = part.substr(16);
+            if (inner.size() >= 22 && (unsigned char)inner[0] == 0x03 && (unsigned char)inner[1] == 0x02)
+                part = inner;
+        }
+        if (part.size() >= 22 && (unsigned char)part[0] == 0x03 && (unsigned char)part[1] == 0x02)
+            kinds.push_back((unsigned char)part[20] | ((unsigned char)part[21] << 8));
+        nPart += nLength;
+    }
+    return kinds;
+}
+
+// The program on the board, logged in at the test server, with its grid
+// and tab strip found and the first page of rows painted.
+class QuoteBoardProgram : public testing::Test
+{
+protected:
+    void StartBoard(const char* pszFolder)
+    {
+        m_strFolder = MakeClientFolder(pszFolder);
+        const std::string strTabs = m_strFolder + "Setting\\ReportTab.ini";
+        WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
+        WritePrivateProfileStringA("1000", "深圳A股", "110;100;1201", strTabs.c_str());
+        WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
+        std::string strError;
+        ASSERT_TRUE(m_server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                                 linktest::UnixPath(m_strFolder) + "\""))
+            << strError;
+        m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+        m_pProgram.reset(new Program(m_strFolder));
+        ASSERT_TRUE(m_pProgram->Start());
+        m_hMain = m_pProgram->MainWindow();
+        ASSERT_NE(m_hMain, (HWND)NULL);
+        EXPECT_GE(m_server.Wait("login-ok", 1, 30000), 1);
+        HWND hTable = NULL;
+        ASSERT_TRUE(WaitUntil([&] { return (hTable = FindReportTable(m_hMain)) != NULL; }, 30000));
+        m_hGrid = GetDlgItem(hTable, GRID_ID);
+        m_hStrip = GetDlgItem(hTable, TAB_STRIP_ID);
+        ASSERT_NE(m_hGrid, (HWND)NULL);
+        ASSERT_NE(m_hStrip, (HWND)NULL);
+        // The first tab's page is asked for and its rows are painted.
+        EXPECT_TRUE(WaitUntil([&] { return CountParts(m_server, "0203") + CountParts(m_server, "0201") > 0; }, 30000))
+            << m_server.Command("PARTS default");
+        int cx = 0, cy = 0;
+        std::vector<DWORD> board;
+        EXPECT_TRUE(WaitUntil([&] {
+            board = CaptureChild(m_hMain, m_hGrid, cx, cy);
+            int nLit = 0;
+            for (DWORD dw : board)
+                nLit += dw != board[0] ? 1 : 0;
+            return nLit > cx * 20;
+        }, 20000)) << "rows painted";
+        if (!board.empty())
+            testsupport::WritePng(m_strFolder + "board.png", board.data(), cx, cy, cx * 4);
+    }
+    void TearDown() override
+    {
+        if (m_pProgram && m_hMain != NULL)
+        {
+            EXPECT_TRUE(m_pProgram->Running());
+            PostMessageA(m_hMain, WM_CLOSE, 0, 0);
+            EXPECT_EQ(m_pProgram->WaitExit(), 0u);
+        }
+    }
+
+    std::string m_strFolder;
+    linktest::QuoteServer m_server;
+    std::unique_ptr<Program> m_pProgram;
+    HWND m_hMain = NULL, m_hGrid = NULL, m_hStrip = NULL;
+};
+
+} // namespace
+
+TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOtherExchange)
+{
+    StartBoard("quote-board");
+    // A click on the second tab asks for the other exchange in a composite.
+    RECT rcStrip;
+    GetClientRect(m_hStrip, &rcStrip);
+    bool bOther = false;
+    for (int x = 8; x < rcStrip.right && !bOther; x += 16)
+    {
+        PostMessageA(m_hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rcStrip.bottom / 2));
+        PostMessageA(m_hStrip, WM_LBUTTONUP, 0, MAKELPARAM(x, rcStrip.bottom / 2));
+        bOther = WaitUntil([&] {
+            for (int nKind : SortedPageMarketsOfLast(m_server))
+                if (nKind == 0x1201)
+                    return true;
+            return false;
+        }, 1500);
+    }
+    EXPECT_TRUE(bOther) << m_server.Command("LAST default");
+}
+
+TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
+{
+    StartBoard("quote-board-push");
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> before = CaptureChild(m_hMain, m_hGrid, cx, cy);
+    const int nRedBefore = CountRiseRed(m_hMain, m_hGrid);
+    EXPECT_EQ("OK", m_server.Command("REPORTPRICE 1101 990001 99999 537"));
+    std::vector<DWORD> after;
+    // The pushed price repaints the row (the first one, ranked or by code)...
+    EXPECT_TRUE(WaitUntil([&] {
+        m_server.Command("PUSH default");
+        after = CaptureChild(m_hMain, m_hGrid, cx, cy);
+        return after != before;
+    }, 20000)) << "the board's push registration: " << m_server.Command("REGISTERED default");
+    if (!after.empty())
+        testsupport::WritePng(m_strFolder + "board-pushed.png", after.data(), cx, cy, cx * 4);
+    // ...in the rise colour.
+    EXPECT_GT(CountRiseRed(m_hMain, m_hGrid), nRedBefore) << "see board-pushed.png";
+}
