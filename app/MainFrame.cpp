@@ -21,6 +21,7 @@
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/TabManagerWnd.h"
 #include "uilib/docking/UxCommandImageBar.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
@@ -99,6 +100,7 @@ void RegisterMainFrameClass()
 CMainFrame::CMainFrame() : m_wFrameModeFlags(0)
 {
     RegisterMainFrameClass();
+    CTabManagerWnd::SetTabBar(NULL);
     // The program shows the Office 2003 look.
     CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003));
 }

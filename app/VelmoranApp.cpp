@@ -8,6 +8,7 @@
 #include "app/Resource.h"
 #include "app/VelmoranDoc.h"
 #include "base/CrashReport.h"
+#include "pages/TabBarUpdateLock.h"
 #include "base/PsapiLoader.h"
 #include "base/SysPath.h"
 #include "market/CommPaths.h"
@@ -91,6 +92,8 @@ BOOL CVelmoranApp::InitInstance()
         return FALSE;
     RegisterProgramPath();
     g_lNewsExpressOpen = (long)CKqControlApp::GetProfileInt("UserData", "NewsExpressInfoOpen", 0);
+    // The tab bar drops its resyncs until the start pages are open.
+    TabBarUpdateLock tabLock;
     CMainFrame* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
     {

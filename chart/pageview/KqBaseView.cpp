@@ -3,10 +3,13 @@
 #include "base/GdiHelpers.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KqDrawObj.h"
+#include "chart/pageview/KqPreviewFrame.h"
 #include "fw/PrintDialog.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "fw/PreviewView.h"
 #include "fw/PrintInfo.h"
+#include "fw/PrintPreviewState.h"
 #include <winspool.h>
 
 ViewPromptFn g_pfnViewPrompt = NULL;
@@ -23,7 +26,8 @@ BEGIN_MESSAGE_MAP(CKqBaseView, CView)
     ON_WM_CHAR()
     ON_WM_SYSKEYDOWN()
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CKqBaseView::OnFilePrintPreview)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -46,7 +50,7 @@ void ShowViewPrompt(LPCSTR lpszText)
 } // namespace
 
 CKqBaseView::CKqBaseView()
-    : m_nObjectInteraction(0), m_nDragState(0), m_nDragHandle(0), m_nPressFlags(0), m_nClickFlag(1),
+    : m_pPreviewFrame(NULL), m_nObjectInteraction(0), m_nDragState(0), m_nDragHandle(0), m_nPressFlags(0), m_nClickFlag(1),
       m_nLastCursorId(0)
 {
     memset(m_anPrintMetrics, 0, sizeof(m_anPrintMetrics));
@@ -55,7 +59,11 @@ CKqBaseView::CKqBaseView()
     m_ptLastMouse.x = m_ptLastMouse.y = -1;
 }
 
-CKqBaseView::~CKqBaseView() {}
+CKqBaseView::~CKqBaseView()
+{
+    if (m_pPreviewFrame != NULL)
+        m_pPreviewFrame->m_pOwnerView = NULL;
+}
 
 HWND CKqBaseView::GetHwnd()
 {
@@ -416,6 +424,125 @@ BOOL CKqBaseView::OnPreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     }
     return DoPreparePrinting(pInfo);
+}
+
+// --- print preview -----------------------------------------------------------------
+
+namespace {
+
+// The framework previews in the thread's main window; for the time of a
+// call the preview frame stands in for it.
+class PreviewFrameAsMainWindow
+{
+public:
+    explicit PreviewFrameAsMainWindow(CFrameWnd* pFrame)
+        : m_pThread(AfxGetThread()), m_pOld(m_pThread != NULL ? m_pThread->m_pMainWnd : NULL)
+    {
+        if (m_pThread != NULL)
+            m_pThread->m_pMainWnd = pFrame;
+    }
+    ~PreviewFrameAsMainWindow()
+    {
+        if (m_pThread != NULL)
+            m_pThread->m_pMainWnd = m_pOld;
+    }
+
+private:
+    CWinThread* m_pThread;
+    CWnd* m_pOld;
+};
+
+BOOL IsLiveWindow(CWnd* pWnd)
+{
+    return pWnd != NULL && pWnd->m_hWnd != NULL && ::IsWindow(pWnd->m_hWnd);
+}
+
+} // namespace
+
+void CKqBaseView::OnFilePrintPreview()
+{
+    if (IsLiveWindow(m_pPreviewFrame))
+    {
+        m_pPreviewFrame->ShowWindow(m_pPreviewFrame->IsIconic() ? SW_RESTORE : SW_SHOW);
+        m_pPreviewFrame->BringWindowToTop();
+        return;
+    }
+    // Over the active page frame, else over this view's own frame.
+    CRect rect(0, 0, 800, 600);
+    CWnd* pOver = GetActiveChildFrame();
+    if (!IsLiveWindow(pOver))
+        pOver = GetParentFrame();
+    if (IsLiveWindow(pOver))
+        pOver->GetWindowRect(&rect);
+    CString strTitle;
+    if (!strTitle.LoadString(AFX_IDS_APP_TITLE))
+        strTitle.Empty();
+
+    CKqPreviewFrame* pFrame = new CKqPreviewFrame(this);
+    if (!pFrame->Create(NULL, strTitle, WS_OVERLAPPEDWINDOW, rect, AfxGetMainWnd()))
+    {
+        // A failed creation has deleted the frame.
+        ShowViewPrompt(CommandFailedText());
+        return;
+    }
+    m_pPreviewFrame = pFrame;
+    pFrame->ShowWindow(SW_SHOW);
+
+    CPrintPreviewState* pState = new CPrintPreviewState;
+    BOOL bStarted;
+    {
+        PreviewFrameAsMainWindow swap(pFrame);
+        bStarted = DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), pState);
+    }
+    if (!bStarted)
+    {
+        delete pState;
+        if (IsLiveWindow(pFrame))
+            pFrame->DestroyWindow();
+        ShowViewPrompt(CommandFailedText());
+    }
+}
+
+CString CKqBaseView::CommandFailedText()
+{
+    CString strText;
+    if (!strText.LoadString(AFX_IDP_COMMAND_FAILURE))
+        strText = "命令失败。";
+    return strText;
+}
+
+void CKqBaseView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    CKqPreviewFrame* pFrame = m_pPreviewFrame;
+    if (!IsLiveWindow(pFrame))
+    {
+        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
+        return;
+    }
+    {
+        PreviewFrameAsMainWindow swap(pFrame);
+        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
+    }
+    // The preview's own handler is still on the stack: the frame goes after it.
+    pFrame->PostMessage(WM_CLOSE);
+}
+
+void CKqBaseView::OnDestroy()
+{
+    // The preview shows this view's pages: it ends with the view.
+    CKqPreviewFrame* pFrame = m_pPreviewFrame;
+    if (IsLiveWindow(pFrame))
+    {
+        CView* pActive = pFrame->GetActiveView();
+        if (pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CPreviewView)))
+            ((CPreviewView*)pActive)->OnPreviewClose();
+        if (IsLiveWindow(pFrame))
+            pFrame->DestroyWindow();
+    }
+    if (m_pPreviewFrame != NULL)
+        m_pPreviewFrame->m_pOwnerView = NULL;
+    m_pPreviewFrame = NULL;
+    CView::OnDestroy();
 }
 
 // --- keys ---------------------------------------------------------------------------
