@@ -9,7 +9,6 @@
 #include "pages/PageFrames.h"
 #include "fw/PreviewView.h"
 #include "fw/PrintInfo.h"
-#include "fw/PrintPreviewState.h"
 #include <winspool.h>
 
 ViewPromptFn g_pfnViewPrompt = NULL;
@@ -430,28 +429,6 @@ BOOL CKqBaseView::OnPreparePrinting(CPrintInfo* pInfo)
 
 namespace {
 
-// The framework previews in the thread's main window; for the time of a
-// call the preview frame stands in for it.
-class PreviewFrameAsMainWindow
-{
-public:
-    explicit PreviewFrameAsMainWindow(CFrameWnd* pFrame)
-        : m_pThread(AfxGetThread()), m_pOld(m_pThread != NULL ? m_pThread->m_pMainWnd : NULL)
-    {
-        if (m_pThread != NULL)
-            m_pThread->m_pMainWnd = pFrame;
-    }
-    ~PreviewFrameAsMainWindow()
-    {
-        if (m_pThread != NULL)
-            m_pThread->m_pMainWnd = m_pOld;
-    }
-
-private:
-    CWinThread* m_pThread;
-    CWnd* m_pOld;
-};
-
 BOOL IsLiveWindow(CWnd* pWnd)
 {
     return pWnd != NULL && pWnd->m_hWnd != NULL && ::IsWindow(pWnd->m_hWnd);
@@ -479,7 +456,7 @@ void CKqBaseView::OnFilePrintPreview()
         strTitle.Empty();
 
     CKqPreviewFrame* pFrame = new CKqPreviewFrame(this);
-    if (!pFrame->Create(NULL, strTitle, WS_OVERLAPPEDWINDOW, rect, AfxGetMainWnd()))
+    if (!pFrame->CreateOver(rect, strTitle, AfxGetMainWnd()))
     {
         // A failed creation has deleted the frame.
         ShowViewPrompt(CommandFailedText());
@@ -487,16 +464,8 @@ void CKqBaseView::OnFilePrintPreview()
     }
     m_pPreviewFrame = pFrame;
     pFrame->ShowWindow(SW_SHOW);
-
-    CPrintPreviewState* pState = new CPrintPreviewState;
-    BOOL bStarted;
+    if (!pFrame->StartPreview())
     {
-        PreviewFrameAsMainWindow swap(pFrame);
-        bStarted = DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), pState);
-    }
-    if (!bStarted)
-    {
-        delete pState;
         if (IsLiveWindow(pFrame))
             pFrame->DestroyWindow();
         ShowViewPrompt(CommandFailedText());
@@ -511,31 +480,14 @@ CString CKqBaseView::CommandFailedText()
     return strText;
 }
 
-void CKqBaseView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
-{
-    CKqPreviewFrame* pFrame = m_pPreviewFrame;
-    if (!IsLiveWindow(pFrame))
-    {
-        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
-        return;
-    }
-    {
-        PreviewFrameAsMainWindow swap(pFrame);
-        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
-    }
-    // The preview's own handler is still on the stack: the frame goes after it.
-    pFrame->PostMessage(WM_CLOSE);
-}
-
 void CKqBaseView::OnDestroy()
 {
     // The preview shows this view's pages: it ends with the view.
     CKqPreviewFrame* pFrame = m_pPreviewFrame;
     if (IsLiveWindow(pFrame))
     {
-        CView* pActive = pFrame->GetActiveView();
-        if (pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CPreviewView)))
-            ((CPreviewView*)pActive)->OnPreviewClose();
+        if (CPreviewView* pPreview = pFrame->GetPreviewView())
+            pPreview->OnPreviewClose();
         if (IsLiveWindow(pFrame))
             pFrame->DestroyWindow();
     }

@@ -97,7 +97,6 @@ public:
     // The preview runs in a frame of its own (CKqPreviewFrame) over the
     // active page frame; a second command only shows it again.
     afx_msg void OnFilePrintPreview();
-    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
     static CString CommandFailedText();   // string 61705
     class CKqPreviewFrame* m_pPreviewFrame;   // this view's preview frame, reused while it exists
     // The header and footer rectangles of the last page printed (logical).

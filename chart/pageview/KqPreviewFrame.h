@@ -6,6 +6,7 @@
 #include "fw/afxwin.h"
 
 class CKqBaseView;
+class CKqPreviewHostView;
 
 class CKqPreviewFrame : public CFrameWnd
 {
@@ -13,8 +14,16 @@ class CKqPreviewFrame : public CFrameWnd
 public:
     explicit CKqPreviewFrame(CKqBaseView* pOwnerView);
 
+    // Creates the frame over rect with its hidden host view.
+    BOOL CreateOver(const RECT& rect, LPCSTR lpszTitle, CWnd* pOwner);
+    // Starts the preview of the owner view; FALSE when it could not start.
+    BOOL StartPreview();
+    // The preview view while the preview runs, else NULL.
+    class CPreviewView* GetPreviewView();
+
     // The view whose pages are shown; NULL once that view is gone.
     CKqBaseView* m_pOwnerView;
+    CKqPreviewHostView* m_pHostView;
 
 protected:
     virtual void PostNcDestroy();
