@@ -1,6 +1,7 @@
 // The program's page frame.
 #include "app/ChildFrame.h"
 #include "app/ActivePageTitle.h"
+#include "app/MainFrame.h"
 #include "app/MainWindowInfo.h"
 #include "base/GdiHelpers.h"
 #include "chart/objects/ChartMemDC.h"
@@ -179,7 +180,14 @@ int CChildFrame::PrepareClose()
 
 void CChildFrame::UpdateMainFrameBars()
 {
-    // The main frame's page menus and toolbars come with its menus and bars.
+    if (ProgramClosingFlag != 0)
+        return;
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain == NULL || !pMain->IsKindOf(RUNTIME_CLASS(CMainFrame)))
+        return;
+    CMainFrame* pFrame = (CMainFrame*)pMain;
+    pFrame->BuildMainMenu(m_pageDefine.mainMenuId != 0 ? (int)m_pageDefine.mainMenuId : 26028);
+    pFrame->ApplyPageToolBar(m_pageDefine.toolbarId != 0 ? (UINT)m_pageDefine.toolbarId : (UINT)m_nDefaultToolbarId, 0);
 }
 
 void CChildFrame::InitProgramDataOnce()

@@ -21,6 +21,7 @@
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/TabManagerWnd.h"
 #include "uilib/docking/UxCommandImageBar.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
@@ -51,6 +52,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(g_nMsgAllMenuMsg, RelayAllMenuMsg)
     ON_REGISTERED_MESSAGE(g_nMsgUserPlus6, OnShowStockCode)
     ON_MESSAGE(WM_USER + 6, OnShowStockCode)
+    ON_UPDATE_COMMAND_UI(ID_INFO_MENU, OnUpdateInfoMenu)
+    ON_UPDATE_COMMAND_UI(ID_CUSTOM_MENU, OnUpdateCustomMenu)
+    ON_UPDATE_COMMAND_UI(ID_SERVICE_MENU, OnUpdateServiceMenu)
+    ON_UPDATE_COMMAND_UI(ID_COLOR_SCHEMES, OnUpdateStyleMenu)
+    ON_UPDATE_COMMAND_UI(ID_FONT_SCHEMES, OnUpdateStyleMenu)
+    ON_UPDATE_COMMAND_UI(ID_EXTERNAL_PROGRAMS, OnUpdateToolsMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -99,6 +106,7 @@ void RegisterMainFrameClass()
 CMainFrame::CMainFrame() : m_wFrameModeFlags(0)
 {
     RegisterMainFrameClass();
+    CTabManagerWnd::SetTabBar(NULL);
     // The program shows the Office 2003 look.
     CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003));
 }

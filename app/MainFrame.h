@@ -80,6 +80,27 @@ public:
     // menu goes); FilterMenu.cfg can collapse and hide it. FALSE when the
     // bar cannot be made.
     BOOL CreateMenuBar();
+    // The main menu of the active page's market (MainFrameMenus.cpp): 0
+    // when there is none. The page's own menu id is not used.
+    int BuildMainMenu(int nPageMenuId);
+    // Page toolbars have no window: nothing happens, NULL.
+    CWnd* ApplyPageToolBar(UINT nToolBarId, int nUnused);
+    // The FilterMenu.cfg filters; 0 when the file does not exist.
+    int ApplyMainMenuFilter();
+    int ApplyToolBarFilter();
+    // Deletes the first item of popup nPopupPos of pMenu (NULL: the menu
+    // bar's menu) whose trimmed text is the name (case-insensitive); 1 when
+    // one was deleted. Submenus are not searched.
+    int RemoveMenuItemByText(LPCSTR lpszName, int nPopupPos, CMenu* pMenu);
+    // The popup of the MDI window list: the last one holding an item of
+    // 57648-57663.
+    static CMenu* GetWindowMenuPopup(CMenu* pMenuBar);
+    afx_msg void OnUpdateInfoMenu(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateCustomMenu(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateServiceMenu(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateStyleMenu(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToolsMenu(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSchemePlaceholder(CCmdUI* pCmdUI);
     // Registers the frame under the profile "Torquelin" and fills it from
     // the frame's menu, once.
     void RegisterCommandProfile();

@@ -4,8 +4,20 @@
 // The page templates' resource: the program holds no menu, icon or string
 // of this id.
 #define IDR_PAGE_TEMPLATE 129
-// The main menu of the stock markets (the base 24100 of the market menus).
+// The main menus: the base 24100 plus the market class's offset (stocks 1,
+// Hong Kong 2, futures and overseas 3, foreign exchange 5).
+#define IDR_MAIN_MENU_BASE 24100
 #define IDR_MAIN_MENU_STOCKS 24101
+#define IDR_MAIN_MENU_HONGKONG 24102
+#define IDR_MAIN_MENU_FUTURES 24103
+#define IDR_MAIN_MENU_FOREX 24105
+// Popups that are filled each time they open: their placeholder items.
+#define ID_INFO_MENU 28513
+#define ID_CUSTOM_MENU 28573
+#define ID_FONT_SCHEMES 28878
+#define ID_COLOR_SCHEMES 28879
+#define ID_EXTERNAL_PROGRAMS 28902
+#define ID_SERVICE_MENU 41122
 #define IDS_VERSION_TEXT 136
 #define IDI_PROGRAM 10111
 #define IDD_AGREEMENT 9972

@@ -10,6 +10,7 @@
 #include "base/CrashReport.h"
 #include "chart/viewhost/HotKeyFile.h"
 #include "chart/viewhost/HotKeyMap.h"
+#include "pages/TabBarUpdateLock.h"
 #include "base/PsapiLoader.h"
 #include "base/SysPath.h"
 #include "market/CommPaths.h"
@@ -94,6 +95,8 @@ BOOL CVelmoranApp::InitInstance()
     RegisterProgramPath();
     LoadHotKeyScheme();
     g_lNewsExpressOpen = (long)CKqControlApp::GetProfileInt("UserData", "NewsExpressInfoOpen", 0);
+    // The tab bar drops its resyncs until the start pages are open.
+    TabBarUpdateLock tabLock;
     CMainFrame* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
     {

@@ -8,6 +8,7 @@
 #include "fw/DialogBar.h"
 #include "fw/WinApp.h"
 #include "fw/DC.h"
+#include "fw/MDIChildWnd.h"
 #include <winspool.h>
 
 namespace {
@@ -214,12 +215,29 @@ void CView::OnFilePrintPreview()
     }
 }
 
+namespace {
+
+// The frame a preview of the view takes over: a view of a top-level frame of
+// its own previews there; a view of an MDI child (or of no frame) in the
+// main window.
+CFrameWnd* GetPreviewFrame(CView* pView)
+{
+    CFrameWnd* pFrame = pView->GetParentFrame();
+    if (pFrame != NULL && !pFrame->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) &&
+        (pFrame->GetStyle() & WS_CHILD) == 0)
+        return pFrame;
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (pMainWnd != NULL && pMainWnd->IsFrameWnd())
+        return (CFrameWnd*)pMainWnd;
+    return pFrame;
+}
+
+} // namespace
+
 BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
                            CPrintPreviewState* pState)
 {
-    CWnd* pMainWnd = AfxGetMainWnd();
-    CFrameWnd* pParent = (pMainWnd != NULL && pMainWnd->IsFrameWnd()) ? (CFrameWnd*)pMainWnd
-                                                                     : GetParentFrame();
+    CFrameWnd* pParent = GetPreviewFrame(this);
     if (pParent == NULL || pPreviewViewClass == NULL || pState == NULL)
         return FALSE;
 
@@ -284,9 +302,7 @@ void CView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CPreviewView* 
     if (pView->m_pPrintView != NULL && pView->m_bPrintingBegun)
         pView->m_pPrintView->OnEndPrinting(pDC, pInfo);
 
-    CWnd* pMainWnd = AfxGetMainWnd();
-    CFrameWnd* pParent = (pMainWnd != NULL && pMainWnd->IsFrameWnd()) ? (CFrameWnd*)pMainWnd
-                                                                     : GetParentFrame();
+    CFrameWnd* pParent = GetPreviewFrame(this);
     if (pParent == NULL)
         return;
     pParent->OnSetPreviewMode(FALSE, pView->m_pPreviewState);

@@ -7,6 +7,7 @@
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/SystemPages.h"
+#include "pages/TabBarUpdateLock.h"
 #include "base/SysPath.h"
 #include "fw/afxres.h"
 #include "fw/afxdlgs.h"
@@ -141,6 +142,7 @@ int OpenPageByName(LPCSTR lpszName, CKqChildFrame** ppFrame)
         strName = GetDefaultPageName();
     if (strName == "动态显示牌")
         return 0;
+    TabBarUpdateLock tabLock;
     CPageDefine define;
     int nKind = GetPageConfig()->GetPageDefine(strName, define);
     if (nKind == 0)

@@ -3,9 +3,11 @@
 #include "base/GdiHelpers.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KqDrawObj.h"
+#include "chart/pageview/KqPreviewFrame.h"
 #include "fw/PrintDialog.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "fw/PreviewView.h"
 #include "fw/PrintInfo.h"
 #include <winspool.h>
 
@@ -23,7 +25,8 @@ BEGIN_MESSAGE_MAP(CKqBaseView, CView)
     ON_WM_CHAR()
     ON_WM_SYSKEYDOWN()
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CKqBaseView::OnFilePrintPreview)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -46,7 +49,7 @@ void ShowViewPrompt(LPCSTR lpszText)
 } // namespace
 
 CKqBaseView::CKqBaseView()
-    : m_nObjectInteraction(0), m_nDragState(0), m_nDragHandle(0), m_nPressFlags(0), m_nClickFlag(1),
+    : m_pPreviewFrame(NULL), m_nObjectInteraction(0), m_nDragState(0), m_nDragHandle(0), m_nPressFlags(0), m_nClickFlag(1),
       m_nLastCursorId(0)
 {
     memset(m_anPrintMetrics, 0, sizeof(m_anPrintMetrics));
@@ -55,7 +58,11 @@ CKqBaseView::CKqBaseView()
     m_ptLastMouse.x = m_ptLastMouse.y = -1;
 }
 
-CKqBaseView::~CKqBaseView() {}
+CKqBaseView::~CKqBaseView()
+{
+    if (m_pPreviewFrame != NULL)
+        m_pPreviewFrame->m_pOwnerView = NULL;
+}
 
 HWND CKqBaseView::GetHwnd()
 {
@@ -416,6 +423,78 @@ BOOL CKqBaseView::OnPreparePrinting(CPrintInfo* pInfo)
         return FALSE;
     }
     return DoPreparePrinting(pInfo);
+}
+
+// --- print preview -----------------------------------------------------------------
+
+namespace {
+
+BOOL IsLiveWindow(CWnd* pWnd)
+{
+    return pWnd != NULL && pWnd->m_hWnd != NULL && ::IsWindow(pWnd->m_hWnd);
+}
+
+} // namespace
+
+void CKqBaseView::OnFilePrintPreview()
+{
+    if (IsLiveWindow(m_pPreviewFrame))
+    {
+        m_pPreviewFrame->ShowWindow(m_pPreviewFrame->IsIconic() ? SW_RESTORE : SW_SHOW);
+        m_pPreviewFrame->BringWindowToTop();
+        return;
+    }
+    // Over the active page frame, else over this view's own frame.
+    CRect rect(0, 0, 800, 600);
+    CWnd* pOver = GetActiveChildFrame();
+    if (!IsLiveWindow(pOver))
+        pOver = GetParentFrame();
+    if (IsLiveWindow(pOver))
+        pOver->GetWindowRect(&rect);
+    CString strTitle;
+    if (!strTitle.LoadString(AFX_IDS_APP_TITLE))
+        strTitle.Empty();
+
+    CKqPreviewFrame* pFrame = new CKqPreviewFrame(this);
+    if (!pFrame->CreateOver(rect, strTitle, AfxGetMainWnd()))
+    {
+        // A failed creation has deleted the frame.
+        ShowViewPrompt(CommandFailedText());
+        return;
+    }
+    m_pPreviewFrame = pFrame;
+    pFrame->ShowWindow(SW_SHOW);
+    if (!pFrame->StartPreview())
+    {
+        if (IsLiveWindow(pFrame))
+            pFrame->DestroyWindow();
+        ShowViewPrompt(CommandFailedText());
+    }
+}
+
+CString CKqBaseView::CommandFailedText()
+{
+    CString strText;
+    if (!strText.LoadString(AFX_IDP_COMMAND_FAILURE))
+        strText = "命令失败。";
+    return strText;
+}
+
+void CKqBaseView::OnDestroy()
+{
+    // The preview shows this view's pages: it ends with the view.
+    CKqPreviewFrame* pFrame = m_pPreviewFrame;
+    if (IsLiveWindow(pFrame))
+    {
+        if (CPreviewView* pPreview = pFrame->GetPreviewView())
+            pPreview->OnPreviewClose();
+        if (IsLiveWindow(pFrame))
+            pFrame->DestroyWindow();
+    }
+    if (m_pPreviewFrame != NULL)
+        m_pPreviewFrame->m_pOwnerView = NULL;
+    m_pPreviewFrame = NULL;
+    CView::OnDestroy();
 }
 
 // --- keys ---------------------------------------------------------------------------

@@ -94,6 +94,11 @@ public:
     virtual CString GetPrintTitle();
     // String 57346 (empty without it).
     virtual CString GetPrintSubTitle();
+    // The preview runs in a frame of its own (CKqPreviewFrame) over the
+    // active page frame; a second command only shows it again.
+    afx_msg void OnFilePrintPreview();
+    static CString CommandFailedText();   // string 61705
+    class CKqPreviewFrame* m_pPreviewFrame;   // this view's preview frame, reused while it exists
     // The header and footer rectangles of the last page printed (logical).
     CRect m_rectPrintHeader, m_rectPrintFooter;
 
@@ -107,6 +112,7 @@ protected:
     // The text painted when the view shows neither a chart page nor a table.
     virtual CString GetEmptyText();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnDestroy();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

@@ -166,6 +166,14 @@ public:
     // (H = the high half of the flags argument); FALSE when the record is
     // left unchanged.
     static BOOL ChangeRecordKind(StockInfoRecord& record, const StockKey& key, int nHigh);
+
+    // Menus (ViewCutPageMenus.cpp). The position of the item whose text is
+    // the text (case-insensitive), or without bExact also one whose text
+    // holds it after its first character; -1 when absent. With bRecursive
+    // the submenus are searched first and their result returned.
+    static int FindMenuItem(CMenu* pMenu, LPCSTR lpszText, BOOL bRecursive, BOOL bExact);
+    // The submenu of the item with that text, or NULL.
+    static CMenu* FindSubMenu(CMenu* pMenu, LPCSTR lpszText);
     // Passes a security change to the analysis units linked with this one:
     // each (found by unit number among the frame's views without option
     // 2048) shows the entry unless the code is ')'; the block lists of the

@@ -40,6 +40,9 @@
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/PagePlacement.h"
+#include "pages/MarketMenuFilter.h"
+#include "features/tools/ExternalProgramItem.h"
+#include "market/MarketTables.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include "support/TestFiles.h"
 #include <string>
@@ -443,35 +446,330 @@ TEST_F(Frames, HotKeyRegistrationAppliesTheDataTipOptions)
     pFrame->m_pRememberedPane = NULL;
 }
 
-TEST_F(Frames, MainMenuIsSmallUntilTheMenusCome)
+namespace {
+
+std::string MenuText(HMENU hMenu, int nPos)
+{
+    char szText[128] = "";
+    GetMenuStringA(hMenu, (UINT)nPos, szText, sizeof(szText), MF_BYPOSITION);
+    return szText;
+}
+
+std::vector<std::string> MenuTexts(HMENU hMenu)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(hMenu); i++)
+        texts.push_back(GetMenuItemID(hMenu, i) == 0 ? std::string("-") : MenuText(hMenu, i));
+    return texts;
+}
+
+bool HasItem(HMENU hMenu, const std::string& strText)
+{
+    for (const std::string& t : MenuTexts(hMenu))
+        if (t == strText)
+            return true;
+    return false;
+}
+
+// A market table of the type with the sub-market types, entered in the
+// program-wide map (the caller removes it).
+MarketTable* AddTestTable(WORD wType, const std::vector<WORD>& subTypes)
+{
+    MarketTable* pTable = new MarketTable;
+    pTable->m_wMarketType = wType;
+    pTable->m_nSubMarketCount = (short)subTypes.size();
+    for (size_t i = 0; i < subTypes.size(); i++)
+    {
+        char szName[20];
+        sprintf(szName, "子市场%04X", subTypes[i]);
+        pTable->m_subMarkets[i] = markettest::MakeSub(szName, subTypes[i], (short)(i * 10), 10);
+        markettest::CopyNameField(pTable->m_szSubMarketNames[i], szName);
+    }
+    AddMarketTable(pTable);
+    return pTable;
+}
+
+// Runs a popup's update handler the way the frame's menu update loop does
+// for the item at nIndex; returns where the loop goes on.
+UINT RunMenuUpdate(CMainFrame* pMain, void (CMainFrame::*pfnUpdate)(CCmdUI*), HMENU hPopup, int nIndex)
+{
+    CCmdUI state;
+    state.m_pMenu = CMenu::FromHandle(hPopup);
+    state.m_nIndex = (UINT)nIndex;
+    state.m_nIndexMax = (UINT)GetMenuItemCount(hPopup);
+    state.m_nID = GetMenuItemID(hPopup, nIndex);
+    (pMain->*pfnUpdate)(&state);
+    return state.m_nIndex + 1;
+}
+
+HMENU PopupOfItem(HMENU hMenu, UINT nId)
+{
+    for (int i = 0; i < GetMenuItemCount(hMenu); i++)
+    {
+        HMENU hSub = GetSubMenu(hMenu, i);
+        if (hSub == NULL)
+            continue;
+        for (int j = 0; j < GetMenuItemCount(hSub); j++)
+            if (GetMenuItemID(hSub, j) == nId)
+                return hSub;
+        if (HMENU hDeeper = PopupOfItem(hSub, nId))
+            return hDeeper;
+    }
+    return NULL;
+}
+
+int PositionOf(HMENU hMenu, UINT nId)
+{
+    for (int i = 0; i < GetMenuItemCount(hMenu); i++)
+        if (GetMenuItemID(hMenu, i) == nId)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
 {
     // The menu bar holds the frame's menu; the native menu is gone.
     EXPECT_EQ(::GetMenu(s_pMain->m_hWnd), (HMENU)NULL);
     ASSERT_NE(s_pMain->m_pMenuBar, nullptr);
+    DeleteFileA(GetSysPath(SYSPATH_SETTING) + "FilterMenu.cfg");
+    MarketTable* pStocks = AddTestTable(0x1100, { 0x1101, 0x1102 });
+    MarketTable* pForex = AddTestTable(0x8100, { 0x8101 });
+    // The quote board's menu: the stock markets' main menu.
+    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
     HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
     ASSERT_NE(hMenu, (HMENU)NULL);
-    ASSERT_EQ(GetMenuItemCount(hMenu), 3);
-    char szText[64] = "";
-    GetMenuStringA(hMenu, 0, szText, sizeof(szText), MF_BYPOSITION);
-    EXPECT_EQ(std::string(szText), "系统(&S)");
+    EXPECT_EQ(MenuText(hMenu, 0), "系统(&S)");
     HMENU hSystem = GetSubMenu(hMenu, 0);
-    std::vector<UINT> ids;
-    for (int i = 0; i < GetMenuItemCount(hSystem); i++)
-        if (GetMenuItemID(hSystem, i) != 0)
-            ids.push_back(GetMenuItemID(hSystem, i));
-    // The alarm commands stay reachable before the server's menus come.
-    EXPECT_EQ(ids, (std::vector<UINT>{ 57601, 57604, 29797, 29812, 29813, 29814, 57665 }));
-    // The block dialogs' commands too.
-    GetMenuStringA(hMenu, 1, szText, sizeof(szText), MF_BYPOSITION);
-    EXPECT_EQ(std::string(szText), "板块(&B)");
-    HMENU hBlocks = GetSubMenu(hMenu, 1);
-    ids.clear();
-    for (int i = 0; i < GetMenuItemCount(hBlocks); i++)
-        if (GetMenuItemID(hBlocks, i) != 0)
-            ids.push_back(GetMenuItemID(hBlocks, i));
-    EXPECT_EQ(ids, (std::vector<UINT>{ 29998, 30023, 29810, 30045, 29878, 29879 }));
-    GetMenuStringA(hMenu, 2, szText, sizeof(szText), MF_BYPOSITION);
-    EXPECT_EQ(std::string(szText), "窗口(&W)");
+    EXPECT_TRUE(HasItem(hSystem, "沪深排名"));
+    EXPECT_TRUE(HasItem(hSystem, "外汇市场"));
+    for (const char* pszGone : { "国内期货", "股指期货", "国际市场", "香港股市", "港股综合排名" })
+        EXPECT_FALSE(HasItem(hSystem, pszGone)) << pszGone;
+    // The alarm commands and the page file commands stay.
+    for (UINT nId : { 57601u, 57604u, 29812u, 29813u, 29814u, 57665u })
+        EXPECT_GE(PositionOf(hSystem, nId), 0) << nId;
+    // The block dialogs' commands have a popup of their own.
+    EXPECT_EQ(MenuText(hMenu, 2), "板块(&B)");
+    HMENU hBlocks = GetSubMenu(hMenu, 2);
+    for (UINT nId : { 29998u, 30023u, 29810u, 30045u, 29878u, 29879u })
+        EXPECT_GE(PositionOf(hBlocks, nId), 0) << nId;
+    // The MDI window list goes into the popup of the window commands.
+    CMenu* pWindow = CMainFrame::GetWindowMenuPopup(CMenu::FromHandle(hMenu));
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_GE(PositionOf(pWindow->m_hMenu, ID_WINDOW_CASCADE), 0);
+    EXPECT_EQ(nullptr, CMainFrame::GetWindowMenuPopup(NULL));
+    RemoveMarketTable(pStocks->m_wMarketType);
+    RemoveMarketTable(pForex->m_wMarketType);
+}
+
+TEST_F(Frames, MenuItemsGoByTrimmedTextInTheirOwnPopupOnly)
+{
+    CMenu menu, first, sub, second;
+    ASSERT_TRUE(menu.CreateMenu() && first.CreatePopupMenu() && sub.CreatePopupMenu() && second.CreatePopupMenu());
+    sub.AppendMenu(MF_STRING, 3, "外汇市场");
+    first.AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(), "更多");
+    first.AppendMenu(MF_STRING, 1, "外汇市场  ");
+    first.AppendMenu(MF_STRING, 2, "外汇市场");
+    second.AppendMenu(MF_STRING, 4, "外汇市场");
+    menu.AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)first.Detach(), "一");
+    menu.AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)second.Detach(), "二");
+    HMENU hFirst = GetSubMenu(menu.m_hMenu, 0);
+    // The first match of the trimmed text, case aside; never in a submenu.
+    EXPECT_EQ(1, s_pMain->RemoveMenuItemByText("外汇市场", 0, &menu));
+    EXPECT_EQ(MenuTexts(hFirst), (std::vector<std::string>{ "更多", "外汇市场" }));
+    EXPECT_EQ(2u, GetMenuItemID(hFirst, 1));
+    EXPECT_EQ(1, GetMenuItemCount(GetSubMenu(hFirst, 0)));
+    EXPECT_EQ(1, GetMenuItemCount(GetSubMenu(menu.m_hMenu, 1)));
+    EXPECT_EQ(0, s_pMain->RemoveMenuItemByText("没有", 0, &menu));
+    EXPECT_EQ(0, s_pMain->RemoveMenuItemByText("外汇市场", 5, &menu));
+
+    // FilterMenu.cfg [主菜单]: the text and the position of its popup.
+    MarketTable* pStocks = AddTestTable(0x1100, { 0x1101 });
+    const CString strFilter = GetSysPath(SYSPATH_SETTING) + "FilterMenu.cfg";
+    WritePrivateProfileStringA("主菜单", "沪深排名", "0", strFilter);
+    WritePrivateProfileStringA("主菜单", "公式管理...\tCtrl+F", "1", strFilter);
+    WritePrivateProfileStringA(NULL, NULL, NULL, strFilter);
+    ASSERT_NE(CreatePageFrame(26201, 1, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
+    HMENU hMenu = s_pMain->m_pMenuBar->GetCurrentMenu();
+    EXPECT_FALSE(HasItem(GetSubMenu(hMenu, 0), "沪深排名"));
+    EXPECT_EQ(-1, PositionOf(GetSubMenu(hMenu, 1), 30006));
+    EXPECT_GE(PositionOf(GetSubMenu(hMenu, 1), 30014), 0);
+    DeleteFileA(strFilter);
+    RemoveMarketTable(pStocks->m_wMarketType);
+}
+
+TEST(MarketMenuFilter, HidesTheSubMarketsTheListDoesNotKeep)
+{
+    const CString strFilter = GetSysPath(SYSPATH_SETTING) + "FilterMenu.cfg";
+    DeleteFileA(strFilter);
+    EXPECT_EQ(0, ApplyMarketMenuFilter()) << "no file";
+    MarketTable* pWhole = AddTestTable(0x1100, { 0x1101, 0x1102, 0x1103 });
+    MarketTable* pSingle = AddTestTable(0x1200, { 0x1201, 0x1202 });
+    pWhole->AddToIndexes("600000", "浦发银行", "PFYH", 0);
+    WritePrivateProfileStringA("市场菜单", "1100", "1101,1102", strFilter);
+    WritePrivateProfileStringA("市场菜单", "1201", "1202", strFilter);
+    WritePrivateProfileStringA("市场菜单", "3000", "", strFilter);   // low 16 bits 0: skipped
+    WritePrivateProfileStringA(NULL, NULL, NULL, strFilter);
+    EXPECT_EQ(1, ApplyMarketMenuFilter());
+    // The whole exchange keeps the two it names; its indexes are emptied.
+    EXPECT_EQ(10, pWhole->m_subMarkets[0].nStockCount);
+    EXPECT_EQ(10, pWhole->m_subMarkets[1].nStockCount);
+    EXPECT_EQ(0, pWhole->m_subMarkets[2].nStockCount);
+    EXPECT_EQ(0, pWhole->m_szSubMarketNames[2][0]);
+    EXPECT_NE(0, pWhole->m_szSubMarketNames[1][0]);
+    EXPECT_EQ(STOCK_NOT_FOUND, pWhole->FindText("600000", 0x1101, TEXT_SEARCH_CODE | TEXT_SEARCH_NO_DEFAULT));
+    // A single sub-market key hides only that sub-market.
+    EXPECT_EQ(0, pSingle->m_subMarkets[0].nStockCount);
+    EXPECT_EQ(10, pSingle->m_subMarkets[1].nStockCount);
+    DeleteFileA(strFilter);
+    RemoveMarketTable(0x1100);
+    RemoveMarketTable(0x1200);
+}
+
+TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
+{
+    const std::string strTree = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "InfoTree.ini";
+    testsupport::WriteWholeFile(strTree,
+        "[_系统信息_甲]\r\n隐藏=1\r\n"
+        "[A-B]\r\n新闻=link1\r\n菜单分割条=\r\n公告=link2\r\n"
+        "[添加资料子菜单]\r\n直接=link3\r\n"
+        "[A-C]\r\n研究=link4\r\n"
+        "[空]\r\n"
+        "[添加主菜单-工具-外链]\r\n网站=link5\r\n");
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, 100, "资讯首页");
+    popup.AppendMenu(MF_STRING, ID_INFO_MENU, "资讯");
+    // Dynamic items from an earlier opening go.
+    popup.AppendMenu(MF_STRING, 28514, "旧");
+    popup.AppendMenu(MF_STRING, 28515, "旧二");
+    const UINT nNext = RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateInfoMenu, popup.m_hMenu, 1);
+    // 资讯首页, separator, A (popup), 直接 — the direct item at the top
+    // level, A with B and C inside.
+    const std::vector<std::string> top = MenuTexts(popup.m_hMenu);
+    ASSERT_EQ(top, (std::vector<std::string>{ "资讯首页", "-", "A", "直接" }));
+    HMENU hA = GetSubMenu(popup.m_hMenu, 2);
+    ASSERT_NE(hA, (HMENU)NULL);
+    EXPECT_EQ(MenuTexts(hA), (std::vector<std::string>{ "B", "C" }));
+    EXPECT_EQ(MenuTexts(GetSubMenu(hA, 0)), (std::vector<std::string>{ "新闻", "-", "公告" }));
+    // Ids in file order from 28514; the separator takes none.
+    EXPECT_EQ(28514u, GetMenuItemID(GetSubMenu(hA, 0), 0));
+    EXPECT_EQ(28515u, GetMenuItemID(GetSubMenu(hA, 0), 2));
+    EXPECT_EQ(28516u, GetMenuItemID(popup.m_hMenu, 3));
+    EXPECT_EQ(28517u, GetMenuItemID(GetSubMenu(hA, 1), 0));
+    EXPECT_EQ(3u, nNext) << "the loop goes on at the direct item";
+
+    // The custom popup takes the 添加主菜单 sections, path after the prefix.
+    CMenu custom;
+    ASSERT_TRUE(custom.CreatePopupMenu());
+    custom.AppendMenu(MF_STRING, ID_CUSTOM_MENU, "定制");
+    RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateCustomMenu, custom.m_hMenu, 0);
+    ASSERT_EQ(MenuTexts(custom.m_hMenu), (std::vector<std::string>{ "工具" }));
+    HMENU hTools = GetSubMenu(custom.m_hMenu, 0);
+    ASSERT_EQ(MenuTexts(hTools), (std::vector<std::string>{ "外链" }));
+    EXPECT_EQ(MenuTexts(GetSubMenu(hTools, 0)), (std::vector<std::string>{ "网站" }));
+    EXPECT_EQ(28574u, GetMenuItemID(GetSubMenu(hTools, 0), 0));
+
+    // Without InfoTree.ini the placeholder goes and nothing comes.
+    DeleteFileA(strTree.c_str());
+    CMenu bare;
+    ASSERT_TRUE(bare.CreatePopupMenu());
+    bare.AppendMenu(MF_STRING, ID_INFO_MENU, "资讯");
+    RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateInfoMenu, bare.m_hMenu, 0);
+    EXPECT_EQ(0, GetMenuItemCount(bare.m_hMenu));
+}
+
+TEST_F(Frames, SchemeToolAndServicePopups)
+{
+    const std::string strSetting = (LPCSTR)GetSysPath(SYSPATH_SETTING);
+    std::string strColors, strFonts;
+    for (int i = 0; i < 10; i++)
+        strColors += "[色" + std::to_string(i) + "]\r\nx=1\r\n";
+    for (int i = 0; i < 11; i++)
+        strFonts += "[字" + std::to_string(i) + "]\r\nx=1\r\n";
+    testsupport::WriteWholeFile(strSetting + "ColorTempl.cfg", strColors);
+    testsupport::WriteWholeFile(strSetting + "FontTempl.cfg", strFonts);
+
+    CMenu colors;
+    ASSERT_TRUE(colors.CreatePopupMenu());
+    colors.AppendMenu(MF_STRING, 30000, "色彩设置...");
+    colors.AppendMenu(MF_STRING, ID_COLOR_SCHEMES, "已设定的色彩风格");
+    RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateStyleMenu, colors.m_hMenu, 1);
+    // A separator and nine schemes: 28880-28888.
+    ASSERT_EQ(GetMenuItemCount(colors.m_hMenu), 11);
+    EXPECT_EQ(0u, GetMenuItemID(colors.m_hMenu, 1));
+    EXPECT_EQ(28880u, GetMenuItemID(colors.m_hMenu, 2));
+    EXPECT_EQ(28888u, GetMenuItemID(colors.m_hMenu, 10));
+    EXPECT_EQ(MenuText(colors.m_hMenu, 10), "色8");
+
+    CMenu fonts;
+    ASSERT_TRUE(fonts.CreatePopupMenu());
+    fonts.AppendMenu(MF_STRING, ID_FONT_SCHEMES, "已设定的字体风格");
+    RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateStyleMenu, fonts.m_hMenu, 0);
+    // Ten of eleven, no separator: 28890-28899.
+    ASSERT_EQ(GetMenuItemCount(fonts.m_hMenu), 10);
+    EXPECT_EQ(28890u, GetMenuItemID(fonts.m_hMenu, 0));
+    EXPECT_EQ(28899u, GetMenuItemID(fonts.m_hMenu, 9));
+    DeleteFileA((strSetting + "ColorTempl.cfg").c_str());
+    DeleteFileA((strSetting + "FontTempl.cfg").c_str());
+
+    // External programs: none takes the separator before them as well.
+    CWinApp* pApp = AfxGetApp();
+    pApp->WriteProfileString("外部程序", NULL, NULL);
+    CMenu tools;
+    ASSERT_TRUE(tools.CreatePopupMenu());
+    tools.AppendMenu(MF_STRING, 30000, "系统设置(&S)...");
+    tools.AppendMenu(MF_SEPARATOR);
+    tools.AppendMenu(MF_STRING, ID_EXTERNAL_PROGRAMS, "外部程序");
+    RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateToolsMenu, tools.m_hMenu, 2);
+    EXPECT_EQ(MenuTexts(tools.m_hMenu), (std::vector<std::string>{ "系统设置(&S)..." }));
+    // Two programs stored under their commands, one of them hidden.
+    pApp->WriteProfileString("外部程序", "28902", "记事本;notepad.exe;无;无;无;48");
+    pApp->WriteProfileString("外部程序", "28903", "隐藏;calc.exe;无;无;无;50");
+    pApp->WriteProfileString("外部程序", "28905", "计算器;C:/Windows/calc.exe");
+    tools.AppendMenu(MF_SEPARATOR);
+    tools.AppendMenu(MF_STRING, ID_EXTERNAL_PROGRAMS, "外部程序");
+    const UINT nNext = RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateToolsMenu, tools.m_hMenu, 2);
+    EXPECT_EQ(MenuTexts(tools.m_hMenu), (std::vector<std::string>{ "系统设置(&S)...", "-", "记事本", "计算器" }));
+    EXPECT_EQ(28905u, GetMenuItemID(tools.m_hMenu, 3));
+    EXPECT_EQ(4u, nNext);
+    pApp->WriteProfileString("外部程序", NULL, NULL);
+
+    // The service list needs a right the program never grants.
+    CMenu service;
+    ASSERT_TRUE(service.CreatePopupMenu());
+    service.AppendMenu(MF_STRING, 200, "其他");
+    service.AppendMenu(MF_STRING, ID_SERVICE_MENU, "服务");
+    RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateServiceMenu, service.m_hMenu, 1);
+    EXPECT_EQ(MenuTexts(service.m_hMenu), (std::vector<std::string>{ "请登陆!用户功能限制", "其他" }));
+    EXPECT_EQ((UINT)ID_SERVICE_MENU, GetMenuItemID(service.m_hMenu, 0));
+}
+
+TEST(ExternalPrograms, EntriesAreNormalisedLikeTheSettingsPageStoresThem)
+{
+    ExternalProgramItem item;
+    EXPECT_EQ(CString("[无标题]"), item.m_strTitle);
+    EXPECT_EQ(CString("无"), item.m_strCommandLine);
+    EXPECT_EQ(0x30, item.m_nFlags);
+    EXPECT_FALSE(item.IsValid());
+    ExternalProgramItem path;
+    path.m_strTitle = "工具";
+    path.m_strCommandLine = "C:/Tools/run.exe";
+    path.m_strStartFolder.Empty();
+    path.Normalize();
+    EXPECT_EQ(CString("C:\\Tools\\run.exe"), path.m_strCommandLine);
+    EXPECT_EQ(CString("C:\\Tools\\"), path.m_strStartFolder);
+    EXPECT_TRUE(path.IsValid());
+    ExternalProgramItem bare;
+    bare.m_strCommandLine = "run.exe";
+    bare.m_strStartFolder.Empty();
+    bare.Normalize();
+    EXPECT_EQ(CString("无"), bare.m_strStartFolder);
+    EXPECT_EQ(CString(), LoadExternalProgramByCommand(28913));
+    EXPECT_EQ(0, BuildExternalProgramMenu(NULL));
 }
 
 TEST(AppBase, ExRightsModes)

@@ -1,0 +1,366 @@
+// The main frame's menus: the market's main menu, trimmed of the markets the
+// server does not offer and of what Setting\FilterMenu.cfg removes, and the
+// popups filled each time they open (information and custom entries of
+// InfoTree.ini, colour and font schemes, external programs, the service).
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "base/ConfigSections.h"
+#include "base/IniFile.h"
+#include "base/InfoConfig.h"
+#include "base/PublicData.h"
+#include "base/StringTokens.h"
+#include "base/SysPath.h"
+#include "pages/ThemedPopupMenu.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "features/tools/ExternalProgramItem.h"
+#include "market/MarketTables.h"
+#include "pages/FrameUtilities.h"
+#include "pages/MarketMenuFilter.h"
+#include "uilib/docking/UxMenuControlBar.h"
+
+namespace {
+
+const char SEPARATOR_KEY[] = "菜单分割条";
+const char INFO_DIRECT_SECTION[] = "添加资料子菜单";
+const char CUSTOM_SECTION_PREFIX[] = "添加主菜单";
+
+bool StartsWith(const CString& strText, LPCSTR lpszPrefix)
+{
+    return strText.Left((int)strlen(lpszPrefix)) == lpszPrefix;
+}
+
+CString InfoTreePath()
+{
+    return GetSysPath(SYSPATH_SETTING) + INFO_TREE_FILE;
+}
+
+void AppendInfoItem(CMenu* pPopup, const CString& strKey, UINT& nNextId)
+{
+    if (strKey == SEPARATOR_KEY)
+        pPopup->AppendMenu(MF_SEPARATOR);
+    else
+        pPopup->AppendMenu(MF_STRING, nNextId++, strKey);
+}
+
+// A new popup of the text in pParent at nPos (-1: appended); the parent owns
+// it from now on.
+CMenu* AddPopup(CMenu* pParent, int nPos, LPCSTR lpszText)
+{
+    HMENU hPopup = ::CreatePopupMenu();
+    if (hPopup == NULL)
+        return NULL;
+    BOOL bDone = nPos < 0 ? ::AppendMenuA(pParent->m_hMenu, MF_POPUP | MF_STRING, (UINT_PTR)hPopup, lpszText)
+                          : ::InsertMenuA(pParent->m_hMenu, (UINT)nPos, MF_BYPOSITION | MF_POPUP | MF_STRING,
+                                          (UINT_PTR)hPopup, lpszText);
+    if (!bDone)
+    {
+        ::DestroyMenu(hPopup);
+        return NULL;
+    }
+    return CMenu::FromHandle(hPopup);
+}
+
+int ItemCount(CMenu* pMenu)
+{
+    const int n = pMenu->GetMenuItemCount();
+    return n < 0 ? 0 : n;
+}
+
+// Deletes the items of the popup from nFrom to its end.
+void DeleteItemsFrom(CMenu* pPopup, int nFrom)
+{
+    for (int n = ItemCount(pPopup); n > nFrom && nFrom >= 0; n--)
+        pPopup->DeleteMenu((UINT)(n - 1), MF_BYPOSITION);
+}
+
+// The update loop goes on after nIndex (which may be -1: from the top).
+void SetUpdateIndex(CCmdUI* pCmdUI, int nIndex)
+{
+    pCmdUI->m_nIndex = (UINT)(nIndex < -1 ? -1 : nIndex);
+}
+
+} // namespace
+
+// --- the main menu ------------------------------------------------------------
+
+int CMainFrame::BuildMainMenu(int /*nPageMenuId*/)
+{
+    const int nMenuId = GetMarketMenuId(IDR_MAIN_MENU_BASE, -1);
+    if (nMenuId == -1)
+        return 0;
+    if (m_pMenuBar == NULL || !m_pMenuBar->LoadMenuBar((UINT)nMenuId))
+        return 0;
+    // Entries of market classes the server offers no table of.
+    static const struct
+    {
+        WORD wClass;
+        const char* apszItems[2];
+    } s_markets[] = {
+        { 0x4000, { "国内期货", "股指期货" } },
+        { 0x1000, { "沪深排名", NULL } },
+        { 0x5000, { "国际市场", NULL } },
+        { 0x8000, { "外汇市场", NULL } },
+        { 0x2000, { "香港股市", "港股综合排名" } },
+    };
+    for (const auto& market : s_markets)
+    {
+        CPtrArray tables;
+        if (GetMarketTablesOfClass(market.wClass, tables) != 0)
+            continue;
+        for (const char* pszItem : market.apszItems)
+            if (pszItem != NULL)
+                RemoveMenuItemByText(pszItem, 0, NULL);
+    }
+    ApplyMainMenuFilter();
+    return 1;
+}
+
+CWnd* CMainFrame::ApplyPageToolBar(UINT /*nToolBarId*/, int /*nUnused*/)
+{
+    // The page toolbars have no window in this program.
+    return NULL;
+}
+
+int CMainFrame::ApplyMainMenuFilter()
+{
+    CString strFile;
+    GetFilterMenuPath(strFile);
+    if (::GetFileAttributesA(strFile) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    CStringArray arrKeys;
+    ReadIniSectionKeys("主菜单", arrKeys, strFile);
+    for (INT_PTR i = 0; i < arrKeys.GetSize(); i++)
+    {
+        const int nPos = atoi(GetIniString("主菜单", arrKeys[i], "", strFile));
+        RemoveMenuItemByText(arrKeys[i], nPos, NULL);
+    }
+    ApplyMarketMenuFilter();
+    ApplyToolBarFilter();
+    return 1;
+}
+
+int CMainFrame::ApplyToolBarFilter()
+{
+    CString strFile;
+    GetFilterMenuPath(strFile);
+    if (::GetFileAttributesA(strFile) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    // Section "工具条" names buttons of the frame's first toolbar, which has
+    // no window in this program: nothing to remove.
+    return 1;
+}
+
+int CMainFrame::RemoveMenuItemByText(LPCSTR lpszName, int nPopupPos, CMenu* pMenu)
+{
+    HMENU hMenu = pMenu != NULL ? pMenu->m_hMenu : NULL;
+    if (hMenu == NULL && m_pMenuBar != NULL)
+        hMenu = m_pMenuBar->GetCurrentMenu();
+    if (hMenu == NULL || lpszName == NULL)
+        return 0;
+    if (nPopupPos < 0 || nPopupPos >= ::GetMenuItemCount(hMenu))
+        return 0;
+    HMENU hPopup = ::GetSubMenu(hMenu, nPopupPos);
+    if (hPopup == NULL)
+        return 0;
+    CMenu* pPopup = CMenu::FromHandle(hPopup);
+    const int nCount = ItemCount(pPopup);
+    for (int i = 0; i < nCount; i++)
+    {
+        CString strText;
+        pPopup->GetMenuString((UINT)i, strText, MF_BYPOSITION);
+        strText.Trim();
+        if (strText.CompareNoCase(lpszName) == 0)
+            return pPopup->DeleteMenu((UINT)i, MF_BYPOSITION) ? 1 : 0;
+    }
+    return 0;
+}
+
+CMenu* CMainFrame::GetWindowMenuPopup(CMenu* pMenuBar)
+{
+    if (pMenuBar == NULL || pMenuBar->m_hMenu == NULL)
+        return NULL;
+    for (int i = ItemCount(pMenuBar) - 1; i >= 0; i--)
+    {
+        CMenu* pPopup = pMenuBar->GetSubMenu(i);
+        if (pPopup == NULL)
+            continue;
+        const int nItems = ItemCount(pPopup);
+        for (int j = 0; j < nItems; j++)
+        {
+            const UINT nId = pPopup->GetMenuItemID(j);
+            if (nId > 57647 && nId < 57664)
+                return pPopup;
+        }
+    }
+    return NULL;
+}
+
+// --- popups filled as they open ------------------------------------------------
+
+void CMainFrame::OnUpdateInfoMenu(CCmdUI* pCmdUI)
+{
+    CMenu* pInfo = pCmdUI->m_pMenu;
+    if (pInfo == NULL)
+        return;
+    const CString strFile = InfoTreePath();
+    CStringArray arrSections;
+    if (!ReadIniSectionKeys(NULL, arrSections, strFile))
+        arrSections.RemoveAll();
+
+    pInfo->DeleteMenu(ID_INFO_MENU, MF_BYCOMMAND);
+    int nIndex = (int)pCmdUI->m_nIndex;
+    // Earlier dynamic items go (a single item after the placeholder stays).
+    if (ItemCount(pInfo) - nIndex >= 2)
+        DeleteItemsFrom(pInfo, nIndex);
+    if (arrSections.GetSize() > 0)
+    {
+        pInfo->AppendMenu(MF_SEPARATOR);
+        nIndex++;
+    }
+    UINT nNextId = ID_INFO_MENU + 1;
+    for (INT_PTR s = 0; s < arrSections.GetSize(); s++)
+    {
+        const CString& strSection = arrSections[s];
+        if (StartsWith(strSection, CUSTOM_SECTION_PREFIX) || StartsWith(strSection, "_系统信息_") ||
+            StartsWith(strSection, "$$$$$$"))
+            continue;
+        CStringArray arrKeys;
+        if (!ReadIniSectionKeys(strSection, arrKeys, strFile) || arrKeys.GetSize() == 0)
+            continue;
+        CMenu* pTarget = pInfo;
+        if (strSection.CompareNoCase(INFO_DIRECT_SECTION) == 0)
+        {
+            nIndex += (int)arrKeys.GetSize();
+        }
+        else
+        {
+            CStringArray arrParts;
+            SplitString(strSection, "-", arrParts);
+            for (INT_PTR p = 0; p < arrParts.GetSize() && pTarget != NULL; p++)
+            {
+                const int nPos = CViewCutPage::FindMenuItem(pTarget, arrParts[p], FALSE, TRUE);
+                if (nPos >= 0 && pTarget->GetSubMenu(nPos) != NULL)
+                    pTarget = pTarget->GetSubMenu(nPos);
+                else if (nPos >= 0)
+                    pTarget = AddPopup(pTarget, pTarget == pInfo ? nIndex : 0, arrParts[p]);
+                else
+                    pTarget = AddPopup(pTarget, -1, arrParts[p]);
+            }
+            if (pTarget == NULL)
+                continue;
+        }
+        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+            AppendInfoItem(pTarget, arrKeys[k], nNextId);
+    }
+    SetUpdateIndex(pCmdUI, nIndex - 1);
+    pCmdUI->m_nIndexMax = (UINT)ItemCount(pInfo);
+}
+
+void CMainFrame::OnUpdateCustomMenu(CCmdUI* pCmdUI)
+{
+    CMenu* pPopup = pCmdUI->m_pMenu;
+    if (pPopup == NULL)
+        return;
+    const CString strFile = InfoTreePath();
+    CStringArray arrAll, arrCustom;
+    if (ReadIniSectionKeys(NULL, arrAll, strFile))
+        for (INT_PTR s = 0; s < arrAll.GetSize(); s++)
+            if (StartsWith(arrAll[s], CUSTOM_SECTION_PREFIX))
+                arrCustom.Add(arrAll[s]);
+    if (arrCustom.GetSize() == 0)
+        return;
+    pPopup->DeleteMenu(ID_CUSTOM_MENU, MF_BYCOMMAND);
+    SetUpdateIndex(pCmdUI, (int)pCmdUI->m_nIndex - 1);
+    UINT nNextId = ID_CUSTOM_MENU + 1;
+    for (INT_PTR s = 0; s < arrCustom.GetSize(); s++)
+    {
+        CStringArray arrKeys;
+        if (!ReadIniSectionKeys(arrCustom[s], arrKeys, strFile) || arrKeys.GetSize() == 0)
+            continue;
+        CStringArray arrParts;
+        SplitString(arrCustom[s], "-", arrParts);
+        CMenu* pTarget = pPopup;
+        // The first part is the section's prefix; the rest is the path.
+        for (INT_PTR p = 1; p < arrParts.GetSize() && pTarget != NULL; p++)
+        {
+            const int nPos = CViewCutPage::FindMenuItem(pTarget, arrParts[p], FALSE, TRUE);
+            CMenu* pSub = nPos >= 0 ? pTarget->GetSubMenu(nPos) : NULL;
+            pTarget = pSub != NULL ? pSub : AddPopup(pTarget, 0, arrParts[p]);
+        }
+        if (pTarget == NULL)
+            continue;
+        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+            AppendInfoItem(pTarget, arrKeys[k], nNextId);
+    }
+    pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
+}
+
+void CMainFrame::OnUpdateServiceMenu(CCmdUI* pCmdUI)
+{
+    CMenu* pPopup = pCmdUI->m_pMenu;
+    if (pPopup == NULL)
+        return;
+    // The service list needs a user right this program never grants.
+    pPopup->DeleteMenu(ID_SERVICE_MENU, MF_BYCOMMAND);
+    pPopup->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_SERVICE_MENU, "请登陆!用户功能限制");
+}
+
+void CMainFrame::OnUpdateStyleMenu(CCmdUI* pCmdUI)
+{
+    CMenu* pPopup = pCmdUI->m_pMenu;
+    if (pPopup == NULL)
+        return;
+    const UINT nPlaceholder = pCmdUI->m_nID;
+    if ((int)pCmdUI->m_nIndex < ItemCount(pPopup))
+        DeleteItemsFrom(pPopup, (int)pCmdUI->m_nIndex);
+    CString strColor, strFont, strHotKey;
+    if (CPublicData* pSettings = GetDisplaySettings())
+        pSettings->GetStyleTemplates(strColor, strFont, strHotKey);
+    CStringArray arrSchemes;
+    if (nPlaceholder == ID_COLOR_SCHEMES)
+    {
+        if (ReadConfigSections(arrSchemes, CONFIG_COLOR_SCHEMES) > 0)
+            pPopup->AppendMenu(MF_SEPARATOR);
+        // Nine colour schemes at most (28880-28888).
+        for (int n = 0; n < (int)arrSchemes.GetSize() && n < 9; n++)
+            pPopup->AppendMenu(MF_STRING | (arrSchemes[n].CompareNoCase(strColor) == 0 ? MF_CHECKED : 0),
+                               ID_COLOR_SCHEMES + 1 + n, arrSchemes[n]);
+    }
+    else if (nPlaceholder == ID_FONT_SCHEMES)
+    {
+        ReadConfigSections(arrSchemes, CONFIG_FONT_SCHEMES);
+        for (int n = 0; n < (int)arrSchemes.GetSize() && n < 10; n++)
+            pPopup->AppendMenu(MF_STRING | (arrSchemes[n].CompareNoCase(strFont) == 0 ? MF_CHECKED : 0),
+                               28890 + n, arrSchemes[n]);
+    }
+    SetUpdateIndex(pCmdUI, ItemCount(pPopup) - 1);
+    pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
+}
+
+void CMainFrame::OnUpdateToolsMenu(CCmdUI* pCmdUI)
+{
+    CMenu* pPopup = pCmdUI->m_pMenu;
+    if (pPopup == NULL)
+        return;
+    for (UINT nId = ExternalProgramItem::FIRST_COMMAND; nId <= ExternalProgramItem::LAST_MENU_COMMAND; nId++)
+        pPopup->DeleteMenu(nId, MF_BYCOMMAND);
+    const int nAppended = BuildExternalProgramMenu(pPopup->m_hMenu);
+    if (nAppended > 0)
+    {
+        SetUpdateIndex(pCmdUI, (int)pCmdUI->m_nIndex + nAppended - 1);
+    }
+    else
+    {
+        // Without programs their separator goes too.
+        const int nCount = ItemCount(pPopup);
+        if (nCount > 0)
+            pPopup->DeleteMenu((UINT)(nCount - 1), MF_BYPOSITION);
+        SetUpdateIndex(pCmdUI, (int)pCmdUI->m_nIndex - 2);
+    }
+    pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
+}
+
+void CMainFrame::OnUpdateSchemePlaceholder(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
