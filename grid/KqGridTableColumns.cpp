@@ -194,7 +194,9 @@ int CKqGridTable::LoadTabColumns(CString& strName)
         strName = m_strColumnSetName;
         return 1;
     }
-    strName = AfxGetApp()->GetProfileString(kTabSection, m_strTabName, "");
+    // Without an application (a tool, a test) there is no profile to read.
+    CWinApp* pApp = AfxGetApp();
+    strName = pApp != NULL ? pApp->GetProfileString(kTabSection, m_strTabName, "") : CString();
     if (strName.CompareNoCase(kDefaultSetMark) == 0)
         strName.Empty();
     if (!strName.IsEmpty())
@@ -225,10 +227,11 @@ CString CKqGridTable::GetTabSettingsTitle()
 
 void CKqGridTable::SaveTabColumns(LPCSTR lpszName)
 {
-    if (m_strTabName.IsEmpty() || FindLinkedView())
+    CWinApp* pApp = AfxGetApp();
+    if (m_strTabName.IsEmpty() || FindLinkedView() || pApp == NULL)
         return;
-    AfxGetApp()->WriteProfileString(kTabSection, m_strTabName, lpszName);
-    AfxGetApp()->WriteProfileString(GetTabSettingsTitle(), m_strTabName, lpszName);
+    pApp->WriteProfileString(kTabSection, m_strTabName, lpszName);
+    pApp->WriteProfileString(GetTabSettingsTitle(), m_strTabName, lpszName);
 }
 
 int CKqGridTable::SetColumnSet(LPCSTR lpszName)

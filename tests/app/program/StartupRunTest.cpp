@@ -157,9 +157,10 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     EXPECT_EQ(PageName(program.Id(), frames[0]), "动态显示牌");
     EXPECT_TRUE(IsZoomed(frames[0]));
     EXPECT_EQ(GetWindowLongA(frames[0], GWL_STYLE) & (WS_THICKFRAME | WS_BORDER), 0);
+    // The quote board's view, with its report table window inside.
     HWND hView = GetWindow(frames[0], GW_CHILD);
     ASSERT_NE(hView, (HWND)NULL);
-    EXPECT_EQ(WindowText(hView), "动态显示牌 — 尚未实现");
+    EXPECT_NE(WindowText(hView), "动态显示牌 — 尚未实现");
 
     // Registry entries, the resource library, the quote control.
     std::string strExe = strFolder + "Torqu.exe";
@@ -259,8 +260,8 @@ TEST(StartupRun, StartPageFromThePageStore)
         }
         if (c.bOpens)
         {
-            // The page's view holds a splitter of two panes; the left one
-            // is 300 pixels wide.
+            // The page's view holds a splitter of two panes, laid out by
+            // the stored ratio (one half).
             HWND hView = GetDlgItem(frames[0], AFX_IDW_PANE_FIRST);
             HWND hSplitter = hView != NULL ? GetDlgItem(hView, AFX_IDW_PANE_FIRST) : NULL;
             ASSERT_NE(hSplitter, (HWND)NULL);
@@ -268,9 +269,10 @@ TEST(StartupRun, StartPageFromThePageStore)
             HWND hRight = GetDlgItem(hSplitter, AFX_IDW_PANE_FIRST + 1);
             ASSERT_NE(hLeft, (HWND)NULL);
             EXPECT_NE(hRight, (HWND)NULL);
-            RECT rc;
+            RECT rc, rcRight;
             GetClientRect(hLeft, &rc);
-            EXPECT_EQ(rc.right - rc.left, 300);
+            GetClientRect(hRight, &rcRight);
+            EXPECT_NEAR(rc.right - rc.left, rcRight.right - rcRight.left, 2);
         }
         if (std::string(c.pszFolder) == "start-two-views")
         {
