@@ -104,15 +104,6 @@ std::vector<DWORD> CaptureChild(HWND hMain, HWND hChild, int& nWidth, int& nHeig
     return pixels;
 }
 
-int CountRiseRed(HWND hMain, HWND hWnd)
-{
-    int cx = 0, cy = 0;
-    int n = 0;
-    for (DWORD dw : CaptureChild(hMain, hWnd, cx, cy))
-        n += IsRiseRed(dw) ? 1 : 0;
-    return n;
-}
-
 // The composite parts the server received: "site conn type length byte2 requester timed".
 std::vector<std::vector<std::string>> Parts(linktest::QuoteServer& server)
 {
@@ -264,21 +255,30 @@ TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOthe
 
 TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
 {
-    GTEST_SKIP() << "known fault: the board's cells paint in the default black on white, not the display settings' colours";
     StartBoard("quote-board-push");
     int cx = 0, cy = 0;
     const std::vector<DWORD> before = CaptureChild(m_hMain, m_hGrid, cx, cy);
-    const int nRedBefore = CountRiseRed(m_hMain, m_hGrid);
+    // Red in the heading and the first rows, where the ranked or first
+    // security shows.
+    auto topRed = [&](const std::vector<DWORD>& pixels) {
+        int n = 0;
+        for (size_t i = 0; i < pixels.size() && i < (size_t)cx * (cy / 10); i++)
+            n += IsRiseRed(pixels[i]) ? 1 : 0;
+        return n;
+    };
+    const int nRedBefore = topRed(before);
     EXPECT_EQ("OK", m_server.Command("REPORTPRICE 1101 990001 99999 537"));
     std::vector<DWORD> after;
-    // The pushed price repaints the row (the first one, ranked or by code)...
+    // The pushed price repaints the row...
     EXPECT_TRUE(WaitUntil([&] {
         m_server.Command("PUSH default");
         after = CaptureChild(m_hMain, m_hGrid, cx, cy);
         return after != before;
     }, 20000)) << "the board's push registration: " << m_server.Command("REGISTERED default");
+    // ...and once its flash (half a second) is over, the rise shows in red.
+    Sleep(1500);
+    after = CaptureChild(m_hMain, m_hGrid, cx, cy);
     if (!after.empty())
         testsupport::WritePng(m_strFolder + "board-pushed.png", after.data(), cx, cy, cx * 4);
-    // ...in the rise colour.
-    EXPECT_GT(CountRiseRed(m_hMain, m_hGrid), nRedBefore) << "see board-pushed.png";
+    EXPECT_GT(topRed(after), nRedBefore) << "see board-pushed.png";
 }
