@@ -7,6 +7,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/WindowCapture.h"
 #include "support/PngWriter.h"
 #include <cstring>
 #include <functional>
@@ -137,32 +138,7 @@ struct Shot
 Shot Capture(HWND hWnd)
 {
     Shot shot;
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    shot.nWidth = rc.right - rc.left;
-    shot.nHeight = rc.bottom - rc.top;
-    if (shot.nWidth <= 0 || shot.nHeight <= 0)
-        return shot;
-    HDC hScreen = GetWindowDC(hWnd);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = shot.nWidth;
-    bmi.bmiHeader.biHeight = -shot.nHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, shot.nWidth, shot.nHeight, hScreen, 0, 0, SRCCOPY);
-    GdiFlush();
-    shot.pixels.assign((DWORD*)pBits, (DWORD*)pBits + (size_t)shot.nWidth * shot.nHeight);
-    for (DWORD& dw : shot.pixels)
-        dw &= 0xFFFFFF;
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(hWnd, hScreen);
+    shot.pixels = testsupport::CaptureWindow(hWnd, false, shot.nWidth, shot.nHeight);
     return shot;
 }
 

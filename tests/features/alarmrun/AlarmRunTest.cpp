@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "features/alarm/AlarmStockRecord.h"
+#include "support/WindowCapture.h"
 #include "support/PngWriter.h"
 #include <commctrl.h>
 #include <functional>
@@ -223,37 +224,6 @@ private:
     BYTE* m_pRemote = NULL;
 };
 
-// The window as it shows, written as a PNG.
-void SavePicture(HWND hWnd, const std::string& strPath)
-{
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    const int nWidth = rc.right - rc.left, nHeight = rc.bottom - rc.top;
-    if (nWidth <= 0 || nHeight <= 0)
-        return;
-    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sleep(300);
-    HDC hScreen = GetDC(NULL);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = nWidth;
-    bmi.bmiHeader.biHeight = -nHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + (size_t)nWidth * nHeight);
-    testsupport::WritePng(strPath, pixels.data(), nWidth, nHeight, nWidth * 4);
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(NULL, hScreen);
-}
-
 } // namespace
 
 TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
@@ -324,14 +294,14 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     EXPECT_EQ("12", list.Text(0, 4));
     EXPECT_EQ("涨幅预警", list.Text(0, 5));
     EXPECT_EQ(3, list.Image(0));
-    SavePicture(hListWnd, strFolder + "alarm-list.png");
+    testsupport::SaveWindowPicture(hListWnd, strFolder + "alarm-list.png");
 
     // "预警设置..." opens the sheet over the alarm stocks.
     PostMessageA(hMain, WM_COMMAND, ID_ALARM_SETTINGS, 0);
     HWND hSheet = NULL;
     ASSERT_TRUE(WaitUntil([&] { return (hSheet = VisibleWindow(program.Id(), "预警设置")) != NULL; }, 10000));
     Sleep(500);
-    SavePicture(hSheet, strFolder + "alarm-settings.png");
+    testsupport::SaveWindowPicture(hSheet, strFolder + "alarm-settings.png");
     PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "预警设置") == NULL; }, 10000));
 

@@ -5,6 +5,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/WindowCapture.h"
 #include "support/PngWriter.h"
 #include <commctrl.h>
 #include <functional>
@@ -62,37 +63,6 @@ int ItemCount(HWND hList)
     return (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
 }
 
-// The window as it shows, written as a PNG.
-void SavePicture(HWND hWnd, const std::string& strPath)
-{
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    const int nWidth = rc.right - rc.left, nHeight = rc.bottom - rc.top;
-    if (nWidth <= 0 || nHeight <= 0)
-        return;
-    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sleep(300);
-    HDC hScreen = GetDC(NULL);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = nWidth;
-    bmi.bmiHeader.biHeight = -nHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + (size_t)nWidth * nHeight);
-    testsupport::WritePng(strPath, pixels.data(), nWidth, nHeight, nWidth * 4);
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(NULL, hScreen);
-}
-
 } // namespace
 
 TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
@@ -119,7 +89,7 @@ TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
     ASSERT_NE((HWND)NULL, hBlocks);
     EXPECT_EQ(2, ItemCount(hBlocks));
     EXPECT_TRUE(testsupport::PathExists(strFolder + "Block\\自选板块.blk"));
-    SavePicture(hManager, strFolder + "block-manager.png");
+    testsupport::SaveWindowPicture(hManager, strFolder + "block-manager.png");
     PostMessageA(hManager, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "自定义板块") == NULL; }, 10000));
 
@@ -132,7 +102,7 @@ TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
     EXPECT_EQ(3, (int)SendMessageA(hTabs, TCM_GETITEMCOUNT, 0, 0));
     EXPECT_EQ(0, (int)SendMessageA(hTabs, TCM_GETCURSEL, 0, 0));
     EXPECT_NE((HWND)NULL, GetDlgItem(hSelect, STOCK_LIST_ID));
-    SavePicture(hSelect, strFolder + "select-stock.png");
+    testsupport::SaveWindowPicture(hSelect, strFolder + "select-stock.png");
     PostMessageA(hSelect, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "选择股票") == NULL; }, 10000));
 

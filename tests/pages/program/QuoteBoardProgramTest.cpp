@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
+#include "support/WindowCapture.h"
 #include "support/PngWriter.h"
 #include <memory>
 #include <sstream>
@@ -49,45 +50,12 @@ HWND FindReportTable(HWND hMain)
     return search.hTable;
 }
 
-// The pixels of a window as it shows on the screen (0x00RRGGBB).
-std::vector<DWORD> Capture(HWND hWnd, int& nWidth, int& nHeight)
-{
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    nWidth = rc.right - rc.left;
-    nHeight = rc.bottom - rc.top;
-    std::vector<DWORD> pixels;
-    if (nWidth <= 0 || nHeight <= 0)
-        return pixels;
-    HDC hScreen = GetWindowDC(hWnd);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = nWidth;
-    bmi.bmiHeader.biHeight = -nHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hBitmap = CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, 0, 0, SRCCOPY);
-    GdiFlush();
-    pixels.assign((DWORD*)pBits, (DWORD*)pBits + (size_t)nWidth * nHeight);
-    for (DWORD& dw : pixels)
-        dw &= 0xFFFFFF;
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(hWnd, hScreen);
-    return pixels;
-}
-
 // The pixels of a child window as the screen shows them, read through the
 // top-level window's DC and cut to the child's rectangle.
 std::vector<DWORD> CaptureChild(HWND hMain, HWND hChild, int& nWidth, int& nHeight)
 {
     int cxMain = 0, cyMain = 0;
-    std::vector<DWORD> main = Capture(hMain, cxMain, cyMain);
+    std::vector<DWORD> main = testsupport::CaptureWindow(hMain, false, cxMain, cyMain);
     RECT rcMain, rcChild, rc;
     GetWindowRect(hMain, &rcMain);
     GetWindowRect(hChild, &rcChild);
