@@ -164,6 +164,9 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     }
     switch (nID)
     {
+    case 29797:
+        // 画线工具条: the main frame shows or hides its drawing toolbar.
+        return FALSE;
     case 30018:
     case 29877:
     case 29931:
