@@ -93,6 +93,22 @@ void Pump()
     }
 }
 
+// Pumps until the condition holds, at most three seconds (the display's
+// answer to a size change can come after the call that asked for it).
+template <class Done> bool PumpUntil(Done done)
+{
+    const DWORD dwStart = GetTickCount();
+    for (;;)
+    {
+        Pump();
+        if (done())
+            return true;
+        if (GetTickCount() - dwStart > 3000)
+            return false;
+        Sleep(20);
+    }
+}
+
 class Frames : public testing::Test
 {
 protected:
@@ -1209,20 +1225,17 @@ TEST_F(Frames, CaptionBandTogglesTheMainFrameWithAPageOpen)
     const CRect rcBand = pBar->m_rcHookArea;
     ASSERT_FALSE(rcBand.IsRectEmpty()) << "no band: " << pBar->GetButtonsCount() << " buttons";
     s_pMain->ShowWindow(SW_RESTORE);
-    Pump();
-    ASSERT_FALSE(s_pMain->IsZoomed());
+    ASSERT_TRUE(PumpUntil([] { return !s_pMain->IsZoomed(); }));
     EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
     const LPARAM lpBand = MAKELPARAM(rcBand.CenterPoint().x, rcBand.CenterPoint().y);
     pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lpBand);
-    Pump();
-    EXPECT_TRUE(s_pMain->IsZoomed()) << "band " << rcBand.left << ".." << rcBand.right;
+    EXPECT_TRUE(PumpUntil([] { return s_pMain->IsZoomed() != FALSE; })) << "band " << rcBand.left << ".." << rcBand.right;
     // The maximized frame's band, where the bar laid it out again.
     pBar->RecalcButtonPositions();
     const CRect rcWideBand = pBar->m_rcHookArea;
     ASSERT_FALSE(rcWideBand.IsRectEmpty());
     pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcWideBand.CenterPoint().x, rcWideBand.CenterPoint().y));
-    Pump();
-    EXPECT_FALSE(s_pMain->IsZoomed());
+    EXPECT_TRUE(PumpUntil([] { return !s_pMain->IsZoomed(); }));
     EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
     pFrame->DestroyWindow();
     Pump();
