@@ -150,6 +150,9 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     if (IsZoomed(hMain))
     {
         ShowWindow(hMain, SW_RESTORE);
+        // The program answers in its own time: wait, with a bound.
+        for (int i = 0; i < 30 && (IsZoomed(hMain) || (GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION) != 0); i++)
+            Sleep(100);
         Sleep(300);
     }
     EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored: no caption";
