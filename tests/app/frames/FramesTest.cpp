@@ -109,6 +109,16 @@ template <class Done> bool PumpUntil(Done done)
     }
 }
 
+// Wine without a window manager keeps a shown window's X state as it was
+// when the window was shown, and at the window's next move brings the window
+// back to it (a restored frame maximizes again). Hidden and shown again, the
+// window carries the state it has now.
+void ShowAgainInItsState(CWnd* pWnd)
+{
+    pWnd->ShowWindow(SW_HIDE);
+    pWnd->ShowWindow(SW_SHOWNA);
+}
+
 class Frames : public testing::Test
 {
 protected:
@@ -1225,16 +1235,19 @@ TEST_F(Frames, CaptionBandTogglesTheMainFrameWithAPageOpen)
     const CRect rcBand = pBar->m_rcHookArea;
     ASSERT_FALSE(rcBand.IsRectEmpty()) << "no band: " << pBar->GetButtonsCount() << " buttons";
     s_pMain->ShowWindow(SW_RESTORE);
+    ShowAgainInItsState(s_pMain);
     ASSERT_TRUE(PumpUntil([] { return !s_pMain->IsZoomed(); }));
     EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
     const LPARAM lpBand = MAKELPARAM(rcBand.CenterPoint().x, rcBand.CenterPoint().y);
     pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lpBand);
+    ShowAgainInItsState(s_pMain);
     EXPECT_TRUE(PumpUntil([] { return s_pMain->IsZoomed() != FALSE; })) << "band " << rcBand.left << ".." << rcBand.right;
     // The maximized frame's band, where the bar laid it out again.
     pBar->RecalcButtonPositions();
     const CRect rcWideBand = pBar->m_rcHookArea;
     ASSERT_FALSE(rcWideBand.IsRectEmpty());
     pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcWideBand.CenterPoint().x, rcWideBand.CenterPoint().y));
+    ShowAgainInItsState(s_pMain);
     EXPECT_TRUE(PumpUntil([] { return !s_pMain->IsZoomed(); }));
     EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
     pFrame->DestroyWindow();

@@ -149,6 +149,10 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     // No system caption while restored.
     if (IsZoomed(hMain))
     {
+        // Restored while hidden and shown again: Wine writes the window's
+        // X state afresh only for a hidden window, and without a window
+        // manager it would maximize a window restored in view once more.
+        ShowWindow(hMain, SW_HIDE);
         ShowWindow(hMain, SW_RESTORE);
         // The program answers in its own time: wait, with a bound.
         for (int i = 0; i < 30 && (IsZoomed(hMain) || (GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION) != 0); i++)
@@ -257,6 +261,10 @@ TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
 
     if (IsZoomed(hMain))
     {
+        // Restored while hidden and shown again: Wine writes the window's
+        // X state afresh only for a hidden window, and without a window
+        // manager it would maximize a window restored in view once more.
+        ShowWindow(hMain, SW_HIDE);
         ShowWindow(hMain, SW_RESTORE);
         Sleep(300);
     }
