@@ -21,6 +21,9 @@ public:
     // normalised.
     virtual void LogicalToDeviceRect(RECT* pRect);
     virtual void DeviceToLogicalRect(RECT* pRect);
+    // A changed hosted object repaints its repaint rectangle; no object:
+    // the whole view.
+    virtual void OnObjectChanged(CKqBase* pObject);
 
     // Pixels per 100 logical units on the screen.
     static int PixelsPerHundredUnits();

@@ -34,6 +34,24 @@ void CKqBaseView::GetContentRect(CRect& rect)
     GetClientRect(&rect);
 }
 
+void CKqBaseView::OnObjectChanged(CKqBase* pObject)
+{
+    if (m_hWnd == NULL)
+        return;
+    CRect rect(0, 0, 0, 0);
+    if (pObject != NULL)
+        pObject->GetRepaintRect(&rect);
+    if (rect.IsRectEmpty())
+    {
+        InvalidateRect(NULL, FALSE);
+        return;
+    }
+    LogicalToDeviceRect(&rect);
+    // A pixel around it: the conversion rounds.
+    rect.InflateRect(1, 1);
+    InvalidateRect(&rect, FALSE);
+}
+
 void CKqBaseView::DrawHostedObjects(CDC* pDC, const CRect& rcClip)
 {
     for (POSITION pos = m_figures.GetHeadPosition(); pos != NULL;)

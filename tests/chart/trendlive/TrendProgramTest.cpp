@@ -125,20 +125,32 @@ struct Shot
         return n;
     }
     // The rightmost column holding the colour (-1 when none).
+    // The rightmost pixel of the colour outside the rows it fills more than
+    // half of (the white divider bars span the page).
     int RightmostOf(DWORD dwColor) const
     {
+        std::vector<bool> bar(nHeight, false);
+        for (int y = 0; y < nHeight; y++)
+        {
+            int n = 0;
+            for (int x = 0; x < nWidth; x++)
+                n += At(x, y) == dwColor;
+            bar[y] = n > nWidth / 2;
+        }
         for (int x = nWidth - 1; x >= 0; x--)
             for (int y = 0; y < nHeight; y++)
-                if (At(x, y) == dwColor)
+                if (!bar[y] && At(x, y) == dwColor)
                     return x;
         return -1;
     }
 };
 
+// What the screen shows of the window (another process's window: its own
+// window DC would read nothing here).
 Shot Capture(HWND hWnd)
 {
     Shot shot;
-    shot.pixels = testsupport::CaptureWindow(hWnd, false, shot.nWidth, shot.nHeight);
+    shot.pixels = testsupport::CaptureWindow(hWnd, true, shot.nWidth, shot.nHeight);
     return shot;
 }
 
@@ -180,7 +192,6 @@ const DWORD FALLING_CYAN = 0x00FFFF;
 
 TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinute)
 {
-    GTEST_SKIP() << "known fault: the program's quote page (CViewQuote) does not yet bring up a live trend page with its lines";
     std::string strFolder = MakeClientFolder("trend-live");
     ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
                           FALSE));
@@ -197,12 +208,18 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     ASSERT_NE(hMain, (HWND)NULL);
     EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
     ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
+    // The quote board reloads its page once the market tables came (its
+    // 0x0201); a request cycle of the program answers only its newest
+    // request, so the security is chosen after that.
+    WaitUntil([&] {
+        for (const auto& part : Parts(server))
+            if (part[2] == "0201")
+                return true;
+        return false;
+    }, 15000);
     ASSERT_TRUE(OpenWithWizard(program.Id(), PageFrames(hMain)[0], "990001")) << server.Command("PARTS default");
 
-    // The page's day request: 28 bytes, requester not 0. While the
-    // security's page of the program (技术分析) has no view of its own (its
-    // view class stands in as a placeholder, "... — 尚未实现"), no trend page
-    // opens and the test stops here; with a real view it must ask.
+    // The page's day request: 28 bytes, requester not 0.
     std::vector<std::string> request;
     WaitUntil([&] {
         for (const auto& part : Parts(server))
@@ -214,19 +231,8 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     {
         Shot main = Capture(hMain);
         testsupport::WritePng(strFolder + "main.png", main.pixels.data(), main.nWidth, main.nHeight, main.nWidth * 4);
-        bool bPlaceholder = false;
-        for (HWND hFrame : PageFrames(hMain))
-        {
-            HWND hView = LargestChild(hFrame);
-            char szText[256] = "";
-            if (hView != NULL)
-                GetWindowTextA(hView, szText, sizeof(szText));
-            bPlaceholder = bPlaceholder || strstr(szText, "尚未实现") != NULL;
-        }
         PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_EQ(program.WaitExit(), 0u);
-        if (bPlaceholder)
-            GTEST_SKIP() << "the security's page has no view yet (see main.png): " << server.Command("PARTS default");
         FAIL() << "the security's page opened no trend page (see main.png): " << server.Command("PARTS default");
     }
     EXPECT_EQ("28", request[3]);

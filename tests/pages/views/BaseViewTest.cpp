@@ -130,6 +130,30 @@ TEST_F(PageViews, DrawnObjectsArePaintedThroughTheMemoryBitmap)
     pView->m_figures.RemoveAll();
 }
 
+TEST_F(PageViews, AChangedObjectRepaintsItsAreaOfTheView)
+{
+    CViewCutPage* pView = MakeView<CViewCutPage>(AFX_IDW_PANE_FIRST, 320, 240);
+    pView->UpdateWindow();
+    RedObject object(CRect(100, 100, 200, 200));
+    object.m_rectRepaint = CRect(100, 100, 150, 120);
+    pView->OnObjectChanged(&object);
+    CRect rcUpdate;
+    ASSERT_TRUE(pView->GetUpdateRect(&rcUpdate, FALSE));
+    CRect rcDevice(100, 100, 150, 120);
+    pView->LogicalToDeviceRect(&rcDevice);
+    CRect rcInside;
+    EXPECT_TRUE(rcInside.IntersectRect(rcUpdate, rcDevice) && rcInside == rcDevice) << "the object's area";
+    CRect rcClient;
+    pView->GetClientRect(&rcClient);
+    EXPECT_LT(rcUpdate.Width(), rcClient.Width()) << "not the whole view";
+    pView->ValidateRect(NULL);
+    // No object: the whole view.
+    pView->OnObjectChanged(NULL);
+    ASSERT_TRUE(pView->GetUpdateRect(&rcUpdate, FALSE));
+    EXPECT_EQ(rcClient, rcUpdate);
+    pView->ValidateRect(NULL);
+}
+
 TEST_F(PageViews, HandlesOfTheSelectedObjectAreDragged)
 {
     CViewCutPage* pView = MakeView<CViewCutPage>();
