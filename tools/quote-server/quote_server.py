@@ -791,6 +791,8 @@ def main(argv=None):
                         help="write Setting\\Communication.ini for the first site into CLIENT_DIR")
     parser.add_argument("--server-name", default="行情模拟服务器", help="server name in Communication.ini")
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
+    parser.add_argument("--settings", default="",
+                        help='settings text of accepted logins on every site ("\\n" ends a line)')
     parser.add_argument("--log", help="append the packet log to this file")
     parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
     parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
@@ -835,7 +837,8 @@ def main(argv=None):
             os.dup2(devnull, fd)
 
     for (name, listener) in listeners:
-        server.open_site(name, listener=listener)
+        site = server.open_site(name, listener=listener)
+        site.settings = gbk(options.settings.replace("\\n", "\r\n"))
     if options.push_ms > 0:
         threading.Thread(target=server.push_every, args=(options.push_ms,), daemon=True).start()
     if options.exit_with:
