@@ -189,18 +189,29 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     EXPECT_EQ(FloatingBarFrame(pi.dwProcessId, hMain), (HWND)NULL) << "the second time hides it";
 
     // Alt+S opens the first title's menu: a topmost popup under the title.
-    SetForegroundWindow(hMain);
-    Sleep(300);
-    Key(VK_MENU, false);
-    Key('S', false);
-    Key('S', true);
-    Key(VK_MENU, true);
+    // The keys go to the foreground window, which a window of a test running
+    // alongside can take between our call and the keys: one more try then.
     HWND hPopup = NULL;
-    for (int i = 0; i < 30 && hPopup == NULL; i++, Sleep(100))
-        for (HWND h : VisibleTopWindows(pi.dwProcessId))
-            if (h != hMain && (GetWindowLongA(h, GWL_STYLE) & WS_POPUP) && (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
-                hPopup = h;
-    ASSERT_NE(hPopup, (HWND)NULL) << "no menu popup";
+    for (int nTry = 0; nTry < 2 && hPopup == NULL; nTry++)
+    {
+        SetForegroundWindow(hMain);
+        Sleep(300);
+        Key(VK_MENU, false);
+        Key('S', false);
+        Key('S', true);
+        Key(VK_MENU, true);
+        for (int i = 0; i < 30 && hPopup == NULL; i++, Sleep(100))
+            for (HWND h : VisibleTopWindows(pi.dwProcessId))
+                if (h != hMain && (GetWindowLongA(h, GWL_STYLE) & WS_POPUP) &&
+                    (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                    hPopup = h;
+        if (hPopup == NULL)
+        {
+            Key(VK_ESCAPE, false);
+            Key(VK_ESCAPE, true);
+        }
+    }
+    ASSERT_NE(hPopup, (HWND)NULL) << "no menu popup (foreground " << GetForegroundWindow() << ", main " << hMain << ")";
     RECT rcPopup;
     GetWindowRect(hPopup, &rcPopup);
     EXPECT_GE(rcPopup.top, rcBar.top);
