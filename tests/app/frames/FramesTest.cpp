@@ -1073,8 +1073,11 @@ struct PageBytes
 // record on the left and a trend record on the right. The offset of C and D
 // (column 1 and row 0, laid out by the window) comes back in nGeometry; the
 // offsets of the right pane's page type (0 in the file) in nPaneType and of
-// its chart-page flag (0: no page record follows) in nPageFlag.
-std::string SplitPageFixture(size_t& nGeometry, size_t& nPaneType, size_t& nPageFlag)
+// its chart-page flag (0: no page record follows) in nPageFlag. The left
+// pane's report table part (record, tab count 0) starts at
+// nTable and is nTableSize bytes long.
+std::string SplitPageFixture(size_t& nGeometry, size_t& nPaneType, size_t& nPageFlag, size_t& nTable,
+                             size_t& nTableSize)
 {
     PageBytes b;
     b.u16(1).u16(4);
@@ -1084,8 +1087,12 @@ std::string SplitPageFixture(size_t& nGeometry, size_t& nPaneType, size_t& nPage
     DWORD dwRatio;
     memcpy(&dwRatio, &fRatio, 4);
     b.i32(300).i32((long)dwRatio).i32(400).i32(300).u16(0xFFFF);
-    b.u8(1).i32(1).i32(0).record(130, 0x1101, "000001", "沪深A股").i32(0);
-    b.u8(0).u8(0).i32(-1).u8(1).record(130, 0x1101, "000001", "沪深A股").i32(0).u8(0).u16(1);
+    b.u8(1).i32(1).i32(0).record(130, 0x1101, "000001", "沪深A股");
+    b.u8(0).u8(0).i32(-1).u8(1);
+    nTable = b.s.size();
+    b.record(130, 0x1101, "000001", "沪深A股").i32(0);
+    nTableSize = b.s.size() - nTable;
+    b.i32(0).u8(0).u16(1);
     b.u8(2);
     nPaneType = b.s.size();
     b.i32(0).i32(0).record(96, 0x1101, "600000", "模拟股份");
@@ -1097,11 +1104,27 @@ std::string SplitPageFixture(size_t& nGeometry, size_t& nPaneType, size_t& nPage
     return b.s;
 }
 
+// The bytes that a storing archive gets from the writer.
+template <class Writer>
+std::string ArchiveBytes(Writer write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    std::string bytes((size_t)file.GetLength(), '\0');
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(&bytes[0], (UINT)bytes.size());
+    return bytes;
+}
+
 } // namespace
 
 TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
 {
-    GTEST_SKIP() << "the report table's part of a page file now carries its tab list: the fixture is to be rebuilt from a saved page";
     // The trend record's security is in the market.
     FreeMarketTables();
     using namespace markettest;
@@ -1113,8 +1136,8 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
         ~MarketGone() { FreeMarketTables(); }
     } marketGone;
     std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
-    size_t nGeometry = 0, nPaneType = 0, nPageFlag = 0;
-    const std::string fixture = SplitPageFixture(nGeometry, nPaneType, nPageFlag);
+    size_t nGeometry = 0, nPaneType = 0, nPageFlag = 0, nTable = 0, nTableSize = 0;
+    const std::string fixture = SplitPageFixture(nGeometry, nPaneType, nPageFlag, nTable, nTableSize);
     WritePrivateProfileStringA("双栏", "页面ID", "26043", (strDir + "页面设置.cfg").c_str());
     testsupport::WriteWholeFile(strDir + "双栏.qte", fixture);
     CKqChildFrame* pFrame = NULL;
@@ -1145,7 +1168,7 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     CCutBase* pTrendPage = pRight->GetCurrentPage();
     ASSERT_NE(pTrendPage, (CCutBase*)NULL);
 
-    // Saved: the fixture's bytes, with the live sizes of column 1 and row 0,
+    // Saved: the fixture's bytes, with the live sizes of both columns and row 0 (the split is proportional),
     // the frame's own placement, and the right pane's chart page present:
     // the pane's page type is the trend page's (3), its chart-page flag is 1
     // and the page's own record follows the flag.
@@ -1154,23 +1177,21 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     define.pageType = 26043;
     ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
     std::string saved = testsupport::ReadWholeFile(strDir + "双栏.qte");
-    CMemFile pageFile;
-    {
-        CArchive ar(&pageFile, CArchive::store);
-        pTrendPage->Serialize(ar);
-        ar.Close();
-    }
-    std::string pageRecord((size_t)pageFile.GetLength(), '\0');
-    pageFile.SeekToBegin();
-    if (!pageRecord.empty())
-        pageFile.Read(&pageRecord[0], (UINT)pageRecord.size());
+    std::string pageRecord = ArchiveBytes([&](CArchive& ar) { pTrendPage->Serialize(ar); });
     ASSERT_FALSE(pageRecord.empty());
+    // The left pane's table writes the tabs it opened with (the report tab
+    // file's).
+    std::string tableRecord = ArchiveBytes([&](CArchive& ar) { pLeft->GetTableBaseWnd()->Serialize(ar); });
+    ASSERT_GT(tableRecord.size(), nTableSize);
     std::string expected = fixture;
+    DWORD dwLiveColumn0 = pTop->GetSplitter()->GetColumnEntry(0);
     DWORD adwLive[2] = { pTop->GetSplitter()->GetColumnEntry(1), pTop->GetSplitter()->GetRowEntry(0) };
+    memcpy(&expected[nGeometry], &dwLiveColumn0, 4);
     memcpy(&expected[nGeometry + 8], adwLive, 8);
     expected[nPaneType] = 3;
     expected[nPageFlag] = 1;
     expected.insert(nPageFlag + 1, pageRecord);
+    expected.replace(nTable, nTableSize, tableRecord);
     ASSERT_EQ(saved.size(), expected.size());
     expected.replace(expected.size() - 44, 44, saved.substr(saved.size() - 44));
     EXPECT_EQ(saved, expected);
