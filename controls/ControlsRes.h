@@ -39,3 +39,20 @@
 #define IDC_CHECK_PRECISE_EXRIGHTS 7106
 #define IDC_CHOOSE_STOCKS       1654
 #define IDC_STOCK_LIST          1364
+
+// Line style page "线条风格" of the drawn-object sheet "属性"
+#define IDD_LINE_STYLE_PAGE     203
+#define IDC_LINE_WIDTH          1151
+#define IDC_LINE_COLOUR         1135
+#define IDC_LINE_STYLE          1136
+#define IDC_LINE_TEXT           10346
+#define IDC_LINE_TEXT_LABEL     10315
+#define IDC_LINE_EXTEND_LEFT    1125
+#define IDC_LINE_EXTEND_RIGHT   1127
+#define IDC_LINE_EXTEND_LABEL   1141
+
+// Ratio page "直线状态" of the same sheet: check box 1125 + i belongs to
+// edit 1140 + i, for the twelve ratios
+#define IDD_LINE_STAT_PAGE      205
+#define IDC_LINE_RATIO_CHECK    1125
+#define IDC_LINE_RATIO_EDIT     1140

@@ -44,6 +44,18 @@ public:
     void SetCurrentTool(int nTool) { m_dwToolState = (m_dwToolState & 0xFFFF0000u) | (WORD)nTool; }
     // The cursor UpdateCursor set last (0 when it set none).
     int GetLastCursorId() const { return m_nLastCursorId; }
+    // Line-study commands 30081-30111: 30081-30100 choose the drawing tool;
+    // 30103 (属性), 30104, 30105 (删除) and 30101 go to the current chart
+    // page's line-study operation as 0, 1, 2 and 4. 1 when the command is
+    // one of these.
+    int OnLineStudyCommand(UINT nCommand);
+    // The property sheet "属性" of a drawn object, for the entries up to the
+    // first of kind 0 (see DrawObjectProperty): the line-style page with
+    // the pen, and the ratio page when a ratio list is given. On OK the pen
+    // and the list (positive values first, the rest 0) are written back,
+    // the study keeps them as its defaults and the figure is repainted.
+    // 1 after OK, 0 after Cancel or without a pen.
+    virtual int EditDrawObjectProperties(const struct DrawObjectProperty* pEntries);
 
     // --- drawn objects and the mouse ----------------------------------------
     // Objects react to the mouse only while the view is active.
@@ -110,6 +122,9 @@ public:
     // 0 when no picture could be made.
     virtual int SaveAsBitmap(LPCSTR lpszPath, CWnd* pWnd = NULL);
 
+    // Line-study commands that reach the view as WM_COMMAND.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+
 protected:
     virtual void OnDraw(CDC* pDC);
     // The text painted when the view shows neither a chart page nor a table.
@@ -147,6 +162,26 @@ public:
     POINT m_ptLastMouse;
     int m_nClickFlag;       // 1 at construction; tool 3 clears it
     int m_nLastCursorId;
+};
+
+// One entry of the list EditDrawObjectProperties takes (in memory only).
+struct DrawObjectProperty
+{
+    int nKind;       // DRAW_PROPERTY_*; 0 ends the list
+    void* pData;
+    int nSize;       // bytes at pData
+};
+
+enum
+{
+    DRAW_PROPERTY_END = 0,
+    DRAW_PROPERTY_FIGURE = 1,      // CKqBase*: repainted after OK
+    DRAW_PROPERTY_PEN = 2,         // LOGPEN (16 bytes), edited
+    DRAW_PROPERTY_SECTION = 3,     // CString*: the tool's option section
+    DRAW_PROPERTY_RATIOS = 4,      // double[12] (96 bytes), edited
+    DRAW_PROPERTY_STYLE = 16,      // the style word: accepted, not used
+    DRAW_PROPERTY_STUDY = 32,      // LineStudyDefaults*: keeps the defaults
+    DRAW_PROPERTY_TEXT = 48,       // the text (256 bytes): accepted, not used
 };
 
 // Shows a view's message; tests replace it. Null: a message box.

@@ -131,6 +131,16 @@ public:
     // --- links, answers, tables ---------------------------------------------
     static void LinkView(CViewCutPage* pView, CViewCutPage* pOther);
     CViewCutPage* GetLinkedView() const { return m_pLinkedView; }
+    // Shows a panel page type for a security (null: this view's) in the
+    // page's right-hand panel, the linked view: the page frame remembers
+    // the pane (pView, else this view); an empty panel first opens the
+    // side information panel for the security; a right pane manager is
+    // switched to the type unless it shows it already for the security's
+    // market class (without the frame's right dock bar the types 4 and 5
+    // are passed as -1) and takes the security when it shows another; any
+    // other panel page takes the security. 0 without a linked view (or a
+    // panel page), else 1.
+    virtual int OpenPageInPane(int nPageType, StockEntry* pStock, int nFlag, CViewCutPage* pView);
     CTableBaseWnd* GetTableBaseWnd() const { return m_pTable; }
     CTableBaseWnd* GetTableSlot(int n) const { return n >= 0 && n < PAGE_TABLE_SLOTS ? m_apTables[n] : NULL; }
     // Shows the record's table in its slot (made on first use); null when
