@@ -51,3 +51,6 @@ CString AFXAPI AfxGetDevName(HGLOBAL hDevNames, int nField);
 // A DC for the printer named by DEVNAMES and DEVMODE handles; NULL when
 // the names are missing.
 HDC AFXAPI AfxCreateDC(HGLOBAL hDevNames, HGLOBAL hDevMode);
+
+// Whether the system has any printer at all.
+BOOL AFXAPI AfxAnyPrinterInstalled();

@@ -11,15 +11,14 @@
 #include "fw/MDIChildWnd.h"
 #include <winspool.h>
 
-namespace {
-
-// Whether the system has any printer at all.
-BOOL AnyPrinterInstalled()
+BOOL AFXAPI AfxAnyPrinterInstalled()
 {
     DWORD cbNeeded = 0, nReturned = 0;
     ::EnumPrinters(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, NULL, 2, NULL, 0, &cbNeeded, &nReturned);
     return cbNeeded > 0;
 }
+
+namespace {
 
 // The print dialog over the application's printer selection.
 int DoPrintDialog(CWinApp* pApp, CPrintDialog* pPD)
@@ -59,7 +58,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     CWinApp* pApp = AfxGetApp();
 
     // Without any printer there is nothing to print or preview with.
-    if (pInfo->m_pPD->m_pd.hDC == NULL && !AnyPrinterInstalled())
+    if (pInfo->m_pPD->m_pd.hDC == NULL && !AfxAnyPrinterInstalled())
     {
         AfxMessageBox(AfxPrintingString(AFX_IDP_NO_PRINTER), MB_OK | MB_ICONEXCLAMATION, AFX_IDP_NO_PRINTER);
         return FALSE;

@@ -62,13 +62,19 @@ ColumnRecord::ColumnRecord(WORD wColumnId)
     text = GetColName(wColumnId);
     CPublicData* pSettings = GetDisplaySettings();
     bkColor = ColorWordOf(pSettings->GetColorMember(COLOR_MEMBER_BACKGROUND));
+    RefreshTextColor();
+    data = (INT_PTR)this;
+}
+
+void ColumnRecord::RefreshTextColor()
+{
+    CPublicData* pSettings = GetDisplaySettings();
     LineStyleItem* pText = NULL;
     if (m_pProperty != NULL && m_pProperty->m_nColorId != -1)
         pText = pSettings->FindColorItem((short)m_pProperty->m_nColorId);
     if (pText == NULL)
         pText = pSettings->FindColorItem(COLOR_ITEM_HEADING_TEXT);
     textColor = ColorWordOf(pText);
-    data = (INT_PTR)this;
 }
 
 ColumnRecord::~ColumnRecord()

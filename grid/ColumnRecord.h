@@ -37,6 +37,8 @@ struct ColumnRecord : public GridItemInfo
     // else into the record's own heading word.
     void SetCellMask(DWORD dwValue, BOOL bToCatalogue);
     void SetCellFormat(DWORD dwValue, BOOL bToCatalogue);
+    // The heading text colour: the entry's colour item, else 报表表头文本.
+    void RefreshTextColor();
 
     BYTE m_nOwned;            // bit 0 mask holder, bit 1 format holder
     WORD m_wColumnId;

@@ -1,5 +1,6 @@
-// Reading the stored column sets.
+// Reading and writing the stored column sets.
 #include "grid/ColumnSetFile.h"
+#include "grid/ColumnCatalogue.h"
 #include "base/SysPath.h"
 #include <stdlib.h>
 #include <string.h>
@@ -68,4 +69,41 @@ int ReadColumnSet(LPCSTR lpszName, CWordArray& ids)
             ids.Add((WORD)nId);
     }
     return (int)ids.GetSize();
+}
+
+int WriteColumnSet(LPCSTR lpszName, const CWordArray& ids)
+{
+    if (lpszName == NULL || *lpszName == '\0')
+        return 0;
+    const CString strFile = GetColumnSetFilePath();
+    ::WritePrivateProfileStringA(lpszName, NULL, NULL, strFile);
+    int nRows = 0;
+    for (INT_PTR i = 0; i < ids.GetSize(); i++)
+    {
+        if (GetColProperty(ids[i]) == NULL)
+            continue;
+        CString strKey, strValue;
+        strKey.Format("%i", nRows);
+        strValue.Format("%i", (int)ids[i]);
+        ::WritePrivateProfileStringA(lpszName, strKey, strValue, strFile);
+        nRows++;
+    }
+    if (nRows == 0)
+        EmptyColumnSet(lpszName);
+    return nRows;
+}
+
+void EmptyColumnSet(LPCSTR lpszName)
+{
+    if (lpszName == NULL || *lpszName == '\0')
+        return;
+    static const char kNoKeys[2] = {'\0', '\0'};
+    ::WritePrivateProfileSectionA(lpszName, kNoKeys, GetColumnSetFilePath());
+}
+
+void DeleteColumnSet(LPCSTR lpszName)
+{
+    if (lpszName == NULL || *lpszName == '\0')
+        return;
+    ::WritePrivateProfileStringA(lpszName, NULL, NULL, GetColumnSetFilePath());
 }

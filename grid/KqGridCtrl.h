@@ -8,7 +8,7 @@
 // (KqGridCtrl.cpp), rows, columns and sizes (KqGridCtrlRows.cpp), layout,
 // hit testing and scroll bars (KqGridCtrlLayout.cpp), row paging
 // (KqGridCtrlPaging.cpp), painting (KqGridCtrlPaint.cpp and
-// KqGridCtrlCells.cpp).
+// KqGridCtrlCells.cpp), printing (KqGridCtrlPrint.cpp).
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxcoll.h"
@@ -22,6 +22,7 @@ struct ColumnRecord;
 class CKqChildFrame;
 class CScrollBar;
 class CImageList;
+class CPrintInfo;
 
 // Style flag bits.
 enum : DWORD
@@ -64,6 +65,9 @@ enum : DWORD
     GVIS_OWN_TEXT_COLOR = 0x1000,
     GVIS_TWO_LEVEL = 0x10000000,
 };
+
+// The display settings' switch bit of the price flash (first switch word).
+const DWORD PRICE_FLASH_SWITCH = 0x4000000;
 
 // Font kinds of GetGridFont.
 enum
@@ -309,8 +313,14 @@ public:
     virtual BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0);
     virtual BOOL DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
                                 const int* pHighlight = NULL);
+    // A data cell. pHighlight, when given, is the highlight style of a
+    // changed price: {background colour item, text colour item, font item};
+    // with the price-flash switch on, the price columns are drawn in it. A
+    // cell whose state has GVIS_LINK (not the no-value text) is underlined.
     virtual BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
                               const int* pHighlight);
+    // Whether a cell of the column is drawn in the highlight style.
+    static BOOL IsPriceFlashCell(const ColumnRecord* pRecord, const int* pHighlight);
     virtual CGridCell* CreateCell(int nRow, int nCol);
     virtual void ResetCellState(CGridCell* pCell, int nRow, int nCol);
     virtual long GetGridLineOptionId();
@@ -343,6 +353,37 @@ public:
     // tab-manager view's query of the page view); the base asks nobody.
     virtual BOOL IsPageRebuildHeld();
     virtual CString GetTableTitle();
+
+    // --- Printing (KqGridCtrlPrint.cpp) ------------------------------------------
+    // The columns visible on screen and every data row, page by page, with a
+    // page header, the heading rows on each page and a footer. The metrics
+    // that OnBeginPrinting measures are shared by every grid.
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void EndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintHeadingRows(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintPageTop(CDC* pDC, CPrintInfo* pInfo);
+    virtual void PrintPageBottom(CDC* pDC, CPrintInfo* pInfo);
+    virtual CString GetPrintHeaderText();
+    // Prints through the print dialog; "装入打印机失败！" without a printer DC.
+    void PrintGrid();
+    // Prints every page into the DC (a printer or a metafile); the pages
+    // printed, -1 when the document was aborted.
+    int PrintPages(CDC* pDC, CPrintInfo* pInfo, UINT nFrom, UINT nTo);
+    struct PrintMetrics
+    {
+        int nCharWidth;
+        int nCharHeight;
+        int nDeviceWidth;
+        int nDeviceHeight;
+        int nPageWidth;
+        int nPageHeight;
+        int nRowsArea;
+    };
+    static PrintMetrics& GetPrintMetrics();
+    // The first data row of a page (1-based), -1 past the last page; the
+    // page count for nPage 0.
+    int FindPageStartRow(int nPage);
 
     // Message handlers (virtual, so report grids override single ones).
     virtual void OnSize(UINT nType, int cx, int cy);

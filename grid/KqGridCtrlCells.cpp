@@ -435,7 +435,28 @@ BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL b
     return TRUE;
 }
 
-BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item, COLORREF crText, const int*)
+BOOL CKqGridCtrl::IsPriceFlashCell(const ColumnRecord* pRecord, const int* pHighlight)
+{
+    if (pHighlight == NULL || pRecord == NULL || !(GetDisplaySettings()->GetDisplayOptions() & PRICE_FLASH_SWITCH))
+        return FALSE;
+    switch (pRecord->m_wColumnId)
+    {
+    case 10049:
+    case 10050:
+    case 10052:
+    case 10057:
+    case 10170:
+    case 10175:
+    case 10177:
+    case 10178:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item, COLORREF crText,
+                               const int* pHighlight)
 {
     CString strText = WithoutSubMarks(item.text);
     CString strTagged = item.text;
@@ -448,7 +469,55 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     }
     if ((item.state & GVIS_OWN_TEXT_COLOR) && item.textColor != NULL && *item.textColor != GRID_NO_COLOR)
         crText = *item.textColor;
+    const bool bPrinting = pDC->IsPrinting() != FALSE;
+    if (bPrinting && crText == RGB(255, 255, 255))
+        crText = RGB(0, 0, 0);
+    // A changed price in the highlight style: its font and text colour, and
+    // its text on a box of the style's background.
+    CFont* pOldFont = NULL;
+    CFont linkFont;
+    const bool bFlash = IsPriceFlashCell(pRecord, pHighlight) != FALSE;
+    CPublicData* pSettings = GetDisplaySettings();
+    if (bFlash)
+    {
+        LineStyleItem* pText = pSettings->FindColorItem((short)pHighlight[1]);
+        if (pText != NULL)
+            crText = pText->m_crColor;
+        FontStyleItem* pFont = pSettings->FindFontItem((short)pHighlight[2]);
+        if (pFont != NULL && pFont->GetFont() != NULL)
+            pOldFont = pDC->SelectObject(pFont->GetFont());
+    }
+    else if ((item.state & GVIS_LINK) && item.text.CompareNoCase(GetNoValueText()) != 0)
+    {
+        // A link text is underlined.
+        LOGFONT lf;
+        HGDIOBJ hFont = ::GetCurrentObject(pDC->m_hDC, OBJ_FONT);
+        if (hFont != NULL && ::GetObject(hFont, sizeof(lf), &lf))
+        {
+            lf.lfUnderline = TRUE;
+            if (linkFont.CreateFontIndirect(&lf))
+                pOldFont = pDC->SelectObject(&linkFont);
+        }
+    }
     RECT rcText = {rect.left + CELL_MARGIN, rect.top, rect.right - CELL_MARGIN, rect.bottom};
+    if (bFlash && !bPrinting)
+    {
+        pDC->FillSolidRect(&rect, GridColor(GRIDCOLOR_BACKGROUND));
+        LineStyleItem* pBack = pSettings->FindColorItem((short)pHighlight[0]);
+        const int nWidth = pDC->GetTextExtent(strText).cx;
+        RECT rcBox = rect;
+        if (item.GetFormat() & DT_RIGHT)
+            rcBox.left = rcText.right - nWidth - 4, rcBox.right = rcText.right + 2;
+        else if (!(item.GetFormat() & DT_CENTER))
+            rcBox.left = rcText.left - 2, rcBox.right = rcText.left + nWidth + 2;
+        if (pBack != NULL)
+        {
+            pDC->FillSolidRect(&rcBox, pBack->m_crColor);
+            HBRUSH hFrame = ::CreateSolidBrush(pBack->m_crColor);
+            ::FrameRect(pDC->m_hDC, &rcBox, hFrame);
+            ::DeleteObject(hFrame);
+        }
+    }
     // The up/down value mark stands 10 pixels left of the text; a
     // left-aligned text moves right to make room for it.
     const UINT nAlign = item.GetFormat() & (DT_CENTER | DT_RIGHT);
@@ -486,6 +555,8 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
         ::SelectObject(pDC->GetSafeHdc(), hOldPen);
         ::SelectObject(pDC->GetSafeHdc(), hOldBrush);
     }
+    if (pOldFont != NULL)
+        pDC->SelectObject(pOldFont);
     return TRUE;
 }
 

@@ -9,7 +9,8 @@
 // (KqGridTable.cpp), requests (KqGridTableRequests.cpp), answers and timers
 // (KqGridTableAnswers.cpp), cell writers and row dispatch
 // (KqGridTableWriters.cpp), row fillers (KqGridTableFillers.cpp), local sort
-// (KqGridTableSort.cpp).
+// (KqGridTableSort.cpp), the column dialogs and column fitting
+// (KqGridTableFormat.cpp).
 #pragma once
 #include "grid/KqGridCtrl.h"
 #include "grid/ReportDataParam.h"
@@ -180,6 +181,13 @@ public:
     // Sizes the columns that texts were written into to those texts, with
     // the characters the grid's width leaves over shared out.
     void FitColumnWidths();
+    // Sizes a column (bSingle: the column at that index, 0 when outside) or
+    // every column of an id to its widest text plus the margin. 1; -2 when
+    // the grid shows no column of the id; 0 when it has no columns.
+    int FitColumnToContent(int nColumnOrId, DWORD dwCellFlags, int nMargin, BOOL bSingle);
+    // After the column format changed: each column's title, width and
+    // text colour again from its catalogue entry, then a repaint.
+    void RefreshColumnsFromCatalogue();
     void RebuildColumnIndex();
     // Single entries of the column-id index: SetColumnIndex adds one when the
     // id has none (FALSE when it has); RemoveColumnIndex removes one (FALSE
@@ -226,8 +234,14 @@ public:
     static BOOL IsKeyColumn(WORD wId);
     // The grid's own commands on the column under the last right click:
     // sort (27433, 27434), grid lines (27435-27438), alignment
-    // (27439-27441) and the stored column sets (27448-27467).
+    // (27439-27441), the column dialogs (27442, 27443), the stored column
+    // sets (27448-27467) and printing (27470).
     virtual void OnGridCommand(UINT nId);
+    // 设置显示字段 (27442): the field chooser; after 确认 the grid's set is
+    // applied again. 设置列格式 (27443): the column format dialog for the
+    // column under the last right click. The dialogs' results.
+    virtual INT_PTR ChooseDisplayFields();
+    virtual INT_PTR EditColumnFormat();
     // A shown catalogue column's record made anew at its index; the column
     // count, or -1 for an id the grid does not show.
     virtual int RenewColumn(int nUnused, WORD wId);

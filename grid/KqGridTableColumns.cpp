@@ -375,6 +375,15 @@ void CKqGridTable::OnGridCommand(UINT nId)
                 Invalidate(FALSE);
         }
         return;
+    case 27442:
+        ChooseDisplayFields();
+        return;
+    case 27443:
+        EditColumnFormat();
+        return;
+    case 27470:
+        PrintGrid();
+        return;
     default:
         break;
     }
