@@ -98,7 +98,7 @@ long GetTablePageTypeOfKind(long nKind)
 CViewCutPage::CViewCutPage()
     : m_nFrameKey(0), m_pFirstPane(NULL), m_pSecondPane(NULL), m_pLinkedView(NULL), m_pTable(NULL),
       m_pSplitter(NULL), m_pCursorBox(NULL), m_cAutoTurn(0), m_nBoxId(-1), m_nTimerInterval(0), m_nTicks(0),
-      m_pBottomTabBar(NULL), m_dwLayoutOptions(0)
+      m_pBottomTabBar(NULL), m_dwLayoutOptions(0), m_pTitleBar(NULL)
 {
     memset(m_adwGeometry, 0, sizeof(m_adwGeometry));
     memset(m_apTables, 0, sizeof(m_apTables));
@@ -113,6 +113,7 @@ CViewCutPage::~CViewCutPage()
         delete m_apTables[i];
     delete m_pCursorBox;
     delete m_pBottomTabBar;
+    delete m_pTitleBar;
 }
 
 // --- page file ---------------------------------------------------------------
@@ -654,8 +655,9 @@ CTableBaseWnd* CViewCutPage::ShowTable(const StockInfoRecord* pRecord)
     m_pTable->SetOwnerView(this);
     m_pTable->OpenReport(pRecord, 0, 1);
     m_nPageType = pRecord->lValue == 272 ? 2 : 1;
+    // The content rectangle leaves the page's bars their room.
     CRect rc;
-    GetClientRect(&rc);
+    GetContentRect(rc);
     m_pTable->MoveWindow(&rc, FALSE);
     m_pTable->ShowWindow(SW_SHOW);
     m_pTable->CWnd::Invalidate(TRUE);
@@ -690,7 +692,10 @@ CViewCutPage* CViewCutPage::GetTableOwnerView(const StockInfoRecord* pRecord, BO
     }
     if (pView == NULL)
         return NULL;
-    if (!IsViewClassNamed(pView->GetRuntimeClass(), "CViewReport") && pTarget != GetActiveChildFrame())
+    // A view that is the page type's own view shows the table itself: asking
+    // it to open the page would come back here.
+    if (pView != this && !IsViewClassNamed(pView->GetRuntimeClass(), "CViewReport") &&
+        pTarget != GetActiveChildFrame())
     {
         StockInfoRecord record;
         record.CopyFrom(pRecord);

@@ -1,9 +1,11 @@
 // CViewCutPage: the base of every page view. Besides the chart host it
 // holds a tree of two-way splits (each half a page view of its own), the
 // report table windows of the page, a linked view, the automatic page
-// turn, and it reads and writes its node of the page file (.qte).
+// turn, and it reads and writes its node of the page file (.qte). Its
+// report table windows ask it what ReportTabHost names.
 #pragma once
 #include "chart/pageview/KqBaseView.h"
+#include "grid/tablewnd/ReportTabHost.h"
 #include "pages/PageDefine.h"
 
 class CTableBaseWnd;
@@ -50,7 +52,7 @@ struct DragDataWrapper
 STATIC_ASSERT_SIZE32(sizeof(DragDataWrapper) == 14, "the wizard wrapper is 14 bytes");
 
 #pragma pack(push, 1)
-class CViewCutPage : public CKqBaseView
+class CViewCutPage : public CKqBaseView, public ReportTabHost
 {
     DECLARE_DYNCREATE(CViewCutPage)
 public:
@@ -108,6 +110,32 @@ public:
     BOOL IsEmptyPane();
     // The page frame holding the view (null outside one).
     class CKqChildFrame* GetChildFrame();
+    // Opens a record as a page of the type (0: the quote board 26201): a
+    // view of the class that shows that type uses itself, else the page
+    // frame of the type (an open one or a new one) lends its page view. That
+    // view switches its chart host to the record (flags 1, 1), lays out and,
+    // with bReload, reloads. 1 when a view took the record, else 0.
+    virtual int OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int bReload);
+    // The view whose class shows the page type: this one, or the page view
+    // of the type's frame (opened when missing); null when none.
+    CViewCutPage* FindPageTypeView(int nPageType);
+    // The strip of a table window was pressed: the page frame makes this
+    // view its current pane (the right-hand panel's own page waits for its
+    // linked view). Nothing outside a page frame; 0.
+    virtual int OpenPageInPane(long nPageType, StockEntry* pEntry, int nValue, CViewCutPage* pView);
+
+    // --- ReportTabHost: what the page's table windows ask ----------------------
+    // No page of this program stores tab lines of its own: null, index -1.
+    virtual CStringArray* GetSavedTabLines(int* pnIndex);
+    // The chart host's option bits 0x1000000.
+    virtual BOOL IsCompactTableLayout();
+    virtual BOOL IsEmbeddedTableView();
+    virtual StockInfoRecord* GetHostStockInfo();
+    // The page's title bar (GetSuperTitle).
+    virtual CWnd* GetTitleWidget();
+    // OpenPageInPane with the page type of the view's current record.
+    virtual int OnTableNotify(int nValue);
+
     // The page views of the frame: the panes of the top view's split tree,
     // numbered from 1 (RebuildViewList).
     void GetPageViews(CPtrArray& views);
@@ -249,7 +277,8 @@ public:
     virtual int RequestPageStock(int nCode, StockEntry* pEntry, int bSubmit);
     // Brings the page frame's title up to date with the page's title.
     virtual void UpdateFrameTitle(int nValue);
-    // The page's title bar; none here.
+    // The page's title bar; none here (a page that has one keeps it in
+    // m_pTitleBar, which the view owns).
     virtual CWnd* GetSuperTitle() { return NULL; }
     // The bottom tab bar shown now: the view's own bar (null until made).
     virtual CPimCoolTab* GetTabBar();
@@ -266,7 +295,8 @@ public:
     // Hides and disables a bar and its list-box companion.
     static void HideTabBar(CPimCoolTab* pBar);
     DWORD GetLayoutOptions() const { return m_dwLayoutOptions; }
-    // The client area less the bottom tab bar while it takes room.
+    // The client area less the title bar along the top (GetSuperTitle, asked
+    // here first) and the bottom tab bar while it takes room.
     virtual void GetContentRect(CRect& rect);
     // A live report table window is the page's content.
     virtual int HasReportTable();
@@ -347,10 +377,15 @@ public:
     int m_nTicks;                    // automatic page turns done
     CPimCoolTab* m_pBottomTabBar;    // the view's own bottom tab bar, owned
     DWORD m_dwLayoutOptions;         // VIEW_LAYOUT_TAB_BAR
+    CWnd* m_pTitleBar;               // the page's title bar, owned (null when none)
 
 protected:
     // Puts the tab bar that takes room along the bottom of the client area.
     void PlaceTabBar();
+    // The visible title bar's height (0 without one) and its place across
+    // the top of the client area at that height.
+    int GetTitleBarHeight();
+    void PlaceTitleBar();
 };
 #pragma pack(pop)
 

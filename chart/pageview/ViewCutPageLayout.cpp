@@ -19,6 +19,7 @@ void CViewCutPage::LayoutPage(RECT rect, int)
 {
     if (m_hWnd == NULL)
         return;
+    PlaceTitleBar();
     PlaceTabBar();
     CTableBaseWnd* pTable = GetTableBaseWnd();
     if (pTable != NULL)

@@ -102,9 +102,31 @@ int CViewCutPage::AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags
     return nAdded;
 }
 
+int CViewCutPage::GetTitleBarHeight()
+{
+    CWnd* pTitle = GetSuperTitle();
+    if (pTitle == NULL || pTitle->m_hWnd == NULL || (pTitle->GetStyle() & WS_VISIBLE) == 0)
+        return 0;
+    CRect rc;
+    pTitle->GetWindowRect(&rc);
+    return rc.Height();
+}
+
+void CViewCutPage::PlaceTitleBar()
+{
+    const int cy = GetTitleBarHeight();
+    if (cy <= 0)
+        return;
+    CRect rcClient;
+    CKqBaseView::GetContentRect(rcClient);
+    GetSuperTitle()->MoveWindow(rcClient.left, rcClient.top, rcClient.Width(), cy, TRUE);
+}
+
 void CViewCutPage::GetContentRect(CRect& rect)
 {
     CKqBaseView::GetContentRect(rect);
+    const int cyTitle = GetTitleBarHeight();
+    rect.top = rect.top + cyTitle < rect.bottom ? rect.top + cyTitle : rect.bottom;
     if ((m_dwLayoutOptions & VIEW_LAYOUT_TAB_BAR) == 0)
         return;
     CPimCoolTab* pBar = GetTabBar();

@@ -1,6 +1,8 @@
 // The chart page view of a single security and its bottom tab bars.
 #include "chart/views/ViewQuote.h"
 #include "chart/objects/CutBase.h"
+#include "chart/pageview/KqSplitViewBase.h"
+#include "chart/pageview/ST_SplitterWnd.h"
 #include "base/DragDataParam.h"
 #include "base/Expression.h"
 #include "base/FormulaKind.h"
@@ -28,6 +30,7 @@ namespace {
 
 const DWORD PAGE_STYLE_ESCAPES = 0x8000;   // a double click acts as Escape
 const int PAGE_TYPE_QUOTE = -1;
+const int PAGE_TYPE_MULTI = 29856;
 
 BOOL HasTabBarKind(long nKind)
 {
@@ -235,8 +238,34 @@ void CViewQuote::OnLButtonDblClk(UINT nFlags, CPoint point)
         return;
     }
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    if (pFrame != NULL && (pFrame->GetPageType() == PAGE_TYPE_SPLIT || pFrame->GetPageType() == PAGE_TYPE_MULTI) &&
+        GetCurrentStockInfo() != NULL)
+    {
+        HWND hParent = ::GetParent(m_hWnd);
+        CWnd* pUnit = hParent != NULL ? CWnd::FromHandlePermanent(::GetParent(hParent)) : NULL;
+        if (pUnit != NULL && pUnit->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)))
+        {
+            TogglePaneOfUnit((CKqSplitViewBase*)pUnit);
+            return;
+        }
+    }
     if (m_pCurrentPage != NULL && pFrame != NULL && pFrame->GetPageType() == PAGE_TYPE_QUOTE)
         m_pCurrentPage->OnMouseButton((int)nFlags, ptLogical.x, ptLogical.y, 0);
+}
+
+int CViewQuote::TogglePaneOfUnit(CKqSplitViewBase* pUnit)
+{
+    ST_SplitterWnd* pSplitter = pUnit->GetSplitter();
+    CWnd* pPane = pUnit->GetFirstPane();
+    if (pSplitter == NULL || pSplitter->m_hWnd == NULL || pPane == NULL || pPane->m_hWnd == NULL)
+        return -1;
+    // The first pane's far edge at or beyond this view's: this view is the
+    // first pane (or lies inside it) and the second pane goes; else the first.
+    CRect rcPane, rcView;
+    pPane->GetWindowRect(&rcPane);
+    GetWindowRect(&rcView);
+    const BOOL bFirst = pSplitter->IsColumns() ? rcPane.right >= rcView.right : rcPane.bottom >= rcView.bottom;
+    return pSplitter->TogglePane(bFirst ? 1 : 0);
 }
 
 void CViewQuote::OnPrintCommand()

@@ -52,6 +52,11 @@ protected:
     // The fills by kind; the K-line bar from [日线分析] 底部技术指标列表.
     void FillKLineBar(CPimCoolTab* pBar);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // The double click on a split or multi-window page: the splitter of the
+    // analysis unit two windows up hides the pane this view does not fill
+    // (or shows it again). TogglePane's result; -1 without a splitter or a
+    // first pane.
+    int TogglePaneOfUnit(class CKqSplitViewBase* pUnit);
     afx_msg void OnPrintCommand();
     afx_msg void OnPrintPreviewCommand();
     DECLARE_MESSAGE_MAP()

@@ -1,6 +1,7 @@
 // The report analysis page view.
 #include "chart/views/ViewReportAnalysis.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "toolbars/SuperTitle.h"
 
 IMPLEMENT_DYNCREATE(CViewReportAnalysis, CViewCutPage)
 
@@ -24,4 +25,19 @@ LRESULT CViewReportAnalysis::OnTableMessage(WPARAM wParam, LPARAM lParam)
     if (!HasReportTable() || pTable == NULL)
         return 0;
     return pTable->SendMessage(WM_REPORT_ANALYSIS_TABLE, wParam, lParam);
+}
+
+CWnd* CViewReportAnalysis::GetSuperTitle()
+{
+    if (m_pTitleBar == NULL && m_hWnd != NULL)
+    {
+        CSuperTitle* pTitle = new CSuperTitle(this, IDD_SUPER_TITLE_ANALYSIS, SUPERTITLE_FULL_WIDTH);
+        if (pTitle->m_hWnd == NULL)
+        {
+            delete pTitle;
+            return NULL;
+        }
+        m_pTitleBar = pTitle;
+    }
+    return m_pTitleBar != NULL && m_pTitleBar->m_hWnd != NULL ? m_pTitleBar : NULL;
 }

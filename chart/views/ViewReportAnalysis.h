@@ -1,5 +1,6 @@
 // CViewReportAnalysis: the report analysis page (page type 26024), a report
-// table page whose table window and title bar paint themselves.
+// table page whose table window and title bar paint themselves. The title
+// bar (template 30846) stands along the top, the table below it.
 #pragma once
 #include "chart/pageview/ViewCutPage.h"
 
@@ -12,6 +13,11 @@ enum
 class CViewReportAnalysis : public CViewCutPage
 {
     DECLARE_DYNCREATE(CViewReportAnalysis)
+public:
+    // The title bar: made from template 30846 with style 1 on the first
+    // request and kept; null without a window or when it cannot be made.
+    virtual CWnd* GetSuperTitle();
+
 protected:
     // The base's, then scroll sizes of 100 x 100 (text mapping).
     virtual void OnInitialUpdate();

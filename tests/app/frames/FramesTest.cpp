@@ -194,6 +194,35 @@ TEST_F(Frames, OpeningByTypeReusesTheSystemPageFrame)
     EXPECT_EQ(OpenPageByName("动态显示牌", NULL), 0);
 }
 
+TEST_F(Frames, AQuotePageOpensAReportInTheQuoteBoardsFrame)
+{
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pQuoteFrame));
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+    StockInfoRecord record;
+    record.lValue = 130;
+    record.lKindWord = 0x8100;
+    record.key.wMarketType = 0x1201;
+    EXPECT_EQ(pQuote->OpenPageOfType(&record, 0, 1), 1) << "page type 0 is the quote board";
+    CKqChildFrame* pBoardFrame = GetActiveChildFrame(NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    EXPECT_NE(pBoardFrame, pQuoteFrame);
+    EXPECT_EQ(pBoardFrame->GetPageType(), 26201);
+    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pBoardFrame));
+    ASSERT_NE(pBoard, (CViewCutPage*)NULL);
+    ASSERT_NE(pBoard->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
+    EXPECT_EQ(pBoard->GetTableBaseWnd()->GetStockInfo()->key.wMarketType, 0x1201);
+    EXPECT_EQ(pQuote->GetTableBaseWnd(), (CTableBaseWnd*)NULL) << "the quote page keeps its own page";
+
+    // The board's frame is brought forward again, not opened twice.
+    pQuoteFrame->ActivateFrame();
+    record.key.wMarketType = 0x1101;
+    EXPECT_EQ(pQuote->OpenPageOfType(&record, 26201, 1), 1);
+    EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame);
+    EXPECT_EQ(pBoard->GetTableBaseWnd()->GetStockInfo()->key.wMarketType, 0x1101);
+}
+
 TEST_F(Frames, TechnicalPageRunsItsCommandOnlyOnANewFrame)
 {
     int nArgument = 7;

@@ -11,7 +11,9 @@
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
 #include "chart/ChartTestSupport.h"
+#include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/PageViewRegistration.h"
+#include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/views/ViewBlockPage.h"
 #include "chart/views/ViewCompare.h"
 #include "chart/views/ViewQuote.h"
@@ -22,9 +24,13 @@
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/KqChildFrame.h"
+#include "pages/KqDoc.h"
+#include "pages/KqDocManager.h"
+#include "pages/KqMultiDocTemplate.h"
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include "pages/PimCoolTab.h"
+#include "toolbars/SuperTitle.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -334,4 +340,209 @@ TEST_F(QuoteViews, TheAnalysisPagePassesItsMessageToItsTableOnly)
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(0, pView->SendMessage(WM_REPORT_ANALYSIS_TABLE, 1, 2)) << "no table";
     EXPECT_FALSE(pView->HasReportTable());
+}
+
+TEST_F(QuoteViews, TheTableWindowGetsItsAnswersFromItsPageView)
+{
+    CViewReport* pView = MakeView<CViewReport>();
+    ASSERT_NE(pView, nullptr);
+    CTableBaseWnd* pTable = pView->GetTableBaseWnd();
+    ASSERT_NE(pTable, nullptr);
+    ReportTabHost* pHost = pTable->GetPageView();
+    ASSERT_EQ(static_cast<ReportTabHost*>(pView), pHost);
+    int nIndex = 5;
+    EXPECT_EQ(nullptr, pHost->GetSavedTabLines(&nIndex)) << "no page stores tab lines of its own";
+    EXPECT_EQ(-1, nIndex);
+    ASSERT_NE(nullptr, pHost->GetHostStockInfo());
+    EXPECT_EQ(pView->GetStockInfo(), pHost->GetHostStockInfo());
+    EXPECT_EQ(130, pHost->GetHostStockInfo()->lValue);
+    EXPECT_FALSE(pHost->IsEmbeddedTableView());
+    EXPECT_EQ(nullptr, pHost->GetTitleWidget()) << "the quote board has no title bar";
+
+    // The chart host's option bits 0x1000000 make the layout compact: the
+    // vertical scroll bar gives its room to the grid.
+    CKqGridTable* pGrid = pView->GetReportGrid();
+    ASSERT_NE(pGrid, nullptr);
+    CRect rcClient, rcGrid;
+    pTable->GetClientRect(&rcClient);
+    EXPECT_FALSE(pTable->IsCompactLayout());
+    pTable->RecalcLayout();
+    pGrid->GetWindowRect(&rcGrid);
+    pTable->ScreenToClient(&rcGrid);
+    EXPECT_LT(rcGrid.right, rcClient.right);
+    pView->AddOptions(VIEW_OPTION_OWN_TABLES, 0);
+    EXPECT_TRUE(pTable->IsCompactLayout());
+    pTable->RecalcLayout();
+    pGrid->GetWindowRect(&rcGrid);
+    pTable->ScreenToClient(&rcGrid);
+    EXPECT_EQ(rcClient.right, rcGrid.right);
+    pView->RemoveOptions(VIEW_OPTION_OWN_TABLES, 0);
+
+    // A press on the strip makes the view the frame's current pane only
+    // when it has a right-hand panel (its linked view).
+    m_pFrame->m_pRememberedPane = NULL;
+    EXPECT_EQ(0, pTable->NotifyPageFrame(NULL, 1));
+    EXPECT_EQ(nullptr, m_pFrame->m_pRememberedPane);
+    CViewQuote* pPanel = MakeView<CViewQuote>(1002);
+    ASSERT_NE(pPanel, nullptr);
+    CViewCutPage::LinkView(pView, pPanel);
+    EXPECT_EQ(0, pTable->NotifyPageFrame(NULL, 1));
+    EXPECT_EQ(pView, m_pFrame->m_pRememberedPane);
+    CViewCutPage::LinkView(pView, NULL);
+}
+
+namespace {
+
+// The commands the title strip offers, seen at the table window.
+std::vector<WPARAM> s_offers;
+WNDPROC s_pfnOldOfferProc = NULL;
+LRESULT CALLBACK OfferRecorder(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_REPORT_ANALYSIS_TABLE)
+        s_offers.push_back(wParam);
+    return CallWindowProc(s_pfnOldOfferProc, hWnd, nMsg, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(QuoteViews, TheAnalysisPageKeepsItsTitleBarAboveItsTable)
+{
+    CViewReportAnalysis* pView = MakeView<CViewReportAnalysis>();
+    ASSERT_NE(pView, nullptr);
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, pView->GetSuperTitle());
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_EQ(pTitle, pView->GetSuperTitle()) << "made on the first request and kept";
+    EXPECT_EQ(SUPERTITLE_FULL_WIDTH, pTitle->GetTitleStyle());
+    EXPECT_EQ(pView, pTitle->GetParent());
+    for (UINT nId : {IDC_TITLE_MARKET, IDC_TITLE_DATE, IDC_TITLE_ADD, IDC_TITLE_CHANGE_INDICATOR, IDC_TITLE_BASE,
+                     IDC_TITLE_SELECT, IDC_TITLE_CLASS})
+        EXPECT_NE(nullptr, pTitle->GetDlgItem(nId)) << "a button of template 30846: " << nId;
+
+    StockInfoRecord record = Record(130, 0x8100, 0x1101);
+    CTableBaseWnd* pTable = pView->ShowTable(&record);
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_EQ(pTitle, pTable->GetPageView()->GetTitleWidget());
+    CRect rcClient, rcTitle, rcTable;
+    pView->GetClientRect(&rcClient);
+    pTable->GetWindowRect(&rcTable);
+    pView->ScreenToClient(&rcTable);
+    pTitle->GetWindowRect(&rcTitle);
+    pView->ScreenToClient(&rcTitle);
+    EXPECT_GT(rcTitle.Height(), 0);
+    EXPECT_EQ(rcTitle.bottom, rcTable.top) << "a new table starts below the strip";
+
+    m_pFrame->MoveWindow(0, 0, 700, 520);
+    pView->MoveWindow(0, 0, 640, 420);
+    pView->GetClientRect(&rcClient);
+    pTable->GetWindowRect(&rcTable);
+    pView->ScreenToClient(&rcTable);
+    pTitle->GetWindowRect(&rcTitle);
+    pView->ScreenToClient(&rcTitle);
+    EXPECT_EQ(rcClient.top, rcTitle.top);
+    EXPECT_EQ(rcClient.left, rcTitle.left);
+    EXPECT_EQ(rcClient.Width(), rcTitle.Width()) << "the strip spans the page";
+    EXPECT_EQ(rcTitle.bottom, rcTable.top);
+    EXPECT_EQ(rcClient.bottom, rcTable.bottom);
+    EXPECT_EQ(rcClient.Width(), rcTable.Width());
+
+    // A button of the strip is offered to the view (WM_USER+10) and from
+    // there to the table window.
+    s_offers.clear();
+    s_pfnOldOfferProc = (WNDPROC)SetWindowLongPtr(pTable->m_hWnd, GWLP_WNDPROC, (LONG_PTR)OfferRecorder);
+    pTitle->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TITLE_CLASS, BN_CLICKED),
+                        (LPARAM)pTitle->GetDlgItem(IDC_TITLE_CLASS)->m_hWnd);
+    SetWindowLongPtr(pTable->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnOldOfferProc);
+    EXPECT_EQ(std::vector<WPARAM>({(WPARAM)IDC_TITLE_CLASS}), s_offers);
+}
+
+namespace {
+
+// An analysis unit of a split page whose splitter holds two quote pages.
+struct SplitUnit
+{
+    CKqSplitViewBase* pUnit = NULL;
+    ST_SplitterWnd* pSplitter = NULL;
+    CViewQuote* apPanes[2] = {NULL, NULL};
+};
+
+void MakeSplitUnit(CKqChildFrame* pFrame, BOOL bColumns, SplitUnit& unit)
+{
+    unit.pUnit = new CKqSplitViewBase;
+    ASSERT_TRUE(unit.pUnit->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), pFrame, 1001, NULL));
+    pFrame->SetActiveView(unit.pUnit, FALSE);
+    unit.pSplitter = new ST_SplitterWnd(900, bColumns);
+    CCreateContext context;
+    ASSERT_TRUE(unit.pSplitter->CreateSplitter(unit.pUnit, RUNTIME_CLASS(CViewQuote), RUNTIME_CLASS(CViewQuote),
+                                               &context, bColumns, AFX_IDW_PANE_FIRST));
+    unit.pUnit->m_pSplitter = unit.pSplitter;
+    unit.pSplitter->MoveWindow(0, 0, 800, 500);
+    for (int i = 0; i < 2; i++)
+    {
+        unit.apPanes[i] = DYNAMIC_DOWNCAST(CViewQuote, unit.pSplitter->GetPane(bColumns ? 0 : i, bColumns ? i : 0));
+        ASSERT_NE(unit.apPanes[i], nullptr);
+        unit.apPanes[i]->m_record = Record(105, 0, 0x1101);
+    }
+    unit.pUnit->m_pFirstPane = unit.apPanes[0];
+    unit.pUnit->m_pSecondPane = unit.apPanes[1];
+}
+
+} // namespace
+
+TEST_F(QuoteViews, ADoubleClickOnASplitPageTogglesThePaneTheViewDoesNotFill)
+{
+    const long aTypes[] = {26043, 29856};
+    for (long nType : aTypes)
+    {
+        for (BOOL bColumns : {FALSE, TRUE})
+        {
+            SplitUnit unit;
+            MakeSplitUnit(m_pFrame, bColumns, unit);
+            if (HasFatalFailure())
+                return;
+            m_pFrame->m_nPageType = nType;
+            ST_SplitterWnd* pSplitter = unit.pSplitter;
+            auto Hidden = [&]() { return bColumns ? pSplitter->GetHiddenColumn() : pSplitter->GetHiddenRow(); };
+            EXPECT_EQ(-1, Hidden());
+            // The second pane fills the unit, then both come back.
+            unit.apPanes[1]->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+            EXPECT_EQ(0, Hidden()) << nType << " columns " << bColumns;
+            unit.apPanes[1]->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+            EXPECT_EQ(-1, Hidden()) << nType << " columns " << bColumns;
+            // The first pane: the second one goes.
+            unit.apPanes[0]->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+            EXPECT_EQ(1, Hidden()) << nType << " columns " << bColumns;
+            EXPECT_EQ(nullptr, bColumns ? pSplitter->GetPane(0, 1) : pSplitter->GetPane(1, 0));
+            unit.apPanes[0]->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+            EXPECT_EQ(-1, Hidden());
+            unit.pUnit->DestroyWindow();
+        }
+    }
+    // On another page the splitter is left alone.
+    SplitUnit unit;
+    MakeSplitUnit(m_pFrame, FALSE, unit);
+    ASSERT_FALSE(HasFatalFailure());
+    m_pFrame->m_nPageType = 26201;
+    unit.apPanes[1]->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(-1, unit.pSplitter->GetHiddenRow());
+    m_pFrame->m_nPageType = 0;
+}
+
+TEST_F(QuoteViews, ARecordOpensInThePageViewOfItsPageType)
+{
+    // The quote board of the page type is the view itself: it switches to
+    // the record and shows its table.
+    CKqMultiDocTemplate* pBoardTemplate =
+        new CKqMultiDocTemplate(0, RUNTIME_CLASS(CKqDoc), RUNTIME_CLASS(CKqChildFrame), RUNTIME_CLASS(CViewReport));
+    CKqDocManager::RegisterPageTemplate(26201, pBoardTemplate);
+    m_pFrame->m_nPageType = 26201;
+    CViewReport* pBoard = MakeView<CViewReport>();
+    ASSERT_NE(pBoard, nullptr);
+    StockInfoRecord record = Record(130, 0x8100, 0x1201);
+    EXPECT_NE(0, pBoard->OpenPageOfType(&record, 0, 1)) << "page type 0 is the quote board";
+    ASSERT_NE(nullptr, pBoard->GetTableBaseWnd());
+    EXPECT_EQ(0x1201, pBoard->GetTableBaseWnd()->GetStockInfo()->key.wMarketType);
+    EXPECT_EQ(130, record.lValue) << "the caller's record is left as it was";
+    m_pFrame->m_nPageType = 0;
+    ClearPageTemplateMap();
+    delete pBoardTemplate;
 }
