@@ -119,10 +119,6 @@ public:
     // The view whose class shows the page type: this one, or the page view
     // of the type's frame (opened when missing); null when none.
     CViewCutPage* FindPageTypeView(int nPageType);
-    // The strip of a table window was pressed: the page frame makes this
-    // view its current pane (the right-hand panel's own page waits for its
-    // linked view). Nothing outside a page frame; 0.
-    virtual int OpenPageInPane(long nPageType, StockEntry* pEntry, int nValue, CViewCutPage* pView);
 
     // --- ReportTabHost: what the page's table windows ask ----------------------
     // No page of this program stores tab lines of its own: null, index -1.

@@ -54,19 +54,6 @@ int CViewCutPage::OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int bRel
     return 1;
 }
 
-int CViewCutPage::OpenPageInPane(long, StockEntry*, int, CViewCutPage* pView)
-{
-    if (pView == NULL)
-        pView = this;
-    CKqChildFrame* pFrame = pView->GetChildFrame();
-    // The right-hand panel that shows the page type is the linked view;
-    // without one there is nothing to show it in.
-    if (pFrame == NULL || pView->GetLinkedView() == NULL)
-        return 0;
-    pFrame->ActivatePageView(pView);
-    return 0;
-}
-
 // --- ReportTabHost -------------------------------------------------------------------------------
 
 CStringArray* CViewCutPage::GetSavedTabLines(int* pnIndex)
