@@ -33,11 +33,14 @@
 #include "features/account/PasswordChangeCommand.h"
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/blocks/BlockCommands.h"
+#include "features/blocks/BlockManagerDlg.h"
 #include "formula/KqDataSource.h"
+#include "grid/analysis/AnalysisFrameLinks.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
+#include "pages/AnalysisFrameRoad.h"
 #include "pages/RequestRoad.h"
 #include <cstdlib>
 
@@ -126,6 +129,14 @@ void BuildChartLibrary()
     g_pfnDataWindowRelay = &RequestRelayWindow;
     // The report table windows refresh the page title after a report change.
     g_pfnRefreshPageTitle = [] { SetActivePageTitle(""); };
+    // The page frames reach the analysis report grids, make the selection
+    // result grid in the formula library's selection window and run the
+    // block dialog for it.
+    InstallAnalysisFrameLinks();
+    g_analysisFrameHooks.pfnShowBlockManager = [](CWnd* pGrid) {
+        CBlockManagerDlg dialog(BLOCKMGR_MODE_REPORT, pGrid);
+        dialog.DoModal();
+    };
     // The page views of the chart library, before the page templates
     // look their classes up.
     RegisterChartPageViews();

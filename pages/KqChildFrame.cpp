@@ -1,5 +1,6 @@
 // The page frame.
 #include "pages/KqChildFrame.h"
+#include "pages/AnalysisFrameRoad.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
 #include "pages/SystemPages.h"
@@ -235,6 +236,8 @@ LRESULT CKqChildFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
     if (OnAlarmFrameCode(wParam, lParam, lResult))
         return lResult;
     if (OnFrameNotifyCode(wParam, lParam, lResult))
+        return lResult;
+    if (OnAnalysisFrameCode(this, wParam, lParam, lResult))
         return lResult;
     return 0;
 }

@@ -1,5 +1,6 @@
 // The strength report.
 #include "grid/analysis/GridIntensityReport.h"
+#include "grid/analysis/TableParamSetting.h"
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
 #include "controls/KitPageLink.h"
@@ -15,9 +16,14 @@ IMPLEMENT_DYNCREATE(CGridIntensityReport, CGridReportAnalysisBase)
 BEGIN_MESSAGE_MAP(CGridIntensityReport, CGridReportAnalysisBase)
 END_MESSAGE_MAP()
 
-IntensityDaysEditor g_pfnEditIntensityDays = NULL;
-
 namespace {
+
+// The day counts in the interval-days dialog, modal over the report.
+INT_PTR RunTableParamSetting(CGridIntensityReport* pReport, CDWordArray& days)
+{
+    CTableParamSetting dialog(pReport, &days);
+    return dialog.DoModal();
+}
 
 const long DEFAULT_DAYS[INTENSITY_DAY_SLOTS] = { 3, 5, 10, 20, 60 };
 
@@ -59,6 +65,8 @@ int CompareSortKeys(const SortKey& a, const SortKey& b)
 }
 
 } // namespace
+
+IntensityDaysEditor g_pfnEditIntensityDays = &RunTableParamSetting;
 
 CGridIntensityReport::CGridIntensityReport()
 {

@@ -16,9 +16,9 @@ enum
 };
 
 class CGridIntensityReport;
-// The interval-days dialog ("参数设置"): edits the day counts in place;
-// IDOK when they were changed. Tests replace it; without one the counts
-// stay as they are.
+// The interval-days dialog ("参数设置", CTableParamSetting): edits the day
+// counts in place; IDOK when they were changed. Tests may replace it;
+// without one the counts stay as they are.
 typedef INT_PTR (*IntensityDaysEditor)(CGridIntensityReport* pReport, CDWordArray& days);
 extern IntensityDaysEditor g_pfnEditIntensityDays;
 

@@ -111,6 +111,11 @@ LRESULT CGridSelectStockResult::OnCalcMessage(WPARAM wParam, LPARAM lParam)
     {
         if (lParam < 0)
             return 0;
+        // A run's request names its kind of selection, which the title
+        // reads (nothing else gives the grid made for the selection window
+        // its report parameter).
+        if (lParam != 0)
+            m_nReportParam = (long)wParam;
         return (LRESULT)PrepareRun((const GridCalcOptions*)lParam);
     }
     return CGridReportAnalysisBase::OnCalcMessage(wParam, lParam);

@@ -14,7 +14,6 @@ TableTitleRefreshFn g_pfnRefreshPageTitle = NULL;
 
 IMPLEMENT_DYNCREATE(CTableBaseWnd, CWnd)
 IMPLEMENT_DYNCREATE(CTableBaseWndDetail, CTableBaseWnd)
-IMPLEMENT_DYNCREATE(CTableBaseWndReportAnalysis, CTableBaseWnd)
 
 BEGIN_MESSAGE_MAP(CTableBaseWnd, CWnd)
     ON_WM_CREATE()

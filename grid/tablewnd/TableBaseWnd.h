@@ -199,7 +199,22 @@ class CTableBaseWndDetail : public CTableBaseWnd
     DECLARE_DYNCREATE(CTableBaseWndDetail)
 };
 
+// The analysis report window (TableBaseWndReportAnalysis.cpp): one tab at a
+// time, the analysis grid of the report kind (134 indicator ranking, 135
+// strength report), and the title strip's commands passed on to the grid.
 class CTableBaseWndReportAnalysis : public CTableBaseWnd
 {
     DECLARE_DYNCREATE(CTableBaseWndReportAnalysis)
+public:
+    CTableBaseWndReportAnalysis();
+    CKqGridTable* CreateGrid(const CString& strMarketName, const StockInfoRecord* pRecord, ReportTabRecord* pTab,
+                             int nUnused, UINT nWindowId, int nUnused2, const CString& strTitle) override;
+    CString GetReportTitle(CString* pTitle, const StockInfoRecord* pRecord, CString* pMarketName, int nValue) override;
+    ReportTabRecord* SelectTabByName(CString strName, const StockInfoRecord* pRecord, int* pnIndex) override;
+    void OnReportChanged(const StockInfoRecord* pRecord, int nValue) override;
+    int ApplyFont(int a, int b) override;
+
+protected:
+    afx_msg LRESULT OnTitleCommand(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };

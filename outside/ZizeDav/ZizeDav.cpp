@@ -1,9 +1,9 @@
 // The exports of the stand-in formula-management library.
 #include "WizardPopup.h"
+#include "FormulaWindows.h"
 
 namespace {
 
-HWND s_hMainWindow = NULL;
 long s_lColorValue = 0;
 void* s_pColors = NULL;
 
@@ -13,8 +13,10 @@ extern "C" {
 
 // Mode 0x500: the market-range list (param the ranges, data1 their count).
 // Mode 5 with code 0x600: the keyboard wizard at the placement (owner) with
-// the typed text (param). Code 0x500 of another mode (a page hot key) and
-// every other operation: null.
+// the typed text (param). Mode 0 with 0x900, 0x910, 0x920, 0x930: the
+// selection window; with 0x721, 0x731: the indicator chooser (no window).
+// Code 0x500 of another mode (a page hot key) and every other operation:
+// null.
 HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
 {
     if (pMessage == NULL)
@@ -27,6 +29,23 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
     }
     if (nMode == 5 && pMessage->wCode == 0x600)
         return OpenWizardPopup((const WizPlacement*)pMessage->pOwner, (const char*)pMessage->pParam);
+    if (nMode == 0)
+    {
+        switch (pMessage->wCode)
+        {
+        case 0x900:
+        case 0x910:
+        case 0x920:
+        case 0x930:
+            return OpenSelectionWindow(pMessage->wCode);
+        case 0x721:
+        case 0x731:
+            OpenIndicatorChooser(pMessage->wCode);
+            return NULL;
+        default:
+            break;
+        }
+    }
     return NULL;
 }
 
@@ -35,7 +54,7 @@ int WINAPI PimOpenCompile(HWND hWnd, int /*nReserved*/, int nMode)
 {
     if (nMode == 2)
     {
-        s_hMainWindow = hWnd;
+        SetFormulaMainWindow(hWnd);
         return 1;
     }
     return 0;
@@ -44,6 +63,7 @@ int WINAPI PimOpenCompile(HWND hWnd, int /*nReserved*/, int nMode)
 void WINAPI PimCloseCompile(int /*nValue*/)
 {
     CloseWizardPopup();
+    CloseSelectionWindow();
 }
 
 int WINAPI PimOnMessage(UINT /*nMessage*/, int /*nCode*/, LPARAM /*lParam*/)
@@ -71,6 +91,20 @@ int WINAPI KqFindExpression(const char* /*pszName*/)
 void WINAPI ZizeDavScriptChoice(int nCode, const char* pszText, WORD wMarket, const char* pszCode)
 {
     ScriptWizardChoice(nCode, pszText, wMarket, pszCode);
+}
+
+// For tests only: the next selection window sends this request (the
+// program's own request block) with the code; null forgets it.
+void WINAPI ZizeDavScriptSelection(UINT nCode, void* pRequest)
+{
+    ScriptSelection(nCode, pRequest);
+}
+
+// For tests only: the next indicator chooser answers with this formula (the
+// program's own object of the name the test picked); null forgets it.
+void WINAPI ZizeDavScriptIndicator(void* pFormula)
+{
+    ScriptIndicator(pFormula);
 }
 
 } // extern "C"

@@ -1,0 +1,478 @@
+// The analysis reports' road end to end, with the ZizeDav.dll stand-in
+// beside the test and day files of a small market: the indicator chooser's
+// scripted formula reaches the page frame, which has the indicator ranking
+// report prepare its request and runs the TechSort worker over the range;
+// the selection window gets its result grid from the page frame, and its
+// scripted request runs the condition selection into that grid and a block.
+#include "tests/grid/GridTestTable.h"
+#include "calc/CalcTestWindow.h"
+#include "datastore/DataTestFolder.h"
+#include "datastore/TestMarkets.h"
+#include "formula/builtins/BuiltinFixture.h"
+#include "grid/analysis/AnalysisFrameLinks.h"
+#include "grid/analysis/GridIntensityReport.h"
+#include "grid/analysis/GridSelectStockResult.h"
+#include "grid/analysis/GridTechSortResult.h"
+#include "grid/ColumnRecord.h"
+#include "pages/AnalysisFrameRoad.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqChildFrameNotify.h"
+#include "toolbars/SuperTitle.h"
+#include "controls/KitPageLink.h"
+#include "calc/CalcFrame.h"
+#include "calc/ConditionEvaluators.h"
+#include "datastore/KqDisk.h"
+#include "market/StockRules.h"
+#include "base/FormulaDllMessage.h"
+#include "base/KeyedPairs.h"
+#include "base/PublicData.h"
+#include "base/SelectConditionItem.h"
+#include "base/SysPath.h"
+#include "base/ZizeDavDll.h"
+#include "fw/FrameWnd.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+GRID_TEST_APP()
+
+namespace {
+
+struct Security
+{
+    const char* code;
+    const char* name;
+    double closes[5];   // 2024-01-01 .. 2024-01-05
+};
+
+// At the end date (the Friday before the table's Monday) the closes are
+// 13, 9, 11 and 15.
+const Security kMarket[] = {
+    {"600000", "甲股", {10, 11, 12, 9, 13}},
+    {"600001", "乙股", {11, 9, 9, 9, 9}},
+    {"600002", "丙股", {9, 9, 9, 9, 11}},
+    {"600003", "丁股", {20, 20, 20, 20, 15}},
+};
+
+class TestLink : public CKitPageLink
+{
+public:
+    CFrameWnd* pFrame = nullptr;
+    CWnd* pView = nullptr;
+    CFrameWnd* GetActiveFrame() override { return pFrame; }
+    CWnd* GetActivePageView(CFrameWnd*) override { return pView; }
+};
+
+typedef void(WINAPI* ScriptIndicatorFn)(void*);
+typedef void(WINAPI* ScriptSelectionFn)(UINT, void*);
+
+template <class Fn>
+Fn Export(LPCSTR lpszName)
+{
+    HMODULE hModule = ::GetModuleHandleA("ZizeDav.dll");
+    return hModule != NULL ? (Fn)(void*)::GetProcAddress(hModule, lpszName) : NULL;
+}
+
+CWnd* s_pReportGrid = NULL;
+CWnd* FindTestReport(CKqChildFrame*)
+{
+    return s_pReportGrid;
+}
+
+bool FileExists(const CString& strPath)
+{
+    return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+class AnalysisRoad : public builtin_test::BuiltinTest
+{
+protected:
+    void SetUp() override
+    {
+        BuiltinTest::SetUp();
+        GetKqDisk();
+        m_pFolder = new DataTestFolder;
+        std::vector<testmarkets::Security> securities;
+        for (const Security& s : kMarket)
+            securities.push_back({s.code, s.name});
+        testmarkets::AddMarket(0x1100, 1, 20240108, securities);
+        for (const Security& s : kMarket)
+            WriteDayFile(s);
+        AddProgramFormula("PX", "P:CLOSE;");
+
+        CreateZizeDavDll();
+        ASSERT_TRUE(GetZizeDavDll()->Load());
+        m_pfnScriptIndicator = Export<ScriptIndicatorFn>("ZizeDavScriptIndicator");
+        m_pfnScriptSelection = Export<ScriptSelectionFn>("ZizeDavScriptSelection");
+        ASSERT_TRUE(m_pfnScriptIndicator != NULL && m_pfnScriptSelection != NULL);
+
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        // The library's choices go to the window it was given; the program's
+        // main window passes them on to its active page frame.
+        GetZizeDavDll()->OpenCompile(m_pFrame->m_hWnd, 0, 2);
+
+        ASSERT_TRUE(m_view.CreateEx(0, AfxRegisterWndClass(0), "页面视图", WS_POPUP, CRect(0, 0, 900, 40), NULL, 0));
+        m_pTitle = new CSuperTitle(&m_view, IDD_SUPER_TITLE_ANALYSIS, 1);
+        m_link.pView = &m_view;
+        m_link.pFrame = m_pFrame;
+        SetKitPageLink(&m_link);
+        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "分析", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 500),
+                                    NULL, 0));
+        // Made after the market: its end date is the table's previous weekday.
+        m_pReport.reset(new CGridTechSortResult);
+        ASSERT_NE(0u, m_pReport->Create(CRect(0, 0, 880, 480), &m_host, 1001));
+
+        InstallAnalysisFrameLinks();
+        g_analysisFrameHooks.pfnFindAnalysisGrid = &FindTestReport;
+        s_pReportGrid = m_pReport.get();
+    }
+
+    void TearDown() override
+    {
+        calc_test::CalcTestWindow::WaitIdle();
+        s_pReportGrid = NULL;
+        g_analysisFrameHooks = AnalysisFrameHooks{ NULL, NULL, NULL };
+        if (m_pfnScriptIndicator != NULL)
+            m_pfnScriptIndicator(NULL);
+        if (m_pfnScriptSelection != NULL)
+            m_pfnScriptSelection(0, NULL);
+        if (GetZizeDavDll() != NULL)
+            GetZizeDavDll()->CloseCompile(0);
+        if (m_pReport)
+        {
+            m_pReport->SetCalculating(FALSE);
+            if (m_pReport->m_hWnd != NULL)
+                m_pReport->DestroyWindow();
+        }
+        delete m_pTitle;
+        m_view.DestroyWindow();
+        m_host.DestroyWindow();
+        SetKitPageLink(NULL);
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        CalcLibraryState& lib = GetCalcLibrary();
+        lib.window = NULL;
+        lib.request = NULL;
+        lib.range.RemoveAll();
+        ReleaseCalcDataObjects();
+        for (const CString& strKey : m_formulaKeys)
+        {
+            void* pValue = NULL;
+            if (CPublicData::GetFormulaTable()->Lookup(strKey, pValue))
+            {
+                CPublicData::GetFormulaTable()->RemoveKey(strKey);
+                delete (CExpValue*)pValue;
+            }
+        }
+        delete m_pFolder;
+        BuiltinTest::TearDown();
+    }
+
+    void WriteDayFile(const Security& s)
+    {
+        const StockKey key = MakeKey(0x1101, s.code);
+        const double dUnit = GetPriceUnit(&key);
+        std::vector<KLineRecord> bars;
+        for (int n = 0; n < 5; n++)
+        {
+            KLineRecord bar;
+            memset(&bar, 0, sizeof(bar));
+            bar.dwTime = 20240101 + (DWORD)n;
+            bar.lOpen = bar.lHigh = bar.lLow = bar.lClose = (long)(s.closes[n] * dUnit + 0.5);
+            bar.dwVolume = 100;
+            bars.push_back(bar);
+        }
+        CString strPath;
+        WORD wMultiplier = 1;
+        GetLocalDataFilePath(strPath, &key, DATA_KIND_DAY_BARS, 0, "", &wMultiplier);
+        ASSERT_TRUE(testsupport::WriteWholeFile(std::string(strPath), bars.data(), bars.size() * sizeof(KLineRecord)));
+    }
+
+    // A technical formula in the program's own formula table.
+    CExpression* AddProgramFormula(LPCSTR lpszName, LPCSTR lpszSource)
+    {
+        CExpression* pFormula = new CExpression;
+        pFormula->SetName(lpszName);
+        pFormula->SetKind(FORMULA_KIND_TECH);
+        pFormula->SetSource(lpszSource);
+        CExpValue* pValue = new CExpValue;
+        pValue->SetValuePtr(pFormula);
+        CPublicData::GetFormulaTable()->SetAt(pFormula->GetKeyName(), pValue);
+        m_formulaKeys.push_back(pFormula->GetKeyName());
+        m_formulas.push_back(pFormula);
+        return pFormula;
+    }
+
+    // Runs this thread's messages until the condition holds (at most 10 s).
+    template <class Cond>
+    bool PumpUntil(Cond cond)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        while (!cond())
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            if (::GetTickCount() - dwStart > 10000)
+                return false;
+            ::Sleep(5);
+        }
+        return true;
+    }
+
+    void PumpFor(DWORD dwMs)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        PumpUntil([&] { return ::GetTickCount() - dwStart >= dwMs; });
+    }
+
+    CString TitleField(UINT nId)
+    {
+        CString strText;
+        if (CWnd* pItem = m_pTitle->GetDlgItem(nId))
+            pItem->GetWindowText(strText);
+        return strText;
+    }
+
+    static std::vector<CString> ColumnTitles(CKqGridTable& grid)
+    {
+        std::vector<CString> titles;
+        for (int i = 0; i < grid.GetColumnCount(); i++)
+            if (ColumnRecord* pRecord = grid.GetColumnRecord(i))
+                titles.push_back(pRecord->GetTitle());
+        return titles;
+    }
+
+    static std::vector<std::string> RowCodes(CKqGridTable& grid)
+    {
+        std::vector<std::string> codes;
+        for (INT_PTR i = grid.GetFixedRowCount(); i < grid.m_stocks.GetSize(); ++i)
+            if (StockEntry* pStock = (StockEntry*)grid.m_stocks[i])
+                codes.push_back(std::string(pStock->m_key.szCode, 6));
+        return codes;
+    }
+
+    DataTestFolder* m_pFolder = NULL;
+    std::vector<CString> m_formulaKeys;
+    std::vector<CExpression*> m_formulas;
+    ScriptIndicatorFn m_pfnScriptIndicator = NULL;
+    ScriptSelectionFn m_pfnScriptSelection = NULL;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+    TestLink m_link;
+    CWnd m_host, m_view;
+    CSuperTitle* m_pTitle = NULL;
+    std::unique_ptr<CGridTechSortResult> m_pReport;
+};
+
+} // namespace
+
+TEST_F(AnalysisRoad, TheChosenIndicatorRanksTheRangeByItsLine)
+{
+    EXPECT_EQ(20240105, m_pReport->GetCalcOptions().date1);
+    // The menu's opening only brings the report forward: no run.
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, REPORT_CMD_CHANGE_INDICATOR, -1));
+    EXPECT_FALSE(m_pReport->IsCalculating());
+    EXPECT_EQ(0, m_pReport->GetIndicatorCount());
+
+    // "更改指标" on the title strip opens the chooser; its choice comes back
+    // through the page frame and the run starts over the range.
+    m_pfnScriptIndicator(m_formulas[0]);
+    m_pReport->SendMessage(WM_USER + 10, 10228, 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); }));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+
+    const std::vector<CString> titles = ColumnTitles(*m_pReport);
+    const std::vector<CString> tail(titles.end() - std::min<size_t>(7, titles.size()), titles.end());
+    EXPECT_EQ(std::vector<CString>({"开盘价", "收盘价", "最低价", "最高价", "成交量", "成交额", "PX.P"}), tail);
+    // Largest last column first: 15, 13, 11, 9.
+    EXPECT_EQ(std::vector<std::string>({"600003", "600000", "600002", "600001"}), RowCodes(*m_pReport));
+    EXPECT_EQ(CString("指标:PX"), TitleField(REPORT_TITLE_TEXT));
+    EXPECT_EQ(NULL, GetPickingProgressWindow()) << "the end closes the wait dialog";
+
+    // Adding the listed name again runs with the same list.
+    m_pfnScriptIndicator(m_formulas[0]);
+    m_pReport->SendMessage(WM_USER + 10, 10224, 0);
+    PumpFor(300);   // the choice arrives posted
+    ASSERT_TRUE(PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); }));
+    EXPECT_EQ(1, m_pReport->GetIndicatorCount());
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+
+    // Recalculating empties the report and asks the page frame, which runs
+    // it again with the listed indicator.
+    m_pReport->Recalculate();
+    EXPECT_EQ(0, m_pReport->GetResultCount());
+    ASSERT_TRUE(PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); }));
+    EXPECT_EQ(std::vector<std::string>({"600003", "600000", "600002", "600001"}), RowCodes(*m_pReport));
+}
+
+TEST_F(AnalysisRoad, WithoutAScriptedChoiceTheChooserSendsNothing)
+{
+    m_pReport->SendMessage(WM_USER + 10, 10228, 0);
+    PumpFor(300);
+    EXPECT_EQ(0, m_pReport->GetIndicatorCount());
+    EXPECT_FALSE(m_pReport->IsCalculating());
+}
+
+TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
+{
+    // Closes above 10.5 at the end date: three of the four securities.
+    SelectConditionItem condition;
+    condition.m_strFormulaName = "PX";
+    condition.m_nFormulaKind = 1;
+    condition.m_nConditionPeriod = 6;
+    condition.m_strLine = "P";
+    condition.m_operand.nKind = (BYTE)CONDITION_GREATER;
+    condition.m_operand.strText1 = "10.5";
+    TextIdPair market;
+    market.strText = "上证A股";
+    market.nId = 0x1101;
+    CPtrArray range;
+    range.Add(&market);
+    CString strBlock = "强势股";
+    GridCalcOptions request;
+    request.flags = CALC_SINGLE_CONDITION;
+    request.range = &range;
+    request.title = &strBlock;
+    request.condition = &condition;
+    request.date1 = 20240105;
+    const CString strFile = GetSysPath(SYSPATH_BLOCK) + strBlock + ".blk";
+    ::DeleteFileA(strFile);
+
+    // "选股" on the title strip opens the library's selection window; the
+    // page frame makes the result grid in it, and the scripted request runs.
+    m_pfnScriptSelection(29864, &request);
+    m_pReport->SendMessage(WM_USER + 10, 10237, 0);
+    auto done = [] {
+        CGridSelectStockResult* p = GetSelectResultReport();
+        return p != NULL && p->m_hWnd != NULL && p->GetResultCount() == 3 && !p->IsCalculating();
+    };
+    ASSERT_TRUE(PumpUntil(done));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    CGridSelectStockResult* pResult = GetSelectResultReport();
+    char szClass[64] = "";
+    ::GetClassNameA(::GetParent(pResult->m_hWnd), szClass, sizeof(szClass));
+    EXPECT_STREQ("ZizeDavSelection", szClass);
+    EXPECT_EQ(pResult, GetSelectResultGrid());
+    EXPECT_EQ(CString("条件选股,共选中 3 个，选中率 75%。 "), TitleField(REPORT_TITLE_TEXT));
+    std::vector<std::string> codes = RowCodes(*pResult);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(std::vector<std::string>({"600000", "600002", "600003"}), codes);
+    EXPECT_TRUE(FileExists(strFile)) << "the hits enter the named block";
+    ::DeleteFileA(strFile);
+
+    // Nothing found: count and rate 0, no block written.
+    condition.m_operand.strText1 = "100";
+    m_pfnScriptSelection(29864, &request);
+    m_pReport->SendMessage(WM_USER + 10, 10237, 0);
+    ASSERT_TRUE(PumpUntil([&] { return TitleField(REPORT_TITLE_TEXT) == "条件选股,共选中 0 个，选中率 0%。 " &&
+                                       !GetSelectResultReport()->IsCalculating(); }));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    EXPECT_FALSE(FileExists(strFile));
+}
+
+namespace {
+
+std::string g_strBoxText;
+BOOL CALLBACK FindShownBox(HWND hWnd, LPARAM lParam)
+{
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (strcmp(szClass, "#32770") != 0 || !::IsWindowVisible(hWnd))
+        return TRUE;
+    *(HWND*)lParam = hWnd;
+    return FALSE;
+}
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hBox = NULL;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindShownBox, (LPARAM)&hBox);
+    if (hBox == NULL)
+        return;
+    char sz[256] = "";
+    ::GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
+    g_strBoxText = sz;
+    ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
+}
+
+CWnd* s_pBlockDialogFor = NULL;
+void RecordBlockDialog(CWnd* pGrid)
+{
+    s_pBlockDialogFor = pGrid;
+}
+
+} // namespace
+
+TEST_F(AnalysisRoad, TheFrameNeedsAHostARangeAndAReportToStartAnything)
+{
+    GridCalcOptions request;
+    request.flags = CALC_SINGLE_CONDITION;
+    // No selection window has registered yet (or it has gone): nothing.
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "选股", WS_POPUP, CRect(0, 0, 300, 200), NULL, 0));
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, 37, (LPARAM)host.m_hWnd));
+    CWnd* pGrid = GetSelectResultGrid();
+    ASSERT_NE(nullptr, pGrid);
+    EXPECT_EQ(host.m_hWnd, ::GetParent(pGrid->m_hWnd));
+    CRect rcGrid;
+    pGrid->GetWindowRect(&rcGrid);
+    EXPECT_EQ(300, rcGrid.Width()) << "the grid fills the host";
+
+    // The block dialog runs for the result grid (code 8).
+    g_analysisFrameHooks.pfnShowBlockManager = &RecordBlockDialog;
+    s_pBlockDialogFor = NULL;
+    m_pFrame->SendMessage(g_nMsgCompileData, 8, 0);
+    EXPECT_EQ(pGrid, s_pBlockDialogFor);
+
+    // A range without securities: the warning, no run.
+    TextIdPair nowhere;
+    nowhere.strText = "没有的市场";
+    nowhere.nId = 0x5101;
+    CPtrArray range;
+    range.Add(&nowhere);
+    request.range = &range;
+    g_strBoxText.clear();
+    UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, AnswerBox);
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, 29865, (LPARAM)&request));
+    ::KillTimer(NULL, nTimer);
+    EXPECT_EQ("股票范围里没有股票列表，不能选股！", g_strBoxText);
+    EXPECT_FALSE(IsCalcWorkerBusy());
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, 29865, 0)) << "no request";
+
+    host.DestroyWindow();
+    EXPECT_EQ(nullptr, GetSelectionHostWindow());
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, 29865, (LPARAM)&request));
+
+    // No analysis report page: the report codes start nothing.
+    s_pReportGrid = NULL;
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, REPORT_CMD_CHANGE_INDICATOR, 0));
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, 29897, 0));
+}
+
+TEST_F(AnalysisRoad, TheStrengthReportRecalculatesThroughThePageFrame)
+{
+    CGridIntensityReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1002));
+    s_pReportGrid = &report;
+    // Its recalculation asks the page frame, which has it prepare the run
+    // and starts the worker over the range.
+    report.Recalculate();
+    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    const std::vector<CString> titles = ColumnTitles(report);
+    ASSERT_GE(titles.size(), 17u);
+    EXPECT_EQ(CString("3日强度(%)"), titles[titles.size() - 17]);
+    EXPECT_EQ(CString("60日换手(%)"), titles.back());
+    report.SetCalculating(FALSE);
+    report.DestroyWindow();
+    s_pReportGrid = m_pReport.get();
+}
