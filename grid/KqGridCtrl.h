@@ -21,6 +21,7 @@
 struct ColumnRecord;
 class CKqChildFrame;
 class CScrollBar;
+class CTableBaseWnd;
 class CImageList;
 class CPrintInfo;
 
@@ -221,8 +222,13 @@ public:
     void SetColumnPageCount(int nCount);
     int GetColumnPageCount() const { return m_nColumnPages; }
     void UpdateHorzScrollBarDouble();
+    // The report table window that hosts the grid (its parent), or null;
+    // its scroll bars for this grid, or null.
+    CTableBaseWnd* GetTableWindow() const;
     CScrollBar* GetTableVertScrollBar() const;
     CScrollBar* GetTableHorzScrollBar() const;
+    // Lays the hosting table window out again (its WM_SIZE handling).
+    void LayOutTableWindow();
     BOOL GetVertScrollRange(SCROLLINFO& info);
     BOOL RedrawRow(int nRow);
     void RedrawFixedRows();
@@ -330,6 +336,22 @@ public:
     virtual int GetDefaultColumnWidth(int nCol);
     virtual int GetDefaultRowHeight(int nRow);
     virtual BOOL CanSortColumn(int nRow, int nCol);
+    // A click on a fixed cell: in a list-mode grid with sort marking the
+    // heading's column becomes the sort column (nDirection -1 toggles the
+    // order of the sort column, a new column starts ascending; 0 or 1 sets
+    // it) and the rows are sorted by its texts.
+    virtual void ClickFixedCell(GridCellPos cell, int nDirection);
+    // -1, 0 or 1 as the first text sorts before, with or after the second:
+    // bytes for text columns; numbers, in the opposite sense, for value
+    // columns (the sort format of the sorted column's mask word).
+    virtual int CompareCellTexts(LPCSTR lpszFirst, LPCSTR lpszSecond);
+    // Quicksort of the rows nLow..nHigh (-1: the last row) by a column.
+    virtual BOOL SortTextItems(int nCol, BOOL bAscending, int nLow, int nHigh);
+    // Sorts the data rows by a column; with bKeepFocus the focus stays with
+    // its cell. FALSE for a column without record, a hidden grid or a column
+    // that refuses sorting.
+    BOOL SortByColumn(int nCol, BOOL bAscending, BOOL bKeepFocus);
+    void SwapRows(int nFirst, int nSecond);
     virtual void OnPageChanged(WPARAM wParam, LPARAM lParam);
     virtual CWnd* GetOwnerView();
     virtual void ResetState();
@@ -388,6 +410,8 @@ public:
     // Message handlers (virtual, so report grids override single ones).
     virtual void OnSize(UINT nType, int cx, int cy);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
     virtual void OnDestroy();
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

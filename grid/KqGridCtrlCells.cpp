@@ -40,28 +40,68 @@ bool StripsSign(DWORD dwBits, const CString& strText)
 // fonts again and again: the height of the last font is kept with the font's
 // whole description, so a handle that is reused for another font is never
 // taken for the old one.
-int SelectedFontHeight(HDC hDC)
+struct FontLineMetrics
+{
+    int nHeight;
+    int nMaxAsciiWidth;     // the widest of the printable ASCII characters
+    int nMaxCharWidth;      // the widest character of the font
+};
+
+FontLineMetrics SelectedFontMetrics(HDC hDC)
 {
     static LOGFONTA s_lastFont;
-    static int s_nLastHeight = -1;
+    static FontLineMetrics s_last = {-1, 0, 0};
     LOGFONTA font;
     HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
     const bool bKnown = hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
-    if (bKnown && s_nLastHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
-        return s_nLastHeight;
+    if (bKnown && s_last.nHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
+        return s_last;
     TEXTMETRICA tm;
-    const int nHeight = ::GetTextMetricsA(hDC, &tm) ? tm.tmHeight : 0;
+    FontLineMetrics metrics = {0, 0, 0};
+    if (::GetTextMetricsA(hDC, &tm))
+        metrics.nHeight = tm.tmHeight, metrics.nMaxCharWidth = tm.tmMaxCharWidth;
+    INT widths[0x7F - 0x20];
+    if (::GetCharWidth32A(hDC, 0x20, 0x7E, widths))
+        for (INT w : widths)
+            if (w > metrics.nMaxAsciiWidth)
+                metrics.nMaxAsciiWidth = w;
     if (bKnown && ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY)
     {
         s_lastFont = font;
-        s_nLastHeight = nHeight;
+        s_last = metrics;
     }
-    return nHeight;
+    return metrics;
+}
+
+// Whether a text surely fits a width: each printable ASCII character is at
+// most the widest of them, each double-byte character at most the font's
+// widest character.
+bool FitsSurely(const CString& strText, const FontLineMetrics& metrics, int nWidth)
+{
+    if (metrics.nMaxAsciiWidth <= 0 || metrics.nMaxCharWidth <= 0)
+        return false;
+    const int nLength = strText.GetLength();
+    LPCSTR psz = strText;
+    int nSum = 0;
+    for (int i = 0; i < nLength && nSum <= nWidth; i++)
+    {
+        const BYTE c = (BYTE)psz[i];
+        if (c >= 0x20 && c <= 0x7E)
+            nSum += metrics.nMaxAsciiWidth;
+        else if (c >= 0x81 && c <= 0xFE && i + 1 < nLength)
+            nSum += metrics.nMaxCharWidth, i++;
+        else
+            return false;
+    }
+    return nSum <= nWidth;
 }
 
 // One line of cell text. Single-line formats are placed by the text
 // alignment of the DC and drawn with one clipped ExtTextOut, which costs far
 // less than DrawText on a full repaint; other formats go through DrawText.
+// The alignment is DrawText's: DT_CENTER wins over DT_RIGHT (the key columns
+// carry both). A text wider than its box starts at the box's left edge, so
+// that what the box cuts off is the end of the text, never its start.
 void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat)
 {
     const UINT nOwnFlags = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_CENTER | DT_RIGHT | DT_TOP | DT_VCENTER | DT_BOTTOM;
@@ -72,30 +112,40 @@ void DrawCellLine(CDC* pDC, const CString& strText, const RECT& rc, UINT nFormat
         return;
     }
     HDC hDC = pDC->GetSafeHdc();
+    const FontLineMetrics metrics = SelectedFontMetrics(hDC);
     UINT nAlign = TA_LEFT;
     int x = rc.left;
-    if (nFormat & DT_RIGHT)
+    if (nFormat & DT_CENTER)
     {
-        nAlign = TA_RIGHT;
-        x = rc.right;
-    }
-    else if (nFormat & DT_CENTER)
-    {
-        // Placed as DrawText places it (half the spare width, rounded down):
-        // the text alignment's own centring rounds the other way.
+        // Placed as DrawText places it (half the spare width, rounded down).
         SIZE size;
-        if (::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
-            x = (rc.left + rc.right - size.cx) / 2;
+        if (!::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
+            size.cx = 0;
+        x = (rc.left + rc.right - size.cx) / 2;
+    }
+    else if (nFormat & DT_RIGHT)
+    {
+        // A text that surely fits is placed by the DC's alignment; only a
+        // text that may not fit is measured.
+        if (FitsSurely(strText, metrics, rc.right - rc.left))
+        {
+            nAlign = TA_RIGHT;
+            x = rc.right;
+        }
         else
         {
-            nAlign = TA_CENTER;
-            x = (rc.left + rc.right) / 2;
+            SIZE size;
+            if (!::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size))
+                size.cx = 0;
+            x = rc.right - size.cx;
         }
     }
+    if (nAlign == TA_LEFT && x < rc.left)
+        x = rc.left;
     int y = rc.top;
     if (nFormat & (DT_BOTTOM | DT_VCENTER))
     {
-        const int nHeight = SelectedFontHeight(hDC);
+        const int nHeight = metrics.nHeight;
         y = (nFormat & DT_BOTTOM) ? rc.bottom - nHeight : rc.top + (rc.bottom - rc.top - nHeight) / 2;
     }
     const UINT nOldAlign = ::SetTextAlign(hDC, nAlign | TA_TOP | TA_NOUPDATECP);

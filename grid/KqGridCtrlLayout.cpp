@@ -2,6 +2,7 @@
 // wide), the top-left scrolling cell, visible ranges, cell boxes, the cell
 // under a point, and the scroll bars with their messages.
 #include "grid/KqGridCtrl.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 #include "fw/ClientDC.h"
 #include "fw/ScrollBar.h"
 #include <algorithm>
@@ -320,16 +321,46 @@ void CKqGridCtrl::SetColumnPageCount(int nCount)
     m_dwStyle = (m_dwStyle & ~0xEu) | GVS_FIXED_FLAT | GVS_LINES_NONE;
 }
 
+CTableBaseWnd* CKqGridCtrl::GetTableWindow() const
+{
+    if (m_hWnd == NULL)
+        return NULL;
+    CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+    return pParent != NULL ? DYNAMIC_DOWNCAST(CTableBaseWnd, pParent) : NULL;
+}
+
+// The report table window hosting the grid gives it its own two bars; the
+// bar is told to send its notifications to this grid.
 CScrollBar* CKqGridCtrl::GetTableVertScrollBar() const
 {
-    // The report table window that gives its grids scroll bars of its own
-    // comes with the report pages; until then every grid uses its own bars.
-    return NULL;
+    CTableBaseWnd* pTable = GetTableWindow();
+    CNotifyScrollBar* pBar = pTable != NULL ? pTable->GetScrollBarFor(1, const_cast<CKqGridCtrl*>(this)) : NULL;
+    return pBar != NULL && pBar->m_hWnd != NULL ? pBar : NULL;
 }
 
 CScrollBar* CKqGridCtrl::GetTableHorzScrollBar() const
 {
-    return NULL;
+    CTableBaseWnd* pTable = GetTableWindow();
+    CNotifyScrollBar* pBar = pTable != NULL ? pTable->GetScrollBarFor(0, const_cast<CKqGridCtrl*>(this)) : NULL;
+    return pBar != NULL && pBar->m_hWnd != NULL ? pBar : NULL;
+}
+
+void CKqGridCtrl::LayOutTableWindow()
+{
+    // The layout sizes the grid, whose size handling may rebuild its pages
+    // and come back here: one layout at a time (UI thread only).
+    static bool s_bLayingOut = false;
+    CTableBaseWnd* pTable = GetTableWindow();
+    if (s_bLayingOut || pTable == NULL || pTable->m_hWnd == NULL)
+        return;
+    RECT rc;
+    pTable->GetClientRect(&rc);
+    if (rc.right > rc.left && rc.bottom > rc.top)
+    {
+        s_bLayingOut = true;
+        pTable->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
+        s_bLayingOut = false;
+    }
 }
 
 BOOL CKqGridCtrl::SetVertScroll(SCROLLINFO& info, BOOL bRedraw)
@@ -473,9 +504,11 @@ void CKqGridCtrl::SetScrollPos32(int nBar, int nPos, BOOL bRedraw)
     info.cbSize = sizeof(info);
     info.fMask = SIF_POS;
     info.nPos = nPos;
-    // Paged grids keep their page position on the vertical bar.
-    ::SetScrollInfo(m_hWnd, nBar, &info, bRedraw);
+    // A paged grid in a table window keeps its page position on the
+    // window's bar only; elsewhere its own bar shows it.
     CScrollBar* pBar = nBar == SB_VERT ? GetTableVertScrollBar() : GetTableHorzScrollBar();
+    if (!(nBar == SB_VERT && m_nRowPaging && pBar != NULL))
+        ::SetScrollInfo(m_hWnd, nBar, &info, bRedraw);
     if (pBar != NULL)
         pBar->SetScrollInfo(&info, bRedraw);
 }

@@ -61,7 +61,23 @@ BOOL CKqGridCtrl::BuildPages(int nTotalRows, int nFocusDataIndex, DWORD dwFlags)
         info.nMin = 0;
         info.nMax = nPages;
         info.nPage = 1;
-        ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+        if (CScrollBar* pBar = GetTableVertScrollBar())
+        {
+            // The table window's bar starts again at 0 when its pages change.
+            SCROLLINFO old;
+            memset(&old, 0, sizeof(old));
+            old.cbSize = sizeof(old);
+            pBar->GetScrollInfo(&old, SIF_RANGE | SIF_PAGE);
+            if (old.nMin != info.nMin || old.nMax != info.nMax || old.nPage != info.nPage)
+            {
+                info.fMask |= SIF_POS;
+                info.nPos = 0;
+            }
+            pBar->SetScrollInfo(&info, TRUE);
+            info.fMask = SIF_RANGE | SIF_PAGE;
+        }
+        else
+            ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
         RECT rcGrid;
         GetGridRect(&rcGrid);
         const int nFixedWidth = GetFixedColumnsWidth();
@@ -70,8 +86,13 @@ BOOL CKqGridCtrl::BuildPages(int nTotalRows, int nFocusDataIndex, DWORD dwFlags)
             m_nHScrollMax = 0;
         info.nMax = m_nHScrollMax;
         info.nPage = (UINT)(rcGrid.right - nFixedWidth > 0 ? rcGrid.right - nFixedWidth : 0);
-        if (ShowHorzScrollBar())
+        if (CScrollBar* pBar = GetTableHorzScrollBar())
+            pBar->SetScrollInfo(&info, TRUE);
+        else if (ShowHorzScrollBar())
             ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+        // The table window lays its bars out again for the new ranges.
+        if (GetTableVertScrollBar() != NULL)
+            LayOutTableWindow();
     }
     m_nVScrollMax = nPages;
     if (!(dwFlags & GRID_PAGES_NO_SELECT))

@@ -321,6 +321,7 @@ void CKqGridTable::FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumb
         }
         pCell->m_strText = strText;
         pCell->m_strDisplay = strText;
+        GrowColumnCharWidth(nCol, strText.GetLength());
         if (bRedraw && m_hWnd != NULL)
             RedrawCell(nRow, nCol);
         return;
@@ -361,6 +362,10 @@ void CKqGridTable::FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumb
     }
     pCell->m_strText = strText;
     pCell->m_strDisplay = strText;
+    CString strPlain = strText;
+    strPlain.Replace("<sub>", "");
+    strPlain.Replace("</sub>", "");
+    GrowColumnCharWidth(nCol, strPlain.GetLength());
     if (bRedraw && m_hWnd != NULL)
         RedrawCell(nRow, nCol);
 }

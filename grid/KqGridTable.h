@@ -179,7 +179,8 @@ public:
     int CountIdentityColumns();
     static int CountIdentityColumnsOfSet(const CWordArray& ids);
     // Sizes the columns that texts were written into to those texts, with
-    // the characters the grid's width leaves over shared out.
+    // the characters the grid's width leaves over shared out; a column is
+    // never made narrower than the longest text its data rows show.
     void FitColumnWidths();
     // Sizes a column (bSingle: the column at that index, 0 when outside) or
     // every column of an id to its widest text plus the margin. 1; -2 when
@@ -188,6 +189,15 @@ public:
     // After the column format changed: each column's title, width and
     // text colour again from its catalogue entry, then a repaint.
     void RefreshColumnsFromCatalogue();
+    // After a push: widens the columns whose written texts grew past their
+    // width; no column is made narrower. Whether a column was widened.
+    BOOL WidenColumnsToTexts();
+    // Widens a column's character width to a text of nLength characters
+    // written into it (at least its heading + 1; the sort column keeps room
+    // for its arrow).
+    void GrowColumnCharWidth(int nCol, int nLength);
+    // Characters of the longest text the column's data rows show.
+    int LongestDataText(int nCol);
     void RebuildColumnIndex();
     // Single entries of the column-id index: SetColumnIndex adds one when the
     // id has none (FALSE when it has); RemoveColumnIndex removes one (FALSE
@@ -326,6 +336,9 @@ public:
     // Unsorts the grid: the page is shown once more in code order.
     void ClearSort() override;
     BOOL CanSortColumn(int nRow, int nCol) override;
+    // The row numbers of 序 (10073) counted from the current page's first
+    // row, the column widened to the longest.
+    void UpdateRowNumbers() override;
 
     BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
                       const int* pHighlight) override;

@@ -177,6 +177,7 @@ void CKqGridTable::UpdateRowsFromRealTime(const BYTE* pPacket, const BYTE* pReco
                     pStock->m_lRefPrice, p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
         p += nSize;
     }
+    FitColumnWidths();
     if (m_hWnd != NULL)
         Invalidate(FALSE);
 }
@@ -214,6 +215,7 @@ void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYT
         }
         p += nSize;
     }
+    FitColumnWidths();
     if (m_hWnd != NULL)
         Invalidate(FALSE);
     if (IsSortedLocally() && g_pfnSubmitRequests != NULL)
@@ -269,6 +271,14 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
     m_bNoteChangedCells = false;
     if (m_hWnd == NULL || rows.empty())
         return;
+    // A pushed text that grew past its column widens it (never narrows
+    // one); the columns then stand elsewhere and the grid is repainted whole.
+    if (WidenColumnsToTexts())
+    {
+        m_changedCells.clear();
+        Invalidate(FALSE);
+        return;
+    }
     // A row that starts to flash (or changes its flash colour) is redrawn
     // whole; of the other rows only the cells whose text changed, and the
     // value-bar cells, whose bar depends on the whole column.

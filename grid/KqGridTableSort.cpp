@@ -8,6 +8,7 @@
 #include "datastore/ReportValues.h"
 #include "formula/FinanceRecord.h"
 #include <algorithm>
+#include <stdio.h>
 #include <vector>
 #include <stdlib.h>
 #include <string.h>
@@ -175,4 +176,19 @@ BOOL CKqGridTable::CanSortColumn(int nRow, int nCol)
         }
     }
     return CKqGridCtrl::CanSortColumn(nRow, nCol);
+}
+
+void CKqGridTable::UpdateRowNumbers()
+{
+    const int nCol = GetColumnIndex(10073);
+    if (nCol < 0)
+        return;
+    const GridPageRange* pPage = GetCurPageRange();
+    const int nFirst = pPage != NULL ? pPage->first : m_nFixedRows;
+    char szNumber[16];
+    for (int r = m_nFixedRows; r < m_nRows; r++)
+    {
+        sprintf(szNumber, "%i", nFirst + r - m_nFixedRows - m_nFixedRows + 1);
+        SetCellText(r, nCol, szNumber, CELLW_COLUMN_INDEX | CELLW_GROW);
+    }
 }

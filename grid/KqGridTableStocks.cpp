@@ -4,6 +4,7 @@
 #include "grid/KqGridTable.h"
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
+#include <algorithm>
 #include <set>
 #include <stdlib.h>
 
@@ -13,6 +14,8 @@ namespace {
 // collection takes the first stocks of the list instead.
 const int kFewVisibleRows = 3;
 const int kFirstStocksTaken = 30;
+// The catalogue keeps a width in one signed byte.
+const int kMaxCatalogueWidth = 127;
 
 } // namespace
 
@@ -196,10 +199,43 @@ int CKqGridTable::CountIdentityColumnsOfSet(const CWordArray& ids)
     return n > 0 ? n : 1;
 }
 
+int CKqGridTable::LongestDataText(int nCol)
+{
+    int nLongest = 0;
+    for (int r = m_nFixedRows; r < m_nRows; r++)
+        if (CGridCell* pCell = GetCell(r, nCol))
+        {
+            int nLength = pCell->m_strDisplay.GetLength();
+            if (nLength > 0 && pCell->m_strDisplay.Find('<') >= 0)
+            {
+                CString strPlain = pCell->m_strDisplay;
+                strPlain.Replace("<sub>", "");
+                strPlain.Replace("</sub>", "");
+                nLength = strPlain.GetLength();
+            }
+            if (nLength > nLongest)
+                nLongest = nLength;
+        }
+    return nLongest;
+}
+
 void CKqGridTable::FitColumnWidths()
 {
     if (m_nCols <= 0)
         return;
+    // A column sized from the texts just written is sized for every text it
+    // shows: an update that rewrote only some of its cells must not make it
+    // narrower than the others.
+    for (int c = 0; c < m_nCols; c++)
+    {
+        ColumnRecord* pRecord = GetColumnRecord(c);
+        if (pRecord != NULL && pRecord->m_nCharWidth != 0)
+        {
+            const int nLongest = LongestDataText(c);
+            if (nLongest + 1 > pRecord->m_nCharWidth)
+                pRecord->m_nCharWidth = nLongest + 1;
+        }
+    }
     int nChars = 0;
     for (int c = 0; c < m_nCols; c++)
     {
@@ -232,11 +268,38 @@ void CKqGridTable::FitColumnWidths()
         case 10075: SetColumnCatalogueWidth(pRecord, 1); break;
         case 10076: SetColumnCatalogueWidth(pRecord, 6); break;
         case 10058: SetColumnCatalogueWidth(pRecord, 9); break;
-        default: SetColumnCatalogueWidth(pRecord, pRecord->m_nCharWidth + nShare); break;
+        default: SetColumnCatalogueWidth(pRecord, std::min(pRecord->m_nCharWidth + nShare, kMaxCatalogueWidth)); break;
         }
         pRecord->m_nCharWidth = 0;
         SetColumnWidthFromRecord(c);
     }
     if (m_hWnd != NULL)
         UpdateScrollBars();
+}
+
+BOOL CKqGridTable::WidenColumnsToTexts()
+{
+    BOOL bWidened = FALSE;
+    for (int c = 0; c < m_nCols; c++)
+    {
+        ColumnRecord* pRecord = GetColumnRecord(c);
+        if (pRecord == NULL || pRecord->m_nCharWidth == 0)
+            continue;
+        switch (pRecord->m_wColumnId)
+        {
+        case 10075: case 10076: case 10058:
+            continue;   // fitting gives these fixed widths
+        default:
+            break;
+        }
+        const int nWidth = std::min(pRecord->m_nCharWidth, kMaxCatalogueWidth);
+        if (nWidth <= GetColumnCatalogueWidth(pRecord))
+            continue;
+        SetColumnCatalogueWidth(pRecord, nWidth);
+        SetColumnWidthFromRecord(c);
+        bWidened = TRUE;
+    }
+    if (bWidened && m_hWnd != NULL)
+        UpdateScrollBars();
+    return bWidened;
 }

@@ -33,11 +33,25 @@ static int ResolveColumn(CKqGridTable* pGrid, int nCol, short nFlags)
     return nCol;
 }
 
-static void GrowColumn(CKqGridTable* pGrid, int nCol, int nLength)
+void CKqGridTable::GrowColumnCharWidth(int nCol, int nLength)
 {
-    ColumnRecord* pRecord = pGrid->GetColumnRecord(nCol);
-    if (pRecord != NULL && nLength > pRecord->m_nCharWidth)
-        pRecord->m_nCharWidth = nLength;
+    ColumnRecord* pRecord = GetColumnRecord(nCol);
+    if (pRecord == NULL)
+        return;
+    // Most writes fit the width already grown: nothing to look up then.
+    if (pRecord->m_nCharWidth != 0 && nLength + 1 <= pRecord->m_nCharWidth && nCol != m_nSortColumn)
+        return;
+    CString strTitle;
+    if (!m_titleMap.Lookup(pRecord->m_wColumnId, strTitle))
+        strTitle = pRecord->GetTitle();
+    const int nTitle = WithoutSubMarks(strTitle).GetLength();
+    if (pRecord->m_nCharWidth == 0)
+        pRecord->m_nCharWidth = nTitle + 1;
+    if (nLength + 1 > pRecord->m_nCharWidth)
+        pRecord->m_nCharWidth = nLength + 1;
+    // The sort column's heading carries the sort arrow as well.
+    if (nCol == m_nSortColumn && pRecord->m_nCharWidth < nTitle + 2)
+        pRecord->m_nCharWidth += 2;
 }
 
 void CKqGridTable::NoteChangedCell(int nRow, int nCol)
@@ -61,6 +75,10 @@ int CKqGridTable::SetCellNumber(int nRow, int nCol, long lValue, long lReference
         return -1;
     m_nCellsTouched++;
     NoteChangedCell(nRow, nCol);
+    // A number wider than its column widens it like any other text, so that
+    // fitting never makes a column narrower than the numbers it shows.
+    if (nFlags & CELLW_GROW)
+        GrowColumnCharWidth(nCol, (int)strlen(s_szNumberText));
     return 1;
 }
 
@@ -80,7 +98,7 @@ int CKqGridTable::SetCellDouble(int nRow, int nCol, const double* pValue, long l
     m_nCellsTouched++;
     NoteChangedCell(nRow, nCol);
     if (nFlags & CELLW_GROW)
-        GrowColumn(this, nCol, (int)strlen(s_szDoubleText));
+        GrowColumnCharWidth(nCol, (int)strlen(s_szDoubleText));
     return 1;
 }
 
@@ -102,9 +120,7 @@ int CKqGridTable::SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags,
     if (nRow >= 0 && nRow < m_nFixedRows)
         if (ColumnRecord* pRecord = GetColumnRecord(nCol))
             pRecord->text = lpszText;
-    const CString strPlain = WithoutSubMarks(lpszText);
-    if (nFlags & CELLW_GROW)
-        GrowColumn(this, nCol, strPlain.GetLength());
+    GrowColumnCharWidth(nCol, (nFlags & CELLW_GROW) ? WithoutSubMarks(lpszText).GetLength() : 0);
     return nRow;
 }
 

@@ -407,6 +407,12 @@ void CGridTableReport::OnSortColumn(int nCol, int nOrder)
     ::SetCursor(hOld);
 }
 
+void CGridTableReport::ClickFixedCell(GridCellPos cell, int nDirection)
+{
+    if (IsCellValid(cell))
+        OnSortColumn(cell.col, nDirection);
+}
+
 void CGridTableReport::RankByColumn(int nColumnId)
 {
     m_nReportMode = nColumnId;

@@ -66,6 +66,10 @@ public:
     // A header click (nOrder -1) or an explicit order (0 descending, 1
     // ascending) on a column.
     virtual void OnSortColumn(int nCol, int nOrder);
+    // A heading click ranks by the column: OnSortColumn, which asks the
+    // server for the sorted page (or sorts name, code and finance columns
+    // locally on the request road).
+    void ClickFixedCell(GridCellPos cell, int nDirection) override;
     virtual BOOL VetoSort(int nCol) { return FALSE; }
     virtual void RequestVisibleData();
     void RequestData(int a = 0, int b = 0, int c = 0, int d = 0) override;

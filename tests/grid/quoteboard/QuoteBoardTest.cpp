@@ -6,6 +6,9 @@
 #include "grid/reports/RankingMenuItem.h"
 #include "grid/ColumnRecord.h"
 #include "market/LetterPairs.h"
+#include "market/PimMain.h"
+#include <algorithm>
+#include <string>
 
 GRID_TEST_APP()
 
@@ -286,6 +289,116 @@ TEST_F(QuoteBoard, AChangedCellIsPaintedAtOnceOnItsBackground)
     EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(hDC, rc.right - 1, rc.top + 1));
     EXPECT_NE(RGB(0, 0, 255), ::GetPixel(hDC, rc.left + 1, rc.top + 1)) << "only the text's width";
     ::ReleaseDC(pGrid->m_hWnd, hDC);
+}
+
+// What the request submitter was handed: the packets of each cycle.
+std::vector<std::vector<std::string>>& SubmittedCycles()
+{
+    static std::vector<std::vector<std::string>> s_cycles;
+    return s_cycles;
+}
+
+void SpySubmit(BYTE, CPtrArray* pPackets, CDWordArray* pLengths, CPtrArray*, int)
+{
+    std::vector<std::string> cycle;
+    for (INT_PTR i = 0; pPackets != NULL && i < pPackets->GetSize(); i++)
+        if (const BYTE* p = static_cast<const BYTE*>(pPackets->GetAt(i)))
+            cycle.push_back(std::string((const char*)p, pLengths->GetAt(i)));
+    SubmittedCycles().push_back(cycle);
+}
+
+// A click (press and release) in the middle of a cell.
+void ClickCell(CKqGridTable* pGrid, int nRow, int nCol)
+{
+    RECT rc;
+    ASSERT_TRUE(pGrid->GetCellRect(nRow, nCol, &rc));
+    const LPARAM lPoint = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    pGrid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    pGrid->SendMessage(WM_LBUTTONUP, 0, lPoint);
+}
+
+TEST_F(QuoteBoard, AHeadingClickAsksTheServerForTheSortedPageOrSortsNamesLocally)
+{
+    CGridTableReport* pGrid = Open(0x82, 0x1101);
+    ASSERT_NE(nullptr, pGrid);
+    SubmittedCycles().clear();
+    g_pfnSubmitRequests = &SpySubmit;
+    struct Restore
+    {
+        ~Restore() { g_pfnSubmitRequests = NULL; }
+    } restore;
+    auto LastPacket = []() {
+        return SubmittedCycles().empty() || SubmittedCycles().back().empty() ? std::string()
+                                                                              : SubmittedCycles().back().front();
+    };
+
+    // 现价: the server ranks it: a 0x0203 request for the column, ascending
+    // first, then descending.
+    const int nPrice = pGrid->GetColumnIndex(10049);
+    ClickCell(pGrid, 0, nPrice);
+    EXPECT_EQ(nPrice, pGrid->GetSortColumn());
+    std::string packet = LastPacket();
+    ASSERT_GE(packet.size(), 36u);
+    WORD wType;
+    long lColumn;
+    memcpy(&wType, packet.data(), 2);
+    memcpy(&lColumn, packet.data() + 28, 4);
+    EXPECT_EQ(0x0203, wType);
+    EXPECT_EQ(10049, lColumn);
+    EXPECT_EQ(0, packet[26]) << "ascending";
+    ClickCell(pGrid, 0, nPrice);
+    packet = LastPacket();
+    ASSERT_GE(packet.size(), 36u);
+    EXPECT_EQ(1, packet[26]) << "the second click descends";
+
+    // 名称: the grid orders its own list and asks for the quotes of the page.
+    const int nName = pGrid->GetColumnIndex(10047);
+    ClickCell(pGrid, 0, nName);
+    packet = LastPacket();
+    ASSERT_GE(packet.size(), 20u);
+    memcpy(&wType, packet.data(), 2);
+    EXPECT_EQ(0x0201, wType);
+    const std::vector<std::string> ascending = Codes(pGrid);
+    ClickCell(pGrid, 0, nName);
+    std::vector<std::string> descending = Codes(pGrid);
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(ascending, descending);
+    EXPECT_EQ(nName, pGrid->GetSortColumn());
+
+    // 雷 does not sort: nothing is asked and the sort stays.
+    const size_t nCycles = SubmittedCycles().size();
+    ClickCell(pGrid, 0, pGrid->GetColumnIndex(10075));
+    EXPECT_EQ(nCycles, SubmittedCycles().size());
+    EXPECT_EQ(nName, pGrid->GetSortColumn());
+}
+
+TEST_F(QuoteBoard, TheGridScrollsWithTheTableWindowsBars)
+{
+    m_pMain->ShowWindow(SW_SHOW);
+    CGridTableReport* pGrid = Open(0x82, 0x1101);
+    ASSERT_NE(nullptr, pGrid);
+    m_pTable->RecalcLayout();
+    pGrid->UpdateScrollBars();
+    CNotifyScrollBar& hBar = m_pTable->m_hScroll;
+    CNotifyScrollBar& vBar = m_pTable->m_vScroll;
+    EXPECT_EQ(pGrid, hBar.GetNotifyWnd());
+    EXPECT_EQ(pGrid, vBar.GetNotifyWnd());
+    // The pages on the vertical bar, the columns on the horizontal one; the
+    // grid shows no bar of its own.
+    SCROLLINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    vBar.GetScrollInfo(&info, SIF_RANGE | SIF_PAGE);
+    EXPECT_EQ(1, info.nMax) << "one page";
+    EXPECT_EQ(1u, info.nPage);
+    hBar.GetScrollInfo(&info, SIF_RANGE | SIF_PAGE);
+    ASSERT_GT(info.nMax, 0) << "nineteen columns are wider than the table";
+    EXPECT_EQ(0, pGrid->GetStyle() & WS_HSCROLL);
+    // A line to the right on the window's bar scrolls the grid one column.
+    const int nLeft = pGrid->GetTopLeftNonFixedCell().col;
+    m_pTable->SendMessage(WM_HSCROLL, SB_LINERIGHT, (LPARAM)hBar.m_hWnd);
+    EXPECT_GT(hBar.GetScrollPos(), 0);
+    EXPECT_EQ(nLeft + 1, pGrid->GetTopLeftNonFixedCell().col);
 }
 
 } // namespace

@@ -1144,6 +1144,9 @@ TEST_F(ReportFixture, FittingSizesOnlyTheWrittenColumnsFromTheirTexts)
     const int nCode = grid.GetColumnIndex(10058), nPrice = grid.GetColumnIndex(10049);
     const int nOther = grid.GetColumnIndex(10057);
     const int nOtherWidth = grid.GetColumnWidth(nOther);
+    // Showing the page grew every column; here only two have texts written.
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+        grid.GetColumnRecord(c)->m_nCharWidth = 0;
     grid.GetColumnRecord(nCode)->m_nCharWidth = 4;
     grid.GetColumnRecord(nPrice)->m_nCharWidth = 12;
     grid.FitColumnWidths();
@@ -1180,4 +1183,198 @@ TEST_F(ReportFixture, SelectedRowsAreCollectedOnceAndTheMarkerColumnIsRefilled)
     EXPECT_EQ(7, grid.GetRowCount());
     EXPECT_STREQ(" ", grid.GetDisplayText(3, nMark));
     EXPECT_TRUE(grid.GetItemState(2, nMark) & GVIS_FOCUSED);
+}
+
+namespace {
+
+// A Shenzhen share whose GBK name is wider than the name column's default.
+const char kLongName[] = "模拟长名称股份A";
+
+StockEntry* LongNameStock()
+{
+    static bool s_bDone = false;
+    if (!s_bDone)
+    {
+        s_bDone = true;
+        std::vector<SubMarketInfo> infos = {markettest::MakeSub("sz", 0x1201, 0, 1, 1000, 2)};
+        std::vector<MarketStockRecord> records = {markettest::MakeStock(kLongName, 0x1201, "000001", 10000, 0)};
+        std::string strBlock = markettest::MakeMarketBlock("sz", 0x1200, 20240305, 1, infos, records);
+        MarketTable* pTable = NULL;
+        BuildMarketTable(strBlock.data(), (int)strBlock.size(), 1, &pTable, NULL, NULL, TRUE);
+    }
+    return Stock(0x1201, "000001");
+}
+
+// The catalogue widths are program-wide: each test puts back what it changed.
+struct CatalogueWidths
+{
+    explicit CatalogueWidths(CKqGridTable& grid) : m_grid(grid)
+    {
+        for (int c = 0; c < grid.GetColumnCount(); c++)
+            m_widths.push_back(GetColumnCatalogueWidth(grid.GetColumnRecord(c)));
+    }
+    ~CatalogueWidths()
+    {
+        for (int c = 0; c < (int)m_widths.size() && c < m_grid.GetColumnCount(); c++)
+            SetColumnCatalogueWidth(m_grid.GetColumnRecord(c), m_widths[c]);
+    }
+    CKqGridTable& m_grid;
+    std::vector<int> m_widths;
+};
+
+// The columns of the leftmost and rightmost pixels of a cell's box that
+// differ from the cell's background; {-1, -1} when none does.
+std::pair<int, int> InkColumns(const GridPicture& picture, const RECT& rc)
+{
+    const COLORREF crBack = picture.At(rc.left + 1, rc.top + 1);
+    int nLeft = -1, nRight = -1;
+    for (int x = rc.left; x <= rc.right; x++)
+        for (int y = rc.top + 1; y < rc.bottom; y++)
+            if (picture.At(x, y) != crBack)
+            {
+                if (nLeft < 0)
+                    nLeft = x;
+                nRight = x;
+                break;
+            }
+    return {nLeft, nRight};
+}
+
+} // namespace
+
+TEST_F(ReportFixture, WrittenTextsGrowTheirColumnsFromTheHeadingAndTheSortColumnKeepsRoom)
+{
+    ShowShares(3, 3);
+    const int nPrice = grid.GetColumnIndex(10049), nAmount = grid.GetColumnIndex(10051);
+    ColumnRecord* pPrice = grid.GetColumnRecord(nPrice);
+    ColumnRecord* pAmount = grid.GetColumnRecord(nAmount);
+    const int nTitle = pPrice->GetTitle().GetLength();
+    pPrice->m_nCharWidth = 0;
+    pAmount->m_nCharWidth = 0;
+    // Without the grow flag a text only sets the heading's width.
+    grid.SetCellText(1, nPrice, "123456789012", CELLW_COLUMN_INDEX);
+    EXPECT_EQ(nTitle + 1, pPrice->m_nCharWidth);
+    grid.SetCellText(2, nPrice, "x<sub>万</sub>", CELLW_COLUMN_INDEX | CELLW_GROW);
+    EXPECT_EQ(std::max(nTitle + 1, 4), pPrice->m_nCharWidth) << "the sub marks take no room";
+    grid.SetCellNumber(3, nPrice, 123456789, 0, 1000, 2, CELLW_COLUMN_INDEX | CELLW_GROW);
+    const int nWide = (int)strlen(grid.GetDisplayText(3, nPrice)) + 1;
+    EXPECT_EQ(nWide, pPrice->m_nCharWidth);
+    // Only wider texts grow; the sort column's heading keeps two more.
+    grid.SetCellNumber(3, nPrice, 1, 0, 1000, 2, CELLW_COLUMN_INDEX | CELLW_GROW);
+    EXPECT_EQ(nWide, pPrice->m_nCharWidth);
+    grid.SetSortColumn(nAmount, TRUE);
+    grid.SetCellText(1, nAmount, "1", CELLW_COLUMN_INDEX | CELLW_GROW);
+    EXPECT_EQ(pAmount->GetTitle().GetLength() + 1 + 2, pAmount->m_nCharWidth);
+    grid.SetSortColumn(-1, TRUE);
+    pPrice->m_nCharWidth = 0;
+    pAmount->m_nCharWidth = 0;
+}
+
+TEST_F(ReportFixture, ALongNameIsDrawnWholeAfterTheAnswerAndPushesNeverNarrowAColumn)
+{
+    StockEntry* pLong = LongNameStock();
+    ASSERT_NE(nullptr, pLong);
+    ASSERT_STREQ(kLongName, pLong->GetName());
+    CatalogueWidths saved(grid);
+    const int nName = grid.GetColumnIndex(10047);
+    SetColumnCatalogueWidth(grid.GetColumnRecord(nName), 4);
+    grid.SetColumnWidthFromRecord(nName);
+    std::vector<StockEntry*> stocks = {pLong, Share(0), Share(1)};
+    grid.SetStocksFromKeys(stocks.data(), (int)stocks.size());
+    GridPageRange page = {1, 3};
+    grid.ShowPage(&page);
+    ASSERT_STREQ(kLongName, Cell(1, 10047));
+    const SIZE text = GridTextSize(grid.GetCellFont(1, nName), kLongName);
+    ASSERT_LT(grid.GetColumnWidth(nName), text.cx) << "the name is wider than its column";
+    {
+        // Too narrow, the name still shows its start: it begins at the box's
+        // left edge and is cut at its end.
+        GridPicture picture(host->Wnd());
+        RECT rc;
+        ASSERT_TRUE(grid.GetCellRect(1, nName, &rc));
+        const std::pair<int, int> ink = InkColumns(picture, rc);
+        ASSERT_GE(ink.first, 0);
+        EXPECT_LE(ink.first, rc.left + 3) << "the text starts at the left edge";
+        EXPECT_GE(ink.second, rc.right - 5) << "the end is what the box cuts off";
+    }
+
+    // The answer fits the columns to their texts: the name is drawn whole.
+    std::string answer = Head(0x0201, 3, AdvanceRequestIndex(1));
+    for (StockEntry* p : stocks)
+        answer += Record(p, 10000, 1000);
+    Feed(answer);
+    // The name's characters (bytes) are enough room even without spare.
+    EXPECT_GE(((int)strlen(kLongName) + 1) * grid.GetCharWidth(nName), text.cx);
+    ASSERT_GE(grid.GetColumnWidth(nName), text.cx + 2);
+    {
+        GridPicture picture(host->Wnd());
+        RECT rc;
+        ASSERT_TRUE(grid.GetCellRect(1, nName, &rc));
+        const std::pair<int, int> ink = InkColumns(picture, rc);
+        ASSERT_GE(ink.first, 0);
+        EXPECT_GT(ink.first, rc.left + 1) << "room is left before the name";
+        EXPECT_LT(ink.second, rc.right - 1) << "and after it";
+        EXPECT_GE(ink.second - ink.first + 1, text.cx - 4) << "the whole name is inked";
+    }
+
+    // Pushes keep every column at least as wide; a pushed text that no
+    // longer fits widens its column.
+    std::vector<int> before;
+    for (int c = 0; c < grid.GetColumnCount(); c++)
+        before.push_back(grid.GetColumnWidth(c));
+    const long kPushes[][2] = {{10100, 1000}, {9000, 5}, {10200, 2000000000}};
+    for (const auto& push : kPushes)
+    {
+        Feed(Head(0x0A01, 1, 0) + Record(Share(0), push[0], push[1]));
+        for (int c = 0; c < grid.GetColumnCount(); c++)
+            EXPECT_GE(grid.GetColumnWidth(c), before[c]) << "column " << c << " after " << push[0];
+    }
+    const int nVolume = grid.GetColumnIndex(10051);
+    const CString strVolume = Cell(2, 10051);
+    ASSERT_GE(strVolume.GetLength(), 8);
+    EXPECT_GE(grid.GetColumnWidth(nVolume), GridTextSize(grid.GetCellFont(2, nVolume), strVolume).cx)
+        << (LPCSTR)strVolume;
+}
+
+TEST_F(ReportFixture, AHeadingClickSortsTheRowsByTheTextsOfItsColumn)
+{
+    CatalogueWidths saved(grid);
+    ShowShares(4, 4);
+    std::string answer = Head(0x0201, 4, AdvanceRequestIndex(1));
+    const long kPrices[] = {10300, 9000, 12000, 10000};
+    for (int i = 0; i < 4; i++)
+        answer += Record(Share(i), kPrices[i]);
+    Feed(answer);
+    const int nPrice = grid.GetColumnIndex(10049);
+    RECT rc;
+    ASSERT_TRUE(grid.GetCellRect(0, nPrice, &rc));
+    const LPARAM lPoint = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    auto Prices = [&]() {
+        std::vector<std::string> texts;
+        for (int r = 1; r <= 4; r++)
+            texts.push_back((LPCSTR)Cell(r, 10049));
+        return texts;
+    };
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    grid.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    EXPECT_EQ(nPrice, grid.GetSortColumn());
+    EXPECT_EQ((std::vector<std::string>{"-9.00", " 10.00", "+10.30", "+12.00"}), Prices());
+    EXPECT_STREQ("1", Cell(1, 10073)) << "the row numbers follow";
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    grid.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    EXPECT_EQ((std::vector<std::string>{"+12.00", "+10.30", " 10.00", "-9.00"}), Prices());
+    // The row-number column does not sort.
+    ASSERT_TRUE(grid.GetCellRect(0, grid.GetColumnIndex(10073), &rc));
+    const LPARAM lNumber = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lNumber);
+    grid.SendMessage(WM_LBUTTONUP, 0, lNumber);
+    EXPECT_EQ(nPrice, grid.GetSortColumn());
+    // A click on a data row makes it the focus row; the sort stays.
+    ASSERT_TRUE(grid.GetCellRect(3, nPrice, &rc));
+    const LPARAM lData = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lData);
+    grid.SendMessage(WM_LBUTTONUP, 0, lData);
+    EXPECT_EQ(3, grid.GetFocusCell().row);
+    EXPECT_TRUE(grid.GetItemState(3, nPrice) & GVIS_HIGHLIGHT);
+    EXPECT_EQ((std::vector<std::string>{"+12.00", "+10.30", " 10.00", "-9.00"}), Prices());
 }
