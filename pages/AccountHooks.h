@@ -23,3 +23,16 @@ extern PasswordChangeAnswerFn g_pfnPasswordChangeAnswer;
 BOOL RunFramePasswordChange(CWnd* pFrame);
 // A complete answer reaching the frame: a type-268 one goes to the hook.
 void TakeFrameAccountAnswer(CWnd* pFrame, const CommEventRecord& answer);
+
+// The information-grade application wizard: the account library runs it
+// modally (made without a parent, destroyed after); null until installed.
+typedef void (*RunGradeWizardFn)();
+extern RunGradeWizardFn g_pfnRunGradeWizard;
+// The wizard's window while it is open, else null (kept by the wizard).
+extern CWnd* g_pGradeWizardWnd;
+// With bCheckSetting, nothing when [GradeAutoUpdatePrompt] AutoUpdatePrompt
+// of the application profile is not 0; otherwise the wizard runs.
+void ShowGradeWizardPrompt(int bCheckSetting);
+// The user-service table arrived: the open wizard gets "PIM QAJ HqjyData"
+// with wParam 2 and the record {16, 0, 39, 0}. FALSE when none is open.
+BOOL SendGradeServiceRecord();

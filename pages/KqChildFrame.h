@@ -166,7 +166,8 @@ public:
     // without one, a run-log line. 1.
     LRESULT OnMainWindowStartup();
     // Sub-commands 2 (bFull: with the report-information request first)
-    // and 102: the index strip's requests submitted as one batch.
+    // and 102: the index strip's requests and the page's gathered requests
+    // submitted as one batch.
     void RefreshPageRequests(BOOL bFull);
     // Timer 10: the scrolling-news and prompt files asked for again.
     void RequestPushedFiles();
@@ -243,8 +244,9 @@ public:
     // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
     // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41
     // (the alarm list, shown for lParam 1 or with the popup switch), 42 (the
-    // settings sheet, parent lParam or this frame), 43 (the alarm stocks'
-    // requests 0x0A03 and 0x0201): TRUE and lResult for these codes.
+    // settings sheet, parent lParam or this frame), 43 (the watched stocks'
+    // requests 0x0A03 and 0x0201 with the page's gathered requests, one
+    // batch): TRUE and lResult for these codes.
     BOOL OnAlarmFrameCode(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
     void RequestAlarmStocks();
     afx_msg void OnAlarmCommand(UINT nID);
@@ -252,6 +254,22 @@ public:
     // The block dialogs' commands (KqChildFrameBlocks.cpp): FALSE lets the
     // command go on when the block dialogs are not installed.
     afx_msg BOOL OnBlockCommand(UINT nID);
+
+    // --- page data (KqChildFrameReload.cpp) ------------------------------
+    // The requests of the page's views for a cycle (nIndex -1: the current
+    // request index): on a split page the panes in order (the top view when
+    // it has none), else the top page view and the view linked to it. The
+    // views' packets and lengths are appended to the arrays, their stocks
+    // to pStocks when given. The number of packets in the array.
+    int GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks);
+    // The page asks its data again (nothing while requests are switched
+    // off): a split page's active cut page reloads its stock, or without
+    // one the panes' requests go out as one cycle; any other page's top
+    // view reloads.
+    virtual void ReloadPageData();
+    // Sub-command 4: the report grid of the active page frame's active cut
+    // page resets its columns with the value; 1 when there was a grid.
+    int ResetActiveGridColumns(int nValue);
 
     // --- notifications (KqChildFrameNotify.cpp) ---------------------------
     // "Compile Data" codes of the progress windows (13, 14, 17, 18, 36, 72),

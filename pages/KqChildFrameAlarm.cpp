@@ -112,11 +112,12 @@ BOOL CKqChildFrame::OnAlarmFrameCode(WPARAM wParam, LPARAM lParam, LRESULT& lRes
 
 void CKqChildFrame::RequestAlarmStocks()
 {
-    CPtrArray packets;
+    CPtrArray packets, stocks;
     CDWordArray lengths;
     BuildWatchedStockRequests(packets, lengths);
+    GatherPageRequests(packets, lengths, -1, &stocks);
     if (packets.GetSize() > 0 && g_pfnSubmitRequests != NULL)
-        g_pfnSubmitRequests(0, &packets, &lengths, NULL, 0);
+        g_pfnSubmitRequests(0, &packets, &lengths, &stocks, 1);
     // The submitter takes the packets it routes; the rest are ours.
     FreeRequestPackets(packets);
 }

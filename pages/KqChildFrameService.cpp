@@ -5,6 +5,7 @@
 // and the frame's timers themselves.
 #include "pages/KqChildFrame.h"
 #include "pages/KeyboardWizardData.h"
+#include "pages/AccountHooks.h"
 #include "base/ZizeDavDll.h"
 #include "pages/RequestRoad.h"
 #include "pages/StockListRequest.h"
@@ -41,6 +42,8 @@ enum
     SUB_AFTER_LOGIN = 103,
     SUB_RELOAD_PAGE = 104,
     SUB_SWITCH_SERVER = 105,
+    SUB_GRADE_PROMPT = 108,
+    SUB_GRADE_SERVICE_TABLE = 110,
     SUB_RESEARCH_REPORTS = 111,
     SUB_LOGIN_RESULT = 112,
 
@@ -69,10 +72,10 @@ int FilterMenuOption(LPCSTR lpszKey, int nDefault)
     return GetIniInt("选项", lpszKey, nDefault, FilterMenuPath());
 }
 
-void SubmitBatch(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, int nMode)
+void SubmitBatch(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, int nMode, CPtrArray* pStocks = NULL)
 {
     if (packets.GetSize() > 0 && g_pfnSubmitRequests != NULL)
-        g_pfnSubmitRequests(cSerial, &packets, &lengths, NULL, nMode);
+        g_pfnSubmitRequests(cSerial, &packets, &lengths, pStocks, nMode);
     // The submitter takes the packets it routes; the rest are ours.
     FreeRequestPackets(packets);
 }
@@ -105,20 +108,24 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
     case SUB_STARTUP:
         return OnMainWindowStartup();
     case SUB_FULL_REFRESH:
+        // After a reconnection the markets may have changed.
+        RefreshKeyboardWizardData();
         RefreshPageRequests(TRUE);
         return lMain;
     case SUB_RESET_GRID_COLUMNS:
-        // The quote board's grid resets its columns once the grids exist.
-        return 0;
+        return ResetActiveGridColumns((int)lParam);
     case SUB_CLOSE_WAIT_WINDOW:
         CloseConnectProgressWindow();
         return 0;
     case SUB_INIT_REQUESTS:
     {
-        CPtrArray packets;
+        CPtrArray packets, stocks;
         CDWordArray lengths;
         if (BuildInitRequests(packets, lengths) > 0)
-            SubmitBatch(0, packets, lengths, REFRESH_MODE_INIT);
+        {
+            GatherPageRequests(packets, lengths, -1, &stocks);
+            SubmitBatch(0, packets, lengths, REFRESH_MODE_INIT, &stocks);
+        }
         FreeRequestPackets(packets);
         return lMain;
     }
@@ -131,6 +138,15 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
     case SUB_AFTER_LOGIN:
         OnAfterLogin(lParam);
         return 0;
+    case SUB_RELOAD_PAGE:
+        ReloadPageData();
+        return lMain;
+    case SUB_GRADE_PROMPT:
+        ShowGradeWizardPrompt(1);
+        return lMain;
+    case SUB_GRADE_SERVICE_TABLE:
+        SendGradeServiceRecord();
+        return lMain;
     case SUB_SWITCH_SERVER:
         SwitchServerOfNotice(lParam);
         return lMain;
@@ -140,9 +156,9 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
         ApplyLoginResult(lParam);
         return 0;
     default:
-        // 3, 104, 106, 108, 110 and every number nothing in the program
-        // sends (5, 7, 8, 107, 109: they would take pointers this frame
-        // cannot check) change nothing.
+        // 3, 106 and every number nothing in the program sends (5, 7, 8,
+        // 107, 109: they would take pointers this frame cannot check)
+        // change nothing.
         return lMain;
     }
 }
@@ -187,7 +203,9 @@ void CKqChildFrame::RefreshPageRequests(BOOL bFull)
         }
     }
     BuildInitRequests(packets, lengths);
-    SubmitBatch(cSerial, packets, lengths, REFRESH_MODE_FULL);
+    CPtrArray stocks;
+    GatherPageRequests(packets, lengths, -1, &stocks);
+    SubmitBatch(cSerial, packets, lengths, REFRESH_MODE_FULL, &stocks);
 }
 
 void CKqChildFrame::OnAfterLogin(LPARAM lFlags)

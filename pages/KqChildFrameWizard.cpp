@@ -207,7 +207,10 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
         CKqMultiDocTemplate* pTemplate = FindPageTemplate(define.pageType);
         CFrameWnd* pOpened = pTemplate != NULL ? pTemplate->OpenPage(&define) : NULL;
         if (pOpened != NULL && pOpened->IsKindOf(RUNTIME_CLASS(CKqChildFrame)))
+        {
             ((CKqChildFrame*)pOpened)->SetPageDefine(define, TRUE);
+            ((CKqChildFrame*)pOpened)->ReloadPageData();
+        }
         return 0;
     }
     case 4105:

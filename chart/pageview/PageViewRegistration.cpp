@@ -1,5 +1,6 @@
 // The page view classes of the chart library.
 #include "chart/pageview/PageViewRegistration.h"
+#include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
 #include "chart/views/ViewBlockPage.h"
@@ -19,4 +20,6 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewReport));
     RegisterPageViewClass(RUNTIME_CLASS(CViewReportAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
+    // The page frames gather their requests and reload through these views.
+    InstallPageRequestHooks();
 }

@@ -21,6 +21,7 @@
 #include "base/ZizeDavDll.h"
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/KqSplitViewBase.h"
+#include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "chart/objects/ChartMemDC.h"
@@ -39,6 +40,7 @@
 #include "pages/KqMultiDocTemplate.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
+#include "pages/PageRequestHooks.h"
 #include "pages/PagePlacement.h"
 #include "pages/MarketMenuFilter.h"
 #include "features/tools/ExternalProgramItem.h"
@@ -265,6 +267,45 @@ TEST_F(Frames, AUserPageFrameIsNeverReusedForItsType)
     CKqChildFrame* pAgain = NULL;
     ASSERT_EQ(OpenPageByName("用户报价", &pAgain), 1);
     EXPECT_EQ(pAgain, pUser);
+}
+
+namespace {
+std::vector<CWnd*> g_reloadedViews;
+void NoteReload(CWnd* pView)
+{
+    g_reloadedViews.push_back(pView);
+}
+} // namespace
+
+TEST_F(Frames, AStoredPageChosenInTheWizardOpensAndReloadsItsData)
+{
+    {
+        CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+        ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+        CPageDefine define;
+        define.name = "自选报价";
+        define.pageType = 26201;
+        ASSERT_TRUE(((CKqDoc*)pBoard->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+        WritePrivateProfileStringA("自选报价", "页面ID", "26201",
+                                   (std::string((LPCSTR)GetSysPath(SYSPATH_SELFDIR)) + "页面设置.cfg").c_str());
+        CloseAllPages();
+    }
+    InstallPageRequestHooks();
+    PageRequestHooks saved = g_pageRequestHooks;
+    g_pageRequestHooks.pfnReloadView = &NoteReload;
+    g_reloadedViews.clear();
+    CKqChildFrame* pFrom = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrom, (CKqChildFrame*)NULL);
+    DragDataParam choice;
+    choice.SetText("自选报价");
+    pFrom->SendMessage(g_nMsgCompileDragData, 4104, (LPARAM)&choice);
+    CKqChildFrame* pOpened = FindPageFrameByName("自选报价");
+    g_pageRequestHooks = saved;
+    ASSERT_NE(pOpened, (CKqChildFrame*)NULL);
+    EXPECT_NE(pOpened, pFrom);
+    EXPECT_EQ(CString("自选报价"), pOpened->GetPageDefineRef().name);
+    ASSERT_EQ(1u, g_reloadedViews.size());
+    EXPECT_EQ(ActiveView(pOpened), g_reloadedViews[0]);
 }
 
 TEST_F(Frames, PageFileIsSavedUnlessNotOverwritableAndReadBack)

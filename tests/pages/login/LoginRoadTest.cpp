@@ -4,7 +4,9 @@
 // start packet, the archive requests and its market list; a login refused
 // in its answer prompts the server's text, and one without a settings text
 // starts nothing. Without automatic connect the library's settings dialog
-// opens, and its OK writes the settings and logs in.
+// opens, and its OK writes the settings and logs in. Requests take the link
+// of their kind, the local link or both, and a split page's reload reaches
+// the server as one cycle of its panes' requests.
 #include "market/LinkTestSupport.h"
 #include "calc/WaitProgressDlg.h"
 #include "chart/requests/RequestSender.h"
@@ -16,6 +18,11 @@
 #include "market/ServerKind.h"
 #include "pages/KqChildFrame.h"
 #include "pages/RequestRoad.h"
+#include "datastore/LocalLink.h"
+#include "chart/pageview/PageRequestLink.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "pages/PageRequestHooks.h"
+#include "market/ServerConfigBlock.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -177,6 +184,120 @@ TEST_F(LoginRoad, AnAcceptedLoginSendsTheStartupBatchAsOneComposite)
     EXPECT_EQ(parts[nStart][4], parts[nList][4]);
     int nListLength = atoi(parts[nList][3].c_str());
     EXPECT_TRUE(nListLength >= 36 && (nListLength - 20) % 8 == 0) << nListLength;
+}
+
+TEST_F(LoginRoad, RequestsTakeTheLinkOfTheirKindTheLocalLinkOrBoth)
+{
+    int nPort = s_pServer->OpenSite("route");
+    CommThreadData* pEntry = Connect(nPort, "行情路由");
+    ASSERT_TRUE(pEntry != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "route") == 1; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return pEntry->m_pLink->IsConnected() != FALSE; }, 5000));
+    // The local link answers to a window of its own.
+    CWnd sink;
+    ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "local", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    long hLocal = 0;
+    ServerConfigBlock block = {};
+    SetBlockNotifyWindow(block, sink.m_hWnd);
+    SetBlockHandleAddress(block, &hLocal);
+    ASSERT_EQ(1, GetLocalLink()->Connect(&block));
+    ASSERT_NE(0, hLocal);
+    BYTE request[28] = {};
+    WORD wType = 0x0301;
+    memcpy(request, &wType, 2);
+    auto send = [&](int nFlags, int nKind) {
+        return SendRequestThrough(GetCommDataManager(), GetLocalLink(), hLocal, request, (int)sizeof(request), nFlags,
+                                  nKind);
+    };
+    const int nSavedSeveral = g_nUseSeveralServers;
+    // Results: 1 a live link took it, 2 the local link, 3 both.
+    g_nUseSeveralServers = 0;
+    EXPECT_EQ(1, send(0, SERVER_KIND_INFO)) << "one server in use: every kind goes to the quote link";
+    EXPECT_EQ(3, send(REQUEST_ALSO_LOCAL, SERVER_KIND_QUOTE));
+    EXPECT_EQ(2, send(REQUEST_LOCAL_ONLY, SERVER_KIND_QUOTE));
+    EXPECT_EQ(1, GetLastDirectReadFlag());
+    // Several servers: the quote link serves futures as well (its status
+    // word says so), but not for a request that wants the kind exactly.
+    g_nUseSeveralServers = 1;
+    pEntry->m_nStatusWord |= 0x08;
+    EXPECT_EQ(1, send(0, SERVER_KIND_FUTURES));
+    EXPECT_EQ(2, send(REQUEST_EXACT_KIND, SERVER_KIND_FUTURES));
+    g_nUseSeveralServers = nSavedSeveral;
+    GetLocalLink()->Disconnect(hLocal);
+    sink.DestroyWindow();
+    // The server took the three requests the live link carried.
+    EXPECT_TRUE(PumpUntil([&] { return s_pServer->CountLog("packet", "route") >= 3; }, 10000));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(3, s_pServer->CountLog("packet", "route"));
+}
+
+namespace {
+
+// A pane's request in the frame's cycle: a quote request of one share with
+// the pane's number (71 the left, 72 the right) as requester.
+CWnd* s_pLeftPane = NULL;
+int PaneQuoteRequest(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray&)
+{
+    const int nLength = (int)sizeof(PacketHead) + (int)sizeof(StockKey);
+    BYTE* pPacket = new BYTE[nLength];
+    memset(pPacket, 0, nLength);
+    PacketHead* pHead = reinterpret_cast<PacketHead*>(pPacket);
+    pHead->wType = 0x0201;
+    pHead->cRequestIndex = cIndex;
+    pHead->lRequester = pView == s_pLeftPane ? 71 : 72;
+    pHead->key.wMarketType = 0x1101;
+    memcpy(pHead->key.szCode, "600000", 6);
+    pHead->nCount = 1;
+    memcpy(pPacket + sizeof(PacketHead), &pHead->key, sizeof(StockKey));
+    packets.Add(pPacket);
+    lengths.Add((DWORD)nLength);
+    return 1;
+}
+
+} // namespace
+
+TEST_F(LoginRoad, ASplitPagesReloadReachesTheServerAsOneCycleOfItsPanes)
+{
+    int nPort = s_pServer->OpenSite("reload");
+    CommThreadData* pEntry = Connect(nPort, "行情刷新");
+    ASSERT_TRUE(pEntry != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "reload") == 1; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return pEntry->m_pLink->IsConnected() != FALSE; }, 5000));
+    // A split page of two panes, none of them active.
+    m_pFrame->m_nPageType = PAGE_TYPE_SPLIT;
+    CViewCutPage* pTop = new CViewCutPage;
+    ASSERT_TRUE(pTop->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), m_pFrame, AFX_IDW_PANE_FIRST,
+                             NULL));
+    pTop->SendMessage(WM_INITIALUPDATE);
+    ASSERT_EQ(1, pTop->Split(SPLIT_COLUMNS));
+    s_pLeftPane = pTop->GetFirstPane();
+    InstallPageRequestHooks();
+    PageRequestHooks saved = g_pageRequestHooks;
+    g_pageRequestHooks.pfnGetViewRequests = &PaneQuoteRequest;
+    const int nIndex = (BYTE)(AdvanceRequestIndex(0) + 1);
+    m_pFrame->SendMessage(g_nMsgGetPimMain, g_nMsgGetPimMain + 104, 0);
+    g_pageRequestHooks = saved;
+    // The parts of type 0201 ("site conn type length byte2 requester timed").
+    std::vector<std::string> quotes;
+    auto readQuotes = [&] {
+        quotes.clear();
+        std::string strParts = s_pServer->Command("PARTS reload");
+        size_t nAt = strParts.find(' ', 6);
+        std::istringstream items(nAt == std::string::npos ? "" : strParts.substr(nAt + 1));
+        std::string strItem;
+        while (std::getline(items, strItem, '|'))
+            if (strItem.find(" 0201 ") != std::string::npos)
+                quotes.push_back(strItem.substr(strItem.find(" 0201 ") + 6));
+        return quotes.size() >= 2;
+    };
+    ASSERT_TRUE(PumpUntil(readQuotes, 10000));
+    std::ostringstream left, right;
+    left << "28 " << nIndex << " 71 ";
+    right << "28 " << nIndex << " 72 ";
+    ASSERT_EQ(2u, quotes.size());
+    EXPECT_EQ(0u, quotes[0].find(left.str())) << quotes[0];
+    EXPECT_EQ(0u, quotes[1].find(right.str())) << quotes[1];
+    EXPECT_EQ(nIndex, (int)AdvanceRequestIndex(0));
 }
 
 TEST_F(LoginRoad, ALoginRefusedInItsAnswerPromptsTheServersText)

@@ -1,0 +1,111 @@
+// The page frame gathers its views' requests and has them reload through
+// these operations. A table page hands its grid's requests to the frame's
+// cycle; a chart page's own page builds and sends its requests itself, so
+// it is told to request again instead.
+#include "chart/pageview/PageRequestLink.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/objects/CutBase.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "pages/PageRequestHooks.h"
+
+namespace {
+
+CViewCutPage* AsCutPage(CWnd* pView)
+{
+    return pView != NULL && pView->IsKindOf(RUNTIME_CLASS(CViewCutPage)) ? (CViewCutPage*)pView : NULL;
+}
+
+CWnd* TopPageView(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? pPage->GetTopPageView() : NULL;
+}
+
+void SplitPanes(CWnd* pTop, CPtrArray& panes)
+{
+    CViewCutPage* pPage = AsCutPage(pTop);
+    if (pPage != NULL && pPage->HasSplitPanes())
+        CViewCutPage::CollectPaneViews(pPage, panes);
+}
+
+CWnd* LinkedView(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? pPage->GetLinkedView() : NULL;
+}
+
+CTableBaseWnd* LiveTable(CViewCutPage* pPage)
+{
+    CTableBaseWnd* pTable = pPage != NULL ? pPage->GetTableBaseWnd() : NULL;
+    return pTable != NULL && pTable->m_hWnd != NULL && ::IsWindow(pTable->m_hWnd) ? pTable : NULL;
+}
+
+// A chart page requests its data on a cycle of its own.
+void RequestChartPage(CViewCutPage* pPage)
+{
+    CCutBase* pCurrent = pPage != NULL ? pPage->GetCurrentPage() : NULL;
+    if (pCurrent != NULL)
+        pCurrent->RequestData();
+}
+
+int ViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray&)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    CTableBaseWnd* pTable = LiveTable(pPage);
+    if (pTable == NULL)
+    {
+        RequestChartPage(pPage);
+        return 0;
+    }
+    const INT_PTR nBefore = packets.GetSize();
+    int nSecond = 0;
+    short nLength = 0;
+    // The grid's own stock entries need no registration list here: the
+    // answers find the rows by key.
+    BYTE* pPacket = pTable->MakeRequest(&nSecond, cIndex, nLength, -1, NULL, &packets, &lengths);
+    if (pPacket != NULL && nLength > 0)
+    {
+        packets.InsertAt(nBefore, pPacket);
+        lengths.InsertAt(nBefore, (DWORD)nLength);
+    }
+    else
+        delete[] pPacket;
+    return (int)(packets.GetSize() - nBefore);
+}
+
+void ReloadView(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL)
+        return;
+    CTableBaseWnd* pTable = LiveTable(pPage);
+    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    if (pGrid != NULL)
+        pGrid->RequestData();
+    else
+        RequestChartPage(pPage);
+}
+
+int ResetGridColumns(CWnd* pView, int nValue)
+{
+    CTableBaseWnd* pTable = LiveTable(AsCutPage(pView));
+    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    if (pGrid == NULL)
+        return 0;
+    pGrid->ResetColumns(nValue);
+    return 1;
+}
+
+} // namespace
+
+void InstallPageRequestHooks()
+{
+    g_pageRequestHooks.pfnGetTopPageView = &TopPageView;
+    g_pageRequestHooks.pfnGetSplitPanes = &SplitPanes;
+    g_pageRequestHooks.pfnGetLinkedView = &LinkedView;
+    g_pageRequestHooks.pfnGetViewRequests = &ViewRequests;
+    g_pageRequestHooks.pfnReloadView = &ReloadView;
+    g_pageRequestHooks.pfnNotifyReload = &ReloadView;
+    g_pageRequestHooks.pfnResetGridColumns = &ResetGridColumns;
+}
