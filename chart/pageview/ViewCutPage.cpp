@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_MESSAGE(WM_USER + 102, OnChartPageMessage)
     ON_MESSAGE(WM_USER + 104, OnReloadPage)
     ON_MESSAGE(WM_USER + 105, OnIsActiveFrame)
+    ON_COMMAND_EX_RANGE(26201, 28401, OnPageTypeCommand)
 END_MESSAGE_MAP()
 
 namespace {

@@ -9,6 +9,7 @@
 #include "pages/PageDefine.h"
 
 class CTableBaseWnd;
+class CKqChildFrame;
 class ST_SplitterWnd;
 class CKqSplitViewBase;
 class CPimCoolTab;
@@ -307,8 +308,10 @@ public:
     virtual int RunKeyAction(int nAction, CViewCutPage* pGiven = NULL);
     // Enter after typing: the wizard block's text read by its length.
     virtual int RunTypedCommand();
-    // Fixed page commands (quote boards, rankings): the record opened as a
-    // quote page; 0 when the command makes no record.
+    // A page command (page-type range, WM_USER+100): the table window's
+    // commands, then a record from the block and market commands or the
+    // fixed commands (quote boards, rankings), opened as a quote page (a
+    // star-field page keeps its kind). 0 when nothing was done.
     virtual int RunPageCommand(UINT nCommand);
     // The view belongs to an analysis unit (host state 2 or option 0x1000000).
     BOOL IsAnalysisUnitView();
@@ -322,18 +325,70 @@ public:
     afx_msg LRESULT OnReloadPage(WPARAM wParam, LPARAM lParam);       // WM_USER+104
     afx_msg LRESULT OnIsActiveFrame(WPARAM wParam, LPARAM lParam);    // WM_USER+105
     afx_msg void OnIndexRanking(UINT nID);                            // 28464-28489
-    // The page named by the box caption of 30012 / 30013 for the current
-    // security; "页面文件 [%s] 不存在,请重新建立！" when no page has that name.
-    // 1 when a page took the security.
-    int OpenBoxPage(UINT nCommand);
+    // The page named by the box caption of the command (30012-30014) for
+    // the security: 1 and its frame; 0 without a caption (an index); -1
+    // when no page has that name ("页面文件 [%s] 不存在,请重新建立！" shown).
+    int FindBoxPage(UINT nCommand, StockEntry* pEntry, CKqChildFrame** ppFrame);
     // F10: the security's entry of AdvanceFile.cfg ("%hx-F10", key = code,
-    // "type|text") goes to the page frame as "Compile Drag Data" 4115; 1 sent.
+    // "type|text") goes to the page frame as "Compile Drag Data" 4115;
+    // without an entry the company-data page opens. 1 when done.
     int RunSecurityInfo();
     afx_msg void OnTechAnalysisBox();                                 // 30012
     afx_msg void OnTrendBox();                                        // 30013
-    // The page's own commands (index rankings, box pages) when they reach
-    // the view as WM_COMMAND: the page frame hands them on.
+    // The page's own commands (index rankings, box and trend pages) when
+    // they reach the view as WM_COMMAND: the page frame hands them on.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+
+    // --- pages for a security (ViewCutPageCommands.cpp, ViewCutPagePages.cpp)
+    // The block and market commands (the flag-1 menu variants mapped back)
+    // fill the record; nRoute: 0 nothing opens, 1 the record opens as a
+    // page, 2 it goes to the comprehensive ranking. 0 for other commands.
+    int RunBlockOrMarketCommand(UINT nCommand, StockInfoRecord& record, int& nRoute);
+    // 26236 (mode 8) and 26264 (mode 4): the block manager, then the table's
+    // current tab as the block. FALSE when nothing more is to happen.
+    BOOL RunBlockManagerCommand(UINT nCommand);
+    // The page commands 26201-28401 that reach the view by command routing;
+    // FALSE for those it does not know (routing goes on).
+    afx_msg BOOL OnPageTypeCommand(UINT nID);
+    // Opens the record in the view that shows the page type (0: 26201):
+    // this view when it is of that page type's class or that page type has
+    // no page view yet, else the main page view of that type's frame (an
+    // existing one, else a new one). The view switches to the record
+    // (flags 1, 1), lays out and with bReload reloads. 0 when no view
+    // could take it.
+    int OpenPageForStock(StockInfoRecord* pRecord, int nPageType, int bReload);
+    // OpenPageOfType with the default page type 26023.
+    int OpenPageWithRecord(StockInfoRecord* pRecord, int nPageType, int bReload);
+    // The chart host's page opening: OpenPageForStock.
+    virtual int OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int bReload);
+    // The security a box command acts on: the given entry, else the view's
+    // current security; null for none (also "000001" without a name).
+    StockEntry* GetBoxStock(StockEntry* pEntry);
+    // Command 30012: the page of the box caption for the security, else this
+    // view (a side panel: its main page view) switches to technical analysis
+    // (kind 105, 36 for an index). 1 when a view took the security.
+    int OpenTechAnalysisPage(StockEntry* pEntry);
+    // F10 without an entry of AdvanceFile.cfg: the page of the box caption
+    // of 30014 takes the security (an index has none: the information
+    // page's road comes with that page). 1 when a page took it.
+    int OpenCompanyDataPage(StockEntry* pEntry);
+    // Trend pages of a command (30013, 30024, 30038, 30074-30079, 29858,
+    // 29937-29947) in the given frame, else the frame of page type -1.
+    using CKqView::ShowTrendPage;
+    int ShowTrendPage(StockEntry* pEntry, UINT nCommand, CKqChildFrame* pTarget);
+    // The record kind and flags a trend command gives (F: the old flags);
+    // FALSE for other commands.
+    static BOOL GetTrendCommandRecord(UINT nCommand, const StockKey& key, StockInfoRecord& record);
+    afx_msg void OnTrendCommand(UINT nID);                            // 30024, 30038, 30074-30079
+    // The main page view a side panel forwards page commands to (itself
+    // for any other view).
+    CViewCutPage* GetMainPageView();
+    // Notifications of the hosted chart page (code, object).
+    virtual int OnPageCommand(int nCode, LPARAM lObject);
+    virtual int OnPageNotify(int nCode, LPARAM lObject);
+    // " name-code word " for printing; the base view's title without a
+    // security.
+    virtual CString GetPrintTitle();
 
 protected:
     virtual void OnInitialUpdate();
@@ -384,6 +439,12 @@ protected:
     void PlaceTitleBar();
 };
 #pragma pack(pop)
+
+// The block manager dialog of the block library (mode 8 user blocks, 4
+// system blocks) for the page commands 26236 and 26264; the dialog's
+// result. The block library installs it; null: the commands are cancelled.
+typedef int (*RunBlockManagerFn)(int nMode, CWnd* pParent);
+extern RunBlockManagerFn g_pfnRunBlockManager;
 
 // Asks a Yes/No question with the caption; tests replace it. Null: a
 // message box. TRUE for Yes.

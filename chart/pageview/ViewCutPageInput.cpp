@@ -29,20 +29,14 @@ const int KEY_HANDLED = 1024;
 const DWORD PAGE_STYLE_PAN = 0x8000;
 const DWORD PAGE_STYLE_LEAVE_PAN = 0x20000;
 const UINT WHEEL_FORWARDED = 0xF000;
+const long DETAIL_KIND_TICKS = 97;    // the detail tables' tick detail
+const long DETAIL_KIND_PRICES = 98;   // and price distribution
 
 void DefaultPrompt(LPCSTR lpszText, LPCSTR lpszCaption, LPCSTR lpszKey)
 {
     CWnd* pMain = AfxGetMainWnd();
     AgainMessageBox(pMain != NULL ? pMain->m_hWnd : NULL, lpszText, lpszCaption, MB_OK | MB_AGAIN_DONTTELL, 0, 0,
                     lpszKey);
-}
-
-void ShowPrompt(LPCSTR lpszText)
-{
-    if (g_pfnViewPrompt != NULL)
-        g_pfnViewPrompt(lpszText);
-    else
-        AfxMessageBox(lpszText);
 }
 
 // The key of a security's F10 entry: the code, for futures its letters.
@@ -156,6 +150,32 @@ int CViewCutPage::RunKeyAction(int nAction, CViewCutPage* pGiven)
     StockInfoRecord& record = m_record;
     switch (nAction)
     {
+    case 1:
+    case 2:
+    {
+        // The security's tick detail (F1) or price distribution (F2).
+        CViewCutPage* pSource = this;
+        if (record.key.wMarketType == 0)
+        {
+            CKqChildFrame* pFrame = GetActiveChildFrame();
+            CViewCutPage* pActive =
+                pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActivePageView()) : NULL;
+            if (pActive != NULL)
+                pSource = pActive;
+        }
+        StockInfoRecord detail = pSource->m_record;
+        if (pSource != this)
+        {
+            StockEntry* pEntry = pSource->GetCurrentStock();
+            if (pEntry != NULL)
+                detail.key = pEntry->m_key;
+        }
+        if (detail.key.wMarketType == 0)
+            return 0;
+        detail.lValue = nAction == 1 ? DETAIL_KIND_TICKS : DETAIL_KIND_PRICES;
+        const int nOpened = nAction == 1 ? OpenPageOfType(&detail, 26023, 1) : OpenPageWithRecord(&detail, 0, 1);
+        return nOpened != 0 ? KEY_HANDLED : 0;
+    }
     case 3:
     case 4:
         if (record.lValue == 1)
@@ -219,7 +239,7 @@ int CViewCutPage::RunKeyAction(int nAction, CViewCutPage* pGiven)
     case 9:
         return RunSecurityInfo() ? KEY_HANDLED : 0;
     default:
-        return 0;   // F1 and F2 open the detail tables of a later part
+        return 0;
     }
 }
 
@@ -368,18 +388,6 @@ int CViewCutPage::RunTypedCommand()
     return nResult;
 }
 
-int CViewCutPage::RunPageCommand(UINT nCommand)
-{
-    StockInfoRecord record = m_record;
-    if (record.key.wMarketType != 0x5110 && record.key.wMarketType != 0x5210)
-        memset(record.awValues, 0, sizeof(record.awValues));
-    if (!GetFixedPageCommandRecord(nCommand, record))
-        return 0;
-    if (m_record.lValue == 153 && (record.lValue == 130 || record.lValue == 272))
-        record.lValue = 153;
-    return OpenPageOfType(&record, 26201, 1);
-}
-
 LRESULT CViewCutPage::OnPageCommandKey(WPARAM wParam, LPARAM)
 {
     const int nCommand = PageCommandOfNumber(wParam);
@@ -417,6 +425,11 @@ BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (lParam == 0 && nID == 30013)
     {
         OnTrendBox();
+        return TRUE;
+    }
+    if (lParam == 0 && (nID == 30024 || nID == 30038 || (nID >= 30074 && nID <= 30079)))
+    {
+        OnTrendCommand(nID);
         return TRUE;
     }
     return CKqBaseView::OnCommand(wParam, lParam);
@@ -506,59 +519,7 @@ LRESULT CViewCutPage::OnIsActiveFrame(WPARAM, LPARAM)
     return pFrame != NULL && pFrame == GetActiveChildFrame() ? 1 : 0;
 }
 
-// ---- box pages and security information ----
-
-int CViewCutPage::OpenBoxPage(UINT nCommand)
-{
-    StockEntry* pEntry = FindStockByKey(&m_record.key, FALSE);
-    char sz[7];
-    if (pEntry != NULL && strcmp(StockCodeText(pEntry->m_key, sz), "000001") == 0 && pEntry->GetName().IsEmpty())
-        pEntry = NULL;
-    if (pEntry == NULL || pEntry->IsBlank())
-        return 0;
-    CPublicData* pData = GetDisplaySettings();
-    CString strCaption;
-    if (!GetBoxCaption(pEntry->m_key.wMarketType, nCommand, pData != NULL ? pData->TestPageStyle(7) : 0, strCaption))
-    {
-        if (nCommand != 30013)
-            return 0;
-        // No caption (an index): the trend of the index kind in this view.
-        m_record.key = pEntry->m_key;
-        m_record.lValue = GetIndexKindOfStock(&pEntry->m_key);
-        m_record.lKindWord = (long)(((DWORD)m_record.lKindWord & 0xFF00FF00u) | 48);
-        StockInfoRecord record = m_record;
-        return ShowRecord(&record) != 0 ? 1 : 0;
-    }
-    CKqChildFrame* pFrame = NULL;
-    if (!OpenPageByName(strCaption, &pFrame) || pFrame == NULL)
-    {
-        CString strText;
-        strText.Format("页面文件 [%s] 不存在,请重新建立！", (LPCSTR)strCaption);
-        ShowPrompt(strText);
-        return 0;
-    }
-    CViewCutPage* pTarget = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActivePageView());
-    if (pTarget == NULL)
-        return 0;
-    const DWORD F = (DWORD)pTarget->m_record.lKindWord;
-    pTarget->m_record.lValue = IsIndexKey(pEntry->m_key) ? 36 : 105;
-    pTarget->m_record.lKindWord = (long)((F & 0xFF00FF00u) | 6 | 0x30000);
-    pTarget->m_record.key = pEntry->m_key;
-    StockInfoRecord record = pTarget->m_record;
-    pTarget->ShowRecord(&record);
-    pFrame->SetActiveView(pTarget, TRUE);
-    return 1;
-}
-
-void CViewCutPage::OnTechAnalysisBox()
-{
-    OpenBoxPage(30012);
-}
-
-void CViewCutPage::OnTrendBox()
-{
-    OpenBoxPage(30013);
-}
+// ---- security information ----
 
 int CViewCutPage::RunSecurityInfo()
 {
@@ -572,7 +533,7 @@ int CViewCutPage::RunSecurityInfo()
     CString strSection, strValue;
     strSection.Format("%hx-F10", (unsigned short)(key.wMarketType & 0xF000));
     if (!ReadIniString(strSection, F10KeyOfStock(key), strValue, GetAdvanceFileCfgPath()) || strValue.IsEmpty())
-        return 0;   // the company-data page of the box caption comes with its page
+        return OpenCompanyDataPage(FindStockByKey(&key, FALSE));
     CStringArray parts;
     SplitString(strValue, "|", parts);
     long lType = 1;

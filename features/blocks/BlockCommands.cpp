@@ -7,6 +7,7 @@
 #include "market/StockOfKey.h"
 #include "pages/BlockDialogHooks.h"
 #include "pages/KqChildFrame.h"
+#include "chart/pageview/ViewCutPage.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ void ShowBlockOwners(CKqChildFrame* pFrame)
         s_pIncludeWindow->SetStock(pStock);
     s_pIncludeWindow->Refresh();
     s_pIncludeWindow->ShowWindow(SW_SHOW);
+}
+
+// The page commands' block manager: the dialog's result.
+int RunPageBlockManager(int nMode, CWnd* pParent)
+{
+    CBlockManagerDlg dialog(nMode, pParent);
+    return (int)dialog.DoModal();
 }
 
 } // namespace
@@ -75,4 +83,5 @@ BOOL RunBlockCommand(CKqChildFrame* pFrame, UINT nID)
 void InstallBlockCommands()
 {
     g_pfnRunBlockCommand = &RunBlockCommand;
+    g_pfnRunBlockManager = &RunPageBlockManager;
 }
