@@ -111,15 +111,6 @@ public:
     BOOL IsEmptyPane();
     // The page frame holding the view (null outside one).
     class CKqChildFrame* GetChildFrame();
-    // Opens a record as a page of the type (0: the quote board 26201): a
-    // view of the class that shows that type uses itself, else the page
-    // frame of the type (an open one or a new one) lends its page view. That
-    // view switches its chart host to the record (flags 1, 1), lays out and,
-    // with bReload, reloads. 1 when a view took the record, else 0.
-    virtual int OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int bReload);
-    // The view whose class shows the page type: this one, or the page view
-    // of the type's frame (opened when missing); null when none.
-    CViewCutPage* FindPageTypeView(int nPageType);
 
     // --- ReportTabHost: what the page's table windows ask ----------------------
     // No page of this program stores tab lines of its own: null, index -1.
