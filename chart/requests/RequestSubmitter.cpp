@@ -3,6 +3,7 @@
 #include "base/StockEntry.h"
 #include "chart/requests/PushRegistration.h"
 #include "chart/requests/RequestBatch.h"
+#include "chart/requests/RequestGatherScope.h"
 #include "chart/requests/RequestSender.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
@@ -151,6 +152,11 @@ int BuildCompositeRequest(BYTE cIndex, CPtrArray& packets, CDWordArray& lengths,
 
 int SubmitRequests(BYTE cIndex, CPtrArray* pPackets, CDWordArray* pLengths, CPtrArray* pStocks, int nFlags)
 {
+    if (RequestGatherScope* pGather = RequestGatherScope::GetActive())
+    {
+        pGather->Collect(pPackets, pLengths, pStocks);
+        return 1;
+    }
     RequestBatch* pBatch = new RequestBatch(nFlags);
     BatchWindow();
     if (pStocks != NULL)

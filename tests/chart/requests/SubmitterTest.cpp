@@ -11,6 +11,7 @@
 #include "chart/ChartTestSupport.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/PushRegistration.h"
+#include "chart/requests/RequestGatherScope.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "chart/viewhost/StandInPage.h"
@@ -533,4 +534,52 @@ TEST(RequestFlags, KeepWaitingNoGroupPushAndRoutingOne)
     EXPECT_EQ(1, IsAnswerType0A06(AnswerHead(0x0A06, 0, 0, 0).data()));
     EXPECT_EQ(0, IsAnswerType0A06(NULL));
     g_pfnSendRequest = NULL;
+}
+
+TEST(RequestGather, PagesCyclesJoinTheGatheringCycle)
+{
+    s_sent.clear();
+    g_pfnSendRequest = &TestSender;
+    const BYTE cFrame = AdvanceRequestIndex(1);
+    CPtrArray gathered, gatheredStocks;
+    CDWordArray gatheredLengths;
+    StockEntry stock;
+    {
+        RequestGatherScope gather(cFrame, &gathered, &gatheredLengths, &gatheredStocks);
+        // Two pages each take an index of their own and submit, the way a
+        // chart page requests its data.
+        for (LPCSTR lpszCode : {"600000", "600001"})
+        {
+            const BYTE cOwn = AdvanceRequestIndex(1);
+            CPtrArray packets, stocks;
+            CDWordArray lengths;
+            std::string str = Request(0x0301, 0x1101, lpszCode, cOwn);
+            packets.Add(Heap(str));
+            lengths.Add((DWORD)str.size());
+            packets.Add(NULL);   // an empty slot stays the page's
+            lengths.Add(0);
+            stocks.Add(&stock);
+            SubmitRequests(cOwn, &packets, &lengths, &stocks, 1);
+            EXPECT_EQ(NULL, packets[0]) << "the scope took the packet";
+        }
+        EXPECT_EQ(2, gather.GetCount());
+    }
+    // Nothing went out; the frame's index is the newest again.
+    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(s_sent.empty());
+    EXPECT_EQ(cFrame, AdvanceRequestIndex(0));
+    ASSERT_EQ(2, gathered.GetSize());
+    ASSERT_EQ(2, gatheredLengths.GetSize());
+    EXPECT_EQ(2, gatheredStocks.GetSize());
+    for (INT_PTR i = 0; i < gathered.GetSize(); i++)
+    {
+        EXPECT_EQ(cFrame, static_cast<BYTE*>(gathered[i])[2]);
+        EXPECT_EQ(28u, gatheredLengths[i]);
+    }
+    const StockKey second = Key(0x1101, "600001");
+    EXPECT_EQ(0, memcmp(static_cast<BYTE*>(gathered[1]) + 8, &second, 8));
+    // Sent as the frame's one cycle: one composite with both requests.
+    SubmitRequests(cFrame, &gathered, &gatheredLengths, &gatheredStocks, 0x1801);
+    ASSERT_EQ(1u, s_sent.size());
+    EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0301, 28}, {0x0301, 28}}), PartsOf(s_sent[0].strBytes));
 }

@@ -379,14 +379,16 @@ TEST_F(QuoteViews, TheTableWindowGetsItsAnswersFromItsPageView)
     pView->RemoveOptions(VIEW_OPTION_OWN_TABLES, 0);
 
     // A press on the strip makes the view the frame's current pane only
-    // when it has a right-hand panel (its linked view).
+    // when it has a right-hand panel (its linked view), which then shows
+    // the page type.
     m_pFrame->m_pRememberedPane = NULL;
     EXPECT_EQ(0, pTable->NotifyPageFrame(NULL, 1));
     EXPECT_EQ(nullptr, m_pFrame->m_pRememberedPane);
     CViewQuote* pPanel = MakeView<CViewQuote>(1002);
     ASSERT_NE(pPanel, nullptr);
     CViewCutPage::LinkView(pView, pPanel);
-    EXPECT_EQ(0, pTable->NotifyPageFrame(NULL, 1));
+    // The panel shows its page for the board's security.
+    EXPECT_EQ(1, pTable->NotifyPageFrame(NULL, 1));
     EXPECT_EQ(pView, m_pFrame->m_pRememberedPane);
     CViewCutPage::LinkView(pView, NULL);
 }
