@@ -1,10 +1,11 @@
 // The page frame gathers its views' requests and has them reload through
 // these operations. A table page hands its grid's requests to the frame's
-// cycle; a chart page's own page builds and sends its requests itself, so
-// it is told to request again instead.
+// cycle; a chart page builds and submits its requests itself, and what it
+// submits while the frame gathers joins the frame's cycle.
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/objects/CutBase.h"
+#include "chart/requests/RequestGatherScope.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/PageRequestHooks.h"
@@ -49,14 +50,16 @@ void RequestChartPage(CViewCutPage* pPage)
         pCurrent->RequestData();
 }
 
-int ViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray&)
+int ViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray& stocks)
 {
     CViewCutPage* pPage = AsCutPage(pView);
     CTableBaseWnd* pTable = LiveTable(pPage);
     if (pTable == NULL)
     {
+        // The chart page's own cycle joins the frame's.
+        RequestGatherScope gather(cIndex, &packets, &lengths, &stocks);
         RequestChartPage(pPage);
-        return 0;
+        return gather.GetCount();
     }
     const INT_PTR nBefore = packets.GetSize();
     int nSecond = 0;
