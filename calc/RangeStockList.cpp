@@ -3,7 +3,7 @@
 #include "base/KeyedPairs.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
-#include "market/MarketTables.h"
+#include "market/SubMarketStocks.h"
 #include "market/StockLookup.h"
 
 namespace {
@@ -18,20 +18,6 @@ void AddOnce(StockEntry* pStock, CMapPtrToPtr& seen)
         return;
     seen.SetAt(pStock, pStock);
     GetCalcLibrary().range.Add(pStock);
-}
-
-void AddMarketStocks(WORD wType, CMapPtrToPtr& seen)
-{
-    CMarketTablesLock lock;
-    MarketTable* pTable = GetMarketTableOfType(wType);
-    if (pTable == NULL)
-        return;
-    const int nFirst = GetFirstStockIndex(wType);
-    const int nCount = GetSubMarketStockCount(wType);
-    const int nStocks = pTable->GetStockCount();
-    for (int i = 0; i < nCount && nFirst + i < nStocks; i++)
-        if (nFirst + i >= 0)
-            AddOnce(pTable->GetStockAt(nFirst + i), seen);
 }
 
 } // namespace
@@ -61,7 +47,12 @@ INT_PTR BuildRangeStockList(const CPtrArray* pEntries)
                 AddOnce((StockEntry*)stocks[i], seen);
         }
         else
-            AddMarketStocks((WORD)pEntry->nId, seen);
+        {
+            CPtrArray stocks;
+            AppendSubMarketStocks((WORD)pEntry->nId, stocks);
+            for (INT_PTR i = 0; i < stocks.GetSize(); i++)
+                AddOnce((StockEntry*)stocks[i], seen);
+        }
     }
     return range.GetSize();
 }

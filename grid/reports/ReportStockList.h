@@ -4,11 +4,10 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
+#include "market/SubMarketStocks.h"
 
 struct ReportDataParam;
 
 // Appends the report's stock entries (StockEntry*, not owned) to the list;
 // the number appended.
 int GetReportStocks(const ReportDataParam* pParam, CPtrArray& stocks);
-// Appends the entries of one market type's sub-market; the number appended.
-int AppendSubMarketStocks(unsigned short wMarketType, CPtrArray& stocks);
