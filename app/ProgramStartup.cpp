@@ -21,6 +21,7 @@
 #include "base/SharedTables.h"
 #include "base/UserServiceInfo.h"
 #include "base/ZizeDavDll.h"
+#include "calc/ConditionSelection.h"
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/requests/RequestSender.h"
@@ -166,6 +167,8 @@ void BuildOwnLibraries()
     // Formula libraries: the data source reads quote figures through the
     // local data library's quote-field table.
     CKqDataSource::SetQuoteFieldReader(&ReadQuoteFieldForFormula);
+    // Calculation library: the stock-picking dates that mark K-line bars.
+    CKqDataSource::SetQuoteInfoLookup(&LookupQuoteInfo);
     // Local data library: the data root.
     GetBarSourceRoot();
 }

@@ -251,6 +251,21 @@ const ConditionMatchList* FindSelectionMatches(const StockKey* pKey)
     return (const ConditionMatchList*)pList;
 }
 
+int LookupQuoteInfo(const StockKey* pKey, CDWordArray& dates)
+{
+    dates.RemoveAll();
+    // Copied under the lock: the next selection frees the lists.
+    StoreLock lock;
+    void* pList = NULL;
+    if (pKey == NULL || Store().map == NULL || !Store().map->Lookup(KeyText(pKey), pList))
+        return 0;
+    const ConditionMatchList& matches = *(const ConditionMatchList*)pList;
+    for (INT_PTR i = 0; i < matches.GetSize(); ++i)
+        if (matches[i].date > 0)
+            dates.Add((DWORD)matches[i].date);
+    return (int)dates.GetSize();
+}
+
 DWORD WINAPI RunConditionSelection(LPVOID pParam)
 {
     volatile LONG* pState = (volatile LONG*)pParam;

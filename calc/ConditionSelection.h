@@ -23,3 +23,7 @@ void ClearSelectionMatches(bool bDestroy);
 void StoreSelectionMatches(const StockKey* pKey, ConditionMatchList* pList);
 // The stored list of the security, or null. The list stays the library's.
 const ConditionMatchList* FindSelectionMatches(const StockKey* pKey);
+// The formula data source's lookup of a security's records: copies the
+// dates of the security's stored matches (undated matches left out) into
+// the array, emptied first; the number copied.
+int LookupQuoteInfo(const StockKey* pKey, CDWordArray& dates);

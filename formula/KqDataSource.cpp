@@ -13,6 +13,7 @@ namespace {
 
 const long NO_VALUE_FIELD = LONG_MAX;   // a stored field without a value
 CKqDataSource::QuoteFieldReader s_pfnQuoteReader = NULL;
+CKqDataSource::QuoteInfoLookup s_pfnQuoteInfoLookup = NULL;
 
 // A stored field as a value: no value for the marker, else the field over
 // the unit.
@@ -139,7 +140,6 @@ void CKqDataSource::Init(DWORD dwFlags)
     m_pLastSource = NULL;
     m_apSubSources[0] = m_apSubSources[1] = NULL;
     memset(&m_finance, 0, sizeof(m_finance));
-    m_pQuoteInfo = NULL;
     m_pStatementData = NULL;
     m_nStatementSize = 0;
     m_pDrawTarget = NULL;
@@ -404,6 +404,21 @@ FormulaCell CKqDataSource::GetCapitalField100()
 void CKqDataSource::SetQuoteFieldReader(QuoteFieldReader pfnReader)
 {
     s_pfnQuoteReader = pfnReader;
+}
+
+void CKqDataSource::SetQuoteInfoLookup(QuoteInfoLookup pfnLookup)
+{
+    s_pfnQuoteInfoLookup = pfnLookup;
+}
+
+int CKqDataSource::SetQuoteInfo(const StockKey* pKey)
+{
+    m_quoteInfo.RemoveAll();
+    if (pKey == NULL && m_pRequest != NULL)
+        pKey = &m_pRequest->key;
+    if (pKey != NULL && s_pfnQuoteInfoLookup != NULL)
+        s_pfnQuoteInfoLookup(pKey, m_quoteInfo);
+    return (int)m_quoteInfo.GetSize();
 }
 
 FormulaCell CKqDataSource::GetQuoteField(int nFieldId, int nOption, const char* pszCode)

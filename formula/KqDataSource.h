@@ -151,8 +151,14 @@ public:
     // Sub-source 0 (the reference) or 1 (the secondary source); else null.
     CKqDataSource* GetSubSource(int i) const { return i == 0 || i == 1 ? m_apSubSources[i] : NULL; }
     void SetSubSource1(CKqDataSource* pSource) { m_apSubSources[1] = pSource; }
-    void* GetQuoteInfo() const { return m_pQuoteInfo; }
-    void SetQuoteInfo(void* pInfo) { m_pQuoteInfo = pInfo; }
+    // The calculation library's records of the security: the dates
+    // (yyyymmdd) on which the last stock selection picked it, copied for the
+    // key (the request record's key when null); the number of dates. Empty
+    // when the library has none or no lookup is installed.
+    int SetQuoteInfo(const StockKey* pKey = NULL);
+    const CDWordArray& GetQuoteInfo() const { return m_quoteInfo; }
+    typedef int (*QuoteInfoLookup)(const StockKey* pKey, CDWordArray& dates);
+    static void SetQuoteInfoLookup(QuoteInfoLookup pfnLookup);
     void SetDrawContext(int nLeft, int nTop, int nRight, int nBottom, void* pTarget, long nValue1, long nValue2);
     void* GetDrawTarget() const { return m_pDrawTarget; }
     const RECT& GetDrawRect() const { return m_drawRect; }
@@ -245,7 +251,7 @@ private:
     CKqDataSource* m_apSubSources[2];
     CPtrArray m_exRights;            // ExRightsEvent*, the ex-rights table's
     FinanceRecord m_finance;
-    void* m_pQuoteInfo;
+    CDWordArray m_quoteInfo;   // stock-picking dates of the security
     void* m_pStatementData;          // finance statements (MemAllocHook kind 0)
     long m_nStatementSize;
     void* m_pDrawTarget;

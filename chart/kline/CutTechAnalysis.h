@@ -199,6 +199,8 @@ public:
     bool IsInfoIndexLoaded() const { return m_cInfoIndexLoaded != 0; }
     int GetInfoRecordCount() const { return (int)m_infoRecords.GetSize(); }
     int GetMemoRecordCount() const { return (int)m_memoRecords.GetSize(); }
+    // Takes the security's stock-picking dates from the data source.
+    void LoadPickDates(const StockKey& key);
     // The key the information index of the security is filed under:
     // "1A0001" becomes "000001", "2A01" "399001"; other keys stay.
     static StockKey InfoIndexKeyOf(const StockKey& key);
@@ -289,6 +291,7 @@ private:
     BYTE m_cInfoIndexLoaded;
     CPtrArray m_infoRecords;    // InfoIndexRecord*, owned
     CPtrArray m_memoRecords;    // the security's memo records (335 bytes each), owned
+    std::vector<DWORD> m_pickDates; // the dates the last stock selection picked the security on, sorted
     int m_nCrossY;          // y of the horizontal cross-hair line; -1 none
     int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
 };

@@ -162,6 +162,7 @@ int CCutTechAnalysis::SelectStock(StockEntry* pEntry)
     m_cInfoIndexLoaded = 0;
     FreeInfoRecordList(m_infoRecords);
     FreeMemoIndex(m_memoRecords);
+    m_pickDates.clear();
     InstallMainDataSource()->SetUserData(0, NULL);
     for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
     {
@@ -552,6 +553,17 @@ void CCutTechAnalysis::ProcessMainHolder()
                       m_nPriceDecimals, 0, 0);
 }
 
+void CCutTechAnalysis::LoadPickDates(const StockKey& key)
+{
+    // The data source keeps the dates the last stock selection picked the
+    // security on; the page keeps them sorted for the bar marks.
+    CKqDataSource* pSource = InstallMainDataSource();
+    pSource->SetQuoteInfo(&key);
+    const CDWordArray& picks = pSource->GetQuoteInfo();
+    m_pickDates.assign(picks.GetData(), picks.GetData() + picks.GetSize());
+    std::sort(m_pickDates.begin(), m_pickDates.end());
+}
+
 void CCutTechAnalysis::RecalcFromData(bool bRunning)
 {
     if (!m_holders.empty())
@@ -571,7 +583,10 @@ void CCutTechAnalysis::RecalcHolder(KLineDataHolder* pHolder, bool bRunning)
     {
         // The security's memos mark their days; a push reads no file.
         if (!bRunning)
+        {
             LoadMemoIndex(&pOwn->GetKey(), m_memoRecords);
+            LoadPickDates(pOwn->GetKey());
+        }
         ProcessMainHolder();
         // The overlays follow the own dates: their local bars again, or,
         // without local data and for a running-bar update (no file reads

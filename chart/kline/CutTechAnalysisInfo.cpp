@@ -20,6 +20,7 @@ namespace {
 
 const WORD BAR_MARK_INFO = 0x2001;
 const WORD BAR_MARK_MEMO = 0x2400;
+const WORD BAR_MARK_PICK = 0x2100;
 const int MEMO_DATE_OFFSET = 195;   // yyyymmdd of a memo record
 
 // The key's code as text (at most six characters, padding cut).
@@ -126,8 +127,10 @@ void CCutTechAnalysis::PrepareBarMarks(CPtrArray* pNewRecords)
     {
         bar.dwLink = 0;
         if (std::binary_search(dates.begin(), dates.end(), bar.dwTime))
-            bar.wFlags |= BAR_MARK_INFO;
+            bar.wFlags = (WORD)((bar.wFlags & ~0x0001) | BAR_MARK_INFO);
         if (std::binary_search(memos.begin(), memos.end(), bar.dwTime))
-            bar.wFlags |= BAR_MARK_MEMO;
+            bar.wFlags = (WORD)((bar.wFlags & ~0x0400) | BAR_MARK_MEMO);
+        if (std::binary_search(m_pickDates.begin(), m_pickDates.end(), bar.dwTime))
+            bar.wFlags = (WORD)((bar.wFlags & ~0x0100) | BAR_MARK_PICK);
     }
 }

@@ -10,6 +10,7 @@
 #include "base/DateTimeHelpers.h"
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
+#include "calc/ConditionSelection.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
@@ -346,3 +347,35 @@ TEST_F(KLineOverlay, MemosMarkTheBarsOfTheirDays)
     m_pPage->SelectStock(&m_other);
     EXPECT_EQ(0, m_pPage->GetMemoRecordCount());
 }
+
+TEST_F(KLineOverlay, StockPickingDatesMarkTheirBars)
+{
+    KLineDataHolder* pOwn = m_pPage->GetHolder(0);
+    const long lPicked = (long)pOwn->GetWorkingBars()[17].dwTime;
+    // The last selection picked the security on one bar's day and on a day
+    // without a bar; a data-field match carries no date.
+    ConditionMatchList* pList = new ConditionMatchList;
+    for (long lDate : {lPicked, 19990101L, -1L})
+    {
+        ConditionMatch match = {lDate, 0};
+        pList->Add(match);
+    }
+    StoreSelectionMatches(&m_entry.m_key, pList);
+    CKqDataSource::SetQuoteInfoLookup(&LookupQuoteInfo);
+    Answer(m_entry, DayBars(200, 20240305));
+    int nMarked = 0;
+    for (int i = 0; i < pOwn->GetWorkingCount(); ++i)
+        if ((pOwn->GetWorkingBars()[i].wFlags & 0x2100) == 0x2100)
+            ++nMarked;
+    EXPECT_EQ(1, nMarked);
+    EXPECT_EQ(0x2100, pOwn->GetWorkingBars()[17].wFlags & 0x2100);
+    EXPECT_EQ(2, InstallMainDataSource()->GetQuoteInfo().GetSize()) << "dated matches only";
+    // Another security was not picked.
+    m_pPage->SelectStock(&m_other);
+    Answer(m_other, DayBars(200, 20240305));
+    for (int i = 0; i < m_pPage->GetHolder(0)->GetWorkingCount(); ++i)
+        EXPECT_EQ(0, m_pPage->GetHolder(0)->GetWorkingBars()[i].wFlags & 0x0100);
+    CKqDataSource::SetQuoteInfoLookup(NULL);
+    ClearSelectionMatches(false);
+}
+
