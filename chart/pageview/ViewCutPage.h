@@ -14,6 +14,8 @@ class ST_SplitterWnd;
 class CKqSplitViewBase;
 class CPimCoolTab;
 struct DragDataParam;
+struct FigureMenuRecord;
+struct TipPrompt;
 
 enum
 {
@@ -37,6 +39,9 @@ enum
     TAB_BAR_STYLE = 0x88000,         // style flags of a page view's bottom tab bar
     WIZARD_KEY_DATA = 0x1000,        // key data of a key the keyboard wizard produced
     WIZARD_CHOICE_DECLINED = 0x1000, // OnWizardChoice: the page frame opens a fitting page
+    FIGURE_MENU_INDICATOR = 26006,   // context menus of a figure's kind
+    FIGURE_MENU_PRICE = 26009,
+    FIGURE_MENU_OVERLAY = 26080,
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -377,6 +382,20 @@ public:
     // Notifications of the hosted chart page (code, object).
     virtual int OnPageCommand(int nCode, LPARAM lObject);
     virtual int OnPageNotify(int nCode, LPARAM lObject);
+    // The popups of the notifications (ViewCutPageFigureMenus.cpp), each
+    // tracked with its choice delivered to the view; 1 when shown.
+    // The common indicators ("%s %s" name and description, 28827 on, a
+    // column of 15) and last "选择其他指标..." (29862, for the page frame),
+    // at the cursor.
+    int ShowCommonIndicatorMenu();
+    // The menu resource of a figure's kind at the record's page point; the
+    // price figure's menu has the chart type radio-checked.
+    int ShowFigureMenu(UINT nMenuId, const FigureMenuRecord* pRecord);
+    // The chart type of the page's price figure (28724-28731), 0 without.
+    int GetPriceChartType();
+    // A chart object's tip: its key as the title and its text in the data
+    // tip at the cursor; 0 for an empty text.
+    int ShowObjectTip(const TipPrompt* pPrompt);
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();

@@ -31,6 +31,14 @@ const DWORD PAGE_STYLE_LEAVE_PAN = 0x20000;
 const UINT WHEEL_FORWARDED = 0xF000;
 const long DETAIL_KIND_TICKS = 97;    // the detail tables' tick detail
 const long DETAIL_KIND_PRICES = 98;   // and price distribution
+const UINT COMMAND_COMMON_SETTINGS = 28826; // "设置常用指标...", before the common indicators
+const UINT COMMAND_COMMON_LAST = 28856;
+
+// Commands the chart page answers itself.
+bool IsChartPageCommand(UINT nID)
+{
+    return (nID >= 28413 && nID <= 28463) || (nID >= 28713 && nID <= 28751) || nID == 30042 || nID == 30043;
+}
 
 void DefaultPrompt(LPCSTR lpszText, LPCSTR lpszCaption, LPCSTR lpszKey)
 {
@@ -430,6 +438,26 @@ BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (lParam == 0 && (nID == 30024 || nID == 30038 || (nID >= 30074 && nID <= 30079)))
     {
         OnTrendCommand(nID);
+        return TRUE;
+    }
+    if (lParam == 0 && IsChartPageCommand(nID))
+    {
+        // The chart page's own commands (its menus and figures).
+        CCutBase* pPage = GetCurrentPage();
+        if (pPage != NULL)
+        {
+            pPage->OnPageCommand(nID);
+            return TRUE;
+        }
+    }
+    if (lParam == 0 && nID > COMMAND_COMMON_SETTINGS && nID <= COMMAND_COMMON_LAST)
+    {
+        // A common indicator goes to the chart page of the frame's active page.
+        CKqChildFrame* pFrame = GetChildFrame();
+        CViewCutPage* pActive = pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActivePageView()) : NULL;
+        CCutBase* pPage = (pActive != NULL ? pActive : this)->GetCurrentPage();
+        if (pPage != NULL)
+            pPage->OnPageCommand(nID);
         return TRUE;
     }
     return CKqBaseView::OnCommand(wParam, lParam);

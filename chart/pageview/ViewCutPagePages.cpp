@@ -28,6 +28,8 @@ enum : DWORD
 
 const int NOTIFY_NOTHING = -1;
 const int NOTIFY_FIGURE = 28741;
+const LPARAM NOTIFY_OBJECT_INDICATORS = 32; // with 28741: the common indicators
+const int NOTIFY_TIP = 30010;
 
 // Set while OpenPageForStock shows a record: a view of that page type's
 // frame asked again shows it in place.
@@ -319,8 +321,20 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
         RelayoutPage(-1);
         return 1;
     }
-    // The chart page's menus, floating windows and dialogs come with them.
-    return 0;
+    if (nCode == NOTIFY_FIGURE && lObject == NOTIFY_OBJECT_INDICATORS)
+        return ShowCommonIndicatorMenu();
+    switch (nCode)
+    {
+    case FIGURE_MENU_INDICATOR:
+    case FIGURE_MENU_PRICE:
+    case FIGURE_MENU_OVERLAY:
+        return ShowFigureMenu((UINT)nCode, reinterpret_cast<const FigureMenuRecord*>(lObject));
+    case NOTIFY_TIP:
+        return ShowObjectTip(reinterpret_cast<const TipPrompt*>(lObject));
+    default:
+        // The floating windows and the chart page's dialogs come with them.
+        return 0;
+    }
 }
 
 // ---- print title ----

@@ -1,0 +1,111 @@
+// The popups a chart page asks its page view for: the common indicators,
+// the context menus of a figure's kind, and the tip of a chart object.
+#include "chart/pageview/ViewCutPage.h"
+#include "base/Expression.h"
+#include "base/FormulaTable.h"
+#include "base/PublicData.h"
+#include "base/Value.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/kline/TechAnalysisKLine.h"
+#include "chart/objects/CutBase.h"
+#include "chart/objects/FigureMenuRecord.h"
+#include "chart/painter/FigurePainter.h"
+#include "controls/KqDataTip.h"
+#include "pages/KqChildFrame.h"
+#include "pages/ThemedPopupMenu.h"
+#include "pages/TipPrompt.h"
+
+namespace {
+
+enum
+{
+    COMMON_INDICATOR_FIRST = 28827,  // entry 0 of the common indicators
+    COMMON_INDICATOR_LAST = 28856,
+    COMMON_INDICATOR_COLUMN = 15,    // items per column
+    COMMAND_OTHER_INDICATOR = 29862, // "选择其他指标..."
+    FIGURE_STYLE_OVERLAY = 0x40000,
+};
+
+} // namespace
+
+int CViewCutPage::ShowCommonIndicatorMenu()
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return 0;
+    CFormulaTable* pTable = CPublicData::GetFormulaTable();
+    // Entry i of the list is command 28827 + i, as the chart page reads it.
+    const INT_PTR nLimit = COMMON_INDICATOR_LAST - COMMON_INDICATOR_FIRST + 1;
+    int nItems = 0;
+    for (INT_PTR i = 0; pTable != NULL && i < pTable->GetOrderedCount() && i < nLimit; i++)
+    {
+        CValue* pEntry = pTable->GetOrderedAt(i);
+        CExpression* pFormula = pEntry != NULL ? AsExpression(pEntry->GetObject()) : NULL;
+        if (pFormula == NULL)
+            continue;
+        CString strText;
+        strText.Format("%s %s", (LPCSTR)pFormula->GetName(), (LPCSTR)pFormula->GetDescription());
+        UINT nFlags = MF_STRING;
+        if (nItems > 0 && nItems % COMMON_INDICATOR_COLUMN == 0)
+            nFlags |= MF_MENUBARBREAK;
+        menu.AppendMenu(nFlags, (UINT_PTR)(COMMON_INDICATOR_FIRST + i), strText);
+        nItems++;
+    }
+    menu.AppendMenu(MF_STRING, COMMAND_OTHER_INDICATOR, "选择其他指标...");
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    UINT nChoice = 0;
+    TrackThemedPopupMenu(this, &menu, pt.x, pt.y, THEMED_MENU_RETURN, &nChoice);
+    // The indicator dialog is the page frame's; an indicator the view's.
+    CWnd* pTarget = this;
+    if (nChoice == COMMAND_OTHER_INDICATOR && GetChildFrame() != NULL)
+        pTarget = GetChildFrame();
+    if (nChoice != 0)
+        pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(nChoice, 0), 0);
+    return 1;
+}
+
+int CViewCutPage::GetPriceChartType()
+{
+    CCutBase* pPage = GetCurrentPage();
+    for (int i = 0; pPage != NULL && i < pPage->GetFigureCount(); i++)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pPage->GetFigure(i));
+        if (pFigure == NULL || (pFigure->GetStyle() & FIGURE_STYLE_OVERLAY) != 0)
+            continue;
+        CTechAnalysisKLine* pPrice = dynamic_cast<CTechAnalysisKLine*>(pFigure->GetAnalysisObject());
+        if (pPrice != NULL)
+            return pPrice->GetChartType();
+    }
+    return 0;
+}
+
+int CViewCutPage::ShowFigureMenu(UINT nMenuId, const FigureMenuRecord* pRecord)
+{
+    CMenu menu;
+    if (pRecord == NULL || !menu.LoadMenu(nMenuId))
+        return 0;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == NULL)
+        return 0;
+    if (nMenuId == FIGURE_MENU_PRICE)
+    {
+        const int nType = GetPriceChartType();
+        if (nType >= CHART_CANDLE && nType <= CHART_COMPRESSED)
+            pPopup->CheckMenuRadioItem(CHART_CANDLE, CHART_COMPRESSED, (UINT)nType, MF_BYCOMMAND);
+    }
+    CPoint pt(pRecord->x, pRecord->y);
+    LogicalToDevicePoint(&pt);
+    ClientToScreen(&pt);
+    TrackThemedPopupMenu(this, pPopup, pt.x, pt.y, THEMED_MENU_DELIVER);
+    return 1;
+}
+
+int CViewCutPage::ShowObjectTip(const TipPrompt* pPrompt)
+{
+    if (pPrompt == NULL || pPrompt->strText.IsEmpty())
+        return 0;
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    return ShowDataTipText(pt.x, pt.y, pPrompt->strKey, pPrompt->strText, 0, this, FALSE) != NULL ? 1 : 0;
+}
