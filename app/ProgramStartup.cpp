@@ -12,6 +12,7 @@
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
 #include "app/ActivePageTitle.h"
+#include "app/AnalysisPageLinks.h"
 #include "app/VelmoranApp.h"
 #include "base/ControlGdiData.h"
 #include "base/DragData.h"
@@ -36,12 +37,12 @@
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
 #include "formula/KqDataSource.h"
-#include "grid/analysis/AnalysisFrameLinks.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
+#include "pages/PageKitLink.h"
 #include "pages/RequestRoad.h"
 #include <cstdlib>
 
@@ -132,8 +133,13 @@ void BuildChartLibrary()
     g_pfnRefreshPageTitle = [] { SetActivePageTitle(""); };
     // The page frames reach the analysis report grids, make the selection
     // result grid in the formula library's selection window and run the
-    // block dialog for it.
-    InstallAnalysisFrameLinks();
+    // block dialog for it; the analysis commands show their report kind in
+    // the page's table.
+    InstallAnalysisPageLinks();
+    // The control kit and the report grids find the current page frame and
+    // its page view through the page layer's link.
+    static CPageKitLink s_pageKitLink;
+    SetKitPageLink(&s_pageKitLink);
     g_analysisFrameHooks.pfnShowBlockManager = [](CWnd* pGrid) {
         CBlockManagerDlg dialog(BLOCKMGR_MODE_REPORT, pGrid);
         dialog.DoModal();

@@ -73,8 +73,11 @@ void ComputeColumn(ReportColumnDef* pDef, ReportColumnSet* pSet, CKqDataSource* 
     double dOut = CALC_NO_VALUE;
     long nCode = 1;
     const double* pValue = pDef->compute(&dOut, pSource, pDef->userData, NULL, &nCode);
-    if (nCode == TEXT_RESULT && pValue != NULL)
+    if (nCode == TEXT_RESULT)
     {
+        // A date: its text, and nothing when it has no value.
+        if (pValue == NULL || !IsFormulaValueValid(*pValue))
+            return;
         CString strText;
         strText.Format("%.0f", *pValue);
         pSet->SetText(pDef->id, strText);

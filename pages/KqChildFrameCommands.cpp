@@ -6,6 +6,7 @@
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
 #include "pages/AccountHooks.h"
+#include "pages/AnalysisFrameRoad.h"
 #include "pages/KqControlApp.h"
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
@@ -162,6 +163,9 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         SendCommandToPage(pPage, nID);
         return TRUE;
     }
+    // The analysis reports' commands open their page (AnalysisFrameRoad.cpp).
+    if (RunAnalysisMenuCommand(this, nID))
+        return TRUE;
     switch (nID)
     {
     case 29797:

@@ -23,12 +23,25 @@ CTableBaseWnd* FindTableWindow(CWnd* pParent)
     return NULL;
 }
 
+int RunReportSetting(CWnd* pGrid, UINT nCommand)
+{
+    CGridReportAnalysisBase* pReport = DYNAMIC_DOWNCAST(CGridReportAnalysisBase, pGrid);
+    return pReport != NULL && pReport->m_hWnd != NULL ? pReport->CanChangeSettings(nCommand) : 0;
+}
+
+BYTE* MakeRangeQuoteRequest(CPtrArray& stocks, BYTE cIndex, short& nLength, long lRequester)
+{
+    return CKqGridTable::MakeRealTimeRequest(stocks, cIndex, nLength, lRequester, NULL);
+}
+
 } // namespace
 
 void InstallAnalysisFrameLinks()
 {
     g_analysisFrameHooks.pfnCreateSelectResult = &CreateSelectResultGrid;
     g_analysisFrameHooks.pfnFindAnalysisGrid = &FindAnalysisReportGrid;
+    g_analysisFrameHooks.pfnReportSetting = &RunReportSetting;
+    g_analysisFrameHooks.pfnMakeQuoteRequest = &MakeRangeQuoteRequest;
 }
 
 CWnd* CreateSelectResultGrid(CWnd* pHost)

@@ -1,7 +1,8 @@
 // What the page frame reaches of the analysis report grids: the selection
 // result grid it makes in the formula library's selection window, and the
 // report grid of the active analysis report page. The program's start-up
-// installs them into the frame's hooks.
+// installs them into the frame's hooks (with the grid's settings commands
+// and its real-time quote request for the selection window's range).
 #pragma once
 #include "fw/afxwin.h"
 

@@ -111,12 +111,12 @@ void CGridIntensityReport::SetupColumns()
         days.push_back(n >= 1 ? n : DefaultDays((int)i));
     }
     auto add = [this](LPCSTR lpszTitle, ReportColumnCompute compute, long nDays) {
-        IntensityParam* pParam = new IntensityParam{nDays};
-        m_params.Add(pParam);
+        ReportColumnParams* pParams = new ReportColumnParams((double)nDays);
+        m_params.Add(pParams);
         ReportColumnDef* pDef = new ReportColumnDef;
         pDef->title = lpszTitle;
         pDef->compute = compute;
-        pDef->userData = pParam;
+        pDef->userData = pParams->GetList();
         m_columnDefs.Add(pDef);
     };
     CString strTitle;

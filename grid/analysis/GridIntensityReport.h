@@ -6,6 +6,7 @@
 #pragma once
 #include "grid/analysis/GridReportAnalysisBase.h"
 #include "grid/analysis/IntensityColumns.h"
+#include "grid/analysis/ReportColumnParams.h"
 
 enum
 {
@@ -56,6 +57,6 @@ protected:
 
     CDWordArray m_days;
     // The parameters of the column definitions; freed with them.
-    CArray<IntensityParam*, IntensityParam*> m_params;
+    CArray<ReportColumnParams*, ReportColumnParams*> m_params;
     DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 // Strength, change and turnover columns.
 #include "grid/analysis/IntensityColumns.h"
+#include "grid/analysis/ReportColumnParams.h"
 #include "formula/KqDataSource.h"
 #include "calc/CalcRecords.h"
 
@@ -27,8 +28,8 @@ std::vector<double> ArrayOf(const CKqDataSource* pSource, int nId)
 
 long DaysOf(void* pUserData)
 {
-    const IntensityParam* pParam = (const IntensityParam*)pUserData;
-    return pParam != NULL && pParam->nDays > 0 ? pParam->nDays : 1;
+    const long nDays = ReportColumnParams::ReadLength(pUserData, 1);
+    return nDays > 0 ? nDays : 1;
 }
 
 } // namespace

@@ -1,15 +1,11 @@
 // The columns of the strength report: strength, change and turnover over
 // the last n daily bars of the calculated security, in percent. Compute
-// callbacks of report column definitions; the user data of each is the
-// IntensityParam with its day count.
+// callbacks of report column definitions; the user data of each is its
+// parameter list (ReportColumnParams) holding the day count, which the
+// worker replaces by the bar count of the run's interval when a begin date
+// is set.
 #pragma once
 #include "calc/ReportColumnSet.h"
-
-// The parameter of one strength-report column.
-struct IntensityParam
-{
-    long nDays;
-};
 
 // (rises + falls) / (rises - falls) x 100 over the valid closes of the last
 // n bars (falls counted negative); the invalid marker with fewer than two.

@@ -3,6 +3,7 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/tablewnd/ReportTabHost.h"
 #include "grid/analysis/GridIntensityReport.h"
+#include "grid/analysis/GridPhaseReport.h"
 #include "grid/analysis/GridTechSortResult.h"
 #include "grid/KqGridTable.h"
 #include "toolbars/SuperTitle.h"
@@ -45,7 +46,8 @@ CGridReportAnalysisBase* NewAnalysisGrid(long lKind)
     {
     case KIND_TECH_SORT: return new CGridTechSortResult;
     case KIND_STRENGTH: return new CGridIntensityReport;
-    default: return NULL;   // the interval and hot-block grids are not part of the program yet
+    case KIND_INTERVAL: return new CGridPhaseReport;
+    default: return NULL;   // the hot-block grid is not part of the program yet
     }
 }
 

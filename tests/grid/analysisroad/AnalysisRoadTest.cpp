@@ -11,6 +11,8 @@
 #include "formula/builtins/BuiltinFixture.h"
 #include "grid/analysis/AnalysisFrameLinks.h"
 #include "grid/analysis/GridIntensityReport.h"
+#include "grid/analysis/GridPhaseReport.h"
+#include "calc/PhaseSortParam.h"
 #include "grid/analysis/GridSelectStockResult.h"
 #include "grid/analysis/GridTechSortResult.h"
 #include "grid/ColumnRecord.h"
@@ -20,6 +22,8 @@
 #include "toolbars/SuperTitle.h"
 #include "controls/KitPageLink.h"
 #include "calc/CalcFrame.h"
+#include "calc/WaitProgressDlg.h"
+#include "base/StockEntry.h"
 #include "calc/ConditionEvaluators.h"
 #include "datastore/KqDisk.h"
 #include "market/StockRules.h"
@@ -137,7 +141,7 @@ protected:
     {
         calc_test::CalcTestWindow::WaitIdle();
         s_pReportGrid = NULL;
-        g_analysisFrameHooks = AnalysisFrameHooks{ NULL, NULL, NULL };
+        g_analysisFrameHooks = AnalysisFrameHooks{};
         if (m_pfnScriptIndicator != NULL)
             m_pfnScriptIndicator(NULL);
         if (m_pfnScriptSelection != NULL)
@@ -473,6 +477,178 @@ TEST_F(AnalysisRoad, TheStrengthReportRecalculatesThroughThePageFrame)
     EXPECT_EQ(CString("3日强度(%)"), titles[titles.size() - 17]);
     EXPECT_EQ(CString("60日换手(%)"), titles.back());
     report.SetCalculating(FALSE);
+    report.DestroyWindow();
+    s_pReportGrid = m_pReport.get();
+}
+
+namespace {
+
+std::vector<std::string> g_quoteCodes;
+long g_lQuoteRequester = 0;
+BYTE* RecordQuoteRequest(CPtrArray& stocks, BYTE, short& nLength, long lRequester)
+{
+    for (INT_PTR i = 0; i < stocks.GetSize(); ++i)
+        g_quoteCodes.push_back(std::string(((StockEntry*)stocks[i])->m_key.szCode, 6));
+    g_lQuoteRequester = lRequester;
+    nLength = 0;
+    return NULL;
+}
+
+} // namespace
+
+TEST_F(AnalysisRoad, TheSelectionWindowAsksForTheQuotesOfItsRange)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "选股", WS_POPUP, CRect(0, 0, 300, 200), NULL, 0));
+    ASSERT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, 37, (LPARAM)host.m_hWnd));
+    g_analysisFrameHooks.pfnMakeQuoteRequest = &RecordQuoteRequest;
+    g_quoteCodes.clear();
+    TextIdPair market;
+    market.strText = "上证A股";
+    market.nId = 0x1101;
+    CPtrArray range;
+    range.Add(&market);
+    GridCalcOptions request;
+    request.range = &range;
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, 29867, (LPARAM)&request));
+    std::sort(g_quoteCodes.begin(), g_quoteCodes.end());
+    EXPECT_EQ(std::vector<std::string>({"600000", "600001", "600002", "600003"}), g_quoteCodes);
+    EXPECT_EQ((long)(LONG_PTR)host.m_hWnd, g_lQuoteRequester) << "the selection window asks";
+
+    // A range without securities: the warning, no request.
+    TextIdPair nowhere;
+    nowhere.strText = "没有的市场";
+    nowhere.nId = 0x5101;
+    range.SetAt(0, &nowhere);
+    g_quoteCodes.clear();
+    g_strBoxText.clear();
+    UINT_PTR nTimer = ::SetTimer(NULL, 0, 50, AnswerBox);
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, 29867, (LPARAM)&request));
+    ::KillTimer(NULL, nTimer);
+    EXPECT_EQ("股票范围里没有股票列表，不能更新行情数据！", g_strBoxText);
+    EXPECT_TRUE(g_quoteCodes.empty());
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, 29867, 0)) << "no request";
+    host.DestroyWindow();
+}
+
+TEST_F(AnalysisRoad, StoppingARunThroughTheFrameEndsItsWaitDialog)
+{
+    // The wait dialog of a run is stopped and gone; the report may close.
+    ASSERT_NE(nullptr, ShowPickingProgressWindow(m_pFrame, "进行中...", WAIT_KIND_STOP_CALC));
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, 72, 0));
+    EXPECT_EQ(nullptr, GetPickingProgressWindow());
+    // No wait dialog: nothing to stop, and the report is not held open.
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, 72, 0));
+}
+
+TEST_F(AnalysisRoad, TheIntervalReportRanksItsIntervalByTheDialogsKind)
+{
+    CGridPhaseReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1003));
+    s_pReportGrid = &report;
+    // 3 to 5 January: opens 12, 9, 9, 20 and closes 13, 9, 11, 15.
+    TextIdPair market;
+    market.strText = "上证A股";
+    market.nId = 0x1101;
+    CPtrArray range;
+    range.Add(&market);
+    PhaseSortParam param = {20240105, 20240103, 29913, 0, &range, NULL};
+    EXPECT_EQ(1, report.SendMessage(g_nMsgCompileData, 29913, (LPARAM)&param));
+    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    EXPECT_EQ(20240103, report.GetCalcOptions().date2);
+
+    const std::vector<CString> titles = ColumnTitles(report);
+    ASSERT_GE(titles.size(), 18u);
+    EXPECT_EQ(CString("涨跌(%)"), titles[4]) << "the ranking column first";
+    EXPECT_EQ(CString("开盘价"), titles[5]);
+    EXPECT_EQ(CString("结束日期"), titles.back());
+    auto cell = [&](const char* pszCode, LPCSTR lpszTitle) {
+        for (INT_PTR i = report.GetFixedRowCount(); i < report.m_stocks.GetSize(); ++i)
+        {
+            StockEntry* pStock = (StockEntry*)report.m_stocks[i];
+            if (pStock != NULL && std::string(pStock->m_key.szCode, 6) == pszCode)
+                return report.GetCellText(report.FindRowValues(pStock), report.FindColumnByTitle(lpszTitle));
+        }
+        return CString("?");
+    };
+    EXPECT_EQ(CString("+8.33"), cell("600000", "涨跌(%)"));
+    EXPECT_EQ(CString("-25.00"), cell("600003", "涨跌(%)"));
+    EXPECT_EQ(CString("20240103"), cell("600001", "开始日期"));
+    EXPECT_EQ(CString("20240105"), cell("600001", "结束日期"));
+    std::vector<std::string> expected = {"600003", "600001", "600000", "600002"};
+    if (!report.IsSortAscending())
+        std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(expected, RowCodes(report));
+
+    // Another kind only moves and sorts: amplitudes 44, 0, 22 and 33 percent.
+    report.SendMessage(g_nMsgCompileData, 29916, -2);
+    EXPECT_FALSE(report.IsCalculating());
+    EXPECT_EQ(CString("震荡幅度(%)"), ColumnTitles(report)[4]);
+    expected = {"600001", "600002", "600003", "600000"};
+    if (!report.IsSortAscending())
+        std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(expected, RowCodes(report));
+    EXPECT_NE(CString(), cell("600000", "涨跌(%)")) << "the values stay";
+    report.DestroyWindow();
+    s_pReportGrid = m_pReport.get();
+}
+
+TEST_F(AnalysisRoad, AStrengthReportWithABeginDateCountsTheInterval)
+{
+    CGridIntensityReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1004));
+    s_pReportGrid = &report;
+    // The worker writes the interval's bar count into every column's
+    // parameter list: 2 and 3 January..5 January.
+    report.GetCalcOptions().date2 = 20240103;
+    report.Recalculate();
+    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    // 600000 closes 12, 9, 13: rises 4, falls -3: 1 / 7 x 100.
+    StockEntry* pStock = NULL;
+    for (INT_PTR i = report.GetFixedRowCount(); i < report.m_stocks.GetSize(); ++i)
+        if (report.m_stocks[i] != NULL && std::string(((StockEntry*)report.m_stocks[i])->m_key.szCode, 6) == "600000")
+            pStock = (StockEntry*)report.m_stocks[i];
+    ASSERT_NE(nullptr, pStock);
+    const CString strThree = report.GetCellText(report.FindRowValues(pStock), report.FindColumnByTitle("3日强度(%)"));
+    EXPECT_EQ(CString("+14.2"), strThree.Left(5)) << (LPCSTR)strThree;
+    EXPECT_EQ(strThree, report.GetCellText(report.FindRowValues(pStock), report.FindColumnByTitle("60日强度(%)")));
+    report.DestroyWindow();
+    s_pReportGrid = m_pReport.get();
+}
+
+TEST_F(AnalysisRoad, AUserFormulaRanksByItsFirstLineUntilAnotherKindDropsIt)
+{
+    CGridPhaseReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1005));
+    s_pReportGrid = &report;
+    TextIdPair market;
+    market.strText = "上证A股";
+    market.nId = 0x1101;
+    CPtrArray range;
+    range.Add(&market);
+    PhaseSortParam param = {20240105, 20240103, 29917, 1, &range, m_formulas[0]};
+    EXPECT_EQ(1, report.SendMessage(g_nMsgCompileData, 29917, (LPARAM)&param));
+    EXPECT_TRUE(report.GetCalcOptions().flags & CALC_READ_FLAG) << "precise ex-rights";
+    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    std::vector<CString> titles = ColumnTitles(report);
+    ASSERT_EQ(4u + 1u + 14u, titles.size());
+    EXPECT_EQ(CString("PX.P"), titles[4]) << "the formula's line first";
+    EXPECT_EQ(CString("开盘价"), titles[5]);
+    // Closes 13, 9, 11 and 15 at the end.
+    std::vector<std::string> expected = {"600001", "600002", "600000", "600003"};
+    if (!report.IsSortAscending())
+        std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(expected, RowCodes(report));
+
+    // Ranking by change drops the formula's columns and the formula.
+    report.SendMessage(g_nMsgCompileData, 29913, -2);
+    titles = ColumnTitles(report);
+    ASSERT_EQ(4u + 14u, titles.size());
+    EXPECT_EQ(CString("涨跌(%)"), titles[4]);
+    EXPECT_EQ(0, report.GetIndicatorCount());
     report.DestroyWindow();
     s_pReportGrid = m_pReport.get();
 }

@@ -1,0 +1,15 @@
+// CPageKitLink: the page layer's answers to the control kit's questions
+// about the page frames (CKitPageLink): the current page frame and its
+// active page view, which the report grids ask for. The program installs
+// one at start-up; the other questions keep the kit's "none" answers.
+#pragma once
+#include "controls/KitPageLink.h"
+
+class CPageKitLink : public CKitPageLink
+{
+public:
+    // The current page frame (GetActiveChildFrame), or null.
+    CFrameWnd* GetActiveFrame() override;
+    // The frame's active page view; null for a frame that is no page frame.
+    CWnd* GetActivePageView(CFrameWnd* pFrame) override;
+};
