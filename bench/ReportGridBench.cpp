@@ -181,21 +181,28 @@ int main()
     GridPageRange page = {1, (short)kRows};
     grid.ShowPage(&page);
 
-    // A push for the 40 visible rows, prices rising each round.
+    // A push for the 40 visible rows, prices rising each round; then the
+    // same with the changed prices drawn in the highlight style.
     const int nRounds = 50;
-    double dPush = 0;
-    for (int n = 0; n < nRounds; n++)
+    for (int nPass = 0; nPass < 2; nPass++)
     {
-        std::string push = Head(0x0A01, kRows, grid);
-        for (int r = 0; r < kRows; r++)
-            push += Record(Share(r), 10000 + n * 10 + r);
-        const double t0 = BenchMilliseconds();
-        Feed(grid, push);
-        ::UpdateWindow(grid.m_hWnd);
-        dPush += BenchMilliseconds() - t0;
+        if (nPass == 1)
+            GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
+        double dPush = 0;
+        for (int n = 0; n < nRounds; n++)
+        {
+            std::string push = Head(0x0A01, kRows, grid);
+            for (int r = 0; r < kRows; r++)
+                push += Record(Share(r), 10000 + (nPass * nRounds + n) * 10 + r);
+            const double t0 = BenchMilliseconds();
+            Feed(grid, push);
+            ::UpdateWindow(grid.m_hWnd);
+            dPush += BenchMilliseconds() - t0;
+        }
+        printf("0x0A01 push of %d rows (fill, flash timers, redraw%s): %.2f ms each over %d pushes (frame 16 ms)\n",
+               kRows, nPass == 1 ? ", changed prices highlighted" : "", dPush / nRounds, nRounds);
     }
-    printf("0x0A01 push of %d rows (fill, flash timers, redraw): %.2f ms each over %d pushes (frame 16 ms)\n", kRows,
-           dPush / nRounds, nRounds);
+    GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
 
     // Local sorts of the whole list.
     double t0 = BenchMilliseconds();

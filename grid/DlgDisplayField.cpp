@@ -4,9 +4,12 @@
 #include "grid/ColumnRecord.h"
 #include "grid/ColumnSetFile.h"
 #include "grid/GridDialogsRes.h"
+#include "grid/LinkedPagesSource.h"
 #include "controls/DlgPublicInput.h"
 #include "fw/DataExchange.h"
 #include "fw/WinApp.h"
+#include <stdio.h>
+#include <string.h>
 
 IMPLEMENT_DYNAMIC(CDlgDisplayField, CPimBaseDialog)
 
@@ -25,6 +28,9 @@ BEGIN_MESSAGE_MAP(CDlgDisplayField, CPimBaseDialog)
     ON_CBN_SELCHANGE(IDC_DF_GROUP, OnGroupChange)
     ON_CBN_SELCHANGE(IDC_DF_SET, OnSetChange)
     ON_LBN_SELCHANGE(IDC_DF_AVAILABLE, OnAvailableChange)
+    ON_LBN_SELCHANGE(IDC_DF_SHOWN, OnShownChange)
+    ON_BN_CLICKED(IDC_DF_X_AXIS, OnAxis)
+    ON_BN_CLICKED(IDC_DF_Y_AXIS, OnAxis)
     ON_MESSAGE(WM_KQDRAGLIST, OnDragListNotify)
 END_MESSAGE_MAP()
 
@@ -35,6 +41,35 @@ UINT s_nCurrentTemplate = IDD_DISPLAY_FIELD;
 const char kQuoteGroup[] = "股票行情字段";
 const char kDetailGroup[] = "明细表";
 const char kCustomGroup[] = "自定义";
+
+// The star field offers the fields of these groups only, without these ids.
+const char* const kStarGroups[] = {"股票行情字段", "股票扩展行情", "股本数据", "财务数据"};
+const WORD kStarExcluded[] = {10047, 10058, 10068, 10073, 10074, 10075, 10125};
+const char* const kStarSections[2] = {"星空图X", "星空图Y"};
+const int kStarFirstKey[2] = {29190, 29211};
+// Dropped from the ranking items on 确认.
+const WORD kRankingExcluded[] = {10047, 10058, 10073, 10075, 10074, 11080, 11081, 10152, 10153, 10125};
+
+bool IsStarExcluded(WORD wId)
+{
+    for (WORD w : kStarExcluded)
+        if (w == wId)
+            return true;
+    return false;
+}
+
+void CopyText(char (&szField)[32], const CString& strText)
+{
+    // Cut to the field's 32 bytes, zero-padded.
+    memset(szField, 0, sizeof(szField));
+    const int nLength = strText.GetLength() < (int)sizeof(szField) ? strText.GetLength() : (int)sizeof(szField);
+    memcpy(szField, (LPCSTR)strText, nLength);
+}
+
+CString FieldText(const char (&szField)[32])
+{
+    return CString(szField, (int)strnlen(szField, sizeof(szField)));
+}
 
 CString TextWithoutMark(CString strText)
 {
@@ -93,7 +128,8 @@ void CDlgDisplayField::DoDataExchange(CDataExchange* pDX)
     CPimBaseDialog::DoDataExchange(pDX);
     if (m_nTemplate == IDD_DISPLAY_FIELD)
         DDX_Control(pDX, IDC_DF_SET, m_comboSet);
-    DDX_Control(pDX, IDC_DF_GROUP, m_comboGroup);
+    if (m_nTemplate != IDD_LINKED_PAGES)
+        DDX_Control(pDX, IDC_DF_GROUP, m_comboGroup);
     DDX_Control(pDX, IDC_DF_SHOWN, m_listShown);
     DDX_Control(pDX, IDC_DF_AVAILABLE, m_listAvailable);
 }
@@ -122,6 +158,8 @@ int CDlgDisplayField::FillFieldList(int nMode, CListBox& target, LPCSTR lpszName
         {
             ColProperty* pProperty = pGroup->Lookup(pGroup->m_ids[i]);
             if (pProperty == NULL)
+                continue;
+            if (s_nCurrentTemplate == IDD_STAR_FIELD_OPTIONS && IsStarExcluded(pGroup->m_ids[i]))
                 continue;
             CString strText = pProperty->m_strTitle;
             if (pOther != NULL && pOther->FindString(-1, strText) >= 0)
@@ -159,6 +197,13 @@ void CDlgDisplayField::FillColumnGroupCombo(const CStringArray& excluded, CCombo
         bool bExcluded = false;
         for (INT_PTR j = 0; j < excluded.GetSize() && !bExcluded; j++)
             bExcluded = names[i].CompareNoCase(excluded[j]) == 0;
+        if (s_nCurrentTemplate == IDD_STAR_FIELD_OPTIONS)
+        {
+            bExcluded = true;
+            for (const char* psz : kStarGroups)
+                if (names[i] == psz)
+                    bExcluded = false;
+        }
         if (!bExcluded)
             combo.AddString(names[i]);
     }
@@ -170,6 +215,11 @@ BOOL CDlgDisplayField::OnInitDialog()
 {
     CPimBaseDialog::OnInitDialog();
     BuildColumnCatalogue();
+    if (m_nTemplate == IDD_LINKED_PAGES)
+    {
+        FillLinkedPages();
+        return TRUE;
+    }
     CStringArray excluded;
     excluded.Add(kDetailGroup);
     FillColumnGroupCombo(excluded, m_comboGroup, kQuoteGroup);
@@ -188,7 +238,16 @@ BOOL CDlgDisplayField::OnInitDialog()
             m_comboSet.SetCurSel(nSet);
         OnSetSelected();
     }
+    if (m_nTemplate == IDD_RANKING_FIELDS)
+    {
+        FillRankingItems();
+        RefreshMarks();
+    }
     UpdateFieldButtons();
+    if (m_nTemplate == IDD_RANKING_FIELDS)
+        OnShownChange();
+    if (m_nTemplate == IDD_STAR_FIELD_OPTIONS)
+        SwitchStarAxis();
     return TRUE;
 }
 
@@ -203,6 +262,23 @@ CString CDlgDisplayField::GetComboText(CComboBox& combo) const
 
 void CDlgDisplayField::RefreshMarks()
 {
+    if (m_nTemplate == IDD_LINKED_PAGES)
+    {
+        // No groups: the pages are marked where they stand.
+        for (int i = 0; i < m_listAvailable.GetCount(); i++)
+        {
+            CString strText;
+            m_listAvailable.GetText(i, strText);
+            strText = TextWithoutMark(strText);
+            if (FindIdInList(m_listShown, (WORD)m_listAvailable.GetItemData(i)) >= 0)
+                strText += '*';
+            const int nSel = m_listAvailable.GetCurSel();
+            ReplaceEntry(m_listAvailable, i, strText);
+            if (nSel >= 0)
+                m_listAvailable.SetCurSel(nSel);
+        }
+        return;
+    }
     const int nSel = m_listAvailable.GetCurSel();
     CString strSelected;
     if (nSel >= 0)
@@ -229,6 +305,11 @@ int CDlgDisplayField::MoveField(CListBox& from)
         const int nSel = m_listAvailable.GetCurSel();
         if (nSel < 0)
             return 0;
+        if (m_nTemplate == IDD_STAR_FIELD_OPTIONS && m_listShown.GetCount() >= STAR_AXIS_FIELDS)
+        {
+            AfxMessageBox("已超过可设置选项的最大数目，建议您删除一些不常用的选项", MB_ICONWARNING);
+            return 0;
+        }
         CString strText;
         m_listAvailable.GetText(nSel, strText);
         strText = TextWithoutMark(strText);
@@ -242,6 +323,7 @@ int CDlgDisplayField::MoveField(CListBox& from)
             m_listShown.SetItemData(nShown, dwId);
         }
         m_listShown.SetCurSel(nShown);
+        OnShownChange();
         return 1;
     }
     if (&from == &m_listShown)
@@ -505,7 +587,13 @@ LRESULT CDlgDisplayField::OnDragListNotify(WPARAM wParam, LPARAM)
 
 void CDlgDisplayField::OnOK()
 {
-    if (m_nTemplate == IDD_DISPLAY_FIELD)
+    if (m_nTemplate == IDD_RANKING_FIELDS)
+        SaveRankingItems();
+    else if (m_nTemplate == IDD_STAR_FIELD_OPTIONS)
+        SaveStarAxes();
+    else if (m_nTemplate == IDD_LINKED_PAGES)
+        SaveLinkedPages();
+    else if (m_nTemplate == IDD_DISPLAY_FIELD)
     {
         const CString strSet = GetComboText(m_comboSet);
         if (IsSystemSet(strSet) && m_listShown.GetCount() == 0)
@@ -516,4 +604,247 @@ void CDlgDisplayField::OnOK()
         SaveSet();
     }
     CPimBaseDialog::OnOK();
+}
+
+// --- Ranking menu items (template 30842) ---------------------------------------------------------------
+
+void CDlgDisplayField::FillRankingItems()
+{
+    m_listShown.ResetContent();
+    m_rankingItems.clear();
+    CStringArray keys;
+    ReadRankingMenuKeys(keys);
+    for (INT_PTR i = 0; i < keys.GetSize(); i++)
+    {
+        RankingMenuItem item;
+        if (!ReadRankingMenuItem(keys[i], item))
+            continue;
+        ColProperty* pProperty = GetColProperty((WORD)item.columnId);
+        if (pProperty == NULL)
+            continue;
+        m_listShown.SetItemData(m_listShown.AddString(pProperty->m_strTitle), (WORD)item.columnId);
+        m_rankingItems.insert(std::make_pair(item.columnId, item));
+    }
+    if (m_listShown.GetCount() > 0)
+        m_listShown.SetCurSel(0);
+}
+
+void CDlgDisplayField::StoreRankingTexts(int nShown)
+{
+    if (nShown < 0 || nShown >= m_listShown.GetCount())
+        return;
+    const long lId = (long)(WORD)m_listShown.GetItemData(nShown);
+    auto it = m_rankingItems.find(lId);
+    if (it == m_rankingItems.end())
+    {
+        RankingMenuItem item;
+        memset(&item, 0, sizeof(item));
+        item.columnId = lId;
+        it = m_rankingItems.insert(std::make_pair(lId, item)).first;
+    }
+    CString strText;
+    GetDlgItemText(IDC_DF_FIRST_TEXT, strText);
+    CopyText(it->second.text1, strText);
+    GetDlgItemText(IDC_DF_SECOND_TEXT, strText);
+    CopyText(it->second.text2, strText);
+    SetDlgItemText(IDC_DF_FIRST_TEXT, "");
+    SetDlgItemText(IDC_DF_SECOND_TEXT, "");
+}
+
+void CDlgDisplayField::LoadRankingTexts(int nShown)
+{
+    CString strFirst, strSecond;
+    if (nShown >= 0 && nShown < m_listShown.GetCount())
+    {
+        auto it = m_rankingItems.find((long)(WORD)m_listShown.GetItemData(nShown));
+        if (it != m_rankingItems.end())
+            strFirst = FieldText(it->second.text1), strSecond = FieldText(it->second.text2);
+    }
+    SetDlgItemText(IDC_DF_FIRST_TEXT, strFirst);
+    SetDlgItemText(IDC_DF_SECOND_TEXT, strSecond);
+}
+
+void CDlgDisplayField::OnShownChange()
+{
+    if (m_nTemplate != IDD_RANKING_FIELDS)
+        return;
+    // The entry left keeps what its edits held; the list may have moved
+    // under it, so it is found again by its column id.
+    StoreRankingTexts(m_nLastShown < m_listShown.GetCount() ? m_nLastShown : -1);
+    m_nLastShown = m_listShown.GetCurSel();
+    LoadRankingTexts(m_nLastShown);
+}
+
+void CDlgDisplayField::SaveRankingItems()
+{
+    DeleteRankingMenuItems();
+    StoreRankingTexts(m_listShown.GetCurSel());
+    for (WORD wId : kRankingExcluded)
+        for (int i = m_listShown.GetCount() - 1; i >= 0; i--)
+            if ((WORD)m_listShown.GetItemData(i) == wId)
+                m_listShown.DeleteString(i);
+    if (m_listShown.GetCount() > RANKING_COMMAND_COUNT)
+    {
+        CString strText;
+        strText.Format("自定义排名项目超过最大数(%i项),超过的将自动删除", (int)RANKING_COMMAND_COUNT);
+        AfxMessageBox(strText, MB_ICONWARNING);
+    }
+    // Each entry takes its menu commands from 27221 up: one with a first
+    // text takes two (the second set only with a second text); one without
+    // takes one, for its second entry when that has a text, else for its
+    // first, titled with the column.
+    long lNext = RANKING_FIRST_COMMAND;
+    const long lEnd = RANKING_FIRST_COMMAND + RANKING_COMMAND_COUNT;
+    for (int i = 0; i < m_listShown.GetCount() && lNext < lEnd; i++)
+    {
+        const long lId = (long)(WORD)m_listShown.GetItemData(i);
+        ColProperty* pProperty = GetColProperty((WORD)lId);
+        if (pProperty == NULL)
+        {
+            lNext++;
+            continue;
+        }
+        RankingMenuItem item;
+        auto it = m_rankingItems.find(lId);
+        if (it != m_rankingItems.end())
+            item = it->second;
+        else
+        {
+            memset(&item, 0, sizeof(item));
+            CopyText(item.text1, pProperty->m_strTitle);
+        }
+        item.columnId = lId;
+        item.command1 = item.command2 = 0;
+        const bool bSecond = item.text2[0] != '\0';
+        if (item.text1[0] != '\0')
+        {
+            item.command1 = lNext++;
+            if (bSecond && lNext < lEnd)
+                item.command2 = lNext;
+            lNext++;
+        }
+        else if (bSecond)
+            item.command2 = lNext++;
+        else
+        {
+            item.command1 = lNext++;
+            CopyText(item.text1, pProperty->m_strTitle);
+        }
+        WriteRankingMenuItem(item);
+    }
+    m_rankingItems.clear();
+}
+
+// --- Star-field axes (template 10138) ------------------------------------------------------------------
+
+void CDlgDisplayField::ReadStarAxis(int nAxis, long ids[STAR_AXIS_FIELDS])
+{
+    CWinApp* pApp = AfxGetApp();
+    for (int i = 0; i < STAR_AXIS_FIELDS; i++)
+    {
+        char szKey[16];
+        sprintf(szKey, "%i", kStarFirstKey[nAxis] + i);
+        ids[i] = pApp != NULL ? (long)pApp->GetProfileInt(kStarSections[nAxis], szKey, 0) : 0;
+    }
+}
+
+void CDlgDisplayField::StoreStarAxis()
+{
+    if (m_nAxis != 0 && m_nAxis != 1)
+        return;
+    long* pIds = m_axisIds[m_nAxis];
+    for (int i = 0; i < STAR_AXIS_FIELDS; i++)
+        pIds[i] = i < m_listShown.GetCount() ? (long)(WORD)m_listShown.GetItemData(i) : 0;
+}
+
+void CDlgDisplayField::SwitchStarAxis()
+{
+    if (m_nAxis == -1)
+    {
+        ReadStarAxis(0, m_axisIds[0]);
+        ReadStarAxis(1, m_axisIds[1]);
+    }
+    else
+        StoreStarAxis();
+    // X unless the Y button is checked.
+    m_nAxis = IsDlgButtonChecked(IDC_DF_Y_AXIS) ? 1 : 0;
+    CheckRadioButton(IDC_DF_X_AXIS, IDC_DF_Y_AXIS, m_nAxis == 0 ? IDC_DF_X_AXIS : IDC_DF_Y_AXIS);
+    m_listShown.ResetContent();
+    for (long lId : m_axisIds[m_nAxis])
+        if (lId != 0)
+            if (ColProperty* pProperty = GetColProperty((WORD)lId))
+                m_listShown.SetItemData(m_listShown.AddString(pProperty->m_strTitle), (WORD)lId);
+    if (m_listShown.GetCount() > 0)
+        m_listShown.SetCurSel(0);
+    RefreshMarks();
+}
+
+void CDlgDisplayField::OnAxis()
+{
+    if (m_nTemplate == IDD_STAR_FIELD_OPTIONS)
+        SwitchStarAxis();
+}
+
+void CDlgDisplayField::SaveStarAxes()
+{
+    StoreStarAxis();
+    m_nAxis = -2;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL)
+        return;
+    for (int nAxis = 0; nAxis < 2; nAxis++)
+        for (int i = 0; i < STAR_AXIS_FIELDS; i++)
+        {
+            char szKey[16];
+            sprintf(szKey, "%i", kStarFirstKey[nAxis] + i);
+            if (m_axisIds[nAxis][i] != 0)
+                pApp->WriteProfileInt(kStarSections[nAxis], szKey, (int)m_axisIds[nAxis][i]);
+            else
+                pApp->WriteProfileString(kStarSections[nAxis], szKey, NULL);
+        }
+}
+
+// --- Linked pages (template 30850) ---------------------------------------------------------------------
+
+void CDlgDisplayField::FillLinkedPages()
+{
+    m_listAvailable.ResetContent();
+    m_listShown.ResetContent();
+    if (m_pPages == NULL)
+        return;
+    CString strCaption;
+    GetWindowText(strCaption);
+    if (strCaption.Find("%s") >= 0)
+    {
+        CString strTitle;
+        strTitle.Format(strCaption, (LPCSTR)m_pPages->GetOwnerName());
+        SetWindowText(strTitle);
+    }
+    CStringArray names;
+    CDWordArray numbers, links;
+    m_pPages->GetPages(names, numbers);
+    m_pPages->GetLinks(links);
+    for (INT_PTR i = 0; i < names.GetSize() && i < numbers.GetSize(); i++)
+    {
+        CString strText;
+        strText.Format("%i、%s", (int)(i + 1), (LPCSTR)names[i]);
+        m_listAvailable.SetItemData(m_listAvailable.AddString(strText), numbers[i]);
+        for (INT_PTR j = 0; j < links.GetSize(); j++)
+            if (links[j] == numbers[i])
+            {
+                m_listShown.SetItemData(m_listShown.AddString(strText), numbers[i]);
+                break;
+            }
+    }
+    RefreshMarks();
+}
+
+void CDlgDisplayField::SaveLinkedPages()
+{
+    if (m_pPages == NULL)
+        return;
+    CDWordArray links;
+    for (int i = 0; i < m_listShown.GetCount(); i++)
+        links.Add((DWORD)m_listShown.GetItemData(i));
+    m_pPages->SetLinks(links);
 }

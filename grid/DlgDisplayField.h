@@ -3,6 +3,10 @@
 // 10002 ("显示字段") it edits the named column sets of the report grids in
 // Setting\TableColGroup.cfg: choosing a set loads it, the buttons write it
 // at once (保存, 另存为, 删除, 全部删除) and 确认 saves the selected set.
+// On 30842 it edits the ranking menu items ([排名菜单项目] of the profile)
+// with the texts of their two menu entries; on 10138 the fields offered
+// for the star field's X and Y axes ([星空图X], [星空图Y]); on 30850 the
+// pages linked with a split view (SetLinkedPagesSource).
 //
 // The template a chooser is made with is also kept program-wide (the last
 // one made wins); the column format dialog reads the same list operations.
@@ -11,6 +15,10 @@
 #include "controls/KqDragListBox.h"
 #include "fw/ComboBox.h"
 #include "fw/afxcoll.h"
+#include "grid/reports/RankingMenuItem.h"
+#include <map>
+
+class CLinkedPagesSource;
 
 // Modes of FillFieldList.
 enum
@@ -18,6 +26,13 @@ enum
     FIELDLIST_COLUMN_SET = 1,   // the rows of a stored column set
     FIELDLIST_GROUP = 2,        // the columns of a catalogue group, shown ones marked '*'
     FIELDLIST_GRID = 3,         // the columns of one grid (a CPtrArray of ColumnRecord*)
+};
+
+enum
+{
+    STAR_AXIS_FIELDS = 20,      // fields per star-field axis
+    RANKING_FIRST_COMMAND = 27221,
+    RANKING_COMMAND_COUNT = 59, // 27221..27279
 };
 
 class CDlgDisplayField : public CPimBaseDialog
@@ -31,6 +46,12 @@ public:
     static UINT GetCurrentTemplate();
     // The set selected when the dialog opens, when the file holds it.
     void SetInitialSet(LPCSTR lpszName) { m_strInitialSet = lpszName; }
+    // Template 30850: the split view whose links are edited (kept by the
+    // caller while the dialog runs).
+    void SetLinkedPagesSource(CLinkedPagesSource* pSource) { m_pPages = pSource; }
+    // Template 10138: the profile's column ids of an axis (0 X, 1 Y), 0 in
+    // an empty slot.
+    static void ReadStarAxis(int nAxis, long ids[STAR_AXIS_FIELDS]);
 
     // Empties the target and fills it by mode (name: the set or the group;
     // pSource: the grid's columns for FIELDLIST_GRID); the entry equal to
@@ -68,6 +89,19 @@ protected:
     void UpdateFieldButtons();
     void OnSetSelected();
     void SaveSet();
+    // Template 30842: the edits into the record of a shown entry, and the
+    // entry's texts into the edits.
+    void StoreRankingTexts(int nShown);
+    void LoadRankingTexts(int nShown);
+    void SaveRankingItems();
+    // Template 10138: the shown list into the axis shown, then the other
+    // axis into the shown list.
+    void SwitchStarAxis();
+    void StoreStarAxis();
+    void SaveStarAxes();
+    void FillRankingItems();
+    void FillLinkedPages();
+    void SaveLinkedPages();
     // Asks the name of a new set (empty: cancelled).
     virtual CString AskSetName();
 
@@ -86,9 +120,18 @@ protected:
     afx_msg void OnGroupChange();
     afx_msg void OnSetChange();
     afx_msg void OnAvailableChange();
+    afx_msg void OnShownChange();
+    afx_msg void OnAxis();
     afx_msg LRESULT OnDragListNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     UINT m_nTemplate;
     CString m_strInitialSet;
+    // Template 30842: the records read or edited, by column id.
+    std::map<long, RankingMenuItem> m_rankingItems;
+    int m_nLastShown = -1;
+    // Template 10138: the axis shown (-1 not loaded, 0 X, 1 Y) and both.
+    int m_nAxis = -1;
+    long m_axisIds[2][STAR_AXIS_FIELDS] = {};
+    CLinkedPagesSource* m_pPages = NULL;
 };

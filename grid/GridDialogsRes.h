@@ -4,6 +4,11 @@
 
 #define IDD_DISPLAY_FIELD 10002
 #define IDD_COLUMN_FORMAT 10003
+// The chooser's other variants: the ranking menu items, the star field's
+// axis fields and the pages linked with a split view.
+#define IDD_RANKING_FIELDS 30842
+#define IDD_STAR_FIELD_OPTIONS 10138
+#define IDD_LINKED_PAGES 30850
 
 // Display-field chooser.
 #define IDC_DF_AVAILABLE 10004
@@ -22,6 +27,10 @@
 #define IDC_DF_ADD_ALL 10139
 #define IDC_DF_REMOVE 1218
 #define IDC_DF_REMOVE_ALL 1219
+#define IDC_DF_FIRST_TEXT 10185      // ranking items: the first entry's text
+#define IDC_DF_SECOND_TEXT 10186     // ranking items: the second entry's text
+#define IDC_DF_X_AXIS 10291
+#define IDC_DF_Y_AXIS 10292
 
 // Column format dialog (10004-10007 as in the chooser).
 #define IDC_CF_TITLE 10018

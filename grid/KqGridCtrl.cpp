@@ -314,7 +314,7 @@ CString CKqGridCtrl::GetDisplayText(int nRow, int nCol)
     return pCell != NULL ? pCell->m_strDisplay : CString();
 }
 
-BOOL CKqGridCtrl::SetItemText(int nRow, int nCol, LPCSTR lpszText, DWORD dwFlags, int)
+BOOL CKqGridCtrl::SetItemText(int nRow, int nCol, LPCSTR lpszText, DWORD dwFlags, const GridHighlightStyle* pStyle)
 {
     CGridCell* pCell = GetCell(nRow, nCol);
     if (pCell == NULL)
@@ -323,7 +323,7 @@ BOOL CKqGridCtrl::SetItemText(int nRow, int nCol, LPCSTR lpszText, DWORD dwFlags
     pCell->m_strDisplay = pCell->m_strText;
     if (dwFlags & 0x4)
     {
-        RedrawCell(nRow, nCol);
+        RedrawCell(nRow, nCol, NULL, pStyle);
         for (int c = 0; c < m_nFixedCols && c < m_nCols; c++)
             if (c != nCol)
                 RedrawCell(nRow, c);

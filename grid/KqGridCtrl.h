@@ -17,6 +17,7 @@
 #include "grid/GridCell.h"
 #include "grid/GridItemInfo.h"
 #include "grid/GridRow.h"
+#include "grid/GridHighlightStyle.h"
 
 struct ColumnRecord;
 class CKqChildFrame;
@@ -131,7 +132,10 @@ public:
     BOOL IsCellRangeValid(const GridCellRange& range) const;
     CGridCell* GetCell(int nRow, int nCol) const;
     CGridRow* GetRow(int nRow) const;
-    BOOL SetItemText(int nRow, int nCol, LPCSTR lpszText, DWORD dwFlags = 0, int nExtra = 0);
+    // With flag 0x4 the cell (drawn in pStyle when given) and the fixed
+    // cells of its row are redrawn at once.
+    BOOL SetItemText(int nRow, int nCol, LPCSTR lpszText, DWORD dwFlags = 0,
+                     const GridHighlightStyle* pStyle = NULL);
     DWORD GetItemState(int nRow, int nCol) const;
     BOOL SetItemState(int nRow, int nCol, DWORD dwState);
     DWORD* GetItemStatePtr(int nRow, int nCol);
@@ -261,7 +265,7 @@ public:
     void SetPendingFocusRow(int nRow) { m_nPendingFocusRow = nRow; }
 
     // --- Painting -------------------------------------------------------------
-    BOOL RedrawCell(int nRow, int nCol, CDC* pDC = NULL, const int* pHighlight = NULL);
+    BOOL RedrawCell(int nRow, int nCol, CDC* pDC = NULL, const GridHighlightStyle* pHighlight = NULL);
     CSize MeasureHeaderText(LPCSTR lpszText, BOOL bBold);
     BOOL CopyCellFromItem(int nRow, int nCol, const GridItemInfo& item);
     // The heading row's height from the titles of the column records; 0 when
@@ -312,21 +316,23 @@ public:
     virtual void OnDraw(CDC* pDC);
     virtual BOOL DrawTitleRow(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, CFont* pFont);
     virtual BOOL HasTitleRow();
+    // Whether the grid offers its column sets (heading menu, Tab switch); 1.
+    virtual BOOL HasColumnSets();
     virtual BOOL SuppressCellText(CDC* pDC, int nRow, int nCol, const RECT& rect, GridItemInfo& item,
                                   ColumnRecord* pRecord);
     virtual BOOL DrawGroupedHeader(CDC* pDC, int nRow, int nCol, const RECT& rect, GridItemInfo& item,
                                    ColumnRecord* pRecord);
     virtual BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0);
     virtual BOOL DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
-                                const int* pHighlight = NULL);
+                                const GridHighlightStyle* pHighlight = NULL);
     // A data cell. pHighlight, when given, is the highlight style of a
-    // changed price: {background colour item, text colour item, font item};
-    // with the price-flash switch on, the price columns are drawn in it. A
-    // cell whose state has GVIS_LINK (not the no-value text) is underlined.
+    // changed price; with the price-flash switch on, the price columns are
+    // drawn in it. A cell whose state has GVIS_LINK (not the no-value text)
+    // is underlined.
     virtual BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
-                              const int* pHighlight);
+                              const GridHighlightStyle* pHighlight);
     // Whether a cell of the column is drawn in the highlight style.
-    static BOOL IsPriceFlashCell(const ColumnRecord* pRecord, const int* pHighlight);
+    static BOOL IsPriceFlashCell(const ColumnRecord* pRecord, const GridHighlightStyle* pHighlight);
     virtual CGridCell* CreateCell(int nRow, int nCol);
     virtual void ResetCellState(CGridCell* pCell, int nRow, int nCol);
     virtual long GetGridLineOptionId();

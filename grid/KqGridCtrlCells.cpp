@@ -186,6 +186,11 @@ BOOL CKqGridCtrl::HasTitleRow()
     return FALSE;
 }
 
+BOOL CKqGridCtrl::HasColumnSets()
+{
+    return TRUE;
+}
+
 BOOL CKqGridCtrl::DrawTitleRow(CDC*, int, int, int, int, CFont*)
 {
     return FALSE;
@@ -441,7 +446,7 @@ BOOL CKqGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bE
 }
 
 BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
-                                 const int* pHighlight)
+                                 const GridHighlightStyle* pHighlight)
 {
     if (!(m_dwStyle & GVS_DRAWING))
         return FALSE;
@@ -485,7 +490,7 @@ BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL b
     return TRUE;
 }
 
-BOOL CKqGridCtrl::IsPriceFlashCell(const ColumnRecord* pRecord, const int* pHighlight)
+BOOL CKqGridCtrl::IsPriceFlashCell(const ColumnRecord* pRecord, const GridHighlightStyle* pHighlight)
 {
     if (pHighlight == NULL || pRecord == NULL || !(GetDisplaySettings()->GetDisplayOptions() & PRICE_FLASH_SWITCH))
         return FALSE;
@@ -506,7 +511,7 @@ BOOL CKqGridCtrl::IsPriceFlashCell(const ColumnRecord* pRecord, const int* pHigh
 }
 
 BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item, COLORREF crText,
-                               const int* pHighlight)
+                               const GridHighlightStyle* pHighlight)
 {
     CString strText = WithoutSubMarks(item.text);
     CString strTagged = item.text;
@@ -527,15 +532,12 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     CFont* pOldFont = NULL;
     CFont linkFont;
     const bool bFlash = IsPriceFlashCell(pRecord, pHighlight) != FALSE;
-    CPublicData* pSettings = GetDisplaySettings();
     if (bFlash)
     {
-        LineStyleItem* pText = pSettings->FindColorItem((short)pHighlight[1]);
-        if (pText != NULL)
-            crText = pText->m_crColor;
-        FontStyleItem* pFont = pSettings->FindFontItem((short)pHighlight[2]);
-        if (pFont != NULL && pFont->GetFont() != NULL)
-            pOldFont = pDC->SelectObject(pFont->GetFont());
+        if (pHighlight->pText != NULL)
+            crText = pHighlight->pText->m_crColor;
+        if (pHighlight->pFont != NULL && pHighlight->pFont->GetFont() != NULL)
+            pOldFont = pDC->SelectObject(pHighlight->pFont->GetFont());
     }
     else if ((item.state & GVIS_LINK) && item.text.CompareNoCase(GetNoValueText()) != 0)
     {
@@ -553,7 +555,7 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     if (bFlash && !bPrinting)
     {
         pDC->FillSolidRect(&rect, GridColor(GRIDCOLOR_BACKGROUND));
-        LineStyleItem* pBack = pSettings->FindColorItem((short)pHighlight[0]);
+        const LineStyleItem* pBack = pHighlight->pBack;
         const int nWidth = pDC->GetTextExtent(strText).cx;
         RECT rcBox = rect;
         if (item.GetFormat() & DT_RIGHT)

@@ -372,7 +372,7 @@ CImageList* CKqGridCtrl::CreateDragImage(CSize* pSize)
     return pList;
 }
 
-BOOL CKqGridCtrl::RedrawCell(int nRow, int nCol, CDC* pDC, const int* pHighlight)
+BOOL CKqGridCtrl::RedrawCell(int nRow, int nCol, CDC* pDC, const GridHighlightStyle* pHighlight)
 {
     if (!(m_dwStyle & GVS_DRAWING) || m_hWnd == NULL || !IsCellVisible(nRow, nCol))
         return FALSE;

@@ -5,6 +5,7 @@
 #include "grid/ColumnRecord.h"
 #include "grid/GridRes.h"
 #include "base/QuoteFormat.h"
+#include "market/MarketTexts.h"
 #include "market/StockOfKey.h"
 #include "market/StockRules.h"
 #include "base/StockEntry.h"
@@ -285,6 +286,17 @@ void CKqGridTable::SetDataRowCount(int nRows)
         Invalidate(FALSE);
 }
 
+void CKqGridTable::ReplaceByCustomText(WORD wId, const StockEntry* pStock, CString& strText)
+{
+    if (pStock == NULL)
+        return;
+    LoadMarketTexts(pStock->m_key.wMarketType, TRUE);
+    CString strCustom;
+    GetCustomColumnText(wId, pStock, strCustom);
+    if (!strCustom.IsEmpty())
+        strText = strCustom;
+}
+
 void CKqGridTable::FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumber, BOOL bRedraw)
 {
     ColumnRecord* pRecord = GetColumnRecord(nCol);
@@ -331,6 +343,7 @@ void CKqGridTable::FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumb
     case 10047:
         if (pStock != NULL)
             strText = pStock->GetName();
+        ReplaceByCustomText(wId, pStock, strText);
         pCell->m_nData = (INT_PTR)pStock;
         break;
     case 10058:
@@ -346,6 +359,7 @@ void CKqGridTable::FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumb
                              GetDisplayDecimals(&pStock->m_key), szBuffer, 0);
             strText = szBuffer;
         }
+        ReplaceByCustomText(wId, pStock, strText);
         break;
     case 10073:
         strText.Format("%i", nRowNumber != -1 ? nRowNumber : nRow - m_nFixedRows + 1);

@@ -10,7 +10,7 @@
 // (KqGridTableAnswers.cpp), cell writers and row dispatch
 // (KqGridTableWriters.cpp), row fillers (KqGridTableFillers.cpp), local sort
 // (KqGridTableSort.cpp), the column dialogs and column fitting
-// (KqGridTableFormat.cpp).
+// (KqGridTableFormat.cpp), the right-button menus (KqGridTableMenus.cpp).
 #pragma once
 #include "grid/KqGridCtrl.h"
 #include "grid/ReportDataParam.h"
@@ -96,6 +96,9 @@ enum : short
     CELLW_COLUMN_INDEX = 0x08,
     CELLW_GROW = 0x10,
     CELLW_MARK_CHANGE = 0x40,
+    // What a pushed quote hands the writers of a row that may flash: the
+    // changed cells drawn at once, by column index, widening their column.
+    REPORT_PUSH_CELL_FLAGS = 60,
 };
 
 class CKqGridTable : public CKqGridCtrl
@@ -242,6 +245,10 @@ public:
     // Whether the grid's stocks go to a page view (then it keeps no tab choice).
     virtual BOOL FindLinkedView();
     static BOOL IsKeyColumn(WORD wId);
+    // A right click on a heading shows the column menu, elsewhere the
+    // context menu (KqGridTableMenus.cpp); nothing in the base.
+    virtual void ShowColumnMenu(LPCSTR lpszHeading, int x, int y);
+    virtual void ShowContextMenu(int x, int y, GridCellPos cell);
     // The grid's own commands on the column under the last right click:
     // sort (27433, 27434), grid lines (27435-27438), alignment
     // (27439-27441), the column dialogs (27442, 27443), the stored column
@@ -300,27 +307,41 @@ public:
     virtual void FillStatColumns(int nRow, const BYTE* pRecord, int nSubType);
     void SetAutoPageMode(int nMode);
     int GetAutoPageMode() const { return m_nAutoPageMode; }
-    // The flash colour a row is painted in, GRID_NO_COLOR when none.
+    // The colour of the last price move of a flashing row (its changed
+    // prices are drawn in it for half a second), GRID_NO_COLOR when none.
     COLORREF GetRowFlashColor(int nRow) const;
+    // The highlight style of a pushed price that moved in the colour: the
+    // display settings' report data-tip background and font (the big quote
+    // font on a grid with the big font), the text in the move's colour (the
+    // rise or fall item, white for an equal price).
+    GridHighlightStyle GetFlashStyle(COLORREF crMove) const;
 
     // --- Cell writers and fillers ------------------------------------------------------
     virtual int SetCellNumber(int nRow, int nCol, long lValue, long lReference, long lUnit, short nDecimals,
-                              short nFlags, int nExtra = 0);
+                              short nFlags, const GridHighlightStyle* pStyle = NULL);
     virtual int SetCellDouble(int nRow, int nCol, const double* pValue, long lReference, long lUnit,
-                              short nDecimals, short nFlags, int nExtra = 0);
-    virtual int SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags, int nExtra = 0);
+                              short nDecimals, short nFlags, const GridHighlightStyle* pStyle = NULL);
+    virtual int SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags,
+                            const GridHighlightStyle* pStyle = NULL);
+    // Flag 0x40 of the writers: a changed cell is marked before it is
+    // written (the quote board paints it at once); nothing in the base.
+    virtual void MarkChangedCell(int, int, LPCSTR, const GridHighlightStyle*) {}
     virtual int FillRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose, const BYTE* pBody,
-                        const BYTE* pHead, int nStyle, short nFlags);
+                        const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags);
     virtual void FillStockRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                              const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+                              const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags);
     virtual void FillIndexRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                              const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+                              const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags);
     virtual void FillFuturesRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                                const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+                                const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags);
     virtual void FillForexRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                              const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+                              const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags);
     virtual void FillHKRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                           const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags);
+                           const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags);
+    // The column index of an id (-1 when the grid does not show it) and the
+    // text the market's fixed report texts give that column for the stock
+    // (its code, "-", the column id), empty when none.
+    virtual int GetCustomColumnText(WORD wId, const StockEntry* pStock, CString& strText);
     // "%02d:%02d" of a minute offset of the trading day.
     static void FormatMinuteTime(char* pszBuffer, int nOffset, int nMorningLength, int nAfternoonStart,
                                  int nMorningStart);
@@ -341,7 +362,7 @@ public:
     void UpdateRowNumbers() override;
 
     BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
-                      const int* pHighlight) override;
+                      const GridHighlightStyle* pHighlight) override;
     void OnDestroy() override;
 
     short m_nRequestIndex;
@@ -361,7 +382,7 @@ public:
     int m_nCollectFirst = 0;
     int m_nCollectEnd = 0;
     int m_nCellsTouched = 0;             // cells whose text a writer changed
-    std::map<int, COLORREF> m_flash;     // flashing row -> colour
+    std::map<int, COLORREF> m_flash;     // flashing row -> colour of its move
     // While a push is applied the writers note the cells whose text they
     // changed, so that only those are redrawn.
     bool m_bNoteChangedCells = false;
@@ -369,6 +390,8 @@ public:
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg LRESULT OnPageMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -383,4 +406,8 @@ protected:
     void ShowFlash(int nRow, COLORREF crColor);
     // Notes a cell whose text a writer changed (while a push is applied).
     void NoteChangedCell(int nRow, int nCol);
+    // The market's fixed text of the column for the stock replaces strText.
+    void ReplaceByCustomText(WORD wId, const StockEntry* pStock, CString& strText);
+    // The writer flags handed on to SetItemText.
+    DWORD ItemFlags(short nFlags) const;
 };

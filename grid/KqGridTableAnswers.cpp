@@ -7,6 +7,8 @@
 #include "grid/GridColors.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/LineStyleItem.h"
+#include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "datastore/KqDisk.h"
@@ -17,11 +19,14 @@
 #include <math.h>
 #include <stdlib.h>
 #include <algorithm>
+#include <map>
 #include <vector>
 #include <string.h>
 
 BEGIN_MESSAGE_MAP(CKqGridTable, CKqGridCtrl)
     ON_WM_TIMER()
+    ON_WM_RBUTTONUP()
+    ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_USER + 100, OnPageMessage)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_COMMAND_RANGE(27432, 27474, OnGridCommand)
@@ -229,8 +234,8 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
         return;
     const BYTE* pEnd = pPacket + PacketBytes(pEvent);
     const BYTE* p = pRecords;
-    std::vector<int> rows;        // rows filled
-    std::vector<int> wholeRows;   // rows whose flash colour changed
+    std::vector<int> rows;                      // rows filled
+    std::map<int, GridHighlightStyle> styles;   // rows whose price moved, in the style of the move
     m_changedCells.clear();
     m_bNoteChangedCells = true;
     StockKey key;
@@ -242,7 +247,7 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
         if (nRow >= 0 && pStock != NULL)
         {
             const long lUnit = GetPriceUnit(&pStock->m_key);
-            COLORREF crFlash = GRID_NO_COLOR;
+            const GridHighlightStyle* pStyle = NULL;
             if (nRow >= 1 && nRow <= REPORT_FLASH_LAST_ROW)
             {
                 // The pushed price against the price shown, in price units.
@@ -250,20 +255,19 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
                 const int nCol = GetColumnIndex(10049);
                 const double dShown = nCol >= 0 ? atof(GetDisplayText(nRow, nCol)) : 0.0;
                 const long lShown = (long)(fabs(dShown) * lUnit + 1e-6);
-                crFlash = RGB(255, 255, 255);
+                COLORREF crMove = RGB(255, 255, 255);
                 if (lPrice > lShown)
-                    crFlash = GridColor(GRIDCOLOR_RISE);
+                    crMove = GridColor(GRIDCOLOR_RISE);
                 else if (lPrice < lShown)
-                    crFlash = GridColor(GRIDCOLOR_FALL);
+                    crMove = GridColor(GRIDCOLOR_FALL);
+                ShowFlash(nRow, crMove);
+                pStyle = &(styles[nRow] = GetFlashStyle(crMove));
             }
+            // The changed cells are drawn at once (CELLW_REDRAW), a moved
+            // price in the style of its move.
             FillRow(nRow, pStock, lUnit, GetDisplayDecimals(&pStock->m_key), pStock->m_lRefPrice,
-                    p + REPORT_REALTIME_HEAD, p + 8, 0, 24);
-            if (crFlash != GRID_NO_COLOR)
-            {
-                if (GetRowFlashColor(nRow) != crFlash)
-                    wholeRows.push_back(nRow);
-                ShowFlash(nRow, crFlash);
-            }
+                    p + REPORT_REALTIME_HEAD, p + 8, pStyle,
+                    pStyle != NULL ? REPORT_PUSH_CELL_FLAGS : CELLW_COLUMN_INDEX | CELLW_GROW);
             rows.push_back(nRow);
         }
         p += nSize;
@@ -279,9 +283,8 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
         Invalidate(FALSE);
         return;
     }
-    // A row that starts to flash (or changes its flash colour) is redrawn
-    // whole; of the other rows only the cells whose text changed, and the
-    // value-bar cells, whose bar depends on the whole column.
+    // Only the cells whose text changed are redrawn, and the value-bar
+    // cells, whose bar depends on the whole column.
     std::vector<BYTE> barColumn(m_nCols > 0 ? m_nCols : 0, 0);
     bool bBars = false;
     for (int c = 0; c < m_nCols; c++)
@@ -290,19 +293,16 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
         if (pRecord != NULL && pRecord->mask != NULL && (*pRecord->mask & (COLMASK_HBAR | COLMASK_VBAR)))
             barColumn[c] = 1, bBars = true;
     }
-    std::sort(wholeRows.begin(), wholeRows.end());
-    wholeRows.erase(std::unique(wholeRows.begin(), wholeRows.end()), wholeRows.end());
     std::vector<GridCellPos> cells;
     cells.reserve(m_changedCells.size());
     for (const GridCellPos& cell : m_changedCells)
-        if (!std::binary_search(wholeRows.begin(), wholeRows.end(), cell.row) && !(cell.col < (int)barColumn.size() && barColumn[cell.col]))
+        if (!(cell.col < (int)barColumn.size() && barColumn[cell.col]))
             cells.push_back(cell);
     if (bBars)
         for (int nRow : rows)
-            if (!std::binary_search(wholeRows.begin(), wholeRows.end(), nRow))
-                for (int c = 0; c < m_nCols; c++)
-                    if (barColumn[c])
-                        cells.push_back(GridCellPos{nRow, c});
+            for (int c = 0; c < m_nCols; c++)
+                if (barColumn[c])
+                    cells.push_back(GridCellPos{nRow, c});
     std::sort(cells.begin(), cells.end(), [](const GridCellPos& a, const GridCellPos& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     });
@@ -310,18 +310,18 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
                             [](const GridCellPos& a, const GridCellPos& b) { return a.row == b.row && a.col == b.col; }),
                 cells.end());
     m_changedCells.clear();
-    if (wholeRows.empty() && cells.empty())
+    if (cells.empty())
         return;
     // Everything through one DC and one font batch.
     CDC* pDC = GetGridDC();
     if (pDC == NULL)
         return;
     BeginDrawBatch(pDC);
-    for (int nRow : wholeRows)
-        for (int c = 0; c < m_nCols; c++)
-            RedrawCell(nRow, c, pDC);
     for (const GridCellPos& cell : cells)
-        RedrawCell(cell.row, cell.col, pDC);
+    {
+        auto it = styles.find(cell.row);
+        RedrawCell(cell.row, cell.col, pDC, it != styles.end() ? &it->second : NULL);
+    }
     EndDrawBatch();
     ReleaseDC(pDC);
 }
@@ -341,27 +341,39 @@ COLORREF CKqGridTable::GetRowFlashColor(int nRow) const
     return it != m_flash.end() ? it->second : GRID_NO_COLOR;
 }
 
-BOOL CKqGridTable::DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
-                                const int* pHighlight)
+GridHighlightStyle CKqGridTable::GetFlashStyle(COLORREF crMove) const
 {
-    const COLORREF crFlash = GetRowFlashColor(nRow);
+    // An equal price is drawn white; the other moves in the display
+    // settings' own rise and fall items.
+    static LineStyleItem s_equal(RGB(255, 255, 255), -1, 1);
+    CPublicData* pSettings = GetDisplaySettings();
+    GridHighlightStyle style;
+    style.pBack = pSettings->GetDataTipBackItem();
+    style.pText = &s_equal;
+    if (LineStyleItem* pRise = GridColorItem(GRIDCOLOR_RISE))
+        if (crMove == pRise->m_crColor)
+            style.pText = pRise;
+    if (LineStyleItem* pFall = GridColorItem(GRIDCOLOR_FALL))
+        if (crMove == pFall->m_crColor && style.pText == &s_equal)
+            style.pText = pFall;
+    style.pFont = (m_dwStyle & GVS_BIG_FONT) ? pSettings->FindFontItem(GRIDFONT_ITEM_BIG)
+                                             : pSettings->GetDataTipFontItem();
+    return style;
+}
+
+BOOL CKqGridTable::DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
+                                const GridHighlightStyle* pHighlight)
+{
     // A finance value is drawn with its sign, in the level colour.
     ColumnRecord* pRecord = GetColumnRecord(nCol);
     const bool bFinance = pRecord != NULL && nRow >= m_nFixedRows && IsLocalSortColumn(pRecord->m_wColumnId) &&
                           pRecord->m_wColumnId != 10047 && pRecord->m_wColumnId != 10058;
-    if (bFinance && crFlash == GRID_NO_COLOR)
+    if (bFinance)
     {
         RECT rcText = {rect.left + 1, rect.top, rect.right - 1, rect.bottom};
         pDC->SetTextColor(GridColor(GRIDCOLOR_FLAT));
         pDC->DrawText(item.text, &rcText, item.GetFormat() | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
         return TRUE;
-    }
-    if (crFlash != GRID_NO_COLOR && nRow >= m_nFixedRows)
-    {
-        // A flashing row: the cell in the flash colour, its text in the
-        // background colour over it.
-        pDC->FillSolidRect(&rect, crFlash);
-        crText = GridColor(GRIDCOLOR_BACKGROUND);
     }
     return CKqGridCtrl::DrawCellText(pDC, nRow, nCol, rect, item, crText, pHighlight);
 }

@@ -4,6 +4,7 @@
 #include "base/MarketHelpers.h"
 #include "base/StockEntry.h"
 #include "market/HKStaticData.h"
+#include "market/MarketTexts.h"
 #include "market/TradingTime.h"
 #include <math.h>
 #include <string.h>
@@ -35,29 +36,31 @@ WORD W(const BYTE* p, int nOffset)
 class RowWriter
 {
 public:
-    RowWriter(CKqGridTable* pGrid, int nRow, long lUnit, short nDecimals, long lPrevClose, short nFlags, int nStyle)
-        : m_pGrid(pGrid), m_nRow(nRow), m_lUnit(lUnit), m_nDecimals(nDecimals), m_lPrevClose(lPrevClose),
-          m_nFlags((short)((nFlags & ~CELLW_COLUMN_ID) | CELLW_COLUMN_INDEX)), m_nStyle(nStyle)
+    RowWriter(CKqGridTable* pGrid, int nRow, const StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+              short nFlags, const GridHighlightStyle* pStyle)
+        : m_pGrid(pGrid), m_nRow(nRow), m_pStock(pStock), m_lUnit(lUnit), m_nDecimals(nDecimals),
+          m_lPrevClose(lPrevClose), m_nFlags((short)((nFlags & ~CELLW_COLUMN_ID) | CELLW_COLUMN_INDEX)),
+          m_pStyle(pStyle), m_bCustom(pStock != NULL && HasMarketTexts(pStock->m_key.wMarketType))
     {
     }
     bool Has(WORD wId) const { return m_pGrid->GetColumnIndex(wId) >= 0; }
     void Number(WORD wId, long lValue, long lReference, long lUnit, short nDecimals)
     {
-        const int nCol = m_pGrid->GetColumnIndex(wId);
+        const int nCol = Column(wId);
         if (nCol >= 0)
-            m_pGrid->SetCellNumber(m_nRow, nCol, lValue, lReference, lUnit, nDecimals, m_nFlags, m_nStyle);
+            m_pGrid->SetCellNumber(m_nRow, nCol, lValue, lReference, lUnit, nDecimals, m_nFlags, m_pStyle);
     }
     void Double(WORD wId, double dValue, long lReference, long lUnit, short nDecimals)
     {
-        const int nCol = m_pGrid->GetColumnIndex(wId);
+        const int nCol = Column(wId);
         if (nCol >= 0)
-            m_pGrid->SetCellDouble(m_nRow, nCol, &dValue, lReference, lUnit, nDecimals, m_nFlags, m_nStyle);
+            m_pGrid->SetCellDouble(m_nRow, nCol, &dValue, lReference, lUnit, nDecimals, m_nFlags, m_pStyle);
     }
     void Text(WORD wId, LPCSTR lpszText)
     {
-        const int nCol = m_pGrid->GetColumnIndex(wId);
+        const int nCol = Column(wId);
         if (nCol >= 0)
-            m_pGrid->SetCellText(m_nRow, nCol, lpszText, m_nFlags, m_nStyle);
+            m_pGrid->SetCellText(m_nRow, nCol, lpszText, m_nFlags, m_pStyle);
     }
     void Price(WORD wId, long lPrice) { Number(wId, lPrice, m_lPrevClose, m_lUnit, m_nDecimals); }
     void Volume(WORD wId, long lVolume, long lUnit) { Number(wId, lVolume, 0, lUnit, 0); }
@@ -100,13 +103,30 @@ public:
     long PrevClose() const { return m_lPrevClose; }
 
 private:
+    // The column of an id, -1 when the grid does not show it or when the
+    // market's fixed texts give the stock a text for it, which is written
+    // instead of the value.
+    int Column(WORD wId)
+    {
+        if (!m_bCustom)
+            return m_pGrid->GetColumnIndex(wId);
+        const int nCol = m_pGrid->GetCustomColumnText(wId, m_pStock, m_strCustom);
+        if (nCol < 0 || m_strCustom.IsEmpty())
+            return nCol;
+        m_pGrid->SetCellText(m_nRow, nCol, m_strCustom, m_nFlags, m_pStyle);
+        return -1;
+    }
+
     CKqGridTable* m_pGrid;
     int m_nRow;
+    const StockEntry* m_pStock;
     long m_lUnit;
     short m_nDecimals;
     long m_lPrevClose;
     short m_nFlags;
-    int m_nStyle;
+    const GridHighlightStyle* m_pStyle;
+    bool m_bCustom;          // the stock's market has fixed texts
+    CString m_strCustom;
 };
 
 // 委比 and 委差 from the buy and sell sums.
@@ -133,9 +153,9 @@ void VolumeRatio(RowWriter& w, const StockEntry* pStock, const BYTE* pHead, DWOR
 } // namespace
 
 void CKqGridTable::FillStockRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                                const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags)
+                                const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags)
 {
-    RowWriter w(this, nRow, lUnit, nDecimals, lPrevClose, nFlags, nStyle);
+    RowWriter w(this, nRow, pStock, lUnit, nDecimals, lPrevClose, nFlags, pStyle);
     const long lNewest = L(pBody, 12);
     const long lVolume = L(pBody, 16);
     long lLot = L(pBody, 104);
@@ -181,10 +201,9 @@ void CKqGridTable::FillStockRow(int nRow, StockEntry* pStock, long lUnit, short 
 }
 
 void CKqGridTable::FillIndexRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                                const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags)
+                                const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags)
 {
-    (void)pStock;
-    RowWriter w(this, nRow, lUnit, nDecimals, lPrevClose, nFlags, nStyle);
+    RowWriter w(this, nRow, pStock, lUnit, nDecimals, lPrevClose, nFlags, pStyle);
     const long lNewest = L(pBody, 12);
     const long lUnitField = L(pBody, 76);
     const long lTotalUnit = lUnitField != 0 ? lUnitField : 1;
@@ -217,10 +236,10 @@ void CKqGridTable::FillIndexRow(int nRow, StockEntry* pStock, long lUnit, short 
     w.Zero(10072);
 }
 
-void CKqGridTable::FillFuturesRow(int nRow, StockEntry*, long lUnit, short nDecimals, long lPrevClose,
-                                  const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags)
+void CKqGridTable::FillFuturesRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+                                  const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags)
 {
-    RowWriter w(this, nRow, lUnit, nDecimals, lPrevClose, nFlags, nStyle);
+    RowWriter w(this, nRow, pStock, lUnit, nDecimals, lPrevClose, nFlags, pStyle);
     const long lNewest = L(pBody, 12);
     long lVolumeUnit = L(pBody, 68);
     if (lVolumeUnit == 0)
@@ -276,10 +295,10 @@ void CKqGridTable::FillFuturesRow(int nRow, StockEntry*, long lUnit, short nDeci
         w.Zero(10191, 1, 2);
 }
 
-void CKqGridTable::FillForexRow(int nRow, StockEntry*, long lUnit, short nDecimals, long lPrevClose,
-                                const BYTE* pBody, const BYTE*, int nStyle, short nFlags)
+void CKqGridTable::FillForexRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
+                                const BYTE* pBody, const BYTE*, const GridHighlightStyle* pStyle, short nFlags)
 {
-    RowWriter w(this, nRow, lUnit, nDecimals, lPrevClose, nFlags, nStyle);
+    RowWriter w(this, nRow, pStock, lUnit, nDecimals, lPrevClose, nFlags, pStyle);
     const long lNewest = L(pBody, 12);
     w.Sign(lNewest);
     if (lNewest != 0)
@@ -316,10 +335,10 @@ void CKqGridTable::FillForexRow(int nRow, StockEntry*, long lUnit, short nDecima
 }
 
 void CKqGridTable::FillHKRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                             const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags)
+                             const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags)
 {
     SetHKLotSize(&pStock->m_key, L(pBody, 104));
-    RowWriter w(this, nRow, lUnit, nDecimals, lPrevClose, nFlags, nStyle);
+    RowWriter w(this, nRow, pStock, lUnit, nDecimals, lPrevClose, nFlags, pStyle);
     const long lNewest = L(pBody, 12);
     const long lVolume = L(pBody, 16);
     const long lBid = L(pBody, 24);

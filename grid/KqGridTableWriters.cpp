@@ -5,6 +5,7 @@
 #include "grid/ColumnRecord.h"
 #include "base/QuoteFormat.h"
 #include "base/StockEntry.h"
+#include "market/MarketTexts.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -60,8 +61,15 @@ void CKqGridTable::NoteChangedCell(int nRow, int nCol)
         m_changedCells.push_back(GridCellPos{nRow, nCol});
 }
 
+DWORD CKqGridTable::ItemFlags(short nFlags) const
+{
+    // While a push is applied the changed cells are redrawn together
+    // afterwards, through one DC.
+    return m_bNoteChangedCells ? (DWORD)(nFlags & ~CELLW_REDRAW) : (DWORD)nFlags;
+}
+
 int CKqGridTable::SetCellNumber(int nRow, int nCol, long lValue, long lReference, long lUnit, short nDecimals,
-                                short nFlags, int nExtra)
+                                short nFlags, const GridHighlightStyle* pStyle)
 {
     if (m_nCols <= 0)
         return -1;
@@ -71,7 +79,9 @@ int CKqGridTable::SetCellNumber(int nRow, int nCol, long lValue, long lReference
     FormatQuoteValue(lValue, lReference, lUnit, nDecimals, s_szNumberText, 0);
     if (GetDisplayText(nRow, nCol) == s_szNumberText)
         return 1;
-    if (!SetItemText(nRow, nCol, s_szNumberText, (DWORD)nFlags, nExtra))
+    if (nFlags & CELLW_MARK_CHANGE)
+        MarkChangedCell(nRow, nCol, s_szNumberText, pStyle);
+    if (!SetItemText(nRow, nCol, s_szNumberText, ItemFlags(nFlags), pStyle))
         return -1;
     m_nCellsTouched++;
     NoteChangedCell(nRow, nCol);
@@ -83,7 +93,7 @@ int CKqGridTable::SetCellNumber(int nRow, int nCol, long lValue, long lReference
 }
 
 int CKqGridTable::SetCellDouble(int nRow, int nCol, const double* pValue, long lReference, long lUnit,
-                                short nDecimals, short nFlags, int nExtra)
+                                short nDecimals, short nFlags, const GridHighlightStyle* pStyle)
 {
     if (m_nCols <= 0 || pValue == NULL)
         return -1;
@@ -93,7 +103,7 @@ int CKqGridTable::SetCellDouble(int nRow, int nCol, const double* pValue, long l
     FormatQuoteDouble(*pValue, lReference, lUnit, nDecimals, s_szDoubleText, 0);
     if (GetDisplayText(nRow, nCol) == s_szDoubleText)
         return 1;
-    if (!SetItemText(nRow, nCol, s_szDoubleText, (DWORD)nFlags, nExtra))
+    if (!SetItemText(nRow, nCol, s_szDoubleText, ItemFlags(nFlags), pStyle))
         return -1;
     m_nCellsTouched++;
     NoteChangedCell(nRow, nCol);
@@ -102,7 +112,7 @@ int CKqGridTable::SetCellDouble(int nRow, int nCol, const double* pValue, long l
     return 1;
 }
 
-int CKqGridTable::SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags, int nExtra)
+int CKqGridTable::SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags, const GridHighlightStyle* pStyle)
 {
     if (m_nCols <= 0)
         return -1;
@@ -113,7 +123,9 @@ int CKqGridTable::SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags,
         lpszText = "";
     if (GetDisplayText(nRow, nCol) == lpszText)
         return nRow;
-    if (!SetItemText(nRow, nCol, lpszText, (DWORD)nFlags, nExtra))
+    if (nFlags & CELLW_MARK_CHANGE)
+        MarkChangedCell(nRow, nCol, lpszText, pStyle);
+    if (!SetItemText(nRow, nCol, lpszText, ItemFlags(nFlags), pStyle))
         return -1;
     m_nCellsTouched++;
     NoteChangedCell(nRow, nCol);
@@ -125,23 +137,37 @@ int CKqGridTable::SetCellText(int nRow, int nCol, LPCSTR lpszText, short nFlags,
 }
 
 int CKqGridTable::FillRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
-                          const BYTE* pBody, const BYTE* pHead, int nStyle, short nFlags)
+                          const BYTE* pBody, const BYTE* pHead, const GridHighlightStyle* pStyle, short nFlags)
 {
     if (pStock == NULL || pBody == NULL || pHead == NULL)
         return 0;
     const WORD wType = pStock->m_key.wMarketType;
+    // The market's fixed texts, read on first use.
+    LoadMarketTexts(wType, TRUE);
     const WORD wClass = MarketClassOf(wType);
     if (wClass == MARKET_CLASS_FUTURES || wClass == MARKET_CLASS_OVERSEAS)
-        FillFuturesRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, nStyle, nFlags);
+        FillFuturesRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, pStyle, nFlags);
     else if (IsExchangeIndex(wType))
-        FillIndexRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, nStyle, nFlags);
+        FillIndexRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, pStyle, nFlags);
     else if (wClass == MARKET_CLASS_FOREX)
-        FillForexRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, nStyle, nFlags);
+        FillForexRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, pStyle, nFlags);
     else if (wClass == MARKET_CLASS_HK)
-        FillHKRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, nStyle, nFlags);
+        FillHKRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, pStyle, nFlags);
     else
-        FillStockRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, nStyle, nFlags);
+        FillStockRow(nRow, pStock, lUnit, nDecimals, lPrevClose, pBody, pHead, pStyle, nFlags);
     return 1;
+}
+
+int CKqGridTable::GetCustomColumnText(WORD wId, const StockEntry* pStock, CString& strText)
+{
+    strText.Empty();
+    const int nCol = GetColumnIndex(wId);
+    if (nCol < 0 || pStock == NULL || !HasMarketTexts(pStock->m_key.wMarketType))
+        return nCol;
+    char szKey[32];
+    snprintf(szKey, sizeof(szKey), "%s-%u", (LPCSTR)GetCodeOrEmpty(&pStock->m_key), (unsigned)wId);
+    GetMarketText(szKey, pStock->m_key.wMarketType, strText);
+    return nCol;
 }
 
 void CKqGridTable::FormatMinuteTime(char* pszBuffer, int nOffset, int nMorningLength, int nAfternoonStart,

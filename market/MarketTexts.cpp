@@ -121,6 +121,15 @@ BOOL GetMarketText(LPCSTR lpszKey, WORD wMarketType, CString& strText)
     return TRUE;
 }
 
+BOOL HasMarketTexts(WORD wMarketType)
+{
+    MarketTextTables& t = Tables();
+    if (t.texts.empty())
+        return FALSE;
+    auto it = t.texts.find(GetMarketTextKey(wMarketType));
+    return it != t.texts.end() && !it->second->empty();
+}
+
 void FreeMarketTexts()
 {
     MarketTextTables& t = Tables();

@@ -21,6 +21,8 @@ void LoadMarketTexts(WORD wMarketType, BOOL bLoad);
 // The text of the key ("600000-10051") in the market's loaded texts; FALSE
 // (strText empty) when the market is not listed, not loaded or has none.
 BOOL GetMarketText(LPCSTR lpszKey, WORD wMarketType, CString& strText);
+// Whether the market's texts are loaded (and so may hold texts).
+BOOL HasMarketTexts(WORD wMarketType);
 // A file of texts arrived: every listed market whose key is the name, or
 // whose file is the name or the name + ".ini" (case ignored), drops its
 // loaded texts and goes back to listed, so that the next load reads the new

@@ -6,6 +6,10 @@
 #include "grid/reports/ReportStockList.h"
 #include "grid/ColumnRecord.h"
 #include "grid/ColumnSetFile.h"
+#include "grid/GridColors.h"
+#include "grid/GridRes.h"
+#include "base/FontStyleItem.h"
+#include "base/LineStyleItem.h"
 #include "base/IniFile.h"
 #include "base/PictureList.h"
 #include "base/PublicData.h"
@@ -520,7 +524,7 @@ BOOL CGridTableReport::DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BO
     return TRUE;
 }
 
-int CGridTableReport::FlashChangedCell(int nRow, int nCol, LPCSTR lpszText, const GridCellStyle* pStyle)
+int CGridTableReport::FlashChangedCell(int nRow, int nCol, LPCSTR lpszText, const GridHighlightStyle* pStyle)
 {
     if (pStyle == NULL || lpszText == NULL || m_hWnd == NULL || GetDisplayText(nRow, nCol) == lpszText)
         return 1;
@@ -533,12 +537,13 @@ int CGridTableReport::FlashChangedCell(int nRow, int nCol, LPCSTR lpszText, cons
     // The width of the text with its signs, in the grid's current font.
     SIZE size = {0, 0};
     ::GetTextExtentPoint32A(pDC->GetSafeHdc(), lpszText, (int)strlen(lpszText), &size);
-    CFont* pOldFont = pStyle->pFont != NULL ? pDC->SelectObject(pStyle->pFont) : NULL;
+    CFont* pFont = pStyle->pFont != NULL ? pStyle->pFont->GetFont() : NULL;
+    CFont* pOldFont = pFont != NULL ? pDC->SelectObject(pFont) : NULL;
     rc.left = rc.right - size.cx;
-    CBrush brush(pStyle->crBack);
+    CBrush brush(pStyle->pBack != NULL ? pStyle->pBack->m_crColor : GridColor(GRIDCOLOR_BACKGROUND));
     pDC->FillRect(&rc, &brush);
     pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(pStyle->crText);
+    pDC->SetTextColor(pStyle->pText != NULL ? pStyle->pText->m_crColor : GridColor(GRIDCOLOR_FLAT));
     CString strShown(lpszText);
     strShown.Remove('+');
     strShown.Remove('-');
@@ -547,4 +552,25 @@ int CGridTableReport::FlashChangedCell(int nRow, int nCol, LPCSTR lpszText, cons
         pDC->SelectObject(pOldFont);
     ReleaseDC(pDC);
     return 1;
+}
+
+void CGridTableReport::ShowColumnMenu(LPCSTR, int, int)
+{
+    if (HasTitleRow() || !HasColumnSets())
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_GRID_COLUMN_MENU))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == NULL)
+        return;
+    AppendTabMenu(pPopup);
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    TrackThemedPopupMenu(this, pPopup, cursor.x, cursor.y, THEMED_MENU_DELIVER);
+}
+
+void CGridTableReport::MarkChangedCell(int nRow, int nCol, LPCSTR lpszText, const GridHighlightStyle* pStyle)
+{
+    FlashChangedCell(nRow, nCol, lpszText, pStyle);
 }

@@ -10,14 +10,6 @@
 
 struct RankingMenuItem;
 
-// The look of a cell painted at once by FlashChangedCell.
-struct GridCellStyle
-{
-    COLORREF crBack;
-    COLORREF crText;
-    CFont* pFont;
-};
-
 class CGridTableReport : public CKqGridTable
 {
     DECLARE_DYNCREATE(CGridTableReport)
@@ -85,8 +77,13 @@ public:
     BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0) override;
     // Paints a changed cell's new text at once, right-aligned on the style's
     // background; nothing for an unchanged text or without a style. 1.
-    int FlashChangedCell(int nRow, int nCol, LPCSTR lpszText, const GridCellStyle* pStyle);
+    int FlashChangedCell(int nRow, int nCol, LPCSTR lpszText, const GridHighlightStyle* pStyle);
+    // The writers' change marker (flag 0x40): FlashChangedCell.
+    void MarkChangedCell(int nRow, int nCol, LPCSTR lpszText, const GridHighlightStyle* pStyle) override;
 
+    // A right click on a heading (without a title row, with column sets):
+    // menu 26016's 字段分组选择 with the stored column sets appended.
+    void ShowColumnMenu(LPCSTR lpszHeading, int x, int y) override;
     // The tab's set, "缺省" when none is kept for it.
     int LoadTabColumns(CString& strName) override;
     // Rows from the stock list after a reload.

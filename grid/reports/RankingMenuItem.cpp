@@ -4,6 +4,7 @@
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
 #include "market/LetterPairs.h"
+#include <stdio.h>
 #include <string.h>
 
 const char kRankingMenuSection[] = "排名菜单项目";
@@ -30,4 +31,16 @@ BOOL ReadRankingMenuItem(LPCSTR lpszKey, RankingMenuItem& item, LPCSTR lpszFile)
     if (lpszKey == NULL)
         return FALSE;
     return GetPrivateProfileBlock(kRankingMenuSection, lpszKey, &item, sizeof(item), ProfileFile(lpszFile)) > 0;
+}
+
+BOOL WriteRankingMenuItem(const RankingMenuItem& item, LPCSTR lpszFile)
+{
+    char szKey[16];
+    sprintf(szKey, "%i", (int)item.columnId);
+    return WritePrivateProfileBlock(kRankingMenuSection, szKey, &item, sizeof(item), ProfileFile(lpszFile));
+}
+
+void DeleteRankingMenuItems(LPCSTR lpszFile)
+{
+    ::WritePrivateProfileStringA(kRankingMenuSection, NULL, NULL, ProfileFile(lpszFile));
 }

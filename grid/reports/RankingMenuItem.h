@@ -24,3 +24,7 @@ extern const char kRankingMenuSection[];   // "排名菜单项目"
 int ReadRankingMenuKeys(CStringArray& keys, LPCSTR lpszFile = NULL);
 // The block of one key, zeroed first; FALSE when the value is missing.
 BOOL ReadRankingMenuItem(LPCSTR lpszKey, RankingMenuItem& item, LPCSTR lpszFile = NULL);
+// Writes the item under the key "%i" of its column id.
+BOOL WriteRankingMenuItem(const RankingMenuItem& item, LPCSTR lpszFile = NULL);
+// Deletes the whole section.
+void DeleteRankingMenuItems(LPCSTR lpszFile = NULL);

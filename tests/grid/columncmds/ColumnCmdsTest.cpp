@@ -7,6 +7,8 @@
 #include "grid/DlgDisplayField.h"
 #include "grid/GridDialogsRes.h"
 #include "grid/KqGridTable.h"
+#include "grid/LinkedPagesSource.h"
+#include "grid/reports/RankingMenuItem.h"
 #include "controls/PrintMargins.h"
 #include "fw/DC.h"
 #include "fw/PrintInfo.h"
@@ -92,7 +94,7 @@ int Find(const CListBox& list, LPCSTR lpszText)
 class CTestChooser : public CDlgDisplayField
 {
 public:
-    CTestChooser() : CDlgDisplayField(NULL, IDD_DISPLAY_FIELD) {}
+    explicit CTestChooser(UINT nTemplate = IDD_DISPLAY_FIELD) : CDlgDisplayField(NULL, nTemplate) {}
     ~CTestChooser() override
     {
         if (m_hWnd != NULL)
@@ -106,6 +108,7 @@ public:
     using CDlgDisplayField::OnDeleteSet;
     using CDlgDisplayField::OnRemoveAll;
     using CDlgDisplayField::OnDeleteField;
+    using CDlgDisplayField::OnAddAll;
     CString m_strAnswer;
 };
 
@@ -296,6 +299,129 @@ struct SavedProperty
     long nFormat, nColor;
     signed char cWidth;
 };
+
+RankingMenuItem RankingItem(long lId, LPCSTR lpszFirst, LPCSTR lpszSecond)
+{
+    RankingMenuItem item;
+    memset(&item, 0, sizeof(item));
+    item.columnId = lId;
+    strncpy(item.text1, lpszFirst, sizeof(item.text1) - 1);
+    strncpy(item.text2, lpszSecond, sizeof(item.text2) - 1);
+    return item;
+}
+
+// Template 30842: the ranking menu items of the profile with the texts of
+// their two entries; 确认 drops the identity columns and numbers the
+// entries' commands from 27221.
+TEST(RankingFields, EditsTheItemsAndNumbersTheirCommands)
+{
+    DeleteRankingMenuItems();
+    WriteRankingMenuItem(RankingItem(10057, "涨幅降序", "涨幅升序"));
+    WriteRankingMenuItem(RankingItem(10047, "名称", ""));
+    WriteRankingMenuItem(RankingItem(9999, "无此列", ""));
+    CTestChooser chooser(IDD_RANKING_FIELDS);
+    ASSERT_TRUE(chooser.Create(IDD_RANKING_FIELDS, NULL));
+    EXPECT_EQ((std::vector<CString>{"涨幅%", "名称"}), Texts(chooser.m_listShown)) << "an unknown column is skipped";
+    CString strText;
+    chooser.GetDlgItemText(IDC_DF_FIRST_TEXT, strText);
+    EXPECT_EQ(CString("涨幅降序"), strText);
+    EXPECT_GE(Find(chooser.m_listAvailable, "涨幅%*"), 0);
+    // 现价 is added; the second text of 涨幅% is cleared on the way.
+    chooser.SetDlgItemText(IDC_DF_SECOND_TEXT, "");
+    chooser.m_listAvailable.SetCurSel(Find(chooser.m_listAvailable, "现价"));
+    chooser.OnAdd();
+    chooser.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DF_SHOWN, LBN_SELCHANGE), (LPARAM)chooser.m_listShown.m_hWnd);
+    chooser.SetDlgItemText(IDC_DF_SECOND_TEXT, "现价升序");
+    chooser.Ok();
+    CStringArray keys;
+    ReadRankingMenuKeys(keys);
+    EXPECT_EQ(2, (int)keys.GetSize()) << "名称 dropped";
+    RankingMenuItem item;
+    ASSERT_TRUE(ReadRankingMenuItem("10057", item));
+    EXPECT_EQ(27221, item.command1);
+    EXPECT_EQ(0, item.command2) << "no second text: its number is used up all the same";
+    EXPECT_STREQ("涨幅降序", item.text1);
+    ASSERT_TRUE(ReadRankingMenuItem("10049", item));
+    EXPECT_EQ(0, item.command1);
+    EXPECT_EQ(27223, item.command2) << "only a second text: one number";
+    EXPECT_STREQ("现价升序", item.text2);
+    DeleteRankingMenuItems();
+}
+
+// Template 10138: the star field's X and Y fields, at most 20 each.
+TEST(StarFieldOptions, KeepsTwentyFieldsPerAxis)
+{
+    theApp.WriteProfileString("星空图X", NULL, NULL);
+    theApp.WriteProfileString("星空图Y", NULL, NULL);
+    theApp.WriteProfileInt("星空图X", "29190", 10049);
+    theApp.m_prompts.clear();
+    CTestChooser chooser(IDD_STAR_FIELD_OPTIONS);
+    ASSERT_TRUE(chooser.Create(IDD_STAR_FIELD_OPTIONS, NULL));
+    EXPECT_EQ((std::vector<CString>{"现价"}), Texts(chooser.m_listShown));
+    EXPECT_LT(Find(chooser.m_listAvailable, "名称"), 0) << "never offered";
+    EXPECT_GE(Find(chooser.m_listAvailable, "现价*"), 0);
+    for (int i = 0; i < chooser.m_comboGroup.GetCount(); i++)
+    {
+        CString strGroup;
+        chooser.m_comboGroup.GetLBText(i, strGroup);
+        EXPECT_TRUE(strGroup == "股票行情字段" || strGroup == "股票扩展行情" || strGroup == "股本数据" ||
+                    strGroup == "财务数据")
+            << (LPCSTR)strGroup;
+    }
+    chooser.CheckRadioButton(IDC_DF_X_AXIS, IDC_DF_Y_AXIS, IDC_DF_Y_AXIS);
+    chooser.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DF_Y_AXIS, BN_CLICKED), 0);
+    EXPECT_EQ(0, chooser.m_listShown.GetCount());
+    chooser.OnAddAll();
+    ASSERT_GT(chooser.m_listAvailable.GetCount(), 20);
+    EXPECT_EQ(20, chooser.m_listShown.GetCount());
+    ASSERT_FALSE(theApp.m_prompts.empty());
+    EXPECT_EQ(CString("已超过可设置选项的最大数目，建议您删除一些不常用的选项"), theApp.m_prompts.back());
+    chooser.Ok();
+    long x[STAR_AXIS_FIELDS], y[STAR_AXIS_FIELDS];
+    CDlgDisplayField::ReadStarAxis(0, x);
+    CDlgDisplayField::ReadStarAxis(1, y);
+    EXPECT_EQ(10049, x[0]);
+    EXPECT_EQ(0, x[1]);
+    EXPECT_EQ((long)(WORD)chooser.m_listShown.GetItemData(19), y[19]);
+    EXPECT_NE(0, y[0]);
+}
+
+class CTestPages : public CLinkedPagesSource
+{
+public:
+    CString GetOwnerName() override { return "分析单元"; }
+    void GetPages(CStringArray& names, CDWordArray& numbers) override
+    {
+        for (const char* psz : {"甲", "乙", "丙"})
+            names.Add(psz);
+        for (DWORD n : {3u, 5u, 7u})
+            numbers.Add(n);
+    }
+    void GetLinks(CDWordArray& numbers) override { numbers.Add(5); }
+    void SetLinks(const CDWordArray& numbers) override
+    {
+        m_links.assign(numbers.GetData(), numbers.GetData() + numbers.GetSize());
+    }
+    std::vector<DWORD> m_links;
+};
+
+// Template 30850: the pages a split view links.
+TEST(LinkedPages, ListsThePagesAndStoresTheLinks)
+{
+    CTestPages pages;
+    CTestChooser chooser(IDD_LINKED_PAGES);
+    chooser.SetLinkedPagesSource(&pages);
+    ASSERT_TRUE(chooser.Create(IDD_LINKED_PAGES, NULL));
+    CString strCaption;
+    chooser.GetWindowText(strCaption);
+    EXPECT_EQ(CString("分析单元的关联设置"), strCaption);
+    EXPECT_EQ((std::vector<CString>{"1、甲", "2、乙*", "3、丙"}), Texts(chooser.m_listAvailable));
+    EXPECT_EQ((std::vector<CString>{"2、乙"}), Texts(chooser.m_listShown));
+    chooser.m_listAvailable.SetCurSel(2);
+    chooser.OnAdd();
+    chooser.Ok();
+    EXPECT_EQ((std::vector<DWORD>{5, 7}), pages.m_links);
+}
 
 TEST(ColumnFormat, TypeAndDecorationTables)
 {

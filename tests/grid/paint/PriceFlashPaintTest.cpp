@@ -24,7 +24,7 @@ struct FlashGrid
         grid.SetItemText(1, 1, "10.50");
     }
     // Pixels of one colour in the cell drawn with the style.
-    int Count(int nCol, const int* pHighlight, COLORREF crColor)
+    int Count(int nCol, const GridHighlightStyle* pHighlight, COLORREF crColor)
     {
         HDC hScreen = ::GetDC(NULL);
         CDC dc;
@@ -57,9 +57,9 @@ struct FlashStyle
         pItem = GridColorItem(GRIDCOLOR_SORT_ASCENDING);
         crKeep = pItem->m_crColor;
         pItem->m_crColor = FLASH_BACK;
-        style[0] = GRIDCOLOR_SORT_ASCENDING;
-        style[1] = GRIDCOLOR_BACKGROUND;
-        style[2] = 2016;
+        style.pBack = pItem;
+        style.pText = GridColorItem(GRIDCOLOR_BACKGROUND);
+        style.pFont = GetDisplaySettings()->FindFontItem(2016);
     }
     ~FlashStyle()
     {
@@ -68,7 +68,7 @@ struct FlashStyle
     }
     LineStyleItem* pItem;
     COLORREF crKeep;
-    int style[3];
+    GridHighlightStyle style;
 };
 
 } // namespace
@@ -78,16 +78,16 @@ TEST(GridPriceFlash, APriceColumnIsDrawnInTheStyleOnlyWithTheSwitchOn)
     FlashStyle flash;
     FlashGrid g;
     GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
-    EXPECT_EQ(0, g.Count(0, flash.style, FLASH_BACK));
+    EXPECT_EQ(0, g.Count(0, &flash.style, FLASH_BACK));
     GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
-    const int nBox = g.Count(0, flash.style, FLASH_BACK);
+    const int nBox = g.Count(0, &flash.style, FLASH_BACK);
     EXPECT_GT(nBox, 0);
     // The box holds the text (right-aligned: it ends 2 pixels past the
     // text), not the whole cell.
     EXPECT_LT(nBox, 100 * 24);
     // No style given, or a column outside the price list: no box.
     EXPECT_EQ(0, g.Count(0, NULL, FLASH_BACK));
-    EXPECT_EQ(0, g.Count(1, flash.style, FLASH_BACK));
+    EXPECT_EQ(0, g.Count(1, &flash.style, FLASH_BACK));
 }
 
 TEST(GridPriceFlash, ALinkTextIsUnderlined)

@@ -5,6 +5,7 @@
 #include "tests/grid/TableWndTestSupport.h"
 #include "grid/reports/RankingMenuItem.h"
 #include "grid/ColumnRecord.h"
+#include "base/LineStyleItem.h"
 #include "market/LetterPairs.h"
 #include "market/PimMain.h"
 #include <algorithm>
@@ -263,6 +264,32 @@ TEST_F(QuoteBoard, TablesAreTitledByMarket)
     EXPECT_EQ(CString("[报价分析报表]"), pGrid->GetName());
 }
 
+// A right click on a heading offers 字段分组选择: 设置显示字段, then the
+// stored column sets; on a data row no column menu.
+TEST_F(QuoteBoard, ARightClickOnAHeadingShowsTheColumnMenuWithTheSets)
+{
+    WriteSettingFile("TableColGroup.cfg", "[股票]\r\n0=10058\r\n1=10047\r\n[财务]\r\n0=10058\r\n");
+    CGridTableReport* pGrid = Open(0x82, 0x1101);
+    ASSERT_NE(nullptr, pGrid);
+    m_pTable->RecalcLayout();
+    RECT rc;
+    ASSERT_TRUE(pGrid->GetCellRect(0, pGrid->GetFixedColumnCount(), &rc));
+    MenuCapture capture;
+    pGrid->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(rc.left + 2, rc.top + 2));
+    ASSERT_EQ(1, MenuCapture::Count());
+    const std::vector<MenuItemSeen>& items = MenuCapture::Items();
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(27442u, items[0].nId);
+    EXPECT_EQ("设置显示字段", items[0].text);
+    EXPECT_EQ(27448u, items[1].nId);
+    EXPECT_EQ(0u, items[1].text.find("股票:"));
+    EXPECT_EQ(27449u, items[2].nId);
+    EXPECT_EQ(pGrid->GetFixedColumnCount(), pGrid->m_nMenuColumn) << "the column the commands act on";
+    ASSERT_TRUE(pGrid->GetCellRect(pGrid->GetFixedRowCount(), pGrid->GetFixedColumnCount(), &rc));
+    pGrid->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(rc.left + 2, rc.top + 2));
+    EXPECT_EQ(1, MenuCapture::Count());
+}
+
 TEST_F(QuoteBoard, AChangedCellIsPaintedAtOnceOnItsBackground)
 {
     m_pMain->ShowWindow(SW_SHOW);
@@ -275,7 +302,9 @@ TEST_F(QuoteBoard, AChangedCellIsPaintedAtOnceOnItsBackground)
     const int nRow = pGrid->GetFixedRowCount();
     RECT rc;
     ASSERT_TRUE(pGrid->GetCellRect(nRow, nCol, &rc));
-    const GridCellStyle style = {RGB(0, 0, 255), RGB(255, 255, 0), NULL};
+    LineStyleItem back(RGB(0, 0, 255), -1, 1);
+    LineStyleItem text(RGB(255, 255, 0), -1, 1);
+    const GridHighlightStyle style = {&back, &text, NULL};
     GridHost::Pump();
 
     // The same text draws nothing.

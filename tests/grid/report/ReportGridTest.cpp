@@ -12,12 +12,16 @@
 #include "fw/Menu.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/LineStyleItem.h"
+#include "base/PublicData.h"
 #include "base/QuoteFormat.h"
 #include "base/StockEntry.h"
+#include "base/SysPath.h"
 #include "chart/requests/AnswerFilters.h"
 #include "datastore/FinanceMap.h"
 #include "datastore/KqDisk.h"
 #include "market/MarketTestData.h"
+#include "market/MarketTexts.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
 #include "market/StockLookup.h"
@@ -391,13 +395,6 @@ TEST_F(ReportFixture, PushesFlashTheRowByTheDirectionOfThePriceForHalfASecond)
     Feed(lower);
     EXPECT_EQ(GridColor(GRIDCOLOR_FALL), grid.GetRowFlashColor(1));
     EXPECT_STREQ("-9.90", Cell(1, 10049));
-    // The flashing row is painted in its colour.
-    {
-        GridPicture picture(host->Wnd());
-        RECT rc;
-        ASSERT_TRUE(grid.GetCellRect(1, grid.GetColumnIndex(10050), &rc));
-        EXPECT_EQ(GridColor(GRIDCOLOR_FALL), picture.At(rc.left + 2, rc.top + 2));
-    }
     GridHost::Pump(700);
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(1));
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(2));
@@ -408,9 +405,8 @@ TEST_F(ReportFixture, PushesFlashTheRowByTheDirectionOfThePriceForHalfASecond)
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(105));
 }
 
-// A push redraws only what it changed (whole rows where a flash starts or
-// changes colour, else the cells whose text changed): the window must show
-// what a full repaint draws.
+// A push redraws only the cells whose text changed: with the changed-price
+// highlight off, the window must show what a full repaint draws.
 TEST_F(ReportFixture, APushLeavesTheWindowAsAFullRepaintDrawsIt)
 {
     ShowShares(30, 12);
@@ -419,7 +415,7 @@ TEST_F(ReportFixture, APushLeavesTheWindowAsAFullRepaintDrawsIt)
         first += Record(Share(i), 10000 + i * 10);
     Feed(first);
     ::UpdateWindow(grid.m_hWnd);
-    const long kPushes[][4] = {{10100, 10010, 10020, 10030},    // row 1 starts to flash in the rise colour
+    const long kPushes[][4] = {{10100, 10010, 10020, 10030},    // row 1 rises
                                {10200, 10010, 10020, 10030},    // row 1 again: only its changed cells
                                {9900, 10010, 10000, 10040}};    // fall, equal, fall, rise
     for (const auto& prices : kPushes)
@@ -449,6 +445,124 @@ TEST_F(ReportFixture, APushLeavesTheWindowAsAFullRepaintDrawsIt)
         ::DeleteObject(hBitmap);
         ::DeleteDC(hLeft);
     }
+}
+
+// The window as the pushes left it, without a repaint.
+class WindowNow
+{
+public:
+    explicit WindowNow(CWnd* pWnd)
+    {
+        ::GetClientRect(pWnd->m_hWnd, &m_rc);
+        HDC hWindow = ::GetDC(pWnd->m_hWnd);
+        m_hDC = ::CreateCompatibleDC(hWindow);
+        m_hBitmap = ::CreateCompatibleBitmap(hWindow, m_rc.right, m_rc.bottom);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        ::BitBlt(m_hDC, 0, 0, m_rc.right, m_rc.bottom, hWindow, 0, 0, SRCCOPY);
+        ::ReleaseDC(pWnd->m_hWnd, hWindow);
+    }
+    ~WindowNow()
+    {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    int Count(const RECT& rc, COLORREF cr) const
+    {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; y++)
+            for (int x = rc.left; x < rc.right; x++)
+                n += ::GetPixel(m_hDC, x, y) == cr;
+        return n;
+    }
+
+private:
+    RECT m_rc;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+};
+
+// With the switch on, a push draws each changed price of a flashing row at
+// once in the highlight style (the data-tip box, the text in the colour of
+// the move); other changed cells are drawn as usual; after half a second
+// the row is back in its normal colours.
+TEST_F(ReportFixture, APushDrawsTheChangedPricesOfAFlashingRowInTheHighlightStyle)
+{
+    grid.AddColumn(10052);
+    grid.RebuildColumnIndex();
+    ShowShares(3, 3);
+    Feed(Head(0x0201, 2, AdvanceRequestIndex(1)) + Record(Share(0), 10000) + Record(Share(1), 10000));
+    ::UpdateWindow(grid.m_hWnd);
+    const COLORREF kBox = RGB(0, 0, 200);
+    LineStyleItem* pBack = GetDisplaySettings()->GetDataTipBackItem();
+    ASSERT_NE(nullptr, pBack);
+    const COLORREF crKeep = pBack->m_crColor;
+    pBack->m_crColor = kBox;
+    GetDisplaySettings()->SetOptionBits(PRICE_FLASH_SWITCH, 0);
+    // Share 0 rises with a new total; share 1 keeps its price with a new 现手.
+    std::string push = Head(0x0A01, 2, 0) + Record(Share(0), 10100, 5000);
+    std::string equal = Record(Share(1), 10000);
+    const long lCurrent = 300;
+    memcpy(&equal[8 + 4], &lCurrent, 4);
+    Feed(push + equal);
+    auto CellRect = [&](int nRow, WORD wId) {
+        RECT rc = {0, 0, 0, 0};
+        grid.GetCellRect(nRow, grid.GetColumnIndex(wId), &rc);
+        return rc;
+    };
+    {
+        WindowNow now(&grid);
+        EXPECT_GT(now.Count(CellRect(1, 10049), kBox), 0) << "现价 in the box";
+        EXPECT_GT(now.Count(CellRect(1, 10049), GridColor(GRIDCOLOR_RISE)), 0) << "in the rise colour";
+        EXPECT_GT(now.Count(CellRect(1, 10050), kBox), 0) << "涨跌 too";
+        EXPECT_EQ(0, now.Count(CellRect(1, 10051), kBox)) << "总手 changed but is no price";
+        EXPECT_GT(now.Count(CellRect(2, 10052), kBox), 0) << "现手 of an equal price";
+        EXPECT_GT(now.Count(CellRect(2, 10052), RGB(255, 255, 255)), 0) << "in white";
+        EXPECT_EQ(0, now.Count(CellRect(2, 10049), kBox)) << "an unchanged price is not redrawn";
+    }
+    GridHost::Pump(700);
+    {
+        WindowNow now(&grid);
+        RECT rc;
+        grid.GetClientRect(&rc);
+        EXPECT_EQ(0, now.Count(rc, kBox)) << "the rows are back in their normal colours";
+    }
+    // With the switch off nothing is drawn in the style.
+    GetDisplaySettings()->ClearOptionBits(PRICE_FLASH_SWITCH, 0);
+    Feed(Head(0x0A01, 1, 0) + Record(Share(0), 10200, 6000));
+    {
+        WindowNow now(&grid);
+        EXPECT_EQ(0, now.Count(CellRect(1, 10049), kBox));
+    }
+    pBack->m_crColor = crKeep;
+}
+
+// A market with fixed report texts (Setting\NegativeIndex.ini): a stock's
+// text for a column is shown instead of its value, without a sign.
+TEST_F(ReportFixture, AFixedTextOfTheMarketReplacesTheValueOfItsColumn)
+{
+    const CString strSetting = GetSysPath(SYSPATH_SETTING);
+    ::CreateDirectoryA(strSetting, NULL);
+    auto Write = [&](LPCSTR lpszName, const std::string& text) {
+        FILE* f = fopen(strSetting + lpszName, "wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    };
+    Write("NegativeIndex.ini", "[SHOWVALUE]\r\n1100=\r\n");
+    Write("1100.ini", std::string("[INFO]\r\n600000=10049=停牌\x02") + "10047=特别名称\r\n");
+    LoadMarketTextList();
+    ShowShares(3, 3);
+    EXPECT_STREQ("特别名称", Cell(1, 10047));
+    EXPECT_STREQ("S998", Cell(2, 10047));
+    Feed(Head(0x0201, 2, AdvanceRequestIndex(1)) + Record(Share(0), 10500) + Record(Share(1), 10500));
+    EXPECT_STREQ("停牌", Cell(1, 10049));
+    EXPECT_STREQ("+0.50", Cell(1, 10050)) << "the other columns keep their values";
+    EXPECT_STREQ("+10.50", Cell(2, 10049)) << "a stock without texts";
+    FreeMarketTexts();
+    ::DeleteFileA(strSetting + "NegativeIndex.ini");
+    ::DeleteFileA(strSetting + "1100.ini");
 }
 
 TEST_F(ReportFixture, TheSameNumberWrittenTwiceTouchesTheCellOnce)
