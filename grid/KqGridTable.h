@@ -269,6 +269,11 @@ public:
     int WriteStockList(LPCSTR lpszPath);
     // Asks for a file and writes the list; -1 when cancelled or failed.
     virtual int ExportStocks();
+    // Removes the stock (null: the current one) from the stock list; with
+    // bWriteBlock the list or block report's block loses it too (-1, and
+    // nothing removed, for a report that names no block). The rows are
+    // built again and the page asked anew. 1, or 0 without a stock.
+    virtual int RemoveStockFromReport(BOOL bWriteBlock, StockEntry* pStock = NULL);
 
     // --- Pages and cells ------------------------------------------------------
     void ShowPage(GridPageRange* pPage) override;

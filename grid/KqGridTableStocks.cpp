@@ -1,9 +1,11 @@
 // The report grid's stock collections: stocks in display order, of the rows
-// on screen or of the selected rows, records copied in, a row's price, and
-// the reset, reload and settings hooks of the table.
+// on screen or of the selected rows, records copied in, a stock taken out of
+// the report, a row's price, and the reset, reload and settings hooks of the
+// table.
 #include "grid/KqGridTable.h"
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
+#include "base/PublicData.h"
 #include <algorithm>
 #include <set>
 #include <stdlib.h>
@@ -302,4 +304,40 @@ BOOL CKqGridTable::WidenColumnsToTexts()
     if (bWidened && m_hWnd != NULL)
         UpdateScrollBars();
     return bWidened;
+}
+
+int CKqGridTable::RemoveStockFromReport(BOOL bWriteBlock, StockEntry* pStock)
+{
+    if (pStock == NULL)
+        pStock = GetCurStock();
+    if (pStock == NULL)
+        return 0;
+    CString strBlock;
+    if (bWriteBlock)
+    {
+        // Only a list or block report names a block; an empty name would
+        // stand for the watch list.
+        const DWORD dwKind = m_param.dwFlags & REPORT_KIND_MASK;
+        int nLength = 0;
+        while (nLength < (int)sizeof(m_param.szName) && m_param.szName[nLength] != '\0')
+            nLength++;
+        if (dwKind == REPORT_KIND_LIST || dwKind == REPORT_KIND_MULTI_MARKET || dwKind == REPORT_KIND_BLOCK)
+            strBlock = CString(m_param.szName, nLength);
+        if (strBlock.IsEmpty())
+            return -1;
+    }
+    for (INT_PTR i = m_stocks.GetSize() - 1; i >= 0; i--)
+        if (m_stocks[i] == pStock)
+            m_stocks.RemoveAt(i);
+    if (!strBlock.IsEmpty() && GetDisplaySettings() != NULL)
+    {
+        CPtrArray removed;
+        removed.Add(pStock);
+        GetDisplaySettings()->UpdateBlockStocks(strBlock, &removed, false);
+    }
+    GridInitInfo info;
+    info.dwFlags = GRIDINIT_ROWS;
+    InitGrid(&info);
+    RequestData(-1, -1, 1, 0);
+    return 1;
 }

@@ -240,6 +240,22 @@ public:
     void ToggleWatchList();
     // 29894: InitDat\ emptied, the links' start-up batches sent again.
     void ReinitialiseData();
+    // The commands on the page views (KqChildFramePageCommands.cpp): the
+    // trend commands (29858, 29937-29947), the report grid's automatic
+    // paging (30027-30032), field chooser (30033), stock export (30064) and
+    // the current stock taken out of the report and its block (30044),
+    // splitting the page (30002, 30003), closing (29986) and zooming (30001)
+    // its pane, the comparison page (29899) and the search page (30054).
+    // FALSE for other commands.
+    BOOL RunPageViewCommand(UINT nID);
+    // 29899: the comparison page opened for the active cut page's security
+    // (36 for an index, else 105) with its stock list, activated and
+    // reloaded. The new frame, null when none opened.
+    CKqChildFrame* OpenComparePage();
+    // 27192: the default page opened by name; the active frame's page is
+    // laid out again, its report strip back on the first tab, and reloads.
+    // FALSE when the page could not be opened.
+    BOOL OpenDefaultPageByName();
 
     // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
     // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41

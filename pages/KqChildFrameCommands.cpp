@@ -166,11 +166,23 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     // The analysis reports' commands open their page (AnalysisFrameRoad.cpp).
     if (RunAnalysisMenuCommand(this, nID))
         return TRUE;
+    if (RunPageViewCommand(nID))
+        return TRUE;
     switch (nID)
     {
     case 29797:
         // 画线工具条: the main frame shows or hides its drawing toolbar.
         return FALSE;
+    case 29796:
+    case 29799:
+    {
+        // 主工具条 and 状态条: the main frame's bar shown or hidden.
+        CFrameWnd* pMain = GetParentFrame();
+        CControlBar* pBar = pMain != NULL ? pMain->GetControlBar(nID == 29796 ? 29796 : STATUS_DOCK_BAR) : NULL;
+        if (pBar != NULL)
+            pMain->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+        return TRUE;
+    }
     case 30018:
     case 29877:
     case 29931:
@@ -325,8 +337,19 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 30046:
         InvokeCommSettings();
         return TRUE;
+    case 30022:
+        ReloadCommSettings();
+        return TRUE;
+    case 30034:
+        // 连接到资讯...: the grade wizard whatever the profile says.
+        ShowGradeWizardPrompt(0);
+        return TRUE;
     case ID_CHANGE_PASSWORD: return RunFramePasswordChange(this);
     default:
+        // The rest of the tool and window group and of 30112-30122 are the
+        // frame's, and do nothing until their windows exist.
+        if ((nID >= 29795 && nID <= 29825) || (nID >= 30112 && nID <= 30122))
+            return TRUE;
         // Everything else (30012 技术分析, 30013 分时走势, 30038 ...) is the page's.
         SendCommandToPage(pPage, nID);
         return pPage != NULL;
@@ -426,6 +449,10 @@ void CKqChildFrame::ReinitialiseData()
 
 BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // 27192 opens the default page by name; when that fails the page view
+    // takes the command as it takes the other page types.
+    if (nID == 27192 && nCode == CN_COMMAND && pHandlerInfo == NULL && OpenDefaultPageByName())
+        return TRUE;
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (nCode != CN_COMMAND || pHandlerInfo != NULL || nID < 29794 || nID > 30294)

@@ -1,5 +1,6 @@
 // The page view classes of the chart library.
 #include "chart/pageview/PageViewRegistration.h"
+#include "chart/pageview/PageCommandLink.h"
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
@@ -22,4 +23,6 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
     // The page frames gather their requests and reload through these views.
     InstallPageRequestHooks();
+    // The page frames' main commands reach the views through these.
+    InstallPageCommandHooks();
 }

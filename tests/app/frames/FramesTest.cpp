@@ -1349,3 +1349,88 @@ TEST_F(Frames, CaptionBandTogglesTheMainFrameWithAPageOpen)
     s_pMain->ShowWindow(SW_HIDE);
     Pump();
 }
+
+// The main commands that open pages for the active page: 29899 the
+// comparison page of its security with its stock list, activated and
+// reloaded; a trend command the security's tick trend; 27192 the default
+// page by name, reloaded, and without one nothing opens.
+TEST_F(Frames, PageCommandsOpenTheComparisonTrendAndDefaultPages)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock =
+        MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 2) },
+                        { MakeStock("模拟股份", 0x1101, "600000"), MakeStock("模拟二号", 0x1101, "600001") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    StockEntry* pFirst = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE);
+    StockEntry* pSecond = FindStock("600001", 0x1101, TEXT_SEARCH_CODE, FALSE);
+    ASSERT_TRUE(pFirst != NULL && pSecond != NULL);
+
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pQuoteFrame));
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+    StockInfoRecord record = *pQuote->GetStockInfo();
+    record.lValue = 105;
+    record.key = pFirst->m_key;
+    pQuote->SetStockInfo(&record);
+    CPtrArray list;
+    list.Add(pFirst);
+    list.Add(pSecond);
+    pQuote->SetStockList(&record, &list, 0);
+
+    InstallPageRequestHooks();
+    PageRequestHooks saved = g_pageRequestHooks;
+    g_pageRequestHooks.pfnReloadView = &NoteReload;
+    g_reloadedViews.clear();
+    pQuoteFrame->SendMessage(WM_COMMAND, 29899, 0);
+    CKqChildFrame* pCompare = GetActiveChildFrame(NULL);
+    ASSERT_NE(pCompare, (CKqChildFrame*)NULL);
+    EXPECT_NE(pCompare, pQuoteFrame);
+    EXPECT_EQ(pCompare->GetPageType(), 29899);
+    CViewCutPage* pCompareView = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pCompare));
+    ASSERT_NE(pCompareView, (CViewCutPage*)NULL);
+    const StockInfoRecord* pShown = pCompareView->GetStockInfo();
+    EXPECT_EQ(std::string(pShown->key.szCode, 6), "600000");
+    EXPECT_EQ(pShown->lValue, 105);
+    EXPECT_EQ(pShown->lKindWord & 0xFF, 6);
+    EXPECT_EQ((pShown->lKindWord >> 16) & 0xFF, 3);
+    ASSERT_NE(pCompareView->GetStockList(), (CPtrArray*)NULL);
+    EXPECT_EQ(pCompareView->GetStockList()->GetSize(), 2);
+    EXPECT_EQ(std::vector<CWnd*>{ pCompareView }, g_reloadedViews) << "the comparison page asks its data";
+
+    // 29937: the tick trend (kind 115) of the page's security.
+    pQuoteFrame->ActivateFrame();
+    pQuoteFrame->SendMessage(WM_COMMAND, 29937, 0);
+    EXPECT_EQ(pQuote->GetStockInfo()->lValue, 115);
+    EXPECT_EQ(std::string(pQuote->GetStockInfo()->key.szCode, 6), "600000");
+
+    // 27192 without a default page: no page opens.
+    const int nFrames = CountPageFrames();
+    pQuoteFrame->SendMessage(WM_COMMAND, 27192, 0);
+    EXPECT_EQ(CountPageFrames(), nFrames);
+    // With a stored default page: it opens and asks its data.
+    {
+        CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+        ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+        CPageDefine define;
+        define.name = "缺省报价";
+        define.pageType = 26201;
+        ASSERT_TRUE(((CKqDoc*)pBoard->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+        WritePrivateProfileStringA("缺省报价", "页面ID", "26201",
+                                   (std::string((LPCSTR)GetSysPath(SYSPATH_SELFDIR)) + "页面设置.cfg").c_str());
+        pBoard->DestroyWindow();
+        Pump();
+    }
+    AfxGetApp()->WriteProfileString("页面", "缺省页面", "缺省报价");
+    g_reloadedViews.clear();
+    pQuoteFrame->ActivateFrame();
+    pQuoteFrame->SendMessage(WM_COMMAND, 27192, 0);
+    AfxGetApp()->WriteProfileString("页面", "缺省页面", NULL);
+    g_pageRequestHooks = saved;
+    CKqChildFrame* pDefault = FindPageFrameByName("缺省报价");
+    ASSERT_NE(pDefault, (CKqChildFrame*)NULL);
+    EXPECT_EQ(GetActiveChildFrame(NULL), pDefault);
+    EXPECT_EQ(std::vector<CWnd*>{ ActiveView(pDefault) }, g_reloadedViews);
+    FreeMarketTables();
+}

@@ -9,7 +9,11 @@
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/DragDataParam.h"
+#include "fw/StatusBar.h"
+#include "fw/ToolBar.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "datastore/DataPaths.h"
+#include "pages/AccountHooks.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/SyntheticKey.h"
@@ -150,6 +154,10 @@ TEST_F(MainCommands, KeysAndCommandsWithoutAnEntryReachThePage)
 {
     Command(30012);
     Command(30013);
+    // The frame's own: the communication settings re-read, and commands
+    // of its tool group and of 30112-30122 whose windows do not exist.
+    for (UINT nID : {30022u, 29815u, 29825u, 30115u, 30122u})
+        Command(nID);
     Command(30090);
     EXPECT_EQ((std::vector<UINT>{30012, 30013, 30090}), s_pPage->m_commands);
     struct
@@ -203,6 +211,50 @@ TEST_F(MainCommands, KeysThatStandForCommands)
     s_nAutoTurns = 0;
     Command(29803);
     EXPECT_EQ(1, s_nAutoTurns);
+}
+
+TEST_F(MainCommands, TheBarCommandsShowAndHideTheMainFramesBars)
+{
+    // Without the bars nothing happens.
+    Command(29796);
+    Command(29799);
+    CToolBar* pTools = new CToolBar;
+    pTools->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pTools->Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_TOP, 29796));
+    CStatusBar* pStatus = new CStatusBar;
+    pStatus->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pStatus->Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 4099));
+    auto shown = [](CWnd* pBar) { return (pBar->GetStyle() & WS_VISIBLE) != 0; };
+    Command(29796);
+    EXPECT_FALSE(shown(pTools));
+    EXPECT_TRUE(shown(pStatus));
+    Command(29799);
+    EXPECT_FALSE(shown(pStatus));
+    Command(29796);
+    Command(29799);
+    EXPECT_TRUE(shown(pTools));
+    EXPECT_TRUE(shown(pStatus));
+    EXPECT_TRUE(s_pPage->m_commands.empty());
+}
+
+int s_nGradeWizards = 0;
+void CountGradeWizard()
+{
+    s_nGradeWizards++;
+}
+
+TEST_F(MainCommands, ConnectingToInformationRunsTheGradeWizardWithoutTheProfileTest)
+{
+    RunGradeWizardFn saved = g_pfnRunGradeWizard;
+    g_pfnRunGradeWizard = &CountGradeWizard;
+    const CString strProfile = GetAppProfilePath();
+    WritePrivateProfileStringA("GradeAutoUpdatePrompt", "AutoUpdatePrompt", "1", strProfile);
+    s_nGradeWizards = 0;
+    Command(30034);
+    WritePrivateProfileStringA("GradeAutoUpdatePrompt", "AutoUpdatePrompt", NULL, strProfile);
+    g_pfnRunGradeWizard = saved;
+    EXPECT_EQ(1, s_nGradeWizards);
+    EXPECT_TRUE(s_pPage->m_commands.empty());
 }
 
 TEST_F(MainCommands, NextPageActivatesTheNextFrame)

@@ -1,6 +1,7 @@
 // The keyboard wizard in the running program: a digit typed into the page
 // opens ZizeDav.dll's popup with that digit, the popup lists the test
-// server's securities by code, and Enter on one opens that security's page.
+// server's securities by code, Ctrl+Enter on one keeps it in the page, and
+// Enter opens that security's page.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -29,6 +30,21 @@ std::string TextOf(HWND hWnd)
     char szText[256] = "";
     SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, 2000, NULL);
     return szText;
+}
+
+// Ctrl+Enter as the user types it: real key events to the foreground
+// window, which must be the popup.
+void PressCtrlEnter()
+{
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {VK_CONTROL, VK_RETURN, VK_RETURN, VK_CONTROL};
+    for (int i = 0; i < 4; i++)
+    {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
 }
 
 } // namespace
@@ -69,7 +85,7 @@ TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
 
     // The server's markets reach the wizard once they are initialised.
-    ASSERT_TRUE(WaitUntil([&] {
+    auto chooseTheSecurity = [&] {
         PostMessageA(hPage, WM_CHAR, '9', 1);
         WaitUntil([&] { return IsWindowVisible(hPopup); }, 2000);
         SendMessageA(hEdit, WM_SETTEXT, 0, (LPARAM) "990001");
@@ -84,8 +100,24 @@ TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
         PostMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
         Sleep(500);
         return false;
-    }, 40000));
+    };
+    ASSERT_TRUE(WaitUntil(chooseTheSecurity, 40000));
     size_t nFramesBefore = PageFrames(hMain).size();
+
+    // Ctrl+Enter, pressed for real, keeps the security in this page: no
+    // page frame of its own opens.
+    if (GetForegroundWindow() != hPopup)
+        SetForegroundWindow(hPopup);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == hPopup; }, 5000));
+    PressCtrlEnter();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
+    // A page of its own would open within the time Enter alone takes below.
+    EXPECT_FALSE(WaitUntil([&] { return PageFrames(hMain).size() != nFramesBefore; }, 10000))
+        << "Ctrl+Enter stays in the page";
+    ASSERT_TRUE(program.Running());
+
+    // Enter alone opens the security's page.
+    ASSERT_TRUE(WaitUntil(chooseTheSecurity, 20000));
     PostMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
     EXPECT_TRUE(WaitUntil([&] { return PageFrames(hMain).size() > nFramesBefore; }, 10000))

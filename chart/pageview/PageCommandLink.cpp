@@ -1,0 +1,168 @@
+// The page frame's main commands on the page views: trend pages, the report
+// grid of a table page, splits and panes, and a page switched to a record
+// with a stock list.
+#include "chart/pageview/PageCommandLink.h"
+#include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "pages/PageCommandHooks.h"
+#include "base/RegisteredMessages.h"
+
+namespace {
+
+CViewCutPage* AsCutPage(CWnd* pView)
+{
+    return pView != NULL && pView->m_hWnd != NULL && pView->IsKindOf(RUNTIME_CLASS(CViewCutPage))
+               ? (CViewCutPage*)pView
+               : NULL;
+}
+
+CTableBaseWnd* LiveTable(CViewCutPage* pPage)
+{
+    return pPage != NULL && pPage->HasReportTable() ? pPage->GetTableBaseWnd() : NULL;
+}
+
+CKqGridTable* ReportGridOf(CWnd* pView)
+{
+    CTableBaseWnd* pTable = LiveTable(AsCutPage(pView));
+    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    return pGrid != NULL && pGrid->m_hWnd != NULL ? pGrid : NULL;
+}
+
+int ShowTrend(CWnd* pView, UINT nCommand)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? pPage->ShowTrendPage(NULL, nCommand, NULL) : 0;
+}
+
+CWnd* GetReportGrid(CWnd* pView)
+{
+    return ReportGridOf(pView);
+}
+
+int SetAutoPageMode(CWnd* pView, int nMode)
+{
+    CKqGridTable* pGrid = ReportGridOf(pView);
+    if (pGrid == NULL)
+        return 0;
+    pGrid->SetAutoPageMode(nMode);
+    return 1;
+}
+
+int ExportStocks(CWnd* pView)
+{
+    CKqGridTable* pGrid = ReportGridOf(pView);
+    return pGrid != NULL ? pGrid->ExportStocks() : 0;
+}
+
+int RemoveCurrentStock(CWnd* pView)
+{
+    CKqGridTable* pGrid = ReportGridOf(pView);
+    return pGrid != NULL ? pGrid->RemoveStockFromReport(TRUE) : 0;
+}
+
+int SplitPage(CWnd* pView, int nKind)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL || pPage->HasSplitPanes())
+        return 0;
+    return pPage->Split(nKind);
+}
+
+int ClosePane(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? pPage->ClosePane() : 0;
+}
+
+// Each enclosing page view gives its whole split area to the pane that
+// holds the inner view; the other row or column gets size 0.
+int ZoomPane(CWnd* pView)
+{
+    CViewCutPage* pInner = AsCutPage(pView);
+    int nChanged = 0;
+    while (pInner != NULL)
+    {
+        CWnd* pSplitterWnd = pInner->GetParent();
+        CViewCutPage* pOuter = pSplitterWnd != NULL ? AsCutPage(pSplitterWnd->GetParent()) : NULL;
+        ST_SplitterWnd* pSplitter = pOuter != NULL ? pOuter->GetSplitter() : NULL;
+        if (pSplitter == NULL || pSplitter != pSplitterWnd || pSplitter->m_hWnd == NULL ||
+            (pOuter->GetFirstPane() != pInner && pOuter->GetSecondPane() != pInner))
+            break;
+        const int nKept = pOuter->GetFirstPane() == pInner ? 0 : 1;
+        CRect rc;
+        pSplitter->GetClientRect(&rc);
+        if (pSplitter->GetRowCount() > 1)
+        {
+            pSplitter->SetRowInfo(nKept, rc.Height(), 0);
+            pSplitter->SetRowInfo(1 - nKept, 0, 0);
+        }
+        else if (pSplitter->GetColumnCount() > 1)
+        {
+            pSplitter->SetColumnInfo(nKept, rc.Width(), 0);
+            pSplitter->SetColumnInfo(1 - nKept, 0, 0);
+        }
+        pSplitter->RecalcLayout();
+        nChanged++;
+        pInner = pOuter;
+    }
+    return nChanged;
+}
+
+int GetStockList(CWnd* pView, CPtrArray& stocks)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    CPtrArray* pList = pPage != NULL ? pPage->GetStockList() : NULL;
+    if (pList == NULL)
+        return 0;
+    stocks.Append(*pList);
+    return (int)pList->GetSize();
+}
+
+int SwitchToRecord(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* pStocks)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL || pRecord == NULL)
+        return 0;
+    StockInfoRecord record = *pRecord;
+    pPage->SwitchPage(&record, 1, 1, 0, 0);
+    CRect rc;
+    pPage->GetClientRect(&rc);
+    pPage->LayoutPage(rc, -1);
+    pPage->SetStockInfo(pRecord);
+    pPage->SetStockList(pRecord, pStocks, -1);
+    return 1;
+}
+
+void ResetPageLayout(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL)
+        return;
+    CRect rc;
+    pPage->GetClientRect(&rc);
+    pPage->LayoutPage(rc, -1);
+    CTableBaseWnd* pTable = LiveTable(pPage);
+    if (pTable == NULL || pTable->GetTabBar().m_hWnd == NULL)
+        return;
+    pTable->GetTabBar().SetCurSel(0, TRUE);
+    pTable->PostMessage(g_nMsgTabActiveChange, 0, 0);
+}
+
+} // namespace
+
+void InstallPageCommandHooks()
+{
+    g_pageCommandHooks.pfnShowTrend = &ShowTrend;
+    g_pageCommandHooks.pfnGetReportGrid = &GetReportGrid;
+    g_pageCommandHooks.pfnSetAutoPageMode = &SetAutoPageMode;
+    g_pageCommandHooks.pfnExportStocks = &ExportStocks;
+    g_pageCommandHooks.pfnRemoveCurrentStock = &RemoveCurrentStock;
+    g_pageCommandHooks.pfnSplitPage = &SplitPage;
+    g_pageCommandHooks.pfnClosePane = &ClosePane;
+    g_pageCommandHooks.pfnZoomPane = &ZoomPane;
+    g_pageCommandHooks.pfnGetStockList = &GetStockList;
+    g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
+    g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;
+}

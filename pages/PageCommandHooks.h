@@ -1,0 +1,49 @@
+// What the page frame's main commands ask of its page views: the trend of
+// the page's security, the report grid of a table page, the page's splits
+// and panes, and a page switched to a record with a stock list. The page
+// views live in the chart library above this one, which installs these
+// operations; while an operation is null the frame treats the view as one
+// that cannot do it.
+#pragma once
+#include "fw/afxwin.h"
+#include "fw/afxcoll.h"
+#include "base/StockInfoRecord.h"
+
+struct PageCommandHooks
+{
+    // The cut page shows the intraday trend of its security for a trend
+    // command (29858, 29937-29947); 0 when nothing was shown.
+    int (*pfnShowTrend)(CWnd* pView, UINT nCommand);
+    // The report grid window of a table page, null for any other page.
+    CWnd* (*pfnGetReportGrid)(CWnd* pView);
+    // The table page's report grid pages automatically in the mode (-1 off,
+    // 0 line up, 1 line down, 2 page up, 3 page down); 0 without a grid.
+    int (*pfnSetAutoPageMode)(CWnd* pView, int nMode);
+    // The table page's report grid writes its stocks to a text file the user
+    // chooses; the grid's result, 0 without a grid.
+    int (*pfnExportStocks)(CWnd* pView);
+    // The table page's report grid takes its current stock out of its list
+    // and out of the block it shows; the grid's result, 0 without a grid.
+    int (*pfnRemoveCurrentStock)(CWnd* pView);
+    // A page without split panes splits in two with a linked view in the new
+    // pane (1 rows, 2 columns); 0 when it did not split.
+    int (*pfnSplitPage)(CWnd* pView, int nKind);
+    // The pane that holds the view is removed from its split; 0 when the
+    // view is no pane of a split.
+    int (*pfnClosePane)(CWnd* pView);
+    // Every page view that encloses the view gives its whole split area to
+    // the pane holding the view; the number of splits changed.
+    int (*pfnZoomPane)(CWnd* pView);
+    // A copy of the page's stock list (the view host's) appended to the
+    // array; the number appended.
+    int (*pfnGetStockList)(CWnd* pView, CPtrArray& stocks);
+    // The page's view host switches to the record (flags 1, 1), the page is
+    // laid out in its whole client area and the host takes the record and
+    // the stock list (null: none); 0 for a view that is no cut page.
+    int (*pfnSwitchToRecord)(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* pStocks);
+    // The page is laid out in its whole client area; a report tab strip
+    // selects its first tab and its table window hears of the change.
+    void (*pfnResetPageLayout)(CWnd* pView);
+};
+
+extern PageCommandHooks g_pageCommandHooks;

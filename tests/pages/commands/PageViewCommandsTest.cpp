@@ -1,0 +1,195 @@
+// The page frame's main commands that act on real page views: the report
+// grid's automatic paging on a table page, a block report's current stock
+// taken out of the report and the block, and the page's split, pane zoom
+// and pane removal. Without the chart library's operations, or on a page
+// they do not fit, the commands do nothing.
+#include <gtest/gtest.h>
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "chart/pageview/PageCommandLink.h"
+#include "chart/pageview/PageRequestLink.h"
+#include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "market/MarketTables.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
+
+namespace {
+
+class PageViewCommands : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterProgramMessages(); }
+    void SetUp() override
+    {
+        m_saved = g_pageCommandHooks;
+        InstallPageRequestHooks();
+        InstallPageCommandHooks();
+        m_app.m_pMainWnd = NULL;
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 760)));
+        m_app.m_pMainWnd = m_pMain;
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 900, 700), m_pMain));
+        m_pView = new CViewCutPage;
+        ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), m_pFrame,
+                                    AFX_IDW_PANE_FIRST, NULL));
+        m_pView->SendMessage(WM_INITIALUPDATE);
+        m_pFrame->SetActiveView(m_pView, FALSE);
+    }
+    void TearDown() override
+    {
+        // The application's main window going would post WM_QUIT.
+        m_app.m_pMainWnd = NULL;
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        g_pageCommandHooks = m_saved;
+    }
+    void Command(UINT nID) { m_pFrame->SendMessage(WM_COMMAND, nID, 0); }
+
+    CWinApp m_app{"Torqu"};
+    PageCommandHooks m_saved;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+    CViewCutPage* m_pView = NULL;
+};
+
+TEST_F(PageViewCommands, TheTablePagesGridPagesAutomaticallyInTheCommandsMode)
+{
+    // A chart page has no grid: nothing happens.
+    Command(30029);
+    StockInfoRecord board;
+    board.lValue = 130;
+    board.key.wMarketType = 0x1101;
+    ASSERT_NE(nullptr, m_pView->ShowTable(&board));
+    CKqGridTable* pGrid = m_pView->GetTableBaseWnd()->GetGridTable();
+    ASSERT_NE(nullptr, pGrid);
+    const struct
+    {
+        UINT nID;
+        int nMode;
+    } cases[] = {{30028, 0}, {30029, 1}, {30031, 2}, {30032, 3}, {30027, -1}};
+    for (const auto& c : cases)
+    {
+        Command(c.nID);
+        EXPECT_EQ(c.nMode, pGrid->GetAutoPageMode()) << c.nID;
+    }
+    // 30030 is none of them.
+    Command(30029);
+    Command(30030);
+    EXPECT_EQ(1, pGrid->GetAutoPageMode());
+    Command(30027);
+
+    // Without the chart library's operations the commands do nothing.
+    g_pageCommandHooks = PageCommandHooks();
+    Command(30031);
+    EXPECT_EQ(-1, pGrid->GetAutoPageMode());
+}
+
+TEST_F(PageViewCommands, ABlockReportsCurrentStockLeavesTheReportAndTheBlock)
+{
+    MarketTable* pMarket = new MarketTable;
+    pMarket->m_wMarketType = 0x1100;
+    pMarket->m_nSubMarketCount = 1;
+    pMarket->ResizeStocks(2);
+    const char* codes[] = {"990001", "990002"};
+    for (int i = 0; i < 2; i++)
+    {
+        StockEntry* pEntry = pMarket->GetStockAt(i);
+        pEntry->m_key.wMarketType = 0x1101;
+        memcpy(pEntry->m_key.szCode, codes[i], 6);
+        pMarket->AddEntryToIndexes(pEntry, i);
+    }
+    ASSERT_EQ(1, AddMarketTable(pMarket));
+    StockEntry* pFirst = pMarket->GetStockAt(0);
+    StockEntry* pSecond = pMarket->GetStockAt(1);
+    CPublicData* pData = GetDisplaySettings();
+    CreateDirectoryA(GetSysPath(SYSPATH_BLOCK), NULL);
+    const CString strFile = GetSysPath(SYSPATH_BLOCK) + "测试板块.blk";
+    DeleteFileA(strFile);
+    CPtrArray both;
+    both.Add(pFirst);
+    both.Add(pSecond);
+    pData->UpdateBlockStocks("测试板块", &both, true);
+    ASSERT_EQ(1, pData->ReadBlockFile(NULL, "测试板块", true, &pFirst->m_key, NULL, NULL));
+
+    StockInfoRecord block;
+    block.lValue = 130;
+    block.lKindWord = 0x8300;
+    block.key.wMarketType = 0x1101;
+    block.SetName("测试板块");
+    ASSERT_NE(nullptr, m_pView->ShowTable(&block));
+    CKqGridTable* pGrid = m_pView->GetTableBaseWnd()->GetGridTable();
+    ASSERT_NE(nullptr, pGrid);
+    pGrid->ResetStockList();
+    pGrid->AddStock(pFirst);
+    pGrid->AddStock(pSecond);
+    GridInitInfo rows;
+    rows.dwFlags = GRIDINIT_ROWS;
+    pGrid->InitGrid(&rows);
+    ASSERT_EQ(2, pGrid->GetStockCount());
+    pGrid->SetFocusCell(pGrid->GetFixedRowCount(), 0);
+    ASSERT_EQ(pFirst, pGrid->GetCurStock());
+
+    Command(30044);
+    EXPECT_EQ(1, pGrid->GetStockCount());
+    EXPECT_EQ(0, pData->ReadBlockFile(NULL, "测试板块", true, &pFirst->m_key, NULL, NULL)) << "out of the block";
+    EXPECT_EQ(1, pData->ReadBlockFile(NULL, "测试板块", true, &pSecond->m_key, NULL, NULL));
+
+    // A market report names no block: nothing is taken out.
+    ReportDataParam param = pGrid->GetReportDataParam();
+    param.dwFlags = 0x8100;
+    pGrid->SetReportDataParam(param);
+    EXPECT_EQ(-1, pGrid->RemoveStockFromReport(TRUE, pSecond));
+    EXPECT_EQ(1, pGrid->GetStockCount());
+    EXPECT_EQ(1, pData->ReadBlockFile(NULL, "测试板块", true, &pSecond->m_key, NULL, NULL));
+    DeleteFileA(strFile);
+    RemoveMarketTable(0x1100);
+}
+
+TEST_F(PageViewCommands, SplitZoomAndCloseActOnTheActivePane)
+{
+    Command(30002);
+    ASSERT_TRUE(m_pView->HasSplitPanes());
+    ST_SplitterWnd* pSplitter = m_pView->GetSplitter();
+    ASSERT_NE(nullptr, pSplitter);
+    EXPECT_EQ(1, pSplitter->GetRowCount());
+    EXPECT_EQ(2, pSplitter->GetColumnCount()) << "30002 splits in columns";
+    // A split page does not split again.
+    Command(30003);
+    EXPECT_EQ(pSplitter, m_pView->GetSplitter());
+    EXPECT_EQ(1, pSplitter->GetRowCount());
+
+    // The second pane takes the whole split area; the first gets nothing.
+    CViewCutPage* pSecond = m_pView->GetSecondPane();
+    ASSERT_NE(nullptr, pSecond);
+    m_pFrame->SetActiveView(pSecond, FALSE);
+    Command(30001);
+    CRect rcSplitter;
+    pSplitter->GetClientRect(&rcSplitter);
+    int cxFirst = -1, cxSecond = -1, cxMin = 0;
+    pSplitter->GetColumnInfo(0, cxFirst, cxMin);
+    pSplitter->GetColumnInfo(1, cxSecond, cxMin);
+    EXPECT_EQ(0, cxFirst);
+    EXPECT_GT(cxSecond, rcSplitter.Width() / 2);
+
+    // Closing the pane: the first pane takes the split view's place.
+    CViewCutPage* pFirst = m_pView->GetFirstPane();
+    HWND hSplitView = m_pView->m_hWnd;
+    Command(29986);
+    EXPECT_FALSE(::IsWindow(hSplitView));
+    m_pView = NULL;
+    EXPECT_EQ(m_pFrame->m_hWnd, ::GetParent(pFirst->m_hWnd));
+
+    // The page view itself is no pane: nothing to close.
+    m_pFrame->SetActiveView(pFirst, FALSE);
+    Command(30001);
+    Command(29986);
+    EXPECT_TRUE(::IsWindow(pFirst->m_hWnd));
+}
+
+} // namespace
