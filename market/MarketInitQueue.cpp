@@ -29,7 +29,7 @@ struct QueueState
     int nDropped = 0;             // answers dropped since the last run-log line
     DWORD dwLastDropReport = 0;
     bool bWorkerStarted = false;
-    MarketInitHooks hooks = { NULL, NULL };
+    MarketInitHooks hooks = { NULL, NULL, NULL };
 };
 
 QueueState& State()
@@ -364,6 +364,8 @@ int ProcessMarketInitAnswer(CommEventRecord* pAnswer)
     }
     if (hooks.pfnRefreshKeyboardWizardData != NULL)
         hooks.pfnRefreshKeyboardWizardData();
+    if (nAccepted > 0 && hooks.pfnMarketTablesBuilt != NULL)
+        hooks.pfnMarketTablesBuilt();
     pAnswer->lValue = 0;
     FreeMarketInitAnswer(pAnswer);
     return nAccepted;

@@ -18,6 +18,9 @@ struct MarketInitHooks
     BOOL (*pfnSaveMarketStockFile)(MarketTable* pTable, BOOL bCheckDate);
     // Rebuilds the keyboard wizard's word lists (called on the worker thread).
     void (*pfnRefreshKeyboardWizardData)();
+    // Told (on the worker thread) after an answer built at least one market
+    // table.
+    void (*pfnMarketTablesBuilt)();
 };
 void SetMarketInitHooks(const MarketInitHooks& hooks);
 MarketInitHooks GetMarketInitHooks();

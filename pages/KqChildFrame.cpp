@@ -76,6 +76,36 @@ int CountPageFrames()
     return n;
 }
 
+void GetLivePageFrames(CPtrArray& frames)
+{
+    CPtrList& live = LiveFrames();
+    for (POSITION pos = live.GetHeadPosition(); pos != NULL;)
+    {
+        CKqChildFrame* pFrame = (CKqChildFrame*)live.GetNext(pos);
+        if (pFrame->m_hWnd != NULL && ::IsWindow(pFrame->m_hWnd))
+            frames.Add(pFrame);
+    }
+}
+
+namespace {
+
+// Written once on the UI thread before the worker can run; read by it.
+volatile HWND s_hMarketTablesNotice = NULL;
+
+} // namespace
+
+void SetMarketTablesNoticeWindow(HWND hWnd)
+{
+    s_hMarketTablesNotice = hWnd;
+}
+
+void PostMarketTablesBuilt()
+{
+    HWND hWnd = s_hMarketTablesNotice;
+    if (hWnd != NULL && g_nMsgGetPimMain != 0)
+        ::PostMessageA(hWnd, g_nMsgGetPimMain, g_nMsgGetPimMain + SUBCOMMAND_MARKET_TABLES_BUILT, 0);
+}
+
 CKqChildFrame::CKqChildFrame()
     : m_nPageType(0), m_nSwitch(1), m_nDefaultToolbarId(0), m_pPageDocument(NULL), m_pRightDockBar(NULL),
       m_pCreatedView(NULL), m_pRememberedPane(NULL)
@@ -201,6 +231,9 @@ void CKqChildFrame::InitProgramDataOnce()
     LoadMarketTextList();
     MarketInitHooks hooks = GetMarketInitHooks();
     hooks.pfnRefreshKeyboardWizardData = &RefreshKeyboardWizardData;
+    // Pages opened before the tables came show their securities then.
+    SetMarketTablesNoticeWindow(hNotify);
+    hooks.pfnMarketTablesBuilt = &PostMarketTablesBuilt;
     SetMarketInitHooks(hooks);
     RefreshKeyboardWizardData();
 }

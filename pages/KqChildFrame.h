@@ -277,7 +277,12 @@ public:
     // it has none), else the top page view and the view linked to it. The
     // views' packets and lengths are appended to the arrays, their stocks
     // to pStocks when given. The number of packets in the array.
-    int GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks);
+    // The requests of one page view for the cycle, appended the same way.
+    int GatherViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths, CPtrArray* pStocks);
+    // A view given as pSkip is left out (its requests are in the batch
+    // already).
+    int GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks,
+                           CWnd* pSkip = NULL);
     // The page asks its data again (nothing while requests are switched
     // off): a split page's active cut page reloads its stock, or without
     // one the panes' requests go out as one cycle; any other page's top
@@ -286,6 +291,26 @@ public:
     // Sub-command 4: the report grid of the active page frame's active cut
     // page resets its columns with the value; 1 when there was a grid.
     int ResetActiveGridColumns(int nValue);
+    // The right panel's page view: the view of the right dock bar when the
+    // frame has one, else the view linked to the page's top view; null when
+    // there is none.
+    CView* GetRightPanelView();
+    // The right panel view and the active cut page take their security
+    // again (page-view notification 28704). 0.
+    virtual int RefreshStockViews();
+    // The state word of the page's top view (0 without one).
+    int GetPageViewState();
+    // Every page view of the page: the top view, the panes of its split
+    // tree, and the views linked to these; each once.
+    void GetPageViews(CPtrArray& views);
+    // The market tables grew: every view of the page that could not show
+    // its security shows it now and asks for its data. The number of views
+    // that took their security.
+    int RetakePageStocks();
+    // A user-service table answer (0x0C0A): the open grade wizard gets it;
+    // one that this frame asked for posts sub-command 110 to the frame.
+    // TRUE when it was this frame's.
+    BOOL OnUserServiceAnswer(const CommEventRecord& answer);
 
     // --- notifications (KqChildFrameNotify.cpp) ---------------------------
     // "Compile Data" codes of the progress windows (13, 14, 17, 18, 36, 72),
@@ -368,3 +393,13 @@ public:
 
 // The number of live page frames.
 int CountPageFrames();
+// The live page frames, in the order they were made.
+void GetLivePageFrames(CPtrArray& frames);
+// Sub-command of "PIM_GET_PIMMAIN" posted to the program's main window when
+// the market-initialisation worker has built market tables: every page
+// frame's views take their security again (RetakePageStocks).
+enum { SUBCOMMAND_MARKET_TABLES_BUILT = 113 };
+// Installed as the worker's hook by the program's data initialisation;
+// posts that sub-command to the window (any thread).
+void SetMarketTablesNoticeWindow(HWND hWnd);
+void PostMarketTablesBuilt();

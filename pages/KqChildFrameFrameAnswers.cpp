@@ -37,6 +37,7 @@ enum
     ANSWER_EX_RIGHTS = 0x0803,
     ANSWER_FINANCE_FILE = 0x0811,
     ANSWER_EX_RIGHTS_FILE = 0x0813,
+    ANSWER_USER_SERVICE = 0x0C0A,
     BODY_OFFSET = 20,
     STATUS_RECORD_SIZE = 32,
     FINANCE_RECORD_SIZE = 168,
@@ -286,6 +287,9 @@ void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
         break;
     case ANSWER_EX_RIGHTS_FILE:
         InstallArchiveAnswer(answer, InstallExRightsFile, "exright.dat");
+        break;
+    case ANSWER_USER_SERVICE:
+        OnUserServiceAnswer(answer);
         break;
     default:
         break;

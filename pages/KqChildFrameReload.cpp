@@ -1,11 +1,13 @@
 // The page frame's page data: the requests its views gather for one cycle,
-// the reload of the page, and the column reset of the active report grid.
+// the reload of the page, the column reset of the active report grid, and
+// the views' security taken again after a reconnection or when the market
+// tables grew.
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/PageRequestHooks.h"
 #include "market/PimMain.h"
 
-PageRequestHooks g_pageRequestHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+PageRequestHooks g_pageRequestHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
 
 namespace {
 
@@ -57,7 +59,15 @@ CWnd* FindTopPageView(CKqChildFrame* pFrame, CWnd* pActive)
 
 } // namespace
 
-int CKqChildFrame::GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks)
+int CKqChildFrame::GatherViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& lengths,
+                                      CPtrArray* pStocks)
+{
+    AskView(pView, cIndex, packets, lengths, pStocks);
+    return (int)packets.GetSize();
+}
+
+int CKqChildFrame::GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, int nIndex, CPtrArray* pStocks,
+                                      CWnd* pSkip)
 {
     const BYTE cIndex = nIndex < 0 ? AdvanceRequestIndex(0) : (BYTE)nIndex;
     CWnd* pTop = FindTopPageView(this, GetActivePageView());
@@ -68,16 +78,20 @@ int CKqChildFrame::GatherPageRequests(CPtrArray& packets, CDWordArray& lengths, 
         CPtrArray panes;
         if (g_pageRequestHooks.pfnGetSplitPanes != NULL)
             g_pageRequestHooks.pfnGetSplitPanes(pTop, panes);
-        if (panes.GetSize() == 0)
+        if (panes.GetSize() == 0 && pTop != pSkip)
             AskView(pTop, cIndex, packets, lengths, pStocks);
         for (INT_PTR i = 0; i < panes.GetSize(); i++)
-            AskView(static_cast<CWnd*>(panes[i]), cIndex, packets, lengths, pStocks);
+        {
+            if (panes[i] != pSkip)
+                AskView(static_cast<CWnd*>(panes[i]), cIndex, packets, lengths, pStocks);
+        }
     }
     else
     {
-        AskView(pTop, cIndex, packets, lengths, pStocks);
+        if (pTop != pSkip)
+            AskView(pTop, cIndex, packets, lengths, pStocks);
         CWnd* pLinked = g_pageRequestHooks.pfnGetLinkedView != NULL ? g_pageRequestHooks.pfnGetLinkedView(pTop) : NULL;
-        if (pLinked != NULL && pLinked != pTop)
+        if (pLinked != NULL && pLinked != pTop && pLinked != pSkip)
             AskView(pLinked, cIndex, packets, lengths, pStocks);
     }
     return (int)packets.GetSize();
@@ -119,4 +133,89 @@ int CKqChildFrame::ResetActiveGridColumns(int nValue)
     if (pPage == NULL || g_pageRequestHooks.pfnResetGridColumns == NULL)
         return 0;
     return g_pageRequestHooks.pfnResetGridColumns(pPage, nValue) != 0 ? 1 : 0;
+}
+
+CView* CKqChildFrame::GetRightPanelView()
+{
+    if (m_pRightDockBar != NULL && IsLiveWindow(m_pRightDockBar))
+    {
+        CWnd* pView = m_pRightDockBar->GetDlgItem(AFX_IDW_PANE_FIRST);
+        if (pView != NULL && pView->IsKindOf(RUNTIME_CLASS(CView)))
+            return (CView*)pView;
+    }
+    CWnd* pTop = FindTopPageView(this, GetActivePageView());
+    CWnd* pLinked = pTop != NULL && g_pageRequestHooks.pfnGetLinkedView != NULL
+                        ? g_pageRequestHooks.pfnGetLinkedView(pTop)
+                        : NULL;
+    return pLinked != NULL && IsLiveWindow(pLinked) && pLinked->IsKindOf(RUNTIME_CLASS(CView)) ? (CView*)pLinked
+                                                                                              : NULL;
+}
+
+int CKqChildFrame::RefreshStockViews()
+{
+    if (g_pageRequestHooks.pfnNotifyView == NULL)
+        return 0;
+    CView* pPanel = GetRightPanelView();
+    if (pPanel != NULL)
+        g_pageRequestHooks.pfnNotifyView(pPanel, PAGE_NOTIFY_RETAKE_STOCK, 0);
+    CView* pPage = GetActiveCutPage();
+    if (pPage != NULL && pPage != pPanel)
+        g_pageRequestHooks.pfnNotifyView(pPage, PAGE_NOTIFY_RETAKE_STOCK, 0);
+    return 0;
+}
+
+int CKqChildFrame::GetPageViewState()
+{
+    CWnd* pTop = FindTopPageView(this, GetActivePageView());
+    if (pTop == NULL || g_pageRequestHooks.pfnGetViewState == NULL)
+        return 0;
+    return g_pageRequestHooks.pfnGetViewState(pTop);
+}
+
+void CKqChildFrame::GetPageViews(CPtrArray& views)
+{
+    CWnd* pTop = FindTopPageView(this, GetActivePageView());
+    if (pTop == NULL)
+        return;
+    CPtrArray panes;
+    panes.Add(pTop);
+    if (g_pageRequestHooks.pfnGetSplitPanes != NULL)
+        g_pageRequestHooks.pfnGetSplitPanes(pTop, panes);
+    auto addOnce = [&views](CWnd* pView) {
+        if (pView == NULL || !IsLiveWindow(pView))
+            return;
+        for (INT_PTR i = 0; i < views.GetSize(); i++)
+        {
+            if (views[i] == pView)
+                return;
+        }
+        views.Add(pView);
+    };
+    for (INT_PTR i = 0; i < panes.GetSize(); i++)
+    {
+        CWnd* pPane = static_cast<CWnd*>(panes[i]);
+        addOnce(pPane);
+        if (g_pageRequestHooks.pfnGetLinkedView != NULL)
+            addOnce(g_pageRequestHooks.pfnGetLinkedView(pPane));
+    }
+}
+
+int CKqChildFrame::RetakePageStocks()
+{
+    if (g_pageRequestHooks.pfnNotifyView == NULL)
+        return 0;
+    CPtrArray views;
+    GetPageViews(views);
+    int nTaken = 0;
+    for (INT_PTR i = 0; i < views.GetSize(); i++)
+    {
+        CWnd* pView = static_cast<CWnd*>(views[i]);
+        if (!IsLiveWindow(pView) || g_pageRequestHooks.pfnNotifyView(pView, PAGE_NOTIFY_RETAKE_STOCK, 0) <= 0)
+            continue;
+        nTaken++;
+        // The page that shows now asks for its data.
+        if (IsRequestSendEnabled() && g_pageRequestHooks.pfnReloadView != NULL)
+            g_pageRequestHooks.pfnReloadView(pView);
+    }
+    return nTaken;
 }

@@ -2,12 +2,16 @@
 // message's identifier plus a sub-command, lParam its argument. Every
 // sub-command that says nothing else answers the frame's CPimMain. Here
 // also the after-login work (sub-command 103) with the once-per-run timers
-// and the frame's timers themselves.
+// and the frame's timers themselves. Sub-command 113 is the program's own
+// notice that the market-initialisation worker built market tables.
 #include "pages/KqChildFrame.h"
 #include "pages/KeyboardWizardData.h"
 #include "pages/AccountHooks.h"
 #include "base/ZizeDavDll.h"
 #include "pages/RequestRoad.h"
+#include "pages/PageRequestHooks.h"
+#include "pages/PageFrames.h"
+#include "pages/KqControlApp.h"
 #include "pages/StockListRequest.h"
 #include "pages/WatchedStockRequests.h"
 #include "pages/AlarmWindowHooks.h"
@@ -46,6 +50,8 @@ enum
     SUB_GRADE_SERVICE_TABLE = 110,
     SUB_RESEARCH_REPORTS = 111,
     SUB_LOGIN_RESULT = 112,
+    SUB_MARKET_TABLES_BUILT = SUBCOMMAND_MARKET_TABLES_BUILT,
+    QUOTE_BOARD_PAGE = 26201,
 
     TIMER_UPDATE_CHECK = 8,
     TIMER_ALARM_START = 9,
@@ -155,6 +161,14 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
     case SUB_LOGIN_RESULT:
         ApplyLoginResult(lParam);
         return 0;
+    case SUB_MARKET_TABLES_BUILT:
+    {
+        CPtrArray frames;
+        GetLivePageFrames(frames);
+        for (INT_PTR i = 0; i < frames.GetSize(); i++)
+            static_cast<CKqChildFrame*>(frames[i])->RetakePageStocks();
+        return lMain;
+    }
     default:
         // 3, 106 and every number nothing in the program sends (5, 7, 8,
         // 107, 109: they would take pointers this frame cannot check)
@@ -182,11 +196,26 @@ LRESULT CKqChildFrame::OnMainWindowStartup()
 
 void CKqChildFrame::RefreshPageRequests(BOOL bFull)
 {
-    CPtrArray packets;
+    CPtrArray packets, stocks;
     CDWordArray lengths;
     BYTE cSerial = AdvanceRequestIndex(1);
+    // The views take their security again (the markets may have changed),
+    // and the active cut page's requests lead the batch. Every packet of the
+    // batch carries its serial, which stays the current one: the answers
+    // are the latest cycle's.
+    CKqChildFrame* pActiveFrame = GetActiveChildFrame(NULL);
+    if (pActiveFrame != NULL)
+        pActiveFrame->RefreshStockViews();
+    CView* pCutPage = GetActiveCutPage();
+    if (pCutPage != NULL)
+        GatherViewRequests(pCutPage, cSerial, packets, lengths, &stocks);
     if (bFull)
     {
+        // The quote board, when open, opens its report again.
+        CKqChildFrame* pBoard = CreatePageFrame(QUOTE_BOARD_PAGE, 0, NULL, NULL, NULL);
+        CView* pBoardPage = pBoard != NULL ? pBoard->GetActiveCutPage() : NULL;
+        if (pBoardPage != NULL && g_pageRequestHooks.pfnReopenReport != NULL)
+            g_pageRequestHooks.pfnReopenReport(pBoardPage);
         // The report information path, first in the batch.
         int nInfo = 0;
         BYTE* pInfo = BuildInfoRequest(NULL, 0, nInfo, INFO_INDEX_REQUEST, "%s报表资讯路径", (long)(INT_PTR)this,
@@ -203,8 +232,7 @@ void CKqChildFrame::RefreshPageRequests(BOOL bFull)
         }
     }
     BuildInitRequests(packets, lengths);
-    CPtrArray stocks;
-    GatherPageRequests(packets, lengths, -1, &stocks);
+    GatherPageRequests(packets, lengths, cSerial, &stocks, pCutPage);
     SubmitBatch(cSerial, packets, lengths, REFRESH_MODE_FULL, &stocks);
 }
 

@@ -52,11 +52,17 @@ CKqChildFrame* GetActiveChildFrame(CFrameWnd* pFrame)
     return LastCreatedPageFrame;
 }
 
-void RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame)
+CKqChildFrame* RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame)
 {
+    // A name another open frame holds stays with that frame.
+    CKqChildFrame* pHolder = FindPageFrameByName(lpszName);
+    if (pHolder != NULL && pHolder != pFrame)
+        return pHolder;
     UnregisterPageFrame(pFrame);
-    if (lpszName != NULL && *lpszName != '\0' && pFrame != NULL)
-        NameMap().SetAt(NameKey(lpszName), pFrame);
+    if (lpszName == NULL || *lpszName == '\0' || pFrame == NULL)
+        return NULL;
+    NameMap().SetAt(NameKey(lpszName), pFrame);
+    return pFrame;
 }
 
 void UnregisterPageFrame(CKqChildFrame* pFrame)

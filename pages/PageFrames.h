@@ -20,8 +20,11 @@ extern long g_lLocalLinkHandle;
 // frame, else LastCreatedPageFrame; null when the frame has no window.
 CKqChildFrame* GetActiveChildFrame(CFrameWnd* pFrame = NULL);
 
-// The page-name registry: one frame per page name (any case).
-void RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame);
+// The page-name registry: one frame per page name (any case). A frame
+// registered again leaves its old name; a name another open frame holds
+// stays with that frame. The frame registered under the name (null for an
+// empty name).
+CKqChildFrame* RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame);
 void UnregisterPageFrame(CKqChildFrame* pFrame);
 // The open page frame registered under the name, or null.
 CKqChildFrame* FindPageFrameByName(LPCSTR lpszName);

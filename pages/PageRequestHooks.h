@@ -29,6 +29,24 @@ struct PageRequestHooks
     // The report grid of the page view's table resets its columns with the
     // value; 0 when the view has no table or grid.
     int (*pfnResetGridColumns)(CWnd* pView, int nValue);
+    // The page view's notification (code, argument); 0 when the view does
+    // nothing with the code. PAGE_NOTIFY_RETAKE_STOCK: a view whose record
+    // names a security it does not show (the stock tables did not know it
+    // when the view showed the record: no page, or a page of the stand-in
+    // entry) shows it once the tables know it; 1 when it did so now.
+    int (*pfnNotifyView)(CWnd* pView, int nCode, LPARAM lParam);
+    // The report table window of the page view opens its report again with
+    // its own report parameter (no reload value, redraw); 0 without a table
+    // or a parameter.
+    int (*pfnReopenReport)(CWnd* pView);
+    // The state word of the page view's chart host (0x8000 pan mode ...);
+    // 0 for a view that is no page view.
+    int (*pfnGetViewState)(CWnd* pView);
+};
+
+enum
+{
+    PAGE_NOTIFY_RETAKE_STOCK = 28704,
 };
 
 extern PageRequestHooks g_pageRequestHooks;

@@ -9,6 +9,8 @@
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/PageRequestHooks.h"
+#include "base/StockEntry.h"
+#include "market/StockLookup.h"
 
 namespace {
 
@@ -100,6 +102,69 @@ int ResetGridColumns(CWnd* pView, int nValue)
     return 1;
 }
 
+// The entry the record's security resolves to now, as a page switch looks
+// it up but without the default entry; null while the tables lack it.
+StockEntry* FindRecordStock(const StockInfoRecord& record)
+{
+    char szCode[7];
+    StockCodeText(record.key, szCode);
+    if (szCode[0] == '\0')
+        return NULL;
+    StockEntry* pEntry = FindStock(szCode, record.key.wMarketType, TEXT_SEARCH_CODE, FALSE);
+    return pEntry != NULL ? pEntry : FindStock(szCode, 0, TEXT_SEARCH_CODE, FALSE);
+}
+
+// A page view whose record names a security the stock tables did not know
+// when the view showed it (it shows no page, or a page of the stand-in
+// entry) shows that security once the tables know it.
+int RetakeStock(CViewCutPage* pPage)
+{
+    if (pPage->m_hWnd == NULL || pPage->HasSplitPanes() || pPage->GetTableBaseWnd() != NULL)
+        return 0;
+    const StockInfoRecord& record = pPage->m_record;
+    if (record.lValue == 0 || GetTableSlotOfKind(record.lValue) >= 0)
+        return 0;
+    StockEntry* pEntry = FindRecordStock(record);
+    if (pEntry == NULL)
+        return 0;
+    CCutBase* pShown = pPage->GetCurrentPage();
+    StockEntry* pShownStock = pShown != NULL ? pShown->GetStock() : NULL;
+    if (pShownStock != NULL && memcmp(&pShownStock->m_key, &pEntry->m_key, sizeof(StockKey)) == 0)
+        return 0;
+    pPage->ShowRecord(&pPage->m_record);
+    if (pPage->GetCurrentPage() == NULL)
+        return 0;
+    pPage->RelayoutPage(-1);
+    pPage->CWnd::Invalidate();
+    return 1;
+}
+
+int NotifyView(CWnd* pView, int nCode, LPARAM)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL)
+        return 0;
+    return nCode == PAGE_NOTIFY_RETAKE_STOCK ? RetakeStock(pPage) : 0;
+}
+
+int ReopenReport(CWnd* pView)
+{
+    CTableBaseWnd* pTable = LiveTable(AsCutPage(pView));
+    const StockInfoRecord* pParam = pTable != NULL ? pTable->GetReportDataParam() : NULL;
+    if (pParam == NULL)
+        return 0;
+    // The parameter lives in the grid, which the report may make anew.
+    StockInfoRecord param = *pParam;
+    pTable->OpenReport(&param, 0, 1);
+    return 1;
+}
+
+int ViewState(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? (int)pPage->GetStateWord() : 0;
+}
+
 } // namespace
 
 void InstallPageRequestHooks()
@@ -111,4 +176,7 @@ void InstallPageRequestHooks()
     g_pageRequestHooks.pfnReloadView = &ReloadView;
     g_pageRequestHooks.pfnNotifyReload = &ReloadView;
     g_pageRequestHooks.pfnResetGridColumns = &ResetGridColumns;
+    g_pageRequestHooks.pfnNotifyView = &NotifyView;
+    g_pageRequestHooks.pfnReopenReport = &ReopenReport;
+    g_pageRequestHooks.pfnGetViewState = &ViewState;
 }

@@ -308,6 +308,49 @@ TEST_F(Frames, AStoredPageChosenInTheWizardOpensAndReloadsItsData)
     EXPECT_EQ(ActiveView(pOpened), g_reloadedViews[0]);
 }
 
+namespace {
+std::vector<CWnd*> g_reopenedViews;
+std::vector<int> g_reopenResults;
+int (*g_pfnRealReopen)(CWnd*) = NULL;
+int NoteReopen(CWnd* pView)
+{
+    g_reopenedViews.push_back(pView);
+    g_reopenResults.push_back(g_pfnRealReopen != NULL ? g_pfnRealReopen(pView) : 0);
+    return g_reopenResults.back();
+}
+} // namespace
+
+TEST_F(Frames, AFullRefreshHasTheOpenQuoteBoardOpenItsReportAgainWithoutBringingItForward)
+{
+    InstallPageRequestHooks();
+    PageRequestHooks saved = g_pageRequestHooks;
+    g_pfnRealReopen = saved.pfnReopenReport;
+    g_pageRequestHooks.pfnReopenReport = &NoteReopen;
+    g_reopenedViews.clear();
+    g_reopenResults.clear();
+    CKqChildFrame* pOther = CreatePageFrame(29856, 1, NULL, NULL, NULL);
+    ASSERT_NE(pOther, (CKqChildFrame*)NULL);
+    const WPARAM wFullRefresh = g_nMsgGetPimMain + 2;
+    // No board open: none is opened for it.
+    pOther->SendMessage(g_nMsgGetPimMain, wFullRefresh, 0);
+    EXPECT_TRUE(g_reopenedViews.empty());
+    EXPECT_EQ(OpenPageByType(26201, 0, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+
+    CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    pOther->ActivateFrame();
+    ASSERT_EQ(GetActiveChildFrame(NULL), pOther);
+    pOther->SendMessage(g_nMsgGetPimMain, wFullRefresh, 0);
+    ASSERT_EQ(1u, g_reopenedViews.size());
+    EXPECT_EQ(ActiveView(pBoard), g_reopenedViews[0]);
+    EXPECT_EQ(1, g_reopenResults[0]) << "the board's report has its parameter";
+    EXPECT_EQ(GetActiveChildFrame(NULL), pOther) << "the board stays behind";
+    // The page refresh (102) leaves the board alone.
+    pOther->SendMessage(g_nMsgGetPimMain, g_nMsgGetPimMain + 102, 0);
+    EXPECT_EQ(1u, g_reopenedViews.size());
+    g_pageRequestHooks = saved;
+}
+
 TEST_F(Frames, PageFileIsSavedUnlessNotOverwritableAndReadBack)
 {
     CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);

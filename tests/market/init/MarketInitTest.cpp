@@ -14,6 +14,7 @@ struct HookLog
 {
     std::vector<WORD> saved;       // tables handed to the stock-file hook
     std::vector<DWORD> refreshed;  // tick counts of the keyboard-wizard refreshes
+    int nBuilt = 0;                // notices that tables were built
     CRITICAL_SECTION cs;
     HookLog() { InitializeCriticalSection(&cs); }
 };
@@ -36,6 +37,13 @@ void RefreshHook()
 {
     EnterCriticalSection(&Hooks().cs);
     Hooks().refreshed.push_back(GetTickCount());
+    LeaveCriticalSection(&Hooks().cs);
+}
+
+void BuiltHook()
+{
+    EnterCriticalSection(&Hooks().cs);
+    Hooks().nBuilt++;
     LeaveCriticalSection(&Hooks().cs);
 }
 
@@ -83,12 +91,13 @@ protected:
         EnterCriticalSection(&Hooks().cs);
         Hooks().saved.clear();
         Hooks().refreshed.clear();
+        Hooks().nBuilt = 0;
         LeaveCriticalSection(&Hooks().cs);
-        SetMarketInitHooks({ SaveStockFileHook, RefreshHook });
+        SetMarketInitHooks({ SaveStockFileHook, RefreshHook, BuiltHook });
     }
     void TearDown() override
     {
-        SetMarketInitHooks({ NULL, NULL });
+        SetMarketInitHooks({ NULL, NULL, NULL });
         FreeMarketTables();
         for (WORD wType : { 0x1100, 0x1200, 0x8100 })
             DeleteFileA(GetStockListFilePath(wType));
@@ -138,6 +147,7 @@ TEST_F(MarketInitTest, AnswerBuildsValidTablesWritesFilesAndReports)
     EXPECT_TRUE(testsupport::ReadWholeFile((LPCSTR)GetStockListFilePath(0x1200)).empty());
     EXPECT_EQ((std::vector<WORD>{ 0x1100, 0x8100 }), Hooks().saved);
     EXPECT_EQ(1u, Hooks().refreshed.size());
+    EXPECT_EQ(1, Hooks().nBuilt) << "the open pages learn of the new tables";
 
     std::string strLog = ReadRunLog();
     EXPECT_TRUE(LogHas(strLog, "模块：Velmoran  文件：.\\DataInitThread.cpp 行：224 \r\n\t\t\t描述："
@@ -213,6 +223,7 @@ TEST_F(MarketInitTest, MalformedAnswersAreDroppedAndChangeNoTable)
         }
         EXPECT_EQ(nullptr, GetMarketTableOfType(0x1100)) << c.pszWhat;
     }
+    EXPECT_EQ(0, Hooks().nBuilt) << "no table, no notice";
     EXPECT_TRUE(Hooks().refreshed.empty());
 }
 

@@ -19,6 +19,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/KqChildFrameNotify.h"
 #include "pages/AlarmWindowHooks.h"
+#include "pages/AccountHooks.h"
 #include "support/TestFiles.h"
 #include <string>
 #include <vector>
@@ -391,3 +392,87 @@ TEST_F(FrameServices, FormulaFilesStayPlainAndNoProgramReachesTheDllFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The grade wizard's window: the answers and the records it is given.
+class GradeWizard : public CWnd
+{
+public:
+    std::vector<WORD> m_answers;                // types of "PIM Comm Data" wParam 0
+    std::vector<std::vector<INT32>> m_records;  // "PIM QAJ HqjyData" wParam 2
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCommData && wParam == 0)
+        {
+            const CommEventRecord* pRecord = (const CommEventRecord*)lParam;
+            m_answers.push_back(*(const WORD*)pRecord->pPacket);
+            return 0;
+        }
+        if (message == g_nMsgQajHqjyData && wParam == 2)
+        {
+            const INT32* p = (const INT32*)lParam;
+            m_records.push_back(std::vector<INT32>(p, p + 4));
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST_F(FrameServices, AUserServiceTableOfTheFrameTellsTheOpenGradeWizard)
+{
+    GradeWizard wizard;
+    ASSERT_TRUE(wizard.CreateEx(0, AfxRegisterWndClass(0), "wizard", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    g_pGradeWizardWnd = &wizard;
+    const std::string strBody = "2003";   // a service body; its parse does not decide
+    auto serviceAnswer = [&](long lRequester, long lLength) {
+        Bytes packet = Head(0x0C0A, 20);
+        Put<long>(packet, 4, lRequester);
+        Put<long>(packet, 16, lLength);
+        packet.insert(packet.end(), strBody.begin(), strBody.end());
+        return packet;
+    };
+    auto takePosted = [&]() {
+        MSG msg;
+        std::vector<WPARAM> posted;
+        while (::PeekMessageA(&msg, m_pFrame->m_hWnd, g_nMsgGetPimMain, g_nMsgGetPimMain, PM_REMOVE))
+        {
+            posted.push_back(msg.wParam - g_nMsgGetPimMain);
+            ::DispatchMessageA(&msg);
+        }
+        return posted;
+    };
+    const long lFrame = (long)(INT_PTR)static_cast<CKqChildFrame*>(m_pFrame);
+
+    // Another requester's table: the wizard sees it, the frame posts nothing.
+    Answer(serviceAnswer(0x3082, (long)strBody.size()));
+    EXPECT_EQ(std::vector<WORD>{ 0x0C0A }, wizard.m_answers);
+    EXPECT_TRUE(takePosted().empty());
+    // The frame's own: sub-command 110 follows, which hands the wizard its
+    // record.
+    Answer(serviceAnswer(lFrame, (long)strBody.size()));
+    EXPECT_EQ(2u, wizard.m_answers.size());
+    EXPECT_EQ(std::vector<WPARAM>{ 110 }, takePosted());
+    ASSERT_EQ(1u, wizard.m_records.size());
+    EXPECT_EQ((std::vector<INT32>{ 16, 0, 39, 0 }), wizard.m_records[0]);
+    // A stated length beyond the bytes that came is not read; the wizard is
+    // still told.
+    Answer(serviceAnswer(lFrame, 4000));
+    EXPECT_EQ(std::vector<WPARAM>{ 110 }, takePosted());
+    EXPECT_EQ(2u, wizard.m_records.size());
+    // A packet shorter than its head is no answer.
+    Answer(Head(0x0C0A, 12), 12);
+    EXPECT_EQ(3u, wizard.m_answers.size());
+    EXPECT_TRUE(takePosted().empty());
+
+    // Without an open wizard the record goes nowhere.
+    g_pGradeWizardWnd = NULL;
+    wizard.DestroyWindow();
+    Answer(serviceAnswer(lFrame, (long)strBody.size()));
+    EXPECT_EQ(std::vector<WPARAM>{ 110 }, takePosted());
+    EXPECT_EQ(2u, wizard.m_records.size());
+}

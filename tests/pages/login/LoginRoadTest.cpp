@@ -37,6 +37,7 @@ public:
     std::vector<std::string> m_prompts;
     std::vector<std::string> m_waitTexts;
     bool m_bShownInWindow = false;
+    std::vector<std::string> m_failureTexts;   // as the wait window's status line shows them
 
 protected:
     void ShowPrompt(LPCSTR lpszText) override { m_prompts.push_back(lpszText); }
@@ -44,6 +45,15 @@ protected:
     {
         m_waitTexts.push_back(lpszText);
         CKqChildFrame::ShowWaitPrompt(pEntry, lpszText);
+    }
+    void ShowLoginFailure(CommThreadData* pEntry, LPCSTR lpszMessage) override
+    {
+        CKqChildFrame::ShowLoginFailure(pEntry, lpszMessage);
+        CWaitProgressDlg* pDialog = GetConnectProgressWindow();
+        CString strShown;
+        if (pDialog != NULL && pDialog->m_status.m_hWnd != NULL)
+            pDialog->m_status.GetWindowText(strShown);
+        m_failureTexts.push_back((LPCSTR)strShown);
     }
     void ShowConnectResult(LPCSTR lpszText) override
     {
@@ -311,6 +321,16 @@ TEST_F(LoginRoad, ALoginRefusedInItsAnswerPromptsTheServersText)
     EXPECT_EQ(0, s_pServer->CountLog("part", "refusing"));
     for (const std::string& strText : m_pFrame->m_waitTexts)
         EXPECT_EQ(std::string::npos, strText.find("连接成功"));
+}
+
+TEST_F(LoginRoad, AConnectFailureWithoutALibraryTextAsksToCheckTheNetworkInTheWaitWindow)
+{
+    int nPort = s_pServer->OpenSite("shut");
+    s_pServer->Command("CLOSE shut");
+    ASSERT_TRUE(Connect(nPort, "行情关闭") != NULL);
+    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_failureTexts.empty(); }, 20000));
+    EXPECT_EQ("登陆失败,服务器行情关闭::请查看网络", m_pFrame->m_failureTexts[0]);
+    EXPECT_TRUE(m_pFrame->m_prompts.empty());
 }
 
 TEST_F(LoginRoad, WithoutASettingsTextNothingRunsAfterTheLogin)

@@ -9,8 +9,12 @@
 #include "base/RegisteredMessages.h"
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/objects/CutBase.h"
+#include "base/StockEntry.h"
 #include "datastore/DataPaths.h"
 #include "fw/MDIFrameWnd.h"
+#include "market/MarketTable.h"
+#include "market/MarketTables.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
 #include "pages/AccountHooks.h"
@@ -100,6 +104,12 @@ void SpyNotify(CWnd* pView)
     s_reloads.push_back("notify " + NameOf(pView));
 }
 
+int SpyNotifyView(CWnd* pView, int nCode, LPARAM)
+{
+    s_reloads.push_back((nCode == PAGE_NOTIFY_RETAKE_STOCK ? "retake " : "code ") + NameOf(pView));
+    return 0;
+}
+
 int s_nGradeWizardRuns = 0;
 void CountGradeWizard()
 {
@@ -142,6 +152,7 @@ protected:
         g_pageRequestHooks.pfnGetViewRequests = &SpyRequests;
         g_pageRequestHooks.pfnReloadView = &SpyReload;
         g_pageRequestHooks.pfnNotifyReload = &SpyNotify;
+        g_pageRequestHooks.pfnNotifyView = &SpyNotifyView;
         g_pfnSubmitRequests = &SpySubmit;
         m_pMain = new CMDIFrameWnd;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 760)));
@@ -156,6 +167,7 @@ protected:
         g_pfnSubmitRequests = NULL;
         g_pageRequestHooks = m_saved;
         SetRequestSendEnabled(1);
+        LastCreatedPageFrame = NULL;
     }
     CViewCutPage* MakeView(const std::string& strName, UINT nID = AFX_IDW_PANE_FIRST)
     {
@@ -358,4 +370,119 @@ TEST_F(PageReload, TheGradePromptFollowsTheProfileAndTheOpenWizardGetsTheService
     EXPECT_EQ(lMain, Service(110)) << "a closed wizard's window is not used";
     EXPECT_EQ(1u, wizard.m_records.size());
     g_pGradeWizardWnd = NULL;
+}
+
+TEST_F(PageReload, AfterAReconnectionTheViewsRetakeTheirStockAndTheActivePanesRequestsComeFirst)
+{
+    CViewCutPage* pTop = MakeSplitPage();
+    ASSERT_NE(nullptr, pTop);
+    m_pFrame->SetActiveView(pTop->GetSecondPane(), FALSE);
+    // The program's active page frame.
+    CWinApp app("Torqu");
+    app.m_pMainWnd = m_pMain;
+    LastCreatedPageFrame = m_pFrame;
+    const BYTE cBefore = AdvanceRequestIndex(0);
+    Service(102);
+    ASSERT_EQ(1u, s_cycles.size());
+    EXPECT_EQ((BYTE)(cBefore + 1), s_cycles[0].cIndex);
+    EXPECT_EQ((BYTE)(cBefore + 1), AdvanceRequestIndex(0)) << "one serial for the whole batch";
+    EXPECT_EQ((Names{ "right", "left" }), s_cycles[0].views) << "the active pane first, and once";
+    EXPECT_TRUE(s_cycles[0].bIndexStamped);
+    EXPECT_EQ(2, s_cycles[0].nStocks);
+    EXPECT_EQ((Names{ "retake right" }), s_reloads) << "a split page has no right panel";
+
+    // 2 does the same after the report-information request.
+    s_cycles.clear();
+    s_reloads.clear();
+    Service(2);
+    ASSERT_EQ(1u, s_cycles.size());
+    const Names& views = s_cycles[0].views;
+    ASSERT_GE(views.size(), 2u);
+    EXPECT_EQ((Names{ "right", "left" }), Names(views.end() - 2, views.end()));
+    EXPECT_EQ((Names{ "retake right" }), s_reloads);
+
+    // A page with a linked panel: the panel and the active page retake
+    // their stock; the page's requests lead, the panel's follow.
+    m_pFrame->DestroyWindow();
+    m_pFrame = new CKqChildFrame;
+    ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                               CRect(0, 0, 900, 700), m_pMain));
+    LastCreatedPageFrame = m_pFrame;
+    CViewCutPage* pPage = MakeView("page");
+    CViewCutPage* pPanel = MakeView("panel", AFX_IDW_PANE_FIRST + 1);
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_NE(nullptr, pPanel);
+    CViewCutPage::LinkView(pPage, pPanel);
+    m_pFrame->SetActiveView(pPage, FALSE);
+    EXPECT_EQ(pPanel, m_pFrame->GetRightPanelView());
+    s_cycles.clear();
+    s_reloads.clear();
+    Service(102);
+    ASSERT_EQ(1u, s_cycles.size());
+    EXPECT_EQ((Names{ "page", "panel" }), s_cycles[0].views);
+    EXPECT_EQ((Names{ "retake panel", "retake page" }), s_reloads);
+    app.m_pMainWnd = NULL;
+}
+
+TEST_F(PageReload, APaneWhoseStockWasUnknownShowsItWhenTheMarketTablesComeAndAsksForItsData)
+{
+    // The chart library's own page views, with the reloads noted.
+    g_pageRequestHooks = m_saved;
+    g_pageRequestHooks.pfnReloadView = &SpyReload;
+    CViewCutPage* pTop = MakeSplitPage();
+    ASSERT_NE(nullptr, pTop);
+    CViewCutPage* pLeft = pTop->GetFirstPane();
+    // The page file's record of the left pane: the trend page of a stock the
+    // tables do not know yet.
+    pLeft->m_record.lValue = 96;
+    pLeft->m_record.key.wMarketType = 0x1101;
+    memcpy(pLeft->m_record.key.szCode, "990002", 6);
+    pLeft->ShowRecord(&pLeft->m_record);
+    // The stand-in security's page shows: an empty chart.
+    auto shownCode = [pLeft]() {
+        CCutBase* pShown = pLeft->GetCurrentPage();
+        StockEntry* pStock = pShown != NULL ? pShown->GetStock() : NULL;
+        return pStock != NULL ? std::string(pStock->m_key.szCode, 6) : std::string();
+    };
+    EXPECT_NE("990002", shownCode());
+
+    // A notice while the stock is still unknown changes nothing.
+    SetMarketTablesNoticeWindow(m_pFrame->m_hWnd);
+    PostMarketTablesBuilt();
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_NE("990002", shownCode());
+    EXPECT_TRUE(s_reloads.empty());
+
+    MarketTable* pTable = new MarketTable;
+    pTable->m_wMarketType = 0x1100;
+    pTable->m_nSubMarketCount = 1;
+    pTable->ResizeStocks(1);
+    StockEntry* pEntry = pTable->GetStockAt(0);
+    pEntry->m_key = pLeft->m_record.key;
+    pTable->AddEntryToIndexes(pEntry, 0);
+    ASSERT_EQ(1, AddMarketTable(pTable));
+    // The worker's notice reaches the page frames through the window.
+    PostMarketTablesBuilt();
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    SetMarketTablesNoticeWindow(NULL);
+    EXPECT_EQ("990002", shownCode()) << "the pane shows its stock now";
+    EXPECT_EQ((Names{ "reload left" }), s_reloads) << "and only that pane asks for its data";
+    EXPECT_EQ(nullptr, pTop->GetSecondPane()->GetCurrentPage()) << "a pane without a record stays as it was";
+
+    // A pane that shows its page is left alone by a later notice.
+    s_reloads.clear();
+    CCutBase* pShown = pLeft->GetCurrentPage();
+    EXPECT_EQ(0, m_pFrame->RetakePageStocks());
+    EXPECT_EQ(pShown, pLeft->GetCurrentPage());
+    EXPECT_TRUE(s_reloads.empty());
+    RemoveMarketTable(0x1100);
+
+    // The page's state is its top view's state word (0x8000: panning).
+    EXPECT_EQ(0, m_pFrame->GetPageViewState());
+    pTop->m_dwToolState = 0x80000000u;
+    EXPECT_EQ(0x8000, m_pFrame->GetPageViewState());
+    pTop->m_dwToolState = 0;
 }

@@ -13,10 +13,12 @@
 #include "fw/MDIFrameWnd.h"
 #include "market/CommConnection.h"
 #include "market/CommSiteConfig.h"
+#include "market/MarketInitQueue.h"
 #include "market/MarketTables.h"
 #include "market/MarketTexts.h"
 #include "market/ServerKind.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -269,6 +271,31 @@ TEST_F(FrameService, TheProgramDataInitialisationBuildsTheFixedTablesAndTheListO
     EXPECT_TRUE(FindMarketTable(0x1400) != NULL);
     EXPECT_TRUE(FindMarketTable(0xF000) != NULL);
     EXPECT_EQ("1", std::string(GetMarketTextState("1100")));
+    // The market-initialisation worker tells the open pages of new tables.
+    EXPECT_TRUE(GetMarketInitHooks().pfnMarketTablesBuilt == &PostMarketTablesBuilt);
     FreeMarketTexts();
+    SetMarketTablesNoticeWindow(NULL);
     ::DeleteFileA(GetSysPath(SYSPATH_SETTING) + "NegativeIndex.ini");
+}
+
+TEST_F(FrameService, ATakenPageNameStaysWithTheFrameThatHasIt)
+{
+    ServiceFrame* pSecond = new ServiceFrame;
+    ASSERT_TRUE(pSecond->CMDIChildWnd::Create(NULL, "second", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                              CFrameWnd::rectDefault, m_pMain));
+    CPageDefine define;
+    define.name = "同名页";
+    m_pFrame->SetPageDefine(define, FALSE);
+    pSecond->SetPageDefine(define, FALSE);
+    EXPECT_EQ(m_pFrame, FindPageFrameByName("同名页"));
+    EXPECT_EQ(m_pFrame, RegisterPageFrameName("同名页", pSecond)) << "the first frame is returned";
+    // A frame that takes another name leaves its old one; a name whose
+    // frame has gone is free again.
+    define.name = "新名页";
+    m_pFrame->SetPageDefine(define, FALSE);
+    EXPECT_EQ(nullptr, FindPageFrameByName("同名页"));
+    EXPECT_EQ(m_pFrame, FindPageFrameByName("新名页"));
+    m_pFrame->DestroyWindow();
+    EXPECT_EQ(pSecond, RegisterPageFrameName("新名页", pSecond));
+    EXPECT_EQ(pSecond, FindPageFrameByName("新名页"));
 }
