@@ -199,7 +199,9 @@ TEST_F(QuoteViews, TheQuoteBoardOpensItsDefaultReportAndHandsWizardNumbersToItsG
         }
         ASSERT_EQ(c.nOpened, pView->m_opened.size()) << c.pszText;
         if (c.nOpened != 0)
+        {
             EXPECT_EQ(0x1201, pView->m_opened[0].key.wMarketType) << "\"3\" opens the third quote board";
+        }
     }
     // Relayed keys go to the grid, and the board keeps the focus there.
     s_keys.clear();
