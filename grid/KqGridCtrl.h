@@ -8,7 +8,9 @@
 // (KqGridCtrl.cpp), rows, columns and sizes (KqGridCtrlRows.cpp), layout,
 // hit testing and scroll bars (KqGridCtrlLayout.cpp), row paging
 // (KqGridCtrlPaging.cpp), painting (KqGridCtrlPaint.cpp and
-// KqGridCtrlCells.cpp), printing (KqGridCtrlPrint.cpp).
+// KqGridCtrlCells.cpp), printing (KqGridCtrlPrint.cpp), the mouse buttons
+// (KqGridCtrlInput.cpp) and moves, wheel and heading drags
+// (KqGridCtrlMouse.cpp).
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxcoll.h"
@@ -382,6 +384,30 @@ public:
     virtual BOOL IsPageRebuildHeld();
     virtual CString GetTableTitle();
 
+    // --- Mouse (KqGridCtrlInput.cpp, KqGridCtrlMouse.cpp) -------------------------
+    // Whether a heading cell's column may be resized or dragged.
+    virtual BOOL CanResizeColumn(int nRow, int nCol);
+    // Whether a real double click may open the row (Enter and F5 always may).
+    virtual BOOL CanOpenOnDblClk(UINT nFlags, CPoint point);
+    // Where in-place editing would start; the base edits nothing.
+    virtual void BeginCellEdit(int nRow, int nCol, UINT nChar);
+    // The drag of a heading (mouse mode 14) from the press point: a release
+    // over another column moves the column there. TRUE when the mouse moved
+    // sideways (a drag, not a click).
+    virtual BOOL DragCellOut(UINT nFlags, CPoint point);
+    // The drop column of a heading drag for the dragged picture's rectangle
+    // (client coordinates), with its marker line drawn; the marker's
+    // rectangle is kept in rcMarker.
+    virtual int DrawDragMarker(RECT& rcMarker, const RECT& rcDragged);
+    // The two shortcut buttons of the icon column: TRUE when a command went
+    // to the active page frame.
+    virtual BOOL OnMarkerClick(UINT nFlags, CPoint point);
+    // The column or row whose edge lies under a point (within the resize
+    // margin), -1 for none; the previous one when the point is at a left or
+    // top edge.
+    int HitColumnEdge(CPoint point);
+    int HitRowEdge(CPoint point);
+
     // --- Printing (KqGridCtrlPrint.cpp) ------------------------------------------
     // The columns visible on screen and every data row, page by page, with a
     // page header, the heading rows on each page and a footer. The metrics
@@ -418,6 +444,9 @@ public:
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnMouseMove(UINT nFlags, CPoint point);
     virtual void OnDestroy();
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -431,7 +460,15 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
     virtual void PostNcDestroy();
+    // The 2-pixel tracking line of a row or column resize, inverted.
+    void InvertTrackLine(int nPos, BOOL bVertical);
+    void EndResize(CPoint point);
+    // The horizontal bar's range and page from the column widths.
+    void UpdateHorzScrollRange();
     DECLARE_MESSAGE_MAP()
 
     void Construct();
@@ -508,4 +545,8 @@ public:
     bool m_bBatchLayout = false;       // the two below hold the layout of the batch
     GridCellPos m_batchTopLeft = {0, 0};
     RECT m_rcBatchClient = {0, 0, 0, 0};
+    int m_nResizeIndex = -1;           // the row or column being resized
+    int m_nTrackPos = 0;               // where its tracking line is drawn
+    RECT m_rcDragMarker = {0, 0, 0, 0};
+    int m_nDragColumn = -1;            // the heading being dragged
 };

@@ -1,29 +1,53 @@
-// The grid control's left mouse button: a press takes the focus and moves
-// the focus cell to a data cell; a click on a column heading (press and
-// release) sorts by that column through ClickFixedCell, which report grids
-// override to rank on the server.
+// The grid control's mouse buttons: a press takes the focus and moves the
+// focus cell to a data cell, starts a row or column resize over an edge, or
+// a heading drag; the release ends the resize or acts as a heading click
+// (ClickFixedCell, which report grids override to rank on the server); a
+// double click on an edge fits the column or row to its contents.
 #include "grid/KqGridCtrl.h"
+#include "grid/ColumnRecord.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+
+namespace {
+
+const WORD kIconColumn = 10076;
+const UINT kCmdTechnicalAnalysis = 30012;   // 技术分析
+const UINT kCmdTrendChart = 30013;          // 分时走势
+const int kMinRowHeight = 20;
+
+} // namespace
 
 void CKqGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    m_ptLeftClick = point;
-    m_ptLastMouse = point;
+    if (CWnd* pOwner = GetOwnerView())
+        if (pOwner->IsKindOf(RUNTIME_CLASS(CView)))
+            ActivateInFrame((CView*)pOwner);
     const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);
-    if (::GetFocus() != m_hWnd)
-        SetFocus();
-    m_clickedCell = cell;
     if (!IsCellValid(cell))
     {
         m_clickedCell.row = m_clickedCell.col = -1;
+        if (::GetFocus() != m_hWnd)
+            SetFocus();
         return;
     }
-    // A heading's own button-up is the heading click.
-    if (cell.row < m_nFixedRows)
-        return;
+    m_ptLeftClick = point;
+    m_ptLastMouse = point;
+    m_clickedCell = cell;
     m_selectionStart = (nFlags & MK_SHIFT) ? m_focusCell : cell;
+    if (::GetFocus() != m_hWnd)
+        SetFocus();
+
     const int nRow = cell.row < m_nFixedRows ? m_nFixedRows : cell.row;
     const int nCol = cell.col < m_nFixedCols ? m_nFixedCols : cell.col;
-    if (nRow != m_focusCell.row || nCol != m_focusCell.col)
+    const BOOL bDataCell = cell.row >= m_nFixedRows;
+    if (bDataCell && nRow == m_focusCell.row && nCol == m_focusCell.col)
+    {
+        SetRowsHighlight(NULL, nRow, nRow, TRUE, 0);
+        RedrawRow(nRow);
+        m_nMouseMode = 10;
+        return;
+    }
+    if (bDataCell && (nRow != m_focusCell.row || nCol != m_focusCell.col))
     {
         // The highlight moves with the focus row, as with the keys.
         const int nOldRow = m_focusCell.row;
@@ -32,19 +56,256 @@ void CKqGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
             SetRowsHighlight(NULL, nOldRow, nOldRow, FALSE, 0);
             RedrawRow(nOldRow);
         }
-        SetRowsHighlight(NULL, nRow, nRow, TRUE, 0);
         SetFocusCell(nRow, nCol);
+    }
+    if (bDataCell && (nFlags & MK_RBUTTON))
+    {
+        m_selectedCells.RemoveAll();
+        m_prevSelectedCells.RemoveAll();
+        SetRowsHighlight(NULL, nRow, nRow, TRUE, 0);
         RedrawRow(nRow);
+        return;
+    }
+
+    SetCapture();
+    if (m_nMouseMode == 8 && cell.row < m_nFixedRows)
+    {
+        m_nResizeIndex = HitColumnEdge(point);
+        if (m_nResizeIndex >= 0)
+        {
+            m_nMouseMode = 9;
+            m_nTrackPos = point.x;
+            InvertTrackLine(point.x, TRUE);
+            POINT origin;
+            if (GetCellOrigin(0, m_nResizeIndex, &origin))
+            {
+                RECT rcClip, rcGrid;
+                GetGridRect(&rcGrid);
+                ::SetRect(&rcClip, origin.x, rcGrid.top, rcGrid.right, rcGrid.bottom);
+                ClientToScreen(&rcClip);
+                ::ClipCursor(&rcClip);
+            }
+            return;
+        }
+    }
+    if (m_nMouseMode == 6)
+    {
+        m_nResizeIndex = HitRowEdge(point);
+        if (m_nResizeIndex >= 0)
+        {
+            m_nMouseMode = 7;
+            m_nTrackPos = point.y;
+            InvertTrackLine(point.y, FALSE);
+            POINT origin;
+            if (GetCellOrigin(m_nResizeIndex, 0, &origin))
+            {
+                RECT rcClip, rcGrid;
+                GetGridRect(&rcGrid);
+                ::SetRect(&rcClip, rcGrid.left, origin.y, rcGrid.right, rcGrid.bottom);
+                ClientToScreen(&rcClip);
+                ::ClipCursor(&rcClip);
+            }
+            return;
+        }
+    }
+
+    m_prevSelectedCells.RemoveAll();
+    if (nFlags & MK_CONTROL)
+    {
+        for (POSITION pos = m_selectedCells.GetStartPosition(); pos != NULL;)
+        {
+            DWORD dwKey;
+            GridCellPos value;
+            m_selectedCells.GetNextAssoc(pos, dwKey, value);
+            m_prevSelectedCells.SetAt(dwKey, value);
+        }
+    }
+    else
+        m_selectedCells.RemoveAll();
+
+    if (cell.row < m_nFixedRows && !HasTitleRow())
+    {
+        // A heading: a drag moves its column; a press released in place is
+        // the heading click of the button-up.
+        if (CanResizeColumn(cell.row, cell.col) && cell.col >= m_nFixedCols)
+        {
+            m_nMouseMode = 14;
+            if (!DragCellOut(nFlags, point))
+                SendMessage(WM_LBUTTONUP, nFlags, MAKELPARAM(point.x, point.y));
+            else if (::GetCapture() == m_hWnd)
+                ::ReleaseCapture();
+        }
+        return;
+    }
+    if (cell.col < m_nFixedCols && cell.row >= m_nFixedRows && !HasTitleRow())
+    {
+        m_nMouseMode = 13;
+        if (DragCellOut(nFlags, point))
+        {
+            if (::GetCapture() == m_hWnd)
+                ::ReleaseCapture();
+            return;
+        }
+    }
+    m_nMouseMode = (m_dwStyle & GVS_LIST_MODE) ? 3 : 4;
+    SetRowsHighlight(NULL, nRow, nRow, TRUE, 0);
+    RedrawRow(nRow);
+    m_ptLastMouse = point;
+    OnMarkerClick(nFlags, point);
+}
+
+void CKqGridCtrl::EndResize(CPoint point)
+{
+    const BOOL bMoved = point.x != m_ptLeftClick.x || point.y != m_ptLeftClick.y;
+    if (m_nMouseMode == 9)
+    {
+        InvertTrackLine(m_nTrackPos, TRUE);
+        POINT origin;
+        if (bMoved && GetCellOrigin(0, m_nResizeIndex, &origin))
+            SetColumnWidth(m_nResizeIndex, point.x - origin.x);
+    }
+    else
+    {
+        InvertTrackLine(m_nTrackPos, FALSE);
+        POINT origin;
+        if (bMoved && GetCellOrigin(m_nResizeIndex, 0, &origin))
+        {
+            int nHeight = point.y - origin.y;
+            if (nHeight < kMinRowHeight)
+                nHeight = kMinRowHeight;
+            CWinApp* pApp = AfxGetApp();
+            if (m_nResizeIndex < m_nFixedRows)
+            {
+                SetRowHeight(m_nResizeIndex, nHeight);
+                if (pApp != NULL)
+                    pApp->WriteProfileInt("system", "表格头高度", nHeight);
+            }
+            else
+            {
+                SetRowHeights(nHeight, m_nFixedRows, m_nRows);
+                m_nDefaultRowHeight = nHeight;
+                if (pApp != NULL)
+                    pApp->WriteProfileInt("system", "表格行高度", nHeight);
+            }
+        }
+    }
+    m_nResizeIndex = -1;
+    if (bMoved)
+    {
+        UpdateScrollBars();
+        Invalidate(FALSE);
     }
 }
 
-void CKqGridCtrl::OnLButtonUp(UINT, CPoint)
+void CKqGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    CWnd::OnLButtonUp(nFlags, point);
+    ::ClipCursor(NULL);
+    if (::GetCapture() == m_hWnd)
+    {
+        ::ReleaseCapture();
+        if (m_nAutoScrollTimer != 0)
+            KillTimer(m_nAutoScrollTimer);
+        m_nAutoScrollTimer = 0;
+    }
     const GridCellPos cell = m_clickedCell;
-    m_clickedCell.row = m_clickedCell.col = -1;
+    switch (m_nMouseMode)
+    {
+    case 10:
+        BeginCellEdit(m_focusCell.row, m_focusCell.col, 1);
+        break;
+    case 11:
+        ClearSelection();
+        m_focusCell.row = m_focusCell.col = -1;
+        break;
+    case 7:
+    case 9:
+        EndResize(point);
+        break;
+    default:
+        if (IsCellValid(cell) && cell.row < m_nFixedRows && !HasTitleRow() && CanSortColumn(cell.row, cell.col))
+            ClickFixedCell(cell, -1);
+        break;
+    }
     m_nMouseMode = 0;
-    if (!IsCellValid(cell) || cell.row >= m_nFixedRows || HasTitleRow())
+    m_clickedCell.row = m_clickedCell.col = -1;
+    if (IsCellValid(cell))
+    {
+        CWnd* pNotify = GetParent();
+        if (pNotify != NULL && pNotify->m_hWnd != NULL)
+            pNotify->PostMessage(WM_COMMAND, (WPARAM)(WORD)GetDlgCtrlID(), (LPARAM)m_hWnd);
+    }
+}
+
+void CKqGridCtrl::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);
+    if (IsCellValid(cell) && cell.row >= m_nFixedRows)
+    {
+        OnLButtonDown(nFlags | MK_RBUTTON, point);
         return;
-    if (CanSortColumn(cell.row, cell.col))
-        ClickFixedCell(cell, -1);
+    }
+    CWnd::OnRButtonDown(nFlags, point);
+}
+
+void CKqGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_nMouseMode == 8)
+    {
+        const int nCol = HitColumnEdge(point);
+        if (nCol >= 0 && AutoSizeColumn(nCol, TRUE))
+            Invalidate(FALSE);
+    }
+    else if (m_nMouseMode == 6)
+    {
+        const int nRow = HitRowEdge(point);
+        if (nRow >= 0 && AutoSizeRow(nRow, TRUE))
+            Invalidate(FALSE);
+    }
+    else if (m_nMouseMode == 0)
+    {
+        const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);
+        if (IsCellValid(cell) && cell.row >= m_nFixedRows)
+        {
+            if (cell.col >= m_nFixedCols)
+                BeginCellEdit(m_focusCell.row, m_focusCell.col, 1);
+            else if (m_dwStyle & GVS_LIST_MODE)
+                BeginCellEdit(cell.row, cell.col, 1);
+        }
+    }
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+BOOL CKqGridCtrl::OnMarkerClick(UINT, CPoint point)
+{
+    if (GetColumnIconBitmap() == NULL)
+        return FALSE;
+    const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);
+    const ColumnRecord* pRecord = IsCellValid(cell) ? GetColumnRecord(cell.col) : NULL;
+    if (pRecord == NULL || pRecord->m_wColumnId != kIconColumn)
+        return FALSE;
+    POINT origin;
+    if (!GetCellOrigin(cell.row, cell.col, &origin))
+        return FALSE;
+    const int nOffset = point.x - origin.x;
+    const UINT nCommand = nOffset < 16 ? kCmdTechnicalAnalysis : nOffset < 32 ? kCmdTrendChart : 0;
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    if (nCommand == 0 || pFrame == NULL || pFrame->m_hWnd == NULL)
+        return FALSE;
+    pFrame->PostMessage(WM_COMMAND, nCommand, 0);
+    return TRUE;
+}
+
+BOOL CKqGridCtrl::CanResizeColumn(int, int)
+{
+    return TRUE;
+}
+
+BOOL CKqGridCtrl::CanOpenOnDblClk(UINT, CPoint)
+{
+    return TRUE;
+}
+
+void CKqGridCtrl::BeginCellEdit(int, int, UINT)
+{
 }

@@ -370,12 +370,40 @@ BOOL CKqGridCtrl::SetVertScroll(SCROLLINFO& info, BOOL bRedraw)
     return ::SetScrollInfo(m_hWnd, SB_VERT, &info, bRedraw);
 }
 
+void CKqGridCtrl::UpdateHorzScrollRange()
+{
+    if (m_hWnd == NULL)
+        return;
+    RECT rcGrid;
+    GetGridRect(&rcGrid);
+    const int nFixedWidth = GetFixedColumnsWidth();
+    m_nHScrollMax = GetTotalColumnsWidth() - nFixedWidth - 1;
+    if (m_nHScrollMax < 0)
+        m_nHScrollMax = 0;
+    SCROLLINFO info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = m_nHScrollMax;
+    info.nPage = (UINT)(rcGrid.right - nFixedWidth > 0 ? rcGrid.right - nFixedWidth : 0);
+    if (CScrollBar* pBar = GetTableHorzScrollBar())
+        pBar->SetScrollInfo(&info, TRUE);
+    else if (ShowHorzScrollBar())
+        ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+}
+
 void CKqGridCtrl::UpdateScrollBars()
 {
     if (m_nRowPaging)
     {
+        // Pages keep their vertical range; the horizontal one follows the
+        // column widths (a column sized by the mouse or fitted).
         if (m_hWnd != NULL)
+        {
+            if (m_nCols > 0)
+                UpdateHorzScrollRange();
             Invalidate(FALSE);
+        }
         return;
     }
     if (!(m_dwStyle & GVS_DRAWING) || m_hWnd == NULL || m_nCols == 0)

@@ -78,18 +78,7 @@ BOOL CKqGridCtrl::BuildPages(int nTotalRows, int nFocusDataIndex, DWORD dwFlags)
         }
         else
             ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
-        RECT rcGrid;
-        GetGridRect(&rcGrid);
-        const int nFixedWidth = GetFixedColumnsWidth();
-        m_nHScrollMax = GetTotalColumnsWidth() - nFixedWidth - 1;
-        if (m_nHScrollMax < 0)
-            m_nHScrollMax = 0;
-        info.nMax = m_nHScrollMax;
-        info.nPage = (UINT)(rcGrid.right - nFixedWidth > 0 ? rcGrid.right - nFixedWidth : 0);
-        if (CScrollBar* pBar = GetTableHorzScrollBar())
-            pBar->SetScrollInfo(&info, TRUE);
-        else if (ShowHorzScrollBar())
-            ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+        UpdateHorzScrollRange();
         // The table window lays its bars out again for the new ranges.
         if (GetTableVertScrollBar() != NULL)
             LayOutTableWindow();
@@ -302,6 +291,36 @@ void CKqGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (m_nRowPaging && (nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_HOME || nChar == VK_END))
     {
         OnPageKey(nChar, nRepCnt, nFlags);
+        return;
+    }
+    if ((nChar == VK_UP || nChar == VK_DOWN) && m_nRows > m_nFixedRows)
+    {
+        // The focus row moves by one (the wheel posts these keys), never
+        // into the heading rows nor past the last row.
+        const int nOld = m_focusCell.row;
+        int nRow = nOld < m_nFixedRows || nOld >= m_nRows ? GetTopLeftNonFixedCell().row - 1 : nOld;
+        nRow += nChar == VK_UP ? -1 : 1;
+        if (nRow < m_nFixedRows)
+            nRow = m_nFixedRows;
+        if (nRow > m_nRows - 1)
+            nRow = m_nRows - 1;
+        if (nRow == nOld)
+            return;
+        const int nCol = m_focusCell.col >= m_nFixedCols && m_focusCell.col < m_nCols ? m_focusCell.col
+                                                                                       : m_nFixedCols;
+        if (nOld >= m_nFixedRows && nOld < m_nRows)
+        {
+            SetRowsHighlight(NULL, nOld, nOld, FALSE, 0);
+            RedrawRow(nOld);
+        }
+        SetFocusCell(nRow, nCol);
+        if (!m_nRowPaging && !IsCellVisible(nRow, nCol))
+        {
+            ScrollToCell(nRow, nCol);
+            Invalidate(FALSE);
+        }
+        SetRowsHighlight(NULL, nRow, nRow, TRUE, 0);
+        RedrawRow(nRow);
         return;
     }
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);

@@ -127,6 +127,11 @@ public:
     // keeps alive.
     virtual void SetStocksFromEntries(StockEntry* pEntries, int nCount);
     StockEntry* GetCurStock();
+    // A double click on a data row, Enter and F5 (which arrive with the key
+    // flags 13) open the row's security; Enter and F5 are turned into that
+    // double click.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // Appends the stocks in display order: the whole list when it is not
     // sorted (or sorted by its key column), else the rows on the page.
     virtual int CollectStocksInOrder(CPtrArray& stocks);

@@ -16,7 +16,7 @@ extern short PageFileVersion;
 
 enum
 {
-    PAGE_FILE_VERSION = 4,
+    PAGE_FILE_VERSION = 5,
     // Modes of CKqDoc::SavePageFile.
     PAGE_SAVE_IF_OVERWRITABLE = 1,
     PAGE_SAVE_ALWAYS = 2,

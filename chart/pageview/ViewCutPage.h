@@ -118,8 +118,10 @@ public:
     class CKqChildFrame* GetChildFrame();
 
     // --- ReportTabHost: what the page's table windows ask ----------------------
-    // No page of this program stores tab lines of its own: null, index -1.
+    // The tab lines and current tab that the page file gave the view's
+    // table window (null, index -1, until a page file gave some).
     virtual CStringArray* GetSavedTabLines(int* pnIndex);
+    virtual void StoreSavedTabLines(const CStringArray& lines, int nIndex);
     // The chart host's option bits 0x1000000.
     virtual BOOL IsCompactTableLayout();
     virtual BOOL IsEmbeddedTableView();
@@ -439,6 +441,9 @@ public:
     CPimCoolTab* m_pBottomTabBar;    // the view's own bottom tab bar, owned
     DWORD m_dwLayoutOptions;         // VIEW_LAYOUT_TAB_BAR
     CWnd* m_pTitleBar;               // the page's title bar, owned (null when none)
+    CStringArray m_savedTabLines;    // the table window's tab lines from the page file
+    short m_nSavedTab = -1;          // its current tab then
+    BOOL m_bHasSavedTabs = FALSE;
 
 protected:
     // Puts the tab bar that takes room along the bottom of the client area.

@@ -13,8 +13,15 @@
 CStringArray* CViewCutPage::GetSavedTabLines(int* pnIndex)
 {
     if (pnIndex != NULL)
-        *pnIndex = -1;
-    return NULL;
+        *pnIndex = m_bHasSavedTabs ? m_nSavedTab : -1;
+    return m_bHasSavedTabs ? &m_savedTabLines : NULL;
+}
+
+void CViewCutPage::StoreSavedTabLines(const CStringArray& lines, int nIndex)
+{
+    m_savedTabLines.Copy(lines);
+    m_nSavedTab = (short)nIndex;
+    m_bHasSavedTabs = TRUE;
 }
 
 BOOL CViewCutPage::IsCompactTableLayout()

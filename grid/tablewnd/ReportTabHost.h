@@ -15,6 +15,9 @@ public:
     // The tab lines the page file stored (key=value), or null when the page
     // stores none; *pnIndex the tab index the page stored (-1 none).
     virtual CStringArray* GetSavedTabLines(int* pnIndex) = 0;
+    // A page file gave the table window its tab lines and current tab: the
+    // view keeps them for the table windows it makes later.
+    virtual void StoreSavedTabLines(const CStringArray&, int) {}
     // Whether the view's host is laid out compactly (option bits 0x1000000).
     virtual BOOL IsCompactTableLayout() = 0;
     // Whether the view sits embedded in another page (no HTML report then).

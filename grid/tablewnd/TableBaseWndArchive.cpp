@@ -1,9 +1,20 @@
 // The report table window in a page file: the report shown, the tab list
 // (texts and reports) and the grid's part.
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "grid/tablewnd/ReportTabHost.h"
 #include "grid/KqGridTable.h"
 #include "fw/Archive.h"
 #include "pages/KqDoc.h"
+#include <vector>
+
+namespace {
+
+// The page-file version from which the table record carries its tab lines.
+const short kTabLinesVersion = 5;
+// More tabs than any strip holds: a damaged count.
+const LONG kMaxStoredTabs = 10000;
+
+} // namespace
 
 void CTableBaseWnd::Serialize(CArchive& ar)
 {
@@ -22,31 +33,77 @@ void CTableBaseWnd::Serialize(CArchive& ar)
                 record.CopyFrom(&pTab->descriptor);
             record.Serialize(ar, 1);
         }
+        if (PageFileVersion >= kTabLinesVersion)
+        {
+            // The set as loaded, so that the page shows these tabs again
+            // whatever the ini files say by then.
+            ar << (LONG)m_tabLines.GetSize();
+            for (INT_PTR i = 0; i < m_tabLines.GetSize(); i++)
+                ar << m_tabLines[i];
+            ar << (short)m_tabBar.GetCurSel();
+        }
         return;
     }
     m_record.Serialize(ar, PageFileVersion);
     LONG lCount = 0;
     ar >> lCount;
-    if (lCount < 0)
+    if (lCount < 0 || lCount > kMaxStoredTabs)
         AfxThrowArchiveException(CArchiveException::badIndex);
+    CStringArray texts;
+    std::vector<StockInfoRecord> records((size_t)lCount);
     for (LONG i = 0; i < lCount; i++)
     {
         CString strText;
-        StockInfoRecord record;
         ar >> strText;
-        record.Serialize(ar, PageFileVersion);
+        texts.Add(strText);
+        records[(size_t)i].Serialize(ar, PageFileVersion);
+    }
+    if (PageFileVersion >= kTabLinesVersion)
+    {
+        LONG lLines = 0;
+        ar >> lLines;
+        if (lLines < 0 || lLines > kMaxStoredTabs)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        CStringArray lines;
+        for (LONG i = 0; i < lLines; i++)
+        {
+            CString strLine;
+            ar >> strLine;
+            lines.Add(strLine);
+        }
+        short nCurrent = -1;
+        ar >> nCurrent;
+        ReportTabHost* pHost = GetPageView();
+        if (m_hWnd != NULL && pHost != NULL)
+        {
+            // The view keeps the lines for the tables it makes later; this
+            // window takes its tabs from them now.
+            pHost->StoreSavedTabLines(lines, nCurrent);
+            StockInfoRecord record(m_record);
+            LoadTabs(&record, 0, CString(), &lines, pHost);
+            // The report shown finds (or adds) its tab again, as when the
+            // window was made from these lines.
+            if (m_pGrid != NULL && m_record.lValue != 0)
+            {
+                StockInfoRecord shown(m_record);
+                OpenReport(&shown, 0, 0);
+            }
+        }
+    }
+    for (LONG i = 0; i < lCount; i++)
+    {
         // Entries beyond the strip's tabs are read and set aside.
         CoolTabItem* pItem = m_tabBar.GetTabItem((int)i);
         if (pItem == NULL)
             continue;
-        pItem->m_strText = strText;
+        pItem->m_strText = texts[i];
         if (ReportTabRecord* pTab = FindTabOfItem((int)i))
         {
-            pTab->descriptor.CopyFrom(&record);
+            pTab->descriptor.CopyFrom(&records[(size_t)i]);
             if (pTab->grid != NULL)
             {
                 ReportDataParam param;
-                memcpy(&param, &record, sizeof(param));
+                memcpy(&param, &records[(size_t)i], sizeof(param));
                 pTab->grid->SetReportDataParam(param);
             }
         }

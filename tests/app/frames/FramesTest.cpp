@@ -366,11 +366,11 @@ TEST_F(Frames, PageFileIsSavedUnlessNotOverwritableAndReadBack)
     EXPECT_FALSE(testsupport::PathExists(strFile));
     EXPECT_TRUE(((CKqDoc*)pDoc)->SavePageFile(&define, PAGE_SAVE_ALWAYS));
     std::string strBytes = testsupport::ReadWholeFile(strFile);
-    // One view, version 4, the view's own part, the frame's eleven
+    // One view, the current version, the view's own part, the frame's eleven
     // placement values.
     ASSERT_GT(strBytes.size(), 4u + 44u);
-    EXPECT_EQ(strBytes.substr(0, 4), std::string("\x01\x00\x04\x00", 4));
-    EXPECT_EQ(PageFileVersion, 4);
+    EXPECT_EQ(strBytes.substr(0, 4), std::string("\x01\x00\x05\x00", 4));
+    EXPECT_EQ(PageFileVersion, PAGE_FILE_VERSION);
     EXPECT_FALSE(((CKqDoc*)pDoc)->SavePageFile(&define, 3));
 
     // The stored page opens from that file in a frame of its own.
@@ -1297,6 +1297,8 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     std::string tableRecord = ArchiveBytes([&](CArchive& ar) { pLeft->GetTableBaseWnd()->Serialize(ar); });
     ASSERT_GT(tableRecord.size(), nTableSize);
     std::string expected = fixture;
+    // Written in the current version (the table part with its tab lines).
+    expected[2] = (char)PAGE_FILE_VERSION;
     DWORD dwLiveColumn0 = pTop->GetSplitter()->GetColumnEntry(0);
     DWORD adwLive[2] = { pTop->GetSplitter()->GetColumnEntry(1), pTop->GetSplitter()->GetRowEntry(0) };
     memcpy(&expected[nGeometry], &dwLiveColumn0, 4);

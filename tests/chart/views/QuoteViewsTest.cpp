@@ -1,7 +1,8 @@
 // The quote and report page views in a page frame: the page-type map takes
 // the real classes, the quote board hands wizard keys to its report grid,
 // the quote page keeps one bottom tab bar per page kind and fills it by
-// kind, wizard choices of another market class are declined.
+// kind, wizard choices of another market class are declined, a saved board
+// reopens with its own tabs, Enter and a double click open a row's security.
 #include <gtest/gtest.h>
 #include "base/DragData.h"
 #include "base/Expression.h"
@@ -22,7 +23,9 @@
 #include "formula/ExpValue.h"
 #include "fw/WinApp.h"
 #include "grid/KqGridTable.h"
+#include "grid/tablewnd/ReportTabFiles.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "pages/views/PageViewFixture.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
 #include "pages/KqDocManager.h"
@@ -30,6 +33,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include "pages/PimCoolTab.h"
+#include "pages/ThemedPopupMenu.h"
 #include "toolbars/SuperTitle.h"
 #include <memory>
 #include <string>
@@ -549,4 +553,107 @@ TEST_F(QuoteViews, ARecordOpensInThePageViewOfItsPageType)
     m_pFrame->m_nPageType = 0;
     ClearPageTemplateMap();
     delete pBoardTemplate;
+}
+
+TEST_F(QuoteViews, ASavedQuoteBoardReopensWithItsOwnTabsAfterTheIniChanged)
+{
+    const CString strIni = GetReportTabIniPath();
+    ::WritePrivateProfileStringA("1000", NULL, NULL, strIni);
+    ::WritePrivateProfileStringA("1000", "沪A", "110;100;1101", strIni);
+    ::WritePrivateProfileStringA("1000", "深A", "110;100;1201", strIni);
+    CViewReport* pView = MakeView<CViewReport>();
+    ASSERT_NE(pView, nullptr);
+    CTableBaseWnd* pTable = pView->GetTableBaseWnd();
+    ASSERT_NE(pTable, nullptr);
+    // The ini's tabs, then the tab of the report the board opened.
+    const std::vector<std::string> saved = Texts(&pTable->GetTabBar(), false);
+    ASSERT_GE(saved.size(), 2u);
+    ASSERT_EQ("沪A", saved[0]);
+    ASSERT_EQ("深A", saved[1]);
+    const int nSavedTab = pTable->GetTabBar().GetCurSel();
+    const std::string bytes = pagetest::Store([&](CArchive& ar) {
+        PageFileVersion = PAGE_FILE_VERSION;
+        pView->Serialize(ar);
+    });
+
+    // The ini changes; a new board follows it, the saved page does not.
+    ::WritePrivateProfileStringA("1000", NULL, NULL, strIni);
+    ::WritePrivateProfileStringA("1000", "新板", "110;100;1301", strIni);
+    CViewReport* pFresh = MakeView<CViewReport>(1002);
+    ASSERT_NE(pFresh, nullptr);
+    ASSERT_NE(pFresh->GetTableBaseWnd(), nullptr);
+    const std::vector<std::string> fresh = Texts(&pFresh->GetTableBaseWnd()->GetTabBar(), false);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ("新板", fresh[0]);
+
+    CViewReport* pRead = MakeView<CViewReport>(1003);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(0, pagetest::Load(bytes, [&](CArchive& ar) {
+        PageFileVersion = PAGE_FILE_VERSION;
+        pRead->Serialize(ar);
+    }));
+    CTableBaseWnd* pReadTable = pRead->GetTableBaseWnd();
+    ASSERT_NE(pReadTable, nullptr);
+    EXPECT_EQ(saved, Texts(&pReadTable->GetTabBar(), false));
+    EXPECT_EQ(nSavedTab, pReadTable->GetTabBar().GetCurSel());
+    EXPECT_EQ(2, (int)pReadTable->GetTabLines().GetSize());
+    // The view keeps them for the table windows it makes later.
+    int nIndex = -1;
+    CStringArray* pLines = pRead->GetSavedTabLines(&nIndex);
+    ASSERT_NE(pLines, nullptr);
+    EXPECT_EQ(2, (int)pLines->GetSize());
+    EXPECT_EQ(nSavedTab, nIndex);
+    EXPECT_EQ(nullptr, pFresh->GetSavedTabLines(&nIndex));
+
+    // A page file of the previous version carries no lines: the ini's tab
+    // set, its tabs renamed by the stored texts.
+    CViewReport* pOld = MakeView<CViewReport>(1004);
+    ASSERT_NE(pOld, nullptr);
+    PageFileVersion = 4;
+    const std::string oldBytes = pagetest::Store([&](CArchive& ar) { pView->Serialize(ar); });
+    EXPECT_EQ(0, pagetest::Load(oldBytes, [&](CArchive& ar) { pOld->Serialize(ar); }));
+    EXPECT_EQ(fresh.size(), Texts(&pOld->GetTableBaseWnd()->GetTabBar(), false).size());
+    EXPECT_EQ(nullptr, pOld->GetSavedTabLines(&nIndex));
+    PageFileVersion = PAGE_FILE_VERSION;
+    ::WritePrivateProfileStringA("1000", NULL, NULL, strIni);
+}
+
+TEST_F(QuoteViews, EnterAndADoubleClickOnADataRowOpenTheRowsSecurityButAHeadingDoesNot)
+{
+    // With 是否优先打开技术分析图 the security opens in the technical
+    // analysis page of the active page frame: command 30012 posted there.
+    CString strFilterMenu;
+    GetFilterMenuPath(strFilterMenu);
+    ::WritePrivateProfileStringA("选项", "是否优先打开技术分析图", "1", strFilterMenu);
+    RecordingReport* pView = MakeView<RecordingReport>();
+    ASSERT_NE(pView, nullptr);
+    CKqGridTable* pGrid = pView->GetReportGrid();
+    ASSERT_NE(pGrid, nullptr);
+    CKqChildFrame* pActive = GetActiveChildFrame(NULL);
+    ASSERT_NE(pActive, nullptr);
+    auto Commands = [&]() {
+        int n = 0;
+        MSG msg;
+        while (::PeekMessage(&msg, pActive->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            n += msg.wParam == 30012 ? 1 : 0;
+        return n;
+    };
+    Commands();
+    pGrid->SetFocusCell(-1, -1);
+    pGrid->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(0, Commands()) << "no row, no security";
+    ASSERT_NE(nullptr, pGrid->GetRowStock(1)) << "the default report lists the market's securities";
+    pGrid->SetFocusCell(1, pGrid->GetFixedColumnCount());
+    pGrid->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(1, Commands());
+    pGrid->SendMessage(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(1, Commands());
+    RECT rc;
+    ASSERT_TRUE(pGrid->GetCellRect(1, pGrid->GetFixedColumnCount(), &rc));
+    pGrid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rc.left + 3, (rc.top + rc.bottom) / 2));
+    EXPECT_EQ(1, Commands());
+    ASSERT_TRUE(pGrid->GetCellRect(0, pGrid->GetFixedColumnCount(), &rc));
+    pGrid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    EXPECT_EQ(0, Commands()) << "a heading opens nothing";
+    ::WritePrivateProfileStringA("选项", "是否优先打开技术分析图", NULL, strFilterMenu);
 }

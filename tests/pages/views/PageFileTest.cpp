@@ -33,7 +33,7 @@ TEST_F(PageViews, SinglePaneNodeIsExactlyTheseBytes)
         pView->Serialize(ar);
     });
     Bytes expected;
-    expected.u16(1).u16(4).i32(3).i32(0).record(96, 0, 0x1101, "600000", "浦发银行", true);
+    expected.u16(1).u16(PAGE_FILE_VERSION).i32(3).i32(0).record(96, 0, 0x1101, "600000", "浦发银行", true);
     expected.str("CViewCutPage").u8(0).i32(-1).u8(0).u16(0xFFFF);
     EXPECT_EQ(bytes, expected.s);
 
