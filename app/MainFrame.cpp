@@ -1,6 +1,7 @@
 // The main frame.
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "toolbars/DockBarCache.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
 #include "base/MemHookPointers.h"
@@ -206,6 +207,7 @@ CFrameWnd* CMainFrame::GetActiveFrame()
 
 void CMainFrame::OnDestroy()
 {
+    ::DestroyDockBars(GetDockBarMap(), TRUE);
     if (MainToolBar != NULL && MainToolBar == m_pCommandImageBar)
         MainToolBar = NULL;
     ReleaseZizeDavDll();

@@ -5,10 +5,11 @@
 // to the active page frame (relays).
 #pragma once
 #include "fw/afxwin.h"
+#include "toolbars/DockBarHost.h"
 
 class CKqChildFrame;
 
-class CMainFrame : public CMDIFrameWnd
+class CMainFrame : public CMDIFrameWnd, public DockBarHost
 {
     DECLARE_DYNAMIC(CMainFrame)
 public:
@@ -132,7 +133,8 @@ protected:
     LRESULT OnCaptionNcCalcSize(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    // Releases the keyboard wizard's library, then the base.
+    // Destroys the dock bars, releases the keyboard wizard's library, then
+    // the base.
     afx_msg void OnDestroy();
     // Id 99998: hides a visible main window, brings a hidden one back.
     afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);

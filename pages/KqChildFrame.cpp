@@ -1,5 +1,6 @@
 // The page frame.
 #include "pages/KqChildFrame.h"
+#include "toolbars/DockBarCache.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/PageConfig.h"
 #include "pages/PageFrames.h"
@@ -291,6 +292,7 @@ void CKqChildFrame::OnCommSettingsCommand()
 
 void CKqChildFrame::OnDestroy()
 {
+    ::DestroyDockBars(GetDockBarMap(), TRUE);
     UnregisterPageFrame(this);
     m_pRememberedPane = NULL;
     CMDIChildWnd::OnDestroy();

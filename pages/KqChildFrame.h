@@ -9,6 +9,7 @@
 #include "market/FrameLinkSink.h"
 #include "market/PimMain.h"
 #include "pages/PageDefine.h"
+#include "toolbars/DockBarHost.h"
 
 class CDocument;
 struct DragDataParam;
@@ -64,7 +65,7 @@ BOOL AreLoginTimersArmed();
 void ResetLoginTimersArmed();
 
 
-class CKqChildFrame : public CMDIChildWnd, public CPimMain, public CFrameLinkSink
+class CKqChildFrame : public CMDIChildWnd, public CPimMain, public CFrameLinkSink, public DockBarHost
 {
     DECLARE_DYNCREATE(CKqChildFrame)
 public:

@@ -1,0 +1,63 @@
+// The dock-bar caches of the main frame and of the page frames: bars made in
+// them find their frame's cache and go with their frame.
+#include <gtest/gtest.h>
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "app/VelmoranApp.h"
+#include "base/SysPath.h"
+#include "base/PublicData.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageFrames.h"
+#include "toolbars/DlgToolBarBase.h"
+#include "toolbars/DockBarCache.h"
+
+namespace {
+
+CControlBar* MakeButtonStrip(CFrameWnd* pFrame, CWnd*, UINT nKind)
+{
+    CDlgToolBarBase* pBar = new CDlgToolBarBase;
+    return CreateDialogDockBar(pBar, pFrame, nKind) ? pBar : NULL;
+}
+
+} // namespace
+
+TEST(DockBarFrames, MainAndPageFramesOwnTheirBarCaches)
+{
+    CVelmoranApp* pApp = GetVelmoranApp();
+    CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+    free((void*)pApp->m_pszProfileName);
+    pApp->m_pszProfileName = _strdup(strProfile);
+    OptionFilePath = strProfile;
+    CMainFrame* pMain = new CMainFrame;
+    ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    pApp->m_pMainWnd = pMain;
+    pApp->RegisterPageTemplates();
+    DockBarMaker pfnOld = GetDockBarMaker(DOCKBAR_KIND_BUTTONS);
+    SetDockBarMaker(DOCKBAR_KIND_BUTTONS, &MakeButtonStrip);
+
+    CDlgToolBarBase* pMainBar =
+        (CDlgToolBarBase*)GetOrCreateDockBar(pMain->GetDockBarMap(), pMain, NULL, DOCKBAR_KIND_BUTTONS);
+    ASSERT_NE(nullptr, pMainBar);
+    EXPECT_EQ(pMain->GetDockBarMap(), pMainBar->GetFrameBarMap());
+    const HWND hMainBar = pMainBar->m_hWnd;
+
+    CKqChildFrame* pPage = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, pPage);
+    CDlgToolBarBase* pPageBar =
+        (CDlgToolBarBase*)GetOrCreateDockBar(pPage->GetDockBarMap(), pPage, NULL, DOCKBAR_KIND_BUTTONS);
+    ASSERT_NE(nullptr, pPageBar);
+    EXPECT_NE(pMainBar, pPageBar);
+    EXPECT_EQ(pPage->GetDockBarMap(), pPageBar->GetFrameBarMap());
+    const HWND hPageBar = pPageBar->m_hWnd;
+
+    // A page frame's bars go with it; the main frame's stay.
+    pPage->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hPageBar));
+    EXPECT_TRUE(::IsWindow(hMainBar));
+
+    pMain->DestroyWindow();
+    pApp->m_pMainWnd = NULL;
+    EXPECT_FALSE(::IsWindow(hMainBar));
+    SetDockBarMaker(DOCKBAR_KIND_BUTTONS, pfnOld);
+}
