@@ -2,6 +2,7 @@
 // calculation answered through the window tree, the details box, the bar's
 // painting, and the owner's pointer once the dialog is gone.
 #include "calc/CalcTestWindow.h"
+#include "support/OwnWindows.h"
 #include "calc/WaitDialogRes.h"
 #include "calc/WaitProgressDlg.h"
 #include "support/PngWriter.h"
@@ -54,7 +55,7 @@ struct BoxAnswer
         thread = std::thread([this] {
             for (int i = 0; i < 500; i++)
             {
-                HWND hBox = FindWindowA("#32770", caption.c_str());
+                HWND hBox = testsupport::FindOwnWindow("#32770", caption.c_str());
                 if (hBox != NULL && GetDlgItem(hBox, button) != NULL)
                 {
                     char sz[256] = {0};

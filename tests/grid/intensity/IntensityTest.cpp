@@ -2,6 +2,7 @@
 // from the settings command, the column values, and the sort of many
 // equal values.
 #include "tests/grid/GridTestTable.h"
+#include "support/OwnWindows.h"
 #include "grid/analysis/GridIntensityReport.h"
 #include "grid/ColumnRecord.h"
 #include "base/RegisteredMessages.h"
@@ -31,7 +32,7 @@ INT_PTR NewDays(CGridIntensityReport*, CDWordArray& days)
 
 void CALLBACK CloseWarning(HWND, UINT, UINT_PTR nTimer, DWORD)
 {
-    HWND hBox = ::FindWindowA("#32770", "报表分析提示");
+    HWND hBox = testsupport::FindOwnWindow("#32770", "报表分析提示");
     if (hBox != NULL)
     {
         ::KillTimer(NULL, nTimer);
