@@ -3,6 +3,7 @@
 // takes its start code, the settings commands reach the report, and the
 // period-ranking dialog's parameters open the interval report's page.
 #include <gtest/gtest.h>
+#include "PageFrameCleanup.h"
 #include "app/AnalysisPageLinks.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -72,17 +73,7 @@ protected:
 
     static void CloseAllPages()
     {
-        for (int i = 0; i < 50; i++)
-        {
-            HWND hChild = (HWND)::SendMessage(s_pMain->m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0);
-            if (hChild == NULL)
-                break;
-            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-            if (pChild != NULL)
-                pChild->DestroyWindow();
-            else
-                ::DestroyWindow(hChild);
-        }
+        DestroyAllPageFrames(s_pMain);
         MSG msg;
         while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
             ::DispatchMessageA(&msg);

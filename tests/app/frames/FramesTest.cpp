@@ -4,6 +4,7 @@
 // frame's relays, the ex-rights mode, the page placement clamp and the
 // guarded message loop.
 #include <gtest/gtest.h>
+#include "PageFrameCleanup.h"
 #include "fw/MemFile.h"
 #include "app/ActivePageTitle.h"
 #include "app/ChildFrame.h"
@@ -156,17 +157,7 @@ protected:
 
     static void CloseAllPages()
     {
-        for (int i = 0; i < 50; i++)
-        {
-            HWND hChild = (HWND)::SendMessage(s_pMain->m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0);
-            if (hChild == NULL)
-                break;
-            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-            if (pChild != NULL)
-                pChild->DestroyWindow();
-            else
-                ::DestroyWindow(hChild);
-        }
+        DestroyAllPageFrames(s_pMain);
         Pump();
     }
 
