@@ -10,6 +10,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PagePlacement.h"
 #include "pages/PageViewClasses.h"
+#include "toolbars/DockBarCache.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CKqChildFrame)
 
@@ -104,6 +105,8 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
     if (pView == NULL)
         return FALSE;
     m_pCreatedView = pView->IsKindOf(RUNTIME_CLASS(CView)) ? (CView*)pView : NULL;
+    // The page's right-hand panel, linked with its view (none when it cannot be made).
+    m_pRightDockBar = GetOrCreateDockBar(GetDockBarMap(), this, pView, DOCKBAR_KIND_RIGHT);
     return TRUE;
 }
 

@@ -293,6 +293,7 @@ void CKqChildFrame::OnCommSettingsCommand()
 void CKqChildFrame::OnDestroy()
 {
     ::DestroyDockBars(GetDockBarMap(), TRUE);
+    m_pRightDockBar = NULL;
     UnregisterPageFrame(this);
     m_pRememberedPane = NULL;
     CMDIChildWnd::OnDestroy();

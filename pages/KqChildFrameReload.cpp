@@ -6,6 +6,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageRequestHooks.h"
 #include "market/PimMain.h"
+#include "toolbars/DockBarCache.h"
 
 PageRequestHooks g_pageRequestHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
 
@@ -137,9 +138,10 @@ int CKqChildFrame::ResetActiveGridColumns(int nValue)
 
 CView* CKqChildFrame::GetRightPanelView()
 {
-    if (m_pRightDockBar != NULL && IsLiveWindow(m_pRightDockBar))
+    CWnd* pRightBar = FindDockBar(GetDockBarMap(), DOCKBAR_KIND_RIGHT);
+    if (pRightBar != NULL && IsLiveWindow(pRightBar))
     {
-        CWnd* pView = m_pRightDockBar->GetDlgItem(AFX_IDW_PANE_FIRST);
+        CWnd* pView = pRightBar->GetDlgItem(AFX_IDW_PANE_FIRST);
         if (pView != NULL && pView->IsKindOf(RUNTIME_CLASS(CView)))
             return (CView*)pView;
     }

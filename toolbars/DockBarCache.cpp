@@ -1,6 +1,8 @@
 // The dock-bar cache: kinds, makers and the frames' maps.
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DlgToolBarBase.h"
+#include "toolbars/DlgToolBarMain.h"
+#include "toolbars/DlgToolBarPage.h"
 #include "toolbars/DlgToolBarRight.h"
 
 namespace {
@@ -9,7 +11,8 @@ const int KIND_COUNT = DOCKBAR_KIND_LAST - DOCKBAR_KIND_FIRST + 1;
 
 // The kinds whose classes live in this library have their makers from the
 // start; the others come with the layers that hold their classes.
-DockBarMaker s_apfnMakers[KIND_COUNT] = {&MakeRightDockBar};
+DockBarMaker s_apfnMakers[KIND_COUNT] = {&MakeRightDockBar,   NULL, &MakeButtonDockBar, NULL, NULL, NULL,
+                                         &MakePageTabDockBar, NULL};
 
 // Every map a bar was put in (a bar removes itself when its window goes).
 CPtrArray& KnownMaps()

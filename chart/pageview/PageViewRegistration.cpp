@@ -9,7 +9,11 @@
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewReport.h"
 #include "chart/views/ViewReportAnalysis.h"
+#include "chart/views/ViewRight.h"
+#include "chart/views/RightBarViewHooks.h"
 #include "pages/PageViewClasses.h"
+#include "pages/PimCoolTab.h"
+#include "toolbars/DlgToolBarPage.h"
 
 void RegisterChartPageViews()
 {
@@ -21,6 +25,13 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewReport));
     RegisterPageViewClass(RUNTIME_CLASS(CViewReportAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
+    // The page frames' right dock bars host the right-hand panel view.
+    InstallRightBarViewHooks();
+    // The page tab bar (kind 4102) holds a page tab strip.
+    g_pfnMakePageTabStrip = [](CWnd* pParent, DWORD dwStyle) -> CWnd* {
+        return CPimCoolTab::CreateTabBar(pParent, dwStyle);
+    };
     // The page frames gather their requests and reload through these views.
     InstallPageRequestHooks();
     // The page frames' main commands reach the views through these.

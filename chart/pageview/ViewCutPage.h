@@ -161,9 +161,13 @@ public:
     // switched to the type unless it shows it already for the security's
     // market class (without the frame's right dock bar the types 4 and 5
     // are passed as -1) and takes the security when it shows another; any
-    // other panel page takes the security. 0 without a linked view (or a
-    // panel page), else 1.
+    // other panel page takes the security; then the frame's right dock bar
+    // is told the page type and the security's market. 0 without a linked
+    // view (or a panel page), else 1.
     virtual int OpenPageInPane(int nPageType, StockEntry* pStock, int nFlag, CViewCutPage* pView);
+    // A chart page changed its security: a page with a linked right-hand
+    // panel shows it there too (OpenPageInPane with the page's type).
+    virtual void OnPageStockChanged(StockEntry* pEntry);
     CTableBaseWnd* GetTableBaseWnd() const { return m_pTable; }
     CTableBaseWnd* GetTableSlot(int n) const { return n >= 0 && n < PAGE_TABLE_SLOTS ? m_apTables[n] : NULL; }
     // Shows the record's table in its slot (made on first use); null when

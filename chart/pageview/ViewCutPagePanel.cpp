@@ -6,6 +6,8 @@
 #include "chart/side/CutRMainManager.h"
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
+#include "toolbars/DlgToolBarBase.h"
+#include "toolbars/DockBarCache.h"
 
 namespace {
 
@@ -37,13 +39,15 @@ int CViewCutPage::OpenPageInPane(int nPageType, StockEntry* pStock, int, CViewCu
             return 0;
         pPanel->RelayoutPage(-1);
     }
+    CDlgToolBarBase* pRightBar =
+        pFrame != NULL ? DYNAMIC_DOWNCAST(CDlgToolBarBase, FindDockBar(pFrame->GetDockBarMap(), DOCKBAR_KIND_RIGHT))
+                       : NULL;
     CCutBase* pPage = pPanel->m_pCurrentPage;
     CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(pPage);
     if (pManager != NULL)
     {
-        // The right dock bar, which would take the type and the security
-        // itself, is not part of the page frame yet.
-        const BOOL bDockBar = pFrame != NULL && pFrame->m_pRightDockBar != NULL;
+        // Without the frame's right dock bar the K-line types (4, 5) go as -1.
+        const BOOL bDockBar = pRightBar != NULL;
         const int nType = !bDockBar && (nPageType == 4 || nPageType == 5) ? -1 : nPageType;
         if (pManager->GetPanelType() != nType || !SameMarketClass(pManager->GetStock(), pStock))
             pManager->SetPanelType(nType);
@@ -54,6 +58,21 @@ int CViewCutPage::OpenPageInPane(int nPageType, StockEntry* pStock, int, CViewCu
     {
         pPage->SetStock(pStock);
     }
+    // The bar learns the page and the market once the panel shows the
+    // security: the width it keeps is that of the shown security's class.
+    if (pRightBar != NULL && pRightBar->m_hWnd != NULL)
+    {
+        pRightBar->OnPageChanged(2, nPageType, pStock);
+        pRightBar->OnMarketChanged(pStock != NULL ? pStock->m_key.wMarketType : 0);
+    }
     pPanel->CWnd::Invalidate(FALSE);
     return 1;
+}
+
+void CViewCutPage::OnPageStockChanged(StockEntry* pEntry)
+{
+    // The panel follows the security of the page beside it.
+    if (pEntry == NULL || IsSidePanelView() || m_pLinkedView == NULL || m_pLinkedView->m_hWnd == NULL)
+        return;
+    OpenPageInPane(GetPageTypeOfCode(NULL), pEntry, 0, this);
 }

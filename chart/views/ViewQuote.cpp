@@ -3,6 +3,7 @@
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/views/ViewRight.h"
 #include "base/DragDataParam.h"
 #include "base/Expression.h"
 #include "base/FormulaKind.h"
@@ -15,6 +16,8 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/PimCoolTab.h"
+#include "toolbars/DlgToolBarBase.h"
+#include "toolbars/DockBarCache.h"
 #include "fw/afxres.h"
 
 IMPLEMENT_DYNCREATE(CViewQuote, CViewCutPage)
@@ -218,6 +221,38 @@ int CViewQuote::OnWizardChoice(int nKind, DragDataParam* pChoice)
 LRESULT CViewQuote::RelayKeyMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     return m_hWnd != NULL ? SendMessage(nMessage, wParam, lParam) : 0;
+}
+
+namespace {
+
+// The right-hand panel view inside a bar (its first one, depth first).
+CViewRight* FindRightView(CWnd* pParent)
+{
+    for (CWnd* pChild = pParent->GetWindow(GW_CHILD); pChild != NULL; pChild = pChild->GetWindow(GW_HWNDNEXT))
+    {
+        CWnd* pPermanent = CWnd::FromHandlePermanent(pChild->m_hWnd);
+        if (pPermanent != NULL && pPermanent->IsKindOf(RUNTIME_CLASS(CViewRight)))
+            return (CViewRight*)pPermanent;
+        if (CViewRight* pFound = FindRightView(pChild))
+            return pFound;
+    }
+    return NULL;
+}
+
+} // namespace
+
+void CViewQuote::OnStockShown(StockEntry*)
+{
+    CKqChildFrame* pFrame = GetChildFrame();
+    CDlgToolBarBase* pBar =
+        pFrame != NULL ? DYNAMIC_DOWNCAST(CDlgToolBarBase, FindDockBar(pFrame->GetDockBarMap(), DOCKBAR_KIND_SPLIT_INFO))
+                       : NULL;
+    if (pBar == NULL || pBar->m_hWnd == NULL || !pBar->IsExpanded())
+        return;
+    CViewRight* pPanel = FindRightView(pBar);
+    if (pPanel == NULL)
+        return;
+    pPanel->ChangeStock(GetCurrentStockEntry(0), 0, 0, NULL);
 }
 
 void CViewQuote::OnLButtonDblClk(UINT nFlags, CPoint point)

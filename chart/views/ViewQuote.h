@@ -38,6 +38,9 @@ public:
     virtual int OnWizardChoice(int nKind, DragDataParam* pChoice);
     // Sends the message to the view's own window.
     virtual LRESULT RelayKeyMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // After a stock change: an open split information bar (kind 4097) of
+    // the page frame shows the security in its right-hand panel view.
+    virtual void OnStockShown(StockEntry* pEntry);
     // The bar made for a kind, or null.
     CPimCoolTab* FindTabBar(int nKind) const;
     int GetTabBarCount() const { return (int)m_tabBars.GetCount(); }

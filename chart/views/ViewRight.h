@@ -1,0 +1,83 @@
+// CViewRight: the right-hand panel of a security page, the view that the
+// page frame's right dock bar hosts. Its view host shows the right-hand
+// panel page; its tab strip (CTabRight) switches between the panel's small
+// figures and the side windows of the tabs 40030-40035, which the view
+// keeps by tab command once the strip has made them.
+#pragma once
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/views/TabRight.h"
+
+enum
+{
+    RIGHT_VIEW_PAGE_TYPE = 10,           // the right-hand panel page
+    RIGHT_VIEW_FIRST_COMMAND = 40000,
+    RIGHT_VIEW_LAST_COMMAND = 40040,
+    RIGHT_VIEW_WEB_ONLY_OPTION = 0x2000000,   // view host option: the panel shows its web page only
+    RIGHT_VIEW_TAB_STYLE = 0x56000000,        // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
+};
+
+#pragma pack(push, 1)
+class CViewRight : public CViewCutPage
+{
+    DECLARE_DYNCREATE(CViewRight)
+public:
+    CViewRight();
+    virtual ~CViewRight();
+
+    // --- side windows --------------------------------------------------------
+    // Takes the window made for a tab command: 1; 0 when the command has
+    // one already (the new window is destroyed and deleted).
+    int RegisterTabWindow(UINT nCommand, CWnd* pWnd);
+    CWnd* FindTabWindow(UINT nCommand) const;
+    BOOL HasTabWindow(UINT nCommand) const { return FindTabWindow(nCommand) != NULL; }
+    UINT GetTabCommand() const { return m_nTabCommand; }
+    CTabRight* GetTabRight() const;
+
+    // --- the page view's operations --------------------------------------------
+    // Makes the tab strip once (a CTabRight child, id -1); 1 when it exists.
+    virtual int ShowTabBar(DWORD dwFlags, CPimCoolTab* pBar = NULL);
+    // After the base's content: the current tab command.
+    virtual void SerializeContent(CArchive& ar);
+    // Commands 40000-40040: remembered, their tab selected, a side window
+    // made when missing, the small figure shown. 1.
+    virtual int OnLinkedViewCommand(UINT nCommand);
+    // The panel page's commands: side windows follow their small figures.
+    virtual int OnPageCommand(int nCode, LPARAM lObject);
+    // A tab chosen in the strip (codes -2, -3, -5 and -6 do nothing).
+    virtual int OnTabSelected(int nIndex, int nCode);
+    // The panel page takes a security (not an index, not over a table). 0.
+    virtual int ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList);
+    // The base's only with option 2 or 0x1000000; else 1 without opening.
+    virtual int OpenPageInPane(int nPageType, StockEntry* pStock, int nFlag, CViewCutPage* pView);
+    virtual void LayoutPage(RECT rect, int nValue);
+    virtual int IsSidePanelView() { return 1; }
+    virtual int ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags);
+    virtual int OnWizardChoice(int nKind, DragDataParam* pChoice);
+    // The wheel over the current tab's side window turns into Up/Down keys
+    // for it; 1 when the view took the wheel.
+    int HandlePanelWheel(UINT nFlags, short zDelta, CPoint pt);
+    // The security the panel shows, or null.
+    StockEntry* GetShownStock();
+
+    // The panel page for the current security, then the web-only option.
+    virtual void OnInitialUpdate();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnPanelCommand(UINT nID);
+    DECLARE_MESSAGE_MAP()
+
+    CWnd* CurrentTabWindow() const;
+    // Shows the small figure of a command on the panel page (0 without one).
+    int ShowSmallFigure(UINT nCommand);
+    // Selects the next (+1) or previous (-1) tab, wrapping, and tells the view.
+    void StepTab(int nStep);
+
+public:
+    CMapStringToPtr m_tabWindows;    // "%i" of a tab command -> side window, owned
+    UINT m_nTabCommand;              // the current tab command
+};
+#pragma pack(pop)
