@@ -2,6 +2,7 @@
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DlgToolBarBase.h"
 #include "toolbars/DlgToolBarRight.h"
+#include "toolbars/DlgToolBarStatus.h"
 
 namespace {
 
@@ -9,7 +10,13 @@ const int KIND_COUNT = DOCKBAR_KIND_LAST - DOCKBAR_KIND_FIRST + 1;
 
 // The kinds whose classes live in this library have their makers from the
 // start; the others come with the layers that hold their classes.
-DockBarMaker s_apfnMakers[KIND_COUNT] = {&MakeRightDockBar};
+DockBarMaker s_apfnMakers[KIND_COUNT] = {
+    &MakeRightDockBar,    // 4096
+    NULL,                 // 4097
+    NULL,                 // 4098
+    &MakeStatusDockBar,   // 4099
+    &MakeStatusDockBar,   // 4100
+};
 
 // Every map a bar was put in (a bar removes itself when its window goes).
 CPtrArray& KnownMaps()
