@@ -2,6 +2,10 @@
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "toolbars/DockBarCache.h"
+#include "toolbars/DlgToolBarStatus.h"
+#include "app/MainStatusBar.h"
+#include "app/MainFrmTopTitle.h"
+#include "app/StatusBarRes.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
 #include "base/MemHookPointers.h"
@@ -207,6 +211,7 @@ CFrameWnd* CMainFrame::GetActiveFrame()
 
 void CMainFrame::OnDestroy()
 {
+    m_pTopTitle = nullptr;
     ::DestroyDockBars(GetDockBarMap(), TRUE);
     if (MainToolBar != NULL && MainToolBar == m_pCommandImageBar)
         MainToolBar = NULL;
@@ -231,8 +236,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)hIcon);
     }
     RegisterHideHotKey();
+    CreateStatusDockBar();
     if (!CreateCommandImageBar() || !CreateMenuBar())
         return -1;
+    CreateTopTitleBar();
     m_wFrameModeFlags = 5;
     // The formula records, the chart code and the information code take
     // and release their shared objects through one allocator pair.
@@ -245,6 +252,29 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     GetDisplaySettings()->RegisterSharedObjects();
     InstallProgramNameTables();
     return 0;
+}
+
+void CMainFrame::CreateStatusDockBar()
+{
+    CDlgToolBarStatus* pBar = DYNAMIC_DOWNCAST(
+        CDlgToolBarStatus, ::GetOrCreateDockBar(GetDockBarMap(), this, NULL, DOCKBAR_KIND_STATUS));
+    if (pBar != NULL)
+        g_pMainStatusBar = static_cast<CMainStatusBar*>(pBar->Setup(&g_pMainStatusBar));
+}
+
+void CMainFrame::CreateTopTitleBar()
+{
+    if (m_pTopTitle != nullptr || ::GetFileAttributesA(CMainFrmTopTitle::GetConfigFile()) == INVALID_FILE_ATTRIBUTES)
+        return;
+    CMainFrmTopTitle* pBar = new CMainFrmTopTitle(TOPTITLE_MODE_TITLE, "TopTitleButton.cfg");
+    if (!pBar->Create(this, IDD_TOP_TITLE, CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS,
+                      IDD_TOP_TITLE))
+    {
+        delete pBar;
+        return;
+    }
+    pBar->m_bAutoDelete = TRUE;
+    m_pTopTitle = pBar;
 }
 
 void CMainFrame::RegisterHideHotKey()

@@ -33,6 +33,13 @@ public:
     // then the data tip's line count (26175) and delay (26176); a running
     // automatic page turn of the active page restarts with option 26165.
     void RegisterHideHotKey();
+    // The status bar (dock bar 4099) at the bottom; its status window goes
+    // into g_pMainStatusBar.
+    void CreateStatusDockBar();
+    // The title bar of Setting\TopTitleButton.cfg under the menu bar; only
+    // when the file exists (without it the bar would be an empty band).
+    void CreateTopTitleBar();
+    class CMainFrmTopTitle* m_pTopTitle = nullptr;
     // The active page frame's current page view, or null.
     class CViewCutPage* GetActiveCutPage();
     // Offers keys to the active page frame first; F10 goes to its active

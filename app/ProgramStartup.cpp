@@ -43,6 +43,7 @@
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/PageKitLink.h"
+#include "app/MainStatusBar.h"
 #include "pages/RequestRoad.h"
 #include <cstdlib>
 
@@ -136,6 +137,8 @@ void BuildChartLibrary()
     // block dialog for it; the analysis commands show their report kind in
     // the page's table.
     InstallAnalysisPageLinks();
+    // The status bar's windows, index strip and transfer level.
+    InstallMainStatusBarLink();
     // The control kit and the report grids find the current page frame and
     // its page view through the page layer's link.
     static CPageKitLink s_pageKitLink;

@@ -53,6 +53,11 @@ void CloseConnectProgressWindow();
 // frame's title bar installs it.
 typedef void (*TitleWebPageFn)(LPCSTR lpszUrl);
 extern TitleWebPageFn g_pfnShowTitleWebPage;
+// The shell's bars follow each main-menu command the page frame takes (the
+// title bar's current command, the status window's layout); null until the
+// shell installs it.
+typedef void (*MainMenuCommandSeenFn)(UINT nID);
+extern MainMenuCommandSeenFn g_pfnMainMenuCommandSeen;
 // The logged-in user's name, put into the title bar's web address.
 extern CString g_strLoginUserName;
 // Set once the automatic-update worker has started: no update-check timer.

@@ -142,10 +142,14 @@ CView* CKqChildFrame::GetActiveCutPage()
     return IsNamed(pView, "CViewCutPage") ? pView : NULL;
 }
 
+MainMenuCommandSeenFn g_pfnMainMenuCommandSeen = NULL;
+
 BOOL CKqChildFrame::OnMainMenuCommand(UINT nID)
 {
     if (nID == s_nCommandToPage)
         return FALSE;
+    if (g_pfnMainMenuCommandSeen != NULL)
+        g_pfnMainMenuCommandSeen(nID);
     return RunMainCommand(nID);
 }
 

@@ -5,6 +5,7 @@
 // and no program file reaches the folder that page commands load from.
 #include "pages/KqChildFrame.h"
 #include "pages/ServerConfiguration.h"
+#include "pages/WatchedStockRequests.h"
 #include "base/CommEventRecord.h"
 #include "base/DeviceNames.h"
 #include "base/DragDataParam.h"
@@ -290,6 +291,10 @@ void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
         break;
     case ANSWER_USER_SERVICE:
         OnUserServiceAnswer(answer);
+        break;
+    case INDEX_STRIP_TYPE:
+        if (g_pfnIndexStripAnswer != NULL)
+            g_pfnIndexStripAnswer(answer.pPacket, answer.lReceived);
         break;
     default:
         break;

@@ -9,6 +9,7 @@ CWnd* g_pAlarmListWnd = NULL;
 CWnd* g_pNewsTickerWnd = NULL;
 WatchedBarStocksFn g_pfnStockBarStocks = NULL;
 IndexStripStocksFn g_pfnIndexStripStocks = NULL;
+IndexStripAnswerFn g_pfnIndexStripAnswer = NULL;
 
 namespace {
 

@@ -18,6 +18,10 @@ extern WatchedBarStocksFn g_pfnStockBarStocks;
 // (filling its list first when still empty). Null: no status bar.
 typedef void (*IndexStripStocksFn)(CPtrArray& stocks);
 extern IndexStripStocksFn g_pfnIndexStripStocks;
+// The status bar's merge of an index-strip answer (0x0A02) of lLength
+// bytes. Null: no status bar.
+typedef void (*IndexStripAnswerFn)(const BYTE* pAnswer, long lLength);
+extern IndexStripAnswerFn g_pfnIndexStripAnswer;
 // The A/H comparison list (StockEntry*), filled while that dialog is open.
 CPtrArray& AHCompareStockList();
 

@@ -4,6 +4,7 @@
 #include "toolbars/DlgToolBarMain.h"
 #include "toolbars/DlgToolBarPage.h"
 #include "toolbars/DlgToolBarRight.h"
+#include "toolbars/DlgToolBarStatus.h"
 
 namespace {
 
@@ -11,8 +12,16 @@ const int KIND_COUNT = DOCKBAR_KIND_LAST - DOCKBAR_KIND_FIRST + 1;
 
 // The kinds whose classes live in this library have their makers from the
 // start; the others come with the layers that hold their classes.
-DockBarMaker s_apfnMakers[KIND_COUNT] = {&MakeRightDockBar,   NULL, &MakeButtonDockBar, NULL, NULL, NULL,
-                                         &MakePageTabDockBar, NULL};
+DockBarMaker s_apfnMakers[KIND_COUNT] = {
+    &MakeRightDockBar,    // 4096
+    NULL,                 // 4097
+    &MakeButtonDockBar,   // 4098
+    &MakeStatusDockBar,   // 4099
+    &MakeStatusDockBar,   // 4100
+    NULL,                 // 4101
+    &MakePageTabDockBar,  // 4102
+    NULL,                 // 4103
+};
 
 // Every map a bar was put in (a bar removes itself when its window goes).
 CPtrArray& KnownMaps()

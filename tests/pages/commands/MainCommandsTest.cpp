@@ -150,6 +150,18 @@ TEST_F(MainCommands, PeriodsGoToTheChartPageAsF8WithTheirIndex)
     }
 }
 
+TEST_F(MainCommands, TheShellsBarsSeeEveryMainMenuCommand)
+{
+    static std::vector<UINT> s_seen;
+    s_seen.clear();
+    g_pfnMainMenuCommandSeen = [](UINT nID) { s_seen.push_back(nID); };
+    Command(29849);
+    Command(30012);
+    g_pfnMainMenuCommandSeen = NULL;
+    Command(29850);
+    EXPECT_EQ((std::vector<UINT>{29849u, 30012u}), s_seen);
+}
+
 TEST_F(MainCommands, KeysAndCommandsWithoutAnEntryReachThePage)
 {
     Command(30012);

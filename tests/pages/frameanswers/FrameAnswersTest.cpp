@@ -20,6 +20,7 @@
 #include "pages/KqChildFrameNotify.h"
 #include "pages/AlarmWindowHooks.h"
 #include "pages/AccountHooks.h"
+#include "pages/WatchedStockRequests.h"
 #include "support/TestFiles.h"
 #include <string>
 #include <vector>
@@ -292,6 +293,29 @@ TEST_F(FrameServices, FinanceRecordsAreReadWithinTheReceivedBytes)
     EXPECT_EQ(1, pRecord->lValid);
     EXPECT_FLOAT_EQ(-2.5f, pRecord->fValues[0]) << "negative values stay";
     EXPECT_FLOAT_EQ(7.0f, pRecord->fValues[38]);
+}
+
+namespace {
+std::vector<std::pair<Bytes, long>> s_stripAnswers;   // the head, the length
+void NoteStripAnswer(const BYTE* pAnswer, long lLength)
+{
+    s_stripAnswers.push_back({Bytes(pAnswer, pAnswer + 20), lLength});
+}
+} // namespace
+
+TEST_F(FrameServices, IndexStripAnswersGoWholeToTheStatusBar)
+{
+    Bytes packet = Head(0x0A02, 20 + 32 + 5);
+    Put<short>(packet, 16, 2);
+    g_pfnIndexStripAnswer = NULL;
+    Answer(packet);   // no status bar: nothing
+    s_stripAnswers.clear();
+    g_pfnIndexStripAnswer = &NoteStripAnswer;
+    Answer(packet, 20 + 40);
+    g_pfnIndexStripAnswer = NULL;
+    ASSERT_EQ(1u, s_stripAnswers.size());
+    EXPECT_EQ(Bytes(packet.begin(), packet.begin() + 20), s_stripAnswers[0].first);
+    EXPECT_EQ(60, s_stripAnswers[0].second);   // the bytes that arrived
 }
 
 TEST_F(FrameServices, StockStatusTakesOnlyRecordsThatDifferInBothValues)

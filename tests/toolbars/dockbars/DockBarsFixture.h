@@ -1,5 +1,6 @@
 // A borderless 800 x 600 frame with a dock-bar cache and a page view that
-// records its keys; bar kinds made by the test's makers.
+// records its keys; bar kinds made by the test's makers, the status bar
+// (4099) by its own.
 #pragma once
 #include "controls/ControlsTest.h"
 #include "controls/KitPageLink.h"
@@ -59,19 +60,6 @@ public:
     }
 };
 
-// The status bar's menu: no left and right sides.
-class CTestStatusBar : public CDlgToolBarBase
-{
-public:
-    CTestStatusBar() { m_sizeDefault = m_sizeSaved = CSize(20, 20); }
-    virtual SIZE* GetDefaultSize(SIZE* pSize)
-    {
-        pSize->cx = pSize->cy = 20;
-        return pSize;
-    }
-    virtual BOOL OffersSideLeftRight() { return FALSE; }
-};
-
 // A bottom bar 100 high with a close button.
 class CTestBottomBar : public CDlgToolBarBase
 {
@@ -88,7 +76,6 @@ inline CControlBar* MakeTestBar(CFrameWnd* pFrame, CWnd*, UINT nKind)
     case DOCKBAR_KIND_RIGHT: pBar = new CTestRightBar; break;
     case DOCKBAR_KIND_SPLIT_INFO: pBar = new CTestBottomBar; break;
     case DOCKBAR_KIND_BUTTONS: pBar = new CDlgToolBarBase; break;
-    case DOCKBAR_KIND_STATUS: pBar = new CTestStatusBar; break;
     default: return NULL;
     }
     return CreateDialogDockBar(pBar, pFrame, nKind) ? pBar : NULL;
@@ -120,7 +107,7 @@ protected:
     {
         for (UINT nKind = DOCKBAR_KIND_FIRST; nKind <= DOCKBAR_KIND_LAST; ++nKind)
             m_apfnMakers[nKind - DOCKBAR_KIND_FIRST] = GetDockBarMaker(nKind);
-        for (UINT nKind : {DOCKBAR_KIND_RIGHT, DOCKBAR_KIND_SPLIT_INFO, DOCKBAR_KIND_BUTTONS, DOCKBAR_KIND_STATUS})
+        for (UINT nKind : {DOCKBAR_KIND_RIGHT, DOCKBAR_KIND_SPLIT_INFO, DOCKBAR_KIND_BUTTONS})
             SetDockBarMaker(nKind, &MakeTestBar);
         m_pFrame = new CBarFrame;
         ASSERT_TRUE(m_pFrame->Create(NULL, "停靠条", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 800, 600)));

@@ -1,0 +1,562 @@
+// The status window: ticker texts from index-strip answers, what it draws
+// (tickers, breadth bars, clock), the index-strip file, and the status bar
+// the main frame makes at start-up.
+#include <gtest/gtest.h>
+#include "app/IndexStripSettings.h"
+#include "app/MainFrame.h"
+#include "app/MainStatusBar.h"
+#include "app/MainFrmTopTitle.h"
+#include "PageFrameCleanup.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "app/Resource.h"
+#include "app/VelmoranApp.h"
+#include "base/DragDataParam.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "market/StockLookup.h"
+#include "pages/WatchedStockRequests.h"
+#include "support/WindowCapture.h"
+#include "toolbars/DlgToolBarStatus.h"
+#include "toolbars/DockBarCache.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+StockKey Key(WORD wType, LPCSTR lpszCode)
+{
+    StockKey key;
+    memset(&key, 0, sizeof(key));
+    key.wMarketType = wType;
+    memcpy(key.szCode, lpszCode, std::min<size_t>(6, strlen(lpszCode)));
+    return key;
+}
+
+// A market of one sub-market (its own type) with the codes, previous
+// close 1000 each, in price units of nUnit.
+void AddMarket(WORD wType, const std::vector<std::string>& codes, short nUnit)
+{
+    std::vector<SubMarketInfo> subs = {markettest::MakeSub("sub", wType, 0, (short)codes.size(), nUnit)};
+    std::vector<MarketStockRecord> stocks;
+    for (const std::string& code : codes)
+        stocks.push_back(markettest::MakeStock(("N" + code).c_str(), wType, code.c_str(), 1000));
+    std::string strBlock = markettest::MakeMarketBlock("mkt", wType, 20240305, 1, subs, stocks);
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)stocks.size(), NULL, NULL, NULL, FALSE);
+}
+
+void AddMarkets()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    AddMarket(0x1100, {"1A0001", "1A0002"}, 100);
+    AddMarket(0x1200, {"2A01"}, 100);
+    AddMarket(0x8100, {"USDCNY"}, 10000);
+}
+
+struct Record
+{
+    StockKey key;
+    long lPrice;
+    float fTurnover;
+    short nRising, nFalling, nA, nB, nC, nTotal;
+};
+
+// A 0x0A02 answer of the records.
+std::string Answer(const std::vector<Record>& records)
+{
+    std::string str(20, '\0');
+    const WORD wType = 0x0A02;
+    const short nCount = (short)records.size();
+    memcpy(&str[0], &wType, 2);
+    memcpy(&str[16], &nCount, 2);
+    for (const Record& r : records)
+    {
+        std::string rec(32, '\0');
+        memcpy(&rec[0], &r.key, 8);
+        memcpy(&rec[8], &r.lPrice, 4);
+        memcpy(&rec[16], &r.fTurnover, 4);
+        memcpy(&rec[20], &r.nRising, 2);
+        memcpy(&rec[22], &r.nFalling, 2);
+        memcpy(&rec[24], &r.nA, 2);
+        memcpy(&rec[26], &r.nB, 2);
+        memcpy(&rec[28], &r.nC, 2);
+        memcpy(&rec[30], &r.nTotal, 2);
+        str += rec;
+    }
+    return str;
+}
+
+std::vector<std::string> CellTexts(int nTicker)
+{
+    std::vector<std::string> texts;
+    TickerCell* pCells = CMainStatusBar::GetTickerCells();
+    for (int i = 0; pCells != NULL && i < 5; i++)
+        texts.push_back((LPCSTR)pCells[nTicker * 5 + i].text);
+    return texts;
+}
+
+// A status window in a borderless 800-pixel window, as the status bar holds it.
+class StatusWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AddMarkets();
+        ::DeleteFileA(IndexStripSettings::GetFilePath());
+        ::DeleteFileA(CDlgToolBarStatus::GetFilterMenuFile());
+        m_pHost = new CWnd;
+        ASSERT_TRUE(m_pHost->CreateEx(0, AfxRegisterWndClass(0), "状态", WS_POPUP | WS_VISIBLE,
+                                      CRect(0, 0, 800, 26), NULL, 0));
+        m_pStatus = new CMainStatusBar(STATUS_MODE_FULL);
+        ASSERT_TRUE(m_pStatus->Create(m_pHost, CRect(0, 0, 800, 26), STATUSBAR_WINDOW_ID));
+        ASSERT_NE(nullptr, g_pIndexStripSettings);
+        CPtrArray stocks;
+        m_pStatus->GetIndexStripStocks(stocks);
+        m_pStatus->ResetTickerCells(0);
+    }
+    void TearDown() override
+    {
+        if (m_pStatus != nullptr)
+        {
+            m_pStatus->DestroyWindow();
+            delete m_pStatus;
+        }
+        if (m_pHost != nullptr)
+        {
+            m_pHost->DestroyWindow();
+            delete m_pHost;
+        }
+        ::DeleteFileA(IndexStripSettings::GetFilePath());
+    }
+    std::vector<DWORD> Pixels()
+    {
+        m_pStatus->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        // A change of the tickers' end lays out again: paint once more.
+        m_pStatus->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        return testsupport::CaptureWindow(m_pStatus->m_hWnd, false, m_nWidth, m_nHeight);
+    }
+    int Count(const std::vector<DWORD>& pixels, const CRect& rc, DWORD dwColor)
+    {
+        int n = 0;
+        for (int y = std::max(0L, rc.top); y < std::min((long)m_nHeight, rc.bottom); y++)
+            for (int x = std::max(0L, rc.left); x < std::min((long)m_nWidth, rc.right); x++)
+                if (pixels[(size_t)y * m_nWidth + x] == dwColor)
+                    n++;
+        return n;
+    }
+
+    CWnd* m_pHost = nullptr;
+    CMainStatusBar* m_pStatus = nullptr;
+    int m_nWidth = 0, m_nHeight = 0;
+};
+
+const DWORD PIXEL_RED = 0xFF0000, PIXEL_FALL = 0x008000, PIXEL_GREY = 0x818181, PIXEL_WHITE = 0xFFFFFF,
+            PIXEL_BAR_GREEN = 0x00FF00;
+
+} // namespace
+
+TEST_F(StatusWindow, AFreshStripAsksForTheMainIndexesAndShowsPlaceholders)
+{
+    CPtrArray stocks;
+    EXPECT_EQ(3, m_pStatus->GetIndexStripStocks(stocks));   // 1B0007 is not in the tables
+    ASSERT_EQ(3, stocks.GetSize());
+    EXPECT_EQ("1A0001", std::string(((StockEntry*)stocks[0])->GetCode()));
+    EXPECT_EQ("2A01", std::string(((StockEntry*)stocks[1])->GetCode()));
+    EXPECT_EQ("2A01", std::string(((StockEntry*)stocks[2])->GetCode()));
+    EXPECT_TRUE(g_pIndexStripSettings->IsTickerShown(0));
+    EXPECT_FALSE(g_pIndexStripSettings->IsTickerShown(1));
+    EXPECT_EQ((std::vector<std::string>{" N1A0001", "     —", "    —", "   —%", "    —"}), CellTexts(0));
+
+    // Until an answer arrives both breadth bars are all green.
+    std::vector<DWORD> pixels = Pixels();
+    ASSERT_GT(m_nWidth, 0);
+    const CRect rcBars(m_pStatus->m_rcIcon.left - 4 - STATUS_BREADTH_WIDTH, m_pStatus->m_rcBreadth.top,
+                       m_pStatus->m_rcIcon.left - 4, m_pStatus->m_rcBreadth.top + 7);
+    EXPECT_EQ(0, Count(pixels, rcBars, PIXEL_RED));
+    EXPECT_EQ((54 + 56) * 5, Count(pixels, rcBars, PIXEL_BAR_GREEN));
+}
+
+TEST_F(StatusWindow, AnswersBecomeTickerTextsAndColours)
+{
+    const StockKey sh = Key(0x1100, "1A0001"), sz = Key(0x1200, "2A01");
+    std::string strAnswer = Answer({{sh, 1100, 123456789.0f, 300, 100, 5, 4, 3, 500},
+                                    {sz, 900, 5000.0f, 10, 20, 1, 2, 3, 40}});
+    m_pStatus->TakeIndexStripAnswer((const BYTE*)strAnswer.data(), (long)strAnswer.size());
+    EXPECT_EQ((std::vector<std::string>{" N1A0001", "+11.00 ", "+1.00", "+10.00%", " 123.46亿"}), CellTexts(0));
+    EXPECT_EQ(1, CMainStatusBar::GetTickerCells()[CELL_CHANGE].bTriangle);
+
+    // A rising index: red texts, no fall colour in the index area.
+    std::vector<DWORD> pixels = Pixels();
+    CRect rcIndex = m_pStatus->m_rcIndex;
+    EXPECT_GT(Count(pixels, rcIndex, PIXEL_RED), 0);
+    EXPECT_EQ(0, Count(pixels, rcIndex, PIXEL_FALL));
+    EXPECT_GT(CMainStatusBar::s_xTickerEnd[3], rcIndex.left);
+
+    // Breadth of Shanghai: 54 pixels, 300 of 500 rising, 100 falling.
+    const int x = m_pStatus->m_rcIcon.left - 4 - STATUS_BREADTH_WIDTH + 4;
+    const int y = m_pStatus->m_rcBreadth.top + 3;
+    const CRect rcRow(x, y, x + 54, y + 1);
+    EXPECT_EQ(32, Count(pixels, rcRow, PIXEL_RED));
+    EXPECT_EQ(10, Count(pixels, rcRow, PIXEL_WHITE));
+    EXPECT_EQ(12, Count(pixels, rcRow, PIXEL_BAR_GREEN));
+
+    // A falling index: green texts without sign, no red.
+    strAnswer = Answer({{sh, 950, 1000000.0f, 300, 100, 5, 4, 3, 500}});
+    m_pStatus->TakeIndexStripAnswer((const BYTE*)strAnswer.data(), (long)strAnswer.size());
+    EXPECT_EQ((std::vector<std::string>{" N1A0001", "-9.50 ", "-0.50", "-5.00%", " 1.00亿"}), CellTexts(0));
+    pixels = Pixels();
+    rcIndex = m_pStatus->m_rcIndex;
+    EXPECT_GT(Count(pixels, rcIndex, PIXEL_FALL), 0);
+    EXPECT_EQ(0, Count(pixels, rcIndex, PIXEL_RED));
+
+    // A short answer: only the records that arrived whole count.
+    strAnswer = Answer({{sh, 1000, 0.0f, 0, 0, 0, 0, 0, 0}});
+    m_pStatus->TakeIndexStripAnswer((const BYTE*)strAnswer.data(), (long)strAnswer.size() - 1);
+    EXPECT_EQ("-9.50 ", CellTexts(0)[1]);
+    m_pStatus->TakeIndexStripAnswer((const BYTE*)strAnswer.data(), 10);
+    m_pStatus->TakeIndexStripAnswer(NULL, 0);
+}
+
+TEST_F(StatusWindow, TickerTextsByMarket)
+{
+    struct Case
+    {
+        WORD wType;
+        const char* pszCode;
+        long lPrice;
+        long lPrevious;
+        float fTurnover;
+        std::vector<std::string> texts;   // name, price, change, percent, turnover
+    };
+    const Case cases[] = {
+        {0x1100, "1A0001", 1000, 1000, 0.0f, {" N1A0001", "=10.00 ", "=0.00", "=", " 0.00亿"}},
+        {0x8100, "USDCNY", 71234, 70000, 0.0f, {" NUSDCNY", "+7.1234 ", "+0.12", "+1.76%", " "}},
+        {0x8100, "USDCNY", 1234500, 1200000, 0.0f, {" NUSDCNY", "+123.45 ", "+3.45", "+2.88%", " "}},
+        {0x1100, "1A0001", 0, 1000, 0.0f, {" N1A0001", "=0.00 ", "=0.00", "=", " 0.00亿"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszCode + std::to_string(c.lPrice));
+        StockKey key = Key(c.wType, c.pszCode);
+        StockEntry stock;
+        stock.CopyFrom(FindStockByKey(&key, FALSE));
+        stock.m_lRefPrice = c.lPrevious;
+        std::string strValues(24, '\0');
+        memcpy(&strValues[0], &c.lPrice, 4);
+        memcpy(&strValues[8], &c.fTurnover, 4);
+        TickerCell cells[5];
+        CMainStatusBar::FormatTicker(stock, (const BYTE*)strValues.data(), cells);
+        for (int i = 0; i < 5; i++)
+            if (i == CELL_PERCENT)
+                EXPECT_EQ(c.texts[i][0], cells[i].text[0]);   // only the marker is fixed
+            else
+                EXPECT_EQ(c.texts[i], std::string(cells[i].text)) << i;
+    }
+}
+
+TEST_F(StatusWindow, TrendStatesAndTheirTrail)
+{
+    struct Case
+    {
+        short a, b, c, oldB, oldC;
+        int nState;
+    };
+    const Case cases[] = {
+        {5, 4, 0, 3, 0, 1}, {5, 4, 0, 6, 0, 2}, {4, 4, 0, 4, 0, 3},
+        {1, 4, 2, 0, 3, 4}, {1, 4, 4, 0, 3, 5}, {1, 4, 3, 0, 3, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.nState, CMainStatusBar::TrendState(c.a, c.b, c.c, c.oldB, c.oldC));
+
+    // The trail starts at state 3; an answer with new values shifts it left.
+    const StockKey sh = Key(0x1100, "1A0001"), sz = Key(0x1200, "2A01");
+    std::string strAnswer = Answer({{sh, 1000, 0.0f, 1, 1, 5, 4, 3, 3}, {sz, 1000, 0.0f, 1, 1, 1, 4, 2, 3}});
+    m_pStatus->UpdateMarketBreadth((const BYTE*)strAnswer.data(), (long)strAnswer.size());
+    EXPECT_EQ((std::vector<BYTE>{3, 3, 3, 3, 3, 3, 3, 1}),
+              std::vector<BYTE>(m_pStatus->m_breadth[0].trail, m_pStatus->m_breadth[0].trail + 8));
+    EXPECT_EQ(5, m_pStatus->m_breadth[1].trail[7]);
+    // The same values again change nothing; an answer without Shenzhen neither.
+    m_pStatus->UpdateMarketBreadth((const BYTE*)strAnswer.data(), (long)strAnswer.size());
+    EXPECT_EQ(3, m_pStatus->m_breadth[0].trail[6]);
+    strAnswer = Answer({{sh, 1000, 0.0f, 1, 1, 9, 9, 9, 3}});
+    m_pStatus->UpdateMarketBreadth((const BYTE*)strAnswer.data(), (long)strAnswer.size());
+    EXPECT_EQ(5, m_pStatus->m_breadth[0].nA);
+}
+
+TEST_F(StatusWindow, TheClockShowsTheTimeOverTheTransferProgress)
+{
+    m_pStatus->TickClock();
+    const std::string strClock = (LPCSTR)m_pStatus->m_strClock;
+    ASSERT_EQ(8u, strClock.size());
+    EXPECT_EQ(':', strClock[2]);
+    EXPECT_EQ(':', strClock[5]);
+    std::vector<DWORD> pixels = Pixels();
+    const CRect rcClock = m_pStatus->m_rcClock;
+    ASSERT_FALSE(rcClock.IsRectEmpty());
+    // No transfer: all grey behind the black text.
+    EXPECT_EQ(0, Count(pixels, rcClock, PIXEL_WHITE));
+    EXPECT_GT(Count(pixels, rcClock, PIXEL_GREY), rcClock.Width() * rcClock.Height() / 2);
+    EXPECT_GT(Count(pixels, rcClock, 0x000000), 0);
+    // Half received: the right half is white.
+    m_pStatus->SetTransferProgress(0.5f);
+    pixels = Pixels();
+    CRect rcRight = rcClock;
+    rcRight.left = rcClock.left + rcClock.Width() / 2 + 1;
+    CRect rcLeft = rcClock;
+    rcLeft.right = rcClock.left + rcClock.Width() / 2 - 1;
+    EXPECT_GT(Count(pixels, rcRight, PIXEL_WHITE), 0);
+    EXPECT_EQ(0, Count(pixels, rcRight, PIXEL_GREY));
+    EXPECT_EQ(0, Count(pixels, rcLeft, PIXEL_WHITE));
+}
+
+TEST_F(StatusWindow, RotationShowsTheRowsEntriesInTurn)
+{
+    IndexStripSettings* pSettings = g_pIndexStripSettings;
+    const StockKey sh = Key(0x1100, "1A0001"), second = Key(0x1100, "1A0002");
+    // Row 1 of ticker 1 holds a second index; row 2 is empty.
+    pSettings->GetEntry(0, 1)->stock.CopyFrom(FindStockByKey(&second, FALSE));
+    std::string strAnswer = Answer({{sh, 1100, 0.0f, 0, 0, 0, 0, 0, 0}, {second, 800, 0.0f, 0, 0, 0, 0, 0, 0}});
+    m_pStatus->TakeIndexStripAnswer((const BYTE*)strAnswer.data(), (long)strAnswer.size());
+    // Row 0 shows; the record of row 1 is only kept.
+    EXPECT_EQ(" N1A0001", CellTexts(0)[0]);
+    EXPECT_EQ("+11.00 ", CellTexts(0)[1]);
+    m_pStatus->RotateRow();
+    EXPECT_EQ(1, pSettings->currentRow);
+    EXPECT_EQ(" N1A0002", CellTexts(0)[0]);
+    EXPECT_EQ("-8.00 ", CellTexts(0)[1]);
+    m_pStatus->RotateRow();   // an empty row leaves the ticker
+    EXPECT_EQ(" N1A0002", CellTexts(0)[0]);
+    pSettings->currentRow = 5;
+    m_pStatus->RotateRow();
+    EXPECT_EQ(0, pSettings->currentRow);
+    EXPECT_EQ(" N1A0001", CellTexts(0)[0]);
+    EXPECT_EQ("+11.00 ", CellTexts(0)[1]);
+    pSettings->currentRow = -1;
+    m_pStatus->RotateRow();
+    EXPECT_EQ(0, pSettings->currentRow);
+}
+
+TEST(IndexStripFile, EntriesAndIntervalSurviveAndADamagedFileGoes)
+{
+    AddMarkets();
+    const CString strFile = IndexStripSettings::GetFilePath();
+    const StockKey sh = Key(0x1100, "1A0001"), sz = Key(0x1200, "2A01");
+    IndexStripSettings settings;
+    settings.GetEntry(0, 0)->stock.CopyFrom(FindStockByKey(&sh, FALSE));
+    settings.GetEntry(3, 5)->stock.CopyFrom(FindStockByKey(&sz, FALSE));
+    settings.rotateMs = 500;
+    settings.showIndex[1] = 1;
+    settings.showIndex[2] = 0;
+    settings.showIndex[3] = 1;
+    ASSERT_TRUE(settings.LoadSave(strFile, FALSE));
+
+    IndexStripSettings loaded;
+    ASSERT_TRUE(loaded.LoadSave(strFile, TRUE));
+    EXPECT_EQ(500, loaded.rotateMs);
+    EXPECT_EQ("1A0001", std::string(loaded.GetEntry(0, 0)->stock.GetCode()));
+    EXPECT_EQ("N2A01", std::string(loaded.GetEntry(3, 5)->stock.GetName()));
+    EXPECT_TRUE(loaded.GetEntry(1, 0)->IsEmpty());
+    // Ticker 3 hidden hides ticker 4 whatever its flag.
+    EXPECT_TRUE(loaded.IsTickerShown(1));
+    EXPECT_FALSE(loaded.IsTickerShown(2));
+    EXPECT_FALSE(loaded.IsTickerShown(3));
+
+    // A window made now turns 500 ms into 2000.
+    {
+        CMainStatusBar* pStatus = new CMainStatusBar(STATUS_MODE_FULL);
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 400, 26), NULL, 0));
+        ASSERT_TRUE(pStatus->Create(&host, CRect(0, 0, 400, 26), STATUSBAR_WINDOW_ID));
+        EXPECT_EQ(2000, g_pIndexStripSettings->rotateMs);
+        // Its window's end writes the settings back.
+        pStatus->DestroyWindow();
+        delete pStatus;
+        EXPECT_EQ(nullptr, g_pIndexStripSettings);
+        host.DestroyWindow();
+        IndexStripSettings again;
+        again.LoadSave(strFile, TRUE);
+        EXPECT_EQ(2000, again.rotateMs);
+    }
+
+    // Damaged files: a cut entry, a wrong mark.
+    const std::vector<std::string> damaged = {std::string("\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\x88\x13\0\0\1\x11\6" "1A", 25),
+                                              std::string("\0\0\0\0\7\0\0\0", 8)};
+    for (const std::string& bytes : damaged)
+    {
+        FILE* f = fopen(strFile, "wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        IndexStripSettings broken;
+        broken.rotateMs = 1234;
+        EXPECT_FALSE(broken.LoadSave(strFile, TRUE));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strFile));
+        EXPECT_EQ(INDEX_STRIP_DEFAULT_ROTATE_MS, broken.rotateMs);
+        EXPECT_TRUE(broken.GetEntry(0, 0)->IsEmpty());
+    }
+    // Back to the default show flags.
+    IndexStripSettings defaults;
+    defaults.WriteShowFlags();
+}
+
+namespace {
+
+struct SentDrag
+{
+    HWND hWnd;
+    WPARAM wCode;
+    StockKey key;
+};
+std::vector<SentDrag> s_drags;
+HHOOK s_hHook = NULL;
+
+LRESULT CALLBACK RecordDrag(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && p->message == g_nMsgCompileDragData && p->lParam != 0)
+        s_drags.push_back({p->hwnd, p->wParam, ((const DragDataParam*)p->lParam)->key});
+    return CallNextHookEx(s_hHook, nCode, wParam, lParam);
+}
+
+CRect RectIn(CWnd* pWnd, CWnd* pParent)
+{
+    CRect rc;
+    pWnd->GetWindowRect(&rc);
+    pParent->ScreenToClient(&rc);
+    return rc;
+}
+
+} // namespace
+
+TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
+{
+    struct Case
+    {
+        const char* pszStrip;   // FilterMenu.cfg values; NULL: no file
+        const char* pszMax;
+        int nHeight;
+    };
+    const Case cases[] = {{NULL, NULL, 20}, {"40", "1", 60}, {"40", "0", 20}};
+    CVelmoranApp* pApp = GetVelmoranApp();
+    CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+    free((void*)pApp->m_pszProfileName);
+    pApp->m_pszProfileName = _strdup(strProfile);
+    OptionFilePath = strProfile;
+    const CString strFilter = CDlgToolBarStatus::GetFilterMenuFile();
+    ::DeleteFileA(IndexStripSettings::GetFilePath());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszStrip != NULL ? std::string(c.pszStrip) + "/" + c.pszMax : std::string("no file"));
+        ::DeleteFileA(strFilter);
+        if (c.pszStrip != NULL)
+        {
+            ::WritePrivateProfileStringA("选项", "是否使用超文本状态条_资讯浏览", c.pszStrip, strFilter);
+            ::WritePrivateProfileStringA("选项", "是否使用超文本状态条_资讯浏览_MAX", c.pszMax, strFilter);
+            ::WritePrivateProfileStringA("选项", "是否使用超文本状态条_资讯浏览_URL", "http://127.0.0.1/%msgid%",
+                                         strFilter);
+        }
+        CMainFrame* pMain = new CMainFrame;
+        ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        pApp->m_pMainWnd = pMain;
+        pApp->RegisterPageTemplates();
+        pMain->ShowWindow(SW_SHOW);
+        pMain->RecalcLayout();
+
+        CDlgToolBarStatus* pBar =
+            DYNAMIC_DOWNCAST(CDlgToolBarStatus, FindDockBar(pMain->GetDockBarMap(), DOCKBAR_KIND_STATUS));
+        ASSERT_NE(nullptr, pBar);
+        ASSERT_NE(nullptr, g_pMainStatusBar);
+        EXPECT_EQ(pBar, g_pMainStatusBar->GetParent());
+        EXPECT_EQ(STATUSBAR_WINDOW_ID, g_pMainStatusBar->GetDlgCtrlID());
+        CRect rcClient;
+        pMain->GetClientRect(&rcClient);
+        CRect rcBar = RectIn(pBar, pMain);
+        EXPECT_EQ(rcClient.bottom, rcBar.bottom);
+        EXPECT_EQ(c.nHeight, rcBar.Height());
+        EXPECT_EQ(rcClient.Width(), rcBar.Width());
+        EXPECT_EQ(c.pszStrip != NULL, pBar->m_pInfoStrip != nullptr);
+        // The status bar's menu offers no left or right side.
+        CMenu menu;
+        menu.CreatePopupMenu();
+        pBar->BuildBarMenu(&menu);
+        for (int i = 0; i < (int)menu.GetMenuItemCount(); i++)
+        {
+            CString str;
+            menu.GetMenuString(i, str, MF_BYPOSITION);
+            EXPECT_NE("位于左边", std::string(str));
+            EXPECT_NE("位于右边", std::string(str));
+        }
+        menu.DestroyMenu();
+
+        if (c.pszStrip == NULL)
+        {
+            // A double click on a ticker opens the index page with its index.
+            AddMarkets();
+            ASSERT_NE(nullptr, CreatePageFrame(26201, 1, NULL, NULL, NULL));
+            CPtrArray stocks;
+            g_pMainStatusBar->GetIndexStripStocks(stocks);
+            g_pIndexStripSettings->currentRow = 0;
+            g_pMainStatusBar->ResetTickerCells(0);
+            g_pMainStatusBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            g_pMainStatusBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+            const CRect rcIndex = g_pMainStatusBar->m_rcIndex;
+            ASSERT_GT(CMainStatusBar::s_xTickerEnd[0], rcIndex.left + 4);
+            s_drags.clear();
+            s_hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordDrag, NULL, GetCurrentThreadId());
+            g_pMainStatusBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON,
+                                          MAKELPARAM(rcIndex.left + 4, rcIndex.CenterPoint().y));
+            UnhookWindowsHookEx(s_hHook);
+            ASSERT_EQ(1u, s_drags.size());
+            EXPECT_EQ(4096u, s_drags[0].wCode);
+            EXPECT_EQ(0, memcmp("1A0001", s_drags[0].key.szCode, 6));
+            CKqChildFrame* pIndexFrame = DYNAMIC_DOWNCAST(CKqChildFrame, CWnd::FromHandlePermanent(s_drags[0].hWnd));
+            ASSERT_NE(nullptr, pIndexFrame);
+            EXPECT_EQ(-1, pIndexFrame->GetPageType());
+        }
+        if (pBar->m_pInfoStrip != nullptr)
+        {
+            // The toggle button folds the strip away and brings it back.
+            ASSERT_NE(nullptr, CreatePageFrame(26201, 1, NULL, NULL, NULL));
+            ASSERT_FALSE(g_pMainStatusBar->m_rcButton.IsRectEmpty());
+            const CPoint pt = g_pMainStatusBar->m_rcButton.CenterPoint();
+            for (int nHeight : {c.nHeight == 60 ? 20 : 60, c.nHeight})
+            {
+                g_pMainStatusBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+                rcBar = RectIn(pBar, pMain);
+                EXPECT_EQ(nHeight, rcBar.Height());
+                EXPECT_EQ(rcClient.bottom, rcBar.bottom);
+                EXPECT_EQ(nHeight == 60 ? 1 : 0,
+                          ::GetPrivateProfileIntA("选项", "是否使用超文本状态条_资讯浏览_MAX", -1, strFilter));
+            }
+            // Enlarged: the strip's 40 pixels above the status window's 20.
+            pBar->m_sizeDefault.cy = 60;
+            pMain->RecalcLayout();
+            EXPECT_EQ(CRect(0, 0, rcClient.Width(), 40), RectIn(pBar->m_pInfoStrip, pBar));
+            EXPECT_EQ(CRect(0, 37, rcClient.Width(), 63), RectIn(g_pMainStatusBar, pBar));
+            pBar->ShowInfoMessage(123);
+            CMainFrmTopTitle* pStrip = DYNAMIC_DOWNCAST(CMainFrmTopTitle, pBar->m_pInfoStrip);
+            ASSERT_NE(nullptr, pStrip);
+            EXPECT_EQ("http://127.0.0.1/123", std::string(pStrip->GetShownUrl()));
+            // The login answer's page reaches the strip too.
+            ASSERT_NE(nullptr, g_pfnShowInfoStatusPage);
+            g_pfnShowInfoStatusPage("http://127.0.0.1/login");
+            EXPECT_EQ("http://127.0.0.1/login", std::string(pStrip->GetShownUrl()));
+        }
+        // The index-strip requests and answers reach the window.
+        EXPECT_NE(nullptr, g_pfnIndexStripStocks);
+        EXPECT_NE(nullptr, g_pfnIndexStripAnswer);
+
+        DestroyAllPageFrames(pMain);
+        pMain->DestroyWindow();
+        pApp->m_pMainWnd = NULL;
+        EXPECT_EQ(nullptr, g_pMainStatusBar);
+    }
+    ::DeleteFileA(strFilter);
+}
