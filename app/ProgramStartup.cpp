@@ -37,6 +37,7 @@
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
 #include "formula/KqDataSource.h"
+#include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
@@ -136,6 +137,7 @@ void BuildChartLibrary()
     // block dialog for it; the analysis commands show their report kind in
     // the page's table.
     InstallAnalysisPageLinks();
+    InstallNavigationMarketItems();   // the navigation bar's "系统分类"
     // The control kit and the report grids find the current page frame and
     // its page view through the page layer's link.
     static CPageKitLink s_pageKitLink;
