@@ -37,6 +37,7 @@
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
 #include "formula/KqDataSource.h"
+#include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
@@ -139,6 +140,7 @@ void BuildChartLibrary()
     InstallAnalysisPageLinks();
     // The status bar's windows, index strip and transfer level.
     InstallMainStatusBarLink();
+    InstallNavigationMarketItems();   // the navigation bar's "系统分类"
     // The control kit and the report grids find the current page frame and
     // its page view through the page layer's link.
     static CPageKitLink s_pageKitLink;

@@ -8,6 +8,7 @@
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/KqControlApp.h"
+#include "pages/NavigationBarService.h"
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include "pages/SyntheticKey.h"
@@ -187,6 +188,9 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
             pMain->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
         return TRUE;
     }
+    case NAVIGATION_COMMAND:
+        ToggleNavigationBar();
+        return TRUE;
     case 30018:
     case 29877:
     case 29931:
@@ -457,6 +461,13 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     // takes the command as it takes the other page types.
     if (nID == 27192 && nCode == CN_COMMAND && pHandlerInfo == NULL && OpenDefaultPageByName())
         return TRUE;
+    // The check mark of 29884: the navigation bar is shown.
+    if (nID == (UINT)NAVIGATION_COMMAND && nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL &&
+        pHandlerInfo == NULL)
+    {
+        ((CCmdUI*)pExtra)->SetCheck(IsNavigationBarShown());
+        return TRUE;
+    }
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (nCode != CN_COMMAND || pHandlerInfo != NULL || nID < 29794 || nID > 30294)
