@@ -38,6 +38,7 @@
 #include "features/blocks/BlockManagerDlg.h"
 #include "formula/KqDataSource.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "info/trees/NewsTreeLinks.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
@@ -183,6 +184,7 @@ void BuildOwnLibraries()
 // bitmaps and self-selected block set, news ticker (to come).
 void BuildLateProgramModules()
 {
+    InstallNewsTreeLinks();
     InstallAlarmHooks();
     InstallBlockCommands();
     g_pfnRunPasswordChange = &RunPasswordChange;

@@ -153,3 +153,28 @@ void ScriptIndicator(void* pFormula)
 {
     s_pScriptedFormula = pFormula;
 }
+
+HWND OpenFormulaTree(HWND hOwner)
+{
+    if (hOwner == NULL || !IsWindow(hOwner))
+        return NULL;
+    HWND hTree = CreateWindowExA(0, "SysTreeView32", "", WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
+                                 0, 0, 0, 0, hOwner, NULL, ThisModule(), NULL);
+    if (hTree == NULL)
+        return NULL;
+    TVINSERTSTRUCTA insert;
+    memset(&insert, 0, sizeof(insert));
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = (LPSTR) "公式";
+    HTREEITEM hRoot = (HTREEITEM)SendMessageA(hTree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+    static const char* const s_names[] = {"模拟均线", "模拟摆动", "模拟通道"};
+    for (const char* pszName : s_names)
+    {
+        insert.hParent = hRoot;
+        insert.item.pszText = (LPSTR)pszName;
+        SendMessageA(hTree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+    }
+    return hTree;
+}

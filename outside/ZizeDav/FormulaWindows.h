@@ -4,6 +4,7 @@
 // the window hands it back with "Compile Data" the way the program expects.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 
 // "Compile Data" codes of the choices.
 enum
@@ -34,3 +35,8 @@ void ScriptSelection(UINT nCode, void* pRequest);
 // main window as "Compile Data" 29870 or 29871, posted; null otherwise.
 void OpenIndicatorChooser(WORD wOperation);
 void ScriptIndicator(void* pFormula);
+
+// Operation 1024 (mode 0): a child tree of formula names (root "公式")
+// under the owner window, hidden until the owner shows it; null without an
+// owner window.
+HWND OpenFormulaTree(HWND hOwner);

@@ -14,7 +14,8 @@ extern "C" {
 // Mode 0x500: the market-range list (param the ranges, data1 their count).
 // Mode 5 with code 0x600: the keyboard wizard at the placement (owner) with
 // the typed text (param). Mode 0 with 0x900, 0x910, 0x920, 0x930: the
-// selection window; with 0x721, 0x731: the indicator chooser (no window).
+// selection window; with 0x721, 0x731: the indicator chooser (no window);
+// with 1024: a tree of formula names under the owner window.
 // Code 0x500 of another mode (a page hot key) and every other operation:
 // null.
 HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
@@ -42,6 +43,8 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
         case 0x731:
             OpenIndicatorChooser(pMessage->wCode);
             return NULL;
+        case 1024:
+            return OpenFormulaTree((HWND)pMessage->pOwner);
         default:
             break;
         }
