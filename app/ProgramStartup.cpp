@@ -39,6 +39,7 @@
 #include "formula/KqDataSource.h"
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "info/trees/NewsTreeLinks.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
@@ -188,6 +189,7 @@ void BuildOwnLibraries()
 // bitmaps and self-selected block set, news ticker (to come).
 void BuildLateProgramModules()
 {
+    InstallNewsTreeLinks();
     InstallAlarmHooks();
     InstallBlockCommands();
     g_pfnRunPasswordChange = &RunPasswordChange;

@@ -262,6 +262,10 @@ public:
     // laid out again, its report strip back on the first tab, and reloads.
     // FALSE when the page could not be opened.
     BOOL OpenDefaultPageByName();
+    // 28508 (资讯树): the main frame's information-tree bar shown when
+    // hidden (made when missing) and hidden when shown; shown, it brings its
+    // information page forward and is asked to open the current item.
+    BOOL ToggleInfoTreeBar();
 
     // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
     // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41

@@ -468,6 +468,8 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         ((CCmdUI*)pExtra)->SetCheck(IsNavigationBarShown());
         return TRUE;
     }
+    if (nID == 28508 && nCode == CN_COMMAND && pHandlerInfo == NULL && GetActiveCutPage() != NULL)
+        return ToggleInfoTreeBar();
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (nCode != CN_COMMAND || pHandlerInfo != NULL || nID < 29794 || nID > 30294)

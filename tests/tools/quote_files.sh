@@ -34,6 +34,23 @@ for name in (b"exright.dat", b"CurFinance.fin", b"clientversion.ini", b"sysblock
 check("an unknown name gets no answer", server.answer(request(b"missing.ini")) == [])
 check("a short request gets no answer", server.answer(request(b"notice.txt")[:100]) == [])
 
+# TREEFILE: the next file request is answered with the tree file as well, once.
+sent = []
+fa.control(server, "TREEFILE", b"TREEFILE InfoTree.ini 5b615d", lambda text: sent.append(text))
+answers = server.answer(request(b"notice.txt", 9))
+check("TREEFILE answers OK", sent == ["OK\n"])
+check("the tree file follows the request's own answer",
+      len(answers) == 2 and answers[1][:2] == b"\x05\x05" and answers[1][2] == 9
+      and answers[1][224:237] == b"InfoTree.ini\0" and answers[1][420:] == b"[a]")
+check("the tree file is answered once", len(server.answer(request(b"notice.txt"))) == 1)
+fa.control(server, "TREEFILE", b"TREEFILE SelectStockTree.ini", lambda text: sent.append(text))
+fa.control(server, "TREEFILE", b"TREEFILE -", lambda text: sent.append(text))
+check("TREEFILE - forgets it", len(server.answer(request(b"missing.ini"))) == 0)
+fa.control(server, "TREEFILE", b"TREEFILE SelectStockTree.ini", lambda text: sent.append(text))
+answers = server.answer(request(b"missing.ini"))
+check("an empty tree answer names the file",
+      len(answers) == 1 and answers[0][224:243] == b"SelectStockTree.ini" and answers[0][416:420] == b"\0\0\0\0")
+
 # exright.dat: blocks end with -1, the file with -1; the first event is 2007-05-12.
 data = fa.exright_file()
 date = struct.unpack_from("<I", data, 16)[0]

@@ -35,8 +35,12 @@ PUSHFILE site name [hex]  push a 0x0505 file answer (name as given, any bytes; c
 PUSHNOTICE site id first second kind title-hex text-hex
                           push a 0x0A08 notice of one item; -> OK links
 FILES                     -> FILES names of the synthetic files, "|"-joined
+TREEFILE name [hex]       the next 0x0505 request (the frame's periodic one) is answered,
+                          besides its own answer, with a 0x0505 answer naming the tree
+                          file (InfoTree.ini, SelectStockTree.ini; content hex, else
+                          empty); "TREEFILE -" forgets it; -> OK
 """
-CONTROL_COMMANDS = ("PUSHFILE", "PUSHNOTICE", "FILES")
+CONTROL_COMMANDS = ("PUSHFILE", "PUSHNOTICE", "FILES", "TREEFILE")
 
 
 def packed_date(year, month, day):
@@ -111,15 +115,21 @@ def file_answer(head, name, content):
     return bytes(answer) + content
 
 
-def answer_file_request(request, files):
-    """Answers of a 0x0505 request (none for an unknown or short one)."""
+def answer_file_request(request, files, server=None):
+    """Answers of a 0x0505 request (none for an unknown or short one); a tree
+    file set with TREEFILE answers the request too, once."""
     if len(request) < FILE_NAME_AT + 1:
         return []
+    answers = []
     name = request[FILE_NAME_AT:FILE_NAME_AT + NAME_SIZE].split(b"\0")[0]
     content = files.get(name.decode("gbk", "replace").lower())
-    if content is None:
-        return []
-    return [file_answer(request[:16], name, content)]
+    if content is not None:
+        answers.append(file_answer(request[:16], name, content))
+    tree = getattr(server, "tree_answer", None)
+    if tree is not None:
+        server.tree_answer = None
+        answers.append(file_answer(request[:16], tree[0], tree[1]))
+    return answers
 
 
 def notice_answer(notice_id, items):
@@ -136,6 +146,13 @@ def control(server, command, raw, send):
     words = raw.rstrip(b"\r\n").split(b" ")
     if command == "FILES":
         send("FILES %s\n" % "|".join(sorted(server.files)))
+        return
+    if command == "TREEFILE":
+        if words[1] == b"-":
+            server.tree_answer = None
+        else:
+            server.tree_answer = (words[1], bytes.fromhex(words[2].decode("ascii")) if len(words) > 2 else b"")
+        send("OK\n")
         return
     site = words[1].decode("ascii", "replace")
     if command == "PUSHFILE":

@@ -584,7 +584,7 @@ class QuoteServer:
             return []
         (ptype,) = struct.unpack_from("<H", packet)
         if ptype == file_answers.PACKET_FILE:
-            return file_answers.answer_file_request(packet, self.files)
+            return file_answers.answer_file_request(packet, self.files, self)
         account = account_answers.answer(self, packet)
         if account:
             return account

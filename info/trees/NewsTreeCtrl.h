@@ -1,0 +1,93 @@
+// CNewsTreeCtrl: the tree control through which the user opens
+// information. Each item carries an InfoTreeNode that says what choosing it
+// does (request an information list, open a web address with the current
+// security's code ...). The control also keeps the user's last selection,
+// offers expand and collapse on the right button, and in the navigation
+// bar's copies (host kind 1) delivers the command numbers its items carry.
+#pragma once
+#include "fw/TreeCtrl.h"
+#include "toolbars/NewsTreeHooks.h"
+
+class InfoTreeNode;
+
+enum
+{
+    NEWSTREE_ITEM_IMAGE = 42,
+    NEWSTREE_ITEM_SELECTED_IMAGE = 65,
+    NEWSTREE_CMD_EXPAND = 57609,     // "展开"
+    NEWSTREE_CMD_COLLAPSE = 57610,   // "折叠"
+    NEWSTREE_FUNCTION_TREE_ID = 32801,
+    NEWSTREE_STOCK_TREE_ID = 32802,
+    NEWSTREE_CMD_USER_BLOCKS = 241,
+    NEWSTREE_CMD_USER_BLOCKS2 = 242,
+    NEWSTREE_DRAG_URL = 4105,        // "Compile Drag Data": a web address for the information page
+};
+
+class CNewsTreeCtrl : public CTreeCtrl
+{
+    DECLARE_DYNAMIC(CNewsTreeCtrl)
+public:
+    CNewsTreeCtrl();
+    // Frees the nodes left (not for a navigation copy).
+    virtual ~CNewsTreeCtrl();
+
+    int GetHostKind() const { return m_nHostKind; }
+    void SetHostKind(int nKind) { m_nHostKind = (BYTE)nKind; }
+    void SetTreeFile(LPCSTR lpszFile) { m_strTreeFile = lpszFile != NULL ? lpszFile : ""; }
+    const CString& GetTreeFile() const { return m_strTreeFile; }
+
+    HTREEITEM AddNode(LPCSTR lpszParent, LPCSTR lpszText, int nKind, LPCSTR lpszSecond, BOOL bSelect);
+    // Depth first, without case, from hStart (0: the first root) through
+    // its descendants and its following siblings with theirs.
+    HTREEITEM FindItemByText(LPCSTR lpszText, HTREEITEM hStart);
+    // Whether an item from hStart on carries the node.
+    BOOL ContainsNode(const void* pNode, HTREEITEM hStart);
+    // Copies the items from hStart on (0: the first root) with text (up to
+    // 127 characters), images, state and data pointer below hParent of pTo.
+    void CopySubtree(CTreeCtrl* pTo, HTREEITEM hStart, HTREEITEM hParent);
+    // Applies the code (TVE_EXPAND, TVE_COLLAPSE) to the item (0: every
+    // root) and to all its descendants.
+    void ExpandAll(HTREEITEM hItem, UINT nCode);
+    // Chooses the item: what its node says (see the algorithms in the .cpp).
+    void OpenNode(HTREEITEM hItem);
+    // Selects the item remembered for the tree file ([UserData] of the
+    // application profile); 0 when none.
+    HTREEITEM RestoreSelection();
+    // Frees the nodes from hStart (0: the first root) through its following
+    // siblings and their descendants; nothing for a navigation copy or
+    // without a window.
+    virtual void DeleteAllNodeData(HTREEITEM hStart);
+    void ApplyDisplaySettings();
+
+    // The web address of a link node's target: the first "%s" takes the
+    // security's code ("%%" is a percent sign, any other "%" stays as it
+    // is); without a code the target stays unchanged.
+    static CString ExpandLinkTarget(const CString& strTarget, LPCSTR lpszCode);
+
+protected:
+    BYTE m_nHostKind;
+    int m_nTreeChecksum;
+    CString m_strTreeFile;
+
+    InfoTreeNode* NodeOf(HTREEITEM hItem) const;
+    HTREEITEM ItemOnLabel(CPoint pt);
+    void ToggleItem(HTREEITEM hItem);
+    // The check of an entry of the secret and base tree files; FALSE when
+    // the file refused the repair (the user is warned).
+    BOOL CheckTreeEntry(InfoTreeNode* pNode, const CString& strLabel);
+    void RequestInfoList(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrame);
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint pt);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint pt);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnExpandCommand();
+    afx_msg void OnCollapseCommand();
+    afx_msg void OnConsumedNotify(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,153 @@
+// The information-tree bar in the running program: Torqu.exe logs in at the
+// test quote server, whose login answer carries the information tree
+// (Setting\InfoTree.ini); the information-tree command (28508) docks the bar
+// with that tree, and when the server answers the frame's
+// periodic file request with a 0x0505 answer naming InfoTree.ini, the bar
+// builds its tree again from the new file. A picture of the bar is written
+// beside the test.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "support/WindowCapture.h"
+#include <commctrl.h>
+#include <functional>
+#include <iomanip>
+#include <sstream>
+
+using namespace programrun;
+
+namespace {
+
+const UINT ID_INFO_TREE = 28508;
+const int INFO_TREE_ID = 1001;
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
+{
+    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(100))
+    {
+        if (condition())
+            return true;
+    }
+    return condition();
+}
+
+struct TreeSearch
+{
+    HWND hTree = NULL;
+};
+
+BOOL CALLBACK FindInfoTree(HWND hWnd, LPARAM lParam)
+{
+    char szClass[64] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (GetDlgCtrlID(hWnd) == INFO_TREE_ID && lstrcmpiA(szClass, "SysTreeView32") == 0)
+    {
+        ((TreeSearch*)lParam)->hTree = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND InfoTree(HWND hMain)
+{
+    TreeSearch search;
+    EnumChildWindows(hMain, FindInfoTree, (LPARAM)&search);
+    return search.hTree;
+}
+
+// The texts of the tree's root items, read in the program's memory.
+std::vector<std::string> RootTexts(HANDLE hProcess, HWND hTree)
+{
+    std::vector<std::string> texts;
+    const SIZE_T nSize = sizeof(TVITEMA) + 256;
+    BYTE* pRemote = (BYTE*)VirtualAllocEx(hProcess, NULL, nSize, MEM_COMMIT, PAGE_READWRITE);
+    if (pRemote == NULL)
+        return texts;
+    for (HTREEITEM h = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0); h != NULL;
+         h = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h))
+    {
+        TVITEMA item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = h;
+        item.pszText = (LPSTR)(pRemote + sizeof(TVITEMA));
+        item.cchTextMax = 256;
+        char szText[256] = "";
+        SIZE_T nDone = 0;
+        if (WriteProcessMemory(hProcess, pRemote, &item, sizeof(item), &nDone) &&
+            SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)pRemote) &&
+            ReadProcessMemory(hProcess, pRemote + sizeof(TVITEMA), szText, sizeof(szText) - 1, &nDone))
+            texts.push_back(szText);
+    }
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    return texts;
+}
+
+std::string Hex(const std::string& strBytes)
+{
+    std::ostringstream out;
+    for (unsigned char c : strBytes)
+        out << std::hex << std::setw(2) << std::setfill('0') << (int)c;
+    return out.str();
+}
+
+} // namespace
+
+TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
+{
+    std::string strFolder = MakeClientFolder("infotree-run");
+    const std::string strTree = strFolder + "Setting\\InfoTree.ini";
+    testsupport::WriteWholeFile(strTree, "[旧栏目-公告]\r\n公告=公告类;b\r\n网址=http://a.example/x;url\r\n");
+    // The frame asks for its pushed file every second once logged in; the
+    // server has no file of that name.
+    testsupport::WriteWholeFile(strFolder + "Setting\\FilterMenu.cfg", "[选项]\r\n定时请求间隔=1\r\n");
+    testsupport::WriteWholeFile(strFolder + "Setting\\Torquelin.ini", "[ScollNew]\r\nScollNewFileName=none.txt\r\n");
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    // Accepted logins carry the information tree as their settings text; the
+    // frame's work after the login (its timers among it) runs then.
+    server.Command("SETTINGS default [旧栏目-公告]\\n公告=公告类;b\\n网址=http://a.example/x;url\\n");
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    ASSERT_GE(server.Wait("login-ok", 1, 30000), 1);
+    HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.Id());
+    ASSERT_NE((HANDLE)NULL, hProcess);
+
+    HWND hTree = NULL;
+    ASSERT_TRUE(WaitUntil([&] {
+        if ((hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree))
+            return true;
+        PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
+        Sleep(1000);
+        return (hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree);
+    }, 20000));
+    EXPECT_EQ((std::vector<std::string>{"旧栏目"}), RootTexts(hProcess, hTree));
+    EXPECT_EQ(4, (int)SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
+    RECT rcTree;
+    GetWindowRect(hTree, &rcTree);
+    EXPECT_GT(rcTree.right - rcTree.left, 50);
+    EXPECT_GT(rcTree.bottom - rcTree.top, 50);
+
+    // The test writes the new tree, then the server names it in its answer.
+    const std::string strNew = "[新栏目-甲]\r\n一=a;b\r\n[新栏目-乙]\r\n二=b;c\r\n三=c;url\r\n";
+    testsupport::WriteWholeFile(strTree, strNew);
+    Sleep(2500);
+    EXPECT_EQ((std::vector<std::string>{"旧栏目"}), RootTexts(hProcess, hTree));
+    EXPECT_EQ("OK", server.Command("TREEFILE InfoTree.ini " + Hex(strNew)));
+    EXPECT_TRUE(WaitUntil([&] { return RootTexts(hProcess, hTree) == std::vector<std::string>{"新栏目"}; }, 20000));
+    EXPECT_EQ(6, (int)SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
+    testsupport::SaveWindowPicture(hMain, strFolder + "info-tree-bar.png");
+
+    // The command again hides the bar.
+    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hTree); }, 10000));
+
+    CloseHandle(hProcess);
+    EXPECT_TRUE(program.Running());
+    PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(), 0u);
+}
