@@ -3,6 +3,7 @@
 #include "info/trees/NewsTreeCtrl.h"
 #include "info/popups/DlgPrompt.h"
 #include "toolbars/DlgToolBarInfoTree.h"
+#include "toolbars/DlgToolBarNavigation.h"
 #include "toolbars/DockBarCache.h"
 #include "toolbars/NewsTreeHooks.h"
 #include "pages/CommDataListeners.h"
@@ -189,5 +190,6 @@ void InstallNewsTreeLinks()
     hooks.pfnGetTabBarHeight = &GetTabBarHeight;
     hooks.pfnListenCommData = &ListenCommData;
     hooks.pfnOpenNotice = &OpenNotice;
+    hooks.pfnFillUserBlockTree = &CDlgToolBarNavigation::FillUserBlockTree;
     SetDockBarMaker(DOCKBAR_KIND_INFO_TREE, &MakeInfoTreeDockBar);
 }

@@ -6,14 +6,21 @@
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
+#include "base/BlockFile.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "controls/WimCoolOutBarCtrl.h"
+#include "info/trees/NewsTreeCtrl.h"
+#include "info/trees/NewsTreeLinks.h"
 #include "pages/KqChildFrame.h"
 #include "pages/NavigationBarService.h"
 #include "pages/PageFrames.h"
 #include "toolbars/DlgToolBarNavigation.h"
 #include "toolbars/NewsTreeHooks.h"
+#include "support/TestFiles.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,4 +89,102 @@ TEST(NavigationBarFrames, Command29884ShowsTheBarBesideThePagesAndTheCloseBoxGiv
     pApp->m_pMainWnd = NULL;
     EXPECT_EQ(nullptr, GetNavigationBar(FALSE));
     g_newsTreeHooks = oldHooks;
+}
+
+namespace {
+
+std::vector<UINT> s_frameCommands;
+WNDPROC s_pfnPageProc = NULL;
+
+LRESULT CALLBACK RecordingPageProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_COMMAND && lParam == 0)
+        s_frameCommands.push_back((UINT)LOWORD(wParam));
+    return ::CallWindowProcA(s_pfnPageProc, hWnd, nMsg, wParam, lParam);
+}
+
+HTREEITEM RootNamed(CTreeCtrl* pTree, const char* pszText)
+{
+    for (HTREEITEM h = pTree->GetRootItem(); h != NULL; h = pTree->GetNextSiblingItem(h))
+        if (pTree->GetItemText(h) == pszText)
+            return h;
+    return NULL;
+}
+
+std::vector<CString> ChildTexts(CTreeCtrl* pTree, HTREEITEM hParent)
+{
+    std::vector<CString> texts;
+    for (HTREEITEM h = pTree->GetChildItem(hParent); h != NULL; h = pTree->GetNextSiblingItem(h))
+        texts.push_back(pTree->GetItemText(h));
+    return texts;
+}
+
+void DoubleClickLabel(CTreeCtrl* pTree, HTREEITEM hItem)
+{
+    pTree->EnsureVisible(hItem);
+    CRect rc;
+    pTree->GetItemRect(hItem, &rc, TRUE);
+    pTree->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+}
+
+} // namespace
+
+// With the program's own tree controls: a double click runs the entry's
+// command in the active page frame, and "自定义板块" lists the user's blocks
+// again after its command.
+TEST(NavigationBarFrames, TheRealTreesRunTheirCommandsInTheActivePageFrame)
+{
+    InstallNewsTreeLinks();
+    CVelmoranApp* pApp = GetVelmoranApp();
+    CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+    free((void*)pApp->m_pszProfileName);
+    pApp->m_pszProfileName = _strdup(strProfile);
+    OptionFilePath = strProfile;
+    const std::string strUserBlocks = std::string((LPCSTR)GetBlockFolder()) + "UsrDefblock.def";
+    testsupport::WriteWholeFile(strUserBlocks, "[自定义板块]\r\n我的=\r\n");
+    CMainFrame* pMain = new CMainFrame;
+    ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    pApp->m_pMainWnd = pMain;
+    pApp->RegisterPageTemplates();
+    pMain->ShowWindow(SW_SHOWNORMAL);
+    CKqChildFrame* pPage = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, pPage);
+    s_pfnPageProc = (WNDPROC)::SetWindowLongPtrA(pPage->m_hWnd, GWLP_WNDPROC, (LONG_PTR)&RecordingPageProc);
+
+    pMain->SendMessage(WM_COMMAND, NAVIGATION_COMMAND, 0);
+    CDlgToolBarNavigation* pBar = GetNavigationBar(FALSE);
+    ASSERT_NE(nullptr, pBar);
+    CTreeCtrl* pFunctions = DYNAMIC_DOWNCAST(CTreeCtrl, GetNavigationBarPage(1));
+    CTreeCtrl* pStocks = DYNAMIC_DOWNCAST(CTreeCtrl, GetNavigationBarPage(3));
+    ASSERT_NE(nullptr, pFunctions);
+    ASSERT_NE(nullptr, pStocks);
+    EXPECT_TRUE(pFunctions->IsKindOf(RUNTIME_CLASS(CNewsTreeCtrl)));
+
+    // "交易委托" is the function tree's last root, command 28912.
+    HTREEITEM hTrade = RootNamed(pFunctions, "交易委托");
+    ASSERT_NE((HTREEITEM)NULL, hTrade);
+    pBar->GetOutBar()->SetSelFolder(0);
+    s_frameCommands.clear();
+    DoubleClickLabel(pFunctions, hTrade);
+    EXPECT_EQ(std::vector<UINT>{28912}, s_frameCommands);
+
+    // A block added since the bar was filled shows after 241.
+    HTREEITEM hUser = RootNamed(pStocks, "自定义板块");
+    ASSERT_NE((HTREEITEM)NULL, hUser);
+    EXPECT_EQ((DWORD_PTR)241, pStocks->GetItemData(hUser));
+    const std::vector<CString> before = ChildTexts(pStocks, hUser);
+    testsupport::WriteWholeFile(strUserBlocks, "[自定义板块]\r\n我的=\r\n科技=\r\n");
+    pBar->GetOutBar()->SetSelFolder(2);
+    s_frameCommands.clear();
+    DoubleClickLabel(pStocks, hUser);
+    EXPECT_EQ(std::vector<UINT>{241}, s_frameCommands);
+    const std::vector<CString> after = ChildTexts(pStocks, hUser);
+    EXPECT_EQ(before.size() + 1, after.size());
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(CString("科技"), after.back());
+
+    ::SetWindowLongPtrA(pPage->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnPageProc);
+    DestroyAllPageFrames(pMain);
+    pMain->DestroyWindow();
+    pApp->m_pMainWnd = NULL;
 }
