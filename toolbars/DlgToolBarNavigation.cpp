@@ -113,6 +113,7 @@ BEGIN_MESSAGE_MAP(CDlgToolBarNavigation, CDlgToolBarBase)
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
     ON_WM_GETMINMAXINFO()
+    ON_WM_TIMER()
     ON_MESSAGE(OUTBAR_NOTIFY, OnOutBarNotify)
 END_MESSAGE_MAP()
 
@@ -235,6 +236,12 @@ int CDlgToolBarNavigation::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CDlgToolBarNavigation::OnBarDestroy()
 {
+    // The information items' nodes are this bar's own.
+    if (m_pInfoTree != NULL && m_pInfoTree->m_hWnd != NULL)
+    {
+        FreeInfoNodes(m_pInfoTree, m_pInfoTree->GetRootItem());
+        m_pInfoTree->DeleteAllItems();
+    }
     // The formula window belongs to its library: only our object goes.
     if (m_pFormulaWnd != NULL)
     {
@@ -293,6 +300,9 @@ int CDlgToolBarNavigation::AddPage(CWnd* pWnd, int nFolderId)
     if (m_pOutBar == NULL || m_pOutBar->m_hWnd == NULL)
         return -1;
     const CString strCaption = GetFolderCaption(nFolderId);
+    // The information folder's caption starts its file watch.
+    if (nFolderId == NAVFOLDER_INFORMATION)
+        SetTimer(GetInfoWatchTimer(), NAVIGATION_INFO_WATCH_MS, NULL);
     if (pWnd == NULL)
         return m_pOutBar->AddFolder(strCaption, (DWORD)nFolderId);
     ApplyTreeLook(pWnd);

@@ -28,6 +28,8 @@ enum
     IDR_NAVIGATION_FUNCTIONS = 26026,
     IDS_NAVIGATION_FAVORITES = 30555,
     IDS_NAVIGATION_INFORMATION = 30562,
+    IDS_NAVIGATION_INFO_TEMPLATE = 30561,   // "InfoTempl.cfg"
+    NAVIGATION_INFO_WATCH_MS = 3000,
     NAVIGATION_BAR_ID = 4112,
     NAVIGATION_BAR_STYLE = 0x1408,   // left, right border, resizable
     NAVIGATION_BAR_WIDTH = 180,
@@ -80,6 +82,15 @@ public:
     // (data -1), separators are left out, commands carry their id.
     static void AddMenuToTree(CMenu* pMenu, CTreeCtrl* pTree, HTREEITEM hParent);
 
+    // The information folder: the template file (profile [资讯] 文件名 in
+    // the settings folder; made empty when missing) and its tree, rebuilt
+    // whenever the file's modification time changes.
+    static CString GetInfoTemplatePath();
+    void FillInfoTree(CTreeCtrl* pTree);
+    // Frees the nodes of the information items from the item on.
+    static void FreeInfoNodes(CTreeCtrl* pTree, HTREEITEM hItem);
+    UINT_PTR GetInfoWatchTimer() const { return (UINT_PTR)this; }
+
     // Takes a foreign window (the formula library's) into a window object
     // the bar keeps; NULL for no window.
     CWnd* AdoptWindow(HWND hWnd);
@@ -118,6 +129,7 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnOutBarNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 #include "toolbars/DockBarHost.h"
 #include "toolbars/NavigationBarHooks.h"
 #include "toolbars/NewsTreeHooks.h"
+#include "toolbars/InfoTreeNode.h"
 #include "base/BlockFile.h"
 #include "base/LineStyleItem.h"
 #include "base/PublicData.h"
@@ -325,4 +326,75 @@ TEST_F(NavigationBar, TheCaptionBandShowsTheGripAndTheTreesTakeTheInformationCol
         EXPECT_EQ(pBack->m_crColor, (COLORREF)::SendMessage(pTree->m_hWnd, TVM_GETBKCOLOR, 0, 0));
         EXPECT_EQ(pText->m_crColor, (COLORREF)::SendMessage(pTree->m_hWnd, TVM_GETTEXTCOLOR, 0, 0));
     }
+}
+
+namespace {
+
+// "label:kind:text" of every entry item below the item, with its folders.
+std::string DumpInfo(CTreeCtrl* pTree, HTREEITEM hParent)
+{
+    std::string str;
+    for (HTREEITEM h = pTree->GetChildItem(hParent); h != NULL; h = pTree->GetNextSiblingItem(h))
+    {
+        str += (LPCSTR)pTree->GetItemText(h);
+        const InfoTreeNode* pNode = (const InfoTreeNode*)pTree->GetItemData(h);
+        if (pNode != NULL)
+            str += ":" + std::to_string(pNode->GetKind()) + ":" + (LPCSTR)pNode->m_strTarget;
+        if (pTree->GetChildItem(h) != NULL)
+            str += "[" + DumpInfo(pTree, h) + "]";
+        str += " ";
+    }
+    return str;
+}
+
+void TouchLater(const std::string& strPath, int nSeconds)
+{
+    HANDLE hFile = ::CreateFileA(strPath.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                 OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+    FILETIME ft;
+    ::GetFileTime(hFile, NULL, NULL, &ft);
+    ULONGLONG ull = ((ULONGLONG)ft.dwHighDateTime << 32 | ft.dwLowDateTime) + (ULONGLONG)nSeconds * 10000000ULL;
+    ft.dwLowDateTime = (DWORD)ull;
+    ft.dwHighDateTime = (DWORD)(ull >> 32);
+    ::SetFileTime(hFile, NULL, NULL, &ft);
+    ::CloseHandle(hFile);
+}
+
+} // namespace
+
+// The information folder: groups of [Group] up to the first missing one,
+// their sections "key,caption" with entries, each entry's flag and target;
+// the watch builds the tree again only when the file's time changes.
+TEST_F(NavigationBar, TheInformationTreeFollowsItsTemplateFile)
+{
+    const std::string strPath = (LPCSTR)CDlgToolBarNavigation::GetInfoTemplatePath();
+    testsupport::WriteWholeFile(strPath, "[Group]\r\n1=新闻\r\n2=研究\r\n4=跳过\r\n"
+                                         "[1,财经]\r\n要闻=0,news\r\n公告=1,notice\r\n外链=u,http://x\r\n整段=whole\r\n"
+                                         "[1,空]\r\n[2,报告]\r\n晨报=0,am\r\n[3,无组]\r\n孤=0,x\r\n[1,a,b]\r\n多=0,y\r\n");
+    CDlgToolBarNavigation* pBar = MakeBar();
+    CTreeCtrl* pTree = pBar->GetInfoTree();
+    ASSERT_NE(nullptr, pTree);
+    const std::string strExpected = "新闻[财经[要闻:1:news 公告:2:notice 外链:117:http://x 整段:1:whole ] ] "
+                                    "研究[报告[晨报:1:am ] ] ";
+    pBar->SendMessage(WM_TIMER, pBar->GetInfoWatchTimer(), 0);
+    EXPECT_EQ(strExpected, DumpInfo(pTree, TVI_ROOT));
+
+    // Unchanged file: the tree stays as it is; another timer does nothing.
+    CDlgToolBarNavigation::FreeInfoNodes(pTree, pTree->GetRootItem());
+    pTree->DeleteAllItems();
+    pBar->SendMessage(WM_TIMER, pBar->GetInfoWatchTimer(), 0);
+    EXPECT_EQ("", DumpInfo(pTree, TVI_ROOT));
+    TouchLater(strPath, 5);
+    pBar->SendMessage(WM_TIMER, pBar->GetInfoWatchTimer() + 1, 0);
+    EXPECT_EQ("", DumpInfo(pTree, TVI_ROOT));
+    pBar->SendMessage(WM_TIMER, pBar->GetInfoWatchTimer(), 0);
+    EXPECT_EQ(strExpected, DumpInfo(pTree, TVI_ROOT));
+
+    // A missing template is made empty, and its tree is empty.
+    ::DeleteFileA(strPath.c_str());
+    EXPECT_EQ(strPath, std::string((LPCSTR)CDlgToolBarNavigation::GetInfoTemplatePath()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strPath.c_str()));
+    pBar->FillInfoTree(pTree);
+    EXPECT_EQ(0u, pTree->GetCount());
 }
