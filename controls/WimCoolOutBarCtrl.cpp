@@ -812,19 +812,10 @@ void CWimCoolOutBarCtrl::OnLButtonUp(UINT, CPoint)
 
 // A private loop with the mouse captured: the bar is drawn pressed while
 // the mouse is over it. The release point decides.
-void CWimCoolOutBarCtrl::TrackFolderPress(int nFolder)
+BOOL CWimCoolOutBarCtrl::TrackPress(CPoint* pptUp, const std::function<void(CPoint)>& onMove)
 {
-    CRect rcFolder;
-    if (!GetFolderRect(nFolder, &rcFolder))
-        return;
     SetCapture();
-    {
-        CClientDC dc(this);
-        DrawFolder(&dc, nFolder, rcFolder, TRUE);
-    }
-    BOOL bPressed = TRUE;
     BOOL bReleased = FALSE;
-    CPoint ptUp;
     MSG msg;
     while (::GetCapture() == m_hWnd)
     {
@@ -837,19 +828,13 @@ void CWimCoolOutBarCtrl::TrackFolderPress(int nFolder)
         }
         if (msg.hwnd == m_hWnd && msg.message == WM_MOUSEMOVE)
         {
-            CPoint pt((short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam));
-            const BOOL bOver = rcFolder.PtInRect(pt);
-            if (bOver != bPressed)
-            {
-                bPressed = bOver;
-                CClientDC dc(this);
-                DrawFolder(&dc, nFolder, rcFolder, bPressed);
-            }
+            if (onMove)
+                onMove(CPoint((short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam)));
             continue;
         }
         if (msg.hwnd == m_hWnd && msg.message == WM_LBUTTONUP)
         {
-            ptUp = CPoint((short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam));
+            *pptUp = CPoint((short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam));
             bReleased = TRUE;
             break;
         }
@@ -858,6 +843,29 @@ void CWimCoolOutBarCtrl::TrackFolderPress(int nFolder)
     }
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    return bReleased;
+}
+
+void CWimCoolOutBarCtrl::TrackFolderPress(int nFolder)
+{
+    CRect rcFolder;
+    if (!GetFolderRect(nFolder, &rcFolder))
+        return;
+    {
+        CClientDC dc(this);
+        DrawFolder(&dc, nFolder, rcFolder, TRUE);
+    }
+    BOOL bPressed = TRUE;
+    CPoint ptUp;
+    const BOOL bReleased = TrackPress(&ptUp, [&](CPoint pt) {
+        const BOOL bOver = rcFolder.PtInRect(pt);
+        if (bOver != bPressed)
+        {
+            bPressed = bOver;
+            CClientDC dc(this);
+            DrawFolder(&dc, nFolder, rcFolder, bPressed);
+        }
+    });
     if (m_hWnd == NULL)
         return;
     Invalidate(FALSE);
@@ -871,36 +879,12 @@ void CWimCoolOutBarCtrl::TrackFolderPress(int nFolder)
 
 void CWimCoolOutBarCtrl::TrackItemPress(int nItem)
 {
-    SetCapture();
     {
         CClientDC dc(this);
         DrawItemFrame(&dc, nItem, 1);
     }
-    BOOL bReleased = FALSE;
     CPoint ptUp;
-    MSG msg;
-    while (::GetCapture() == m_hWnd)
-    {
-        BOOL bGot = ::GetMessage(&msg, NULL, 0, 0);
-        if (bGot <= 0)
-        {
-            if (bGot == 0)
-                ::PostQuitMessage((int)msg.wParam);
-            break;
-        }
-        if (msg.hwnd == m_hWnd && msg.message == WM_MOUSEMOVE)
-            continue;
-        if (msg.hwnd == m_hWnd && msg.message == WM_LBUTTONUP)
-        {
-            ptUp = CPoint((short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam));
-            bReleased = TRUE;
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
+    const BOOL bReleased = TrackPress(&ptUp, nullptr);
     if (m_hWnd == NULL)
         return;
     Invalidate(FALSE);

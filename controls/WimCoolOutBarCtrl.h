@@ -9,6 +9,7 @@
 #include "fw/afxcoll.h"
 #include "fw/ImageList.h"
 #include "fw/Pen.h"
+#include <functional>
 
 // Bits of the bar's flags.
 enum
@@ -163,6 +164,9 @@ protected:
     void DrawItemFrame(CDC* pDC, int nIndex, int nKind);
     void DrawFolderHover(CDC* pDC, int nFolder, BOOL bOn);
     void Animate(int nFrom, int nTo);
+    // Holds the mouse until the left button is released here (TRUE, with
+    // the point) or the capture goes (FALSE); moves over the bar go to onMove.
+    BOOL TrackPress(CPoint* pptUp, const std::function<void(CPoint)>& onMove);
     void TrackFolderPress(int nFolder);
     void TrackItemPress(int nItem);
     void ScrollStep(BOOL bUp);
