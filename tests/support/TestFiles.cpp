@@ -117,4 +117,12 @@ std::string ModuleFolder()
     return strPath.substr(0, strPath.find_last_of('\\') + 1);
 }
 
+bool PlaceFile(const std::string& strFrom, const std::string& strTo)
+{
+    DeleteFileA(strTo.c_str());
+    if (CreateHardLinkA(strTo.c_str(), strFrom.c_str(), NULL))
+        return true;
+    return CopyFileA(strFrom.c_str(), strTo.c_str(), FALSE) != FALSE;
+}
+
 }

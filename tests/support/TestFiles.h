@@ -23,6 +23,11 @@ bool IsFolder(const std::string& strPath);
 // The folder of the running executable, with the trailing backslash.
 std::string ModuleFolder();
 
+// Places a program file (Torqu.exe, a DLL) at strTo: a hard link to
+// strFrom where the file system has them, else a copy; a file at strTo is
+// replaced. False when neither could be made.
+bool PlaceFile(const std::string& strFrom, const std::string& strTo);
+
 // A new folder "<temporary folder><tag>_<process>_<count>\" (with the
 // trailing backslash), made empty.
 std::string MakeTempFolder(const char* pszTag);

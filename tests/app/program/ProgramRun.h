@@ -25,7 +25,7 @@ inline std::string MakeClientFolder(const std::string& strName, bool bDoubles = 
         files.push_back("RUVazirev.ocx");
     }
     for (const std::string& strFile : files)
-        CopyFileA((testsupport::ModuleFolder() + strFile).c_str(), (strFolder + strFile).c_str(), FALSE);
+        testsupport::PlaceFile(testsupport::ModuleFolder() + strFile, strFolder + strFile);
     return strFolder;
 }
 

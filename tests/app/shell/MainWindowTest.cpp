@@ -12,6 +12,7 @@
 namespace {
 
 using testsupport::ModuleFolder;
+using testsupport::PlaceFile;
 
 struct FindArgs
 {
@@ -65,7 +66,7 @@ TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
     testsupport::RemoveFolderTree(client);
     CreateDirectoryA(client.c_str(), NULL);
     std::string exe = client + "Torqu.exe";
-    ASSERT_TRUE(CopyFileA((ModuleFolder() + "Torqu.exe").c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(PlaceFile(ModuleFolder() + "Torqu.exe", exe));
     STARTUPINFOA si = { sizeof(si) };
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + exe + "\"";

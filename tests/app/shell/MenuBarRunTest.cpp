@@ -19,6 +19,7 @@
 namespace {
 
 using testsupport::ModuleFolder;
+using testsupport::PlaceFile;
 
 struct ProcessWindows
 {
@@ -120,7 +121,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     testsupport::RemoveFolderTree(client);
     CreateDirectoryA(client.c_str(), NULL);
     std::string exe = client + "Torqu.exe";
-    ASSERT_TRUE(CopyFileA((ModuleFolder() + "Torqu.exe").c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(PlaceFile(ModuleFolder() + "Torqu.exe", exe));
     STARTUPINFOA si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + exe + "\"";
