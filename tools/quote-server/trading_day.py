@@ -201,7 +201,6 @@ def _normal_table(size=4096):
 
 
 NORMAL = _normal_table()
-EXPONENTIAL = [-math.log(1.0 - (i + 0.5) / 4096) for i in range(4096)]
 
 
 def generate_day(rng, prev_close, profile, limit=0.10):
@@ -213,7 +212,7 @@ def generate_day(rng, prev_close, profile, limit=0.10):
     up = int(prev_close * (1 + limit) + 0.5)
     down = max(1, int(prev_close * (1 - limit) + 0.5))
     random = rng.random
-    normal, exponential = NORMAL, EXPONENTIAL
+    normal = NORMAL
     # Prices move by relative steps around a level that drifts toward the day's target.
     step = sigma / math.sqrt(max(1.0, rate * 240))
     target = prev_close * (1.0 + drift)
@@ -221,13 +220,13 @@ def generate_day(rng, prev_close, profile, limit=0.10):
     level = min(up, max(down, level))
     times, prices, volumes, sides = [0], [int(level + 0.5)], [], []
     # The opening auction: a larger trade at 09:30:00.
-    volumes.append(100 * max(1, int(lots * (3 + 4 * random()))))
+    volumes.append(100 * max(1, int(lots * (1.5 + random()))))
     sides.append(1 if prices[0] >= prev_close else -1)
     last = prices[0]
     for k in range(1, POINTS):
-        # More trades near the open and the close.
+        # A calm market: a few more trades near the open and the close.
         u = (k - 120.5) / 120.0
-        n = min(60, 1 + int(random() * 2 * rate * (0.55 + 0.9 * u * u)))
+        n = min(60, max(1, int(rate * (0.8 + 0.4 * u * u) * (0.75 + 0.5 * random()) + 0.5)))
         if k == 121:
             seconds = [7260]                # 13:00-13:01: one trade at 13:01:00
         else:
@@ -240,7 +239,7 @@ def generate_day(rng, prev_close, profile, limit=0.10):
             elif level < down:
                 level = down
             price = int(level + 0.5)
-            size = 1 + int(exponential[int((r * 4096.0 % 1.0) * 4096)] * lots)
+            size = 1 + int(lots * (0.6 + 0.8 * (r * 4096.0 % 1.0)))
             if price > last:
                 side = 1
             elif price < last:
