@@ -8,6 +8,7 @@ day bar. Everything is read from the server's answers (the client's bytes),
 not from the model's objects, except where a check names the model."""
 
 import datetime
+import random
 import socket
 import struct
 import sys
@@ -220,6 +221,22 @@ class OneMarket(unittest.TestCase):
         seconds = [t[0] * 60 + t[2] for t in ticks]
         self.assertEqual(sorted(seconds), seconds, "ticks in time order")
         self.assertTrue(all(t[5] < t[6] for t in ticks), "bid below ask")
+
+    def test_hostile_requests_get_answers_or_none_never_an_error(self):
+        rng = random.Random(7)
+        types = (0x0101, 0x0201, 0x0203, 0x0A02, 0x0A03, 0x0301, 0x0302, 0x0303, 0x0305, 0x060B, 0x0304, 0x0309,
+                 0x0603, 0x0604, 0x060A, 0x0A06, 0x0402, 0x0801, 0x0803, 0x8FFE)
+        keys = [key_bytes(m, c) for m, c in ((0x1101, "990001"), (0x1100, "1A0001"), (0x1200, "2A01"),
+                                             (0x2101, "00001"), (0x4501, "IF01"), (0, ""))]
+        for _ in range(3000):
+            n = rng.choice((0, 2, 16, 19, 20, 21, 28, 30, 32, 36, 40, 44, 100))
+            packet = bytearray(rng.randrange(256) for _ in range(n))
+            if n >= 2:
+                packet[0:2] = struct.pack("<H", rng.choice(types))
+            for at in (8, 20, 32):
+                if n >= at + 8 and rng.random() < 0.5:
+                    packet[at:at + 8] = rng.choice(keys)
+            self.assertIsInstance(self.server.answer(bytes(packet)), list, bytes(packet).hex())
 
     def test_sorted_pages_show_what_the_pushes_showed(self):
         self.server.users[b"tester"] = b"secret"

@@ -71,7 +71,7 @@ def history_day(model, value):
     """The trading date (yyyymmdd) a history request names: 0 today, negative calendar days back."""
     if value > 19000101:
         return value
-    day = model.date + datetime.timedelta(days=min(0, value))
+    day = model.date + datetime.timedelta(days=max(-40000, min(0, value)))   # beyond the history: no day
     while day.weekday() >= 5:
         day -= datetime.timedelta(days=1)
     return day.year * 10000 + day.month * 100 + day.day
