@@ -171,13 +171,14 @@ def realtime_answer(request, model):
     if count < 1:
         return None
     entries = b""
-    for i in range(count):
-        raw = request[20 + 8 * i:28 + 8 * i]
-        if len(raw) < 8:
-            break
-        security = model.security(key_of(raw), make=False)
-        if security is not None:
-            entries += quote_records.entry(raw, model.quote(security))
+    with model.lock:            # one moment for the whole list
+        for i in range(count):
+            raw = request[20 + 8 * i:28 + 8 * i]
+            if len(raw) < 8:
+                break
+            security = model.security(key_of(raw), make=False)
+            if security is not None:
+                entries += quote_records.entry(raw, model.quote(security))
     length = max(20 + REALTIME_SLOT * (count + 1), 20 + len(entries))
     answer = request[:16] + struct.pack("<hh", count, 0) + entries
     return answer + b"\0" * (length - len(answer))
@@ -187,10 +188,11 @@ def push_packet(keys, model, byte2=0, t=None):
     """0x0A01 push of the quotes at second t (default: the clock): requester 0, count at 16,
     entries from 20; keys the model cannot quote are left out."""
     entries = []
-    for raw in keys:
-        security = model.security(key_of(raw), make=False)
-        if security is not None:
-            entries.append(quote_records.entry(raw, model.quote(security, t)))
+    with model.lock:            # one moment for the whole push
+        for raw in keys:
+            security = model.security(key_of(raw), make=False)
+            if security is not None:
+                entries.append(quote_records.entry(raw, model.quote(security, t)))
     entries = [e for e in entries if e]
     head = struct.pack("<HBBi8shh", PUSH_REGISTER_ALL, byte2 & 0xFF, 0, 0, b"\0" * 8, len(entries), 0)
     return head + b"".join(entries)
