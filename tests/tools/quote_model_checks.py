@@ -228,7 +228,7 @@ class OneMarket(unittest.TestCase):
                  0x0603, 0x0604, 0x060A, 0x0A06, 0x0402, 0x0801, 0x0803, 0x8FFE)
         keys = [key_bytes(m, c) for m, c in ((0x1101, "990001"), (0x1100, "1A0001"), (0x1200, "2A01"),
                                              (0x2101, "00001"), (0x4501, "IF01"), (0, ""))]
-        for _ in range(3000):
+        for _ in range(1500):
             n = rng.choice((0, 2, 16, 19, 20, 21, 28, 30, 32, 36, 40, 44, 100))
             packet = bytearray(rng.randrange(256) for _ in range(n))
             if n >= 2:

@@ -106,6 +106,7 @@ class MarketModel:
         self.exchanges = []
         self.days = {}
         self.histories = {}
+        self.past_cache = {}        # (key, date) -> a past day's points
         self.adjustments = {}
         self.index_cache = {}
         for name, mtype, prefix, indexes in EXCHANGES:
@@ -228,6 +229,7 @@ class MarketModel:
             if previous is not None and previous > 0:
                 security.prev_close = previous
                 self.histories.pop(key, None)
+                self.past_cache = {}
                 self.adjustments.pop(key, None)
             self.days.pop(key, None)
             self.adjustments.setdefault(key, []).append((self.t, price))
@@ -429,12 +431,19 @@ class MarketModel:
     def past_points(self, security, date):
         """(previous close, 241 point bars (open, high, low, close, lots, value)) of a past day, or None."""
         with self.lock:
+            found = self.past_cache.get((security.key, date))
+            if found is not None:
+                return found
             history = self.history(security)
             bar = history.bar_of(date)
             if bar is None:
                 return None
             points = day_history.day_points("%s:%d" % (security.seed, self.date_number()), bar)
-            return history.reference_of(date), [(o, h, l, c, v // 100, value) for (o, h, l, c, v, value) in points]
+            found = (history.reference_of(date), [(o, h, l, c, v // 100, value) for (o, h, l, c, v, value) in points])
+            if len(self.past_cache) >= 5000:
+                self.past_cache.clear()
+            self.past_cache[(security.key, date)] = found
+            return found
 
     def held_bars(self, kind):
         if kind in self.held:
