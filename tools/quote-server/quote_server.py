@@ -561,7 +561,10 @@ class QuoteServer:
         """The push timer: every interval the clock moves on `seconds` and the links get what changed."""
         while True:
             time.sleep(milliseconds / 1000.0)
-            model_control.advance(self, seconds)
+            try:
+                model_control.advance(self, seconds)
+            except Exception as error:      # the timer goes on; the log says what went wrong
+                self.log("timer", 0, "push-error:%s" % type(error).__name__)
 
     def latest_state(self, site_name):
         with self.lock:
