@@ -13,6 +13,8 @@
 #include "market/CommSiteConfig.h"
 #include "market/FrameLinkSink.h"
 #include "support/TestFiles.h"
+#include <climits>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -247,6 +249,46 @@ public:
             if (line.strEvent == strEvent && (strSite.empty() || line.strSite == strSite))
                 n++;
         return n;
+    }
+
+    // A figure of the market model's quote at the server clock ("MODEL QUOTE
+    // type code": field "last", "prev", "volume", ...); LONG_MIN when the
+    // answer lacks it.
+    long ModelQuote(const std::string& strType, const std::string& strCode, const std::string& strField)
+    {
+        std::istringstream words(Command("MODEL QUOTE " + strType + " " + strCode));
+        const std::string strWanted = strField + "=";
+        for (std::string strWord; words >> strWord;)
+            if (strWord.compare(0, strWanted.size(), strWanted) == 0)
+                return atol(strWord.c_str() + strWanted.size());
+        return LONG_MIN;
+    }
+    // The items of a model answer "NAME n a,b,c|d,e,f" (MODEL MINUTES, TICKS,
+    // BARS) as numbers; a clock time "hh:mm:ss" reads as seconds since midnight.
+    std::vector<std::vector<long>> ModelItems(const std::string& strCommand)
+    {
+        std::vector<std::vector<long>> items;
+        std::istringstream words(Command(strCommand));
+        std::string strName, strList;
+        int nCount = 0;
+        if (!(words >> strName >> nCount) || nCount <= 0 || !(words >> strList))
+            return items;
+        std::istringstream list(strList);
+        for (std::string strItem; std::getline(list, strItem, '|');)
+        {
+            std::vector<long> values;
+            std::istringstream fields(strItem);
+            for (std::string strField; std::getline(fields, strField, ',');)
+            {
+                int h = 0, m = 0, s = 0;
+                if (sscanf(strField.c_str(), "%d:%d:%d", &h, &m, &s) == 3)
+                    values.push_back(h * 3600L + m * 60L + s);
+                else
+                    values.push_back(atol(strField.c_str()));
+            }
+            items.push_back(values);
+        }
+        return items;
     }
 
 private:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test quote server's frame-level answers: 0x0801 finance records (some
-# negative) and 0x0803 ex-rights sections in the layouts the client reads,
+# The test quote server's frame-level answers: 0x0801 finance records of the
+# market model's shares (some values negative) and 0x0803 ex-rights sections
+# in the layouts the client reads,
 # the request dates noted, and the 0x0105 / 0x0408 / 0x0708 / 0x0811 / 0x0813
 # pushes sent on command to a logged-in link.
 set -u
@@ -8,6 +9,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
 import socket, struct, sys, time
 import frame_answers as fa
+import market_model
 import quote_server as qs
 
 failures = 0
@@ -16,12 +18,19 @@ def check(name, ok):
     print(("ok: " if ok else "FAILED: ") + name)
     failures += 0 if ok else 1
 
-server = qs.QuoteServer([], open_login=True)
+model = market_model.MarketModel(5)
+server = qs.QuoteServer([], open_login=True, model=model)
 request = struct.pack("<HBBi8shh", 0x0801, 7, 0, 0x55, b"\0" * 8, 0, 0) + struct.pack("<i", 0)
 (finance,) = server.answer(request)
 count = struct.unpack_from("<h", finance, 16)[0]
 check("0x0801 echoes index and requester", finance[2] == 7 and struct.unpack_from("<i", finance, 4)[0] == 0x55)
-check("0x0801 holds its count of 168-byte records", count == 3 and len(finance) == 20 + 168 * count)
+check("0x0801 holds a 168-byte record of each of the market's ten shares",
+      count == 10 and len(finance) == 20 + 168 * count)
+first = model.security((0x1101, "990001"))
+check("a record holds the model's share capital (10,000 shares) and earnings",
+      finance[20:28] == struct.pack("<H6s", 0x1101, b"990001") and
+      abs(struct.unpack_from("<f", finance, 20 + 12 + 8 * 4)[0] - first.float_shares / 10000.0) < 1 and
+      abs(struct.unpack_from("<f", finance, 20 + 12 + 34 * 4)[0] - first.eps) < 1e-4)
 values = [struct.unpack_from("<39f", finance, 20 + 168 * i + 12) for i in range(count)]
 check("some finance values are negative", any(v < 0 for rec in values for v in rec))
 request = struct.pack("<HBBi8shh", 0x0803, 1, 0, 0, b"\0" * 8, 0, 0) + struct.pack("<i", 20240101)

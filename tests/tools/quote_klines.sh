@@ -48,6 +48,7 @@ check("older bars end before the bars held", len(bars(older)) == 20 and bars(old
 check("none left: 0x0206 with the head only", struct.unpack_from("<H", none)[0] == 0x0206 and len(none) == 20)
 (held,) = server.answer(request(-1, 80, 0x10))
 check("held -1 (the server said no more): 0x0206", struct.unpack_from("<H", held)[0] == 0x0206)
+server.model.set_points(241)      # the day's close: today's last minute bar ends at 15:00
 (m1,) = server.answer(request(0, 3, 0xC0, multiplier=5))
 check("1-minute bars end the session at 15:00", [b[0] for b in bars(m1)] == [1805201458, 1805201459, 1805201500])
 (m5,) = server.answer(request(0, 25, 0x30))

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The test quote server's side-panel answers and pushes: tick answers hold as
 # many 24-byte ticks as their count says (no more than the request wants),
-# a recalled day's ticks, the averages' layout, and tick pushes for the
-# securities of tick requests and 0x0A06 registrations.
+# the model's ticks up to the clock with their clock times, a recalled day's
+# ticks, the averages' layout, and tick pushes for the securities of tick
+# requests and 0x0A06 registrations.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
 import struct
+import market_model
 import quote_server as qs
 import side_answers as sa
 
@@ -16,33 +18,48 @@ def check(name, ok):
     print(("ok: " if ok else "FAILED: ") + name)
     failures += 0 if ok else 1
 
-server = qs.QuoteServer(qs.synthetic_market(), True)
-server.quotes = qs.synthetic_quotes()
+model = market_model.MarketModel(40)
+server = qs.QuoteServer(qs.market_blocks(model), True, model=model)
 key = struct.pack("<H6s", 0x1101, b"990001")
 hk = struct.pack("<H6s", 0x2101, b"00001")
+share = model.security((0x1101, "990001"))
 def request(ptype, size, count, tail=b""):
     p = struct.pack("<HBBi8shh", ptype, 9, 0, 0x4321, key, count, 0) + key + tail
     return p + b"\0" * (size - len(p))
 
-server.trend_clock = 120
+model.set_points(120)
+ticks = model.ticks(share)
 (a,) = server.answer(request(0x0603, 36, 2, struct.pack("<h", 20)))
 check("0x0603: the wanted 20 ticks, count at 16, head echoed",
       struct.unpack_from("<i", a, 16)[0] == 20 and len(a) == 20 + 24 * 20 and a[2] == 9 and a[8:16] == key)
-check("0x0603: the newest tick is the clock's last minute", struct.unpack_from("<h", a, 20 + 24 * 19)[0] == 119)
-(a,) = server.answer(request(0x0603, 36, 2, struct.pack("<h", 500)))
-check("0x0603: no more ticks than minutes passed", struct.unpack_from("<i", a, 16)[0] == 120 and len(a) == 20 + 24 * 120)
-(a,) = server.answer(request(0x0604, 44, 3, struct.pack("<hhi", -1, 0, 20240228)))
+newest = struct.unpack_from("<hBBiIiii", a, 20 + 24 * 19)
+check("0x0603: the newest tick is the model's last trade before the clock (11:29)",
+      newest == (ticks[-1]["minute"], 0, ticks[-1]["seconds"], ticks[-1]["price"], ticks[-1]["volume"],
+                 ticks[-1]["bid"], ticks[-1]["ask"], ticks[-1]["trades"]) and newest[0] == 118)
+(a,) = server.answer(request(0x0603, 36, 2, struct.pack("<h", 2000)))
+check("0x0603: no more ticks than traded", struct.unpack_from("<i", a, 16)[0] == len(ticks) and
+      len(a) == 20 + 24 * len(ticks))
+volumes = [struct.unpack_from("<I", a, 20 + 24 * i + 8)[0] for i in range(len(ticks))]
+check("0x0603: cumulative volumes rise by whole lots", all(b - a >= 100 and (b - a) % 100 == 0
+                                                            for a, b in zip(volumes, volumes[1:])))
+past = model.history(share).bars(2)[0]
+(a,) = server.answer(request(0x0604, 44, 3, struct.pack("<hhi", -1, 0, past[0])))
 count = struct.unpack_from("<i", a, 16)[0]
-check("0x0604: the whole day", count == 240 and len(a) == 20 + 24 * count)
+check("0x0604: a past day, one tick a minute, ending at its close and its volume",
+      count == 241 and len(a) == 20 + 24 * count and
+      struct.unpack_from("<iI", a, 20 + 24 * 240 + 4) == (past[4], past[5]))
 (a,) = server.answer(request(0x060A, 28, 1))
-check("0x060A: key at 20, close at 28, seven values at 52", len(a) == 80 and a[20:28] == key)
+check("0x060A: key at 20, close at 28, seven values at 52", len(a) == 80 and a[20:28] == key and
+      struct.unpack_from("<i", a, 28)[0] == share.prev_close and
+      struct.unpack_from("<7i", a, 52) == model.averages(share))
 registration = struct.pack("<HBBi8shh", 0x0A06, 9, 0, 0x4321, b"\0" * 8, 1, 0) + hk
 check("0x0A06 registration: no answer", server.answer(registration) == [])
 check("the registered and the asked securities are pushed", server.side_keys == [key, hk])
-p = sa.push_packet(server, 120)
-check("0x0A06 push: two blocks of one tick for minute 120",
-      struct.unpack_from("<Hxxi8si", p, 0)[0] == 0x0A06 and struct.unpack_from("<i", p, 16)[0] == 2 and
-      len(p) == 20 + 2 * (12 + 24) and p[20:28] == key and struct.unpack_from("<ih", p, 28) == (1, 120) and
-      p[56:64] == hk)
+t1 = sa.next_trade(server)
+p = sa.push_packet(server, model.t, t1)
+check("0x0A06 push: the next trade of 990001 in one block",
+      struct.unpack_from("<Hxxi8si", p, 0)[0] == 0x0A06 and p[20:28] == key and
+      struct.unpack_from("<i", p, 28)[0] == 1 and
+      struct.unpack_from("<iI", p, 32 + 4)[0] == model.ticks(share, model.t, t1)[0]["price"])
 raise SystemExit(1 if failures else 0)
 PY

@@ -3,20 +3,23 @@
 The client's alarm road asks for its alarm stocks with 0x0A03 (and a 0x0201
 copy): a 20-byte packet header whose count field gives the number of 8-byte
 stock keys that follow. The answers carry, after the header, one record per
-key the server has a quote for (keys it was never told about are answered
-too, with a quiet quote at price 10.000): a 32-byte entry head (key; uint16
-minute index at 8; uint32 current trade volume at 12) and the market's
-real-time body (open at 32, low at 40, newest at 44, day volume at 48, day
-amount at 52, bid volumes at 60, 68, ..., 92, ask volumes at 100, ..., 132,
-shares per hand at 136; offsets from the record's start).
+key: a 32-byte entry head (key; uint16 minute index at 8; uint32 current
+trade volume at 12) and the market's real-time body (open at 32, low at 40,
+newest at 44, day volume at 48, day amount at 52, bid volumes at 60, 68,
+..., 92, ask volumes at 100, ..., 132, shares per hand at 136; offsets from
+the record's start): the market model's quote at the server clock, or what
+a test set.
 
-ALARMQUOTE sets a stock's newest price, volumes and order book and pushes a
-fresh 0x0A03 answer for it to the site's live links, so that tests make hits
-on purpose.
+ALARMQUOTE sets a stock's newest price, volumes and order book in place of
+the model's (a test's way to make hits on purpose) and pushes a fresh
+0x0A03 answer for it to the site's live links.
 """
 
 import struct
 import time
+
+import quote_records
+from quote_records import key_of
 
 PACKET_ALARM = 0x0A03
 PACKET_REALTIME = 0x0201
@@ -52,11 +55,6 @@ def body_size(market):
     if market_class == 0x8000:
         return 24
     return 0
-
-
-def default_quote():
-    return {"newest": 10000, "volume": 100000, "trade": 0, "minute": 0,
-            "bids": [0] * 5, "asks": [0] * 5, "hand": 100}
 
 
 def record(key, quote):
@@ -106,8 +104,15 @@ def seen_text(server):
     return "ALARMSEEN %d %s\n" % (len(items), "|".join(items))
 
 
-def answer_packet(ptype, index, requester, keys, table):
-    records = [r for r in (record(k, table.get(k, default_quote())) for k in keys) if r]
+def model_record(server, key):
+    """The entry of the model's quote (an unlisted key gets a security of its own)."""
+    model = server.model
+    return quote_records.entry(key, model.quote(model.security(key_of(key))))
+
+
+def answer_packet(ptype, index, requester, keys, table, server=None):
+    records = [record(k, table[k]) if k in table or server is None else model_record(server, k) for k in keys]
+    records = [r for r in records if r]
     head = struct.pack("<HBBi8shh", ptype, index, 0, requester, b"\0" * 8, len(records), 0)
     return head + b"".join(records)
 
@@ -127,7 +132,7 @@ def answer(server, packet):
     table = quotes_of(server)
     if ptype == PACKET_REALTIME and not any(k in table for k in keys):
         return None
-    return [answer_packet(ptype, index, requester, keys, table)]
+    return [answer_packet(ptype, index, requester, keys, table, server)]
 
 
 def stock_key(market, code):

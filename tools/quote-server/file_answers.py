@@ -88,9 +88,11 @@ def synthetic_files():
     return files
 
 
-def load_files(folder=None):
-    """The synthetic set, with the files of a folder (if given) added or replacing."""
+def load_files(folder=None, made=None):
+    """The synthetic set with the made files (name -> bytes) in place of its own, and the
+    files of a folder (if given) added or replacing."""
     files = synthetic_files()
+    files.update(made or {})
     if folder:
         for name in os.listdir(folder):
             path = os.path.join(folder, name)

@@ -5,7 +5,9 @@ The client's start-up batch asks the settings server for the finance records
 copy as an int32 at offset 20. The server notes the dates and answers:
 
 0x0801  int16 count at 16; from 20, 168-byte records: stock key (8), int32
-        flag, 39 float32 values (some negative).
+        flag, 39 float32 values: the market model's finance figures of every
+        listed share (share capital in 10,000 shares, earnings per share ...;
+        some negative).
 0x0803  int32 byte budget at 16; from 20, sections: a 16-byte head that starts
         with the stock key, 20-byte events {int32 date yyyymmdd; r1..r4 as
         float32}, an int32 -1; an int32 -1 ends the body.
@@ -45,8 +47,7 @@ FRAMEPUSH site finance | exright
 """
 CONTROL_COMMANDS = ("FRAMEDATES", "FRAMEPUSH")
 
-# Keys of the synthetic market (see quote_server.synthetic_market).
-FINANCE_STOCKS = ((0x1101, b"990001"), (0x1101, b"990002"), (0x1201, b"390001"))
+# Keys of the synthetic market (see market_model.py).
 EX_RIGHTS_EVENTS = {
     (0x1101, b"990001"): [(20230612, 0.3, 0.0, 0.0, 0.25), (20240610, 0.0, 0.1, 4.5, 0.2)],
     (0x1201, b"390001"): [(20240520, -1.0, 0.0, 0.0, 0.0)],
@@ -61,12 +62,20 @@ def head(ptype, index=0, requester=0, count=0):
     return struct.pack("<HBBi8shh", ptype, index, 0, requester, b"\0" * 8, count, 0)
 
 
-def finance_answer(index, requester):
-    records = b""
-    for number, (market, code) in enumerate(FINANCE_STOCKS):
-        values = [(number + 1) * 1.5 * (i + 1) * (-1 if i % 7 == 3 else 1) for i in range(39)]
-        records += stock_key(market, code) + struct.pack("<i39f", 1, *values)
-    return head(PACKET_FINANCE, index, requester, len(FINANCE_STOCKS)) + records
+def finance_records(model):
+    """{stock key, int32 1, 39 float32} of every listed share."""
+    return [stock_key(sec.mtype, sec.code.encode("ascii")) + struct.pack("<i39f", 1, *model.finance(sec))
+            for sec in model.listed(lambda sec: not sec.is_index)]
+
+
+def finance_answer(model, index, requester):
+    records = finance_records(model)
+    return head(PACKET_FINANCE, index, requester, len(records)) + b"".join(records)
+
+
+def finance_file(model):
+    """curfinance.fin of the model: a 16-byte header, then the 168-byte records."""
+    return b"\0" * 16 + b"".join(finance_records(model))
 
 
 def ex_rights_answer(index, requester):
@@ -99,7 +108,7 @@ def answer(server, packet):
     date = struct.unpack_from("<i", packet, HEAD_SIZE)[0] if len(packet) >= HEAD_SIZE + 4 else 0
     dates_of(server)[ptype] = date
     if ptype == PACKET_FINANCE:
-        return [finance_answer(index, requester)]
+        return [finance_answer(server.model, index, requester)]
     return [ex_rights_answer(index, requester)]
 
 
@@ -147,7 +156,7 @@ def control(server, command, raw, send):
     elif kind == "file" and len(words) >= 5:
         packet = formula_packet(words[3], b" ".join(words[4:]))
     elif kind == "finance":
-        packet = archive_packet(PACKET_FINANCE_FILE, b"curfinance.fin", file_answers.curfinance_file())
+        packet = archive_packet(PACKET_FINANCE_FILE, b"curfinance.fin", finance_file(server.model))
     elif kind == "exright":
         packet = archive_packet(PACKET_EX_RIGHTS_FILE, b"exright.dat", file_answers.exright_file())
     else:

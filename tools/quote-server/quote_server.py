@@ -33,11 +33,15 @@ import zlib
 
 import file_answers
 import kline_answers
+import market_model
+import model_control
+import quote_records
 import notice_answers
 import alarm_answers
 import trend_answers
 import side_answers
 import report_answers
+import strip_answers
 import account_answers
 import frame_answers
 
@@ -60,6 +64,7 @@ PUSH_REGISTER_ALL = 0x0A01      # registration of securities to push; also the p
 PUSH_REGISTER_FUTURES = 0x0209  # registration of futures and overseas securities
 REALTIME_SLOT = 296             # the room of one entry in a real-time list answer
 COMPRESS_THRESHOLD = 512   # composite answers longer than this are compressed
+MAX_PART = 32767           # the longest answer a composite can carry
 
 # Server kinds by login type, and the status bit that a server of the kind
 # reports for itself.
@@ -88,8 +93,9 @@ PARTS [site]              -> PARTS n items, items "site conn type length byte2 r
 LAST site                 -> LAST hex: the last composite the site's latest link sent
 REGISTERED site           -> REGISTERED n m: registration set of the site's latest link
                           (n securities 0x0A01, m securities 0x0209)
-PUSH site [byte2] [delta] push 0x0A01 records of the registered securities to the
-                          site's links (prices + delta); -> OK links
+PUSH site [byte2] [delta] push 0x0A01 records of the registered securities at the clock
+                          to the site's links (with a delta the registered shares first
+                          trade delta price units away); -> OK links
 STOP                      end the server
 """
 CONTROL_HELP += file_answers.CONTROL_HELP
@@ -101,6 +107,7 @@ CONTROL_HELP += report_answers.CONTROL_HELP
 CONTROL_HELP += account_answers.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
+CONTROL_HELP += model_control.CONTROL_HELP
 
 
 def gbk(text):
@@ -109,7 +116,7 @@ def gbk(text):
 
 # ---------------------------------------------------------------- market data
 
-def sub_market(name, mtype, first, count, unit=100, decimals=2):
+def sub_market(name, mtype, first, count, unit=market_model.PRICE_UNIT, decimals=2):
     periods = [(570, 690), (780, 900)] + [(0, 0)] * 9
     body = struct.pack("<20sHhhhhh", gbk(name), mtype, count, first, unit, 240, 0)
     for (open_, close) in periods:
@@ -130,80 +137,62 @@ def market_block(name, mtype, date, subs, stocks):
     return block
 
 
-def synthetic_market(stocks_per_market=40):
-    """Two made-up exchanges; every name says it is simulated."""
-    date = int(datetime.date.today().strftime("%Y%m%d"))
+def market_blocks(model):
+    """The market list of the model: per exchange its indexes (模拟指数) and shares (模拟A股),
+    each with its previous close and five-day average volume; every name says it is simulated."""
     blocks = []
-    for (exchange, mtype, prefix) in (("模拟上海", 0x1100, "99"), ("模拟深圳", 0x1200, "39")):
-        stocks = [stock_record("模拟指数", mtype, prefix + "0000", 300000, 0)]
-        for i in range(1, stocks_per_market + 1):
-            stocks.append(stock_record("模拟股份%03d" % i, mtype | 1, "%s%04d" % (prefix, i),
-                                       500 + 37 * i, 10000 + 131 * i))
-        subs = [sub_market("模拟指数", mtype, 0, 1),
-                sub_market("模拟A股", mtype | 1, 1, stocks_per_market)]
-        blocks.append(market_block(exchange, mtype, date, subs, stocks))
+    for (exchange, mtype, indexes, stocks) in model.exchanges:
+        records = [stock_record(s.name, s.mtype, s.code, s.prev_close, model.average_volume(s))
+                   for s in indexes + stocks]
+        subs = [sub_market("模拟指数", mtype, 0, len(indexes)),
+                sub_market("模拟A股", mtype | 1, len(indexes), len(stocks))]
+        blocks.append(market_block(exchange, mtype, model.date_number(), subs, records))
     return blocks
 
 
-def synthetic_quotes(stocks_per_market=40):
-    """Latest prices of the synthetic market by (market type, code)."""
-    quotes = {}
-    for (mtype, prefix) in ((0x1100, "99"), (0x1200, "39")):
-        quotes[(mtype, prefix + "0000")] = 300000
-        for i in range(1, stocks_per_market + 1):
-            quotes[(mtype | 1, "%s%04d" % (prefix, i))] = 500 + 37 * i
-    return quotes
+def synthetic_market(stocks_per_market=40, model=None):
+    """The market list of a model of that size (a new one when none is given)."""
+    return market_blocks(model or market_model.MarketModel(stocks_per_market))
 
 
 def realtime_body_size(mtype):
     """Size of the market's real-time body after the 32-byte entry head."""
-    market_class = mtype & 0xF000
-    if market_class == 0x1000:
-        index = (mtype & 0x0F00) != 0 and (mtype & 0xF) in (0, 0xE)
-        return 80 if index else 112
-    return {0x2000: 108, 0x4000: 96, 0x5000: 96, 0x8000: 24}.get(market_class, 0)
+    return quote_records.body_size(mtype)
 
 
-trend_answers.body_size = lambda mtype: realtime_body_size(mtype)
-report_answers.body_size = lambda mtype: realtime_body_size(mtype)
+key_of = quote_records.key_of
 
 
-def key_of(raw):
-    """(market type, code text) of an 8-byte stock key."""
-    (mtype,) = struct.unpack_from("<H", raw)
-    return mtype, raw[2:8].split(b"\0")[0].decode("ascii", "replace").upper()
-
-
-def realtime_entry(raw_key, price):
-    """Key, 24-byte entry head and body: open, high, low and newest price at 0, 4, 8, 12."""
-    size = realtime_body_size(struct.unpack_from("<H", raw_key)[0])
-    if size <= 0:
-        return b""
-    body = struct.pack("<iiii", price, price, price, price) + b"\0" * (size - 16)
-    return raw_key + b"\0" * 24 + body
-
-
-def realtime_answer(request, quotes):
-    """0x0201: an entry for every requested security the market knows, in the local service's layout."""
+def realtime_answer(request, model):
+    """0x0201: an entry for every requested security the market lists, at the clock, in the
+    local service's layout."""
     (count,) = struct.unpack_from("<h", request, 16)
     count = min(count, (len(request) - 20) // 8)   # only the keys the request carries
     if count < 1:
         return None
     entries = b""
-    for i in range(count):
-        raw = request[20 + 8 * i:28 + 8 * i]
-        if len(raw) < 8:
-            break
-        if key_of(raw) in quotes:
-            entries += realtime_entry(raw, quotes[key_of(raw)])
+    with model.lock:            # one moment for the whole list
+        for i in range(count):
+            raw = request[20 + 8 * i:28 + 8 * i]
+            if len(raw) < 8:
+                break
+            security = model.security(key_of(raw), make=False)
+            if security is not None:
+                entries += quote_records.entry(raw, model.quote(security))
     length = max(20 + REALTIME_SLOT * (count + 1), 20 + len(entries))
     answer = request[:16] + struct.pack("<hh", count, 0) + entries
     return answer + b"\0" * (length - len(answer))
 
 
-def push_packet(keys, quotes, byte2=0, delta=0):
-    """0x0A01 push: requester 0, count at 16, entries from 20."""
-    entries = [realtime_entry(raw, quotes[key_of(raw)] + delta) for raw in keys if key_of(raw) in quotes]
+def push_packet(keys, model, byte2=0, t=None):
+    """0x0A01 push of the quotes at second t (default: the clock): requester 0, count at 16,
+    entries from 20; keys the model cannot quote are left out."""
+    entries = []
+    with model.lock:            # one moment for the whole push
+        for raw in keys:
+            security = model.security(key_of(raw), make=False)
+            if security is not None:
+                entries.append(quote_records.entry(raw, model.quote(security, t)))
     entries = [e for e in entries if e]
     head = struct.pack("<HBBi8shh", PUSH_REGISTER_ALL, byte2 & 0xFF, 0, 0, b"\0" * 8, len(entries), 0)
     return head + b"".join(entries)
@@ -330,8 +319,9 @@ class Site:
 
 
 class QuoteServer:
-    def __init__(self, blocks, open_login=False, log_file=None):
+    def __init__(self, blocks, open_login=False, log_file=None, model=None):
         self.blocks = blocks
+        self.model = model if model is not None else market_model.MarketModel(0)
         self.open_login = open_login
         self.users = {}
         self.sites = {}
@@ -339,6 +329,11 @@ class QuoteServer:
         self.lock = threading.Condition()
         self.next_conn = 1
         self.log_file = log_file
+
+    def market_changed(self):
+        """The model was made anew (another date): the market list follows it."""
+        if self.blocks:
+            self.blocks = market_blocks(self.model)
 
     # -- log
     def log(self, site, conn, event, ptype=0, length=0, requester=0):
@@ -494,7 +489,8 @@ class QuoteServer:
             self.parts_log = []
             self.thread_link = threading.local()
         with self.lock:
-            self.links_state[sock] = {"site": site.name, "conn": conn, "reg": [], "fut": [], "last": b""}
+            self.links_state[sock] = {"site": site.name, "conn": conn, "reg": [], "fut": [], "last": b"",
+                                      "strip": []}
         self.thread_link.sock = sock
 
     def link_state(self):
@@ -526,33 +522,49 @@ class QuoteServer:
                 if registered:
                     state["reg"], state["fut"] = reg, fut
 
-    def push(self, site_name=None, byte2=0, delta=0):
-        """Sends a 0x0A01 push of its registered securities to each link (of a site); the links pushed."""
-        quotes = getattr(self, "quotes", {})
+    def link_states(self, site_name=None):
+        """(socket, copy of the state) of each logged-in link (of a site)."""
         with self.lock:
-            states = [(sock, dict(state)) for (sock, state) in getattr(self, "links_state", {}).items()
-                      if site_name is None or state["site"] == site_name]
+            return [(sock, dict(state)) for (sock, state) in getattr(self, "links_state", {}).items()
+                    if site_name is None or state["site"] == site_name]
+
+    def send_push(self, sock, state, packet):
+        try:
+            send_frame(sock, PACKET, packet)
+        except OSError:
+            return False
+        self.log(state["site"], state["conn"], "push", struct.unpack_from("<H", packet)[0], len(packet))
+        return True
+
+    def push(self, site_name=None, byte2=0, delta=0):
+        """Sends a 0x0A01 push of its registered securities at the clock to each link (of a site);
+        with a delta the registered shares first trade that many price units away from their
+        last price. The links pushed."""
+        states = self.link_states(site_name)
+        if delta:
+            moved = set()
+            for (_, state) in states:
+                for raw in state["reg"] + state["fut"]:
+                    security = self.model.security(key_of(raw), make=False)
+                    if security is not None and not security.is_index and security.key not in moved:
+                        moved.add(security.key)
+                        quote = self.model.quote(security)
+                        self.model.set_price(security.key, max(1, (quote["last"] or security.prev_close) + delta))
         pushed = 0
         for (sock, state) in states:
             keys = state["reg"] + [k for k in state["fut"] if k not in state["reg"]]
-            if not keys:
-                continue
-            packet = push_packet(keys, quotes, byte2, delta)
-            try:
-                send_frame(sock, PACKET, packet)
-            except OSError:
-                continue
-            self.log(state["site"], state["conn"], "push", PUSH_REGISTER_ALL, len(packet))
-            pushed += 1
+            if keys and self.send_push(sock, state, push_packet(keys, self.model, byte2)):
+                pushed += 1
         return pushed
 
-    def push_every(self, milliseconds):
-        delta = 0
+    def push_every(self, milliseconds, seconds):
+        """The push timer: every interval the clock moves on `seconds` and the links get what changed."""
         while True:
             time.sleep(milliseconds / 1000.0)
-            delta = (delta + 1) % 20
-            self.push(None, 0, delta)
-            trend_answers.timer_tick(self)
+            try:
+                model_control.advance(self, seconds)
+            except Exception as error:      # the timer goes on; the log says what went wrong
+                self.log("timer", 0, "push-error:%s" % type(error).__name__)
 
     def latest_state(self, site_name):
         with self.lock:
@@ -597,8 +609,11 @@ class QuoteServer:
         report = report_answers.answer(self, packet)
         if report:
             return report
-        if ptype == PACKET_REALTIME and getattr(self, "quotes", None):
-            answer = realtime_answer(packet, self.quotes)
+        strip = strip_answers.answer(self, packet)
+        if strip is not None:
+            return strip
+        if ptype == PACKET_REALTIME:
+            answer = realtime_answer(packet, self.model)
             return [answer] if answer else []
         if ptype == PACKET_COMPOSITE:
             self.note_composite(packet)
@@ -606,10 +621,14 @@ class QuoteServer:
             if not parts:
                 return []
             answers = [a for part in parts for a in self.answer(part, depth + 1)]
-            if not answers:
-                return []
-            composite = composite_packet(packet[3], answers)
-            return [compress_answer(composite) if len(composite) > COMPRESS_THRESHOLD else composite]
+            # A part's length is a signed 16-bit field: longer answers go out on their own.
+            alone = [a for a in answers if len(a) > MAX_PART]
+            answers = [a for a in answers if len(a) <= MAX_PART]
+            out = [compress_answer(a) if len(a) > COMPRESS_THRESHOLD else a for a in alone]
+            if answers:
+                composite = composite_packet(packet[3], answers)
+                out.append(compress_answer(composite) if len(composite) > COMPRESS_THRESHOLD else composite)
+            return out
         if ptype == PACKET_MARKET_INIT and self.blocks:
             return [market_init_answer(packet, self.blocks)]
         return (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
@@ -715,6 +734,8 @@ class QuoteServer:
                     account_answers.control(self, command, raw, send)
                 elif command in frame_answers.CONTROL_COMMANDS:
                     frame_answers.control(self, command, raw, send)
+                elif command in model_control.CONTROL_COMMANDS:
+                    model_control.control(self, command, raw, send)
                 elif command == "STOP":
                     send("OK\n")
                     return
@@ -796,16 +817,28 @@ def main(argv=None):
     parser.add_argument("--log", help="append the packet log to this file")
     parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
     parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
-                        help="push the registered securities every MS milliseconds (0: only on PUSH)")
+                        help="move the clock on and push what changed every MS milliseconds (0: only on command)")
+    parser.add_argument("--clock-step", type=int, default=60, metavar="SECONDS",
+                        help="trading seconds the clock moves on at each push (default 60)")
+    parser.add_argument("--clock", default=None, metavar="HH:MM[:SS]",
+                        help="the server clock at the start (default: after 120 minutes, 11:29)")
+    parser.add_argument("--date", type=int, default=None, metavar="YYYYMMDD",
+                        help="the trading date (default: today, a weekend's Friday)")
     parser.add_argument("--background", action="store_true", help="serve in a child process; print its pid")
     parser.add_argument("--exit-with", type=int, metavar="PID", help="end when this process has ended")
     options = parser.parse_args(argv)
 
-    blocks = synthetic_market(options.stocks) if options.market == "synthetic" else []
+    date = None
+    if options.date:
+        date = datetime.date(options.date // 10000, options.date // 100 % 100, options.date % 100)
+    model = market_model.MarketModel(options.stocks if options.market == "synthetic" else 0, date)
+    if options.clock:
+        model_control.set_clock(model, options.clock)
+    blocks = market_blocks(model) if options.market == "synthetic" else []
     log_file = open(options.log, "a", encoding="utf-8") if options.log else None
-    server = QuoteServer(blocks, options.open, log_file)
-    server.files = file_answers.load_files(options.files)
-    server.quotes = synthetic_quotes(options.stocks) if options.market == "synthetic" else {}
+    server = QuoteServer(blocks, options.open, log_file, model)
+    made = {"curfinance.fin": frame_answers.finance_file(model)} if options.market == "synthetic" else {}
+    server.files = file_answers.load_files(options.files, made)
     for entry in options.user:
         name, _, password = entry.partition(":")
         server.users[gbk(name)] = gbk(password)
@@ -839,8 +872,10 @@ def main(argv=None):
     for (name, listener) in listeners:
         site = server.open_site(name, listener=listener)
         site.settings = gbk(options.settings.replace("\\n", "\r\n"))
+    if options.stocks > 100:
+        threading.Thread(target=model.warm, daemon=True).start()
     if options.push_ms > 0:
-        threading.Thread(target=server.push_every, args=(options.push_ms,), daemon=True).start()
+        threading.Thread(target=server.push_every, args=(options.push_ms, options.clock_step), daemon=True).start()
     if options.exit_with:
         threading.Thread(target=watch_process, args=(options.exit_with,), daemon=True).start()
 

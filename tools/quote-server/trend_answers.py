@@ -1,97 +1,61 @@
 """Intraday trend answers and pushes of the test quote server (Python 3
-standard library only).
-
-Every security has one synthetic trading day: minute k has a price that
-wanders around the security's latest price and a cumulative volume that
-grows every minute. The server's clock (TRENDCLOCK) says how many minutes
-have passed; answers carry the minutes up to it.
+standard library only), from the market model's day of each security up to
+the server clock (TRENDCLOCK: how many trend points have passed).
 
 Answered requests (20-byte packet head; key at 8, requester at 4 and the
 request index at 2 echoed):
-- 0x0301 trend of the day: six int32 header values, the 112-byte realtime
-  body, count x {int32 price, uint32 cumulative volume};
-- 0x0302 the same for an overlay security;
-- 0x0303 buy/sell pairs: count x {int32 buy volume, int32 sell volume};
-- 0x0305 ticks: 20 bytes, body, int32 count, count x 24-byte ticks
-  {minute, price, cumulative volume, 12 bytes};
-- 0x060B open interest: count x int32;
-- 0x0304/0x0309 one history day (36- and 40-byte requests): date at 16,
-  previous close at 20, body at 24, int16 count at 136, count x 20-byte
-  points {price, cumulative volume, float leading-line ratio, 8 bytes};
+- 0x0301 trend of the day: the 24-byte entry head at 20, the 112-byte
+  real-time body at 44, count x {int32 price, uint32 cumulative volume} at
+  156 (shares; an index's in lots), one per trend point up to the clock;
+- 0x0302 the same for an overlay security (the payload's key);
+- 0x0303 buy/sell pairs: per point the five bid and five ask volumes of the
+  order book at the point's end {int32 bid volume, int32 ask volume};
+- 0x0305 ticks: the entry head at 16, the body at 40, int32 count at 152,
+  count x 24-byte ticks at 156 {int32 clock minute, price, uint32
+  cumulative volume, bid 1, ask 1, trades};
+- 0x060B open interest: count x int32 (0: no futures here);
+- 0x0304/0x0309 one history day (36- and 40-byte requests): the date of
+  +28 echoed at 16 (0: today; negative: that many calendar days back), the
+  previous close at 20, the day's body at 24, int16 count at 136, count x
+  20-byte points at 140 {price, cumulative volume, float leading-line ratio
+  (an index's members' average change x 10000), 8 bytes}; a day before the
+  history gets no points;
 - 0x0306, 0x0308 (ETF lines): an empty answer (count 0).
 
-Pushes for the securities of the last trend request: TRENDPUSH advances the
-clock by one minute and sends 0x0A06 {key, int32 1, one 24-byte item
-{int16 minute, 2 bytes, int32 price, uint32 minute volume, 12 bytes}} or
-0x0A01 {key, 24-byte head with the minute at its start, body}; under a push
-timer (--push-ms) each tick does both.
+Pushes for the securities of the last trend request: TRENDPUSH moves the
+clock to the next point's end and sends 0x0A06 {key, int32 1, one 24-byte
+item {int16 point, 2 bytes, int32 price, uint32 volume traded since the
+last clock, 12 bytes}} or 0x0A01 {key, entry head, body}.
 """
 
 import datetime
-import math
 import struct
+
+import quote_records
+import trading_day
+from quote_records import key_of
 
 TREND_TYPES = (0x0301, 0x0302, 0x0303, 0x0305, 0x060B, 0x0304, 0x0309, 0x0306, 0x0308)
 PUSH_REALTIME = 0x0A01
 PUSH_MINUTE = 0x0A06
 BODY_SIZE = 112
-DAY_MINUTES = 241
-DEFAULT_CLOCK = 120
+DAY_MINUTES = trading_day.POINTS
 
 CONTROL_HELP = """\
-TRENDCLOCK minutes        minutes of the synthetic day that have passed (0..241); -> OK
+TRENDCLOCK points         the clock after that many trend points (0: before the open,
+                          241: the close; 120 at the start, 11:29); -> OK
 TRENDPUSH site minute|realtime [count]
-                          advance the clock by one minute (count times) and push 0x0A06
-                          or 0x0A01 for the securities of the last trend request; -> OK links
+                          move the clock to the next point's end (count times) and push
+                          0x0A06 or 0x0A01 for the securities of the last trend request;
+                          -> OK links
 TRENDKEYS                 -> TRENDKEYS n: securities of the last trend request
 """
 CONTROL_COMMANDS = ("TRENDCLOCK", "TRENDPUSH", "TRENDKEYS")
 
-# The size of a market's realtime body in a push (the server's rule, set by quote_server.py).
-body_size = lambda mtype: BODY_SIZE
-
-
-def key_of(raw):
-    (mtype,) = struct.unpack_from("<H", raw)
-    return mtype, raw[2:8].split(b"\0")[0].decode("ascii", "replace").upper()
-
-
-class TrendDay:
-    """The synthetic day of one security: prices and cumulative volumes by minute."""
-
-    def __init__(self, base):
-        self.base = max(1, base)
-
-    def price(self, minute):
-        swing = max(2, self.base // 50)
-        return self.base + int(round(swing * math.sin(minute / 17.0) + swing * 0.4 * math.sin(minute / 5.0)))
-
-    def volume(self, minute):
-        """Volume traded in the minute (shares)."""
-        return 1000 + 400 * (minute % 7) + 30 * (minute % 13)
-
-    def cumulative(self, minute):
-        return sum(self.volume(k) for k in range(minute + 1))
-
-    def body(self, minutes):
-        """The 112-byte realtime body after the minutes that have passed."""
-        last = max(0, minutes - 1)
-        prices = [self.price(k) for k in range(max(1, minutes))]
-        cum = self.cumulative(last) if minutes > 0 else 0
-        bids = b"".join(struct.pack("<ii", prices[-1] - i - 1, 100 * (i + 1)) for i in range(5))
-        asks = b"".join(struct.pack("<ii", prices[-1] + i + 1, 80 * (i + 1)) for i in range(5))
-        body = struct.pack("<iiiiIf", self.base, max(prices), min(prices), prices[-1], cum,
-                           float(cum) * prices[-1] / 1000.0) + bids + asks
-        return body + b"\0" * (BODY_SIZE - len(body))
-
-
-def day_of(server, raw_key):
-    quotes = getattr(server, "quotes", {}) or {}
-    return TrendDay(quotes.get(key_of(raw_key), 1000))
-
 
 def clock(server):
-    return getattr(server, "trend_clock", DEFAULT_CLOCK)
+    """Trend points passed."""
+    return server.model.points_passed()
 
 
 def head(request, ptype, count):
@@ -99,87 +63,144 @@ def head(request, ptype, count):
     return struct.pack("<HBB", ptype, request[2], request[3]) + request[4:16] + struct.pack("<hh", count, 0)
 
 
+def body_of(security, q):
+    return (quote_records.body(security.mtype, q) + b"\0" * BODY_SIZE)[:BODY_SIZE]
+
+
+def history_day(model, value):
+    """The trading date (yyyymmdd) a history request names: 0 today, negative calendar days back."""
+    if value > 19000101:
+        return value
+    day = model.date + datetime.timedelta(days=max(-40000, min(0, value)))   # beyond the history: no day
+    while day.weekday() >= 5:
+        day -= datetime.timedelta(days=1)
+    return day.year * 10000 + day.month * 100 + day.day
+
+
+def leading_ratios(model, security, prev_close, prices, today):
+    """Per point the leading-line ratio of an index: its members' average change x 10000
+    (a past day, whose members' minutes are not kept: the index's own change)."""
+    if not security.is_index or not prev_close:
+        return [0.0] * len(prices)
+    if today:
+        return model.index_ratios(security, model.t)
+    return [10000.0 * (p / float(prev_close) - 1.0) for p in prices]
+
+
+def history_answer(model, security, packet, ptype):
+    (value,) = struct.unpack_from("<i", packet, 28) if len(packet) >= 32 else (0,)
+    date = history_day(model, value)
+    echoed = value if value != 0 else date
+    if date == model.date_number():
+        q = model.quote(security)
+        prev = security.prev_close
+        points = [(p, v) for (p, v, _) in model.points(security)]
+        body = body_of(security, q)
+    else:
+        past = model.past_points(security, date)
+        if past is None:
+            return struct.pack("<HBB", ptype, packet[2], packet[3]) + packet[4:16] + \
+                struct.pack("<ii", echoed, security.prev_close) + b"\0" * BODY_SIZE + struct.pack("<hh", 0, 0)
+        prev, bars = past
+        points, cum = [], 0
+        for (o, h, l, c, lots, _) in bars:
+            cum += lots if security.is_index else lots * 100
+            points.append((c, cum))
+        day_volume = points[-1][1]
+        value = sum(b[5] for b in bars)
+        q = {"open": bars[0][0], "high": max(b[1] for b in bars), "low": min(b[2] for b in bars),
+             "last": bars[-1][3], "volume": day_volume, "amount": value / (10000.0 if security.is_index else 100.0),
+             "bids": [(0, 0)] * 5, "asks": [(0, 0)] * 5, "lot": 100}
+        body = body_of(security, q)
+    ratios = leading_ratios(model, security, prev, [p for p, _ in points], date == model.date_number())
+    records = b"".join(struct.pack("<iIf8s", p, v & 0xFFFFFFFF, r, b"") for (p, v), r in zip(points, ratios))
+    return (struct.pack("<HBB", ptype, packet[2], packet[3]) + packet[4:16] + struct.pack("<ii", echoed, prev) +
+            body + struct.pack("<hh", len(points), 0) + records)
+
+
 def answer(server, packet):
     """Answers of a trend request, or None when the packet is none of ours."""
     (ptype,) = struct.unpack_from("<H", packet)
     if ptype not in TREND_TYPES or len(packet) < 28:
         return None
+    model = server.model
     raw_key = packet[20:28] if ptype == 0x0302 else packet[8:16]   # an overlay's stock is the payload
-    day = day_of(server, raw_key)
-    minutes = max(0, min(DAY_MINUTES, clock(server)))
+    security = model.security(key_of(raw_key))
     if ptype == 0x0301:
-        server.trend_keys = [raw_key]
-    if ptype in (0x0301, 0x0302):
-        header = struct.pack("<6i", minutes, day.volume(max(0, minutes - 1)), 0, 0, 0, 0)
-        records = b"".join(struct.pack("<iI", day.price(k), day.cumulative(k)) for k in range(minutes))
-        return [head(packet, ptype, minutes) + header + day.body(minutes) + records]
-    if ptype == 0x0303:
-        pairs = b"".join(struct.pack("<ii", 5000 + 37 * (k % 11), 4500 + 53 * (k % 9)) for k in range(minutes))
-        return [head(packet, ptype, minutes) + pairs]
-    if ptype == 0x060B:
-        values = b"".join(struct.pack("<i", 20000 + 10 * k) for k in range(minutes))
-        return [head(packet, ptype, minutes) + values]
-    if ptype == 0x0305:
-        ticks = b"".join(struct.pack("<iiI12s", k, day.price(k), day.cumulative(k), b"") for k in range(minutes))
-        return [head(packet, ptype, 0) + b"\0" * 20 + day.body(minutes) + struct.pack("<i", minutes) + ticks]
-    if ptype in (0x0304, 0x0309):
-        (date,) = struct.unpack_from("<i", packet, 28) if len(packet) >= 32 else (0,)
-        if date == 0:
-            date = int(datetime.date.today().strftime("%Y%m%d"))
-        points = b"".join(struct.pack("<iIf8s", day.price(k), day.cumulative(k), 12.0 * math.sin(k / 30.0), b"")
-                          for k in range(DAY_MINUTES - 1))
-        return [head(packet, ptype, 2)[:16] + struct.pack("<ii", date, day.base) +
-                day.body(DAY_MINUTES - 1) + struct.pack("<hh", DAY_MINUTES - 1, 0) + points]
-    return [head(packet, ptype, 0)]     # 0x0306, 0x0308: accepted, nothing to tell
+        server.trend_keys = [bytes(raw_key)]
+    with model.lock:
+        if ptype in (0x0304, 0x0309):
+            return [history_answer(model, security, packet, ptype)]
+        if ptype in (0x0306, 0x0308):
+            return [head(packet, ptype, 0)]
+        q = model.quote(security)
+        points = model.points(security)
+        if ptype in (0x0301, 0x0302):
+            records = b"".join(struct.pack("<iI", p, v & 0xFFFFFFFF) for (p, v, _) in points)
+            return [head(packet, ptype, len(points)) + quote_records.entry_head(q) + body_of(security, q) + records]
+        if ptype == 0x0303:
+            pairs = b""
+            for k in range(len(points)):
+                if security.is_index:
+                    pairs += struct.pack("<ii", 0, 0)
+                    continue
+                day = model.day(security)
+                i = day.point_last[k] if k < len(points) - 1 else day.last_index(model.t)
+                bids, asks = day.book(i)
+                pairs += struct.pack("<ii", sum(v for _, v in bids), sum(v for _, v in asks))
+            return [head(packet, ptype, len(points)) + pairs]
+        if ptype == 0x060B:
+            return [head(packet, ptype, len(points)) + b"\0" * (4 * len(points))]
+        ticks = model.ticks(security)
+        records = b"".join(struct.pack("<iiIiii", t["minute"], t["price"], t["volume"] & 0xFFFFFFFF, t["bid"],
+                                       t["ask"], quote_records.clamp32(t["trades"])) for t in ticks)
+        return [head(packet, ptype, 0)[:16] + quote_records.entry_head(q) + body_of(security, q) +
+                struct.pack("<i", len(ticks)) + records]
 
 
-def realtime_record(raw_key, day, minute, body_size):
-    """0x0A01 entry: key, 24-byte head (minute first, last trade's volume at +4), body."""
-    head24 = struct.pack("<Hhi16s", minute, 0, day.volume(minute), b"")
-    body = day.body(minute + 1)
-    return raw_key + head24 + (body + b"\0" * max(0, body_size - len(body)))[:body_size]
-
-
-def push_packets(server, kind, minute):
+def minute_packet(server, t0, t1):
+    """0x0A06 of the trend securities: the point of t1, the price at t1, the volume since t0."""
+    model = server.model
+    records = b""
     keys = list(getattr(server, "trend_keys", []))
-    if kind == "minute":
-        records = b"".join(key + struct.pack("<ihhiI12s", 1, minute, 0, day_of(server, key).price(minute),
-                                             day_of(server, key).volume(minute), b"")
-                           for key in keys)
-        ptype = PUSH_MINUTE
-    else:
-        records = b""
-        for key in keys:
-            size = body_size(struct.unpack_from("<H", key)[0])
-            if size > 0:
-                records += realtime_record(key, day_of(server, key), minute, size)
-        ptype = PUSH_REALTIME
-    return struct.pack("<HBBi8shh", ptype, 0, 0, 0, b"\0" * 8, len(keys), 0) + records
+    for raw in keys:
+        security = model.security(key_of(raw))
+        q1, q0 = model.quote(security, t1), model.quote(security, t0)
+        records += raw + struct.pack("<ihhiI12s", 1, q1["point"], 0, q1["last"],
+                                     (q1["volume"] - q0["volume"]) & 0xFFFFFFFF, b"")
+    return struct.pack("<HBBi8shh", PUSH_MINUTE, 0, 0, 0, b"\0" * 8, len(keys), 0) + records
 
 
-def advance(server, kinds, site=None):
-    """Moves the clock one minute on and pushes that minute in each kind; the links pushed."""
-    minute = clock(server)
-    if minute >= DAY_MINUTES or not getattr(server, "trend_keys", None):
-        return 0
-    server.trend_clock = minute + 1
-    links = 0
-    for kind in kinds:
-        packet = push_packets(server, kind, minute)
-        sites = [site] if site is not None else list(server.sites)
-        links = sum(server.push_to_site(name, packet) for name in sites)
-    return links
+def realtime_packet(server, t):
+    model = server.model
+    entries = [quote_records.entry(raw, model.quote(model.security(key_of(raw)), t))
+               for raw in getattr(server, "trend_keys", [])]
+    entries = [e for e in entries if e]
+    return struct.pack("<HBBi8shh", PUSH_REALTIME, 0, 0, 0, b"\0" * 8, len(entries), 0) + b"".join(entries)
 
 
-def timer_tick(server):
-    """One tick of the push timer: the next minute as a minute push and a realtime push."""
-    advance(server, ("minute", "realtime"))
+def next_point_end(t):
+    return 0 if t < 0 else 60 * (t // 60 + 1)
+
+
+def advance(server, kind, site=None):
+    """Moves the clock to the next point's end and pushes that moment in the kind; the links pushed."""
+    model = server.model
+    with model.lock:
+        t0 = model.t
+        if t0 >= trading_day.DAY_SECONDS or not getattr(server, "trend_keys", None):
+            return 0
+        t1 = min(trading_day.DAY_SECONDS, next_point_end(t0))
+        model.set_time(t1)
+        packet = minute_packet(server, t0, t1) if kind == "minute" else realtime_packet(server, t1)
+    sites = [site] if site is not None else list(server.sites)
+    return sum(server.push_to_site(name, packet) for name in sites)
 
 
 def control(server, command, raw, send):
     words = raw.rstrip(b"\r\n").decode("ascii", "replace").split(" ")
     if command == "TRENDCLOCK":
-        server.trend_clock = max(0, min(DAY_MINUTES, int(words[1])))
+        server.model.set_points(int(words[1]))
         send("OK\n")
     elif command == "TRENDKEYS":
         send("TRENDKEYS %d\n" % len(getattr(server, "trend_keys", [])))
@@ -189,5 +210,5 @@ def control(server, command, raw, send):
             raise ValueError("minute or realtime")
         links = 0
         for _ in range(int(words[3]) if len(words) > 3 else 1):
-            links = advance(server, (kind,), words[1])
+            links = advance(server, kind, words[1])
         send("OK %d\n" % links)

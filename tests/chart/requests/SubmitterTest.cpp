@@ -411,13 +411,16 @@ TEST_F(RequestRoad, AnswersReachTheirPageAndFiltersHoldEndToEnd)
     m_host.SwitchPage(&record, 1, 1, 0, 0);
     CStandInPage* pPage = dynamic_cast<CStandInPage*>(m_host.GetCurrentPage());
     ASSERT_NE(nullptr, pPage);
-    // The server's real-time answer: 500 + 37.
-    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == 537; }, 10000)) << pPage->GetPrice();
+    // The server's real-time answer: the market model's price at the server clock.
+    const long lPrice = s_pServer->ModelQuote("1101", "990001", "last");
+    ASSERT_GT(lPrice, 0);
+    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == lPrice; }, 10000)) << pPage->GetPrice();
     EXPECT_EQ(CString("N990001 990001"), pPage->GetText().Left(14));
 
-    // A push with any byte 2 reaches the page.
+    // A push with any byte 2 reaches the page: the registered share trades 5 higher.
     EXPECT_EQ("OK 1", s_pServer->Command("PUSH " + m_strSite + " 0x77 5"));
-    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == 542; }, 10000)) << pPage->GetPrice();
+    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == lPrice + 5; }, 10000)) << pPage->GetPrice();
+    EXPECT_EQ(lPrice + 5, s_pServer->ModelQuote("1101", "990001", "last"));
 
     // Stamped with the previous index, or naming another requester: ignored.
     auto Dispatch = [&](BYTE cIndex, long lRequester, long lPrice) {
@@ -433,10 +436,10 @@ TEST_F(RequestRoad, AnswersReachTheirPageAndFiltersHoldEndToEnd)
     };
     BYTE cNow = AdvanceRequestIndex(0);
     Dispatch((BYTE)(cNow - 1), RequesterFieldOf(pPage), 999);
-    EXPECT_EQ(542, pPage->GetPrice());
+    EXPECT_EQ(lPrice + 5, pPage->GetPrice());
     CKqBase other(NULL);
     Dispatch(cNow, RequesterFieldOf(&other), 999);
-    EXPECT_EQ(542, pPage->GetPrice());
+    EXPECT_EQ(lPrice + 5, pPage->GetPrice());
     Dispatch(cNow, RequesterFieldOf(pPage), 999);
     EXPECT_EQ(999, pPage->GetPrice());
 
@@ -445,7 +448,7 @@ TEST_F(RequestRoad, AnswersReachTheirPageAndFiltersHoldEndToEnd)
         AdvanceRequestIndex(1);
     pPage->RequestData();
     EXPECT_EQ(0, AdvanceRequestIndex(0));
-    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == 537; }, 10000)) << pPage->GetPrice();
+    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == lPrice + 5; }, 10000)) << pPage->GetPrice();
     EXPECT_EQ(1, IsAnswerOfLastRequest(AnswerHead(0x0301, 0, 0, 0).data()));
     EXPECT_EQ(0, IsAnswerOfLastRequest(AnswerHead(0x0301, 255, 0, 0).data()));
     EXPECT_EQ(1, IsAnswerOfLastRequest(AnswerHead(0x0A06, 255, 0, 0).data()));

@@ -1,9 +1,10 @@
 // The trend page against the test quote server over the real link: the
 // view host opens a security's trend page, whose request goes out as one
-// 28-byte 0x0301 with the page as requester; the server's synthetic day
-// fills the arrays; its minute and realtime pushes each add one point; the
-// laid-out page paints the day on black: the price line white, the average
-// line and rising volume yellow, falling volume cyan.
+// 28-byte 0x0301 with the page as requester; the market model's day fills
+// the arrays (the server tells its minutes: MODEL MINUTES); its minute and
+// realtime pushes each add one point; the laid-out page paints the day on
+// black: the price line white, the average line and rising volume yellow,
+// falling volume cyan.
 #include "market/LinkTestSupport.h"
 #include "base/PublicData.h"
 #include "chart/requests/RequestSender.h"
@@ -28,18 +29,6 @@ CCommConnection* s_pLink = NULL;
 int SendOverTheLink(const void* pPacket, int nLength, int, int)
 {
     return s_pLink != NULL ? s_pLink->SendData(pPacket, nLength) : 0;
-}
-
-// The server's synthetic day (tools/quote-server/trend_answers.py).
-long DayPrice(long lBase, int k)
-{
-    const long lSwing = std::max(2L, lBase / 50);
-    return lBase + (long)std::lround(lSwing * std::sin(k / 17.0) + lSwing * 0.4 * std::sin(k / 5.0));
-}
-
-long DayVolume(int k)
-{
-    return 1000 + 400 * (k % 7) + 30 * (k % 13);
 }
 
 // A black 32-bit memory DC whose pixels are read from its memory.
@@ -102,8 +91,10 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
     ASSERT_TRUE(server.Start(strError, "--stocks 40")) << strError;
     server.Command("USER tester secret");
     ASSERT_EQ("OK", server.Command("TRENDCLOCK 120"));
-    // The server's market as the client's table: 990001 at 537.
-    trendtest::AddMarket(0x1100, {{0, "990000", 300000, 0}, {1, "990001", 537, 200000}});
+    // The server's market as the client's table: 990001 at its previous close.
+    const long lPrevClose = server.ModelQuote("1101", "990001", "prev");
+    ASSERT_GT(lPrevClose, 0);
+    trendtest::AddMarket(0x1100, {{0, "990000", 300000, 0}, {1, "990001", lPrevClose, 200000}});
     InstallChartHooks();
     SetRequestTimingFlag(0);
     g_pfnSendRequest = &SendOverTheLink;
@@ -147,29 +138,37 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
     EXPECT_NE(std::string::npos, strParts.find(wanted.str())) << strParts << " / " << wanted.str();
     EXPECT_EQ("TRENDKEYS 1", server.Command("TRENDKEYS"));
 
-    // The day as the server made it: prices, minute volumes, the average.
+    // The day as the server's model made it: prices, minute volumes, the average.
     ASSERT_EQ(120, pPage->GetPointCount());
+    const std::vector<std::vector<long>> minutes = server.ModelItems("MODEL MINUTES 1101 990001");
+    ASSERT_EQ(120u, minutes.size());
     double dAmount = 0, dVolume = 0;
     for (int k = 0; k < 120; ++k)
     {
-        EXPECT_EQ(DayPrice(537, k), pPage->GetPoints()[k].lPrice) << k;
-        EXPECT_EQ(DayVolume(k), pPage->GetMinuteVolume()[k]) << k;
-        dAmount += (double)DayPrice(537, k) * DayVolume(k);
-        dVolume += DayVolume(k);
+        EXPECT_EQ(minutes[k][0], pPage->GetPoints()[k].lPrice) << k;
+        EXPECT_EQ(minutes[k][1], pPage->GetMinuteVolume()[k]) << k;
+        dAmount += (double)minutes[k][0] * minutes[k][1];
+        dVolume += minutes[k][1];
     }
     EXPECT_EQ((long)(dAmount / dVolume + 0.5), pPage->GetAveragePrice()[119]);
-    EXPECT_EQ(DayPrice(537, 119), pPage->GetBarRecords()[119].lClose);
+    EXPECT_EQ(minutes[119][0], pPage->GetBarRecords()[119].lClose);
+    EXPECT_EQ(server.ModelQuote("1101", "990001", "last"), pPage->GetPoints()[119].lPrice);
+    EXPECT_EQ(server.ModelQuote("1101", "990001", "volume"), (long)dVolume);
     EXPECT_EQ(120, pPage->GetDataSource()->GetBarCount()) << "the bars reach the formula data source";
 
-    // A pushed minute, then a pushed realtime quote: one point each.
+    // A pushed minute, then a pushed realtime quote: one point each, the model's next minutes.
     EXPECT_EQ("OK 1", server.Command("TRENDPUSH trend minute"));
     EXPECT_TRUE(PumpUntil([&] { return pPage->GetPointCount() == 121; }, 10000)) << pPage->GetPointCount();
-    EXPECT_EQ(DayPrice(537, 120), pPage->GetPoints()[120].lPrice);
-    EXPECT_EQ(DayVolume(120), pPage->GetMinuteVolume()[120]);
+    std::vector<std::vector<long>> next = server.ModelItems("MODEL MINUTES 1101 990001 120");
+    ASSERT_EQ(1u, next.size());
+    EXPECT_EQ(next[0][0], pPage->GetPoints()[120].lPrice);
+    EXPECT_EQ(next[0][1], pPage->GetMinuteVolume()[120]);
     EXPECT_EQ("OK 1", server.Command("TRENDPUSH trend realtime"));
     EXPECT_TRUE(PumpUntil([&] { return pPage->GetPointCount() == 122; }, 10000)) << pPage->GetPointCount();
-    EXPECT_EQ(DayPrice(537, 121), pPage->GetPoints()[121].lPrice);
-    EXPECT_EQ(DayVolume(121), pPage->GetMinuteVolume()[121]);
+    next = server.ModelItems("MODEL MINUTES 1101 990001 121");
+    ASSERT_EQ(1u, next.size());
+    EXPECT_EQ(next[0][0], pPage->GetPoints()[121].lPrice);
+    EXPECT_EQ(next[0][1], pPage->GetMinuteVolume()[121]);
     EXPECT_EQ(122, pPage->GetDataSource()->GetBarCount());
 
     // Laid out and painted: the day on black in the page's colours.

@@ -240,9 +240,20 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
                                            linktest::UnixPath(strFolder) + "\""))
         << strError;
     server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
-    // Both stocks quiet at their previous closes until the test moves one.
-    EXPECT_EQ("OK 0", server.Command("ALARMQUOTE default 0x1101 990001 537 100000 0 0 0,0,0,0,0 0,0,0,0,0"));
-    EXPECT_EQ("OK 0", server.Command("ALARMQUOTE default 0x1101 990002 574 100000 0 0 0,0,0,0,0 0,0,0,0,0"));
+    // Both stocks quiet at their previous closes (the market model's, which
+    // the program's market list carries) until the test moves one.
+    const long lClose1 = server.ModelQuote("1101", "990001", "prev");
+    const long lClose2 = server.ModelQuote("1101", "990002", "prev");
+    ASSERT_GT(lClose1, 0);
+    ASSERT_GT(lClose2, 0);
+    auto Quote = [&](const char* pszCode, long lPrice, int nVolume, int nMinute) {
+        std::ostringstream line;
+        line << "ALARMQUOTE default 0x1101 " << pszCode << " " << lPrice << " 100000 " << nVolume << " " << nMinute
+             << " 0,0,0,0,0 0,0,0,0,0";
+        return server.Command(line.str());
+    };
+    EXPECT_EQ("OK 0", Quote("990001", lClose1, 0, 0));
+    EXPECT_EQ("OK 0", Quote("990002", lClose2, 0, 0));
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
@@ -273,9 +284,12 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     EXPECT_LE(lAfterLogin, 20000);
     EXPECT_EQ(wanted.size(), seen[nAlarm].keys.size());
 
-    // A hit on the server: 990001 from 5.37 to 6.00 (11.7 %), 12 hands.
+    // A hit on the server: 990001 11.7 % above its previous close, 12 hands.
     // The popup switch is off: no window shows.
-    EXPECT_EQ("OK 1", server.Command("ALARMQUOTE default 0x1101 990001 600 100000 1200 0 0,0,0,0,0 0,0,0,0,0"));
+    const long lRisen = lClose1 * 600 / 537;
+    char szRisen[32];
+    sprintf(szRisen, "%.3f", lRisen / 100.0);
+    EXPECT_EQ("OK 1", Quote("990001", lRisen, 1200, 0));
     Nudge(hMain, 2000);
     EXPECT_EQ((HWND)NULL, VisibleWindow(program.Id(), "预警列表"));
 
@@ -290,7 +304,7 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     EXPECT_EQ("990001", list.Text(0, 0));
     EXPECT_EQ("模拟股份001", list.Text(0, 1));
     EXPECT_EQ("09:30", list.Text(0, 2));
-    EXPECT_EQ("6.000", list.Text(0, 3));
+    EXPECT_EQ(szRisen, list.Text(0, 3));
     EXPECT_EQ("12", list.Text(0, 4));
     EXPECT_EQ("涨幅预警", list.Text(0, 5));
     EXPECT_EQ(3, list.Image(0));
@@ -311,7 +325,7 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     EXPECT_TRUE(WaitUntil([&] {
         return GetPrivateProfileIntA("选项", "预警开关", -1, (strSetting + "Torquelin.ini").c_str()) == 0;
     }, 5000));
-    EXPECT_EQ("OK 1", server.Command("ALARMQUOTE default 0x1101 990001 620 100000 1300 1 0,0,0,0,0 0,0,0,0,0"));
+    EXPECT_EQ("OK 1", Quote("990001", lClose1 * 620 / 537, 1300, 1));
     Nudge(hMain, 2000);
     EXPECT_EQ(1, list.Count());
     EXPECT_TRUE(program.Running());
