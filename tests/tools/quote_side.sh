@@ -33,9 +33,11 @@ ticks = model.ticks(share)
 check("0x0603: the wanted 20 ticks, count at 16, head echoed",
       struct.unpack_from("<i", a, 16)[0] == 20 and len(a) == 20 + 24 * 20 and a[2] == 9 and a[8:16] == key)
 newest = struct.unpack_from("<hBBiIiii", a, 20 + 24 * 19)
-check("0x0603: the newest tick is the model's last trade before the clock (11:29)",
+# The clock stands at 11:29:00; on some days a trade falls on that very second (minute 119).
+check("0x0603: the newest tick is the model's last trade up to the clock (11:29:00)",
       newest == (ticks[-1]["minute"], 0, ticks[-1]["seconds"], ticks[-1]["price"], ticks[-1]["volume"],
-                 ticks[-1]["bid"], ticks[-1]["ask"], ticks[-1]["trades"]) and newest[0] == 118)
+                 ticks[-1]["bid"], ticks[-1]["ask"], ticks[-1]["trades"]) and
+      ticks[-1]["time"] <= model.t and (newest[0], newest[2]) <= (119, 0) and newest[0] >= 118)
 (a,) = server.answer(request(0x0603, 36, 2, struct.pack("<h", 2000)))
 check("0x0603: no more ticks than traded", struct.unpack_from("<i", a, 16)[0] == len(ticks) and
       len(a) == 20 + 24 * len(ticks))

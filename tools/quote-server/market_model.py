@@ -26,6 +26,7 @@ shows.
 """
 
 import datetime
+import os
 import math
 import random
 import threading
@@ -88,12 +89,23 @@ class Security:
         return is_index_type(self.mtype)
 
 
+def model_date_default():
+    """Today, or the day TORQU_MODEL_DATE names (YYYY-MM-DD), so a run on any day can be repeated."""
+    named = os.environ.get("TORQU_MODEL_DATE", "")
+    if named:
+        try:
+            return datetime.date.fromisoformat(named)
+        except ValueError:
+            raise SystemExit("TORQU_MODEL_DATE is not a YYYY-MM-DD date: %r" % named)
+    return datetime.date.today()
+
+
 class MarketModel:
     def __init__(self, per_exchange=40, date=None, seed="torqu"):
         self.lock = threading.RLock()
         self.seed = seed
         self.per_exchange = per_exchange
-        self.date = trading_date_of(date or datetime.date.today())
+        self.date = trading_date_of(date or model_date_default())
         self.t = (DEFAULT_POINTS - 1) * 60
         self.version = 0
         self.held = {}               # bars held per kind (None: the defaults)
