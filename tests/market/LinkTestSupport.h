@@ -13,6 +13,7 @@
 #include "market/CommSiteConfig.h"
 #include "market/FrameLinkSink.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include <functional>
 #include <sstream>
 #include <string>
@@ -132,7 +133,7 @@ public:
             closesocket(m_listen);
     }
 
-    // Starts the server and waits (at most 30 s) for its control connection.
+    // Starts the server and waits (bounded) for its control connection.
     bool Start(std::string& strError, const std::string& strOptions = "")
     {
         std::string strScript = FindServerScript();
@@ -172,15 +173,14 @@ public:
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(m_listen, &readable);
-        timeval wait = { 30, 0 };
+        timeval wait = { (long)(testsupport::WAIT_DEADLINE / 1000), 0 };
         if (select(0, &readable, NULL, NULL, &wait) != 1)
         {
             strError = "the quote server did not call back: " + strCommand;
             return false;
         }
         m_control = accept(m_listen, NULL, NULL);
-        DWORD dwTimeout = 30000;
-        setsockopt(m_control, SOL_SOCKET, SO_RCVTIMEO, (const char*)&dwTimeout, sizeof(dwTimeout));
+        SetAnswerTimeout(ANSWER_TIMEOUT);
         std::string strReady = ReadLine();
         if (strReady != "READY")
         {
@@ -204,13 +204,17 @@ public:
         return strAnswer.compare(0, 3, "OK ") == 0 ? atoi(strAnswer.c_str() + 3) : 0;
     }
     // Waits (bounded) for count log lines of an event; the count reached.
-    int Wait(const std::string& strEvent, int nCount, int nMilliseconds, const std::string& strSite = "")
+    int Wait(const std::string& strEvent, int nCount, DWORD dwDeadline = testsupport::WAIT_DEADLINE,
+             const std::string& strSite = "")
     {
         std::ostringstream command;
-        command << "WAIT " << strEvent << " " << nCount << " " << nMilliseconds;
+        command << "WAIT " << strEvent << " " << nCount << " " << dwDeadline;
         if (!strSite.empty())
             command << " " << strSite;
+        // The server answers once the count is reached or the time is up.
+        SetAnswerTimeout(dwDeadline + ANSWER_TIMEOUT);
         std::string strAnswer = Command(command.str());
+        SetAnswerTimeout(ANSWER_TIMEOUT);
         size_t nSpace = strAnswer.find(' ');
         return nSpace == std::string::npos ? -1 : atoi(strAnswer.c_str() + nSpace + 1);
     }
@@ -250,6 +254,13 @@ public:
     }
 
 private:
+    // How long a command's answer may take to come.
+    static const DWORD ANSWER_TIMEOUT = testsupport::WAIT_DEADLINE;
+
+    void SetAnswerTimeout(DWORD dwMilliseconds)
+    {
+        setsockopt(m_control, SOL_SOCKET, SO_RCVTIMEO, (const char*)&dwMilliseconds, sizeof(dwMilliseconds));
+    }
     std::string ReadLine()
     {
         for (;;)
