@@ -2,8 +2,8 @@
 // quote server (tools/quote-server/quote_server.py, started through Wine's
 // Unix path support and driven over its control connection), a raw window
 // that hands "PIM Comm Data" to the program-wide connection manager with a
-// recording sink, a counter of the connection timer's ticks and bounded
-// message pumps.
+// recording sink, a counter of the connection timer's ticks and a message
+// pump that acts after the timer's ticks.
 #pragma once
 #include <winsock2.h>
 #include <windows.h>
@@ -15,6 +15,7 @@
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -450,12 +451,13 @@ private:
     RecordingSink m_sink;
 };
 
-// Pumps this thread's messages until the condition holds or the time is up;
-// pfnAfterTimer runs after each WM_TIMER this loop dispatched.
-inline bool PumpUntil(const std::function<bool()>& condition, DWORD dwMilliseconds,
-                      const std::function<void(const MSG&)>& pfnAfterTimer = nullptr)
+// Pumps this thread's messages until the condition holds, running
+// pfnAfterTimer after each WM_TIMER it dispatched (other waits use
+// testsupport::PumpUntil). Success, or a failure naming what it waited for.
+inline testing::AssertionResult PumpTimersUntil(const std::function<bool()>& condition, const std::string& strWhat,
+                                                const std::function<void(const MSG&)>& pfnAfterTimer)
 {
-    DWORD dwStart = GetTickCount();
+    const DWORD dwStart = GetTickCount();
     for (;;)
     {
         MSG msg;
@@ -463,17 +465,18 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD dwMillisecon
         {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-            if (msg.message == WM_TIMER && pfnAfterTimer)
+            if (msg.message == WM_TIMER)
                 pfnAfterTimer(msg);
             if (condition())
-                return true;
+                return testing::AssertionSuccess();
         }
         if (condition())
-            return true;
-        DWORD dwElapsed = GetTickCount() - dwStart;
-        if (dwElapsed >= dwMilliseconds)
-            return false;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, std::min<DWORD>(50, dwMilliseconds - dwElapsed), QS_ALLINPUT);
+            return testing::AssertionSuccess();
+        const DWORD dwElapsed = GetTickCount() - dwStart;
+        if (dwElapsed >= testsupport::WAIT_DEADLINE)
+            return testing::AssertionFailure() << "waited " << dwElapsed << " ms for " << strWhat;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, std::min<DWORD>(20, testsupport::WAIT_DEADLINE - dwElapsed),
+                                  QS_ALLINPUT);
     }
 }
 

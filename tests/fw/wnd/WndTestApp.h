@@ -24,10 +24,11 @@ public:
 
 CWndTestApp& TestApp();
 
-// Dispatches the queued messages of this thread until pred() holds or
-// the time runs out; returns pred().
+// Dispatches the queued messages of this thread through the framework's
+// pre-translation until pred() holds or the time runs out (the deadline
+// only bounds a hang); returns pred().
 template<class Pred>
-bool PumpUntil(Pred pred, DWORD dwTimeout = 5000)
+bool PumpUntil(Pred pred, DWORD dwTimeout = testsupport::WAIT_DEADLINE)
 {
     DWORD dwStart = ::GetTickCount();
     while (!pred())
