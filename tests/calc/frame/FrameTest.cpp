@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         StopCalcThread();
-        CalcTestWindow::WaitIdle();
+        EXPECT_TRUE(CalcTestWindow::WaitIdle());
         GetCalcLibrary().window = NULL;
         GetCalcLibrary().request = NULL;
         GetCalcLibrary().range.RemoveAll();

@@ -65,7 +65,7 @@ protected:
     {
         delete m_pDlg;
         StopCalcThread();
-        CalcTestWindow::WaitIdle();
+        EXPECT_TRUE(CalcTestWindow::WaitIdle());
         GetCalcLibrary().window = NULL;
         GetCalcLibrary().request = NULL;
     }
