@@ -72,6 +72,11 @@ bool DispatchPending(const std::function<bool()>* pCondition)
     return Wait(condition, strWhat, true, dwDeadline);
 }
 
+bool InputTaken()
+{
+    return HIWORD(GetQueueStatus(QS_INPUT)) == 0;
+}
+
 void PumpFor(DWORD dwMilliseconds)
 {
     const DWORD dwStart = GetTickCount();

@@ -25,6 +25,10 @@ const DWORD WAIT_DEADLINE = 60000;
 ::testing::AssertionResult PumpUntil(const std::function<bool()>& condition, const std::string& strWhat,
                                      DWORD dwDeadline = WAIT_DEADLINE);
 
+// Whether the input queued for this thread (by SendInput, for its windows)
+// has all been taken from its queue: a condition for PumpUntil.
+bool InputTaken();
+
 // Dispatches this thread's messages for the time: the time a test gives a
 // thing that should not happen to show that it does not.
 void PumpFor(DWORD dwMilliseconds);

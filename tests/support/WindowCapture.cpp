@@ -53,7 +53,7 @@ void RepaintAndWait(HWND hWnd)
 {
     std::vector<DWORD> last = capture();
     DWORD dwSame = GetTickCount();
-    ::testing::AssertionResult result = WaitFor([&] {
+    ::testing::AssertionResult result = PumpUntil([&] {
         std::vector<DWORD> now = capture();
         if (now != last)
         {

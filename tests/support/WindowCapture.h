@@ -19,7 +19,8 @@ std::vector<DWORD> CaptureWindow(HWND hWnd, bool bFromScreen, int& nWidth, int& 
 void RepaintAndWait(HWND hWnd);
 
 // Waits until the picture that the function takes stays the same for
-// dwQuiet milliseconds: a window past its animation or flash. The last
+// dwQuiet milliseconds: a window past its animation or flash. This thread's
+// messages are dispatched meanwhile, so its own windows paint. The last
 // picture goes to *pPicture when given.
 ::testing::AssertionResult WaitForSteadyPicture(const std::function<std::vector<DWORD>()>& capture, DWORD dwQuiet,
                                                 const std::string& strWhat, std::vector<DWORD>* pPicture = NULL);

@@ -67,23 +67,22 @@ inline HWND FindVisibleWindow(DWORD dwProcessId, const char* pszClass, bool bSki
 
 // A visible top-level window of the class in the process, waited for; NULL
 // (and a failure naming the class) when none came.
-inline HWND WaitForWindow(DWORD dwProcessId, const char* pszClass, DWORD dwDeadline = testsupport::WAIT_DEADLINE)
+inline HWND WaitForWindow(DWORD dwProcessId, const char* pszClass)
 {
     HWND hWnd = NULL;
     EXPECT_TRUE(testsupport::WaitFor([&] { return (hWnd = FindVisibleWindow(dwProcessId, pszClass)) != NULL; },
-                                     std::string("a visible window of class ") + pszClass, testsupport::WAIT_SLEEPING,
-                                     dwDeadline));
+                                     std::string("a visible window of class ") + pszClass));
     return hWnd;
 }
 
 // A visible dialog of the program itself, waited for. A client folder
 // without communication settings gets the link library's settings dialog
 // at start; that one is not looked for here.
-inline HWND WaitForOwnDialog(DWORD dwProcessId, DWORD dwDeadline = testsupport::WAIT_DEADLINE)
+inline HWND WaitForOwnDialog(DWORD dwProcessId)
 {
     HWND hWnd = NULL;
     EXPECT_TRUE(testsupport::WaitFor([&] { return (hWnd = FindVisibleWindow(dwProcessId, "#32770", true)) != NULL; },
-                                     "a visible dialog of the program", testsupport::WAIT_SLEEPING, dwDeadline));
+                                     "a visible dialog of the program"));
     return hWnd;
 }
 

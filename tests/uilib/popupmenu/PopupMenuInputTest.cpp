@@ -157,13 +157,9 @@ protected:
     }
     static void WaitShown(CUxPopupMenuWnd* p)
     {
-        const DWORD dwStart = ::GetTickCount();
-        while ((!p->IsAnimationFinished() || CUxPopupMenuSite::Instance().GetAnimatedPopup() != NULL)
-            && ::GetTickCount() - dwStart < 2000)
-        {
-            Pump();
-            ::Sleep(5);
-        }
+        EXPECT_TRUE(testsupport::PumpUntil([p] {
+            return p->IsAnimationFinished() && CUxPopupMenuSite::Instance().GetAnimatedPopup() == NULL;
+        }, "the menu shown"));
     }
     // Keys go to the focus window's thread: the frame takes the foreground.
     void Focus()
