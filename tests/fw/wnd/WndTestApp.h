@@ -1,6 +1,7 @@
 // The application object of the window-layer tests, and helpers.
 #pragma once
 #include "fw/afxwin.h"
+#include "support/Waits.h"
 
 class CWndTestApp : public CWinApp
 {
