@@ -5,6 +5,8 @@
 #include "base/StockEntry.h"
 #include "calc/CalcFrame.h"
 #include "calc/ConditionSelection.h"
+#include "support/Waits.h"
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -52,20 +54,10 @@ public:
         DestroyWindow(m_hWnd);
     }
 
-    // Pumps messages until the worker is idle again (at most 20 s).
-    static bool WaitIdle()
+    // Pumps messages until the worker is idle again.
+    static testing::AssertionResult WaitIdle()
     {
-        const DWORD nStart = GetTickCount();
-        while (IsCalcWorkerBusy())
-        {
-            if (GetTickCount() - nStart > 20000)
-                return false;
-            MSG msg;
-            while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-                DispatchMessage(&msg);
-            Sleep(5);
-        }
-        return true;
+        return testsupport::PumpUntil([] { return !IsCalcWorkerBusy(); }, "the calculation worker to finish");
     }
 
     std::vector<Notice> notices;

@@ -6,6 +6,7 @@
 #include "fw/afxcmn.h"
 #include "base/SysPath.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -20,10 +21,11 @@ public:
 // The one application object (CONTROLS_TEST_APP defines it).
 extern CControlsTestApp theApp;
 
-// Dispatches this thread's messages until pred() holds or the time runs
-// out; returns pred().
+// Dispatches this thread's messages through the framework's pre-translation
+// until pred() holds or the time runs out (the deadline only bounds a hang);
+// returns pred().
 template <class Pred>
-bool PumpUntil(Pred pred, DWORD dwTimeout = 5000)
+bool PumpUntil(Pred pred, DWORD dwTimeout = testsupport::WAIT_DEADLINE)
 {
     DWORD dwStart = ::GetTickCount();
     while (!pred())

@@ -9,6 +9,7 @@
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include "support/Waits.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <vector>

@@ -2,8 +2,8 @@
 // quote server (tools/quote-server/quote_server.py, started through Wine's
 // Unix path support and driven over its control connection), a raw window
 // that hands "PIM Comm Data" to the program-wide connection manager with a
-// recording sink, a counter of the connection timer's ticks and bounded
-// message pumps.
+// recording sink, a counter of the connection timer's ticks and a message
+// pump that acts after the timer's ticks.
 #pragma once
 #include <winsock2.h>
 #include <windows.h>
@@ -15,7 +15,9 @@
 #include "support/TestFiles.h"
 #include <climits>
 #include <cstdio>
+#include "support/Waits.h"
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,7 +136,7 @@ public:
             closesocket(m_listen);
     }
 
-    // Starts the server and waits (at most 30 s) for its control connection.
+    // Starts the server and waits (bounded) for its control connection.
     bool Start(std::string& strError, const std::string& strOptions = "")
     {
         std::string strScript = FindServerScript();
@@ -174,15 +176,14 @@ public:
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(m_listen, &readable);
-        timeval wait = { 30, 0 };
+        timeval wait = { (long)(testsupport::WAIT_DEADLINE / 1000), 0 };
         if (select(0, &readable, NULL, NULL, &wait) != 1)
         {
             strError = "the quote server did not call back: " + strCommand;
             return false;
         }
         m_control = accept(m_listen, NULL, NULL);
-        DWORD dwTimeout = 30000;
-        setsockopt(m_control, SOL_SOCKET, SO_RCVTIMEO, (const char*)&dwTimeout, sizeof(dwTimeout));
+        SetAnswerTimeout(ANSWER_TIMEOUT);
         std::string strReady = ReadLine();
         if (strReady != "READY")
         {
@@ -206,13 +207,17 @@ public:
         return strAnswer.compare(0, 3, "OK ") == 0 ? atoi(strAnswer.c_str() + 3) : 0;
     }
     // Waits (bounded) for count log lines of an event; the count reached.
-    int Wait(const std::string& strEvent, int nCount, int nMilliseconds, const std::string& strSite = "")
+    int Wait(const std::string& strEvent, int nCount, DWORD dwDeadline = testsupport::WAIT_DEADLINE,
+             const std::string& strSite = "")
     {
         std::ostringstream command;
-        command << "WAIT " << strEvent << " " << nCount << " " << nMilliseconds;
+        command << "WAIT " << strEvent << " " << nCount << " " << dwDeadline;
         if (!strSite.empty())
             command << " " << strSite;
+        // The server answers once the count is reached or the time is up.
+        SetAnswerTimeout(dwDeadline + ANSWER_TIMEOUT);
         std::string strAnswer = Command(command.str());
+        SetAnswerTimeout(ANSWER_TIMEOUT);
         size_t nSpace = strAnswer.find(' ');
         return nSpace == std::string::npos ? -1 : atoi(strAnswer.c_str() + nSpace + 1);
     }
@@ -292,6 +297,13 @@ public:
     }
 
 private:
+    // How long a command's answer may take to come.
+    static const DWORD ANSWER_TIMEOUT = testsupport::WAIT_DEADLINE;
+
+    void SetAnswerTimeout(DWORD dwMilliseconds)
+    {
+        setsockopt(m_control, SOL_SOCKET, SO_RCVTIMEO, (const char*)&dwMilliseconds, sizeof(dwMilliseconds));
+    }
     std::string ReadLine()
     {
         for (;;)
@@ -481,12 +493,13 @@ private:
     RecordingSink m_sink;
 };
 
-// Pumps this thread's messages until the condition holds or the time is up;
-// pfnAfterTimer runs after each WM_TIMER this loop dispatched.
-inline bool PumpUntil(const std::function<bool()>& condition, DWORD dwMilliseconds,
-                      const std::function<void(const MSG&)>& pfnAfterTimer = nullptr)
+// Pumps this thread's messages until the condition holds, running
+// pfnAfterTimer after each WM_TIMER it dispatched (other waits use
+// testsupport::PumpUntil). Success, or a failure naming what it waited for.
+inline testing::AssertionResult PumpTimersUntil(const std::function<bool()>& condition, const std::string& strWhat,
+                                                const std::function<void(const MSG&)>& pfnAfterTimer)
 {
-    DWORD dwStart = GetTickCount();
+    const DWORD dwStart = GetTickCount();
     for (;;)
     {
         MSG msg;
@@ -494,17 +507,18 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD dwMillisecon
         {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-            if (msg.message == WM_TIMER && pfnAfterTimer)
+            if (msg.message == WM_TIMER)
                 pfnAfterTimer(msg);
             if (condition())
-                return true;
+                return testing::AssertionSuccess();
         }
         if (condition())
-            return true;
-        DWORD dwElapsed = GetTickCount() - dwStart;
-        if (dwElapsed >= dwMilliseconds)
-            return false;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, std::min<DWORD>(50, dwMilliseconds - dwElapsed), QS_ALLINPUT);
+            return testing::AssertionSuccess();
+        const DWORD dwElapsed = GetTickCount() - dwStart;
+        if (dwElapsed >= testsupport::WAIT_DEADLINE)
+            return testing::AssertionFailure() << "waited " << dwElapsed << " ms for " << strWhat;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, std::min<DWORD>(20, testsupport::WAIT_DEADLINE - dwElapsed),
+                                  QS_ALLINPUT);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "WindowCapture.h"
 #include "PngWriter.h"
+#include "Waits.h"
 
 namespace testsupport {
 
@@ -40,12 +41,53 @@ std::vector<DWORD> CaptureWindow(HWND hWnd, bool bFromScreen, int& nWidth, int& 
     return pixels;
 }
 
-void SaveWindowPicture(HWND hWnd, const std::string& strPath)
+void RepaintAndWait(HWND hWnd)
 {
     RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sleep(300);
+    DWORD_PTR dwResult = 0;
+    SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, WAIT_DEADLINE, &dwResult);
+}
+
+::testing::AssertionResult WaitForSteadyPicture(const std::function<std::vector<DWORD>()>& capture, DWORD dwQuiet,
+                                                const std::string& strWhat, std::vector<DWORD>* pPicture)
+{
+    std::vector<DWORD> last = capture();
+    DWORD dwSame = GetTickCount();
+    ::testing::AssertionResult result = PumpUntil([&] {
+        std::vector<DWORD> now = capture();
+        if (now != last)
+        {
+            last.swap(now);
+            dwSame = GetTickCount();
+        }
+        return GetTickCount() - dwSame >= dwQuiet;
+    }, strWhat);
+    if (pPicture != NULL)
+        pPicture->swap(last);
+    return result;
+}
+
+void SaveWindowPicture(HWND hWnd, const std::string& strPath)
+{
+    RepaintAndWait(hWnd);
+    // The screen shows the window's painting once the window's thread has
+    // handed it on; each look comes after another message came back.
     int nWidth = 0, nHeight = 0;
     std::vector<DWORD> pixels = CaptureWindow(hWnd, true, nWidth, nHeight);
+    for (int nLook = 0; nLook < 20; nLook++)
+    {
+        DWORD_PTR dwResult = 0;
+        SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, WAIT_DEADLINE, &dwResult);
+        Sleep(50);
+        int nNextWidth = 0, nNextHeight = 0;
+        std::vector<DWORD> next = CaptureWindow(hWnd, true, nNextWidth, nNextHeight);
+        const bool bSettled = next == pixels;
+        pixels.swap(next);
+        nWidth = nNextWidth;
+        nHeight = nNextHeight;
+        if (bSettled)
+            break;
+    }
     if (!pixels.empty())
         WritePng(strPath, pixels.data(), nWidth, nHeight, nWidth * 4);
 }

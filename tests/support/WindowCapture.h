@@ -2,8 +2,10 @@
 // running program draws.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -12,8 +14,20 @@ namespace testsupport {
 // (a window of another process). Empty when the window has no area.
 std::vector<DWORD> CaptureWindow(HWND hWnd, bool bFromScreen, int& nWidth, int& nHeight);
 
-// Repaints the window (and its children), waits a moment and writes what the
-// screen shows of it as a PNG.
+// Repaints the window (and its children) and waits until its thread has
+// painted it: a message sent to the window has come back.
+void RepaintAndWait(HWND hWnd);
+
+// Waits until the picture that the function takes stays the same for
+// dwQuiet milliseconds: a window past its animation or flash. This thread's
+// messages are dispatched meanwhile, so its own windows paint. The last
+// picture goes to *pPicture when given.
+::testing::AssertionResult WaitForSteadyPicture(const std::function<std::vector<DWORD>()>& capture, DWORD dwQuiet,
+                                                const std::string& strWhat, std::vector<DWORD>* pPicture = NULL);
+
+// Repaints the window and writes what the screen shows of it as a PNG, once
+// two looks at the screen agree (or after a few tries, for a window that
+// keeps changing, such as one with a clock).
 void SaveWindowPicture(HWND hWnd, const std::string& strPath);
 
 } // namespace testsupport

@@ -69,16 +69,16 @@ check("an item without text takes 77 bytes", len(notice) == 20 + 77 + 79)
 import socket, time
 server = qs.QuoteServer([], open_login=True)
 site = server.open_site("push")
-client = socket.create_connection(("127.0.0.1", site.port), timeout=10)
+client = socket.create_connection(("127.0.0.1", site.port), timeout=60)
 qs.send_frame(client, qs.HELLO, struct.pack("<Hi", 1, 0x0102) + bytes([5]) + b"guest")
 qs.read_frame(client)                                   # the challenge
 qs.send_frame(client, qs.AUTH, b"\0" * 32)
 kind, _ = qs.read_frame(client)
 check("the test client logs in", kind == qs.LOGIN_OK)
-for _ in range(100):
-    if server.live_links("push"):
-        break
+deadline = time.monotonic() + 60   # bounds a hang only
+while not server.live_links("push") and time.monotonic() < deadline:
     time.sleep(0.05)
+check("the server holds the live link", bool(server.live_links("push")))
 said = []
 fa.control(server, "PUSHFILE", b"PUSHFILE push C:\\x.ini 414243\n", said.append)
 kind, body = qs.read_frame(client)

@@ -43,16 +43,16 @@ fa.control(server, "FRAMEDATES", b"FRAMEDATES\n", said.append)
 check("the request dates are noted", said == ["OK 0 20240101\n"])
 
 site = server.open_site("frame")
-client = socket.create_connection(("127.0.0.1", site.port), timeout=10)
+client = socket.create_connection(("127.0.0.1", site.port), timeout=60)
 qs.send_frame(client, qs.HELLO, struct.pack("<Hi", 1, 0x0102) + bytes([5]) + b"guest")
 qs.read_frame(client)
 qs.send_frame(client, qs.AUTH, b"\0" * 32)
 kind, _ = qs.read_frame(client)
 check("the test client logs in", kind == qs.LOGIN_OK)
-for _ in range(100):
-    if server.live_links("frame"):
-        break
+deadline = time.monotonic() + 60   # bounds a hang only
+while not server.live_links("frame") and time.monotonic() < deadline:
     time.sleep(0.05)
+check("the server holds the live link", bool(server.live_links("frame")))
 for line, ptype, test in (
         (b"FRAMEPUSH frame status 0x1101 990001 5 6\n", 0x0105,
          lambda b: len(b) == 52 and b[38:44] == b"990001" and struct.unpack_from("<ii", b, 44) == (5, 6)),

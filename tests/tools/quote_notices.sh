@@ -32,16 +32,16 @@ check("a forced 0x0405 carries the force switch", na.FORCED_TEXT in p[280:]
 
 server = qs.QuoteServer([], open_login=True)
 site = server.open_site("notices")
-client = socket.create_connection(("127.0.0.1", site.port), timeout=10)
+client = socket.create_connection(("127.0.0.1", site.port), timeout=60)
 qs.send_frame(client, qs.HELLO, struct.pack("<Hi", 1, 0x0102) + bytes([5]) + b"guest")
 qs.read_frame(client)
 qs.send_frame(client, qs.AUTH, b"\0" * 32)
 kind, _ = qs.read_frame(client)
 check("the test client logs in", kind == qs.LOGIN_OK)
-for _ in range(100):
-    if server.live_links("notices"):
-        break
+deadline = time.monotonic() + 60   # bounds a hang only
+while not server.live_links("notices") and time.monotonic() < deadline:
     time.sleep(0.05)
+check("the server holds the live link", bool(server.live_links("notices")))
 for line, wanted in ((b"PUSHTIMER notices 264\n", (0x0206, 52 - 32)),
                      (b"PUSHPROMPT notices " + "你好".encode("gbk").hex().encode() + b"\n", (0x0104, 24)),
                      (b"PUSHMOVE notices 127.0.0.1 7002 0\n", (0x010E, 52)),

@@ -36,7 +36,7 @@ class Client:
     """A client link of one site, logged in as tester/secret."""
 
     def __init__(self, server, site):
-        self.sock = socket.create_connection(("127.0.0.1", site.port), timeout=20)
+        self.sock = socket.create_connection(("127.0.0.1", site.port), timeout=60)
         user, link_id = b"tester", 0x0102
         hello = bytes([1, 0]) + struct.pack("<i", link_id) + bytes([len(user)]) + user
         qs.send_frame(self.sock, qs.HELLO, hello)
@@ -61,7 +61,7 @@ class QuoteServerChecks(unittest.TestCase):
         self.server.close_site("main")
 
     def server_link(self):
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 60   # bounds a hang only
         while time.monotonic() < deadline:
             links = self.server.live_links("main")
             if links and self.server.count("login-ok") >= 1:
@@ -104,7 +104,7 @@ class QuoteServerChecks(unittest.TestCase):
         self.assertEqual(1, len(self.server.answer(shallow)))
 
     def test_a_huge_frame_before_the_login_ends_the_link(self):
-        sock = socket.create_connection(("127.0.0.1", self.site.port), timeout=10)
+        sock = socket.create_connection(("127.0.0.1", self.site.port), timeout=60)
         try:
             sock.sendall(struct.pack("<IB", 64 * 1024 * 1024, qs.HELLO) + b"x" * 1000)
             # Closed (or reset, with the sent bytes unread), not waiting for

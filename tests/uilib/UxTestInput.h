@@ -7,6 +7,7 @@
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
 #include <gtest/gtest.h>
+#include "support/Waits.h"
 #include <vector>
 
 BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
@@ -109,17 +110,23 @@ inline void PumpFor(DWORD ms)
     }
 }
 
-// Runs the steps on a second thread while this thread pumps; then pumps a
-// little longer for what the last step caused.
+// Runs the steps on a second thread while this thread pumps; once this
+// thread has taken the input, pumps a little longer for what the last step
+// caused.
 inline void RunInput(const std::vector<Step>& steps)
 {
     HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
     ASSERT_NE(hThread, (HANDLE)NULL);
     const DWORD dwStart = ::GetTickCount();
     while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
-           ::GetTickCount() - dwStart < 20000)
+           ::GetTickCount() - dwStart < testsupport::WAIT_DEADLINE)
         Pump();
+    EXPECT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 0)) << "the input driver did not end";
     ::CloseHandle(hThread);
+    EXPECT_TRUE(testsupport::WaitFor([] {
+        Pump();
+        return testsupport::InputTaken();
+    }, "the input taken"));
     PumpFor(200);
 }
 

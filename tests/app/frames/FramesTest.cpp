@@ -5,6 +5,7 @@
 // guarded message loop.
 #include <gtest/gtest.h>
 #include "PageFrameCleanup.h"
+#include "support/Waits.h"
 #include "fw/MemFile.h"
 #include "app/ActivePageTitle.h"
 #include "app/ChildFrame.h"
@@ -93,22 +94,6 @@ void Pump()
     {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
-    }
-}
-
-// Pumps until the condition holds, at most three seconds (the display's
-// answer to a size change can come after the call that asked for it).
-template <class Done> bool PumpUntil(Done done)
-{
-    const DWORD dwStart = GetTickCount();
-    for (;;)
-    {
-        Pump();
-        if (done())
-            return true;
-        if (GetTickCount() - dwStart > 3000)
-            return false;
-        Sleep(20);
     }
 }
 
@@ -1363,19 +1348,20 @@ TEST_F(Frames, CaptionBandTogglesTheMainFrameWithAPageOpen)
     ASSERT_FALSE(rcBand.IsRectEmpty()) << "no band: " << pBar->GetButtonsCount() << " buttons";
     s_pMain->ShowWindow(SW_RESTORE);
     ShowAgainInItsState(s_pMain);
-    ASSERT_TRUE(PumpUntil([] { return !s_pMain->IsZoomed(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !s_pMain->IsZoomed(); }, "the restored main window"));
     EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
     const LPARAM lpBand = MAKELPARAM(rcBand.CenterPoint().x, rcBand.CenterPoint().y);
     pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lpBand);
     ShowAgainInItsState(s_pMain);
-    EXPECT_TRUE(PumpUntil([] { return s_pMain->IsZoomed() != FALSE; })) << "band " << rcBand.left << ".." << rcBand.right;
+    EXPECT_TRUE(testsupport::PumpUntil([] { return s_pMain->IsZoomed() != FALSE; }, "the maximized main window"))
+        << "band " << rcBand.left << ".." << rcBand.right;
     // The maximized frame's band, where the bar laid it out again.
     pBar->RecalcButtonPositions();
     const CRect rcWideBand = pBar->m_rcHookArea;
     ASSERT_FALSE(rcWideBand.IsRectEmpty());
     pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcWideBand.CenterPoint().x, rcWideBand.CenterPoint().y));
     ShowAgainInItsState(s_pMain);
-    EXPECT_TRUE(PumpUntil([] { return !s_pMain->IsZoomed(); }));
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !s_pMain->IsZoomed(); }, "the restored main window"));
     EXPECT_EQ(s_pMain->GetStyle() & WS_CAPTION, 0u);
     pFrame->DestroyWindow();
     Pump();

@@ -51,7 +51,7 @@ TEST(AgreementRun, DeclinedEndsWithCodeZeroAndLeavesTheFile)
     EXPECT_EQ(WindowText(hDialog), "T");
     AnswerAgreement(program, IDCANCEL);
     EXPECT_EQ(program.WaitExit(), 0u);
-    EXPECT_EQ(WaitForWindow(program.Id(), "CKqMainFrame", 0), (HWND)NULL);
+    EXPECT_EQ(FindVisibleWindow(program.Id(), "CKqMainFrame"), (HWND)NULL);
     EXPECT_EQ(testsupport::ReadWholeFile(AgreementPath(strFolder)), "T<title/>\r\nB");
 }
 
@@ -74,7 +74,7 @@ TEST(AgreementRun, AcceptedIsStampedAndNotAskedAgainAndReadableLater)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_EQ(WaitForOwnDialog(program.Id(), 0), (HWND)NULL);
+    EXPECT_EQ(FindVisibleWindow(program.Id(), "#32770", true), (HWND)NULL);
     PostMessageA(hMain, WM_COMMAND, 30451, 0);
     HWND hDialog = program.Dialog();
     ASSERT_NE(hDialog, (HWND)NULL);
@@ -96,7 +96,7 @@ TEST(AgreementRun, NoDialogWithoutMarkerOrWithMarkerAtFirstByte)
         Program program(strFolder);
         ASSERT_TRUE(program.Start());
         EXPECT_NE(program.MainWindow(), (HWND)NULL) << (pszText ? pszText : "no file");
-        EXPECT_EQ(WaitForOwnDialog(program.Id(), 0), (HWND)NULL);
+        EXPECT_EQ(FindVisibleWindow(program.Id(), "#32770", true), (HWND)NULL);
         if (pszText != NULL)
         {
             EXPECT_EQ(testsupport::ReadWholeFile(AgreementPath(strFolder)), pszText);

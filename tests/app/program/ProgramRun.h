@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 #include "support/TestFiles.h"
+#include "support/Waits.h"
+#include <gtest/gtest.h>
 
 namespace programrun {
 
@@ -56,32 +58,32 @@ inline BOOL CALLBACK FindWindowOfProcess(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
-// A visible top-level window of the class in the process, waited for.
-inline HWND WaitForWindow(DWORD dwProcessId, const char* pszClass, DWORD dwMilliseconds)
+inline HWND FindVisibleWindow(DWORD dwProcessId, const char* pszClass, bool bSkipLinkSettings = false)
 {
-    for (DWORD dwWaited = 0;; dwWaited += 100)
-    {
-        WindowSearch search = { dwProcessId, pszClass, NULL };
-        EnumWindows(FindWindowOfProcess, (LPARAM)&search);
-        if (search.hWnd != NULL || dwWaited >= dwMilliseconds)
-            return search.hWnd;
-        Sleep(100);
-    }
+    WindowSearch search = { dwProcessId, pszClass, NULL, bSkipLinkSettings };
+    EnumWindows(FindWindowOfProcess, (LPARAM)&search);
+    return search.hWnd;
+}
+
+// A visible top-level window of the class in the process, waited for; NULL
+// (and a failure naming the class) when none came.
+inline HWND WaitForWindow(DWORD dwProcessId, const char* pszClass)
+{
+    HWND hWnd = NULL;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return (hWnd = FindVisibleWindow(dwProcessId, pszClass)) != NULL; },
+                                     std::string("a visible window of class ") + pszClass));
+    return hWnd;
 }
 
 // A visible dialog of the program itself, waited for. A client folder
 // without communication settings gets the link library's settings dialog
 // at start; that one is not looked for here.
-inline HWND WaitForOwnDialog(DWORD dwProcessId, DWORD dwMilliseconds)
+inline HWND WaitForOwnDialog(DWORD dwProcessId)
 {
-    for (DWORD dwWaited = 0;; dwWaited += 100)
-    {
-        WindowSearch search = { dwProcessId, "#32770", NULL, true };
-        EnumWindows(FindWindowOfProcess, (LPARAM)&search);
-        if (search.hWnd != NULL || dwWaited >= dwMilliseconds)
-            return search.hWnd;
-        Sleep(100);
-    }
+    HWND hWnd = NULL;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return (hWnd = FindVisibleWindow(dwProcessId, "#32770", true)) != NULL; },
+                                     "a visible dialog of the program"));
+    return hWnd;
 }
 
 inline std::string WindowText(HWND hWnd)
@@ -130,13 +132,21 @@ public:
                               &m_process) != FALSE;
     }
     DWORD Id() const { return m_process.dwProcessId; }
-    HWND MainWindow(DWORD dwMilliseconds = 30000) { return WaitForWindow(Id(), "CKqMainFrame", dwMilliseconds); }
-    HWND Dialog(DWORD dwMilliseconds = 30000) { return WaitForOwnDialog(Id(), dwMilliseconds); }
-    // The exit code once the process ended within the time, else ~0u.
-    DWORD WaitExit(DWORD dwMilliseconds = 30000)
+    // The main window, waited for.
+    HWND MainWindow() { return WaitForWindow(Id(), "CKqMainFrame"); }
+    // A dialog of the program, waited for.
+    HWND Dialog() { return WaitForOwnDialog(Id()); }
+    // The exit code once the process ended, else ~0u (and a failure).
+    DWORD WaitExit()
     {
-        if (m_process.hProcess == NULL || WaitForSingleObject(m_process.hProcess, dwMilliseconds) != WAIT_OBJECT_0)
+        if (m_process.hProcess == NULL)
             return ~0u;
+        const testing::AssertionResult ended = testsupport::WaitForEnd(m_process.hProcess, "the program");
+        if (!ended)
+        {
+            ADD_FAILURE() << ended.message();
+            return ~0u;
+        }
         DWORD dwCode = ~0u;
         GetExitCodeProcess(m_process.hProcess, &dwCode);
         return dwCode;
@@ -148,7 +158,7 @@ public:
             return;
         if (Running())
             TerminateProcess(m_process.hProcess, 99);
-        WaitForSingleObject(m_process.hProcess, 10000);
+        testsupport::WaitForEnd(m_process.hProcess, "the program");
         CloseHandle(m_process.hThread);
         CloseHandle(m_process.hProcess);
         memset(&m_process, 0, sizeof(m_process));

@@ -8,6 +8,7 @@
 #include "ProgramRun.h"
 #include "fw/afxres.h"
 #include "support/PngWriter.h"
+#include "support/WindowCapture.h"
 
 using namespace programrun;
 
@@ -49,7 +50,8 @@ std::vector<HWND> PageFrames(HWND hMain)
 std::string PageName(DWORD dwProcessId, HWND hFrame)
 {
     DWORD_PTR dwAddress = 0;
-    if (!SendMessageTimeoutA(hFrame, WM_APP + 234, 0, 0, SMTO_BLOCK, 10000, &dwAddress) || dwAddress == 0)
+    if (!SendMessageTimeoutA(hFrame, WM_APP + 234, 0, 0, SMTO_BLOCK, testsupport::WAIT_DEADLINE, &dwAddress) ||
+        dwAddress == 0)
         return "";
     HANDLE hProcess = OpenProcess(PROCESS_VM_READ, FALSE, dwProcessId);
     char szName[256] = "";
@@ -63,11 +65,9 @@ std::string PageName(DWORD dwProcessId, HWND hFrame)
     return szName;
 }
 
-bool WaitForPageFrame(HWND hMain)
+testing::AssertionResult WaitForPageFrame(HWND hMain)
 {
-    for (int i = 0; i < 100 && PageFrames(hMain).empty(); i++)
-        Sleep(100);
-    return !PageFrames(hMain).empty();
+    return testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame");
 }
 
 // The page file of a split page: the head (views, version 4), the node of
@@ -142,7 +142,7 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_EQ(WaitForOwnDialog(program.Id(), 0), (HWND)NULL);
+    EXPECT_EQ(FindVisibleWindow(program.Id(), "#32770", true), (HWND)NULL);
 
     // The window: maximised, titled with string 128 for good.
     EXPECT_TRUE(IsZoomed(hMain));
@@ -179,11 +179,10 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     EXPECT_NE(strLog.find("删除页面:报价"), std::string::npos) << strLog;
 
     // The first page frame started the links: the server saw "guest".
-    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
 
     // What a person sees.
-    RedrawWindow(hMain, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    Sleep(500);
+    testsupport::RepaintAndWait(hMain);
     RECT rc;
     GetWindowRect(hMain, &rc);
     HDC hScreen = GetDC(NULL);
@@ -194,7 +193,7 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     // address of the program is dropped; F12 released changes nothing.
     UINT nCommData = RegisterWindowMessageA("PIM Comm Data");
     DWORD_PTR dwResult = 1;
-    EXPECT_NE(SendMessageTimeoutA(hMain, nCommData, 0, 0x10, SMTO_BLOCK, 10000, &dwResult), 0);
+    EXPECT_NE(SendMessageTimeoutA(hMain, nCommData, 0, 0x10, SMTO_BLOCK, testsupport::WAIT_DEADLINE, &dwResult), 0);
     EXPECT_EQ(dwResult, 0u);
     EXPECT_TRUE(program.Running());
 

@@ -8,6 +8,8 @@
 #include <string>
 #include "support/PngWriter.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
+#include "support/WindowCapture.h"
 
 namespace {
 
@@ -33,17 +35,11 @@ BOOL CALLBACK FindTopWindow(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
-HWND WaitForMainWindow(DWORD pid, DWORD timeoutMs)
+HWND FindMainWindow(DWORD pid)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 100)
-    {
-        FindArgs args = { pid, NULL };
-        EnumWindows(FindTopWindow, reinterpret_cast<LPARAM>(&args));
-        if (args.hwnd != NULL)
-            return args.hwnd;
-        Sleep(100);
-    }
-    return NULL;
+    FindArgs args = { pid, NULL };
+    EnumWindows(FindTopWindow, reinterpret_cast<LPARAM>(&args));
+    return args.hwnd;
 }
 
 bool HasChildOfClass(HWND hwnd, const char* className)
@@ -73,8 +69,9 @@ TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
     ASSERT_TRUE(CreateProcessA(exe.c_str(), &cmd[0], NULL, NULL, FALSE, 0, NULL,
                                client.c_str(), &si, &pi));
 
-    HWND hwnd = WaitForMainWindow(pi.dwProcessId, 20000);
-    ASSERT_NE(hwnd, (HWND)NULL) << "no main window";
+    HWND hwnd = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hwnd = FindMainWindow(pi.dwProcessId)) != NULL; },
+                                     "the main window"));
 
     char cls[64] = "";
     GetClassNameA(hwnd, cls, sizeof(cls));
@@ -88,8 +85,7 @@ TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
     EXPECT_EQ(GetMenu(hwnd), (HMENU)NULL);
 
     // What a person would see.
-    RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    Sleep(300);
+    testsupport::RepaintAndWait(hwnd);
     RECT rc;
     GetWindowRect(hwnd, &rc);
     HDC screen = GetDC(NULL);
@@ -97,7 +93,7 @@ TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
     ReleaseDC(NULL, screen);
 
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    EXPECT_TRUE(testsupport::WaitForEnd(pi.hProcess, "the program"));
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
     EXPECT_EQ(code, 0u);

@@ -15,6 +15,8 @@
 #include "app/program/ProgramRun.h"
 #include "support/PngWriter.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
+#include "support/WindowCapture.h"
 
 namespace {
 
@@ -44,18 +46,14 @@ std::vector<HWND> VisibleTopWindows(DWORD pid)
     return p.found;
 }
 
-HWND FindMainFrame(DWORD pid, DWORD timeoutMs)
+HWND FindMainFrame(DWORD pid)
 {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 100)
+    for (HWND h : VisibleTopWindows(pid))
     {
-        for (HWND h : VisibleTopWindows(pid))
-        {
-            char cls[64] = "";
-            GetClassNameA(h, cls, sizeof(cls));
-            if (lstrcmpA(cls, "CKqMainFrame") == 0)
-                return h;
-        }
-        Sleep(100);
+        char cls[64] = "";
+        GetClassNameA(h, cls, sizeof(cls));
+        if (lstrcmpA(cls, "CKqMainFrame") == 0)
+            return h;
     }
     return NULL;
 }
@@ -96,7 +94,10 @@ struct ProcessGuard
         if (pi.hProcess == NULL)
             return;
         if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+        {
             TerminateProcess(pi.hProcess, 1);
+            testsupport::WaitForEnd(pi.hProcess, "the program");
+        }
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
         pi.hProcess = NULL;
@@ -127,15 +128,17 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     std::string cmd = "\"" + exe + "\"";
     ASSERT_TRUE(CreateProcessA(exe.c_str(), &cmd[0], NULL, NULL, FALSE, 0, NULL, client.c_str(), &si, &pi));
     ProcessGuard guard{pi};
-    HWND hMain = FindMainFrame(pi.dwProcessId, 20000);
-    ASSERT_NE(hMain, (HWND)NULL) << "no main window";
-    Sleep(500);
+    HWND hMain = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hMain = FindMainFrame(pi.dwProcessId)) != NULL; },
+                                     "the main window"));
 
     EXPECT_EQ(GetMenu(hMain), (HMENU)NULL) << "no native menu";
-    HWND hTop = ChildOfClass(hMain, "Tavlo-DockBar", 59419);
-    ASSERT_NE(hTop, (HWND)NULL);
-    HWND hMenuBar = ChildOfClass(hTop, "Tavlo-ControlBar");
-    ASSERT_NE(hMenuBar, (HWND)NULL);
+    HWND hTop = NULL, hMenuBar = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        hTop = ChildOfClass(hMain, "Tavlo-DockBar", 59419);
+        hMenuBar = hTop != NULL ? ChildOfClass(hTop, "Tavlo-ControlBar") : NULL;
+        return hMenuBar != NULL;
+    }, "the menu bar in the top dock bar"));
     RECT rcBar;
     GetWindowRect(hMenuBar, &rcBar);
     EXPECT_GT(rcBar.bottom - rcBar.top, 10);
@@ -155,10 +158,10 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
         // manager it would maximize a window restored in view once more.
         ShowWindow(hMain, SW_HIDE);
         ShowWindow(hMain, SW_RESTORE);
-        // The program answers in its own time: wait, with a bound.
-        for (int i = 0; i < 30 && (IsZoomed(hMain) || (GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION) != 0); i++)
-            Sleep(100);
-        Sleep(300);
+        // The program answers in its own time.
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            return !IsZoomed(hMain) && (GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION) == 0;
+        }, "the restored window without a caption"));
     }
     EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored: no caption";
     GetWindowRect(hMenuBar, &rcBar);
@@ -168,9 +171,8 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     GetWindowRect(hMain, &rcMain);
     PostMessageA(hMain, WM_COMMAND, 29797, 0);
     HWND hFloat = NULL;
-    for (int i = 0; i < 50 && hFloat == NULL; i++, Sleep(100))
-        hFloat = FloatingBarFrame(pi.dwProcessId, hMain);
-    ASSERT_NE(hFloat, (HWND)NULL) << "no floating drawing toolbar";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hFloat = FloatingBarFrame(pi.dwProcessId, hMain)) != NULL; },
+                                     "the floating drawing toolbar"));
     RECT rcFloat;
     GetWindowRect(hFloat, &rcFloat);
     EXPECT_EQ(rcFloat.left, rcMain.right - 200);
@@ -179,33 +181,37 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     EXPECT_EQ(rcFloat.bottom - rcFloat.top, 260);
     {
         // The floating toolbar as a person sees it.
-        Sleep(300);
+        testsupport::RepaintAndWait(hFloat);
         HDC screen = GetDC(NULL);
         testsupport::SaveDCAreaAsPng(screen, rcFloat, ModuleFolder() + "Torqu-drawtoolbar.png");
         ReleaseDC(NULL, screen);
     }
     PostMessageA(hMain, WM_COMMAND, 29797, 0);
-    for (int i = 0; i < 30 && FloatingBarFrame(pi.dwProcessId, hMain) != NULL; i++)
-        Sleep(100);
-    EXPECT_EQ(FloatingBarFrame(pi.dwProcessId, hMain), (HWND)NULL) << "the second time hides it";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return FloatingBarFrame(pi.dwProcessId, hMain) == NULL; },
+                                     "the drawing toolbar to hide"))
+        << "the second time hides it";
 
     // Alt+S opens the first title's menu: a topmost popup under the title.
     // The keys go to the foreground window, which a window of a test running
     // alongside can take between our call and the keys: one more try then.
     HWND hPopup = NULL;
+    auto findPopup = [&] {
+        for (HWND h : VisibleTopWindows(pi.dwProcessId))
+            if (h != hMain && (GetWindowLongA(h, GWL_STYLE) & WS_POPUP) &&
+                (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                hPopup = h;
+        return hPopup != NULL;
+    };
     for (int nTry = 0; nTry < 2 && hPopup == NULL; nTry++)
     {
         SetForegroundWindow(hMain);
-        Sleep(300);
+        if (!testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"))
+            continue;
         Key(VK_MENU, false);
         Key('S', false);
         Key('S', true);
         Key(VK_MENU, true);
-        for (int i = 0; i < 30 && hPopup == NULL; i++, Sleep(100))
-            for (HWND h : VisibleTopWindows(pi.dwProcessId))
-                if (h != hMain && (GetWindowLongA(h, GWL_STYLE) & WS_POPUP) &&
-                    (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
-                    hPopup = h;
+        testsupport::WaitFor(findPopup, "the menu popup", testsupport::WAIT_DEADLINE / 2);
         if (hPopup == NULL)
         {
             Key(VK_ESCAPE, false);
@@ -224,11 +230,15 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
         testsupport::SaveDCAreaAsPng(screen, rcScreen, ModuleFolder() + "Torqu-menubar.png");
         ReleaseDC(NULL, screen);
     }
-    // The menu fades in; its keys count once it is up.
-    Sleep(500);
+    // The menu fades in; its keys count once it is up: its picture has
+    // stayed the same for a while.
+    EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] {
+        int cx = 0, cy = 0;
+        return testsupport::CaptureWindow(hPopup, true, cx, cy);
+    }, 1000, "the menu popup past its fade"));
     Key('X', false);
     Key('X', true);
-    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    EXPECT_TRUE(testsupport::WaitForEnd(pi.hProcess, "the program"));
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
     EXPECT_EQ(code, 0u);
@@ -260,16 +270,15 @@ TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
     // The band is the strip before the window buttons of the active page.
-    for (int i = 0; i < 300 && PageFrameCount(hMain) == 0; i++)
-        Sleep(100);
-    ASSERT_GT(PageFrameCount(hMain), 0u) << "no page frame opened";
-    Sleep(500);
-    HWND hTop = ChildOfClass(hMain, "Tavlo-DockBar", 59419);
-    ASSERT_NE(hTop, (HWND)NULL);
-    HWND hMenuBar = ChildOfClass(hTop, "Tavlo-ControlBar");
-    ASSERT_NE(hMenuBar, (HWND)NULL);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return PageFrameCount(hMain) > 0; }, "a page frame"));
+    HWND hTop = NULL, hMenuBar = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        hTop = ChildOfClass(hMain, "Tavlo-DockBar", 59419);
+        hMenuBar = hTop != NULL ? ChildOfClass(hTop, "Tavlo-ControlBar") : NULL;
+        return hMenuBar != NULL;
+    }, "the menu bar in the top dock bar"));
 
     if (IsZoomed(hMain))
     {
@@ -278,7 +287,9 @@ TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
         // manager it would maximize a window restored in view once more.
         ShowWindow(hMain, SW_HIDE);
         ShowWindow(hMain, SW_RESTORE);
-        Sleep(300);
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            return !IsZoomed(hMain) && (GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION) == 0;
+        }, "the restored window without a caption"));
     }
     EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored: no caption";
     // A double click in the band (the bar's free middle) maximizes with the
@@ -286,10 +297,10 @@ TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
     RECT rcMenuClient;
     GetClientRect(hMenuBar, &rcMenuClient);
     PostMessageA(hMenuBar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcMenuClient.right * 2 / 3, rcMenuClient.bottom / 2));
-    for (int i = 0; i < 30 && !IsZoomed(hMain); i++)
-        Sleep(100);
-    ASSERT_TRUE(IsZoomed(hMain)) << "a double click in the band maximizes";
-    Sleep(300);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return IsZoomed(hMain) != FALSE; }, "the maximized window"))
+        << "a double click in the band maximizes";
+    // Maximizing ends with the window at its place.
+    testsupport::RepaintAndWait(hMain);
     POINT ptClient = {0, 0};
     ClientToScreen(hMain, &ptClient);
     EXPECT_EQ(ptClient.y, 0) << "the maximized caption lies above the screen";
@@ -301,9 +312,8 @@ TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
     }
     GetClientRect(hMenuBar, &rcMenuClient);
     PostMessageA(hMenuBar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcMenuClient.right * 2 / 3, rcMenuClient.bottom / 2));
-    for (int i = 0; i < 30 && IsZoomed(hMain); i++)
-        Sleep(100);
-    EXPECT_FALSE(IsZoomed(hMain)) << "a second double click restores";
-    Sleep(300);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsZoomed(hMain); }, "the restored window"))
+        << "a second double click restores";
+    testsupport::RepaintAndWait(hMain);
     EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored again: no caption";
 }

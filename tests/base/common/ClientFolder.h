@@ -5,6 +5,7 @@
 // themselves in the ordinary run.
 #pragma once
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
@@ -74,7 +75,7 @@ public:
         while (ReadFile(hRead, buf, sizeof(buf), &n, NULL) && n > 0)
             strOutput.append(buf, n);
         CloseHandle(hRead);
-        WaitForSingleObject(pi.hProcess, INFINITE);
+        testsupport::WaitForEnd(pi.hProcess, "the child process");
         DWORD dwExit = 0;
         GetExitCodeProcess(pi.hProcess, &dwExit);
         CloseHandle(pi.hProcess);

@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         StopCalcThread();
-        CalcTestWindow::WaitIdle();
+        EXPECT_TRUE(CalcTestWindow::WaitIdle());
         GetCalcLibrary().window = NULL;
         GetCalcLibrary().request = NULL;
         GetCalcLibrary().range.RemoveAll();
@@ -211,14 +211,7 @@ TEST_F(FrameTest, StopWaitsForTheWorkerSoTheWindowCanGoRightAfter)
     ASSERT_EQ(1, StartCalcWorker(SlowWorker));
     // Let results arrive, then stop from the window's own thread and free
     // everything at once, as a report closed during a run does.
-    const DWORD nStart = GetTickCount();
-    while (pWindow->notices.size() < 3 && GetTickCount() - nStart < 5000)
-    {
-        MSG msg;
-        while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-        Sleep(1);
-    }
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pWindow->notices.size() >= 3; }, "three results"));
     StopCalcThread();
     EXPECT_EQ(CALC_STATE_IDLE, GetCalcLibrary().state);
     ASSERT_FALSE(pWindow->notices.empty());

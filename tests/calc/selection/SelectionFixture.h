@@ -80,7 +80,7 @@ protected:
 
     void TearDown() override
     {
-        CalcTestWindow::WaitIdle();
+        EXPECT_TRUE(CalcTestWindow::WaitIdle());
         CalcLibraryState& lib = GetCalcLibrary();
         lib.window = NULL;
         lib.request = NULL;

@@ -15,21 +15,6 @@ using namespace calc_test;
 
 namespace {
 
-void Pump(DWORD nMs)
-{
-    const DWORD nStart = GetTickCount();
-    do
-    {
-        MSG msg;
-        while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        Sleep(2);
-    } while (GetTickCount() - nStart < nMs);
-}
-
 // A worker that runs until it is asked to stop.
 DWORD WINAPI RunningWorker(LPVOID pParam)
 {
@@ -42,7 +27,7 @@ DWORD WINAPI RunningWorker(LPVOID pParam)
 }
 
 // Answers the next message box captioned so (another thread's modal loop
-// runs meanwhile): its text, or empty when none came within 5 s.
+// runs meanwhile): its text, or empty when none came.
 struct BoxAnswer
 {
     std::string caption;
@@ -53,20 +38,17 @@ struct BoxAnswer
     BoxAnswer(const char* pszCaption, int nButton) : caption(pszCaption), button(nButton)
     {
         thread = std::thread([this] {
-            for (int i = 0; i < 500; i++)
-            {
-                HWND hBox = testsupport::FindOwnWindow("#32770", caption.c_str());
-                if (hBox != NULL && GetDlgItem(hBox, button) != NULL)
-                {
-                    char sz[256] = {0};
-                    // the message text is the box's static control (id 0xFFFF)
-                    GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
-                    text = sz;
-                    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(hBox, button));
-                    return;
-                }
-                Sleep(10);
-            }
+            HWND hBox = NULL;
+            if (!testsupport::WaitFor([&] {
+                    hBox = testsupport::FindOwnWindow("#32770", caption.c_str());
+                    return hBox != NULL && GetDlgItem(hBox, button) != NULL;
+                }, "the message box " + caption))
+                return;
+            char sz[256] = {0};
+            // the message text is the box's static control (id 0xFFFF)
+            GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
+            text = sz;
+            PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(hBox, button));
         });
     }
     ~BoxAnswer()
@@ -83,7 +65,7 @@ protected:
     {
         delete m_pDlg;
         StopCalcThread();
-        CalcTestWindow::WaitIdle();
+        EXPECT_TRUE(CalcTestWindow::WaitIdle());
         GetCalcLibrary().window = NULL;
         GetCalcLibrary().request = NULL;
     }
@@ -103,7 +85,7 @@ TEST_F(WaitDialogTest, WithoutStopTheButtonIsHiddenAndEscDoesNothing)
     m_pDlg->SetStopEnabled(FALSE);
     EXPECT_FALSE(::IsWindowVisible(GetDlgItem(hDlg, IDCANCEL)));
     SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
-    Pump(20);
+    testsupport::PumpFor(20);
     ASSERT_TRUE(::IsWindow(hDlg));
     EXPECT_TRUE(m_pDlg != NULL);
     m_pDlg->SetStopEnabled(TRUE);
@@ -129,7 +111,7 @@ TEST_F(WaitDialogTest, StoppingARunningCalculationAsksFirst)
     m_pDlg->ShowMessage("正在计算...");
     m_pDlg->SetPos(0.5f);
     m_pDlg->UpdateWindow();
-    Pump(50);
+    testsupport::PumpFor(50);
     HWND hDlg = m_pDlg->m_hWnd;
     {
         // A picture of the dialog during the run.
@@ -145,7 +127,7 @@ TEST_F(WaitDialogTest, StoppingARunningCalculationAsksFirst)
         answer.thread.join();
         EXPECT_EQ("这将导致计算结果不完整甚至错误!\n确实要停止吗?", answer.text);
     }
-    Pump(20);
+    testsupport::PumpFor(20);
     EXPECT_TRUE(::IsWindow(hDlg));
     EXPECT_EQ(CALC_STATE_RUNNING, GetCalcLibrary().state);
     {

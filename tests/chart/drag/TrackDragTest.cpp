@@ -2,6 +2,7 @@
 // the drag mode limits the axis, the object goes where the drag ends, and
 // the capture and the cursor clip are released on every way out.
 #include "chart/ChartTestSupport.h"
+#include "support/Waits.h"
 #include <gtest/gtest.h>
 
 using namespace charttest;
@@ -85,7 +86,7 @@ protected:
         m_pObject->SetView(&m_host);
         m_rectFreeClip = ClipNow();
         MoveMouseTo(100 + 60, 100 + 60);
-        PumpFor(100);
+        EXPECT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the move taken"));
         m_script.hWnd = m_host.m_hWnd;
         s_pScript = &m_script;
     }
@@ -94,17 +95,6 @@ protected:
         s_pScript = NULL;
         LeftButton(MOUSEEVENTF_LEFTUP);
         ClipCursor(NULL);
-    }
-    static void PumpFor(DWORD dwMilliseconds)
-    {
-        DWORD dwStart = GetTickCount();
-        while (GetTickCount() - dwStart < dwMilliseconds)
-        {
-            MSG msg;
-            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            Sleep(5);
-        }
     }
     // Runs the drag from client point (60, 60) with the script's steps.
     int Drag()

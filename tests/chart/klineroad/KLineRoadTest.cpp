@@ -67,7 +67,8 @@ protected:
         CommThreadData* pEntry = pManager->GetEntry(SERVER_KIND_QUOTE);
         ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
         ASSERT_EQ(1, pManager->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-        ASSERT_TRUE(PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 1; }, 20000));
+        ASSERT_TRUE(
+            testsupport::PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 1; }, "the login"));
         s_pLink = pEntry->m_pLink;
         m_window.Sink().m_onAnswer = [this](const CommEventRecord& answer) {
             CommEventRecord copy = answer;
@@ -77,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
         m_pPage.reset();
         g_pfnSendRequest = NULL;
         s_pLink = NULL;
@@ -120,7 +121,7 @@ TEST_F(KLineRoad, TheDayRequestReachesTheServerAndItsBarsComeBack)
     OpenPage("990001", RECT{0, 0, 800, 450});
     m_pPage->RequestData();
     std::string strRequest;
-    ASSERT_TRUE(PumpUntil([&] { return LastRequest(strRequest) >= 1; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return LastRequest(strRequest) >= 1; }, "the day request at the server"));
     ASSERT_EQ(44u, strRequest.size());
     const StockKey key = m_pPage->GetHolder(0)->GetKey();
     PacketHead head;
@@ -140,19 +141,21 @@ TEST_F(KLineRoad, TheDayRequestReachesTheServerAndItsBarsComeBack)
     EXPECT_LT(nWanted, 150);
 
     // The server's bars arrive, the newest on the market date.
-    ASSERT_TRUE(PumpUntil([&] { return SavedBars() == nWanted; }, 10000)) << SavedBars();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return SavedBars() == nWanted; }, "the requested bars")) << SavedBars();
     EXPECT_EQ((DWORD)MARKET_DATE, m_pPage->GetHolder(0)->Saved().back().dwTime);
 
     // Older bars: the rest of the history, then the server has none left.
-    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     ASSERT_EQ(1, m_pPage->RequestOlderBars());
-    ASSERT_TRUE(PumpUntil([&] { return SavedBars() == 150; }, 10000)) << SavedBars();
-    ASSERT_TRUE(PumpUntil([&] { return LastRequest(strRequest) >= 2; }, 1000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return SavedBars() == 150; }, "all 150 bars")) << SavedBars();
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return LastRequest(strRequest) >= 2; }, "the older-bar request at the server"));
     memcpy(&body, strRequest.data() + 20, sizeof(body));
     EXPECT_EQ(nWanted, GetHeldBarCount(body));
-    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     m_pPage->RequestOlderBars();
-    ASSERT_TRUE(PumpUntil([&] { return GetHeldBarCount(m_pPage->GetRequestBlock()) == -1; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return GetHeldBarCount(m_pPage->GetRequestBlock()) == -1; },
+                                       "the end of the history"));
     EXPECT_EQ(150, SavedBars());
     EXPECT_EQ(0, m_pPage->GetOlderBarCount()) << "no more older-bar requests";
 }
@@ -162,14 +165,16 @@ TEST_F(KLineRoad, APushedQuoteMovesTheRunningBar)
     EXPECT_EQ("OK", m_server.Command("KLINEBARS 100 20240305"));
     OpenPage("990002", RECT{0, 0, 800, 450});
     m_pPage->RequestData();
-    ASSERT_TRUE(PumpUntil([&] { return SavedBars() > 30; }, 10000)) << SavedBars();
-    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return SavedBars() > 30; }, "more than 30 bars")) << SavedBars();
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     const KLineRecord before = m_pPage->GetHolder(0)->Saved().back();
     const int nBars = SavedBars();
-    ASSERT_TRUE(PumpUntil([&] { return m_server.Command("REGISTERED kline").find("REGISTERED 0") != 0; }, 5000))
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_server.Command("REGISTERED kline").find("REGISTERED 0") != 0; },
+                                       "the push registration at the server"))
         << m_server.Command("REGISTERED kline");
     EXPECT_EQ("OK 1", m_server.Command("PUSH kline 0 7"));
-    ASSERT_TRUE(PumpUntil([&] { return m_pPage->GetHolder(0)->Saved().back().lClose != before.lClose; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pPage->GetHolder(0)->Saved().back().lClose != before.lClose; },
+                                       "the pushed quote in the running bar"));
     const KLineRecord after = m_pPage->GetHolder(0)->Saved().back();
     EXPECT_EQ(nBars, SavedBars()) << "the same day's bar, not a new one";
     EXPECT_EQ(before.dwTime, after.dwTime);

@@ -155,7 +155,8 @@ protected:
         ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
         ASSERT_EQ(1, pManager->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
         ASSERT_EQ(1, pManager->ConnectServer(SERVER_KIND_FUTURES, TRUE, 0, NULL, 0));
-        ASSERT_TRUE(PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 2; }, 20000));
+        ASSERT_TRUE(
+            testsupport::PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 2; }, "both logins"));
         ASSERT_TRUE(pManager->FindConnectedLink(SERVER_KIND_FUTURES) != NULL);
         s_pLink = pEntry->m_pLink;
         // Until the frame hub lands: every answer part to the view host.
@@ -167,7 +168,7 @@ protected:
     void TearDown() override
     {
         // Nothing of this test stays armed for the next.
-        PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
         g_pfnSendRequest = NULL;
         s_pLink = NULL;
         SetRequestTimingFlag(0);
@@ -178,7 +179,10 @@ protected:
     }
 
     // Waits (bounded) until the server has received n composites on this site.
-    bool ServerGot(int nComposites) { return s_pServer->Wait("packet", nComposites, 10000, m_strSite) >= nComposites; }
+    bool ServerGot(int nComposites)
+    {
+        return s_pServer->Wait("packet", nComposites, testsupport::WAIT_DEADLINE, m_strSite) >= nComposites;
+    }
     std::vector<Part> Parts(const std::string& strSite = "")
     {
         std::vector<Part> parts;
@@ -251,7 +255,7 @@ TEST_F(RequestRoad, CycleGoesOutByKindAfterTheWaitWithItsRegistrations)
         EXPECT_EQ(0u, lengths[i]);
     }
     EXPECT_TRUE(IsRequestBatchWaiting());
-    ASSERT_TRUE(PumpUntil([] { return s_sent.size() == 3; }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return s_sent.size() == 3; }, "the two batches sent"));
     EXPECT_GE(s_sent[1].dwTick - dwStart, 100u);
     // Newest group first: futures, then quotes.
     EXPECT_EQ(SERVER_KIND_FUTURES, s_sent[1].nKind);
@@ -264,7 +268,7 @@ TEST_F(RequestRoad, CycleGoesOutByKindAfterTheWaitWithItsRegistrations)
     // What each server received, part by part: the quote server the reset
     // composite and the quote packets, the futures server its packet.
     ASSERT_TRUE(ServerGot(2));
-    ASSERT_EQ(1, s_pServer->Wait("packet", 1, 10000, m_strFuturesSite));
+    ASSERT_EQ(1, s_pServer->Wait("packet", 1, testsupport::WAIT_DEADLINE, m_strFuturesSite));
     auto TypesOf = [](const std::vector<Part>& parts) {
         std::vector<unsigned> types;
         for (const Part& part : parts)
@@ -303,8 +307,9 @@ TEST_F(RequestRoad, ANewerCycleReplacesTheWaitingOne)
     lengths.Add((DWORD)strSecond.size());
     SubmitRequests(cSecond, &packets, &lengths, &stocks, 1);
     EXPECT_EQ(2u, s_sent.size());   // both reset composites at once
-    ASSERT_TRUE(PumpUntil([] { return s_sent.size() == 3; }, 5000));
-    PumpUntil([] { return false; }, 400);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return s_sent.size() == 3; }, "the newest batch sent"));
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "no batch waiting"));
+    testsupport::PumpFor(400);
     ASSERT_EQ(3u, s_sent.size());
     EXPECT_EQ((BYTE)cSecond, (BYTE)s_sent[2].strBytes[18 + 2 * 3 + 2]);
     ASSERT_TRUE(ServerGot(3));
@@ -396,11 +401,11 @@ TEST_F(RequestRoad, StocksWithoutPacketsRegisterWithEveryServerKind)
     EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0A01, 28 + 16}, {0x0209, 28 + 8}}), PartsOf(s_sent[0].strBytes));
     EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0A01, 28 + 16}, {0x0209, 28 + 8}}), PartsOf(s_sent[1].strBytes));
     EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0A01, 28 + 16}, {0x0209, 28}}), PartsOf(s_sent[2].strBytes));
-    PumpUntil([] { return false; }, 300);
+    testsupport::PumpFor(300);
     EXPECT_EQ(5u, s_sent.size());
     EXPECT_FALSE(IsRequestBatchWaiting());
     ASSERT_TRUE(ServerGot(4));   // kinds 4, 5 and 6 have no link here: the quote link takes them
-    EXPECT_EQ(1, s_pServer->Wait("packet", 1, 10000, m_strFuturesSite));
+    EXPECT_EQ(1, s_pServer->Wait("packet", 1, testsupport::WAIT_DEADLINE, m_strFuturesSite));
 }
 
 TEST_F(RequestRoad, AnswersReachTheirPageAndFiltersHoldEndToEnd)
@@ -414,12 +419,14 @@ TEST_F(RequestRoad, AnswersReachTheirPageAndFiltersHoldEndToEnd)
     // The server's real-time answer: the market model's price at the server clock.
     const long lPrice = s_pServer->ModelQuote("1101", "990001", "last");
     ASSERT_GT(lPrice, 0);
-    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == lPrice; }, 10000)) << pPage->GetPrice();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pPage->GetPrice() == lPrice; }, "the model's price"))
+        << pPage->GetPrice();
     EXPECT_EQ(CString("N990001 990001"), pPage->GetText().Left(14));
 
     // A push with any byte 2 reaches the page: the registered share trades 5 higher.
     EXPECT_EQ("OK 1", s_pServer->Command("PUSH " + m_strSite + " 0x77 5"));
-    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == lPrice + 5; }, 10000)) << pPage->GetPrice();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pPage->GetPrice() == lPrice + 5; }, "the pushed price"))
+        << pPage->GetPrice();
     EXPECT_EQ(lPrice + 5, s_pServer->ModelQuote("1101", "990001", "last"));
 
     // Stamped with the previous index, or naming another requester: ignored.
@@ -448,7 +455,8 @@ TEST_F(RequestRoad, AnswersReachTheirPageAndFiltersHoldEndToEnd)
         AdvanceRequestIndex(1);
     pPage->RequestData();
     EXPECT_EQ(0, AdvanceRequestIndex(0));
-    ASSERT_TRUE(PumpUntil([&] { return pPage->GetPrice() == lPrice + 5; }, 10000)) << pPage->GetPrice();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pPage->GetPrice() == lPrice + 5; }, "the answer's price"))
+        << pPage->GetPrice();
     EXPECT_EQ(1, IsAnswerOfLastRequest(AnswerHead(0x0301, 0, 0, 0).data()));
     EXPECT_EQ(0, IsAnswerOfLastRequest(AnswerHead(0x0301, 255, 0, 0).data()));
     EXPECT_EQ(1, IsAnswerOfLastRequest(AnswerHead(0x0A06, 255, 0, 0).data()));
@@ -511,12 +519,12 @@ TEST(RequestFlags, KeepWaitingNoGroupPushAndRoutingOne)
     // 0x2000: a waiting cycle of the same index wins over the new one.
     Submit(5, "600000", 0, 0x801);
     Submit(5, "600001", 0, 0x2801);
-    ASSERT_TRUE(PumpUntil([] { return s_sent.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return s_sent.size() == 1; }, "the first request sent"));
     EXPECT_EQ(std::string("600000"), s_sent[0].strBytes.substr(20 + 8 + 2, 6));
     // Another index replaces it as usual.
     Submit(6, "600000", 0, 0x801);
     Submit(7, "600001", 0, 0x2801);
-    ASSERT_TRUE(PumpUntil([] { return s_sent.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return s_sent.size() == 2; }, "the second request sent"));
     EXPECT_EQ(std::string("600001"), s_sent[1].strBytes.substr(20 + 8 + 2, 6));
 
     // 0x100: the reset composite still goes, the group's carries no
@@ -568,7 +576,7 @@ TEST(RequestGather, PagesCyclesJoinTheGatheringCycle)
         EXPECT_EQ(2, gather.GetCount());
     }
     // Nothing went out; the frame's index is the newest again.
-    PumpUntil([] { return false; }, 300);
+    testsupport::PumpFor(300);
     EXPECT_TRUE(s_sent.empty());
     EXPECT_EQ(cFrame, AdvanceRequestIndex(0));
     ASSERT_EQ(2, gathered.GetSize());

@@ -2,6 +2,8 @@
 // type gets, the tick request of the list as it leaves the request road, a
 // second choice of the same figure, and the trend page of 40003.
 #include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "support/Waits.h"
 #include "chart/side/DrawRDetailList.h"
 #include "chart/side/DrawRIndexTable.h"
 #include "chart/side/DrawRStockTable.h"
@@ -20,21 +22,6 @@ int CaptureSender(const void* pPacket, int nLength, int, int)
 {
     s_composites.push_back(std::string((const char*)pPacket, nLength));
     return 1;
-}
-
-void Pump(DWORD dwMilliseconds)
-{
-    const DWORD dwEnd = ::GetTickCount() + dwMilliseconds;
-    while ((long)(::GetTickCount() - dwEnd) < 0)
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        ::Sleep(5);
-    }
 }
 
 // The parts of the given type in every composite sent.
@@ -146,7 +133,8 @@ TEST(SmallFigurePage, TickRequestLeavesOnceForTheList)
     s_composites.clear();
     std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
     pPage->ShowFigure(40001);
-    Pump(400);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0603).empty() && !IsRequestBatchWaiting(); },
+                                       "the tick request sent"));
     std::vector<std::string> ticks = PartsOf(0x0603);
     ASSERT_EQ(ticks.size(), 1u);
     const std::string& str = ticks[0];
@@ -169,7 +157,7 @@ TEST(SmallFigurePage, TickRequestLeavesOnceForTheList)
     // Choosing the same figure again sends nothing.
     s_composites.clear();
     EXPECT_EQ(pPage->ShowFigure(40001), 0);
-    Pump(300);
+    testsupport::PumpFor(300);
     EXPECT_TRUE(PartsOf(0x0603).empty());
     pPage->RemoveAll();
 }

@@ -89,7 +89,8 @@ protected:
         CommThreadData* pEntry = pManager->GetEntry(SERVER_KIND_QUOTE);
         ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
         ASSERT_EQ(1, pManager->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-        ASSERT_TRUE(PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 1; }, 20000));
+        ASSERT_TRUE(
+            testsupport::PumpUntil([&] { return m_window.Sink().Count(COMM_EVENT_CONNECTED) == 1; }, "the login"));
         s_pLink = pEntry->m_pLink;
         m_window.Sink().m_onAnswer = [this](const CommEventRecord& answer) {
             CommEventRecord copy = answer;
@@ -98,7 +99,7 @@ protected:
     }
     void TearDown() override
     {
-        PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
         if (m_pPage)
             m_pPage->RemoveAll();
         m_pPage.reset();
@@ -170,7 +171,8 @@ TEST_F(SideRoad, TheTickListAsksOnceTakesTheServersTicksAndItsPushes)
     StockEntry* pStock = sidetest::Stock(0x1101, "600000");
     OpenPage(pStock);
     m_pPage->ShowFigure(40001);
-    ASSERT_TRUE(PumpUntil([&] { return PartCount("0603") == 1; }, 10000)) << m_server.Command("PARTS side");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return PartCount("0603") == 1; }, "the tick request at the server"))
+        << m_server.Command("PARTS side");
     std::string strTicks = LastPart(0x0603);
     ASSERT_EQ(36u, strTicks.size());
     CDrawRDetailList* pList = m_pPage->GetLowerList();
@@ -181,29 +183,30 @@ TEST_F(SideRoad, TheTickListAsksOnceTakesTheServersTicksAndItsPushes)
     EXPECT_EQ(0, memcmp(&strTicks[20], &pStock->m_key, 8));
     // The list was made for this choice: one row per group until laid out.
     EXPECT_EQ(3, *(const short*)&strTicks[28]);
-    ASSERT_TRUE(PumpUntil([&] { return Rows() == 3; }, 10000)) << Rows();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows() == 3; }, "three tick rows")) << Rows();
 
     // Laid out, the page's next batch asks for the rows it shows + 2.
-    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     const int nWanted = pList->GetRowsPerGroup() + 2;
     ASSERT_GT(nWanted, 3);
     ASSERT_EQ(1, m_pPage->SubmitPageRequests());
-    ASSERT_TRUE(PumpUntil([&] { return PartCount("0603") == 2; }, 10000));
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return PartCount("0603") == 2; }, "the second tick request at the server"));
     strTicks = LastPart(0x0603);
     ASSERT_EQ(36u, strTicks.size());
     EXPECT_EQ(nWanted, *(const short*)&strTicks[28]);
-    ASSERT_TRUE(PumpUntil([&] { return Rows() == nWanted; }, 10000)) << Rows();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows() == nWanted; }, "the rows the list shows")) << Rows();
 
     // Choosing the list again sends nothing.
-    PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     EXPECT_EQ(0, m_pPage->ShowFigure(40001));
-    PumpUntil([] { return false; }, 500);
+    testsupport::PumpFor(500);
     EXPECT_EQ(2, PartCount("0603"));
 
     // The server's next tick arrives as a pushed block and adds one row.
     EXPECT_EQ("SIDEKEYS 1", m_server.Command("SIDEKEYS"));
     EXPECT_EQ("OK 1", m_server.Command("SIDEPUSH side"));
-    ASSERT_TRUE(PumpUntil([&] { return Rows() == nWanted + 1; }, 10000)) << Rows();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows() == nWanted + 1; }, "one more tick row")) << Rows();
     EXPECT_EQ(pList->GetRowCount() - pList->GetRowsPerGroup(), pList->GetFirstRow()) << "the newest rows show";
 }
 
@@ -219,16 +222,17 @@ TEST_F(SideRoad, AHongKongStockRegistersItsTicksForPushes)
     const StockEntry& hk = *pHk;
     OpenPage(pHk);
     m_pPage->ShowFigure(40001);
-    ASSERT_TRUE(PumpUntil([&] { return PartCount("0A06") == 1; }, 10000)) << m_server.Command("PARTS side");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return PartCount("0A06") == 1; }, "the push registration at the server"))
+        << m_server.Command("PARTS side");
     EXPECT_EQ(1, PartCount("0603"));
     const std::string strRegistration = LastPart(0x0A06);
     ASSERT_EQ(28u, strRegistration.size());
     EXPECT_EQ(1, *(const short*)&strRegistration[16]);
     EXPECT_EQ(0, memcmp(&strRegistration[20], &hk.m_key, 8));
-    ASSERT_TRUE(PumpUntil([&] { return Rows() > 0; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows() > 0; }, "the tick rows"));
     const int nRows = Rows();
     EXPECT_EQ("OK 1", m_server.Command("SIDEPUSH side"));
-    EXPECT_TRUE(PumpUntil([&] { return Rows() == nRows + 1; }, 10000)) << Rows();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Rows() == nRows + 1; }, "the pushed tick row")) << Rows();
 }
 
 TEST_F(SideRoad, ARecalledDayAsksForItsTicks)
@@ -242,7 +246,8 @@ TEST_F(SideRoad, ARecalledDayAsksForItsTicks)
     m_host.m_pShown = pTrend.get();
     OpenPage(pStock);
     m_pPage->ShowFigure(40001);
-    ASSERT_TRUE(PumpUntil([&] { return PartCount("0604") == 1; }, 10000)) << m_server.Command("PARTS side");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return PartCount("0604") == 1; }, "the day request at the server"))
+        << m_server.Command("PARTS side");
     EXPECT_EQ(0, PartCount("0603"));
     const std::string strDay = LastPart(0x0604);
     ASSERT_EQ(44u, strDay.size());

@@ -3,6 +3,8 @@
 // length, key, batch serial, requester) for each sub-indicator and mode,
 // and a burst of stock changes within 150 ms sends one batch.
 #include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "support/Waits.h"
 #include "tests/chart/trend/TrendTestSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,21 +18,6 @@ int CaptureSender(const void* pPacket, int nLength, int, int)
 {
     s_composites.push_back(std::string((const char*)pPacket, nLength));
     return 1;
-}
-
-void Pump(DWORD dwMilliseconds)
-{
-    const DWORD dwEnd = ::GetTickCount() + dwMilliseconds;
-    while ((long)(::GetTickCount() - dwEnd) < 0)
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        ::Sleep(5);
-    }
 }
 
 // The trend parts (types 0x03xx and 0x060B) of every composite sent.
@@ -83,7 +70,7 @@ std::vector<Batch> Send(CCutStockTrend& page)
 {
     s_composites.clear();
     page.RequestData();
-    Pump(400);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     return TrendBatches();
 }
 
@@ -161,7 +148,8 @@ TEST(TrendRequests, ThreeStockChangesWithin150msSendOneBatchForTheLast)
         page->ScheduleRequest();
         EXPECT_NE(0u, page->GetRequestTimer());
     }
-    Pump(600);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return page->GetRequestTimer() == 0 && !IsRequestBatchWaiting(); },
+                                       "the page's request sent"));
     std::vector<Batch> batches = TrendBatches();
     ASSERT_EQ(1u, batches.size());
     ASSERT_EQ(1u, batches[0].parts.size());
@@ -176,7 +164,7 @@ TEST(TrendRequests, DestroyedPageKillsItsTimer)
     s_composites.clear();
     pPage->ScheduleRequest();
     delete pPage;
-    Pump(400);
+    testsupport::PumpFor(400);
     EXPECT_TRUE(TrendBatches().empty());
 }
 

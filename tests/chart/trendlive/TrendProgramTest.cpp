@@ -9,6 +9,7 @@
 #include "app/program/ProgramRun.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
+#include "support/Waits.h"
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -17,16 +18,6 @@
 using namespace programrun;
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
-{
-    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(50))
-    {
-        if (condition())
-            return true;
-    }
-    return condition();
-}
 
 std::vector<HWND> PageFrames(HWND hMain)
 {
@@ -50,19 +41,29 @@ HWND WizardPopup(DWORD dwProcessId)
     return NULL;
 }
 
+std::string TextOf(HWND hWnd)
+{
+    char szText[256] = "";
+    SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
+                        NULL);
+    return szText;
+}
+
 // Chooses the code in the wizard of the page frame and presses Enter.
 bool OpenWithWizard(DWORD dwProcessId, HWND hPage, const char* pszCode)
 {
     HWND hPopup = NULL;
-    return WaitUntil([&] {
+    return testsupport::WaitFor([&] {
         hPopup = WizardPopup(dwProcessId);
         if (hPopup == NULL || !IsWindowVisible(hPopup))
         {
             PostMessageA(hPage, WM_CHAR, pszCode[0], 1);
-            if (!WaitUntil([&] { return (hPopup = WizardPopup(dwProcessId)) != NULL && IsWindowVisible(hPopup); },
-                           3000))
+            const char szTyped[2] = {pszCode[0], '\0'};
+            if (!testsupport::WaitFor([&] {
+                    return (hPopup = WizardPopup(dwProcessId)) != NULL && IsWindowVisible(hPopup) &&
+                           TextOf(GetDlgItem(hPopup, 100)) == szTyped;
+                }, "the wizard showing the typed digit"))
                 return false;
-            Sleep(300);   // the popup has shown the typed digit
         }
         HWND hEdit = GetDlgItem(hPopup, 100);
         HWND hList = GetDlgItem(hPopup, 101);
@@ -84,9 +85,8 @@ bool OpenWithWizard(DWORD dwProcessId, HWND hPage, const char* pszCode)
                 return true;
             }
         }
-        Sleep(500);   // the market list is still on its way
-        return false;
-    }, 40000);
+        return false;   // the market list is still on its way
+    }, std::string("the wizard listing ") + pszCode);
 }
 
 // The composite parts the server received: "site conn type length byte2 requester timed".
@@ -206,27 +206,27 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
     // The quote board reloads its page once the market tables came (its
     // 0x0201); a request cycle of the program answers only its newest
     // request, so the security is chosen after that.
-    WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         for (const auto& part : Parts(server))
             if (part[2] == "0201")
                 return true;
         return false;
-    }, 15000);
+    }, "the quote board's 0x0201"));
     ASSERT_TRUE(OpenWithWizard(program.Id(), PageFrames(hMain)[0], "990001")) << server.Command("PARTS default");
 
     // The page's day request: 28 bytes, requester not 0.
     std::vector<std::string> request;
-    WaitUntil([&] {
+    testsupport::WaitFor([&] {
         for (const auto& part : Parts(server))
             if (part[2] == "0301")
                 request = part;
         return !request.empty();
-    }, 15000);
+    }, "the page's day request");
     if (request.empty())
     {
         Shot main = Capture(hMain);
@@ -248,11 +248,11 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     HWND hView = LargestChild(hFrame);
     ASSERT_NE(hView, (HWND)NULL);
     Shot before;
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         before = Capture(hView);
         return before.Count(PRICE_WHITE) > 100 && before.Count(AVERAGE_YELLOW) > 100 &&
                before.Count(FALLING_CYAN) > 20;
-    }, 20000)) << "white " << before.Count(PRICE_WHITE) << " yellow " << before.Count(AVERAGE_YELLOW) << " cyan "
+    }, "the trend painted")) << "white " << before.Count(PRICE_WHITE) << " yellow " << before.Count(AVERAGE_YELLOW) << " cyan "
                << before.Count(FALLING_CYAN);
     EXPECT_GT(before.Count(0), before.nWidth * before.nHeight / 2) << "a black page";
     testsupport::WritePng(strFolder + "trend-page.png", before.pixels.data(), before.nWidth, before.nHeight, before.nWidth * 4);
@@ -261,10 +261,10 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     const int nRightBefore = before.RightmostOf(PRICE_WHITE);
     EXPECT_EQ("OK 1", server.Command("TRENDPUSH default minute"));
     Shot after;
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         after = Capture(hView);
         return after.RightmostOf(PRICE_WHITE) > nRightBefore;
-    }, 10000)) << nRightBefore << " -> " << after.RightmostOf(PRICE_WHITE);
+    }, "the price line to grow")) << nRightBefore << " -> " << after.RightmostOf(PRICE_WHITE);
     EXPECT_LT(after.RightmostOf(PRICE_WHITE), nRightBefore + 12) << "one point, not more";
     EXPECT_TRUE(program.Running());
 

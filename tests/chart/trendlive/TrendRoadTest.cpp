@@ -114,7 +114,7 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
     CommThreadData* pEntry = pManager->GetEntry(SERVER_KIND_QUOTE);
     ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
     ASSERT_EQ(1, pManager->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= 1; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= 1; }, "the login"));
     s_pLink = pEntry->m_pLink;
     trendtest::WindowHost host;
     window.Sink().m_onAnswer = [&host](const CommEventRecord& answer) {
@@ -129,7 +129,8 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
     host.SwitchPage(&record, 1, 1, 0, 0);
     CCutStockTrend* pPage = dynamic_cast<CCutStockTrend*>(host.GetCurrentPage());
     ASSERT_NE(nullptr, pPage);
-    EXPECT_TRUE(PumpUntil([&] { return pPage->GetPointCount() == 120; }, 15000)) << pPage->GetPointCount();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pPage->GetPointCount() == 120; }, "the day's 120 minutes"))
+        << pPage->GetPointCount();
 
     // One 28-byte day request, the page as requester.
     std::string strParts = server.Command("PARTS trend");
@@ -158,13 +159,15 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
 
     // A pushed minute, then a pushed realtime quote: one point each, the model's next minutes.
     EXPECT_EQ("OK 1", server.Command("TRENDPUSH trend minute"));
-    EXPECT_TRUE(PumpUntil([&] { return pPage->GetPointCount() == 121; }, 10000)) << pPage->GetPointCount();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pPage->GetPointCount() == 121; }, "the pushed minute 121"))
+        << pPage->GetPointCount();
     std::vector<std::vector<long>> next = server.ModelItems("MODEL MINUTES 1101 990001 120");
     ASSERT_EQ(1u, next.size());
     EXPECT_EQ(next[0][0], pPage->GetPoints()[120].lPrice);
     EXPECT_EQ(next[0][1], pPage->GetMinuteVolume()[120]);
     EXPECT_EQ("OK 1", server.Command("TRENDPUSH trend realtime"));
-    EXPECT_TRUE(PumpUntil([&] { return pPage->GetPointCount() == 122; }, 10000)) << pPage->GetPointCount();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pPage->GetPointCount() == 122; }, "the pushed minute 122"))
+        << pPage->GetPointCount();
     next = server.ModelItems("MODEL MINUTES 1101 990001 121");
     ASSERT_EQ(1u, next.size());
     EXPECT_EQ(next[0][0], pPage->GetPoints()[121].lPrice);

@@ -89,13 +89,14 @@ TEST_F(DataTipTest, HoverWithoutEntryRecordsTheCaptionAndShowsNothing)
 TEST_F(DataTipTest, EditedValueShowsAfterTheHoverDelay)
 {
     ::WritePrivateProfileStringA(m_strSection.c_str(), "1001", "应用按钮的说明", m_tips.Path().c_str());
+    const DWORD dwHover = ::GetTickCount();
     HoverApply(5, 5);
     CKqDataTip* pTip = GetDataTip();
     EXPECT_TRUE(pTip->IsShowPending());
     EXPECT_EQ(CKqDataTip::GetShowDelay(), 800);
-    PumpFor(300);
     EXPECT_FALSE(pTip->IsWindowVisible());
-    EXPECT_TRUE(PumpUntil([&] { return pTip->IsWindowVisible() != 0; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return pTip->IsWindowVisible() != 0; }));
+    EXPECT_GE(::GetTickCount() - dwHover, 300u) << "not before the delay";
     EXPECT_EQ(Str(pTip->GetTitle()), "应用");
     EXPECT_EQ(Str(pTip->GetText()), "应用按钮的说明");
     EXPECT_FALSE(pTip->IsPinned());
@@ -112,7 +113,7 @@ TEST_F(DataTipTest, MovingDuringTheDelayCancelsTheTip)
     CRect rcEdit;
     ::GetWindowRect(::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT), &rcEdit);
     ::SetCursorPos(rcEdit.left + 6, rcEdit.top + 6);
-    PumpUntil([&] { return !pTip->IsShowPending(); }, 3000);
+    EXPECT_TRUE(PumpUntil([&] { return !pTip->IsShowPending(); }));
     PumpFor(50);
     EXPECT_FALSE(pTip->IsWindowVisible());
 }
@@ -192,7 +193,7 @@ TEST_F(DataTipTest, PinnedTipStaysUntilAKeyOtherThanF1OrShift)
         ::SetForegroundWindow(m_dlg.m_hWnd);
         ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, IDC_EDIT));
         SendKey('A');
-        bClosed = PumpUntil([&] { return !pTip->IsWindowVisible(); }, 2000);
+        bClosed = PumpUntil([&] { return !pTip->IsWindowVisible(); }, testsupport::WAIT_DEADLINE / 3);
     }
     EXPECT_TRUE(bClosed);
     EXPECT_FALSE(pTip->IsPinned());
@@ -208,7 +209,7 @@ TEST_F(DataTipTest, UnpinnedTipClosesWhenTheMouseLeavesIt)
     CRect rcDlg;
     m_dlg.GetWindowRect(&rcDlg);
     SendClickAt(rcDlg.right - 20, rcDlg.bottom - 10);
-    EXPECT_TRUE(PumpUntil([&] { return !pTip->IsWindowVisible(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !pTip->IsWindowVisible(); }));
 }
 
 TEST_F(DataTipTest, PinAndCloseButtons)
@@ -251,7 +252,7 @@ TEST_F(DataTipTest, TipPastTheOwnersRightEdgeIsShiftedInside)
     const int nOverhang = (rcDlg.right - 20) + pTip->GetTipWidth() + 14 + 4 - rcDlg.right;
     EXPECT_EQ(pTip->GetOffset().x, -nOverhang - 12);
     EXPECT_EQ(pTip->GetOffset().y, 14);
-    ASSERT_TRUE(PumpUntil([&] { return pTip->IsWindowVisible() != 0; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return pTip->IsWindowVisible() != 0; }));
     CRect rcTip;
     pTip->GetWindowRect(&rcTip);
     EXPECT_LE(rcTip.right, rcDlg.right);
@@ -267,7 +268,7 @@ TEST_F(DataTipTest, PositionedTipAboveThePointStaysInsideTheMainWindow)
     CKqDataTip* pTip =
         ShowDataTipText(rcClient.left + 150, rcClient.top + 5, "标题", "上方居中", dwFlags, NULL, FALSE);
     ASSERT_TRUE(pTip->IsShowPending());
-    ASSERT_TRUE(PumpUntil([&] { return pTip->IsWindowVisible() != 0; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return pTip->IsWindowVisible() != 0; }));
     CRect rcTip;
     pTip->GetWindowRect(&rcTip);
     EXPECT_GE(rcTip.top, rcClient.top);

@@ -134,19 +134,19 @@ TEST_F(SmallControls, HyperLinkBlinksItsText)
     ASSERT_TRUE(PumpUntil([&] {
         label.GetWindowText(str);
         return str.IsEmpty();
-    }, 2000));
+    }));
     const DWORD dwEmpty = ::GetTickCount();
     ASSERT_TRUE(PumpUntil([&] {
         label.GetWindowText(str);
         return !str.IsEmpty();
-    }, 2000));
+    }));
     EXPECT_GE(::GetTickCount() - dwEmpty, 300u);
     EXPECT_EQ(std::string(str), "资讯链接");
     // stopped while empty: the text comes back
-    PumpUntil([&] {
+    EXPECT_TRUE(PumpUntil([&] {
         label.GetWindowText(str);
         return str.IsEmpty();
-    }, 2000);
+    }));
     label.FlashText(false);
     label.GetWindowText(str);
     EXPECT_EQ(std::string(str), "资讯链接");

@@ -2,6 +2,7 @@
 // progress and report, and the .qel and .dad readers behind it.
 #include "datastore/DataTestFolder.h"
 #include "datastore/TestMarkets.h"
+#include "support/Waits.h"
 #include "base/RegisteredMessages.h"
 #include "datastore/BarFile.h"
 #include "datastore/DadFileReader.h"
@@ -130,13 +131,7 @@ protected:
             InstallLocalData(&order);
             bDone = true;
         });
-        while (!bDone)
-        {
-            MSG msg;
-            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-        }
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return bDone; }, "the installation"));
         worker.join();
     }
     long EndState() const

@@ -4,6 +4,7 @@
 // save as installed at start-up.
 #include "datastore/LocalServiceFixture.h"
 #include "market/MarketInitQueue.h"
+#include "support/Waits.h"
 
 using namespace localtest;
 
@@ -82,9 +83,12 @@ TEST_F(HistoryBaseThreads, TheWorkerSavesWhileTheServiceStoresAndReads)
 
     HANDLE hThread = CreateThread(NULL, 0, SaverThread, &state, 0, NULL);
     ASSERT_TRUE(hThread != NULL);
+    // A second and a half at least, and enough rounds on both sides however
+    // busy the machine is (the deadline only bounds a hang).
     int nRounds = 0;
     const DWORD dwStart = GetTickCount();
-    while (GetTickCount() - dwStart < 1500)
+    while (GetTickCount() - dwStart < 1500 ||
+           ((nRounds <= 10 || state.lSaves <= 10) && GetTickCount() - dwStart < testsupport::WAIT_DEADLINE))
     {
         Store(RealTimeList(m_keys, nRounds));
         // Every request is answered whole, whatever the worker did between.
@@ -92,7 +96,7 @@ TEST_F(HistoryBaseThreads, TheWorkerSavesWhileTheServiceStoresAndReads)
         nRounds++;
     }
     InterlockedExchange(&state.lStop, 1);
-    WaitForSingleObject(hThread, INFINITE);
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the saver"));
     CloseHandle(hThread);
     EXPECT_GT(nRounds, 10);
     EXPECT_GT(state.lSaves, 10);

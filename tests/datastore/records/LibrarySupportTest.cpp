@@ -1,6 +1,7 @@
 #include "datastore/DatedAnswerFiles.h"
 #include "datastore/DatedRecords.h"
 #include "datastore/DayHistory.h"
+#include "support/Waits.h"
 #include "datastore/DataTestFolder.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/LibraryMutex.h"
@@ -138,12 +139,12 @@ TEST(LibraryMutex, OneHolderAtATime)
     BOOL bReleased = TRUE;
     HANDLE hOther = (HANDLE)_beginthreadex(NULL, 0, ReleaseWithoutHolding, &bReleased, 0, NULL);
     ASSERT_TRUE(hOther != NULL);
-    WaitForSingleObject(hOther, INFINITE);
+    EXPECT_TRUE(testsupport::WaitForEnd(hOther, "the other thread"));
     CloseHandle(hOther);
     EXPECT_FALSE(bReleased);
 
     EXPECT_TRUE(ReleaseLibraryMutex());
-    EXPECT_EQ(WaitForSingleObject(hThread, 10000), (DWORD)WAIT_OBJECT_0);
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the waiting thread"));
     CloseHandle(hThread);
     EXPECT_EQ(nTaken, 1);
     EXPECT_FALSE(ReleaseLibraryMutex());

@@ -41,7 +41,8 @@ struct ConnectedLink
     bool Connect(int nConnected, const LoginRecord* pLogin = NULL)
     {
         return GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, pLogin, 0) == 1 &&
-               PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= nConnected; }, 20000);
+               testsupport::PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= nConnected; },
+                                      "the login");
     }
     CString SavedPassword()
     {
@@ -124,8 +125,8 @@ void ChangePassword(QuoteServer& server, ConnectedLink& link, DialogScript& scri
     s_pScript = &script;
     UINT_PTR nTimer = SetTimer(NULL, 0, 50, ScriptTimer);
     EXPECT_TRUE(RunFramePasswordChange(NULL));
-    EXPECT_EQ(nEvents, server.Wait(strEvent, nEvents, 15000));
-    PumpUntil([&] { return script.boxes.size() > nBoxes; }, 10000);
+    EXPECT_EQ(nEvents, server.Wait(strEvent, nEvents));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return script.boxes.size() > nBoxes; }, "the box the script answers"));
     KillTimer(NULL, nTimer);
     s_pScript = NULL;
 }
@@ -195,7 +196,7 @@ TEST(AccountServer, A20054RequestAnsweredByTheServerParses)
         ASSERT_EQ("OK", server.Command(std::string("ACCOUNTSERVICE ") + c.mode));
         answers.clear();
         ASSERT_NE(0, link.pLink->SendData(packet.GetData(), (int)packet.GetSize()));
-        ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }, 15000)) << LogText(server);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !answers.empty(); }, "the answer")) << LogText(server);
         const std::string& strAnswer = answers[0];
         const BYTE* pBody = NULL;
         int nBody = 0;
@@ -266,7 +267,7 @@ TEST(AccountServer, PasswordChangeEndToEndAndReconnect)
 
     // The next connection logs in with the new password from the settings.
     ASSERT_TRUE(link.Connect(2)) << LogText(server);
-    EXPECT_EQ(2, server.Wait("login-ok", 2, 10000));
+    EXPECT_EQ(2, server.Wait("login-ok", 2));
 
     // A 64-byte password reaches the server whole: it opens the next change.
     // (The login fields keep 63 bytes: the program's login data stay.)
@@ -285,9 +286,11 @@ TEST(AccountServer, PasswordChangeEndToEndAndReconnect)
     strcpy(login.szAddress, "127.0.0.1");
     login.wPort = (WORD)link.m_nPort;
     GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, &login, 0);
-    EXPECT_TRUE(PumpUntil([&] { return server.CountLog("login-bad-proof") >= 1; }, 15000)) << LogText(server);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return server.CountLog("login-bad-proof") >= 1; },
+                                       "the refused proof at the server"))
+        << LogText(server);
     ASSERT_TRUE(link.Connect(3)) << LogText(server);
-    EXPECT_EQ(3, server.Wait("login-ok", 3, 10000));
+    EXPECT_EQ(3, server.Wait("login-ok", 3));
 
     // An answer without text shows nothing and forgets a waiting change.
     CString strNew = "x";

@@ -380,7 +380,7 @@ TEST_F(AlarmSheetTest, ARefusedFallTextSetsTheDefaultAndWritesNoFile)
         ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
     });
     sheet.DoModal();
-    PumpUntil([&] { return script.Done(); }, 3000);
+    EXPECT_TRUE(PumpUntil([&] { return script.Done(); }));
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("请输入正确的跌幅数据", messages[0]);
     EXPECT_EQ(5.0, manager.m_dFall);

@@ -11,6 +11,7 @@
 #include "features/alarm/AlarmStockRecord.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
+#include "support/Waits.h"
 #include <commctrl.h>
 #include <functional>
 #include <sstream>
@@ -25,24 +26,51 @@ const UINT ID_ALARM_SETTINGS = 29813;
 const UINT ID_ALARM_LIST = 29814;
 const int LIST_ID = 10158;
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
+// Waits for a condition while posting the program an empty message now
+// and then. Under Wine the program's window thread, idle in its message
+// loop, has been seen to take the link's answers only once a posted message
+// woke it (about 2 s late with none); a person's mouse and the program's
+// timers do that in use.
+testing::AssertionResult NudgeUntil(HWND hMain, const std::function<bool()>& condition, const std::string& strWhat)
 {
-    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(50))
-    {
-        if (condition())
-            return true;
-    }
-    return condition();
+    DWORD dwLastNudge = GetTickCount() - 100;
+    return testsupport::WaitFor([&] {
+        if (GetTickCount() - dwLastNudge >= 100)
+        {
+            PostMessageA(hMain, WM_NULL, 0, 0);
+            dwLastNudge = GetTickCount();
+        }
+        return condition();
+    }, strWhat);
 }
 
-// Waits while posting the program an empty message now and then. Under Wine
-// the program's window thread, idle in its message loop, has been seen to
-// take the link's answers only once a posted message woke it (about 2 s
-// late with none); a person's mouse and the program's timers do that in use.
-void Nudge(HWND hMain, DWORD dwMilliseconds)
+std::string HexOf(const std::string& strBytes)
 {
-    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(100))
-        PostMessageA(hMain, WM_NULL, 0, 0);
+    static const char s_szDigits[] = "0123456789abcdef";
+    std::string strHex;
+    for (unsigned char c : strBytes)
+    {
+        strHex += s_szDigits[c >> 4];
+        strHex += s_szDigits[c & 15];
+    }
+    return strHex;
+}
+
+// Pushes a settings file after what the server pushed before and waits
+// until the program has written it: the link hands the program its
+// packets in the order they came, one after the other, so by then it has
+// taken every earlier push.
+testing::AssertionResult PushMarkerAndWait(linktest::QuoteServer& server, HWND hMain, const std::string& strSetting,
+                                           int nMarker)
+{
+    const std::string strLine = "n=" + std::to_string(nMarker);
+    const std::string strAnswer =
+        server.Command("PUSHCONFIG default FORCED AlarmMark.ini " + HexOf("[mark]\r\n" + strLine + "\r\n"));
+    if (strAnswer != "OK 1")
+        return testing::AssertionFailure() << "the marker push: " << strAnswer;
+    return NudgeUntil(hMain, [&] {
+        return testsupport::ReadWholeFile(strSetting + "AlarmMark.ini").find(strLine) != std::string::npos;
+    }, "the program to take the pushes up to marker " + std::to_string(nMarker));
 }
 
 StockKey KeyOf(WORD wType, const char* pszCode)
@@ -258,7 +286,7 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    ASSERT_GE(server.Wait("login-ok", 1, 30000), 1);
+    ASSERT_GE(server.Wait("login-ok", 1), 1);
     const DWORD dwLogin = GetTickCount();
 
     // About three seconds after the start-up work: 0x0A03 with the alarm
@@ -266,7 +294,7 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     const std::vector<std::string> wanted = {"1101:990001", "1101:990002"};
     int nAlarm = -1, nCopy = -1;
     std::vector<Seen> seen;
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         seen = AlarmRequests(server);
         nAlarm = nCopy = -1;
         for (int i = 0; i < (int)seen.size(); i++)
@@ -277,7 +305,7 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
                 nCopy = i;
         }
         return nCopy >= 0;
-    }, 30000)) << server.Command("ALARMSEEN");
+    }, "the alarm request and its 0x0201 copy")) << server.Command("ALARMSEEN");
     ASSERT_GE(nAlarm, 0);
     const long lAfterLogin = (long)(seen[nAlarm].dwTick - dwLogin);
     EXPECT_GE(lAfterLogin, 2500) << "the timer waits its 3 s";
@@ -285,22 +313,24 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     EXPECT_EQ(wanted.size(), seen[nAlarm].keys.size());
 
     // A hit on the server: 990001 11.7 % above its previous close, 12 hands.
-    // The popup switch is off: no window shows.
+    // The popup switch is off: once the program has taken it, no window
+    // shows.
     const long lRisen = lClose1 * 600 / 537;
     char szRisen[32];
     sprintf(szRisen, "%.3f", lRisen / 100.0);
     EXPECT_EQ("OK 1", Quote("990001", lRisen, 1200, 0));
-    Nudge(hMain, 2000);
+    ASSERT_TRUE(PushMarkerAndWait(server, hMain, strSetting, 1));
     EXPECT_EQ((HWND)NULL, VisibleWindow(program.Id(), "预警列表"));
 
     // "预警列表..." lists the waiting hit as new.
     PostMessageA(hMain, WM_COMMAND, ID_ALARM_LIST, 0);
     HWND hListWnd = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hListWnd = VisibleWindow(program.Id(), "预警列表")) != NULL; }, 10000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hListWnd = VisibleWindow(program.Id(), "预警列表")) != NULL; },
+                                     "the alarm list window"));
     HWND hList = GetDlgItem(hListWnd, LIST_ID);
     ASSERT_NE((HWND)NULL, hList);
     RemoteList list(hList);
-    ASSERT_TRUE(WaitUntil([&] { return list.Count() == 1; }, 5000)) << list.Count();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return list.Count() == 1; }, "one row in the alarm list")) << list.Count();
     EXPECT_EQ("990001", list.Text(0, 0));
     EXPECT_EQ("模拟股份001", list.Text(0, 1));
     EXPECT_EQ("09:30", list.Text(0, 2));
@@ -313,20 +343,21 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     // "预警设置..." opens the sheet over the alarm stocks.
     PostMessageA(hMain, WM_COMMAND, ID_ALARM_SETTINGS, 0);
     HWND hSheet = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hSheet = VisibleWindow(program.Id(), "预警设置")) != NULL; }, 10000));
-    Sleep(500);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hSheet = VisibleWindow(program.Id(), "预警设置")) != NULL; },
+                                     "the alarm settings sheet"));
     testsupport::SaveWindowPicture(hSheet, strFolder + "alarm-settings.png");
     PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "预警设置") == NULL; }, 10000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "预警设置") == NULL; },
+                                     "the alarm settings sheet to close"));
 
     // "预警开关" stops the alarms and says so in the profile; later answers
     // are not listed.
     PostMessageA(hMain, WM_COMMAND, ID_ALARM_SWITCH, 0);
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         return GetPrivateProfileIntA("选项", "预警开关", -1, (strSetting + "Torquelin.ini").c_str()) == 0;
-    }, 5000));
+    }, "the alarm switch off in the profile"));
     EXPECT_EQ("OK 1", Quote("990001", lClose1 * 620 / 537, 1300, 1));
-    Nudge(hMain, 2000);
+    ASSERT_TRUE(PushMarkerAndWait(server, hMain, strSetting, 2));
     EXPECT_EQ(1, list.Count());
     EXPECT_TRUE(program.Running());
 

@@ -7,6 +7,7 @@
 #include "app/program/ProgramRun.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
+#include "support/Waits.h"
 #include <commctrl.h>
 #include <functional>
 #include <vector>
@@ -20,16 +21,6 @@ const UINT ID_SELECT_STOCK = 29878;
 const int STOCK_LIST_ID = 1037;
 const int TAB_ID = 1100;             // the selection dialog's tabs
 const int BLOCK_LIST_ID = 1038;      // the manager's blocks
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
-{
-    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(50))
-    {
-        if (condition())
-            return true;
-    }
-    return condition();
-}
 
 struct CaptionSearch
 {
@@ -79,32 +70,36 @@ TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    ASSERT_GE(server.Wait("login-ok", 1, 30000), 1);
+    ASSERT_GE(server.Wait("login-ok", 1), 1);
 
     // 设置自选: the manager lists the user blocks and makes the watch list.
     PostMessageA(hMain, WM_COMMAND, ID_BLOCK_SETTINGS, 0);
     HWND hManager = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hManager = VisibleWindow(program.Id(), "自定义板块")) != NULL; }, 10000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hManager = VisibleWindow(program.Id(), "自定义板块")) != NULL; },
+                                     "the block manager"));
     HWND hBlocks = GetDlgItem(hManager, BLOCK_LIST_ID);
     ASSERT_NE((HWND)NULL, hBlocks);
     EXPECT_EQ(2, ItemCount(hBlocks));
     EXPECT_TRUE(testsupport::PathExists(strFolder + "Block\\自选板块.blk"));
     testsupport::SaveWindowPicture(hManager, strFolder + "block-manager.png");
     PostMessageA(hManager, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "自定义板块") == NULL; }, 10000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "自定义板块") == NULL; },
+                                     "the block manager to close"));
 
     // 选择股票: the dialog with its three tabs, opened on the market
     // categories the program's tables hold.
     PostMessageA(hMain, WM_COMMAND, ID_SELECT_STOCK, 0);
     HWND hSelect = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hSelect = VisibleWindow(program.Id(), "选择股票")) != NULL; }, 10000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hSelect = VisibleWindow(program.Id(), "选择股票")) != NULL; },
+                                     "the stock selection dialog"));
     HWND hTabs = GetDlgItem(hSelect, TAB_ID);
     EXPECT_EQ(3, (int)SendMessageA(hTabs, TCM_GETITEMCOUNT, 0, 0));
     EXPECT_EQ(0, (int)SendMessageA(hTabs, TCM_GETCURSEL, 0, 0));
     EXPECT_NE((HWND)NULL, GetDlgItem(hSelect, STOCK_LIST_ID));
     testsupport::SaveWindowPicture(hSelect, strFolder + "select-stock.png");
     PostMessageA(hSelect, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(program.Id(), "选择股票") == NULL; }, 10000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "选择股票") == NULL; },
+                                     "the stock selection dialog to close"));
 
     EXPECT_TRUE(program.Running());
     PostMessageA(hMain, WM_CLOSE, 0, 0);

@@ -3,6 +3,7 @@
 // user data. A test main window answers the "Compile Data" requests as the
 // page frame does in the program.
 #include "formula/KqDataSource.h"
+#include "support/Waits.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
@@ -481,12 +482,8 @@ TEST_F(DataSource, AWorkerThreadWaitsForTheMainWindowsAnswer)
     HANDLE hThread = CreateThread(NULL, 0, Work::Run, &work, 0, NULL);
     ASSERT_NE(nullptr, hThread);
     // The UI thread answers while it pumps its messages.
-    while (MsgWaitForMultipleObjects(1, &hThread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; },
+                                       "the worker's answer"));
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hThread, 0));
     CloseHandle(hThread);
     EXPECT_EQ(250.0, work.dResult);

@@ -1,6 +1,7 @@
 #include "fw/afx.h"
 #include "FilesTestIds.h"
 #include <gtest/gtest.h>
+#include "support/Waits.h"
 #include <string>
 #include <thread>
 
@@ -299,13 +300,10 @@ BOOL CALLBACK FindMessageBox(HWND hWnd, LPARAM lParam)
 // Waits for the message box of the given thread, reads it and presses OK.
 void AnswerMessageBox(DWORD dwThreadId, FoundBox* pFound)
 {
-    for (int i = 0; i < 500 && pFound->hDlg == NULL; ++i)
-    {
-        EnumThreadWindows(dwThreadId, FindMessageBox, (LPARAM)pFound);
-        if (pFound->hDlg == NULL)
-            Sleep(20);
-    }
-    if (pFound->hDlg == NULL)
+    if (!testsupport::WaitFor([&] {
+            EnumThreadWindows(dwThreadId, FindMessageBox, (LPARAM)pFound);
+            return pFound->hDlg != NULL;
+        }, "the message box"))
         return;
     pFound->hOwner = GetWindow(pFound->hDlg, GW_OWNER);
     GetDlgItemTextA(pFound->hDlg, 0xFFFF, pFound->szText, sizeof(pFound->szText));

@@ -1,6 +1,7 @@
 // Per-thread handle maps: permanent and temporary entries, clean-up.
 #include "fw/HandleMap.h"
 #include <gtest/gtest.h>
+#include "support/Waits.h"
 #include <thread>
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(HandleMapTest, ThreadEndDeletesItsTemporaries)
 
     HANDLE hThread = ::CreateThread(NULL, 0, MakeTwoTemporaries, NULL, 0, NULL);
     ASSERT_NE(hThread, nullptr);
-    ::WaitForSingleObject(hThread, INFINITE);
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the thread"));
     ::CloseHandle(hThread);
     EXPECT_EQ(CThing::s_nDeleted, 4);
     EXPECT_EQ(CThing::s_nDeletedOwning, 0);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include "fw/afxsock.h"
 #include "fw/ArchiveException.h"
+#include "fw/SockThreadState.h"
 #include "NetTestUtil.h"
+#include "support/Waits.h"
 #include <chrono>
 #include <future>
 #include <string>
@@ -10,7 +12,7 @@
 
 namespace {
 
-const UINT nWait = 10000;   // the longest any single call of these tests may wait
+const UINT nWait = testsupport::WAIT_DEADLINE;   // the longest any single call of these tests may wait
 
 class SocketTest : public testing::Test
 {
@@ -287,21 +289,22 @@ TEST_F(SocketTest, NotificationsReportAcceptReceiveAndClose)
     {
         ASSERT_EQ(WSAEWOULDBLOCK, client.GetLastError());
     }
-    ASSERT_TRUE(PumpUntil([&] { return client.m_nConnects == 1 && listener.m_nAccepts == 1; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return client.m_nConnects == 1 && listener.m_nAccepts == 1; },
+                                       "the connect and the accept"));
     EXPECT_EQ(0, client.m_nConnectError);
     EXPECT_EQ(&server, CAsyncSocket::FromHandle(server.m_hSocket));
-    EXPECT_TRUE(PumpUntil([&] { return client.m_nSends > 0; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return client.m_nSends > 0; }, "a send notice"));
 
     const std::string strMessage = "quotes 行情 for the server";
     ASSERT_EQ((int)strMessage.size(), client.Send(strMessage.data(), (int)strMessage.size()));
-    EXPECT_TRUE(PumpUntil([&] { return server.m_strReceived == strMessage; }))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return server.m_strReceived == strMessage; }, "the message received"))
         << server.m_strReceived;
 
     SOCKET hClient = client.m_hSocket;
     EXPECT_EQ(&client, CAsyncSocket::FromHandle(hClient));
     client.Close();
     EXPECT_EQ(nullptr, CAsyncSocket::FromHandle(hClient));
-    EXPECT_TRUE(PumpUntil([&] { return server.m_nCloses == 1; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return server.m_nCloses == 1; }, "the close notice"));
     EXPECT_EQ(0, server.m_nCloseError);
     EXPECT_EQ(strMessage, server.m_strReceived);
 }
@@ -321,7 +324,7 @@ TEST_F(SocketTest, ConnectToClosedPortFails)
     ASSERT_TRUE(async.Create());
     EXPECT_FALSE(async.Connect("127.0.0.1", nPort));
     EXPECT_EQ(WSAEWOULDBLOCK, async.GetLastError());
-    ASSERT_TRUE(PumpUntil([&] { return async.m_nConnects == 1; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return async.m_nConnects == 1; }, "the connect notice"));
     EXPECT_EQ(WSAECONNREFUSED, async.m_nConnectError);
 }
 
@@ -346,7 +349,7 @@ protected:
         ASSERT_TRUE(m_client.Create());
         m_client.SetTimeOut(nWait);
         ASSERT_TRUE(m_client.Connect("127.0.0.1", nPort));
-        ASSERT_TRUE(PumpUntil([&] { return m_listener.m_nAccepts == 1; }));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return m_listener.m_nAccepts == 1; }, "the accept notice"));
     }
 
     class CCancellingSocket : public CSocket
@@ -378,7 +381,7 @@ TEST_F(SocketPairTest, WaitTimesOutAndKeepsOtherNotifications)
     EXPECT_EQ(SOCKET_ERROR, m_client.Receive(buf, sizeof(buf)));
     EXPECT_EQ(WSAETIMEDOUT, m_client.GetLastError());
     EXPECT_FALSE(m_client.IsBlocking());
-    EXPECT_TRUE(PumpUntil([&] { return m_server.m_strReceived == "ping"; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return m_server.m_strReceived == "ping"; }, "\"ping\" received"));
 
     // The answer arrives after all.
     ASSERT_EQ(4, m_server.Send("pong", 4));
@@ -409,7 +412,7 @@ TEST_F(SocketPairTest, DetachedHandleMovesToAnotherObject)
     EXPECT_EQ(nullptr, CSocket::FromHandle(hSocket));
     EXPECT_EQ(&m_client, CSocket::FromHandle(m_client.m_hSocket));
     ASSERT_EQ(5, m_client.Send("moved", 5));
-    EXPECT_TRUE(PumpUntil([&] { return adopted.m_strReceived == "moved"; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return adopted.m_strReceived == "moved"; }, "\"moved\" received"));
     EXPECT_TRUE(m_server.m_strReceived.empty());
 }
 
@@ -425,7 +428,8 @@ TEST_F(SocketPairTest, OptionsAndPendingBytes)
 
     ASSERT_EQ(6, m_server.Send("abcdef", 6));
     DWORD nPending = 0;
-    EXPECT_TRUE(PumpUntil([&] { return m_client.IOCtl(FIONREAD, &nPending) && nPending == 6; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return m_client.IOCtl(FIONREAD, &nPending) && nPending == 6; },
+                                       "six bytes pending"));
 }
 
 // Notifications still queued for a closed socket must not reach a new
@@ -438,17 +442,31 @@ TEST_F(SocketTest, QueuedNotificationsDieWithTheirSocket)
     ASSERT_NE(0u, nPort);
     ASSERT_TRUE(first.Create());
     first.Connect("127.0.0.1", nPort);
-    ASSERT_TRUE(PumpUntil([&] { return first.m_nConnects == 1 && listener.m_nAccepts == 1; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return first.m_nConnects == 1 && listener.m_nAccepts == 1; },
+                                       "the connect and the accept"));
 
-    // The close reaches the first socket's queue but is not handled.
+    // The close reaches the first socket's queue but is not handled: other
+    // notifications before it are handed on.
     server.Close();
-    ::Sleep(200);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        _AFX_SOCK_THREAD_STATE* pState = AfxGetSockThreadState();
+        MSG msg;
+        while (pState != NULL && ::PeekMessage(&msg, pState->m_hSocketWindow, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY,
+                                               PM_NOREMOVE))
+        {
+            if ((SOCKET)msg.wParam == first.m_hSocket && WSAGETSELECTEVENT(msg.lParam) == FD_CLOSE)
+                return true;
+            ::PeekMessage(&msg, pState->m_hSocketWindow, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE);
+            ::DispatchMessage(&msg);
+        }
+        return false;
+    }, "the close notice queued for the first socket"));
     first.Close();
 
     CRecordingSocket second;
     ASSERT_TRUE(second.Create());
     // Wine hands the freed handle value to the new socket.
-    PumpUntil([] { return false; }, 300);   // dispatch whatever is queued
+    testsupport::PumpFor(300);   // dispatch whatever is queued
     EXPECT_EQ(0, second.m_nCloses);
     EXPECT_EQ(0, first.m_nCloses);
 }

@@ -2,6 +2,7 @@
 // locks that acquire them.
 #include "fw/afxmt.h"
 #include <gtest/gtest.h>
+#include "support/Waits.h"
 #include <thread>
 
 namespace {
@@ -64,11 +65,11 @@ TEST(Sync, MutexHandsOverBetweenThreads)
         workerHolds.SetEvent();
         ::WaitForSingleObject(mainTried, INFINITE);
     });
-    ASSERT_TRUE(workerHolds.Lock(5000));
+    ASSERT_TRUE(workerHolds.Lock(testsupport::WAIT_DEADLINE));
     mainGotIt = mutex.Lock(0);
     mainTried.SetEvent();
     // Free once the worker's lock goes out of scope.
-    EXPECT_TRUE(mutex.Lock(5000));
+    EXPECT_TRUE(mutex.Lock(testsupport::WAIT_DEADLINE));
     mutex.Unlock();
     worker.join();
     EXPECT_FALSE(mainGotIt);
@@ -113,7 +114,7 @@ TEST(Sync, AutoResetEventWakesOneWaiterOnce)
         ::Sleep(20);
         event.SetEvent();
     });
-    EXPECT_TRUE(event.Lock(5000));
+    EXPECT_TRUE(event.Lock(testsupport::WAIT_DEADLINE));
     setter.join();
     EXPECT_FALSE(event.Lock(0));   // reset by the wait that took it
 
@@ -210,7 +211,7 @@ TEST(Sync, MultiLockWaitAny)
         ::Sleep(20);
         second.SetEvent();
     });
-    EXPECT_EQ(lock.Lock(5000, FALSE), WAIT_OBJECT_0 + 1);
+    EXPECT_EQ(lock.Lock(testsupport::WAIT_DEADLINE, FALSE), WAIT_OBJECT_0 + 1);
     setter.join();
     EXPECT_FALSE(lock.IsLocked(0));
     EXPECT_TRUE(lock.IsLocked(1));
@@ -235,7 +236,7 @@ TEST(Sync, MultiLockWaitAll)
         semaphore.Unlock();
 
         event.SetEvent();
-        EXPECT_EQ(lock.Lock(5000, TRUE), WAIT_OBJECT_0);
+        EXPECT_EQ(lock.Lock(testsupport::WAIT_DEADLINE, TRUE), WAIT_OBJECT_0);
         EXPECT_TRUE(lock.IsLocked(0) && lock.IsLocked(1) && lock.IsLocked(2));
         EXPECT_FALSE(TryLockElsewhere(mutex));
         EXPECT_FALSE(semaphore.Lock(0));

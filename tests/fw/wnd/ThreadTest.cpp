@@ -1,6 +1,7 @@
 // Worker threads and user-interface threads with their own message loop.
 #include "WndTestApp.h"
 #include <gtest/gtest.h>
+#include "support/Waits.h"
 
 namespace {
 
@@ -74,19 +75,16 @@ TEST(WinThread, UserInterfaceThreadRunsItsOwnLoop)
     EXPECT_NE(pThread->m_nThreadID, 0u);
     pThread->ResumeThread();
 
-    ASSERT_EQ(::WaitForSingleObject(CPingThread::s_hReady, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(CPingThread::s_hReady, testsupport::WAIT_DEADLINE), WAIT_OBJECT_0);
     EXPECT_EQ(CPingThread::s_pSeenThread, pThread);
     EXPECT_NE(AfxGetThread(), pThread);   // each thread has its own
 
     // with an empty queue the loop does idle work
-    DWORD dwStart = ::GetTickCount();
-    while (CPingThread::s_nIdle == 0 && ::GetTickCount() - dwStart < 5000)
-        ::Sleep(5);
-    EXPECT_GT(CPingThread::s_nIdle, 0);
+    EXPECT_TRUE(testsupport::WaitFor([] { return CPingThread::s_nIdle > 0; }, "the thread's idle work"));
 
     EXPECT_TRUE(pThread->PostThreadMessage(WM_PING, 5, 0));
     EXPECT_TRUE(pThread->PostThreadMessage(WM_REG_PING, 7, 99));
-    ASSERT_EQ(::WaitForSingleObject(pThread->m_hThread, 5000), WAIT_OBJECT_0);
+    ASSERT_TRUE(testsupport::WaitForEnd(pThread->m_hThread, "the thread"));
 
     DWORD dwExit = 0;
     ::GetExitCodeThread(pThread->m_hThread, &dwExit);
@@ -121,7 +119,7 @@ TEST(WinThread, WorkerThreadRunsItsFunction)
     pThread->m_bAutoDelete = FALSE;
     EXPECT_EQ(pThread->GetThreadPriority(), THREAD_PRIORITY_BELOW_NORMAL);
     pThread->ResumeThread();
-    ASSERT_EQ(::WaitForSingleObject(*pThread, 5000), WAIT_OBJECT_0);
+    ASSERT_TRUE(testsupport::WaitForEnd(*pThread, "the worker"));
     DWORD dwExit = 0;
     ::GetExitCodeThread(pThread->m_hThread, &dwExit);
     EXPECT_EQ(dwExit, 33u);
@@ -139,9 +137,7 @@ TEST(WinThread, AutoDeletingWorkerCleansUp)
     };
     for (int i = 0; i < 5; i++)
         ASSERT_NE(AfxBeginThread(Local::Proc, NULL), (CWinThread*)NULL);
-    DWORD dwStart = ::GetTickCount();
-    while (s_nRuns < 5 && ::GetTickCount() - dwStart < 5000)
-        ::Sleep(10);
+    EXPECT_TRUE(testsupport::WaitFor([] { return s_nRuns >= 5; }, "five workers"));
     EXPECT_EQ(s_nRuns, 5);
 }
 

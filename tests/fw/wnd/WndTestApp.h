@@ -1,6 +1,7 @@
 // The application object of the window-layer tests, and helpers.
 #pragma once
 #include "fw/afxwin.h"
+#include "support/Waits.h"
 
 class CWndTestApp : public CWinApp
 {
@@ -24,10 +25,11 @@ public:
 
 CWndTestApp& TestApp();
 
-// Dispatches the queued messages of this thread until pred() holds or
-// the time runs out; returns pred().
+// Dispatches the queued messages of this thread through the framework's
+// pre-translation until pred() holds or the time runs out (the deadline
+// only bounds a hang); returns pred().
 template<class Pred>
-bool PumpUntil(Pred pred, DWORD dwTimeout = 5000)
+bool PumpUntil(Pred pred, DWORD dwTimeout = testsupport::WAIT_DEADLINE)
 {
     DWORD dwStart = ::GetTickCount();
     while (!pred())

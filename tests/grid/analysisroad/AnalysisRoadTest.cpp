@@ -139,7 +139,7 @@ protected:
 
     void TearDown() override
     {
-        calc_test::CalcTestWindow::WaitIdle();
+        EXPECT_TRUE(calc_test::CalcTestWindow::WaitIdle());
         s_pReportGrid = NULL;
         g_analysisFrameHooks = AnalysisFrameHooks{};
         if (m_pfnScriptIndicator != NULL)
@@ -213,32 +213,6 @@ protected:
         return pFormula;
     }
 
-    // Runs this thread's messages until the condition holds (at most 10 s).
-    template <class Cond>
-    bool PumpUntil(Cond cond)
-    {
-        const DWORD dwStart = ::GetTickCount();
-        while (!cond())
-        {
-            MSG msg;
-            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            if (::GetTickCount() - dwStart > 10000)
-                return false;
-            ::Sleep(5);
-        }
-        return true;
-    }
-
-    void PumpFor(DWORD dwMs)
-    {
-        const DWORD dwStart = ::GetTickCount();
-        PumpUntil([&] { return ::GetTickCount() - dwStart >= dwMs; });
-    }
-
     CString TitleField(UINT nId)
     {
         CString strText;
@@ -292,7 +266,8 @@ TEST_F(AnalysisRoad, TheChosenIndicatorRanksTheRangeByItsLine)
     // through the page frame and the run starts over the range.
     m_pfnScriptIndicator(m_formulas[0]);
     m_pReport->SendMessage(WM_USER + 10, 10228, 0);
-    ASSERT_TRUE(PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); },
+                                       "the four results"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
 
     const std::vector<CString> titles = ColumnTitles(*m_pReport);
@@ -306,8 +281,10 @@ TEST_F(AnalysisRoad, TheChosenIndicatorRanksTheRangeByItsLine)
     // Adding the listed name again runs with the same list.
     m_pfnScriptIndicator(m_formulas[0]);
     m_pReport->SendMessage(WM_USER + 10, 10224, 0);
-    PumpFor(300);   // the choice arrives posted
-    ASSERT_TRUE(PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); }));
+    // The choice arrives posted and starts a new run.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pReport->IsCalculating() != FALSE; }, "the new run"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); },
+                                       "the four results"));
     EXPECT_EQ(1, m_pReport->GetIndicatorCount());
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
 
@@ -315,14 +292,15 @@ TEST_F(AnalysisRoad, TheChosenIndicatorRanksTheRangeByItsLine)
     // it again with the listed indicator.
     m_pReport->Recalculate();
     EXPECT_EQ(0, m_pReport->GetResultCount());
-    ASSERT_TRUE(PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pReport->GetResultCount() == 4 && !m_pReport->IsCalculating(); },
+                                       "the four results again"));
     EXPECT_EQ(std::vector<std::string>({"600003", "600000", "600002", "600001"}), RowCodes(*m_pReport));
 }
 
 TEST_F(AnalysisRoad, WithoutAScriptedChoiceTheChooserSendsNothing)
 {
     m_pReport->SendMessage(WM_USER + 10, 10228, 0);
-    PumpFor(300);
+    testsupport::PumpFor(300);
     EXPECT_EQ(0, m_pReport->GetIndicatorCount());
     EXPECT_FALSE(m_pReport->IsCalculating());
 }
@@ -360,7 +338,7 @@ TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
         CGridSelectStockResult* p = GetSelectResultReport();
         return p != NULL && p->m_hWnd != NULL && p->GetResultCount() == 3 && !p->IsCalculating();
     };
-    ASSERT_TRUE(PumpUntil(done));
+    ASSERT_TRUE(testsupport::PumpUntil(done, "the selection's three results"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
     CGridSelectStockResult* pResult = GetSelectResultReport();
     char szClass[64] = "";
@@ -378,8 +356,8 @@ TEST_F(AnalysisRoad, TheSelectionWindowRunsItsRequestIntoItsResultGridAndBlock)
     condition.m_operand.strText1 = "100";
     m_pfnScriptSelection(29864, &request);
     m_pReport->SendMessage(WM_USER + 10, 10237, 0);
-    ASSERT_TRUE(PumpUntil([&] { return TitleField(REPORT_TITLE_TEXT) == "条件选股,共选中 0 个，选中率 0%。 " &&
-                                       !GetSelectResultReport()->IsCalculating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return TitleField(REPORT_TITLE_TEXT) == "条件选股,共选中 0 个，选中率 0%。 " &&
+                                       !GetSelectResultReport()->IsCalculating(); }, "the selection's empty result"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
     EXPECT_FALSE(FileExists(strFile));
 }
@@ -470,7 +448,8 @@ TEST_F(AnalysisRoad, TheStrengthReportRecalculatesThroughThePageFrame)
     // Its recalculation asks the page frame, which has it prepare the run
     // and starts the worker over the range.
     report.Recalculate();
-    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); },
+                                       "the four results"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
     const std::vector<CString> titles = ColumnTitles(report);
     ASSERT_GE(titles.size(), 17u);
@@ -554,7 +533,8 @@ TEST_F(AnalysisRoad, TheIntervalReportRanksItsIntervalByTheDialogsKind)
     range.Add(&market);
     PhaseSortParam param = {20240105, 20240103, 29913, 0, &range, NULL};
     EXPECT_EQ(1, report.SendMessage(g_nMsgCompileData, 29913, (LPARAM)&param));
-    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); },
+                                       "the four results"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
     EXPECT_EQ(20240103, report.GetCalcOptions().date2);
 
@@ -603,7 +583,8 @@ TEST_F(AnalysisRoad, AStrengthReportWithABeginDateCountsTheInterval)
     // parameter list: 2 and 3 January..5 January.
     report.GetCalcOptions().date2 = 20240103;
     report.Recalculate();
-    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); },
+                                       "the four results"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
     // 600000 closes 12, 9, 13: rises 4, falls -3: 1 / 7 x 100.
     StockEntry* pStock = NULL;
@@ -631,7 +612,8 @@ TEST_F(AnalysisRoad, AUserFormulaRanksByItsFirstLineUntilAnotherKindDropsIt)
     PhaseSortParam param = {20240105, 20240103, 29917, 1, &range, m_formulas[0]};
     EXPECT_EQ(1, report.SendMessage(g_nMsgCompileData, 29917, (LPARAM)&param));
     EXPECT_TRUE(report.GetCalcOptions().flags & CALC_READ_FLAG) << "precise ex-rights";
-    ASSERT_TRUE(PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); },
+                                       "the four results"));
     ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
     std::vector<CString> titles = ColumnTitles(report);
     ASSERT_EQ(4u + 1u + 14u, titles.size());

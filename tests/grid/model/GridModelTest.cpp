@@ -121,7 +121,7 @@ TEST(GridRows, AShrinkKeepsTheCutRowsUntilTheRowFreeTimer)
     grid.GetRowsToFree(nFirst, nEnd);
     EXPECT_EQ(3, nFirst);
     EXPECT_EQ(5, nEnd);
-    GridHost::Pump(2600);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return grid.GetRowFreeTimer() == 0; }, "the cut rows freed"));
     grid.GetRowsToFree(nFirst, nEnd);
     EXPECT_EQ(0, nFirst);
     EXPECT_EQ(0, nEnd);
@@ -345,17 +345,22 @@ TEST(GridPaging, HeldPageKeysAskForTheirPageOnce)
     CTestGrid& grid = paged.grid;
     GridHost::Pump();
     grid.m_nPageChanged = 0;
+    // A held key: its presses wait in the queue, where they come before the
+    // page timer, however long each one takes.
     for (int i = 0; i < 10; i++)
+        grid.PostMessage(WM_KEYDOWN, VK_NEXT, 0);
+    MSG msg;
+    while (::PeekMessage(&msg, grid.m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
     {
-        grid.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-        GridHost::Pump();
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
     }
     EXPECT_EQ(0, grid.m_nPageChanged);
-    GridHost::Pump(400);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return grid.m_nPageChanged >= 1; }, "the page asked for"));
     EXPECT_EQ(1, grid.m_nPageChanged);
     EXPECT_EQ(0, grid.GetCurrentPage());   // ten steps over five pages
     grid.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-    GridHost::Pump(400);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return grid.m_nPageChanged >= 2; }, "the next page asked for"));
     EXPECT_EQ(2, grid.m_nPageChanged);
 }
 

@@ -395,7 +395,9 @@ TEST_F(ReportFixture, PushesFlashTheRowByTheDirectionOfThePriceForHalfASecond)
     Feed(lower);
     EXPECT_EQ(GridColor(GRIDCOLOR_FALL), grid.GetRowFlashColor(1));
     EXPECT_STREQ("-9.90", Cell(1, 10049));
-    GridHost::Pump(700);
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        return grid.GetRowFlashColor(1) == GRID_NO_COLOR && grid.GetRowFlashColor(2) == GRID_NO_COLOR;
+    }, "the flashes to end"));
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(1));
     EXPECT_EQ(GRID_NO_COLOR, grid.GetRowFlashColor(2));
     // Row 105 is updated without a flash.
@@ -521,7 +523,9 @@ TEST_F(ReportFixture, APushDrawsTheChangedPricesOfAFlashingRowInTheHighlightStyl
         EXPECT_GT(now.Count(CellRect(2, 10052), RGB(255, 255, 255)), 0) << "in white";
         EXPECT_EQ(0, now.Count(CellRect(2, 10049), kBox)) << "an unchanged price is not redrawn";
     }
-    GridHost::Pump(700);
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        return grid.GetRowFlashColor(1) == GRID_NO_COLOR && grid.GetRowFlashColor(2) == GRID_NO_COLOR;
+    }, "the flashes to end"));
     {
         WindowNow now(&grid);
         RECT rc;
@@ -837,8 +841,7 @@ TEST_F(ColumnSetFixture, ALongListShowsThirtyRowsThenAllAfterTheRowCountTimer)
     grid.InitGrid(&info);
     EXPECT_EQ(4, info.nColumns);
     EXPECT_EQ(31, grid.GetRowCount());
-    GridHost::Pump(1300);
-    EXPECT_EQ(46, grid.GetRowCount());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return grid.GetRowCount() == 46; }, "the rows of all 45 securities"));
     EXPECT_STREQ(Share(44)->GetName(), grid.GetDisplayText(45, grid.GetColumnIndex(10047)));
 }
 

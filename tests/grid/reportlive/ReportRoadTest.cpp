@@ -82,7 +82,7 @@ TEST(ReportRoad, TheServersQuotesFillTheRowsAndItsPushesFlashThem)
     CommThreadData* pEntry = pManager->GetEntry(SERVER_KIND_QUOTE);
     ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL) << server.Command("LOG") << " / " << window.Sink().m_failures.size();
     ASSERT_EQ(1, pManager->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= 1; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return window.Sink().Count(COMM_EVENT_CONNECTED) >= 1; }, "the login"));
     s_pLink = pEntry->m_pLink;
     GetDisplaySettings()->InitDefaultItems();
 
@@ -107,7 +107,7 @@ TEST(ReportRoad, TheServersQuotesFillTheRowsAndItsPushesFlashThem)
 
     grid.RequestData();
     const int nPrice = grid.GetColumnIndex(10049);
-    EXPECT_TRUE(PumpUntil([&] { return grid.GetDisplayText(10, nPrice) != ""; }, 15000));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return grid.GetDisplayText(10, nPrice) != ""; }, "the row's price"));
     // One 0x0201 of 20 + 8 x 11 + 8 bytes, the grid as requester.
     std::string strParts = server.Command("PARTS report");
     std::ostringstream wanted;
@@ -132,7 +132,7 @@ TEST(ReportRoad, TheServersQuotesFillTheRowsAndItsPushesFlashThem)
     // The server pushes the registered rows 0.10 higher: row 1 flashes.
     std::string strPush = server.Command("PUSH report 0 100");
     EXPECT_EQ(0u, strPush.find("OK")) << strPush;
-    EXPECT_TRUE(PumpUntil([&] { return grid.GetRowFlashColor(1) != GRID_NO_COLOR; }, 10000));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return grid.GetRowFlashColor(1) != GRID_NO_COLOR; }, "the row's flash"));
     EXPECT_EQ(GridColor(GRIDCOLOR_RISE), grid.GetRowFlashColor(1));
     EXPECT_STREQ("+10.60", grid.GetDisplayText(1, nPrice));
 
@@ -145,7 +145,9 @@ TEST(ReportRoad, TheServersQuotesFillTheRowsAndItsPushesFlashThem)
     grid.SetReportDataParam(param);
     grid.SetSortColumn(nPrice, FALSE);
     grid.RequestData();
-    EXPECT_TRUE(PumpUntil([&] { return server.Command("PARTS report").find(" 0203 ") != std::string::npos; }, 10000));
+    EXPECT_TRUE(
+        testsupport::PumpUntil([&] { return server.Command("PARTS report").find(" 0203 ") != std::string::npos; },
+                               "the ranked page request at the server"));
 
     g_pfnSendRequest = NULL;
     g_pfnGridAnswerFilter = NULL;

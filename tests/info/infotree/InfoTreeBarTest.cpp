@@ -294,7 +294,7 @@ TEST_F(InfoTreeTips, RestingOnTheItemOpensItsTip)
         const CPoint pt = ItemPoint(m_hItem);
         ::SetCursorPos(pt.x, pt.y);
         Hover(m_hItem);
-        ASSERT_TRUE(PumpUntil([&] { return Tip() != nullptr && Tip()->m_hWnd != hPrevious; }, 4000)) << c.pszEntry;
+        ASSERT_TRUE(PumpUntil([&] { return Tip() != nullptr && Tip()->m_hWnd != hPrevious; })) << c.pszEntry;
         // The new tip replaced the one before.
         EXPECT_FALSE(hPrevious != NULL && ::IsWindow(hPrevious)) << c.pszEntry;
         CDlgPrompt* pTip = Tip();

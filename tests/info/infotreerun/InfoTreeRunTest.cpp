@@ -8,7 +8,9 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "pages/program/ProgramWaits.h"
 #include "support/WindowCapture.h"
+#include "support/Waits.h"
 #include <commctrl.h>
 #include <functional>
 #include <iomanip>
@@ -21,14 +23,15 @@ namespace {
 const UINT ID_INFO_TREE = 28508;
 const int INFO_TREE_ID = 1001;
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
+// The frame's periodic requests for its pushed file (0x0505) the server
+// received, alone or in a batch.
+int FileRequests(linktest::QuoteServer& server)
 {
-    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(100))
-    {
-        if (condition())
-            return true;
-    }
-    return condition();
+    int n = 0;
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+        if ((line.strEvent == "packet" || line.strEvent == "part") && line.nType == 0x0505)
+            n++;
+    return n;
 }
 
 struct TreeSearch
@@ -113,18 +116,16 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    ASSERT_GE(server.Wait("login-ok", 1, 30000), 1);
+    ASSERT_GE(server.Wait("login-ok", 1), 1);
     HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.Id());
     ASSERT_NE((HANDLE)NULL, hProcess);
 
+    // The command reaches the bar through the active page frame.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !programwaits::PageFrames(hMain).empty(); }, "a page frame"));
     HWND hTree = NULL;
-    ASSERT_TRUE(WaitUntil([&] {
-        if ((hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree))
-            return true;
-        PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
-        Sleep(1000);
-        return (hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree);
-    }, 20000));
+    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree); },
+                                     "the information tree bar"));
     EXPECT_EQ((std::vector<std::string>{"旧栏目"}), RootTexts(hProcess, hTree));
     EXPECT_EQ(4, (int)SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
     RECT rcTree;
@@ -134,17 +135,21 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
 
     // The test writes the new tree, then the server names it in its answer.
     const std::string strNew = "[新栏目-甲]\r\n一=a;b\r\n[新栏目-乙]\r\n二=b;c\r\n三=c;url\r\n";
+    // The file alone changes nothing, however often the frame asks.
     testsupport::WriteWholeFile(strTree, strNew);
-    Sleep(2500);
+    const int nRequests = FileRequests(server);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return FileRequests(server) >= nRequests + 2; },
+                                     "two more of the frame's periodic file requests"));
     EXPECT_EQ((std::vector<std::string>{"旧栏目"}), RootTexts(hProcess, hTree));
     EXPECT_EQ("OK", server.Command("TREEFILE InfoTree.ini " + Hex(strNew)));
-    EXPECT_TRUE(WaitUntil([&] { return RootTexts(hProcess, hTree) == std::vector<std::string>{"新栏目"}; }, 20000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return RootTexts(hProcess, hTree) == std::vector<std::string>{"新栏目"}; },
+                                     "the new tree in the bar"));
     EXPECT_EQ(6, (int)SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
     testsupport::SaveWindowPicture(hMain, strFolder + "info-tree-bar.png");
 
     // The command again hides the bar.
     PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hTree); }, 10000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hTree); }, "the bar to hide"));
 
     CloseHandle(hProcess);
     EXPECT_TRUE(program.Running());

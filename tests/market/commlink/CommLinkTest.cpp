@@ -120,7 +120,7 @@ TEST_F(LinkAgainstServer, LogsInSendsReceivesAndDisconnectsWithItsEventsInOrder)
     pLink->SetLoginData(strLoginData.data(), (int)strLoginData.size(), 0);
 
     ASSERT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, "the login"));
     std::vector<long> kinds;
     for (const LinkEvent& event : sink.m_events)
         kinds.push_back(event.lEvent);
@@ -152,22 +152,24 @@ TEST_F(LinkAgainstServer, LogsInSendsReceivesAndDisconnectsWithItsEventsInOrder)
     // queued for the worker, and the tables are built.
     std::string strRequest = MarketListRequest();
     ASSERT_EQ(1, pLink->SendData(strRequest.data(), (int)strRequest.size()));
-    ASSERT_TRUE(PumpUntil([&] { return std::count(sink.m_answerTypes.begin(), sink.m_answerTypes.end(), 0x0101) == 1; },
-                          20000));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return std::count(sink.m_answerTypes.begin(), sink.m_answerTypes.end(), 0x0101) == 1; },
+        "the market list answer"));
     std::vector<LinkEvent> data = sink.Of(COMM_EVENT_DATA);
     ASSERT_GE(data.size(), 2u);
     EXPECT_EQ(COMM_DATA_RECEIVING, data.front().lValue);
     EXPECT_LT(data.front().lReceived, data.front().lTotal);
     EXPECT_EQ(COMM_DATA_COMPLETE, data.back().lValue);
     EXPECT_EQ(data.back().lTotal, data.back().lReceived);
-    EXPECT_TRUE(PumpUntil([] { return FindMarketTable(0x1200) != NULL; }, 15000));
+    EXPECT_TRUE(testsupport::PumpUntil([] { return FindMarketTable(0x1200) != NULL; }, "the market table 0x1200"));
 
     // A composite request gets a compressed composite answer; its part is
     // handed on as if it had come alone.
     std::string strComposite = Composite({ MarketListRequest() });
     ASSERT_EQ(1, pLink->SendData(strComposite.data(), (int)strComposite.size()));
-    ASSERT_TRUE(PumpUntil([&] { return std::count(sink.m_answerTypes.begin(), sink.m_answerTypes.end(), 0x0101) == 2; },
-                          20000));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return std::count(sink.m_answerTypes.begin(), sink.m_answerTypes.end(), 0x0101) == 2; },
+        "the second market list answer"));
     EXPECT_EQ(PACKET_COMPRESSED, sink.Of(COMM_EVENT_DATA).back().wType);
 
     // Disconnecting waits for the library with idle pumps; nothing follows.
@@ -177,9 +179,9 @@ TEST_F(LinkAgainstServer, LogsInSendsReceivesAndDisconnectsWithItsEventsInOrder)
     EXPECT_GE(sink.Count(COMM_EVENT_IDLE_PUMP), 1);
     for (size_t i = nBefore; i < sink.m_events.size(); i++)
         EXPECT_EQ(COMM_EVENT_IDLE_PUMP, sink.m_events[i].lEvent);
-    EXPECT_EQ(1, s_pServer->Wait("closed", 1, 10000, "order"));
+    EXPECT_EQ(1, s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, "order"));
     size_t nAfter = sink.m_events.size();
-    PumpUntil([] { return false; }, 300);
+    testsupport::PumpFor(300);
     EXPECT_EQ(nAfter, sink.m_events.size());
 }
 
@@ -189,7 +191,7 @@ TEST_F(LinkAgainstServer, WrongPasswordIsRefusedAndNeverTravels)
     ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
     RecordingSink& sink = m_window.Sink();
     ASSERT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_LOGIN_FAILED) == 1; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_LOGIN_FAILED) == 1; }, "the failed login"));
     LinkEvent failed = sink.Of(COMM_EVENT_LOGIN_FAILED)[0];
     EXPECT_TRUE(failed.bHasDetail);
     EXPECT_EQ("用户名或密码错误", failed.strText);
@@ -205,7 +207,8 @@ TEST_F(LinkAgainstServer, WrongPasswordIsRefusedAndNeverTravels)
     // A closed port: the failure has no text, and the entry's text goes.
     s_pServer->Command("CLOSE refuse");
     ASSERT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_LOGIN_FAILED) == 2; }, 20000));
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_LOGIN_FAILED) == 2; }, "the second failed login"));
     EXPECT_FALSE(sink.Of(COMM_EVENT_LOGIN_FAILED)[1].bHasDetail);
     EXPECT_EQ("登陆失败,服务器行情R::请查看网络", sink.m_failures[1]);
     EXPECT_TRUE(pEntry->m_strStatusText.IsEmpty());
@@ -217,8 +220,9 @@ TEST_F(LinkAgainstServer, SilentServerLeavesTheAttemptUnderWay)
     ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
     s_pServer->Command("MODE silent silent");
     ASSERT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return pEntry->m_pLink->GetConnectStatus(0) == PIM_STATUS_LOGGING_IN; }, 10000));
-    EXPECT_EQ(1, s_pServer->Wait("connect", 1, 10000, "silent"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pEntry->m_pLink->GetConnectStatus(0) == PIM_STATUS_LOGGING_IN; },
+                                       "the link logging in"));
+    EXPECT_EQ(1, s_pServer->Wait("connect", 1, testsupport::WAIT_DEADLINE, "silent"));
     // The timer leaves a link alone while its attempt is under way.
     pEntry->m_nCountdown = 0;
     long lHandle = pEntry->m_pLink->GetHandle();
@@ -235,18 +239,18 @@ TEST_F(LinkAgainstServer, GoodbyeWithTheFinalFlagRetiresTheLink)
     ASSERT_TRUE(pEntry != NULL && pEntry->m_pLink != NULL);
     RecordingSink& sink = m_window.Sink();
     ASSERT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, "the login"));
     s_pServer->Command("BYE bye 0");
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CLOSED) == 1; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CLOSED) == 1; }, "the closed link"));
     EXPECT_EQ(0, sink.Of(COMM_EVENT_CLOSED)[0].lValue);
     EXPECT_TRUE(pEntry->m_pLink->HasHandle());   // closed, not retired
     EXPECT_FALSE(pEntry->m_pLink->IsConnected());
 
     ASSERT_EQ(1, GetCommDataManager()->ConnectServer(SERVER_KIND_QUOTE, TRUE, 0, NULL, 0));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 2; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 2; }, "the second login"));
     long lHandle = pEntry->m_pLink->GetHandle();
     s_pServer->Command("BYE bye 1");
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CLOSED) == 2; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CLOSED) == 2; }, "the second closed link"));
     EXPECT_EQ(1, sink.Of(COMM_EVENT_CLOSED)[1].lValue);
     EXPECT_FALSE(pEntry->m_pLink->HasHandle());
     EXPECT_EQ(NULL, GetCommDataManager()->FindConnectionByHandle(lHandle));
@@ -291,7 +295,7 @@ int askFromWorker(CCommDataManager* pManager, CCommSink* pSink, WPARAM wParam, L
 {
     NotifyCall call = { pManager, pSink, wParam, lParam, -1 };
     HANDLE hThread = CreateThread(NULL, 0, NotifyFromWorker, &call, 0, NULL);
-    WaitForSingleObject(hThread, 10000);
+    testsupport::WaitForEnd(hThread, "the worker");
     CloseHandle(hThread);
     return call.nResult;
 }
@@ -526,15 +530,15 @@ TEST(DefaultSetup, WrittenSettingsConnectToTheSyntheticMarket)
     EXPECT_STREQ("行情模拟服务器", pEntry->m_pLink->GetBlock().szServerName);
     EXPECT_STREQ("guest", pEntry->m_pLink->GetBlock().szUserId);
     ASSERT_TRUE(StartConnectionTimers(window.Handle()));
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, "the login"));
     EXPECT_EQ(1, server.CountLog("login-ok", "default"));
 
     std::string strRequest = MarketListRequest();
     ASSERT_EQ(1, pEntry->m_pLink->SendData(strRequest.data(), (int)strRequest.size()));
-    ASSERT_TRUE(PumpUntil([] {
+    ASSERT_TRUE(testsupport::PumpUntil([] {
         MarketTable* pTable = FindMarketTable(0x1100);
         return pTable != NULL && strcmp(pTable->m_szName, "模拟上海") == 0;
-    }, 20000));
+    }, "the market table 0x1100 with its name"));
     ResetManager();
 }
 

@@ -59,21 +59,18 @@ TEST(Failover, SitesAlternateTheTimerPacesAttemptsAndKeepAlivesAndAFinalRefusalS
     };
 
     // A first (the current server), then B, which logs in.
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, 60000, sendMarker));
+    ASSERT_TRUE(PumpTimersUntil([&] { return sink.Count(COMM_EVENT_CONNECTED) == 1; }, "the login at B", sendMarker));
     // Keep-alives until tick 28.
-    ASSERT_TRUE(PumpUntil([&] { return ticks.Ticks() >= 28; }, 60000, sendMarker));
-    ASSERT_EQ(2, server.Wait("keepalive", 2, 10000, "B"));
+    ASSERT_TRUE(PumpTimersUntil([&] { return ticks.Ticks() >= 28; }, "tick 28", sendMarker));
+    ASSERT_EQ(2, server.Wait("keepalive", 2, testsupport::WAIT_DEADLINE, "B"));
     std::vector<QuoteServer::LogLine> log;
-    bool bMarker28 = PumpUntil(
-        [&] {
-            log = server.Log();
-            for (const QuoteServer::LogLine& line : log)
-                if (line.strEvent == "packet" && line.nType == MARKER_TYPE && line.lRequester == 28)
-                    return true;
-            return false;
-        },
-        10000);
-    ASSERT_TRUE(bMarker28);
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        log = server.Log();
+        for (const QuoteServer::LogLine& line : log)
+            if (line.strEvent == "packet" && line.nType == MARKER_TYPE && line.lRequester == 28)
+                return true;
+        return false;
+    }, "the marker of tick 28"));
     std::vector<int> keepAliveTicks;
     for (size_t i = 0; i < log.size(); i++)
     {
@@ -95,14 +92,14 @@ TEST(Failover, SitesAlternateTheTimerPacesAttemptsAndKeepAlivesAndAFinalRefusalS
     // The server drops the link; the tick at which the countdown ends dials
     // the next site (A, wrapping) instead of a keep-alive.
     server.Command("DROP B");
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CLOSED) == 1; }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CLOSED) == 1; }, "the closed link"));
     EXPECT_EQ(0, sink.Of(COMM_EVENT_CLOSED)[0].lValue);
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTING) == 3; }, 30000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_CONNECTING) == 3; }, "the third attempt"));
     EXPECT_EQ(2, server.CountLog("keepalive", "B"));
 
     // B now refuses for good: the refusal carries the final flag.
     server.Command("REFUSE B 1 服务已停止");
-    ASSERT_TRUE(PumpUntil([&] { return sink.Count(COMM_EVENT_LOGIN_FAILED) == 3; }, 30000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sink.Count(COMM_EVENT_LOGIN_FAILED) == 3; }, "the final refusal"));
     std::vector<LinkEvent> failed = sink.Of(COMM_EVENT_LOGIN_FAILED);
     EXPECT_EQ(1, failed.back().lValue);
     EXPECT_EQ("服务已停止", failed.back().strText);
@@ -128,9 +125,18 @@ TEST(Failover, SitesAlternateTheTimerPacesAttemptsAndKeepAlivesAndAFinalRefusalS
     EXPECT_EQ(0, pEntry->m_bPrompt);
     EXPECT_EQ(2, server.CountLog("login-ok", "B") + server.CountLog("login-refused", "B"));
 
-    // The stopped timer ticks no more.
+    // The stopped timer ticks no more: meanwhile a timer of its period
+    // ticks twice.
     int nTicks = ticks.Ticks();
-    PumpUntil([] { return false; }, 2500);
+    static int s_nOwnTicks = 0;
+    struct Own
+    {
+        static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { s_nOwnTicks++; }
+    };
+    s_nOwnTicks = 0;
+    const UINT_PTR nOwnTimer = SetTimer(NULL, 0, 1000, Own::Tick);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return s_nOwnTicks >= 2; }, "two ticks of a timer of the same period"));
+    KillTimer(NULL, nOwnTimer);
     EXPECT_EQ(nTicks, ticks.Ticks());
     EXPECT_EQ(4, sink.Count(COMM_EVENT_CONNECTING));
     ResetManager();

@@ -2,6 +2,7 @@
 #include "market/FrameLinkSink.h"
 #include "market/MarketTestData.h"
 #include "market/StockListFile.h"
+#include "support/Waits.h"
 #include "market/StockLookup.h"
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -231,15 +232,12 @@ TEST_F(MarketInitTest, QueuedAnswersAreHandledOneSecondApartInOrder)
 {
     QueueMarketInitPacket(Queued(MakeInitAnswer({ ForexBlock() })));
     QueueMarketInitPacket(Queued(MakeInitAnswer({ ShanghaiBlock() })));
-    for (int i = 0; i < 100; i++)
-    {
+    EXPECT_TRUE(testsupport::WaitFor([] {
         EnterCriticalSection(&Hooks().cs);
-        size_t nDone = Hooks().refreshed.size();
+        const size_t nDone = Hooks().refreshed.size();
         LeaveCriticalSection(&Hooks().cs);
-        if (nDone == 2)
-            break;
-        Sleep(50);
-    }
+        return nDone >= 2;
+    }, "both answers handled"));
     EnterCriticalSection(&Hooks().cs);
     std::vector<WORD> saved = Hooks().saved;
     std::vector<DWORD> refreshed = Hooks().refreshed;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "tests/base/common/ClientFolder.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include "base/IniFile.h"
 #include "base/RestrictedMarkets.h"
 #include "base/SysPath.h"
@@ -152,20 +153,13 @@ protected:
         config.SaveSiteInfo(&site);
     }
     // Runs the job through the worker and pumps messages until the
-    // notification has come (or two seconds have passed).
+    // notification has come (the worker touches nothing of the test's
+    // after it).
     void RunWorker(LoginAnswerJob& job)
     {
         StartLoginAnswerThread(&job);
         EXPECT_EQ(LOGIN_JOB_COPIED, job.nState);
-        DWORD dwStart = GetTickCount();
-        while (g_notice.nCount == 0 && GetTickCount() - dwStart < 2000)
-        {
-            MSG msg;
-            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            Sleep(5);
-        }
-        Sleep(50);   // let the worker free its copy
+        EXPECT_TRUE(testsupport::PumpUntil([] { return g_notice.nCount > 0; }, "the worker's notification"));
     }
     LoginAnswerJob Job(const std::vector<BYTE>& answer)
     {
@@ -283,10 +277,7 @@ TEST_F(LoginWorkerInClient, RefusedAnswersTouchNothing)
     LoginAnswerJob emptyJob = Job(empty);
     StartLoginAnswerThread(&emptyJob);
     EXPECT_EQ(LOGIN_JOB_COPIED, emptyJob.nState);
-    Sleep(100);
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
+    testsupport::PumpFor(100);
     EXPECT_EQ(0, g_notice.nCount);
 
     EXPECT_EQ(strBefore, Snapshot());

@@ -2,6 +2,7 @@
 #include "market/StockListFile.h"
 #include "market/StockLookup.h"
 #include "market/ThreadHolder.h"
+#include "support/Waits.h"
 #include <gtest/gtest.h>
 
 using namespace markettest;
@@ -186,7 +187,7 @@ TEST_F(MarketTableTest, LookupsDuringRebuildsSeeWholeTables)
                 nMisses++;
         }
     }
-    WaitForSingleObject(hThread, INFINITE);
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the rebuilding thread"));
     CloseHandle(hThread);
     EXPECT_EQ(0, nMisses) << "of " << nLookups;
     EXPECT_EQ(500, GetMarketTableOfType(0x1100)->GetStockCount());

@@ -8,7 +8,9 @@
 #include "market/RuvuRivaApi.h"
 #include "market/ServerConfigBlock.h"
 #include "base/CommEventRecord.h"
+#include "support/Waits.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,7 +52,7 @@ public:
     {
         SetEvent(m_hStop);
         closesocket(m_listen);
-        WaitForSingleObject(m_hThread, 10000);
+        testsupport::WaitForEnd(m_hThread, "the peer");
         CloseHandle(m_hThread);
         CloseHandle(m_hStop);
     }
@@ -120,6 +122,7 @@ struct LinkEvents
     std::vector<long> kinds;
     std::string strFailure;
     std::vector<long> completeLengths;
+    long lMostReceived = 0;   // of a packet still arriving
     DWORD dwFailedAt = 0;
 };
 LinkEvents* g_pEvents = NULL;
@@ -139,6 +142,8 @@ LRESULT CALLBACK EventProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
         }
         if (pRecord->lEvent == COMM_EVENT_DATA && pRecord->lValue == COMM_DATA_COMPLETE)
             g_pEvents->completeLengths.push_back(pRecord->lTotal);
+        if (pRecord->lEvent == COMM_EVENT_DATA && pRecord->lValue == COMM_DATA_RECEIVING)
+            g_pEvents->lMostReceived = std::max(g_pEvents->lMostReceived, pRecord->lReceived);
         return 0;
     }
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
@@ -206,21 +211,6 @@ protected:
         m_dwStart = GetTickCount();
         ASSERT_EQ(1, m_pfnConnect(&block));
     }
-    // Pumps messages until the condition holds or the time is up.
-    bool PumpUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
-    {
-        DWORD dwStart = GetTickCount();
-        while (!condition())
-        {
-            if (GetTickCount() - dwStart >= dwMilliseconds)
-                return false;
-            MSG msg;
-            while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
-        }
-        return true;
-    }
     bool Failed() const
     {
         for (long lKind : m_events.kinds)
@@ -259,7 +249,8 @@ TEST_F(WireLinkTest, AHugeFrameBeforeTheLoginFailsItAtOnce)
     });
     SIZE_T nBefore = CommittedBytes();
     Connect(peer.Port());
-    ASSERT_TRUE(PumpUntil([&] { return Failed(); }, 8000)) << "the login is still waiting";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Failed(); }, "the failed login"));
+    EXPECT_LT(m_events.dwFailedAt - m_dwStart, 8000u) << "at once, not at the login deadline";
     EXPECT_EQ("服务器应答错误", m_events.strFailure);
     EXPECT_LT(CommittedBytes(), nBefore + 16 * 1024 * 1024);
     EXPECT_EQ(PIM_STATUS_NONE, m_pfnStatus(m_lHandle, 0));
@@ -278,7 +269,8 @@ TEST_F(WireLinkTest, OtherFramesDuringTheLoginFailIt)
         }
     });
     Connect(peer.Port());
-    ASSERT_TRUE(PumpUntil([&] { return Failed(); }, 8000)) << "the login is still waiting";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Failed(); }, "the failed login"));
+    EXPECT_LT(m_events.dwFailedAt - m_dwStart, 8000u) << "at the first frame, not at the login deadline";
     EXPECT_EQ("服务器应答错误", m_events.strFailure);
     EXPECT_FALSE(Has(COMM_EVENT_CONNECTED));
 }
@@ -300,7 +292,7 @@ TEST_F(WireLinkTest, ALoginAnswerThatTricklesInEndsAtTheLoginDeadline)
         self.Rest(20000);
     });
     Connect(peer.Port());
-    ASSERT_TRUE(PumpUntil([&] { return Failed(); }, 22000)) << "the login is still waiting";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Failed(); }, "the failed login"));
     DWORD dwTaken = m_events.dwFailedAt - m_dwStart;
     EXPECT_GE(dwTaken, 14000u);
     EXPECT_LT(dwTaken, 18000u);   // one deadline of 15 s for the whole login
@@ -323,9 +315,12 @@ TEST_F(WireLinkTest, AHugeFrameAfterTheLoginHoldsOnlyWhatArrived)
     });
     SIZE_T nBefore = CommittedBytes();
     Connect(peer.Port());
-    ASSERT_TRUE(PumpUntil([&] { return Has(COMM_EVENT_CONNECTED); }, 8000));
-    ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(hSent, 0) == WAIT_OBJECT_0; }, 8000));
-    PumpUntil([] { return false; }, 500);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Has(COMM_EVENT_CONNECTED); }, "the login"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return WaitForSingleObject(hSent, 0) == WAIT_OBJECT_0; },
+                                       "the peer's partial packet sent"));
+    // Part of it arrived, and no more is coming.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_events.lMostReceived > 0; }, "the packet's first part"));
+    testsupport::PumpFor(500);
     EXPECT_LT(CommittedBytes(), nBefore + 16 * 1024 * 1024);
     EXPECT_EQ(PIM_STATUS_CONNECTED, m_pfnStatus(m_lHandle, 0));
     EXPECT_TRUE(m_events.completeLengths.empty());
@@ -345,6 +340,6 @@ TEST_F(WireLinkTest, ALargePacketThatDoesArriveIsWhole)
         self.Rest(5000);
     });
     Connect(peer.Port());
-    ASSERT_TRUE(PumpUntil([&] { return !m_events.completeLengths.empty(); }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_events.completeLengths.empty(); }, "the whole packet"));
     EXPECT_EQ(3 * 1024 * 1024, m_events.completeLengths[0]);
 }

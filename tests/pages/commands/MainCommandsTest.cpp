@@ -6,6 +6,7 @@
 // the quote board report of the block in the page.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
+#include "support/Waits.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/DragDataParam.h"
@@ -306,12 +307,12 @@ public:
     BoxAnswerer() { m_hThread = CreateThread(NULL, 0, Run, this, 0, NULL); }
     ~BoxAnswerer()
     {
-        WaitForSingleObject(m_hThread, 10000);
+        testsupport::WaitForEnd(m_hThread, "the box answerer");
         CloseHandle(m_hThread);
     }
     std::string Text()
     {
-        WaitForSingleObject(m_hThread, 10000);
+        testsupport::WaitForEnd(m_hThread, "the box answerer");
         return m_strText;
     }
 
@@ -319,22 +320,24 @@ private:
     static DWORD WINAPI Run(void* pParam)
     {
         BoxAnswerer* pThis = (BoxAnswerer*)pParam;
-        for (int i = 0; i < 200; i++, Sleep(50))
-        {
-            HWND hBox = NULL;
+        HWND hBox = NULL;
+        testsupport::WaitFor([&] {
+            hBox = NULL;
             while ((hBox = FindWindowExA(NULL, hBox, "#32770", NULL)) != NULL)
             {
                 DWORD dwPid = 0;
                 GetWindowThreadProcessId(hBox, &dwPid);
-                if (dwPid != GetCurrentProcessId() || !IsWindowVisible(hBox))
-                    continue;
-                char szText[256] = "";
-                GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
-                pThis->m_strText = szText;
-                PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-                return 0;
+                if (dwPid == GetCurrentProcessId() && IsWindowVisible(hBox))
+                    return true;
             }
-        }
+            return false;
+        }, "a message box");
+        if (hBox == NULL)
+            return 0;
+        char szText[256] = "";
+        GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+        pThis->m_strText = szText;
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         return 0;
     }
     HANDLE m_hThread;

@@ -23,6 +23,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "pages/PageRequestHooks.h"
 #include "market/ServerConfigBlock.h"
+#include "support/OwnWindows.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -150,8 +151,8 @@ TEST_F(LoginRoad, AnAcceptedLoginSendsTheStartupBatchAsOneComposite)
     s_pServer->Command("IDENTITY main 0x12345678");
     s_pServer->Command("SETTINGS main [站点公共信息]\\n当前版本号=3\\n");
     ASSERT_TRUE(Connect(nPort, "行情主站") != NULL);
-    ASSERT_TRUE(PumpUntil([&] { return s_pServer->Command("PARTS main").find(" 0103 ") != std::string::npos; },
-                          20000));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return s_pServer->Command("PARTS main").find(" 0103 ") != std::string::npos; }, "the start-up batch"));
     EXPECT_EQ(0x12345678, g_lMainServerIdentity);
     ASSERT_FALSE(m_pFrame->m_waitTexts.empty());
     EXPECT_EQ("行情主站:连接成功", m_pFrame->m_waitTexts.back());
@@ -201,8 +202,9 @@ TEST_F(LoginRoad, RequestsTakeTheLinkOfTheirKindTheLocalLinkOrBoth)
     int nPort = s_pServer->OpenSite("route");
     CommThreadData* pEntry = Connect(nPort, "行情路由");
     ASSERT_TRUE(pEntry != NULL);
-    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "route") == 1; }, 20000));
-    ASSERT_TRUE(PumpUntil([&] { return pEntry->m_pLink->IsConnected() != FALSE; }, 5000));
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return s_pServer->CountLog("login-ok", "route") == 1; }, "the login at route"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pEntry->m_pLink->IsConnected() != FALSE; }, "the connected link"));
     // The local link answers to a window of its own.
     CWnd sink;
     ASSERT_TRUE(sink.CreateEx(0, AfxRegisterWndClass(0), "local", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
@@ -236,8 +238,9 @@ TEST_F(LoginRoad, RequestsTakeTheLinkOfTheirKindTheLocalLinkOrBoth)
     GetLocalLink()->Disconnect(hLocal);
     sink.DestroyWindow();
     // The server took the three requests the live link carried.
-    EXPECT_TRUE(PumpUntil([&] { return s_pServer->CountLog("packet", "route") >= 3; }, 10000));
-    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return s_pServer->CountLog("packet", "route") >= 3; },
+                                       "the three requests at the server"));
+    testsupport::PumpFor(300);
     EXPECT_EQ(3, s_pServer->CountLog("packet", "route"));
 }
 
@@ -271,8 +274,9 @@ TEST_F(LoginRoad, ASplitPagesReloadReachesTheServerAsOneCycleOfItsPanes)
     int nPort = s_pServer->OpenSite("reload");
     CommThreadData* pEntry = Connect(nPort, "行情刷新");
     ASSERT_TRUE(pEntry != NULL);
-    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "reload") == 1; }, 20000));
-    ASSERT_TRUE(PumpUntil([&] { return pEntry->m_pLink->IsConnected() != FALSE; }, 5000));
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return s_pServer->CountLog("login-ok", "reload") == 1; }, "the login at reload"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pEntry->m_pLink->IsConnected() != FALSE; }, "the connected link"));
     // A split page of two panes, none of them active.
     m_pFrame->m_nPageType = PAGE_TYPE_SPLIT;
     CViewCutPage* pTop = new CViewCutPage;
@@ -300,7 +304,7 @@ TEST_F(LoginRoad, ASplitPagesReloadReachesTheServerAsOneCycleOfItsPanes)
                 quotes.push_back(strItem.substr(strItem.find(" 0201 ") + 6));
         return quotes.size() >= 2;
     };
-    ASSERT_TRUE(PumpUntil(readQuotes, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil(readQuotes, "the quotes of both panes"));
     std::ostringstream left, right;
     left << "28 " << nIndex << " 71 ";
     right << "28 " << nIndex << " 72 ";
@@ -315,9 +319,9 @@ TEST_F(LoginRoad, ALoginRefusedInItsAnswerPromptsTheServersText)
     int nPort = s_pServer->OpenSite("refusing");
     s_pServer->Command("ANSWERREFUSE refusing 密码错误");
     ASSERT_TRUE(Connect(nPort, "行情拒绝") != NULL);
-    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_prompts.empty(); }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pFrame->m_prompts.empty(); }, "the server's refusal text"));
     EXPECT_EQ((std::vector<std::string>{ "密码错误" }), m_pFrame->m_prompts);
-    PumpUntil([] { return false; }, 500);
+    testsupport::PumpFor(500);
     EXPECT_EQ(0, s_pServer->CountLog("part", "refusing"));
     for (const std::string& strText : m_pFrame->m_waitTexts)
         EXPECT_EQ(std::string::npos, strText.find("连接成功"));
@@ -328,7 +332,7 @@ TEST_F(LoginRoad, AConnectFailureWithoutALibraryTextAsksToCheckTheNetworkInTheWa
     int nPort = s_pServer->OpenSite("shut");
     s_pServer->Command("CLOSE shut");
     ASSERT_TRUE(Connect(nPort, "行情关闭") != NULL);
-    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_failureTexts.empty(); }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pFrame->m_failureTexts.empty(); }, "the failure text"));
     EXPECT_EQ("登陆失败,服务器行情关闭::请查看网络", m_pFrame->m_failureTexts[0]);
     EXPECT_TRUE(m_pFrame->m_prompts.empty());
 }
@@ -337,8 +341,9 @@ TEST_F(LoginRoad, WithoutASettingsTextNothingRunsAfterTheLogin)
 {
     int nPort = s_pServer->OpenSite("bare");
     ASSERT_TRUE(Connect(nPort, "行情空") != NULL);
-    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "bare") == 1; }, 20000));
-    PumpUntil([] { return false; }, 1500);
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return s_pServer->CountLog("login-ok", "bare") == 1; }, "the login at bare"));
+    testsupport::PumpFor(1500);
     EXPECT_EQ(0, s_pServer->CountLog("part", "bare"));
     for (const std::string& strText : m_pFrame->m_waitTexts)
         EXPECT_EQ(std::string::npos, strText.find("连接成功"));
@@ -351,8 +356,9 @@ TEST_F(LoginRoad, AServerMoveNoticeMovesTheLinkOnlyToAServerOfTheSite)
     m_pSettings->AddServer("行情乙", nSecond, "tester", "secret");
     CommThreadData* pEntry = Connect(nFirst, "行情甲");
     ASSERT_TRUE(pEntry != NULL);
-    ASSERT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "movefrom") == 1; }, 20000));
-    ASSERT_TRUE(PumpUntil([&] { return pEntry->m_pLink->HasHandle() != FALSE; }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return s_pServer->CountLog("login-ok", "movefrom") == 1; },
+                                       "the login at movefrom"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pEntry->m_pLink->HasHandle() != FALSE; }, "the link's handle"));
 
     auto notice = [&](int nPort) {
         BYTE packet[52] = {};
@@ -374,12 +380,17 @@ TEST_F(LoginRoad, AServerMoveNoticeMovesTheLinkOnlyToAServerOfTheSite)
     };
     // An address the site does not list changes nothing.
     notice(nSecond + 1000 > 65535 ? nSecond - 1000 : nSecond + 1000);
-    PumpUntil([] { return false; }, 1500);
+    MSG pending;
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        return !::PeekMessageA(&pending, m_pFrame->m_hWnd, g_nMsgGetPimMain, g_nMsgGetPimMain, PM_NOREMOVE);
+    }, "the frame to take the notice"));
+    testsupport::PumpFor(1500);
     EXPECT_EQ(0, s_pServer->CountLog("login-ok", "moveto"));
     EXPECT_STREQ("行情甲", pEntry->m_pLink->GetBlock().szServerName);
     // The site's second server takes the link.
     notice(nSecond);
-    EXPECT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "moveto") == 1; }, 20000));
+    EXPECT_TRUE(
+        testsupport::PumpUntil([&] { return s_pServer->CountLog("login-ok", "moveto") == 1; }, "the login at moveto"));
     EXPECT_STREQ("行情乙", pEntry->m_pLink->GetBlock().szServerName);
     // A pointer the frame did not post is not taken.
     BYTE foreign[52] = {};
@@ -400,24 +411,23 @@ struct DialogFiller
     static DWORD WINAPI Run(LPVOID p)
     {
         DialogFiller* pSelf = (DialogFiller*)p;
-        for (int i = 0; i < 400; i++)
+        HWND hDlg = NULL;
+        if (!testsupport::WaitFor([&] {
+                hDlg = testsupport::FindOwnWindow(NULL, "通讯设置");
+                return hDlg != NULL && ::GetDlgItem(hDlg, 1001) != NULL;
+            }, "the settings dialog"))
         {
-            HWND hDlg = ::FindWindowA(NULL, "通讯设置");
-            if (hDlg != NULL && ::GetDlgItem(hDlg, 1001) != NULL)
-            {
-                ::SetDlgItemTextA(hDlg, 1001, pSelf->strAddress.c_str());
-                ::SetDlgItemTextA(hDlg, 1002, pSelf->strPort.c_str());
-                ::SetDlgItemTextA(hDlg, 1003, pSelf->strUser.c_str());
-                ::SetDlgItemTextA(hDlg, 1004, pSelf->strPassword.c_str());
-                // The password is shown masked.
-                LONG lStyle = ::GetWindowLongA(::GetDlgItem(hDlg, 1004), GWL_STYLE);
-                ::PostMessageA(hDlg, WM_COMMAND, pSelf->bOk ? IDOK : IDCANCEL, 0);
-                InterlockedExchange(&pSelf->lDone, (lStyle & ES_PASSWORD) ? 1 : 2);
-                return 0;
-            }
-            ::Sleep(50);
+            InterlockedExchange(&pSelf->lDone, 3);
+            return 0;
         }
-        InterlockedExchange(&pSelf->lDone, 3);
+        ::SetDlgItemTextA(hDlg, 1001, pSelf->strAddress.c_str());
+        ::SetDlgItemTextA(hDlg, 1002, pSelf->strPort.c_str());
+        ::SetDlgItemTextA(hDlg, 1003, pSelf->strUser.c_str());
+        ::SetDlgItemTextA(hDlg, 1004, pSelf->strPassword.c_str());
+        // The password is shown masked.
+        LONG lStyle = ::GetWindowLongA(::GetDlgItem(hDlg, 1004), GWL_STYLE);
+        ::PostMessageA(hDlg, WM_COMMAND, pSelf->bOk ? IDOK : IDCANCEL, 0);
+        InterlockedExchange(&pSelf->lDone, (lStyle & ES_PASSWORD) ? 1 : 2);
         return 0;
     }
     void Start() { hThread = ::CreateThread(NULL, 0, &Run, this, 0, NULL); }
@@ -425,7 +435,7 @@ struct DialogFiller
     {
         if (hThread != NULL)
         {
-            ::WaitForSingleObject(hThread, 30000);
+            testsupport::WaitForEnd(hThread, "the dialog filler");
             ::CloseHandle(hThread);
         }
     }
@@ -450,8 +460,9 @@ TEST_F(LoginRoad, WithoutAutomaticConnectTheSettingsDialogOpensAndItsOkLogsIn)
         cancel.bOk = false;
         cancel.Start();
         EXPECT_FALSE(StartConnectionTimers(m_pFrame->m_hWnd));
-        ASSERT_TRUE(PumpUntil([&] { return cancel.lDone != 0; }, 20000));
-        PumpUntil([] { return false; }, 300);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return cancel.lDone != 0; }, "the dialog answered"));
+        EXPECT_TRUE(testsupport::PumpUntil([] { return testsupport::FindOwnWindow(NULL, "通讯设置") == NULL; },
+                                           "the settings dialog to close"));
         EXPECT_EQ(1, cancel.lDone);
         ServerRecord record = {};
         CCommSiteConfig config;
@@ -464,11 +475,13 @@ TEST_F(LoginRoad, WithoutAutomaticConnectTheSettingsDialogOpensAndItsOkLogsIn)
     filler.strPassword = "secret";
     filler.Start();
     EXPECT_FALSE(StartConnectionTimers(m_pFrame->m_hWnd));
-    ASSERT_TRUE(PumpUntil([&] { return filler.lDone != 0; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return filler.lDone != 0; }, "the dialog answered"));
     EXPECT_EQ(1, filler.lDone);
-    EXPECT_TRUE(PumpUntil([&] { return s_pServer->CountLog("login-ok", "dialog") == 1; }, 20000));
-    ASSERT_TRUE(PumpUntil([&] { return s_pServer->Command("PARTS dialog").find(" 0103 ") != std::string::npos; },
-                          20000));
+    EXPECT_TRUE(
+        testsupport::PumpUntil([&] { return s_pServer->CountLog("login-ok", "dialog") == 1; }, "the login at dialog"));
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return s_pServer->Command("PARTS dialog").find(" 0103 ") != std::string::npos; },
+                               "the start-up batch at dialog"));
 
     // The program reads what the dialog wrote: address, port, user and the
     // protected password; the password is not in the file in clear.

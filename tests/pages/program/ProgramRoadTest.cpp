@@ -8,6 +8,7 @@
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
+#include "support/Waits.h"
 #include <functional>
 
 using namespace programrun;
@@ -24,16 +25,6 @@ std::string HexOf(const std::string& strBytes)
         strHex += s_szDigits[c & 15];
     }
     return strHex;
-}
-
-bool WaitFor(const std::function<bool()>& condition, DWORD dwMilliseconds)
-{
-    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(20))
-    {
-        if (condition())
-            return true;
-    }
-    return condition();
 }
 
 struct TextSearch
@@ -92,18 +83,20 @@ TEST(ProgramRoad, TheLoginShowsTheWaitDialogKeepsTheIdentityAndTakesTheServersPu
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     // The wait dialog reports the login while the start-up data arrive.
-    EXPECT_TRUE(WaitFor([&] { return DialogShows(program.Id(), "行情模拟服务器:连接成功"); }, 30000));
-    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
-    EXPECT_TRUE(WaitFor([&] { return server.Command("PARTS default").find(" 0103 ") != std::string::npos; }, 30000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return DialogShows(program.Id(), "行情模拟服务器:连接成功"); },
+                                     "the wait dialog's login text"));
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return server.Command("PARTS default").find(" 0103 ") != std::string::npos; },
+                                     "the start-up batch"));
     EXPECT_EQ(305419896u, GetPrivateProfileIntA("服务器标识", "行情模拟服务器", 0,
                                                 (strSetting + "Torquelin.ini").c_str()));
 
     // A forced settings file replaces the old one, which becomes "Bak".
     std::string strNew = "[b]\r\nnew=2\r\n";
     EXPECT_EQ("OK 1", server.Command("PUSHCONFIG default FORCED Road.ini " + HexOf(strNew)));
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         return testsupport::ReadWholeFile(strSetting + "Road.ini").find("new=2") != std::string::npos;
-    }, 20000));
+    }, "the pushed Road.ini"));
     EXPECT_EQ("[a]\r\nold=1\r\n", testsupport::ReadWholeFile(strSetting + "Road.iniBak"));
     // A name that leaves the folder or names a drive writes nothing.
     EXPECT_EQ("OK 1", server.Command("PUSHCONFIG default FORCED ..\\Evil.ini " + HexOf(strNew)));
@@ -115,16 +108,26 @@ TEST(ProgramRoad, TheLoginShowsTheWaitDialogKeepsTheIdentityAndTakesTheServersPu
     // The timer restart and a prompt are taken quietly.
     EXPECT_EQ("OK 1", server.Command("PUSHTIMER default 258"));
     EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("公告")));
-    EXPECT_TRUE(WaitFor([&] {
-        return testsupport::ReadWholeFile(strSetting + "runlog.dat").find("Evil.ini") != std::string::npos;
-    }, 10000));
-    Sleep(1500);
+    // A last settings file after them: once it is written, the program has
+    // taken every push before it (the link hands them on in order).
+    EXPECT_EQ("OK 1", server.Command("PUSHCONFIG default FORCED RoadMark.ini " + HexOf("[m]\r\nn=1\r\n")));
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        return testsupport::ReadWholeFile(strSetting + "RoadMark.ini").find("n=1") != std::string::npos;
+    }, "the last pushed file"));
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        const std::string strLog = testsupport::ReadWholeFile(strSetting + "runlog.dat");
+        return strLog.find("..\\Evil.ini") != std::string::npos && strLog.find("C:\\Evil.ini") != std::string::npos;
+    }, "both refused names in the run log"));
+    // The move is taken after the packets, from the frame's queue.
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        return testsupport::ReadWholeFile(strSetting + "runlog.dat").find("不予切换") != std::string::npos;
+    }, "the refused move in the run log"));
     EXPECT_FALSE(testsupport::PathExists(strFolder + "Evil.ini"));
     EXPECT_FALSE(testsupport::PathExists(strSetting + "Evil.ini"));
     EXPECT_EQ(0, server.CountLog("login-ok", "elsewhere"));
     EXPECT_TRUE(program.Running());
 
-    HWND hMain = program.MainWindow(0);
+    HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
     PostMessageA(hMain, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitExit(), 0u);
@@ -141,21 +144,21 @@ TEST(ProgramRoad, WithoutSettingsTheSettingsDialogOpensAndItsOkLogsIn)
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     HWND hDialog = NULL;
-    ASSERT_TRUE(WaitFor([&] {
-        HWND h = WaitForWindow(program.Id(), "#32770", 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        HWND h = FindVisibleWindow(program.Id(), "#32770");
         if (h != NULL && WindowText(h) == "通讯设置")
             hDialog = h;
         return hDialog != NULL;
-    }, 30000));
+    }, "the communication settings dialog"));
     ASSERT_NE(GetDlgItem(hDialog, 1004), (HWND)NULL);
     EXPECT_NE(0, GetWindowLongA(GetDlgItem(hDialog, 1004), GWL_STYLE) & ES_PASSWORD);
     SendMessageA(GetDlgItem(hDialog, 1001), WM_SETTEXT, 0, (LPARAM) "127.0.0.1");
     SendMessageA(GetDlgItem(hDialog, 1002), WM_SETTEXT, 0, (LPARAM)std::to_string(nPort).c_str());
     SendMessageA(GetDlgItem(hDialog, 1003), WM_SETTEXT, 0, (LPARAM) "guest");
     PostMessageA(hDialog, WM_COMMAND, IDOK, 0);
-    EXPECT_GE(server.Wait("login-ok", 1, 30000, "fresh"), 1);
+    EXPECT_GE(server.Wait("login-ok", 1, testsupport::WAIT_DEADLINE, "fresh"), 1);
     EXPECT_TRUE(testsupport::PathExists(strFolder + "Setting\\Communication.ini"));
-    HWND hMain = program.MainWindow(0);
+    HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
     PostMessageA(hMain, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitExit(), 0u);

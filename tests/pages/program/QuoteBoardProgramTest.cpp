@@ -9,6 +9,7 @@
 #include "pages/program/ProgramWaits.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
+#include "support/Waits.h"
 #include <memory>
 #include <sstream>
 #include <string>
@@ -160,25 +161,28 @@ protected:
         ASSERT_TRUE(m_pProgram->Start());
         m_hMain = m_pProgram->MainWindow();
         ASSERT_NE(m_hMain, (HWND)NULL);
-        EXPECT_GE(m_server.Wait("login-ok", 1, 30000), 1);
+        EXPECT_GE(m_server.Wait("login-ok", 1), 1);
         HWND hTable = NULL;
-        ASSERT_TRUE(WaitUntil([&] { return (hTable = FindReportTable(m_hMain)) != NULL; }, 30000));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (hTable = FindReportTable(m_hMain)) != NULL; },
+                                         "the report table"));
         m_hGrid = GetDlgItem(hTable, GRID_ID);
         m_hStrip = GetDlgItem(hTable, TAB_STRIP_ID);
         ASSERT_NE(m_hGrid, (HWND)NULL);
         ASSERT_NE(m_hStrip, (HWND)NULL);
         // The first tab's page is asked for and its rows are painted.
-        EXPECT_TRUE(WaitUntil([&] { return CountParts(m_server, "0203") + CountParts(m_server, "0201") > 0; }, 30000))
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] { return CountParts(m_server, "0203") + CountParts(m_server, "0201") > 0; },
+            "the first tab's page asked for"))
             << m_server.Command("PARTS default");
         int cx = 0, cy = 0;
         std::vector<DWORD> board;
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(testsupport::WaitFor([&] {
             board = CaptureChild(m_hMain, m_hGrid, cx, cy);
             int nLit = 0;
             for (DWORD dw : board)
                 nLit += dw != board[0] ? 1 : 0;
             return nLit > cx * 20;
-        }, 20000)) << "rows painted";
+        }, "rows painted"));
         if (!board.empty())
             testsupport::WritePng(m_strFolder + "board.png", board.data(), cx, cy, cx * 4);
     }
@@ -206,19 +210,23 @@ TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOthe
     // A click on the second tab asks for the other exchange in a composite.
     RECT rcStrip;
     GetClientRect(m_hStrip, &rcStrip);
+    auto otherExchange = [&] {
+        for (int nKind : SortedPageMarketsOfLast(m_server))
+            if (nKind == 0x1201)
+                return true;
+        return false;
+    };
+    // Clicks from the left until one hits that tab; a request that comes
+    // late still comes while later clicks land on the same tab.
     bool bOther = false;
     for (int x = 8; x < rcStrip.right && !bOther; x += 16)
     {
         PostMessageA(m_hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rcStrip.bottom / 2));
         PostMessageA(m_hStrip, WM_LBUTTONUP, 0, MAKELPARAM(x, rcStrip.bottom / 2));
-        bOther = WaitUntil([&] {
-            for (int nKind : SortedPageMarketsOfLast(m_server))
-                if (nKind == 0x1201)
-                    return true;
-            return false;
-        }, 1500);
+        bOther = testsupport::WaitFor(otherExchange, "the other exchange asked for", 1500);
     }
-    EXPECT_TRUE(bOther) << m_server.Command("LAST default");
+    EXPECT_TRUE(bOther || testsupport::WaitFor(otherExchange, "the other exchange asked for"))
+        << m_server.Command("LAST default");
 }
 
 TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
@@ -238,14 +246,15 @@ TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
     EXPECT_EQ("OK", m_server.Command("REPORTPRICE 1101 990001 99999 537"));
     std::vector<DWORD> after;
     // The pushed price repaints the row...
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         m_server.Command("PUSH default");
         after = CaptureChild(m_hMain, m_hGrid, cx, cy);
         return after != before;
-    }, 20000)) << "the board's push registration: " << m_server.Command("REGISTERED default");
-    // ...and once its flash (half a second) is over, the rise shows in red.
-    Sleep(1500);
-    after = CaptureChild(m_hMain, m_hGrid, cx, cy);
+    }, "the pushed price painted")) << "the board's push registration: " << m_server.Command("REGISTERED default");
+    // ...and once its flash (half a second) is over, the rise shows in red:
+    // a picture that stays the same for a second is past the flash.
+    EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] { return CaptureChild(m_hMain, m_hGrid, cx, cy); }, 1000,
+                                                  "the board past the flash", &after));
     if (!after.empty())
         testsupport::WritePng(m_strFolder + "board-pushed.png", after.data(), cx, cy, cx * 4);
     EXPECT_GT(topRed(after), nRedBefore) << "see board-pushed.png";

@@ -7,6 +7,7 @@
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 
 using namespace programrun;
 using namespace programwaits;
@@ -40,12 +41,12 @@ TEST(ReinitialiseProgram, TheCommandEmptiesInitDatAndAsksForTheArchivesInFull)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
-    ASSERT_TRUE(WaitUntil([&] {
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
+    ASSERT_TRUE(testsupport::WaitFor([&] {
         PostMessageA(hMain, WM_NULL, 0, 0);
         return CountRequests(server, 0x0801) >= 1 && CountRequests(server, 0x0803) >= 1;
-    }, 30000)) << "the start-up batch";
+    }, "the start-up batch"));
     const int nFinance = CountRequests(server, 0x0801);
     const int nExRights = CountRequests(server, 0x0803);
 
@@ -64,10 +65,10 @@ TEST(ReinitialiseProgram, TheCommandEmptiesInitDatAndAsksForTheArchivesInFull)
     testsupport::WriteWholeFile(strInitDat + "stale.dat", std::string("stale"));
 
     PostMessageA(hMain, WM_COMMAND, ID_REINITIALISE_DATA, 0);
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         PostMessageA(hMain, WM_NULL, 0, 0);
         return CountRequests(server, 0x0801) > nFinance && CountRequests(server, 0x0803) > nExRights;
-    }, 30000)) << "the start-up batch again";
+    }, "the start-up batch again"));
     EXPECT_EQ("OK 0 0", server.Command("FRAMEDATES")) << "both archives asked for in full";
     EXPECT_FALSE(testsupport::PathExists(strInitDat + "stale.dat"));
     EXPECT_TRUE(program.Running());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
+#include "support/Waits.h"
 
 using namespace programrun;
 using namespace programwaits;
@@ -28,7 +29,8 @@ HWND WizardPopup(DWORD dwProcessId)
 std::string TextOf(HWND hWnd)
 {
     char szText[256] = "";
-    SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, 2000, NULL);
+    SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
+                        NULL);
     return szText;
 }
 
@@ -66,28 +68,32 @@ TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
     HWND hPage = PageFrames(hMain)[0];
 
     // '+' never opens it; '6' does, with "6" in its edit.
     PostMessageA(hPage, WM_CHAR, '+', 1);
-    Sleep(500);
-    HWND hPopup = WizardPopup(program.Id());
-    EXPECT_TRUE(hPopup == NULL || !IsWindowVisible(hPopup));
+    HWND hPopup = NULL;
+    EXPECT_FALSE(testsupport::WaitFor([&] {
+        return (hPopup = WizardPopup(program.Id())) != NULL && IsWindowVisible(hPopup);
+    }, "the wizard on '+'", 500));
     PostMessageA(hPage, WM_CHAR, '6', 1);
-    ASSERT_TRUE(WaitUntil([&] { return (hPopup = WizardPopup(program.Id())) != NULL && IsWindowVisible(hPopup); },
-                          10000));
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        return (hPopup = WizardPopup(program.Id())) != NULL && IsWindowVisible(hPopup);
+    }, "the wizard on '6'"));
     HWND hEdit = GetDlgItem(hPopup, 100);
     HWND hList = GetDlgItem(hPopup, 101);
     EXPECT_EQ("6", TextOf(hEdit));
     PostMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard to close on Escape"));
 
     // The server's markets reach the wizard once they are initialised.
     auto chooseTheSecurity = [&] {
         PostMessageA(hPage, WM_CHAR, '9', 1);
-        WaitUntil([&] { return IsWindowVisible(hPopup); }, 2000);
+        if (!testsupport::WaitFor([&] { return IsWindowVisible(hPopup) && TextOf(hEdit) == "9"; },
+                                  "the wizard on '9'"))
+            return false;
         SendMessageA(hEdit, WM_SETTEXT, 0, (LPARAM) "990001");
         SendMessageA(hPopup, WM_COMMAND, MAKEWPARAM(100, EN_CHANGE), (LPARAM)hEdit);
         // Six digits list only securities (the list's texts do not cross
@@ -98,30 +104,31 @@ TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
             return true;
         }
         PostMessageA(hEdit, WM_KEYDOWN, VK_ESCAPE, 0);
-        Sleep(500);
+        testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard to close on Escape");
         return false;
     };
-    ASSERT_TRUE(WaitUntil(chooseTheSecurity, 40000));
+    ASSERT_TRUE(testsupport::WaitFor(chooseTheSecurity, "the server's securities in the wizard"));
     size_t nFramesBefore = PageFrames(hMain).size();
 
     // Ctrl+Enter, pressed for real, keeps the security in this page: no
     // page frame of its own opens.
     if (GetForegroundWindow() != hPopup)
         SetForegroundWindow(hPopup);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == hPopup; }, 5000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hPopup; }, "the wizard in front"));
     PressCtrlEnter();
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard to close on Ctrl+Enter"));
     // A page of its own would open within the time Enter alone takes below.
-    EXPECT_FALSE(WaitUntil([&] { return PageFrames(hMain).size() != nFramesBefore; }, 10000))
+    EXPECT_FALSE(testsupport::WaitFor([&] { return PageFrames(hMain).size() != nFramesBefore; },
+                                      "a page frame of its own", 10000))
         << "Ctrl+Enter stays in the page";
     ASSERT_TRUE(program.Running());
 
     // Enter alone opens the security's page.
-    ASSERT_TRUE(WaitUntil(chooseTheSecurity, 20000));
+    ASSERT_TRUE(testsupport::WaitFor(chooseTheSecurity, "the server's securities in the wizard"));
     PostMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(hPopup); }, 5000));
-    EXPECT_TRUE(WaitUntil([&] { return PageFrames(hMain).size() > nFramesBefore; }, 10000))
-        << "the security's page opens in a frame of its own";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard to close on Enter"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return PageFrames(hMain).size() > nFramesBefore; },
+                                     "the security's page in a frame of its own"));
     EXPECT_TRUE(program.Running());
 
     PostMessageA(hMain, WM_CLOSE, 0, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "datastore/LocalServiceFixture.h"
 #include "base/CommEventRecord.h"
+#include "support/Waits.h"
 #include "base/RegisteredMessages.h"
 #include "datastore/LocalLink.h"
 #include "market/CommDataManager.h"
@@ -392,7 +393,7 @@ TEST_F(LocalRequests, NothingLeavesFromAWorkerThreadOrWhileSendingIsDisabled)
     } job = { &request };
     HANDLE hThread = ::CreateThread(NULL, 0, &Job::Run, &job, 0, NULL);
     ASSERT_TRUE(hThread != NULL);
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 10000));
+    ASSERT_TRUE(testsupport::WaitForEnd(hThread, "the requesting thread"));
     ::CloseHandle(hThread);
     MSG msg;
     while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))

@@ -135,7 +135,7 @@ TEST_F(FrameService, TheFirstLoginArmsTheTimersOnceAndTheAlarmStartFollowsAboutT
     DWORD dwStart = ::GetTickCount();
     EXPECT_EQ(0, Service(103, 0x00030000));
     EXPECT_TRUE(AreLoginTimersArmed());
-    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_compileData.empty(); }, 10000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pFrame->m_compileData.empty(); }, "the alarm service call"));
     EXPECT_EQ(40u, m_pFrame->m_compileData[0].first);
     EXPECT_GE(m_pFrame->m_compileData[0].second - dwStart, 2500u);
     // The update check (8) and the repeating file requests (10) run; the

@@ -3,6 +3,7 @@
 // page turn, and the base view's logical units.
 #include "PageViewFixture.h"
 #include "base/CommEventRecord.h"
+#include "support/Waits.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysOptionItem.h"
@@ -189,14 +190,7 @@ TEST_F(PageViews, AutomaticPageTurnReadsItsInterval)
     // It ticks: each tick turns the page once and starts the timer again.
     pOption->m_strText = "0.05";
     pView->SetRefreshTimer(1);
-    DWORD dwEnd = GetTickCount() + 3000;
-    MSG msg;
-    while (pView->m_nTicks < 2 && GetTickCount() < dwEnd)
-    {
-        while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessage(&msg);
-        Sleep(10);
-    }
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pView->m_nTicks >= 2; }, "two ticks of the page turn"));
     EXPECT_GE(pView->m_nTicks, 2);
     EXPECT_EQ(1, pView->SetRefreshTimer(0));
     EXPECT_EQ(0, pView->m_cAutoTurn);

@@ -5,6 +5,7 @@
 // markets in the wizard's list (Setting\KeyboardOrder.ini).
 #include <gtest/gtest.h>
 #include "base/FormulaDllMessage.h"
+#include "support/OwnWindows.h"
 #include "base/RegisteredMessages.h"
 #include "base/ZizeDavDll.h"
 #include "base/StockEntry.h"
@@ -305,7 +306,7 @@ TEST_F(Wizard, ThePopupListsMatchesAndSendsTheChosenOne)
     EXPECT_TRUE(GetZizeDavDll()->OpenExpress(0x500, &list) == NULL);
 
     m_pFrame->SendMessage(WM_CHAR, 'p', 1);
-    HWND hPopup = FindWindowA("ZizeDavWizard", NULL);
+    HWND hPopup = testsupport::FindOwnWindow("ZizeDavWizard", NULL);
     ASSERT_TRUE(hPopup != NULL);
     HWND hEdit = GetDlgItem(hPopup, 100);
     HWND hList = GetDlgItem(hPopup, 101);
@@ -325,7 +326,7 @@ TEST_F(Wizard, ThePopupListsMatchesAndSendsTheChosenOne)
     EXPECT_FALSE(IsWindowVisible(hPopup));
 
     m_pFrame->SendMessage(WM_CHAR, '6', 1);
-    EXPECT_EQ(hPopup, FindWindowA("ZizeDavWizard", NULL)) << "the popup is reused";
+    EXPECT_EQ(hPopup, testsupport::FindOwnWindow("ZizeDavWizard", NULL)) << "the popup is reused";
     SendMessageA(hList, LB_SETCURSEL, 0, 0);
     SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_EQ(2u, m_pFrame->m_choices.size());
@@ -432,7 +433,7 @@ TEST_F(Wizard, TheOrderFileOrdersTheSecuritiesAndLearnsNewMarkets)
     RefreshKeyboardWizardData();
 
     m_pFrame->SendMessage(WM_CHAR, '1', 1);
-    HWND hPopup = FindWindowA("ZizeDavWizard", NULL);
+    HWND hPopup = testsupport::FindOwnWindow("ZizeDavWizard", NULL);
     ASSERT_TRUE(hPopup != NULL);
     HWND hEdit = GetDlgItem(hPopup, 100);
     HWND hList = GetDlgItem(hPopup, 101);

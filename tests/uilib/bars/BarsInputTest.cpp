@@ -5,6 +5,7 @@
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -16,31 +17,6 @@ void SendMouse(DWORD dwFlags, CPoint pt)
     in.mi.dx = ::MulDiv(pt.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
     in.mi.dy = ::MulDiv(pt.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
     ::SendInput(1, &in, sizeof(in));
-}
-
-// Pumps the thread's messages for about nMs milliseconds.
-void PumpFor(int nMs)
-{
-    DWORD dwEnd = ::GetTickCount() + nMs;
-    MSG msg;
-    while ((int)(dwEnd - ::GetTickCount()) > 0)
-    {
-        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        ::Sleep(10);
-    }
-}
-
-// Pumps until the condition holds, at most about two seconds.
-template <class F>
-bool PumpUntil(F cond)
-{
-    for (int i = 0; i < 100 && !cond(); i++)
-        PumpFor(20);
-    return cond();
 }
 
 } // namespace
@@ -56,7 +32,8 @@ TEST_F(BarsTest, RealClicksOnCloseAndRightClickMenu)
     SideBar(m_pFrame, 59422)->DockControlBar(pOther);
     m_pFrame->RecalcLayout();
     m_pFrame->SetForegroundWindow();
-    PumpUntil([&] { return ::GetForegroundWindow() == m_pFrame->m_hWnd; });
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ::GetForegroundWindow() == m_pFrame->m_hWnd; },
+                                       "the frame in front"));
 
     // Right click in the client area of the other bar: the bar list.
     CRect rcOther;
@@ -66,25 +43,25 @@ TEST_F(BarsTest, RealClicksOnCloseAndRightClickMenu)
     pOther->m_edit.ShowWindow(SW_HIDE);   // the click lands on the bar itself
     SendMouse(MOUSEEVENTF_RIGHTDOWN, ptOther);
     SendMouse(MOUSEEVENTF_RIGHTUP, ptOther);
-    ASSERT_TRUE(PumpUntil([] { return IsMenuTracking(); }));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return IsMenuTracking(); }, "the bar list"));
     CUxPopupMenuWnd* pMenu = CUxPopupMenuSite::Instance().GetTopMenu();
     ASSERT_NE(pMenu, nullptr);
     ASSERT_EQ(pMenu->GetItemCount(), 2);
     EXPECT_STREQ(pMenu->GetItemText(0), "关我");
     EXPECT_STREQ(pMenu->GetItemText(1), "留下");
     CancelMenuTracking();
-    PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsMenuTracking(); }, "the bar list to close"));
 
     // Close: the press changes nothing, the release hides the bar.
     CRect rcWnd;
     pBar->GetWindowRect(&rcWnd);
     CPoint pt = rcWnd.TopLeft() + pBar->GetNcButton(0)->m_rc.CenterPoint();
     SendMouse(0, pt);
-    PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the move taken"));
     SendMouse(MOUSEEVENTF_LEFTDOWN, pt);
-    PumpFor(200);
+    EXPECT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the press taken"));
     EXPECT_TRUE(pBar->IsWindowVisible());
     SendMouse(MOUSEEVENTF_LEFTUP, pt);
-    EXPECT_TRUE(PumpUntil([&] { return !pBar->IsWindowVisible(); }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !pBar->IsWindowVisible(); }, "the bar to hide"));
     UxCommandManager()->DetachWindow(m_pFrame->m_hWnd);
 }

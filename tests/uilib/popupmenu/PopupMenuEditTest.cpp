@@ -83,13 +83,9 @@ protected:
         CUxPopupMenuWnd* p = EditMenu(pfnCheck, pfnCommit, pfnHook);
         EXPECT_TRUE(p->TrackPopupMenu(UXTPM_NO_UPDATE_UI, 100, 100));
         // the menu takes keys once its (immediate) show animation is over
-        const DWORD dwStart = ::GetTickCount();
-        while ((!p->IsAnimationFinished() || CUxPopupMenuSite::Instance().GetAnimatedPopup() != NULL)
-            && ::GetTickCount() - dwStart < 2000)
-        {
-            Pump();
-            ::Sleep(5);
-        }
+        EXPECT_TRUE(testsupport::PumpUntil([p] {
+            return p->IsAnimationFinished() && CUxPopupMenuSite::Instance().GetAnimatedPopup() == NULL;
+        }, "the menu shown"));
         return p;
     }
 

@@ -14,6 +14,7 @@
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
+#include "support/Waits.h"
 
 // What reached the frame: commands, system commands and the menu message
 // with the record it points to (id and text, read only through the check).

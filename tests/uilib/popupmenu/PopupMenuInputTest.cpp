@@ -3,6 +3,7 @@
 // apart, while the test's UI thread pumps its messages.
 #include "PopupMenuFixture.h"
 #include "uilib/theme/UxSoundPlayer.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace {
 
 struct Step
 {
-    enum Kind { MOVE, LCLICK, RCLICK, KEY, WAIT, CANCEL } kind;
+    enum Kind { MOVE, LCLICK, RCLICK, KEY, WAIT, UNTIL, CANCEL } kind;
     int x, y;   // MOVE: screen point; KEY: x the virtual key; WAIT: x milliseconds
+    std::function<bool()> until = nullptr;   // UNTIL: what the driver waits for
 };
 
 Step Move(POINT pt) { return {Step::MOVE, pt.x, pt.y}; }
@@ -20,6 +22,7 @@ Step LClick() { return {Step::LCLICK, 0, 0}; }
 Step RClick() { return {Step::RCLICK, 0, 0}; }
 Step Key(int vk) { return {Step::KEY, vk, 0}; }
 Step Wait(int ms) { return {Step::WAIT, ms, 0}; }
+Step Until(std::function<bool()> condition) { return {Step::UNTIL, 0, 0, condition}; }
 
 void SendMouse(DWORD dwFlags, int x = 0, int y = 0)
 {
@@ -71,6 +74,10 @@ DWORD WINAPI Driver(LPVOID pv)
         case Step::WAIT:
             ::Sleep(s.x);
             break;
+        case Step::UNTIL:
+            // the UI thread pumps meanwhile; what it shows is read from here
+            testsupport::WaitFor(s.until, "the driver's condition");
+            break;
         case Step::CANCEL:
             // a watchdog: a tracking still up is cancelled, so the test ends
             if (CUxPopupMenuWnd* pTop = CUxPopupMenuSite::Instance().GetTopMenu())
@@ -82,23 +89,29 @@ DWORD WINAPI Driver(LPVOID pv)
     return 0;
 }
 
-// Runs the steps on a second thread while this thread pumps; then pumps a
-// little longer for what the last step caused.
+// Starts the steps on a second thread (they must outlive it).
+HANDLE StartInput(const std::vector<Step>& steps)
+{
+    return ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
+}
+
+// Pumps this thread's messages until the driver has sent its last step and
+// this thread has taken the input; then a little longer for what the last
+// step caused.
+void FinishInput(HANDLE hThread)
+{
+    ASSERT_NE(hThread, (HANDLE)NULL);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; },
+                                       "the input driver to end"));
+    ::CloseHandle(hThread);
+    EXPECT_TRUE(testsupport::PumpUntil(testsupport::InputTaken, "the input taken"));
+    testsupport::PumpFor(150);
+}
+
+// Runs the steps on a second thread while this thread pumps.
 void RunInput(const std::vector<Step>& steps)
 {
-    HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
-    ASSERT_NE(hThread, (HANDLE)NULL);
-    const DWORD dwStart = ::GetTickCount();
-    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0
-        && ::GetTickCount() - dwStart < 20000)
-        PopupMenuTest::Pump();
-    ::CloseHandle(hThread);
-    const DWORD dwEnd = ::GetTickCount();
-    while (::GetTickCount() - dwEnd < 150)
-    {
-        PopupMenuTest::Pump();
-        ::Sleep(10);
-    }
+    FinishInput(StartInput(steps));
 }
 
 POINT ItemCentre(CUxPopupMenuWnd* p, int nItem)
@@ -157,13 +170,9 @@ protected:
     }
     static void WaitShown(CUxPopupMenuWnd* p)
     {
-        const DWORD dwStart = ::GetTickCount();
-        while ((!p->IsAnimationFinished() || CUxPopupMenuSite::Instance().GetAnimatedPopup() != NULL)
-            && ::GetTickCount() - dwStart < 2000)
-        {
-            Pump();
-            ::Sleep(5);
-        }
+        EXPECT_TRUE(testsupport::PumpUntil([p] {
+            return p->IsAnimationFinished() && CUxPopupMenuSite::Instance().GetAnimatedPopup() == NULL;
+        }, "the menu shown"));
     }
     // Keys go to the focus window's thread: the frame takes the foreground.
     void Focus()
@@ -210,12 +219,17 @@ TEST_F(PopupMenuInputTest, ReportOnlyFlagsGiveTheIdThroughTheResult)
     CUxPopupMenuWnd* p = FileMenu();
     UINT nResult = 12345;
     // the driver starts first: TrackPopupMenu returns only when the choice is made
-    std::vector<Step> steps = {Wait(400), Move(150, 100 + 12), LClick(), Wait(1000), {Step::CANCEL, 0, 0}};
-    HANDLE hThread = ::CreateThread(NULL, 0, Driver, (LPVOID)&steps, 0, NULL);
+    auto menuUp = [] {
+        CUxPopupMenuSite& site = CUxPopupMenuSite::Instance();
+        CUxPopupMenuWnd* pTop = site.GetTopMenu();
+        return pTop != NULL && pTop->GetSafeHwnd() != NULL && pTop->IsAnimationFinished() &&
+               site.GetAnimatedPopup() == NULL;
+    };
+    std::vector<Step> steps = {Until(menuUp), Move(150, 100 + 12), LClick(), Until([] { return !IsMenuTracking(); }),
+                               {Step::CANCEL, 0, 0}};
+    HANDLE hThread = StartInput(steps);
     ASSERT_TRUE(p->TrackPopupMenu(UXTPM_WAIT | UXTPM_NO_DELIVERY, 100, 100, NULL, 0, NULL, &nResult));
-    ::WaitForSingleObject(hThread, 5000);
-    ::CloseHandle(hThread);
-    RunInput({});
+    FinishInput(hThread);
     EXPECT_EQ(nResult, (UINT)ID_OPEN);
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_TRUE(m_pFrame->m_records.empty());
@@ -278,9 +292,15 @@ TEST_F(PopupMenuInputTest, HoveringASubMenuItemOpensItAfterAPause)
     RunInput({Move(ItemCentre(p, 2)), Wait(150), Move(ItemCentre(p, 3)), Wait(700)});
     EXPECT_EQ(pSub->GetSafeHwnd(), (HWND)NULL);
     EXPECT_EQ(p->GetCurrentItemIndex(), 3);
-    RunInput({Move(ItemCentre(p, 2)), Wait(60)});
+    // a pause on it opens it, not at once after the move
+    std::vector<Step> steps = {Move(ItemCentre(p, 2))};
+    HANDLE hThread = StartInput(steps);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return p->GetCurrentItemIndex() == 2; }, "the move onto the item"));
+    const DWORD dwMoved = ::GetTickCount();
     EXPECT_EQ(pSub->GetSafeHwnd(), (HWND)NULL);
-    RunInput({Wait(600)});
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pSub->GetSafeHwnd() != NULL; }, "the sub-menu to open"));
+    EXPECT_GE(::GetTickCount() - dwMoved, 250u) << "not at once";
+    FinishInput(hThread);
     ASSERT_NE(pSub->GetSafeHwnd(), (HWND)NULL);
     EXPECT_TRUE(pSub->IsWindowVisible());
     CancelMenuTracking();
@@ -299,9 +319,18 @@ TEST_F(PopupMenuInputTest, HoveringTheExpandButtonShowsRarelyUsedItems)
     p->GetWindowRect(&rcBefore);
     CRect rcExpand = p->GetExpandRect();
     p->ClientToScreen(&rcExpand);
-    RunInput({Move(rcExpand.CenterPoint()), Wait(400)});
+    // the hover expands the menu, not at once
+    std::vector<Step> steps = {Move(rcExpand.CenterPoint())};
+    HANDLE hThread = StartInput(steps);
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0 && testsupport::InputTaken(); },
+        "the move onto the expand button"));
+    const DWORD dwMoved = ::GetTickCount();
     EXPECT_FALSE(p->GetMenuFlags() & UXMF_EXPANDED);
-    RunInput({Wait(900)});
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return (p->GetMenuFlags() & UXMF_EXPANDED) != 0; },
+                                       "the menu to expand"));
+    EXPECT_GE(::GetTickCount() - dwMoved, 400u) << "not at once";
+    FinishInput(hThread);
     EXPECT_TRUE(p->GetMenuFlags() & UXMF_EXPANDED);
     EXPECT_TRUE(p->IsItemShown(3));
     CRect rcAfter;

@@ -4,6 +4,7 @@
 #include "PopupMenuFixture.h"
 #include "support/PngWriter.h"
 #include "support/TestFiles.h"
+#include "support/WindowCapture.h"
 
 TEST_F(PopupMenuTest, PictureOfAnOpenMenuTree)
 {
@@ -24,32 +25,32 @@ TEST_F(PopupMenuTest, PictureOfAnOpenMenuTree)
     p->InsertOwnItem(3100, 5, "显示工具栏(&T)", NULL, NULL, 1);
     p->InsertOwnItem(3101, 6, "大字体(&L)", NULL, NULL, 3);
     ASSERT_TRUE(p->TrackPopupMenu(UXTPM_NO_UPDATE_UI, 40, 40));
-    for (int i = 0; i < 20; i++)
-    {
-        Pump();
-        ::Sleep(10);
-    }
+    auto shown = [](CUxPopupMenuWnd* pMenu) {
+        return pMenu->GetSafeHwnd() != NULL && pMenu->IsAnimationFinished() &&
+               CUxPopupMenuSite::Instance().GetAnimatedPopup() == NULL;
+    };
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shown(p); }, "the menu shown"));
     ASSERT_TRUE(p->HasHiddenItems());
     p->Expand();
-    for (int i = 0; i < 30; i++)
-    {
-        Pump();
-        ::Sleep(10);
-    }
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return p->IsItemShown(3) && shown(p); }, "the menu expanded"));
     EXPECT_TRUE(p->IsItemShown(3));
     p->SetCurrentItem(2, true);
-    for (int i = 0; i < 30; i++)
-    {
-        Pump();
-        ::Sleep(10);
-    }
     CUxPopupMenuWnd* pSub = p->GetItemSubMenu(2);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shown(pSub); }, "the sub-menu shown"));
     ASSERT_NE(pSub->GetSafeHwnd(), (HWND)NULL);
     CRect rcMenu, rcSub, rcAll;
     p->GetWindowRect(&rcMenu);
     pSub->GetWindowRect(&rcSub);
     rcAll.UnionRect(&rcMenu, &rcSub);
     rcAll.InflateRect(10, 10);
+    // What the screen shows once both menus have painted there.
+    EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] {
+        int cx = 0, cy = 0;
+        std::vector<DWORD> menu = testsupport::CaptureWindow(p->m_hWnd, true, cx, cy);
+        std::vector<DWORD> sub = testsupport::CaptureWindow(pSub->m_hWnd, true, cx, cy);
+        menu.insert(menu.end(), sub.begin(), sub.end());
+        return menu;
+    }, 200, "the menus on the screen"));
     HDC hScreen = ::GetDC(NULL);
     const std::string strPath = testsupport::ModuleFolder() + "uilib-menu.png";
     EXPECT_TRUE(testsupport::SaveDCAreaAsPng(hScreen, rcAll, strPath));

@@ -97,9 +97,13 @@ TEST_F(PopupMenuTest, FadeShowsTheBackgroundFirstAndEndsAfterFiveSteps)
     LPCTSTR lpszClass = AfxRegisterWndClass(0, NULL, ::CreateSolidBrush(crGreen), NULL);
     ASSERT_TRUE(green.CreateEx(WS_EX_TOPMOST, lpszClass, "", WS_POPUP | WS_VISIBLE, 300, 300, 400, 400, NULL, NULL));
     green.UpdateWindow();
-    Pump();
-    ::Sleep(100);
-    Pump();
+    // The menu takes its background from the screen.
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        HDC hScreen = ::GetDC(NULL);
+        const COLORREF cr = ::GetPixel(hScreen, 330, 330);
+        ::ReleaseDC(NULL, hScreen);
+        return cr == crGreen;
+    }, "the green window on the screen"));
     CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_FADE);
     CUxPopupMenuWnd* p = OwnItemsMenu(5);
     ASSERT_TRUE(p->TrackPopupMenu(0, 320, 320));
@@ -190,7 +194,7 @@ BOOL WINAPI RecordingPlaySound(LPCSTR pszSound, HMODULE, DWORD dwFlags)
     ::LeaveCriticalSection(&g_csSounds);
     // a synchronous sound "plays" until the test lets it go
     if (pszSound && !(dwFlags & SND_ASYNC))
-        ::WaitForSingleObject(g_hRelease, 10000);
+        ::WaitForSingleObject(g_hRelease, testsupport::WAIT_DEADLINE);
     return TRUE;
 }
 
@@ -205,7 +209,7 @@ size_t SoundCount()
 bool WaitIdle()
 {
     HANDLE h = UxGlobals::SoundThreadEvent().m_hObject;
-    if (::WaitForSingleObject(h, 5000) != WAIT_OBJECT_0)
+    if (::WaitForSingleObject(h, testsupport::WAIT_DEADLINE) != WAIT_OBJECT_0)
         return false;
     ::SetEvent(h);
     return true;
@@ -221,8 +225,7 @@ TEST(MenuSounds, ASecondRequestWhileACommandSoundPlaysIsDropped)
     CUxSoundPlayer* p = CUxSoundPlayer::Instance();
     ASSERT_NE(p, nullptr);
     p->PlaySound(UXSOUND_MENU_COMMAND);
-    for (int i = 0; i < 500 && SoundCount() < 1; i++)
-        ::Sleep(2);
+    EXPECT_TRUE(testsupport::WaitFor([] { return SoundCount() >= 1; }, "the command sound"));
     ASSERT_EQ(SoundCount(), 1u);
     p->PlaySound(UXSOUND_MENU_COMMAND);
     p->PlaySound(UXSOUND_MENU_POPUP);

@@ -256,7 +256,7 @@ TEST_F(TitleStrip, KeystrokesGoToTheActivePageView)
     m_link.pView = pView;
     title.PostMessage(WM_KEYDOWN, 'A', 0);
     title.PostMessage(WM_CHAR, 'a', 0);
-    EXPECT_TRUE(PumpUntil([&] { return pView->keys.size() >= 2; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return pView->keys.size() >= 2; }));
     ASSERT_EQ(2u, pView->keys.size());
     EXPECT_EQ((UINT)'A', pView->keys[0]);
     EXPECT_EQ(pView, m_link.pMadeActive);
