@@ -490,6 +490,9 @@ public:
     // record of the cell at visible index nIndex or of the line's last
     // cell: 1 when the line is handled (the line's loop then ends), else 0.
     int DrawFormulaSpecial(const FormulaLineRequest& request, int nIndex);
+    // The picture of the image list that icon number n of a drawing record
+    // shows: 106 - n below 1, 134 - n for 1 to 16, 118 above.
+    static int FunctionIconPicture(int n);
     // The star-field figure's points, over the painter's two axis ranges.
     void DrawPointIcons(const PointIconRecord* pRecords, int nFirst, int nCount, const LineStyleItem* pPen);
 

@@ -95,6 +95,11 @@ POINT AtColumn(POINT a, POINT b, int x)
 
 } // namespace
 
+int CFigurePainter::FunctionIconPicture(int n)
+{
+    return n < 1 ? 106 - n : (n <= 16 ? 134 - n : 118);
+}
+
 FunctionCellPoints::FunctionCellPoints() : bSecond(false), bPathStart(false), bHavePrevious(false)
 {
     first.x = first.y = second.x = second.y = previous.x = previous.y = previousSecond.x = previousSecond.y = 0;
@@ -130,9 +135,7 @@ void CFigurePainter::DrawFunctionOutput(const FormulaLineRequest& request, const
             DrawBitmapFile(picture, 0);
             break;
         }
-        const int n = (signed char)cFlag;
-        const int nImage = n < 1 ? 106 - n : (n <= 16 ? 134 - n : 118);
-        DrawPicture(nImage, x - 5, y, ILD_TRANSPARENT);
+        DrawPicture(FunctionIconPicture((signed char)cFlag), x - 5, y, ILD_TRANSPARENT);
         break;
     }
     case FUNCTION_KIND_SEGMENT:
@@ -159,8 +162,8 @@ void CFigurePainter::DrawFunctionOutput(const FormulaLineRequest& request, const
         const POINT right = keepInside(AtColumn(a, b, m_nDrawRight));
         if (cSubMode == 1)
         {
-            m_pDC->MoveTo(a);
-            m_pDC->LineTo(left);
+            m_pDC->MoveTo(left);
+            m_pDC->LineTo(a);
         }
         else if (cSubMode == 2)
         {
