@@ -483,7 +483,9 @@ public:
     virtual int HitTestValueRect(DWORD dwFlags, POINT pt, double x1, double y1, double x2, double y2, int nId);
     int HitTestRect(DWORD dwFlags, POINT pt, RECT rect, int nId);
     virtual int HitTestFormulaLine(const FormulaLineRequest& request, POINT pt, int nStart, DWORD dwFlags = 0);
-    // One drawing-function cell by the kind of its record.
+    // One drawing-function cell by the kind of its record, with the DC's
+    // brush (of the line colour) and font (the text font), which
+    // DrawFormulaLine selects for the whole line.
     void DrawFunctionOutput(const FormulaLineRequest& request, const FormulaCell& cell, const FormulaCellExtra& extra,
                             const FunctionCellPoints& points);
     // The kinds drawn once for a whole line (9, 10, 13, 14, 19), from the

@@ -180,6 +180,19 @@ void CFigurePainter::DrawFormulaLine(const FormulaLineRequest& request)
     const bool bFunction = (nStyle & FLS_FUNCTION) != 0;
     FunctionCellPoints function;
     bool bPathStarted = false;
+    // Drawing records draw with a brush of the line colour and write their
+    // texts in the text font: selected once for the whole line.
+    CBrush functionBrush;
+    CBrush* pOldFunctionBrush = NULL;
+    HGDIOBJ hOldFont = NULL;
+    if (bFunction)
+    {
+        functionBrush.CreateSolidBrush(request.pLinePen != NULL ? request.pLinePen->GetColor() : RGB(255, 255, 255));
+        pOldFunctionBrush = m_pDC->SelectObject(&functionBrush);
+        CFont* pFont = GetFont(12);
+        if (pFont != NULL && pFont->m_hObject != NULL)
+            hOldFont = ::SelectObject(m_pDC->m_hDC, pFont->m_hObject);
+    }
     const int nEnd = request.nFirst + request.nCount;
     for (int K = request.nFirst; K < nEnd && K < request.nPositions; ++K)
     {
@@ -295,6 +308,10 @@ void CFigurePainter::DrawFormulaLine(const FormulaLineRequest& request)
         previous = current;
         bHavePrevious = true;
     }
+    if (hOldFont != NULL)
+        ::SelectObject(m_pDC->m_hDC, hOldFont);
+    if (pOldFunctionBrush != NULL)
+        m_pDC->SelectObject(pOldFunctionBrush);
     m_pDC->SelectObject(pOldPen);
     if (pOldBrush != NULL)
         m_pDC->SelectObject(pOldBrush);

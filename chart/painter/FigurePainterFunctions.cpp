@@ -111,9 +111,9 @@ void CFigurePainter::DrawFunctionOutput(const FormulaLineRequest& request, const
     if (m_pDC == NULL)
         return;
     const COLORREF crLine = request.pLinePen != NULL ? request.pLinePen->GetColor() : RGB(255, 255, 255);
-    CBrush lineBrush;
-    lineBrush.CreateSolidBrush(crLine);
-    CBrush* pOldBrush = m_pDC->SelectObject(&lineBrush);
+    // The brush of the line colour and the text font are the DC's already
+    // (DrawFormulaLine selects them once for the whole line).
+    const HBRUSH hLineBrush = (HBRUSH)::GetCurrentObject(m_pDC->m_hDC, OBJ_BRUSH);
     const int x = points.first.x, y = points.first.y;
     const BYTE cKind = extra.flags[0];
     const BYTE cFlag = extra.flags[1];
@@ -181,7 +181,6 @@ void CFigurePainter::DrawFunctionOutput(const FormulaLineRequest& request, const
     {
         if (extra.text == NULL || extra.text->IsEmpty())
             break;
-        PainterFontSelection font(m_pDC, GetFont(12));
         const std::vector<CString> lines = TextLines(*extra.text);
         const SIZE size = PainterTextExtent(m_pDC, lines[0]);
         const int h = size.cy, w = size.cx, n = (int)lines.size();
@@ -245,7 +244,7 @@ void CFigurePainter::DrawFunctionOutput(const FormulaLineRequest& request, const
         RECT box = {(long)(x - nWidth * 0.5), y < points.second.y ? y : points.second.y, (long)(x + nWidth * 0.5),
                     (y < points.second.y ? points.second.y : y) + 1};
         if (extra.flags[2] == 0)
-            ::FillRect(m_pDC->m_hDC, &box, (HBRUSH)lineBrush.m_hObject);
+            ::FillRect(m_pDC->m_hDC, &box, hLineBrush);
         CBrush* pHollow = (CBrush*)m_pDC->SelectStockObject(NULL_BRUSH);
         m_pDC->Rectangle(&box);
         m_pDC->SelectObject(pHollow);
@@ -393,7 +392,6 @@ void CFigurePainter::DrawFunctionOutput(const FormulaLineRequest& request, const
     default:
         break;
     }
-    m_pDC->SelectObject(pOldBrush);
 }
 
 int CFigurePainter::DrawFormulaSpecial(const FormulaLineRequest& request, int nIndex)
@@ -409,10 +407,6 @@ int CFigurePainter::DrawFormulaSpecial(const FormulaLineRequest& request, int nI
     if (pExtra == NULL)
         return 0;
     const bool bLastPosition = nIndex == request.nFirst + request.nCount - 1;
-    const COLORREF crLine = request.pLinePen != NULL ? request.pLinePen->GetColor() : RGB(255, 255, 255);
-    CBrush lineBrush;
-    lineBrush.CreateSolidBrush(crLine);
-    CBrush* pOldBrush = m_pDC->SelectObject(&lineBrush);
     int nResult = 0;
     switch (pExtra->flags[0])
     {
@@ -483,7 +477,6 @@ int CFigurePainter::DrawFormulaSpecial(const FormulaLineRequest& request, int nI
     default:
         break;
     }
-    m_pDC->SelectObject(pOldBrush);
     return nResult;
 }
 
