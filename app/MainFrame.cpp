@@ -1,5 +1,6 @@
 // The main frame.
 #include "app/MainFrame.h"
+#include "app/ProgramFormulas.h"
 #include "app/Resource.h"
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DlgToolBarStatus.h"
@@ -251,6 +252,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     InstallMainDataSource();
     GetDisplaySettings()->RegisterSharedObjects();
     InstallProgramNameTables();
+    // The formulas go into the formula table the name tables now hold.
+    InstallProgramFormulas();
     return 0;
 }
 

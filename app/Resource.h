@@ -20,6 +20,8 @@
 #define ID_SERVICE_MENU 41122
 #define IDS_VERSION_TEXT 136
 #define IDI_PROGRAM 10111
+// The program's own indicator formulas (UTF-8 text, app/res/Formulas.txt).
+#define IDR_PROGRAM_FORMULAS 10195
 #define IDD_AGREEMENT 9972
 #define IDC_AGREEMENT_TEXT 1309
 #define IDS_CLIENT_TITLE_POSTFIX 26113

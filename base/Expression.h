@@ -15,6 +15,7 @@ class FormulaLineMap;
 class FormulaLine;
 class FormulaReferenceRecord;
 class CKqDataSource;
+struct FormulaDefinition;
 
 // Style bits of a formula.
 enum
@@ -76,6 +77,18 @@ public:
     // The second stored setting, which charts read as the formula's period
     // mask (bit 1 << p allows period code p; 64 for a new formula).
     short GetPeriodMask() const { return m_nSettingB; }
+    short GetSettingA() const { return m_nSettingA; }
+    short GetSettingB() const { return m_nSettingB; }
+    void SetSettings(short nSettingA, short nSettingB)
+    {
+        m_nSettingA = nSettingA;
+        m_nSettingB = nSettingB;
+    }
+    // Two further texts that the engine only stores and copies.
+    CString GetFifthText() const { return m_strFifthText; }
+    CString GetSixthText() const { return m_strSixthText; }
+    void SetFifthText(LPCTSTR lpszText) { m_strFifthText = lpszText; }
+    void SetSixthText(LPCTSTR lpszText) { m_strSixthText = lpszText; }
     void AddStyle(int nMask) { m_nStyle |= nMask; }
     void RemoveStyle(int nMask) { m_nStyle &= ~nMask; }
 
@@ -143,6 +156,24 @@ public:
     int EvaluateToLine(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pTarget,
                        FormulaResultCache* pRangeOut);
 
+    // --- Archive form and copies -------------------------------------------
+    // The formula's archive form: version (2), kind, name, fifth text,
+    // source, full name, description, comment, sixth text, both settings,
+    // style, then the numeric parameters (count, then name and value each).
+    // The tree is never stored. Storing gives the source its statement end
+    // (kept by the object); loading reads any version (version 1: the
+    // settings of a new formula), drops the tree, variables, parameters and
+    // data-source holder, and appends two NUL characters to the source.
+    // Archive exceptions pass to the caller.
+    virtual void Serialize(CArchive& ar);
+    // A copy of the other formula (nothing for null or a formula without a
+    // name): kind, style, texts, settings and numeric parameters; the name
+    // only when this one has none. The tree is not copied.
+    virtual void CopyFrom(const CExpression* pSource);
+    // Filled from an outside definition record (nothing for null or a record
+    // without its type): kind and style from the definition type, the four
+    // texts it carries, its parameters.
+    virtual void CopyFromDefinition(const FormulaDefinition* pDefinition);
     // Binds this formula as the instance of a referenced formula for one
     // call of the caller (parameters from the call's arguments).
     virtual void Instantiate(CExpression* pCaller, FormulaReferenceRecord* pReference);

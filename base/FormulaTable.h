@@ -33,6 +33,10 @@ public:
         m_pOrdered->Add(pEntry);
     }
 
+    // The key maps to the entry; the order is not touched (the entry a key
+    // held before is neither taken out of the order nor deleted).
+    void SetIndexOnly(const CString& strKey, CValue* pEntry) { CMapStringToPtr::SetAt(strKey, pEntry); }
+
     // Takes every occurrence of the entry out of the order (not out of the map).
     void RemoveValue(CValue* pEntry)
     {

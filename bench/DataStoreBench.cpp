@@ -8,7 +8,7 @@
 #include "datastore/ExRights.h"
 #include "datastore/KqDisk.h"
 #include "datastore/PeriodConverter.h"
-#include "datastore/RecordSort.h"
+#include "base/RecordSort.h"
 #include "market/PacketHead.h"
 #include <stdio.h>
 #include <string>

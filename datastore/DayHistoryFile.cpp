@@ -1,7 +1,7 @@
 #include "datastore/DayHistoryFile.h"
 #include "datastore/DataFiles.h"
 #include "datastore/DiskBuffer.h"
-#include "datastore/RecordSort.h"
+#include "base/RecordSort.h"
 #include <algorithm>
 #include <time.h>
 

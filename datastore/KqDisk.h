@@ -103,6 +103,15 @@ private:
 // 0x2000 108, classes 0x4000 and 0x5000 96, class 0x8000 24, else 0.
 int GetRealTimeBodySize(WORD wMarketType);
 
+// The live quote record of a security (valid until the next call; null for
+// a null key): its stock entry, the entry head and real-time body last
+// stored for it by the local service (zero when none is), its tradable
+// shares and earnings per share from the finance data and the trading
+// minutes of its market.
+struct StockKey;
+struct StockQuoteRecord;
+const StockQuoteRecord* BuildQuoteRecord(const StockKey* pKey);
+
 // The program-wide local data object, made on first use (null when it
 // cannot be allocated); ReleaseKqDisk deletes and forgets it, and the next
 // GetKqDisk makes a new one.

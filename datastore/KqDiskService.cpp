@@ -18,6 +18,9 @@
 #include "datastore/DatedAnswerFiles.h"
 #include "datastore/DayHistory.h"
 #include "datastore/DiskBuffer.h"
+#include "datastore/FinanceMap.h"
+#include "datastore/QuoteFieldValue.h"
+#include "market/TradingTime.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/KqDiskHelpers.h"
 #include "datastore/MassDataFile.h"
@@ -277,6 +280,39 @@ void CKqDisk::SendAnswer(const void* pAnswer, int nLength)
     {
         delete[] pBlock;
     }
+}
+
+const StockQuoteRecord* BuildQuoteRecord(const StockKey* pKey)
+{
+    static StockQuoteRecord s_record;
+    if (pKey == NULL)
+        return NULL;
+    memset(&s_record, 0, sizeof(s_record));
+    s_record.entry.key = *pKey;
+    const StockEntry* pEntry = FindStockByKeyOrCurrent(pKey, FALSE);
+    if (pEntry != NULL)
+    {
+        memcpy(s_record.entry.szName, pEntry->m_szName, sizeof(s_record.entry.szName));
+        memcpy(s_record.entry.szPinyin, pEntry->m_szPinyin, sizeof(s_record.entry.szPinyin));
+        s_record.entry.lRefPrice = pEntry->m_lRefPrice;
+        s_record.entry.lAvgVolume5 = pEntry->m_lAvgVolume5;
+    }
+    // The entry head and the real-time body the service stored last.
+    StoredData data;
+    const int nBody = std::min(GetRealTimeBodySize(pKey->wMarketType), (int)REALTIME_PART);
+    if (nBody > 0 && ReadStored(*pKey, data, FALSE))
+        memcpy(&s_record.wMinuteIndex, data.record + RECORD_ENTRY_HEAD, ENTRY_HEAD_SIZE + nBody);
+    const FinanceRecord* pFinance = FindFinanceData(pKey);
+    if (pFinance != NULL)
+    {
+        const double dShares = pFinance->GetTradableShares(pKey);
+        s_record.dTradableShares = IsFormulaValueValid(dShares) ? dShares : 0.0;
+        const double dEarnings = pFinance->GetValue(11195).value;
+        s_record.dEarningsPerShare = IsFormulaValueValid(dEarnings) ? dEarnings : 0.0;
+    }
+    const int nPoints = GetTrendPointCount(pKey->wMarketType);
+    s_record.lTradingMinutes = nPoints > 0 ? nPoints - 1 : 0;
+    return &s_record;
 }
 
 void CKqDiskReaders::RealTimeList(CKqDisk& disk, const BYTE* p, int nLength)

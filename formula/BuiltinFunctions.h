@@ -105,6 +105,33 @@ FORMULA_BUILTIN(FnDot);
 FORMULA_BUILTIN(FnDashDot);
 FORMULA_BUILTIN(FnDashDotDot);
 
+// Quote fields of the live quote.
+FORMULA_BUILTIN(FnAskPrice);
+FORMULA_BUILTIN(FnAskVol);
+FORMULA_BUILTIN(FnBidPrice);
+FORMULA_BUILTIN(FnBidVol);
+FORMULA_BUILTIN(FnBuyVol);
+FORMULA_BUILTIN(FnSellVol);
+FORMULA_BUILTIN(FnDynaInfo);
+
+// The market index, capital, finance and finance statements.
+FORMULA_BUILTIN(FnIndexA);
+FORMULA_BUILTIN(FnIndexC);
+FORMULA_BUILTIN(FnIndexH);
+FORMULA_BUILTIN(FnIndexL);
+FORMULA_BUILTIN(FnIndexO);
+FORMULA_BUILTIN(FnIndexV);
+FORMULA_BUILTIN(FnCapital);
+FORMULA_BUILTIN(FnFinance);
+FORMULA_BUILTIN(FnProfFinOn);
+FORMULA_BUILTIN(FnBlockCalc);
+
+// Drawings placed by a formula.
+FORMULA_BUILTIN(FnDrawIcon);
+FORMULA_BUILTIN(FnDrawLine);
+FORMULA_BUILTIN(FnDrawText);
+FORMULA_BUILTIN(FnPolyLine);
+
 // The calendar time (seconds, local time) of a bar's date number: yyyymmdd,
 // mmddhhmm of the current year, or yymmddhhmm counted from 1990; -1 when a
 // part is out of range.

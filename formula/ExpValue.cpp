@@ -400,6 +400,24 @@ void CExpValue::Serialize(CArchive& ar)
         pFormula->Serialize(ar);
 }
 
+void CExpValue::CopyFormula(const CExpression* pFormula)
+{
+    if ((m_dwValueFlags & FORMULA_VALUE_CONDITIONS) != 0 || pFormula == NULL)
+        return;
+    if (m_pValue == NULL)
+        m_pValue = new CExpression;
+    ((CExpression*)m_pValue)->CopyFrom(pFormula);
+}
+
+void CExpValue::SetFromDefinition(const FormulaDefinition* pDefinition)
+{
+    if ((m_dwValueFlags & FORMULA_VALUE_CONDITIONS) != 0 || pDefinition == NULL)
+        return;
+    if (m_pValue == NULL)
+        m_pValue = new CExpression;
+    ((CExpression*)m_pValue)->CopyFromDefinition(pDefinition);
+}
+
 void CExpValue::SetValuePtr(void* pValue)
 {
     if (pValue != m_pValue)

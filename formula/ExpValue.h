@@ -15,6 +15,7 @@ class FormulaLineMap;
 class FormulaLineSet;
 struct TailRecursion;
 class CStringArray;
+struct FormulaDefinition;
 
 class CExpValue : public CValue
 {
@@ -52,6 +53,12 @@ public:
     // a condition list; empty without an object.
     virtual CString GetKeyText();
     virtual int Search(CString strText, CString* pOut, DWORD dwFlags);
+
+    // Nothing for a condition list or a null argument; otherwise the held
+    // formula (made when absent) copies the formula or is filled from the
+    // definition (CExpression::CopyFrom, CopyFromDefinition).
+    void CopyFormula(const CExpression* pFormula);
+    void SetFromDefinition(const FormulaDefinition* pDefinition);
 
     CExpression* GetFormula() const
     {

@@ -13,7 +13,11 @@
 #include "formula/FormulaParamList.h"
 #include "formula/FormulaParser.h"
 #include "formula/FormulaReferenceRecord.h"
+#include "formula/FormulaDefinition.h"
 #include "formula/NumericValue.h"
+#include "fw/Archive.h"
+#include "fw/ArchiveException.h"
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CExpression, CExpressionBase)
 
@@ -29,6 +33,44 @@ void CopyCells(FormulaCell* pTo, const FormulaCell* pFrom, int nFirst, int nEnd)
         else
             pTo[i].Assign(&pFrom[i]);
     }
+}
+
+// The archive form's version written, and the version whose settings are
+// replaced by those of a new formula.
+const LONG FORMULA_ARCHIVE_VERSION = 2;
+const LONG FORMULA_ARCHIVE_VERSION_OLD = 1;
+// Readers count parameters with a 16-bit counter.
+const LONG FORMULA_ARCHIVE_MAX_ENTRIES = 32767;
+
+// The numeric entries of a parameter table in insertion order, with their
+// keys; entries of other kinds (bound arguments) have no stored form.
+void NumericEntries(const FormulaLineMap* pTable, CPtrArray& entries, CStringArray& names)
+{
+    const CPtrArray* pOrder = pTable != NULL ? pTable->GetOrder() : NULL;
+    for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)
+    {
+        CObject* pEntry = (CObject*)pOrder->GetAt(i);
+        if (pEntry == NULL || !pEntry->IsKindOf(RUNTIME_CLASS(CNumericValue)))
+            continue;
+        CString strName = pTable->KeyOf(pEntry);
+        if (strName.IsEmpty())
+            continue;
+        entries.Add(pEntry);
+        names.Add(strName);
+    }
+}
+
+// The text before the first NUL character (the compiler's end of text).
+CString TextBeforeNul(const CString& strText)
+{
+    const int nLength = (int)strlen((LPCSTR)strText);
+    return nLength < strText.GetLength() ? strText.Left(nLength) : strText;
+}
+
+void AppendTwoNuls(CString& strText)
+{
+    strText.AppendChar('\0');
+    strText.AppendChar('\0');
 }
 
 } // namespace
@@ -320,7 +362,7 @@ void CExpression::Instantiate(CExpression* pCaller, FormulaReferenceRecord* pRef
     CExpression* pSource = pReference->referenced;
     m_nKind = pSource->m_nKind;
     m_nStyle = pSource->m_nStyle;
-    m_strSource = pSource->m_strSource;
+    m_strSource = TextBeforeNul(pSource->m_strSource);
     m_strFifthText.Empty();
     m_strFullName.Empty();
     m_strDescription.Empty();
@@ -363,8 +405,177 @@ void CExpression::Instantiate(CExpression* pCaller, FormulaReferenceRecord* pRef
             AddParameter(strName, pNumber);
         }
     }
-    m_strSource.AppendChar('\0');
-    m_strSource.AppendChar('\0');
+    AppendTwoNuls(m_strSource);
+}
+
+void CExpression::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        // The text is stored without the NUL characters that end it in
+        // memory; the object keeps its statement end.
+        CString strText = TextBeforeNul(m_strSource);
+        EnsureStatementEnd(strText);
+        const CString strTail = m_strSource.Mid(TextBeforeNul(m_strSource).GetLength());
+        m_strSource = strText + strTail;
+        ar << FORMULA_ARCHIVE_VERSION << m_nKind;
+        ar << m_strName << m_strFifthText << strText << m_strFullName << m_strDescription << m_strComment
+           << m_strSixthText;
+        ar << m_nSettingA << m_nSettingB << (LONG)m_nStyle;
+        CPtrArray entries;
+        CStringArray names;
+        NumericEntries(m_pParameters, entries, names);
+        ar << (LONG)entries.GetSize();
+        for (INT_PTR i = 0; i < entries.GetSize(); i++)
+        {
+            ar << names[i];
+            ((CNumericValue*)entries[i])->Serialize(ar);
+        }
+        return;
+    }
+    LONG nVersion = 0;
+    LONG nStyle = 0;
+    ar >> nVersion >> m_nKind;
+    ar >> m_strName >> m_strFifthText >> m_strSource >> m_strFullName >> m_strDescription >> m_strComment >>
+        m_strSixthText;
+    ar >> m_nSettingA >> m_nSettingB >> nStyle;
+    m_nStyle = nStyle;
+    if (nVersion == FORMULA_ARCHIVE_VERSION_OLD)
+    {
+        m_nSettingA = 0;
+        m_nSettingB = 64;
+    }
+    ClearTree();
+    if (m_pParameters != NULL)
+        m_pParameters = m_pParameters->Clear(true);
+    m_ppDataSource = NULL;
+    LONG nCount = 0;
+    ar >> nCount;
+    if (nCount > FORMULA_ARCHIVE_MAX_ENTRIES)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    for (LONG i = 0; i < nCount; i++)
+    {
+        CString strName;
+        std::unique_ptr<CNumericValue> pValue(new CNumericValue);
+        ar >> strName;
+        pValue->Serialize(ar);
+        AddParameter(strName, pValue.release());
+    }
+    AppendTwoNuls(m_strSource);
+}
+
+void CExpression::CopyFrom(const CExpression* pSource)
+{
+    if (pSource == NULL || pSource == this || pSource->m_strName.IsEmpty())
+        return;
+    try
+    {
+        m_nKind = pSource->m_nKind;
+        m_nStyle = pSource->m_nStyle;
+        m_strFifthText = pSource->m_strFifthText;
+        m_strSource = TextBeforeNul(pSource->m_strSource);
+        if (m_strName.IsEmpty())
+            m_strName = pSource->m_strName;
+        m_strFullName = pSource->m_strFullName;
+        m_strDescription = pSource->m_strDescription;
+        m_strComment = pSource->m_strComment;
+        m_strSixthText = pSource->m_strSixthText;
+        m_nSettingA = pSource->m_nSettingA;
+        m_nSettingB = pSource->m_nSettingB;
+        ClearTree();
+        if (m_pParameters != NULL)
+            m_pParameters = m_pParameters->Clear(true);
+        m_ppDataSource = NULL;
+        CPtrArray entries;
+        CStringArray names;
+        NumericEntries(pSource->GetParamTable(), entries, names);
+        for (INT_PTR i = 0; i < entries.GetSize(); i++)
+        {
+            std::unique_ptr<CNumericValue> pNumber(new CNumericValue);
+            pNumber->CopyFrom((CNumericValue*)entries[i]);
+            AddParameter(names[i], pNumber.release());
+        }
+        AppendTwoNuls(m_strSource);
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+}
+
+void CExpression::CopyFromDefinition(const FormulaDefinition* pDefinition)
+{
+    if (pDefinition == NULL || pDefinition->pType == NULL)
+        return;
+    try
+    {
+        switch (pDefinition->pType->nType)
+        {
+        case FORMULA_DEFINITION_EXPLORER:
+            m_nKind = FORMULA_KIND_EXPLORER;
+            m_nStyle = 0;
+            break;
+        case FORMULA_DEFINITION_SYSTEM:
+            m_nKind = FORMULA_KIND_SYSTEM;
+            m_nStyle = 0;
+            break;
+        case FORMULA_DEFINITION_MAIN:
+            m_nKind = FORMULA_KIND_TECH;
+            m_nStyle = FORMULA_STYLE_MAIN_FIGURE;
+            break;
+        case FORMULA_DEFINITION_PANE:
+            m_nKind = FORMULA_KIND_TECH;
+            m_nStyle = FORMULA_STYLE_OWN_PANE;
+            break;
+        case FORMULA_DEFINITION_KCOLOR:
+            m_nKind = FORMULA_KIND_KCOLOR;
+            m_nStyle = 0;
+            break;
+        default:
+            m_nKind = 0;
+            m_nStyle = 0;
+            break;
+        }
+        m_strFifthText.Empty();
+        if (pDefinition->pszSource != NULL)
+            m_strSource = pDefinition->pszSource;
+        else
+            m_strSource = TextBeforeNul(m_strSource);
+        if (pDefinition->pszFullName != NULL)
+            m_strFullName = pDefinition->pszFullName;
+        if (pDefinition->pszDescription != NULL)
+            m_strDescription = pDefinition->pszDescription;
+        if (pDefinition->pszComment != NULL)
+            m_strComment = pDefinition->pszComment;
+        m_strSixthText.Empty();
+        m_nSettingA = 0;
+        m_nSettingB = 0;
+        ClearTree();
+        if (m_pParameters != NULL)
+            m_pParameters = m_pParameters->Clear(true);
+        m_ppDataSource = NULL;
+        for (int i = 0; pDefinition->pParams != NULL && i < pDefinition->nParams; i++)
+        {
+            const FormulaDefinitionParam& param = pDefinition->pParams[i];
+            if (param.strName.IsEmpty())
+                continue;
+            const float afValues[3] = {param.fLower, param.fUpper, param.fValue};
+            std::unique_ptr<CNumericValue> pNumber(new CNumericValue);
+            pNumber->SetFromFloats(afValues);
+            AddParameter(param.strName, pNumber.release());
+        }
+        AppendTwoNuls(m_strSource);
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
 }
 
 int CExpression::DescribeForSearch(CString strSearch, CString& strOut, int nFlags)

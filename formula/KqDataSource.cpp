@@ -1,11 +1,16 @@
 #include "formula/KqDataSource.h"
+#include "formula/FormulaOperand.h"
 #include "formula/MemoryHooks.h"
+#include "base/BlockFile.h"
 #include "base/PublicData.h"
+#include "base/RunLog.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include <limits.h>
+#include <map>
 #include <math.h>
 #include <stdlib.h>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CKqDataSource, CObject)
 
@@ -140,8 +145,6 @@ void CKqDataSource::Init(DWORD dwFlags)
     m_pLastSource = NULL;
     m_apSubSources[0] = m_apSubSources[1] = NULL;
     memset(&m_finance, 0, sizeof(m_finance));
-    m_pStatementData = NULL;
-    m_nStatementSize = 0;
     m_pDrawTarget = NULL;
     m_nDrawValue1 = m_nDrawValue2 = 0;
     SetRectEmpty(&m_drawRect);
@@ -206,9 +209,7 @@ LRESULT CKqDataSource::SendCompileData(void* lParam, WPARAM nCode)
 
 void CKqDataSource::FreeStatementData()
 {
-    MemFreeHook(m_pStatementData, MEMHOOK_BYTES);
-    m_pStatementData = NULL;
-    m_nStatementSize = 0;
+    m_statement.Free();
 }
 
 // ---------------------------------------------------------------------------
@@ -519,6 +520,223 @@ int CKqDataSource::LoadIndexData(LPCSTR lpszCode)
     free(pAligned);
     m_pRecords = NULL;
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Finance statements
+
+namespace {
+
+void ReportStatementError(const CString& strText)
+{
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_FORMULABASE, "KqDataSource", __LINE__, strText));
+}
+
+// The date in a cell's side data, or 0.
+long CellDate(const FormulaCell& cell)
+{
+    return cell.extra != NULL ? TruncToLong(cell.extra->value) : 0;
+}
+
+} // namespace
+
+int CKqDataSource::StatementColumnId(const CString& strColumn)
+{
+    const int nId = HistFinanceFieldId(strColumn);
+    if (nId < 0)
+        ReportStatementError(strColumn + ":Cann't know ID!");
+    return nId;
+}
+
+int CKqDataSource::LoadStockStatement(CString strCode, HistFinanceBuffer* pBuffer)
+{
+    if (strCode.IsEmpty() && m_pRequest != NULL)
+    {
+        char szCode[7];
+        strCode = StockCodeText(m_pRequest->key, szCode);
+    }
+    HistFinanceBuffer* pInto = pBuffer != NULL ? pBuffer : &m_statement;
+    return pInto->LoadFile(strCode) ? 1 : 0;
+}
+
+int CKqDataSource::BuildBlockStatement(CString strBlockName, int nFromDate, int nToDate, HistFinanceBuffer* pBuffer,
+                                       int nOption)
+{
+    UNUSED(nOption);
+    HistFinanceBuffer* pInto = pBuffer != NULL ? pBuffer : &m_statement;
+    if (pInto->IsHeader(nToDate, strBlockName))
+        return pInto->GetCount();
+    pInto->Free();
+    const CString strName = CleanBlockName(strBlockName);
+    if (strName.IsEmpty())
+        return 0;
+    CBlockFile file(GetBlockFilePath(strName));
+    file.Load();
+    if (file.GetKeyCount() == 0)
+        return 0;
+    std::vector<HistFinanceRecord> records;
+    std::map<long, size_t> byDate;   // report date -> index in records
+    std::vector<int> members;        // members that reported, per record
+    HistFinanceBuffer scratch;
+    for (const StockKey& key : file.GetKeys())
+    {
+        char szCode[7];
+        const CString strCode = StockCodeText(key, szCode);
+        if (!scratch.LoadFile(strCode) || scratch.NeedsLoad(strCode))
+            continue;
+        long nFirst = 0, nEnd = 0;
+        scratch.FindDateRange(nFromDate, nToDate, nFirst, nEnd);
+        for (long k = nFirst < 0 ? 0 : nFirst; k < nEnd && k < scratch.GetCount(); k++)
+        {
+            const HistFinanceRecord* pRecord = scratch.GetRecord((int)k);
+            auto found = byDate.find(pRecord->lDate);
+            if (found == byDate.end())
+            {
+                byDate[pRecord->lDate] = records.size();
+                records.push_back(*pRecord);
+                members.push_back(1);
+                continue;
+            }
+            HistFinanceRecord& sum = records[found->second];
+            for (int v = 0; v < 118; v++)
+                sum.fFigures[v] += pRecord->fFigures[v];
+            members[found->second]++;
+        }
+    }
+    for (size_t i = 0; i < records.size(); i++)
+        for (int v = 0; v < 118; v++)
+            records[i].fFigures[v] /= (float)members[i];
+    if (!records.empty() && !pInto->SetRecords(records.data(), (int)records.size()))
+        return 0;
+    pInto->SortByDate();
+    pInto->SetHeader(nFromDate, nToDate, strBlockName);
+    return pInto->GetCount();
+}
+
+void CKqDataSource::FillStatementSeries(const HistFinanceBuffer& buffer, int nColumnId, int nFromDate, int nToDate,
+                                        FormulaOperand* pDates, int nYear, FormulaOperand* pOut)
+{
+    if (pDates != NULL && pDates->array != NULL && pDates->count >= 1)
+    {
+        const int n = (int)pDates->count;
+        pOut->SetArraySize(n, FormulaCell(FORMULA_NO_VALUE));
+        if (pOut->array == NULL)
+            return;
+        for (int i = 0; i < n; i++)
+        {
+            if (pDates->array[i].extra == NULL)
+                continue;
+            const long lKey = CellDate(pDates->array[i]) + (long)nYear * 10000;
+            const long nFound = buffer.FindByDate(lKey, -1, -1, FALSE, TRUE);
+            const HistFinanceRecord* pRecord = nFound >= 0 ? buffer.GetRecord((int)nFound) : NULL;
+            if (pRecord == NULL)
+                continue;
+            FormulaCell& cell = pOut->array[i];
+            cell.value = GetHistFinanceValue(pRecord, nColumnId).value;
+            if (cell.SetExtra(NULL, true) != NULL)
+                cell.extra->value = pRecord->lDate;
+        }
+        return;
+    }
+    long nFirst = 0, nEnd = 0;
+    buffer.FindDateRange(nFromDate, nToDate, nFirst, nEnd);
+    if (nFirst < 0)
+        nFirst = 0;
+    if (nEnd > buffer.GetCount())
+        nEnd = buffer.GetCount();
+    if (nEnd <= nFirst)
+        return;
+    pOut->SetArraySize((int)(nEnd - nFirst), FormulaCell(FORMULA_NO_VALUE));
+    if (pOut->array == NULL)
+        return;
+    for (long k = nFirst; k < nEnd; k++)
+    {
+        const HistFinanceRecord* pRecord = buffer.GetRecord((int)k);
+        FormulaCell& cell = pOut->array[k - nFirst];
+        cell.value = GetHistFinanceValue(pRecord, nColumnId).value;
+        if (cell.SetExtra(NULL, true) != NULL)
+            cell.extra->value = pRecord->lDate;
+    }
+}
+
+FormulaCell CKqDataSource::GetStockFinanceSeries(CString strColumn, int nFromDate, int nToDate,
+                                                 FormulaOperand* pDates, int nYear, CString strCode,
+                                                 FormulaOperand* pOut)
+{
+    if (pOut == NULL)
+        return FormulaCell(FORMULA_ARRAY_MARK);
+    pOut->ReleaseArray();
+    try
+    {
+        if (strCode.IsEmpty() && m_pRequest != NULL)
+        {
+            char szCode[7];
+            strCode = StockCodeText(m_pRequest->key, szCode);
+        }
+        // A buffer that holds a block's averages is never a security's.
+        const bool bHeldBlock = m_statement.GetHeader() != NULL;
+        m_statement.ClearHeader();
+        if ((bHeldBlock || m_statement.NeedsLoad(strCode)) && !LoadStockStatement(strCode, &m_statement))
+            return FormulaCell(FORMULA_ARRAY_MARK);
+        const int nColumnId = StatementColumnId(strColumn);
+        if (nColumnId < 0)
+            return FormulaCell(FORMULA_ARRAY_MARK);
+        FillStatementSeries(m_statement, nColumnId, nFromDate, nToDate, pDates, nYear, pOut);
+    }
+    catch (CFileException* e)
+    {
+        ReportStatementError(DescribeFileException(e));
+        e->Delete();
+    }
+    catch (CMemoryException* e)
+    {
+        ReportStatementError(RUNLOG_MEMORY_EXCEPTION);
+        e->Delete();
+    }
+    return FormulaCell(FORMULA_ARRAY_MARK);
+}
+
+FormulaCell CKqDataSource::GetBlockFinanceSeries(CString strColumn, CString strBlockName, int nFromDate, int nToDate,
+                                                 FormulaOperand* pDates, int nYear, FormulaOperand* pOut, int nOption)
+{
+    if (pOut == NULL)
+        return FormulaCell(FORMULA_ARRAY_MARK);
+    pOut->ReleaseArray();
+    const int nColumnId = StatementColumnId(strColumn);
+    if (nColumnId < 0)
+        return FormulaCell(FORMULA_ARRAY_MARK);
+    try
+    {
+        int nFrom = nFromDate, nTo = nToDate;
+        if (pDates != NULL && pDates->array != NULL && pDates->count >= 1)
+        {
+            // The window the dates span, the last date included.
+            long lFirst = 0, lLast = 0;
+            for (long i = 0; i < pDates->count; i++)
+            {
+                if (pDates->array[i].extra == NULL)
+                    continue;
+                if (lFirst == 0)
+                    lFirst = CellDate(pDates->array[i]);
+                lLast = CellDate(pDates->array[i]);
+            }
+            nFrom = (int)(lFirst + (long)nYear * 10000);
+            nTo = (int)(lLast + (long)nYear * 10000 + 1);
+        }
+        BuildBlockStatement(strBlockName, nFrom, nTo, &m_statement, nOption);
+        FillStatementSeries(m_statement, nColumnId, nFromDate, nToDate, pDates, nYear, pOut);
+    }
+    catch (CFileException* e)
+    {
+        ReportStatementError(DescribeFileException(e));
+        e->Delete();
+    }
+    catch (CMemoryException* e)
+    {
+        ReportStatementError(RUNLOG_MEMORY_EXCEPTION);
+        e->Delete();
+    }
+    return FormulaCell(FORMULA_ARRAY_MARK);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,9 @@
 #include "base/StockKey.h"
 #include "formula/FormulaCell.h"
 #include "formula/FinanceRecord.h"
+#include "formula/HistFinanceBuffer.h"
+
+struct FormulaOperand;
 
 // Data ids of the value arrays.
 enum
@@ -207,6 +210,32 @@ public:
     const CPtrArray& GetExRights() const { return m_exRights; }
     void FreeStatementData();
 
+    // --- finance statements ------------------------------------------------
+    // The statements of FinancialData\<code>.dat (the request record's code
+    // for an empty code) into the buffer, or into the source's own buffer
+    // for null; nonzero when read.
+    int LoadStockStatement(CString strCode, HistFinanceBuffer* pBuffer);
+    // The average statements of the members of a block over the report
+    // dates [from, to): one record per report date any member reported on,
+    // each the average over the members that reported on it, ascending by
+    // date. The same block and end date a second time reuse the buffer. The
+    // number of records. nOption is kept for the callers and not read.
+    int BuildBlockStatement(CString strBlockName, int nFromDate, int nToDate, HistFinanceBuffer* pBuffer,
+                            int nOption);
+    // One statement column (by name: its number, "118" the report date) of
+    // the security (the request record's code for an empty code) or of a
+    // block's averages as a series in pOut: at the dates the cells of pDates
+    // carry in their side data (plus nYear years) when pDates holds a
+    // series, else one cell per report date of the window [from, to) (both
+    // 0: every record). Each cell with a value carries its report date as
+    // the value of its side data. Always FORMULA_ARRAY_MARK; an unknown
+    // column is written to the run log and leaves pOut empty.
+    FormulaCell GetStockFinanceSeries(CString strColumn, int nFromDate, int nToDate, FormulaOperand* pDates, int nYear,
+                                      CString strCode, FormulaOperand* pOut);
+    FormulaCell GetBlockFinanceSeries(CString strColumn, CString strBlockName, int nFromDate, int nToDate,
+                                      FormulaOperand* pDates, int nYear, FormulaOperand* pOut, int nOption);
+    HistFinanceBuffer& GetStatement() { return m_statement; }
+
     // --- index alignment --------------------------------------------------
     // Sub-source 0 = the reference; "1A0001" and "2A01" follow the
     // reference's exchange.
@@ -233,6 +262,12 @@ private:
 
     void Init(DWORD dwFlags);
     DataArray* PrepareArray(int nId, int nCount, int nPrevious, bool bKeep);
+    // The column id of a statement column name, or -1 after the run-log report.
+    static int StatementColumnId(const CString& strColumn);
+    // pOut's series from the statements of the buffer (steps of
+    // GetStockFinanceSeries after the load).
+    static void FillStatementSeries(const HistFinanceBuffer& buffer, int nColumnId, int nFromDate, int nToDate,
+                                    FormulaOperand* pDates, int nYear, FormulaOperand* pOut);
     void FreeUserData();
 
     DWORD m_dwDataFlags;
@@ -252,8 +287,7 @@ private:
     CPtrArray m_exRights;            // ExRightsEvent*, the ex-rights table's
     FinanceRecord m_finance;
     CDWordArray m_quoteInfo;   // stock-picking dates of the security
-    void* m_pStatementData;          // finance statements (MemAllocHook kind 0)
-    long m_nStatementSize;
+    HistFinanceBuffer m_statement;   // finance statements of a security or a block
     void* m_pDrawTarget;
     long m_nDrawValue1;
     long m_nDrawValue2;

@@ -326,8 +326,9 @@ public:
     // "Compile Data" codes of the progress windows (13, 14, 17, 18, 36, 72),
     // the alarm hits and sound (27, 28, 29), window registration (22), the
     // keyboard wizard for a dialog's key (23) and
-    // the data services (19, 39, 68, 69, 0x10001-0x10003, 0x10005-0x10008):
-    // TRUE and lResult for these codes.
+    // the data services (19, 39, 68, 69, 0x10001-0x10008: among them 0x10004
+    // the local bars of a data request record and 0x10007 the live quote
+    // record of a code): TRUE and lResult for these codes.
     BOOL OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
     // Code 13: "板块统计..." (100 and more) or "单股计算..." at the percent.
     void ShowStatisticsProgress(int nValue);

@@ -13,6 +13,9 @@
 #include "calc/WaitProgressDlg.h"
 #include "datastore/ExRightsMap.h"
 #include "datastore/FinanceMap.h"
+#include "datastore/KqDisk.h"
+#include "datastore/QuoteFieldValue.h"
+#include "formula/KqDataSource.h"
 #include "market/StockLookup.h"
 #include "market/StockOfKey.h"
 #include "market/StockRules.h"
@@ -40,9 +43,10 @@ enum
     SERVICE_STOCK_BY_TEXT = 0x10001,
     SERVICE_PRICE_UNIT = 0x10002,
     SERVICE_PRICE_DECIMALS = 0x10003,
+    SERVICE_BARS = 0x10004,
     SERVICE_FINANCE = 0x10005,
     SERVICE_EX_RIGHTS = 0x10006,
-    SERVICE_NAME_BY_TEXT = 0x10007,
+    SERVICE_QUOTE_BY_CODE = 0x10007,
     SERVICE_STOCK_OR_CURRENT = 0x10008,
     STATS_BLOCK_PHASE = 100,
     STATS_STOPPED = 3,
@@ -113,6 +117,37 @@ void RefreshStatusWidget()
         pMain->SendMessage(g_nMsgCompileData, STATUS_WIDGET_REFRESH, 0);
 }
 
+// The live quote record of the security of a code (six characters, not
+// terminated when full) in any market; null when there is none.
+const StockQuoteRecord* QuoteRecordOfCode(const char* pCode)
+{
+    if (pCode == NULL)
+        return NULL;
+    char szCode[7] = {};
+    for (int i = 0; i < 6 && pCode[i] != '\0'; i++)
+        szCode[i] = pCode[i];
+    StockEntry* pEntry = szCode[0] != '\0' ? FindStock(szCode, 0, 1, FALSE) : NULL;
+    return pEntry != NULL ? BuildQuoteRecord(&pEntry->m_key) : NULL;
+}
+
+// The bars of a data request record from the local files: the security of
+// its key, the chart period of the record (day bars for none). The block
+// lives until the next request.
+const BarRecordBlock* LocalBarsOfRequest(const DataRequestRecord* pRequest)
+{
+    static BarRecordBlock s_block;
+    if (pRequest == NULL)
+        return NULL;
+    const StockEntry* pEntry = FindStockByKey(&pRequest->key, FALSE);
+    CKqDisk* pDisk = pEntry != NULL ? GetKqDisk() : NULL;
+    KLineRecordBuffer* pBars = pDisk != NULL ? pDisk->LoadKLineData(pEntry, (int)pRequest->wPeriodType) : NULL;
+    if (pBars == NULL || pBars->GetCount() <= 0)
+        return NULL;
+    s_block.pRecords = pBars->GetData();
+    s_block.nCount = pBars->GetCount();
+    return &s_block;
+}
+
 CString FieldText(const char* psz, int nSize)
 {
     int n = 0;
@@ -165,12 +200,12 @@ BOOL CKqChildFrame::OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lRe
         if (lParam != 0)
             lResult = (LRESULT)FindStock((LPCSTR)lParam, 0, 1, TRUE);
         return TRUE;
-    case SERVICE_NAME_BY_TEXT:
-    {
-        StockEntry* pEntry = lParam != 0 ? FindStock((LPCSTR)lParam, 0, 1, TRUE) : NULL;
-        lResult = pEntry != NULL ? (LRESULT)pEntry->m_szName : 0;
+    case SERVICE_QUOTE_BY_CODE:
+        lResult = (LRESULT)QuoteRecordOfCode((const char*)lParam);
         return TRUE;
-    }
+    case SERVICE_BARS:
+        lResult = (LRESULT)LocalBarsOfRequest((const DataRequestRecord*)lParam);
+        return TRUE;
     case SERVICE_PRICE_UNIT:
         if (lParam != 0)
             lResult = GetPriceUnit((const StockKey*)lParam);
@@ -188,7 +223,9 @@ BOOL CKqChildFrame::OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lRe
             lResult = (LRESULT)GetOrAddExRightsArray((const StockKey*)lParam);
         return TRUE;
     case SERVICE_STOCK_OR_CURRENT:
-        lResult = (LRESULT)FindStockByKeyOrCurrent((const StockKey*)lParam, TRUE);
+        // The security of the key (the current one for none), or none: a
+        // key that names no security is not answered with another one.
+        lResult = (LRESULT)FindStockByKeyOrCurrent((const StockKey*)lParam, FALSE);
         return TRUE;
     case NOTE_STOCK_BY_KEY:
         if (lParam != 0)

@@ -31,6 +31,7 @@ class CKqMinuteFigure;
 class CExpression;
 class FormulaLine;
 struct FormulaCell;
+struct FormulaCellExtra;
 class IFigureAnalysis;
 
 // Painter flags.
@@ -121,6 +122,27 @@ enum : long
     FLS_LINEDRAW3D = 0x8000,
     FLS_NOTDRAWLINE = 0x10000,
     FLS_LISTED = 0x200000,
+};
+
+// Kinds of the drawing records of a formula line with style FLS_FUNCTION (the
+// first byte of a cell's side data).
+enum : BYTE
+{
+    FUNCTION_KIND_ICON = 1,             // picture n of the list, or the bitmap file of the text
+    FUNCTION_KIND_SEGMENT = 2,          // segment to the bar count later, sub-mode: extensions
+    FUNCTION_KIND_TEXT = 3,             // text lines
+    FUNCTION_KIND_POLYLINE = 4,         // path through the marked cells
+    FUNCTION_KIND_STICK = 5,            // bar between the cell's value and the record's value
+    FUNCTION_KIND_SIGNAL_SEGMENT = 6,   // segment in the rise or flat colour, circle at the start
+    FUNCTION_KIND_TRADE = 7,            // buy ("B") and sell ("S") marks
+    FUNCTION_KIND_RAY = 8,              // ray of the record's slope
+    FUNCTION_KIND_DISTRIBUTION = 9,     // distribution bars of the last cell
+    FUNCTION_KIND_SLOPE_RAY = 10,       // ray from the first visible point
+    FUNCTION_KIND_CANDLE = 11,          // a candle of the record's open, high and low
+    FUNCTION_KIND_NOTHING = 13,
+    FUNCTION_KIND_GRADIENT = 14,        // gradient background
+    FUNCTION_KIND_FILL = 18,            // pictures, bands and filled quadrilaterals
+    FUNCTION_KIND_ORDER_CHART = 19,     // the big/small order chart
 };
 
 // Chart types of the price bars.
@@ -285,6 +307,31 @@ struct KLineBarRequest
     long lMarks;                // not negative: the bars' marks are drawn
 };
 
+// Where one drawing-function cell is drawn (DC pixels): its own point, the
+// second point of the kinds that have one, whether it starts a path, and
+// the previous cell's points (kind 18).
+struct FunctionCellPoints
+{
+    POINT first;
+    POINT second;
+    bool bSecond;
+    bool bPathStart;
+    bool bHavePrevious;
+    POINT previous;
+    POINT previousSecond;
+
+    FunctionCellPoints();
+};
+
+// One point of the star-field figure: its two values and the picture of the
+// image list that marks it.
+struct PointIconRecord
+{
+    double dX;
+    double dY;
+    int nPicture;
+};
+
 struct TitleRequest
 {
     CKqBase* pFigure;
@@ -436,6 +483,20 @@ public:
     virtual int HitTestValueRect(DWORD dwFlags, POINT pt, double x1, double y1, double x2, double y2, int nId);
     int HitTestRect(DWORD dwFlags, POINT pt, RECT rect, int nId);
     virtual int HitTestFormulaLine(const FormulaLineRequest& request, POINT pt, int nStart, DWORD dwFlags = 0);
+    // One drawing-function cell by the kind of its record, with the DC's
+    // brush (of the line colour) and font (the text font), which
+    // DrawFormulaLine selects for the whole line.
+    void DrawFunctionOutput(const FormulaLineRequest& request, const FormulaCell& cell, const FormulaCellExtra& extra,
+                            const FunctionCellPoints& points);
+    // The kinds drawn once for a whole line (9, 10, 13, 14, 19), from the
+    // record of the cell at visible index nIndex or of the line's last
+    // cell: 1 when the line is handled (the line's loop then ends), else 0.
+    int DrawFormulaSpecial(const FormulaLineRequest& request, int nIndex);
+    // The picture of the image list that icon number n of a drawing record
+    // shows: 106 - n below 1, 134 - n for 1 to 16, 118 above.
+    static int FunctionIconPicture(int n);
+    // The star-field figure's points, over the painter's two axis ranges.
+    void DrawPointIcons(const PointIconRecord* pRecords, int nFirst, int nCount, const LineStyleItem* pPen);
 
     // --- price bars ---
     virtual void DrawKLineBars(const KLineBarRequest& request);
@@ -461,6 +522,10 @@ protected:
     void DrawOneBar(const KLineBarRequest& request, int nType, const RECT& body, int x, int yHigh, int yLow,
                     bool bRising, CPen* pPen, CBrush* pBrush, long lVolume, int nIndex);
     void DrawTowerBar(const RECT& body, bool bRising, CPen* pUp, CPen* pDown);
+    // The points of a drawing-function cell at visible index K.
+    void FunctionCellGeometry(const FormulaLineRequest& request, int K, POINT current, FunctionCellPoints& points);
+    // Kind 19: the columns, captions and legend of six order values.
+    void DrawOrderChart(const FormulaCellExtra& extra);
 
     DWORD m_dwFlags;
     int m_nSavedBkMode;

@@ -1,11 +1,12 @@
 // Curves and bars of the trend figures, the formula-line painter in every
-// line style, and the hit tests that select a curve with the mouse. The
-// drawing-function output of formula lines (style 0x100) is not painted yet:
-// such lines draw nothing.
+// line style (the records of drawing functions, style 0x100, go to
+// FigurePainterFunctions.cpp), and the hit tests that select a curve with
+// the mouse.
 #include "chart/figure/KqMinuteFigure.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/painter/PainterTools.h"
 #include "base/PublicData.h"
+#include "formula/FormulaCell.h"
 #include "formula/FormulaLine.h"
 #include "fw/afxwin.h"
 #include <math.h>
@@ -161,9 +162,6 @@ void CFigurePainter::DrawFormulaLine(const FormulaLineRequest& request)
     if (m_pDC == NULL || (nStyle & FLS_NOTDRAWLINE) || request.nCount <= 0 || request.nPositions <= 0 ||
         request.nFirst < 0 || request.pCells == NULL || request.pPositions == NULL)
         return;
-    // Drawing-function output belongs to the formula drawing functions.
-    if (nStyle & FLS_FUNCTION)
-        return;
     CPen linePen, upPen, downPen;
     CBrush upBrush, downBrush;
     MakeItemPen(linePen, request.pLinePen);
@@ -179,6 +177,22 @@ void CFigurePainter::DrawFormulaLine(const FormulaLineRequest& request)
     POINT previous = {0, 0};
     RECT previousRect = {0, 0, 0, 0};
     bool bHaveRect = false;
+    const bool bFunction = (nStyle & FLS_FUNCTION) != 0;
+    FunctionCellPoints function;
+    bool bPathStarted = false;
+    // Drawing records draw with a brush of the line colour and write their
+    // texts in the text font: selected once for the whole line.
+    CBrush functionBrush;
+    CBrush* pOldFunctionBrush = NULL;
+    HGDIOBJ hOldFont = NULL;
+    if (bFunction)
+    {
+        functionBrush.CreateSolidBrush(request.pLinePen != NULL ? request.pLinePen->GetColor() : RGB(255, 255, 255));
+        pOldFunctionBrush = m_pDC->SelectObject(&functionBrush);
+        CFont* pFont = GetFont(12);
+        if (pFont != NULL && pFont->m_hObject != NULL)
+            hOldFont = ::SelectObject(m_pDC->m_hDC, pFont->m_hObject);
+    }
     const int nEnd = request.nFirst + request.nCount;
     for (int K = request.nFirst; K < nEnd && K < request.nPositions; ++K)
     {
@@ -198,6 +212,30 @@ void CFigurePainter::DrawFormulaLine(const FormulaLineRequest& request)
         rect.top = a < b ? a : b;
         rect.bottom = (a < b ? b : a) + 1;
         const POINT current = {(long)fx, m_nDrawBottom - a};
+        if (bFunction)
+        {
+            const FormulaCell& cell = request.pCells[K];
+            const BYTE cKind = cell.extra != NULL ? cell.extra->flags[0] : 0;
+            if (cell.extra == NULL || cKind == FUNCTION_KIND_DISTRIBUTION || cKind == FUNCTION_KIND_SLOPE_RAY ||
+                cKind == FUNCTION_KIND_NOTHING || cKind == FUNCTION_KIND_GRADIENT || cKind == FUNCTION_KIND_ORDER_CHART)
+            {
+                if (DrawFormulaSpecial(request, K) != 0)
+                    break;
+                if (cell.extra == NULL)
+                    continue;
+            }
+            FunctionCellGeometry(request, K, current, function);
+            if (cKind == FUNCTION_KIND_POLYLINE)
+            {
+                function.bPathStart = !bPathStarted;
+                bPathStarted = true;
+            }
+            DrawFunctionOutput(request, cell, *cell.extra, function);
+            function.bHavePrevious = true;
+            function.previous = function.first;
+            function.previousSecond = function.bSecond ? function.second : function.first;
+            continue;
+        }
         const bool bSameRect = bHaveRect && EqualRect(&rect, &previousRect) != 0;
         previousRect = rect;
         bHaveRect = true;
@@ -270,9 +308,60 @@ void CFigurePainter::DrawFormulaLine(const FormulaLineRequest& request)
         previous = current;
         bHavePrevious = true;
     }
+    if (hOldFont != NULL)
+        ::SelectObject(m_pDC->m_hDC, hOldFont);
+    if (pOldFunctionBrush != NULL)
+        m_pDC->SelectObject(pOldFunctionBrush);
     m_pDC->SelectObject(pOldPen);
     if (pOldBrush != NULL)
         m_pDC->SelectObject(pOldBrush);
+}
+
+void CFigurePainter::FunctionCellGeometry(const FormulaLineRequest& request, int K, POINT current,
+                                          FunctionCellPoints& points)
+{
+    const FormulaCellExtra* pExtra = request.pCells[K].extra;
+    points.first = current;
+    points.bSecond = false;
+    points.bPathStart = false;
+    if (pExtra == NULL)
+        return;
+    switch (pExtra->flags[0])
+    {
+    case FUNCTION_KIND_SEGMENT:
+    case FUNCTION_KIND_SIGNAL_SEGMENT:
+    case FUNCTION_KIND_TRADE:
+    case FUNCTION_KIND_RAY:
+    case FUNCTION_KIND_FILL:
+    {
+        // The position the record's bar count later; beyond the visible
+        // positions it goes on at the same spacing.
+        const short nBars = (short)(pExtra->flags[1] | (pExtra->flags[2] << 8));
+        if (nBars == 0)
+            return;
+        const int nTarget = K + nBars;
+        float fx;
+        if (nTarget >= 0 && nTarget < request.nPositions && IsValidX(request.pPositions[nTarget].x))
+            fx = request.pPositions[nTarget].x;
+        else
+        {
+            const float fStep = request.nPositions >= 2 ? request.pPositions[1].x - request.pPositions[0].x
+                                                        : (float)(request.nBarWidth > 0 ? request.nBarWidth : 1);
+            fx = request.pPositions[K].x + fStep * nBars;
+        }
+        points.second.x = (long)fx;
+        points.second.y = m_nDrawBottom - ValueToPixel(pExtra->value);
+        points.bSecond = true;
+        break;
+    }
+    case FUNCTION_KIND_STICK:
+        points.second.x = current.x;
+        points.second.y = m_nDrawBottom - ValueToPixel(pExtra->value);
+        points.bSecond = true;
+        break;
+    default:
+        break;
+    }
 }
 
 int CFigurePainter::HitTestValueRect(DWORD dwFlags, POINT pt, double x1, double y1, double x2, double y2, int nId)

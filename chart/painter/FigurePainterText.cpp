@@ -16,6 +16,9 @@ namespace {
 
 // The label of a formula line: its name, with an ending that names a
 // numeric parameter of the formula replaced by the parameter's value.
+// Pixels between a formula name and the first line label after it.
+const int TITLE_NAME_GAP = 4;
+
 CString LineLabel(const FormulaLine* pLine, CExpression* pFormula)
 {
     CString strName = pLine->name;
@@ -258,6 +261,8 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
         x += 16;
         bIconDue = false;
     };
+    // A name that no parameter text follows keeps a gap before the lines.
+    bool bGapDue = false;
     if (!(nStyle & 256))
     {
         if (bIconDue)
@@ -267,6 +272,7 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
         {
             DrawText(x, nRow, 0, strName, 0);
             x += size.cx;
+            bGapDue = size.cx > 0;
         }
         if (nStyle & 8192)
         {
@@ -286,8 +292,11 @@ int CFigurePainter::DrawFigure(const TitleRequest& request)
         {
             DrawText(x, nRow, 0, request.strParams, 0);
             x += size.cx + 4;
+            bGapDue = false;
         }
     }
+    if (bGapDue)
+        x += TITLE_NAME_GAP;
     bool bEnded = false;
     for (INT_PTR k = 0; bHasLines && !bEnded && k < request.pLines->GetSize(); ++k)
     {

@@ -3,7 +3,7 @@
 #include "grid/analysis/GridReportAnalysisBase.h"
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
-#include "datastore/RecordSort.h"
+#include "base/RecordSort.h"
 
 #include <cmath>
 #include <cstddef>

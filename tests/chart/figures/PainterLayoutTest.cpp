@@ -375,5 +375,6 @@ TEST(FigurePainterTexts, TitleLineNamesTakeTheirParameterValues)
     const int x = painter.DrawFigure(request);
     painter.EndDraw();
     CFont* pFont = CFigurePainter::GetFont(11);
-    EXPECT_EQ(painter.m_nDrawLeft + 2 + canvas.Extent("MA", pFont).cx + canvas.Extent("MA5:", pFont).cx + 8, x);
+    // A name that no parameter text follows keeps a gap of 4 before the lines.
+    EXPECT_EQ(painter.m_nDrawLeft + 2 + canvas.Extent("MA", pFont).cx + 4 + canvas.Extent("MA5:", pFont).cx + 8, x);
 }

@@ -1,7 +1,7 @@
 // Quote figures by field id and the dated finance history: the derived
 // figures and their invalid cases, the bisection that never reads past the
 // count, the field ids of texts.
-#include "datastore/HistFinanceBuffer.h"
+#include "formula/HistFinanceBuffer.h"
 #include "datastore/QuoteFieldValue.h"
 #include <gtest/gtest.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "datastore/RecordSort.h"
+#include "base/RecordSort.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>

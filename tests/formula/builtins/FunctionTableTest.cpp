@@ -127,7 +127,7 @@ TEST_F(BuiltinTest, PriceDataIsLent)
 
 TEST_F(BuiltinTest, LaterFamiliesReportTheMissingImplementation)
 {
-    for (LPCSTR lpszText : {"ASKPRICE(1)", "FINANCE(1)", "SLOPE(C,5)", "TAN(1)", "DRAWTEXT(1,2,3)", "CAPITAL"})
+    for (LPCSTR lpszText : {"SLOPE(C,5)", "TAN(1)", "STICKLINE(C>O,H,L,5,0)", "ADVANCE", "COST(10)"})
     {
         ClearFormulaErrors();
         EXPECT_EQ(NV, Evaluate(lpszText).value) << lpszText;

@@ -1,4 +1,4 @@
-#include "datastore/RecordSort.h"
+#include "base/RecordSort.h"
 #include <algorithm>
 #include <math.h>
 #include <vector>

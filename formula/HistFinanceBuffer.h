@@ -60,9 +60,18 @@ public:
     // The index range [first, end) of the dates from..to (see the source).
     void FindDateRange(long lFrom, long lTo, long& nFirst, long& nEnd) const;
 
+    // The statements of a security from its file FinancialData\<code>.dat
+    // (a code beginning with "003" reads the file of the code beginning
+    // with "600"), sorted by date. FALSE, and the buffer empty, when the
+    // file is missing, empty, larger than 16 MiB or not whole records. The
+    // header is left as it is.
+    BOOL LoadFile(LPCSTR lpszCode);
+
     // The 48-byte header (made when missing); the name at most 32 characters.
     BOOL SetHeader(long lFirst, long lSecond, LPCSTR lpszName);
     BOOL IsHeader(long lSecond, LPCSTR lpszName) const;
+    // Frees the header.
+    void ClearHeader();
     const HistFinanceHeader* GetHeader() const { return m_pHeader; }
     // No data, another code (six characters) or a first date before 19710101.
     BOOL NeedsLoad(LPCSTR lpszCode) const;

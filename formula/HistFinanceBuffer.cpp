@@ -1,6 +1,7 @@
-#include "datastore/HistFinanceBuffer.h"
+#include "formula/HistFinanceBuffer.h"
 #include "base/MemHookPointers.h"
-#include "datastore/RecordSort.h"
+#include "base/RecordSort.h"
+#include "base/SysPath.h"
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
@@ -181,6 +182,56 @@ BOOL HistFinanceBuffer::SetHeader(long lFirst, long lSecond, LPCSTR lpszName)
     memset(m_pHeader->szName, 0, sizeof(m_pHeader->szName));
     strncpy(m_pHeader->szName, lpszName != NULL ? lpszName : "", sizeof(m_pHeader->szName));
     return TRUE;
+}
+
+void HistFinanceBuffer::ClearHeader()
+{
+    Give(m_pHeader, m_bHeaderHooked);
+    m_pHeader = NULL;
+}
+
+BOOL HistFinanceBuffer::LoadFile(LPCSTR lpszCode)
+{
+    const DWORD MAX_FILE_BYTES = 16u << 20;
+    Give(m_pData, m_bDataHooked);
+    m_pData = NULL;
+    m_nSize = 0;
+    CString strCode = lpszCode != NULL ? lpszCode : "";
+    strCode = strCode.Left(6);
+    if (strCode.IsEmpty())
+        return FALSE;
+    // Codes are file names: nothing but letters and digits.
+    for (int i = 0; i < strCode.GetLength(); i++)
+        if (!isalnum((unsigned char)strCode[i]))
+            return FALSE;
+    if (strCode.Left(3) == "003")
+        strCode = "600" + strCode.Mid(3);
+    const CString strPath = GetSysPath(SYSPATH_FINANCIALDATA) + strCode + ".dat";
+    HANDLE hFile = ::CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    LARGE_INTEGER size;
+    BOOL bOk = ::GetFileSizeEx(hFile, &size) && size.QuadPart > 0 && size.QuadPart <= MAX_FILE_BYTES &&
+               size.QuadPart % (LONGLONG)sizeof(HistFinanceRecord) == 0;
+    if (bOk)
+    {
+        const DWORD dwBytes = (DWORD)size.QuadPart;
+        m_pData = (BYTE*)Take(dwBytes, m_bDataHooked);
+        DWORD dwRead = 0;
+        bOk = m_pData != NULL && ::ReadFile(hFile, m_pData, dwBytes, &dwRead, NULL) && dwRead == dwBytes;
+        if (bOk)
+            m_nSize = (int)dwBytes;
+        else
+        {
+            Give(m_pData, m_bDataHooked);
+            m_pData = NULL;
+        }
+    }
+    ::CloseHandle(hFile);
+    if (bOk)
+        SortByDate();
+    return bOk;
 }
 
 BOOL HistFinanceBuffer::IsHeader(long lSecond, LPCSTR lpszName) const
