@@ -146,6 +146,10 @@ public:
     std::vector<BYTE> BuildKLineRequest(const StockKey* pKey, BYTE cSerial, bool bOwn);
     // One request batch (serial -1: the next one); 0 while one is pending.
     int SendKLineRequests(int nSerial);
+    // The rest of a request cycle: the side panel's requests for what it
+    // shows, the page's own quote (0x0201) and what the main data object
+    // keeps pending.
+    void AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
     // A new request batch for the holder's security, also while one is
     // pending (the page's own holder when null).
     int Rerequest(KLineDataHolder* pHolder);

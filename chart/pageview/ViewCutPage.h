@@ -262,6 +262,12 @@ public:
     virtual void LayoutPage(RECT rect, int nValue);
     // LayoutPage with an empty rectangle and -1.
     virtual void RelayoutPage(int nUnused);
+    // The page's data again: a table page's grid asks for its rows, a chart
+    // page for its data.
+    virtual void ReloadData();
+    // The view host of the side panel beside this view (chart pages add its
+    // requests to theirs); null for a side panel or without one.
+    virtual CKqView* GetLinkedViewHost();
 
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
 
@@ -305,6 +311,10 @@ public:
     // typed command, paging keys, F1-F8, F10, '/', '*'); a changed record is
     // shown. Other keys go to the base view.
     virtual int ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags);
+    // A key changed the view's record: the chart host switches to it (flags
+    // 1, 1), the page is laid out over the chart area, a chart page reloads,
+    // and the host keeps the security list it pages through.
+    void ShowChangedRecord();
     // Key actions 1-16 of the key table; 0 not handled, 1 record changed,
     // 1024 handled (another page opened), or a typed command's result.
     virtual int RunKeyAction(int nAction, CViewCutPage* pGiven = NULL);

@@ -146,11 +146,26 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
             return 1;
     }
     if (nResult != 0 && !IsSidePanelView())
-    {
-        StockInfoRecord record = m_record;
-        ShowRecord(&record);
-    }
+        ShowChangedRecord();
     return nResult != 0 ? 1 : 0;
+}
+
+void CViewCutPage::ShowChangedRecord()
+{
+    // The switch to a trend or K-line page forgets the list the host pages
+    // through; the list goes back with the new record.
+    CPtrArray list;
+    if (CPtrArray* pList = GetStockList())
+        list.Copy(*pList);
+    StockInfoRecord record = m_record;
+    ShowRecord(&record);
+    // A page made by the switch has no rectangle yet: without this layout it
+    // draws nothing until something else lays the view out.
+    RelayoutPage(-1);
+    if (GetTableBaseWnd() == NULL)
+        ReloadData();
+    if (list.GetSize() > 0)
+        SetStockList(&m_record, &list, -1);
 }
 
 int CViewCutPage::RunKeyAction(int nAction, CViewCutPage* pGiven)

@@ -166,6 +166,9 @@ int CViewCutPage::OpenTechAnalysisPage(StockEntry* pEntry)
     record.key = pEntry->m_key;
     pTarget->ShowRecord(&record);
     pTarget->RelayoutPage(-1);
+    // The bars are asked for over the laid-out page, with the side panel's
+    // requests in the same cycle.
+    pTarget->ReloadData();
     if (pFrame != NULL)
         pFrame->SetActiveView(pTarget, TRUE);
     return 1;
