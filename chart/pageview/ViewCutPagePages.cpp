@@ -4,6 +4,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/kline/KLinePeriods.h"
 #include "chart/objects/CutBase.h"
+#include "chart/objects/FigureMenuRecord.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
