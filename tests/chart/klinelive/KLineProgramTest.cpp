@@ -3,7 +3,8 @@
 // K-line page, which paints its candles (rising red, falling cyan) at once,
 // and the side panel's small trend paints the day; the period shortcut
 // ",D7" opens the program's technical-analysis page "股票技术" with the week
-// bars the server sent for the week request.
+// bars the server sent for the week request. A right click on the candles
+// opens the price figure's menu (eight entries), not the frame's bar menu.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -108,6 +109,44 @@ HWND SidePanelOf(HWND hMain, HWND hView)
     SideSearch search = {rcView.right, NULL, 0};
     EnumChildWindows(hMain, TakeLargerOnTheRight, (LPARAM)&search);
     return search.hBest;
+}
+
+struct PopupSearch
+{
+    DWORD dwProcessId;
+    HWND hWnd;
+};
+
+BOOL CALLBACK TakePopup(HWND hWnd, LPARAM lParam)
+{
+    PopupSearch* pSearch = (PopupSearch*)lParam;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    char szClass[64] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && (GetWindowLongA(hWnd, GWL_STYLE) & WS_POPUP) &&
+        (GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) && strcmp(szClass, "ZizeDavWizard") != 0)
+    {
+        pSearch->hWnd = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible menu window of the process (a topmost popup), or null.
+HWND MenuPopup(DWORD dwProcessId)
+{
+    PopupSearch search = {dwProcessId, NULL};
+    EnumWindows(TakePopup, (LPARAM)&search);
+    return search.hWnd;
+}
+
+void SendMouse(DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    SendInput(1, &input, sizeof(input));
 }
 
 void SavePicture(const Shot& shot, const std::string& strPath)
@@ -223,6 +262,23 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
         return shot.Count(CANDLE_RISING) > 100 && shot.Count(CANDLE_FALLING) > 100;
     }, 60000)) << "the week candles (see kline-week.png)";
     SavePicture(shot, strFolder + "kline-week.png");
+
+    // The right button on the week candles: the price figure's menu.
+    RECT rcView;
+    GetWindowRect(hTechnicalView, &rcView);
+    SetForegroundWindow(hMain);
+    SetCursorPos(rcView.left + (rcView.right - rcView.left) / 3, rcView.top + (rcView.bottom - rcView.top) / 4);
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
+    HWND hMenu = NULL;
+    EXPECT_TRUE(WaitUntil([&] { return (hMenu = MenuPopup(program.Id())) != NULL; }, 30000)) << "a menu opens";
+    if (hMenu != NULL)
+    {
+        RECT rcMenu;
+        GetWindowRect(hMenu, &rcMenu);
+        EXPECT_GE(rcMenu.bottom - rcMenu.top, 8 * 16) << "the eight entries of the price figure's menu";
+        SavePicture(Capture(hMenu), strFolder + "kline-menu.png");
+    }
 
     EXPECT_TRUE(program.Running());
     PostMessageA(hMain, WM_CLOSE, 0, 0);
