@@ -23,6 +23,13 @@ bool IsFolder(const std::string& strPath);
 // The folder of the running executable, with the trailing backslash.
 std::string ModuleFolder();
 
+// A file of the source tree (a path relative to the tree's root, with
+// "/"), as a Windows path; "" when TORQU_TEST_DATA (the test's source
+// folder tests/<area>/<group>, a Unix path) is not set.
+std::string SourceTreeFile(const std::string& strRelative);
+// A UTF-8 text as GBK, the code page of the program's files.
+std::string Utf8ToGbk(const std::string& strUtf8);
+
 // A new folder "<temporary folder><tag>_<process>_<count>\" (with the
 // trailing backslash), made empty.
 std::string MakeTempFolder(const char* pszTag);

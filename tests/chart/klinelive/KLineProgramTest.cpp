@@ -4,7 +4,9 @@
 // and the side panel's small trend paints the day; the period shortcut
 // ",D7" opens the program's technical-analysis page "股票技术" with the week
 // bars the server sent for the week request. A right click on the candles
-// opens the price figure's menu (eight entries), not the frame's bar menu.
+// opens the price figure's menu (eight entries), not the frame's bar menu;
+// 恢复默认设置 restores the default schemes from the copies the client
+// folder holds.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -28,17 +30,19 @@ const DWORD TREND_PRICE = 0xFFFFFF;
 const DWORD TREND_AVERAGE = 0xFFFF54;
 const DWORD VOLUME_FALLING = 0x00FFFF;
 
-// The pages the program opens by name, from the test's own folder (the
-// build installs them there) into the client folder.
-bool CopyPages(const std::string& strFolder)
+// The files of the test's own folder that the build installs in a client
+// folder (the pages the program opens by name, the default colour and font
+// schemes with their copies) into the client folder's sub-folder; their
+// number.
+int CopyClientFiles(const std::string& strFolder, const char* pszSub, const char* pszPattern)
 {
-    const std::string strFrom = testsupport::ModuleFolder() + "SelfDir\\";
-    const std::string strTo = strFolder + "SelfDir\\";
+    const std::string strFrom = testsupport::ModuleFolder() + pszSub + "\\";
+    const std::string strTo = strFolder + pszSub + "\\";
     CreateDirectoryA(strTo.c_str(), NULL);
     WIN32_FIND_DATAA data;
-    HANDLE hFind = FindFirstFileA((strFrom + "*").c_str(), &data);
+    HANDLE hFind = FindFirstFileA((strFrom + pszPattern).c_str(), &data);
     if (hFind == INVALID_HANDLE_VALUE)
-        return false;
+        return 0;
     int nCopied = 0;
     do
     {
@@ -47,7 +51,7 @@ bool CopyPages(const std::string& strFolder)
             ++nCopied;
     } while (FindNextFileA(hFind, &data));
     FindClose(hFind);
-    return nCopied > 0;
+    return nCopied;
 }
 
 // The request 0x0402 the server saw last: its multiplier and data kind.
@@ -162,7 +166,8 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     std::string strFolder = MakeClientFolder("kline-live");
     ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
                           FALSE));
-    ASSERT_TRUE(CopyPages(strFolder)) << "the build installs the named pages beside the test";
+    ASSERT_GT(CopyClientFiles(strFolder, "SelfDir", "*"), 0) << "the build installs the named pages beside the test";
+    ASSERT_EQ(4, CopyClientFiles(strFolder, "Setting", "*Templ.cfg*")) << "and the default schemes";
     linktest::QuoteServer server;
     std::string strError;
     ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
@@ -262,6 +267,18 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
         return shot.Count(CANDLE_RISING) > 100 && shot.Count(CANDLE_FALLING) > 100;
     }, 60000)) << "the week candles (see kline-week.png)";
     SavePicture(shot, strFolder + "kline-week.png");
+
+    // 恢复默认设置: the default schemes come back from their copies.
+    const std::string strColours = strFolder + "Setting\\ColorTempl.cfg";
+    ASSERT_TRUE(DeleteFileA(strColours.c_str()));
+    PostMessageA(hMain, WM_COMMAND, 30063, 0);
+    std::string strRestored;
+    EXPECT_TRUE(WaitUntil([&] { return !(strRestored = MessageBoxText(program.Id())).empty(); }, 30000));
+    EXPECT_NE(std::string::npos, strRestored.find("恢复默认设置成功,重新运行软件.")) << strRestored;
+    if (HWND hBox = WaitForOwnDialog(program.Id(), 0))
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return WaitForOwnDialog(program.Id(), 0) == NULL; }, 30000));
+    EXPECT_EQ(testsupport::ReadWholeFile(strColours + ".bak"), testsupport::ReadWholeFile(strColours));
 
     // The right button on the week candles: the price figure's menu.
     RECT rcView;

@@ -267,25 +267,10 @@ TEST(BoxCaptions, ByStyleAndMarket)
 // them) name a page for every technical-analysis and trend caption.
 TEST(BoxCaptions, EveryTechnicalAndTrendCaptionIsAPageOfTheClientFolder)
 {
-    char szData[1024] = "";
-    const DWORD n = GetEnvironmentVariableA("TORQU_TEST_DATA", szData, sizeof(szData));
-    ASSERT_TRUE(n > 0 && n < sizeof(szData)) << "TORQU_TEST_DATA names the test's folder";
-    std::string strSource = szData;
-    if (strSource[0] == '/')
-        strSource = "Z:" + strSource;   // Wine's drive of the Unix root
-    for (char& c : strSource)
-        if (c == '/')
-            c = '\\';
-    strSource += "\\..\\..\\..\\app\\res\\PageStore.ini";
-    const std::string strUtf8 = testsupport::ReadWholeFile(strSource);
-    ASSERT_FALSE(strUtf8.empty()) << strSource;
-    // UTF-8 as the installer writes it: GBK.
-    std::wstring strWide(strUtf8.size(), L'\0');
-    strWide.resize(MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), (int)strUtf8.size(), &strWide[0],
-                                       (int)strWide.size()));
-    std::string strGbk(strWide.size() * 2, '\0');
-    strGbk.resize(WideCharToMultiByte(936, 0, strWide.data(), (int)strWide.size(), &strGbk[0], (int)strGbk.size(),
-                                      NULL, NULL));
+    const std::string strSource = testsupport::SourceTreeFile("app/res/PageStore.ini");
+    ASSERT_FALSE(strSource.empty()) << "TORQU_TEST_DATA names the test's folder";
+    const std::string strGbk = testsupport::Utf8ToGbk(testsupport::ReadWholeFile(strSource));
+    ASSERT_FALSE(strGbk.empty()) << strSource;
     ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
     const std::string strStore = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "PageStore.cfg";
     ASSERT_TRUE(testsupport::WriteWholeFile(strStore, strGbk));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The installer of the program's named pages (app/res/install-pages.sh) gives
-# a client folder the page store sections (GBK, CR LF) and empty page files;
-# a store of the user keeps its own sections and files, and a second run
-# changes nothing.
+# The installers of a client folder's files: the program's named pages
+# (app/res/install-pages.sh) give it the page store sections (GBK, CR LF)
+# and empty page files, a store of the user keeps its own sections and
+# files, and a second run changes nothing; the default schemes
+# (app/res/install-templates.sh) come in GBK as the scheme files and their
+# copies, and files the folder has stay.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 script="$root/app/res/install-pages.sh"
@@ -47,6 +49,21 @@ check "one section of the user's name" "1" "$(LC_ALL=C grep -c "^$(gbk '\[股票
 check "the user's key stays" "1" "$(LC_ALL=C grep -c "^MINE" <(LC_ALL=C sed 's/^.*=//' "$store"))"
 check "the last line of the user's store is ended" "1" "$(LC_ALL=C grep -c "^MINE"$'\r$' <(LC_ALL=C sed 's/^.*=//' "$store"))"
 check "the user's page file stays" "page" "$(cat "$work/user/SelfDir/股票技术.qte")"
+
+# The default schemes.
+templates="$root/app/res/install-templates.sh"
+sh "$templates" "$root/app/res" "$work/fresh"
+for name in ColorTempl.cfg FontTempl.cfg; do
+  check "$name in GBK" "$(iconv -f UTF-8 -t GBK "$root/app/res/$name" | md5sum)" \
+    "$(md5sum < "$work/fresh/Setting/$name")"
+  check "$name.bak the same" "$(md5sum < "$work/fresh/Setting/$name")" "$(md5sum < "$work/fresh/Setting/$name.bak")"
+done
+mkdir -p "$work/user/Setting"
+printf 'mine' > "$work/user/Setting/ColorTempl.cfg"
+sh "$templates" "$root/app/res" "$work/user"
+check "the user's scheme file stays" "mine" "$(cat "$work/user/Setting/ColorTempl.cfg")"
+check "its copy comes" "$(md5sum < "$work/fresh/Setting/ColorTempl.cfg.bak")" \
+  "$(md5sum < "$work/user/Setting/ColorTempl.cfg.bak")"
 
 [ "$failures" -eq 0 ] && echo "all checks passed"
 exit $((failures > 0))
