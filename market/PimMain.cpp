@@ -86,6 +86,11 @@ int CPimMain::RunPageCommand(UINT /*nCommand*/, WPARAM /*wParam*/, LPARAM /*lPar
     return 0;
 }
 
+BOOL CPimMain::CanRunPageCommand(UINT /*nCommand*/)
+{
+    return FALSE;
+}
+
 CWnd* CPimMain::GetActiveView()
 {
     return NULL;

@@ -67,6 +67,9 @@ public:
     virtual void OnPageSwitched(int nReason, int nValue);
     // Runs a page command; 0 when not taken.
     virtual int RunPageCommand(UINT nCommand, WPARAM wParam, LPARAM lParam);
+    // Whether RunPageCommand takes the command, for the menus that offer it
+    // (an entry it does not take is grey); FALSE here.
+    virtual BOOL CanRunPageCommand(UINT nCommand);
     // The frame's active view (a CView), null when none.
     virtual CWnd* GetActiveView();
     // The current view host, null when none.

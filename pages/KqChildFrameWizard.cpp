@@ -1,6 +1,7 @@
 // The page frame's keyboard wizard: the typed key that opens it, and the
 // choice that comes back with "Compile Drag Data".
 #include "pages/KqChildFrame.h"
+#include "base/MarketHelpers.h"
 #include "pages/FrameUtilities.h"
 #include "pages/KeyboardWizard.h"
 #include "pages/KqDocManager.h"
@@ -346,6 +347,10 @@ void CKqChildFrame::RunPeriodShortcut(const DragDataParam* pChoice)
     const char* pszText = pChoice->szText;
     if (pszText[0] != ',' || pszText[1] == '\0')
         return;
+    // The technical-analysis page may have opened in a frame of its own:
+    // the period goes to the frame that is active now.
+    if (CKqChildFrame* pNow = GetActiveChildFrame(GetParentFrame()))
+        pFrame = pNow;
     long n = atol(pszText + 2);
     int nKind = -1;
     switch (pszText[1])
@@ -381,8 +386,8 @@ void CKqChildFrame::RunPeriodShortcut(const DragDataParam* pChoice)
     CWinApp* pApp = AfxGetApp();
     if (pApp != NULL)
     {
-        pApp->WriteProfileInt("多周期类型", "多周期类型", nKind);
-        pApp->WriteProfileInt("多周期类型", s_keys[nKind], (int)n);
+        pApp->WriteProfileInt(PERIOD_PROFILE_SECTION, "多周期类型", nKind);
+        pApp->WriteProfileInt(PERIOD_PROFILE_SECTION, s_keys[nKind], (int)n);
     }
     SendFrameCommand(pFrame, 29852);
     g_bMultiDayPrompt = TRUE;

@@ -125,6 +125,7 @@ void CCutTechAnalysis::InitDefaults()
     m_nRecalcCount = 0;
     m_nCrossY = -1;
     m_nCrossActive = 0;
+    m_lCurrentFigure = 0;
     m_cInfoIndexLoaded = 0;
     SetName("[技术分析]");
 }

@@ -31,7 +31,6 @@ enum
 {
     TECH_ZOOM_START = 9,
     TECH_ZOOM_MAX = 16,
-    TECH_FIGURE_STYLE_OVERLAY = 0x40000,
     TECH_PAINTER_ABSOLUTE = 0x2000000,
 };
 
@@ -146,6 +145,10 @@ public:
     std::vector<BYTE> BuildKLineRequest(const StockKey* pKey, BYTE cSerial, bool bOwn);
     // One request batch (serial -1: the next one); 0 while one is pending.
     int SendKLineRequests(int nSerial);
+    // The rest of a request cycle: the side panel's requests for what it
+    // shows, the page's own quote (0x0201) and what the main data object
+    // keeps pending.
+    void AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths);
     // A new request batch for the holder's security, also while one is
     // pending (the page's own holder when null).
     int Rerequest(KLineDataHolder* pHolder);
@@ -221,6 +224,23 @@ public:
     // figures (bRunning: only the running bar changed).
     void RecalcFromData(bool bRunning);
 
+    // The right button and the context menu: the pressed figure becomes the
+    // current figure, which names the menu of its kind to the view (0 when
+    // no figure lies under the point).
+    virtual int OnRightButtonDown(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra);
+    virtual int OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra);
+    CDrawTechKLine* GetCurrentFigure() const;
+    // Commands of the figure menus: 28722 deletes the current figure (the
+    // main figure stays), 28724-28728 and 28731 set the main chart type,
+    // 28730 shows or hides the bars, the rest go to the current figure's
+    // analysis object. 1 when taken; IsPageCommandEnabled: whether it would
+    // do something now.
+    virtual int OnPageCommand(UINT nId);
+    virtual int IsPageCommandEnabled(UINT nId);
+    // The chart type (28724 K-line ... 28731 point and figure) of the main
+    // figure and of every overlay figure.
+    void ApplyMainChartType(int nChartType);
+
     // The period box in the scale-side corner of the bottom pane's time
     // axis: yellow with the period name; empty in display mode 1.
     RECT GetPeriodBoxRect() const;
@@ -294,6 +314,7 @@ private:
     std::vector<DWORD> m_pickDates; // the dates the last stock selection picked the security on, sorted
     int m_nCrossY;          // y of the horizontal cross-hair line; -1 none
     int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
+    long m_lCurrentFigure;  // id of the figure of the last press; 0 none
 };
 
 // The creator the view host's page factory calls for page codes 4 and 5.

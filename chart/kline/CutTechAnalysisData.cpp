@@ -17,6 +17,8 @@
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
 #include "chart/viewhost/KqView.h"
 #include "datastore/AfterHoursData.h"
 #include "datastore/ExRights.h"
@@ -255,15 +257,55 @@ int CCutTechAnalysis::SendKLineRequests(int nSerial)
         }
         add(packet);
     }
-    if (m_pStock != NULL)
-        stocks.Add(m_pStock);
     if (packets.GetSize() == 0)
         return 0;
+    AddCompanionRequests(cSerial, packets, lengths);
+    if (m_pStock != NULL)
+        stocks.Add(m_pStock);
     SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
     for (INT_PTR i = 0; i < packets.GetSize(); ++i)
         delete[] static_cast<BYTE*>(packets[i]);
     m_bRequestPending = true;
     return 1;
+}
+
+void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
+{
+    if (m_pView == NULL || m_pStock == NULL)
+        return;
+    // The side panel beside the page asks for what it shows in the same
+    // cycle: answers of an older cycle are not taken.
+    CKqView* pSide = m_pView->GetLinkedViewHost();
+    CCutRMainManager* pManager = pSide != NULL ? dynamic_cast<CCutRMainManager*>(pSide->GetRightPanelPage()) : NULL;
+    CCutRBottom* pPanel = pManager != NULL ? dynamic_cast<CCutRBottom*>(pManager->GetCurrentPage()) : NULL;
+    if (pPanel != NULL)
+    {
+        int nLength = 0;
+        BYTE* pPacket = pPanel->MakePageRequest(cSerial, &nLength, SMALL_FIGURE_QUOTE, &packets, &lengths);
+        if (pPacket != NULL && nLength > 0)
+        {
+            packets.Add(pPacket);
+            lengths.Add((DWORD)nLength);
+        }
+        else
+            delete[] pPacket;
+    }
+    // The page's own quote: the running values of its securities.
+    BYTE* pQuote = new BYTE[sizeof(PacketHead) + sizeof(StockKey)];
+    memset(pQuote, 0, sizeof(PacketHead) + sizeof(StockKey));
+    PacketHead* pHead = reinterpret_cast<PacketHead*>(pQuote);
+    pHead->wType = 0x0201;
+    pHead->cRequestIndex = cSerial;
+    pHead->lRequester = RequesterFieldOf(this);
+    pHead->key = m_pStock->m_key;
+    pHead->nCount = 1;
+    memcpy(pQuote + sizeof(PacketHead), &m_pStock->m_key, sizeof(StockKey));
+    packets.Add(pQuote);
+    lengths.Add((DWORD)(sizeof(PacketHead) + sizeof(StockKey)));
+    CPtrArray stocks;
+    stocks.Add(m_pStock);
+    if (CPimMain* pMain = GetPimMain(m_pView))
+        pMain->AddBatchRequests(&stocks, &packets, &lengths);
 }
 
 void CCutTechAnalysis::RequestData()

@@ -25,6 +25,12 @@ enum : WORD
     TECH_KIND_KEEP_MARGINS = 0x2000,
 };
 
+// Style bit of a figure that shows an overlaid security.
+enum : DWORD
+{
+    TECH_FIGURE_STYLE_OVERLAY = 0x40000,
+};
+
 #pragma pack(push, 1)
 // A zoom event of the K-line page and its figures (13 bytes): a code, two
 // values and, at byte 9, the field of a chained 13-byte view state (or 0).
@@ -69,6 +75,15 @@ public:
     CTechAnalysisObj* GetAnalysisObject() const { return m_pObject; }
     // Adopts the object (owned from now on; the old one is deleted).
     void ReplaceAnalysisObject(CTechAnalysisObj* pObject);
+    // The context menu of the figure's kind (an overlay 26080, the price
+    // figure 26009, an indicator 26006), named to the view host with the
+    // point as a page command: the host's answer (0 without a host).
+    virtual int OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra);
+    // The commands of those menus that the analysis object runs (28719 copy
+    // the data; 28720, 28721, 28723, 28735 through the frame's main data
+    // object): 1 when taken. CanRunMenuCommand: whether it would be.
+    int RunMenuCommand(UINT nId);
+    BOOL CanRunMenuCommand(UINT nId) const;
     // The bars of the holder (not owned): the lines are calculated on the
     // data source, which holds the same bars; bRunning: an update of the
     // running bar. With nFirstChanged >= 0 the bars before it are those of

@@ -153,6 +153,20 @@ int CTechAnalysisObj::OnCommand(UINT nId, WPARAM wParam)
     return pMain->RunPageCommand(nId, wParam, (LPARAM)&m_info);
 }
 
+BOOL CTechAnalysisObj::CanRunCommand(UINT nId) const
+{
+    // Asked while a menu opens: the main data object of the figure's view,
+    // found without a message to another window.
+    CDrawTechKLine* pFigure = static_cast<CDrawTechKLine*>(m_pOwner);
+    CKqView* pView = pFigure != NULL ? pFigure->GetView() : NULL;
+    CPimMain* pMain = pView != NULL ? GetPimMain(pView) : NULL;
+    if (pMain == NULL)
+        return FALSE;
+    if (nId == ANALYSIS_CMD_COPY_DATA)
+        return pFigure->GetDataCount() > 0;
+    return pMain->CanRunPageCommand(nId);
+}
+
 int CTechAnalysisObj::EditParams()
 {
     return OnCommand(ANALYSIS_CMD_EDIT_PARAMS, 0);

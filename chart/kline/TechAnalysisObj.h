@@ -35,6 +35,7 @@ enum
     ANALYSIS_CMD_EDIT_PARAMS = 28721,   // 调整指标参数
     ANALYSIS_CMD_DELETE = 28722,        // 删除指标
     ANALYSIS_CMD_EDIT_FORMULA = 28723,  // 修改指标公式
+    ANALYSIS_CMD_QUICK_FORMULA = 28735, // 快速新建公式
 };
 
 // Line-info flag bits.
@@ -77,6 +78,9 @@ public:
     // main data object with the line info. 0 without a main data object or
     // when it does not take the command.
     int OnCommand(UINT nId, WPARAM wParam);
+    // Whether OnCommand would run the command now: 28719 with a main data
+    // object and bars, the others when the main data object takes them.
+    BOOL CanRunCommand(UINT nId) const;
     // The parameter dialog of the formula (command 28721 through the main
     // data object); non-zero when the parameters were edited.
     int EditParams();

@@ -53,6 +53,9 @@ public:
     virtual int QueryCutC() { return 0; }
     virtual int QueryCutThree(int nA, int nB, int nC) { return 0; }
     virtual int OnPageCommand(UINT nId);
+    // Whether OnPageCommand would do something with the command now (the
+    // menus that offer it grey it when not); 0 here.
+    virtual int IsPageCommandEnabled(UINT) { return 0; }
     virtual void SetPendingAction(int nCode);
 
     CKqBase* FindFigureAt(POINT point) const;

@@ -6,6 +6,14 @@
 
 class CKqView;
 
+// The context menus of a figure's kind, named to the view as page commands.
+enum
+{
+    FIGURE_MENU_INDICATOR = 26006,   // an indicator figure
+    FIGURE_MENU_PRICE = 26009,       // the price figure of the main pane
+    FIGURE_MENU_OVERLAY = 26080,     // an overlaid security
+};
+
 struct FigureMenuRecord
 {
     int nKind;          // 1 left button, 2 right button

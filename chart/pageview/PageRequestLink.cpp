@@ -81,15 +81,8 @@ int ViewRequests(CWnd* pView, BYTE cIndex, CPtrArray& packets, CDWordArray& leng
 
 void ReloadView(CWnd* pView)
 {
-    CViewCutPage* pPage = AsCutPage(pView);
-    if (pPage == NULL)
-        return;
-    CTableBaseWnd* pTable = LiveTable(pPage);
-    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
-    if (pGrid != NULL)
-        pGrid->RequestData();
-    else
-        RequestChartPage(pPage);
+    if (CViewCutPage* pPage = AsCutPage(pView))
+        pPage->ReloadData();
 }
 
 int ResetGridColumns(CWnd* pView, int nValue)

@@ -39,9 +39,6 @@ enum
     TAB_BAR_STYLE = 0x88000,         // style flags of a page view's bottom tab bar
     WIZARD_KEY_DATA = 0x1000,        // key data of a key the keyboard wizard produced
     WIZARD_CHOICE_DECLINED = 0x1000, // OnWizardChoice: the page frame opens a fitting page
-    FIGURE_MENU_INDICATOR = 26006,   // context menus of a figure's kind
-    FIGURE_MENU_PRICE = 26009,
-    FIGURE_MENU_OVERLAY = 26080,
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -262,6 +259,12 @@ public:
     virtual void LayoutPage(RECT rect, int nValue);
     // LayoutPage with an empty rectangle and -1.
     virtual void RelayoutPage(int nUnused);
+    // The page's data again: a table page's grid asks for its rows, a chart
+    // page for its data.
+    virtual void ReloadData();
+    // The view host of the side panel beside this view (chart pages add its
+    // requests to theirs); null for a side panel or without one.
+    virtual CKqView* GetLinkedViewHost();
 
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
 
@@ -305,6 +308,10 @@ public:
     // typed command, paging keys, F1-F8, F10, '/', '*'); a changed record is
     // shown. Other keys go to the base view.
     virtual int ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags);
+    // A key changed the view's record: the chart host switches to it (flags
+    // 1, 1), the page is laid out over the chart area, a chart page reloads,
+    // and the host keeps the security list it pages through.
+    void ShowChangedRecord();
     // Key actions 1-16 of the key table; 0 not handled, 1 record changed,
     // 1024 handled (another page opened), or a typed command's result.
     virtual int RunKeyAction(int nAction, CViewCutPage* pGiven = NULL);
@@ -321,6 +328,14 @@ public:
     int HandleWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    // The figure menus of the chart page: an entry its page would not run
+    // now is grey.
+    afx_msg void OnUpdateChartPageCommand(CCmdUI* pCmdUI);
+    // The context menu at a client point: the chart page's own menu; 1 when
+    // it showed one.
+    int ShowChartContextMenu(UINT nFlags, CPoint point);
     afx_msg LRESULT OnPageCommandKey(WPARAM wParam, LPARAM lParam);   // WM_USER+100
     afx_msg LRESULT OnPanMode(WPARAM wParam, LPARAM lParam);          // WM_USER+101
     afx_msg LRESULT OnChartPageMessage(WPARAM wParam, LPARAM lParam); // WM_USER+102

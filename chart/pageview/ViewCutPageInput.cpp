@@ -146,11 +146,26 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
             return 1;
     }
     if (nResult != 0 && !IsSidePanelView())
-    {
-        StockInfoRecord record = m_record;
-        ShowRecord(&record);
-    }
+        ShowChangedRecord();
     return nResult != 0 ? 1 : 0;
+}
+
+void CViewCutPage::ShowChangedRecord()
+{
+    // The switch to a trend or K-line page forgets the list the host pages
+    // through; the list goes back with the new record.
+    CPtrArray list;
+    if (CPtrArray* pList = GetStockList())
+        list.Copy(*pList);
+    StockInfoRecord record = m_record;
+    ShowRecord(&record);
+    // A page made by the switch has no rectangle yet: without this layout it
+    // draws nothing until something else lays the view out.
+    RelayoutPage(-1);
+    if (GetTableBaseWnd() == NULL)
+        ReloadData();
+    if (list.GetSize() > 0)
+        SetStockList(&m_record, &list, -1);
 }
 
 int CViewCutPage::RunKeyAction(int nAction, CViewCutPage* pGiven)
@@ -512,7 +527,47 @@ void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
         CWnd::Invalidate(FALSE);
         return;
     }
+    if (m_pCurrentPage != NULL)
+    {
+        // The chart page learns the press (its figure under the point).
+        CPoint logical = point;
+        DeviceToLogicalPoint(&logical);
+        m_pCurrentPage->OnRightButtonDown(nFlags, logical.x, logical.y, this, 0);
+    }
     CKqBaseView::OnRButtonDown(nFlags, point);
+}
+
+void CViewCutPage::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    // The menu is the view's: the release goes no further (the frame would
+    // offer its bars' menu).
+    ShowChartContextMenu(nFlags, point);
+}
+
+void CViewCutPage::OnContextMenu(CWnd*, CPoint point)
+{
+    // The menu key or Shift+F10: a release at the cursor.
+    if (point.x == -1 && point.y == -1)
+        ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    ShowChartContextMenu(0, point);
+}
+
+int CViewCutPage::ShowChartContextMenu(UINT nFlags, CPoint point)
+{
+    // In pan mode the release only ends the pan (see OnRButtonDown).
+    if (m_pCurrentPage == NULL || IsPageStyle(PAGE_STYLE_PAN))
+        return 0;
+    CPoint logical = point;
+    DeviceToLogicalPoint(&logical);
+    // The chart page's own menu; the page and stock menus of the view come
+    // with the page menus.
+    return m_pCurrentPage->OnContextMenu(nFlags, logical.x, logical.y, this, 0);
+}
+
+void CViewCutPage::OnUpdateChartPageCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCurrentPage != NULL && m_pCurrentPage->IsPageCommandEnabled(pCmdUI->m_nID) != 0);
 }
 
 LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM)

@@ -1,8 +1,10 @@
 // Layout of a page view: its chart page takes the chart rectangle (the
 // given rectangle, or the client area less the view's bars when none is
-// given), its table window the content rectangle.
+// given), its table window the content rectangle; and the reload of what
+// the page shows.
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/objects/CutBase.h"
+#include "grid/KqGridTable.h"
 #include "grid/tables/TableBaseWnd.h"
 
 void CViewCutPage::GetChartRect(RECT* pRect)
@@ -50,4 +52,17 @@ void CViewCutPage::LayoutPage(RECT rect, int)
 void CViewCutPage::RelayoutPage(int)
 {
     LayoutPage(CRect(0, 0, 0, 0), -1);
+}
+
+void CViewCutPage::ReloadData()
+{
+    CTableBaseWnd* pTable = GetTableBaseWnd();
+    if (pTable != NULL && pTable->m_hWnd != NULL && ::IsWindow(pTable->m_hWnd))
+    {
+        if (CKqGridTable* pGrid = pTable->GetGridTable())
+            pGrid->RequestData();
+        return;
+    }
+    if (m_pCurrentPage != NULL)
+        m_pCurrentPage->RequestData();
 }

@@ -9,6 +9,13 @@
 #include "fw/WordArray.h"
 #include "base/RegisteredMessages.h"
 
+CKqView* CViewCutPage::GetLinkedViewHost()
+{
+    if (IsSidePanelView() || m_pLinkedView == NULL || m_pLinkedView->m_hWnd == NULL)
+        return NULL;
+    return m_pLinkedView;
+}
+
 void CViewCutPage::GetLinkedUnitNumbers(CWordArray& numbers)
 {
     numbers.RemoveAll();

@@ -4,6 +4,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/kline/KLinePeriods.h"
 #include "chart/objects/CutBase.h"
+#include "chart/objects/FigureMenuRecord.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
@@ -166,6 +167,9 @@ int CViewCutPage::OpenTechAnalysisPage(StockEntry* pEntry)
     record.key = pEntry->m_key;
     pTarget->ShowRecord(&record);
     pTarget->RelayoutPage(-1);
+    // The bars are asked for over the laid-out page, with the side panel's
+    // requests in the same cycle.
+    pTarget->ReloadData();
     if (pFrame != NULL)
         pFrame->SetActiveView(pTarget, TRUE);
     return 1;

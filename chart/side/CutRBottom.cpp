@@ -634,6 +634,9 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
     case SMALL_FIGURE_TICKS_ALONE:
     case SMALL_FIGURE_FUTURES_TICKS:
         return MakeTickRequest(cIndex, pnLength, pPackets, pLengths);
+    case SMALL_FIGURE_TREND:
+        // The small trend page asks for its day like a trend page does.
+        return m_pTrend != NULL ? m_pTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths) : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
     default:

@@ -206,6 +206,28 @@ public:
         std::string strAnswer = Command("SITE " + strName);
         return strAnswer.compare(0, 3, "OK ") == 0 ? atoi(strAnswer.c_str() + 3) : 0;
     }
+    // The composite parts the site received, each as its fields "site conn
+    // type length byte2 requester timed".
+    std::vector<std::vector<std::string>> Parts(const std::string& strSite)
+    {
+        std::string strAnswer = Command("PARTS " + strSite);
+        std::vector<std::vector<std::string>> parts;
+        size_t nAt = strAnswer.find(' ', 6);
+        if (nAt == std::string::npos)
+            return parts;
+        std::stringstream items(strAnswer.substr(nAt + 1));
+        std::string strItem;
+        while (std::getline(items, strItem, '|'))
+        {
+            std::stringstream words(strItem);
+            std::vector<std::string> fields;
+            for (std::string strWord; words >> strWord;)
+                fields.push_back(strWord);
+            if (fields.size() >= 7)
+                parts.push_back(fields);
+        }
+        return parts;
+    }
     // Waits (bounded) for count log lines of an event; the count reached.
     int Wait(const std::string& strEvent, int nCount, DWORD dwDeadline = testsupport::WAIT_DEADLINE,
              const std::string& strSite = "")

@@ -125,4 +125,32 @@ bool PlaceFile(const std::string& strFrom, const std::string& strTo)
     return CopyFileA(strFrom.c_str(), strTo.c_str(), FALSE) != FALSE;
 }
 
+std::string SourceTreeFile(const std::string& strRelative)
+{
+    char szData[1024] = "";
+    const DWORD n = GetEnvironmentVariableA("TORQU_TEST_DATA", szData, sizeof(szData));
+    if (n == 0 || n >= sizeof(szData))
+        return "";
+    std::string strPath = std::string(szData) + "/../../../" + strRelative;
+    if (strPath[0] == '/')
+        strPath = "Z:" + strPath;   // Wine's drive of the Unix root
+    for (char& c : strPath)
+        if (c == '/')
+            c = '\\';
+    return strPath;
+}
+
+std::string Utf8ToGbk(const std::string& strUtf8)
+{
+    if (strUtf8.empty())
+        return "";
+    std::wstring strWide(strUtf8.size(), L'\0');
+    strWide.resize(MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), (int)strUtf8.size(), &strWide[0],
+                                       (int)strWide.size()));
+    std::string strGbk(strWide.size() * 2, '\0');
+    strGbk.resize(WideCharToMultiByte(936, 0, strWide.data(), (int)strWide.size(), &strGbk[0], (int)strGbk.size(),
+                                      NULL, NULL));
+    return strGbk;
+}
+
 }

@@ -27,6 +27,12 @@ std::string ModuleFolder();
 // strFrom where the file system has them, else a copy; a file at strTo is
 // replaced. False when neither could be made.
 bool PlaceFile(const std::string& strFrom, const std::string& strTo);
+// A file of the source tree (a path relative to the tree's root, with
+// "/"), as a Windows path; "" when TORQU_TEST_DATA (the test's source
+// folder tests/<area>/<group>, a Unix path) is not set.
+std::string SourceTreeFile(const std::string& strRelative);
+// A UTF-8 text as GBK, the code page of the program's files.
+std::string Utf8ToGbk(const std::string& strUtf8);
 
 // A new folder "<temporary folder><tag>_<process>_<count>\" (with the
 // trailing backslash), made empty.

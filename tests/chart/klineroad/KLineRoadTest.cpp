@@ -17,7 +17,10 @@
 #include "market/ServerKind.h"
 #include "market/SiteInfoBlock.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace linktest;
 
@@ -72,6 +75,8 @@ protected:
         s_pLink = pEntry->m_pLink;
         m_window.Sink().m_onAnswer = [this](const CommEventRecord& answer) {
             CommEventRecord copy = answer;
+            if (answer.pPacket != NULL && answer.lReceived >= 20 && *(const WORD*)answer.pPacket == 0x0402)
+                m_lastBars.assign((const char*)answer.pPacket, (size_t)answer.lReceived);
             if (m_pPage)
                 m_pPage->OnQuoteData(&copy, NULL);
         };
@@ -111,7 +116,39 @@ protected:
     charttest::TestHost m_host;
     StockEntry m_entry;
     std::unique_ptr<CCutTechAnalysis> m_pPage;
+    std::string m_lastBars;   // the newest bar answer (0x0402) of the server
 };
+
+// The bars of a bar answer (n at +16, 32-byte bars from +20).
+std::vector<KLineRecord> AnswerBars(const std::string& strAnswer)
+{
+    std::vector<KLineRecord> bars;
+    if (strAnswer.size() < 20)
+        return bars;
+    long n = 0;
+    memcpy(&n, &strAnswer[16], 4);
+    for (long i = 0; i < n && 20 + 32 * (size_t)(i + 1) <= strAnswer.size(); ++i)
+    {
+        KLineRecord bar = {};
+        memcpy(&bar, &strAnswer[20 + 32 * (size_t)i], 32);
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+// Days since 1900/01/01 of a yyyymmdd date (0 for a day that is no date).
+long DayNumber(DWORD dwDate)
+{
+    const int y = (int)(dwDate / 10000), m = (int)(dwDate / 100 % 100), d = (int)(dwDate % 100);
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > 31)
+        return 0;
+    static const int s_anBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const int nYears = y - 1900;
+    long n = 365L * nYears + (nYears + 3) / 4 - (nYears + 99) / 100 + (nYears + 299) / 400 + s_anBefore[m - 1] + d - 1;
+    if (m > 2 && (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
+        ++n;
+    return n;   // 1900/01/01 was a Monday: n % 7 is the weekday from Monday
+}
 
 } // namespace
 
@@ -178,4 +215,98 @@ TEST_F(KLineRoad, APushedQuoteMovesTheRunningBar)
     const KLineRecord after = m_pPage->GetHolder(0)->Saved().back();
     EXPECT_EQ(nBars, SavedBars()) << "the same day's bar, not a new one";
     EXPECT_EQ(before.dwTime, after.dwTime);
+}
+
+// Each period asks the server for the base bars of its own kind (1-minute,
+// 5-minute or day bars and the multiplier), and the page shows the bars that
+// came for it: each shown bar is the combination of the answer's bars up to
+// it (open of the first, high and low over all, close and time of the last,
+// volume and amount summed), in groups that fit the period.
+TEST_F(KLineRoad, EachPeriodAsksForItsKindAndShowsTheBarsOfThatKind)
+{
+    EXPECT_EQ("OK", m_server.Command("KLINEBARS 600 20240305"));
+    struct Case
+    {
+        int nPeriod;
+        WORD wKind;
+        WORD wMultiplier;
+    } cases[] = {{1, 0xC0, 1}, {2, 0x30, 1}, {3, 0x30, 3},  {4, 0x30, 6},
+                 {5, 0x30, 12}, {6, 0x10, 1}, {7, 0x10, 7}, {8, 0x10, 30}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nPeriod);
+        m_lastBars.clear();
+        std::string strRequest;
+        const int nBefore = LastRequest(strRequest);
+        klinetest::SetEntry(m_entry, 0x1101, "990001");
+        RECT rect = {0, 0, 800, 450};
+        m_host.SetViewRect(rect);
+        m_pPage.reset(new CCutTechAnalysis(&rect, &m_host, &m_entry, 3, c.nPeriod, 0));
+        m_pPage->RequestData();
+        ASSERT_TRUE(PumpUntil([&] { return LastRequest(strRequest) > nBefore; }, 60000)) << "the request";
+        PeriodRequest body;
+        memcpy(&body, strRequest.data() + 20, sizeof(body));
+        EXPECT_EQ(c.wKind, body.wPeriodCode) << "the base bars of the period's kind";
+        EXPECT_EQ(c.wMultiplier, body.wMultiplier);
+        ASSERT_TRUE(PumpUntil([&] { return !m_lastBars.empty() && SavedBars() > 0; }, 60000)) << "the answer";
+        PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+        const std::vector<KLineRecord> answer = AnswerBars(m_lastBars);
+        ASSERT_GT(answer.size(), 1u);
+        // Bars of the kind asked: day numbers, or minute times on its grid.
+        for (const KLineRecord& bar : answer)
+        {
+            if (c.wKind == 0x10)
+                ASSERT_NE(0, DayNumber(bar.dwTime)) << bar.dwTime;
+            else
+                ASSERT_EQ(0u, bar.dwTime % 100 % (c.wKind == 0x30 ? 5 : 1)) << bar.dwTime;
+            ASSERT_EQ(c.wKind == 0x10, bar.dwTime < 100000000u) << bar.dwTime;
+        }
+        // The page keeps the answer's bars.
+        const std::vector<KLineRecord>& saved = m_pPage->GetHolder(0)->Saved();
+        ASSERT_EQ(answer.size(), saved.size());
+        for (size_t i = 0; i < answer.size(); ++i)
+            ASSERT_EQ(0, memcmp(&answer[i], &saved[i], 32)) << "bar " << i;
+        // It shows them combined by the period.
+        const std::vector<KLineRecord>& shown = m_pPage->GetHolder(0)->Working();
+        size_t nNext = 0;
+        for (const KLineRecord& bar : shown)
+        {
+            size_t nLast = nNext;
+            while (nLast < answer.size() && answer[nLast].dwTime != bar.dwTime)
+                ++nLast;
+            ASSERT_LT(nLast, answer.size()) << "a shown bar of a time the server sent: " << bar.dwTime;
+            const size_t nGroup = nLast - nNext + 1;
+            long lHigh = answer[nNext].lHigh, lLow = answer[nNext].lLow;
+            unsigned long long nVolume = 0;
+            long long nAmount = 0;
+            for (size_t k = nNext; k <= nLast; ++k)
+            {
+                lHigh = std::max(lHigh, answer[k].lHigh);
+                lLow = std::min(lLow, answer[k].lLow);
+                nVolume += answer[k].dwVolume;
+                nAmount += answer[k].lAmount;
+                if (c.wKind == 0x10 && c.wMultiplier == 7)
+                    ASSERT_EQ(DayNumber(answer[nNext].dwTime) - DayNumber(answer[nNext].dwTime) % 7,
+                              DayNumber(answer[k].dwTime) - DayNumber(answer[k].dwTime) % 7)
+                        << "one week: " << answer[nNext].dwTime << " " << answer[k].dwTime;
+                else if (c.wKind == 0x10 && c.wMultiplier == 30)
+                    ASSERT_EQ(answer[nNext].dwTime / 100, answer[k].dwTime / 100) << "one month";
+                else if (c.wKind != 0x10)
+                    ASSERT_EQ(answer[nNext].dwTime / 10000, answer[k].dwTime / 10000) << "one day";
+            }
+            if (c.wKind != 0x10 || c.wMultiplier == 1)
+                ASSERT_LE(nGroup, (size_t)c.wMultiplier);
+            EXPECT_EQ(answer[nNext].lOpen, bar.lOpen) << bar.dwTime;
+            EXPECT_EQ(lHigh, bar.lHigh) << bar.dwTime;
+            EXPECT_EQ(lLow, bar.lLow) << bar.dwTime;
+            EXPECT_EQ(answer[nLast].lClose, bar.lClose) << bar.dwTime;
+            EXPECT_EQ(nVolume, (unsigned long long)bar.dwVolume) << bar.dwTime;
+            EXPECT_EQ(nAmount, (long long)bar.lAmount) << bar.dwTime;
+            nNext = nLast + 1;
+        }
+        EXPECT_EQ(answer.size(), nNext) << "every bar the server sent is shown";
+        if (c.wMultiplier > 1 && c.wKind != 0x10)
+            EXPECT_LT(shown.size(), answer.size());
+        m_pPage.reset();
+    }
 }

@@ -1,6 +1,7 @@
 // The small-figure page: the upper table and the lower list each market
 // type gets, the tick request of the list as it leaves the request road, a
-// second choice of the same figure, and the trend page of 40003.
+// second choice of the same figure, and the trend page of 40003 with its
+// request.
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "support/Waits.h"
@@ -191,6 +192,45 @@ TEST(SmallFigurePage, TrendFigureUnderTheQuoteTable)
     pPage->ShowFigure(40001);
     EXPECT_FALSE(pTrend->IsVisible());
     EXPECT_TRUE(pPage->GetLowerList()->IsVisible());
+    pPage->RemoveAll();
+}
+
+TEST(SmallFigurePage, TheTrendFigureAsksForItsDayWithTheQuoteTable)
+{
+    AddMarkets();
+    g_pfnSendRequest = CaptureSender;
+    SideHost host;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    s_composites.clear();
+    std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
+    pPage->ShowFigure(40003);
+    Pump(400);
+    // The day of the small trend page (a page of one day, the current one:
+    // date 0), asked for by that page, and the upper table's quote in the
+    // same cycle.
+    std::vector<std::string> days = PartsOf(0x0304);
+    ASSERT_EQ(1u, days.size()) << "the small trend page asks for its day";
+    ASSERT_EQ(36u, days[0].size());
+    EXPECT_EQ(0, *(const long*)&days[0][28]);
+    EXPECT_EQ(*(const long*)&days[0][4], RequesterFieldOf(pPage->GetTrendPage()));
+    EXPECT_EQ(memcmp(&days[0][8], &pStock->m_key, 8), 0);
+    std::vector<std::string> quotes = PartsOf(0x0201);
+    ASSERT_EQ(1u, quotes.size());
+    EXPECT_EQ(*(const long*)&quotes[0][4], RequesterFieldOf(pPage->GetUpperTable()));
+    EXPECT_EQ(days[0][2], quotes[0][2]) << "one cycle";
+    // The K-line page beside it asks for the same in its own cycle.
+    int nLength = 0;
+    CPtrArray packets;
+    CDWordArray lengths;
+    BYTE* pPacket = pPage->MakePageRequest(9, &nLength, 40000, &packets, &lengths);
+    ASSERT_NE(pPacket, nullptr);
+    EXPECT_EQ(*(const WORD*)pPacket, 0x0304);
+    EXPECT_EQ(pPacket[2], 9);
+    ASSERT_EQ(1, packets.GetSize()) << "the quote table's request goes to the list";
+    EXPECT_EQ(*(const WORD*)packets[0], 0x0201);
+    delete[] pPacket;
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
     pPage->RemoveAll();
 }
 

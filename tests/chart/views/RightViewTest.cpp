@@ -1,16 +1,23 @@
 // The right-hand panel view and its tab strip: the tab sets by market and
 // page kind, the default set with its side windows, the side windows kept
 // once per tab, '+' and '-' walking the tabs, the wheel over a side window
-// and the panel that shows only its web page.
+// and the panel that shows only its web page; a K-line page beside the
+// panel asks for the panel's data in its own request cycle.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/common/ClientFolder.h"
 #include "chart/ChartTestSupport.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "chart/trend/CutStockTrend.h"
+#include "market/PacketHead.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRMainManager.h"
+#include "chart/side/DrawRTable.h"
 #include "chart/views/TabRight.h"
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewRight.h"
@@ -19,6 +26,7 @@
 #include "fw/WinApp.h"
 #include "pages/KqChildFrame.h"
 #include "pages/ThemedPopupMenu.h"
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -82,6 +90,41 @@ std::string Labels(CTabRight* pStrip)
     for (int i = 0; i < pStrip->GetItemCount(); ++i)
         text += (LPCSTR)pStrip->GetTabItem(i)->m_strText;
     return text;
+}
+
+// The composites the request road sends, and their parts of a type.
+std::vector<std::string> s_sent;
+int CaptureSent(const void* pPacket, int nLength, int, int)
+{
+    s_sent.push_back(std::string((const char*)pPacket, nLength));
+    return 1;
+}
+
+std::vector<std::string> SentParts(WORD wType)
+{
+    std::vector<std::string> parts;
+    for (const std::string& str : s_sent)
+    {
+        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
+            continue;
+        const WORD wCount = *(const WORD*)&str[16];
+        size_t nAt = 18 + 2 * (size_t)wCount;
+        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
+        {
+            const short nLength = *(const short*)&str[18 + 2 * i];
+            if (nLength < 2 || nAt + nLength > str.size())
+                break;
+            if (*(const WORD*)&str[nAt] == wType)
+                parts.push_back(str.substr(nAt, nLength));
+            nAt += nLength;
+        }
+    }
+    return parts;
+}
+
+long RequesterOf(const std::string& part)
+{
+    return part.size() >= 8 ? *(const long*)&part[4] : 0;
 }
 
 CString FilterMenuFile()
@@ -372,4 +415,62 @@ TEST_F(RightView, AQuotePageShowsItsSecurityInTheOpenSplitInformationBar)
     pQuote->OnStockShown(NULL);
     EXPECT_EQ("600001", shownCode());
     DestroyDockBars(m_pFrame->GetDockBarMap(), TRUE);
+}
+
+TEST_F(RightView, AKLinePageAsksForThePanelsDataInItsOwnCycle)
+{
+    CViewQuote* pQuote = new CViewQuote;
+    ASSERT_TRUE(pQuote->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 500), m_pFrame, 1003, NULL));
+    CViewRight* pRight = MakeView();
+    ASSERT_NE(nullptr, pRight);
+    CViewCutPage::LinkView(pQuote, pRight);
+    EXPECT_EQ(static_cast<CKqView*>(pRight), pQuote->GetLinkedViewHost());
+    EXPECT_EQ(nullptr, pRight->GetLinkedViewHost()) << "the panel names no panel of its own";
+
+    // The day bars of 600000, the panel with its small trend page.
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.lKindWord = 6;
+    record.key = charttest::Key(0x1101, "600000");
+    pQuote->ShowRecord(&record);
+    pQuote->RelayoutPage(-1);
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(pQuote->GetCurrentPage());
+    ASSERT_NE(nullptr, pPage);
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(pRight->GetRightPanelPage());
+    ASSERT_NE(nullptr, pManager);
+    pManager->ShowSmallFigure(40003);
+    CCutRBottom* pPanel = pManager->GetBottomPage();
+    ASSERT_NE(nullptr, pPanel);
+    ASSERT_NE(nullptr, pPanel->GetTrendPage());
+
+    g_pfnSendRequest = &CaptureSent;
+    s_sent.clear();
+    pQuote->ReloadData();
+    for (DWORD dwStart = ::GetTickCount(); IsRequestBatchWaiting() && ::GetTickCount() - dwStart < 60000;
+         ::Sleep(10))
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+    g_pfnSendRequest = NULL;
+    ASSERT_FALSE(IsRequestBatchWaiting()) << "the cycle was sent";
+    std::vector<std::string> bars = SentParts(0x0402), days = SentParts(0x0304), quotes = SentParts(0x0201);
+    ASSERT_EQ(1u, bars.size());
+    EXPECT_EQ(RequesterFieldOf(pPage), RequesterOf(bars[0]));
+    ASSERT_EQ(1u, days.size()) << "the small trend page's day goes with the bars";
+    EXPECT_EQ(RequesterFieldOf(pPanel->GetTrendPage()), RequesterOf(days[0]));
+    EXPECT_EQ(bars[0][2], days[0][2]) << "in the same cycle: the answers of an older one are not taken";
+    std::vector<long> quoteRequesters;
+    for (const std::string& quote : quotes)
+    {
+        EXPECT_EQ(bars[0][2], quote[2]);
+        quoteRequesters.push_back(RequesterOf(quote));
+    }
+    EXPECT_NE(quoteRequesters.end(),
+              std::find(quoteRequesters.begin(), quoteRequesters.end(), RequesterFieldOf(pPage)))
+        << "the page's own quote";
+    EXPECT_NE(quoteRequesters.end(), std::find(quoteRequesters.begin(), quoteRequesters.end(),
+                                               RequesterFieldOf(pPanel->GetUpperTable())))
+        << "the panel's quote table";
 }

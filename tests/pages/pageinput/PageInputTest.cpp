@@ -12,6 +12,7 @@
 #include "base/AdvanceFileCfg.h"
 #include "chart/ChartTestSupport.h"
 #include "support/TestFiles.h"
+#include "base/SysPath.h"
 #include "pages/PageFrames.h"
 #include <string>
 #include <vector>
@@ -260,6 +261,36 @@ TEST(BoxCaptions, ByStyleAndMarket)
         EXPECT_STREQ(c.pszCaption, str) << c.wType << " " << c.nCommand;
     }
     EXPECT_STREQ("http://x/600000%n%d.htm", FormatF10Text("http://x/%s%n%d.htm", "600000"));
+}
+
+// The client folder's pages (app/res/PageStore.ini, as the build installs
+// them) name a page for every technical-analysis and trend caption.
+TEST(BoxCaptions, EveryTechnicalAndTrendCaptionIsAPageOfTheClientFolder)
+{
+    const std::string strSource = testsupport::SourceTreeFile("app/res/PageStore.ini");
+    ASSERT_FALSE(strSource.empty()) << "TORQU_TEST_DATA names the test's folder";
+    const std::string strGbk = testsupport::Utf8ToGbk(testsupport::ReadWholeFile(strSource));
+    ASSERT_FALSE(strGbk.empty()) << strSource;
+    ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    const std::string strStore = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "PageStore.cfg";
+    ASSERT_TRUE(testsupport::WriteWholeFile(strStore, strGbk));
+    const WORD awTypes[] = {0x1101, 0x2303, 0x2301, 0x2101, 0x4101, 0x4501, 0x4401, 0x5101, 0x8101, 0x9101};
+    int nCaptions = 0;
+    for (long nStyle : {0L, 2L, 4L})
+        for (UINT nCommand : {30012u, 30013u})
+            for (WORD wType : awTypes)
+            {
+                CString strCaption;
+                if (!GetBoxCaption(wType, nCommand, nStyle, strCaption))
+                    continue;
+                ++nCaptions;
+                EXPECT_EQ(-1, (int)GetPrivateProfileIntA(strCaption, "页面ID", 0, strStore.c_str()))
+                    << (LPCSTR)strCaption << ": the quote page";
+                EXPECT_EQ(1, (int)GetPrivateProfileIntA(strCaption, "不可覆盖", 0, strStore.c_str()))
+                    << (LPCSTR)strCaption << ": the program's own";
+            }
+    EXPECT_EQ(60, nCaptions);
+    ::DeleteFileA(strStore.c_str());
 }
 
 TEST_F(PageInput, MissingBoxPageIsReported)

@@ -2,11 +2,15 @@
 // K-line page (page code 4), made by the page factory through the view's
 // page switch, take the view's chart rectangle in logical units, follow
 // the view's size and paint into the whole view; a table page's table
-// fills the view.
+// fills the view. F5 and F8 lay the page they switch to out at once and
+// ask for the bars that fill it.
 #include "PageViewFixture.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
 #include "chart/trend/CutStockTrend.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "tests/chart/trend/TrendTestSupport.h"
@@ -83,6 +87,59 @@ CRect LogicalClient(CViewCutPage* pView)
     pView->GetClientRect(&rc);
     pView->DeviceToLogicalRect(&rc);
     return rc;
+}
+
+// The composites the request road sends, and their parts of a type.
+std::vector<std::string> s_sent;
+int CaptureSent(const void* pPacket, int nLength, int, int)
+{
+    s_sent.push_back(std::string((const char*)pPacket, nLength));
+    return 1;
+}
+
+std::vector<std::string> SentParts(WORD wType)
+{
+    std::vector<std::string> parts;
+    for (const std::string& str : s_sent)
+    {
+        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
+            continue;
+        const WORD wCount = *(const WORD*)&str[16];
+        size_t nAt = 18 + 2 * (size_t)wCount;
+        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
+        {
+            const short nLength = *(const short*)&str[18 + 2 * i];
+            if (nLength < 2 || nAt + nLength > str.size())
+                break;
+            if (*(const WORD*)&str[nAt] == wType)
+                parts.push_back(str.substr(nAt, nLength));
+            nAt += nLength;
+        }
+    }
+    return parts;
+}
+
+// Messages until the condition holds (a minute at most).
+template <class Condition> bool PumpUntil(Condition condition)
+{
+    for (DWORD dwStart = ::GetTickCount(); ::GetTickCount() - dwStart < 60000; ::Sleep(10))
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        if (condition())
+            return true;
+    }
+    return condition();
+}
+
+// Until the request road has sent the cycle that waits.
+bool PumpUntilSent()
+{
+    return PumpUntil([] { return !IsRequestBatchWaiting(); });
 }
 
 class ChartPageLayout : public PageViews
@@ -168,4 +225,53 @@ TEST_F(ChartPageLayout, ATablePagesTableFillsTheViewWhenItIsResized)
     pTable->GetWindowRect(&rcTable);
     pView->ScreenToClient(&rcTable);
     EXPECT_EQ(CRect(0, 0, 500, 350), rcTable);
+}
+
+TEST_F(ChartPageLayout, F5AndF8LayTheirPageOutAndAskForTheBarsThatFillIt)
+{
+    StockEntry* pStock = trendtest::Stock(0x1101, "600000");
+    ASSERT_NE(nullptr, pStock);
+    ChartPageView* pView = MakeView<ChartPageView>(AFX_IDW_PANE_FIRST, 800, 400);
+    ASSERT_NE(nullptr, pView);
+    g_pfnSendRequest = &CaptureSent;
+    s_sent.clear();
+    pView->m_record.lValue = 96;
+    ASSERT_EQ(1, pView->ChangeStock(pStock, 0, 0, NULL));
+    // The trend page asks for its day a moment after its security came.
+    ASSERT_TRUE(PumpUntil([] { return !SentParts(0x0301).empty(); })) << "the trend page's day request";
+    s_sent.clear();
+
+    // F5: from the trend to the day bars.
+    pView->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(pView->GetCurrentPage());
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_EQ(6, pPage->GetPeriod());
+    EXPECT_EQ(LogicalClient(pView), CRect(pPage->m_rect)) << "the K-line page is laid out at once";
+    Picture shown = Paint(pView);
+    ASSERT_EQ(800, shown.cx);
+    EXPECT_GT(shown.Painted(CRect(0, 0, 400, 200)), 0) << "it paints its panes";
+    ASSERT_TRUE(PumpUntilSent()) << "the request road sends the cycle";
+    std::vector<std::string> requests = SentParts(0x0402);
+    ASSERT_EQ(1u, requests.size()) << "one cycle leaves, the last one";
+    PeriodRequest body;
+    memcpy(&body, requests[0].data() + 20, sizeof(body));
+    const int nVisible = pPage->GetFigureById(TECH_ID_KLINE)->GetVisibleCount();
+    EXPECT_GT(nVisible, 80);
+    EXPECT_EQ(nVisible, body.wWanted) << "as many day bars as the laid-out page shows";
+    EXPECT_EQ(0x10, body.wPeriodCode);
+
+    // F8: the next period, the week, on the same laid-out page.
+    s_sent.clear();
+    pView->SendMessage(WM_KEYDOWN, VK_F8, 1);
+    EXPECT_EQ(pPage, pView->GetCurrentPage());
+    EXPECT_EQ(7, pPage->GetPeriod());
+    EXPECT_EQ(LogicalClient(pView), CRect(pPage->m_rect));
+    ASSERT_TRUE(PumpUntilSent());
+    requests = SentParts(0x0402);
+    ASSERT_EQ(1u, requests.size());
+    memcpy(&body, requests[0].data() + 20, sizeof(body));
+    EXPECT_EQ(0x10, body.wPeriodCode);
+    EXPECT_EQ(7, body.wMultiplier);
+    g_pfnSendRequest = NULL;
+    pView->DestroyWindow();
 }

@@ -5,6 +5,8 @@
 // markets in the wizard's list (Setting\KeyboardOrder.ini).
 #include <gtest/gtest.h>
 #include "base/FormulaDllMessage.h"
+#include "base/MarketHelpers.h"
+#include "fw/WinApp.h"
 #include "support/OwnWindows.h"
 #include "base/RegisteredMessages.h"
 #include "base/ZizeDavDll.h"
@@ -38,6 +40,9 @@ public:
     std::vector<Choice> m_choices;
     std::vector<BOOL> m_promptAtCommand;
     bool m_bRecordChoices = true;
+    // 30012 opens the technical-analysis page in this frame, which becomes
+    // the active one (as a box page opens in a frame of its own).
+    CMDIChildWnd* m_pOpensOn30012 = NULL;
 
     int OnWizardSelection(int nCode, DragDataParam* pChoice) override
     {
@@ -55,6 +60,11 @@ protected:
     {
         m_commands.push_back(LOWORD(wParam));
         m_promptAtCommand.push_back(g_bMultiDayPrompt);
+        if (LOWORD(wParam) == 30012 && m_pOpensOn30012 != NULL)
+        {
+            m_pOpensOn30012->GetMDIFrame()->MDIActivate(m_pOpensOn30012);
+            return TRUE;
+        }
         return CKqChildFrame::OnCommand(wParam, lParam);
     }
 };
@@ -372,6 +382,47 @@ TEST_F(Wizard, PeriodShortcutsRunThePeriodCommands)
         }
     }
     EXPECT_TRUE(g_bMultiDayPrompt);
+}
+
+TEST_F(Wizard, APeriodShortcutGoesToTheFrameTheTechnicalPageOpenedIn)
+{
+    RecordingFrame* pBox = new RecordingFrame;
+    ASSERT_TRUE(pBox->CMDIChildWnd::Create(NULL, "box", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                           CFrameWnd::rectDefault, m_pMain));
+    m_pMain->MDIActivate(m_pFrame);
+    m_pFrame->m_pOpensOn30012 = pBox;
+    m_pFrame->m_commands.clear();
+    Choose(4114, ",D7");
+    EXPECT_EQ(std::vector<UINT>{30012}, m_pFrame->m_commands);
+    EXPECT_EQ(std::vector<UINT>{29850}, pBox->m_commands) << "the week goes to the page that shows the bars";
+    m_pFrame->m_pOpensOn30012 = NULL;
+}
+
+TEST_F(Wizard, MultiPeriodShortcutsSetThePeriodTheKLineRequestAsksFor)
+{
+    CWinApp app("Torqu");
+    free((void*)app.m_pszProfileName);
+    app.m_pszProfileName = _strdup(GetSysPath(SYSPATH_SETTING) + "Torquelin.ini");
+    struct
+    {
+        const char* text;
+        WORD wKind;
+        WORD wMultiplier;
+        const char* name;
+    } cases[] = {
+        {",D20", 0x10, 20, "20日"}, {",M45", 0xC0, 45, "45分"}, {",S10", 0xE0, 10, "10秒"}, {",D3", 0x10, 3, "3日"},
+    };
+    for (const auto& c : cases)
+    {
+        Choose(4114, c.text);
+        WORD wMultiplier = 0, wKind = 0;
+        CString strName;
+        ASSERT_TRUE(GetPeriodTypeInfo(9, wMultiplier, wKind, &strName, NULL)) << c.text;
+        EXPECT_EQ(c.wKind, wKind) << c.text;
+        EXPECT_EQ(c.wMultiplier, wMultiplier) << c.text;
+        EXPECT_EQ(CString(c.name), strName) << c.text;
+    }
+    app.WriteProfileInt(PERIOD_PROFILE_SECTION, "多周期类型", 0);
 }
 
 TEST_F(Wizard, NumberNineOpensTheDrawingToolbarAndEmptyChoicesDoNothing)

@@ -1,0 +1,120 @@
+// The K-line page's right button, the context menus of its figures and the
+// commands of those menus.
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/kline/TechAnalysisKLine.h"
+#include "chart/kline/TechAnalysisObj.h"
+#include "chart/viewhost/KqView.h"
+
+namespace {
+
+enum
+{
+    COMMAND_DELETE = 28722,        // 删除 (指标), 删除叠加
+    COMMAND_CHART_FIRST = 28724,   // Ｋ线图 ... 压缩线
+    COMMAND_CHART_LAST = 28728,
+    COMMAND_BARS_SHOWN = 28730,    // 删除 of the price figure: the bars hidden or shown
+    COMMAND_CHART_XO = 28731,      // 圈叉线
+};
+
+bool IsChartTypeCommand(UINT nId)
+{
+    return (nId >= COMMAND_CHART_FIRST && nId <= COMMAND_CHART_LAST) || nId == COMMAND_CHART_XO;
+}
+
+} // namespace
+
+CDrawTechKLine* CCutTechAnalysis::GetCurrentFigure() const
+{
+    CDrawTechKLine* pFigure = m_lCurrentFigure != 0 ? GetFigureById(m_lCurrentFigure) : NULL;
+    return pFigure != NULL && pFigure->IsVisible() ? pFigure : NULL;
+}
+
+int CCutTechAnalysis::OnRightButtonDown(UINT, int x, int y, CKqView*, int)
+{
+    const POINT point = {x, y};
+    CKqBase* pFigure = FindFigureAt(point);
+    m_lCurrentFigure = pFigure != NULL ? pFigure->GetId() : 0;
+    return 0;
+}
+
+int CCutTechAnalysis::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra)
+{
+    if (m_cDisplayMode == 1)
+        return 0;
+    CDrawTechKLine* pFigure = GetCurrentFigure();
+    const POINT point = {x, y};
+    if (pFigure == NULL || !::PtInRect(&pFigure->m_rect, point))
+    {
+        // The menu key brings no press: the figure under the point.
+        OnRightButtonDown(nFlags, x, y, pViewHost, nExtra);
+        pFigure = GetCurrentFigure();
+    }
+    return pFigure != NULL ? pFigure->OnContextMenu(nFlags, x, y, pViewHost != NULL ? pViewHost : m_pView, nExtra)
+                           : 0;
+}
+
+void CCutTechAnalysis::ApplyMainChartType(int nChartType)
+{
+    for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
+        if (pFigure == NULL || (pFigure->GetId() != TECH_ID_KLINE && !pFigure->IsStyle(TECH_FIGURE_STYLE_OVERLAY)))
+            continue;
+        CTechAnalysisKLine* pPrice = dynamic_cast<CTechAnalysisKLine*>(pFigure->GetAnalysisObject());
+        if (pPrice != NULL)
+            pPrice->SetChartType(nChartType);
+    }
+    if (m_pView != NULL)
+        m_pView->Invalidate();
+}
+
+int CCutTechAnalysis::IsPageCommandEnabled(UINT nId)
+{
+    CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+    if (IsChartTypeCommand(nId))
+        return pMain != NULL && dynamic_cast<CTechAnalysisKLine*>(pMain->GetAnalysisObject()) != NULL;
+    if (nId == COMMAND_BARS_SHOWN)
+        return pMain != NULL && pMain->GetAnalysisObject() != NULL;
+    CDrawTechKLine* pFigure = GetCurrentFigure();
+    if (pFigure == NULL)
+        return 0;
+    if (nId == COMMAND_DELETE)
+        return pFigure->GetId() != TECH_ID_KLINE;
+    return pFigure->CanRunMenuCommand(nId);
+}
+
+int CCutTechAnalysis::OnPageCommand(UINT nId)
+{
+    if (IsChartTypeCommand(nId))
+    {
+        ApplyMainChartType((int)nId);
+        return 1;
+    }
+    if (nId == COMMAND_BARS_SHOWN)
+    {
+        CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+        CTechAnalysisObj* pObject = pMain != NULL ? pMain->GetAnalysisObject() : NULL;
+        if (pObject == NULL)
+            return 0;
+        pObject->m_cLinesShown = pObject->m_cLinesShown != 0 ? 0 : 1;
+        if (m_pView != NULL)
+            m_pView->Invalidate();
+        return 1;
+    }
+    CDrawTechKLine* pFigure = GetCurrentFigure();
+    if (pFigure == NULL)
+        return 0;
+    if (nId == COMMAND_DELETE)
+    {
+        // Without a question; the main figure stays.
+        if (DeleteFigure(pFigure->GetId(), 0) == 0)
+            return 0;
+        m_lCurrentFigure = 0;
+        LayoutChildren(&m_rect, m_pView, 0);
+        if (m_pView != NULL)
+            m_pView->Invalidate();
+        return 1;
+    }
+    return pFigure->RunMenuCommand(nId);
+}

@@ -1,0 +1,303 @@
+// The K-line page in the running program: Torqu.exe logs in at the test
+// quote server and shows a security's trend page; F5 turns it into the day
+// K-line page, which paints its candles (rising red, falling cyan) at once,
+// and the side panel's small trend paints the day; the period shortcut
+// ",D7" opens the program's technical-analysis page "股票技术" with the week
+// bars the server sent for the week request. A right click on the candles
+// opens the price figure's menu (eight entries), not the frame's bar menu;
+// 恢复默认设置 restores the default schemes from the copies the client
+// folder holds.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "app/program/ProgramWindows.h"
+#include "support/PngWriter.h"
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace programrun;
+using namespace programwindows;
+
+namespace {
+
+const DWORD CANDLE_RISING = 0xFF3C3C;
+const DWORD CANDLE_FALLING = 0x00FFE6;
+const DWORD TREND_PRICE = 0xFFFFFF;
+const DWORD TREND_AVERAGE = 0xFFFF54;
+const DWORD VOLUME_FALLING = 0x00FFFF;
+
+// The files of the test's own folder that the build installs in a client
+// folder (the pages the program opens by name, the default colour and font
+// schemes with their copies) into the client folder's sub-folder; their
+// number.
+int CopyClientFiles(const std::string& strFolder, const char* pszSub, const char* pszPattern)
+{
+    const std::string strFrom = testsupport::ModuleFolder() + pszSub + "\\";
+    const std::string strTo = strFolder + pszSub + "\\";
+    CreateDirectoryA(strTo.c_str(), NULL);
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((strFrom + pszPattern).c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return 0;
+    int nCopied = 0;
+    do
+    {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            CopyFileA((strFrom + data.cFileName).c_str(), (strTo + data.cFileName).c_str(), FALSE))
+            ++nCopied;
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    return nCopied;
+}
+
+// The request 0x0402 the server saw last: its multiplier and data kind.
+bool LastKLineRequest(linktest::QuoteServer& server, int& nRequests, int& nMultiplier, int& nKind)
+{
+    std::stringstream line(server.Command("KLINELAST"));
+    std::string strWord, strHex;
+    line >> strWord >> nRequests >> strHex;
+    if (strHex.size() < 64)
+        return false;
+    auto word = [&](size_t nOffset) { return (int)strtol(strHex.substr(2 * nOffset, 2).c_str(), NULL, 16) |
+                                             (int)strtol(strHex.substr(2 * nOffset + 2, 2).c_str(), NULL, 16) << 8; };
+    nMultiplier = word(20);
+    nKind = word(30);
+    return true;
+}
+
+// A visible message box of the process and its text, or "".
+std::string MessageBoxText(DWORD dwProcessId)
+{
+    HWND hBox = WaitForOwnDialog(dwProcessId, 0);
+    if (hBox == NULL)
+        return "";
+    std::string strText;
+    for (HWND h : ChildWindows(hBox))
+        strText += WindowText(h) + "|";
+    return strText;
+}
+
+struct SideSearch
+{
+    LONG lLeft;
+    HWND hBest;
+    long lArea;
+};
+
+BOOL CALLBACK TakeLargerOnTheRight(HWND hWnd, LPARAM lParam)
+{
+    SideSearch* pSearch = (SideSearch*)lParam;
+    RECT rc;
+    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) && rc.left >= pSearch->lLeft)
+    {
+        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
+        if (lArea > pSearch->lArea)
+        {
+            pSearch->lArea = lArea;
+            pSearch->hBest = hWnd;
+        }
+    }
+    return TRUE;
+}
+
+// The largest window of the main window to the right of the view: the side
+// panel beside the page.
+HWND SidePanelOf(HWND hMain, HWND hView)
+{
+    RECT rcView;
+    GetWindowRect(hView, &rcView);
+    SideSearch search = {rcView.right, NULL, 0};
+    EnumChildWindows(hMain, TakeLargerOnTheRight, (LPARAM)&search);
+    return search.hBest;
+}
+
+struct PopupSearch
+{
+    DWORD dwProcessId;
+    HWND hWnd;
+};
+
+BOOL CALLBACK TakePopup(HWND hWnd, LPARAM lParam)
+{
+    PopupSearch* pSearch = (PopupSearch*)lParam;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    char szClass[64] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (dwPid == pSearch->dwProcessId && IsWindowVisible(hWnd) && (GetWindowLongA(hWnd, GWL_STYLE) & WS_POPUP) &&
+        (GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) && strcmp(szClass, "ZizeDavWizard") != 0)
+    {
+        pSearch->hWnd = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible menu window of the process (a topmost popup), or null.
+HWND MenuPopup(DWORD dwProcessId)
+{
+    PopupSearch search = {dwProcessId, NULL};
+    EnumWindows(TakePopup, (LPARAM)&search);
+    return search.hWnd;
+}
+
+void SendMouse(DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    SendInput(1, &input, sizeof(input));
+}
+
+void SavePicture(const Shot& shot, const std::string& strPath)
+{
+    if (!shot.pixels.empty())
+        testsupport::WritePng(strPath, shot.pixels.data(), shot.nWidth, shot.nHeight, shot.nWidth * 4);
+}
+
+} // namespace
+
+TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
+{
+    std::string strFolder = MakeClientFolder("kline-live");
+    ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
+                          FALSE));
+    ASSERT_GT(CopyClientFiles(strFolder, "SelfDir", "*"), 0) << "the build installs the named pages beside the test";
+    ASSERT_EQ(4, CopyClientFiles(strFolder, "Setting", "*Templ.cfg*")) << "and the default schemes";
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    // The whole window on the screen, whose pictures the test reads.
+    ShowWindow(hMain, SW_RESTORE);
+    SetWindowPos(hMain, NULL, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
+    // The quote board reloads its page once the market tables came (its
+    // 0x0201); a request cycle of the program answers only its newest
+    // request, so the security is chosen after that.
+    WaitUntil([&] {
+        for (const auto& part : server.Parts("default"))
+            if (part[2] == "0201")
+                return true;
+        return false;
+    }, 15000);
+    ASSERT_TRUE(ChooseInWizard(program.Id(), PageFrames(hMain)[0], "990001", "990001"));
+
+    // The security's trend page.
+    HWND hFrame = NULL, hView = NULL;
+    ASSERT_TRUE(WaitUntil([&] {
+        hFrame = NULL;
+        for (HWND h : PageFrames(hMain))
+            if (IsWindowVisible(h) && hFrame == NULL)
+                hFrame = h;
+        hView = hFrame != NULL ? LargestChild(hFrame) : NULL;
+        if (hView == NULL)
+            return false;
+        const Shot trend = Capture(hView);
+        return trend.Count(TREND_PRICE) > 100 && trend.Count(TREND_AVERAGE) > 100;
+    }, 40000)) << "the trend page of 990001";
+
+    // F5: the day candles, without a layout of anything else.
+    int nBefore = 0, nMultiplier = 0, nKind = 0;
+    LastKLineRequest(server, nBefore, nMultiplier, nKind);
+    const DWORD dwPressed = GetTickCount();
+    PostMessageA(hView, WM_KEYDOWN, VK_F5, 1);
+    Shot shot;
+    const bool bCandles = WaitUntil([&] {
+        shot = Capture(hView);
+        return shot.Count(CANDLE_RISING) > 200 && shot.Count(CANDLE_FALLING) > 200;
+    }, 60000);
+    const DWORD dwShown = GetTickCount() - dwPressed;
+    SavePicture(shot, strFolder + "kline-f5.png");
+    ASSERT_TRUE(bCandles) << "rising " << shot.Count(CANDLE_RISING) << ", falling " << shot.Count(CANDLE_FALLING)
+                          << " (see kline-f5.png)";
+    std::cout << "candles shown " << dwShown << " ms after F5" << std::endl;
+    int nRequests = 0;
+    ASSERT_TRUE(LastKLineRequest(server, nRequests, nMultiplier, nKind));
+    EXPECT_GT(nRequests, nBefore);
+    EXPECT_EQ(1, nMultiplier);
+    EXPECT_EQ(0x10, nKind) << "day bars";
+    // The side panel beside it: the small trend's falling volume bars.
+    HWND hSide = SidePanelOf(hMain, hView);
+    ASSERT_NE((HWND)NULL, hSide) << "the side panel";
+    Shot side;
+    EXPECT_TRUE(WaitUntil([&] {
+        side = Capture(hSide);
+        return side.Count(VOLUME_FALLING) > 20;
+    }, 30000)) << "the small trend of the side panel paints the day (see kline-side.png)";
+    SavePicture(side, strFolder + "kline-side.png");
+
+    // ",D7": the technical-analysis page "股票技术" opens in a page frame of
+    // its own, with the week bars.
+    const std::vector<HWND> before = PageFrames(hMain);
+    ASSERT_TRUE(ChooseInWizard(program.Id(), hView, ",D7", ""));
+    HWND hTechnical = NULL;
+    std::string strBox;
+    WaitUntil([&] {
+        strBox = MessageBoxText(program.Id());
+        for (HWND h : PageFrames(hMain))
+            if (std::find(before.begin(), before.end(), h) == before.end())
+                hTechnical = h;
+        return hTechnical != NULL || !strBox.empty();
+    }, 40000);
+    ASSERT_EQ("", strBox) << "no message";
+    ASSERT_NE((HWND)NULL, hTechnical) << "a page frame of its own";
+    EXPECT_EQ(hTechnical, (HWND)SendMessageA(FindWindowExA(hMain, NULL, "MDIClient", NULL), WM_MDIGETACTIVE, 0, 0))
+        << "the active page";
+    EXPECT_TRUE(WaitUntil([&] {
+        int nRequestsNow = 0;
+        return LastKLineRequest(server, nRequestsNow, nMultiplier, nKind) && nMultiplier == 7 && nKind == 0x10;
+    }, 30000)) << "the week request: multiplier " << nMultiplier << ", kind " << nKind;
+    HWND hTechnicalView = LargestChild(hTechnical);
+    ASSERT_NE((HWND)NULL, hTechnicalView);
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = Capture(hTechnicalView);
+        return shot.Count(CANDLE_RISING) > 100 && shot.Count(CANDLE_FALLING) > 100;
+    }, 60000)) << "the week candles (see kline-week.png)";
+    SavePicture(shot, strFolder + "kline-week.png");
+
+    // 恢复默认设置: the default schemes come back from their copies.
+    const std::string strColours = strFolder + "Setting\\ColorTempl.cfg";
+    ASSERT_TRUE(DeleteFileA(strColours.c_str()));
+    PostMessageA(hMain, WM_COMMAND, 30063, 0);
+    std::string strRestored;
+    EXPECT_TRUE(WaitUntil([&] { return !(strRestored = MessageBoxText(program.Id())).empty(); }, 30000));
+    EXPECT_NE(std::string::npos, strRestored.find("恢复默认设置成功,重新运行软件.")) << strRestored;
+    if (HWND hBox = WaitForOwnDialog(program.Id(), 0))
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return WaitForOwnDialog(program.Id(), 0) == NULL; }, 30000));
+    EXPECT_EQ(testsupport::ReadWholeFile(strColours + ".bak"), testsupport::ReadWholeFile(strColours));
+
+    // The right button on the week candles: the price figure's menu.
+    RECT rcView;
+    GetWindowRect(hTechnicalView, &rcView);
+    SetForegroundWindow(hMain);
+    SetCursorPos(rcView.left + (rcView.right - rcView.left) / 3, rcView.top + (rcView.bottom - rcView.top) / 4);
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
+    HWND hMenu = NULL;
+    EXPECT_TRUE(WaitUntil([&] { return (hMenu = MenuPopup(program.Id())) != NULL; }, 30000)) << "a menu opens";
+    if (hMenu != NULL)
+    {
+        RECT rcMenu;
+        GetWindowRect(hMenu, &rcMenu);
+        EXPECT_GE(rcMenu.bottom - rcMenu.top, 8 * 16) << "the eight entries of the price figure's menu";
+        SavePicture(Capture(hMenu), strFolder + "kline-menu.png");
+    }
+
+    EXPECT_TRUE(program.Running());
+    PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(), 0u);
+}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The installers of a client folder's files: the program's named pages
+# (app/res/install-pages.sh) give it the page store sections (GBK, CR LF)
+# and empty page files, a store of the user keeps its own sections and
+# files, and a second run changes nothing; the default schemes
+# (app/res/install-templates.sh) come in GBK as the scheme files and their
+# copies, and files the folder has stay.
+set -u
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+script="$root/app/res/install-pages.sh"
+pages="$root/app/res/PageStore.ini"
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    echo "FAILED: $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sections=$(grep -c '^\[' "$pages")
+
+# A fresh folder.
+sh "$script" "$pages" "$work/fresh"
+store="$work/fresh/SelfDir/页面设置.cfg"
+check "every page has a section" "$sections" "$(LC_ALL=C grep -c "^\[" "$store")"
+check "the store is GBK" "$(gbk '[股票技术]')" "$(LC_ALL=C grep -a -m1 -o "^\[[^]]*\]" "$store")"
+check "its lines end in CR LF" "$(LC_ALL=C grep -c $'\r$' "$store")" "$(LC_ALL=C grep -c '' "$store")"
+check "the technical page is the quote page" "$(gbk '页面ID=-1')" \
+  "$(LC_ALL=C sed -n "/^$(gbk '\[股票技术\]')/,/^\r$/p" "$store" | LC_ALL=C grep -a "^$(gbk '页面ID')" | tr -d '\r')"
+check "every page has an empty page file" "$sections" "$(find "$work/fresh/SelfDir" -name '*.qte' -empty | wc -l)"
+before=$(md5sum "$store" | cut -d' ' -f1)
+sh "$script" "$pages" "$work/fresh"
+check "a second run changes nothing" "$before" "$(md5sum "$store" | cut -d' ' -f1)"
+
+# A user's folder: a page of the user, a technical page of the user's own
+# with its page file, and a store without a final line end.
+mkdir -p "$work/user/SelfDir"
+{ gbk '[我的页面]'; printf '\r\n'; gbk '页面ID=26043'; printf '\r\n'; gbk '[股票技术]'; printf '\r\n';
+  gbk '页面ID=-1'; printf '\r\n'; gbk '快键=MINE'; } > "$work/user/SelfDir/页面设置.cfg"
+printf 'page' > "$work/user/SelfDir/股票技术.qte"
+sh "$script" "$pages" "$work/user"
+store="$work/user/SelfDir/页面设置.cfg"
+check "the user's sections stay, the others come" "$((sections + 1))" "$(LC_ALL=C grep -c "^\[" "$store")"
+check "one section of the user's name" "1" "$(LC_ALL=C grep -c "^$(gbk '\[股票技术\]')" "$store")"
+check "the user's key stays" "1" "$(LC_ALL=C grep -c "^MINE" <(LC_ALL=C sed 's/^.*=//' "$store"))"
+check "the last line of the user's store is ended" "1" "$(LC_ALL=C grep -c "^MINE"$'\r$' <(LC_ALL=C sed 's/^.*=//' "$store"))"
+check "the user's page file stays" "page" "$(cat "$work/user/SelfDir/股票技术.qte")"
+
+# The default schemes.
+templates="$root/app/res/install-templates.sh"
+sh "$templates" "$root/app/res" "$work/fresh"
+for name in ColorTempl.cfg FontTempl.cfg; do
+  check "$name in GBK" "$(iconv -f UTF-8 -t GBK "$root/app/res/$name" | md5sum)" \
+    "$(md5sum < "$work/fresh/Setting/$name")"
+  check "$name.bak the same" "$(md5sum < "$work/fresh/Setting/$name")" "$(md5sum < "$work/fresh/Setting/$name.bak")"
+done
+mkdir -p "$work/user/Setting"
+printf 'mine' > "$work/user/Setting/ColorTempl.cfg"
+sh "$templates" "$root/app/res" "$work/user"
+check "the user's scheme file stays" "mine" "$(cat "$work/user/Setting/ColorTempl.cfg")"
+check "its copy comes" "$(md5sum < "$work/fresh/Setting/ColorTempl.cfg.bak")" \
+  "$(md5sum < "$work/user/Setting/ColorTempl.cfg.bak")"
+
+[ "$failures" -eq 0 ] && echo "all checks passed"
+exit $((failures > 0))
