@@ -464,3 +464,45 @@ TEST_F(Wizard, TheOrderFileOrdersTheSecuritiesAndLearnsNewMarkets)
 }
 
 } // namespace
+
+// A frame as large as the screen and more (a maximised frame's border lies
+// past the screen's edges) still gets the whole wizard inside the work area,
+// at the frame's bottom-right corner; a small frame keeps it above its
+// bottom edge at its right end.
+TEST_F(Wizard, ThePopupOpensWhollyInsideTheWorkArea)
+{
+    RECT rcWork;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0));
+    auto popupAfterChar = [&](const RECT& rcFrame) {
+        m_pFrame->MoveWindow(rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left, rcFrame.bottom - rcFrame.top);
+        m_pFrame->SendMessage(WM_CHAR, '6', 1);
+        HWND hPopup = FindWindowA("ZizeDavWizard", NULL);
+        RECT rc = {0, 0, 0, 0};
+        if (hPopup != NULL)
+            GetWindowRect(hPopup, &rc);
+        if (hPopup != NULL)
+            SendMessageA(GetDlgItem(hPopup, 100), WM_KEYDOWN, VK_ESCAPE, 0);
+        return rc;
+    };
+    // The frame is a child of the main frame's client: screen coordinates
+    // are what the wizard is given.
+    m_pMain->MoveWindow(rcWork.left - 3, rcWork.top - 3, rcWork.right - rcWork.left + 6,
+                        rcWork.bottom - rcWork.top + 6);
+    m_pMain->ShowWindow(SW_SHOWNA);
+    CRect rcClient;
+    ::GetClientRect(m_pMain->m_hWndMDIClient, &rcClient);
+    RECT rcBig = {-3, -3, rcClient.Width() + 3, rcClient.Height() + 3};
+    RECT rc = popupAfterChar(rcBig);
+    ASSERT_LT(rc.left, rc.right) << "the wizard opened";
+    EXPECT_GE(rc.left, rcWork.left);
+    EXPECT_GE(rc.top, rcWork.top);
+    EXPECT_LE(rc.right, rcWork.right) << "not past the screen's right edge";
+    EXPECT_LE(rc.bottom, rcWork.bottom);
+
+    RECT rcSmall = {100, 100, 500, 400};
+    RECT rcSmallScreen = rcSmall;
+    ::MapWindowPoints(m_pMain->m_hWndMDIClient, NULL, (POINT*)&rcSmallScreen, 2);
+    rc = popupAfterChar(rcSmall);
+    EXPECT_EQ(rcSmallScreen.right, rc.right) << "its right edge at the frame's right end";
+    EXPECT_EQ(rcSmallScreen.bottom, rc.bottom) << "above the frame's bottom edge";
+}
