@@ -1483,11 +1483,11 @@ TEST_F(Frames, OneAndEnterInTheWizardOpensTheShanghaiABoard)
     std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 2,
                                            { MakeSub("指数", 0x1100, 0, 1), MakeSub("A股", 0x1101, 1, 1) },
                                            { MakeStock("指数", 0x1100, "000001"), MakeStock("模拟股份", 0x1101, "600000") });
-    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
     struct MarketGone
     {
         ~MarketGone() { FreeMarketTables(); }
     } gone;
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
     CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
     ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
     DragDataParam choice;
@@ -1533,6 +1533,10 @@ TEST_F(Frames, TheShanghaiShenzhenBoardOpensTheFirstSubMarketsBoard)
     std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 2,
                                            { MakeSub("指数", 0x1100, 0, 1), MakeSub("A股", 0x1102, 1, 1) },
                                            { MakeStock("指数", 0x1100, "000001"), MakeStock("模拟股份", 0x1102, "600000") });
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } gone;
     ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
     AssignSubMarketCommandIds(0x1100);
     CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
@@ -1568,10 +1572,6 @@ TEST_F(Frames, TheShanghaiShenzhenBoardOpensTheFirstSubMarketsBoard)
     strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("指数", 0x1100, 0, 1) },
                                { MakeStock("指数", 0x1100, "000001") });
     ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
-    struct MarketGone
-    {
-        ~MarketGone() { FreeMarketTables(); }
-    } gone;
     EXPECT_TRUE(enabled(28768));
     const std::string strLog = (LPCSTR)(GetSysPath(SYSPATH_SETTING) + "runlog.dat");
     DeleteFileA(strLog.c_str());

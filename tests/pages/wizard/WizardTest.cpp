@@ -484,20 +484,25 @@ TEST_F(Wizard, ThePopupOpensWhollyInsideTheWorkArea)
             SendMessageA(GetDlgItem(hPopup, 100), WM_KEYDOWN, VK_ESCAPE, 0);
         return rc;
     };
-    // The frame is a child of the main frame's client: screen coordinates
-    // are what the wizard is given.
-    m_pMain->MoveWindow(rcWork.left - 3, rcWork.top - 3, rcWork.right - rcWork.left + 6,
-                        rcWork.bottom - rcWork.top + 6);
+    // The frame is a child of the main frame's client, placed in the
+    // client's coordinates so that it reaches 60 pixels past the work area's
+    // right and bottom edges (a maximised frame's border does).
+    m_pMain->MoveWindow(rcWork.left, rcWork.top, rcWork.right - rcWork.left, rcWork.bottom - rcWork.top);
     m_pMain->ShowWindow(SW_SHOWNA);
-    CRect rcClient;
-    ::GetClientRect(m_pMain->m_hWndMDIClient, &rcClient);
-    RECT rcBig = {-3, -3, rcClient.Width() + 3, rcClient.Height() + 3};
+    POINT origin = {0, 0};
+    ::ClientToScreen(m_pMain->m_hWndMDIClient, &origin);
+    RECT rcBig = {rcWork.right - 500 - origin.x, rcWork.bottom - 400 - origin.y, rcWork.right + 60 - origin.x,
+                  rcWork.bottom + 60 - origin.y};
     RECT rc = popupAfterChar(rcBig);
+    RECT rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    ASSERT_GT(rcFrame.right, rcWork.right) << "the frame reaches past the work area";
     ASSERT_LT(rc.left, rc.right) << "the wizard opened";
     EXPECT_GE(rc.left, rcWork.left);
     EXPECT_GE(rc.top, rcWork.top);
     EXPECT_LE(rc.right, rcWork.right) << "not past the screen's right edge";
     EXPECT_LE(rc.bottom, rcWork.bottom);
+    EXPECT_EQ(rcWork.right, rc.right) << "as far right as it can";
 
     RECT rcSmall = {100, 100, 500, 400};
     RECT rcSmallScreen = rcSmall;
