@@ -9,14 +9,17 @@
 #include "base/ZizeDavDll.h"
 #include "base/StockEntry.h"
 #include "pages/KeyboardWizard.h"
+#include "chart/pageview/ViewCutPage.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/WizardNumbers.h"
 #include "fw/afxwin.h"
+#include "fw/WinApp.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "market/MarketTables.h"
 #include "pages/KeyboardWizardData.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -510,4 +513,39 @@ TEST_F(Wizard, ThePopupOpensWhollyInsideTheWorkArea)
     rc = popupAfterChar(rcSmall);
     EXPECT_EQ(rcSmallScreen.right, rc.right) << "its right edge at the frame's right end";
     EXPECT_EQ(rcSmallScreen.bottom, rc.bottom) << "above the frame's bottom edge";
+}
+
+// A function key whose action finds nothing to do on the page view (no
+// security) is no character: it opens no wizard (F10 became the letter "y",
+// F1 the letter "p").
+TEST_F(Wizard, AKeyThePageLeavesOpensTheWizardOnlyAsACharacter)
+{
+    CViewCutPage* pView = new CViewCutPage;
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pView, FALSE);
+    // The frame is the main frame's active page frame.
+    std::unique_ptr<CWinApp> pApp(AfxGetApp() == NULL ? new CWinApp("WizardTest") : NULL);
+    CWinApp* pTheApp = AfxGetApp();
+    ASSERT_NE(nullptr, pTheApp);
+    CWnd* pKeptMain = pTheApp->m_pMainWnd;
+    pTheApp->m_pMainWnd = m_pMain;
+    ASSERT_EQ(m_pFrame, GetActiveChildFrame(NULL));
+    // The focus is elsewhere (the report grid of a quote board has it).
+    HWND hElsewhere = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, m_pFrame->m_hWnd, NULL,
+                                        NULL, NULL);
+    ::SetFocus(hElsewhere);
+    ASSERT_NE(pView->m_hWnd, ::GetFocus());
+    auto keyOpensWizard = [&](UINT nKey) {
+        m_pfnScript(4096, "scripted", 0, NULL);
+        const size_t nBefore = m_pFrame->m_choices.size();
+        pView->SendMessage(WM_KEYDOWN, nKey, 1);
+        const bool bOpened = m_pFrame->m_choices.size() > nBefore;
+        DllPopupPlacement placement;
+        placement.SetTarget(NULL);
+        OpenKeyboardWizardText('x', &placement);   // the script is used up
+        return bOpened;
+    };
+    EXPECT_FALSE(keyOpensWizard(VK_F10));
+    EXPECT_FALSE(keyOpensWizard(VK_F1));
+    pTheApp->m_pMainWnd = pKeptMain;
 }
