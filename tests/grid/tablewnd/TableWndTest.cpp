@@ -566,3 +566,28 @@ TEST_F(TableWnd, ATabShowsItsMarketsDefaultSetAndNamesIt)
     EXPECT_EQ((std::vector<int>{10058, 10047, 10053}), columns());
     AfxGetApp()->WriteProfileString("报表TAB对应的抬头", NULL, NULL);
 }
+
+// A report opened in the window (a market board of the menu) selects the
+// tab of its title, and the strip paints that tab as current at once.
+TEST_F(TableWnd, AReportOpenedInTheWindowRepaintsItsTab)
+{
+    WriteSettingFile("ReportTab.ini", "[1000]\r\nA=82;100;1101\r\nB=82;100;1201\r\n");
+    m_pMain->ShowWindow(SW_SHOWNA);
+    ASSERT_NE(nullptr, MakeTable(Report(0x82, 0x100, 0x1101)));
+    StockInfoRecord first = Report(0x82, 0x100, 0x1101);
+    ASSERT_TRUE(m_pTable->OpenReport(&first, 0, 1));
+    CPimCoolTab& strip = m_pTable->GetTabBar();
+    const int nShown = strip.GetCurSel();
+    ASSERT_GE(nShown, 0);
+    ASSERT_TRUE(strip.IsWindowVisible());
+    const CString strTitle = strip.GetTabItem(nShown)->m_strText;
+    // Another tab is shown and painted.
+    strip.SetCurSel(nShown == 0 ? 1 : 0, TRUE);
+    strip.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(::GetUpdateRect(strip.m_hWnd, NULL, FALSE));
+    // The first report again, as a menu's board opens it.
+    ASSERT_TRUE(m_pTable->OpenReport(&first, 0, 1));
+    EXPECT_EQ(nShown, strip.GetCurSel());
+    EXPECT_EQ(strTitle, strip.GetTabItem(strip.GetCurSel())->m_strText);
+    EXPECT_TRUE(::GetUpdateRect(strip.m_hWnd, NULL, FALSE)) << "the strip paints the new current tab";
+}
