@@ -1,5 +1,6 @@
 // CWimCoolOutBarCtrl: folders, geometry, painting, the mouse and the menu.
 #include "controls/WimCoolOutBarCtrl.h"
+#include "controls/TreeSelectionColors.h"
 #include "controls/ControlsRes.h"
 #include "fw/Bitmap.h"
 #include "fw/ClientDC.h"
@@ -984,4 +985,11 @@ void CWimCoolOutBarCtrl::DrawAnimItem(int dx, int dy, int nItem)
     rcIcon.OffsetRect(dx, dy);
     rcIcon.InflateRect(1, 1);
     dc.Draw3dRect(&rcIcon, m_crDkShadow, m_crHighlight);
+}
+
+BOOL CWimCoolOutBarCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (DrawTreeSelectionReadable((const NMHDR*)lParam, pResult))
+        return TRUE;
+    return CWnd::OnNotify(wParam, lParam, pResult);
 }

@@ -185,6 +185,8 @@ protected:
     afx_msg LRESULT OnLabelEditEnd(WPARAM wParam, LPARAM lParam);
     afx_msg void OnMenuCommand(UINT nID);
     afx_msg void OnUpdateMenuCommand(CCmdUI* pCmdUI);
+    // The pages' trees keep their selected item readable.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bAllBars;

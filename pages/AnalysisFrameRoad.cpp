@@ -224,8 +224,29 @@ long AnalysisReportKindOfCommand(UINT nID)
     }
 }
 
+BOOL IsAnalysisMenuCommand(UINT nID)
+{
+    switch (nID)
+    {
+    case 29919:
+    case 29920:
+    case 29921:
+    case 29935:
+    case 29936:
+    case CODE_CHANGE_INDICATOR:
+    case CODE_RECALCULATE_BLOCKS:
+    case CODE_HOT_BLOCKS:
+    case CODE_STRENGTH:
+        return TRUE;
+    default:
+        return nID >= CODE_FIRST_INTERVAL && nID <= CODE_LAST_INTERVAL;
+    }
+}
+
 BOOL RunAnalysisMenuCommand(CKqChildFrame* pFrame, UINT nID)
 {
+    if (!IsAnalysisMenuCommand(nID))
+        return FALSE;
     switch (nID)
     {
     case 29919:
@@ -239,14 +260,7 @@ BOOL RunAnalysisMenuCommand(CKqChildFrame* pFrame, UINT nID)
             g_analysisFrameHooks.pfnReportSetting(pGrid, nID);
         return TRUE;
     }
-    case CODE_CHANGE_INDICATOR:
-    case CODE_RECALCULATE_BLOCKS:
-    case CODE_HOT_BLOCKS:
-    case CODE_STRENGTH:
-        break;
     default:
-        if (nID < CODE_FIRST_INTERVAL || nID > CODE_LAST_INTERVAL)
-            return FALSE;
         break;
     }
     CView* pPage = pFrame != NULL ? pFrame->GetActivePageView() : NULL;

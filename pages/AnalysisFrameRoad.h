@@ -46,6 +46,8 @@ BOOL OnAnalysisFrameCode(CKqChildFrame* pFrame, WPARAM wParam, LPARAM lParam, LR
 // command's report kind and let its grid start; 29919-29921, 29935 and 29936
 // are the report's settings commands. FALSE for any other command.
 BOOL RunAnalysisMenuCommand(CKqChildFrame* pFrame, UINT nID);
+// The commands RunAnalysisMenuCommand runs.
+BOOL IsAnalysisMenuCommand(UINT nID);
 // The report kind a command opens the analysis page with: 134 indicator
 // ranking, 135 strength, 136 interval, 144 hot blocks; 0 for none.
 long AnalysisReportKindOfCommand(UINT nID);

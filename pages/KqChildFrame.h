@@ -254,6 +254,19 @@ public:
     // its pane, the comparison page (29899) and the search page (30054).
     // FALSE for other commands.
     BOOL RunPageViewCommand(UINT nID);
+    // The commands RunPageViewCommand runs.
+    static BOOL IsPageViewCommand(UINT nID);
+    // Whether a main command (29794-30294) that no message map entry takes
+    // does something now: the frame's own commands whose windows, dialogs
+    // and libraries exist, and the page commands the page views run. The
+    // others stay grey in menus and bars until they are built.
+    BOOL HasMainCommandAction(UINT nID);
+    // The menu state of the main commands that no message map entry takes:
+    // enabled as HasMainCommandAction says, then the state rules (断开连接
+    // only with a connected link, 个股资料 not on a Shanghai or Shenzhen
+    // index, 全屏显示's text, 返回 on a menu page); 29797 is the main
+    // frame's. TRUE when the item was set.
+    BOOL OnUpdateMainMenuCommand(CCmdUI* pCmdUI);
     // 29899: the comparison page opened for the active cut page's security
     // (36 for an index, else 105) with its stock list, activated and
     // reloaded. The new frame, null when none opened.
@@ -280,6 +293,22 @@ public:
     // The block dialogs' commands (KqChildFrameBlocks.cpp): FALSE lets the
     // command go on when the block dialogs are not installed.
     afx_msg BOOL OnBlockCommand(UINT nID);
+
+    // --- market boards (KqChildFrameMarketBoards.cpp) ----------------------
+    // 28752-28792: 沪深排名 (28768), 香港股市 (28769), 国内期货 (28770),
+    // 国际市场 (28771), 外汇市场 (28772) and 股指期货 (28790) send the
+    // command of one sub-market of their market's table (the sub-market's
+    // quote board) to the frame, the active cut page's record losing its
+    // twelve extra values first; a missing table or too few sub-markets
+    // write "出错了" to the run log. The other commands of the range are
+    // not built yet and do nothing.
+    afx_msg void OnAnalysisCommand(UINT nID);
+    // The market boards are enabled while their market's table exists; the
+    // other commands of the range stay grey.
+    afx_msg void OnUpdateAnalysisCommand(CCmdUI* pCmdUI);
+    // The sub-market command a market board opens; -1 with the reason in
+    // ppszFailure (null when the command is no market board).
+    static long MarketBoardSubCommand(UINT nID, LPCSTR* ppszFailure);
 
     // --- page data (KqChildFrameReload.cpp) ------------------------------
     // The requests of the page's views for a cycle (nIndex -1: the current

@@ -472,7 +472,20 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         return ToggleInfoTreeBar();
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (nCode != CN_COMMAND || pHandlerInfo != NULL || nID < 29794 || nID > 30294)
+    if (nID < 29794 || nID > 30294)
         return FALSE;
+    if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL)
+        return OnUpdateMainMenuCommand((CCmdUI*)pExtra);
+    if (nCode != CN_COMMAND)
+        return FALSE;
+    // Asked whether a handler exists (the framework's menu update): only
+    // when the command does something.
+    if (pHandlerInfo != NULL)
+    {
+        if (!HasMainCommandAction(nID))
+            return FALSE;
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
     return OnMainMenuCommand(nID);
 }

@@ -45,8 +45,32 @@ BOOL IsTrendCommand(UINT nID)
 
 } // namespace
 
+BOOL CKqChildFrame::IsPageViewCommand(UINT nID)
+{
+    int nMode = 0;
+    if (IsTrendCommand(nID) || AutoPageModeOf(nID, nMode))
+        return TRUE;
+    switch (nID)
+    {
+    case 30033:
+    case 30064:
+    case 30044:
+    case 30002:
+    case 30003:
+    case 29986:
+    case 30001:
+    case PAGE_TYPE_COMPARE:
+    case 30054:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 BOOL CKqChildFrame::RunPageViewCommand(UINT nID)
 {
+    if (!IsPageViewCommand(nID))
+        return FALSE;
     CView* pPage = GetActiveCutPage();
     const PageCommandHooks& hooks = g_pageCommandHooks;
     int nMode = 0;

@@ -1,4 +1,5 @@
 #include "pages/WizardNumbers.h"
+#include "base/DragData.h"
 #include <stdlib.h>
 
 namespace {
@@ -101,6 +102,7 @@ int GetWizardRecordCommand(const StockInfoRecord* pRecord)
 
 DragDataParam& LastWizardChoice()
 {
-    static DragDataParam s_choice;
-    return s_choice;
+    // The one program-wide selection record: the page views read the typed
+    // text and the chosen key from it when the wizard's Enter reaches them.
+    return *GetDragData();
 }

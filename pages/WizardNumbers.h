@@ -32,7 +32,9 @@ int MapWizardNumberToCommand(const CString& strText, int nCode);
 // low byte is 'J' (a multi-stock ranking) else 26201, -1 for other kinds.
 int GetWizardRecordCommand(const StockInfoRecord* pRecord);
 
-// The program-wide copy of the wizard's last security or index choice.
+// The program-wide copy of the wizard's last security or index choice: the
+// program-wide drag-data block (GetDragData), whose text and key the page
+// views' Enter reads.
 DragDataParam& LastWizardChoice();
 
 // The multi-day prompt switch: while on, the multi-day command (29852) asks

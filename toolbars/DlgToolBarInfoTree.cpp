@@ -13,13 +13,13 @@
 #include "base/ZizeDavDll.h"
 #include "controls/DisplayColors.h"
 #include "controls/KitPageLink.h"
+#include "controls/TreeSelectionColors.h"
 #include "fw/DockBar.h"
 
 namespace {
 
 enum
 {
-    TAB_IMAGE = 9,
     FORMULA_PAGE_OPERATION = 1024,
     INFO_TREE_STYLE = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_INFOTIP,
     TAB_CODE_ITEM_CLICK = -3,
@@ -197,7 +197,7 @@ void CDlgToolBarInfoTree::CreateFormulaPage()
     if (CFont* pFont = DisplayFontMember(KIT_FONT_INFO_BROWSING))
         m_pFormulaPage->SendMessage(WM_SETFONT, (WPARAM)pFont->GetSafeHandle(), TRUE);
     if (Hooks().pfnAddTab != NULL)
-        Hooks().pfnAddTab(m_pTabBar, "公式", TAB_IMAGE, m_pFormulaPage, INFOBAR_PAGE_FORMULA);
+        Hooks().pfnAddTab(m_pTabBar, "公式", m_pFormulaPage, INFOBAR_PAGE_FORMULA);
 }
 
 void CDlgToolBarInfoTree::CreateInfoPage()
@@ -217,7 +217,7 @@ void CDlgToolBarInfoTree::CreateInfoPage()
         pTree->SetImageList(pImages, TVSIL_NORMAL);
     m_arrPages.Add(pTree);
     if (m_pTabBar != NULL && Hooks().pfnAddTab != NULL)
-        Hooks().pfnAddTab(m_pTabBar, "资讯", TAB_IMAGE, pTree, INFOBAR_PAGE_INFO);
+        Hooks().pfnAddTab(m_pTabBar, "资讯", pTree, INFOBAR_PAGE_INFO);
     if (Hooks().pfnDeleteAllNodeData != NULL)
         Hooks().pfnDeleteAllNodeData(pTree, NULL);
     pTree->DeleteAllItems();
@@ -486,4 +486,11 @@ void CDlgToolBarInfoTree::OnTimer(UINT_PTR nIDEvent)
         }
     }
     CancelHover();
+}
+
+BOOL CDlgToolBarInfoTree::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (DrawTreeSelectionReadable((const NMHDR*)lParam, pResult))
+        return TRUE;
+    return CUxControlBarPim::OnNotify(wParam, lParam, pResult);
 }

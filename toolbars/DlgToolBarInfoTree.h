@@ -91,6 +91,8 @@ protected:
     HTREEITEM m_hHoverItem;
 
     virtual void PostNcDestroy();
+    // The pages' trees keep their selected item readable.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -54,8 +54,9 @@ struct NewsTreeHooks
     // The information-tree bar's tab strip, a window of the page layer.
     // Makes the strip as a child of the bar; NULL when it cannot be made.
     CWnd* (*pfnNewTabBar)(CWnd* pParent);
-    // Appends a tab with its caption, image, page window and key; its index.
-    int (*pfnAddTab)(CWnd* pTabBar, LPCSTR lpszCaption, int nImage, CWnd* pPage, int nKey);
+    // Appends a tab that shows its caption, with its page window and key;
+    // its index.
+    int (*pfnAddTab)(CWnd* pTabBar, LPCSTR lpszCaption, CWnd* pPage, int nKey);
     // The number of tabs; key and page of tab n (FALSE out of range).
     int (*pfnGetTabCount)(CWnd* pTabBar);
     BOOL (*pfnGetTab)(CWnd* pTabBar, int n, int* pnKey, CWnd** ppPage);

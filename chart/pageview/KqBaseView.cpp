@@ -5,6 +5,7 @@
 #include "chart/objects/KqDrawObj.h"
 #include "chart/pageview/KqPreviewFrame.h"
 #include "fw/PrintDialog.h"
+#include "pages/KeyboardWizard.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "fw/PreviewView.h"
@@ -539,9 +540,19 @@ void CKqBaseView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (ProcessKey(nChar, nRepCnt, nFlags) != 0 || GetFocus() == this)
         return;
+    // A key nothing took opens the keyboard wizard at the active page frame,
+    // as a character: the wizard's key filter leaves out the keys that stand
+    // for no character (F1-F24, arrows, paging keys, Esc ...).
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
-    if (pFrame != NULL && pFrame->m_hWnd != NULL)
-        pFrame->SendMessage(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return;
+    MSG msg;
+    memset(&msg, 0, sizeof(msg));
+    msg.hwnd = pFrame->m_hWnd;
+    msg.message = WM_CHAR;
+    msg.wParam = nChar;
+    msg.lParam = MAKELPARAM(nRepCnt, nFlags);
+    OpenKeyboardWizardForKey(pFrame, &msg);
 }
 
 void CKqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)

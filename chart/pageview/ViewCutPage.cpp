@@ -43,6 +43,8 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_MESSAGE(WM_USER + 104, OnReloadPage)
     ON_MESSAGE(WM_USER + 105, OnIsActiveFrame)
     ON_COMMAND_EX_RANGE(26201, 28401, OnPageTypeCommand)
+    ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnTabChange)
+    ON_COMMAND_RANGE(28403, 28406, OnTrendSubFigure)
 END_MESSAGE_MAP()
 
 namespace {

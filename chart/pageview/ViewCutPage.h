@@ -39,6 +39,9 @@ enum
     TAB_BAR_STYLE = 0x88000,         // style flags of a page view's bottom tab bar
     WIZARD_KEY_DATA = 0x1000,        // key data of a key the keyboard wizard produced
     WIZARD_CHOICE_DECLINED = 0x1000, // OnWizardChoice: the page frame opens a fitting page
+    PAGE_TAB_COMMAND = -2,           // a tab's id: its data is a command (or a menu)
+    PAGE_TAB_FORMULA = -3,           // a tab's id: its data is a formula
+    PAGE_TAB_MENU = 0x1000,          // a command tab's flag: its data is a menu resource
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -294,6 +297,19 @@ public:
     // One tab per item of the menu resource: a command tab (-2) with the
     // item's id as its data. The number of tabs added.
     int AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags);
+    // A tab of the view's bar was chosen ("KQTM_ONCHANGE_ACTIVE_TAB", code
+    // -1 with the tab's index): OnTabSelected with its item.
+    afx_msg LRESULT OnTabChange(WPARAM wParam, LPARAM lParam);
+    // A command tab sends its command to the page frame (a menu tab shows
+    // its menu at the cursor, the choice going to the frame); a formula tab
+    // sends its formula to the active page frame ("Compile Drag Data"
+    // 4098). 1 when the tab did something.
+    virtual int OnTabSelected(struct CoolTabItem* pItem);
+    // 28403-28406 (分时走势, 量比指标, 买卖力道, 总持指标) on the view's
+    // intraday trend page: its pane under the volume pane and the record's
+    // flags become 48, 50, 49 or 51; a tick-by-tick trend refuses with a
+    // message. Other pages ignore them.
+    afx_msg void OnTrendSubFigure(UINT nID);
     // Hides and disables a bar and its list-box companion.
     static void HideTabBar(CPimCoolTab* pBar);
     DWORD GetLayoutOptions() const { return m_dwLayoutOptions; }
@@ -317,6 +333,13 @@ public:
     virtual int RunKeyAction(int nAction, CViewCutPage* pGiven = NULL);
     // Enter after typing: the wizard block's text read by its length.
     virtual int RunTypedCommand();
+    // Esc once the chart page has not taken it: a shown cursor-data box
+    // hides; a pane of an analysis unit or of a composite page stays; a
+    // sorted table drops its sort; the only page, showing information
+    // (kind 80, flags 96), opens the quote board of its market; otherwise
+    // the page behind the active one comes forward and is laid out again.
+    // 1 when something was done.
+    virtual int OnCancel();
     // A page command (page-type range, WM_USER+100): the table window's
     // commands, then a record from the block and market commands or the
     // fixed commands (quote boards, rankings), opened as a quote page (a

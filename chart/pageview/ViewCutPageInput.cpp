@@ -3,6 +3,7 @@
 // the page messages WM_USER+100 to +105.
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/objects/CutBase.h"
+#include "chart/pageview/CutPageBox.h"
 #include "controls/AgainMessageBox.h"
 #include "base/DragData.h"
 #include "base/PublicData.h"
@@ -22,6 +23,8 @@
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "pages/WizardNumbers.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 
 namespace {
 
@@ -126,6 +129,12 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
             if (pFrame != NULL)
                 pFrame->SendMessage(WM_COMMAND, 28912, 0);
             return 1;
+        case VK_ESCAPE:
+            // The chart page's own cancel first (a shown cursor hides), then
+            // the page's.
+            if (HandleFigureKey(nKey, nRepeat, nFlags) == 0)
+                OnCancel();
+            return 1;
         default:
             if (nKey >= VK_F1 && nKey <= VK_F8)
                 nAction = (int)(nKey - VK_F1) + 1;
@@ -166,6 +175,52 @@ void CViewCutPage::ShowChangedRecord()
         ReloadData();
     if (list.GetSize() > 0)
         SetStockList(&m_record, &list, -1);
+}
+
+int CViewCutPage::OnCancel()
+{
+    // A shown cursor-data box is hidden first.
+    if (m_pCursorBox != NULL && m_pCursorBox->m_hWnd != NULL && m_pCursorBox->IsWindowVisible())
+    {
+        HideCursorData();
+        return 1;
+    }
+    // A pane of an analysis unit or of a composite page stays where it is.
+    if (IsAnalysisUnitView() || IsEmbeddedView())
+        return 0;
+    // A sorted table drops its sort.
+    CTableBaseWnd* pTable = HasReportTable() ? GetTableBaseWnd() : NULL;
+    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    if (pGrid != NULL && pGrid->GetSortColumn() >= 0)
+    {
+        pGrid->ClearSort();
+        return 1;
+    }
+    CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
+    CKqChildFrame* pActive = GetActiveChildFrame(NULL);
+    if (pMain == NULL || pMain->m_hWndMDIClient == NULL || pActive == NULL || pActive->m_hWnd == NULL)
+        return 0;
+    const BOOL bLastFrame = ::GetWindow(pActive->m_hWnd, GW_HWNDNEXT) == NULL;
+    if (bLastFrame && m_record.lValue == 80 && m_record.lKindWord == 96)
+    {
+        // The only page shows information: the quote board of its market.
+        StockEntry* pStock = GetCurrentStock();
+        StockInfoRecord record = m_record;
+        record.lValue = 130;
+        record.lKindWord = 0x8100;
+        if (pStock != NULL)
+            record.key.wMarketType = pStock->m_key.wMarketType;
+        memset(record.awValues, 0, sizeof(record.awValues));
+        return OpenPageOfType(&record, 26201, 1) != 0 ? 1 : 0;
+    }
+    // Back to the page behind this one (the board it was opened from).
+    ::SendMessageA(pMain->m_hWndMDIClient, WM_MDINEXT, 0, 0);
+    CKqChildFrame* pNow = GetActiveChildFrame(NULL);
+    CViewCutPage* pMainView =
+        pNow != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pNow->CFrameWnd::GetActiveView()) : NULL;
+    if (pMainView != NULL && pMainView->m_hWnd != NULL)
+        pMainView->GetTopPageView()->RelayoutPage(-1);
+    return 1;
 }
 
 int CViewCutPage::RunKeyAction(int nAction, CViewCutPage* pGiven)

@@ -5,6 +5,7 @@
 #include "chart/kline/KLinePeriods.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/FigureMenuRecord.h"
+#include "chart/viewhost/PageFactory.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
@@ -298,6 +299,24 @@ int CViewCutPage::ShowTrendPage(StockEntry* pEntry, UINT nCommand, CKqChildFrame
 void CViewCutPage::OnTrendCommand(UINT nID)
 {
     ShowTrendPage(NULL, nID, NULL);
+}
+
+void CViewCutPage::OnTrendSubFigure(UINT nID)
+{
+    CCutBase* pTrend = PageOf(m_pTrendPage, m_pTrendPageShared);
+    if (pTrend == NULL || pTrend != GetCurrentPage())
+        return;
+    if (pTrend->IsStyle(TREND_STYLE_TICK_TREND))
+    {
+        ShowPrompt("分笔成交图不能切换,请在分时走势下切换。");
+        return;
+    }
+    static const long s_codes[] = {48, 50, 49, 51};   // 28403 to 28406
+    const long lCode = s_codes[nID - 28403];
+    m_record.lKindWord = (m_record.lKindWord & ~0xFFL) | lCode;
+    if (CChartPageOps* pOps = dynamic_cast<CChartPageOps*>(pTrend))
+        pOps->ChangePeriod((int)lCode, NULL, NULL, 0);
+    RelayoutPage(-1);
 }
 
 // ---- notifications of the chart page ----

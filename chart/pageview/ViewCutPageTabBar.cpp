@@ -4,11 +4,15 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PimCoolTab.h"
+#include "pages/CoolTabItem.h"
+#include "pages/PageFrames.h"
+#include "base/RegisteredMessages.h"
 
 enum
 {
-    TAB_ID_COMMAND = -2,
     TAB_FLAGS_PLAIN = 0x200B,
+    TAB_CHOSEN = -1,               // the notification's code: a tab was chosen
+    DRAG_CODE_FORMULA = 4098,      // "Compile Drag Data": a formula for the page
 };
 
 int CViewCutPage::OnWizardChoice(int, DragDataParam*)
@@ -95,11 +99,55 @@ int CViewCutPage::AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags
             continue;   // separators and popups
         CString strText;
         pItems->GetMenuString(i, strText, MF_BYPOSITION);
-        pBar->InsertItem(dwFlags != 0 ? dwFlags : TAB_FLAGS_PLAIN, pBar->GetItemCount(), strText, TAB_ID_COMMAND,
+        pBar->InsertItem(dwFlags != 0 ? dwFlags : TAB_FLAGS_PLAIN, pBar->GetItemCount(), strText, PAGE_TAB_COMMAND,
                          (void*)(UINT_PTR)nId, 0);
         nAdded++;
     }
     return nAdded;
+}
+
+LRESULT CViewCutPage::OnTabChange(WPARAM wParam, LPARAM lParam)
+{
+    const CoolTabNotify* pNotify = (const CoolTabNotify*)lParam;
+    if (pNotify == NULL || pNotify->nCode != TAB_CHOSEN || pNotify->pTabBar == NULL)
+        return 0;
+    CoolTabItem* pItem = pNotify->pTabBar->GetTabItem((int)wParam);
+    return pItem != NULL ? OnTabSelected(pItem) : 0;
+}
+
+int CViewCutPage::OnTabSelected(CoolTabItem* pItem)
+{
+    if (pItem == NULL || pItem->m_pData == NULL)
+        return 0;
+    if (pItem->m_nId == PAGE_TAB_FORMULA)
+    {
+        CKqChildFrame* pActive = GetActiveChildFrame(NULL);
+        if (pActive == NULL || pActive->m_hWnd == NULL)
+            return 0;
+        pActive->SendMessage(g_nMsgCompileDragData, DRAG_CODE_FORMULA, (LPARAM)pItem->m_pData);
+        return 1;
+    }
+    if (pItem->m_nId != PAGE_TAB_COMMAND)
+        return 0;
+    CKqChildFrame* pFrame = GetChildFrame();
+    if (pFrame == NULL || pFrame->m_hWnd == NULL)
+        return 0;
+    UINT nCommand = (UINT)(UINT_PTR)pItem->m_pData;
+    if (pItem->m_dwFlags & PAGE_TAB_MENU)
+    {
+        CMenu menu;
+        if (!menu.LoadMenu(nCommand))
+            return 0;
+        CMenu* pPopup = menu.GetSubMenu(0) != NULL ? menu.GetSubMenu(0) : &menu;
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        nCommand = (UINT)pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x,
+                                                pt.y, this);
+        if (nCommand == 0)
+            return 0;
+    }
+    pFrame->SendMessage(WM_COMMAND, nCommand, 0);
+    return 1;
 }
 
 int CViewCutPage::GetTitleBarHeight()

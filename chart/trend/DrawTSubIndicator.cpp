@@ -6,7 +6,8 @@
 CDrawTSubIndicator::CDrawTSubIndicator(const RECT& rect, LPCSTR lpszName, int nAxisTextPlace)
     : CDrawTechKLine(rect, -1, 2), m_lPointCount(0), m_lTop(0), m_lBottom(0), m_dValueStep(0.0), m_nCursor(-1)
 {
-    m_pPainter->AddFlags(0x4000);
+    // The title row has its own strip over the pane, as the volume pane's.
+    m_pPainter->AddFlags(FP_FINE_DOTS | FP_MARGIN_TOP);
     m_pPainter->SetColorRef(FPC_AXIS_TEXT, CFigurePainter::ColorItem(nAxisTextPlace));
     SetName(lpszName);
 }

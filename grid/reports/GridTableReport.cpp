@@ -208,7 +208,12 @@ int CGridTableReport::LoadTabColumns(CString& strName)
 {
     if (CKqGridTable::LoadTabColumns(strName))
         return 1;
-    strName = kDefaultSet;
+    // Nothing kept for the tab: the default set of the report's market (股票
+    // for the Shanghai and Shenzhen boards), so that the board shows and the
+    // field chooser edits one stored set; a set the column sets do not hold
+    // shows the default columns. A grid without a tab has the default columns.
+    if (strName.IsEmpty())
+        strName = kDefaultSet;
     return 0;
 }
 

@@ -84,7 +84,8 @@ public:
     // A right click on a heading (without a title row, with column sets):
     // menu 26016's 字段分组选择 with the stored column sets appended.
     void ShowColumnMenu(LPCSTR lpszHeading, int x, int y) override;
-    // The tab's set, "缺省" when none is kept for it.
+    // The tab's set; when none is kept for it, the market's default set
+    // (0), "缺省" for a grid without a tab.
     int LoadTabColumns(CString& strName) override;
     // Rows from the stock list after a reload.
     void ReloadRows() override { ResetRows(); }

@@ -35,13 +35,16 @@ ReportDataParam ToParam(const StockInfoRecord* pRecord)
     return param;
 }
 
-// The set a grid keeps for its tab, else the given one.
+// The set the grid's tab takes: the one the profile keeps for the tab,
+// else the tab's own, else the grid's default set (the market's).
 CString TabColumnSet(CKqGridTable* pGrid, LPCSTR lpszOtherwise)
 {
     CString strSet;
     if (pGrid->LoadTabColumns(strSet) && !strSet.IsEmpty())
         return strSet;
-    return lpszOtherwise != NULL && *lpszOtherwise != '\0' ? CString(lpszOtherwise) : CString(kDefaultColumnSet);
+    if (lpszOtherwise != NULL && *lpszOtherwise != '\0')
+        return CString(lpszOtherwise);
+    return !strSet.IsEmpty() ? strSet : CString(kDefaultColumnSet);
 }
 
 } // namespace

@@ -253,6 +253,9 @@ ReportTabRecord* CTableBaseWnd::SelectTabByName(CString strName, const StockInfo
         if (pTab == NULL)
             continue;
         m_tabBar.SetCurSel(i, TRUE);
+        // The strip does not repaint itself for a selection made here.
+        if (m_tabBar.m_hWnd != NULL)
+            m_tabBar.Invalidate(FALSE);
         pTab->descriptor.CopyFrom(pRecord);
         if (pnIndex != NULL)
             *pnIndex = i;
@@ -267,6 +270,8 @@ ReportTabRecord* CTableBaseWnd::SelectTabByName(CString strName, const StockInfo
         nItem = m_tabBar.InsertItem(TABLEWND_TAB_FLAGS, m_tabBar.GetItemCount(), m_scratchTab.name,
                                     TABLEWND_SCRATCH_IMAGE, &m_scratchTab, 0);
     m_tabBar.SetCurSel(nItem, TRUE);
+    if (m_tabBar.m_hWnd != NULL)
+        m_tabBar.Invalidate(FALSE);
     if (pnIndex != NULL)
         *pnIndex = nItem;
     return &m_scratchTab;

@@ -86,15 +86,13 @@ CWnd* NewTabBar(CWnd* pParent)
     return pTabBar;
 }
 
-int AddTab(CWnd* pWnd, LPCSTR lpszCaption, int nImage, CWnd* pPage, int nKey)
+// The tab shows its caption: the two pages are told apart by their names.
+int AddTab(CWnd* pWnd, LPCSTR lpszCaption, CWnd* pPage, int nKey)
 {
     CPimCoolTab* pTabBar = TabBarOf(pWnd);
     if (pTabBar == NULL)
         return -1;
-    const int n = pTabBar->InsertItem(0, pTabBar->GetItemCount(), lpszCaption, nKey, pPage, 0);
-    if (CoolTabItem* pItem = pTabBar->GetTabItem(n))
-        pItem->m_nImage = nImage;
-    return n;
+    return pTabBar->InsertItem(0, pTabBar->GetItemCount(), lpszCaption, nKey, pPage, 0);
 }
 
 int GetTabCount(CWnd* pWnd)

@@ -255,6 +255,20 @@ std::vector<WizEntry> MatchWizardText(const std::string& strText)
     return entries;
 }
 
+POINT PlaceInside(int x, int y, int cx, int cy, const RECT& rcArea)
+{
+    if (x + cx > rcArea.right)
+        x = rcArea.right - cx;
+    if (y + cy > rcArea.bottom)
+        y = rcArea.bottom - cy;
+    if (x < rcArea.left)
+        x = rcArea.left;
+    if (y < rcArea.top)
+        y = rcArea.top;
+    POINT pt = {x, y};
+    return pt;
+}
+
 HWND OpenWizardPopup(const WizPlacement* pPlacement, const char* pszText)
 {
     if (pPlacement == NULL)
@@ -276,14 +290,12 @@ HWND OpenWizardPopup(const WizPlacement* pPlacement, const char* pszText)
     RECT rcPopup;
     GetWindowRect(s_hPopup, &rcPopup);
     int cx = rcPopup.right - rcPopup.left, cy = rcPopup.bottom - rcPopup.top;
-    // Inside the work area: up from the bottom edge when needed.
+    // Above the placement's bottom edge at its right end, kept whole inside
+    // the work area (a maximised frame reaches past the screen's edges).
     RECT rcWork;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
-    int x = rc.right - cx, y = rc.top - cy;
-    if (x < rcWork.left)
-        x = rcWork.left;
-    if (y < rcWork.top)
-        y = rcWork.top;
+    POINT pt = PlaceInside(rc.right - cx, rc.top - cy, cx, cy, rcWork);
+    const int x = pt.x, y = pt.y;
     SetWindowPos(s_hPopup, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowTextA(s_hEdit, pszText != NULL ? pszText : "");
     FillList();

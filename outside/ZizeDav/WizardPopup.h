@@ -17,7 +17,12 @@ struct WizEntry
 
 // Keeps copies of the stock entries of the ranges.
 void SetWizardRanges(const WizRange* pRanges, int nCount);
-// Shows the popup at the placement with the text; the window.
+// The top-left corner that keeps a window of cx by cy at (x, y) whole
+// inside the area (moved left and up as far as needed, never past the
+// area's left or top edge).
+POINT PlaceInside(int x, int y, int cx, int cy, const RECT& rcArea);
+// Shows the popup above the placement's bottom edge, its right edge at the
+// placement's right end, wholly inside the work area; the window.
 HWND OpenWizardPopup(const WizPlacement* pPlacement, const char* pszText);
 void CloseWizardPopup();
 // The next popup sends this choice at once.

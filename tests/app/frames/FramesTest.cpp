@@ -12,7 +12,9 @@
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
+#include "base/DragData.h"
 #include "base/DragDataParam.h"
+#include "pages/AccountHooks.h"
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/PictureList.h"
@@ -1455,4 +1457,163 @@ TEST_F(Frames, PageCommandsOpenTheComparisonTrendAndDefaultPages)
     EXPECT_EQ(GetActiveChildFrame(NULL), pDefault);
     EXPECT_EQ(std::vector<CWnd*>{ ActiveView(pDefault) }, g_reloadedViews);
     FreeMarketTables();
+}
+
+// "1" chosen in the keyboard wizard on a security's page, Enter: the quote
+// board of quick code 1, the Shanghai A shares (0x1101), opens in the quote
+// board's frame.
+TEST_F(Frames, OneAndEnterInTheWizardOpensTheShanghaiABoard)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 2,
+                                           { MakeSub("指数", 0x1100, 0, 1), MakeSub("A股", 0x1101, 1, 1) },
+                                           { MakeStock("指数", 0x1100, "000001"), MakeStock("模拟股份", 0x1101, "600000") });
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } gone;
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    DragDataParam choice;
+    choice.SetText("1");
+    pQuoteFrame->SendMessage(g_nMsgCompileDragData, 4096, (LPARAM)&choice);
+    CKqChildFrame* pBoardFrame = GetActiveChildFrame(NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    EXPECT_NE(pBoardFrame, pQuoteFrame);
+    EXPECT_EQ(pBoardFrame->GetPageType(), 26201);
+    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pBoardFrame));
+    ASSERT_NE(pBoard, (CViewCutPage*)NULL);
+    ASSERT_NE(pBoard->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
+    const StockInfoRecord* pShown = pBoard->GetTableBaseWnd()->GetStockInfo();
+    EXPECT_EQ(pShown->lValue, 130);
+    EXPECT_EQ(pShown->lKindWord, 0x8100);
+    EXPECT_EQ(pShown->key.wMarketType, 0x1101);
+    EXPECT_STREQ("", GetDragData()->szText) << "the typed text is used up";
+}
+
+// Esc on a security's page opened from the quote board brings the board
+// forward again; Esc on the board alone leaves it where it is.
+TEST_F(Frames, EscOnASecurityPageGoesBackToTheBoardItCameFrom)
+{
+    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    ActiveView(pBoardFrame)->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame) << "no page behind the board";
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    ASSERT_EQ(GetActiveChildFrame(NULL), pQuoteFrame);
+    ActiveView(pQuoteFrame)->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame);
+    EXPECT_TRUE(::IsWindow(pQuoteFrame->m_hWnd)) << "the security's page stays open behind";
+}
+
+// 沪深排名 (28768) opens the quote board of the Shanghai table's first
+// sub-market through that sub-market's own command; without the table the
+// entry is grey and the command only writes its failure to the run log.
+TEST_F(Frames, TheShanghaiShenzhenBoardOpensTheFirstSubMarketsBoard)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 2,
+                                           { MakeSub("指数", 0x1100, 0, 1), MakeSub("A股", 0x1102, 1, 1) },
+                                           { MakeStock("指数", 0x1100, "000001"), MakeStock("模拟股份", 0x1102, "600000") });
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } gone;
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    AssignSubMarketCommandIds(0x1100);
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    auto enabled = [&](UINT nID) {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, nID, "x");
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndex = 0;
+        state.m_nIndexMax = 1;
+        state.m_nID = nID;
+        state.DoUpdate(s_pMain, TRUE);
+        return (menu.GetMenuState(nID, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    };
+    EXPECT_TRUE(enabled(28768));
+    EXPECT_FALSE(enabled(28769)) << "no Hong Kong table";
+    pQuoteFrame->SendMessage(WM_COMMAND, 28768, 0);
+    CKqChildFrame* pBoardFrame = GetActiveChildFrame(NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    EXPECT_EQ(pBoardFrame->GetPageType(), 26201);
+    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pBoardFrame));
+    ASSERT_NE(pBoard, (CViewCutPage*)NULL);
+    ASSERT_NE(pBoard->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
+    EXPECT_EQ(pBoard->GetTableBaseWnd()->GetStockInfo()->key.wMarketType, 0x1102);
+    EXPECT_EQ(pBoard->GetTableBaseWnd()->GetStockInfo()->lKindWord, 0x8100);
+
+    FreeMarketTables();
+    EXPECT_FALSE(enabled(28768));
+    // A table of one sub-market has no board to open: the failure goes to
+    // the run log and nothing opens.
+    strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("指数", 0x1100, 0, 1) },
+                               { MakeStock("指数", 0x1100, "000001") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    EXPECT_TRUE(enabled(28768));
+    const std::string strLog = (LPCSTR)(GetSysPath(SYSPATH_SETTING) + "runlog.dat");
+    DeleteFileA(strLog.c_str());
+    const int nFrames = CountPageFrames();
+    pBoardFrame->SendMessage(WM_COMMAND, 28768, 0);
+    EXPECT_EQ(CountPageFrames(), nFrames);
+    EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame);
+    EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(strLog).find("出错了"));
+}
+
+namespace {
+int s_nPasswordChanges = 0;
+INT_PTR CountPasswordChange(CWnd*)
+{
+    return ++s_nPasswordChanges;
+}
+} // namespace
+
+// The main menu's entries of the page frame's commands are enabled while
+// the command does something and grey until it is built: 修改密码 with the
+// password dialog installed, 连接主站; 数据下载, 数据维护 and 导出文件 grey,
+// 断开连接 grey without a connected link; the drawing toolbar's entry is the
+// main frame's.
+TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
+{
+    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    RunPasswordChangeFn saved = g_pfnRunPasswordChange;
+    auto enabled = [&](UINT nID) {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, nID, "x");
+        CCmdUI state;
+        state.m_pMenu = &menu;
+        state.m_nIndex = 0;
+        state.m_nIndexMax = 1;
+        state.m_nID = nID;
+        state.DoUpdate(s_pMain, TRUE);
+        return (menu.GetMenuState(nID, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    };
+    g_pfnRunPasswordChange = &CountPasswordChange;
+    struct
+    {
+        UINT nID;
+        bool bEnabled;
+    } cases[] = {
+        {30057, true},  {30004, true},  {29996, true},  {30022, true},  {29849, true}, {ID_DRAW_TOOLBAR, true},
+        {30025, false}, {30026, false}, {30040, false}, {30065, false}, {30000, false}, {30005, false},
+        {30035, false}, {30082, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bEnabled, enabled(c.nID)) << c.nID;
+    s_nPasswordChanges = 0;
+    pBoardFrame->SendMessage(WM_COMMAND, 30057, 0);
+    EXPECT_EQ(1, s_nPasswordChanges);
+    g_pfnRunPasswordChange = NULL;
+    EXPECT_FALSE(enabled(30057)) << "without the dialog";
+    g_pfnRunPasswordChange = saved;
 }

@@ -14,6 +14,7 @@
 #include "fw/MemFile.h"
 #include "pages/KqDoc.h"
 #include "tests/chart/trend/TrendTestSupport.h"
+#include "chart/trend/TrendFigureTools.h"
 #include "tests/support/PngWriter.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -482,4 +483,57 @@ TEST(TrendPage, PricePaneConvertsPointsAndPricesAroundItsBase)
     const FigureDataPoint value = pTrend->PointToValue(ptBase.x, ptBase.y);
     EXPECT_NEAR(pTrend->GetBasePrice(), value.y, dHalf / 10);
     EXPECT_EQ(1, (int)value.x);
+}
+
+// The sub-indicator panes draw their title row in a strip of their own at
+// their top, under the bar that divides them from the volume pane, never
+// over the volume pane.
+TEST(TrendPage, SubIndicatorTitlesLieInsideTheirPane)
+{
+    AddMarkets();
+    SetVolumeSetting(1);
+    StockEntry* pStock = Stock(0x1101, "600000");
+    const CRect rect(0, 0, 1600, 1000);
+    const COLORREF crTitle = TrendItemColor(TREND_COLOR_BUYSELL_TEXT);
+    for (int nCode : {TREND_SUB_VOLUME_RATIO, TREND_SUB_BUY_SELL})
+    {
+        DibCanvas canvas(1600, 1000);
+        WindowHost host;   // the panes measure their margins in its window
+        std::unique_ptr<CCutStockTrend> page(NewPage(host, pStock));
+        page->SetRect(&rect, &host);
+        std::vector<Minute> minutes;
+        DWORD dwTotal = 0;
+        for (int i = 0; i < 60; ++i)
+        {
+            dwTotal += 1000 + 500 * (i % 5);
+            minutes.push_back({10000 + ((i % 7) - 3) * 40 + i * 3, dwTotal});
+        }
+        Feed(*page, TrendAnswer(*page, *pStock, minutes, 10000, 10300, 9800));
+        page->ChangePeriod(nCode, NULL, NULL, 0);
+        // A pushed quote gives the buy and sell series their points.
+        Feed(*page, RealtimePush(*pStock, 60, 10200, dwTotal + 500));
+        page->DrawFigures(&canvas.m_dc);
+        testsupport::SaveDCAreaAsPng(canvas.m_dc.m_hDC, CRect(0, 0, 1600, 1000),
+                                     nCode == TREND_SUB_VOLUME_RATIO ? "trend-ratio.png" : "trend-strength.png");
+        const CKqBase* pSub = page->GetBottomFigure();
+        const CRect sub = RectOf(pSub), volume = RectOf(page->GetVolumeFigure());
+        ASSERT_GT(sub.top, volume.bottom) << nCode;
+        // The title's text starts at the pane's drawing area (the axis
+        // labels of the panes are left of it).
+        const int nLeft = sub.left + 80;
+        // The title's text is smoothed: its pixels are near its colour.
+        auto titleLike = [&](const CRect& r) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                {
+                    const COLORREF cr = canvas.At(x, y);
+                    n += abs(GetRValue(cr) - GetRValue(crTitle)) < 48 && abs(GetGValue(cr) - GetGValue(crTitle)) < 48 &&
+                         abs(GetBValue(cr) - GetBValue(crTitle)) < 48;
+                }
+            return n;
+        };
+        EXPECT_GT(titleLike(CRect(nLeft, sub.top, nLeft + 100, sub.top + 24)), 10) << nCode;
+        EXPECT_EQ(0, titleLike(CRect(nLeft, volume.bottom - 16, nLeft + 100, sub.top))) << nCode;
+    }
 }

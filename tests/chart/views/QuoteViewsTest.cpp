@@ -15,6 +15,10 @@
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/trend/CutStockTrend.h"
+#include "chart/trend/DrawTBuySellStrength.h"
+#include "chart/trend/DrawTVolume.h"
+#include "chart/trend/DrawTVolumeRatio.h"
 #include "chart/views/ViewBlockPage.h"
 #include "chart/views/ViewCompare.h"
 #include "chart/views/ViewQuote.h"
@@ -656,4 +660,67 @@ TEST_F(QuoteViews, EnterAndADoubleClickOnADataRowOpenTheRowsSecurityButAHeadingD
     pGrid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
     EXPECT_EQ(0, Commands()) << "a heading opens nothing";
     ::WritePrivateProfileStringA("选项", "是否优先打开技术分析图", NULL, strFilterMenu);
+}
+
+namespace {
+std::vector<std::string> s_viewPrompts;
+void RecordViewPrompt(LPCSTR lpszText)
+{
+    s_viewPrompts.push_back(lpszText);
+}
+} // namespace
+
+// A click on the trend tabs of a security's page shows their pane under the
+// volume pane: 量比指标 the volume ratio, 买卖力道 the buy/sell strength,
+// 分时走势 none again; the record's flags follow (50, 49, 48). A tick-by-tick
+// trend refuses with its message.
+TEST_F(QuoteViews, TheTrendTabsShowTheirPaneUnderTheVolumePane)
+{
+    CViewQuote* pView = MakeView<CViewQuote>();
+    ASSERT_NE(pView, nullptr);
+    StockInfoRecord record = Record(96, 48, 0x1101);
+    pView->ShowRecord(&record);
+    pView->UpdateTabBar();
+    CCutStockTrend* pTrend = dynamic_cast<CCutStockTrend*>(pView->GetCurrentPage());
+    ASSERT_NE(pTrend, nullptr);
+    CPimCoolTab* pBar = pView->FindTabBar(96);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_EQ(3, pBar->GetItemCount());
+    pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto click = [&](int nTab) {
+        const CRect rc(pBar->GetTabItem(nTab)->m_rect);
+        const LPARAM lPoint = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+        pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        pBar->SendMessage(WM_LBUTTONUP, 0, lPoint);
+    };
+    struct
+    {
+        int nTab;
+        int nCode;
+        CKqBase* pPane;
+    } cases[] = {
+        {1, TREND_SUB_VOLUME_RATIO, pTrend->GetVolumeRatioFigure()},
+        {2, TREND_SUB_BUY_SELL, pTrend->GetBuySellFigure()},
+        {0, TREND_SUB_NONE, NULL},
+    };
+    for (const auto& c : cases)
+    {
+        click(c.nTab);
+        EXPECT_EQ(c.nCode, pTrend->GetSubIndicator()) << c.nTab;
+        EXPECT_EQ(c.nCode, pView->GetStockInfo()->lKindWord & 0xFF) << c.nTab;
+        EXPECT_EQ(c.pPane != NULL ? c.pPane : (CKqBase*)pTrend->GetVolumeFigure(), pTrend->GetBottomFigure()) << c.nTab;
+        if (c.pPane != NULL)
+        {
+            EXPECT_TRUE(c.pPane->IsVisible()) << c.nTab;
+            EXPECT_GT(c.pPane->m_rect.top, pTrend->GetVolumeFigure()->m_rect.bottom) << "under the volume pane";
+        }
+    }
+    // The tick-by-tick trend keeps its panes.
+    s_viewPrompts.clear();
+    g_pfnViewPrompt = RecordViewPrompt;
+    pTrend->AddStyle(TREND_STYLE_TICK);
+    click(1);
+    g_pfnViewPrompt = NULL;
+    EXPECT_EQ(TREND_SUB_NONE, pTrend->GetSubIndicator());
+    EXPECT_EQ(std::vector<std::string>({"分笔成交图不能切换,请在分时走势下切换。"}), s_viewPrompts);
 }

@@ -3,6 +3,8 @@
 // column to its texts and printing the grid (27470) into a metafile.
 #include "tests/grid/GridTestTable.h"
 #include "grid/ColumnSetFile.h"
+#include "grid/ColumnCatalogue.h"
+#include "base/SysPath.h"
 #include "grid/DlgColumnFormat.h"
 #include "grid/DlgDisplayField.h"
 #include "grid/GridDialogsRes.h"
@@ -843,3 +845,49 @@ TEST_F(Printing, WithoutPrinterTheCommandSaysSo)
 }
 
 } // namespace
+
+// The column sets the build gives a client folder that has none (beside
+// this test, as DefaultTableColGroup.cfg): every market's default set is
+// there with columns the catalogue knows, and so are the system sets; the
+// chooser opened on the quote board's default set lists its columns.
+TEST(DefaultColumnSets, EveryDefaultSetIsGivenAndTheChooserListsItsColumns)
+{
+    BuildColumnCatalogue();
+    const CString strShipped = GetSysPath(SYSPATH_SETTING) + "..\\DefaultTableColGroup.cfg";
+    ASSERT_TRUE(::CopyFileA(strShipped, GetColumnSetFilePath(), FALSE)) << (LPCSTR)strShipped;
+    struct
+    {
+        WORD wMarket;
+        const char* pszSet;
+    } markets[] = {{0x1101, "股票"}, {0x1104, "基金"}, {0x1103, "债券"}, {0x2101, "港股"},
+                   {0x4501, "期货"}, {0x8101, "外汇"}, {0x5101, "股票"}};
+    for (const auto& m : markets)
+    {
+        ReportDataParam param;
+        memset(&param, 0, sizeof(param));
+        param.key.wMarketType = m.wMarket;
+        EXPECT_EQ(CString(m.pszSet), CKqGridTable::GetDefaultColumnSet(param)) << m.wMarket;
+    }
+    for (const char* pszSet : {"股票", "期货", "财务", "港股", "外汇", "基金", "债券"})
+    {
+        CWordArray ids;
+        EXPECT_GT(ReadColumnSet(pszSet, ids), 2) << pszSet;
+        for (INT_PTR i = 0; i < ids.GetSize(); i++)
+            EXPECT_NE(nullptr, GetColProperty(ids[i])) << pszSet << " " << ids[i];
+    }
+    // The board's default set is its 19 default columns.
+    EXPECT_EQ((std::vector<int>{10075, 10058, 10047, 10076, 10048, 10049, 10050, 10051, 10052, 10053, 10054, 10055,
+                                10056, 10057, 10067, 10122, 10070, 10059, 10060}),
+              SetIds("股票"));
+
+    CTestChooser chooser;
+    chooser.SetInitialSet("股票");
+    ASSERT_TRUE(chooser.Create(IDD_DISPLAY_FIELD, NULL));
+    CString strSet;
+    ASSERT_GE(chooser.m_comboSet.GetCurSel(), 0);
+    chooser.m_comboSet.GetLBText(chooser.m_comboSet.GetCurSel(), strSet);
+    EXPECT_EQ(CString("股票"), strSet);
+    EXPECT_EQ(19, chooser.m_listShown.GetCount());
+    EXPECT_GE(Find(chooser.m_listShown, "现价"), 0);
+    EXPECT_GE(Find(chooser.m_listShown, "涨幅%"), 0);
+}

@@ -268,7 +268,8 @@ TEST_F(QuoteBoard, TablesAreTitledByMarket)
 // stored column sets; on a data row no column menu.
 TEST_F(QuoteBoard, ARightClickOnAHeadingShowsTheColumnMenuWithTheSets)
 {
-    WriteSettingFile("TableColGroup.cfg", "[股票]\r\n0=10058\r\n1=10047\r\n[财务]\r\n0=10058\r\n");
+    // (股票 is the board's own set: it has a column beside code and name.)
+    WriteSettingFile("TableColGroup.cfg", "[股票]\r\n0=10058\r\n1=10047\r\n2=10049\r\n[财务]\r\n0=10058\r\n");
     CGridTableReport* pGrid = Open(0x82, 0x1101);
     ASSERT_NE(nullptr, pGrid);
     m_pTable->RecalcLayout();

@@ -5,6 +5,8 @@
 #include "tests/grid/TableWndTestSupport.h"
 #include "tests/support/ArchiveRoundTrip.h"
 #include "grid/tablewnd/ReportMenus.h"
+#include "grid/ColumnRecord.h"
+#include "grid/ColumnSetFile.h"
 #include "grid/reports/RankingMenuItem.h"
 #include "market/LetterPairs.h"
 #include "market/MarketTestData.h"
@@ -525,3 +527,67 @@ TEST_F(TableWnd, BlockMenuKeepsEveryRealItemAndCaptionsTheSystemBlocks)
 }
 
 } // namespace
+
+// A tab without a set of its own in the profile shows the default set of
+// its market when the column sets hold it, and names that set, so that the
+// field chooser opens on the columns the board shows; a set the profile
+// keeps for the tab wins.
+TEST_F(TableWnd, ATabShowsItsMarketsDefaultSetAndNamesIt)
+{
+    WriteSettingFile("ReportTab.ini", "[1000]\r\nA=82;100;1101\r\nB=82;100;1201\r\n");
+    CWordArray ids;
+    for (WORD w : {10058, 10047, 10049, 10057})
+        ids.Add(w);
+    WriteColumnSet("股票", ids);
+    ids.RemoveAll();
+    for (WORD w : {10058, 10047, 10053})
+        ids.Add(w);
+    WriteColumnSet("自选", ids);
+    AfxGetApp()->WriteProfileString("报表TAB对应的抬头", NULL, NULL);
+    AfxGetApp()->WriteProfileString("报表TAB对应的抬头", "B", "自选");
+    ASSERT_NE(nullptr, MakeTable(Report(0x82, 0x100, 0x1101)));
+    StockInfoRecord report = Report(0x82, 0x100, 0x1101);
+    ASSERT_TRUE(m_pTable->OpenReport(&report, 0, 1));
+    CKqGridTable* pGrid = m_pTable->GetGridTable();
+    ASSERT_NE(nullptr, pGrid);
+    EXPECT_EQ(CString("股票"), pGrid->GetColumnSetName());
+    auto columns = [&] {
+        std::vector<int> shown;
+        for (int i = 0; i < pGrid->GetColumnCount(); i++)
+            if (ColumnRecord* pRecord = pGrid->GetColumnRecord(i))
+                shown.push_back(pRecord->m_wColumnId);
+        return shown;
+    };
+    EXPECT_EQ((std::vector<int>{10058, 10047, 10049, 10057}), columns());
+    CoolTabNotify notify = {-1, &m_pTable->GetTabBar()};
+    m_pTable->GetTabBar().SetCurSel(1, TRUE);
+    m_pTable->SendMessage(g_nMsgTabActiveChange, 1, (LPARAM)&notify);
+    EXPECT_EQ(CString("自选"), pGrid->GetColumnSetName());
+    EXPECT_EQ((std::vector<int>{10058, 10047, 10053}), columns());
+    AfxGetApp()->WriteProfileString("报表TAB对应的抬头", NULL, NULL);
+}
+
+// A report opened in the window (a market board of the menu) selects the
+// tab of its title, and the strip paints that tab as current at once.
+TEST_F(TableWnd, AReportOpenedInTheWindowRepaintsItsTab)
+{
+    WriteSettingFile("ReportTab.ini", "[1000]\r\nA=82;100;1101\r\nB=82;100;1201\r\n");
+    m_pMain->ShowWindow(SW_SHOWNA);
+    ASSERT_NE(nullptr, MakeTable(Report(0x82, 0x100, 0x1101)));
+    StockInfoRecord first = Report(0x82, 0x100, 0x1101);
+    ASSERT_TRUE(m_pTable->OpenReport(&first, 0, 1));
+    CPimCoolTab& strip = m_pTable->GetTabBar();
+    const int nShown = strip.GetCurSel();
+    ASSERT_GE(nShown, 0);
+    ASSERT_TRUE(strip.IsWindowVisible());
+    const CString strTitle = strip.GetTabItem(nShown)->m_strText;
+    // Another tab is shown and painted.
+    strip.SetCurSel(nShown == 0 ? 1 : 0, TRUE);
+    strip.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(::GetUpdateRect(strip.m_hWnd, NULL, FALSE));
+    // The first report again, as a menu's board opens it.
+    ASSERT_TRUE(m_pTable->OpenReport(&first, 0, 1));
+    EXPECT_EQ(nShown, strip.GetCurSel());
+    EXPECT_EQ(strTitle, strip.GetTabItem(strip.GetCurSel())->m_strText);
+    EXPECT_TRUE(::GetUpdateRect(strip.m_hWnd, NULL, FALSE)) << "the strip paints the new current tab";
+}

@@ -9,6 +9,7 @@
 #include "info/popups/DlgPrompt.h"
 #include "pages/CommDataListeners.h"
 #include "pages/PimCoolTab.h"
+#include "support/WindowCapture.h"
 #include <commctrl.h>
 #include <algorithm>
 
@@ -392,4 +393,70 @@ TEST_F(InfoTreeBar, AFolderListingGivesAFavouritesItemPerFile)
     pBar->AddFolderItems((strFolder + "none").c_str(), "空", NULL);
     EXPECT_EQ((HTREEITEM)NULL, At(pTree, {"空"}));
     testsupport::RemoveFolderTree(strFolder);
+}
+
+// The two tabs show their captions: their pictures differ, and each tab is
+// wider than the 16-pixel picture the strip would draw instead.
+TEST_F(InfoTreeBar, TheTabsShowTheirCaptions)
+{
+    SettingFile file("InfoTree.ini");
+    file.Write("[栏目]\r\n项=a;b\r\n");
+    ASSERT_NE(nullptr, CreateZizeDavDll());
+    CDlgToolBarInfoTree* pBar = Bar();
+    ASSERT_NE(nullptr, pBar);
+    CPimCoolTab* pTabs = DYNAMIC_DOWNCAST(CPimCoolTab, pBar->GetTabBar());
+    ASSERT_NE(nullptr, pTabs);
+    ASSERT_EQ(2, pTabs->GetItemCount());
+    pTabs->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    int nWidth = 0, nHeight = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pTabs->m_hWnd, false, nWidth, nHeight);
+    ASSERT_FALSE(pixels.empty());
+    auto picture = [&](int nTab) {
+        const CRect rc(pTabs->GetTabItem(nTab)->m_rect);
+        std::vector<DWORD> part;
+        for (int y = std::max(0L, rc.top); y < std::min((long)nHeight, rc.bottom); y++)
+            for (int x = std::max(0L, rc.left); x < std::min((long)nWidth, rc.left + 24); x++)
+                part.push_back(pixels[(size_t)y * nWidth + x]);
+        return part;
+    };
+    for (int i = 0; i < 2; i++)
+    {
+        EXPECT_EQ(-1, pTabs->GetTabItem(i)->m_nImage) << i;
+        EXPECT_GT(CRect(pTabs->GetTabItem(i)->m_rect).Width(), 20) << i;
+    }
+    EXPECT_NE(picture(0), picture(1)) << "公式 and 资讯 look alike";
+}
+
+// A selected item of the bar's tree keeps a readable pair of colours
+// whether or not the tree has the focus: the highlight pair, not the tree's
+// yellow text on the button face.
+TEST_F(InfoTreeBar, TheSelectedItemStaysReadableWithoutTheFocus)
+{
+    SettingFile file("InfoTree.ini");
+    file.Write("[栏目]\r\n项=a;b\r\n");
+    CDlgToolBarInfoTree* pBar = Bar();
+    ASSERT_NE(nullptr, pBar);
+    CTreeCtrl* pTree = pBar->GetInfoTree();
+    ASSERT_NE(nullptr, pTree);
+    HTREEITEM hItem = pTree->GetSelectedItem();
+    ASSERT_NE((HTREEITEM)NULL, hItem);
+    m_pFrame->SetFocus();
+    ASSERT_NE(pTree->m_hWnd, ::GetFocus());
+    pTree->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect rcText;
+    ASSERT_TRUE(pTree->GetItemRect(hItem, &rcText, TRUE));
+    int nWidth = 0, nHeight = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pTree->m_hWnd, false, nWidth, nHeight);
+    ASSERT_FALSE(pixels.empty());
+    auto rgb = [](COLORREF cr) { return (DWORD)((GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr)); };
+    const DWORD dwHighlight = rgb(::GetSysColor(COLOR_HIGHLIGHT)), dwFace = rgb(::GetSysColor(COLOR_BTNFACE));
+    int nHighlight = 0, nFace = 0;
+    for (int y = std::max(0L, rcText.top); y < std::min((long)nHeight, rcText.bottom); y++)
+        for (int x = std::max(0L, rcText.left); x < std::min((long)nWidth, rcText.right); x++)
+        {
+            nHighlight += pixels[(size_t)y * nWidth + x] == dwHighlight;
+            nFace += pixels[(size_t)y * nWidth + x] == dwFace;
+        }
+    EXPECT_GT(nHighlight, rcText.Width() * rcText.Height() / 3) << "the selection in the highlight colour";
+    EXPECT_EQ(0, nFace) << "not on the button face";
 }

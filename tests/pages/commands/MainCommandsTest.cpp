@@ -171,7 +171,12 @@ TEST_F(MainCommands, KeysAndCommandsWithoutAnEntryReachThePage)
     // of its tool group and of 30112-30122 whose windows do not exist.
     for (UINT nID : {30022u, 29815u, 29825u, 30115u, 30122u})
         Command(nID);
+    // A drawing tool is the page's too; while the tools do nothing it is
+    // grey, and the framework does not route a grey command: its dispatch
+    // is asked directly.
     Command(30090);
+    EXPECT_FALSE(m_pFrame->HasMainCommandAction(30090));
+    EXPECT_TRUE(m_pFrame->OnMainMenuCommand(30090));
     EXPECT_EQ((std::vector<UINT>{30012, 30013, 30090}), s_pPage->m_commands);
     struct
     {

@@ -12,14 +12,17 @@
 #include "base/ZizeDavDll.h"
 #include "base/StockEntry.h"
 #include "pages/KeyboardWizard.h"
+#include "chart/pageview/ViewCutPage.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/WizardNumbers.h"
 #include "fw/afxwin.h"
+#include "fw/WinApp.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "market/MarketTables.h"
 #include "pages/KeyboardWizardData.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -516,3 +519,85 @@ TEST_F(Wizard, TheOrderFileOrdersTheSecuritiesAndLearnsNewMarkets)
 }
 
 } // namespace
+
+// A frame as large as the screen and more (a maximised frame's border lies
+// past the screen's edges) still gets the whole wizard inside the work area,
+// at the frame's bottom-right corner; a small frame keeps it above its
+// bottom edge at its right end.
+TEST_F(Wizard, ThePopupOpensWhollyInsideTheWorkArea)
+{
+    RECT rcWork;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0));
+    auto popupAfterChar = [&](const RECT& rcFrame) {
+        m_pFrame->MoveWindow(rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left, rcFrame.bottom - rcFrame.top);
+        m_pFrame->SendMessage(WM_CHAR, '6', 1);
+        HWND hPopup = FindWindowA("ZizeDavWizard", NULL);
+        RECT rc = {0, 0, 0, 0};
+        if (hPopup != NULL)
+            GetWindowRect(hPopup, &rc);
+        if (hPopup != NULL)
+            SendMessageA(GetDlgItem(hPopup, 100), WM_KEYDOWN, VK_ESCAPE, 0);
+        return rc;
+    };
+    // The frame is a child of the main frame's client, placed in the
+    // client's coordinates so that it reaches 60 pixels past the work area's
+    // right and bottom edges (a maximised frame's border does).
+    m_pMain->MoveWindow(rcWork.left, rcWork.top, rcWork.right - rcWork.left, rcWork.bottom - rcWork.top);
+    m_pMain->ShowWindow(SW_SHOWNA);
+    POINT origin = {0, 0};
+    ::ClientToScreen(m_pMain->m_hWndMDIClient, &origin);
+    RECT rcBig = {rcWork.right - 500 - origin.x, rcWork.bottom - 400 - origin.y, rcWork.right + 60 - origin.x,
+                  rcWork.bottom + 60 - origin.y};
+    RECT rc = popupAfterChar(rcBig);
+    RECT rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    ASSERT_GT(rcFrame.right, rcWork.right) << "the frame reaches past the work area";
+    ASSERT_LT(rc.left, rc.right) << "the wizard opened";
+    EXPECT_GE(rc.left, rcWork.left);
+    EXPECT_GE(rc.top, rcWork.top);
+    EXPECT_LE(rc.right, rcWork.right) << "not past the screen's right edge";
+    EXPECT_LE(rc.bottom, rcWork.bottom);
+    EXPECT_EQ(rcWork.right, rc.right) << "as far right as it can";
+
+    RECT rcSmall = {100, 100, 500, 400};
+    RECT rcSmallScreen = rcSmall;
+    ::MapWindowPoints(m_pMain->m_hWndMDIClient, NULL, (POINT*)&rcSmallScreen, 2);
+    rc = popupAfterChar(rcSmall);
+    EXPECT_EQ(rcSmallScreen.right, rc.right) << "its right edge at the frame's right end";
+    EXPECT_EQ(rcSmallScreen.bottom, rc.bottom) << "above the frame's bottom edge";
+}
+
+// A function key whose action finds nothing to do on the page view (no
+// security) is no character: it opens no wizard (F10 became the letter "y",
+// F1 the letter "p").
+TEST_F(Wizard, AKeyThePageLeavesOpensTheWizardOnlyAsACharacter)
+{
+    CViewCutPage* pView = new CViewCutPage;
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pView, FALSE);
+    // The frame is the main frame's active page frame.
+    std::unique_ptr<CWinApp> pApp(AfxGetApp() == NULL ? new CWinApp("WizardTest") : NULL);
+    CWinApp* pTheApp = AfxGetApp();
+    ASSERT_NE(nullptr, pTheApp);
+    CWnd* pKeptMain = pTheApp->m_pMainWnd;
+    pTheApp->m_pMainWnd = m_pMain;
+    ASSERT_EQ(m_pFrame, GetActiveChildFrame(NULL));
+    // The focus is elsewhere (the report grid of a quote board has it).
+    HWND hElsewhere = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, m_pFrame->m_hWnd, NULL,
+                                        NULL, NULL);
+    ::SetFocus(hElsewhere);
+    ASSERT_NE(pView->m_hWnd, ::GetFocus());
+    auto keyOpensWizard = [&](UINT nKey) {
+        m_pfnScript(4096, "scripted", 0, NULL);
+        const size_t nBefore = m_pFrame->m_choices.size();
+        pView->SendMessage(WM_KEYDOWN, nKey, 1);
+        const bool bOpened = m_pFrame->m_choices.size() > nBefore;
+        DllPopupPlacement placement;
+        placement.SetTarget(NULL);
+        OpenKeyboardWizardText('x', &placement);   // the script is used up
+        return bOpened;
+    };
+    EXPECT_FALSE(keyOpensWizard(VK_F10));
+    EXPECT_FALSE(keyOpensWizard(VK_F1));
+    pTheApp->m_pMainWnd = pKeptMain;
+}
