@@ -204,7 +204,8 @@ TEST(SmallFigurePage, TheTrendFigureAsksForItsDayWithTheQuoteTable)
     s_composites.clear();
     std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
     pPage->ShowFigure(40003);
-    Pump(400);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0304).empty() && !IsRequestBatchWaiting(); },
+                                       "the small trend page's day request sent"));
     // The day of the small trend page (a page of one day, the current one:
     // date 0), asked for by that page, and the upper table's quote in the
     // same cycle.
