@@ -77,6 +77,10 @@ void BlockSeeds(std::vector<Bytes>& seeds)
 
 void RunBlock(const BYTE* pData, size_t nSize)
 {
+    std::vector<StockKey> keys;
+    CBlockFile::ParseKeys(pData, (DWORD)nSize, keys);
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
     const std::string strPath = PutFile("fuzz.blk", pData, nSize);
     CBlockFile block(strPath.c_str());
     if (block.Load() == BLOCKFILE_OK && block.GetKeyCount() > 0)
@@ -85,8 +89,6 @@ void RunBlock(const BYTE* pData, size_t nSize)
         block.Add(Key(0x1101, "600999"));
         block.Save();
     }
-    std::vector<StockKey> keys;
-    CBlockFile::ParseKeys(pData, (DWORD)nSize, keys);
 }
 
 // -------------------------------------------------------------- bar files
@@ -344,6 +346,8 @@ void RunBitmap(const BYTE* pData, size_t nSize)
     DibLayout layout;
     if (nSize > sizeof(BITMAPFILEHEADER))
         CheckDibBytes(pData + sizeof(BITMAPFILEHEADER), nSize - sizeof(BITMAPFILEHEADER), &layout);
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
     const std::string strPath = PutFile("fuzz.bmp", pData, nSize);
     CBitmap bitmap;
     CPalette palette;
