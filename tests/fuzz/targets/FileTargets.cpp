@@ -14,6 +14,7 @@
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/KeyedRecord.h"
 #include "fw/afxcoll.h"
+#include "fw/MemFile.h"
 #include "market/MarketTable.h"
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
@@ -379,7 +380,9 @@ void StockListSeeds(std::vector<Bytes>& seeds)
 
 void RunStockList(const BYTE* pData, size_t nSize)
 {
-    PutFile("4352.int", pData, nSize);   // the file of type 0x1100
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    if (bDisk)
+        PutFile("4352.int", pData, nSize);   // the file of type 0x1100
     RemoveMarketTable(0x1100);
     MarketTable* pTable = new MarketTable;
     pTable->m_wMarketType = 0x1100;
@@ -388,7 +391,13 @@ void RunStockList(const BYTE* pData, size_t nSize)
         delete pTable;
         return;
     }
-    LoadMarketTableFile(pTable, g_strFolder.c_str());
+    if (bDisk)
+        LoadMarketTableFile(pTable, g_strFolder.c_str());
+    else
+    {
+        CMemFile file(const_cast<BYTE*>(pData), (UINT)nSize);
+        ReadMarketTableFile(pTable, file);
+    }
     RemoveMarketTable(0x1100);
 }
 
