@@ -92,9 +92,12 @@ bool IsSafeNameComponent(LPCSTR lpszName)
         return false;
     for (const unsigned char* p = (const unsigned char*)lpszName; *p != 0; ++p)
     {
-        if (*p >= 0x81 && p[1] >= 0x40)
+        // Both bytes of a GBK character: a lead byte 0x81-0xFE and a trail
+        // byte 0x40-0xFE other than 0x7F. Any other byte stands alone, so
+        // that it never hides the separator or colon after it.
+        if (*p >= 0x81 && *p <= 0xFE && p[1] >= 0x40 && p[1] <= 0xFE && p[1] != 0x7F)
         {
-            ++p;   // both bytes of a GBK character
+            ++p;
             continue;
         }
         if (*p < 0x20 || strchr("\\/:*?\"<>|", *p) != NULL)

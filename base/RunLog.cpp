@@ -5,7 +5,7 @@
 
 namespace {
 
-const DWORD RUNLOG_SIZE_LIMIT = 0xA00000;  // 10 MiB; longer files are emptied
+const DWORD RUNLOG_SIZE_LIMIT = 0xA00000;  // 10 MiB; longer files are kept as runlog.old
 
 std::mutex& RunLogLock()
 {
@@ -47,6 +47,68 @@ BOOL HasRunLogPath()
     return s_pRunLogPath != NULL;
 }
 
+namespace {
+
+// The text of the last line written, and how often it came again since.
+CString* s_pLastText = NULL;
+bool s_bHaveLast = false;
+int s_nRepeats = 0;
+ULONGLONG s_ullSizeAfterLast = 0;   // the log's size right after that line
+const int RUNLOG_REPEAT_REPORT = 10000;   // a long run of one line is counted out every so many
+
+ULONGLONG RunLogSize(const CString& strPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(strPath, GetFileExInfoStandard, &data))
+        return (ULONGLONG)-1;
+    return ((ULONGLONG)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+}
+
+// Appends the line to the log (the lock held). A log over its limit is
+// kept as runlog.old (replacing the one before), and a new one started.
+void AppendRunLogLine(const CString& strPath, const CString& strText)
+{
+    HANDLE hFile = CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    DWORD dwSizeHigh = 0;
+    DWORD dwSize = GetFileSize(hFile, &dwSizeHigh);
+    if (dwSizeHigh != 0 || (dwSize != INVALID_FILE_SIZE && dwSize > RUNLOG_SIZE_LIMIT))
+    {
+        CloseHandle(hFile);
+        CString strOld = strPath.Left(strPath.GetLength() - 4) + ".old";
+        if (!MoveFileExA(strPath, strOld, MOVEFILE_REPLACE_EXISTING))
+        {
+            // Cannot be kept aside: emptied, as the limit asks.
+            hFile = CreateFileA(strPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, NULL);
+        }
+        else
+            hFile = CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        if (hFile == INVALID_HANDLE_VALUE)
+            return;
+    }
+    SetFilePointer(hFile, 0, NULL, FILE_END);
+    // The whole line goes out in one write.
+    CString strLine = FormatRunLogLine(strText);
+    DWORD dwWritten = 0;
+    WriteFile(hFile, (LPCSTR)strLine, (DWORD)strLine.GetLength(), &dwWritten, NULL);
+    LARGE_INTEGER size = {};
+    s_ullSizeAfterLast = GetFileSizeEx(hFile, &size) ? (ULONGLONG)size.QuadPart : (ULONGLONG)-1;
+    CloseHandle(hFile);
+}
+
+CString RepeatLine(int nRepeats)
+{
+    CString strText;
+    strText.Format("上一行又重复了 %d 次", nRepeats);
+    return strText;
+}
+
+} // namespace
+
 void WriteRunLog(CString strText, int nReserved)
 {
     UNUSED(nReserved);
@@ -56,25 +118,31 @@ void WriteRunLog(CString strText, int nReserved)
     // routines can still write their lines.
     if (s_pRunLogPath == NULL)
         s_pRunLogPath = new CString(GetSysPath(SYSPATH_SETTING) + "runlog.dat");
+    if (s_pLastText == NULL)
+        s_pLastText = new CString;
     const CString& s_strPath = *s_pRunLogPath;
 
-    HANDLE hFile = CreateFileA(s_strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return;
-    DWORD dwSizeHigh = 0;
-    DWORD dwSize = GetFileSize(hFile, &dwSizeHigh);
-    if (dwSizeHigh != 0 || (dwSize != INVALID_FILE_SIZE && dwSize > RUNLOG_SIZE_LIMIT))
+    // A line that only repeats the one before is counted, not written: a
+    // flood of one fault neither slows the program down nor pushes the
+    // older lines out. The count is written before the next other line
+    // (and after every RUNLOG_REPEAT_REPORT repeats). When the log no
+    // longer ends with that line (another process wrote, or the file went)
+    // the line is written again.
+    if (s_bHaveLast && strText == *s_pLastText && RunLogSize(s_strPath) == s_ullSizeAfterLast)
     {
-        SetFilePointer(hFile, 0, NULL, FILE_BEGIN);
-        SetEndOfFile(hFile);
+        if (++s_nRepeats >= RUNLOG_REPEAT_REPORT)
+        {
+            AppendRunLogLine(s_strPath, RepeatLine(s_nRepeats));
+            s_nRepeats = 0;
+        }
+        return;
     }
-    SetFilePointer(hFile, 0, NULL, FILE_END);
-    // The whole line goes out in one write.
-    CString strLine = FormatRunLogLine(strText);
-    DWORD dwWritten = 0;
-    WriteFile(hFile, (LPCSTR)strLine, (DWORD)strLine.GetLength(), &dwWritten, NULL);
-    CloseHandle(hFile);
+    if (s_nRepeats > 0)
+        AppendRunLogLine(s_strPath, RepeatLine(s_nRepeats));
+    AppendRunLogLine(s_strPath, strText);
+    *s_pLastText = strText;
+    s_bHaveLast = true;
+    s_nRepeats = 0;
 }
 
 CString FormatErrorReport(LPCSTR lpszModule, LPCSTR lpszFile, int nLine, LPCSTR lpszDescription)

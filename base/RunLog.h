@@ -4,8 +4,12 @@
 #include "fw/afx.h"
 
 // Appends "%04d-%02d-%02d %02d:%02d:%02d\t%s\r\n" (local time, the text
-// unchanged) to the run log, emptying the file first when it is longer than
-// 10 MiB. nReserved has no effect. Lines of concurrent callers never mix.
+// unchanged) to the run log. A file longer than 10 MiB is first kept as
+// runlog.old (the one before goes) and a new one begun. A line equal to
+// the one before is only counted; the count goes out as a line of its own
+// ("上一行又重复了 N 次") before the next other line, and after every
+// 10,000 repeats. nReserved has no effect. Lines of concurrent callers
+// never mix.
 void WriteRunLog(CString strText, int nReserved = 0);
 // TRUE once the first line has fixed the run log's path for the process.
 BOOL HasRunLogPath();

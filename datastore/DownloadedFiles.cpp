@@ -49,34 +49,6 @@ CString LoggedName(const CString& strName)
     return s;
 }
 
-// The relative name split into its parts; FALSE when any part could leave
-// the folder or name something that is no plain file: empty parts (so no
-// absolute path), "." and "..", a drive or colon, wildcard and control
-// characters, device names, a trailing dot or blank.
-BOOL SplitSafeRelativeName(const CString& strName, CStringArray& arrParts)
-{
-    arrParts.RemoveAll();
-    CString strPart;
-    for (int i = 0; i <= strName.GetLength(); i++)
-    {
-        const char c = i < strName.GetLength() ? strName[i] : '\0';
-        if (c != '\\' && c != '/' && c != '\0')
-        {
-            strPart += c;
-            // a GBK lead byte takes its trail byte with it
-            if (IsDBCSLeadByteEx(936, (BYTE)c) && i + 1 < strName.GetLength())
-                strPart += strName[++i];
-            continue;
-        }
-        if (!IsSafeNameComponent(strPart) || IsDeviceFileName(strPart) || strPart.Right(1) == "." ||
-            strPart.Right(1) == " ")
-            return FALSE;
-        arrParts.Add(strPart);
-        strPart.Empty();
-    }
-    return arrParts.GetSize() > 0;
-}
-
 void SplitBaseAndExtension(const CString& strFile, CString& strBase, CString& strExtension)
 {
     const int nDot = strFile.ReverseFind('.');
@@ -257,6 +229,30 @@ void WriteLastUpdated(LPCSTR lpszName)
 }
 
 } // namespace
+
+BOOL SplitSafeRelativeName(const CString& strName, CStringArray& arrParts)
+{
+    arrParts.RemoveAll();
+    CString strPart;
+    for (int i = 0; i <= strName.GetLength(); i++)
+    {
+        const char c = i < strName.GetLength() ? strName[i] : '\0';
+        if (c != '\\' && c != '/' && c != '\0')
+        {
+            strPart += c;
+            // a GBK lead byte takes its trail byte with it
+            if (IsDBCSLeadByteEx(936, (BYTE)c) && i + 1 < strName.GetLength())
+                strPart += strName[++i];
+            continue;
+        }
+        if (!IsSafeNameComponent(strPart) || IsDeviceFileName(strPart) || strPart.Right(1) == "." ||
+            strPart.Right(1) == " ")
+            return FALSE;
+        arrParts.Add(strPart);
+        strPart.Empty();
+    }
+    return arrParts.GetSize() > 0;
+}
 
 int StoreFileAnswer(const void* pAnswer, int nLength)
 {

@@ -34,6 +34,13 @@ enum DownloadedFileResult
     DOWNLOAD_FAILED,            // short packet, or the file cannot be written
 };
 
+// A file name from a file answer, relative to its folder, split into its
+// parts; FALSE when any part could leave the folder or name something that
+// is no plain file: empty parts (so no absolute path), "." and "..", a
+// drive or colon, wildcard and control characters, device names, a
+// trailing dot or blank.
+BOOL SplitSafeRelativeName(const CString& strName, CStringArray& arrParts);
+
 // Stores a file answer (types 0x0501 to 0x0505) of nLength bytes.
 int StoreFileAnswer(const void* pAnswer, int nLength);
 

@@ -190,9 +190,19 @@ int SerializeFormulaTable(BOOL bStore, CFormulaTable* pTable, CWnd* pCombo, LPCS
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
         return 0;
+    ReadFormulaTable(pTable, &file, pCombo, onLoaded, onItem);
+    file.Abort();
+    return 1;
+}
+
+void ReadFormulaTable(CFormulaTable* pTable, CFile* pFile, CWnd* pCombo, FormulaLoadedHook onLoaded,
+                      FormulaItemHook onItem)
+{
+    if (pTable == NULL || pFile == NULL)
+        return;
     try
     {
-        LoadTable(pTable, file, pCombo, onLoaded, onItem);
+        LoadTable(pTable, *pFile, pCombo, onLoaded, onItem);
     }
     catch (CException* e)
     {
@@ -202,8 +212,6 @@ int SerializeFormulaTable(BOOL bStore, CFormulaTable* pTable, CWnd* pCombo, LPCS
     catch (...)
     {
     }
-    file.Abort();
-    return 1;
 }
 
 void FreeFormulaTableItems(CFormulaTable* pTable)

@@ -44,5 +44,10 @@ CString GetFormulaTableFilePath(LPCSTR lpszFile);
 int SerializeFormulaTable(BOOL bStore, CFormulaTable* pTable, CWnd* pCombo = NULL, LPCSTR lpszFile = NULL,
                           FormulaLoadedHook onLoaded = NULL, FormulaItemHook onItem = NULL);
 
+// Loads the table from an open file (a memory file too), as
+// SerializeFormulaTable loads it.
+void ReadFormulaTable(CFormulaTable* pTable, CFile* pFile, CWnd* pCombo = NULL, FormulaLoadedHook onLoaded = NULL,
+                      FormulaItemHook onItem = NULL);
+
 // Deletes every item of the table's map and empties the table.
 void FreeFormulaTableItems(CFormulaTable* pTable);

@@ -9,6 +9,7 @@
 #include "fw/FileException.h"
 #include "fw/ArchiveException.h"
 #include "fw/afxres.h"
+#include "fw/MirrorFile.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -237,7 +238,9 @@ BOOL CDocument::OnNewDocument()
 
 CFile* CDocument::GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    CFile* pFile = new CFile;
+    // A save writes a file beside the document's and puts it in place when
+    // complete.
+    CFile* pFile = new CMirrorFile;
     if (!pFile->Open(lpszFileName, nOpenFlags, pError))
     {
         delete pFile;
@@ -307,6 +310,8 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         saveArchive.m_pDocument = this;
         Serialize(saveArchive);
         saveArchive.Close();
+        // Closing puts the saved file in place, and may fail doing so.
+        ReleaseFile(pFile, FALSE);
     }
     catch (CException* e)
     {
@@ -315,7 +320,6 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         e->Delete();
         return FALSE;
     }
-    ReleaseFile(pFile, FALSE);
 
     SetModifiedFlag(FALSE);
     return TRUE;

@@ -178,7 +178,10 @@ BYTE* UnpackCompressedAnswer(const void* pPacket, int nLength, int* pnUnpacked)
         ReportDrop(__LINE__, "压缩数据越界", PACKET_COMPRESSED, nLength);
         return NULL;
     }
-    if (head.lUnpackedSize > MAX_UNPACKED_ANSWER)
+    // Deflate gives at most 1032 bytes for one packed byte: a larger stated
+    // size is a lie, refused before any room is taken for it.
+    if (head.lUnpackedSize > MAX_UNPACKED_ANSWER ||
+        (LONGLONG)head.lUnpackedSize > (LONGLONG)head.lPackedSize * 1032 + 4096)
     {
         ReportDrop(__LINE__, "解开长度过大", PACKET_COMPRESSED, nLength);
         return NULL;

@@ -33,8 +33,9 @@ BOOL SplitCompositePacket(const void* pPacket, int nLength, std::vector<PacketPa
 // Inflates a compressed answer of nLength bytes into a new buffer that the
 // caller frees with delete[]; *pnUnpacked receives its size. NULL (and a
 // run-log report) when a size is not above 0, the packed size runs past the
-// packet, the unpacked size is too large, zlib fails or the inflated size
-// differs from the stated one.
+// packet, the unpacked size is too large (or more than deflate can make of
+// the packed bytes), zlib fails or the inflated size differs from the
+// stated one.
 BYTE* UnpackCompressedAnswer(const void* pPacket, int nLength, int* pnUnpacked);
 
 // Called for each data answer with an event record of its own: value 4,

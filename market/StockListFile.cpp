@@ -36,6 +36,13 @@ int LoadMarketTableFile(MarketTable* pTable, LPCSTR lpszFolder)
     CFileException error;
     if (!file.Open(strPath, CFile::modeReadWrite | CFile::shareDenyWrite | CFile::typeBinary, &error))
         return 0;
+    return ReadMarketTableFile(pTable, file);
+}
+
+int ReadMarketTableFile(MarketTable* pTable, CFile& file)
+{
+    if (pTable == NULL)
+        return 0;
     try
     {
         ULONGLONG nLength = file.GetLength();

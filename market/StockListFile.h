@@ -17,6 +17,9 @@ void ReadStockByFile(LPCSTR lpszFolder = NULL);
 // 1 when the table was loaded; a file too short or of another version is
 // emptied and gives 0. Counts are checked against the file's length.
 int LoadMarketTableFile(MarketTable* pTable, LPCSTR lpszFolder = NULL);
+// The same from an open file (a memory file too), which a damaged content
+// empties.
+int ReadMarketTableFile(MarketTable* pTable, CFile& file);
 // Writes the file anew; 1 when written.
 int SaveMarketTableFile(MarketTable* pTable, LPCSTR lpszFolder = NULL);
 int SaveMarketTableFileOfType(WORD wMarketType);

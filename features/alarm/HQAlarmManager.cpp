@@ -208,8 +208,20 @@ int CHQAlarmManager::Load(LPCSTR lpszPath)
     }
     ::CloseHandle(hFile);
 
-    const BYTE* p = (const BYTE*)strData.data();
-    const int nSize = bReadError ? 0 : (int)strData.size();
+    const int nRead = ReadData((const BYTE*)strData.data(), bReadError ? 0 : (int)strData.size());
+    if (nRead >= 0)
+        return nRead;
+    // Damaged: set aside so that nothing of the user's is lost.
+    CString strAside = DamagedFileName(lpszPath);
+    if (!::MoveFileA(lpszPath, strAside))
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, __FILE__, __LINE__, "预警文件损坏,无法改名: " + CString(lpszPath)));
+    else
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, __FILE__, __LINE__, "预警文件损坏,已改名为: " + strAside));
+    return 0;
+}
+
+int CHQAlarmManager::ReadData(const BYTE* p, int nSize)
+{
     int nPos = 0;
     BOOL bWhole = FALSE;
     double* aThresholds[8] = { &m_dRise, &m_dFall, &m_dVolumeRatio, &m_dSingleTrade,
@@ -244,15 +256,7 @@ int CHQAlarmManager::Load(LPCSTR lpszPath)
         g_nAlarmPopup = nPopup;
         bWhole = TRUE;
     } while (false);
-    if (bWhole)
-        return 1;
-    // Damaged: set aside so that nothing of the user's is lost.
-    CString strAside = DamagedFileName(lpszPath);
-    if (!::MoveFileA(lpszPath, strAside))
-        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, __FILE__, __LINE__, "预警文件损坏,无法改名: " + CString(lpszPath)));
-    else
-        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, __FILE__, __LINE__, "预警文件损坏,已改名为: " + strAside));
-    return 0;
+    return bWhole ? 1 : -1;
 }
 
 int CHQAlarmManager::Save(LPCSTR lpszPath)

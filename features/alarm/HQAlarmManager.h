@@ -49,6 +49,9 @@ public:
     // defaults. A file that ends early keeps what was read and is set aside
     // under a new name (never deleted), so the next save writes it whole.
     int Load(LPCSTR lpszPath);
+    // The alarm file's bytes, read into the settings: 1 read in full, -1
+    // damaged (what was read is kept), 0 without memory for a stock.
+    int ReadData(const BYTE* pData, int nSize);
     // Writes a temporary file next to the path and puts it in the old
     // file's place: 1 done; 0 when it could not be written (the old file
     // stays as it was).

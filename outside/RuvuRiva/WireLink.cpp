@@ -293,7 +293,24 @@ bool CWireLink::ConnectSocket()
     }
 }
 
-bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout)
+namespace
+{
+// How long a frame in progress may still wait for its next byte: the
+// stall time since the last byte, and the time by which the bytes so far
+// meet the least rate (after one stall time of grace). 0: the frame is
+// too slow already.
+DWORD FrameWaitLeft(DWORD dwNow, DWORD dwFirst, DWORD dwLast, DWORD dwBytes)
+{
+    const ULONGLONG ullSinceLast = (DWORD)(dwNow - dwLast);
+    const ULONGLONG ullSinceFirst = (DWORD)(dwNow - dwFirst);
+    const ULONGLONG ullRateLimit = WIRE_FRAME_STALL_MS + (ULONGLONG)dwBytes * 1000 / WIRE_FRAME_LEAST_RATE;
+    if (ullSinceLast >= WIRE_FRAME_STALL_MS || ullSinceFirst >= ullRateLimit)
+        return 0;
+    return (DWORD)std::min<ULONGLONG>(WIRE_FRAME_STALL_MS - ullSinceLast, ullRateLimit - ullSinceFirst);
+}
+} // namespace
+
+bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FramePace* pPace)
 {
     HANDLE handles[2] = { m_hStopEvent, m_hSocketEvent };
     DWORD dwStart = GetTickCount();
@@ -306,6 +323,14 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout)
         if (n > 0)
         {
             nDone += n;
+            if (pPace != NULL)
+            {
+                const DWORD dwNow = GetTickCount();
+                if (pPace->dwBytes == 0)
+                    pPace->dwFirst = dwNow;
+                pPace->dwLast = dwNow;
+                pPace->dwBytes += (DWORD)n;
+            }
             continue;
         }
         if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK)
@@ -318,7 +343,16 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout)
                 return false;
             dwWait = dwTimeout - dwElapsed;
         }
+        if (pPace != NULL && pPace->dwBytes > 0)
+        {
+            const DWORD dwLeft = FrameWaitLeft(GetTickCount(), pPace->dwFirst, pPace->dwLast, pPace->dwBytes);
+            if (dwLeft == 0)
+                return false;
+            dwWait = std::min(dwWait, dwLeft);
+        }
         DWORD dwResult = WaitForMultipleObjects(2, handles, FALSE, dwWait);
+        if (dwResult == WAIT_TIMEOUT && pPace != NULL && pPace->dwBytes > 0)
+            continue;   // the pace is checked again above
         if (dwResult != WAIT_OBJECT_0 + 1)
             return false;
         WSANETWORKEVENTS events = {};
@@ -327,10 +361,10 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout)
     return true;
 }
 
-bool CWireLink::ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout)
+bool CWireLink::ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout, FramePace* pPace)
 {
     BYTE head[5];
-    if (!ReceiveExact(head, sizeof(head), dwTimeout))
+    if (!ReceiveExact(head, sizeof(head), dwTimeout, pPace))
         return false;
     DWORD dwLength = GetLE32(head);
     if (dwLength < 1 || dwLength > WIRE_MAX_FRAME)
@@ -340,7 +374,7 @@ bool CWireLink::ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout)
     return true;
 }
 
-bool CWireLink::ReceiveBody(BYTE cKind, int nBodyLength, std::vector<BYTE>& body, DWORD dwTimeout)
+bool CWireLink::ReceiveBody(BYTE cKind, int nBodyLength, std::vector<BYTE>& body, DWORD dwTimeout, FramePace* pPace)
 {
     body.clear();
     DWORD dwStart = GetTickCount();
@@ -362,7 +396,7 @@ bool CWireLink::ReceiveBody(BYTE cKind, int nBodyLength, std::vector<BYTE>& body
                 return false;
             dwWait = dwTimeout - dwElapsed;
         }
-        if (!ReceiveExact(body.data() + nDone, nChunk, dwWait))
+        if (!ReceiveExact(body.data() + nDone, nChunk, dwWait, pPace))
             return false;
         nDone += nChunk;
         if (cKind == WIRE_PACKET && nDone < nBodyLength && nDone >= 20)
@@ -511,10 +545,12 @@ void CWireLink::ReceiveLoop()
     {
         BYTE cKind = 0;
         int nBody = 0;
-        if (!ReceiveFrameHead(cKind, nBody, INFINITE))
+        // The pace of a frame counts from its first byte on.
+        FramePace pace = { 0, 0, 0 };
+        if (!ReceiveFrameHead(cKind, nBody, INFINITE, &pace))
             break;
         std::vector<BYTE> body;
-        if (!ReceiveBody(cKind, nBody, body, INFINITE))
+        if (!ReceiveBody(cKind, nBody, body, INFINITE, &pace))
             break;
         body.push_back(0);   // a terminator past the body, not counted
         if (cKind == WIRE_PACKET && nBody > 0)
@@ -526,7 +562,7 @@ void CWireLink::ReceiveLoop()
             return;
         }
     }
-    // The server or the network ended the link.
+    // The server or the network ended the link, or a frame stalled.
     InterlockedExchange(&m_lStatus, PIM_STATUS_NONE);
     Notify(COMM_EVENT_CLOSED, 0, 0, 0, 0, NULL);
 }

@@ -38,11 +38,19 @@ private:
     bool ConnectSocket();
     bool Login();
     void ReceiveLoop();
+    // How a frame in progress after the login has come so far: when its
+    // first byte came, when the last, and how many.
+    struct FramePace
+    {
+        DWORD dwFirst;
+        DWORD dwLast;
+        DWORD dwBytes;
+    };
     // Reads exactly n bytes; false on close, error, stop or timeout
-    // (INFINITE: none).
-    bool ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout);
+    // (INFINITE: none), or when a frame's pace falls short.
+    bool ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FramePace* pPace = NULL);
     // Reads one frame header; false as ReceiveExact, or a frame too large.
-    bool ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout);
+    bool ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout, FramePace* pPace = NULL);
     // Reads a login frame (header and body) within what is left of the
     // login's time; NULL, or the error text of a timeout, a close or a frame
     // larger than its kind may be during the login.
@@ -50,7 +58,7 @@ private:
     // Reads a frame body of nBodyLength bytes into body, which grows as the
     // bytes arrive (never ahead of them by more than a chunk); packets in
     // progress are reported. False on close, error or stop.
-    bool ReceiveBody(BYTE cKind, int nBodyLength, std::vector<BYTE>& body, DWORD dwTimeout);
+    bool ReceiveBody(BYTE cKind, int nBodyLength, std::vector<BYTE>& body, DWORD dwTimeout, FramePace* pPace = NULL);
     bool SendRaw(const BYTE* pData, int nLength);
     void Notify(long lEvent, LONG_PTR lValue, LONG_PTR lDetail, long lTotal, long lReceived, const BYTE* pPacket);
     void NotifyStatusText(const char* lpszText);

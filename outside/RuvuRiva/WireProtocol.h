@@ -41,4 +41,11 @@ enum
     WIRE_LOGIN_TIMEOUT_MS = 15000,   // the whole login, from the hello on
     WIRE_SEND_TIMEOUT_MS = 10000,
     WIRE_RECEIVE_CHUNK = 16 * 1024,   // a data event per chunk of a longer packet
+    // Once a frame has begun after the login, the rest of it must keep
+    // coming: no pause longer than the stall time, and from then on at
+    // least the least rate on average since its first byte; else the link
+    // is dropped (and the program dials again). Between frames a link may
+    // stay quiet as long as it likes.
+    WIRE_FRAME_STALL_MS = 30000,
+    WIRE_FRAME_LEAST_RATE = 1024,    // bytes a second
 };

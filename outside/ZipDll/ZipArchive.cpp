@@ -170,11 +170,8 @@ int CZipArchive::ReadDirectory()
     return ZIP_OK;
 }
 
-int CZipArchive::WriteEntry(const Entry& entry, const std::wstring& strTemp)
+int CZipArchive::UnpackEntry(const Entry& entry, const std::function<bool(const BYTE*, DWORD)>& write) const
 {
-    HANDLE hFile = CreateFileW(strTemp.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return ZIP_WRITE_FAILED;
     const BYTE* pIn = m_data.data() + entry.nDataOffset;
     uLong crc = crc32(0L, Z_NULL, 0);
     ULONGLONG nWritten = 0;
@@ -185,7 +182,7 @@ int CZipArchive::WriteEntry(const Entry& entry, const std::wstring& strTemp)
         {
             const DWORD n = entry.dwSize - dwDone < CHUNK ? entry.dwSize - dwDone : CHUNK;
             crc = crc32(crc, pIn + dwDone, n);
-            if (!WriteAll(hFile, pIn + dwDone, n))
+            if (!write(pIn + dwDone, n))
                 nResult = ZIP_WRITE_FAILED;
             dwDone += n;
             nWritten += n;
@@ -225,16 +222,38 @@ int CZipArchive::WriteEntry(const Entry& entry, const std::wstring& strTemp)
                     break;
                 }
                 crc = crc32(crc, out.data(), nOut);
-                if (!WriteAll(hFile, out.data(), nOut))
+                if (!write(out.data(), nOut))
                     nResult = ZIP_WRITE_FAILED;
             }
             inflateEnd(&zs);
         }
     }
-    if (!CloseHandle(hFile) && nResult == ZIP_OK)
-        nResult = ZIP_WRITE_FAILED;
     if (nResult == ZIP_OK && (nWritten != entry.dwSize || crc != entry.dwCrc))
         nResult = ZIP_BAD_DATA;
+    return nResult;
+}
+
+int CZipArchive::WriteEntry(const Entry& entry, const std::wstring& strTemp)
+{
+    HANDLE hFile = CreateFileW(strTemp.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return ZIP_WRITE_FAILED;
+    int nResult = UnpackEntry(entry, [hFile](const BYTE* p, DWORD n) { return WriteAll(hFile, p, n); });
+    if (!CloseHandle(hFile) && nResult == ZIP_OK)
+        nResult = ZIP_WRITE_FAILED;
+    return nResult;
+}
+
+int CZipArchive::Check(const BYTE* pData, size_t nSize)
+{
+    m_entries.clear();
+    if (nSize > MAX_ARCHIVE)
+        return ZIP_CANNOT_READ;
+    m_data.assign(pData, pData + nSize);
+    int nResult = ReadDirectory();
+    for (size_t i = 0; i < m_entries.size() && nResult == ZIP_OK; i++)
+        if (!m_entries[i].bFolder)
+            nResult = UnpackEntry(m_entries[i], [](const BYTE*, DWORD) { return true; });
     return nResult;
 }
 

@@ -5,6 +5,7 @@
 // moved to their names.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     // entry was written; otherwise nothing of the archive is left behind in
     // place of older files (folders it made may stay).
     int Extract(const std::wstring& strArchive, const std::wstring& strFolder);
+    // Runs the same checks over an archive held in memory (directory,
+    // names, every entry inflated and its size and CRC compared) and
+    // writes nothing: ZIP_OK when Extract would find nothing wrong with it.
+    int Check(const BYTE* pData, size_t nSize);
 
     // Checks one entry name (already decoded): relative, no drive or colon,
     // no empty, "." or ".." part, no part ending in a dot or blank, no device
@@ -48,6 +53,9 @@ private:
     };
 
     int ReadDirectory();
+    // Inflates (or copies) an entry's bytes to the writer, checking its
+    // size and CRC.
+    int UnpackEntry(const Entry& entry, const std::function<bool(const BYTE*, DWORD)>& write) const;
     int WriteEntry(const Entry& entry, const std::wstring& strTemp);
 
     std::vector<BYTE> m_data;

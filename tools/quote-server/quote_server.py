@@ -84,6 +84,9 @@ SETTINGS name text        settings text of accepted logins (bytes as sent; "\\n"
 ANSWERREFUSE name text    accept the link but refuse the login in its answer
                           (result -1 with the text); ACCEPT undoes it
 DROP name                 close the site's live links; -> OK count
+TRICKLE name              hostile: to the site's live links a packet frame claiming 64 MiB,
+                          then one byte of it a second (for at most 120 s); the links
+                          stay open until the client drops them; -> OK count
 BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
@@ -442,6 +445,19 @@ class QuoteServer:
                 pass
             self.log(site.name, conn, "closed")
 
+    def trickle(self, name, sock):
+        """A frame header claiming 64 MiB, then one byte a second until the link goes."""
+        self.log(name, 0, "trickle")
+        try:
+            # The frame holds the link's sending: no answer comes between.
+            with send_lock(sock):
+                sock.sendall(struct.pack("<IB", 64 * 1024 * 1024, PACKET))
+                for _ in range(120):
+                    time.sleep(1.0)
+                    sock.sendall(b"p")
+        except OSError:
+            pass
+
     def login(self, site, sock, conn):
         kind, body = self.read_link_frame(site, sock, conn, MAX_LOGIN_FRAME)
         if kind != HELLO or len(body) < 7:
@@ -687,6 +703,11 @@ class QuoteServer:
                             link.shutdown(socket.SHUT_RDWR)
                         except OSError:
                             pass
+                    send("OK %d\n" % len(links))
+                elif command == "TRICKLE":
+                    links = self.live_links(args[0])
+                    for link in links:
+                        threading.Thread(target=self.trickle, args=(args[0], link), daemon=True).start()
                     send("OK %d\n" % len(links))
                 elif command == "WAIT":
                     event, wanted, ms = args[0], int(args[1]), int(args[2])

@@ -57,6 +57,13 @@ TEST(InfoConfig, NamesThatMayStandOnDisk)
         EXPECT_TRUE(IsSafeNameComponent(psz)) << psz;
     for (const char* psz : {"", ".", "..", "a\\b", "a/b", "c:", "a*", "x\ty"})
         EXPECT_FALSE(IsSafeNameComponent(psz)) << psz;
+    // A byte that is no GBK lead byte (0x80, 0xFF) does not take the
+    // separator, colon or wildcard after it as its trail byte; a GBK
+    // character whose trail byte is 0x5C or 0x7C is one character.
+    for (const char* psz : {"\xFF|", "x\xFF:stream", "\xFF\\..", "\x80*", "\xFF/", "\x81\x7F:"})
+        EXPECT_FALSE(IsSafeNameComponent(psz)) << psz;
+    for (const char* psz : {"\x81\x5C", "\xB1\x7C", "\xFE\xFE"})
+        EXPECT_TRUE(IsSafeNameComponent(psz)) << psz;
     // Device names, as a server may send them for a provider or a path key.
     for (const char* psz : {"CON.ini", "com1", "Nul", "aux", "PRN.txt", "lpt9.a.b", "LPT1", "nul ", "con.", "CONOUT$"})
         EXPECT_FALSE(IsSafeNameComponent(psz)) << psz;

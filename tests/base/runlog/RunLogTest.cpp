@@ -81,6 +81,44 @@ TEST(RunLogInClient, AFileAtTheLimitIsAppendedToOneByteMoreIsEmptied)
     WriteRunLog("over limit");
     tAfter = time(NULL);
     ExpectOneLine(testsupport::ReadWholeFile(strPath), "over limit", tBefore, tAfter);
+    // The full log is kept beside it, the one kept before replaced.
+    const std::string strOld = strPath.substr(0, strPath.size() - 4) + ".old";
+    EXPECT_EQ(LIMIT + 1, (LONGLONG)testsupport::ReadWholeFile(strOld).size());
+    MakeFileOfSize(strPath, LIMIT + 2);
+    WriteRunLog("over limit again");
+    EXPECT_EQ(LIMIT + 2, (LONGLONG)testsupport::ReadWholeFile(strOld).size());
+    DeleteFileA(strOld.c_str());
+}
+
+TEST(RunLogInClient, RepeatedLinesAreCountedNotWritten)
+{
+    CLIENT_CHILD_ONLY();
+    const std::string strPath = RunLogPath();
+    DeleteFileA(strPath.c_str());
+    // A flood of one line: written once, then its count before the next
+    // other line.
+    for (int i = 0; i < 500; i++)
+        WriteRunLog("bad packet");
+    WriteRunLog("something else");
+    WriteRunLog("bad packet");
+    std::string strLog = testsupport::ReadWholeFile(strPath);
+    std::vector<std::string> texts;
+    for (size_t nPos = 0; nPos < strLog.size();)
+    {
+        const size_t nEnd = strLog.find("\r\n", nPos);
+        ASSERT_NE(std::string::npos, nEnd);
+        texts.push_back(strLog.substr(nPos + 20, nEnd - nPos - 20));
+        nPos = nEnd + 2;
+    }
+    // 上一行又重复了 499 次, in GBK.
+    const std::string strCount = "\xC9\xCF\xD2\xBB\xD0\xD0\xD3\xD6\xD6\xD8\xB8\xB4\xC1\xCB 499 \xB4\xCE";
+    EXPECT_EQ((std::vector<std::string>{"bad packet", strCount, "something else", "bad packet"}), texts);
+
+    // A log that no longer ends with the line (deleted, or written by
+    // another process) gets the line again.
+    DeleteFileA(strPath.c_str());
+    WriteRunLog("bad packet");
+    EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(strPath).find("\tbad packet\r\n"));
 }
 
 TEST(RunLogInClient, AnErrorReportIsByteExact)

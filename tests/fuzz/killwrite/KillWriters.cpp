@@ -460,6 +460,72 @@ Views SettingsRead(const std::string&)
     return views;
 }
 
+// ------------------------------------------------- a document's save
+// (the road of page files: CDocument::OnSaveDocument)
+
+class CKillDoc : public CDocument
+{
+public:
+    CString m_strText;
+    virtual void Serialize(CArchive& ar)
+    {
+        if (ar.IsStoring())
+            ar << m_strText;
+        else
+            ar >> m_strText;
+    }
+};
+
+std::string DocPath(const std::string& strDir)
+{
+    return strDir + "页面1.qte";
+}
+
+void SaveDoc(const std::string& strDir, const CString& strText)
+{
+    CKillDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.m_strText = strText;
+    doc.OnSaveDocument(DocPath(strDir).c_str());
+}
+
+void DocPrepare(const std::string& strDir)
+{
+    SaveDoc(strDir, CString('o', 3000));
+}
+
+void DocWrite(const std::string& strDir)
+{
+    SaveDoc(strDir, CString('n', 9000));
+}
+
+// Read as the document reads it (without its message box); the folder
+// holds nothing else after the save.
+Views DocRead(const std::string& strDir)
+{
+    std::string strView;
+    CFile file;
+    if (!file.Open(DocPath(strDir).c_str(), CFile::modeRead | CFile::shareDenyWrite))
+        strView = "missing";
+    else
+    {
+        try
+        {
+            CArchive ar(&file, CArchive::load);
+            CString strText;
+            ar >> strText;
+            strView = Digest((LPCSTR)strText, (size_t)strText.GetLength());
+        }
+        catch (CException* e)
+        {
+            e->Delete();
+            strView = "unreadable";
+        }
+        file.Close();
+    }
+    return {{"document (.qte)", strView}};
+}
+
 } // namespace
 
 void UseClientProfile(CWinApp& app)
@@ -481,6 +547,7 @@ const std::vector<Writer>& Writers()
         {"day-add", DayPrepare, DayWrite, DayAddRead},
         {"day-replace", DayPrepare, DayReplace, DayReplaceRead},
         {"settings", SettingsPrepare, SettingsWrite, SettingsRead},
+        {"document", DocPrepare, DocWrite, DocRead},
     };
     return writers;
 }

@@ -14,6 +14,7 @@
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/KeyedRecord.h"
 #include "fw/afxcoll.h"
+#include "fw/MemFile.h"
 #include "market/MarketTable.h"
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
@@ -77,6 +78,10 @@ void BlockSeeds(std::vector<Bytes>& seeds)
 
 void RunBlock(const BYTE* pData, size_t nSize)
 {
+    std::vector<StockKey> keys;
+    CBlockFile::ParseKeys(pData, (DWORD)nSize, keys);
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
     const std::string strPath = PutFile("fuzz.blk", pData, nSize);
     CBlockFile block(strPath.c_str());
     if (block.Load() == BLOCKFILE_OK && block.GetKeyCount() > 0)
@@ -85,8 +90,6 @@ void RunBlock(const BYTE* pData, size_t nSize)
         block.Add(Key(0x1101, "600999"));
         block.Save();
     }
-    std::vector<StockKey> keys;
-    CBlockFile::ParseKeys(pData, (DWORD)nSize, keys);
 }
 
 // -------------------------------------------------------------- bar files
@@ -344,6 +347,8 @@ void RunBitmap(const BYTE* pData, size_t nSize)
     DibLayout layout;
     if (nSize > sizeof(BITMAPFILEHEADER))
         CheckDibBytes(pData + sizeof(BITMAPFILEHEADER), nSize - sizeof(BITMAPFILEHEADER), &layout);
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
     const std::string strPath = PutFile("fuzz.bmp", pData, nSize);
     CBitmap bitmap;
     CPalette palette;
@@ -375,7 +380,9 @@ void StockListSeeds(std::vector<Bytes>& seeds)
 
 void RunStockList(const BYTE* pData, size_t nSize)
 {
-    PutFile("4352.int", pData, nSize);   // the file of type 0x1100
+    const bool bDisk = AlsoThroughDisk(pData, nSize);
+    if (bDisk)
+        PutFile("4352.int", pData, nSize);   // the file of type 0x1100
     RemoveMarketTable(0x1100);
     MarketTable* pTable = new MarketTable;
     pTable->m_wMarketType = 0x1100;
@@ -384,7 +391,13 @@ void RunStockList(const BYTE* pData, size_t nSize)
         delete pTable;
         return;
     }
-    LoadMarketTableFile(pTable, g_strFolder.c_str());
+    if (bDisk)
+        LoadMarketTableFile(pTable, g_strFolder.c_str());
+    else
+    {
+        CMemFile file(const_cast<BYTE*>(pData), (UINT)nSize);
+        ReadMarketTableFile(pTable, file);
+    }
     RemoveMarketTable(0x1100);
 }
 

@@ -107,16 +107,24 @@ void TableSeeds(std::vector<Bytes>& seeds)
 
 void RunTable(const BYTE* pData, size_t nSize)
 {
-    const std::string strPath = g_strFolder + "CompileFile.exp";
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    DWORD dw = 0;
-    if (nSize > 0)
-        WriteFile(h, pData, (DWORD)nSize, &dw, NULL);
-    CloseHandle(h);
     CFormulaTable table;
-    SerializeFormulaTable(FALSE, &table, NULL, strPath.c_str());
+    if (AlsoThroughDisk(pData, nSize))
+    {
+        const std::string strPath = g_strFolder + "CompileFile.exp";
+        HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            return;
+        DWORD dw = 0;
+        if (nSize > 0)
+            WriteFile(h, pData, (DWORD)nSize, &dw, NULL);
+        CloseHandle(h);
+        SerializeFormulaTable(FALSE, &table, NULL, strPath.c_str());
+    }
+    else
+    {
+        CMemFile file(const_cast<BYTE*>(pData), (UINT)nSize);
+        ReadFormulaTable(&table, &file);
+    }
     // Every loaded formula compiles (or reports its errors) and evaluates.
     POSITION pos = table.GetStartPosition();
     while (pos != NULL)
@@ -131,8 +139,9 @@ void RunTable(const BYTE* pData, size_t nSize)
             pValue->ComputeLines(g_pWorld->m_pSource, lines);
         }
     }
-    // And stores again.
-    SerializeFormulaTable(TRUE, &table, NULL, (g_strFolder + "again.exp").c_str());
+    // And stores again (on disk for the inputs that took that road).
+    if (AlsoThroughDisk(pData, nSize))
+        SerializeFormulaTable(TRUE, &table, NULL, (g_strFolder + "again.exp").c_str());
     FreeFormulaTableItems(&table);
 }
 

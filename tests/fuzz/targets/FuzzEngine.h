@@ -87,7 +87,7 @@ struct RunOptions
     // The heap is checked after every this many inputs (and after the
     // last); damage found so is traced to its input by running the inputs
     // since the last check again, checking after each.
-    LONG nCheckEvery = 16;
+    LONG nCheckEvery = 256;
     std::string strOutFolder;      // <folder>\<target>\<kind>-<index>.bin
     bool bQuiet = false;
 };

@@ -40,6 +40,14 @@ void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative)
         seeds.push_back(bytes);
 }
 
+bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
+{
+    uint64_t h = 1469598103934665603ull ^ nSize;
+    for (size_t i = 0; i < nSize; i++)
+        h = (h ^ pData[i]) * 1099511628211ull;
+    return (h >> 32) % DISK_ROAD_SHARE == 0;
+}
+
 std::string MakeWorkFolder(const char* pszTag)
 {
     return testsupport::MakeTempFolder(pszTag);

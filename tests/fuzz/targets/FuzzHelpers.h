@@ -41,6 +41,17 @@ bool ReadTestFixture(const char* pszRelative, Bytes& bytes);
 // Adds the fixture to the seeds when it is there.
 void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative);
 
+// Whether this input also takes the whole road through a file on disk
+// (written, opened by the reader, written to again): one input in
+// DISK_ROAD_SHARE, chosen by its bytes, so that a saved input takes the
+// same road again. The others are read from memory only: a file on disk
+// costs Wine several milliseconds.
+enum
+{
+    DISK_ROAD_SHARE = 16,
+};
+bool AlsoThroughDisk(const BYTE* pData, size_t nSize);
+
 // A fresh working folder of the process below the temporary folder
 // (with the trailing backslash); removed by RemoveWorkFolder.
 std::string MakeWorkFolder(const char* pszTag);

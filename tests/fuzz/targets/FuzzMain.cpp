@@ -2,11 +2,11 @@
 //   --list                      the targets, their groups and numbers of seeds
 //   --budget N                  N inputs per target
 //   --seconds S                 at most S seconds per target
-//   --target NAME[,NAME...]     targets or groups (packet, archive, file, ini, answer); default all
+//   --target NAME[,NAME...]     targets or groups (packet, archive, file, ini, answer, name, ...); default all
 //   --seed S                    the run's seed (default 20261212): the same seed makes the same inputs
 //   --out FOLDER                where failing inputs go (<FOLDER>\<target>\<kind>-<input>.bin)
 //   --hang-ms MS                an input running longer counts as a hang (default 10000)
-//   --check-every N             the heap is checked after every N inputs (default 16); damage found
+//   --check-every N             the heap is checked after every N inputs (default 256); damage found
 //                               so is traced to its input by running those inputs again one by one
 //   --replay FILE...            runs saved inputs (the target is the name of the file's folder)
 // Without any of these the executable runs its ordinary tests: every saved

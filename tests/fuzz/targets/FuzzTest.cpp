@@ -4,6 +4,7 @@
 #include "FuzzHelpers.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace fuzz;
 
@@ -38,14 +39,30 @@ TEST(Fuzz, SavedCasesPass)
 {
     const std::string strCases = CasesFolder();
     ASSERT_FALSE(strCases.empty()) << "TORQU_TEST_DATA is not set";
-    int nRun = 0;
+    // Every folder of cases\ names a target, and the folders hold cases:
+    // a missing or empty folder, or one of a renamed target, runs nothing.
+    ASSERT_NE(GetFileAttributesA(strCases.c_str()), INVALID_FILE_ATTRIBUTES) << strCases << " is missing";
+    WIN32_FIND_DATAA data;
+    HANDLE hFolders = FindFirstFileA((strCases + "*").c_str(), &data);
+    ASSERT_NE(hFolders, INVALID_HANDLE_VALUE) << strCases;
+    do
+    {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != '.')
+        {
+            EXPECT_TRUE(FindTarget(data.cFileName) != NULL)
+                << "cases\\" << data.cFileName << " names no target (tools/fuzz --list names them)";
+        }
+    } while (FindNextFileA(hFolders, &data));
+    FindClose(hFolders);
+
+    int nRun = 0, nTargets = 0;
     for (const Target& target : Targets())
     {
-        WIN32_FIND_DATAA data;
         const std::string strFolder = strCases + target.pszName + "\\";
         HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &data);
         if (hFind == INVALID_HANDLE_VALUE)
             continue;
+        int nHere = 0;
         do
         {
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -55,12 +72,16 @@ TEST(Fuzz, SavedCasesPass)
             std::string strReport;
             EXPECT_EQ(ReplayInput(target, input, strReport), 0)
                 << target.pszName << "\\" << data.cFileName << ": " << strReport;
-            nRun++;
+            nHere++;
         } while (FindNextFileA(hFind, &data));
         FindClose(hFind);
+        EXPECT_GT(nHere, 0) << "cases\\" << target.pszName << " holds no case";
+        nRun += nHere;
+        nTargets += nHere > 0 ? 1 : 0;
     }
     FinishTarget();
-    printf("fuzz: %d saved inputs ran again\n", nRun);
+    printf("fuzz: %d saved inputs of %d targets ran again\n", nRun, nTargets);
+    EXPECT_GT(nRun, 0) << strCases << " holds no case";
 }
 
 TEST(Fuzz, ShortRunOfEveryTargetFindsNothing)
@@ -126,4 +147,42 @@ TEST(Fuzz, CatchesCrashesHangsAndHeapDamageAndSavesTheInput)
         EXPECT_EQ(f.DistinctFailures(), 1) << c.pszTarget;
     }
     testsupport::RemoveFolderTree(strOut);
+}
+
+TEST(Fuzz, EveryListedReaderHasATarget)
+{
+    const std::string strData = TestDataFolder();
+    ASSERT_FALSE(strData.empty()) << "TORQU_TEST_DATA is not set";
+    Bytes text;
+    ASSERT_TRUE(ReadBytes(strData + "README", text)) << strData << "README";
+    // The table: indented lines of a target's name and its reader.
+    std::set<std::string> listed;
+    std::string strLine;
+    text.push_back('\n');
+    for (BYTE c : text)
+    {
+        if (c != '\n')
+        {
+            strLine += (char)c;
+            continue;
+        }
+        if (strLine.compare(0, 4, "    ") == 0)
+        {
+            const size_t nStart = strLine.find_first_not_of(' ');
+            const size_t nEnd = strLine.find(' ', nStart);
+            if (nStart != std::string::npos && nEnd != std::string::npos)
+                listed.insert(strLine.substr(nStart, nEnd - nStart));
+        }
+        strLine.clear();
+    }
+    EXPECT_GT(listed.size(), 20u) << "the README's table of readers was not found";
+    for (const std::string& strName : listed)
+        EXPECT_TRUE(FindTarget(strName) != NULL) << "the README lists the reader of " << strName << ", no target";
+    for (const Target& target : Targets())
+    {
+        if (strcmp(target.pszGroup, "selftest") != 0)
+        {
+            EXPECT_EQ(listed.count(target.pszName), 1u) << target.pszName << " is not in the README's table";
+        }
+    }
 }

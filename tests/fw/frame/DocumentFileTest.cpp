@@ -122,4 +122,68 @@ TEST_F(DocumentFile, SaveModifiedWithYesWritesTheFile)
     EXPECT_EQ(check.m_strText, CString("改过"));
 }
 
+// A document whose save stops part-way, after writing some of its bytes,
+// when asked to.
+class CCutDoc : public CDocument
+{
+public:
+    CString m_strText;
+    bool m_bCut = false;
+    virtual void Serialize(CArchive& ar)
+    {
+        if (ar.IsLoading())
+        {
+            ar >> m_strText;
+            return;
+        }
+        ar << m_strText;
+        if (m_bCut)
+        {
+            ar.Flush();
+            AfxThrowArchiveException(CArchiveException::genericException);
+        }
+    }
+};
+
+// The files that a pattern finds.
+int FilesIn(const std::string& strPattern)
+{
+    int n = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA(strPattern.c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        n += (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+    while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    return n;
+}
+
+TEST_F(DocumentFile, ASaveThatStopsPartWayLeavesTheOldFileWhole)
+{
+    std::string strPath = m_folder / "page.tqt";
+    CCutDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.m_strText = CString('a', 5000);
+    ASSERT_TRUE(doc.OnSaveDocument(strPath.c_str()));
+    const std::string strOld = TempFolder::ReadFile(strPath);
+
+    // The new, longer contents stop after their first bytes went out.
+    doc.m_strText = CString('b', 9000);
+    doc.m_bCut = true;
+    EXPECT_FALSE(doc.OnSaveDocument(strPath.c_str()));
+    EXPECT_EQ(TempFolder::ReadFile(strPath), strOld);
+    EXPECT_EQ(FilesIn(m_folder / "*"), 1) << "the half-written file is gone";
+
+    // A whole save replaces it.
+    doc.m_bCut = false;
+    ASSERT_TRUE(doc.OnSaveDocument(strPath.c_str()));
+    CCutDoc check;
+    check.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(check.OnOpenDocument(strPath.c_str()));
+    EXPECT_EQ(check.m_strText, CString('b', 9000));
+    EXPECT_EQ(FilesIn(m_folder / "*"), 1);
+}
+
 } // namespace

@@ -192,6 +192,20 @@ TEST(PacketTest, OnePacketInflatesNoMoreThanItsBudget)
     ClearRunLog();
 }
 
+TEST(PacketTest, AStatedSizeBeyondWhatDeflateCanMakeIsRefusedUnread)
+{
+    // A few dozen packed bytes that claim 8 MiB: deflate makes at most
+    // 1032 bytes of one, so the claim is refused before room is taken for
+    // it (not after inflating fails).
+    const std::string strTrend = BigAnswer(0x0301, 200);
+    ClearRunLog();
+    EXPECT_EQ(-1, DispatchBytes(Compressed(strTrend, 0, 8 * 1024 * 1024)));
+    std::string strLog = ReadRunLog();
+    EXPECT_EQ(1, CountOf(strLog, "解开长度过大")) << strLog;
+    EXPECT_EQ(0, CountOf(strLog, "数据解开失败")) << strLog;
+    ClearRunLog();
+}
+
 TEST(PacketTest, RoutingByteAndServerTables)
 {
     std::string strShort = MakePacketHead(0x0301, 0, 0, 0x01);

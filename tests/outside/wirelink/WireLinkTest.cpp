@@ -1,7 +1,7 @@
 // The communication library's link (RuvuRiva.dll) against a hostile peer
 // in this process: a frame header that claims 64 MiB before or after the
-// login, frames of other kinds during the login, and a login answer that
-// trickles in. The link fails or waits without holding memory for bytes
+// login, frames of other kinds during the login, and a login answer or a
+// later frame that trickles in. The link fails or waits without holding memory for bytes
 // that never came, and no peer keeps a login going past its deadline.
 #include <winsock2.h>
 #include <windows.h>
@@ -342,4 +342,33 @@ TEST_F(WireLinkTest, ALargePacketThatDoesArriveIsWhole)
     Connect(peer.Port());
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_events.completeLengths.empty(); }, "the whole packet"));
     EXPECT_EQ(3 * 1024 * 1024, m_events.completeLengths[0]);
+}
+
+TEST_F(WireLinkTest, AFrameThatTricklesInAfterTheLoginIsDropped)
+{
+    // Logged in; then a packet header claiming 64 MiB and one byte a
+    // second after it: the frame falls behind its least pace once its
+    // stall time is over, and the link closes (the program then dials
+    // again).
+    HostilePeer peer([](SOCKET s, HostilePeer& self) {
+        if (!HostilePeer::LogIn(s))
+            return;
+        std::string strFrame = Frame(PACKET, "", 64 * 1024 * 1024);
+        for (int i = 0; i < 90; i++)
+        {
+            HostilePeer::Send(s, i == 0 ? strFrame : std::string(1, 'p'));
+            self.Rest(1000);
+        }
+    });
+    SIZE_T nBefore = CommittedBytes();
+    Connect(peer.Port());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Has(COMM_EVENT_CONNECTED); }, "the login"));
+    const DWORD dwConnected = GetTickCount();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Has(COMM_EVENT_CLOSED); }, "the trickling link dropped"));
+    const DWORD dwTaken = GetTickCount() - dwConnected;
+    EXPECT_GE(dwTaken, 25000u) << "a frame has its stall time of grace";
+    EXPECT_LT(dwTaken, 45000u) << "dropped soon after it";
+    EXPECT_EQ(PIM_STATUS_NONE, m_pfnStatus(m_lHandle, 0));
+    EXPECT_LT(CommittedBytes(), nBefore + 16 * 1024 * 1024);
+    EXPECT_TRUE(m_events.completeLengths.empty());
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Writes the crafted inputs of the fuzz targets' saved cases again:
+    python3 tests/fuzz/targets/cases/make-crafted.py
+Each is a hostile shape that the ordinary tests of the packet road met once
+(composites of compressed market-initialisation parts, parts that together
+inflate past the budget of one packet, many small compressed parts); the
+inputs the fuzzer finds sit beside them as <kind>-<input>.bin."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+COMPRESSED, COMPOSITE, MARKET_INIT = 0x8001, 0x8FFE, 0x0101
+
+
+def head(wtype, count, option=0, requester=0x1234):
+    # type, request index, routing, requester, key (market, code), count, option
+    return struct.pack("<HBBi H6s hh", wtype, 3, 0, requester, 0x1101, b"600000", count, option)
+
+
+def answer(wtype, payload):
+    return head(wtype, 1) + payload
+
+
+def compressed(inner, packed_delta=0, unpacked_delta=0):
+    packed = zlib.compress(inner, 9)
+    return struct.pack("<HHii", COMPRESSED, 0, len(packed) + packed_delta, len(inner) + unpacked_delta) + packed
+
+
+def composite(parts):
+    b = head(COMPOSITE, len(parts))[:18]
+    for p in parts:
+        b += struct.pack("<h", len(p))
+    return b + b"".join(parts)
+
+
+def market_init(size):
+    # A market-initialisation answer of the given size: a header and zeros.
+    return answer(MARKET_INIT, bytes(size - 20))
+
+
+def save(target, name, data):
+    folder = os.path.join(HERE, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+MiB = 1024 * 1024
+cases = {
+    # Four parts of 16 MiB each: exactly the budget of one packet.
+    "composite-of-compressed-0101-at-budget.bin": composite([compressed(market_init(16 * MiB)) for _ in range(4)]),
+    # Six: the fifth and sixth are dropped with one report.
+    "composite-of-compressed-0101-past-budget.bin": composite([compressed(market_init(16 * MiB)) for _ in range(6)]),
+    # A compressed answer that states 100 bytes and inflates to 64 MiB.
+    "compressed-0101-understating.bin": compressed(market_init(64 * MiB), 0, -(64 * MiB - 100)),
+    # 1,500 compressed parts of 32 bytes each.
+    "many-small-compressed-parts.bin": composite([compressed(answer(0x0301, bytes(12))) for _ in range(1500)]),
+    # A composite whose parts are composites of compressed market answers.
+    "nested-composites-of-compressed-0101.bin": composite(
+        [composite([compressed(market_init(1024)), compressed(market_init(2048))]) for _ in range(8)]),
+    # A compressed answer stating 2 GiB unpacked.
+    "compressed-stating-2gib.bin": compressed(market_init(64), 0, 0x7FFFFFFF - 64),
+}
+for target in ("packet.dispatch", "packet.split", "packet.unpack"):
+    for name, data in cases.items():
+        if target == "packet.unpack" and not name.startswith("compressed"):
+            continue
+        save(target, name, data)
