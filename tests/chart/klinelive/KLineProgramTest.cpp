@@ -1,7 +1,8 @@
 // The K-line page in the running program: Torqu.exe logs in at the test
 // quote server and shows a security's trend page; F5 turns it into the day
-// K-line page, which paints its candles (rising red, falling cyan) at once,
-// and the side panel's small trend paints the day; the period shortcut
+// K-line page, which paints its candles (rising red, falling cyan) at once
+// with the curves of the program's own formulas (MA over the bars, the VOL
+// and MACD panes below), and the side panel's small trend paints the day; the period shortcut
 // ",D7" opens the program's technical-analysis page "股票技术" with the week
 // bars the server sent for the week request. A right click on the candles
 // opens the price figure's menu (eight entries), not the frame's bar menu;
@@ -153,6 +154,51 @@ void SendMouse(DWORD dwFlags)
     SendInput(1, &input, sizeof(input));
 }
 
+// The line colours of a formula's first four lines and the pane frame.
+const DWORD LINE_1 = 0xFFFFFF;
+const DWORD LINE_2 = 0xEAEA00;
+const DWORD LINE_3 = 0xAE00AE;
+const DWORD LINE_4 = 0x00FFFF;
+const DWORD STICK_UP = 0xFF3C3C;
+
+// The panes of a K-line page's picture, top to bottom, as the row ranges
+// [top, bottom) between the frame lines that cross the drawing area (rows
+// without a black pixel in its columns; the dotted grid lines have gaps).
+// Only the columns left of the value axis are looked at.
+struct PaneRows
+{
+    int nTop, nBottom;
+};
+
+std::vector<PaneRows> PanesOf(const Shot& shot)
+{
+    std::vector<PaneRows> panes;
+    const int nRight = shot.nWidth * 4 / 5;
+    int nTop = 0;
+    for (int y = 0; y < shot.nHeight; y++)
+    {
+        bool bFrame = nRight > 10;
+        for (int x = 2; x < nRight && bFrame; x++)
+            bFrame = shot.At(x, y) != 0;
+        if (!bFrame)
+            continue;
+        if (y - nTop > 40)
+            panes.push_back({nTop, y});
+        nTop = y + 1;
+    }
+    return panes;
+}
+
+// The pixels of the colour in the rows [nTop, nBottom) left of the value axis.
+int CountInRows(const Shot& shot, DWORD dwColor, int nTop, int nBottom)
+{
+    int n = 0;
+    for (int y = nTop; y < nBottom && y < shot.nHeight; y++)
+        for (int x = 0; x < shot.nWidth * 4 / 5; x++)
+            n += shot.At(x, y) == dwColor ? 1 : 0;
+    return n;
+}
+
 void SavePicture(const Shot& shot, const std::string& strPath)
 {
     if (!shot.pixels.empty())
@@ -229,6 +275,47 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     EXPECT_GT(nRequests, nBefore);
     EXPECT_EQ(1, nMultiplier);
     EXPECT_EQ(0x10, nKind) << "day bars";
+
+    // The program's own formulas, which it wrote into the client folder's
+    // Setting\CompileFile.exp and loaded at start: the price pane draws the
+    // four MA curves over the bars, the VOL pane its two averages over the
+    // volume bars, the MACD pane DIF, DEA and the sticks. Each pane's title
+    // row (its first rows, whose labels take the line colours) is left out.
+    const int TITLE_ROWS = 18;
+    struct PaneCurves
+    {
+        const char* pszPane;
+        std::vector<DWORD> colours;
+    };
+    const PaneCurves expected[] = {{"MA", {LINE_1, LINE_2, LINE_3, LINE_4}},
+                                   {"VOL", {LINE_2, LINE_3}},
+                                   {"MACD", {LINE_1, LINE_2, STICK_UP, CANDLE_FALLING}}};
+    std::vector<PaneRows> panes;
+    std::string strCounts;
+    const bool bCurves = testsupport::WaitFor([&] {
+        shot = Capture(hView);
+        panes = PanesOf(shot);
+        strCounts.clear();
+        if (panes.size() < 3)
+            return false;
+        bool bAll = true;
+        for (size_t p = 0; p < 3; p++)
+            for (DWORD dwColour : expected[p].colours)
+            {
+                const int n = CountInRows(shot, dwColour, panes[p].nTop + TITLE_ROWS, panes[p].nBottom);
+                char sz[64];
+                snprintf(sz, sizeof(sz), " %s %06lX:%d", expected[p].pszPane, (unsigned long)dwColour, n);
+                strCounts += sz;
+                bAll = bAll && n > 100;
+            }
+        return bAll;
+    }, "the curves of the MA, VOL and MACD panes");
+    SavePicture(shot, strFolder + "kline-formulas.png");
+    EXPECT_TRUE(bCurves) << panes.size() << " panes;" << strCounts << " (see kline-formulas.png)";
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return GetFileAttributesA((strFolder + "Setting\\CompileFile.exp").c_str()) != INVALID_FILE_ATTRIBUTES; },
+        "Setting\\CompileFile.exp written by the program"));
+
     // The side panel beside it: the small trend's falling volume bars.
     HWND hSide = SidePanelOf(hMain, hView);
     ASSERT_NE((HWND)NULL, hSide) << "the side panel";
