@@ -406,9 +406,12 @@ LRESULT CMainFrame::RelayToPageFrame(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
+// The message being handled: the one sent or dispatched to the frame, not
+// the one the message loop took last (a handler of another message may be
+// the one sending it).
 UINT CurrentMessage()
 {
-    const MSG* pMsg = AfxGetCurrentMessage();
+    const MSG* pMsg = CWnd::GetCurrentMessage();
     return pMsg != NULL ? pMsg->message : 0;
 }
 

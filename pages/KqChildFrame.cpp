@@ -280,7 +280,7 @@ LRESULT CKqChildFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKqChildFrame::OnPassToActiveView(WPARAM wParam, LPARAM lParam)
 {
-    const MSG* pMsg = AfxGetCurrentMessage();
+    const MSG* pMsg = CWnd::GetCurrentMessage();   // the message being handled
     CView* pView = CFrameWnd::GetActiveView();
     if (pView == NULL || pView->m_hWnd == NULL || pMsg == NULL)
         return 0;

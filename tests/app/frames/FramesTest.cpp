@@ -51,6 +51,8 @@
 #include "market/MarketTables.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include "support/TestFiles.h"
+#include "fw/ThreadState.h"
+#include "market/PimMain.h"
 #include <string>
 #include <vector>
 
@@ -449,6 +451,30 @@ TEST_F(Frames, MainFrameRelays)
     CString strTitle;
     s_pMain->GetWindowText(strTitle);
     EXPECT_EQ(std::string(strTitle), "行情分析系统");
+}
+
+// A message the main frame relays is the one it is sent, also while the
+// message loop is in the middle of another one: the main data object asked
+// from a right-button handler comes back, and no right-button release
+// reaches the page frame.
+TEST_F(Frames, MainFrameRelaysTheMessageItIsSentWhileTheLoopHandlesAnother)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    ASSERT_EQ(pFrame, GetActiveChildFrame(NULL));
+    // The message the loop took last, as while a view handles it.
+    MSG* pTaken = AfxGetCurrentMessage();
+    const MSG saved = *pTaken;
+    pTaken->hwnd = pFrame->m_hWnd;
+    pTaken->message = WM_RBUTTONUP;
+    pTaken->wParam = 0;
+    pTaken->lParam = 0;
+    g_sent.clear();
+    CPimMain* pMain = GetPimMain();
+    *pTaken = saved;
+    EXPECT_EQ(static_cast<CPimMain*>(pFrame), pMain);
+    EXPECT_EQ(0, CountSent(pFrame->m_hWnd, WM_RBUTTONUP, 0)) << "the loop's message is not relayed";
+    EXPECT_EQ(1, CountSent(pFrame->m_hWnd, g_nMsgGetPimMain, 0));
 }
 
 TEST_F(Frames, MainFrameInstallsTheFormulaEngineAndPictures)
