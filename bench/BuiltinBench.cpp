@@ -5,8 +5,8 @@
 // walk into a line set the indicator keeps; beside it a fused hand loop
 // computes the same lines in one pass over the same data-source arrays.
 // Per indicator: nanoseconds per bar of both (the smallest of the rounds),
-// their ratio, heap calls per security of the engine (after the first
-// security), and the largest difference over every security's last 100
+// their ratio, heap calls per security of the engine (after the first two
+// securities), and the largest difference over every security's last 100
 // bars. --record and --compare keep the engine's values of the whole market
 // in a file and compare another build's with them.
 #include "base/Expression.h"
@@ -33,6 +33,7 @@ namespace {
 const int SECURITIES = 5000;
 const int BARS = 4000;
 const int CHECKED = 100;   // last bars compared per security
+const int WARM_UP = 2;     // securities before heap calls are counted
 const double NV = FORMULA_NO_VALUE;
 
 typedef std::vector<double> Series;
@@ -423,13 +424,14 @@ int main(int argc, char** argv)
             for (int k = 0; k < INDICATORS; k++)
             {
                 FormulaLineSet& lines = *sets[(size_t)k];
-                // Heap calls are counted after the first security (the warm-up).
+                // Heap calls are counted after the first two securities (the
+                // warm-up: the set keeps what the second one still needs).
                 const long long nCallsBefore = HeapCallCount();
                 t0 = BenchSeconds();
                 lines.RemoveAll();
                 values[(size_t)k]->ComputeLines(&source, lines);
                 adRoundFormula[k] += BenchSeconds() - t0;
-                if (nRound == 0 && s > 0)
+                if (nRound == 0 && s >= WARM_UP)
                     anHeapCalls[k] += HeapCallCount() - nCallsBefore;
 
                 Rows& fused = rows[(size_t)k];
@@ -493,7 +495,8 @@ int main(int argc, char** argv)
         dWorst = dRatio > dWorst ? dRatio : dWorst;
         printf("%-8s %14.2f %14.2f %8.2f %12.1f %12.2e %10d\n", s_indicators[k].pszName, adFormula[k] * 1e9 / dBars,
                adFused[k] * 1e9 / dBars, dRatio,
-               nSecurities > 1 ? (double)anHeapCalls[k] / (nSecurities - 1) : 0.0, adDiff[k], anMismatch[k]);
+               nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
+               anMismatch[k]);
     }
     printf("largest ratio to the fused loop %.2f (goal 2)\n(checksum %.3f)\n", dWorst, dSink);
     record.Report();

@@ -5,7 +5,6 @@
 #include "base/ExpressionBase.h"
 #include "formula/RecursionMemory.h"
 #include "formula/SeriesArgument.h"
-#include <vector>
 
 namespace {
 
@@ -43,13 +42,13 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
     int nFrom = 0;
     double acc = FORMULA_NO_VALUE;
     bool bStarted = false;
-    std::vector<double> kept;
+    double* kept = NULL;
     if (pMemory != NULL)
     {
         pMemory->Seed(pCall, &nFrom, &acc, &bStarted);
         if (nFrom > n)
             nFrom = n;
-        kept.assign((size_t)n, FORMULA_NO_VALUE);
+        kept = pMemory->Keep(pCall, p, q, d, n);
     }
     for (int j = 0; j < nFrom; j++)
         r[j].value = FORMULA_NO_VALUE;
@@ -70,11 +69,9 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
                 bStarted = true;
             }
         }
-        if (pMemory != NULL)
-            kept[(size_t)i] = bStarted ? acc : FORMULA_NO_VALUE;
+        if (kept != NULL)
+            kept[i] = bStarted ? acc : FORMULA_NO_VALUE;
     }
-    if (pMemory != NULL)
-        pMemory->Keep(pCall, p, q, d, kept.data(), n);
     if (bStarted)
         pContext->cell.value = acc;
     return SeriesResult();
