@@ -22,14 +22,17 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
 }
 
 // The recursion of EMA and SMA over the series X into a result of as many
-// bars: acc = (p x acc + q x X[i]) / d, seeded with the first value (whose
-// bar stays without value) and carried across bars without value (which
-// stay without value); the last average stays in the context's cell. The
-// recursion writes every bar of the result: no fill before it. With a
-// recursion memory current, the call (known by its argument list) hands it
-// the accumulator after every bar, or, when the memory carries the call
-// over the last bars, goes on from the accumulator the memory kept (the
-// bars before that point stay without value).
+// bars: acc = (p x acc + q x X[i]) / d, seeded with (p + q) x X / d at the
+// first value (whose bar stays without value) and carried across bars
+// without value (which stay without value); the last average stays in the
+// context's cell. As p + q = d for both averages, each step is taken as
+// acc += q / d x (X[i] - acc): the carried value meets a multiplication
+// instead of a division (the two forms differ in the last bits of a double
+// at most). The recursion writes every bar of the result: no fill before
+// it. With a recursion memory current, the call (known by its argument
+// list) hands it the accumulator after every bar, or, when the memory
+// carries the call over the last bars, goes on from the accumulator the
+// memory kept (the bars before that point stay without value).
 FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
 {
     const int n = x.Count();
@@ -50,6 +53,7 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
             nFrom = n;
         kept = pMemory->Keep(pCall, p, q, d, n);
     }
+    const double k = q / d;
     for (int j = 0; j < nFrom; j++)
         r[j].value = FORMULA_NO_VALUE;
     for (int i = nFrom; i < n; i++)
@@ -60,7 +64,7 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
         {
             if (bStarted)
             {
-                acc = (p * acc + q * v) / d;
+                acc += k * (v - acc);
                 r[i].value = acc;
             }
             else
