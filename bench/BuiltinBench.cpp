@@ -261,7 +261,14 @@ unsigned long long Digest(const FormulaLine* pLine)
 class ValueRecord
 {
 public:
-    ValueRecord() : m_pFile(NULL), m_bCompare(false), m_nLines(0), m_nDiffering(0), m_nSampled(0), m_dLargest(0.0) {}
+    ValueRecord() : m_pFile(NULL), m_bCompare(false), m_nLines(0), m_nSampled(0)
+    {
+        for (int k = 0; k < INDICATORS; k++)
+        {
+            m_anDiffering[k] = 0;
+            m_adLargest[k] = 0.0;
+        }
+    }
     ~ValueRecord()
     {
         if (m_pFile != NULL)
@@ -298,11 +305,7 @@ public:
         if (fread(&hBefore, sizeof(hBefore), 1, m_pFile) != 1)
             hBefore = ~h;
         if (hBefore != h)
-        {
-            if (m_nDiffering < 10)
-                printf("  differs: security %d, %s line %d\n", s, s_indicators[k].pszName, j);
-            m_nDiffering++;
-        }
+            m_anDiffering[k]++;
         if (!bSample)
             return;
         m_nSampled++;
@@ -316,7 +319,7 @@ public:
                 continue;
             const double dScale = fabs(dBefore) > 1.0 ? fabs(dBefore) : 1.0;
             const double dDiff = (d == NV) != (dBefore == NV) ? 1e300 : fabs(d - dBefore) / dScale;
-            m_dLargest = dDiff > m_dLargest ? dDiff : m_dLargest;
+            m_adLargest[k] = dDiff > m_adLargest[k] ? dDiff : m_adLargest[k];
         }
     }
     void Report() const
@@ -328,18 +331,19 @@ public:
             printf("recorded %ld lines\n", m_nLines);
             return;
         }
-        printf("compared %ld lines with the record: %ld differ in any bit; largest relative difference over %ld "
-               "sampled lines %.3g\n",
-               m_nLines, m_nDiffering, m_nSampled, m_dLargest);
+        printf("compared %ld lines with the record (%ld sampled in full):\n", m_nLines, m_nSampled);
+        for (int k = 0; k < INDICATORS; k++)
+            printf("  %-6s %6ld lines differ in any bit; largest relative difference %.3g\n",
+                   s_indicators[k].pszName, m_anDiffering[k], m_adLargest[k]);
     }
 
 private:
     FILE* m_pFile;
     bool m_bCompare;
     long m_nLines;
-    long m_nDiffering;
     long m_nSampled;
-    double m_dLargest;
+    long m_anDiffering[INDICATORS];
+    double m_adLargest[INDICATORS];
 };
 
 } // namespace
