@@ -219,72 +219,31 @@ void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord*
     const bool bBackward = !bForward && (dwFlags & EXRIGHTS_BACKWARD) != 0;
     if (pBars == NULL || nCount <= 0 || ppEvents == NULL || nEvents <= 0 || (!bForward && !bBackward))
         return;
-    // The events that adjust anything, in array order, with their factors
-    // in the form the steps take them.
-    struct Step
-    {
-        long lDate;
-        double M, C, dRights, dDividend;
-    };
-    Step steps[64];
-    std::vector<Step> many;
-    Step* pSteps = steps;
-    if (nEvents > (int)(sizeof(steps) / sizeof(steps[0])))
-    {
-        many.resize((size_t)nEvents);
-        pSteps = many.data();
-    }
-    int nSteps = 0;
-    long lFirst = LONG_MAX, lLast = LONG_MIN;
+    std::vector<long> dates((size_t)nCount);
+    for (int i = 0; i < nCount; i++)
+        dates[i] = BarDateOf(pBars[i].dwTime);
+    const double u = nPriceUnit != 0 ? (double)nPriceUnit : 1.0;
     for (int k = 0; k < nEvents; k++)
     {
         const ExRightsRecord* e = ppEvents[k];
-        if (e == NULL || e->bKind != 1 || (bForward && e->fMultiplier == 0.0f))
+        if (e == NULL || e->bKind != 1)
             continue;
-        Step& step = pSteps[nSteps++];
-        step.lDate = e->lDate;
-        step.M = e->fMultiplier;
-        step.C = e->fCash;
-        step.dRights = (double)e->fRights * e->fRightsPrice;
-        step.dDividend = e->fDividend;
-        lFirst = e->lDate < lFirst ? e->lDate : lFirst;
-        lLast = e->lDate > lLast ? e->lDate : lLast;
-    }
-    if (nSteps == 0)
-        return;
-    const double u = nPriceUnit != 0 ? (double)nPriceUnit : 1.0;
-    // One pass over the bars in blocks that stay in the first-level cache:
-    // every event that applies to a bar, in array order, the same steps
-    // each truncated as one event after the other over the whole series;
-    // the bars of a block are independent, so their steps overlap.
-    const int BLOCK = 256;
-    for (int nBlock = 0; nBlock < nCount; nBlock += BLOCK)
-    {
-        const int nEnd = nBlock + BLOCK < nCount ? nBlock + BLOCK : nCount;
-        long dates[BLOCK];
-        bool bAny = false;
-        for (int i = nBlock; i < nEnd; i++)
+        const double M = e->fMultiplier;
+        if (bForward)
         {
-            dates[i - nBlock] = BarDateOf(pBars[i].dwTime);
-            // Forward nothing applies on or after the last event, backward
-            // nothing before the first.
-            bAny |= bForward ? dates[i - nBlock] < lLast : dates[i - nBlock] >= lFirst;
+            if (M == 0.0)
+                continue;
+            const double C = e->fCash;
+            for (int i = 0; i < nCount; i++)
+                if (e->lDate > dates[i])
+                    AdjustForward(pBars[i], u, C, M);
         }
-        if (!bAny)
-            continue;
-        for (int k = 0; k < nSteps; k++)
+        else
         {
-            const Step& step = pSteps[k];
-            for (int i = nBlock; i < nEnd; i++)
-            {
-                if (bForward)
-                {
-                    if (step.lDate > dates[i - nBlock])
-                        AdjustForward(pBars[i], u, step.C, step.M);
-                }
-                else if (step.lDate <= dates[i - nBlock])
-                    AdjustBackward(pBars[i], u, step.M, step.dRights, step.dDividend);
-            }
+            const double dRights = (double)e->fRights * e->fRightsPrice, dDividend = e->fDividend;
+            for (int i = 0; i < nCount; i++)
+                if (e->lDate <= dates[i])
+                    AdjustBackward(pBars[i], u, M, dRights, dDividend);
         }
     }
 }

@@ -75,8 +75,8 @@ int ApplyExRightsToBarRecords(KLineRecord& bar, const ExRightsRecord* pEvents, i
 
 // Adjusts a series of bars for the events as ApplyExRightsToBar does each
 // bar, without marking. Every bar takes the events in array order; the
-// work runs in one pass over blocks of bars, event by event within a
-// block, so that the bars' independent computations overlap.
+// work runs event by event over the whole series, so that the bars'
+// independent computations overlap.
 void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord* const* ppEvents, int nEvents,
                            DWORD dwFlags, int nPriceUnit);
 
