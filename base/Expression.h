@@ -146,6 +146,9 @@ public:
     // the parameters, then the parent chain. Any other mode: the formula of
     // that kind in the formula table. *pFoundKind: FORMULA_FOUND_*.
     CObject* FindName(LPCTSTR lpszName, short* pFoundKind, int nMode);
+    // FindName for a name held as a string: one already in key form is
+    // looked up as it is (no copy is made).
+    CObject* FindName(const CString& strName, short* pFoundKind, int nMode);
 
     // --- Evaluation ---------------------------------------------------------
     virtual long double Evaluate(FormulaNode* pNode, FormulaOperand* pContext);
@@ -205,6 +208,8 @@ protected:
     CKqDataSource** m_ppDataSource;
 
 private:
+    // The lookup of FindName by a name in key form.
+    CObject* FindKey(const CString& strKey, short* pFoundKind, int nMode);
     CExpression(const CExpression&) = delete;
     CExpression& operator=(const CExpression&) = delete;
 };

@@ -2,7 +2,8 @@
 // answer (0x8001) wrapping a composite of 5,000 real-time answers of one
 // record each is inflated, split, each part dispatched and fanned out to
 // five listener windows. Prints the time per answer, the parts per second
-// and the unpacked megabytes per second.
+// and the unpacked megabytes per second, beside zlib inflating the same
+// bytes.
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -127,12 +128,26 @@ int main()
     for (int i = 0; i < ROUNDS; i++)
         deliver();
     double dSeconds = BenchSeconds() - dStart;
+    // The reference: zlib inflating the same bytes.
+    std::vector<BYTE> inflated(composite.size());
+    double dInflate = 1e300;
+    for (int i = 0; i < ROUNDS; i++)
+    {
+        uLongf nOut = (uLongf)inflated.size();
+        const double t0 = BenchSeconds();
+        uncompress(inflated.data(), &nOut, answer.data() + sizeof(CompressedHead),
+                   (uLong)(answer.size() - sizeof(CompressedHead)));
+        const double d = BenchSeconds() - t0;
+        dInflate = d < dInflate ? d : dInflate;
+    }
     const long nExpected = (long)ROUNDS * RECORDS * LISTENERS;
     printf("answer road: %d parts in a %u-byte composite, %u bytes compressed, %d listeners\n", RECORDS,
            (unsigned)composite.size(), (unsigned)answer.size(), LISTENERS);
     printf("  per answer: %.1f ms  parts: %.0f per second  unpacked: %.1f MB/s  deliveries %ld of %ld\n",
            dSeconds * 1000.0 / ROUNDS, ROUNDS * (double)RECORDS / dSeconds,
            ROUNDS * (double)composite.size() / dSeconds / (1024.0 * 1024.0), g_nDelivered, nExpected);
+    printf("  reference: inflating the same bytes %.2f ms; the road runs at %.0f%% of inflate throughput\n",
+           dInflate * 1000.0, 100.0 * dInflate / (dSeconds / ROUNDS));
     for (CountingWnd& wnd : listeners)
     {
         RemoveCommDataListener(&wnd);

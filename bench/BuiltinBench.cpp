@@ -2,10 +2,13 @@
 // bars (a deterministic random walk, in memory), six indicator texts
 // compiled once. Per security the bars go into a data source (timed apart),
 // then every line of each indicator is computed through the engine's line
-// walk; beside it a plain C++ loop does the same arithmetic on double arrays
-// read from the same data-source arrays (the same calls in the same order,
-// windows in O(n)). Per indicator: formula time, hand time, their ratio and
-// the largest difference over every security's last 100 bars.
+// walk into a line set the indicator keeps; beside it a fused hand loop
+// computes the same lines in one pass over the same data-source arrays.
+// Per indicator: nanoseconds per bar of both (the smallest of the rounds),
+// their ratio, heap calls per security of the engine (after the first two
+// securities), and the largest difference over every security's last 100
+// bars. --record and --compare keep the engine's values of the whole market
+// in a file and compare another build's with them.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -18,235 +21,356 @@
 #include "formula/MemoryHooks.h"
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <vector>
 #include "bench/BenchBars.h"
 #include "bench/BenchClock.h"
+#include "bench/HeapCalls.h"
 
 namespace {
 
 const int SECURITIES = 5000;
 const int BARS = 4000;
 const int CHECKED = 100;   // last bars compared per security
+const int WARM_UP = 2;     // securities before heap calls are counted
 const double NV = FORMULA_NO_VALUE;
 
 typedef std::vector<double> Series;
 
-// --- the hand loops --------------------------------------------------------
+// --- the references: one fused loop per indicator -------------------------
+// What a skilled developer writes by hand: one pass over the data-source
+// arrays, every output line written at every bar (no value before its
+// first bar), no allocation (the output rows are the caller's, sized once).
+// Prices of bars always have a value.
 
-Series Read(const CKqDataSource& source, int nId)
-{
-    const FormulaCell* pCells = source.GetDataArray(nId);
-    Series s((size_t)source.GetBarCount());
-    for (size_t i = 0; i < s.size(); i++)
-        s[i] = pCells[i].value;
-    return s;
-}
+typedef std::vector<Series> Rows;
 
-size_t FirstValue(const Series& x)
+void FusedMa(const CKqDataSource& source, Rows& out)
 {
-    size_t i = 0;
-    while (i < x.size() && x[i] == NV)
-        i++;
-    return i;
-}
-
-Series Ma(const Series& x, int k)
-{
-    Series r(x.size(), NV);
-    double dSum = 0.0;
-    const size_t nFirst = FirstValue(x);
-    for (size_t i = nFirst; i < x.size(); i++)
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    double* r5 = out[0].data();
+    double* r10 = out[1].data();
+    double* r20 = out[2].data();
+    double* r60 = out[3].data();
+    double s5 = 0, s10 = 0, s20 = 0, s60 = 0;
+    for (int i = 0; i < n; i++)
     {
-        dSum += x[i];
-        if (i >= nFirst + k)
-            dSum -= x[i - k];
-        if (i + 1 >= nFirst + k)
-            r[i] = dSum / k;
+        const double x = c[i].value;
+        s5 += x - (i >= 5 ? c[i - 5].value : 0.0);
+        s10 += x - (i >= 10 ? c[i - 10].value : 0.0);
+        s20 += x - (i >= 20 ? c[i - 20].value : 0.0);
+        s60 += x - (i >= 60 ? c[i - 60].value : 0.0);
+        r5[i] = i >= 4 ? s5 / 5 : NV;
+        r10[i] = i >= 9 ? s10 / 10 : NV;
+        r20[i] = i >= 19 ? s20 / 20 : NV;
+        r60[i] = i >= 59 ? s60 / 60 : NV;
     }
-    return r;
 }
 
-Series Ema(const Series& x, int k)
+void FusedEma(const CKqDataSource& source, Rows& out)
 {
-    Series r(x.size(), NV);
-    size_t i = FirstValue(x);
-    if (i >= x.size())
-        return r;
-    double acc = x[i];
-    for (i++; i < x.size(); i++)
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    double* r12 = out[0].data();
+    double* r50 = out[1].data();
+    const double a12 = 2.0 / 13, a50 = 2.0 / 51;
+    double e12 = c[0].value, e50 = e12;
+    r12[0] = r50[0] = NV;
+    for (int i = 1; i < n; i++)
     {
-        acc = (acc * (k - 1) + 2.0 * x[i]) / (k + 1);
-        r[i] = acc;
+        const double x = c[i].value;
+        e12 += a12 * (x - e12);
+        e50 += a50 * (x - e50);
+        r12[i] = e12;
+        r50[i] = e50;
     }
-    return r;
 }
 
-Series Sma(const Series& x, int n, int m)
+void FusedMacd(const CKqDataSource& source, Rows& out)
 {
-    Series r(x.size(), NV);
-    size_t i = FirstValue(x);
-    if (i >= x.size())
-        return r;
-    double acc = x[i];
-    for (i++; i < x.size(); i++)
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    double* rDif = out[0].data();
+    double* rDea = out[1].data();
+    double* rMacd = out[2].data();
+    const double a12 = 2.0 / 13, a26 = 2.0 / 27, a9 = 2.0 / 10;
+    double e12 = c[0].value, e26 = e12, dea = 0.0;
+    rDif[0] = rDea[0] = rMacd[0] = NV;
+    for (int i = 1; i < n; i++)
     {
-        acc = ((n - m) * acc + m * x[i]) / n;
-        r[i] = acc;
-    }
-    return r;
-}
-
-template <bool HIGHEST>
-Series Extreme(const Series& x, int k)
-{
-    Series r(x.size(), NV);
-    std::vector<int> queue(x.size());
-    int nHead = 0, nTail = 0;
-    for (int i = 0; i < (int)x.size(); i++)
-    {
-        while (nTail > nHead && (HIGHEST ? x[(size_t)queue[(size_t)nTail - 1]] < x[(size_t)i]
-                                         : x[(size_t)queue[(size_t)nTail - 1]] > x[(size_t)i]))
-            nTail--;
-        queue[(size_t)nTail++] = i;
-        while (queue[(size_t)nHead] <= i - k)
-            nHead++;
-        r[(size_t)i] = x[(size_t)queue[(size_t)nHead]];
-    }
-    return r;
-}
-
-Series Std(const Series& x, int k)
-{
-    Series r(x.size(), NV);
-    double s = 0.0, ss = 0.0;
-    for (size_t i = 0; i < x.size(); i++)
-    {
-        s += x[i];
-        ss += x[i] * x[i];
-        if (i >= (size_t)k)
+        const double x = c[i].value;
+        e12 += a12 * (x - e12);
+        e26 += a26 * (x - e26);
+        const double dif = e12 - e26;
+        rDif[i] = dif;
+        if (i == 1)
         {
-            s -= x[i - k];
-            ss -= x[i - k] * x[i - k];
+            dea = dif;
+            rDea[i] = rMacd[i] = NV;
+            continue;
         }
-        if (i + 1 >= (size_t)k)
-            r[i] = sqrt((k * ss - s * s) / ((double)k * (k - 1)));
+        dea += a9 * (dif - dea);
+        rDea[i] = dea;
+        rMacd[i] = (dif - dea) * 2;
     }
-    return r;
 }
 
-Series Ref(const Series& x, int k)
+void FusedKdj(const CKqDataSource& source, Rows& out)
 {
-    Series r(x.size(), NV);
-    for (size_t i = (size_t)k; i < x.size(); i++)
-        r[i] = x[i - k];
-    return r;
-}
-
-// Element-wise operations: a bar without value on either side has none.
-template <class Op>
-Series Zip(const Series& a, const Series& b, Op op)
-{
-    Series r(a.size(), NV);
-    for (size_t i = 0; i < a.size(); i++)
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const FormulaCell* h = source.GetDataArray(DATA_ID_HIGH);
+    const FormulaCell* l = source.GetDataArray(DATA_ID_LOW);
+    const int n = source.GetBarCount();
+    double* rk = out[0].data();
+    double* rd = out[1].data();
+    double* rj = out[2].data();
+    double k = 0.0, d = 0.0;
+    for (int i = 0; i < n; i++)
     {
-        if (a[i] != NV && b[i] != NV)
-            r[i] = op(a[i], b[i]);
+        // Nine bars: a scan beats a queue.
+        const int nFrom = i >= 8 ? i - 8 : 0;
+        double hh = h[nFrom].value, ll = l[nFrom].value;
+        for (int b = nFrom + 1; b <= i; b++)
+        {
+            const double hb = h[b].value, lb = l[b].value;
+            hh = hb > hh ? hb : hh;
+            ll = lb < ll ? lb : ll;
+        }
+        const double range = hh - ll;
+        const double rsv = range != 0.0 ? (c[i].value - ll) / range * 100 : 0.0;
+        if (i == 0)
+        {
+            k = rsv;
+            rk[i] = rd[i] = rj[i] = NV;
+            continue;
+        }
+        k += (rsv - k) * (1.0 / 3);
+        rk[i] = k;
+        if (i == 1)
+        {
+            d = k;
+            rd[i] = rj[i] = NV;
+            continue;
+        }
+        d += (k - d) * (1.0 / 3);
+        rd[i] = d;
+        rj[i] = 3 * k - 2 * d;
     }
-    return r;
 }
 
-template <class Op>
-Series Map(const Series& a, Op op)
+void FusedRsi(const CKqDataSource& source, Rows& out)
 {
-    Series r(a.size(), NV);
-    for (size_t i = 0; i < a.size(); i++)
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    double* r = out[0].data();
+    double up = 0.0, all = 0.0;
+    r[0] = NV;
+    if (n > 1)
+        r[1] = NV;
+    for (int i = 1; i < n; i++)
     {
-        if (a[i] != NV)
-            r[i] = op(a[i]);
+        const double dx = c[i].value - c[i - 1].value;
+        const double u = dx > 0.0 ? dx : 0.0;
+        const double a = fabs(dx);
+        if (i == 1)
+        {
+            up = u;
+            all = a;
+            continue;
+        }
+        up += (u - up) * (1.0 / 6);
+        all += (a - all) * (1.0 / 6);
+        r[i] = all != 0.0 ? up / all * 100 : 0.0;
     }
-    return r;
 }
 
-std::vector<Series> HandMa(const CKqDataSource& source)
+void FusedBoll(const CKqDataSource& source, Rows& out)
 {
-    return {Ma(Read(source, DATA_ID_CLOSE), 5), Ma(Read(source, DATA_ID_CLOSE), 10),
-            Ma(Read(source, DATA_ID_CLOSE), 20), Ma(Read(source, DATA_ID_CLOSE), 60)};
-}
-
-std::vector<Series> HandEma(const CKqDataSource& source)
-{
-    return {Ema(Read(source, DATA_ID_CLOSE), 12), Ema(Read(source, DATA_ID_CLOSE), 50)};
-}
-
-std::vector<Series> HandMacd(const CKqDataSource& source)
-{
-    Series dif = Zip(Ema(Read(source, DATA_ID_CLOSE), 12), Ema(Read(source, DATA_ID_CLOSE), 26),
-                     [](double a, double b) { return a - b; });
-    Series dea = Ema(dif, 9);
-    Series macd = Map(Zip(dif, dea, [](double a, double b) { return a - b; }), [](double a) { return a * 2; });
-    return {dif, dea, macd};
-}
-
-std::vector<Series> HandKdj(const CKqDataSource& source)
-{
-    Series low9 = Extreme<false>(Read(source, DATA_ID_LOW), 9);
-    Series top = Zip(Read(source, DATA_ID_CLOSE), low9, [](double a, double b) { return a - b; });
-    Series range = Zip(Extreme<true>(Read(source, DATA_ID_HIGH), 9), Extreme<false>(Read(source, DATA_ID_LOW), 9),
-                       [](double a, double b) { return a - b; });
-    Series rsv = Map(Zip(top, range, [](double a, double b) { return b != 0.0 ? a / b : 0.0; }),
-                     [](double a) { return a * 100; });
-    Series k = Sma(rsv, 3, 1);
-    Series d = Sma(k, 3, 1);
-    Series j = Zip(Map(k, [](double a) { return 3 * a; }), Map(d, [](double a) { return 2 * a; }),
-                   [](double a, double b) { return a - b; });
-    return {k, d, j};
-}
-
-std::vector<Series> HandRsi(const CKqDataSource& source)
-{
-    Series lc = Ref(Read(source, DATA_ID_CLOSE), 1);
-    Series up = Map(Zip(Read(source, DATA_ID_CLOSE), lc, [](double a, double b) { return a - b; }),
-                    [](double a) { return a > 0.0 ? a : 0.0; });
-    Series all = Map(Zip(Read(source, DATA_ID_CLOSE), lc, [](double a, double b) { return a - b; }),
-                     [](double a) { return fabs(a); });
-    Series rsi = Map(Zip(Sma(up, 6, 1), Sma(all, 6, 1), [](double a, double b) { return b != 0.0 ? a / b : 0.0; }),
-                     [](double a) { return a * 100; });
-    return {rsi};
-}
-
-std::vector<Series> HandBoll(const CKqDataSource& source)
-{
-    Series mid = Ma(Read(source, DATA_ID_CLOSE), 20);
-    Series upper = Zip(mid, Map(Std(Read(source, DATA_ID_CLOSE), 20), [](double a) { return 2 * a; }),
-                       [](double a, double b) { return a + b; });
-    Series lower = Zip(mid, Map(Std(Read(source, DATA_ID_CLOSE), 20), [](double a) { return 2 * a; }),
-                       [](double a, double b) { return a - b; });
-    return {mid, upper, lower};
+    const FormulaCell* c = source.GetDataArray(DATA_ID_CLOSE);
+    const int n = source.GetBarCount();
+    double* rMid = out[0].data();
+    double* rUp = out[1].data();
+    double* rLow = out[2].data();
+    const int K = 20;
+    double s = 0.0, ss = 0.0;
+    for (int i = 0; i < n; i++)
+    {
+        const double x = c[i].value;
+        s += x;
+        ss += x * x;
+        if (i >= K)
+        {
+            const double y = c[i - K].value;
+            s -= y;
+            ss -= y * y;
+        }
+        if (i < K - 1)
+        {
+            rMid[i] = rUp[i] = rLow[i] = NV;
+            continue;
+        }
+        const double mid = s / K;
+        const double var = (K * ss - s * s) / (K * (K - 1.0));
+        const double band = 2 * sqrt(var > 0.0 ? var : 0.0);
+        rMid[i] = mid;
+        rUp[i] = mid + band;
+        rLow[i] = mid - band;
+    }
 }
 
 struct Indicator
 {
     const char* pszName;
     const char* pszText;
-    std::vector<Series> (*pfnHand)(const CKqDataSource&);
+    int nLines;
+    void (*pfnFused)(const CKqDataSource&, Rows&);
 };
 
 const Indicator s_indicators[] = {
-    {"MA", "M5:MA(CLOSE,5);M10:MA(CLOSE,10);M20:MA(CLOSE,20);M60:MA(CLOSE,60);", HandMa},
-    {"EMA", "E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);", HandEma},
-    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", HandMacd},
-    {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", HandKdj},
-    {"RSI", "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", HandRsi},
-    {"BOLL", "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", HandBoll},
+    {"MA", "M5:MA(CLOSE,5);M10:MA(CLOSE,10);M20:MA(CLOSE,20);M60:MA(CLOSE,60);", 4, FusedMa},
+    {"EMA", "E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);", 2, FusedEma},
+    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 3, FusedMacd},
+    {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", 3,
+     FusedKdj},
+    {"RSI", "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 1, FusedRsi},
+    {"BOLL", "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", 3, FusedBoll},
 };
 const int INDICATORS = (int)(sizeof(s_indicators) / sizeof(s_indicators[0]));
 
+// --- the whole-market record of the engine's values ----------------------
+// Every line of every security as a 64-bit digest of its values' bits, and
+// every SAMPLE_EVERY-th security's values in full: written by one build,
+// compared by the next (--record FILE, --compare FILE).
+
+const int SAMPLE_EVERY = 100;
+
+unsigned long long Digest(const FormulaLine* pLine)
+{
+    unsigned long long h = 1469598103934665603ull ^ (unsigned long long)pLine->count;
+    const BYTE* p = (const BYTE*)pLine->data;
+    for (long i = 0; i < pLine->count; i++)
+    {
+        for (size_t b = 0; b < sizeof(double); b++)
+            h = (h ^ p[(size_t)i * sizeof(FormulaCell) + b]) * 1099511628211ull;
+    }
+    return h;
+}
+
+class ValueRecord
+{
+public:
+    ValueRecord() : m_pFile(NULL), m_bCompare(false), m_nLines(0), m_nSampled(0)
+    {
+        for (int k = 0; k < INDICATORS; k++)
+        {
+            m_anDiffering[k] = 0;
+            m_adLargest[k] = 0.0;
+        }
+    }
+    ~ValueRecord()
+    {
+        if (m_pFile != NULL)
+            fclose(m_pFile);
+    }
+    bool Open(const char* pszPath, bool bCompare)
+    {
+        m_bCompare = bCompare;
+        m_pFile = fopen(pszPath, bCompare ? "rb" : "wb");
+        return m_pFile != NULL;
+    }
+    bool IsOpen() const { return m_pFile != NULL; }
+
+    // One line of security s, indicator k.
+    void Line(int s, int k, int j, const FormulaLine* pLine)
+    {
+        const unsigned long long h = pLine != NULL ? Digest(pLine) : 0;
+        const bool bSample = s % SAMPLE_EVERY == 0;
+        m_nLines++;
+        if (!m_bCompare)
+        {
+            fwrite(&h, sizeof(h), 1, m_pFile);
+            if (bSample)
+            {
+                for (int i = 0; i < BARS; i++)
+                {
+                    const double d = pLine != NULL && i < pLine->count ? pLine->data[i].value : NV;
+                    fwrite(&d, sizeof(d), 1, m_pFile);
+                }
+            }
+            return;
+        }
+        unsigned long long hBefore = 0;
+        if (fread(&hBefore, sizeof(hBefore), 1, m_pFile) != 1)
+            hBefore = ~h;
+        if (hBefore != h)
+            m_anDiffering[k]++;
+        if (!bSample)
+            return;
+        m_nSampled++;
+        for (int i = 0; i < BARS; i++)
+        {
+            double dBefore = NV;
+            if (fread(&dBefore, sizeof(dBefore), 1, m_pFile) != 1)
+                dBefore = NV;
+            const double d = pLine != NULL && i < pLine->count ? pLine->data[i].value : NV;
+            if (memcmp(&d, &dBefore, sizeof(d)) == 0)
+                continue;
+            const double dScale = fabs(dBefore) > 1.0 ? fabs(dBefore) : 1.0;
+            const double dDiff = (d == NV) != (dBefore == NV) ? 1e300 : fabs(d - dBefore) / dScale;
+            m_adLargest[k] = dDiff > m_adLargest[k] ? dDiff : m_adLargest[k];
+        }
+    }
+    void Report() const
+    {
+        if (m_pFile == NULL)
+            return;
+        if (!m_bCompare)
+        {
+            printf("recorded %ld lines\n", m_nLines);
+            return;
+        }
+        printf("compared %ld lines with the record (%ld sampled in full):\n", m_nLines, m_nSampled);
+        for (int k = 0; k < INDICATORS; k++)
+            printf("  %-6s %6ld lines differ in any bit; largest relative difference %.3g\n",
+                   s_indicators[k].pszName, m_anDiffering[k], m_adLargest[k]);
+    }
+
+private:
+    FILE* m_pFile;
+    bool m_bCompare;
+    long m_nLines;
+    long m_nSampled;
+    long m_anDiffering[INDICATORS];
+    double m_adLargest[INDICATORS];
+};
+
 } // namespace
 
-int main()
+// bench_BuiltinBench [--rounds N] [--securities N] [--record FILE | --compare FILE]
+int main(int argc, char** argv)
 {
-    SetMemoryHooks(MemAllocHook, MemFreeHook);
+    int nRounds = 3;
+    int nSecurities = SECURITIES;
+    ValueRecord record;
+    for (int a = 1; a + 1 < argc; a += 2)
+    {
+        if (strcmp(argv[a], "--rounds") == 0)
+            nRounds = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
+        else if (strcmp(argv[a], "--securities") == 0)
+            nSecurities = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
+        else if ((strcmp(argv[a], "--record") == 0 || strcmp(argv[a], "--compare") == 0) &&
+                 !record.Open(argv[a + 1], strcmp(argv[a], "--compare") == 0))
+        {
+            printf("cannot open %s\n", argv[a + 1]);
+            return 1;
+        }
+    }
+    if (record.IsOpen())
+        nRounds = 1;
+
+    SetMemoryHooks(CountingAllocHook, MemFreeHook);
     CFormulaTable formulas, globals, functions;
     RegisterFormulaFunctions(&functions);
     CPtrArray tables;
@@ -267,77 +391,122 @@ int main()
         values.push_back(pValue);
     }
 
+    // Each indicator keeps its line set and its reference rows from one
+    // security to the next, as a screen over the market does.
+    std::vector<FormulaLineSet*> sets;
+    std::vector<Rows> rows((size_t)INDICATORS);
+    for (int k = 0; k < INDICATORS; k++)
+    {
+        sets.push_back(new FormulaLineSet);
+        rows[(size_t)k].assign((size_t)s_indicators[k].nLines, Series(BARS, NV));
+    }
+
     double dLoad = 0.0;
-    double adFormula[INDICATORS] = {0};
-    double adHand[INDICATORS] = {0};
+    double adFormula[INDICATORS], adFused[INDICATORS];
+    for (int k = 0; k < INDICATORS; k++)
+        adFormula[k] = adFused[k] = 1e300;
     double adDiff[INDICATORS] = {0};
     int anMismatch[INDICATORS] = {0};
+    long long anHeapCalls[INDICATORS] = {0};
     double dSink = 0.0;
     std::vector<KLineRecord> bars;
     DataRequestRecord request;
     memset(&request, 0, sizeof(request));
     CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
-    for (int s = 0; s < SECURITIES; s++)
+    // Rounds over the whole market, the indicators interleaved; each
+    // figure is the smallest round's.
+    for (int nRound = 0; nRound < nRounds; nRound++)
     {
-        MakeRandomWalk(s, BARS, bars);
-        double t0 = BenchSeconds();
-        source.LoadData(bars.data(), BARS, 1, 1, 0, 100, 2, 0, 0);
-        dLoad += BenchSeconds() - t0;
-        for (int k = 0; k < INDICATORS; k++)
+        double adRoundFormula[INDICATORS] = {0};
+        double adRoundFused[INDICATORS] = {0};
+        for (int s = 0; s < nSecurities; s++)
         {
-            FormulaLineSet lines;
-            t0 = BenchSeconds();
-            values[(size_t)k]->ComputeLines(&source, lines);
-            adFormula[k] += BenchSeconds() - t0;
-
-            t0 = BenchSeconds();
-            const std::vector<Series> hand = s_indicators[k].pfnHand(source);
-            adHand[k] += BenchSeconds() - t0;
-
-            if (lines.GetCount() != (int)hand.size())
+            MakeRandomWalk(s, BARS, bars);
+            double t0 = BenchSeconds();
+            source.LoadData(bars.data(), BARS, 1, 1, 0, 100, 2, 0, 0);
+            dLoad += BenchSeconds() - t0;
+            for (int k = 0; k < INDICATORS; k++)
             {
-                anMismatch[k]++;
-                continue;
-            }
-            for (int j = 0; j < lines.GetCount(); j++)
-            {
-                const FormulaLine* pLine = lines.GetAt(j);
-                const Series& expected = hand[(size_t)j];
-                if (pLine->count != BARS)
+                FormulaLineSet& lines = *sets[(size_t)k];
+                // Heap calls are counted after the first two securities (the
+                // warm-up: the set keeps what the second one still needs).
+                const long long nCallsBefore = HeapCallCount();
+                t0 = BenchSeconds();
+                lines.RemoveAll();
+                values[(size_t)k]->ComputeLines(&source, lines);
+                adRoundFormula[k] += BenchSeconds() - t0;
+                if (nRound == 0 && s >= WARM_UP)
+                    anHeapCalls[k] += HeapCallCount() - nCallsBefore;
+
+                Rows& fused = rows[(size_t)k];
+                t0 = BenchSeconds();
+                s_indicators[k].pfnFused(source, fused);
+                adRoundFused[k] += BenchSeconds() - t0;
+
+                if (record.IsOpen())
+                {
+                    for (int j = 0; j < s_indicators[k].nLines; j++)
+                        record.Line(s, k, j, lines.GetAt(j));
+                }
+                if (nRound > 0)
+                    continue;
+                if (lines.GetCount() != s_indicators[k].nLines)
                 {
                     anMismatch[k]++;
                     continue;
                 }
-                for (int i = BARS - CHECKED; i < BARS; i++)
+                for (int j = 0; j < lines.GetCount(); j++)
                 {
-                    const double a = pLine->data[i].value;
-                    const double e = expected[(size_t)i];
-                    const double dScale = fabs(e) > 1.0 ? fabs(e) : 1.0;
-                    const double dDiff = fabs(a - e) / dScale;
-                    if (dDiff > adDiff[k])
-                        adDiff[k] = dDiff;
-                    if (!(dDiff <= 1e-9))
+                    const FormulaLine* pLine = lines.GetAt(j);
+                    const Series& expected = fused[(size_t)j];
+                    if (pLine->count != BARS)
+                    {
                         anMismatch[k]++;
+                        continue;
+                    }
+                    for (int i = BARS - CHECKED; i < BARS; i++)
+                    {
+                        const double a = pLine->data[i].value;
+                        const double e = expected[(size_t)i];
+                        const double dScale = fabs(e) > 1.0 ? fabs(e) : 1.0;
+                        const double dDiff = fabs(a - e) / dScale;
+                        if (dDiff > adDiff[k])
+                            adDiff[k] = dDiff;
+                        if (!(dDiff <= 1e-9))
+                            anMismatch[k]++;
+                    }
+                    dSink += pLine->data[BARS - 1].value + expected[BARS - 1];
                 }
-                dSink += pLine->data[BARS - 1].value;
             }
+        }
+        for (int k = 0; k < INDICATORS; k++)
+        {
+            adFormula[k] = adRoundFormula[k] < adFormula[k] ? adRoundFormula[k] : adFormula[k];
+            adFused[k] = adRoundFused[k] < adFused[k] ? adRoundFused[k] : adFused[k];
         }
     }
 
-    printf("%d securities x %d day bars\n", SECURITIES, BARS);
-    printf("%-40s %10.1f ms  %7.2f us/security\n", "bars into the data source", dLoad * 1e3,
-           dLoad * 1e6 / SECURITIES);
-    printf("%-8s %12s %12s %8s %12s %10s\n", "", "formula ms", "hand ms", "ratio", "max rel diff", "mismatches");
+    const double dBars = (double)nSecurities * BARS;
+    printf("%d securities x %d day bars, the smallest of %d rounds\n", nSecurities, BARS, nRounds);
+    printf("%-40s %10.1f ms  %7.2f us/security\n", "bars into the data source", dLoad * 1e3 / nRounds,
+           dLoad * 1e6 / nRounds / nSecurities);
+    printf("%-8s %14s %14s %8s %12s %12s %10s\n", "", "formula ns/bar", "fused ns/bar", "ratio", "heap/security",
+           "max rel diff", "mismatches");
     double dWorst = 0.0;
     for (int k = 0; k < INDICATORS; k++)
     {
-        const double dRatio = adFormula[k] / adHand[k];
+        const double dRatio = adFormula[k] / adFused[k];
         dWorst = dRatio > dWorst ? dRatio : dWorst;
-        printf("%-8s %12.1f %12.1f %8.2f %12.2e %10d\n", s_indicators[k].pszName, adFormula[k] * 1e3,
-               adHand[k] * 1e3, dRatio, adDiff[k], anMismatch[k]);
+        printf("%-8s %14.2f %14.2f %8.2f %12.1f %12.2e %10d\n", s_indicators[k].pszName, adFormula[k] * 1e9 / dBars,
+               adFused[k] * 1e9 / dBars, dRatio,
+               nSecurities > WARM_UP ? (double)anHeapCalls[k] / (nSecurities - WARM_UP) : 0.0, adDiff[k],
+               anMismatch[k]);
     }
-    printf("largest ratio %.2f (limit 2)\n(checksum %.3f)\n", dWorst, dSink);
+    printf("largest ratio to the fused loop %.2f (goal 2)\n(checksum %.3f)\n", dWorst, dSink);
+    record.Report();
 
+    for (FormulaLineSet* pSet : sets)
+        delete pSet;
     for (CExpValue* pValue : values)
         delete pValue;
     InstallNameTables(NULL);

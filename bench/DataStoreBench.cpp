@@ -237,7 +237,23 @@ void BenchExRights(const std::vector<DWORD>& days)
         }
         double d = (BenchSeconds() - t0) - dCopy;
         Report(names[f], (double)bars.size() * STOCKS, d);
+        printf("%-44s %12.2f ns per bar\n", "  the same", d * 1e9 / ((double)bars.size() * STOCKS));
     }
+    // The reference: one pass over the closes of the same bars (each scaled
+    // by one event's factor and truncated).
+    double dCopy = 0;
+    double t0 = BenchSeconds();
+    for (int s = 0; s < STOCKS; s++)
+    {
+        double c0 = BenchSeconds();
+        memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
+        dCopy += (BenchSeconds() - c0);
+        const double M = events[0].fMultiplier;
+        for (KLineRecord& bar : bars)
+            bar.lClose = (long)(bar.lClose * M);
+    }
+    double d = (BenchSeconds() - t0) - dCopy;
+    printf("%-44s %12.2f ns per bar\n", "  reference: a pass over the closes", d * 1e9 / ((double)bars.size() * STOCKS));
 }
 
 void BenchSort()

@@ -1,7 +1,8 @@
 // Data import figures: InstallLocalData from one .qel file and from a
 // folder of bar files, 5,000 securities of 4,000 day bars each (the sizes
 // can be given as arguments: securities, bars). The first run fills empty
-// local files; the folder run merges into them.
+// local files; the folder run merges into them. Beside them: safe writes
+// of the same bytes, file by file.
 #include "fw/afx.h"
 #include "base/KLineRecord.h"
 #include "base/SysPath.h"
@@ -132,8 +133,46 @@ void Run(const char* pszName, const std::string& strSource, long long nBytes, in
     const double t0 = BenchSeconds();
     InstallLocalData(&order);
     const double d = BenchSeconds() - t0;
-    printf("%-40s %5d x %5d bars %8.2f s %8.1f MB/s\n", pszName, nStocks, nBars, d,
-           (double)nBytes / d / (1024.0 * 1024.0));
+    printf("%-40s %5d x %5d bars %8.2f s %8.1f MB/s %7.2f ms per security\n", pszName, nStocks, nBars, d,
+           (double)nBytes / d / (1024.0 * 1024.0), d * 1000.0 / nStocks);
+}
+
+// The reference: a safe write of each security's bars (a temporary file
+// beside the target, flushed, then moved over it) into a folder of as many
+// files.
+void SafeWrites(const std::string& strFolder, int nStocks, int nBars)
+{
+    CreateDirectoryA(strFolder.c_str(), NULL);
+    std::vector<KLineRecord> bars((size_t)nBars);
+    for (int b = 0; b < nBars; b++)
+    {
+        bars[(size_t)b].dwTime = 19900101 + b;
+        bars[(size_t)b].lOpen = bars[(size_t)b].lClose = 2000 + b % 97;
+    }
+    for (int nPass = 0; nPass < 2; nPass++)
+    {
+        const double t0 = BenchSeconds();
+        for (int i = 0; i < nStocks; i++)
+        {
+            char szCode[8];
+            sprintf(szCode, "%06d", 600000 + i);
+            const std::string strTarget = strFolder + szCode + ".day";
+            const std::string strTemp = strTarget + ".tmp";
+            HANDLE hFile = CreateFileA(strTemp.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                       NULL);
+            if (hFile == INVALID_HANDLE_VALUE)
+                return;
+            DWORD dwWritten = 0;
+            WriteFile(hFile, bars.data(), (DWORD)(bars.size() * sizeof(KLineRecord)), &dwWritten, NULL);
+            FlushFileBuffers(hFile);
+            CloseHandle(hFile);
+            MoveFileExA(strTemp.c_str(), strTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        }
+        const double d = BenchSeconds() - t0;
+        printf("%-40s %5d x %5d bars %8.2f s %8.1f MB/s %7.2f ms per security\n",
+               nPass == 0 ? "reference: safe writes (new files)" : "reference: safe writes (replacing)", nStocks,
+               nBars, d, (double)nStocks * nBars * sizeof(KLineRecord) / d / (1024.0 * 1024.0), d * 1000.0 / nStocks);
+    }
 }
 
 } // namespace
@@ -161,6 +200,7 @@ int main(int argc, char** argv)
     const std::string strFolder = strRoot + "folder\\";
     const long long nFolder = WriteFolder(strFolder, nStocks, nBars);
     Run("InstallLocalData folder (merge)", strFolder, nFolder, nStocks, nBars);
+    SafeWrites(strRoot + "reference\\", nStocks, nBars);
     DeleteFolderTree(strRoot.c_str());
     RemoveMarketTable(0x1100);
     return 0;

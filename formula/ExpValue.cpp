@@ -2,6 +2,7 @@
 #include "base/ConditionGroupList.h"
 #include "base/FormulaLineMap.h"
 #include "base/FormulaTable.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaErrors.h"
 #include "formula/FormulaLine.h"
 #include "formula/FormulaLineSet.h"
@@ -90,10 +91,10 @@ enum : BYTE
 // it). Every entry is computed when a computed entry's reads cannot be
 // bounded.
 void MarkEntries(const FormulaLineMap* pVariables, const CPtrArray* pOrder, const CStringArray* pWanted,
-                 CByteArray& marks)
+                 std::vector<BYTE>& marks)
 {
     const INT_PTR nEntries = pOrder->GetSize();
-    marks.SetSize(nEntries);
+    marks.resize((size_t)nEntries);
     for (INT_PTR i = 0; i < nEntries; i++)
         marks[i] = pWanted == NULL ? ENTRY_WANTED : ENTRY_SKIPPED;
     if (pWanted == NULL)
@@ -611,7 +612,12 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     // Every line spans the source's bars, so that a scalar line (a
     // constant, a parameter) is a series that later lines read too.
     const int nBars = pDataSource != NULL ? (int)pDataSource->GetBarCount() : 0;
-    CByteArray marks;
+    // A set kept from one calculation to the next lends its pool to the
+    // calculation (unless the caller installed one): the temporary arrays
+    // and the scratch lines' cells stay with the set.
+    FormulaCellPool* pPool = FormulaCellPool::Current();
+    FormulaCellPoolScope pool(pPool != NULL ? pPool : lines.GetPool());
+    std::vector<BYTE>& marks = lines.EntryMarks();
     MarkEntries(pVariables, pOrder, pWanted, marks);
     // Every line's recursive averages keep their accumulators in the set,
     // for a later tail computation (ComputeLinesFrom).
@@ -619,36 +625,39 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     if (pMemory != NULL && lines.GetCount() == 0)
         pMemory->Clear();
     RecursionMemory::Scope scope(pMemory);
-    CPtrArray walked;
-    CPtrArray scratch;
+    std::vector<void*>& walked = lines.WalkedEntries();
+    std::vector<FormulaLine*>& scratch = lines.ScratchLines();
+    walked.clear();
+    scratch.clear();
     int nAdded = 0;
     const INT_PTR nEntries = pOrder->GetSize();
     for (INT_PTR i = 0; i < nEntries; i++)
     {
         CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
-        if (pEntry == NULL || marks[i] == ENTRY_SKIPPED)
+        if (pEntry == NULL || marks[(size_t)i] == ENTRY_SKIPPED)
             continue;
-        FormulaLine* pLine = new FormulaLine;
+        FormulaLine* pLine = lines.NewLine();
         pLine->owner = pDataSource;
         FormulaLine* pTarget = pLine;
         pEntry->GetLines(&pTarget, 0, nBars, NULL);
-        walked.Add(pEntry);
-        if (marks[i] == ENTRY_WANTED &&
+        walked.push_back(pEntry);
+        if (marks[(size_t)i] == ENTRY_WANTED &&
             (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0)
         {
-            CString strName = pVariables->KeyOf(pEntry);
-            pLine->name = strName;
+            pLine->name = pVariables->KeyOf(pEntry);
             lines.Add(pLine);
             nAdded++;
         }
         else
-            scratch.Add(pLine);
+            scratch.push_back(pLine);
     }
     // The caches lend the lines' data: forget them before the scratch lines go.
-    for (INT_PTR i = 0; i < walked.GetSize(); i++)
-        ((CExpValue*)walked.GetAt(i))->ClearCache();
-    for (INT_PTR i = 0; i < scratch.GetSize(); i++)
-        delete (FormulaLine*)scratch.GetAt(i);
+    for (void* pWalked : walked)
+        ((CExpValue*)pWalked)->ClearCache();
+    for (FormulaLine* pScratch : scratch)
+        lines.ReleaseLine(pScratch);
+    walked.clear();
+    scratch.clear();
     pFormula->SetDataSourceHolder(ppOldHolder);
     return nAdded;
 }

@@ -180,7 +180,17 @@ void CExpression::AttachAsChild(CExpression* pParent, FormulaNode* pTree)
 
 CObject* CExpression::FindName(LPCTSTR lpszName, short* pFoundKind, int nMode)
 {
-    CString strKey = MakeKeyForm(lpszName);
+    return FindKey(MakeKeyForm(lpszName), pFoundKind, nMode);
+}
+
+CObject* CExpression::FindName(const CString& strName, short* pFoundKind, int nMode)
+{
+    const bool bKey = IsFormulaKeyForm(strName) && strName.GetLength() == (int)strlen(strName);
+    return FindKey(bKey ? strName : MakeKeyForm(strName), pFoundKind, nMode);
+}
+
+CObject* CExpression::FindKey(const CString& strKey, short* pFoundKind, int nMode)
+{
     if (nMode != -1)
     {
         CFormulaTable* pFormulas = GetFormulaNameTable(FORMULA_TABLE_FORMULAS);

@@ -33,7 +33,7 @@ FormulaCell* FormulaCellPool::Take(int n)
 bool FormulaCellPool::Give(FormulaCell* pCells)
 {
     const long n = FormulaCellArrayCount(pCells);
-    if (n <= 0 || m_nHeld >= MAX_ARRAYS || n > MAX_CELLS - m_nHeldCells)
+    if (n <= 0 || m_nHeld >= MAX_ARRAYS || n > m_nMaxCells - m_nHeldCells)
         return false;
     m_held[m_nHeld++] = pCells;
     m_nHeldCells += n;

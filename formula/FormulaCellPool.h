@@ -10,7 +10,12 @@
 class FormulaCellPool
 {
 public:
-    FormulaCellPool() : m_nHeld(0), m_nHeldCells(0) {}
+    FormulaCellPool() : m_nHeld(0), m_nHeldCells(0), m_nMaxCells(MAX_CELLS) {}
+    // A pool holding at most nMaxCells cells together (at most the default).
+    explicit FormulaCellPool(long nMaxCells)
+        : m_nHeld(0), m_nHeldCells(0), m_nMaxCells(nMaxCells > 0 && nMaxCells < MAX_CELLS ? nMaxCells : MAX_CELLS)
+    {
+    }
     // Frees the arrays it holds.
     ~FormulaCellPool() { Clear(); }
 
@@ -41,6 +46,7 @@ private:
     FormulaCell* m_held[MAX_ARRAYS];
     int m_nHeld;
     long m_nHeldCells;
+    long m_nMaxCells;
 };
 
 // Installs a pool on the current thread for its lifetime (scopes nest; the

@@ -115,6 +115,27 @@ FormulaLine::~FormulaLine()
     maxLimit.Free();
 }
 
+void FormulaLine::Reset()
+{
+    FreeData();
+    if (formatText != NULL)
+    {
+        HookFree(formatText, MEMHOOK_STRING);
+        formatText = NULL;
+    }
+    minLimit.Free();
+    maxLimit.Free();
+    minLimit.value = maxLimit.value = FORMULA_NO_VALUE;
+    name.Empty();
+    reserved0 = 0;
+    reserved1 = 0;
+    styleFlags = 0;
+    style = LineStyleItem();
+    owner = NULL;
+    reserved2 = NULL;
+    reserved3 = -1;
+}
+
 void FormulaLine::FreeData()
 {
     if (data != NULL)

@@ -20,6 +20,9 @@ public:
     ~FormulaLine();
 
     bool IsEmpty() const { return data == NULL; }
+    // Back to a new line's state: the cells go (to the thread's cell pool
+    // when one is installed), and the format text, limits and name.
+    void Reset();
     // n <= 0 frees the cells (count and capacity 0). Nothing changes when n
     // equals nCurrentCount and cells exist; a capacity of at least n only
     // sets count. Else the cells are replaced by n + 1000 new ones, all no

@@ -1,24 +1,47 @@
 #include "formula/FormulaLineSet.h"
+#include "formula/FormulaCellPool.h"
 #include "formula/FormulaLine.h"
 #include "formula/RecursionMemory.h"
+#include <new>
+
+namespace {
+
+// Emptied lines a set keeps at most.
+const size_t MAX_SPARE_LINES = 64;
+// Cells a set's pool holds at most (3 MB: the lines and temporaries of an
+// indicator over series of some tens of thousands of bars).
+const long MAX_POOLED_CELLS = 256 * 1024;
+
+} // namespace
+
+FormulaLineSet::FormulaLineSet() : m_pRecursions(NULL), m_pPool(NULL) {}
 
 FormulaLineSet::~FormulaLineSet()
 {
-    RemoveAll();
+    for (FormulaLine* pLine : m_lines)
+        delete pLine;
+    for (FormulaLine* pLine : m_spare)
+        delete pLine;
     delete m_pRecursions;
+    delete m_pPool;
 }
 
 void FormulaLineSet::Add(FormulaLine* pLine)
 {
     if (pLine != NULL)
-        m_lines.Add(pLine);
+        m_lines.push_back(pLine);
 }
 
 void FormulaLineSet::RemoveAll()
 {
-    for (INT_PTR i = 0; i < m_lines.GetSize(); i++)
-        delete (FormulaLine*)m_lines.GetAt(i);
-    m_lines.RemoveAll();
+    if (m_pPool == NULL)
+        m_pPool = new (std::nothrow) FormulaCellPool(MAX_POOLED_CELLS);
+    // A pool the caller installed serves as ever; else the set's own.
+    FormulaCellPool* pCurrent = FormulaCellPool::Current();
+    FormulaCellPoolScope scope(pCurrent != NULL ? pCurrent : m_pPool);
+    for (FormulaLine* pLine : m_lines)
+        ReleaseLine(pLine);
+    m_lines.clear();
     if (m_pRecursions != NULL)
         m_pRecursions->Clear();
 }
@@ -32,11 +55,36 @@ RecursionMemory* FormulaLineSet::GetRecursions()
 
 FormulaLine* FormulaLineSet::Find(LPCSTR lpszName) const
 {
-    for (INT_PTR i = 0; i < m_lines.GetSize(); i++)
+    for (FormulaLine* pLine : m_lines)
     {
-        FormulaLine* pLine = (FormulaLine*)m_lines.GetAt(i);
         if (pLine->name.CompareNoCase(lpszName) == 0)
             return pLine;
     }
     return NULL;
+}
+
+FormulaLine* FormulaLineSet::NewLine()
+{
+    if (!m_spare.empty())
+    {
+        FormulaLine* pLine = m_spare.back();
+        m_spare.pop_back();
+        return pLine;
+    }
+    return new FormulaLine;
+}
+
+void FormulaLineSet::ReleaseLine(FormulaLine* pLine)
+{
+    if (pLine == NULL)
+        return;
+    if (m_pPool == NULL || m_spare.size() >= MAX_SPARE_LINES)
+    {
+        delete pLine;
+        return;
+    }
+    pLine->Reset();
+    if (m_spare.capacity() == 0)
+        m_spare.reserve(MAX_SPARE_LINES);
+    m_spare.push_back(pLine);
 }

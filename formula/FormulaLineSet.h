@@ -1,37 +1,61 @@
 // FormulaLineSet: the lines one calculation of a formula produced, in the
 // order of the formula's outputs; it owns them, and the accumulators of the
 // formula's recursive averages that a tail calculation goes on from.
+// A set that is emptied (RemoveAll) and computed into again, as a screen
+// over the market does from one security to the next, keeps what the
+// calculations used: the lines, their cell arrays and the temporary
+// arrays of the evaluation are taken again by the next calculation into
+// the set, which then allocates nothing once the first securities are done.
 #pragma once
 #include "fw/afx.h"
-#include "fw/afxcoll.h"
+#include <vector>
 
+class FormulaCellPool;
 class FormulaLine;
 class RecursionMemory;
 
 class FormulaLineSet
 {
 public:
-    FormulaLineSet() : m_pRecursions(NULL) {}
+    FormulaLineSet();
     ~FormulaLineSet();
 
     // Takes the line (owned from now on).
     void Add(FormulaLine* pLine);
-    // Deletes the lines and forgets the accumulators.
+    // Deletes the lines and forgets the accumulators. From then on the set
+    // keeps the lines and arrays that leave it for the next calculation.
     void RemoveAll();
-    int GetCount() const { return (int)m_lines.GetSize(); }
-    FormulaLine* GetAt(int i) const
-    {
-        return i >= 0 && i < m_lines.GetSize() ? (FormulaLine*)m_lines.GetAt(i) : NULL;
-    }
+    int GetCount() const { return (int)m_lines.size(); }
+    FormulaLine* GetAt(int i) const { return i >= 0 && i < (int)m_lines.size() ? m_lines[(size_t)i] : NULL; }
     // The line of that name (key form), or null.
     FormulaLine* Find(LPCSTR lpszName) const;
     // The accumulators kept with the lines (made on first use).
     RecursionMemory* GetRecursions();
 
+    // The calculation's side. A new empty line: a kept one when the set
+    // holds one, else a new one.
+    FormulaLine* NewLine();
+    // Takes back a line NewLine gave that did not go into the set: kept
+    // for the next calculation once the set keeps lines, else deleted.
+    void ReleaseLine(FormulaLine* pLine);
+    // The pool the calculation's cell arrays come from and go to, or null
+    // while the set has never been emptied (a set computed once frees
+    // everything as it goes).
+    FormulaCellPool* GetPool() const { return m_pPool; }
+    // Scratch lists of a calculation, kept with their room.
+    std::vector<BYTE>& EntryMarks() { return m_marks; }
+    std::vector<void*>& WalkedEntries() { return m_walked; }
+    std::vector<FormulaLine*>& ScratchLines() { return m_scratch; }
+
 private:
     FormulaLineSet(const FormulaLineSet&) = delete;
     FormulaLineSet& operator=(const FormulaLineSet&) = delete;
 
-    CPtrArray m_lines;
+    std::vector<FormulaLine*> m_lines;
     RecursionMemory* m_pRecursions;
+    FormulaCellPool* m_pPool;             // made by the first RemoveAll
+    std::vector<FormulaLine*> m_spare;    // emptied lines kept for NewLine
+    std::vector<BYTE> m_marks;
+    std::vector<void*> m_walked;
+    std::vector<FormulaLine*> m_scratch;
 };

@@ -85,6 +85,18 @@ CString NormalizeFormulaNameTrim(LPCSTR lpszName)
     return NormalizeFormulaName(CString(pStart, (int)(pEnd - pStart)));
 }
 
+bool IsFormulaKeyForm(LPCSTR lpszName)
+{
+    if (lpszName == NULL || *lpszName == '\0')
+        return false;
+    for (const char* p = lpszName; *p != '\0'; p++)
+    {
+        if (*p <= ' ' || *p > '~' || (*p >= 'a' && *p <= 'z'))
+            return false;
+    }
+    return true;
+}
+
 int GetPeriodCode(LPCSTR lpszName)
 {
     static const char* const s_names[] = {"MIN1", "MIN5", "MIN15", "MIN30", "MIN60", "DAY", "WEEK", "MONTH"};

@@ -9,6 +9,9 @@
 CString NormalizeFormulaName(LPCSTR lpszName);
 // The same with blanks trimmed at both ends.
 CString NormalizeFormulaNameTrim(LPCSTR lpszName);
+// Whether the name is its own key form for certain: not empty, printable
+// ASCII without blanks or small letters (false says nothing).
+bool IsFormulaKeyForm(LPCSTR lpszName);
 
 // Period words of references: MIN1 1, MIN5 2, MIN15 3, MIN30 4, MIN60 5,
 // DAY 6, WEEK 7, MONTH 8 (any case); 9 for anything else.

@@ -5,13 +5,27 @@ namespace {
 
 thread_local RecursionMemory* t_pCurrent = NULL;
 
+// Clears a call outlives without being recorded (a calculation clears the
+// memory up to twice).
+const int MAX_AGE = 3;
+
 } // namespace
 
 RecursionMemory::RecursionMemory() : m_nOffset(-1) {}
 
 void RecursionMemory::Clear()
 {
-    m_calls.clear();
+    for (auto it = m_calls.begin(); it != m_calls.end();)
+    {
+        // Calls not recorded over the last few clears are gone for good.
+        if (++it->second.age > MAX_AGE)
+        {
+            it = m_calls.erase(it);
+            continue;
+        }
+        it->second.nFrom = -1;
+        ++it;
+    }
     m_nOffset = -1;
 }
 
@@ -25,7 +39,7 @@ void RecursionMemory::BeginCarry(int nOffset)
 bool RecursionMemory::Carry(const void* pCall, double p, double q, double d, int nFrom)
 {
     auto found = m_calls.find(pCall);
-    if (m_nOffset < 0 || nFrom < 0 || found == m_calls.end())
+    if (m_nOffset < 0 || nFrom < 0 || found == m_calls.end() || found->second.age != 0)
         return false;
     Call& call = found->second;
     if (call.p != p || call.q != q || call.d != d || (long long)m_nOffset + nFrom > (long long)call.acc.size() ||
@@ -58,7 +72,7 @@ void RecursionMemory::Seed(const void* pCall, int* pnFrom, double* pdAcc, bool* 
     *pbStarted = *pdAcc != FORMULA_NO_VALUE;
 }
 
-void RecursionMemory::Keep(const void* pCall, double p, double q, double d, const double* pAcc, int nBars)
+double* RecursionMemory::Keep(const void* pCall, double p, double q, double d, int nBars)
 {
     if (nBars < 0)
         nBars = 0;
@@ -69,16 +83,16 @@ void RecursionMemory::Keep(const void* pCall, double p, double q, double d, cons
         call.q = q;
         call.d = d;
         call.nFrom = -1;
-        call.acc.assign(pAcc, pAcc + nBars);
-        return;
+        call.age = 0;
+        call.acc.resize((size_t)nBars);
+        return call.acc.data();
     }
     auto found = m_calls.find(pCall);
     if (found == m_calls.end() || found->second.nFrom < 0)
-        return;
+        return NULL;
     Call& call = found->second;
     call.acc.resize((size_t)m_nOffset + (size_t)nBars, FORMULA_NO_VALUE);
-    for (int i = call.nFrom; i < nBars; i++)
-        call.acc[(size_t)(m_nOffset + i)] = pAcc[i];
+    return call.acc.data() + m_nOffset;
 }
 
 RecursionMemory* RecursionMemory::Current()

@@ -14,7 +14,8 @@ class RecursionMemory
 public:
     RecursionMemory();
 
-    // Forgets every call; recording.
+    // Forgets every call; recording. (The room of the calls recorded lately
+    // is kept for the next recording of the same calls.)
     void Clear();
 
     // Carrying over a window whose bar 0 is bar nOffset of the series.
@@ -32,11 +33,13 @@ public:
     // and the accumulator before that bar, *pbStarted false when the
     // recursion had not started by then.
     void Seed(const void* pCall, int* pnFrom, double* pdAcc, bool* pbStarted) const;
-    // The accumulator after every bar of the call's series (pAcc[i] for bar
-    // i, no value before the recursion started). Recording keeps them all;
-    // carrying replaces the kept ones from the call's bar on (window bars
-    // from nFrom); a call not carried is left as it was.
-    void Keep(const void* pCall, double p, double q, double d, const double* pAcc, int nBars);
+    // Where the call writes the accumulator after every bar of its series
+    // of nBars bars (element i for bar i, no value before the recursion
+    // started), or null when nothing is kept for it. Recording keeps them
+    // all; carrying keeps the ones from the call's bar on (window bars from
+    // nFrom, the elements before are the kept ones); a call not carried
+    // gives null and is left as it was.
+    double* Keep(const void* pCall, double p, double q, double d, int nBars);
 
     // The memory current on this thread, or null.
     static RecursionMemory* Current();
@@ -59,6 +62,7 @@ private:
     {
         double p, q, d;
         int nFrom;   // carrying: the window bar it goes on from; -1 not carried
+        int age;   // Clear calls since it was last recorded (0: recorded now)
         std::vector<double> acc;
     };
 

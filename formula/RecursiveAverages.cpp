@@ -5,7 +5,6 @@
 #include "base/ExpressionBase.h"
 #include "formula/RecursionMemory.h"
 #include "formula/SeriesArgument.h"
-#include <vector>
 
 namespace {
 
@@ -23,14 +22,17 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
 }
 
 // The recursion of EMA and SMA over the series X into a result of as many
-// bars: acc = (p x acc + q x X[i]) / d, seeded with the first value (whose
-// bar stays without value) and carried across bars without value (which
-// stay without value); the last average stays in the context's cell. The
-// recursion writes every bar of the result: no fill before it. With a
-// recursion memory current, the call (known by its argument list) hands it
-// the accumulator after every bar, or, when the memory carries the call
-// over the last bars, goes on from the accumulator the memory kept (the
-// bars before that point stay without value).
+// bars: acc = (p x acc + q x X[i]) / d, seeded with (p + q) x X / d at the
+// first value (whose bar stays without value) and carried across bars
+// without value (which stay without value); the last average stays in the
+// context's cell. As p + q = d for both averages, each step is taken as
+// acc += q / d x (X[i] - acc): the carried value meets a multiplication
+// instead of a division (the two forms differ in the last bits of a double
+// at most). The recursion writes every bar of the result: no fill before
+// it. With a recursion memory current, the call (known by its argument
+// list) hands it the accumulator after every bar, or, when the memory
+// carries the call over the last bars, goes on from the accumulator the
+// memory kept (the bars before that point stay without value).
 FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
 {
     const int n = x.Count();
@@ -43,14 +45,15 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
     int nFrom = 0;
     double acc = FORMULA_NO_VALUE;
     bool bStarted = false;
-    std::vector<double> kept;
+    double* kept = NULL;
     if (pMemory != NULL)
     {
         pMemory->Seed(pCall, &nFrom, &acc, &bStarted);
         if (nFrom > n)
             nFrom = n;
-        kept.assign((size_t)n, FORMULA_NO_VALUE);
+        kept = pMemory->Keep(pCall, p, q, d, n);
     }
+    const double k = q / d;
     for (int j = 0; j < nFrom; j++)
         r[j].value = FORMULA_NO_VALUE;
     for (int i = nFrom; i < n; i++)
@@ -61,7 +64,7 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
         {
             if (bStarted)
             {
-                acc = (p * acc + q * v) / d;
+                acc += k * (v - acc);
                 r[i].value = acc;
             }
             else
@@ -70,11 +73,9 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
                 bStarted = true;
             }
         }
-        if (pMemory != NULL)
-            kept[(size_t)i] = bStarted ? acc : FORMULA_NO_VALUE;
+        if (kept != NULL)
+            kept[i] = bStarted ? acc : FORMULA_NO_VALUE;
     }
-    if (pMemory != NULL)
-        pMemory->Keep(pCall, p, q, d, kept.data(), n);
     if (bStarted)
         pContext->cell.value = acc;
     return SeriesResult();

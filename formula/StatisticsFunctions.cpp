@@ -53,6 +53,22 @@ bool WindowValue(StatisticKind kind, double K, double Sx, double Sxx, int c, dou
     return true;
 }
 
+// The window of K bars sliding from bar nStart + K - 1 on; DENSE when
+// every bar of the series has a value.
+template <bool DENSE>
+void SlideStatistic(StatisticKind kind, const FormulaCell* s, int n, int K, int nStart, FormulaCell* r)
+{
+    const double dK = K;
+    WindowSums<true, DENSE> window(s, n);
+    for (long long i = (long long)nStart + K - 1; i < n; i++)
+    {
+        window.MoveTo((int)(i - K + 1), (int)i);
+        double d = 0.0;
+        if (WindowValue(kind, dK, window.Sum(), window.Squares(), window.Valid(), &d))
+            r[i].value = d;
+    }
+}
+
 FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,
                       long* pStatus)
 {
@@ -102,14 +118,10 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
         }
         return SeriesResult();
     }
-    WindowSums<true> window(s, n);
-    for (long long i = (long long)nStart + K - 1; i < n; i++)
-    {
-        window.MoveTo((int)(i - K + 1), (int)i);
-        double d = 0.0;
-        if (WindowValue(kind, dK, window.Sum(), window.Squares(), window.Valid(), &d))
-            r[i].value = d;
-    }
+    if (AllHaveValues(s, 0, n))
+        SlideStatistic<true>(kind, s, n, K, nStart, r);
+    else
+        SlideStatistic<false>(kind, s, n, K, nStart, r);
     return SeriesResult();
 }
 

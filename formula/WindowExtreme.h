@@ -2,18 +2,19 @@
 // forward over a series, with its bar, in amortised constant time per bar:
 // a queue of bar indexes whose values fall (rise) strictly from front to
 // back. Bars without value never enter; of equal extremes the earliest is
-// kept in front.
+// kept in front. The queue's room is kept from one window to the next
+// (WindowQueueRoom).
 #pragma once
 #include "formula/SeriesArgument.h"
-#include <vector>
+#include "formula/WindowQueueRoom.h"
 
 template <bool HIGHEST>
 class WindowExtreme
 {
 public:
     WindowExtreme(const FormulaCell* pCells, int nCount)
-        : m_pCells(pCells), m_nCount(nCount), m_queue((size_t)(nCount > 0 ? nCount : 1)), m_nHead(0), m_nTail(0),
-          m_nNext(0)
+        : m_pCells(pCells), m_nCount(nCount), m_room(nCount > 0 ? nCount : 1), m_queue(m_room.Data()), m_nHead(0),
+          m_nTail(0), m_nNext(0)
     {
     }
 
@@ -47,7 +48,8 @@ private:
 
     const FormulaCell* m_pCells;
     int m_nCount;
-    std::vector<int> m_queue;
+    WindowQueueRoom m_room;
+    int* m_queue;
     int m_nHead;
     int m_nTail;
     int m_nNext;

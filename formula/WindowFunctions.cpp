@@ -81,6 +81,30 @@ void TotalsSeriesForm(TotalKind kind, const SeriesPair& pair, FormulaCell* r)
     }
 }
 
+// The window of bars [i - dBack, i] sliding from nStart on; DENSE when
+// every bar of the series has a value.
+template <bool DENSE>
+void SlideTotals(TotalKind kind, const FormulaCell* s, int n, double q, double dBack, int nStart, FormulaCell* r)
+{
+    WindowSums<false, DENSE> window(s, n);
+    for (int i = nStart; i < n; i++)
+    {
+        const int k = dBack <= 0.0 ? 0 : (int)trunc(i - dBack);
+        window.MoveTo(k, i);
+        if constexpr (!DENSE)
+        {
+            if (kind == TOTAL_COUNT)
+            {
+                if (window.NonZero() > 0)
+                    r[i].value = window.NonZero();
+                continue;
+            }
+        }
+        if (window.Valid() > 0)
+            r[i].value = kind == TOTAL_AVERAGE ? window.Sum() / q : window.Sum();
+    }
+}
+
 // Scalar-parameter form: one period q (not truncated) for every bar.
 void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, FormulaCell* r)
 {
@@ -101,21 +125,10 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
         }
         return;
     }
-    WindowSums<false> window(s, n);
-    for (int i = nStart; i < n; i++)
-    {
-        const int k = dBack <= 0.0 ? 0 : (int)trunc(i - dBack);
-        window.MoveTo(k, i);
-        if (kind == TOTAL_COUNT)
-        {
-            if (window.NonZero() > 0)
-                r[i].value = window.NonZero();
-        }
-        else if (window.Valid() > 0)
-        {
-            r[i].value = kind == TOTAL_AVERAGE ? window.Sum() / q : window.Sum();
-        }
-    }
+    if (kind != TOTAL_COUNT && AllHaveValues(s, 0, n))
+        SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
+    else
+        SlideTotals<false>(kind, s, n, q, dBack, nStart, r);
 }
 
 FormulaCell WindowTotals(TotalKind kind, CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOperand* pContext,

@@ -6,13 +6,24 @@
 // so that rounding never accumulates and the sums of a window depend only
 // on the bars since the last such multiple: computed over a part of the
 // series that starts at a multiple of the stride, they come out bit for
-// bit as over the whole series once the window passes one.
+// bit as over the whole series once the window passes one. DENSE sums are
+// for series whose every bar has a value (no test per bar; NonZero is not
+// counted): the same additions in the same order, so the same sums.
 #pragma once
 #include "formula/SeriesArgument.h"
 
 const int WINDOW_SUMS_STRIDE = 16;
 
-template <bool SQUARES>
+// Whether every cell of [nFrom, nCount) has a value.
+inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
+{
+    bool bAll = true;
+    for (int i = nFrom; i < nCount; i++)
+        bAll &= pCells[i].value != FORMULA_NO_VALUE;
+    return bAll;
+}
+
+template <bool SQUARES, bool DENSE = false>
 class WindowSums
 {
 public:
@@ -49,12 +60,23 @@ public:
 
     double Sum() const { return m_dSum; }
     double Squares() const { return m_dSquares; }
-    int Valid() const { return m_nValid; }
-    int NonZero() const { return m_nNonZero; }
+    int Valid() const { return DENSE ? m_nNext - m_nLo : m_nValid; }
+    int NonZero() const
+    {
+        static_assert(!DENSE, "dense sums count no values other than 0");
+        return m_nNonZero;
+    }
 
 private:
     void Add(double d)
     {
+        if (DENSE)
+        {
+            m_dSum += d;
+            if (SQUARES)
+                m_dSquares += d * d;
+            return;
+        }
         if (d == FORMULA_NO_VALUE)
             return;
         m_dSum += d;
@@ -66,6 +88,13 @@ private:
     }
     void Remove(double d)
     {
+        if (DENSE)
+        {
+            m_dSum -= d;
+            if (SQUARES)
+                m_dSquares -= d * d;
+            return;
+        }
         if (d == FORMULA_NO_VALUE)
             return;
         m_dSum -= d;

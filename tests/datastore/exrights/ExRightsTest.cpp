@@ -352,3 +352,60 @@ TEST(ExRights, ASeriesTakesTheEventsOfEachBarInOrder)
         EXPECT_NE(series[dwFlags == EXRIGHTS_FORWARD ? 0 : 5].lClose, 12345);
     }
 }
+
+// Long series in one pass: bars in blocks and the tail of a block, more
+// events than fit the quick path, events out of order, on one date, not
+// applied (another kind, no multiplier, null) and on the first and last
+// bar: every bar as the events applied to it one by one.
+TEST(ExRights, ALongSeriesTakesTheEventsOfEachBarInOrder)
+{
+    std::vector<ExRightsRecord> events;
+    unsigned u = 7;
+    auto next = [&u]() { return u = u * 1103515245u + 12345u; };
+    std::vector<DWORD> days;
+    for (int i = 0; i < 1003; i++)
+        days.push_back(20000101u + (DWORD)(i / 28) * 100u + (DWORD)(i % 28));
+    for (int k = 0; k < 70; k++)
+    {
+        const long lDate = k == 0 ? (long)days.front() : k == 1 ? (long)days.back() : (long)days[next() % days.size()];
+        events.push_back(Event(lDate, (float)(next() % 40) / 100, (float)(next() % 20) / 100,
+                               (float)(next() % 900) / 100, (float)(next() % 300) / 1000));
+    }
+    events[5].bKind = 2;
+    events[9].fMultiplier = 0.0f;
+    events[12].lDate = events[13].lDate;
+    std::vector<const ExRightsRecord*> pointers;
+    for (const ExRightsRecord& e : events)
+        pointers.push_back(&e);
+    pointers[20] = NULL;
+    for (DWORD dwFlags : {(DWORD)EXRIGHTS_FORWARD, (DWORD)EXRIGHTS_BACKWARD})
+    {
+        for (int nCount : {1003, 8, 9, 1})
+        {
+            std::vector<KLineRecord> series;
+            for (int i = 0; i < nCount; i++)
+            {
+                KLineRecord bar = Bar(days[(size_t)i], 10000 + (long)(next() % 90000));
+                bar.lOpen = bar.lClose - 30;
+                bar.lHigh = bar.lClose + 50;
+                bar.lLow = bar.lClose - 70;
+                bar.lValue = bar.lClose * 3;
+                bar.lAmount = 123456 + i;
+                bar.dwVolume = 5000 + (DWORD)i;
+                series.push_back(bar);
+            }
+            std::vector<KLineRecord> single = series;
+            ApplyExRightsToSeries(series.data(), nCount, pointers.data(), (int)pointers.size(), dwFlags, 1000);
+            int nChanged = 0;
+            for (int i = 0; i < nCount; i++)
+            {
+                KLineRecord before = single[(size_t)i];
+                ApplyExRightsToBar(single[(size_t)i], pointers.data(), (int)pointers.size(), dwFlags, 1000, NULL);
+                nChanged += memcmp(&before, &single[(size_t)i], sizeof(KLineRecord)) != 0 ? 1 : 0;
+                ASSERT_EQ(0, memcmp(&series[(size_t)i], &single[(size_t)i], sizeof(KLineRecord)))
+                    << dwFlags << " " << nCount << " bar " << i;
+            }
+            EXPECT_GT(nChanged, 0) << dwFlags << " " << nCount;
+        }
+    }
+}

@@ -1,0 +1,232 @@
+// A line set kept from one security to the next, as a screen over the
+// market keeps it: emptied and computed into again, it gives bit for bit
+// the values of a new set, its tail computations stay right, and once the
+// first securities are done a calculation takes no cell arrays from the
+// allocator.
+#include "base/FormulaTable.h"
+#include "base/MemHookPointers.h"
+#include "base/RegisteredMessages.h"
+#include "formula/ExpValue.h"
+#include "formula/FormulaErrors.h"
+#include "formula/FormulaFunctionTable.h"
+#include "formula/FormulaLine.h"
+#include "formula/FormulaLineSet.h"
+#include "formula/FormulaNameTables.h"
+#include "formula/KqDataSource.h"
+#include "formula/MemoryHooks.h"
+#include "formula/RecursionMemory.h"
+#include <gtest/gtest.h>
+#include <string.h>
+#include <vector>
+
+namespace {
+
+long g_nCellArrays = 0;
+
+// The program's allocator, counting the cell arrays it hands out.
+void* CountingAlloc(INT_PTR arg, int nKind)
+{
+    if (nKind == MEMHOOK_CELLS)
+        g_nCellArrays++;
+    return MemAllocHook(arg, nKind);
+}
+
+class KeptLineSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        SetMemoryHooks(CountingAlloc, MemFreeHook);
+        ClearFormulaErrors();
+        RegisterFormulaFunctions(&m_functions);
+        CPtrArray tables;
+        tables.Add(&m_formulas);
+        tables.Add(&m_globals);
+        tables.Add(&m_functions);
+        InstallNameTables(&tables);
+        memset(&m_request, 0, sizeof(m_request));
+        m_request.wPeriodType = 6;
+        m_request.key.wMarketType = 0x1101;
+        memcpy(m_request.key.szCode, "600000", 6);
+    }
+
+    void TearDown() override
+    {
+        InstallNameTables(NULL);
+        FreeFormulaFunctions(&m_functions);
+        ClearFormulaErrors();
+        SetMemoryHooks(NULL, NULL);
+    }
+
+    // A random walk of n bars in prices of unit 1000 (closes such as 10.237
+    // are no binary fractions, so any change of rounding shows).
+    static std::vector<KLineRecord> Walk(unsigned int nSeed, int n)
+    {
+        std::vector<KLineRecord> bars;
+        long lClose = 10000 + (long)(nSeed % 5000);
+        for (int i = 0; i < n; i++)
+        {
+            nSeed = nSeed * 1103515245u + 12345u;
+            lClose += (long)((nSeed >> 16) % 301) - 150;
+            if (lClose < 1000)
+                lClose = 1000;
+            KLineRecord bar;
+            memset(&bar, 0, sizeof(bar));
+            bar.dwTime = 20200101 + (DWORD)i;
+            bar.lOpen = lClose - 37 + (long)(nSeed % 71);
+            bar.lHigh = (bar.lOpen > lClose ? bar.lOpen : lClose) + (long)(nSeed % 53);
+            bar.lLow = (bar.lOpen < lClose ? bar.lOpen : lClose) - (long)(nSeed % 47);
+            bar.lClose = lClose;
+            bar.dwVolume = 1000 + nSeed % 9000;
+            bar.lAmount = (long)bar.dwVolume * 10;
+            bars.push_back(bar);
+        }
+        return bars;
+    }
+
+    void Load(CKqDataSource& source, const std::vector<KLineRecord>& bars)
+    {
+        source.LoadData(bars.data(), (int)bars.size(), 1, 1, 0, 1000, 2, 0, 0);
+    }
+
+    // The set holds bit for bit the lines a new set gets.
+    void ExpectFreshValues(CExpValue& value, CKqDataSource& source, FormulaLineSet& lines, LPCSTR lpszCase)
+    {
+        FormulaLineSet fresh;
+        ASSERT_GT(value.ComputeLines(&source, fresh), 0) << lpszCase;
+        ASSERT_EQ(fresh.GetCount(), lines.GetCount()) << lpszCase;
+        for (int k = 0; k < fresh.GetCount(); k++)
+        {
+            const FormulaLine* pFresh = fresh.GetAt(k);
+            const FormulaLine* pLine = lines.GetAt(k);
+            EXPECT_EQ(pFresh->name, pLine->name) << lpszCase;
+            ASSERT_EQ(pFresh->count, pLine->count) << lpszCase << " " << (LPCSTR)pFresh->name;
+            int nDiffer = 0;
+            for (int i = 0; i < pFresh->count; i++)
+                nDiffer += memcmp(&pFresh->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
+            EXPECT_EQ(0, nDiffer) << lpszCase << " " << (LPCSTR)pFresh->name;
+        }
+    }
+
+    CFormulaTable m_formulas;
+    CFormulaTable m_globals;
+    CFormulaTable m_functions;
+    DataRequestRecord m_request;
+};
+
+void SetText(CExpValue& value, LPCSTR lpszSource)
+{
+    CExpression* pFormula = new CExpression;
+    value.SetValuePtr(pFormula);
+    pFormula->SetSource(lpszSource);
+}
+
+const char* const s_formulas[] = {
+    "M5:MA(CLOSE,5);M10:MA(CLOSE,10);M20:MA(CLOSE,20);M60:MA(CLOSE,60);",
+    "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;",
+    "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+    "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;",
+    "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);",
+    "UP:COUNT(C>REF(C,1),10);ALLUP:IF(UP>=5,HHV(H,UP),LLV(L,3));",
+};
+
+} // namespace
+
+TEST_F(KeptLineSetTest, SecuritiesOneAfterTheOtherGiveTheValuesOfNewSets)
+{
+    // Securities of two lengths, in turn, and one without bars.
+    const std::vector<KLineRecord> walks[] = {Walk(1, 700), Walk(2, 700), Walk(3, 450), Walk(4, 700), Walk(5, 0),
+                                              Walk(6, 700)};
+    for (const char* pszFormula : s_formulas)
+    {
+        CExpValue value;
+        SetText(value, pszFormula);
+        FormulaLineSet lines;
+        for (const std::vector<KLineRecord>& bars : walks)
+        {
+            CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+            Load(source, bars);
+            lines.RemoveAll();
+            value.ComputeLines(&source, lines);
+            if (bars.empty())
+                continue;
+            ExpectFreshValues(value, source, lines, pszFormula);
+        }
+    }
+}
+
+TEST_F(KeptLineSetTest, AfterTheFirstSecuritiesNoCellArrayIsAllocated)
+{
+    for (const char* pszFormula : s_formulas)
+    {
+        CExpValue value;
+        SetText(value, pszFormula);
+        FormulaLineSet lines;
+        long nAllocated = 0;
+        for (unsigned int s = 0; s < 5; s++)
+        {
+            CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+            Load(source, Walk(100 + s, 600));
+            const long nBefore = g_nCellArrays;
+            lines.RemoveAll();
+            ASSERT_GT(value.ComputeLines(&source, lines), 0) << pszFormula;
+            nAllocated = g_nCellArrays - nBefore;
+        }
+        EXPECT_EQ(0, nAllocated) << pszFormula;
+    }
+}
+
+TEST_F(KeptLineSetTest, TailComputationsAfterAnotherSecurityStayRight)
+{
+    const char* const formulas[] = {
+        "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;",
+        "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+    };
+    for (const char* pszFormula : formulas)
+    {
+        CExpValue value;
+        SetText(value, pszFormula);
+        FormulaLineSet lines;
+        CKqDataSource first(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(first, Walk(7, 800));
+        value.ComputeLines(&first, lines);
+        // The next security into the same set, then a push to its last bar.
+        std::vector<KLineRecord> bars = Walk(8, 800);
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, bars);
+        lines.RemoveAll();
+        value.ComputeLines(&source, lines);
+        bars.back().lClose += 77;
+        bars.back().lHigh = bars.back().lHigh > bars.back().lClose ? bars.back().lHigh : bars.back().lClose;
+        Load(source, bars);
+        bool bTail = false;
+        value.ComputeLinesFrom(&source, lines, (int)bars.size() - 1, &bTail);
+        EXPECT_TRUE(bTail) << pszFormula;
+        ExpectFreshValues(value, source, lines, pszFormula);
+    }
+}
+
+TEST(RecursionMemoryTest, AClearedCallIsNeverCarried)
+{
+    RecursionMemory memory;
+    int call = 0;
+    double* pAcc = memory.Keep(&call, 11, 2, 13, 4);
+    ASSERT_TRUE(pAcc != NULL);
+    for (int i = 0; i < 4; i++)
+        pAcc[i] = 10.0 + i;
+    memory.BeginCarry(2);
+    EXPECT_TRUE(memory.Carry(&call, 11, 2, 13, 0));
+    memory.EndCarry();
+    // Forgotten: the room stays, the values are no one's to go on from.
+    memory.Clear();
+    memory.BeginCarry(2);
+    EXPECT_FALSE(memory.Carry(&call, 11, 2, 13, 0));
+    int nFrom = -1;
+    double dAcc = 0.0;
+    bool bStarted = true;
+    memory.Seed(&call, &nFrom, &dAcc, &bStarted);
+    EXPECT_EQ(0, nFrom);
+    EXPECT_FALSE(bStarted);
+    memory.EndCarry();
+}
