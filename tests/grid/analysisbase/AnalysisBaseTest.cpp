@@ -178,7 +178,10 @@ TEST(ReportValueCells, NumbersTakeTheirUnitAndReadBack)
         const char* unit;
         double back;
     } cases[] = {
-        { 12345678.0, CELL_KIND_INDICATOR, "+1234.56", "万", 12345600.0 },
+        { 12345678.0, CELL_KIND_INDICATOR, "+1234.57", "万", 12345700.0 },
+        // The second decimal is rounded: 1/7 x 100 shows as 14.29.
+        { 100.0 / 7.0, CELL_KIND_INDICATOR, "+14.29", "", 14.29 },
+        { -100.0 / 7.0, CELL_KIND_INDICATOR, "-14.29", "", -14.29 },
         { 1.5e8, CELL_KIND_INDICATOR, "+1.50", "亿", 1.5e8 },
         { 1000.0, CELL_KIND_INDICATOR, "+1.00", "千", 1000.0 },
         { 999.99, CELL_KIND_INDICATOR, "+999.99", "", 999.99 },
