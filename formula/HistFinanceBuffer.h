@@ -60,8 +60,8 @@ public:
     // The index range [first, end) of the dates from..to. With from != to:
     // first is FindByDate's bisection of from (0 for from <= 0) and end that
     // of to (the count when from > to); both may be the count, when the
-    // dates lie after every record (an empty range); a
-    // bisection without data is -1. With from == to: -1 is the last record alone, a date its
+    // dates lie after every record (an empty range); a bisection without
+    // data is -1. With from == to: -1 is the last record alone, a date its
     // record alone (first -1 and end 0 when there is none), else every
     // record; first -1 and end 0 without data. Callers read only indexes
     // in [0, count).
