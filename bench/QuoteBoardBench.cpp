@@ -134,7 +134,9 @@ int main()
         const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
         ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
         ::WritePrivateProfileStringA("1000", "A股", "82;100;1101", strTabs);
-        ::WritePrivateProfileStringA("1000", "A股二", "82;100;1101;;", strTabs);
+        // A second tab of the same 5,000 securities: a tab switch and the
+        // paint and pushes after it all work on the full board.
+        ::WritePrivateProfileStringA("1000", "A股二", "82;100;1101", strTabs);
     }
 
     CMDIFrameWnd* pMain = new CMDIFrameWnd;
@@ -181,6 +183,11 @@ int main()
         t0 = BenchMilliseconds();
         table.SendMessage(g_nMsgTabActiveChange, (WPARAM)(n % 2), (LPARAM)&notify);
         dSwitch += BenchMilliseconds() - t0;
+    }
+    if (pGrid->GetStockCount() != kStocks)
+    {
+        printf("the board after the tab switches lists %d securities, not %d\n", pGrid->GetStockCount(), kStocks);
+        return 1;
     }
     printf("tab switch to a board of %d securities (list, filter, columns, pages): %.2f ms each over 10\n",
            pGrid->GetStockCount(), dSwitch / 10);
