@@ -27,6 +27,18 @@ int CountRequests(linktest::QuoteServer& server, unsigned nType)
     return n;
 }
 
+// Pixels of the rise (red) and fall (green) colours: the board's prices.
+int PricePixels(const std::vector<DWORD>& pixels)
+{
+    int n = 0;
+    for (DWORD dw : pixels)
+    {
+        const int r = (dw >> 16) & 0xFF, g = (dw >> 8) & 0xFF, b = dw & 0xFF;
+        n += (r > 180 && g < 110 && b < 110) || (g > 180 && r < 110 && b < 110) ? 1 : 0;
+    }
+    return n;
+}
+
 } // namespace
 
 TEST(IdleProgram, AnswersReachTheProgramWhileNothingElseHappens)
@@ -61,22 +73,25 @@ TEST(IdleProgram, AnswersReachTheProgramWhileNothingElseHappens)
     std::vector<DWORD> board;
     ASSERT_TRUE(testsupport::WaitFor([&] {
         board = CaptureChild(hMain, hGrid, cx, cy);
-        int nLit = 0;
-        for (DWORD dw : board)
-            nLit += dw != board[0] ? 1 : 0;
-        return nLit > cx * 20;
-    }, "the board's rows painted"));
+        return PricePixels(board) > cx * 10;
+    }, "the board's prices painted"));
     ASSERT_TRUE(testsupport::WaitForSteadyPicture([&] { return CaptureChild(hMain, hGrid, cx, cy); }, 1000,
                                                   "the board at rest", &board));
+    EXPECT_GT(PricePixels(board), cx * 10) << "the board at rest shows its prices";
     if (!board.empty())
         testsupport::WritePng(strFolder + "idle-before.png", board.data(), cx, cy, cx * 4);
 
-    // Ten trading minutes on: the server pushes the new prices once.
-    EXPECT_EQ("OK 1", server.Command("CLOCK +600 default"));
+    // The board's securities registered for pushes; then ten trading
+    // minutes on: the server pushes the new prices to the program's link.
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        const std::string strSet = server.Command("REGISTERED default");
+        return strSet.compare(0, 11, "REGISTERED ") == 0 && atoi(strSet.c_str() + 11) > 0;
+    }, "the board's securities registered for pushes"));
+    ASSERT_EQ("OK 1", server.Command("CLOCK +600 default"));
     std::vector<DWORD> after;
     EXPECT_TRUE(testsupport::WaitFor([&] {
         after = CaptureChild(hMain, hGrid, cx, cy);
-        return !after.empty() && after != board;
+        return !after.empty() && after != board && PricePixels(after) > cx * 10;
     }, "the pushed prices painted"));
     if (!after.empty())
         testsupport::WritePng(strFolder + "idle-after.png", after.data(), cx, cy, cx * 4);
