@@ -72,7 +72,7 @@ bool LastKLineRequest(linktest::QuoteServer& server, int& nRequests, int& nMulti
 // A visible message box of the process and its text, or "".
 std::string MessageBoxText(DWORD dwProcessId)
 {
-    HWND hBox = WaitForOwnDialog(dwProcessId, 0);
+    HWND hBox = FindVisibleWindow(dwProcessId, "#32770", true);
     if (hBox == NULL)
         return "";
     std::string strText;
@@ -276,9 +276,9 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     EXPECT_TRUE(testsupport::WaitFor([&] { return !(strRestored = MessageBoxText(program.Id())).empty(); },
                                      "the message of 恢复默认设置"));
     EXPECT_NE(std::string::npos, strRestored.find("恢复默认设置成功,重新运行软件.")) << strRestored;
-    if (HWND hBox = WaitForOwnDialog(program.Id(), 0))
+    if (HWND hBox = FindVisibleWindow(program.Id(), "#32770", true))
         PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return WaitForOwnDialog(program.Id(), 0) == NULL; },
+    EXPECT_TRUE(testsupport::WaitFor([&] { return FindVisibleWindow(program.Id(), "#32770", true) == NULL; },
                                      "the message box to close"));
     EXPECT_EQ(testsupport::ReadWholeFile(strColours + ".bak"), testsupport::ReadWholeFile(strColours));
 
