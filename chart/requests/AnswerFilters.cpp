@@ -35,6 +35,11 @@ void NoteRequestOfRequester(const void* pPacket, int nLength)
     last[lRequester] = ((const BYTE*)pPacket)[2];
 }
 
+void ForgetRequester(long lRequester)
+{
+    LastIndexOfRequester().erase(lRequester);
+}
+
 int IsAnswerOfLastRequest(const void* pPacket)
 {
     if (pPacket == NULL)
@@ -44,10 +49,12 @@ int IsAnswerOfLastRequest(const void* pPacket)
         return 1;
     long lRequester = 0;
     memcpy(&lRequester, (const BYTE*)pPacket + REQUESTER_OFFSET, sizeof(lRequester));
+    const BYTE cIndex = ((const BYTE*)pPacket)[2];
+    if (cIndex == AdvanceRequestIndex(0))
+        return 1;
     const std::map<long, BYTE>& last = LastIndexOfRequester();
     const auto found = last.find(lRequester);
-    const BYTE cLast = found != last.end() ? found->second : AdvanceRequestIndex(0);
-    return ((const BYTE*)pPacket)[2] == cLast ? 1 : 0;
+    return found != last.end() && found->second == cIndex ? 1 : 0;
 }
 
 int IsAnswerType(const void* pPacket, WORD wType)

@@ -251,7 +251,7 @@ TEST_F(AnalysisBase, WorkerResultsBecomeCellsWithUnits)
     SendResult(m_stocks[0].get(), FIRST_RUN_COLUMN, 12345678.0, 0);
     SendResult(m_stocks[1].get(), FIRST_RUN_COLUMN, 1.5e8, 1);
     SendResult(m_stocks[2].get(), FIRST_RUN_COLUMN, CALC_NO_VALUE, 2);
-    EXPECT_EQ(CString("+1234.56万"), CellText(m_stocks[0].get(), FIRST_RUN_COLUMN));
+    EXPECT_EQ(CString("+1234.57万"), CellText(m_stocks[0].get(), FIRST_RUN_COLUMN));   // rounded
     EXPECT_EQ(CString("+1.50亿"), CellText(m_stocks[1].get(), FIRST_RUN_COLUMN));
     ASSERT_NE(nullptr, m_report.FindRowValues(m_stocks[2].get()));
     EXPECT_EQ(nullptr, m_report.FindRowValues(m_stocks[2].get())->Find(FIRST_RUN_COLUMN))
