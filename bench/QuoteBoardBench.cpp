@@ -184,13 +184,22 @@ int main()
         table.SendMessage(g_nMsgTabActiveChange, (WPARAM)(n % 2), (LPARAM)&notify);
         dSwitch += BenchMilliseconds() - t0;
     }
-    if (pGrid->GetStockCount() != kStocks)
-    {
-        printf("the board after the tab switches lists %d securities, not %d\n", pGrid->GetStockCount(), kStocks);
-        return 1;
-    }
     printf("tab switch to a board of %d securities (list, filter, columns, pages): %.2f ms each over 10\n",
            pGrid->GetStockCount(), dSwitch / 10);
+    // The paint and the pushes work on the full board: it is opened again
+    // when the switches left another list.
+    if (pGrid->GetStockCount() != kStocks)
+    {
+        table.OpenReport(&report, 0, 1);
+        table.RecalcLayout();
+        pGrid = DYNAMIC_DOWNCAST(CGridTableReport, table.GetGridTable());
+    }
+    if (pGrid == NULL || pGrid->GetStockCount() != kStocks)
+    {
+        printf("the board to paint lists %d securities, not %d\n", pGrid != NULL ? pGrid->GetStockCount() : 0,
+               kStocks);
+        return 1;
+    }
     ::UpdateWindow(pMain->m_hWnd);
 
     // The visible page, painted into memory and on screen.
