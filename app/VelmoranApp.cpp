@@ -100,7 +100,8 @@ BOOL CVelmoranApp::InitInstance()
     CMainFrame* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
     {
-        delete pFrame;
+        // A frame that failed to load has already deleted itself.
+        ::MessageBoxA(NULL, "无法建立主窗口，程序退出。", "提示", MB_OK | MB_ICONERROR);
         return FALSE;
     }
     m_pMainWnd = pFrame;

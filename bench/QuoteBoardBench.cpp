@@ -134,7 +134,9 @@ int main()
         const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
         ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
         ::WritePrivateProfileStringA("1000", "A股", "82;100;1101", strTabs);
-        ::WritePrivateProfileStringA("1000", "A股二", "82;100;1101;;", strTabs);
+        // A second tab of the same 5,000 securities: a tab switch and the
+        // paint and pushes after it all work on the full board.
+        ::WritePrivateProfileStringA("1000", "A股二", "82;100;1101", strTabs);
     }
 
     CMDIFrameWnd* pMain = new CMDIFrameWnd;
@@ -184,6 +186,20 @@ int main()
     }
     printf("tab switch to a board of %d securities (list, filter, columns, pages): %.2f ms each over 10\n",
            pGrid->GetStockCount(), dSwitch / 10);
+    // The paint and the pushes work on the full board: it is opened again
+    // when the switches left another list.
+    if (pGrid->GetStockCount() != kStocks)
+    {
+        table.OpenReport(&report, 0, 1);
+        table.RecalcLayout();
+        pGrid = DYNAMIC_DOWNCAST(CGridTableReport, table.GetGridTable());
+    }
+    if (pGrid == NULL || pGrid->GetStockCount() != kStocks)
+    {
+        printf("the board to paint lists %d securities, not %d\n", pGrid != NULL ? pGrid->GetStockCount() : 0,
+               kStocks);
+        return 1;
+    }
     ::UpdateWindow(pMain->m_hWnd);
 
     // The visible page, painted into memory and on screen.

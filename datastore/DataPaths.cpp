@@ -131,14 +131,37 @@ CString CodeFileName(const StockKey& key, int nMode)
     return strCode;
 }
 
+// Whether a folder name opens a device: the device names, and besides them
+// CONSOLE and COM or LPT with any number, which some Windows versions also
+// take for devices.
+bool IsDeviceFolderName(LPCSTR lpszName)
+{
+    if (IsDeviceFileName(lpszName))
+        return true;
+    CString strBase = lpszName;
+    const int nDot = strBase.Find('.');
+    if (nDot >= 0)
+        strBase = strBase.Left(nDot);
+    strBase.TrimRight(" .");
+    strBase.MakeUpper();
+    if (strBase == "CONSOLE")
+        return true;
+    const CString strPrefix = strBase.Left(3);
+    if (strBase.GetLength() <= 3 || (strPrefix != "COM" && strPrefix != "LPT"))
+        return false;
+    return strBase.Mid(3).SpanIncluding("0123456789") == strBase.Mid(3);
+}
+
 // One folder name that stays where it is put: not empty, no path
 // characters (the trail bytes of double-byte characters are not looked at),
 // not ending in a dot or blank (Windows drops those, so that ".." or ". ."
-// would name the folder above).
+// would name the folder above), no device.
 bool IsPlainFolderName(LPCSTR lpszName)
 {
     const int nLength = lpszName != NULL ? (int)strlen(lpszName) : 0;
     if (nLength == 0 || lpszName[nLength - 1] == '.' || lpszName[nLength - 1] == ' ')
+        return false;
+    if (IsDeviceFolderName(lpszName))
         return false;
     for (int i = 0; i < nLength; i++)
     {

@@ -154,19 +154,21 @@ int SaveMarketStockFile(MarketTable* pTable, BOOL bEmpty)
 
 int SaveAllMarketStockFiles()
 {
+    // The tables stay locked until the last one is saved: a rebuild
+    // meanwhile would free them under the list. The files' lock comes first,
+    // as in SaveMarketStockFile.
+    CHisDataBaseLock filesLock;
+    CMarketTablesLock lock;
     CPtrArray tables;
+    const MarketTableMap& map = GetMarketTableMap();
+    POSITION pos = map.GetStartPosition();
+    while (pos != NULL)
     {
-        CMarketTablesLock lock;
-        const MarketTableMap& map = GetMarketTableMap();
-        POSITION pos = map.GetStartPosition();
-        while (pos != NULL)
-        {
-            WORD wType;
-            MarketTable* pTable;
-            map.GetNextTable(pos, wType, pTable);
-            if (pTable != NULL)
-                tables.Add(pTable);
-        }
+        WORD wType;
+        MarketTable* pTable;
+        map.GetNextTable(pos, wType, pTable);
+        if (pTable != NULL)
+            tables.Add(pTable);
     }
     int nSaved = 0;
     for (INT_PTR i = 0; i < tables.GetSize(); i++)

@@ -57,7 +57,14 @@ public:
     // date. Else the first record of the date. -1 without data or when not
     // found. A negative nFirst is 0, a negative nEnd the count.
     long FindByDate(long lDate, long nFirst, long nEnd, BOOL bBisect, BOOL bSorted) const;
-    // The index range [first, end) of the dates from..to (see the source).
+    // The index range [first, end) of the dates from..to. With from != to:
+    // first is FindByDate's bisection of from (0 for from <= 0) and end that
+    // of to (the count when from > to); both may be the count, when the
+    // dates lie after every record (an empty range); a bisection without
+    // data is -1. With from == to: -1 is the last record alone, a date its
+    // record alone (first -1 and end 0 when there is none), else every
+    // record; first -1 and end 0 without data. Callers read only indexes
+    // in [0, count).
     void FindDateRange(long lFrom, long lTo, long& nFirst, long& nEnd) const;
 
     // The statements of a security from its file FinancialData\<code>.dat

@@ -155,13 +155,17 @@ void CKqGridTable::RemoveColumns()
     RebuildColumnIndex();
 }
 
-void CKqGridTable::RebuildColumnIndex()
+int CKqGridTable::RebuildColumnIndex()
 {
+    const INT_PTR nColumns = m_columns.GetSize();
+    if (nColumns == 0)
+        return 0;
     m_columnIndex.RemoveAll();
-    m_columnIndex.InitHashTable((UINT)(m_columns.GetSize() * 12 / 10 + 1));
-    for (INT_PTR i = 0; i < m_columns.GetSize(); i++)
+    m_columnIndex.InitHashTable((UINT)(nColumns * 12 / 10));
+    for (INT_PTR i = 0; i < nColumns; i++)
         if (ColumnRecord* pRecord = static_cast<ColumnRecord*>(m_columns[i]))
             m_columnIndex.SetAt(pRecord->m_wColumnId, (int)i);
+    return (int)nColumns;
 }
 
 BOOL CKqGridTable::SetColumnIndex(WORD wId, int nIndex)

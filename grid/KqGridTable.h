@@ -206,7 +206,9 @@ public:
     void GrowColumnCharWidth(int nCol, int nLength);
     // Characters of the longest text the column's data rows show.
     int LongestDataText(int nCol);
-    void RebuildColumnIndex();
+    // Rebuilds the column-id index with 1.2 buckets per column; a grid
+    // without columns keeps its index as it is. The column count.
+    int RebuildColumnIndex();
     // Single entries of the column-id index: SetColumnIndex adds one when the
     // id has none (FALSE when it has); RemoveColumnIndex removes one (FALSE
     // when there is none).

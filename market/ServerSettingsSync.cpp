@@ -26,6 +26,9 @@ const char kUserGroups[] = "用户分组";
 const char kUserRights[] = "用户权限";
 const char kRightsKey[] = "限制查看";
 const char kInfoPathPrefix[] = "资讯路径-";
+// The user's own group of the information tree: its sections ("我的资讯"
+// and "我的资讯-...") are the user's, not the server's.
+const char kUserInfoGroup[] = "我的资讯";
 
 struct KindPrefix
 {
@@ -324,6 +327,31 @@ int InstallRebuilt(Replacement* pFiles, int nFiles)
     return INSTALL_DONE;
 }
 
+// Copies the user's group sections of the old tree file into the rebuilt
+// one (the user's keys win over the server's of the same name), as the
+// information-tree bar keeps that group when the tree is filled again.
+bool KeepUserTreeSections(const CString& strOldTree, const CString& strNewTree)
+{
+    if (!FileExists(strOldTree))
+        return true;
+    const CString strGroup = kUserInfoGroup;
+    bool bOk = true;
+    CStringArray arrSections;
+    ReadIniSectionKeys(NULL, arrSections, strOldTree);
+    for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
+    {
+        CString strSection = arrSections[i];
+        strSection.Trim();
+        if (strSection != strGroup && strSection.Left(strGroup.GetLength() + 1) != strGroup + "-")
+            continue;
+        CStringArray arrKeys;
+        if (ReadIniSectionKeys(arrSections[i], arrKeys, strOldTree) &&
+            !CopySection(arrSections[i], arrKeys, strOldTree, strSection, strNewTree, false))
+            bOk = false;
+    }
+    return bOk;
+}
+
 } // namespace
 
 int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CStringArray* pExpressions,
@@ -447,6 +475,8 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
             bRebuilt = false;
     }
     ::DeleteFileA(strTemp);
+    if (bRebuilt && head.wType == 0x0102 && !KeepUserTreeSections(strTree, strNewTree))
+        bRebuilt = false;
 
     int nInstall = INSTALL_KEPT_OLD;
     if (bRebuilt)

@@ -158,6 +158,15 @@ int CKqChildFrame::RunViewCommand(const UINT* pCommand, int, int, void* pArgumen
     if (pCommand == NULL)
         return 0;
     CView* pView = CFrameWnd::GetActiveView();
+    // The page's own commands (技术分析, 分时走势, 30024) reach the page once,
+    // whatever its answer: the frame's routing would send them to it again.
+    if (*pCommand == 30012 || *pCommand == 30013 || *pCommand == 30024)
+    {
+        if (pView == NULL)
+            return 0;
+        pView->SendMessage(WM_COMMAND, *pCommand, (LPARAM)pArgument);
+        return 1;
+    }
     if (pView != NULL && pView->SendMessage(WM_COMMAND, *pCommand, (LPARAM)pArgument) != 0)
         return 1;
     return OnCmdMsg(*pCommand, CN_COMMAND, NULL, NULL) ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "base/GdiHelpers.h"
 #include "base/SysPath.h"
 #include "chart/objects/KqDrawObj.h"
+#include "chart/requests/AnswerFilters.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PimMain.h"
@@ -78,6 +79,9 @@ CKqBase::CKqBase(const RECT* pRect)
 CKqBase::~CKqBase()
 {
     m_children.RemoveAll();
+    // Its last request is forgotten: an object made later in its place
+    // asks anew.
+    ForgetRequester(RequesterFieldOf(this));
     ReleaseAddressField32(this);
 }
 

@@ -1,5 +1,18 @@
 #include "chart/requests/RequestBatch.h"
 #include "chart/requests/RequestSubmitter.h"
+#include <set>
+
+namespace {
+const int REQUESTER_OFFSET = 4;
+
+long RequesterOf(const void* pPacket, DWORD dwLength)
+{
+    long lRequester = 0;
+    if (pPacket != NULL && dwLength >= REQUESTER_OFFSET + sizeof(long))
+        memcpy(&lRequester, (const BYTE*)pPacket + REQUESTER_OFFSET, sizeof(lRequester));
+    return lRequester;
+}
+} // namespace
 
 void FreeRequestGroup(RequestGroup* pGroup)
 {
@@ -43,6 +56,56 @@ bool RequestBatch::HasGroupOfIndex(int nIndex) const
             return true;
     }
     return false;
+}
+
+void RequestBatch::TakeOtherRequesters(RequestBatch& older)
+{
+    std::set<long> requesters;
+    for (const RequestGroup* pGroup : m_groups)
+        for (INT_PTR i = 0; i < pGroup->packets.GetSize(); i++)
+            requesters.insert(RequesterOf(pGroup->packets[i], pGroup->lengths[i]));
+    for (RequestGroup* pOld : older.m_groups)
+    {
+        CPtrArray taken;
+        CDWordArray takenLengths;
+        for (INT_PTR i = 0; i < pOld->packets.GetSize();)
+        {
+            if (requesters.count(RequesterOf(pOld->packets[i], pOld->lengths[i])) != 0)
+            {
+                i++;
+                continue;
+            }
+            taken.Add(pOld->packets[i]);
+            takenLengths.Add(pOld->lengths[i]);
+            pOld->packets.RemoveAt(i);
+            pOld->lengths.RemoveAt(i);
+        }
+        if (taken.GetSize() == 0)
+            continue;
+        const bool bNew = GroupOfKindIfAny(pOld->nServerKind) == NULL;
+        RequestGroup* pGroup = GroupOfKind(pOld->nServerKind);
+        if (bNew)
+        {
+            pGroup->nIndex = pOld->nIndex;
+            pGroup->nFlags = pOld->nFlags;
+            pGroup->nWithRegistration = pOld->nWithRegistration;
+        }
+        pGroup->packets.InsertAt(0, &taken);
+        pGroup->lengths.InsertAt(0, &takenLengths);
+    }
+    m_nRoutingBits |= older.m_nRoutingBits;
+}
+
+RequestGroup* RequestBatch::GroupOfKindIfAny(int nKind) const
+{
+    if (nKind < 2 || nKind > 6)
+        nKind = 1;
+    for (RequestGroup* pGroup : m_groups)
+    {
+        if (pGroup->nServerKind == nKind)
+            return pGroup;
+    }
+    return NULL;
 }
 
 BYTE RequestBatch::RoutingByte() const

@@ -28,6 +28,11 @@ public:
     RequestGroup* GroupOfKind(int nKind);
     bool HasGroups() const { return !m_groups.empty(); }
     bool HasGroupOfIndex(int nIndex) const;
+    // Takes over the requests of the older batch whose requesters (the
+    // field at +4) ask nothing in this one, into the groups of their kinds
+    // before this batch's own; the older batch keeps the rest. A request is
+    // replaced only by a later one of its own requester.
+    void TakeOtherRequesters(RequestBatch& older);
     // Sends each group as one composite, newest group first, and frees them.
     void SendAll();
     BYTE RoutingByte() const;
@@ -37,6 +42,7 @@ public:
     std::vector<StockKey> m_stocks;     // securities to register for pushing
 
 private:
+    RequestGroup* GroupOfKindIfAny(int nKind) const;
     std::vector<RequestGroup*> m_groups; // in the order kinds were first named
 };
 

@@ -1,6 +1,7 @@
 #include "chart/requests/RequestSubmitter.h"
 #include "base/RunLog.h"
 #include "base/StockEntry.h"
+#include "chart/requests/AnswerFilters.h"
 #include "chart/requests/PushRegistration.h"
 #include "chart/requests/RequestBatch.h"
 #include "chart/requests/RequestGatherScope.h"
@@ -187,6 +188,7 @@ int SubmitRequests(BYTE cIndex, CPtrArray* pPackets, CDWordArray* pLengths, CPtr
         }
         pPacket[3] &= 0x03;
         pBatch->m_nRoutingBits |= pPacket[3];
+        NoteRequestOfRequester(pPacket, nLength);
         RequestGroup* pGroup = pBatch->GroupOfKind(nKind);
         BYTE* pCopy = new BYTE[nLength];
         memcpy(pCopy, pPacket, nLength);
@@ -234,6 +236,9 @@ int SubmitRequests(BYTE cIndex, CPtrArray* pPackets, CDWordArray* pLengths, CPtr
             delete pBatch;
             return 1;
         }
+        // The waiting cycle's requests of other requesters go with this one.
+        if (s_pWaiting != NULL)
+            pBatch->TakeOtherRequesters(*s_pWaiting);
         StopWaiting();
         UINT_PTR nTimer = ++s_nLastTimerId;
         SetTimer(s_hBatchWnd, nTimer, REQUEST_BATCH_DELAY_MS, RequestBatchTimerProc);

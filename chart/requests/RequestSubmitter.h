@@ -4,8 +4,9 @@
 // packets into one composite (0x8FFE) with the push registrations of the
 // cycle's securities, and hands each composite to SendRequest. Unless told
 // to send at once it waits 150 ms on a one-shot timer of a hidden window; a
-// newer cycle meanwhile replaces the waiting one, so a burst sends only its
-// last cycle. The push-reset composite of a cycle goes out during the call.
+// newer cycle meanwhile replaces the waiting one's requests of its own
+// requesters, so a burst of one page sends only its last cycle, and takes
+// the others' requests along. The push-reset composite of a cycle goes out during the call.
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"

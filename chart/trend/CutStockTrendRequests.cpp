@@ -100,9 +100,10 @@ BYTE* CCutStockTrend::MakeTrendRequest(int nType, BYTE cIndex, int* pnLength, CP
         const WORD awRange[] = {4, 0, 26, 0xFFFF, 0xFFFF};
         for (WORD w : awRange)
             range.Add(w);
+        // The length is known only once the request is made: make it first.
         int nRangeLength = 0;
-        Append(pPackets, pLengths, NewEtfRequest(0x0308, range, 1 + 4, cIndex, this, key, &nRangeLength),
-               nRangeLength);
+        BYTE* pRange = NewEtfRequest(0x0308, range, 1 + 4, cIndex, this, key, &nRangeLength);
+        Append(pPackets, pLengths, pRange, nRangeLength);
         CWordArray ids;
         for (INT_PTR i = 0; i < m_etfLineIds.GetSize(); i++)
             if (m_etfLineIds[i] != 0 && m_etfLineIds[i] != 1)

@@ -13,9 +13,6 @@ CString s_strUser;
 CString s_strPassword;
 bool s_bPending = false;
 
-// The login fields keep a terminator: 63 bytes at most.
-const int LOGIN_TEXT_MAX = 63;
-
 // Copies the text into a NUL-padded field of nSize bytes.
 void PutField(char* pField, int nSize, const CString& strText)
 {
@@ -92,7 +89,7 @@ bool IsPasswordChangePending()
 int ApplyPasswordChange(CCommConnection* pLink, LPCSTR lpszFile)
 {
     int nChanged = 0;
-    if (s_bPending && pLink != NULL && !s_strPassword.IsEmpty() && s_strPassword.GetLength() <= LOGIN_TEXT_MAX)
+    if (s_bPending && pLink != NULL && !s_strPassword.IsEmpty() && s_strPassword.GetLength() <= PASSWORD_NEW_MAX)
     {
         ServerConfigBlock& block = pLink->GetBlock();
         if (IsUser(block.szUserId, sizeof(block.szUserId)))

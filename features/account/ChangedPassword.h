@@ -28,5 +28,5 @@ enum
 // the settings keep it. The settings file is the program's without
 // lpszFile. Then forgets the change. CHANGED_* bits of what was replaced; 0
 // without a kept change, for another user, or for a password too long for
-// the login fields (63 bytes).
+// the login fields (PASSWORD_NEW_MAX; the dialog takes no longer one).
 int ApplyPasswordChange(CCommConnection* pLink, LPCSTR lpszFile = NULL);

@@ -12,7 +12,7 @@ UINT CheckPasswordChangeInput(const CString& strUser, const CString& strNew, con
         strMessage = "用户名不能为空或者长度超过最大长度!";
         return IDC_PASSWORD_USER;
     }
-    if (strNew.IsEmpty() || strNew.GetLength() > PASSWORD_FIELD_SIZE)
+    if (strNew.IsEmpty() || strNew.GetLength() > PASSWORD_NEW_MAX)
     {
         strMessage = "密码不能为空或者长度超过最大长度!";
         return IDC_PASSWORD_NEW;

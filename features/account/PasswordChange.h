@@ -18,6 +18,10 @@ enum
     PASSWORD_NONCE_SIZE = 16,
     PASSWORD_CHANGE_SIZE = 228,
     PASSWORD_CHANGE_COUNT = 25,
+    // The longest new password the dialog takes: the program's login fields
+    // and saved settings keep a terminator, so a password of the whole
+    // field could be sent but never logged in with again.
+    PASSWORD_NEW_MAX = PASSWORD_FIELD_SIZE - 1,
 };
 
 #pragma pack(push, 1)

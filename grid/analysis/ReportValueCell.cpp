@@ -20,6 +20,13 @@ long ToLong(double d)
     return (long)d;
 }
 
+// The same, rounded to the nearest integer (halves away from zero): the
+// last decimal shown is rounded, not cut.
+long RoundToLong(double d)
+{
+    return ToLong(d < 0.0 ? d - 0.5 : d + 0.5);
+}
+
 } // namespace
 
 LPCSTR ReportValueCell::UnitOf(double dValue, double* pScale)
@@ -91,7 +98,7 @@ void ReportValueCell::SetFormatted(double dValue, int nKind, long nReference)
         const long nDivisor = dScale == 1e-8 ? 1000000000L : dScale == 1e-4 ? 100000L : dScale == 1e-3 ? 10000L : 10L;
         nRef = nReference / nDivisor;
     }
-    FormatQuoteValue(ToLong(dValue * dScale * 100.0), nRef, 100, 2, szText, 0);
+    FormatQuoteValue(RoundToLong(dValue * dScale * 100.0), nRef, 100, 2, szText, 0);
     text = szText;
 }
 

@@ -211,14 +211,13 @@ TEST_F(Frames, TechnicalPageRunsItsCommandOnlyOnANewFrame)
     CKqChildFrame* pFrame = CreatePageFrame(-1, 1, &nArgument, NULL, NULL);
     ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
     HWND hView = ActiveView(pFrame)->m_hWnd;
-    const int nRuns = CountSent(hView, WM_COMMAND, 30013);
-    EXPECT_GE(nRuns, 1);
+    EXPECT_EQ(CountSent(hView, WM_COMMAND, 30013), 1);
     bool bArgument = false;
     for (const SentMessage& sent : g_sent)
         bArgument |= sent.hWnd == hView && sent.nMessage == WM_COMMAND && sent.lParam == (LPARAM)&nArgument;
     EXPECT_TRUE(bArgument);
     EXPECT_EQ(CreatePageFrame(-1, 1, &nArgument, NULL, NULL), pFrame);
-    EXPECT_EQ(CountSent(hView, WM_COMMAND, 30013), nRuns) << "not again on the reused frame";
+    EXPECT_EQ(CountSent(hView, WM_COMMAND, 30013), 1) << "not again on the reused frame";
 }
 
 TEST_F(Frames, AUserPageFrameIsNeverReusedForItsType)

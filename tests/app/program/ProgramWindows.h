@@ -4,22 +4,13 @@
 #pragma once
 #include <windows.h>
 #include "support/WindowCapture.h"
+#include "support/Waits.h"
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace programwindows {
-
-inline bool WaitUntil(const std::function<bool()>& condition, DWORD dwMilliseconds)
-{
-    for (DWORD dwStart = GetTickCount(); GetTickCount() - dwStart < dwMilliseconds; Sleep(50))
-    {
-        if (condition())
-            return true;
-    }
-    return condition();
-}
 
 inline std::vector<HWND> PageFrames(HWND hMain)
 {
@@ -28,6 +19,15 @@ inline std::vector<HWND> PageFrames(HWND hMain)
     for (HWND h = hClient != NULL ? GetWindow(hClient, GW_CHILD) : NULL; h != NULL; h = GetWindow(h, GW_HWNDNEXT))
         frames.push_back(h);
     return frames;
+}
+
+// The text of a control of another process (asked of the control itself).
+inline std::string ControlText(HWND hWnd)
+{
+    char szText[256] = "";
+    if (hWnd != NULL)
+        SendMessageA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
+    return szText;
 }
 
 inline HWND WizardPopup(DWORD dwProcessId)
@@ -46,18 +46,26 @@ inline HWND WizardPopup(DWORD dwProcessId)
 // Types the text into the wizard of the window (its first character opens
 // the wizard), chooses the list entry that begins with the entry's text and
 // a blank (or, with an empty entry text, the first entry) and presses Enter.
-inline bool ChooseInWizard(DWORD dwProcessId, HWND hTarget, const char* pszText, const char* pszEntry)
+inline testing::AssertionResult ChooseInWizard(DWORD dwProcessId, HWND hTarget, const char* pszText,
+                                              const char* pszEntry)
 {
     HWND hPopup = NULL;
-    return WaitUntil([&] {
+    return testsupport::WaitFor([&] {
         hPopup = WizardPopup(dwProcessId);
         if (hPopup == NULL || !IsWindowVisible(hPopup))
         {
+            // The first character opens the popup; a character the window
+            // took before it was ready is typed again at the next look.
             PostMessageA(hTarget, WM_CHAR, (BYTE)pszText[0], 1);
-            if (!WaitUntil([&] { return (hPopup = WizardPopup(dwProcessId)) != NULL && IsWindowVisible(hPopup); },
-                           3000))
+            if (!testsupport::WaitFor(
+                    [&] { return (hPopup = WizardPopup(dwProcessId)) != NULL && IsWindowVisible(hPopup); },
+                    "the wizard popup", 3000))
                 return false;
-            Sleep(300);   // the popup has shown the typed character
+            // The popup writes the typed character into its edit before the
+            // text is replaced here.
+            const char szFirst[2] = {pszText[0], '\0'};
+            testsupport::WaitFor([&] { return ControlText(GetDlgItem(hPopup, 100)) == szFirst; },
+                                 "the typed character in the wizard's edit", 3000);
         }
         HWND hEdit = GetDlgItem(hPopup, 100);
         HWND hList = GetDlgItem(hPopup, 101);
@@ -79,9 +87,8 @@ inline bool ChooseInWizard(DWORD dwProcessId, HWND hTarget, const char* pszText,
                 return true;
             }
         }
-        Sleep(500);   // the market list is still on its way
-        return false;
-    }, 40000);
+        return false;   // the market list is still on its way
+    }, std::string("the wizard entry ") + pszEntry + " for " + pszText);
 }
 
 // The pixels of a window as it shows on the screen.

@@ -229,21 +229,21 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     SetWindowPos(hMain, NULL, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_GE(server.Wait("login-ok", 1, 30000), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !PageFrames(hMain).empty(); }, 30000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
     // The quote board reloads its page once the market tables came (its
     // 0x0201); a request cycle of the program answers only its newest
     // request, so the security is chosen after that.
-    WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         for (const auto& part : server.Parts("default"))
             if (part[2] == "0201")
                 return true;
         return false;
-    }, 15000);
+    }, "the quote board's 0x0201"));
     ASSERT_TRUE(ChooseInWizard(program.Id(), PageFrames(hMain)[0], "990001", "990001"));
 
     // The security's trend page.
     HWND hFrame = NULL, hView = NULL;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(testsupport::WaitFor([&] {
         hFrame = NULL;
         for (HWND h : PageFrames(hMain))
             if (IsWindowVisible(h) && hFrame == NULL)
@@ -253,7 +253,7 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
             return false;
         const Shot trend = Capture(hView);
         return trend.Count(TREND_PRICE) > 100 && trend.Count(TREND_AVERAGE) > 100;
-    }, 40000)) << "the trend page of 990001";
+    }, "the trend page of 990001"));
 
     // F5: the day candles, without a layout of anything else.
     int nBefore = 0, nMultiplier = 0, nKind = 0;
@@ -261,10 +261,10 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     const DWORD dwPressed = GetTickCount();
     PostMessageA(hView, WM_KEYDOWN, VK_F5, 1);
     Shot shot;
-    const bool bCandles = WaitUntil([&] {
+    const bool bCandles = testsupport::WaitFor([&] {
         shot = Capture(hView);
         return shot.Count(CANDLE_RISING) > 200 && shot.Count(CANDLE_FALLING) > 200;
-    }, 60000);
+    }, "the day candles");
     const DWORD dwShown = GetTickCount() - dwPressed;
     SavePicture(shot, strFolder + "kline-f5.png");
     ASSERT_TRUE(bCandles) << "rising " << shot.Count(CANDLE_RISING) << ", falling " << shot.Count(CANDLE_FALLING)
@@ -320,10 +320,10 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     HWND hSide = SidePanelOf(hMain, hView);
     ASSERT_NE((HWND)NULL, hSide) << "the side panel";
     Shot side;
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         side = Capture(hSide);
         return side.Count(VOLUME_FALLING) > 20;
-    }, 30000)) << "the small trend of the side panel paints the day (see kline-side.png)";
+    }, "the side panel's small trend")) << "the small trend of the side panel paints the day (see kline-side.png)";
     SavePicture(side, strFolder + "kline-side.png");
 
     // ",D7": the technical-analysis page "股票技术" opens in a page frame of
@@ -332,27 +332,27 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     ASSERT_TRUE(ChooseInWizard(program.Id(), hView, ",D7", ""));
     HWND hTechnical = NULL;
     std::string strBox;
-    WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         strBox = MessageBoxText(program.Id());
         for (HWND h : PageFrames(hMain))
             if (std::find(before.begin(), before.end(), h) == before.end())
                 hTechnical = h;
         return hTechnical != NULL || !strBox.empty();
-    }, 40000);
+    }, "a new page frame or a message"));
     ASSERT_EQ("", strBox) << "no message";
     ASSERT_NE((HWND)NULL, hTechnical) << "a page frame of its own";
     EXPECT_EQ(hTechnical, (HWND)SendMessageA(FindWindowExA(hMain, NULL, "MDIClient", NULL), WM_MDIGETACTIVE, 0, 0))
         << "the active page";
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         int nRequestsNow = 0;
         return LastKLineRequest(server, nRequestsNow, nMultiplier, nKind) && nMultiplier == 7 && nKind == 0x10;
-    }, 30000)) << "the week request: multiplier " << nMultiplier << ", kind " << nKind;
+    }, "the week request")) << "the week request: multiplier " << nMultiplier << ", kind " << nKind;
     HWND hTechnicalView = LargestChild(hTechnical);
     ASSERT_NE((HWND)NULL, hTechnicalView);
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
         shot = Capture(hTechnicalView);
         return shot.Count(CANDLE_RISING) > 100 && shot.Count(CANDLE_FALLING) > 100;
-    }, 60000)) << "the week candles (see kline-week.png)";
+    }, "the week candles")) << "the week candles (see kline-week.png)";
     SavePicture(shot, strFolder + "kline-week.png");
 
     // 恢复默认设置: the default schemes come back from their copies.
@@ -360,11 +360,13 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     ASSERT_TRUE(DeleteFileA(strColours.c_str()));
     PostMessageA(hMain, WM_COMMAND, 30063, 0);
     std::string strRestored;
-    EXPECT_TRUE(WaitUntil([&] { return !(strRestored = MessageBoxText(program.Id())).empty(); }, 30000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !(strRestored = MessageBoxText(program.Id())).empty(); },
+                                     "the message of 恢复默认设置"));
     EXPECT_NE(std::string::npos, strRestored.find("恢复默认设置成功,重新运行软件.")) << strRestored;
     if (HWND hBox = FindVisibleWindow(program.Id(), "#32770", true))
         PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(WaitUntil([&] { return FindVisibleWindow(program.Id(), "#32770", true) == NULL; }, 30000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return FindVisibleWindow(program.Id(), "#32770", true) == NULL; },
+                                     "the message box to close"));
     EXPECT_EQ(testsupport::ReadWholeFile(strColours + ".bak"), testsupport::ReadWholeFile(strColours));
 
     // The right button on the week candles: the price figure's menu.
@@ -375,7 +377,7 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     SendMouse(MOUSEEVENTF_RIGHTDOWN);
     SendMouse(MOUSEEVENTF_RIGHTUP);
     HWND hMenu = NULL;
-    EXPECT_TRUE(WaitUntil([&] { return (hMenu = MenuPopup(program.Id())) != NULL; }, 30000)) << "a menu opens";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return (hMenu = MenuPopup(program.Id())) != NULL; }, "a menu opens"));
     if (hMenu != NULL)
     {
         RECT rcMenu;

@@ -2,6 +2,7 @@
 // handed to the sender are taken apart and the page's parts checked (type,
 // length, key, batch serial, requester) for each sub-indicator and mode,
 // and a burst of stock changes within 150 ms sends one batch.
+#include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "support/Waits.h"
@@ -194,4 +195,65 @@ TEST(TrendRequests, OverlayTrendAsksWithTheOverlayStockAsPayload)
     EXPECT_EQ(0x060B, *(const WORD*)packets[0]);
     EXPECT_EQ(0, memcmp((const BYTE*)packets[0] + 20, &pStock->m_key, 8));
     delete[] (BYTE*)packets[0];
+}
+
+TEST(TrendRequests, EtfPageAddsItsRangeRequestWithTheRangeRequestsOwnLength)
+{
+    RequestFixture f;
+    std::unique_ptr<CCutStockTrend> page(NewPage(f.host, Stock(0x1101, "600000"), 52));
+    CPtrArray packets;
+    CDWordArray lengths;
+    int nLength = 0;
+    std::unique_ptr<BYTE[]> packet(page->MakeTrendRequest(0, 7, &nLength, &packets, &lengths));
+    ASSERT_TRUE(packet != NULL);
+    EXPECT_EQ(0x0306, *(const WORD*)packet.get());
+    EXPECT_GE(nLength, 36);
+    // The range request goes into the batch with the bytes it was made with:
+    // three 8-byte units after the head, its five range words from 28.
+    ASSERT_EQ(1, packets.GetSize());
+    ASSERT_EQ(1, lengths.GetSize());
+    const BYTE* pRange = (const BYTE*)packets[0];
+    EXPECT_EQ(0x0308, *(const WORD*)pRange);
+    EXPECT_EQ(44u, lengths[0]);
+    EXPECT_EQ(3, *(const short*)(pRange + 16));
+    const WORD awRange[] = {4, 0, 26, 0xFFFF, 0xFFFF};
+    EXPECT_EQ(0, memcmp(pRange + 28, awRange, sizeof(awRange)));
+    delete[] (BYTE*)packets[0];
+}
+
+// Two pages that ask within the wait of one batch: each page's request goes
+// out, and the answer to each counts for its own page although the other
+// page asked later; an answer to a page's earlier request does not.
+TEST(TrendRequests, APageThatAsksJustBeforeAnotherStillGetsItsRequestAndAnswer)
+{
+    RequestFixture f;
+    std::unique_ptr<CCutStockTrend> first(NewPage(f.host, Stock(0x1101, "600000")));
+    std::unique_ptr<CCutStockTrend> second(NewPage(f.host, Stock(0x1201, "000002")));
+    s_composites.clear();
+    first->RequestData();
+    const BYTE cStale = AdvanceRequestIndex(0);
+    first->RequestData();
+    second->RequestData();
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
+    std::vector<std::string> parts;
+    for (const Batch& batch : TrendBatches())
+        parts.insert(parts.end(), batch.parts.begin(), batch.parts.end());
+    auto partOf = [&](const CCutStockTrend* pPage) {
+        std::vector<std::string> found;
+        for (const std::string& str : parts)
+            if (*(const long*)&str[4] == RequesterFieldOf(pPage))
+                found.push_back(str);
+        return found;
+    };
+    const std::vector<std::string> firstParts = partOf(first.get());
+    const std::vector<std::string> secondParts = partOf(second.get());
+    ASSERT_EQ(1u, firstParts.size()) << "the first page's later request only";
+    ASSERT_EQ(1u, secondParts.size());
+    EXPECT_NE(firstParts[0][2], secondParts[0][2]);
+    // Answers carry their request's head.
+    std::string answer = firstParts[0];
+    EXPECT_EQ(1, IsAnswerOfLastRequest(answer.data()));
+    EXPECT_EQ(1, IsAnswerOfLastRequest(secondParts[0].data()));
+    answer[2] = (char)cStale;
+    EXPECT_EQ(0, IsAnswerOfLastRequest(answer.data()));
 }

@@ -149,7 +149,7 @@ TEST(DataPaths, NamedDataFoldersStayUnderTheRoot)
     DataTestFolder folder;
     const std::string strRoot = folder / "data\\";
     // A name whose second double-byte character has the trail byte '\'.
-    for (const char* pszName : {"import", "深淺"})
+    for (const char* pszName : {"import", "深淺", "COMMON", "CONTEXT", "COM"})
     {
         ASSERT_TRUE(CreateNamedDataFolders(pszName)) << pszName;
         for (const char* pszFolder : {"BASE", "DAY", "MIN", "MONTH", "TREND", "TICK", "OTHER", "WEEK", "WEIGHT",
@@ -160,6 +160,9 @@ TEST(DataPaths, NamedDataFoldersStayUnderTheRoot)
     // Names that would leave the root, or that Windows would shorten to it.
     for (const char* pszName : {"", "..", ".", ". .", "x.", "x ", "..\\up", "a\\b", "a/b", "C:", "C:up", "a*",
                                 "a\x01"})
+        EXPECT_FALSE(CreateNamedDataFolders(pszName)) << pszName;
+    // Names that open a device instead of a folder.
+    for (const char* pszName : {"CON", "con", "COM1", "CONSOLE", "COM10", "lpt3", "NUL.txt", "AUX ", "CONIN$"})
         EXPECT_FALSE(CreateNamedDataFolders(pszName)) << pszName;
     EXPECT_FALSE(CreateNamedDataFolders(NULL));
     EXPECT_FALSE(testsupport::IsFolder(folder / "up"));

@@ -125,6 +125,10 @@ TEST(HistFinance, FindByDateNeverReadsPastTheCount)
     buffer.FindDateRange(20050630, 20050630, nFirst, nEnd);
     EXPECT_EQ(nFirst, 1);
     EXPECT_EQ(nEnd, 2);
+    // Dates after every record: an empty range at the count.
+    buffer.FindDateRange(20060101, 20070101, nFirst, nEnd);
+    EXPECT_EQ(nFirst, 3);
+    EXPECT_EQ(nEnd, 3);
     EXPECT_TRUE(buffer.GetRecord(3) == NULL);
     EXPECT_TRUE(buffer.GetRecord(-1) == NULL);
     EXPECT_EQ(GetHistFinanceValue(buffer.GetRecord(2), 50012).value, 2.0);

@@ -232,7 +232,7 @@ TEST(AccountServer, PasswordChangeEndToEndAndReconnect)
     // The new passwords as other users' passwords: the server logs
     // "password-seen" should one travel in clear.
     server.Command("USER other NewPass-7");
-    const std::string strLong(64, 'q');
+    const std::string strLong(63, 'q');
     server.Command("USER third " + strLong);
     server.Command("USER fourth Final-9");
     SetRequestSendEnabled(1);
@@ -269,10 +269,11 @@ TEST(AccountServer, PasswordChangeEndToEndAndReconnect)
     ASSERT_TRUE(link.Connect(2)) << LogText(server);
     EXPECT_EQ(2, server.Wait("login-ok", 2));
 
-    // A 64-byte password reaches the server whole: it opens the next change.
-    // (The login fields keep 63 bytes: the program's login data stay.)
+    // The longest password the login fields keep (63 bytes) reaches the
+    // server whole, is saved and opens the next change.
     ChangePassword(server, link, script, "NewPass-7", strLong, "password-changed", 2);
-    EXPECT_STREQ("NewPass-7", link.SavedPassword());
+    EXPECT_EQ(CString(strLong.c_str()), link.SavedPassword());
+    EXPECT_STREQ(strLong.c_str(), TextOfField(link.pLink->GetBlock().szPassword, 64));
     ChangePassword(server, link, script, strLong, "Final-9", "password-changed", 3);
     EXPECT_EQ("修改密码|密码修改成功", script.boxes.back());
     EXPECT_STREQ("Final-9", link.SavedPassword());

@@ -122,6 +122,11 @@ TEST(PasswordChange, InputChecks)
         {"", "a", "a", IDC_PASSWORD_USER, "用户名不能为空或者长度超过最大长度!"},
         {"u", "", "", IDC_PASSWORD_NEW, "密码不能为空或者长度超过最大长度!"},
         {"u", std::string(65, 'p'), std::string(65, 'p'), IDC_PASSWORD_NEW, "密码不能为空或者长度超过最大长度!"},
+        // The login fields keep 63 bytes: a 64-byte password is refused
+        // before anything is sent, so the saved password always matches the
+        // server's.
+        {"u", std::string(64, 'p'), std::string(64, 'p'), IDC_PASSWORD_NEW, "密码不能为空或者长度超过最大长度!"},
+        {"u", std::string(63, 'p'), std::string(63, 'p'), 0, ""},
         {"u", "Secret", "secret", IDC_PASSWORD_NEW, "您输入的新密码不匹配,请重新输入!"},
     };
     for (const Case& c : cases)

@@ -26,24 +26,6 @@ const UINT ID_ALARM_SETTINGS = 29813;
 const UINT ID_ALARM_LIST = 29814;
 const int LIST_ID = 10158;
 
-// Waits for a condition while posting the program an empty message now
-// and then. Under Wine the program's window thread, idle in its message
-// loop, has been seen to take the link's answers only once a posted message
-// woke it (about 2 s late with none); a person's mouse and the program's
-// timers do that in use.
-testing::AssertionResult NudgeUntil(HWND hMain, const std::function<bool()>& condition, const std::string& strWhat)
-{
-    DWORD dwLastNudge = GetTickCount() - 100;
-    return testsupport::WaitFor([&] {
-        if (GetTickCount() - dwLastNudge >= 100)
-        {
-            PostMessageA(hMain, WM_NULL, 0, 0);
-            dwLastNudge = GetTickCount();
-        }
-        return condition();
-    }, strWhat);
-}
-
 std::string HexOf(const std::string& strBytes)
 {
     static const char s_szDigits[] = "0123456789abcdef";
@@ -60,15 +42,14 @@ std::string HexOf(const std::string& strBytes)
 // until the program has written it: the link hands the program its
 // packets in the order they came, one after the other, so by then it has
 // taken every earlier push.
-testing::AssertionResult PushMarkerAndWait(linktest::QuoteServer& server, HWND hMain, const std::string& strSetting,
-                                           int nMarker)
+testing::AssertionResult PushMarkerAndWait(linktest::QuoteServer& server, const std::string& strSetting, int nMarker)
 {
     const std::string strLine = "n=" + std::to_string(nMarker);
     const std::string strAnswer =
         server.Command("PUSHCONFIG default FORCED AlarmMark.ini " + HexOf("[mark]\r\n" + strLine + "\r\n"));
     if (strAnswer != "OK 1")
         return testing::AssertionFailure() << "the marker push: " << strAnswer;
-    return NudgeUntil(hMain, [&] {
+    return testsupport::WaitFor([&] {
         return testsupport::ReadWholeFile(strSetting + "AlarmMark.ini").find(strLine) != std::string::npos;
     }, "the program to take the pushes up to marker " + std::to_string(nMarker));
 }
@@ -319,7 +300,7 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     char szRisen[32];
     sprintf(szRisen, "%.3f", lRisen / 100.0);
     EXPECT_EQ("OK 1", Quote("990001", lRisen, 1200, 0));
-    ASSERT_TRUE(PushMarkerAndWait(server, hMain, strSetting, 1));
+    ASSERT_TRUE(PushMarkerAndWait(server, strSetting, 1));
     EXPECT_EQ((HWND)NULL, VisibleWindow(program.Id(), "预警列表"));
 
     // "预警列表..." lists the waiting hit as new.
@@ -357,7 +338,7 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
         return GetPrivateProfileIntA("选项", "预警开关", -1, (strSetting + "Torquelin.ini").c_str()) == 0;
     }, "the alarm switch off in the profile"));
     EXPECT_EQ("OK 1", Quote("990001", lClose1 * 620 / 537, 1300, 1));
-    ASSERT_TRUE(PushMarkerAndWait(server, hMain, strSetting, 2));
+    ASSERT_TRUE(PushMarkerAndWait(server, strSetting, 2));
     EXPECT_EQ(1, list.Count());
     EXPECT_TRUE(program.Running());
 

@@ -178,7 +178,10 @@ TEST(ReportValueCells, NumbersTakeTheirUnitAndReadBack)
         const char* unit;
         double back;
     } cases[] = {
-        { 12345678.0, CELL_KIND_INDICATOR, "+1234.56", "万", 12345600.0 },
+        { 12345678.0, CELL_KIND_INDICATOR, "+1234.57", "万", 12345700.0 },
+        // The second decimal is rounded: 1/7 x 100 shows as 14.29.
+        { 100.0 / 7.0, CELL_KIND_INDICATOR, "+14.29", "", 14.29 },
+        { -100.0 / 7.0, CELL_KIND_INDICATOR, "-14.29", "", -14.29 },
         { 1.5e8, CELL_KIND_INDICATOR, "+1.50", "亿", 1.5e8 },
         { 1000.0, CELL_KIND_INDICATOR, "+1.00", "千", 1000.0 },
         { 999.99, CELL_KIND_INDICATOR, "+999.99", "", 999.99 },
@@ -248,7 +251,7 @@ TEST_F(AnalysisBase, WorkerResultsBecomeCellsWithUnits)
     SendResult(m_stocks[0].get(), FIRST_RUN_COLUMN, 12345678.0, 0);
     SendResult(m_stocks[1].get(), FIRST_RUN_COLUMN, 1.5e8, 1);
     SendResult(m_stocks[2].get(), FIRST_RUN_COLUMN, CALC_NO_VALUE, 2);
-    EXPECT_EQ(CString("+1234.56万"), CellText(m_stocks[0].get(), FIRST_RUN_COLUMN));
+    EXPECT_EQ(CString("+1234.57万"), CellText(m_stocks[0].get(), FIRST_RUN_COLUMN));   // rounded
     EXPECT_EQ(CString("+1.50亿"), CellText(m_stocks[1].get(), FIRST_RUN_COLUMN));
     ASSERT_NE(nullptr, m_report.FindRowValues(m_stocks[2].get()));
     EXPECT_EQ(nullptr, m_report.FindRowValues(m_stocks[2].get())->Find(FIRST_RUN_COLUMN))

@@ -1252,6 +1252,23 @@ TEST_F(ReportFixture, ColumnIndexEntriesAreAddedOnlyForAbsentIdsAndRemovedOnce)
     EXPECT_EQ(nName, grid.GetColumnIndex(10047));
 }
 
+TEST_F(ReportFixture, TheColumnIndexHasSixBucketsPerFiveColumnsAndAGridWithoutColumnsKeepsIt)
+{
+    CKqGridTable bare;
+    EXPECT_TRUE(bare.SetColumnIndex(10126, 3));
+    const UINT nBuckets = bare.m_columnIndex.GetHashTableSize();
+    EXPECT_EQ(0, bare.RebuildColumnIndex());
+    EXPECT_EQ(3, bare.GetColumnIndex(10126));
+    EXPECT_EQ(nBuckets, bare.m_columnIndex.GetHashTableSize());
+    const WORD awIds[] = {10047, 10048, 10052, 10053, 10054, 10055, 10056, 10057, 10058, 10059};
+    for (WORD wId : awIds)
+        bare.AddColumn(wId);
+    EXPECT_EQ(10, bare.RebuildColumnIndex());
+    EXPECT_EQ(12u, bare.m_columnIndex.GetHashTableSize());
+    EXPECT_EQ(-1, bare.GetColumnIndex(10126));
+    EXPECT_EQ(9, bare.GetColumnIndex(10059));
+}
+
 TEST_F(ReportFixture, FittingSizesOnlyTheWrittenColumnsFromTheirTexts)
 {
     ShowShares(3, 3);

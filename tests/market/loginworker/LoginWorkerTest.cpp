@@ -247,6 +247,29 @@ TEST_F(LoginWorkerInClient, LoginAnswerFromHostWindowUpdatesEveryTarget)
     FindClose(h);
 }
 
+// The user's items under 我的资讯 outlive a login: the tree file takes the
+// server's sections and keeps the user's group (the user's value wins a
+// key the server names too); the server's other old sections go.
+TEST_F(LoginWorkerInClient, ALoginKeepsTheUsersOwnGroupOfTheTreeFile)
+{
+    CLIENT_CHILD_ONLY();
+    SeedSiteBlock();
+    Write("InfoTree.ini", "[OLD]\r\nx=1\r\n[我的资讯]\r\n我的收藏夹=4;c:\\a.fav\r\n"
+                          "[我的资讯-自选]\r\n新闻=5;http://n/\r\n");
+    const std::string strText = std::string(kLoginText) + "[我的资讯]\r\n我的收藏夹=9;server\r\n公告=2;x\r\n";
+    std::vector<BYTE> answer = Answer(0x0102, 1, strText.c_str());
+    LoginAnswerJob job = Job(answer);
+    RunWorker(job);
+    ASSERT_EQ(1, g_notice.nCount);
+    EXPECT_EQ(SERVER_SETTINGS_APPLIED, g_notice.nResult);
+    EXPECT_EQ("T1,首页超文本,我的资讯,我的资讯-自选", Sections("InfoTree.ini"));
+    EXPECT_EQ("v1", Value("InfoTree.ini", "T1", "k1"));
+    EXPECT_EQ("4;c:\\a.fav", Value("InfoTree.ini", "我的资讯", "我的收藏夹"));
+    EXPECT_EQ("2;x", Value("InfoTree.ini", "我的资讯", "公告"));
+    EXPECT_EQ("5;http://n/", Value("InfoTree.ini", "我的资讯-自选", "新闻"));
+    EXPECT_EQ("<none>", Value("InfoTree.ini", "OLD", "x"));
+}
+
 TEST_F(LoginWorkerInClient, RefusedAnswersTouchNothing)
 {
     CLIENT_CHILD_ONLY();

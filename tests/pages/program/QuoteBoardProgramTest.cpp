@@ -20,57 +20,10 @@ using namespace programwaits;
 
 namespace {
 
-const UINT TABLE_ID = 101, GRID_ID = 101, TAB_STRIP_ID = 1001;
 // The rise colour ("上涨", a red): strong red, little green and blue.
 bool IsRiseRed(DWORD dw)
 {
     return ((dw >> 16) & 0xFF) > 180 && ((dw >> 8) & 0xFF) < 110 && (dw & 0xFF) < 110;
-}
-
-struct TableSearch
-{
-    DWORD dwProcessId;
-    HWND hTable;
-};
-
-BOOL CALLBACK FindTable(HWND hWnd, LPARAM lParam)
-{
-    TableSearch* pSearch = (TableSearch*)lParam;
-    if (GetDlgCtrlID(hWnd) == (int)TABLE_ID && GetDlgItem(hWnd, TAB_STRIP_ID) != NULL && IsWindowVisible(hWnd))
-    {
-        pSearch->hTable = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindReportTable(HWND hMain)
-{
-    TableSearch search = {0, NULL};
-    EnumChildWindows(hMain, FindTable, (LPARAM)&search);
-    return search.hTable;
-}
-
-// The pixels of a child window as the screen shows them, read through the
-// top-level window's DC and cut to the child's rectangle.
-std::vector<DWORD> CaptureChild(HWND hMain, HWND hChild, int& nWidth, int& nHeight)
-{
-    int cxMain = 0, cyMain = 0;
-    std::vector<DWORD> main = testsupport::CaptureWindow(hMain, false, cxMain, cyMain);
-    RECT rcMain, rcChild, rc;
-    GetWindowRect(hMain, &rcMain);
-    GetWindowRect(hChild, &rcChild);
-    nWidth = nHeight = 0;
-    if (main.empty() || !IntersectRect(&rc, &rcMain, &rcChild))
-        return std::vector<DWORD>();
-    nWidth = rc.right - rc.left;
-    nHeight = rc.bottom - rc.top;
-    std::vector<DWORD> pixels;
-    pixels.reserve((size_t)nWidth * nHeight);
-    for (int y = rc.top - rcMain.top; y < rc.bottom - rcMain.top; y++)
-        for (int x = rc.left - rcMain.left; x < rc.right - rcMain.left; x++)
-            pixels.push_back(main[(size_t)y * cxMain + x]);
-    return pixels;
 }
 
 // The composite parts the server received: "site conn type length byte2 requester timed".

@@ -44,7 +44,6 @@ TEST(ReinitialiseProgram, TheCommandEmptiesInitDatAndAsksForTheArchivesInFull)
     EXPECT_GE(server.Wait("login-ok", 1), 1);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
     ASSERT_TRUE(testsupport::WaitFor([&] {
-        PostMessageA(hMain, WM_NULL, 0, 0);
         return CountRequests(server, 0x0801) >= 1 && CountRequests(server, 0x0803) >= 1;
     }, "the start-up batch"));
     const int nFinance = CountRequests(server, 0x0801);
@@ -66,7 +65,6 @@ TEST(ReinitialiseProgram, TheCommandEmptiesInitDatAndAsksForTheArchivesInFull)
 
     PostMessageA(hMain, WM_COMMAND, ID_REINITIALISE_DATA, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] {
-        PostMessageA(hMain, WM_NULL, 0, 0);
         return CountRequests(server, 0x0801) > nFinance && CountRequests(server, 0x0803) > nExRights;
     }, "the start-up batch again"));
     EXPECT_EQ("OK 0 0", server.Command("FRAMEDATES")) << "both archives asked for in full";
