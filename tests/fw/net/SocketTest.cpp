@@ -5,6 +5,7 @@
 #include "fw/SockThreadState.h"
 #include "NetTestUtil.h"
 #include "support/Waits.h"
+#include <vector>
 #include <chrono>
 #include <future>
 #include <string>
@@ -445,21 +446,30 @@ TEST_F(SocketTest, QueuedNotificationsDieWithTheirSocket)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return first.m_nConnects == 1 && listener.m_nAccepts == 1; },
                                        "the connect and the accept"));
 
-    // The close reaches the first socket's queue but is not handled: other
-    // notifications before it are handed on.
+    // The close reaches the first socket's queue but is not handled: the
+    // notices of the other sockets are handed on, the first socket's stay
+    // queued in their order.
     server.Close();
     EXPECT_TRUE(testsupport::WaitFor([&] {
         _AFX_SOCK_THREAD_STATE* pState = AfxGetSockThreadState();
+        if (pState == NULL)
+            return false;
+        std::vector<MSG> kept;
+        bool bClose = false;
         MSG msg;
-        while (pState != NULL && ::PeekMessage(&msg, pState->m_hSocketWindow, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY,
-                                               PM_NOREMOVE))
+        while (::PeekMessage(&msg, pState->m_hSocketWindow, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE))
         {
-            if ((SOCKET)msg.wParam == first.m_hSocket && WSAGETSELECTEVENT(msg.lParam) == FD_CLOSE)
-                return true;
-            ::PeekMessage(&msg, pState->m_hSocketWindow, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE);
-            ::DispatchMessage(&msg);
+            if ((SOCKET)msg.wParam != first.m_hSocket)
+            {
+                ::DispatchMessage(&msg);
+                continue;
+            }
+            bClose = bClose || WSAGETSELECTEVENT(msg.lParam) == FD_CLOSE;
+            kept.push_back(msg);
         }
-        return false;
+        for (const MSG& queued : kept)
+            ::PostMessage(queued.hwnd, queued.message, queued.wParam, queued.lParam);
+        return bClose;
     }, "the close notice queued for the first socket"));
     first.Close();
 
