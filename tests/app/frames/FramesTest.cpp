@@ -1617,3 +1617,34 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
     EXPECT_FALSE(enabled(30057)) << "without the dialog";
     g_pfnRunPasswordChange = saved;
 }
+
+TEST_F(Frames, ClosingOtherFramesKeepsTheMainWindowTheGivenFrameAndTheHistoryRecallWindow)
+{
+    CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    CKqChildFrame* pQuote = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    ASSERT_NE(pQuote, (CKqChildFrame*)NULL);
+    HWND hBoard = pBoard->m_hWnd, hQuote = pQuote->m_hWnd;
+    // A frame window standing for the history-recall window.
+    CFrameWnd* pRecall = new CFrameWnd;
+    ASSERT_TRUE(pRecall->Create(NULL, "历史回忆"));
+    HWND hRecall = pRecall->m_hWnd;
+    g_hHistoryRecallWnd = hRecall;
+
+    EXPECT_EQ(CloseOtherPageFrames(pQuote), 1);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hBoard));
+    EXPECT_TRUE(::IsWindow(hQuote));
+    EXPECT_TRUE(::IsWindow(hRecall));
+    EXPECT_TRUE(::IsWindow(s_pMain->m_hWnd));
+    EXPECT_EQ(g_bClosingOtherFrames, 0);
+
+    // The last page frame closes too when another window is kept.
+    EXPECT_EQ(CloseOtherPageFrames(pRecall), 1);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hQuote));
+    EXPECT_TRUE(::IsWindow(hRecall));
+    EXPECT_TRUE(::IsWindow(s_pMain->m_hWnd));
+    g_hHistoryRecallWnd = NULL;
+    pRecall->DestroyWindow();
+}
