@@ -161,7 +161,12 @@ void WriteCodeBytes(HANDLE hFile, ULONG_PTR ip)
 void WriteStackDump(HANDLE hFile, ULONG_PTR start)
 {
     ReportPrintf(hFile, "\r\n\r\nStack:\r\n");
-    ULONG_PTR limit = (ULONG_PTR)((NT_TIB*)NtCurrentTeb())->StackBase;
+    // The stack's top: the end of the committed region that holds the
+    // start (the stack lies in one region up to its base).
+    ULONG_PTR limit = start;
+    MEMORY_BASIC_INFORMATION mbi;
+    if (::VirtualQuery((const void*)start, &mbi, sizeof(mbi)) != 0 && mbi.State == MEM_COMMIT)
+        limit = (ULONG_PTR)mbi.BaseAddress + mbi.RegionSize;
     if (limit > start + STACK_DUMP_LIMIT || limit < start)
         limit = start + STACK_DUMP_LIMIT;
     char szAddress[24];
