@@ -64,7 +64,7 @@ private:
     void Run()
     {
         HWND hBox = NULL;
-        m_bFinished = testsupport::WaitFor([&] {
+        const testing::AssertionResult finished = testsupport::WaitFor([&] {
             if (hBox == NULL)
             {
                 hBox = FindBox(m_dwThread, m_pszCaption);
@@ -86,6 +86,8 @@ private:
             }
             return false;
         }, std::string("the box ") + m_pszCaption + " to show and close");
+        EXPECT_TRUE(finished);
+        m_bFinished = (bool)finished;
     }
 
     DWORD m_dwThread;
