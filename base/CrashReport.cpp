@@ -1,6 +1,7 @@
 // The crash report.
 #include "base/CrashReport.h"
 #include "base/FileVersionInfo.h"
+#include <dbghelp.h>
 #include <stdarg.h>
 #include <string.h>
 
@@ -295,14 +296,8 @@ HANDLE CreateReportFile(LPCSTR lpszFolder, LPCSTR lpszName)
                          NULL);
 }
 
-typedef BOOL(WINAPI* MiniDumpWriteDumpFn)(HANDLE, DWORD, HANDLE, int, void*, void*, void*);
-
-struct DumpExceptionInfo
-{
-    DWORD ThreadId;
-    EXCEPTION_POINTERS* ExceptionPointers;
-    BOOL ClientPointers;
-};
+typedef BOOL(WINAPI* MiniDumpWriteDumpFn)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
+                                          PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
 
 HANDLE s_hDumpFile = NULL;
 BOOL s_bDumped = FALSE;
@@ -457,9 +452,11 @@ BOOL WriteCrashDump(HANDLE hFile, EXCEPTION_POINTERS* pExceptionInfo)
     BOOL bWritten = FALSE;
     if (pfnWrite != NULL)
     {
-        DumpExceptionInfo info = { ::GetCurrentThreadId(), pExceptionInfo, FALSE };
-        bWritten = pfnWrite(::GetCurrentProcess(), ::GetCurrentProcessId(), hFile, 0 /* MiniDumpNormal */, &info,
-                            NULL, NULL);
+        MINIDUMP_EXCEPTION_INFORMATION info;
+        info.ThreadId = ::GetCurrentThreadId();
+        info.ExceptionPointers = pExceptionInfo;
+        info.ClientPointers = FALSE;
+        bWritten = pfnWrite(::GetCurrentProcess(), ::GetCurrentProcessId(), hFile, MiniDumpNormal, &info, NULL, NULL);
     }
     ::FreeLibrary(hHelp);
     return bWritten;

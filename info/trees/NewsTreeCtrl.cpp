@@ -351,13 +351,11 @@ void CNewsTreeCtrl::OnConsumedNotify(NMHDR*, LRESULT* pResult)
 void CNewsTreeCtrl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult)
 {
     *pResult = 0;
-    // The user's choice is stored when it is made (the program ends without
-    // destroying its windows); the tree's own selections while it is
-    // filled are not.
+    // The selection is stored when it changes (the program ends without
+    // destroying its windows).
     const NMTREEVIEWA* pInfo = (const NMTREEVIEWA*)pNotify;
     CWinApp* pApp = AfxGetApp();
-    if (pInfo->itemNew.hItem == NULL || pApp == NULL || m_nHostKind == NEWSTREE_HOST_NAVIGATION ||
-        (pInfo->action != TVC_BYMOUSE && pInfo->action != TVC_BYKEYBOARD))
+    if (pInfo->itemNew.hItem == NULL || pApp == NULL || m_nHostKind == NEWSTREE_HOST_NAVIGATION)
         return;
     pApp->WriteProfileString(USER_DATA_SECTION, m_strTreeFile, GetItemText(pInfo->itemNew.hItem));
 }

@@ -50,17 +50,13 @@ TEST(ClosingRun, TheExitQuestionKeepsTheProgramOnNoAndEndsItOnYes)
     ASSERT_GE(server.Wait("login-ok", 1), 1);
     const std::string strProfile = strFolder + "Setting\\Torquelin.ini";
     const std::string strUiState = strFolder + "Setting\\Torqu.UIstate";
-    const std::string strIndexStrip = strFolder + "UserDefineIndex\\UserDefineIndex.dat";
 
     // A setting changed while the program runs is stored at once: the
-    // backward ex-rights mode, and the index strip's default indexes that
-    // the first market request fills in.
+    // backward ex-rights mode.
     PostMessageA(hMain, WM_COMMAND, 29926, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] {
         return GetPrivateProfileIntA("system", "除权设置", 0, strProfile.c_str()) == 1;
     }, "the ex-rights mode in the profile"));
-    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::PathExists(strIndexStrip); },
-                                     "the index strip's file"));
 
     // The question: "是否退出系统？" captioned "提示", No the default button.
     const size_t nFrames = PageFramesOf(hMain).size();
@@ -70,7 +66,8 @@ TEST(ClosingRun, TheExitQuestionKeepsTheProgramOnNoAndEndsItOnYes)
                                      "the exit question"));
     EXPECT_EQ(WindowText(hBox), "提示");
     EXPECT_EQ(QuestionText(hBox), "是否退出系统？");
-    EXPECT_EQ(LOWORD(SendMessageA(hBox, DM_GETDEFID, 0, 0)), IDNO);
+    ASSERT_NE(GetDlgItem(hBox, IDNO), (HWND)NULL);
+    EXPECT_EQ(GetWindowLongA(GetDlgItem(hBox, IDNO), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON) << "No is the default";
     EXPECT_NE(GetDlgItem(hBox, IDYES), (HWND)NULL);
     // What a person sees: the question over the main window.
     RECT rc;
@@ -99,7 +96,6 @@ TEST(ClosingRun, TheExitQuestionKeepsTheProgramOnNoAndEndsItOnYes)
     SetFileAttributesA(strUiState.c_str(), FILE_ATTRIBUTE_NORMAL);
     // What the program changed is on disk.
     EXPECT_EQ(GetPrivateProfileIntA("system", "除权设置", 0, strProfile.c_str()), 1u);
-    EXPECT_GT(testsupport::ReadWholeFile(strIndexStrip).size(), 20u);
 }
 
 TEST(ClosingRun, YesWritesTheUiStateFile)

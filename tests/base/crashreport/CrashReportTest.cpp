@@ -24,6 +24,13 @@ std::string Folder(const char* pszName, bool bReporter)
     return strFolder;
 }
 
+std::string WindowTextOf(HWND hWnd)
+{
+    char szText[256] = "";
+    GetWindowTextA(hWnd, szText, sizeof(szText));
+    return szText;
+}
+
 // Runs Faulter.exe in the folder; its exit code (100 + the verdict).
 DWORD RunFaulter(const std::string& strFolder)
 {
@@ -41,13 +48,18 @@ DWORD RunFaulter(const std::string& strFolder)
     return dwCode;
 }
 
-BOOL CALLBACK CloseReporter(HWND hWnd, LPARAM)
+// Closes the reporter's window as its user does and waits until it is gone.
+void CloseReporter()
 {
-    char szClass[64] = "";
-    GetClassNameA(hWnd, szClass, sizeof(szClass));
-    if (lstrcmpA(szClass, "TorquReporter") == 0)
-        PostMessageA(hWnd, WM_CLOSE, 0, 0);
-    return TRUE;
+    HWND hReporter = NULL;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return (hReporter = FindWindowA("TorquReporter", NULL)) != NULL; },
+                                     "the reporter's window"));
+    if (hReporter == NULL)
+        return;
+    EXPECT_EQ(WindowTextOf(hReporter), "错误报告");
+    PostMessageA(hReporter, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return FindWindowA("TorquReporter", NULL) == NULL; },
+                                     "the reporter to close"));
 }
 
 } // namespace
@@ -91,7 +103,7 @@ TEST(CrashReport, AFaultWritesTheReportAndTheDumpAndStartsTheReporter)
     }, "the reporter's record"));
     EXPECT_NE(strRecorded.find(" \"Faulter.exe\"\r\n"), std::string::npos) << strRecorded;
     EXPECT_NE(strRecorded.find(strFolder.substr(0, strFolder.size() - 1) + "\r\n"), std::string::npos) << strRecorded;
-    EnumWindows(CloseReporter, 0);
+    CloseReporter();
 }
 
 TEST(CrashReport, WithoutTheReporterTheFilesAreWrittenAndTheVerdictIsZero)
