@@ -15,6 +15,7 @@
 #include "base/StockEntry.h"
 #include "base/ZizeDavDll.h"
 #include "controls/KqDataTip.h"
+#include "controls/TimedMessageBox.h"
 #include "base/SysPath.h"
 #include "base/SysOptionItem.h"
 #include "chart/pageview/ViewCutPage.h"
@@ -39,6 +40,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_WM_CLOSE()
     ON_MESSAGE(WM_HOTKEY, OnHotKey)
     ON_COMMAND(ID_HELP_TOPICS, OnHelpTopics)
     ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
@@ -340,7 +342,8 @@ LRESULT CMainFrame::OnHotKey(WPARAM wParam, LPARAM)
     {
         SysOptionItem* pNotice = GetDisplaySettings()->GetSysOption(OPTION_HIDE_NOTICE);
         if (pNotice != NULL && atol(pNotice->m_strText) == 1)
-            AfxMessageBox("系统快速隐藏，您可以按下相同的快捷键还原窗口", MB_OK | MB_ICONQUESTION);
+            TimedMessageBox(MB_ICONQUESTION, "系统快速隐藏，您可以按下相同的快捷键还原窗口", "等待", 5000, IDYES,
+                            "\n等待时间: %i 秒", m_hWnd, NULL);
         ShowWindow(SW_HIDE);
         return 0;
     }
@@ -362,6 +365,14 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
     {
         BOOL bAllModifiers = ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) < 0 && ::GetKeyState(VK_SHIFT) < 0;
+        if (bAllModifiers && pMsg->wParam == VK_RETURN)
+        {
+            // Toggled on the key going down only (its key-up would undo it).
+            CKqChildFrame* pPageFrame = DYNAMIC_DOWNCAST(CKqChildFrame, MDIGetActive());
+            if (pPageFrame != NULL && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN))
+                pPageFrame->TogglePageSetupMode();
+            return TRUE;
+        }
         if (bAllModifiers && pMsg->wParam == VK_BACK)
             return TRUE;
         if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F10 && ::GetKeyState(VK_CONTROL) >= 0 &&

@@ -53,6 +53,23 @@ public:
     CString m_strClientTitle;
     WORD m_wFrameModeFlags;
 
+    // ---- closing (MainFrameClose.cpp) ----
+    // With system option 26211 set (a non-zero number), "是否退出系统？"
+    // (Yes/No, No the default); any answer but Yes keeps the program. Then
+    // ProgramClosingFlag, the UI-state file and the end of the process; the
+    // framework's close runs only when the process could not be ended.
+    afx_msg void OnClose();
+    // TRUE when the program may end (no question asked, or Yes).
+    BOOL AskBeforeExit();
+    // Closes and deletes the MDI tab bar when one exists.
+    void CloseTabBar();
+    // Writes the UI-state file (Setting\Torqu.UIstate): the bar layout, then
+    // the command profile's state, each through its writer; never fails
+    // visibly.
+    void SaveBarState();
+    // ForceExitProcess.
+    BOOL ForceExit(DWORD dwProcessId);
+
     // Relays and the show-stock message; public for the frame's tests.
     afx_msg LRESULT RelayCommData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT RelayCompileData(WPARAM wParam, LPARAM lParam);
@@ -149,6 +166,20 @@ protected:
     afx_msg void OnHelpTopics();
     DECLARE_MESSAGE_MAP()
 };
+
+// The two writers of the UI-state file: the frame's bar layout and the
+// command profile's state, each into the archive; none installed yet (the
+// file is then an empty archive).
+typedef void (*FrameBarStateWriter)(CFrameWnd* pFrame, CArchive& ar);
+typedef void (*CommandProfileStateWriter)(CArchive& ar, LPCSTR lpszProfileName);
+extern FrameBarStateWriter g_pfnWriteFrameBarState;
+extern CommandProfileStateWriter g_pfnWriteCommandProfileState;
+
+// Sends WM_CLOSE to every frame window of the UI thread except the main
+// window, pKeep and the history-recall window (without the thread's frame
+// list: to the frames of the page-name registry but pKeep); the last page
+// frame may close meanwhile. 1.
+int CloseOtherPageFrames(CFrameWnd* pKeep);
 
 // Registers the window class "CKqMainFrame" once per process.
 void RegisterMainFrameClass();

@@ -1,5 +1,6 @@
 // CMainFrmTopTitle.
 #include "app/MainFrmTopTitle.h"
+#include "toolbars/DlgToolBarInfoTree.h"
 #include "app/CaptionPaint.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
@@ -476,23 +477,42 @@ void CMainFrmTopTitle::RunButton(TitleButton* pButton, CPoint ptScreen)
         CPimCoolTab::ShowMarketMenu(pFrame, ptScreen.x, ptScreen.y, pButton->command, 0, NULL);
         return;
     }
-    // Information links and workspaces need the information links of the
-    // page frame and the MDI tab bar, which this program does not have.
-    if (pButton->flags & (TOPTITLE_KIND_INFO_LINK | TOPTITLE_KIND_WORKSPACE))
+    // Information links need the page frame's information links, which
+    // this program does not have yet.
+    if (pButton->flags & TOPTITLE_KIND_INFO_LINK)
         return;
+    // A workspace needs the MDI tab bar, which this program does not make;
+    // its information-tree page is still shown.
+    if (pButton->flags & TOPTITLE_KIND_WORKSPACE)
+    {
+        if (pButton->command == TOPTITLE_COMMAND_INFO_TREE && (pButton->flags & 0x10) != 0)
+            ShowInfoTreePage(atoi(pButton->text2));
+        return;
+    }
     if (pButton->command == TOPTITLE_COMMAND_INFO_TREE)
     {
-        CFrameWnd* pMain = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
-        DockBarHost* pHost = dynamic_cast<DockBarHost*>(pMain);
-        CControlBar* pBar = pHost != NULL ? GetOrCreateDockBar(pHost->GetDockBarMap(), pMain, NULL,
-                                                               DOCKBAR_KIND_INFO_TREE)
-                                          : NULL;
-        if (pBar != NULL && pBar->IsKindOf(RUNTIME_CLASS(CDlgToolBarBase)))
-            ((CDlgToolBarBase*)pBar)->ShowBar(DOCKBAR_SHOW_OPEN);
+        ShowInfoTreePage(atoi(pButton->text1));
         return;
     }
     if (pButton->command != 0 && pFrame != NULL && pFrame->m_hWnd != NULL)
         pFrame->SendMessage(WM_COMMAND, (WPARAM)pButton->command, 0);
+}
+
+void CMainFrmTopTitle::ShowInfoTreePage(int nKey)
+{
+    CFrameWnd* pMain = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
+    DockBarHost* pHost = dynamic_cast<DockBarHost*>(pMain);
+    CControlBar* pBar =
+        pHost != NULL ? GetOrCreateDockBar(pHost->GetDockBarMap(), pMain, NULL, DOCKBAR_KIND_INFO_TREE) : NULL;
+    if (pBar == NULL)
+        return;
+    if (pBar->IsKindOf(RUNTIME_CLASS(CDlgToolBarBase)))
+        ((CDlgToolBarBase*)pBar)->ShowBar(DOCKBAR_SHOW_OPEN);
+    else
+        pMain->ShowControlBar(pBar, TRUE, FALSE);
+    CDlgToolBarInfoTree* pInfoBar = DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, pBar);
+    if (pInfoBar != NULL)
+        pInfoBar->ShowPage(nKey);
 }
 
 LRESULT CMainFrmTopTitle::OnClickUrl(WPARAM, LPARAM lParam)

@@ -72,6 +72,9 @@ public:
     // Reads a section of TopTitleButton.cfg into a group.
     void ReadButtonSection(LPCSTR lpszSection, TitleButtonGroup& group);
     // The button's action (kinds in the order 0x80, 0x02, 0x08, 0x04, command).
+    // The information-tree bar (made when missing), shown on the page of the
+    // key.
+    void ShowInfoTreePage(int nKey);
     void RunButton(TitleButton* pButton, CPoint ptScreen);
     static CString GetConfigFile();
 

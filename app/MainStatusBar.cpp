@@ -169,7 +169,10 @@ int CMainStatusBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (pSettings != NULL)
     {
         if (pSettings->rotateMs >= 1 && pSettings->rotateMs <= 999)
+        {
             pSettings->rotateMs = 2000;
+            pSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
+        }
         if (pSettings->rotateMs != 0)
             SetTimer(STATUS_TIMER_ROTATE, (UINT)pSettings->rotateMs, NULL);
     }
@@ -186,7 +189,6 @@ void CMainStatusBar::OnDestroy()
 {
     if (g_pIndexStripSettings != NULL)
     {
-        g_pIndexStripSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
         delete g_pIndexStripSettings;
         g_pIndexStripSettings = NULL;
     }
@@ -530,12 +532,21 @@ int CMainStatusBar::GetIndexStripStocks(CPtrArray& stocks)
     if (pSettings == NULL)
         return (int)stocks.GetSize();
     if (pSettings->GetEntry(0, 0)->IsEmpty())
+    {
+        BOOL bFilled = FALSE;
         for (int t = 0; t < INDEX_STRIP_TICKERS; t++)
         {
             const StockEntry* pIndex = FindIndexStock(DEFAULT_INDEX_KINDS[t]);
             if (pIndex != NULL)
+            {
                 pSettings->GetEntry(t, 0)->stock.CopyFrom(pIndex);
+                bFilled = TRUE;
+            }
         }
+        // Stored when they change: the program ends without tearing down.
+        if (bFilled)
+            pSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
+    }
     for (int nRow = 0; nRow < INDEX_STRIP_ROWS; nRow++)
         for (int t = 0; t < INDEX_STRIP_TICKERS; t++)
         {

@@ -40,6 +40,8 @@
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "info/trees/NewsTreeLinks.h"
+#include "info/popups/OpenPromptThread.h"
+#include "pages/KqChildFrameNotify.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
@@ -190,6 +192,8 @@ void BuildOwnLibraries()
 void BuildLateProgramModules()
 {
     InstallNewsTreeLinks();
+    // The page frames' notices go to the notice window's own thread.
+    g_pfnShowNoticePrompt = &ShowPrompt;
     InstallAlarmHooks();
     InstallBlockCommands();
     g_pfnRunPasswordChange = &RunPasswordChange;

@@ -5,6 +5,7 @@
 #include "app/DlgAgreement.h"
 #include "app/MainFrame.h"
 #include "app/MainWindowInfo.h"
+#include "app/ProcessExit.h"
 #include "app/Resource.h"
 #include "app/VelmoranDoc.h"
 #include "base/CrashReport.h"
@@ -199,26 +200,7 @@ void CVelmoranApp::OnNewQuoteWindow()
 
 BOOL CVelmoranApp::ForceExit(DWORD dwProcessId)
 {
-    CPsapiLoader loader;
-    if (!loader.InitPSAPI())
-        return FALSE;
-    if (dwProcessId == 0)
-    {
-        char szPath[MAX_PATH] = "";
-        ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
-        dwProcessId = loader.FindOtherProcess(szPath);
-    }
-    BOOL bResult = FALSE;
-    HANDLE hProcess = dwProcessId != 0 ? ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwProcessId) : NULL;
-    if (hProcess != NULL)
-    {
-        bResult = ::TerminateProcess(hProcess, 0);
-        ::CloseHandle(hProcess);
-    }
-    if (bResult)
-        ::Sleep(500);
-    loader.Unload();
-    return bResult;
+    return ForceExitProcess(dwProcessId);
 }
 
 void CVelmoranApp::RegisterProgramPath()
@@ -286,34 +268,4 @@ CString RegReadProgramString(LPCSTR lpszCompany, LPCSTR lpszApplication, LPCSTR 
     }
     ::RegCloseKey(hKey);
     return strValue;
-}
-
-void AppendTimedLog(LPCSTR lpszFile, const void* pData, int nLength, BOOL bStamped)
-{
-    if (lpszFile == NULL || *lpszFile == '\0' || pData == NULL || nLength <= 0)
-        return;
-    HANDLE hFile = ::CreateFileA(lpszFile, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return;
-    if (::GetFileSize(hFile, NULL) > 3145728)
-    {
-        ::SetFilePointer(hFile, 0, NULL, FILE_BEGIN);
-        ::SetEndOfFile(hFile);
-    }
-    ::SetFilePointer(hFile, 0, NULL, FILE_END);
-    DWORD dwWritten = 0;
-    if (bStamped)
-    {
-        SYSTEMTIME now;
-        ::GetLocalTime(&now);
-        CString strStamp;
-        strStamp.Format("时间:%04d-%02d-%02d %02d:%02d:%02d\r\n", now.wYear, now.wMonth, now.wDay, now.wHour,
-                        now.wMinute, now.wSecond);
-        ::WriteFile(hFile, (LPCSTR)strStamp, strStamp.GetLength(), &dwWritten, NULL);
-    }
-    ::WriteFile(hFile, pData, (DWORD)nLength, &dwWritten, NULL);
-    if (bStamped)
-        ::WriteFile(hFile, "\r\n", 2, &dwWritten, NULL);
-    ::CloseHandle(hFile);
 }

@@ -62,8 +62,5 @@ BOOL RegWriteProgramString(LPCSTR lpszCompany, LPCSTR lpszApplication, LPCSTR lp
                            LPCSTR lpszData);
 CString RegReadProgramString(LPCSTR lpszCompany, LPCSTR lpszApplication, LPCSTR lpszSection, LPCSTR lpszName,
                              LPCSTR lpszDefault);
-// Appends a block (with a "时间:..." line and CR LF around it when stamped)
-// to a log file, emptied first when longer than 3 MiB.
-void AppendTimedLog(LPCSTR lpszFile, const void* pData, int nLength, BOOL bStamped);
 // The location the crash filter reports.
 #define CRASH_LOCATION_ENTRY "ExceptionAttacher - AfxWinMain"

@@ -54,6 +54,9 @@ public:
     }
     // Carries out a menu command in the frame's active page view.
     virtual void RunPageViewCommand(CFrameWnd* /*pFrame*/, UINT /*nCommand*/) {}
+    // The frame's main-menu command handler (29794-30294); TRUE when it ran
+    // the command.
+    virtual BOOL RunMainMenuCommand(CFrameWnd* /*pFrame*/, UINT /*nCommand*/) { return FALSE; }
 
     // Windows of higher layers that the settings list opens.
     // The colour palette popup over rcScreen, owned by pOwner, which later

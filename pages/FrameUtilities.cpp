@@ -117,3 +117,12 @@ int GetStyleIdOfCommand(int nCommand)
         return 136;
     return -1;
 }
+
+BYTE g_abPageSetupSwitches[2] = { 0, 0 };
+
+void ToggleAutoPageSetup(CFrameWnd*)
+{
+    g_abPageSetupSwitches[0] = !g_abPageSetupSwitches[0];
+    g_abPageSetupSwitches[1] = !g_abPageSetupSwitches[1];
+    AfxMessageBox(g_abPageSetupSwitches[0] ? "关闭页面设置！" : "打开页面设置！");
+}

@@ -27,3 +27,9 @@ int GetInfoLinkType(const CString& strKeyword);
 BOOL IsShanghaiShenzhenStock(WORD wType);
 // The style item of a page command; -1 for others.
 int GetStyleIdOfCommand(int nCommand);
+
+// The main frame's two page-setup switches.
+extern BYTE g_abPageSetupSwitches[2];
+// Negates both switches; says "关闭页面设置！" when the first one became set,
+// else "打开页面设置！" (a message box).
+void ToggleAutoPageSetup(CFrameWnd* pMainFrame);

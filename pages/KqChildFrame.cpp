@@ -1,5 +1,6 @@
 // The page frame.
 #include "pages/KqChildFrame.h"
+#include "pages/FrameUtilities.h"
 #include "toolbars/DockBarCache.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/PageConfig.h"
@@ -174,7 +175,12 @@ int CKqChildFrame::RunViewCommand(const UINT* pCommand, int, int, void* pArgumen
 
 BOOL CKqChildFrame::CanClose()
 {
-    return ProgramClosingFlag != 0 || CountPageFrames() > 1;
+    return ProgramClosingFlag != 0 || g_bClosingOtherFrames != 0 || CountPageFrames() > 1;
+}
+
+void CKqChildFrame::TogglePageSetupMode()
+{
+    ToggleAutoPageSetup(DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd()));
 }
 
 int CKqChildFrame::PrepareClose()

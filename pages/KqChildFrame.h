@@ -96,6 +96,9 @@ public:
     virtual int RunViewCommand(const UINT* pCommand, int nReserved1, int nReserved2, void* pArgument);
     // True while the program closes or when more than one page frame is open.
     BOOL CanClose();
+    // Ctrl+Alt+Shift+Enter on the main frame: the page-setup mode toggles
+    // (ToggleAutoPageSetup on the main frame's switches).
+    void TogglePageSetupMode();
     // Called before a document close destroys the frame; 0 here.
     virtual int PrepareClose();
     // The main frame's page menu and toolbar for this page; nothing here.
@@ -399,6 +402,9 @@ protected:
     virtual void ShowWaitStatus(CommThreadData* pEntry, LPCSTR lpszText);
     virtual void ShowLoginFailure(CommThreadData* pEntry, LPCSTR lpszMessage);
     virtual void ShowConnectResult(LPCSTR lpszText);
+    // Server notices (0x0104), login refusals and alarm notices: the
+    // program's notice window (g_pfnShowNoticePrompt).
+    virtual void ShowPrompt(LPCSTR lpszText);
     // After each complete answer: "<server>:初始化传输完成", and the window
     // closes when no link waits to connect (not for index-strip answers,
     // not while it is kept open or waits for quotes).

@@ -409,12 +409,15 @@ void CKqChildFrame::SetExRightsMode(UINT nID)
             return;
         pData->SetOptionBits(OPTION_EXRIGHTS, 0);
         pData->ClearOptionBits(OPTION_EXRIGHTS_BACKWARD, 0);
+        CKqControlApp::SetExRightsFlags(-1);
         break;
     case 29926:
         pData->SetOptionBits(OPTION_EXRIGHTS | OPTION_EXRIGHTS_BACKWARD, 0);
+        CKqControlApp::SetExRightsFlags(1);
         break;
     default:
         pData->ClearOptionBits(OPTION_EXRIGHTS | OPTION_EXRIGHTS_BACKWARD, 0);
+        CKqControlApp::SetExRightsFlags(0);
         break;
     }
     CView* pPage = GetActiveCutPage();

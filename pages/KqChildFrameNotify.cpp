@@ -159,6 +159,13 @@ CString FieldText(const char* psz, int nSize)
 } // namespace
 
 FrameAlarmSoundFn g_pfnFrameAlarmSound = PlayLoopingSound;
+NoticePromptFn g_pfnShowNoticePrompt = NULL;
+
+void CKqChildFrame::ShowPrompt(LPCSTR lpszText)
+{
+    if (g_pfnShowNoticePrompt != NULL)
+        g_pfnShowNoticePrompt(lpszText);
+}
 
 CWaitProgressDlg* GetPickingProgressWindow()
 {

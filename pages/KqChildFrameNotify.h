@@ -37,3 +37,8 @@ CWnd* GetAlarmEngineWindow();
 // Tests may replace it.
 typedef void (*FrameAlarmSoundFn)(LPCSTR lpszPath);
 extern FrameAlarmSoundFn g_pfnFrameAlarmSound;
+// The program's notice window (its own thread; never blocks the caller):
+// server notices, login refusals and alarm notices of the page frames go
+// there. Installed by the program; without it the texts are dropped.
+typedef void (*NoticePromptFn)(LPCSTR lpszText);
+extern NoticePromptFn g_pfnShowNoticePrompt;

@@ -70,20 +70,34 @@ void CKqControlApp::ApplyExRightsMode(int nMode)
 {
     CPublicData* pSettings = GetDisplaySettings();
     DWORD dwSwitch = pSettings->GetDisplayOptions() & ~(EXRIGHTS_SWITCH_ON | EXRIGHTS_SWITCH_BACKWARD);
+    if (nMode == -1)
+        dwSwitch |= EXRIGHTS_SWITCH_ON;
+    else if (nMode == 1)
+        dwSwitch |= EXRIGHTS_SWITCH_ON | EXRIGHTS_SWITCH_BACKWARD;
+    pSettings->SetDisplayOptions(dwSwitch);
+    SetExRightsFlags(nMode);
+}
+
+void CKqControlApp::SetExRightsFlags(int nMode)
+{
     // The adjustment bits live on the program's main data source.
     CKqDataSource* pSource = InstallMainDataSource();
     pSource->RemoveFlags(DATA_SOURCE_ADJUST_FORWARD | DATA_SOURCE_ADJUST_BACKWARD);
     if (nMode == -1)
-    {
-        dwSwitch |= EXRIGHTS_SWITCH_ON;
         pSource->AddFlags(DATA_SOURCE_ADJUST_FORWARD);
-    }
     else if (nMode == 1)
-    {
-        dwSwitch |= EXRIGHTS_SWITCH_ON | EXRIGHTS_SWITCH_BACKWARD;
         pSource->AddFlags(DATA_SOURCE_ADJUST_BACKWARD);
-    }
-    pSettings->SetDisplayOptions(dwSwitch);
+    StoreExRightsMode();
+}
+
+void CKqControlApp::StoreExRightsMode()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL || pApp->m_pszProfileName == NULL)
+        return;
+    const int nMode = GetExRightsMode();
+    if ((int)pApp->GetProfileInt("system", "除权设置", 0) != nMode)
+        pApp->WriteProfileInt("system", "除权设置", nMode);
 }
 
 int CKqControlApp::GetExRightsMode()
@@ -147,7 +161,6 @@ BOOL CKqControlApp::OnIdle(LONG lCount)
 
 int CKqControlApp::ExitInstance()
 {
-    WriteProfileInt("system", "除权设置", GetExRightsMode());
     return CWinApp::ExitInstance();
 }
 

@@ -22,7 +22,7 @@ public:
     // A released F12 is swallowed.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL OnIdle(LONG lCount);
-    // Writes the ex-rights mode, then the framework's exit.
+    // The framework's exit (the ex-rights mode is on disk already).
     virtual int ExitInstance();
     virtual BOOL PumpMessage();
     virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
@@ -37,6 +37,13 @@ public:
     static void ApplyExRightsMode(int nMode);
     // The mode the current flags stand for (-1, 1 or 0).
     static int GetExRightsMode();
+    // Sets the main data source's ex-rights flags for the mode (-1 forward,
+    // 1 backward, else none) and stores the mode.
+    static void SetExRightsFlags(int nMode);
+    // Writes GetExRightsMode to [system] 除权设置 when the profile holds
+    // another value: the program ends without ExitInstance, so the mode is
+    // stored when it changes.
+    static void StoreExRightsMode();
 
     CString m_strUiStateFile;    // Setting\Torqu.UIstate
     CString m_strUiProfileName;  // "Torquelin"

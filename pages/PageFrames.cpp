@@ -5,6 +5,8 @@
 
 CKqChildFrame* LastCreatedPageFrame = NULL;
 long ProgramClosingFlag = 0;
+BYTE g_bClosingOtherFrames = 0;
+HWND g_hHistoryRecallWnd = NULL;
 long g_lLocalLinkHandle = 0;
 
 namespace {
@@ -63,6 +65,22 @@ CKqChildFrame* RegisterPageFrameName(LPCSTR lpszName, CKqChildFrame* pFrame)
         return NULL;
     NameMap().SetAt(NameKey(lpszName), pFrame);
     return pFrame;
+}
+
+void GetRegisteredPageFrames(CPtrArray& frames)
+{
+    CMapStringToPtr& map = NameMap();
+    for (POSITION pos = map.GetStartPosition(); pos != NULL;)
+    {
+        CString strKey;
+        void* p = NULL;
+        map.GetNextAssoc(pos, strKey, p);
+        bool bKnown = false;
+        for (INT_PTR i = 0; i < frames.GetSize() && !bKnown; i++)
+            bKnown = frames[i] == p;
+        if (!bKnown)
+            frames.Add(p);
+    }
 }
 
 void UnregisterPageFrame(CKqChildFrame* pFrame)

@@ -12,6 +12,11 @@ class CKqChildFrame;
 extern CKqChildFrame* LastCreatedPageFrame;
 // Non-zero once the main frame has begun to close.
 extern long ProgramClosingFlag;
+// Set while CloseOtherPageFrames closes frames: the last page frame may
+// close then.
+extern BYTE g_bClosingOtherFrames;
+// The history-recall window, kept open by CloseOtherPageFrames (none yet).
+extern HWND g_hHistoryRecallWnd;
 // The handle of the program-wide local link (0 while not connected).
 extern long g_lLocalLinkHandle;
 
@@ -30,6 +35,8 @@ void UnregisterPageFrame(CKqChildFrame* pFrame);
 CKqChildFrame* FindPageFrameByName(LPCSTR lpszName);
 // The number of live page frames.
 int CountPageFrames();
+// The frames of the page-name registry (each once).
+void GetRegisteredPageFrames(CPtrArray& frames);
 
 // While 0 no data request leaves the page frames; the previous value.
 int SetRequestSendEnabled(int nEnabled);

@@ -21,3 +21,9 @@ CWnd* CPageKitLink::GetActivePageView(CFrameWnd* pFrame)
     CKqChildFrame* pPageFrame = AsPageFrame(pFrame);
     return pPageFrame != NULL ? pPageFrame->GetActivePageView() : NULL;
 }
+
+BOOL CPageKitLink::RunMainMenuCommand(CFrameWnd* pFrame, UINT nCommand)
+{
+    CKqChildFrame* pPageFrame = DYNAMIC_DOWNCAST(CKqChildFrame, pFrame);
+    return pPageFrame != NULL && pPageFrame->m_hWnd != NULL ? pPageFrame->OnMainMenuCommand(nCommand) : FALSE;
+}

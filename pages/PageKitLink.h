@@ -12,4 +12,6 @@ public:
     CFrameWnd* GetActiveFrame() override;
     // The frame's active page view; null for a frame that is no page frame.
     CWnd* GetActivePageView(CFrameWnd* pFrame) override;
+    // The page frame's main-menu command handler; FALSE for another frame.
+    BOOL RunMainMenuCommand(CFrameWnd* pFrame, UINT nCommand) override;
 };

@@ -3,7 +3,7 @@
 // in the program asks for it; the cache makes it on request.
 #pragma once
 #include "toolbars/DlgToolBarBase.h"
-#include "controls/StdToolBarCtrl.h"
+#include "controls/TitleButtonBar.h"
 
 enum
 {
@@ -30,7 +30,7 @@ public:
     virtual void OnBarDestroy();
     virtual void RecalcLayout();
 
-    CStdToolBarCtrl m_wndButtons;
+    CTitleButtonBar m_wndButtons;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -32,7 +32,7 @@ BEGIN_MESSAGE_MAP(CNewsTreeCtrl, CTreeCtrl)
     ON_WM_ERASEBKGND()
     ON_COMMAND(NEWSTREE_CMD_EXPAND, OnExpandCommand)
     ON_COMMAND(NEWSTREE_CMD_COLLAPSE, OnCollapseCommand)
-    ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnConsumedNotify)
+    ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
     ON_NOTIFY_REFLECT(NM_CLICK, OnConsumedNotify)
     ON_NOTIFY_REFLECT(NM_RDBLCLK, OnConsumedNotify)
     ON_NOTIFY_REFLECT(TVN_KEYDOWN, OnConsumedNotify)
@@ -226,10 +226,6 @@ int CNewsTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CNewsTreeCtrl::OnDestroy()
 {
-    HTREEITEM hSelected = GetSelectedItem();
-    CWinApp* pApp = AfxGetApp();
-    if (hSelected != NULL && pApp != NULL && m_nHostKind != NEWSTREE_HOST_NAVIGATION)
-        pApp->WriteProfileString(USER_DATA_SECTION, m_strTreeFile, GetItemText(hSelected));
     DeleteAllNodeData(NULL);
     CTreeCtrl::OnDestroy();
 }
@@ -350,6 +346,18 @@ BOOL CNewsTreeCtrl::OnEraseBkgnd(CDC*)
 void CNewsTreeCtrl::OnConsumedNotify(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
+}
+
+void CNewsTreeCtrl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult)
+{
+    *pResult = 0;
+    // The selection is stored when it changes (the program ends without
+    // destroying its windows).
+    const NMTREEVIEWA* pInfo = (const NMTREEVIEWA*)pNotify;
+    CWinApp* pApp = AfxGetApp();
+    if (pInfo->itemNew.hItem == NULL || pApp == NULL || m_nHostKind == NEWSTREE_HOST_NAVIGATION)
+        return;
+    pApp->WriteProfileString(USER_DATA_SECTION, m_strTreeFile, GetItemText(pInfo->itemNew.hItem));
 }
 
 LRESULT CNewsTreeCtrl::OnCommData(WPARAM wParam, LPARAM lParam)

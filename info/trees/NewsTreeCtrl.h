@@ -88,6 +88,8 @@ protected:
     afx_msg void OnExpandCommand();
     afx_msg void OnCollapseCommand();
     afx_msg void OnConsumedNotify(NMHDR* pNMHDR, LRESULT* pResult);
+    // A new selection goes to the profile ([UserData] <tree file>) at once.
+    afx_msg void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

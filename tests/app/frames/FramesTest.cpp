@@ -8,6 +8,11 @@
 #include "support/Waits.h"
 #include "fw/MemFile.h"
 #include "app/ActivePageTitle.h"
+#include "app/CaptionPaint.h"
+#include "app/MainFrmTopTitle.h"
+#include "app/StatusBarRes.h"
+#include "support/BmpBytes.h"
+#include "toolbars/DockBarCache.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -55,6 +60,7 @@
 #include "market/PimMain.h"
 #include <string>
 #include <vector>
+#include <thread>
 
 namespace {
 
@@ -1641,4 +1647,138 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
     g_pfnRunPasswordChange = NULL;
     EXPECT_FALSE(enabled(30057)) << "without the dialog";
     g_pfnRunPasswordChange = saved;
+}
+
+TEST_F(Frames, ClosingOtherFramesKeepsTheMainWindowTheGivenFrameAndTheHistoryRecallWindow)
+{
+    CKqChildFrame* pBoard = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    CKqChildFrame* pQuote = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    ASSERT_NE(pQuote, (CKqChildFrame*)NULL);
+    HWND hBoard = pBoard->m_hWnd, hQuote = pQuote->m_hWnd;
+    // A frame window standing for the history-recall window.
+    CFrameWnd* pRecall = new CFrameWnd;
+    ASSERT_TRUE(pRecall->Create(NULL, "历史回忆"));
+    HWND hRecall = pRecall->m_hWnd;
+    g_hHistoryRecallWnd = hRecall;
+
+    EXPECT_EQ(CloseOtherPageFrames(pQuote), 1);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hBoard));
+    EXPECT_TRUE(::IsWindow(hQuote));
+    EXPECT_TRUE(::IsWindow(hRecall));
+    EXPECT_TRUE(::IsWindow(s_pMain->m_hWnd));
+    EXPECT_EQ(g_bClosingOtherFrames, 0);
+
+    // The last page frame closes too when another window is kept.
+    EXPECT_EQ(CloseOtherPageFrames(pRecall), 1);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hQuote));
+    EXPECT_TRUE(::IsWindow(hRecall));
+    EXPECT_TRUE(::IsWindow(s_pMain->m_hWnd));
+    g_hHistoryRecallWnd = NULL;
+    pRecall->DestroyWindow();
+}
+
+namespace {
+
+struct NoticeSearch
+{
+    HWND hOwner;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindWaitNotice(HWND hWnd, LPARAM lParam)
+{
+    NoticeSearch* pSearch = (NoticeSearch*)lParam;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    char szTitle[64] = "";
+    GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
+    if (dwPid == GetCurrentProcessId() && IsWindowVisible(hWnd) && GetWindow(hWnd, GW_OWNER) == pSearch->hOwner &&
+        lstrcmpA(szTitle, "等待") == 0)
+    {
+        pSearch->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TEST_F(Frames, TheHideHotKeyShowsACountdownNoticeHidesTheWindowAndBringsItBack)
+{
+    CPublicData* pSettings = GetDisplaySettings();
+    pSettings->InitDefaultItems();
+    SysOptionItem* pNotice = pSettings->GetSysOption(26213);
+    ASSERT_NE(pNotice, (SysOptionItem*)NULL);
+    s_pMain->ShowWindow(SW_SHOW);
+    const HWND hMain = s_pMain->m_hWnd;
+
+    // With 26213 = 1: the notice, captioned "等待", closes itself; then hidden.
+    pNotice->m_strText = "1";
+    std::string strShown;
+    std::thread watcher([&] {
+        NoticeSearch search = { hMain, NULL };
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            EnumWindows(FindWaitNotice, (LPARAM)&search);
+            return search.hFound != NULL;
+        }, "the quick-hide notice"));
+        char szText[512] = "";
+        DWORD_PTR dwResult = 0;
+        if (search.hFound != NULL)
+            SendMessageTimeoutA(GetDlgItem(search.hFound, 0xFFFF), WM_GETTEXT, sizeof(szText), (LPARAM)szText,
+                                SMTO_BLOCK, testsupport::WAIT_DEADLINE, &dwResult);
+        strShown = szText;
+    });
+    s_pMain->SendMessage(WM_HOTKEY, 99998, 0);
+    watcher.join();
+    EXPECT_EQ(strShown, "系统快速隐藏，您可以按下相同的快捷键还原窗口\n等待时间: 5 秒");
+    EXPECT_FALSE(s_pMain->IsWindowVisible());
+    // Again: shown.
+    s_pMain->SendMessage(WM_HOTKEY, 99998, 0);
+    EXPECT_TRUE(s_pMain->IsWindowVisible());
+
+    // With 0: hidden at once, no notice.
+    pNotice->m_strText = "0";
+    s_pMain->SendMessage(WM_HOTKEY, 99998, 0);
+    EXPECT_FALSE(s_pMain->IsWindowVisible());
+    s_pMain->SendMessage(WM_HOTKEY, 99998, 0);
+    EXPECT_TRUE(s_pMain->IsWindowVisible());
+    pNotice->m_strText = "1";
+}
+
+TEST_F(Frames, TitleBarButtonsSendTheirCommandToThePageFrameOrShowTheInformationTree)
+{
+    const CString strImages = GetFaceFolder(TOPTITLE_FACE) + "images\\";
+    ::CreateDirectoryA(GetExeFolder() + "Face", NULL);
+    ::CreateDirectoryA(GetFaceFolder(TOPTITLE_FACE), NULL);
+    ::CreateDirectoryA(strImages, NULL);
+    testsupport::WriteWholeFile((LPCSTR)(strImages + "btn.bmp"), testsupport::MakeBmpBytes(12, 10, 24, RGB(0, 0, 255)));
+    testsupport::WriteWholeFile((LPCSTR)CMainFrmTopTitle::GetConfigFile(),
+                                std::string("[Middle]\r\nm1=btn.bmp,0,29810\r\nm2=btn.bmp,0,28508,1\r\n"
+                                            "short=btn.bmp,0\r\n"));
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CMainFrmTopTitle* pBar = new CMainFrmTopTitle(TOPTITLE_MODE_TITLE, "TopTitleButton.cfg");
+    ASSERT_TRUE(pBar->Create(s_pMain, IDD_TOP_TITLE, CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS,
+                             IDD_TOP_TITLE));
+    // Buttons count once they are drawn: the bar shows in a shown frame.
+    s_pMain->ShowWindow(SW_SHOW);
+    pBar->ShowWindow(SW_SHOW);
+    pBar->MoveWindow(0, 0, 600, 30);
+    pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(2, pBar->m_groups[1].buttons.GetSize()) << "a two-field entry makes no button";
+    ASSERT_FALSE(pBar->m_groups[1].At(0)->rect.IsRectEmpty());
+
+    // "pic,0,28508,1": the information-tree bar shows.
+    CPoint pt = pBar->m_groups[1].At(1)->rect.CenterPoint();
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    CControlBar* pInfoBar = FindDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE);
+    ASSERT_NE(pInfoBar, (CControlBar*)NULL);
+    EXPECT_TRUE(pInfoBar->IsWindowVisible());
+    RemoveDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE, TRUE);
+    pBar->DestroyWindow();
+    delete pBar;
+    ::DeleteFileA(CMainFrmTopTitle::GetConfigFile());
 }

@@ -113,6 +113,90 @@ inline HWND ChildOfClass(HWND hParent, const char* pszClass)
     return NULL;
 }
 
+// The program's exit question ("是否退出系统？", caption "提示"), or NULL.
+inline HWND FindExitQuestion(DWORD dwProcessId)
+{
+    for (HWND hBox = GetTopWindow(NULL); hBox != NULL; hBox = GetWindow(hBox, GW_HWNDNEXT))
+    {
+        DWORD dwPid = 0;
+        GetWindowThreadProcessId(hBox, &dwPid);
+        char szClass[64] = "";
+        GetClassNameA(hBox, szClass, sizeof(szClass));
+        if (dwPid != dwProcessId || !IsWindowVisible(hBox) || lstrcmpA(szClass, "#32770") != 0 ||
+            WindowText(hBox) != "提示")
+            continue;
+        for (HWND h : ChildWindows(hBox))
+            if (WindowText(h) == "是否退出系统？")
+                return hBox;
+    }
+    return NULL;
+}
+
+// After WM_CLOSE to the main window: waits until the program has ended or
+// asks its exit question, and answers that with the button (IDYES, IDNO).
+// The question's box, or NULL when the program ended without asking.
+inline HWND AnswerExitQuestion(HANDLE hProcess, DWORD dwProcessId, int nAnswer)
+{
+    HWND hBox = NULL;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        return WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0 || (hBox = FindExitQuestion(dwProcessId)) != NULL;
+    }, "the exit question or the program's end"));
+    if (hBox != NULL)
+        PostMessageA(hBox, WM_COMMAND, nAnswer, 0);
+    return hBox;
+}
+
+// The program's notice window (caption "信息提示"), or NULL.
+inline HWND FindNoticeWindow(DWORD dwProcessId)
+{
+    for (HWND h = GetTopWindow(NULL); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        DWORD dwPid = 0;
+        GetWindowThreadProcessId(h, &dwPid);
+        char szClass[64] = "";
+        GetClassNameA(h, szClass, sizeof(szClass));
+        if (dwPid == dwProcessId && IsWindowVisible(h) && lstrcmpA(szClass, "#32770") == 0 &&
+            WindowText(h) == "信息提示")
+            return h;
+    }
+    return NULL;
+}
+
+// The text the notice window shows (its rich edit 1309).
+inline std::string NoticeText(HWND hNotice)
+{
+    char szText[4096] = "";
+    DWORD_PTR dwResult = 0;
+    SendMessageTimeoutA(GetDlgItem(hNotice, 1309), WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK,
+                        testsupport::WAIT_DEADLINE, &dwResult);
+    return szText;
+}
+
+// Waits for the notice window to show a text that holds strPart; every
+// text it showed meanwhile goes to pSeen. The window, or NULL.
+inline HWND WaitForNotice(DWORD dwProcessId, const std::string& strPart, std::vector<std::string>* pSeen = NULL)
+{
+    HWND hNotice = NULL;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        hNotice = FindNoticeWindow(dwProcessId);
+        if (hNotice == NULL)
+            return false;
+        const std::string strText = NoticeText(hNotice);
+        if (pSeen != NULL && !strText.empty() && (pSeen->empty() || pSeen->back() != strText))
+            pSeen->push_back(strText);
+        return strText.find(strPart) != std::string::npos;
+    }, "the notice window showing " + strPart));
+    return hNotice;
+}
+
+// Closes the notice window as its user does and waits until it is gone.
+inline void CloseNotice(DWORD dwProcessId, HWND hNotice)
+{
+    PostMessageA(hNotice, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return FindNoticeWindow(dwProcessId) == NULL; },
+                                     "the notice window to close"));
+}
+
 // One running copy of the program.
 class Program
 {
@@ -152,6 +236,14 @@ public:
         return dwCode;
     }
     bool Running() { return m_process.hProcess != NULL && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+    // Closes the main window as a user does and answers Yes to the exit
+    // question; the exit code (WaitExit).
+    DWORD Close(HWND hMain)
+    {
+        PostMessageA(hMain, WM_CLOSE, 0, 0);
+        AnswerExitQuestion(m_process.hProcess, Id(), IDYES);
+        return WaitExit();
+    }
     void Kill()
     {
         if (m_process.hProcess == NULL)

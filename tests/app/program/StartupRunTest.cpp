@@ -199,8 +199,7 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
 
     // Closing the main window ends the program with code 0, before the
     // application's exit routine runs: it would store the ex-rights mode.
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
     EXPECT_EQ(GetPrivateProfileIntA("system", "除权设置", 12345, (strFolder + "Setting\\Torquelin.ini").c_str()), 12345u);
 }
 

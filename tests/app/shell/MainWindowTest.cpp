@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
+#include "app/program/ProgramRun.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
     ReleaseDC(NULL, screen);
 
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    programrun::AnswerExitQuestion(pi.hProcess, pi.dwProcessId, IDYES);
     EXPECT_TRUE(testsupport::WaitForEnd(pi.hProcess, "the program"));
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);

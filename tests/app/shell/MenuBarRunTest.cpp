@@ -238,6 +238,8 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     }, 1000, "the menu popup past its fade"));
     Key('X', false);
     Key('X', true);
+    // The exit question (option 26211 is on by default): Yes.
+    programrun::AnswerExitQuestion(pi.hProcess, pi.dwProcessId, IDYES);
     EXPECT_TRUE(testsupport::WaitForEnd(pi.hProcess, "the program"));
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);

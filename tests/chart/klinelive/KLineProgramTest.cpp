@@ -387,6 +387,5 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     }
 
     EXPECT_TRUE(program.Running());
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

@@ -69,8 +69,7 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     {
         Shot main = Capture(hMain);
         testsupport::WritePng(strFolder + "main.png", main.pixels.data(), main.nWidth, main.nHeight, main.nWidth * 4);
-        PostMessageA(hMain, WM_CLOSE, 0, 0);
-        EXPECT_EQ(program.WaitExit(), 0u);
+        EXPECT_EQ(program.Close(hMain), 0u);
         FAIL() << "the security's page opened no trend page (see main.png): " << server.Command("PARTS default");
     }
     EXPECT_EQ("28", request[3]);
@@ -106,6 +105,5 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     EXPECT_LT(after.RightmostOf(PRICE_WHITE), nRightBefore + 12) << "one point, not more";
     EXPECT_TRUE(program.Running());
 
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

@@ -342,6 +342,5 @@ TEST(AlarmRun, TheSwitchAsksForTheAlarmStocksAndAHitWaitsForTheList)
     EXPECT_EQ(1, list.Count());
     EXPECT_TRUE(program.Running());
 
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

@@ -102,6 +102,5 @@ TEST(BlocksRun, TheMenuOpensTheBlockManagerAndTheStockSelection)
                                      "the stock selection dialog to close"));
 
     EXPECT_TRUE(program.Running());
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

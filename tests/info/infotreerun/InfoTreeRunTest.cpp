@@ -153,6 +153,5 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
 
     CloseHandle(hProcess);
     EXPECT_TRUE(program.Running());
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

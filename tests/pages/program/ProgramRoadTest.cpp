@@ -3,8 +3,9 @@
 // the server's identity and sends its start-up batch; it applies a forced
 // settings file the server pushes (the old one kept as "Bak") and refuses
 // one that names another folder; it stays on its server when told to move
-// to an address its site does not list; and without settings it opens the
-// communication library's settings dialog, whose OK logs in.
+// to an address its site does not list; it shows the server's prompts in its
+// notice window; and without settings it opens the communication library's
+// settings dialog, whose OK logs in.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -105,9 +106,29 @@ TEST(ProgramRoad, TheLoginShowsTheWaitDialogKeepsTheIdentityAndTakesTheServersPu
     int nOther = server.OpenSite("elsewhere");
     ASSERT_NE(0, nOther);
     EXPECT_EQ("OK 1", server.Command("PUSHMOVE default 127.0.0.1 " + std::to_string(nOther)));
-    // The timer restart and a prompt are taken quietly.
+    // The timer restart is taken quietly; a prompt shows in the notice
+    // window of a thread of its own about a second later, while the main
+    // window goes on answering. Of two prompts in that second only the
+    // second one shows.
+    HWND hMainWindow = program.MainWindow();
+    ASSERT_NE(hMainWindow, (HWND)NULL);
     EXPECT_EQ("OK 1", server.Command("PUSHTIMER default 258"));
+    EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("先到的公告")));
     EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("公告")));
+    DWORD_PTR dwLength = 0;
+    EXPECT_NE(0, SendMessageTimeoutA(hMainWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 100, &dwLength))
+        << "the main window answers while the prompt waits";
+    std::vector<std::string> seen;
+    HWND hNotice = WaitForNotice(program.Id(), "公告", &seen);
+    ASSERT_NE(hNotice, (HWND)NULL);
+    EXPECT_EQ(seen, std::vector<std::string>{"公告"});
+    EXPECT_NE(GetWindowThreadProcessId(hNotice, NULL), GetWindowThreadProcessId(hMainWindow, NULL));
+    // Closed by the user, the next prompt opens a new window.
+    CloseNotice(program.Id(), hNotice);
+    EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("又一条公告")));
+    hNotice = WaitForNotice(program.Id(), "又一条公告");
+    ASSERT_NE(hNotice, (HWND)NULL);
+    CloseNotice(program.Id(), hNotice);
     // A last settings file after them: once it is written, the program has
     // taken every push before it (the link hands them on in order).
     EXPECT_EQ("OK 1", server.Command("PUSHCONFIG default FORCED RoadMark.ini " + HexOf("[m]\r\nn=1\r\n")));
@@ -129,8 +150,7 @@ TEST(ProgramRoad, TheLoginShowsTheWaitDialogKeepsTheIdentityAndTakesTheServersPu
 
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }
 
 TEST(ProgramRoad, WithoutSettingsTheSettingsDialogOpensAndItsOkLogsIn)
@@ -160,6 +180,5 @@ TEST(ProgramRoad, WithoutSettingsTheSettingsDialogOpensAndItsOkLogsIn)
     EXPECT_TRUE(testsupport::PathExists(strFolder + "Setting\\Communication.ini"));
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

@@ -144,8 +144,7 @@ protected:
         if (m_pProgram && m_hMain != NULL)
         {
             EXPECT_TRUE(m_pProgram->Running());
-            PostMessageA(m_hMain, WM_CLOSE, 0, 0);
-            EXPECT_EQ(m_pProgram->WaitExit(), 0u);
+            EXPECT_EQ(m_pProgram->Close(m_hMain), 0u);
         }
     }
 

@@ -71,6 +71,5 @@ TEST(ReinitialiseProgram, TheCommandEmptiesInitDatAndAsksForTheArchivesInFull)
     EXPECT_FALSE(testsupport::PathExists(strInitDat + "stale.dat"));
     EXPECT_TRUE(program.Running());
 
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

@@ -131,6 +131,5 @@ TEST(WizardProgram, ADigitOpensTheWizardAndACodeOpensItsPage)
                                      "the security's page in a frame of its own"));
     EXPECT_TRUE(program.Running());
 
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }

@@ -1,0 +1,120 @@
+// Closing the main frame: the exit question, the UI-state file, the end of
+// the process; closing all page frames but one.
+#include "app/MainFrame.h"
+#include "app/ProcessExit.h"
+#include "base/PublicData.h"
+#include "base/SysOptionItem.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageFrames.h"
+#include "pages/TabManagerWnd.h"
+#include "fw/afxtempl.h"
+
+FrameBarStateWriter g_pfnWriteFrameBarState = NULL;
+CommandProfileStateWriter g_pfnWriteCommandProfileState = NULL;
+
+namespace {
+
+const long OPTION_ASK_BEFORE_EXIT = 26211;
+const int HIDE_HOT_KEY_ID = 99998;
+const char* const COMMAND_PROFILE_NAME = "Torquelin";
+
+} // namespace
+
+BOOL CMainFrame::AskBeforeExit()
+{
+    SysOptionItem* pOption = GetDisplaySettings()->GetSysOption(OPTION_ASK_BEFORE_EXIT);
+    if (pOption == NULL || atol(pOption->m_strText) == 0)
+        return TRUE;
+    return ::MessageBoxA(m_hWnd, "是否退出系统？", "提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void CMainFrame::CloseTabBar()
+{
+    CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar();
+    if (pBar == NULL)
+        return;
+    if (pBar->m_hWnd != NULL)
+        pBar->DestroyWindow();
+    delete pBar;
+    CTabManagerWnd::SetTabBar(NULL);
+}
+
+void CMainFrame::OnClose()
+{
+    if (!AskBeforeExit())
+        return;
+    CloseTabBar();
+    ProgramClosingFlag = 1;
+    SaveBarState();
+    ForceExit(::GetCurrentProcessId());
+    // Only when the process could not be ended: the orderly teardown.
+    ShowWindow(SW_HIDE);
+    ::UnregisterHotKey(m_hWnd, HIDE_HOT_KEY_ID);
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::SaveBarState()
+{
+    CKqControlApp* pApp = DYNAMIC_DOWNCAST(CKqControlApp, AfxGetApp());
+    if (pApp == NULL || pApp->m_strUiStateFile.IsEmpty())
+        return;
+    try
+    {
+        CFile file(pApp->m_strUiStateFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        CArchive ar(&file, CArchive::store, 4096);
+        if (g_pfnWriteFrameBarState != NULL)
+            g_pfnWriteFrameBarState(this, ar);
+        if (g_pfnWriteCommandProfileState != NULL)
+            g_pfnWriteCommandProfileState(ar, COMMAND_PROFILE_NAME);
+        ar.Close();
+        file.Close();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+}
+
+BOOL CMainFrame::ForceExit(DWORD dwProcessId)
+{
+    return ForceExitProcess(dwProcessId);
+}
+
+int CloseOtherPageFrames(CFrameWnd* pKeep)
+{
+    g_bClosingOtherFrames = 1;
+    CWinApp* pApp = AfxGetApp();
+    CWnd* pMain = pApp != NULL ? pApp->m_pMainWnd : NULL;
+    AFX_MODULE_THREAD_STATE* pState = AfxGetModuleThreadState();
+    if (pState->m_frameList.m_nNextOffset != 0)
+    {
+        CFrameWnd* pFrame = pState->m_frameList.GetHead();
+        while (pFrame != NULL)
+        {
+            // The next one first: a frame that closes leaves the list.
+            CFrameWnd* pNext = pState->m_frameList.GetNext(pFrame);
+            HWND hWnd = pFrame->m_hWnd;
+            if (pFrame != pMain && pFrame != pKeep && hWnd != NULL && ::IsWindow(hWnd) &&
+                hWnd != g_hHistoryRecallWnd)
+                ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+            pFrame = pNext;
+        }
+    }
+    else
+    {
+        CPtrArray frames;
+        GetRegisteredPageFrames(frames);
+        for (INT_PTR i = 0; i < frames.GetSize(); i++)
+        {
+            CFrameWnd* pFrame = (CFrameWnd*)frames[i];
+            if (pFrame != pKeep && pFrame->m_hWnd != NULL && ::IsWindow(pFrame->m_hWnd))
+                ::SendMessage(pFrame->m_hWnd, WM_CLOSE, 0, 0);
+        }
+    }
+    g_bClosingOtherFrames = 0;
+    return 1;
+}
