@@ -173,8 +173,12 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     HWND hFloat = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] { return (hFloat = FloatingBarFrame(pi.dwProcessId, hMain)) != NULL; },
                                      "the floating drawing toolbar"));
+    // The program places and sizes the bar after making it: wait for its size.
     RECT rcFloat;
-    GetWindowRect(hFloat, &rcFloat);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        GetWindowRect(hFloat, &rcFloat);
+        return rcFloat.right - rcFloat.left == 60 && rcFloat.bottom - rcFloat.top == 260;
+    }, "the floating drawing toolbar at 60 x 260"));
     EXPECT_EQ(rcFloat.left, rcMain.right - 200);
     EXPECT_EQ(rcFloat.top, rcMain.top + 50);
     EXPECT_EQ(rcFloat.right - rcFloat.left, 60);
@@ -302,9 +306,13 @@ TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
     ASSERT_TRUE(testsupport::WaitFor([&] { return IsZoomed(hMain) != FALSE; }, "the maximized window"))
         << "a double click in the band maximizes";
     // Maximizing ends with the window at its place.
-    testsupport::RepaintAndWait(hMain);
     POINT ptClient = {0, 0};
-    ClientToScreen(hMain, &ptClient);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        ptClient.x = ptClient.y = 0;
+        ClientToScreen(hMain, &ptClient);
+        return ptClient.y == 0;
+    }, "the maximized window's client area at the screen's top"));
+    testsupport::RepaintAndWait(hMain);
     EXPECT_EQ(ptClient.y, 0) << "the maximized caption lies above the screen";
     {
         RECT rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), 120};
@@ -316,6 +324,8 @@ TEST(TorquExeMenuBar, CaptionBandMaximizesAndRestoresWithoutASystemCaption)
     PostMessageA(hMenuBar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rcMenuClient.right * 2 / 3, rcMenuClient.bottom / 2));
     EXPECT_TRUE(testsupport::WaitFor([&] { return !IsZoomed(hMain); }, "the restored window"))
         << "a second double click restores";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return (GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION) == 0; },
+                                     "the restored window without its caption"));
     testsupport::RepaintAndWait(hMain);
     EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored again: no caption";
 }
