@@ -330,13 +330,9 @@ int CKqView::ShowTrendPage(StockEntry* pEntry)
         CChartPageOps* pOps = OpsOf(pPage);
         if (pOps != NULL)
             pOps->ChangePeriod(nPeriod, NULL, NULL, 0);
-        const int nChanged = pPage->ChangeStock(pEntry);
+        pPage->ChangeStock(pEntry);
         if (pOps != NULL)
             pOps->ClearRequestMode();
-        // The same security shown again: the page heard no pushes while it
-        // was hidden, so it asks for its day anew (a new one asked already).
-        if (nChanged <= 0)
-            pPage->RequestData();
     }
     else
     {

@@ -126,9 +126,17 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
     const int nKLines = count("0402");
     PostMessageA(hView, WM_KEYDOWN, VK_F5, 1);
     EXPECT_TRUE(testsupport::WaitFor([&] { return count("0402") > nKLines; }, "the K-line page's request after F5"));
-    const int nDays = count("0301");
+    // (The K-line page's side panel asks for a day of its own small trend:
+    // only the page's own requests count.)
+    auto days = [&] {
+        int n = 0;
+        for (const auto& part : server.Parts("default"))
+            n += part[2] == "0301" && part[5] == request[5] ? 1 : 0;
+        return n;
+    };
+    const int nDays = days();
     PostMessageA(hView, WM_KEYDOWN, VK_F5, 1);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return count("0301") > nDays; }, "the trend page's day asked for again"))
+    EXPECT_TRUE(testsupport::WaitFor([&] { return days() > nDays; }, "the trend page's day asked for again"))
         << server.Command("PARTS default");
     EXPECT_TRUE(program.Running());
 
