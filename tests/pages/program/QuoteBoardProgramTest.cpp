@@ -266,6 +266,48 @@ TEST_F(QuoteBoardProgram, TheProgramsTabsOfBothExchangesAskForTheirGroups)
     EXPECT_TRUE(asked(0x1300)) << "沪深指数 asked for the indexes of both exchanges; sorted pages asked for:" << strSeen;
 }
 
+// Enter opens the focus row's security; Esc goes back to the board, which
+// asks for its rows again (it heard only the pushed ones meanwhile).
+TEST_F(QuoteBoardProgram, BackFromASecurityWithEscTheBoardAsksForItsRows)
+{
+    StartBoard("quote-board-back");
+    // The board's own requests: a page of rows (many keys) or a sorted page.
+    auto boardRequests = [&] {
+        int n = 0;
+        for (const auto& part : Parts(m_server))
+            n += (part[2] == "0201" && atoi(part[3].c_str()) > 28) || part[2] == "0203" ? 1 : 0;
+        return n;
+    };
+    const size_t nFrames = PageFrames(m_hMain).size();
+    PostMessageA(m_hGrid, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return CountParts(m_server, "0301") > 0; }, "the security's trend asked for"))
+        << m_server.Command("PARTS default");
+    EXPECT_GT(PageFrames(m_hMain).size(), nFrames) << "the security's page";
+    HWND hPage = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        HWND hClient = FindWindowExA(m_hMain, NULL, "MDIClient", NULL);
+        HWND hActive = hClient != NULL ? (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0) : NULL;
+        hPage = hActive != NULL && !IsChild(hActive, m_hGrid) ? hActive : NULL;
+        return hPage != NULL;
+    }, "the security's page frame active"));
+    const int nBefore = boardRequests();
+    // Esc in the security's page view (the largest child of its frame).
+    HWND hView = NULL;
+    int nArea = 0;
+    for (HWND h = GetWindow(hPage, GW_CHILD); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        RECT rc;
+        GetWindowRect(h, &rc);
+        const int n = (rc.right - rc.left) * (rc.bottom - rc.top);
+        if (IsWindowVisible(h) && n > nArea)
+            nArea = n, hView = h;
+    }
+    ASSERT_NE((HWND)NULL, hView);
+    PostMessageA(hView, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return boardRequests() > nBefore; }, "the board's rows asked for again"))
+        << m_server.Command("PARTS default");
+}
+
 TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
 {
     StartBoard("quote-board-push");
