@@ -72,7 +72,7 @@ bool LastKLineRequest(linktest::QuoteServer& server, int& nRequests, int& nMulti
 // A visible message box of the process and its text, or "".
 std::string MessageBoxText(DWORD dwProcessId)
 {
-    HWND hBox = WaitForOwnDialog(dwProcessId, 0);
+    HWND hBox = FindVisibleWindow(dwProcessId, "#32770", true);
     if (hBox == NULL)
         return "";
     std::string strText;
@@ -275,9 +275,9 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
     std::string strRestored;
     EXPECT_TRUE(WaitUntil([&] { return !(strRestored = MessageBoxText(program.Id())).empty(); }, 30000));
     EXPECT_NE(std::string::npos, strRestored.find("恢复默认设置成功,重新运行软件.")) << strRestored;
-    if (HWND hBox = WaitForOwnDialog(program.Id(), 0))
+    if (HWND hBox = FindVisibleWindow(program.Id(), "#32770", true))
         PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(WaitUntil([&] { return WaitForOwnDialog(program.Id(), 0) == NULL; }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return FindVisibleWindow(program.Id(), "#32770", true) == NULL; }, 30000));
     EXPECT_EQ(testsupport::ReadWholeFile(strColours + ".bak"), testsupport::ReadWholeFile(strColours));
 
     // The right button on the week candles: the price figure's menu.
