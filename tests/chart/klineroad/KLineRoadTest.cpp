@@ -243,13 +243,13 @@ TEST_F(KLineRoad, EachPeriodAsksForItsKindAndShowsTheBarsOfThatKind)
         m_host.SetViewRect(rect);
         m_pPage.reset(new CCutTechAnalysis(&rect, &m_host, &m_entry, 3, c.nPeriod, 0));
         m_pPage->RequestData();
-        ASSERT_TRUE(PumpUntil([&] { return LastRequest(strRequest) > nBefore; }, 60000)) << "the request";
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return LastRequest(strRequest) > nBefore; }, "the period's request"));
         PeriodRequest body;
         memcpy(&body, strRequest.data() + 20, sizeof(body));
         EXPECT_EQ(c.wKind, body.wPeriodCode) << "the base bars of the period's kind";
         EXPECT_EQ(c.wMultiplier, body.wMultiplier);
-        ASSERT_TRUE(PumpUntil([&] { return !m_lastBars.empty() && SavedBars() > 0; }, 60000)) << "the answer";
-        PumpUntil([] { return !IsRequestBatchWaiting(); }, 2000);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_lastBars.empty() && SavedBars() > 0; }, "the answer"));
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
         const std::vector<KLineRecord> answer = AnswerBars(m_lastBars);
         ASSERT_GT(answer.size(), 1u);
         // Bars of the kind asked: day numbers, or minute times on its grid.
