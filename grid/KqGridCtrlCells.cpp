@@ -517,6 +517,10 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     CString strTagged = item.text;
     ColumnRecord* pRecord = GetColumnRecord(item.col);
     const DWORD dwBits = item.state | (pRecord != NULL && pRecord->mask != NULL ? *pRecord->mask & 0xF00 : 0);
+    // The value mark goes with a value: the text as written, before its sign
+    // is stripped, is neither the no-value text nor a blank.
+    const bool bValueMark = (dwBits & GVIS_VALUE_MARK) && !strText.IsEmpty() && strText != " " &&
+                            strText != GetNoValueText();
     if (StripsSign(dwBits, strText))
     {
         StripLeadingSign(strText);
@@ -573,8 +577,6 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
     // The up/down value mark stands 10 pixels left of the text; a
     // left-aligned text moves right to make room for it.
     const UINT nAlign = item.GetFormat() & (DT_CENTER | DT_RIGHT);
-    const bool bValueMark = (dwBits & GVIS_VALUE_MARK) && !strText.IsEmpty() && strText != " " &&
-                            strText != GetNoValueText();
     if (bValueMark && nAlign == 0)
         rcText.left += 10;
     pDC->SetTextColor(crText);

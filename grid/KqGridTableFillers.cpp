@@ -3,6 +3,8 @@
 #include "grid/KqGridTable.h"
 #include "base/MarketHelpers.h"
 #include "base/StockEntry.h"
+#include "datastore/FinanceMap.h"
+#include "formula/FinanceRecord.h"
 #include "market/HKStaticData.h"
 #include "market/MarketTexts.h"
 #include "market/TradingTime.h"
@@ -150,6 +152,31 @@ void VolumeRatio(RowWriter& w, const StockEntry* pStock, const BYTE* pHead, DWOR
     w.Number(10060, (long)floor(dValue + 0.5), 0, 100, 2);
 }
 
+// 换手率 and 市盈率 of a share from its finance record (none: 0).
+void FinanceColumns(RowWriter& w, const StockEntry* pStock, long lNewest, DWORD dwVolume, long lUnit)
+{
+    if (!w.Has(10122) && !w.Has(10124))
+        return;
+    const FinanceRecord* pFinance = pStock != NULL ? FindFinanceData(&pStock->m_key) : NULL;
+    long lTurnover = 0;
+    if (pFinance != NULL)
+    {
+        const double T = pFinance->GetTradableShares(&pStock->m_key);
+        if (!IsMissingFinanceValue(T) && T != 0.0)
+            lTurnover = (long)((double)dwVolume / (T > 10000.0 ? T * 0.0001 : T));
+    }
+    w.Number(10122, lTurnover, 0, 10000, 2);
+    long lRatio = 0;
+    if (pFinance != NULL)
+    {
+        const double dEarnings = pFinance->GetValue(11195).value;
+        const double E = IsMissingFinanceValue(dEarnings) ? 0.0 : dEarnings * lUnit;
+        if (E > 0.0 && lNewest != 0)
+            lRatio = (long)((double)lNewest / E * lUnit);
+    }
+    w.Number(10124, lRatio, 0, lUnit, 2);
+}
+
 } // namespace
 
 void CKqGridTable::FillStockRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,
@@ -198,6 +225,7 @@ void CKqGridTable::FillStockRow(int nRow, StockEntry* pStock, long lUnit, short 
     w.Number(10126, L(pBody, 108), 0, 10000, nDecimals);
     w.Number(10127, L(pBody, 108), 0, 100, nDecimals);
     w.Volume(10123, pStock->m_lAvgVolume5, 1);
+    FinanceColumns(w, pStock, lNewest, (DWORD)lVolume, lUnit);
 }
 
 void CKqGridTable::FillIndexRow(int nRow, StockEntry* pStock, long lUnit, short nDecimals, long lPrevClose,

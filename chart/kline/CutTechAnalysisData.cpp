@@ -275,21 +275,7 @@ void CCutTechAnalysis::AddCompanionRequests(BYTE cSerial, CPtrArray& packets, CD
         return;
     // The side panel beside the page asks for what it shows in the same
     // cycle: answers of an older cycle are not taken.
-    CKqView* pSide = m_pView->GetLinkedViewHost();
-    CCutRMainManager* pManager = pSide != NULL ? dynamic_cast<CCutRMainManager*>(pSide->GetRightPanelPage()) : NULL;
-    CCutRBottom* pPanel = pManager != NULL ? dynamic_cast<CCutRBottom*>(pManager->GetCurrentPage()) : NULL;
-    if (pPanel != NULL)
-    {
-        int nLength = 0;
-        BYTE* pPacket = pPanel->MakePageRequest(cSerial, &nLength, SMALL_FIGURE_QUOTE, &packets, &lengths);
-        if (pPacket != NULL && nLength > 0)
-        {
-            packets.Add(pPacket);
-            lengths.Add((DWORD)nLength);
-        }
-        else
-            delete[] pPacket;
-    }
+    CCutRBottom::AddCompanionRequests(m_pView, cSerial, packets, lengths);
     // The page's own quote: the running values of its securities.
     BYTE* pQuote = new BYTE[sizeof(PacketHead) + sizeof(StockKey)];
     memset(pQuote, 0, sizeof(PacketHead) + sizeof(StockKey));

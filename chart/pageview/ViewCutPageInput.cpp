@@ -219,7 +219,12 @@ int CViewCutPage::OnCancel()
     CViewCutPage* pMainView =
         pNow != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pNow->CFrameWnd::GetActiveView()) : NULL;
     if (pMainView != NULL && pMainView->m_hWnd != NULL)
+    {
         pMainView->GetTopPageView()->RelayoutPage(-1);
+        // The page behind heard nothing while it was hidden (a board's rows
+        // other than the pushed ones stay empty): it asks for its data.
+        pMainView->GetTopPageView()->ReloadData();
+    }
     return 1;
 }
 

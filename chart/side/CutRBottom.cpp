@@ -1,5 +1,6 @@
 #include "chart/side/CutRBottom.h"
 #include "chart/side/SideHistory.h"
+#include "chart/side/CutRMainManager.h"
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
 #include "base/RunLog.h"
@@ -668,6 +669,24 @@ int CCutRBottom::SubmitPageRequests()
     for (INT_PTR i = 0; i < packets.GetSize(); i++)
         delete[] static_cast<BYTE*>(packets[i]);
     return 1;
+}
+
+void CCutRBottom::AddCompanionRequests(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths)
+{
+    CKqView* pSide = pView != NULL ? pView->GetLinkedViewHost() : NULL;
+    CCutRMainManager* pManager = pSide != NULL ? dynamic_cast<CCutRMainManager*>(pSide->GetRightPanelPage()) : NULL;
+    CCutRBottom* pPanel = pManager != NULL ? dynamic_cast<CCutRBottom*>(pManager->GetCurrentPage()) : NULL;
+    if (pPanel == NULL)
+        return;
+    int nLength = 0;
+    BYTE* pPacket = pPanel->MakePageRequest(cSerial, &nLength, SMALL_FIGURE_QUOTE, &packets, &lengths);
+    if (pPacket != NULL && nLength > 0)
+    {
+        packets.Add(pPacket);
+        lengths.Add((DWORD)nLength);
+    }
+    else
+        delete[] pPacket;
 }
 
 StockEntry* CCutRBottom::GetStock()

@@ -33,7 +33,7 @@ bool IsGroup230(WORD wType) { return (wType & 0xFFF0) == 0x2300; }
 
 CDrawRDetailList::CDrawRDetailList()
     : m_dwLastVolume(0), m_lLastPrice(0), m_lPriceUnit(1000), m_nDecimals(2), m_lVolumeUnit(100), m_lLastTrade(0),
-      m_lLastBid(0), m_lLastAsk(0), m_nLastMinute(-1), m_nColumnKind(-1)
+      m_lLastBid(0), m_lLastAsk(0), m_nLastMinute(-1), m_nColumnKind(-1), m_bTicksKnown(FALSE)
 {
     AddStyle(KQSTYLE_INACTIVE);
     if (GetDisplaySettings()->TestPageStyle(1) == 0)
@@ -141,6 +141,16 @@ void CDrawRDetailList::SetStocks(const StockEntry* pStocks, int nCount, CKqView*
     m_lPriceUnit = GetPriceUnit(&m_pStock->m_key);
     m_nDecimals = GetDisplayDecimals(&m_pStock->m_key);
     ResetTicks(NULL);
+    m_bTicksKnown = FALSE;
+}
+
+int TickMinuteOfPoint(int nPoint, int nSeconds)
+{
+    if (nPoint < 1)
+        return 0;
+    // A trade on the minute itself ends its point; any other lies in the
+    // minute before the point's end.
+    return nSeconds == 0 ? nPoint : nPoint - 1;
 }
 
 void CDrawRDetailList::ResetTicks(const TickRecord* pFirst)
@@ -314,8 +324,10 @@ void CDrawRDetailList::OnRealTimePush(const BYTE* pPacket, int nLength)
     const BYTE* pBody = pRecord + 32;
     TickRecord tick;
     memset(&tick, 0, sizeof(tick));
-    memcpy(&tick.nMinute, pRecord + 8, 2);
+    WORD wPoint = 0;
+    memcpy(&wPoint, pRecord + 8, 2);
     tick.cSeconds = pRecord[10];
+    tick.nMinute = (short)TickMinuteOfPoint(wPoint, tick.cSeconds);
     const WORD wClass = MarketClassOf(wType);
     if (wClass == MARKET_CLASS_FUTURES || wClass == MARKET_CLASS_OVERSEAS)
     {
@@ -352,6 +364,19 @@ void CDrawRDetailList::OnRealTimePush(const BYTE* pPacket, int nLength)
     }
     else if (tick.lPrice == m_lLastPrice && tick.dwVolume == m_dwLastVolume)
         return;
+    // Before the list knows the day's ticks a quote's running volume is no
+    // trade of its own: it becomes the volume the next trades count from.
+    if (wClass == MARKET_CLASS_SHSZ && !m_bTicksKnown)
+    {
+        m_dwLastVolume = tick.dwVolume;
+        m_lLastPrice = tick.lPrice;
+        m_lLastBid = tick.lBid;
+        m_lLastAsk = tick.lAsk;
+        m_lLastTrade = tick.lTrade;
+        m_nLastMinute = tick.nMinute;
+        m_bTicksKnown = TRUE;
+        return;
+    }
     AppendTickRow(tick, -1, 0, FALSE);
     ScrollToEnd();
 }
@@ -450,6 +475,8 @@ void CDrawRDetailList::OnQuoteData(CommEventRecord* pEvent, CKqView*)
         return;
     long lCount = 0;
     memcpy(&lCount, pPacket + nCountAt, 4);
+    if (wType != 0x0604)
+        m_bTicksKnown = TRUE;
     if (lCount < 1)
         return;
     // A count that runs past the packet ends at its last whole tick.

@@ -82,4 +82,13 @@ public:
     long m_lLastAsk;
     int m_nLastMinute;
     int m_nColumnKind;
+    // The list knows its security's running volume (a tick answer or a
+    // pushed quote came): until then a pushed quote only gives that volume.
+    BOOL m_bTicksKnown;
 };
+
+// The minute offset (as GetTimeOfMinute reads it) of a pushed quote's last
+// trade from the quote's trend point (minutes begun since the open: point
+// p holds the trades after minute p - 1 up to minute p) and the seconds of
+// the trade's clock time.
+int TickMinuteOfPoint(int nPoint, int nSeconds);

@@ -2,6 +2,7 @@
 #include "base/CommEventRecord.h"
 #include "base/StockEntry.h"
 #include "chart/requests/AnswerFilters.h"
+#include "chart/trend/DrawTBuySellStrength.h"
 #include "chart/trend/DrawTStockTrend.h"
 #include "chart/trend/DrawTVolume.h"
 #include "chart/viewhost/KqView.h"
@@ -229,6 +230,13 @@ void CCutStockTrend::OnTrendAnswer(const BYTE* pPacket, int nLength, WORD wType)
     memcpy(m_todayHolder.alHeader, pPacket + TREND_HEADER, sizeof(m_todayHolder.alHeader));
     m_nPointCount = std::min(nCount, std::min(m_nPointsPerDay, m_nPointCapacity));
     m_nVolumeUnit = GetVolumeUnit(&m_pStock->m_key, 100);
+    // The volume pane's axis reads in lots: shares over the stock's volume
+    // unit (an index's volumes are lots already).
+    const int nLotUnit = IsIndexType(wStock) || m_nVolumeUnit < 1 ? 1 : m_nVolumeUnit;
+    if (m_pVolumeFigure != NULL)
+        m_pVolumeFigure->SetValueUnit(nLotUnit, 0, 0);
+    if (m_pBuySellFigure != NULL)
+        m_pBuySellFigure->SetValueUnit(nLotUnit, 0, 0);
     FullLoad(pRecords, m_nPointCount, 8, -1, wType, Long(pBody + BODY_FALLBACK), m_lPrevClose, pBody);
     m_nViewWindow = -1;
     UpdateTrendFigure(0, Long(pBody + BODY_HIGH), Long(pBody + BODY_LOW), 2, 0);

@@ -1,6 +1,7 @@
 #include "chart/trend/CutStockTrend.h"
 #include "base/StockEntry.h"
 #include "chart/requests/RequestSubmitter.h"
+#include "chart/side/CutRBottom.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PacketHead.h"
@@ -76,6 +77,10 @@ void CCutStockTrend::RequestData()
     }
     else
         delete[] pPacket;
+    // The side panel beside the page asks with the same serial (not for a
+    // recalled day of history-day mode, which has its own panel requests).
+    if (!IsStyle(TREND_STYLE_HISTORY_DAY))
+        CCutRBottom::AddCompanionRequests(m_pView, cIndex, packets, lengths);
     stocks.Add(m_pStock);
     // The frame object adds what it needs for the batch's stocks.
     pMain->AddBatchRequests(&stocks, &packets, &lengths);

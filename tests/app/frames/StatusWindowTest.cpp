@@ -12,6 +12,7 @@
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
 #include "base/DragDataParam.h"
+#include "base/PictureList.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
@@ -23,6 +24,8 @@
 #include "toolbars/DlgToolBarStatus.h"
 #include "toolbars/DockBarCache.h"
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,51 @@ TEST_F(StatusWindow, AFreshStripAsksForTheMainIndexesAndShowsPlaceholders)
                        m_pStatus->m_rcIcon.left - 4, m_pStatus->m_rcBreadth.top + 7);
     EXPECT_EQ(0, Count(pixels, rcBars, PIXEL_RED));
     EXPECT_EQ((54 + 56) * 5, Count(pixels, rcBars, PIXEL_BAR_GREEN));
+}
+
+// The connection icon has a picture for every state of the links in the
+// program's picture strip: all, busy, none and some connected each draw
+// something, and no two alike.
+TEST(ConnectionIcon, EveryStateOfTheLinksHasAPicture)
+{
+    CPictureList pictures;
+    ASSERT_TRUE(pictures.Create(28601, 16, 0, RGB(0, 128, 128))) << "the picture strip 28601";
+    struct State
+    {
+        const char* pszName;
+        int nImage;
+    };
+    const State states[] = {{"all", 71}, {"busy", 72}, {"none", 73}, {"some", 104}};
+    std::vector<std::vector<COLORREF>> drawn;
+    for (const State& state : states)
+    {
+        HDC hScreen = ::GetDC(NULL);
+        HDC hDC = ::CreateCompatibleDC(hScreen);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 18);
+        ::ReleaseDC(NULL, hScreen);
+        HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+        RECT rc = {0, 0, 16, 18};
+        HBRUSH hWhite = ::CreateSolidBrush(RGB(255, 255, 255));
+        ::FillRect(hDC, &rc, hWhite);
+        ::DeleteObject(hWhite);
+        ::ImageList_Draw(pictures.m_hImageList, state.nImage, hDC, 0, 0, ILD_TRANSPARENT);
+        std::vector<COLORREF> pixels;
+        int nDrawn = 0;
+        for (int y = 0; y < 18; y++)
+            for (int x = 0; x < 16; x++)
+            {
+                const COLORREF cr = ::GetPixel(hDC, x, y);
+                pixels.push_back(cr);
+                nDrawn += cr != RGB(255, 255, 255) ? 1 : 0;
+            }
+        ::SelectObject(hDC, hOld);
+        ::DeleteObject(hBitmap);
+        ::DeleteDC(hDC);
+        EXPECT_GT(nDrawn, 40) << "the picture of links " << state.pszName << " (image " << state.nImage << ")";
+        for (size_t i = 0; i < drawn.size(); i++)
+            EXPECT_NE(drawn[i], pixels) << state.pszName << " looks like " << states[i].pszName;
+        drawn.push_back(pixels);
+    }
 }
 
 TEST_F(StatusWindow, AnswersBecomeTickerTextsAndColours)
@@ -508,6 +556,27 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
             g_pMainStatusBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
             const CRect rcIndex = g_pMainStatusBar->m_rcIndex;
             ASSERT_GT(CMainStatusBar::s_xTickerEnd[0], rcIndex.left + 4);
+            // Without a link the icon box shows the picture of no link, a red cross.
+            {
+                int cx = 0, cy = 0;
+                const std::vector<DWORD> pixels = testsupport::CaptureWindow(g_pMainStatusBar->m_hWnd, false, cx, cy);
+                const CRect rcIcon = g_pMainStatusBar->m_rcIcon;
+                int nRed = 0;
+                std::set<DWORD> colours;
+                for (int y = std::max(0L, rcIcon.top); y < std::min((long)cy, rcIcon.bottom); y++)
+                    for (int x = std::max(0L, rcIcon.left); x < std::min((long)cx, rcIcon.right); x++)
+                    {
+                        colours.insert(pixels[(size_t)y * cx + x]);
+                        const DWORD dw = pixels[(size_t)y * cx + x];
+                        nRed += ((dw >> 16) & 0xFF) > 180 && ((dw >> 8) & 0xFF) < 80 && (dw & 0xFF) < 80 ? 1 : 0;
+                    }
+                std::ostringstream seen;
+                for (DWORD dw : colours)
+                    seen << std::hex << dw << " ";
+                EXPECT_GT(nRed, 10) << "the red cross of no link in the icon box " << rcIcon.left << ","
+                                    << rcIcon.top << "-" << rcIcon.right << "," << rcIcon.bottom << " of " << cx
+                                    << "x" << cy << "; colours there: " << seen.str();
+            }
             s_drags.clear();
             s_hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordDrag, NULL, GetCurrentThreadId());
             g_pMainStatusBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON,

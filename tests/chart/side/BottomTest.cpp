@@ -204,8 +204,9 @@ TEST(SmallFigurePage, TheTrendFigureAsksForItsDayWithTheQuoteTable)
     s_composites.clear();
     std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
     pPage->ShowFigure(40003);
-    EXPECT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0304).empty() && !IsRequestBatchWaiting(); },
-                                       "the small trend page's day request sent"));
+    // The requests go out on the page's request timer.
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0304).empty() && !PartsOf(0x0201).empty(); },
+                                       "the small trend page's day and the quote table's quote asked for"));
     // The day of the small trend page (a page of one day, the current one:
     // date 0), asked for by that page, and the upper table's quote in the
     // same cycle.

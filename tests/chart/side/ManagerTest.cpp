@@ -66,14 +66,20 @@ TEST(RightPaneManager, TypeWithoutPageKeepsThePageHearing)
         EXPECT_EQ(pManager->GetPanelType(), 3);
         EXPECT_TRUE(host.IsRegistered(pList)) << nType;
     }
-    // The next pushed tick still reaches the list through the view.
-    std::string strBody(112, '\0');
-    PutAt(strBody, 12, (long)10500);
-    PutAt(strBody, 16, (DWORD)10000);
-    std::string strPush = RealTimeAnswer(*Stock(0x1101, "600000"), strBody, 0x0A01);
-    CommEventRecord event = DataEvent(strPush);
+    // The next pushed ticks still reach the list through the view: the
+    // first (before the day's ticks) gives the running volume, the second
+    // a row.
     const int nRows = pList->GetRowCount();
-    host.DispatchQuoteData(&event);
+    for (DWORD dwVolume : {10000u, 10300u})
+    {
+        std::string strBody(112, '\0');
+        PutAt(strBody, 12, (long)10500);
+        PutAt(strBody, 16, dwVolume);
+        std::string strPush = RealTimeAnswer(*Stock(0x1101, "600000"), strBody, 0x0A01);
+        CommEventRecord event = DataEvent(strPush);
+        host.DispatchQuoteData(&event);
+        EXPECT_EQ(pList->m_dwLastVolume, dwVolume);
+    }
     EXPECT_EQ(pList->GetRowCount(), nRows + 1);
     // A real switch re-attaches the page.
     EXPECT_EQ(pManager->SetPanelType(15), 0);

@@ -4,6 +4,7 @@
 #include "chart/side/DrawRDetailList.h"
 #include "tests/chart/side/SideTestSupport.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace sidetest;
 
@@ -22,6 +23,18 @@ struct Fixture
     {
         CommEventRecord event = DataEvent(strPacket);
         list.OnQuoteData(&event, &host);
+    }
+    // A tick answer (0x0603) of the list's security with the ticks.
+    std::string Ticks(const std::vector<TickRecord>& ticks)
+    {
+        std::string str(20, '\0');
+        PutAt(str, 0, (WORD)0x0603);
+        str[2] = (char)AdvanceRequestIndex(0);
+        PutAt(str, 8, pStock->m_key);
+        PutAt(str, 16, (long)ticks.size());
+        for (const TickRecord& tick : ticks)
+            str.append((const char*)&tick, sizeof(tick));
+        return str;
     }
     // A pushed record of a Shanghai/Shenzhen share: price, cumulative volume,
     // bid 1, ask 1.
@@ -59,6 +72,7 @@ TEST(TickList, PushesAddRowsOnlyForNewVolume)
 {
     Fixture f(0x1101, "600000", 0);
     ASSERT_NE(f.pStock, nullptr);
+    f.Take(f.Ticks({}));   // no trade yet today
     f.Take(f.Push(10500, 10000, 10490, 10510));
     f.Take(f.Push(10500, 10000, 10490, 10510));   // the same cumulative volume
     EXPECT_EQ(f.list.GetRowCount(), 1);
@@ -72,6 +86,58 @@ TEST(TickList, PushesAddRowsOnlyForNewVolume)
     strCut.resize(strCut.size() - 8);
     f.Take(strCut);
     EXPECT_EQ(f.list.GetRowCount(), 2);
+}
+
+// A quote pushed before the list has the day's ticks carries the day's
+// running volume, not a trade's: it adds no row, and the next trades count
+// from it. Once the ticks came, pushes count from the last tick.
+TEST(TickList, APushBeforeTheDaysTicksOnlySetsTheRunningVolume)
+{
+    Fixture f(0x1101, "600000", 0);
+    ASSERT_NE(f.pStock, nullptr);
+    f.Take(f.Push(720, 283900, 719, 720));
+    EXPECT_EQ(f.list.GetRowCount(), 0) << "the day's volume shown as one trade";
+    f.Take(f.Push(721, 284500, 720, 721));
+    ASSERT_EQ(f.list.GetRowCount(), 1);
+    EXPECT_EQ(f.list.GetCellText(2).Mid(1), "6");
+    // The day's ticks replace the list; a push then adds its own volume.
+    f.Take(f.Ticks({Tick(30, 720, 284000, 719, 720), Tick(31, 721, 284500, 720, 721)}));
+    ASSERT_EQ(f.list.GetRowCount(), 2);
+    f.Take(f.Push(722, 285000, 721, 722));
+    ASSERT_EQ(f.list.GetRowCount(), 3);
+    EXPECT_EQ(f.list.GetCellText(2 * 3 + 2).Mid(1), "5");
+}
+
+// A pushed quote names its trend point (minutes begun since the open) and
+// the seconds of its trade; the list shows the trade's clock time, as the
+// answered tick of the same trade shows it.
+TEST(TickList, APushedTradeShowsItsClockTime)
+{
+    struct Case
+    {
+        int nPoint, nSeconds, nMinute;
+    };
+    // Point p holds the trades after minute p - 1 up to minute p itself.
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {1, 59, 0}, {31, 30, 30}, {31, 0, 31}, {121, 20, 120}, {241, 0, 241}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.nMinute, TickMinuteOfPoint(c.nPoint, c.nSeconds)) << c.nPoint << ":" << c.nSeconds;
+
+    Fixture answered(0x1101, "600000", 0);
+    answered.Take(answered.Ticks({Tick(29, 720, 1000, 719, 720), [] {
+                                      TickRecord t = Tick(30, 721, 1500, 720, 721);
+                                      t.cSeconds = 30;
+                                      return t;
+                                  }()}));
+    ASSERT_EQ(answered.list.GetRowCount(), 2);
+    Fixture pushed(0x1101, "600000", 0);
+    pushed.Take(pushed.Ticks({Tick(29, 720, 1000, 719, 720)}));
+    std::string strPush = pushed.Push(721, 1500, 720, 721);
+    PutAt(strPush, 28, (short)31);   // the trend point of 10:00:30
+    strPush[30] = 30;                // its seconds
+    pushed.Take(strPush);
+    ASSERT_EQ(pushed.list.GetRowCount(), 2);
+    EXPECT_FALSE(answered.list.GetCellText(3).IsEmpty());
+    EXPECT_EQ(answered.list.GetCellText(3), pushed.list.GetCellText(3));
 }
 
 TEST(TickList, TradeSideMarks)

@@ -537,3 +537,28 @@ TEST(TrendPage, SubIndicatorTitlesLieInsideTheirPane)
         EXPECT_EQ(0, titleLike(CRect(nLeft, volume.bottom - 16, nLeft + 100, sub.top))) << nCode;
     }
 }
+
+// The day's answer hands the stock's volume unit to the volume pane: its axis
+// reads in lots for a share (shares over the unit), undivided for an index
+// (whose volumes are lots already).
+TEST(TrendPage, TheVolumePaneReadsLotsOfTheStocksVolumeUnit)
+{
+    AddMarkets();
+    charttest::TestHost host;
+    struct Case
+    {
+        WORD wType;
+        const char* pszCode;
+        long lUnit;
+    };
+    const Case cases[] = {{0x1101, "600000", 100}, {0x1100, "1A0001", 1}};
+    for (const Case& c : cases)
+    {
+        StockEntry* pStock = Stock(c.wType, c.pszCode);
+        ASSERT_NE(nullptr, pStock) << c.pszCode;
+        std::unique_ptr<CCutStockTrend> page(NewPage(host, pStock));
+        page->GetVolumeFigure()->m_nValueUnit = 7;
+        Feed(*page, TrendAnswer(*page, *pStock, {{10100, 20000}, {10110, 61700}}));
+        EXPECT_EQ(c.lUnit, page->GetVolumeFigure()->m_nValueUnit) << c.pszCode;
+    }
+}

@@ -3,7 +3,9 @@
 // trend page asks for the day's trend (0x0301, requester the page, the key in the
 // head and as payload) and paints it on black: the price line white, the
 // average line yellow, the volume bars yellow (rising) and cyan (falling).
-// A minute the server pushes extends the price line to the right.
+// A minute the server pushes extends the price line to the right. The first
+// round carries the side panel's tick request; shown again after the K-line
+// page (F5, F5), the trend page asks for its day anew.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -103,6 +105,38 @@ TEST(TrendLive, ASecuritysTrendPageAsksForItsDayPaintsItAndGrowsWithAPushedMinut
         return after.RightmostOf(PRICE_WHITE) > nRightBefore;
     }, "the price line to grow")) << nRightBefore << " -> " << after.RightmostOf(PRICE_WHITE);
     EXPECT_LT(after.RightmostOf(PRICE_WHITE), nRightBefore + 12) << "one point, not more";
+
+    // The page's first round carries the side panel's tick request with the
+    // day request's serial: the tick list takes its answer.
+    bool bTicks = false;
+    for (const auto& part : server.Parts("default"))
+        bTicks = bTicks || (part[2] == "0603" && part[4] == request[4]);
+    EXPECT_TRUE(bTicks) << "a tick request in the round of serial " << request[4] << ": "
+                        << server.Command("PARTS default");
+
+    // F5 shows the K-line page, F5 again the trend page, which asks for its
+    // day anew: it heard no pushes while the K-line page was shown.
+    auto count = [&](const char* pszType) {
+        int n = 0;
+        for (const auto& part : server.Parts("default"))
+            n += part[2] == pszType ? 1 : 0;
+        return n;
+    };
+    const int nKLines = count("0402");
+    PostMessageA(hView, WM_KEYDOWN, VK_F5, 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return count("0402") > nKLines; }, "the K-line page's request after F5"));
+    // (The K-line page's side panel asks for a day of its own small trend:
+    // only the page's own requests count.)
+    auto days = [&] {
+        int n = 0;
+        for (const auto& part : server.Parts("default"))
+            n += part[2] == "0301" && part[5] == request[5] ? 1 : 0;
+        return n;
+    };
+    const int nDays = days();
+    PostMessageA(hView, WM_KEYDOWN, VK_F5, 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return days() > nDays; }, "the trend page's day asked for again"))
+        << server.Command("PARTS default");
     EXPECT_TRUE(program.Running());
 
     EXPECT_EQ(program.Close(hMain), 0u);

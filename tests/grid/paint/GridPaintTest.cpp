@@ -3,6 +3,8 @@
 #include "tests/grid/GridTestTable.h"
 #include "grid/DrawSubText.h"
 #include "grid/GridColors.h"
+#include "base/QuoteFormat.h"
+#include "grid/ColumnRecord.h"
 #include "tests/support/PngWriter.h"
 #include <algorithm>
 #include "fw/ImageList.h"
@@ -314,4 +316,36 @@ TEST(GridPaint, AValueMarkAddsAnUpOrDownGlyphInTheTextColour)
     const COLORREF crRise = GridColor(GRIDCOLOR_RISE), crFall = GridColor(GRIDCOLOR_FALL);
     EXPECT_GT(Count(1, crRise), Count(3, crRise) + 10);
     EXPECT_GT(Count(2, crFall), Count(4, crFall) + 10);
+}
+
+// A cell without a value (the no-value text) draws no value mark, although
+// its column (涨跌, whose sign is stripped) marks its values: an unchanged
+// 涨跌 shows only the no-value text, as the same column without marks does.
+TEST(GridPaint, ACellWithoutAValueDrawsNoValueMark)
+{
+    SetOption("4,无表格线");
+    PaintedGrid painted;
+    painted.grid.SetItemText(1, 2, GetNoValueText());
+    ColumnRecord* pRecord = painted.grid.GetColumnRecord(2);
+    ASSERT_NE(nullptr, pRecord);
+    ASSERT_NE(nullptr, pRecord->mask);
+    ASSERT_TRUE(*pRecord->mask & COLMASK_VALUE_MARK) << "涨跌 marks its values";
+    GridPicture marked(&painted.grid);
+    const DWORD dwMask = *pRecord->mask;
+    *pRecord->mask = dwMask & ~(DWORD)COLMASK_VALUE_MARK;
+    GridPicture plain(&painted.grid);
+    *pRecord->mask = dwMask;
+    const RECT rc = painted.Cell(1, 2);
+    int nDiffer = 0;
+    for (int y = rc.top; y < rc.bottom; y++)
+        for (int x = rc.left; x < rc.right; x++)
+            nDiffer += marked.At(x, y) != plain.At(x, y);
+    EXPECT_EQ(0, nDiffer) << "a mark drawn beside the no-value text";
+    // A value in the same column keeps its mark.
+    const RECT rcValue = painted.Cell(2, 2);
+    int nMark = 0;
+    for (int y = rcValue.top; y < rcValue.bottom; y++)
+        for (int x = rcValue.left; x < rcValue.right; x++)
+            nMark += marked.At(x, y) != plain.At(x, y);
+    EXPECT_GT(nMark, 10) << "the mark of a value";
 }

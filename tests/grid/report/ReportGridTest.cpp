@@ -956,6 +956,41 @@ TEST_F(ReportFixture, TurnoverSortOfAMarketReportCarriesTheFloatsAfterItsPayload
     FreeFinanceData(TRUE);
 }
 
+// A share's row shows 换手率 (volume over the tradable shares) and 市盈率
+// (newest over the earnings per share) from its finance record; a share
+// without one shows neither.
+TEST_F(ReportFixture, AShareRowShowsTurnoverAndPriceEarningsFromItsFinanceRecord)
+{
+    FinanceMap parsed(17);
+    float record[39] = {};
+    record[8] = 5000.0f;   // element 9: column 11157, tradable shares / 100
+    record[34] = 0.5f;     // element 35: column 11195, earnings per share
+    ASSERT_TRUE(parsed.Add(0x1100, "600000", record));
+    ASSERT_EQ(1, InstallFinanceTable(parsed));
+    ShowShares(3, 3);
+    grid.AddColumn(10122);
+    grid.AddColumn(10124);
+    struct Case
+    {
+        int nRow;
+        long lTurnover, lRatio;
+    };
+    // 123400 / (500000 x 0.0001) = 2468; 10500 / (0.5 x 1000) x 1000 = 21000.
+    const Case cases[] = {{1, 2468, 21000}, {2, 0, 0}};
+    for (const Case& c : cases)
+    {
+        StockEntry* pShare = Share(c.nRow - 1);
+        std::string rec = Record(pShare, 10500, 123400, 0);
+        grid.FillRow(c.nRow, pShare, 1000, 2, 10000, (const BYTE*)rec.data() + 32, (const BYTE*)rec.data() + 8, 0, 24);
+        char szTurnover[64], szRatio[64];
+        FormatQuoteValue(c.lTurnover, 0, 10000, 2, szTurnover, 0);
+        FormatQuoteValue(c.lRatio, 0, 1000, 2, szRatio, 0);
+        EXPECT_STREQ(szTurnover, Cell(c.nRow, 10122)) << pShare->GetCode();
+        EXPECT_STREQ(szRatio, Cell(c.nRow, 10124)) << pShare->GetCode();
+    }
+    FreeFinanceData(TRUE);
+}
+
 TEST_F(ReportFixture, ForexHongKongAndIndexFillers)
 {
     CKqGridTable other;

@@ -10,6 +10,7 @@
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -98,13 +99,21 @@ std::vector<int> SortedPageMarketsOfLast(linktest::QuoteServer& server)
 class QuoteBoardProgram : public testing::Test
 {
 protected:
-    void StartBoard(const char* pszFolder)
+    // With bProgramTabs the client folder gets the program's own tab sets
+    // (as the build gives them to a client folder), else two tabs of its own.
+    void StartBoard(const char* pszFolder, bool bProgramTabs = false)
     {
         m_strFolder = MakeClientFolder(pszFolder);
         const std::string strTabs = m_strFolder + "Setting\\ReportTab.ini";
-        WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
-        WritePrivateProfileStringA("1000", "深圳A股", "110;100;1201", strTabs.c_str());
-        WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
+        if (bProgramTabs)
+            ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "DefaultReportTab.ini").c_str(), strTabs.c_str(),
+                                  FALSE));
+        else
+        {
+            WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
+            WritePrivateProfileStringA("1000", "深圳A股", "110;100;1201", strTabs.c_str());
+            WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
+        }
         std::string strError;
         ASSERT_TRUE(m_server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
                                                  linktest::UnixPath(m_strFolder) + "\""))
@@ -179,6 +188,76 @@ TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOthe
     }
     EXPECT_TRUE(bOther || testsupport::WaitFor(otherExchange, "the other exchange asked for"))
         << m_server.Command("LAST default");
+}
+
+// The program's own tabs 沪深A股 and 沪深指数 span both exchanges: each asks
+// for its group's sorted page (the shares 0x1301, the indexes 0x1300).
+TEST_F(QuoteBoardProgram, TheProgramsTabsOfBothExchangesAskForTheirGroups)
+{
+    StartBoard("quote-board-groups", true);
+    RECT rcStrip;
+    GetClientRect(m_hStrip, &rcStrip);
+    std::vector<int> seen;
+    auto asked = [&](int nKind) {
+        for (int nAsked : SortedPageMarketsOfLast(m_server))
+            if (std::find(seen.begin(), seen.end(), nAsked) == seen.end())
+                seen.push_back(nAsked);
+        return std::find(seen.begin(), seen.end(), nKind) != seen.end();
+    };
+    // Clicks along the strip from the left: every tab in turn becomes current.
+    for (int x = 8; x < rcStrip.right && !(asked(0x1301) && asked(0x1300)); x += 12)
+    {
+        PostMessageA(m_hStrip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rcStrip.bottom / 2));
+        PostMessageA(m_hStrip, WM_LBUTTONUP, 0, MAKELPARAM(x, rcStrip.bottom / 2));
+        testsupport::WaitFor([&] { return asked(0x1301) && asked(0x1300); }, "a tab's request", 1000);
+    }
+    std::string strSeen;
+    for (int nKind : seen)
+        strSeen += " " + std::to_string(nKind);
+    EXPECT_TRUE(asked(0x1301)) << "沪深A股 asked for the shares of both exchanges; sorted pages asked for:" << strSeen;
+    EXPECT_TRUE(asked(0x1300)) << "沪深指数 asked for the indexes of both exchanges; sorted pages asked for:" << strSeen;
+}
+
+// Enter opens the focus row's security; Esc goes back to the board, which
+// asks for its rows again (it heard only the pushed ones meanwhile).
+TEST_F(QuoteBoardProgram, BackFromASecurityWithEscTheBoardAsksForItsRows)
+{
+    StartBoard("quote-board-back");
+    // The board's own requests: a page of rows (many keys) or a sorted page.
+    auto boardRequests = [&] {
+        int n = 0;
+        for (const auto& part : Parts(m_server))
+            n += (part[2] == "0201" && atoi(part[3].c_str()) > 28) || part[2] == "0203" ? 1 : 0;
+        return n;
+    };
+    const size_t nFrames = PageFrames(m_hMain).size();
+    PostMessageA(m_hGrid, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return CountParts(m_server, "0301") > 0; }, "the security's trend asked for"))
+        << m_server.Command("PARTS default");
+    EXPECT_GT(PageFrames(m_hMain).size(), nFrames) << "the security's page";
+    HWND hPage = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        HWND hClient = FindWindowExA(m_hMain, NULL, "MDIClient", NULL);
+        HWND hActive = hClient != NULL ? (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0) : NULL;
+        hPage = hActive != NULL && !IsChild(hActive, m_hGrid) ? hActive : NULL;
+        return hPage != NULL;
+    }, "the security's page frame active"));
+    const int nBefore = boardRequests();
+    // Esc in the security's page view (the largest child of its frame).
+    HWND hView = NULL;
+    int nArea = 0;
+    for (HWND h = GetWindow(hPage, GW_CHILD); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        RECT rc;
+        GetWindowRect(h, &rc);
+        const int n = (rc.right - rc.left) * (rc.bottom - rc.top);
+        if (IsWindowVisible(h) && n > nArea)
+            nArea = n, hView = h;
+    }
+    ASSERT_NE((HWND)NULL, hView);
+    PostMessageA(hView, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return boardRequests() > nBefore; }, "the board's rows asked for again"))
+        << m_server.Command("PARTS default");
 }
 
 TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
