@@ -261,7 +261,10 @@ bool Board::RowsAgree(const std::map<std::string, std::string>& listed, std::str
             for (const Heading& heading : headings)
                 if (pNearest == NULL || std::abs(heading.nCentre - nCentre) < std::abs(pNearest->nCentre - nCentre))
                     pNearest = &heading;
-            if (pNearest != NULL)
+            // The sign column ("+", "-") and the flag have no heading of their own.
+            if (word.strText == "+" || word.strText == "-" || Trim(word.strText).empty())
+                continue;
+            if (pNearest != NULL && std::abs(pNearest->nCentre - nCentre) < 60)
                 shown[pNearest->strCaption] += Trim(word.strText);
         }
         for (const auto& figure : expected)

@@ -107,7 +107,9 @@ bool GlyphReader::Matches(const Glyph& glyph, const Picture& picture, int x, int
     // Antialiased edges may fall either way: a few pixels of ten are allowed.
     const int nAllowed = glyph.nInk / 10;
     int nWrong = 0;
-    for (int y = 0; y < m_nCellHeight; y++)
+    // The rows of the glyph's ink and one more above and below: lines set
+    // closer than the font's cell do not reach into them.
+    for (int y = std::max(0, glyph.nInkTop - 1); y < std::min(m_nCellHeight, glyph.nInkBottom + 1); y++)
         for (int i = 0; i < glyph.nWidth; i++)
         {
             const bool bInk = picture.At(x + i, nTop + y) != dwBackground;
@@ -159,7 +161,9 @@ TextLine GlyphReader::ReadLine(const Picture& picture, const RECT& area, int nTo
             strText = "?";
         }
         // A caption known whole (more than one character) is a word of its own.
-        const bool bWhole = strText.size() > 2;
+        const bool bWhole = strText.size() > 2 ||
+                            (strText.size() == 2 && (unsigned char)strText[0] >= 0x80 && strText != "万" &&
+                             strText != "亿" && strText != "—");
         if (line.words.empty() || x - nLastRight >= m_nWordGap || bWhole || bLastWhole)
         {
             Word word;
@@ -243,7 +247,7 @@ std::vector<TextLine> GlyphReader::ReadLines(const Picture& picture, const RECT&
             y = std::max(best.nTop + m_nCellHeight, y + 1);
         }
         else
-            y = nEnd;
+            y = std::min(nEnd, y + m_nCellHeight / 2 + 1);
     }
     return lines;
 }

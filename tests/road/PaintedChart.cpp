@@ -1,6 +1,8 @@
 #include "road/PaintedChart.h"
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <map>
 
 namespace road {
 
@@ -20,6 +22,33 @@ std::vector<RowRange> PanesBetweenBars(const Picture& picture, DWORD dwBar, int 
             bBar = n > picture.nWidth / 2;
         }
         if (bBar)
+        {
+            pane.nBottom = y;
+            if (pane.nBottom - pane.nTop >= nMinRows)
+                panes.push_back(pane);
+            pane.nTop = y + 1;
+        }
+    }
+    return panes;
+}
+
+std::vector<RowRange> PanesBetweenRules(const Picture& picture, int nMinRows)
+{
+    std::vector<RowRange> panes;
+    RowRange pane;
+    pane.nTop = 0;
+    for (int y = 0; y <= picture.nHeight; y++)
+    {
+        bool bRule = y == picture.nHeight;
+        if (!bRule)
+        {
+            std::map<DWORD, int> counts;
+            for (int x = 0; x < picture.nWidth; x++)
+                counts[picture.At(x, y)]++;
+            for (const auto& count : counts)
+                bRule = bRule || (count.first != 0 && count.second > picture.nWidth * 4 / 5);
+        }
+        if (bRule)
         {
             pane.nBottom = y;
             if (pane.nBottom - pane.nTop >= nMinRows)

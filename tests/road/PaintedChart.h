@@ -15,6 +15,10 @@ struct RowRange
 // (the divider bars), each at least nMinRows high.
 std::vector<RowRange> PanesBetweenBars(const Picture& picture, DWORD dwBar, int nMinRows);
 
+// The bands of rows between the rules: rows that are more than four fifths
+// one colour other than black (the frames of the panes).
+std::vector<RowRange> PanesBetweenRules(const Picture& picture, int nMinRows);
+
 // The rows of the colour in one column of a band: the topmost and the
 // lowest; nTop = -1 when the column has none.
 std::vector<RowRange> ColumnsOf(const Picture& picture, DWORD dwColour, const RowRange& band);
