@@ -3,6 +3,7 @@
 #include "road/ShownNumber.h"
 #include "app/program/ProgramRun.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -137,15 +138,25 @@ bool Board::ChooseTab(const std::string& strCaption)
     const RECT area = {0, 0, strip.nWidth, strip.nHeight};
     RECT rc;
     GetWindowRect(m_hStrip, &rc);
+    std::vector<std::string> read;
     for (const TextLine& line : m_tabs.ReadLines(strip, area))
         for (const Word& word : line.words)
+        {
+            read.push_back(word.strText);
             if (word.strText == strCaption)
             {
                 BringToFront(m_road.Main());
                 ClickAt(rc.left + (word.nLeft + word.nRight) / 2, rc.top + word.nTop + m_tabs.CellHeight() / 2);
                 return true;
             }
-    return false;
+        }
+    // The current tab is drawn in its own colours and font: the one tab of
+    // the strip's captions that does not read is the current one.
+    std::vector<std::string> missing;
+    for (const std::string& strTab : kTabs)
+        if (std::find(read.begin(), read.end(), strTab) == read.end())
+            missing.push_back(strTab);
+    return missing.size() == 1 && missing[0] == strCaption;
 }
 
 std::vector<Board::Heading> Board::Headings(const road::Picture& table) const

@@ -617,17 +617,36 @@ TEST_F(Road, EscGoesBackToTheBoard)
     }, "the board on top after Esc"))
         << "expected the board's page on top; found the page \"" << programrun::WindowText(R().ActiveFrame())
         << "\" (see " << R().Keep(R().Capture(R().Main()), "road-esc") << ")";
+    // The board back with its rows' figures.
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    std::map<std::string, std::string> listed;
+    for (const std::string& strCode : ModelList(R().Server(), kType))
+        listed[strCode] = kType;
+    std::string strFound;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound); }, "the board's rows after Esc"))
+        << "expected back on the board the rows of 模拟A股 with the model's figures; found " << strFound << " (see "
+        << R().Keep(board.Picture(), "road-esc-board") << ")";
 }
 
 TEST_F(Road, TheKeyboardWizardOpensInsideTheScreen)
 {
+    // A click on a row of the board, then a digit typed.
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    RECT rc;
+    GetWindowRect(board.Table(), &rc);
     ASSERT_TRUE(BringToFront(R().Main()));
+    ClickAt(rc.left + 60, rc.top + 140);
     TypeText("9");
     HWND hPopup = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {
         hPopup = programwindows::WizardPopup(R().Program().Id());
         return hPopup != NULL && IsWindowVisible(hPopup);
-    }, "the keyboard wizard after typing 9"));
+    }, "the keyboard wizard after typing 9"))
+        << "expected the keyboard wizard after 9 typed on the board; found none (the foreground window \""
+        << programrun::WindowText(GetForegroundWindow()) << "\"; see "
+        << R().Keep(R().Capture(R().Main()), "road-wizard") << ")";
     RECT rcPopup, rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     GetWindowRect(hPopup, &rcPopup);
     EXPECT_TRUE(rcPopup.left >= rcScreen.left && rcPopup.top >= rcScreen.top && rcPopup.right <= rcScreen.right &&
