@@ -110,9 +110,13 @@ inline std::string FindServerScript()
         return szValue;
     if (GetEnvironmentVariableA("TORQU_TEST_DATA", szValue, sizeof(szValue)) > 0)
     {
-        std::string strPath = std::string(szValue) + "/../../../tools/quote-server/quote_server.py";
-        if (UnixFileExists(strPath))
-            return strPath;
+        // The test's source folder is tests/<area>/<group> or tests/<group>.
+        for (const char* pszUp : {"/../../../", "/../../"})
+        {
+            std::string strPath = std::string(szValue) + pszUp + "tools/quote-server/quote_server.py";
+            if (UnixFileExists(strPath))
+                return strPath;
+        }
     }
     return "";
 }

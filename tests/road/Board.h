@@ -1,0 +1,58 @@
+// The quote board as the user sees it: its tab strip, the headings and the
+// rows of its grid read from the screen, held against the market model.
+#pragma once
+#include "road/GlyphReader.h"
+#include "road/RoadSession.h"
+#include <map>
+#include <string>
+#include <vector>
+
+namespace road {
+
+// The model's listed securities of a market type ("1101").
+std::vector<std::string> ModelList(linktest::QuoteServer& server, const std::string& strType);
+// The model's quote of a security at the server clock: field -> value.
+std::map<std::string, long> ModelQuote(linktest::QuoteServer& server, const std::string& strType,
+                                       const std::string& strCode);
+
+class Board
+{
+public:
+    explicit Board(RoadSession& road);
+    // The board's table, grid and tab strip; a connection progress box
+    // still over the board is closed with its 关闭 button, as a user does.
+    bool Find();
+    // Clicks the tab with the caption; false when the strip shows none.
+    bool ChooseTab(const std::string& strCaption);
+    // Clicks the column heading; false when the board shows none.
+    bool ClickHeading(const std::string& strCaption);
+    // Double-clicks the row of the security; false when it is not shown.
+    bool OpenRow(const std::string& strCode);
+    // Whether a screenful of rows shows securities of the list (code ->
+    // market type) with the model's figures in every column the board
+    // shows; with bSorted also that 涨幅% runs one way down the rows. What
+    // was found, for the failure message.
+    bool RowsAgree(const std::map<std::string, std::string>& listed, std::string& strFound, bool bSorted = false);
+    // The codes of the rows shown, top to bottom.
+    std::vector<std::string> ShownCodes(const std::map<std::string, std::string>& listed);
+
+    std::string TabsText();
+    road::Picture Strip() const;
+    road::Picture Picture() const;
+    HWND Table() const { return m_hTable; }
+
+private:
+    struct Heading
+    {
+        std::string strCaption;
+        int nCentre;
+    };
+    std::vector<Heading> Headings(const road::Picture& table) const;
+    std::vector<TextLine> Rows(const road::Picture& table) const;
+
+    RoadSession& m_road;
+    HWND m_hTable = NULL, m_hGrid = NULL, m_hStrip = NULL;
+    GlyphReader m_numbers, m_heads, m_tabs;
+};
+
+} // namespace road

@@ -1,0 +1,675 @@
+// The main road as a user walks it: Torqu.exe on a fresh client folder,
+// logged in at the test quote server, driven with the real keyboard and
+// mouse; what it paints is read back and held against the server's market
+// model: the board's rows on every tab, the security page's panel and tick
+// list, the intraday line's last minutes, the K-line page after F5, Esc
+// back to the board, the keyboard wizard inside the screen, closing.
+// The stages run in order on one running program.
+#include "road/RoadSession.h"
+#include "road/Board.h"
+#include "road/RealInput.h"
+#include "app/program/ProgramWindows.h"
+#include "road/GlyphReader.h"
+#include "road/PaintedChart.h"
+#include "road/ShownNumber.h"
+#include "support/WindowCapture.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+using namespace road;
+
+namespace {
+
+RoadSession* s_pRoad = NULL;
+
+// The report table window of the board (id 101, with the tab strip 1001).
+struct TableSearch
+{
+    HWND hTable;
+};
+
+BOOL CALLBACK FindTable(HWND hWnd, LPARAM lParam)
+{
+    TableSearch* pSearch = (TableSearch*)lParam;
+    if (GetDlgCtrlID(hWnd) == 101 && GetDlgItem(hWnd, 1001) != NULL && IsWindowVisible(hWnd))
+    {
+        pSearch->hTable = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND BoardTable(HWND hMain)
+{
+    TableSearch search = {NULL};
+    EnumChildWindows(hMain, FindTable, (LPARAM)&search);
+    return search.hTable;
+}
+
+const std::vector<std::string>& NumberCharacters()
+{
+    static const std::vector<std::string> characters = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-",
+                                                        "+", "%", ":", "A", "万", "亿", "—", "▲", "▼"};
+    return characters;
+}
+
+std::string Lines(const std::vector<TextLine>& lines)
+{
+    std::string strText;
+    for (const TextLine& line : lines)
+        strText += "[" + line.Text() + "]\n";
+    return strText;
+}
+
+} // namespace
+
+class Road : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pRoad = new RoadSession;
+        std::string strError;
+        if (!s_pRoad->Start(strError))
+            s_strStartError = strError.empty() ? "did not start" : strError;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pRoad;
+        s_pRoad = NULL;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ("", s_strStartError) << "the program on the test server";
+    }
+    RoadSession& R() { return *s_pRoad; }
+
+    static std::string s_strStartError;
+};
+
+std::string Road::s_strStartError;
+
+TEST_F(Road, TheBoardShowsTheModelsRowsOnEveryTab)
+{
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    struct Tab
+    {
+        const char* pszName;
+        std::vector<std::string> types;
+    };
+    const Tab tabs[] = {{"模拟A股", {"1101"}},
+                        {"深圳A股", {"1201"}},
+                        {"沪深A股", {"1101", "1201"}},
+                        {"沪深指数", {"1100", "1200"}}};
+    for (const Tab& tab : tabs)
+    {
+        SCOPED_TRACE(tab.pszName);
+        std::map<std::string, std::string> listed;   // code -> type
+        for (const std::string& strType : tab.types)
+            for (const std::string& strCode : ModelList(R().Server(), strType))
+                listed[strCode] = strType;
+        ASSERT_FALSE(listed.empty());
+        if (!board.ChooseTab(tab.pszName))
+        {
+            ADD_FAILURE() << "expected the tab " << tab.pszName << " on the board's tab strip; found the tabs \""
+                          << board.TabsText() << "\" (see " << R().Keep(board.Strip(), "road-board-tabs") << ")";
+            continue;
+        }
+        std::string strFound;
+        const bool bRows = testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound); },
+                                                std::string("the rows of ") + tab.pszName + " as the model has them");
+        EXPECT_TRUE(bRows) << "tab " << tab.pszName << ": expected a screenful of its " << listed.size()
+                           << " securities with the model's figures; found " << strFound << " (see "
+                           << R().Keep(board.Picture(), std::string("road-board-") + tab.types[0]) << ")";
+    }
+}
+
+TEST_F(Road, ASortedPageKeepsEachRowsOwnValuesThroughPushes)
+{
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    ASSERT_TRUE(board.ChooseTab("模拟A股")) << board.TabsText();
+    std::map<std::string, std::string> listed;
+    for (const std::string& strCode : ModelList(R().Server(), "1101"))
+        listed[strCode] = "1101";
+    // A click on 涨幅%: the page sorted on the server.
+    ASSERT_TRUE(board.ClickHeading("涨幅%")) << "the heading 涨幅% (see " << R().Keep(board.Picture(), "road-sort") << ")";
+    std::string strFound;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound, true); },
+                                     "the sorted page as the model has it"))
+        << "expected the rows sorted by 涨幅% with the model's figures; found " << strFound << " (see "
+        << R().Keep(board.Picture(), "road-sorted") << ")";
+    // The market moves on for two minutes and pushes what changed: every
+    // row keeps showing its own security's figures.
+    EXPECT_EQ(0u, R().Server().Command("CLOCK +120 default").find("OK"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound, true); },
+                                     "the sorted page after the pushes as the model has it"))
+        << "expected after two minutes' pushes the rows with the model's figures; found " << strFound << " (see "
+        << R().Keep(board.Picture(), "road-sorted-pushed") << ")";
+}
+
+// The security the road opens from the board, and its market type.
+std::string s_strCode;
+const std::string kType = "1101";
+
+const DWORD PRICE_WHITE = 0xFFFFFF;
+const DWORD AVERAGE_YELLOW = 0xFFFF54;
+const DWORD CANDLE_RISING = 0xFF3C3C;
+const DWORD CANDLE_FALLING = 0x00FFE6;
+
+struct SideSearch
+{
+    LONG lLeft;
+    HWND hBest;
+    long lArea;
+};
+
+BOOL CALLBACK TakeLargerOnTheRight(HWND hWnd, LPARAM lParam)
+{
+    SideSearch* pSearch = (SideSearch*)lParam;
+    RECT rc;
+    if (IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) && rc.left >= pSearch->lLeft)
+    {
+        const long lArea = (long)(rc.right - rc.left) * (rc.bottom - rc.top);
+        if (lArea > pSearch->lArea)
+        {
+            pSearch->lArea = lArea;
+            pSearch->hBest = hWnd;
+        }
+    }
+    return TRUE;
+}
+
+// The side panel: the largest window of the main window right of the view.
+HWND SidePanelOf(HWND hMain, HWND hView)
+{
+    RECT rcView;
+    GetWindowRect(hView, &rcView);
+    SideSearch search = {rcView.right, NULL, 0};
+    EnumChildWindows(hMain, TakeLargerOnTheRight, (LPARAM)&search);
+    return search.hBest;
+}
+
+// The trend page's price line against the model's minutes: the line's
+// columns from the first minute to the last, its rows scaled by the day's
+// highest and lowest minute; each of the last minutes must lie on the line.
+bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& minutes, int nLast,
+                     std::string& strFound)
+{
+    std::ostringstream found;
+    const std::vector<RowRange> panes = PanesBetweenBars(view, PRICE_WHITE, 60);
+    if (panes.empty() || minutes.size() < 2)
+    {
+        strFound = "no price pane (or no minutes)";
+        return false;
+    }
+    RowRange pane = panes[0];
+    pane.nTop += 24;   // the title row
+    const std::vector<RowRange> average = ColumnsOf(view, AVERAGE_YELLOW, pane);
+    const std::vector<RowRange> price = ColumnsOf(view, PRICE_WHITE, pane);
+    int xFirst = -1, xLast = -1;
+    for (int x = 0; x < view.nWidth; x++)
+        if (average[x].nTop >= 0)
+        {
+            if (xFirst < 0)
+                xFirst = x;
+            xLast = x;
+        }
+    // The price line ends where the average line ends: at the last minute.
+    int yTop = INT_MAX, yBottom = -1;
+    for (int x = std::max(xFirst, 0); x <= xLast; x++)
+        if (price[x].nTop >= 0)
+        {
+            yTop = std::min(yTop, price[x].nTop);
+            yBottom = std::max(yBottom, price[x].nBottom - 1);
+        }
+    if (xFirst < 0 || xLast <= xFirst || yBottom <= yTop)
+    {
+        strFound = "no price line";
+        return false;
+    }
+    long lHigh = LONG_MIN, lLow = LONG_MAX;
+    for (const auto& minute : minutes)
+    {
+        lHigh = std::max(lHigh, minute[0]);
+        lLow = std::min(lLow, minute[0]);
+    }
+    const int n = (int)minutes.size();
+    bool bOk = true;
+    found << n << " minutes over columns " << xFirst << ".." << xLast << ", rows " << yTop << ".." << yBottom << ";";
+    for (int k = std::max(0, n - nLast); k < n; k++)
+    {
+        const int x = xFirst + (int)((double)k * (xLast - xFirst) / (n - 1) + 0.5);
+        const double y = lHigh == lLow ? (yTop + yBottom) / 2.0
+                                       : yTop + (double)(lHigh - minutes[k][0]) * (yBottom - yTop) / (lHigh - lLow);
+        int nFrom = INT_MAX, nTo = -1;
+        for (int i = std::max(0, x - 1); i <= std::min(view.nWidth - 1, x + 1); i++)
+            if (price[i].nTop >= 0)
+            {
+                nFrom = std::min(nFrom, price[i].nTop);
+                nTo = std::max(nTo, price[i].nBottom - 1);
+            }
+        const bool bOn = nTo >= 0 && y >= nFrom - 2.5 && y <= nTo + 2.5;
+        if (!bOn)
+        {
+            bOk = false;
+            found << " minute " << k + 1 << " at " << minutes[k][0] / 100.0 << ": expected row " << (int)(y + 0.5)
+                  << " in column " << x << ", the line there covers rows "
+                  << (nTo < 0 ? std::string("none") : std::to_string(nFrom) + ".." + std::to_string(nTo)) << ";";
+        }
+    }
+    strFound = found.str();
+    return bOk;
+}
+
+// The K-line page's candles against the model's day bars: the newest
+// candles, right to left, rise and fall as the bars do, and their highs and
+// lows lie on one price scale.
+bool CandlesAgree(const Picture& view, const std::vector<std::vector<long>>& bars, std::string& strFound)
+{
+    std::ostringstream found;
+    const std::vector<RowRange> panes = PanesBetweenRules(view, 60);
+    if (panes.empty())
+    {
+        strFound = "no price pane";
+        return false;
+    }
+    RowRange pane = panes[0];
+    pane.nTop += 20;   // the title row
+    std::vector<Candle> candles = CandlesOf(view, CANDLE_RISING, CANDLE_FALLING, pane);
+    const size_t nCompared = std::min<size_t>(std::min(candles.size(), bars.size()), 40);
+    found << candles.size() << " candles;";
+    if (nCompared < 10)
+    {
+        strFound = found.str() + " too few to compare";
+        return false;
+    }
+    std::vector<double> values, rows;
+    int nColours = 0;
+    std::string strColours;
+    for (size_t i = 0; i < nCompared; i++)
+    {
+        const Candle& candle = candles[candles.size() - 1 - i];
+        const std::vector<long>& bar = bars[bars.size() - 1 - i];   // time, open, high, low, close, ...
+        values.push_back((double)bar[2]);
+        rows.push_back(candle.nHigh);
+        values.push_back((double)bar[3]);
+        rows.push_back(candle.nLow);
+        if (bar[4] != bar[1] && (bar[4] > bar[1]) != candle.bRising)
+        {
+            nColours++;
+            if (strColours.size() < 200)
+                strColours += " bar " + std::to_string(bar[0]) + (bar[4] > bar[1] ? " rose" : " fell") +
+                              ", its candle " + (candle.bRising ? "rises" : "falls") + ";";
+        }
+    }
+    const LineFit fit = LineFit::Through(values, rows);
+    found << " the newest " << nCompared << " candles' highs and lows lie within " << fit.dWorst
+          << " pixels of one price scale (" << (fit.b < 0 ? "higher up" : "upside down") << ");";
+    if (nColours > 0)
+        found << " " << nColours << " candles of the wrong colour:" << strColours;
+    strFound = found.str();
+    return fit.dWorst <= 3.0 && fit.b < 0 && nColours == 0;
+}
+
+// The side panel's labels and figures read from its picture: label ->
+// the words after it on its line.
+std::map<std::string, std::vector<std::string>> PanelFigures(const Picture& side, const GlyphReader& reader,
+                                                             const std::vector<std::string>& labels)
+{
+    std::map<std::string, std::vector<std::string>> figures;
+    const RECT area = {0, 0, side.nWidth, side.nHeight};
+    for (const TextLine& line : reader.ReadLines(side, area))
+    {
+        std::string strLabel;
+        for (const Word& word : line.words)
+        {
+            if (std::find(labels.begin(), labels.end(), word.strText) != labels.end())
+            {
+                strLabel = word.strText;
+                figures[strLabel];
+            }
+            else if (!strLabel.empty() && word.strText != "?")
+                figures[strLabel].push_back(word.strText);
+        }
+    }
+    return figures;
+}
+
+
+// The panel's font as the program makes it may come out a pixel smaller
+// than the item's height here: the readers of the height and the next two
+// smaller ones; the one that finds the most labels reads the panel.
+std::vector<std::unique_ptr<GlyphReader>> PanelReaders(short nItemId, const std::vector<std::string>& characters)
+{
+    std::vector<std::unique_ptr<GlyphReader>> readers;
+    for (int nLess = 0; nLess <= 2; nLess++)
+    {
+        LOGFONTA font = RoadSession::FontOf(nItemId);
+        font.lfHeight += font.lfHeight < 0 ? nLess : -nLess;
+        readers.emplace_back(new GlyphReader(font, characters));
+    }
+    return readers;
+}
+
+std::map<std::string, std::vector<std::string>> BestPanelFigures(
+    const Picture& side, const std::vector<std::unique_ptr<GlyphReader>>& readers,
+    const std::vector<std::string>& labels)
+{
+    std::map<std::string, std::vector<std::string>> best;
+    for (const auto& pReader : readers)
+    {
+        auto figures = PanelFigures(side, *pReader, labels);
+        if (figures.size() > best.size())
+            best = figures;
+    }
+    return best;
+}
+
+std::vector<TextLine> BestLines(const Picture& picture, const std::vector<std::unique_ptr<GlyphReader>>& readers)
+{
+    const RECT area = {0, 0, picture.nWidth, picture.nHeight};
+    std::vector<TextLine> best;
+    size_t nBest = 0;
+    for (const auto& pReader : readers)
+    {
+        std::vector<TextLine> lines = pReader->ReadLines(picture, area);
+        size_t nKnown = 0;
+        for (const TextLine& line : lines)
+            for (const Word& word : line.words)
+                nKnown += word.strText.find('?') == std::string::npos ? word.strText.size() : 0;
+        if (nKnown > nBest)
+        {
+            nBest = nKnown;
+            best = lines;
+        }
+    }
+    return best;
+}
+
+const std::vector<std::string> kPanelLabels = {"成交", "涨跌", "幅度", "总手", "换手", "现手", "外盘", "委比",
+                                               "委差", "均价", "开盘", "最高", "最低", "量比", "总额", "内盘",
+                                               "卖", "买"};
+
+std::vector<std::string> PanelCharacters()
+{
+    std::vector<std::string> characters = kPanelLabels;
+    for (const std::string& strCharacter : NumberCharacters())
+        characters.push_back(strCharacter);
+    return characters;
+}
+
+std::string Shown(const std::map<std::string, std::vector<std::string>>& figures, const std::string& strLabel,
+                  size_t nIndex = 0)
+{
+    auto it = figures.find(strLabel);
+    return it != figures.end() && it->second.size() > nIndex ? it->second[nIndex] : std::string();
+}
+
+TEST_F(Road, ADoubleClickOpensTheSecurityPageWithTheModelsPanelAndTicks)
+{
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    ASSERT_TRUE(board.ChooseTab("模拟A股")) << board.TabsText();
+    std::map<std::string, std::string> listed;
+    for (const std::string& strCode : ModelList(R().Server(), kType))
+        listed[strCode] = kType;
+    std::vector<std::string> codes;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !(codes = board.ShownCodes(listed)).empty(); }, "a row to open"));
+    s_strCode = codes[codes.size() / 2];
+    HWND hBoardFrame = R().ActiveFrame();
+    ASSERT_TRUE(board.OpenRow(s_strCode));
+    HWND hView = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        hView = R().ActiveFrame() != hBoardFrame ? R().ActiveView() : NULL;
+        return hView != NULL && SidePanelOf(R().Main(), hView) != NULL;
+    }, "the security page of " + s_strCode))
+        << "expected the security page after a double click on " << s_strCode << " (see "
+        << R().Keep(R().Capture(R().Main()), "road-open") << ")";
+    HWND hSide = SidePanelOf(R().Main(), hView);
+    ASSERT_NE((HWND)NULL, hSide) << "the side panel beside the page";
+
+    // The panel's figures: the model's quote at the server clock.
+    const auto panel = PanelReaders(2003, PanelCharacters());
+    std::map<std::string, long> q = ModelQuote(R().Server(), kType, s_strCode);
+    const double P = 100.0, H = 100.0;
+    const double dPrev = q["prev"];
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"成交", q["last"] / P},       {"涨跌", (q["last"] - dPrev) / P}, {"幅度", (q["last"] - dPrev) * 100.0 / dPrev},
+        {"总手", q["volume"] / H},     {"换手", q["turnover"] / 100.0},   {"外盘", q["outer"] / H},
+        {"内盘", q["inner"] / H},      {"均价", q["average"] / P},       {"开盘", q["open"] / P},
+        {"最高", q["high"] / P},       {"最低", q["low"] / P},           {"总额", (double)q["amount"]}};
+    std::string strFound;
+    Picture side;
+    const bool bPanel = testsupport::WaitFor([&] {
+        side = R().Capture(hSide);
+        const auto figures = BestPanelFigures(side, panel, kPanelLabels);
+        std::ostringstream found;
+        bool bOk = true;
+        for (const auto& figure : expected)
+        {
+            std::string strShown = Shown(figures, figure.first);
+            double dExpected = figure.second;
+            if (!strShown.empty() && strShown[0] == '?')
+            {
+                // A drawn triangle stands for the sign.
+                strShown = strShown.substr(1);
+                dExpected = std::fabs(dExpected);
+            }
+            const ShownNumber number = ShownNumber::Read(strShown);
+            const double dSlack = figure.first == "换手" ? 0.011 : 0;
+            if (!(number.bNumber && std::fabs(number.dValue - dExpected) <= number.dStep * 0.5 + dSlack +
+                                                                                 1e-6 * std::fabs(dExpected)))
+            {
+                bOk = false;
+                found << " " << figure.first << ": expected " << figure.second << ", found \"" << strShown << "\";";
+            }
+        }
+        // The order book: 卖⑤ .. 卖① and 买① .. 买⑤, each a price and a
+        // volume in hands; the level's circled digit reads as '?'.
+        auto sells = figures.count("卖") ? figures.at("卖") : std::vector<std::string>();
+        auto buys = figures.count("买") ? figures.at("买") : std::vector<std::string>();
+        for (auto* pSide : {&sells, &buys})
+        {
+            std::vector<std::string> kept;
+            for (std::string strWord : *pSide)
+            {
+                strWord.erase(0, strWord.find_first_not_of('?'));
+                if (!strWord.empty())
+                    kept.push_back(strWord);
+            }
+            pSide->swap(kept);
+        }
+        const std::vector<std::pair<std::string, double>> book = {
+            {sells.size() >= 2 ? sells[sells.size() - 2] : "", q["ask1"] / P},
+            {sells.size() >= 2 ? sells[sells.size() - 1] : "", q["askvol1"] / H},
+            {buys.size() >= 2 ? buys[0] : "", q["bid1"] / P},
+            {buys.size() >= 2 ? buys[1] : "", q["bidvol1"] / H}};
+        const char* const apszBook[] = {"卖① price", "卖① volume", "买① price", "买① volume"};
+        for (size_t i = 0; i < book.size(); i++)
+            if (!ShownNumber::Read(book[i].first).Shows(book[i].second))
+            {
+                bOk = false;
+                found << " " << apszBook[i] << ": expected " << book[i].second << ", found \"" << book[i].first
+                      << "\";";
+            }
+        strFound = found.str();
+        return bOk;
+    }, "the side panel's figures of " + s_strCode);
+    EXPECT_TRUE(bPanel) << "the side panel of " << s_strCode << ":" << strFound << " (see "
+                        << R().Keep(side, "road-panel") << ")";
+
+    // The tick list: each row a trade of the model (time, price, own volume in hands).
+    const std::vector<std::vector<long>> ticks = R().Server().ModelItems("MODEL TICKS " + kType + " " + s_strCode + " 400");
+    ASSERT_FALSE(ticks.empty());
+    const auto list = PanelReaders(2003, NumberCharacters());
+    const bool bTicks = testsupport::WaitFor([&] {
+        side = R().Capture(hSide);
+        std::ostringstream found;
+        int nRows = 0, nWrong = 0;
+        for (const TextLine& line : BestLines(side, list))
+        {
+            if (line.words.size() < 3 || line.words[0].strText.size() != 5 || line.words[0].strText[2] != ':')
+                continue;
+            const int nMinute = atoi(line.words[0].strText.c_str()) * 60 + atoi(line.words[0].strText.c_str() + 3);
+            const ShownNumber price = ShownNumber::Read(line.words[1].strText);
+            const ShownNumber volume = ShownNumber::Read(line.words[2].strText);
+            nRows++;
+            bool bTrade = false;
+            for (const auto& tick : ticks)
+                bTrade = bTrade || (tick[0] / 60 == nMinute && price.Shows(tick[1] / P) &&
+                                    volume.Shows(std::floor(tick[2] / H)));
+            if (!bTrade)
+            {
+                nWrong++;
+                if (nWrong <= 5)
+                    found << " [" << line.Text() << "]";
+            }
+        }
+        strFound = std::to_string(nRows) + " tick rows, " + std::to_string(nWrong) + " of them no trade of the model:" +
+                   found.str();
+        return nRows >= 5 && nWrong == 0;
+    }, "the tick list of " + s_strCode);
+    EXPECT_TRUE(bTicks) << "expected the tick list of " << s_strCode << " to show the model's trades; found "
+                        << strFound << " (see " << R().Keep(side, "road-ticks") << ")";
+}
+
+TEST_F(Road, TheIntradayLineEndsOnTheModelsMinutesThroughPushes)
+{
+    ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
+    HWND hView = R().ActiveView();
+    ASSERT_NE((HWND)NULL, hView);
+    std::string strFound;
+    Picture view;
+    auto tailAgrees = [&] {
+        const auto minutes = R().Server().ModelItems("MODEL MINUTES " + kType + " " + s_strCode);
+        view = R().Capture(hView);
+        return TrendTailAgrees(view, minutes, 10, strFound);
+    };
+    EXPECT_TRUE(testsupport::WaitFor(tailAgrees, "the intraday line of " + s_strCode))
+        << "expected the price line's last ten minutes at the model's prices; found " << strFound << " (see "
+        << R().Keep(view, "road-trend") << ")";
+    // Three minutes of trading pushed: the line grows by the model's minutes.
+    EXPECT_EQ(0u, R().Server().Command("CLOCK +180 default").find("OK"));
+    EXPECT_TRUE(testsupport::WaitFor(tailAgrees, "the intraday line after three pushed minutes"))
+        << "expected after three minutes' pushes the line's last minutes at the model's prices; found " << strFound
+        << " (see " << R().Keep(view, "road-trend-pushed") << ")";
+}
+
+TEST_F(Road, F5DrawsTheKLineOfTheModelsBarsAndBackTheTrendKeepsTheMissedMinutes)
+{
+    ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
+    HWND hView = R().ActiveView();
+    ASSERT_NE((HWND)NULL, hView);
+    ASSERT_TRUE(BringToFront(R().Main()));
+    PressKey(VK_F5);
+    const DWORD dwPressed = GetTickCount();
+    Picture view;
+    std::string strFound;
+    const bool bCandles = testsupport::WaitFor([&] {
+        hView = R().ActiveView();
+        view = R().Capture(hView);
+        return CandlesOf(view, CANDLE_RISING, CANDLE_FALLING, {0, view.nHeight}).size() >= 10;
+    }, "candles after F5");
+    const DWORD dwShown = GetTickCount() - dwPressed;
+    ASSERT_TRUE(bCandles) << "expected the K-line page's candles after F5, with nothing else done; found none (see "
+                          << R().Keep(view, "road-kline") << ")";
+    std::cout << "candles shown " << dwShown << " ms after F5" << std::endl;
+    const std::vector<std::vector<long>> bars = R().Server().ModelItems("MODEL BARS " + kType + " " + s_strCode + " 10 200");
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        view = R().Capture(hView);
+        return CandlesAgree(view, bars, strFound);
+    }, "the candles of the model's day bars"))
+        << "expected the newest candles to be the model's day bars; found " << strFound << " (see "
+        << R().Keep(view, "road-kline-bars") << ")";
+
+    // Two minutes pass on the K-line page; F5 goes back to the trend page,
+    // whose line has the minutes it did not see drawn as the model has them.
+    EXPECT_EQ(0u, R().Server().Command("CLOCK +120 default").find("OK"));
+    ASSERT_TRUE(BringToFront(R().Main()));
+    PressKey(VK_F5);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        const auto minutes = R().Server().ModelItems("MODEL MINUTES " + kType + " " + s_strCode);
+        hView = R().ActiveView();
+        view = R().Capture(hView);
+        return TrendTailAgrees(view, minutes, 10, strFound);
+    }, "the intraday line back from the K-line page"))
+        << "expected back on the trend page the line's last minutes at the model's prices; found " << strFound
+        << " (see " << R().Keep(view, "road-trend-back") << ")";
+}
+
+TEST_F(Road, EscGoesBackToTheBoard)
+{
+    ASSERT_TRUE(BringToFront(R().Main()));
+    PressKey(VK_ESCAPE);
+    HWND hTable = NULL;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        HWND hFrame = R().ActiveFrame();
+        hTable = BoardTable(R().Main());
+        return hFrame != NULL && hTable != NULL && IsChild(hFrame, hTable);
+    }, "the board on top after Esc"))
+        << "expected the board's page on top; found the page \"" << programrun::WindowText(R().ActiveFrame())
+        << "\" (see " << R().Keep(R().Capture(R().Main()), "road-esc") << ")";
+    // The board back with its rows' figures.
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    std::map<std::string, std::string> listed;
+    for (const std::string& strCode : ModelList(R().Server(), kType))
+        listed[strCode] = kType;
+    std::string strFound;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound); }, "the board's rows after Esc"))
+        << "expected back on the board the rows of 模拟A股 with the model's figures; found " << strFound << " (see "
+        << R().Keep(board.Picture(), "road-esc-board") << ")";
+}
+
+TEST_F(Road, TheKeyboardWizardOpensInsideTheScreen)
+{
+    // A click on a row of the board, then a digit typed.
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    RECT rc;
+    GetWindowRect(board.Table(), &rc);
+    ASSERT_TRUE(BringToFront(R().Main()));
+    ClickAt(rc.left + 60, rc.top + 140);
+    TypeText("9");
+    HWND hPopup = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        hPopup = programwindows::WizardPopup(R().Program().Id());
+        return hPopup != NULL && IsWindowVisible(hPopup);
+    }, "the keyboard wizard after typing 9"))
+        << "expected the keyboard wizard after 9 typed on the board; found none (the foreground window \""
+        << programrun::WindowText(GetForegroundWindow()) << "\"; see "
+        << R().Keep(R().Capture(R().Main()), "road-wizard") << ")";
+    RECT rcPopup, rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    GetWindowRect(hPopup, &rcPopup);
+    EXPECT_TRUE(rcPopup.left >= rcScreen.left && rcPopup.top >= rcScreen.top && rcPopup.right <= rcScreen.right &&
+                rcPopup.bottom <= rcScreen.bottom)
+        << "expected the wizard inside the screen (0,0)-(" << rcScreen.right << "," << rcScreen.bottom
+        << "); found it at (" << rcPopup.left << "," << rcPopup.top << ")-(" << rcPopup.right << ","
+        << rcPopup.bottom << ") (see " << R().Keep(R().Capture(GetDesktopWindow()), "road-wizard") << ")";
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); }, "the wizard gone after Esc"));
+}
+
+TEST_F(Road, ClosingTheMainWindowEndsTheProgram)
+{
+    ASSERT_TRUE(BringToFront(R().Main()));
+    // Alt+F4, as a user closes the window.
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; i++)
+    {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+    EXPECT_EQ(0u, R().Program().WaitExit()) << "expected the program to end with code 0 after Alt+F4";
+}
