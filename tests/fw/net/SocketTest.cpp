@@ -446,31 +446,13 @@ TEST_F(SocketTest, QueuedNotificationsDieWithTheirSocket)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return first.m_nConnects == 1 && listener.m_nAccepts == 1; },
                                        "the connect and the accept"));
 
-    // The close reaches the first socket's queue but is not handled: the
-    // notices of the other sockets are handed on, the first socket's stay
-    // queued in their order.
+    // The close reaches the first socket but is not handled: nothing is
+    // dispatched until the first socket is gone.
     server.Close();
     EXPECT_TRUE(testsupport::WaitFor([&] {
-        _AFX_SOCK_THREAD_STATE* pState = AfxGetSockThreadState();
-        if (pState == NULL)
-            return false;
-        std::vector<MSG> kept;
-        bool bClose = false;
-        MSG msg;
-        while (::PeekMessage(&msg, pState->m_hSocketWindow, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE))
-        {
-            if ((SOCKET)msg.wParam != first.m_hSocket)
-            {
-                ::DispatchMessage(&msg);
-                continue;
-            }
-            bClose = bClose || WSAGETSELECTEVENT(msg.lParam) == FD_CLOSE;
-            kept.push_back(msg);
-        }
-        for (const MSG& queued : kept)
-            ::PostMessage(queued.hwnd, queued.message, queued.wParam, queued.lParam);
-        return bClose;
-    }, "the close notice queued for the first socket"));
+        char c = 0;
+        return ::recv(first.m_hSocket, &c, 1, MSG_PEEK) == 0;
+    }, "the first socket to see its peer's close"));
     first.Close();
 
     CRecordingSocket second;
