@@ -4,6 +4,7 @@
 // and the panel that shows only its web page; a K-line page beside the
 // panel asks for the panel's data in its own request cycle.
 #include <gtest/gtest.h>
+#include "support/Waits.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
@@ -444,6 +445,9 @@ TEST_F(RightView, AKLinePageAsksForThePanelsDataInItsOwnCycle)
     ASSERT_NE(nullptr, pPanel->GetTrendPage());
 
     g_pfnSendRequest = &CaptureSent;
+    // What the panel asked for while it was shown goes out first: the
+    // requests of the reload alone are looked at.
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the panel's first requests sent"));
     s_sent.clear();
     pQuote->ReloadData();
     for (DWORD dwStart = ::GetTickCount(); IsRequestBatchWaiting() && ::GetTickCount() - dwStart < 60000;
