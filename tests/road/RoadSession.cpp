@@ -77,8 +77,7 @@ DWORD RoadSession::Close()
 {
     if (!m_pProgram || m_hMain == NULL)
         return ~0u;
-    PostMessageA(m_hMain, WM_CLOSE, 0, 0);
-    return m_pProgram->WaitExit();
+    return m_pProgram->Close(m_hMain);   // answers the exit question
 }
 
 Picture RoadSession::Capture(HWND hWnd) const

@@ -8,11 +8,13 @@
 #include "road/RoadSession.h"
 #include "road/Board.h"
 #include "road/RealInput.h"
+#include "app/program/ProgramRun.h"
 #include "app/program/ProgramWindows.h"
 #include "road/GlyphReader.h"
 #include "road/PaintedChart.h"
 #include "road/ShownNumber.h"
 #include "support/WindowCapture.h"
+#include "support/Waits.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
@@ -671,5 +673,12 @@ TEST_F(Road, ClosingTheMainWindowEndsTheProgram)
         inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
     }
     SendInput(4, inputs, sizeof(INPUT));
-    EXPECT_EQ(0u, R().Program().WaitExit()) << "expected the program to end with code 0 after Alt+F4";
+    // The program asks "是否退出系统？" (No is the default): the user presses Y.
+    HWND hQuestion = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        return (hQuestion = programrun::FindExitQuestion(R().Program().Id())) != NULL;
+    }, "the exit question after Alt+F4"));
+    ASSERT_TRUE(BringToFront(hQuestion));
+    PressKey('Y');
+    EXPECT_EQ(0u, R().Program().WaitExit()) << "expected the program to end with code 0 after Alt+F4 and Yes";
 }

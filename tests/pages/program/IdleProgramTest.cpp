@@ -97,6 +97,5 @@ TEST(IdleProgram, AnswersReachTheProgramWhileNothingElseHappens)
         testsupport::WritePng(strFolder + "idle-after.png", after.data(), cx, cy, cx * 4);
 
     EXPECT_TRUE(program.Running());
-    PostMessageA(hMain, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitExit(), 0u);
+    EXPECT_EQ(program.Close(hMain), 0u);
 }
