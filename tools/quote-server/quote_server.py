@@ -91,6 +91,7 @@ BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
 PARTS [site]              -> PARTS n items, items "site conn type length byte2 requester timed"
+                             (a sorted page 0203 adds its market)
                           joined by "|": every part of every composite received, timing
                           header stripped
 LAST site                 -> LAST hex: the last composite the site's latest link sent
@@ -526,8 +527,11 @@ class QuoteServer:
             requester = struct.unpack_from("<i", inner, 4)[0] if len(inner) >= 8 else 0
             if state is not None:
                 with self.lock:
-                    self.parts_log.append("%s %d %04X %d %d %d %d" % (state["site"], state["conn"], ptype,
-                                                                     len(inner), byte2, requester, int(timed)))
+                    line = "%s %d %04X %d %d %d %d" % (state["site"], state["conn"], ptype, len(inner), byte2,
+                                                        requester, int(timed))
+                    if ptype == 0x0203 and len(inner) >= 22:
+                        line += " %d" % struct.unpack_from("<H", inner, 20)[0]   # the sorted page's market
+                    self.parts_log.append(line)
                 self.log(state["site"], state["conn"], "part", ptype, len(inner), requester)
             if ptype in (PUSH_REGISTER_ALL, PUSH_REGISTER_FUTURES) and len(inner) >= 20:
                 registered = True

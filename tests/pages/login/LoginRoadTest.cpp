@@ -174,7 +174,7 @@ TEST_F(LoginRoad, AnAcceptedLoginSendsTheStartupBatchAsOneComposite)
         std::string strField;
         while (fields >> strField)
             row.push_back(strField);
-        if (row.size() == 7)
+        if (row.size() >= 7)
             parts.push_back(row);
     }
     size_t nStart = 0;

@@ -197,11 +197,16 @@ TEST_F(QuoteBoardProgram, TheProgramsTabsOfBothExchangesAskForTheirGroups)
     StartBoard("quote-board-groups", true);
     RECT rcStrip;
     GetClientRect(m_hStrip, &rcStrip);
+    // Every sorted page the server received (PARTS: a 0203 part names its
+    // market), so a request is seen however soon another follows it.
     std::vector<int> seen;
     auto asked = [&](int nKind) {
-        for (int nAsked : SortedPageMarketsOfLast(m_server))
-            if (std::find(seen.begin(), seen.end(), nAsked) == seen.end())
+        for (const auto& part : Parts(m_server))
+        {
+            const int nAsked = part.size() >= 8 && part[2] == "0203" ? atoi(part[7].c_str()) : 0;
+            if (nAsked != 0 && std::find(seen.begin(), seen.end(), nAsked) == seen.end())
                 seen.push_back(nAsked);
+        }
         return std::find(seen.begin(), seen.end(), nKind) != seen.end();
     };
     // Clicks along the strip from the left: every tab in turn becomes current.
