@@ -211,7 +211,7 @@ public:
         return strAnswer.compare(0, 3, "OK ") == 0 ? atoi(strAnswer.c_str() + 3) : 0;
     }
     // The composite parts the site received, each as its fields "site conn
-    // type length byte2 requester timed".
+    // type length byte2 requester timed" (a sorted page 0203 adds its market).
     std::vector<std::vector<std::string>> Parts(const std::string& strSite)
     {
         std::string strAnswer = Command("PARTS " + strSite);

@@ -27,32 +27,11 @@ bool IsRiseRed(DWORD dw)
     return ((dw >> 16) & 0xFF) > 180 && ((dw >> 8) & 0xFF) < 110 && (dw & 0xFF) < 110;
 }
 
-// The composite parts the server received: "site conn type length byte2 requester timed".
-std::vector<std::vector<std::string>> Parts(linktest::QuoteServer& server)
-{
-    std::string strAnswer = server.Command("PARTS default");
-    std::vector<std::vector<std::string>> parts;
-    size_t nAt = strAnswer.find(' ', 6);
-    if (nAt == std::string::npos)
-        return parts;
-    std::stringstream items(strAnswer.substr(nAt + 1));
-    std::string strItem;
-    while (std::getline(items, strItem, '|'))
-    {
-        std::stringstream words(strItem);
-        std::vector<std::string> fields;
-        for (std::string strWord; words >> strWord;)
-            fields.push_back(strWord);
-        if (fields.size() >= 7)
-            parts.push_back(fields);
-    }
-    return parts;
-}
-
+// How many parts of the type the server received.
 int CountParts(linktest::QuoteServer& server, const std::string& strType)
 {
     int n = 0;
-    for (const auto& part : Parts(server))
+    for (const auto& part : server.Parts("default"))
         n += part[2] == strType ? 1 : 0;
     return n;
 }
@@ -201,7 +180,7 @@ TEST_F(QuoteBoardProgram, TheProgramsTabsOfBothExchangesAskForTheirGroups)
     // market), so a request is seen however soon another follows it.
     std::vector<int> seen;
     auto asked = [&](int nKind) {
-        for (const auto& part : Parts(m_server))
+        for (const auto& part : m_server.Parts("default"))
         {
             const int nAsked = part.size() >= 8 && part[2] == "0203" ? atoi(part[7].c_str()) : 0;
             if (nAsked != 0 && std::find(seen.begin(), seen.end(), nAsked) == seen.end())
@@ -231,7 +210,7 @@ TEST_F(QuoteBoardProgram, BackFromASecurityWithEscTheBoardAsksForItsRows)
     // The board's own requests: a page of rows (many keys) or a sorted page.
     auto boardRequests = [&] {
         int n = 0;
-        for (const auto& part : Parts(m_server))
+        for (const auto& part : m_server.Parts("default"))
             n += (part[2] == "0201" && atoi(part[3].c_str()) > 28) || part[2] == "0203" ? 1 : 0;
         return n;
     };
