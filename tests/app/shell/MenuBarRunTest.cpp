@@ -153,10 +153,6 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     // No system caption while restored.
     if (IsZoomed(hMain))
     {
-        // Restored while hidden and shown again: Wine writes the window's
-        // X state afresh only for a hidden window, and without a window
-        // manager it would maximize a window restored in view once more.
-        ShowWindow(hMain, SW_HIDE);
         ShowWindow(hMain, SW_RESTORE);
         // The program answers in its own time.
         EXPECT_TRUE(testsupport::WaitFor([&] {
