@@ -1,9 +1,18 @@
 // TimedMessageBox.
 #include "controls/TimedMessageBox.h"
 #include "fw/afxwin.h"
+#include <atomic>
 #include <map>
 
 namespace {
+
+std::atomic<TimedMessageBoxClock> g_pfnClock{nullptr};
+
+DWORD Now()
+{
+    const TimedMessageBoxClock pfnClock = g_pfnClock.load();
+    return pfnClock != nullptr ? pfnClock() : ::GetTickCount();
+}
 
 // One per shown box, on the caller's stack while the box is shown.
 struct TimedMessageBoxState
@@ -113,7 +122,7 @@ void TimedMessageBoxState::Tick()
     }
     if (hBox == NULL || hText == NULL)
         return;
-    const DWORD dwNow = ::GetTickCount();
+    const DWORD dwNow = Now();
     if ((long)(dwNow - dwStart) >= (long)nLimit)
     {
         bTimedOut = TRUE;
@@ -138,6 +147,11 @@ void CALLBACK OnTimedBoxTimer(HWND, UINT, UINT_PTR nTimer, DWORD)
 }
 
 } // namespace
+
+void SetTimedMessageBoxClock(TimedMessageBoxClock pfnClock)
+{
+    g_pfnClock = pfnClock;
+}
 
 int TimedMessageBox(UINT nType, LPCTSTR lpszText, LPCTSTR lpszCaption, int nLimitMs, UINT nCommand,
                     LPCTSTR lpszCountdownFormat, HWND hOwner, BOOL* pAnswered)
@@ -164,7 +178,7 @@ int TimedMessageBox(UINT nType, LPCTSTR lpszText, LPCTSTR lpszCaption, int nLimi
     ::LeaveCriticalSection(&timers.lock);
 
     state.bRunning = TRUE;
-    state.dwStart = ::GetTickCount();
+    state.dwStart = Now();
     state.strShown = state.ShownText((state.nLimit + 1) / 1000);
     const int nResult = ::MessageBoxA(hOwner, state.strShown, state.strCaption, nType);
     state.bRunning = FALSE;

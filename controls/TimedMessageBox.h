@@ -12,3 +12,9 @@
 // time did. Boxes shown at the same time count down independently.
 int TimedMessageBox(UINT nType, LPCTSTR lpszText, LPCTSTR lpszCaption, int nLimitMs, UINT nCommand,
                     LPCTSTR lpszCountdownFormat, HWND hOwner, BOOL* pAnswered);
+
+// The clock the boxes count by, in milliseconds (GetTickCount when none is
+// set or after SetTimedMessageBoxClock(NULL)). A box reads it when it shows
+// and at each once-a-second tick that finds the box.
+typedef DWORD (*TimedMessageBoxClock)();
+void SetTimedMessageBoxClock(TimedMessageBoxClock pfnClock);

@@ -1,6 +1,8 @@
 // The self-closing message box: its countdown line, its result when the
 // time closes it and when the user does, and two boxes at once. A watcher
 // thread reads what each box shows while the box runs on the test thread.
+// The boxes count by a clock that steps one second at each reading of a
+// thread, so a tick the busy machine delays still reads the next second.
 #include "controls/ControlsTest.h"
 #include "controls/TimedMessageBox.h"
 #include "support/Waits.h"
@@ -44,6 +46,20 @@ HWND FindBox(DWORD dwThread, const char* pszCaption)
 // Watches the box of a thread from another thread: every text its message
 // line shows, in order, until the box is gone; optionally presses a button
 // as soon as the box shows.
+// Each thread's clock starts at its own first reading and steps 1000 ms a
+// reading after it.
+DWORD SteppingClock()
+{
+    thread_local DWORD s_dwReadings = 0;
+    return 100000 + 1000 * s_dwReadings++;
+}
+
+struct SteppingClockInUse
+{
+    SteppingClockInUse() { SetTimedMessageBoxClock(SteppingClock); }
+    ~SteppingClockInUse() { SetTimedMessageBoxClock(NULL); }
+};
+
 class BoxWatcher
 {
 public:
@@ -110,6 +126,7 @@ std::string Counted(int nSeconds)
 
 TEST(TimedMessageBox, CountsDownFiveFourThreeTwoOneAndClosesItselfWithTheCommand)
 {
+    SteppingClockInUse clock;
     BOOL bAnswered = TRUE;
     int nResult = 0;
     std::vector<std::string> texts;
@@ -153,6 +170,7 @@ TEST(TimedMessageBox, WithoutAFormatTheTextStaysAndTheBoxStillCloses)
 
 TEST(TimedMessageBox, TwoBoxesCountOnTheirOwn)
 {
+    SteppingClockInUse clock;
     // The second box runs on a thread of its own while the first one runs.
     std::vector<std::string> first, second;
     int nSecond = 0;
