@@ -163,6 +163,41 @@ int ScanExtreme(const SeriesArgument& x, int k, int j)
     return nBest;
 }
 
+// Windows of at most this many bars over a series whose every bar has a
+// value are scanned whole: a few exact comparisons per bar beat the
+// queue's unpredictable branches.
+const double SCAN_LIMIT = 16.0;
+
+// HHV or LLV of windows of p bars (partial ones from bar 0), each scanned.
+// Extremes are exact, so comparing in two interleaved runs gives the value
+// the queue gives.
+template <bool HIGHEST>
+void ScanExtremes(const FormulaCell* s, int n, double p, FormulaCell* r)
+{
+    for (int i = 0; i < n; i++)
+    {
+        int k = (int)trunc(i - p + 1.0);
+        if (i < p)
+            k = 0;
+        double a = s[k].value;
+        double b = a;
+        int j = k + 1;
+        for (; j < i; j += 2)
+        {
+            const double x = s[j].value;
+            const double y = s[j + 1].value;
+            a = HIGHEST ? (x > a ? x : a) : (x < a ? x : a);
+            b = HIGHEST ? (y > b ? y : b) : (y < b ? y : b);
+        }
+        if (j == i)
+            a = HIGHEST ? (s[i].value > a ? s[i].value : a) : (s[i].value < a ? s[i].value : a);
+        const double d = HIGHEST ? (b > a ? b : a) : (b < a ? b : a);
+        // An extreme at the queue's starting mark counts as none found.
+        if (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE)
+            r[i].value = d;
+    }
+}
+
 // HHV and LLV (BARS false): the window's extreme, with partial windows
 // from bar 0. HHVBARS and LLVBARS (BARS true): bars since the window's
 // first extreme; a window that would start before bar 0 gives no value.
@@ -198,6 +233,11 @@ FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOp
     p = LimitBars(p);
     const FormulaCell* s = pair.Data();
     const int nCount = pair.DataCount();
+    if (!BARS && p >= 1.0 && p <= SCAN_LIMIT && AllHaveValues(s, 0, nCount))
+    {
+        ScanExtremes<HIGHEST>(s, nCount, p, r);
+        return SeriesResult();
+    }
     WindowExtreme<HIGHEST> window(s, nCount);
     for (int i = FirstValidIndex(s, nCount); i < nCount; i++)
     {
