@@ -81,6 +81,33 @@ void TotalsSeriesForm(TotalKind kind, const SeriesPair& pair, FormulaCell* r)
     }
 }
 
+// The window of L = dBack + 1 bars (a whole number) over a series with a
+// value at every bar, sliding from nStart on: the operations of WindowSums'
+// dense sums in their order (a bar leaves, the sum is taken afresh when
+// the window's first bar reaches a multiple of the stride, a bar enters),
+// without its general moves.
+void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int nBack, int nStart, FormulaCell* r)
+{
+    int lo = nStart - nBack > 0 ? nStart - nBack : 0;
+    double dSum = 0.0;
+    for (int b = lo; b <= nStart; b++)
+        dSum += s[b].value;
+    r[nStart].value = kind == TOTAL_AVERAGE ? dSum / q : dSum;
+    for (int i = nStart + 1; i < n; i++)
+    {
+        dSum -= s[lo].value;
+        lo++;
+        if (lo % WINDOW_SUMS_STRIDE == 0)
+        {
+            dSum = 0.0;
+            for (int b = lo; b < i; b++)
+                dSum += s[b].value;
+        }
+        dSum += s[i].value;
+        r[i].value = kind == TOTAL_AVERAGE ? dSum / q : dSum;
+    }
+}
+
 // The window of bars [i - dBack, i] sliding from nStart on; DENSE when
 // every bar of the series has a value.
 template <bool DENSE>
@@ -126,7 +153,12 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
         return;
     }
     if (kind != TOTAL_COUNT && AllHaveValues(s, 0, n))
-        SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
+    {
+        if (dBack > 0.0 && dBack == trunc(dBack))
+            SlideWholeWindow(kind, s, n, q, (int)dBack, nStart, r);
+        else
+            SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
+    }
     else
         SlideTotals<false>(kind, s, n, q, dBack, nStart, r);
 }
