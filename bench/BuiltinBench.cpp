@@ -8,7 +8,9 @@
 // their ratio, heap calls per security of the engine (after the first two
 // securities), and the largest difference over every security's last 100
 // bars. --record and --compare keep the engine's values of the whole market
-// in a file and compare another build's with them.
+// in a file and compare another build's with them. --text TEXT times one
+// formula text alone the same way (the engine only), to see what one part
+// of an indicator costs.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -346,20 +348,69 @@ private:
     double m_adLargest[INDICATORS];
 };
 
+// --text: one formula text over the market, its line set kept; ns per bar
+// (the smallest of the rounds) and heap calls per security.
+int TimeText(const char* pszText, int nSecurities, int nRounds)
+{
+    CExpValue value;
+    CExpression* pFormula = new CExpression;
+    value.SetValuePtr(pFormula);
+    pFormula->SetSource(pszText);
+    if (value.GetCompiledExpression() == NULL)
+    {
+        printf("%s does not compile\n", pszText);
+        return 1;
+    }
+    FormulaLineSet lines;
+    std::vector<KLineRecord> bars;
+    DataRequestRecord request;
+    memset(&request, 0, sizeof(request));
+    CKqDataSource source(&request, DATA_SOURCE_DAY_DATES);
+    double dBest = 1e300;
+    long long nHeapCalls = 0;
+    double dSink = 0.0;
+    for (int nRound = 0; nRound < nRounds; nRound++)
+    {
+        double dRound = 0.0;
+        for (int s = 0; s < nSecurities; s++)
+        {
+            MakeRandomWalk(s, BARS, bars);
+            source.LoadData(bars.data(), BARS, 1, 1, 0, 100, 2, 0, 0);
+            const long long nCallsBefore = HeapCallCount();
+            const double t0 = BenchSeconds();
+            lines.RemoveAll();
+            value.ComputeLines(&source, lines);
+            dRound += BenchSeconds() - t0;
+            if (nRound == 0 && s >= WARM_UP)
+                nHeapCalls += HeapCallCount() - nCallsBefore;
+            for (int j = 0; j < lines.GetCount(); j++)
+                dSink += lines.GetAt(j)->count > 0 ? lines.GetAt(j)->data[lines.GetAt(j)->count - 1].value : 0.0;
+        }
+        dBest = dRound < dBest ? dRound : dBest;
+    }
+    printf("%s\n  %d lines, %.2f ns/bar, %.1f heap calls/security (checksum %.3f)\n", pszText, lines.GetCount(),
+           dBest * 1e9 / ((double)nSecurities * BARS),
+           nSecurities > WARM_UP ? (double)nHeapCalls / (nSecurities - WARM_UP) : 0.0, dSink);
+    return 0;
+}
+
 } // namespace
 
-// bench_BuiltinBench [--rounds N] [--securities N] [--record FILE | --compare FILE]
+// bench_BuiltinBench [--rounds N] [--securities N] [--record FILE | --compare FILE | --text TEXT]
 int main(int argc, char** argv)
 {
     int nRounds = 3;
     int nSecurities = SECURITIES;
     ValueRecord record;
+    const char* pszText = NULL;
     for (int a = 1; a + 1 < argc; a += 2)
     {
         if (strcmp(argv[a], "--rounds") == 0)
             nRounds = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
         else if (strcmp(argv[a], "--securities") == 0)
             nSecurities = atoi(argv[a + 1]) > 0 ? atoi(argv[a + 1]) : 1;
+        else if (strcmp(argv[a], "--text") == 0)
+            pszText = argv[a + 1];
         else if ((strcmp(argv[a], "--record") == 0 || strcmp(argv[a], "--compare") == 0) &&
                  !record.Open(argv[a + 1], strcmp(argv[a], "--compare") == 0))
         {
@@ -378,6 +429,13 @@ int main(int argc, char** argv)
     tables.Add(&globals);
     tables.Add(&functions);
     InstallNameTables(&tables);
+    if (pszText != NULL)
+    {
+        const int nResult = TimeText(pszText, nSecurities, nRounds);
+        InstallNameTables(NULL);
+        FreeFormulaFunctions(&functions);
+        return nResult;
+    }
 
     std::vector<CExpValue*> values;
     for (const Indicator& indicator : s_indicators)

@@ -23,13 +23,17 @@ FormulaOperand::FormulaOperand(DWORD dwFlags)
 FormulaOperand::FormulaOperand(const FormulaOperand* pParent)
 {
     ZeroFields();
-    if (pParent != NULL)
-    {
-        inherited1 = pParent->inherited1;
-        inherited2 = pParent->inherited2;
-        dataSource = pParent->dataSource;
-        inherited3 = pParent->inherited3;
-    }
+    Inherit(pParent);
+}
+
+void FormulaOperand::Inherit(const FormulaOperand* pParent)
+{
+    if (pParent == NULL)
+        return;
+    inherited1 = pParent->inherited1;
+    inherited2 = pParent->inherited2;
+    dataSource = pParent->dataSource;
+    inherited3 = pParent->inherited3;
 }
 
 FormulaOperand::~FormulaOperand()

@@ -13,6 +13,7 @@ enum : DWORD
     FORMULA_OPERAND_PER_BAR = 0x4,        // only the value at `index` is wanted
     FORMULA_OPERAND_LINE_STYLE = 0x100,   // carried into the style flags of the line computed
     FORMULA_OPERAND_BORROWED = 0x10000,   // `array` belongs to someone else and is never freed here
+    FORMULA_OPERAND_PLAIN_CELLS = 0x20000000,   // an operator made `array`: its cells carry no side data
 };
 
 #pragma pack(push, 1)
@@ -35,6 +36,10 @@ struct FormulaOperand
     explicit FormulaOperand(const FormulaOperand* pParent);
     // Frees the array unless borrowed, then the scalar cell.
     ~FormulaOperand();
+
+    // What a child context takes from its parent: inherited1, inherited2,
+    // dataSource and inherited3 copied (nothing for null).
+    void Inherit(const FormulaOperand* pParent);
 
     // Frees the array unless borrowed; array null and count 0.
     void ReleaseArray();

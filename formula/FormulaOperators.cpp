@@ -1,16 +1,15 @@
 #include "formula/FormulaOperators.h"
 #include "base/Expression.h"
+#include "formula/ElementwiseChain.h"
+#include "formula/ElementwiseOps.h"
 #include "formula/FormulaCellPool.h"
-#include "formula/FormulaErrors.h"
 #include "formula/FormulaNode.h"
 #include "formula/FormulaOperand.h"
-#include <math.h>
 
 namespace {
 
 const double NO_VALUE = FORMULA_NO_VALUE;
-// An operand whose array an operator made: its cells carry no side data.
-const DWORD PLAIN_CELLS = 0x20000000;
+const DWORD PLAIN_CELLS = FORMULA_OPERAND_PLAIN_CELLS;
 const double ARRAY_MARK = FORMULA_ARRAY_MARK;
 
 // The context holds a series result of its step.
@@ -64,22 +63,18 @@ inline void MarkLeading(FormulaCell* pCells, int nFirst)
         pCells[i].value = NO_VALUE;
 }
 
-// Two operands. Op(x, y, &out) returns false when the cell is not computed
-// (division by zero).
+// Two operands evaluated. Op::Apply(x, y, &out) returns false when the
+// cell is not computed (division by zero).
 template <class Op>
-long double Binary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pExpr, double* pLeftValue,
-                   double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext, Op op)
+long double CombineWith(double x, FormulaOperand* pLeftContext, double y, FormulaOperand* pRightContext,
+                        FormulaOperand* pResult)
 {
-    const double x = (double)pExpr->Evaluate(pNode->left, pLeftContext);
-    const double y = (double)pExpr->Evaluate(pNode->right, pRightContext);
-    *pLeftValue = x;
-    *pRightValue = y;
     const bool bLeftSeries = IsSeries(x, pLeftContext);
     const bool bRightSeries = IsSeries(y, pRightContext);
     if (!bLeftSeries && !bRightSeries)
     {
         double dOut = 0.0;
-        if (x == NO_VALUE || y == NO_VALUE || x == ARRAY_MARK || y == ARRAY_MARK || !op(x, y, dOut))
+        if (x == NO_VALUE || y == NO_VALUE || x == ARRAY_MARK || y == ARRAY_MARK || !Op::Apply(x, y, dOut))
             return 0.0;
         return dOut;
     }
@@ -107,7 +102,7 @@ long double Binary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pEx
             const double a = pLeft[i].value;
             const double b = pRight[i].value;
             double dOut = 0.0;
-            if (a != NO_VALUE && b != NO_VALUE && op(a, b, dOut))
+            if (a != NO_VALUE && b != NO_VALUE && Op::Apply(a, b, dOut))
                 nFirst = i;
             else
                 dOut = 0.0;
@@ -120,7 +115,7 @@ long double Binary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pEx
             const double a = pLeft[i].value;
             const double b = pRight[i].value;
             double dOut = 0.0;
-            const bool bDone = op(a, b, dOut);
+            const bool bDone = Op::Apply(a, b, dOut);
             pOut[i].value = bDone & (a != NO_VALUE) & (b != NO_VALUE) ? dOut : 0.0;
         }
         for (int i = nBoth; i < n; i++)
@@ -133,7 +128,7 @@ long double Binary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pEx
         {
             const double a = pLeft[i].value;
             double dOut = 0.0;
-            if (bScalarValid && a != NO_VALUE && op(a, y, dOut))
+            if (bScalarValid && a != NO_VALUE && Op::Apply(a, y, dOut))
             {
                 if (nFirst < 0)
                     nFirst = i;
@@ -150,7 +145,7 @@ long double Binary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pEx
         {
             const double b = pRight[i].value;
             double dOut = 0.0;
-            if (bScalarValid && b != NO_VALUE && op(x, b, dOut))
+            if (bScalarValid && b != NO_VALUE && Op::Apply(x, b, dOut))
             {
                 if (nFirst < 0)
                     nFirst = i;
@@ -165,20 +160,18 @@ long double Binary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pEx
     return ARRAY_MARK;
 }
 
-// One operand (the left child; the right one for NOT). Op(x, &out) returns
-// false outside the operation's domain.
+// One operand evaluated. Op::Apply(x, &out) returns false outside the
+// operation's domain; for a single value that reports nDomainError (unless
+// 0).
 template <class Op>
-long double Unary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pExpr, double* pValue,
-                  FormulaOperand* pContext, bool bRightChild, int nDomainError, Op op)
+long double TransformWith(double x, FormulaOperand* pContext, FormulaOperand* pResult, int nDomainError)
 {
-    const double x = (double)pExpr->Evaluate(bRightChild ? pNode->right : pNode->left, pContext);
-    *pValue = x;
     if (!IsSeries(x, pContext))
     {
         if (x == NO_VALUE || x == ARRAY_MARK)
             return 0.0;
         double dOut = 0.0;
-        if (!op(x, dOut))
+        if (!Op::Apply(x, dOut))
         {
             if (nDomainError != 0)
                 ReportEvaluationError(pResult, nDomainError);
@@ -198,7 +191,7 @@ long double Unary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pExp
     {
         const double a = pIn[i].value;
         double dOut = 0.0;
-        if (a != NO_VALUE && op(a, dOut))
+        if (a != NO_VALUE && Op::Apply(a, dOut))
         {
             if (nFirst < 0)
                 nFirst = i;
@@ -212,51 +205,31 @@ long double Unary(FormulaNode* pNode, FormulaOperand* pResult, CExpression* pExp
     return ARRAY_MARK;
 }
 
-#define BINARY_HANDLER(name, expr)                                                                                    \
-    long double name(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,           \
-                     double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext)               \
-    {                                                                                                                 \
-        return Binary(pNode, pContext, pExpr, pLeftValue, pRightValue, pLeftContext, pRightContext,                  \
-                      [](double x, double y, double& out) -> bool { expr; });                                         \
-    }
+// The handler of every binary code: a chain of operators is evaluated as
+// one; a single operator evaluates its two children, then combines them.
+long double BinaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,
+                          double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext)
+{
+    if (pContext != NULL && ElementwiseChain::Heads(pNode))
+        return ElementwiseChain::Evaluate(pNode, pContext, pExpr);
+    const double x = (double)pExpr->Evaluate(pNode->left, pLeftContext);
+    const double y = (double)pExpr->Evaluate(pNode->right, pRightContext);
+    *pLeftValue = x;
+    *pRightValue = y;
+    return CombineOperands(pNode->code, x, pLeftContext, y, pRightContext, pContext);
+}
 
-#define UNARY_HANDLER(name, right, error, expr)                                                                       \
-    long double name(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,           \
-                     double* pRightValue, FormulaOperand* pLeftContext, FormulaOperand* pRightContext)               \
-    {                                                                                                                 \
-        UNUSED(pRightValue);                                                                                          \
-        UNUSED(pRightContext);                                                                                        \
-        return Unary(pNode, pContext, pExpr, pLeftValue, pLeftContext, right, error,                                  \
-                     [](double x, double& out) -> bool { expr; });                                                    \
-    }
-
-BINARY_HANDLER(AddHandler, out = x + y; return true)
-BINARY_HANDLER(SubHandler, out = x - y; return true)
-BINARY_HANDLER(MulHandler, out = x * y; return true)
-// Division by zero gives 0 quietly: formulas rely on it.
-BINARY_HANDLER(DivHandler, if (y == 0.0) return false; out = x / y; return true)
-BINARY_HANDLER(PowHandler, out = pow(x, y); return true)
-BINARY_HANDLER(LtHandler, out = x < y ? 1.0 : 0.0; return true)
-BINARY_HANDLER(GtHandler, out = x > y ? 1.0 : 0.0; return true)
-BINARY_HANDLER(EqHandler, out = x == y ? 1.0 : 0.0; return true)
-BINARY_HANDLER(GeHandler, out = x >= y ? 1.0 : 0.0; return true)
-BINARY_HANDLER(LeHandler, out = x <= y ? 1.0 : 0.0; return true)
-BINARY_HANDLER(NeHandler, out = x != y ? 1.0 : 0.0; return true)
-BINARY_HANDLER(OrHandler, out = (x != 0.0 || y != 0.0) ? 1.0 : 0.0; return true)
-BINARY_HANDLER(AndHandler, out = (x != 0.0 && y != 0.0) ? 1.0 : 0.0; return true)
-
-UNARY_HANDLER(AbsHandler, false, 0, out = fabs(x); return true)
-UNARY_HANDLER(NotHandler, true, 0, out = x == 0.0 ? 1.0 : 0.0; return true)
-UNARY_HANDLER(SinHandler, false, 0, out = sin(x); return true)
-UNARY_HANDLER(CosHandler, false, 0, out = cos(x); return true)
-UNARY_HANDLER(ExpHandler, false, 0, out = exp(x); return true)
-UNARY_HANDLER(TanHandler, false, 0, out = tan(x); return true)
-UNARY_HANDLER(CotHandler, false, 0, out = 1.0 / tan(x); return true)
-UNARY_HANDLER(AsinHandler, false, 0, out = asin(x); return true)
-UNARY_HANDLER(AcosHandler, false, 0, out = acos(x); return true)
-UNARY_HANDLER(AtanHandler, false, 0, out = atan2(x, 1.0); return true)
-UNARY_HANDLER(SqrtHandler, false, FORMULA_ERR_LOG_ARGUMENT, if (x < 0.0) return false; out = sqrt(x); return true)
-UNARY_HANDLER(LogxHandler, false, FORMULA_ERR_LOG_ARGUMENT, if (x <= 0.0) return false; out = log(x); return true)
+// The handler of every unary code (NOT reads the right child, the others
+// the left one).
+long double UnaryHandler(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double* pLeftValue,
+                         double*, FormulaOperand* pLeftContext, FormulaOperand*)
+{
+    if (pContext != NULL && ElementwiseChain::Heads(pNode))
+        return ElementwiseChain::Evaluate(pNode, pContext, pExpr);
+    const double x = (double)pExpr->Evaluate(UnaryOperandNode(pNode), pLeftContext);
+    *pLeftValue = x;
+    return TransformOperand(pNode->code, x, pLeftContext, pContext);
+}
 
 long double NumberHandler(FormulaNode* pNode, FormulaOperand*, CExpression*, double*, double*, FormulaOperand*,
                           FormulaOperand*)
@@ -272,33 +245,39 @@ long double SeparatorHandler(FormulaNode*, FormulaOperand*, CExpression*, double
 
 } // namespace
 
+long double CombineOperands(int nCode, double x, FormulaOperand* pLeftContext, double y,
+                            FormulaOperand* pRightContext, FormulaOperand* pResult)
+{
+    long double dValue = 0.0;
+    WithBinaryOp(nCode, [&](auto op) {
+        dValue = CombineWith<decltype(op)>(x, pLeftContext, y, pRightContext, pResult);
+    });
+    return dValue;
+}
+
+long double TransformOperand(int nCode, double x, FormulaOperand* pContext, FormulaOperand* pResult)
+{
+    long double dValue = 0.0;
+    WithUnaryOp(nCode, [&](auto op) {
+        dValue = TransformWith<decltype(op)>(x, pContext, pResult, UnaryDomainError(nCode));
+    });
+    return dValue;
+}
+
+FormulaNode* UnaryOperandNode(FormulaNode* pNode)
+{
+    return pNode->code == FNODE_NOT ? pNode->right : pNode->left;
+}
+
 void RegisterOperatorHandlers(FormulaNodeHandler* pTable)
 {
-    pTable[FNODE_ADD] = AddHandler;
-    pTable[FNODE_SUB] = SubHandler;
-    pTable[FNODE_MUL] = MulHandler;
-    pTable[FNODE_DIV] = DivHandler;
-    pTable[FNODE_POW] = PowHandler;
-    pTable[FNODE_LT] = LtHandler;
-    pTable[FNODE_GT] = GtHandler;
-    pTable[FNODE_EQ] = EqHandler;
-    pTable[FNODE_GE] = GeHandler;
-    pTable[FNODE_LE] = LeHandler;
-    pTable[FNODE_NE] = NeHandler;
-    pTable[FNODE_OR] = OrHandler;
-    pTable[FNODE_AND] = AndHandler;
-    pTable[FNODE_ABS] = AbsHandler;
-    pTable[FNODE_NOT] = NotHandler;
-    pTable[FNODE_SIN] = SinHandler;
-    pTable[FNODE_COS] = CosHandler;
-    pTable[FNODE_EXP] = ExpHandler;
-    pTable[FNODE_SQRT] = SqrtHandler;
-    pTable[FNODE_LOGX] = LogxHandler;
-    pTable[FNODE_TAN] = TanHandler;
-    pTable[FNODE_COT] = CotHandler;
-    pTable[FNODE_ASIN] = AsinHandler;
-    pTable[FNODE_ACOS] = AcosHandler;
-    pTable[FNODE_ATAN] = AtanHandler;
+    for (int nCode = 0; nCode < 255; nCode++)
+    {
+        if (IsBinaryCode(nCode))
+            pTable[nCode] = BinaryHandler;
+        else if (IsUnaryCode(nCode))
+            pTable[nCode] = UnaryHandler;
+    }
     pTable[FNODE_NUMBER] = NumberHandler;
     pTable[FNODE_STATEMENTS] = SeparatorHandler;
 }

@@ -21,6 +21,28 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
     return HasValue(d) ? TruncBars(d) : 0;
 }
 
+// The recursion once started, from bar i on: bars without value stay
+// without value and carry the average unchanged; with KEEP the average
+// after every bar goes to kept. The last average.
+template <bool KEEP>
+double RecurseOn(const FormulaCell* s, FormulaCell* r, double* kept, int i, int n, double k, double a)
+{
+    for (; i < n; i++)
+    {
+        const double v = s[i].value;
+        double out = FORMULA_NO_VALUE;
+        if (v != FORMULA_NO_VALUE)
+        {
+            a += k * (v - a);
+            out = a;
+        }
+        r[i].value = out;
+        if (KEEP)
+            kept[i] = a;
+    }
+    return a;
+}
+
 // The recursion of EMA and SMA over the series X into a result of as many
 // bars: acc = (p x acc + q x X[i]) / d, seeded with (p + q) x X / d at the
 // first value (whose bar stays without value) and carried across bars
@@ -56,26 +78,28 @@ FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* 
     const double k = q / d;
     for (int j = 0; j < nFrom; j++)
         r[j].value = FORMULA_NO_VALUE;
-    for (int i = nFrom; i < n; i++)
+    // The carried value in a local of its own: the memory's copy was
+    // handed out by address, and one stored and read back every bar would
+    // lengthen the chain of dependent steps.
+    double a = acc;
+    bool bOn = bStarted;
+    int i = nFrom;
+    // Up to the first value, which seeds the recursion.
+    for (; i < n && !bOn; i++)
     {
         const double v = s[i].value;
         r[i].value = FORMULA_NO_VALUE;
         if (v != FORMULA_NO_VALUE)
         {
-            if (bStarted)
-            {
-                acc += k * (v - acc);
-                r[i].value = acc;
-            }
-            else
-            {
-                acc = (p * v + q * v) / d;
-                bStarted = true;
-            }
+            a = (p * v + q * v) / d;
+            bOn = true;
         }
         if (kept != NULL)
-            kept[i] = bStarted ? acc : FORMULA_NO_VALUE;
+            kept[i] = bOn ? a : FORMULA_NO_VALUE;
     }
+    a = kept != NULL ? RecurseOn<true>(s, r, kept, i, n, k, a) : RecurseOn<false>(s, r, kept, i, n, k, a);
+    acc = a;
+    bStarted = bOn;
     if (bStarted)
         pContext->cell.value = acc;
     return SeriesResult();

@@ -53,6 +53,49 @@ bool WindowValue(StatisticKind kind, double K, double Sx, double Sxx, int c, dou
     return true;
 }
 
+// The window of K bars over a series with a value at every bar, sliding
+// from bar nStart + K - 1 on: the operations of WindowSums' dense sums in
+// their order (a bar leaves, the sums are taken afresh when the window's
+// first bar reaches a multiple of the stride, a bar enters), without its
+// general moves.
+void SlideDenseStatistic(StatisticKind kind, const FormulaCell* s, int n, int K, int nStart, FormulaCell* r)
+{
+    const long long nFirst = (long long)nStart + K - 1;
+    if (nFirst >= n)
+        return;
+    const double dK = K;
+    int lo = nStart;
+    double dSum = 0.0, dSquares = 0.0;
+    for (int b = lo; b <= (int)nFirst; b++)
+    {
+        dSum += s[b].value;
+        dSquares += s[b].value * s[b].value;
+    }
+    for (int i = (int)nFirst; i < n; i++)
+    {
+        if (i > nFirst)
+        {
+            dSum -= s[lo].value;
+            dSquares -= s[lo].value * s[lo].value;
+            lo++;
+            if (lo % WINDOW_SUMS_STRIDE == 0)
+            {
+                dSum = dSquares = 0.0;
+                for (int b = lo; b < i; b++)
+                {
+                    dSum += s[b].value;
+                    dSquares += s[b].value * s[b].value;
+                }
+            }
+            dSum += s[i].value;
+            dSquares += s[i].value * s[i].value;
+        }
+        double d = 0.0;
+        if (WindowValue(kind, dK, dSum, dSquares, K, &d))
+            r[i].value = d;
+    }
+}
+
 // The window of K bars sliding from bar nStart + K - 1 on; DENSE when
 // every bar of the series has a value.
 template <bool DENSE>
@@ -119,7 +162,7 @@ FormulaCell Statistic(StatisticKind kind, CExpressionBase* pExpr, FormulaParamLi
         return SeriesResult();
     }
     if (AllHaveValues(s, 0, n))
-        SlideStatistic<true>(kind, s, n, K, nStart, r);
+        SlideDenseStatistic(kind, s, n, K, nStart, r);
     else
         SlideStatistic<false>(kind, s, n, K, nStart, r);
     return SeriesResult();

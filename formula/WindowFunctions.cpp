@@ -81,6 +81,33 @@ void TotalsSeriesForm(TotalKind kind, const SeriesPair& pair, FormulaCell* r)
     }
 }
 
+// The window of L = dBack + 1 bars (a whole number) over a series with a
+// value at every bar, sliding from nStart on: the operations of WindowSums'
+// dense sums in their order (a bar leaves, the sum is taken afresh when
+// the window's first bar reaches a multiple of the stride, a bar enters),
+// without its general moves.
+void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int nBack, int nStart, FormulaCell* r)
+{
+    int lo = nStart - nBack > 0 ? nStart - nBack : 0;
+    double dSum = 0.0;
+    for (int b = lo; b <= nStart; b++)
+        dSum += s[b].value;
+    r[nStart].value = kind == TOTAL_AVERAGE ? dSum / q : dSum;
+    for (int i = nStart + 1; i < n; i++)
+    {
+        dSum -= s[lo].value;
+        lo++;
+        if (lo % WINDOW_SUMS_STRIDE == 0)
+        {
+            dSum = 0.0;
+            for (int b = lo; b < i; b++)
+                dSum += s[b].value;
+        }
+        dSum += s[i].value;
+        r[i].value = kind == TOTAL_AVERAGE ? dSum / q : dSum;
+    }
+}
+
 // The window of bars [i - dBack, i] sliding from nStart on; DENSE when
 // every bar of the series has a value.
 template <bool DENSE>
@@ -126,7 +153,12 @@ void TotalsScalarForm(TotalKind kind, const FormulaCell* s, int n, double q, For
         return;
     }
     if (kind != TOTAL_COUNT && AllHaveValues(s, 0, n))
-        SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
+    {
+        if (dBack > 0.0 && dBack == trunc(dBack))
+            SlideWholeWindow(kind, s, n, q, (int)dBack, nStart, r);
+        else
+            SlideTotals<true>(kind, s, n, q, dBack, nStart, r);
+    }
     else
         SlideTotals<false>(kind, s, n, q, dBack, nStart, r);
 }
@@ -161,6 +193,41 @@ int ScanExtreme(const SeriesArgument& x, int k, int j)
         }
     }
     return nBest;
+}
+
+// Windows of at most this many bars over a series whose every bar has a
+// value are scanned whole: a few exact comparisons per bar beat the
+// queue's unpredictable branches.
+const double SCAN_LIMIT = 16.0;
+
+// HHV or LLV of windows of p bars (partial ones from bar 0), each scanned.
+// Extremes are exact, so comparing in two interleaved runs gives the value
+// the queue gives.
+template <bool HIGHEST>
+void ScanExtremes(const FormulaCell* s, int n, double p, FormulaCell* r)
+{
+    for (int i = 0; i < n; i++)
+    {
+        int k = (int)trunc(i - p + 1.0);
+        if (i < p)
+            k = 0;
+        double a = s[k].value;
+        double b = a;
+        int j = k + 1;
+        for (; j < i; j += 2)
+        {
+            const double x = s[j].value;
+            const double y = s[j + 1].value;
+            a = HIGHEST ? (x > a ? x : a) : (x < a ? x : a);
+            b = HIGHEST ? (y > b ? y : b) : (y < b ? y : b);
+        }
+        if (j == i)
+            a = HIGHEST ? (s[i].value > a ? s[i].value : a) : (s[i].value < a ? s[i].value : a);
+        const double d = HIGHEST ? (b > a ? b : a) : (b < a ? b : a);
+        // An extreme at the queue's starting mark counts as none found.
+        if (HIGHEST ? d > FORMULA_NO_VALUE_LOW : d < FORMULA_NO_VALUE)
+            r[i].value = d;
+    }
 }
 
 // HHV and LLV (BARS false): the window's extreme, with partial windows
@@ -198,6 +265,11 @@ FormulaCell Extreme(CExpressionBase* pExpr, FormulaParamList* pParams, FormulaOp
     p = LimitBars(p);
     const FormulaCell* s = pair.Data();
     const int nCount = pair.DataCount();
+    if (!BARS && p >= 1.0 && p <= SCAN_LIMIT && AllHaveValues(s, 0, nCount))
+    {
+        ScanExtremes<HIGHEST>(s, nCount, p, r);
+        return SeriesResult();
+    }
     WindowExtreme<HIGHEST> window(s, nCount);
     for (int i = FirstValidIndex(s, nCount); i < nCount; i++)
     {

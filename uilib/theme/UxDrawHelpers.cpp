@@ -1,4 +1,5 @@
 #include "uilib/theme/UxDrawHelpers.h"
+#include "uilib/theme/UxGradientStrips.h"
 #include "uilib/theme/UxPaintManager.h"
 #include "base/BitmapFileReader.h"
 #include "fw/Archive.h"
@@ -9,6 +10,15 @@
 #include <vector>
 
 void PaintGradientRect(CDC& dc, const RECT& rcIn, COLORREF crFrom, COLORREF crTo, bool bVertical, UINT nSteps)
+{
+    CRect rc(rcIn);
+    if (rc.IsRectEmpty())
+        return;
+    if (!CUxGradientStrips::ForThread().Paint(dc, rc, crFrom, crTo, bVertical, nSteps))
+        PaintGradientBands(dc, rc, crFrom, crTo, bVertical, nSteps);
+}
+
+void PaintGradientBands(CDC& dc, const RECT& rcIn, COLORREF crFrom, COLORREF crTo, bool bVertical, UINT nSteps)
 {
     CRect rc(rcIn);
     if (rc.IsRectEmpty())

@@ -3,6 +3,7 @@
 #include "uilib/UxTestCanvas.h"
 #include "uilib/UxGlobals.h"
 #include "uilib/theme/UxDrawHelpers.h"
+#include "uilib/theme/UxGradientStrips.h"
 #include "uilib/theme/UxPaintManagerXP.h"
 
 namespace {
@@ -87,6 +88,45 @@ TEST(Helpers, VerticalGradientRunsFromTheBottomUp)
     UxCanvas24 none(10, 10);
     PaintGradientRect(none.dc(), CRect(5, 5, 5, 9), FROM, TO, true);
     EXPECT_EQ(none.Count(CRect(0, 0, 10, 10), RGB(255, 255, 255)), 100);
+}
+
+TEST(Helpers, GradientsFromKeptStripsHaveTheBandsPixels)
+{
+    // Each case painted twice from the strips (the second time from the
+    // kept one), beside the bands painted one by one; items of a menu
+    // taller than the first strip made make it again.
+    struct Case
+    {
+        CRect rc;
+        COLORREF crFrom, crTo;
+        bool bVertical;
+        UINT nSteps;
+    };
+    const Case cases[] = {
+        {CRect(3, 2, 27, 22), RGB(250, 250, 245), RGB(200, 210, 230), false, 256},
+        {CRect(0, 30, 24, 39), RGB(250, 250, 245), RGB(200, 210, 230), false, 256},
+        {CRect(5, 40, 29, 100), RGB(250, 250, 245), RGB(200, 210, 230), false, 256},
+        {CRect(40, 0, 60, 150), RGB(10, 120, 240), RGB(240, 10, 10), true, 256},
+        {CRect(70, 10, 150, 16), RGB(0, 0, 0), RGB(255, 255, 255), false, 7},
+        {CRect(160, 5, 163, 140), RGB(33, 66, 99), RGB(99, 66, 33), true, 3},
+    };
+    UxCanvas24 strips(170, 160, RGB(1, 2, 3));
+    UxCanvas24 bands(170, 160, RGB(1, 2, 3));
+    for (int nPass = 0; nPass < 2; nPass++)
+    {
+        for (const Case& c : cases)
+        {
+            PaintGradientRect(strips.dc(), c.rc, c.crFrom, c.crTo, c.bVertical, c.nSteps);
+            PaintGradientBands(bands.dc(), c.rc, c.crFrom, c.crTo, c.bVertical, c.nSteps);
+        }
+        int nDiffer = 0;
+        for (int y = 0; y < strips.Height(); y++)
+            for (int x = 0; x < strips.Width(); x++)
+                nDiffer += strips.Pixel(x, y) != bands.Pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, nDiffer) << "pass " << nPass;
+    }
+    // Not the background: every case painted.
+    EXPECT_EQ(0, strips.Count(CRect(3, 2, 27, 22), RGB(1, 2, 3)));
 }
 
 TEST(Helpers, AlignRectToMonitorBringsFarRectanglesBack)

@@ -1,0 +1,307 @@
+#include "formula/ElementwiseChain.h"
+#include "base/Expression.h"
+#include "formula/ElementwiseOps.h"
+#include "formula/FormulaCellPool.h"
+#include "formula/FormulaNode.h"
+#include "formula/FormulaOperand.h"
+#include "formula/FormulaOperators.h"
+#include <stddef.h>
+#include <vector>
+
+namespace {
+
+const double NO_VALUE = FORMULA_NO_VALUE;
+const double ARRAY_MARK = FORMULA_ARRAY_MARK;
+// Operators of one chain at most: a larger tree is cut into chains (the
+// operators beyond are leaves that head chains of their own).
+const int MAX_OPERATORS = 12;
+// Leaves and operators: a binary operator adds one leaf at most.
+const int MAX_SLOTS = 2 * MAX_OPERATORS + 1;
+// Bars per block: the rows of a chain's inner operators stay in the cache.
+const int BLOCK = 256;
+
+bool IsElementwise(const FormulaNode* pNode)
+{
+    return pNode != NULL && (IsBinaryCode(pNode->code) || IsUnaryCode(pNode->code));
+}
+
+// The context holds a series result of its step.
+bool IsSeries(double dValue, const FormulaOperand& context)
+{
+    return dValue == ARRAY_MARK && context.array != NULL && context.count > 0;
+}
+
+// Values of one operand in a block: a series' cells, an inner operator's
+// row or one scalar (step 0).
+struct Strided
+{
+    char* p;
+    ptrdiff_t step;
+
+    double At(int j) const { return *(const double*)(p + j * step); }
+    void Set(int j, double d) const { *(double*)(p + j * step) = d; }
+};
+
+// An operator over the bars of a block. Before its first computed bar it
+// writes no value; from then on a bar that is not computed holds 0.
+template <class Op>
+void RunBinary(const Strided& a, const Strided& b, const Strided& out, int m, bool& bStarted)
+{
+    int j = 0;
+    for (; j < m && !bStarted; j++)
+    {
+        const double x = a.At(j);
+        const double y = b.At(j);
+        double r = 0.0;
+        if (x != NO_VALUE && y != NO_VALUE && Op::Apply(x, y, r))
+            bStarted = true;
+        else
+            r = NO_VALUE;
+        out.Set(j, r);
+    }
+    // The operations are pure: a bar without value is computed too and its
+    // result dropped.
+    for (; j < m; j++)
+    {
+        const double x = a.At(j);
+        const double y = b.At(j);
+        double r = 0.0;
+        const bool bDone = Op::Apply(x, y, r);
+        out.Set(j, bDone & (x != NO_VALUE) & (y != NO_VALUE) ? r : 0.0);
+    }
+}
+
+template <class Op>
+void RunUnary(const Strided& a, const Strided& out, int m, bool& bStarted)
+{
+    int j = 0;
+    for (; j < m && !bStarted; j++)
+    {
+        const double x = a.At(j);
+        double r = 0.0;
+        if (x != NO_VALUE && Op::Apply(x, r))
+            bStarted = true;
+        else
+            r = NO_VALUE;
+        out.Set(j, r);
+    }
+    for (; j < m; j++)
+    {
+        const double x = a.At(j);
+        double r = 0.0;
+        const bool bDone = Op::Apply(x, r);
+        out.Set(j, bDone & (x != NO_VALUE) ? r : 0.0);
+    }
+}
+
+// The rows of the inner operators: the thread's own, kept from one chain
+// to the next (a chain's leaves are all evaluated before its blocks run, so
+// no two chains of a thread use them at once).
+std::vector<double>& ScratchRows()
+{
+    static thread_local std::vector<double> t_rows;
+    return t_rows;
+}
+
+// One value of the chain: a leaf's or an operator's.
+struct Slot
+{
+    FormulaNode* node;
+    int code;          // the operator's code; 0 for a leaf
+    int a, b;          // the operand slots (b is -1 for a unary operator)
+    double value;      // what the evaluation returned
+    double scalar;     // as a scalar operand: a value, or no value
+    bool series;
+    int row;           // an inner operator's row; -1 for the last operator
+    FormulaOperand context;
+
+    Slot() : node(NULL), code(0), a(-1), b(-1), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1) {}
+};
+
+class Chain
+{
+public:
+    Chain() : m_nSlots(0), m_nOperators(0) {}
+
+    // The operators from the node down, after their operands (the leaves in
+    // the order the operators evaluate them); the node's slot.
+    int Collect(FormulaNode* pNode)
+    {
+        Slot& slot = m_slots[m_nSlots];
+        if (!IsElementwise(pNode) || m_nOperators >= MAX_OPERATORS)
+        {
+            slot.node = pNode;
+            return m_nSlots++;
+        }
+        m_nOperators++;
+        int a = -1, b = -1;
+        if (IsUnaryCode(pNode->code))
+            a = Collect(UnaryOperandNode(pNode));
+        else
+        {
+            a = Collect(pNode->left);
+            b = Collect(pNode->right);
+        }
+        Slot& op = m_slots[m_nSlots];
+        op.node = pNode;
+        op.code = pNode->code;
+        op.a = a;
+        op.b = b;
+        return m_nSlots++;
+    }
+
+    long double Evaluate(FormulaOperand* pContext, CExpression* pExpr)
+    {
+        int nBars = 0;
+        bool bSameLength = true;
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            Slot& slot = m_slots[i];
+            slot.context.Inherit(pContext);
+            if (slot.code != 0)
+            {
+                slot.series = m_slots[slot.a].series || (slot.b >= 0 && m_slots[slot.b].series);
+                continue;
+            }
+            slot.value = (double)pExpr->Evaluate(slot.node, &slot.context);
+            slot.series = IsSeries(slot.value, slot.context);
+            slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
+            if (!slot.series)
+                continue;
+            if (nBars == 0)
+                nBars = (int)slot.context.count;
+            bSameLength &= slot.context.count == nBars;
+        }
+        if (nBars > 0 && bSameLength && RunBlocks(pContext, nBars))
+            return ARRAY_MARK;
+        return RunOneByOne(pContext);
+    }
+
+private:
+    // The operator of a slot over whole series, into pResult.
+    long double Apply(Slot& op, FormulaOperand* pResult)
+    {
+        Slot& a = m_slots[op.a];
+        if (op.b < 0)
+            return TransformOperand(op.code, a.value, &a.context, pResult);
+        Slot& b = m_slots[op.b];
+        return CombineOperands(op.code, a.value, &a.context, b.value, &b.context, pResult);
+    }
+
+    // Every operator in turn over whole series (the handlers' way), the
+    // last one into the context.
+    long double RunOneByOne(FormulaOperand* pContext)
+    {
+        const int nLast = m_nSlots - 1;
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.code == 0)
+                continue;
+            slot.value = (double)Apply(slot, i == nLast ? pContext : &slot.context);
+            slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
+        }
+        return m_slots[nLast].value;
+    }
+
+    Strided OperandAt(const Slot& slot, int i0, double* pRows)
+    {
+        if (!slot.series)
+            return Strided{(char*)&slot.scalar, 0};
+        if (slot.code == 0)
+            return Strided{(char*)&slot.context.array[i0].value, (ptrdiff_t)sizeof(FormulaCell)};
+        return Strided{(char*)(pRows + (size_t)slot.row * BLOCK), (ptrdiff_t)sizeof(double)};
+    }
+
+    // The operators block by block into a new array of the context; false
+    // (nothing changed) when an inner operator or the last one computed
+    // no bar (then every bar of it holds 0, which a block cannot know
+    // before the end) or no array could be had.
+    bool RunBlocks(FormulaOperand* pContext, int nBars)
+    {
+        const int nLast = m_nSlots - 1;
+        int nRows = 0;
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.code == 0)
+                continue;
+            if (!slot.series)
+            {
+                // Operators of scalars alone give one value for every bar.
+                slot.value = (double)Apply(slot, &slot.context);
+                slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
+            }
+            else if (i != nLast)
+                slot.row = nRows++;
+        }
+        FormulaCell* pOut = AllocCellArray(nBars);
+        if (pOut == NULL)
+            return false;
+        std::vector<double>& rows = ScratchRows();
+        if (rows.size() < (size_t)nRows * BLOCK)
+            rows.resize((size_t)nRows * BLOCK);
+        double* pRows = rows.data();
+        bool abStarted[MAX_SLOTS] = {false};
+        for (int i0 = 0; i0 < nBars; i0 += BLOCK)
+        {
+            const int m = nBars - i0 < BLOCK ? nBars - i0 : BLOCK;
+            for (int i = 0; i < m_nSlots; i++)
+            {
+                const Slot& slot = m_slots[i];
+                if (slot.code == 0 || !slot.series)
+                    continue;
+                const Strided out = i == nLast ? Strided{(char*)&pOut[i0].value, (ptrdiff_t)sizeof(FormulaCell)}
+                                               : Strided{(char*)(pRows + (size_t)slot.row * BLOCK), (ptrdiff_t)sizeof(double)};
+                const Strided a = OperandAt(m_slots[slot.a], i0, pRows);
+                bool& bStarted = abStarted[i];
+                if (slot.b < 0)
+                {
+                    WithUnaryOp(slot.code, [&](auto op) { RunUnary<decltype(op)>(a, out, m, bStarted); });
+                    continue;
+                }
+                const Strided b = OperandAt(m_slots[slot.b], i0, pRows);
+                WithBinaryOp(slot.code, [&](auto op) { RunBinary<decltype(op)>(a, b, out, m, bStarted); });
+            }
+        }
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            if (m_slots[i].code != 0 && m_slots[i].series && !abStarted[i])
+            {
+                FreeCellArray(pOut);
+                return false;
+            }
+        }
+        pContext->ReleaseArray();
+        pContext->RemoveFlags(FORMULA_OPERAND_BORROWED);
+        pContext->AddFlags(FORMULA_OPERAND_PLAIN_CELLS);
+        pContext->array = pOut;
+        pContext->count = nBars;
+        return true;
+    }
+
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+
+    Slot m_slots[MAX_SLOTS];
+    int m_nSlots;
+    int m_nOperators;
+};
+
+} // namespace
+
+bool ElementwiseChain::Heads(const FormulaNode* pNode)
+{
+    if (!IsElementwise(pNode))
+        return false;
+    if (IsUnaryCode(pNode->code))
+        return IsElementwise(UnaryOperandNode(const_cast<FormulaNode*>(pNode)));
+    return IsElementwise(pNode->left) || IsElementwise(pNode->right);
+}
+
+long double ElementwiseChain::Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)
+{
+    Chain chain;
+    chain.Collect(pNode);
+    return chain.Evaluate(pContext, pExpr);
+}

@@ -1,0 +1,27 @@
+// ElementwiseChain: a tree of element-wise operators (a + b * c, (x - y) /
+// z * 100) evaluated as one: its leaves (calls, names, numbers and every
+// other node) are evaluated once each, in the order the operators would
+// evaluate them, and then, when the leaves' series are all as long, every
+// operator runs block by block over the bars into small scratch rows, so
+// that no whole-series temporary is made and the result is written in one
+// pass. The values are those of the operators one by one, bit for bit;
+// where one-by-one evaluation is needed to say so (series of different
+// lengths, an inner operator computed at no bar), the chain is evaluated
+// one operator at a time over whole series, as the handlers do.
+#pragma once
+#include "fw/afx.h"
+
+class CExpression;
+struct FormulaNode;
+struct FormulaOperand;
+
+class ElementwiseChain
+{
+public:
+    // Whether the node is an element-wise operator one of whose operands
+    // is one too.
+    static bool Heads(const FormulaNode* pNode);
+    // Evaluates the chain the node heads in the context (not null): a
+    // scalar, or FORMULA_ARRAY_MARK with the series in the context.
+    static long double Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr);
+};

@@ -1,0 +1,112 @@
+// The element-wise operators of formulas (arithmetic, comparisons, logic and
+// elementary math): what each computes from one value or two, and the
+// dispatch from a node code to its operation. Shared by the operator nodes'
+// handlers and the evaluation of a chain of operators in one pass.
+#pragma once
+#include "formula/FormulaErrors.h"
+#include "formula/FormulaNode.h"
+#include <math.h>
+
+// Binary operations: Apply(x, y, out) is false when the cell is not computed.
+#define FORMULA_BINARY_OP(name, body)                                                                                 \
+    struct name                                                                                                       \
+    {                                                                                                                 \
+        static inline bool Apply(double x, double y, double& out) { body; }                                          \
+    };
+FORMULA_BINARY_OP(AddOp, out = x + y; return true)
+FORMULA_BINARY_OP(SubOp, out = x - y; return true)
+FORMULA_BINARY_OP(MulOp, out = x * y; return true)
+// Division by zero gives 0 quietly: formulas rely on it.
+FORMULA_BINARY_OP(DivOp, if (y == 0.0) return false; out = x / y; return true)
+FORMULA_BINARY_OP(PowOp, out = pow(x, y); return true)
+FORMULA_BINARY_OP(LtOp, out = x < y ? 1.0 : 0.0; return true)
+FORMULA_BINARY_OP(GtOp, out = x > y ? 1.0 : 0.0; return true)
+FORMULA_BINARY_OP(EqOp, out = x == y ? 1.0 : 0.0; return true)
+FORMULA_BINARY_OP(GeOp, out = x >= y ? 1.0 : 0.0; return true)
+FORMULA_BINARY_OP(LeOp, out = x <= y ? 1.0 : 0.0; return true)
+FORMULA_BINARY_OP(NeOp, out = x != y ? 1.0 : 0.0; return true)
+FORMULA_BINARY_OP(OrOp, out = (x != 0.0 || y != 0.0) ? 1.0 : 0.0; return true)
+FORMULA_BINARY_OP(AndOp, out = (x != 0.0 && y != 0.0) ? 1.0 : 0.0; return true)
+#undef FORMULA_BINARY_OP
+
+// Unary operations: Apply(x, out) is false outside the operation's domain.
+#define FORMULA_UNARY_OP(name, body)                                                                                  \
+    struct name                                                                                                       \
+    {                                                                                                                 \
+        static inline bool Apply(double x, double& out) { body; }                                                    \
+    };
+FORMULA_UNARY_OP(AbsOp, out = fabs(x); return true)
+FORMULA_UNARY_OP(NotOp, out = x == 0.0 ? 1.0 : 0.0; return true)
+FORMULA_UNARY_OP(SinOp, out = sin(x); return true)
+FORMULA_UNARY_OP(CosOp, out = cos(x); return true)
+FORMULA_UNARY_OP(ExpOp, out = exp(x); return true)
+FORMULA_UNARY_OP(TanOp, out = tan(x); return true)
+FORMULA_UNARY_OP(CotOp, out = 1.0 / tan(x); return true)
+FORMULA_UNARY_OP(AsinOp, out = asin(x); return true)
+FORMULA_UNARY_OP(AcosOp, out = acos(x); return true)
+FORMULA_UNARY_OP(AtanOp, out = atan2(x, 1.0); return true)
+FORMULA_UNARY_OP(SqrtOp, if (x < 0.0) return false; out = sqrt(x); return true)
+FORMULA_UNARY_OP(LogxOp, if (x <= 0.0) return false; out = log(x); return true)
+#undef FORMULA_UNARY_OP
+
+// Calls f(Op()) with the operation of a binary code; false for any other code.
+template <class F>
+bool WithBinaryOp(int nCode, F&& f)
+{
+    switch (nCode)
+    {
+    case FNODE_ADD: f(AddOp()); return true;
+    case FNODE_SUB: f(SubOp()); return true;
+    case FNODE_MUL: f(MulOp()); return true;
+    case FNODE_DIV: f(DivOp()); return true;
+    case FNODE_POW: f(PowOp()); return true;
+    case FNODE_LT: f(LtOp()); return true;
+    case FNODE_GT: f(GtOp()); return true;
+    case FNODE_EQ: f(EqOp()); return true;
+    case FNODE_GE: f(GeOp()); return true;
+    case FNODE_LE: f(LeOp()); return true;
+    case FNODE_NE: f(NeOp()); return true;
+    case FNODE_OR: f(OrOp()); return true;
+    case FNODE_AND: f(AndOp()); return true;
+    default: return false;
+    }
+}
+
+// Calls f(Op()) with the operation of a unary code; false for any other code.
+template <class F>
+bool WithUnaryOp(int nCode, F&& f)
+{
+    switch (nCode)
+    {
+    case FNODE_ABS: f(AbsOp()); return true;
+    case FNODE_NOT: f(NotOp()); return true;
+    case FNODE_SIN: f(SinOp()); return true;
+    case FNODE_COS: f(CosOp()); return true;
+    case FNODE_EXP: f(ExpOp()); return true;
+    case FNODE_TAN: f(TanOp()); return true;
+    case FNODE_COT: f(CotOp()); return true;
+    case FNODE_ASIN: f(AsinOp()); return true;
+    case FNODE_ACOS: f(AcosOp()); return true;
+    case FNODE_ATAN: f(AtanOp()); return true;
+    case FNODE_SQRT: f(SqrtOp()); return true;
+    case FNODE_LOGX: f(LogxOp()); return true;
+    default: return false;
+    }
+}
+
+// The error a unary code reports when a single value lies outside its
+// domain (0: none).
+inline int UnaryDomainError(int nCode)
+{
+    return nCode == FNODE_SQRT || nCode == FNODE_LOGX ? FORMULA_ERR_LOG_ARGUMENT : 0;
+}
+
+inline bool IsUnaryCode(int nCode)
+{
+    return WithUnaryOp(nCode, [](auto) {});
+}
+
+inline bool IsBinaryCode(int nCode)
+{
+    return WithBinaryOp(nCode, [](auto) {});
+}
