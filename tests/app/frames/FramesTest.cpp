@@ -13,6 +13,7 @@
 #include "app/StatusBarRes.h"
 #include "support/BmpBytes.h"
 #include "toolbars/DockBarCache.h"
+#include "toolbars/DlgToolBarInfoTree.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -1704,6 +1705,37 @@ BOOL CALLBACK FindWaitNotice(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
+// A visible dialog of this process other than the notices, or NULL.
+BOOL CALLBACK FindOwnDialog(HWND hWnd, LPARAM lParam)
+{
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    char szClass[16] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (dwPid == GetCurrentProcessId() && IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0)
+    {
+        *(HWND*)lParam = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleDialogOfThisProcess()
+{
+    HWND hFound = NULL;
+    EnumWindows(FindOwnDialog, (LPARAM)&hFound);
+    return hFound;
+}
+
+std::string WindowTextOf(HWND hWnd)
+{
+    char szText[256] = "";
+    DWORD_PTR dwResult = 0;
+    SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
+                        &dwResult);
+    return szText;
+}
+
 } // namespace
 
 TEST_F(Frames, TheHideHotKeyShowsACountdownNoticeHidesTheWindowAndBringsItBack)
@@ -1771,12 +1803,54 @@ TEST_F(Frames, TitleBarButtonsSendTheirCommandToThePageFrameOrShowTheInformation
     ASSERT_EQ(2, pBar->m_groups[1].buttons.GetSize()) << "a two-field entry makes no button";
     ASSERT_FALSE(pBar->m_groups[1].At(0)->rect.IsRectEmpty());
 
-    // "pic,0,28508,1": the information-tree bar shows.
-    CPoint pt = pBar->m_groups[1].At(1)->rect.CenterPoint();
+    // "pic,0,29810": the command goes to the page frame, whose block
+    // arithmetic dialog comes up; the user closes it with Esc.
+    g_sent.clear();
+    std::string strDialog;
+    bool bClosedByKey = false;
+    std::thread user([&] {
+        HWND hDialog = NULL;
+        EXPECT_TRUE(testsupport::WaitFor([&] { return (hDialog = VisibleDialogOfThisProcess()) != NULL; },
+                                         "the dialog of the title bar's command"));
+        if (hDialog == NULL)
+            return;
+        strDialog = WindowTextOf(hDialog);
+        ::SetForegroundWindow(hDialog);
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        bClosedByKey = testsupport::WaitFor([&] { return !::IsWindow(hDialog) || !::IsWindowVisible(hDialog); },
+                                            "the dialog to close on Esc");
+        // Only a failure gets here with the dialog still up: end it so that
+        // the test goes on to report it.
+        if (!bClosedByKey)
+            ::PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CPoint pt = pBar->m_groups[1].At(0)->rect.CenterPoint();
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    user.join();
+    EXPECT_TRUE(bClosedByKey);
+    EXPECT_EQ(strDialog, "板块组合计算");
+    EXPECT_EQ(CountSent(pFrame->m_hWnd, WM_COMMAND, 29810), 1);
+
+    // "pic,0,28508,1": the information-tree bar shows with the page of key 1
+    // (the information tree), also after another page was chosen.
+    pt = pBar->m_groups[1].At(1)->rect.CenterPoint();
     pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     CControlBar* pInfoBar = FindDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE);
     ASSERT_NE(pInfoBar, (CControlBar*)NULL);
     EXPECT_TRUE(pInfoBar->IsWindowVisible());
+    CDlgToolBarInfoTree* pInfoTree = DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, pInfoBar);
+    ASSERT_NE(pInfoTree, (CDlgToolBarInfoTree*)NULL);
+    ASSERT_NE(pInfoTree->GetInfoTree(), (CTreeCtrl*)NULL);
+    EXPECT_EQ(pInfoTree->GetCurPage(), (CWnd*)pInfoTree->GetInfoTree());
+    ASSERT_TRUE(pInfoTree->ShowPage(INFOBAR_PAGE_FORMULA));
+    ASSERT_NE(pInfoTree->GetCurPage(), (CWnd*)pInfoTree->GetInfoTree());
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(pInfoTree->GetCurPage(), (CWnd*)pInfoTree->GetInfoTree());
+    EXPECT_TRUE(pInfoTree->GetInfoTree()->IsWindowVisible());
     RemoveDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE, TRUE);
     pBar->DestroyWindow();
     delete pBar;
