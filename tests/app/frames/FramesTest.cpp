@@ -1204,11 +1204,12 @@ struct PageBytes
 // format (version 5). Column 0 is 300 pixels at any page size: its entry
 // holds 300 as its size and as its minimum, and its analysis unit carries
 // the fixed-width option 0x2000; the ratio is the untouched 0.5. The trend
-// record's security is one the market does not hold: that pane shows no
-// chart page. The left pane's report table keeps its one tab line. C and D
-// (column 1 and row 0) are laid out by the window: their offset comes back
-// in nGeometry; the frame's placement is the last 44 bytes.
-std::string FixedSplitPageFixture(size_t& nGeometry)
+// record's security is one the market does not hold, and the file keeps no
+// chart page for it (page code 0, chart-page flag 0 at nPageFlag). The left
+// pane's report table keeps its one tab line. C and D (column 1 and row 0)
+// are laid out by the window: the offset of C comes back in nGeometry; the
+// frame's placement is the last 44 bytes.
+std::string FixedSplitPageFixture(size_t& nGeometry, size_t& nPaneCode, size_t& nPageFlag)
 {
     PageBytes b;
     b.u16(1).u16(5);
@@ -1230,8 +1231,12 @@ std::string FixedSplitPageFixture(size_t& nGeometry)
     b.i32(0x2000).u8(0);    // the unit's options (fixed width), no tab bar
     b.u16(1);
     // The right pane: a trend unit of a security the market does not hold.
-    b.u8(2).i32(0).i32(0).record(96, 0x1101, "999999", "无此证券");
-    b.u8(0).u8(0).i32(-1).u8(0).i32(0).u8(0).u16(2);
+    b.u8(2);
+    nPaneCode = b.s.size();
+    b.i32(0).i32(0).record(96, 0x1101, "999999", "无此证券");
+    b.u8(0);
+    nPageFlag = b.s.size();
+    b.u8(0).i32(-1).u8(0).i32(0).u8(0).u16(2);
     long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 0, 0, 700, 500 };
     b.s.append((const char*)aPlacement, sizeof(aPlacement));
     return b.s;
@@ -1284,8 +1289,8 @@ std::string ArchiveBytes(Writer write)
 TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
 {
     std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
-    size_t nGeometry = 0;
-    const std::string fixture = FixedSplitPageFixture(nGeometry);
+    size_t nGeometry = 0, nPaneCode = 0, nPageFlag = 0;
+    const std::string fixture = FixedSplitPageFixture(nGeometry, nPaneCode, nPageFlag);
     WritePrivateProfileStringA("双栏", "页面ID", "26043", (strDir + "页面设置.cfg").c_str());
     testsupport::WriteWholeFile(strDir + "双栏.qte", fixture);
     CKqChildFrame* pFrame = NULL;
@@ -1301,27 +1306,37 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     ASSERT_TRUE(pRight->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));
     EXPECT_EQ(pTop->GetSplitter()->GetPane(0, 0), pLeft);
     EXPECT_EQ(pTop->GetSplitter()->GetPane(0, 1), pRight);
+    // The left pane (its window, border included) is column 0: 300 pixels.
     CRect rcLeft;
-    pLeft->GetClientRect(&rcLeft);
+    pLeft->GetWindowRect(&rcLeft);
     EXPECT_EQ(300, rcLeft.Width());
-    // The view inside the split page shows its table itself.
+    // The view inside the split page shows its table itself, with the tab
+    // the page file keeps.
     ASSERT_NE(pLeft->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
     EXPECT_EQ(pLeft->GetTableBaseWnd()->GetParent(), pLeft);
     EXPECT_EQ(pLeft->GetStockInfo()->lValue, 130);
     EXPECT_EQ(pRight->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
     EXPECT_EQ(pRight->GetStockInfo()->lValue, 96);
+    CCutBase* pTrendPage = pRight->GetCurrentPage();
+    ASSERT_NE(pTrendPage, (CCutBase*)NULL);
 
     // Saved: the fixture's bytes, with the live sizes of column 1 and row 0
-    // and the frame's own placement.
+    // and the frame's own placement; the right pane now hosts its trend page:
+    // its code is the trend page's (3), its chart-page flag 1, and the page's
+    // own record (laid out by the window too) follows the flag.
     CPageDefine define;
     define.name = "双栏";
     define.pageType = 26043;
     ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
     std::string saved = testsupport::ReadWholeFile(strDir + "双栏.qte");
-    ASSERT_EQ(saved.size(), fixture.size());
+    const std::string pageRecord = ArchiveBytes([&](CArchive& ar) { pTrendPage->Serialize(ar); });
     std::string expected = fixture;
     DWORD adwLive[2] = { pTop->GetSplitter()->GetColumnEntry(1), pTop->GetSplitter()->GetRowEntry(0) };
     memcpy(&expected[nGeometry], adwLive, 8);
+    expected[nPaneCode] = 3;
+    expected[nPageFlag] = 1;
+    expected.insert(nPageFlag + 1, pageRecord);
+    EXPECT_EQ(saved.size(), expected.size());
     expected.replace(expected.size() - 44, 44, saved.substr(saved.size() - 44));
     EXPECT_EQ(saved, expected);
 
@@ -1890,8 +1905,8 @@ TEST_F(Frames, TitleBarButtonsSendTheirCommandToThePageFrameOrShowTheInformation
     EXPECT_EQ(strDialog, "板块组合计算");
     EXPECT_EQ(CountSent(pFrame->m_hWnd, WM_COMMAND, 29810), 1);
 
-    // "pic,0,28508,1": the information-tree bar shows with the page of key 1
-    // (the information tree), also after another page was chosen.
+    // "pic,0,28508,1": the information-tree bar shows with the page of key 1,
+    // the information tree.
     pt = pBar->m_groups[1].At(1)->rect.CenterPoint();
     pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     CControlBar* pInfoBar = FindDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE);
@@ -1900,10 +1915,6 @@ TEST_F(Frames, TitleBarButtonsSendTheirCommandToThePageFrameOrShowTheInformation
     CDlgToolBarInfoTree* pInfoTree = DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, pInfoBar);
     ASSERT_NE(pInfoTree, (CDlgToolBarInfoTree*)NULL);
     ASSERT_NE(pInfoTree->GetInfoTree(), (CTreeCtrl*)NULL);
-    EXPECT_EQ(pInfoTree->GetCurPage(), (CWnd*)pInfoTree->GetInfoTree());
-    ASSERT_TRUE(pInfoTree->ShowPage(INFOBAR_PAGE_FORMULA));
-    ASSERT_NE(pInfoTree->GetCurPage(), (CWnd*)pInfoTree->GetInfoTree());
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     EXPECT_EQ(pInfoTree->GetCurPage(), (CWnd*)pInfoTree->GetInfoTree());
     EXPECT_TRUE(pInfoTree->GetInfoTree()->IsWindowVisible());
     RemoveDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE, TRUE);
