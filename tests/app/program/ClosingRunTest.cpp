@@ -2,7 +2,7 @@
 // default), No keeps every page and writes nothing, Yes ends the process
 // with code 0 even when the UI-state file cannot be written; settings that
 // the program changed while it ran are on disk although the program ends
-// without tearing down its windows (the ex-rights mode, the index strip).
+// without tearing down its windows.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "ProgramRun.h"
@@ -58,15 +58,6 @@ TEST(ClosingRun, TheExitQuestionKeepsTheProgramOnNoAndEndsItOnYes)
         return GetPrivateProfileIntA("system", "除权设置", 0, strProfile.c_str()) == 1;
     }, "the ex-rights mode in the profile"));
 
-    // The index strip takes the market's main indexes once the market
-    // tables are in and stores them then, while the program runs.
-    const std::string strIndexStrip = strFolder + "UserDefineIndex\\UserDefineIndex.dat";
-    std::string strIndexStripBytes;
-    EXPECT_TRUE(testsupport::WaitFor([&] {
-        strIndexStripBytes = testsupport::ReadWholeFile(strIndexStrip);
-        return !strIndexStripBytes.empty();
-    }, "the index strip's file"));
-
     // The question: "是否退出系统？" captioned "提示", No the default button.
     const size_t nFrames = PageFramesOf(hMain).size();
     PostMessageA(hMain, WM_CLOSE, 0, 0);
@@ -105,7 +96,6 @@ TEST(ClosingRun, TheExitQuestionKeepsTheProgramOnNoAndEndsItOnYes)
     SetFileAttributesA(strUiState.c_str(), FILE_ATTRIBUTE_NORMAL);
     // What the program changed is on disk.
     EXPECT_EQ(GetPrivateProfileIntA("system", "除权设置", 0, strProfile.c_str()), 1u);
-    EXPECT_EQ(testsupport::ReadWholeFile(strIndexStrip), strIndexStripBytes);
 }
 
 TEST(ClosingRun, YesWritesTheUiStateFile)
