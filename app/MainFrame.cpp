@@ -123,6 +123,10 @@ CMainFrame::~CMainFrame() {}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
+    // The tests' way to a main frame that cannot be made (as on a desktop
+    // without a display): the variable TORQU_TEST_NO_MAIN_FRAME is set.
+    if (::GetEnvironmentVariableA("TORQU_TEST_NO_MAIN_FRAME", NULL, 0) != 0)
+        return FALSE;
     // The caption is drawn in the menu bar's band: no system caption.
     if ((m_wFrameModeFlags & (FRAME_MODE_KEEP_CAPTION | FRAME_MODE_KEEP_CAPTION2)) == 0)
         cs.style = (cs.style & ~(WS_CAPTION | FWS_PREFIXTITLE)) | 3;

@@ -130,14 +130,29 @@ int main()
     GetDisplaySettings()->InitDefaultItems();
     BuildMarket();
     g_pfnGridAnswerFilter = &AcceptAll;
+    // The board's tabs are the bench's own two: the client folder's tab
+    // file (the build installs the program's, whose other tabs list markets
+    // the bench does not make) is set aside for the run and put back after.
+    const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
+    const CString strTabsAside = strTabs + ".bench";
+    ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    const BOOL bHadTabs = ::MoveFileExA(strTabs, strTabsAside, MOVEFILE_REPLACE_EXISTING);
+    struct TabsBack
     {
-        const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
-        ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
-        ::WritePrivateProfileStringA("1000", "A股", "82;100;1101", strTabs);
-        // A second tab of the same 5,000 securities: a tab switch and the
-        // paint and pushes after it all work on the full board.
-        ::WritePrivateProfileStringA("1000", "A股二", "82;100;1101", strTabs);
-    }
+        const CString& strTabs;
+        const CString& strAside;
+        BOOL bHad;
+        ~TabsBack()
+        {
+            ::DeleteFileA(strTabs);
+            if (bHad)
+                ::MoveFileExA(strAside, strTabs, MOVEFILE_REPLACE_EXISTING);
+        }
+    } tabsBack = {strTabs, strTabsAside, bHadTabs};
+    ::WritePrivateProfileStringA("1000", "A股", "82;100;1101", strTabs);
+    // A second tab of the same 5,000 securities: a tab switch and the
+    // paint and pushes after it all work on the full board.
+    ::WritePrivateProfileStringA("1000", "A股二", "82;100;1101", strTabs);
 
     CMDIFrameWnd* pMain = new CMDIFrameWnd;
     if (!pMain->Create(NULL, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1300, 1000)))

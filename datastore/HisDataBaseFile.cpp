@@ -152,6 +152,17 @@ int SaveMarketStockFile(MarketTable* pTable, BOOL bEmpty)
     return pFile->LoadIndex(&header, stocks, bEmpty);
 }
 
+namespace {
+
+PFN_TABLES_LISTED s_pfnTablesListed = NULL;
+
+} // namespace
+
+void SetTablesListedHook(PFN_TABLES_LISTED pfnHook)
+{
+    s_pfnTablesListed = pfnHook;
+}
+
 int SaveAllMarketStockFiles()
 {
     // The tables stay locked until the last one is saved: a rebuild
@@ -170,6 +181,8 @@ int SaveAllMarketStockFiles()
         if (pTable != NULL)
             tables.Add(pTable);
     }
+    if (s_pfnTablesListed != NULL)
+        s_pfnTablesListed();
     int nSaved = 0;
     for (INT_PTR i = 0; i < tables.GetSize(); i++)
         nSaved += SaveMarketStockFile((MarketTable*)tables[i], FALSE) == 1 ? 1 : 0;

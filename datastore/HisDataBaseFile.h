@@ -73,3 +73,8 @@ void InstallMarketStockFileSaving();
 // SaveMarketStockFile for every market table of the program-wide map (the
 // first page frame's data initialisation); the number of tables saved.
 int SaveAllMarketStockFiles();
+// Called by SaveAllMarketStockFiles after it listed the tables and before
+// it saves the first (NULL, the program's: nothing); tests look at the
+// tables' lock there.
+typedef void (*PFN_TABLES_LISTED)();
+void SetTablesListedHook(PFN_TABLES_LISTED pfnHook);

@@ -24,3 +24,11 @@ CMarketTablesLock::~CMarketTablesLock()
 {
     LeaveCriticalSection(&TablesSection());
 }
+
+BOOL CMarketTablesLock::CanTakeNow()
+{
+    if (!TryEnterCriticalSection(&TablesSection()))
+        return FALSE;
+    LeaveCriticalSection(&TablesSection());
+    return TRUE;
+}

@@ -13,6 +13,10 @@ public:
     CMarketTablesLock();
     ~CMarketTablesLock();
 
+    // Whether the calling thread can take the lock at once (it is taken
+    // and given back): FALSE while another thread holds it.
+    static BOOL CanTakeNow();
+
 private:
     CMarketTablesLock(const CMarketTablesLock&) = delete;
     CMarketTablesLock& operator=(const CMarketTablesLock&) = delete;

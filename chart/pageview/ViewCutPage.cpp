@@ -317,7 +317,10 @@ void CViewCutPage::SerializeContent(CArchive& ar)
         m_pTable->Serialize(ar);
     else
     {
+        // Read into a table of this view's without a window: the tabs it
+        // kept stay with the view for the table it makes.
         CTableBaseWnd discard;
+        discard.SetOwnerView(this);
         discard.Serialize(ar);
     }
 }

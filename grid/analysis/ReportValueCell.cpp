@@ -81,6 +81,12 @@ void ReportValueCell::SetNumber(double dValue)
 void ReportValueCell::SetFormatted(double dValue, int nKind, long nReference)
 {
     textOnly = 0;
+    if (dValue == CALC_NO_VALUE)
+    {
+        text.Empty();
+        unit.Empty();
+        return;
+    }
     char szText[64];
     if (nKind == CELL_KIND_WHOLE)
     {

@@ -28,7 +28,8 @@ struct ReportValueCell
     // gives an empty cell.
     void SetNumber(double dValue);
     // Kinds 1-3: the signed text of FormatQuoteValue with two decimals
-    // (kind 3: whole) and the unit; the reference applies to kind 1.
+    // (kind 3: whole) and the unit; the reference applies to kind 1. The
+    // invalid marker gives an empty cell.
     void SetFormatted(double dValue, int nKind, long nReference);
     CString GetDisplayText() const { return text + unit; }
     // The number the cell stands for (see the file comment); the time

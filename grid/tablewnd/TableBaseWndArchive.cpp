@@ -74,11 +74,17 @@ void CTableBaseWnd::Serialize(CArchive& ar)
         short nCurrent = -1;
         ar >> nCurrent;
         ReportTabHost* pHost = GetPageView();
+        // A record read before its page view has made its table window (a
+        // split page's unit reads its content first): the view still keeps
+        // the lines for the table it makes.
+        if (m_hWnd == NULL && pHost == NULL)
+            pHost = dynamic_cast<ReportTabHost*>(m_pOwnerView);
+        if (pHost != NULL)
+            pHost->StoreSavedTabLines(lines, nCurrent);
         if (m_hWnd != NULL && pHost != NULL)
         {
             // The view keeps the lines for the tables it makes later; this
             // window takes its tabs from them now.
-            pHost->StoreSavedTabLines(lines, nCurrent);
             StockInfoRecord record(m_record);
             LoadTabs(&record, 0, CString(), &lines, pHost);
             // The report shown finds (or adds) its tab again, as when the

@@ -83,6 +83,8 @@ IDENTITY name value       identity value of the site's login answers
 SETTINGS name text        settings text of accepted logins (bytes as sent; "\\n" ends a line)
 ANSWERREFUSE name text    accept the link but refuse the login in its answer
                           (result -1 with the text); ACCEPT undoes it
+REFUSELENGTH name n       the text length those refusing answers state: n bytes while
+                          the body still carries the whole text (-1: the text's own)
 DROP name                 close the site's live links; -> OK count
 TRICKLE name              hostile: to the site's live links a packet frame claiming 64 MiB,
                           then one byte of it a second (for at most 120 s); the links
@@ -254,10 +256,10 @@ def composite_packet(routing, parts):
     return head + struct.pack("<%dh" % len(parts), *[len(p) for p in parts]) + b"".join(parts)
 
 
-def login_answer(link_id, identity, status, result=0, text=b""):
+def login_answer(link_id, identity, status, result=0, text=b"", stated=-1):
     login_type = link_id if link_id in KIND_OF_LINK else 0x0102
     return struct.pack("<HBBiHH4shhi", login_type, 0, 0, identity, link_id & 0xFFFF, status,
-                       b"\0" * 4, result, 0, len(text)) + text
+                       b"\0" * 4, result, 0, len(text) if stated < 0 else stated) + text
 
 
 def login_proof(password, nonce, user, link_id):
@@ -319,6 +321,7 @@ class Site:
         self.identity = 1
         self.settings = b""         # settings text carried by accepted logins
         self.answer_refusal = None  # text of a login refused in its answer (result -1)
+        self.refusal_length = -1    # the length that answer states; -1: the text's
         self.links = set()
 
 
@@ -491,7 +494,8 @@ class QuoteServer:
         if status is None:
             status = STATUS_BIT.get(KIND_OF_LINK.get(link_id, 1), 0)
         if site.answer_refusal is not None:
-            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, -1, site.answer_refusal))
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, -1, site.answer_refusal,
+                                                    site.refusal_length))
             self.log(site.name, conn, "login-refused-in-answer", link_id)
             return True
         send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
@@ -680,6 +684,9 @@ class QuoteServer:
                 elif command == "ACCEPT":
                     self.sites[args[0]].refuse = None
                     self.sites[args[0]].answer_refusal = None
+                    send("OK\n")
+                elif command == "REFUSELENGTH":
+                    self.sites[args[0]].refusal_length = int(args[1])
                     send("OK\n")
                 elif command == "IDENTITY":
                     self.sites[args[0]].identity = int(args[1], 0)

@@ -13,6 +13,7 @@
 #include "app/StatusBarRes.h"
 #include "support/BmpBytes.h"
 #include "toolbars/DockBarCache.h"
+#include "toolbars/DlgToolBarInfoTree.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -1178,6 +1179,13 @@ struct PageBytes
     PageBytes& u8(int v) { s += (char)(BYTE)v; return *this; }
     PageBytes& u16(int v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     PageBytes& i32(long v) { return u16((int)(v & 0xFFFF)).u16((int)((v >> 16) & 0xFFFF)); }
+    // A string record shorter than 255 bytes: its length byte, its bytes.
+    PageBytes& text(const std::string& t)
+    {
+        u8((int)t.size());
+        s += t;
+        return *this;
+    }
     PageBytes& record(long nKind, int nMarket, const std::string& code, const std::string& name)
     {
         i32(nKind).i32(0).u16(nMarket).u8((int)code.size());
@@ -1192,34 +1200,67 @@ struct PageBytes
 };
 
 // "双栏": a two-column split page, column 0 300 pixels wide, a quote board
-// record on the left and a trend record on the right. The offset of C and D
-// (column 1 and row 0, laid out by the window) comes back in nGeometry; the
-// offsets of the right pane's page type (0 in the file) in nPaneType and of
-// its chart-page flag (0: no page record follows) in nPageFlag. The left
-// pane's report table part (record, tab count 0) starts at
-// nTable and is nTableSize bytes long.
-std::string SplitPageFixture(size_t& nGeometry, size_t& nPaneType, size_t& nPageFlag, size_t& nTable,
-                             size_t& nTableSize)
+// record on the left and a trend record on the right, in the program's
+// format (version 5). Column 0 is 300 pixels at any page size: its entry
+// holds 300 as its size and as its minimum, and its analysis unit carries
+// the fixed-width option 0x2000; the ratio is the untouched 0.5. The trend
+// record's security is one the market does not hold, and the file keeps no
+// chart page for it (page code 0, chart-page flag 0 at nPageFlag). The left
+// pane's report table keeps its one tab line. C and D (column 1 and row 0)
+// are laid out by the window: the offset of C comes back in nGeometry; the
+// frame's placement is the last 44 bytes.
+std::string FixedSplitPageFixture(size_t& nGeometry, size_t& nPaneCode, size_t& nPageFlag)
+{
+    PageBytes b;
+    b.u16(1).u16(5);
+    b.i32(0).i32(2).record(0, 0, "", "");
+    float fRatio = 0.5f;
+    DWORD dwRatio;
+    memcpy(&dwRatio, &fRatio, 4);
+    b.i32(300 | (300 << 16)).i32((long)dwRatio);
+    nGeometry = b.s.size();
+    b.i32(400).i32(300).u16(0xFFFF);
+    // The left pane: a quote board unit with its table and one tab.
+    b.u8(1).i32(1).i32(0).record(130, 0x1101, "000001", "沪深A股");
+    b.u8(0);                // no class name: the unit holds its content
+    b.u8(0).i32(-1);        // no chart page, no insert-content item
+    b.u8(1);                // the report table
+    b.record(130, 0x1101, "000001", "沪深A股");
+    b.i32(1).text("沪深A股").record(130, 0x1101, "000001", "沪深A股");
+    b.i32(1).text("沪深A股=82;100;1101").u16(0);
+    b.i32(0x2000).u8(0);    // the unit's options (fixed width), no tab bar
+    b.u16(1);
+    // The right pane: a trend unit of a security the market does not hold.
+    b.u8(2);
+    nPaneCode = b.s.size();
+    b.i32(0).i32(0).record(96, 0x1101, "999999", "无此证券");
+    b.u8(0);
+    nPageFlag = b.s.size();
+    b.u8(0).i32(-1).u8(0).i32(0).u8(0).u16(2);
+    long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 0, 0, 700, 500 };
+    b.s.append((const char*)aPlacement, sizeof(aPlacement));
+    return b.s;
+}
+
+// "双栏" of a security the market holds: a two-column split page, a quote
+// board record on the left (its report table without tabs, version 4) and
+// a trend record of 600000 on the right.
+std::string SplitPageFixture()
 {
     PageBytes b;
     b.u16(1).u16(4);
     b.i32(0).i32(2).record(0, 0, "", "");
-    nGeometry = b.s.size();
     float fRatio = 0.5f;
     DWORD dwRatio;
     memcpy(&dwRatio, &fRatio, 4);
     b.i32(300).i32((long)dwRatio).i32(400).i32(300).u16(0xFFFF);
     b.u8(1).i32(1).i32(0).record(130, 0x1101, "000001", "沪深A股");
     b.u8(0).u8(0).i32(-1).u8(1);
-    nTable = b.s.size();
     b.record(130, 0x1101, "000001", "沪深A股").i32(0);
-    nTableSize = b.s.size() - nTable;
     b.i32(0).u8(0).u16(1);
     b.u8(2);
-    nPaneType = b.s.size();
     b.i32(0).i32(0).record(96, 0x1101, "600000", "模拟股份");
     b.u8(0);
-    nPageFlag = b.s.size();
     b.u8(0).i32(-1).u8(0).i32(0).u8(0).u16(2);
     long aPlacement[11] = { 44, 0, 1, -1, -1, -1, -1, 0, 0, 700, 500 };
     b.s.append((const char*)aPlacement, sizeof(aPlacement));
@@ -1247,19 +1288,9 @@ std::string ArchiveBytes(Writer write)
 
 TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
 {
-    // The trend record's security is in the market.
-    FreeMarketTables();
-    using namespace markettest;
-    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
-                                           { MakeStock("模拟股份", 0x1101, "600000") });
-    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
-    struct MarketGone
-    {
-        ~MarketGone() { FreeMarketTables(); }
-    } marketGone;
     std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
-    size_t nGeometry = 0, nPaneType = 0, nPageFlag = 0, nTable = 0, nTableSize = 0;
-    const std::string fixture = SplitPageFixture(nGeometry, nPaneType, nPageFlag, nTable, nTableSize);
+    size_t nGeometry = 0, nPaneCode = 0, nPageFlag = 0;
+    const std::string fixture = FixedSplitPageFixture(nGeometry, nPaneCode, nPageFlag);
     WritePrivateProfileStringA("双栏", "页面ID", "26043", (strDir + "页面设置.cfg").c_str());
     testsupport::WriteWholeFile(strDir + "双栏.qte", fixture);
     CKqChildFrame* pFrame = NULL;
@@ -1275,25 +1306,78 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     ASSERT_TRUE(pRight->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)));
     EXPECT_EQ(pTop->GetSplitter()->GetPane(0, 0), pLeft);
     EXPECT_EQ(pTop->GetSplitter()->GetPane(0, 1), pRight);
-    // A proportional split: the stored ratio 0.5 halves the page.
-    CRect rcLeft, rcRight;
-    pLeft->GetClientRect(&rcLeft);
-    pRight->GetClientRect(&rcRight);
-    EXPECT_NEAR(rcLeft.Width(), rcRight.Width(), 2);
-    // The view inside the split page shows its table itself.
+    // The left pane (its window, border included) is column 0: 300 pixels.
+    CRect rcLeft;
+    pLeft->GetWindowRect(&rcLeft);
+    EXPECT_EQ(300, rcLeft.Width());
+    // The view inside the split page shows its table itself, with the tab
+    // the page file keeps.
     ASSERT_NE(pLeft->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
     EXPECT_EQ(pLeft->GetTableBaseWnd()->GetParent(), pLeft);
     EXPECT_EQ(pLeft->GetStockInfo()->lValue, 130);
     EXPECT_EQ(pRight->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
     EXPECT_EQ(pRight->GetStockInfo()->lValue, 96);
+    CCutBase* pTrendPage = pRight->GetCurrentPage();
+    ASSERT_NE(pTrendPage, (CCutBase*)NULL);
+
+    // Saved: the fixture's bytes, with the live sizes of column 1 and row 0
+    // and the frame's own placement; the right pane now hosts its trend page:
+    // its code is the trend page's (3), its chart-page flag 1, and the page's
+    // own record (laid out by the window too) follows the flag.
+    CPageDefine define;
+    define.name = "双栏";
+    define.pageType = 26043;
+    ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+    std::string saved = testsupport::ReadWholeFile(strDir + "双栏.qte");
+    const std::string pageRecord = ArchiveBytes([&](CArchive& ar) { pTrendPage->Serialize(ar); });
+    std::string expected = fixture;
+    DWORD adwLive[2] = { pTop->GetSplitter()->GetColumnEntry(1), pTop->GetSplitter()->GetRowEntry(0) };
+    memcpy(&expected[nGeometry], adwLive, 8);
+    expected[nPaneCode] = 3;
+    expected[nPageFlag] = 1;
+    expected.insert(nPageFlag + 1, pageRecord);
+    EXPECT_EQ(saved.size(), expected.size());
+    expected.replace(expected.size() - 44, 44, saved.substr(saved.size() - 44));
+    EXPECT_EQ(saved, expected);
+
+    // Opened again and saved again: byte for byte.
+    pFrame->DestroyWindow();
+    Pump();
+    ASSERT_EQ(OpenPageByName("双栏", &pFrame), 1);
+    Pump();
+    ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+    EXPECT_EQ(testsupport::ReadWholeFile(strDir + "双栏.qte"), saved);
+}
+
+TEST_F(Frames, ASplitPagesTrendPaneKeepsItsChartPageThroughSaveAndOpen)
+{
+    // The trend record's security is in the market.
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
+                                           { MakeStock("模拟股份", 0x1101, "600000") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } marketGone;
+    std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
+    const std::string fixture = SplitPageFixture();
+    WritePrivateProfileStringA("双栏", "页面ID", "26043", (strDir + "页面设置.cfg").c_str());
+    testsupport::WriteWholeFile(strDir + "双栏.qte", fixture);
+    CKqChildFrame* pFrame = NULL;
+    ASSERT_EQ(OpenPageByName("双栏", &pFrame), 1);
+    Pump();
+    CKqSplitViewBase* pTop = (CKqSplitViewBase*)ActiveView(pFrame);
+    ASSERT_TRUE(pTop != NULL && pTop->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)) && pTop->HasSplitPanes());
+    CViewCutPage* pRight = pTop->GetSecondPane();
+    EXPECT_EQ(pRight->GetStockInfo()->lValue, 96);
     // The trend record's pane shows a real chart page.
     CCutBase* pTrendPage = pRight->GetCurrentPage();
     ASSERT_NE(pTrendPage, (CCutBase*)NULL);
 
-    // Saved: the fixture's bytes, with the live sizes of both columns and row 0 (the split is proportional),
-    // the frame's own placement, and the right pane's chart page present:
-    // the pane's page type is the trend page's (3), its chart-page flag is 1
-    // and the page's own record follows the flag.
+    // Saved: the right pane's node names the trend page's code (3), its
+    // chart-page flag is 1 and the page's own record follows the flag.
     CPageDefine define;
     define.name = "双栏";
     define.pageType = 26043;
@@ -1301,24 +1385,11 @@ TEST_F(Frames, SplitPageOpensFromItsFileAndSavesTheSameBytes)
     std::string saved = testsupport::ReadWholeFile(strDir + "双栏.qte");
     std::string pageRecord = ArchiveBytes([&](CArchive& ar) { pTrendPage->Serialize(ar); });
     ASSERT_FALSE(pageRecord.empty());
-    // The left pane's table writes the tabs it opened with (the report tab
-    // file's).
-    std::string tableRecord = ArchiveBytes([&](CArchive& ar) { pLeft->GetTableBaseWnd()->Serialize(ar); });
-    ASSERT_GT(tableRecord.size(), nTableSize);
-    std::string expected = fixture;
-    // Written in the current version (the table part with its tab lines).
-    expected[2] = (char)PAGE_FILE_VERSION;
-    DWORD dwLiveColumn0 = pTop->GetSplitter()->GetColumnEntry(0);
-    DWORD adwLive[2] = { pTop->GetSplitter()->GetColumnEntry(1), pTop->GetSplitter()->GetRowEntry(0) };
-    memcpy(&expected[nGeometry], &dwLiveColumn0, 4);
-    memcpy(&expected[nGeometry + 8], adwLive, 8);
-    expected[nPaneType] = 3;
-    expected[nPageFlag] = 1;
-    expected.insert(nPageFlag + 1, pageRecord);
-    expected.replace(nTable, nTableSize, tableRecord);
-    ASSERT_EQ(saved.size(), expected.size());
-    expected.replace(expected.size() - 44, 44, saved.substr(saved.size() - 44));
-    EXPECT_EQ(saved, expected);
+    PageBytes rightNode;
+    rightNode.u8(2).i32(3).i32(0).record(96, 0x1101, "600000", "模拟股份").u8(0).u8(1);
+    const size_t nNode = saved.find(rightNode.s);
+    ASSERT_NE(nNode, std::string::npos) << "the right pane's node with the trend page's code and its page flag";
+    EXPECT_EQ(saved.substr(nNode + rightNode.s.size(), pageRecord.size()), pageRecord);
 
     // Opened again and saved again: byte for byte.
     pFrame->DestroyWindow();
@@ -1704,6 +1775,37 @@ BOOL CALLBACK FindWaitNotice(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
+// A visible dialog of this process other than the notices, or NULL.
+BOOL CALLBACK FindOwnDialog(HWND hWnd, LPARAM lParam)
+{
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    char szClass[16] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (dwPid == GetCurrentProcessId() && IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0)
+    {
+        *(HWND*)lParam = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleDialogOfThisProcess()
+{
+    HWND hFound = NULL;
+    EnumWindows(FindOwnDialog, (LPARAM)&hFound);
+    return hFound;
+}
+
+std::string WindowTextOf(HWND hWnd)
+{
+    char szText[256] = "";
+    DWORD_PTR dwResult = 0;
+    SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
+                        &dwResult);
+    return szText;
+}
+
 } // namespace
 
 TEST_F(Frames, TheHideHotKeyShowsACountdownNoticeHidesTheWindowAndBringsItBack)
@@ -1771,12 +1873,50 @@ TEST_F(Frames, TitleBarButtonsSendTheirCommandToThePageFrameOrShowTheInformation
     ASSERT_EQ(2, pBar->m_groups[1].buttons.GetSize()) << "a two-field entry makes no button";
     ASSERT_FALSE(pBar->m_groups[1].At(0)->rect.IsRectEmpty());
 
-    // "pic,0,28508,1": the information-tree bar shows.
-    CPoint pt = pBar->m_groups[1].At(1)->rect.CenterPoint();
+    // "pic,0,29810": the command goes to the page frame, whose block
+    // arithmetic dialog comes up; the user closes it with Esc.
+    g_sent.clear();
+    std::string strDialog;
+    bool bClosedByKey = false;
+    std::thread user([&] {
+        HWND hDialog = NULL;
+        EXPECT_TRUE(testsupport::WaitFor([&] { return (hDialog = VisibleDialogOfThisProcess()) != NULL; },
+                                         "the dialog of the title bar's command"));
+        if (hDialog == NULL)
+            return;
+        strDialog = WindowTextOf(hDialog);
+        ::SetForegroundWindow(hDialog);
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        bClosedByKey = testsupport::WaitFor([&] { return !::IsWindow(hDialog) || !::IsWindowVisible(hDialog); },
+                                            "the dialog to close on Esc");
+        // Only a failure gets here with the dialog still up: end it so that
+        // the test goes on to report it.
+        if (!bClosedByKey)
+            ::PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CPoint pt = pBar->m_groups[1].At(0)->rect.CenterPoint();
+    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    user.join();
+    EXPECT_TRUE(bClosedByKey);
+    EXPECT_EQ(strDialog, "板块组合计算");
+    EXPECT_EQ(CountSent(pFrame->m_hWnd, WM_COMMAND, 29810), 1);
+
+    // "pic,0,28508,1": the information-tree bar shows with the page of key 1,
+    // the information tree.
+    pt = pBar->m_groups[1].At(1)->rect.CenterPoint();
     pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     CControlBar* pInfoBar = FindDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE);
     ASSERT_NE(pInfoBar, (CControlBar*)NULL);
     EXPECT_TRUE(pInfoBar->IsWindowVisible());
+    CDlgToolBarInfoTree* pInfoTree = DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, pInfoBar);
+    ASSERT_NE(pInfoTree, (CDlgToolBarInfoTree*)NULL);
+    ASSERT_NE(pInfoTree->GetInfoTree(), (CTreeCtrl*)NULL);
+    EXPECT_EQ(pInfoTree->GetCurPage(), (CWnd*)pInfoTree->GetInfoTree());
+    EXPECT_TRUE(pInfoTree->GetInfoTree()->IsWindowVisible());
     RemoveDockBar(s_pMain->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE, TRUE);
     pBar->DestroyWindow();
     delete pBar;

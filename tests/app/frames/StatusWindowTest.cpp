@@ -20,6 +20,7 @@
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
 #include "pages/WatchedStockRequests.h"
+#include "support/TestFiles.h"
 #include "support/WindowCapture.h"
 #include "toolbars/DlgToolBarStatus.h"
 #include "toolbars/DockBarCache.h"
@@ -184,6 +185,25 @@ TEST_F(StatusWindow, AFreshStripAsksForTheMainIndexesAndShowsPlaceholders)
                        m_pStatus->m_rcIcon.left - 4, m_pStatus->m_rcBreadth.top + 7);
     EXPECT_EQ(0, Count(pixels, rcBars, PIXEL_RED));
     EXPECT_EQ((54 + 56) * 5, Count(pixels, rcBars, PIXEL_BAR_GREEN));
+}
+
+TEST_F(StatusWindow, TheStripIsOnDiskAsSoonAsItTakesTheMainIndexes)
+{
+    // SetUp's first look at the strip gave it the main indexes: they are in
+    // the file while the window lives (the program ends without tearing it
+    // down).
+    const CString strPath = IndexStripSettings::GetFilePath();
+    const std::string strBytes = testsupport::ReadWholeFile((LPCSTR)strPath);
+    ASSERT_FALSE(strBytes.empty());
+    EXPECT_NE(strBytes.find("1A0001"), std::string::npos);
+    EXPECT_NE(strBytes.find("2A01"), std::string::npos);
+    IndexStripSettings stored;
+    ASSERT_TRUE(stored.LoadSave(strPath, TRUE));
+    EXPECT_EQ("1A0001", std::string(stored.GetEntry(0, 0)->stock.GetCode()));
+    // The window's end writes nothing.
+    g_pIndexStripSettings->rotateMs = 1234;
+    m_pStatus->DestroyWindow();
+    EXPECT_EQ(testsupport::ReadWholeFile((LPCSTR)strPath), strBytes);
 }
 
 // The connection icon has a picture for every state of the links in the

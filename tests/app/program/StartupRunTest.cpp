@@ -278,3 +278,34 @@ TEST(StartupRun, StartPageFromThePageStore)
         }
     }
 }
+
+TEST(StartupRun, AMainWindowThatCannotBeMadeEndsTheProgramWithItsMessage)
+{
+    // The frame's creation fails as on a desktop without a display: the
+    // framework has deleted the frame by then, and the program says so and
+    // ends instead of deleting it again.
+    std::string strFolder = MakeClientFolder("start-no-main-window");
+    Program program(strFolder);
+    ASSERT_TRUE(SetEnvironmentVariableA("TORQU_TEST_NO_MAIN_FRAME", "1"));
+    const bool bStarted = program.Start();
+    SetEnvironmentVariableA("TORQU_TEST_NO_MAIN_FRAME", NULL);
+    ASSERT_TRUE(bStarted);
+    HWND hBox = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        if (!program.Running())
+            return true;
+        hBox = FindVisibleWindow(program.Id(), "#32770");
+        return hBox != NULL;
+    }, "the program's message or its end"));
+    ASSERT_NE(hBox, (HWND)NULL) << "the program ended without a message";
+    EXPECT_EQ(WindowText(hBox), "提示");
+    std::string strMessage;
+    for (HWND h : ChildWindows(hBox))
+        if (WindowText(h).find("主窗口") != std::string::npos)
+            strMessage = WindowText(h);
+    EXPECT_EQ(strMessage, "无法建立主窗口，程序退出。");
+    EXPECT_EQ(FindVisibleWindow(program.Id(), "CKqMainFrame"), (HWND)NULL);
+    PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    program.WaitExit();
+    EXPECT_FALSE(testsupport::PathExists(strFolder + "ERRORLOG.TXT")) << "the program crashed";
+}

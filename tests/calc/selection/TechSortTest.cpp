@@ -38,6 +38,14 @@ double* LastDate(double* pOut, void* pContext, void*, void*, long* pnCode)
     return pOut;
 }
 
+// A date that has no value, as text: the no-value mark.
+double* NoDate(double* pOut, void*, void*, void*, long* pnCode)
+{
+    *pOut = CALC_NO_VALUE;
+    *pnCode = -30000;
+    return pOut;
+}
+
 class TechSortTest : public SelectionTest
 {
 protected:
@@ -118,6 +126,26 @@ TEST_F(TechSortTest, ColumnsAreComputedAtTheEndBar)
     }
     EXPECT_EQ("20240104", results[0].texts[2]);
     EXPECT_EQ("", results[5].texts[2]);
+}
+
+TEST_F(TechSortTest, ADateWithoutAValueWritesNoText)
+{
+    ReportColumnDef none;
+    none.title = "无日期";
+    none.compute = NoDate;
+    m_columns.Add(&none);
+    m_request.date1 = 20240104;
+    const std::vector<Notice> results = Results();
+    ASSERT_EQ((size_t)kCount, results.size());
+    // 600000 has bars up to the end date: its dates are computed, the one
+    // without a value writes nothing (never "2147483647").
+    ASSERT_GE(results[0].texts.size(), 4u);
+    EXPECT_EQ("20240104", results[0].texts[2]);
+    for (const Notice& n : results)
+    {
+        ASSERT_GE(n.texts.size(), 4u) << n.code6;
+        EXPECT_EQ("", n.texts[3]) << n.code6;
+    }
 }
 
 TEST_F(TechSortTest, BeginDateSetsTheWindowAndEndAfterTheLastBarNeedsTheFlag)

@@ -6,6 +6,9 @@
 #include "base/KLineRecord.h"
 #include "datastore/AfterHoursData.h"
 #include "base/ServerFlags.h"
+#include "datastore/HisDataBaseFile.h"
+#include "market/MarketTablesLock.h"
+#include <thread>
 
 class LocalServiceTest : public LocalServiceFixture
 {
@@ -545,6 +548,38 @@ TEST_F(LocalServiceTest, HistoryBasesAreMadeAgainForEveryMarket)
     Store(stored);
     Serve(request);
     EXPECT_EQ(Answers().size(), 1u);
+}
+
+namespace {
+
+// Whether another thread could take the market tables' lock when the save
+// had listed its tables: a rebuild could then free them under the list.
+int g_nListed = 0;
+bool g_bTablesFreeAfterListing = false;
+
+void ProbeTablesLockFromAnotherThread()
+{
+    ++g_nListed;
+    std::thread other([] { g_bTablesFreeAfterListing = CMarketTablesLock::CanTakeNow() != FALSE; });
+    other.join();
+}
+
+} // namespace
+
+TEST_F(LocalServiceTest, SavingEveryMarketKeepsTheTablesLockedFromListingToTheLastSave)
+{
+    g_nListed = 0;
+    g_bTablesFreeAfterListing = false;
+    SetTablesListedHook(ProbeTablesLockFromAnotherThread);
+    const int nSaved = SaveAllMarketStockFiles();
+    SetTablesListedHook(NULL);
+    EXPECT_GE(nSaved, 1);
+    ASSERT_EQ(g_nListed, 1);
+    EXPECT_FALSE(g_bTablesFreeAfterListing) << "another thread could rebuild the listed tables before they were saved";
+    // Once the save is done the lock is free again.
+    bool bFreeAfter = false;
+    std::thread([&] { bFreeAfter = CMarketTablesLock::CanTakeNow() != FALSE; }).join();
+    EXPECT_TRUE(bFreeAfter);
 }
 
 TEST_F(LocalServiceTest, SortedReportPagesOfAMarket)

@@ -197,6 +197,14 @@ TEST(ReportValueCells, NumbersTakeTheirUnitAndReadBack)
         EXPECT_EQ(CString(c.unit), cell.unit) << c.value;
         EXPECT_NEAR(c.back, cell.GetNumber(), std::fabs(c.back) * 1e-9 + 1e-9) << c.value;
     }
+    // No value (a date or a whole number without one, too) gives an empty
+    // cell, never the marker's digits.
+    for (int nKind : {CELL_KIND_PRICE, CELL_KIND_INDICATOR, CELL_KIND_WHOLE})
+    {
+        ReportValueCell none;
+        none.SetFormatted(CALC_NO_VALUE, nKind, 1000);
+        EXPECT_EQ(CString(), none.GetDisplayText()) << nKind;
+    }
     // A price is signed against the security's reference in the same unit.
     ReportValueCell price;
     price.SetFormatted(12.5, CELL_KIND_PRICE, 13000);

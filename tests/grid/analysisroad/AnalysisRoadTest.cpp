@@ -574,6 +574,47 @@ TEST_F(AnalysisRoad, TheIntervalReportRanksItsIntervalByTheDialogsKind)
     s_pReportGrid = m_pReport.get();
 }
 
+TEST_F(AnalysisRoad, AnIntervalWithoutDayDataShowsNoDates)
+{
+    // 600002 has no day file: its row is reported, its dates have no value
+    // and its date cells stay empty (never the no-value mark as a number).
+    CString strPath;
+    WORD wMultiplier = 1;
+    const StockKey key = MakeKey(0x1101, "600002");
+    GetLocalDataFilePath(strPath, &key, DATA_KIND_DAY_BARS, 0, "", &wMultiplier);
+    ASSERT_TRUE(::DeleteFileA(strPath));
+    CGridPhaseReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1005));
+    s_pReportGrid = &report;
+    TextIdPair market;
+    market.strText = "上证A股";
+    market.nId = 0x1101;
+    CPtrArray range;
+    range.Add(&market);
+    PhaseSortParam param = {20240105, 20240103, 29913, 0, &range, NULL};
+    EXPECT_EQ(1, report.SendMessage(g_nMsgCompileData, 29913, (LPARAM)&param));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); },
+                                       "the four results"));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    auto cell = [&](const char* pszCode, LPCSTR lpszTitle) {
+        for (INT_PTR i = report.GetFixedRowCount(); i < report.m_stocks.GetSize(); ++i)
+        {
+            StockEntry* pStock = (StockEntry*)report.m_stocks[i];
+            if (pStock != NULL && std::string(pStock->m_key.szCode, 6) == pszCode)
+                return report.GetCellText(report.FindRowValues(pStock), report.FindColumnByTitle(lpszTitle));
+        }
+        return CString("?");
+    };
+    for (LPCSTR lpszTitle : {"开始日期", "结束日期"})
+    {
+        EXPECT_EQ(CString(), cell("600002", lpszTitle)) << lpszTitle;
+        EXPECT_EQ(CString("2024010") + (lpszTitle == CString("开始日期") ? "3" : "5"), cell("600001", lpszTitle))
+            << lpszTitle;
+    }
+    report.DestroyWindow();
+    s_pReportGrid = m_pReport.get();
+}
+
 TEST_F(AnalysisRoad, AStrengthReportWithABeginDateCountsTheInterval)
 {
     CGridIntensityReport report;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "support/Waits.h"
+#include <string>
+#include <vector>
 
 using namespace programrun;
 
 namespace {
 
-void RunRefused(const char* pszFolder, const std::string& strRefusal, const std::string& strShown)
+void RunRefused(const char* pszFolder, const std::vector<std::string>& commands, const std::string& strShown)
 {
     std::string strFolder = MakeClientFolder(pszFolder);
     linktest::QuoteServer server;
@@ -18,7 +20,8 @@ void RunRefused(const char* pszFolder, const std::string& strRefusal, const std:
     ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
                                            linktest::UnixPath(strFolder) + "\""))
         << strError;
-    EXPECT_EQ(server.Command(strRefusal).substr(0, 2), "OK");
+    for (const std::string& strCommand : commands)
+        EXPECT_EQ(server.Command(strCommand).substr(0, 2), "OK") << strCommand;
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
@@ -35,10 +38,17 @@ void RunRefused(const char* pszFolder, const std::string& strRefusal, const std:
 
 TEST(PromptProgram, ARefusedLinkShowsTheServersText)
 {
-    RunRefused("prompt-refuse", "REFUSE default 1 服务器拒绝了这个用户", "服务器拒绝了这个用户");
+    RunRefused("prompt-refuse", {"REFUSE default 1 服务器拒绝了这个用户"}, "服务器拒绝了这个用户");
 }
 
 TEST(PromptProgram, ALoginRefusedInItsAnswerShowsTheAnswersText)
 {
-    RunRefused("prompt-answerrefuse", "ANSWERREFUSE default 用户名或密码错误", "用户名或密码错误");
+    RunRefused("prompt-answerrefuse", {"ANSWERREFUSE default 用户名或密码错误"}, "用户名或密码错误");
+}
+
+TEST(PromptProgram, ALoginRefusedInItsAnswerShowsItsTextCutToTheStatedLength)
+{
+    // The answer carries the whole text but states 6 bytes of it.
+    RunRefused("prompt-answerrefuse-cut", {"ANSWERREFUSE default 用户名或密码错误", "REFUSELENGTH default 6"},
+               "用户名");
 }
