@@ -9,6 +9,7 @@
 #include "app/Resource.h"
 #include "app/VelmoranDoc.h"
 #include "base/CrashReport.h"
+#include "base/LeftoverFiles.h"
 #include "chart/viewhost/HotKeyFile.h"
 #include "chart/viewhost/HotKeyMap.h"
 #include "pages/TabBarUpdateLock.h"
@@ -91,6 +92,10 @@ BOOL CVelmoranApp::InitInstance()
     AfxInitRichEdit2();
     ForceExit(0);
     InitAppDir();
+    // What a save cut short by a kill left behind goes before anything
+    // reads these folders (the copy that was saving has ended).
+    for (int nKind : {SYSPATH_SETTING, SYSPATH_SELFDIR, SYSPATH_KEYBOARD, SYSPATH_BLOCK})
+        RemoveLeftoverFiles(GetSysPath(nKind));
     if (!CKqControlApp::InitInstance())
         return FALSE;
     RegisterProgramPath();

@@ -381,7 +381,7 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
     srand((unsigned)time(NULL));
     CString strUnique;
     strUnique.Format("%d%lu", rand(), (unsigned long)::GetCurrentThreadId());
-    CString strTemp = strDir + strUnique;
+    CString strTemp = strDir + strUnique + ".answer.tmp";
     CString strNewTree = strTree + "." + strUnique + ".tmp";
     CString strNewPaths = strPaths + "." + strUnique + ".tmp";
 
