@@ -16,6 +16,7 @@
 #include "base/PsapiLoader.h"
 #include "base/SysPath.h"
 #include "market/CommPaths.h"
+#include "market/ServerSettingsSync.h"
 #include "pages/KqDocManager.h"
 #include "pages/KqMultiDocTemplate.h"
 #include "pages/PageViewClasses.h"
@@ -93,7 +94,9 @@ BOOL CVelmoranApp::InitInstance()
     ForceExit(0);
     InitAppDir();
     // What a save cut short by a kill left behind goes before anything
-    // reads these folders (the copy that was saving has ended).
+    // reads these folders (the copy that was saving has ended): a settings
+    // install that was decided is finished, other temporary files go.
+    FinishSettingsInstall(GetSysPath(SYSPATH_SETTING));
     for (int nKind : {SYSPATH_SETTING, SYSPATH_SELFDIR, SYSPATH_KEYBOARD, SYSPATH_BLOCK})
         RemoveLeftoverFiles(GetSysPath(nKind));
     if (!CKqControlApp::InitInstance())
