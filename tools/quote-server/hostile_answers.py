@@ -14,8 +14,9 @@ Cases:
   4 KiB of random bytes that are no frame; the link stays open;
 - bomb: 60 compressed answers in 8 s, each about 65 KB inflating to 64 MiB
   (a thousandfold; a push of no entries and zeros);
-- flood: small pushes of one registered security each, 5,000 a second for
-  5 s (as fast as the client takes them);
+- flood: small pushes of one registered security each (of any listed share
+  when the link registered none), 5,000 a second for 5 s (as fast as the
+  client takes them);
 - stall: a packet frame stating 1,000 bytes, 500 of them, then nothing; the
   link stays open until the client drops it;
 - unasked: answers to requests never sent: the real-time list of the
@@ -144,8 +145,11 @@ class Hostile:
             self.send(packet)
 
     def push_keys(self):
+        """The securities the link registered, else every share the market lists."""
         state = self.state()
-        return (state["reg"] + state["fut"]) if state else []
+        keys = (state["reg"] + state["fut"]) if state else []
+        return keys or [struct.pack("<H6s", stock.mtype, stock.code.encode("ascii"))
+                        for (_, _, _, stocks) in self.server.model.exchanges for stock in stocks]
 
     def case_flood(self):
         keys = self.push_keys()
