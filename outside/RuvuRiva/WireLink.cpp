@@ -144,7 +144,10 @@ bool CWireLink::WaitForEnd(DWORD dwMilliseconds)
         return true;
     if (WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0)
         return true;
-    bool bPump = m_hNotifyWnd != NULL && GetWindowThreadProcessId(m_hNotifyWnd, NULL) == GetCurrentThreadId();
+    // The window's thread, or a thread with windows of its own (the
+    // notify window may hand the events on to it), may do its idle work.
+    bool bPump = m_hNotifyWnd != NULL &&
+                 (GetWindowThreadProcessId(m_hNotifyWnd, NULL) == GetCurrentThreadId() || IsGUIThread(FALSE));
     DWORD dwStart = GetTickCount();
     DWORD dwLastPump = dwStart - 1000;
     for (;;)

@@ -166,14 +166,14 @@ struct HostileCase
     const char* pszLogged;
 };
 
-// Cheap cases first; the stall takes the link's stall time.
+// The stall takes the link's stall time (30 s).
 const HostileCase kCases[] = {
     {"unasked", false, NULL},
     {"garbage", true, "丢弃非法数据包"},
     {"truncated", true, "服务器关闭了连接"},
     {"huge", true, "数据帧长度非法（2147483648 字节）"},
     {"flood", false, NULL},
-    {"bomb", false, NULL},
+    {"bomb", false, "解开速度超出限额"},
     {"stall", true, "数据帧停顿或过慢"},
 };
 
@@ -211,31 +211,33 @@ std::string Table(const std::vector<Row>& rows, SIZE_T nAtRest)
 
 TEST(HostileServer, TheProgramStaysUpAnswersAndRecoversFromEveryCase)
 {
-    RoadSession road;
-    std::string strError;
-    ASSERT_TRUE(road.Start(strError)) << strError;
-    linktest::QuoteServer& server = road.Server();
-    Board board(road);
-    ASSERT_TRUE(board.Find());
-    const std::string strRunLog = road.Folder() + "Setting\\runlog.dat";
-    std::map<std::string, std::map<std::string, std::string>> listed;   // tab -> code -> type
-    const char* const tabs[][2] = {{"模拟A股", "1101"}, {"深圳A股", "1201"}};
-    for (const auto& tab : tabs)
-        for (const std::string& strCode : ModelList(server, tab[1]))
-            listed[tab[0]][strCode] = tab[1];
-    SIZE_T nAtRest = 0;
-    {
-        Watch rest(road.Main(), road.Program().Id());
-        ASSERT_TRUE(testsupport::WaitFor([&] { return rest.nProbes >= 2; }, "two looks at the program at rest"));
-        rest.Stop();
-        nAtRest = rest.nPeakPrivate;
-    }
-
     std::vector<Row> rows;
+    SIZE_T nAtRest = 0;
     int nCase = 0;
+    const char* const tabs[][2] = {{"模拟A股", "1101"}, {"深圳A股", "1201"}};
     for (const HostileCase& hostile : kCases)
     {
         SCOPED_TRACE(hostile.pszName);
+        // Each case meets a program of its own, started afresh: what one
+        // case leaves behind does not fall on the next.
+        RoadSession road;
+        std::string strError;
+        ASSERT_TRUE(road.Start(strError)) << strError;
+        linktest::QuoteServer& server = road.Server();
+        Board board(road);
+        ASSERT_TRUE(board.Find());
+        const std::string strRunLog = road.Folder() + "Setting\\runlog.dat";
+        std::map<std::string, std::map<std::string, std::string>> listed;   // tab -> code -> type
+        for (const auto& tab : tabs)
+            for (const std::string& strCode : ModelList(server, tab[1]))
+                listed[tab[0]][strCode] = tab[1];
+        {
+            Watch rest(road.Main(), road.Program().Id());
+            ASSERT_TRUE(testsupport::WaitFor([&] { return rest.nProbes >= 2; }, "two looks at the program at rest"));
+            rest.Stop();
+            nAtRest = std::max(nAtRest, rest.nPeakPrivate);
+        }
+
         Row row = {hostile.pszName, "", "", "", 0, 0};
         const int nLogins = server.CountLog("login-ok");
         const int nDone = server.CountLog("hostile-done");
@@ -261,11 +263,11 @@ TEST(HostileServer, TheProgramStaysUpAnswersAndRecoversFromEveryCase)
         }
 
         // The server normal again, its market a minute on: the board shows
-        // a tab's rows as the server has them now.
+        // the other tab's rows as the server has them now.
         char szClock[32];
         sprintf(szClock, "CLOCK 13:%02d", ++nCase);
         EXPECT_EQ("OK", server.Command(szClock));
-        const char* pszTab = tabs[nCase % 2][0];
+        const char* pszTab = tabs[1][0];
         const DWORD dwRecovery = GetTickCount();
         std::string strFound;
         const bool bShown = board.ChooseTab(pszTab) &&
@@ -274,21 +276,29 @@ TEST(HostileServer, TheProgramStaysUpAnswersAndRecoversFromEveryCase)
         char szRecovery[96];
         sprintf(szRecovery, "board shows %s at the new clock %.1f s after the tab was chosen", pszTab,
                 (GetTickCount() - dwRecovery) / 1000.0);
-        row.strRecovery = bShown ? szRecovery : "board not shown again";
+        row.strRecovery = bShown ? szRecovery : "board not shown again within a minute";
         EXPECT_TRUE(bShown) << "after " << hostile.pszName << " the board shows " << pszTab << "; found " << strFound
                             << " (see " << road.Keep(board.Picture(), std::string("hostile-") + hostile.pszName)
                             << ")";
         if (!hostile.bDropsLink)
+        {
             EXPECT_EQ(nLogins, server.CountLog("login-ok")) << "the link stays";
+        }
 
         watch.Stop();
         row.dLongestMs = watch.dLongestMs;
         row.nPeakPrivate = watch.nPeakPrivate;
         const std::vector<std::string> said = RunLogSaid(FileBytes(strRunLog), nLogFrom);
+        std::string strAll;
         for (const std::string& strSaid : said)
-            row.strLog += (row.strLog.empty() ? "" : "; ") + strSaid;
+            strAll += strSaid + "\n";
+        // The table names the first kinds of report and counts the others.
+        for (size_t i = 0; i < said.size() && i < 3; i++)
+            row.strLog += (i == 0 ? "" : "; ") + said[i];
+        if (said.size() > 3)
+            row.strLog += "; ... (" + std::to_string(said.size()) + " kinds of report)";
         if (row.strLog.empty())
-            row.strLog = "(nothing dropped)";
+            row.strLog = "(nothing)";
         rows.push_back(row);
 
         EXPECT_TRUE(road.Program().Running()) << "the program stays up";
@@ -298,14 +308,12 @@ TEST(HostileServer, TheProgramStaysUpAnswersAndRecoversFromEveryCase)
         EXPECT_LT(watch.nPeakPrivate, PRIVATE_BYTES_BOUND) << "peak private bytes " << Mebibytes(watch.nPeakPrivate);
         if (hostile.pszLogged != NULL)
         {
-            EXPECT_NE(std::string::npos, row.strLog.find(hostile.pszLogged)) << "the run log said: " << row.strLog;
+            EXPECT_NE(std::string::npos, strAll.find(hostile.pszLogged)) << "the run log said: " << Utf8OfGbk(strAll);
         }
-        if (!road.Program().Running())
-            break;
+        road.Program().Kill();
     }
 
     const std::string strTable = Table(rows, nAtRest);
     std::cout << strTable;
     std::ofstream(testsupport::ModuleFolder() + "hostile-table.txt") << strTable;
-    road.Close();
 }
