@@ -32,7 +32,8 @@ def read_frame(sock):
     body = recv_exact(sock, length)
     return body[0], body[1:]
 
-server = qs.QuoteServer(qs.synthetic_market(4), open_login=True)
+model = qs.market_model.MarketModel(4)
+server = qs.QuoteServer(qs.synthetic_market(4, model), open_login=True, model=model)
 site = server.open_site("h")
 keys = [struct.pack("<H6s", s.mtype, s.code.encode()) for (_, _, _, stocks) in server.model.exchanges
         for s in stocks[:2]]

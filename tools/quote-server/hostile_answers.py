@@ -15,8 +15,8 @@ Cases:
 - bomb: 60 compressed answers in 8 s, each about 65 KB inflating to 64 MiB
   (a thousandfold; a push of no entries and zeros);
 - flood: small pushes of one registered security each (of any listed share
-  when the link registered none), 5,000 a second for 5 s (as fast as the
-  client takes them);
+  when the link registered none) with its quote of ten minutes before the
+  clock, 5,000 a second for 5 s (as fast as the client takes them);
 - stall: a packet frame stating 1,000 bytes, 500 of them, then nothing; the
   link stays open until the client drops it;
 - unasked: answers to requests never sent: the real-time list of the
@@ -53,6 +53,7 @@ BOMB_COUNT = 60
 BOMB_SECONDS = 8.0
 FLOOD_RATE = 5000           # pushes a second
 FLOOD_SECONDS = 5.0
+FLOOD_AGE = 600             # the pushes' quotes are this many seconds older than the clock
 UNASKED_REQUESTER = 0x5A5A0000
 
 
@@ -155,7 +156,10 @@ class Hostile:
         keys = self.push_keys()
         if not keys:
             return
-        packets = [frame(self.server.push_of([key])) for key in keys]
+        # Quotes of ten minutes before the clock: until the client has worked
+        # them off, it shows an older market than the server's.
+        t = max(0, self.server.model.t - FLOOD_AGE)
+        packets = [frame(self.server.push_of([key], t)) for key in keys]
         start = time.monotonic()
         batch = FLOOD_RATE // 100
         n = 0

@@ -558,8 +558,9 @@ class QuoteServer:
         with send_lock(sock):
             sock.sendall(data)
 
-    def push_of(self, keys):
-        return push_packet(keys, self.model)
+    def push_of(self, keys, t=None):
+        """A 0x0A01 push of the keys' quotes at second t (default: the clock)."""
+        return push_packet(keys, self.model, 0, t)
 
     def realtime_of(self, request):
         return realtime_answer(request, self.model)

@@ -213,7 +213,6 @@ TEST(HostileServer, TheProgramStaysUpAnswersAndRecoversFromEveryCase)
 {
     std::vector<Row> rows;
     SIZE_T nAtRest = 0;
-    int nCase = 0;
     const char* const tabs[][2] = {{"模拟A股", "1101"}, {"深圳A股", "1201"}};
     for (const HostileCase& hostile : kCases)
     {
@@ -264,9 +263,7 @@ TEST(HostileServer, TheProgramStaysUpAnswersAndRecoversFromEveryCase)
 
         // The server normal again, its market a minute on: the board shows
         // the other tab's rows as the server has them now.
-        char szClock[32];
-        sprintf(szClock, "CLOCK 13:%02d", ++nCase);
-        EXPECT_EQ("OK", server.Command(szClock));
+        EXPECT_EQ("OK", server.Command("CLOCK 13:01"));
         const char* pszTab = tabs[1][0];
         const DWORD dwRecovery = GetTickCount();
         std::string strFound;
