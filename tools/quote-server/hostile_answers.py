@@ -17,8 +17,8 @@ Cases:
 - flood: small pushes of one registered security each (of any listed share
   when the link registered none) with its quote of ten minutes before the
   clock, 5,000 a second for 5 s (as fast as the client takes them);
-- stall: a packet frame stating 1,000 bytes, 500 of them, then nothing; the
-  link stays open until the client drops it;
+- stall: a packet frame stating 1,000 bytes, 500 of them, then nothing (no
+  answer either); the link stays open until the client drops it;
 - unasked: answers to requests never sent: the real-time list of the
   registered securities, the link's last composite answered again and 200
   answers of other types, all with requesters the client never used.
@@ -53,6 +53,7 @@ BOMB_COUNT = 60
 BOMB_SECONDS = 8.0
 FLOOD_RATE = 5000           # pushes a second
 FLOOD_SECONDS = 5.0
+STALL_HOLD = 120            # seconds the stalled frame holds the link's sending at most
 FLOOD_AGE = 600             # the pushes' quotes are this many seconds older than the clock
 UNASKED_REQUESTER = 0x5A5A0000
 
@@ -105,11 +106,13 @@ class Hostile:
 
     def run(self):
         self.server.log(self.site, self.conn, "hostile-" + self.case)
+        self.done = False
         try:
             getattr(self, "case_" + self.case)()
         except OSError:
             pass        # the client dropped the link meanwhile
-        self.server.log(self.site, self.conn, "hostile-done", 0, self.sent)
+        if not self.done:
+            self.server.log(self.site, self.conn, "hostile-done", 0, self.sent)
 
     def case_truncated(self):
         body = head(PUSH) + bytes(4096 - 20)
@@ -171,8 +174,17 @@ class Hostile:
                 time.sleep(pause)
 
     def case_stall(self):
+        # The cut frame holds the link's sending until the link goes (at
+        # most STALL_HOLD seconds): no answer comes between its bytes.
         body = head(PUSH) + bytes(1000 - 20)
-        self.send(frame(body)[:505])
+        with self.server.link_send_lock(self.sock):
+            self.sock.sendall(frame(body)[:505])
+            self.sent += 1
+            self.server.log(self.site, self.conn, "hostile-done", 0, self.sent)
+            self.done = True
+            deadline = time.monotonic() + STALL_HOLD
+            while self.sock in self.server.live_links(self.site) and time.monotonic() < deadline:
+                time.sleep(0.2)
 
     def case_unasked(self):
         rng = random.Random(63)

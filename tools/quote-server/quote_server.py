@@ -558,6 +558,10 @@ class QuoteServer:
         with send_lock(sock):
             sock.sendall(data)
 
+    def link_send_lock(self, sock):
+        """The lock that keeps a link's frames whole (held: nothing else goes out on it)."""
+        return send_lock(sock)
+
     def push_of(self, keys, t=None):
         """A 0x0A01 push of the keys' quotes at second t (default: the clock)."""
         return push_packet(keys, self.model, 0, t)

@@ -208,13 +208,14 @@ ULONGLONG TestClock()
 TEST(PacketTest, InflationAcrossPacketsKeepsToItsRate)
 {
     // Packets of one 64 MiB answer each, one after another at a standing
-    // clock: the rate lets two through at once, the third is dropped; a
-    // second later the rate allows one more, and a lying size is not
-    // counted against it.
+    // clock: the rate lets two through at once, the next is dropped; a
+    // 64 MiB answer more is allowed once the rate has refilled that much
+    // (four seconds), not before, and a lying size is not counted.
     g_ullClock = 0;
     g_pfnInflationClock = &TestClock;
     const std::string strBomb = Compressed(BigAnswer(0x0A01, MAX_UNPACKED_ANSWER));
     ASSERT_LT(strBomb.size(), 70000u);
+    const ULONGLONG ullRefill = (ULONGLONG)MAX_UNPACKED_ANSWER * 1000 / MAX_UNPACKED_PER_SECOND;
     struct Step
     {
         ULONGLONG ullClock;
@@ -226,10 +227,11 @@ TEST(PacketTest, InflationAcrossPacketsKeepsToItsRate)
         {0, strBomb, 1, NULL},   // a clock that went back fills the allowance
         {0, strBomb, 1, NULL},
         {0, strBomb, -1, "解开速度超出限额"},
-        {1000, Compressed(BigAnswer(0x0301, 200), 0, 8 * 1024 * 1024), -1, "解开长度过大"},
-        {1000, strBomb, 1, NULL},
-        {1000, strBomb, -1, "解开速度超出限额"},
-        {1500, Compressed(BigAnswer(0x0301, 200)), 1, NULL},
+        {ullRefill / 2, strBomb, -1, "解开速度超出限额"},
+        {ullRefill, Compressed(BigAnswer(0x0301, 200), 0, 8 * 1024 * 1024), -1, "解开长度过大"},
+        {ullRefill, strBomb, 1, NULL},
+        {ullRefill, strBomb, -1, "解开速度超出限额"},
+        {ullRefill + 100, Compressed(BigAnswer(0x0301, 200)), 1, NULL},
     };
     for (const Step& step : steps)
     {
