@@ -1,5 +1,6 @@
 // IndexStripSettings.
 #include "app/IndexStripSettings.h"
+#include "fw/MirrorFile.h"
 #include "base/SysPath.h"
 #include "fw/Archive.h"
 #include "fw/File.h"
@@ -143,32 +144,29 @@ BOOL IndexStripSettings::Load(LPCSTR lpszPath)
 
 BOOL IndexStripSettings::Save(LPCSTR lpszPath)
 {
-    char szFolder[MAX_PATH] = {};
-    char szTemp[MAX_PATH] = {};
-    if (::GetTempPathA(MAX_PATH, szFolder) == 0 || ::GetTempFileNameA(szFolder, "pim", 0, szTemp) == 0)
-        return FALSE;
+    // The bytes take the real file's place only once all of them were
+    // written (a kill part-way leaves the old file).
     BOOL bOk = FALSE;
+    CMirrorFile file;
     try
     {
-        CFile temp(szTemp, CFile::modeCreate | CFile::modeWrite);
+        if (!file.Open(lpszPath, CFile::modeCreate | CFile::modeWrite))
+            return FALSE;
         {
-            CArchive ar(&temp, CArchive::store, 4096);
+            CArchive ar(&file, CArchive::store, 4096);
             ar << (int)0 << (int)FILE_MARK << (int)0 << (int)0 << (int)rotateMs;
             for (int nRow = 0; nRow < INDEX_STRIP_ROWS; nRow++)
                 for (int nTicker = 0; nTicker < INDEX_STRIP_TICKERS; nTicker++)
                     entries[nTicker * INDEX_STRIP_ROWS + nRow].stock.Serialize(ar);
             ar.Close();
         }
-        temp.Close();
+        file.Close();
         bOk = TRUE;
     }
     catch (CException* e)
     {
         e->Delete();
+        file.Abort();
     }
-    // The bytes go over the real file only once all of them were written.
-    if (bOk)
-        bOk = ::CopyFileA(szTemp, lpszPath, FALSE);
-    ::DeleteFileA(szTemp);
     return bOk;
 }

@@ -1,6 +1,7 @@
 // Closing the main frame: the exit question, the UI-state file, the end of
 // the process; closing all page frames but one.
 #include "app/MainFrame.h"
+#include "fw/MirrorFile.h"
 #include "app/ProcessExit.h"
 #include "base/PublicData.h"
 #include "base/SysOptionItem.h"
@@ -61,7 +62,10 @@ void CMainFrame::SaveBarState()
         return;
     try
     {
-        CFile file(pApp->m_strUiStateFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        // The old state stays until the new one is written whole.
+        CMirrorFile file;
+        if (!file.Open(pApp->m_strUiStateFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+            return;
         CArchive ar(&file, CArchive::store, 4096);
         if (g_pfnWriteFrameBarState != NULL)
             g_pfnWriteFrameBarState(this, ar);

@@ -9,12 +9,14 @@
 #include "app/Resource.h"
 #include "app/VelmoranDoc.h"
 #include "base/CrashReport.h"
+#include "base/LeftoverFiles.h"
 #include "chart/viewhost/HotKeyFile.h"
 #include "chart/viewhost/HotKeyMap.h"
 #include "pages/TabBarUpdateLock.h"
 #include "base/PsapiLoader.h"
 #include "base/SysPath.h"
 #include "market/CommPaths.h"
+#include "market/ServerSettingsSync.h"
 #include "pages/KqDocManager.h"
 #include "pages/KqMultiDocTemplate.h"
 #include "pages/PageViewClasses.h"
@@ -91,6 +93,12 @@ BOOL CVelmoranApp::InitInstance()
     AfxInitRichEdit2();
     ForceExit(0);
     InitAppDir();
+    // What a save cut short by a kill left behind goes before anything
+    // reads these folders (the copy that was saving has ended): a settings
+    // install that was decided is finished, other temporary files go.
+    FinishSettingsInstall(GetSysPath(SYSPATH_SETTING));
+    for (int nKind : {SYSPATH_SETTING, SYSPATH_SELFDIR, SYSPATH_KEYBOARD, SYSPATH_BLOCK})
+        RemoveLeftoverFiles(GetSysPath(nKind));
     if (!CKqControlApp::InitInstance())
         return FALSE;
     RegisterProgramPath();

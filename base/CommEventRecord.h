@@ -29,7 +29,7 @@ struct CommEventRecord
     long lEvent;         // COMM_EVENT_*
     long lLinkId;        // the login type of the link's server kind
     LONG_PTR lValue;     // data state; final flag; status text address
-    LONG_PTR lDetail;    // error text; login answer
+    LONG_PTR lDetail;    // error text; login answer; why a link closed (or 0)
     long lTotal;         // total bytes of the packet
     long lReceived;      // bytes received so far
     BYTE* pPacket;       // the packet, a PacketHead first

@@ -21,6 +21,10 @@ BOOL CMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pE
 
     TCHAR szTarget[_MAX_PATH];
     AfxFullPath(szTarget, lpszFileName);
+    // A read-only file is not replaced: opened in place, it refuses the write.
+    const DWORD dwAttributes = ::GetFileAttributesA(szTarget);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return CFile::Open(lpszFileName, nOpenFlags, pError);
     CString strFolder = szTarget;
     const int nSlash = strFolder.ReverseFind('\\');
     strFolder = nSlash >= 0 ? strFolder.Left(nSlash + 1) : CString(".\\");

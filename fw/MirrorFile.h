@@ -3,7 +3,7 @@
 // the target's folder instead; Close flushes that file to the disk and puts
 // it in the target's place in one step, Abort (or deleting it unclosed)
 // removes it. A save that stops part-way leaves the old file whole. Opened
-// any other way it is a plain CFile.
+// any other way, or over a read-only file, it is a plain CFile.
 #pragma once
 #include "fw/File.h"
 

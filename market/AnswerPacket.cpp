@@ -1,7 +1,10 @@
 #include "market/AnswerPacket.h"
 #include "base/RunLog.h"
+#include <algorithm>
 #include <new>
 #include <zlib.h>
+
+InflationClockFn g_pfnInflationClock = NULL;
 
 namespace
 {
@@ -37,6 +40,153 @@ WORD ReadType(const BYTE* p)
 
 const int MAX_NESTING = 4;
 
+// The unpacked bytes the rate still allows (refilled by the clock), and
+// when they were counted; shared by every thread that dispatches.
+struct InflationAllowance
+{
+    CRITICAL_SECTION lock;
+    long long nBytes;
+    ULONGLONG ullCounted;
+    InflationAllowance() : nBytes(MAX_UNPACKED_BURST), ullCounted(0) { InitializeCriticalSection(&lock); }
+};
+
+InflationAllowance& Allowance()
+{
+    static InflationAllowance* s_pAllowance = new InflationAllowance;
+    return *s_pAllowance;
+}
+
+// Milliseconds since start-up that do not wrap after 49 days (called under
+// the allowance's lock).
+ULONGLONG TickClock()
+{
+    static DWORD s_dwLast = 0;
+    static ULONGLONG s_ullWraps = 0;
+    const DWORD dwNow = GetTickCount();
+    if (dwNow < s_dwLast)
+        s_ullWraps += 0x100000000ULL;
+    s_dwLast = dwNow;
+    return s_ullWraps + dwNow;
+}
+
+// Whether deflate can make the stated size of the packed bytes, within
+// the largest answer taken: 1032 bytes at most of one packed byte.
+bool StatedSizeIsPossible(const CompressedHead& head)
+{
+    return head.lUnpackedSize <= MAX_UNPACKED_ANSWER &&
+           (LONGLONG)head.lUnpackedSize <= (LONGLONG)head.lPackedSize * 1032 + 4096;
+}
+
+// Takes nBytes from what the rate allows; false (nothing taken) when it
+// allows less.
+bool TakeInflation(long long nBytes)
+{
+    InflationAllowance& a = Allowance();
+    EnterCriticalSection(&a.lock);
+    const ULONGLONG ullNow = g_pfnInflationClock != NULL ? g_pfnInflationClock() : TickClock();
+    if (ullNow < a.ullCounted)
+        a.nBytes = MAX_UNPACKED_BURST;
+    else
+        a.nBytes = std::min<long long>(MAX_UNPACKED_BURST,
+                                       a.nBytes + (long long)(ullNow - a.ullCounted) * MAX_UNPACKED_PER_SECOND / 1000);
+    a.ullCounted = ullNow;
+    const bool bTaken = nBytes <= a.nBytes;
+    if (bTaken)
+        a.nBytes -= nBytes;
+    LeaveCriticalSection(&a.lock);
+    return bTaken;
+}
+
+// Inflates a compressed answer within the packet's budget and the rate:
+// the stated size is charged before anything is inflated; once the
+// packet's budget is spent, the rest of the packet is dropped. NULL (and a
+// report) when refused.
+BYTE* InflateWithinLimits(const BYTE* pPacket, int nLength, PacketBudget& budget, int* pnUnpacked)
+{
+    CompressedHead head;
+    if (nLength >= (int)sizeof(head))
+    {
+        memcpy(&head, pPacket, sizeof(head));
+        if (head.lUnpackedSize > budget.nUnpackedLeft)
+        {
+            budget.bExhausted = true;
+            ReportDrop(__LINE__, "解开总量超出限额，丢弃其余部分", PACKET_COMPRESSED, nLength);
+            return NULL;
+        }
+        // Only what will be inflated counts against the rate.
+        if (head.lUnpackedSize > 0 && head.lPackedSize > 0 && head.lPackedSize <= nLength - (int)sizeof(head) &&
+            StatedSizeIsPossible(head) && !TakeInflation(head.lUnpackedSize))
+        {
+            budget.bExhausted = true;
+            ReportDrop(__LINE__, "解开速度超出限额，丢弃其余部分", PACKET_COMPRESSED, nLength);
+            return NULL;
+        }
+        if (head.lUnpackedSize > 0)
+            budget.nUnpackedLeft -= head.lUnpackedSize;
+    }
+    return UnpackCompressedAnswer(pPacket, nLength, pnUnpacked);
+}
+
+// Packets inflated ahead, until their dispatch takes them or they are
+// forgotten: one a receiving thread at a time.
+struct InflatedAhead
+{
+    const BYTE* pPacket;
+    int nLength;
+    BYTE* pUnpacked;   // NULL: refused (reported when it was)
+    int nUnpacked;
+};
+
+struct InflatedAheadList
+{
+    CRITICAL_SECTION lock;
+    std::vector<InflatedAhead> entries;
+    InflatedAheadList() { InitializeCriticalSection(&lock); }
+};
+
+InflatedAheadList& Ahead()
+{
+    static InflatedAheadList* s_pList = new InflatedAheadList;
+    return *s_pList;
+}
+
+// The entry of the packet taken from the list; false when there is none.
+bool TakeAhead(const BYTE* pPacket, int nLength, InflatedAhead& found)
+{
+    InflatedAheadList& list = Ahead();
+    bool bFound = false;
+    EnterCriticalSection(&list.lock);
+    for (size_t i = 0; i < list.entries.size(); i++)
+        if (list.entries[i].pPacket == pPacket && (nLength < 0 || list.entries[i].nLength == nLength))
+        {
+            found = list.entries[i];
+            list.entries.erase(list.entries.begin() + i);
+            bFound = true;
+            break;
+        }
+    LeaveCriticalSection(&list.lock);
+    return bFound;
+}
+
+BYTE* TakeInflatedAhead(const BYTE* pPacket, int nLength, int* pnUnpacked, bool* pbRefused)
+{
+    InflatedAhead found;
+    if (!TakeAhead(pPacket, nLength, found))
+        return NULL;
+    *pbRefused = found.pUnpacked == NULL;
+    *pnUnpacked = found.nUnpacked;
+    return found.pUnpacked;
+}
+
+// The length a complete data event's packet has.
+int EventLength(const CommEventRecord& event)
+{
+    int nLength = event.lReceived;
+    if (event.lTotal > 0 && event.lTotal < nLength)
+        nLength = event.lTotal;
+    return nLength;
+}
+
 int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int nDepth, PacketBudget& budget,
              AnswerReceiverFn pfnReceiver, void* pContext)
 {
@@ -57,23 +207,17 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
     }
     if (wType == PACKET_COMPRESSED)
     {
-        // The stated size is charged before anything is inflated: once the
-        // packet's budget is spent, the rest of the packet is dropped.
-        CompressedHead head;
-        if (nLength >= (int)sizeof(head))
-        {
-            memcpy(&head, pPacket, sizeof(head));
-            if (head.lUnpackedSize > budget.nUnpackedLeft)
-            {
-                budget.bExhausted = true;
-                ReportDrop(__LINE__, "解开总量超出限额，丢弃其余部分", wType, nLength);
-                return -1;
-            }
-            if (head.lUnpackedSize > 0)
-                budget.nUnpackedLeft -= head.lUnpackedSize;
-        }
+        // A packet inflated ahead on the link's receiving thread is taken
+        // as it came out (or dropped as it was refused there).
         int nUnpacked = 0;
-        BYTE* pUnpacked = UnpackCompressedAnswer(pPacket, nLength, &nUnpacked);
+        bool bRefusedAhead = false;
+        BYTE* pUnpacked = nDepth == 0 ? TakeInflatedAhead(pPacket, nLength, &nUnpacked, &bRefusedAhead) : NULL;
+        if (bRefusedAhead)
+            return -1;
+        if (pUnpacked != NULL)
+            budget.nUnpackedLeft -= nUnpacked;
+        else
+            pUnpacked = InflateWithinLimits(pPacket, nLength, budget, &nUnpacked);
         if (pUnpacked == NULL)
             return -1;
         int nHanded;
@@ -178,10 +322,9 @@ BYTE* UnpackCompressedAnswer(const void* pPacket, int nLength, int* pnUnpacked)
         ReportDrop(__LINE__, "压缩数据越界", PACKET_COMPRESSED, nLength);
         return NULL;
     }
-    // Deflate gives at most 1032 bytes for one packed byte: a larger stated
-    // size is a lie, refused before any room is taken for it.
-    if (head.lUnpackedSize > MAX_UNPACKED_ANSWER ||
-        (LONGLONG)head.lUnpackedSize > (LONGLONG)head.lPackedSize * 1032 + 4096)
+    // A stated size deflate cannot make is a lie, refused before any room
+    // is taken for it.
+    if (!StatedSizeIsPossible(head))
     {
         ReportDrop(__LINE__, "解开长度过大", PACKET_COMPRESSED, nLength);
         return NULL;
@@ -206,13 +349,34 @@ BYTE* UnpackCompressedAnswer(const void* pPacket, int nLength, int* pnUnpacked)
     return pOut;
 }
 
+void InflateAhead(const CommEventRecord& event)
+{
+    const BYTE* pPacket = event.pPacket;
+    const int nLength = EventLength(event);
+    if (event.lEvent != COMM_EVENT_DATA || event.lValue != COMM_DATA_COMPLETE || pPacket == NULL ||
+        nLength < (int)sizeof(CompressedHead) || ReadType(pPacket) != PACKET_COMPRESSED)
+        return;
+    PacketBudget budget = { MAX_UNPACKED_PER_PACKET, false, 0 };
+    InflatedAhead entry = { pPacket, nLength, NULL, 0 };
+    entry.pUnpacked = InflateWithinLimits(pPacket, nLength, budget, &entry.nUnpacked);
+    InflatedAheadList& list = Ahead();
+    EnterCriticalSection(&list.lock);
+    list.entries.push_back(entry);
+    LeaveCriticalSection(&list.lock);
+}
+
+void ForgetInflatedAhead(const void* pPacket)
+{
+    InflatedAhead found;
+    if (TakeAhead(static_cast<const BYTE*>(pPacket), -1, found))
+        delete[] found.pUnpacked;
+}
+
 int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext)
 {
     if (pfnReceiver == NULL)
         return -1;
-    int nLength = event.lReceived;
-    if (event.lTotal > 0 && event.lTotal < nLength)
-        nLength = event.lTotal;
+    const int nLength = EventLength(event);
     PacketBudget budget = { MAX_UNPACKED_PER_PACKET, false, 0 };
     int nHanded;
     {

@@ -18,11 +18,20 @@ struct PacketPart
 // Largest unpacked size accepted from a compressed answer, and the most
 // that all the compressed answers inside one received packet may unpack to
 // together (inflating it takes well under a second).
+// Across packets, inflation is bounded by a rate: on average at most
+// MAX_UNPACKED_PER_SECOND bytes a second, at most MAX_UNPACKED_BURST at once.
 enum
 {
     MAX_UNPACKED_ANSWER = 64 * 1024 * 1024,
     MAX_UNPACKED_PER_PACKET = 64 * 1024 * 1024,
+    MAX_UNPACKED_PER_SECOND = 16 * 1024 * 1024,
+    MAX_UNPACKED_BURST = 128 * 1024 * 1024,
 };
+
+// The clock of the inflation rate, in milliseconds (the tick count unless
+// a test sets another); a clock that went back fills the allowance.
+typedef ULONGLONG (*InflationClockFn)();
+extern InflationClockFn g_pfnInflationClock;
 
 // The parts of a composite of nLength bytes; an empty list for a composite
 // of 0 or fewer parts. FALSE (and a run-log report) when the packet is
@@ -38,6 +47,16 @@ BOOL SplitCompositePacket(const void* pPacket, int nLength, std::vector<PacketPa
 // stated one.
 BYTE* UnpackCompressedAnswer(const void* pPacket, int nLength, int* pnUnpacked);
 
+// Inflates the compressed packet of a complete data event ahead of its
+// dispatch, on the thread that receives the link's events before the
+// program's window does (CLinkReceiver): within the packet's budget and the
+// rate, refusals reported as the dispatch reports them. The dispatch of
+// the same event then takes the result instead of inflating on its own
+// thread. Other events are left alone.
+void InflateAhead(const CommEventRecord& event);
+// Frees what was inflated ahead for the packet and not taken.
+void ForgetInflatedAhead(const void* pPacket);
+
 // Called for each data answer with an event record of its own: value 4,
 // total and received the answer's length, packet the answer.
 typedef void (*AnswerReceiverFn)(const CommEventRecord& event, void* pContext);
@@ -47,6 +66,7 @@ typedef void (*AnswerReceiverFn)(const CommEventRecord& event, void* pContext);
 // 0x00FF and above 0x8FFF) and hands the others to the receiver. A
 // compressed answer directly inside another is refused; once the packet's
 // compressed answers state more than MAX_UNPACKED_PER_PACKET bytes in all,
-// the rest of the packet is dropped with one run-log line. Returns the
+// or more than the rate across packets allows, the rest of the packet is
+// dropped with one run-log line. Returns the
 // number handed on, or -1 when the packet was dropped.
 int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext);

@@ -1,4 +1,5 @@
 #include "market/CommConnection.h"
+#include "market/LinkReceiver.h"
 #include <stddef.h>
 
 STATIC_ASSERT_SIZE32(sizeof(CCommConnection) == 848, "layout of the link");
@@ -81,7 +82,7 @@ int CCommConnection::SetCommOptions(int nOption, HWND hWnd)
 {
     if (m_pLoader == NULL)
         return 0;
-    void* pTarget = hWnd != NULL ? (void*)hWnd : (void*)GetBlockNotifyWindow(m_block);
+    void* pTarget = hWnd != NULL ? (void*)hWnd : (void*)CLinkReceiver::TargetOf(GetBlockNotifyWindow(m_block));
     return m_pLoader->SetCommOptions(0, &m_block, pTarget, nOption, &m_block);
 }
 

@@ -3,6 +3,7 @@
 #include "market/CommDataManager.h"
 #include "market/CommPaths.h"
 #include "market/CommSiteConfig.h"
+#include "market/LinkReceiver.h"
 #include "market/ServerKind.h"
 #include <mutex>
 #include <set>
@@ -86,7 +87,9 @@ int CommThreadData::Connect(HWND hNotifyWnd, long lLinkId, const LoginRecord* pL
         return 0;
     CCommConnection* pLink = new CCommConnection;
     ServerConfigBlock& block = pLink->GetBlock();
-    SetBlockNotifyWindow(block, hNotifyWnd);
+    // The library reports to the window's receiver, which inflates what
+    // comes compressed off the window's thread and hands everything on.
+    SetBlockNotifyWindow(block, CLinkReceiver::ReceiverFor(hNotifyWnd));
     block.wOptionFlags = LINK_OPTION_FLAGS_DEFAULT;
     SetBlockHandleAddress(block, (long*)pLink);
     block.nSaveMarker = 0;

@@ -1,4 +1,5 @@
 #include "market/FrameLinkSink.h"
+#include "base/RunLog.h"
 #include "base/TextField.h"
 #include "base/RegisteredMessages.h"
 #include "base/ServerFlags.h"
@@ -104,6 +105,9 @@ int CFrameLinkSink::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
         return OnLoginAnswer(pEntry, pAnswer, pRecord->lTotal, pRecord->lLinkId);
     }
     case COMM_EVENT_CLOSED:
+        if (pRecord->lDetail != 0)
+            WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, ".\\FrameLinkSink.cpp", __LINE__,
+                                          "连接断开，服务器" + strPrefix + (LPCSTR)(INT_PTR)pRecord->lDetail));
         OnLinkClosed(pEntry, *pRecord);
         break;
     case COMM_EVENT_NOTICE:

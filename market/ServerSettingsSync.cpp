@@ -101,7 +101,35 @@ bool ParseServer(const CString& strName, const CString& strValue, int nKind, Par
     return true;
 }
 
-void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys, const CString& strTemp)
+// One file of the settings rebuild: the rebuilt copy, the file it replaces
+// and the name the old file waits under while both are installed.
+struct Replacement
+{
+    CString strBuilt;
+    CString strTarget;
+    CString strAside;
+    bool bAside;
+    bool bPlaced;
+};
+
+// The files one settings answer rebuilds, installed together: the
+// rebuilt files and the profile values the answer sets.
+struct SettingsGroup
+{
+    CArray<Replacement, const Replacement&> files;
+    CString strUnique;        // this run's own part of temporary names
+    CString strProfileWrites; // an ini file of the profile values to set ("" when none)
+};
+
+Replacement MakeReplacement(const CString& strBuilt, const CString& strTarget, const CString& strUnique)
+{
+    // The aside copy ends in ".tmp": a start after a kill removes it.
+    Replacement r = {strBuilt, strTarget, strTarget + "." + strUnique + ".old.tmp", false, false};
+    return r;
+}
+
+void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys, const CString& strTemp,
+                          SettingsGroup& group)
 {
     bool bSyncAll = false;
     bool bDamaged = false;
@@ -137,8 +165,8 @@ void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys
     CCommSiteConfig config;
     // The records go into copies of Communication.ini and of the default
     // file beside it ("new~" before their names) that then take their places
-    // whole: a write cut short leaves the old files, never a mixture of old
-    // and new records.
+    // whole, with the other files of the answer: a write cut short leaves
+    // the old files, never a mixture of old and new records.
     const CString strIni = config.GetIniPath();
     const int nSlash = strIni.ReverseFind('\\');
     const CString strWork = strIni.Left(nSlash + 1) + "new~" + strIni.Mid(nSlash + 1);
@@ -176,12 +204,8 @@ void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys
     for (int i = nFiles - 1; i >= 0; i--)
     {
         ::WritePrivateProfileStringA(NULL, NULL, NULL, strWorks[i]);   // flush the profile cache
-        if (::GetFileAttributesA(strWorks[i]) != INVALID_FILE_ATTRIBUTES &&
-            !::MoveFileExA(strWorks[i], strFiles[i], MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        {
-            WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, __FILE__, __LINE__, strFiles[i] + " 无法写入新文件"));
-            ::DeleteFileA(strWorks[i]);
-        }
+        if (::GetFileAttributesA(strWorks[i]) != INVALID_FILE_ATTRIBUTES)
+            group.files.Add(MakeReplacement(strWorks[i], strFiles[i], group.strUnique));
     }
 }
 
@@ -239,17 +263,6 @@ bool FileExists(const CString& strPath)
     return ::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES;
 }
 
-// One file of the settings rebuild: the rebuilt copy, the file it replaces
-// and the name the old file waits under while both are installed.
-struct Replacement
-{
-    CString strBuilt;
-    CString strTarget;
-    CString strAside;
-    bool bAside;
-    bool bPlaced;
-};
-
 void ReportFailure(int nLine, const CString& strDescription)
 {
     WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VAVIRER, __FILE__, nLine, strDescription));
@@ -277,15 +290,86 @@ bool RestoreReplaced(Replacement* pFiles, int nFiles)
     return bRestored;
 }
 
+// The journal of an install in Setting\: once it is in place the install
+// is decided, and a start after a kill finishes it (FinishSettingsInstall).
+// An ini file: [安装] 文件数=n, per file i "i" the rebuilt file, "i目标" the
+// file it replaces, "i删除"=1 when it was not rebuilt (the old one goes);
+// "配置" the file of profile values to set and "配置目标" the profile.
+const char kJournalName[] = "LoginSettings.journal";
+const char kJournalSection[] = "安装";
+// In the file of profile values: the sections emptied before the values
+// are set.
+const char kClearSection[] = "清除";
+
+CString JournalPath(const CString& strDir)
+{
+    return strDir + kJournalName;
+}
+
+// Writes the journal whole: under a temporary name first (a start removes
+// it), then in its place in one step.
+bool WriteJournal(const CString& strDir, const Replacement* pFiles, int nFiles, const CString& strProfileWrites,
+                  const CString& strProfile)
+{
+    const CString strJournal = JournalPath(strDir);
+    const CString strNew = strJournal + ".new";
+    ::DeleteFileA(strNew);
+    bool bOk = true;
+    CString strKey;
+    for (int i = 0; i < nFiles && bOk; i++)
+    {
+        strKey.Format("%d", i + 1);
+        bOk = WriteIniString(kJournalSection, strKey, pFiles[i].strBuilt, strNew) &&
+              WriteIniString(kJournalSection, strKey + "目标", pFiles[i].strTarget, strNew) &&
+              (FileExists(pFiles[i].strBuilt) || WriteIniString(kJournalSection, strKey + "删除", "1", strNew));
+    }
+    strKey.Format("%d", nFiles);
+    bOk = bOk && WriteIniString(kJournalSection, "文件数", strKey, strNew);
+    if (bOk && !strProfileWrites.IsEmpty())
+        bOk = WriteIniString(kJournalSection, "配置", strProfileWrites, strNew) &&
+              WriteIniString(kJournalSection, "配置目标", strProfile, strNew);
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strNew);   // flush the profile cache
+    bOk = bOk && ::MoveFileExA(strNew, strJournal, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!bOk)
+        ::DeleteFileA(strNew);
+    return bOk;
+}
+
+// Sets the profile values of the file: the sections it names under
+// [清除] are emptied first. Setting them again gives the same profile.
+void ApplyProfileWrites(const CString& strWrites, const CString& strProfile)
+{
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strWrites);
+    CStringArray arrClear, arrSections;
+    ReadIniSectionKeys(kClearSection, arrClear, strWrites);
+    for (INT_PTR i = 0; i < arrClear.GetSize(); i++)
+        WriteIniString(arrClear[i], NULL, NULL, strProfile);
+    ReadIniSectionKeys(NULL, arrSections, strWrites);
+    for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
+    {
+        CStringArray arrKeys;
+        if (arrSections[i] == kClearSection || !ReadIniSectionKeys(arrSections[i], arrKeys, strWrites))
+            continue;
+        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+            WriteIniString(arrSections[i], arrKeys[k], ReadIniValue(arrSections[i], arrKeys[k], "", strWrites),
+                           strProfile);
+    }
+}
+
 // Puts every rebuilt file in place of its old one (a file that was not
-// rebuilt removes the old one), all of them or none: the old files are
-// first copied aside, then the rebuilt ones moved in over them, and any
-// failure moves the old ones back. INSTALL_DONE, INSTALL_KEPT_OLD (the run log says which
-// step failed) or INSTALL_NOT_RESTORED (an old file is kept under its aside
+// rebuilt removes the old one) and sets the profile values, all of them or
+// none: the old files are first copied aside, the journal written, then
+// the rebuilt ones moved in over them and the values set; a failure moves
+// the old ones back, and a kill after the journal is finished at the next
+// start. INSTALL_DONE, INSTALL_KEPT_OLD (the run log says which step
+// failed) or INSTALL_NOT_RESTORED (an old file is kept under its aside
 // name, which the run log gives).
 enum { INSTALL_DONE, INSTALL_KEPT_OLD, INSTALL_NOT_RESTORED };
-int InstallRebuilt(Replacement* pFiles, int nFiles)
+int InstallRebuilt(Replacement* pFiles, int nFiles, const CString& strDir, const CString& strProfileWrites,
+                   const CString& strProfile)
 {
+    if (nFiles == 0 && strProfileWrites.IsEmpty())
+        return INSTALL_DONE;
     for (int i = 0; i < nFiles; i++)
     {
         Replacement& r = pFiles[i];
@@ -305,6 +389,11 @@ int InstallRebuilt(Replacement* pFiles, int nFiles)
         }
         r.bAside = true;
     }
+    if (!WriteJournal(strDir, pFiles, nFiles, strProfileWrites, strProfile))
+    {
+        ReportFailure(__LINE__, JournalPath(strDir) + " 无法写入");
+        return RestoreReplaced(pFiles, nFiles) ? INSTALL_KEPT_OLD : INSTALL_NOT_RESTORED;
+    }
     for (int i = 0; i < nFiles; i++)
     {
         Replacement& r = pFiles[i];
@@ -317,10 +406,14 @@ int InstallRebuilt(Replacement* pFiles, int nFiles)
         if (!::MoveFileExA(r.strBuilt, r.strTarget, MOVEFILE_REPLACE_EXISTING))
         {
             ReportFailure(__LINE__, r.strTarget + " 无法写入新文件");
+            ::DeleteFileA(JournalPath(strDir));
             return RestoreReplaced(pFiles, nFiles) ? INSTALL_KEPT_OLD : INSTALL_NOT_RESTORED;
         }
         r.bPlaced = true;
     }
+    if (!strProfileWrites.IsEmpty())
+        ApplyProfileWrites(strProfileWrites, strProfile);
+    ::DeleteFileA(JournalPath(strDir));
     for (int i = 0; i < nFiles; i++)
         if (pFiles[i].bAside)
             ::DeleteFileA(pFiles[i].strAside);
@@ -354,9 +447,56 @@ bool KeepUserTreeSections(const CString& strOldTree, const CString& strNewTree)
 
 } // namespace
 
+void FinishSettingsInstall(LPCSTR lpszSettingDir)
+{
+    const CString strJournal = JournalPath(lpszSettingDir);
+    if (!FileExists(strJournal))
+        return;
+    const int nFiles = (int)::GetPrivateProfileIntA(kJournalSection, "文件数", 0, strJournal);
+    for (int i = 1; i <= nFiles; i++)
+    {
+        CString strKey;
+        strKey.Format("%d", i);
+        const CString strBuilt = ReadIniValue(kJournalSection, strKey, "", strJournal);
+        const CString strTarget = ReadIniValue(kJournalSection, strKey + "目标", "", strJournal);
+        if (strBuilt.IsEmpty() || strTarget.IsEmpty())
+            continue;
+        if (FileExists(strBuilt))
+        {
+            if (!::MoveFileExA(strBuilt, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                ReportFailure(__LINE__, strTarget + " 无法写入新文件");
+        }
+        else if (ReadIniValue(kJournalSection, strKey + "删除", "", strJournal) == "1")
+        {
+            ::DeleteFileA(strTarget);
+        }
+    }
+    const CString strWrites = ReadIniValue(kJournalSection, "配置", "", strJournal);
+    const CString strProfile = ReadIniValue(kJournalSection, "配置目标", "", strJournal);
+    if (!strWrites.IsEmpty() && !strProfile.IsEmpty() && FileExists(strWrites))
+        ApplyProfileWrites(strWrites, strProfile);
+    ::DeleteFileA(strJournal);
+    if (!strWrites.IsEmpty())
+        ::DeleteFileA(strWrites);
+    ReportFailure(__LINE__, "上次登录时的设置更新被中断，已完成");
+}
+
 int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CStringArray* pExpressions,
                         CStringArray* pGroups, int* pClassNumber)
 {
+    // Logins of several links may answer at once: one install at a time.
+    static CRITICAL_SECTION* s_pLock = [] {
+        CRITICAL_SECTION* p = new CRITICAL_SECTION;
+        ::InitializeCriticalSection(p);
+        return p;
+    }();
+    struct Hold
+    {
+        CRITICAL_SECTION* p;
+        explicit Hold(CRITICAL_SECTION* pLock) : p(pLock) { ::EnterCriticalSection(p); }
+        ~Hold() { ::LeaveCriticalSection(p); }
+    } hold(s_pLock);
+
     if (pAnswer == NULL || nLength < (int)sizeof(PacketHead))
         return SERVER_SETTINGS_REFUSED;
     PacketHead head;
@@ -381,7 +521,7 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
     srand((unsigned)time(NULL));
     CString strUnique;
     strUnique.Format("%d%lu", rand(), (unsigned long)::GetCurrentThreadId());
-    CString strTemp = strDir + strUnique;
+    CString strTemp = strDir + strUnique + ".answer.tmp";
     CString strNewTree = strTree + "." + strUnique + ".tmp";
     CString strNewPaths = strPaths + "." + strUnique + ".tmp";
 
@@ -404,6 +544,13 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
     }
 
     CWinApp* pApp = AfxGetApp();
+    const CString strProfile = pApp != NULL && pApp->m_pszProfileName != NULL ? CString(pApp->m_pszProfileName)
+                                                                               : CString();
+    SettingsGroup group;
+    group.strUnique = strUnique;
+    // The profile values go into a file of their own first and are set
+    // with the other files of the answer.
+    const CString strWrites = strDir + "LoginSettings." + strUnique + ".profile.tmp";
     bool bRebuilt = true;
     CStringArray arrSections;
     ReadIniSectionKeys(NULL, arrSections, strTemp);
@@ -420,21 +567,25 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
             CString strValue = ReadIniValue(strRaw, kHomePage, "", strTemp);
             if (strValue.IsEmpty())
                 continue;
-            if (pApp != NULL)
-                pApp->WriteProfileString(kHomePage, kHomePage, strValue);
+            if (!strProfile.IsEmpty())
+            {
+                group.strProfileWrites = strWrites;
+                WriteIniString(kHomePage, kHomePage, strValue, strWrites);
+            }
             if (pHomePage != NULL)
                 *pHomePage = strValue;
         }
         else if (strSection == kExternalLinks)
         {
-            if (pApp == NULL)
+            if (strProfile.IsEmpty())
                 continue;
-            pApp->WriteProfileString(kExternalLinks, NULL, NULL);
+            group.strProfileWrites = strWrites;
+            WriteIniString(kClearSection, kExternalLinks, "1", strWrites);
             for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
             {
                 CString strValue = arrKeys[k].IsEmpty() ? CString() : ReadIniValue(strRaw, arrKeys[k], "", strTemp);
                 if (!strValue.IsEmpty())
-                    pApp->WriteProfileString(kExternalLinks, arrKeys[k], strValue);
+                    WriteIniString(kExternalLinks, arrKeys[k], strValue, strWrites);
             }
             continue;
         }
@@ -444,7 +595,7 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
         }
         else if (strSection == kServerAddresses)
         {
-            ApplyServerAddresses(strRaw, arrKeys, strTemp);
+            ApplyServerAddresses(strRaw, arrKeys, strTemp, group);
             continue;
         }
         else if (strSection == kCommentary)
@@ -478,19 +629,27 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
     if (bRebuilt && head.wType == 0x0102 && !KeepUserTreeSections(strTree, strNewTree))
         bRebuilt = false;
 
-    int nInstall = INSTALL_KEPT_OLD;
+    // The trees, the server list and the profile values of the answer go
+    // in together; the server list and the values also when the trees
+    // could not be rebuilt.
     if (bRebuilt)
     {
-        Replacement files[2] = { { strNewTree, strTree, strTree + "." + strUnique + ".old", false, false },
-                                 { strNewPaths, strPaths, strPaths + "." + strUnique + ".old", false, false } };
-        nInstall = InstallRebuilt(files, 2);
+        group.files.Add(MakeReplacement(strNewTree, strTree, strUnique));
+        group.files.Add(MakeReplacement(strNewPaths, strPaths, strUnique));
     }
     else
     {
         ReportFailure(__LINE__, "写入新文件失败: " + strNewTree + "," + strNewPaths);
     }
+    int nInstall = InstallRebuilt(group.files.GetData(), (int)group.files.GetSize(), strDir, group.strProfileWrites,
+                                  strProfile);
     ::DeleteFileA(strNewTree);
     ::DeleteFileA(strNewPaths);
+    ::DeleteFileA(strWrites);
+    for (INT_PTR i = 0; i < group.files.GetSize(); i++)
+        ::DeleteFileA(group.files[i].strBuilt);
+    if (!bRebuilt && nInstall == INSTALL_DONE)
+        nInstall = INSTALL_KEPT_OLD;
     if (nInstall == INSTALL_KEPT_OLD)
     {
         ReportFailure(__LINE__, strTree + "," + strPaths + " 更新失败,保留原文件");

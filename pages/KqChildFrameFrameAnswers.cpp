@@ -4,6 +4,7 @@
 // against the bytes that arrived; names from the server must be plain names,
 // and no program file reaches the folder that page commands load from.
 #include "pages/KqChildFrame.h"
+#include "fw/MirrorFile.h"
 #include "pages/ServerConfiguration.h"
 #include "pages/WatchedStockRequests.h"
 #include "base/CommEventRecord.h"
@@ -118,7 +119,8 @@ void NoteUpdated(LPCSTR lpszName)
 
 BOOL WriteWholeFile(LPCSTR lpszPath, const void* pData, long lLength)
 {
-    CFile file;
+    // Replaces the file in one step once all its bytes are written.
+    CMirrorFile file;
     if (!file.Open(lpszPath, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
     if (lLength > 0)
@@ -399,7 +401,7 @@ BOOL CKqChildFrame::SaveReceivedFormulaFile(const CommEventRecord& answer)
     }
     long lHalf = lLength / 2;
     long lRest = lLength - lHalf;
-    CFile file;
+    CMirrorFile file;
     if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
     file.Write(&lHalf, sizeof(lHalf));

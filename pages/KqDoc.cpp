@@ -1,6 +1,8 @@
 // The page document.
 #include "pages/KqDoc.h"
 #include "pages/KqChildFrame.h"
+#include "pages/KqChildFrameNotify.h"
+#include "base/RunLog.h"
 #include "pages/PageDefine.h"
 #include "pages/PageFrames.h"
 #include "pages/SystemPages.h"
@@ -114,10 +116,12 @@ BOOL CKqDoc::OnOpenDocument(LPCTSTR lpszPathName)
     {
         try
         {
+            // An empty page file is no page: a save that never finished.
+            if (pFile->GetLength() == 0)
+                AfxThrowArchiveException(CArchiveException::endOfFile, lpszPathName);
             CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
             ar.m_pDocument = this;
-            if (pFile->GetLength() != 0)
-                Serialize(ar);
+            Serialize(ar);
             ar.Close();
         }
         catch (CException* e)
@@ -131,11 +135,17 @@ BOOL CKqDoc::OnOpenDocument(LPCTSTR lpszPathName)
     ReleaseFile(pFile, bDamaged);
     if (bDamaged)
     {
-        // Kept for the user to look at: a damaged page is renamed, not lost.
+        // Kept for the user to look at: a damaged page is renamed, not
+        // lost, and the user is told.
         DeleteContents();
         CString strBad = CString(lpszPathName) + ".bad";
         ::DeleteFileA(strBad);
         ::MoveFileA(lpszPathName, strBad);
+        CString strText;
+        strText.Format("页面文件已损坏，不能打开，已改名为 %s", (LPCSTR)strBad);
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\KqDoc.cpp", __LINE__, strText));
+        if (g_pfnShowNoticePrompt != NULL)
+            g_pfnShowNoticePrompt(strText);
         SetRequestSendEnabled(nOldSwitch);
         return FALSE;
     }

@@ -95,6 +95,7 @@ CWireLink::CWireLink(long lHandle, const ServerConfigBlock& block, UINT nMessage
       m_lStopping(0), m_hStopEvent(CreateEventA(NULL, TRUE, FALSE, NULL)),
       m_hSocketEvent(WSACreateEvent()), m_hThread(NULL), m_socket(INVALID_SOCKET)
 {
+    m_szDropReason[0] = '\0';
     InitializeCriticalSection(&m_sendLock);
     const BYTE* p = GetBlockLoginData(block);
     if (block.nLoginDataLength > 0 && p != NULL)
@@ -143,7 +144,10 @@ bool CWireLink::WaitForEnd(DWORD dwMilliseconds)
         return true;
     if (WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0)
         return true;
-    bool bPump = m_hNotifyWnd != NULL && GetWindowThreadProcessId(m_hNotifyWnd, NULL) == GetCurrentThreadId();
+    // The window's thread, or a thread with windows of its own (the
+    // notify window may hand the events on to it), may do its idle work.
+    bool bPump = m_hNotifyWnd != NULL &&
+                 (GetWindowThreadProcessId(m_hNotifyWnd, NULL) == GetCurrentThreadId() || IsGUIThread(FALSE));
     DWORD dwStart = GetTickCount();
     DWORD dwLastPump = dwStart - 1000;
     for (;;)
@@ -202,6 +206,12 @@ void CWireLink::CloseSocket()
         m_socket = INVALID_SOCKET;
     }
     LeaveCriticalSection(&m_sendLock);
+}
+
+void CWireLink::SetDropReason(const char* lpszText)
+{
+    _snprintf(m_szDropReason, sizeof(m_szDropReason) - 1, "%s", lpszText);
+    m_szDropReason[sizeof(m_szDropReason) - 1] = '\0';
 }
 
 void CWireLink::Run()
@@ -334,7 +344,10 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FrameP
             continue;
         }
         if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK)
+        {
+            SetDropReason(n == 0 ? "服务器关闭了连接" : "网络错误");
             return false;
+        }
         DWORD dwWait = INFINITE;
         if (dwTimeout != INFINITE)
         {
@@ -347,7 +360,14 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FrameP
         {
             const DWORD dwLeft = FrameWaitLeft(GetTickCount(), pPace->dwFirst, pPace->dwLast, pPace->dwBytes);
             if (dwLeft == 0)
+            {
+                char szText[128];
+                _snprintf(szText, sizeof(szText) - 1, "数据帧停顿或过慢（%lu 秒收到 %lu 字节）",
+                          (unsigned long)((GetTickCount() - pPace->dwFirst) / 1000), (unsigned long)pPace->dwBytes);
+                szText[sizeof(szText) - 1] = '\0';
+                SetDropReason(szText);
                 return false;
+            }
             dwWait = std::min(dwWait, dwLeft);
         }
         DWORD dwResult = WaitForMultipleObjects(2, handles, FALSE, dwWait);
@@ -368,7 +388,13 @@ bool CWireLink::ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout,
         return false;
     DWORD dwLength = GetLE32(head);
     if (dwLength < 1 || dwLength > WIRE_MAX_FRAME)
+    {
+        char szText[128];
+        _snprintf(szText, sizeof(szText) - 1, "数据帧长度非法（%lu 字节）", (unsigned long)dwLength);
+        szText[sizeof(szText) - 1] = '\0';
+        SetDropReason(szText);
         return false;
+    }
     cKind = head[4];
     nBodyLength = (int)dwLength - 1;
     return true;
@@ -562,7 +588,8 @@ void CWireLink::ReceiveLoop()
             return;
         }
     }
-    // The server or the network ended the link, or a frame stalled.
+    // The server or the network ended the link, or a frame stalled or
+    // stated a length no frame may have: the event says which.
     InterlockedExchange(&m_lStatus, PIM_STATUS_NONE);
-    Notify(COMM_EVENT_CLOSED, 0, 0, 0, 0, NULL);
+    Notify(COMM_EVENT_CLOSED, 0, m_szDropReason[0] != '\0' ? (LONG_PTR)m_szDropReason : 0, 0, 0, NULL);
 }

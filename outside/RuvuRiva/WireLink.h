@@ -66,6 +66,8 @@ private:
     // Fails the login with the refusal's final flag and text; false.
     bool FailWithAnswer(const std::vector<BYTE>& body);
     void CloseSocket();
+    // Why the receiving ended, for the closing event (lDetail).
+    void SetDropReason(const char* lpszText);
 
     long m_lHandle;
     HWND m_hNotifyWnd;
@@ -84,6 +86,7 @@ private:
     HANDLE m_hThread;
     SOCKET m_socket;
     CRITICAL_SECTION m_sendLock;
+    char m_szDropReason[128];    // "" while none is known
 };
 
 // The last error text of the library (program-wide).

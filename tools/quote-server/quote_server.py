@@ -44,6 +44,7 @@ import report_answers
 import strip_answers
 import account_answers
 import frame_answers
+import hostile_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
 HELLO, CHALLENGE, AUTH, LOGIN_OK, LOGIN_FAILED, PACKET, KEEPALIVE, BYE = range(1, 9)
@@ -114,6 +115,7 @@ CONTROL_HELP += account_answers.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
 CONTROL_HELP += model_control.CONTROL_HELP
+CONTROL_HELP += hostile_answers.CONTROL_HELP
 
 
 def gbk(text):
@@ -336,6 +338,7 @@ class QuoteServer:
         self.lock = threading.Condition()
         self.next_conn = 1
         self.log_file = log_file
+        self.hostile = None         # (case, seconds): every link gets the case after its login
 
     def market_changed(self):
         """The model was made anew (another date): the market list follows it."""
@@ -425,6 +428,8 @@ class QuoteServer:
                 return
             sock.settimeout(LINK_TIMEOUT)
             self.bind_link(site, sock, conn)
+            if self.hostile:
+                hostile_answers.after_login(self, site.name, sock, conn, *self.hostile)
             while True:
                 kind, body = self.read_link_frame(site, sock, conn)
                 if kind == KEEPALIVE:
@@ -551,6 +556,22 @@ class QuoteServer:
         with self.lock:
             return [(sock, dict(state)) for (sock, state) in getattr(self, "links_state", {}).items()
                     if site_name is None or state["site"] == site_name]
+
+    def send_raw(self, sock, data):
+        """Bytes to a link as they are (frames whole or not), between its other frames."""
+        with send_lock(sock):
+            sock.sendall(data)
+
+    def link_send_lock(self, sock):
+        """The lock that keeps a link's frames whole (held: nothing else goes out on it)."""
+        return send_lock(sock)
+
+    def push_of(self, keys, t=None):
+        """A 0x0A01 push of the keys' quotes at second t (default: the clock)."""
+        return push_packet(keys, self.model, 0, t)
+
+    def realtime_of(self, request):
+        return realtime_answer(request, self.model)
 
     def send_push(self, sock, state, packet):
         try:
@@ -768,6 +789,8 @@ class QuoteServer:
                     frame_answers.control(self, command, raw, send)
                 elif command in model_control.CONTROL_COMMANDS:
                     model_control.control(self, command, raw, send)
+                elif command in hostile_answers.CONTROL_COMMANDS:
+                    hostile_answers.control(self, command, raw, send)
                 elif command == "STOP":
                     send("OK\n")
                     return
@@ -856,6 +879,10 @@ def main(argv=None):
                         help="the server clock at the start (default: after 120 minutes, 11:29)")
     parser.add_argument("--date", type=int, default=None, metavar="YYYYMMDD",
                         help="the trading date (default: today, a weekend's Friday)")
+    parser.add_argument("--hostile", choices=hostile_answers.CASES, default=None,
+                        help="hostile: every link gets this case once, --hostile-after seconds after its login "
+                             "(see hostile_answers.py; default: off)")
+    parser.add_argument("--hostile-after", type=float, default=3.0, metavar="SECONDS")
     parser.add_argument("--background", action="store_true", help="serve in a child process; print its pid")
     parser.add_argument("--exit-with", type=int, metavar="PID", help="end when this process has ended")
     options = parser.parse_args(argv)
@@ -869,6 +896,8 @@ def main(argv=None):
     blocks = market_blocks(model) if options.market == "synthetic" else []
     log_file = open(options.log, "a", encoding="utf-8") if options.log else None
     server = QuoteServer(blocks, options.open, log_file, model)
+    if options.hostile:
+        server.hostile = (options.hostile, options.hostile_after)
     made = {"curfinance.fin": frame_answers.finance_file(model)} if options.market == "synthetic" else {}
     server.files = file_answers.load_files(options.files, made)
     for entry in options.user:

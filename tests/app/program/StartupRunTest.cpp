@@ -233,6 +233,7 @@ TEST(StartupRun, StartPageFromThePageStore)
         { "start-stored", PageFileBytes(1), true },
         { "start-two-views", PageFileBytes(2), false },
         { "start-damaged", PageFileBytes(1).substr(0, 10), false },
+        { "start-emptypage", "", false },
     };
     for (const Case& c : aCases)
     {
@@ -251,10 +252,14 @@ TEST(StartupRun, StartPageFromThePageStore)
         char szType[16] = "";
         GetPrivateProfileStringA("我的页面", "页面ID", "", szType, sizeof(szType), strStore.c_str());
         EXPECT_EQ(std::string(szType), c.bOpens ? "26043" : "") << c.pszFolder;
-        if (std::string(c.pszFolder) == "start-damaged")
+        const std::string strCase = c.pszFolder;
+        const bool bDamaged = strCase == "start-damaged" || strCase == "start-emptypage";
+        if (bDamaged)
         {
-            EXPECT_TRUE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad"));
-            EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte"));
+            // Set aside, and the user is told.
+            EXPECT_TRUE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad")) << c.pszFolder;
+            EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte")) << c.pszFolder;
+            EXPECT_NE(WaitForNotice(program.Id(), "页面文件已损坏"), (HWND)NULL) << c.pszFolder;
         }
         if (c.bOpens)
         {

@@ -12,6 +12,7 @@
 #include "datastore/KeyedRecord.h"
 #include "fw/afxcoll.h"
 #include "market/ServerSettingsSync.h"
+#include "base/LeftoverFiles.h"
 #include "support/TestFiles.h"
 #include <memory>
 
@@ -449,14 +450,25 @@ std::string IniView(const std::string& strPath)
     return strView;
 }
 
-// Every file of Setting\ the settings touch.
+// Every file of Setting\ the settings touch, as the program's next start
+// finds them (an install it decided finished, temporary files gone); and
+// the files one answer sets together as one view: old only when all are
+// old, new only when all are new.
 Views SettingsRead(const std::string&)
 {
-    Views views;
     const std::string strDir = SettingDir();
+    FinishSettingsInstall(strDir.c_str());
+    RemoveLeftoverFiles(strDir.c_str());
+    Views views;
+    std::string strGroup;
     for (const char* pszName : {"InfoTree.ini", "infopath.ini", "Communication.ini", "serversetting.ini",
                                 "Torquelin.ini"})
+    {
         views.push_back({pszName, IniView(strDir + pszName)});
+        if (std::string(pszName) != "serversetting.ini")
+            strGroup += std::string(pszName) + ": " + views.back().second + "; ";
+    }
+    views.push_back({"settings set at login (InfoTree, infopath, Communication, Torquelin)", strGroup});
     return views;
 }
 

@@ -1,5 +1,8 @@
 #include "market/AnswerPacket.h"
+#include "base/RegisteredMessages.h"
+#include "market/LinkReceiver.h"
 #include "market/MarketTestData.h"
+#include "support/Waits.h"
 #include "market/ServerKind.h"
 #include <climits>
 #include <gtest/gtest.h>
@@ -192,6 +195,60 @@ TEST(PacketTest, OnePacketInflatesNoMoreThanItsBudget)
     ClearRunLog();
 }
 
+namespace {
+
+ULONGLONG g_ullClock = 0;
+ULONGLONG TestClock()
+{
+    return g_ullClock;
+}
+
+} // namespace
+
+TEST(PacketTest, InflationAcrossPacketsKeepsToItsRate)
+{
+    // Packets of one 64 MiB answer each, one after another at a standing
+    // clock: the rate lets two through at once, the next is dropped; a
+    // 64 MiB answer more is allowed once the rate has refilled that much
+    // (four seconds), not before, and a lying size is not counted.
+    g_ullClock = 0;
+    g_pfnInflationClock = &TestClock;
+    const std::string strBomb = Compressed(BigAnswer(0x0A01, MAX_UNPACKED_ANSWER));
+    ASSERT_LT(strBomb.size(), 70000u);
+    const ULONGLONG ullRefill = (ULONGLONG)MAX_UNPACKED_ANSWER * 1000 / MAX_UNPACKED_PER_SECOND;
+    struct Step
+    {
+        ULONGLONG ullClock;
+        std::string strPacket;
+        int nHanded;
+        const char* pszLogged;
+    };
+    const Step steps[] = {
+        {0, strBomb, 1, NULL},   // a clock that went back fills the allowance
+        {0, strBomb, 1, NULL},
+        {0, strBomb, -1, "解开速度超出限额"},
+        {ullRefill / 2, strBomb, -1, "解开速度超出限额"},
+        {ullRefill, Compressed(BigAnswer(0x0301, 200), 0, 8 * 1024 * 1024), -1, "解开长度过大"},
+        {ullRefill, strBomb, 1, NULL},
+        {ullRefill, strBomb, -1, "解开速度超出限额"},
+        {ullRefill + 100, Compressed(BigAnswer(0x0301, 200)), 1, NULL},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << step.ullClock << " ms, " << step.strPacket.size() << " bytes");
+        g_ullClock = step.ullClock;
+        ClearRunLog();
+        EXPECT_EQ(step.nHanded, DispatchBytes(step.strPacket));
+        const std::string strLog = ReadRunLog();
+        if (step.pszLogged != NULL)
+            EXPECT_EQ(1, CountOf(strLog, step.pszLogged)) << strLog;
+        else
+            EXPECT_EQ("", strLog);
+    }
+    g_pfnInflationClock = NULL;
+    ClearRunLog();
+}
+
 TEST(PacketTest, AStatedSizeBeyondWhatDeflateCanMakeIsRefusedUnread)
 {
     // A few dozen packed bytes that claim 8 MiB: deflate makes at most
@@ -238,4 +295,93 @@ TEST(PacketTest, RoutingByteAndServerTables)
     EXPECT_EQ(0, SetServerStatus(-1, 0));
     EXPECT_EQ(0, IsLinkConnected(4));
     EXPECT_FALSE(IsKindServed(1));
+}
+
+namespace {
+
+// The program's window of the receiver test: hands each complete data
+// event to the receiving road and notes the types handed on.
+std::vector<WORD> g_handed;
+void NoteHanded(const CommEventRecord& answer, void*)
+{
+    WORD wType = 0;
+    memcpy(&wType, answer.pPacket, 2);
+    g_handed.push_back(wType);
+}
+
+LRESULT CALLBACK ProgramWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == g_nMsgCommData)
+    {
+        DispatchAnswer(*reinterpret_cast<CommEventRecord*>(lParam), NoteHanded, NULL);
+        return 1;
+    }
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+// The library's side: one complete data event sent from a thread of its own.
+struct LibrarySend
+{
+    HWND hReceiver;
+    std::vector<BYTE> packet;
+};
+
+DWORD WINAPI LibraryThread(LPVOID pParam)
+{
+    LibrarySend* pSend = static_cast<LibrarySend*>(pParam);
+    CommEventRecord event = { 36, 1, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)pSend->packet.size(),
+                              (long)pSend->packet.size(), pSend->packet.data() };
+    return (DWORD)SendMessageA(pSend->hReceiver, g_nMsgCommData, 0, (LPARAM)&event);
+}
+
+} // namespace
+
+TEST(PacketTest, TheLinkReceiverInflatesBeforeTheWindowIsAsked)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ProgramWindowProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = "TorquReceiverTestWindow";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowA(wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL, wc.hInstance, NULL);
+    ASSERT_NE((HWND)NULL, hWnd);
+    const HWND hReceiver = CLinkReceiver::ReceiverFor(hWnd);
+    ASSERT_NE(hWnd, hReceiver);
+    EXPECT_EQ(hReceiver, CLinkReceiver::ReceiverFor(hWnd)) << "one receiver a window";
+    EXPECT_EQ(hWnd, CLinkReceiver::TargetOf(hReceiver));
+    EXPECT_EQ(hWnd, CLinkReceiver::TargetOf(hWnd));
+    EXPECT_NE(GetWindowThreadProcessId(hWnd, NULL), GetWindowThreadProcessId(hReceiver, NULL));
+
+    // Three answers of 64 MiB at a standing clock: the rate takes two. The
+    // third is refused while this thread, the window's, takes no message:
+    // the receiver weighed it before the window was asked, and the
+    // window's road drops it without a second report.
+    g_ullClock = 0;
+    g_pfnInflationClock = &TestClock;
+    const std::string strBomb = Compressed(BigAnswer(0x0A01, MAX_UNPACKED_ANSWER));
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(i);
+        ClearRunLog();
+        g_handed.clear();
+        LibrarySend send = { hReceiver, std::vector<BYTE>(strBomb.begin(), strBomb.end()) };
+        HANDLE hThread = CreateThread(NULL, 0, LibraryThread, &send, 0, NULL);
+        ASSERT_NE((HANDLE)NULL, hThread);
+        if (i == 2)
+        {
+            EXPECT_TRUE(testsupport::WaitFor([] { return ReadRunLog().find("解开速度超出限额") != std::string::npos; },
+                                             "the receiver's refusal while the window takes no message"));
+        }
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; },
+                                           "the library's send to come back"));
+        DWORD dwResult = 0;
+        GetExitCodeThread(hThread, &dwResult);
+        CloseHandle(hThread);
+        EXPECT_EQ(1u, dwResult) << "the window handled the event";
+        EXPECT_EQ(i < 2 ? std::vector<WORD>{0x0A01} : std::vector<WORD>{}, g_handed);
+        EXPECT_EQ(i < 2 ? 0 : 1, CountOf(ReadRunLog(), "丢弃非法数据包")) << ReadRunLog();
+    }
+    g_pfnInflationClock = NULL;
+    ClearRunLog();
+    DestroyWindow(hWnd);
 }
