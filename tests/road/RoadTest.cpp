@@ -133,8 +133,7 @@ TEST_F(Road, TheBoardShowsTheModelsRowsOnEveryTab)
     }
 }
 
-// Off until the program is mended: the sorted page does not take the pushes of a moved clock within a minute.
-TEST_F(Road, DISABLED_ASortedPageKeepsEachRowsOwnValuesThroughPushes)
+TEST_F(Road, ASortedPageKeepsEachRowsOwnValuesThroughPushes)
 {
     Board board(R());
     ASSERT_TRUE(board.Find());
@@ -649,8 +648,7 @@ TEST_F(Road, EscGoesBackToTheBoard)
         << R().Keep(board.Picture(), "road-esc-board") << ")";
 }
 
-// Off until the program is mended: a real "9" typed on the board opens no wizard.
-TEST_F(Road, DISABLED_TheKeyboardWizardOpensInsideTheScreen)
+TEST_F(Road, TheKeyboardWizardOpensInsideTheScreen)
 {
     // A click on a row of the board, then a digit typed.
     Board board(R());
