@@ -634,6 +634,19 @@ TEST_F(TableWnd, AReportWithoutATabOfItsOwnNeverTakesAnothersTab)
     }
 }
 
+// A board opened before the markets are known (no name for its market
+// yet) opens on the tab of its market, not on a tab named for the watch list.
+TEST_F(TableWnd, AMarketWithoutANameYetOpensOnTheTabOfItsMarket)
+{
+    WriteSettingFile("ReportTab.ini", "[1000]\r\nX=110;100;1305\r\nY=110;100;1306\r\n");
+    ASSERT_NE(nullptr, MakeTable(Report(0x82, 0x100, 0x1305)));
+    StockInfoRecord unnamed = Report(0x82, 0x8100, 0x1306);
+    ASSERT_EQ(CString(), m_pTable->GetReportTitle(NULL, &unnamed, NULL, 0)) << "a market no table names";
+    ASSERT_TRUE(m_pTable->OpenReport(&unnamed, 0, 1));
+    EXPECT_EQ((std::vector<std::string>{"X", "Y"}), TabTexts());
+    EXPECT_EQ(1, m_pTable->GetTabBar().GetCurSel());
+}
+
 // The page frame's messages, seen on their way to the frame.
 struct FrameCharSpy
 {
