@@ -185,6 +185,15 @@ TEST_F(Road, TheWatchListAndAMarketOfTheBarOpenOnTabsOfTheirOwn)
         shown = board.ShownCodes(every);
         return board.IsCurrentTab("自选板块") && shown.empty();
     };
+    // A tab the strip shows as 自选板块 from the start shows the watch list.
+    if (board.TabsText().find("自选板块") != std::string::npos)
+    {
+        ASSERT_TRUE(board.ChooseTab("自选板块")) << board.TabsText();
+        EXPECT_TRUE(testsupport::WaitFor(watchListShown, "the empty watch list on the strip's tab 自选板块"))
+            << "expected no row on the tab 自选板块 (the watch list is empty); found " << shown.size()
+            << " rows of securities (see " << R().Keep(board.Picture(), "road-watchlist-tab") << ")";
+        ASSERT_TRUE(board.ChooseTab("模拟A股")) << board.TabsText();
+    }
     PostMessageA(R().Main(), WM_COMMAND, kWatchListEntry, 0);
     EXPECT_TRUE(testsupport::WaitFor(watchListShown, "the empty watch list on its own tab"))
         << "expected the tab 自选板块 current with no row (the watch list is empty); found the tabs \""
