@@ -81,6 +81,8 @@ enum
 {
     REPORT_TIMER_ROW_COUNT = 4096,
     REPORT_TIMER_AUTO_PAGE = 30030,
+    REPORT_TIMER_SORTED_PAGE = 30033,   // a server-sorted page asks for its new order
+    REPORT_SORTED_PAGE_DELAY_MS = 1000,
     REPORT_FLASH_MS = 500,
     REPORT_FLASH_LAST_ROW = 99,
     REPORT_REQUEST_OPTION = 6,
@@ -132,6 +134,9 @@ public:
     // double click.
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // A character typed on the grid goes to the active page frame, which
+    // opens the keyboard wizard with it.
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Appends the stocks in display order: the whole list when it is not
     // sorted (or sorted by its key column), else the rows on the page.
     virtual int CollectStocksInOrder(CPtrArray& stocks);
@@ -303,6 +308,12 @@ public:
     virtual BYTE* MakeRequest(int* pSecond, BYTE cIndex, short& nLength, int nInfoFlag, CPtrArray* pOutStocks,
                               CPtrArray* pPackets, CDWordArray* pLengths);
     virtual BYTE* RequestPageData(int nSortColumn, int nUnused, BOOL bRetry);
+    // Whether the rows are ordered by the server (a sort column that is not
+    // sorted locally).
+    BOOL IsSortedOnServer();
+    // The stocks of the rows shown, top to bottom: the securities whose
+    // changes the server is to push while the page is on screen.
+    int CollectShownStocks(CPtrArray& stocks);
     virtual BOOL MapColumnField(ReportDataParam& param, WORD wId, int& nCount, short& nKind);
 
     // --- Answers ------------------------------------------------------------------
@@ -384,6 +395,7 @@ public:
     ReportDataParam m_param;
     int m_nAutoPageMode;
     UINT_PTR m_nRowCountTimer;
+    UINT_PTR m_nSortedPageTimer = 0;     // armed by a push on a server-sorted page
     int m_nWaitingRowCount;
     CString m_strTabName;
     CString m_strLastSetName;

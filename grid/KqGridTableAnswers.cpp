@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CKqGridTable, CKqGridCtrl)
     ON_WM_TIMER()
     ON_WM_RBUTTONUP()
     ON_WM_CONTEXTMENU()
+    ON_WM_CHAR()
     ON_MESSAGE(WM_USER + 100, OnPageMessage)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_COMMAND_RANGE(27432, 27474, OnGridCommand)
@@ -223,8 +224,13 @@ void CKqGridTable::UpdatePageFromAnswer(const CommEventRecord* pEvent, const BYT
     FitColumnWidths();
     if (m_hWnd != NULL)
         Invalidate(FALSE);
+    // The server is told to push the securities the page now shows.
     if (IsSortedLocally() && g_pfnSubmitRequests != NULL)
-        g_pfnSubmitRequests(0, NULL, NULL, NULL, 0x402);
+    {
+        CPtrArray stocks;
+        CollectShownStocks(stocks);
+        g_pfnSubmitRequests(0, NULL, NULL, &stocks, 0x402);
+    }
 }
 
 void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords, int nCount,
@@ -275,6 +281,10 @@ void CKqGridTable::ApplyAnswerRecords(const BYTE* pPacket, const BYTE* pRecords,
     m_bNoteChangedCells = false;
     if (m_hWnd == NULL || rows.empty())
         return;
+    // Each row took its own security's push; the order the server sorted
+    // them in is asked for again once the burst of pushes is over.
+    if (IsSortedOnServer() && m_nSortedPageTimer == 0)
+        m_nSortedPageTimer = SetTimer(REPORT_TIMER_SORTED_PAGE, REPORT_SORTED_PAGE_DELAY_MS, NULL);
     // A pushed text that grew past its column widens it (never narrows
     // one); the columns then stand elsewhere and the grid is repainted whole.
     if (WidenColumnsToTexts())
@@ -481,6 +491,14 @@ void CKqGridTable::OnTimer(UINT_PTR nIDEvent)
         m_nWaitingRowCount = 0;
         return;
     }
+    if (nIDEvent == REPORT_TIMER_SORTED_PAGE)
+    {
+        KillTimer(nIDEvent);
+        m_nSortedPageTimer = 0;
+        if (IsSortedOnServer() && IsWindowVisible())
+            RequestPageData(m_nSortColumn, -1, FALSE);
+        return;
+    }
     if (nIDEvent == REPORT_TIMER_AUTO_PAGE)
     {
         if (!IsWindowVisible())
@@ -544,4 +562,7 @@ void CKqGridTable::OnDestroy()
     m_nRowCountTimer = 0;
     KillTimer(REPORT_TIMER_AUTO_PAGE);
     m_nAutoPageMode = -1;
+    if (m_nSortedPageTimer != 0)
+        KillTimer(REPORT_TIMER_SORTED_PAGE);
+    m_nSortedPageTimer = 0;
 }

@@ -1,6 +1,7 @@
 // Opening the security of a report row: a double click on a data row, or
 // Enter and F5, which the grid turns into a double click with the key flags
-// 13 (x 0 for Enter, the key itself for F5).
+// 13 (x 0 for Enter, the key itself for F5); a typed character goes on to
+// the page frame's keyboard wizard.
 #include "grid/KqGridTable.h"
 #include "base/IniFile.h"
 #include "pages/KqChildFrame.h"
@@ -57,4 +58,13 @@ void CKqGridTable::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         SendMessage(WM_LBUTTONDBLCLK, kKeyFlags, 0);
     else if (nChar == VK_F5)
         SendMessage(WM_LBUTTONDBLCLK, kKeyFlags, VK_F5);
+}
+
+void CKqGridTable::OnChar(UINT nChar, UINT, UINT)
+{
+    // The grid has the focus while the user types a code on the board: the
+    // character reaches the wizard through the page frame.
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        pFrame->SendMessage(WM_CHAR, nChar, (LPARAM)0xFFFF0000);
 }

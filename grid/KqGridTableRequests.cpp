@@ -117,11 +117,28 @@ BYTE* CKqGridTable::RequestPageData(int, int, BOOL bRetry)
         lengths.InsertAt(0, (DWORD)nLength);
     }
     const int nOption = m_nSortColumn >= 0 && GetColumnRecord(m_nSortColumn) != NULL ? 2 : 1;
+    // The securities shown stay pushed while their page is asked for again.
+    CPtrArray stocks;
+    CollectShownStocks(stocks);
     if (g_pfnSubmitRequests != NULL)
-        g_pfnSubmitRequests(cIndex, &packets, &lengths, NULL, nOption);
+        g_pfnSubmitRequests(cIndex, &packets, &lengths, &stocks, nOption);
     for (INT_PTR i = 0; i < packets.GetSize(); i++)
         delete[] static_cast<BYTE*>(packets[i]);
     return NULL;
+}
+
+BOOL CKqGridTable::IsSortedOnServer()
+{
+    ColumnRecord* pSort = m_nSortColumn >= 0 ? GetColumnRecord(m_nSortColumn) : NULL;
+    return pSort != NULL && !IsLocalSortColumn(pSort->m_wColumnId);
+}
+
+int CKqGridTable::CollectShownStocks(CPtrArray& stocks)
+{
+    for (int r = m_nFixedRows; r < m_nRows; r++)
+        if (StockEntry* pStock = GetRowStock(r))
+            stocks.Add(pStock);
+    return (int)stocks.GetSize();
 }
 
 BOOL CKqGridTable::MapColumnField(ReportDataParam& param, WORD wId, int& nCount, short& nKind)

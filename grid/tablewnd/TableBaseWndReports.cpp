@@ -28,6 +28,21 @@ BOOL IsBlockReport(const StockInfoRecord* pRecord)
     return dwKind == 0x200 || dwKind == 0x300;
 }
 
+// The text of the first tab that shows the market report of the market
+// type; empty when no tab does.
+CString TabTextOfMarket(CPimCoolTab& strip, WORD wMarketType)
+{
+    for (int i = 0; i < strip.GetItemCount(); i++)
+    {
+        CoolTabItem* pItem = strip.GetTabItem(i);
+        const ReportTabRecord* pTab = pItem != NULL ? static_cast<const ReportTabRecord*>(pItem->m_pData) : NULL;
+        if (pTab != NULL && !pTab->IsButton() && ReportKindBits(&pTab->descriptor) == 0x100 &&
+            pTab->descriptor.key.wMarketType == wMarketType)
+            return pItem->m_strText;
+    }
+    return CString();
+}
+
 ReportDataParam ToParam(const StockInfoRecord* pRecord)
 {
     ReportDataParam param;
@@ -132,6 +147,10 @@ int CTableBaseWnd::OpenReport(const StockInfoRecord* pRecord, int nValue, int bR
     }
     CString strTitle, strMarket;
     GetReportTitle(&strTitle, pRecord, &strMarket, nValue);
+    // A market whose name is not known yet (before the markets are
+    // initialised) is the tab that shows that market, never the watch list.
+    if (strTitle.IsEmpty() && ReportKindBits(pRecord) == 0x100)
+        strTitle = TabTextOfMarket(m_tabBar, pRecord->key.wMarketType);
     if (strTitle.IsEmpty())
     {
         CoolTabItem* pItem = m_tabBar.GetTabItem(m_tabBar.GetCurSel());

@@ -261,20 +261,27 @@ ReportTabRecord* CTableBaseWnd::SelectTabByName(CString strName, const StockInfo
             *pnIndex = i;
         return pTab;
     }
-    // A report without a tab of its own shows under the scratch tab.
+    // A report without a tab of its own shows under the scratch tab; while
+    // that tab shows another report, the new one gets a tab of its own
+    // beside it, so that opening a report never takes another one's tab.
     m_tabBar.SetCurSel(-1, TRUE);
-    m_scratchTab.descriptor.CopyFrom(pRecord);
-    m_scratchTab.SetName(strName);
-    int nItem = m_tabBar.FindItemByData(&m_scratchTab);
-    if (nItem < 0)
-        nItem = m_tabBar.InsertItem(TABLEWND_TAB_FLAGS, m_tabBar.GetItemCount(), m_scratchTab.name,
-                                    TABLEWND_SCRATCH_IMAGE, &m_scratchTab, 0);
+    ReportTabRecord* pTab = &m_scratchTab;
+    if (m_tabBar.FindItemByData(&m_scratchTab) >= 0)
+    {
+        pTab = new ReportTabRecord;
+        pTab->owner = this;
+        m_tabs.Add(pTab);
+    }
+    pTab->descriptor.CopyFrom(pRecord);
+    pTab->SetName(strName);
+    const int nItem =
+        m_tabBar.InsertItem(TABLEWND_TAB_FLAGS, m_tabBar.GetItemCount(), pTab->name, TABLEWND_SCRATCH_IMAGE, pTab, 0);
     m_tabBar.SetCurSel(nItem, TRUE);
     if (m_tabBar.m_hWnd != NULL)
         m_tabBar.Invalidate(FALSE);
     if (pnIndex != NULL)
         *pnIndex = nItem;
-    return &m_scratchTab;
+    return pTab;
 }
 
 ReportTabRecord* CTableBaseWnd::FindOrAddTab(const StockInfoRecord* pRecord, CString strName, int* pnIndex)

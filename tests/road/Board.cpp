@@ -15,7 +15,17 @@ const std::vector<std::string> kNumberCharacters = {"0", "1", "2", "3", "4", "5"
                                                     "+", "%", ":", "A", "万", "亿", "—"};
 const std::vector<std::string> kHeadings = {"代码", "名称", "开盘", "现价", "涨跌", "总手", "现手", "最高", "最低",
                                             "买入", "卖出", "涨幅%", "金额", "换手率", "振幅", "昨收", "量比"};
-const std::vector<std::string> kTabs = {"模拟A股", "深圳A股", "沪深A股", "沪深指数", "自选板块"};
+// The strip's own tabs, and those of reports without a tab of their own,
+// which appear once such a report is opened.
+const std::vector<std::string> kTabs = {"模拟A股", "深圳A股", "沪深A股", "沪深指数"};
+const std::vector<std::string> kOpenedTabs = {"自选板块", "模拟指数"};
+
+std::vector<std::string> AllTabs()
+{
+    std::vector<std::string> tabs = kTabs;
+    tabs.insert(tabs.end(), kOpenedTabs.begin(), kOpenedTabs.end());
+    return tabs;
+}
 
 struct TableSearch
 {
@@ -83,7 +93,7 @@ std::map<std::string, long> ModelQuote(linktest::QuoteServer& server, const std:
 
 Board::Board(RoadSession& road)
     : m_road(road), m_numbers(RoadSession::FontOf(2007), kNumberCharacters),
-      m_heads(RoadSession::FontOf(2005), kHeadings), m_tabs(RoadSession::FontOf(2008), kTabs)
+      m_heads(RoadSession::FontOf(2005), kHeadings), m_tabs(RoadSession::FontOf(2008), AllTabs())
 {
 }
 
@@ -151,12 +161,36 @@ bool Board::ChooseTab(const std::string& strCaption)
             }
         }
     // The current tab is drawn in its own colours and font: the one tab of
-    // the strip's captions that does not read is the current one.
+    // the strip's own captions that does not read is the current one; when
+    // all of them read, the current one is a tab opened for a report.
     std::vector<std::string> missing;
     for (const std::string& strTab : kTabs)
         if (std::find(read.begin(), read.end(), strTab) == read.end())
             missing.push_back(strTab);
-    return missing.size() == 1 && missing[0] == strCaption;
+    if (std::find(kTabs.begin(), kTabs.end(), strCaption) != kTabs.end())
+        return missing.size() == 1 && missing[0] == strCaption;
+    return missing.empty() && IsCurrentTab(strCaption);
+}
+
+bool Board::IsCurrentTab(const std::string& strCaption)
+{
+    const road::Picture strip = Strip();
+    const RECT area = {0, 0, strip.nWidth, strip.nHeight};
+    std::vector<std::string> read;
+    for (const TextLine& line : m_tabs.ReadLines(strip, area))
+        for (const Word& word : line.words)
+            read.push_back(word.strText);
+    for (const std::string& strTab : kTabs)
+        if (std::find(read.begin(), read.end(), strTab) == read.end())
+            return strTab == strCaption;
+    // The strip's own tabs all read: the current tab is one opened for a
+    // report, the one of those that does not read.
+    std::vector<std::string> missing;
+    for (const std::string& strTab : kOpenedTabs)
+        if (std::find(read.begin(), read.end(), strTab) == read.end())
+            missing.push_back(strTab);
+    return std::find(missing.begin(), missing.end(), strCaption) != missing.end() &&
+           std::find(kOpenedTabs.begin(), kOpenedTabs.end(), strCaption) != kOpenedTabs.end();
 }
 
 std::vector<Board::Heading> Board::Headings(const road::Picture& table) const

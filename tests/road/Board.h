@@ -24,6 +24,9 @@ public:
     bool Find();
     // Clicks the tab with the caption; false when the strip shows none.
     bool ChooseTab(const std::string& strCaption);
+    // Whether the tab with the caption is the current one (drawn in its own
+    // colours, so that its caption does not read).
+    bool IsCurrentTab(const std::string& strCaption);
     // Clicks the column heading; false when the board shows none.
     bool ClickHeading(const std::string& strCaption);
     // Double-clicks the row of the security; false when it is not shown.

@@ -133,8 +133,7 @@ TEST_F(Road, TheBoardShowsTheModelsRowsOnEveryTab)
     }
 }
 
-// Off until the program is mended: the sorted page does not take the pushes of a moved clock within a minute.
-TEST_F(Road, DISABLED_ASortedPageKeepsEachRowsOwnValuesThroughPushes)
+TEST_F(Road, ASortedPageKeepsEachRowsOwnValuesThroughPushes)
 {
     Board board(R());
     ASSERT_TRUE(board.Find());
@@ -142,9 +141,13 @@ TEST_F(Road, DISABLED_ASortedPageKeepsEachRowsOwnValuesThroughPushes)
     std::map<std::string, std::string> listed;
     for (const std::string& strCode : ModelList(R().Server(), "1101"))
         listed[strCode] = "1101";
+    // The tab's own rows and columns first: the headings stand where the
+    // tab shown before had its columns until then.
+    std::string strFound;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound); }, "the rows of 模拟A股"))
+        << strFound;
     // A click on 涨幅%: the page sorted on the server.
     ASSERT_TRUE(board.ClickHeading("涨幅%")) << "the heading 涨幅% (see " << R().Keep(board.Picture(), "road-sort") << ")";
-    std::string strFound;
     EXPECT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(listed, strFound, true); },
                                      "the sorted page as the model has it"))
         << "expected the rows sorted by 涨幅% with the model's figures; found " << strFound << " (see "
@@ -156,6 +159,68 @@ TEST_F(Road, DISABLED_ASortedPageKeepsEachRowsOwnValuesThroughPushes)
                                      "the sorted page after the pushes as the model has it"))
         << "expected after two minutes' pushes the rows with the model's figures; found " << strFound << " (see "
         << R().Keep(board.Picture(), "road-sorted-pushed") << ")";
+}
+
+// Reports without a tab of their own open on tabs of their own, as the
+// navigation bar's entries open them (股票 → 自定义板块 → 自选板块, and
+// 股票 → 系统分类 → 模拟指数: the commands the entries send): the watch list
+// of a fresh client folder is empty and shows no row; 模拟指数 shows its
+// indexes beside it; each tab shows its own report again when chosen.
+TEST_F(Road, TheWatchListAndAMarketOfTheBarOpenOnTabsOfTheirOwn)
+{
+    Board board(R());
+    ASSERT_TRUE(board.Find());
+    ASSERT_TRUE(board.ChooseTab("模拟A股")) << board.TabsText();
+    std::map<std::string, std::string> every, indexes;
+    for (const char* pszType : {"1101", "1201", "1100", "1200"})
+        for (const std::string& strCode : ModelList(R().Server(), pszType))
+            every[strCode] = pszType;
+    for (const std::string& strCode : ModelList(R().Server(), "1100"))
+        indexes[strCode] = "1100";
+    ASSERT_FALSE(indexes.empty());
+    const UINT kWatchListEntry = 26237, kIndexesEntry = 26637;
+
+    std::vector<std::string> shown;
+    auto watchListShown = [&] {
+        shown = board.ShownCodes(every);
+        return board.IsCurrentTab("自选板块") && shown.empty();
+    };
+    // A tab the strip shows as 自选板块 from the start shows the watch list.
+    if (board.TabsText().find("自选板块") != std::string::npos)
+    {
+        ASSERT_TRUE(board.ChooseTab("自选板块")) << board.TabsText();
+        EXPECT_TRUE(testsupport::WaitFor(watchListShown, "the empty watch list on the strip's tab 自选板块"))
+            << "expected no row on the tab 自选板块 (the watch list is empty); found " << shown.size()
+            << " rows of securities (see " << R().Keep(board.Picture(), "road-watchlist-tab") << ")";
+        ASSERT_TRUE(board.ChooseTab("模拟A股")) << board.TabsText();
+    }
+    PostMessageA(R().Main(), WM_COMMAND, kWatchListEntry, 0);
+    EXPECT_TRUE(testsupport::WaitFor(watchListShown, "the empty watch list on its own tab"))
+        << "expected the tab 自选板块 current with no row (the watch list is empty); found the tabs \""
+        << board.TabsText() << "\" and " << shown.size() << " rows of securities (see "
+        << R().Keep(board.Picture(), "road-watchlist") << ")";
+
+    PostMessageA(R().Main(), WM_COMMAND, kIndexesEntry, 0);
+    std::string strFound;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        return board.IsCurrentTab("模拟指数") && board.RowsAgree(indexes, strFound);
+    }, "模拟指数 on its own tab"))
+        << "expected the tab 模拟指数 current with the model's indexes; found the tabs \"" << board.TabsText()
+        << "\" and " << strFound << " (see " << R().Keep(board.Picture(), "road-indexes") << ")";
+    const std::string strTabs = board.TabsText();
+    EXPECT_NE(std::string::npos, strTabs.find("自选板块")) << "the watch list keeps its tab; the tabs read \""
+                                                         << strTabs << "\"";
+
+    // Each tab again shows its own report.
+    ASSERT_TRUE(board.ChooseTab("自选板块")) << board.TabsText();
+    EXPECT_TRUE(testsupport::WaitFor(watchListShown, "the empty watch list chosen again"))
+        << shown.size() << " rows of securities (see " << R().Keep(board.Picture(), "road-watchlist-again") << ")";
+    std::map<std::string, std::string> shares;
+    for (const std::string& strCode : ModelList(R().Server(), "1101"))
+        shares[strCode] = "1101";
+    ASSERT_TRUE(board.ChooseTab("模拟A股")) << board.TabsText();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return board.RowsAgree(shares, strFound); }, "模拟A股 chosen again"))
+        << strFound << " (see " << R().Keep(board.Picture(), "road-shares-again") << ")";
 }
 
 // The security the road opens from the board, and its market type.
@@ -649,8 +714,7 @@ TEST_F(Road, EscGoesBackToTheBoard)
         << R().Keep(board.Picture(), "road-esc-board") << ")";
 }
 
-// Off until the program is mended: a real "9" typed on the board opens no wizard.
-TEST_F(Road, DISABLED_TheKeyboardWizardOpensInsideTheScreen)
+TEST_F(Road, TheKeyboardWizardOpensInsideTheScreen)
 {
     // A click on a row of the board, then a digit typed.
     Board board(R());

@@ -33,18 +33,22 @@ GRID_TEST_APP()
 
 namespace {
 
-// What the submitter was handed: copies of the packets of each cycle.
+// What the submitter was handed: copies of the packets of each cycle and
+// the securities it is to keep pushed.
 struct SubmittedCycle
 {
     BYTE cIndex;
     int nFlags;
     std::vector<std::string> packets;
+    std::vector<const StockEntry*> stocks;
 };
 std::vector<SubmittedCycle> g_cycles;
 
-void SpySubmit(BYTE cIndex, CPtrArray* pPackets, CDWordArray* pLengths, CPtrArray*, int nFlags)
+void SpySubmit(BYTE cIndex, CPtrArray* pPackets, CDWordArray* pLengths, CPtrArray* pStocks, int nFlags)
 {
-    SubmittedCycle cycle{cIndex, nFlags, {}};
+    SubmittedCycle cycle{cIndex, nFlags, {}, {}};
+    for (INT_PTR i = 0; pStocks != NULL && i < pStocks->GetSize(); i++)
+        cycle.stocks.push_back(static_cast<const StockEntry*>(pStocks->GetAt(i)));
     for (INT_PTR i = 0; pPackets != NULL && i < pPackets->GetSize(); i++)
     {
         BYTE* p = static_cast<BYTE*>(pPackets->GetAt(i));
@@ -321,6 +325,71 @@ TEST_F(ReportFixture, SortedPageAnswerWithAnotherTotalResizesTheListAndRebuildsT
     EXPECT_EQ(Share(50), grid.GetRowStock(1));
     EXPECT_STREQ("+10.50", Cell(1, 10049));
     EXPECT_STREQ("-9.50", Cell(2, 10049));
+}
+
+// A page the server sorts stays live: its request and each of its answers
+// name the securities shown, which the server is to push; a push reaches
+// the row of its own security, and the page asks for its order again.
+TEST_F(ReportFixture, ASortedPageKeepsItsRowsPushedAndAsksForItsOrderAgainAfterAPush)
+{
+    std::vector<StockEntry*> stocks;
+    for (int i = 0; i < 12; i++)
+        stocks.push_back(Share(i));
+    grid.SetStocksFromKeys(stocks.data(), 12);
+    ReportDataParam param;
+    memset(&param, 0, sizeof(param));
+    param.dwFlags = REPORT_KIND_MARKET;
+    param.key.wMarketType = 0x1101;
+    grid.SetReportDataParam(param);
+    grid.SetRowPaging(TRUE);
+    ASSERT_TRUE(grid.BuildPages(13, -1, 0));
+    grid.SetSortColumn(grid.GetColumnIndex(10057), FALSE);
+    ASSERT_TRUE(grid.IsSortedOnServer());
+    auto shown = [&] {
+        std::vector<const StockEntry*> rows;
+        for (int r = 1; r < grid.GetRowCount(); r++)
+            if (const StockEntry* pStock = grid.GetRowStock(r))
+                rows.push_back(pStock);
+        return rows;
+    };
+    auto isPageRequest = [](const SubmittedCycle& cycle) {
+        return cycle.packets.size() == 1 && At<WORD>(cycle.packets[0], 0) == 0x0203;
+    };
+
+    // The request: the sorted page, with the rows shown until it comes.
+    grid.RequestData();
+    ASSERT_EQ(1u, g_cycles.size());
+    ASSERT_TRUE(isPageRequest(g_cycles[0]));
+    EXPECT_EQ(shown(), g_cycles[0].stocks);
+
+    // The answer puts other securities on the page: they are the ones pushed.
+    g_cycles.clear();
+    const BYTE cIndex = AdvanceRequestIndex(0);
+    std::string answer = Head(0x0203, 2, cIndex);
+    const short nTotal = 12;
+    memcpy(&answer[18], &nTotal, 2);
+    memcpy(&answer[16], "\x02\x00", 2);
+    answer += Record(Share(7), 10700) + Record(Share(3), 10300);
+    Feed(answer);
+    ASSERT_EQ(Share(7), grid.GetRowStock(1));
+    ASSERT_EQ(Share(3), grid.GetRowStock(2));
+    ASSERT_EQ(1u, g_cycles.size());
+    EXPECT_TRUE(g_cycles[0].packets.empty());
+    EXPECT_EQ(0x402, g_cycles[0].nFlags);
+    EXPECT_EQ(shown(), g_cycles[0].stocks);
+    EXPECT_EQ(Share(7), g_cycles[0].stocks.front());
+
+    // A push of the second row's security shows in that row, and the page
+    // is asked for again once the pushes are taken.
+    g_cycles.clear();
+    Feed(Head(0x0A01, 1, 0) + Record(Share(3), 11100));
+    EXPECT_STREQ("+11.10", Cell(2, 10049));
+    EXPECT_STREQ("+10.70", Cell(1, 10049));
+    EXPECT_TRUE(g_cycles.empty()) << "the order is asked for after the burst, not at each push";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !g_cycles.empty(); }, "the sorted page asked for again"));
+    ASSERT_EQ(1u, g_cycles.size());
+    EXPECT_TRUE(isPageRequest(g_cycles[0]));
+    EXPECT_EQ(shown(), g_cycles[0].stocks);
 }
 
 TEST_F(ReportFixture, AnswerRowsShowPriceAndChangeInTheRiseColour)

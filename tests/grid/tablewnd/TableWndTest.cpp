@@ -591,3 +591,103 @@ TEST_F(TableWnd, AReportOpenedInTheWindowRepaintsItsTab)
     EXPECT_EQ(strTitle, strip.GetTabItem(strip.GetCurSel())->m_strText);
     EXPECT_TRUE(::GetUpdateRect(strip.m_hWnd, NULL, FALSE)) << "the strip paints the new current tab";
 }
+
+// Reports without a tab of their own (the watch list, a market of the
+// navigation bar) each get a tab; opening one never takes another's tab,
+// and opening one again selects its tab.
+TEST_F(TableWnd, AReportWithoutATabOfItsOwnNeverTakesAnothersTab)
+{
+    // The tab of the market is named as the market is.
+    WriteSettingFile("ReportTab.ini", "[1000]\r\nM1101=82;100;1101\r\n");
+    ASSERT_NE(nullptr, MakeTable(Report(0x82, 0x100, 0x1101)));
+    StockInfoRecord market = Report(0x82, 0x100, 0x1101);
+    ASSERT_TRUE(m_pTable->OpenReport(&market, 0, 1));
+    StockInfoRecord watch = Report(0x82, 0x8300, 0x1101, "自选板块");
+    ASSERT_TRUE(m_pTable->OpenReport(&watch, 0, 1));
+    StockInfoRecord indexes = Report(0x82, 0x8100, 0x1100);
+    const std::string strIndexes = (LPCSTR)m_pTable->GetReportTitle(NULL, &indexes, NULL, 0);
+    ASSERT_FALSE(strIndexes.empty());
+    ASSERT_TRUE(m_pTable->OpenReport(&indexes, 0, 1));
+    EXPECT_EQ((std::vector<std::string>{"M1101", "自选板块", strIndexes}), TabTexts());
+    EXPECT_EQ(2, m_pTable->GetTabBar().GetCurSel());
+    EXPECT_EQ(0x1100, m_pTable->GetGridTable()->m_param.key.wMarketType);
+
+    // The watch list again: its own tab, the others stay.
+    ASSERT_TRUE(m_pTable->OpenReport(&watch, 0, 1));
+    EXPECT_EQ((std::vector<std::string>{"M1101", "自选板块", strIndexes}), TabTexts());
+    EXPECT_EQ(1, m_pTable->GetTabBar().GetCurSel());
+    // A click on each tab opens its own report.
+    struct Case
+    {
+        int nTab;
+        DWORD dwKind;
+        WORD wType;
+    };
+    for (const Case& c : {Case{2, 0x100, 0x1100}, Case{1, 0x300, 0x1101}, Case{0, 0x100, 0x1101}})
+    {
+        CoolTabNotify notify = {-1, &m_pTable->GetTabBar()};
+        m_pTable->GetTabBar().SetCurSel(c.nTab, TRUE);
+        m_pTable->SendMessage(g_nMsgTabActiveChange, c.nTab, (LPARAM)&notify);
+        const ReportDataParam& param = m_pTable->GetGridTable()->m_param;
+        EXPECT_EQ(c.dwKind, param.dwFlags & REPORT_KIND_MASK) << c.nTab;
+        EXPECT_EQ(c.wType, param.key.wMarketType) << c.nTab;
+    }
+}
+
+// A board opened before the markets are known (no name for its market
+// yet) opens on the tab of its market, not on a tab named for the watch list.
+TEST_F(TableWnd, AMarketWithoutANameYetOpensOnTheTabOfItsMarket)
+{
+    WriteSettingFile("ReportTab.ini", "[1000]\r\nX=110;100;1305\r\nY=110;100;1306\r\n");
+    ASSERT_NE(nullptr, MakeTable(Report(0x82, 0x100, 0x1305)));
+    StockInfoRecord unnamed = Report(0x82, 0x8100, 0x1306);
+    ASSERT_EQ(CString(), m_pTable->GetReportTitle(NULL, &unnamed, NULL, 0)) << "a market no table names";
+    ASSERT_TRUE(m_pTable->OpenReport(&unnamed, 0, 1));
+    EXPECT_EQ((std::vector<std::string>{"X", "Y"}), TabTexts());
+    EXPECT_EQ(1, m_pTable->GetTabBar().GetCurSel());
+}
+
+// The page frame's messages, seen on their way to the frame.
+struct FrameCharSpy
+{
+    static WNDPROC& Old()
+    {
+        static WNDPROC s_old = NULL;
+        return s_old;
+    }
+    static std::vector<std::pair<WPARAM, LPARAM>>& Chars()
+    {
+        static std::vector<std::pair<WPARAM, LPARAM>> s_chars;
+        return s_chars;
+    }
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg == WM_CHAR)
+            Chars().push_back({wParam, lParam});
+        return CallWindowProcA(Old(), hWnd, nMsg, wParam, lParam);
+    }
+    explicit FrameCharSpy(HWND hWnd) : m_hWnd(hWnd)
+    {
+        Chars().clear();
+        Old() = (WNDPROC)SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&Proc);
+    }
+    ~FrameCharSpy() { SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)Old()); }
+    HWND m_hWnd;
+};
+
+// A code typed while the board's grid has the focus reaches the page
+// frame, which opens the keyboard wizard with it.
+TEST_F(TableWnd, ACharacterTypedOnTheGridGoesToThePageFrame)
+{
+    WriteSettingFile("ReportTab.ini", "[1000]\r\nA=82;100;1101\r\n");
+    ASSERT_NE(nullptr, MakeTable(Report(0x82, 0x100, 0x1101)));
+    StockInfoRecord market = Report(0x82, 0x100, 0x1101);
+    ASSERT_TRUE(m_pTable->OpenReport(&market, 0, 1));
+    CKqGridTable* pGrid = m_pTable->GetGridTable();
+    ASSERT_NE(nullptr, pGrid);
+    FrameCharSpy spy(m_pFrame->m_hWnd);
+    for (char c : std::string("9a"))
+        pGrid->SendMessage(WM_CHAR, (WPARAM)c, 1);
+    EXPECT_EQ((std::vector<std::pair<WPARAM, LPARAM>>{{'9', (LPARAM)0xFFFF0000}, {'a', (LPARAM)0xFFFF0000}}),
+              FrameCharSpy::Chars());
+}
