@@ -4,6 +4,7 @@
 #include "grid/KqGridTable.h"
 #include "base/DeviceNames.h"
 #include "base/SysPath.h"
+#include <string.h>
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
 #include "fw/FileDialog.h"

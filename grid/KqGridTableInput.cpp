@@ -15,6 +15,7 @@
 #include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
 #include "pages/StockPageOpening.h"
+#include "pages/ThemedPopupMenu.h"
 #include <string.h>
 
 namespace {
