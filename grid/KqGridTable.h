@@ -506,8 +506,9 @@ protected:
     // The rows show the stock list again with the focus on the stock at
     // nFocusIndex (an index of the list), then the quotes are asked anew.
     void ShowStockListAgain(int nFocusIndex);
-    // The stock-list index of a grid row of the current page.
-    int StockIndexOfRow(int nRow) const;
+    // The stock-list index of a data row (its stock's, else its place on
+    // the current page); -1 for a row that is no data row.
+    int StockIndexOfRow(int nRow);
     // Sends a key to a splitter, tab, right-panel table or dialog parent;
     // nonzero when it took the key (the key may be replaced).
     LRESULT OfferKeyToParent(UINT& nChar);

@@ -26,8 +26,16 @@ BOOL CKqGridTable::WriteBlockFromList(const CString& strBlock)
     return pData != NULL && pData->ReplaceBlockStocks(strBlock, m_stocks);
 }
 
-int CKqGridTable::StockIndexOfRow(int nRow) const
+int CKqGridTable::StockIndexOfRow(int nRow)
 {
+    if (nRow < m_nFixedRows || nRow >= m_nRows)
+        return -1;
+    // The row's own stock where it shows one (a sorted page shows the
+    // stocks in another order than the list), else the row's place.
+    if (const StockEntry* pStock = GetRowStock(nRow))
+        for (INT_PTR i = m_nFixedRows; i < m_stocks.GetSize(); i++)
+            if (m_stocks[i] == pStock)
+                return (int)i;
     const GridPageRange* pPage = GetCurPageRange();
     return pPage != NULL ? pPage->first + nRow - m_nFixedRows : nRow;
 }
@@ -39,8 +47,13 @@ void CKqGridTable::ShowStockListAgain(int nFocusIndex)
         BuildPages(nStocks + m_nFixedRows, nFocusIndex, 0);
     else
     {
-        // Every row shows the stock of its index again; the quotes come
+        // Every row shows the stock of its index again (a count still
+        // waiting for the row-count timer is the old one); the quotes come
         // with the request below.
+        if (m_nRowCountTimer != 0 && m_hWnd != NULL)
+            KillTimer(REPORT_TIMER_ROW_COUNT);
+        m_nRowCountTimer = 0;
+        m_nWaitingRowCount = 0;
         SetRowCount(m_nFixedRows + nStocks);
         for (int r = m_nFixedRows; r < m_nRows; r++)
         {
@@ -108,6 +121,11 @@ int CKqGridTable::DeleteFromBlock(LPCSTR lpszBlock)
     const CString strBlock = lpszBlock != NULL ? CString(lpszBlock) : CString();
     if (strBlock.IsEmpty())
         return -1;
+    // The focus stays at its place in the list.
+    const GridPageRange* pPage = GetCurPageRange();
+    int nFocus = m_focusCell.row >= m_nFixedRows && m_focusCell.row < m_nRows
+                     ? (pPage != NULL ? pPage->first + m_focusCell.row - m_nFixedRows : m_focusCell.row)
+                     : m_nFixedRows;
     std::unordered_set<const void*> removed;
     for (int r : rows)
         if (StockEntry* pStock = GetRowStock(r))
@@ -129,7 +147,6 @@ int CKqGridTable::DeleteFromBlock(LPCSTR lpszBlock)
     }
     m_selectedCells.RemoveAll();
     m_prevSelectedCells.RemoveAll();
-    int nFocus = StockIndexOfRow(m_focusCell.row);
     if (nFocus >= (int)m_stocks.GetSize())
         nFocus = (int)m_stocks.GetSize() - 1;
     ShowStockListAgain(nFocus);
