@@ -480,6 +480,36 @@ TEST_F(ReportMenu, HoveringTheCorrelationHeadingShowsAHandAndItsTip)
     ShowDataTipText(0, 0, CString(), CString(), 0, NULL, TRUE);
 }
 
+// A grid with a linked report container opens the current stock's list
+// report there on Enter instead of the stock; the page view's timer call
+// (only if changed) leaves a container that shows that list already.
+TEST_F(ReportMenu, EnterShowsTheCurrentStocksListInTheLinkedReport)
+{
+    CTableBaseWnd* pTable = new CTableBaseWnd;
+    const StockInfoRecord record = Report(0x82, 0x100, 0x1101);
+    ASSERT_TRUE(pTable->CreateTable(&record, CRect(0, 260, 800, 500), m_pPage));
+    CKqGridTable& grid = MakeGrid(Shares(kShares));
+    grid.SetLinkedReport(pTable);
+    FocusGrid();
+    grid.SetFocusCell(4, 2);
+    const std::string strCode = CodeOf(grid.GetRowStock(4));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const StockInfoRecord* p = pTable->GetStockInfo();
+            return p != NULL && p->lValue == REPORT_BOX_KIND && std::string((LPCSTR)p->GetName()) == strCode;
+        },
+        "the list report of the current stock in the linked container"));
+    EXPECT_EQ((long)REPORT_LINKED_REPORT_FLAGS, pTable->GetStockInfo()->lKindWord);
+    EXPECT_EQ(0, grid.OpenLinkedReport(TRUE)) << "the container shows that list already";
+    grid.SetFocusCell(5, 2);
+    EXPECT_EQ(1, grid.OpenLinkedReport(TRUE));
+    EXPECT_EQ(CodeOf(grid.GetRowStock(5)), std::string((LPCSTR)pTable->GetStockInfo()->GetName()));
+    DropGrid();
+    pTable->DestroyWindow();
+    delete pTable;
+}
+
 // A stock dragged by its code cell and released 10 pixels away goes to the
 // page view with {1, grid, stock}; released where it was pressed, nothing.
 TEST_F(ReportMenu, AStockDraggedOutOfTheGridGoesToThePageView)
