@@ -221,6 +221,8 @@ protected:
         AddShares();
         m_pMain = new CMDIFrameWnd;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        // On the screen whole, so that the mouse finds every cell.
+        m_pMain->SetWindowPos(NULL, 0, 0, 1000, 760, SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFrame = new RecordingFrame;
         ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                                    CRect(0, 0, 820, 560), m_pMain));
