@@ -158,8 +158,8 @@ public:
     // and F5 open the row, minus switches automatic paging, F3/F4 go to the
     // stock page, F6 to the quote board and F12 to the page frame (28912).
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    // F10 (with Alt or F10 alone) opens the stock profile (30014); other
-    // system keys are ignored.
+    // F10 opens the stock profile (30014); the other system keys keep their
+    // default handling (Alt+F4 still closes the program).
     virtual void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Characters go to the active page frame, which opens the keyboard
     // wizard.
