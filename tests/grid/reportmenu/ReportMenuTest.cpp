@@ -220,7 +220,9 @@ protected:
         RegisterProgramMessages();
         AddShares();
         m_pMain = new CMDIFrameWnd;
-        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        // No system menu, as the program's main window: a released F10 has
+        // no menu to open.
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW & ~WS_SYSMENU));
         // On the screen whole, so that the mouse finds every cell.
         m_pMain->SetWindowPos(NULL, 0, 0, 1000, 760, SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFrame = new RecordingFrame;
@@ -348,8 +350,8 @@ TEST_F(ReportMenu, KeysAndCharactersGoToThePageFrame)
         const char* pszWhat;
     } cases[] = {
         {VK_F12, WM_COMMAND, kCmdTrading, "F12: 交易委托"},
-        {VK_F10, WM_COMMAND, kCmdStockProfile, "F10: 个股资料"},
         {'K', WM_CHAR, 'k', "a letter: the keyboard wizard's character"},
+        {VK_F10, WM_COMMAND, kCmdStockProfile, "F10: 个股资料"},
     };
     MakeGrid(Shares(kShares));
     FocusGrid();
@@ -357,7 +359,8 @@ TEST_F(ReportMenu, KeysAndCharactersGoToThePageFrame)
     {
         m_pFrame->m_messages.clear();
         PressKey(c.vk);
-        ASSERT_TRUE(PumpUntil([&] { return FrameCount(c.nMessage, c.wParam) > 0; }, c.pszWhat));
+        ASSERT_TRUE(PumpUntil([&] { return FrameCount(c.nMessage, c.wParam) > 0 && testsupport::InputTaken(); },
+                              c.pszWhat));
         EXPECT_EQ(1, FrameCount(c.nMessage, c.wParam)) << c.pszWhat;
         if (c.nMessage == WM_CHAR)
             EXPECT_EQ((LPARAM)0xFFFF0000u, m_pFrame->m_messages.back().lParam);
