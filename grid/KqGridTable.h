@@ -27,19 +27,8 @@ class CMenu;
 class CArchive;
 class ReportTabHost;
 
-// What a report grid sends with WM_USER+101 (1125) to the page view that
-// takes its stocks when a stock is dragged out of it (wParam: the grid's
-// window).
-struct GridStockDrag
-{
-    long lKind;               // 1
-    CWnd* pGrid;
-    StockEntry* pStock;
-};
-
 enum
 {
-    WM_GRID_STOCK_DRAG = WM_USER + 101,
     REPORT_CORRELATION_COLUMN = 11324,
     REPORT_LINKED_REPORT_FLAGS = 0x200,
 };
@@ -312,8 +301,9 @@ public:
     // Drags the security of a row out of the grid from a press on a fixed
     // cell of a data row (2 pixels inside it): a modal loop until a button
     // goes up, Esc or the capture is lost. A drag that moved sideways sends
-    // the current stock to the linked page view (GridStockDrag) and answers
-    // 1; 0 when nothing was dragged.
+    // the current stock to the linked page view (WM_USER+101, wParam the
+    // grid's window, lParam the record {1, grid, stock}) and answers 1; 0
+    // when nothing was dragged.
     virtual int DragStockOut(CPoint point);
     // The grid's own commands on the column under the last right click:
     // sort (27433, 27434), grid lines (27435-27438), alignment

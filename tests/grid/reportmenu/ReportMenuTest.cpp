@@ -135,11 +135,20 @@ struct MenuCall
     CPoint point;
 };
 
+// The record of WM_USER+101 from a grid: a stock dragged out of it.
+struct StockDragRecord
+{
+    int nKind;
+    CWnd* pGrid;
+    StockEntry* pStock;
+};
+const UINT kMsgStockDragged = WM_USER + 101;
+
 class RecordingPage : public CViewCutPage
 {
 public:
     std::vector<MenuCall> m_menus;
-    std::vector<GridStockDrag> m_drags;
+    std::vector<StockDragRecord> m_drags;
     std::vector<WPARAM> m_dragWParams;
 
     void BuildContextMenu(UINT nMenu, int x, int y) override { m_menus.push_back({0, nMenu, 0, CPoint(x, y)}); }
@@ -151,9 +160,9 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_GRID_STOCK_DRAG && lParam != 0)
+        if (message == kMsgStockDragged && lParam != 0)
         {
-            m_drags.push_back(*(const GridStockDrag*)lParam);
+            m_drags.push_back(*(const StockDragRecord*)lParam);
             m_dragWParams.push_back(wParam);
             return 0;
         }
@@ -545,7 +554,7 @@ TEST_F(ReportMenu, AStockDraggedOutOfTheGridGoesToThePageView)
         ASSERT_EQ(c.nDrags, m_pPage->m_drags.size());
         if (c.nDrags == 1)
         {
-            EXPECT_EQ(1, m_pPage->m_drags[0].lKind);
+            EXPECT_EQ(1, m_pPage->m_drags[0].nKind);
             EXPECT_EQ((CWnd*)&grid, m_pPage->m_drags[0].pGrid);
             EXPECT_EQ(grid.GetRowStock(4), m_pPage->m_drags[0].pStock);
             EXPECT_EQ((WPARAM)grid.m_hWnd, m_pPage->m_dragWParams[0]);
