@@ -25,7 +25,7 @@
 struct CommEventRecord;
 class CMenu;
 class CArchive;
-class ReportTabHost;
+class ReportGridHost;
 
 enum
 {
@@ -288,9 +288,9 @@ public:
     // first page view among the ancestors that takes the grid's stocks,
     // which becomes the linked view.
     BOOL FindLinkedView() override;
-    // The linked view's window and its report interface, null when none.
+    // The linked view's window and its menus, null when none.
     CWnd* GetLinkedViewWindow() const;
-    ReportTabHost* GetLinkedViewHost() const;
+    ReportGridHost* GetLinkedViewHost() const;
     static BOOL IsKeyColumn(WORD wId);
     // A right click on a heading shows the column menu (nothing in the
     // base); elsewhere the linked page view's menu, else the context menu:

@@ -4,7 +4,7 @@
 // grid's stocks, and the explanation shown over the correlation column.
 #include "grid/KqGridTable.h"
 #include "grid/ColumnRecord.h"
-#include "grid/tablewnd/ReportTabHost.h"
+#include "grid/ReportGridHost.h"
 #include "controls/KqDataTip.h"
 #include "fw/afxwin.h"
 #include "fw/Menu.h"
@@ -39,16 +39,16 @@ CWnd* CKqGridTable::GetLinkedViewWindow() const
                : NULL;
 }
 
-ReportTabHost* CKqGridTable::GetLinkedViewHost() const
+ReportGridHost* CKqGridTable::GetLinkedViewHost() const
 {
-    return dynamic_cast<ReportTabHost*>(GetLinkedViewWindow());
+    return dynamic_cast<ReportGridHost*>(GetLinkedViewWindow());
 }
 
 BOOL CKqGridTable::FindLinkedView()
 {
     if (CWnd* pLinked = GetLinkedViewWindow())
     {
-        ReportTabHost* pHost = dynamic_cast<ReportTabHost*>(pLinked);
+        ReportGridHost* pHost = dynamic_cast<ReportGridHost*>(pLinked);
         return pHost == NULL || pHost->TakesGridStocks(this);
     }
     // The first page view among the ancestors that takes the stocks.
@@ -57,8 +57,8 @@ BOOL CKqGridTable::FindLinkedView()
     {
         if (!IsOfClassNamed(pWnd, "CViewCutPage"))
             continue;
-        ReportTabHost* pHost = dynamic_cast<ReportTabHost*>(pWnd);
-        if (pHost != NULL && pHost->TakesGridStocks(this))
+        ReportGridHost* pHost = dynamic_cast<ReportGridHost*>(pWnd);
+        if (pHost == NULL || pHost->TakesGridStocks(this))
         {
             m_pLinkedView = pWnd;
             return TRUE;
@@ -83,7 +83,7 @@ void CKqGridTable::OnRButtonUp(UINT, CPoint point)
     // The page view that takes the grid's stocks shows its own menu.
     if (FindLinkedView())
     {
-        if (ReportTabHost* pHost = GetLinkedViewHost())
+        if (ReportGridHost* pHost = GetLinkedViewHost())
         {
             CPoint cursor;
             ::GetCursorPos(&cursor);
@@ -133,7 +133,7 @@ void CKqGridTable::ShowContextMenu(int x, int y, GridCellPos)
     CWnd* pParent = m_hWnd != NULL ? CWnd::FromHandlePermanent(::GetParent(m_hWnd)) : NULL;
     if (pParent == NULL || !IsOfClassNamed(pParent, "CDefRightBase"))
         return;
-    if (ReportTabHost* pHost = dynamic_cast<ReportTabHost*>(GetPageView()))
+    if (ReportGridHost* pHost = dynamic_cast<ReportGridHost*>(GetPageView()))
     {
         CPoint point(x, y);
         ClientToScreen(&point);

@@ -1,7 +1,7 @@
-// ReportTabHost: what a report table window and its report grid ask of the
-// page view that owns them. The page views live above the grid library; a
-// page view that hosts report tables implements this interface, and the
-// table window finds it on its parent, the grid among its ancestors.
+// ReportTabHost: what a report table window asks of the page view that
+// owns it. The page views live above the grid library; a page view that
+// hosts report tables implements this interface, and the table window finds
+// it on its parent.
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxcoll.h"
@@ -29,16 +29,4 @@ public:
     // The strip was pressed: the page frame reopens the view's page in its
     // current pane. The value is passed on.
     virtual int OnTableNotify(int) { return 0; }
-
-    // --- What a report grid inside the view asks ---------------------------
-    // Whether the view takes the stocks of the grid (a stock dragged out of
-    // it, the grid's stock list); a page view does.
-    virtual BOOL TakesGridStocks(CWnd* /*pGrid*/) { return TRUE; }
-    // The view's context menu at a screen point: menu 0 is the view's own,
-    // 31906 the one of a grid without data rows. No menu until the view
-    // builds its menus.
-    virtual void BuildContextMenu(UINT /*nMenu*/, int /*x*/, int /*y*/) {}
-    // The view's security menu at a screen point (flags 0, no chart answer
-    // for a grid). No menu until the view builds its menus.
-    virtual void BuildStockMenu(DWORD /*dwFlags*/, int /*x*/, int /*y*/, void* /*pAnswer*/) {}
 };

@@ -4,6 +4,7 @@
 // grid, the order of a self-made block and the name of the grid's text file.
 #include "tests/grid/TableWndTestSupport.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "grid/ReportGridHost.h"
 #include "controls/KqDataTip.h"
 #include "controls/PimTabCtrl.h"
 #include "base/BlockFile.h"
@@ -144,7 +145,7 @@ struct StockDragRecord
 };
 const UINT kMsgStockDragged = WM_USER + 101;
 
-class RecordingPage : public CViewCutPage
+class RecordingPage : public CViewCutPage, public ReportGridHost
 {
 public:
     std::vector<MenuCall> m_menus;
