@@ -115,14 +115,9 @@ int main()
                 pGrid->m_selectedCells.SetAt(((DWORD)nRow << 16) | (DWORD)c, GridCellPos{nRow, c});
         }
 
-        double t0 = BenchMilliseconds();
-        pGrid->DeleteFromBlock(kBlock);
-        dDelete += BenchMilliseconds() - t0;
-        nLeft = pGrid->GetStockCount();
-
         // The memory pass: the same selected cells read, the list filtered,
         // the keys of the new block laid out.
-        t0 = BenchMilliseconds();
+        double t0 = BenchMilliseconds();
         std::unordered_set<int> rows;
         POSITION pos = pGrid->m_selectedCells.GetStartPosition();
         while (pos != NULL)
@@ -140,6 +135,11 @@ int main()
         dMemory += BenchMilliseconds() - t0;
         if ((int)keys.size() + (int)rows.size() != kStocks)
             printf("memory pass miscounted\n");
+
+        t0 = BenchMilliseconds();
+        pGrid->DeleteFromBlock(kBlock);
+        dDelete += BenchMilliseconds() - t0;
+        nLeft = pGrid->GetStockCount();
 
         // The block file alone.
         t0 = BenchMilliseconds();
