@@ -317,6 +317,12 @@ public:
     // Adds the stocks to the block (empty name: the watch list), or removes
     // them; the number of keys of the list before the removal places close.
     int UpdateBlockStocks(CString strName, CPtrArray* pStocks, bool bAdd);
+    // The block holds exactly the stocks, in their order (a reordered or
+    // shortened list): written whole into a file that then replaces the
+    // block file, so that a failure leaves the old block as it was. FALSE
+    // (written to the run log) when the block was not written: a name that
+    // names no block file, a damaged file or a failed write.
+    BOOL ReplaceBlockStocks(CString strName, const CPtrArray& stocks);
     // The display name of a record's market type ("所有A股" ... or the
     // sub-market name); the flags have no effect.
     CString GetMarketTypeName(const StockInfoRecord* pRecord, int nFlag = 0);

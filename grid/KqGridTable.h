@@ -10,7 +10,11 @@
 // (KqGridTableAnswers.cpp), cell writers and row dispatch
 // (KqGridTableWriters.cpp), row fillers (KqGridTableFillers.cpp), local sort
 // (KqGridTableSort.cpp), the column dialogs and column fitting
-// (KqGridTableFormat.cpp), the right-button menus (KqGridTableMenus.cpp).
+// (KqGridTableFormat.cpp), the right-button menus and the correlation tip
+// (KqGridTableMenus.cpp), opening a row's security and the report's keys
+// (KqGridTableInput.cpp), the block order (KqGridTableBlock.cpp), the
+// stock drag out of the grid (KqGridTableDrag.cpp) and the text exports
+// (KqGridTableExport.cpp).
 #pragma once
 #include "grid/KqGridCtrl.h"
 #include "grid/ReportDataParam.h"
@@ -21,6 +25,13 @@
 struct CommEventRecord;
 class CMenu;
 class CArchive;
+class ReportGridHost;
+
+enum
+{
+    REPORT_CORRELATION_COLUMN = 11324,
+    REPORT_LINKED_REPORT_FLAGS = 0x200,
+};
 
 // The stock of a row and the price read from one of its cells (GetRowPrice).
 struct GridRowPrice
@@ -128,15 +139,26 @@ public:
     // Records copied in: the list points into pEntries, which the caller
     // keeps alive.
     virtual void SetStocksFromEntries(StockEntry* pEntries, int nCount);
-    StockEntry* GetCurStock();
+    StockEntry* GetCurStock() override;
     // A double click on a data row, Enter and F5 (which arrive with the key
     // flags 13) open the row's security; Enter and F5 are turned into that
     // double click.
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // The report's keys: a splitter, tab, right-panel table or dialog parent
+    // sees them first ("PIM_PARENT_MSG"), then the grid control; then Enter
+    // and F5 open the row, minus switches automatic paging, F3/F4 go to the
+    // stock page, F6 to the quote board and F12 to the page frame (28912).
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    // A character typed on the grid goes to the active page frame, which
-    // opens the keyboard wizard with it.
+    // F10 opens the stock profile (30014); the other system keys keep their
+    // default handling (Alt+F4 still closes the program).
+    virtual void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Characters go to the active page frame, which opens the keyboard
+    // wizard.
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Over the heading of the correlation column the hand cursor and the
+    // column's explanation, then the grid control's handling.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
     // Appends the stocks in display order: the whole list when it is not
     // sorted (or sorted by its key column), else the rows on the page.
     virtual int CollectStocksInOrder(CPtrArray& stocks);
@@ -172,6 +194,15 @@ public:
     const ReportDataParam& GetReportDataParam() const { return m_param; }
     virtual BOOL IsSameReport(const ReportDataParam& param) const;
     virtual int GetReportMode() { return m_nReportMode; }
+    // The report container that shows a stock's list report instead of
+    // opening the stock (a derived report sets it); null when none.
+    void SetLinkedReport(CTableBaseWnd* pContainer) { m_pLinkedReport = pContainer; }
+    CTableBaseWnd* GetLinkedReport() const { return m_pLinkedReport; }
+    // The current stock's list report in the linked container (kind 272,
+    // flags 0x200, the code as its name). With bOnlyIfChanged a container
+    // that already shows that code is left alone (0). 1 when the container
+    // took the stock; 0 without a container or a current stock.
+    int OpenLinkedReport(BOOL bOnlyIfChanged);
     // A command the report table window forwards (the ranking commands);
     // nothing in the base.
     virtual void OnTableCommand(UINT) {}
@@ -240,7 +271,7 @@ public:
     virtual void SaveTabColumns(LPCSTR lpszName);
     virtual CString GetTabSettingsTitle();
     // 0 when a default set has no stored rows.
-    virtual int SetColumnSet(LPCSTR lpszName);
+    int SetColumnSet(LPCSTR lpszName) override;
     // The stored sets as items 27448..; the number of items.
     virtual int AppendTabMenu(CMenu* pMenu);
     virtual CString FormatColumnList(LPCSTR lpszName);
@@ -250,17 +281,32 @@ public:
     // Back to the first sortable column under a report mode: the last set's
     // columns again and a page request.
     virtual void ResetColumns(int nMode);
-    CString GetColumnSetName();
+    CString GetColumnSetName() override;
     virtual void SetColumnSetName(LPCSTR lpszName) { m_strColumnSetName = lpszName; }
     virtual void SetTabName(LPCSTR lpszName) { m_strTabName = lpszName; }
     virtual CString GetTabName() { return m_strTabName; }
-    // Whether the grid's stocks go to a page view (then it keeps no tab choice).
-    virtual BOOL FindLinkedView();
+    // Whether the grid's stocks go to a page view (then it keeps no tab
+    // choice): the linked view when it is set and still a window, else the
+    // first page view among the ancestors that takes the grid's stocks,
+    // which becomes the linked view.
+    BOOL FindLinkedView() override;
+    // The linked view's window and its menus, null when none.
+    CWnd* GetLinkedViewWindow() const;
+    ReportGridHost* GetLinkedViewHost() const;
     static BOOL IsKeyColumn(WORD wId);
-    // A right click on a heading shows the column menu, elsewhere the
-    // context menu (KqGridTableMenus.cpp); nothing in the base.
+    // A right click on a heading shows the column menu (nothing in the
+    // base); elsewhere the linked page view's menu, else the context menu:
+    // a grid in a right-panel table of a page view asks that view for its
+    // security menu.
     virtual void ShowColumnMenu(LPCSTR lpszHeading, int x, int y);
     virtual void ShowContextMenu(int x, int y, GridCellPos cell);
+    // Drags the security of a row out of the grid from a press on a fixed
+    // cell of a data row (2 pixels inside it): a modal loop until a button
+    // goes up, Esc or the capture is lost. A drag that moved sideways sends
+    // the current stock to the linked page view (WM_USER+101, wParam the
+    // grid's window, lParam the record {1, grid, stock}) and answers 1; 0
+    // when nothing was dragged.
+    virtual int DragStockOut(CPoint point);
     // The grid's own commands on the column under the last right click:
     // sort (27433, 27434), grid lines (27435-27438), alignment
     // (27439-27441), the column dialogs (27442, 27443), the stored column
@@ -281,6 +327,24 @@ public:
     int WriteStockList(LPCSTR lpszPath);
     // Asks for a file and writes the list; -1 when cancelled or failed.
     virtual int ExportStocks();
+    // --- Block order (KqGridTableBlock.cpp) ------------------------------------
+    // A row drag dropped grid row nFromRow on nToRow: the stock moves there
+    // in the stock list (one place less when it came from above); a list
+    // report rewrites its block in the new order, whole or not at all (then
+    // the list keeps its old order and 0 is answered). The rows show the new
+    // order with the focus on the moved stock. 1 when moved.
+    int MoveStockInList(int nFromRow, int nToRow, int nFlags) override;
+    // Removes the selected rows' stocks from the stock list and from the
+    // block, which keeps its order otherwise; the block is written whole or
+    // not at all (then nothing changes and 0 is answered). 1 when removed;
+    // 0 without selected rows; -1 for an empty block name.
+    virtual int DeleteFromBlock(LPCSTR lpszBlock);
+    // The block a list or block report shows, empty for other reports.
+    CString GetReportBlockName() const;
+    // The SaveGridInfo\ folder, and the name in it of the grid's text named
+    // after a table title: characters a file name cannot hold become '_'.
+    virtual CString GetSaveDir();
+    static CString MakeSaveFileName(LPCSTR lpszTitle);
     // Removes the stock (null: the current one) from the stock list; with
     // bWriteBlock the list or block report's block loses it too (-1, and
     // nothing removed, for a report that names no block). The rows are
@@ -401,6 +465,7 @@ public:
     CString m_strLastSetName;
     CString m_strColumnSetName;
     int m_nReportMode;
+    CTableBaseWnd* m_pLinkedReport = NULL;
     short m_nMenuColumn = -1;            // column under the last right click
     int m_nCollectedCount = 0;
     int m_nCollectFirst = 0;
@@ -434,4 +499,16 @@ protected:
     void ReplaceByCustomText(WORD wId, const StockEntry* pStock, CString& strText);
     // The writer flags handed on to SetItemText.
     DWORD ItemFlags(short nFlags) const;
+    // Writes the stock list's stocks, in order, as the whole block; FALSE
+    // (the block file untouched) when it cannot be written.
+    BOOL WriteBlockFromList(const CString& strBlock);
+    // The rows show the stock list again with the focus on the stock at
+    // nFocusIndex (an index of the list), then the quotes are asked anew.
+    void ShowStockListAgain(int nFocusIndex);
+    // The stock-list index of a data row (its stock's, else its place on
+    // the current page); -1 for a row that is no data row.
+    int StockIndexOfRow(int nRow);
+    // Sends a key to a splitter, tab, right-panel table or dialog parent;
+    // nonzero when it took the key (the key may be replaced).
+    LRESULT OfferKeyToParent(UINT& nChar);
 };

@@ -212,11 +212,6 @@ CString CKqGridTable::GetColumnSetName()
     return strName;
 }
 
-BOOL CKqGridTable::FindLinkedView()
-{
-    return m_pLinkedView != NULL || GetPageView() != NULL;
-}
-
 CString CKqGridTable::GetTabSettingsTitle()
 {
     // The report's tab key: the market class of the report as "%hx".

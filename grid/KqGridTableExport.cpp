@@ -1,6 +1,10 @@
-// The report grid's stock list as a block text file, and a shown column's
-// record made anew from the catalogue.
+// The report grid's stock list as a block text file, the grid as text in
+// the SaveGridInfo\ folder, and a shown column's record made anew from the
+// catalogue.
 #include "grid/KqGridTable.h"
+#include "base/DeviceNames.h"
+#include "base/SysPath.h"
+#include <string.h>
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
 #include "fw/FileDialog.h"
@@ -71,4 +75,32 @@ int CKqGridTable::ExportStocks()
     if (nLines < 0)
         AfxMessageBox("导出板块失败, 请重试!");
     return nLines;
+}
+
+CString CKqGridTable::GetSaveDir()
+{
+    return GetSysPath(SYSPATH_SAVEGRIDINFO);
+}
+
+CString CKqGridTable::MakeSaveFileName(LPCSTR lpszTitle)
+{
+    // The title names a file of the folder: path separators, the other
+    // characters a file name cannot hold and control characters become '_'
+    // (the second byte of a double-byte character is left as it is).
+    CString strName = lpszTitle != NULL ? lpszTitle : "";
+    const int nLength = strName.GetLength();
+    for (int i = 0; i < nLength; i++)
+    {
+        const BYTE c = (BYTE)strName[i];
+        if (::IsDBCSLeadByteEx(936, c) && i + 1 < nLength)
+        {
+            i++;
+            continue;
+        }
+        if (c < 0x20 || strchr("\\/:*?\"<>|", c) != NULL)
+            strName.SetAt(i, '_');
+    }
+    if (strName.IsEmpty() || IsDeviceFileName(strName))
+        strName = "_" + strName;
+    return strName + ".TXT";
 }

@@ -315,14 +315,7 @@ int CKqGridTable::RemoveStockFromReport(BOOL bWriteBlock, StockEntry* pStock)
     CString strBlock;
     if (bWriteBlock)
     {
-        // Only a list or block report names a block; an empty name would
-        // stand for the watch list.
-        const DWORD dwKind = m_param.dwFlags & REPORT_KIND_MASK;
-        int nLength = 0;
-        while (nLength < (int)sizeof(m_param.szName) && m_param.szName[nLength] != '\0')
-            nLength++;
-        if (dwKind == REPORT_KIND_LIST || dwKind == REPORT_KIND_MULTI_MARKET || dwKind == REPORT_KIND_BLOCK)
-            strBlock = CString(m_param.szName, nLength);
+        strBlock = GetReportBlockName();
         if (strBlock.IsEmpty())
             return -1;
     }

@@ -277,6 +277,29 @@ int CPublicData::UpdateBlockStocks(CString strName, CPtrArray* pStocks, bool bAd
     return nListed;
 }
 
+BOOL CPublicData::ReplaceBlockStocks(CString strName, const CPtrArray& stocks)
+{
+    const CString strClean = CleanBlockName(strName);
+    if (strClean.IsEmpty())
+    {
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_DRAWBASELIB, ".\\PublicDataBlockStocks", __LINE__,
+                                      "板块名称无效,未修改: " + strName));
+        return FALSE;
+    }
+    CBlockFile file(GetBlockFilePath(strClean));
+    file.Load();
+    file.RemoveAll();
+    for (INT_PTR i = 0; i < stocks.GetSize(); i++)
+        if (const StockEntry* pEntry = static_cast<const StockEntry*>(stocks[i]))
+            file.Add(pEntry->m_key);
+    NotifyBlocksChanging();
+    if (file.Save())
+        return TRUE;
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_DRAWBASELIB, ".\\PublicDataBlockStocks", __LINE__,
+                                  "板块文件写入失败,保留原内容: " + file.GetPath()));
+    return FALSE;
+}
+
 CString CPublicData::GetMarketTypeName(const StockInfoRecord* pRecord, int /*nFlag*/)
 {
     static const char* const s_apszAllNames[16] = {
