@@ -26,17 +26,22 @@ const std::vector<std::string>& StripCharacters()
 struct StatusSearch
 {
     RECT rcMain;
+    HWND hPages;
     HWND hFound;
 };
 
-// The status window: id 1001 along the bottom of the main window, wider
-// than half of it (the board's tab strip has that id too).
+// The status window: id 1001 and the text it is made with, along the
+// bottom of the main window, wider than half of it, outside the pages (the
+// board's tab strip has that id too).
 BOOL CALLBACK FindStatus(HWND hWnd, LPARAM lParam)
 {
     StatusSearch* pSearch = (StatusSearch*)lParam;
     RECT rc;
-    if (GetDlgCtrlID(hWnd) == STATUS_WINDOW_ID && IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc) &&
-        rc.bottom >= pSearch->rcMain.bottom - 40 &&
+    char szText[32] = "";
+    GetWindowTextA(hWnd, szText, sizeof(szText));
+    if (GetDlgCtrlID(hWnd) == STATUS_WINDOW_ID && lstrcmpA(szText, "离线状态") == 0 && IsWindowVisible(hWnd) &&
+        GetWindowRect(hWnd, &rc) &&
+        (pSearch->hPages == NULL || !IsChild(pSearch->hPages, hWnd)) && rc.bottom >= pSearch->rcMain.bottom - 40 &&
         2 * (rc.right - rc.left) > pSearch->rcMain.right - pSearch->rcMain.left)
     {
         pSearch->hFound = hWnd;
@@ -89,6 +94,7 @@ bool StatusStrip::Find()
 {
     StatusSearch search = {};
     GetWindowRect(m_road.Main(), &search.rcMain);
+    search.hPages = FindWindowExA(m_road.Main(), NULL, "MDIClient", NULL);
     EnumChildWindows(m_road.Main(), FindStatus, (LPARAM)&search);
     m_hStatus = search.hFound;
     return m_hStatus != NULL;
