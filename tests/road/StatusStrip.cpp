@@ -124,7 +124,10 @@ bool StatusStrip::ShowsIndex(const std::string& strType, const std::string& strC
         }
     }
     std::ostringstream found;
-    found << "the strip reads " << strRead << ";";
+    RECT rc = {};
+    GetWindowRect(m_hStatus, &rc);
+    found << "the status window at (" << rc.left << "," << rc.top << ")-(" << rc.right << "," << rc.bottom
+          << ") reads " << strRead << ";";
     size_t nAt = 0;
     while (nAt < words.size() && words[nAt] != strName)
         nAt++;
