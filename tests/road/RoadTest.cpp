@@ -316,8 +316,10 @@ bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& 
         const int x = column(k);
         const double y = lHigh == lLow ? (yTop + yBottom) / 2.0
                                        : yTop + (double)(lHigh - minutes[k][0]) * (yBottom - yTop) / (lHigh - lLow);
+        // The column estimated from the frame may lie one right of the one
+        // drawn, and a line drawn to a point ends one column before it.
         int nFrom = INT_MAX, nTo = -1;
-        for (int i = std::max(0, x - 1); i <= std::min(view.nWidth - 1, x + 1); i++)
+        for (int i = std::max(0, x - 2); i <= std::min(view.nWidth - 1, x + 1); i++)
             if (price[i].nTop >= 0)
             {
                 nFrom = std::min(nFrom, price[i].nTop);
