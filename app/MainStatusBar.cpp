@@ -543,9 +543,16 @@ int CMainStatusBar::GetIndexStripStocks(CPtrArray& stocks)
                 bFilled = TRUE;
             }
         }
-        // Stored when they change: the program ends without tearing down.
         if (bFilled)
+        {
+            // Stored when they change: the program ends without tearing down.
             pSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
+            // Cells made before (the first paint of an empty strip) name
+            // no stock, and an answer changes only a ticker that shows its
+            // stock: the shown row's cells take the new entries.
+            if (s_pCells != NULL)
+                ResetTickerCells(pSettings->currentRow < 0 ? 0 : pSettings->currentRow);
+        }
     }
     for (int nRow = 0; nRow < INDEX_STRIP_ROWS; nRow++)
         for (int t = 0; t < INDEX_STRIP_TICKERS; t++)

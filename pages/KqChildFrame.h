@@ -178,6 +178,9 @@ public:
     // and 102: the index strip's requests and the page's gathered requests
     // submitted as one batch.
     void RefreshPageRequests(BOOL bFull);
+    // Sub-command 100: the index strip's requests with the pages' gathered
+    // requests, submitted with serial 0; nothing when the strip asks none.
+    void SendInitRequests();
     // Timer 10: the scrolling-news and prompt files asked for again.
     void RequestPushedFiles();
     // Sends the start-up batch of a link (258 quotes, 264 futures, 267

@@ -124,17 +124,8 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
         CloseConnectProgressWindow();
         return 0;
     case SUB_INIT_REQUESTS:
-    {
-        CPtrArray packets, stocks;
-        CDWordArray lengths;
-        if (BuildInitRequests(packets, lengths) > 0)
-        {
-            GatherPageRequests(packets, lengths, -1, &stocks);
-            SubmitBatch(0, packets, lengths, REFRESH_MODE_INIT, &stocks);
-        }
-        FreeRequestPackets(packets);
+        SendInitRequests();
         return lMain;
-    }
     case SUB_MENU_AND_TOOLBAR:
         UpdateMainFrameBars();
         return lMain;
@@ -167,6 +158,10 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
         GetLivePageFrames(frames);
         for (INT_PTR i = 0; i < frames.GetSize(); i++)
             static_cast<CKqChildFrame*>(frames[i])->RetakePageStocks();
+        // The login of a fresh client folder found no index for the status
+        // bar's strip: the tables now hold them, and the strip asks.
+        if (!IndexStripRequested())
+            SendInitRequests();
         return lMain;
     }
     default:
@@ -175,6 +170,18 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
         // change nothing.
         return lMain;
     }
+}
+
+void CKqChildFrame::SendInitRequests()
+{
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    if (BuildInitRequests(packets, lengths) > 0)
+    {
+        GatherPageRequests(packets, lengths, -1, &stocks);
+        SubmitBatch(0, packets, lengths, REFRESH_MODE_INIT, &stocks);
+    }
+    FreeRequestPackets(packets);
 }
 
 LRESULT CKqChildFrame::OnMainWindowStartup()

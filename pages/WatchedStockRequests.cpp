@@ -83,6 +83,15 @@ int BuildWatchedStockRequests(CPtrArray& packets, CDWordArray& lengths)
     return 0;
 }
 
+namespace {
+bool s_bIndexStripRequested = false;
+} // namespace
+
+bool IndexStripRequested()
+{
+    return s_bIndexStripRequested;
+}
+
 int BuildInitRequests(CPtrArray& packets, CDWordArray& lengths)
 {
     CPtrArray stocks;
@@ -105,6 +114,7 @@ int BuildInitRequests(CPtrArray& packets, CDWordArray& lengths)
         StampStockListRequest(pPacket, INDEX_STRIP_TYPE, nKind);
         packets.Add(pPacket);
         lengths.Add((DWORD)nLength);
+        s_bIndexStripRequested = true;
     }
     return (int)packets.GetSize();
 }

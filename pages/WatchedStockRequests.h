@@ -42,3 +42,6 @@ int BuildWatchedStockRequests(CPtrArray& packets, CDWordArray& lengths);
 // kinds 2-6 as well; a kind without stocks gives none. The number of
 // packets in the array; 0 when the strip shows nothing.
 int BuildInitRequests(CPtrArray& packets, CDWordArray& lengths);
+// Whether a batch built so far asked for the strip's stocks: a fresh client
+// folder logs in before any market table holds the indexes the strip takes.
+bool IndexStripRequested();

@@ -1,4 +1,5 @@
 #include "road/RoadSession.h"
+#include "road/StatusStrip.h"
 #include "app/program/ProgramWindows.h"
 #include "base/FontStyleItem.h"
 #include "base/PublicData.h"
@@ -42,6 +43,11 @@ bool RoadSession::Start(std::string& strError)
         CopyClientFiles(m_strFolder, "SelfDir") == 0 || CopyClientFiles(m_strFolder, "Setting") < 4)
     {
         strError = "the client folder: the build gives the test's folder the program's files";
+        return false;
+    }
+    if (!WriteStillIndexStrip(m_strFolder))
+    {
+        strError = "the client folder's index strip settings";
         return false;
     }
     if (!m_server.Start(strError, "--site default=0 --user guest: --write-ini \"" +

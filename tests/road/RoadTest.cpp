@@ -13,6 +13,7 @@
 #include "road/GlyphReader.h"
 #include "road/PaintedChart.h"
 #include "road/ShownNumber.h"
+#include "road/StatusStrip.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
@@ -131,6 +132,29 @@ TEST_F(Road, TheBoardShowsTheModelsRowsOnEveryTab)
                            << " securities with the model's figures; found " << strFound << " (see "
                            << R().Keep(board.Picture(), std::string("road-board-") + tab.types[0]) << ")";
     }
+}
+
+// The status bar's index strip shows the main index as soon as its quote
+// arrives and follows its pushes (the strip does not rotate here: nothing
+// but the quotes changes what it shows). Off until the status window reads
+// on the test's display: its picture there is black (tools/run shows the
+// index).
+TEST_F(Road, DISABLED_TheStatusBarShowsTheModelsMainIndex)
+{
+    StatusStrip strip(R());
+    ASSERT_TRUE(strip.Find()) << "the status bar along the bottom of the main window (see "
+                              << R().Keep(R().Capture(R().Main()), "road-status") << ")";
+    std::string strFound;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return strip.ShowsIndex("1100", "1A0001", "模拟综合指数", strFound); },
+                                     "the main index on the status bar"))
+        << "expected the status bar to show 模拟综合指数 with the model's figures; " << strFound << " (see "
+        << R().Keep(strip.Picture(), "road-status-index") << ")";
+    // A minute of trading: the index moves and the strip with it.
+    EXPECT_EQ(0u, R().Server().Command("CLOCK +60 default").find("OK"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return strip.ShowsIndex("1100", "1A0001", "模拟综合指数", strFound); },
+                                     "the main index on the status bar after a minute"))
+        << "expected after a minute's pushes the status bar's 模拟综合指数 at the model's figures; " << strFound
+        << " (see " << R().Keep(strip.Picture(), "road-status-index-pushed") << ")";
 }
 
 TEST_F(Road, ASortedPageKeepsEachRowsOwnValuesThroughPushes)
@@ -265,12 +289,44 @@ HWND SidePanelOf(HWND hMain, HWND hView)
     return search.hBest;
 }
 
-// The trend page's price line against the model's minutes: the line's
-// columns from the first minute to the last, its rows scaled by the day's
-// highest and lowest minute; each of the last minutes must lie on the line.
+// The columns of a pane's frame: of the colours (other than black and the
+// lines') that fill a column over four fifths of the pane's rows, the one
+// of the most such columns (the frame and the time grid's rules, not the
+// view's border); its leftmost and rightmost column.
+bool FrameColumns(const Picture& view, const RowRange& pane, int& xLeft, int& xRight)
+{
+    std::map<DWORD, std::vector<int>> rules;
+    const int nRows = pane.nBottom - pane.nTop;
+    for (int x = 0; x < view.nWidth && nRows > 0; x++)
+    {
+        std::map<DWORD, int> counts;
+        for (int y = pane.nTop; y < pane.nBottom; y++)
+            counts[view.At(x, y)]++;
+        for (const auto& count : counts)
+            if (count.first != 0 && count.first != PRICE_WHITE && count.first != AVERAGE_YELLOW &&
+                count.second * 5 > nRows * 4)
+                rules[count.first].push_back(x);
+    }
+    const std::vector<int>* pBest = NULL;
+    for (const auto& rule : rules)
+        if (pBest == NULL || rule.second.size() > pBest->size())
+            pBest = &rule.second;
+    if (pBest == NULL || pBest->size() < 3)
+        return false;
+    xLeft = pBest->front();
+    xRight = pBest->back();
+    return true;
+}
+
+// The trend page's price line against the model's minutes. A day's trend
+// points (the opening auction and 240 minutes) lie evenly over the pane's
+// frame, the first one column inside it; the line must end at the last
+// minute, and each of the last minutes must lie on it, its rows scaled by
+// the day's highest and lowest minute.
 bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& minutes, int nLast,
                      std::string& strFound)
 {
+    const int DAY_POINTS = 241;
     std::ostringstream found;
     const std::vector<RowRange> panes = PanesBetweenBars(view, PRICE_WHITE, 60);
     if (panes.empty() || minutes.size() < 2)
@@ -280,27 +336,37 @@ bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& 
     }
     RowRange pane = panes[0];
     pane.nTop += 24;   // the title row
-    const std::vector<RowRange> average = ColumnsOf(view, AVERAGE_YELLOW, pane);
+    int xLeft = 0, xRight = 0;
+    if (!FrameColumns(view, pane, xLeft, xRight))
+    {
+        strFound = "no frame around the price pane";
+        return false;
+    }
+    const int n = (int)minutes.size();
+    auto column = [&](int k) {
+        return xLeft + 1 + (int)((double)k * (xRight - xLeft - 2) / (DAY_POINTS - 1) + 0.5);
+    };
     const std::vector<RowRange> price = ColumnsOf(view, PRICE_WHITE, pane);
-    int xFirst = -1, xLast = -1;
-    for (int x = 0; x < view.nWidth; x++)
-        if (average[x].nTop >= 0)
-        {
-            if (xFirst < 0)
-                xFirst = x;
-            xLast = x;
-        }
-    // The price line ends where the average line ends: at the last minute.
-    int yTop = INT_MAX, yBottom = -1;
-    for (int x = std::max(xFirst, 0); x <= xLast; x++)
+    const int xFirst = column(0), xLast = column(n - 1);
+    int xInk = -1, yTop = INT_MAX, yBottom = -1;
+    for (int x = xLeft + 1; x < xRight; x++)
         if (price[x].nTop >= 0)
         {
+            xInk = x;
             yTop = std::min(yTop, price[x].nTop);
             yBottom = std::max(yBottom, price[x].nBottom - 1);
         }
-    if (xFirst < 0 || xLast <= xFirst || yBottom <= yTop)
+    found << n << " minutes over columns " << xFirst << ".." << xLast << " of the frame " << xLeft << ".." << xRight
+          << ", the line's rows " << yTop << ".." << yBottom << ";";
+    if (xInk < 0 || yBottom <= yTop)
     {
-        strFound = "no price line";
+        strFound = found.str() + " no price line";
+        return false;
+    }
+    // A line drawn to a point ends one column before it at the latest.
+    if (xInk < xLast - 2 || xInk > xLast + 1)
+    {
+        strFound = found.str() + " the line ends in column " + std::to_string(xInk) + ", not at the last minute";
         return false;
     }
     long lHigh = LONG_MIN, lLow = LONG_MAX;
@@ -309,16 +375,16 @@ bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& 
         lHigh = std::max(lHigh, minute[0]);
         lLow = std::min(lLow, minute[0]);
     }
-    const int n = (int)minutes.size();
     bool bOk = true;
-    found << n << " minutes over columns " << xFirst << ".." << xLast << ", rows " << yTop << ".." << yBottom << ";";
     for (int k = std::max(0, n - nLast); k < n; k++)
     {
-        const int x = xFirst + (int)((double)k * (xLast - xFirst) / (n - 1) + 0.5);
+        const int x = column(k);
         const double y = lHigh == lLow ? (yTop + yBottom) / 2.0
                                        : yTop + (double)(lHigh - minutes[k][0]) * (yBottom - yTop) / (lHigh - lLow);
+        // The column estimated from the frame may lie one right of the one
+        // drawn, and a line drawn to a point ends one column before it.
         int nFrom = INT_MAX, nTo = -1;
-        for (int i = std::max(0, x - 1); i <= std::min(view.nWidth - 1, x + 1); i++)
+        for (int i = std::max(0, x - 2); i <= std::min(view.nWidth - 1, x + 1); i++)
             if (price[i].nTop >= 0)
             {
                 nFrom = std::min(nFrom, price[i].nTop);
@@ -625,8 +691,61 @@ TEST_F(Road, DISABLED_TheSidePanelShowsTheModelsQuote)
                         << strFound << " (see " << R().Keep(side, "road-ticks") << ")";
 }
 
-// Off until the program is mended: pushed minutes are drawn below the model's price (a flat tail).
-TEST_F(Road, DISABLED_TheIntradayLineEndsOnTheModelsMinutesThroughPushes)
+// 恢复默认设置 (30063) brings the colour and font schemes back and says so;
+// the panel goes on showing the day's open, high and low, not the price
+// three times. Off while the panel's right column reads cut (as in the side
+// panel's stage): its figures do not read whole.
+TEST_F(Road, DISABLED_RestoringTheDefaultSettingsLeavesThePanelsDay)
+{
+    ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
+    HWND hView = R().ActiveView();
+    ASSERT_NE((HWND)NULL, hView);
+    HWND hSide = SidePanelOf(R().Main(), hView);
+    ASSERT_NE((HWND)NULL, hSide) << "the side panel beside the page";
+    PostMessageA(R().Main(), WM_COMMAND, 30063, 0);
+    HWND hBox = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        hBox = programrun::FindVisibleWindow(R().Program().Id(), "#32770", true);
+        if (hBox == NULL)
+            return false;
+        for (HWND hChild : programrun::ChildWindows(hBox))
+            if (programrun::WindowText(hChild).find("恢复默认设置") != std::string::npos)
+                return true;
+        return false;
+    }, "the message of 恢复默认设置"));
+    // The user presses Enter on the message.
+    ASSERT_TRUE(BringToFront(hBox));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hBox); }, "the message gone after Enter"));
+    const auto panel = PanelReaders(2003, PanelCharacters());
+    std::string strFound;
+    Picture side;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        const std::map<std::string, long> q = ModelQuote(R().Server(), kType, s_strCode);
+        side = R().Capture(hSide);
+        const auto figures = BestPanelFigures(side, panel, kPanelLabels);
+        std::ostringstream found;
+        bool bOk = true;
+        for (const char* pszField : {"开盘", "最高", "最低"})
+        {
+            const std::string strModel = std::string(pszField) == "开盘" ? "open"
+                                         : std::string(pszField) == "最高" ? "high" : "low";
+            const std::string strShown = Shown(figures, pszField);
+            if (!ShownNumber::Read(strShown).Shows(q.at(strModel) / 100.0))
+            {
+                bOk = false;
+                found << " " << pszField << ": expected " << q.at(strModel) / 100.0 << ", found \"" << strShown
+                      << "\";";
+            }
+        }
+        strFound = found.str();
+        return bOk;
+    }, "the panel's open, high and low after 恢复默认设置"))
+        << "the side panel of " << s_strCode << " after 恢复默认设置:" << strFound << " (see "
+        << R().Keep(side, "road-panel-defaults") << ")";
+}
+
+TEST_F(Road, TheIntradayLineEndsOnTheModelsMinutesThroughPushes)
 {
     ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
     HWND hView = R().ActiveView();

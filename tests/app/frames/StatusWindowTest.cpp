@@ -384,6 +384,27 @@ TEST_F(StatusWindow, TheClockShowsTheTimeOverTheTransferProgress)
     EXPECT_EQ(0, Count(pixels, rcLeft, PIXEL_WHITE));
 }
 
+// A fresh client folder: the strip is still empty when the window first
+// paints (its cells name no stock), and takes the main indexes only when
+// the first requests are built. Their answer shows at once, not after the
+// rotation comes back to the row.
+TEST_F(StatusWindow, AStripFilledAfterItsFirstPaintShowsTheFirstAnswer)
+{
+    for (int t = 0; t < INDEX_STRIP_TICKERS; t++)
+        g_pIndexStripSettings->GetEntry(t, 0)->stock.MakeBlank();
+    m_pStatus->ResetTickerCells(0);
+    ASSERT_EQ(" ", CellTexts(0)[0]);
+    CPtrArray stocks;
+    ASSERT_EQ(3, m_pStatus->GetIndexStripStocks(stocks));
+    EXPECT_EQ((std::vector<std::string>{" N1A0001", "     —", "    —", "   —%", "    —"}), CellTexts(0));
+    const StockKey sh = Key(0x1100, "1A0001"), sz = Key(0x1200, "2A01");
+    const std::string strAnswer = Answer({{sh, 1100, 123456789.0f, 300, 100, 5, 4, 3, 500},
+                                          {sz, 900, 5000.0f, 10, 20, 1, 2, 3, 40}});
+    m_pStatus->TakeIndexStripAnswer((const BYTE*)strAnswer.data(), (long)strAnswer.size());
+    EXPECT_EQ((std::vector<std::string>{" N1A0001", "+11.00 ", "+1.00", "+10.00%", " 123.46亿"}), CellTexts(0));
+    EXPECT_GT(Count(Pixels(), m_pStatus->m_rcIndex, PIXEL_RED), 0);
+}
+
 TEST_F(StatusWindow, RotationShowsTheRowsEntriesInTurn)
 {
     IndexStripSettings* pSettings = g_pIndexStripSettings;
