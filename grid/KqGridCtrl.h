@@ -22,6 +22,7 @@
 #include "grid/GridHighlightStyle.h"
 
 struct ColumnRecord;
+class StockEntry;
 class CKqChildFrame;
 class CScrollBar;
 class CTableBaseWnd;
@@ -320,6 +321,21 @@ public:
     virtual BOOL HasTitleRow();
     // Whether the grid offers its column sets (heading menu, Tab switch); 1.
     virtual BOOL HasColumnSets();
+
+    // --- What the report grids answer (the base grid has no stocks) ---------------
+    // The security of the focus row; null in the base grid.
+    virtual StockEntry* GetCurStock();
+    // A row drag dropped the stock of grid row nFromRow on grid row nToRow:
+    // the stock list (and the block it shows) takes the new order. 1 when
+    // the stock moved; the base grid moves nothing and answers 0.
+    virtual int MoveStockInList(int nFromRow, int nToRow, int nFlags);
+    // Whether the grid has a page view that takes dragged stocks (kept in
+    // m_pLinkedView); the base grid has none.
+    virtual BOOL FindLinkedView();
+    // The column set shown ("股票", "财务" ...) and the switch to another one
+    // (Tab); the base grid shows no set.
+    virtual CString GetColumnSetName();
+    virtual int SetColumnSet(LPCSTR lpszName);
     virtual BOOL SuppressCellText(CDC* pDC, int nRow, int nCol, const RECT& rect, GridItemInfo& item,
                                   ColumnRecord* pRecord);
     virtual BOOL DrawGroupedHeader(CDC* pDC, int nRow, int nCol, const RECT& rect, GridItemInfo& item,

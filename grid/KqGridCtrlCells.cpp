@@ -191,6 +191,31 @@ BOOL CKqGridCtrl::HasColumnSets()
     return TRUE;
 }
 
+StockEntry* CKqGridCtrl::GetCurStock()
+{
+    return NULL;
+}
+
+int CKqGridCtrl::MoveStockInList(int, int, int)
+{
+    return 0;
+}
+
+BOOL CKqGridCtrl::FindLinkedView()
+{
+    return FALSE;
+}
+
+CString CKqGridCtrl::GetColumnSetName()
+{
+    return CString();
+}
+
+int CKqGridCtrl::SetColumnSet(LPCSTR)
+{
+    return 0;
+}
+
 BOOL CKqGridCtrl::DrawTitleRow(CDC*, int, int, int, int, CFont*)
 {
     return FALSE;

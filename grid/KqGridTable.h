@@ -126,7 +126,7 @@ public:
     // Records copied in: the list points into pEntries, which the caller
     // keeps alive.
     virtual void SetStocksFromEntries(StockEntry* pEntries, int nCount);
-    StockEntry* GetCurStock();
+    StockEntry* GetCurStock() override;
     // A double click on a data row, Enter and F5 (which arrive with the key
     // flags 13) open the row's security; Enter and F5 are turned into that
     // double click.
@@ -235,7 +235,7 @@ public:
     virtual void SaveTabColumns(LPCSTR lpszName);
     virtual CString GetTabSettingsTitle();
     // 0 when a default set has no stored rows.
-    virtual int SetColumnSet(LPCSTR lpszName);
+    int SetColumnSet(LPCSTR lpszName) override;
     // The stored sets as items 27448..; the number of items.
     virtual int AppendTabMenu(CMenu* pMenu);
     virtual CString FormatColumnList(LPCSTR lpszName);
@@ -245,12 +245,12 @@ public:
     // Back to the first sortable column under a report mode: the last set's
     // columns again and a page request.
     virtual void ResetColumns(int nMode);
-    CString GetColumnSetName();
+    CString GetColumnSetName() override;
     virtual void SetColumnSetName(LPCSTR lpszName) { m_strColumnSetName = lpszName; }
     virtual void SetTabName(LPCSTR lpszName) { m_strTabName = lpszName; }
     virtual CString GetTabName() { return m_strTabName; }
     // Whether the grid's stocks go to a page view (then it keeps no tab choice).
-    virtual BOOL FindLinkedView();
+    BOOL FindLinkedView() override;
     static BOOL IsKeyColumn(WORD wId);
     // A right click on a heading shows the column menu, elsewhere the
     // context menu (KqGridTableMenus.cpp); nothing in the base.
