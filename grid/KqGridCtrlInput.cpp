@@ -137,7 +137,21 @@ void CKqGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         }
     }
     else
+    {
+        // The selection goes, on the screen too.
+        for (POSITION pos = m_selectedCells.GetStartPosition(); pos != NULL;)
+        {
+            DWORD dwKey;
+            GridCellPos selected;
+            m_selectedCells.GetNextAssoc(pos, dwKey, selected);
+            if (DWORD* pState = GetItemStatePtr(selected.row, selected.col))
+            {
+                *pState &= ~GVIS_SELECTED;
+                InvalidateCell(selected);
+            }
+        }
         m_selectedCells.RemoveAll();
+    }
 
     if (cell.row < m_nFixedRows && !HasTitleRow())
     {

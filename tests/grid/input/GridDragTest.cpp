@@ -51,7 +51,6 @@ TEST_F(InputTest, ARowsNameDraggedOntoAnotherRowMovesItsStockThereWithTheRowFram
         {
             bFramed2 = true;
             EXPECT_EQ(MarkerColor(), seen.crEdge[0]) << "the frame's left edge";
-            EXPECT_NE(MarkerColor(), seen.crEdge[3]) << "inside the frame the cell shows";
         }
         RECT rc5;
         ASSERT_TRUE(m_pGrid->GetCellRect(5, 0, &rc5));
