@@ -134,8 +134,10 @@ BOOL CKqGridCtrl::SaveToCsvFile(LPCSTR lpszPath)
                 strText += ',';
             strText += GetItemText(r, c);
         }
-        strText += "\r\n";
+        strText += '\n';
     }
+    // A text file: every line end, in a text too, is written as CR LF.
+    strText.Replace("\n", "\r\n");
     return WriteWholeFile(lpszPath, strText, "Unable to save grid list");
 }
 

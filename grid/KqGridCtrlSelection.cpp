@@ -69,8 +69,8 @@ void CKqGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nM
     const BOOL bValid = IsCellRangeValid(range);
     ChangedArea changed;
 
-    // The cells selected so far lose the bit; those that stay selected get
-    // it back below and do not count as changed.
+    // The cells selected so far lose the bit, unless they stay selected:
+    // in the new range or kept from before (Ctrl).
     for (POSITION pos = m_selectedCells.GetStartPosition(); pos != NULL;)
     {
         DWORD dwKey;
@@ -79,10 +79,12 @@ void CKqGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nM
         CGridCell* pCell = GetCell(cell.row, cell.col);
         if (pCell == NULL)
             continue;
-        pCell->m_dwState &= ~GVIS_SELECTED;
         const BOOL bStays = (bValid && InRange(range, cell.row, cell.col)) || m_prevSelectedCells.PLookup(dwKey) != NULL;
-        if (!bStays)
+        if (!bStays && (pCell->m_dwState & GVIS_SELECTED))
+        {
+            pCell->m_dwState &= ~GVIS_SELECTED;
             changed.Add(cell.row, cell.col);
+        }
     }
     m_selectedCells.RemoveAll();
     long long nCells = m_prevSelectedCells.GetCount();
@@ -98,7 +100,11 @@ void CKqGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nM
         CGridCell* pCell = GetCell(cell.row, cell.col);
         if (pCell == NULL)
             continue;
-        pCell->m_dwState |= GVIS_SELECTED;
+        if (!(pCell->m_dwState & GVIS_SELECTED))
+        {
+            pCell->m_dwState |= GVIS_SELECTED;
+            changed.Add(cell.row, cell.col);
+        }
         m_selectedCells.SetAt(dwKey, cell);
     }
     if (bValid)
