@@ -282,8 +282,8 @@ private:
 class InputTest : public testing::Test
 {
 protected:
-    static const int kDataRows = 30;
-    static const int kShownRows = 10;
+    static constexpr int kDataRows = 30;
+    static constexpr int kShownRows = 10;
 
     void SetUp() override
     {
