@@ -3,6 +3,7 @@
 // Esc clearing the sort before it goes back, Tab between the column sets,
 // Delete on editable and read-only cells, and Ctrl+C.
 #include "InputFixture.h"
+#include "fw/OleDataObject.h"
 #include "fw/OleInit.h"
 
 GRID_TEST_APP()
@@ -121,15 +122,18 @@ TEST_F(InputTest, CtrlCPutsTheEightByteKeyOfTheCurrentStockOnTheClipboardAndLeav
     Press('C', VK_CONTROL);
     ASSERT_TRUE(testsupport::PumpUntil([] { return ::IsClipboardFormatAvailable(CF_TEXT) != FALSE; },
                                        "text on the clipboard"));
-    ASSERT_TRUE(::OpenClipboard(NULL));
-    HGLOBAL hData = ::GetClipboardData(CF_TEXT);
+    // Read as the program reads it, through OLE: the block as it was given.
+    COleDataObject data;
+    ASSERT_TRUE(data.AttachClipboard());
+    HGLOBAL hData = data.GetGlobalData(CF_TEXT);
     ASSERT_NE(nullptr, hData);
-    const BYTE* p = (const BYTE*)::GlobalLock(hData);
-    std::string strBytes(p, p + 8);
     const SIZE_T nSize = ::GlobalSize(hData);
+    const BYTE* p = (const BYTE*)::GlobalLock(hData);
+    std::string strBytes(p, p + (nSize < 8 ? nSize : 8));
     ::GlobalUnlock(hData);
-    ::CloseClipboard();
-    EXPECT_GE(nSize, 8u);
+    ::GlobalFree(hData);
+    data.Release();
+    EXPECT_EQ(8u, nSize) << "exactly the key";
     EXPECT_EQ(std::string("\x01\x11" "600007", 8), strBytes) << "market type 0x1101, then the code";
     EXPECT_EQ(7, m_pGrid->GetFocusCell().row);
     EXPECT_EQ(2, m_pGrid->GetFocusCell().col);

@@ -78,6 +78,10 @@ TEST_F(InputTest, AHeadingClickSelectsTheColumnAndCtrlKeepsTheCellsSelectedBefor
 
 TEST_F(InputTest, CtrlASelectsEveryDataCellAndTheyArePaintedHighlighted)
 {
+    LineStyleItem* pHighlight = GridColorItem(GRIDCOLOR_HIGHLIGHT_BACK);
+    ASSERT_TRUE(pHighlight != NULL);
+    const COLORREF crDefault = pHighlight->m_crColor;
+    pHighlight->m_crColor = RGB(0, 60, 120);
     m_pGrid->AddStyleFlags(GVS_SELECTION);
     Press('A', VK_CONTROL);
     const int nCells = kDataRows * (m_pGrid->GetColumnCount() - 1);
@@ -99,6 +103,7 @@ TEST_F(InputTest, CtrlASelectsEveryDataCellAndTheyArePaintedHighlighted)
     m_pGrid->RemoveStyleFlags(GVS_SELECTION);
     Press('A', VK_CONTROL);
     EXPECT_EQ(0, (int)m_pGrid->m_selectedCells.GetCount());
+    pHighlight->m_crColor = crDefault;
 }
 
 TEST_F(InputTest, CutEmptiesTheSelectedCellsThatMayBeEdited)
