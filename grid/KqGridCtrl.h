@@ -162,6 +162,15 @@ struct GridSortCache
 #pragma pack(pop)
 
 typedef CMap<DWORD, DWORD, GridCellPos, const GridCellPos&> GridCellMap;
+
+// The key of a cell in a GridCellMap: row and column in one word, turned
+// by four bits so that the map's hash (the key without its low four bits)
+// keeps the column apart and the cells of a row spread over the buckets.
+inline DWORD GridCellKey(int nRow, int nCol)
+{
+    const DWORD dw = ((DWORD)nRow << 16) | (DWORD)(nCol & 0xFFFF);
+    return (dw << 4) | (dw >> 28);
+}
 typedef CMap<WORD, WORD, CString, LPCSTR> GridTitleMap;
 
 class CKqGridCtrl : public CWnd, public CNamedObj
@@ -674,8 +683,10 @@ public:
     UINT_PTR m_nRowFreeTimer;
     int m_nResizeMargin;
     int m_nWheelLines;
-    GridCellMap m_selectedCells;
-    GridCellMap m_prevSelectedCells;
+    // Cells come and go by the thousand (a selected column, select-all):
+    // the maps take their associations in blocks of 256.
+    GridCellMap m_selectedCells{256};
+    GridCellMap m_prevSelectedCells{256};
     BYTE m_bAscending;
     short m_nSortColumn;
     DWORD m_dwSortFormat;

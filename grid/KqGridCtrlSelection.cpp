@@ -11,11 +11,6 @@
 
 namespace {
 
-DWORD CellKey(int nRow, int nCol)
-{
-    return ((DWORD)nRow << 16) | (DWORD)(nCol & 0xFFFF);
-}
-
 // Buckets for a map of n cells: about one cell per bucket, odd, at least 17.
 UINT HashSizeFor(long long n)
 {
@@ -120,7 +115,7 @@ void CKqGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nM
                 if (pCell == NULL)
                     continue;
                 const GridCellPos cell = {r, c};
-                m_selectedCells[CellKey(r, c)] = cell;
+                m_selectedCells[GridCellKey(r, c)] = cell;
                 if (!(pCell->m_dwState & GVIS_SELECTED))
                 {
                     pCell->m_dwState |= GVIS_SELECTED;
