@@ -243,7 +243,14 @@ int CKqGridCtrl::DrawDragMarker(RECT& rcMarker, const RECT& rcDragged)
         }
     }
     if (nTarget < 0)
+    {
+        // Past the columns shown: the grid scrolls on while the picture
+        // stays there.
+        if (m_nAutoScrollTimer == 0)
+            StartAutoScroll();
         return nLastVisible;
+    }
+    StopAutoScroll();
     if (!::IsRectEmpty(&rcMarker))
     {
         RECT rcOld = rcMarker;
@@ -349,6 +356,7 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
     }
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    StopAutoScroll();
     if (!::IsRectEmpty(&m_rcDragMarker))
     {
         RECT rcOld = m_rcDragMarker;
