@@ -30,6 +30,17 @@ BEGIN_MESSAGE_MAP(CKqGridCtrl, CWnd)
     ON_WM_SETCURSOR()
     ON_WM_MOUSEWHEEL()
     ON_WM_CAPTURECHANGED()
+    ON_WM_RBUTTONUP()
+    ON_WM_CHAR()
+    ON_NOTIFY(GVN_ENDLABELEDIT, GRID_EDITOR_ID, OnEndLabelEdit)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopyCommand)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCutCommand)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPasteCommand)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAllCommand)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
     ON_WM_DESTROY()
     ON_WM_TIMER()
     ON_WM_GETDLGCODE()
@@ -259,6 +270,11 @@ void CKqGridCtrl::OnTimer(UINT_PTR nIDEvent)
         KillTimer(m_nRowFreeTimer);
         m_nRowFreeTimer = 0;
         FreeWaitingRows();
+        return;
+    }
+    if (nIDEvent == GRID_TIMER_AUTOSCROLL)
+    {
+        OnAutoScroll();
         return;
     }
     if (nIDEvent == (UINT_PTR)this)
@@ -613,12 +629,6 @@ int CKqGridCtrl::DrawSignedText(CDC* pDC, CString strText, WORD wColumnId, CRect
 }
 
 // --- Focus and sort (the parts painting and paging need) ---------------------------
-
-void CKqGridCtrl::SetFocusCell(int nRow, int nCol)
-{
-    m_focusCell.row = nRow;
-    m_focusCell.col = nCol;
-}
 
 void CKqGridCtrl::ClearSelection()
 {

@@ -9,8 +9,10 @@
 // hit testing and scroll bars (KqGridCtrlLayout.cpp), row paging
 // (KqGridCtrlPaging.cpp), painting (KqGridCtrlPaint.cpp and
 // KqGridCtrlCells.cpp), printing (KqGridCtrlPrint.cpp), the mouse buttons
-// (KqGridCtrlInput.cpp) and moves, wheel and heading drags
-// (KqGridCtrlMouse.cpp).
+// (KqGridCtrlInput.cpp), moves, wheel and drags (KqGridCtrlMouse.cpp), the
+// keyboard (KqGridCtrlKeys.cpp), selection and notices
+// (KqGridCtrlSelection.cpp), the clipboard (KqGridCtrlClipboard.cpp), files
+// (KqGridCtrlFiles.cpp) and in-place editing (KqGridCtrlEdit.cpp).
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxcoll.h"
@@ -28,6 +30,10 @@ class CScrollBar;
 class CTableBaseWnd;
 class CImageList;
 class CPrintInfo;
+class COleDataSource;
+class COleDataObject;
+class CCmdUI;
+class CGridInPlaceEdit;
 
 // Style flag bits.
 enum : DWORD
@@ -74,6 +80,22 @@ enum : DWORD
 // The display settings' switch bit of the price flash (first switch word).
 const DWORD PRICE_FLASH_SWITCH = 0x4000000;
 
+// The display settings' switch bit of what's-this mode (first switch word):
+// a click shows the help of what it lands on.
+const DWORD CONTEXT_HELP_SWITCH = 0x10000000;
+
+// Notification codes the grid sends its owner (SendNotify).
+const int GVN_ENDLABELEDIT = -106;
+const int GVN_BEGINDRAG = -109;
+// The control id of the in-place editor; the grid takes its end-of-edit
+// notice only from this id.
+const UINT GRID_EDITOR_ID = 8;
+// Sent to the linked view when a row's stock is dropped outside the grid
+// (wParam the grid window, lParam a GridStockDrag).
+const UINT WM_GRID_STOCK_DROP = WM_USER + 101;
+// The page frame's 返回 command, sent by Esc on a grid without a sort.
+const UINT GRID_CMD_BACK = 30009;
+
 // Font kinds of GetGridFont.
 enum
 {
@@ -102,6 +124,30 @@ struct GridPageRange
     short last;
 };
 
+// What the grid tells its owner with WM_NOTIFY.
+struct GridNotify
+{
+    NMHDR hdr;
+    int row;
+    int column;
+};
+
+// What the in-place editor tells the grid when it closes: the cell, its
+// text, and in data the key that ended the edit (0 for a click elsewhere).
+struct GridEditNotify
+{
+    NMHDR hdr;
+    GridItemInfo item;
+};
+
+// The record of message WM_GRID_STOCK_DROP.
+struct GridStockDrag
+{
+    int kind;                  // 1
+    class CKqGridCtrl* grid;
+    StockEntry* stock;
+};
+
 // Server-order sort data of the report grids.
 struct GridSortCache
 {
@@ -116,6 +162,15 @@ struct GridSortCache
 #pragma pack(pop)
 
 typedef CMap<DWORD, DWORD, GridCellPos, const GridCellPos&> GridCellMap;
+
+// The key of a cell in a GridCellMap: row and column in one word, turned
+// by four bits so that the map's hash (the key without its low four bits)
+// keeps the column apart and the cells of a row spread over the buckets.
+inline DWORD GridCellKey(int nRow, int nCol)
+{
+    const DWORD dw = ((DWORD)nRow << 16) | (DWORD)(nCol & 0xFFFF);
+    return (dw << 4) | (dw >> 28);
+}
 typedef CMap<WORD, WORD, CString, LPCSTR> GridTitleMap;
 
 class CKqGridCtrl : public CWnd, public CNamedObj
@@ -207,8 +262,81 @@ public:
 
     // --- Focus, sort ----------------------------------------------------------
     GridCellPos GetFocusCell() const { return m_focusCell; }
-    void SetFocusCell(int nRow, int nCol);
+    // The focus cell before (no redraw: callers redraw the rows).
+    GridCellPos SetFocusCell(int nRow, int nCol);
     void ClearSelection();
+
+    // --- Selection, editing rule, notifications (KqGridCtrlSelection.cpp) ---
+    // All of these need selection on (GVS_SELECTION). The cells of the
+    // range (and those of the previous selection a Ctrl press keeps) carry
+    // the selected bit and make the selected-cell map; what changed is
+    // redrawn at once through one DC (bRedrawNow) or invalidated as one area.
+    void SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, BOOL bRedrawNow = FALSE);
+    void SetSelectedRange(const GridCellRange& range, BOOL bRedrawNow = FALSE)
+    {
+        SetSelectedRange(range.minRow, range.minCol, range.maxRow, range.maxCol, bRedrawNow);
+    }
+    // No selection and no focus cell.
+    void ResetSelectedRange();
+    void SelectAllCells();
+    // From the selection start cell to the cell: whole columns, whole rows,
+    // or the rectangle of cells.
+    void SelectColumns(GridCellPos cell);
+    void SelectRows(GridCellPos cell);
+    void SelectCells(GridCellPos cell);
+    // Selects by the mouse mode: 1 all, 2 columns, 3 rows, 4 cells.
+    void OnSelecting(const GridCellPos& cell);
+    // The mouse mode from the cell (1 on a fixed row, else 3), then OnSelecting.
+    virtual void SelectFromCell(GridCellPos cell);
+    // The smallest range holding every selected cell; {rows, columns, -1,
+    // -1} (invalid) without any.
+    GridCellRange GetSelectedCellRange() const;
+    // Editing on (GVS_EDITABLE) and the cell not read-only (a missing cell
+    // may be edited).
+    BOOL IsCellEditable(int nRow, int nCol) const;
+    // Empties every selected cell that may be edited; marks the grid modified.
+    virtual void ClearSelectedCells();
+    // WM_NOTIFY with a GridNotify to the owner (else the parent), only with
+    // GVS_NOTIFY; the answer, else 0.
+    LRESULT SendNotify(int nRow, int nCol, int nCode);
+    // The selection as data (GVS_DRAG_SELECTION): the owner hears -109 for
+    // the selection's top-left cell and the mouse mode becomes 12.
+    void OnBeginDrag();
+    // One tick of the auto-scroll timer (GRID_TIMER_AUTOSCROLL).
+    void OnAutoScroll();
+    void StartAutoScroll();
+    void StopAutoScroll();
+    // What's-this mode (CONTEXT_HELP_SWITCH) is on.
+    static BOOL IsContextHelpMode();
+
+    // --- Clipboard and files (KqGridCtrlClipboard.cpp, KqGridCtrlFiles.cpp) ---
+    // 2 a bitmap (0 saved, -1 failed after "保存失败"); other kinds the
+    // tab-separated text of every cell (1 saved, 0 not).
+    virtual int SaveToFile(LPCSTR lpszPath, int nKind);
+    // The current stock's 8-byte key offered as CF_TEXT; null without a stock.
+    virtual COleDataSource* MakeClipboardData();
+    // Delimited text into the cells from (row, column) on; cells outside the
+    // grid are skipped. 1 when pasted.
+    virtual BOOL PasteText(int nRow, int nCol, COleDataObject* pDataObject);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditPaste();
+    virtual void OnEditSelectAll();
+    virtual BOOL SaveAsBitmap(LPCSTR lpszPath, CWnd* pWnd);
+    // Comma-separated lines of every row, texts as they are; an existing
+    // file is overwritten only after the user said yes.
+    BOOL SaveToCsvFile(LPCSTR lpszPath);
+    // A comma-separated list: headings, then one row per line (its first
+    // field the row heading). Lines longer than 1023 characters go on as
+    // the next line.
+    BOOL LoadFromFile(LPCSTR lpszPath);
+
+    // --- In-place editing (KqGridCtrlEdit.cpp) -----------------------------------
+    // The edited text into the cell, drawn at once.
+    virtual void ApplyCellEdit(int nRow, int nCol, LPCSTR lpszText);
+    // An editor over the cell (it deletes itself when it closes).
+    virtual CGridInPlaceEdit* CreateCellEditor(CWnd* pParent, const RECT& rect, DWORD dwStyle, UINT nID, int nRow,
+                                               int nCol, LPCSTR lpszText, UINT nFirstChar);
     int GetSortColumn() const { return m_nSortColumn; }
     BOOL IsSortAscending() const { return m_bAscending != 0; }
     void SetSortColumn(int nCol, BOOL bAscending);
@@ -462,7 +590,9 @@ public:
     virtual void OnLButtonUp(UINT nFlags, CPoint point);
     virtual void OnRButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnRButtonUp(UINT nFlags, CPoint point);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnDestroy();
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -479,6 +609,22 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    afx_msg void OnEditCutCommand() { OnEditCut(); }
+    afx_msg void OnEditCopyCommand() { OnEditCopy(); }
+    afx_msg void OnEditPasteCommand() { OnEditPaste(); }
+    afx_msg void OnEditSelectAllCommand() { OnEditSelectAll(); }
+    // Keys of OnKeyDown's table (KqGridCtrlKeys.cpp). Esc: TRUE when it
+    // cleared a sort, FALSE when it went back to the page frame.
+    void OnTabKey();
+    BOOL OnEscapeKey();
+    void OnDeleteKey();
+    // The row drag (mouse mode 13) of DragCellOut: its drop.
+    BOOL DropDraggedRow(POINT ptClient, int nDraggedRow, StockEntry* pStock);
     virtual void PostNcDestroy();
     // The 2-pixel tracking line of a row or column resize, inverted.
     void InvertTrackLine(int nPos, BOOL bVertical);
@@ -537,8 +683,10 @@ public:
     UINT_PTR m_nRowFreeTimer;
     int m_nResizeMargin;
     int m_nWheelLines;
-    GridCellMap m_selectedCells;
-    GridCellMap m_prevSelectedCells;
+    // Cells come and go by the thousand (a selected column, select-all):
+    // the maps take their associations in blocks of 256.
+    GridCellMap m_selectedCells{256};
+    GridCellMap m_prevSelectedCells{256};
     BYTE m_bAscending;
     short m_nSortColumn;
     DWORD m_dwSortFormat;
@@ -565,4 +713,6 @@ public:
     int m_nTrackPos = 0;               // where its tracking line is drawn
     RECT m_rcDragMarker = {0, 0, 0, 0};
     int m_nDragColumn = -1;            // the heading being dragged
+    int m_nDragRow = -1;               // the row being dragged
+    BOOL m_bDragReleaseTaken = FALSE;  // the drag loop took the button's release
 };

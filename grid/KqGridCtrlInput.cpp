@@ -5,6 +5,8 @@
 // double click on an edge fits the column or row to its contents.
 #include "grid/KqGridCtrl.h"
 #include "grid/ColumnRecord.h"
+#include "base/PublicData.h"
+#include "controls/KqDataTip.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 
@@ -22,6 +24,8 @@ void CKqGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     if (CWnd* pOwner = GetOwnerView())
         if (pOwner->IsKindOf(RUNTIME_CLASS(CView)))
             ActivateInFrame((CView*)pOwner);
+    if (IsContextHelpMode())
+        return;
     const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);
     if (!IsCellValid(cell))
     {
@@ -45,6 +49,18 @@ void CKqGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         SetRowsHighlight(NULL, nRow, nRow, TRUE, 0);
         RedrawRow(nRow);
         m_nMouseMode = 10;
+        // Near the edge of what is shown the press may select on: the
+        // mouse is kept and the grid scrolls while it is outside.
+        GridCellRange visible;
+        GetVisibleDataRange(visible, NULL);
+        const GridCellPos topLeft = GetTopLeftNonFixedCell();
+        const BOOL bInside = m_focusCell.row > topLeft.row && m_focusCell.row < visible.maxRow &&
+                             m_focusCell.col > topLeft.col && m_focusCell.col < visible.maxCol;
+        if (!bInside)
+        {
+            SetCapture();
+            StartAutoScroll();
+        }
         return;
     }
     if (bDataCell && (nRow != m_focusCell.row || nCol != m_focusCell.col))
@@ -121,7 +137,21 @@ void CKqGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         }
     }
     else
+    {
+        // The selection goes, on the screen too.
+        for (POSITION pos = m_selectedCells.GetStartPosition(); pos != NULL;)
+        {
+            DWORD dwKey;
+            GridCellPos selected;
+            m_selectedCells.GetNextAssoc(pos, dwKey, selected);
+            if (DWORD* pState = GetItemStatePtr(selected.row, selected.col))
+            {
+                *pState &= ~GVIS_SELECTED;
+                InvalidateCell(selected);
+            }
+        }
         m_selectedCells.RemoveAll();
+    }
 
     if (cell.row < m_nFixedRows && !HasTitleRow())
     {
@@ -137,21 +167,28 @@ void CKqGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         }
         return;
     }
+    BOOL bReleaseTaken = FALSE;
     if (cell.col < m_nFixedCols && cell.row >= m_nFixedRows && !HasTitleRow())
     {
         m_nMouseMode = 13;
+        m_bDragReleaseTaken = FALSE;
         if (DragCellOut(nFlags, point))
         {
             if (::GetCapture() == m_hWnd)
                 ::ReleaseCapture();
             return;
         }
+        bReleaseTaken = m_bDragReleaseTaken;
     }
     m_nMouseMode = (m_dwStyle & GVS_LIST_MODE) ? 3 : 4;
     SetRowsHighlight(NULL, nRow, nRow, TRUE, 0);
     RedrawRow(nRow);
     m_ptLastMouse = point;
     OnMarkerClick(nFlags, point);
+    // A row pressed and released in place: the drag loop took the release,
+    // which ends the click here.
+    if (bReleaseTaken)
+        SendMessage(WM_LBUTTONUP, nFlags & ~(MK_LBUTTON | MK_RBUTTON), MAKELPARAM(point.x, point.y));
 }
 
 void CKqGridCtrl::EndResize(CPoint point)
@@ -199,14 +236,23 @@ void CKqGridCtrl::EndResize(CPoint point)
 
 void CKqGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    if (IsContextHelpMode())
+    {
+        // What's this: the grid's help, shown where it was clicked.
+        CString strText;
+        GetDisplaySettings()->GetHelpText(strText, GetName());
+        POINT ptScreen = point;
+        ClientToScreen(&ptScreen);
+        ShowDataTipText(ptScreen.x, ptScreen.y, GetName(), strText, DATATIP_SHOW_NOW, this, FALSE);
+        GetDisplaySettings()->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
+        return;
+    }
     CWnd::OnLButtonUp(nFlags, point);
     ::ClipCursor(NULL);
     if (::GetCapture() == m_hWnd)
     {
         ::ReleaseCapture();
-        if (m_nAutoScrollTimer != 0)
-            KillTimer(m_nAutoScrollTimer);
-        m_nAutoScrollTimer = 0;
+        StopAutoScroll();
     }
     const GridCellPos cell = m_clickedCell;
     switch (m_nMouseMode)
@@ -223,8 +269,16 @@ void CKqGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
         EndResize(point);
         break;
     default:
-        if (IsCellValid(cell) && cell.row < m_nFixedRows && !HasTitleRow() && CanSortColumn(cell.row, cell.col))
-            ClickFixedCell(cell, -1);
+        if (IsCellValid(cell) && cell.row < m_nFixedRows && !HasTitleRow())
+        {
+            if (m_focusCell.row >= m_nFixedRows && m_focusCell.row < m_nRows)
+            {
+                SetRowsHighlight(NULL, m_focusCell.row, m_focusCell.row, FALSE, 0);
+                RedrawRow(m_focusCell.row);
+            }
+            if (CanSortColumn(cell.row, cell.col))
+                ClickFixedCell(cell, -1);
+        }
         break;
     }
     m_nMouseMode = 0;
@@ -239,6 +293,8 @@ void CKqGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CKqGridCtrl::OnRButtonDown(UINT nFlags, CPoint point)
 {
+    if (IsContextHelpMode())
+        return;
     const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);
     if (IsCellValid(cell) && cell.row >= m_nFixedRows)
     {
@@ -246,6 +302,20 @@ void CKqGridCtrl::OnRButtonDown(UINT nFlags, CPoint point)
         return;
     }
     CWnd::OnRButtonDown(nFlags, point);
+}
+
+void CKqGridCtrl::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (IsContextHelpMode())
+    {
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != NULL && pMain->m_hWnd != NULL)
+            pMain->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
+        else
+            GetDisplaySettings()->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
+        return;
+    }
+    CWnd::OnRButtonUp(nFlags, point);
 }
 
 void CKqGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)

@@ -1,8 +1,22 @@
 // The grid control's mouse moves: the row and column edges under the cursor
 // (resize cursors), the tracking line of a resize, the wheel (posted arrow
-// keys) and the drag of a column heading to another place.
+// keys), the drag of a column heading to another place and the drag of a
+// row's stock to another row or out of the grid.
 #include "grid/KqGridCtrl.h"
+#include "grid/ColumnRecord.h"
 #include "grid/GridColors.h"
+#include "fw/ClientDC.h"
+
+namespace {
+
+const WORD kNameColumn = 10047;   // 名称
+
+COLORREF DragMarkerColor()
+{
+    return GridColor(GRIDCOLOR_BACKGROUND) ^ 0xFFFFFF;
+}
+
+} // namespace
 
 int CKqGridCtrl::HitColumnEdge(CPoint point)
 {
@@ -64,6 +78,11 @@ void CKqGridCtrl::InvertTrackLine(int nPos, BOOL bVertical)
 
 void CKqGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (IsContextHelpMode())
+    {
+        ::SetCursor(::LoadCursor(NULL, IDC_HELP));
+        return;
+    }
     RECT rcGrid;
     GetGridRect(&rcGrid);
     if (!::PtInRect(&rcGrid, point) && m_nMouseMode != 12)
@@ -86,6 +105,8 @@ void CKqGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
                 m_nTrackPos = point.x;
                 InvertTrackLine(m_nTrackPos, TRUE);
             }
+            else if (m_nMouseMode == 11)
+                OnBeginDrag();
         }
         m_ptLastMouse = point;
         return;
@@ -128,6 +149,11 @@ BOOL CKqGridCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     if (nHitTest != HTCLIENT)
         return CWnd::OnSetCursor(pWnd, nHitTest, message);
+    if (IsContextHelpMode())
+    {
+        ::SetCursor(::LoadCursor(NULL, IDC_HELP));
+        return TRUE;
+    }
     if (m_nMouseMode == 6 || m_nMouseMode == 7)
         ::SetCursor(::LoadCursor(NULL, IDC_SIZENS));
     else if (m_nMouseMode == 8 || m_nMouseMode == 9)
@@ -151,9 +177,7 @@ void CKqGridCtrl::OnCaptureChanged(CWnd* pWnd)
 {
     if (pWnd != this)
     {
-        if (m_nAutoScrollTimer != 0 && m_hWnd != NULL)
-            KillTimer(m_nAutoScrollTimer);
-        m_nAutoScrollTimer = 0;
+        StopAutoScroll();
         if (m_nMouseMode == 12)
             m_nMouseMode = 0;
     }
@@ -164,6 +188,33 @@ void CKqGridCtrl::OnCaptureChanged(CWnd* pWnd)
 
 int CKqGridCtrl::DrawDragMarker(RECT& rcMarker, const RECT& rcDragged)
 {
+    if (m_nMouseMode == 13)
+    {
+        // A row: the first cell of the row under the cursor gets a frame.
+        const int x = (rcDragged.left + rcDragged.right) / 2;
+        const int y = (rcDragged.top + rcDragged.bottom) / 2;
+        const GridCellPos cell = GetCellFromPt(x, y, TRUE);
+        RECT rcFrame;
+        const BOOL bTarget = IsCellValid(cell) && cell.row >= m_nFixedRows && cell.row != m_nDragRow &&
+                             GetCellRect(cell.row, 0, &rcFrame);
+        if (bTarget && ::EqualRect(&rcFrame, &rcMarker))
+            return -1;
+        if (!::IsRectEmpty(&rcMarker))
+        {
+            RECT rcOld = rcMarker;
+            ::InflateRect(&rcOld, 1, 1);
+            InvalidateRect(&rcOld, FALSE);
+            UpdateWindow();
+            ::SetRectEmpty(&rcMarker);
+        }
+        if (bTarget)
+        {
+            rcMarker = rcFrame;
+            CClientDC dc(this);
+            dc.Draw3dRect(&rcFrame, DragMarkerColor(), DragMarkerColor());
+        }
+        return -1;
+    }
     const GridCellPos topLeft = GetTopLeftNonFixedCell();
     GridCellRange range;
     GetVisibleDataRange(range, NULL);
@@ -192,7 +243,14 @@ int CKqGridCtrl::DrawDragMarker(RECT& rcMarker, const RECT& rcDragged)
         }
     }
     if (nTarget < 0)
+    {
+        // Past the columns shown: the grid scrolls on while the picture
+        // stays there.
+        if (m_nAutoScrollTimer == 0)
+            StartAutoScroll();
         return nLastVisible;
+    }
+    StopAutoScroll();
     if (!::IsRectEmpty(&rcMarker))
     {
         RECT rcOld = rcMarker;
@@ -202,27 +260,44 @@ int CKqGridCtrl::DrawDragMarker(RECT& rcMarker, const RECT& rcDragged)
     }
     ::SetRect(&rcMarker, xMarker, rcGrid.top, xMarker + 3, rcGrid.bottom + ::GetSystemMetrics(SM_CYHSCROLL));
     CClientDC dc(this);
-    dc.FillSolidRect(&rcMarker, GridColor(GRIDCOLOR_BACKGROUND) ^ 0xFFFFFF);
+    dc.FillSolidRect(&rcMarker, DragMarkerColor());
     return nTarget;
 }
 
 BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
 {
-    if (m_nMouseMode != 14 || !IsCellValid(m_clickedCell))
-    {
-        // Rows (their securities) are dragged by the report grids.
+    const int nMode = m_nMouseMode;
+    if ((nMode != 13 && nMode != 14) || !IsCellValid(m_clickedCell))
         return FALSE;
-    }
     RECT rcCell;
     if (!GetCellRect(m_clickedCell.row, m_clickedCell.col, &rcCell))
         return FALSE;
-    m_nDragColumn = m_clickedCell.col;
-    const int nHalf = (rcCell.right - rcCell.left) / 2;
+    StockEntry* pStock = NULL;
+    if (nMode == 13)
+    {
+        // A row's stock: not in a grid sorted here (its order is not the
+        // list's) nor on a later page.
+        if (IsSortedLocally() || m_clickedCell.row < m_nFixedRows || m_nCurrentPage > 0)
+            return FALSE;
+        const ColumnRecord* pRecord = GetColumnRecord(m_clickedCell.col);
+        if (pRecord != NULL && pRecord->m_wColumnId != kNameColumn)
+            return FALSE;
+        pStock = GetCurStock();
+        if (pStock == NULL)
+            return FALSE;
+        m_nDragRow = m_clickedCell.row;
+    }
+    else
+        m_nDragColumn = m_clickedCell.col;
+    const int nHalfWidth = (rcCell.right - rcCell.left) / 2;
+    const int nHalfHeight = (rcCell.bottom - rcCell.top) / 2;
     ::SetRectEmpty(&m_rcDragMarker);
     if (::GetCapture() != m_hWnd)
         SetCapture();
+    m_bDragReleaseTaken = FALSE;
     int nDrop = -1;
-    BOOL bMovedSideways = FALSE;
+    BOOL bMoved = FALSE;
+    POINT ptLast = point;
     MSG msg;
     while (::GetCapture() == m_hWnd)
     {
@@ -231,7 +306,10 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
             // Nothing waits: with the button already up (its message taken
             // by someone else) the press was a click; else wait for input.
             if (::GetAsyncKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0)
+            {
+                m_bDragReleaseTaken = TRUE;
                 break;
+            }
             ::WaitMessage();
             continue;
         }
@@ -240,6 +318,13 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
             // The program ends: the quit goes back for the main loop.
             ::PostQuitMessage((int)msg.wParam);
             break;
+        }
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP)
+            m_bDragReleaseTaken = TRUE;
+        if ((msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) && msg.hwnd == m_hWnd)
+        {
+            ptLast.x = (short)LOWORD(msg.lParam);
+            ptLast.y = (short)HIWORD(msg.lParam);
         }
         if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP ||
             (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
@@ -252,11 +337,17 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
             // capture) drag nothing.
             if (!(msg.wParam & MK_LBUTTON))
                 continue;
-            const int x = (short)LOWORD(msg.lParam);
-            if (x != point.x)
-                bMovedSideways = TRUE;
+            ptLast.x = (short)LOWORD(msg.lParam);
+            ptLast.y = (short)HIWORD(msg.lParam);
+            // A heading moves sideways only; a row moved any way is dragged.
+            if (ptLast.x != point.x || (nMode == 13 && ptLast.y != point.y))
+                bMoved = TRUE;
             RECT rcDragged;
-            ::SetRect(&rcDragged, x - nHalf, rcCell.top, x + nHalf, rcCell.bottom);
+            if (nMode == 14)
+                ::SetRect(&rcDragged, ptLast.x - nHalfWidth, rcCell.top, ptLast.x + nHalfWidth, rcCell.bottom);
+            else
+                ::SetRect(&rcDragged, ptLast.x - nHalfWidth, ptLast.y - nHalfHeight, ptLast.x + nHalfWidth,
+                          ptLast.y + nHalfHeight);
             nDrop = DrawDragMarker(m_rcDragMarker, rcDragged);
             continue;
         }
@@ -265,23 +356,49 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
     }
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    StopAutoScroll();
     if (!::IsRectEmpty(&m_rcDragMarker))
     {
         RECT rcOld = m_rcDragMarker;
-        ::InflateRect(&rcOld, 2, 0);
+        ::InflateRect(&rcOld, 2, nMode == 13 ? 2 : 0);
         InvalidateRect(&rcOld, FALSE);
         ::SetRectEmpty(&m_rcDragMarker);
     }
-    const int nDragged = m_nDragColumn;
+    const int nDraggedColumn = m_nDragColumn;
+    const int nDraggedRow = m_nDragRow;
     m_nDragColumn = -1;
-    if (!bMovedSideways)
+    m_nDragRow = -1;
+    if (!bMoved)
     {
         m_nMouseMode = 0;
         return FALSE;
     }
-    if (nDrop >= 0 && nDrop != nDragged)
-        MoveColumn(nDragged, nDrop);
+    if (nMode == 14)
+    {
+        if (nDrop >= 0 && nDrop != nDraggedColumn)
+            MoveColumn(nDraggedColumn, nDrop);
+    }
+    else
+        DropDraggedRow(ptLast, nDraggedRow, pStock);
     m_nMouseMode = 0;
     m_clickedCell.row = m_clickedCell.col = -1;
+    return TRUE;
+}
+
+BOOL CKqGridCtrl::DropDraggedRow(POINT ptClient, int nDraggedRow, StockEntry* pStock)
+{
+    RECT rcGrid;
+    GetGridRect(&rcGrid);
+    if (::PtInRect(&rcGrid, ptClient))
+    {
+        const GridCellPos target = GetCellFromPt(ptClient.x, ptClient.y, TRUE);
+        if (IsCellValid(target) && target.row >= m_nFixedRows)
+            return target.row != nDraggedRow && MoveStockInList(nDraggedRow, target.row, 0) != 0;
+    }
+    // Out of the grid: the stock goes to the linked view.
+    if (!FindLinkedView() || m_pLinkedView == NULL || m_pLinkedView->m_hWnd == NULL)
+        return FALSE;
+    GridStockDrag drag = {1, this, pStock};
+    m_pLinkedView->SendMessage(WM_GRID_STOCK_DROP, (WPARAM)m_hWnd, (LPARAM)&drag);
     return TRUE;
 }

@@ -456,7 +456,7 @@ int CKqGridCtrl::SetRowsHighlight(CDC* pDC, int nFirst, int nLast, BOOL bOn, DWO
             CGridCell* pCell = GetCell(r, c);
             if (pCell == NULL)
                 continue;
-            const DWORD dwKey = ((DWORD)r << 16) | (DWORD)(c & 0xFFFF);
+            const DWORD dwKey = GridCellKey(r, c);
             if (bOn)
             {
                 if (!(pCell->m_dwState & GVIS_SELECTED))

@@ -132,9 +132,15 @@ void CKqGridCtrl::ClickFixedCell(GridCellPos cell, int nDirection)
 {
     if (!IsCellValid(cell.row, cell.col))
         return;
-    // Grids that select cells take a heading click as a selection; that
-    // selection by mouse is not part of this grid.
-    if (!(m_dwStyle & GVS_LIST_MODE) || !(m_dwStyle & GVS_SORT_MARKING))
+    // Grids that select cells take a heading click as a selection: all
+    // from a fixed column's heading, else the column.
+    if (!(m_dwStyle & GVS_LIST_MODE))
+    {
+        m_nMouseMode = cell.col < m_nFixedCols ? 1 : 2;
+        OnSelecting(cell);
+        return;
+    }
+    if (!(m_dwStyle & GVS_SORT_MARKING))
         return;
     HCURSOR hOld = ::SetCursor(::LoadCursor(NULL, IDC_WAIT));
     if (nDirection != -1)
