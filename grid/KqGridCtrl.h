@@ -140,14 +140,6 @@ struct GridEditNotify
     GridItemInfo item;
 };
 
-// The record of message WM_GRID_STOCK_DROP.
-struct GridStockDrag
-{
-    int kind;                  // 1
-    class CKqGridCtrl* grid;
-    StockEntry* stock;
-};
-
 // Server-order sort data of the report grids.
 struct GridSortCache
 {
@@ -160,6 +152,15 @@ struct GridSortCache
     int direction;
 };
 #pragma pack(pop)
+
+// The record of message WM_GRID_STOCK_DROP: a message within the process,
+// in the natural layout of its pointers.
+struct GridStockDrag
+{
+    int kind;                  // 1
+    class CKqGridCtrl* grid;
+    StockEntry* stock;
+};
 
 typedef CMap<DWORD, DWORD, GridCellPos, const GridCellPos&> GridCellMap;
 

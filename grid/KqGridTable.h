@@ -345,6 +345,9 @@ public:
     // after a table title: characters a file name cannot hold become '_'.
     virtual CString GetSaveDir();
     static CString MakeSaveFileName(LPCSTR lpszTitle);
+    // Saves the grid as comma-separated text in the SaveGridInfo\ folder,
+    // named after the table title (asks before overwriting a file).
+    BOOL SaveAsText();
     // Removes the stock (null: the current one) from the stock list; with
     // bWriteBlock the list or block report's block loses it too (-1, and
     // nothing removed, for a report that names no block). The rows are

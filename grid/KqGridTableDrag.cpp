@@ -7,17 +7,6 @@
 
 namespace {
 
-// What the page view that takes the grid's stocks receives with
-// WM_USER+101 (wParam: the grid's window): the stock dragged out. The row
-// drag of the grid control sends the same record.
-struct DraggedStock
-{
-    int nKind;                 // 1
-    CKqGridCtrl* pGrid;
-    StockEntry* pStock;
-};
-const UINT kMsgStockDragged = WM_USER + 101;
-
 // The press must lie this far inside the cell.
 const int kPressInset = 2;
 // The shared report cursors: inside the grid, outside it.
@@ -103,8 +92,8 @@ int CKqGridTable::DragStockOut(CPoint point)
     if (pStock != NULL && FindLinkedView())
         if (CWnd* pView = GetLinkedViewWindow())
         {
-            DraggedStock drag = {1, this, pStock};
-            pView->SendMessage(kMsgStockDragged, (WPARAM)m_hWnd, (LPARAM)&drag);
+            GridStockDrag drag = {1, this, pStock};
+            pView->SendMessage(WM_GRID_STOCK_DROP, (WPARAM)m_hWnd, (LPARAM)&drag);
         }
     return 1;
 }

@@ -82,6 +82,13 @@ CString CKqGridTable::GetSaveDir()
     return GetSysPath(SYSPATH_SAVEGRIDINFO);
 }
 
+BOOL CKqGridTable::SaveAsText()
+{
+    const CString strDir = GetSaveDir();
+    ::CreateDirectoryA(strDir, NULL);
+    return SaveToCsvFile(strDir + MakeSaveFileName(GetTableTitle()));
+}
+
 CString CKqGridTable::MakeSaveFileName(LPCSTR lpszTitle)
 {
     // The title names a file of the folder: path separators, the other

@@ -699,3 +699,29 @@ TEST(ReportGridFiles, TheTextFileIsNamedAfterTheTitleInsideSaveGridInfo)
     EXPECT_EQ(strDir.GetLength() + 9, strFile.GetLength());
     EXPECT_EQ(-1, strFile.Mid(strDir.GetLength()).FindOneOf("\\/:"));
 }
+
+// SaveAsText writes the grid's cells under the title's safe name in the
+// folder, not along the title's separators.
+TEST(ReportGridFiles, SaveAsTextWritesTheCellsInsideSaveGridInfo)
+{
+    struct TitledGrid : CKqGridTable
+    {
+        CString GetTableTitle() override { return "a/b:c"; }
+    } grid;
+    grid.SetRowCount(2);
+    grid.SetColumnCount(2);
+    grid.SetItemText(0, 0, "代码");
+    grid.SetItemText(0, 1, "名称");
+    grid.SetItemText(1, 0, "990001");
+    grid.SetItemText(1, 1, "模拟一");
+    const CString strFile = grid.GetSaveDir() + "a_b_c.TXT";
+    ::DeleteFileA(strFile);
+    ASSERT_TRUE(grid.SaveAsText());
+    CFile file;
+    ASSERT_TRUE(file.Open(strFile, CFile::modeRead));
+    char szText[64] = "";
+    const UINT nRead = file.Read(szText, sizeof(szText) - 1);
+    file.Close();
+    EXPECT_EQ(std::string("代码,名称\r\n990001,模拟一\r\n"), std::string(szText, nRead));
+    ::DeleteFileA(strFile);
+}
