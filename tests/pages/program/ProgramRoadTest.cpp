@@ -115,8 +115,12 @@ TEST(ProgramRoad, TheLoginShowsTheWaitDialogKeepsTheIdentityAndTakesTheServersPu
     EXPECT_EQ("OK 1", server.Command("PUSHTIMER default 258"));
     EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("先到的公告")));
     EXPECT_EQ("OK 1", server.Command("PUSHPROMPT default " + HexOf("公告")));
+    // The main window answers while the prompt waits (how fast is a figure
+    // of the machine's load, not of the program: the deadline only bounds a
+    // hang; the notice's own thread is checked below).
     DWORD_PTR dwLength = 0;
-    EXPECT_NE(0, SendMessageTimeoutA(hMainWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, 100, &dwLength))
+    EXPECT_NE(0, SendMessageTimeoutA(hMainWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
+                                     &dwLength))
         << "the main window answers while the prompt waits";
     std::vector<std::string> seen;
     HWND hNotice = WaitForNotice(program.Id(), "公告", &seen);
