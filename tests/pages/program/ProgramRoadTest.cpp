@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "support/Waits.h"
+#include <cstdio>
 #include <functional>
 
 using namespace programrun;
@@ -119,9 +120,12 @@ TEST(ProgramRoad, TheLoginShowsTheWaitDialogKeepsTheIdentityAndTakesTheServersPu
     // of the machine's load, not of the program: the deadline only bounds a
     // hang; the notice's own thread is checked below).
     DWORD_PTR dwLength = 0;
+    const DWORD dwAsked = GetTickCount();
     EXPECT_NE(0, SendMessageTimeoutA(hMainWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
                                      &dwLength))
         << "the main window answers while the prompt waits";
+    std::printf("the main window answered in %lu ms while the prompt waited\n",
+                (unsigned long)(GetTickCount() - dwAsked));
     std::vector<std::string> seen;
     HWND hNotice = WaitForNotice(program.Id(), "公告", &seen);
     ASSERT_NE(hNotice, (HWND)NULL);
