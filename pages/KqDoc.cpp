@@ -116,12 +116,12 @@ BOOL CKqDoc::OnOpenDocument(LPCTSTR lpszPathName)
     {
         try
         {
-            // An empty page file is no page: a save that never finished.
-            if (pFile->GetLength() == 0)
-                AfxThrowArchiveException(CArchiveException::endOfFile, lpszPathName);
+            // An empty page file names a page that opens with its default
+            // views (the client folder's install gives each named page one).
             CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
             ar.m_pDocument = this;
-            Serialize(ar);
+            if (pFile->GetLength() != 0)
+                Serialize(ar);
             ar.Close();
         }
         catch (CException* e)

@@ -233,7 +233,6 @@ TEST(StartupRun, StartPageFromThePageStore)
         { "start-stored", PageFileBytes(1), true },
         { "start-two-views", PageFileBytes(2), false },
         { "start-damaged", PageFileBytes(1).substr(0, 10), false },
-        { "start-emptypage", "", false },
     };
     for (const Case& c : aCases)
     {
@@ -253,7 +252,7 @@ TEST(StartupRun, StartPageFromThePageStore)
         GetPrivateProfileStringA("我的页面", "页面ID", "", szType, sizeof(szType), strStore.c_str());
         EXPECT_EQ(std::string(szType), c.bOpens ? "26043" : "") << c.pszFolder;
         const std::string strCase = c.pszFolder;
-        const bool bDamaged = strCase == "start-damaged" || strCase == "start-emptypage";
+        const bool bDamaged = strCase == "start-damaged";
         if (bDamaged)
         {
             // Set aside, and the user is told.
