@@ -181,7 +181,7 @@ CString GetAppProfilePath()
     return GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
 }
 
-const char INFO_SPECIAL_FOLDER[] = "spec";
+const char INFO_SPECIAL_FOLDER[] = "special";
 
 void InitDataPaths()
 {

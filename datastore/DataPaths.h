@@ -44,9 +44,9 @@ extern CString IntradayDataRoot;
 // Reads "盘后数据", "盘中数据" and "当前缺省资讯数据路径" of section
 // "数据读取路径" of the application profile, fills both roots and creates the
 // start-up folders and the information folders. Runs once per process.
-// The information folder's sub-folder of special information, beside the
-// two exchanges' folders. Its name belongs to the layout of the information
-// tree that information downloads fill, so it stays as the tree has it.
+// The information folder's sub-folder of special information ("special"),
+// beside the two exchanges' folders; made at start-up for the information
+// downloads that file special reports there.
 extern const char INFO_SPECIAL_FOLDER[];
 
 void InitDataPaths();
