@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <memory>
 #include <vector>
-#include "bench/BenchClock.h"
+#include "bench/BenchFramework.h"
 
 namespace {
 
@@ -28,15 +28,9 @@ public:
 
 int main()
 {
-    setvbuf(stdout, NULL, _IONBF, 0);
     CBenchApp app;
-    static char szCmdLine[] = "";
-    if (!AfxWinInit(::GetModuleHandle(NULL), NULL, szCmdLine, SW_SHOWNORMAL))
-    {
-        printf("no framework\n");
+    if (!BenchStartFramework())
         return 1;
-    }
-    BenchSettle();
     GetDisplaySettings()->InitDefaultItems();
     HWND hHost = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1300, 1100, NULL, NULL, NULL, NULL);
     if (hHost == NULL)

@@ -7,7 +7,7 @@
 #include "base/PublicData.h"
 #include "fw/WinApp.h"
 #include <stdio.h>
-#include "bench/BenchClock.h"
+#include "bench/BenchFramework.h"
 
 namespace {
 
@@ -152,15 +152,9 @@ public:
 
 int main()
 {
-    setvbuf(stdout, NULL, _IONBF, 0);
     CBenchApp app;
-    static char szCmdLine[] = "";
-    if (!AfxWinInit(::GetModuleHandle(NULL), NULL, szCmdLine, SW_SHOWNORMAL))
-    {
-        printf("no framework\n");
+    if (!BenchStartFramework())
         return 1;
-    }
-    BenchSettle();
     GetDisplaySettings()->InitDefaultItems();
     HWND hHost = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1300, 1100, NULL, NULL, NULL, NULL);
     if (hHost == NULL)

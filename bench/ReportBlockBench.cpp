@@ -15,7 +15,7 @@
 #include <string.h>
 #include <unordered_set>
 #include <vector>
-#include "bench/BenchClock.h"
+#include "bench/BenchFramework.h"
 
 namespace {
 
@@ -45,15 +45,9 @@ StockEntry* Share(int i)
 
 int main()
 {
-    setvbuf(stdout, NULL, _IONBF, 0);
     CBenchApp app;
-    static char szCmdLine[] = "";
-    if (!AfxWinInit(::GetModuleHandle(NULL), NULL, szCmdLine, SW_SHOWNORMAL))
-    {
-        printf("no framework\n");
+    if (!BenchStartFramework())
         return 1;
-    }
-    BenchSettle();
     GetDisplaySettings()->InitDefaultItems();
     std::vector<SubMarketInfo> subs = {markettest::MakeSub("A", 0x1101, 0, kStocks)};
     std::vector<MarketStockRecord> records;

@@ -20,7 +20,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "bench/BenchClock.h"
+#include "bench/BenchFramework.h"
 
 namespace {
 
@@ -142,15 +142,9 @@ public:
 
 int main()
 {
-    setvbuf(stdout, NULL, _IONBF, 0);
     CBenchApp app;
-    static char szCmdLine[] = "";
-    if (!AfxWinInit(::GetModuleHandle(NULL), NULL, szCmdLine, SW_SHOWNORMAL))
-    {
-        printf("no framework\n");
+    if (!BenchStartFramework())
         return 1;
-    }
-    BenchSettle();
     GetDisplaySettings()->InitDefaultItems();
     BuildMarket();
     g_pfnGridAnswerFilter = &AcceptAll;
