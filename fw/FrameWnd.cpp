@@ -881,29 +881,23 @@ void CFrameWnd::BeginModalState()
         hWndTop = hWndParent;
     }
 
-    UINT nCount = 0;
-    for (HWND hWnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hWnd != NULL;
-         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    std::vector<HWND> disable;
+    for (HWND hWnd : _AfxTopLevelWindows())
     {
         if (::IsWindowEnabled(hWnd) && CWnd::FromHandlePermanent(hWnd) != NULL &&
             AfxIsDescendant(hWndTop, hWnd) && ::SendMessage(hWnd, WM_DISABLEMODAL, 0, 0) == 0)
-            ++nCount;
+            disable.push_back(hWnd);
     }
-    if (nCount == 0)
+    if (disable.empty())
         return;
 
     delete[] m_phWndDisable;
-    m_phWndDisable = new HWND[nCount + 1];
+    m_phWndDisable = new HWND[disable.size() + 1];
     UINT nIndex = 0;
-    for (HWND hWnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hWnd != NULL && nIndex < nCount;
-         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    for (HWND hWnd : disable)
     {
-        if (::IsWindowEnabled(hWnd) && CWnd::FromHandlePermanent(hWnd) != NULL &&
-            AfxIsDescendant(hWndTop, hWnd) && ::SendMessage(hWnd, WM_DISABLEMODAL, 0, 0) == 0)
-        {
-            ::EnableWindow(hWnd, FALSE);
-            m_phWndDisable[nIndex++] = hWnd;
-        }
+        ::EnableWindow(hWnd, FALSE);
+        m_phWndDisable[nIndex++] = hWnd;
     }
     m_phWndDisable[nIndex] = NULL;
 }

@@ -302,8 +302,7 @@ void CFrameWnd::DestroyDockBars()
 void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags)
 {
     // The mini frames this frame owns.
-    for (HWND hWnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hWnd != NULL;
-         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    for (HWND hWnd : _AfxTopLevelWindows())
     {
         if (::GetWindow(hWnd, GW_OWNER) == m_hWnd)
             ::SendMessage(hWnd, WM_FLOATSTATUS, dwFlags, 0);
@@ -312,8 +311,7 @@ void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags)
 
 void CFrameWnd::ShowOwnedWindows(BOOL bShow)
 {
-    for (HWND hWnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hWnd != NULL;
-         hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+    for (HWND hWnd : _AfxTopLevelWindows())
     {
         if (::GetWindow(hWnd, GW_OWNER) != m_hWnd)
             continue;

@@ -17,6 +17,7 @@
 #include "fw/Rect.h"
 #include <commctrl.h>
 #include <shellapi.h>
+#include <vector>
 
 // a function-like macro of winuser.h that would hide the member function
 #ifdef GetNextWindow
@@ -567,6 +568,9 @@ void AFXAPI AfxSetWindowText(HWND hWndCtrl, LPCTSTR lpszNew);
 // The control ID of a child window, 0 for top-level windows.
 int AFXAPI _AfxGetDlgCtrlID(HWND hWnd);
 BOOL AFXAPI AfxIsDescendant(HWND hWndParent, HWND hWndChild);
+// The top-level windows of the desktop in one snapshot, top of the z-order first.
+// (A GW_HWNDNEXT walk stops short when another process's window goes mid-walk.)
+std::vector<HWND> AFXAPI _AfxTopLevelWindows();
 // The class-name test used for control kinds ("Edit", "Button", ...).
 BOOL AFXAPI _AfxCompareClassName(HWND hWnd, LPCTSTR lpszClassName);
 HWND AFXAPI AfxGetParentOwner(HWND hWnd);

@@ -40,6 +40,16 @@ int AFXAPI _AfxGetDlgCtrlID(HWND hWnd)
     return ::GetDlgCtrlID(hWnd);
 }
 
+std::vector<HWND> AFXAPI _AfxTopLevelWindows()
+{
+    std::vector<HWND> list;
+    ::EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
 BOOL AFXAPI AfxIsDescendant(HWND hWndParent, HWND hWndChild)
 {
     do

@@ -4,6 +4,9 @@
 #include "fw/MiniFrameWnd.h"
 #include "fw/afxpriv.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // A bar on the WM_SIZEPARENT protocol: takes a strip at the top.
@@ -137,6 +140,41 @@ TEST_F(FrameLayout, ModalStateDisablesTheFrameUntilTheLastEnd)
     // An extra end changes nothing.
     m_pMainFrame->EndModalState();
     EXPECT_TRUE(m_pMainFrame->IsWindowEnabled());
+}
+
+// Other programs open and close their windows while a dialog starts: the
+// frame is still found and disabled (a z-order walk used to stop at a window
+// that went away under it, leaving the frame enabled behind the dialog).
+TEST_F(FrameLayout, ModalStateFindsTheFrameWhileOtherWindowsComeAndGo)
+{
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nChurned{0};
+    std::thread churn([&] {
+        while (!bStop)
+        {
+            HWND hWnd = ::CreateWindowEx(WS_EX_TOOLWINDOW, "STATIC", "churn", WS_POPUP, 0, 0, 4, 4,
+                                         NULL, NULL, NULL, NULL);
+            ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::DestroyWindow(hWnd);
+            ++nChurned;
+        }
+    });
+    // Let the churn get going before the first check.
+    while (nChurned < 10)
+        std::this_thread::yield();
+
+    int nMissed = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        m_pMainFrame->BeginModalState();
+        if (m_pMainFrame->IsWindowEnabled())
+            ++nMissed;
+        m_pMainFrame->EndModalState();
+        EXPECT_TRUE(m_pMainFrame->IsWindowEnabled());
+    }
+    bStop = true;
+    churn.join();
+    EXPECT_EQ(nMissed, 0);
 }
 
 TEST_F(FrameLayout, AMiniFrameIsAToolWindowThatMovesByItsFrame)
