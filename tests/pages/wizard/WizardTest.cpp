@@ -531,7 +531,17 @@ TEST_F(Wizard, ThePopupOpensWhollyInsideTheWorkArea)
     auto popupAfterChar = [&](const RECT& rcFrame) {
         m_pFrame->MoveWindow(rcFrame.left, rcFrame.top, rcFrame.right - rcFrame.left, rcFrame.bottom - rcFrame.top);
         m_pFrame->SendMessage(WM_CHAR, '6', 1);
-        HWND hPopup = FindWindowA("ZizeDavWizard", NULL);
+        // This thread's popup: other test programs on the display may show theirs.
+        HWND hPopup = NULL;
+        EnumThreadWindows(GetCurrentThreadId(), [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char szClass[32];
+            if (GetClassNameA(hWnd, szClass, sizeof(szClass)) && lstrcmpA(szClass, "ZizeDavWizard") == 0)
+            {
+                *(HWND*)lParam = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        }, (LPARAM)&hPopup);
         RECT rc = {0, 0, 0, 0};
         if (hPopup != NULL)
             GetWindowRect(hPopup, &rc);
