@@ -194,7 +194,8 @@ TEST_F(InputTest, TheDraggedCellsPictureFollowsTheCursorAndGoesAwayOnReleaseOrEs
         ASSERT_TRUE(input.Send(c.pszCase));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pGrid->m_nMouseMode == 0 && ::GetCapture() == NULL; },
                                            std::string("the drag ended: ") + c.pszCase));
-        ASSERT_GE(m_pGrid->m_pictures.size(), 2u) << c.pszCase;
+        // (Moves waiting together in the queue come as one, the last.)
+        ASSERT_FALSE(m_pGrid->m_pictures.empty()) << c.pszCase;
         const HWND hPicture = m_pGrid->m_pictures[0].hWnd;
         ASSERT_NE(nullptr, hPicture) << c.pszCase;
         POINT press = from;
@@ -211,8 +212,11 @@ TEST_F(InputTest, TheDraggedCellsPictureFollowsTheCursorAndGoesAwayOnReleaseOrEs
             EXPECT_NEAR(seen.ptDragged.x, (seen.rcWindow.left + seen.rcWindow.right) / 2, 1) << c.pszCase;
             EXPECT_NEAR(seen.ptDragged.y, (seen.rcWindow.top + seen.rcWindow.bottom) / 2, 1) << c.pszCase;
         }
-        EXPECT_GT(m_pGrid->m_pictures.back().rcWindow.left, m_pGrid->m_pictures.front().rcWindow.left)
-            << c.pszCase << ": it went along with the cursor";
+        POINT last = {to.x + 30, to.y};
+        m_pGrid->ClientToScreen(&last);
+        const RECT& rcLast = m_pGrid->m_pictures.back().rcWindow;
+        EXPECT_NEAR(last.x, (rcLast.left + rcLast.right) / 2, 1) << c.pszCase << ": it went along with the cursor";
+        EXPECT_NEAR(last.y, (rcLast.top + rcLast.bottom) / 2, 1) << c.pszCase;
         EXPECT_FALSE(::IsWindow(hPicture)) << c.pszCase << ": gone at the end";
         EXPECT_EQ(nullptr, m_pGrid->m_hDragPicture) << c.pszCase;
         if (c.bEsc)
