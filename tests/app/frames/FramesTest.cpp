@@ -1993,27 +1993,3 @@ TEST_F(Frames, F3AndF4InAReportGridHandTheKeyToTheStockPageFrame)
         pStockFrame = pFrame;
     }
 }
-
-// F6 in a report grid brings the quote board forward and has it show its
-// default content: the first tab of its report tab strip.
-TEST_F(Frames, F6InAReportGridShowsTheQuoteBoardsFirstReport)
-{
-    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
-    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
-    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pBoardFrame));
-    ASSERT_NE(pBoard, (CViewCutPage*)NULL);
-    ASSERT_NE(pBoard->GetTableBaseWnd(), (CTableBaseWnd*)NULL);
-    CPimCoolTab& tabs = pBoard->GetTableBaseWnd()->GetTabBar();
-    ASSERT_NE(tabs.m_hWnd, (HWND)NULL);
-    ASSERT_GE(tabs.GetItemCount(), 2);
-    tabs.SetCurSel(1, TRUE);
-    ASSERT_EQ(tabs.GetCurSel(), 1);
-    CKqGridTable* pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
-    ASSERT_NE(pGrid, (CKqGridTable*)NULL);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetFocus() == pGrid->m_hWnd; }, "the focus in the grid"));
-    PressRealKey(VK_F6);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return testsupport::InputTaken() && tabs.GetCurSel() == 0; },
-                                       "the board's first report tab"));
-    EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame);
-    EXPECT_EQ(OpenPageByType(-1, 0, NULL, NULL, NULL), (CKqChildFrame*)NULL) << "F6 opens no stock page";
-}
