@@ -1,7 +1,7 @@
 // The drag image window of grid columns.
 #include "controls/GridDragWnd.h"
 #include "controls/BufferDC.h"
-#include "controls/KitPageLink.h"
+#include "controls/GridDragSource.h"
 #include "fw/PaintDC.h"
 
 #include <algorithm>
@@ -66,7 +66,8 @@ void CGridDragWnd::OnPaint()
     CBufferDC dc(&paintDC);
     CRect rc;
     GetClientRect(rc);
-    if (!GetKitPageLink()->DrawGridCell(m_pSource, &dc, m_nRow, m_nColumn, rc))
+    GridDragSource* pSource = dynamic_cast<GridDragSource*>(m_pSource);
+    if (pSource == NULL || !pSource->PaintDraggedCell(&dc, m_nRow, m_nColumn, rc))
         dc.FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
 }
 

@@ -1,7 +1,8 @@
 // CGridDragWnd: the borderless top-most window that shows the grid cell
 // being dragged while a grid drags a column; it can keep the cursor inside
 // a band of the grid while it exists, and frees it when it goes (also when
-// its creation fails). It deletes itself when destroyed.
+// its creation fails). It deletes itself when destroyed. The source grid
+// paints the cell (GridDragSource).
 #pragma once
 #include "fw/afxwin.h"
 

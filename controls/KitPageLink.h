@@ -46,12 +46,6 @@ public:
     // Information views: when pWnd is one, it closes its list area (its
     // list layout with 1) and the answer is true.
     virtual bool CloseInfoViewList(CWnd* /*pWnd*/) { return false; }
-    // Grids: paints the cell (row, column) of the grid into rect; false when
-    // pGrid is not a grid.
-    virtual bool DrawGridCell(CWnd* /*pGrid*/, CDC* /*pDC*/, int /*nRow*/, int /*nColumn*/, const CRect& /*rect*/)
-    {
-        return false;
-    }
     // Carries out a menu command in the frame's active page view.
     virtual void RunPageViewCommand(CFrameWnd* /*pFrame*/, UINT /*nCommand*/) {}
     // The frame's main-menu command handler (29794-30294); TRUE when it ran

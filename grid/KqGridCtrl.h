@@ -18,6 +18,7 @@
 #include "fw/afxcoll.h"
 #include "fw/Map.h"
 #include "base/NamedObj.h"
+#include "controls/GridDragSource.h"
 #include "grid/GridCell.h"
 #include "grid/GridItemInfo.h"
 #include "grid/GridRow.h"
@@ -174,7 +175,7 @@ inline DWORD GridCellKey(int nRow, int nCol)
 }
 typedef CMap<WORD, WORD, CString, LPCSTR> GridTitleMap;
 
-class CKqGridCtrl : public CWnd, public CNamedObj
+class CKqGridCtrl : public CWnd, public CNamedObj, public GridDragSource
 {
     DECLARE_DYNCREATE(CKqGridCtrl)
 public:
@@ -540,6 +541,8 @@ public:
     // over another column moves the column there. TRUE when the mouse moved
     // sideways (a drag, not a click).
     virtual BOOL DragCellOut(UINT nFlags, CPoint point);
+    // GridDragSource: the dragged cell as the drag picture shows it (mark 3).
+    virtual BOOL PaintDraggedCell(CDC* pDC, int nRow, int nColumn, const RECT& rect);
     // The drop column of a heading drag for the dragged picture's rectangle
     // (client coordinates), with its marker line drawn; the marker's
     // rectangle is kept in rcMarker.
@@ -624,8 +627,19 @@ protected:
     void OnTabKey();
     BOOL OnEscapeKey();
     void OnDeleteKey();
+    // F1, F2, F10: the active cut page shows the current stock's tick
+    // detail, price distribution, or its own security's information.
+    void OnStockViewKey(UINT nChar);
     // The row drag (mouse mode 13) of DragCellOut: its drop.
     BOOL DropDraggedRow(POINT ptClient, int nDraggedRow, StockEntry* pStock);
+    // The drag picture of DragCellOut (KqGridCtrlDragPicture.cpp): a hidden
+    // window over the clicked cell's box (a heading keeps the cursor in its
+    // row; a row's stock may leave the grid), moved so that the cursor is
+    // its centre and shown once the cursor has left the press point, and
+    // destroyed at the end of the drag.
+    HWND CreateDragPicture(int nMode, const RECT& rcCell);
+    void MoveDragPicture(POINT ptClient, POINT ptPress);
+    void DestroyDragPicture();
     virtual void PostNcDestroy();
     // The 2-pixel tracking line of a row or column resize, inverted.
     void InvertTrackLine(int nPos, BOOL bVertical);
@@ -715,5 +729,6 @@ public:
     RECT m_rcDragMarker = {0, 0, 0, 0};
     int m_nDragColumn = -1;            // the heading being dragged
     int m_nDragRow = -1;               // the row being dragged
+    HWND m_hDragPicture = NULL;        // the drag picture window while a drag runs
     BOOL m_bDragReleaseTaken = FALSE;  // the drag loop took the button's release
 };

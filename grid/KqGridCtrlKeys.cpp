@@ -1,12 +1,14 @@
 // The grid control's keyboard: the focus cell moved by the arrows and the
 // paging keys (which wrap at the ends), Tab between the column sets "股票"
 // and "财务", Esc clearing the sort or going back, Delete emptying an
-// editable cell, the clipboard shortcuts, and typed characters that start
-// in-place editing.
+// editable cell, the clipboard shortcuts, F1, F2 and F10 to the active
+// page view, and typed characters that start in-place editing.
 #include "grid/KqGridCtrl.h"
+#include "grid/StockViewHost.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 #include <algorithm>
 
 namespace {
@@ -55,6 +57,29 @@ void CKqGridCtrl::OnDeleteKey()
     SetItemText(cell.row, cell.col, "", 0x4);
     RedrawCell(cell.row, cell.col);
     m_dwStyle |= GVS_MODIFIED;
+}
+
+void CKqGridCtrl::OnStockViewKey(UINT nChar)
+{
+    StockEntry* pStock = GetCurStock();
+    CKqChildFrame* pFrame = pStock != NULL ? GetActiveChildFrame(NULL) : NULL;
+    CView* pView = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetActiveCutPage() : NULL;
+    StockViewHost* pHost = dynamic_cast<StockViewHost*>(pView);
+    if (pHost == NULL)
+        return;
+    if (nChar == VK_F10)
+    {
+        pHost->ShowStockInformation();
+        return;
+    }
+    // The view's record with the grid's stock in it.
+    StockInfoRecord record;
+    record.CopyFrom(pHost->GetHostStockRecord());
+    record.key = pStock->m_key;
+    if (nChar == VK_F1)
+        pHost->ShowTickDetail(&record);
+    else
+        pHost->ShowPriceDistribution(&record);
 }
 
 void CKqGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -220,6 +245,11 @@ void CKqGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     case VK_DELETE:
         OnDeleteKey();
+        break;
+    case VK_F1:
+    case VK_F2:
+    case VK_F10:
+        OnStockViewKey(nChar);
         break;
     default:
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags);

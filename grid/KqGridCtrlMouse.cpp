@@ -292,6 +292,7 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
     const int nHalfWidth = (rcCell.right - rcCell.left) / 2;
     const int nHalfHeight = (rcCell.bottom - rcCell.top) / 2;
     ::SetRectEmpty(&m_rcDragMarker);
+    CreateDragPicture(nMode, rcCell);
     if (::GetCapture() != m_hWnd)
         SetCapture();
     m_bDragReleaseTaken = FALSE;
@@ -342,6 +343,7 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
             // A heading moves sideways only; a row moved any way is dragged.
             if (ptLast.x != point.x || (nMode == 13 && ptLast.y != point.y))
                 bMoved = TRUE;
+            MoveDragPicture(ptLast, point);
             RECT rcDragged;
             if (nMode == 14)
                 ::SetRect(&rcDragged, ptLast.x - nHalfWidth, rcCell.top, ptLast.x + nHalfWidth, rcCell.bottom);
@@ -356,6 +358,7 @@ BOOL CKqGridCtrl::DragCellOut(UINT, CPoint point)
     }
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    DestroyDragPicture();
     StopAutoScroll();
     if (!::IsRectEmpty(&m_rcDragMarker))
     {

@@ -6,6 +6,7 @@
 #pragma once
 #include "chart/pageview/KqBaseView.h"
 #include "grid/tablewnd/ReportTabHost.h"
+#include "grid/StockViewHost.h"
 #include "pages/PageDefine.h"
 
 class CTableBaseWnd;
@@ -58,7 +59,7 @@ struct DragDataWrapper
 STATIC_ASSERT_SIZE32(sizeof(DragDataWrapper) == 14, "the wizard wrapper is 14 bytes");
 
 #pragma pack(push, 1)
-class CViewCutPage : public CKqBaseView, public ReportTabHost
+class CViewCutPage : public CKqBaseView, public ReportTabHost, public StockViewHost
 {
     DECLARE_DYNCREATE(CViewCutPage)
 public:
@@ -130,6 +131,16 @@ public:
     virtual CWnd* GetTitleWidget();
     // OpenPageInPane with the page type of the view's current record.
     virtual int OnTableNotify(int nValue);
+
+    // --- StockViewHost: a grid's F1, F2 and F10 ------------------------------
+    // The view host's own record (not the table's report).
+    virtual StockInfoRecord* GetHostStockRecord();
+    // The record as the tick-detail table (page type 26023) or the
+    // price-distribution table (the page-with-record road).
+    virtual int ShowTickDetail(const StockInfoRecord* pRecord);
+    virtual int ShowPriceDistribution(const StockInfoRecord* pRecord);
+    // RunSecurityInfo.
+    virtual int ShowStockInformation();
 
     // The page views of the frame: the panes of the top view's split tree,
     // numbered from 1 (RebuildViewList).

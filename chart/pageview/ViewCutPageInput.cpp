@@ -255,8 +255,7 @@ int CViewCutPage::RunKeyAction(int nAction, CViewCutPage* pGiven)
         }
         if (detail.key.wMarketType == 0)
             return 0;
-        detail.lValue = nAction == 1 ? DETAIL_KIND_TICKS : DETAIL_KIND_PRICES;
-        const int nOpened = nAction == 1 ? OpenPageOfType(&detail, 26023, 1) : OpenPageWithRecord(&detail, 0, 1);
+        const int nOpened = nAction == 1 ? ShowTickDetail(&detail) : ShowPriceDistribution(&detail);
         return nOpened != 0 ? KEY_HANDLED : 0;
     }
     case 3:
@@ -663,6 +662,34 @@ LRESULT CViewCutPage::OnIsActiveFrame(WPARAM, LPARAM)
 }
 
 // ---- security information ----
+
+StockInfoRecord* CViewCutPage::GetHostStockRecord()
+{
+    return CKqView::GetStockInfo();
+}
+
+int CViewCutPage::ShowTickDetail(const StockInfoRecord* pRecord)
+{
+    if (pRecord == NULL || pRecord->key.wMarketType == 0)
+        return 0;
+    StockInfoRecord detail = *pRecord;
+    detail.lValue = DETAIL_KIND_TICKS;
+    return OpenPageOfType(&detail, 26023, 1);
+}
+
+int CViewCutPage::ShowPriceDistribution(const StockInfoRecord* pRecord)
+{
+    if (pRecord == NULL || pRecord->key.wMarketType == 0)
+        return 0;
+    StockInfoRecord detail = *pRecord;
+    detail.lValue = DETAIL_KIND_PRICES;
+    return OpenPageWithRecord(&detail, 0, 1);
+}
+
+int CViewCutPage::ShowStockInformation()
+{
+    return RunSecurityInfo();
+}
 
 int CViewCutPage::RunSecurityInfo()
 {

@@ -34,6 +34,8 @@
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "grid/tables/TableBaseWnd.h"
+#include "grid/KqGridTable.h"
+#include "pages/PimCoolTab.h"
 #include "chart/objects/ChartMemDC.h"
 #include "controls/KqDataTip.h"
 #include "controls/KqSplitterWnd.h"
@@ -1921,4 +1923,73 @@ TEST_F(Frames, TitleBarButtonsSendTheirCommandToThePageFrameOrShowTheInformation
     pBar->DestroyWindow();
     delete pBar;
     ::DeleteFileA(CMainFrmTopTitle::GetConfigFile());
+}
+
+namespace {
+
+void PressRealKey(WORD vk)
+{
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = vk;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof(INPUT));
+}
+
+// The quote board's frame in front, its report grid given the keyboard
+// focus; the grid.
+CKqGridTable* FocusBoardGrid(CMainFrame* pMain, CKqChildFrame* pBoardFrame)
+{
+    pMain->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(pMain->m_hWnd);
+    pBoardFrame->ActivateFrame();
+    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pBoardFrame->CFrameWnd::GetActiveView());
+    CTableBaseWnd* pTable = pBoard != NULL ? pBoard->GetTableBaseWnd() : NULL;
+    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    if (pGrid == NULL || pGrid->m_hWnd == NULL)
+        return NULL;
+    pGrid->SetFocus();
+    return pGrid;
+}
+
+} // namespace
+
+// F3 and F4 pressed in the quote board's report grid open the stock page
+// frame (page type -1; the second time it is brought forward, not opened
+// again) and hand the key to a page view inside it.
+TEST_F(Frames, F3AndF4InAReportGridHandTheKeyToTheStockPageFrame)
+{
+    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    ASSERT_EQ(OpenPageByType(-1, 0, NULL, NULL, NULL), (CKqChildFrame*)NULL) << "no stock page yet";
+    CKqChildFrame* pStockFrame = NULL;
+    for (WORD vk : {(WORD)VK_F3, (WORD)VK_F4})
+    {
+        CKqGridTable* pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
+        ASSERT_NE(pGrid, (CKqGridTable*)NULL);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetFocus() == pGrid->m_hWnd; }, "the focus in the grid"));
+        g_sent.clear();
+        PressRealKey(vk);
+        auto keyInStockFrame = [&] {
+            CKqChildFrame* pFrame = OpenPageByType(-1, 0, NULL, NULL, NULL);
+            if (pFrame == NULL)
+                return false;
+            for (const SentMessage& sent : g_sent)
+                if (sent.nMessage == WM_KEYDOWN && sent.wParam == vk && sent.hWnd != pGrid->m_hWnd &&
+                    ::IsChild(pFrame->m_hWnd, sent.hWnd))
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return testsupport::InputTaken() && keyInStockFrame(); },
+                                           vk == VK_F3 ? "F3 in a view of the stock page frame"
+                                                       : "F4 in a view of the stock page frame"));
+        CKqChildFrame* pFrame = OpenPageByType(-1, 0, NULL, NULL, NULL);
+        EXPECT_NE(pFrame, pBoardFrame);
+        EXPECT_EQ(pFrame->GetPageType(), -1);
+        if (pStockFrame != NULL)
+        {
+            EXPECT_EQ(pFrame, pStockFrame) << "brought forward, not opened twice";
+        }
+        pStockFrame = pFrame;
+    }
 }

@@ -10,7 +10,9 @@
 #include "base/StockEntry.h"
 #include "pages/KqChildFrame.h"
 #include "support/Waits.h"
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,8 +156,53 @@ public:
         RECT rc;
         COLORREF crEdge[4];   // x = left .. left + 3, at mid-height
     };
+    // The drag picture as each move of a drag left it: its window, where
+    // it stands, whether it shows, and the centre of the dragged picture's
+    // rectangle (the cursor; a heading's stays in its row), on the screen.
+    struct PictureSeen
+    {
+        HWND hWnd;
+        RECT rcWindow;
+        bool bVisible;
+        POINT ptDragged;
+    };
+    std::vector<PictureSeen> m_pictures;
+    // The cells the drag picture painted, and how many colours each showed.
+    struct PaintSeen
+    {
+        int nRow, nCol;
+        size_t nColours;
+    };
+    std::vector<PaintSeen> m_paints;
+    // Run once after the picture painted itself (a drag ended from there).
+    std::function<void()> m_afterPaint;
+    BOOL PaintDraggedCell(CDC* pDC, int nRow, int nCol, const RECT& rect) override
+    {
+        const BOOL bDrawn = CTestGrid::PaintDraggedCell(pDC, nRow, nCol, rect);
+        std::set<COLORREF> colours;
+        for (int y = rect.top; y < rect.bottom; y += 2)
+            for (int x = rect.left; x < rect.right; x += 2)
+                colours.insert(pDC->GetPixel(x, y));
+        m_paints.push_back({nRow, nCol, colours.size()});
+        if (m_afterPaint)
+        {
+            std::function<void()> fn;
+            fn.swap(m_afterPaint);
+            fn();
+        }
+        return bDrawn;
+    }
     int DrawDragMarker(RECT& rcMarker, const RECT& rcDragged) override
     {
+        PictureSeen picture = {m_hDragPicture, {0, 0, 0, 0}, false,
+                               {(rcDragged.left + rcDragged.right) / 2, (rcDragged.top + rcDragged.bottom) / 2}};
+        ClientToScreen(&picture.ptDragged);
+        if (m_hDragPicture != NULL)
+        {
+            ::GetWindowRect(m_hDragPicture, &picture.rcWindow);
+            picture.bVisible = ::IsWindowVisible(m_hDragPicture) != FALSE;
+        }
+        m_pictures.push_back(picture);
         const int nResult = CTestGrid::DrawDragMarker(rcMarker, rcDragged);
         if (!::IsRectEmpty(&rcMarker))
         {

@@ -9,9 +9,12 @@
 #include "controls/PimTabCtrl.h"
 #include "base/BlockFile.h"
 #include "base/RunLog.h"
+#include "fw/OleDataObject.h"
+#include "fw/OleInit.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,12 +150,37 @@ struct StockDragRecord
 };
 const UINT kMsgStockDragged = WM_USER + 101;
 
+// What a grid's F1, F2 and F10 asked of the page view: 1 the tick detail,
+// 2 the price distribution (with the record given), 10 the information.
+struct StockViewCall
+{
+    int nKind;
+    StockInfoRecord record;
+};
+
 class RecordingPage : public CViewCutPage, public ReportGridHost
 {
 public:
     std::vector<MenuCall> m_menus;
     std::vector<StockDragRecord> m_drags;
     std::vector<WPARAM> m_dragWParams;
+    std::vector<StockViewCall> m_stockViews;
+
+    int ShowTickDetail(const StockInfoRecord* pRecord) override
+    {
+        m_stockViews.push_back({1, *pRecord});
+        return 1;
+    }
+    int ShowPriceDistribution(const StockInfoRecord* pRecord) override
+    {
+        m_stockViews.push_back({2, *pRecord});
+        return 1;
+    }
+    int ShowStockInformation() override
+    {
+        m_stockViews.push_back({10, StockInfoRecord()});
+        return 1;
+    }
 
     void BuildContextMenu(UINT nMenu, int x, int y) override { m_menus.push_back({0, nMenu, 0, CPoint(x, y)}); }
     void BuildStockMenu(DWORD dwFlags, int x, int y, void*) override
@@ -381,6 +409,119 @@ TEST_F(ReportMenu, KeysAndCharactersGoToThePageFrame)
     }
 }
 
+// F1 and F2 have the active page view show the tick detail and the price
+// distribution of the grid's current stock: the view's own record with the
+// stock's key in it. F10 as a key message has the view show its own
+// security's information (a pressed F10 comes as a system key and goes to
+// the page frame, above). Without a current stock nothing is asked.
+TEST_F(ReportMenu, FunctionKeysHaveTheActivePageViewShowTheCurrentStock)
+{
+    StockInfoRecord own;
+    own.lValue = 105;
+    own.lKindWord = 0x30006;
+    own.key = Share(9)->m_key;
+    *m_pPage->GetHostStockRecord() = own;
+    const struct
+    {
+        WORD vk;
+        int nKind;
+        const char* pszWhat;
+    } cases[] = {
+        {VK_F1, 1, "F1: the tick detail"},
+        {VK_F2, 2, "F2: the price distribution"},
+    };
+    CKqGridTable& grid = MakeGrid(Shares(kShares));
+    FocusGrid();
+    grid.SetFocusCell(4, 2);
+    ASSERT_EQ(grid.GetRowStock(4), grid.GetCurStock());
+    for (const auto& c : cases)
+    {
+        m_pPage->m_stockViews.clear();
+        PressKey(c.vk);
+        ASSERT_TRUE(PumpUntil([&] { return !m_pPage->m_stockViews.empty() && testsupport::InputTaken(); },
+                              c.pszWhat));
+        ASSERT_EQ(1u, m_pPage->m_stockViews.size()) << c.pszWhat;
+        const StockViewCall& call = m_pPage->m_stockViews[0];
+        EXPECT_EQ(c.nKind, call.nKind) << c.pszWhat;
+        EXPECT_EQ(CodeOf(grid.GetRowStock(4)), std::string((LPCSTR)call.record.GetCode())) << c.pszWhat;
+        EXPECT_EQ(grid.GetRowStock(4)->m_key.wMarketType, call.record.key.wMarketType) << c.pszWhat;
+        EXPECT_EQ(own.lValue, call.record.lValue) << c.pszWhat << ": the view's own record";
+        EXPECT_EQ(own.lKindWord, call.record.lKindWord) << c.pszWhat;
+        EXPECT_EQ(4, grid.GetFocusCell().row) << c.pszWhat;
+    }
+    EXPECT_EQ(CodeOf(Share(9)), std::string((LPCSTR)m_pPage->GetHostStockRecord()->GetCode())) << "the view's record stays";
+
+    m_pPage->m_stockViews.clear();
+    grid.SendMessage(WM_KEYDOWN, VK_F10, 0);
+    ASSERT_EQ(1u, m_pPage->m_stockViews.size());
+    EXPECT_EQ(10, m_pPage->m_stockViews[0].nKind);
+
+    CKqGridTable& empty = MakeGrid(Shares(0));
+    FocusGrid();
+    ASSERT_EQ(nullptr, empty.GetCurStock());
+    m_pPage->m_stockViews.clear();
+    PressKey(VK_F1);
+    empty.SendMessage(WM_KEYDOWN, VK_F10, 0);
+    ASSERT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }, "F1 on a grid without stocks"));
+    EXPECT_TRUE(m_pPage->m_stockViews.empty());
+}
+
+// Ctrl+C on a report grid puts the current stock's key on the clipboard:
+// read through OLE, as the program reads it, exactly its 8 bytes (market
+// type 0x1101, then the six code characters); the focus stays. A plain
+// CF_TEXT reader gets the block as the system keeps text: the key's bytes
+// up to a terminating NUL.
+TEST_F(ReportMenu, CtrlCPutsTheCurrentStocksEightByteKeyOnTheClipboard)
+{
+    ASSERT_TRUE(AfxOleInit());
+    CKqGridTable& grid = MakeGrid(Shares(kShares));
+    FocusGrid();
+    grid.SetFocusCell(7, 2);
+    ASSERT_EQ(Share(6), grid.GetCurStock()) << "row 1 holds share 0";
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    SendKey(VK_CONTROL, false);
+    PressKey('C');
+    SendKey(VK_CONTROL, true);
+    ASSERT_TRUE(PumpUntil([] { return testsupport::InputTaken() && ::IsClipboardFormatAvailable(CF_TEXT); },
+                          "the key on the clipboard"));
+    const std::string strKey("\x01\x11" "600006", 8);
+
+    COleDataObject data;
+    ASSERT_TRUE(data.AttachClipboard());
+    HGLOBAL hData = data.GetGlobalData(CF_TEXT);
+    ASSERT_NE(nullptr, hData);
+    const SIZE_T nSize = ::GlobalSize(hData);
+    const BYTE* p = (const BYTE*)::GlobalLock(hData);
+    const std::string strOle(p, p + std::min<SIZE_T>(nSize, 16));
+    ::GlobalUnlock(hData);
+    ::GlobalFree(hData);
+    data.Release();
+    EXPECT_EQ(8u, nSize) << "exactly the key";
+    EXPECT_EQ(strKey, strOle);
+    EXPECT_EQ(7, grid.GetFocusCell().row);
+    EXPECT_EQ(2, grid.GetFocusCell().col);
+
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    HANDLE hText = ::GetClipboardData(CF_TEXT);
+    std::string strPlain;
+    SIZE_T nPlainSize = 0;
+    if (hText != NULL)
+    {
+        nPlainSize = ::GlobalSize(hText);
+        const char* psz = (const char*)::GlobalLock(hText);
+        strPlain.assign(psz, strnlen(psz, nPlainSize));
+        ::GlobalUnlock(hText);
+    }
+    ::CloseClipboard();
+    ASSERT_NE(nullptr, hText);
+    std::printf("a plain CF_TEXT reader: a block of %u bytes, %u before its NUL\n", (unsigned)nPlainSize,
+                (unsigned)strPlain.size());
+    EXPECT_GE(strPlain.size(), 7u);
+    EXPECT_EQ(strKey.substr(0, strPlain.size()), strPlain) << "the key's own bytes";
+}
+
 // Minus turns the automatic paging on (the grid pages down by itself) and
 // off again, with the paging timer killed.
 TEST_F(ReportMenu, MinusTwiceTurnsAutomaticPagingOnAndOff)
@@ -601,6 +742,45 @@ TEST_F(ReportMenu, AMovedRowRewritesTheSelfMadeBlockInTheNewOrder)
             EXPECT_EQ(c.nFocusRow, grid.GetFocusCell().row) << "the focus follows the moved stock";
         }
     }
+}
+
+// The whole road of a user who reorders a self-made block: the 名称 cell of
+// row 5 dragged with the mouse onto row 2, and the block file on disk holds
+// the stocks in the new order, as does the grid.
+TEST_F(ReportMenu, ANameDraggedOntoAnotherRowReordersTheSelfMadeBlockOnDisk)
+{
+    MakeBlock({0, 1, 2, 3, 4, 5, 6, 7});
+    CKqGridTable& grid = MakeGrid(BlockStocks(), NULL, kBlock);
+    FocusGrid();
+    const int nName = grid.GetColumnIndex(10047);
+    ASSERT_GE(nName, 0);
+    ASSERT_LT(nName, grid.GetFixedColumnCount());
+    const POINT from = ScreenOfCell(5, nName);
+    const POINT to = ScreenOfCell(2, nName);
+    // Sent at once: the drag's own loop finds the moves and the release.
+    std::vector<INPUT> inputs;
+    auto mouse = [&](DWORD dwFlags, POINT pt) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = dwFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in.mi.dx = ::MulDiv(pt.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = ::MulDiv(pt.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        inputs.push_back(in);
+    };
+    mouse(0, from);
+    mouse(MOUSEEVENTF_LEFTDOWN, from);
+    mouse(0, POINT{from.x + 4, from.y - 6});
+    mouse(0, POINT{to.x + 3, (from.y + to.y) / 2});
+    mouse(0, POINT{to.x + 3, to.y});
+    mouse(MOUSEEVENTF_LEFTUP, POINT{to.x + 3, to.y});
+    ::SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
+    const std::vector<std::string> expected = Codes({0, 4, 1, 2, 3, 5, 6, 7});
+    ASSERT_TRUE(PumpUntil([&] { return testsupport::InputTaken() && BlockCodes() == expected; },
+                          "the block file in the new order"));
+    EXPECT_EQ(expected, RowCodes());
+    EXPECT_EQ(0, grid.m_nMouseMode);
+    EXPECT_NE(grid.m_hWnd, ::GetCapture());
+    EXPECT_TRUE(m_pPage->m_drags.empty()) << "a drop on a row is no drag out of the grid";
 }
 
 // Deleting the selected rows takes their stocks out of the grid and out of
