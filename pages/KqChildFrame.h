@@ -318,6 +318,12 @@ public:
     void ApplyPageStyle();
     void BuildStyleMenu(CCmdUI* pCmdUI);
 
+    // --- links (KqChildFrameLinks.cpp) -------------------------------------
+    // 28795-28825: [system] <id> of the profile opened with the shell, only
+    // a web address or an existing file; its menu item is grey otherwise.
+    afx_msg void OnLinkCommand(UINT nID);
+    afx_msg void OnUpdateLinkCommand(CCmdUI* pCmdUI);
+
     // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
     // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41
     // (the alarm list, shown for lParam 1 or with the popup switch), 42 (the
