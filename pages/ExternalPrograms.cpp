@@ -134,3 +134,45 @@ BOOL IsOpenableLink(LPCSTR lpszTarget)
     const DWORD dwAttributes = ::GetFileAttributesA(strTarget);
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
+
+namespace {
+
+CString LinkTarget(UINT nID)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL)
+        return CString();
+    CString strKey;
+    strKey.Format("%u", nID);
+    CString strTarget = pApp->GetProfileString("system", strKey, "");
+    strTarget.Trim();
+    return strTarget;
+}
+
+} // namespace
+
+BOOL IsLinkCommand(UINT nID)
+{
+    return nID >= 28795 && nID <= 28825;
+}
+
+void RunLinkCommand(UINT nID)
+{
+    const CString strTarget = LinkTarget(nID);
+    if (!IsOpenableLink(strTarget))
+        return;
+    CWnd* pMain = AfxGetMainWnd();
+    ::ShellExecuteA(pMain != NULL ? pMain->m_hWnd : NULL, "open", strTarget, NULL, NULL, SW_SHOWNORMAL);
+}
+
+void UpdateLinkCommand(CCmdUI* pCmdUI)
+{
+    // Toolbar buttons are asked on every idle pass: the profile and the
+    // file are looked at only for a menu that opens.
+    if (pCmdUI->m_pMenu == NULL)
+    {
+        pCmdUI->Enable(TRUE);
+        return;
+    }
+    pCmdUI->Enable(IsOpenableLink(LinkTarget(pCmdUI->m_nID)));
+}

@@ -25,3 +25,7 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
 // web address (http://, https://) or an existing file. Whether the value
 // may be opened.
 BOOL IsOpenableLink(LPCSTR lpszTarget);
+BOOL IsLinkCommand(UINT nID);
+void RunLinkCommand(UINT nID);
+// Grey in a menu while the link may not be opened.
+void UpdateLinkCommand(CCmdUI* pCmdUI);

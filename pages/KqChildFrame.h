@@ -16,7 +16,6 @@ struct DragDataParam;
 class CWaitProgressDlg;
 class CCommConnection;
 class CKqChildFrame;
-struct StockKey;
 
 // The layout operation of a page's view host (seven values, the third an
 // out value); installed by the chart library, null until then.
@@ -286,43 +285,6 @@ public:
     // hidden (made when missing) and hidden when shown; shown, it brings its
     // information page forward and is asked to open the current item.
     BOOL ToggleInfoTreeBar();
-
-    // --- page commands (KqChildFramePageMenu.cpp, PageOpening.cpp) --------
-    // 40502 new, 40504 save, 40505 save as, 40506 open or delete, 40507
-    // close; 40508-40513 and 40531-40611 go to the active analysis unit;
-    // 40613-40633 switch to the style of that number; the rest nothing.
-    afx_msg void OnPageCommand(UINT nID);
-    // Save only for a page that is no system page; the unit's commands while
-    // it takes them, with the check marks of its options; 40612 becomes the
-    // style list; ids that do nothing stay grey.
-    afx_msg void OnUpdatePageCommand(CCmdUI* pCmdUI);
-    // The active analysis unit (split view) of the page, or null.
-    CWnd* GetActiveSplitView();
-    // Opens a stored page by name (run-log "打开页面:%s", requests off while
-    // it opens); with bActivate it reloads. The frame, or null.
-    CKqChildFrame* OpenStoredPage(LPCSTR lpszName, BOOL bActivate);
-    // Opens a page by name and shows the security in it (null: the current
-    // one); an empty name returns this frame; a name no page has is told
-    // " 抱歉！ ..." and gives null.
-    CKqChildFrame* OpenPageWithStock(LPCSTR lpszName, const StockKey* pStock);
-    // The stored page of the caller's group that suits the security, in
-    // place of a style's default page; the name itself when none does or
-    // when the page is a market-board page (group 2).
-    CString GetDefaultPageForStock(LPCSTR lpszPage, const StockKey* pStock);
-    void SavePage();
-    void SavePageAs();
-    // The style of that index becomes current; applied when it changed.
-    void SwitchPageStyle(int nIndex);
-    // The other page frames close and the style's default page opens with
-    // the current security, then the style's hot-key template loads.
-    void ApplyPageStyle();
-    void BuildStyleMenu(CCmdUI* pCmdUI);
-
-    // --- links (KqChildFrameLinks.cpp) -------------------------------------
-    // 28795-28825: [system] <id> of the profile opened with the shell, only
-    // a web address or an existing file; its menu item is grey otherwise.
-    afx_msg void OnLinkCommand(UINT nID);
-    afx_msg void OnUpdateLinkCommand(CCmdUI* pCmdUI);
 
     // --- price alarms (KqChildFrameAlarm.cpp) ---------------------------
     // "Compile Data" codes 40 (alarms on/off, written to [选项] 预警开关), 41

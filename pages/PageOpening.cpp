@@ -1,6 +1,7 @@
 // Opening pages by name: a new page, a page by name (with the page list),
 // a stored page, a page with a security, and the default page of a style.
 #include "pages/PageOpening.h"
+#include "pages/PageCommands.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqControlApp.h"
 #include "pages/KqDocManager.h"
@@ -130,7 +131,7 @@ CKqChildFrame* OpenPage(LPCSTR lpszName, BOOL bActivate)
     return pFrame;
 }
 
-CKqChildFrame* CKqChildFrame::OpenStoredPage(LPCSTR lpszName, BOOL bActivate)
+CKqChildFrame* OpenStoredPage(LPCSTR lpszName, BOOL bActivate)
 {
     CString strLine;
     strLine.Format("打开页面:%s", lpszName != NULL ? lpszName : "");
@@ -148,10 +149,10 @@ CKqChildFrame* CKqChildFrame::OpenStoredPage(LPCSTR lpszName, BOOL bActivate)
     return pFrame;
 }
 
-CKqChildFrame* CKqChildFrame::OpenPageWithStock(LPCSTR lpszName, const StockKey* pStock)
+CKqChildFrame* OpenPageWithStock(CKqChildFrame* pThis, LPCSTR lpszName, const StockKey* pStock)
 {
     if (lpszName == NULL || *lpszName == '\0')
-        return this;
+        return pThis;
     CPageDefine define;
     CKqChildFrame* pFrame = NULL;
     const long nSystemType = GetSystemPageId(lpszName);
@@ -159,8 +160,8 @@ CKqChildFrame* CKqChildFrame::OpenPageWithStock(LPCSTR lpszName, const StockKey*
     {
         GetPageConfig()->GetPageDefine(lpszName, define);
         pFrame = CreatePageFrame(nSystemType, 1, NULL, NULL, NULL);
-        if (pFrame == this)
-            return this;
+        if (pFrame == pThis)
+            return pThis;
         if (pFrame != NULL)
         {
             const long lCommand = SubMarketCommandOf(pStock);
@@ -189,7 +190,7 @@ CKqChildFrame* CKqChildFrame::OpenPageWithStock(LPCSTR lpszName, const StockKey*
             return NULL;
         }
         pFrame = OpenDefinedPage(define, 1, TRUE);
-        if (pFrame == NULL || pFrame == this)
+        if (pFrame == NULL || pFrame == pThis)
             return pFrame;
         const long lCommand = SubMarketCommandOf(pStock);
         if (define.group == PAGE_GROUP_MARKET_BOARD && lCommand > 0)
@@ -204,7 +205,7 @@ CKqChildFrame* CKqChildFrame::OpenPageWithStock(LPCSTR lpszName, const StockKey*
     return pFrame;
 }
 
-CString CKqChildFrame::GetDefaultPageForStock(LPCSTR lpszPage, const StockKey* pStock)
+CString GetDefaultPageForStock(LPCSTR lpszPage, const StockKey* pStock)
 {
     CString strPage = lpszPage != NULL ? lpszPage : "";
     CPageDefine define;

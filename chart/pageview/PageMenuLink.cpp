@@ -18,7 +18,7 @@ CViewCutPage* AsCutPage(CWnd* pView)
                : NULL;
 }
 
-CWnd* GetActiveSplitView(CKqChildFrame* pFrame)
+CWnd* FindActiveUnit(CKqChildFrame* pFrame)
 {
     CWnd* pWnd = pFrame != NULL ? pFrame->CFrameWnd::GetActiveView() : NULL;
     while (pWnd != NULL && ::IsWindow(pWnd->m_hWnd) && !pWnd->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)) &&
@@ -67,7 +67,7 @@ int LoadHotKeys()
 
 void InstallPageMenuHooks()
 {
-    g_pageMenuHooks.pfnGetActiveSplitView = &GetActiveSplitView;
+    g_pageMenuHooks.pfnGetActiveSplitView = &FindActiveUnit;
     g_pageMenuHooks.pfnGetViewOptions = &GetViewOptions;
     g_pageMenuHooks.pfnGetViewStock = &GetViewStock;
     g_pageMenuHooks.pfnShowStockInView = &ShowStockInView;

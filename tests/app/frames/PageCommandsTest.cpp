@@ -13,6 +13,7 @@
 #include "pages/KqControlApp.h"
 #include "pages/KqDoc.h"
 #include "pages/PageConfig.h"
+#include "pages/PageCommands.h"
 #include "pages/PageDialogRes.h"
 #include "pages/PageFrames.h"
 #include "pages/PageOpening.h"
@@ -239,7 +240,7 @@ TEST_F(PageCommands, SaveAsRefusesTheOwnNameAsksAboutATakenOneAndReopensUnderThe
         EXPECT_EQ("新页", std::string((LPCSTR)pNew->GetPageDefineRef().name));
         EXPECT_TRUE(HasSection("新页"));
         EXPECT_GT(testsupport::ReadWholeFile(m_strDir + "新页.qte").size(), 4u);
-        EXPECT_EQ(NULL, FindPageFrameByName("我的页面"));
+        EXPECT_EQ((CKqChildFrame*)NULL, FindPageFrameByName("我的页面"));
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(PageCommands, AStoredPageThatDoesNotReadStaysAndOneWithoutItsFileLeaves)
         SCOPED_TRACE(pszName);
         Answers answers;
         answers.Box(IDOK);
-        EXPECT_EQ(NULL, pBoard->OpenStoredPage(pszName, TRUE));
+        EXPECT_EQ((CKqChildFrame*)NULL, OpenStoredPage(pszName, TRUE));
         EXPECT_TRUE(answers.Done());
         EXPECT_EQ((std::vector<std::string>{std::string(" 抱歉！ \"") + pszName + "\" 页面不存在或已经损坏,请重新建立。"}),
                   answers.m_messages);
@@ -288,12 +289,12 @@ TEST_F(PageCommands, ANameThatNoPageHasIsToldAndAnEmptyNameIsThisFrame)
 {
     CKqChildFrame* pBoard = CreatePageFrame(PAGE_TYPE_QUOTE_BOARD, 1, NULL, NULL, NULL);
     ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
-    EXPECT_EQ(pBoard, pBoard->OpenPageWithStock("", NULL));
+    EXPECT_EQ(pBoard, OpenPageWithStock(pBoard, "", NULL));
     Answers answers;
     answers.Box(IDOK);
-    EXPECT_EQ(NULL, pBoard->OpenPageWithStock("没有的页", NULL));
+    EXPECT_EQ((CKqChildFrame*)NULL, OpenPageWithStock(pBoard, "没有的页", NULL));
     EXPECT_TRUE(answers.Done());
     EXPECT_EQ((std::vector<std::string>{" 抱歉！ \"没有的页\" 页面不存在或已经损坏,请重新建立。"}), answers.m_messages);
     // The quote board's own name opens (here: is) the board.
-    EXPECT_EQ(pBoard, pBoard->OpenPageWithStock("动态显示牌", NULL));
+    EXPECT_EQ(pBoard, OpenPageWithStock(pBoard, "动态显示牌", NULL));
 }

@@ -12,6 +12,7 @@
 #include "fw/MDIFrameWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/PageCommands.h"
 #include "pages/PageMenuHooks.h"
 #include "pages/PageOpening.h"
 #include "support/TestFiles.h"
@@ -162,7 +163,7 @@ TEST_F(PageStyles, UnitCommandsGoToTheActiveUnitWithTheChecksOfItsOptions)
     ASSERT_TRUE(pUnit->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), m_pFrame, AFX_IDW_PANE_FIRST,
                               NULL));
     m_pFrame->SetActiveView(pUnit, FALSE);
-    EXPECT_EQ(pUnit, m_pFrame->GetActiveSplitView());
+    EXPECT_EQ(pUnit, GetActiveSplitView(m_pFrame));
     pUnit->m_dwOptions = (pUnit->m_dwOptions & ~(DWORD)0xE800) | VIEW_OPTION_LOCK_UNIT;
 
     HMENU hPopup = CreatePopupMenu();

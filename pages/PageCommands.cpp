@@ -1,6 +1,5 @@
-// The page frame's page commands (40500-40820): a new page, save, save as,
-// open or delete, close, the commands of the active analysis unit, and the
-// page styles of Setting\windowstyle.ini (the 界面风格 list and the switch).
+// The page frame's page commands (40500-40820).
+#include "pages/PageCommands.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
 #include "pages/PageConfig.h"
@@ -67,14 +66,22 @@ CKqDoc* PageDocumentOf(CKqChildFrame* pFrame)
     return pDoc != NULL && pDoc->IsKindOf(RUNTIME_CLASS(CKqDoc)) ? (CKqDoc*)pDoc : NULL;
 }
 
+
+void BuildStyleMenu(CCmdUI* pCmdUI);
+
 } // namespace
 
-CWnd* CKqChildFrame::GetActiveSplitView()
+BOOL IsPageCommand(UINT nID)
 {
-    return g_pageMenuHooks.pfnGetActiveSplitView != NULL ? g_pageMenuHooks.pfnGetActiveSplitView(this) : NULL;
+    return nID >= 40500 && nID <= 40820;
 }
 
-void CKqChildFrame::OnPageCommand(UINT nID)
+CWnd* GetActiveSplitView(CKqChildFrame* pFrame)
+{
+    return g_pageMenuHooks.pfnGetActiveSplitView != NULL ? g_pageMenuHooks.pfnGetActiveSplitView(pFrame) : NULL;
+}
+
+void RunPageCommand(CKqChildFrame* pFrame, UINT nID)
 {
     switch (nID)
     {
@@ -82,20 +89,21 @@ void CKqChildFrame::OnPageCommand(UINT nID)
         CreateNewPage();
         return;
     case ID_PAGE_SAVE:
-        SavePage();
+        SavePage(pFrame);
         return;
     case ID_PAGE_SAVE_AS:
-        SavePageAs();
+        SavePageAs(pFrame);
         return;
     case ID_PAGE_OPEN:
         OpenPage("", TRUE);
         return;
     case ID_PAGE_CLOSE:
-        if (CanClose())
+        if (pFrame->CanClose())
         {
-            CKqDoc* pDoc = PageDocumentOf(this);
+            CKqDoc* pDoc = PageDocumentOf(pFrame);
+            CPageDefine define(pFrame->GetPageDefineRef());
             if (pDoc != NULL)
-                pDoc->SavePageFile(&m_pageDefine, PAGE_SAVE_AND_CLOSE);
+                pDoc->SavePageFile(&define, PAGE_SAVE_AND_CLOSE);
         }
         return;
     default:
@@ -103,19 +111,20 @@ void CKqChildFrame::OnPageCommand(UINT nID)
     }
     if (IsUnitCommand(nID))
     {
-        CWnd* pUnit = GetActiveSplitView();
+        CWnd* pUnit = GetActiveSplitView(pFrame);
         if (pUnit != NULL)
             pUnit->SendMessage(WM_COMMAND, nID, 0);
         return;
     }
     if (nID >= ID_STYLE_FIRST && nID <= ID_STYLE_LAST)
-        SwitchPageStyle((int)(nID - ID_STYLE_FIRST));
+        SwitchPageStyle(pFrame, (int)(nID - ID_STYLE_FIRST));
     // 40520, the other ids of 40500-40530 and 40634-40820: nothing.
 }
 
-void CKqChildFrame::OnUpdatePageCommand(CCmdUI* pCmdUI)
+void UpdatePageCommand(CKqChildFrame* pFrame, CCmdUI* pCmdUI)
 {
     const UINT nID = pCmdUI->m_nID;
+    const CPageDefine& define = pFrame->GetPageDefineRef();
     switch (nID)
     {
     case ID_PAGE_NEW:
@@ -123,13 +132,13 @@ void CKqChildFrame::OnUpdatePageCommand(CCmdUI* pCmdUI)
         pCmdUI->Enable(TRUE);
         return;
     case ID_PAGE_SAVE:
-        pCmdUI->Enable(!m_pageDefine.name.IsEmpty() && !IsSystemPageName(m_pageDefine.name));
+        pCmdUI->Enable(!define.name.IsEmpty() && !IsSystemPageName(define.name));
         return;
     case ID_PAGE_SAVE_AS:
-        pCmdUI->Enable(!m_pageDefine.name.IsEmpty());
+        pCmdUI->Enable(!define.name.IsEmpty());
         return;
     case ID_PAGE_CLOSE:
-        pCmdUI->Enable(CanClose());
+        pCmdUI->Enable(pFrame->CanClose());
         return;
     case ID_STYLE_PLACEHOLDER:
         BuildStyleMenu(pCmdUI);
@@ -140,7 +149,7 @@ void CKqChildFrame::OnUpdatePageCommand(CCmdUI* pCmdUI)
     if (IsUnitCommand(nID))
     {
         // Enabled while the analysis unit takes the command.
-        CWnd* pUnit = GetActiveSplitView();
+        CWnd* pUnit = GetActiveSplitView(pFrame);
         AFX_CMDHANDLERINFO info;
         const BOOL bTaken = pUnit != NULL && pUnit->OnCmdMsg(nID, CN_COMMAND, NULL, &info);
         pCmdUI->Enable(bTaken);
@@ -162,7 +171,9 @@ void CKqChildFrame::OnUpdatePageCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(FALSE);
 }
 
-void CKqChildFrame::BuildStyleMenu(CCmdUI* pCmdUI)
+namespace {
+
+void BuildStyleMenu(CCmdUI* pCmdUI)
 {
     CMenu* pMenu = pCmdUI->m_pMenu;
     const CStringArray& styles = CPublicData::GetPageStyleNames();
@@ -198,7 +209,9 @@ void CKqChildFrame::BuildStyleMenu(CCmdUI* pCmdUI)
     pCmdUI->m_nIndexMax = nCount < 0 ? 0 : (UINT)nCount;
 }
 
-void CKqChildFrame::SwitchPageStyle(int nIndex)
+} // namespace
+
+void SwitchPageStyle(CKqChildFrame* pFrame, int nIndex)
 {
     const CStringArray& styles = CPublicData::GetPageStyleNames();
     if (nIndex < 0 || nIndex >= styles.GetSize())
@@ -208,26 +221,26 @@ void CKqChildFrame::SwitchPageStyle(int nIndex)
     }
     GetWindowStyleConfig()->WriteProfileString(WINDOWSTYLE_SECTION, WINDOWSTYLE_KEY_CURRENT, styles[nIndex]);
     if (GetDisplaySettings()->LoadPageStyle())
-        ApplyPageStyle();
+        ApplyPageStyle(pFrame);
 }
 
-void CKqChildFrame::ApplyPageStyle()
+void ApplyPageStyle(CKqChildFrame* pFrame)
 {
     StockKey current;
     memset(&current, 0, sizeof(current));
-    CView* pPage = GetActiveCutPage();
+    CView* pPage = pFrame->GetActiveCutPage();
     const BOOL bCurrent = pPage != NULL && g_pageMenuHooks.pfnGetViewStock != NULL &&
                           g_pageMenuHooks.pfnGetViewStock(pPage, &current) && current.wMarketType != 0;
     if (g_pageMenuHooks.pfnCloseOtherPageFrames != NULL)
-        g_pageMenuHooks.pfnCloseOtherPageFrames(this);
+        g_pageMenuHooks.pfnCloseOtherPageFrames(pFrame);
     WindowStyleInfo info;
     if (GetWindowStyleConfig()->LoadCurrentStyle(&info))
     {
         StockKey stock = bCurrent ? current : info.m_defaultStock;
         const StockKey* pStock = stock.wMarketType != 0 ? &stock : NULL;
         const CString strPage = GetDefaultPageForStock(info.m_strDefaultPage, pStock);
-        // This frame may close below: nothing of it is used after.
-        CKqChildFrame* pOpened = OpenPageWithStock(strPage, pStock);
+        // The frame may close below: nothing of it is used after.
+        CKqChildFrame* pOpened = OpenPageWithStock(pFrame, strPage, pStock);
         if (pOpened != NULL && g_pageMenuHooks.pfnCloseOtherPageFrames != NULL)
             g_pageMenuHooks.pfnCloseOtherPageFrames(pOpened);
     }
@@ -235,32 +248,34 @@ void CKqChildFrame::ApplyPageStyle()
         g_pageMenuHooks.pfnLoadHotKeyScheme();
 }
 
-void CKqChildFrame::SavePage()
+void SavePage(CKqChildFrame* pFrame)
 {
-    if (m_pageDefine.name.IsEmpty())
+    CPageDefine define(pFrame->GetPageDefineRef());
+    if (define.name.IsEmpty())
         return;
-    GetPageConfig()->WritePageDefine(&m_pageDefine, FALSE);
-    CKqDoc* pDoc = PageDocumentOf(this);
+    GetPageConfig()->WritePageDefine(&define, FALSE);
+    CKqDoc* pDoc = PageDocumentOf(pFrame);
     if (pDoc == NULL)
     {
         ShowPageMessage("未知错误！", MB_OK | MB_ICONWARNING);
         return;
     }
-    pDoc->SavePageFile(&m_pageDefine, PAGE_SAVE_IF_OVERWRITABLE);
+    pDoc->SavePageFile(&define, PAGE_SAVE_IF_OVERWRITABLE);
 }
 
-void CKqChildFrame::SavePageAs()
+void SavePageAs(CKqChildFrame* pFrame)
 {
-    if (m_pageDefine.name.IsEmpty())
+    const CPageDefine current(pFrame->GetPageDefineRef());
+    if (current.name.IsEmpty())
         return;
     CPimDlgNewPage dialog(AfxGetMainWnd());
     dialog.m_nMode = NEWPAGE_MODE_SAVE_AS;
     dialog.m_strCaption = "页面另保存为...";
-    dialog.m_define.Copy(m_pageDefine);
+    dialog.m_define.Copy(current);
     if (dialog.DoModal() != IDOK)
         return;
     CPageDefine define(dialog.m_define);
-    if (define.name.CompareNoCase(m_pageDefine.name) == 0)
+    if (define.name.CompareNoCase(current.name) == 0)
     {
         ShowPageMessage("不能保存和当前相同的页面!", MB_OK | MB_ICONWARNING);
         return;
@@ -268,7 +283,7 @@ void CKqChildFrame::SavePageAs()
     if (!MayTakePageName(define))
         return;
     CKqChildFrame* pOther = FindPageFrameByName(define.name);
-    if (pOther != NULL && pOther != this)
+    if (pOther != NULL && pOther != pFrame)
     {
         CKqDoc* pOtherDoc = PageDocumentOf(pOther);
         if (pOtherDoc == NULL)
@@ -282,8 +297,8 @@ void CKqChildFrame::SavePageAs()
     // The new page is the user's own copy: written even when the page it
     // came from is not overwritable.
     GetPageConfig()->WritePageDefine(&define, TRUE);
-    SetPageDefine(define, TRUE);
-    CKqDoc* pDoc = PageDocumentOf(this);
+    pFrame->SetPageDefine(define, TRUE);
+    CKqDoc* pDoc = PageDocumentOf(pFrame);
     if (pDoc == NULL)
     {
         ShowPageMessage("未知错误！", MB_OK | MB_ICONWARNING);
@@ -291,7 +306,7 @@ void CKqChildFrame::SavePageAs()
     }
     const CString strName = define.name;
     pDoc->SavePageFile(&define, PAGE_SAVE_ALWAYS);
-    // Closes this frame: nothing of it is used after.
+    // Closes the frame: nothing of it is used after.
     pDoc->SavePageFile(&define, PAGE_SAVE_AND_CLOSE);
     OpenPage(strName, TRUE);
 }
