@@ -478,12 +478,12 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     // The page commands (40500-40820) and the links (28795-28825).
-    if (IsPageCommand(nID) || IsLinkCommand(nID))
+    if (::IsPageCommand(nID) || ::IsLinkCommand(nID))
     {
         if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL)
         {
-            if (IsPageCommand(nID))
-                UpdatePageCommand(this, (CCmdUI*)pExtra);
+            if (::IsPageCommand(nID))
+                ::UpdatePageCommand(this, (CCmdUI*)pExtra);
             else
                 UpdateLinkCommand((CCmdUI*)pExtra);
             return TRUE;
@@ -495,8 +495,8 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
             pHandlerInfo->pTarget = this;
             return TRUE;
         }
-        if (IsPageCommand(nID))
-            RunPageCommand(this, nID);
+        if (::IsPageCommand(nID))
+            ::RunPageCommand(this, nID);
         else
             RunLinkCommand(nID);
         return TRUE;

@@ -2,6 +2,7 @@
 // a view's option word and its security, and the hot-key template.
 #include "chart/pageview/PageMenuLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
+#include "fw/SplitterWnd.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/viewhost/HotKeyFile.h"
 #include "pages/KqChildFrame.h"
