@@ -203,8 +203,10 @@ void BuildStyleMenu(CCmdUI* pCmdUI)
         pMenu->InsertMenu(nPos++, nFlags, (UINT_PTR)(ID_STYLE_FIRST + i), strItem);
     }
     pMenu->DeleteMenu(ID_STYLE_PLACEHOLDER, MF_BYCOMMAND);
-    // The update loop goes on after the inserted items.
+    // The update loop goes on after the inserted items, leaving their
+    // states as they were made.
     pCmdUI->m_nIndex = nPos - 1;
+    pCmdUI->m_bEnableChanged = TRUE;
     const int nCount = pMenu->GetMenuItemCount();
     pCmdUI->m_nIndexMax = nCount < 0 ? 0 : (UINT)nCount;
 }
