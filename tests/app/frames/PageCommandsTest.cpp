@@ -65,7 +65,8 @@ public:
             char sz[512] = "";
             GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
             m_messages.push_back(sz);
-            m_defaults.push_back(LOWORD(SendMessageA(hBox, DM_GETDEFID, 0, 0)));
+            // The default button has the focus when the box opens.
+            m_defaults.push_back((UINT)GetDlgCtrlID(GetFocus()));
             PostMessageA(hBox, WM_COMMAND, nButton, 0);
         });
     }

@@ -48,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        theApp.m_pMainWnd = NULL;
         LastCreatedPageFrame = NULL;
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
@@ -93,7 +94,9 @@ protected:
         pFrame->SetPageDefine(define, TRUE);
         if (m_pActive == NULL)
             m_pActive = pFrame;
-        // The program's current page frame without a main window.
+        // The program's current page frame: the main window's active one.
+        theApp.m_pMainWnd = m_pMain;
+        m_pMain->MDIActivate(m_pActive);
         LastCreatedPageFrame = m_pActive;
         return pFrame;
     }
@@ -318,7 +321,8 @@ TEST_F(PageDialog, DeletingAProtectedPageClosesItsFrameAsksAndKeepsTheEntry)
     });
     script.Then("提示", [&](HWND hBox) {
         bFrameGoneAtQuestion = !::IsWindow(hProtected);
-        nDefault = LOWORD(::SendMessageA(hBox, DM_GETDEFID, 0, 0));
+        // The default button has the focus when the box opens.
+        nDefault = (UINT)::GetDlgCtrlID(::GetFocus());
         messages.push_back(ModalScript::MessageBoxText(hBox));
         ::PostMessage(hBox, WM_COMMAND, IDYES, 0);
     });
