@@ -125,6 +125,8 @@ public:
     afx_msg void OnUpdateServiceMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateStyleMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateToolsMenu(CCmdUI* pCmdUI);
+    // 28902-28912: the tools menu's outside program of that command key.
+    afx_msg void OnExternalProgram(UINT nID);
     afx_msg void OnUpdateSchemePlaceholder(CCmdUI* pCmdUI);
     // Registers the frame under the profile "Torquelin" and fills it from
     // the frame's menu, once.

@@ -360,6 +360,11 @@ void CMainFrame::OnUpdateToolsMenu(CCmdUI* pCmdUI)
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
 }
 
+void CMainFrame::OnExternalProgram(UINT nID)
+{
+    RunExternalProgramCommand(nID);
+}
+
 void CMainFrame::OnUpdateSchemePlaceholder(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);

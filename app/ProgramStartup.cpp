@@ -41,6 +41,8 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "info/trees/NewsTreeLinks.h"
 #include "info/popups/OpenPromptThread.h"
+#include "app/MainFrame.h"
+#include "pages/PageMenuHooks.h"
 #include "pages/KqChildFrameNotify.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
@@ -155,6 +157,8 @@ void BuildChartLibrary()
     // The page views of the chart library, before the page templates
     // look their classes up.
     RegisterChartPageViews();
+    // The style switch of the page commands closes the other page frames.
+    g_pageMenuHooks.pfnCloseOtherPageFrames = &CloseOtherPageFrames;
     // Pending request batches, hot-key tables, cost-distribution settings,
     // technical-line style, line styles of the index side pages; class
     // registrations of the chart library (to come). The memory-DC pen and

@@ -5,6 +5,8 @@
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
+#include "pages/ExternalPrograms.h"
+#include "pages/PageCommands.h"
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/KqControlApp.h"
@@ -475,6 +477,30 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         return ToggleInfoTreeBar();
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // The page commands (40500-40820) and the links (28795-28825).
+    if (::IsPageCommand(nID) || ::IsLinkCommand(nID))
+    {
+        if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL)
+        {
+            if (::IsPageCommand(nID))
+                ::UpdatePageCommand(this, (CCmdUI*)pExtra);
+            else
+                UpdateLinkCommand((CCmdUI*)pExtra);
+            return TRUE;
+        }
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (pHandlerInfo != NULL)
+        {
+            pHandlerInfo->pTarget = this;
+            return TRUE;
+        }
+        if (::IsPageCommand(nID))
+            ::RunPageCommand(this, nID);
+        else
+            RunLinkCommand(nID);
+        return TRUE;
+    }
     if (nID < 29794 || nID > 30294)
         return FALSE;
     if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL)

@@ -135,14 +135,11 @@ BOOL CKqDoc::OnOpenDocument(LPCTSTR lpszPathName)
     ReleaseFile(pFile, bDamaged);
     if (bDamaged)
     {
-        // Kept for the user to look at: a damaged page is renamed, not
-        // lost, and the user is told.
+        // A damaged page file stays where it is, and in the page store:
+        // only the user deletes it. The user is told.
         DeleteContents();
-        CString strBad = CString(lpszPathName) + ".bad";
-        ::DeleteFileA(strBad);
-        ::MoveFileA(lpszPathName, strBad);
         CString strText;
-        strText.Format("页面文件已损坏，不能打开，已改名为 %s", (LPCSTR)strBad);
+        strText.Format("页面文件已损坏，不能打开: %s", lpszPathName);
         WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\KqDoc.cpp", __LINE__, strText));
         if (g_pfnShowNoticePrompt != NULL)
             g_pfnShowNoticePrompt(strText);

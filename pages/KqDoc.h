@@ -35,7 +35,8 @@ public:
     virtual void SetTitle(LPCTSTR lpszTitle);
     virtual void OnChangedViewList();
     // Reads the page file with request sending switched off. A file that
-    // throws while read is renamed to <file>.bad (never deleted). loadOk.
+    // throws while read is left as it is (never renamed or deleted) and the
+    // user is told. loadOk.
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
 
     // Saves the page to the definition's page file (modes above); 1 saved.

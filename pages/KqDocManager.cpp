@@ -156,7 +156,10 @@ int OpenPageByName(LPCSTR lpszName, CKqChildFrame** ppFrame)
         CFrameWnd* pOpened = pTemplate->OpenPage(&define);
         if (pOpened == NULL || !pOpened->IsKindOf(RUNTIME_CLASS(CKqChildFrame)))
         {
-            GetPageConfig()->DeletePage(&define, PAGE_DROP_SECTION);
+            // Only a page whose file is gone leaves the store.
+            const CString strFile = GetPageFilePath(define, ".qte");
+            if (strFile.IsEmpty() || GetFileAttributesA(strFile) == INVALID_FILE_ATTRIBUTES)
+                GetPageConfig()->DeletePage(&define, PAGE_DROP_SECTION);
             return 0;
         }
         pFrame = (CKqChildFrame*)pOpened;

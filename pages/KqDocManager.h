@@ -45,5 +45,5 @@ CKqChildFrame* FindOrOpenPageFrame(CKqMultiDocTemplate* pTemplate, long nPageTyp
                                    const UINT* pCommand);
 // Opens the page of a name (empty: the start page); 1 opened. The quote
 // board's own name is not opened here. A user page that fails to open
-// leaves the store.
+// leaves the store only when its page file is gone.
 int OpenPageByName(LPCSTR lpszName, CKqChildFrame** ppFrame = NULL);

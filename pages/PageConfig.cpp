@@ -18,7 +18,6 @@ void DefaultPrompt(LPCSTR lpszText)
 }
 
 const char* const PAGE_STORE_FILE = "页面设置.cfg";
-const char* const BAD_NAME_CHARS = "\\/:*?\"<>|";
 
 } // namespace
 
@@ -145,9 +144,7 @@ BOOL CPageConfig::RenamePage(LPCSTR lpszOld, LPCSTR lpszNew)
         return FALSE;
     if (!IsSafePageName(lpszNew))
     {
-        CString strText = "页面名称不能包含下列任何字符之一:\r";
-        strText += BAD_NAME_CHARS;
-        g_pfnPageStorePrompt(strText);
+        g_pfnPageStorePrompt(BadPageNameMessage());
         return FALSE;
     }
     CPageDefine oldDefine;

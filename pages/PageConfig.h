@@ -3,8 +3,9 @@
 // (GetPageConfig); it caches nothing. Page files are SelfDir\<name>.qte.
 //
 // Only the user's own delete or rename removes a page file. A lookup that
-// finds a bad definition, and a page whose file fails to open, drop only
-// the store section (pages of groups 1..20 keep it) and log "删除页面:%s".
+// finds a bad definition, and a page whose file is gone, drop only the
+// store section (pages of groups 1..20 keep it) and log "删除页面:%s"; a
+// page whose file exists but does not read stays.
 // A name that could not name a file of the page folder (IsSafePageName)
 // looks up as 0 and touches no file.
 #pragma once

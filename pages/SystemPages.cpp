@@ -86,11 +86,41 @@ CString GetSystemPageName(long nPageType)
     return CString();
 }
 
+namespace {
+
+// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$ and CONOUT$ (any case),
+// alone or before a dot or blanks: Windows opens the device for such a
+// file name, whatever follows.
+BOOL IsDeviceName(LPCSTR lpszName)
+{
+    CString strStem(lpszName);
+    const int nDot = strStem.Find('.');
+    if (nDot >= 0)
+        strStem = strStem.Left(nDot);
+    strStem.TrimRight(" ");
+    strStem.MakeUpper();
+    static const char* const s_apszDevices[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
+    for (const char* pszDevice : s_apszDevices)
+        if (strStem == pszDevice)
+            return TRUE;
+    return strStem.GetLength() == 4 && (strStem.Left(3) == "COM" || strStem.Left(3) == "LPT") &&
+           strStem[3] >= '1' && strStem[3] <= '9';
+}
+
+} // namespace
+
+CString BadPageNameMessage()
+{
+    return "页面名称不能包含下列任何字符之一:\r\\/:*?\"<>|";
+}
+
 BOOL IsSafePageName(LPCSTR lpszName)
 {
     if (lpszName == NULL || *lpszName == '\0')
         return FALSE;
     if (strcmp(lpszName, ".") == 0 || strcmp(lpszName, "..") == 0)
+        return FALSE;
+    if (IsDeviceName(lpszName))
         return FALSE;
     for (const unsigned char* p = (const unsigned char*)lpszName; *p != '\0'; p++)
     {

@@ -22,8 +22,11 @@ int GetSystemPageCount();
 long GetSystemPageTypeAt(int n);
 
 // A page name that may stand for a file of the page folder: not empty, not
-// "." or "..", and none of \ / : * ? " < > | nor a control character.
+// "." or "..", not a device name (CON, NUL, COM1 ...), and none of
+// \ / : * ? " < > | nor a control character.
 BOOL IsSafePageName(LPCSTR lpszName);
+// The refusal of a name IsSafePageName turns down, with the marks it lists.
+CString BadPageNameMessage();
 // SelfDir\ + name + extension (".qte"); empty when the name is not safe.
 CString GetPageFilePath(const CPageDefine& define, LPCSTR lpszExtension);
 // The start page: profile [页面] 缺省页面, else the current window style's

@@ -1,6 +1,7 @@
 // The page view classes of the chart library.
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/pageview/PageCommandLink.h"
+#include "chart/pageview/PageMenuLink.h"
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
@@ -36,4 +37,6 @@ void RegisterChartPageViews()
     InstallPageRequestHooks();
     // The page frames' main commands reach the views through these.
     InstallPageCommandHooks();
+    // The page commands find the analysis unit and the page's security.
+    InstallPageMenuHooks();
 }

@@ -1,5 +1,6 @@
 #include "features/tools/ExternalProgramItem.h"
 #include "base/StringTokens.h"
+#include "pages/ExternalPrograms.h"
 #include <cstdlib>
 
 namespace {
@@ -66,6 +67,68 @@ CString LoadExternalProgramItem(LPCSTR lpszKey, ExternalProgramItem* pItem)
     return arrPieces[0];
 }
 
+namespace {
+
+BOOL IsCommandKey(const CString& strKey)
+{
+    const long n = std::strtol(strKey, NULL, 10);
+    CString strBack;
+    strBack.Format("%ld", n);
+    return strBack == strKey && n >= ExternalProgramItem::FIRST_COMMAND && n <= ExternalProgramItem::LAST_COMMAND;
+}
+
+} // namespace
+
+int MigrateExternalProgramTitleKeys()
+{
+    static bool s_bDone = false;
+    CWinApp* pApp = AfxGetApp();
+    if (s_bDone || pApp == NULL || pApp->m_pszProfileName == NULL || pApp->m_pszRegistryKey != NULL)
+        return 0;
+    s_bDone = true;
+    const CString strProfile = pApp->m_pszProfileName;
+    char szKeys[8192];
+    const DWORD dwLength = ::GetPrivateProfileStringA(PROGRAM_SECTION, NULL, "", szKeys, sizeof(szKeys), strProfile);
+    CStringArray arrTitleKeys;
+    for (const char* p = szKeys; p < szKeys + dwLength && *p != '\0'; p += strlen(p) + 1)
+        if (!IsCommandKey(p))
+            arrTitleKeys.Add(p);
+    int nMoved = 0;
+    UINT nFree = ExternalProgramItem::FIRST_COMMAND;
+    for (INT_PTR i = 0; i < arrTitleKeys.GetSize(); i++)
+    {
+        if (LoadExternalProgramItem(arrTitleKeys[i]).IsEmpty())
+            continue;
+        while (nFree <= ExternalProgramItem::LAST_MENU_COMMAND && !LoadExternalProgramByCommand(nFree).IsEmpty())
+            nFree++;
+        if (nFree > ExternalProgramItem::LAST_MENU_COMMAND)
+            break;
+        CString strKey;
+        strKey.Format("%u", nFree);
+        const CString strValue = pApp->GetProfileString(PROGRAM_SECTION, arrTitleKeys[i], "");
+        pApp->WriteProfileString(PROGRAM_SECTION, strKey, strValue);
+        pApp->WriteProfileString(PROGRAM_SECTION, arrTitleKeys[i], NULL);
+        nMoved++;
+    }
+    return nMoved;
+}
+
+BOOL SaveExternalProgramItem(UINT nCommand, const ExternalProgramItem& item)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL || nCommand < ExternalProgramItem::FIRST_COMMAND ||
+        nCommand > ExternalProgramItem::LAST_MENU_COMMAND)
+        return FALSE;
+    ExternalProgramItem copy(item);
+    copy.Normalize();
+    CString strKey, strValue;
+    strKey.Format("%u", nCommand);
+    strValue.Format("%s;%s;%s;%s;%s;%d", (LPCSTR)copy.m_strTitle, (LPCSTR)copy.m_strCommandLine,
+                    (LPCSTR)copy.m_strParameters, (LPCSTR)copy.m_strIdentifier, (LPCSTR)copy.m_strStartFolder,
+                    copy.m_nFlags);
+    return pApp->WriteProfileString(PROGRAM_SECTION, strKey, strValue);
+}
+
 CString LoadExternalProgramByCommand(UINT nCommand, ExternalProgramItem* pItem)
 {
     if (nCommand < ExternalProgramItem::FIRST_COMMAND || nCommand > ExternalProgramItem::LAST_COMMAND)
@@ -79,6 +142,7 @@ int BuildExternalProgramMenu(HMENU hMenu)
 {
     if (hMenu == NULL || !::IsMenu(hMenu))
         return 0;
+    MigrateExternalProgramTitleKeys();
     int nAppended = 0;
     for (UINT nCommand = ExternalProgramItem::FIRST_COMMAND; nCommand <= ExternalProgramItem::LAST_MENU_COMMAND;
          nCommand++)
@@ -92,4 +156,14 @@ int BuildExternalProgramMenu(HMENU hMenu)
             nAppended++;
     }
     return nAppended;
+}
+
+int RunExternalProgramCommand(UINT nCommand)
+{
+    ExternalProgramItem item;
+    if (LoadExternalProgramByCommand(nCommand, &item).IsEmpty() || !item.IsValid())
+        return 0;
+    const BOOL bNoFolder = item.m_strStartFolder.IsEmpty() || item.m_strStartFolder == NONE_TEXT;
+    return RunExternalProgram(item.m_strCommandLine, item.m_strParameters,
+                              bNoFolder ? NULL : (LPCSTR)item.m_strStartFolder, item.m_strIdentifier);
 }

@@ -40,4 +40,17 @@ CString LoadExternalProgramItem(LPCSTR lpszKey, ExternalProgramItem* pItem = NUL
 // Commands 28902-28912 look their entry up under the command number.
 CString LoadExternalProgramByCommand(UINT nCommand, ExternalProgramItem* pItem = NULL);
 // Appends the shown programs of commands 28902-28911 to the menu; how many.
+// The first call moves entries kept under their titles to free command
+// keys first (MigrateExternalProgramTitleKeys).
 int BuildExternalProgramMenu(HMENU hMenu);
+// Stores the program under the key of its command (28902-28911), where the
+// menu and the command find it; FALSE for another command.
+BOOL SaveExternalProgramItem(UINT nCommand, const ExternalProgramItem& item);
+// Once in the program's life: entries of the section stored under a title
+// instead of a command key move to the first free keys "28902"-"28911"
+// (the application profile file; entries that do not fit stay). How many
+// moved.
+int MigrateExternalProgramTitleKeys();
+// Commands 28902-28912: the program of the command's key started
+// (RunExternalProgram); nothing for an entry that is not valid. Its result.
+int RunExternalProgramCommand(UINT nCommand);

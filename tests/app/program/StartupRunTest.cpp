@@ -250,14 +250,16 @@ TEST(StartupRun, StartPageFromThePageStore)
         std::string strStore = strFolder + "SelfDir\\页面设置.cfg";
         char szType[16] = "";
         GetPrivateProfileStringA("我的页面", "页面ID", "", szType, sizeof(szType), strStore.c_str());
-        EXPECT_EQ(std::string(szType), c.bOpens ? "26043" : "") << c.pszFolder;
+        // The page file exists in every case: a page that does not open
+        // stays in the store (only a page whose file is gone leaves it).
+        EXPECT_EQ(std::string(szType), "26043") << c.pszFolder;
         const std::string strCase = c.pszFolder;
         const bool bDamaged = strCase == "start-damaged";
         if (bDamaged)
         {
-            // Set aside, and the user is told.
-            EXPECT_TRUE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad")) << c.pszFolder;
-            EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte")) << c.pszFolder;
+            // Kept as it is, and the user is told.
+            EXPECT_EQ(testsupport::ReadWholeFile(strFolder + "SelfDir\\我的页面.qte"), c.strPageFile) << c.pszFolder;
+            EXPECT_FALSE(testsupport::PathExists(strFolder + "SelfDir\\我的页面.qte.bad")) << c.pszFolder;
             EXPECT_NE(WaitForNotice(program.Id(), "页面文件已损坏"), (HWND)NULL) << c.pszFolder;
         }
         if (c.bOpens)

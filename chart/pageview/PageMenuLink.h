@@ -1,0 +1,4 @@
+// Installs the page views' side of the page commands (PageMenuHooks).
+#pragma once
+
+void InstallPageMenuHooks();

@@ -1,0 +1,301 @@
+// The page commands in the program's own frames: save as refuses the page's
+// own name before asking about a taken one and reopens the page under its
+// new name; a stored page whose file does not read stays in the store while
+// one whose file is gone leaves it; a name that no page has is told.
+#include <gtest/gtest.h>
+#include "PageFrameCleanup.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "app/VelmoranApp.h"
+#include "base/PublicData.h"
+#include "base/SysPath.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/KqDoc.h"
+#include "pages/PageConfig.h"
+#include "pages/PageCommands.h"
+#include "pages/PageDialogRes.h"
+#include "pages/PageFrames.h"
+#include "pages/PageOpening.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::string Text(HWND hWnd)
+{
+    char sz[512] = "";
+    GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+}
+
+// Answers to the modal windows of this thread: each step waits (on a thread
+// timer, while a modal loop runs) for a visible window of the thread with
+// its caption, then acts on it.
+class Answers
+{
+public:
+    typedef std::function<void(HWND)> Action;
+    Answers() { s_pActive = this; m_nTimer = SetTimer(NULL, 0, 20, TimerProc); }
+    ~Answers()
+    {
+        KillTimer(NULL, m_nTimer);
+        s_pActive = NULL;
+    }
+    void Then(const std::string& strCaption, Action action) { m_steps.push_back({strCaption, action}); }
+    bool Done() const { return m_steps.empty(); }
+    // A message box answered with the button, its text and default kept.
+    void Box(UINT nButton)
+    {
+        Then("提示", [this, nButton](HWND hBox) {
+            char sz[512] = "";
+            GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
+            m_messages.push_back(sz);
+            // The default button has the focus when the box opens.
+            m_defaults.push_back((UINT)GetDlgCtrlID(GetFocus()));
+            PostMessageA(hBox, WM_COMMAND, nButton, 0);
+        });
+    }
+    std::vector<std::string> m_messages;
+    std::vector<UINT> m_defaults;
+
+private:
+    struct Step
+    {
+        std::string strCaption;
+        Action action;
+    };
+    struct Find
+    {
+        const std::string* pCaption;
+        HWND hFound;
+    };
+    static BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+    {
+        Find* pFind = (Find*)lParam;
+        if (IsWindowVisible(hWnd) && Text(hWnd) == *pFind->pCaption)
+        {
+            pFind->hFound = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        Answers* p = s_pActive;
+        if (p == NULL || p->m_steps.empty())
+            return;
+        Find find = {&p->m_steps.front().strCaption, NULL};
+        EnumThreadWindows(GetCurrentThreadId(), FindProc, (LPARAM)&find);
+        if (find.hFound == NULL)
+            return;
+        Step step = p->m_steps.front();
+        p->m_steps.pop_front();
+        step.action(find.hFound);
+    }
+    std::deque<Step> m_steps;
+    UINT_PTR m_nTimer;
+    static Answers* s_pActive;
+};
+Answers* Answers::s_pActive = NULL;
+
+class PageCommands : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CVelmoranApp* pApp = GetVelmoranApp();
+        CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+        free((void*)pApp->m_pszProfileName);   // the application frees it with free()
+        pApp->m_pszProfileName = _strdup(strProfile);
+        OptionFilePath = strProfile;
+        s_pMain = new CMainFrame;
+        ASSERT_TRUE(s_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        pApp->m_pMainWnd = s_pMain;
+        pApp->RegisterPageTemplates();
+    }
+    static void TearDownTestSuite()
+    {
+        DestroyAllPageFrames(s_pMain);
+        Pump();
+        s_pMain->DestroyWindow();
+        GetVelmoranApp()->m_pMainWnd = NULL;
+    }
+
+    void SetUp() override
+    {
+        DestroyAllPageFrames(s_pMain);
+        Pump();
+        m_strDir = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
+        testsupport::EmptyFolder(m_strDir);
+        m_strStore = m_strDir + "页面设置.cfg";
+        ProgramClosingFlag = 0;
+    }
+    void TearDown() override
+    {
+        DestroyAllPageFrames(s_pMain);
+        Pump();
+    }
+
+    void StorePage(const char* pszName, const char* pszType, const std::string* pFile)
+    {
+        WritePrivateProfileStringA(pszName, "页面ID", pszType, m_strStore.c_str());
+        WritePrivateProfileStringA(pszName, "快键", "YM", m_strStore.c_str());
+        if (pFile != NULL)
+            testsupport::WriteWholeFile(m_strDir + pszName + ".qte", *pFile);
+    }
+    bool HasSection(const char* pszName)
+    {
+        char sz[32] = "";
+        return GetPrivateProfileStringA(pszName, "页面ID", "", sz, sizeof(sz), m_strStore.c_str()) > 0;
+    }
+    // A quote board shown as the stored user page of the name.
+    CKqChildFrame* OpenNamedBoard(const char* pszName)
+    {
+        CKqChildFrame* pFrame = CreatePageFrame(PAGE_TYPE_QUOTE_BOARD, 1, NULL, NULL, NULL);
+        if (pFrame == NULL)
+            return NULL;
+        CPageDefine define;
+        define.name = pszName;
+        define.pageType = PAGE_TYPE_QUOTE_BOARD;
+        define.hotKey = "WDYM";
+        GetPageConfig()->WritePageDefine(&define, TRUE);
+        pFrame->SetPageDefine(define, TRUE);
+        return pFrame;
+    }
+
+    static CMainFrame* s_pMain;
+    std::string m_strDir, m_strStore;
+};
+CMainFrame* PageCommands::s_pMain = NULL;
+
+} // namespace
+
+TEST_F(PageCommands, SaveAsRefusesTheOwnNameAsksAboutATakenOneAndReopensUnderTheNewName)
+{
+    const std::string strOther = "other";
+    StorePage("其他页", "26201", &strOther);
+    CKqChildFrame* pFrame = OpenNamedBoard("我的页面");
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    HWND hFrame = pFrame->m_hWnd;
+
+    // The page's own name: refused before anything is asked.
+    {
+        Answers answers;
+        std::string strShown;
+        answers.Then("页面另保存为...", [&](HWND hDlg) {
+            char sz[64] = "";
+            GetDlgItemTextA(hDlg, IDC_NP_NAME, sz, sizeof(sz));
+            strShown = sz;
+            PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        answers.Box(IDOK);
+        pFrame->SendMessage(WM_COMMAND, 40505, 0);
+        EXPECT_TRUE(answers.Done());
+        EXPECT_EQ("我的页面", strShown);
+        EXPECT_EQ((std::vector<std::string>{"不能保存和当前相同的页面!"}), answers.m_messages);
+    }
+    // A stored page's name: asked, No the default; No changes nothing.
+    {
+        Answers answers;
+        answers.Then("页面另保存为...", [](HWND hDlg) {
+            SetDlgItemTextA(hDlg, IDC_NP_NAME, "其他页");
+            PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        answers.Box(IDNO);
+        pFrame->SendMessage(WM_COMMAND, 40505, 0);
+        EXPECT_TRUE(answers.Done());
+        EXPECT_EQ((std::vector<std::string>{"页面\" 其他页 \"已经存在，是否覆盖？"}), answers.m_messages);
+        EXPECT_EQ((std::vector<UINT>{IDNO}), answers.m_defaults);
+        EXPECT_EQ(pFrame, FindPageFrameByName("我的页面"));
+        EXPECT_EQ(strOther, testsupport::ReadWholeFile(m_strDir + "其他页.qte"));
+    }
+    // A free name: the page is saved under it, closed and opened again.
+    {
+        Answers answers;
+        answers.Then("页面另保存为...", [](HWND hDlg) {
+            SetDlgItemTextA(hDlg, IDC_NP_NAME, "新页");
+            PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        pFrame->SendMessage(WM_COMMAND, 40505, 0);
+        Pump();
+        EXPECT_TRUE(answers.Done());
+        EXPECT_TRUE(answers.m_messages.empty());
+        EXPECT_FALSE(IsWindow(hFrame));
+        CKqChildFrame* pNew = FindPageFrameByName("新页");
+        ASSERT_NE(pNew, (CKqChildFrame*)NULL);
+        EXPECT_EQ("新页", std::string((LPCSTR)pNew->GetPageDefineRef().name));
+        EXPECT_TRUE(HasSection("新页"));
+        EXPECT_GT(testsupport::ReadWholeFile(m_strDir + "新页.qte").size(), 4u);
+        EXPECT_EQ((CKqChildFrame*)NULL, FindPageFrameByName("我的页面"));
+    }
+}
+
+TEST_F(PageCommands, AStoredPageThatDoesNotReadStaysAndOneWithoutItsFileLeaves)
+{
+    CKqChildFrame* pBoard = CreatePageFrame(PAGE_TYPE_QUOTE_BOARD, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    const std::string strDamaged("\x01\x00\x05\x00\xFF\xFF\xFF\x7F", 8);
+    StorePage("坏页", "26043", &strDamaged);
+    StorePage("丢页", "26201", NULL);
+    for (const char* pszName : {"坏页", "丢页"})
+    {
+        SCOPED_TRACE(pszName);
+        Answers answers;
+        answers.Box(IDOK);
+        EXPECT_EQ((CKqChildFrame*)NULL, OpenStoredPage(pszName, TRUE));
+        EXPECT_TRUE(answers.Done());
+        EXPECT_EQ((std::vector<std::string>{std::string(" 抱歉！ \"") + pszName + "\" 页面不存在或已经损坏,请重新建立。"}),
+                  answers.m_messages);
+    }
+    EXPECT_TRUE(HasSection("坏页"));
+    EXPECT_EQ(strDamaged, testsupport::ReadWholeFile(m_strDir + "坏页.qte"));
+    EXPECT_FALSE(testsupport::PathExists(m_strDir + "坏页.qte.bad"));
+    EXPECT_FALSE(HasSection("丢页"));
+
+    // The page list of 打开/删除 still holds the damaged page.
+    std::vector<std::string> listed;
+    Answers answers;
+    answers.Then("打开页面", [&](HWND hDlg) {
+        HWND hBox = GetDlgItem(hDlg, IDC_NP_NAME);
+        const int n = (int)SendMessageA(hBox, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++)
+        {
+            char sz[64] = "";
+            SendMessageA(hBox, CB_GETLBTEXT, i, (LPARAM)sz);
+            listed.push_back(sz);
+        }
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    pBoard->SendMessage(WM_COMMAND, 40506, 0);
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ((std::vector<std::string>{"坏页"}), listed);
+}
+
+TEST_F(PageCommands, ANameThatNoPageHasIsToldAndAnEmptyNameIsThisFrame)
+{
+    CKqChildFrame* pBoard = CreatePageFrame(PAGE_TYPE_QUOTE_BOARD, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    EXPECT_EQ(pBoard, OpenPageWithStock(pBoard, "", NULL));
+    Answers answers;
+    answers.Box(IDOK);
+    EXPECT_EQ((CKqChildFrame*)NULL, OpenPageWithStock(pBoard, "没有的页", NULL));
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ((std::vector<std::string>{" 抱歉！ \"没有的页\" 页面不存在或已经损坏,请重新建立。"}), answers.m_messages);
+    // The quote board's own name opens (here: is) the board.
+    EXPECT_EQ(pBoard, OpenPageWithStock(pBoard, "动态显示牌", NULL));
+}
