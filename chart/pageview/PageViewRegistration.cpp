@@ -2,6 +2,7 @@
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/pageview/PageCommandLink.h"
 #include "chart/pageview/PageRequestLink.h"
+#include "chart/pageview/PageStateLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
 #include "chart/views/ViewBlockPage.h"
@@ -36,4 +37,6 @@ void RegisterChartPageViews()
     InstallPageRequestHooks();
     // The page frames' main commands reach the views through these.
     InstallPageCommandHooks();
+    // Their menu update reads the views' state through these.
+    InstallPageStateHooks();
 }
