@@ -496,6 +496,9 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL &&
         OnUpdatePageTypeCommand((CCmdUI*)pExtra))
         return TRUE;
+    // The windows of later libraries: nothing, and grey, until installed.
+    if (nCode == CN_COMMAND && (nID == 27331 || nID == 27191 || nID == 27189) && !IsFramePageTypeCommand(nID))
+        return pHandlerInfo == NULL;
     if (nCode == CN_COMMAND && IsFramePageTypeCommand(nID))
     {
         if (pHandlerInfo == NULL)
