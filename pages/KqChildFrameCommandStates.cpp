@@ -63,9 +63,13 @@ struct PageState
     BOOL bRecord = FALSE;         // it has a current record
     StockInfoRecord record;
     int nKind = -1;               // the view host's page kind
+    bool bKindKnown = false;      // the chart library tells the page's kind
 
+    // Without the chart library the kind is not known: the rule holds.
     bool KindIn(std::initializer_list<int> kinds) const
     {
+        if (!bKindKnown)
+            return true;
         for (int n : kinds)
             if (n == nKind)
                 return true;
@@ -207,7 +211,8 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     {
         page.bRecord = g_wizardViewHooks.pfnGetStockRecord != NULL &&
                        g_wizardViewHooks.pfnGetStockRecord(page.pPage, &page.record);
-        if (g_pageStateHooks.pfnPageKind != NULL)
+        page.bKindKnown = g_pageStateHooks.pfnPageKind != NULL;
+        if (page.bKindKnown)
             page.nKind = g_pageStateHooks.pfnPageKind(page.pPage);
     }
     const DWORD dwOptions = DisplayOptions();
@@ -272,8 +277,9 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
         }
         break;
     case 29803:
-        bRule = page.pPage != NULL && g_pageStateHooks.pfnHasCurrentFigure != NULL &&
-                g_pageStateHooks.pfnHasCurrentFigure(page.pPage);
+        // Without the chart library the page's figure is not known.
+        bRule = page.pPage != NULL && (g_pageStateHooks.pfnHasCurrentFigure == NULL ||
+                                       g_pageStateHooks.pfnHasCurrentFigure(page.pPage));
         if (pCmdUI->m_pMenu != NULL)
         {
             const BOOL bTurning = page.pPage != NULL && g_pageStateHooks.pfnIsAutoTurning != NULL &&
@@ -334,13 +340,13 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
         break;
     case 30038:
         if (page.pPage != NULL)
-            bRule = page.nKind == 4 ||
+            bRule = !page.bKindKnown || page.nKind == 4 ||
                     (page.nKind == 3 && g_pageStateHooks.pfnHasCurrentFigure != NULL &&
                      g_pageStateHooks.pfnHasCurrentFigure(page.pPage));
         break;
     case 30070:
         if (page.pPage != NULL)
-            bRule = page.nKind >= 3 && page.nKind <= 9;
+            bRule = !page.bKindKnown || (page.nKind >= 3 && page.nKind <= 9);
         break;
     case 30071:
         if (page.pPage != NULL)
