@@ -112,7 +112,8 @@ void PostMarketTablesBuilt()
 
 CKqChildFrame::CKqChildFrame()
     : m_nPageType(0), m_nSwitch(1), m_nDefaultToolbarId(0), m_pPageDocument(NULL), m_pRightDockBar(NULL),
-      m_pCreatedView(NULL), m_pRememberedPane(NULL)
+      m_pCreatedView(NULL), m_pRememberedPane(NULL), m_nRightPanelMode(1),
+      m_nLastPageTypeCommand(0)
 {
     LiveFrames().AddTail(this);
 }

@@ -16,6 +16,7 @@ struct DragDataParam;
 class CWaitProgressDlg;
 class CCommConnection;
 class CKqChildFrame;
+class CControlBar;
 
 // The layout operation of a page's view host (seven values, the third an
 // out value); installed by the chart library, null until then.
@@ -38,6 +39,11 @@ CString* GetLoginPassword(CString* pOut, CCommConnection* pLink);
 // With [选项] 是否使用超文本状态条_资讯浏览 of Setting\FilterMenu.cfg set, the
 // status bar's information page shows the option's _URL address. 0.
 int ApplyInfoStatusBarOption();
+
+enum
+{
+    RIGHT_PANEL_COMMAND = 29974,   // 显示/隐藏右边信息栏
+};
 
 enum
 {
@@ -273,6 +279,49 @@ public:
     // index, 全屏显示's text, 返回 on a menu page); 29797 is the main
     // frame's. TRUE when the item was set.
     BOOL OnUpdateMainMenuCommand(CCmdUI* pCmdUI);
+    // 29974 (右边信息栏) on a cut page: option 0x80 (and 0x20000000 with it)
+    // toggles, and the right panel is shown when it is now on, else hidden.
+    void ToggleRightInfoPanel();
+    // The right panel of the page (KqChildFrameRightPanel.cpp): mode 0
+    // hides it, 1 shows it (both remembered), 2 applies the remembered
+    // state; a panel already so is left alone. The right dock bar when the
+    // frame has one, else column 1 of the page's two-column splitter (200
+    // pixels shown, 0 hidden).
+    void ShowRightPanel(int nMode);
+    // The frame's right dock bar (kind 4096) while its window exists.
+    CControlBar* GetRightDockBar();
+    // The system settings sheet "系统设置" on the start page (a page index
+    // below the page count, else a page's resource id, else the first
+    // page); its modal result, IDCANCEL while the settings library is not
+    // installed.
+    int ShowSystemSettings(int nStartPage);
+    // --- page types (KqChildFramePageTypes.cpp) ---------------------------
+    // The page-type commands the frame runs itself: 27190 (the stock pool),
+    // 26227 (nothing), and 27331, 27191, 27189 while the library of their
+    // window is installed.
+    BOOL IsFramePageTypeCommand(UINT nID);
+    // The menu state rules of the page types on a cut page: 26233 grey on
+    // a block, 27321-27331 radio on the menu page of their value, 27818-27868
+    // checked on a kind-15 page for the last page type given. FALSE for the
+    // others (the framework's default).
+    BOOL OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
+    // Runs one of those; FALSE for any other command.
+    BOOL RunFramePageTypeCommand(UINT nID);
+    // A page type (26201-28401) that the active page cannot take (no cut
+    // page, or an information page): the quote board opens and its page
+    // takes it. FALSE when the frame's own page takes it.
+    BOOL RunPageTypeOnQuoteBoard(UINT nID);
+    // 27190: the request 0x0408 for "系统股票池" (requester 27190) through
+    // the active frame; then the pool's block page opens (code 0x1005).
+    void RequestStockPool();
+    // 30066 (从文件导入...): the stocks of a text file the user chooses
+    // added to the block (empty: "自选股"; a table page showing a block:
+    // that block). The number of stocks found.
+    int ImportBlockFromText(CString strBlock);
+    // The import of one file: "导入板块失败, 请重试!" when it cannot be
+    // read; the stocks of its lines that the stock tables know are added
+    // to the block, in file order. The number added to the list.
+    int ImportBlockFile(const CString& strBlock, const CString& strPath);
     // 29899: the comparison page opened for the active cut page's security
     // (36 for an index, else 105) with its stock list, activated and
     // reloaded. The new frame, null when none opened.
@@ -437,6 +486,8 @@ public:
     CWnd* m_pRightDockBar;
     CView* m_pCreatedView;
     CView* m_pRememberedPane;
+    int m_nRightPanelMode;     // ShowRightPanel's remembered choice (1 shown)
+    UINT m_nLastPageTypeCommand;   // the last page-type command the frame took
 };
 
 

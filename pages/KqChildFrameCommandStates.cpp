@@ -7,10 +7,17 @@
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/NavigationBarService.h"
+#include "pages/PageCommandHooks.h"
+#include "pages/PageStateHooks.h"
 #include "pages/PageViewClasses.h"
+#include "pages/PlainIndexMarket.h"
 #include "pages/WizardViewHooks.h"
 #include "base/PublicData.h"
+#include "fw/ControlBar.h"
 #include "market/CommDataManager.h"
+#include <initializer_list>
+
+PageStateHooks g_pageStateHooks = {};
 
 namespace {
 
@@ -25,8 +32,83 @@ enum : UINT
     COMMAND_CONNECT_INFO = 30034,
 };
 
-const DWORD OPTION_FULL_SCREEN = 0x100;
+enum : DWORD
+{
+    OPTION_RIGHT_PANEL = 0x80,
+    OPTION_FULL_SCREEN = 0x100,
+    OPTION_CROSS_CURSOR = 0x200,
+    OPTION_EXRIGHTS = 0x40000,
+    OPTION_EXRIGHTS_BACKWARD = 0x80000,
+};
 const long PAGE_CODE_BLOCK = 0x90;
+const UINT STATUS_DOCK_BAR = 4099;
+
+// Without a page these are enabled as they are and need no more.
+bool IsEnabledWithoutPage(UINT nID)
+{
+    switch (nID)
+    {
+    case 29894: case 30012: case 30013: case 30014: case 29797: case 30009:
+    case 30017: case 30045: case 29998: case 29925: case 29926: case 29928:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The state of the page the update reads: what its view host shows.
+struct PageState
+{
+    CView* pPage = NULL;          // the active cut page, or null
+    BOOL bRecord = FALSE;         // it has a current record
+    StockInfoRecord record;
+    int nKind = -1;               // the view host's page kind
+    bool bKindKnown = false;      // the chart library tells the page's kind
+
+    // Without the chart library the kind is not known: the rule holds.
+    bool KindIn(std::initializer_list<int> kinds) const
+    {
+        if (!bKindKnown)
+            return true;
+        for (int n : kinds)
+            if (n == nKind)
+                return true;
+        return false;
+    }
+    long PageCode() const { return bRecord ? record.lValue : 0; }
+    WORD MarketType() const { return bRecord ? record.key.wMarketType : 0; }
+};
+
+bool IsExportablePageCode(long lCode)
+{
+    switch (lCode)
+    {
+    case 0x60: case 0x69: case 0x75: case 0x82: case 0x83: case 0x84: case 0x85:
+    case 0x99: case 0xA1: case 0xA2: case 0xA3:
+        return true;
+    default:
+        return lCode >= 16 && lCode <= 40;
+    }
+}
+
+// 江恩 figures have nothing to draw for these market groups.
+bool IsGannMarket(WORD wType)
+{
+    const WORD wGroup = wType & 0xFFF0;
+    return wGroup != 0x1400 && wGroup != 0x1800 && wGroup != 0x2400 && wGroup != 0x2800;
+}
+
+BOOL IsBarVisible(CFrameWnd* pFrame, UINT nBar)
+{
+    CControlBar* pBar = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetControlBar(nBar) : NULL;
+    return pBar != NULL && pBar->m_hWnd != NULL && (pBar->GetStyle() & WS_VISIBLE) != 0;
+}
+
+DWORD DisplayOptions()
+{
+    CPublicData* pData = GetDisplaySettings();
+    return pData != NULL ? pData->GetDisplayOptions() : 0;
+}
 
 // The frame's own main commands that run now, and the page views' commands
 // (technical analysis and trend boxes, the trend and star-field pages,
@@ -69,6 +151,7 @@ bool IsRunningMainCommand(UINT nID)
     case 30046:
     case 30050:   // 历史同步回忆
     case 30063:
+    case 30066:   // 从文件导入...
         return true;
     default:
         return false;
@@ -86,13 +169,25 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
 {
     if (IsRunningMainCommand(nID) || IsAnalysisMenuCommand(nID) || IsPageViewCommand(nID))
         return TRUE;
+    // 右边信息栏 shows and hides the panel of a cut page.
+    if (nID == RIGHT_PANEL_COMMAND)
+        return GetActiveCutPage() != NULL;
     // Commands whose dialogs live in libraries above the frame: there once
-    // the program has installed them.
+    // the program has installed them (the system settings sheet ...).
+    if (nID == 29885 || nID == 29993 || nID == 30000)
+        return g_frameWindowHooks.pfnShowSystemSettings != NULL;
     if (nID == ID_CHANGE_PASSWORD)
         return g_pfnRunPasswordChange != NULL;
     if (nID == COMMAND_CONNECT_INFO)
         return g_pfnRunGradeWizard != NULL;
     return FALSE;
+}
+
+CControlBar* CKqChildFrame::GetRightDockBar()
+{
+    if (m_pRightDockBar == NULL || m_pRightDockBar->m_hWnd == NULL || !::IsWindow(m_pRightDockBar->m_hWnd))
+        return NULL;
+    return DYNAMIC_DOWNCAST(CControlBar, m_pRightDockBar);
 }
 
 BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
@@ -103,45 +198,167 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     info.pTarget = NULL;
     if (nID == COMMAND_DRAW_TOOLBAR || CMDIChildWnd::OnCmdMsg(nID, CN_COMMAND, NULL, &info))
         return FALSE;
-    BOOL bEnable = HasMainCommandAction(nID);
-    CView* pPage = GetActiveCutPage();
-    StockInfoRecord record;
-    const BOOL bRecord = pPage != NULL && g_wizardViewHooks.pfnGetStockRecord != NULL &&
-                         g_wizardViewHooks.pfnGetStockRecord(pPage, &record);
+    // A command that does nothing yet stays grey whatever its rule says.
+    const BOOL bBuilt = HasMainCommandAction(nID);
+    PageState page;
+    page.pPage = GetActiveCutPage();
+    if (page.pPage == NULL && IsEnabledWithoutPage(nID))
+    {
+        pCmdUI->Enable(bBuilt);
+        return TRUE;
+    }
+    if (page.pPage != NULL)
+    {
+        page.bRecord = g_wizardViewHooks.pfnGetStockRecord != NULL &&
+                       g_wizardViewHooks.pfnGetStockRecord(page.pPage, &page.record);
+        page.bKindKnown = g_pageStateHooks.pfnPageKind != NULL;
+        if (page.bKindKnown)
+            page.nKind = g_pageStateHooks.pfnPageKind(page.pPage);
+    }
+    const DWORD dwOptions = DisplayOptions();
+    CFrameWnd* pMain = GetParentFrame();
+    BOOL bRule = TRUE;
     switch (nID)
     {
-    case COMMAND_DISCONNECT:
-        bEnable = HasCommDataManager() && GetCommDataManager()->CountConnectedLinks(NULL) > 0;
+    case 29802:
+        pCmdUI->SetCheck(TRUE);
         break;
-    case COMMAND_STOCK_INFO:
-        if (bRecord)
+    case 29873:
+        bRule = page.bRecord;
+        break;
+    case 30040:
+        bRule = IsExportablePageCode(page.PageCode());
+        break;
+    case 30027:
+    case 30028:
+    case 30029:
+    case 30031:
+    case 30032:
+    {
+        const int nMode = page.pPage != NULL && g_pageStateHooks.pfnAutoPageMode != NULL
+                              ? g_pageStateHooks.pfnAutoPageMode(page.pPage)
+                              : AUTO_PAGE_MODE_NO_GRID;
+        if (nMode == AUTO_PAGE_MODE_NO_GRID)
+            break;
+        if (nID == 30027)
+            bRule = nMode != -1;
+        else
+            pCmdUI->SetRadio(nMode == (nID <= 30029 ? (int)nID - 30028 : (int)nID - 30029));
+        break;
+    }
+    case 29926:
+        pCmdUI->SetCheck((dwOptions & OPTION_EXRIGHTS_BACKWARD) != 0);
+        break;
+    case 29925:
+        pCmdUI->SetCheck((dwOptions & OPTION_EXRIGHTS) != 0 && (dwOptions & OPTION_EXRIGHTS_BACKWARD) == 0);
+        break;
+    case 29928:
+        pCmdUI->SetCheck((dwOptions & OPTION_EXRIGHTS) == 0);
+        break;
+    case 29862:
+    case 29863:
+    case 29874:
+    case 29924:
+    case 29981:
+        if (page.pPage != NULL)
+            bRule = page.KindIn({4, 5});
+        break;
+    case 29877:
+    case 30074:
+    case 30075:
+        bRule = page.pPage != NULL && (!page.bRecord || IsGannMarket(page.MarketType()));
+        break;
+    case 29801:
+        if (page.pPage != NULL)
         {
-            const WORD wType = record.key.wMarketType;
-            const WORD wExchange = wType & 0xFFF0;
-            if (record.lValue == PAGE_CODE_BLOCK)
-                bEnable = FALSE;
-            else if (wExchange == 0x1100 || wExchange == 0x1200)
-                bEnable = (wType & 0x000F) != 0;
+            bRule = page.KindIn({4, 5});
+            if (bRule)
+                pCmdUI->SetCheck((dwOptions & OPTION_CROSS_CURSOR) != 0);
         }
+        break;
+    case 29803:
+        // Without the chart library the page's figure is not known.
+        bRule = page.pPage != NULL && (g_pageStateHooks.pfnHasCurrentFigure == NULL ||
+                                       g_pageStateHooks.pfnHasCurrentFigure(page.pPage));
+        if (pCmdUI->m_pMenu != NULL)
+        {
+            const BOOL bTurning = page.pPage != NULL && g_pageStateHooks.pfnIsAutoTurning != NULL &&
+                                  g_pageStateHooks.pfnIsAutoTurning(page.pPage);
+            pCmdUI->SetText(bTurning ? "停止自动换页" : "自动换页");
+        }
+        break;
+    case 29856:
+    case 29857:
+        if (page.pPage != NULL)
+            bRule = page.PageCode() != PAGE_CODE_BLOCK;
+        break;
+    case 29796:
+        pCmdUI->SetCheck(IsBarVisible(pMain, 29796));
+        break;
+    case 29799:
+        pCmdUI->SetCheck(IsBarVisible(pMain, STATUS_DOCK_BAR));
+        break;
+    case RIGHT_PANEL_COMMAND:
+        if (pCmdUI->m_pMenu != NULL)
+        {
+            CControlBar* pBar = GetRightDockBar();
+            const BOOL bShown = pBar != NULL ? (pBar->GetStyle() & WS_VISIBLE) != 0
+                                             : (dwOptions & OPTION_RIGHT_PANEL) != 0;
+            pCmdUI->SetText(bShown ? "隐藏右边信息栏" : "显示右边信息栏");
+        }
+        break;
+    case COMMAND_FULL_SCREEN:
+        if (pCmdUI->m_pMenu != NULL && pCmdUI->m_pMenu->GetMenuItemCount() > 0)
+            pCmdUI->SetText((dwOptions & OPTION_FULL_SCREEN) ? "关闭全屏显示\tALT+ENTER" : "全屏显示\tALT+ENTER");
+        break;
+    case COMMAND_DISCONNECT:
+        bRule = HasCommDataManager() && GetCommDataManager()->CountConnectedLinks(NULL) > 0;
         break;
     case COMMAND_BACK:
     case COMMAND_NEXT_PAGE:
         // A menu page goes back only from a level below its root; the
         // menu page view is not built, so it has none.
         if (IsMenuPage(GetActivePageView()))
-            bEnable = FALSE;
+            bRule = FALSE;
         break;
-    case COMMAND_FULL_SCREEN:
-        if (pCmdUI->m_pMenu != NULL && pCmdUI->m_pMenu->GetMenuItemCount() > 0)
+    case 30012:
+        bRule = page.PageCode() != PAGE_CODE_BLOCK;
+        break;
+    case COMMAND_STOCK_INFO:
+        if (page.bRecord)
         {
-            CPublicData* pData = GetDisplaySettings();
-            const BOOL bFull = pData != NULL && (pData->GetDisplayOptions() & OPTION_FULL_SCREEN) != 0;
-            pCmdUI->SetText(bFull ? "关闭全屏显示\tALT+ENTER" : "全屏显示\tALT+ENTER");
+            const WORD wType = page.MarketType();
+            const WORD wExchange = wType & 0xFFF0;
+            if (page.PageCode() == PAGE_CODE_BLOCK)
+                bRule = FALSE;
+            else if (wExchange == 0x1100 || wExchange == 0x1200)
+                bRule = (wType & 0x000F) != 0;
         }
         break;
+    case 30024:
+        bRule = page.bRecord && (page.MarketType() & 0xF000) == 0x1000 && !IsPlainIndexMarket(page.MarketType());
+        break;
+    case 30038:
+        if (page.pPage != NULL)
+            bRule = !page.bKindKnown || page.nKind == 4 ||
+                    (page.nKind == 3 && g_pageStateHooks.pfnHasCurrentFigure != NULL &&
+                     g_pageStateHooks.pfnHasCurrentFigure(page.pPage));
+        break;
+    case 30070:
+        if (page.pPage != NULL)
+            bRule = !page.bKindKnown || (page.nKind >= 3 && page.nKind <= 9);
+        break;
+    case 30071:
+        if (page.pPage != NULL)
+            bRule = page.KindIn({4, 5});
+        break;
     default:
+        if (page.pPage != NULL && nID >= 30082 && nID <= 30110)
+            bRule = page.KindIn({4, 5});
+        else if (page.pPage != NULL && nID >= 29937 && nID <= 29947)
+            bRule = page.KindIn({3, 4, 15});
         break;
     }
-    pCmdUI->Enable(bEnable);
+    pCmdUI->Enable(bBuilt && bRule);
     return TRUE;
 }

@@ -193,6 +193,22 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case NAVIGATION_COMMAND:
         ToggleNavigationBar();
         return TRUE;
+    case RIGHT_PANEL_COMMAND:
+        ToggleRightInfoPanel();
+        return TRUE;
+    case 30066:
+        ImportBlockFromText(CString());
+        return TRUE;
+    case 29885:
+        // A page id the sheet does not hold: it opens on its first page.
+        ShowSystemSettings(10021);
+        return TRUE;
+    case 29993:
+        ShowSystemSettings(30853);
+        return TRUE;
+    case 30000:
+        ShowSystemSettings(130);
+        return TRUE;
     case 30018:
     case 29877:
     case 29931:
@@ -475,6 +491,23 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     }
     if (nID == 28508 && nCode == CN_COMMAND && pHandlerInfo == NULL && GetActiveCutPage() != NULL)
         return ToggleInfoTreeBar();
+    // The page types: the frame remembers the last one it was given; their
+    // menu state rules; those the frame runs itself come before its page.
+    if (nCode == CN_COMMAND && pHandlerInfo == NULL && nID >= 26201 && nID <= 28401)
+        m_nLastPageTypeCommand = nID;
+    if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL &&
+        OnUpdatePageTypeCommand((CCmdUI*)pExtra))
+        return TRUE;
+    // The windows of later libraries: nothing, and grey, until installed.
+    if (nCode == CN_COMMAND && (nID == 27331 || nID == 27191 || nID == 27189) && !IsFramePageTypeCommand(nID))
+        return pHandlerInfo == NULL;
+    if (nCode == CN_COMMAND && IsFramePageTypeCommand(nID))
+    {
+        if (pHandlerInfo == NULL)
+            return RunFramePageTypeCommand(nID);
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     // The page commands (40500-40820) and the links (28795-28825).
@@ -501,6 +534,8 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
             RunLinkCommand(nID);
         return TRUE;
     }
+    if (nCode == CN_COMMAND && pHandlerInfo == NULL && RunPageTypeOnQuoteBoard(nID))
+        return TRUE;
     if (nID < 29794 || nID > 30294)
         return FALSE;
     if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL)

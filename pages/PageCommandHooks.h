@@ -47,3 +47,35 @@ struct PageCommandHooks
 };
 
 extern PageCommandHooks g_pageCommandHooks;
+
+// The windows of the page frame's commands that later libraries make: each
+// operation is installed by the library that owns the window; while it is
+// null the command does nothing and its menu item stays grey.
+struct FrameWindowHooks
+{
+    // The system settings sheet "系统设置" on the start page (a page index
+    // below the page count, else a page's resource id, else the first
+    // page); its modal result.
+    int (*pfnShowSystemSettings)(CWnd* pFrame, int nStartPage);
+    // 27191 截图: the screen-capture dialog, modal.
+    void (*pfnCaptureScreen)(CWnd* pFrame);
+    // 27189: the single server-screening window, made on first use.
+    void (*pfnOpenServerScreening)(CWnd* pFrame);
+    // 28792: the single A-to-Hong-Kong comparison window, made on first use.
+    void (*pfnOpenStockToHongKong)(CWnd* pFrame);
+    // 28793 发送反馈意见: the feedback dialog.
+    void (*pfnSendFeedback)(CWnd* pFrame);
+    // 27331: the menu page's item ("272;74") opened.
+    void (*pfnOpenMenuPageItem)(CWnd* pFrame, LPCSTR lpszItem);
+    // 29858 with code 27: the moving-cost dialog.
+    void (*pfnShowMovingCost)(CWnd* pFrame);
+    // An external program that is a DLL, loaded by its full path and run.
+    int (*pfnRunExternalDll)(CWnd* pFrame, LPCSTR lpszPath);
+    // The information DLL's loader; null while there is none.
+    void* (*pfnGetInfoDllLoader)();
+    // The download DLL started with its parameter block; non-zero when it
+    // started.
+    int (*pfnStartDownloadDll)(CWnd* pFrame, void* pParameters);
+};
+
+extern FrameWindowHooks g_frameWindowHooks;

@@ -3,6 +3,7 @@
 #include "chart/pageview/PageCommandLink.h"
 #include "chart/pageview/PageMenuLink.h"
 #include "chart/pageview/PageRequestLink.h"
+#include "chart/pageview/PageStateLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
 #include "chart/views/ViewBlockPage.h"
@@ -39,4 +40,6 @@ void RegisterChartPageViews()
     InstallPageCommandHooks();
     // The page commands find the analysis unit and the page's security.
     InstallPageMenuHooks();
+    // Their menu update reads the views' state through these.
+    InstallPageStateHooks();
 }

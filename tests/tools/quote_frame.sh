@@ -42,6 +42,23 @@ said = []
 fa.control(server, "FRAMEDATES", b"FRAMEDATES\n", said.append)
 check("the request dates are noted", said == ["OK 0 20240101\n"])
 
+def pool_request(name, requester=0x6A36):
+    return (struct.pack("<HBBi8shh", 0x0408, 9, 0, requester, b"\0" * 8, 64, 0) + b"\0" * 4 +
+            name.encode("gbk").ljust(32, b"\0") + b"\0" * 8)
+(pool,) = server.answer(pool_request("系统股票池"))
+shares = [s for s in model.listed() if not s.is_index][:20]
+check("the stock pool answers 0x0408 with requester 0x6A36, the index and the name at 16",
+      struct.unpack_from("<Hb", pool)[0] == 0x0408 and pool[2] == 9 and
+      struct.unpack_from("<i", pool, 4)[0] == 0x6A36 and pool[16:48] == "系统股票池".encode("gbk").ljust(32, b"\0"))
+keys = [pool[56 + 8 * i:64 + 8 * i] for i in range((len(pool) - 56) // 8)]
+check("its block file holds the model's first shares after the magic 888",
+      struct.unpack_from("<ii", pool, 48) == (len(pool) - 52, 888) and
+      keys == [struct.pack("<H6s", s.mtype, s.code.encode("ascii")) for s in shares] and len(keys) == len(shares))
+check("the request is logged with the pool's name",
+      any(line.split()[3] == "stockpool" and line.endswith("系统股票池") for line in server.log_lines))
+check("another name and another requester have no pool",
+      not server.answer(pool_request("别的池")) and not server.answer(pool_request("系统股票池", 0x55)))
+
 site = server.open_site("frame")
 client = socket.create_connection(("127.0.0.1", site.port), timeout=60)
 qs.send_frame(client, qs.HELLO, struct.pack("<Hi", 1, 0x0102) + bytes([5]) + b"guest")

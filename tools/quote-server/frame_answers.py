@@ -12,6 +12,13 @@ copy as an int32 at offset 20. The server notes the dates and answers:
         with the stock key, 20-byte events {int32 date yyyymmdd; r1..r4 as
         float32}, an int32 -1; an int32 -1 ends the body.
 
+0x0408  the stock-pool request (requester 0x6A36, the pool's name in 32 bytes
+        at 24): the block "系统股票池" answers with requester 0x6A36, the
+        name at 16, the data length at 48 and from 52 a block file (int32
+        888, then the 8-byte keys) of the model's first twenty shares; the
+        request is logged as "stockpool" with the name. Other names have no
+        answer.
+
 FRAMEPUSH sends the frame's other data answers to a site's live links:
 0x0105 stock status values, 0x0408 block files (requester 0x6A36), 0x0708
 formula and data files, 0x0811 / 0x0813 finance and ex-rights archives (the
@@ -30,6 +37,10 @@ PACKET_FORMULA = 0x0708
 PACKET_FINANCE_FILE = 0x0811
 PACKET_EX_RIGHTS_FILE = 0x0813
 BLOCK_REQUESTER = 0x6A36
+BLOCK_FILE_MAGIC = 888
+STOCK_POOL_NAME = "系统股票池".encode("gbk")
+STOCK_POOL_SIZE = 20
+POOL_REQUEST_SIZE = 56   # up to the end of the name
 HEAD_SIZE = 20
 
 CONTROL_HELP = """\
@@ -98,11 +109,29 @@ def dates_of(server):
     return dates
 
 
+def stock_pool_answer(server, packet, index, requester):
+    """The block file of the stock pool the request names; None for another name."""
+    if len(packet) < POOL_REQUEST_SIZE:
+        return None
+    name = packet[24:56].split(b"\0", 1)[0]
+    server.log("-", 0, "stockpool", PACKET_BLOCK, len(packet), requester, note=name.decode("gbk", "replace"))
+    if name != STOCK_POOL_NAME:
+        return None
+    shares = server.model.listed(lambda sec: not sec.is_index)[:STOCK_POOL_SIZE]
+    data = struct.pack("<i", BLOCK_FILE_MAGIC) + b"".join(
+        stock_key(sec.mtype, sec.code.encode("ascii")) for sec in shares)
+    packet = bytearray(block_packet(name, data, requester))
+    packet[2] = index
+    return [bytes(packet)]
+
+
 def answer(server, packet):
-    """Answers of 0x0801 and 0x0803; None for other packets."""
+    """Answers of 0x0801, 0x0803 and the stock pool (0x0408); None for other packets."""
     if len(packet) < HEAD_SIZE:
         return None
     ptype, index, _routing, requester = struct.unpack_from("<HBBi", packet)
+    if ptype == PACKET_BLOCK and requester == BLOCK_REQUESTER:
+        return stock_pool_answer(server, packet, index, requester)
     if ptype not in (PACKET_FINANCE, PACKET_EX_RIGHTS):
         return None
     date = struct.unpack_from("<i", packet, HEAD_SIZE)[0] if len(packet) >= HEAD_SIZE + 4 else 0

@@ -346,10 +346,12 @@ class QuoteServer:
             self.blocks = market_blocks(self.model)
 
     # -- log
-    def log(self, site, conn, event, ptype=0, length=0, requester=0):
+    def log(self, site, conn, event, ptype=0, length=0, requester=0, note=""):
         with self.lock:
             line = "%d %s %d %s %04X %d %d" % (len(self.log_lines) + 1, site, conn, event, ptype, length,
                                                requester)
+            if note:
+                line += " " + note
             self.log_lines.append(line)
             self.lock.notify_all()
             if self.log_file:
@@ -682,7 +684,7 @@ class QuoteServer:
     # -- control connection
     def control(self, sock):
         reader = sock.makefile("rb")
-        send = lambda text: sock.sendall(text if isinstance(text, bytes) else text.encode("ascii"))
+        send = lambda text: sock.sendall(text if isinstance(text, bytes) else text.encode("gbk"))
         send("READY\n")
         for raw in reader:
             words = raw.rstrip(b"\r\n").split(b" ")

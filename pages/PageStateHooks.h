@@ -1,0 +1,29 @@
+// What the page frame's menu update reads of a page view: the kind of the
+// page its view host shows, whether it has a current figure, whether its
+// pages turn by themselves, and the automatic paging of a table page's
+// report grid. The page views live in the chart library above this one,
+// which installs these operations; while one is null the frame reads the
+// view as a page without that state.
+#pragma once
+#include "fw/afxwin.h"
+
+enum
+{
+    PAGE_KIND_NONE = -1,          // no view host, or the operation is missing
+    AUTO_PAGE_MODE_NO_GRID = -2,  // the page has no report grid
+};
+
+struct PageStateHooks
+{
+    // The page kind of the view host (3 trend, 4 and 5 K-line, 15 ...).
+    int (*pfnPageKind)(CWnd* pView);
+    // The view host shows a page (its current figure).
+    BOOL (*pfnHasCurrentFigure)(CWnd* pView);
+    // The page turns its pages by itself (自动换页 runs).
+    BOOL (*pfnIsAutoTurning)(CWnd* pView);
+    // The report grid's automatic paging mode (-1 off, 0-3 the direction);
+    // AUTO_PAGE_MODE_NO_GRID without a grid.
+    int (*pfnAutoPageMode)(CWnd* pView);
+};
+
+extern PageStateHooks g_pageStateHooks;
