@@ -18,6 +18,7 @@ class CPimCoolTab;
 struct DragDataParam;
 struct FigureMenuRecord;
 struct TipPrompt;
+struct CoolTabItem;
 
 enum
 {
@@ -44,6 +45,8 @@ enum
     PAGE_TAB_COMMAND = -2,           // a tab's id: its data is a command (or a menu)
     PAGE_TAB_FORMULA = -3,           // a tab's id: its data is a formula
     PAGE_TAB_MENU = 0x1000,          // a command tab's flag: its data is a menu resource
+    PAGE_TAB_GROUP = -4,             // a tab's id: a formula group (also -5)
+    PAGE_TAB_GROUP2 = -5,
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -299,6 +302,21 @@ public:
     // One tab per item of the menu resource: a command tab (-2) with the
     // item's id as its data. The number of tabs added.
     int AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags);
+    // A title tab (id 0, data 4096) for the first name of the list, a
+    // formula tab per further name the formula table knows, then "更多..."
+    // (command 29862). The number of tabs added.
+    int AddTabsFromList(CPimCoolTab* pBar, LPCSTR lpszList, DWORD dwFlags);
+    // A formula tab per known formula, then "其他指标..." (29862); the count.
+    int AddFormulaTabs(CPimCoolTab* pBar, const CStringArray& formulas, DWORD dwFlags);
+    // A formula tab (-3) for the indicator of that name; 0 when unknown.
+    int AddFormulaTab(CPimCoolTab* pBar, const CString& strName, DWORD dwFlags);
+    // The flags given, else 0x200B, or 0x300B for a text with "^" after its
+    // first character (a tab drawn at the right).
+    static DWORD GetTabFlags(const CString& strText, DWORD dwFlags);
+    // A formula-group tab (-4, -5): it is selected, each formula of its
+    // group ("Tab公式分组") goes to the active page frame ("Compile Drag
+    // Data" 4098) and the tab of the last one is selected; 1 when done.
+    int SelectFormulaGroup(CPimCoolTab* pBar, CoolTabItem* pItem);
     // A tab of the view's bar was chosen ("KQTM_ONCHANGE_ACTIVE_TAB", code
     // -1 with the tab's index): OnTabSelected with its item.
     afx_msg LRESULT OnTabChange(WPARAM wParam, LPARAM lParam);

@@ -13,7 +13,9 @@
 #include "base/FormulaTable.h"
 #include "formula/ExpValue.h"
 #include "grid/KqGridTable.h"
+#include "pages/CoolTabItem.h"
 #include "pages/PageBlockMenus.h"
+#include "pages/PimCoolTab.h"
 #include "support/Waits.h"
 #include <algorithm>
 #include <memory>
@@ -565,4 +567,67 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
     EXPECT_EQ("", driver.strFailure);
     EXPECT_TRUE(PumpUntil([&] { return BlockHolds("块1", pShare); }, "块1 to hold the clicked row's stock"));
     EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "the menu closed";
+}
+
+// Tabs from a list: a title tab, a formula tab per known formula and
+// "更多..."; a group's formula tabs end in "其他指标..."; a text with "^"
+// after its first character is drawn at the right. A chosen group tab
+// sends its group's formulas to the page frame and selects the last one.
+TEST_F(PageViewMenus, FormulaTabsFromAListAndAFormulaGroup)
+{
+    AddIndicator("MACD");
+    AddIndicator("KDJ");
+    ASSERT_EQ(1, m_pView->ShowTabBar(VIEW_LAYOUT_TAB_BAR));
+    CPimCoolTab* pBar = m_pView->GetTabBar();
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_EQ(4, m_pView->AddTabsFromList(pBar, "常用;MACD;XYZ;KDJ", 0));
+    struct Tab
+    {
+        std::string text;
+        int nId;
+        DWORD dwFlags;
+        void* pData;
+    };
+    auto Tabs = [&] {
+        std::vector<Tab> tabs;
+        for (int i = 0; i < pBar->GetItemCount(); ++i)
+        {
+            CoolTabItem* pItem = pBar->GetTabItem(i);
+            tabs.push_back({(LPCSTR)pItem->m_strText, pItem->m_nId, pItem->m_dwFlags, pItem->m_pData});
+        }
+        return tabs;
+    };
+    std::vector<Tab> tabs = Tabs();
+    ASSERT_EQ(4u, tabs.size()) << "XYZ is no formula";
+    EXPECT_EQ("常用", tabs[0].text);
+    EXPECT_EQ(0, tabs[0].nId);
+    EXPECT_EQ((void*)(UINT_PTR)4096, tabs[0].pData);
+    EXPECT_EQ(0x1000200Bu, tabs[0].dwFlags);
+    EXPECT_EQ("MACD", tabs[1].text);
+    EXPECT_EQ(PAGE_TAB_FORMULA, tabs[1].nId);
+    EXPECT_STREQ("MACD", ((CExpression*)tabs[1].pData)->GetName());
+    EXPECT_EQ("KDJ", tabs[2].text);
+    EXPECT_EQ("更多...", tabs[3].text);
+    EXPECT_EQ(PAGE_TAB_COMMAND, tabs[3].nId);
+    EXPECT_EQ((void*)(UINT_PTR)29862, tabs[3].pData);
+
+    pBar->DeleteAllItems();
+    CStringArray group;
+    group.Add("KDJ");
+    group.Add("MACD");
+    EXPECT_EQ(3, m_pView->AddFormulaTabs(pBar, group, 0));
+    tabs = Tabs();
+    EXPECT_EQ("其他指标...", tabs[2].text);
+    EXPECT_EQ(0x200Bu, tabs[0].dwFlags);
+    EXPECT_EQ(0x300Bu, CViewCutPage::GetTabFlags("趋^势", 0));
+    EXPECT_EQ(0x200Bu, CViewCutPage::GetTabFlags("^趋势", 0));
+
+    AfxGetApp()->WriteProfileString("Tab公式分组", "趋势", "MACD;KDJ");
+    const int nGroup = pBar->InsertItem(0x200B, pBar->GetItemCount(), "趋势", PAGE_TAB_GROUP, NULL, 0);
+    m_pFrame->m_messages.clear();
+    EXPECT_EQ(1, m_pView->OnTabSelected(pBar->GetTabItem(nGroup)));
+    ASSERT_EQ(2, FrameCount(g_nMsgCompileDragData, 0x1002));
+    EXPECT_STREQ("MACD", ((CExpression*)m_pFrame->m_messages[0].lParam)->GetName());
+    EXPECT_STREQ("KDJ", ((CExpression*)m_pFrame->m_messages[1].lParam)->GetName());
+    EXPECT_EQ(0, pBar->GetCurSel()) << "the tab of KDJ, the group's last formula";
 }
