@@ -2,6 +2,7 @@
 // the blocks of the block definition file's categories (26265, 26566,
 // 41223-41225) as menu items, and a chosen command mapped back to its block.
 #include "chart/pageview/ViewCutPage.h"
+#include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/PublicData.h"
 #include "pages/KqChildFrame.h"

@@ -53,7 +53,7 @@ BOOL IsOfClassNamed(const CObject* pObject, LPCSTR lpszName)
 
 // The class of a market-type word as the market menus take it (0x8000 is
 // -32768).
-int MarketClassOf(WORD wType)
+int MenuClassOf(WORD wType)
 {
     return (int)(short)(WORD)(wType & 0xF000);
 }
@@ -165,12 +165,12 @@ StockEntry* CViewCutPage::GetMenuStock()
 int CViewCutPage::GetMenuMarketClass()
 {
     if (StockEntry* pStock = GetMenuStock())
-        return MarketClassOf(pStock->m_key.wMarketType);
+        return MenuClassOf(pStock->m_key.wMarketType);
     // A page without a security: the market its record names, else the
     // first market.
     StockInfoRecord* pRecord = GetStockInfo();
     if (pRecord != NULL && (pRecord->key.wMarketType & 0xF000) != 0)
-        return MarketClassOf(pRecord->key.wMarketType);
+        return MenuClassOf(pRecord->key.wMarketType);
     return 0x1000;
 }
 
@@ -271,7 +271,7 @@ void CViewCutPage::AddReportKindItems(CMenu* pPopup, BOOL bEmptyMenu, CKqGridTab
     if (strcmp(pKind->pszClass, "CGridBlockReport") != 0)
         return;
     // The rows are blocks: the security items go.
-    for (int i = 0; i < BLOCK_REPORT_DROPPED_ITEMS; ++i)
+    for (int i = 0; i < (int)BLOCK_REPORT_DROPPED_ITEMS; ++i)
         DeleteAt(pPopup, 1);
     DeleteAt(pPopup, (int)pPopup->GetMenuItemCount() - 2);
     pPopup->DeleteMenu(COMMAND_BATCH_ADD, MF_BYCOMMAND);

@@ -147,7 +147,7 @@ void CViewCutPage::FillPageMenu(CMenu* pMenu)
     {
         pGroups->DeleteMenu(0, MF_BYPOSITION);
         int nGroups = 0;
-        for (int i = 0; i < MA_GROUP_COUNT; ++i)
+        for (int i = 0; i < (int)MA_GROUP_COUNT; ++i)
         {
             if (LookupIndicator(MaGroupFormulaName(i)) == NULL)
                 continue;
