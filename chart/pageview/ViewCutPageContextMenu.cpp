@@ -210,6 +210,9 @@ void CViewCutPage::BuildContextMenu(UINT nKind, int x, int y)
 
     CTableBaseWnd* pTable = bTablePage ? GetTableBaseWnd() : NULL;
     CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    // The report kinds' items go by position: before any item comes or goes.
+    if (bTablePage)
+        AddReportKindItems(pPopup, nKind == MENU_EMPTY_PAGE, pGrid);
     if (bTablePage)
     {
         const BOOL bEmpty = pGrid == NULL || pGrid->m_hWnd == NULL || pGrid->GetRowCount() <= pGrid->GetFixedRowCount();
@@ -228,9 +231,6 @@ void CViewCutPage::BuildContextMenu(UINT nKind, int x, int y)
     }
     if (IsOfClassNamed(this, "CViewDetail"))
         pPopup->DeleteMenu(COMMAND_BATCH_ADD, MF_BYCOMMAND);
-
-    if (bTablePage)
-        AddReportKindItems(pPopup, nKind == MENU_EMPTY_PAGE, pGrid);
 
     if (StockEntry* pStock = GetMenuStock())
         MarkWatchListItem(pPopup, pStock->m_key);
