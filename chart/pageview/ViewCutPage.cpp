@@ -45,6 +45,8 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_COMMAND_EX_RANGE(26201, 28401, OnPageTypeCommand)
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnTabChange)
     ON_COMMAND_RANGE(28403, 28406, OnTrendSubFigure)
+    ON_COMMAND_RANGE(29233, 29243, OnIndicatorMenuCommand)
+    ON_COMMAND_RANGE(28858, 28877, OnIndicatorMenuCommand)
 END_MESSAGE_MAP()
 
 namespace {

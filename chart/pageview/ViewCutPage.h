@@ -6,10 +6,12 @@
 #pragma once
 #include "chart/pageview/KqBaseView.h"
 #include "grid/tablewnd/ReportTabHost.h"
+#include "grid/ReportGridHost.h"
 #include "grid/StockViewHost.h"
 #include "pages/PageDefine.h"
 
 class CTableBaseWnd;
+class CKqGridTable;
 class CKqChildFrame;
 class ST_SplitterWnd;
 class CKqSplitViewBase;
@@ -17,6 +19,7 @@ class CPimCoolTab;
 struct DragDataParam;
 struct FigureMenuRecord;
 struct TipPrompt;
+struct CoolTabItem;
 
 enum
 {
@@ -43,6 +46,8 @@ enum
     PAGE_TAB_COMMAND = -2,           // a tab's id: its data is a command (or a menu)
     PAGE_TAB_FORMULA = -3,           // a tab's id: its data is a formula
     PAGE_TAB_MENU = 0x1000,          // a command tab's flag: its data is a menu resource
+    PAGE_TAB_GROUP = -4,             // a tab's id: a formula group (also -5)
+    PAGE_TAB_GROUP2 = -5,
 };
 
 // The wrapper in which a keyboard-wizard result reaches a chart page: the
@@ -59,7 +64,7 @@ struct DragDataWrapper
 STATIC_ASSERT_SIZE32(sizeof(DragDataWrapper) == 14, "the wizard wrapper is 14 bytes");
 
 #pragma pack(push, 1)
-class CViewCutPage : public CKqBaseView, public ReportTabHost, public StockViewHost
+class CViewCutPage : public CKqBaseView, public ReportTabHost, public ReportGridHost, public StockViewHost
 {
     DECLARE_DYNCREATE(CViewCutPage)
 public:
@@ -308,6 +313,21 @@ public:
     // One tab per item of the menu resource: a command tab (-2) with the
     // item's id as its data. The number of tabs added.
     int AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags);
+    // A title tab (id 0, data 4096) for the first name of the list, a
+    // formula tab per further name the formula table knows, then "更多..."
+    // (command 29862). The number of tabs added.
+    int AddTabsFromList(CPimCoolTab* pBar, LPCSTR lpszList, DWORD dwFlags);
+    // A formula tab per known formula, then "其他指标..." (29862); the count.
+    int AddFormulaTabs(CPimCoolTab* pBar, const CStringArray& formulas, DWORD dwFlags);
+    // A formula tab (-3) for the indicator of that name; 0 when unknown.
+    int AddFormulaTab(CPimCoolTab* pBar, const CString& strName, DWORD dwFlags);
+    // The flags given, else 0x200B, or 0x300B for a text with "^" after its
+    // first character (a tab drawn at the right).
+    static DWORD GetTabFlags(const CString& strText, DWORD dwFlags);
+    // A formula-group tab (-4, -5): it is selected, each formula of its
+    // group ("Tab公式分组") goes to the active page frame ("Compile Drag
+    // Data" 4098) and the tab of the last one is selected; 1 when done.
+    int SelectFormulaGroup(CPimCoolTab* pBar, CoolTabItem* pItem);
     // A tab of the view's bar was chosen ("KQTM_ONCHANGE_ACTIVE_TAB", code
     // -1 with the tab's index): OnTabSelected with its item.
     afx_msg LRESULT OnTabChange(WPARAM wParam, LPARAM lParam);
@@ -439,6 +459,58 @@ public:
     virtual int OnPageNotify(int nCode, LPARAM lObject);
     // The popups of the notifications (ViewCutPageFigureMenus.cpp), each
     // tracked with its choice delivered to the view; 1 when shown.
+    // --- page menus (ViewCutPageContextMenu.cpp, ViewCutPageBlockMenus.cpp,
+    // ViewCutPageIndicatorMenus.cpp) ------------------------------------------
+    // The page context menu at a screen point (kind 31906: the menu of a
+    // page without rows): the page's menu of the security's market with the
+    // user's blocks under "加入到板块", the table's import, block and report
+    // items and the watch-list item; the choice is carried out.
+    virtual void BuildContextMenu(UINT nKind, int x, int y);
+    // The stock menu of a chart page by its page code at a screen point (a
+    // table page shows its context menu); the choice is carried out.
+    virtual void BuildStockMenu(DWORD dwFlags, int x, int y, void* pAnswer);
+    // Loads the context menu of the page code (26070-26073) into the menu
+    // and fills its block and indicator popups; 0 for other codes.
+    int LoadPageContextMenu(CMenu* pMenu, CPtrArray* pOwned);
+    // With a menu: fills it with block items (bases 26237/26258 the user's
+    // blocks, 26265/26566/41223-41225 the categories of the block
+    // definition file lpszFile, or the blocks of lpszCategory), the current
+    // block checked; created popups go to pOwned (the menu owns their
+    // handles, the caller deletes the wrappers after Detach). Without a
+    // menu: the block of command nBase of list kind 241 (user blocks) or 242
+    // (categories) fills the record's name and, from its definition, its
+    // market type. The number of block items, or 1/0 for a mapping.
+    static int CreateBlockMenu(StockInfoRecord* pRecord, CMenu* pMenu, UINT nBase, CPtrArray* pOwned, int nListKind,
+                               LPCSTR lpszCurrent, int nFlag, LPCSTR lpszCategory, LPCSTR lpszFile);
+    // The indicator popups of a chart page's menu: "常用指标", "均线组切换"
+    // (29233 + i, or a grey "无均线"), "指标图选择" (28858 + j).
+    void FillPageMenu(CMenu* pMenu);
+    // The common indicators as items 28827 + i, a column of 15; the count.
+    int AppendCommonIndicators(CMenu* pMenu);
+    // A moving-average group (29233-29243: "Compile Drag Data" 0x1002 with
+    // the formula) or an indicator combination (28858-28877: 0x1006 with
+    // the name) to the active page frame; FALSE for other commands.
+    BOOL RunIndicatorMenuCommand(UINT nCommand);
+    afx_msg void OnIndicatorMenuCommand(UINT nID);
+    // Tracks a page menu for the page frame (else the view) and carries out
+    // the choice; the command chosen, 0 for none.
+    UINT TrackPageMenu(CMenu* pPopup, int x, int y);
+    // A "加入到板块" user block (26258 + i) takes the menu's security; 1
+    // when added.
+    int AddMenuStockToBlock(UINT nCommand);
+    // The security the menus act on: a table page's current row, else the
+    // page's security.
+    StockEntry* GetMenuStock();
+    // The market class of the menus: the security's, else the record's,
+    // else Shanghai/Shenzhen (0x1000).
+    int GetMenuMarketClass();
+    // The block a table page shows (the frame's title when the table names
+    // none; "自选板块" outside a frame).
+    CString GetMenuBlockName();
+    // The report kind's own items (by the grid's class) at position 1 of the
+    // empty-page menu or 10 of the others.
+    void AddReportKindItems(CMenu* pPopup, BOOL bEmptyMenu, CKqGridTable* pGrid);
+
     // The common indicators ("%s %s" name and description, 28827 on, a
     // column of 15) and last "选择其他指标..." (29862, for the page frame),
     // at the cursor.

@@ -19,9 +19,6 @@ namespace {
 
 enum
 {
-    COMMON_INDICATOR_FIRST = 28827,  // entry 0 of the common indicators
-    COMMON_INDICATOR_LAST = 28856,
-    COMMON_INDICATOR_COLUMN = 15,    // items per column
     COMMAND_OTHER_INDICATOR = 29862, // "选择其他指标..."
     FIGURE_STYLE_OVERLAY = 0x40000,
 };
@@ -33,24 +30,7 @@ int CViewCutPage::ShowCommonIndicatorMenu()
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return 0;
-    CFormulaTable* pTable = CPublicData::GetFormulaTable();
-    // Entry i of the list is command 28827 + i, as the chart page reads it.
-    const INT_PTR nLimit = COMMON_INDICATOR_LAST - COMMON_INDICATOR_FIRST + 1;
-    int nItems = 0;
-    for (INT_PTR i = 0; pTable != NULL && i < pTable->GetOrderedCount() && i < nLimit; i++)
-    {
-        CValue* pEntry = pTable->GetOrderedAt(i);
-        CExpression* pFormula = pEntry != NULL ? AsExpression(pEntry->GetObject()) : NULL;
-        if (pFormula == NULL)
-            continue;
-        CString strText;
-        strText.Format("%s %s", (LPCSTR)pFormula->GetName(), (LPCSTR)pFormula->GetDescription());
-        UINT nFlags = MF_STRING;
-        if (nItems > 0 && nItems % COMMON_INDICATOR_COLUMN == 0)
-            nFlags |= MF_MENUBARBREAK;
-        menu.AppendMenu(nFlags, (UINT_PTR)(COMMON_INDICATOR_FIRST + i), strText);
-        nItems++;
-    }
+    AppendCommonIndicators(&menu);
     menu.AppendMenu(MF_STRING, COMMAND_OTHER_INDICATOR, "选择其他指标...");
     CPoint pt;
     ::GetCursorPos(&pt);

@@ -599,8 +599,13 @@ void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
 void CViewCutPage::OnRButtonUp(UINT nFlags, CPoint point)
 {
     // The menu is the view's: the release goes no further (the frame would
-    // offer its bars' menu).
-    ShowChartContextMenu(nFlags, point);
+    // offer its bars' menu). A figure's own menu first, else the page's
+    // stock menu; in pan mode the release only ends the pan.
+    if (IsPageStyle(PAGE_STYLE_PAN) || ShowChartContextMenu(nFlags, point))
+        return;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    BuildStockMenu(0, screen.x, screen.y, NULL);
 }
 
 void CViewCutPage::OnContextMenu(CWnd*, CPoint point)
@@ -609,7 +614,7 @@ void CViewCutPage::OnContextMenu(CWnd*, CPoint point)
     if (point.x == -1 && point.y == -1)
         ::GetCursorPos(&point);
     ScreenToClient(&point);
-    ShowChartContextMenu(0, point);
+    OnRButtonUp(0, point);
 }
 
 int CViewCutPage::ShowChartContextMenu(UINT nFlags, CPoint point)

@@ -10,7 +10,6 @@
 
 enum
 {
-    TAB_FLAGS_PLAIN = 0x200B,
     TAB_CHOSEN = -1,               // the notification's code: a tab was chosen
     DRAG_CODE_FORMULA = 4098,      // "Compile Drag Data": a formula for the page
 };
@@ -95,13 +94,25 @@ int CViewCutPage::AddTabsFromMenu(CPimCoolTab* pBar, UINT nMenuId, DWORD dwFlags
     for (int i = 0; i < (int)pItems->GetMenuItemCount(); i++)
     {
         const UINT nId = pItems->GetMenuItemID(i);
-        if (nId == 0 || nId == (UINT)-1)
+        if (nId == 0 || (nId == (UINT)-1 && pItems->GetSubMenu(i) != NULL))
             continue;   // separators and popups
         CString strText;
         pItems->GetMenuString(i, strText, MF_BYPOSITION);
-        pBar->InsertItem(dwFlags != 0 ? dwFlags : TAB_FLAGS_PLAIN, pBar->GetItemCount(), strText, PAGE_TAB_COMMAND,
-                         (void*)(UINT_PTR)nId, 0);
-        nAdded++;
+        // A resource keeps 16-bit ids: 0xFFFD-0xFFFB are -3 to -5.
+        const int nTabId = nId >= 0xFFFB && nId <= 0xFFFD ? (int)(short)(WORD)nId : (int)nId;
+        if (nTabId == PAGE_TAB_FORMULA)
+            nAdded += AddFormulaTab(pBar, strText, dwFlags);
+        else if (nTabId == PAGE_TAB_GROUP || nTabId == PAGE_TAB_GROUP2)
+        {
+            pBar->InsertItem(GetTabFlags(strText, dwFlags), pBar->GetItemCount(), strText, nTabId, NULL, 0);
+            nAdded++;
+        }
+        else
+        {
+            pBar->InsertItem(GetTabFlags(strText, dwFlags), pBar->GetItemCount(), strText, PAGE_TAB_COMMAND,
+                             (void*)(UINT_PTR)nId, 0);
+            nAdded++;
+        }
     }
     return nAdded;
 }
@@ -117,6 +128,8 @@ LRESULT CViewCutPage::OnTabChange(WPARAM wParam, LPARAM lParam)
 
 int CViewCutPage::OnTabSelected(CoolTabItem* pItem)
 {
+    if (pItem != NULL && (pItem->m_nId == PAGE_TAB_GROUP || pItem->m_nId == PAGE_TAB_GROUP2))
+        return SelectFormulaGroup(GetTabBar(), pItem);
     if (pItem == NULL || pItem->m_pData == NULL)
         return 0;
     if (pItem->m_nId == PAGE_TAB_FORMULA)

@@ -131,8 +131,8 @@ protected:
     }
 };
 
-// A page view that records the menus a grid asks of it and the stocks
-// dragged out of a grid (until the page view builds its own menus).
+// A page view that records the menus a grid asks of it (in place of the
+// page view's own menus) and the stocks dragged out of a grid.
 struct MenuCall
 {
     int nKind;      // 0 the context menu, 1 the security menu
@@ -158,7 +158,7 @@ struct StockViewCall
     StockInfoRecord record;
 };
 
-class RecordingPage : public CViewCutPage, public ReportGridHost
+class RecordingPage : public CViewCutPage
 {
 public:
     std::vector<MenuCall> m_menus;
