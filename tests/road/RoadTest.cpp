@@ -760,11 +760,16 @@ TEST_F(Road, TheIntradayLineEndsOnTheModelsMinutesThroughPushes)
     EXPECT_TRUE(testsupport::WaitFor(tailAgrees, "the intraday line of " + s_strCode))
         << "expected the price line's last ten minutes at the model's prices; found " << strFound << " (see "
         << R().Keep(view, "road-trend") << ")";
-    // Three minutes of trading pushed: the line grows by the model's minutes.
+    // Three minutes of trading pushed while the server holds back its
+    // answers to day requests: the line grows by the model's minutes through
+    // the pushes alone (the day asked again would mend a dropped push).
+    EXPECT_EQ(0u, R().Server().Command("HOLD 0301").find("OK"));
     EXPECT_EQ(0u, R().Server().Command("CLOCK +180 default").find("OK"));
     EXPECT_TRUE(testsupport::WaitFor(tailAgrees, "the intraday line after three pushed minutes"))
-        << "expected after three minutes' pushes the line's last minutes at the model's prices; found " << strFound
-        << " (see " << R().Keep(view, "road-trend-pushed") << ")";
+        << "expected after three minutes' pushes (no day answered meanwhile) the line's last minutes at the model's "
+           "prices; found "
+        << strFound << " (see " << R().Keep(view, "road-trend-pushed") << ")";
+    EXPECT_EQ(0u, R().Server().Command("HOLD off").find("OK"));
 }
 
 TEST_F(Road, F5DrawsTheKLineOfTheModelsBarsAndBackTheTrendKeepsTheMissedMinutes)

@@ -85,6 +85,24 @@ check("0x0A01: key, head with the point, 112-byte body",
       len(p) == 20 + 32 + 112 and struct.unpack_from("<H", p, 28)[0] == 121 and
       struct.unpack_from("<i", p, 20 + 44)[0] == model.quote(share, 7260)["last"] and
       struct.unpack_from("<I", p, 20 + 48)[0] == model.quote(share, 7260)["volume"])
+# Held answers: a day request of a link gets no answer while its type is
+# held; "off" sends it to that link as it was, the other types answered meanwhile.
+import socket
+here, there = socket.socketpair()
+server.bind_link(qs.Site("hold", socket.socket()), there, 1)
+server.hold("0301")
+check("held: a day request gets no answer, a tick request its own",
+      server.answer(request(0x0301)) == [] and len(server.answer(request(0x0305))) == 1)
+check("off: the held answer goes to the link", server.hold("off") == 1)
+kind, body = qs.read_frame(here, qs.MAX_FRAME)
+if struct.unpack_from("<H", body)[0] == qs.PACKET_COMPRESSED:
+    import zlib
+    body = zlib.decompress(body[12:])
+(day,) = server.answer(request(0x0301))
+check("off: the held answer is the day the request asked for; later ones are answered at once",
+      kind == qs.PACKET and body == day)
+here.close()
+there.close()
 server.model.set_points(241)
 check("the clock stops at the day's end", ta.advance(server, "minute") == 0 and server.model.points_passed() == 241)
 raise SystemExit(1 if failures else 0)

@@ -93,6 +93,9 @@ TRICKLE name              hostile: to the site's live links a packet frame claim
 BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
+HOLD type|off             hold back the answers to requests of a type (hex, e.g. 0301), as a
+                          slow server does, until "HOLD off" sends them; pushes go on;
+                          -> OK n (with off: the answers sent)
 PARTS [site]              -> PARTS n items, items "site conn type length byte2 requester timed"
                              (a sorted page 0203 adds its market)
                           joined by "|": every part of every composite received, timing
@@ -339,6 +342,8 @@ class QuoteServer:
         self.next_conn = 1
         self.log_file = log_file
         self.hostile = None         # (case, seconds): every link gets the case after its login
+        self.held_type = None       # requests of this type are answered at "HOLD off"
+        self.held = []              # (socket, answer) held back
 
     def market_changed(self):
         """The model was made anew (another date): the market list follows it."""
@@ -678,8 +683,32 @@ class QuoteServer:
             return out
         if ptype == PACKET_MARKET_INIT and self.blocks:
             return [market_init_answer(packet, self.blocks)]
-        return (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
-                side_answers.answer(self, packet) or [])
+        answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
+                   side_answers.answer(self, packet) or [])
+        sock = getattr(getattr(self, "thread_link", None), "sock", None)
+        if answers and ptype == self.held_type and sock is not None:
+            with self.lock:
+                self.held.extend((sock, a) for a in answers)
+            return []
+        return answers
+
+    def hold(self, word):
+        """Holds back the answers of a request type; "off" sends what was held. The count."""
+        if word.lower() != "off":
+            with self.lock:
+                self.held_type = int(word, 16)
+            return 0
+        with self.lock:
+            self.held_type = None
+            held, self.held = self.held, []
+        sent = 0
+        for sock, answer in held:
+            try:
+                send_frame(sock, PACKET, compress_answer(answer) if len(answer) > COMPRESS_THRESHOLD else answer)
+                sent += 1
+            except OSError:
+                pass
+        return sent
 
     # -- control connection
     def control(self, sock):
@@ -697,6 +726,8 @@ class QuoteServer:
                 elif command == "CLOSE":
                     self.close_site(args[0])
                     send("OK\n")
+                elif command == "HOLD":
+                    send("OK %d\n" % self.hold(args[0]))
                 elif command == "MODE":
                     self.sites[args[0]].mode = args[1]
                     send("OK\n")
