@@ -1529,6 +1529,9 @@ TEST_F(Frames, PageCommandsOpenTheComparisonTrendAndDefaultPages)
 
     // 29937: the tick trend (kind 115) of the page's security.
     pQuoteFrame->ActivateFrame();
+    // The trend commands are offered on a trend, K-line or tick page only
+    // (a page of no kind has them grey): the page shows a trend.
+    pQuote->SetPageType(3);
     pQuoteFrame->SendMessage(WM_COMMAND, 29937, 0);
     EXPECT_EQ(pQuote->GetStockInfo()->lValue, 115);
     EXPECT_EQ(std::string(pQuote->GetStockInfo()->key.szCode, 6), "600000");
