@@ -40,13 +40,16 @@ int AFXAPI _AfxGetDlgCtrlID(HWND hWnd)
     return ::GetDlgCtrlID(hWnd);
 }
 
+static BOOL CALLBACK AfxCollectWindow(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
 std::vector<HWND> AFXAPI _AfxTopLevelWindows()
 {
     std::vector<HWND> list;
-    ::EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&list));
+    ::EnumWindows(AfxCollectWindow, reinterpret_cast<LPARAM>(&list));
     return list;
 }
 

@@ -520,6 +520,18 @@ TEST_F(Wizard, TheOrderFileOrdersTheSecuritiesAndLearnsNewMarkets)
 
 } // namespace
 
+// The wizard popup among a thread's windows.
+static BOOL CALLBACK FindWizardPopup(HWND hWnd, LPARAM lParam)
+{
+    char szClass[32];
+    if (GetClassNameA(hWnd, szClass, sizeof(szClass)) && lstrcmpA(szClass, "ZizeDavWizard") == 0)
+    {
+        *(HWND*)lParam = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A frame as large as the screen and more (a maximised frame's border lies
 // past the screen's edges) still gets the whole wizard inside the work area,
 // at the frame's bottom-right corner; a small frame keeps it above its
@@ -533,15 +545,7 @@ TEST_F(Wizard, ThePopupOpensWhollyInsideTheWorkArea)
         m_pFrame->SendMessage(WM_CHAR, '6', 1);
         // This thread's popup: other test programs on the display may show theirs.
         HWND hPopup = NULL;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND hWnd, LPARAM lParam) -> BOOL {
-            char szClass[32];
-            if (GetClassNameA(hWnd, szClass, sizeof(szClass)) && lstrcmpA(szClass, "ZizeDavWizard") == 0)
-            {
-                *(HWND*)lParam = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        }, (LPARAM)&hPopup);
+        EnumThreadWindows(GetCurrentThreadId(), FindWizardPopup, (LPARAM)&hPopup);
         RECT rc = {0, 0, 0, 0};
         if (hPopup != NULL)
             GetWindowRect(hPopup, &rc);
