@@ -105,6 +105,23 @@ CKqChildFrame* CreateNewPage()
     return pFrame;
 }
 
+// The stored page of that name in a frame of its own, given its definition,
+// and asked for its data when it is to be active.
+static CKqChildFrame* OpenNamedPage(LPCSTR lpszName, BOOL bQuiet, BOOL bActivate)
+{
+    CPageDefine define;
+    const int nKind = GetPageConfig()->GetPageDefine(lpszName, define);
+    if (nKind == 0)
+        return NULL;
+    CKqChildFrame* pFrame = OpenDefinedPage(define, nKind, bQuiet);
+    if (pFrame == NULL)
+        return NULL;
+    pFrame->SetPageDefine(define, TRUE);
+    if (bActivate)
+        pFrame->ReloadPageData();
+    return pFrame;
+}
+
 CKqChildFrame* OpenPage(LPCSTR lpszName, BOOL bActivate)
 {
     TabBarUpdateLock tabLock;
@@ -118,17 +135,7 @@ CKqChildFrame* OpenPage(LPCSTR lpszName, BOOL bActivate)
             return NULL;
         strName = dialog.m_define.name;
     }
-    CPageDefine define;
-    const int nKind = GetPageConfig()->GetPageDefine(strName, define);
-    if (nKind == 0)
-        return NULL;
-    CKqChildFrame* pFrame = OpenDefinedPage(define, nKind, FALSE);
-    if (pFrame == NULL)
-        return NULL;
-    pFrame->SetPageDefine(define, TRUE);
-    if (bActivate)
-        pFrame->ReloadPageData();
-    return pFrame;
+    return OpenNamedPage(strName, FALSE, bActivate);
 }
 
 CKqChildFrame* OpenStoredPage(LPCSTR lpszName, BOOL bActivate)
@@ -136,17 +143,7 @@ CKqChildFrame* OpenStoredPage(LPCSTR lpszName, BOOL bActivate)
     CString strLine;
     strLine.Format("打开页面:%s", lpszName != NULL ? lpszName : "");
     WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, "KqChildFrame", __LINE__, strLine));
-    CPageDefine define;
-    const int nKind = GetPageConfig()->GetPageDefine(lpszName, define);
-    if (nKind == 0)
-        return NULL;
-    CKqChildFrame* pFrame = OpenDefinedPage(define, nKind, TRUE);
-    if (pFrame == NULL)
-        return NULL;
-    pFrame->SetPageDefine(define, TRUE);
-    if (bActivate)
-        pFrame->ReloadPageData();
-    return pFrame;
+    return OpenNamedPage(lpszName, TRUE, bActivate);
 }
 
 CKqChildFrame* OpenPageWithStock(CKqChildFrame* pThis, LPCSTR lpszName, const StockKey* pStock)
