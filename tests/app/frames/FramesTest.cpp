@@ -1996,3 +1996,44 @@ TEST_F(Frames, F3AndF4InAReportGridHandTheKeyToTheStockPageFrame)
         pStockFrame = pFrame;
     }
 }
+
+// F6 in a report grid has the quote board show its default content: a
+// board the user turned to its second report goes back to the first tab.
+TEST_F(Frames, F6InAReportGridTurnsTheQuoteBoardBackToItsFirstReport)
+{
+    // A board of two market tabs.
+    const CString strTabs = GetSysPath(SYSPATH_SETTING) + "ReportTab.ini";
+    ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strTabs, std::string("[1000]\r\nM1101=82;100;1101\r\nM1201=82;100;1201\r\n")));
+    struct RemoveTabs
+    {
+        CString strPath;
+        ~RemoveTabs() { ::DeleteFileA(strPath); }
+    } removeTabs{strTabs};
+    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    CKqGridTable* pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
+    ASSERT_NE(pGrid, (CKqGridTable*)NULL);
+    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, pBoardFrame->CFrameWnd::GetActiveView());
+    CTableBaseWnd* pTable = pBoard->GetTableBaseWnd();
+    CPimCoolTab& tabs = pTable->GetTabBar();
+    ASSERT_EQ(tabs.GetItemCount(), 2) << "the board's tabs";
+    const CString strFirst = tabs.GetTabItem(0)->m_strText;
+
+    // The user turns the board to its second tab.
+    CoolTabNotify notify = {-1, &tabs};
+    tabs.SetCurSel(1, TRUE);
+    pTable->SendMessage(g_nMsgTabActiveChange, 1, (LPARAM)&notify);
+    ASSERT_EQ(pGrid->m_param.key.wMarketType, 0x1201);
+
+    pGrid = FocusBoardGrid(s_pMain, pBoardFrame);
+    ASSERT_NE(pGrid, (CKqGridTable*)NULL);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetFocus() == pGrid->m_hWnd; }, "the focus in the grid"));
+    PressRealKey(VK_F6);
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] {
+            return testsupport::InputTaken() && tabs.GetCurSel() == 0 && pGrid->m_param.key.wMarketType == 0x1101;
+        },
+        "the board back on its first report after F6"));
+    CKqChildFrame* pActive = OpenPageByType(26201, 0, NULL, NULL, NULL);
+    EXPECT_EQ(pActive, pBoardFrame) << "one quote board, not a second";
+}
