@@ -36,8 +36,8 @@ std::string ExePath()
 
 // Runs the writer in a child; nStop 0 lets it finish. The number of
 // changing calls when it finished, -1 when it was killed, -2 when it could
-// not start.
-LONG RunWriter(const Writer& writer, const std::string& strDir, LONG nStop, bool bTorn)
+// not start (*pdwError then holds the system's error code).
+LONG RunWriter(const Writer& writer, const std::string& strDir, LONG nStop, bool bTorn, DWORD* pdwError = NULL)
 {
     char szEvent[64];
     sprintf(szEvent, "TorquKillWrite_%lu_%ld", GetCurrentProcessId(), nStop);
@@ -52,6 +52,8 @@ LONG RunWriter(const Writer& writer, const std::string& strDir, LONG nStop, bool
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
     {
+        if (pdwError != NULL)
+            *pdwError = GetLastError();
         CloseHandle(hEvent);
         return -2;
     }
@@ -104,8 +106,10 @@ TEST(KillMidWrite, EveryFileIsOldOrNewAfterAKillAtAnyPoint)
             {
                 strDir = FreshFolder();
                 writer.pfnPrepare(strDir);
-                const LONG nRun = RunWriter(writer, strDir, nStop, bTorn);
-                ASSERT_NE(nRun, -2) << writer.pszName;
+                DWORD dwError = 0;
+                const LONG nRun = RunWriter(writer, strDir, nStop, bTorn, &dwError);
+                ASSERT_NE(nRun, -2) << writer.pszName << ": the writer did not start at kill point " << nStop
+                                    << " (error " << dwError << ")";
                 const Views seen = writer.pfnRead(strDir);
                 ASSERT_EQ(seen.size(), old.size());
                 for (size_t i = 0; i < seen.size(); i++)
