@@ -1,4 +1,5 @@
 #include "OwnWindows.h"
+#include "Waits.h"
 #include <string.h>
 
 namespace testsupport {
@@ -9,6 +10,7 @@ struct Search
 {
     LPCSTR lpszClass;
     LPCSTR lpszCaption;
+    bool bVisibleOnly;
     HWND hFound;
 };
 
@@ -18,6 +20,8 @@ BOOL CALLBACK Visit(HWND hWnd, LPARAM lParam)
     DWORD dwProcess = 0;
     ::GetWindowThreadProcessId(hWnd, &dwProcess);
     if (dwProcess != ::GetCurrentProcessId())
+        return TRUE;
+    if (pSearch->bVisibleOnly && !::IsWindowVisible(hWnd))
         return TRUE;
     char sz[256];
     if (pSearch->lpszClass != NULL &&
@@ -38,9 +42,28 @@ BOOL CALLBACK Visit(HWND hWnd, LPARAM lParam)
 
 HWND FindOwnWindow(LPCSTR lpszClass, LPCSTR lpszCaption)
 {
-    Search search = {lpszClass, lpszCaption, NULL};
+    Search search = {lpszClass, lpszCaption, false, NULL};
     ::EnumWindows(&Visit, (LPARAM)&search);
     return search.hFound;
+}
+
+HWND FindOwnVisibleWindow(LPCSTR lpszClass, LPCSTR lpszCaption)
+{
+    Search search = {lpszClass, lpszCaption, true, NULL};
+    ::EnumWindows(&Visit, (LPARAM)&search);
+    return search.hFound;
+}
+
+std::string AnswerOwnMessageBox(int nButton)
+{
+    HWND hBox = NULL;
+    WaitFor([&] { return (hBox = FindOwnVisibleWindow("#32770", NULL)) != NULL; }, "a message box");
+    if (hBox == NULL)
+        return std::string();
+    char szText[256] = "";
+    ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+    ::PostMessageA(hBox, WM_COMMAND, nButton, 0);
+    return szText;
 }
 
 } // namespace testsupport

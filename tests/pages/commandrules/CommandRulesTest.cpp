@@ -21,6 +21,7 @@
 #include "pages/WizardViewHooks.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "support/OwnWindows.h"
 #include <string>
 #include <vector>
 
@@ -516,30 +517,6 @@ std::vector<std::string> BlockCodes(const char* pszBlock)
     return codes;
 }
 
-// Closes the next message box of this process and keeps its text.
-std::string AnswerNextBox()
-{
-    std::string strText;
-    HWND hBox = NULL;
-    testsupport::WaitFor([&] {
-        hBox = NULL;
-        while ((hBox = FindWindowExA(NULL, hBox, "#32770", NULL)) != NULL)
-        {
-            DWORD dwPid = 0;
-            GetWindowThreadProcessId(hBox, &dwPid);
-            if (dwPid == GetCurrentProcessId() && IsWindowVisible(hBox))
-                return true;
-        }
-        return false;
-    }, "a message box");
-    if (hBox == NULL)
-        return strText;
-    char szText[256] = "";
-    GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
-    PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-    return szText;
-}
-
 TEST_F(CommandRules, ImportingATextFileAddsTheStocksItNames)
 {
     MakeTable(0x1100, "600000");
@@ -567,7 +544,7 @@ TEST_F(CommandRules, ImportingATextFileAddsTheStocksItNames)
 
 DWORD WINAPI AnswerBoxInto(void* pText)
 {
-    *(std::string*)pText = AnswerNextBox();
+    *(std::string*)pText = testsupport::AnswerOwnMessageBox();
     return 0;
 }
 

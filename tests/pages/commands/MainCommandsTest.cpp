@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "support/Waits.h"
+#include "support/OwnWindows.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/DragDataParam.h"
@@ -325,24 +326,7 @@ private:
     static DWORD WINAPI Run(void* pParam)
     {
         BoxAnswerer* pThis = (BoxAnswerer*)pParam;
-        HWND hBox = NULL;
-        testsupport::WaitFor([&] {
-            hBox = NULL;
-            while ((hBox = FindWindowExA(NULL, hBox, "#32770", NULL)) != NULL)
-            {
-                DWORD dwPid = 0;
-                GetWindowThreadProcessId(hBox, &dwPid);
-                if (dwPid == GetCurrentProcessId() && IsWindowVisible(hBox))
-                    return true;
-            }
-            return false;
-        }, "a message box");
-        if (hBox == NULL)
-            return 0;
-        char szText[256] = "";
-        GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
-        pThis->m_strText = szText;
-        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        pThis->m_strText = testsupport::AnswerOwnMessageBox();
         return 0;
     }
     HANDLE m_hThread;
