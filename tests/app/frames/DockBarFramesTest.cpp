@@ -1,6 +1,7 @@
 // The dock-bar caches of the main frame and of the page frames: bars made in
 // them find their frame's cache and go with their frame.
 #include <gtest/gtest.h>
+#include "TestMainFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
@@ -24,15 +25,8 @@ CControlBar* MakeButtonStrip(CFrameWnd* pFrame, CWnd*, UINT nKind)
 
 TEST(DockBarFrames, MainAndPageFramesOwnTheirBarCaches)
 {
-    CVelmoranApp* pApp = GetVelmoranApp();
-    CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-    free((void*)pApp->m_pszProfileName);
-    pApp->m_pszProfileName = _strdup(strProfile);
-    OptionFilePath = strProfile;
-    CMainFrame* pMain = new CMainFrame;
-    ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-    pApp->m_pMainWnd = pMain;
-    pApp->RegisterPageTemplates();
+    CMainFrame* pMain = OpenTestMainFrame();
+    ASSERT_NE(pMain, (CMainFrame*)NULL);
     DockBarMaker pfnOld = GetDockBarMaker(DOCKBAR_KIND_BUTTONS);
     SetDockBarMaker(DOCKBAR_KIND_BUTTONS, &MakeButtonStrip);
 
@@ -57,7 +51,7 @@ TEST(DockBarFrames, MainAndPageFramesOwnTheirBarCaches)
     EXPECT_TRUE(::IsWindow(hMainBar));
 
     pMain->DestroyWindow();
-    pApp->m_pMainWnd = NULL;
+    GetVelmoranApp()->m_pMainWnd = NULL;
     EXPECT_FALSE(::IsWindow(hMainBar));
     SetDockBarMaker(DOCKBAR_KIND_BUTTONS, pfnOld);
 }

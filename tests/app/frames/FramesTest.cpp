@@ -4,6 +4,7 @@
 // frame's relays, the ex-rights mode, the page placement clamp and the
 // guarded message loop.
 #include <gtest/gtest.h>
+#include "TestMainFrame.h"
 #include "PageFrameCleanup.h"
 #include "support/Waits.h"
 #include "fw/MemFile.h"
@@ -125,15 +126,8 @@ class Frames : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        CVelmoranApp* pApp = GetVelmoranApp();
-        CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-        free((void*)pApp->m_pszProfileName);   // the application frees it with free()
-        pApp->m_pszProfileName = _strdup(strProfile);
-        OptionFilePath = strProfile;
-        s_pMain = new CMainFrame;
-        ASSERT_TRUE(s_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-        pApp->m_pMainWnd = s_pMain;
-        pApp->RegisterPageTemplates();
+        s_pMain = OpenTestMainFrame();
+        ASSERT_NE(s_pMain, (CMainFrame*)NULL);
         g_hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordSent, NULL, GetCurrentThreadId());
     }
     static void TearDownTestSuite()

@@ -2,6 +2,7 @@
 // menu reaches the active page frame, which shows the bar at the left of the
 // page frames' area; the close box gives the room back.
 #include <gtest/gtest.h>
+#include "TestMainFrame.h"
 #include "PageFrameCleanup.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -43,15 +44,8 @@ TEST(NavigationBarFrames, Command29884ShowsTheBarBesideThePagesAndTheCloseBoxGiv
 {
     const NewsTreeHooks oldHooks = g_newsTreeHooks;
     g_newsTreeHooks.pfnNewTree = &MakePlainTree;
-    CVelmoranApp* pApp = GetVelmoranApp();
-    CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-    free((void*)pApp->m_pszProfileName);
-    pApp->m_pszProfileName = _strdup(strProfile);
-    OptionFilePath = strProfile;
-    CMainFrame* pMain = new CMainFrame;
-    ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-    pApp->m_pMainWnd = pMain;
-    pApp->RegisterPageTemplates();
+    CMainFrame* pMain = OpenTestMainFrame();
+    ASSERT_NE(pMain, (CMainFrame*)NULL);
     pMain->ShowWindow(SW_SHOWNORMAL);
     ASSERT_NE(nullptr, CreatePageFrame(26201, 1, NULL, NULL, NULL));
     pMain->RecalcLayout();
@@ -86,7 +80,7 @@ TEST(NavigationBarFrames, Command29884ShowsTheBarBesideThePagesAndTheCloseBoxGiv
 
     DestroyAllPageFrames(pMain);
     pMain->DestroyWindow();
-    pApp->m_pMainWnd = NULL;
+    GetVelmoranApp()->m_pMainWnd = NULL;
     EXPECT_EQ(nullptr, GetNavigationBar(FALSE));
     g_newsTreeHooks = oldHooks;
 }
@@ -135,17 +129,10 @@ void DoubleClickLabel(CTreeCtrl* pTree, HTREEITEM hItem)
 TEST(NavigationBarFrames, TheRealTreesRunTheirCommandsInTheActivePageFrame)
 {
     InstallNewsTreeLinks();
-    CVelmoranApp* pApp = GetVelmoranApp();
-    CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-    free((void*)pApp->m_pszProfileName);
-    pApp->m_pszProfileName = _strdup(strProfile);
-    OptionFilePath = strProfile;
     const std::string strUserBlocks = std::string((LPCSTR)GetBlockFolder()) + "UsrDefblock.def";
     testsupport::WriteWholeFile(strUserBlocks, "[自定义板块]\r\n我的=\r\n");
-    CMainFrame* pMain = new CMainFrame;
-    ASSERT_TRUE(pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-    pApp->m_pMainWnd = pMain;
-    pApp->RegisterPageTemplates();
+    CMainFrame* pMain = OpenTestMainFrame();
+    ASSERT_NE(pMain, (CMainFrame*)NULL);
     pMain->ShowWindow(SW_SHOWNORMAL);
     CKqChildFrame* pPage = CreatePageFrame(26201, 1, NULL, NULL, NULL);
     ASSERT_NE(nullptr, pPage);
@@ -186,5 +173,5 @@ TEST(NavigationBarFrames, TheRealTreesRunTheirCommandsInTheActivePageFrame)
     ::SetWindowLongPtrA(pPage->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnPageProc);
     DestroyAllPageFrames(pMain);
     pMain->DestroyWindow();
-    pApp->m_pMainWnd = NULL;
+    GetVelmoranApp()->m_pMainWnd = NULL;
 }

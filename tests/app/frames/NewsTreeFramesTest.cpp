@@ -4,6 +4,7 @@
 // information-tree bar's link item goes to the page frame as an address for
 // the information page ("Compile Drag Data" 4105).
 #include <gtest/gtest.h>
+#include "TestMainFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
@@ -59,15 +60,8 @@ protected:
     void SetUp() override
     {
         InstallNewsTreeLinks();
-        CVelmoranApp* pApp = GetVelmoranApp();
-        CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-        free((void*)pApp->m_pszProfileName);
-        pApp->m_pszProfileName = _strdup(strProfile);
-        OptionFilePath = strProfile;
-        m_pMain = new CMainFrame;
-        ASSERT_TRUE(m_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-        pApp->m_pMainWnd = m_pMain;
-        pApp->RegisterPageTemplates();
+        m_pMain = OpenTestMainFrame();
+        ASSERT_NE(m_pMain, (CMainFrame*)NULL);
         m_pMain->ShowWindow(SW_SHOW);
         m_pPage = CreatePageFrame(26201, 1, NULL, NULL, NULL);
         ASSERT_NE(nullptr, m_pPage);

@@ -3,6 +3,7 @@
 // new name; a stored page whose file does not read stays in the store while
 // one whose file is gone leaves it; a name that no page has is told.
 #include <gtest/gtest.h>
+#include "TestMainFrame.h"
 #include "PageFrameCleanup.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -118,15 +119,8 @@ class PageCommands : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        CVelmoranApp* pApp = GetVelmoranApp();
-        CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-        free((void*)pApp->m_pszProfileName);   // the application frees it with free()
-        pApp->m_pszProfileName = _strdup(strProfile);
-        OptionFilePath = strProfile;
-        s_pMain = new CMainFrame;
-        ASSERT_TRUE(s_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
-        pApp->m_pMainWnd = s_pMain;
-        pApp->RegisterPageTemplates();
+        s_pMain = OpenTestMainFrame();
+        ASSERT_NE(s_pMain, (CMainFrame*)NULL);
     }
     static void TearDownTestSuite()
     {

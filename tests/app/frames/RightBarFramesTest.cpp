@@ -4,6 +4,7 @@
 // last used for the security's market class, and closing it clears the
 // right-bar option.
 #include <gtest/gtest.h>
+#include "TestMainFrame.h"
 #include "PageFrameCleanup.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
@@ -47,16 +48,9 @@ class RightBarFrames : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        CVelmoranApp* pApp = GetVelmoranApp();
-        CString strProfile = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
-        free((void*)pApp->m_pszProfileName);
-        pApp->m_pszProfileName = _strdup(strProfile);
-        OptionFilePath = strProfile;
-        s_pMain = new CMainFrame;
-        ASSERT_TRUE(s_pMain->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        s_pMain = OpenTestMainFrame();
+        ASSERT_NE(s_pMain, (CMainFrame*)NULL);
         s_pMain->ShowWindow(SW_SHOW);
-        pApp->m_pMainWnd = s_pMain;
-        pApp->RegisterPageTemplates();
     }
     static void TearDownTestSuite()
     {
