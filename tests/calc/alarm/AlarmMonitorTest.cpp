@@ -175,7 +175,9 @@ TEST_F(AlarmMonitorTest, APassNoticesEachSecurityMeetingItsConditionBeforeTheRef
         // notices (the stop may cut it short).
         ASSERT_GE(fired.size(), c.fired.size()) << c.reference;
         if (c.fired.empty())
+        {
             EXPECT_TRUE(fired.empty()) << c.reference << " N=" << c.bars;
+        }
         for (size_t i = 0; !c.fired.empty() && i < fired.size(); i++)
             EXPECT_EQ(c.fired[i % c.fired.size()], fired[i]) << c.reference << " N=" << c.bars << " #" << i;
         ASSERT_FALSE(notices.empty());

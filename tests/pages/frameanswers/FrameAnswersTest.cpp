@@ -8,6 +8,8 @@
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
+#include "base/SelectConditionItem.h"
+#include "calc/AlarmFrame.h"
 #include "calc/AlarmTime.h"
 #include "calc/WaitProgressDlg.h"
 #include "datastore/ExRights.h"
@@ -23,6 +25,7 @@
 #include "pages/AccountHooks.h"
 #include "pages/WatchedStockRequests.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include <string>
 #include <vector>
 
@@ -501,4 +504,38 @@ TEST_F(FrameServices, AUserServiceTableOfTheFrameTellsTheOpenGradeWizard)
     Answer(serviceAnswer(lFrame, (long)strBody.size()));
     EXPECT_EQ(std::vector<WPARAM>{ 110 }, takePosted());
     EXPECT_EQ(2u, wizard.m_records.size());
+}
+
+TEST_F(FrameServices, TheAlarmListStartsTheAlarmWorkerForThisFrameOnce)
+{
+    // An entry whose condition never holds: the worker runs its passes
+    // quietly.
+    SelectConditionItem condition;
+    condition.m_nFormulaKind = 18;
+    condition.m_strLine = "3";
+    condition.m_operand.nKind = 0;
+    condition.m_operand.strText1 = "1000000";
+    GridCalcOptions options;
+    options.flags = 0x0100;
+    options.condition = &condition;
+    StockEntry stock;
+    stock.m_key = Key(0x1101, "600000");
+    AlarmEntry entry;
+    entry.options = &options;
+    entry.securities.Add(&stock);
+    AlarmEntryList list, other;
+    list.Add(&entry);
+    other.Add(&entry);
+
+    EXPECT_EQ(0, Notify(25, 0)) << "no list";
+    EXPECT_EQ(1, Notify(25, (LPARAM)&list));
+    EXPECT_TRUE(IsAlarmMonitorRunning());
+    EXPECT_EQ(m_pFrame, GetAlarmLibrary().window) << "the notices come to this frame";
+    EXPECT_EQ(1, Notify(25, (LPARAM)&other)) << "it runs already";
+    EXPECT_EQ(&list, GetAlarmLibrary().request) << "the running worker keeps its list";
+    StopAlarmMonitor();
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsAlarmMonitorBusy(); }, "the alarm worker to end"));
+    EXPECT_EQ(0, GetAlarmLibrary().state);
+    GetAlarmLibrary().request = NULL;
+    GetAlarmLibrary().window = NULL;
 }
