@@ -72,6 +72,35 @@ void CalcConditionGroup::CombineMatches(long nBegin, long nEnd)
         m_items.GetAt(n)->GetMatches().RemoveAll();
 }
 
+void CalcConditionGroup::TakeFirstMatches()
+{
+    const int nItems = m_items.GetCount();
+    if (nItems == 1)
+        m_results.Append(m_items.GetAt(0)->GetMatches());
+    else if (!m_bAll)
+    {
+        for (int n = 0; n < nItems; n++)
+        {
+            const ConditionMatchList& matches = m_items.GetAt(n)->GetMatches();
+            if (matches.GetSize() > 0)
+            {
+                m_results.Add(matches[0]);
+                break;
+            }
+        }
+    }
+    else if (nItems > 1)
+    {
+        bool bAllMet = true;
+        for (int n = 0; n < nItems && bAllMet; n++)
+            bAllMet = m_items.GetAt(n)->GetMatches().GetSize() > 0;
+        if (bAllMet)
+            m_results.Add(m_items.GetAt(nItems - 1)->GetMatches()[0]);
+    }
+    for (int n = 0; n < nItems; n++)
+        m_items.GetAt(n)->GetMatches().RemoveAll();
+}
+
 int CombineGroups(CalcConditionGroup* const* ppGroups, int nGroups, ConditionMatchList* pList)
 {
     if (nGroups <= 0)

@@ -21,6 +21,11 @@ public:
     // [nBegin, nEnd] are dropped when nBegin is not 0. The items' lists are
     // emptied.
     void CombineMatches(long nBegin, long nEnd);
+    // The alarm monitor's rule: one item gives all its matches; with more,
+    // any mode takes the first match of the first item that has one, all
+    // mode (every item met) the last item's first match. The items' lists
+    // are emptied.
+    void TakeFirstMatches();
 
     ConditionMatchList& GetResults() { return m_results; }
     long m_nFrom;

@@ -164,6 +164,21 @@ int SelectSecurity(OwnedPtrArray<CalcConditionGroup>& groups, StockEntry* pEntry
 
 } // namespace
 
+CString DescribeCondition(SelectConditionItem* pCondition)
+{
+    if (pCondition == NULL)
+        return CString();
+    CString strType;
+    switch (pCondition->m_nFormulaKind)
+    {
+    case 1: strType = "技术指标"; break;
+    case 2: strType = "条件选股"; break;
+    case 4: strType = "交易系统"; break;
+    case 8: strType = "五彩Ｋ线"; break;
+    }
+    return pCondition->GetDescription(&strType);
+}
+
 CString DescribeConditions(CalcConditionGroup* const* ppGroups, int nGroups)
 {
     CString strText;
@@ -178,15 +193,7 @@ CString DescribeConditions(CalcConditionGroup* const* ppGroups, int nGroups)
             SelectConditionItem* pCondition = ppGroups[g]->GetAt(i)->GetCondition();
             if (pCondition == NULL)
                 continue;
-            CString strType;
-            switch (pCondition->m_nFormulaKind)
-            {
-            case 1: strType = "技术指标"; break;
-            case 2: strType = "条件选股"; break;
-            case 4: strType = "交易系统"; break;
-            case 8: strType = "五彩Ｋ线"; break;
-            }
-            strLine.Format("%i.%i%s\r\n", g + 1, ++nNumber, (LPCSTR)pCondition->GetDescription(&strType));
+            strLine.Format("%i.%i%s\r\n", g + 1, ++nNumber, (LPCSTR)DescribeCondition(pCondition));
             strText += strLine;
         }
     }

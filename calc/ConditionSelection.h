@@ -6,10 +6,13 @@
 #include "fw/afxwin.h"
 
 struct StockKey;
+class SelectConditionItem;
 
 // The worker routine (parameter: the state word).
 DWORD WINAPI RunConditionSelection(LPVOID pState);
 
+// The condition's description with the label of its formula kind.
+CString DescribeCondition(SelectConditionItem* pCondition);
 // "1.下列条件同时成立" / "1.下列条件之一成立" per group, then "1.1" and the
 // condition's description per condition, every line ended by "\r\n".
 CString DescribeConditions(CalcConditionGroup* const* ppGroups, int nGroups);

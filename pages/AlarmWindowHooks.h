@@ -14,6 +14,11 @@ extern RunAlarmSettingsFn g_pfnRunAlarmSettings;
 typedef BOOL (*AlarmPopupFn)();
 extern AlarmPopupFn g_pfnIsAlarmPopupOn;
 
+// The condition alarms follow the alarm switch: on starts them over the
+// page frame, off stops them.
+typedef void (*ConditionAlarmSwitchFn)(CWnd* pFrame, BOOL bOn);
+extern ConditionAlarmSwitchFn g_pfnSwitchConditionAlarms;
+
 // Menu commands of the alarms.
 enum
 {

@@ -417,7 +417,7 @@ public:
     // Code 13: "板块统计..." (100 and more) or "单股计算..." at the percent.
     void ShowStatisticsProgress(int nValue);
     // Code 27: the engine's answer steers sound and notice; answer & 8.
-    LRESULT OnAlarmHit(const struct FrameAlarmHit* pHit);
+    LRESULT OnAlarmHit(const class AlarmTime* pHit);
     // --- frame-level answers (KqChildFrameFrameAnswers.cpp) ----------------
     // Finance (0x0801), ex-rights (0x0803), stock status (0x0105), block
     // (0x0408) and formula (0x0708) files, finance and ex-rights archives

@@ -6,17 +6,22 @@
 #include "pages/StockListRequest.h"
 #include "pages/WatchedStockRequests.h"
 #include "base/IniFile.h"
+#include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
+#include "calc/AlarmFrame.h"
 #include "datastore/DataPaths.h"
 
 CreateAlarmListFn g_pfnCreateAlarmList = NULL;
 RunAlarmSettingsFn g_pfnRunAlarmSettings = NULL;
 AlarmPopupFn g_pfnIsAlarmPopupOn = NULL;
+ConditionAlarmSwitchFn g_pfnSwitchConditionAlarms = NULL;
 
 namespace {
 
 enum
 {
+    CODE_ALARM_WORKER = 25,
+    CODE_STATUS_WIDGET = 26,
     CODE_ALARM_SWITCH = 40,
     CODE_ALARM_LIST = 41,
     CODE_ALARM_SETTINGS = 42,
@@ -24,6 +29,8 @@ enum
     LIST_CODE_START = 3,
     LIST_CODE_STOP = 4,
     LIST_CODE_QUERY = 5,
+    STATUS_WIDGET_ALARM = 1,
+    STATUS_WIDGET_PAUSE_MS = 100,
 };
 
 const char ALARM_SECTION[] = "选项";
@@ -80,12 +87,37 @@ BOOL CKqChildFrame::OnAlarmFrameCode(WPARAM wParam, LPARAM lParam, LRESULT& lRes
     lResult = 0;
     switch ((int)wParam)
     {
+    case CODE_ALARM_WORKER:
+        // A running monitor keeps the list it was started with: the new one
+        // is never stored under its feet.
+        if (IsAlarmMonitorRunning())
+            lResult = 1;
+        else if (lParam != 0)
+        {
+            AlarmLibraryState& alarms = GetAlarmLibrary();
+            alarms.request = (AlarmEntryList*)lParam;
+            alarms.window = this;
+            GetCalcLibrary().formulaMap = CPublicData::GetFormulaTable();
+            lResult = StartAlarmWorker();
+        }
+        return TRUE;
+    case CODE_STATUS_WIDGET:
+    {
+        if (lParam == 0)
+            Sleep(STATUS_WIDGET_PAUSE_MS);
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != NULL && pMain->m_hWnd != NULL)
+            pMain->SendMessage(g_nMsgCompileData, STATUS_WIDGET_ALARM, 0);
+        return TRUE;
+    }
     case CODE_ALARM_SWITCH:
     {
         CWnd* pList = EnsureAlarmListWindow(GetTopLevelParent());
         if (pList != NULL)
             pList->SendMessage(g_nMsgCompileData, lParam == 1 ? LIST_CODE_START : LIST_CODE_STOP, 0);
         WriteIniInt(ALARM_SECTION, ALARM_KEY, lParam == 1 ? 1 : 0, GetAppProfilePath());
+        if (g_pfnSwitchConditionAlarms != NULL)
+            g_pfnSwitchConditionAlarms(this, lParam == 1);
         return TRUE;
     }
     case CODE_ALARM_LIST:

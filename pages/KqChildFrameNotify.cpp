@@ -9,6 +9,7 @@
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
+#include "calc/AlarmTime.h"
 #include "calc/CalcFrame.h"
 #include "calc/WaitProgressDlg.h"
 #include "datastore/ExRightsMap.h"
@@ -316,7 +317,7 @@ BOOL CKqChildFrame::OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lRe
         }
         return TRUE;
     case NOTE_ALARM_HIT:
-        lResult = OnAlarmHit((const FrameAlarmHit*)lParam);
+        lResult = OnAlarmHit((const AlarmTime*)lParam);
         return TRUE;
     case NOTE_ALARM_SOUND_OFF:
         if (g_pfnFrameAlarmSound != NULL)
@@ -345,7 +346,7 @@ void CKqChildFrame::ShowStatisticsProgress(int nValue)
         ::SendMessage(s_hStatsWnd, g_nMsgCompileData, STATS_STOPPED, 0);
 }
 
-LRESULT CKqChildFrame::OnAlarmHit(const FrameAlarmHit* pHit)
+LRESULT CKqChildFrame::OnAlarmHit(const AlarmTime* pHit)
 {
     if (pHit == NULL)
         return -1;
@@ -360,15 +361,15 @@ LRESULT CKqChildFrame::OnAlarmHit(const FrameAlarmHit* pHit)
     }
     if ((lAnswer & ALARM_BIT_NOTICE) != 0)
     {
-        CString strCode = FieldText(pHit->szCode, sizeof(pHit->szCode));
-        CString strDescription = FieldText(pHit->szDescription, sizeof(pHit->szDescription));
+        CString strCode = FieldText(pHit->m_key.szCode, sizeof(pHit->m_key.szCode));
+        strCode.TrimRight();
+        CString strDescription = pHit->m_strText;
         if (strDescription.IsEmpty())
             strDescription = "无";
         CString strNotice;
         strNotice.Format("股票%s预警提示信息开始\r\n\r\n预警条件:%s\r\n预警时间:%s\r\n预警描述:%s\r\n\r\n股票%s预警提示信息终止\r\n\r\n",
-                         (LPCSTR)strCode, (LPCSTR)FieldText(pHit->szCondition, sizeof(pHit->szCondition)),
-                         (LPCSTR)FieldText(pHit->szTime, sizeof(pHit->szTime)), (LPCSTR)strDescription,
-                         (LPCSTR)strCode);
+                         (LPCSTR)strCode, (LPCSTR)pHit->m_strCondition, (LPCSTR)AlarmTime::FormatCode(pHit->m_nTime),
+                         (LPCSTR)strDescription, (LPCSTR)strCode);
         ShowPrompt(strNotice);
     }
     RefreshStatusWidget();

@@ -7,15 +7,6 @@
 
 class CWaitProgressDlg;
 
-// A fired alarm as the alarm worker hands it over (code 27).
-struct FrameAlarmHit
-{
-    char szCode[16];
-    char szCondition[64];
-    char szTime[32];
-    char szDescription[128];
-};
-
 // The progress record of a running calculation (code 17).
 struct FrameCalcProgress
 {

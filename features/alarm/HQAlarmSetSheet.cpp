@@ -1,5 +1,6 @@
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/alarm/AlarmFunctions.h"
+#include "features/alarm/ConditionAlarmEngine.h"
 #include "features/alarm/DlgHQAlarmList.h"
 #include "features/alarm/HQAlarmManager.h"
 #include "base/RegisteredMessages.h"
@@ -122,4 +123,5 @@ void InstallAlarmHooks()
     g_pfnCreateAlarmList = &CreateAlarmList;
     g_pfnRunAlarmSettings = &RunAlarmSettingsSheet;
     g_pfnIsAlarmPopupOn = &IsPopupOn;
+    g_pfnSwitchConditionAlarms = &SwitchConditionAlarms;
 }

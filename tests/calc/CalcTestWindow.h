@@ -3,6 +3,7 @@
 #pragma once
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
+#include "calc/AlarmTime.h"
 #include "calc/CalcFrame.h"
 #include "calc/ConditionSelection.h"
 #include "support/Waits.h"
@@ -63,6 +64,7 @@ public:
     std::vector<Notice> notices;
     int nSleepPerResult = 0;   // ms the window takes per result
     int nDestroyAfter = 0;     // the window goes away after that many results
+    LRESULT nAlarmAnswer = 8;  // the answer to an alarm notice (0 turns the entry off)
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
@@ -105,6 +107,22 @@ private:
         }
         else if (wParam == CALC_MSG_END)
             n.a = (long)lParam;
+        else if (wParam == CALC_MSG_ALARM)
+        {
+            // An alarm notice: the entry's index and the security; none
+            // for the last one.
+            const AlarmTime* pNotice = (const AlarmTime*)lParam;
+            n.hasValue = pNotice != NULL;
+            if (pNotice != NULL)
+            {
+                n.a = pNotice->m_nEntry;
+                n.code6 = std::string(pNotice->m_key.szCode, 6);
+                n.market = pNotice->m_key.wMarketType;
+                n.texts.push_back(std::string(pNotice->m_strCondition));
+            }
+            pThis->notices.push_back(n);
+            return pThis->nAlarmAnswer;
+        }
         else if (wParam == CALC_MSG_COLUMNS)
         {
             const ColumnNotice* pNotice = (const ColumnNotice*)lParam;

@@ -8,6 +8,9 @@
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
+#include "base/SelectConditionItem.h"
+#include "calc/AlarmFrame.h"
+#include "calc/AlarmTime.h"
 #include "calc/WaitProgressDlg.h"
 #include "datastore/ExRights.h"
 #include "datastore/ExRightsMap.h"
@@ -22,6 +25,7 @@
 #include "pages/AccountHooks.h"
 #include "pages/WatchedStockRequests.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include <string>
 #include <vector>
 
@@ -191,15 +195,16 @@ TEST_F(FrameServices, AnAlarmHitPlaysOneLoopingSoundAndGivesOneNotice)
     ASSERT_TRUE(engine.CreateEx(0, "STATIC", "engine", WS_POPUP, CRect(0, 0, 1, 1), NULL, 0));
     engine.m_lAnswer = 2 | 4 | 8 | 16;
     Notify(28, (LPARAM)engine.m_hWnd);
-    FrameAlarmHit hit = {};
-    strcpy(hit.szCode, "600000");
-    strcpy(hit.szCondition, "价格上破10");
-    strcpy(hit.szTime, "10:31:02");
+    AlarmTime hit;
+    hit.m_key.wMarketType = 0x1101;
+    memcpy(hit.m_key.szCode, "600000", 6);
+    hit.m_strCondition = "价格上破10";
+    hit.m_nTime = 12141031;   // 14 December, 10:31
     EXPECT_EQ(8, Notify(27, (LPARAM)&hit)) << "the engine's answer and 8";
     ASSERT_EQ(1u, s_sounds.size());
     EXPECT_EQ(GetSysPath(SYSPATH_SETTING) + "AlarmSound.wav", s_sounds[0]);
     ASSERT_EQ(1u, m_pFrame->m_prompts.size());
-    EXPECT_EQ(CString("股票600000预警提示信息开始\r\n\r\n预警条件:价格上破10\r\n预警时间:10:31:02\r\n预警描述:无\r\n\r\n"
+    EXPECT_EQ(CString("股票600000预警提示信息开始\r\n\r\n预警条件:价格上破10\r\n预警时间:12-14 10:31\r\n预警描述:无\r\n\r\n"
                       "股票600000预警提示信息终止\r\n\r\n"),
               m_pFrame->m_prompts[0]);
     engine.m_lAnswer = 2;
@@ -499,4 +504,38 @@ TEST_F(FrameServices, AUserServiceTableOfTheFrameTellsTheOpenGradeWizard)
     Answer(serviceAnswer(lFrame, (long)strBody.size()));
     EXPECT_EQ(std::vector<WPARAM>{ 110 }, takePosted());
     EXPECT_EQ(2u, wizard.m_records.size());
+}
+
+TEST_F(FrameServices, TheAlarmListStartsTheAlarmWorkerForThisFrameOnce)
+{
+    // An entry whose condition never holds: the worker runs its passes
+    // quietly.
+    SelectConditionItem condition;
+    condition.m_nFormulaKind = 18;
+    condition.m_strLine = "3";
+    condition.m_operand.nKind = 0;
+    condition.m_operand.strText1 = "1000000";
+    GridCalcOptions options;
+    options.flags = 0x0100;
+    options.condition = &condition;
+    StockEntry stock;
+    stock.m_key = Key(0x1101, "600000");
+    AlarmEntry entry;
+    entry.options = &options;
+    entry.securities.Add(&stock);
+    AlarmEntryList list, other;
+    list.Add(&entry);
+    other.Add(&entry);
+
+    EXPECT_EQ(0, Notify(25, 0)) << "no list";
+    EXPECT_EQ(1, Notify(25, (LPARAM)&list));
+    EXPECT_TRUE(IsAlarmMonitorRunning());
+    EXPECT_EQ(m_pFrame, GetAlarmLibrary().window) << "the notices come to this frame";
+    EXPECT_EQ(1, Notify(25, (LPARAM)&other)) << "it runs already";
+    EXPECT_EQ(&list, GetAlarmLibrary().request) << "the running worker keeps its list";
+    StopAlarmMonitor();
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsAlarmMonitorBusy(); }, "the alarm worker to end"));
+    EXPECT_EQ(0, GetAlarmLibrary().state);
+    GetAlarmLibrary().request = NULL;
+    GetAlarmLibrary().window = NULL;
 }
