@@ -44,8 +44,11 @@ int Seed(RecursionBatch::Job& job)
 template <bool KEEP>
 void Carry(RecursionBatch::Job& job, int i, int nEnd)
 {
+    // Everything the loop touches in locals: the accumulator's chain of
+    // steps stays in a register.
     const FormulaCell* s = job.s;
     FormulaCell* r = job.r;
+    double* kept = job.kept;
     const double k = job.k;
     double a = job.acc;
     for (; i < nEnd; i++)
@@ -59,7 +62,7 @@ void Carry(RecursionBatch::Job& job, int i, int nEnd)
         }
         r[i].value = out;
         if (KEEP)
-            job.kept[i] = a;
+            kept[i] = a;
     }
     job.acc = a;
 }
