@@ -1,10 +1,14 @@
 #include "formula/ElementwiseChain.h"
 #include "base/Expression.h"
+#include "formula/BuiltinFunctions.h"
 #include "formula/ElementwiseOps.h"
+#include "formula/FormulaCallRecord.h"
 #include "formula/FormulaCellPool.h"
 #include "formula/FormulaNode.h"
 #include "formula/FormulaOperand.h"
 #include "formula/FormulaOperators.h"
+#include "formula/FunExpresion.h"
+#include "formula/RecursionBatch.h"
 #include <stddef.h>
 #include <vector>
 
@@ -23,6 +27,16 @@ const int BLOCK = 256;
 bool IsElementwise(const FormulaNode* pNode)
 {
     return pNode != NULL && (IsBinaryCode(pNode->code) || IsUnaryCode(pNode->code));
+}
+
+// The argument list of a call of a recursive average (EMA, SMA), or null.
+const void* RecursiveCall(const FormulaNode* pNode)
+{
+    if (pNode == NULL || pNode->code != FNODE_CALL || pNode->data == NULL)
+        return NULL;
+    const FormulaCallRecord* pRecord = (const FormulaCallRecord*)pNode->data;
+    const FormulaFunctionImpl pfn = pRecord->function != NULL ? pRecord->function->GetImpl() : NULL;
+    return pfn == FnEma || pfn == FnSma ? pRecord->params : NULL;
 }
 
 // The context holds a series result of its step.
@@ -154,16 +168,31 @@ public:
     {
         int nBars = 0;
         bool bSameLength = true;
+        // The recursive averages among the leaves run together once every
+        // leaf is evaluated.
+        RecursionBatch batch;
+        {
+            RecursionBatch::Scope scope(&batch);
+            for (int i = 0; i < m_nSlots; i++)
+            {
+                Slot& slot = m_slots[i];
+                slot.context.Inherit(pContext);
+                if (slot.code != 0)
+                    continue;
+                batch.Arm(&slot.context, RecursiveCall(slot.node));
+                slot.value = (double)pExpr->Evaluate(slot.node, &slot.context);
+                batch.Arm(NULL, NULL);
+            }
+        }
+        batch.Run();
         for (int i = 0; i < m_nSlots; i++)
         {
             Slot& slot = m_slots[i];
-            slot.context.Inherit(pContext);
             if (slot.code != 0)
             {
                 slot.series = m_slots[slot.a].series || (slot.b >= 0 && m_slots[slot.b].series);
                 continue;
             }
-            slot.value = (double)pExpr->Evaluate(slot.node, &slot.context);
             slot.series = IsSeries(slot.value, slot.context);
             slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
             if (!slot.series)
@@ -296,7 +325,9 @@ bool ElementwiseChain::Heads(const FormulaNode* pNode)
         return false;
     if (IsUnaryCode(pNode->code))
         return IsElementwise(UnaryOperandNode(const_cast<FormulaNode*>(pNode)));
-    return IsElementwise(pNode->left) || IsElementwise(pNode->right);
+    // Two recursive averages side by side run together.
+    return IsElementwise(pNode->left) || IsElementwise(pNode->right) ||
+           (RecursiveCall(pNode->left) != NULL && RecursiveCall(pNode->right) != NULL);
 }
 
 long double ElementwiseChain::Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)

@@ -7,7 +7,10 @@
 // pass. The values are those of the operators one by one, bit for bit;
 // where one-by-one evaluation is needed to say so (series of different
 // lengths, an inner operator computed at no bar), the chain is evaluated
-// one operator at a time over whole series, as the handlers do.
+// one operator at a time over whole series, as the handlers do. The
+// recursive averages among the leaves run side by side once all leaves are
+// evaluated (RecursionBatch); an operator of two such averages alone is a
+// chain too.
 #pragma once
 #include "fw/afx.h"
 
@@ -19,7 +22,7 @@ class ElementwiseChain
 {
 public:
     // Whether the node is an element-wise operator one of whose operands
-    // is one too.
+    // is one too, or a binary one of two recursive averages.
     static bool Heads(const FormulaNode* pNode);
     // Evaluates the chain the node heads in the context (not null): a
     // scalar, or FORMULA_ARRAY_MARK with the series in the context.

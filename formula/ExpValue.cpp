@@ -2,6 +2,7 @@
 #include "base/ConditionGroupList.h"
 #include "base/FormulaLineMap.h"
 #include "base/FormulaTable.h"
+#include "formula/FormulaCallMemo.h"
 #include "formula/FormulaCellPool.h"
 #include "formula/FormulaErrors.h"
 #include "formula/FormulaLine.h"
@@ -625,6 +626,10 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     if (pMemory != NULL && lines.GetCount() == 0)
         pMemory->Clear();
     RecursionMemory::Scope scope(pMemory);
+    // Copies of one call in the formula's lines are computed once.
+    FormulaCallMemo* pCalls = lines.GetCallMemo();
+    pCalls->Prepare(pOrder);
+    FormulaCallMemo::Scope calls(pCalls);
     std::vector<void*>& walked = lines.WalkedEntries();
     std::vector<FormulaLine*>& scratch = lines.ScratchLines();
     walked.clear();

@@ -2,6 +2,7 @@
 #include "base/Expression.h"
 #include "base/FormulaLineMap.h"
 #include "formula/ExpValue.h"
+#include "formula/FormulaCallMemo.h"
 #include "formula/FormulaCallRecord.h"
 #include "formula/FormulaCallSupport.h"
 #include "formula/FormulaErrors.h"
@@ -187,6 +188,10 @@ long double CallFunction(FormulaNode* pCallNode, CExpression* pExpr, FormulaOper
 long double EvaluateCall(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr, double*, double*,
                          FormulaOperand*, FormulaOperand*)
 {
+    // A calculation's copies of one call share their series.
+    FormulaCallMemo* pMemo = FormulaCallMemo::Current();
+    if (pMemo != NULL)
+        return pMemo->Evaluate(pNode, pContext, pExpr);
     return CallFunction(pNode, pExpr, pContext);
 }
 
@@ -337,6 +342,11 @@ FormulaNodeHandler GetOperatorHandler(int nCode)
     // across threads.
     static const HandlerTable s_table;
     return nCode >= 0 && nCode < 255 ? s_table.handlers[nCode] : NULL;
+}
+
+long double EvaluateCallNode(FormulaNode* pCallNode, CExpression* pExpr, FormulaOperand* pContext)
+{
+    return CallFunction(pCallNode, pExpr, pContext);
 }
 
 void ReportEvaluationError(FormulaOperand* pContext, int nCode)

@@ -23,6 +23,10 @@ FormulaNodeHandler GetOperatorHandler(int nCode);
 // Evaluates the node of the formula in the context (either may be null).
 long double EvaluateFormulaNode(CExpression* pExpr, FormulaNode* pNode, FormulaOperand* pContext);
 
+// Calls the function of a call node in the context (the built-in itself;
+// no copy of the call is looked for).
+long double EvaluateCallNode(FormulaNode* pCallNode, CExpression* pExpr, FormulaOperand* pContext);
+
 // Reports the error unless the context is given without the strict flag.
 void ReportEvaluationError(FormulaOperand* pContext, int nCode);
 

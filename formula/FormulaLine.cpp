@@ -165,8 +165,19 @@ void FormulaLine::SetSize(int n, int nCurrentCount)
     FreeData();
     if (n > INT_MAX - SPARE_CELLS)
         return;
-    // New cells are constructed as no value.
-    data = (FormulaCell*)HookAlloc(n + SPARE_CELLS, MEMHOOK_CELLS);
+    // New cells are constructed as no value; an array the thread's cell
+    // pool holds (a line emptied before, in a set kept from one security to
+    // the next) serves as well once every cell is no value again.
+    FormulaCellPool* pPool = FormulaCellPool::Current();
+    FormulaCell* pPooled = pPool != NULL ? pPool->Take(n + SPARE_CELLS) : NULL;
+    if (pPooled != NULL)
+    {
+        for (int i = 0; i < n + SPARE_CELLS; i++)
+            pPooled[i].value = FORMULA_NO_VALUE;
+        data = pPooled;
+    }
+    else
+        data = (FormulaCell*)HookAlloc(n + SPARE_CELLS, MEMHOOK_CELLS);
     if (data != NULL)
     {
         capacity = n + SPARE_CELLS;

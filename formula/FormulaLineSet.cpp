@@ -1,4 +1,5 @@
 #include "formula/FormulaLineSet.h"
+#include "formula/FormulaCallMemo.h"
 #include "formula/FormulaCellPool.h"
 #include "formula/FormulaLine.h"
 #include "formula/RecursionMemory.h"
@@ -14,7 +15,7 @@ const long MAX_POOLED_CELLS = 256 * 1024;
 
 } // namespace
 
-FormulaLineSet::FormulaLineSet() : m_pRecursions(NULL), m_pPool(NULL) {}
+FormulaLineSet::FormulaLineSet() : m_pRecursions(NULL), m_pCallMemo(NULL), m_pPool(NULL) {}
 
 FormulaLineSet::~FormulaLineSet()
 {
@@ -23,6 +24,7 @@ FormulaLineSet::~FormulaLineSet()
     for (FormulaLine* pLine : m_spare)
         delete pLine;
     delete m_pRecursions;
+    delete m_pCallMemo;
     delete m_pPool;
 }
 
@@ -44,6 +46,13 @@ void FormulaLineSet::RemoveAll()
     m_lines.clear();
     if (m_pRecursions != NULL)
         m_pRecursions->Clear();
+}
+
+FormulaCallMemo* FormulaLineSet::GetCallMemo()
+{
+    if (m_pCallMemo == NULL)
+        m_pCallMemo = new FormulaCallMemo;
+    return m_pCallMemo;
 }
 
 RecursionMemory* FormulaLineSet::GetRecursions()

@@ -12,6 +12,7 @@
 
 class FormulaCellPool;
 class FormulaLine;
+class FormulaCallMemo;
 class RecursionMemory;
 
 class FormulaLineSet
@@ -31,6 +32,8 @@ public:
     FormulaLine* Find(LPCSTR lpszName) const;
     // The accumulators kept with the lines (made on first use).
     RecursionMemory* GetRecursions();
+    // The calculation's shared calls (made on first use, kept).
+    FormulaCallMemo* GetCallMemo();
 
     // The calculation's side. A new empty line: a kept one when the set
     // holds one, else a new one.
@@ -53,6 +56,7 @@ private:
 
     std::vector<FormulaLine*> m_lines;
     RecursionMemory* m_pRecursions;
+    FormulaCallMemo* m_pCallMemo;
     FormulaCellPool* m_pPool;             // made by the first RemoveAll
     std::vector<FormulaLine*> m_spare;    // emptied lines kept for NewLine
     std::vector<BYTE> m_marks;

@@ -3,6 +3,7 @@
 // and SMA also keep it bar by bar in the current recursion memory.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
+#include "formula/RecursionBatch.h"
 #include "formula/RecursionMemory.h"
 #include "formula/SeriesArgument.h"
 
@@ -21,28 +22,6 @@ int PeriodInContext(CExpressionBase* pExpr, FormulaNode* pNode, FormulaOperand* 
     return HasValue(d) ? TruncBars(d) : 0;
 }
 
-// The recursion once started, from bar i on: bars without value stay
-// without value and carry the average unchanged; with KEEP the average
-// after every bar goes to kept. The last average.
-template <bool KEEP>
-double RecurseOn(const FormulaCell* s, FormulaCell* r, double* kept, int i, int n, double k, double a)
-{
-    for (; i < n; i++)
-    {
-        const double v = s[i].value;
-        double out = FORMULA_NO_VALUE;
-        if (v != FORMULA_NO_VALUE)
-        {
-            a += k * (v - a);
-            out = a;
-        }
-        r[i].value = out;
-        if (KEEP)
-            kept[i] = a;
-    }
-    return a;
-}
-
 // The recursion of EMA and SMA over the series X into a result of as many
 // bars: acc = (p x acc + q x X[i]) / d, seeded with (p + q) x X / d at the
 // first value (whose bar stays without value) and carried across bars
@@ -54,54 +33,49 @@ double RecurseOn(const FormulaCell* s, FormulaCell* r, double* kept, int i, int 
 // it. With a recursion memory current, the call (known by its argument
 // list) hands it the accumulator after every bar, or, when the memory
 // carries the call over the last bars, goes on from the accumulator the
-// memory kept (the bars before that point stay without value).
-FormulaCell Recurse(const void* pCall, const SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
+// memory kept (the bars before that point stay without value). When the
+// call is an operand an operator batches (RecursionBatch), the steps are
+// left to the batch, with X's series.
+FormulaCell Recurse(const void* pCall, SeriesArgument& x, FormulaOperand* pContext, double p, double q, double d)
 {
     const int n = x.Count();
     pContext->SizeArray(n);
     if (pContext->array == NULL || pContext->count != n)
         return NoResult();
-    const FormulaCell* s = x.Cells();
-    FormulaCell* r = pContext->array;
+    RecursionBatch::Job job;
+    job.context = pContext;
+    job.s = x.Cells();
+    job.owned = NULL;
+    job.r = pContext->array;
+    job.n = n;
+    job.nFrom = 0;
+    job.p = p;
+    job.q = q;
+    job.d = d;
+    job.k = q / d;
+    job.acc = FORMULA_NO_VALUE;
+    job.bStarted = false;
+    job.kept = NULL;
     RecursionMemory* pMemory = RecursionMemory::Current();
-    int nFrom = 0;
-    double acc = FORMULA_NO_VALUE;
-    bool bStarted = false;
-    double* kept = NULL;
     if (pMemory != NULL)
     {
-        pMemory->Seed(pCall, &nFrom, &acc, &bStarted);
-        if (nFrom > n)
-            nFrom = n;
-        kept = pMemory->Keep(pCall, p, q, d, n);
+        pMemory->Seed(pCall, &job.nFrom, &job.acc, &job.bStarted);
+        job.kept = pMemory->Keep(pCall, p, q, d, n);
     }
-    const double k = q / d;
-    for (int j = 0; j < nFrom; j++)
-        r[j].value = FORMULA_NO_VALUE;
-    // The carried value in a local of its own: the memory's copy was
-    // handed out by address, and one stored and read back every bar would
-    // lengthen the chain of dependent steps.
-    double a = acc;
-    bool bOn = bStarted;
-    int i = nFrom;
-    // Up to the first value, which seeds the recursion.
-    for (; i < n && !bOn; i++)
+    RecursionBatch* pBatch = RecursionBatch::Current();
+    if (pBatch != NULL && pBatch->Takes(pContext, pCall))
     {
-        const double v = s[i].value;
-        r[i].value = FORMULA_NO_VALUE;
-        if (v != FORMULA_NO_VALUE)
+        // X's own series goes with the batch; a lent one outlives it.
+        if (!x.context.TestFlags(FORMULA_OPERAND_BORROWED))
         {
-            a = (p * v + q * v) / d;
-            bOn = true;
+            job.owned = x.context.array;
+            x.context.array = NULL;
+            x.context.count = 0;
         }
-        if (kept != NULL)
-            kept[i] = bOn ? a : FORMULA_NO_VALUE;
+        pBatch->Add(job);
+        return SeriesResult();
     }
-    a = kept != NULL ? RecurseOn<true>(s, r, kept, i, n, k, a) : RecurseOn<false>(s, r, kept, i, n, k, a);
-    acc = a;
-    bStarted = bOn;
-    if (bStarted)
-        pContext->cell.value = acc;
+    RecursionBatch::RunOne(job);
     return SeriesResult();
 }
 

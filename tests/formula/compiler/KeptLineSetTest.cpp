@@ -129,6 +129,8 @@ const char* const s_formulas[] = {
     "LC:=REF(CLOSE,1);RSI:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;",
     "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);",
     "UP:COUNT(C>REF(C,1),10);ALLUP:IF(UP>=5,HHV(H,UP),LLV(L,3));",
+    // Lines that copy a series lent to them (price data, another line).
+    "A1:CLOSE;M:MA(A1,5);VV:=VOL;V1:VV;",
 };
 
 } // namespace

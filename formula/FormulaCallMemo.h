@@ -1,0 +1,86 @@
+// FormulaCallMemo: the series of a call that a formula makes more than once
+// (the same built-in over the same arguments, in one statement or in
+// several: LLV(LOW,9) twice in one line, STD(CLOSE,20) in two), computed
+// once per calculation of the formula's lines and lent to every later
+// copy of the call. Only calls whose series depend on nothing but the data
+// source are shared: window and statistic built-ins whose arguments are
+// numbers, element-wise operators and price data (no names, whose meaning
+// may change between statements; no recursive averages, which keep
+// per-call accumulators). A calculation makes the memo current on its
+// thread for its span (FormulaCallMemo::Scope); the memo's room is kept
+// from one calculation to the next.
+#pragma once
+#include <vector>
+
+class CExpression;
+class CKqDataSource;
+class CPtrArray;
+struct FormulaCell;
+struct FormulaNode;
+struct FormulaOperand;
+
+class FormulaCallMemo
+{
+public:
+    FormulaCallMemo() {}
+    // Gives back the series it holds.
+    ~FormulaCallMemo() { Clear(); }
+
+    // Finds the calls of the entries' trees (CExpValue objects of a
+    // formula's order) that have a copy among them; every series held
+    // before is given back.
+    void Prepare(const CPtrArray* pOrder);
+    // Gives back the series held (to the thread's cell pool when one is
+    // installed) and forgets the calls.
+    void Clear();
+
+    // Evaluates the call node in the context: a copy of a call evaluated
+    // before over the same data source lends that one's series; the first
+    // of its copies keeps its series and lends it back to the context.
+    // Any other call is evaluated as ever.
+    long double Evaluate(FormulaNode* pCall, FormulaOperand* pContext, CExpression* pExpr);
+
+    // The memo current on this thread, or null.
+    static FormulaCallMemo* Current();
+
+    // Makes a memo (or none) current on this thread for one scope and
+    // clears it when the scope ends.
+    class Scope
+    {
+    public:
+        explicit Scope(FormulaCallMemo* pMemo);
+        ~Scope();
+
+    private:
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        FormulaCallMemo* m_pMemo;
+        FormulaCallMemo* m_pPrevious;
+    };
+
+    // Whether two call trees call the same built-ins over the same
+    // numbers and operators, and may be shared (see above).
+    static bool SameSharedCall(const FormulaNode* pA, const FormulaNode* pB);
+
+private:
+    FormulaCallMemo(const FormulaCallMemo&) = delete;
+    FormulaCallMemo& operator=(const FormulaCallMemo&) = delete;
+
+    struct Call
+    {
+        FormulaNode* node;
+        int group;                  // index of the first call of its copies
+    };
+    struct Held
+    {
+        int group;
+        CKqDataSource* source;
+        FormulaCell* cells;         // owned (cell pool or allocator)
+        long count;
+        unsigned long flags;        // the context's flags the call added
+        double value;
+    };
+    std::vector<Call> m_calls;      // calls that have a copy
+    std::vector<Held> m_held;
+    std::vector<FormulaNode*> m_found;
+};

@@ -1,0 +1,205 @@
+#include "formula/RecursionBatch.h"
+#include "formula/FormulaCellPool.h"
+#include "formula/FormulaOperand.h"
+#include <vector>
+
+namespace {
+
+thread_local RecursionBatch* t_pCurrent = NULL;
+
+const double NO_VALUE = FORMULA_NO_VALUE;
+
+// Bars before nFrom get no value; then, unless started, the bars up to the
+// first value (which seeds the average). The bar the carried steps start
+// at.
+int Seed(RecursionBatch::Job& job)
+{
+    const FormulaCell* s = job.s;
+    FormulaCell* r = job.r;
+    const int nFrom = job.nFrom < job.n ? job.nFrom : job.n;
+    for (int j = 0; j < nFrom; j++)
+        r[j].value = NO_VALUE;
+    double a = job.acc;
+    bool bOn = job.bStarted;
+    int i = nFrom;
+    for (; i < job.n && !bOn; i++)
+    {
+        const double v = s[i].value;
+        r[i].value = NO_VALUE;
+        if (v != NO_VALUE)
+        {
+            a = (job.p * v + job.q * v) / job.d;
+            bOn = true;
+        }
+        if (job.kept != NULL)
+            job.kept[i] = bOn ? a : NO_VALUE;
+    }
+    job.acc = a;
+    job.bStarted = bOn;
+    return i;
+}
+
+// The carried steps of bars [i, nEnd): bars without value stay without
+// value and carry the average unchanged.
+template <bool KEEP>
+void Carry(RecursionBatch::Job& job, int i, int nEnd)
+{
+    // Everything the loop touches in locals: the accumulator's chain of
+    // steps stays in a register.
+    const FormulaCell* s = job.s;
+    FormulaCell* r = job.r;
+    double* kept = job.kept;
+    const double k = job.k;
+    double a = job.acc;
+    for (; i < nEnd; i++)
+    {
+        const double v = s[i].value;
+        double out = NO_VALUE;
+        if (v != NO_VALUE)
+        {
+            a += k * (v - a);
+            out = a;
+        }
+        r[i].value = out;
+        if (KEEP)
+            kept[i] = a;
+    }
+    job.acc = a;
+}
+
+void CarryAlone(RecursionBatch::Job& job, int i, int nEnd)
+{
+    if (job.kept != NULL)
+        Carry<true>(job, i, nEnd);
+    else
+        Carry<false>(job, i, nEnd);
+}
+
+// Two recursions' carried steps of bars [i, nEnd), side by side: each the
+// same steps as alone.
+void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nEnd, double* pSpare)
+{
+    const FormulaCell* s1 = one.s;
+    const FormulaCell* s2 = two.s;
+    FormulaCell* r1 = one.r;
+    FormulaCell* r2 = two.r;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const double k1 = one.k, k2 = two.k;
+    double a1 = one.acc, a2 = two.acc;
+    for (; i < nEnd; i++)
+    {
+        const double v1 = s1[i].value;
+        const double v2 = s2[i].value;
+        double out1 = NO_VALUE, out2 = NO_VALUE;
+        if (v1 != NO_VALUE)
+        {
+            a1 += k1 * (v1 - a1);
+            out1 = a1;
+        }
+        if (v2 != NO_VALUE)
+        {
+            a2 += k2 * (v2 - a2);
+            out2 = a2;
+        }
+        r1[i].value = out1;
+        r2[i].value = out2;
+        kept1[i] = a1;
+        kept2[i] = a2;
+    }
+    one.acc = a1;
+    two.acc = a2;
+}
+
+void Finish(RecursionBatch::Job& job)
+{
+    if (job.bStarted)
+        job.context->cell.value = job.acc;
+    FreeCellArray(job.owned);
+    job.owned = NULL;
+}
+
+} // namespace
+
+bool RecursionBatch::Takes(FormulaOperand* pContext, const void* pCall)
+{
+    if (pContext == NULL || pContext != m_pArmedContext || pCall != m_pArmedCall || m_nJobs >= MAX_JOBS)
+        return false;
+    m_pArmedContext = NULL;
+    m_pArmedCall = NULL;
+    return true;
+}
+
+void RecursionBatch::Add(const Job& job)
+{
+    if (m_nJobs < MAX_JOBS)
+        m_jobs[m_nJobs++] = job;
+    else
+        RunOne(job);
+}
+
+void RecursionBatch::RunOne(const Job& job)
+{
+    Job one = job;
+    const int i = Seed(one);
+    CarryAlone(one, i, one.n);
+    Finish(one);
+}
+
+void RecursionBatch::Run()
+{
+    int j = 0;
+    for (; j + 1 < m_nJobs; j += 2)
+    {
+        Job& one = m_jobs[j];
+        Job& two = m_jobs[j + 1];
+        const int i1 = Seed(one);
+        const int i2 = Seed(two);
+        // The one that starts first alone up to where the other starts;
+        // the longer one alone past the shorter one's end.
+        const int nBoth = i1 > i2 ? i1 : i2;
+        const int nEnd = one.n < two.n ? one.n : two.n;
+        if (nBoth >= nEnd)
+        {
+            CarryAlone(one, i1, one.n);
+            CarryAlone(two, i2, two.n);
+        }
+        else
+        {
+            CarryAlone(one, i1, nBoth);
+            CarryAlone(two, i2, nBoth);
+            // Where neither keeps its accumulators they go to spare room.
+            static thread_local std::vector<double> t_spare;
+            double* pSpare = NULL;
+            if (one.kept == NULL || two.kept == NULL)
+            {
+                if (t_spare.size() < (size_t)nEnd)
+                    t_spare.resize((size_t)nEnd);
+                pSpare = t_spare.data();
+            }
+            CarryBoth(one, two, nBoth, nEnd, pSpare);
+            CarryAlone(one, nEnd, one.n);
+            CarryAlone(two, nEnd, two.n);
+        }
+        Finish(one);
+        Finish(two);
+    }
+    if (j < m_nJobs)
+        RunOne(m_jobs[j]);
+    m_nJobs = 0;
+}
+
+RecursionBatch* RecursionBatch::Current()
+{
+    return t_pCurrent;
+}
+
+RecursionBatch::Scope::Scope(RecursionBatch* pBatch) : m_pPrevious(t_pCurrent)
+{
+    t_pCurrent = pBatch;
+}
+
+RecursionBatch::Scope::~Scope()
+{
+    t_pCurrent = m_pPrevious;
+}
