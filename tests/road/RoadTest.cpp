@@ -389,9 +389,13 @@ bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& 
 
 // The K-line page's candles against the model's day bars: the newest
 // candles, right to left, rise and fall as the bars do, and their highs and
-// lows lie on one price scale.
+// lows lie on one price scale. The averages and the high and low marks are
+// drawn over the candles: an end under such a line is measured only as far
+// as it shows, so it is left out of the scale and then held to lie within
+// the line.
 bool CandlesAgree(const Picture& view, const std::vector<std::vector<long>>& bars, std::string& strFound)
 {
+    const double LIMIT = 3.0;
     std::ostringstream found;
     const std::vector<RowRange> panes = PanesBetweenRules(view, 60);
     if (panes.empty())
@@ -409,17 +413,23 @@ bool CandlesAgree(const Picture& view, const std::vector<std::vector<long>>& bar
         strFound = found.str() + " too few to compare";
         return false;
     }
-    std::vector<double> values, rows;
+    struct End
+    {
+        double dValue;
+        int nRow;
+        int nHidden;    // rows beyond it under a line
+        int nOutward;   // -1 a high (hidden above), +1 a low (hidden below)
+        std::string strName;
+    };
+    std::vector<End> ends;
     int nColours = 0;
     std::string strColours;
     for (size_t i = 0; i < nCompared; i++)
     {
         const Candle& candle = candles[candles.size() - 1 - i];
         const std::vector<long>& bar = bars[bars.size() - 1 - i];   // time, open, high, low, close, ...
-        values.push_back((double)bar[2]);
-        rows.push_back(candle.nHigh);
-        values.push_back((double)bar[3]);
-        rows.push_back(candle.nLow);
+        ends.push_back({(double)bar[2], candle.nHigh, candle.nHighHidden, -1, "the high of bar " + std::to_string(bar[0])});
+        ends.push_back({(double)bar[3], candle.nLow, candle.nLowHidden, 1, "the low of bar " + std::to_string(bar[0])});
         if (bar[4] != bar[1] && (bar[4] > bar[1]) != candle.bRising)
         {
             nColours++;
@@ -428,13 +438,41 @@ bool CandlesAgree(const Picture& view, const std::vector<std::vector<long>>& bar
                               ", its candle " + (candle.bRising ? "rises" : "falls") + ";";
         }
     }
+    std::vector<double> values, rows;
+    for (const End& end : ends)
+        if (end.nHidden == 0)
+        {
+            values.push_back(end.dValue);
+            rows.push_back(end.nRow);
+        }
     const LineFit fit = LineFit::Through(values, rows);
-    found << " the newest " << nCompared << " candles' highs and lows lie within " << fit.dWorst
-          << " pixels of one price scale (" << (fit.b < 0 ? "higher up" : "upside down") << ");";
+    // How far each end lies from the scale, beyond what a line over it hides.
+    double dWorst = 0;
+    const End* pWorst = NULL;
+    int nHidden = 0;
+    for (const End& end : ends)
+    {
+        double dOff = fit.a + fit.b * end.dValue - end.nRow;   // > 0: the scale puts it lower
+        if (end.nHidden > 0)
+        {
+            nHidden++;
+            const double dOutward = dOff * end.nOutward;   // > 0: beyond the end as measured
+            dOff = dOutward > 0 ? std::max(0.0, dOutward - end.nHidden) : -dOutward;
+        }
+        if (std::fabs(dOff) > dWorst || pWorst == NULL)
+        {
+            dWorst = std::fabs(dOff);
+            pWorst = &end;
+        }
+    }
+    found << " the newest " << nCompared << " candles' highs and lows lie within " << dWorst
+          << " pixels of one price scale (" << (fit.b < 0 ? "higher up" : "upside down") << "; " << nHidden
+          << " ends under lines drawn over them), the farthest " << pWorst->strName << " at "
+          << pWorst->dValue / 100.0 << " drawn at row " << pWorst->nRow << ";";
     if (nColours > 0)
         found << " " << nColours << " candles of the wrong colour:" << strColours;
     strFound = found.str();
-    return fit.dWorst <= 3.0 && fit.b < 0 && nColours == 0;
+    return values.size() >= 20 && dWorst <= LIMIT && fit.b < 0 && nColours == 0;
 }
 
 TEST_F(Road, ADoubleClickOpensTheSecurityPage)
