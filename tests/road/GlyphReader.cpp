@@ -136,7 +136,7 @@ bool GlyphReader::TriangleAt(const Picture& picture, int x, int nEnd, int nTop, 
         if (nFirst < 0)
             continue;
         if (nLastInkRow >= 0 && y != nLastInkRow + 1)
-            return false;   // two pieces
+            return false;   // ink in two separate runs of rows
         for (int i = nFirst; i <= nLast; i++)
             if (picture.At(i, y) == dwBackground)
                 return false;   // not filled
