@@ -12,7 +12,7 @@ namespace road {
 namespace {
 
 const std::vector<std::string> kNumberCharacters = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-",
-                                                    "+", "%", ":", "A", "万", "亿", "—"};
+                                                    "+", "%", ":", "A", "万", "亿", "—", "－"};
 const std::vector<std::string> kHeadings = {"代码", "名称", "开盘", "现价", "涨跌", "总手", "现手", "最高", "最低",
                                             "买入", "卖出", "涨幅%", "金额", "换手率", "振幅", "昨收", "量比"};
 // The strip's own tabs, and those of reports without a tab of their own,
@@ -45,7 +45,10 @@ BOOL CALLBACK FindTable(HWND hWnd, LPARAM lParam)
 
 std::string Trim(const std::string& strWord)
 {
-    // A mark drawn before a number (the change's triangle) reads as '?'.
+    // The change's triangle is a word of its own; a mark of another shape
+    // drawn before a number reads as '?'.
+    if (IsMark(strWord))
+        return std::string();
     size_t n = 0;
     while (n < strWord.size() && strWord[n] == '?')
         n++;

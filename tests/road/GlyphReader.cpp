@@ -4,6 +4,18 @@
 
 namespace road {
 
+namespace {
+
+const char* const MARK_UP = "▲";
+const char* const MARK_DOWN = "▼";
+
+} // namespace
+
+bool IsMark(const std::string& strWord)
+{
+    return strWord == MARK_UP || strWord == MARK_DOWN;
+}
+
 std::string TextLine::Text() const
 {
     std::string strText;
@@ -100,6 +112,56 @@ GlyphReader::GlyphReader(const LOGFONTA& font, const std::vector<std::string>& c
     DeleteDC(hDC);
 }
 
+bool GlyphReader::TriangleAt(const Picture& picture, int x, int nEnd, int nTop, int nBottom, DWORD dwBackground,
+                             bool& bUp)
+{
+    // A filled triangle with a flat base: each row one run of ink centred
+    // on the base, the runs widening row by row to the base (up) or
+    // narrowing from it (down), the base the whole run of columns.
+    const int nBase = nEnd - x;
+    if (nBase < 5 || nBase > 16)
+        return false;
+    std::vector<int> widths;
+    int nLastInkRow = -1;
+    for (int y = nTop; y < nBottom; y++)
+    {
+        int nFirst = -1, nLast = -1;
+        for (int i = x; i < nEnd; i++)
+            if (picture.At(i, y) != dwBackground)
+            {
+                if (nFirst < 0)
+                    nFirst = i;
+                nLast = i;
+            }
+        if (nFirst < 0)
+            continue;
+        if (nLastInkRow >= 0 && y != nLastInkRow + 1)
+            return false;   // ink in two separate runs of rows
+        for (int i = nFirst; i <= nLast; i++)
+            if (picture.At(i, y) == dwBackground)
+                return false;   // not filled
+        if (std::abs((nFirst + nLast) - (x + nEnd - 1)) > 2)
+            return false;   // off the centre
+        widths.push_back(nLast - nFirst + 1);
+        nLastInkRow = y;
+    }
+    if (widths.size() < 3)
+        return false;
+    bool bWidening = true, bNarrowing = true;
+    for (size_t i = 1; i < widths.size(); i++)
+    {
+        bWidening = bWidening && widths[i] >= widths[i - 1];
+        bNarrowing = bNarrowing && widths[i] <= widths[i - 1];
+    }
+    if (bWidening && widths.front() <= 3 && widths.back() == nBase)
+        bUp = true;
+    else if (bNarrowing && widths.back() <= 3 && widths.front() == nBase)
+        bUp = false;
+    else
+        return false;
+    return true;
+}
+
 bool GlyphReader::Matches(const Glyph& glyph, const Picture& picture, int x, int nTop, DWORD dwBackground) const
 {
     if (x + glyph.nWidth > picture.nWidth || nTop < 0 || nTop + m_nCellHeight > picture.nHeight)
@@ -158,13 +220,20 @@ TextLine GlyphReader::ReadLine(const Picture& picture, const RECT& area, int nTo
         {
             while (nEnd < area.right && inkColumn(nEnd))
                 nEnd++;
-            strText = "?";
+            bool bUp = false;
+            strText = TriangleAt(picture, x, nEnd, std::max(nTop, (int)area.top), nBottom, dwBackground, bUp)
+                          ? (bUp ? MARK_UP : MARK_DOWN)
+                          : "?";
         }
-        // A caption known whole (more than one character) is a word of its own.
-        const bool bWhole = strText.size() > 2 ||
+        // A caption known whole (more than one character) and a mark are
+        // words of their own.
+        const bool bWhole = IsMark(strText) || strText.size() > 2 ||
                             (strText.size() == 2 && (unsigned char)strText[0] >= 0x80 && strText != "万" &&
                              strText != "亿" && strText != "—");
-        if (line.words.empty() || x - nLastRight >= m_nWordGap || bWhole || bLastWhole)
+        // Nor does a run of ink the reader does not know share a word with
+        // known characters (a frame's edge, a mark of another shape).
+        const bool bUnknown = strText == "?";
+        if (line.words.empty() || x - nLastRight >= m_nWordGap || bWhole || bLastWhole || bUnknown != bLastUnknown)
         {
             Word word;
             word.nLeft = x;
@@ -193,11 +262,70 @@ int GlyphReader::KnownCount(const TextLine& line) const
     return n;
 }
 
-std::vector<TextLine> GlyphReader::ReadLines(const Picture& picture, const RECT& area) const
+Picture GlyphReader::WithoutRules(const Picture& picture, const RECT& area) const
+{
+    // A rule row: one colour across the area, one or two rows thick, other
+    // than the rows above and below it. A rule column: ink in nearly every
+    // row of an area of several lines. Both are painted over with the
+    // background beside them, so a rule set close under a line or beside
+    // its first character does not read as ink of the line.
+    Picture clean = picture;
+    const int nRows = area.bottom - area.top, nColumns = area.right - area.left;
+    if (nRows <= 0 || nColumns <= 0)
+        return clean;
+    std::vector<DWORD> background(nRows);
+    std::vector<bool> uniform(nRows, false);
+    for (int y = area.top; y < area.bottom; y++)
+    {
+        const DWORD dw = background[y - area.top] = CommonestColour(picture, area, y, y + 1);
+        int nSame = 0;
+        for (int x = area.left; x < area.right; x++)
+            nSame += picture.At(x, y) == dw ? 1 : 0;
+        uniform[y - area.top] = nSame * 50 >= nColumns * 49;
+    }
+    for (int i = 0; i < nRows;)
+    {
+        int nEnd = i;
+        while (nEnd < nRows && uniform[nEnd] && background[nEnd] == background[i])
+            nEnd++;
+        if (nEnd == i)
+        {
+            i++;
+            continue;
+        }
+        const bool bAbove = i == 0 || background[i - 1] != background[i];
+        const bool bBelow = nEnd == nRows || background[nEnd] != background[i];
+        if (nEnd - i <= 2 && bAbove && bBelow && (i > 0 || nEnd < nRows))
+        {
+            const DWORD dwBeside = i > 0 ? background[i - 1] : background[nEnd];
+            for (int y = i; y < nEnd; y++)
+            {
+                for (int x = area.left; x < area.right; x++)
+                    clean.pixels[(size_t)(area.top + y) * clean.nWidth + x] = dwBeside;
+                background[y] = dwBeside;
+            }
+        }
+        i = nEnd;
+    }
+    if (nRows > 2 * m_nCellHeight)
+        for (int x = area.left; x < area.right; x++)
+        {
+            int nInk = 0;
+            for (int y = area.top; y < area.bottom; y++)
+                nInk += clean.At(x, y) != background[y - area.top] ? 1 : 0;
+            if (nInk * 10 >= nRows * 9)
+                for (int y = area.top; y < area.bottom; y++)
+                    clean.pixels[(size_t)y * clean.nWidth + x] = background[y - area.top];
+        }
+    return clean;
+}
+
+std::vector<TextLine> GlyphReader::ReadLines(const Picture& original, const RECT& area) const
 {
     std::vector<TextLine> lines;
     if (m_glyphs.empty() || m_nCellHeight <= 0)
         return lines;
+    const Picture picture = WithoutRules(original, area);
     // Each row's background is its commonest colour; columns with ink in
     // nearly every row are rules, not text.
     const int nRows = area.bottom - area.top;

@@ -2,8 +2,10 @@
 // knows is drawn in that font in this process, cut to its ink, and found
 // again in the picture of the window, left to right along a text line.
 // Ink is every pixel that differs from the line's background, so the
-// colour of the text does not matter. Characters the reader does not know
-// (such as names drawn in another font) read as '?'.
+// colour of the text does not matter. A filled triangle drawn beside a
+// value (rise or fall, of any size that fits a line) reads as "▲" or "▼", a
+// word of its own. Ink the reader does not know (such as names drawn in
+// another font, or a frame's edge) reads as '?', a word of its own too.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -61,12 +63,21 @@ private:
         std::vector<unsigned char> mask;   // nWidth x cell height, 1 = ink
     };
     bool Matches(const Glyph& glyph, const Picture& picture, int x, int nTop, DWORD dwBackground) const;
+    // Whether the ink of the columns [x, nEnd) in the rows [nTop, nBottom)
+    // is a rise or fall triangle, and which.
+    static bool TriangleAt(const Picture& picture, int x, int nEnd, int nTop, int nBottom, DWORD dwBackground,
+                           bool& bUp);
     int KnownCount(const TextLine& line) const;
+    // The picture with the rules across and along the area painted over.
+    Picture WithoutRules(const Picture& picture, const RECT& area) const;
 
-    std::vector<Glyph> m_glyphs;   // widest first
+    std::vector<Glyph> m_glyphs;   // most ink first
     int m_nCellHeight = 0;
     int m_nWordGap = 0;            // blank columns that end a word
 };
+
+// Whether the word is a rise or fall triangle.
+bool IsMark(const std::string& strWord);
 
 // The background of the rows [nTop, nBottom) of the area: their commonest colour.
 DWORD CommonestColour(const Picture& picture, const RECT& area, int nTop, int nBottom);

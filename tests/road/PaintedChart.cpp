@@ -105,6 +105,34 @@ std::vector<Candle> CandlesOf(const Picture& picture, DWORD dwRising, DWORD dwFa
         }
         nKind = nHere;
     }
+    // The rows of other colours next beyond each end, in the columns that
+    // reach it.
+    const int MAX_HIDDEN = 6;
+    auto drawnOver = [&](int x, int y) {
+        const DWORD dw = picture.At(x, y);
+        return dw != 0 && dw != dwRising && dw != dwFalling;
+    };
+    for (Candle& candle : candles)
+        for (int x = candle.nLeft; x < candle.nRight; x++)
+        {
+            const RowRange& column = candle.bRising ? rising[x] : falling[x];
+            if (column.nTop < 0)
+                continue;
+            int n = 0;
+            if (column.nTop == candle.nHigh)
+            {
+                while (n < MAX_HIDDEN && candle.nHigh - n - 1 >= band.nTop && drawnOver(x, candle.nHigh - n - 1))
+                    n++;
+                candle.nHighHidden = std::max(candle.nHighHidden, n);
+            }
+            n = 0;
+            if (column.nBottom - 1 == candle.nLow)
+            {
+                while (n < MAX_HIDDEN && candle.nLow + n + 1 < band.nBottom && drawnOver(x, candle.nLow + n + 1))
+                    n++;
+                candle.nLowHidden = std::max(candle.nLowHidden, n);
+            }
+        }
     return candles;
 }
 

@@ -28,10 +28,15 @@ struct Candle
     int nLeft = 0, nRight = 0;   // [nLeft, nRight)
     int nHigh = 0, nLow = 0;     // the rows of the high (top) and the low (bottom)
     bool bRising = false;
+    // Rows beyond the high (above) and the low (below) under lines drawn
+    // over the candle (the averages, the high and low marks): the end may
+    // lie as far out as that.
+    int nHighHidden = 0, nLowHidden = 0;
 };
 
 // The candles of a band, left to right: runs of columns in the rising or
-// the falling colour.
+// the falling colour. Any colour but black and the candles' is a line drawn
+// over them.
 std::vector<Candle> CandlesOf(const Picture& picture, DWORD dwRising, DWORD dwFalling, const RowRange& band);
 
 // The least-squares line y = a + b * v through the points; the largest

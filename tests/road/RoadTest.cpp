@@ -13,6 +13,7 @@
 #include "road/GlyphReader.h"
 #include "road/PaintedChart.h"
 #include "road/ShownNumber.h"
+#include "road/SidePanelReader.h"
 #include "road/StatusStrip.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
@@ -53,21 +54,6 @@ HWND BoardTable(HWND hMain)
     TableSearch search = {NULL};
     EnumChildWindows(hMain, FindTable, (LPARAM)&search);
     return search.hTable;
-}
-
-const std::vector<std::string>& NumberCharacters()
-{
-    static const std::vector<std::string> characters = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-",
-                                                        "+", "%", ":", "A", "万", "亿", "—", "▲", "▼"};
-    return characters;
-}
-
-std::string Lines(const std::vector<TextLine>& lines)
-{
-    std::string strText;
-    for (const TextLine& line : lines)
-        strText += "[" + line.Text() + "]\n";
-    return strText;
 }
 
 } // namespace
@@ -136,10 +122,8 @@ TEST_F(Road, TheBoardShowsTheModelsRowsOnEveryTab)
 
 // The status bar's index strip shows the main index as soon as its quote
 // arrives and follows its pushes (the strip does not rotate here: nothing
-// but the quotes changes what it shows). Off until the status window reads
-// on the test's display: its picture there is black (tools/run shows the
-// index).
-TEST_F(Road, DISABLED_TheStatusBarShowsTheModelsMainIndex)
+// but the quotes changes what it shows).
+TEST_F(Road, TheStatusBarShowsTheModelsMainIndex)
 {
     StatusStrip strip(R());
     ASSERT_TRUE(strip.Find()) << "the status bar along the bottom of the main window (see "
@@ -405,9 +389,13 @@ bool TrendTailAgrees(const Picture& view, const std::vector<std::vector<long>>& 
 
 // The K-line page's candles against the model's day bars: the newest
 // candles, right to left, rise and fall as the bars do, and their highs and
-// lows lie on one price scale.
+// lows lie on one price scale. The averages and the high and low marks are
+// drawn over the candles: an end under such a line is measured only as far
+// as it shows, so it is left out of the scale and then held to lie within
+// the line.
 bool CandlesAgree(const Picture& view, const std::vector<std::vector<long>>& bars, std::string& strFound)
 {
+    const double LIMIT = 3.0;
     std::ostringstream found;
     const std::vector<RowRange> panes = PanesBetweenRules(view, 60);
     if (panes.empty())
@@ -425,17 +413,23 @@ bool CandlesAgree(const Picture& view, const std::vector<std::vector<long>>& bar
         strFound = found.str() + " too few to compare";
         return false;
     }
-    std::vector<double> values, rows;
+    struct End
+    {
+        double dValue;
+        int nRow;
+        int nHidden;    // rows beyond it under a line
+        int nOutward;   // -1 a high (hidden above), +1 a low (hidden below)
+        std::string strName;
+    };
+    std::vector<End> ends;
     int nColours = 0;
     std::string strColours;
     for (size_t i = 0; i < nCompared; i++)
     {
         const Candle& candle = candles[candles.size() - 1 - i];
         const std::vector<long>& bar = bars[bars.size() - 1 - i];   // time, open, high, low, close, ...
-        values.push_back((double)bar[2]);
-        rows.push_back(candle.nHigh);
-        values.push_back((double)bar[3]);
-        rows.push_back(candle.nLow);
+        ends.push_back({(double)bar[2], candle.nHigh, candle.nHighHidden, -1, "the high of bar " + std::to_string(bar[0])});
+        ends.push_back({(double)bar[3], candle.nLow, candle.nLowHidden, 1, "the low of bar " + std::to_string(bar[0])});
         if (bar[4] != bar[1] && (bar[4] > bar[1]) != candle.bRising)
         {
             nColours++;
@@ -444,107 +438,41 @@ bool CandlesAgree(const Picture& view, const std::vector<std::vector<long>>& bar
                               ", its candle " + (candle.bRising ? "rises" : "falls") + ";";
         }
     }
+    std::vector<double> values, rows;
+    for (const End& end : ends)
+        if (end.nHidden == 0)
+        {
+            values.push_back(end.dValue);
+            rows.push_back(end.nRow);
+        }
     const LineFit fit = LineFit::Through(values, rows);
-    found << " the newest " << nCompared << " candles' highs and lows lie within " << fit.dWorst
-          << " pixels of one price scale (" << (fit.b < 0 ? "higher up" : "upside down") << ");";
+    // How far each end lies from the scale, beyond what a line over it hides.
+    double dWorst = 0;
+    const End* pWorst = NULL;
+    int nHidden = 0;
+    for (const End& end : ends)
+    {
+        double dOff = fit.a + fit.b * end.dValue - end.nRow;   // > 0: the scale puts it lower
+        if (end.nHidden > 0)
+        {
+            nHidden++;
+            const double dOutward = dOff * end.nOutward;   // > 0: beyond the end as measured
+            dOff = dOutward > 0 ? std::max(0.0, dOutward - end.nHidden) : -dOutward;
+        }
+        if (std::fabs(dOff) > dWorst || pWorst == NULL)
+        {
+            dWorst = std::fabs(dOff);
+            pWorst = &end;
+        }
+    }
+    found << " the newest " << nCompared << " candles' highs and lows lie within " << dWorst
+          << " pixels of one price scale (" << (fit.b < 0 ? "higher up" : "upside down") << "; " << nHidden
+          << " ends under lines drawn over them), the farthest " << pWorst->strName << " at "
+          << pWorst->dValue / 100.0 << " drawn at row " << pWorst->nRow << ";";
     if (nColours > 0)
         found << " " << nColours << " candles of the wrong colour:" << strColours;
     strFound = found.str();
-    return fit.dWorst <= 3.0 && fit.b < 0 && nColours == 0;
-}
-
-// The side panel's labels and figures read from its picture: label ->
-// the words after it on its line.
-std::map<std::string, std::vector<std::string>> PanelFigures(const Picture& side, const GlyphReader& reader,
-                                                             const std::vector<std::string>& labels)
-{
-    std::map<std::string, std::vector<std::string>> figures;
-    const RECT area = {0, 0, side.nWidth, side.nHeight};
-    for (const TextLine& line : reader.ReadLines(side, area))
-    {
-        std::string strLabel;
-        for (const Word& word : line.words)
-        {
-            if (std::find(labels.begin(), labels.end(), word.strText) != labels.end())
-            {
-                strLabel = word.strText;
-                figures[strLabel];
-            }
-            else if (!strLabel.empty() && word.strText != "?")
-                figures[strLabel].push_back(word.strText);
-        }
-    }
-    return figures;
-}
-
-
-// The panel's font as the program makes it may come out a pixel smaller
-// than the item's height here: the readers of the height and the next two
-// smaller ones; the one that finds the most labels reads the panel.
-std::vector<std::unique_ptr<GlyphReader>> PanelReaders(short nItemId, const std::vector<std::string>& characters)
-{
-    std::vector<std::unique_ptr<GlyphReader>> readers;
-    for (int nLess = 0; nLess <= 2; nLess++)
-    {
-        LOGFONTA font = RoadSession::FontOf(nItemId);
-        font.lfHeight += font.lfHeight < 0 ? nLess : -nLess;
-        readers.emplace_back(new GlyphReader(font, characters));
-    }
-    return readers;
-}
-
-std::map<std::string, std::vector<std::string>> BestPanelFigures(
-    const Picture& side, const std::vector<std::unique_ptr<GlyphReader>>& readers,
-    const std::vector<std::string>& labels)
-{
-    std::map<std::string, std::vector<std::string>> best;
-    for (const auto& pReader : readers)
-    {
-        auto figures = PanelFigures(side, *pReader, labels);
-        if (figures.size() > best.size())
-            best = figures;
-    }
-    return best;
-}
-
-std::vector<TextLine> BestLines(const Picture& picture, const std::vector<std::unique_ptr<GlyphReader>>& readers)
-{
-    const RECT area = {0, 0, picture.nWidth, picture.nHeight};
-    std::vector<TextLine> best;
-    size_t nBest = 0;
-    for (const auto& pReader : readers)
-    {
-        std::vector<TextLine> lines = pReader->ReadLines(picture, area);
-        size_t nKnown = 0;
-        for (const TextLine& line : lines)
-            for (const Word& word : line.words)
-                nKnown += word.strText.find('?') == std::string::npos ? word.strText.size() : 0;
-        if (nKnown > nBest)
-        {
-            nBest = nKnown;
-            best = lines;
-        }
-    }
-    return best;
-}
-
-const std::vector<std::string> kPanelLabels = {"成交", "涨跌", "幅度", "总手", "换手", "现手", "外盘", "委比",
-                                               "委差", "均价", "开盘", "最高", "最低", "量比", "总额", "内盘",
-                                               "卖", "买"};
-
-std::vector<std::string> PanelCharacters()
-{
-    std::vector<std::string> characters = kPanelLabels;
-    for (const std::string& strCharacter : NumberCharacters())
-        characters.push_back(strCharacter);
-    return characters;
-}
-
-std::string Shown(const std::map<std::string, std::vector<std::string>>& figures, const std::string& strLabel,
-                  size_t nIndex = 0)
-{
-    auto it = figures.find(strLabel);
-    return it != figures.end() && it->second.size() > nIndex ? it->second[nIndex] : std::string();
+    return values.size() >= 20 && dWorst <= LIMIT && fit.b < 0 && nColours == 0;
 }
 
 TEST_F(Road, ADoubleClickOpensTheSecurityPage)
@@ -571,43 +499,36 @@ TEST_F(Road, ADoubleClickOpensTheSecurityPage)
     ASSERT_NE((HWND)NULL, hSide) << "the side panel beside the page";
 }
 
-// Off until the program is mended: the side panel cuts its right column at
-// its edge (均价, 开盘, 最高, 最低, 内盘, 总额 and the order book's volumes read
-// cut).
-TEST_F(Road, DISABLED_TheSidePanelShowsTheModelsQuote)
+// The side panel's quote, order book and tick list as the model has them.
+TEST_F(Road, TheSidePanelShowsTheModelsQuote)
 {
     ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
     HWND hView = R().ActiveView();
     ASSERT_NE((HWND)NULL, hView);
     HWND hSide = SidePanelOf(R().Main(), hView);
     ASSERT_NE((HWND)NULL, hSide) << "the side panel beside the page";
-    // The panel's figures: the model's quote at the server clock.
-    const auto panel = PanelReaders(2003, PanelCharacters());
-    std::map<std::string, long> q = ModelQuote(R().Server(), kType, s_strCode);
+    // The panel's figures: the model's quote at the server clock (the
+    // change's triangle reads as its sign).
+    const SidePanelReader panel;
     const double P = 100.0, H = 100.0;
-    const double dPrev = q["prev"];
-    const std::vector<std::pair<std::string, double>> expected = {
-        {"成交", q["last"] / P},       {"涨跌", (q["last"] - dPrev) / P}, {"幅度", (q["last"] - dPrev) * 100.0 / dPrev},
-        {"总手", q["volume"] / H},     {"换手", q["turnover"] / 100.0},   {"外盘", q["outer"] / H},
-        {"内盘", q["inner"] / H},      {"均价", q["average"] / P},       {"开盘", q["open"] / P},
-        {"最高", q["high"] / P},       {"最低", q["low"] / P},           {"总额", (double)q["amount"]}};
     std::string strFound;
     Picture side;
     const bool bPanel = testsupport::WaitFor([&] {
+        std::map<std::string, long> q = ModelQuote(R().Server(), kType, s_strCode);
+        const double dPrev = q["prev"];
+        const std::vector<std::pair<std::string, double>> expected = {
+            {"成交", q["last"] / P},   {"涨跌", (q["last"] - dPrev) / P}, {"幅度", (q["last"] - dPrev) * 100.0 / dPrev},
+            {"总手", q["volume"] / H}, {"换手", q["turnover"] / 100.0},   {"外盘", q["outer"] / H},
+            {"内盘", q["inner"] / H},  {"均价", q["average"] / P},       {"开盘", q["open"] / P},
+            {"最高", q["high"] / P},   {"最低", q["low"] / P},           {"总额", (double)q["amount"]}};
         side = R().Capture(hSide);
-        const auto figures = BestPanelFigures(side, panel, kPanelLabels);
+        const SidePanelReader::Figures figures = panel.ReadFigures(side);
         std::ostringstream found;
         bool bOk = true;
         for (const auto& figure : expected)
         {
-            std::string strShown = Shown(figures, figure.first);
-            double dExpected = figure.second;
-            if (!strShown.empty() && strShown[0] == '?')
-            {
-                // A drawn triangle stands for the sign.
-                strShown = strShown.substr(1);
-                dExpected = std::fabs(dExpected);
-            }
+            const std::string strShown = SidePanelReader::Shown(figures, figure.first);
+            const double dExpected = figure.second;
             const ShownNumber number = ShownNumber::Read(strShown);
             const double dSlack = figure.first == "换手" ? 0.011 : 0;
             if (!(number.bNumber && std::fabs(number.dValue - dExpected) <= number.dStep * 0.5 + dSlack +
@@ -654,14 +575,16 @@ TEST_F(Road, DISABLED_TheSidePanelShowsTheModelsQuote)
     // The tick list: each row a trade of the model (time, price, own volume in hands).
     const std::vector<std::vector<long>> ticks = R().Server().ModelItems("MODEL TICKS " + kType + " " + s_strCode + " 400");
     ASSERT_FALSE(ticks.empty());
-    const auto list = PanelReaders(2003, NumberCharacters());
     const bool bTicks = testsupport::WaitFor([&] {
         side = R().Capture(hSide);
         std::ostringstream found;
         int nRows = 0, nWrong = 0;
-        for (const TextLine& line : BestLines(side, list))
+        for (TextLine line : panel.ReadLines(side))
         {
-            // A row's time: hh:mm, or hh:mm:ss to the second.
+            // A row's time: hh:mm, or hh:mm:ss to the second; then the
+            // price and the volume (and the triangle of the trade's side).
+            while (!line.words.empty() && line.words[0].strText == "?")
+                line.words.erase(line.words.begin());
             const std::string& strTime = line.words.size() >= 3 ? line.words[0].strText : std::string();
             const bool bSeconds = strTime.size() == 8 && strTime[5] == ':';
             if ((strTime.size() != 5 && !bSeconds) || strTime[2] != ':')
@@ -693,9 +616,8 @@ TEST_F(Road, DISABLED_TheSidePanelShowsTheModelsQuote)
 
 // 恢复默认设置 (30063) brings the colour and font schemes back and says so;
 // the panel goes on showing the day's open, high and low, not the price
-// three times. Off while the panel's right column reads cut (as in the side
-// panel's stage): its figures do not read whole.
-TEST_F(Road, DISABLED_RestoringTheDefaultSettingsLeavesThePanelsDay)
+// three times.
+TEST_F(Road, RestoringTheDefaultSettingsLeavesThePanelsDay)
 {
     ASSERT_FALSE(s_strCode.empty()) << "the security page is open";
     HWND hView = R().ActiveView();
@@ -717,20 +639,20 @@ TEST_F(Road, DISABLED_RestoringTheDefaultSettingsLeavesThePanelsDay)
     ASSERT_TRUE(BringToFront(hBox));
     PressKey(VK_RETURN);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hBox); }, "the message gone after Enter"));
-    const auto panel = PanelReaders(2003, PanelCharacters());
+    const SidePanelReader panel;
     std::string strFound;
     Picture side;
     EXPECT_TRUE(testsupport::WaitFor([&] {
         const std::map<std::string, long> q = ModelQuote(R().Server(), kType, s_strCode);
         side = R().Capture(hSide);
-        const auto figures = BestPanelFigures(side, panel, kPanelLabels);
+        const SidePanelReader::Figures figures = panel.ReadFigures(side);
         std::ostringstream found;
         bool bOk = true;
         for (const char* pszField : {"开盘", "最高", "最低"})
         {
             const std::string strModel = std::string(pszField) == "开盘" ? "open"
                                          : std::string(pszField) == "最高" ? "high" : "low";
-            const std::string strShown = Shown(figures, pszField);
+            const std::string strShown = SidePanelReader::Shown(figures, pszField);
             if (!ShownNumber::Read(strShown).Shows(q.at(strModel) / 100.0))
             {
                 bOk = false;

@@ -7,6 +7,13 @@ namespace road {
 ShownNumber ShownNumber::Read(const std::string& strText)
 {
     ShownNumber number;
+    // The no-value text: the program writes it for a zero value.
+    if (strText == "－")
+    {
+        number.bNumber = true;
+        number.dStep = 0;   // zero exactly
+        return number;
+    }
     std::string strDigits = strText;
     double dScale = 1;
     auto endsWith = [&](const char* pszTail) {

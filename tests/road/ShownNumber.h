@@ -7,7 +7,7 @@ namespace road {
 
 struct ShownNumber
 {
-    bool bNumber = false;   // false for "—", "?" and other texts
+    bool bNumber = false;   // false for "—", "?" and other texts; the no-value text "－" is zero
     double dValue = 0;
     double dStep = 1;       // the value of one unit in the last digit shown
 

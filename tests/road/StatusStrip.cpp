@@ -19,7 +19,7 @@ const int STRIP_ENTRIES = 4 * 6;      // four tickers of six rows
 const std::vector<std::string>& StripCharacters()
 {
     static const std::vector<std::string> characters = {"模拟综合指数", "模拟成份指数", "0", "1", "2", "3", "4",
-                                                        "5", "6", "7", "8", "9", ".", "-", ":", "亿", "—"};
+                                                        "5", "6", "7", "8", "9", ".", "-", ":", "亿", "—", "－"};
     return characters;
 }
 
@@ -52,7 +52,9 @@ BOOL CALLBACK FindStatus(HWND hWnd, LPARAM lParam)
 
 std::string Unmarked(const std::string& strWord)
 {
-    // The change's triangle reads as '?'.
+    // The change's triangle is a word of its own; ink of no known shape reads as '?'.
+    if (IsMark(strWord))
+        return std::string();
     const size_t n = strWord.find_first_not_of('?');
     return n == std::string::npos ? std::string() : strWord.substr(n);
 }

@@ -8,6 +8,7 @@
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
+from fractions import Fraction
 import struct
 import market_model
 import quote_server as qs
@@ -46,6 +47,11 @@ changes = [model.sort_value(model.security((struct.unpack_from("<H", a, 20 + 144
 check("0x0203 of 0x1301 (沪深A股): the shares of both exchanges ranked by the change",
       struct.unpack_from("<hh", a, 16) == (20, 20) and changes == sorted(changes, reverse=True) and
       {c[:2] for c in codes(a)} == {"99", "39"})
+def change_rank(last, prev):
+    q = dict(model.quote(shares[0]), last=last, prev_close=prev)
+    return model.sort_value(shares[0], 10057, q)
+check("0x0203 by the change: ranked by the exact change (13.68 on 13.72 above 3.35 on 3.36; both -0.30% cut to "
+      "hundredths of a percent)", change_rank(1368, 1372) > change_rank(335, 336))
 (a,) = server.answer(sorted_request(0x1300, 0, 10, 0, 10049))
 check("0x0203 of 0x1300 (沪深指数): the four indexes with 80-byte bodies",
       struct.unpack_from("<hh", a, 16) == (4, 4) and len(a) == 20 + 4 * (32 + 80) and

@@ -30,6 +30,7 @@ import os
 import math
 import random
 import threading
+from fractions import Fraction
 
 import day_history
 import trading_day
@@ -602,12 +603,14 @@ class MarketModel:
         asks = sum(v for _, v in q["asks"])
         if column == 10050:
             return last - prev
+        # Ratios rank by their exact value: a value cut to whole hundredths
+        # of a percent would tie two securities the board shows apart.
         if column == 10057:
-            return (last - prev) * 10000 // prev if prev else None
+            return Fraction((last - prev) * 10000, prev) if prev else None
         if column == 10070:
-            return (q["high"] - q["low"]) * 10000 // prev if prev else None
+            return Fraction((q["high"] - q["low"]) * 10000, prev) if prev else None
         if column == 10071:
-            return (bids - asks) * 10000 // (bids + asks) if bids + asks else None
+            return Fraction((bids - asks) * 10000, bids + asks) if bids + asks else None
         if column == 10072:
             return bids - asks
         if column == 10060:
