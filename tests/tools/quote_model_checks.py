@@ -107,6 +107,20 @@ class OneMarket(unittest.TestCase):
                 at += 32
         return records
 
+    def test_every_category_of_the_market_list_has_a_name_of_its_own(self):
+        """A user choosing a category (选择股票, 叠加股票) can tell the two exchanges' apart."""
+        (answer,) = self.server.answer(head(0x0101) + b"\0" * 16)
+        categories, at = [], 20
+        for _ in range(struct.unpack_from("<h", answer, 16)[0]):
+            _, _, subs, _, _ = struct.unpack_from("<20sHhii", answer, at)
+            at += 32
+            for k in range(subs):
+                categories.append(answer[at + 80 * k:at + 80 * k + 20].split(b"\0")[0].decode("gbk"))
+            at += 80 * subs
+            (count,) = struct.unpack_from("<i", answer, at)
+            at += 4 + 32 * count
+        self.assertEqual(len(categories), len(set(categories)), categories)
+
     def test_last_point_quote_and_day_bar_agree_for_every_security(self):
         for raw in self.keys:
             mtype = struct.unpack_from("<H", raw)[0]

@@ -16,8 +16,9 @@ Units (as the client reads them):
 - finance: share capital in units of 10,000 shares, per-share figures in yuan.
 
 The market: two made-up exchanges, 模拟上海 (0x1100, codes 99xxxx) and
-模拟深圳 (0x1200, codes 39xxxx), each with `per_exchange` shares (模拟A股,
-kind 1) and two indexes of kind 0: 990000 / 390000 (模拟指数, the average
+模拟深圳 (0x1200, codes 39xxxx), each with `per_exchange` shares (模拟A股 /
+模拟深圳A股, kind 1) and two indexes of kind 0: 990000 / 390000 (模拟指数 /
+模拟深圳指数, the average
 change of all the exchange's shares) and the main index 1A0001 (模拟综合指数,
 weighted by share capital over the exchange's shares) / 2A01 (模拟成份指数,
 weighted over the larger half). Keys the market does not list (tests ask
@@ -41,9 +42,12 @@ EXCHANGES = (
     # name, market type, code prefix, indexes (code, name, base value, weighting, member share)
     ("模拟上海", 0x1100, "99", (("990000", "模拟指数", 300000, "equal", 1.0),
                               ("1A0001", "模拟综合指数", 312000, "capital", 1.0))),
-    ("模拟深圳", 0x1200, "39", (("390000", "模拟指数", 1000000, "equal", 1.0),
+    ("模拟深圳", 0x1200, "39", (("390000", "模拟深圳指数", 1000000, "equal", 1.0),
                               ("2A01", "模拟成份指数", 985000, "capital", 0.5))),
 )
+# The names of each exchange's two sub-markets (indexes, shares): a user
+# choosing a category sees which exchange it belongs to.
+SUB_MARKET_NAMES = {0x1100: ("模拟指数", "模拟A股"), 0x1200: ("模拟深圳指数", "模拟深圳A股")}
 DEFAULT_POINTS = 120         # the clock's default: 120 trend points (11:29)
 DAY_BARS = 4000              # day bars before today
 MINUTE_DAYS = {0x10: 0, 0x30: 100, 0xC0: 20}   # past days of minute bars held per kind

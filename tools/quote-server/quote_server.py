@@ -149,14 +149,15 @@ def market_block(name, mtype, date, subs, stocks):
 
 
 def market_blocks(model):
-    """The market list of the model: per exchange its indexes (模拟指数) and shares (模拟A股),
+    """The market list of the model: per exchange its indexes and shares (SUB_MARKET_NAMES),
     each with its previous close and five-day average volume; every name says it is simulated."""
     blocks = []
     for (exchange, mtype, indexes, stocks) in model.exchanges:
         records = [stock_record(s.name, s.mtype, s.code, s.prev_close, model.average_volume(s))
                    for s in indexes + stocks]
-        subs = [sub_market("模拟指数", mtype, 0, len(indexes)),
-                sub_market("模拟A股", mtype | 1, len(indexes), len(stocks))]
+        index_name, share_name = market_model.SUB_MARKET_NAMES.get(mtype, ("模拟指数", "模拟A股"))
+        subs = [sub_market(index_name, mtype, 0, len(indexes)),
+                sub_market(share_name, mtype | 1, len(indexes), len(stocks))]
         blocks.append(market_block(exchange, mtype, model.date_number(), subs, records))
     return blocks
 
