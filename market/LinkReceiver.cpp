@@ -34,6 +34,8 @@ struct ReceiverStart
 // The pushes that may wait for the program's window, in bytes: past this
 // the link that sends another waits until they are taken.
 const size_t MOST_WAITING_BYTES = 8u << 20;
+// The least time between two deliveries of pushes to the window.
+const DWORD PUSH_DELIVERY_GAP_MS = 40;
 
 // What waits for the program's window. The receiving thread takes the
 // events; the pushes are handed on by the delivering thread, or by the
@@ -260,11 +262,17 @@ DWORD WINAPI CLinkReceiver::DeliveryProc(LPVOID pParam)
             if (!bTake)
                 break;
             ::SetEvent(delivery.hFree);   // room for more pushes
+            const DWORD dwStart = ::GetTickCount();
             Deliver(delivery.hTarget, packets);
             EnterCriticalSection(&delivery.lock);
             delivery.bDelivering = false;
             LeaveCriticalSection(&delivery.lock);
             ::SetEvent(delivery.hFree);
+            // The window takes pushes at most once a gap: what comes
+            // meanwhile waits merged (an event takes it along at once).
+            const DWORD dwSince = ::GetTickCount() - dwStart;
+            if (dwSince < PUSH_DELIVERY_GAP_MS)
+                ::Sleep(PUSH_DELIVERY_GAP_MS - dwSince);
         }
     }
 }
