@@ -92,22 +92,26 @@ void Deliver(HWND hTarget, std::vector<CPushCoalescer::Packet>& packets)
 bool TakePush(Delivery& delivery, UINT nMessage, WPARAM wParam, const CommEventRecord& record)
 {
     EnterCriticalSection(&delivery.lock);
+    const bool bFirst = delivery.pushes.IsEmpty() != FALSE;
     const bool bTaken = delivery.pushes.Add(nMessage, wParam, record) != FALSE;
+    bool bFull = delivery.pushes.WaitingBytes() > MOST_WAITING_BYTES;
     LeaveCriticalSection(&delivery.lock);
     if (!bTaken)
         return false;
-    ::SetEvent(delivery.hWork);
+    // The delivering thread takes whatever waits each time it comes back:
+    // only the first push of a batch wakes it.
+    if (bFirst)
+        ::SetEvent(delivery.hWork);
     // Within a hand-on of its own the receiving thread holds the delivery:
     // what waits is taken when that ends.
-    for (;;)
+    while (bFull && delivery.nDepth == 0)
     {
-        EnterCriticalSection(&delivery.lock);
-        const bool bFull = delivery.pushes.WaitingBytes() > MOST_WAITING_BYTES;
-        LeaveCriticalSection(&delivery.lock);
-        if (!bFull || delivery.nDepth > 0)
-            return true;
         WaitAnswering(delivery.hFree);
+        EnterCriticalSection(&delivery.lock);
+        bFull = delivery.pushes.WaitingBytes() > MOST_WAITING_BYTES;
+        LeaveCriticalSection(&delivery.lock);
     }
+    return true;
 }
 
 // Hands an event on after every push that came before it.
