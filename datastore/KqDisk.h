@@ -5,6 +5,7 @@
 #include "fw/afx.h"
 #include "datastore/KLineRecordBuffer.h"
 #include "datastore/LocalDataSource.h"
+#include "base/RealTimeRecord.h"
 
 struct PacketHead;
 class StockEntry;
@@ -97,11 +98,6 @@ private:
     HWND m_hNotifyWnd;
     UINT m_nNotifyMessage;
 };
-
-// The size of the market's real-time body that follows the 32-byte head of
-// a real-time entry: exchange indexes 80, other class 0x1000 112, class
-// 0x2000 108, classes 0x4000 and 0x5000 96, class 0x8000 24, else 0.
-int GetRealTimeBodySize(WORD wMarketType);
 
 // The live quote record of a security (valid until the next call; null for
 // a null key): its stock entry, the entry head and real-time body last

@@ -108,24 +108,6 @@ BOOL CountIsAtLeast(short nCount, int nPositive, int nNegative)
 
 } // namespace
 
-int GetRealTimeBodySize(WORD wMarketType)
-{
-    switch (MarketClassOf(wMarketType))
-    {
-    case 0x1000:
-        return IsExchangeIndex(wMarketType) ? 80 : 112;
-    case 0x2000:
-        return 108;
-    case 0x4000:
-    case 0x5000:
-        return 96;
-    case 0x8000:
-        return 24;
-    default:
-        return 0;
-    }
-}
-
 // The readers, each (this object, request, length).
 class CKqDiskReaders
 {

@@ -1,10 +1,16 @@
 // CLinkReceiver: the window a program window's links report their events
 // to, on a thread of its own. It inflates a received compressed answer
 // there (InflateAhead, within the receiving road's limits) and hands every
-// event on to the program's window with the same message, waiting for it
-// to be handled: the program's window sees the events as the library sent
-// them, in their order, but a compressed answer, however large, is inflated
-// before the window is asked, so it never holds up the windows.
+// event on to the program's window from a second thread of its own, in
+// the order the events came: a compressed answer, however large, is
+// inflated before the window is asked, so it never holds up the windows.
+// An event is handed on while its sender waits, except the plain quote
+// pushes: those are taken at once and wait, merged (CPushCoalescer), until
+// the window is free, so a flood of pushes reaches the window as a few
+// packets of the latest quotes and every trade, not as thousands of
+// messages. Any other event goes to the window after the pushes that came
+// before it. What waits is bounded: past the bound a push's sender waits
+// for the window as any other sender does.
 #pragma once
 #include "fw/afx.h"
 
@@ -21,4 +27,5 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
     static DWORD WINAPI ThreadProc(LPVOID pParam);
+    static DWORD WINAPI DeliveryProc(LPVOID pParam);
 };

@@ -276,6 +276,7 @@ bool CWireLink::ConnectSocket()
     EnterCriticalSection(&m_sendLock);
     m_socket = s;
     LeaveCriticalSection(&m_sendLock);
+    m_nInboxAt = m_nInboxEnd = 0;
     WSAEventSelect(s, m_hSocketEvent, FD_CONNECT | FD_READ | FD_CLOSE);
     int nResult = connect(s, pInfo->ai_addr, (int)pInfo->ai_addrlen);
     freeaddrinfo(pInfo);
@@ -329,9 +330,12 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FrameP
     {
         if (m_lStopping)
             return false;
-        int n = recv(m_socket, (char*)pBuffer + nDone, nLength - nDone, 0);
-        if (n > 0)
+        if (m_nInboxAt < m_nInboxEnd)
         {
+            // A frame's pace counts its bytes as it takes them.
+            const int n = (int)std::min<size_t>(m_nInboxEnd - m_nInboxAt, (size_t)(nLength - nDone));
+            memcpy(pBuffer + nDone, m_inbox.data() + m_nInboxAt, n);
+            m_nInboxAt += n;
             nDone += n;
             if (pPace != NULL)
             {
@@ -341,6 +345,15 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FrameP
                 pPace->dwLast = dwNow;
                 pPace->dwBytes += (DWORD)n;
             }
+            continue;
+        }
+        if (m_inbox.size() < WIRE_INBOX_SIZE)
+            m_inbox.resize(WIRE_INBOX_SIZE);
+        int n = recv(m_socket, (char*)m_inbox.data(), (int)m_inbox.size(), 0);
+        if (n > 0)
+        {
+            m_nInboxAt = 0;
+            m_nInboxEnd = (size_t)n;
             continue;
         }
         if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK)

@@ -47,7 +47,9 @@ private:
         DWORD dwBytes;
     };
     // Reads exactly n bytes; false on close, error, stop or timeout
-    // (INFINITE: none), or when a frame's pace falls short.
+    // (INFINITE: none), or when a frame's pace falls short. The bytes come
+    // through the inbox: one read of the socket takes whatever has come
+    // (many small frames at once), the frames are cut from it.
     bool ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FramePace* pPace = NULL);
     // Reads one frame header; false as ReceiveExact, or a frame too large.
     bool ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout, FramePace* pPace = NULL);
@@ -85,6 +87,9 @@ private:
     HANDLE m_hSocketEvent;
     HANDLE m_hThread;
     SOCKET m_socket;
+    // What the socket gave and no frame has taken yet: [m_nInboxAt, m_nInboxEnd).
+    std::vector<BYTE> m_inbox;
+    size_t m_nInboxAt = 0, m_nInboxEnd = 0;
     CRITICAL_SECTION m_sendLock;
     char m_szDropReason[128];    // "" while none is known
 };

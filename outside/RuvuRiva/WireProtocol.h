@@ -41,6 +41,7 @@ enum
     WIRE_LOGIN_TIMEOUT_MS = 15000,   // the whole login, from the hello on
     WIRE_SEND_TIMEOUT_MS = 10000,
     WIRE_RECEIVE_CHUNK = 16 * 1024,   // a data event per chunk of a longer packet
+    WIRE_INBOX_SIZE = 64 * 1024,      // what one read of the socket takes at most
     // Once a frame has begun after the login, the rest of it must keep
     // coming: no pause longer than the stall time, and from then on at
     // least the least rate on average since its first byte; else the link

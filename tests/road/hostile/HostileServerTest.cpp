@@ -326,12 +326,11 @@ TEST(HostileServer, TheProgramStaysUpAnswersAndRecoversFromEveryCase)
     PrintTable(rows, nAtRest, "hostile-table.txt");
 }
 
-// Off until the program is mended: 25,000 one-security pushes (5,000 a
-// second for 5 s) take the program more than a minute to work off, one
-// message from its link to its window each; meanwhile the board shows the
-// flood's older quotes (its window keeps answering within about half a
-// second).
-TEST(HostileServer, DISABLED_TheBoardCatchesUpWithAFloodOfPushesWithinAMinute)
+// 25,000 one-security pushes (5,000 a second for 5 s) of quotes ten
+// minutes old: the program works them off (they wait for the window merged,
+// the latest quote of each security) and the board then shows the market at
+// the server's new clock; meanwhile the window keeps answering.
+TEST(HostileServer, TheBoardCatchesUpWithAFloodOfPushesWithinAMinute)
 {
     std::vector<Row> rows;
     SIZE_T nAtRest = 0;
