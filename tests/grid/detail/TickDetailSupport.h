@@ -9,6 +9,8 @@
 #include "chart/requests/AnswerFilters.h"
 #include "datastore/KqDisk.h"
 #include "market/PimMain.h"
+#include "grid/GridColors.h"
+#include "tests/support/PngWriter.h"
 #include <string>
 #include <vector>
 
@@ -179,6 +181,52 @@ protected:
     CGridTrendDetail* m_pGrid = NULL;
     GridAnswerFilterFn m_pfnFilter = NULL;
     SubmitRequestsFn m_pfnSubmit = NULL;
+};
+
+// A window painted by its own drawing into a memory bitmap (nothing on the
+// shared screen can cover it).
+class PaintedGrid
+{
+public:
+    explicit PaintedGrid(CKqGridCtrl* pGrid)
+    {
+        RECT rc;
+        pGrid->GetClientRect(&rc);
+        m_cx = rc.right;
+        m_cy = rc.bottom;
+        HDC hScreen = ::GetDC(NULL);
+        m_dc.Attach(::CreateCompatibleDC(hScreen));
+        m_hBitmap = ::CreateCompatibleBitmap(hScreen, m_cx, m_cy);
+        ::ReleaseDC(NULL, hScreen);
+        m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+        pGrid->OnDraw(&m_dc);
+    }
+    ~PaintedGrid()
+    {
+        ::SelectObject(m_dc.m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_dc.Detach());
+    }
+    int Count(const RECT& rc, COLORREF crColor) const
+    {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; y++)
+            for (int x = rc.left; x < rc.right; x++)
+                n += ::GetPixel(m_dc.m_hDC, x, y) == crColor;
+        return n;
+    }
+    bool Save(const std::string& strPath) const
+    {
+        const RECT rc = {0, 0, m_cx, m_cy};
+        return testsupport::SaveDCAreaAsPng(m_dc.m_hDC, rc, strPath);
+    }
+
+private:
+    CDC m_dc;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+    int m_cx;
+    int m_cy;
 };
 
 } // namespace tickdetailtest

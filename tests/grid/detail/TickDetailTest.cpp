@@ -252,3 +252,53 @@ TEST_F(TickTable, SortValuesByColumn)
     for (const Case& c : cases)
         EXPECT_EQ(c.dValue, m_pGrid->GetSortValue(tick, NULL, c.nId)) << c.nId;
 }
+
+TEST_F(TickTable, TheWindowTreeAndThePaintedRowsOfADay)
+{
+    ASSERT_NE(nullptr, Open(0x1101, "600001", CRect(0, 0, 1100, 500)));
+    // The detail window holds the table as a bordered child that takes the
+    // focus by tab.
+    ASSERT_EQ(m_pTable->m_hWnd, ::GetParent(m_pGrid->m_hWnd));
+    const LONG_PTR lStyle = ::GetWindowLongPtrA(m_pGrid->m_hWnd, GWL_STYLE);
+    EXPECT_EQ((LONG_PTR)(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP),
+              lStyle & (WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP));
+    EXPECT_EQ(2, m_pGrid->GetColumnPageCount());
+
+    // A morning of trades around the previous close of 10.00.
+    std::vector<TickRecord> day;
+    DWORD dwVolume = 0;
+    for (int i = 0; i < 60; i++)
+    {
+        const long lPrice = 1000 + ((i * 7) % 11) - 5;
+        dwVolume += 100 * (1 + (i * 13) % 9);
+        day.push_back(Tick((short)(i / 2), (signed char)((i * 17) % 60), lPrice, dwVolume, lPrice - 1, lPrice + 1));
+    }
+    Deliver(TickAnswer(day));
+    ASSERT_EQ(60u, m_pGrid->GetTicks().size());
+    // The page shows the newest ticks: the last one is on the current page.
+    ASSERT_GE(RowOfTick(59), 1);
+    int nUp = -1, nDown = -1;
+    for (int i = 59; i >= 0 && (nUp < 0 || nDown < 0); i--)
+    {
+        if (RowOfTick(i) < 0)
+            break;
+        if (day[i].lPrice > 1000 && nUp < 0)
+            nUp = i;
+        if (day[i].lPrice < 1000 && nDown < 0)
+            nDown = i;
+    }
+    ASSERT_GE(nUp, 0);
+    ASSERT_GE(nDown, 0);
+    EXPECT_EQ('+', Cell(nUp, 11001)[0]);
+    EXPECT_EQ('-', Cell(nDown, 11001)[0]);
+
+    PaintedGrid picture(m_pGrid);
+    RECT rcUp, rcDown;
+    ASSERT_TRUE(m_pGrid->GetCellRect(RowOfTick(nUp), m_pGrid->GetColumnIndex(11001), &rcUp));
+    ASSERT_TRUE(m_pGrid->GetCellRect(RowOfTick(nDown), m_pGrid->GetColumnIndex(11001), &rcDown));
+    EXPECT_GT(picture.Count(rcUp, GridColor(GRIDCOLOR_RISE)), 5);
+    EXPECT_EQ(0, picture.Count(rcUp, GridColor(GRIDCOLOR_FALL)));
+    EXPECT_GT(picture.Count(rcDown, GridColor(GRIDCOLOR_FALL)), 5);
+    EXPECT_EQ(0, picture.Count(rcDown, GridColor(GRIDCOLOR_RISE)));
+    EXPECT_TRUE(picture.Save("tick-table.png"));
+}
