@@ -676,6 +676,10 @@ protected:
     void DrawCellLines(CDC* pDC, int nRow, int nCol, const RECT& rect, int nMark, DWORD dwState, ColumnRecord* pRecord);
     void FillCellBox(CDC* pDC, const RECT& rect, COLORREF crColor, int nMark);
     BOOL SetVertScroll(SCROLLINFO& info, BOOL bRedraw);
+    // Sets a scroll bar's range, page or position (nBar SB_CTL for a bar
+    // control) only when it differs from what the bar holds: setting it
+    // redraws the bar, which is slow enough to count on every push.
+    static BOOL SetScrollInfoIfChanged(HWND hWnd, int nBar, const SCROLLINFO& info, BOOL bRedraw);
 
 public:
     DWORD m_dwStyle;

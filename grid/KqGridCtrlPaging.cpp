@@ -72,12 +72,12 @@ BOOL CKqGridCtrl::BuildPages(int nTotalRows, int nFocusDataIndex, DWORD dwFlags)
             {
                 info.fMask |= SIF_POS;
                 info.nPos = 0;
+                pBar->SetScrollInfo(&info, TRUE);
             }
-            pBar->SetScrollInfo(&info, TRUE);
             info.fMask = SIF_RANGE | SIF_PAGE;
         }
         else
-            ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+            SetScrollInfoIfChanged(m_hWnd, SB_VERT, info, TRUE);
         UpdateHorzScrollRange();
         // The table window lays its bars out again for the new ranges.
         if (GetTableVertScrollBar() != NULL)
