@@ -1,4 +1,4 @@
-// Shared pieces of the tick table tests: the securities of four market
+// Shared parts of the tick table tests: the securities of four market
 // classes, the table opened by the detail window as the page opens it, and
 // the answers and pushes the quote servers send, built byte by byte.
 #pragma once
