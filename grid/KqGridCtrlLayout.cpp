@@ -387,9 +387,36 @@ void CKqGridCtrl::UpdateHorzScrollRange()
     info.nMax = m_nHScrollMax;
     info.nPage = (UINT)(rcGrid.right - nFixedWidth > 0 ? rcGrid.right - nFixedWidth : 0);
     if (CScrollBar* pBar = GetTableHorzScrollBar())
-        pBar->SetScrollInfo(&info, TRUE);
+        SetScrollInfoIfChanged(pBar->m_hWnd, SB_CTL, info, TRUE);
     else if (ShowHorzScrollBar())
-        ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+        SetScrollInfoIfChanged(m_hWnd, SB_HORZ, info, TRUE);
+}
+
+BOOL CKqGridCtrl::SetScrollInfoIfChanged(HWND hWnd, int nBar, const SCROLLINFO& info, BOOL bRedraw)
+{
+    if (hWnd == NULL)
+        return FALSE;
+    SCROLLINFO old;
+    memset(&old, 0, sizeof(old));
+    old.cbSize = sizeof(old);
+    old.fMask = info.fMask & (SIF_RANGE | SIF_PAGE | SIF_POS);
+    if (!(info.fMask & SIF_DISABLENOSCROLL) && ::GetScrollInfo(hWnd, nBar, &old))
+    {
+        // The bar keeps a page no larger than its range.
+        UINT nPage = info.nPage;
+        const int nMin = (info.fMask & SIF_RANGE) ? info.nMin : old.nMin;
+        const int nMax = (info.fMask & SIF_RANGE) ? info.nMax : old.nMax;
+        if (nMax >= nMin && nPage > (UINT)(nMax - nMin + 1))
+            nPage = (UINT)(nMax - nMin + 1);
+        const bool bSame = (!(info.fMask & SIF_RANGE) || (old.nMin == info.nMin && old.nMax == info.nMax)) &&
+                           (!(info.fMask & SIF_PAGE) || old.nPage == nPage) &&
+                           (!(info.fMask & SIF_POS) || old.nPos == info.nPos);
+        if (bSame)
+            return TRUE;
+    }
+    SCROLLINFO copy = info;
+    ::SetScrollInfo(hWnd, nBar, &copy, bRedraw);
+    return TRUE;
 }
 
 void CKqGridCtrl::UpdateScrollBars()
@@ -536,9 +563,9 @@ void CKqGridCtrl::SetScrollPos32(int nBar, int nPos, BOOL bRedraw)
     // window's bar only; elsewhere its own bar shows it.
     CScrollBar* pBar = nBar == SB_VERT ? GetTableVertScrollBar() : GetTableHorzScrollBar();
     if (!(nBar == SB_VERT && m_nRowPaging && pBar != NULL))
-        ::SetScrollInfo(m_hWnd, nBar, &info, bRedraw);
+        SetScrollInfoIfChanged(m_hWnd, nBar, info, bRedraw);
     if (pBar != NULL)
-        pBar->SetScrollInfo(&info, bRedraw);
+        SetScrollInfoIfChanged(pBar->m_hWnd, SB_CTL, info, bRedraw);
 }
 
 void CKqGridCtrl::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)

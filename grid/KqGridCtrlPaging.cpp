@@ -72,19 +72,28 @@ BOOL CKqGridCtrl::BuildPages(int nTotalRows, int nFocusDataIndex, DWORD dwFlags)
             {
                 info.fMask |= SIF_POS;
                 info.nPos = 0;
+                pBar->SetScrollInfo(&info, TRUE);
             }
-            pBar->SetScrollInfo(&info, TRUE);
             info.fMask = SIF_RANGE | SIF_PAGE;
         }
         else
-            ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+            SetScrollInfoIfChanged(m_hWnd, SB_VERT, info, TRUE);
         UpdateHorzScrollRange();
         // The table window lays its bars out again for the new ranges.
         if (GetTableVertScrollBar() != NULL)
             LayOutTableWindow();
     }
     m_nVScrollMax = nPages;
-    if (!(dwFlags & GRID_PAGES_NO_SELECT))
+    if (dwFlags & GRID_PAGES_NO_SELECT)
+        return TRUE;
+    if (nFocusDataIndex == -1 && m_nPendingFocusRow == -1 && StartsAtLastPage())
+    {
+        // The newest records first: the last page, no row focused.
+        m_nCurrentPage = nPages - 1;
+        SetScrollPos32(SB_VERT, m_nCurrentPage, TRUE);
+        ShowPage(GetCurPageRange());
+    }
+    else
         SelectPage(nFocusDataIndex, TRUE);
     return TRUE;
 }

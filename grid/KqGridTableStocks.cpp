@@ -253,7 +253,9 @@ void CKqGridTable::FitColumnWidths()
     {
         RECT rc;
         GetClientRect(&rc);
-        nSpare = (rc.right - rc.left - w - w / 2) / w - nChars;
+        // Side-by-side column blocks share the width: each block has its part.
+        const int nBlocks = m_nColumnPages > 1 ? m_nColumnPages : 1;
+        nSpare = ((rc.right - rc.left) / nBlocks - w - w / 2) / w - nChars;
         if (nSpare >= 1 && nSpare <= m_nCols - 1)
             bOneEach = true;
         else if (nSpare / m_nCols >= 1)

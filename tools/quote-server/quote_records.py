@@ -128,7 +128,15 @@ def entry(raw, q):
     return raw + entry_head(q) + made if made else b""
 
 
+def hk_trade_kind(t):
+    """The trade-kind character of a Hong Kong tick: 'A' an ordinary trade, every ninth another kind."""
+    n = t["trades"]
+    return "A" if n % 9 else "PUX"[(n // 9) % 3]
+
+
 def tick(t, hong_kong=False):
+    """A 24-byte tick; a Hong Kong tick carries its own volume and its trade-kind character last."""
     volume = t["own"] if hong_kong else t["volume"]
+    last = ord(hk_trade_kind(t)) if hong_kong else clamp32(t["trades"])
     return struct.pack("<hBBiIiii", t["minute"], 0, t["seconds"] & 0xFF, t["price"], volume & 0xFFFFFFFF,
-                       t["bid"], t["ask"], clamp32(t["trades"]))
+                       t["bid"], t["ask"], last)

@@ -40,6 +40,7 @@ import notice_answers
 import alarm_answers
 import trend_answers
 import side_answers
+import detail_answers
 import report_answers
 import strip_answers
 import account_answers
@@ -685,7 +686,7 @@ class QuoteServer:
         if ptype == PACKET_MARKET_INIT and self.blocks:
             return [market_init_answer(packet, self.blocks)]
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
-                   side_answers.answer(self, packet) or [])
+                   detail_answers.answer(self, packet) or side_answers.answer(self, packet) or [])
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
             with self.lock:
