@@ -396,6 +396,10 @@ public:
     int GetRowsPerColumnPage() const { return m_nRowsPerColumnPage; }
     int GetTotalDataRows() const { return m_nTotalDataRows; }
     void SetPendingFocusRow(int nRow) { m_nPendingFocusRow = nRow; }
+    // Whether building the pages without a focus row opens the page that
+    // holds the last row (the newest records of a detail table) instead of
+    // the first; 0 in the base.
+    virtual BOOL StartsAtLastPage() { return FALSE; }
 
     // --- Painting -------------------------------------------------------------
     BOOL RedrawCell(int nRow, int nCol, CDC* pDC = NULL, const GridHighlightStyle* pHighlight = NULL);
@@ -495,6 +499,8 @@ public:
     // order of the sort column, a new column starts ascending; 0 or 1 sets
     // it) and the rows are sorted by its texts.
     virtual void ClickFixedCell(GridCellPos cell, int nDirection);
+    // Nonzero stops a heading click before it selects or sorts; 0 in the base.
+    virtual BOOL VetoHeadingClick(GridCellPos /*cell*/) { return FALSE; }
     // -1, 0 or 1 as the first text sorts before, with or after the second:
     // bytes for text columns; numbers, in the opposite sense, for value
     // columns (the sort format of the sorted column's mask word).
@@ -623,9 +629,10 @@ protected:
     afx_msg void OnEditPasteCommand() { OnEditPaste(); }
     afx_msg void OnEditSelectAllCommand() { OnEditSelectAll(); }
     // Keys of OnKeyDown's table (KqGridCtrlKeys.cpp). Esc: TRUE when it
-    // cleared a sort, FALSE when it went back to the page frame.
+    // cleared a sort, FALSE when it went back to the page frame (a grid
+    // with its own Esc handling answers TRUE for both).
     void OnTabKey();
-    BOOL OnEscapeKey();
+    virtual BOOL OnEscapeKey();
     void OnDeleteKey();
     // F1, F2, F10: the active cut page shows the current stock's tick
     // detail, price distribution, or its own security's information.

@@ -84,7 +84,16 @@ BOOL CKqGridCtrl::BuildPages(int nTotalRows, int nFocusDataIndex, DWORD dwFlags)
             LayOutTableWindow();
     }
     m_nVScrollMax = nPages;
-    if (!(dwFlags & GRID_PAGES_NO_SELECT))
+    if (dwFlags & GRID_PAGES_NO_SELECT)
+        return TRUE;
+    if (nFocusDataIndex == -1 && m_nPendingFocusRow == -1 && StartsAtLastPage())
+    {
+        // The newest records first: the last page, no row focused.
+        m_nCurrentPage = nPages - 1;
+        SetScrollPos32(SB_VERT, m_nCurrentPage, TRUE);
+        ShowPage(GetCurPageRange());
+    }
+    else
         SelectPage(nFocusDataIndex, TRUE);
     return TRUE;
 }

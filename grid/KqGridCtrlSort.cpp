@@ -130,7 +130,7 @@ BOOL CKqGridCtrl::SortByColumn(int nCol, BOOL bAscending, BOOL bKeepFocus)
 
 void CKqGridCtrl::ClickFixedCell(GridCellPos cell, int nDirection)
 {
-    if (!IsCellValid(cell.row, cell.col))
+    if (!IsCellValid(cell.row, cell.col) || VetoHeadingClick(cell))
         return;
     // Grids that select cells take a heading click as a selection: all
     // from a fixed column's heading, else the column.

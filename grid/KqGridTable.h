@@ -385,6 +385,21 @@ public:
 
     // --- Answers ------------------------------------------------------------------
     virtual void HandleAnswer(const CommEventRecord* pEvent);
+    // Whether the answer's key (at +8) names the stock (null: the current
+    // stock); FALSE without a stock.
+    virtual BOOL IsAnswerForRow(const BYTE* pPacket, StockEntry* pStock = NULL);
+    // The stock's (null: the current stock's) real-time record in a push
+    // (int32 count at +16, records from +20): its index, and in *ppRecord
+    // its start; -1 when absent or when the records run past the event's
+    // bytes.
+    virtual int FindRowRecords(const CommEventRecord* pEvent, const BYTE** ppRecord, StockEntry* pStock = NULL);
+    // The offset of the stock's block in a list answer of blocks {StockKey,
+    // int32 n, n 24-byte records} from +20 (int32 block count at +16); -1
+    // when absent, or when any block claims more than the event's bytes
+    // hold (the answer is then ignored whole).
+    virtual int FindRowRecordOffset(const CommEventRecord* pEvent, StockEntry* pStock = NULL);
+    // The bytes of the event's packet that may be read (its received part).
+    static long GetAnswerBytes(const CommEventRecord* pEvent);
     virtual BOOL IsMyAnswer(const BYTE* pPacket);
     virtual BOOL AcceptAnswer(BYTE cIndex, WORD wType);
     virtual BOOL IsOwnRequestIndex(short nIndex) { return nIndex == m_nRequestIndex; }

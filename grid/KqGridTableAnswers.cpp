@@ -568,3 +568,85 @@ void CKqGridTable::OnDestroy()
         KillTimer(REPORT_TIMER_SORTED_PAGE);
     m_nSortedPageTimer = 0;
 }
+
+// --- Records of one row in a push or a list answer --------------------------------------
+
+long CKqGridTable::GetAnswerBytes(const CommEventRecord* pEvent)
+{
+    return PacketBytes(pEvent);
+}
+
+BOOL CKqGridTable::IsAnswerForRow(const BYTE* pPacket, StockEntry* pStock)
+{
+    if (pStock == NULL)
+        pStock = GetCurStock();
+    if (pPacket == NULL || pStock == NULL)
+        return FALSE;
+    StockKey key;
+    memcpy(&key, pPacket + 8, sizeof(key));
+    return key == pStock->m_key;
+}
+
+int CKqGridTable::FindRowRecords(const CommEventRecord* pEvent, const BYTE** ppRecord, StockEntry* pStock)
+{
+    if (ppRecord != NULL)
+        *ppRecord = NULL;
+    if (pStock == NULL)
+        pStock = GetCurStock();
+    const long lBytes = PacketBytes(pEvent);
+    if (pStock == NULL || lBytes < 20)
+        return -1;
+    const BYTE* pPacket = pEvent->pPacket;
+    const BYTE* pEnd = pPacket + lBytes;
+    const long lCount = Read<long>(pPacket + 16);
+    const BYTE* p = pPacket + 20;
+    for (long i = 0; i < lCount; i++)
+    {
+        if (p + REPORT_REALTIME_HEAD > pEnd)
+            return -1;
+        StockKey key;
+        memcpy(&key, p, sizeof(key));
+        const int nSize = RealTimeRecordSize(key);
+        if (nSize <= 0 || nSize > pEnd - p)
+            return -1;
+        if (key == pStock->m_key)
+        {
+            if (ppRecord != NULL)
+                *ppRecord = p;
+            return (int)i;
+        }
+        p += nSize;
+    }
+    return -1;
+}
+
+int CKqGridTable::FindRowRecordOffset(const CommEventRecord* pEvent, StockEntry* pStock)
+{
+    if (pStock == NULL)
+        pStock = GetCurStock();
+    const long lBytes = PacketBytes(pEvent);
+    if (pStock == NULL || lBytes < 20)
+        return -1;
+    const BYTE* pPacket = pEvent->pPacket;
+    const long lBlocks = Read<long>(pPacket + 16);
+    if (lBlocks < 0)
+        return -1;
+    const long kBlockHead = (long)sizeof(StockKey) + 4;
+    const long kRecord = 24;
+    long lOffset = 20;
+    int nFound = -1;
+    for (long i = 0; i < lBlocks; i++)
+    {
+        if (lBytes - lOffset < kBlockHead)
+            return -1;
+        const long n = Read<long>(pPacket + lOffset + sizeof(StockKey));
+        if (n < 0 || n > (lBytes - lOffset - kBlockHead) / kRecord)
+            return -1;
+        StockKey key;
+        memcpy(&key, pPacket + lOffset, sizeof(key));
+        if (nFound < 0 && key == pStock->m_key)
+            nFound = (int)lOffset;
+        lOffset += kBlockHead + n * kRecord;
+    }
+    return nFound;
+}

@@ -92,6 +92,9 @@ public:
     void SetPageDefine(const CPageDefine& define, BOOL bTitle);
     const CPageDefine& GetPageDefineRef() const { return m_pageDefine; }
     long GetPageType() const { return m_nPageType; }
+    // Whether the frame is a split child frame (one pane of a split page);
+    // a plain page frame is not.
+    virtual BOOL IsSplitFrame() const { return FALSE; }
 
     // --- views and commands ----------------------------------------------
     // Makes the view the frame's current pane (remembered, active, focused).

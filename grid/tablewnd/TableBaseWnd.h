@@ -193,10 +193,22 @@ public:
     int m_nHScrollWidth;
 };
 
-// The detail table (ticks, price distribution) and the analysis report.
+// The detail table window (TableBaseWndDetail.cpp): one detail table of
+// one security at a time, chosen by the report kind (97/99 ticks ...); a
+// kind without a table leaves the window without a grid.
+class CGridTableDetailBase;
 class CTableBaseWndDetail : public CTableBaseWnd
 {
     DECLARE_DYNCREATE(CTableBaseWndDetail)
+public:
+    // The table of a report kind, not yet a window; null for other kinds.
+    static CGridTableDetailBase* NewDetailGrid(long lKind, CWnd* pOwner);
+    // The display name of a kind's table, empty for other kinds.
+    static CString GetDetailName(long lKind);
+    CKqGridTable* CreateGrid(const CString& strMarketName, const StockInfoRecord* pRecord, ReportTabRecord* pTab,
+                             int nUnused, UINT nWindowId, int nUnused2, const CString& strTitle) override;
+    CString GetReportTitle(CString* pTitle, const StockInfoRecord* pRecord, CString* pMarketName, int nValue) override;
+    ReportTabRecord* SelectTabByName(CString strName, const StockInfoRecord* pRecord, int* pnIndex) override;
 };
 
 // The analysis report window (TableBaseWndReportAnalysis.cpp): one tab at a

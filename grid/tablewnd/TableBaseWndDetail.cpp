@@ -1,0 +1,112 @@
+// The detail table window: the kind table of its detail tables and the
+// order in which a table is made: constructor with the window as owner,
+// window, report parameter, tab name, column set "缺省", columns, first
+// request.
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "grid/detail/GridTableDetailBase.h"
+#include "grid/detail/GridTrendDetail.h"
+
+namespace {
+
+const char kDefaultColumnSet[] = "缺省";
+
+CGridTableDetailBase* MakeTrendDetail(CWnd* pOwner)
+{
+    return new CGridTrendDetail(pOwner);
+}
+
+struct DetailKind
+{
+    long lKind;
+    CGridTableDetailBase* (*pfnMake)(CWnd* pOwner);
+};
+
+// One line per report kind. The price distribution (98), the daily bars
+// (101) and the index minutes (102 one-minute, 103 five-minute) take their
+// lines here with their tables.
+const DetailKind kDetailKinds[] = {
+    {97, MakeTrendDetail},
+    {99, MakeTrendDetail},
+};
+
+const DetailKind* FindKind(long lKind)
+{
+    for (const DetailKind& kind : kDetailKinds)
+        if (kind.lKind == lKind)
+            return &kind;
+    return NULL;
+}
+
+} // namespace
+
+CGridTableDetailBase* CTableBaseWndDetail::NewDetailGrid(long lKind, CWnd* pOwner)
+{
+    const DetailKind* pKind = FindKind(lKind);
+    return pKind != NULL ? pKind->pfnMake(pOwner) : NULL;
+}
+
+CString CTableBaseWndDetail::GetDetailName(long lKind)
+{
+    CGridTableDetailBase* pGrid = NewDetailGrid(lKind, NULL);
+    if (pGrid == NULL)
+        return CString();
+    const CString strName = pGrid->GetName();
+    delete pGrid;
+    return strName;
+}
+
+CString CTableBaseWndDetail::GetReportTitle(CString* pTitle, const StockInfoRecord* pRecord, CString* pMarketName,
+                                            int)
+{
+    const CString strTitle = pRecord != NULL ? GetDetailName(pRecord->lValue) : CString();
+    if (pTitle != NULL)
+        *pTitle = strTitle;
+    if (pMarketName != NULL)
+        pMarketName->Empty();
+    return strTitle;
+}
+
+ReportTabRecord* CTableBaseWndDetail::SelectTabByName(CString strName, const StockInfoRecord* pRecord, int* pnIndex)
+{
+    // One table at a time: the window keeps the one tab of the table shown.
+    RemoveAllTabs(FALSE);
+    return CTableBaseWnd::SelectTabByName(strName, pRecord, pnIndex);
+}
+
+CKqGridTable* CTableBaseWndDetail::CreateGrid(const CString& strMarketName, const StockInfoRecord* pRecord,
+                                              ReportTabRecord* pTab, int, UINT nWindowId, int, const CString&)
+{
+    if (pRecord == NULL)
+        return m_pGrid;
+    // A table lives for one security and one kind: the previous one goes first.
+    DeleteGrid();
+    CGridTableDetailBase* pGrid = NewDetailGrid(pRecord->lValue, this);
+    if (pGrid == NULL)
+        return NULL;
+    if (m_hWnd == NULL ||
+        !pGrid->Create(CRect(0, 0, 0, 0), this, nWindowId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
+    {
+        pGrid->m_bAutoDelete = 0;
+        delete pGrid;
+        return NULL;
+    }
+    ReportDataParam param;
+    memcpy(&param, pRecord, sizeof(param));
+    pGrid->SetReportDataParam(param);
+    pGrid->SetTabName(strMarketName);
+    CString strSet = kDefaultColumnSet;
+    pGrid->LoadTabColumns(strSet);
+    if (pTab != NULL)
+    {
+        pTab->SetColumnSet(kDefaultColumnSet);
+        pTab->descriptor.CopyFrom(pRecord);
+    }
+    GridInitInfo info;
+    info.dwFlags = GRIDINIT_COLUMNS;
+    info.strColumnSet = kDefaultColumnSet;
+    pGrid->InitGrid(&info);
+    m_pGrid = pGrid;
+    RecalcLayout();
+    pGrid->RequestData();
+    return m_pGrid;
+}
