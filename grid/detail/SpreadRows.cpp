@@ -1,4 +1,5 @@
 #include "grid/detail/SpreadRows.h"
+#include "grid/detail/TickRecord.h"
 #include "base/RecordSort.h"
 #include "base/RunLog.h"
 
@@ -6,23 +7,10 @@
 
 namespace {
 
-struct Tick
+TickRecord ReadTick(const BYTE* p)
 {
-    short nMinute;
-    long lPrice;
-    DWORD dwVolume;
-    long lBid;
-    long lAsk;
-};
-
-Tick ReadTick(const BYTE* p)
-{
-    Tick t;
-    memcpy(&t.nMinute, p, 2);
-    memcpy(&t.lPrice, p + 4, 4);
-    memcpy(&t.dwVolume, p + 8, 4);
-    memcpy(&t.lBid, p + 12, 4);
-    memcpy(&t.lAsk, p + 16, 4);
+    TickRecord t;
+    memcpy(&t, p, sizeof(t));
     return t;
 }
 
@@ -141,7 +129,7 @@ BOOL CSpreadRows::AddTicks(const BYTE* pTicks, int nCount, BOOL bPerTrade, int n
         return TRUE;
     for (int i = 0; i < nCount; ++i)
     {
-        const Tick t = ReadTick(pTicks + (size_t)i * SPREAD_TICK_SIZE);
+        const TickRecord t = ReadTick(pTicks + (size_t)i * sizeof(TickRecord));
         if (t.lPrice == 0)
             continue;
         if (bPerTrade)

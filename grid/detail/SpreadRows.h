@@ -20,11 +20,6 @@ struct SpreadRow
 #pragma pack(pop)
 static_assert(sizeof(SpreadRow) == 16, "a price row");
 
-enum
-{
-    SPREAD_TICK_SIZE = 24,
-};
-
 // The real-time fields the distribution takes, read from a 0x0A01 record.
 struct SpreadQuote
 {

@@ -5,6 +5,7 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/detail/GridTableDetailBase.h"
 #include "grid/detail/GridTrendDetail.h"
+#include "grid/detail/GridSpread.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ const char kDefaultColumnSet[] = "缺省";
 CGridTableDetailBase* MakeTrendDetail(CWnd* pOwner)
 {
     return new CGridTrendDetail(pOwner);
+}
+
+CGridTableDetailBase* MakeSpread(CWnd* pOwner)
+{
+    return new CGridSpread(pOwner);
 }
 
 struct DetailKind
@@ -27,6 +33,7 @@ struct DetailKind
 const DetailKind kDetailKinds[] = {
     {97, MakeTrendDetail},
     {99, MakeTrendDetail},
+    {98, MakeSpread},
 };
 
 const DetailKind* FindKind(long lKind)
