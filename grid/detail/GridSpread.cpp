@@ -102,6 +102,8 @@ int CGridSpread::InitColumns(LPCSTR lpszColumnSet)
     RemoveColumns();
     for (WORD wId : {SPREAD_COL_PRICE, SPREAD_COL_VOLUME, SPREAD_COL_SHARE, SPREAD_COL_OUTER, SPREAD_COL_INNER})
         AddColumn(wId);
+    // the price is a value like the others, coloured by its sign
+    SetFixedColumnCount(0);
     return CKqGridTable::InitColumns(lpszColumnSet);
 }
 
@@ -305,7 +307,9 @@ BOOL CGridSpread::DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItem
             break;
         }
     }
-    return CGridTableDetailBase::DrawCellText(pDC, nRow, nCol, rect, item, crText, pHighlight);
+    // The report grid's own rule (values of local columns drawn with their
+    // sign in the level colour) is not this table's.
+    return CKqGridCtrl::DrawCellText(pDC, nRow, nCol, rect, item, crText, pHighlight);
 }
 
 BOOL CGridSpread::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
