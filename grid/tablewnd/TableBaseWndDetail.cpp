@@ -6,6 +6,7 @@
 #include "grid/detail/GridTableDetailBase.h"
 #include "grid/detail/GridTrendDetail.h"
 #include "grid/detail/GridSpread.h"
+#include "grid/detail/GridTechDetail.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ CGridTableDetailBase* MakeSpread(CWnd* pOwner)
     return new CGridSpread(pOwner);
 }
 
+CGridTableDetailBase* MakeTechDetail(CWnd* pOwner)
+{
+    return new CGridTechDetail(pOwner);
+}
+
 struct DetailKind
 {
     long lKind;
@@ -34,6 +40,7 @@ const DetailKind kDetailKinds[] = {
     {97, MakeTrendDetail},
     {99, MakeTrendDetail},
     {98, MakeSpread},
+    {101, MakeTechDetail},
 };
 
 const DetailKind* FindKind(long lKind)
