@@ -17,6 +17,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The texts of a row, written without a redraw of each cell: a page is
+// filled whole and then painted once.
+const short FILL_FLAGS = CELLW_COLUMN_ID | CELLW_GROW;
+
 enum
 {
     INDEX_STYLE = 0x80000,
@@ -145,27 +149,27 @@ int CGridMajorIndexDetail::FillDetailRow(int nRow, int nPosition, CKqChildFrame*
     const short nClock = MinuteToClockTime(m_pStock->m_key.wMarketType, pRow->nMinute, NULL);
     CString strTime;
     strTime.Format("%02d:%02d", nClock / 100, nClock % 100);
-    SetCellText(nRow, INDEX_COL_TIME, strTime, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, INDEX_COL_VALUE, lValue, lPrevClose, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
+    SetCellText(nRow, INDEX_COL_TIME, strTime, FILL_FLAGS);
+    SetCellNumber(nRow, INDEX_COL_VALUE, lValue, lPrevClose, lPriceUnit, nDecimals, FILL_FLAGS);
     SetCellNumber(nRow, INDEX_COL_CHANGE, lValue != 0 ? lValue - lPrevClose : 0, 0, lPriceUnit, nDecimals,
-                  DETAIL_CELL_FLAGS);
+                  FILL_FLAGS);
     if (lValue != 0 && lPrevClose != 0)
     {
         const double dPercent = ((double)lValue - lPrevClose) * 100.0 / (double)lPrevClose;
-        SetCellDouble(nRow, INDEX_COL_PERCENT, &dPercent, 0, 1, nDecimals, DETAIL_CELL_FLAGS);
+        SetCellDouble(nRow, INDEX_COL_PERCENT, &dPercent, 0, 1, nDecimals, FILL_FLAGS);
     }
     else
-        SetCellNumber(nRow, INDEX_COL_PERCENT, 0, 0, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, INDEX_COL_ADVANCING, pRow->nAdvancing, 0, 1, 0, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, INDEX_COL_DECLINING, pRow->nDeclining, 0, 1, 0, DETAIL_CELL_FLAGS);
+        SetCellNumber(nRow, INDEX_COL_PERCENT, 0, 0, lPriceUnit, nDecimals, FILL_FLAGS);
+    SetCellNumber(nRow, INDEX_COL_ADVANCING, pRow->nAdvancing, 0, 1, 0, FILL_FLAGS);
+    SetCellNumber(nRow, INDEX_COL_DECLINING, pRow->nDeclining, 0, 1, 0, FILL_FLAGS);
     const double dTotalAmount = (double)pRow->fAmount * 100.0;
-    SetCellDouble(nRow, INDEX_COL_TOTAL_AMOUNT, &dTotalAmount, 0, 10000, nDecimals, DETAIL_CELL_FLAGS);
+    SetCellDouble(nRow, INDEX_COL_TOTAL_AMOUNT, &dTotalAmount, 0, 10000, nDecimals, FILL_FLAGS);
     const double dAmount = (double)pRow->fStepAmount;
-    SetCellDouble(nRow, INDEX_COL_AMOUNT, &dAmount, 0, 10000, nDecimals, DETAIL_CELL_FLAGS);
+    SetCellDouble(nRow, INDEX_COL_AMOUNT, &dAmount, 0, 10000, nDecimals, FILL_FLAGS);
     const double dTotalVolume = (double)pRow->dwVolume;
-    SetCellDouble(nRow, INDEX_COL_TOTAL_VOLUME, &dTotalVolume, 0, 100, 0, DETAIL_CELL_FLAGS);
+    SetCellDouble(nRow, INDEX_COL_TOTAL_VOLUME, &dTotalVolume, 0, 100, 0, FILL_FLAGS);
     const double dVolume = (double)pRow->dwStepVolume;
-    SetCellDouble(nRow, INDEX_COL_VOLUME, &dVolume, 0, 100, 0, DETAIL_CELL_FLAGS);
+    SetCellDouble(nRow, INDEX_COL_VOLUME, &dVolume, 0, 100, 0, FILL_FLAGS);
     return 1;
 }
 

@@ -30,7 +30,9 @@ enum
     SPREAD_STYLE_FLAGS = 0x100 | 0x80000,
     BAR_INSET = 3,
     COLOR_AFTER_FLAT = GRIDCOLOR_FLAT + 1,   // the item that follows "平盘"
-    SPREAD_CELL_FLAGS = CELLW_COLUMN_ID | CELLW_REDRAW,
+    // Texts are written without a redraw of each cell: a page is filled
+    // whole and then painted once (a push shows its row the same way).
+    SPREAD_CELL_FLAGS = CELLW_COLUMN_ID,
 };
 
 template <class T> T Read(const BYTE* p)

@@ -10,6 +10,10 @@ IMPLEMENT_DYNCREATE(CGridTechDetail, CGridTableDetailBase)
 
 namespace {
 
+// The texts of a row, written without a redraw of each cell: a page is
+// filled whole and then painted once.
+const short FILL_FLAGS = CELLW_COLUMN_ID | CELLW_GROW;
+
 enum
 {
     SMALL_SCREEN_STYLE = 0x80000,
@@ -145,17 +149,17 @@ int CGridTechDetail::FillDetailRow(int nRow, int nPosition, CKqChildFrame*, long
     if (pBar == NULL)
         return 0;
     const KLineRecord& bar = pBar->bar;
-    SetCellText(nRow, TECH_COL_DATE, CTechBarList::FormatDate(bar.dwTime, m_nPeriodType), DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, TECH_COL_CHANGE, bar.lClose - bar.lOpen, 0, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, TECH_COL_OPEN, bar.lOpen, lPrevClose, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, TECH_COL_HIGH, bar.lHigh, lPrevClose, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, TECH_COL_LOW, bar.lLow, lPrevClose, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, TECH_COL_CLOSE, bar.lClose, lPrevClose, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
+    SetCellText(nRow, TECH_COL_DATE, CTechBarList::FormatDate(bar.dwTime, m_nPeriodType), FILL_FLAGS);
+    SetCellNumber(nRow, TECH_COL_CHANGE, bar.lClose - bar.lOpen, 0, lPriceUnit, nDecimals, FILL_FLAGS);
+    SetCellNumber(nRow, TECH_COL_OPEN, bar.lOpen, lPrevClose, lPriceUnit, nDecimals, FILL_FLAGS);
+    SetCellNumber(nRow, TECH_COL_HIGH, bar.lHigh, lPrevClose, lPriceUnit, nDecimals, FILL_FLAGS);
+    SetCellNumber(nRow, TECH_COL_LOW, bar.lLow, lPrevClose, lPriceUnit, nDecimals, FILL_FLAGS);
+    SetCellNumber(nRow, TECH_COL_CLOSE, bar.lClose, lPrevClose, lPriceUnit, nDecimals, FILL_FLAGS);
     const double dVolume = (double)bar.dwVolume;
-    SetCellDouble(nRow, TECH_COL_VOLUME, &dVolume, 0, 1, 0, DETAIL_CELL_FLAGS);
-    SetCellNumber(nRow, TECH_COL_AVERAGE_CLOSE, pBar->lAverageClose, 0, lPriceUnit, nDecimals, DETAIL_CELL_FLAGS);
+    SetCellDouble(nRow, TECH_COL_VOLUME, &dVolume, 0, 1, 0, FILL_FLAGS);
+    SetCellNumber(nRow, TECH_COL_AVERAGE_CLOSE, pBar->lAverageClose, 0, lPriceUnit, nDecimals, FILL_FLAGS);
     const double dAverage = (double)pBar->dwAverageVolume;
-    SetCellDouble(nRow, TECH_COL_AVERAGE_VOLUME, &dAverage, 0, 1, 0, DETAIL_CELL_FLAGS);
+    SetCellDouble(nRow, TECH_COL_AVERAGE_VOLUME, &dAverage, 0, 1, 0, FILL_FLAGS);
     return 1;
 }
 
