@@ -4,6 +4,7 @@
 #include "DetailMiscSupport.h"
 #include "grid/detail/GridSpread.h"
 #include "grid/GridColors.h"
+#include <math.h>
 
 GRID_TEST_APP()
 
@@ -282,4 +283,46 @@ TEST_F(Spread, OuterBarsPaintInTheRiseColourInnerBarsInTheFallColour)
     CRect rcInnerOfFirst(rcInner1.left + 5, rcInner1.top + 3, rcInner1.left + rcInner1.Width() / 2,
                          rcInner1.bottom - 3);
     EXPECT_EQ(0, CountColor(pixels, nWidth, rcInnerOfFirst, dwFall));
+}
+
+TEST_F(Spread, ADayOfTicksOnScreen)
+{
+    ASSERT_NE(nullptr, OpenShare(CRect(0, 0, 640, 480)));
+    // a day of ticks wandering over 25 prices around the previous close,
+    // trading at the ask on the way up and at the bid on the way down
+    std::vector<Tick> ticks;
+    DWORD dwVolume = 0;
+    long lPrice = 1000;
+    for (int i = 0; i < 400; i++)
+    {
+        const long lNext = 1000 + (long)(10.0 * sin(i / 25.0)) + (i * 7 % 5) - 2;
+        const long lStep = lNext - lPrice;
+        lPrice = lNext;
+        dwVolume += 100 * (1 + i * 13 % 11);
+        const bool bUp = lStep >= 0;
+        ticks.push_back({(short)(i * 240 / 400), lPrice, dwVolume, bUp ? lPrice - 1 : lPrice, bUp ? lPrice : lPrice + 1});
+    }
+    Answer(TickAnswer(LastTickRequest(), ticks));
+    const CSpreadRows& rows = m_pGrid->GetRows();
+    ASSERT_GT(rows.GetCount(), 10);
+    for (int i = 1; i < rows.GetCount(); i++)
+        EXPECT_GT(rows.GetRow(i - 1)->lPrice, rows.GetRow(i)->lPrice) << i;
+    LONGLONG llSplit = 0, llVolume = 0;
+    for (int i = 0; i < rows.GetCount(); i++)
+    {
+        llSplit += rows.GetRow(i)->lInner + rows.GetRow(i)->lOuter;
+        llVolume += rows.GetRow(i)->lVolume;
+    }
+    EXPECT_EQ((LONGLONG)dwVolume, llVolume) << "every share traded counts at its price";
+    EXPECT_EQ(llVolume, llSplit) << "and on one side";
+    // the table opens on its last page; Home shows the highest prices
+    m_pGrid->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(0, m_pGrid->GetCurrentPage());
+    EXPECT_EQ(rows.GetRow(0)->lPrice, (long)(atof(Shown(m_pGrid, 1, SPREAD_COL_PRICE).c_str()) * 100 + 0.5));
+    int nWidth = 0, nHeight = 0;
+    std::vector<DWORD> pixels = Picture(m_pGrid, nWidth, nHeight);
+    const DWORD dwRise = ScreenColor(GridColor(GRIDCOLOR_RISE));
+    const DWORD dwFall = ScreenColor(GridColor(GRIDCOLOR_FALL));
+    EXPECT_GT(CountColor(pixels, nWidth, CRect(0, 0, nWidth, nHeight), dwRise), 0);
+    EXPECT_GT(CountColor(pixels, nWidth, CRect(0, 0, nWidth, nHeight), dwFall), 0);
 }
