@@ -4,6 +4,7 @@
 #include "DetailMiscSupport.h"
 #include "grid/detail/GridSpread.h"
 #include "grid/GridColors.h"
+#include "base/QuoteFormat.h"
 #include <math.h>
 
 GRID_TEST_APP()
@@ -325,4 +326,14 @@ TEST_F(Spread, ADayOfTicksOnScreen)
     const DWORD dwFall = ScreenColor(GridColor(GRIDCOLOR_FALL));
     EXPECT_GT(CountColor(pixels, nWidth, CRect(0, 0, nWidth, nHeight), dwRise), 0);
     EXPECT_GT(CountColor(pixels, nWidth, CRect(0, 0, nWidth, nHeight), dwFall), 0);
+}
+
+TEST_F(Spread, AShareColumnWithoutVolumeShowsTheNoValueText)
+{
+    ASSERT_NE(nullptr, OpenShare());
+    // ticks at the close with no volume: rows at their prices, no shares
+    Answer(TickAnswer(LastTickRequest(), {{240, 1000, 0, 999, 1000}, {240, 1001, 0, 1000, 1001}}));
+    ASSERT_EQ(2, m_pGrid->GetRows().GetCount());
+    EXPECT_EQ((LPCSTR)GetNoValueText(), Raw(m_pGrid, 1, SPREAD_COL_SHARE));
+    EXPECT_EQ((LPCSTR)GetNoValueText(), Raw(m_pGrid, 2, SPREAD_COL_SHARE));
 }
