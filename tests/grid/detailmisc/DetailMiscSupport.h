@@ -1,4 +1,4 @@
-// Shared pieces of the tests of the price distribution, the daily-bar
+// What the tests share of the price distribution, the daily-bar
 // detail and the index minute detail: the detail window in a page frame,
 // the requests it hands to the submitter, answers made of bytes, and the
 // texts and pixels of the table.
