@@ -5,6 +5,9 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/detail/GridTableDetailBase.h"
 #include "grid/detail/GridTrendDetail.h"
+#include "grid/detail/GridSpread.h"
+#include "grid/detail/GridTechDetail.h"
+#include "grid/detail/GridMajorIndexDetail.h"
 
 namespace {
 
@@ -15,18 +18,42 @@ CGridTableDetailBase* MakeTrendDetail(CWnd* pOwner)
     return new CGridTrendDetail(pOwner);
 }
 
+CGridTableDetailBase* MakeSpread(CWnd* pOwner)
+{
+    return new CGridSpread(pOwner);
+}
+
+CGridTableDetailBase* MakeTechDetail(CWnd* pOwner)
+{
+    return new CGridTechDetail(pOwner);
+}
+
+CGridTableDetailBase* MakeIndexMinutes(CWnd* pOwner)
+{
+    return new CGridMajorIndexDetail(pOwner, 1);
+}
+
+CGridTableDetailBase* MakeIndexFiveMinutes(CWnd* pOwner)
+{
+    return new CGridMajorIndexDetail(pOwner, 5);
+}
+
 struct DetailKind
 {
     long lKind;
     CGridTableDetailBase* (*pfnMake)(CWnd* pOwner);
 };
 
-// One line per report kind. The price distribution (98), the daily bars
-// (101) and the index minutes (102 one-minute, 103 five-minute) take their
-// lines here with their tables.
+// One line per report kind: ticks (97, 99), the price distribution (98),
+// the daily bars (101) and the index minutes (102 one-minute, 103
+// five-minute).
 const DetailKind kDetailKinds[] = {
     {97, MakeTrendDetail},
     {99, MakeTrendDetail},
+    {98, MakeSpread},
+    {101, MakeTechDetail},
+    {102, MakeIndexMinutes},
+    {103, MakeIndexFiveMinutes},
 };
 
 const DetailKind* FindKind(long lKind)

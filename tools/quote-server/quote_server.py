@@ -33,6 +33,7 @@ import zlib
 
 import file_answers
 import kline_answers
+import index_answers
 import market_model
 import model_control
 import quote_records
@@ -111,6 +112,7 @@ STOP                      end the server
 """
 CONTROL_HELP += file_answers.CONTROL_HELP
 CONTROL_HELP += kline_answers.CONTROL_HELP
+CONTROL_HELP += index_answers.CONTROL_HELP
 CONTROL_HELP += notice_answers.CONTROL_HELP
 CONTROL_HELP += alarm_answers.CONTROL_HELP
 CONTROL_HELP += trend_answers.CONTROL_HELP
@@ -686,7 +688,8 @@ class QuoteServer:
         if ptype == PACKET_MARKET_INIT and self.blocks:
             return [market_init_answer(packet, self.blocks)]
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
-                   detail_answers.answer(self, packet) or side_answers.answer(self, packet) or [])
+                   detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
+                   index_answers.answer(self, packet) or [])
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
             with self.lock:
@@ -808,6 +811,8 @@ class QuoteServer:
                     file_answers.control(self, command, raw, send)
                 elif command in kline_answers.CONTROL_COMMANDS:
                     kline_answers.control(self, command, raw, send)
+                elif command in index_answers.CONTROL_COMMANDS:
+                    index_answers.control(self, command, raw, send)
                 elif command in notice_answers.CONTROL_COMMANDS:
                     notice_answers.control(self, command, raw, send)
                 elif command in alarm_answers.CONTROL_COMMANDS:
