@@ -309,9 +309,7 @@ TEST_F(PageViewMenus, AddToBlockListsTwentyOfTwentyFiveUserBlocksAndTheThirdTake
 // a block report has its remove, export and import items before 30039 and
 // no watch-list item; an empty grid has the import in place of 30039; a
 // plain report drops the separator that opens the report kinds' group.
-// Disabled until it holds: a board shown with no stocks still counted as
-// having rows here (the empty-grid items did not come).
-TEST_F(PageViewMenus, DISABLED_TheTablePagesItemsFollowItsGridAndStock)
+TEST_F(PageViewMenus, TheTablePagesItemsFollowItsGridAndStock)
 {
     StockEntry* pMember = Stock(0x1101, "600000");
     StockEntry* pOther = Stock(0x1101, "600001");
