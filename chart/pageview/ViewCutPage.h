@@ -202,7 +202,8 @@ public:
     // own page instead (*pnResult its result).
     CViewCutPage* GetTableOwnerView(const StockInfoRecord* pRecord, BOOL* pbDone, int* pnResult);
     // Shows the record: report table kinds in their table, other kinds
-    // through the chart host's page switch (flags 1, 1).
+    // through the chart host's page switch (flags 1, 1). 1 when the view
+    // then shows a chart page or a table, else 0.
     int ShowRecord(const StockInfoRecord* pRecord);
     // The chart host's five table operations: the view's record in its table.
     virtual int ShowReportPage(StockEntry* pEntry);

@@ -361,10 +361,11 @@ TEST_F(PageViewMenus, AnyOtherChoiceGoesToThePageFrame)
 }
 
 // The trend page's stock menu of an index has no 个股资料 (30014); a share's
-// has it. Both carry the user's blocks.
-// Disabled until the fixture's view shows a chart page for the record.
-TEST_F(PageViewMenus, DISABLED_AnIndexPagesStockMenuLacksTheStockInformation)
+// has it. Both carry the user's blocks. (An index keeps its trend page with
+// the host option; without it the index shows its own index page.)
+TEST_F(PageViewMenus, AnIndexPagesStockMenuLacksTheStockInformation)
 {
+    m_pView->AddOptions(VIEW_OPTION_INDEX_KEEPS_TREND, 0);
     const struct
     {
         const char* pszCode;
@@ -374,6 +375,7 @@ TEST_F(PageViewMenus, DISABLED_AnIndexPagesStockMenuLacksTheStockInformation)
     for (const auto& c : cases)
     {
         ShowChart(96, Stock(c.wType, c.pszCode));
+        ASSERT_EQ(3, m_pView->GetPageType()) << "the trend page of " << c.pszCode;
         const SeenMenu& menu = StockMenu();
         EXPECT_EQ(c.bInfo, IndexOf(menu.items, 30014) >= 0) << c.pszCode;
         EXPECT_GE(IndexOf(menu.items, 30012), 0) << c.pszCode;
@@ -389,8 +391,7 @@ TEST_F(PageViewMenus, DISABLED_AnIndexPagesStockMenuLacksTheStockInformation)
 // "ma2" it holds 均线组 (29233) and 均线组2 (29235), and choosing 29233 sends
 // the formula "ma" to the page frame ("Compile Drag Data" 4098). 指标图选择
 // creates the combination 缺省 = "VOL;MACD" and lists it as 28858.
-// Disabled until the fixture's view shows a chart page for the record.
-TEST_F(PageViewMenus, DISABLED_IndicatorPopupsOfTheTechnicalAnalysisPage)
+TEST_F(PageViewMenus, IndicatorPopupsOfTheTechnicalAnalysisPage)
 {
     AfxGetApp()->WriteProfileString("我的收藏夹", NULL, NULL);
     ShowChart(105, Stock(0x1101, "600000"));
@@ -574,18 +575,19 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
     EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "the menu closed";
 }
 
-// Tabs from a list: a title tab, a formula tab per known formula and
-// "更多..."; a group's formula tabs end in "其他指标..."; a text with "^"
-// after its first character is drawn at the right. A chosen group tab
-// sends its group's formulas to the page frame and selects the last one.
-// Disabled until it holds: one of the two formula tabs did not come.
-TEST_F(PageViewMenus, DISABLED_FormulaTabsFromAListAndAFormulaGroup)
+// Tabs from a list: a title (the bar's fixed button at its left end: the
+// title's flags carry the fixed-button bit), a formula tab per known formula
+// and "更多..."; a group's formula tabs end in "其他指标..."; a text with "^"
+// after its first character is drawn at the right. A chosen group tab sends
+// its group's formulas to the page frame and selects the last one.
+TEST_F(PageViewMenus, FormulaTabsFromAListAndAFormulaGroup)
 {
     AddIndicator("MACD");
     AddIndicator("KDJ");
     ASSERT_EQ(1, m_pView->ShowTabBar(VIEW_LAYOUT_TAB_BAR));
     CPimCoolTab* pBar = m_pView->GetTabBar();
     ASSERT_NE(nullptr, pBar);
+    const INT_PTR nFixedBefore = pBar->GetFixedItems().GetSize();
     EXPECT_EQ(4, m_pView->AddTabsFromList(pBar, "常用;MACD;XYZ;KDJ", 0));
     struct Tab
     {
@@ -603,19 +605,23 @@ TEST_F(PageViewMenus, DISABLED_FormulaTabsFromAListAndAFormulaGroup)
         }
         return tabs;
     };
+    ASSERT_EQ(nFixedBefore + 1, pBar->GetFixedItems().GetSize()) << "the title is a fixed button";
+    const CoolTabItem* pTitle = (const CoolTabItem*)pBar->GetFixedItems()[nFixedBefore];
+    EXPECT_STREQ("常用", pTitle->m_strText);
+    EXPECT_EQ(0, pTitle->m_nId);
+    EXPECT_EQ((void*)(UINT_PTR)4096, pTitle->m_pData);
     std::vector<Tab> tabs = Tabs();
-    ASSERT_EQ(4u, tabs.size()) << "XYZ is no formula";
-    EXPECT_EQ("常用", tabs[0].text);
-    EXPECT_EQ(0, tabs[0].nId);
-    EXPECT_EQ((void*)(UINT_PTR)4096, tabs[0].pData);
-    EXPECT_EQ(0x1000200Bu, tabs[0].dwFlags);
-    EXPECT_EQ("MACD", tabs[1].text);
-    EXPECT_EQ(PAGE_TAB_FORMULA, tabs[1].nId);
-    EXPECT_STREQ("MACD", ((CExpression*)tabs[1].pData)->GetName());
-    EXPECT_EQ("KDJ", tabs[2].text);
-    EXPECT_EQ("更多...", tabs[3].text);
-    EXPECT_EQ(PAGE_TAB_COMMAND, tabs[3].nId);
-    EXPECT_EQ((void*)(UINT_PTR)29862, tabs[3].pData);
+    ASSERT_EQ(3u, tabs.size()) << "XYZ is no formula";
+    EXPECT_EQ("MACD", tabs[0].text);
+    EXPECT_EQ(PAGE_TAB_FORMULA, tabs[0].nId);
+    EXPECT_EQ(0x200Bu, tabs[0].dwFlags);
+    EXPECT_STREQ("MACD", ((CExpression*)tabs[0].pData)->GetName());
+    EXPECT_EQ("KDJ", tabs[1].text);
+    EXPECT_EQ("更多...", tabs[2].text);
+    EXPECT_EQ(PAGE_TAB_COMMAND, tabs[2].nId);
+    EXPECT_EQ((void*)(UINT_PTR)29862, tabs[2].pData);
+    m_pView->AddTabsFromList(pBar, "常用", 0);
+    EXPECT_EQ(nFixedBefore + 1, pBar->GetFixedItems().GetSize()) << "the same title makes no second button";
 
     pBar->DeleteAllItems();
     CStringArray group;
