@@ -14,9 +14,12 @@
 #include "formula/ExpValue.h"
 #include "grid/KqGridTable.h"
 #include "pages/CoolTabItem.h"
+#include "market/CommPaths.h"
 #include "pages/PageBlockMenus.h"
+#include "pages/PageMenuHooks.h"
 #include "pages/PimCoolTab.h"
 #include "support/Waits.h"
+#include "uilib/docking/UxCommandManager.h"
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -198,6 +201,9 @@ protected:
     void TearDown() override
     {
         SetThemedMenuHook(m_pPrevious);
+        CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_FADE);
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            UxCommandManager()->DetachWindow(m_pMain->m_hWnd);
         CPublicData::GetFormulaTable()->RemoveAll();
         LastCreatedPageFrame = NULL;
         AfxGetApp()->m_pMainWnd = NULL;
@@ -426,6 +432,61 @@ TEST_F(PageViewMenus, IndicatorPopupsOfTheTechnicalAnalysisPage)
     EXPECT_EQ("缺省", m_pFrame->m_messages.back().text);
 }
 
+// A page definition that names its own menu: the page frame shows that menu
+// in place of the table page's and of the chart page's, without 26151, and
+// takes the choice.
+TEST_F(PageViewMenus, APageWithItsOwnMenuShowsItInPlaceOfTheViewsMenus)
+{
+    m_pFrame->m_pageDefine.menuId = 31906;
+    ASSERT_NE(nullptr, ShowTable(0x8100, NULL, {Stock(0x1101, "600000")}));
+    Tracker::Choice() = 30009;
+    const std::vector<std::string> own = {"返回\tEsc", "-", "批量加入板块...", "-", "全屏显示\tALT+ENTER"};
+    EXPECT_EQ(own, Texts(ContextMenu().items));
+    EXPECT_EQ(1, FrameCount(WM_COMMAND, 30009)) << "the frame took the choice";
+
+    ShowChart(105, Stock(0x1101, "600000"));
+    EXPECT_EQ(own, Texts(StockMenu().items));
+
+    m_pFrame->m_pageDefine.menuId = 0;
+    EXPECT_EQ(-1, IndexOfText(StockMenu().items, "返回\tEsc")) << "without it the page's own stock menu";
+}
+
+namespace {
+
+HMENU BuildInsertContent(CWnd*)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 41000, "插入项");
+    return hMenu;
+}
+
+} // namespace
+
+// The page frame's layout entries end the table page's and the chart page's
+// menus; [拆分许可] 不许可=1 keeps them out.
+TEST_F(PageViewMenus, TheFramesLayoutEntriesEndThePageMenus)
+{
+    const PageMenuHooks saved = g_pageMenuHooks;
+    g_pageMenuHooks.pfnBuildInsertContentMenu = &BuildInsertContent;
+    const CString strOptions = GetMainOptionFilePath();
+    ::WritePrivateProfileStringA("拆分许可", NULL, NULL, strOptions);
+    ASSERT_NE(nullptr, ShowTable(0x8100, NULL, {Stock(0x1101, "600000")}));
+    SeenMenu menu = ContextMenu();
+    ASSERT_FALSE(menu.items.empty());
+    EXPECT_EQ("插入内容", menu.items.back().text);
+    EXPECT_EQ((std::vector<std::string>{"插入项"}), Texts(menu.subs.back()));
+
+    ShowChart(105, Stock(0x1101, "600000"));
+    menu = StockMenu();
+    ASSERT_FALSE(menu.items.empty());
+    EXPECT_EQ("插入内容", menu.items.back().text);
+
+    ::WritePrivateProfileStringA("拆分许可", "不许可", "1", strOptions);
+    EXPECT_EQ(-1, IndexOfText(StockMenu().items, "插入内容"));
+    ::WritePrivateProfileStringA("拆分许可", NULL, NULL, strOptions);
+    g_pageMenuHooks = saved;
+}
+
 // A category of 45 blocks spreads over three columns (breaks before items
 // 21 and 41); the categories are numbered on from 26265 and an empty one
 // is grey; a command maps back to its block, whose third field "1101"
@@ -485,11 +546,13 @@ TEST_F(PageViewMenus, BlockCategoryMenusAndABlockMappedBack)
 
 // A right click on a row of the board opens the real menu; the mouse
 // opens "加入到板块" and clicks its second block: the row's stock is added.
-// Disabled: the mouse driver does not reach the real menu yet (the test
-// hung until its time ran out).
-TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
+TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
 {
     SetThemedMenuHook(m_pPrevious);
+    // The main window's command profile, as the program's main frame has
+    // it: the themed menu shows the commands its target's profile knows.
+    UxCommandManager()->AddProfile("Torquelin", m_pMain->m_hWnd);
+    CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_NONE);
     StockEntry* pShare = Stock(0x1101, "600002");
     ::DeleteFileA(GetBlockFilePath("块1"));
     CKqGridTable* pGrid = ShowTable(0x8100, NULL, {Stock(0x1101, "600000"), Stock(0x1101, "600001"), pShare});
@@ -510,6 +573,13 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
         POINT ptRow;
         bool bDone = false;
         std::string strFailure;
+        // A menu still tracked after a failed step is cancelled: the test
+        // ends instead of waiting in the menu's loop.
+        static void Cancel()
+        {
+            if (CUxPopupMenuWnd* pTop = CUxPopupMenuSite::Instance().GetTopMenu())
+                ::PostMessage(pTop->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+        }
         // The item's centre on the screen once the menu shows it.
         static bool ItemPoint(CUxPopupMenuWnd* pMenu, UINT nId, int nIndex, POINT& pt)
         {
@@ -523,11 +593,29 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
             ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
             return true;
         }
-        static DWORD WINAPI Run(LPVOID pv)
+        // Moves onto the item, waits until the menu has it as its current
+        // item (the move was taken), then clicks it.
+        static bool ClickItem(CUxPopupMenuWnd* pMenu, int nIndex, POINT pt, const char* pszWhat)
         {
-            Driver& d = *(Driver*)pv;
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, d.ptRow.x, d.ptRow.y);
+            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
+            if (!testsupport::WaitFor([&] { return pMenu->GetCurrentItemIndex() == nIndex; }, pszWhat))
+                return false;
+            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
+            ::Sleep(40);
+            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
+            return true;
+        }
+        bool Fail(const char* pszFailure)
+        {
+            strFailure = pszFailure;
+            Cancel();
+            return false;
+        }
+        bool Drive()
+        {
+            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, ptRow.x, ptRow.y);
             UxInput::SendMouse(MOUSEEVENTF_RIGHTDOWN);
+            ::Sleep(40);
             UxInput::SendMouse(MOUSEEVENTF_RIGHTUP);
             CUxPopupMenuWnd* pTop = NULL;
             int nAddTo = -1;
@@ -539,29 +627,28 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
                         return nAddTo >= 0 && ItemPoint(pTop, 0, nAddTo, pt);
                     },
                     "the page menu with 加入到板块"))
-            {
-                d.strFailure = "no page menu";
-                return 0;
-            }
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
+                return Fail("no page menu");
+            if (!ClickItem(pTop, nAddTo, pt, "加入到板块 to be current"))
+                return Fail("加入到板块 not current");
             CUxPopupMenuWnd* pSub = NULL;
             if (!testsupport::WaitFor(
                     [&] {
-                        pTop = CUxPopupMenuSite::Instance().GetTopMenu();
-                        pSub = pTop != NULL ? pTop->GetItemSubMenu(nAddTo) : NULL;
+                        pSub = pTop->GetItemSubMenu(nAddTo);
                         return ItemPoint(pSub, kAddToFirst + 1, -1, pt);
                     },
                     "the blocks of 加入到板块"))
-            {
-                d.strFailure = "no block list";
-                return 0;
-            }
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
-            d.bDone = true;
+                return Fail("no block list");
+            if (!ClickItem(pSub, pSub->FindItemByCommand(kAddToFirst + 1), pt, "the second block to be current"))
+                return Fail("the second block not current");
+            if (!testsupport::WaitFor([] { return CUxPopupMenuSite::Instance().GetTopMenu() == NULL; },
+                                      "the menu to close after the choice"))
+                return Fail("the menu stayed open");
+            return true;
+        }
+        static DWORD WINAPI Run(LPVOID pv)
+        {
+            Driver& d = *(Driver*)pv;
+            d.bDone = d.Drive();
             return 0;
         }
     } driver;
