@@ -448,7 +448,7 @@ TEST_F(PageViewMenus, APageWithItsOwnMenuShowsItInPlaceOfTheViewsMenus)
     EXPECT_EQ(own, Texts(StockMenu().items));
 
     m_pFrame->m_pageDefine.menuId = 0;
-    EXPECT_EQ(-1, IndexOfText(StockMenu().items, "返回\tEsc")) << "without it the page's own stock menu";
+    EXPECT_GE(IndexOfText(StockMenu().items, "均线组切换"), 0) << "without it the page's own stock menu";
 }
 
 namespace {
@@ -593,12 +593,20 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
             ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
             return true;
         }
-        // Moves onto the item, waits until the menu has it as its current
-        // item (the move was taken), then clicks it.
+        // Moves onto the item until the menu has it as its current item (a
+        // move the menu did not take, while it was still opening, is made
+        // again, a pixel apart), then clicks it.
         static bool ClickItem(CUxPopupMenuWnd* pMenu, int nIndex, POINT pt, const char* pszWhat)
         {
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
-            if (!testsupport::WaitFor([&] { return pMenu->GetCurrentItemIndex() == nIndex; }, pszWhat))
+            int nMoves = 0;
+            if (!testsupport::WaitFor(
+                    [&] {
+                        if (pMenu->GetCurrentItemIndex() == nIndex)
+                            return true;
+                        UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x + (nMoves++ & 1), pt.y);
+                        return false;
+                    },
+                    pszWhat))
                 return false;
             UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
             ::Sleep(40);
