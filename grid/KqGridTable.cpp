@@ -259,9 +259,12 @@ void CKqGridTable::GetScreenRows(int& nFirst, int& nCount)
 
 void CKqGridTable::ShowPage(GridPageRange* pPage)
 {
-    if (pPage == NULL || pPage->last < pPage->first)
+    if (pPage == NULL)
         return;
-    SetRowCount(pPage->last - pPage->first + m_nFixedRows + 1);
+    // An empty list's page holds no rows: the rows of the list shown before
+    // go (they would still count as rows and show their old stocks).
+    const int nDataRows = pPage->last >= pPage->first ? pPage->last - pPage->first + 1 : 0;
+    SetRowCount(nDataRows + m_nFixedRows);
     if (m_focusCell.row < m_nFixedRows && m_nRows > m_nFixedRows)
         m_focusCell.row = m_nFixedRows, m_focusCell.col = m_nFixedCols;
     for (int r = m_nFixedRows; r < m_nRows; r++)

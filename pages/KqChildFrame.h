@@ -291,6 +291,10 @@ public:
     // frame has one, else column 1 of the page's two-column splitter (200
     // pixels shown, 0 hidden).
     void ShowRightPanel(int nMode);
+    // The page definition's own context menu (its menu id; the first popup
+    // of that menu, without 26151) at the cursor, the frame taking the
+    // choice (KqChildFramePageMenu.cpp). 0 when the page has none.
+    int ShowPageContextMenu();
     // The frame's right dock bar (kind 4096) while its window exists.
     CControlBar* GetRightDockBar();
     // The system settings sheet "系统设置" on the start page (a page index

@@ -30,7 +30,10 @@ enum : UINT
     COMMAND_NEXT_PAGE = 30017,
     COMMAND_STOCK_INFO = 30014,
     COMMAND_CONNECT_INFO = 30034,
+    COMMAND_FIRST_PERIOD = 29844,     // 29844-29853: the periods 1 to 10
+    COMMAND_PAN = 29981,              // 平移画面
 };
+const int PERIOD_COUNT = 10;
 
 enum : DWORD
 {
@@ -259,9 +262,13 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     case 29863:
     case 29874:
     case 29924:
-    case 29981:
+    case COMMAND_PAN:
         if (page.pPage != NULL)
+        {
             bRule = page.KindIn({4, 5});
+            if (nID == COMMAND_PAN)
+                pCmdUI->SetCheck(g_pageStateHooks.pfnIsPanning != NULL && g_pageStateHooks.pfnIsPanning(page.pPage));
+        }
         break;
     case 29877:
     case 30074:
@@ -353,7 +360,13 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
             bRule = page.KindIn({4, 5});
         break;
     default:
-        if (page.pPage != NULL && nID >= 30082 && nID <= 30110)
+        if (page.pPage != NULL && nID >= COMMAND_FIRST_PERIOD && nID < COMMAND_FIRST_PERIOD + PERIOD_COUNT)
+        {
+            const int nPeriod =
+                g_pageStateHooks.pfnPeriodIndex != NULL ? g_pageStateHooks.pfnPeriodIndex(page.pPage) : 0;
+            pCmdUI->SetRadio(nPeriod == (int)(nID - COMMAND_FIRST_PERIOD) + 1);
+        }
+        else if (page.pPage != NULL && nID >= 30082 && nID <= 30110)
             bRule = page.KindIn({4, 5});
         else if (page.pPage != NULL && nID >= 29937 && nID <= 29947)
             bRule = page.KindIn({3, 4, 15});

@@ -1,7 +1,7 @@
 // What the page frame's menu update reads of a page view: the kind of the
 // page its view host shows, whether it has a current figure, whether its
-// pages turn by themselves, and the automatic paging of a table page's
-// report grid. The page views live in the chart library above this one,
+// pages turn by themselves, the automatic paging of a table page's report
+// grid, its period and whether its chart pans. The page views live in the chart library above this one,
 // which installs these operations; while one is null the frame reads the
 // view as a page without that state.
 #pragma once
@@ -24,6 +24,10 @@ struct PageStateHooks
     // The report grid's automatic paging mode (-1 off, 0-3 the direction);
     // AUTO_PAGE_MODE_NO_GRID without a grid.
     int (*pfnAutoPageMode)(CWnd* pView);
+    // The view host's period index (1-10 the periods of the K-line pages).
+    int (*pfnPeriodIndex)(CWnd* pView);
+    // The view host's chart page is in pan mode (its style 0x8000).
+    BOOL (*pfnIsPanning)(CWnd* pView);
 };
 
 extern PageStateHooks g_pageStateHooks;

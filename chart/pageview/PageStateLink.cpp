@@ -41,6 +41,20 @@ int AutoPageMode(CWnd* pView)
     return pGrid != NULL && pGrid->m_hWnd != NULL ? pGrid->GetAutoPageMode() : AUTO_PAGE_MODE_NO_GRID;
 }
 
+int PeriodIndex(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL ? pPage->GetPeriod() : 0;
+}
+
+const DWORD PAGE_STYLE_PAN = 0x8000;
+
+BOOL IsPanning(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    return pPage != NULL && pPage->IsPageStyle(PAGE_STYLE_PAN) != 0;
+}
+
 } // namespace
 
 void InstallPageStateHooks()
@@ -49,4 +63,6 @@ void InstallPageStateHooks()
     g_pageStateHooks.pfnHasCurrentFigure = &HasCurrentFigure;
     g_pageStateHooks.pfnIsAutoTurning = &IsAutoTurning;
     g_pageStateHooks.pfnAutoPageMode = &AutoPageMode;
+    g_pageStateHooks.pfnPeriodIndex = &PeriodIndex;
+    g_pageStateHooks.pfnIsPanning = &IsPanning;
 }

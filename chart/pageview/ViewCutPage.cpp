@@ -742,7 +742,10 @@ int CViewCutPage::ShowRecord(const StockInfoRecord* pRecord)
     if (GetTableSlotOfKind(m_record.lValue) >= 0)
         return ShowReportTable(&m_record);
     StockInfoRecord record = m_record;
-    return SwitchPage(&record, 1, 1, 0, 0);
+    SwitchPage(&record, 1, 1, 0, 0);
+    // The page switch answers nothing: the record shows when the view now
+    // holds a chart page or a table.
+    return GetCurrentPage() != NULL || HasReportTable() ? 1 : 0;
 }
 
 int CViewCutPage::ShowReportPage(StockEntry*)

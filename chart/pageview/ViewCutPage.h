@@ -202,7 +202,8 @@ public:
     // own page instead (*pnResult its result).
     CViewCutPage* GetTableOwnerView(const StockInfoRecord* pRecord, BOOL* pbDone, int* pnResult);
     // Shows the record: report table kinds in their table, other kinds
-    // through the chart host's page switch (flags 1, 1).
+    // through the chart host's page switch (flags 1, 1). 1 when the view
+    // then shows a chart page or a table, else 0.
     int ShowRecord(const StockInfoRecord* pRecord);
     // The chart host's five table operations: the view's record in its table.
     virtual int ShowReportPage(StockEntry* pEntry);
@@ -462,13 +463,19 @@ public:
     // --- page menus (ViewCutPageContextMenu.cpp, ViewCutPageBlockMenus.cpp,
     // ViewCutPageIndicatorMenus.cpp) ------------------------------------------
     // The page context menu at a screen point (kind 31906: the menu of a
-    // page without rows): the page's menu of the security's market with the
-    // user's blocks under "加入到板块", the table's import, block and report
-    // items and the watch-list item; the choice is carried out.
+    // page without rows): the page definition's own menu when it has one;
+    // else the page's menu of the security's market with the user's blocks
+    // under "加入到板块", the table's import, block and report items, the
+    // watch-list item and the frame's layout entries; the choice is carried
+    // out.
     virtual void BuildContextMenu(UINT nKind, int x, int y);
     // The stock menu of a chart page by its page code at a screen point (a
-    // table page shows its context menu); the choice is carried out.
+    // table page shows its context menu; the page definition's own menu
+    // stands for it); the choice is carried out.
     virtual void BuildStockMenu(DWORD dwFlags, int x, int y, void* pAnswer);
+    // The page frame's menu of the page definition, when it names one: TRUE
+    // when it was shown.
+    BOOL ShowFramePageMenu();
     // Loads the context menu of the page code (26070-26073) into the menu
     // and fills its block and indicator popups; 0 for other codes.
     int LoadPageContextMenu(CMenu* pMenu, CPtrArray* pOwned);

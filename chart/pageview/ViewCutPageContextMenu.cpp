@@ -1,8 +1,9 @@
-// The page view's context and stock menus: the menu resource of the page
-// and of the security's market, the user's blocks under "加入到板块", the
-// items of the table's report kind, the watch-list item, and the choice
-// carried out (a block of "加入到板块" takes the security here; every other
-// command goes to the page frame).
+// The page view's context and stock menus: the page definition's own menu
+// when it names one, else the menu resource of the page and of the
+// security's market, the user's blocks under "加入到板块", the items of the
+// table's report kind, the watch-list item, the page frame's layout
+// entries, and the choice carried out (a block of "加入到板块" takes the
+// security here; every other command goes to the page frame).
 #include "chart/pageview/ViewCutPage.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
@@ -12,6 +13,7 @@
 #include "pages/FrameUtilities.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageBlockMenus.h"
+#include "pages/PageOpening.h"
 #include "pages/PageViewClasses.h"
 #include "pages/ThemedPopupMenu.h"
 #include <string.h>
@@ -186,8 +188,17 @@ CString CViewCutPage::GetMenuBlockName()
     return pFrame->GetTitle();
 }
 
+// The page definition's own menu, when it has one, stands for the view's.
+BOOL CViewCutPage::ShowFramePageMenu()
+{
+    CKqChildFrame* pFrame = GetChildFrame();
+    return pFrame != NULL && pFrame->ShowPageContextMenu() != 0;
+}
+
 void CViewCutPage::BuildContextMenu(UINT nKind, int x, int y)
 {
+    if (ShowFramePageMenu())
+        return;
     const BOOL bTablePage = HasReportTable();
     UINT nBase;
     if (nKind == MENU_EMPTY_PAGE)
@@ -234,6 +245,7 @@ void CViewCutPage::BuildContextMenu(UINT nKind, int x, int y)
 
     if (StockEntry* pStock = GetMenuStock())
         MarkWatchListItem(pPopup, pStock->m_key);
+    AppendPageLayoutMenu(pPopup, this, FALSE);
     TidySeparators(pPopup);
     TrackPageMenu(pPopup, x, y);
     FreeOwnedPopups(owned);
@@ -286,6 +298,8 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
             BuildContextMenu(0, x, y);
         return;
     }
+    if (ShowFramePageMenu())
+        return;
     StockInfoRecord* pRecord = CKqView::GetStockInfo();
     const int nCode = GetPageTypeOfCode(pRecord);
     const BOOL bRightPanel = IsSidePanelView();
@@ -317,6 +331,7 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
     if (nCode == 4 || nCode == 5)
         FillPageMenu(pPopup);
     pPopup->DeleteMenu(COMMAND_TOOLBAR_IMAGES, MF_BYCOMMAND);
+    AppendPageLayoutMenu(pPopup, this, FALSE);
     StockEntry* pStock = GetMenuStock();
     if (nCode == 5 || (pStock != NULL && IsIndexSecurity(pStock->m_key.wMarketType)))
         pPopup->DeleteMenu(COMMAND_STOCK_INFO, MF_BYCOMMAND);

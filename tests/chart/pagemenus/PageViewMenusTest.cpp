@@ -14,9 +14,12 @@
 #include "formula/ExpValue.h"
 #include "grid/KqGridTable.h"
 #include "pages/CoolTabItem.h"
+#include "market/CommPaths.h"
 #include "pages/PageBlockMenus.h"
+#include "pages/PageMenuHooks.h"
 #include "pages/PimCoolTab.h"
 #include "support/Waits.h"
+#include "uilib/docking/UxCommandManager.h"
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -198,6 +201,9 @@ protected:
     void TearDown() override
     {
         SetThemedMenuHook(m_pPrevious);
+        CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_FADE);
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            UxCommandManager()->DetachWindow(m_pMain->m_hWnd);
         CPublicData::GetFormulaTable()->RemoveAll();
         LastCreatedPageFrame = NULL;
         AfxGetApp()->m_pMainWnd = NULL;
@@ -309,9 +315,7 @@ TEST_F(PageViewMenus, AddToBlockListsTwentyOfTwentyFiveUserBlocksAndTheThirdTake
 // a block report has its remove, export and import items before 30039 and
 // no watch-list item; an empty grid has the import in place of 30039; a
 // plain report drops the separator that opens the report kinds' group.
-// Disabled until it holds: a board shown with no stocks still counted as
-// having rows here (the empty-grid items did not come).
-TEST_F(PageViewMenus, DISABLED_TheTablePagesItemsFollowItsGridAndStock)
+TEST_F(PageViewMenus, TheTablePagesItemsFollowItsGridAndStock)
 {
     StockEntry* pMember = Stock(0x1101, "600000");
     StockEntry* pOther = Stock(0x1101, "600001");
@@ -363,10 +367,11 @@ TEST_F(PageViewMenus, AnyOtherChoiceGoesToThePageFrame)
 }
 
 // The trend page's stock menu of an index has no 个股资料 (30014); a share's
-// has it. Both carry the user's blocks.
-// Disabled until the fixture's view shows a chart page for the record.
-TEST_F(PageViewMenus, DISABLED_AnIndexPagesStockMenuLacksTheStockInformation)
+// has it. Both carry the user's blocks. (An index keeps its trend page with
+// the host option; without it the index shows its own index page.)
+TEST_F(PageViewMenus, AnIndexPagesStockMenuLacksTheStockInformation)
 {
+    m_pView->AddOptions(VIEW_OPTION_INDEX_KEEPS_TREND, 0);
     const struct
     {
         const char* pszCode;
@@ -376,6 +381,7 @@ TEST_F(PageViewMenus, DISABLED_AnIndexPagesStockMenuLacksTheStockInformation)
     for (const auto& c : cases)
     {
         ShowChart(96, Stock(c.wType, c.pszCode));
+        ASSERT_EQ(3, m_pView->GetPageType()) << "the trend page of " << c.pszCode;
         const SeenMenu& menu = StockMenu();
         EXPECT_EQ(c.bInfo, IndexOf(menu.items, 30014) >= 0) << c.pszCode;
         EXPECT_GE(IndexOf(menu.items, 30012), 0) << c.pszCode;
@@ -391,8 +397,7 @@ TEST_F(PageViewMenus, DISABLED_AnIndexPagesStockMenuLacksTheStockInformation)
 // "ma2" it holds 均线组 (29233) and 均线组2 (29235), and choosing 29233 sends
 // the formula "ma" to the page frame ("Compile Drag Data" 4098). 指标图选择
 // creates the combination 缺省 = "VOL;MACD" and lists it as 28858.
-// Disabled until the fixture's view shows a chart page for the record.
-TEST_F(PageViewMenus, DISABLED_IndicatorPopupsOfTheTechnicalAnalysisPage)
+TEST_F(PageViewMenus, IndicatorPopupsOfTheTechnicalAnalysisPage)
 {
     AfxGetApp()->WriteProfileString("我的收藏夹", NULL, NULL);
     ShowChart(105, Stock(0x1101, "600000"));
@@ -425,6 +430,61 @@ TEST_F(PageViewMenus, DISABLED_IndicatorPopupsOfTheTechnicalAnalysisPage)
     StockMenu();
     ASSERT_EQ(1, FrameCount(g_nMsgCompileDragData, 0x1006));
     EXPECT_EQ("缺省", m_pFrame->m_messages.back().text);
+}
+
+// A page definition that names its own menu: the page frame shows that menu
+// in place of the table page's and of the chart page's, without 26151, and
+// takes the choice.
+TEST_F(PageViewMenus, APageWithItsOwnMenuShowsItInPlaceOfTheViewsMenus)
+{
+    m_pFrame->m_pageDefine.menuId = 31906;
+    ASSERT_NE(nullptr, ShowTable(0x8100, NULL, {Stock(0x1101, "600000")}));
+    Tracker::Choice() = 30009;
+    const std::vector<std::string> own = {"返回\tEsc", "-", "批量加入板块...", "-", "全屏显示\tALT+ENTER"};
+    EXPECT_EQ(own, Texts(ContextMenu().items));
+    EXPECT_EQ(1, FrameCount(WM_COMMAND, 30009)) << "the frame took the choice";
+
+    ShowChart(105, Stock(0x1101, "600000"));
+    EXPECT_EQ(own, Texts(StockMenu().items));
+
+    m_pFrame->m_pageDefine.menuId = 0;
+    EXPECT_GE(IndexOfText(StockMenu().items, "均线组切换"), 0) << "without it the page's own stock menu";
+}
+
+namespace {
+
+HMENU BuildInsertContent(CWnd*)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 41000, "插入项");
+    return hMenu;
+}
+
+} // namespace
+
+// The page frame's layout entries end the table page's and the chart page's
+// menus; [拆分许可] 不许可=1 keeps them out.
+TEST_F(PageViewMenus, TheFramesLayoutEntriesEndThePageMenus)
+{
+    const PageMenuHooks saved = g_pageMenuHooks;
+    g_pageMenuHooks.pfnBuildInsertContentMenu = &BuildInsertContent;
+    const CString strOptions = GetMainOptionFilePath();
+    ::WritePrivateProfileStringA("拆分许可", NULL, NULL, strOptions);
+    ASSERT_NE(nullptr, ShowTable(0x8100, NULL, {Stock(0x1101, "600000")}));
+    SeenMenu menu = ContextMenu();
+    ASSERT_FALSE(menu.items.empty());
+    EXPECT_EQ("插入内容", menu.items.back().text);
+    EXPECT_EQ((std::vector<std::string>{"插入项"}), Texts(menu.subs.back()));
+
+    ShowChart(105, Stock(0x1101, "600000"));
+    menu = StockMenu();
+    ASSERT_FALSE(menu.items.empty());
+    EXPECT_EQ("插入内容", menu.items.back().text);
+
+    ::WritePrivateProfileStringA("拆分许可", "不许可", "1", strOptions);
+    EXPECT_EQ(-1, IndexOfText(StockMenu().items, "插入内容"));
+    ::WritePrivateProfileStringA("拆分许可", NULL, NULL, strOptions);
+    g_pageMenuHooks = saved;
 }
 
 // A category of 45 blocks spreads over three columns (breaks before items
@@ -486,11 +546,13 @@ TEST_F(PageViewMenus, BlockCategoryMenusAndABlockMappedBack)
 
 // A right click on a row of the board opens the real menu; the mouse
 // opens "加入到板块" and clicks its second block: the row's stock is added.
-// Disabled: the mouse driver does not reach the real menu yet (the test
-// hung until its time ran out).
-TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
+TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
 {
     SetThemedMenuHook(m_pPrevious);
+    // The main window's command profile, as the program's main frame has
+    // it: the themed menu shows the commands its target's profile knows.
+    UxCommandManager()->AddProfile("Torquelin", m_pMain->m_hWnd);
+    CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_NONE);
     StockEntry* pShare = Stock(0x1101, "600002");
     ::DeleteFileA(GetBlockFilePath("块1"));
     CKqGridTable* pGrid = ShowTable(0x8100, NULL, {Stock(0x1101, "600000"), Stock(0x1101, "600001"), pShare});
@@ -511,6 +573,13 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
         POINT ptRow;
         bool bDone = false;
         std::string strFailure;
+        // A menu still tracked after a failed step is cancelled: the test
+        // ends instead of waiting in the menu's loop.
+        static void Cancel()
+        {
+            if (CUxPopupMenuWnd* pTop = CUxPopupMenuSite::Instance().GetTopMenu())
+                ::PostMessage(pTop->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+        }
         // The item's centre on the screen once the menu shows it.
         static bool ItemPoint(CUxPopupMenuWnd* pMenu, UINT nId, int nIndex, POINT& pt)
         {
@@ -524,11 +593,37 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
             ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
             return true;
         }
-        static DWORD WINAPI Run(LPVOID pv)
+        // Moves onto the item until the menu has it as its current item (a
+        // move the menu did not take, while it was still opening, is made
+        // again, a pixel apart), then clicks it.
+        static bool ClickItem(CUxPopupMenuWnd* pMenu, int nIndex, POINT pt, const char* pszWhat)
         {
-            Driver& d = *(Driver*)pv;
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, d.ptRow.x, d.ptRow.y);
+            int nMoves = 0;
+            if (!testsupport::WaitFor(
+                    [&] {
+                        if (pMenu->GetCurrentItemIndex() == nIndex)
+                            return true;
+                        UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x + (nMoves++ & 1), pt.y);
+                        return false;
+                    },
+                    pszWhat))
+                return false;
+            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
+            ::Sleep(40);
+            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
+            return true;
+        }
+        bool Fail(const char* pszFailure)
+        {
+            strFailure = pszFailure;
+            Cancel();
+            return false;
+        }
+        bool Drive()
+        {
+            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, ptRow.x, ptRow.y);
             UxInput::SendMouse(MOUSEEVENTF_RIGHTDOWN);
+            ::Sleep(40);
             UxInput::SendMouse(MOUSEEVENTF_RIGHTUP);
             CUxPopupMenuWnd* pTop = NULL;
             int nAddTo = -1;
@@ -540,29 +635,28 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
                         return nAddTo >= 0 && ItemPoint(pTop, 0, nAddTo, pt);
                     },
                     "the page menu with 加入到板块"))
-            {
-                d.strFailure = "no page menu";
-                return 0;
-            }
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
+                return Fail("no page menu");
+            if (!ClickItem(pTop, nAddTo, pt, "加入到板块 to be current"))
+                return Fail("加入到板块 not current");
             CUxPopupMenuWnd* pSub = NULL;
             if (!testsupport::WaitFor(
                     [&] {
-                        pTop = CUxPopupMenuSite::Instance().GetTopMenu();
-                        pSub = pTop != NULL ? pTop->GetItemSubMenu(nAddTo) : NULL;
+                        pSub = pTop->GetItemSubMenu(nAddTo);
                         return ItemPoint(pSub, kAddToFirst + 1, -1, pt);
                     },
                     "the blocks of 加入到板块"))
-            {
-                d.strFailure = "no block list";
-                return 0;
-            }
-            UxInput::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt.x, pt.y);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTDOWN);
-            UxInput::SendMouse(MOUSEEVENTF_LEFTUP);
-            d.bDone = true;
+                return Fail("no block list");
+            if (!ClickItem(pSub, pSub->FindItemByCommand(kAddToFirst + 1), pt, "the second block to be current"))
+                return Fail("the second block not current");
+            if (!testsupport::WaitFor([] { return CUxPopupMenuSite::Instance().GetTopMenu() == NULL; },
+                                      "the menu to close after the choice"))
+                return Fail("the menu stayed open");
+            return true;
+        }
+        static DWORD WINAPI Run(LPVOID pv)
+        {
+            Driver& d = *(Driver*)pv;
+            d.bDone = d.Drive();
             return 0;
         }
     } driver;
@@ -576,18 +670,19 @@ TEST_F(PageViewMenus, DISABLED_TheRealMenuAddsTheClickedRowsStockToTheClickedBlo
     EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "the menu closed";
 }
 
-// Tabs from a list: a title tab, a formula tab per known formula and
-// "更多..."; a group's formula tabs end in "其他指标..."; a text with "^"
-// after its first character is drawn at the right. A chosen group tab
-// sends its group's formulas to the page frame and selects the last one.
-// Disabled until it holds: one of the two formula tabs did not come.
-TEST_F(PageViewMenus, DISABLED_FormulaTabsFromAListAndAFormulaGroup)
+// Tabs from a list: a title (the bar's fixed button at its left end: the
+// title's flags carry the fixed-button bit), a formula tab per known formula
+// and "更多..."; a group's formula tabs end in "其他指标..."; a text with "^"
+// after its first character is drawn at the right. A chosen group tab sends
+// its group's formulas to the page frame and selects the last one.
+TEST_F(PageViewMenus, FormulaTabsFromAListAndAFormulaGroup)
 {
     AddIndicator("MACD");
     AddIndicator("KDJ");
     ASSERT_EQ(1, m_pView->ShowTabBar(VIEW_LAYOUT_TAB_BAR));
     CPimCoolTab* pBar = m_pView->GetTabBar();
     ASSERT_NE(nullptr, pBar);
+    const INT_PTR nFixedBefore = pBar->GetFixedItems().GetSize();
     EXPECT_EQ(4, m_pView->AddTabsFromList(pBar, "常用;MACD;XYZ;KDJ", 0));
     struct Tab
     {
@@ -605,19 +700,23 @@ TEST_F(PageViewMenus, DISABLED_FormulaTabsFromAListAndAFormulaGroup)
         }
         return tabs;
     };
+    ASSERT_EQ(nFixedBefore + 1, pBar->GetFixedItems().GetSize()) << "the title is a fixed button";
+    const CoolTabItem* pTitle = (const CoolTabItem*)pBar->GetFixedItems()[nFixedBefore];
+    EXPECT_STREQ("常用", pTitle->m_strText);
+    EXPECT_EQ(0, pTitle->m_nId);
+    EXPECT_EQ((void*)(UINT_PTR)4096, pTitle->m_pData);
     std::vector<Tab> tabs = Tabs();
-    ASSERT_EQ(4u, tabs.size()) << "XYZ is no formula";
-    EXPECT_EQ("常用", tabs[0].text);
-    EXPECT_EQ(0, tabs[0].nId);
-    EXPECT_EQ((void*)(UINT_PTR)4096, tabs[0].pData);
-    EXPECT_EQ(0x1000200Bu, tabs[0].dwFlags);
-    EXPECT_EQ("MACD", tabs[1].text);
-    EXPECT_EQ(PAGE_TAB_FORMULA, tabs[1].nId);
-    EXPECT_STREQ("MACD", ((CExpression*)tabs[1].pData)->GetName());
-    EXPECT_EQ("KDJ", tabs[2].text);
-    EXPECT_EQ("更多...", tabs[3].text);
-    EXPECT_EQ(PAGE_TAB_COMMAND, tabs[3].nId);
-    EXPECT_EQ((void*)(UINT_PTR)29862, tabs[3].pData);
+    ASSERT_EQ(3u, tabs.size()) << "XYZ is no formula";
+    EXPECT_EQ("MACD", tabs[0].text);
+    EXPECT_EQ(PAGE_TAB_FORMULA, tabs[0].nId);
+    EXPECT_EQ(0x200Bu, tabs[0].dwFlags);
+    EXPECT_STREQ("MACD", ((CExpression*)tabs[0].pData)->GetName());
+    EXPECT_EQ("KDJ", tabs[1].text);
+    EXPECT_EQ("更多...", tabs[2].text);
+    EXPECT_EQ(PAGE_TAB_COMMAND, tabs[2].nId);
+    EXPECT_EQ((void*)(UINT_PTR)29862, tabs[2].pData);
+    m_pView->AddTabsFromList(pBar, "常用", 0);
+    EXPECT_EQ(nFixedBefore + 1, pBar->GetFixedItems().GetSize()) << "the same title makes no second button";
 
     pBar->DeleteAllItems();
     CStringArray group;

@@ -1190,6 +1190,26 @@ TEST_F(ReportFixture, InitGridWritesTheFixedColumnsOrClearsThem)
         EXPECT_STREQ(GetNoValueText(), Cell(3, wId)) << wId;
 }
 
+// A paged report whose list becomes empty keeps only its heading: the rows
+// of the list shown before do not stay behind as rows.
+TEST_F(ReportFixture, AnEmptiedPagedListLeavesOnlyTheHeading)
+{
+    std::vector<StockEntry*> stocks;
+    for (int i = 0; i < 3; i++)
+        stocks.push_back(Share(i));
+    grid.SetStocksFromKeys(stocks.data(), 3);
+    grid.SetRowPaging(TRUE);
+    ASSERT_TRUE(grid.BuildPages(4, -1, 0));
+    ASSERT_EQ(4, grid.GetRowCount());
+
+    grid.ResetStockList();
+    GridInitInfo info;
+    info.dwFlags = GRIDINIT_ROWS;
+    grid.InitGrid(&info);
+    EXPECT_EQ(grid.GetFixedRowCount(), grid.GetRowCount());
+    EXPECT_EQ(nullptr, grid.GetRowStock(1));
+}
+
 TEST_F(ReportFixture, MenuCommandsSortAndAlignTheColumnUnderTheRightClick)
 {
     // A list report on pages: the server ranks the page.

@@ -50,6 +50,8 @@ public:
     int m_nKind = 4;
     BOOL m_bFigure = TRUE;
     BOOL m_bTurning = FALSE;
+    int m_nPeriod = 0;
+    BOOL m_bPanning = FALSE;
     std::vector<StockInfoRecord> m_reports;
     std::vector<UINT> m_routed;   // commands the frame's routing gave the page
 
@@ -142,6 +144,8 @@ protected:
         g_pageStateHooks.pfnHasCurrentFigure = [](CWnd* pView) { return Page(pView) ? s_pPage->m_bFigure : FALSE; };
         g_pageStateHooks.pfnIsAutoTurning = [](CWnd* pView) { return Page(pView) ? s_pPage->m_bTurning : FALSE; };
         g_pageStateHooks.pfnAutoPageMode = [](CWnd*) { return (int)AUTO_PAGE_MODE_NO_GRID; };
+        g_pageStateHooks.pfnPeriodIndex = [](CWnd* pView) { return Page(pView) ? s_pPage->m_nPeriod : 0; };
+        g_pageStateHooks.pfnIsPanning = [](CWnd* pView) { return Page(pView) ? s_pPage->m_bPanning : FALSE; };
         m_pMain = new CMDIFrameWnd;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 760)));
         m_pFrame = new RecordingFrame;
@@ -300,6 +304,30 @@ TEST_F(CommandRules, ChartCommandsFollowThePageKind)
     EXPECT_TRUE(Update(m_pFrame, 29801).bChecked) << "the cross cursor is on";
     SetOptions(0x200, 0);
     EXPECT_FALSE(Update(m_pFrame, 29801).bChecked);
+}
+
+// The period items carry the radio mark of the page's period (29844 + n - 1
+// for period n); 平移画面 is checked while the chart pans.
+TEST_F(CommandRules, ThePeriodItemsMarkThePagesPeriodAndPanningIsChecked)
+{
+    s_pPage->m_nKind = 4;
+    for (int nPeriod : {1, 6, 10})
+    {
+        s_pPage->m_nPeriod = nPeriod;
+        for (UINT nID = 29844; nID <= 29853; ++nID)
+            EXPECT_EQ((int)(nID - 29843) == nPeriod, Update(m_pFrame, nID).bChecked) << nID << " period " << nPeriod;
+    }
+    s_pPage->m_nPeriod = 0;
+    EXPECT_FALSE(Update(m_pFrame, 29844).bChecked) << "no period";
+
+    s_pPage->m_bPanning = TRUE;
+    ItemState pan = Update(m_pFrame, 29981);
+    EXPECT_TRUE(pan.bChecked);
+    EXPECT_TRUE(pan.bEnabled) << "a K-line page";
+    s_pPage->m_bPanning = FALSE;
+    EXPECT_FALSE(Update(m_pFrame, 29981).bChecked);
+    s_pPage->m_nKind = 3;
+    EXPECT_FALSE(Update(m_pFrame, 29981).bEnabled) << "a trend page";
 }
 
 TEST_F(CommandRules, TheRightPanelItemFollowsOptionWithoutARightBar)
