@@ -142,10 +142,11 @@ bool CWireLink::WaitForEnd(DWORD dwMilliseconds)
 {
     if (m_hThread == NULL)
         return true;
-    if (WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0)
-        return true;
     // The window's thread, or a thread with windows of its own (the
     // notify window may hand the events on to it), may do its idle work.
+    // It gets its first idle pump at once, whether or not the worker has
+    // ended already: how far the worker got before the caller came here
+    // depends only on the scheduler.
     bool bPump = m_hNotifyWnd != NULL &&
                  (GetWindowThreadProcessId(m_hNotifyWnd, NULL) == GetCurrentThreadId() || IsGUIThread(FALSE));
     DWORD dwStart = GetTickCount();
