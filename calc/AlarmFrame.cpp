@@ -1,4 +1,5 @@
 #include "calc/AlarmFrame.h"
+#include "calc/WorkerDataObjects.h"
 #include "calc/ConditionAlarmMonitor.h"
 #include "datastore/KqDisk.h"
 #include "formula/KqDataSource.h"
@@ -95,18 +96,12 @@ void StopAlarmMonitor(DWORD nWaitMs)
 int EnsureAlarmDataObjects()
 {
     AlarmLibraryState& lib = GetAlarmLibrary();
-    if (lib.reader == NULL)
-        lib.reader = new CKqDisk;
-    if (lib.dataSource == NULL)
-        lib.dataSource = new CKqDataSource(NULL, DATA_SOURCE_DEFAULT_FLAGS);
+    EnsureWorkerDataObjects(lib.reader, lib.dataSource);
     return 1;
 }
 
 void ReleaseAlarmDataObjects()
 {
     AlarmLibraryState& lib = GetAlarmLibrary();
-    delete lib.reader;
-    lib.reader = NULL;
-    delete lib.dataSource;
-    lib.dataSource = NULL;
+    ReleaseWorkerDataObjects(lib.reader, lib.dataSource);
 }

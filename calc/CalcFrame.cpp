@@ -1,4 +1,5 @@
 #include "calc/CalcFrame.h"
+#include "calc/WorkerDataObjects.h"
 #include "calc/ConditionSelection.h"
 #include "calc/TechSort.h"
 #include "base/RegisteredMessages.h"
@@ -123,20 +124,14 @@ void StopCalcThread(DWORD nWaitMs)
 int EnsureCalcDataObjects()
 {
     CalcLibraryState& lib = GetCalcLibrary();
-    if (lib.reader == NULL)
-        lib.reader = new CKqDisk;
-    if (lib.dataSource == NULL)
-        lib.dataSource = new CKqDataSource(NULL, DATA_SOURCE_DEFAULT_FLAGS);
+    EnsureWorkerDataObjects(lib.reader, lib.dataSource);
     return 1;
 }
 
 void ReleaseCalcDataObjects()
 {
     CalcLibraryState& lib = GetCalcLibrary();
-    delete lib.reader;
-    lib.reader = NULL;
-    delete lib.dataSource;
-    lib.dataSource = NULL;
+    ReleaseWorkerDataObjects(lib.reader, lib.dataSource);
 }
 
 bool CalcWindowExists()
