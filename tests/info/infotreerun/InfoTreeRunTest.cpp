@@ -124,8 +124,14 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
     ASSERT_TRUE(testsupport::WaitFor([&] { return !programwaits::PageFrames(hMain).empty(); }, "a page frame"));
     HWND hTree = NULL;
     PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree); },
-                                     "the information tree bar"));
+    // The bar shows first and fills its tree (a root and its three entries)
+    // from a message it posts itself.
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return (hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree) &&
+                   SendMessageA(hTree, TVM_GETCOUNT, 0, 0) >= 4;
+        },
+        "the information tree bar with its items"));
     EXPECT_EQ((std::vector<std::string>{"旧栏目"}), RootTexts(hProcess, hTree));
     EXPECT_EQ(4, (int)SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
     RECT rcTree;
