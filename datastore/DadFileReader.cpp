@@ -51,7 +51,7 @@ std::string MakeReaderIndexKey(const StockKey& key)
 
 CDadFileReader::CDadFileReader()
     : m_nHeaderSize(32), m_nRecordSize(32), m_hFile(INVALID_HANDLE_VALUE), m_nLength(0), m_hProgress(NULL),
-      m_pContinue(NULL)
+      m_pContinue(NULL), m_pMemory(NULL)
 {
 }
 
@@ -71,6 +71,7 @@ void CDadFileReader::Close()
     if (m_hFile != INVALID_HANDLE_VALUE)
         CloseHandle(m_hFile);
     m_hFile = INVALID_HANDLE_VALUE;
+    m_pMemory = NULL;
     m_nLength = 0;
 }
 
@@ -78,6 +79,11 @@ BOOL CDadFileReader::ReadAt(LONGLONG nOffset, void* pBuffer, DWORD nSize) const
 {
     if (nOffset < 0 || nOffset + nSize > m_nLength)
         return FALSE;
+    if (m_pMemory != NULL)
+    {
+        memcpy(pBuffer, m_pMemory + nOffset, nSize);
+        return TRUE;
+    }
     return ReadFileAt(m_hFile, nOffset, pBuffer, nSize);
 }
 
@@ -104,13 +110,39 @@ int CDadFileReader::Open(LPCSTR lpszPath)
         return 0;
     }
     m_nLength = size.QuadPart;
+    const int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    return IndexOpened(strPath.Mid(nSlash + 1));
+}
+
+int CDadFileReader::OpenMemory(const BYTE* pData, size_t nSize, LPCSTR lpszName)
+{
+    Close();
+    m_index.clear();
+    if (pData == NULL && nSize > 0)
+        return 0;
+    static const BYTE s_empty = 0;
+    m_pMemory = pData != NULL ? pData : &s_empty;
+    m_nLength = (LONGLONG)nSize;
+    return IndexOpened(lpszName != NULL ? lpszName : "");
+}
+
+std::vector<BYTE>& CDadFileReader::ScanBuffer()
+{
+    // No scan reads more than the file holds.
+    const size_t nWanted = (size_t)std::min<LONGLONG>(SCAN_CHUNK, std::max<LONGLONG>(m_nLength, 4));
+    if (m_scan.size() < nWanted)
+        m_scan.resize(nWanted);
+    return m_scan;
+}
+
+int CDadFileReader::IndexOpened(const CString& strFileName)
+{
     if (!CheckFile())
     {
         Close();
         return 0;
     }
-    const int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
-    m_strFileName = strPath.Mid(nSlash + 1);
+    m_strFileName = strFileName;
     BuildIndex();
     return 1;
 }
@@ -119,7 +151,7 @@ void CDadFileReader::BuildIndex()
 {
     // The first block: the first 4-byte word 0xFFFFFFFF.
     LONGLONG p = -1;
-    std::vector<BYTE> chunk(SCAN_CHUNK);
+    std::vector<BYTE>& chunk = ScanBuffer();
     for (LONGLONG nAt = 0; p < 0 && nAt + 4 <= m_nLength; nAt += SCAN_CHUNK)
     {
         const DWORD n = (DWORD)std::min<LONGLONG>(SCAN_CHUNK, (m_nLength - nAt) & ~3LL);
@@ -168,7 +200,7 @@ BOOL CDadFileReader::GetBlockSize(LONGLONG& nOffset, long& nSize)
     // mark or the file ends.
     const LONGLONG nArea = nOffset + m_nHeaderSize;
     LONGLONG nAt = nArea + m_nRecordSize;
-    std::vector<BYTE> chunk(SCAN_CHUNK);
+    std::vector<BYTE>& chunk = ScanBuffer();
     bool bFound = false;
     while (!bFound && nAt < m_nLength)
     {

@@ -42,6 +42,11 @@ public:
     // a path that cannot be read, has not the reader's extension or is not
     // of its format; else the file is indexed and 1 returned.
     virtual int Open(LPCSTR lpszPath);
+    // The same for bytes already in memory (an archive member, say), which
+    // stay the caller's and must outlive the reader's use of them; the name
+    // is what the progress reports show. 0 when they are not of the
+    // reader's format.
+    int OpenMemory(const BYTE* pData, size_t nSize, LPCSTR lpszName);
     // The security's day bars (prices times the multiplier, 1 when 0 or
     // less) in a buffer the reader keeps until its next read; NULL when it
     // is not in the index or its records cannot be read.
@@ -81,6 +86,10 @@ protected:
     const IndexEntry* Find(const StockKey& key) const;
     void Close();
     void BuildIndex();
+    // Checks and indexes what Open or OpenMemory opened; 1, or 0 (closed).
+    int IndexOpened(const CString& strFileName);
+    // The buffer the scans for block marks read into, grown as a file needs.
+    std::vector<BYTE>& ScanBuffer();
 
     int m_nHeaderSize;
     int m_nRecordSize;
@@ -90,9 +99,11 @@ protected:
     KLineRecordBuffer m_bars;
     std::vector<BYTE> m_raw;
     std::vector<BYTE> m_block;
+    std::vector<BYTE> m_scan;
     HWND m_hProgress;
     const volatile LONG* m_pContinue;
     CString m_strFileName;
+    const BYTE* m_pMemory;   // the bytes of OpenMemory; NULL for a file
 
 private:
     CDadFileReader(const CDadFileReader&) = delete;

@@ -11,13 +11,8 @@ const int QEL_RECORD = 30;
 
 CQelFileReader::CQelFileReader()
 {
-}
-
-int CQelFileReader::Open(LPCSTR lpszPath)
-{
     m_nHeaderSize = QEL_BLOCK_HEADER;
     m_nRecordSize = QEL_RECORD;
-    return CDadFileReader::Open(lpszPath);
 }
 
 BOOL CQelFileReader::CheckFile()

@@ -10,8 +10,6 @@ class CQelFileReader : public CDadFileReader
 public:
     CQelFileReader();
 
-    // A file shorter than 16 bytes or without the magic does not open.
-    int Open(LPCSTR lpszPath) override;
     // Date, open, high, low, close, amount and volume as stored; the bar's
     // value field 0x7FFFFFFF (no value); the multiplier is not used.
     KLineRecordBuffer* ReadKLineRecords(const StockKey& key, int nMultiplier) override;
@@ -21,5 +19,6 @@ protected:
     BOOL ReadBlockKey(LONGLONG nOffset, StockKey& key) override;
     BOOL GetBlockSize(LONGLONG& nOffset, long& nSize) override;
     LPCSTR GetExtension() const override { return ".qel"; }
+    // A file shorter than 16 bytes or without the magic does not open.
     BOOL CheckFile() override;
 };

@@ -120,8 +120,15 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
     HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.Id());
     ASSERT_NE((HANDLE)NULL, hProcess);
 
-    // The command reaches the bar through the active page frame.
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !programwaits::PageFrames(hMain).empty(); }, "a page frame"));
+    // The command reaches the bar through the active page frame's page
+    // view, which exists once the board it opens with shows (the frame
+    // itself comes before its views; a command then finds no page).
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            const HWND hTable = programwaits::FindReportTable(hMain);
+            return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
+        },
+        "a page frame showing the quote board"));
     HWND hTree = NULL;
     PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
     // The bar shows first and fills its tree (a root and its three entries)

@@ -55,9 +55,12 @@ class CKeyView : public CView
     DECLARE_DYNCREATE(CKeyView)
 public:
     std::vector<UINT> keys;
+    int nFocusGained = 0;   // WM_SETFOCUS seen (another test's window may take the focus away again)
     virtual void OnDraw(CDC*) {}
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
+        if (message == WM_SETFOCUS)
+            nFocusGained++;
         if (message == WM_KEYDOWN || message == WM_CHAR)
         {
             keys.push_back((UINT)wParam);
@@ -254,13 +257,14 @@ TEST_F(TitleStrip, KeystrokesGoToTheActivePageView)
     CSuperTitle title(&m_owner, IDD_SUPER_TITLE_ANALYSIS, 1);
     m_link.pFrame = &frame;
     m_link.pView = pView;
+    pView->nFocusGained = 0;
     title.PostMessage(WM_KEYDOWN, 'A', 0);
     title.PostMessage(WM_CHAR, 'a', 0);
     EXPECT_TRUE(PumpUntil([&] { return pView->keys.size() >= 2; }));
     ASSERT_EQ(2u, pView->keys.size());
     EXPECT_EQ((UINT)'A', pView->keys[0]);
     EXPECT_EQ(pView, m_link.pMadeActive);
-    EXPECT_EQ(pView->m_hWnd, ::GetFocus());
+    EXPECT_GE(pView->nFocusGained, 1);
 
     // Without an active page view the strip keeps the key.
     m_link.pView = nullptr;
