@@ -761,8 +761,10 @@ std::vector<SeenItem> Items(HMENU hMenu)
         char szText[256] = "";
         GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
         const UINT nState = GetMenuState(hMenu, (UINT)i, MF_BYPOSITION);
-        items.push_back({GetMenuItemID(hMenu, i), (nState & MF_SEPARATOR) ? std::string("-") : std::string(szText),
-                         nState, GetSubMenu(hMenu, i)});
+        // A popup's state holds its item count in the high byte.
+        const HMENU hSub = GetSubMenu(hMenu, i);
+        const bool bSeparator = hSub == NULL && (nState & MF_SEPARATOR) != 0;
+        items.push_back({GetMenuItemID(hMenu, i), bSeparator ? std::string("-") : std::string(szText), nState, hSub});
     }
     return items;
 }
