@@ -108,6 +108,9 @@ public:
     // The main menu of the active page's market (MainFrameMenus.cpp): 0
     // when there is none. The page's own menu id is not used.
     int BuildMainMenu(int nPageMenuId);
+    // A new popup holding copies of the main menu's items (the page menus'
+    // "插入内容"); the caller owns it. NULL without a main menu.
+    HMENU CreateMainMenuPopup();
     // Page toolbars have no window: nothing happens, NULL.
     CWnd* ApplyPageToolBar(UINT nToolBarId, int nUnused);
     // The FilterMenu.cfg filters; 0 when the file does not exist.

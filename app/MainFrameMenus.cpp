@@ -16,6 +16,7 @@
 #include "market/MarketTables.h"
 #include "pages/FrameUtilities.h"
 #include "pages/MarketMenuFilter.h"
+#include "pages/MenuCopy.h"
 #include "uilib/docking/UxMenuControlBar.h"
 
 namespace {
@@ -113,6 +114,11 @@ int CMainFrame::BuildMainMenu(int /*nPageMenuId*/)
     }
     ApplyMainMenuFilter();
     return 1;
+}
+
+HMENU CMainFrame::CreateMainMenuPopup()
+{
+    return m_pMenuBar != NULL ? CopyMenuItems(m_pMenuBar->GetCurrentMenu()) : NULL;
 }
 
 CWnd* CMainFrame::ApplyPageToolBar(UINT /*nToolBarId*/, int /*nUnused*/)

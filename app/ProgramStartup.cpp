@@ -159,6 +159,11 @@ void BuildChartLibrary()
     RegisterChartPageViews();
     // The style switch of the page commands closes the other page frames.
     g_pageMenuHooks.pfnCloseOtherPageFrames = &CloseOtherPageFrames;
+    // The page menus' layout entries offer the main menu as "插入内容".
+    g_pageMenuHooks.pfnBuildInsertContentMenu = [](CWnd*) -> HMENU {
+        CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+        return pMain != NULL ? pMain->CreateMainMenuPopup() : NULL;
+    };
     // Pending request batches, hot-key tables, cost-distribution settings,
     // technical-line style, line styles of the index side pages; class
     // registrations of the chart library (to come). The memory-DC pen and

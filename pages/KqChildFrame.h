@@ -285,6 +285,10 @@ public:
     // 29974 (右边信息栏) on a cut page: option 0x80 (and 0x20000000 with it)
     // toggles, and the right panel is shown when it is now on, else hidden.
     void ToggleRightInfoPanel();
+    // 29798 (跑马灯): with the ticker window and the status dock bar, the
+    // ticker is shown when hidden and hidden when shown, the status bar laid
+    // out again and [system] 滚动条是否显示 written (5 shown, 0 hidden).
+    void ToggleNewsTicker();
     // The right panel of the page (KqChildFrameRightPanel.cpp): mode 0
     // hides it, 1 shows it (both remembered), 2 applies the remembered
     // state; a panel already so is left alone. The right dock bar when the
@@ -304,13 +308,15 @@ public:
     int ShowSystemSettings(int nStartPage);
     // --- page types (KqChildFramePageTypes.cpp) ---------------------------
     // The page-type commands the frame runs itself: 27190 (the stock pool),
-    // 26227 (nothing), and 27331, 27191, 27189 while the library of their
-    // window is installed.
+    // 26227 (nothing), the block commands 26257-26262 and 26565-26575, and
+    // 27331, 27191, 27189 while the library of their window is installed.
     BOOL IsFramePageTypeCommand(UINT nID);
     // The menu state rules of the page types on a cut page: 26233 grey on
-    // a block, 27321-27331 radio on the menu page of their value, 27818-27868
-    // checked on a kind-15 page for the last page type given. FALSE for the
-    // others (the framework's default).
+    // a block, 26263 gives its place to the categories' block lists of
+    // block.def (from 26265), 27332 checked while the report grid shows the
+    // big quote font, 27321-27331 radio on the menu page of their value,
+    // 27818-27868 checked on a kind-15 page for the last page type given.
+    // FALSE for the others (the framework's default).
     BOOL OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
     // Runs one of those; FALSE for any other command.
     BOOL RunFramePageTypeCommand(UINT nID);
@@ -321,6 +327,19 @@ public:
     // 27190: the request 0x0408 for "系统股票池" (requester 27190) through
     // the active frame; then the pool's block page opens (code 0x1005).
     void RequestStockPool();
+    // 26258-26262: the common block of that number (section 常用板块 of
+    // UsrDefblock.def, then of block.def); 26566-26575: the block of that
+    // command in the categories' menu of block.def numbered from 26566. The
+    // block takes the selection of the active page (the quote board's when
+    // this frame has no cut page); 26257, 26565 and numbers beyond the
+    // lists do nothing.
+    void AddSelectionToBlock(UINT nID);
+    // 41223-41437, the block lists of the menus: choosing one does nothing
+    // here. Update: 41223, 41224 and 41225 in a menu give their place to
+    // the block lists of Block\block.1, block.2 and block.3 (counted from
+    // 41237) when those hold blocks. FALSE for other commands.
+    static BOOL IsBlockListCommand(UINT nID);
+    BOOL OnUpdateBlockListCommand(CCmdUI* pCmdUI);
     // 30066 (从文件导入...): the stocks of a text file the user chooses
     // added to the block (empty: "自选股"; a table page showing a block:
     // that block). The number of stocks found.

@@ -11,6 +11,7 @@
 #include "pages/PageStateHooks.h"
 #include "pages/PageViewClasses.h"
 #include "pages/PlainIndexMarket.h"
+#include "pages/WatchedStockRequests.h"
 #include "pages/WizardViewHooks.h"
 #include "base/PublicData.h"
 #include "fw/ControlBar.h"
@@ -32,6 +33,9 @@ enum : UINT
     COMMAND_CONNECT_INFO = 30034,
     COMMAND_FIRST_PERIOD = 29844,     // 29844-29853: the periods 1 to 10
     COMMAND_PAN = 29981,              // 平移画面
+    COMMAND_DEFINE_LAYOUTS = 29883,   // 定义画面...: the combinations follow it
+    COMMAND_TODAYS_TREND = 29858,     // 当日分时
+    COMMAND_TICKER = 29798,           // 跑马灯
 };
 const int PERIOD_COUNT = 10;
 
@@ -161,6 +165,26 @@ bool IsRunningMainCommand(UINT nID)
     }
 }
 
+BOOL IsWindowShown(CWnd* pWnd)
+{
+    return pWnd != NULL && ::IsWindow(pWnd->GetSafeHwnd()) && ::IsWindowVisible(pWnd->m_hWnd);
+}
+
+// The items after the update's item are made again: the menu is cut after
+// it and the page appends its stored combinations; the update goes on at
+// the new end of the menu.
+void RebuildAfterItem(CCmdUI* pCmdUI, CWnd* pPage)
+{
+    CMenu* pMenu = pCmdUI->m_pMenu;
+    for (int n = pMenu->GetMenuItemCount(); n > (int)pCmdUI->m_nIndex + 1; n--)
+        pMenu->DeleteMenu((UINT)(n - 1), MF_BYPOSITION);
+    if (pPage != NULL && g_pageStateHooks.pfnAppendStoredLayouts != NULL)
+        g_pageStateHooks.pfnAppendStoredLayouts(pPage, pMenu);
+    const int nCount = pMenu->GetMenuItemCount();
+    pCmdUI->m_nIndex = nCount < 0 ? 0 : (UINT)nCount;
+    pCmdUI->m_nIndexMax = pCmdUI->m_nIndex;
+}
+
 BOOL IsMenuPage(CWnd* pPage)
 {
     return pPage != NULL && IsViewClassNamed(pPage->GetRuntimeClass(), "CViewMenuPage");
@@ -181,6 +205,12 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;
     if (nID == ID_CHANGE_PASSWORD)
         return g_pfnRunPasswordChange != NULL;
+    // 定义画面... opens the sheet on its combinations page.
+    if (nID == COMMAND_DEFINE_LAYOUTS)
+        return g_frameWindowHooks.pfnShowSystemSettings != NULL;
+    // 跑马灯 shows and hides the ticker of the status bar once there is one.
+    if (nID == COMMAND_TICKER)
+        return ::IsWindow(g_pNewsTickerWnd != NULL ? g_pNewsTickerWnd->GetSafeHwnd() : NULL);
     if (nID == COMMAND_CONNECT_INFO)
         return g_pfnRunGradeWizard != NULL;
     return FALSE;
@@ -223,6 +253,23 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     BOOL bRule = TRUE;
     switch (nID)
     {
+    case COMMAND_DEFINE_LAYOUTS:
+        if (pCmdUI->m_pMenu == NULL || pCmdUI->m_pSubMenu != NULL)
+            break;
+        pCmdUI->Enable(bBuilt);
+        RebuildAfterItem(pCmdUI, page.pPage);
+        return TRUE;
+    case COMMAND_TODAYS_TREND:
+        if (page.pPage != NULL && pCmdUI->m_pMenu != NULL && g_pageStateHooks.pfnCheckTrendMenu != NULL)
+            g_pageStateHooks.pfnCheckTrendMenu(page.pPage, pCmdUI->m_pMenu);
+        break;
+    case COMMAND_TICKER:
+    {
+        const BOOL bStatus = IsBarVisible(pMain, STATUS_DOCK_BAR);
+        pCmdUI->SetCheck(bStatus && IsWindowShown(g_pNewsTickerWnd));
+        bRule = bStatus;
+        break;
+    }
     case 29802:
         pCmdUI->SetCheck(TRUE);
         break;

@@ -15,6 +15,7 @@
 #include "pages/PageViewClasses.h"
 #include "pages/SyntheticKey.h"
 #include "pages/WizardNumbers.h"
+#include "pages/WatchedStockRequests.h"
 #include "pages/WizardViewHooks.h"
 #include "base/FormulaDllMessage.h"
 #include "base/PublicData.h"
@@ -190,6 +191,9 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
             pMain->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
         return TRUE;
     }
+    case 29798:
+        ToggleNewsTicker();
+        return TRUE;
     case NAVIGATION_COMMAND:
         ToggleNavigationBar();
         return TRUE;
@@ -205,6 +209,9 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         return TRUE;
     case 29993:
         ShowSystemSettings(30853);
+        return TRUE;
+    case 29883:
+        ShowSystemSettings(10091);
         return TRUE;
     case 30000:
         ShowSystemSettings(130);
@@ -476,6 +483,20 @@ void CKqChildFrame::ReinitialiseData()
         RequestInitData(2, nLink);
 }
 
+void CKqChildFrame::ToggleNewsTicker()
+{
+    CFrameWnd* pMain = GetParentFrame();
+    CControlBar* pStatus = pMain != NULL ? pMain->GetControlBar(STATUS_DOCK_BAR) : NULL;
+    if (pStatus == NULL || g_pNewsTickerWnd == NULL || !::IsWindow(g_pNewsTickerWnd->GetSafeHwnd()))
+        return;
+    const BOOL bShow = !::IsWindowVisible(g_pNewsTickerWnd->m_hWnd);
+    g_pNewsTickerWnd->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    pMain->RecalcLayout();
+    pStatus->Invalidate();
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->WriteProfileInt("system", "滚动条是否显示", bShow ? 5 : 0);
+}
+
 BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // 27192 opens the default page by name; when that fails the page view
@@ -510,6 +531,17 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     }
     if (CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // The block lists of the menus: filled on update, nothing when chosen.
+    if (IsBlockListCommand(nID))
+    {
+        if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL)
+            return OnUpdateBlockListCommand((CCmdUI*)pExtra);
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (pHandlerInfo != NULL)
+            pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
     // The page commands (40500-40820) and the links (28795-28825).
     if (::IsPageCommand(nID) || ::IsLinkCommand(nID))
     {

@@ -1,15 +1,19 @@
 // CKqChildFrame: the page-type commands (26201-28401) the frame runs itself
 // (the stock pool, the windows of later libraries) and those it hands to
-// the quote board when its own page cannot take them; the block import
-// from a text file.
+// the quote board when its own page cannot take them; the block commands
+// that add the selection to a block; the block lists of the menus; the
+// block import from a text file.
 #include "pages/KqChildFrame.h"
 #include "pages/BlockImportText.h"
 #include "pages/KqControlApp.h"
+#include "pages/PageBlockMenus.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
 #include "pages/PageStateHooks.h"
 #include "pages/PageViewClasses.h"
 #include "pages/WizardViewHooks.h"
+#include "base/BlockDefConversion.h"
+#include "base/BlockFile.h"
 #include "base/DragDataParam.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -33,6 +37,15 @@ enum : UINT
     COMMAND_SCREEN_CAPTURE = 27191,
     COMMAND_MENU_PAGE_ITEM = 27331,
     COMMAND_NOT_ON_BLOCK = 26233,
+    COMMON_BLOCK_FIRST = 26257,       // 26257-26262: the common blocks, from 26258
+    COMMON_BLOCK_BASE = 26258,
+    COMMON_BLOCK_LAST = 26262,
+    LISTED_BLOCK_FIRST = 26565,       // 26565-26575: the categories' blocks, from 26566
+    LISTED_BLOCK_LAST = 26575,
+    BLOCK_LISTS_ITEM = 26263,         // stands for the categories' block lists
+    BIG_QUOTE_FONT = 27332,           // 大字报价
+    BLOCK_LIST_MENU_FIRST = 41223,
+    BLOCK_LIST_MENU_LAST = 41437,
 };
 
 const long PAGE_CODE_BLOCK = 0x90;
@@ -43,6 +56,45 @@ const int STOCK_POOL_REQUEST_SIZE = 64;
 const char STOCK_POOL_NAME[] = "系统股票池";
 const char IMPORT_DEFAULT_BLOCK[] = "自选股";
 const long REPORT_PAGE_CODE = 130;
+
+const char COMMON_BLOCK_SECTION[] = "常用板块";
+
+bool IsBlockAddCommand(UINT nID)
+{
+    return (nID >= COMMON_BLOCK_FIRST && nID <= COMMON_BLOCK_LAST) ||
+           (nID >= LISTED_BLOCK_FIRST && nID <= LISTED_BLOCK_LAST);
+}
+
+// The block a block command stands for: the common blocks of the user's
+// and the system's definition files, or the categories' blocks of
+// block.def as the menu of base 26566 numbers them; empty for none.
+CString BlockOfAddCommand(UINT nID)
+{
+    if (nID >= COMMON_BLOCK_FIRST && nID <= COMMON_BLOCK_LAST)
+    {
+        if (nID < COMMON_BLOCK_BASE)
+            return CString();
+        CStringArray blocks;
+        CPublicData::ReadSectionEntries(COMMON_BLOCK_SECTION, blocks, GetBlockFolder() + BLOCKDEF_USER_FILE);
+        CPublicData::ReadSectionEntries(COMMON_BLOCK_SECTION, blocks, GetBlockFolder() + BLOCKDEF_FILE);
+        const UINT nIndex = nID - COMMON_BLOCK_BASE;
+        return nIndex < (UINT)blocks.GetSize() ? blocks[nIndex] : CString();
+    }
+    if (nID < BLOCK_MENU_CATEGORIES_SECOND)
+        return CString();
+    return FindCategoryBlock(nID - BLOCK_MENU_CATEGORIES_SECOND, BLOCKDEF_FILE);
+}
+
+// The update goes on after the items that took the place of nInserted
+// items of the menu from its index on.
+void ContinueAfter(CCmdUI* pCmdUI, int nInserted)
+{
+    const int nCount = pCmdUI->m_pMenu->GetMenuItemCount();
+    const int nNext = (int)pCmdUI->m_nIndex + nInserted - 1;
+    pCmdUI->m_nIndex = (UINT)(nNext < -1 ? -1 : nNext);
+    pCmdUI->m_nIndexMax = nCount < 0 ? 0 : (UINT)nCount;
+    pCmdUI->m_bEnableChanged = TRUE;
+}
 
 BOOL IsViewNamed(CWnd* pWnd, LPCSTR lpszClass)
 {
@@ -65,6 +117,8 @@ CString BlockOfTablePage(CView* pPage)
 
 BOOL CKqChildFrame::IsFramePageTypeCommand(UINT nID)
 {
+    if (IsBlockAddCommand(nID))
+        return TRUE;
     switch (nID)
     {
     case COMMAND_NOTHING:
@@ -84,10 +138,22 @@ BOOL CKqChildFrame::IsFramePageTypeCommand(UINT nID)
 BOOL CKqChildFrame::OnUpdatePageTypeCommand(CCmdUI* pCmdUI)
 {
     const UINT nID = pCmdUI->m_nID;
-    const BOOL bRuled = nID == COMMAND_NOT_ON_BLOCK || (nID >= 27321 && nID <= 27331) || (nID >= 27818 && nID <= 27868);
+    const BOOL bRuled = nID == COMMAND_NOT_ON_BLOCK || nID == BLOCK_LISTS_ITEM || nID == BIG_QUOTE_FONT ||
+                        (nID >= 27321 && nID <= 27331) || (nID >= 27818 && nID <= 27868);
     CView* pPage = bRuled ? GetActiveCutPage() : NULL;
     if (pPage == NULL)
         return FALSE;
+    if (nID == BLOCK_LISTS_ITEM)
+    {
+        // The categories' block lists take the item's place.
+        if (pCmdUI->m_pMenu == NULL || pCmdUI->m_pSubMenu != NULL)
+            return FALSE;
+        const int nInserted =
+            InsertBlockMenuAt(pCmdUI->m_pMenu, pCmdUI->m_nIndex, BLOCK_MENU_CATEGORIES, BLOCKDEF_FILE);
+        pCmdUI->m_pMenu->DeleteMenu(BLOCK_LISTS_ITEM, MF_BYCOMMAND);
+        ContinueAfter(pCmdUI, nInserted);
+        return TRUE;
+    }
     StockInfoRecord record;
     const BOOL bRecord = g_wizardViewHooks.pfnGetStockRecord != NULL && g_wizardViewHooks.pfnGetStockRecord(pPage, &record);
     // The state the framework would give it: enabled while a handler runs it.
@@ -96,6 +162,8 @@ BOOL CKqChildFrame::OnUpdatePageTypeCommand(CCmdUI* pCmdUI)
     BOOL bEnable = OnCmdMsg(nID, CN_COMMAND, NULL, &info);
     if (nID == COMMAND_NOT_ON_BLOCK)
         bEnable = bEnable && !(bRecord && record.lValue == PAGE_CODE_BLOCK);
+    else if (nID == BIG_QUOTE_FONT)
+        pCmdUI->SetCheck(g_pageStateHooks.pfnUsesBigQuoteFont != NULL && g_pageStateHooks.pfnUsesBigQuoteFont(pPage));
     else if (nID >= 27321 && nID <= 27331)
     {
         if (bRecord && record.lValue == MENU_PAGE_CODE)
@@ -112,6 +180,11 @@ BOOL CKqChildFrame::RunFramePageTypeCommand(UINT nID)
     if (!IsFramePageTypeCommand(nID))
         return FALSE;
     m_nLastPageTypeCommand = nID;
+    if (IsBlockAddCommand(nID))
+    {
+        AddSelectionToBlock(nID);
+        return TRUE;
+    }
     switch (nID)
     {
     case COMMAND_MENU_PAGE_ITEM:
@@ -144,6 +217,44 @@ BOOL CKqChildFrame::RunPageTypeOnQuoteBoard(UINT nID)
     CView* pBoardPage = pBoard != NULL && pBoard->m_hWnd != NULL ? pBoard->GetActiveCutPage() : NULL;
     if (pBoardPage != NULL && pBoardPage != pPage)
         pBoardPage->SendMessage(WM_COMMAND, nID, 0);
+    return TRUE;
+}
+
+void CKqChildFrame::AddSelectionToBlock(UINT nID)
+{
+    // The page that offers the selection: this frame's page, else the
+    // quote board's.
+    CView* pPage = GetActiveCutPage();
+    if (pPage == NULL || IsViewNamed(pPage, "CViewInfo"))
+        CreatePageFrame(QUOTE_BOARD_PAGE, 1, NULL, NULL, NULL);
+    const CString strBlock = BlockOfAddCommand(nID);
+    CPublicData* pData = GetDisplaySettings();
+    if (!strBlock.IsEmpty() && pData != NULL)
+        pData->ModifyBlock(strBlock, BLOCK_ADD_STOCK, NULL, CString(), false);
+}
+
+BOOL CKqChildFrame::IsBlockListCommand(UINT nID)
+{
+    return nID >= BLOCK_LIST_MENU_FIRST && nID <= BLOCK_LIST_MENU_LAST;
+}
+
+BOOL CKqChildFrame::OnUpdateBlockListCommand(CCmdUI* pCmdUI)
+{
+    const UINT nID = pCmdUI->m_nID;
+    if (!IsBlockListCommand(nID))
+        return FALSE;
+    pCmdUI->Enable(TRUE);
+    if (nID > BLOCK_MENU_LIST_LAST || pCmdUI->m_pMenu == NULL || pCmdUI->m_pSubMenu != NULL)
+        return TRUE;
+    CString strFile;
+    strFile.Format("block.%u", nID - BLOCK_MENU_LIST_FIRST + 1);
+    const int nInserted = InsertBlockMenuAt(pCmdUI->m_pMenu, pCmdUI->m_nIndex, nID, strFile);
+    if (nInserted > 0)
+    {
+        // The placeholder now follows the inserted items.
+        pCmdUI->m_pMenu->DeleteMenu(pCmdUI->m_nIndex + (UINT)nInserted, MF_BYPOSITION);
+        ContinueAfter(pCmdUI, nInserted);
+    }
     return TRUE;
 }
 

@@ -1,35 +1,12 @@
 // The layout entries of a page view's context menu.
 #include "pages/PageOpening.h"
+#include "pages/MenuCopy.h"
 #include "pages/PageMenuHooks.h"
 #include "market/CommPaths.h"
 
 namespace {
 
 const UINT UNIT_MENU_ID = 26012;   // 单元操作菜单
-
-// A copy of the popup's items (sub-popups copied in turn) in a new popup.
-HMENU CopyPopup(HMENU hSource)
-{
-    HMENU hCopy = ::CreatePopupMenu();
-    const int nCount = ::GetMenuItemCount(hSource);
-    for (int i = 0; i < nCount; i++)
-    {
-        char szText[256] = "";
-        MENUITEMINFOA item;
-        memset(&item, 0, sizeof(item));
-        item.cbSize = sizeof(item);
-        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-        item.dwTypeData = szText;
-        item.cch = sizeof(szText) - 1;
-        if (!::GetMenuItemInfoA(hSource, (UINT)i, TRUE, &item))
-            continue;
-        if (item.hSubMenu != NULL)
-            item.hSubMenu = CopyPopup(item.hSubMenu);
-        item.dwTypeData = szText;
-        ::InsertMenuItemA(hCopy, (UINT)i, TRUE, &item);
-    }
-    return hCopy;
-}
 
 } // namespace
 
@@ -55,8 +32,9 @@ int AppendPageLayoutMenu(CMenu* pMenu, CWnd* pView, BOOL bForce)
     if (unitMenu.LoadMenu(UNIT_MENU_ID))
     {
         HMENU hFirst = ::GetSubMenu(unitMenu.m_hMenu, 0);
-        if (hFirst != NULL)
-            pMenu->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)CopyPopup(hFirst), "窗口操作");
+        HMENU hCopy = hFirst != NULL ? CopyMenuItems(hFirst) : NULL;
+        if (hCopy != NULL)
+            pMenu->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)hCopy, "窗口操作");
     }
     if (g_pageMenuHooks.pfnBuildInsertContentMenu != NULL)
     {

@@ -1,7 +1,9 @@
 // What the page frame's menu update reads of a page view: the kind of the
 // page its view host shows, whether it has a current figure, whether its
 // pages turn by themselves, the automatic paging of a table page's report
-// grid, its period and whether its chart pans. The page views live in the chart library above this one,
+// grid, its period, whether its chart pans and its grid shows the big quote
+// font; the page's own fill of the indicator-combination and multi-day
+// trend menus. The page views live in the chart library above this one,
 // which installs these operations; while one is null the frame reads the
 // view as a page without that state.
 #pragma once
@@ -28,6 +30,14 @@ struct PageStateHooks
     int (*pfnPeriodIndex)(CWnd* pView);
     // The view host's chart page is in pan mode (its style 0x8000).
     BOOL (*pfnIsPanning)(CWnd* pView);
+    // The report grid of the page shows the big quote font (its style bit
+    // 0x100000).
+    BOOL (*pfnUsesBigQuoteFont)(CWnd* pView);
+    // Appends the page's stored indicator combinations to the menu.
+    void (*pfnAppendStoredLayouts)(CWnd* pView, CMenu* pMenu);
+    // The page's multi-day trend menu operation on the menu (the trend
+    // page's day items).
+    void (*pfnCheckTrendMenu)(CWnd* pView, CMenu* pMenu);
 };
 
 extern PageStateHooks g_pageStateHooks;

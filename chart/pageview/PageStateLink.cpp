@@ -55,6 +55,20 @@ BOOL IsPanning(CWnd* pView)
     return pPage != NULL && pPage->IsPageStyle(PAGE_STYLE_PAN) != 0;
 }
 
+BOOL UsesBigQuoteFont(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    CTableBaseWnd* pTable = pPage != NULL && pPage->HasReportTable() ? pPage->GetTableBaseWnd() : NULL;
+    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    return pGrid != NULL && pGrid->m_hWnd != NULL && (pGrid->GetStyleFlags() & GVS_BIG_FONT) != 0;
+}
+
+void AppendStoredLayouts(CWnd* pView, CMenu* pMenu)
+{
+    if (AsCutPage(pView) != NULL)
+        CViewCutPage::AppendCombinations(pMenu);
+}
+
 } // namespace
 
 void InstallPageStateHooks()
@@ -65,4 +79,8 @@ void InstallPageStateHooks()
     g_pageStateHooks.pfnAutoPageMode = &AutoPageMode;
     g_pageStateHooks.pfnPeriodIndex = &PeriodIndex;
     g_pageStateHooks.pfnIsPanning = &IsPanning;
+    g_pageStateHooks.pfnUsesBigQuoteFont = &UsesBigQuoteFont;
+    g_pageStateHooks.pfnAppendStoredLayouts = &AppendStoredLayouts;
+    // The trend page's multi-day mode is not built: its day items keep
+    // the menu's marks (pfnCheckTrendMenu stays empty).
 }

@@ -492,6 +492,10 @@ public:
     // The indicator popups of a chart page's menu: "常用指标", "均线组切换"
     // (29233 + i, or a grey "无均线"), "指标图选择" (28858 + j).
     void FillPageMenu(CMenu* pMenu);
+    // The indicator combinations of the profile ("缺省" = "VOL;MACD" made
+    // when missing) as items 28858 + j after a separator, a column of 15;
+    // the number of items.
+    static int AppendCombinations(CMenu* pMenu);
     // The common indicators as items 28827 + i, a column of 15; the count.
     int AppendCommonIndicators(CMenu* pMenu);
     // A moving-average group (29233-29243: "Compile Drag Data" 0x1002 with

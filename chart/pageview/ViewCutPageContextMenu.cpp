@@ -67,19 +67,26 @@ BOOL IsIndexSecurity(WORD wType)
     return (wType & 0xF000) == 0x1000 && (wKind == 0 || wKind == 14);
 }
 
+// The item at nPos is a separator. A popup's state holds its item count in
+// the high byte, where the separator bit may stand: popups never are.
+bool IsSeparatorAt(CMenu* pMenu, int nPos)
+{
+    return ::GetSubMenu(pMenu->m_hMenu, nPos) == NULL &&
+           (pMenu->GetMenuState((UINT)nPos, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+}
+
 // A separator at the start or the end, or after another one, goes: the
 // menu's items come and go by position, so groups may be left empty.
 void TidySeparators(CMenu* pMenu)
 {
     for (int i = (int)pMenu->GetMenuItemCount() - 1; i >= 0; --i)
     {
-        if ((pMenu->GetMenuState((UINT)i, MF_BYPOSITION) & MF_SEPARATOR) == 0)
+        if (!IsSeparatorAt(pMenu, i))
             continue;
         const int nCount = (int)pMenu->GetMenuItemCount();
         const bool bLast = i == nCount - 1;
         const bool bFirst = i == 0;
-        const bool bDouble =
-            !bLast && (pMenu->GetMenuState((UINT)(i + 1), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        const bool bDouble = !bLast && IsSeparatorAt(pMenu, i + 1);
         if (bFirst || bLast || bDouble)
             pMenu->DeleteMenu((UINT)i, MF_BYPOSITION);
     }

@@ -161,20 +161,27 @@ void CViewCutPage::FillPageMenu(CMenu* pMenu)
             pGroups->AppendMenu(MF_STRING | MF_GRAYED, MA_GROUP_NONE, "无均线");
     }
     if (CMenu* pCombinations = FindSubMenu(pMenu, "指标图选择"))
+        AppendCombinations(pCombinations);
+}
+
+int CViewCutPage::AppendCombinations(CMenu* pMenu)
+{
+    if (pMenu == NULL || pMenu->m_hMenu == NULL)
+        return 0;
+    CStringArray names;
+    ReadCombinations(names, TRUE);
+    if (names.GetSize() > 0)
+        pMenu->AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
+    const INT_PTR nLimit = COMBINATION_LAST - COMBINATION_FIRST + 1;
+    INT_PTR j = 0;
+    for (; j < names.GetSize() && j < nLimit; ++j)
     {
-        CStringArray names;
-        ReadCombinations(names, TRUE);
-        if (names.GetSize() > 0)
-            pCombinations->AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
-        const INT_PTR nLimit = COMBINATION_LAST - COMBINATION_FIRST + 1;
-        for (INT_PTR j = 0; j < names.GetSize() && j < nLimit; ++j)
-        {
-            UINT nFlags = MF_STRING;
-            if (j > 0 && j % COMBINATION_COLUMN == 0)
-                nFlags |= MF_MENUBARBREAK;
-            pCombinations->AppendMenu(nFlags, COMBINATION_FIRST + (UINT)j, names[j]);
-        }
+        UINT nFlags = MF_STRING;
+        if (j > 0 && j % COMBINATION_COLUMN == 0)
+            nFlags |= MF_MENUBARBREAK;
+        pMenu->AppendMenu(nFlags, COMBINATION_FIRST + (UINT)j, names[j]);
     }
+    return (int)j;
 }
 
 BOOL CViewCutPage::RunIndicatorMenuCommand(UINT nCommand)

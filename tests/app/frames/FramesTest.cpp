@@ -22,6 +22,8 @@
 #include "base/DragData.h"
 #include "base/DragDataParam.h"
 #include "pages/AccountHooks.h"
+#include "pages/PageOpening.h"
+#include "market/CommPaths.h"
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/PictureList.h"
@@ -704,6 +706,44 @@ TEST_F(Frames, MainMenuDropsTheMarketsTheServerDoesNotOffer)
     EXPECT_EQ(nullptr, CMainFrame::GetWindowMenuPopup(NULL));
     RemoveMarketTable(pStocks->m_wMarketType);
     RemoveMarketTable(pForex->m_wMarketType);
+}
+
+// A page view's layout entries: "窗口操作" holds the unit menu 26012 and
+// "插入内容" a copy of the main menu that lives on its own.
+TEST_F(Frames, TheLayoutEntriesHoldTheUnitMenuAndACopyOfTheMainMenu)
+{
+    MarketTable* pStocks = AddTestTable(0x1100, { 0x1101 });
+    CKqChildFrame* pFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    EXPECT_EQ(1, s_pMain->BuildMainMenu(0));
+    HMENU hMain = s_pMain->m_pMenuBar->GetCurrentMenu();
+    ASSERT_NE(hMain, (HMENU)NULL);
+    const std::vector<std::string> mainTexts = MenuTexts(hMain);
+    WritePrivateProfileStringA("拆分许可", NULL, NULL, GetMainOptionFilePath());
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 30009, "返回\tEsc");
+        EXPECT_EQ(1, AppendPageLayoutMenu(&menu, pFrame->GetActiveCutPage(), TRUE));
+        EXPECT_EQ(MenuTexts(menu.m_hMenu), (std::vector<std::string>{ "返回\tEsc", "-", "窗口操作", "插入内容" }));
+        HMENU hUnit = GetSubMenu(menu.m_hMenu, 2);
+        ASSERT_NE(hUnit, (HMENU)NULL);
+        EXPECT_EQ(MenuTexts(hUnit), (std::vector<std::string>{ "左插入", "右插入", "上插入", "下插入", "删除单元",
+                                                               "放大/缩小单元", "锁定宽度", "锁定高度", "关联设置...",
+                                                               "锁定单元", "代码联动" }));
+        const UINT ids[] = { 29982, 29984, 29983, 29985, 29986, 29987, 40511, 40512, 40509, 40510, 40513 };
+        for (int i = 0; i < (int)(sizeof(ids) / sizeof(ids[0])); i++)
+            EXPECT_EQ(ids[i], GetMenuItemID(hUnit, i)) << i;
+        HMENU hInsert = GetSubMenu(menu.m_hMenu, 3);
+        ASSERT_NE(hInsert, (HMENU)NULL);
+        EXPECT_EQ(MenuTexts(hInsert), mainTexts);
+        ASSERT_NE(GetSubMenu(hInsert, 0), (HMENU)NULL);
+        EXPECT_NE(GetSubMenu(hInsert, 0), GetSubMenu(hMain, 0)) << "a copy";
+        EXPECT_EQ(MenuTexts(GetSubMenu(hInsert, 0)), MenuTexts(GetSubMenu(hMain, 0)));
+    }
+    EXPECT_EQ(MenuTexts(hMain), mainTexts) << "the main menu outlives the copy";
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(hMain, 0)) > 0, true);
+    RemoveMarketTable(pStocks->m_wMarketType);
 }
 
 TEST_F(Frames, MenuItemsGoByTrimmedTextInTheirOwnPopupOnly)

@@ -487,6 +487,41 @@ TEST_F(PageViewMenus, TheFramesLayoutEntriesEndThePageMenus)
     g_pageMenuHooks = saved;
 }
 
+HMENU BuildLongInsertContent(CWnd*)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    for (UINT i = 0; i < 9; ++i)
+        ::AppendMenuA(hMenu, MF_STRING, 41000 + i, ("插入项" + std::to_string(i + 1)).c_str());
+    return hMenu;
+}
+
+// The layout entries stay at the end of a page's menu whatever the size of
+// their popups (a popup's state word holds its item count where a
+// separator's bit stands): "窗口操作" is the unit menu 26012.
+TEST_F(PageViewMenus, TheLayoutPopupsStayWhateverTheirSize)
+{
+    const PageMenuHooks saved = g_pageMenuHooks;
+    g_pageMenuHooks.pfnBuildInsertContentMenu = &BuildLongInsertContent;
+    ::WritePrivateProfileStringA("拆分许可", NULL, NULL, GetMainOptionFilePath());
+    ASSERT_NE(nullptr, ShowTable(0x8100, NULL, {Stock(0x1101, "600000")}));
+    for (int nMenu = 0; nMenu < 2; ++nMenu)
+    {
+        if (nMenu == 1)
+            ShowChart(105, Stock(0x1101, "600000"));
+        const SeenMenu menu = nMenu == 0 ? ContextMenu() : StockMenu();
+        const size_t n = menu.items.size();
+        ASSERT_GE(n, 3u);
+        EXPECT_EQ((std::vector<std::string>{"-", "窗口操作", "插入内容"}),
+                  Texts(std::vector<MenuItemSeen>(menu.items.end() - 3, menu.items.end())))
+            << nMenu;
+        EXPECT_EQ((std::vector<UINT>{29982, 29984, 29983, 29985, 29986, 29987, 40511, 40512, 40509, 40510, 40513}),
+                  Ids(menu.subs[n - 2]))
+            << nMenu;
+        EXPECT_EQ(9u, menu.subs[n - 1].size()) << nMenu;
+    }
+    g_pageMenuHooks = saved;
+}
+
 // A category of 45 blocks spreads over three columns (breaks before items
 // 21 and 41); the categories are numbered on from 26265 and an empty one
 // is grey; a command maps back to its block, whose third field "1101"

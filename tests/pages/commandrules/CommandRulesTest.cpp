@@ -4,6 +4,8 @@
 // a text file, and the page-type commands the frame runs itself through
 // the windows of later libraries.
 #include <gtest/gtest.h>
+#include "base/BlockDefConversion.h"
+#include "base/BlockFile.h"
 #include "base/DragDataParam.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -18,7 +20,9 @@
 #include "pages/PageCommandHooks.h"
 #include "pages/PageStateHooks.h"
 #include "pages/PlainIndexMarket.h"
+#include "pages/WatchedStockRequests.h"
 #include "pages/WizardViewHooks.h"
+#include "market/PimMain.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include "support/OwnWindows.h"
@@ -735,6 +739,290 @@ TEST_F(CommandRules, ARealPopupMenuOfTheFrameShowsTheRules)
     EXPECT_TRUE(state(29925) & MF_CHECKED);
     EXPECT_FALSE(state(29928) & MF_CHECKED);
     EXPECT_EQ("显示右边信息栏", text(RIGHT_PANEL_COMMAND));
+}
+
+} // namespace
+
+namespace {
+
+struct SeenItem
+{
+    UINT nId;
+    std::string strText;   // "-" for a separator
+    UINT nState;
+    HMENU hSub;
+};
+
+std::vector<SeenItem> Items(HMENU hMenu)
+{
+    std::vector<SeenItem> items;
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i)
+    {
+        char szText[256] = "";
+        GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
+        const UINT nState = GetMenuState(hMenu, (UINT)i, MF_BYPOSITION);
+        // A popup's state holds its item count in the high byte.
+        const HMENU hSub = GetSubMenu(hMenu, i);
+        const bool bSeparator = hSub == NULL && (nState & MF_SEPARATOR) != 0;
+        items.push_back({GetMenuItemID(hMenu, i), bSeparator ? std::string("-") : std::string(szText), nState, hSub});
+    }
+    return items;
+}
+
+std::vector<std::string> Texts(const std::vector<SeenItem>& items)
+{
+    std::vector<std::string> texts;
+    for (const SeenItem& item : items)
+        texts.push_back(item.strText);
+    return texts;
+}
+
+// The frame updates the popup as it does when the popup opens.
+std::vector<SeenItem> Opened(CFrameWnd* pFrame, CMenu& menu)
+{
+    pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)menu.m_hMenu, 0);
+    return Items(menu.m_hMenu);
+}
+
+void WriteBlockFile(const char* pszName, const std::string& strData)
+{
+    CreateDirectoryA(GetBlockFolder(), NULL);
+    testsupport::WriteWholeFile(std::string(GetBlockFolder()) + pszName, strData);
+}
+
+// The block lists take the place of their placeholder items (26263 always
+// goes, 41223-41225 only when their list holds blocks); the update goes on
+// with the items after them.
+TEST_F(CommandRules, BlockListItemsGiveTheirPlaceToTheBlocks)
+{
+    WriteBlockFile("block.def", "[地区]\r\n上海=\r\n北京=\r\n[自定义板块]\r\n我的=\r\n");
+    WriteBlockFile("block.1", "[行业]\r\n钢铁=\r\n煤炭=\r\n");
+    DeleteFileA((std::string(GetBlockFolder()) + "block.3").c_str());
+    WriteBlockFile("block.2", "[空类]\r\n");
+    // 全屏显示 after them is updated as well: it names the way back.
+    const char* pszAfter = "关闭全屏显示\tALT+ENTER";
+    const std::vector<std::string> listed = {"前", "-", "系统板块...", "-", "地区", pszAfter};
+    const struct
+    {
+        UINT nId;
+        std::vector<std::string> texts;
+        std::vector<UINT> ids;   // the ids of the first category's blocks
+    } cases[] = {
+        {26263, listed, {26265, 26266}},
+        {41223, {"前", "-", "系统板块...", "-", "行业", pszAfter}, {41237, 41238}},
+        {41224, {"前", "占位", pszAfter}, {}},   // a list without blocks keeps its placeholder
+        {41225, {"前", "占位", pszAfter}, {}},   // so does a missing one
+    };
+    SetOptions(0x100, 0x100);
+    for (const auto& c : cases)
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 30009, "前");
+        menu.AppendMenu(MF_STRING, c.nId, "占位");
+        menu.AppendMenu(MF_STRING, 29996, "全屏显示\tALT+ENTER");
+        const std::vector<SeenItem> items = Opened(m_pFrame, menu);
+        EXPECT_EQ(c.texts, Texts(items)) << c.nId;
+        if (c.ids.empty())
+            continue;
+        ASSERT_NE(nullptr, items[4].hSub) << c.nId;
+        const std::vector<SeenItem> blocks = Items(items[4].hSub);
+        ASSERT_EQ(c.ids.size(), blocks.size()) << c.nId;
+        for (size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_EQ(c.ids[i], blocks[i].nId) << c.nId;
+    }
+    // With nothing to list 26263 still goes.
+    WriteBlockFile("block.def", "[自定义板块]\r\n我的=\r\n");
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 26263, "占位");
+    menu.AppendMenu(MF_STRING, 30009, "后");
+    EXPECT_EQ((std::vector<std::string>{"后"}), Texts(Opened(m_pFrame, menu)));
+}
+
+} // namespace
+
+namespace {
+
+// The main data object whose active view offers one selected stock.
+class SelectionMain : public CPimMain
+{
+public:
+    CWnd* m_pView = NULL;
+    StockEntry* m_pStock = NULL;
+    CWnd* GetActiveView() override { return m_pView; }
+    int QueryActiveView(CPtrArray* pOut, int) override
+    {
+        pOut->Add(m_pStock);
+        return 1;
+    }
+};
+
+// The block commands add the active page's selection to the block of their
+// number: 26258 + i the common blocks (the user's file first), 26566 + n
+// the categories' blocks of block.def counted over its categories but
+// 自定义板块 (常用板块 is one of them); 26257, 26565 and numbers beyond the
+// lists add nothing, and no page type reaches the page.
+TEST_F(CommandRules, BlockCommandsAddTheSelectionToTheirBlock)
+{
+    WriteBlockFile(BLOCKDEF_USER_FILE, "[常用板块]\r\n甲=\r\n");
+    WriteBlockFile(BLOCKDEF_FILE, "[常用板块]\r\n乙=\r\n[地区]\r\n上海=\r\n北京=\r\n[自定义板块]\r\n我的=\r\n");
+    StockEntry stock;
+    stock.m_key.wMarketType = 0x1101;
+    memcpy(stock.m_key.szCode, "600000", 6);
+    SelectionMain main;
+    main.m_pView = s_pPage;
+    main.m_pStock = &stock;
+    const char* blocks[] = {"甲", "乙", "上海", "北京", "我的"};
+    const struct
+    {
+        UINT nId;
+        const char* pszBlock;   // NULL: none
+    } cases[] = {
+        {26257, NULL}, {26258, "甲"}, {26259, "乙"}, {26260, NULL}, {26262, NULL},
+        {26565, NULL}, {26566, "乙"}, {26567, "上海"}, {26568, "北京"}, {26569, NULL}, {26575, NULL},
+    };
+    for (const auto& c : cases)
+    {
+        for (const char* pszBlock : blocks)
+            WriteBlockFile((std::string(pszBlock) + ".blk").c_str(), std::string());
+        Command(c.nId);
+        for (const char* pszBlock : blocks)
+        {
+            const bool bAdded = c.pszBlock != NULL && strcmp(c.pszBlock, pszBlock) == 0;
+            EXPECT_EQ(bAdded ? std::vector<std::string>{"600000"} : std::vector<std::string>{}, BlockCodes(pszBlock))
+                << c.nId << " " << pszBlock;
+        }
+    }
+    EXPECT_TRUE(s_pPage->m_routed.empty()) << "the frame runs them";
+    EXPECT_TRUE(s_pPage->m_commands.empty());
+}
+
+} // namespace
+
+namespace {
+
+BOOL s_bBigFont = FALSE;
+std::vector<std::pair<CWnd*, HMENU>> s_trendMenus;
+
+// 大字报价 is checked while the page's grid shows the big quote font; 当日分时
+// hands a menu it belongs to (not a bar's button) to the page's trend menu.
+TEST_F(CommandRules, BigQuoteFontAndTheTrendMenuFollowThePage)
+{
+    g_pageStateHooks.pfnUsesBigQuoteFont = [](CWnd* pView) { return (BOOL)(Page(pView) != NULL && s_bBigFont); };
+    for (BOOL bBig : {TRUE, FALSE})
+    {
+        s_bBigFont = bBig;
+        EXPECT_EQ(bBig != FALSE, Update(m_pFrame, 27332).bChecked) << bBig;
+    }
+    s_trendMenus.clear();
+    g_pageStateHooks.pfnCheckTrendMenu = [](CWnd* pView, CMenu* pMenu) {
+        s_trendMenus.push_back({pView, pMenu->m_hMenu});
+    };
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 29858, "当日分时");
+    menu.AppendMenu(MF_STRING, 29937, "最近2日");
+    Opened(m_pFrame, menu);
+    ASSERT_EQ(1u, s_trendMenus.size());
+    EXPECT_EQ(s_pPage, s_trendMenus[0].first);
+    EXPECT_EQ(menu.m_hMenu, s_trendMenus[0].second);
+    CCmdUI button;
+    button.m_nID = 29858;
+    button.DoUpdate(m_pFrame, TRUE);
+    EXPECT_EQ(1u, s_trendMenus.size()) << "a bar's button has no menu";
+}
+
+int s_nLayoutsAsked = 0;
+
+// 定义画面... cuts its menu after itself and the page appends its stored
+// combinations again, each time the menu opens; without a page only the
+// cut is left. The item is grey until the settings sheet exists.
+TEST_F(CommandRules, DefineLayoutsRebuildsTheItemsAfterIt)
+{
+    s_nLayoutsAsked = 0;
+    g_pageStateHooks.pfnAppendStoredLayouts = [](CWnd* pView, CMenu* pMenu) {
+        if (Page(pView) == NULL)
+            return;
+        s_nLayoutsAsked++;
+        pMenu->AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
+        pMenu->AppendMenu(MF_STRING, 28858, "缺省");
+    };
+    g_frameWindowHooks.pfnShowSystemSettings = NULL;
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 29883, "定义指标图...");
+    menu.AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
+    menu.AppendMenu(MF_STRING, 28858, "旧组合");
+    menu.AppendMenu(MF_STRING, 28859, "另一旧组合");
+    const std::vector<std::string> rebuilt = {"定义指标图...", "-", "缺省"};
+    std::vector<SeenItem> items = Opened(m_pFrame, menu);
+    EXPECT_EQ(rebuilt, Texts(items));
+    EXPECT_NE(0u, items[0].nState & MF_GRAYED) << "no settings sheet yet";
+    s_settingsPages.clear();
+    g_frameWindowHooks.pfnShowSystemSettings = [](CWnd*, int nPage) {
+        s_settingsPages.push_back(nPage);
+        return (int)IDOK;
+    };
+    items = Opened(m_pFrame, menu);
+    EXPECT_EQ(rebuilt, Texts(items)) << "opened again: made again, not added twice";
+    EXPECT_EQ(0u, items[0].nState & MF_GRAYED);
+    EXPECT_EQ(2, s_nLayoutsAsked);
+    Command(29883);
+    EXPECT_EQ((std::vector<int>{10091}), s_settingsPages) << "the sheet on its combinations page";
+    DropPage();
+    EXPECT_EQ((std::vector<std::string>{"定义指标图..."}), Texts(Opened(m_pFrame, menu)));
+}
+
+// 跑马灯 is grey until the status bar holds a ticker; enabled while the
+// status bar shows, checked while both show. The command shows a hidden
+// ticker and hides a shown one and keeps the choice in the profile.
+TEST_F(CommandRules, TheTickerItemFollowsTheStatusBarAndTheTicker)
+{
+    ASSERT_EQ(nullptr, AfxGetApp());
+    CWinApp app("Torqu");
+    CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    const CString strProfile = GetSysPath(SYSPATH_SETTING) + "TickerProfile.ini";
+    DeleteFileA(strProfile);
+    app.m_pszProfileName = _strdup(strProfile);
+    CToolBar* pStatus = new CToolBar;
+    pStatus->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pStatus->Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 4099));
+    m_pMain->RecalcLayout();
+    g_pNewsTickerWnd = NULL;
+    EXPECT_FALSE(Update(m_pFrame, 29798).bEnabled) << "no ticker";
+    CWnd ticker;
+    ASSERT_TRUE(ticker.CreateEx(0, "STATIC", "滚动", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 16), pStatus, 1));
+    g_pNewsTickerWnd = &ticker;
+    struct TickerGone
+    {
+        ~TickerGone() { g_pNewsTickerWnd = NULL; }
+    } gone;
+    const struct
+    {
+        bool bStatus, bTicker, bEnabled, bChecked;
+    } cases[] = {
+        {true, true, true, true},
+        {true, false, true, false},
+        {false, true, false, false},
+        {false, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        m_pMain->ShowControlBar(pStatus, c.bStatus, FALSE);
+        ticker.ShowWindow(c.bTicker ? SW_SHOW : SW_HIDE);
+        const ItemState state = Update(m_pFrame, 29798);
+        EXPECT_EQ(c.bEnabled, state.bEnabled) << c.bStatus << c.bTicker;
+        EXPECT_EQ(c.bChecked, state.bChecked) << c.bStatus << c.bTicker;
+    }
+    m_pMain->ShowControlBar(pStatus, TRUE, FALSE);
+    for (bool bShown : {true, false, true})
+    {
+        Command(29798);
+        EXPECT_EQ(bShown, IsWindowVisible(ticker.m_hWnd) != FALSE);
+        EXPECT_EQ(bShown ? 5u : 0u, AfxGetApp()->GetProfileInt("system", "滚动条是否显示", -1));
+    }
+    ticker.DestroyWindow();
 }
 
 } // namespace
