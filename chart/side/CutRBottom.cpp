@@ -1,4 +1,5 @@
 #include "chart/side/CutRBottom.h"
+#include "grid/rightpanel/PanelCommandInfo.h"
 #include "chart/side/SideHistory.h"
 #include "chart/side/CutRMainManager.h"
 #include "base/CommEventRecord.h"
@@ -640,9 +641,41 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
         return m_pTrend != NULL ? m_pTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths) : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
+    case PANEL_ORDER_BOOK:
+    case PANEL_BIG_ORDERS:
+    case PANEL_VALUES:
+        return MakeSideTableRequest(nId, cIndex, pnLength, pPackets, pLengths);
     default:
         return NULL;
     }
+}
+
+BYTE* CCutRBottom::MakeSideTableRequest(int nId, BYTE cIndex, int* pnLength, CPtrArray* pPackets,
+                                        CDWordArray* pLengths)
+{
+    *pnLength = 0;
+    if (m_pView == NULL)
+        return NULL;
+    short nLength = 0;
+    PanelCommandInfo info;
+    info.nPanelId = nId;
+    info.pArea = &cIndex;
+    info.pnLengthOut = &nLength;
+    info.pStock = m_pStock;
+    info.pPackets = pPackets;
+    info.pLengths = pLengths;
+    SmallFigureRecord record;
+    record.rect = m_rect;
+    record.pStock = m_pStock;
+    record.pRequest = &info;
+    m_pView->OnPageCommand(nId, (LPARAM)&record);
+    if (info.pPacket == NULL || nLength <= 0)
+    {
+        delete[] info.pPacket;
+        return NULL;
+    }
+    *pnLength = nLength;
+    return info.pPacket;
 }
 
 int CCutRBottom::SubmitPageRequests()
