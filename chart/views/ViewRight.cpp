@@ -241,6 +241,9 @@ int CViewRight::OnTabSelected(int nIndex, int nCode)
     const UINT nCommand = pStrip->GetTabId(nIndex);
     if (nCommand == 0)
         return 0;
+    // A tab whose side table was not made yet gets it now.
+    if (nCommand >= RIGHT_TAB_FINANCE && nCommand < RIGHT_TAB_LAST_WINDOW && FindTabWindow(nCommand) == NULL)
+        pStrip->CreateTabWindow(this, nCommand, -1);
     if (IsWindowCommand(nCommand))
         TellPanel(nCommand, NULL);
     ShowSmallFigure(nCommand);

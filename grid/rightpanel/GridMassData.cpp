@@ -181,28 +181,36 @@ void CGridMassData::HandleAnswer(const CommEventRecord* pEvent)
 }
 
 int CGridMassData::AddRow(StockEntry* pStock, short nMinute, LPCSTR lpszPrice, LPCSTR lpszVolume,
-                          LPCSTR lpszTrades, BOOL bInsertInGrid)
+                          LPCSTR lpszTrades)
 {
     Row row;
     row.pStock = new StockEntry;
     row.pStock->CopyFrom(pStock);
     row.nMinute = nMinute;
+    row.strPrice = lpszPrice;
+    row.strVolume = lpszVolume;
+    row.strTrades = lpszTrades;
     // After every row of the same or an earlier minute.
     auto it = std::upper_bound(m_rows.begin(), m_rows.end(), nMinute,
                                [](short n, const Row& r) { return n < r.nMinute; });
     const int nIndex = (int)(it - m_rows.begin());
     m_rows.insert(it, row);
-    const int nRow = m_nFixedRows + nIndex;
-    if (bInsertInGrid)
-        InsertRow("", nRow < m_nRows ? nRow : -1);
-    else if (nRow >= m_nRows)
-        SetRowCount(nRow + 1);
-    SetItemText(nRow, 0, TimeText(pStock->m_key.wMarketType, nMinute));
-    SetItemText(nRow, 1, pStock->GetName());
-    SetItemText(nRow, 2, lpszPrice);
-    SetItemText(nRow, 3, lpszVolume);
-    SetItemText(nRow, 4, lpszTrades);
     return nIndex;
+}
+
+void CGridMassData::WriteRows(int nFirst)
+{
+    SetRowCount(m_nFixedRows + (int)m_rows.size());
+    for (int i = nFirst; i < (int)m_rows.size(); i++)
+    {
+        const Row& row = m_rows[i];
+        const int nRow = m_nFixedRows + i;
+        SetItemText(nRow, 0, TimeText(row.pStock->m_key.wMarketType, row.nMinute));
+        SetItemText(nRow, 1, row.pStock->GetName());
+        SetItemText(nRow, 2, row.strPrice);
+        SetItemText(nRow, 3, row.strVolume);
+        SetItemText(nRow, 4, row.strTrades);
+    }
 }
 
 BOOL CGridMassData::TakeAnswer(const BYTE* pPacket, long lBytes)
@@ -212,7 +220,6 @@ BOOL CGridMassData::TakeAnswer(const BYTE* pPacket, long lBytes)
     if (pRecords == NULL)
         return FALSE;
     ClearRows();
-    SetRowCount(m_nFixedRows);
     const long lLow = (long)m_levels.nBegin * 100, lHigh = (long)m_levels.nEnd * 100;
     for (int i = 0; i < nCount; i++)
     {
@@ -232,8 +239,9 @@ BOOL CGridMassData::TakeAnswer(const BYTE* pPacket, long lBytes)
         char szTrades[16] = "";
         if (lTrades >= 1 && lTrades <= 999998)
             snprintf(szTrades, sizeof(szTrades), "%ld", lTrades);
-        AddRow(pStock, Read<short>(p), PriceText(Read<long>(p + 12), pStock), szVolume, szTrades, FALSE);
+        AddRow(pStock, Read<short>(p), PriceText(Read<long>(p + 12), pStock), szVolume, szTrades);
     }
+    WriteRows(0);
     if (m_hWnd != NULL)
     {
         if (GetDataRows() > 0)
@@ -251,6 +259,7 @@ BOOL CGridMassData::TakePush(const BYTE* pPacket, long lBytes)
         return FALSE;
     const long lLow = (long)m_levels.nBegin * 100, lHigh = (long)m_levels.nEnd * 100;
     int nTaken = 0;
+    int nFirstChanged = (int)m_rows.size();
     for (int i = 0; i < nCount; i++)
     {
         const BYTE* p = pRecords + (size_t)i * MARKET_TICK_RECORD;
@@ -274,9 +283,12 @@ BOOL CGridMassData::TakePush(const BYTE* pPacket, long lBytes)
         char szVolume[64];
         FormatQuoteTextU(dwShares, 0, lUnit, 0, szVolume, 0);
         szVolume[0] = strPrice.IsEmpty() ? ' ' : strPrice[0];
-        AddRow(pStock, Read<short>(p + 10), strPrice, szVolume, "", m_hWnd != NULL);
+        nFirstChanged = std::min(nFirstChanged, AddRow(pStock, Read<short>(p + 10), strPrice, szVolume, ""));
         ++nTaken;
     }
+    // Only the rows from the first new one on are written again.
+    if (nTaken > 0)
+        WriteRows(nFirstChanged);
     if (nTaken > 0 && m_hWnd != NULL && IsWindowVisible())
         Refresh();
     return TRUE;

@@ -46,10 +46,12 @@ protected:
     {
         StockEntry* pStock;    // owned copy
         short nMinute;
+        CString strPrice, strVolume, strTrades;
     };
     // Adds a row in time order (after rows of the same minute); its index.
-    int AddRow(StockEntry* pStock, short nMinute, LPCSTR lpszPrice, LPCSTR lpszVolume, LPCSTR lpszTrades,
-               BOOL bInsertInGrid);
+    int AddRow(StockEntry* pStock, short nMinute, LPCSTR lpszPrice, LPCSTR lpszVolume, LPCSTR lpszTrades);
+    // Writes the rows from index nFirst on into the grid.
+    void WriteRows(int nFirst);
     void ClearRows();
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
