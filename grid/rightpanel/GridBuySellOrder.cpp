@@ -213,6 +213,9 @@ BOOL CGridBuySellOrder::FillFromAnswer(const BYTE* pPacket, long lBytes)
         Refresh();
         return TRUE;
     }
+    // The rows in one step: appending them one by one recomputes the
+    // scroll bars each time.
+    SetRowCount(m_nFixedRows + nCount);
     int nRow = m_nFixedRows;
     DWORD dwPrevious = 0;
     for (int i = 0; i < nCount; i++, nRow++)

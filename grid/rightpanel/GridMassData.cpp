@@ -41,13 +41,39 @@ CString TimeText(WORD wType, short nMinute)
     return szText;
 }
 
-CString PriceText(long lPrice, const StockEntry* pStock)
+// The security of a record's key with its price unit and decimals; the last
+// one looked up is kept, as the records of one security come together.
+struct StockOfRecord
 {
-    long lUnit = GetPriceUnit(&pStock->m_key);
-    char szText[64];
-    FormatQuoteValue(lPrice, pStock->m_lRefPrice, lUnit > 0 ? lUnit : 1, GetPriceDecimalsOfEntry(pStock), szText, 0);
-    return szText;
-}
+    StockKey key = {};
+    StockEntry* pStock = NULL;
+    long lUnit = 1;
+    short nDecimals = 2;
+
+    StockEntry* Find(const BYTE* pKey)
+    {
+        if (pStock != NULL && memcmp(&key, pKey, sizeof(key)) == 0)
+            return pStock;
+        memcpy(&key, pKey, sizeof(key));
+        pStock = FindStockByKeyOrCurrent(&key, 0);
+        if (pStock != NULL && memcmp(&pStock->m_key, &key, sizeof(key)) != 0)
+            pStock = NULL;
+        if (pStock != NULL)
+        {
+            lUnit = GetPriceUnit(&key);
+            if (lUnit <= 0)
+                lUnit = 1;
+            nDecimals = GetPriceDecimalsOfEntry(pStock);
+        }
+        return pStock;
+    }
+    CString PriceText(long lPrice) const
+    {
+        char szText[64];
+        FormatQuoteValue(lPrice, pStock->m_lRefPrice, lUnit, nDecimals, szText, 0);
+        return szText;
+    }
+};
 
 } // namespace
 
@@ -220,6 +246,7 @@ BOOL CGridMassData::TakeAnswer(const BYTE* pPacket, long lBytes)
     if (pRecords == NULL)
         return FALSE;
     ClearRows();
+    StockOfRecord stocks;
     const long lLow = (long)m_levels.nBegin * 100, lHigh = (long)m_levels.nEnd * 100;
     for (int i = 0; i < nCount; i++)
     {
@@ -227,10 +254,8 @@ BOOL CGridMassData::TakeAnswer(const BYTE* pPacket, long lBytes)
         const long lLots = Read<long>(p + 16);
         if (lLots < lLow || lLots >= lHigh)
             continue;
-        StockKey key;
-        memcpy(&key, p + 4, sizeof(key));
-        StockEntry* pStock = FindStockByKeyOrCurrent(&key, 0);
-        if (pStock == NULL || memcmp(&pStock->m_key, &key, sizeof(key)) != 0)
+        StockEntry* pStock = stocks.Find(p + 4);
+        if (pStock == NULL)
             continue;
         char szVolume[64];
         FormatQuoteValue(lLots, 0, 1, 0, szVolume, 0);
@@ -239,7 +264,7 @@ BOOL CGridMassData::TakeAnswer(const BYTE* pPacket, long lBytes)
         char szTrades[16] = "";
         if (lTrades >= 1 && lTrades <= 999998)
             snprintf(szTrades, sizeof(szTrades), "%ld", lTrades);
-        AddRow(pStock, Read<short>(p), PriceText(Read<long>(p + 12), pStock), szVolume, szTrades);
+        AddRow(pStock, Read<short>(p), stocks.PriceText(Read<long>(p + 12)), szVolume, szTrades);
     }
     WriteRows(0);
     if (m_hWnd != NULL)
@@ -258,6 +283,7 @@ BOOL CGridMassData::TakePush(const BYTE* pPacket, long lBytes)
     if (pRecords == NULL)
         return FALSE;
     const long lLow = (long)m_levels.nBegin * 100, lHigh = (long)m_levels.nEnd * 100;
+    StockOfRecord stocks;
     int nTaken = 0;
     int nFirstChanged = (int)m_rows.size();
     for (int i = 0; i < nCount; i++)
@@ -267,12 +293,11 @@ BOOL CGridMassData::TakePush(const BYTE* pPacket, long lBytes)
         const long lLots = (long)(dwShares / 100);
         if (lLots < lLow || lLots >= lHigh)
             continue;
-        StockKey key;
-        memcpy(&key, p, sizeof(key));
-        StockEntry* pStock = FindStockByKeyOrCurrent(&key, 0);
-        if (pStock == NULL || memcmp(&pStock->m_key, &key, sizeof(key)) != 0)
+        StockEntry* pStock = stocks.Find(p);
+        if (pStock == NULL)
             continue;
-        const CString strPrice = PriceText(Read<long>(p + 12), pStock);
+        const StockKey& key = pStock->m_key;
+        const CString strPrice = stocks.PriceText(Read<long>(p + 12));
         long lUnit = 1;
         if (MarketClassOf(key.wMarketType) != MARKET_CLASS_FUTURES)
         {
