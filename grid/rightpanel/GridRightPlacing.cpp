@@ -9,7 +9,7 @@ IMPLEMENT_DYNCREATE(CGridRightPlacing, CGridRightBase)
 
 namespace {
 
-CString Piece(LPCSTR lpszFormat, double d)
+CString EventPart(LPCSTR lpszFormat, double d)
 {
     char szNumber[64];
     snprintf(szNumber, sizeof(szNumber), "%.3f", d);
@@ -39,13 +39,13 @@ CString CGridRightPlacing::EventText(const ExRightsRecord& event)
     CString strText;
     strText.Format("%02d/%02d/%02d", (int)(d / 10000 % 100), (int)(d % 10000 / 100), (int)(d % 100));
     if (event.fBonus != 0)
-        strText += Piece(" 10送%s", event.fBonus * 10.0);
+        strText += EventPart(" 10送%s", event.fBonus * 10.0);
     if (event.fRights != 0)
-        strText += Piece(" 10配%s", event.fRights * 10.0);
+        strText += EventPart(" 10配%s", event.fRights * 10.0);
     if (event.fRightsPrice != 0)
-        strText += Piece(" 配价%s元", event.fRightsPrice);
+        strText += EventPart(" 配价%s元", event.fRightsPrice);
     if (event.fDividend != 0)
-        strText += Piece(" 10派%s元", event.fDividend * 10.0);
+        strText += EventPart(" 10派%s元", event.fDividend * 10.0);
     return strText;
 }
 
