@@ -13,6 +13,7 @@
 #include "chart/views/ViewReportAnalysis.h"
 #include "chart/views/ViewRight.h"
 #include "chart/views/RightBarViewHooks.h"
+#include "chart/views/RightPanelMakers.h"
 #include "pages/PageViewClasses.h"
 #include "pages/PimCoolTab.h"
 #include "toolbars/DlgToolBarPage.h"
@@ -30,6 +31,8 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
     // The page frames' right dock bars host the right-hand panel view.
     InstallRightBarViewHooks();
+    // Its tabs 财/盘/配/单/值 show their small tables.
+    InstallRightPanelMakers();
     // The page tab bar (kind 4102) holds a page tab strip.
     g_pfnMakePageTabStrip = [](CWnd* pParent, DWORD dwStyle) -> CWnd* {
         return CPimCoolTab::CreateTabBar(pParent, dwStyle);

@@ -1,4 +1,5 @@
 #include "chart/side/CutRBottom.h"
+#include "grid/rightpanel/PanelCommandInfo.h"
 #include "chart/side/SideHistory.h"
 #include "chart/side/CutRMainManager.h"
 #include "base/CommEventRecord.h"
@@ -470,6 +471,38 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
             m_pLower->SetRect(&W, NULL);
         ShowChildren(NULL, m_pLower, m_nCurrentId, W);
         return 1;
+    case PANEL_FINANCE:
+    case PANEL_ORDER_BOOK:
+    case PANEL_PLACING:
+    case PANEL_BIG_ORDERS:
+    case PANEL_VALUES:
+    {
+        // The side table of the id takes the place of the lower figure; the
+        // big orders take the whole page.
+        CKqBase* pUpper = m_pUpper;
+        if (m_nCurrentId == PANEL_BIG_ORDERS)
+        {
+            pUpper = NULL;
+            W = R;
+        }
+        else if (IsMaximised(m_nCurrentId) || bSmallView)
+        {
+            pUpper = NULL;
+            W.top = nTitleBottom + 2;
+            W.bottom -= 3;
+            if (W.bottom < W.top)
+                W.bottom = W.top;
+        }
+        ShowChildren(pUpper, NULL, m_nCurrentId, W);
+        if (m_pView != NULL)
+        {
+            SmallFigureRecord record;
+            record.rect = W;
+            record.pStock = m_pStock;
+            m_pView->OnPageCommand(m_nCurrentId, (LPARAM)&record);
+        }
+        return 1;
+    }
     default:
         // Figures of ids that are not built here: the title strip and the
         // upper table keep their places.
@@ -481,6 +514,9 @@ int CCutRBottom::ShowFigure(int nId)
 {
     if (nId == m_nCurrentId)
         return 0;
+    // The side table of the id shown before goes.
+    if (m_pView != NULL && m_nCurrentId >= PANEL_FIRST && m_nCurrentId <= PANEL_LAST)
+        m_pView->OnPageCommand(m_nCurrentId, 0);
     m_nCurrentId = nId;
     m_pExtra = NULL;
     switch (nId)
@@ -640,9 +676,41 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
         return m_pTrend != NULL ? m_pTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths) : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
+    case PANEL_ORDER_BOOK:
+    case PANEL_BIG_ORDERS:
+    case PANEL_VALUES:
+        return MakeSideTableRequest(nId, cIndex, pnLength, pPackets, pLengths);
     default:
         return NULL;
     }
+}
+
+BYTE* CCutRBottom::MakeSideTableRequest(int nId, BYTE cIndex, int* pnLength, CPtrArray* pPackets,
+                                        CDWordArray* pLengths)
+{
+    *pnLength = 0;
+    if (m_pView == NULL)
+        return NULL;
+    short nLength = 0;
+    PanelCommandInfo info;
+    info.nPanelId = nId;
+    info.pArea = &cIndex;
+    info.pnLengthOut = &nLength;
+    info.pStock = m_pStock;
+    info.pPackets = pPackets;
+    info.pLengths = pLengths;
+    SmallFigureRecord record;
+    record.rect = m_rect;
+    record.pStock = m_pStock;
+    record.pRequest = &info;
+    m_pView->OnPageCommand(nId, (LPARAM)&record);
+    if (info.pPacket == NULL || nLength <= 0)
+    {
+        delete[] info.pPacket;
+        return NULL;
+    }
+    *pnLength = nLength;
+    return info.pPacket;
 }
 
 int CCutRBottom::SubmitPageRequests()

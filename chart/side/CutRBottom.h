@@ -36,11 +36,15 @@ enum
     SMALL_FIGURE_LAST = 40041,
 };
 
-// The record of a small-figure id handed to the view host's page command.
+struct PanelCommandInfo;
+
+// The record of a small-figure id handed to the view host's page command: a
+// placement, or (pRequest) the request of the id's side table.
 struct SmallFigureRecord
 {
     RECT rect;
     StockEntry* pStock;
+    PanelCommandInfo* pRequest = NULL;
 };
 
 class CCutRBottom : public CCutBase
@@ -82,6 +86,9 @@ public:
     // The tick request of the lower list (0x0603, or 0x0604 for a recalled
     // day); a Hong Kong stock adds its 0x0A06 registration to the lists.
     BYTE* MakeTickRequest(BYTE cIndex, int* pnLength, CPtrArray* pPackets, CDWordArray* pLengths);
+    // The request of the side table of an id (盘, 单, 值), asked of the view
+    // host's page command; null when the table asks nothing.
+    BYTE* MakeSideTableRequest(int nId, BYTE cIndex, int* pnLength, CPtrArray* pPackets, CDWordArray* pLengths);
     // Gathers the requests of what is shown and submits them; 0 when none
     // went out.
     int SubmitPageRequests();

@@ -8,6 +8,7 @@
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
+#include "grid/rightpanel/DefRightBase.h"
 #include "pages/ThemedPopupMenu.h"
 
 IMPLEMENT_DYNCREATE(CViewRight, CViewCutPage)
@@ -205,6 +206,8 @@ int CViewRight::OnLinkedViewCommand(UINT nCommand)
     if (nCommand >= RIGHT_TAB_FINANCE && nCommand < RIGHT_TAB_LAST_WINDOW && FindTabWindow(nCommand) == NULL &&
         pStrip != NULL)
         pStrip->CreateTabWindow(this, nCommand, -1);
+    if (IsWindowCommand(nCommand))
+        TellPanel(nCommand, NULL);
     ShowSmallFigure(nCommand);
     if (m_hWnd != NULL)
         CWnd::Invalidate(FALSE);
@@ -238,6 +241,11 @@ int CViewRight::OnTabSelected(int nIndex, int nCode)
     const UINT nCommand = pStrip->GetTabId(nIndex);
     if (nCommand == 0)
         return 0;
+    // A tab whose side table was not made yet gets it now.
+    if (nCommand >= RIGHT_TAB_FINANCE && nCommand < RIGHT_TAB_LAST_WINDOW && FindTabWindow(nCommand) == NULL)
+        pStrip->CreateTabWindow(this, nCommand, -1);
+    if (IsWindowCommand(nCommand))
+        TellPanel(nCommand, NULL);
     ShowSmallFigure(nCommand);
     m_nTabCommand = nCommand;
     if (m_hWnd != NULL)
@@ -267,6 +275,12 @@ int CViewRight::OnPageCommand(int nCode, LPARAM lObject)
         pWnd->ShowWindow(SW_SHOW);
         pWnd->EnableWindow(TRUE);
     }
+    // The record's own command: the side table builds its request.
+    if (pRecord->pRequest != NULL && pRecord->pRequest->nPanelId == nCode)
+    {
+        pRecord->pRequest->pPacket = (BYTE*)pWnd->SendMessage(g_nMsgParentMsg, (WPARAM)nCode, (LPARAM)pRecord->pRequest);
+        return 1;
+    }
     // The panel page places the window in its own (logical) units.
     CRect rect(pRecord->rect);
     if (!rect.IsRectEmpty())
@@ -274,7 +288,15 @@ int CViewRight::OnPageCommand(int nCode, LPARAM lObject)
         LogicalToDeviceRect(&rect);
         pWnd->MoveWindow(&rect, TRUE);
     }
+    TellPanel((UINT)nCode, pRecord->pStock);
     return 1;
+}
+
+void CViewRight::TellPanel(UINT nCommand, StockEntry* pStock)
+{
+    CDefRightBase* pPanel = dynamic_cast<CDefRightBase*>(FindTabWindow(nCommand));
+    if (pPanel != NULL && IsLiveWindow(pPanel))
+        pPanel->OnPanelCommand(nCommand, pStock != NULL ? pStock : GetShownStock());
 }
 
 void CViewRight::StepTab(int nStep)

@@ -75,6 +75,9 @@ protected:
     int ShowSmallFigure(UINT nCommand);
     // Selects the next (+1) or previous (-1) tab, wrapping, and tells the view.
     void StepTab(int nStep);
+    // Tells the side table of a command the command and the security (null:
+    // the panel's).
+    void TellPanel(UINT nCommand, StockEntry* pStock);
 
 public:
     CMapStringToPtr m_tabWindows;    // "%i" of a tab command -> side window, owned

@@ -209,6 +209,12 @@ public:
                              int nUnused, UINT nWindowId, int nUnused2, const CString& strTitle) override;
     CString GetReportTitle(CString* pTitle, const StockInfoRecord* pRecord, CString* pMarketName, int nValue) override;
     ReportTabRecord* SelectTabByName(CString strName, const StockInfoRecord* pRecord, int* pnIndex) override;
+
+protected:
+    // The base's choice of the tab, then the one-entry switch menu of the
+    // table's kind; its key goes to the parent (the page's F1/F2).
+    afx_msg LRESULT OnDetailTabRButtonUp(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };
 
 // The analysis report window (TableBaseWndReportAnalysis.cpp): one tab at a

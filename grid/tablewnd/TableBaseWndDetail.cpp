@@ -8,6 +8,12 @@
 #include "grid/detail/GridSpread.h"
 #include "grid/detail/GridTechDetail.h"
 #include "grid/detail/GridMajorIndexDetail.h"
+#include "grid/tablewnd/DetailKinds.h"
+#include "base/RegisteredMessages.h"
+
+BEGIN_MESSAGE_MAP(CTableBaseWndDetail, CTableBaseWnd)
+    ON_REGISTERED_MESSAGE(g_nMsgTabRButtonUp, OnDetailTabRButtonUp)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -136,4 +142,26 @@ CKqGridTable* CTableBaseWndDetail::CreateGrid(const CString& strMarketName, cons
     RecalcLayout();
     pGrid->RequestData();
     return m_pGrid;
+}
+
+LRESULT CTableBaseWndDetail::OnDetailTabRButtonUp(WPARAM wParam, LPARAM lParam)
+{
+    OnTabRButtonUp(wParam, lParam);
+    if (m_pGrid == NULL || m_pGrid->m_hWnd == NULL)
+        return 0;
+    CString strText;
+    UINT nKey = 0;
+    if (!DetailSwitchEntry(m_pGrid->m_param.lBoxKind, m_pGrid->m_param.key.wMarketType, strText, nKey))
+        return 0;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return 0;
+    menu.AppendMenu(MF_STRING, nKey, strText);
+    CPoint point;
+    ::GetCursorPos(&point);
+    const UINT nChosen = (UINT)::TrackPopupMenu(menu.m_hMenu, TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, point.x,
+                                                point.y, 0, m_hWnd, NULL);
+    if (nChosen == nKey && GetParent() != NULL)
+        GetParent()->SendMessage(WM_KEYDOWN, nKey, 0);
+    return 0;
 }
