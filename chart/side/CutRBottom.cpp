@@ -10,6 +10,7 @@
 #include "chart/side/DrawRDetailList.h"
 #include "chart/side/DrawRShareList.h"
 #include "chart/side/DrawRIndexTable.h"
+#include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRStockTable.h"
 #include "chart/side/DrawRTitleTable.h"
 #include "chart/trend/CutStockTrend.h"
@@ -75,6 +76,7 @@ void CCutRBottom::InitFields()
     m_pFuturesTicks = NULL;
     m_pTrend = NULL;
     m_pAverages = NULL;
+    m_pLadder = NULL;
     m_pExtra = NULL;
     m_wMaximised = 0;
     m_nPanelType = -1;
@@ -208,6 +210,23 @@ CDrawRAverageTable* CCutRBottom::MakeAverages()
         m_pAverages = Adopt(pTable);
     }
     return m_pAverages;
+}
+
+CDrawRPriceLadder* CCutRBottom::MakeLadder()
+{
+    if (m_pLadder == NULL)
+    {
+        CDrawRPriceLadder* pLadder = new (std::nothrow) CDrawRPriceLadder(60, 30, 30, 40);
+        if (pLadder == NULL)
+            return NULL;
+        AddFigure(pLadder);
+        pLadder->SetView(m_pView);
+        pLadder->AddStyle(0x2000);
+        pLadder->SetLadderStock(m_pStock);
+        AddCreated(pLadder);
+        m_pLadder = pLadder;
+    }
+    return m_pLadder;
 }
 
 void CCutRBottom::PlaceFigure(int nId, CKqDrawObj* pFigure, RECT W, BOOL bOwnHeight)
@@ -419,10 +438,11 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         return 1;
     case SMALL_FIGURE_TICKS:
     case SMALL_FIGURE_FUTURES_TICKS:
+    case SMALL_FIGURE_LADDER:
     {
         CKqBase* pUpper = m_pUpper;
-        if (m_pLower != NULL &&
-            (m_pLower->IsStyle(SIDE_HISTORY) || IsMaximised(m_nCurrentId) || bSmallView))
+        CKqDrawObj* pFigure = m_nCurrentId == SMALL_FIGURE_LADDER ? (CKqDrawObj*)MakeLadder() : m_pLower;
+        if (pFigure != NULL && (pFigure->IsStyle(SIDE_HISTORY) || IsMaximised(m_nCurrentId) || bSmallView))
         {
             pUpper = NULL;
             W.top = nTitleBottom + 1;
@@ -430,9 +450,9 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         W.bottom -= 3;
         if (W.bottom < W.top)
             W.bottom = W.top;
-        if (m_pLower != NULL)
-            m_pLower->SetRect(&W, NULL);
-        ShowChildren(pUpper, m_pLower, m_nCurrentId, W);
+        if (pFigure != NULL)
+            pFigure->SetRect(&W, NULL);
+        ShowChildren(pUpper, pFigure, m_nCurrentId, W);
         return 1;
     }
     case SMALL_FIGURE_TREND:
@@ -495,11 +515,15 @@ int CCutRBottom::ShowFigure(int nId)
     case SMALL_FIGURE_AVERAGES:
         MakeAverages();
         break;
+    case SMALL_FIGURE_LADDER:
+        MakeLadder();
+        break;
     default:
         break;
     }
-    // The tables and the list of the security are chosen before the requests.
-    SelectTables();
+    // Laid out before the requests: a list counts the rows it asks for in
+    // the rectangle it has.
+    LayoutChildren(&m_rect, m_pView, 0);
     if (IsRequestedId(nId))
         SubmitPageRequests();
     if (m_pView != NULL)
@@ -582,9 +606,10 @@ BYTE* CCutRBottom::MakeTickRequest(BYTE cIndex, int* pnLength, CPtrArray* pPacke
     {
         pHead->wType = 0x0603;
         pHead->nCount = 2;
-        short nTicks = (short)(m_pLower->GetRowsPerGroup() + 2);
-        if (nTicks <= 1)
-            nTicks = 18;
+        // The rows the list shows (counted after its layout) and two more;
+        // 18 for a list without rows yet.
+        const int nRows = m_pLower->GetRowsPerGroup();
+        const short nTicks = (short)(nRows <= 1 ? 18 : nRows + 2);
         memcpy(pPacket + 28, &nTicks, 2);
         if (MarketClassOf(key.wMarketType) == MARKET_CLASS_HK && pPackets != NULL && pLengths != NULL)
         {
@@ -640,6 +665,12 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
         return m_pTrend != NULL ? m_pTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths) : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
+    case SMALL_FIGURE_LADDER:
+        if (m_pLadder == NULL)
+            return NULL;
+        if (m_pView != NULL && m_pView->GetViewMode() == 2)
+            m_pLadder->AddStyle(SIDE_HISTORY);
+        return m_pLadder->MakeLadderRequest(cIndex, pnLength);
     default:
         return NULL;
     }
@@ -713,6 +744,11 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         m_pTrend->SetPageStock(m_pStock);
     if (m_pAverages != NULL)
         m_pAverages->SetStocks(m_pStock, 1, m_pView);
+    if (m_pLadder != NULL)
+    {
+        m_pLadder->SetLadderStock(m_pStock);
+        m_pLadder->ClearLevels();
+    }
     if (m_pView != NULL)
     {
         SmallFigureRecord record;
@@ -770,6 +806,8 @@ int CCutRBottom::OnMouseWheel(int nDelta, POINT point)
     if ((nId == SMALL_FIGURE_TICKS || nId == SMALL_FIGURE_TICKS_ALONE || nId == SMALL_FIGURE_FUTURES_TICKS) &&
         m_pLower != NULL)
         return m_pLower->OnMouseWheel(nDelta, point);
+    if (nId == SMALL_FIGURE_LADDER && m_pLadder != NULL)
+        return m_pLadder->OnMouseWheel(nDelta, point);
     return 0;
 }
 
@@ -791,6 +829,8 @@ int CCutRBottom::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewH
         return m_pLower != NULL ? m_pLower->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
     case SMALL_FIGURE_TREND:
         return m_pTrend != NULL ? m_pTrend->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
+    case SMALL_FIGURE_LADDER:
+        return m_pLadder != NULL ? m_pLadder->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
     default:
         return 0;
     }

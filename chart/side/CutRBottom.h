@@ -15,6 +15,7 @@ class CDrawRDetailList;
 class CDrawRShareList;
 class CDrawRTitleTable;
 class CDrawRAverageTable;
+class CDrawRPriceLadder;
 class CCutStockTrend;
 struct CommEventRecord;
 
@@ -95,6 +96,7 @@ public:
     CDrawRTitleTable* GetTitleStrip() const { return m_pTitle; }
     CCutStockTrend* GetTrendPage() const { return m_pTrend; }
     CDrawRAverageTable* GetAverageTable() const { return m_pAverages; }
+    CDrawRPriceLadder* GetPriceLadder() const { return m_pLadder; }
     const CPtrArray& GetCreated() const { return m_created; }
     BOOL IsMaximised(int nId) const;
 
@@ -111,6 +113,7 @@ protected:
     CDrawRDetailList* MakeFuturesTicks(WORD wMarketType);
     CDrawRTitleTable* MakeTitle();
     CDrawRAverageTable* MakeAverages();
+    CDrawRPriceLadder* MakeLadder();
     // Places a figure below the upper table (or in its own height).
     void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
     CCutStockTrend* MakeTrendPage();
@@ -131,6 +134,7 @@ public:
     CDrawRDetailList* m_pLower;
     CCutStockTrend* m_pTrend;
     CDrawRAverageTable* m_pAverages;
+    CDrawRPriceLadder* m_pLadder;
     CKqBase* m_pExtra;
     WORD m_wMaximised;
     int m_nPanelType;
