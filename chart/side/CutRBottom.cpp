@@ -9,6 +9,7 @@
 #include "chart/side/DrawRAverageTable.h"
 #include "chart/side/DrawRDetailList.h"
 #include "chart/side/DrawRShareList.h"
+#include "chart/side/CutRCostDistribution.h"
 #include "chart/side/DrawRIndexTable.h"
 #include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRStockTable.h"
@@ -17,6 +18,7 @@
 #include "chart/viewhost/KqView.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
+#include "market/StockRules.h"
 #include <new>
 
 IMPLEMENT_SERIAL(CCutRBottom, CCutBase, 0)
@@ -75,6 +77,8 @@ void CCutRBottom::InitFields()
     m_pTicksA = m_pTicksB = m_pLower = NULL;
     m_pFuturesTicks = NULL;
     m_pTrend = NULL;
+    m_pIndexTrend = NULL;
+    m_pCost = NULL;
     m_pAverages = NULL;
     m_pLadder = NULL;
     m_pExtra = NULL;
@@ -94,8 +98,8 @@ void CCutRBottom::RemoveAll()
         CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
         if (m_pView != NULL)
         {
-            if (pObject == m_pTrend)
-                m_pTrend->DetachFiguresFromView(NULL, 1);
+            if (pObject == m_pTrend || pObject == m_pIndexTrend)
+                static_cast<CCutBase*>(pObject)->DetachFiguresFromView(NULL, 1);
             m_pView->RemoveFigure(pObject);
         }
         CKqBase::Destroy(pObject);
@@ -246,25 +250,61 @@ void CCutRBottom::PlaceFigure(int nId, CKqDrawObj* pFigure, RECT W, BOOL bOwnHei
 
 CCutStockTrend* CCutRBottom::MakeTrendPage()
 {
-    if (m_pTrend != NULL || m_pStock == NULL)
-        return m_pTrend;
+    if (m_pTrend == NULL && m_pStock != NULL)
+        m_pTrend = NewTrendPage(m_pStock, 0x4000, "[商品-右小图势]");
+    return m_pTrend;
+}
+
+StockEntry* CCutRBottom::IndexStockOfMarket() const
+{
+    if (m_pStock == NULL)
+        return NULL;
+    StockEntry* pIndex = FindIndexStock((m_pStock->m_key.wMarketType & 0xFFF0) == 0x1100 ? 17 : 26);
+    return pIndex != NULL ? pIndex : m_pStock;
+}
+
+CCutStockTrend* CCutRBottom::MakeIndexTrendPage()
+{
+    if (m_pIndexTrend == NULL && m_pStock != NULL)
+        m_pIndexTrend = NewTrendPage(IndexStockOfMarket(), 0x84000, "[个股-右小图指]");
+    return m_pIndexTrend;
+}
+
+CCutStockTrend* CCutRBottom::NewTrendPage(StockEntry* pStock, DWORD dwFlags, LPCSTR lpszName)
+{
     CCutStockTrend* pPage = NULL;
     try
     {
-        pPage = new CCutStockTrend(m_pView, m_pStock, 0x4000);
+        pPage = new CCutStockTrend(m_pView, pStock, dwFlags);
     }
     catch (const std::bad_alloc&)
     {
         return NULL;
     }
-    pPage->SetName("[商品-右小图势]");
-    pPage->AddStyle(KQSTYLE_INACTIVE | 0x4000);
+    pPage->SetName(lpszName);
+    pPage->AddStyle(KQSTYLE_INACTIVE | dwFlags);
     pPage->SetActive(FALSE);
     pPage->SetParent(this);
     m_created.Add(pPage);
     if (m_pView != NULL)
         pPage->RegisterWithView(m_pView, 1);
-    return m_pTrend = pPage;
+    return pPage;
+}
+
+CCutRCostDistribution* CCutRBottom::MakeCostPage()
+{
+    if (m_pCost != NULL)
+        return m_pCost;
+    CCutRCostDistribution* pPage = new (std::nothrow) CCutRCostDistribution(m_pStock, m_pView, 0);
+    if (pPage == NULL)
+        return NULL;
+    pPage->SetName("[个股-右小图成]");
+    pPage->SetParent(this);
+    pPage->CreateFigure(SMALL_FIGURE_COST, NULL);
+    m_created.Add(pPage);
+    if (m_pView != NULL)
+        pPage->RegisterWithView(m_pView, 1);
+    return m_pCost = pPage;
 }
 
 void CCutRBottom::SelectTables()
@@ -356,11 +396,12 @@ void CCutRBottom::ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int, const REC
         CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
         const BOOL bShow = pObject == pUpper || pObject == pFigure || pObject == m_pExtra ||
                            (pObject == m_pTitle && !bSplit);
-        if (pObject == m_pTrend)
+        if (pObject == m_pTrend || pObject == m_pIndexTrend || pObject == m_pCost)
         {
-            // The trend page shows and hides with its figures.
-            for (int j = 0; j < m_pTrend->GetFigureCount(); j++)
-                m_pTrend->GetFigure(j)->Show(bShow, NULL);
+            // A hosted page shows and hides with its figures.
+            CCutBase* pPage = static_cast<CCutBase*>(pObject);
+            for (int j = 0; j < pPage->GetFigureCount(); j++)
+                pPage->GetFigure(j)->Show(bShow, NULL);
         }
         pObject->Show(bShow, NULL);
     }
@@ -456,9 +497,11 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         return 1;
     }
     case SMALL_FIGURE_TREND:
+    case SMALL_FIGURE_INDEX_TREND:
     {
         CKqBase* pUpper = m_pUpper;
-        if (MakeTrendPage() == NULL)
+        CCutStockTrend* pPage = m_nCurrentId == SMALL_FIGURE_TREND ? MakeTrendPage() : MakeIndexTrendPage();
+        if (pPage == NULL)
             return 1;
         if (IsMaximised(m_nCurrentId) || bSmallView)
         {
@@ -469,8 +512,24 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         W.bottom -= 3;
         if (W.bottom < W.top)
             W.bottom = W.top;
-        ShowChildren(pUpper, m_pTrend, m_nCurrentId, W);
-        m_pTrend->SetRect(&W, NULL);
+        ShowChildren(pUpper, pPage, m_nCurrentId, W);
+        pPage->SetRect(&W, NULL);
+        return 1;
+    }
+    case SMALL_FIGURE_COST:
+    {
+        if (MakeCostPage() == NULL)
+            return 1;
+        W.top = R.top;
+        W.bottom = std::max(W.top, W.bottom - 3);
+        m_pCost->SetRect(&W, NULL);
+        if (IsSplitHost())
+        {
+            ShowChildren(NULL, m_pCost, m_nCurrentId, W);
+            m_pCost->GetHostedFigure(1);
+        }
+        else
+            ShowChildren(m_pUpper, m_pCost, m_nCurrentId, W);
         return 1;
     }
     case SMALL_FIGURE_TITLE_ONLY:
@@ -517,6 +576,12 @@ int CCutRBottom::ShowFigure(int nId)
         break;
     case SMALL_FIGURE_LADDER:
         MakeLadder();
+        break;
+    case SMALL_FIGURE_INDEX_TREND:
+        m_pExtra = MakeIndexTrendPage();
+        break;
+    case SMALL_FIGURE_COST:
+        m_pExtra = MakeCostPage();
         break;
     default:
         break;
@@ -568,9 +633,12 @@ void CCutRBottom::SetPanelType(int nType)
         ::SendMessageA(m_pView->GetHwnd(), WM_COMMAND, SMALL_FIGURE_TREND, 0);
 }
 
-CKqBase* CCutRBottom::GetFigureForCommand(int)
+CKqBase* CCutRBottom::GetFigureForCommand(int nId)
 {
-    // The index trend page and the cost pages are not built yet.
+    if (m_nCurrentId == SMALL_FIGURE_INDEX_TREND && nId == SMALL_FIGURE_INDEX_TREND)
+        return MakeIndexTrendPage();
+    if (m_nCurrentId == SMALL_FIGURE_COST)
+        return m_pCost != NULL ? m_pCost->GetHostedFigure(nId) : NULL;
     return NULL;
 }
 
@@ -663,6 +731,9 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
     case SMALL_FIGURE_TREND:
         // The small trend page asks for its day like a trend page does.
         return m_pTrend != NULL ? m_pTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths) : NULL;
+    case SMALL_FIGURE_INDEX_TREND:
+        return m_pIndexTrend != NULL ? m_pIndexTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths)
+                                     : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
     case SMALL_FIGURE_LADDER:
@@ -742,6 +813,8 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         m_pLower->SetStocks(m_pStock, 1, m_pView);
     if (m_pTrend != NULL)
         m_pTrend->SetPageStock(m_pStock);
+    if (m_nCurrentId == SMALL_FIGURE_INDEX_TREND && m_pIndexTrend != NULL)
+        m_pIndexTrend->SetPageStock(IndexStockOfMarket());
     if (m_pAverages != NULL)
         m_pAverages->SetStocks(m_pStock, 1, m_pView);
     if (m_pLadder != NULL)
@@ -829,6 +902,8 @@ int CCutRBottom::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewH
         return m_pLower != NULL ? m_pLower->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
     case SMALL_FIGURE_TREND:
         return m_pTrend != NULL ? m_pTrend->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
+    case SMALL_FIGURE_INDEX_TREND:
+        return MakeIndexTrendPage() != NULL ? m_pIndexTrend->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
     case SMALL_FIGURE_LADDER:
         return m_pLadder != NULL ? m_pLadder->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
     default:

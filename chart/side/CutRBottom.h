@@ -17,6 +17,7 @@ class CDrawRTitleTable;
 class CDrawRAverageTable;
 class CDrawRPriceLadder;
 class CCutStockTrend;
+class CCutRCostDistribution;
 struct CommEventRecord;
 
 enum
@@ -95,6 +96,8 @@ public:
     CDrawRDetailList* GetLowerList() const { return m_pLower; }
     CDrawRTitleTable* GetTitleStrip() const { return m_pTitle; }
     CCutStockTrend* GetTrendPage() const { return m_pTrend; }
+    CCutStockTrend* GetIndexTrendPage() const { return m_pIndexTrend; }
+    CCutRCostDistribution* GetCostPage() const { return m_pCost; }
     CDrawRAverageTable* GetAverageTable() const { return m_pAverages; }
     CDrawRPriceLadder* GetPriceLadder() const { return m_pLadder; }
     const CPtrArray& GetCreated() const { return m_created; }
@@ -117,6 +120,12 @@ protected:
     // Places a figure below the upper table (or in its own height).
     void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
     CCutStockTrend* MakeTrendPage();
+    // The trend of the market's index (17 for Shanghai, else 26; the page's
+    // own stock when there is none), for 40004.
+    CCutStockTrend* MakeIndexTrendPage();
+    StockEntry* IndexStockOfMarket() const;
+    CCutStockTrend* NewTrendPage(StockEntry* pStock, DWORD dwFlags, LPCSTR lpszName);
+    CCutRCostDistribution* MakeCostPage();
     void ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int nId, const RECT& rectWork);
     BOOL IsSplitHost() const;
     int MaximisedBit(int nId) const;
@@ -133,6 +142,8 @@ public:
     CDrawRShareList* m_pFuturesTicks;
     CDrawRDetailList* m_pLower;
     CCutStockTrend* m_pTrend;
+    CCutStockTrend* m_pIndexTrend;
+    CCutRCostDistribution* m_pCost;
     CDrawRAverageTable* m_pAverages;
     CDrawRPriceLadder* m_pLadder;
     CKqBase* m_pExtra;
