@@ -27,7 +27,7 @@ CKqBase* GetPublishedCostFigure(int nMode)
 }
 
 CCutRCostDistribution::CCutRCostDistribution(StockEntry* pStock, CKqView* pView, int nMode)
-    : CCutBase(NULL, 0, pView, 0), m_nMode(nMode)
+    : CCutBase(NULL, 0, pView, 0), m_nMode(nMode), m_pHosted(NULL)
 {
     m_pView = pView;
     if (pStock != NULL)
@@ -38,8 +38,7 @@ CCutRCostDistribution::~CCutRCostDistribution()
 {
     // Only the slot of this page's own mode, and only while it holds this
     // page's figure.
-    if ((m_nMode == 0 || m_nMode == 1) && Slot(m_nMode) != NULL &&
-        (Slot(m_nMode) == GetFigure() || Slot(m_nMode) == this))
+    if ((m_nMode == 0 || m_nMode == 1) && Slot(m_nMode) != NULL && Slot(m_nMode) == m_pHosted)
         Slot(m_nMode) = NULL;
 }
 
@@ -81,6 +80,7 @@ CDrawTechKLine* CCutRCostDistribution::CreateFigure(int, CPtrArray* pList)
     pFigure->m_wKindWord = m_nMode == 0 ? 4 : 0x2002;
     pFigure->SetView(m_pView);
     AddFigure(pFigure);
+    m_pHosted = pFigure;
     if (pList != NULL)
         pList->Add(pFigure);
     return pFigure;

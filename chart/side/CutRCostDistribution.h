@@ -37,6 +37,7 @@ public:
 
 public:
     int m_nMode;
+    CKqBase* m_pHosted;       // the figure made, for the slot check when the page goes
 };
 
 // The figure a cost page of the mode (0 cost distribution, 1 "testcm")

@@ -59,7 +59,7 @@ int PostOpenSecurity(HWND hWnd, const StockKey& key)
 }
 
 CCutRIndexListPage::CCutRIndexListPage(StockEntry* pStock, CKqView* pView)
-    : CCutBase(NULL, 0, pView, 0), m_pTable(NULL), m_pTitle(NULL), m_nTitleHeight(0), m_pList(NULL)
+    : CCutBase(NULL, 0, pView, 0), m_pTable(NULL), m_pTitle(NULL), m_nTitleHeight(0), m_pList(NULL), m_hOpenTarget(NULL)
 {
     m_pView = pView;
     m_stock.MakeBlank();
@@ -149,7 +149,7 @@ int CCutRIndexListPage::OnMouseButton(int nA, int x, int y, int nB)
     StockEntry* pEntry = strName.IsEmpty() ? NULL : FindStock(strName, 0, TEXT_SEARCH_NAME, FALSE);
     if (pEntry == NULL)
         return 0;
-    PostOpenSecurity(SidePageFrameWindow(), pEntry->m_key);
+    PostOpenSecurity(m_hOpenTarget != NULL ? m_hOpenTarget : SidePageFrameWindow(), pEntry->m_key);
     return CCutBase::OnMouseButton(nA, x, y, nB);
 }
 

@@ -46,6 +46,7 @@ public:
     int m_nTitleHeight;
     CDrawRDetailList* m_pList;
     StockEntry m_stock;
+    HWND m_hOpenTarget;        // where a chosen security goes; null: the active frame
 };
 
 // The window that opens a security chosen in a side page: the active frame
