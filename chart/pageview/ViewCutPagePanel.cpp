@@ -4,8 +4,6 @@
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
 #include "chart/side/CutRMainManager.h"
-#include "chart/side/PageTypeForKind.h"
-#include "market/StockRules.h"
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "toolbars/DlgToolBarBase.h"
@@ -50,14 +48,7 @@ int CViewCutPage::OpenPageInPane(int nPageType, StockEntry* pStock, int, CViewCu
     {
         // Without the frame's right dock bar the K-line types (4, 5) go as -1.
         const BOOL bDockBar = pRightBar != NULL;
-        int nType = !bDockBar && (nPageType == 4 || nPageType == 5) ? -1 : nPageType;
-        // A market index gets the index page of its kind (its K-line: 36).
-        if (pStock != NULL && IsExchangeIndex(pStock->m_key.wMarketType) && nPageType >= 3 && nPageType <= 5)
-        {
-            const int nIndexType = GetPageTypeForKind(nPageType == 3 ? GetIndexKindOfStock(&pStock->m_key) : 36);
-            if (nIndexType != 0)
-                nType = nIndexType;
-        }
+        const int nType = !bDockBar && (nPageType == 4 || nPageType == 5) ? -1 : nPageType;
         if (pManager->GetPanelType() != nType || !SameMarketClass(pManager->GetStock(), pStock))
             pManager->SetPanelType(nType);
         if (pStock != NULL && pManager->CompareStock(pStock) != 0)

@@ -16,7 +16,6 @@
 #include "chart/side/DrawRIndexTable.h"
 #include "chart/side/DrawRTitleTable.h"
 #include "chart/side/DrawTitle.h"
-#include "chart/side/PageTypeForKind.h"
 #include "chart/trend/CutStockTrend.h"
 #include "support/Waits.h"
 #include "tests/chart/side/DibCanvas.h"
@@ -27,6 +26,15 @@
 using namespace sidetest;
 
 namespace {
+// The panel type the view host gives the page kind of the main area.
+int TypeOfKind(int nKind)
+{
+    SideHost host;
+    StockInfoRecord record;
+    record.lValue = nKind;
+    return host.GetPageTypeOfCode(&record);
+}
+
 int s_nSent = 0;
 int CountingSender(const void*, int, int, int)
 {
@@ -74,9 +82,9 @@ TEST(IndexPane, PageOfTheKind)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.nKind);
-        EXPECT_EQ(GetPageTypeForKind(c.nKind), c.nType);
+        EXPECT_EQ(TypeOfKind(c.nKind), c.nType);
         SideHost host;
-        std::unique_ptr<CCutRMainManager> pManager = NewManager(host, GetPageTypeForKind(c.nKind), Index());
+        std::unique_ptr<CCutRMainManager> pManager = NewManager(host, TypeOfKind(c.nKind), Index());
         CCutBase* pPage = pManager->GetCurrentPage();
         ASSERT_NE(pPage, nullptr);
         switch (c.cPage)
@@ -95,7 +103,7 @@ TEST(IndexPane, PageOfTheKind)
     const int anOther[] = {96, 105, 114, 116, 130, 153, 0, 200};
     const int anType[] = {3, 4, 15, 17, 0, 0, 0, 0};
     for (int i = 0; i < 8; i++)
-        EXPECT_EQ(GetPageTypeForKind(anOther[i]), anType[i]) << anOther[i];
+        EXPECT_EQ(TypeOfKind(anOther[i]), anType[i]) << anOther[i];
 }
 
 TEST(IndexPane, ManagerTypesAndFigures)
