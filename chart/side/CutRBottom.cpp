@@ -10,6 +10,9 @@
 #include "chart/side/DrawRDetailList.h"
 #include "chart/side/DrawRShareList.h"
 #include "chart/side/CutRCostDistribution.h"
+#include "chart/side/DrawRForexTable.h"
+#include "chart/side/DrawRFuturesQuoteTable.h"
+#include "chart/side/DrawRFuturesTable.h"
 #include "chart/side/DrawRIndexTable.h"
 #include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRStockTable.h"
@@ -81,6 +84,10 @@ void CCutRBottom::InitFields()
     m_pCost = NULL;
     m_pAverages = NULL;
     m_pLadder = NULL;
+    m_apFutures[0] = m_apFutures[1] = m_apFutures[2] = NULL;
+    m_pFuturesD = NULL;
+    m_pForex = NULL;
+    m_pForexTicks = NULL;
     m_pExtra = NULL;
     m_wMaximised = 0;
     m_nPanelType = -1;
@@ -216,6 +223,48 @@ CDrawRAverageTable* CCutRBottom::MakeAverages()
     return m_pAverages;
 }
 
+CDrawRTable* CCutRBottom::MakeFuturesTable(WORD wType)
+{
+    // A: every futures or overseas type not below; B: 0x44n1 and 0x45n1;
+    // C: 0x5900.
+    const int nLayout = FuturesLayoutOf(wType);
+    const int n = nLayout == FUTURES_LAYOUT_OVERSEAS ? 2 : nLayout == FUTURES_LAYOUT_OTHER ? 0 : 1;
+    if (m_apFutures[n] == NULL)
+    {
+        CDrawRFuturesQuoteTable* pTable = new (std::nothrow) CDrawRFuturesQuoteTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView, m_pStock);
+        m_apFutures[n] = Adopt(pTable);
+    }
+    else if (m_apFutures[n]->GetLayout() != nLayout)
+        m_apFutures[n]->BuildFields(m_pView, m_pStock);
+    return m_apFutures[n];
+}
+
+CDrawRTable* CCutRBottom::MakeForexTable()
+{
+    if (m_pForex == NULL)
+    {
+        CDrawRForexTable* pTable = new (std::nothrow) CDrawRForexTable;
+        if (pTable != NULL)
+            pTable->BuildForexFields(m_pView, 0);
+        m_pForex = Adopt(pTable);
+    }
+    return m_pForex;
+}
+
+CDrawRFuturesTable* CCutRBottom::MakeFuturesTableD()
+{
+    if (m_pFuturesD == NULL)
+    {
+        CDrawRFuturesTable* pTable = new (std::nothrow) CDrawRFuturesTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        m_pFuturesD = Adopt(pTable);
+    }
+    return m_pFuturesD;
+}
+
 CDrawRPriceLadder* CCutRBottom::MakeLadder()
 {
     if (m_pLadder == NULL)
@@ -324,9 +373,8 @@ void CCutRBottom::SelectTables()
     {
     case MARKET_CLASS_FUTURES:
     case MARKET_CLASS_OVERSEAS:
-        // The futures quote tables come later; the tick list is here.
-        m_pUpper = NULL;
-        m_pLower = MakeFuturesTicks(T);
+        m_pUpper = !bSplit || nId == 40026 || nId == 40000 ? MakeFuturesTable(T) : NULL;
+        m_pLower = !bSplit || nId == 40025 ? MakeFuturesTicks(T) : NULL;
         return;
     case MARKET_CLASS_HK:
         m_pUpper = NULL;
@@ -337,8 +385,8 @@ void CCutRBottom::SelectTables()
     default:
         if (T >= 0x8000 && T <= 0x8FFF)
         {
-            m_pUpper = NULL;
-            m_pLower = NULL;
+            m_pUpper = !bSplit || nId == 40026 || nId == 40027 ? MakeForexTable() : NULL;
+            m_pLower = !bSplit || nId == 40010 || nId == 40025 ? MakeTickList(m_pForexTicks, 4) : NULL;
         }
         return;
     }
@@ -426,7 +474,8 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         }
         return 1;
     }
-    CDrawRTable* apCandidates[] = {m_pStockTable, m_pBondTable, m_pFundTable, m_pIndexTable};
+    CDrawRTable* apCandidates[] = {m_pStockTable,    m_pBondTable,    m_pFundTable,    m_pIndexTable,
+                                   m_apFutures[0], m_apFutures[1], m_apFutures[2], m_pForex};
     for (CDrawRTable* pTable : apCandidates)
         if (pTable != NULL && pTable != m_pUpper)
             pTable->Show(0, NULL);
@@ -535,6 +584,9 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
     case SMALL_FIGURE_TITLE_ONLY:
         ShowChildren(NULL, NULL, m_nCurrentId, W);
         return 1;
+    case SMALL_FIGURE_FUTURES_POSITIONS:
+        PlaceFigure(m_nCurrentId, MakeFuturesTableD(), W, TRUE);
+        return 1;
     case SMALL_FIGURE_AVERAGES:
         if (GetDisplaySettings()->TestPageStyle(4) != 0)
             W.bottom -= 10;
@@ -582,6 +634,9 @@ int CCutRBottom::ShowFigure(int nId)
         break;
     case SMALL_FIGURE_COST:
         m_pExtra = MakeCostPage();
+        break;
+    case SMALL_FIGURE_FUTURES_POSITIONS:
+        MakeFuturesTableD();
         break;
     default:
         break;
@@ -708,6 +763,18 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
         // The upper table's record first, then what the current id shows.
         int nLength = 0;
         BYTE* pUpper = m_pUpper != NULL ? m_pUpper->MakeRealTimeRequest(cIndex, &nLength) : NULL;
+        // A futures table with an order book adds its 0x0209.
+        CDrawRFuturesQuoteTable* pFutures = dynamic_cast<CDrawRFuturesQuoteTable*>(m_pUpper);
+        if (pFutures != NULL && pPackets != NULL && pLengths != NULL)
+        {
+            int nBook = 0;
+            BYTE* pBook = pFutures->MakeBookRequest(cIndex, &nBook);
+            if (pBook != NULL)
+            {
+                pPackets->Add(pBook);
+                pLengths->Add((DWORD)nBook);
+            }
+        }
         if (pUpper != NULL && pPackets != NULL && pLengths != NULL && nId != 40000 && nId != 40012 &&
             nId != 40021 && !(nId >= 40026 && nId <= 40029) && nId != 40039)
         {
@@ -817,6 +884,9 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         m_pIndexTrend->SetPageStock(IndexStockOfMarket());
     if (m_pAverages != NULL)
         m_pAverages->SetStocks(m_pStock, 1, m_pView);
+    const WORD wClass = MarketClassOf(m_pStock->m_key.wMarketType);
+    if (m_pFuturesD != NULL && (wClass == MARKET_CLASS_FUTURES || wClass == MARKET_CLASS_OVERSEAS))
+        m_pFuturesD->SetStocks(m_pStock, 1, m_pView);
     if (m_pLadder != NULL)
     {
         m_pLadder->SetLadderStock(m_pStock);

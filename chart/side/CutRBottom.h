@@ -16,6 +16,8 @@ class CDrawRShareList;
 class CDrawRTitleTable;
 class CDrawRAverageTable;
 class CDrawRPriceLadder;
+class CDrawRFuturesQuoteTable;
+class CDrawRFuturesTable;
 class CCutStockTrend;
 class CCutRCostDistribution;
 struct CommEventRecord;
@@ -34,6 +36,7 @@ enum
     SMALL_FIGURE_TICKS_ALONE = 40010,
     SMALL_FIGURE_AVERAGES = 40024,
     SMALL_FIGURE_FUTURES_TICKS = 40025,
+    SMALL_FIGURE_FUTURES_POSITIONS = 40028,
     SMALL_FIGURE_TITLE = 40040,
     SMALL_FIGURE_LAST = 40041,
 };
@@ -100,6 +103,8 @@ public:
     CCutRCostDistribution* GetCostPage() const { return m_pCost; }
     CDrawRAverageTable* GetAverageTable() const { return m_pAverages; }
     CDrawRPriceLadder* GetPriceLadder() const { return m_pLadder; }
+    CDrawRFuturesQuoteTable* GetFuturesTable(int n) const { return n >= 0 && n < 3 ? m_apFutures[n] : NULL; }
+    CDrawRFuturesTable* GetFuturesTableD() const { return m_pFuturesD; }
     const CPtrArray& GetCreated() const { return m_created; }
     BOOL IsMaximised(int nId) const;
 
@@ -117,6 +122,10 @@ protected:
     CDrawRTitleTable* MakeTitle();
     CDrawRAverageTable* MakeAverages();
     CDrawRPriceLadder* MakeLadder();
+    // The futures quote table of the market type (A, B or C).
+    CDrawRTable* MakeFuturesTable(WORD wType);
+    CDrawRTable* MakeForexTable();
+    CDrawRFuturesTable* MakeFuturesTableD();
     // Places a figure below the upper table (or in its own height).
     void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
     CCutStockTrend* MakeTrendPage();
@@ -146,6 +155,10 @@ public:
     CCutRCostDistribution* m_pCost;
     CDrawRAverageTable* m_pAverages;
     CDrawRPriceLadder* m_pLadder;
+    CDrawRFuturesQuoteTable* m_apFutures[3];   // futures tables A, B, C
+    CDrawRFuturesTable* m_pFuturesD;
+    CDrawRTable* m_pForex;
+    CDrawRDetailList* m_pForexTicks;
     CKqBase* m_pExtra;
     WORD m_wMaximised;
     int m_nPanelType;
