@@ -41,6 +41,7 @@ import notice_answers
 import alarm_answers
 import trend_answers
 import side_answers
+import futures_answers
 import detail_answers
 import report_answers
 import strip_answers
@@ -120,6 +121,7 @@ CONTROL_HELP += report_answers.CONTROL_HELP
 CONTROL_HELP += account_answers.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
+CONTROL_HELP += futures_answers.CONTROL_HELP
 CONTROL_HELP += model_control.CONTROL_HELP
 CONTROL_HELP += hostile_answers.CONTROL_HELP
 
@@ -689,6 +691,7 @@ class QuoteServer:
             return [market_init_answer(packet, self.blocks)]
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
+                   futures_answers.answer(self, packet) or
                    index_answers.answer(self, packet) or [])
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
@@ -821,6 +824,8 @@ class QuoteServer:
                     trend_answers.control(self, command, raw, send)
                 elif command in side_answers.CONTROL_COMMANDS:
                     side_answers.control(self, command, raw, send)
+                elif command in futures_answers.CONTROL_COMMANDS:
+                    futures_answers.control(self, command, raw, send)
                 elif command in report_answers.CONTROL_COMMANDS:
                     report_answers.control(self, command, raw, send)
                 elif command in account_answers.CONTROL_COMMANDS:
