@@ -105,7 +105,7 @@ void CCutRBottom::RemoveAll()
         CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
         if (m_pView != NULL)
         {
-            if (pObject == m_pTrend || pObject == m_pIndexTrend)
+            if (pObject == m_pTrend || pObject == m_pIndexTrend || pObject == m_pCost)
                 static_cast<CCutBase*>(pObject)->DetachFiguresFromView(NULL, 1);
             m_pView->RemoveFigure(pObject);
         }

@@ -155,8 +155,12 @@ TEST(IndexPane, ManagerTypesAndFigures)
         EXPECT_TRUE(pFigure->IsVisible());
         EXPECT_TRUE(pBottom->GetTitleStrip()->IsVisible());
         EXPECT_EQ(pFigure->m_rect.bottom, 600 - 1 - 3);
+        EXPECT_TRUE(host.IsRegistered(pFigure));
         pBottom->RemoveAll();
         EXPECT_EQ(GetPublishedCostFigure(0), nullptr);
+        // The view keeps no figure of the pages that went: the manager only.
+        ASSERT_EQ(host.GetFigureList()->GetCount(), 1) << "figures left in the view";
+        EXPECT_EQ(host.GetFigureList()->GetHead(), pManager.get());
     }
 }
 
