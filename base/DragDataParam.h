@@ -7,6 +7,13 @@
 #include "base/StockKey.h"
 #include "base/StockInfoRecord.h"
 
+// The kind of a record posted (not sent) with "Compile Drag Data": it was
+// made with new, and the receiver deletes it once it has used it.
+enum : long
+{
+    DRAG_KIND_POSTED = 0x54534F50,
+};
+
 #pragma pack(push, 1)
 struct DragDataParam
 {

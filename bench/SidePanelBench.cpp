@@ -1,13 +1,17 @@
 // Figures of the side panel: a day of ticks (4,800) rebuilt from one 0x0603
 // answer, 5,000 pushed ticks appended one by one, a 0x0A01 push of 5,000
 // records handed to every registered table of a small-figure page, and one
-// paint of the full tick list.
+// paint of the full tick list; the price ladder fed a 0x0601 of 5,000 ticks
+// and 5,000 pushed ticks one by one, one ladder paint and one paint of an
+// index page (page B of the Shanghai index), each against a 16 ms frame.
 #include "fw/afx.h"
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "bench/BenchClock.h"
 #include "chart/side/CutRBottom.h"
+#include "chart/side/CutRIndexListPage.h"
+#include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRDetailList.h"
 #include "chart/viewhost/KqView.h"
 #include "datastore/KqDisk.h"
@@ -25,6 +29,8 @@ const int DAY_TICKS = 4800;
 const int PUSHED_TICKS = 5000;
 const int LOADS = 50;
 const int PUSHES = 200;
+const int LADDER_TICKS = 5000;
+const double FRAME_MS = 16.0;
 
 template <class T>
 void Append(std::string& s, const T& v)
@@ -114,6 +120,8 @@ int main()
     GetDisplaySettings()->InitDefaultItems();
     AddMarket();
     CKqView host;
+    CPimMain main;
+    host.SetStockNavigator(&main);
     const StockKey key = KeyOf(STOCKS - 1);
     StockEntry* pStock = FindStockByKey(&key, FALSE);
     if (pStock == NULL)
@@ -191,6 +199,59 @@ int main()
     pList->Draw(&dc, 0, 0);
     ::GdiFlush();
     const double dPaint = BenchMilliseconds() - t0;
+
+    // The price ladder: a day's list, then pushed ticks one by one (each a
+    // bisection for its price, no rebuild of the levels).
+    page.ShowFigure(40002);
+    CDrawRPriceLadder* pLadder = page.GetPriceLadder();
+    std::string strLadder(20, '\0');
+    PutAt(strLadder, 0, (WORD)0x0601);
+    strLadder[2] = (char)AdvanceRequestIndex(0);
+    PutAt(strLadder, 8, key);
+    PutAt(strLadder, 16, (long)LADDER_TICKS);
+    for (int i = 0; i < LADDER_TICKS; i++)
+        Append(strLadder, Tick(i));
+    CommEventRecord ladderDay = Event(strLadder);
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < LOADS; n++)
+        pLadder->OnQuoteData(&ladderDay, &host);
+    const double dLadderDay = (BenchMilliseconds() - t0) / LOADS;
+    t0 = BenchMilliseconds();
+    for (int i = 0; i < PUSHED_TICKS; i++)
+    {
+        PutAt(strTick, 32, Tick(LADDER_TICKS + i));
+        CommEventRecord push = Event(strTick);
+        pLadder->OnQuoteData(&push, &host);
+    }
+    const double dLadderPush = BenchMilliseconds() - t0;
+    const int nLevels = pLadder->GetLevelCount();
+    pLadder->OnKeyDown(VK_UP, 1, 0, &host);
+    t0 = BenchMilliseconds();
+    pLadder->Draw(&dc, 0, 0);
+    ::GdiFlush();
+    const double dLadderPaint = BenchMilliseconds() - t0;
+
+    // An index page: title, index table and a full list of related rows.
+    StockEntry index;
+    index.MakeBlank();
+    index.m_key.wMarketType = 0x1100;
+    memcpy(index.m_key.szCode, "1A0001", 6);
+    CCutRIndexListPage indexPage(&index, &host);
+    indexPage.SetRect(&rect, NULL);
+    CDrawRDetailList* pRelated = indexPage.GetList();
+    pRelated->AddRows(60);
+    pRelated->SetRowCount(60);
+    for (int i = 0; i < 60; i++)
+    {
+        pRelated->SetCellText(0, i, "BENCH");
+        pRelated->SetCellText(1, i, "+10.05");
+        pRelated->SetCellText(2, i, "+0.05");
+    }
+    t0 = BenchMilliseconds();
+    for (int i = 0; i < indexPage.GetFigureCount(); i++)
+        static_cast<CKqDrawObj*>(indexPage.GetFigure(i))->Draw(&dc, 0, 0);
+    ::GdiFlush();
+    const double dIndexPaint = BenchMilliseconds() - t0;
     ::SelectObject(dc.m_hDC, hOld);
     ::DeleteObject(hBitmap);
     page.RemoveAll();
@@ -200,5 +261,12 @@ int main()
     printf("  %d pushed ticks appended one by one: %.2f ms in all\n", PUSHED_TICKS, dTicks);
     printf("  0x0A01 push of %d records to the page's tables: %.3f ms each\n", STOCKS, dPush);
     printf("  one paint of the list (400 x 1000): %.2f ms\n", dPaint);
+    printf("price ladder: %d levels\n", nLevels);
+    printf("  0x0601 of %d ticks into the ladder: %.3f ms\n", LADDER_TICKS, dLadderDay);
+    printf("  %d pushed ticks fed one by one: %.2f ms in all\n", PUSHED_TICKS, dLadderPush);
+    printf("  one ladder paint (400 x 1000): %.2f ms (%s the %.0f ms frame)\n", dLadderPaint,
+           dLadderPaint <= FRAME_MS ? "within" : "OVER", FRAME_MS);
+    printf("  one index page paint (400 x 1000): %.2f ms (%s the %.0f ms frame)\n", dIndexPaint,
+           dIndexPaint <= FRAME_MS ? "within" : "OVER", FRAME_MS);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The page frame.
 #include "pages/KqChildFrame.h"
+#include "base/DragDataParam.h"
 #include "pages/FrameUtilities.h"
 #include "toolbars/DockBarCache.h"
 #include "pages/AnalysisFrameRoad.h"
@@ -279,7 +280,13 @@ LRESULT CKqChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKqChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 {
-    return OnWizardSelection((int)wParam, (DragDataParam*)lParam);
+    // A posted record is the receiver's to free.
+    DragDataParam* pChoice = (DragDataParam*)lParam;
+    const bool bPosted = pChoice != NULL && pChoice->lKind == DRAG_KIND_POSTED;
+    const LRESULT lResult = OnWizardSelection((int)wParam, pChoice);
+    if (bPosted)
+        delete pChoice;
+    return lResult;
 }
 
 LRESULT CKqChildFrame::OnCompileData(WPARAM wParam, LPARAM lParam)

@@ -10,13 +10,19 @@
 #include "chart/side/DrawRAverageTable.h"
 #include "chart/side/DrawRDetailList.h"
 #include "chart/side/DrawRShareList.h"
+#include "chart/side/CutRCostDistribution.h"
+#include "chart/side/DrawRForexTable.h"
+#include "chart/side/DrawRFuturesQuoteTable.h"
+#include "chart/side/DrawRFuturesTable.h"
 #include "chart/side/DrawRIndexTable.h"
+#include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRStockTable.h"
 #include "chart/side/DrawRTitleTable.h"
 #include "chart/trend/CutStockTrend.h"
 #include "chart/viewhost/KqView.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
+#include "market/StockRules.h"
 #include <new>
 
 IMPLEMENT_SERIAL(CCutRBottom, CCutBase, 0)
@@ -75,7 +81,14 @@ void CCutRBottom::InitFields()
     m_pTicksA = m_pTicksB = m_pLower = NULL;
     m_pFuturesTicks = NULL;
     m_pTrend = NULL;
+    m_pIndexTrend = NULL;
+    m_pCost = NULL;
     m_pAverages = NULL;
+    m_pLadder = NULL;
+    m_apFutures[0] = m_apFutures[1] = m_apFutures[2] = NULL;
+    m_pFuturesD = NULL;
+    m_pForex = NULL;
+    m_pForexTicks = NULL;
     m_pExtra = NULL;
     m_wMaximised = 0;
     m_nPanelType = -1;
@@ -93,8 +106,8 @@ void CCutRBottom::RemoveAll()
         CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
         if (m_pView != NULL)
         {
-            if (pObject == m_pTrend)
-                m_pTrend->DetachFiguresFromView(NULL, 1);
+            if (pObject == m_pTrend || pObject == m_pIndexTrend || pObject == m_pCost)
+                static_cast<CCutBase*>(pObject)->DetachFiguresFromView(NULL, 1);
             m_pView->RemoveFigure(pObject);
         }
         CKqBase::Destroy(pObject);
@@ -211,6 +224,65 @@ CDrawRAverageTable* CCutRBottom::MakeAverages()
     return m_pAverages;
 }
 
+CDrawRTable* CCutRBottom::MakeFuturesTable(WORD wType)
+{
+    // A: every futures or overseas type not below; B: 0x44n1 and 0x45n1;
+    // C: 0x5900.
+    const int nLayout = FuturesLayoutOf(wType);
+    const int n = nLayout == FUTURES_LAYOUT_OVERSEAS ? 2 : nLayout == FUTURES_LAYOUT_OTHER ? 0 : 1;
+    if (m_apFutures[n] == NULL)
+    {
+        CDrawRFuturesQuoteTable* pTable = new (std::nothrow) CDrawRFuturesQuoteTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView, m_pStock);
+        m_apFutures[n] = Adopt(pTable);
+    }
+    else if (m_apFutures[n]->GetLayout() != nLayout)
+        m_apFutures[n]->BuildFields(m_pView, m_pStock);
+    return m_apFutures[n];
+}
+
+CDrawRTable* CCutRBottom::MakeForexTable()
+{
+    if (m_pForex == NULL)
+    {
+        CDrawRForexTable* pTable = new (std::nothrow) CDrawRForexTable;
+        if (pTable != NULL)
+            pTable->BuildForexFields(m_pView, 0);
+        m_pForex = Adopt(pTable);
+    }
+    return m_pForex;
+}
+
+CDrawRFuturesTable* CCutRBottom::MakeFuturesTableD()
+{
+    if (m_pFuturesD == NULL)
+    {
+        CDrawRFuturesTable* pTable = new (std::nothrow) CDrawRFuturesTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        m_pFuturesD = Adopt(pTable);
+    }
+    return m_pFuturesD;
+}
+
+CDrawRPriceLadder* CCutRBottom::MakeLadder()
+{
+    if (m_pLadder == NULL)
+    {
+        CDrawRPriceLadder* pLadder = new (std::nothrow) CDrawRPriceLadder(60, 30, 30, 40);
+        if (pLadder == NULL)
+            return NULL;
+        AddFigure(pLadder);
+        pLadder->SetView(m_pView);
+        pLadder->AddStyle(0x2000);
+        pLadder->SetLadderStock(m_pStock);
+        AddCreated(pLadder);
+        m_pLadder = pLadder;
+    }
+    return m_pLadder;
+}
+
 void CCutRBottom::PlaceFigure(int nId, CKqDrawObj* pFigure, RECT W, BOOL bOwnHeight)
 {
     CKqBase* pUpper = m_pUpper;
@@ -228,25 +300,61 @@ void CCutRBottom::PlaceFigure(int nId, CKqDrawObj* pFigure, RECT W, BOOL bOwnHei
 
 CCutStockTrend* CCutRBottom::MakeTrendPage()
 {
-    if (m_pTrend != NULL || m_pStock == NULL)
-        return m_pTrend;
+    if (m_pTrend == NULL && m_pStock != NULL)
+        m_pTrend = NewTrendPage(m_pStock, 0x4000, "[商品-右小图势]");
+    return m_pTrend;
+}
+
+StockEntry* CCutRBottom::IndexStockOfMarket() const
+{
+    if (m_pStock == NULL)
+        return NULL;
+    StockEntry* pIndex = FindIndexStock((m_pStock->m_key.wMarketType & 0xFFF0) == 0x1100 ? 17 : 26);
+    return pIndex != NULL ? pIndex : m_pStock;
+}
+
+CCutStockTrend* CCutRBottom::MakeIndexTrendPage()
+{
+    if (m_pIndexTrend == NULL && m_pStock != NULL)
+        m_pIndexTrend = NewTrendPage(IndexStockOfMarket(), 0x84000, "[个股-右小图指]");
+    return m_pIndexTrend;
+}
+
+CCutStockTrend* CCutRBottom::NewTrendPage(StockEntry* pStock, DWORD dwFlags, LPCSTR lpszName)
+{
     CCutStockTrend* pPage = NULL;
     try
     {
-        pPage = new CCutStockTrend(m_pView, m_pStock, 0x4000);
+        pPage = new CCutStockTrend(m_pView, pStock, dwFlags);
     }
     catch (const std::bad_alloc&)
     {
         return NULL;
     }
-    pPage->SetName("[商品-右小图势]");
-    pPage->AddStyle(KQSTYLE_INACTIVE | 0x4000);
+    pPage->SetName(lpszName);
+    pPage->AddStyle(KQSTYLE_INACTIVE | dwFlags);
     pPage->SetActive(FALSE);
     pPage->SetParent(this);
     m_created.Add(pPage);
     if (m_pView != NULL)
         pPage->RegisterWithView(m_pView, 1);
-    return m_pTrend = pPage;
+    return pPage;
+}
+
+CCutRCostDistribution* CCutRBottom::MakeCostPage()
+{
+    if (m_pCost != NULL)
+        return m_pCost;
+    CCutRCostDistribution* pPage = new (std::nothrow) CCutRCostDistribution(m_pStock, m_pView, 0);
+    if (pPage == NULL)
+        return NULL;
+    pPage->SetName("[个股-右小图成]");
+    pPage->SetParent(this);
+    pPage->CreateFigure(SMALL_FIGURE_COST, NULL);
+    m_created.Add(pPage);
+    if (m_pView != NULL)
+        pPage->RegisterWithView(m_pView, 1);
+    return m_pCost = pPage;
 }
 
 void CCutRBottom::SelectTables()
@@ -266,9 +374,8 @@ void CCutRBottom::SelectTables()
     {
     case MARKET_CLASS_FUTURES:
     case MARKET_CLASS_OVERSEAS:
-        // The futures quote tables come later; the tick list is here.
-        m_pUpper = NULL;
-        m_pLower = MakeFuturesTicks(T);
+        m_pUpper = !bSplit || nId == 40026 || nId == 40000 ? MakeFuturesTable(T) : NULL;
+        m_pLower = !bSplit || nId == 40025 ? MakeFuturesTicks(T) : NULL;
         return;
     case MARKET_CLASS_HK:
         m_pUpper = NULL;
@@ -279,8 +386,8 @@ void CCutRBottom::SelectTables()
     default:
         if (T >= 0x8000 && T <= 0x8FFF)
         {
-            m_pUpper = NULL;
-            m_pLower = NULL;
+            m_pUpper = !bSplit || nId == 40026 || nId == 40027 ? MakeForexTable() : NULL;
+            m_pLower = !bSplit || nId == 40010 || nId == 40025 ? MakeTickList(m_pForexTicks, 4) : NULL;
         }
         return;
     }
@@ -338,11 +445,12 @@ void CCutRBottom::ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int, const REC
         CKqBase* pObject = static_cast<CKqBase*>(m_created[i]);
         const BOOL bShow = pObject == pUpper || pObject == pFigure || pObject == m_pExtra ||
                            (pObject == m_pTitle && !bSplit);
-        if (pObject == m_pTrend)
+        if (pObject == m_pTrend || pObject == m_pIndexTrend || pObject == m_pCost)
         {
-            // The trend page shows and hides with its figures.
-            for (int j = 0; j < m_pTrend->GetFigureCount(); j++)
-                m_pTrend->GetFigure(j)->Show(bShow, NULL);
+            // A hosted page shows and hides with its figures.
+            CCutBase* pPage = static_cast<CCutBase*>(pObject);
+            for (int j = 0; j < pPage->GetFigureCount(); j++)
+                pPage->GetFigure(j)->Show(bShow, NULL);
         }
         pObject->Show(bShow, NULL);
     }
@@ -367,7 +475,8 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         }
         return 1;
     }
-    CDrawRTable* apCandidates[] = {m_pStockTable, m_pBondTable, m_pFundTable, m_pIndexTable};
+    CDrawRTable* apCandidates[] = {m_pStockTable,    m_pBondTable,    m_pFundTable,    m_pIndexTable,
+                                   m_apFutures[0], m_apFutures[1], m_apFutures[2], m_pForex};
     for (CDrawRTable* pTable : apCandidates)
         if (pTable != NULL && pTable != m_pUpper)
             pTable->Show(0, NULL);
@@ -420,10 +529,11 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         return 1;
     case SMALL_FIGURE_TICKS:
     case SMALL_FIGURE_FUTURES_TICKS:
+    case SMALL_FIGURE_LADDER:
     {
         CKqBase* pUpper = m_pUpper;
-        if (m_pLower != NULL &&
-            (m_pLower->IsStyle(SIDE_HISTORY) || IsMaximised(m_nCurrentId) || bSmallView))
+        CKqDrawObj* pFigure = m_nCurrentId == SMALL_FIGURE_LADDER ? (CKqDrawObj*)MakeLadder() : m_pLower;
+        if (pFigure != NULL && (pFigure->IsStyle(SIDE_HISTORY) || IsMaximised(m_nCurrentId) || bSmallView))
         {
             pUpper = NULL;
             W.top = nTitleBottom + 1;
@@ -431,15 +541,17 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         W.bottom -= 3;
         if (W.bottom < W.top)
             W.bottom = W.top;
-        if (m_pLower != NULL)
-            m_pLower->SetRect(&W, NULL);
-        ShowChildren(pUpper, m_pLower, m_nCurrentId, W);
+        if (pFigure != NULL)
+            pFigure->SetRect(&W, NULL);
+        ShowChildren(pUpper, pFigure, m_nCurrentId, W);
         return 1;
     }
     case SMALL_FIGURE_TREND:
+    case SMALL_FIGURE_INDEX_TREND:
     {
         CKqBase* pUpper = m_pUpper;
-        if (MakeTrendPage() == NULL)
+        CCutStockTrend* pPage = m_nCurrentId == SMALL_FIGURE_TREND ? MakeTrendPage() : MakeIndexTrendPage();
+        if (pPage == NULL)
             return 1;
         if (IsMaximised(m_nCurrentId) || bSmallView)
         {
@@ -450,12 +562,31 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         W.bottom -= 3;
         if (W.bottom < W.top)
             W.bottom = W.top;
-        ShowChildren(pUpper, m_pTrend, m_nCurrentId, W);
-        m_pTrend->SetRect(&W, NULL);
+        ShowChildren(pUpper, pPage, m_nCurrentId, W);
+        pPage->SetRect(&W, NULL);
+        return 1;
+    }
+    case SMALL_FIGURE_COST:
+    {
+        if (MakeCostPage() == NULL)
+            return 1;
+        W.top = R.top;
+        W.bottom = std::max(W.top, W.bottom - 3);
+        m_pCost->SetRect(&W, NULL);
+        if (IsSplitHost())
+        {
+            ShowChildren(NULL, m_pCost, m_nCurrentId, W);
+            m_pCost->GetHostedFigure(1);
+        }
+        else
+            ShowChildren(m_pUpper, m_pCost, m_nCurrentId, W);
         return 1;
     }
     case SMALL_FIGURE_TITLE_ONLY:
         ShowChildren(NULL, NULL, m_nCurrentId, W);
+        return 1;
+    case SMALL_FIGURE_FUTURES_POSITIONS:
+        PlaceFigure(m_nCurrentId, MakeFuturesTableD(), W, TRUE);
         return 1;
     case SMALL_FIGURE_AVERAGES:
         if (GetDisplaySettings()->TestPageStyle(4) != 0)
@@ -531,11 +662,24 @@ int CCutRBottom::ShowFigure(int nId)
     case SMALL_FIGURE_AVERAGES:
         MakeAverages();
         break;
+    case SMALL_FIGURE_LADDER:
+        MakeLadder();
+        break;
+    case SMALL_FIGURE_INDEX_TREND:
+        m_pExtra = MakeIndexTrendPage();
+        break;
+    case SMALL_FIGURE_COST:
+        m_pExtra = MakeCostPage();
+        break;
+    case SMALL_FIGURE_FUTURES_POSITIONS:
+        MakeFuturesTableD();
+        break;
     default:
         break;
     }
-    // The tables and the list of the security are chosen before the requests.
-    SelectTables();
+    // Laid out before the requests: a list counts the rows it asks for in
+    // the rectangle it has.
+    LayoutChildren(&m_rect, m_pView, 0);
     if (IsRequestedId(nId))
         SubmitPageRequests();
     if (m_pView != NULL)
@@ -580,9 +724,12 @@ void CCutRBottom::SetPanelType(int nType)
         ::SendMessageA(m_pView->GetHwnd(), WM_COMMAND, SMALL_FIGURE_TREND, 0);
 }
 
-CKqBase* CCutRBottom::GetFigureForCommand(int)
+CKqBase* CCutRBottom::GetFigureForCommand(int nId)
 {
-    // The index trend page and the cost pages are not built yet.
+    if (m_nCurrentId == SMALL_FIGURE_INDEX_TREND && nId == SMALL_FIGURE_INDEX_TREND)
+        return MakeIndexTrendPage();
+    if (m_nCurrentId == SMALL_FIGURE_COST)
+        return m_pCost != NULL ? m_pCost->GetHostedFigure(nId) : NULL;
     return NULL;
 }
 
@@ -618,9 +765,10 @@ BYTE* CCutRBottom::MakeTickRequest(BYTE cIndex, int* pnLength, CPtrArray* pPacke
     {
         pHead->wType = 0x0603;
         pHead->nCount = 2;
-        short nTicks = (short)(m_pLower->GetRowsPerGroup() + 2);
-        if (nTicks <= 1)
-            nTicks = 18;
+        // The rows the list shows (counted after its layout) and two more;
+        // 18 for a list without rows yet.
+        const int nRows = m_pLower->GetRowsPerGroup();
+        const short nTicks = (short)(nRows <= 1 ? 18 : nRows + 2);
         memcpy(pPacket + 28, &nTicks, 2);
         if (MarketClassOf(key.wMarketType) == MARKET_CLASS_HK && pPackets != NULL && pLengths != NULL)
         {
@@ -651,6 +799,18 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
         // The upper table's record first, then what the current id shows.
         int nLength = 0;
         BYTE* pUpper = m_pUpper != NULL ? m_pUpper->MakeRealTimeRequest(cIndex, &nLength) : NULL;
+        // A futures table with an order book adds its 0x0209.
+        CDrawRFuturesQuoteTable* pFutures = dynamic_cast<CDrawRFuturesQuoteTable*>(m_pUpper);
+        if (pFutures != NULL && pPackets != NULL && pLengths != NULL)
+        {
+            int nBook = 0;
+            BYTE* pBook = pFutures->MakeBookRequest(cIndex, &nBook);
+            if (pBook != NULL)
+            {
+                pPackets->Add(pBook);
+                pLengths->Add((DWORD)nBook);
+            }
+        }
         if (pUpper != NULL && pPackets != NULL && pLengths != NULL && nId != 40000 && nId != 40012 &&
             nId != 40021 && !(nId >= 40026 && nId <= 40029) && nId != 40039)
         {
@@ -674,12 +834,21 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
     case SMALL_FIGURE_TREND:
         // The small trend page asks for its day like a trend page does.
         return m_pTrend != NULL ? m_pTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths) : NULL;
+    case SMALL_FIGURE_INDEX_TREND:
+        return m_pIndexTrend != NULL ? m_pIndexTrend->MakeTrendRequest(0, cIndex, pnLength, pPackets, pLengths)
+                                     : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
     case PANEL_ORDER_BOOK:
     case PANEL_BIG_ORDERS:
     case PANEL_VALUES:
         return MakeSideTableRequest(nId, cIndex, pnLength, pPackets, pLengths);
+    case SMALL_FIGURE_LADDER:
+        if (m_pLadder == NULL)
+            return NULL;
+        if (m_pView != NULL && m_pView->GetViewMode() == 2)
+            m_pLadder->AddStyle(SIDE_HISTORY);
+        return m_pLadder->MakeLadderRequest(cIndex, pnLength);
     default:
         return NULL;
     }
@@ -779,8 +948,18 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         m_pLower->SetStocks(m_pStock, 1, m_pView);
     if (m_pTrend != NULL)
         m_pTrend->SetPageStock(m_pStock);
+    if (m_nCurrentId == SMALL_FIGURE_INDEX_TREND && m_pIndexTrend != NULL)
+        m_pIndexTrend->SetPageStock(IndexStockOfMarket());
     if (m_pAverages != NULL)
         m_pAverages->SetStocks(m_pStock, 1, m_pView);
+    const WORD wClass = MarketClassOf(m_pStock->m_key.wMarketType);
+    if (m_pFuturesD != NULL && (wClass == MARKET_CLASS_FUTURES || wClass == MARKET_CLASS_OVERSEAS))
+        m_pFuturesD->SetStocks(m_pStock, 1, m_pView);
+    if (m_pLadder != NULL)
+    {
+        m_pLadder->SetLadderStock(m_pStock);
+        m_pLadder->ClearLevels();
+    }
     if (m_pView != NULL)
     {
         SmallFigureRecord record;
@@ -838,6 +1017,8 @@ int CCutRBottom::OnMouseWheel(int nDelta, POINT point)
     if ((nId == SMALL_FIGURE_TICKS || nId == SMALL_FIGURE_TICKS_ALONE || nId == SMALL_FIGURE_FUTURES_TICKS) &&
         m_pLower != NULL)
         return m_pLower->OnMouseWheel(nDelta, point);
+    if (nId == SMALL_FIGURE_LADDER && m_pLadder != NULL)
+        return m_pLadder->OnMouseWheel(nDelta, point);
     return 0;
 }
 
@@ -859,6 +1040,10 @@ int CCutRBottom::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewH
         return m_pLower != NULL ? m_pLower->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
     case SMALL_FIGURE_TREND:
         return m_pTrend != NULL ? m_pTrend->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
+    case SMALL_FIGURE_INDEX_TREND:
+        return MakeIndexTrendPage() != NULL ? m_pIndexTrend->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
+    case SMALL_FIGURE_LADDER:
+        return m_pLadder != NULL ? m_pLadder->OnKeyDown(nKey, nRepeat, nFlags, pViewHost) : 0;
     default:
         return 0;
     }

@@ -15,7 +15,11 @@ class CDrawRDetailList;
 class CDrawRShareList;
 class CDrawRTitleTable;
 class CDrawRAverageTable;
+class CDrawRPriceLadder;
+class CDrawRFuturesQuoteTable;
+class CDrawRFuturesTable;
 class CCutStockTrend;
+class CCutRCostDistribution;
 struct CommEventRecord;
 
 enum
@@ -32,6 +36,7 @@ enum
     SMALL_FIGURE_TICKS_ALONE = 40010,
     SMALL_FIGURE_AVERAGES = 40024,
     SMALL_FIGURE_FUTURES_TICKS = 40025,
+    SMALL_FIGURE_FUTURES_POSITIONS = 40028,
     SMALL_FIGURE_TITLE = 40040,
     SMALL_FIGURE_LAST = 40041,
 };
@@ -101,7 +106,12 @@ public:
     CDrawRDetailList* GetLowerList() const { return m_pLower; }
     CDrawRTitleTable* GetTitleStrip() const { return m_pTitle; }
     CCutStockTrend* GetTrendPage() const { return m_pTrend; }
+    CCutStockTrend* GetIndexTrendPage() const { return m_pIndexTrend; }
+    CCutRCostDistribution* GetCostPage() const { return m_pCost; }
     CDrawRAverageTable* GetAverageTable() const { return m_pAverages; }
+    CDrawRPriceLadder* GetPriceLadder() const { return m_pLadder; }
+    CDrawRFuturesQuoteTable* GetFuturesTable(int n) const { return n >= 0 && n < 3 ? m_apFutures[n] : NULL; }
+    CDrawRFuturesTable* GetFuturesTableD() const { return m_pFuturesD; }
     const CPtrArray& GetCreated() const { return m_created; }
     BOOL IsMaximised(int nId) const;
 
@@ -118,9 +128,20 @@ protected:
     CDrawRDetailList* MakeFuturesTicks(WORD wMarketType);
     CDrawRTitleTable* MakeTitle();
     CDrawRAverageTable* MakeAverages();
+    CDrawRPriceLadder* MakeLadder();
+    // The futures quote table of the market type (A, B or C).
+    CDrawRTable* MakeFuturesTable(WORD wType);
+    CDrawRTable* MakeForexTable();
+    CDrawRFuturesTable* MakeFuturesTableD();
     // Places a figure below the upper table (or in its own height).
     void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
     CCutStockTrend* MakeTrendPage();
+    // The trend of the market's index (17 for Shanghai, else 26; the page's
+    // own stock when there is none), for 40004.
+    CCutStockTrend* MakeIndexTrendPage();
+    StockEntry* IndexStockOfMarket() const;
+    CCutStockTrend* NewTrendPage(StockEntry* pStock, DWORD dwFlags, LPCSTR lpszName);
+    CCutRCostDistribution* MakeCostPage();
     void ShowChildren(CKqBase* pUpper, CKqBase* pFigure, int nId, const RECT& rectWork);
     BOOL IsSplitHost() const;
     int MaximisedBit(int nId) const;
@@ -137,7 +158,14 @@ public:
     CDrawRShareList* m_pFuturesTicks;
     CDrawRDetailList* m_pLower;
     CCutStockTrend* m_pTrend;
+    CCutStockTrend* m_pIndexTrend;
+    CCutRCostDistribution* m_pCost;
     CDrawRAverageTable* m_pAverages;
+    CDrawRPriceLadder* m_pLadder;
+    CDrawRFuturesQuoteTable* m_apFutures[3];   // futures tables A, B, C
+    CDrawRFuturesTable* m_pFuturesD;
+    CDrawRTable* m_pForex;
+    CDrawRDetailList* m_pForexTicks;
     CKqBase* m_pExtra;
     WORD m_wMaximised;
     int m_nPanelType;

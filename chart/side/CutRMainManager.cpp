@@ -1,6 +1,8 @@
 #include "chart/side/CutRMainManager.h"
 #include "base/StockEntry.h"
 #include "chart/side/CutRBottom.h"
+#include "chart/side/CutRIndexListPageEx.h"
+#include "chart/side/CutRIndexTrendPage.h"
 #include "chart/viewhost/KqView.h"
 #include "chart/viewhost/PageFactory.h"
 #include <new>
@@ -61,17 +63,42 @@ void CCutRMainManager::CreatePages(StockEntry* pStock)
     }
     if (pStock != NULL && !IsExchangeIndex(pStock->m_key.wMarketType) && !IsBottomType(m_nPanelType))
         m_nPanelType = 3;
-    m_pCurrent = PageOfType(m_nPanelType);
+    m_pCurrent = PageOfType(m_nPanelType == 5 && m_pView != NULL && m_pView->HasViewStyle(0x2) ? 6 : m_nPanelType);
     if (m_pCurrent != NULL && m_pCurrent == m_pBottom)
         m_pBottom->SetPanelType(m_nPanelType);
+    else if (m_pCurrent != NULL)
+        SubmitIndexRequests();
 }
 
 CCutBase* CCutRMainManager::PageOfType(int nType)
 {
     if (IsBottomType(nType))
         return m_pBottom;
-    // The index small pages (types 5, 6, 7, 9) are not built yet.
-    return NULL;
+    // The index small pages are made on first use, for the pane's stock.
+    CCutBase** ppSlot = nType == 5 ? &m_pIndexPageA : nType == 6 ? &m_pIndexPageB
+                      : (nType == 7 || nType == 9) ? &m_pIndexPageC : NULL;
+    if (ppSlot == NULL)
+        return NULL;
+    if (*ppSlot == NULL)
+    {
+        if (nType == 5)
+            *ppSlot = new (std::nothrow) CCutRIndexTrendPage(m_pStock, m_pView);
+        else if (nType == 6)
+            *ppSlot = new (std::nothrow) CCutRIndexListPage(m_pStock, m_pView);
+        else
+            *ppSlot = new (std::nothrow) CCutRIndexListPageEx(m_pStock, m_pView);
+        if (*ppSlot != NULL)
+            AddPageChild(*ppSlot);
+    }
+    return *ppSlot;
+}
+
+void CCutRMainManager::SubmitIndexRequests()
+{
+    if (CCutRIndexTrendPage* pA = dynamic_cast<CCutRIndexTrendPage*>(m_pCurrent))
+        pA->SubmitPageRequests();
+    else if (CCutRIndexListPage* pB = dynamic_cast<CCutRIndexListPage*>(m_pCurrent))
+        pB->SubmitPageRequests();
 }
 
 void CCutRMainManager::DetachCurrent()
@@ -128,6 +155,8 @@ int CCutRMainManager::SetPanelType(int nType)
     AttachCurrent();
     if (!m_rect.IsRectEmpty())
         m_pCurrent->SetRect(&m_rect, m_pView);
+    if (m_pCurrent != m_pBottom)
+        SubmitIndexRequests();
     return 0;
 }
 
@@ -196,12 +225,22 @@ int CCutRMainManager::RegisterWithView(CKqView* pView, int bAddSelf)
 
 int CCutRMainManager::OnMouseWheel(int nDelta, POINT point)
 {
-    return m_pCurrent != NULL && m_pCurrent == m_pBottom ? m_pBottom->OnMouseWheel(nDelta, point) : 0;
+    if (m_pCurrent != NULL && m_pCurrent == m_pBottom)
+        return m_pBottom->OnMouseWheel(nDelta, point);
+    if (CCutRIndexListPage* pList = dynamic_cast<CCutRIndexListPage*>(m_pCurrent))
+        return pList->OnMouseWheel(nDelta, point);
+    return 0;
 }
 
 int CCutRMainManager::OnLButtonDown(int nFlags, POINT point)
 {
-    return m_pCurrent != NULL && m_pCurrent == m_pBottom ? m_pBottom->OnLButtonDown(nFlags, point) : 0;
+    if (m_pCurrent != NULL && m_pCurrent == m_pBottom)
+        return m_pBottom->OnLButtonDown(nFlags, point);
+    if (CCutRIndexTrendPage* pA = dynamic_cast<CCutRIndexTrendPage*>(m_pCurrent))
+        return pA->OnLButtonDown(nFlags, point);
+    if (CCutRIndexListPage* pB = dynamic_cast<CCutRIndexListPage*>(m_pCurrent))
+        return pB->OnLButtonDown(nFlags, point);
+    return 0;
 }
 
 int CCutRMainManager::OnMouseMove(int nA, int x, int y, int nB)

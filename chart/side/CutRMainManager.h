@@ -51,12 +51,14 @@ protected:
     // The page of a panel type, or null when the type has none.
     CCutBase* PageOfType(int nType);
     void DetachCurrent();
+    // The requests of the index page shown (none for the bottom page).
+    void SubmitIndexRequests();
     void AttachCurrent();
 
 public:
     int m_nPanelType;
     CCutRBottom* m_pBottom;
-    CCutBase* m_pIndexPageA;         // index small pages: not built yet, null
+    CCutBase* m_pIndexPageA;         // index small pages, made on first use
     CCutBase* m_pIndexPageB;
     CCutBase* m_pIndexPageC;
     CCutBase* m_pCurrent;

@@ -279,7 +279,7 @@ void CDrawRStockTable::OnQuoteData(CommEventRecord* pEvent, CKqView*)
             return;
         const BYTE* pRecord = NULL;
         if (FindQuoteRecordByKey(pPacket, nLength, &pRecord, &m_pStock->m_key) < 0 || pRecord == NULL ||
-            pRecord + 32 + 112 > pPacket + nLength)
+            pRecord + 32 + QuoteBodySize() > pPacket + nLength)
             return;
         FillQuoteValues(pRecord + 32, pRecord + 8, 0);
     }
@@ -293,18 +293,18 @@ void CDrawRStockTable::OnQuoteData(CommEventRecord* pEvent, CKqView*)
         {
             short nCount = 0;
             memcpy(&nCount, pPacket + 16, 2);
-            if (bHistory || nCount < 1 || nLength < 52 + 112)
+            if (bHistory || nCount < 1 || nLength < 52 + QuoteBodySize())
                 return;
             FillQuoteValues(pPacket + 52, pPacket + 28, 0);
             break;
         }
         case 0x0301:
-            if (bHistory || nLength < 44 + 112)
+            if (bHistory || nLength < 44 + QuoteBodySize())
                 return;
             FillQuoteValues(pPacket + 44, pPacket + 20, 0);
             break;
         case 0x0305:
-            if (bHistory || nLength < 40 + 112)
+            if (bHistory || nLength < 40 + QuoteBodySize())
                 return;
             FillQuoteValues(pPacket + 40, pPacket + 16, 0);
             break;

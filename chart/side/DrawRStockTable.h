@@ -25,6 +25,8 @@ public:
     // previous close below 1 takes the security's.
     virtual void FillQuoteValues(const BYTE* pBody, const BYTE* pExtra, long lPrevClose);
     virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
+    // The bytes of the quote body the table reads (a share's 112).
+    virtual int QuoteBodySize() const { return 112; }
 
     int GetTableKind() const { return m_nKind; }
     // 换手: the total volume over the tradable shares; the no-value text

@@ -42,6 +42,7 @@ import alarm_answers
 import trend_answers
 import side_answers
 import right_answers
+import futures_answers
 import detail_answers
 import report_answers
 import strip_answers
@@ -122,6 +123,7 @@ CONTROL_HELP += account_answers.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
 CONTROL_HELP += right_answers.CONTROL_HELP
+CONTROL_HELP += futures_answers.CONTROL_HELP
 CONTROL_HELP += model_control.CONTROL_HELP
 CONTROL_HELP += hostile_answers.CONTROL_HELP
 
@@ -691,7 +693,8 @@ class QuoteServer:
             return [market_init_answer(packet, self.blocks)]
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
-                   index_answers.answer(self, packet) or right_answers.answer(self, packet) or [])
+                   index_answers.answer(self, packet) or right_answers.answer(self, packet) or
+                   futures_answers.answer(self, packet) or [])
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
             with self.lock:
@@ -825,6 +828,8 @@ class QuoteServer:
                     side_answers.control(self, command, raw, send)
                 elif command in right_answers.CONTROL_COMMANDS:
                     right_answers.control(self, command, raw, send)
+                elif command in futures_answers.CONTROL_COMMANDS:
+                    futures_answers.control(self, command, raw, send)
                 elif command in report_answers.CONTROL_COMMANDS:
                     report_answers.control(self, command, raw, send)
                 elif command in account_answers.CONTROL_COMMANDS:

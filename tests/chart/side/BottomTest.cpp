@@ -7,6 +7,7 @@
 #include "support/Waits.h"
 #include "chart/side/DrawRDetailList.h"
 #include "chart/side/DrawRIndexTable.h"
+#include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRStockTable.h"
 #include "chart/side/DrawRTitleTable.h"
 #include "chart/trend/CutStockTrend.h"
@@ -144,8 +145,10 @@ TEST(SmallFigurePage, TickRequestLeavesOnceForTheList)
     EXPECT_EQ(*(const long*)&str[4], RequesterFieldOf(pPage->GetLowerList()));
     EXPECT_EQ(memcmp(&str[8], &pStock->m_key, 8), 0);
     EXPECT_EQ(memcmp(&str[20], &pStock->m_key, 8), 0);
-    // Before any layout the list has one row per group.
-    EXPECT_EQ(*(const short*)&str[28], 3);
+    // The page has no rectangle yet: the list has no rows of its own and
+    // asks for 18 ticks (it used to count its rows before its layout and
+    // ask for 3).
+    EXPECT_EQ(*(const short*)&str[28], 18);
     // Laid out, the list asks for its rows + 2.
     RECT rect = {0, 0, 300, 600};
     pPage->SetRect(&rect, NULL);
@@ -332,5 +335,43 @@ TEST(SmallFigurePage, PaintsTitleQuotesAndTicks)
     testsupport::SaveDCAreaAsPng(dc.m_hDC, CRect(0, 0, 300, 600), "side-panel.png");
     ::SelectObject(dc.m_hDC, hOld);
     ::DeleteObject(hBitmap);
+    pPage->RemoveAll();
+}
+
+TEST(SmallFigurePage, LadderAsksForTheDayTicksAndFillsTheArea)
+{
+    AddMarkets();
+    g_pfnSendRequest = CaptureSender;
+    SideHost host;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    s_composites.clear();
+    std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
+    RECT rect = {0, 0, 300, 600};
+    pPage->SetRect(&rect, NULL);
+    pPage->ShowFigure(40001);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0603).empty() && !IsRequestBatchWaiting(); },
+                                       "the tick request sent"));
+    // Laid out before it asks: rows of the list + 2.
+    EXPECT_EQ(*(const short*)&PartsOf(0x0603)[0][28], pPage->GetLowerList()->GetRowsPerGroup() + 2);
+    s_composites.clear();
+    pPage->ShowFigure(40002);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0601).empty() && !IsRequestBatchWaiting(); },
+                                       "the ladder's request sent"));
+    CDrawRPriceLadder* pLadder = pPage->GetPriceLadder();
+    ASSERT_NE(pLadder, nullptr);
+    const std::vector<std::string> asked = PartsOf(0x0601);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].size(), 28u);
+    EXPECT_EQ(*(const long*)&asked[0][4], RequesterFieldOf(pLadder));
+    EXPECT_TRUE(host.IsRegistered(pLadder));
+    EXPECT_TRUE(pLadder->IsVisible());
+    EXPECT_TRUE(pLadder->IsStyle(0x2000));
+    EXPECT_FALSE(pPage->GetLowerList()->IsVisible());
+    EXPECT_GE(pLadder->m_rect.top, pPage->GetUpperTable()->m_rect.bottom);
+    EXPECT_EQ(pLadder->m_rect.bottom, 600 - 1 - 3);
+    // A double click gives it the area below the title strip.
+    pPage->OnMouseButton(0, 150, pLadder->m_rect.top + 20, 0);
+    EXPECT_FALSE(pPage->GetUpperTable()->IsVisible());
+    EXPECT_EQ(pLadder->m_rect.top, pPage->GetTitleStrip()->m_rect.bottom + 1);
     pPage->RemoveAll();
 }

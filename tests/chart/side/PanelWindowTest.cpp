@@ -8,72 +8,13 @@
 #include "chart/side/DrawRTitleTable.h"
 #include "chart/side/RTableCell.h"
 #include "market/PimMain.h"
+#include "tests/chart/side/ScreenPixels.h"
 #include "tests/chart/side/SideTestSupport.h"
 #include "tests/support/PngWriter.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 using namespace sidetest;
-
-namespace {
-
-// A page view with a main data object of its own that shows every page code.
-class PanelView : public CViewCutPage
-{
-public:
-    PanelView() { SetStockNavigator(&m_main); }
-    int CanShowPageCode(const StockInfoRecord*) override { return 1; }
-    CPimMain m_main;
-};
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-// The client area of a window as the screen shows it, 0x00RRGGBB top-down.
-std::vector<DWORD> ScreenPixels(HWND hWnd, int cx, int cy)
-{
-    std::vector<DWORD> pixels((size_t)cx * cy, 0);
-    HDC hScreen = ::GetDC(hWnd);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* pBits = NULL;
-    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    ::BitBlt(hMem, 0, 0, cx, cy, hScreen, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    for (size_t i = 0; i < pixels.size(); i++)
-        pixels[i] = ((const DWORD*)pBits)[i] & 0xFFFFFF;
-    ::SelectObject(hMem, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMem);
-    ::ReleaseDC(hWnd, hScreen);
-    return pixels;
-}
-
-int CountIn(const std::vector<DWORD>& pixels, int cx, COLORREF cr, const RECT& r)
-{
-    const DWORD dwWant = (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr);
-    int n = 0;
-    const int cy = (int)(pixels.size() / cx);
-    for (int y = std::max(0L, r.top); y < std::min((long)cy, r.bottom); y++)
-        for (int x = std::max(0L, r.left); x < std::min((long)cx, r.right); x++)
-            n += pixels[(size_t)y * cx + x] == dwWant ? 1 : 0;
-    return n;
-}
-
-} // namespace
 
 TEST(PanelWindow, TheViewHostShowsThePanelAndPaintsIt)
 {

@@ -1,6 +1,7 @@
 // An index's list of related securities (the request for their records and
 // the rows they write), the share list of futures ticks and the ticks of a
 // recalled day.
+#include "chart/side/DrawRFuturesQuoteTable.h"
 #include "chart/side/DrawRShareList.h"
 #include "chart/side/SideHistory.h"
 #include "base/QuoteFormat.h"
@@ -216,7 +217,7 @@ TEST(SmallFigurePage, FuturesShowTheShareTickList)
     pPage->ShowFigure(40001);
     RECT rect = {0, 0, 300, 600};
     pPage->SetRect(&rect, NULL);
-    EXPECT_EQ(nullptr, pPage->GetUpperTable());     // the futures tables come later
+    EXPECT_EQ((CDrawRTable*)pPage->GetFuturesTable(1), pPage->GetUpperTable());     // futures table B above the list
     CDrawRShareList* pList = dynamic_cast<CDrawRShareList*>(pPage->GetLowerList());
     ASSERT_NE(nullptr, pList);
     EXPECT_EQ(2, pList->GetColumnKind());

@@ -181,14 +181,16 @@ TEST_F(SideRoad, TheTickListAsksOnceTakesTheServersTicksAndItsPushes)
     EXPECT_EQ(RequesterFieldOf(pList), *(const long*)&strTicks[4]);
     EXPECT_EQ(0, memcmp(&strTicks[8], &pStock->m_key, 8));
     EXPECT_EQ(0, memcmp(&strTicks[20], &pStock->m_key, 8));
-    // The list was made for this choice: one row per group until laid out.
-    EXPECT_EQ(3, *(const short*)&strTicks[28]);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows() == 3; }, "three tick rows")) << Rows();
-
-    // Laid out, the page's next batch asks for the rows it shows + 2.
-    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
+    // The list was made for this choice and laid out before the page
+    // asked: the rows it shows + 2 (it used to ask for 3, counting its rows
+    // before it had its rectangle).
     const int nWanted = pList->GetRowsPerGroup() + 2;
     ASSERT_GT(nWanted, 3);
+    EXPECT_EQ(nWanted, *(const short*)&strTicks[28]);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Rows() == nWanted; }, "the rows the list shows")) << Rows();
+
+    // The page's next batch asks for as many.
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     ASSERT_EQ(1, m_pPage->SubmitPageRequests());
     ASSERT_TRUE(
         testsupport::PumpUntil([&] { return PartCount("0603") == 2; }, "the second tick request at the server"));
