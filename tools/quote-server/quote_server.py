@@ -46,6 +46,7 @@ import report_answers
 import strip_answers
 import account_answers
 import frame_answers
+import info_answers
 import hostile_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
@@ -114,6 +115,7 @@ CONTROL_HELP += file_answers.CONTROL_HELP
 CONTROL_HELP += kline_answers.CONTROL_HELP
 CONTROL_HELP += index_answers.CONTROL_HELP
 CONTROL_HELP += notice_answers.CONTROL_HELP
+CONTROL_HELP += info_answers.CONTROL_HELP
 CONTROL_HELP += alarm_answers.CONTROL_HELP
 CONTROL_HELP += trend_answers.CONTROL_HELP
 CONTROL_HELP += report_answers.CONTROL_HELP
@@ -662,6 +664,9 @@ class QuoteServer:
         frame = frame_answers.answer(self, packet)
         if frame:
             return frame
+        info = info_answers.answer(self, packet)
+        if info is not None:
+            return info
         report = report_answers.answer(self, packet)
         if report:
             return report
@@ -827,6 +832,8 @@ class QuoteServer:
                     account_answers.control(self, command, raw, send)
                 elif command in frame_answers.CONTROL_COMMANDS:
                     frame_answers.control(self, command, raw, send)
+                elif command in info_answers.CONTROL_COMMANDS:
+                    info_answers.control(self, command, raw, send)
                 elif command in model_control.CONTROL_COMMANDS:
                     model_control.control(self, command, raw, send)
                 elif command in hostile_answers.CONTROL_COMMANDS:
@@ -905,6 +912,8 @@ def main(argv=None):
     parser.add_argument("--stocks", type=int, default=40, help="synthetic securities per exchange")
     parser.add_argument("--write-ini", metavar="CLIENT_DIR",
                         help="write Setting\\Communication.ini for the first site into CLIENT_DIR")
+    parser.add_argument("--info-settings", metavar="CLIENT_DIR",
+                        help="write infopath.ini, SelectStockType.ini and SelectStockTree.ini into CLIENT_DIR")
     parser.add_argument("--server-name", default="行情模拟服务器", help="server name in Communication.ini")
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
     parser.add_argument("--settings", default="",
@@ -959,6 +968,9 @@ def main(argv=None):
         port = listeners[0][1].getsockname()[1]
         folder = write_communication_ini(options.write_ini, options.server_name, port, options.ini_user)
         print("quote server: 127.0.0.1:%d, settings in %s" % (port, folder), file=sys.stderr)
+
+    if options.info_settings:
+        info_answers.write_settings(options.info_settings)
 
     if options.background:
         pid = os.fork()
