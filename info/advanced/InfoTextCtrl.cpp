@@ -42,6 +42,21 @@ enum
 // and offset give the line height of the scroll tests.
 CHARFORMATA g_InfoTextCharFormat = {};
 
+// The whole text in bytes (the control's own length counts characters).
+CString PaneText(CWnd* pWnd)
+{
+    GETTEXTLENGTHEX length = {GTL_NUMBYTES | GTL_PRECISE, CP_ACP};
+    const LRESULT nBytes = pWnd->SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+    if (nBytes <= 0)
+        return CString();
+    CString strText;
+    char* pBuffer = strText.GetBuffer((int)nBytes + 1);
+    GETTEXTEX get = {(DWORD)nBytes + 1, GT_DEFAULT, CP_ACP, NULL, NULL};
+    const LRESULT nGot = pWnd->SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)pBuffer);
+    strText.ReleaseBuffer(nGot > 0 ? (int)nGot : 0);
+    return strText;
+}
+
 bool IsCtrlDown()
 {
     return (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -172,8 +187,7 @@ void CInfoTextCtrl::ApplyF10TextColor(BOOL bPrint)
     cf.crTextColor = bPrint ? RGB(0, 0, 0) : DisplayColorMember(KIT_COLOR_INFO_TEXT);
     cf.dwMask = CFM_COLOR | CFM_BOLD;
     SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf);
-    CString strText;
-    GetWindowText(strText);
+    const CString strText = PaneText(this);
     SetWindowText(strText);
 }
 

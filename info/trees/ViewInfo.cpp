@@ -431,6 +431,30 @@ void CViewInfo::ReloadData()
         OpenInfoUrl("", lParameter == INFOPAGE_PARAM_CONTENT ? 0 : m_nAddressBar);
 }
 
+int CViewInfo::ChangeStock(StockEntry* pEntry, int nFlags, int, CPtrArray*)
+{
+    if (pEntry == NULL || pEntry->IsBlank())
+        return 0;
+    m_strPathKeyFormat = INFO_KEY_F10;
+    FreeTitles();
+    m_record.key = pEntry->m_key;
+    const long lParameter = GetPageParameter();
+    if (lParameter != INFOPAGE_PARAM_BROWSER && lParameter != INFOPAGE_PARAM_CONTENT)
+    {
+        ClearTitleList();
+        SetPageParameter(INFOPAGE_PARAM_SECURITY);
+        if (nFlags != 0)
+            ReloadData();
+        return 1;
+    }
+    if (m_strCurrentAddress.Find("%s") >= 0)
+        OpenInfoUrl(ReplaceFirstPercentS(m_strCurrentAddress, TextOfField(pEntry->m_key.szCode, CODE_LENGTH)),
+                    m_nAddressBar);
+    else if (!m_strCurrentAddress.IsEmpty())
+        OpenInfoUrl(m_strCurrentAddress, m_nAddressBar);
+    return 1;
+}
+
 void CViewInfo::ListProviders(CStringArray& arrItems, int* pnChecked)
 {
     arrItems.RemoveAll();

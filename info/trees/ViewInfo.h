@@ -56,6 +56,9 @@ public:
     // page shows a web address or cannot ask.
     BYTE* MakeRequest(int& nLength, BYTE cIndex);
     virtual void ReloadData();
+    // The page shows the new security: its titles are asked for (the page
+    // parameter becomes 96 unless it is the browser or a content page).
+    virtual int ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList);
     // Shows an address (until the web views land: the address as text).
     int OpenInfoUrl(const CString& strAddress, int nAddressBar);
     // Text, HTML (1), text (0) or decided (-1); the content file path.

@@ -34,7 +34,10 @@ def info_request(ptype, key=(0x1101, b"990001"), source="%sF10资讯路径", off
 
 (index,) = server.answer(info_request(0x0502))
 length = struct.unpack_from("<i", index, 416)[0]
-check("0x0502 echoes the 420-byte request", index[:416] == info_request(0x0502)[:416])
+request = info_request(0x0502)
+check("0x0502 echoes the request: its head, then its body from 20 (source at 32)",
+      index[:16] == request[:16] and index[16:412] == request[20:416] and
+      index[32:32 + 13] == "%sF10资讯路径".encode("gbk"))
 check("its length at 416 covers the information file", length == len(index) - 420 and
       index[420:426] == b"kqinfo" and index[428] == 127 and (length - 16) % 256 == 0)
 records = [index[436 + 256 * i:436 + 256 * (i + 1)] for i in range((length - 16) // 256)]

@@ -4,7 +4,8 @@ Every answer is derived from the market model: one synthetic set of
 information titles per security (and one for requests without a security,
 those of the information tree's list nodes).
 
-0x0501 / 0x0502  index answers: the 420-byte request echoed, the data length
+0x0501 / 0x0502  index answers: the 420-byte request echoed (its 16-byte head,
+        then its body from 20: the source text at 32), the data length
         as an int32 at 416, from 420 an information file: the 16-byte header
         ("kqinfo", 127, 1, int16 and int32 count) and 256-byte records.
         The set holds, oldest first: full items (kind 127) with author,
@@ -131,9 +132,12 @@ def key_of(packet):
 
 
 def echo_answer(server, request, data):
+    """The request echoed as answers carry it: its 16-byte head, then its body from 20
+    (the source text lands at 32, the title at 160), the length at 416, the data."""
     claim = len(data) + getattr(server, "info_overclaim", 0)
     server.info_overclaim = 0
-    head = bytearray(field(request[:REQUEST_SIZE], REQUEST_SIZE))
+    request = field(request[:REQUEST_SIZE], REQUEST_SIZE)
+    head = bytearray(request[:16] + request[20:LENGTH_AT] + b"\0" * 8)
     struct.pack_into("<i", head, LENGTH_AT, claim)
     return bytes(head) + data
 
