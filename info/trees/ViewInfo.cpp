@@ -491,7 +491,11 @@ int CViewInfo::OpenInfoUrl(const CString& strAddress, int nAddressBar)
 {
     m_nAddressBar = nAddressBar;
     StockInfoRecord* pRecord = GetStockInfo();
-    if (pRecord != NULL)
+    // A security's page stays one: its next title is asked for as before
+    // (turned into the browser page, it would ask for nothing more).
+    const bool bSecurityPage = pRecord != NULL && (pRecord->lKindWord == INFOPAGE_PARAM_SECURITY ||
+                                                   pRecord->lKindWord == INFOPAGE_PARAM_LIST_BOX);
+    if (pRecord != NULL && !bSecurityPage)
     {
         pRecord->lValue = INFOPAGE_CODE;
         if (pRecord->lKindWord != INFOPAGE_PARAM_CONTENT)

@@ -94,10 +94,10 @@ check("INFOOVERCLAIM: one answer claims 50 more bytes than it holds",
 
 folder = tempfile.mkdtemp()
 ia.write_settings(folder)
-path = open(os.path.join(folder, "Setting", "infopath.ini"), "rb").read().decode("gbk")
-check("infopath.ini has two providers with the F10 keys of both markets",
-      path.count("[") == 2 and path.count("上证F10资讯路径=") == 2 and path.count("深证F10资讯路径=") == 2)
 check("SelectStockType.ini names the exchanges",
       "SH=1101" in open(os.path.join(folder, "Setting", "SelectStockType.ini"), "rb").read().decode("gbk"))
+check("the login's settings carry two providers with the F10 keys of both markets",
+      ia.LOGIN_SETTINGS.count("[资讯路径-") == 2 and ia.LOGIN_SETTINGS.count("上证F10资讯路径=") == 2 and
+      ia.LOGIN_SETTINGS.count("深证F10资讯路径=") == 2)
 sys.exit(1 if failures else 0)
 PY

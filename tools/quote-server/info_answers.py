@@ -195,19 +195,28 @@ def control(server, command, raw, send):
         send("OK\n")
 
 
+# The information part of the login's settings text: the client builds
+# infopath.ini from the "资讯路径-<provider>" sections (two providers whose F10
+# sources cover both synthetic markets) and InfoTree.ini from the others (a
+# list node and a web-link node).
+LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
+                  "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
+                  "深证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
+                  "[资讯路径-备用资讯]\r\n"
+                  "上证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
+                  "深证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
+                  "[模拟资讯-特色]\r\n"
+                  "今日焦点=焦点类;list\r\n"
+                  "模拟网站=http://127.0.0.1/info?code=%s;url\r\n")
+
+
 def write_settings(client_dir):
-    """Setting\\infopath.ini (two providers whose text sources cover the synthetic markets),
-    SelectStockType.ini and SelectStockTree.ini of a client folder."""
+    """Setting\\SelectStockType.ini and SelectStockTree.ini of a client folder (infopath.ini
+    and InfoTree.ini come with the login, LOGIN_SETTINGS)."""
     import os
     folder = os.path.join(client_dir, "Setting")
     os.makedirs(folder, exist_ok=True)
     files = {
-        "infopath.ini": "[模拟资讯]\r\n"
-                        "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
-                        "深证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
-                        "[备用资讯]\r\n"
-                        "上证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
-                        "深证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n",
         "SelectStockType.ini": "[交易所代码]\r\nSH=1101\r\nSZ=1201\r\n[类型代号]\r\n1=A股\r\n",
         "SelectStockTree.ini": "[模拟选股]\r\n今日强势股=strong;select\r\n",
     }

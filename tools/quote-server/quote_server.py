@@ -913,7 +913,8 @@ def main(argv=None):
     parser.add_argument("--write-ini", metavar="CLIENT_DIR",
                         help="write Setting\\Communication.ini for the first site into CLIENT_DIR")
     parser.add_argument("--info-settings", metavar="CLIENT_DIR",
-                        help="write infopath.ini, SelectStockType.ini and SelectStockTree.ini into CLIENT_DIR")
+                        help="write SelectStockType.ini and SelectStockTree.ini into CLIENT_DIR; logins carry "
+                             "the information providers (infopath.ini) and tree nodes too")
     parser.add_argument("--server-name", default="行情模拟服务器", help="server name in Communication.ini")
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
     parser.add_argument("--settings", default="",
@@ -985,6 +986,8 @@ def main(argv=None):
     for (name, listener) in listeners:
         site = server.open_site(name, listener=listener)
         site.settings = gbk(options.settings.replace("\\n", "\r\n"))
+        if options.info_settings:
+            site.settings += gbk(info_answers.LOGIN_SETTINGS)
     if options.stocks > 100:
         threading.Thread(target=model.warm, daemon=True).start()
     if options.push_ms > 0:

@@ -198,6 +198,12 @@ TEST_F(InfoPage, TitlesOfTheAnswerAreListedAndTheFirstTextIsShown)
     EXPECT_STREQ("", PaneText());
     Deliver(textAnswer);
     EXPECT_STREQ("第一行\r\n第二行", PaneText());
+    // After an HTML text the security's page still asks for the next title.
+    m_pView->ShowContent("<P>html</P>", -1, "");
+    EXPECT_EQ(96, m_pView->GetPageParameter());
+    std::vector<BYTE> next = Request(cIndex);
+    ASSERT_EQ(420u, next.size());
+    EXPECT_EQ(0x0503, *(WORD*)next.data());
 }
 
 TEST_F(InfoPage, HtmlTextGoesToTheContentFileWithItsHead)
