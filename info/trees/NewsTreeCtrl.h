@@ -75,6 +75,9 @@ public:
     // (a label that cannot stand as a file name, an answer whose text has
     // no end inside its bytes, or no line).
     static CString WriteSelectionBlock(const InfoTreeNode* pNode, const CommEventRecord& answer);
+    // The block text of a stock-selection answer; FALSE when the answer is
+    // refused (no text ending inside its bytes, or no line).
+    static BOOL BuildSelectionBlock(const CommEventRecord& answer, CString& strBlock);
 
     // The web address of a link node's target: the first "%s" takes the
     // security's code ("%%" is a percent sign, any other "%" stays as it

@@ -123,25 +123,33 @@ void CNewsTreeCtrl::RequestSelection(InfoTreeNode* pNode)
         delete[] (BYTE*)packets[i];
 }
 
+BOOL CNewsTreeCtrl::BuildSelectionBlock(const CommEventRecord& answer, CString& strBlock)
+{
+    CString strText;
+    if (!SelectionText(answer, strText) || strText.IsEmpty())
+        return FALSE;
+    CStringArray arrLines;
+    if (SplitString(strText, "\r\n", arrLines) < 1)
+        return FALSE;
+    const CString strTypeFile = GetSysPath(SYSPATH_SETTING) + STOCK_TYPE_FILE;
+    strBlock = BLOCK_HEAD;
+    for (INT_PTR i = 0; i < arrLines.GetSize(); i++)
+        strBlock += BlockLine(arrLines[i], strTypeFile);
+    return TRUE;
+}
+
 CString CNewsTreeCtrl::WriteSelectionBlock(const InfoTreeNode* pNode, const CommEventRecord& answer)
 {
     // The label names a file of the Block folder: it must stand as one name.
     if (pNode == NULL || !IsSafeNameComponent(pNode->m_strLabel))
         return CString();
-    CString strText;
-    if (!SelectionText(answer, strText))
+    CString strBlock;
+    if (!BuildSelectionBlock(answer, strBlock))
         return CString();
     CFile file;
     const CString strPath = GetSysPath(SYSPATH_BLOCK) + pNode->m_strLabel + ".blk";
     if (!file.Open(strPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyNone))
         return CString();
-    CStringArray arrLines;
-    if (strText.IsEmpty() || SplitString(strText, "\r\n", arrLines) < 1)
-        return CString();
-    const CString strTypeFile = GetSysPath(SYSPATH_SETTING) + STOCK_TYPE_FILE;
-    CString strBlock = BLOCK_HEAD;
-    for (INT_PTR i = 0; i < arrLines.GetSize(); i++)
-        strBlock += BlockLine(arrLines[i], strTypeFile);
     file.Write((LPCSTR)strBlock, strBlock.GetLength());
     file.Close();
     return pNode->m_strLabel;
