@@ -6,6 +6,7 @@
 // the bytes that came (CInfoTextCtrl::GetAnswerText).
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
+#include "info/advanced/KqDlgZiXunSetting.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/InfoConfig.h"
@@ -475,6 +476,15 @@ void CViewInfo::ListProviders(CStringArray& arrItems, int* pnChecked)
 
 void CViewInfo::ChooseProvider(int nChoice)
 {
+    if (nChoice == INFOPAGE_PROVIDER_SETTINGS)
+    {
+        if (RunInfoProviderSettings(this) == 1)
+        {
+            ClearTitleList();
+            ReloadData();
+        }
+        return;
+    }
     CStringArray arrSections;
     ReadIniSectionKeys(NULL, arrSections, GetSysPath(SYSPATH_SETTING) + INFO_PATH_FILE);
     if (nChoice < 1 || nChoice > arrSections.GetSize())

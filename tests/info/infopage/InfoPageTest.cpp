@@ -25,9 +25,9 @@ namespace {
 // (the source text at 32), the length at 416.
 std::vector<BYTE> Echo(const std::vector<BYTE>& request)
 {
-    std::vector<BYTE> packet(request.begin(), request.begin() + 16);
-    packet.insert(packet.end(), request.begin() + 20, request.begin() + 416);
-    packet.resize(420, 0);
+    std::vector<BYTE> packet(420, 0);
+    memcpy(packet.data(), request.data(), 16);
+    memcpy(packet.data() + 16, request.data() + 20, 416 - 20);
     return packet;
 }
 
@@ -235,6 +235,27 @@ TEST_F(InfoPage, HtmlTextGoesToTheContentFileWithItsHead)
     // The one-line address was opened as one; the two-line one is shown as text.
     EXPECT_STREQ("www.example.com/a", m_pView->GetCurrentAddress());
     EXPECT_NE(-1, PaneText().Find("second line"));
+}
+
+TEST_F(InfoPage, WithASelectedTitleTheContentFileNamesItsCharacterSet)
+{
+    ShowStock(0x1101, "600000");
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    std::vector<BYTE> request = Request(cIndex);
+    ASSERT_EQ(420u, request.size());
+    // The second title's text is in BIG5 (a non-zero first byte at 199).
+    std::vector<BYTE> answer = IndexAnswer(request, {Title(20070315, 93000, "gb"), Title(20070315, 93000, "big5", 1)});
+    Deliver(answer);
+    ASSERT_EQ(2, m_pView->GetTitleCount());
+    CPimCoolTab* pBar = m_pView->GetTitleBar();
+    for (int n : {0, 1})
+    {
+        pBar->SetCurSel(n, TRUE);
+        const std::string strContent = testsupport::ReadWholeFile((LPCSTR)m_pView->ShowContent("<p>x</p>", 1, "标题"));
+        EXPECT_EQ(0u, strContent.find("<HEAD><meta http-equiv=Content-Type content=text/html;charset=")) << n;
+        EXPECT_NE(std::string::npos, strContent.find(n == 1 ? "charset=BIG5>" : "charset=gb2312>")) << n;
+        EXPECT_NE(std::string::npos, strContent.find("</HEAD><title>标题</title><BODY text=RGB(")) << n;
+    }
 }
 
 TEST_F(InfoPage, ProviderMenuListsTheSectionsAndChoosingReloads)
