@@ -40,6 +40,7 @@
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "info/trees/NewsTreeLinks.h"
+#include "info/trees/InfoPageRegistration.h"
 #include "info/popups/OpenPromptThread.h"
 #include "app/MainFrame.h"
 #include "pages/PageMenuHooks.h"
@@ -201,6 +202,7 @@ void BuildOwnLibraries()
 void BuildLateProgramModules()
 {
     InstallNewsTreeLinks();
+    RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;
     InstallAlarmHooks();

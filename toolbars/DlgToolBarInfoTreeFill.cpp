@@ -173,6 +173,8 @@ void CDlgToolBarInfoTree::FillTreeFromIni(CTreeCtrl* pTree, CString strFile, HTR
     }
     if (hSelect != NULL)
         pTree->SelectItem(hSelect);
+    if (g_newsTreeHooks.pfnTreeFileLoaded != NULL)
+        g_newsTreeHooks.pfnTreeFileLoaded(pTree);
 }
 
 HTREEITEM CDlgToolBarInfoTree::AddInfoItem(CString strGroup, CString strName, int nKind, CString strPath,

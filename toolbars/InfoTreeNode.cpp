@@ -1,6 +1,7 @@
 // InfoTreeNode.
 #include "toolbars/InfoTreeNode.h"
 #include "toolbars/InfoItemGroupArray.h"
+#include "base/AddressField.h"
 #include <cstdlib>
 
 InfoTreeNode::InfoTreeNode(LPCSTR lpszTarget, int nKind, LPCSTR lpszSection, LPCSTR lpszValue)
@@ -12,6 +13,9 @@ InfoTreeNode::InfoTreeNode(LPCSTR lpszTarget, int nKind, LPCSTR lpszSection, LPC
 
 InfoTreeNode::~InfoTreeNode()
 {
+    // A stock-selection request may carry the node's number as its
+    // requester: an answer that comes after the node went finds no node.
+    ReleaseAddressField32(this);
     FreeData();
 }
 

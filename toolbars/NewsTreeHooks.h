@@ -45,6 +45,9 @@ struct NewsTreeHooks
     void (*pfnDeleteAllNodeData)(CTreeCtrl* pTree, HTREEITEM hStart);
     // Colours, font and item height of the display settings.
     void (*pfnApplyDisplaySettings)(CTreeCtrl* pTree);
+    // The tree was filled from its tree file: the file's checksum is kept
+    // (for the tree's HasTreeFileChanged).
+    void (*pfnTreeFileLoaded)(CTreeCtrl* pTree);
 
     // Set by the navigation bar: rebuilds the list of blocks under hItem of
     // its stock tree after the command (241 or 242) was sent. NULL: the

@@ -363,7 +363,7 @@ void CNewsTreeCtrl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult)
 LRESULT CNewsTreeCtrl::OnCommData(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == 0 || wParam != (WPARAM)g_nMsgCommData)
-        return 0;
+        return OnSelectionAnswer((const CommEventRecord*)lParam);
     // From the bar: open an item (0: the selected one).
     HTREEITEM hItem = lParam != 0 ? (HTREEITEM)lParam : GetSelectedItem();
     if (hItem == NULL)

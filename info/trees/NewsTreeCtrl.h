@@ -21,7 +21,11 @@ enum
     NEWSTREE_CMD_USER_BLOCKS = 241,
     NEWSTREE_CMD_USER_BLOCKS2 = 242,
     NEWSTREE_DRAG_URL = 4105,        // "Compile Drag Data": a web address for the information page
+    NEWSTREE_DRAG_BLOCK = 4101,      // "Compile Drag Data": a block for the quote board
+    NEWSTREE_SELECTION_TEXT_AT = 280, // the text of a stock-selection answer
 };
+
+struct CommEventRecord;
 
 class CNewsTreeCtrl : public CTreeCtrl
 {
@@ -58,6 +62,22 @@ public:
     // without a window.
     virtual void DeleteAllNodeData(HTREEITEM hStart);
     void ApplyDisplaySettings();
+    // Whether the tree file (Setting\ + tree file) differs from the file
+    // last taken as loaded (RecordTreeChecksum); a file never recorded
+    // counts as changed when it exists and is not empty.
+    BOOL HasTreeFileChanged();
+    // Takes the tree file as loaded: its checksum is kept.
+    void RecordTreeChecksum();
+
+    // The block file of a stock-selection answer: Block\<label>.blk,
+    // "SELF" and a line "%hx.%s=name [type-extra]" for each known security
+    // of the answer's lines. The label, or empty when no file was written
+    // (a label that cannot stand as a file name, an answer whose text has
+    // no end inside its bytes, or no line).
+    static CString WriteSelectionBlock(const InfoTreeNode* pNode, const CommEventRecord& answer);
+    // The block text of a stock-selection answer; FALSE when the answer is
+    // refused (no text ending inside its bytes, or no line).
+    static BOOL BuildSelectionBlock(const CommEventRecord& answer, CString& strBlock);
 
     // The web address of a link node's target: the first "%s" takes the
     // security's code ("%%" is a percent sign, any other "%" stays as it
@@ -76,6 +96,11 @@ protected:
     // the file refused the repair (the user is warned).
     BOOL CheckTreeEntry(InfoTreeNode* pNode, const CString& strLabel);
     void RequestInfoList(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrame);
+    // Sends the stock-selection request of a kind-7 node to the quote link.
+    void RequestSelection(InfoTreeNode* pNode);
+    // A stock-selection answer for a node of this tree: its block file and
+    // the quote board on it; 1 when taken.
+    LRESULT OnSelectionAnswer(const CommEventRecord* pAnswer);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

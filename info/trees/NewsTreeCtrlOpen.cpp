@@ -128,9 +128,14 @@ void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
     const CString strLabel = GetItemText(hItem);
     if (pNode == NULL || pFrame == NULL || pFrame->GetSafeHwnd() == NULL || strLabel.IsEmpty())
         return;
-    // Stock selections need their request builder; the information browser
-    // (categories and favourites) is not part of this program yet.
-    if (pNode->GetKind() == INFONODE_SELECTION || !CheckTreeEntry(pNode, strLabel))
+    if (pNode->GetKind() == INFONODE_SELECTION)
+    {
+        RequestSelection(pNode);
+        return;
+    }
+    // The information browser (categories and favourites) is not part of
+    // this program yet.
+    if (!CheckTreeEntry(pNode, strLabel))
         return;
     switch (pNode->GetKind())
     {

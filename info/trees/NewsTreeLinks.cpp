@@ -78,6 +78,12 @@ void ApplyDisplaySettings(CTreeCtrl* pTree)
         p->ApplyDisplaySettings();
 }
 
+void TreeFileLoaded(CTreeCtrl* pTree)
+{
+    if (CNewsTreeCtrl* p = NewsTreeOf(pTree))
+        p->RecordTreeChecksum();
+}
+
 CWnd* NewTabBar(CWnd* pParent)
 {
     CPimCoolTab* pTabBar = CPimCoolTab::CreateTabBar(pParent, TAB_BAR_STYLE);
@@ -178,6 +184,7 @@ void InstallNewsTreeLinks()
     hooks.pfnRestoreSelection = &RestoreSelection;
     hooks.pfnDeleteAllNodeData = &DeleteAllNodeData;
     hooks.pfnApplyDisplaySettings = &ApplyDisplaySettings;
+    hooks.pfnTreeFileLoaded = &TreeFileLoaded;
     hooks.pfnNewTabBar = &NewTabBar;
     hooks.pfnAddTab = &AddTab;
     hooks.pfnGetTabCount = &GetTabCount;

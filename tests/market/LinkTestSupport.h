@@ -257,6 +257,7 @@ public:
         unsigned nType;
         int nLength;
         long lRequester;
+        std::string strNote;   // the rest of the line (GBK), when the event has one
     };
     std::vector<LogLine> Log()
     {
@@ -269,6 +270,9 @@ public:
             LogLine line = {};
             in >> line.nSeq >> line.strSite >> line.nConn >> line.strEvent >> std::hex >> line.nType >> std::dec >>
                 line.nLength >> line.lRequester;
+            std::getline(in, line.strNote);
+            if (!line.strNote.empty() && line.strNote[0] == ' ')
+                line.strNote.erase(0, 1);
             lines.push_back(line);
         }
         return lines;

@@ -48,6 +48,7 @@ import report_answers
 import strip_answers
 import account_answers
 import frame_answers
+import info_answers
 import hostile_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
@@ -116,6 +117,7 @@ CONTROL_HELP += file_answers.CONTROL_HELP
 CONTROL_HELP += kline_answers.CONTROL_HELP
 CONTROL_HELP += index_answers.CONTROL_HELP
 CONTROL_HELP += notice_answers.CONTROL_HELP
+CONTROL_HELP += info_answers.CONTROL_HELP
 CONTROL_HELP += alarm_answers.CONTROL_HELP
 CONTROL_HELP += trend_answers.CONTROL_HELP
 CONTROL_HELP += report_answers.CONTROL_HELP
@@ -666,6 +668,9 @@ class QuoteServer:
         frame = frame_answers.answer(self, packet)
         if frame:
             return frame
+        info = info_answers.answer(self, packet)
+        if info is not None:
+            return info
         report = report_answers.answer(self, packet)
         if report:
             return report
@@ -836,6 +841,8 @@ class QuoteServer:
                     account_answers.control(self, command, raw, send)
                 elif command in frame_answers.CONTROL_COMMANDS:
                     frame_answers.control(self, command, raw, send)
+                elif command in info_answers.CONTROL_COMMANDS:
+                    info_answers.control(self, command, raw, send)
                 elif command in model_control.CONTROL_COMMANDS:
                     model_control.control(self, command, raw, send)
                 elif command in hostile_answers.CONTROL_COMMANDS:
@@ -914,6 +921,9 @@ def main(argv=None):
     parser.add_argument("--stocks", type=int, default=40, help="synthetic securities per exchange")
     parser.add_argument("--write-ini", metavar="CLIENT_DIR",
                         help="write Setting\\Communication.ini for the first site into CLIENT_DIR")
+    parser.add_argument("--info-settings", metavar="CLIENT_DIR",
+                        help="write SelectStockType.ini and SelectStockTree.ini into CLIENT_DIR; logins carry "
+                             "the information providers (infopath.ini) and tree nodes too")
     parser.add_argument("--server-name", default="行情模拟服务器", help="server name in Communication.ini")
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
     parser.add_argument("--settings", default="",
@@ -969,6 +979,9 @@ def main(argv=None):
         folder = write_communication_ini(options.write_ini, options.server_name, port, options.ini_user)
         print("quote server: 127.0.0.1:%d, settings in %s" % (port, folder), file=sys.stderr)
 
+    if options.info_settings:
+        info_answers.write_settings(options.info_settings)
+
     if options.background:
         pid = os.fork()
         if pid > 0:
@@ -982,6 +995,8 @@ def main(argv=None):
     for (name, listener) in listeners:
         site = server.open_site(name, listener=listener)
         site.settings = gbk(options.settings.replace("\\n", "\r\n"))
+        if options.info_settings:
+            site.settings += gbk(info_answers.LOGIN_SETTINGS)
     if options.stocks > 100:
         threading.Thread(target=model.warm, daemon=True).start()
     if options.push_ms > 0:

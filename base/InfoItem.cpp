@@ -1,0 +1,64 @@
+#include "base/InfoItem.h"
+#include "base/TextField.h"
+#include <string.h>
+
+bool InfoItem::IsReadable() const
+{
+    return IsFull() && (cState == INFO_ITEM_STATE_HTML || cState == INFO_ITEM_STATE_WEB_ARCHIVE);
+}
+
+bool InfoItem::IsWebArchive() const
+{
+    return IsFull() && cState == INFO_ITEM_STATE_WEB_ARCHIVE;
+}
+
+int InfoItem::GetAttachmentCount() const
+{
+    if (!IsReadable())
+        return 0;
+    int nCount = 0;
+    for (int i = 0; i < INFO_ITEM_SLOTS; i++)
+        if (lSlots[i] != 0)
+            nCount++;
+    return nCount;
+}
+
+CString InfoItem::GetTitle() const
+{
+    return TextOfField(szTitle, sizeof(szTitle));
+}
+
+InfoItem InfoItem::FromRecord(const InfoIndexRecord& record)
+{
+    InfoItem item;
+    memcpy(&item, &record, sizeof(item));
+    return item;
+}
+
+InfoIndexRecord InfoItem::ToRecord() const
+{
+    InfoIndexRecord record;
+    memcpy(&record, this, sizeof(record));
+    return record;
+}
+
+CString FormatInfoItemCaption(const InfoItem& item)
+{
+    CString strCaption;
+    if (item.lDate != 0)
+        strCaption.Format("%04d年%02d月%02d日", (int)(item.lDate / 10000), (int)(item.lDate / 100 % 100),
+                          (int)(item.lDate % 100));
+    const long lTime = item.lTime != 0 ? item.lTime : 1;
+    CString strTime;
+    strTime.Format("%02d:%02d:%02d  ", (int)(lTime / 10000), (int)(lTime / 100 % 100), (int)(lTime % 100));
+    return strCaption + strTime + item.GetTitle();
+}
+
+long GetStarKey(long lGrade)
+{
+    static const long s_keys[] = {0x8000000, 0x4000000, 0x2000000, 0x1000000, 0x800000};
+    for (long lKey : s_keys)
+        if ((lGrade & lKey) != 0)
+            return lKey;
+    return 0;
+}

@@ -1,0 +1,93 @@
+// CInfoTextCtrl: the read-only rich-text pane in which the information page
+// shows one information text. It shows the text in one font and one colour
+// pair, lets the user select and copy and scroll automatically, and hands
+// keys and information answers on to the page that owns it (its parent)
+// and the page frame. Typed characters never change the text: they go to
+// the page frame, whose keyboard wizard starts there.
+#pragma once
+#include "fw/RichEditView.h"
+
+class CViewCutPage;
+struct CommEventRecord;
+
+enum
+{
+    INFOTEXT_ID = 256,
+    INFOTEXT_TITLE_MESSAGE = WM_USER + 10003,   // 11027: title and stock key from the page
+    INFOTEXT_CLEAR = WM_USER + 10003,           // wParam of INFOTEXT_TITLE_MESSAGE: clear the text
+    INFOTEXT_STOCK_KEY = 11028,                 // wParam: lParam is the stock key
+    INFOTEXT_ESCAPE_QUERY = WM_USER + 10,       // asked of the grandparent with wParam 30872
+    INFOTEXT_ESCAPE_OWN = 30872,
+    INFOTEXT_CHAR_FLAGS = (int)0xFFFF0000,
+    INFOTEXT_CMD_SCROLL_UP_LINE = 32794,
+    INFOTEXT_CMD_SCROLL_DOWN_LINE = 32795,
+    INFOTEXT_CMD_SCROLL_UP_PAGE = 32798,
+    INFOTEXT_CMD_SCROLL_DOWN_PAGE = 32799,
+    INFOTEXT_CMD_SCROLL_STOP = 32793,
+    INFOTEXT_CMD_BACK = 30009,
+};
+
+#define INFOTEXT_SETTINGS_SECTION "信息浏览-设置"
+#define INFOTEXT_MARGIN_KEY "szPageMargin"
+
+class CInfoTextCtrl : public CRichEditView
+{
+    DECLARE_DYNCREATE(CInfoTextCtrl)
+public:
+    CInfoTextCtrl();
+    // Writes the margins back to the profile.
+    virtual ~CInfoTextCtrl();
+
+    // Creates the pane as child 256 of the owner page.
+    BOOL CreatePane(CWnd* pOwner);
+    // The whole text, the caret at its start.
+    void SetInfoText(const CString& strText);
+    // Colours of the display settings (print: black text on white).
+    void ApplyF10TextColor(BOOL bPrint);
+    void ApplyF10BackColor(BOOL bPrint);
+    // Lines per automatic tick (negative up, 0 stops).
+    void StartAutoScroll(int nLines);
+    int GetAutoScrollLines() const { return m_nAutoScrollLines; }
+    // Lines of one automatic page step: the formatting rectangle's height
+    // over the line height, plus one; 10 when no whole line fits or the
+    // line height is 0.
+    int GetPageLines();
+    // Whether the text shows its start (bTop) or its rest fits the window.
+    BOOL IsScrollLimit(BOOL bTop);
+    const CRect& GetMargins() const { return m_rectMargin; }
+    const CString& GetTitle() const { return m_strTitle; }
+    // The information answer of an event: its text is the int32 length at
+    // 416 and the bytes from 420; FALSE (nothing taken) when the event is
+    // not whole or the length runs past its bytes.
+    static BOOL GetAnswerText(const CommEventRecord* pEvent, CString& strText);
+    // The margins of a profile entry: the defaults (612, 1440, 1179, 1440
+    // twips) unless the entry is 16 bytes of even text length.
+    static CRect ReadMargins();
+
+protected:
+    CString m_strTitle;
+    int m_nAutoScrollLines;
+
+    CViewCutPage* GetOwnerPage() const;
+    void OnBack();
+
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    virtual void OnDraw(CDC*) {}
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnDropFiles(HDROP hDrop);
+    afx_msg LRESULT OnPaste(WPARAM, LPARAM);
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+    afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTitleMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnQuietMessage(WPARAM, LPARAM) { return 0; }
+    afx_msg void OnScrollCommand(UINT nID);
+    afx_msg void OnBackCommand() { OnBack(); }
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,8 @@
+#include "info/trees/InfoPageRegistration.h"
+#include "info/trees/ViewInfo.h"
+#include "pages/PageViewClasses.h"
+
+void RegisterInfoPageViews()
+{
+    RegisterPageViewClass(RUNTIME_CLASS(CViewInfo));
+}

@@ -1,0 +1,5 @@
+// The page views of the information library, registered by class name for
+// the page types that show them (28491 and 28691: CViewInfo).
+#pragma once
+
+void RegisterInfoPageViews();

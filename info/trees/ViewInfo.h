@@ -1,0 +1,120 @@
+// CViewInfo: the information page (page types 28491 "资料浏览" and 28691
+// "浏览器"). For the current security it looks up the information source of
+// the security's market in infopath.ini under the current information
+// provider: a web address is shown as the page; otherwise the server is
+// asked for the security's information titles, which the title bar along
+// the top lists, and choosing a title asks for its text, which the text
+// pane below shows.
+#pragma once
+#include "chart/pageview/ViewCutPage.h"
+#include "fw/afxtempl.h"
+#include "base/InfoItem.h"
+#include "base/StockKey.h"
+
+class CInfoTextCtrl;
+class CPimCoolTab;
+struct CommEventRecord;
+
+enum
+{
+    INFOPAGE_PARAM_SECURITY = 96,
+    INFOPAGE_PARAM_LIST_BOX = 101,
+    INFOPAGE_PARAM_CONTENT = 104,
+    INFOPAGE_PARAM_BROWSER = 28490,
+    INFOPAGE_CODE = 80,
+    INFOPAGE_TITLE_TAB = 4096,           // the title bar's standard tab
+    INFOPAGE_PROVIDER_TAB = 0x4000,      // "配置^"
+    INFOPAGE_TITLE_ITEM_FLAGS = 9,
+    INFOPAGE_PROVIDER_SETTINGS = 1024,   // "设置..." of the provider menu
+    INFOPAGE_RECORD_CHOSEN = WM_USER + 10,
+};
+
+#define INFOPAGE_WAITING_TEXT "数据传输中,请稍候..."
+
+class CViewInfo : public CViewCutPage
+{
+    DECLARE_DYNCREATE(CViewInfo)
+public:
+    CViewInfo();
+    virtual ~CViewInfo();
+
+    // The page parameter: the second int32 of the page's record.
+    long GetPageParameter();
+    void SetPageParameter(long lParameter);
+    CInfoTextCtrl* GetTextView() const { return m_pTextView; }
+    CPimCoolTab* GetTitleBar() const { return m_pTitleBar; }
+    int GetTitleCount() const { return (int)m_titles.GetSize(); }
+    const InfoItem* GetTitle(int n) const { return n >= 0 && n < m_titles.GetSize() ? m_titles[n] : NULL; }
+    int IsWebShown() const { return m_nWebShown; }
+    int GetPageMode() const { return m_nPageMode; }
+    void SetPageMode(int nMode) { m_nPageMode = nMode; }
+    const CString& GetCurrentAddress() const { return m_strCurrentAddress; }
+    const CString& GetDisplayName() const { return m_strDisplayName; }
+
+    // The request of the page (view-host request builder): 0x0502 for the
+    // security's titles, 0x0503 for the chosen title's text; null when the
+    // page shows a web address or cannot ask.
+    BYTE* MakeRequest(int& nLength, BYTE cIndex);
+    virtual void ReloadData();
+    // The page shows the new security: its titles are asked for (the page
+    // parameter becomes 96 unless it is the browser or a content page).
+    virtual int ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList);
+    // Shows an address (until the web views land: the address as text).
+    int OpenInfoUrl(const CString& strAddress, int nAddressBar);
+    // Text, HTML (1), text (0) or decided (-1); the content file path.
+    CString ShowContent(const CString& strText, int nHtml, const CString& strTitle);
+    // An index answer (0x0501/0x0502) of the kind: titles listed, the first
+    // one asked for. 0.
+    int OnIndexAnswer(int nKind, const CommEventRecord* pEvent);
+    void FillTitleList(BOOL bRequest);
+    void RequestSelectedTitle();
+    // Removes the titles (and the text pane's text).
+    void ClearTitleList();
+    // Lets the text pane have the whole page (nHide non-zero) or the title
+    // list (0); only in list-box mode or with 2. 1 when it acted.
+    int ToggleTitleList(int nHide);
+    // The provider menu's choice: a 1-based section of infopath.ini, or
+    // 1024 for the settings dialog. The list is cleared and reloaded.
+    void ChooseProvider(int nChoice);
+    // The sections of infopath.ini as the provider menu lists them
+    // ("1、name" ...), the current one's index in pnChecked.
+    static void ListProviders(CStringArray& arrItems, int* pnChecked);
+    // The page's int32 of its page file: web flag bits 0-7, mode bits 8-15.
+    int GetStateWord() const { return (m_nWebShown & 0xFF) | ((m_nPageMode & 0xFF) << 8); }
+    void SetStateWord(int nWord);
+    virtual void SerializeContent(CArchive& ar);
+    virtual CString GetPageTitle();
+    virtual void LayoutPage(RECT rect, int nValue);
+    virtual void SetStockInfo(const StockInfoRecord* pRecord);
+    virtual void GetContentRect(CRect& rect);
+    virtual void OnInitialUpdate();
+    virtual void OnDraw(CDC* pDC);
+
+protected:
+    CPimCoolTab* m_pTitleBar;
+    CInfoTextCtrl* m_pTextView;
+    CString m_strPathKeyFormat;
+    int m_nAddressBar;
+    int m_nPageMode;
+    CString m_strCurrentAddress;
+    int m_nWebShown;
+    int m_nLastTitle;
+    CArray<InfoItem*, InfoItem*> m_titles;
+    CString m_strDisplayName;
+    CString m_strContentFile;
+
+    void MakeChildren();
+    void FreeTitles();
+    void Layout();
+    StockEntry* PageStock();
+    void SendRequest(BYTE* pPacket, int nLength, int nFlags);
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTitleBarChange(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTitleBarClick(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The test quote server's information answers: 0x0502 echoes the request and
+# carries an information file of the security's synthetic titles (full items,
+# plain titles, one in BIG5), 0x0503 the chosen title's text in its three
+# forms, 0x0504 a user item's text, 0x0506 the stock-selection lines; each
+# request is logged as "info" with its key and source; INFOOVERCLAIM makes
+# one answer claim more than it holds; the settings run-default writes.
+set -u
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
+import os, struct, sys, tempfile
+import info_answers as ia
+import market_model
+import quote_server as qs
+
+failures = 0
+def check(name, ok):
+    global failures
+    print(("ok: " if ok else "FAILED: ") + name)
+    failures += 0 if ok else 1
+
+model = market_model.MarketModel(5)
+server = qs.QuoteServer([], open_login=True, model=model)
+
+def info_request(ptype, key=(0x1101, b"990001"), source="%sF10资讯路径", offset=0):
+    p = bytearray(420)
+    struct.pack_into("<HBBi", p, 0, ptype, 9, 0, 0x1234)
+    if key:
+        struct.pack_into("<H6s", p, 8, key[0], key[1])
+    src = source.encode("gbk")
+    p[36:36 + len(src)] = src
+    struct.pack_into("<i", p, 24, offset)
+    return bytes(p)
+
+(index,) = server.answer(info_request(0x0502))
+length = struct.unpack_from("<i", index, 416)[0]
+request = info_request(0x0502)
+check("0x0502 echoes the request: its head, then its body from 20 (source at 32)",
+      index[:16] == request[:16] and index[16:412] == request[20:416] and
+      index[32:32 + 13] == "%sF10资讯路径".encode("gbk"))
+check("its length at 416 covers the information file", length == len(index) - 420 and
+      index[420:426] == b"kqinfo" and index[428] == 127 and (length - 16) % 256 == 0)
+records = [index[436 + 256 * i:436 + 256 * (i + 1)] for i in range((length - 16) // 256)]
+kinds = [r[0] for r in records]
+check("full items and plain titles", 127 in kinds and 0 in kinds)
+full = [r for r in records if r[0] == 127]
+check("a full item has author, source and slots",
+      full[0][163:171].rstrip(b"\0") and full[0][171:183].rstrip(b"\0") and struct.unpack_from("<i", full[0], 211)[0])
+big5 = [r for r in records if r[0] != 127 and r[199]]
+check("one plain title is marked BIG5", len(big5) == 1)
+check("titles name the security", "模拟股份001" in records[1][11:75].split(b"\0")[0].decode("gbk"))
+dates = [struct.unpack_from("<i", r, 3)[0] for r in records]
+check("two titles share the model's date", dates.count(model.date_number()) == 2)
+texts = []
+for r in records:
+    offset = struct.unpack_from("<i", r, 155)[0]
+    (text,) = server.answer(info_request(0x0503, offset=offset))
+    n = struct.unpack_from("<i", text, 416)[0]
+    check("0x0503 length %d = bytes after 420 and = the record's length" % n,
+          n == len(text) - 420 and n == struct.unpack_from("<i", r, 159)[0])
+    texts.append(text[420:])
+check("one text starts with <P>", any(t.startswith(b"<P") for t in texts))
+check("one text is plain", any(not t.startswith(b"<P") and t.endswith(b"\r\n") for t in texts))
+check("one text ends in two 82-byte attachment records",
+      any(t[-82:-2].rstrip(b"\0").endswith(b".pdf") and t[-164:-84].rstrip(b"\0").endswith(b".txt") for t in texts))
+p = bytearray(info_request(0x0504, key=None, source=""))
+p[228:236] = b"/my/item"
+(user,) = server.answer(bytes(p))
+check("0x0504 names the item's address", b"/my/item" in user[420:])
+
+text = b"strong"
+n = (len(text) + 9 + 7) // 8
+sel = bytearray(20 + 8 * n)
+struct.pack_into("<HBBi", sel, 0, 0x0506, 5, 0, 0x4321)
+struct.pack_into("<ii", sel, 20, 0, len(text))
+sel[28:28 + len(text)] = text
+(answer,) = server.answer(bytes(sel))
+size = struct.unpack_from("<i", answer, 276)[0]
+lines = answer[280:280 + size].split(b"\0")[0].decode("gbk").split("\r\n")
+check("0x0506 echoes index and requester", answer[2] == 5 and struct.unpack_from("<i", answer, 4)[0] == 0x4321)
+check("0x0506's text ends with its NUL inside its length", answer[280 + size - 1] == 0 and len(answer) == 280 + size)
+check("lines type,exchange,code name the model's shares and one unknown security",
+      "1,SH,990001,涨幅居前" in lines and "1,SH,999999" in lines and all(len(l.split(",")) >= 3 for l in lines))
+log = [l for l in server.log_lines if " info " in l]
+check("requests are logged with key and source",
+      any("0502 420 4660 1101.990001 %sF10资讯路径" in l for l in log) and any("0506 %d 17185 strong" % len(sel) in l for l in log))
+said = []
+ia.control(server, "INFOOVERCLAIM", b"INFOOVERCLAIM 50\n", said.append)
+(over,) = server.answer(info_request(0x0502))
+(again,) = server.answer(info_request(0x0502))
+check("INFOOVERCLAIM: one answer claims 50 more bytes than it holds",
+      said == ["OK\n"] and struct.unpack_from("<i", over, 416)[0] == len(over) - 420 + 50 and
+      struct.unpack_from("<i", again, 416)[0] == len(again) - 420)
+
+folder = tempfile.mkdtemp()
+ia.write_settings(folder)
+check("SelectStockType.ini names the exchanges",
+      "SH=1101" in open(os.path.join(folder, "Setting", "SelectStockType.ini"), "rb").read().decode("gbk"))
+check("the login's settings carry two providers with the F10 keys of both markets",
+      ia.LOGIN_SETTINGS.count("[资讯路径-") == 2 and ia.LOGIN_SETTINGS.count("上证F10资讯路径=") == 2 and
+      ia.LOGIN_SETTINGS.count("深证F10资讯路径=") == 2)
+sys.exit(1 if failures else 0)
+PY

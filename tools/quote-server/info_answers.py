@@ -1,0 +1,226 @@
+"""Information answers of the test quote server (Python 3 standard library only).
+
+Every answer is derived from the market model: one synthetic set of
+information titles per security (and one for requests without a security,
+those of the information tree's list nodes).
+
+0x0501 / 0x0502  index answers: the 420-byte request echoed (its 16-byte head,
+        then its body from 20: the source text at 32), the data length
+        as an int32 at 416, from 420 an information file: the 16-byte header
+        ("kqinfo", 127, 1, int16 and int32 count) and 256-byte records.
+        The set holds, oldest first: full items (kind 127) with author,
+        source, service, grade and attachment slots; plain titles; one plain
+        title in BIG5 (marked by a non-zero first byte at 199). Two titles
+        share the model's date; every record names its text with the
+        content offset (number x 4096) at 155 and the length at 159.
+0x0503  item text: the request echoed, the length at 416, the text from 420.
+        The record's number (offset / 4096) chooses the form: "<P>" text,
+        plain lines, or plain lines ending in two 82-byte attachment records
+        (the file name in the first 80 bytes).
+0x0504  user-defined item: the request echoed, a text naming the address.
+0x0506  stock selection (the text request of the stock-selection tree, on
+        the quote link): a 20-byte head (type, index, requester echoed), a
+        256-byte name (empty) at 20, the text length at 276 and from 280 the
+        text with its NUL: lines "type,exchange,code[,extra]" naming shares
+        of the model and one unknown security.
+
+Each request is logged as "info" with its type, length and requester, and a
+note: the key "mtype.code" (or "-") and the source text (0x0501-0x0504) or
+the request text (0x0506).
+"""
+
+import struct
+
+PACKET_SECRET_LIST = 0x0501
+PACKET_LIST = 0x0502
+PACKET_TEXT = 0x0503
+PACKET_USER_ITEM = 0x0504
+PACKET_SELECTION = 0x0506
+INFO_TYPES = (PACKET_SECRET_LIST, PACKET_LIST, PACKET_TEXT, PACKET_USER_ITEM)
+REQUEST_SIZE = 420
+LENGTH_AT = 416
+SOURCE_AT, SOURCE_SIZE = 36, 128
+ADDRESS_AT, ADDRESS_SIZE = 228, 192
+RANGE_AT = 24
+RECORD_SIZE = 256
+CONTENT_STEP = 4096
+ATTACHMENT_SIZE = 82
+SELECTION_TEXT_AT = 280
+
+CONTROL_HELP = """\
+INFOOVERCLAIM [n]         the next information answer claims n (default 100) more bytes at
+                          416 than it holds; -> OK
+"""
+CONTROL_COMMANDS = ("INFOOVERCLAIM",)
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def field(data, size):
+    return data[:size].ljust(size, b"\0")
+
+
+def text_of(data):
+    return data.split(b"\0", 1)[0]
+
+
+def record(kind, date, time, title, number, length, service=0, author=b"", source=b"", slots=(),
+           grade=0, state=0, status=0, group=-1):
+    """One 256-byte information record."""
+    out = bytearray(RECORD_SIZE)
+    out[0] = kind
+    struct.pack_into("<ii", out, 3, date, time)
+    out[11:75] = field(title, 64)
+    out[75:155] = field(b"info/%d.txt" % number, 80)
+    struct.pack_into("<ii", out, 155, number * CONTENT_STEP, length)
+    out[163:171] = field(author, 8)
+    out[171:183] = field(source, 12)
+    slots = (list(slots) + [0] * 5)[:5]
+    struct.pack_into("<iii5ii", out, 199, service, status, grade, *slots, group)
+    out[255] = state
+    return bytes(out)
+
+
+def name_of(server, key):
+    security = server.model.security(key, make=False) if key else None
+    return security.name if security is not None else "模拟资讯"
+
+
+def titles(server, key):
+    """The set of (number, record) of a security (key None: the general set), oldest first."""
+    date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
+    name = name_of(server, key)
+    prior = date - 1 if date % 100 > 1 else date
+    items = [
+        (1, prior, 150000, gbk("%s 年度报告摘要" % name), dict(kind=127, author=gbk("模拟作者"),
+                                                            source=gbk("模拟资讯社"), service=7,
+                                                            slots=(11, 0, 12), grade=0x2000000)),
+        (2, date, 93000, gbk("%s 早间提示" % name), dict(kind=0)),
+        (3, date, 143000, gbk("%s 盘中公告" % name), dict(kind=0)),
+        (4, prior, 100000, "%s 公司新聞" % name.replace("模拟", "模擬"), dict(kind=0, service=1)),
+        (5, prior, 0, gbk("%s 股东大会通知" % name), dict(kind=127, author=gbk("董事会"),
+                                                      source=gbk("公告"), service=7, state=1)),
+    ]
+    out = []
+    for number, day, time, title, extra in items:
+        if isinstance(title, str):
+            title = title.encode("big5", "replace")
+        kind = extra.pop("kind")
+        body = content(server, key, number)
+        out.append((number, record(kind, day, time, title, number, len(body), **extra)))
+    return out
+
+
+def content(server, key, number):
+    """The text of a record: "<P>" text, plain lines, or lines and two attachment records."""
+    name = name_of(server, key)
+    code = key[1] if key else "-"
+    if number % 3 == 0:
+        return gbk("<P>%s（%s）第%d条资讯。</P><P>模拟正文。</P>" % (name, code, number))
+    lines = gbk("%s（%s）第%d条资讯\r\n模拟正文第一行\r\n模拟正文第二行\r\n" % (name, code, number))
+    if number % 3 == 1:
+        return lines
+    return lines + field(gbk("附件%d甲.txt" % number), 80) + b"\0\0" + field(gbk("附件%d乙.pdf" % number), 80) + b"\0\0"
+
+
+def key_of(packet):
+    mtype, code = struct.unpack_from("<H6s", packet, 8)
+    code = code.split(b"\0", 1)[0].decode("ascii", "replace")
+    return (mtype, code) if mtype or code else None
+
+
+def echo_answer(server, request, data):
+    """The request echoed as answers carry it: its 16-byte head, then its body from 20
+    (the source text lands at 32, the title at 160), the length at 416, the data."""
+    claim = len(data) + getattr(server, "info_overclaim", 0)
+    server.info_overclaim = 0
+    request = field(request[:REQUEST_SIZE], REQUEST_SIZE)
+    head = bytearray(request[:16] + request[20:LENGTH_AT] + b"\0" * 8)
+    struct.pack_into("<i", head, LENGTH_AT, claim)
+    return bytes(head) + data
+
+
+def index_file(records):
+    head = b"kqinfo\0\0" + struct.pack("<BBhi", 127, 1, len(records), len(records))
+    return head + b"".join(records)
+
+
+def selection_lines(server):
+    """Lines "type,exchange,code[,extra]": the first shares of each exchange and an unknown one."""
+    lines = []
+    for name, mtype, _indexes, stocks in server.model.exchanges:
+        exchange = "SH" if mtype == 0x1100 else "SZ"
+        for i, security in enumerate(stocks[:2]):
+            lines.append("1,%s,%s%s" % (exchange, security.code.lower(), ",涨幅居前" if i == 0 else ""))
+    lines.append("1,SH,999999")
+    return gbk("\r\n".join(lines))
+
+
+def answer(server, packet):
+    """Answers of an information request (None for other packets)."""
+    (ptype,) = struct.unpack_from("<H", packet)
+    if ptype not in INFO_TYPES and ptype != PACKET_SELECTION:
+        return None
+    requester = struct.unpack_from("<i", packet, 4)[0]
+    key = key_of(packet)
+    if ptype == PACKET_SELECTION:
+        length = struct.unpack_from("<i", packet, 24)[0] if len(packet) >= 28 else 0
+        text = packet[28:28 + max(0, length)]
+        server.log("-", 0, "info", ptype, len(packet), requester, note=text.decode("gbk", "replace"))
+        body = selection_lines(server) + b"\0"
+        head = struct.pack("<HBBi8shh", ptype, packet[2], 0, requester, packet[8:16], 0, 0)
+        claim = len(body) + getattr(server, "info_overclaim", 0)
+        server.info_overclaim = 0
+        return [head + b"\0" * 256 + struct.pack("<i", claim) + body]
+    if len(packet) < REQUEST_SIZE:
+        return []
+    source = text_of(packet[SOURCE_AT:SOURCE_AT + SOURCE_SIZE]).decode("gbk", "replace")
+    note = "%s %s" % ("%04X.%s" % key if key else "-", source)
+    server.log("-", 0, "info", ptype, len(packet), requester, note=note)
+    if ptype in (PACKET_SECRET_LIST, PACKET_LIST):
+        return [echo_answer(server, packet, index_file([r for _, r in titles(server, key)]))]
+    if ptype == PACKET_TEXT:
+        (offset,) = struct.unpack_from("<i", packet, RANGE_AT)
+        return [echo_answer(server, packet, content(server, key, offset // CONTENT_STEP))]
+    address = text_of(packet[ADDRESS_AT:ADDRESS_AT + ADDRESS_SIZE])
+    return [echo_answer(server, packet, gbk("自定义资讯：") + address + b"\r\n")]
+
+
+def control(server, command, raw, send):
+    words = raw.rstrip(b"\r\n").split(b" ")
+    if command == "INFOOVERCLAIM":
+        server.info_overclaim = int(words[1]) if len(words) > 1 else 100
+        send("OK\n")
+
+
+# The information part of the login's settings text: the client builds
+# infopath.ini from the "资讯路径-<provider>" sections (two providers whose F10
+# sources cover both synthetic markets) and InfoTree.ini from the others (a
+# list node and a web-link node).
+LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
+                  "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
+                  "深证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
+                  "[资讯路径-备用资讯]\r\n"
+                  "上证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
+                  "深证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
+                  "[模拟资讯-特色]\r\n"
+                  "今日焦点=焦点类;list\r\n"
+                  "模拟网站=http://127.0.0.1/info?code=%s;url\r\n")
+
+
+def write_settings(client_dir):
+    """Setting\\SelectStockType.ini and SelectStockTree.ini of a client folder (infopath.ini
+    and InfoTree.ini come with the login, LOGIN_SETTINGS)."""
+    import os
+    folder = os.path.join(client_dir, "Setting")
+    os.makedirs(folder, exist_ok=True)
+    files = {
+        "SelectStockType.ini": "[交易所代码]\r\nSH=1101\r\nSZ=1201\r\n[类型代号]\r\n1=A股\r\n",
+        "SelectStockTree.ini": "[模拟选股]\r\n今日强势股=strong;select\r\n",
+    }
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "wb") as handle:
+            handle.write(gbk(text))
+    return folder
