@@ -50,8 +50,8 @@ bool CHtmlColor::Parse(const std::wstring& strText, COLORREF& cr)
             if (s[i] < L'0' || s[i] > L'9')
                 return false;
             int x = 0;
-            while (i < s.size() && s[i] >= L'0' && s[i] <= L'9')
-                x = x < 1000 ? x * 10 + (s[i++] - L'0') : x;
+            for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i)
+                x = x < 1000 ? x * 10 + (s[i] - L'0') : x;
             v[n++] = x > 255 ? 255 : x;
             if (i < s.size() && (s[i] == L',' || s[i] == L')'))
                 ++i;

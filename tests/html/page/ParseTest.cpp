@@ -156,7 +156,7 @@ TEST(HtmlParse, ColoursByNameHexAndRgb)
         {L"red", true, RGB(255, 0, 0)},       {L"#00ff80", true, RGB(0, 255, 128)},
         {L"00FF80", true, RGB(0, 255, 128)},  {L"#abc", true, RGB(0xAA, 0xBB, 0xCC)},
         {L"RGB(255,255,0)", true, RGB(255, 255, 0)}, {L"rgb( 1 , 2 , 300 )", true, RGB(1, 2, 255)},
-        {L"RGB(1,2)", false, 0},              {L"#12345", false, 0},
+        {L"RGB(25555,0,0)", true, RGB(255, 0, 0)}, {L"RGB(1,2)", false, 0}, {L"#12345", false, 0},
         {L"nocolour", false, 0},              {L"", false, 0},
     };
     for (const Case& c : cases)
