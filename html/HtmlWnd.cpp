@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CHtmlWnd, CWnd)
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_SETCURSOR()
     ON_WM_KEYDOWN()
@@ -580,6 +581,12 @@ void CHtmlWnd::OnLButtonDown(UINT, CPoint point)
         Activate(pNode);
 }
 
+void CHtmlWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    // A second click soon after the first is a click all the same.
+    OnLButtonDown(nFlags, point);
+}
+
 void CHtmlWnd::MoveFocus(bool bForward)
 {
     std::vector<CHtmlNode*> order = m_pLayout->FocusOrder();
@@ -688,8 +695,8 @@ void CHtmlWnd::OnChar(UINT nChar, UINT, UINT)
 {
     if (!IsTextField(m_pFocus))
         return;
-    if (nChar < 0x20 && nChar != L'\t')
-        return;
+    if (nChar < 0x20)
+        return;   // Tab, Enter and Backspace are keys of their own (OnKeyDown)
     if (::IsWindowUnicode(m_hWnd))
     {
         TypeChar((wchar_t)nChar);

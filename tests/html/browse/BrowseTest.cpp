@@ -275,7 +275,10 @@ TEST_F(BrowseTest, FormsSubmitTypedFieldsAsGbkByGetAndPost)
         page.PostMessage(WM_CHAR, 0xC5, 1);
         SendKey(VK_TAB);
         SendKey('1');
-        ASSERT_TRUE(PumpUntil([&] { return FindNode(L"input", c.nForm * 3 + 1)->m_strValue == L"1"; }, "the password typed"));
+        ASSERT_TRUE(PumpUntil([&] { return FindNode(L"input", c.nForm * 3 + 1)->m_strValue == L"1"; }, "the password typed"))
+            << "focus window " << ::GetFocus() << " page " << page.m_hWnd << " user "
+            << CHtmlDocument::Narrow(FindNode(L"input", c.nForm * 3)->m_strValue) << " focus node "
+            << (page.GetFocusNode() == FindNode(L"input", c.nForm * 3 + 1) ? "password" : "other");
         EXPECT_EQ(FindNode(L"input", c.nForm * 3)->m_strValue, L"张");
         Click(FindNode(L"input", c.nForm * 3 + 2));
         ASSERT_TRUE(PumpUntil([&] { return recorder.Find("Before ") >= 0; }, "the submit's navigation"));
