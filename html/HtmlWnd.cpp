@@ -325,27 +325,20 @@ void CHtmlWnd::Relayout()
     if (m_hWnd == NULL || m_bInLayout)
         return;
     m_bInLayout = true;
+    // The vertical scroll bar always keeps its place (greyed while the page
+    // fits), so the page never lies under it.
+    if (!m_bBarShown)
+    {
+        m_bBarShown = true;
+        ShowScrollBar(SB_VERT, TRUE);
+    }
     CRect rc;
     GetClientRect(&rc);
-    // The width without the scroll bar when the page is taller than the window.
-    int cxBar = ::GetSystemMetrics(SM_CXVSCROLL);
-    int cx = rc.Width() + (m_bBarShown ? cxBar : 0);
     HDC hDC = ::GetDC(m_hWnd);
     m_pLayout.reset(new CHtmlLayout);
-    m_pLayout->Layout(*m_pDocument, hDC, std::max(1, cx), m_nTextSize);
-    bool bBar = m_pLayout->Height() > rc.Height();
-    if (bBar)
-    {
-        m_pLayout.reset(new CHtmlLayout);
-        m_pLayout->Layout(*m_pDocument, hDC, std::max(1, cx - cxBar), m_nTextSize);
-    }
+    m_pLayout->Layout(*m_pDocument, hDC, std::max(1, rc.Width()), m_nTextSize);
     ::ReleaseDC(m_hWnd, hDC);
-    m_nLayoutWidth = cx;
-    if (bBar != m_bBarShown)
-    {
-        m_bBarShown = bBar;
-        ShowScrollBar(SB_VERT, bBar);
-    }
+    m_nLayoutWidth = rc.Width();
     m_bInLayout = false;
     UpdateScrollBar();
 }
@@ -359,12 +352,12 @@ void CHtmlWnd::UpdateScrollBar()
     int nMax = std::max(0, m_pLayout->Height() - rc.Height());
     m_nScrollY = std::max(0, std::min(m_nScrollY, nMax));
     SCROLLINFO si = {sizeof(si)};
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMin = 0;
     si.nMax = std::max(0, m_pLayout->Height() - 1);
     si.nPage = (UINT)std::max(0, rc.Height());
     si.nPos = m_nScrollY;
-    ::SetScrollInfo(m_hWnd, SB_VERT, &si, m_bBarShown);
+    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
 }
 
 void CHtmlWnd::ScrollTo(int y)
@@ -415,8 +408,7 @@ void CHtmlWnd::OnSize(UINT nType, int cx, int cy)
     CWnd::OnSize(nType, cx, cy);
     if (m_bInLayout)
         return;
-    int cxFull = cx + (m_bBarShown ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
-    if (cxFull != m_nLayoutWidth)
+    if (cx != m_nLayoutWidth)
         Relayout();
     else
         UpdateScrollBar();
