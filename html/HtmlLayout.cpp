@@ -208,29 +208,35 @@ int CHtmlLayout::Measure(const std::wstring& text, int nFont, std::vector<int>* 
 {
     if (text.empty())
         return 0;
-    HGDIOBJ hOld = ::SelectObject(m_hDC, m_fonts[nFont].hFont);
-    SIZE size = {0, 0};
-    int nTotal = 0;
+    // Advances add up (GDI places text without kerning): each character's
+    // advance is asked of GDI once per font and kept.
+    FontEntry& font = m_fonts[nFont];
+    if (!font.pWidths)
+        font.pWidths = std::make_shared<std::vector<short>>(65536, (short)-1);
+    std::vector<short>& widths = *font.pWidths;
+    HGDIOBJ hOld = nullptr;
     if (pExtents != nullptr)
+        pExtents->resize(text.size());
+    int nTotal = 0;
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        pExtents->assign(text.size(), 0);
-        // In pieces: a run of a whole page is measured a part at a time.
-        const size_t PIECE = 4096;
-        for (size_t at = 0; at < text.size(); at += PIECE)
+        wchar_t c = text[i];
+        short w = widths[c];
+        if (w < 0)
         {
-            size_t n = std::min(PIECE, text.size() - at);
-            ::GetTextExtentExPointW(m_hDC, text.data() + at, (int)n, 0, nullptr, &(*pExtents)[at], &size);
-            for (size_t k = at; k < at + n; ++k)
-                (*pExtents)[k] += nTotal;
-            nTotal += size.cx;
+            if (hOld == nullptr)
+                hOld = ::SelectObject(m_hDC, font.hFont);
+            SIZE size = {0, 0};
+            ::GetTextExtentPoint32W(m_hDC, &c, 1, &size);
+            w = (short)std::max(0L, std::min(size.cx, 30000L));
+            widths[c] = w;
         }
+        nTotal += w;
+        if (pExtents != nullptr)
+            (*pExtents)[i] = nTotal;
     }
-    else
-    {
-        ::GetTextExtentPoint32W(m_hDC, text.data(), (int)std::min<size_t>(text.size(), 8192), &size);
-        nTotal = size.cx;
-    }
-    ::SelectObject(m_hDC, hOld);
+    if (hOld != nullptr)
+        ::SelectObject(m_hDC, hOld);
     return nTotal;
 }
 

@@ -91,6 +91,7 @@ private:
         bool bBold, bItalic, bUnderline, bMono;
         HFONT hFont;
         int nAscent, nDescent;
+        std::shared_ptr<std::vector<short>> pWidths;   // advance of each character; -1 not asked yet
     };
     std::vector<FontEntry> m_fonts;
     std::unordered_map<const CHtmlNode*, std::pair<int, int>> m_intrinsic;
