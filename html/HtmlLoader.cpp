@@ -7,6 +7,7 @@
 #include <zlib.h>
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
+#include "html/HtmlMhtReader.h"
 #include "html/HtmlUrl.h"
 
 CHtmlLoader::Result::Result() {}
@@ -274,8 +275,22 @@ void CHtmlLoader::Load(const Request& request, Result& result)
     std::string strCharset = request.strCharset;
     result.nError = Fetch(request, result.body, result.strUrl, strCharset);
     result.pDocument.reset(new CHtmlDocument);
-    result.pDocument->Parse((const char*)result.body.data(), result.body.size(), strCharset.c_str());
-    result.pDocument->m_strUrl = result.strUrl;
+    // A web archive: its page, resolved against the page's own address,
+    // with its pictures from the archive.
+    CHtmlMhtReader archive;
+    bool bArchive = result.nError == 0 && CHtmlMhtReader::IsArchive((const char*)result.body.data(), result.body.size()) &&
+                    archive.Read((const char*)result.body.data(), result.body.size());
+    if (bArchive)
+    {
+        result.pDocument->Parse(archive.m_strHtml.data(), archive.m_strHtml.size(),
+                                archive.m_strCharset.empty() ? strCharset.c_str() : archive.m_strCharset.c_str());
+        result.pDocument->m_strUrl = archive.m_strLocation.empty() ? result.strUrl : archive.m_strLocation;
+    }
+    else
+    {
+        result.pDocument->Parse((const char*)result.body.data(), result.body.size(), strCharset.c_str());
+        result.pDocument->m_strUrl = result.strUrl;
+    }
     // The pictures of the page, each once.
     std::vector<std::string> sources;
     result.pDocument->Body()->ForEach([&](CHtmlNode* p) {
@@ -290,6 +305,14 @@ void CHtmlLoader::Load(const Request& request, Result& result)
     {
         if (Stopped(request))
             break;
+        if (bArchive)
+        {
+            auto it = archive.m_parts.find(src);
+            result.pDocument->m_images[src] =
+                it == archive.m_parts.end() ? nullptr
+                                            : CHtmlImage::Decode((const BYTE*)it->second.data(), it->second.size());
+            continue;   // an archive's page reads nothing outside it
+        }
         CHtmlUrl::Scheme scheme = CHtmlUrl::SchemeOf(src);
         if (scheme != CHtmlUrl::HTTP && scheme != CHtmlUrl::HTTPS && scheme != CHtmlUrl::FILE && scheme != CHtmlUrl::RES)
             continue;

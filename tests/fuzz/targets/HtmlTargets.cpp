@@ -5,6 +5,7 @@
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
 #include "html/HtmlLayout.h"
+#include "html/HtmlMhtReader.h"
 #include "html/page/Pictures.h"
 
 using namespace fuzz;
@@ -60,3 +61,33 @@ void RunImage(const BYTE* pData, size_t nSize)
 
 FUZZ_TARGET(htmltokenize, "html.tokenize", "html", PageSeeds, RunPage, NULL, NULL);
 FUZZ_TARGET(htmlimage, "html.image", "html", ImageSeeds, RunImage, NULL, NULL);
+
+namespace {
+
+void ArchiveSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(FromText(
+        "MIME-Version: 1.0\r\nContent-Type: multipart/related;\r\n\tboundary=\"----=_NextPart_0\"\r\n\r\n"
+        "------=_NextPart_0\r\nContent-Type: text/html; charset=\"gb2312\"\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\nContent-Location: http://h/a.htm\r\n\r\n"
+        "<p>=D6=D0=CE=C4<img src=3D\"p.gif\"></p>=\r\n\r\n"
+        "------=_NextPart_0\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\n"
+        "Content-Location: http://h/p.gif\r\n\r\nR0lGODlhAgABAIAAAAAA//8AACH5BAEAAAAALAAAAAACAAEAAAICRAoAOw==\r\n"
+        "------=_NextPart_0--\r\n"));
+}
+
+void RunArchive(const BYTE* pData, size_t nSize)
+{
+    if (!CHtmlMhtReader::IsArchive((const char*)pData, nSize))
+        return;
+    CHtmlMhtReader archive;
+    if (archive.Read((const char*)pData, nSize))
+    {
+        CHtmlDocument doc;
+        doc.Parse(archive.m_strHtml.data(), archive.m_strHtml.size(), archive.m_strCharset.c_str());
+    }
+}
+
+} // namespace
+
+FUZZ_TARGET(htmlarchive, "html.archive", "html", ArchiveSeeds, RunArchive, NULL, NULL);

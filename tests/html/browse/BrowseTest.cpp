@@ -305,6 +305,25 @@ TEST_F(BrowseTest, FilePageShowsItsRelativeImageAndResourcePagesLoad)
     ASSERT_NE(pImage->pImage, nullptr);
     EXPECT_EQ(pImage->pImage->Pixel(0, 0), 0xFFFF0000u);
 
+    // A web archive: its page and its picture come from the file.
+    testsupport::WriteWholeFile(folder + "\\saved.mht",
+        "MIME-Version: 1.0\r\nContent-Type: multipart/related;\r\n\tboundary=\"----=_Part\"\r\n\r\n"
+        "------=_Part\r\nContent-Type: text/html; charset=\"gb2312\"\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\nContent-Location: http://127.0.0.1:1/news/a.htm\r\n\r\n"
+        "<title>=D7=CA=D1=B6</title><p><img src=3D\"p.gif\" width=3D20 height=3D10></p>=\r\n\r\n"
+        "------=_Part\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\n"
+        "Content-Location: http://127.0.0.1:1/news/p.gif\r\n\r\n"
+        "R0lGODlhAgABAIAAAAAA//8AACH5BAEAAAAALAAAAAACAAEAAAICRAoAOw==\r\n------=_Part--\r\n");
+    Load(folder + "\\saved.mht");
+    EXPECT_EQ(page.GetDocument()->Title(), L"资讯");
+    pImage = nullptr;
+    for (const CHtmlLayout::Item& item : page.GetLayout()->Items())
+        if (item.kind == CHtmlLayout::Item::IMAGE)
+            pImage = &item;
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_NE(pImage->pImage, nullptr);
+    EXPECT_EQ(pImage->pImage->Pixel(1, 0), 0xFFFF0000u);
+
     // The program's own resource page, and a missing file.
     Load("res://Torqu.exe/131");
     EXPECT_EQ(page.GetDocument()->Title(), L"Torqu 资讯");
