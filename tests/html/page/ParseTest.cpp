@@ -5,6 +5,7 @@
 #include "html/HtmlColor.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlImage.h"
+#include "html/HtmlLoader.h"
 #include "html/HtmlNode.h"
 #include "html/HtmlTokenizer.h"
 #include "html/HtmlUrl.h"
@@ -217,4 +218,42 @@ TEST(HtmlParse, PictureReadersTakeGoodFilesAndRefuseDamagedOnes)
     };
     for (const std::string& bytes : damaged)
         EXPECT_FALSE(CHtmlImage::Decode((const BYTE*)bytes.data(), bytes.size())) << bytes.size();
+}
+
+namespace {
+
+std::vector<BYTE> Gzip(const std::string& plain)
+{
+    z_stream z = {};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::vector<BYTE> out(deflateBound(&z, (uLong)plain.size()) + 32);
+    z.next_in = (Bytef*)plain.data();
+    z.avail_in = (uInt)plain.size();
+    z.next_out = out.data();
+    z.avail_out = (uInt)out.size();
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+TEST(HtmlParse, GzipBodiesInflateWithinTheLimit)
+{
+    const std::string page = "<p>\xD6\xD0\xCE\xC4</p>";
+    std::vector<BYTE> out;
+    ASSERT_TRUE(CHtmlLoader::Gunzip(Gzip(page), out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), page);
+    // Cut short, not gzip at all, and a body inflating past 8 MB.
+    std::vector<BYTE> cut = Gzip(page);
+    cut.resize(cut.size() / 2);
+    std::vector<BYTE> plain(page.begin(), page.end());
+    std::vector<BYTE> bomb = Gzip(std::string(CHtmlLoader::MAX_BYTES + 1, 'x'));
+    for (const std::vector<BYTE>* pBad : {&cut, &plain, &bomb})
+    {
+        out.clear();
+        EXPECT_FALSE(CHtmlLoader::Gunzip(*pBad, out)) << pBad->size();
+        EXPECT_LE(out.size(), (size_t)CHtmlLoader::MAX_BYTES);
+    }
 }
