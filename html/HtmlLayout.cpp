@@ -554,15 +554,15 @@ void CHtmlLayout::Text(const std::wstring& text, const Style& style, Ctx& ctx)
         };
         if (ctx.bMeasure)
         {
-            size_t piece = 0;
+            size_t nWordStart = 0;
             for (size_t k = 1; k <= n; ++k)
                 if (k == n || (!style.bNoWrap && !style.bPre && CanBreak(k)))
                 {
                     size_t end = k;
-                    while (end > piece && run[end - 1] == L' ')
+                    while (end > nWordStart && run[end - 1] == L' ')
                         --end;
-                    ctx.nMin = std::max(ctx.nMin, W(piece, end));
-                    piece = k;
+                    ctx.nMin = std::max(ctx.nMin, W(nWordStart, end));
+                    nWordStart = k;
                 }
             ctx.line.x += W(0, n);
             ctx.bLastSpace = run[n - 1] == L' ';
