@@ -9,6 +9,7 @@
 #include "controls/KqDataTip.h"
 #include "fw/PaintDC.h"
 #include "fw/ClientDC.h"
+#include "html/HtmlWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/PimCoolTab.h"
@@ -126,12 +127,38 @@ BEGIN_MESSAGE_MAP(CMainFrmTopTitle, CDialogBarBase)
 END_MESSAGE_MAP()
 
 CMainFrmTopTitle::CMainFrmTopTitle(int nMode, LPCSTR lpszText)
-    : m_nMode(nMode), m_strText(lpszText != NULL ? lpszText : ""), m_bTracking(FALSE)
+    : m_nMode(nMode), m_strText(lpszText != NULL ? lpszText : ""), m_pPanel(NULL), m_bTracking(FALSE)
 {
 }
 
 CMainFrmTopTitle::~CMainFrmTopTitle()
 {
+    if (m_pPanel != NULL && m_pPanel->m_hWnd != NULL)
+        m_pPanel->DestroyWindow();
+    delete m_pPanel;
+}
+
+void CMainFrmTopTitle::CreatePanel()
+{
+    if (m_pPanel != NULL || m_hWnd == NULL)
+        return;
+    m_pPanel = new CHtmlWnd;
+    if (!m_pPanel->Create(this, CRect(0, 0, 0, 0), TOPTITLE_PANEL_ID))
+    {
+        delete m_pPanel;
+        m_pPanel = NULL;
+    }
+}
+
+void CMainFrmTopTitle::MovePanel()
+{
+    if (m_pPanel == NULL || m_pPanel->m_hWnd == NULL)
+        return;
+    CRect rcNow;
+    m_pPanel->GetWindowRect(&rcNow);
+    ScreenToClient(&rcNow);
+    if (rcNow != m_rcPanel)
+        m_pPanel->MoveWindow(&m_rcPanel);
 }
 
 CString CMainFrmTopTitle::GetConfigFile()
@@ -153,13 +180,16 @@ int CMainFrmTopTitle::OnCreate(LPCREATESTRUCT lpCreateStruct)
             ReadButtonSection(SECTIONS[g], m_groups[g]);
         if (::GetFileAttributesA(GetConfigFile()) != INVALID_FILE_ATTRIBUTES)
             m_strPanelUrl = GetIniString("WebButton", "Url", "", GetConfigFile());
+        if (!m_strPanelUrl.IsEmpty())
+            CreatePanel();
     }
     else
     {
         m_strPanelUrl = m_strText;
         // The panel exists in this mode even before it has an address.
-        ShowWebPage(m_strText);
+        CreatePanel();
         PlacePanel();
+        ShowWebPage(m_strText);
     }
     return 0;
 }
@@ -218,8 +248,8 @@ void CMainFrmTopTitle::ShowWebPage(LPCSTR lpszUrl)
     if (m_nMode != TOPTITLE_MODE_STRIP && m_strPanelUrl.IsEmpty())
         return;
     m_strShownUrl = lpszUrl != NULL ? lpszUrl : "";
-    if (m_hWnd != NULL)
-        Invalidate();
+    if (m_pPanel != NULL && !m_strShownUrl.IsEmpty())
+        m_pPanel->Navigate(m_strShownUrl);
 }
 
 void CMainFrmTopTitle::SetCurrentTitleCommand(int nCommand)
@@ -250,6 +280,7 @@ void CMainFrmTopTitle::PlacePanel()
     rc.top -= 4;
     rc.right += ::GetSystemMetrics(SM_CXVSCROLL);
     m_rcPanel = rc;
+    MovePanel();
 }
 
 void CMainFrmTopTitle::OnSize(UINT nType, int cx, int cy)
@@ -362,20 +393,9 @@ void CMainFrmTopTitle::OnPaint()
             for (INT_PTR i = 0; i < m_groups[g].buttons.GetSize(); i++)
                 DrawButton(&dc, m_groups[g].At(i));
     }
-    if (m_nMode != TOPTITLE_MODE_STRIP && m_strPanelUrl.IsEmpty())
-        return;
-    // No web engine: the panel's place says which page it cannot show.
-    CRect rcPanel = m_rcPanel & rcClient;
-    if (rcPanel.IsRectEmpty())
-        return;
-    dc.FillSolidRect(&rcPanel, ::GetSysColor(COLOR_WINDOW));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-    CString strText = "无法显示网页";
-    if (!m_strShownUrl.IsEmpty())
-        strText += ": " + m_strShownUrl;
-    rcPanel.DeflateRect(4, 0);
-    dc.DrawText(strText, &rcPanel, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    // The panel lies between the middle and the right group; it paints itself.
+    if (m_nMode == TOPTITLE_MODE_TITLE)
+        MovePanel();
 }
 
 void CMainFrmTopTitle::OnMouseMove(UINT nFlags, CPoint pt)

@@ -5,12 +5,14 @@
 // group. Mode 1 is the hypertext strip of the status dock bar: only the web
 // panel, showing the address given at construction.
 //
-// This program has no web engine: the bar keeps the address it was asked
-// to show (GetShownUrl) and says in its place that the page cannot be shown.
+// The web panel is the page window of the HTML renderer; the bar also keeps
+// the address it was asked to show last (GetShownUrl).
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxcoll.h"
 #include "controls/DialogBarBase.h"
+
+class CHtmlWnd;
 
 enum
 {
@@ -24,6 +26,7 @@ enum
     TOPTITLE_KIND_ADDRESS = 0x80,
     TOPTITLE_COMMAND_INFO_TREE = 28508,
     TOPTITLE_FACE = 3,
+    TOPTITLE_PANEL_ID = 10163,    // the page window of the web panel
 };
 
 // One configured button. The address record of "HTML_MSG_CLICKURL" is a
@@ -62,9 +65,10 @@ public:
     CMainFrmTopTitle(int nMode, LPCSTR lpszText);
     virtual ~CMainFrmTopTitle();
 
-    // The web panel shows the address; here it is remembered and the place
-    // repainted.
+    // The web panel shows the page at the address.
     void ShowWebPage(LPCSTR lpszUrl);
+    // The web panel; null when the bar has none.
+    CHtmlWnd* GetWebPanel() const { return m_pPanel; }
     const CString& GetShownUrl() const { return m_strShownUrl; }
     // The middle button of the command becomes highlighted, the one of the
     // previous command loses it.
@@ -86,6 +90,7 @@ public:
     CString m_strPanelUrl;      // the address of the web panel; empty: none
     CString m_strShownUrl;      // the address shown last
     CRect m_rcPanel;            // the panel's place
+    CHtmlWnd* m_pPanel;         // the page window of the panel, owned; null when none
 
     // The shell's open of an address in the user's browser; tests replace it.
     static void (*s_pfnOpenInBrowser)(LPCSTR lpszUrl);
@@ -107,5 +112,7 @@ protected:
     void PlaceButtons();
     void DrawButton(CDC* pDC, TitleButton* pButton);
     void PlacePanel();
+    void CreatePanel();
+    void MovePanel();
     BOOL m_bTracking;
 };

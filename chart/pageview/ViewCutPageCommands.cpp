@@ -11,6 +11,9 @@
 #include "market/StockLookup.h"
 #include "pages/PageBlockMenus.h"
 #include "pages/PageCommandRecords.h"
+#include "toolbars/DlgToolBarStatus.h"
+#include "toolbars/DockBarCache.h"
+#include "toolbars/DockBarHost.h"
 
 RunBlockManagerFn g_pfnRunBlockManager = NULL;
 
@@ -256,7 +259,18 @@ int CViewCutPage::RunPageCommand(UINT nCommand)
         RelayoutPage(-1);
         return 1;
     }
-    return OpenPageOfType(&record, 26201, 1);
+    int nOpened = OpenPageOfType(&record, 26201, 1);
+    // The hypertext strip of the main frame's status bar shows the page of the command.
+    if (CDlgToolBarStatus::GetInfoStripOption() != 0)
+    {
+        DockBarHost* pHost = dynamic_cast<DockBarHost*>(AfxGetMainWnd());
+        CDlgToolBarStatus* pStatus = pHost != NULL
+            ? DYNAMIC_DOWNCAST(CDlgToolBarStatus, FindDockBar(pHost->GetDockBarMap(), DOCKBAR_KIND_STATUS))
+            : NULL;
+        if (pStatus != NULL)
+            pStatus->ShowInfoMessage((int)nCommand);
+    }
+    return nOpened;
 }
 
 BOOL CViewCutPage::OnPageTypeCommand(UINT nID)

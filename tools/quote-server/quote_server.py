@@ -50,6 +50,7 @@ import account_answers
 import frame_answers
 import info_answers
 import hostile_answers
+import web_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
 HELLO, CHALLENGE, AUTH, LOGIN_OK, LOGIN_FAILED, PACKET, KEEPALIVE, BYE = range(1, 9)
@@ -928,6 +929,9 @@ def main(argv=None):
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
     parser.add_argument("--settings", default="",
                         help='settings text of accepted logins on every site ("\\n" ends a line)')
+    parser.add_argument("--web-port", type=int, default=None, metavar="PORT",
+                        help="also serve the web pages of web_answers.py on this port (0: any free one); "
+                             "with --write-ini, FilterMenu.cfg gets the status bar's strip on it")
     parser.add_argument("--log", help="append the packet log to this file")
     parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
     parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
@@ -981,6 +985,13 @@ def main(argv=None):
 
     if options.info_settings:
         info_answers.write_settings(options.info_settings)
+    web_server = None
+    if options.web_port is not None:
+        web_server = web_answers.make(options.web_port)
+        web_port = web_server.server_address[1]
+        if options.write_ini:
+            web_answers.write_filter_menu(options.write_ini, web_port)
+        print("web pages: http://127.0.0.1:%d/" % web_port, file=sys.stderr)
 
     if options.background:
         pid = os.fork()
@@ -991,6 +1002,9 @@ def main(argv=None):
         devnull = os.open(os.devnull, os.O_RDWR)
         for fd in (0, 1, 2):
             os.dup2(devnull, fd)
+
+    if web_server is not None:
+        web_answers.serve(web_server)
 
     for (name, listener) in listeners:
         site = server.open_site(name, listener=listener)

@@ -21,6 +21,8 @@
 #include "market/StockLookup.h"
 #include "pages/WatchedStockRequests.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
+#include "html/HtmlWnd.h"
 #include "support/WindowCapture.h"
 #include "toolbars/DlgToolBarStatus.h"
 #include "toolbars/DockBarCache.h"
@@ -654,6 +656,13 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
             CMainFrmTopTitle* pStrip = DYNAMIC_DOWNCAST(CMainFrmTopTitle, pBar->m_pInfoStrip);
             ASSERT_NE(nullptr, pStrip);
             EXPECT_EQ("http://127.0.0.1/123", std::string(pStrip->GetShownUrl()));
+            // The strip's page window goes to that address (nothing answers there:
+            // it shows the error page of the address).
+            CHtmlWnd* pPanel = pStrip->GetWebPanel();
+            ASSERT_NE(nullptr, pPanel);
+            EXPECT_TRUE(testsupport::PumpUntil(
+                [&] { return !pPanel->GetBusy() && std::string(pPanel->GetLocationURL()) == "http://127.0.0.1/123"; },
+                "the strip's page window at the message's address"));
             // The login answer's page reaches the strip too.
             ASSERT_NE(nullptr, g_pfnShowInfoStatusPage);
             g_pfnShowInfoStatusPage("http://127.0.0.1/login");

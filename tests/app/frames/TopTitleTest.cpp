@@ -9,6 +9,8 @@
 #include "base/SysPath.h"
 #include "support/BmpBytes.h"
 #include "support/WindowCapture.h"
+#include "support/Waits.h"
+#include "html/HtmlWnd.h"
 
 #include <string>
 #include <vector>
@@ -154,26 +156,34 @@ TEST_F(TopTitle, AddressActionsByCode)
     EXPECT_EQ(0, pBar->SendMessage(g_nMsgHtmlClickUrl, 0, 0));
 }
 
-TEST_F(TopTitle, TheStripRemembersThePageItCannotShow)
+TEST_F(TopTitle, TheStripShowsThePageOfTheAddress)
 {
     CMainFrmTopTitle* pBar = MakeBar(TOPTITLE_MODE_STRIP, "http://127.0.0.1/start", IDD_INFO_STRIP);
     ASSERT_NE(nullptr, pBar);
     EXPECT_EQ("http://127.0.0.1/start", std::string(pBar->GetShownUrl()));
     pBar->ShowWebPage("http://127.0.0.1/m?id=123");
     EXPECT_EQ("http://127.0.0.1/m?id=123", std::string(pBar->GetShownUrl()));
-    // Its place is filled and says so.
-    pBar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    // The panel's page window shows the page: its background and its text.
+    const CString strPage = GetSysPath(SYSPATH_SETTING) + "strip.htm";
+    WriteFile(strPage, "<body bgcolor=#336699 text=#FFFF00 topmargin=2>\xD7\xCA\xD1\xB6 news</body>");
+    pBar->ShowWebPage(strPage);
+    CHtmlWnd* pPanel = pBar->GetWebPanel();
+    ASSERT_NE(nullptr, pPanel);
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return !pPanel->GetBusy() && pPanel->GetLocationURL() == strPage; }, "the strip's page loaded"));
+    pPanel->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     int cx = 0, cy = 0;
-    std::vector<DWORD> pixels = testsupport::CaptureWindow(pBar->m_hWnd, false, cx, cy);
+    std::vector<DWORD> pixels = testsupport::CaptureWindow(pPanel->m_hWnd, false, cx, cy);
     ASSERT_FALSE(pixels.empty());
-    const COLORREF crWindow = ::GetSysColor(COLOR_WINDOW);
-    const DWORD dwWindow = (GetRValue(crWindow) << 16) | (GetGValue(crWindow) << 8) | GetBValue(crWindow);
-    size_t nText = 0;
+    size_t nBack = 0, nText = 0;
     for (DWORD dw : pixels)
-        if (dw != dwWindow)
-            nText++;
-    EXPECT_GT(nText, 0u);
-    EXPECT_LT(nText, pixels.size() / 2);
+    {
+        nBack += dw == 0x336699 ? 1 : 0;
+        nText += (dw & 0xFFFF00) == 0xFFFF00 && (dw & 0xFF) < 0x40 ? 1 : 0;
+    }
+    EXPECT_GT(nBack, pixels.size() / 2);
+    EXPECT_GT(nText, 10u);
+    ::DeleteFileA(strPage);
 
     // A title bar without a web panel ignores the call.
     m_pBar->DestroyWindow();

@@ -5,12 +5,14 @@
 //   /moved     302 to /page.txt
 //   /big       a text line, then 200000 bytes of Pattern(200000, 5)
 //   /echo      the request's body back, any method
+//   pages added with AddPage (before the ones above)
 //   otherwise  404 "not here"
 // It stops when destroyed or after a minute, whichever comes first.
 #pragma once
 #include <winsock2.h>
 #include <windows.h>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +54,15 @@ public:
     {
         return "http://127.0.0.1:" + std::to_string(m_nPort) + pszPath;
     }
+    // A page of the test's own: its status line ("200 OK"), content type,
+    // body and further header lines (each ending in CR LF).
+    void AddPage(const std::string& strPath, const std::string& strStatus, const std::string& strType,
+                 const std::string& strBody, const std::string& strExtra = std::string())
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pages[strPath] = {strStatus, strType, strBody, strExtra};
+    }
+
     // The head (request line and headers) of the last request served.
     std::string LastRequestHead()
     {
@@ -122,8 +133,23 @@ private:
         std::string strMethod = strHead.substr(0, strHead.find(' '));
         size_t nPathStart = strMethod.size() + 1;
         std::string strPath = strHead.substr(nPathStart, strHead.find(' ', nPathStart) - nPathStart);
-        std::string strStatus = "200 OK", strExtra, strResponseBody;
-        if (strPath == "/page.txt")
+        std::string strStatus = "200 OK", strExtra, strResponseBody, strType = "text/plain";
+        Page page;
+        bool bOwnPage = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_pages.find(strPath);
+            if (it != m_pages.end())
+                page = it->second, bOwnPage = true;
+        }
+        if (bOwnPage)
+        {
+            strStatus = page.strStatus;
+            strType = page.strType;
+            strResponseBody = page.strBody;
+            strExtra = page.strExtra;
+        }
+        else if (strPath == "/page.txt")
             strResponseBody = "line one\nline two\r\nlast line";
         else if (strPath == "/moved")
         {
@@ -147,7 +173,7 @@ private:
             strResponseBody = "not here";
         }
         std::string strResponse = "HTTP/1.1 " + strStatus + "\r\n" + strExtra +
-            "Content-Type: text/plain\r\nContent-Length: " +
+            "Content-Type: " + strType + "\r\nContent-Length: " +
             std::to_string(strResponseBody.size()) + "\r\nConnection: close\r\n\r\n";
         if (strMethod != "HEAD")
             strResponse += strResponseBody;
@@ -175,4 +201,9 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::string m_strLastHead;
+    struct Page
+    {
+        std::string strStatus, strType, strBody, strExtra;
+    };
+    std::map<std::string, Page> m_pages;
 };

@@ -1,0 +1,190 @@
+// The HTML renderer on a typical information page: a 200 KB GBK page (a
+// 500-row table, paragraphs of text, pictures) parsed, laid out and painted
+// at 1600 x 1000; the tokenizer's rate beside a plain pass over the same
+// bytes; a width change; and one scroll step of the page window (a blit of
+// the picture and the strip it uncovers, no new layout), each against one
+// 16 ms frame.
+#include <stdio.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "bench/BenchClock.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlImage.h"
+#include "html/HtmlLayout.h"
+#include "html/HtmlWnd.h"
+
+namespace {
+
+const int PAGE_CX = 1600, PAGE_CY = 1000;
+const double FRAME_MS = 16.0;
+
+std::string Gbk(const std::wstring& text)
+{
+    return CHtmlDocument::Narrow(text);
+}
+
+std::string MakeBmp(int cx, int cy)
+{
+    int nStride = (cx * 3 + 3) & ~3;
+    std::string s(54 + nStride * cy, '\0');
+    auto Put32 = [&](size_t at, unsigned v) { memcpy(&s[at], &v, 4); };
+    s[0] = 'B', s[1] = 'M';
+    Put32(2, (unsigned)s.size());
+    Put32(10, 54);
+    Put32(14, 40);
+    Put32(18, cx);
+    Put32(22, cy);
+    s[26] = 1, s[28] = 24;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+        {
+            size_t at = 54 + y * nStride + x * 3;
+            s[at] = (char)(x * 4), s[at + 1] = (char)(y * 4), s[at + 2] = (char)0x80;
+        }
+    return s;
+}
+
+std::string MakePage()
+{
+    std::wstring page = L"<html><head><meta charset=gbk><title>模拟资讯 行情日报</title></head>"
+                        L"<body bgcolor=#FFFFFF><h2 align=center>模拟市场行情日报</h2>";
+    for (int i = 0; i < 6; ++i)
+        page += L"<p><img src=pic" + std::to_wstring(i % 3) + L".bmp width=64 height=48 align=left>"
+                L"今日模拟市场震荡整理，成交量较前一交易日有所放大，板块轮动明显。"
+                L"The synthetic market moved sideways; turnover rose and sectors rotated. "
+                L"资金面保持平稳，投资者情绪稳定，分析人士认为短期内仍以结构性机会为主。</p>";
+    page += L"<table border=1 cellspacing=0 cellpadding=2 width=100% bgcolor=#F8F8F8>"
+            L"<tr bgcolor=#CCCCFF><th>代码</th><th>名称</th><th>现价</th><th>涨跌</th><th>涨幅</th><th>成交量</th><th>备注</th></tr>";
+    for (int i = 0; i < 500; ++i)
+    {
+        wchar_t row[512];
+        swprintf(row, 512,
+                 L"<tr><td>%06d</td><td><a href=\"/s/%06d.htm\">模拟股份%03d</a></td><td align=right>%d.%02d</td>"
+                 L"<td align=right><font color=%ls>%+.2f</font></td><td align=right>%+.2f%%</td><td align=right>%d</td>"
+                 L"<td>资讯摘要：第%d条，公司公告与研究报告。</td></tr>",
+                 600000 + i, 600000 + i, i % 1000, 5 + i % 40, i % 100, i % 3 ? L"red" : L"green",
+                 (i % 9 - 4) * 0.11, (i % 9 - 4) * 0.87, 10000 + i * 37, i);
+        page += row;
+    }
+    page += L"</table>";
+    while (page.size() < 172000)
+        page += L"<p>附注：本页面由测试服务器生成，内容为模拟数据，仅用于检验显示速度。</p>";
+    page += L"</body></html>";
+    return Gbk(page);
+}
+
+template <class F> double BestOf(int nRuns, F f)
+{
+    double best = 1e30;
+    for (int i = 0; i < nRuns; ++i)
+    {
+        double t0 = BenchMilliseconds();
+        f();
+        best = std::min(best, BenchMilliseconds() - t0);
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    BenchSettle();
+    const std::string bytes = MakePage();
+    const std::string pics[3] = {MakeBmp(64, 48), MakeBmp(32, 32), MakeBmp(120, 90)};
+    printf("page: %.0f KB of GBK\n", bytes.size() / 1024.0);
+
+    // Tokenizing and building the tree, beside one plain pass over the bytes.
+    volatile unsigned sink = 0;
+    double tPass = BestOf(20, [&] {
+        unsigned sum = 0;
+        for (unsigned char c : bytes)
+            sum += c == '<';
+        sink = sink + sum;
+    });
+    double tDecode = BestOf(10, [&] { CHtmlDocument::Decode(bytes.data(), bytes.size(), 936); });
+    double tParse = BestOf(10, [&] {
+        CHtmlDocument doc;
+        doc.Parse(bytes.data(), bytes.size());
+    });
+    const double mb = bytes.size() / 1048576.0;
+    printf("plain pass over the bytes:   %8.2f ms  %8.1f MB/s\n", tPass, mb / (tPass / 1000));
+    printf("GBK decoding alone:          %8.2f ms  %8.1f MB/s\n", tDecode, mb / (tDecode / 1000));
+    printf("decode + tokenize + tree:    %8.2f ms  %8.1f MB/s\n", tParse, mb / (tParse / 1000));
+
+    CHtmlDocument doc;
+    doc.Parse(bytes.data(), bytes.size());
+    doc.m_strUrl = "http://127.0.0.1/page.htm";
+    for (int i = 0; i < 3; ++i)
+        doc.m_images[doc.Resolve(L"pic" + std::to_wstring(i) + L".bmp")] =
+            CHtmlImage::Decode((const BYTE*)pics[i].data(), pics[i].size());
+
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = PAGE_CX;
+    bmi.bmiHeader.biHeight = -PAGE_CY;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    RECT rc = {0, 0, PAGE_CX, PAGE_CY};
+
+    double tLoad = BestOf(5, [&] {
+        CHtmlDocument page;
+        page.Parse(bytes.data(), bytes.size());
+        page.m_images = doc.m_images;
+        CHtmlLayout layout;
+        layout.Layout(page, hDC, PAGE_CX);
+        layout.Paint(hDC, rc, POINT{0, 0});
+        ::GdiFlush();
+    });
+    CHtmlLayout layout;
+    double tLayout = BestOf(5, [&] {
+        CHtmlLayout fresh;
+        fresh.Layout(doc, hDC, PAGE_CX);
+    });
+    layout.Layout(doc, hDC, PAGE_CX);
+    double tPaint = BestOf(10, [&] {
+        layout.Paint(hDC, rc, POINT{0, 4000});
+        ::GdiFlush();
+    });
+    double tWidth = BestOf(5, [&] {
+        CHtmlLayout narrower;
+        narrower.Layout(doc, hDC, PAGE_CX - 200);
+    });
+    printf("page height %d px, %zu things to draw\n", layout.Height(), layout.Items().size());
+    printf("load (parse, lay out, paint): %7.2f ms  (%.1f frames)\n", tLoad, tLoad / FRAME_MS);
+    printf("lay out at 1600:              %7.2f ms  (%.1f frames)\n", tLayout, tLayout / FRAME_MS);
+    printf("paint one screen 1600x1000:   %7.2f ms  (%.1f frames)\n", tPaint, tPaint / FRAME_MS);
+    printf("width change to 1400:         %7.2f ms  (%.1f frames)\n", tWidth, tWidth / FRAME_MS);
+
+    // One scroll step of the page window: the picture moves, the strip it
+    // uncovers is painted.
+    HWND hFrame = ::CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, PAGE_CX, PAGE_CY, NULL, NULL, NULL, NULL);
+    CWnd* pFrame = CWnd::FromHandle(hFrame);
+    CHtmlWnd wnd;
+    wnd.Create(pFrame, CRect(0, 0, PAGE_CX, PAGE_CY), 1);
+    wnd.LoadFromText(CHtmlDocument::Widen(bytes));
+    wnd.UpdateWindow();
+    int nStep = 0;
+    double tScroll = BestOf(20, [&] {
+        wnd.ScrollTo(wnd.GetScrollY() + CHtmlWnd::LINE_STEP);
+        wnd.UpdateWindow();
+        ++nStep;
+    });
+    double tFull = BestOf(5, [&] {
+        wnd.Invalidate(FALSE);
+        wnd.UpdateWindow();
+    });
+    printf("scroll step (blit + strip):   %7.2f ms  (%.2f frames)\n", tScroll, tScroll / FRAME_MS);
+    printf("full window repaint:          %7.2f ms  (%.2f frames)\n", tFull, tFull / FRAME_MS);
+    wnd.DestroyWindow();
+    ::DestroyWindow(hFrame);
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+    return sink == 0xFFFFFFFF;
+}

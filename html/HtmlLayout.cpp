@@ -1,0 +1,1440 @@
+// Laying out and painting pages.
+#include "html/HtmlLayout.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <functional>
+#include "html/HtmlColor.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlImage.h"
+#include "html/HtmlNode.h"
+
+struct CHtmlLayout::Style
+{
+    int nSize = 16;             // pixels
+    bool bBold = false, bItalic = false, bUnderline = false, bMono = false, bPre = false, bNoWrap = false;
+    COLORREF color = 0;
+    int nAlign = 0;             // 0 left, 1 centre, 2 right
+    CHtmlNode* pLink = nullptr;
+    int nBaseFont = 3;          // BASEFONT size
+};
+
+struct CHtmlLayout::Line
+{
+    struct Frag
+    {
+        Item item;
+        int cx;
+        int nAscent, nDescent;
+    };
+    std::vector<Frag> frags;
+    int x = 0;
+};
+
+struct CHtmlLayout::Ctx
+{
+    int x0 = 0, width = 1, y = 0;
+    int nAlign = 0;
+    Line line;
+    bool bLastSpace = true;
+    int nLastMargin = 0;
+    bool bMeasure = false;
+    int nMin = 0, nMax = 0;     // measuring: the narrowest and widest content
+    std::wstring marker;        // a list item's marker, drawn with its first line
+    int nMarkerFont = 0;
+    COLORREF crMarker = 0;
+    int nRight = 0;             // the rightmost content placed
+};
+
+namespace {
+
+const int SIZE_PX[8] = {0, 10, 13, 16, 18, 24, 32, 48};
+const int TEXT_SCALE[5] = {70, 85, 100, 120, 150};
+
+bool IsCjk(wchar_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x3000 && c <= 0x303F);
+}
+
+// Chinese punctuation that must not start a line.
+bool IsClosing(wchar_t c)
+{
+    return wcschr(L"，。、；：？！）》」』】”’", c) != nullptr && c != 0;
+}
+
+// A length attribute: pixels, or a percentage of the given width; -1 when none.
+int LengthAttr(const CHtmlNode* p, const wchar_t* pszName, int nPercentOf)
+{
+    const std::wstring* s = p->FindAttr(pszName);
+    if (s == nullptr)
+        return -1;
+    size_t i = 0;
+    while (i < s->size() && iswspace((*s)[i]))
+        ++i;
+    long long v = 0;
+    size_t nDigits = 0;
+    while (i < s->size() && (*s)[i] >= L'0' && (*s)[i] <= L'9')
+    {
+        if (v < 100000)
+            v = v * 10 + ((*s)[i] - L'0');
+        ++i, ++nDigits;
+    }
+    if (nDigits == 0)
+        return -1;
+    if (i < s->size() && (*s)[i] == L'%')
+        return (int)(v * nPercentOf / 100);
+    return (int)std::min<long long>(v, 20000);
+}
+
+bool IsPercent(const CHtmlNode* p, const wchar_t* pszName)
+{
+    const std::wstring* s = p->FindAttr(pszName);
+    return s != nullptr && s->find(L'%') != std::wstring::npos;
+}
+
+int AlignOf(const std::wstring& s, int nDefault)
+{
+    std::wstring v;
+    for (wchar_t c : s)
+        v += (wchar_t)towlower(c);
+    if (v == L"center" || v == L"middle")
+        return 1;
+    if (v == L"right")
+        return 2;
+    if (v == L"left" || v == L"justify")
+        return 0;
+    return nDefault;
+}
+
+std::wstring Trim(const std::wstring& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && iswspace(s[a]))
+        ++a;
+    while (b > a && iswspace(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+std::wstring LowerW(std::wstring s)
+{
+    for (wchar_t& c : s)
+        c = (wchar_t)towlower(c);
+    return s;
+}
+
+// The declarations of a style attribute this renderer takes.
+void ReadStyleAttr(const std::wstring& text, std::wstring& color, std::wstring& back, std::wstring& size,
+                   std::wstring& weight, std::wstring& align)
+{
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find(L';', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring decl = text.substr(start, end - start);
+        start = end + 1;
+        size_t colon = decl.find(L':');
+        if (colon == std::wstring::npos)
+            continue;
+        std::wstring name = LowerW(Trim(decl.substr(0, colon))), value = Trim(decl.substr(colon + 1));
+        if (name == L"color")
+            color = value;
+        else if (name == L"background-color" || name == L"background")
+            back = value;
+        else if (name == L"font-size")
+            size = LowerW(value);
+        else if (name == L"font-weight")
+            weight = LowerW(value);
+        else if (name == L"text-align")
+            align = value;
+    }
+}
+
+std::wstring TypeOf(const CHtmlNode* p)
+{
+    return LowerW(p->Attr(L"type", L"text"));
+}
+
+} // namespace
+
+CHtmlLayout::CHtmlLayout()
+    : m_pDoc(nullptr), m_hDC(NULL), m_nTextSize(2), m_crBack(RGB(255, 255, 255)), m_crText(0),
+      m_crLink(RGB(0, 0, 255)), m_cxContent(0), m_cyContent(0)
+{
+}
+
+CHtmlLayout::~CHtmlLayout()
+{
+    for (FontEntry& f : m_fonts)
+        ::DeleteObject(f.hFont);
+}
+
+HFONT CHtmlLayout::Font(int nFont) const
+{
+    return nFont >= 0 && nFont < (int)m_fonts.size() ? m_fonts[nFont].hFont : (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+}
+
+int CHtmlLayout::FontOf(const Style& style)
+{
+    int nSize = std::max(6, std::min(200, style.nSize * TEXT_SCALE[m_nTextSize] / 100));
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+    {
+        const FontEntry& f = m_fonts[i];
+        if (f.nSize == nSize && f.bBold == style.bBold && f.bItalic == style.bItalic &&
+            f.bUnderline == style.bUnderline && f.bMono == style.bMono)
+            return (int)i;
+    }
+    FontEntry f;
+    f.nSize = nSize;
+    f.bBold = style.bBold, f.bItalic = style.bItalic, f.bUnderline = style.bUnderline, f.bMono = style.bMono;
+    f.hFont = ::CreateFontW(-nSize, 0, 0, 0, style.bBold ? FW_BOLD : FW_NORMAL, style.bItalic, style.bUnderline, FALSE,
+                            GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            (style.bMono ? FIXED_PITCH : DEFAULT_PITCH) | FF_DONTCARE,
+                            style.bMono ? L"新宋体" : L"宋体");
+    TEXTMETRICW tm = {};
+    HGDIOBJ hOld = ::SelectObject(m_hDC, f.hFont);
+    ::GetTextMetricsW(m_hDC, &tm);
+    ::SelectObject(m_hDC, hOld);
+    f.nAscent = tm.tmAscent > 0 ? tm.tmAscent : nSize;
+    f.nDescent = tm.tmDescent >= 0 ? tm.tmDescent : 0;
+    m_fonts.push_back(f);
+    return (int)m_fonts.size() - 1;
+}
+
+int CHtmlLayout::Measure(const std::wstring& text, int nFont, std::vector<int>* pExtents)
+{
+    if (text.empty())
+        return 0;
+    // Advances add up (GDI places text without kerning): each character's
+    // advance is asked of GDI once per font and kept.
+    FontEntry& font = m_fonts[nFont];
+    if (!font.pWidths)
+        font.pWidths = std::make_shared<std::vector<short>>(65536, (short)-1);
+    std::vector<short>& widths = *font.pWidths;
+    HGDIOBJ hOld = nullptr;
+    if (pExtents != nullptr)
+        pExtents->resize(text.size());
+    int nTotal = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        wchar_t c = text[i];
+        short w = widths[c];
+        if (w < 0)
+        {
+            if (hOld == nullptr)
+                hOld = ::SelectObject(m_hDC, font.hFont);
+            SIZE size = {0, 0};
+            ::GetTextExtentPoint32W(m_hDC, &c, 1, &size);
+            w = (short)std::max(0L, std::min(size.cx, 30000L));
+            widths[c] = w;
+        }
+        nTotal += w;
+        if (pExtents != nullptr)
+            (*pExtents)[i] = nTotal;
+    }
+    if (hOld != nullptr)
+        ::SelectObject(m_hDC, hOld);
+    return nTotal;
+}
+
+void CHtmlLayout::Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize)
+{
+    m_pDoc = &doc;
+    m_hDC = hDC;
+    m_nTextSize = std::max(0, std::min(4, nTextSize));
+    m_items.clear();
+    m_intrinsic.clear();
+    CHtmlNode* pBody = doc.Body();
+    m_crBack = RGB(255, 255, 255);
+    m_crText = RGB(0, 0, 0);
+    m_crLink = RGB(0, 0, 255);
+    CHtmlColor::Parse(pBody->Attr(L"bgcolor"), m_crBack);
+    CHtmlColor::Parse(pBody->Attr(L"text"), m_crText);
+    CHtmlColor::Parse(pBody->Attr(L"link"), m_crLink);
+    Style style;
+    style.color = m_crText;
+    std::wstring color, back, size, weight, align;
+    ReadStyleAttr(pBody->Attr(L"style"), color, back, size, weight, align);
+    CHtmlColor::Parse(back, m_crBack);
+    ApplyAttributes(pBody, style);
+    m_crText = style.color;
+    int nMarginX = std::max(0, std::min(cx / 4, pBody->IntAttr(L"leftmargin", pBody->IntAttr(L"marginwidth", 8))));
+    int nMarginY = std::max(0, std::min(1000, pBody->IntAttr(L"topmargin", pBody->IntAttr(L"marginheight", 8))));
+    Ctx ctx;
+    ctx.x0 = nMarginX;
+    ctx.width = std::max(1, cx - 2 * nMarginX);
+    ctx.y = nMarginY;
+    ctx.nAlign = style.nAlign;
+    Flow(pBody, style, ctx);
+    FlushLine(ctx, false, &style);
+    m_cyContent = ctx.y + nMarginY;
+    m_cxContent = std::max(cx, ctx.nRight + nMarginX);
+}
+
+void CHtmlLayout::ApplyAttributes(CHtmlNode* p, Style& style)
+{
+    std::wstring color, back, size, weight, align;
+    ReadStyleAttr(p->Attr(L"style"), color, back, size, weight, align);
+    if (!color.empty())
+        CHtmlColor::Parse(color, style.color);
+    if (!align.empty())
+        style.nAlign = AlignOf(align, style.nAlign);
+    if (weight == L"bold" || weight == L"bolder" || (!weight.empty() && _wtoi(weight.c_str()) >= 600))
+        style.bBold = true;
+    else if (weight == L"normal" || (!weight.empty() && iswdigit(weight[0]) && _wtoi(weight.c_str()) < 600))
+        style.bBold = false;
+    if (!size.empty())
+    {
+        int v = _wtoi(size.c_str());
+        if (size.find(L"pt") != std::wstring::npos && v > 0)
+            style.nSize = v * 4 / 3;
+        else if (size.find(L"px") != std::wstring::npos && v > 0)
+            style.nSize = v;
+        else if (size.find(L'%') != std::wstring::npos && v > 0)
+            style.nSize = style.nSize * v / 100;
+        else if (size == L"small" || size == L"x-small")
+            style.nSize = 13;
+        else if (size == L"large")
+            style.nSize = 18;
+        else if (size == L"medium")
+            style.nSize = 16;
+        else if (v > 0)
+            style.nSize = v;
+        style.nSize = std::max(6, std::min(200, style.nSize));
+    }
+}
+
+void CHtmlLayout::Flow(CHtmlNode* pParent, Style style, Ctx& ctx)
+{
+    for (auto& child : pParent->m_children)
+    {
+        CHtmlNode* p = child.get();
+        if (p->IsText())
+        {
+            Text(p->m_strText, style, ctx);
+            continue;
+        }
+        if (p->Is(L"basefont"))
+        {
+            int n = p->IntAttr(L"size", 0);
+            if (n >= 1 && n <= 7)
+                style.nBaseFont = n, style.nSize = SIZE_PX[n];
+            CHtmlColor::Parse(p->Attr(L"color"), style.color);
+            continue;
+        }
+        Element(p, style, ctx);
+    }
+}
+
+void CHtmlLayout::Element(CHtmlNode* p, Style style, Ctx& ctx)
+{
+    const std::wstring& tag = p->m_strTag;
+    static const wchar_t* const HIDDEN[] = {L"script", L"style", L"head", L"title", L"meta", L"link", L"option",
+                                            L"map", L"area", L"iframe", L"object", L"applet", L"frameset",
+                                            L"frame", L"noembed", L"param", L"embed", L"bgsound", L"col", L"colgroup"};
+    for (const wchar_t* h : HIDDEN)
+        if (tag == h)
+            return;
+    if (tag == L"br")
+    {
+        FlushLine(ctx, true, &style);
+        return;
+    }
+    if (tag == L"img")
+    {
+        Image(p, style, ctx);
+        return;
+    }
+    if (tag == L"input" || tag == L"select" || tag == L"textarea" || tag == L"button")
+    {
+        Control(p, style, ctx);
+        return;
+    }
+    if (tag == L"hr")
+    {
+        Rule(p, ctx);
+        return;
+    }
+    if (tag == L"table")
+    {
+        Table(p, style, ctx);
+        return;
+    }
+    ApplyAttributes(p, style);
+    const int em = style.nSize;
+    if (tag == L"p" || tag == L"div" || tag == L"center" || tag == L"form" || tag == L"address" ||
+        tag == L"noscript" || tag == L"caption" || tag == L"tr" || tag == L"td" || tag == L"th" ||
+        tag == L"tbody" || tag == L"thead" || tag == L"tfoot" || tag == L"dl" || tag == L"dt")
+    {
+        if (tag == L"center")
+            style.nAlign = 1;
+        else if (p->HasAttr(L"align"))
+            style.nAlign = AlignOf(p->Attr(L"align"), style.nAlign);
+        if (tag == L"address")
+            style.bItalic = true;
+        int m = tag == L"p" || (tag == L"dl" && !p->m_pParent->Closest(L"dl")) ? em : 0;
+        Block(p, style, ctx, 0, m, tag == L"form" ? em : m);
+        return;
+    }
+    if (tag.size() == 2 && tag[0] == L'h' && tag[1] >= L'1' && tag[1] <= L'6')
+    {
+        static const int SIZES[7] = {0, 32, 24, 19, 16, 13, 11};
+        style.nSize = SIZES[tag[1] - L'0'];
+        style.bBold = true;
+        ApplyAttributes(p, style);
+        if (p->HasAttr(L"align"))
+            style.nAlign = AlignOf(p->Attr(L"align"), style.nAlign);
+        Block(p, style, ctx, 0, style.nSize * 2 / 3, style.nSize * 2 / 3);
+        return;
+    }
+    if (tag == L"ul" || tag == L"ol" || tag == L"menu" || tag == L"dir" || tag == L"blockquote" || tag == L"dd")
+    {
+        bool bNested = p->m_pParent != nullptr && (p->m_pParent->Closest(L"ul") || p->m_pParent->Closest(L"ol"));
+        int m = tag == L"dd" || bNested ? 0 : em;
+        Block(p, style, ctx, 40, m, m);
+        return;
+    }
+    if (tag == L"li")
+    {
+        FlushLine(ctx, false, &style);
+        CHtmlNode* pList = p->m_pParent;
+        std::wstring marker = L"\x2022";
+        if (pList != nullptr && pList->Is(L"ol"))
+        {
+            int n = pList->IntAttr(L"start", 1);
+            for (auto& sib : pList->m_children)
+            {
+                if (sib.get() == p)
+                    break;
+                if (sib->Is(L"li"))
+                    ++n;
+            }
+            marker = std::to_wstring(n) + L".";
+        }
+        if (!ctx.bMeasure)
+        {
+            ctx.marker = marker;
+            ctx.nMarkerFont = FontOf(style);
+            ctx.crMarker = style.color;
+        }
+        Block(p, style, ctx, 0, 0, 0);
+        return;
+    }
+    if (tag == L"pre" || tag == L"xmp" || tag == L"listing" || tag == L"plaintext")
+    {
+        style.bPre = true;
+        style.bMono = true;
+        style.nSize = 13;
+        Block(p, style, ctx, 0, em, em);
+        return;
+    }
+    // Inline elements.
+    if (tag == L"b" || tag == L"strong")
+        style.bBold = true;
+    else if (tag == L"i" || tag == L"em" || tag == L"cite" || tag == L"var" || tag == L"dfn")
+        style.bItalic = true;
+    else if (tag == L"u" || tag == L"ins")
+        style.bUnderline = true;
+    else if (tag == L"tt" || tag == L"code" || tag == L"kbd" || tag == L"samp")
+        style.bMono = true;
+    else if (tag == L"nobr")
+        style.bNoWrap = true;
+    else if (tag == L"big")
+        style.nSize = style.nSize * 6 / 5;
+    else if (tag == L"small" || tag == L"sub" || tag == L"sup")
+        style.nSize = std::max(8, style.nSize * 5 / 6);
+    else if (tag == L"font")
+    {
+        std::wstring size = Trim(p->Attr(L"size"));
+        if (!size.empty())
+        {
+            int n = _wtoi(size.c_str());
+            if (size[0] == L'+' || size[0] == L'-')
+                n = style.nBaseFont + n;
+            n = std::max(1, std::min(7, n));
+            style.nSize = SIZE_PX[n];
+        }
+        CHtmlColor::Parse(p->Attr(L"color"), style.color);
+        ApplyAttributes(p, style);
+    }
+    else if (tag == L"a" && p->HasAttr(L"href"))
+    {
+        style.pLink = p;
+        style.color = m_crLink;
+        style.bUnderline = true;
+        ApplyAttributes(p, style);
+    }
+    Flow(p, style, ctx);
+}
+
+void CHtmlLayout::Block(CHtmlNode* p, Style style, Ctx& ctx, int nIndent, int nMarginTop, int nMarginBottom)
+{
+    FlushLine(ctx, false, &style);
+    if (!ctx.bMeasure && nMarginTop > ctx.nLastMargin)
+    {
+        ctx.y += nMarginTop - ctx.nLastMargin;
+        ctx.nLastMargin = nMarginTop;
+    }
+    COLORREF crBack = 0;
+    bool bBack = CHtmlColor::Parse(p->Attr(L"bgcolor"), crBack);
+    std::wstring color, back, size, weight, align;
+    ReadStyleAttr(p->Attr(L"style"), color, back, size, weight, align);
+    bBack = CHtmlColor::Parse(back, crBack) || bBack;
+    size_t nFill = m_items.size();
+    if (bBack && !ctx.bMeasure)
+    {
+        Item fill;
+        fill.kind = Item::FILL;
+        fill.color = crBack;
+        m_items.push_back(fill);
+    }
+    const int yStart = ctx.y;
+    Ctx sub;
+    sub.bMeasure = ctx.bMeasure;
+    sub.x0 = ctx.x0 + nIndent;
+    sub.width = std::max(1, ctx.width - nIndent);
+    sub.y = ctx.y;
+    sub.nAlign = style.nAlign;
+    sub.nLastMargin = ctx.nLastMargin;
+    sub.marker.swap(ctx.marker);
+    sub.nMarkerFont = ctx.nMarkerFont;
+    sub.crMarker = ctx.crMarker;
+    Flow(p, style, sub);
+    FlushLine(sub, false, &style);
+    if (!sub.marker.empty() && !ctx.bMeasure)
+    {
+        // A list item without a line of its own still shows its marker.
+        sub.line.frags.clear();
+        FlushLine(sub, true, &style);
+    }
+    if (ctx.bMeasure)
+    {
+        ctx.nMin = std::max(ctx.nMin, sub.nMin + nIndent);
+        ctx.nMax = std::max(ctx.nMax, sub.nMax + nIndent);
+        return;
+    }
+    ctx.y = sub.y;
+    ctx.nLastMargin = sub.nLastMargin;
+    ctx.nRight = std::max(ctx.nRight, sub.nRight);
+    if (bBack)
+        m_items[nFill].rc = {ctx.x0, yStart, ctx.x0 + ctx.width, ctx.y};
+    if (nMarginBottom > ctx.nLastMargin)
+    {
+        ctx.y += nMarginBottom - ctx.nLastMargin;
+        ctx.nLastMargin = nMarginBottom;
+    }
+}
+
+void CHtmlLayout::Text(const std::wstring& text, const Style& style, Ctx& ctx)
+{
+    std::wstring s;
+    s.reserve(text.size());
+    const int nFont = FontOf(style);
+    auto Emit = [&](const std::wstring& run) {
+        if (run.empty())
+            return;
+        std::vector<int> ext;
+        Measure(run, nFont, &ext);
+        const size_t n = run.size();
+        auto W = [&](size_t a, size_t b) { return b == 0 ? 0 : ext[b - 1] - (a ? ext[a - 1] : 0); };
+        auto CanBreak = [&](size_t k) {
+            if (k == 0 || k >= n)
+                return true;
+            wchar_t a = run[k - 1], b = run[k];
+            if (a == L' ')
+                return true;
+            if (b == L' ')
+                return false;
+            if (IsCjk(a) || IsCjk(b))
+                return !IsClosing(b);
+            return false;
+        };
+        if (ctx.bMeasure)
+        {
+            size_t nWordStart = 0;
+            for (size_t k = 1; k <= n; ++k)
+                if (k == n || (!style.bNoWrap && !style.bPre && CanBreak(k)))
+                {
+                    size_t end = k;
+                    while (end > nWordStart && run[end - 1] == L' ')
+                        --end;
+                    ctx.nMin = std::max(ctx.nMin, W(nWordStart, end));
+                    nWordStart = k;
+                }
+            ctx.line.x += W(0, n);
+            ctx.bLastSpace = run[n - 1] == L' ';
+            return;
+        }
+        const FontEntry& font = m_fonts[nFont];
+        size_t start = 0;
+        while (start < n)
+        {
+            if (ctx.line.x == 0 && run[start] == L' ' && !style.bPre)
+            {
+                ++start;
+                continue;
+            }
+            const int avail = ctx.width - ctx.line.x;
+            size_t best = start;
+            if (style.bNoWrap || style.bPre)
+                best = n;
+            else
+                for (size_t k = start + 1; k <= n; ++k)
+                {
+                    size_t end = k;
+                    while (end > start && run[end - 1] == L' ')
+                        --end;
+                    if (W(start, end) > avail)
+                        break;
+                    if (CanBreak(k))
+                        best = k;
+                }
+            if (best == start)
+            {
+                if (ctx.line.x > 0)
+                {
+                    FlushLine(ctx, false, &style);
+                    continue;
+                }
+                size_t k = start + 1;
+                while (k < n && !CanBreak(k))
+                    ++k;
+                best = k;
+            }
+            Line::Frag frag;
+            frag.item.kind = Item::TEXT;
+            frag.item.text = run.substr(start, best - start);
+            frag.item.nFont = nFont;
+            frag.item.color = style.color;
+            frag.item.pLink = style.pLink;
+            frag.cx = W(start, best);
+            frag.nAscent = font.nAscent;
+            frag.nDescent = font.nDescent;
+            ctx.line.frags.push_back(std::move(frag));
+            ctx.line.x += W(start, best);
+            ctx.bLastSpace = run[best - 1] == L' ';
+            start = best;
+            if (start < n)
+                FlushLine(ctx, false, &style);
+        }
+    };
+    if (style.bPre)
+    {
+        std::wstring run;
+        for (wchar_t c : text)
+        {
+            if (c == L'\r')
+                continue;
+            if (c == L'\n')
+            {
+                Emit(run);
+                run.clear();
+                FlushLine(ctx, true, &style);
+                continue;
+            }
+            if (c == L'\t')
+            {
+                run.append(8 - run.size() % 8, L' ');
+                continue;
+            }
+            run += c;
+        }
+        Emit(run);
+        return;
+    }
+    for (wchar_t c : text)
+    {
+        if (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f')
+        {
+            if (!ctx.bLastSpace)
+                s += L' ';
+            ctx.bLastSpace = true;
+            continue;
+        }
+        s += c == 0xA0 ? (wchar_t)0xA0 : c;
+        ctx.bLastSpace = false;
+    }
+    Emit(s);
+}
+
+void CHtmlLayout::Box(int cx, int cy, Item item, const Style& style, Ctx& ctx)
+{
+    cx = std::max(0, cx);
+    cy = std::max(0, cy);
+    if (ctx.bMeasure)
+    {
+        ctx.line.x += cx;
+        ctx.nMin = std::max(ctx.nMin, cx);
+        ctx.bLastSpace = false;
+        return;
+    }
+    if (ctx.line.x > 0 && ctx.line.x + cx > ctx.width && !style.bNoWrap)
+        FlushLine(ctx, false, &style);
+    Line::Frag frag;
+    item.pLink = style.pLink;
+    frag.item = std::move(item);
+    frag.cx = cx;
+    frag.nAscent = cy;
+    frag.nDescent = 0;
+    ctx.line.frags.push_back(std::move(frag));
+    ctx.line.x += cx;
+    ctx.bLastSpace = false;
+}
+
+void CHtmlLayout::FlushLine(Ctx& ctx, bool bForce, const Style* pStyle)
+{
+    if (ctx.bMeasure)
+    {
+        ctx.nMax = std::max(ctx.nMax, ctx.line.x);
+        ctx.line.x = 0;
+        ctx.bLastSpace = true;
+        return;
+    }
+    if (ctx.line.frags.empty() && !bForce)
+        return;
+    int nAscent = 0, nDescent = 0;
+    for (const Line::Frag& f : ctx.line.frags)
+        nAscent = std::max(nAscent, f.nAscent), nDescent = std::max(nDescent, f.nDescent);
+    if (ctx.line.frags.empty() && pStyle != nullptr)
+    {
+        const FontEntry& font = m_fonts[FontOf(*pStyle)];
+        nAscent = font.nAscent, nDescent = font.nDescent;
+    }
+    bool bTextOnly = true;
+    for (const Line::Frag& f : ctx.line.frags)
+        bTextOnly = bTextOnly && f.item.kind == Item::TEXT;
+    if (!ctx.line.frags.empty() && !bTextOnly && pStyle != nullptr)
+    {
+        // A line of pictures keeps room below the baseline for text.
+        const FontEntry& font = m_fonts[FontOf(*pStyle)];
+        bool bAnyText = false;
+        for (const Line::Frag& f : ctx.line.frags)
+            bAnyText = bAnyText || f.item.kind == Item::TEXT;
+        if (bAnyText)
+            nDescent = std::max(nDescent, font.nDescent);
+    }
+    // The trailing space of the line takes no room when aligning.
+    int cxLine = ctx.line.x;
+    if (!ctx.line.frags.empty())
+    {
+        Line::Frag& last = ctx.line.frags.back();
+        size_t n = last.item.text.size();
+        while (last.item.kind == Item::TEXT && n > 0 && last.item.text[n - 1] == L' ')
+            --n;
+        if (last.item.kind == Item::TEXT && n < last.item.text.size())
+        {
+            int cxTrim = n == 0 ? 0 : Measure(last.item.text.substr(0, n), last.item.nFont, nullptr);
+            cxLine -= last.cx - cxTrim;
+            last.cx = cxTrim;
+            last.item.text.resize(n);
+        }
+    }
+    int x = ctx.x0;
+    if (ctx.nAlign == 1)
+        x += std::max(0, (ctx.width - cxLine) / 2);
+    else if (ctx.nAlign == 2)
+        x += std::max(0, ctx.width - cxLine);
+    for (Line::Frag& f : ctx.line.frags)
+    {
+        f.item.rc = {x, ctx.y + nAscent - f.nAscent, x + f.cx, ctx.y + nAscent + f.nDescent};
+        x += f.cx;
+        m_items.push_back(std::move(f.item));
+    }
+    if (!ctx.marker.empty())
+    {
+        Item marker;
+        marker.kind = Item::TEXT;
+        marker.text = ctx.marker;
+        marker.nFont = ctx.nMarkerFont;
+        marker.color = ctx.crMarker;
+        int cx = Measure(marker.text, marker.nFont, nullptr);
+        const FontEntry& font = m_fonts[marker.nFont];
+        marker.rc = {ctx.x0 - cx - 6, ctx.y + nAscent - font.nAscent, ctx.x0 - 6, ctx.y + nAscent + font.nDescent};
+        m_items.push_back(marker);
+        ctx.marker.clear();
+    }
+    ctx.nRight = std::max(ctx.nRight, x);
+    ctx.y += nAscent + nDescent;
+    ctx.line.frags.clear();
+    ctx.line.x = 0;
+    ctx.bLastSpace = true;
+    ctx.nLastMargin = 0;
+}
+
+void CHtmlLayout::Rule(CHtmlNode* p, Ctx& ctx)
+{
+    Style plain;
+    FlushLine(ctx, false, nullptr);
+    if (ctx.bMeasure)
+        return;
+    int cx = LengthAttr(p, L"width", ctx.width);
+    if (cx < 0 || cx > ctx.width)
+        cx = ctx.width;
+    int cy = std::max(1, std::min(100, p->IntAttr(L"size", 2)));
+    int nAlign = AlignOf(p->Attr(L"align"), 1);
+    int x = ctx.x0 + (nAlign == 1 ? (ctx.width - cx) / 2 : nAlign == 2 ? ctx.width - cx : 0);
+    ctx.y += 7;
+    Item rule;
+    rule.kind = Item::RULE;
+    rule.rc = {x, ctx.y, x + cx, ctx.y + cy};
+    rule.color = CLR_INVALID;
+    COLORREF cr;
+    if (CHtmlColor::Parse(p->Attr(L"color"), cr) || (p->HasAttr(L"noshade") && (cr = RGB(128, 128, 128), true)))
+        rule.color = cr;
+    m_items.push_back(rule);
+    ctx.y += cy + 7;
+    ctx.nLastMargin = 7;
+}
+
+void CHtmlLayout::Image(CHtmlNode* p, const Style& style, Ctx& ctx)
+{
+    const CHtmlImage* pImage = nullptr;
+    auto it = m_pDoc->m_images.find(m_pDoc->Resolve(p->Attr(L"src")));
+    if (it != m_pDoc->m_images.end())
+        pImage = it->second.get();
+    int cx = LengthAttr(p, L"width", ctx.width), cy = LengthAttr(p, L"height", ctx.width);
+    if (pImage != nullptr)
+    {
+        if (cx < 0 && cy < 0)
+            cx = pImage->Width(), cy = pImage->Height();
+        else if (cx < 0)
+            cx = (int)((long long)pImage->Width() * cy / std::max(1, pImage->Height()));
+        else if (cy < 0)
+            cy = (int)((long long)pImage->Height() * cx / std::max(1, pImage->Width()));
+    }
+    else
+    {
+        if (cx < 0)
+            cx = 28;
+        if (cy < 0)
+            cy = 30;
+    }
+    int nBorder = std::max(0, std::min(20, p->IntAttr(L"border", 0)));
+    int nSpaceX = std::max(0, std::min(100, p->IntAttr(L"hspace", 0)));
+    Item item;
+    item.kind = Item::IMAGE;
+    item.pNode = p;
+    item.pImage = pImage;
+    item.text = p->Attr(L"alt");
+    item.nFont = FontOf(style);
+    item.color = style.color;
+    item.nWidth = nBorder;
+    if (ctx.bMeasure && IsPercent(p, L"width"))
+    {
+        Box(0, cy, item, style, ctx);
+        return;
+    }
+    Box(cx + 2 * nSpaceX + 2 * nBorder, cy + 2 * nBorder, item, style, ctx);
+    if (!ctx.bMeasure && nSpaceX > 0 && !ctx.line.frags.empty())
+        ctx.line.frags.back().item.nWidth = nBorder | (nSpaceX << 8);
+}
+
+void CHtmlLayout::Control(CHtmlNode* p, const Style& styleIn, Ctx& ctx)
+{
+    Style style = styleIn;
+    style.bUnderline = false;
+    style.nSize = 13;
+    const int nFont = FontOf(style);
+    const FontEntry& font = m_fonts[nFont];
+    const int cyText = font.nAscent + font.nDescent;
+    const int cxChar = std::max(4, font.nSize / 2);
+    Item item;
+    item.kind = Item::CONTROL;
+    item.pNode = p;
+    item.nFont = nFont;
+    item.color = RGB(0, 0, 0);
+    int cx = 0, cy = 0;
+    if (p->Is(L"input"))
+    {
+        std::wstring type = TypeOf(p);
+        if (type == L"hidden")
+            return;
+        if (type == L"checkbox" || type == L"radio")
+            cx = 13 + 6, cy = 13 + 4;
+        else if (type == L"submit" || type == L"reset" || type == L"button")
+        {
+            std::wstring text = p->Attr(L"value", type == L"submit" ? L"提交" : type == L"reset" ? L"重置" : L"");
+            cx = Measure(text, nFont, nullptr) + 16, cy = cyText + 8;
+        }
+        else if (type == L"image")
+        {
+            Image(p, style, ctx);
+            return;
+        }
+        else
+        {
+            int n = std::max(1, std::min(200, p->IntAttr(L"size", 20)));
+            cx = n * cxChar + 8, cy = cyText + 6;
+        }
+    }
+    else if (p->Is(L"select"))
+    {
+        int cxMax = 0;
+        p->ForEach([&](CHtmlNode* q) {
+            if (q->Is(L"option"))
+                cxMax = std::max(cxMax, Measure(Trim(q->InnerText()), nFont, nullptr));
+        });
+        cx = cxMax + 8 + ::GetSystemMetrics(SM_CXVSCROLL), cy = cyText + 6;
+    }
+    else if (p->Is(L"textarea"))
+    {
+        int nCols = std::max(1, std::min(200, p->IntAttr(L"cols", 20)));
+        int nRows = std::max(1, std::min(100, p->IntAttr(L"rows", 2)));
+        cx = nCols * cxChar + 8 + ::GetSystemMetrics(SM_CXVSCROLL), cy = nRows * cyText + 6;
+    }
+    else
+    {
+        cx = Measure(Trim(p->InnerText()), nFont, nullptr) + 16, cy = cyText + 8;
+    }
+    Box(cx, cy, item, style, ctx);
+}
+
+// Tables ------------------------------------------------------------------
+
+namespace {
+
+struct Cell
+{
+    CHtmlNode* pNode;
+    int row, col, rows, cols;
+};
+
+struct Grid
+{
+    std::vector<Cell> cells;
+    std::vector<CHtmlNode*> rows;
+    int nCols = 0;
+};
+
+void BuildGrid(CHtmlNode* pTable, Grid& grid)
+{
+    for (auto& child : pTable->m_children)
+    {
+        if (child->Is(L"tr"))
+            grid.rows.push_back(child.get());
+        else if (child->Is(L"tbody") || child->Is(L"thead") || child->Is(L"tfoot"))
+            for (auto& row : child->m_children)
+                if (row->Is(L"tr"))
+                    grid.rows.push_back(row.get());
+    }
+    const int nRows = (int)grid.rows.size();
+    std::vector<std::vector<char>> taken((size_t)nRows);
+    for (int r = 0; r < nRows; ++r)
+    {
+        int c = 0;
+        for (auto& child : grid.rows[r]->m_children)
+        {
+            if (!child->Is(L"td") && !child->Is(L"th"))
+                continue;
+            while (c < (int)taken[r].size() && taken[r][c])
+                ++c;
+            int cols = std::max(1, std::min(100, child->IntAttr(L"colspan", 1)));
+            int rows = child->IntAttr(L"rowspan", 1);
+            if (rows <= 0 || rows > nRows - r)
+                rows = rows == 0 ? nRows - r : std::max(1, std::min(rows, nRows - r));
+            if (c + cols > 1000)
+                break;
+            for (int rr = r; rr < r + rows; ++rr)
+            {
+                if ((int)taken[rr].size() < c + cols)
+                    taken[rr].resize(c + cols, 0);
+                for (int cc = c; cc < c + cols; ++cc)
+                    taken[rr][cc] = 1;
+            }
+            grid.cells.push_back({child.get(), r, c, rows, cols});
+            grid.nCols = std::max(grid.nCols, c + cols);
+            c += cols;
+        }
+    }
+}
+
+struct TableMetrics
+{
+    int nBorder, nSpacing, nPadding;
+    int Extra() const { return 2 * nPadding + (nBorder > 0 ? 2 : 0); }
+};
+
+TableMetrics MetricsOf(const CHtmlNode* pTable)
+{
+    TableMetrics m;
+    const std::wstring* pBorder = pTable->FindAttr(L"border");
+    m.nBorder = pBorder == nullptr ? 0 : pBorder->empty() ? 1 : std::max(0, std::min(50, pTable->IntAttr(L"border", 1)));
+    m.nSpacing = std::max(0, std::min(100, pTable->IntAttr(L"cellspacing", 2)));
+    m.nPadding = std::max(0, std::min(100, pTable->IntAttr(L"cellpadding", 1)));
+    return m;
+}
+
+} // namespace
+
+std::pair<int, int> CHtmlLayout::Intrinsic(CHtmlNode* p, const Style& style)
+{
+    auto it = m_intrinsic.find(p);
+    if (it != m_intrinsic.end())
+        return it->second;
+    Ctx ctx;
+    ctx.bMeasure = true;
+    ctx.width = 1 << 24;
+    Style inner = style;
+    Flow(p, inner, ctx);
+    FlushLine(ctx, false, nullptr);
+    std::pair<int, int> result(ctx.nMin, std::max(ctx.nMin, ctx.nMax));
+    m_intrinsic[p] = result;
+    return result;
+}
+
+namespace {
+
+// Column widths from their cells' narrowest and widest content.
+void ColumnRange(const Grid& grid, const TableMetrics& m, int nAvail,
+                 const std::function<std::pair<int, int>(const Cell&)>& measure, std::vector<int>& mins,
+                 std::vector<int>& maxs)
+{
+    mins.assign(grid.nCols, 0);
+    maxs.assign(grid.nCols, 0);
+    std::vector<const Cell*> spanning;
+    std::vector<std::pair<int, int>> sizes(grid.cells.size());
+    for (size_t i = 0; i < grid.cells.size(); ++i)
+    {
+        const Cell& cell = grid.cells[i];
+        std::pair<int, int> mm = measure(cell);
+        mm.first += m.Extra(), mm.second += m.Extra();
+        int cxWanted = LengthAttr(cell.pNode, L"width", nAvail);
+        if (cxWanted > 0)
+        {
+            mm.second = std::max(mm.first, cxWanted);
+            if (!IsPercent(cell.pNode, L"width"))
+                mm.first = std::max(mm.first, std::min(cxWanted, nAvail));
+        }
+        if (cell.pNode->HasAttr(L"nowrap"))
+            mm.first = mm.second;
+        sizes[i] = mm;
+        if (cell.cols == 1)
+        {
+            mins[cell.col] = std::max(mins[cell.col], mm.first);
+            maxs[cell.col] = std::max(maxs[cell.col], mm.second);
+        }
+    }
+    for (size_t i = 0; i < grid.cells.size(); ++i)
+    {
+        const Cell& cell = grid.cells[i];
+        if (cell.cols == 1)
+            continue;
+        int nMin = m.nSpacing * (cell.cols - 1), nMax = nMin;
+        for (int c = cell.col; c < cell.col + cell.cols; ++c)
+            nMin += mins[c], nMax += maxs[c];
+        if (sizes[i].first > nMin)
+        {
+            int extra = sizes[i].first - nMin;
+            for (int c = cell.col; c < cell.col + cell.cols; ++c)
+                mins[c] += extra / cell.cols + (c - cell.col < extra % cell.cols ? 1 : 0);
+        }
+        if (sizes[i].second > nMax)
+        {
+            int extra = sizes[i].second - nMax;
+            for (int c = cell.col; c < cell.col + cell.cols; ++c)
+                maxs[c] += extra / cell.cols + (c - cell.col < extra % cell.cols ? 1 : 0);
+        }
+    }
+    for (int c = 0; c < grid.nCols; ++c)
+        maxs[c] = std::max(maxs[c], mins[c]);
+}
+
+} // namespace
+
+std::pair<int, int> CHtmlLayout::TableIntrinsic(CHtmlNode* pTable, const Style& style)
+{
+    auto it = m_intrinsic.find(pTable);
+    if (it != m_intrinsic.end())
+        return it->second;
+    Grid grid;
+    BuildGrid(pTable, grid);
+    TableMetrics m = MetricsOf(pTable);
+    std::vector<int> mins, maxs;
+    ColumnRange(grid, m, 1 << 20, [&](const Cell& cell) {
+        Style cellStyle = style;
+        if (cell.pNode->Is(L"th"))
+            cellStyle.bBold = true;
+        return Intrinsic(cell.pNode, cellStyle);
+    }, mins, maxs);
+    int nFrame = 2 * m.nBorder + (grid.nCols + 1) * m.nSpacing;
+    int nMin = nFrame, nMax = nFrame;
+    for (int c = 0; c < grid.nCols; ++c)
+        nMin += mins[c], nMax += maxs[c];
+    int cxFixed = IsPercent(pTable, L"width") ? -1 : LengthAttr(pTable, L"width", 0);
+    if (cxFixed > 0)
+        nMin = std::max(nMin, cxFixed), nMax = std::max(nMin, cxFixed);
+    std::pair<int, int> result(nMin, std::max(nMin, nMax));
+    m_intrinsic[pTable] = result;
+    return result;
+}
+
+void CHtmlLayout::Shift(size_t nFrom, int dx, int dy)
+{
+    for (size_t i = nFrom; i < m_items.size(); ++i)
+        OffsetRect(&m_items[i].rc, dx, dy);
+}
+
+void CHtmlLayout::Table(CHtmlNode* pTable, Style style, Ctx& ctx)
+{
+    FlushLine(ctx, false, &style);
+    ApplyAttributes(pTable, style);
+    style.nAlign = 0;
+    if (ctx.bMeasure)
+    {
+        std::pair<int, int> mm = TableIntrinsic(pTable, style);
+        ctx.nMin = std::max(ctx.nMin, mm.first);
+        ctx.nMax = std::max(ctx.nMax, IsPercent(pTable, L"width") ? mm.first : mm.second);
+        return;
+    }
+    Grid grid;
+    BuildGrid(pTable, grid);
+    const TableMetrics m = MetricsOf(pTable);
+    std::pair<int, int> mm = TableIntrinsic(pTable, style);
+    int cxTable;
+    int cxWanted = LengthAttr(pTable, L"width", ctx.width);
+    if (cxWanted > 0)
+        cxTable = std::max(cxWanted, mm.first);
+    else
+        cxTable = std::max(mm.first, std::min(mm.second, ctx.width));
+    const int nCols = grid.nCols;
+    std::vector<int> mins, maxs, widths(nCols, 0);
+    ColumnRange(grid, m, cxTable, [&](const Cell& cell) {
+        Style cellStyle = style;
+        if (cell.pNode->Is(L"th"))
+            cellStyle.bBold = true;
+        return Intrinsic(cell.pNode, cellStyle);
+    }, mins, maxs);
+    int nFrame = 2 * m.nBorder + (nCols + 1) * m.nSpacing;
+    int nAvail = std::max(0, cxTable - nFrame);
+    long long sumMin = 0, sumMax = 0;
+    for (int c = 0; c < nCols; ++c)
+        sumMin += mins[c], sumMax += maxs[c];
+    if (nAvail >= sumMax)
+    {
+        long long extra = nAvail - sumMax, given = 0;
+        for (int c = 0; c < nCols; ++c)
+        {
+            long long add = cxWanted > 0 ? (sumMax > 0 ? extra * maxs[c] / sumMax : extra / nCols) : 0;
+            widths[c] = maxs[c] + (int)add;
+            given += add;
+        }
+        if (cxWanted > 0 && nCols > 0)
+            widths[nCols - 1] += (int)(extra - given);
+    }
+    else if (nAvail > sumMin && sumMax > sumMin)
+    {
+        for (int c = 0; c < nCols; ++c)
+            widths[c] = mins[c] + (int)((long long)(maxs[c] - mins[c]) * (nAvail - sumMin) / (sumMax - sumMin));
+    }
+    else
+        widths = mins;
+    int cxUsed = nFrame;
+    for (int c = 0; c < nCols; ++c)
+        cxUsed += widths[c];
+    cxTable = std::max(cxTable, cxUsed);
+    std::vector<int> colX(nCols + 1, 0);
+    int nAlign = AlignOf(pTable->Attr(L"align"), 0);
+    int x0 = ctx.x0 + (nAlign == 1 ? std::max(0, (ctx.width - cxTable) / 2) : nAlign == 2 ? std::max(0, ctx.width - cxTable) : 0);
+    colX[0] = x0 + m.nBorder + m.nSpacing;
+    for (int c = 0; c < nCols; ++c)
+        colX[c + 1] = colX[c] + widths[c] + m.nSpacing;
+
+    // The table's own background and frame come first.
+    const size_t nTableItems = m_items.size();
+    COLORREF crTable;
+    bool bTableBack = CHtmlColor::Parse(pTable->Attr(L"bgcolor"), crTable);
+    COLORREF crBorder = RGB(128, 128, 128);
+    CHtmlColor::Parse(pTable->Attr(L"bordercolor"), crBorder);
+    Item back;
+    back.kind = Item::FILL;
+    back.color = bTableBack ? crTable : CLR_INVALID;
+    m_items.push_back(back);
+    Item frame;
+    frame.kind = Item::FRAME;
+    frame.color = m.nBorder > 0 ? crBorder : CLR_INVALID;
+    frame.nWidth = m.nBorder;
+    m_items.push_back(frame);
+
+    // Cells laid out at their widths, at y 0, moved into place below.
+    struct Placed
+    {
+        size_t nFirst, nEnd;
+        int cyContent;
+    };
+    std::vector<Placed> placed(grid.cells.size());
+    const int nRows = (int)grid.rows.size();
+    std::vector<int> rowH(nRows, 0);
+    for (size_t i = 0; i < grid.cells.size(); ++i)
+    {
+        const Cell& cell = grid.cells[i];
+        CHtmlNode* pRow = grid.rows[cell.row];
+        Style cellStyle = style;
+        ApplyAttributes(pRow, cellStyle);
+        CHtmlColor::Parse(pRow->Attr(L"color"), cellStyle.color);
+        if (cell.pNode->Is(L"th"))
+            cellStyle.bBold = true, cellStyle.nAlign = 1;
+        cellStyle.nAlign = AlignOf(pRow->Attr(L"align"), cellStyle.nAlign);
+        cellStyle.nAlign = AlignOf(cell.pNode->Attr(L"align"), cellStyle.nAlign);
+        if (cell.pNode->HasAttr(L"nowrap"))
+            cellStyle.bNoWrap = true;
+        ApplyAttributes(cell.pNode, cellStyle);
+        COLORREF crCell;
+        std::wstring color, backStyle, size, weight, align;
+        ReadStyleAttr(cell.pNode->Attr(L"style"), color, backStyle, size, weight, align);
+        bool bBack = CHtmlColor::Parse(cell.pNode->Attr(L"bgcolor"), crCell) ||
+                     CHtmlColor::Parse(backStyle, crCell) || CHtmlColor::Parse(pRow->Attr(L"bgcolor"), crCell);
+        Item cellBack;
+        cellBack.kind = Item::FILL;
+        cellBack.color = bBack ? crCell : CLR_INVALID;
+        cellBack.pNode = cell.pNode;
+        Item cellFrame;
+        cellFrame.kind = Item::FRAME;
+        cellFrame.color = m.nBorder > 0 ? crBorder : CLR_INVALID;
+        cellFrame.nWidth = 1;
+        placed[i].nFirst = m_items.size();
+        m_items.push_back(cellBack);
+        m_items.push_back(cellFrame);
+        int cxCell = colX[cell.col + cell.cols] - m.nSpacing - colX[cell.col];
+        Ctx sub;
+        sub.x0 = 0;
+        sub.width = std::max(1, cxCell - m.Extra());
+        sub.y = 0;
+        sub.nAlign = cellStyle.nAlign;
+        sub.nLastMargin = 1 << 20;   // no margin at the top of a cell
+        Flow(cell.pNode, cellStyle, sub);
+        FlushLine(sub, false, &cellStyle);
+        placed[i].nEnd = m_items.size();
+        placed[i].cyContent = sub.y;
+        int cyWanted = std::max(0, LengthAttr(cell.pNode, L"height", 0));
+        int cy = std::max(sub.y + m.Extra(), cyWanted);
+        if (cell.rows == 1)
+            rowH[cell.row] = std::max(rowH[cell.row], std::max(cy, LengthAttr(pRow, L"height", 0)));
+    }
+    for (size_t i = 0; i < grid.cells.size(); ++i)
+    {
+        const Cell& cell = grid.cells[i];
+        if (cell.rows == 1)
+            continue;
+        int cy = std::max(placed[i].cyContent + m.Extra(), LengthAttr(cell.pNode, L"height", 0));
+        int have = m.nSpacing * (cell.rows - 1);
+        for (int r = cell.row; r < cell.row + cell.rows; ++r)
+            have += rowH[r];
+        if (cy > have)
+            rowH[cell.row + cell.rows - 1] += cy - have;
+    }
+    const int yTop = ctx.y;
+    std::vector<int> rowY(nRows + 1, 0);
+    rowY[0] = yTop + m.nBorder + m.nSpacing;
+    for (int r = 0; r < nRows; ++r)
+        rowY[r + 1] = rowY[r] + rowH[r] + m.nSpacing;
+    int cyTable = rowY[nRows] - yTop + m.nBorder;
+    int cyWanted = LengthAttr(pTable, L"height", 0);
+    if (cyWanted > cyTable && nRows > 0)
+    {
+        rowY[nRows] += cyWanted - cyTable;
+        rowH[nRows - 1] += cyWanted - cyTable;
+        cyTable = cyWanted;
+    }
+    for (size_t i = 0; i < grid.cells.size(); ++i)
+    {
+        const Cell& cell = grid.cells[i];
+        RECT rcCell = {colX[cell.col], rowY[cell.row], colX[cell.col + cell.cols] - m.nSpacing,
+                       rowY[cell.row + cell.rows] - m.nSpacing};
+        m_items[placed[i].nFirst].rc = rcCell;
+        m_items[placed[i].nFirst + 1].rc = rcCell;
+        int nInset = m.nPadding + (m.nBorder > 0 ? 1 : 0);
+        int cyFree = (rcCell.bottom - rcCell.top) - m.Extra() - placed[i].cyContent;
+        std::wstring valign = LowerW(cell.pNode->Attr(L"valign", grid.rows[cell.row]->Attr(L"valign").c_str()));
+        int dy = valign == L"top" || valign == L"baseline" ? 0 : valign == L"bottom" ? cyFree : cyFree / 2;
+        for (size_t k = placed[i].nFirst + 2; k < placed[i].nEnd; ++k)
+            OffsetRect(&m_items[k].rc, rcCell.left + nInset, rcCell.top + nInset + std::max(0, dy));
+    }
+    m_items[nTableItems].rc = {x0, yTop, x0 + cxTable, yTop + cyTable};
+    m_items[nTableItems + 1].rc = m_items[nTableItems].rc;
+    ctx.y = yTop + cyTable;
+    ctx.nRight = std::max(ctx.nRight, x0 + cxTable);
+    ctx.nLastMargin = 0;
+}
+
+// Painting ----------------------------------------------------------------
+
+void CHtmlLayout::Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtmlNode* pFocus) const
+{
+    HBRUSH hBack = ::CreateSolidBrush(m_crBack);
+    ::FillRect(hDC, &rcPaint, hBack);
+    ::DeleteObject(hBack);
+    const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+    HGDIOBJ hOldFont = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    auto Fill = [&](const RECT& rc, COLORREF cr) {
+        ::SetBkColor(hDC, cr);
+        ::ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    };
+    for (const Item& item : m_items)
+    {
+        RECT rc = item.rc;
+        OffsetRect(&rc, -ptOrigin.x, -ptOrigin.y);
+        RECT rcHit;
+        if (!IntersectRect(&rcHit, &rc, &rcPaint) && item.kind != Item::TEXT)
+            continue;
+        if (item.kind == Item::TEXT && (rc.top > rcPaint.bottom || rc.bottom < rcPaint.top))
+            continue;
+        switch (item.kind)
+        {
+        case Item::FILL:
+            if (item.color != CLR_INVALID)
+                Fill(rc, item.color);
+            break;
+        case Item::FRAME:
+            if (item.color != CLR_INVALID && item.nWidth > 0)
+            {
+                int w = item.nWidth;
+                Fill({rc.left, rc.top, rc.right, rc.top + w}, item.color);
+                Fill({rc.left, rc.bottom - w, rc.right, rc.bottom}, item.color);
+                Fill({rc.left, rc.top, rc.left + w, rc.bottom}, item.color);
+                Fill({rc.right - w, rc.top, rc.right, rc.bottom}, item.color);
+            }
+            break;
+        case Item::TEXT:
+            ::SelectObject(hDC, Font(item.nFont));
+            ::SetTextColor(hDC, item.color);
+            ::ExtTextOutW(hDC, rc.left, rc.top, 0, nullptr, item.text.data(), (UINT)item.text.size(), nullptr);
+            break;
+        case Item::IMAGE:
+        {
+            int nBorder = item.nWidth & 0xFF, nSpace = item.nWidth >> 8;
+            RECT rcImage = {rc.left + nSpace + nBorder, rc.top + nBorder, rc.right - nSpace - nBorder, rc.bottom - nBorder};
+            if (nBorder > 0)
+            {
+                COLORREF cr = item.pLink != nullptr ? m_crLink : item.color;
+                Fill({rcImage.left - nBorder, rc.top, rcImage.right + nBorder, rcImage.top}, cr);
+                Fill({rcImage.left - nBorder, rcImage.bottom, rcImage.right + nBorder, rc.bottom}, cr);
+                Fill({rcImage.left - nBorder, rcImage.top, rcImage.left, rcImage.bottom}, cr);
+                Fill({rcImage.right, rcImage.top, rcImage.right + nBorder, rcImage.bottom}, cr);
+            }
+            if (item.pImage != nullptr)
+                item.pImage->Draw(hDC, rcImage);
+            else
+            {
+                // The box of a picture that is missing, with its text.
+                ::DrawEdge(hDC, &rcImage, BDR_SUNKENOUTER, BF_RECT);
+                ::SelectObject(hDC, Font(item.nFont));
+                ::SetTextColor(hDC, item.color);
+                RECT rcText = {rcImage.left + 2, rcImage.top + 2, rcImage.right - 2, rcImage.bottom - 2};
+                ::DrawTextW(hDC, item.text.c_str(), (int)item.text.size(), &rcText, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+            }
+            break;
+        }
+        case Item::RULE:
+            if (item.color != CLR_INVALID)
+                Fill(rc, item.color);
+            else
+            {
+                RECT rcEdge = rc;
+                ::DrawEdge(hDC, &rcEdge, EDGE_SUNKEN, BF_RECT);
+            }
+            break;
+        case Item::CONTROL:
+        {
+            const CHtmlNode* p = item.pNode;
+            ::SelectObject(hDC, Font(item.nFont));
+            ::SetTextColor(hDC, RGB(0, 0, 0));
+            std::wstring type = p->Is(L"input") ? TypeOf(p) : p->m_strTag;
+            RECT rcField = rc;
+            if (type == L"checkbox" || type == L"radio")
+            {
+                RECT rcBox = {rc.left + 3, rc.top + 2, rc.left + 16, rc.top + 15};
+                ::DrawFrameControl(hDC, &rcBox, DFC_BUTTON,
+                                   (type == L"radio" ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (p->m_bChecked ? DFCS_CHECKED : 0));
+            }
+            else if (type == L"submit" || type == L"reset" || type == L"button")
+            {
+                ::DrawFrameControl(hDC, &rcField, DFC_BUTTON, DFCS_BUTTONPUSH);
+                std::wstring text = p->Is(L"button") ? Trim(p->InnerText())
+                                                       : p->Attr(L"value", type == L"submit" ? L"提交" : type == L"reset" ? L"重置" : L"");
+                ::DrawTextW(hDC, text.c_str(), (int)text.size(), &rcField, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            }
+            else
+            {
+                Fill(rcField, RGB(255, 255, 255));
+                ::DrawEdge(hDC, &rcField, EDGE_SUNKEN, BF_RECT);
+                RECT rcText = {rcField.left + 4, rcField.top + 3, rcField.right - 3, rcField.bottom - 3};
+                std::wstring text = p->m_strValue;
+                if (type == L"password")
+                    text.assign(text.size(), (wchar_t)0x25CF);
+                if (type == L"select")
+                {
+                    int nIndex = 0;
+                    const_cast<CHtmlNode*>(p)->ForEach([&](CHtmlNode* q) {
+                        if (q->Is(L"option"))
+                        {
+                            if (nIndex == p->m_nSelected)
+                                text = Trim(q->InnerText());
+                            ++nIndex;
+                        }
+                    });
+                    RECT rcArrow = {rcField.right - 2 - ::GetSystemMetrics(SM_CXVSCROLL), rcField.top + 2,
+                                    rcField.right - 2, rcField.bottom - 2};
+                    ::DrawFrameControl(hDC, &rcArrow, DFC_SCROLL, DFCS_SCROLLDOWN);
+                    rcText.right = rcArrow.left;
+                }
+                UINT nFormat = DT_LEFT | DT_NOPREFIX | (type == L"textarea" ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
+                ::DrawTextW(hDC, text.c_str(), (int)text.size(), &rcText, nFormat);
+            }
+            break;
+        }
+        }
+    }
+    if (pFocus != nullptr)
+    {
+        RECT rcFocus = BoundsOf(pFocus);
+        if (!IsRectEmpty(&rcFocus))
+        {
+            OffsetRect(&rcFocus, -ptOrigin.x, -ptOrigin.y);
+            ::SetTextColor(hDC, RGB(0, 0, 0));
+            ::SetBkColor(hDC, RGB(255, 255, 255));
+            ::DrawFocusRect(hDC, &rcFocus);
+        }
+    }
+    ::SelectObject(hDC, hOldFont);
+    ::SetBkMode(hDC, nOldMode);
+}
+
+const CHtmlLayout::Item* CHtmlLayout::HitTest(POINT pt) const
+{
+    for (size_t i = m_items.size(); i-- > 0;)
+    {
+        const Item& item = m_items[i];
+        if ((item.pLink != nullptr || item.kind == Item::CONTROL) && PtInRect(&item.rc, pt))
+            return &item;
+    }
+    return nullptr;
+}
+
+std::vector<CHtmlNode*> CHtmlLayout::FocusOrder() const
+{
+    std::vector<CHtmlNode*> order;
+    for (const Item& item : m_items)
+    {
+        CHtmlNode* p = item.kind == Item::CONTROL ? item.pNode : item.pLink;
+        if (p != nullptr && std::find(order.begin(), order.end(), p) == order.end())
+            order.push_back(p);
+    }
+    return order;
+}
+
+RECT CHtmlLayout::BoundsOf(const CHtmlNode* pNode) const
+{
+    RECT rc = {0, 0, 0, 0};
+    for (const Item& item : m_items)
+        if ((item.kind == Item::CONTROL && item.pNode == pNode) || (item.kind != Item::CONTROL && item.pLink == pNode))
+        {
+            if (IsRectEmpty(&rc))
+                rc = item.rc;
+            else
+                UnionRect(&rc, &rc, &item.rc);
+        }
+    return rc;
+}

@@ -1,0 +1,100 @@
+// CHtmlLayout: lays a parsed page out at a width and keeps the result as a
+// list of things to draw (fills, frames, text runs, pictures, form fields,
+// rules), then paints that list into any DC at a scroll position. Blocks
+// (p, div, h1-h6, lists, pre, center, blockquote, hr, forms) stack; inline
+// text breaks at spaces and between any two Chinese characters; tables
+// size their columns from their cells' narrowest and widest content and
+// their width, colspan and rowspan. Text is drawn with GDI in fonts the
+// layout makes and frees.
+#pragma once
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CHtmlDocument;
+class CHtmlImage;
+class CHtmlNode;
+
+class CHtmlLayout
+{
+public:
+    struct Item
+    {
+        enum Kind { FILL, FRAME, TEXT, IMAGE, CONTROL, RULE } kind = FILL;
+        RECT rc = {0, 0, 0, 0};
+        COLORREF color = 0;
+        int nFont = 0;            // TEXT, CONTROL
+        int nWidth = 1;           // FRAME: line width
+        std::wstring text;        // TEXT; IMAGE: the alternative text
+        CHtmlNode* pNode = nullptr;   // IMAGE, CONTROL: the element
+        CHtmlNode* pLink = nullptr;   // the link the item belongs to
+        const CHtmlImage* pImage = nullptr;
+    };
+
+    CHtmlLayout();
+    ~CHtmlLayout();
+    CHtmlLayout(const CHtmlLayout&) = delete;
+    CHtmlLayout& operator=(const CHtmlLayout&) = delete;
+
+    // Lays the document out at the width; hDC measures text (any DC of the
+    // screen). nTextSize 0-4 scales the fonts (2 is the normal size).
+    void Layout(CHtmlDocument& doc, HDC hDC, int cx, int nTextSize = 2);
+    // Paints the part of the page under the DC's clip box, the page's point
+    // ptOrigin at the DC's (0, 0); the background first.
+    void Paint(HDC hDC, const RECT& rcPaint, POINT ptOrigin, const CHtmlNode* pFocus = nullptr) const;
+
+    int Width() const { return m_cxContent; }
+    int Height() const { return m_cyContent; }
+    COLORREF Background() const { return m_crBack; }
+    const std::vector<Item>& Items() const { return m_items; }
+    // The link or form field under the page's point; null when none.
+    const Item* HitTest(POINT pt) const;
+    // Links and form fields in document order (what Tab walks).
+    std::vector<CHtmlNode*> FocusOrder() const;
+    // The box around the items of the node (a link or a field).
+    RECT BoundsOf(const CHtmlNode* pNode) const;
+    // The font of an item.
+    HFONT Font(int nFont) const;
+
+    struct Style;
+    struct Ctx;
+    struct Line;
+
+private:
+    int FontOf(const Style& style);
+    void Flow(CHtmlNode* pParent, Style style, Ctx& ctx);
+    void Element(CHtmlNode* pNode, Style style, Ctx& ctx);
+    void Block(CHtmlNode* pNode, Style style, Ctx& ctx, int nIndent, int nMarginTop, int nMarginBottom);
+    void Text(const std::wstring& text, const Style& style, Ctx& ctx);
+    void Box(int cx, int cy, Item item, const Style& style, Ctx& ctx);
+    void FlushLine(Ctx& ctx, bool bForce, const Style* pStyle);
+    void Table(CHtmlNode* pTable, Style style, Ctx& ctx);
+    void Rule(CHtmlNode* pNode, Ctx& ctx);
+    std::pair<int, int> Intrinsic(CHtmlNode* pNode, const Style& style);
+    std::pair<int, int> TableIntrinsic(CHtmlNode* pTable, const Style& style);
+    void Control(CHtmlNode* pNode, const Style& style, Ctx& ctx);
+    void Image(CHtmlNode* pNode, const Style& style, Ctx& ctx);
+    void ApplyAttributes(CHtmlNode* pNode, Style& style);
+    void Shift(size_t nFrom, int dx, int dy);
+    int Measure(const std::wstring& text, int nFont, std::vector<int>* pExtents);
+
+    CHtmlDocument* m_pDoc;
+    HDC m_hDC;
+    int m_nTextSize;
+    std::vector<Item> m_items;
+    struct FontEntry
+    {
+        int nSize;
+        bool bBold, bItalic, bUnderline, bMono;
+        HFONT hFont;
+        int nAscent, nDescent;
+        std::shared_ptr<std::vector<short>> pWidths;   // advance of each character; -1 not asked yet
+    };
+    std::vector<FontEntry> m_fonts;
+    std::unordered_map<const CHtmlNode*, std::pair<int, int>> m_intrinsic;
+    COLORREF m_crBack, m_crText, m_crLink;
+    int m_cxContent, m_cyContent;
+};

@@ -1,0 +1,64 @@
+// CHtmlNode: one node of a parsed page: an element with its lower-case tag
+// name and attributes, or a run of text. Elements own their children. Form
+// fields keep their current state (value, checked, chosen option) here, so
+// the page and what the user typed live in one tree.
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CHtmlNode
+{
+public:
+    enum Kind { ELEMENT, TEXT };
+
+    explicit CHtmlNode(Kind kind) : m_kind(kind), m_pParent(nullptr), m_bChecked(false), m_nSelected(-1) {}
+    CHtmlNode(const CHtmlNode&) = delete;
+    CHtmlNode& operator=(const CHtmlNode&) = delete;
+
+    bool IsElement() const { return m_kind == ELEMENT; }
+    bool IsText() const { return m_kind == TEXT; }
+    bool Is(const wchar_t* pszTag) const { return m_kind == ELEMENT && m_strTag == pszTag; }
+
+    // The attribute's value; null when the element has none.
+    const std::wstring* FindAttr(const wchar_t* pszName) const;
+    std::wstring Attr(const wchar_t* pszName, const wchar_t* pszDefault = L"") const;
+    bool HasAttr(const wchar_t* pszName) const { return FindAttr(pszName) != nullptr; }
+    // An integer attribute ("10", " 10px"); the default when missing or not a number.
+    int IntAttr(const wchar_t* pszName, int nDefault) const;
+    void SetAttr(const std::wstring& strName, const std::wstring& strValue);
+
+    CHtmlNode* Append(std::unique_ptr<CHtmlNode> pChild);
+    // The nearest ancestor (or this node) with the tag; null when none.
+    CHtmlNode* Closest(const wchar_t* pszTag);
+    // The text of the node and everything under it.
+    std::wstring InnerText() const;
+    // The nodes under this one, depth first, in document order (not this one).
+    template <class F> void ForEach(F f)
+    {
+        std::vector<CHtmlNode*> stack;
+        for (size_t i = m_children.size(); i-- > 0;)
+            stack.push_back(m_children[i].get());
+        while (!stack.empty())
+        {
+            CHtmlNode* p = stack.back();
+            stack.pop_back();
+            f(p);
+            for (size_t i = p->m_children.size(); i-- > 0;)
+                stack.push_back(p->m_children[i].get());
+        }
+    }
+
+    Kind m_kind;
+    std::wstring m_strTag;     // elements: lower-case name
+    std::wstring m_strText;    // text nodes: the decoded text
+    std::vector<std::pair<std::wstring, std::wstring>> m_attrs;   // names lower case
+    std::vector<std::unique_ptr<CHtmlNode>> m_children;
+    CHtmlNode* m_pParent;
+
+    // Form state: the value typed, a box checked, the option chosen.
+    std::wstring m_strValue;
+    bool m_bChecked;
+    int m_nSelected;
+};

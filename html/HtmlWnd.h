@@ -1,0 +1,132 @@
+// CHtmlWnd: the window that shows pages: it loads an address (CHtmlLoader,
+// on a worker thread), lays the page out at its width, paints it through a
+// memory bitmap, scrolls (a scroll step moves the picture, it does not lay
+// the page out again), follows links, keeps the fields of forms and submits
+// them (GET appends the fields to the address, POST passes them as posted
+// data), moves the focus through links and fields with Tab, and keeps the
+// history for back and forward. Its host hears it through CHtmlEvents.
+#pragma once
+#include "fw/afxwin.h"
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+#include "html/HtmlEvents.h"
+
+class CHtmlDocument;
+class CHtmlLayout;
+class CHtmlNode;
+
+class CHtmlWnd : public CWnd
+{
+    DECLARE_DYNAMIC(CHtmlWnd)
+public:
+    enum
+    {
+        WM_HTML_LOADED = WM_USER + 0x310,   // wParam the load's number, lParam its result
+        LINE_STEP = 20,                     // pixels of one scroll line
+        DEFAULT_TEXT_SIZE = 2,
+    };
+
+    CHtmlWnd();
+    virtual ~CHtmlWnd();
+
+    BOOL Create(CWnd* pParent, const RECT& rect, UINT nID, DWORD dwStyle = WS_CHILD | WS_VISIBLE);
+    void SetEvents(CHtmlEvents* pEvents) { m_pEvents = pEvents; }
+
+    // The browser's commands.
+    void Navigate(LPCTSTR lpszURL, DWORD dwFlags = 0, LPCTSTR lpszTargetFrameName = NULL,
+                  LPCTSTR lpszHeaders = NULL, LPVOID lpvPostData = NULL, DWORD dwPostDataLen = 0);
+    void GoBack();
+    void GoForward();
+    void Stop();
+    void Refresh();
+    // Shows the text as the page (no load; the address is about:blank).
+    void LoadFromText(const std::wstring& strHtml, LPCTSTR lpszURL = "about:blank");
+    CString GetLocationURL() const { return m_strUrl; }
+    CString GetLocationName() const;
+    bool GetBusy() const { return m_bBusy; }
+    bool CanGoBack() const { return m_nHistory > 0; }
+    bool CanGoForward() const { return m_nHistory + 1 < (int)m_history.size(); }
+    void SetTextSize(int nSize);        // 0 (smallest) to 4 (largest)
+    int GetTextSize() const { return m_nTextSize; }
+    void SetOffline(bool bOffline) { m_bOffline = bOffline; }
+    bool GetOffline() const { return m_bOffline; }
+    // Selects the whole page; Copy puts what is selected on the clipboard.
+    void SelectAll();
+    BOOL Copy();
+    // Writes the page's bytes as they were loaded.
+    BOOL SaveAs(LPCTSTR lpszPath) const;
+    // Paints the whole page into a printer's (or any) DC, page by page of
+    // the DC's height; returns the number of pages.
+    int PrintTo(HDC hDC, int cxPage, int cyPage);
+    // The opaque application pointer a host hands back in OnNewWindow2.
+    LPDISPATCH GetApplication() { return (LPDISPATCH)this; }
+    static CHtmlWnd* FromApplication(LPDISPATCH pDisp);
+
+    CHtmlDocument* GetDocument() const { return m_pDocument.get(); }
+    const CHtmlLayout* GetLayout() const { return m_pLayout.get(); }
+    CHtmlNode* GetFocusNode() const { return m_pFocus; }
+    void SetFocusNode(CHtmlNode* pNode);
+    int GetScrollY() const { return m_nScrollY; }
+    void ScrollTo(int y);
+    // The form's fields as a query ("a=1&b=%D5%C5"); submits them.
+    std::string FormData(CHtmlNode* pForm, CHtmlNode* pSubmitter) const;
+    void Submit(CHtmlNode* pForm, CHtmlNode* pSubmitter);
+    // Follows a link element as a click does.
+    void FollowLink(CHtmlNode* pLink);
+
+protected:
+    struct Entry
+    {
+        CString strUrl;
+        CString strVerb;
+        std::vector<BYTE> post;
+        CString strHeaders;
+    };
+    void StartLoad(const Entry& entry, int nHistoryTarget);
+    void Relayout();
+    void UpdateScrollBar();
+    void SetStatusText(const CString& strText);
+    void MoveFocus(bool bForward);
+    void Activate(CHtmlNode* pNode);
+    void TypeChar(wchar_t ch);
+
+    CHtmlEvents* m_pEvents;
+    std::unique_ptr<CHtmlDocument> m_pDocument;
+    std::unique_ptr<CHtmlLayout> m_pLayout;
+    std::vector<BYTE> m_source;
+    std::vector<Entry> m_history;
+    int m_nHistory;
+    int m_nPendingHistory;          // the entry the load in progress goes to; -1 a new one
+    Entry m_pending;
+    WPARAM m_nCookie;
+    std::shared_ptr<std::atomic<bool>> m_pStop;
+    CString m_strUrl, m_strTitle, m_strStatus;
+    CHtmlNode* m_pFocus;
+    CHtmlNode* m_pHover;
+    int m_nScrollY;
+    int m_nTextSize;
+    int m_nLayoutWidth;
+    bool m_bOffline, m_bBusy, m_bSelectAll;
+    bool m_bBarShown, m_bInLayout;
+    BYTE m_nLeadByte;               // the first byte of a two-byte character typed
+
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnLoaded(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,259 @@
+// The tokenizer, the page tree, charsets, addresses, colours and the
+// picture readers.
+#include <gtest/gtest.h>
+#include "Pictures.h"
+#include "html/HtmlColor.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlImage.h"
+#include "html/HtmlLoader.h"
+#include "html/HtmlNode.h"
+#include "html/HtmlTokenizer.h"
+#include "html/HtmlUrl.h"
+
+namespace {
+
+// The tree as text: elements as <tag>...</tag>, text as it is.
+std::wstring Outline(const CHtmlNode* p)
+{
+    if (p->IsText())
+        return p->m_strText;
+    std::wstring s = L"<" + p->m_strTag + L">";
+    for (const auto& child : p->m_children)
+        s += Outline(child.get());
+    return s + L"</" + p->m_strTag + L">";
+}
+
+std::wstring BodyOutline(const std::wstring& html)
+{
+    CHtmlDocument doc;
+    doc.ParseText(html);
+    std::wstring s;
+    for (const auto& child : doc.Body()->m_children)
+        s += Outline(child.get());
+    return s;
+}
+
+} // namespace
+
+TEST(HtmlParse, TreeRecoversWhatOldPagesLeaveOut)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        const wchar_t* outline;
+    } cases[] = {
+        {L"<p>one<p>two", L"<p>one</p><p>two</p>"},
+        {L"<ul><li>a<li>b</ul>", L"<ul><li>a</li><li>b</li></ul>"},
+        {L"<table><tr><td>1<td>2<tr><td>3</table>", L"<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>"},
+        {L"<table><td>x</table>", L"<table><tr><td>x</td></tr></table>"},
+        {L"<select><option>a<option>b</select>", L"<select><option>a</option><option>b</option></select>"},
+        {L"<b><i>x</b>y</i>", L"<b><i>x</i></b>y"},
+        {L"a<!--NewsEnd-->b<!-- c -->", L"ab"},
+        {L"<script>if (a<b) document.write('</p>')</script>z", L"<script>if (a<b) document.write('</p>')</script>z"},
+        {L"<style>p{color:red}</style>", L"<style>p{color:red}</style>"},
+        {L"&lt;&amp;&#20013;&#x6587;&nbsp;&copy&unknown;", L"<&中文\xA0\xA9&unknown;"},
+        {L"<p>text<div>block</div>", L"<p>text</p><div>block</div>"},
+        {L"<br/><hr><img src=a>", L"<br></br><hr></hr><img></img>"},
+        {L"x</p>y", L"x<p></p>y"},
+        {L"<", L"<"},
+        {L"a < b", L"a < b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BodyOutline(c.html), c.outline) << CHtmlDocument::Narrow(c.html);
+}
+
+TEST(HtmlParse, AttributesQuotedOrNotWithEntities)
+{
+    CHtmlDocument doc;
+    doc.ParseText(L"<a href=\"x.htm?a=1&amp;b=2\" target=_blank TITLE='单引号' nowrap data=a&lt;b>t</a>");
+    const CHtmlNode* a = doc.Body()->m_children[0].get();
+    EXPECT_EQ(a->Attr(L"href"), L"x.htm?a=1&b=2");
+    EXPECT_EQ(a->Attr(L"target"), L"_blank");
+    EXPECT_EQ(a->Attr(L"title"), L"单引号");
+    EXPECT_TRUE(a->HasAttr(L"nowrap"));
+    EXPECT_EQ(a->Attr(L"data"), L"a<b");
+}
+
+TEST(HtmlParse, TitleBodyAttributesAndDepthLimit)
+{
+    CHtmlDocument doc;
+    doc.ParseText(L"<html><head><title> 资讯 \n 标题 </title></head><body bgcolor=red text=RGB(1,2,3)>x</body></html>");
+    EXPECT_EQ(doc.Title(), L"资讯 标题");
+    EXPECT_EQ(doc.Body()->Attr(L"bgcolor"), L"red");
+    std::wstring deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += L"<div>";
+    doc.ParseText(deep);
+    EXPECT_EQ(doc.Depth(), (int)CHtmlDocument::MAX_DEPTH);
+}
+
+TEST(HtmlParse, CharsetFromBomCallerMetaOrGbk)
+{
+    const std::string gbk = "\xD6\xD0\xCE\xC4";        // 中文 in GBK
+    const std::string big5 = "\xA4\xA4\xA4\xE5";       // 中文 in BIG5
+    const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";
+    struct Case
+    {
+        std::string bytes;
+        const char* caller;
+    } cases[] = {
+        {gbk, nullptr},
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=gb2312\">" + gbk, nullptr},
+        {"<META charset=\"BIG5\">" + big5, nullptr},
+        {"<meta content='text/html; charset=utf-8'>" + utf8, nullptr},
+        {"\xEF\xBB\xBF" + utf8, nullptr},
+        {big5, "big5"},
+        {"<meta charset=gbk>" + utf8, "utf-8"},
+    };
+    for (const Case& c : cases)
+    {
+        CHtmlDocument doc;
+        doc.Parse(c.bytes.data(), c.bytes.size(), c.caller);
+        std::wstring text = doc.Body()->InnerText();
+        EXPECT_NE(text.find(L"中文"), std::wstring::npos) << c.bytes;
+    }
+}
+
+TEST(HtmlParse, AddressesResolveAgainstThePage)
+{
+    struct Case
+    {
+        const char* base;
+        const char* ref;
+        const char* resolved;
+    } cases[] = {
+        {"http://h:8080/a/b/c.htm", "d.htm", "http://h:8080/a/b/d.htm"},
+        {"http://h/a/b/c.htm?x=1", "../d.htm", "http://h/a/d.htm"},
+        {"http://h/a/b/c.htm", "/root.htm", "http://h/root.htm"},
+        {"http://h/a/c.htm", "?q=2", "http://h/a/c.htm?q=2"},
+        {"http://h/a/c.htm", "#top", "http://h/a/c.htm#top"},
+        {"http://h/a/c.htm", "//other/x", "http://other/x"},
+        {"http://h/a/c.htm", "javascript:void(0)", "javascript:void(0)"},
+        {"C:\\pages\\news\\a.htm", "img/p.gif", "C:\\pages\\news\\img\\p.gif"},
+        {"C:\\pages\\news\\a.htm", "../up.htm", "C:\\pages\\up.htm"},
+        {"file:///C:/pages/a.htm", "b.htm", "C:\\pages\\b.htm"},
+        {"res://Torqu.exe/131", "logo.gif", "res://Torqu.exe/logo.gif"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CHtmlUrl::Resolve(c.base, c.ref), c.resolved) << c.base << " + " << c.ref;
+    CHtmlUrl http("http://127.0.0.1:81/p?a=1#f");
+    EXPECT_TRUE(http.IsValid());
+    EXPECT_EQ(http.Host(), "127.0.0.1");
+    EXPECT_EQ(http.Port(), 81);
+    EXPECT_EQ(http.Path(), "/p?a=1");
+    EXPECT_FALSE(CHtmlUrl("http://:99999/").IsValid());
+    EXPECT_FALSE(CHtmlUrl("http://a b/").IsValid());
+    EXPECT_EQ(CHtmlUrl::FormEncode("\xD5\xC5 a&b"), "%D5%C5+a%26b");
+}
+
+TEST(HtmlParse, ColoursByNameHexAndRgb)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool ok;
+        COLORREF cr;
+    } cases[] = {
+        {L"red", true, RGB(255, 0, 0)},       {L"#00ff80", true, RGB(0, 255, 128)},
+        {L"00FF80", true, RGB(0, 255, 128)},  {L"#abc", true, RGB(0xAA, 0xBB, 0xCC)},
+        {L"RGB(255,255,0)", true, RGB(255, 255, 0)}, {L"rgb( 1 , 2 , 300 )", true, RGB(1, 2, 255)},
+        {L"RGB(25555,0,0)", true, RGB(255, 0, 0)}, {L"RGB(1,2)", false, 0}, {L"#12345", false, 0},
+        {L"nocolour", false, 0},              {L"", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        COLORREF cr = 0x12345678;
+        EXPECT_EQ(CHtmlColor::Parse(c.text, cr), c.ok) << CHtmlDocument::Narrow(c.text);
+        if (c.ok)
+        {
+            EXPECT_EQ(cr, c.cr) << CHtmlDocument::Narrow(c.text);
+        }
+    }
+}
+
+TEST(HtmlParse, PictureReadersTakeGoodFilesAndRefuseDamagedOnes)
+{
+    std::string bmp = pictures::Bmp24(2, 2, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)});
+    auto image = CHtmlImage::Decode((const BYTE*)bmp.data(), bmp.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image->Pixel(1, 1), 0xFFFFFFFFu);
+    // A core-header BMP of 1 bit.
+    std::string core = "BM";
+    pictures::Put32(core, 14 + 12 + 6 + 4);
+    pictures::Put32(core, 0);
+    pictures::Put32(core, 14 + 12 + 6);
+    pictures::Put32(core, 12);
+    pictures::Put16(core, 2);
+    pictures::Put16(core, 1);
+    pictures::Put16(core, 1);
+    pictures::Put16(core, 1);
+    core += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    core += std::string("\x40\x00\x00\x00", 4);   // pixel 0 black, pixel 1 white
+    image = CHtmlImage::Decode((const BYTE*)core.data(), core.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(image->Pixel(1, 0), 0xFFFFFFFFu);
+    std::string gif = pictures::GifTransparentLeft();
+    image = CHtmlImage::Decode((const BYTE*)gif.data(), gif.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Pixel(0, 0), 0u);
+    EXPECT_EQ(image->Pixel(1, 0), 0xFFFF0000u);
+    std::string png = pictures::PngRgba(3, 2, 10, 20, 30, 255);
+    image = CHtmlImage::Decode((const BYTE*)png.data(), png.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Pixel(2, 1), 0xFF0A141Eu);
+
+    // Damaged: cut short, sizes beyond 16 megapixels, lengths past the end.
+    std::string huge = pictures::Bmp24(1, 1, {0});
+    std::string wide = huge;
+    wide[18] = (char)0xFF, wide[19] = (char)0xFF, wide[20] = (char)0x00;   // 65535 wide
+    wide[22] = (char)0xFF, wide[23] = (char)0xFF, wide[24] = (char)0x00;   // 65535 high
+    std::string hugePng = pictures::PngRgba(1, 1, 0, 0, 0, 0);
+    hugePng[16] = 0, hugePng[17] = 0, hugePng[18] = 0x7F, hugePng[19] = (char)0xFF;   // 32767 wide
+    hugePng[20] = 0, hugePng[21] = 0, hugePng[22] = 0x7F, hugePng[23] = (char)0xFF;
+    const std::string damaged[] = {
+        bmp.substr(0, bmp.size() - 3), wide, gif.substr(0, 20), png.substr(0, png.size() / 2), hugePng,
+        std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00\x2C", 14), std::string("BM") + std::string(60, '\xFF'),
+    };
+    for (const std::string& bytes : damaged)
+        EXPECT_FALSE(CHtmlImage::Decode((const BYTE*)bytes.data(), bytes.size())) << bytes.size();
+}
+
+namespace {
+
+std::vector<BYTE> Gzip(const std::string& plain)
+{
+    z_stream z = {};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::vector<BYTE> out(deflateBound(&z, (uLong)plain.size()) + 32);
+    z.next_in = (Bytef*)plain.data();
+    z.avail_in = (uInt)plain.size();
+    z.next_out = out.data();
+    z.avail_out = (uInt)out.size();
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+TEST(HtmlParse, GzipBodiesInflateWithinTheLimit)
+{
+    const std::string page = "<p>\xD6\xD0\xCE\xC4</p>";
+    std::vector<BYTE> out;
+    ASSERT_TRUE(CHtmlLoader::Gunzip(Gzip(page), out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), page);
+    // Cut short, not gzip at all, and a body inflating past 8 MB.
+    std::vector<BYTE> cut = Gzip(page);
+    cut.resize(cut.size() / 2);
+    std::vector<BYTE> plain(page.begin(), page.end());
+    std::vector<BYTE> bomb = Gzip(std::string(CHtmlLoader::MAX_BYTES + 1, 'x'));
+    for (const std::vector<BYTE>* pBad : {&cut, &plain, &bomb})
+    {
+        out.clear();
+        EXPECT_FALSE(CHtmlLoader::Gunzip(*pBad, out)) << pBad->size();
+        EXPECT_LE(out.size(), (size_t)CHtmlLoader::MAX_BYTES);
+    }
+}

@@ -1,0 +1,262 @@
+// Pages laid out and painted into memory bitmaps; the pixels are read back.
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include "Pictures.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlImage.h"
+#include "html/HtmlLayout.h"
+#include "html/HtmlNode.h"
+#include "support/PngWriter.h"
+
+namespace {
+
+const COLORREF WHITE = RGB(255, 255, 255);
+
+// A page painted at a size into a 32-bit picture.
+class Rendered
+{
+public:
+    Rendered(const std::wstring& html, int cx, int cy,
+             const std::map<std::string, std::string>& images = std::map<std::string, std::string>())
+        : m_cx(cx), m_cy(cy)
+    {
+        m_doc.ParseText(html);
+        m_doc.m_strUrl = "C:\\pages\\page.htm";
+        for (const auto& image : images)
+            m_doc.m_images[m_doc.Resolve(CHtmlDocument::Widen(image.first))] =
+                CHtmlImage::Decode((const BYTE*)image.second.data(), image.second.size());
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = -cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        m_hDC = ::CreateCompatibleDC(NULL);
+        m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        m_layout.Layout(m_doc, m_hDC, cx);
+        RECT rc = {0, 0, cx, cy};
+        m_layout.Paint(m_hDC, rc, POINT{0, 0});
+        ::GdiFlush();
+    }
+    ~Rendered()
+    {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    COLORREF At(int x, int y) const
+    {
+        DWORD p = m_pBits[y * m_cx + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    int Count(const RECT& rc, bool (*pred)(COLORREF)) const
+    {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+    void Save(const char* pszName) const
+    {
+        testsupport::WritePng(pszName, m_pBits, m_cx, m_cy, m_cx * 4);
+    }
+    CHtmlDocument m_doc;
+    CHtmlLayout m_layout;
+    int m_cx, m_cy;
+
+private:
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+    DWORD* m_pBits = nullptr;
+};
+
+bool Near(COLORREF a, COLORREF b, int tolerance)
+{
+    return abs(GetRValue(a) - GetRValue(b)) <= tolerance && abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+} // namespace
+
+TEST(HtmlRender, BodyColoursWrittenAsRgbPaintYellowGlyphsOnBlack)
+{
+    Rendered page(L"<BODY text=RGB(255,255,0) bgColor=RGB(0,0,0)>行情资讯 Quotes</BODY>", 200, 60);
+    page.Save("body-rgb.png");
+    RECT all = {0, 0, 200, 60};
+    int nYellow = page.Count(all, [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 60; });
+    int nBlack = page.Count(all, [](COLORREF c) { return c == RGB(0, 0, 0); });
+    // Glyph edges may blend, but only between yellow and black: never blue.
+    int nOther = page.Count(all, [](COLORREF c) { return GetBValue(c) > 40 || GetRValue(c) != GetGValue(c); });
+    EXPECT_GT(nYellow, 40);
+    EXPECT_GT(nBlack, 200 * 60 / 2);
+    EXPECT_EQ(nOther, 0);
+    EXPECT_EQ(page.At(199, 59), RGB(0, 0, 0));
+}
+
+TEST(HtmlRender, CentredParagraphLiesInTheMiddleWithinOnePixel)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        int cx;
+    } cases[] = {
+        {L"<body leftmargin=0><p align=center>中文居中</p>", 400},
+        {L"<body leftmargin=0><p align=center>Centre me</p>", 301},
+        {L"<body leftmargin=0><center>一行 and more</center>", 250},
+    };
+    for (const Case& c : cases)
+    {
+        Rendered page(c.html, c.cx, 80);
+        const CHtmlLayout::Item* pText = nullptr;
+        int nLeft = INT_MAX, nRight = INT_MIN;
+        for (const CHtmlLayout::Item& item : page.m_layout.Items())
+            if (item.kind == CHtmlLayout::Item::TEXT)
+            {
+                pText = &item;
+                nLeft = std::min<int>(nLeft, item.rc.left);
+                nRight = std::max<int>(nRight, item.rc.right);
+            }
+        ASSERT_NE(pText, nullptr) << CHtmlDocument::Narrow(c.html);
+        EXPECT_LE(abs((nLeft + nRight) - c.cx), 2) << CHtmlDocument::Narrow(c.html) << " runs " << nLeft << ".." << nRight;
+    }
+    // A picture in a centred paragraph: its pixels, exactly.
+    std::string bmp = pictures::Bmp24(1, 1, {RGB(255, 0, 0)});
+    Rendered page(L"<body leftmargin=0 topmargin=0><p align=center><img src=\"dot.bmp\" width=50 height=10></p>", 301, 60,
+                  {{"dot.bmp", bmp}});
+    page.Save("centred.png");
+    int y = -1;
+    for (int row = 0; row < 60 && y < 0; ++row)
+        if (page.At(150, row) == RGB(255, 0, 0))
+            y = row;
+    ASSERT_GE(y, 0);
+    int nLeft = 0;
+    while (nLeft < 301 && page.At(nLeft, y) != RGB(255, 0, 0))
+        ++nLeft;
+    EXPECT_LE(abs(nLeft - (301 - 50) / 2), 1);
+    EXPECT_EQ(page.At(nLeft + 49, y), RGB(255, 0, 0));
+    EXPECT_EQ(page.At(nLeft + 50, y), WHITE);
+}
+
+TEST(HtmlRender, OnePixelTableBorderLiesWhereSpacingAndWidthsPutIt)
+{
+    Rendered page(L"<body leftmargin=0 topmargin=0><table border=1 cellspacing=3 cellpadding=0 bordercolor=#FF0000>"
+                  L"<tr><td width=40 height=30>&nbsp;</td><td width=40>&nbsp;</td></tr></table>",
+                  200, 60);
+    page.Save("table-border.png");
+    const COLORREF RED = RGB(255, 0, 0);
+    const int y = 15;
+    // The table frame at 0 and 90 (1 + 3 + 40 + 3 + 40 + 3 + 1 = 91 wide);
+    // the cells' frames at 4..43 and 47..86.
+    struct Column
+    {
+        int x;
+        COLORREF cr;
+    } columns[] = {{0, RED}, {1, WHITE}, {3, WHITE}, {4, RED}, {5, WHITE}, {42, WHITE}, {43, RED}, {44, WHITE},
+                   {46, WHITE}, {47, RED}, {86, RED}, {87, WHITE}, {89, WHITE}, {90, RED}, {91, WHITE}};
+    for (const Column& c : columns)
+        EXPECT_EQ(page.At(c.x, y), c.cr) << "x " << c.x;
+    // Rows: frame at the top, spacing, the cells' top edge at 4.
+    EXPECT_EQ(page.At(20, 0), RED);
+    EXPECT_EQ(page.At(20, 2), WHITE);
+    EXPECT_EQ(page.At(20, 4), RED);
+    EXPECT_EQ(page.At(20, 33), RED);   // the cell's bottom: 4 + 30 - 1
+    EXPECT_EQ(page.At(20, 37), RED);   // the table's bottom: 4 + 30 + 3
+}
+
+TEST(HtmlRender, TwoByTwoBmpScaledToTwentyFillsItsBox)
+{
+    std::string bmp = pictures::Bmp24(2, 2, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)});
+    Rendered page(L"<body leftmargin=0 topmargin=0 bgcolor=#000000><img src=q.bmp width=20 height=20>", 60, 40,
+                  {{"q.bmp", bmp}});
+    page.Save("bmp-scaled.png");
+    struct Quarter
+    {
+        RECT rc;
+        COLORREF cr;
+    } quarters[] = {{{0, 0, 10, 10}, RGB(255, 0, 0)},
+                    {{10, 0, 20, 10}, RGB(0, 255, 0)},
+                    {{0, 10, 10, 20}, RGB(0, 0, 255)},
+                    {{10, 10, 20, 20}, RGB(255, 255, 0)}};
+    for (const Quarter& q : quarters)
+        for (int y = q.rc.top; y < q.rc.bottom; ++y)
+            for (int x = q.rc.left; x < q.rc.right; ++x)
+                ASSERT_EQ(page.At(x, y), q.cr) << x << "," << y;
+    EXPECT_EQ(page.At(20, 5), RGB(0, 0, 0));
+}
+
+TEST(HtmlRender, TransparentGifShowsTheBackgroundAndPngAlphaBlends)
+{
+    Rendered page(L"<body leftmargin=0 topmargin=0 bgcolor=#00FF00><img src=t.gif width=20 height=10>"
+                  L"<img src=a.png width=10 height=10>",
+                  60, 30, {{"t.gif", pictures::GifTransparentLeft()}, {"a.png", pictures::PngRgba(2, 2, 255, 0, 0, 128)}});
+    page.Save("transparent.png");
+    EXPECT_EQ(page.At(3, 5), RGB(0, 255, 0));    // the transparent half
+    EXPECT_EQ(page.At(15, 5), RGB(255, 0, 0));   // the red half
+    // Red at half alpha over green: half of each.
+    COLORREF blended = page.At(25, 5);
+    EXPECT_TRUE(Near(blended, RGB(128, 127, 0), 3)) << std::hex << blended;
+}
+
+TEST(HtmlRender, PasswordFieldShowsBulletsOnly)
+{
+    Rendered password(L"<body><input type=password value=secret size=10>", 200, 40);
+    Rendered bullets(L"<body><input type=text value=\"&#x25CF;&#x25CF;&#x25CF;&#x25CF;&#x25CF;&#x25CF;\" size=10>", 200, 40);
+    Rendered plain(L"<body><input type=text value=secret size=10>", 200, 40);
+    password.Save("password.png");
+    int nSame = 0, nDiffer = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+        {
+            nSame += password.At(x, y) == bullets.At(x, y) ? 1 : 0;
+            nDiffer += password.At(x, y) != plain.At(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(nSame, 200 * 40);
+    EXPECT_GT(nDiffer, 10);
+}
+
+TEST(HtmlRender, ChineseTextBreaksBetweenAnyTwoCharacters)
+{
+    Rendered page(L"<body leftmargin=0>一二三四五六七八九十一二三四五六七八九十</body>", 100, 200);
+    int nLines = 0, nTop = -1;
+    for (const CHtmlLayout::Item& item : page.m_layout.Items())
+        if (item.kind == CHtmlLayout::Item::TEXT && item.rc.top != nTop)
+        {
+            ++nLines;
+            nTop = item.rc.top;
+            EXPECT_LE(item.rc.right, 100);
+        }
+    EXPECT_GE(nLines, 3);
+}
+
+TEST(HtmlRender, HostilePagesLayOutWithoutFault)
+{
+    std::wstring divs;
+    for (int i = 0; i < 10000; ++i)
+        divs += L"<div>";
+    divs += L"底";
+    std::wstring tables;
+    for (int i = 0; i < 300; ++i)
+        tables += L"<table border=1><tr><td>格";
+    const std::wstring pages[] = {
+        divs,
+        tables,
+        L"<script>while(true){document.write('<p>x</p>')}</script><p>after the script</p>",
+        L"<table><td colspan=100000 rowspan=99999>a<td rowspan=0>b</table><img width=99999999 height=-5>",
+        L"<b><i>misnested</b> still italic</i><p><li><td><tr><option>",
+    };
+    for (const std::wstring& html : pages)
+    {
+        Rendered page(html, 300, 100);
+        EXPECT_GE(page.m_layout.Height(), 0);
+        EXPECT_LE(page.m_doc.Depth(), CHtmlDocument::MAX_DEPTH);
+    }
+    Rendered script(pages[2], 300, 100);
+    std::wstring text;
+    for (const CHtmlLayout::Item& item : script.m_layout.Items())
+        text += item.text;
+    EXPECT_EQ(text, L"after the script");
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The test quote server's web pages (tools/quote-server/web_answers.py):
+# the strip's page, the redirect, the 404, the picture, the form, and the
+# FilterMenu.cfg it writes beside the settings, keeping what the file held.
+set -u
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+exec python3 - "$root/tools/quote-server" <<'PY'
+import os, shutil, sys, tempfile, urllib.error, urllib.request
+sys.path.insert(0, sys.argv[1])
+import web_answers
+
+failures = []
+def check(cond, what):
+    if not cond:
+        failures.append(what)
+
+folder = tempfile.mkdtemp(prefix="quote_web_")
+try:
+    os.makedirs(os.path.join(folder, "Setting"))
+    with open(os.path.join(folder, "Setting", "FilterMenu.cfg"), "wb") as f:
+        f.write("[主菜单]\r\n外汇市场=0\r\n[选项]\r\n是否使用超文本状态条_资讯浏览=0\r\n其他=5\r\n".encode("gbk"))
+    server = web_answers.make(0)
+    web_answers.serve(server)
+    port = server.server_address[1]
+    web_answers.write_filter_menu(folder, port)
+    text = open(os.path.join(folder, "Setting", "FilterMenu.cfg"), "rb").read().decode("gbk")
+    check("外汇市场=0" in text and "其他=5" in text, "FilterMenu.cfg keeps its other keys: " + text)
+    check("是否使用超文本状态条_资讯浏览=40" in text, "strip height 40: " + text)
+    check(text.count("是否使用超文本状态条_资讯浏览=") == 1, "one height key: " + text)
+    check("是否使用超文本状态条_资讯浏览_URL=http://127.0.0.1:%d/info?msgid=%%msgid%%" % port in text, "strip URL: " + text)
+    base = "http://127.0.0.1:%d" % port
+    page = urllib.request.urlopen(base + "/info?msgid=12", timeout=20).read().decode("gbk")
+    check("第12号消息" in page, "the message number on the strip's page")
+    moved = urllib.request.urlopen(base + "/moved", timeout=20)
+    check(moved.geturl().endswith("/page.htm"), "302 followed to /page.htm")
+    check("<table" in moved.read().decode("gbk"), "the page's table")
+    bmp = urllib.request.urlopen(base + "/logo.bmp", timeout=20).read()
+    check(bmp[:2] == b"BM" and len(bmp) > 54, "the picture")
+    form = urllib.request.urlopen(base + "/form?user=%D5%C5&pwd=1", timeout=20).read().decode("gbk")
+    check("user = 张" in form and "pwd = 1" in form, "the form's fields shown back: " + form)
+    try:
+        urllib.request.urlopen(base + "/missing", timeout=20)
+        check(False, "404 for a missing page")
+    except urllib.error.HTTPError as e:
+        check(e.code == 404, "404 for a missing page")
+    server.shutdown()
+finally:
+    shutil.rmtree(folder, ignore_errors=True)
+for f in failures:
+    print("FAILED:", f)
+sys.exit(1 if failures else 0)
+PY

@@ -1,0 +1,181 @@
+"""A loopback HTTP responder for the program's web views (the status bar's
+hypertext strip, the title bar's web panel, the information pages).
+
+Every page is old-style hand-written HTML in GBK:
+  /info?msgid=N   the strip's page: one line of news with the message number
+  /page.htm       tables, a picture, links and a form
+  /logo.bmp       a small picture (24-bit BMP)
+  /form?...       the fields a form sent, shown back
+  /moved          302 to /page.htm
+  /missing        404
+  /slow           the page after 20 s (a load the program can stop)
+  /huge           a header claiming 2 GB, a few bytes, then the end
+"""
+import http.server
+import os
+import struct
+import threading
+import time
+import urllib.parse
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def logo_bmp(width=24, height=16):
+    """A bottom-up 24-bit BMP: red left half, yellow right half."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for _ in range(height):
+        row = bytearray()
+        for x in range(width):
+            row += bytes((0, 0, 255)) if x < width // 2 else bytes((0, 255, 255))
+        row += bytes(stride - width * 3)
+        rows.append(bytes(row))
+    pixels = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+def info_page(msgid):
+    return gbk(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
+        "<title>资讯条</title></head>"
+        "<body bgcolor=#003366 text=#FFFF00 link=#FFFFFF leftmargin=4 topmargin=2 marginheight=2>"
+        "<table cellspacing=0 cellpadding=1 border=0 width=100%%><tr>"
+        "<td nowrap><img src=/logo.bmp width=24 height=16 align=absmiddle> "
+        "<b>资讯</b> 第%s号消息：模拟市场今日收盘，<a href=/page.htm>详细内容</a></td>"
+        "<td align=right nowrap><font color=#00FF00>模拟指数 上涨 0.52%%</font></td>"
+        "</tr></table></body></html>" % (msgid,))
+
+
+PAGE = (
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
+    "<title>模拟资讯</title></head><body bgcolor=#FFFFFF>"
+    "<h2 align=center>模拟市场资讯</h2>"
+    "<p>这是测试服务器的网页：表格、图片、链接和表单。</p>"
+    "<table border=1 cellspacing=0 cellpadding=3 width=90%% align=center>"
+    "<tr bgcolor=#CCCCFF><th>代码</th><th>名称</th><th>涨幅</th></tr>"
+    "%s</table>"
+    "<p><img src=logo.bmp width=48 height=32 alt=标志> <a href=/info?msgid=7>资讯条</a> "
+    "<a href=/missing>不存在的网页</a></p>"
+    "<form action=/form method=get>用户 <input name=user size=8> 密码 <input type=password name=pwd size=6> "
+    "<input type=submit value=提交></form>"
+    "<!--NewsEnd--></body></html>")
+
+
+def page_html():
+    rows = "".join(
+        "<tr><td>%06d</td><td>模拟股份%03d</td><td align=right><font color=%s>%+.2f%%</font></td></tr>"
+        % (600000 + i, i + 1, "red" if i % 3 else "green", (i % 7 - 3) * 0.37)
+        for i in range(8))
+    return gbk(PAGE % rows)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    server_version = "TorquTestWeb/1"
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, status, body, kind="text/html; charset=gbk", extra=()):
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def do_GET(self):
+        path, _, query = self.path.partition("?")
+        if path in ("/", "/info"):
+            fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
+            msgid = "".join(c for c in fields.get("msgid", "0") if c.isalnum() or c in "%_-")[:16]
+            self.send(200, info_page(msgid))
+        elif path == "/page.htm":
+            self.send(200, page_html())
+        elif path == "/logo.bmp":
+            self.send(200, logo_bmp(), "image/bmp")
+        elif path == "/form":
+            fields = urllib.parse.parse_qsl(query, encoding="gbk", errors="replace")
+            items = "".join("<li>%s = %s</li>" % (n, v) for n, v in fields)
+            self.send(200, gbk("<title>表单</title><ul>%s</ul>" % items.replace("<li><", "<li>&lt;")))
+        elif path == "/moved":
+            self.send(302, b"moved", extra=(("Location", "/page.htm"),))
+        elif path == "/slow":
+            for _ in range(200):
+                time.sleep(0.1)
+            self.send(200, gbk("<title>慢</title>终于到了"))
+        elif path == "/huge":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(2 ** 31))
+            self.end_headers()
+            self.wfile.write(gbk("<p>声称很长的网页</p>"))
+        else:
+            self.send(404, gbk("<title>404</title>没有这个网页"))
+
+    do_HEAD = do_GET
+
+    def do_POST(self):
+        length = min(int(self.headers.get("Content-Length", "0") or 0), 65536)
+        body = self.rfile.read(length)
+        self.send(200, gbk("<title>POST</title>") + body.replace(b"<", b"&lt;"))
+
+
+def make(port=0):
+    """The responder bound on 127.0.0.1 (its port: server_address[1]), not
+    serving yet: bound before a fork, served after it."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    server.daemon_threads = True
+    return server
+
+
+def serve(server):
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+
+def write_filter_menu(client_dir, port, height=40):
+    """Setting\\FilterMenu.cfg [选项]: the hypertext strip of the status bar,
+    height pixels high, showing this responder's page with "%msgid%". Other
+    sections and keys of the file are kept."""
+    folder = os.path.join(client_dir, "Setting")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "FilterMenu.cfg")
+    wanted = {
+        "是否使用超文本状态条_资讯浏览": str(height),
+        "是否使用超文本状态条_资讯浏览_URL": "http://127.0.0.1:%d/info?msgid=%%msgid%%" % port,
+        "是否使用超文本状态条_资讯浏览_MAX": "1",
+    }
+    lines = []
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            lines = f.read().decode("gbk", errors="replace").splitlines()
+    out, section, done = [], None, set()
+    for line in lines:
+        stripped = line.strip()
+        if stripped.startswith("[") and stripped.endswith("]"):
+            if section == "选项":
+                out.extend("%s=%s" % (k, v) for k, v in wanted.items() if k not in done)
+                done.update(wanted)
+            section = stripped[1:-1]
+        elif section == "选项" and "=" in line and line.split("=", 1)[0].strip() in wanted:
+            key = line.split("=", 1)[0].strip()
+            out.append("%s=%s" % (key, wanted[key]))
+            done.add(key)
+            continue
+        out.append(line)
+    if section == "选项":
+        out.extend("%s=%s" % (k, v) for k, v in wanted.items() if k not in done)
+        done.update(wanted)
+    if len(done) < len(wanted):
+        out.append("[选项]")
+        out.extend("%s=%s" % (k, v) for k, v in wanted.items())
+    with open(path, "wb") as f:
+        f.write(gbk("\r\n".join(out) + "\r\n"))
+    return path
