@@ -126,6 +126,7 @@ void CCutTechAnalysis::InitDefaults()
     m_nCrossY = -1;
     m_nCrossActive = 0;
     m_lCurrentFigure = 0;
+    m_nUseDefaultCombination = 0;
     m_cInfoIndexLoaded = 0;
     SetName("[技术分析]");
 }
@@ -402,6 +403,20 @@ std::vector<RECT> ReadPaneAreas()
     return areas;
 }
 
+// value * size / reference, kept within the range of a coordinate.
+long ScaledEdge(long lValue, long lSize, long lReference)
+{
+    const long long llEdge = (long long)lValue * lSize / lReference;
+    return llEdge > 0x3FFFFFFF ? 0x3FFFFFFF : (llEdge < -0x3FFFFFFF ? -0x3FFFFFFF : (long)llEdge);
+}
+
+long ClampLong(long lValue, long lLow, long lHigh)
+{
+    if (lHigh < lLow)
+        return lLow;
+    return lValue < lLow ? lLow : (lValue > lHigh ? lHigh : lValue);
+}
+
 } // namespace
 
 int CCutTechAnalysis::LayoutChildren(const RECT* pRect, CKqView*, int nKeepProportions)
@@ -472,11 +487,16 @@ int CCutTechAnalysis::LayoutChildren(const RECT* pRect, CKqView*, int nKeepPropo
         {
             const RECT& area = areas[(size_t)k];
             border.left = area.left;
-            border.top = (int)((long long)area.bottom * rectView.bottom / lReferenceBottom);
-            border.right = (int)((long long)area.right * rectView.right / lReferenceRight);
+            border.top = ScaledEdge(area.bottom, rectView.bottom, lReferenceBottom);
+            border.right = ScaledEdge(area.right, rectView.right, lReferenceRight);
             border.bottom = border.top + CKqPaneSplitter::SPLITTER_HEIGHT;
-            // The placed border moves the pane edges next to it, as long as
-            // both panes keep some height.
+            // Kept areas of another screen or hand-edited numbers are
+            // clamped into the page: the border stays inside it and both
+            // panes next to it keep at least one pixel.
+            border.left = ClampLong(border.left, rect.left, rect.right);
+            border.right = ClampLong(border.right, border.left, rect.right);
+            border.top = ClampLong(border.top, panes[(size_t)k].top + 1, panes[(size_t)k + 1].bottom - 2);
+            border.bottom = border.top + CKqPaneSplitter::SPLITTER_HEIGHT;
             if (border.top > panes[(size_t)k].top && border.top + 1 < panes[(size_t)k + 1].bottom)
             {
                 panes[(size_t)k].bottom = border.top;

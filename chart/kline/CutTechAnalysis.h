@@ -132,6 +132,25 @@ public:
     // Net-value figure shown for funds of Shanghai and Shenzhen.
     void ApplyNetValueTest();
 
+    // Indicator combinations (the profile's 日线初始指标组合 and 日线初始图元区域).
+    // SaveLayout: the pane areas ("top,bottom,left,right;" a pane) go to the
+    // profile and the panes' formula names become the kept combination text
+    // (not on views that keep no names); true when that text is not empty.
+    bool SaveLayout();
+    // SaveLayout, then the kept text to the profile; while the toggle shows
+    // the main pane alone, the panes it hides stay in the text. 1 when written.
+    int SaveCombination();
+    // The double click: from the saved panes to the main pane alone (the
+    // panes are saved first) and back to the saved panes (without any, the
+    // favourite combination "缺省").
+    int SwitchIndicatorCombination();
+    virtual int OnMouseButton(int nA, int x, int y, int nB);
+    // Every figure is made again from the groups (IndicatorGroup*): a first
+    // pane not led by KLINE gets KLINE, MA and 净值 in front; 0 without groups.
+    int ApplyCombination(int nMode, const CPtrArray* pGroups);
+    const CString& GetKeptCombination() const { return m_strKeptCombination; }
+    bool IsShowingMainPaneAlone() const { return m_nUseDefaultCombination != 0; }
+
     // Security, period and requests.
     int SelectStock(StockEntry* pEntry);
     // F8: the next period of the cycle.
@@ -250,6 +269,8 @@ public:
     int FindTimeLabel(int nBar, CString& strText) const;
 
 private:
+    // Whether the view lets the page keep formula names in the profile.
+    bool MayKeepFormulaNames() const;
     // The time labels under the lowest pane, then the period box.
     void DrawTimeAxis(CDC* pDC);
     void DrawPeriodBox(CDC* pDC);
@@ -315,6 +336,8 @@ private:
     int m_nCrossY;          // y of the horizontal cross-hair line; -1 none
     int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
     long m_lCurrentFigure;  // id of the figure of the last press; 0 none
+    CString m_strKeptCombination;   // the panes' formula names of the last SaveLayout
+    int m_nUseDefaultCombination;   // 1 while the toggle shows the main pane alone
 };
 
 // The creator the view host's page factory calls for page codes 4 and 5.
