@@ -127,6 +127,7 @@ void CCutTechAnalysis::InitDefaults()
     m_nCrossActive = 0;
     m_lCurrentFigure = 0;
     m_nUseDefaultCombination = 0;
+    m_nPaneCursor = 0;
     m_cInfoIndexLoaded = 0;
     SetName("[技术分析]");
 }
@@ -241,38 +242,6 @@ CDrawTechKLine* CCutTechAnalysis::GetFigureById(long lId) const
 CKqFigureGroup* CCutTechAnalysis::GetPane(int n) const
 {
     return n >= 0 && n < m_paneGroups.GetSize() ? static_cast<CKqFigureGroup*>(m_paneGroups[n]) : NULL;
-}
-
-int CCutTechAnalysis::MoveFigure(long lId, long lTarget)
-{
-    if (lId == lTarget || lId == -1 || lTarget == -1 || m_paneGroups.GetSize() == 0 || GetFigureById(lId) == NULL)
-        return 0;
-    CKqFigureGroup* pSource = NULL;
-    CKqFigureGroup* pTarget = NULL;
-    for (INT_PTR i = 0; i < m_paneGroups.GetSize(); ++i)
-    {
-        CKqFigureGroup* pGroup = GetPane((int)i);
-        if (pGroup->HasMember(lId))
-            pSource = pGroup;
-        if (pGroup->HasMember(lTarget))
-            pTarget = pGroup;
-    }
-    if (pSource == NULL || pTarget == NULL || pSource == pTarget)
-        return 1;
-    pSource->RemoveMember(lId, FALSE);
-    if (pSource->GetMemberCount() == 0)
-    {
-        for (INT_PTR i = 0; i < m_paneGroups.GetSize(); ++i)
-            if (m_paneGroups[i] == pSource)
-                m_paneGroups.RemoveAt(i);
-        for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
-            if (m_children[i] == pSource)
-                m_children.RemoveAt(i);
-        delete pSource;
-    }
-    pTarget->AddMember(lId, FALSE);
-    LayoutChildren(&m_rect, m_pView, 0);
-    return 1;
 }
 
 int CCutTechAnalysis::DeleteFigure(long lId, int nFlags)

@@ -27,6 +27,20 @@ enum : long
     TECH_ID_NET_VALUE = 0x20003,
 };
 
+// Drop targets and the cursors of a pane drag.
+enum : long
+{
+    DROP_TOP = -100,
+    DROP_BOTTOM = -200,
+};
+enum
+{
+    PANE_CURSOR_DRAGGED = 7,
+    PANE_CURSOR_INSIDE = 8,
+    PANE_CURSOR_TITLE = 9,
+    PANE_CURSOR_NONE = 10,
+};
+
 enum
 {
     TECH_ZOOM_START = 9,
@@ -85,9 +99,25 @@ public:
     {
         return n >= 0 && n < (int)m_splitters.size() ? m_splitters[(size_t)n] : NULL;
     }
-    // Merges the figure into the target's pane (not as a position); 0 when
-    // ids are equal or missing.
-    int MoveFigure(long lId, long lTarget);
+    // Moves the figure into the target's pane (nInsert 0: drawn over it),
+    // or, with nInsert 1, out of its pane into a pane of its own before the
+    // target's (a pane alone changes places with the target's pane). The
+    // targets DROP_TOP and DROP_BOTTOM name the first and the last pane
+    // (insert). 0 when ids are equal or missing.
+    int MoveFigure(long lId, long lTarget, int nInsert = 0);
+    // The pane drag: the figure's pane follows the mouse from (x, y) (the
+    // mouse is captured for the view's window) until the button goes up,
+    // the right button goes down or Esc is pressed; a drop on another pane
+    // moves it there (MoveFigure with the drop target's insert), a drop
+    // outside the view's chart rectangle deletes it. 1 when a pane was
+    // moved or deleted; 0 when the mouse did not move.
+    int DragPane(long lId, int x, int y);
+    // The drop target under the point for the dragged figure: a figure id,
+    // DROP_TOP (the top strip of the first pane), DROP_BOTTOM (the bottom
+    // strip of the last pane) or -1; a drop on a pane's title strip inserts.
+    long GetDropTarget(int x, int y, long lId, int* pnInsert, int* pnCursor);
+    // The drag cursor shown last (PANE_CURSOR_...; 0 outside a drag).
+    int GetPaneCursor() const { return m_nPaneCursor; }
     // 2 when deleted; the main figure only with flag 2.
     int DeleteFigure(long lId, int nFlags);
     CDrawTechKLine* GetFigureById(long lId) const;
@@ -269,6 +299,9 @@ public:
     int FindTimeLabel(int nBar, CString& strText) const;
 
 private:
+    int FindGroupIndexOf(long lId) const;
+    void RemoveGroupAt(int nIndex);
+    void SetPaneCursor(int nCursor);
     // Whether the view lets the page keep formula names in the profile.
     bool MayKeepFormulaNames() const;
     // The time labels under the lowest pane, then the period box.
@@ -338,6 +371,7 @@ private:
     long m_lCurrentFigure;  // id of the figure of the last press; 0 none
     CString m_strKeptCombination;   // the panes' formula names of the last SaveLayout
     int m_nUseDefaultCombination;   // 1 while the toggle shows the main pane alone
+    int m_nPaneCursor;              // the drag cursor (PANE_CURSOR_...), 0 none
 };
 
 // The creator the view host's page factory calls for page codes 4 and 5.
