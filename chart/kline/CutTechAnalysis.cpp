@@ -128,6 +128,7 @@ void CCutTechAnalysis::InitDefaults()
     m_lCurrentFigure = 0;
     m_nUseDefaultCombination = 0;
     m_nPaneCursor = 0;
+    m_nInfoLayout = 0;
     m_cInfoIndexLoaded = 0;
     SetName("[技术分析]");
 }

@@ -48,6 +48,14 @@ enum
     TECH_PAINTER_ABSOLUTE = 0x2000000,
 };
 
+struct InfoIndexRecord;
+
+// Opens an after-hours item of a bar (the information browser): the view's
+// window, the key format of the item paths, the first item of the bar, the
+// security and the number of items of the bar.
+typedef int (*TechInfoBrowseHook)(HWND hWnd, LPCSTR lpszKeyFormat, const InfoIndexRecord* pItem,
+                                  const StockKey* pKey, int nItems);
+
 class CCutTechAnalysis : public CCutBase, public CChartPageOps
 {
     DECLARE_SERIAL(CCutTechAnalysis)
@@ -181,6 +189,26 @@ public:
     const CString& GetKeptCombination() const { return m_strKeptCombination; }
     bool IsShowingMainPaneAlone() const { return m_nUseDefaultCombination != 0; }
 
+    // The mouse. A left press: on a bar marked with after-hours items, in
+    // the top 17 pixels of the main pane, the bar's first item opens (the
+    // cross-hair stays as it is); otherwise the cross-hair is shown or
+    // hidden (hidden, every pane's cursor goes to the last bar) and a pane
+    // whose formula may move is dragged (DragPane). 1 when handled.
+    int OnLButtonDown(UINT nFlags, int x, int y);
+    // The title strip of a pane under the mouse makes its formula's smart
+    // tip ("<name> 智能提示"); 1 then. nSource 1: the page's own move.
+    virtual int OnMouseMove(int nSource, int x, int y, int nFlags);
+    // The date strip (without its right 100 pixels) has the time cursor.
+    virtual int OnSetCursor(int nCode, POINT point);
+    bool IsOverDateStrip(int x, int y) const;
+    const CString& GetTipTitle() const { return m_strTipTitle; }
+    const CString& GetTipText() const { return m_strTipText; }
+    // The information window's lines of the cursor bar and their layout.
+    const CStringArray& GetCursorInfoLines() const { return m_cursorInfoLines; }
+    int GetCursorInfoLayout() const { return m_nInfoLayout; }
+    void SetValueBoxText(LPCSTR lpszText) { m_strValueBox = lpszText; }
+    static TechInfoBrowseHook SetInfoBrowseHook(TechInfoBrowseHook pHook);
+
     // Security, period and requests.
     int SelectStock(StockEntry* pEntry);
     // F8: the next period of the cycle.
@@ -299,6 +327,8 @@ public:
     int FindTimeLabel(int nBar, CString& strText) const;
 
 private:
+    int OpenInfoMineAt(int x, int y);
+    void UpdateCursorInfo();
     int FindGroupIndexOf(long lId) const;
     void RemoveGroupAt(int nIndex);
     void SetPaneCursor(int nCursor);
@@ -372,6 +402,11 @@ private:
     CString m_strKeptCombination;   // the panes' formula names of the last SaveLayout
     int m_nUseDefaultCombination;   // 1 while the toggle shows the main pane alone
     int m_nPaneCursor;              // the drag cursor (PANE_CURSOR_...), 0 none
+    CString m_strTipTitle;          // smart tip of the pane title under the mouse
+    CString m_strTipText;
+    CString m_strValueBox;          // the value tip's text
+    CStringArray m_cursorInfoLines; // the information window's lines
+    int m_nInfoLayout;              // their layout word, 0 none
 };
 
 // The creator the view host's page factory calls for page codes 4 and 5.
