@@ -141,6 +141,21 @@ public:
     // The view state a range zoom saves: {2, bar width, cursor bar, 0}.
     TechZoomRecord SaveViewState() const;
 
+    // The replay (driven by the replay dialog): BeginReplay shows the bars
+    // from bar 0 at zoom level 6 and keeps the view it had; StepReplay moves
+    // the replay on by n bars within its range (0 when it stays); EndReplay
+    // gives back the zoom (level, or the free width) the replay began with.
+    // FindNearestBar: the replay bar (counted from its start) nearest to
+    // the date, the first of two equally near; -1 outside a replay or for
+    // a figure that shows no own bars.
+    int BeginReplay();
+    int StepReplay(int n);
+    int EndReplay();
+    int FindNearestBar(DWORD dwDate) const;
+    bool IsReplaying() const { return m_replay.bActive; }
+    int GetReplayPosition() const { return m_replay.nPosition; }
+    int GetReplayEnd() const { return m_replay.nEnd; }
+
     POINT DataToPoint(int nBar, double dValue) const;
     int PointToBar(POINT pt, int bExact) const;
     RECT GetBarRangeRect(int a, int b) const;
@@ -194,6 +209,23 @@ public:
         m_valueMin.value = dBottom;
         m_valueMax.value = dTop;
     }
+
+private:
+    struct ReplayState
+    {
+        bool bActive = false;
+        int nPosition = 0;
+        int nStart = 0;
+        int nEnd = 0;
+        int nFirst = 0;
+        int nSavedLevel = 0;
+        float fSavedWidth = 0.0f;
+        bool bSavedFreeWidth = false;
+        int nSavedFirst = 0;
+    };
+    // The bars from nBar on (within the data).
+    void ShowFromBar(int nBar);
+    ReplayState m_replay;
 
 public:
     const KLineRecord* m_pBars;
