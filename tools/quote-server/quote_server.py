@@ -34,6 +34,7 @@ import zlib
 import file_answers
 import kline_answers
 import index_answers
+import info_answers
 import market_model
 import model_control
 import quote_records
@@ -689,7 +690,7 @@ class QuoteServer:
             return [market_init_answer(packet, self.blocks)]
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
-                   index_answers.answer(self, packet) or [])
+                   index_answers.answer(self, packet) or info_answers.answer(self, packet) or [])
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
             with self.lock:
