@@ -345,6 +345,9 @@ private:
     // calculation record; a running-bar update brings the lines up to date
     // from the first bar that differs from that record.
     void FeedHolderFigures(KLineDataHolder* pHolder, CKqDataSource* pSource, bool bRunning);
+    // The holders' working bars (derived already) to every figure, for
+    // figures made anew.
+    void FeedAllFigures();
     // The first own working bar that differs from the bars of the last
     // calculation (their common count when none does); -1 when the units
     // changed or nothing was calculated.

@@ -180,8 +180,8 @@ int CCutTechAnalysis::ApplyCombination(int, const CPtrArray* pGroups)
     ApplyNetValueTest();
     LayoutChildren(&m_rect, m_pView, 0);
     ClearZoomStack();
-    if (m_pCurHolder->GetWorkingCount() > 0)
-        RecalcFromData(false);
+    // The bars are derived already: the new figures only take them.
+    FeedAllFigures();
     SetZoomLevel(0, 1);
     m_rectRepaint = m_rect;
     if (m_pView != NULL)
