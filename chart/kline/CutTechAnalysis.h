@@ -187,6 +187,18 @@ public:
     // pane not led by KLINE gets KLINE, MA and 净值 in front; 0 without groups.
     int ApplyCombination(int nMode, const CPtrArray* pGroups);
     const CString& GetKeptCombination() const { return m_strKeptCombination; }
+    // A choice of the keyboard wizard or a drop: code 4096 applies the
+    // combination (a CPtrArray of IndicatorGroup*); otherwise pChoice is an
+    // IndicatorDropRecord. A formula drawn over the prices that the main
+    // pane shows already is taken away, another of its kind replaces it; an
+    // indicator gets a pane of its own with Ctrl held (or without a current
+    // indicator pane), else it replaces the current lower pane's formula; a
+    // formula dropped on a pane is drawn over it (not on a MIKE pane); a
+    // security is overlaid with KLINE. Items of kinds 4, 11, 12 and 13 are
+    // taken only from the view's own window with an item.
+    int OnWizardChoice(int nCode, const void* pChoice);
+    // The selected indicator figure (null when none is).
+    CDrawTechKLine* FindCurrentIndicator() const;
     bool IsShowingMainPaneAlone() const { return m_nUseDefaultCombination != 0; }
 
     // The mouse. A left press: on a bar marked with after-hours items, in
