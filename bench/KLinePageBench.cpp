@@ -4,7 +4,10 @@
 // F8 cycle through periods 1 to 9 on 4,000 base bars each, and 1,000 pushed
 // quotes applied to the running bar (a byte-identical one recalculates
 // nothing), with the formula part of a push alone: the lines by the tail
-// against a full calculation.
+// against a full calculation; then the mouse's page operations against one
+// 16 ms frame: a five-pane combination applied, a cursor move with the
+// information window and a smart tip, a pane drop with its relayout and a
+// replay step of ten bars.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -18,12 +21,14 @@
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/ChartMemDC.h"
+#include "chart/objects/KqFigureGroup.h"
 #include "chart/viewhost/KqView.h"
 #include "datastore/ExRights.h"
 #include "datastore/ExRightsMap.h"
 #include "formula/ExpValue.h"
 #include "formula/FormulaFunctionTable.h"
 #include "formula/FormulaNameTables.h"
+#include "formula/IndicatorCombinations.h"
 #include "formula/KqDataSource.h"
 #include "formula/MemoryHooks.h"
 #include "formula/NumericValue.h"
@@ -314,6 +319,64 @@ int main()
         pushed.UpdateLastBarFromQuote((const BYTE*)record.data(), (int)record.size());
     printf("1,000 byte-identical pushes: %.3f ms (%d recalculations)\n", BenchMilliseconds() - t0,
            pushed.GetRecalcCount() - nBefore);
+
+    printf("one whole push to the running bar: %.4f ms (one frame: 16 ms)\n", dPushes / 1000);
+
+    // Page operations of the mouse on a day page of 4,000 bars, each
+    // against one 16 ms frame.
+    {
+        CCutTechAnalysis ops(&rect, NULL, &entry, 3, 6, 0);
+        const std::string opsAnswer = Answer(entry.m_key, RequesterFieldOf(&ops), days);
+        ops.TakeAnswer((const BYTE*)opsAnswer.data(), (int)opsAnswer.size(), false);
+        CPtrArray groups;
+        ParseIndicatorCombination("KLINE,MA;VOL;MACD;VOL;MACD", groups);
+        const int nApplies = 20;
+        double t = BenchMilliseconds();
+        for (int k = 0; k < nApplies; ++k)
+            ops.ApplyCombination(0, &groups);
+        const double dApply = (BenchMilliseconds() - t) / nApplies;
+        FreeIndicatorGroups(groups);
+        printf("ApplyCombination of five panes (computed, laid out): %.3f ms of a 16 ms frame (%d panes)\n", dApply,
+               ops.GetPaneCount());
+        Paint(ops, &dc);
+
+        // The cursor on a bar with the cross-hair on (the information
+        // window's lines) and the smart tip of a pane title.
+        CDrawTechKLine* pMain = ops.GetFigureById(TECH_ID_KLINE);
+        CDrawTechKLine* pVol = ops.GetFigureById(TECH_ID_VOL);
+        ops.ToggleCrossHair();
+        const RECT title = pVol != NULL ? pVol->GetPainter()->GetMarginStrip(0x20000) : RECT{0, 0, 0, 0};
+        const int nMoves = 1000;
+        t = BenchMilliseconds();
+        for (int k = 0; k < nMoves; ++k)
+        {
+            ops.MoveCursor(pMain->GetFirstBar() + k % pMain->GetVisibleCount(), 100 + k % 50, NULL);
+            ops.OnMouseMove(0, (title.left + title.right) / 2, title.top + 1, 0);
+        }
+        printf("cursor move with the information window and a smart tip: %.4f ms of a 16 ms frame (%d lines)\n",
+               (BenchMilliseconds() - t) / nMoves, (int)ops.GetCursorInfoLines().GetSize());
+        ops.ToggleCrossHair();
+
+        // One pane drop and its relayout: a pane changes places with the
+        // next one and back.
+        const long lFirst = ops.GetPane(1)->GetFirstMember()->GetId();
+        const long lSecond = ops.GetPane(2)->GetFirstMember()->GetId();
+        const int nDrops = 200;
+        t = BenchMilliseconds();
+        for (int k = 0; k < nDrops; ++k)
+            ops.MoveFigure(k % 2 == 0 ? lFirst : lSecond, k % 2 == 0 ? lSecond : lFirst, 1);
+        printf("pane drop and relayout: %.4f ms of a 16 ms frame\n", (BenchMilliseconds() - t) / nDrops);
+
+        // Replay steps of ten bars over the whole replay.
+        pMain->BeginReplay();
+        int nSteps = 0;
+        t = BenchMilliseconds();
+        while (pMain->StepReplay(10) != 0)
+            nSteps++;
+        const double dSteps = BenchMilliseconds() - t;
+        pMain->EndReplay();
+        printf("StepReplay(10): %.4f ms of a 16 ms frame (%d steps)\n", nSteps > 0 ? dSteps / nSteps : 0.0, nSteps);
+    }
 
     ::SelectObject(dc.m_hDC, hOld);
     ::DeleteObject(hBitmap);

@@ -36,6 +36,19 @@ struct FigureDataRect
     double x1, y1, x2, y2;
 };
 
+// Range codes of TrackRange and its hooks.
+enum
+{
+    TRACK_CODE_CLICK = 5,          // a left click during a mode-2 drag
+    TRACK_CODE_END_CLICKED = 6,
+    TRACK_CODE_MOVE = 9,
+    TRACK_CODE_FIRST_MOVE = 10,
+    TRACK_CODE_SELECT = 12,
+    TRACK_CODE_ZOOM_SELECT = 13,
+    TRACK_CODE_DATE_LEFT = 17,     // a drag along the date strip
+    TRACK_CODE_DATE_RIGHT = 18,
+};
+
 class CKqMinuteFigure : public CKqDrawObj
 {
     DECLARE_SERIAL(CKqMinuteFigure)
@@ -70,6 +83,19 @@ public:
     virtual bool IsDrawable();
     virtual RECT GetPaneDrawRect();
     virtual int OnTrackRange(int, int, int, int, int, int) { return 0; }
+    // The modal range drag from (x, y) (pCode: a one-byte range code or
+    // null; 17 and 18 drag along the date strip). Mode 2 (the right
+    // button) draws the rectangle and reports the range with the left
+    // point first (codes 12, or 13 when the view zooms on release); other
+    // modes report the movement. The capture, the cursor clip and the
+    // view's tool field are released on every way out (Esc, a button,
+    // WM_CANCELMODE, the capture lost). 4 when a range was handled, else 0.
+    int TrackRange(int nMode, int x, int y, BYTE* pCode);
+    // Whether a left click during a mode-2 range drag is the figure's (the
+    // formula figures take it).
+    virtual bool TakesTrackClicks() const { return false; }
+    // The outlines the last TrackRange drew.
+    int GetTrackOutlineCount() const { return m_nTrackOutlines; }
     virtual long FindValueAtX(const FigurePosition* pEntries, double dWidth, POINT pt);
 
     // The kind word (bit 0x1: time-axis figure) and the analysis object;
@@ -143,6 +169,7 @@ public:
     FormulaLineInfo m_title;
     float m_afSpare[2];
     WORD m_wKindWord;
+    int m_nTrackOutlines = 0;
 };
 #pragma pack(pop)
 

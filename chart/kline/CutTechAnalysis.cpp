@@ -126,6 +126,9 @@ void CCutTechAnalysis::InitDefaults()
     m_nCrossY = -1;
     m_nCrossActive = 0;
     m_lCurrentFigure = 0;
+    m_nUseDefaultCombination = 0;
+    m_nPaneCursor = 0;
+    m_nInfoLayout = 0;
     m_cInfoIndexLoaded = 0;
     SetName("[技术分析]");
 }
@@ -240,38 +243,6 @@ CDrawTechKLine* CCutTechAnalysis::GetFigureById(long lId) const
 CKqFigureGroup* CCutTechAnalysis::GetPane(int n) const
 {
     return n >= 0 && n < m_paneGroups.GetSize() ? static_cast<CKqFigureGroup*>(m_paneGroups[n]) : NULL;
-}
-
-int CCutTechAnalysis::MoveFigure(long lId, long lTarget)
-{
-    if (lId == lTarget || lId == -1 || lTarget == -1 || m_paneGroups.GetSize() == 0 || GetFigureById(lId) == NULL)
-        return 0;
-    CKqFigureGroup* pSource = NULL;
-    CKqFigureGroup* pTarget = NULL;
-    for (INT_PTR i = 0; i < m_paneGroups.GetSize(); ++i)
-    {
-        CKqFigureGroup* pGroup = GetPane((int)i);
-        if (pGroup->HasMember(lId))
-            pSource = pGroup;
-        if (pGroup->HasMember(lTarget))
-            pTarget = pGroup;
-    }
-    if (pSource == NULL || pTarget == NULL || pSource == pTarget)
-        return 1;
-    pSource->RemoveMember(lId, FALSE);
-    if (pSource->GetMemberCount() == 0)
-    {
-        for (INT_PTR i = 0; i < m_paneGroups.GetSize(); ++i)
-            if (m_paneGroups[i] == pSource)
-                m_paneGroups.RemoveAt(i);
-        for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
-            if (m_children[i] == pSource)
-                m_children.RemoveAt(i);
-        delete pSource;
-    }
-    pTarget->AddMember(lId, FALSE);
-    LayoutChildren(&m_rect, m_pView, 0);
-    return 1;
 }
 
 int CCutTechAnalysis::DeleteFigure(long lId, int nFlags)
@@ -402,6 +373,20 @@ std::vector<RECT> ReadPaneAreas()
     return areas;
 }
 
+// value * size / reference, kept within the range of a coordinate.
+long ScaledEdge(long lValue, long lSize, long lReference)
+{
+    const long long llEdge = (long long)lValue * lSize / lReference;
+    return llEdge > 0x3FFFFFFF ? 0x3FFFFFFF : (llEdge < -0x3FFFFFFF ? -0x3FFFFFFF : (long)llEdge);
+}
+
+long ClampLong(long lValue, long lLow, long lHigh)
+{
+    if (lHigh < lLow)
+        return lLow;
+    return lValue < lLow ? lLow : (lValue > lHigh ? lHigh : lValue);
+}
+
 } // namespace
 
 int CCutTechAnalysis::LayoutChildren(const RECT* pRect, CKqView*, int nKeepProportions)
@@ -472,11 +457,16 @@ int CCutTechAnalysis::LayoutChildren(const RECT* pRect, CKqView*, int nKeepPropo
         {
             const RECT& area = areas[(size_t)k];
             border.left = area.left;
-            border.top = (int)((long long)area.bottom * rectView.bottom / lReferenceBottom);
-            border.right = (int)((long long)area.right * rectView.right / lReferenceRight);
+            border.top = ScaledEdge(area.bottom, rectView.bottom, lReferenceBottom);
+            border.right = ScaledEdge(area.right, rectView.right, lReferenceRight);
             border.bottom = border.top + CKqPaneSplitter::SPLITTER_HEIGHT;
-            // The placed border moves the pane edges next to it, as long as
-            // both panes keep some height.
+            // Kept areas of another screen or hand-edited numbers are
+            // clamped into the page: the border stays inside it and both
+            // panes next to it keep at least one pixel.
+            border.left = ClampLong(border.left, rect.left, rect.right);
+            border.right = ClampLong(border.right, border.left, rect.right);
+            border.top = ClampLong(border.top, panes[(size_t)k].top + 1, panes[(size_t)k + 1].bottom - 2);
+            border.bottom = border.top + CKqPaneSplitter::SPLITTER_HEIGHT;
             if (border.top > panes[(size_t)k].top && border.top + 1 < panes[(size_t)k + 1].bottom)
             {
                 panes[(size_t)k].bottom = border.top;

@@ -27,12 +27,34 @@ enum : long
     TECH_ID_NET_VALUE = 0x20003,
 };
 
+// Drop targets and the cursors of a pane drag.
+enum : long
+{
+    DROP_TOP = -100,
+    DROP_BOTTOM = -200,
+};
+enum
+{
+    PANE_CURSOR_DRAGGED = 7,
+    PANE_CURSOR_INSIDE = 8,
+    PANE_CURSOR_TITLE = 9,
+    PANE_CURSOR_NONE = 10,
+};
+
 enum
 {
     TECH_ZOOM_START = 9,
     TECH_ZOOM_MAX = 16,
     TECH_PAINTER_ABSOLUTE = 0x2000000,
 };
+
+struct InfoIndexRecord;
+
+// Opens an after-hours item of a bar (the information browser): the view's
+// window, the key format of the item paths, the first item of the bar, the
+// security and the number of items of the bar.
+typedef int (*TechInfoBrowseHook)(HWND hWnd, LPCSTR lpszKeyFormat, const InfoIndexRecord* pItem,
+                                  const StockKey* pKey, int nItems);
 
 class CCutTechAnalysis : public CCutBase, public CChartPageOps
 {
@@ -85,9 +107,25 @@ public:
     {
         return n >= 0 && n < (int)m_splitters.size() ? m_splitters[(size_t)n] : NULL;
     }
-    // Merges the figure into the target's pane (not as a position); 0 when
-    // ids are equal or missing.
-    int MoveFigure(long lId, long lTarget);
+    // Moves the figure into the target's pane (nInsert 0: drawn over it),
+    // or, with nInsert 1, out of its pane into a pane of its own before the
+    // target's (a pane alone changes places with the target's pane). The
+    // targets DROP_TOP and DROP_BOTTOM name the first and the last pane
+    // (insert). 0 when ids are equal or missing.
+    int MoveFigure(long lId, long lTarget, int nInsert = 0);
+    // The pane drag: the figure's pane follows the mouse from (x, y) (the
+    // mouse is captured for the view's window) until the button goes up,
+    // the right button goes down or Esc is pressed; a drop on another pane
+    // moves it there (MoveFigure with the drop target's insert), a drop
+    // outside the view's chart rectangle deletes it. 1 when a pane was
+    // moved or deleted; 0 when the mouse did not move.
+    int DragPane(long lId, int x, int y);
+    // The drop target under the point for the dragged figure: a figure id,
+    // DROP_TOP (the top strip of the first pane), DROP_BOTTOM (the bottom
+    // strip of the last pane) or -1; a drop on a pane's title strip inserts.
+    long GetDropTarget(int x, int y, long lId, int* pnInsert, int* pnCursor);
+    // The drag cursor shown last (PANE_CURSOR_...; 0 outside a drag).
+    int GetPaneCursor() const { return m_nPaneCursor; }
     // 2 when deleted; the main figure only with flag 2.
     int DeleteFigure(long lId, int nFlags);
     CDrawTechKLine* GetFigureById(long lId) const;
@@ -131,6 +169,57 @@ public:
     void DrawCrossLines(CDC* pDC, RECT* pVertical = NULL, RECT* pHorizontal = NULL);
     // Net-value figure shown for funds of Shanghai and Shenzhen.
     void ApplyNetValueTest();
+
+    // Indicator combinations (the profile's 日线初始指标组合 and 日线初始图元区域).
+    // SaveLayout: the pane areas ("top,bottom,left,right;" a pane) go to the
+    // profile and the panes' formula names become the kept combination text
+    // (not on views that keep no names); true when that text is not empty.
+    bool SaveLayout();
+    // SaveLayout, then the kept text to the profile; while the toggle shows
+    // the main pane alone, the panes it hides stay in the text. 1 when written.
+    int SaveCombination();
+    // The double click: from the saved panes to the main pane alone (the
+    // panes are saved first) and back to the saved panes (without any, the
+    // favourite combination "缺省").
+    int SwitchIndicatorCombination();
+    virtual int OnMouseButton(int nA, int x, int y, int nB);
+    // Every figure is made again from the groups (IndicatorGroup*): a first
+    // pane not led by KLINE gets KLINE, MA and 净值 in front; 0 without groups.
+    int ApplyCombination(int nMode, const CPtrArray* pGroups);
+    const CString& GetKeptCombination() const { return m_strKeptCombination; }
+    // A choice of the keyboard wizard or a drop: code 4096 applies the
+    // combination (a CPtrArray of IndicatorGroup*); otherwise pChoice is an
+    // IndicatorDropRecord. A formula drawn over the prices that the main
+    // pane shows already is taken away, another of its kind replaces it; an
+    // indicator gets a pane of its own with Ctrl held (or without a current
+    // indicator pane), else it replaces the current lower pane's formula; a
+    // formula dropped on a pane is drawn over it (not on a MIKE pane); a
+    // security is overlaid with KLINE. Items of kinds 4, 11, 12 and 13 are
+    // taken only from the view's own window with an item.
+    int OnWizardChoice(int nCode, const void* pChoice);
+    // The selected indicator figure (null when none is).
+    CDrawTechKLine* FindCurrentIndicator() const;
+    bool IsShowingMainPaneAlone() const { return m_nUseDefaultCombination != 0; }
+
+    // The mouse. A left press: on a bar marked with after-hours items, in
+    // the top 17 pixels of the main pane, the bar's first item opens (the
+    // cross-hair stays as it is); otherwise the cross-hair is shown or
+    // hidden (hidden, every pane's cursor goes to the last bar) and a pane
+    // whose formula may move is dragged (DragPane). 1 when handled.
+    int OnLButtonDown(UINT nFlags, int x, int y);
+    // The title strip of a pane under the mouse makes its formula's smart
+    // tip ("<name> 智能提示"); 1 then. nSource 1: the page's own move.
+    virtual int OnMouseMove(int nSource, int x, int y, int nFlags);
+    // The date strip (without its right 100 pixels) has the time cursor.
+    virtual int OnSetCursor(int nCode, POINT point);
+    bool IsOverDateStrip(int x, int y) const;
+    const CString& GetTipTitle() const { return m_strTipTitle; }
+    const CString& GetTipText() const { return m_strTipText; }
+    // The information window's lines of the cursor bar and their layout.
+    const CStringArray& GetCursorInfoLines() const { return m_cursorInfoLines; }
+    int GetCursorInfoLayout() const { return m_nInfoLayout; }
+    void SetValueBoxText(LPCSTR lpszText) { m_strValueBox = lpszText; }
+    static TechInfoBrowseHook SetInfoBrowseHook(TechInfoBrowseHook pHook);
 
     // Security, period and requests.
     int SelectStock(StockEntry* pEntry);
@@ -250,6 +339,13 @@ public:
     int FindTimeLabel(int nBar, CString& strText) const;
 
 private:
+    int OpenInfoMineAt(int x, int y);
+    void UpdateCursorInfo();
+    int FindGroupIndexOf(long lId) const;
+    void RemoveGroupAt(int nIndex);
+    void SetPaneCursor(int nCursor);
+    // Whether the view lets the page keep formula names in the profile.
+    bool MayKeepFormulaNames() const;
     // The time labels under the lowest pane, then the period box.
     void DrawTimeAxis(CDC* pDC);
     void DrawPeriodBox(CDC* pDC);
@@ -261,6 +357,9 @@ private:
     // calculation record; a running-bar update brings the lines up to date
     // from the first bar that differs from that record.
     void FeedHolderFigures(KLineDataHolder* pHolder, CKqDataSource* pSource, bool bRunning);
+    // The holders' working bars (derived already) to every figure, for
+    // figures made anew.
+    void FeedAllFigures();
     // The first own working bar that differs from the bars of the last
     // calculation (their common count when none does); -1 when the units
     // changed or nothing was calculated.
@@ -315,6 +414,14 @@ private:
     int m_nCrossY;          // y of the horizontal cross-hair line; -1 none
     int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
     long m_lCurrentFigure;  // id of the figure of the last press; 0 none
+    CString m_strKeptCombination;   // the panes' formula names of the last SaveLayout
+    int m_nUseDefaultCombination;   // 1 while the toggle shows the main pane alone
+    int m_nPaneCursor;              // the drag cursor (PANE_CURSOR_...), 0 none
+    CString m_strTipTitle;          // smart tip of the pane title under the mouse
+    CString m_strTipText;
+    CString m_strValueBox;          // the value tip's text
+    CStringArray m_cursorInfoLines; // the information window's lines
+    int m_nInfoLayout;              // their layout word, 0 none
 };
 
 // The creator the view host's page factory calls for page codes 4 and 5.

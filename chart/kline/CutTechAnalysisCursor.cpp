@@ -68,6 +68,8 @@ void CCutTechAnalysis::MoveCursor(int nBar, int y, CDC* pDC)
     // A cursor past either end scrolled the bars: the panes follow.
     if (pMain != NULL && pMain->GetFirstBar() != nFirstBefore)
         SyncFirstBars();
+    if (nBar >= 0 && m_nCrossActive > 0)
+        UpdateCursorInfo();
     if (pDC != NULL)
         DrawCrossLines(pDC);
 }

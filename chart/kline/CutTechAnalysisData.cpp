@@ -598,6 +598,17 @@ void CCutTechAnalysis::RecalcFromData(bool bRunning)
         RecalcHolder(m_holders[0], bRunning);
 }
 
+void CCutTechAnalysis::FeedAllFigures()
+{
+    if (m_holders.empty() || m_holders[0]->GetWorkingCount() == 0)
+        return;
+    CKqDataSource* pSource = InstallMainDataSource();
+    for (size_t h = m_holders.size(); h-- > 0;)
+        FeedHolderFigures(m_holders[h], h == 0 ? pSource : NULL, false);
+    m_nCursorBar = -1;
+    SyncFirstBars();
+}
+
 void CCutTechAnalysis::RecalcHolder(KLineDataHolder* pHolder, bool bRunning)
 {
     if (m_holders.empty() || pHolder == NULL)

@@ -46,6 +46,9 @@ struct TechZoomRecord
 };
 static_assert(sizeof(TechZoomRecord) == 13, "the zoom record of page messages 1024 and 1025");
 
+// The code of the right-button up that opens the range menu 26005.
+const WPARAM RANGE_MENU_CODE = 38;
+
 enum
 {
     TECH_ZOOM_BARS = 1,
@@ -140,6 +143,29 @@ public:
     int DragZoom(const TechZoomRecord& event);
     // The view state a range zoom saves: {2, bar width, cursor bar, 0}.
     TechZoomRecord SaveViewState() const;
+    // The end of a range drag over the bars between the two x: nothing
+    // (a repaint) at the widest bars or for one bar; otherwise the
+    // selection {1, bar count, last bar} (chaining the saved view state)
+    // opens the range menu (codes 12 and 13: a right-button up with code 38
+    // to the view's window) or zooms the page into the range (message 1025).
+    virtual int OnRangeSelected(int x1, int y1, int x2, int y2, int nCode);
+    virtual bool TakesTrackClicks() const { return true; }
+    const TechZoomRecord& GetSelection() const { return m_selection; }
+
+    // The replay (driven by the replay dialog): BeginReplay shows the bars
+    // from bar 0 at zoom level 6 and keeps the view it had; StepReplay moves
+    // the replay on by n bars within its range (0 when it stays); EndReplay
+    // gives back the zoom (level, or the free width) the replay began with.
+    // FindNearestBar: the replay bar (counted from its start) nearest to
+    // the date, the first of two equally near; -1 outside a replay or for
+    // a figure that shows no own bars.
+    int BeginReplay();
+    int StepReplay(int n);
+    int EndReplay();
+    int FindNearestBar(DWORD dwDate) const;
+    bool IsReplaying() const { return m_replay.bActive; }
+    int GetReplayPosition() const { return m_replay.nPosition; }
+    int GetReplayEnd() const { return m_replay.nEnd; }
 
     POINT DataToPoint(int nBar, double dValue) const;
     int PointToBar(POINT pt, int bExact) const;
@@ -194,6 +220,25 @@ public:
         m_valueMin.value = dBottom;
         m_valueMax.value = dTop;
     }
+
+private:
+    struct ReplayState
+    {
+        bool bActive = false;
+        int nPosition = 0;
+        int nStart = 0;
+        int nEnd = 0;
+        int nFirst = 0;
+        int nSavedLevel = 0;
+        float fSavedWidth = 0.0f;
+        bool bSavedFreeWidth = false;
+        int nSavedFirst = 0;
+    };
+    // The bars from nBar on (within the data).
+    void ShowFromBar(int nBar);
+    ReplayState m_replay;
+    TechZoomRecord m_selection = TechZoomRecord();   // the last range selection
+    TechZoomRecord m_savedView = TechZoomRecord();   // the view state it chains to
 
 public:
     const KLineRecord* m_pBars;

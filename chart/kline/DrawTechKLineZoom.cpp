@@ -1,6 +1,9 @@
 // Zoom events of CDrawTechKLine: a bar width or a bar count set by the page
 // (a range zoom and its way back), and the drag zoom along the time axis.
 #include "chart/kline/DrawTechKLine.h"
+#include "base/AddressField.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/viewhost/KqView.h"
 #include <math.h>
 
 namespace {
@@ -82,4 +85,55 @@ TechZoomRecord CDrawTechKLine::SaveViewState() const
     state.fCursor = (float)m_nCursorBar;
     state.dwChain = 0;
     return state;
+}
+
+int CDrawTechKLine::OnRangeSelected(int x1, int y1, int x2, int y2, int nCode)
+{
+    m_rectRepaint = m_rect;
+    // At the widest bars there is nothing more to zoom into.
+    if (m_fBarWidth >= (m_bReduced ? MAX_REDUCED_BAR_WIDTH : MAX_BAR_WIDTH))
+    {
+        if (m_pParent != NULL)
+            m_pParent->OnChildChanged(this);
+        return 0;
+    }
+    const POINT a = {x1, y1}, b = {x2, y2};
+    int nFirst = PointToBar(a, 1);
+    int nLast = PointToBar(b, 1);
+    if (nLast < 0)
+        nLast = GetVisibleEnd() - 1;
+    if (nFirst < 0)
+        nFirst = m_nFirstBar;
+    if (nFirst > nLast)
+    {
+        const int t = nFirst;
+        nFirst = nLast;
+        nLast = t;
+    }
+    const int nSpan = nLast - nFirst + 1;
+    if (nSpan <= 1)
+    {
+        // A single bar only repaints.
+        if (m_pParent != NULL)
+            m_pParent->OnChildChanged(this);
+        return 0;
+    }
+    m_savedView = SaveViewState();
+    m_selection.cCode = TECH_ZOOM_BARS;
+    m_selection.fAmount = (float)nSpan;
+    m_selection.fCursor = (float)nLast;
+    m_selection.dwChain = AddressToField32(&m_savedView);
+    CKqView* pView = GetView();
+    if (nCode == TRACK_CODE_SELECT || nCode == TRACK_CODE_ZOOM_SELECT)
+    {
+        // The right-button drag: the range menu (放大, 阶段统计, 区间数据复制).
+        HWND hWnd = pView != NULL ? pView->GetHwnd() : NULL;
+        if (hWnd != NULL)
+            ::SendMessage(hWnd, WM_RBUTTONUP, RANGE_MENU_CODE, 0);
+        return 1;
+    }
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
+    if (pPage != NULL)
+        pPage->OnPageKey(1025, (LPARAM)&m_selection);
+    return 1;
 }

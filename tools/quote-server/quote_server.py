@@ -34,6 +34,7 @@ import zlib
 import file_answers
 import kline_answers
 import index_answers
+import afterhours_answers
 import market_model
 import model_control
 import quote_records
@@ -669,7 +670,11 @@ class QuoteServer:
         frame = frame_answers.answer(self, packet)
         if frame:
             return frame
-        info = info_answers.answer(self, packet)
+        # The K-line page's after-hours items come before the other
+        # information answers of the same request type.
+        info = afterhours_answers.answer(self, packet)
+        if info is None:
+            info = info_answers.answer(self, packet)
         if info is not None:
             return info
         report = report_answers.answer(self, packet)

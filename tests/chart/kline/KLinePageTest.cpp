@@ -202,6 +202,43 @@ TEST_F(KLinePage, SplittersBetweenPanesAndFromTheProfile)
     EXPECT_EQ(3, pPage->GetSplitterCount());
 }
 
+// Kept pane areas that do not fit the page (another screen, a hand-edited
+// profile, numbers beyond any screen) are clamped: every border lies inside
+// the page and every pane keeps a positive height.
+TEST_F(KLinePage, ProfilePaneAreasAreClampedIntoThePage)
+{
+    const CString strIni = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+    ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    const char* const apszAreas[] = {
+        "0,5000,0,800;5001,9000,0,800;9001,900,0,800;",          // borders far below the page
+        "0,-400,-50,99999;-399,-10,-50,99999;-9,900,-50,99999;",  // above it, wider than it
+        "0,800,0,800;0,100,0,800;0,900,0,800;",                    // the second border above the first
+        "0,2147483647,0,2147483647;1,2147483647,0,800;2,1,0,800;", // numbers at the limit
+        "0,450,0,800,KLINE;451,675,0,800;676,900,0,800;1;2;3;4;5;6;7;8;9;", // 16 tokens: not 3
+    };
+    for (const char* pszAreas : apszAreas)
+    {
+        ::WritePrivateProfileStringA("日线初始图元区域", "日线初始图元区域", pszAreas, strIni);
+        std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000", RECT{0, 0, 800, 450});
+        ASSERT_EQ(3, pPage->GetPaneCount()) << pszAreas;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_GT(PaneRect(*pPage, i).bottom, PaneRect(*pPage, i).top) << pszAreas << " pane " << i;
+            EXPECT_GE(PaneRect(*pPage, i).top, 0) << pszAreas << " pane " << i;
+            EXPECT_LE(PaneRect(*pPage, i).bottom, 450) << pszAreas << " pane " << i;
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            const RECT border = pPage->GetSplitter(k)->m_rect;
+            EXPECT_EQ(PaneRect(*pPage, k).bottom, border.top) << pszAreas << " border " << k;
+            EXPECT_GE(border.left, 0) << pszAreas;
+            EXPECT_LE(border.right, 800) << pszAreas;
+            EXPECT_LE(border.left, border.right) << pszAreas;
+        }
+    }
+    ::WritePrivateProfileStringA("日线初始图元区域", NULL, NULL, strIni);
+}
+
 TEST_F(KLinePage, ZoomStepsFromNineToSixteen)
 {
     std::unique_ptr<CCutTechAnalysis> pPage = Page(0x1101, "600000");

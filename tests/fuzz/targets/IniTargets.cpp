@@ -2,6 +2,7 @@
 // files read through the program's ini helpers.
 #include "FuzzHelpers.h"
 #include "base/IniFile.h"
+#include "formula/IndicatorCombinations.h"
 
 using namespace fuzz;
 
@@ -68,3 +69,32 @@ void RunIniFile(const BYTE* pData, size_t nSize)
 
 FUZZ_TARGET(initext, "ini.text", "ini", IniSeeds, RunIniText, NULL, NULL);
 FUZZ_TARGET(inifile, "ini.file", "profile", IniSeeds, RunIniFile, FileSetUp, FileTearDown);
+
+namespace {
+
+void CombinationSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(FromText("KLINE,MA;VOL;MACD;"));
+    seeds.push_back(FromText(";A;;B,,x;,;"));
+    seeds.push_back(FromText("KLINE,MA,净值;VOL;MACD;KDJ;OPI;VOL;MACD;KDJ;OPI;VOL;MACD"));
+}
+
+// A combination text as the profile keeps it: read into groups and written
+// again, which reads back as the same groups.
+void RunCombination(const BYTE* pData, size_t nSize)
+{
+    const std::string strText((const char*)pData, nSize);
+    CPtrArray groups;
+    ParseIndicatorCombination(strText.c_str(), groups);
+    const CString strAgain = IndicatorCombinationText(groups);
+    CPtrArray again;
+    ParseIndicatorCombination(strAgain, again);
+    if (again.GetSize() != groups.GetSize())
+        abort(); // a combination written again must read as the same groups
+    FreeIndicatorGroups(again);
+    FreeIndicatorGroups(groups);
+}
+
+} // namespace
+
+FUZZ_TARGET(inicombination, "ini.combination", "ini", CombinationSeeds, RunCombination, NULL, NULL);

@@ -1,0 +1,188 @@
+// Choices of the keyboard wizard and items dropped on the K-line page: a
+// combination, a formula (a pane of its own, over a pane, or in place of a
+// pane's formula; the formulas drawn over the prices toggle), a security
+// (overlaid with KLINE).
+#include "chart/kline/CutTechAnalysis.h"
+#include "base/Expression.h"
+#include "base/StockEntry.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/kline/IndicatorDropRecord.h"
+#include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/TechAnalysisObj.h"
+#include "chart/objects/KqFigureGroup.h"
+#include "chart/viewhost/KqView.h"
+#include "fw/afxwin.h"
+
+namespace {
+
+// Formula kinds drawn over the prices: conditions, trading systems and
+// colour K-lines.
+bool IsOverPrices(const CExpression* pFormula)
+{
+    const int nKind = pFormula->GetKind();
+    return nKind == 2 || nKind == 4 || nKind == 8 || (pFormula->GetStyle() & FORMULA_STYLE_MAIN_FIGURE) != 0;
+}
+
+bool ShowsFormula(CDrawTechKLine* pFigure, const CExpression* pFormula)
+{
+    CTechAnalysisObj* pObject = pFigure != NULL ? pFigure->GetAnalysisObject() : NULL;
+    return pObject != NULL && (pObject->GetExpression() == pFormula ||
+                               pObject->GetFormulaName().CompareNoCase(pFormula->GetName()) == 0);
+}
+
+// The figure shows the formula from now on (a new analysis object of the
+// formula's kind); false when the formula cannot be shown.
+bool PutFormula(CDrawTechKLine* pFigure, const CExpression* pFormula)
+{
+    CTechAnalysisObj* pObject = CreateAnalysisObject(NULL, 0);
+    pObject->m_pOwner = pFigure;
+    if (!pObject->SetFormula(pFormula->GetName(), pFormula->GetKind()))
+    {
+        delete pObject;
+        return false;
+    }
+    pFigure->ReplaceAnalysisObject(pObject);
+    pFigure->SetKeyName(pFormula->GetName());
+    return true;
+}
+
+// The kind of the formula a figure shows (0 none).
+int ShownKind(CDrawTechKLine* pFigure)
+{
+    CTechAnalysisObj* pObject = pFigure != NULL ? pFigure->GetAnalysisObject() : NULL;
+    return pObject != NULL ? pObject->GetFormulaKind() : 0;
+}
+
+} // namespace
+
+CDrawTechKLine* CCutTechAnalysis::FindCurrentIndicator() const
+{
+    for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(static_cast<CKqBase*>(m_figures[i]));
+        if (pFigure != NULL && pFigure->GetAnalysisObject() != NULL &&
+            pFigure->GetAnalysisObject()->GetInfo().TestFlags(ANALYSIS_FLAG_SELECTED) != 0)
+            return pFigure;
+    }
+    return NULL;
+}
+
+int CCutTechAnalysis::OnWizardChoice(int nCode, const void* pChoice)
+{
+    if (nCode == DROP_CODE_COMBINATION)
+    {
+        const int nResult = ApplyCombination(DROP_CODE_COMBINATION, static_cast<const CPtrArray*>(pChoice));
+        SaveCombination();
+        m_nUseDefaultCombination = 0;
+        return nResult;
+    }
+    const IndicatorDropRecord* pRecord = static_cast<const IndicatorDropRecord*>(pChoice);
+    if (pRecord == NULL || nCode == -1)
+        return 0;
+    const long lKind = pRecord->lKind;
+    long lTarget = -1;
+    if (lKind == DROP_KIND_MERGE || lKind == DROP_KIND_FORMULA_ON_PANE || lKind == DROP_KIND_REPLACE ||
+        lKind == DROP_KIND_SECURITY)
+    {
+        // Only items of this view's own window, which carry an item.
+        HWND hWnd = m_pView != NULL ? m_pView->GetHwnd() : NULL;
+        if (hWnd == NULL || !pRecord->IsForWindow(hWnd))
+            return 0;
+        lTarget = nCode;
+    }
+    else if (lKind != DROP_KIND_FORMULA)
+        return 0;
+    if (lKind == DROP_KIND_SECURITY)
+    {
+        AddOverlay(static_cast<StockEntry*>(pRecord->pPayload), lTarget, "KLINE", 0);
+        return 0;
+    }
+    CExpression* pFormula = static_cast<CExpression*>(pRecord->pPayload);
+    if (pFormula == NULL)
+        return 0;
+    bool bReplace = lKind == DROP_KIND_REPLACE;
+    if (lKind == DROP_KIND_FORMULA)
+    {
+        CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+        CKqFigureGroup* pMainGroup = GetPane(0);
+        if (IsOverPrices(pFormula) && pMain != NULL && pMainGroup != NULL)
+        {
+            // The main pane's member of the same kind (a style-8 formula of
+            // another kind: the member showing it) toggles or is replaced.
+            CDrawTechKLine* pSame = NULL;
+            for (int k = 1; k < pMainGroup->GetMemberCount() && pSame == NULL; ++k)
+            {
+                CDrawTechKLine* pMember = dynamic_cast<CDrawTechKLine*>(pMainGroup->GetMember(k));
+                const bool bSameKind = pFormula->GetKind() == 2 || pFormula->GetKind() == 4 || pFormula->GetKind() == 8
+                                           ? ShownKind(pMember) == pFormula->GetKind()
+                                           : ShowsFormula(pMember, pFormula);
+                if (bSameKind)
+                    pSame = pMember;
+            }
+            if (pSame != NULL && ShowsFormula(pSame, pFormula))
+            {
+                if (m_cDisplayMode == 1)
+                    return 0;
+                DeleteFigure(pSame->GetId(), 0);
+                SaveCombination();
+                return 0;
+            }
+            lTarget = pSame != NULL ? pSame->GetId() : TECH_ID_KLINE;
+            bReplace = pSame != NULL;
+        }
+        else
+        {
+            CDrawTechKLine* pCurrent = FindCurrentIndicator();
+            if ((GetPaneCount() <= 1 && (pFormula->GetStyle() & FORMULA_STYLE_OWN_PANE) != 0) || pCurrent == NULL)
+                lTarget = -1;
+            else if (nCode == DROP_CODE_CURRENT_PANE)
+                lTarget = pCurrent->GetId();
+            else if (pCurrent->GetId() != TECH_ID_KLINE && GetPane(0) != NULL && !GetPane(0)->HasMember(pCurrent->GetId()))
+                lTarget = pCurrent->GetId();
+            else
+            {
+                CKqBase* pLastFirst = GetPane(GetPaneCount() - 1)->GetFirstMember();
+                lTarget = pLastFirst != NULL ? pLastFirst->GetId() : pCurrent->GetId();
+            }
+            bReplace = nCode != DROP_CODE_CURRENT_PANE && lTarget != TECH_ID_KLINE;
+        }
+    }
+    // Ctrl, or no pane to use: a pane of its own.
+    if (::GetKeyState(VK_CONTROL) < 0 || lTarget == -1)
+    {
+        CString strName;
+        strName.Format("%s", (LPCSTR)pFormula->GetName());
+        CDrawTechKLine* pNew = AddTechFigure(strName, m_pCurHolder, 0, true, true, true);
+        if (pNew == NULL)
+            return 0;
+        LayoutChildren(&m_rect, m_pView, 0);
+        FeedAllFigures();
+        SaveCombination();
+        return 0;
+    }
+    CDrawTechKLine* pTarget = GetFigureById(lTarget);
+    if (pTarget == NULL)
+        return 0;
+    if (bReplace && lKind != DROP_KIND_MERGE && lKind != DROP_KIND_FORMULA_ON_PANE)
+    {
+        if (pTarget->TestState(KQSTATE_ACTIVE))
+            return 0;
+        if (!PutFormula(pTarget, pFormula))
+            return 0;
+        FeedAllFigures();
+        SaveCombination();
+        return 1;
+    }
+    // Drawn over the target's pane; a pane showing MIKE takes nothing.
+    if (pTarget->HasKeyText("MIKE"))
+        return 0;
+    CDrawTechKLine* pNew = AddTechFigure(pFormula->GetName(), m_pCurHolder, 0, true, true, true);
+    if (pNew == NULL)
+        return 0;
+    if (pFormula->GetKind() != 1)
+        PutFormula(pNew, pFormula);
+    MoveFigure(pNew->GetId(), lTarget, 0);
+    FeedAllFigures();
+    SaveCombination();
+    return 0;
+}
