@@ -112,18 +112,26 @@ void BarSeeds(std::vector<Bytes>& seeds)
     AddFixtureSeed(seeds, "app/formats/fixtures/day_bars.day");
 }
 
+void ReadBars(CBarFile& file)
+{
+    const int nCount = file.GetCount();
+    std::vector<KLineRecord> bars((size_t)(nCount > 0 && nCount < 100000 ? nCount : 1));
+    file.Read(0, nCount, bars.data());
+    file.Read(nCount - 1, 2, bars.data());
+    file.Read(-1, 1, bars.data());
+}
+
 void RunBar(const BYTE* pData, size_t nSize)
 {
+    CBarFile inMemory;
+    if (inMemory.OpenMemory(pData, nSize))
+        ReadBars(inMemory);
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
     const std::string strPath = PutFile("600000.day", pData, nSize);
     CBarFile file;
     if (file.Open(strPath.c_str()))
-    {
-        const int nCount = file.GetCount();
-        std::vector<KLineRecord> bars((size_t)(nCount > 0 && nCount < 100000 ? nCount : 1));
-        file.Read(0, nCount, bars.data());
-        file.Read(nCount - 1, 2, bars.data());
-        file.Read(-1, 1, bars.data());
-    }
+        ReadBars(file);
 }
 
 // ----------------------------------------- keyed record (snapshot) files
