@@ -245,10 +245,8 @@ void DaySeeds(std::vector<Bytes>& seeds)
     RemoveWorkFolder(strFolder);
 }
 
-void RunDay(const BYTE* pData, size_t nSize)
+void ReadAndWriteDays(CDayHistoryFile& file)
 {
-    const std::string strPath = PutFile("600000.tik", pData, nSize);
-    CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
     if (file.Load() != 1)
         return;
     BYTE entry[64];
@@ -262,6 +260,22 @@ void RunDay(const BYTE* pData, size_t nSize)
         file.GetEntry(i);
     BYTE records[48] = {7};
     file.WriteDay(records, 2, NULL, 0, 20240105);
+}
+
+void RunDay(const BYTE* pData, size_t nSize)
+{
+    {
+        CMemFile memory;
+        if (nSize > 0)
+            memory.Write(pData, (UINT)nSize);
+        CDayHistoryFile file(&memory, DAY_TYPE_TICKS);
+        ReadAndWriteDays(file);
+    }
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
+    const std::string strPath = PutFile("600000.tik", pData, nSize);
+    CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
+    ReadAndWriteDays(file);
     file.Close();
 }
 
