@@ -194,13 +194,8 @@ void SnapshotSetUp()
     Stocks();
 }
 
-void RunSnapshot(const BYTE* pData, size_t nSize)
+void ReadAndWriteSnapshot(CHisDataBaseFile& file)
 {
-    const std::string strPath = PutFile("4352.fen", pData, nSize);
-    CHisDataBaseFile file;
-    file.Open(strPath.c_str(), FALSE);
-    if (!file.IsOpen())
-        return;
     int nCount = 0;
     file.ReadWholeIndex(nCount);
     RecordFileHeader header = SnapshotHeader();
@@ -219,6 +214,27 @@ void RunSnapshot(const BYTE* pData, size_t nSize)
     const StockKey key = Key(0x1101, "600004");
     file.WriteKeyData(&key, block, sizeof(block), CHisDataBaseFile::LengthOfMinuteCount(3));
     file.WriteKeyBytes(&key, block, 10, 20);
+}
+
+void RunSnapshot(const BYTE* pData, size_t nSize)
+{
+    {
+        CMemFile memory;
+        if (nSize > 0)
+            memory.Write(pData, (UINT)nSize);
+        CHisDataBaseFile file;
+        file.OpenFile(&memory);
+        ReadAndWriteSnapshot(file);
+        file.Close();
+    }
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
+    const std::string strPath = PutFile("4352.fen", pData, nSize);
+    CHisDataBaseFile file;
+    file.Open(strPath.c_str(), FALSE);
+    if (!file.IsOpen())
+        return;
+    ReadAndWriteSnapshot(file);
     file.Close();
 }
 
