@@ -2,10 +2,24 @@
 #include "datastore/DataFiles.h"
 #include "datastore/KLineRecordBuffer.h"
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <new>
 #include <vector>
 
-CBarFile::CBarFile() : m_hFile(INVALID_HANDLE_VALUE), m_nCount(0), m_nError(DATAFILE_NOT_OPEN)
+namespace {
+
+// The link of a bar is an in-memory value; whatever a file holds there
+// means nothing.
+void ClearLinks(KLineRecord* pRecords, int nCount)
+{
+    for (int i = 0; i < nCount; i++)
+        pRecords[i].dwLink = 0;
+}
+
+} // namespace
+
+CBarFile::CBarFile() : m_hFile(INVALID_HANDLE_VALUE), m_pMemory(NULL), m_nCount(0), m_nError(DATAFILE_NOT_OPEN)
 {
 }
 
@@ -36,19 +50,37 @@ BOOL CBarFile::Open(LPCSTR lpszPath)
         m_nError = DATAFILE_IO_ERROR;
         return FALSE;
     }
-    if (size.QuadPart <= 0)
+    return TakeLength(size.QuadPart);
+}
+
+BOOL CBarFile::OpenMemory(const BYTE* pData, size_t nSize)
+{
+    Close();
+    if (pData == NULL && nSize > 0)
+    {
+        m_nError = DATAFILE_BAD_ARGUMENT;
+        return FALSE;
+    }
+    static const BYTE s_empty = 0;
+    m_pMemory = pData != NULL ? pData : &s_empty;
+    return TakeLength(nSize > (size_t)LLONG_MAX ? LLONG_MAX : (LONGLONG)nSize);
+}
+
+BOOL CBarFile::TakeLength(LONGLONG nLength)
+{
+    if (nLength <= 0)
     {
         Close();
         m_nError = DATAFILE_TOO_SHORT;
         return FALSE;
     }
-    if (size.QuadPart % sizeof(KLineRecord) != 0 || size.QuadPart > (LONGLONG)INT_MAX)
+    if (nLength % sizeof(KLineRecord) != 0 || nLength > (LONGLONG)INT_MAX)
     {
         Close();
         m_nError = DATAFILE_DAMAGED;
         return FALSE;
     }
-    m_nCount = (int)(size.QuadPart / sizeof(KLineRecord));
+    m_nCount = (int)(nLength / sizeof(KLineRecord));
     m_nError = DATAFILE_OK;
     return TRUE;
 }
@@ -58,13 +90,14 @@ void CBarFile::Close()
     if (m_hFile != INVALID_HANDLE_VALUE)
         CloseHandle(m_hFile);
     m_hFile = INVALID_HANDLE_VALUE;
+    m_pMemory = NULL;
     m_nCount = 0;
     m_nError = DATAFILE_NOT_OPEN;
 }
 
 BOOL CBarFile::Read(int nFirst, int nCount, KLineRecordBuffer& buffer)
 {
-    if (m_hFile == INVALID_HANDLE_VALUE || nFirst < 0 || nCount < 0 || nCount > m_nCount - nFirst)
+    if (!IsOpen() || nFirst < 0 || nCount < 0 || nCount > m_nCount - nFirst)
     {
         buffer.SetCount(0);
         return FALSE;
@@ -84,11 +117,16 @@ BOOL CBarFile::Read(int nFirst, int nCount, KLineRecordBuffer& buffer)
 
 BOOL CBarFile::Read(int nFirst, int nCount, KLineRecord* pRecords)
 {
-    if (m_hFile == INVALID_HANDLE_VALUE || pRecords == NULL || nFirst < 0 || nCount < 0 ||
-        nCount > m_nCount - nFirst)
+    if (!IsOpen() || pRecords == NULL || nFirst < 0 || nCount < 0 || nCount > m_nCount - nFirst)
     {
-        m_nError = m_hFile == INVALID_HANDLE_VALUE ? DATAFILE_NOT_OPEN : DATAFILE_BAD_ARGUMENT;
+        m_nError = !IsOpen() ? DATAFILE_NOT_OPEN : DATAFILE_BAD_ARGUMENT;
         return FALSE;
+    }
+    if (m_pMemory != NULL)
+    {
+        memcpy(pRecords, m_pMemory + (size_t)nFirst * sizeof(KLineRecord), (size_t)nCount * sizeof(KLineRecord));
+        ClearLinks(pRecords, nCount);
+        return TRUE;
     }
     LARGE_INTEGER pos;
     pos.QuadPart = (LONGLONG)nFirst * sizeof(KLineRecord);
@@ -110,10 +148,7 @@ BOOL CBarFile::Read(int nFirst, int nCount, KLineRecord* pRecords)
         p += dwChunk;
         nLeft -= dwChunk;
     }
-    // The link of a bar is an in-memory value; whatever a file holds there
-    // means nothing.
-    for (int i = 0; i < nCount; i++)
-        pRecords[i].dwLink = 0;
+    ClearLinks(pRecords, nCount);
     return TRUE;
 }
 

@@ -19,6 +19,9 @@ public:
     // with GetError() DATAFILE_OPEN_FAILED (missing or locked), or
     // DATAFILE_TOO_SHORT / DATAFILE_DAMAGED (empty, or not whole records).
     BOOL Open(LPCSTR lpszPath);
+    // The same for a bar file's bytes already in memory, which stay the
+    // caller's and must outlive the reads.
+    BOOL OpenMemory(const BYTE* pData, size_t nSize);
     void Close();
     // Records in the file (0 while closed).
     int GetCount() const { return m_nCount; }
@@ -39,7 +42,12 @@ private:
     CBarFile(const CBarFile&) = delete;
     CBarFile& operator=(const CBarFile&) = delete;
 
+    // The length check of Open and OpenMemory.
+    BOOL TakeLength(LONGLONG nLength);
+    BOOL IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE || m_pMemory != NULL; }
+
     HANDLE m_hFile;
+    const BYTE* m_pMemory;   // the bytes of OpenMemory; NULL for a file
     int m_nCount;
     int m_nError;
 };

@@ -47,14 +47,30 @@ BOOL CDayHistoryFile::GetTypeLayout(long lTypeCode, WORD& wRecordSize, WORD& wEn
 }
 
 CDayHistoryFile::CDayHistoryFile(LPCSTR lpszPath, long lTypeCode)
-    : m_strPath(lpszPath != NULL ? lpszPath : ""), m_pFile(NULL), m_bLoaded(false), m_nError(DATAFILE_OK)
+    : m_strPath(lpszPath != NULL ? lpszPath : ""), m_pFile(NULL), m_bOwnsFile(true), m_bLoaded(false),
+      m_nError(DATAFILE_OK)
+{
+    SetLayout(lTypeCode);
+    OpenFile();
+}
+
+CDayHistoryFile::CDayHistoryFile(CFile* pFile, long lTypeCode)
+    : m_pFile(pFile), m_bOwnsFile(false), m_bLoaded(false), m_nError(DATAFILE_OK)
+{
+    SetLayout(lTypeCode);
+    if (pFile != NULL)
+        m_strPath = pFile->GetFilePath();
+    else
+        m_nError = DATAFILE_BAD_ARGUMENT;
+}
+
+void CDayHistoryFile::SetLayout(long lTypeCode)
 {
     memset(&m_header, 0, sizeof(m_header));
     m_header.lType = lTypeCode;
     m_header.lStamp = (long)time(NULL);
     m_header.lVersion = DAY_FILE_VERSION;
     GetTypeLayout(lTypeCode, m_header.wRecordSize, m_header.wEntrySize, m_header.lCapacity);
-    OpenFile();
 }
 
 CDayHistoryFile::~CDayHistoryFile()
@@ -64,6 +80,8 @@ CDayHistoryFile::~CDayHistoryFile()
 
 BOOL CDayHistoryFile::OpenFile()
 {
+    if (!m_bOwnsFile)
+        return m_pFile != NULL;
     if (m_strPath.IsEmpty())
     {
         m_nError = DATAFILE_BAD_ARGUMENT;
@@ -82,6 +100,8 @@ BOOL CDayHistoryFile::OpenFile()
 
 void CDayHistoryFile::Close()
 {
+    if (m_pFile != NULL && !m_bOwnsFile)
+        m_pFile = NULL;   // the caller's
     if (m_pFile != NULL)
     {
         TRY
@@ -181,13 +201,16 @@ int CDayHistoryFile::Load()
                 // Not a file of this kind, or cut short: keep its bytes aside
                 // and begin a new one.
                 FailWith(ullLength < sizeof(DayFileHeader) ? DATAFILE_TOO_SHORT : DATAFILE_BAD_HEADER, __LINE__,
-                         "set aside, a new file begun");
-                m_pFile->Close();
-                delete m_pFile;
-                m_pFile = NULL;
-                SetDamagedFileAside(m_strPath);
-                if (!OpenFile())
-                    return 0;
+                         m_bOwnsFile ? "set aside, a new file begun" : "a new file begun in its place");
+                if (m_bOwnsFile)
+                {
+                    m_pFile->Close();
+                    delete m_pFile;
+                    m_pFile = NULL;
+                    SetDamagedFileAside(m_strPath);
+                    if (!OpenFile())
+                        return 0;
+                }
             }
             StartNewFile();
         }
@@ -407,6 +430,8 @@ int CDayHistoryFile::WriteDay(const void* pRecords, int nCount, const void* pTem
 
 void CDayHistoryFile::CompactIfWasteful()
 {
+    if (!m_bOwnsFile)
+        return;   // a file of the caller's has no other name to be rebuilt under
     ULONGLONG ullLength = 0;
     TRY
     {

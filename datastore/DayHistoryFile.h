@@ -24,6 +24,11 @@ public:
     // Opens (creating when missing, never truncating) the file of a kind.
     // An unknown type code makes every operation refuse.
     CDayHistoryFile(LPCSTR lpszPath, long lTypeCode);
+    // Works on a file the caller opened for reading and writing (a memory
+    // file, say), which stays the caller's: Close leaves it open. Such a
+    // file has no other name: a damaged one is emptied and begun anew in
+    // place (nothing is set aside), and it is never rebuilt smaller.
+    CDayHistoryFile(CFile* pFile, long lTypeCode);
     ~CDayHistoryFile();
 
     // Reads the stored header and directory (see above). 1, or 0 on a file
@@ -73,8 +78,11 @@ private:
     BOOL Compact();
     int FailWith(int nError, int nLine, LPCSTR lpszWhat);
 
+    void SetLayout(long lTypeCode);
+
     CString m_strPath;
     CFile* m_pFile;
+    bool m_bOwnsFile;   // opened here from the path
     DayFileHeader m_header;
     std::vector<BYTE> m_directory;
     bool m_bLoaded;

@@ -38,7 +38,7 @@ long EntryOffsetOf(int i)
 
 } // namespace
 
-CKeyedRecordFile::CKeyedRecordFile() : m_pFile(NULL), m_pIndexBuffer(new CDiskBuffer), m_nError(DATAFILE_NOT_OPEN)
+CKeyedRecordFile::CKeyedRecordFile() : m_pFile(NULL), m_bOwnsFile(true), m_pIndexBuffer(new CDiskBuffer), m_nError(DATAFILE_NOT_OPEN)
 {
 }
 
@@ -50,6 +50,12 @@ CKeyedRecordFile::~CKeyedRecordFile()
 
 void CKeyedRecordFile::Close()
 {
+    if (!m_bOwnsFile)
+    {
+        m_pFile = NULL;   // the caller's
+        m_bOwnsFile = true;
+        return;
+    }
     if (m_pFile != NULL)
     {
         m_pFile->Abort();
@@ -109,6 +115,22 @@ int CKeyedRecordFile::Open(LPCSTR lpszPath, BOOL bTruncate)
         }
     }
     return (m_pFile != NULL && HasIndex()) ? 1 : 0;
+}
+
+int CKeyedRecordFile::OpenFile(CFile* pFile)
+{
+    if (m_pFile != NULL)
+        return HasIndex() ? 1 : 0;
+    if (pFile == NULL)
+    {
+        m_nError = DATAFILE_BAD_ARGUMENT;
+        return 0;
+    }
+    m_pFile = pFile;
+    m_bOwnsFile = false;
+    m_strPath = pFile->GetFilePath();
+    m_nError = DATAFILE_OK;
+    return HasIndex() ? 1 : 0;
 }
 
 CString CKeyedRecordFile::GetFilePath() const
@@ -229,15 +251,24 @@ int CKeyedRecordFile::LoadIndex(RecordFileHeader* pHeader, const CPtrArray& stoc
                 {
                     // The header promises an index that is not there: keep
                     // the bytes aside and build the file anew.
-                    Fail(DATAFILE_TOO_SHORT, __LINE__, "index shorter than its header says, set aside");
-                    CString strPath = m_strPath;
-                    Close();
-                    SetDamagedFileAside(strPath);
-                    if (!Open(strPath, FALSE) && m_pFile == NULL)
-                        return 0;
+                    Fail(DATAFILE_TOO_SHORT, __LINE__,
+                         m_bOwnsFile ? "index shorter than its header says, set aside"
+                                     : "index shorter than its header says, emptied");
+                    if (!m_bOwnsFile)
+                        m_pFile->SetLength(0);
+                    else
+                    {
+                        CString strPath = m_strPath;
+                        Close();
+                        SetDamagedFileAside(strPath);
+                        if (!Open(strPath, FALSE) && m_pFile == NULL)
+                            return 0;
+                    }
                 }
             }
-            if (!bReading && m_pFile->GetLength() > 0)
+            if (!bReading && m_pFile->GetLength() > 0 && !m_bOwnsFile)
+                m_pFile->SetLength(0);
+            else if (!bReading && m_pFile->GetLength() > 0)
             {
                 // A new stamp or list: the file starts again.
                 CString strPath = m_strPath;

@@ -63,6 +63,12 @@ public:
     // Opens (creating when missing) for reading and writing; bTruncate
     // empties an existing file. 1 when open with an index in memory.
     int Open(LPCSTR lpszPath, BOOL bTruncate);
+    // Works on a file the caller opened for reading and writing (a memory
+    // file, say), which stays the caller's: Close leaves it open. Such a
+    // file has no other name: where a file on disk is set aside or made
+    // anew (a damaged index, a new stamp or list) it is emptied in place.
+    // 1 when open with an index in memory.
+    int OpenFile(CFile* pFile);
     BOOL IsOpen() const { return m_pFile != NULL; }
     CString GetFilePath() const;
     // The entry of a security: its exact key, else the key of its market
@@ -92,6 +98,7 @@ protected:
     BOOL Fail(int nError, int nLine, LPCSTR lpszWhat);
 
     CFile* m_pFile;
+    bool m_bOwnsFile;   // opened here from the path
     CString m_strPath;
     std::vector<Entry> m_entries;
     std::unordered_map<ULONGLONG, int> m_byKey;     // exact key -> entry

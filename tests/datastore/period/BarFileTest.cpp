@@ -132,6 +132,51 @@ TEST_F(BarFiles, UnusableFilesGiveNothing)
     EXPECT_EQ(buffer.GetCount(), 5);
 }
 
+TEST_F(BarFiles, BytesInMemoryReadAsTheFileDoes)
+{
+    struct Case
+    {
+        int nBars;
+        size_t nExtraBytes;
+        BOOL bOpens;
+        int nError;
+    };
+    const Case cases[] = {
+        {10, 0, TRUE, DATAFILE_OK},
+        {1, 0, TRUE, DATAFILE_OK},
+        {0, 0, FALSE, DATAFILE_TOO_SHORT},
+        {0, 39, FALSE, DATAFILE_DAMAGED},
+        {3, 1, FALSE, DATAFILE_DAMAGED},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nBars << " bars and " << c.nExtraBytes << " bytes");
+        WriteDayFile(m_key, c.nBars, c.nExtraBytes);
+        const std::string strBytes = testsupport::ReadWholeFile(DayFilePath(m_key));
+        const std::vector<BYTE> bytes(strBytes.begin(), strBytes.end());
+        CBarFile onDisk, inMemory;
+        EXPECT_EQ(onDisk.Open(DayFilePath(m_key).c_str()), c.bOpens);
+        EXPECT_EQ(inMemory.OpenMemory(bytes.data(), bytes.size()), c.bOpens);
+        EXPECT_EQ(onDisk.GetError(), c.nError);
+        EXPECT_EQ(inMemory.GetError(), c.nError);
+        EXPECT_EQ(inMemory.GetCount(), onDisk.GetCount());
+        for (int nFirst : {0, c.nBars - 2, c.nBars})
+        {
+            KLineRecordBuffer fromDisk, fromMemory;
+            EXPECT_EQ(inMemory.Read(nFirst, 2, fromMemory), onDisk.Read(nFirst, 2, fromDisk));
+            ASSERT_EQ(fromMemory.GetCount(), fromDisk.GetCount());
+            for (int i = 0; i < fromMemory.GetCount(); i++)
+            {
+                EXPECT_EQ(fromMemory[i].lOpen, fromDisk[i].lOpen);
+                EXPECT_EQ(fromMemory[i].dwLink, 0u);
+            }
+        }
+    }
+    CBarFile none;
+    EXPECT_FALSE(none.OpenMemory(NULL, 40));
+    EXPECT_EQ(none.GetError(), DATAFILE_BAD_ARGUMENT);
+}
+
 TEST_F(BarFiles, WritingPutsNoMemoryLinkIntoTheFile)
 {
     std::vector<KLineRecord> bars(3);

@@ -2,6 +2,7 @@
 #include "datastore/DataFiles.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/DataTestFolder.h"
+#include "fw/MemFile.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -291,4 +292,64 @@ TEST(DayHistoryFile, DamagedFilesLoseNothing)
         EXPECT_EQ(file.GetDayCount(), 0);
     }
     EXPECT_EQ(DataTestFolder::ReadBytes(strPath + ".bad"), shortDirectory);
+}
+
+TEST(DayHistoryFile, AFileOfTheCallersReadsAndWritesAsOneOnDisk)
+{
+    DataTestFolder folder;
+    const std::string strPath = folder / "m.tik";
+    {
+        CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
+        ASSERT_EQ(file.Load(), 1);
+        for (long d : {20240110L, 20240111L})
+        {
+            std::vector<Tick> day = Ticks(d, 10);
+            ASSERT_EQ(file.WriteDay(day.data(), 10, NULL, 0, d), 1);
+        }
+    }
+    const std::vector<BYTE> bytes = DataTestFolder::ReadBytes(strPath);
+    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 24);
+    std::vector<BYTE> otherKind = bytes;
+    otherKind[16] = 20;     // record size 20
+    struct Case
+    {
+        const char* pszWhat;
+        std::vector<BYTE> stored;
+        int nDays;                  // after Load
+        bool bSecondDayReads;
+        size_t nLengthAfterLoad;    // a new file: its header alone
+    };
+    const Case cases[] = {
+        {"sound", bytes, 2, true, bytes.size()},
+        {"last block cut off", cut, 2, false, cut.size()},
+        {"another kind: begun anew in place", otherKind, 0, false, 24},
+        {"empty", {}, 0, false, 24},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CMemFile memory;
+        if (!c.stored.empty())
+            memory.Write(c.stored.data(), (UINT)c.stored.size());
+        {
+            CDayHistoryFile file(&memory, DAY_TYPE_TICKS);
+            ASSERT_EQ(file.Load(), 1);
+            EXPECT_EQ(memory.GetLength(), (ULONGLONG)c.nLengthAfterLoad);
+            EXPECT_EQ(file.GetDayCount(), c.nDays);
+            if (c.nDays > 0)
+                EXPECT_TRUE(SameTicks(ReadAll(file, 20240110), Ticks(20240110, 10)));
+            EXPECT_EQ(!ReadAll(file, 20240111).empty(), c.bSecondDayReads);
+            std::vector<Tick> day = Ticks(20240112, 3);
+            ASSERT_EQ(file.WriteDay(day.data(), 3, NULL, 0, 20240112), 1);
+        }
+        // The file stays the caller's, open, with the day written into it:
+        // read again it holds the new day.
+        ASSERT_GT(memory.GetLength(), 24u);
+        CDayHistoryFile again(&memory, DAY_TYPE_TICKS);
+        ASSERT_EQ(again.Load(), 1);
+        EXPECT_EQ(again.GetDayCount(), c.nDays + 1);
+        EXPECT_TRUE(SameTicks(ReadAll(again, 20240112), Ticks(20240112, 3)));
+    }
+    CDayHistoryFile none((CFile*)NULL, DAY_TYPE_TICKS);
+    EXPECT_EQ(none.Load(), 0);
 }

@@ -2,6 +2,7 @@
 #include "datastore/DataFiles.h"
 #include "datastore/DiskBuffer.h"
 #include "datastore/DataTestFolder.h"
+#include "fw/MemFile.h"
 #include "base/StockEntry.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -267,4 +268,71 @@ TEST(KeyedRecordFile, DamagedFilesAreSetAsideOrReportedNotOverwritten)
         EXPECT_EQ(GetFileLength(strPath.c_str()), 16u + 4u * 318u);
     }
     EXPECT_EQ(DataTestFolder::ReadBytes(strPath + ".bad"), shortIndex);
+}
+
+TEST(KeyedRecordFile, AFileOfTheCallersReadsAndWritesAsOneOnDisk)
+{
+    DataTestFolder folder;
+    const std::string strPath = folder / "4352.fen";
+    StockList list(4);
+    {
+        CHisDataBaseFile file;
+        file.Open(strPath.c_str(), FALSE);
+        RecordFileHeader header = HeaderOf(20240115);
+        ASSERT_EQ(file.LoadIndex(&header, list.Array(), FALSE), 1);
+        StockKey key = list.KeyAt(3);
+        std::vector<BYTE> data = Block(600, 0x33);
+        ASSERT_EQ(file.WriteKeyData(&key, data.data(), 600, 600), 1);
+    }
+    const std::vector<BYTE> bytes = DataTestFolder::ReadBytes(strPath);
+    const size_t nIndexEnd = 16 + 4 * 318;
+    struct Case
+    {
+        const char* pszWhat;
+        std::vector<BYTE> stored;
+        long lDate;
+        int nBlockSize;             // the last security's block as read, 0 none
+        size_t nLengthAfterLoad;
+    };
+    const Case cases[] = {
+        {"sound", bytes, 20240115, 600, bytes.size()},
+        {"its block cut short", std::vector<BYTE>(bytes.begin(), bytes.begin() + nIndexEnd + 100), 20240115, 0,
+         nIndexEnd + 100},
+        {"an index cut short: emptied in place and built anew",
+         std::vector<BYTE>(bytes.begin(), bytes.begin() + 16 + 2 * 318), 20240115, 0, nIndexEnd},
+        {"a new date: emptied in place", bytes, 20240116, 0, nIndexEnd},
+        {"empty", {}, 20240115, 0, nIndexEnd},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CMemFile memory;
+        if (!c.stored.empty())
+            memory.Write(c.stored.data(), (UINT)c.stored.size());
+        StockKey key = list.KeyAt(3);
+        {
+            CHisDataBaseFile file;
+            EXPECT_EQ(file.OpenFile(&memory), 0);   // no index yet
+            RecordFileHeader header = HeaderOf(c.lDate);
+            ASSERT_EQ(file.LoadIndex(&header, list.Array(), FALSE), 1);
+            EXPECT_EQ(memory.GetLength(), (ULONGLONG)c.nLengthAfterLoad);
+            CDiskBuffer out;
+            const bool bRead = file.ReadKeyData(&key, &out, NULL, 0) != NULL;
+            EXPECT_EQ(bRead ? out.m_nSize : 0, c.nBlockSize);
+            std::vector<BYTE> data = Block(500, 0x44);
+            ASSERT_EQ(file.WriteKeyData(&key, data.data(), 500, 500), 1);
+        }
+        // The file stays the caller's, open, with the block written into it.
+        CHisDataBaseFile again;
+        ASSERT_EQ(again.OpenFile(&memory), 0);
+        RecordFileHeader header = HeaderOf(c.lDate);
+        ASSERT_EQ(again.LoadIndex(&header, list.Array(), FALSE), 1);
+        CDiskBuffer out;
+        ASSERT_TRUE(again.ReadKeyData(&key, &out, NULL, 0) != NULL);
+        ASSERT_EQ(out.m_nSize, 500);
+        EXPECT_EQ(out.m_pData[499], 0x44);   // the bytes after the first 432 are the new ones
+    }
+    CHisDataBaseFile none;
+    EXPECT_EQ(none.OpenFile(NULL), 0);
+    EXPECT_EQ(none.GetError(), DATAFILE_BAD_ARGUMENT);
 }

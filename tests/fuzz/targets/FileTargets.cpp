@@ -112,18 +112,26 @@ void BarSeeds(std::vector<Bytes>& seeds)
     AddFixtureSeed(seeds, "app/formats/fixtures/day_bars.day");
 }
 
+void ReadBars(CBarFile& file)
+{
+    const int nCount = file.GetCount();
+    std::vector<KLineRecord> bars((size_t)(nCount > 0 && nCount < 100000 ? nCount : 1));
+    file.Read(0, nCount, bars.data());
+    file.Read(nCount - 1, 2, bars.data());
+    file.Read(-1, 1, bars.data());
+}
+
 void RunBar(const BYTE* pData, size_t nSize)
 {
+    CBarFile inMemory;
+    if (inMemory.OpenMemory(pData, nSize))
+        ReadBars(inMemory);
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
     const std::string strPath = PutFile("600000.day", pData, nSize);
     CBarFile file;
     if (file.Open(strPath.c_str()))
-    {
-        const int nCount = file.GetCount();
-        std::vector<KLineRecord> bars((size_t)(nCount > 0 && nCount < 100000 ? nCount : 1));
-        file.Read(0, nCount, bars.data());
-        file.Read(nCount - 1, 2, bars.data());
-        file.Read(-1, 1, bars.data());
-    }
+        ReadBars(file);
 }
 
 // ----------------------------------------- keyed record (snapshot) files
@@ -186,13 +194,8 @@ void SnapshotSetUp()
     Stocks();
 }
 
-void RunSnapshot(const BYTE* pData, size_t nSize)
+void ReadAndWriteSnapshot(CHisDataBaseFile& file)
 {
-    const std::string strPath = PutFile("4352.fen", pData, nSize);
-    CHisDataBaseFile file;
-    file.Open(strPath.c_str(), FALSE);
-    if (!file.IsOpen())
-        return;
     int nCount = 0;
     file.ReadWholeIndex(nCount);
     RecordFileHeader header = SnapshotHeader();
@@ -211,6 +214,27 @@ void RunSnapshot(const BYTE* pData, size_t nSize)
     const StockKey key = Key(0x1101, "600004");
     file.WriteKeyData(&key, block, sizeof(block), CHisDataBaseFile::LengthOfMinuteCount(3));
     file.WriteKeyBytes(&key, block, 10, 20);
+}
+
+void RunSnapshot(const BYTE* pData, size_t nSize)
+{
+    {
+        CMemFile memory;
+        if (nSize > 0)
+            memory.Write(pData, (UINT)nSize);
+        CHisDataBaseFile file;
+        file.OpenFile(&memory);
+        ReadAndWriteSnapshot(file);
+        file.Close();
+    }
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
+    const std::string strPath = PutFile("4352.fen", pData, nSize);
+    CHisDataBaseFile file;
+    file.Open(strPath.c_str(), FALSE);
+    if (!file.IsOpen())
+        return;
+    ReadAndWriteSnapshot(file);
     file.Close();
 }
 
@@ -237,10 +261,8 @@ void DaySeeds(std::vector<Bytes>& seeds)
     RemoveWorkFolder(strFolder);
 }
 
-void RunDay(const BYTE* pData, size_t nSize)
+void ReadAndWriteDays(CDayHistoryFile& file)
 {
-    const std::string strPath = PutFile("600000.tik", pData, nSize);
-    CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
     if (file.Load() != 1)
         return;
     BYTE entry[64];
@@ -254,6 +276,22 @@ void RunDay(const BYTE* pData, size_t nSize)
         file.GetEntry(i);
     BYTE records[48] = {7};
     file.WriteDay(records, 2, NULL, 0, 20240105);
+}
+
+void RunDay(const BYTE* pData, size_t nSize)
+{
+    {
+        CMemFile memory;
+        if (nSize > 0)
+            memory.Write(pData, (UINT)nSize);
+        CDayHistoryFile file(&memory, DAY_TYPE_TICKS);
+        ReadAndWriteDays(file);
+    }
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
+    const std::string strPath = PutFile("600000.tik", pData, nSize);
+    CDayHistoryFile file(strPath.c_str(), DAY_TYPE_TICKS);
+    ReadAndWriteDays(file);
     file.Close();
 }
 
