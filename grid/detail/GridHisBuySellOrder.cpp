@@ -17,6 +17,7 @@
 #include "market/MarketTables.h"
 #include "market/MarketTablesLock.h"
 #include "market/PacketHead.h"
+#include "market/ServerKind.h"
 #include "market/StockRules.h"
 #include "market/TradingTime.h"
 #include "pages/CommDataListeners.h"
@@ -258,7 +259,7 @@ void CGridHisBuySellOrder::RequestData(int, int, int, int)
             if (m_pLastRequest == NULL)
                 m_pLastRequest = new BYTE[HIS_BOOK_REQUEST_SIZE];
             memcpy(m_pLastRequest, pPacket, HIS_BOOK_REQUEST_SIZE);
-            pFrame->SendPacket(m_pLastRequest, HIS_BOOK_REQUEST_SIZE, 2, 0);
+            pFrame->SendPacket(m_pLastRequest, HIS_BOOK_REQUEST_SIZE, 2, SERVER_KIND_QUOTE);
         }
     }
     delete[] pPacket;
