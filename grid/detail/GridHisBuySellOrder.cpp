@@ -183,6 +183,19 @@ BOOL CGridHisBuySellOrder::CanGoForward() const
     return m_lDay > 0 && lTrading > 0 && m_lDay < lTrading;
 }
 
+int CGridHisBuySellOrder::InsertDayMenuItems(CMenu* pMenu, int nPos) const
+{
+    if (pMenu == NULL || pMenu->m_hMenu == NULL)
+        return 0;
+    int n = 0;
+    pMenu->InsertMenu(nPos + n++, MF_BYPOSITION | MF_STRING, HIS_BOOK_CHOOSE_DATE, "选择日期");
+    pMenu->InsertMenu(nPos + n++, MF_BYPOSITION | MF_STRING, HIS_BOOK_PREVIOUS_DAY, "前一日");
+    if (CanGoForward())
+        pMenu->InsertMenu(nPos + n++, MF_BYPOSITION | MF_STRING, HIS_BOOK_NEXT_DAY, "后一日");
+    pMenu->InsertMenu(nPos + n++, MF_BYPOSITION | MF_SEPARATOR, 0, (LPCSTR)NULL);
+    return n;
+}
+
 CString CGridHisBuySellOrder::GetDayTitle() const
 {
     if (m_lDay == 0 || m_lDay == GetTradingDate())

@@ -80,6 +80,10 @@ public:
     long GetTradingDate() const;
     // Whether 后一日 is offered: the day lies before the trading date.
     BOOL CanGoForward() const;
+    // The day commands of the page's context menu, inserted from position
+    // nPos: 选择日期 and 前一日, and 后一日 while the day is before the
+    // trading date, then a separator; the number of items inserted.
+    int InsertDayMenuItems(CMenu* pMenu, int nPos) const;
     // "今日买卖盘明细" or "%d年%d月%d日买卖盘明细".
     CString GetDayTitle() const;
     // A new day (yyyymmdd): taken and asked for unless after the trading date.

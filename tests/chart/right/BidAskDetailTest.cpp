@@ -452,3 +452,26 @@ TEST_F(BidAskDetail, ACellShowsTheLinesThatFit)
     }
     dc.SelectObject(pOld);
 }
+
+TEST_F(BidAskDetail, TheMenuOffersTheNextDayOnlyBeforeTheTradingDate)
+{
+    CGridHisBuySellOrder* pGrid = MakeTable(0x1101, "600000");
+    ASSERT_NE(nullptr, pGrid);
+    auto Items = [&] {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, 1, "last");
+        const int nAdded = pGrid->InsertDayMenuItems(&menu, 0);
+        std::vector<std::string> texts;
+        for (int i = 0; i < nAdded; i++)
+        {
+            CString strText;
+            menu.GetMenuString((UINT)i, strText, MF_BYPOSITION);
+            texts.push_back(menu.GetMenuItemID(i) == 0 ? "-" : (LPCSTR)strText);
+        }
+        return texts;
+    };
+    EXPECT_EQ((std::vector<std::string>{"选择日期", "前一日", "-"}), Items()) << "on the trading date";
+    pGrid->OnTableCommand(HIS_BOOK_PREVIOUS_DAY);
+    EXPECT_EQ((std::vector<std::string>{"选择日期", "前一日", "后一日", "-"}), Items()) << "the day before";
+}
