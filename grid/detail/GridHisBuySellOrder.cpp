@@ -30,6 +30,10 @@
 
 IMPLEMENT_DYNCREATE(CGridHisBuySellOrder, CGridTrendDetail)
 
+BEGIN_MESSAGE_MAP(CGridHisBuySellOrder, CGridTrendDetail)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 namespace {
 
 template <class T> T Read(const BYTE* p)
@@ -125,11 +129,32 @@ int CGridHisBuySellOrder::InitColumns(LPCSTR lpszColumnSet)
     RemoveColumns();
     for (WORD wId : kColumns)
         AddColumn(wId);
+    // The trade column is a data column too: its four lines are drawn like
+    // the levels'.
+    SetFixedColumnCount(0);
     return CKqGridTable::InitColumns(lpszColumnSet);
+}
+
+int CGridHisBuySellOrder::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CGridTableDetailBase::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_nDefaultRowHeight = HIS_BOOK_DEFAULT_ROW_HEIGHT;
+    ApplyRowHeight();
+    return 0;
+}
+
+void CGridHisBuySellOrder::ApplyRowHeight()
+{
+    const int nHeight = GetDefaultRowHeight(0);
+    if (nHeight > 0)
+        m_nDefaultRowHeight = nHeight;
 }
 
 void CGridHisBuySellOrder::ReloadRows()
 {
+    // A font change sets the grid's row height anew: four lines again.
+    ApplyRowHeight();
     GridInitInfo info;
     info.dwFlags = 0x80000;
     info.nRows = (int)m_snapshots.size();
@@ -406,7 +431,7 @@ int CGridHisBuySellOrder::FillDetailRow(int nRow, int nPosition, CKqChildFrame* 
     const DWORD dwTraded = pPrev != NULL ? snap.dwVolume - pPrev->dwVolume : snap.dwVolume;
     CString strTrade = CString(szTime) + "\r\n" + price(snap.lPrice) + "\r\n" + volume((long)dwTraded) +
                        (snap.lPrice == snap.alBid[0] ? "\r\n-卖" : "\r\n+买");
-    if (SetCellText(nRow, kColumns[0], strTrade, 5) == 0)
+    if (SetCellText(nRow, kColumns[0], strTrade, 5) < 0)
         nRow = InsertRow(strTrade, -1);
     for (int k = 0; k < 5; k++)
     {

@@ -98,6 +98,12 @@ public:
     static BOOL (*s_pfnAskDate)(CTime& time);
 
 protected:
+    // The base's, then rows four lines of the grid font high.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+    // The default row height becomes four lines of the grid font.
+    void ApplyRowHeight();
+
     BYTE* m_pLastRequest;       // copy of the last request sent, null before the first
     long m_lDay;                // the day shown, yyyymmdd; 0 before the report parameter
     std::vector<HisBookSnapshot> m_snapshots;
