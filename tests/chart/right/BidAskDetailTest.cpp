@@ -25,6 +25,7 @@
 #include "market/MarketTables.h"
 #include "market/StockRules.h"
 #include "pages/KqChildFrame.h"
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,6 +354,12 @@ TEST_F(BidAskDetail, AnswersFillTheRowsOfTheirLayout)
     char szPrice[32];
     FormatQuoteValue(1002, pShare->m_lRefPrice, lUnit, GetPriceDecimalsOfEntry(pShare), szPrice, 0);
     EXPECT_EQ(std::string(szPrice), level2[0]);
+    // A column of four-line cells is as wide as its longest line.
+    size_t nLongestLine = 0;
+    for (int r = 1; r < pGrid->m_nRows; r++)
+        for (const std::string& line : Lines(pGrid->GetItemText(r, 0)))
+            nLongestLine = std::max(nLongestLine, line.size());
+    EXPECT_EQ((int)nLongestLine, pGrid->LongestDataText(0));
 
     // Answers that change nothing.
     StockEntry* pOther = charttest::Stock(0x1101, "600001");
