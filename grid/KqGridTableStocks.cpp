@@ -3,6 +3,7 @@
 // the report, a row's price, and the reset, reload and settings hooks of the
 // table.
 #include "grid/KqGridTable.h"
+#include <string.h>
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
 #include "base/PublicData.h"
@@ -214,6 +215,22 @@ int CKqGridTable::LongestDataText(int nCol)
                 strPlain.Replace("<sub>", "");
                 strPlain.Replace("</sub>", "");
                 nLength = strPlain.GetLength();
+            }
+            // A text of several lines is as wide as its longest line.
+            if (nLength > 0 && pCell->m_strDisplay.Find('\n') >= 0)
+            {
+                nLength = 0;
+                LPCSTR p = pCell->m_strDisplay;
+                while (*p != 0)
+                {
+                    LPCSTR pEnd = strchr(p, '\n');
+                    int nLine = pEnd != NULL ? (int)(pEnd - p) : (int)strlen(p);
+                    if (nLine > 0 && p[nLine - 1] == '\r')
+                        --nLine;
+                    if (nLine > nLength)
+                        nLength = nLine;
+                    p = pEnd != NULL ? pEnd + 1 : p + strlen(p);
+                }
             }
             if (nLength > nLongest)
                 nLongest = nLength;

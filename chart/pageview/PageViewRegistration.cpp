@@ -8,6 +8,7 @@
 #include "chart/pageview/KqTabManagerView.h"
 #include "chart/views/ViewBlockPage.h"
 #include "chart/views/ViewCompare.h"
+#include "chart/views/ViewDetail.h"
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewReport.h"
 #include "chart/views/ViewReportAnalysis.h"
@@ -27,6 +28,7 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewCompare));
     RegisterPageViewClass(RUNTIME_CLASS(CViewReport));
     RegisterPageViewClass(RUNTIME_CLASS(CViewReportAnalysis));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewDetail));
     RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
     RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
     // The page frames' right dock bars host the right-hand panel view.

@@ -9,6 +9,7 @@
 #include "grid/tables/TableBaseWnd.h"
 #include "market/MarketTables.h"
 #include "market/StockLookup.h"
+#include "market/StockOfKey.h"
 #include "pages/PageBlockMenus.h"
 #include "pages/PageCommandRecords.h"
 #include "toolbars/DlgToolBarStatus.h"
@@ -228,8 +229,10 @@ int CViewCutPage::RunPageCommand(UINT nCommand)
     int nRoute = ROUTE_NONE;
     if (nCommand == 26233)
     {
-        // The table's current security in the detail table.
-        StockEntry* pEntry = pTable != NULL ? pTable->GetCurStock() : NULL;
+        // The table's current security in the detail table; on a page
+        // without a table (the order book of a security page) the page's.
+        StockEntry* pEntry =
+            pTable != NULL ? pTable->GetCurStock() : FindStockByKeyOrCurrent(&m_record.key, 0);
         if (pEntry == NULL)
             return 0;
         record.key = pEntry->m_key;

@@ -7,6 +7,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
+#include "grid/detail/GridHisBuySellOrder.h"
 #include "grid/KqGridTable.h"
 #include "grid/analysis/GridReportAnalysisBase.h"
 #include "grid/tablewnd/TableBaseWnd.h"
@@ -268,6 +269,12 @@ void CViewCutPage::AddReportKindItems(CMenu* pPopup, BOOL bEmptyMenu, CKqGridTab
         if (nFields > 0)
             DeleteAt(pPopup, nFields - 1);
         pPopup->DeleteMenu(COMMAND_FIELDS, MF_BYCOMMAND);
+    }
+    // The bid and ask detail's day commands head the menu.
+    if (const CGridHisBuySellOrder* pBidAsk = dynamic_cast<const CGridHisBuySellOrder*>(pGrid))
+    {
+        pBidAsk->InsertDayMenuItems(pPopup, 0);
+        return;
     }
     const ReportKindItems* pKind = NULL;
     for (const ReportKindItems& kind : REPORT_KIND_ITEMS)

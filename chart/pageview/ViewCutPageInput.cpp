@@ -25,6 +25,7 @@
 #include "pages/WizardNumbers.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "grid/tablewnd/DetailKinds.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ const int KEY_HANDLED = 1024;
 const DWORD PAGE_STYLE_PAN = 0x8000;
 const DWORD PAGE_STYLE_LEAVE_PAN = 0x20000;
 const UINT WHEEL_FORWARDED = 0xF000;
-const long DETAIL_KIND_TICKS = 97;    // the detail tables' tick detail
-const long DETAIL_KIND_PRICES = 98;   // and price distribution
 const UINT COMMAND_COMMON_SETTINGS = 28826; // "设置常用指标...", before the common indicators
 const UINT COMMAND_COMMON_LAST = 28856;
 
@@ -677,8 +676,11 @@ int CViewCutPage::ShowTickDetail(const StockInfoRecord* pRecord)
 {
     if (pRecord == NULL || pRecord->key.wMarketType == 0)
         return 0;
+    // F1 leads from the page's kind to its detail (ticks, daily bars, an
+    // index's minutes); a block has none.
     StockInfoRecord detail = *pRecord;
-    detail.lValue = DETAIL_KIND_TICKS;
+    if (!NextDetailKind(&detail, VK_F1))
+        return 0;
     return OpenPageOfType(&detail, 26023, 1);
 }
 
@@ -686,8 +688,10 @@ int CViewCutPage::ShowPriceDistribution(const StockInfoRecord* pRecord)
 {
     if (pRecord == NULL || pRecord->key.wMarketType == 0)
         return 0;
+    // F2: the price distribution, or an index's five-minute table.
     StockInfoRecord detail = *pRecord;
-    detail.lValue = DETAIL_KIND_PRICES;
+    if (!NextDetailKind(&detail, VK_F2))
+        return 0;
     return OpenPageWithRecord(&detail, 0, 1);
 }
 

@@ -1,6 +1,7 @@
 // The order-book table: request, answers of the three layouts, pushes and
 // the multi-line cells.
 #include "grid/rightpanel/GridBuySellOrder.h"
+#include "grid/rightpanel/BookCells.h"
 #include "grid/rightpanel/DefRightBase.h"
 #include "grid/rightpanel/RightPanelAnswers.h"
 #include "grid/GridColors.h"
@@ -31,7 +32,6 @@ template <class T> T Read(const BYTE* p)
 }
 
 const WORD kColumns[] = {11082, 11083, 11084, 11085, 11086, 11087};
-const int kVolumeColorItem = 13;   // 现手
 
 // Fields of a pushed real-time record (offsets from its key).
 enum
@@ -61,26 +61,6 @@ long PriceUnitOf(const StockEntry* pStock)
 {
     const long lUnit = pStock != NULL ? GetPriceUnit(&pStock->m_key) : 1;
     return lUnit > 0 ? lUnit : 1;
-}
-
-// The spread-table step of a Hong Kong price, in price units.
-long HKStep(long lPrice, const StockEntry* pStock)
-{
-    const long lUnit = PriceUnitOf(pStock);
-    const float fStep = GetHKPriceStep((float)lPrice / (float)lUnit, pStock->m_key.wMarketType);
-    return (long)(fStep * (float)lUnit + 0.0001f);
-}
-
-// Hong Kong levels 2-5 from level 1: asks up, bids down by their steps.
-void SpreadHKLevels(BookSnapshot& snap, const StockEntry* pStock, long lBid1, long lAsk1)
-{
-    const long lBidStep = HKStep(lBid1, pStock);
-    const long lAskStep = HKStep(lAsk1, pStock);
-    for (int k = 0; k < 5; k++)
-    {
-        snap.alBid[k] = lBid1 - k * lBidStep;
-        snap.alAsk[k] = lAsk1 + k * lAskStep;
-    }
 }
 
 const char* const kBadPacket[] = {"右小图\"盘\"收到不合法的BuySellOrderData数据包",
@@ -237,7 +217,7 @@ BOOL CGridBuySellOrder::FillFromAnswer(const BYTE* pPacket, long lBytes)
             }
         else
         {
-            SpreadHKLevels(snap, pStock, Read<long>(p + 16), Read<long>(p + 20));
+            SpreadHKBookLevels(pStock, Read<long>(p + 16), Read<long>(p + 20), snap.alBid, snap.alAsk);
             for (int k = 0; k < 5; k++)
             {
                 snap.alBidVolume[k] = Read<long>(p + 24 + 4 * k);
@@ -269,7 +249,7 @@ void CGridBuySellOrder::ApplyPushRecord(const BYTE* pRecord, StockEntry* pStock)
         return;
     if (wClass == MARKET_CLASS_HK)
     {
-        SpreadHKLevels(snap, pStock, lBid1, Read<long>(pRecord + RT_HK_ASK));
+        SpreadHKBookLevels(pStock, lBid1, Read<long>(pRecord + RT_HK_ASK), snap.alBid, snap.alAsk);
         for (int k = 0; k < 5; k++)
         {
             snap.alBidVolume[k] = Read<long>(pRecord + RT_HK_BID_VOLUMES + 4 * k);
@@ -402,38 +382,7 @@ void CGridBuySellOrder::OnLButtonDblClk(UINT, CPoint)
 
 int CGridBuySellOrder::DrawCellLines(CDC* pDC, const RECT& rect, LPCSTR lpszText, COLORREF crOwn)
 {
-    if (pDC == NULL || lpszText == NULL)
-        return 0;
-    TEXTMETRIC tm;
-    pDC->GetTextMetrics(&tm);
-    const int nLine = tm.tmHeight > 0 ? tm.tmHeight : 12;
-    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    int nDrawn = 0, y = rect.top + 2;
-    const char* p = lpszText;
-    while (*p != 0)
-    {
-        const char* pEnd = strstr(p, "\r\n");
-        CString strLine = pEnd != NULL ? CString(p, (int)(pEnd - p)) : CString(p);
-        p = pEnd != NULL ? pEnd + 2 : p + strlen(p);
-        if (y + nLine > rect.bottom)
-            break;
-        COLORREF crLine = crOwn;
-        const char cMark = strLine.IsEmpty() ? 0 : strLine[0];
-        if (crOwn == GRID_NO_COLOR)
-            crLine = cMark == '+'   ? GridColor(GRIDCOLOR_RISE)
-                     : cMark == '-' ? GridColor(GRIDCOLOR_FALL)
-                     : cMark == '?' ? GridColor(kVolumeColorItem)
-                                    : GridColor(GRIDCOLOR_FLAT);
-        if (cMark == '+' || cMark == '-' || cMark == ' ' || cMark == '?')
-            strLine = strLine.Mid(1);
-        pDC->SetTextColor(crLine);
-        CRect rcLine(rect.left + 2, y, rect.right - 2, y + nLine);
-        pDC->DrawText(strLine, &rcLine, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        y += nLine;
-        ++nDrawn;
-    }
-    pDC->SetBkMode(nOldMode);
-    return nDrawn;
+    return DrawBookCellLines(pDC, rect, lpszText, crOwn);
 }
 
 BOOL CGridBuySellOrder::DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF,

@@ -8,6 +8,7 @@
 #include "grid/detail/GridSpread.h"
 #include "grid/detail/GridTechDetail.h"
 #include "grid/detail/GridMajorIndexDetail.h"
+#include "grid/detail/GridHisBuySellOrder.h"
 #include "grid/tablewnd/DetailKinds.h"
 #include "base/RegisteredMessages.h"
 
@@ -44,6 +45,11 @@ CGridTableDetailBase* MakeIndexFiveMinutes(CWnd* pOwner)
     return new CGridMajorIndexDetail(pOwner, 5);
 }
 
+CGridTableDetailBase* MakeBidAskDetail(CWnd* pOwner)
+{
+    return new CGridHisBuySellOrder(pOwner);
+}
+
 struct DetailKind
 {
     long lKind;
@@ -51,8 +57,8 @@ struct DetailKind
 };
 
 // One line per report kind: ticks (97, 99), the price distribution (98),
-// the daily bars (101) and the index minutes (102 one-minute, 103
-// five-minute).
+// the daily bars (101), the index minutes (102 one-minute, 103
+// five-minute) and the bid and ask detail (104).
 const DetailKind kDetailKinds[] = {
     {97, MakeTrendDetail},
     {99, MakeTrendDetail},
@@ -60,6 +66,7 @@ const DetailKind kDetailKinds[] = {
     {101, MakeTechDetail},
     {102, MakeIndexMinutes},
     {103, MakeIndexFiveMinutes},
+    {104, MakeBidAskDetail},
 };
 
 const DetailKind* FindKind(long lKind)

@@ -26,6 +26,9 @@ Answered requests:
   key, int32 price, int32 lots, int32 trades (1)}: every trade of the
   market's shares within begin x 100 <= lots < end x 100.
 
+Every order-book request is kept: BOOKSEEN lists their type, length and
+day at +32 in order.
+
 MASSPUSH sends the market-wide tick push: 0x0A01 with requester 0x0A01,
 int16 count at 16 and 20-byte records from 18 {key, int16 0, int16 minute,
 int32 price, uint32 shares}: the trades of every listed share in the next
@@ -46,8 +49,9 @@ MAX_SNAPSHOTS = 4800
 CONTROL_HELP = """\
 MASSPUSH site [count]     move the clock one minute on (count times) and push the market-wide
                           0x0A01 ticks of that minute, some of 400-799 lots; -> OK links
+BOOKSEEN                  -> BOOKSEEN n items, items "type length day" of the order-book requests seen
 """
-CONTROL_COMMANDS = ("MASSPUSH",)
+CONTROL_COMMANDS = ("MASSPUSH", "BOOKSEEN")
 
 
 def market_class(security):
@@ -146,6 +150,10 @@ def answer(server, packet):
     security = model.security(key_of(raw_key))
     with model.lock:
         if ptype in BOOK_TYPES:
+            (day_number,) = struct.unpack_from("<i", packet, 32) if len(packet) >= 36 else (0,)
+            if not hasattr(server, "book_seen"):
+                server.book_seen = []
+            server.book_seen.append("%04X %d %d" % (ptype, len(packet), day_number))
             return [book_answer(model, packet, ptype, security)]
         if ptype == 0x0207:
             prev = security.prev_close
@@ -180,6 +188,11 @@ def push_packet(model, t0, t1):
 
 def control(server, command, raw, send):
     words = raw.rstrip(b"\r\n").decode("ascii", "replace").split(" ")
+    if command == "BOOKSEEN":
+        with server.model.lock:
+            seen = list(getattr(server, "book_seen", []))
+        send("BOOKSEEN %d %s\n" % (len(seen), "|".join(seen)))
+        return
     model = server.model
     links = 0
     for _ in range(int(words[2]) if len(words) > 2 else 1):

@@ -3,6 +3,7 @@
 // the container's kind table and the grid-base hooks it relies on.
 #include "tests/grid/TableWndTestSupport.h"
 #include "grid/detail/GridTableDetailBase.h"
+#include "grid/detail/GridHisBuySellOrder.h"
 #include "grid/detail/GridTrendDetail.h"
 #include "base/CommEventRecord.h"
 #include <algorithm>
@@ -331,7 +332,7 @@ TEST_F(DetailBase, ContainerMakesTheTableOfEachKind)
         {97, RUNTIME_CLASS(CGridTrendDetail)},
         {99, RUNTIME_CLASS(CGridTrendDetail)},
         {0x82, NULL},
-        {104, NULL},
+        {104, RUNTIME_CLASS(CGridHisBuySellOrder)},
     };
     for (const Case& c : cases)
     {

@@ -3,7 +3,9 @@
 // 0x0607 / 0x0608 asking for at least 5 rows, nothing again for the same
 // security with rows; 值 a 28-byte 0x0207 and 0x0606; 单 a 164-byte 0x0901,
 // nothing for a second security of the same market, another for another
-// market), what their answers fill, and the market-wide tick push.
+// market), what their answers fill, and the market-wide tick push; the bid
+// and ask detail's own request (nothing again for the same security and
+// day, 前一日 with yesterday at +32) and its rows.
 #include "market/LinkTestSupport.h"
 #include "base/AddressField.h"
 #include "base/PublicData.h"
@@ -13,6 +15,7 @@
 #include "chart/requests/RequestSubmitter.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/WinApp.h"
+#include "grid/detail/GridHisBuySellOrder.h"
 #include "grid/rightpanel/DefRightBase.h"
 #include "grid/rightpanel/GridBuySellOrder.h"
 #include "grid/rightpanel/GridFinance.h"
@@ -51,10 +54,10 @@ std::vector<std::string> PartsOfType(QuoteServer& server, const char* pszType)
     return found;
 }
 
-void Connect(QuoteServer& server, LinkSettings& settings, LinkWindow& window)
+void Connect(QuoteServer& server, LinkSettings& settings, LinkWindow& window, const char* pszArgs = "--stocks 40")
 {
     std::string strError;
-    ASSERT_TRUE(server.Start(strError, "--stocks 40")) << strError;
+    ASSERT_TRUE(server.Start(strError, pszArgs)) << strError;
     server.Command("USER tester secret");
     trendtest::AddMarket(0x1100, {{0, "990000", 300000, 0}, {1, "990001", 10000, 0}, {1, "990002", 10000, 0}});
     trendtest::AddMarket(0x1200, {{1, "990042", 10000, 0}});
@@ -131,6 +134,20 @@ int Ask(CDefRightBase* pPanel, UINT nId, StockEntry* pStock)
     for (INT_PTR i = 0; i < packets.GetSize(); i++)
         delete[] static_cast<BYTE*>(packets[i]);
     return nCount;
+}
+
+// The order-book requests the server saw: "type length day" items.
+std::vector<std::string> BookRequestsSeen(QuoteServer& server)
+{
+    std::vector<std::string> found;
+    std::istringstream items(server.Command("BOOKSEEN").substr(std::string("BOOKSEEN ").size()));
+    std::string count, item;
+    items >> count;
+    items.get();
+    while (std::getline(items, item, '|'))
+        if (!item.empty() && item != "\n")
+            found.push_back(item.substr(0, item.find_last_not_of("\r\n") + 1));
+    return found;
 }
 
 } // namespace
@@ -228,6 +245,66 @@ TEST(RightRoad, ThePanelsAskTheServerAndShowItsAnswers)
     // Twenty minutes of the market's trades, one push a minute.
     EXPECT_EQ(0u, server.Command("MASSPUSH report 20").find("OK"));
     EXPECT_TRUE(testsupport::PumpUntil([&] { return pMassGrid->GetDataRows() > nBefore; }, "a pushed big order"));
+
+    pMain->DestroyWindow();
+    pApp->m_pMainWnd = NULL;
+    Disconnect();
+}
+
+TEST(RightRoad, TheBidAndAskDetailAsksOncePerSecurityAndDay)
+{
+    QuoteServer server;
+    LinkSettings settings;
+    LinkWindow window;
+    // The server's day is the markets' trading date.
+    Connect(server, settings, window, "--stocks 40 --date 20240305");
+    if (HasFatalFailure())
+        return;
+    std::unique_ptr<CWinApp> pApp(new CWinApp("Torqu"));
+    CMDIFrameWnd* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    pApp->m_pMainWnd = pMain;
+    CKqChildFrame* pFrame = new CKqChildFrame;
+    ASSERT_TRUE(pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             CRect(0, 0, 900, 600), pMain));
+    CGridHisBuySellOrder* pGrid = new CGridHisBuySellOrder(NULL);
+    ASSERT_TRUE(pGrid->Create(CRect(0, 0, 800, 500), pFrame, 2001, WS_CHILD | WS_VISIBLE));
+    window.Sink().m_onAnswer = [&](const CommEventRecord& answer) {
+        CommEventRecord copy = answer;
+        pGrid->HandleAnswer(&copy);
+    };
+    ReportDataParam param = {};
+    param.lBoxKind = 104;
+    param.key = Stock(0x1101, "990001")->m_key;
+    pGrid->SetReportDataParam(param);
+    GridInitInfo info;
+    info.dwFlags = GRIDINIT_COLUMNS;
+    info.strColumnSet = "缺省";
+    pGrid->InitGrid(&info);
+    const long lToday = pGrid->GetDay();
+    ASSERT_EQ(20240305, lToday);
+
+    // Today's snapshots: a 36-byte 0x0602 with 0 at +32.
+    pGrid->RequestData();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return BookRequestsSeen(server).size() == 1; }, "the 0x0602 of today"))
+        << server.Command("LOG");
+    EXPECT_EQ("0602 36 0", BookRequestsSeen(server)[0]);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !pGrid->GetSnapshots().empty(); }, "today's snapshots"));
+    const CString strTrade = pGrid->GetItemText(1, 0);
+    EXPECT_TRUE(strTrade.Find("+买") > 0 || strTrade.Find("-卖") > 0) << (LPCSTR)strTrade;
+    EXPECT_FALSE(pGrid->CanGoForward()) << "后一日 is not offered on the trading date";
+
+    // The same security and day: nothing; 前一日: yesterday at +32. The
+    // server sees the requests in order, so two in all means the repeat
+    // sent nothing.
+    pGrid->RequestData();
+    pGrid->OnTableCommand(HIS_BOOK_PREVIOUS_DAY);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return BookRequestsSeen(server).size() >= 2; }, "the 0x0602 of 前一日"));
+    ASSERT_EQ(2u, BookRequestsSeen(server).size());
+    EXPECT_EQ("0602 36 20240304", BookRequestsSeen(server)[1]);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pGrid->GetDay() != lToday && !pGrid->GetSnapshots().empty(); },
+                                       "the snapshots of the day before"));
+    EXPECT_TRUE(pGrid->CanGoForward());
 
     pMain->DestroyWindow();
     pApp->m_pMainWnd = NULL;

@@ -1,0 +1,170 @@
+// The detail table page: its title bar, the detail table window of the
+// record's kind, and the typed "03"/"04"/"05" + Enter that reach its grid as
+// F3/F4/F5 (other numbers do not); F1 and F2 lead from the page's kind.
+#include <gtest/gtest.h>
+#include "base/DragData.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/common/ClientFolder.h"
+#include "chart/ChartTestSupport.h"
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/views/ViewDetail.h"
+#include "fw/WinApp.h"
+#include "grid/KqGridTable.h"
+#include "grid/detail/GridHisBuySellOrder.h"
+#include "grid/tablewnd/TableBaseWnd.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "toolbars/SuperTitle.h"
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<UINT, LPARAM>> s_keys;
+WNDPROC s_pfnOldProc = NULL;
+LRESULT CALLBACK KeyRecorder(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_KEYDOWN)
+    {
+        s_keys.push_back({(UINT)wParam, lParam});
+        return 0;
+    }
+    return CallWindowProc(s_pfnOldProc, hWnd, nMsg, wParam, lParam);
+}
+
+// A detail page that records the detail pages F1 and F2 would open.
+class RecordingDetail : public CViewDetail
+{
+public:
+    std::vector<long> m_kinds;
+    int OpenPageOfType(StockInfoRecord* pInfo, int, int) override
+    {
+        m_kinds.push_back(pInfo->lValue);
+        return 1;
+    }
+};
+
+class ViewDetailPage : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
+        (void)s_bItems;
+        charttest::AddStandardMarkets();
+        RegisterChartPageViews();
+        m_pApp.reset(new CWinApp("Torqu"));
+        free((void*)m_pApp->m_pszProfileName);
+        m_pApp->m_pszProfileName = _strdup(CString(m_folder.Dir().c_str()) + "Torquelin.ini");
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        m_pApp->m_pMainWnd = m_pMain;
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 900, 600), m_pMain));
+        s_keys.clear();
+    }
+    void TearDown() override
+    {
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        m_pApp->m_pMainWnd = NULL;
+        GetDragData()->Clear();
+        m_pApp.reset();
+    }
+    RecordingDetail* MakeView()
+    {
+        RecordingDetail* pView = new RecordingDetail;
+        if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1001, NULL))
+            return NULL;
+        m_pFrame->SetActiveView(pView, FALSE);
+        pView->SendMessage(WM_INITIALUPDATE);
+        return pView;
+    }
+    static StockInfoRecord Record(long lKind, WORD wType, LPCSTR lpszCode)
+    {
+        StockInfoRecord record;
+        record.lValue = lKind;
+        record.key = charttest::Key(wType, lpszCode);
+        return record;
+    }
+
+    ClientFolder m_folder;
+    std::unique_ptr<CWinApp> m_pApp;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+};
+
+} // namespace
+
+TEST_F(ViewDetailPage, TypedNumbersReachTheGridAsFunctionKeys)
+{
+    RecordingDetail* pView = MakeView();
+    ASSERT_NE(nullptr, pView);
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, pView->GetSuperTitle());
+    ASSERT_NE(nullptr, pTitle);
+    EXPECT_EQ(pTitle, pView->GetSuperTitle()) << "made on the first request and kept";
+
+    StockInfoRecord record = Record(0x68, 0x1101, "600000");
+    pView->m_record = record;
+    CTableBaseWnd* pTable = pView->ShowTable(&record);
+    ASSERT_NE(nullptr, pTable);
+    CKqGridTable* pGrid = pView->GetDetailGrid();
+    ASSERT_NE(nullptr, pGrid);
+    EXPECT_NE(nullptr, dynamic_cast<CGridHisBuySellOrder*>(pGrid)) << "kind 0x68 is the bid and ask detail";
+    s_pfnOldProc = (WNDPROC)SetWindowLongPtr(pGrid->m_hWnd, GWLP_WNDPROC, (LONG_PTR)KeyRecorder);
+    const struct
+    {
+        const char* pszText;
+        UINT nGridKey;   // 0: none reaches the grid
+    } aCases[] = {{"04", VK_F4}, {"03", VK_F3}, {"05", VK_F5}, {"06", 0}, {"02", 0}};
+    for (const auto& c : aCases)
+    {
+        s_keys.clear();
+        SetDragDataText(c.pszText);
+        pView->SendMessage(WM_KEYDOWN, VK_RETURN, WIZARD_KEY_DATA);
+        if (c.nGridKey == 0)
+        {
+            EXPECT_TRUE(s_keys.empty()) << c.pszText;
+            continue;
+        }
+        ASSERT_EQ(1u, s_keys.size()) << c.pszText;
+        EXPECT_EQ(c.nGridKey, s_keys[0].first) << c.pszText;
+        EXPECT_EQ((LPARAM)WIZARD_KEY_DATA, s_keys[0].second) << c.pszText;
+    }
+    SetWindowLongPtr(pGrid->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnOldProc);
+}
+
+TEST_F(ViewDetailPage, F1AndF2LeadFromThePageKind)
+{
+    RecordingDetail* pView = MakeView();
+    ASSERT_NE(nullptr, pView);
+    const struct
+    {
+        long lKind;
+        WORD wType;
+        const char* pszCode;
+        UINT nKey;
+        long lOpened;   // 0: nothing opened
+    } aCases[] = {
+        {0x24, 0x1101, "600000", VK_F1, 0x65}, {0x24, 0x1100, "1A0001", VK_F2, 0x67},
+        {0x61, 0x1101, "600000", VK_F2, 0x62}, {0x61, 0x1100, "1A0001", VK_F1, 0x66},
+        {0x90, 0x1101, "600000", VK_F1, 0},
+    };
+    for (const auto& c : aCases)
+    {
+        pView->m_kinds.clear();
+        const StockInfoRecord record = Record(c.lKind, c.wType, c.pszCode);
+        const int nShown = c.nKey == VK_F1 ? pView->ShowTickDetail(&record) : pView->ShowPriceDistribution(&record);
+        if (c.lOpened == 0)
+        {
+            EXPECT_EQ(0, nShown) << c.lKind;
+            EXPECT_TRUE(pView->m_kinds.empty()) << c.lKind;
+            continue;
+        }
+        ASSERT_EQ(1u, pView->m_kinds.size()) << c.lKind << " " << c.pszCode;
+        EXPECT_EQ(c.lOpened, pView->m_kinds[0]) << c.lKind << " " << c.pszCode;
+    }
+}

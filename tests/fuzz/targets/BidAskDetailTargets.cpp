@@ -1,0 +1,154 @@
+// The bid and ask detail's answers and pushes: order-book snapshots of the
+// 96-byte (0x0602) and the Hong Kong 84-byte layout (0x0607) and the
+// real-time push (0x0A01), each handed to the tables of a share and of a
+// Hong Kong security.
+#include "FuzzHelpers.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "grid/detail/GridHisBuySellOrder.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "market/PimMain.h"
+
+using namespace fuzz;
+using namespace markettest;
+
+namespace {
+
+CGridHisBuySellOrder* s_tables[2] = {NULL, NULL};
+const WORD kTypes[2] = {0x1101, 0x2101};
+const char* const kCodes[2] = {"600001", "00005"};
+
+int AcceptAll(const void*)
+{
+    return 1;
+}
+
+StockKey KeyOf(int n)
+{
+    StockKey key;
+    memset(&key, 0, sizeof(key));
+    key.wMarketType = kTypes[n];
+    SetStockCode(key, kCodes[n]);
+    return key;
+}
+
+void BidAskSetUp()
+{
+    FreeMarketTables();
+    CreateFixedMarketTables();
+    for (int n = 0; n < 2; n++)
+    {
+        const WORD wExchange = (WORD)(kTypes[n] & 0xFFF0);
+        std::string strBlock = MakeMarketBlock("mkt", wExchange, 20240105, 1, {MakeSub("sub", kTypes[n], 0, 1, 100, 2)},
+                                               {MakeStock("n", kTypes[n], kCodes[n], 1000)});
+        MarketTable* pTable = NULL;
+        BuildMarketTable(strBlock.data(), (int)strBlock.size(), 1, &pTable, NULL, NULL, FALSE);
+    }
+    g_pfnGridAnswerFilter = &AcceptAll;
+    for (int n = 0; n < 2; n++)
+    {
+        s_tables[n] = new CGridHisBuySellOrder;
+        ReportDataParam param = {};
+        param.lBoxKind = 104;
+        param.key = KeyOf(n);
+        s_tables[n]->SetReportDataParam(param);
+        GridInitInfo info;
+        info.strColumnSet = "缺省";
+        s_tables[n]->InitGrid(&info);
+    }
+}
+
+void BidAskTearDown()
+{
+    for (CGridHisBuySellOrder*& pTable : s_tables)
+    {
+        delete pTable;
+        pTable = NULL;
+    }
+    g_pfnGridAnswerFilter = NULL;
+    FreeMarketTables();
+}
+
+Bytes Head(WORD wType, int n)
+{
+    Bytes b;
+    Add(b, wType);
+    Add(b, (BYTE)0);
+    Add(b, (BYTE)0);
+    Add(b, (DWORD)0);
+    Add(b, KeyOf(n));
+    return b;
+}
+
+void BidAskSeeds(std::vector<Bytes>& seeds)
+{
+    Bytes share = Head(0x0602, 0);
+    Add(share, (long)20240105);
+    Add(share, (long)3);
+    for (int i = 0; i < 3; i++)
+    {
+        Add(share, (short)i);
+        Add(share, (short)100);
+        Add(share, (DWORD)(1000 * (i + 1)));
+        Add(share, (long)(1000 + i));
+        Add(share, (long)1000);
+        for (int k = 0; k < 20; k++)
+            Add(share, (long)(k % 2 == 0 ? 1000 - k : 100 * k));
+    }
+    seeds.push_back(share);
+    Bytes hk = Head(0x0607, 1);
+    Add(hk, (long)20240105);
+    Add(hk, (short)2);
+    Add(hk, (short)0);
+    for (int i = 0; i < 2; i++)
+    {
+        Add(hk, (short)i);
+        Add(hk, (short)0);
+        Add(hk, (DWORD)(4000 * (i + 1)));
+        Add(hk, (long)10500);
+        Add(hk, (long)0);
+        Add(hk, (long)10450);
+        Add(hk, (long)10500);
+        for (int k = 0; k < 10; k++)
+            Add(hk, (long)(1000 * (k + 1)));
+        Add(hk, Bytes(20, 0));
+    }
+    seeds.push_back(hk);
+    Bytes push = Head(0x0A01, 0);
+    Add(push, (long)1);
+    Bytes record(144, 0);
+    const StockKey key = KeyOf(0);
+    memcpy(record.data(), &key, 8);
+    const long lCurrent = 300, lPrice = 1003;
+    const DWORD dwVolume = 123400;
+    memcpy(&record[12], &lCurrent, 4);
+    memcpy(&record[44], &lPrice, 4);
+    memcpy(&record[48], &dwVolume, 4);
+    Add(push, record);
+    seeds.push_back(push);
+}
+
+void RunBidAsk(const BYTE* pData, size_t nSize)
+{
+    Bytes packet(pData, pData + nSize);
+    for (CGridHisBuySellOrder* pTable : s_tables)
+    {
+        if (packet.size() >= 8)
+        {
+            packet[2] = AdvanceRequestIndex(0);
+            const DWORD dwRequester = AddressToField32(pTable);
+            memcpy(&packet[4], &dwRequester, 4);
+        }
+        CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)packet.size(),
+                                 (long)packet.size(), packet.data()};
+        pTable->HandleAnswer(&event);
+        // The list stays bounded: a long run starts again from empty.
+        if (pTable->GetSnapshots().size() > 20000)
+            pTable->ClearSnapshots();
+    }
+}
+
+} // namespace
+
+FUZZ_TARGET(bidaskdetail, "answer.bidaskdetail", "answer", BidAskSeeds, RunBidAsk, BidAskSetUp, BidAskTearDown);
