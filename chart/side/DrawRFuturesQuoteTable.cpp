@@ -28,7 +28,7 @@ CString VolumeName(bool bAsk, int nLevel)
     return str;
 }
 
-struct RowSpec
+struct RowLayout
 {
     CString strName;
     WORD wFlags;
@@ -74,12 +74,12 @@ int CDrawRFuturesQuoteTable::BuildFields(CKqView* pView, const StockEntry* pStoc
     m_nLayout = FuturesLayoutOf(pStock != NULL ? pStock->m_key.wMarketType : 0);
     const int nLevels = m_nLayout == FUTURES_LAYOUT_THREE ? 3 : m_nLayout == FUTURES_LAYOUT_OTHER ? 0 : 5;
     COLORREF* pVolume = SideColor(22);    // "现手"
-    std::vector<RowSpec> left, right;
-    auto Add = [](std::vector<RowSpec>& rows, LPCSTR lpsz, WORD wFlags = 0x0A00, COLORREF* pValue = NULL,
-                  bool bLine = false) { rows.push_back(RowSpec{lpsz, wFlags, pValue, bLine}); };
+    std::vector<RowLayout> left, right;
+    auto Add = [](std::vector<RowLayout>& rows, LPCSTR lpsz, WORD wFlags = 0x0A00, COLORREF* pValue = NULL,
+                  bool bLine = false) { rows.push_back(RowLayout{lpsz, wFlags, pValue, bLine}); };
     // The book: asks from the highest level down, then the bids; the
     // volume rows beside them in the same order.
-    std::vector<RowSpec> book, volumes;
+    std::vector<RowLayout> book, volumes;
     for (int n = nLevels; n >= 1; n--)
     {
         Add(book, s_apszAsk[n - 1], 0x0A00, NULL, n == 1);
@@ -128,22 +128,22 @@ int CDrawRFuturesQuoteTable::BuildFields(CKqView* pView, const StockEntry* pStoc
         Add(right, " 买量");
         right.insert(right.end(), volumes.begin(), volumes.end());
     }
-    std::vector<RowSpec> all(left);
+    std::vector<RowLayout> all(left);
     all.insert(all.end(), right.begin(), right.end());
     std::vector<RTableCell> rows;
     m_names.clear();
-    for (const RowSpec& spec : all)
+    for (const RowLayout& row : all)
     {
-        RTableCell cell = MakeRTableCell(spec.strName[0] == '#' ? "" : (LPCSTR)spec.strName, spec.wFlags, spec.pValue);
+        RTableCell cell = MakeRTableCell(row.strName[0] == '#' ? "" : (LPCSTR)row.strName, row.wFlags, row.pValue);
         cell.pTextColor = SideColor(SIDE_COLOR_FIXED);
-        if (spec.bLine)
+        if (row.bLine)
         {
             cell.lPenStyle = 6;
             cell.pHorzColor = SideColor(SIDE_COLOR_HLINE);
             cell.pVertColor = SideColor(SIDE_COLOR_VLINE);
         }
         rows.push_back(cell);
-        m_names.push_back(spec.strName);
+        m_names.push_back(row.strName);
     }
     RTableCell column = MakeRTableCell("1234.7890", 0x0300);
     column.wAlign = 1;
