@@ -38,6 +38,7 @@
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "grid/KqGridTable.h"
+#include "pages/PageViewClasses.h"
 #include "pages/PimCoolTab.h"
 #include "chart/objects/ChartMemDC.h"
 #include "controls/KqDataTip.h"
@@ -1010,7 +1011,14 @@ TEST_F(Frames, TablesGoToTheFrameOfTheirPageType)
     detail.key.wMarketType = 0x1101;
     memcpy(detail.key.szCode, "600000", 6);
 
-    // The detail page's view is still a placeholder: shown in place.
+    CKqMultiDocTemplate* pTemplate = FindPageTemplate(26023);
+    ASSERT_NE(pTemplate, (CKqMultiDocTemplate*)NULL);
+    CRuntimeClass* pKept = pTemplate->m_pViewClass;
+
+    // The detail page's view is a placeholder (a view class nobody
+    // registered): shown in place.
+    pTemplate->m_pViewClass = FindViewClass("CViewNotRegisteredHere");
+    ASSERT_TRUE(IsPlaceholderViewClass(pTemplate->m_pViewClass));
     const int nFrames = CountPageFrames();
     CViewCutPage* pInPlace = makeView(1001);
     EXPECT_EQ(pInPlace->ShowReportTable(&detail), 1);
@@ -1018,9 +1026,6 @@ TEST_F(Frames, TablesGoToTheFrameOfTheirPageType)
     EXPECT_EQ(CountPageFrames(), nFrames) << "no frame opened";
 
     // With a page view there, the table goes to the detail page's frame.
-    CKqMultiDocTemplate* pTemplate = FindPageTemplate(26023);
-    ASSERT_NE(pTemplate, (CKqMultiDocTemplate*)NULL);
-    CRuntimeClass* pKept = pTemplate->m_pViewClass;
     pTemplate->m_pViewClass = RUNTIME_CLASS(CViewCutPage);
     CViewCutPage* pHanding = makeView(1002);
     EXPECT_EQ(pHanding->ShowReportTable(&detail), 1);
