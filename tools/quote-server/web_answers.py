@@ -40,15 +40,18 @@ def logo_bmp(width=24, height=16):
 
 
 def info_page(msgid):
+    # Before the program names a message the address still holds "%msgid%":
+    # the line then carries no number.
+    number = "第%s号消息：" % msgid if msgid.isdigit() else ""
     return gbk(
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
         "<title>资讯条</title></head>"
         "<body bgcolor=#003366 text=#FFFF00 link=#FFFFFF leftmargin=4 topmargin=2 marginheight=2>"
         "<table cellspacing=0 cellpadding=1 border=0 width=100%%><tr>"
         "<td nowrap><img src=/logo.bmp width=24 height=16 align=absmiddle> "
-        "<b>资讯</b> 第%s号消息：模拟市场今日收盘，<a href=/page.htm>详细内容</a></td>"
+        "<b>资讯</b> %s模拟市场今日收盘，<a href=/page.htm>详细内容</a></td>"
         "<td align=right nowrap><font color=#00FF00>模拟指数 上涨 0.52%%</font></td>"
-        "</tr></table></body></html>" % (msgid,))
+        "</tr></table></body></html>" % (number,))
 
 
 PAGE = (
