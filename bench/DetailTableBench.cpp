@@ -21,73 +21,13 @@
 #include <string>
 #include <vector>
 #include "bench/BenchFramework.h"
+#include "bench/BenchMarket.h"
 
 namespace {
 
 const int kPageWidth = 1600;
 const int kPageHeight = 1000;
 const double kFrameMs = 16.0;
-
-template <class T> void Append(std::string& s, const T& value)
-{
-    s.append(reinterpret_cast<const char*>(&value), sizeof(value));
-}
-
-// Shanghai A share 600001, price unit 100, 2 decimals, previous close 10.00.
-void BuildMarket()
-{
-    MarketBlockHead head;
-    memset(&head, 0, sizeof(head));
-    strcpy(head.szName, "bench");
-    head.wMarketType = 0x1100;
-    head.nSubMarketCount = 1;
-    head.lDate = 20240305;
-    head.lCrc = 1;
-    SubMarketInfo sub;
-    memset(&sub, 0, sizeof(sub));
-    strcpy(sub.szName, "A");
-    sub.wMarketType = 0x1101;
-    sub.nStockCount = 1;
-    sub.nPriceUnit = 100;
-    sub.nTotalMinutes = 240;
-    sub.periods[0] = {570, 690};
-    sub.periods[1] = {780, 900};
-    sub.nDecimals = 2;
-    std::string block;
-    Append(block, head);
-    Append(block, sub);
-    Append(block, (long)1);
-    MarketStockRecord record;
-    memset(&record, 0, sizeof(record));
-    strcpy(record.szName, "bench");
-    record.key.wMarketType = 0x1101;
-    memcpy(record.key.szCode, "600001", 6);
-    record.lFirstValue = 1000;
-    Append(block, record);
-    MarketTable* pTable = NULL;
-    BuildMarketTable(block.data(), (int)block.size(), 1, &pTable, NULL, NULL, TRUE);
-}
-
-StockKey ShareKey()
-{
-    StockKey key;
-    memset(&key, 0, sizeof(key));
-    key.wMarketType = 0x1101;
-    SetStockCode(key, "600001");
-    return key;
-}
-
-void Feed(CKqGridTable& grid, std::string& packet)
-{
-    CommEventRecord event;
-    memset(&event, 0, sizeof(event));
-    event.lSize = sizeof(event);
-    event.lEvent = COMM_EVENT_DATA;
-    event.lValue = COMM_DATA_COMPLETE;
-    event.lTotal = event.lReceived = (long)packet.size();
-    event.pPacket = (BYTE*)&packet[0];
-    grid.HandleAnswer(&event);
-}
 
 std::string Head(WORD wType, long lCount, const CKqGridTable* pRequester)
 {
@@ -294,7 +234,7 @@ int main()
     if (!BenchStartFramework())
         return 1;
     GetDisplaySettings()->InitDefaultItems();
-    BuildMarket();
+    BuildOneShareMarket();
     g_pfnGridAnswerFilter = &AcceptAll;
     HWND hHost = ::CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, kPageWidth + 20, kPageHeight + 20, NULL,
                                  NULL, NULL, NULL);

@@ -9,6 +9,7 @@
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
 #include "bench/BenchFramework.h"
+#include "bench/BenchMarket.h"
 #include "grid/detail/DetailAnswerRecords.h"
 #include "grid/detail/GridMajorIndexDetail.h"
 #include "grid/detail/GridSpread.h"
@@ -30,11 +31,6 @@ const int FIRST_REQUEST = 90;       // three screens of a 300-pixel grid, two bl
 const int PAGE_ROWS = 40;          // later requests: the rows of the page shown, two blocks of 20
 const int PAGING_RUNS = 10;
 
-template <class T> void Append(std::string& s, const T& v)
-{
-    s.append(reinterpret_cast<const char*>(&v), sizeof(v));
-}
-
 template <class T> void PutAt(std::string& s, size_t nAt, const T& v)
 {
     memcpy(&s[nAt], &v, sizeof(v));
@@ -52,14 +48,14 @@ std::string TickAnswer()
     {
         lPrice = 970 + (long)((unsigned)i * 7919u % 61u);
         dwVolume += 100 * (1 + i % 9);
-        Append(s, (short)(i * 240 / DAY_TICKS));
-        Append(s, (BYTE)0);
-        Append(s, (BYTE)(i % 60));
-        Append(s, lPrice);
-        Append(s, dwVolume);
-        Append(s, lPrice - (i % 2));
-        Append(s, lPrice + 1 - (i % 2));
-        Append(s, (long)0);
+        AppendValue(s, (short)(i * 240 / DAY_TICKS));
+        AppendValue(s, (BYTE)0);
+        AppendValue(s, (BYTE)(i % 60));
+        AppendValue(s, lPrice);
+        AppendValue(s, dwVolume);
+        AppendValue(s, lPrice - (i % 2));
+        AppendValue(s, lPrice + 1 - (i % 2));
+        AppendValue(s, (long)0);
     }
     return s;
 }
@@ -76,14 +72,14 @@ std::string BarAnswer(int nHeld, int nWanted)
     for (int i = nFirst; i < nEnd; ++i)
     {
         const long lClose = 1000 + i % 97;
-        Append(s, (DWORD)(19900101 + (i / 250) * 10000 + (i % 250 / 21) * 100 + i % 21 + 1));
-        Append(s, lClose - 3);
-        Append(s, lClose + 8);
-        Append(s, lClose - 9);
-        Append(s, lClose);
-        Append(s, (long)0);
-        Append(s, (DWORD)(10000 + i));
-        Append(s, (long)0);
+        AppendValue(s, (DWORD)(19900101 + (i / 250) * 10000 + (i % 250 / 21) * 100 + i % 21 + 1));
+        AppendValue(s, lClose - 3);
+        AppendValue(s, lClose + 8);
+        AppendValue(s, lClose - 9);
+        AppendValue(s, lClose);
+        AppendValue(s, (long)0);
+        AppendValue(s, (DWORD)(10000 + i));
+        AppendValue(s, (long)0);
     }
     return s;
 }
@@ -114,7 +110,7 @@ void AddMarket()
     head.nSubMarketCount = 2;
     head.lDate = 20240305;
     std::string s;
-    Append(s, head);
+    AppendValue(s, head);
     for (WORD wType : {(WORD)0x1100, (WORD)0x1101})
     {
         SubMarketInfo info;
@@ -128,9 +124,9 @@ void AddMarket()
         info.nTotalMinutes = 240;
         info.periods[0] = {570, 690};
         info.periods[1] = {780, 900};
-        Append(s, info);
+        AppendValue(s, info);
     }
-    Append(s, (long)2);
+    AppendValue(s, (long)2);
     for (int i = 0; i < 2; i++)
     {
         MarketStockRecord record;
@@ -138,7 +134,7 @@ void AddMarket()
         strcpy(record.szName, "BENCH");
         record.key = i == 0 ? KeyOf(0x1100, "990000") : KeyOf(0x1101, "600001");
         record.lFirstValue = i == 0 ? 300000 : 1000;
-        Append(s, record);
+        AppendValue(s, record);
     }
     BuildMarketTable(s.data(), (int)s.size(), 2, NULL, NULL, NULL, TRUE);
 }
@@ -217,15 +213,15 @@ std::string IndexAnswer()
 {
     std::string s(16, '\0');
     PutAt(s, 0, (WORD)0x0605);
-    Append(s, (short)241);
-    Append(s, (short)0);
+    AppendValue(s, (short)241);
+    AppendValue(s, (short)0);
     for (int i = 0; i < 241; ++i)
     {
-        Append(s, (long)(300000 + i * 7 % 300));
-        Append(s, (DWORD)(100000 * (i + 1)));
-        Append(s, (float)(5000.0f * (i + 1)));
-        Append(s, (short)(i % 30));
-        Append(s, (short)(i % 20));
+        AppendValue(s, (long)(300000 + i * 7 % 300));
+        AppendValue(s, (DWORD)(100000 * (i + 1)));
+        AppendValue(s, (float)(5000.0f * (i + 1)));
+        AppendValue(s, (short)(i % 30));
+        AppendValue(s, (short)(i % 20));
     }
     return s;
 }

@@ -26,45 +26,19 @@
 #include <string>
 #include <vector>
 #include "bench/BenchFramework.h"
+#include "bench/BenchMarket.h"
 
 namespace {
 
 const int kStocks = 5000;
 
-template <class T> void Append(std::string& s, const T& value)
-{
-    s.append(reinterpret_cast<const char*>(&value), sizeof(value));
-}
-
 void BuildMarket()
 {
-    MarketBlockHead head;
-    memset(&head, 0, sizeof(head));
-    strcpy(head.szName, "bench");
-    head.wMarketType = 0x1100;
-    head.nSubMarketCount = 2;
-    head.lDate = 20240305;
-    head.lCrc = 1;
-    SubMarketInfo subs[2];
-    memset(subs, 0, sizeof(subs));
-    strcpy(subs[0].szName, "指数");
-    subs[0].wMarketType = 0x1100;
-    strcpy(subs[1].szName, "A股");
-    subs[1].wMarketType = 0x1101;
-    subs[1].nStockCount = kStocks;
-    for (SubMarketInfo& sub : subs)
-    {
-        sub.nPriceUnit = 1000;
-        sub.nTotalMinutes = 240;
-        sub.periods[0] = {570, 690};
-        sub.periods[1] = {780, 900};
-        sub.nDecimals = 2;
-    }
     std::string block;
-    Append(block, head);
-    Append(block, subs[0]);
-    Append(block, subs[1]);
-    Append(block, (long)kStocks);
+    AppendValue(block, BenchMarketHead(2));
+    AppendValue(block, BenchSubMarket("指数", 0x1100, 0, 1000));
+    AppendValue(block, BenchSubMarket("A股", 0x1101, kStocks, 1000));
+    AppendValue(block, (long)kStocks);
     for (int i = 0; i < kStocks; i++)
     {
         MarketStockRecord record;
@@ -76,29 +50,10 @@ void BuildMarket()
         memcpy(record.key.szCode, szCode, 6);
         record.lFirstValue = 10000 + i % 500;
         record.lSecondValue = 5000;
-        Append(block, record);
+        AppendValue(block, record);
     }
     MarketTable* pTable = NULL;
     BuildMarketTable(block.data(), (int)block.size(), kStocks, &pTable, NULL, NULL, TRUE);
-}
-
-StockEntry* Share(int i)
-{
-    StockKey key;
-    key.wMarketType = 0x1101;
-    char szCode[8];
-    sprintf(szCode, "%06d", 600000 + i);
-    SetStockCode(key, szCode);
-    return FindStockByKey(&key, FALSE);
-}
-
-std::string Record(const StockEntry* pStock, long lNewest)
-{
-    std::string s(32 + GetRealTimeBodySize(0x1101), '\0');
-    memcpy(&s[0], &pStock->m_key, 8);
-    long lValues[] = {lNewest - 10, lNewest + 20, lNewest - 30, lNewest, 123456};
-    memcpy(&s[32], lValues, sizeof(lValues));
-    return s;
 }
 
 int AcceptAll(const void*)

@@ -21,41 +21,20 @@
 #include <string>
 #include <vector>
 #include "bench/BenchFramework.h"
+#include "bench/BenchMarket.h"
 
 namespace {
 
 const int kStocks = 5000;
 const int kRows = 40;
 
-template <class T> void Append(std::string& s, const T& value)
-{
-    s.append(reinterpret_cast<const char*>(&value), sizeof(value));
-}
-
 // Shanghai A shares 600000-604999, price unit 1000, 2 decimals.
 void BuildMarket()
 {
-    MarketBlockHead head;
-    memset(&head, 0, sizeof(head));
-    strcpy(head.szName, "bench");
-    head.wMarketType = 0x1100;
-    head.nSubMarketCount = 1;
-    head.lDate = 20240305;
-    head.lCrc = 1;
-    SubMarketInfo sub;
-    memset(&sub, 0, sizeof(sub));
-    strcpy(sub.szName, "A");
-    sub.wMarketType = 0x1101;
-    sub.nStockCount = kStocks;
-    sub.nPriceUnit = 1000;
-    sub.nTotalMinutes = 240;
-    sub.periods[0] = {570, 690};
-    sub.periods[1] = {780, 900};
-    sub.nDecimals = 2;
     std::string block;
-    Append(block, head);
-    Append(block, sub);
-    Append(block, (long)kStocks);
+    AppendValue(block, BenchMarketHead(1));
+    AppendValue(block, BenchSubMarket("A", 0x1101, kStocks, 1000));
+    AppendValue(block, (long)kStocks);
     for (int i = 0; i < kStocks; i++)
     {
         MarketStockRecord record;
@@ -67,7 +46,7 @@ void BuildMarket()
         memcpy(record.key.szCode, szCode, 6);
         record.lFirstValue = 10000 + i % 500;
         record.lSecondValue = 5000;
-        Append(block, record);
+        AppendValue(block, record);
     }
     MarketTable* pTable = NULL;
     BuildMarketTable(block.data(), (int)block.size(), kStocks, &pTable, NULL, NULL, TRUE);
@@ -81,37 +60,6 @@ void BuildMarket()
         parsed.Add(0x1100, szCode, values);
     }
     InstallFinanceTable(parsed);
-}
-
-StockEntry* Share(int i)
-{
-    StockKey key;
-    key.wMarketType = 0x1101;
-    char szCode[8];
-    sprintf(szCode, "%06d", 600000 + i);
-    SetStockCode(key, szCode);
-    return FindStockByKey(&key, FALSE);
-}
-
-std::string Record(const StockEntry* pStock, long lNewest)
-{
-    std::string s(32 + GetRealTimeBodySize(0x1101), '\0');
-    memcpy(&s[0], &pStock->m_key, 8);
-    long lValues[] = {lNewest - 10, lNewest + 20, lNewest - 30, lNewest, 123456};
-    memcpy(&s[32], lValues, sizeof(lValues));
-    return s;
-}
-
-void Feed(CKqGridTable& grid, std::string& packet)
-{
-    CommEventRecord event;
-    memset(&event, 0, sizeof(event));
-    event.lSize = sizeof(event);
-    event.lEvent = COMM_EVENT_DATA;
-    event.lValue = COMM_DATA_COMPLETE;
-    event.lTotal = event.lReceived = (long)packet.size();
-    event.pPacket = (BYTE*)&packet[0];
-    grid.HandleAnswer(&event);
 }
 
 std::string Head(WORD wType, long lCount, const CKqGridTable& grid, short nTotal = 0)

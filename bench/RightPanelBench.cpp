@@ -18,63 +18,15 @@
 #include <string>
 #include <vector>
 #include "bench/BenchFramework.h"
+#include "bench/BenchMarket.h"
 
 namespace {
 
 const double kFrameMs = 16.0;
 
-template <class T> void Append(std::string& s, const T& value)
-{
-    s.append(reinterpret_cast<const char*>(&value), sizeof(value));
-}
-
 template <class T> void Put(std::string& s, size_t nAt, T value)
 {
     memcpy(&s[nAt], &value, sizeof(T));
-}
-
-// Shanghai A share 600001, price unit 100, 2 decimals, previous close 10.00.
-void BuildMarket()
-{
-    MarketBlockHead head;
-    memset(&head, 0, sizeof(head));
-    strcpy(head.szName, "bench");
-    head.wMarketType = 0x1100;
-    head.nSubMarketCount = 1;
-    head.lDate = 20240305;
-    head.lCrc = 1;
-    SubMarketInfo sub;
-    memset(&sub, 0, sizeof(sub));
-    strcpy(sub.szName, "A");
-    sub.wMarketType = 0x1101;
-    sub.nStockCount = 1;
-    sub.nPriceUnit = 100;
-    sub.nTotalMinutes = 240;
-    sub.periods[0] = {570, 690};
-    sub.periods[1] = {780, 900};
-    sub.nDecimals = 2;
-    std::string block;
-    Append(block, head);
-    Append(block, sub);
-    Append(block, (long)1);
-    MarketStockRecord record;
-    memset(&record, 0, sizeof(record));
-    strcpy(record.szName, "bench");
-    record.key.wMarketType = 0x1101;
-    memcpy(record.key.szCode, "600001", 6);
-    record.lFirstValue = 1000;
-    Append(block, record);
-    MarketTable* pTable = NULL;
-    BuildMarketTable(block.data(), (int)block.size(), 1, &pTable, NULL, NULL, TRUE);
-}
-
-StockKey ShareKey()
-{
-    StockKey key;
-    memset(&key, 0, sizeof(key));
-    key.wMarketType = 0x1101;
-    SetStockCode(key, "600001");
-    return key;
 }
 
 std::string Head(WORD wType, long lRequester)
@@ -117,8 +69,8 @@ void OrderBookCases(CWnd& host, StockEntry* pStock)
     CGridBuySellOrder* pGrid = dynamic_cast<CGridBuySellOrder*>(pPanel->GetGrid());
     const int kSnapshots = 4800;
     std::string answer = Head(0x0602, (long)AddressToField32(pGrid));
-    Append(answer, (long)20240305);
-    Append(answer, (long)kSnapshots);
+    AppendValue(answer, (long)20240305);
+    AppendValue(answer, (long)kSnapshots);
     for (int i = 0; i < kSnapshots; i++)
     {
         std::string r(96, '\0');
@@ -161,7 +113,7 @@ void BigOrderCases(CWnd& host)
     const int kOrders = 20000;
     std::string answer = Head(0x0901, (long)AddressToField32(pGrid));
     answer.resize(144, '\0');
-    Append(answer, (long)kOrders);
+    AppendValue(answer, (long)kOrders);
     for (int i = 0; i < kOrders; i++)
     {
         std::string r(24, '\0');
@@ -250,7 +202,7 @@ int main()
     if (!BenchStartFramework())
         return 1;
     GetDisplaySettings()->InitDefaultItems();
-    BuildMarket();
+    BuildOneShareMarket();
     g_pfnGridAnswerFilter = &AcceptAll;
     // The order book fills only while a page frame is active.
     CMDIFrameWnd* pMain = new CMDIFrameWnd;

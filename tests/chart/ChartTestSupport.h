@@ -86,6 +86,43 @@ inline std::string AnswerHead(WORD wType, BYTE cIndex, long lRequester, short nC
     return str;
 }
 
+// The composites (0x8FFE) the request road sends, recorded while
+// CaptureComposite is g_pfnSendRequest.
+inline std::vector<std::string>& SentComposites()
+{
+    static std::vector<std::string> s_composites;
+    return s_composites;
+}
+
+inline int CaptureComposite(const void* pPacket, int nLength, int, int)
+{
+    SentComposites().push_back(std::string((const char*)pPacket, nLength));
+    return 1;
+}
+
+// The parts of a type in every composite recorded.
+inline std::vector<std::string> SentParts(WORD wType)
+{
+    std::vector<std::string> parts;
+    for (const std::string& str : SentComposites())
+    {
+        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
+            continue;
+        const WORD wCount = *(const WORD*)&str[16];
+        size_t nAt = 18 + 2 * (size_t)wCount;
+        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
+        {
+            const short nLength = *(const short*)&str[18 + 2 * i];
+            if (nLength < 2 || nAt + nLength > str.size())
+                break;
+            if (*(const WORD*)&str[nAt] == wType)
+                parts.push_back(str.substr(nAt, nLength));
+            nAt += nLength;
+        }
+    }
+    return parts;
+}
+
 // A view host as the page-view base makes it: it shows every code itself
 // and records what the switch road calls.
 class TestHost : public CKqView

@@ -13,6 +13,7 @@
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
 #include "chart/ChartTestSupport.h"
+#include "chart/right/BookTestData.h"
 #include "fw/WinApp.h"
 #include "fw/afxcmn.h"
 #include "grid/KqGridTable.h"
@@ -30,60 +31,11 @@
 #include <string>
 #include <vector>
 
+using namespace booktest;
+
 namespace {
 
-template <class T> void Put(std::string& s, size_t nAt, T value)
-{
-    if (s.size() < nAt + sizeof(T))
-        s.resize(nAt + sizeof(T), '\0');
-    memcpy(&s[nAt], &value, sizeof(T));
-}
-
 const long kTradingDate = 20240305;
-
-std::string ShareSnapshot(short nMinute, DWORD dwVolume, long lPrice, long lBid1, long lAsk1)
-{
-    std::string s(96, '\0');
-    Put<short>(s, 0, nMinute);
-    Put<DWORD>(s, 4, dwVolume);
-    Put<long>(s, 8, lPrice);
-    for (int k = 0; k < 5; k++)
-    {
-        Put<long>(s, 16 + 8 * k, lBid1 - k);
-        Put<long>(s, 20 + 8 * k, 100 * (k + 1));
-        Put<long>(s, 56 + 8 * k, lAsk1 + k);
-        Put<long>(s, 60 + 8 * k, 200 * (k + 1));
-    }
-    return s;
-}
-
-std::string HKSnapshot(short nMinute, DWORD dwVolume, long lPrice, long lBid1, long lAsk1)
-{
-    std::string s(84, '\0');
-    Put<short>(s, 0, nMinute);
-    Put<DWORD>(s, 4, dwVolume);
-    Put<long>(s, 8, lPrice);
-    Put<long>(s, 16, lBid1);
-    Put<long>(s, 20, lAsk1);
-    for (int k = 0; k < 5; k++)
-        Put<long>(s, 24 + 4 * k, 1000 * (k + 1)), Put<long>(s, 44 + 4 * k, 2000 * (k + 1));
-    return s;
-}
-
-std::string BookAnswer(WORD wType, const StockKey& key, long lDay, const std::vector<std::string>& records)
-{
-    std::string s(20, '\0');
-    Put<WORD>(s, 0, wType);
-    memcpy(&s[8], &key, 8);
-    Put<long>(s, 20, lDay);
-    if (wType == 0x0602)
-        Put<long>(s, 24, (long)records.size());
-    else
-        Put<short>(s, 24, (short)records.size()), Put<short>(s, 26, 0);
-    for (const std::string& r : records)
-        s += r;
-    return s;
-}
 
 void Deliver(CKqGridTable* pGrid, const std::string& packet)
 {
@@ -95,22 +47,6 @@ void Deliver(CKqGridTable* pGrid, const std::string& packet)
     record.lReceived = (long)packet.size();
     record.pPacket = (BYTE*)packet.data();
     pGrid->HandleAnswer(&record);
-}
-
-std::vector<std::string> Lines(const CString& strText)
-{
-    std::vector<std::string> lines;
-    std::string s = (LPCSTR)strText;
-    size_t nAt = 0;
-    for (size_t n; (n = s.find("\r\n", nAt)) != std::string::npos; nAt = n + 2)
-        lines.push_back(s.substr(nAt, n - nAt));
-    lines.push_back(s.substr(nAt));
-    return lines;
-}
-
-int AcceptEverything(const void*)
-{
-    return 1;
 }
 
 // What the date dialog of the test answers.

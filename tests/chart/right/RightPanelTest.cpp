@@ -12,6 +12,7 @@
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
 #include "chart/ChartTestSupport.h"
+#include "chart/right/BookTestData.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
@@ -42,14 +43,12 @@
 #include <string>
 #include <vector>
 
-namespace {
+using namespace booktest;
+using charttest::CaptureComposite;
+using charttest::SentComposites;
+using charttest::SentParts;
 
-template <class T> void Put(std::string& s, size_t nAt, T value)
-{
-    if (s.size() < nAt + sizeof(T))
-        s.resize(nAt + sizeof(T), '\0');
-    memcpy(&s[nAt], &value, sizeof(T));
-}
+namespace {
 
 // An answer head: type, requester and key.
 std::string Head(WORD wType, const void* pRequester, const StockKey& key)
@@ -66,94 +65,10 @@ struct Level
     long lPrice, lVolume;
 };
 
-// A 96-byte share snapshot.
-std::string ShareSnapshot(short nMinute, DWORD dwVolume, long lPrice, long lBid1, long lAsk1)
-{
-    std::string s(96, '\0');
-    Put<short>(s, 0, nMinute);
-    Put<DWORD>(s, 4, dwVolume);
-    Put<long>(s, 8, lPrice);
-    for (int k = 0; k < 5; k++)
-    {
-        Put<long>(s, 16 + 8 * k, lBid1 - k);
-        Put<long>(s, 20 + 8 * k, 100 * (k + 1));
-        Put<long>(s, 56 + 8 * k, lAsk1 + k);
-        Put<long>(s, 60 + 8 * k, 200 * (k + 1));
-    }
-    return s;
-}
-
-std::string HKSnapshot(short nMinute, DWORD dwVolume, long lPrice, long lBid1, long lAsk1)
-{
-    std::string s(84, '\0');
-    Put<short>(s, 0, nMinute);
-    Put<DWORD>(s, 4, dwVolume);
-    Put<long>(s, 8, lPrice);
-    Put<long>(s, 16, lBid1);
-    Put<long>(s, 20, lAsk1);
-    for (int k = 0; k < 5; k++)
-        Put<long>(s, 24 + 4 * k, 1000 * (k + 1)), Put<long>(s, 44 + 4 * k, 2000 * (k + 1));
-    return s;
-}
-
+// A snapshot answer of the trading date for the grid.
 std::string BookAnswer(WORD wType, const void* pGrid, const StockKey& key, const std::vector<std::string>& records)
 {
-    std::string s = Head(wType, pGrid, key);
-    Put<long>(s, 20, 20240305);
-    if (wType == 0x0602)
-        Put<long>(s, 24, (long)records.size());
-    else
-        Put<short>(s, 24, (short)records.size()), Put<short>(s, 26, 0);
-    for (const std::string& r : records)
-        s += r;
-    return s;
-}
-
-// The lines of a cell.
-std::vector<std::string> Lines(const CString& strText)
-{
-    std::vector<std::string> lines;
-    std::string s = (LPCSTR)strText;
-    size_t nAt = 0;
-    for (size_t n; (n = s.find("\r\n", nAt)) != std::string::npos; nAt = n + 2)
-        lines.push_back(s.substr(nAt, n - nAt));
-    lines.push_back(s.substr(nAt));
-    return lines;
-}
-
-// The composites the request road sends, and their parts of a type.
-std::vector<std::string> s_sent;
-int CaptureSent(const void* pPacket, int nLength, int, int)
-{
-    s_sent.push_back(std::string((const char*)pPacket, nLength));
-    return 1;
-}
-
-std::vector<std::string> SentParts(WORD wType)
-{
-    std::vector<std::string> parts;
-    for (const std::string& str : s_sent)
-    {
-        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
-            continue;
-        const WORD wCount = *(const WORD*)&str[16];
-        size_t nAt = 18 + 2 * (size_t)wCount;
-        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
-        {
-            const short nLength = *(const short*)&str[18 + 2 * i];
-            if (nLength < 2 || nAt + nLength > str.size())
-                break;
-            if (*(const WORD*)&str[nAt] == wType)
-                parts.push_back(str.substr(nAt, nLength));
-            nAt += nLength;
-        }
-    }
-    return parts;
-}
-
-int AcceptEverything(const void*)
-{
-    return 1;
+    return booktest::BookAnswer(wType, key, 20240305, records, pGrid);
 }
 
 class RightPanel : public testing::Test
@@ -262,10 +177,10 @@ TEST_F(RightPanel, ThePanelPageSendsTheRequestsOfItsTables)
 {
     CViewRight* pView = MakeView();
     ASSERT_NE(nullptr, pView);
-    g_pfnSendRequest = &CaptureSent;
+    g_pfnSendRequest = &CaptureComposite;
     auto SendAndCollect = [&](UINT nCommand) {
         EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "earlier requests sent"));
-        s_sent.clear();
+        SentComposites().clear();
         pView->OnLinkedViewCommand(nCommand);
         EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the table's request sent"));
     };

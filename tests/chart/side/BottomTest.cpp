@@ -2,6 +2,7 @@
 // type gets, the tick request of the list as it leaves the request road, a
 // second choice of the same figure, and the trend page of 40003 with its
 // request.
+#include "chart/ChartTestSupport.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "support/Waits.h"
@@ -18,37 +19,11 @@
 
 using namespace sidetest;
 
+using charttest::CaptureComposite;
+using charttest::SentComposites;
+using charttest::SentParts;
+
 namespace {
-std::vector<std::string> s_composites;
-int CaptureSender(const void* pPacket, int nLength, int, int)
-{
-    s_composites.push_back(std::string((const char*)pPacket, nLength));
-    return 1;
-}
-
-// The parts of the given type in every composite sent.
-std::vector<std::string> PartsOf(WORD wWanted)
-{
-    std::vector<std::string> parts;
-    for (const std::string& str : s_composites)
-    {
-        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
-            continue;
-        const WORD wCount = *(const WORD*)&str[16];
-        size_t nAt = 18 + 2 * (size_t)wCount;
-        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
-        {
-            const short nLength = *(const short*)&str[18 + 2 * i];
-            if (nLength < 2 || nAt + nLength > str.size())
-                break;
-            if (*(const WORD*)&str[nAt] == wWanted)
-                parts.push_back(str.substr(nAt, nLength));
-            nAt += nLength;
-        }
-    }
-    return parts;
-}
-
 std::unique_ptr<CCutRBottom> NewBottom(SideHost& host, StockEntry* pStock, int nId)
 {
     std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
@@ -129,15 +104,15 @@ TEST(SmallFigurePage, TablesByMarketType)
 TEST(SmallFigurePage, TickRequestLeavesOnceForTheList)
 {
     AddMarkets();
-    g_pfnSendRequest = CaptureSender;
+    g_pfnSendRequest = &CaptureComposite;
     SideHost host;
     StockEntry* pStock = Stock(0x1101, "600000");
-    s_composites.clear();
+    SentComposites().clear();
     std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
     pPage->ShowFigure(40001);
-    EXPECT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0603).empty() && !IsRequestBatchWaiting(); },
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !SentParts(0x0603).empty() && !IsRequestBatchWaiting(); },
                                        "the tick request sent"));
-    std::vector<std::string> ticks = PartsOf(0x0603);
+    std::vector<std::string> ticks = SentParts(0x0603);
     ASSERT_EQ(ticks.size(), 1u);
     const std::string& str = ticks[0];
     ASSERT_EQ(str.size(), 36u);
@@ -159,10 +134,10 @@ TEST(SmallFigurePage, TickRequestLeavesOnceForTheList)
     EXPECT_GT(pPage->GetLowerList()->GetRowsPerGroup(), 1);
     delete[] pPacket;
     // Choosing the same figure again sends nothing.
-    s_composites.clear();
+    SentComposites().clear();
     EXPECT_EQ(pPage->ShowFigure(40001), 0);
     testsupport::PumpFor(300);
-    EXPECT_TRUE(PartsOf(0x0603).empty());
+    EXPECT_TRUE(SentParts(0x0603).empty());
     pPage->RemoveAll();
 }
 
@@ -201,25 +176,25 @@ TEST(SmallFigurePage, TrendFigureUnderTheQuoteTable)
 TEST(SmallFigurePage, TheTrendFigureAsksForItsDayWithTheQuoteTable)
 {
     AddMarkets();
-    g_pfnSendRequest = CaptureSender;
+    g_pfnSendRequest = &CaptureComposite;
     SideHost host;
     StockEntry* pStock = Stock(0x1101, "600000");
-    s_composites.clear();
+    SentComposites().clear();
     std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
     pPage->ShowFigure(40003);
     // The requests go out on the page's request timer.
-    EXPECT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0304).empty() && !PartsOf(0x0201).empty(); },
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !SentParts(0x0304).empty() && !SentParts(0x0201).empty(); },
                                        "the small trend page's day and the quote table's quote asked for"));
     // The day of the small trend page (a page of one day, the current one:
     // date 0), asked for by that page, and the upper table's quote in the
     // same cycle.
-    std::vector<std::string> days = PartsOf(0x0304);
+    std::vector<std::string> days = SentParts(0x0304);
     ASSERT_EQ(1u, days.size()) << "the small trend page asks for its day";
     ASSERT_EQ(36u, days[0].size());
     EXPECT_EQ(0, *(const long*)&days[0][28]);
     EXPECT_EQ(*(const long*)&days[0][4], RequesterFieldOf(pPage->GetTrendPage()));
     EXPECT_EQ(memcmp(&days[0][8], &pStock->m_key, 8), 0);
-    std::vector<std::string> quotes = PartsOf(0x0201);
+    std::vector<std::string> quotes = SentParts(0x0201);
     ASSERT_EQ(1u, quotes.size());
     EXPECT_EQ(*(const long*)&quotes[0][4], RequesterFieldOf(pPage->GetUpperTable()));
     EXPECT_EQ(days[0][2], quotes[0][2]) << "one cycle";
@@ -341,25 +316,25 @@ TEST(SmallFigurePage, PaintsTitleQuotesAndTicks)
 TEST(SmallFigurePage, LadderAsksForTheDayTicksAndFillsTheArea)
 {
     AddMarkets();
-    g_pfnSendRequest = CaptureSender;
+    g_pfnSendRequest = &CaptureComposite;
     SideHost host;
     StockEntry* pStock = Stock(0x1101, "600000");
-    s_composites.clear();
+    SentComposites().clear();
     std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(pStock, &host));
     RECT rect = {0, 0, 300, 600};
     pPage->SetRect(&rect, NULL);
     pPage->ShowFigure(40001);
-    ASSERT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0603).empty() && !IsRequestBatchWaiting(); },
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !SentParts(0x0603).empty() && !IsRequestBatchWaiting(); },
                                        "the tick request sent"));
     // Laid out before it asks: rows of the list + 2.
-    EXPECT_EQ(*(const short*)&PartsOf(0x0603)[0][28], pPage->GetLowerList()->GetRowsPerGroup() + 2);
-    s_composites.clear();
+    EXPECT_EQ(*(const short*)&SentParts(0x0603)[0][28], pPage->GetLowerList()->GetRowsPerGroup() + 2);
+    SentComposites().clear();
     pPage->ShowFigure(40002);
-    ASSERT_TRUE(testsupport::PumpUntil([] { return !PartsOf(0x0601).empty() && !IsRequestBatchWaiting(); },
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !SentParts(0x0601).empty() && !IsRequestBatchWaiting(); },
                                        "the ladder's request sent"));
     CDrawRPriceLadder* pLadder = pPage->GetPriceLadder();
     ASSERT_NE(pLadder, nullptr);
-    const std::vector<std::string> asked = PartsOf(0x0601);
+    const std::vector<std::string> asked = SentParts(0x0601);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].size(), 28u);
     EXPECT_EQ(*(const long*)&asked[0][4], RequesterFieldOf(pLadder));

@@ -31,6 +31,10 @@
 #include <memory>
 #include <vector>
 
+using charttest::CaptureComposite;
+using charttest::SentComposites;
+using charttest::SentParts;
+
 namespace {
 
 // A side window that keeps the keys it receives.
@@ -91,36 +95,6 @@ std::string Labels(CTabRight* pStrip)
     for (int i = 0; i < pStrip->GetItemCount(); ++i)
         text += (LPCSTR)pStrip->GetTabItem(i)->m_strText;
     return text;
-}
-
-// The composites the request road sends, and their parts of a type.
-std::vector<std::string> s_sent;
-int CaptureSent(const void* pPacket, int nLength, int, int)
-{
-    s_sent.push_back(std::string((const char*)pPacket, nLength));
-    return 1;
-}
-
-std::vector<std::string> SentParts(WORD wType)
-{
-    std::vector<std::string> parts;
-    for (const std::string& str : s_sent)
-    {
-        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
-            continue;
-        const WORD wCount = *(const WORD*)&str[16];
-        size_t nAt = 18 + 2 * (size_t)wCount;
-        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
-        {
-            const short nLength = *(const short*)&str[18 + 2 * i];
-            if (nLength < 2 || nAt + nLength > str.size())
-                break;
-            if (*(const WORD*)&str[nAt] == wType)
-                parts.push_back(str.substr(nAt, nLength));
-            nAt += nLength;
-        }
-    }
-    return parts;
 }
 
 long RequesterOf(const std::string& part)
@@ -444,11 +418,11 @@ TEST_F(RightView, AKLinePageAsksForThePanelsDataInItsOwnCycle)
     ASSERT_NE(nullptr, pPanel);
     ASSERT_NE(nullptr, pPanel->GetTrendPage());
 
-    g_pfnSendRequest = &CaptureSent;
+    g_pfnSendRequest = &CaptureComposite;
     // What the panel asked for while it was shown goes out first: the
     // requests of the reload alone are looked at.
     EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the panel's first requests sent"));
-    s_sent.clear();
+    SentComposites().clear();
     pQuote->ReloadData();
     for (DWORD dwStart = ::GetTickCount(); IsRequestBatchWaiting() && ::GetTickCount() - dwStart < 60000;
          ::Sleep(10))

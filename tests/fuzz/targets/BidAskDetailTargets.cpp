@@ -2,16 +2,12 @@
 // 96-byte (0x0602) and the Hong Kong 84-byte layout (0x0607) and the
 // real-time push (0x0A01), each handed to the tables of a share and of a
 // Hong Kong security.
-#include "FuzzHelpers.h"
-#include "base/AddressField.h"
-#include "base/CommEventRecord.h"
+#include "FuzzMarkets.h"
 #include "grid/detail/GridHisBuySellOrder.h"
 #include "market/MarketTables.h"
-#include "market/MarketTestData.h"
 #include "market/PimMain.h"
 
 using namespace fuzz;
-using namespace markettest;
 
 namespace {
 
@@ -26,25 +22,12 @@ int AcceptAll(const void*)
 
 StockKey KeyOf(int n)
 {
-    StockKey key;
-    memset(&key, 0, sizeof(key));
-    key.wMarketType = kTypes[n];
-    SetStockCode(key, kCodes[n]);
-    return key;
+    return StockKeyOf(kTypes[n], kCodes[n]);
 }
 
 void BidAskSetUp()
 {
-    FreeMarketTables();
-    CreateFixedMarketTables();
-    for (int n = 0; n < 2; n++)
-    {
-        const WORD wExchange = (WORD)(kTypes[n] & 0xFFF0);
-        std::string strBlock = MakeMarketBlock("mkt", wExchange, 20240105, 1, {MakeSub("sub", kTypes[n], 0, 1, 100, 2)},
-                                               {MakeStock("n", kTypes[n], kCodes[n], 1000)});
-        MarketTable* pTable = NULL;
-        BuildMarketTable(strBlock.data(), (int)strBlock.size(), 1, &pTable, NULL, NULL, FALSE);
-    }
+    BuildSecurityMarkets(kTypes, kCodes, 2);
     g_pfnGridAnswerFilter = &AcceptAll;
     for (int n = 0; n < 2; n++)
     {
@@ -72,12 +55,7 @@ void BidAskTearDown()
 
 Bytes Head(WORD wType, int n)
 {
-    Bytes b;
-    Add(b, wType);
-    Add(b, (BYTE)0);
-    Add(b, (BYTE)0);
-    Add(b, (DWORD)0);
-    Add(b, KeyOf(n));
+    Bytes b = AnswerHead(wType, KeyOf(n));
     return b;
 }
 
@@ -134,14 +112,8 @@ void RunBidAsk(const BYTE* pData, size_t nSize)
     Bytes packet(pData, pData + nSize);
     for (CGridHisBuySellOrder* pTable : s_tables)
     {
-        if (packet.size() >= 8)
-        {
-            packet[2] = AdvanceRequestIndex(0);
-            const DWORD dwRequester = AddressToField32(pTable);
-            memcpy(&packet[4], &dwRequester, 4);
-        }
-        CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)packet.size(),
-                                 (long)packet.size(), packet.data()};
+        AddressAnswerTo(packet, pTable);
+        CommEventRecord event = WholeAnswerEvent(packet);
         pTable->HandleAnswer(&event);
         // The list stays bounded: a long run starts again from empty.
         if (pTable->GetSnapshots().size() > 20000)

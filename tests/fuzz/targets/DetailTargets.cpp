@@ -3,16 +3,12 @@
 // tick tables of a share, a futures contract and a Hong Kong security. The
 // answer's requester and request index are set to the table's, so that the
 // answer reaches the parser whatever the fuzzer made of them.
-#include "FuzzHelpers.h"
-#include "base/AddressField.h"
-#include "base/CommEventRecord.h"
+#include "FuzzMarkets.h"
 #include "grid/detail/GridTrendDetail.h"
 #include "market/MarketTables.h"
-#include "market/MarketTestData.h"
 #include "market/PimMain.h"
 
 using namespace fuzz;
-using namespace markettest;
 
 namespace {
 
@@ -27,25 +23,12 @@ int AcceptAll(const void*)
 
 StockKey KeyOf(int n)
 {
-    StockKey key;
-    memset(&key, 0, sizeof(key));
-    key.wMarketType = kTypes[n];
-    SetStockCode(key, kCodes[n]);
-    return key;
+    return StockKeyOf(kTypes[n], kCodes[n]);
 }
 
 void DetailSetUp()
 {
-    FreeMarketTables();
-    CreateFixedMarketTables();
-    for (int n = 0; n < 3; n++)
-    {
-        const WORD wExchange = (WORD)(kTypes[n] & 0xFFF0);
-        std::string strBlock = MakeMarketBlock("mkt", wExchange, 20240105, 1, {MakeSub("sub", kTypes[n], 0, 1, 100, 2)},
-                                               {MakeStock("n", kTypes[n], kCodes[n], 1000)});
-        MarketTable* pTable = NULL;
-        BuildMarketTable(strBlock.data(), (int)strBlock.size(), 1, &pTable, NULL, NULL, FALSE);
-    }
+    BuildSecurityMarkets(kTypes, kCodes, 3);
     g_pfnGridAnswerFilter = &AcceptAll;
     for (int n = 0; n < 3; n++)
     {
@@ -73,12 +56,7 @@ void DetailTearDown()
 
 Bytes Head(WORD wType, int n, long lCount)
 {
-    Bytes b;
-    Add(b, wType);
-    Add(b, (BYTE)0);
-    Add(b, (BYTE)0);
-    Add(b, (DWORD)0);
-    Add(b, KeyOf(n));
+    Bytes b = AnswerHead(wType, KeyOf(n));
     Add(b, lCount);
     return b;
 }
@@ -141,14 +119,8 @@ void RunDetail(const BYTE* pData, size_t nSize)
     Bytes packet(pData, pData + nSize);
     for (CGridTrendDetail* pTable : s_tables)
     {
-        if (packet.size() >= 8)
-        {
-            packet[2] = AdvanceRequestIndex(0);
-            const DWORD dwRequester = AddressToField32(pTable);
-            memcpy(&packet[4], &dwRequester, 4);
-        }
-        CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)packet.size(),
-                                 (long)packet.size(), packet.data()};
+        AddressAnswerTo(packet, pTable);
+        CommEventRecord event = WholeAnswerEvent(packet);
         pTable->HandleAnswer(&event);
         // The list stays bounded: a long run starts again from empty.
         if (pTable->GetTicks().size() > 20000)

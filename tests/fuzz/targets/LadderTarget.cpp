@@ -4,18 +4,15 @@
 // of a share and of a Hong Kong security, live and recalled, and painted.
 // The answer's request index is set to the current one, so that the answer
 // reaches the parser whatever the fuzzer made of it.
-#include "FuzzHelpers.h"
-#include "base/CommEventRecord.h"
+#include "FuzzMarkets.h"
 #include "base/PublicData.h"
 #include "chart/side/DrawRPriceLadder.h"
 #include "chart/viewhost/KqView.h"
 #include "market/MarketTables.h"
-#include "market/MarketTestData.h"
 #include "market/PimMain.h"
 #include "market/StockLookup.h"
 
 using namespace fuzz;
-using namespace markettest;
 
 namespace {
 
@@ -27,27 +24,14 @@ CDrawRPriceLadder* s_ladders[4] = {NULL, NULL, NULL, NULL};
 
 StockKey KeyOf(int n)
 {
-    StockKey key;
-    memset(&key, 0, sizeof(key));
-    key.wMarketType = kTypes[n];
-    SetStockCode(key, kCodes[n]);
-    return key;
+    return StockKeyOf(kTypes[n], kCodes[n]);
 }
 
 void LadderSetUp()
 {
     GetDisplaySettings()->InitDefaultItems();
     InstallChartHooks();
-    FreeMarketTables();
-    CreateFixedMarketTables();
-    for (int n = 0; n < 2; n++)
-    {
-        const WORD wExchange = (WORD)(kTypes[n] & 0xFFF0);
-        std::string strBlock = MakeMarketBlock("mkt", wExchange, 20240105, 1, {MakeSub("sub", kTypes[n], 0, 1, 100, 2)},
-                                               {MakeStock("n", kTypes[n], kCodes[n], 1000)});
-        MarketTable* pTable = NULL;
-        BuildMarketTable(strBlock.data(), (int)strBlock.size(), 1, &pTable, NULL, NULL, FALSE);
-    }
+    BuildSecurityMarkets(kTypes, kCodes, 2);
     s_pMain = new CPimMain;
     s_pView = new CKqView;
     s_pView->SetStockNavigator(s_pMain);
@@ -81,12 +65,7 @@ void LadderTearDown()
 
 Bytes Head(WORD wType, int n, long lCount)
 {
-    Bytes b;
-    Add(b, wType);
-    Add(b, (BYTE)0);
-    Add(b, (BYTE)0);
-    Add(b, (DWORD)0);
-    Add(b, KeyOf(n));
+    Bytes b = AnswerHead(wType, KeyOf(n));
     Add(b, lCount);
     return b;
 }
@@ -148,8 +127,7 @@ void RunLadder(const BYTE* pData, size_t nSize)
     Bytes packet(pData, pData + nSize);
     if (packet.size() >= 3)
         packet[2] = AdvanceRequestIndex(0);
-    CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)packet.size(),
-                             (long)packet.size(), packet.data()};
+    CommEventRecord event = WholeAnswerEvent(packet);
     HDC hDC = ::CreateCompatibleDC(NULL);
     HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 300, 400);
     HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);

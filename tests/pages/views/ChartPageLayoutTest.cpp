@@ -7,6 +7,7 @@
 #include "PageViewFixture.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
+#include "chart/ChartTestSupport.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/requests/RequestSender.h"
@@ -19,6 +20,10 @@
 #include <vector>
 
 using namespace pagetest;
+
+using charttest::CaptureComposite;
+using charttest::SentComposites;
+using charttest::SentParts;
 
 namespace {
 
@@ -87,36 +92,6 @@ CRect LogicalClient(CViewCutPage* pView)
     pView->GetClientRect(&rc);
     pView->DeviceToLogicalRect(&rc);
     return rc;
-}
-
-// The composites the request road sends, and their parts of a type.
-std::vector<std::string> s_sent;
-int CaptureSent(const void* pPacket, int nLength, int, int)
-{
-    s_sent.push_back(std::string((const char*)pPacket, nLength));
-    return 1;
-}
-
-std::vector<std::string> SentParts(WORD wType)
-{
-    std::vector<std::string> parts;
-    for (const std::string& str : s_sent)
-    {
-        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
-            continue;
-        const WORD wCount = *(const WORD*)&str[16];
-        size_t nAt = 18 + 2 * (size_t)wCount;
-        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
-        {
-            const short nLength = *(const short*)&str[18 + 2 * i];
-            if (nLength < 2 || nAt + nLength > str.size())
-                break;
-            if (*(const WORD*)&str[nAt] == wType)
-                parts.push_back(str.substr(nAt, nLength));
-            nAt += nLength;
-        }
-    }
-    return parts;
 }
 
 // Messages until the condition holds (a minute at most).
@@ -233,13 +208,13 @@ TEST_F(ChartPageLayout, F5AndF8LayTheirPageOutAndAskForTheBarsThatFillIt)
     ASSERT_NE(nullptr, pStock);
     ChartPageView* pView = MakeView<ChartPageView>(AFX_IDW_PANE_FIRST, 800, 400);
     ASSERT_NE(nullptr, pView);
-    g_pfnSendRequest = &CaptureSent;
-    s_sent.clear();
+    g_pfnSendRequest = &CaptureComposite;
+    SentComposites().clear();
     pView->m_record.lValue = 96;
     ASSERT_EQ(1, pView->ChangeStock(pStock, 0, 0, NULL));
     // The trend page asks for its day a moment after its security came.
     ASSERT_TRUE(PumpUntil([] { return !SentParts(0x0301).empty(); })) << "the trend page's day request";
-    s_sent.clear();
+    SentComposites().clear();
 
     // F5: from the trend to the day bars.
     pView->SendMessage(WM_KEYDOWN, VK_F5, 1);
@@ -261,7 +236,7 @@ TEST_F(ChartPageLayout, F5AndF8LayTheirPageOutAndAskForTheBarsThatFillIt)
     EXPECT_EQ(0x10, body.wPeriodCode);
 
     // F8: the next period, the week, on the same laid-out page.
-    s_sent.clear();
+    SentComposites().clear();
     pView->SendMessage(WM_KEYDOWN, VK_F8, 1);
     EXPECT_EQ(pPage, pView->GetCurrentPage());
     EXPECT_EQ(7, pPage->GetPeriod());

@@ -1,0 +1,61 @@
+#include "FuzzMarkets.h"
+#include "base/AddressField.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "market/PimMain.h"
+
+using namespace markettest;
+
+namespace fuzz {
+
+StockKey StockKeyOf(WORD wType, const char* pszCode)
+{
+    StockKey key;
+    memset(&key, 0, sizeof(key));
+    key.wMarketType = wType;
+    SetStockCode(key, pszCode);
+    return key;
+}
+
+void BuildSecurityMarkets(const WORD* pTypes, const char* const* pCodes, int nCount)
+{
+    FreeMarketTables();
+    CreateFixedMarketTables();
+    for (int n = 0; n < nCount; n++)
+    {
+        const WORD wExchange = (WORD)(pTypes[n] & 0xFFF0);
+        std::string strBlock = MakeMarketBlock("mkt", wExchange, 20240105, 1, {MakeSub("sub", pTypes[n], 0, 1, 100, 2)},
+                                               {MakeStock("n", pTypes[n], pCodes[n], 1000)});
+        MarketTable* pTable = NULL;
+        BuildMarketTable(strBlock.data(), (int)strBlock.size(), 1, &pTable, NULL, NULL, FALSE);
+    }
+}
+
+Bytes AnswerHead(WORD wType, const StockKey& key)
+{
+    Bytes b;
+    Add(b, wType);
+    Add(b, (BYTE)0);
+    Add(b, (BYTE)0);
+    Add(b, (DWORD)0);
+    Add(b, key);
+    return b;
+}
+
+void AddressAnswerTo(Bytes& packet, const void* pRequester)
+{
+    if (packet.size() < 8)
+        return;
+    packet[2] = AdvanceRequestIndex(0);
+    const DWORD dwRequester = AddressToField32(pRequester);
+    memcpy(&packet[4], &dwRequester, 4);
+}
+
+CommEventRecord WholeAnswerEvent(Bytes& packet)
+{
+    CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)packet.size(),
+                             (long)packet.size(), packet.data()};
+    return event;
+}
+
+}

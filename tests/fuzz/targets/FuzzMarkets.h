@@ -1,0 +1,29 @@
+// The made-up securities of the fuzz targets that feed answers to the quote
+// tables and panels: each in a market of its own, and the head their
+// answers start with.
+#pragma once
+#include "FuzzHelpers.h"
+#include "base/CommEventRecord.h"
+#include "base/StockKey.h"
+
+namespace fuzz {
+
+// The key of the security of that market type and code.
+StockKey StockKeyOf(WORD wType, const char* pszCode);
+
+// Fresh market tables (the fixed ones and, for each of the nCount
+// securities, a market of its type with one sub-market and that security
+// at 1000, dated 20240105).
+void BuildSecurityMarkets(const WORD* pTypes, const char* const* pCodes, int nCount);
+
+// An answer's head: its type, request index 0, requester 0 and the key.
+Bytes AnswerHead(WORD wType, const StockKey& key);
+
+// Makes the packet (at least its 8-byte head) an answer to the current
+// request of that requester, whatever the fuzzer made of those fields.
+void AddressAnswerTo(Bytes& packet, const void* pRequester);
+
+// The communication event that hands over the packet as a whole answer.
+CommEventRecord WholeAnswerEvent(Bytes& packet);
+
+}
