@@ -96,6 +96,8 @@ public:
     int PopupTabMenu(int nStart, int nEnd);
     BOOL SetListBoxMode(BOOL bOn);
     BOOL IsListBoxMode() const;
+    // The list box of list-box mode (null before it).
+    CKqListBoxIndex* GetListBox() const { return m_pListBox; }
     SIZE GetTabSize();
     BOOL GetIdealRect(RECT* pRect);
     void ApplyFont();

@@ -17,6 +17,8 @@
 #include "base/StockInfoRecord.h"
 #include "base/SysPath.h"
 #include "base/TextField.h"
+#include "base/UserDefInfoItem.h"
+#include "controls/PimListCtrlBase.h"
 #include "controls/DisplayColors.h"
 #include "market/InfoRequests.h"
 #include "market/PacketHead.h"
@@ -24,6 +26,7 @@
 #include "pages/CoolTabItem.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PimCoolTab.h"
+#include "pages/ThemedPopupMenu.h"
 #include "fw/Archive.h"
 #include "fw/File.h"
 #include <string.h>
@@ -36,7 +39,10 @@ enum
     TITLE_BAR_HEIGHT = 24,
     CODE_LENGTH = 6,
     SEND_FLAGS = 1,
-    TAB_CHOSEN = -1,
+    TAB_DOUBLE_CLICK = -2,
+    TAB_MENU_LEFT = -3,
+    TAB_MENU_RIGHT = -5,
+    TAB_HOVER = -6,
     HTML_FONT_SIZE_BASE = 12,
     MAX_ADDRESS_LENGTH = 256,
 };
@@ -76,18 +82,24 @@ BEGIN_MESSAGE_MAP(CViewInfo, CViewCutPage)
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnTitleBarChange)
+    ON_MESSAGE(INFOPAGE_RECORD_CHOSEN, OnRecordChosen)
+    ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CViewInfo::CViewInfo()
     : m_pTitleBar(NULL), m_pTextView(NULL), m_strPathKeyFormat(INFO_KEY_F10), m_nAddressBar(0), m_nPageMode(0),
-      m_nWebShown(0), m_nLastTitle(-1)
+      m_nWebShown(0), m_nLastTitle(-1), m_nListMode(0), m_pRecordList(NULL), m_pFocusChild(NULL),
+      m_pChosenRecord(NULL), m_pListStock(NULL)
 {
 }
 
 CViewInfo::~CViewInfo()
 {
     FreeTitles();
+    FreeListRecords();
     delete m_pTitleBar;
+    delete m_pRecordList;
 }
 
 long CViewInfo::GetPageParameter()
@@ -125,7 +137,11 @@ void CViewInfo::MakeChildren()
     {
         m_pTitleBar = CPimCoolTab::CreateTabBar(this, TITLE_BAR_STYLE);
         if (m_pTitleBar != NULL)
+        {
+            m_pTitleBar->AddDefaultTabs(INFOPAGE_TITLE_TAB, NULL);
+            AddProviderTab();
             m_pTitleBar->ShowWindow(SW_SHOW);
+        }
     }
     if (m_pTextView == NULL)
     {
@@ -136,7 +152,33 @@ void CViewInfo::MakeChildren()
             m_pTextView = NULL;
         }
     }
+    if (m_pRecordList == NULL && m_hWnd != NULL)
+    {
+        // The record list is made with the page (hidden until a list is
+        // shown), so that a list can be shown at any time.
+        m_pRecordList = new CPimListCtrlBase;
+        m_pRecordList->SetListType(LISTKIND_VIEW);
+        if (m_pRecordList->Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER,
+                                  CRect(0, 0, 0, 0), this, INFOPAGE_RECORD_LIST_ID))
+            m_pRecordList->InsertColumn(0, "", LVCFMT_LEFT, 100);
+        else
+        {
+            delete m_pRecordList;
+            m_pRecordList = NULL;
+        }
+    }
     m_strPathKeyFormat = INFO_KEY_F10;
+}
+
+void CViewInfo::AddProviderTab()
+{
+    // The provider tab only when there is a choice.
+    CStringArray arrSections;
+    ReadIniSectionKeys(NULL, arrSections, GetSysPath(SYSPATH_SETTING) + INFO_PATH_FILE);
+    if (arrSections.GetSize() <= 1 || m_pTitleBar->HasFixedItem(INFOPAGE_PROVIDER_TAB))
+        return;
+    m_pTitleBar->InsertItem(COOLTAB_INSERT_FIXED, 0, "配置^", INFOPAGE_PROVIDER_TAB, NULL, 0);
+    m_pTitleBar->SetStyleFlags(m_pTitleBar->GetStyleFlags() | INFOPAGE_PROVIDER_TAB);
 }
 
 void CViewInfo::GetContentRect(CRect& rect)
@@ -150,19 +192,42 @@ void CViewInfo::Layout()
         return;
     CRect rc;
     GetContentRect(rc);
+    const bool bListShown = m_nListMode != 0 && m_pRecordList != NULL && m_pRecordList->GetSafeHwnd() != NULL &&
+                            m_pFocusChild == m_pRecordList;
+    if (m_pRecordList != NULL && m_pRecordList->GetSafeHwnd() != NULL)
+    {
+        if (bListShown)
+        {
+            m_pRecordList->MoveWindow(&rc);
+            m_pRecordList->SetColumnWidth(0, rc.Width() > 20 ? rc.Width() - 20 : 0);
+        }
+        m_pRecordList->ShowWindow(bListShown ? SW_SHOW : SW_HIDE);
+    }
     int nTop = rc.top;
     if (m_pTitleBar != NULL && m_pTitleBar->GetSafeHwnd() != NULL)
     {
-        CRect rcIdeal(rc);
-        const int nHeight = m_pTitleBar->GetIdealRect(&rcIdeal) && rcIdeal.Height() > 0 ? rcIdeal.Height()
-                                                                                       : TITLE_BAR_HEIGHT;
-        const bool bListBox = m_pTitleBar->IsListBoxMode() != FALSE;
-        const int nBottom = bListBox ? rc.bottom : rc.top + nHeight;
-        m_pTitleBar->MoveWindow(rc.left, rc.top, rc.Width(), nBottom - rc.top);
-        nTop = nBottom;
+        // Until the web view lands an address shows as text below the
+        // titles, so only list mode hides them.
+        const bool bHidden = m_nListMode != 0;
+        if (bHidden)
+            m_pTitleBar->ShowWindow(SW_HIDE);
+        else
+        {
+            CRect rcIdeal(rc);
+            const int nHeight = m_pTitleBar->GetIdealRect(&rcIdeal) && rcIdeal.Height() > 0 ? rcIdeal.Height()
+                                                                                           : TITLE_BAR_HEIGHT;
+            const bool bListBox = m_pTitleBar->IsListBoxMode() != FALSE;
+            const int nBottom = bListBox ? rc.bottom : rc.top + nHeight;
+            m_pTitleBar->MoveWindow(rc.left, rc.top, rc.Width(), nBottom - rc.top);
+            m_pTitleBar->ShowWindow(SW_SHOW);
+            nTop = nBottom;
+        }
     }
     if (m_pTextView != NULL && m_pTextView->GetSafeHwnd() != NULL)
+    {
         m_pTextView->MoveWindow(rc.left, nTop, rc.Width(), rc.bottom > nTop ? rc.bottom - nTop : 0);
+        m_pTextView->ShowWindow(bListShown ? SW_HIDE : SW_SHOW);
+    }
 }
 
 void CViewInfo::LayoutPage(RECT, int)
@@ -198,6 +263,9 @@ int CViewInfo::ToggleTitleList(int nHide)
 void CViewInfo::OnDestroy()
 {
     FreeTitles();
+    FreeListRecords();
+    if (m_pRecordList != NULL && m_pRecordList->GetSafeHwnd() != NULL)
+        m_pRecordList->DestroyWindow();
     if (m_pTitleBar != NULL && m_pTitleBar->GetSafeHwnd() != NULL)
         m_pTitleBar->DestroyWindow();
     CViewCutPage::OnDestroy();
@@ -327,10 +395,46 @@ LRESULT CViewInfo::OnTitleBarChange(WPARAM wParam, LPARAM lParam)
     const CoolTabNotify* pNotify = (const CoolTabNotify*)lParam;
     if (pNotify == NULL || pNotify->pTabBar == NULL || pNotify->pTabBar != m_pTitleBar)
         return CViewCutPage::OnTabChange(wParam, lParam);
-    if (pNotify->nCode != TAB_CHOSEN)
+    return OnTitleBarNotify(wParam, pNotify->nCode);
+}
+
+int CViewInfo::OnTitleBarNotify(WPARAM wItem, int nCode)
+{
+    if (nCode == TAB_MENU_LEFT || nCode == TAB_MENU_RIGHT || nCode == TAB_HOVER)
+    {
+        // -3 and -5 carry the fixed item itself.
+        const CoolTabItem* pItem = nCode != TAB_HOVER ? (const CoolTabItem*)wItem : NULL;
+        if (pItem != NULL && pItem->m_nId == INFOPAGE_TITLE_TAB && m_pTitleBar != NULL)
+        {
+            const int nChoice = m_pTitleBar->PopupTabMenu(0, -1);
+            if (nChoice > 0)
+            {
+                m_pTitleBar->SetCurSel(nChoice - 1, TRUE);
+                RequestSelectedTitle();
+                m_nLastTitle = nChoice - 1;
+            }
+        }
+        else if (pItem != NULL && pItem->m_nId == INFOPAGE_PROVIDER_TAB)
+        {
+            CMenu menu;
+            if (BuildProviderMenu(menu))
+            {
+                POINT pt;
+                ::GetCursorPos(&pt);
+                UINT nChoice = 0;
+                TrackThemedPopupMenu(this, &menu, pt.x, pt.y, THEMED_MENU_RETURN | TPM_RIGHTALIGN, &nChoice);
+                if (nChoice != 0)
+                    ChooseProvider((int)nChoice);
+            }
+        }
         return 0;
-    m_nLastTitle = (int)wParam;
+    }
+    if ((int)wItem == -1)
+        return 0;
+    if (nCode == TAB_DOUBLE_CLICK)
+        return 1;
     RequestSelectedTitle();
+    m_nLastTitle = (int)wItem;
     return 1;
 }
 
@@ -362,6 +466,8 @@ BYTE* CViewInfo::MakeRequest(int& nLength, BYTE cIndex)
         Layout();
         return NULL;
     }
+    if (lParameter >= INFOPAGE_PARAM_USER_FIRST && lParameter <= INFOPAGE_PARAM_USER_LAST && m_nPageMode == 0)
+        return MakeUserItemRequest(lParameter, cIndex, nLength);
     const InfoItem* pChosen = NULL;
     if (m_pTitleBar != NULL && m_pTitleBar->GetSafeHwnd() != NULL)
     {
@@ -408,6 +514,48 @@ BYTE* CViewInfo::MakeRequest(int& nLength, BYTE cIndex)
     return pPacket;
 }
 
+BYTE* CViewInfo::MakeUserItemRequest(long lParameter, BYTE cIndex, int& nLength)
+{
+    CString strSection;
+    const CString strItem = ReadUserDefInfoItem(INFOPAGE_USER_FILE, (int)(lParameter - INFOPAGE_USER_ITEM_BASE),
+                                                &strSection, NULL);
+    if (strItem.IsEmpty())
+        return NULL;
+    m_strDisplayName = strSection;
+    const int nComma = strItem.Find(',');
+    const CString strFirst = nComma >= 0 ? strItem.Left(nComma) : strItem;
+    CString strSource = strItem;
+    if (nComma >= 0)
+    {
+        strSource = strItem.Mid(nComma + 1);
+        const int nNext = strSource.Find(',');
+        if (nNext >= 0)
+            strSource = strSource.Left(nNext);
+    }
+    if (nComma >= 0 && strFirst == "1")
+    {
+        // An address of its own: shown as the page, nothing asked.
+        m_nWebShown = 1;
+        m_strCurrentAddress = strSource;
+        if (m_pTextView != NULL)
+            m_pTextView->SetInfoText(m_strCurrentAddress);
+        Layout();
+        return NULL;
+    }
+    m_nWebShown = 0;
+    StockEntry* pStock = PageStock();
+    const StockKey key = RequestKeyOf(pStock != NULL ? pStock->m_key : m_record.key);
+    if (m_pTextView != NULL)
+    {
+        m_pTextView->SendMessage(INFOTEXT_TITLE_MESSAGE, 0, (LPARAM)(LPCSTR)m_strDisplayName);
+        m_pTextView->SendMessage(INFOTEXT_TITLE_MESSAGE, INFOTEXT_STOCK_KEY, (LPARAM)&m_record.key);
+    }
+    BYTE* pPacket = BuildInfoRequest(&key, cIndex, nLength, 0x0504, strSource, (long)AddressToField32(this), NULL, "",
+                                     "", INFO_PATH_FILE);
+    UpdateFrameTitle(0);
+    return pPacket;
+}
+
 void CViewInfo::SendRequest(BYTE* pPacket, int nLength, int nFlags)
 {
     CKqChildFrame* pFrame = GetChildFrame();
@@ -442,6 +590,10 @@ int CViewInfo::ChangeStock(StockEntry* pEntry, int nFlags, int, CPtrArray*)
     const long lParameter = GetPageParameter();
     if (lParameter != INFOPAGE_PARAM_BROWSER && lParameter != INFOPAGE_PARAM_CONTENT)
     {
+        // The security's own titles replace a record list.
+        m_nListMode = 0;
+        m_pFocusChild = m_pTextView;
+        Layout();
         ClearTitleList();
         SetPageParameter(INFOPAGE_PARAM_SECURITY);
         if (nFlags != 0)
@@ -472,6 +624,20 @@ void CViewInfo::ListProviders(CStringArray& arrItems, int* pnChecked)
         if (pnChecked != NULL && arrSections[i] == strCurrent)
             *pnChecked = (int)i;
     }
+}
+
+BOOL CViewInfo::BuildProviderMenu(CMenu& menu)
+{
+    if (!menu.CreatePopupMenu())
+        return FALSE;
+    CStringArray arrItems;
+    int nChecked = -1;
+    ListProviders(arrItems, &nChecked);
+    for (INT_PTR i = 0; i < arrItems.GetSize(); i++)
+        menu.AppendMenu(MF_STRING | (i == nChecked ? MF_CHECKED : 0), (UINT_PTR)(i + 1), arrItems[i]);
+    menu.AppendMenu(MF_SEPARATOR, 0, (LPCSTR)NULL);
+    menu.AppendMenu(MF_STRING, INFOPAGE_PROVIDER_SETTINGS, "设置...");
+    return TRUE;
 }
 
 void CViewInfo::ChooseProvider(int nChoice)

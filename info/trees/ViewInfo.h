@@ -13,6 +13,8 @@
 
 class CInfoTextCtrl;
 class CPimCoolTab;
+class CPimListCtrlBase;
+class InfoItemGroupArray;
 struct CommEventRecord;
 
 enum
@@ -21,13 +23,23 @@ enum
     INFOPAGE_PARAM_LIST_BOX = 101,
     INFOPAGE_PARAM_CONTENT = 104,
     INFOPAGE_PARAM_BROWSER = 28490,
+    INFOPAGE_PARAM_USER_FIRST = 28513,   // user-defined items: parameter - 28514
+    INFOPAGE_PARAM_USER_LAST = 28690,
+    INFOPAGE_USER_ITEM_BASE = 28514,
     INFOPAGE_CODE = 80,
     INFOPAGE_TITLE_TAB = 4096,           // the title bar's standard tab
     INFOPAGE_PROVIDER_TAB = 0x4000,      // "配置^"
     INFOPAGE_TITLE_ITEM_FLAGS = 9,
     INFOPAGE_PROVIDER_SETTINGS = 1024,   // "设置..." of the provider menu
     INFOPAGE_RECORD_CHOSEN = WM_USER + 10,
+    INFOPAGE_RECORD_DOUBLE_CLICK = 0x203,
+    INFOPAGE_RECORD_LIST_ID = 1002,
+    INFOPAGE_TAB_MENU = 31910,           // the bottom tab bar's tabs
+    INFOPAGE_IMAGE_TITLE = 0,            // record-list row made from a title
+    INFOPAGE_IMAGE_FAVOURITE = 1,        // ... from a favourites record
 };
+
+#define INFOPAGE_USER_FILE "userdefinfo.ini"
 
 #define INFOPAGE_WAITING_TEXT "数据传输中,请稍候..."
 
@@ -50,6 +62,13 @@ public:
     void SetPageMode(int nMode) { m_nPageMode = nMode; }
     const CString& GetCurrentAddress() const { return m_strCurrentAddress; }
     const CString& GetDisplayName() const { return m_strDisplayName; }
+    int IsListMode() const { return m_nListMode; }
+    CPimListCtrlBase* GetRecordList() const { return m_pRecordList; }
+    CWnd* GetFocusChild() const { return m_pFocusChild; }
+    int GetAddressBar() const { return m_nAddressBar; }
+    // Stores the address-bar flag (the web view, when there is one, shows
+    // or hides its bar) and lays the page out again.
+    void ShowAddressBar(int nShow);
 
     // The request of the page (view-host request builder): 0x0502 for the
     // security's titles, 0x0503 for the chosen title's text; null when the
@@ -67,6 +86,20 @@ public:
     // one asked for. 0.
     int OnIndexAnswer(int nKind, const CommEventRecord* pEvent);
     void FillTitleList(BOOL bRequest);
+    // The record list: the titles (newest first) or the day groups (newest
+    // day first) as rows "date time   title", with the source the rows'
+    // texts are asked from (key format and three parts) and the security
+    // they belong to. The list takes the focus.
+    void ShowInfoList(LPCSTR lpszKeyFormat, const void* pChosen, const StockInfoRecord* pStock,
+                      InfoItemGroupArray* pGroups, CArray<InfoItem*, InfoItem*>* pTitles, LPCSTR lpszTitle,
+                      LPCSTR lpszPart2, LPCSTR lpszPart3, LPCSTR lpszPart4);
+    // The text of a record-list row.
+    static CString FormatListRow(long lDate, long lTime, const CString& strTitle);
+    // WM_USER+10 from the record list: a double click (0x203) asks for the
+    // row's text (0x0503). 0, or -1 when nothing was asked.
+    afx_msg LRESULT OnRecordChosen(WPARAM wParam, LPARAM lParam);
+    // In list mode: the focus goes from the record list to the content or back.
+    void ToggleListFocus();
     void RequestSelectedTitle();
     // Removes the titles (and the text pane's text).
     void ClearTitleList();
@@ -86,6 +119,13 @@ public:
     virtual CString GetPageTitle();
     virtual void LayoutPage(RECT rect, int nValue);
     virtual void SetStockInfo(const StockInfoRecord* pRecord);
+    virtual int UpdateTabBar();
+    virtual short SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint, int nForceTrend);
+    // A title-bar notification (item or its index, code): the title and
+    // provider menus of the 4096 and 0x4000 tabs, a chosen title.
+    int OnTitleBarNotify(WPARAM wItem, int nCode);
+    // Fills the provider menu ("1、name" ..., a separator, "设置...").
+    static BOOL BuildProviderMenu(CMenu& menu);
     virtual void GetContentRect(CRect& rect);
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* pDC);
@@ -102,12 +142,24 @@ protected:
     CArray<InfoItem*, InfoItem*> m_titles;
     CString m_strDisplayName;
     CString m_strContentFile;
+    int m_nListMode;
+    CPimListCtrlBase* m_pRecordList;
+    CWnd* m_pFocusChild;
+    const void* m_pChosenRecord;
+    CPtrArray m_listRecords;
+    StockEntry* m_pListStock;
+    CString m_strSourceParts[3];
 
     void MakeChildren();
     void FreeTitles();
     void Layout();
     StockEntry* PageStock();
     void SendRequest(BYTE* pPacket, int nLength, int nFlags);
+    BYTE* MakeUserItemRequest(long lParameter, BYTE cIndex, int& nLength);
+    void FreeListRecords();
+    void AddListRow(long lDate, long lTime, const InfoItem& item);
+    void SelectListRow(int nRow);
+    void AddProviderTab();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -116,5 +168,7 @@ protected:
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarChange(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarClick(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 };

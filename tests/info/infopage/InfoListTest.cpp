@@ -1,0 +1,374 @@
+// The information page's record list (list mode): rows of titles and day
+// groups newest first, a double click asking for the row's text under the
+// list's source, the keys that move the focus between the list and the
+// text; the user-defined items of userdefinfo.ini, the bottom tab bar and
+// the page switch.
+#include "features/blocks/BlocksTestSupport.h"
+#include "info/trees/ViewInfo.h"
+#include "info/advanced/InfoTextCtrl.h"
+#include "base/InfoConfig.h"
+#include "base/StockInfoRecord.h"
+#include "base/UserDefInfoItem.h"
+#include "controls/PimListCtrlBase.h"
+#include "market/PacketHead.h"
+#include "pages/PimCoolTab.h"
+#include "pages/CoolTabItem.h"
+#include "toolbars/InfoItemGroupArray.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+// A page frame that keeps the packets it is asked to send, with their flags.
+class SendingFrame : public blockstest::RecordingFrame
+{
+public:
+    struct Sent
+    {
+        std::vector<BYTE> bytes;
+        int nFlags;
+    };
+    std::vector<Sent> m_sent;
+
+    int SendPacket(const void* pPacket, int nLength, int nFlags, int) override
+    {
+        m_sent.push_back({std::vector<BYTE>((const BYTE*)pPacket, (const BYTE*)pPacket + nLength), nFlags});
+        return 1;
+    }
+};
+
+InfoItem Title(long lDate, long lTime, const char* pszTitle)
+{
+    InfoItem item;
+    memset(&item, 0, sizeof(item));
+    item.lDate = lDate;
+    item.lTime = lTime;
+    memcpy(item.szTitle, pszTitle, strlen(pszTitle));
+    return item;
+}
+
+// Shown by the page (the test's main window itself is never shown).
+bool Shown(CWnd* pWnd)
+{
+    return (pWnd->GetStyle() & WS_VISIBLE) != 0;
+}
+
+std::string RowText(CPimListCtrlBase* pList, int nRow)
+{
+    return (LPCSTR)pList->GetItemText(nRow, 0);
+}
+
+class InfoList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        blockstest::AddBlockMarkets();
+        m_path.Write("[模拟资讯]\r\n上证F10资讯路径=/f10/$code/index;/f10/$code/%s;html\r\n"
+                     "[备用资讯]\r\n上证F10资讯路径=/s/$code;/s/%s;html\r\n");
+        m_secret.Write("[秘密资讯]\r\n内参=/secret/index;/secret/%s;html\r\n");
+        SetCurrentInfoProvider("模拟资讯", FALSE);
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new SendingFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        AfxGetApp()->m_pMainWnd = m_pMain;
+        m_pMain->MDIActivate(m_pFrame);
+        m_pView = new CViewInfo;
+        ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), m_pFrame, 1001, NULL));
+        m_pFrame->SetActiveView(m_pView, FALSE);
+        m_pView->OnInitialUpdate();
+        m_pView->MoveWindow(0, 0, 600, 400);
+    }
+    void TearDown() override
+    {
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        AfxGetApp()->m_pMainWnd = NULL;
+        SetCurrentInfoProvider("", FALSE);
+    }
+    StockInfoRecord StockRecord(WORD wType, const char* pszCode)
+    {
+        StockInfoRecord record;
+        memset(&record, 0, sizeof(record));
+        record.key = blockstest::Key(wType, pszCode);
+        return record;
+    }
+    // Three titles of one day and one of the day before, in no order.
+    void ShowTitles(LPCSTR lpszFile)
+    {
+        m_titles.RemoveAll();
+        m_items = {Title(20070315, 93000, "早间"), Title(20070314, 150000, "昨日"), Title(20070315, 143000, "午后"),
+                   Title(20070315, 101500, "上午")};
+        for (InfoItem& item : m_items)
+            m_titles.Add(&item);
+        const StockInfoRecord stock = StockRecord(0x1101, "600000");
+        m_pView->ShowInfoList("%sF10资讯路径", NULL, &stock, NULL, &m_titles, "",
+                              lpszFile != NULL ? "秘密资讯" : "", lpszFile != NULL ? "内参" : "", lpszFile);
+    }
+    // A real double click on the row, as the list reports it.
+    void DoubleClickRow(int nRow)
+    {
+        CPimListCtrlBase* pList = m_pView->GetRecordList();
+        CRect rc;
+        ASSERT_TRUE(pList->GetItemRect(nRow, &rc, LVIR_LABEL));
+        const LPARAM lPoint = MAKELPARAM(rc.left + 4, rc.CenterPoint().y);
+        pList->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        pList->SendMessage(WM_LBUTTONUP, 0, lPoint);
+        pList->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+        pList->SendMessage(WM_LBUTTONUP, 0, lPoint);
+    }
+    CString PaneText() const
+    {
+        std::vector<char> buffer(4096, 0);
+        ::SendMessageA(m_pView->GetTextView()->GetSafeHwnd(), WM_GETTEXT, buffer.size() - 1, (LPARAM)buffer.data());
+        return CString(buffer.data());
+    }
+
+    SettingFile m_path{"infopath.ini"};
+    SettingFile m_secret{"secrettree.ini"};
+    SettingFile m_user{"userdefinfo.ini"};
+    CMDIFrameWnd* m_pMain = NULL;
+    SendingFrame* m_pFrame = NULL;
+    CViewInfo* m_pView = NULL;
+    std::vector<InfoItem> m_items;
+    CArray<InfoItem*, InfoItem*> m_titles;
+};
+
+} // namespace
+
+TEST(InfoListRow, DateTimeAndTitle)
+{
+    struct Case
+    {
+        long lDate, lTime;
+        const char* pszRow;
+    } cases[] = {{20070315, 93005, "2007年03月15日09:30:05   标题"},
+                 {20070315, 0, "2007年03月15日   标题"},
+                 {0, 143000, "14:30:00   标题"},
+                 {0, 0, "标题"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.pszRow, CViewInfo::FormatListRow(c.lDate, c.lTime, "标题")) << c.pszRow;
+}
+
+TEST_F(InfoList, TitlesListNewestFirstAndTheSameDayByTime)
+{
+    ShowTitles(NULL);
+    CPimListCtrlBase* pList = m_pView->GetRecordList();
+    ASSERT_NE(nullptr, pList);
+    EXPECT_EQ(LISTKIND_VIEW, pList->GetListType());
+    ASSERT_EQ(4, pList->GetItemCount());
+    EXPECT_EQ("2007年03月15日14:30:00   午后", RowText(pList, 0));
+    EXPECT_EQ("2007年03月15日10:15:00   上午", RowText(pList, 1));
+    EXPECT_EQ("2007年03月15日09:30:00   早间", RowText(pList, 2));
+    EXPECT_EQ("2007年03月14日15:00:00   昨日", RowText(pList, 3));
+    // The caller's array is put in the same order.
+    ASSERT_EQ(4, m_titles.GetSize());
+    EXPECT_STREQ("午后", m_titles[0]->szTitle);
+    EXPECT_STREQ("昨日", m_titles[3]->szTitle);
+    // The first row is chosen; the list covers the page, titles and text hidden.
+    EXPECT_EQ(0, pList->GetNextItem(-1, LVNI_SELECTED));
+    EXPECT_EQ(1, m_pView->IsListMode());
+    EXPECT_TRUE(Shown(pList));
+    EXPECT_FALSE(Shown(m_pView->GetTitleBar()));
+    EXPECT_FALSE(Shown(m_pView->GetTextView()));
+    CRect rcList, rcView;
+    pList->GetWindowRect(&rcList);
+    m_pView->GetWindowRect(&rcView);
+    EXPECT_EQ(rcView, rcList);
+    EXPECT_EQ(rcView.Width() - 20, pList->GetColumnWidth(0));
+    EXPECT_STREQ("浦发银行-资讯信息", m_pView->GetDisplayName());
+}
+
+TEST_F(InfoList, DayGroupsListNewestDayFirst)
+{
+    InfoItemGroupArray groups;
+    const long dates[] = {20070313, 20070315, 20070314};
+    for (long lDate : dates)
+    {
+        InfoItemGroup* pGroup = new InfoItemGroup;
+        pGroup->nDate = (int)lDate;
+        for (long lTime : {90000L, 100000L})
+        {
+            CString strTitle;
+            strTitle.Format("%ld-%ld", lDate % 100, lTime / 10000);
+            InfoIndexRecord* pRecord = new InfoIndexRecord(Title(0, lTime, strTitle).ToRecord());
+            pGroup->arrRecords.Add(pRecord);
+        }
+        groups.Add(pGroup);
+    }
+    const StockInfoRecord stock = StockRecord(0x1101, "600000");
+    m_pView->ShowInfoList("%sF10资讯路径", NULL, &stock, &groups, NULL, "一周资讯", "", "", "");
+    CPimListCtrlBase* pList = m_pView->GetRecordList();
+    ASSERT_EQ(6, pList->GetItemCount());
+    // The day comes from the group; the items of a day keep their order.
+    EXPECT_EQ("2007年03月15日09:00:00   15-9", RowText(pList, 0));
+    EXPECT_EQ("2007年03月15日10:00:00   15-10", RowText(pList, 1));
+    EXPECT_EQ("2007年03月14日09:00:00   14-9", RowText(pList, 2));
+    EXPECT_EQ("2007年03月13日10:00:00   13-10", RowText(pList, 5));
+    EXPECT_STREQ("一周资讯", m_pView->GetDisplayName());
+}
+
+TEST_F(InfoList, ADoubleClickAsksForTheRowsTextUnderTheListsSource)
+{
+    struct Case
+    {
+        const char* pszFile;   // the source's file; null: the provider's F10 key
+        int nFlags;
+        const char* pszSource;
+    } cases[] = {{NULL, 1, "%sF10资讯路径;"}, {"secrettree.ini", 5, "%sF10资讯路径;秘密资讯;内参;secrettree.ini"}};
+    for (const Case& c : cases)
+    {
+        m_pFrame->m_sent.clear();
+        ShowTitles(c.pszFile);
+        DoubleClickRow(1);
+        ASSERT_EQ(1u, m_pFrame->m_sent.size()) << c.nFlags;
+        const std::vector<BYTE>& request = m_pFrame->m_sent[0].bytes;
+        ASSERT_EQ(420u, request.size());
+        EXPECT_EQ(0x0503, *(const WORD*)request.data());
+        EXPECT_EQ(c.nFlags, m_pFrame->m_sent[0].nFlags);
+        PacketHead head;
+        memcpy(&head, request.data(), sizeof(head));
+        EXPECT_EQ(std::string("600000"), std::string(head.key.szCode, 6));
+        // The chosen row's title and the list's source.
+        EXPECT_EQ(std::string("上午"), std::string((const char*)&request[164]));
+        EXPECT_EQ(0u, std::string((const char*)&request[36]).find(c.pszSource)) << c.nFlags;
+        EXPECT_STREQ(INFOPAGE_WAITING_TEXT, PaneText());
+        // The list reports the double click to the page too: the text takes the page.
+        EXPECT_EQ((CWnd*)m_pView->GetTextView(), m_pView->GetFocusChild());
+        EXPECT_TRUE(Shown(m_pView->GetTextView()));
+    }
+    // Other reports of the list ask nothing.
+    m_pFrame->m_sent.clear();
+    EXPECT_EQ(-1, m_pView->SendMessage(INFOPAGE_RECORD_CHOSEN, LISTKIND_VIEW, (LPARAM)m_titles[0]));
+    EXPECT_EQ(-1, m_pView->SendMessage(INFOPAGE_RECORD_CHOSEN, INFOPAGE_RECORD_DOUBLE_CLICK, 0));
+    EXPECT_TRUE(m_pFrame->m_sent.empty());
+}
+
+TEST_F(InfoList, EnterAndEscapeMoveTheFocusBetweenListAndText)
+{
+    ShowTitles(NULL);
+    CPimListCtrlBase* pList = m_pView->GetRecordList();
+    EXPECT_EQ(pList, m_pView->GetFocusChild());
+    // Enter in the list goes to the page (a kind-21 list hands keys to its
+    // view): the text takes the page.
+    pList->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ((CWnd*)m_pView->GetTextView(), m_pView->GetFocusChild());
+    EXPECT_TRUE(Shown(m_pView->GetTextView()));
+    EXPECT_FALSE(Shown(pList));
+    // Escape on the text goes back to the list.
+    m_pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(pList, m_pView->GetFocusChild());
+    EXPECT_TRUE(Shown(pList));
+    // A double click on the page does the same as Enter.
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ((CWnd*)m_pView->GetTextView(), m_pView->GetFocusChild());
+    // A new security ends list mode: its titles take the page.
+    m_pView->ChangeStock(blockstest::Stock(0x1101, "600036"), 0, 0, NULL);
+    EXPECT_EQ(0, m_pView->IsListMode());
+    EXPECT_TRUE(Shown(m_pView->GetTitleBar()));
+}
+
+TEST_F(InfoList, OtherKeysGoToTheTextAndTheWizardRepeatSwitchesToModeOne)
+{
+    m_pView->SendMessage(WM_KEYDOWN, VK_DOWN, MAKELPARAM(1, 0));
+    EXPECT_EQ(0, m_pView->GetPageMode());
+    m_pView->SendMessage(WM_KEYDOWN, VK_DOWN, MAKELPARAM(4096, 0));
+    EXPECT_EQ(1, m_pView->GetPageMode());
+}
+
+TEST_F(InfoList, UserDefinedItemsAskUnderTheirPathOrShowTheirAddress)
+{
+    m_user.Write("[公司公告]\r\n空=\r\n公告=0,/user/notice.txt\r\n[外部链接]\r\n网址=1,http://www.example.com/n\r\n"
+                 "单项=/user/whole.txt\r\n");
+    m_pView->ChangeStock(blockstest::Stock(0x1101, "600000"), 0, 0, NULL);
+    struct Case
+    {
+        long lParameter;
+        bool bRequest;
+        const char* pszAddress;    // request: the address field; else the page's address
+        const char* pszName;
+    } cases[] = {{28514, true, "/user/notice.txt", "公司公告"},
+                 {28515, false, "http://www.example.com/n", "外部链接"},
+                 {28516, true, "/user/whole.txt", "外部链接"},
+                 {28517, false, NULL, NULL}};
+    for (const Case& c : cases)
+    {
+        m_pView->SetPageParameter(c.lParameter);
+        int nLength = 0;
+        BYTE* p = m_pView->MakeRequest(nLength, 3);
+        std::vector<BYTE> request;
+        if (p != NULL)
+            request.assign(p, p + nLength);
+        delete[] p;
+        EXPECT_EQ(c.bRequest, !request.empty()) << c.lParameter;
+        if (c.bRequest)
+        {
+            ASSERT_EQ(420u, request.size());
+            EXPECT_EQ(0x0504, *(const WORD*)request.data());
+            EXPECT_EQ(std::string(c.pszAddress), std::string((const char*)&request[228])) << c.lParameter;
+            EXPECT_EQ(0, m_pView->IsWebShown());
+        }
+        else if (c.pszAddress != NULL)
+        {
+            EXPECT_EQ(1, m_pView->IsWebShown());
+            EXPECT_STREQ(c.pszAddress, m_pView->GetCurrentAddress());
+        }
+        if (c.pszName != NULL)
+            EXPECT_STREQ(c.pszName, m_pView->GetDisplayName()) << c.lParameter;
+    }
+}
+
+TEST(UserDefInfo, ItemsCountTheNonEmptyValuesOfAllSections)
+{
+    SettingFile file{"userdefinfo.ini"};
+    file.Write("[甲]\r\na=1,x\r\nb=\r\n[乙]\r\nc=0,y\r\nd=z\r\n");
+    struct Case
+    {
+        int nItem;
+        const char* pszKey;
+        const char* pszValue;
+        const char* pszSection;
+    } cases[] = {{0, NULL, "1,x", "甲"}, {1, NULL, "0,y", "乙"}, {2, NULL, "z", "乙"}, {3, NULL, "", ""},
+                 {0, "d", "z", "乙"}, {-1, NULL, "", ""}};
+    for (const Case& c : cases)
+    {
+        CString strSection;
+        EXPECT_STREQ(c.pszValue, ReadUserDefInfoItem("userdefinfo.ini", c.nItem, &strSection, c.pszKey)) << c.nItem;
+        EXPECT_STREQ(c.pszSection, strSection) << c.nItem;
+    }
+}
+
+TEST_F(InfoList, TheBottomTabBarTakesThePagesTabs)
+{
+    EXPECT_EQ(1, m_pView->UpdateTabBar());
+    CPimCoolTab* pBar = m_pView->GetTabBar();
+    ASSERT_NE(nullptr, pBar);
+    const char* texts[] = {"分时图", "技术分析", "浏览器", "备忘录...", "网上F10"};
+    ASSERT_EQ(5, pBar->GetItemCount());
+    for (int i = 0; i < 5; i++)
+        EXPECT_STREQ(texts[i], pBar->GetTabItem(i)->m_strText) << i;
+    // Made here, it stays hidden; the next update only clears its selection.
+    EXPECT_FALSE(Shown(pBar));
+    pBar->SetCurSel(2, TRUE);
+    EXPECT_EQ(1, m_pView->UpdateTabBar());
+    EXPECT_EQ(-1, pBar->GetCurSel());
+    EXPECT_EQ(5, pBar->GetItemCount());
+}
+
+TEST_F(InfoList, SwitchingToTheBrowserShowsTheAddressBarAndTheBrowseTabClearsThePage)
+{
+    m_pView->ChangeStock(blockstest::Stock(0x1101, "600000"), 0, 0, NULL);
+    m_pView->GetTextView()->SetInfoText("旧的内容");
+    StockInfoRecord browser = StockRecord(0x1101, "600000");
+    browser.lValue = INFOPAGE_CODE;
+    browser.lKindWord = INFOPAGE_PARAM_BROWSER;
+    EXPECT_EQ(0, m_pView->SwitchPage(&browser, 0, 0, 0, 0));
+    EXPECT_EQ(1, m_pView->GetAddressBar());
+    StockInfoRecord browse = browser;
+    browse.lKindWord = INFOPAGE_PARAM_CONTENT;
+    EXPECT_EQ(0, m_pView->SwitchPage(&browse, 0, 0, 0, 0));
+    EXPECT_EQ(0, m_pView->GetAddressBar());
+    EXPECT_STREQ("", PaneText());
+}
