@@ -372,3 +372,69 @@ TEST_F(InfoList, SwitchingToTheBrowserShowsTheAddressBarAndTheBrowseTabClearsThe
     EXPECT_EQ(0, m_pView->GetAddressBar());
     EXPECT_STREQ("", PaneText());
 }
+
+TEST_F(InfoList, TheProviderTabAndItsMenu)
+{
+    CPimCoolTab* pBar = m_pView->GetTitleBar();
+    EXPECT_TRUE(pBar->HasFixedItem(INFOPAGE_TITLE_TAB));
+    EXPECT_TRUE(pBar->HasFixedItemText(INFOPAGE_PROVIDER_TAB, "配置^"));
+    EXPECT_NE(0u, pBar->GetStyleFlags() & INFOPAGE_PROVIDER_TAB);
+    CMenu menu;
+    ASSERT_TRUE(CViewInfo::BuildProviderMenu(menu));
+    struct Item
+    {
+        UINT nId;
+        const char* pszText;
+        bool bChecked;
+    } items[] = {{1, "1、模拟资讯", true}, {2, "2、备用资讯", false}, {0, "", false}, {1024, "设置...", false}};
+    ASSERT_EQ(4, menu.GetMenuItemCount());
+    for (int i = 0; i < 4; i++)
+    {
+        CString strText;
+        menu.GetMenuString(i, strText, MF_BYPOSITION);
+        EXPECT_EQ(items[i].nId, menu.GetMenuItemID(i)) << i;
+        EXPECT_STREQ(items[i].pszText, strText) << i;
+        EXPECT_EQ(items[i].bChecked, (menu.GetMenuState(i, MF_BYPOSITION) & MF_CHECKED) != 0) << i;
+    }
+    EXPECT_NE(0u, menu.GetMenuState(2, MF_BYPOSITION) & MF_SEPARATOR);
+}
+
+TEST_F(InfoList, WithOneProviderThereIsNoProviderTab)
+{
+    m_path.Write("[模拟资讯]\r\n上证F10资讯路径=/f10/$code/index;/f10/$code/%s;html\r\n");
+    CViewInfo* pView = new CViewInfo;
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), m_pFrame, 1002, NULL));
+    EXPECT_TRUE(pView->GetTitleBar()->HasFixedItem(INFOPAGE_TITLE_TAB));
+    EXPECT_FALSE(pView->GetTitleBar()->HasFixedItem(INFOPAGE_PROVIDER_TAB));
+    pView->DestroyWindow();
+}
+
+TEST_F(InfoList, ChoosingAProviderEvenTheCheckedOneClearsAndAsksAgain)
+{
+    m_pView->ChangeStock(blockstest::Stock(0x1101, "600000"), 0, 0, NULL);
+    struct Case
+    {
+        int nChoice;
+        const char* pszProvider;
+        const char* pszAddress;
+    } cases[] = {{1, "模拟资讯", "/f10/600000/index"}, {2, "备用资讯", "/s/600000"}, {2, "备用资讯", "/s/600000"}};
+    for (const Case& c : cases)
+    {
+        m_pView->GetTextView()->SetInfoText("旧的内容");
+        m_pFrame->m_sent.clear();
+        m_pView->ChooseProvider(c.nChoice);
+        EXPECT_STREQ(c.pszProvider, GetCurrentInfoProvider()) << c.nChoice;
+        ASSERT_EQ(1u, m_pFrame->m_sent.size()) << c.nChoice;
+        const std::vector<BYTE>& request = m_pFrame->m_sent[0].bytes;
+        ASSERT_EQ(420u, request.size());
+        EXPECT_EQ(0x0502, *(const WORD*)request.data());
+        EXPECT_EQ(std::string(c.pszAddress), std::string((const char*)&request[228])) << c.nChoice;
+        EXPECT_STREQ("", PaneText()) << c.nChoice;
+    }
+    // The stored provider is the chosen one.
+    EXPECT_STREQ("备用资讯", GetCurrentInfoProvider());
+    // A choice outside the menu does nothing.
+    m_pFrame->m_sent.clear();
+    m_pView->ChooseProvider(7);
+    EXPECT_TRUE(m_pFrame->m_sent.empty());
+}
