@@ -1,6 +1,7 @@
 #include "base/InfoItem.h"
 #include "base/TextField.h"
 #include <string.h>
+#include <vector>
 
 bool InfoItem::IsReadable() const
 {
@@ -26,6 +27,31 @@ int InfoItem::GetAttachmentCount() const
 CString InfoItem::GetTitle() const
 {
     return TextOfField(szTitle, sizeof(szTitle));
+}
+
+CString InfoItem::GetDisplayTitle() const
+{
+    return IsBig5() ? Big5ToGbk(GetTitle()) : GetTitle();
+}
+
+CString Big5ToGbk(const CString& strBig5)
+{
+    enum { CP_BIG5 = 950, CP_GBK = 936 };
+    if (strBig5.IsEmpty())
+        return strBig5;
+    const int nWide = ::MultiByteToWideChar(CP_BIG5, 0, strBig5, strBig5.GetLength(), NULL, 0);
+    if (nWide <= 0)
+        return strBig5;
+    std::vector<WCHAR> wide(nWide);
+    ::MultiByteToWideChar(CP_BIG5, 0, strBig5, strBig5.GetLength(), wide.data(), nWide);
+    const int nBytes = ::WideCharToMultiByte(CP_GBK, 0, wide.data(), nWide, NULL, 0, "?", NULL);
+    if (nBytes <= 0)
+        return strBig5;
+    CString strOut;
+    char* p = strOut.GetBuffer(nBytes);
+    ::WideCharToMultiByte(CP_GBK, 0, wide.data(), nWide, p, nBytes, "?", NULL);
+    strOut.ReleaseBuffer(nBytes);
+    return strOut;
 }
 
 InfoItem InfoItem::FromRecord(const InfoIndexRecord& record)

@@ -54,6 +54,9 @@ struct InfoItem
     bool IsBig5() const { return !IsFull() && (lService & 0xFF) != 0; }
     // The title as text (at most 64 bytes).
     CString GetTitle() const;
+    // The title as the program shows it: a BIG5-marked title converted to
+    // GBK (characters GBK lacks become "?"); the record keeps its bytes.
+    CString GetDisplayTitle() const;
 
     static InfoItem FromRecord(const InfoIndexRecord& record);
     InfoIndexRecord ToRecord() const;
@@ -61,6 +64,9 @@ struct InfoItem
 #pragma pack(pop)
 static_assert(sizeof(InfoItem) == INFO_INDEX_RECORD_SIZE, "information item");
 static_assert(sizeof(InfoItem) == sizeof(InfoIndexRecord), "one record, two views");
+
+// BIG5 text converted to GBK (what GBK lacks becomes "?").
+CString Big5ToGbk(const CString& strBig5);
 
 // The caption of an item, the key of read marks and favourites lists:
 // "%04d年%02d月%02d日" of the date (none for 0), "%02d:%02d:%02d" of the

@@ -363,7 +363,7 @@ void CViewInfo::FillTitleList(BOOL bRequest)
     m_pTitleBar->DeleteAllItems();
     for (INT_PTR i = 0; i < m_titles.GetSize(); i++)
         if (m_titles[i] != NULL)
-            m_pTitleBar->InsertItem(INFOPAGE_TITLE_ITEM_FLAGS, (int)i, m_titles[i]->GetTitle(), 0, m_titles[i], 0);
+            m_pTitleBar->InsertItem(INFOPAGE_TITLE_ITEM_FLAGS, (int)i, m_titles[i]->GetDisplayTitle(), 0, m_titles[i], 0);
     const int nCount = m_pTitleBar->GetItemCount();
     if (m_nLastTitle < 0 || m_nLastTitle >= nCount)
         m_nLastTitle = 0;

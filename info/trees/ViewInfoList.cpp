@@ -79,7 +79,7 @@ void CViewInfo::AddListRow(long lDate, long lTime, const InfoItem& item)
 {
     InfoItem* pCopy = new InfoItem(item);
     const int nRow = m_pRecordList->InsertItem(m_pRecordList->GetItemCount(),
-                                               FormatListRow(lDate, lTime, item.GetTitle()), INFOPAGE_IMAGE_TITLE);
+                                               FormatListRow(lDate, lTime, item.GetDisplayTitle()), INFOPAGE_IMAGE_TITLE);
     if (nRow < 0)
     {
         delete pCopy;

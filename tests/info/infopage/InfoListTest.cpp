@@ -438,3 +438,20 @@ TEST_F(InfoList, ChoosingAProviderEvenTheCheckedOneClearsAndAsksAgain)
     m_pView->ChooseProvider(7);
     EXPECT_TRUE(m_pFrame->m_sent.empty());
 }
+
+TEST_F(InfoList, ABig5MarkedTitleShowsInGbk)
+{
+    // BIG5 bytes of "公司新聞", marked by the first byte at 199.
+    InfoItem big5 = Title(20070315, 93000, "\xA4\xBD\xA5\x71\xB7\x73\xBB\x44");
+    big5.lService = 1;
+    CArray<InfoItem*, InfoItem*> titles;
+    titles.Add(&big5);
+    const StockInfoRecord stock = StockRecord(0x1101, "600000");
+    m_pView->ShowInfoList("%sF10资讯路径", NULL, &stock, NULL, &titles, "", "", "", "");
+    EXPECT_EQ("2007年03月15日09:30:00   公司新聞", RowText(m_pView->GetRecordList(), 0));
+    // The request still names the title by its own bytes.
+    m_pFrame->m_sent.clear();
+    DoubleClickRow(0);
+    ASSERT_EQ(1u, m_pFrame->m_sent.size());
+    EXPECT_EQ(std::string("\xA4\xBD\xA5\x71\xB7\x73\xBB\x44"), std::string((const char*)&m_pFrame->m_sent[0].bytes[164]));
+}

@@ -138,6 +138,30 @@ TEST(InfoItemTest, CaptionOfDateTimeAndTitle)
     EXPECT_EQ(14 + 8 + 2 + 64, FormatInfoItemCaption(full).GetLength());
 }
 
+TEST(InfoItemTest, ABig5MarkedTitleShowsInGbkAndKeepsItsBytes)
+{
+    // BIG5 bytes of "模擬 公司新聞" and of a mark GBK lacks (A1 45).
+    const char big5[] = "\xBC\xD2\xC0\xC0 \xA4\xBD\xA5\x71\xB7\x73\xBB\x44\xA1\x45";
+    struct Case
+    {
+        BYTE cKind;
+        long lService;
+        const char* pszShown;
+    } cases[] = {
+        {0, 1, "模擬 公司新聞?"},         // a plain title marked BIG5
+        {0, 0x100, big5},                 // only the first byte marks it
+        {127, 1, big5},                   // a full item's 199 is its service
+    };
+    for (const Case& c : cases)
+    {
+        InfoItem item = MakeItem(c.cKind, 0, {}, big5);
+        item.lService = c.lService;
+        EXPECT_STREQ(c.pszShown, item.GetDisplayTitle()) << c.lService;
+        EXPECT_STREQ(big5, item.GetTitle()) << c.lService;
+    }
+    EXPECT_STREQ("", Big5ToGbk(""));
+}
+
 TEST(InfoItemTest, StarKeyIsTheHighestGradeBit)
 {
     const long cases[][2] = {
