@@ -14,6 +14,8 @@
 #include "pages/PimCoolTab.h"
 #include "pages/CoolTabItem.h"
 #include "toolbars/InfoItemGroupArray.h"
+#include "fw/Archive.h"
+#include "fw/MemFile.h"
 #include <string>
 #include <vector>
 
@@ -454,4 +456,38 @@ TEST_F(InfoList, ABig5MarkedTitleShowsInGbk)
     DoubleClickRow(0);
     ASSERT_EQ(1u, m_pFrame->m_sent.size());
     EXPECT_EQ(std::string("\xA4\xBD\xA5\x71\xB7\x73\xBB\x44"), std::string((const char*)&m_pFrame->m_sent[0].bytes[164]));
+}
+
+TEST_F(InfoList, ThePageFilesWordRoundTripsThroughAnArchive)
+{
+    for (int nWord : {0x0000, 0x0001, 0x0100, 0x0201})
+    {
+        m_pView->SetStateWord(nWord);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            m_pView->SerializeContent(ar);
+            ar.Close();
+        }
+        std::string bytes((size_t)file.GetLength(), '\0');
+        file.SeekToBegin();
+        ASSERT_GE(bytes.size(), 4u);
+        file.Read(&bytes[0], (UINT)bytes.size());
+        // The page's int32 ends the content: web flag in bits 0-7, mode in 8-15.
+        long lStored = 0;
+        memcpy(&lStored, &bytes[bytes.size() - 4], 4);
+        EXPECT_EQ(nWord, lStored) << nWord;
+        CViewInfo* pRead = new CViewInfo;
+        ASSERT_TRUE(pRead->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 100, 100), m_pFrame, 1003, NULL));
+        file.SeekToBegin();
+        {
+            CArchive ar(&file, CArchive::load);
+            pRead->SerializeContent(ar);
+            ar.Close();
+        }
+        EXPECT_EQ(nWord & 0xFF, pRead->IsWebShown()) << nWord;
+        EXPECT_EQ(nWord >> 8, pRead->GetPageMode()) << nWord;
+        EXPECT_EQ(nWord, pRead->GetStateWord()) << nWord;
+        pRead->DestroyWindow();
+    }
 }
