@@ -169,8 +169,12 @@ void CInfoTextCtrl::SetInfoText(const CString& strText)
 {
     if (m_hWnd == NULL)
         return;
+    // One repaint for the whole text, not one as each part is laid out.
+    SetRedraw(FALSE);
     SetWindowText(strText);
     SendMessage(EM_SETSEL, 0, 0);
+    SetRedraw(TRUE);
+    Invalidate();
 }
 
 void CInfoTextCtrl::ApplyF10TextColor(BOOL bPrint)

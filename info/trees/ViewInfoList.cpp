@@ -105,7 +105,9 @@ void CViewInfo::ShowInfoList(LPCSTR lpszKeyFormat, const void* pChosen, const St
     m_nListMode = 1;
     m_nPageMode = 0;
     m_pFocusChild = m_pRecordList;
+    m_pRecordList->SetRedraw(FALSE);
     m_pRecordList->DeleteAllItems();
+    m_pRecordList->SetRedraw(TRUE);
     m_pRecordList->ShowWindow(SW_SHOW);
     m_pRecordList->SetFocus();
     m_strPathKeyFormat = lpszKeyFormat != NULL ? lpszKeyFormat : "";
@@ -133,6 +135,9 @@ void CViewInfo::ShowInfoList(LPCSTR lpszKeyFormat, const void* pChosen, const St
         strTitle.Format("%s-资讯信息", (LPCSTR)TextOfField(m_pListStock->m_szName, sizeof(m_pListStock->m_szName)));
     m_strDisplayName = strTitle;
     FreeListRecords();
+    // The rows go in without a repaint (and without a scroll-bar update)
+    // for each of them.
+    m_pRecordList->SetRedraw(FALSE);
     if (pTitles != NULL && pTitles->GetSize() > 0)
     {
         // Newest first: date x 1,000,000 + time, the same day by its time.
@@ -182,8 +187,10 @@ void CViewInfo::ShowInfoList(LPCSTR lpszKeyFormat, const void* pChosen, const St
                 }
         }
     }
+    m_pRecordList->SetRedraw(TRUE);
     if (m_pRecordList->GetItemCount() > 0 && m_pRecordList->GetNextItem(-1, LVNI_SELECTED) < 0)
         SelectListRow(0);
+    m_pRecordList->Invalidate();
     Layout();
 }
 
