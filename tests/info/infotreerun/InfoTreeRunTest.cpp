@@ -85,6 +85,80 @@ std::vector<std::string> RootTexts(HANDLE hProcess, HWND hTree)
     return texts;
 }
 
+// The item of the text anywhere in the tree (read in the program's memory).
+HTREEITEM FindItem(HANDLE hProcess, HWND hTree, HTREEITEM hFirst, const std::string& strText)
+{
+    const SIZE_T nSize = sizeof(TVITEMA) + 256;
+    BYTE* pRemote = (BYTE*)VirtualAllocEx(hProcess, NULL, nSize, MEM_COMMIT, PAGE_READWRITE);
+    if (pRemote == NULL)
+        return NULL;
+    HTREEITEM hFound = NULL;
+    std::vector<HTREEITEM> pending{hFirst};
+    while (!pending.empty() && hFound == NULL)
+    {
+        HTREEITEM h = pending.back();
+        pending.pop_back();
+        for (; h != NULL && hFound == NULL; h = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)h))
+        {
+            TVITEMA item = {};
+            item.mask = TVIF_TEXT;
+            item.hItem = h;
+            item.pszText = (LPSTR)(pRemote + sizeof(TVITEMA));
+            item.cchTextMax = 256;
+            char szText[256] = "";
+            SIZE_T nDone = 0;
+            if (WriteProcessMemory(hProcess, pRemote, &item, sizeof(item), &nDone) &&
+                SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)pRemote) &&
+                ReadProcessMemory(hProcess, pRemote + sizeof(TVITEMA), szText, sizeof(szText) - 1, &nDone) &&
+                strText == szText)
+                hFound = h;
+            HTREEITEM hChild = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)h);
+            if (hChild != NULL)
+                pending.push_back(hChild);
+        }
+    }
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    return hFound;
+}
+
+// The item's label rectangle on the screen (read in the program's memory).
+bool ItemScreenRect(HANDLE hProcess, HWND hTree, HTREEITEM hItem, RECT& rc)
+{
+    BYTE* pRemote = (BYTE*)VirtualAllocEx(hProcess, NULL, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    if (pRemote == NULL)
+        return false;
+    SIZE_T nDone = 0;
+    // TVM_GETITEMRECT takes the item in the rectangle's place.
+    bool bOk = WriteProcessMemory(hProcess, pRemote, &hItem, sizeof(hItem), &nDone) &&
+               SendMessageA(hTree, TVM_GETITEMRECT, TRUE, (LPARAM)pRemote) &&
+               ReadProcessMemory(hProcess, pRemote, &rc, sizeof(rc), &nDone);
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    if (bOk)
+        MapWindowPoints(hTree, NULL, (POINT*)&rc, 2);
+    return bOk;
+}
+
+// A real click of the left button at the screen point.
+void ClickAt(int x, int y)
+{
+    SetCursorPos(x, y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// The information requests of a type the server logged.
+std::vector<linktest::QuoteServer::LogLine> InfoRequests(linktest::QuoteServer& server, unsigned nType)
+{
+    std::vector<linktest::QuoteServer::LogLine> found;
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+        if (line.strEvent == "info" && line.nType == nType)
+            found.push_back(line);
+    return found;
+}
+
 std::string Hex(const std::string& strBytes)
 {
     std::ostringstream out;
@@ -163,6 +237,69 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
     // The command again hides the bar.
     PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindowVisible(hTree); }, "the bar to hide"));
+
+    CloseHandle(hProcess);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Close(hMain), 0u);
+}
+
+TEST(InfoTreeRun, AListNodeOfTheTreeAsksTheServerForItsTitles)
+{
+    std::string strFolder = MakeClientFolder("infotree-list");
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    // The login's settings: the provider (infopath.ini) and a tree section
+    // with a list node (InfoTree.ini).
+    server.Command("SETTINGS default [资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$code/index;/f10/$code/%s;html\\n"
+                   "[模拟资讯-特色]\\n今日焦点=焦点类;list\\n");
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    ASSERT_GE(server.Wait("login-ok", 1), 1);
+    HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.Id());
+    ASSERT_NE((HANDLE)NULL, hProcess);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            const HWND hTable = programwaits::FindReportTable(hMain);
+            return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
+        },
+        "a page frame showing the quote board"));
+    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
+    HWND hTree = NULL;
+    HTREEITEM hNode = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            hTree = InfoTree(hMain);
+            if (hTree == NULL || !IsWindowVisible(hTree))
+                return false;
+            const HTREEITEM hRoot = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+            hNode = hRoot != NULL ? FindItem(hProcess, hTree, hRoot, "今日焦点") : NULL;
+            return hNode != NULL;
+        },
+        "the list node 今日焦点 in the information tree"));
+    SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
+    EXPECT_TRUE(InfoRequests(server, 0x0502).empty());
+
+    // A real click on its label.
+    RECT rc = {};
+    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
+    SetForegroundWindow(hMain);
+    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !InfoRequests(server, 0x0502).empty(); },
+                                     "the list node's 0x0502 in the server's log"));
+    const linktest::QuoteServer::LogLine line = InfoRequests(server, 0x0502)[0];
+    // 420 bytes, asked by the tree control (not the page's fixed 0x0502
+    // notices), under the featured-information key of the node's section,
+    // label and tree file; a list node names no security.
+    EXPECT_EQ(420, line.nLength);
+    EXPECT_NE(0, line.lRequester);
+    EXPECT_NE(0x0502, line.lRequester);
+    EXPECT_EQ("- %s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini", line.strNote);
+    EXPECT_TRUE(InfoRequests(server, 0x0501).empty());
 
     CloseHandle(hProcess);
     EXPECT_TRUE(program.Running());
