@@ -138,8 +138,7 @@ int main()
     std::vector<InfoItem> items;
     for (int i = 0; i < RECORDS; i++)
         items.push_back(Record(i));
-    StockInfoRecord stock;
-    memset(&stock, 0, sizeof(stock));
+    StockInfoRecord stock;   // zeroed
     for (int nRows : {500, 1000, 2000, RECORDS})
     {
         dBest = 1e9;

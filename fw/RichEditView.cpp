@@ -18,8 +18,10 @@ END_MESSAGE_MAP()
 CRichEditView::CRichEditView()
     : CCtrlView(RICHEDIT_CLASSA, AFX_WS_DEFAULT_VIEW | WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL |
                                      ES_AUTOVSCROLL | ES_MULTILINE | ES_NOHIDESEL),
-      m_rectMargin(1800, 1440, 1800, 1440)   // 1.25 and 1 inch
+      m_rectMargin(1800, 1440, 1800, 1440),   // 1.25 and 1 inch
+      m_sizePaper(12240, 15840)               // 8.5 x 11 inches
 {
+    m_xRichEditOleCallback.m_pView = this;
 }
 
 CRichEditView::~CRichEditView()
@@ -38,7 +40,114 @@ int CRichEditView::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     GetRichEditCtrl().LimitText(0x7FFFFFFF);
     GetRichEditCtrl().SetEventMask(ENM_SELCHANGE | ENM_CHANGE | ENM_SCROLL);
+    SendMessage(EM_SETOLECALLBACK, 0, (LPARAM)(IRichEditOleCallback*)&m_xRichEditOleCallback);
     return 0;
+}
+
+HRESULT CRichEditView::QueryAcceptData(LPDATAOBJECT, CLIPFORMAT*, DWORD, BOOL, HGLOBAL)
+{
+    return S_OK;
+}
+
+HMENU CRichEditView::GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*)
+{
+    return NULL;
+}
+
+// ---- the control's OLE callback ----------------------------------------------
+//
+// Embedded objects are not supported: the control gets no storage for them.
+// The object is part of the view and is never freed through Release.
+
+namespace {
+
+// {00000000-0000-0000-C000-000000000046} and {00020403-0000-0000-C000-000000000046}.
+const GUID s_iidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID s_iidCallback = {0x00020403, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+} // namespace
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::QueryInterface(REFIID riid, LPVOID* ppv)
+{
+    if (ppv == NULL)
+        return E_POINTER;
+    if (IsEqualGUID(riid, s_iidUnknown) || IsEqualGUID(riid, s_iidCallback))
+    {
+        *ppv = (IRichEditOleCallback*)this;
+        return S_OK;
+    }
+    *ppv = NULL;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) CRichEditView::XRichEditOleCallback::AddRef()
+{
+    return 1;
+}
+
+STDMETHODIMP_(ULONG) CRichEditView::XRichEditOleCallback::Release()
+{
+    return 1;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::GetNewStorage(LPSTORAGE* ppStorage)
+{
+    if (ppStorage != NULL)
+        *ppStorage = NULL;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*,
+                                                                    LPOLEINPLACEFRAMEINFO)
+{
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::ShowContainerUI(BOOL)
+{
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::QueryInsertObject(LPCLSID, LPSTORAGE, LONG)
+{
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::DeleteObject(LPOLEOBJECT)
+{
+    return S_OK;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::QueryAcceptData(LPDATAOBJECT pData, CLIPFORMAT* pFormat,
+                                                                  DWORD dwReco, BOOL bReally, HGLOBAL hMetaPict)
+{
+    return m_pView->QueryAcceptData(pData, pFormat, dwReco, bReally, hMetaPict);
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::ContextSensitiveHelp(BOOL)
+{
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::GetClipboardData(CHARRANGE*, DWORD, LPDATAOBJECT* ppData)
+{
+    if (ppData != NULL)
+        *ppData = NULL;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::GetDragDropEffect(BOOL, DWORD, LPDWORD)
+{
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CRichEditView::XRichEditOleCallback::GetContextMenu(WORD nSelType, LPOLEOBJECT pObject,
+                                                                 CHARRANGE* pRange, HMENU* phMenu)
+{
+    if (phMenu == NULL)
+        return E_INVALIDARG;
+    *phMenu = m_pView->GetContextMenu(nSelType, pObject, pRange);
+    return S_OK;
 }
 
 void CRichEditView::OnInitialUpdate()

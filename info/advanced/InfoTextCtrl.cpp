@@ -87,6 +87,12 @@ BEGIN_MESSAGE_MAP(CInfoTextCtrl, CRichEditView)
     ON_MESSAGE(WM_USER + 10002, OnQuietMessage)
     ON_COMMAND_RANGE(INFOTEXT_CMD_SCROLL_STOP, INFOTEXT_CMD_SCROLL_DOWN_PAGE, OnScrollCommand)
     ON_COMMAND(INFOTEXT_CMD_BACK, OnBackCommand)
+    ON_COMMAND(INFOTEXT_CMD_COPY, OnCopyCommand)
+    ON_COMMAND(INFOTEXT_CMD_SELECT_ALL, OnSelectAllCommand)
+    ON_COMMAND(INFOTEXT_CMD_TEXT_COLOR, OnTextColorCommand)
+    ON_COMMAND(INFOTEXT_CMD_BACK_COLOR, OnBackColorCommand)
+    ON_COMMAND(INFOTEXT_CMD_FULL_SCREEN, OnFullScreenCommand)
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CInfoTextCtrl::CInfoTextCtrl() : m_nAutoScrollLines(0)
@@ -319,6 +325,11 @@ void CInfoTextCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     {
         if (CWnd* pParent = GetParent())
             pParent->SendMessage(WM_KEYDOWN, VK_RETURN, MAKELPARAM(nRepCnt, nFlags));
+        return;
+    }
+    if (nChar == VK_F1 || nChar == VK_F2 || nChar == VK_F3 || nChar == VK_F4 || nChar == VK_F5 || nChar == VK_F6)
+    {
+        OnFunctionKey(nChar, nRepCnt, nFlags);
         return;
     }
     if (nChar == VK_F12)

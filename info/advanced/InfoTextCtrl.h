@@ -25,6 +25,14 @@ enum
     INFOTEXT_CMD_SCROLL_DOWN_PAGE = 32799,
     INFOTEXT_CMD_SCROLL_STOP = 32793,
     INFOTEXT_CMD_BACK = 30009,
+    INFOTEXT_CMD_SELECT_ALL = 32789,
+    INFOTEXT_CMD_COPY = 32790,
+    INFOTEXT_CMD_TEXT_COLOR = 32791,
+    INFOTEXT_CMD_BACK_COLOR = 32792,
+    INFOTEXT_CMD_FULL_SCREEN = 29996,
+    INFOTEXT_CMD_TRADE = 28912,
+    INFOTEXT_MENU = 7003,
+    INFOTEXT_TREND_BOX = 30013,
 };
 
 #define INFOTEXT_SETTINGS_SECTION "信息浏览-设置"
@@ -64,6 +72,19 @@ public:
     // twips) unless the entry is 16 bytes of even text length.
     static CRect ReadMargins();
 
+    // Paste, paste-special and drops: every offer is refused.
+    virtual HRESULT QueryAcceptData(LPDATAOBJECT lpdataobj, CLIPFORMAT* lpcfFormat, DWORD dwReco, BOOL bReally,
+                                    HGLOBAL hMetaPict);
+    // The right click: menu 7003 (with the page's layout items) shown by the
+    // pane itself; the control gets no menu.
+    virtual HMENU GetContextMenu(WORD nSelType, LPOLEOBJECT lpoleobj, CHARRANGE* lpchrg);
+    // Menu 7003's first submenu in menuBar, its items enabled as the text
+    // stands (copy with a selection, up at the end, down at the start).
+    CMenu* BuildContextMenu(CMenu& menuBar);
+    // The print preview's dotted margin guides at the margins of the paper
+    // (twips, converted with the device's pixels per inch).
+    void DrawMarginGuides(CDC* pDC);
+
 protected:
     CString m_strTitle;
     int m_nAutoScrollLines;
@@ -74,6 +95,10 @@ protected:
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual void OnDraw(CDC*) {}
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    // F1-F4 and F6 go to the general page frame's page for the owner's
+    // security, F5 opens the security's trend page.
+    void OnFunctionKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
@@ -89,5 +114,11 @@ protected:
     afx_msg LRESULT OnQuietMessage(WPARAM, LPARAM) { return 0; }
     afx_msg void OnScrollCommand(UINT nID);
     afx_msg void OnBackCommand() { OnBack(); }
+    afx_msg void OnCopyCommand();
+    afx_msg void OnSelectAllCommand();
+    afx_msg void OnTextColorCommand() { ApplyF10TextColor(FALSE); }
+    afx_msg void OnBackColorCommand() { ApplyF10BackColor(FALSE); }
+    afx_msg void OnFullScreenCommand();
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint pt);
     DECLARE_MESSAGE_MAP()
 };

@@ -92,8 +92,7 @@ protected:
     }
     StockInfoRecord StockRecord(WORD wType, const char* pszCode)
     {
-        StockInfoRecord record;
-        memset(&record, 0, sizeof(record));
+        StockInfoRecord record;   // zeroed
         record.key = blockstest::Key(wType, pszCode);
         return record;
     }
@@ -318,7 +317,9 @@ TEST_F(InfoList, UserDefinedItemsAskUnderTheirPathOrShowTheirAddress)
             EXPECT_STREQ(c.pszAddress, m_pView->GetCurrentAddress());
         }
         if (c.pszName != NULL)
+        {
             EXPECT_STREQ(c.pszName, m_pView->GetDisplayName()) << c.lParameter;
+        }
     }
 }
 
