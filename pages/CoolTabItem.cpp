@@ -49,7 +49,8 @@ void CoolTabItem::Draw(CDC* pDC, RECT* prcRun, UINT nFlags, int nWidthLimit, CPi
     else if (bMultiRow)
     {
         nWidth = nTextWidth + (m_strText.GetLength() <= 8 ? 6 : 0);
-        if (nWidth > nWidthLimit)
+        // Fixed buttons come with no limit (0): they keep their text's width.
+        if (nWidthLimit > 0 && nWidth > nWidthLimit)
             nWidth = nWidthLimit;
     }
     else

@@ -93,9 +93,14 @@ BEGIN_MESSAGE_MAP(CInfoTextCtrl, CRichEditView)
     ON_COMMAND(INFOTEXT_CMD_BACK_COLOR, OnBackColorCommand)
     ON_COMMAND(INFOTEXT_CMD_FULL_SCREEN, OnFullScreenCommand)
     ON_WM_LBUTTONDBLCLK()
+    ON_UPDATE_COMMAND_UI(INFOTEXT_CMD_COPY, OnUpdateCopy)
+    ON_UPDATE_COMMAND_UI(INFOTEXT_CMD_SCROLL_UP_LINE, OnUpdateScrollUp)
+    ON_UPDATE_COMMAND_UI(INFOTEXT_CMD_SCROLL_UP_PAGE, OnUpdateScrollUp)
+    ON_UPDATE_COMMAND_UI(INFOTEXT_CMD_SCROLL_DOWN_LINE, OnUpdateScrollDown)
+    ON_UPDATE_COMMAND_UI(INFOTEXT_CMD_SCROLL_DOWN_PAGE, OnUpdateScrollDown)
 END_MESSAGE_MAP()
 
-CInfoTextCtrl::CInfoTextCtrl() : m_nAutoScrollLines(0)
+CInfoTextCtrl::CInfoTextCtrl() : m_nAutoScrollLines(0), m_bMenuShown(FALSE)
 {
     m_rectMargin = ReadMargins();
 }

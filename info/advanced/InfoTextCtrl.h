@@ -88,6 +88,7 @@ public:
 protected:
     CString m_strTitle;
     int m_nAutoScrollLines;
+    BOOL m_bMenuShown;   // while the pane's own menu is up
 
     CViewCutPage* GetOwnerPage() const;
     void OnBack();
@@ -120,5 +121,11 @@ protected:
     afx_msg void OnBackColorCommand() { ApplyF10BackColor(FALSE); }
     afx_msg void OnFullScreenCommand();
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint pt);
+    // The menu's rules for the themed popup, which asks the pane for its
+    // items' state while the pane's menu is up (the commands themselves
+    // stay open: page-down on text that fits starts and stops at once).
+    afx_msg void OnUpdateCopy(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateScrollUp(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateScrollDown(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "fw/CmdUI.h"
 #include "fw/PrintInfo.h"
 #include "pages/BoxCaptions.h"
 #include "pages/KqChildFrame.h"
@@ -63,6 +64,21 @@ CMenu* CInfoTextCtrl::BuildContextMenu(CMenu& menuBar)
     return pMenu;
 }
 
+void CInfoTextCtrl::OnUpdateCopy(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bMenuShown || SendMessage(EM_SELECTIONTYPE) != 0);
+}
+
+void CInfoTextCtrl::OnUpdateScrollUp(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bMenuShown || SendMessage(EM_GETFIRSTVISIBLELINE) != 0);
+}
+
+void CInfoTextCtrl::OnUpdateScrollDown(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bMenuShown || !IsScrollLimit(FALSE));
+}
+
 HMENU CInfoTextCtrl::GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*)
 {
     CMenu menuBar;
@@ -70,7 +86,9 @@ HMENU CInfoTextCtrl::GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*)
     {
         POINT pt;
         ::GetCursorPos(&pt);
+        m_bMenuShown = TRUE;
         TrackThemedPopupMenu(this, pMenu, pt.x, pt.y, THEMED_MENU_DELIVER);
+        m_bMenuShown = FALSE;
     }
     return NULL;
 }

@@ -6,6 +6,7 @@
 #include "info/advanced/InfoTextCtrl.h"
 #include "fw/RichEditView.h"
 #include "pages/ThemedPopupMenu.h"
+#include "fw/CmdUI.h"
 #include <richedit.h>
 #include <string>
 #include <vector>
@@ -45,8 +46,27 @@ struct MenuItem
 std::vector<MenuItem> g_shown;
 UINT g_nChoice = 0;
 
-UINT RecordMenu(CWnd*, HMENU hMenu, int, int, DWORD)
+// The pane's answers to a popup that asks it for its items' state while its
+// menu is up (as the themed popup does): 1 enabled, 0 disabled, -1 no answer.
+std::vector<int> g_asked;
+
+int AskEnabled(CWnd* pOwner, UINT nId)
 {
+    struct Probe : CCmdUI
+    {
+        int nEnabled = -1;
+        void Enable(BOOL bOn = TRUE) override { nEnabled = bOn ? 1 : 0; }
+    } probe;
+    probe.m_nID = nId;
+    pOwner->OnCmdMsg(nId, CN_UPDATE_COMMAND_UI, &probe, NULL);
+    return probe.nEnabled;
+}
+
+UINT RecordMenu(CWnd* pOwner, HMENU hMenu, int, int, DWORD)
+{
+    g_asked.clear();
+    for (UINT nId : {32790u, 32794u, 32795u})
+        g_asked.push_back(AskEnabled(pOwner, nId));
     g_shown.clear();
     for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
     {
@@ -113,8 +133,10 @@ TEST_F(TextPane, TheRightClickShowsThePanesMenuAndItsChoiceRuns)
         EXPECT_EQ(texts[i], g_shown[i].strText) << i;
     }
     EXPECT_TRUE(g_shown[6].bPopup);
-    // Nothing selected: no copy.
+    // Nothing selected: no copy; the text fits: no scrolling. The pane
+    // answers so while its menu is up.
     EXPECT_TRUE(Shown(INFOTEXT_CMD_COPY)->bGrayed);
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), g_asked);
     EXPECT_FALSE(Shown(INFOTEXT_CMD_SELECT_ALL)->bGrayed);
     // The choice came back to the pane: all of the text is selected.
     CHARRANGE range = {};
@@ -125,6 +147,11 @@ TEST_F(TextPane, TheRightClickShowsThePanesMenuAndItsChoiceRuns)
     g_nChoice = 0;
     RightClick();
     EXPECT_FALSE(Shown(INFOTEXT_CMD_COPY)->bGrayed);
+    EXPECT_EQ(1, g_asked[0]);
+    // Outside its menu the pane leaves its commands open.
+    m_pPane->SendMessage(EM_SETSEL, 0, 0);
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), (std::vector<int>{AskEnabled(m_pPane, 32790), AskEnabled(m_pPane, 32794),
+                                                             AskEnabled(m_pPane, 32795)}));
 }
 
 TEST_F(TextPane, TheScrollItemsFollowWhereTheTextStands)

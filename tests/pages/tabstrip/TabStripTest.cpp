@@ -386,6 +386,27 @@ TEST_F(TabStrip, CurrentTabIsDrawnRaised)
     EXPECT_NE(RGB(0xD4, 0xD0, 0xC8), dc.GetPixel(pFlat->m_rect.left + 1, pFlat->m_rect.top + 1));
 }
 
+TEST_F(TabStrip, FixedButtonsOfAMultiRowStripKeepTheirTextsWidth)
+{
+    for (DWORD dwStyle : {(DWORD)COOLTAB_DEFAULT_STYLE, (DWORD)(COOLTAB_DEFAULT_STYLE | COOLTAB_MULTI_ROW)})
+    {
+        MakeStrip(dwStyle, {9, 9});
+        m_pStrip->AddDefaultTabs(COOLTAB_KIND_TABLIST, NULL);
+        m_pStrip->InsertItem(COOLTAB_INSERT_FIXED, 0, "配置^", COOLTAB_KIND_TRADE, NULL, 0);
+        Repaint();
+        const CPtrArray& fixed = m_pStrip->GetFixedItems();
+        ASSERT_EQ(2, fixed.GetSize());
+        const CoolTabItem* pTabList = (const CoolTabItem*)fixed[0];
+        const CoolTabItem* pProvider = (const CoolTabItem*)fixed[1];
+        EXPECT_GT(pTabList->m_rect.right - pTabList->m_rect.left, 4) << dwStyle;
+        EXPECT_GT(pProvider->m_rect.right - pProvider->m_rect.left, 20) << dwStyle;
+        // The tabs start after the buttons.
+        EXPECT_GE(m_pStrip->GetTabItem(0)->m_rect.left, pProvider->m_rect.right) << dwStyle;
+        delete m_pStrip;
+        m_pStrip = NULL;
+    }
+}
+
 TEST(ThemedPopupMenu, OwnerMenuAndDelivery)
 {
     CMenu menu;
