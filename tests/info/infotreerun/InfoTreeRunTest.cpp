@@ -149,12 +149,16 @@ void ClickAt(int x, int y)
     SendInput(2, inputs, sizeof(INPUT));
 }
 
-// The information requests of a type the server logged.
-std::vector<linktest::QuoteServer::LogLine> InfoRequests(linktest::QuoteServer& server, unsigned nType)
+// The information requests of a type the server logged for a node of the
+// tree (its label in the source text). The page frame's own timed 0x0502
+// notice requests come at any time, and showing the bar opens the tree's
+// selected item; neither names another node.
+std::vector<linktest::QuoteServer::LogLine> NodeRequests(linktest::QuoteServer& server, unsigned nType,
+                                                         const std::string& strLabel)
 {
     std::vector<linktest::QuoteServer::LogLine> found;
     for (const linktest::QuoteServer::LogLine& line : server.Log())
-        if (line.strEvent == "info" && line.nType == nType)
+        if (line.strEvent == "info" && line.nType == nType && line.strNote.find(";" + strLabel + ";") != std::string::npos)
             found.push_back(line);
     return found;
 }
@@ -254,7 +258,7 @@ TEST(InfoTreeRun, AListNodeOfTheTreeAsksTheServerForItsTitles)
     // The login's settings: the provider (infopath.ini) and a tree section
     // with a list node (InfoTree.ini).
     server.Command("SETTINGS default [资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$code/index;/f10/$code/%s;html\\n"
-                   "[模拟资讯-特色]\\n今日焦点=焦点类;list\\n");
+                   "[模拟资讯-特色]\\n今日焦点=焦点类;list\\n明日展望=展望类;list\\n");
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
@@ -268,6 +272,10 @@ TEST(InfoTreeRun, AListNodeOfTheTreeAsksTheServerForItsTitles)
             return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
         },
         "a page frame showing the quote board"));
+    // The login's tree is in the file before the bar reads it.
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return testsupport::ReadWholeFile(strFolder + "Setting\\InfoTree.ini").find("明日展望") != std::string::npos; },
+        "the login's InfoTree.ini"));
     PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
     HWND hTree = NULL;
     HTREEITEM hNode = NULL;
@@ -277,29 +285,30 @@ TEST(InfoTreeRun, AListNodeOfTheTreeAsksTheServerForItsTitles)
             if (hTree == NULL || !IsWindowVisible(hTree))
                 return false;
             const HTREEITEM hRoot = (HTREEITEM)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-            hNode = hRoot != NULL ? FindItem(hProcess, hTree, hRoot, "今日焦点") : NULL;
+            hNode = hRoot != NULL ? FindItem(hProcess, hTree, hRoot, "明日展望") : NULL;
             return hNode != NULL;
         },
-        "the list node 今日焦点 in the information tree"));
+        "the list node 明日展望 in the information tree"));
     SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
-    EXPECT_TRUE(InfoRequests(server, 0x0502).empty());
+    EXPECT_TRUE(NodeRequests(server, 0x0502, "明日展望").empty());
 
     // A real click on its label.
     RECT rc = {};
     ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
     SetForegroundWindow(hMain);
     ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !InfoRequests(server, 0x0502).empty(); },
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !NodeRequests(server, 0x0502, "明日展望").empty(); },
                                      "the list node's 0x0502 in the server's log"));
-    const linktest::QuoteServer::LogLine line = InfoRequests(server, 0x0502)[0];
+    const linktest::QuoteServer::LogLine line = NodeRequests(server, 0x0502, "明日展望")[0];
     // 420 bytes, asked by the tree control (not the page's fixed 0x0502
     // notices), under the featured-information key of the node's section,
     // label and tree file; a list node names no security.
     EXPECT_EQ(420, line.nLength);
     EXPECT_NE(0, line.lRequester);
     EXPECT_NE(0x0502, line.lRequester);
-    EXPECT_EQ("- %s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini", line.strNote);
-    EXPECT_TRUE(InfoRequests(server, 0x0501).empty());
+    EXPECT_EQ("- %s特色资讯路径;模拟资讯-特色;明日展望;InfoTree.ini", line.strNote);
+    EXPECT_TRUE(NodeRequests(server, 0x0501, "明日展望").empty());
+    EXPECT_EQ(1u, NodeRequests(server, 0x0502, "明日展望").size());
 
     CloseHandle(hProcess);
     EXPECT_TRUE(program.Running());
