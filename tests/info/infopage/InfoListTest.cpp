@@ -492,3 +492,29 @@ TEST_F(InfoList, ThePageFilesWordRoundTripsThroughAnArchive)
         pRead->DestroyWindow();
     }
 }
+
+TEST_F(InfoList, InListBoxModeTheKeysGoToTheTitleList)
+{
+    m_pView->ChangeStock(blockstest::Stock(0x1101, "600000"), 0, 0, NULL);
+    // Page parameter 101: the titles in a list box covering the page.
+    StockInfoRecord record = StockRecord(0x1101, "600000");
+    record.lKindWord = INFOPAGE_PARAM_LIST_BOX;
+    m_pView->SetStockInfo(&record);
+    CPimCoolTab* pBar = m_pView->GetTitleBar();
+    ASSERT_TRUE(pBar->IsListBoxMode());
+    m_pView->LayoutPage(CRect(0, 0, 0, 0), 0);
+    CRect rcBar;
+    pBar->GetClientRect(&rcBar);
+    EXPECT_FALSE(rcBar.IsRectEmpty());
+    std::vector<InfoItem> items = {Title(20070315, 93000, "一"), Title(20070315, 100000, "二"),
+                                   Title(20070315, 110000, "三")};
+    for (InfoItem& item : items)
+        pBar->InsertItem(INFOPAGE_TITLE_ITEM_FLAGS, 0, item.szTitle, 0, &item, 0);
+    CListBox* pList = (CListBox*)pBar->GetListBox();
+    ASSERT_EQ(3, pList->GetCount());
+    pList->SetCurSel(0);
+    m_pView->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(1, pList->GetCurSel());
+    m_pView->SendMessage(WM_KEYDOWN, VK_END, 1);
+    EXPECT_EQ(2, pList->GetCurSel());
+}
