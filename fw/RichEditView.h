@@ -28,7 +28,7 @@ public:
     long PrintPage(CDC* pDC, long nIndexStart, long nIndexStop);
 
     // The control's questions to its view (its OLE callback, installed at
-    // creation). Data offered by paste, paste-special or a drop: S_OK lets
+    // creation). Data offered by a paste (plain or in a chosen format) or a drop: S_OK lets
     // the control take it, a failure code refuses it (the base accepts).
     virtual HRESULT QueryAcceptData(LPDATAOBJECT lpdataobj, CLIPFORMAT* lpcfFormat, DWORD dwReco, BOOL bReally,
                                     HGLOBAL hMetaPict);

@@ -72,7 +72,7 @@ public:
     // twips) unless the entry is 16 bytes of even text length.
     static CRect ReadMargins();
 
-    // Paste, paste-special and drops: every offer is refused.
+    // Pastes (plain or in a chosen format) and drops: every offer is refused.
     virtual HRESULT QueryAcceptData(LPDATAOBJECT lpdataobj, CLIPFORMAT* lpcfFormat, DWORD dwReco, BOOL bReally,
                                     HGLOBAL hMetaPict);
     // The right click: menu 7003 (with the page's layout items) shown by the

@@ -1,6 +1,6 @@
 // The information text pane's own menu (7003) shown by the control's right
 // click (the control asks the view through its callback), the data offers
-// it refuses (paste-special, Ctrl+V) where a plain rich-text view takes
+// it refuses (a paste in a chosen format, Ctrl+V) where a plain rich-text view takes
 // them, and the print preview's margin guides.
 #include "features/blocks/BlocksTestSupport.h"
 #include "info/advanced/InfoTextCtrl.h"
@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+
+// The rich-edit message that pastes the clipboard in a chosen format.
+const UINT EM_PASTE_AS = WM_USER + 64;
 
 std::string TextOf(CWnd* pWnd)
 {
@@ -189,7 +192,7 @@ TEST_F(TextPane, OfferedDataIsRefusedWhereAPlainViewTakesIt)
     {
         const char* pszWhat;
         bool bCtrlV;
-    } offers[] = {{"paste-special", false}, {"Ctrl+V", true}};
+    } offers[] = {{"a paste in a chosen format", false}, {"Ctrl+V", true}};
     for (const Offer& o : offers)
     {
         for (CWnd* pWnd : {(CWnd*)m_pPane, (CWnd*)pPlain})
@@ -206,12 +209,12 @@ TEST_F(TextPane, OfferedDataIsRefusedWhereAPlainViewTakesIt)
                 ::SetKeyboardState(keys);
             }
             else
-                pWnd->SendMessage(EM_PASTESPECIAL, CF_TEXT, 0);
+                pWnd->SendMessage(EM_PASTE_AS, CF_TEXT, 0);
         }
         EXPECT_EQ("资讯正文", TextOf(m_pPane)) << o.pszWhat;
     }
     EXPECT_EQ("粘贴粘贴", TextOf(pPlain));
-    // The answer the control gets for any offer (paste, paste-special, a
+    // The answer the control gets for any offer (a paste of either kind, a
     // drop) from its view: the pane refuses, a plain view accepts.
     CLIPFORMAT cf = CF_TEXT;
     for (DWORD dwReco : {(DWORD)RECO_PASTE, (DWORD)RECO_DROP})
