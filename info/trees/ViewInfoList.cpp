@@ -15,6 +15,7 @@
 #include "pages/KqChildFrame.h"
 #include "controls/KqListBoxIndex.h"
 #include "pages/PimCoolTab.h"
+#include "pages/ThemedPopupMenu.h"
 #include "toolbars/InfoItemGroupArray.h"
 #include <string.h>
 
@@ -289,6 +290,29 @@ void CViewInfo::OnLButtonDblClk(UINT nFlags, CPoint point)
         ToggleListFocus();
     else
         CViewCutPage::OnLButtonDblClk(nFlags, point);
+}
+
+void CViewInfo::OnContextMenu(CWnd*, CPoint point)
+{
+    const long lParameter = GetPageParameter();
+    if (lParameter == INFOPAGE_PARAM_BROWSER || lParameter == INFOPAGE_PARAM_CONTENT)
+        return;
+    if (point.x == -1 && point.y == -1)
+        ::GetCursorPos(&point);
+    if (m_nListMode == 0 || m_pRecordList == NULL || m_pFocusChild != m_pRecordList)
+    {
+        // The text pane handles the right click itself.
+        if (m_pTextView != NULL && m_pTextView->GetSafeHwnd() != NULL)
+        {
+            m_pTextView->SetFocus();
+            m_pTextView->SendMessage(WM_CONTEXTMENU, (WPARAM)m_pTextView->GetSafeHwnd(), MAKELPARAM(point.x, point.y));
+        }
+        return;
+    }
+    CMenu menuBar;
+    CMenu* pMenu = menuBar.LoadMenu(INFOTEXT_MENU) ? menuBar.GetSubMenu(0) : NULL;
+    if (pMenu != NULL)
+        TrackThemedPopupMenu(this, pMenu, point.x, point.y, THEMED_MENU_DELIVER);
 }
 
 int CViewInfo::UpdateTabBar()

@@ -16,6 +16,8 @@
 #include "toolbars/InfoItemGroupArray.h"
 #include "fw/Archive.h"
 #include "fw/MemFile.h"
+#include "pages/ThemedPopupMenu.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -517,4 +519,52 @@ TEST_F(InfoList, InListBoxModeTheKeysGoToTheTitleList)
     EXPECT_EQ(1, pList->GetCurSel());
     m_pView->SendMessage(WM_KEYDOWN, VK_END, 1);
     EXPECT_EQ(2, pList->GetCurSel());
+}
+
+namespace {
+
+int g_nMenus = 0;
+std::vector<UINT> g_menuIds;
+
+UINT CountMenu(CWnd*, HMENU hMenu, int, int, DWORD)
+{
+    g_nMenus++;
+    g_menuIds.clear();
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+        g_menuIds.push_back(::GetMenuItemID(hMenu, i));
+    return 0;
+}
+
+} // namespace
+
+TEST_F(InfoList, TheRightClickShowsTheTextMenuExceptOnBrowserPages)
+{
+    const ThemedMenuHook pfnOld = SetThemedMenuHook(&CountMenu);
+    m_pView->ChangeStock(blockstest::Stock(0x1101, "600000"), 0, 0, NULL);
+    struct Case
+    {
+        const char* pszWhat;
+        long lParameter;
+        bool bList;        // the record list has the page
+        int nMenus;
+    } cases[] = {{"the text", 96, false, 1}, {"the record list", 96, true, 1}, {"the browser", 28490, false, 0},
+                 {"the browse tab", 104, false, 0}};
+    for (const Case& c : cases)
+    {
+        if (c.bList)
+            ShowTitles(NULL);
+        m_pView->SetPageParameter(c.lParameter);
+        g_nMenus = 0;
+        g_menuIds.clear();
+        m_pView->SendMessage(WM_CONTEXTMENU, (WPARAM)m_pView->GetSafeHwnd(), MAKELPARAM(100, 100));
+        EXPECT_EQ(c.nMenus, g_nMenus) << c.pszWhat;
+        if (c.nMenus > 0)
+        {
+            // Menu 7003's items: 返回 first, 备忘录... among them.
+            ASSERT_FALSE(g_menuIds.empty()) << c.pszWhat;
+            EXPECT_EQ(30009u, g_menuIds[0]) << c.pszWhat;
+            EXPECT_NE(g_menuIds.end(), std::find(g_menuIds.begin(), g_menuIds.end(), 10019u)) << c.pszWhat;
+        }
+    }
+    SetThemedMenuHook(pfnOld);
 }
