@@ -116,7 +116,7 @@ protected:
             m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
         }
         ::PatBlt(m_dc.m_hDC, 0, 0, 800, 450, BLACKNESS);
-        m_pPage->Draw(&m_dc, 0, 0);
+        klinetest::PaintPage(*m_pPage, &m_dc);
     }
     COLORREF Pixel(POINT pt) { return ::GetPixel(m_dc.m_hDC, pt.x, pt.y); }
     // The pixel of a bar and value on the main figure.
