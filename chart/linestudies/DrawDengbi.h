@@ -13,9 +13,9 @@ public:
     virtual CLineSegment GetSegment(int i);
     virtual void DrawShape(CDC* pDC);
     virtual LPCSTR GetSection() const { return "dengbi"; }
+    // The label of segment i, or "" for none.
+    virtual CString LabelText(int i) const;
 
 protected:
     CDrawDengbi(const RECT& rect, CKqMinuteFigure* pFigure, int);
-    // The label of segment i, or "" for none.
-    virtual CString LabelText(int i) const;
 };

@@ -10,8 +10,8 @@ public:
     CDrawFeiBoNaQi(const RECT& rect, CKqMinuteFigure* pFigure);
     virtual int TrackHandle(int nCode, int x, int y, CKqView* pView);
     virtual LPCSTR GetSection() const { return "FeiBoNaQi"; }
+    virtual CString LabelText(int i) const;
 
 protected:
     virtual void DrawStudy(CDC* pDC, const RECT* pClip);
-    virtual CString LabelText(int i) const;
 };
