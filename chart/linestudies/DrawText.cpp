@@ -5,6 +5,17 @@
 #include "chart/viewhost/KqView.h"
 #include <string.h>
 
+namespace {
+BOOL s_bDiscardNextChar = FALSE;
+}
+
+BOOL TakeDiscardedChar()
+{
+    const BOOL b = s_bDiscardNextChar;
+    s_bDiscardNextChar = FALSE;
+    return b;
+}
+
 CDrawText::CDrawText(const RECT& rect, CKqMinuteFigure* pFigure)
     : CDrawLineObj(rect, pFigure), m_pEditor(NULL), m_lReserved(0), m_pEditView(NULL)
 {
@@ -234,6 +245,7 @@ int CDrawText::BeginEdit(UINT nKey, CKqView* pView)
     m_pEditor->SendMessage(EM_SCROLLCARET, 0, 0);
     const int nLength = m_pEditor->GetWindowTextLength();
     m_pEditor->SetSel(nLength, nLength);
+    s_bDiscardNextChar = TRUE;
     return 1;
 }
 

@@ -15,6 +15,10 @@ enum
 // The text of a new label.
 #define LINE_TEXT_PLACEHOLDER "请输入文本"
 
+// The program-wide flag a label's editor sets when a key opens it: the
+// character message of that key is dropped. TRUE once after it was set.
+BOOL TakeDiscardedChar();
+
 class CDrawText : public CDrawLineObj
 {
 public:
