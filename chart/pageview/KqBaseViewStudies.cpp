@@ -10,6 +10,7 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/linestudies/DrawLineObj.h"
 #include "chart/objects/CutBase.h"
+#include "chart/tools/DrawToolBar.h"
 
 namespace {
 
@@ -108,6 +109,14 @@ BOOL CKqBaseView::ReleaseLineStudy()
 
 int CKqBaseView::LineStudyKey(UINT nKey, UINT nRepeat, UINT nFlags)
 {
+    if (nKey == 'X' && ::GetKeyState(VK_CONTROL) < 0)
+    {
+        // Ctrl+X: 画线工具条, the road of the menu item.
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != NULL && pMain->m_hWnd != NULL)
+            pMain->SendMessage(WM_COMMAND, DRAW_TOOLBAR_COMMAND, 0);
+        return 1;
+    }
     if (m_pCurrentPage == NULL)
         return 0;
     for (int i = 0; i < m_pCurrentPage->GetFigureCount(); i++)
