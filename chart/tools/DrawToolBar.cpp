@@ -203,8 +203,10 @@ int ToggleDrawToolBar(CWnd* pPageView, CWnd* pFrame)
     pParent->GetClientRect(&rcClient);
     pParent->ClientToScreen(&rcClient);
     pBar->GetWindowRect(&rcBar);
-    pBar->SetWindowPos(NULL, rcClient.right - PLACE_RIGHT_INSET - rcBar.Width(), rcClient.top + PLACE_TOP_OFFSET, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A palette: it stays above the chart it draws on, also while the
+    // main window is activated by a click on the chart.
+    pBar->SetWindowPos(&CWnd::wndTopMost, rcClient.right - PLACE_RIGHT_INSET - rcBar.Width(),
+                       rcClient.top + PLACE_TOP_OFFSET, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     pBar->CPimBaseDialog::ShowWindow(SW_SHOW);
     pBar->StartCheck();
     return 1;
