@@ -336,7 +336,11 @@ void CKqMinuteFigure::SerializeStudies(CArchive& ar)
         LONG lKey = 0;
         ar >> lKey;
         const RECT empty = {0, 0, 0, 0};
-        CDrawLineObj* pStudy = CreateLineStudy((int)lKey, empty, this);
+        CDrawLineObj* pStudy = NULL;
+        {
+            CDrawLineObj::ReadingRecords reading;
+            pStudy = CreateLineStudy((int)lKey, empty, this);
+        }
         // A record's size follows from its key alone: an unknown key ends
         // the file as a damaged one.
         if (pStudy == NULL)

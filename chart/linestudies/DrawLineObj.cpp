@@ -16,6 +16,7 @@ namespace {
 const double DATE_LIMIT_1 = 19491001.0;
 const double DATE_LIMIT_2 = 19900803.0;
 const double NO_BAR_TIME = 4294967295.0;
+int s_nReadingRecords = 0;
 
 bool InRect(const RECT& r, POINT p)
 {
@@ -204,8 +205,20 @@ void CDrawLineObj::Serialize(CArchive& ar)
 
 // --- defaults ------------------------------------------------------------------------
 
+CDrawLineObj::ReadingRecords::ReadingRecords()
+{
+    s_nReadingRecords++;
+}
+
+CDrawLineObj::ReadingRecords::~ReadingRecords()
+{
+    s_nReadingRecords--;
+}
+
 void CDrawLineObj::LoadDefaults(LPCSTR lpszSection)
 {
+    if (s_nReadingRecords > 0)
+        return;
     CString strValue;
     if (CPublicData::ReadProfileString(lpszSection, "PenStyle", strValue))
         m_pen.lopnStyle = (UINT)atoi(strValue);
@@ -247,6 +260,8 @@ void CDrawLineObj::SaveDefaults(LPCSTR lpszSection)
 
 void CDrawLineObj::ReadPercent(LPCSTR lpszSection, double* pValues, int n)
 {
+    if (s_nReadingRecords > 0)
+        return;
     CString strValue;
     if (!CPublicData::ReadProfileString(lpszSection, "Percent", strValue))
         return;

@@ -81,8 +81,16 @@ public:
     // The bytes this tool adds to the base record.
     virtual void SerializeTail(CArchive&) {}
 
-    // The tool's defaults in the main option file.
+    // The tool's defaults in the main option file; nothing while studies
+    // are read from a file (their records hold everything).
     void LoadDefaults(LPCSTR lpszSection);
+    // Studies made while an object of this class lives read no defaults.
+    class ReadingRecords
+    {
+    public:
+        ReadingRecords();
+        ~ReadingRecords();
+    };
     virtual void SaveDefaults(LPCSTR lpszSection);
     void ReadPercent(LPCSTR lpszSection, double* pValues, int n);
     virtual void WritePercent(LPCSTR lpszSection, const double* pValues, int nCount);
