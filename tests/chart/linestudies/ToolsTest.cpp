@@ -327,3 +327,27 @@ TEST_F(Tools, HiddenStudyIsNotDrawnAndOptionFileDefaults)
     Paint();
     EXPECT_EQ(RGB(255, 0, 0), Pixel(POINT{(seg.m_x1 + seg.m_x2) / 2, (seg.m_y1 + seg.m_y2) / 2}));
 }
+
+TEST_F(Tools, LargeHalfEllipseIsHitOnItsOutlineWithoutOverflow)
+{
+    // About 300 x 250 pixels between the anchors: dx² dy² is far above the
+    // 32-bit range.
+    CDrawLineObj* pArc = PlaceOnBars(30096, Bar(5), MidValue(0.1), Bar(5), MidValue(0.9));
+    ASSERT_NE(nullptr, pArc);
+    const POINT s = At(Bar(5), MidValue(0.1));
+    POINT e = {s.x + 300, At(Bar(5), MidValue(0.9)).y};
+    pArc->m_rect = CRect(s.x, s.y, e.x, e.y);
+    pArc->AnchorsFromRect(pArc->m_rect);
+    Paint();
+    const CLineSegment seg = pArc->GetSegment(1);
+    ASSERT_FALSE(seg.IsEmpty());
+    const long long dx = seg.m_x2 - seg.m_x1, dy = seg.m_y2 - seg.m_y1;
+    ASSERT_GT(dx * dx * dy * dy, 0x7FFFFFFFLL);
+    // The far end of the horizontal diameter lies on the outline; the centre
+    // (below anchor 2, at anchor 1's height) does not.
+    const POINT ptEnd = {(int)(seg.m_x2 + dx), seg.m_y1};
+    const POINT centre = {seg.m_x2, seg.m_y1};
+    EXPECT_EQ(-1, pArc->HitTestHandle(ptEnd.x, ptEnd.y, &m_host, 1, 0));
+    EXPECT_EQ(0, pArc->HitTestHandle(centre.x, centre.y + 3, &m_host, 1, 0));
+    EXPECT_EQ(2, pArc->HitTestHandle(seg.m_x2, seg.m_y2, &m_host, 1, 0)) << "handle 2 first";
+}
