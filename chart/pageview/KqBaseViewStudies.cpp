@@ -57,7 +57,8 @@ BOOL CKqBaseView::PressLineStudy(POINT ptLogical)
                 if (pOther->m_pCurrentStudy != NULL)
                 {
                     pOther->m_pCurrentStudy = NULL;
-                    CWnd::Invalidate(FALSE);
+                    if (m_hWnd != NULL)
+                        CWnd::Invalidate(FALSE);
                 }
             }
         }
@@ -65,7 +66,7 @@ BOOL CKqBaseView::PressLineStudy(POINT ptLogical)
         return FALSE;
     const BOOL bHadStudy = pPane->m_pCurrentStudy != NULL;
     const int nHandle = pPane->HitTestHandle(ptLogical.x, ptLogical.y, this, 1, 0);
-    if (bHadStudy || pPane->m_pCurrentStudy != NULL)
+    if ((bHadStudy || pPane->m_pCurrentStudy != NULL) && m_hWnd != NULL)
         CWnd::Invalidate(FALSE);
     if (nHandle != DRAG_HANDLE_SPECIAL)
         return FALSE;
@@ -85,7 +86,8 @@ BOOL CKqBaseView::DragLineStudy(POINT ptLogical)
     HCURSOR hCursor = m_pStudyPane->GetHandleCursor(DRAG_HANDLE_SPECIAL);
     if (hCursor != NULL)
         ::SetCursor(hCursor);
-    CWnd::Invalidate(FALSE);
+    if (m_hWnd != NULL)
+        CWnd::Invalidate(FALSE);
     return TRUE;
 }
 
@@ -103,7 +105,8 @@ BOOL CKqBaseView::ReleaseLineStudy()
         ReleaseCapture();
     if (CKqMinuteFigure* pMain = MainStudyPane())
         pMain->SerializeLineStudies(GetCurrentStock(), 1);
-    CWnd::Invalidate(FALSE);
+    if (m_hWnd != NULL)
+        CWnd::Invalidate(FALSE);
     return TRUE;
 }
 
@@ -129,7 +132,8 @@ int CKqBaseView::LineStudyKey(UINT nKey, UINT nRepeat, UINT nFlags)
             continue;
         const int nResult = pPane->OnKeyDown(nKey, nRepeat, nFlags, this);
         if (nResult != 0)
-            CWnd::Invalidate(FALSE);
+            if (m_hWnd != NULL)
+                CWnd::Invalidate(FALSE);
         return nResult;
     }
     return 0;
@@ -169,6 +173,7 @@ int CKqBaseView::RunLineStudyFileCommand(UINT nCommand)
     default:
         break;
     }
-    CWnd::Invalidate(FALSE);
+    if (m_hWnd != NULL)
+        CWnd::Invalidate(FALSE);
     return pMain->SerializeLineStudies(GetCurrentStock(), 1);
 }
