@@ -139,13 +139,13 @@ public:
     BOOL CreateCommandImageBar();
     // Offers the message to the menu bar's keyboard; TRUE when it took it.
     BOOL TranslateMenuBarMessage(MSG* pMsg);
-    // The floating drawing toolbar (toolbar 10162): made on first use, then
-    // hidden when shown and shown when hidden. 0 when it cannot be made.
+    // The drawing toolbar "画线工具条" of the active page view: made on first
+    // use, then hidden when shown and shown when hidden. 0 when hidden or
+    // when it cannot be made.
     int ToggleFloatingToolBar();
     // 29797 toggles the drawing toolbar when nothing on the way handles it.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     class CUxMenuControlBar* m_pMenuBar = nullptr;
-    class CUxToolControlBar* m_pDrawToolBar = nullptr;
     class CUxCommandImageBar* m_pCommandImageBar = nullptr;
 
     // Frame-mode bits that keep the system caption at creation.

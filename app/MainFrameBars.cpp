@@ -1,15 +1,18 @@
 // The main frame's bars of the docking and menu library: the menu bar that
-// replaces the native menu, and the floating drawing toolbar.
+// replaces the native menu, and the toggle of the drawing toolbar.
 #include "app/CaptionBand.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "base/SysPath.h"
+#include "chart/tools/DrawToolBar.h"
 #include "controls/MainToolBar.h"
 #include "uilib/docking/UxCommandImageBar.h"
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/docking/UxMenuControlBar.h"
 #include "uilib/docking/UxToolControlBar.h"
 #include "fw/CmdUI.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 
 namespace {
 
@@ -91,57 +94,10 @@ BOOL CMainFrame::TranslateMenuBarMessage(MSG* pMsg)
 
 int CMainFrame::ToggleFloatingToolBar()
 {
-    if (m_pDrawToolBar == NULL)
-    {
-        CUxToolControlBar* pBar = new CUxToolControlBar;
-        pBar->m_bAutoDelete = TRUE;
-        if (!pBar->Create(NULL, this, UX_DOCKBAR_FLOAT, WS_CHILD | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY |
-                CBRS_SIZE_DYNAMIC))
-        {
-            delete pBar;
-            return 0;
-        }
-        if (!pBar->LoadToolBar(IDR_DRAW_TOOLBAR))
-        {
-            pBar->DestroyWindow();
-            return 0;
-        }
-        pBar->EnableDocking(0);
-        m_pDrawToolBar = pBar;
-    }
-    CUxToolControlBar* pBar = m_pDrawToolBar;
-    if (pBar->IsWindowVisible())
-    {
-        ShowControlBar(pBar, FALSE, FALSE);
-        return 1;
-    }
-    CRect rcFrame;
-    GetWindowRect(&rcFrame);
-    const CPoint pt(rcFrame.right - 200, rcFrame.top + 50);
-    FloatControlBar(pBar, pt, 64);
-    ShowControlBar(pBar, TRUE, FALSE);
-    if (CFrameWnd* pMini = pBar->GetParentFrame())
-    {
-        if (pMini != this)
-        {
-            // The floating frame is 60 by 260: the bar takes what its
-            // frame leaves.
-            pMini->RecalcLayout();
-            CRect rcMini, rcBar;
-            pMini->GetWindowRect(&rcMini);
-            pBar->GetWindowRect(&rcBar);
-            const CSize size(60 - (rcMini.Width() - rcBar.Width()), 260 - (rcMini.Height() - rcBar.Height()));
-            pBar->SetFixedSize(size.cx, size.cy);
-            // The floating layout wraps the tools at its last width.
-            pBar->m_nMRUWidth = (UINT)size.cx;
-            pMini->RecalcLayout();
-            pMini->SetWindowPos(NULL, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    // The tools stay grey while nothing handles them.
-    pBar->OnUpdateCmdUI(this, TRUE);
-    RemoveControlBar(pBar);
-    return 1;
+    // The drawing toolbar belongs to the active page frame's page view.
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    CWnd* pView = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetActivePageView() : NULL;
+    return ToggleDrawToolBar(pView, pFrame != NULL && pFrame->m_hWnd != NULL ? (CWnd*)pFrame : (CWnd*)this);
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -176,6 +176,11 @@ bool IsPlainFolderName(LPCSTR lpszName)
 
 } // namespace
 
+CString StockCodeFileName(const StockKey& key, int nMode)
+{
+    return CodeFileName(key, nMode);
+}
+
 CString GetAppProfilePath()
 {
     return GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";

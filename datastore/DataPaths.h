@@ -55,6 +55,9 @@ void ResetDataPathsForTest();
 
 // The application profile, Setting\Torquelin.ini.
 CString GetAppProfilePath();
+// The code of a key as a file name: characters that could leave a folder
+// become '_' (nMode DATA_PATH_SZ_SHORT: Shenzhen codes by four characters).
+CString StockCodeFileName(const StockKey& key, int nMode);
 
 // The folder name of a market type (its kind ignored): the Chinese name of
 // the market group and market, else the market-type word in lower-case

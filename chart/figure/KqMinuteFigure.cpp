@@ -80,7 +80,7 @@ CKqMinuteFigure::~CKqMinuteFigure()
     delete[] m_pTickPositions;
     delete[] m_pBarPositions;
     delete m_pRangeObject;
-    m_lineStudies.RemoveAll();
+    DeleteLineStudies();
 }
 
 void CKqMinuteFigure::Serialize(CArchive& ar)

@@ -20,6 +20,9 @@
 
 class CFigurePainter;
 class IFigureAnalysis;
+class CDrawLineObj;
+class StockEntry;
+struct KLineRecord;
 
 #pragma pack(push, 1)
 // A data coordinate: fractional bar position and value in stored units.
@@ -120,6 +123,42 @@ public:
                                      double* pMin);
     static long MaxDeviation(const long* pValues, int nStart, int nEnd, long lBase, long lInitial);
     static long MaxDeviationPositive(const BYTE* pRecords, int nStart, int nEnd, long lBase, long lInitial);
+
+    // --- line studies (KqMinuteFigureStudies.cpp) --------------------------------
+    // Creation with an armed tool, selection and hit testing; -32000 when a
+    // study has the mouse (the following cursor, move and double-click
+    // calls carry it and reach the current study).
+    virtual int HitTestHandle(int x, int y, CKqView* pView, int nClick, int nExtra);
+    virtual HCURSOR GetHandleCursor(int nHandle);
+    virtual int MoveHandle(int nHandle, int x, int y, CKqView* pView);
+    virtual void OnHandleDoubleClick(int nHandle, CKqView* pView);
+    // Delete (46) removes the current study and saves; other keys go to it.
+    virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pView);
+    // 0 properties, 1 duplicate, 2 delete, 3 empty the list, 4 the list
+    // dialog, 5 nothing, 6 the count.
+    virtual int LineStudyCommand(CKqView* pView, int nCommand, int nFlag);
+    int SelectLineStudy(CDrawLineObj* pStudy, CKqView* pView, int nCommand, int nArg);
+    int DuplicateLineStudy(CDrawLineObj* pStudy, CKqView* pView);
+    // Every study in list order, re-anchored to its bar dates first; a
+    // study bound to another period is not drawn.
+    void DrawLineStudies(CDC* pDC, int nArg);
+    bool IsCurrentLineStudy(const void* pStudy) const { return pStudy != NULL && pStudy == m_pCurrentStudy; }
+    bool IsPointOnCurrentStudy(int x, int y);
+    void DeselectStudyOutside(int x, int y);
+    // The count and per study its type key and record.
+    void SerializeStudies(CArchive& ar);
+    // The studies of the security in SaveDrawInfo\<code>.dawline (the K-line
+    // page's main figure only). 1 when written or read.
+    int SerializeLineStudies(StockEntry* pStock, int bSave);
+    // The file of a security's studies; empty for a code that cannot name
+    // a file.
+    static CString LineStudyFilePath(const StockEntry* pStock);
+    CDrawLineObj* GetCurrentStudy() const { return (CDrawLineObj*)m_pCurrentStudy; }
+    // Deletes every study (the owner of the list).
+    void DeleteLineStudies();
+    // The bars the studies bind their anchors to and their period code;
+    // null for a pane without bars.
+    virtual const KLineRecord* GetStudyBars(int* pnCount, int* pnPeriod) { return NULL; }
 
     CFigurePainter* GetPainter() const { return m_pPainter; }
     const CString& GetKeyName() const { return m_strKeyName; }

@@ -325,6 +325,11 @@ public:
     // analysis object. 1 when taken; IsPageCommandEnabled: whether it would
     // do something now.
     virtual int OnPageCommand(UINT nId);
+    // Line studies (CutTechAnalysisStudies.cpp): the command goes to each
+    // visible pane in order, 1 for the first that takes it; the main
+    // figure's studies of a security are read when the page shows it.
+    virtual int LineStudyCommand(CKqView* pViewHost, int nCommand, int nFlag);
+    void LoadLineStudies(StockEntry* pEntry);
     virtual int IsPageCommandEnabled(UINT nId);
     // The chart type (28724 K-line ... 28731 point and figure) of the main
     // figure and of every overlay figure.

@@ -165,6 +165,7 @@ int CCutTechAnalysis::SelectStock(StockEntry* pEntry)
     FreeInfoRecordList(m_infoRecords);
     FreeMemoIndex(m_memoRecords);
     m_pickDates.clear();
+    LoadLineStudies(pEntry);
     InstallMainDataSource()->SetUserData(0, NULL);
     for (INT_PTR i = 0; i < m_figures.GetSize(); ++i)
     {

@@ -394,4 +394,5 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
     if (m_pObject != NULL)
         DrawFormula(pDC);
     CKqMinuteFigure::Draw(pDC, nA, nB);
+    DrawLineStudies(pDC, 0);
 }

@@ -118,6 +118,12 @@ public:
     void SetReduced(bool bReduced) { m_bReduced = bReduced; }
     const std::vector<FigurePosition>& GetPositions() const { return m_positions; }
     virtual void SetDataCount(int n);
+    // Line studies (DrawTechKLineStudies.cpp): a formula figure converts
+    // between pixels and absolute bar positions, and gives its bars and the
+    // page's period to the studies.
+    virtual FigureDataPoint PointToDataPoint(int x, int y);
+    virtual POINT DataPointToPoint(const FigureDataPoint& point);
+    virtual const KLineRecord* GetStudyBars(int* pnCount, int* pnPeriod);
     virtual long double GetBarX(int i);
     virtual void Recalc();
     virtual void Draw(CDC* pDC, int nA, int nB);

@@ -133,11 +133,14 @@ int CDrawTechKLine::EditFormulaParams(CKqBase* pNotify)
     return 1;
 }
 
-void CDrawTechKLine::OnHandleDoubleClick(int nHandle, CKqView*)
+void CDrawTechKLine::OnHandleDoubleClick(int nHandle, CKqView* pViewHost)
 {
     // The line-study tools take the double click on a study's handle.
     if (nHandle == TECH_HANDLE_STUDY && m_pCurrentStudy != NULL)
+    {
+        CKqMinuteFigure::OnHandleDoubleClick(nHandle, pViewHost);
         return;
+    }
     EditFormulaParams(GetParent());
 }
 

@@ -1,5 +1,6 @@
 // The base page view.
 #include "chart/pageview/KqBaseView.h"
+#include "chart/linestudies/DrawText.h"
 #include "base/GdiHelpers.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KqDrawObj.h"
@@ -51,7 +52,7 @@ void ShowViewPrompt(LPCSTR lpszText)
 
 CKqBaseView::CKqBaseView()
     : m_pPreviewFrame(NULL), m_nObjectInteraction(0), m_nDragState(0), m_nDragHandle(0), m_nPressFlags(0), m_nClickFlag(1),
-      m_nLastCursorId(0)
+      m_nLastCursorId(0), m_pStudyPane(NULL)
 {
     memset(m_anPrintMetrics, 0, sizeof(m_anPrintMetrics));
     memset(&m_rectBand, 0, sizeof(m_rectBand));
@@ -177,7 +178,8 @@ int CKqBaseView::ChooseDrawingTool(UINT nCommand)
         ShowViewPrompt("在平移状态下不能画线!");
         return 0;
     }
-    SetCurrentTool((int)nCommand);
+    // The whole state: a state word left by a placed study goes too.
+    m_dwToolState = nCommand;
     return 1;
 }
 
@@ -265,6 +267,8 @@ void CKqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
     m_rectBand.top = m_rectBand.bottom = point.y;
     m_ptLastLogical = ptLogical;
     m_nDragState = 0;
+    if (PressLineStudy(ptLogical))
+        return;
     CKqDrawObj* pHit = HitObject(ptLogical);
     // The only selected object: a press on one of its handles drags it.
     CKqDrawObj* pSingle = GetSingleSelection();
@@ -350,6 +354,8 @@ void CKqBaseView::OnMouseMove(UINT nFlags, CPoint point)
         }
         return;
     }
+    if (DragLineStudy(ptLogical))
+        return;
     if (UpdateCursor(nFlags, point.x, point.y) != 0 || GetCapture() != this)
         return;
     if (m_nDragState == 2)
@@ -386,6 +392,8 @@ void CKqBaseView::OnLButtonUp(UINT, CPoint point)
 {
     m_nMouseMessage = WM_LBUTTONUP;
     if (!m_nObjectInteraction)
+        return;
+    if (ReleaseLineStudy())
         return;
     if (GetCapture() == this && GetCurrentTool() == 0 && m_nDragState == 1)
     {
@@ -518,7 +526,7 @@ int CKqBaseView::HandleFigureKey(UINT nKey, UINT nRepeat, UINT nFlags)
 
 int CKqBaseView::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
 {
-    if (HandleFigureKey(nKey, nRepeat, nFlags) != 0)
+    if (LineStudyKey(nKey, nRepeat, nFlags) != 0 || HandleFigureKey(nKey, nRepeat, nFlags) != 0)
         return 0;
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
     if (pFrame == NULL || pFrame->m_hWnd == NULL)
@@ -557,7 +565,7 @@ void CKqBaseView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CKqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar == '+')
+    if (nChar == '+' || TakeDiscardedChar())
         return;
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
     if (nChar < 96 || nChar > 135)

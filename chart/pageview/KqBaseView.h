@@ -125,6 +125,27 @@ public:
     // Line-study commands that reach the view as WM_COMMAND.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
+    // --- line studies on the current chart page (KqBaseViewStudies.cpp) ----------
+    // The K-line figure pane under the logical point (null: none).
+    class CKqMinuteFigure* StudyPaneAt(POINT ptLogical);
+    // The page's main K-line figure (null on other pages).
+    class CKqMinuteFigure* MainStudyPane();
+    // A press the pane under the point answers with its special handle (a
+    // new study from the armed tool, or a study hit): the view drags it
+    // until the release. TRUE when a study took the press.
+    BOOL PressLineStudy(POINT ptLogical);
+    // The drag of the special handle; TRUE while one runs.
+    BOOL DragLineStudy(POINT ptLogical);
+    // The release: the clip goes, the tool is cleared and the main
+    // figure's studies are saved. TRUE when a study drag ended.
+    BOOL ReleaseLineStudy();
+    // A key for the pane with a current study (Delete, nudges, the text
+    // label's editor); 0 when no study took it.
+    int LineStudyKey(UINT nKey, UINT nRepeat, UINT nFlags);
+    // 30102, 30106, 30107 on the main figure's studies.
+    int RunLineStudyFileCommand(UINT nCommand);
+    class CKqMinuteFigure* m_pStudyPane;   // the pane whose study is being dragged
+
 protected:
     virtual void OnDraw(CDC* pDC);
     // The text painted when the view shows neither a chart page nor a table.

@@ -36,6 +36,11 @@ int CKqBaseView::OnLineStudyCommand(UINT nCommand)
     case 30101:
         LineStudyCommand4();
         return 1;
+    case 30102:
+    case 30106:
+    case 30107:
+        RunLineStudyFileCommand(nCommand);
+        return 1;
     default:
         return 0;
     }

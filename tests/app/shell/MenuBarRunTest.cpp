@@ -71,16 +71,15 @@ HWND ChildOfClass(HWND parent, const char* className, int nID = -1)
 }
 
 // The floating frame of the process that holds a library bar; NULL none.
-HWND FloatingBarFrame(DWORD pid, HWND hMain)
+// The drawing toolbar "画线工具条" of the program when it is shown.
+HWND DrawToolBarWindow(DWORD pid, HWND hMain)
 {
     for (HWND h : VisibleTopWindows(pid))
     {
-        if (h == hMain)
-            continue;
-        HWND hDock = GetWindow(h, GW_CHILD);
-        for (; hDock != NULL; hDock = GetWindow(hDock, GW_HWNDNEXT))
-            if (ChildOfClass(hDock, "Tavlo-ControlBar") != NULL)
-                return h;
+        char szTitle[64] = "";
+        GetWindowTextA(h, szTitle, sizeof(szTitle));
+        if (h != hMain && lstrcmpA(szTitle, "画线工具条") == 0)
+            return h;
     }
     return NULL;
 }
@@ -162,34 +161,29 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     EXPECT_EQ(GetWindowLongA(hMain, GWL_STYLE) & WS_CAPTION, 0) << "restored: no caption";
     GetWindowRect(hMenuBar, &rcBar);
 
-    // 画线工具条 floats the drawing toolbar at its place and size; again hides it.
-    RECT rcMain;
-    GetWindowRect(hMain, &rcMain);
+    // 画线工具条 shows the drawing toolbar with its twenty buttons inside the
+    // main window's top right; off the K-line pages (the start page is a
+    // board) it hides itself within about half a second, and the next
+    // command shows it again.
     PostMessageA(hMain, WM_COMMAND, 29797, 0);
     HWND hFloat = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hFloat = FloatingBarFrame(pi.dwProcessId, hMain)) != NULL; },
-                                     "the floating drawing toolbar"));
-    // The program places and sizes the bar after making it: wait for its size.
-    RECT rcFloat;
-    EXPECT_TRUE(testsupport::WaitFor([&] {
-        GetWindowRect(hFloat, &rcFloat);
-        return rcFloat.right - rcFloat.left == 60 && rcFloat.bottom - rcFloat.top == 260;
-    }, "the floating drawing toolbar at 60 x 260"));
-    EXPECT_EQ(rcFloat.left, rcMain.right - 200);
-    EXPECT_EQ(rcFloat.top, rcMain.top + 50);
-    EXPECT_EQ(rcFloat.right - rcFloat.left, 60);
-    EXPECT_EQ(rcFloat.bottom - rcFloat.top, 260);
-    {
-        // The floating toolbar as a person sees it.
-        testsupport::RepaintAndWait(hFloat);
-        HDC screen = GetDC(NULL);
-        testsupport::SaveDCAreaAsPng(screen, rcFloat, ModuleFolder() + "Torqu-drawtoolbar.png");
-        ReleaseDC(NULL, screen);
-    }
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hFloat = DrawToolBarWindow(pi.dwProcessId, hMain)) != NULL; },
+                                     "the drawing toolbar"));
+    RECT rcMain, rcFloat;
+    GetWindowRect(hMain, &rcMain);
+    GetWindowRect(hFloat, &rcFloat);
+    EXPECT_LE(rcFloat.right, rcMain.right - 4);
+    EXPECT_GE(rcFloat.top, rcMain.top + 20);
+    HWND hButtons = FindWindowExA(hFloat, NULL, TOOLBARCLASSNAMEA, NULL);
+    ASSERT_NE(hButtons, (HWND)NULL);
+    EXPECT_EQ(SendMessageA(hButtons, TB_BUTTONCOUNT, 0, 0), 20);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return DrawToolBarWindow(pi.dwProcessId, hMain) == NULL; },
+                                     "the drawing toolbar to hide off the K-line pages"));
     PostMessageA(hMain, WM_COMMAND, 29797, 0);
-    EXPECT_TRUE(testsupport::WaitFor([&] { return FloatingBarFrame(pi.dwProcessId, hMain) == NULL; },
-                                     "the drawing toolbar to hide"))
-        << "the second time hides it";
+    EXPECT_TRUE(testsupport::WaitFor([&] { return DrawToolBarWindow(pi.dwProcessId, hMain) != NULL; },
+                                     "the drawing toolbar shown again"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return DrawToolBarWindow(pi.dwProcessId, hMain) == NULL; },
+                                     "the drawing toolbar to hide again"));
 
     // Alt+S opens the first title's menu: a topmost popup under the title.
     // The keys go to the foreground window, which a window of a test running

@@ -8,6 +8,8 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
+#include "chart/linestudies/DrawLineObj.h"
+#include "chart/linestudies/LineStudyTools.h"
 #include "formula/FormulaLine.h"
 #include "fw/afxwin.h"
 #include "market/PimMain.h"
@@ -218,8 +220,10 @@ TEST_F(KLineHit, PaneCommandsGoToTheMainDataObject)
         pMacd->OnHandleDoubleClick(0, NULL);
         ASSERT_EQ(nBefore + 1, main.m_commands.size());
         EXPECT_EQ((UINT)ANALYSIS_CMD_EDIT_PARAMS, main.m_commands.back());
-        int nStudy = 0;
-        pMacd->m_pCurrentStudy = &nStudy;
+        // A real study: the pane hands the study's handle to it.
+        const RECT studyRect = {10, 10, 60, 60};
+        std::unique_ptr<CDrawLineObj> pStudy(CreateLineStudy(30084, studyRect, pMacd));
+        pMacd->m_pCurrentStudy = pStudy.get();
         pMacd->OnHandleDoubleClick(TECH_HANDLE_STUDY, NULL);
         EXPECT_EQ(nBefore + 1, main.m_commands.size()) << "the study's handle";
         pMacd->OnHandleDoubleClick(TECH_HANDLE_STUDY + 1, NULL);
