@@ -207,6 +207,17 @@ public:
     // hidden (hidden, every pane's cursor goes to the last bar) and a pane
     // whose formula may move is dragged (DragPane). 1 when handled.
     int OnLButtonDown(UINT nFlags, int x, int y);
+    // The page view's left press: a splitter under the point is dragged,
+    // else OnLButtonDown.
+    virtual int TrackDrag(int nFlags, int x, int y, int nB);
+    // Formulas the page view passes on (code 4098, the view's wrapper of
+    // the formula): shown as a wizard choice of a formula; other codes go
+    // to the figures.
+    virtual void OnLinkNotify(WPARAM wParam, LPARAM lParam);
+    // An item of the view's own window (kinds 4, 11, 12 and 13: a formula
+    // or, for 13, a stock entry) dropped at a point: on the pane there, or
+    // on the main pane when no pane holds the point. OnWizardChoice's result.
+    int DropItemAt(int x, int y, long lKind, void* pPayload);
     // The title strip of a pane under the mouse makes its formula's smart
     // tip ("<name> 智能提示"); 1 then. nSource 1: the page's own move.
     virtual int OnMouseMove(int nSource, int x, int y, int nFlags);

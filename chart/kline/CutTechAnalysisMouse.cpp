@@ -128,6 +128,13 @@ int CCutTechAnalysis::OnLButtonDown(UINT, int x, int y)
     return 1;
 }
 
+int CCutTechAnalysis::TrackDrag(int nFlags, int x, int y, int nB)
+{
+    if (CCutBase::TrackDrag(nFlags, x, y, nB) != 0)
+        return 1;
+    return OnLButtonDown((UINT)nFlags, x, y);
+}
+
 int CCutTechAnalysis::OnSetCursor(int nCode, POINT point)
 {
     if (CCutBase::OnSetCursor(nCode, point))

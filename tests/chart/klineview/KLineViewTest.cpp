@@ -1,0 +1,255 @@
+// The K-line page in a real page view: left presses on a pane reach the
+// page (the cross-hair toggles, the pane is dragged: dropped on another pane
+// it is drawn over it, on a title strip it changes places, outside the view
+// it goes), a formula of the tabs or menus sent to the page frame reaches the
+// page, and a security chosen with Ctrl is overlaid on the pane under the
+// mouse. The drag loop is fed posted moves and releases, as the mouse sends
+// them.
+#include "chart/kline/KLineTestSupport.h"
+#include "base/RegisteredMessages.h"
+#include "base/common/ClientFolder.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/TechAnalysisObj.h"
+#include "chart/objects/KqFigureGroup.h"
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/views/ViewQuote.h"
+#include "formula/IndicatorCombinations.h"
+#include "fw/WinApp.h"
+#include "market/PimMain.h"
+#include "pages/KqChildFrame.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace klinetest;
+
+namespace {
+
+// The panes of the page as "KLINE,MA|VOL|MACD".
+std::string Panes(CCutTechAnalysis& page)
+{
+    std::string str;
+    for (int i = 0; i < page.GetPaneCount(); ++i)
+    {
+        if (i > 0)
+            str += "|";
+        CKqFigureGroup* pGroup = page.GetPane(i);
+        for (int k = 0; k < pGroup->GetMemberCount(); ++k)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pGroup->GetMember(k));
+            CTechAnalysisObj* pObject = pFigure != nullptr ? pFigure->GetAnalysisObject() : nullptr;
+            str += (k > 0 ? "," : "") + std::string(pObject != nullptr ? (LPCSTR)pObject->GetFormulaName() : "?");
+        }
+    }
+    return str;
+}
+
+// Answers every question of the program with No.
+class AnsweringApp : public CWinApp
+{
+public:
+    AnsweringApp() : CWinApp("Torqu") {}
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
+    {
+        m_prompts.push_back(lpszPrompt);
+        return IDNO;
+    }
+    std::vector<CString> m_prompts;
+};
+
+class KLineView : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        charttest::AddStandardMarkets();
+        RegisterChartPageViews();
+        m_pApp.reset(new AnsweringApp);
+        free((void*)m_pApp->m_pszProfileName);
+        m_pApp->m_pszProfileName = _strdup(CString(m_folder.Dir().c_str()) + "Torquelin.ini");
+        // Windows nobody sees, far off the screen: the real mouse of other
+        // programs never reaches them, only the messages of the test.
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(-6000, -6000, -5000, -5200)));
+        m_pApp->m_pMainWnd = m_pMain;
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 900, 600), m_pMain));
+        m_pView = new CViewQuote;
+        ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1001, NULL));
+        m_pFrame->SetActiveView(m_pView);
+        StockInfoRecord record;
+        record.lValue = 105;
+        record.lKindWord = 6;
+        record.key = charttest::Key(0x1101, "600000");
+        m_pView->ShowRecord(&record);
+        m_pView->RelayoutPage(-1);
+        m_pPage = dynamic_cast<CCutTechAnalysis*>(m_pView->GetCurrentPage());
+        ASSERT_NE(nullptr, m_pPage);
+        std::string packet = BarAnswer(m_pPage->GetHolder(0)->GetKey(), AdvanceRequestIndex(0),
+                                       RequesterFieldOf(m_pPage), DayBars(120, 20240305));
+        m_pPage->TakeAnswer((const BYTE*)packet.data(), (int)packet.size(), false);
+        Combination("KLINE,MA,净值;VOL;MACD");
+        ASSERT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
+    }
+    void TearDown() override
+    {
+        SetCtrl(false);
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        m_pApp->m_pMainWnd = NULL;
+        m_pApp.reset();
+    }
+
+    void Combination(LPCSTR lpszText)
+    {
+        CPtrArray groups;
+        ParseIndicatorCombination(lpszText, groups);
+        m_pPage->ApplyCombination(0, &groups);
+        FreeIndicatorGroups(groups);
+    }
+    static void SetCtrl(bool bDown)
+    {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = bDown ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+
+    // The view's client point of a figure's rectangle: dx from its left,
+    // dy from its top (negative: from its bottom).
+    CPoint At(LPCSTR lpszFormula, int dx, int dy)
+    {
+        CDrawTechKLine* pFigure = Figure(lpszFormula);
+        EXPECT_NE(nullptr, pFigure) << lpszFormula;
+        if (pFigure == nullptr)
+            return CPoint(0, 0);
+        CRect rect(pFigure->m_rect);
+        m_pView->LogicalToDeviceRect(&rect);
+        return CPoint(rect.left + dx, dy >= 0 ? rect.top + dy : rect.bottom + dy);
+    }
+    CDrawTechKLine* Figure(LPCSTR lpszFormula)
+    {
+        for (int i = 0; i < m_pPage->GetPaneCount(); ++i)
+            for (int k = 0; k < m_pPage->GetPane(i)->GetMemberCount(); ++k)
+            {
+                CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(m_pPage->GetPane(i)->GetMember(k));
+                if (pFigure != nullptr && pFigure->GetAnalysisObject() != nullptr &&
+                    pFigure->GetAnalysisObject()->GetFormulaName() == lpszFormula)
+                    return pFigure;
+            }
+        return nullptr;
+    }
+    // A press at the first point, the mouse moved through the others and
+    // released at the last, as the mouse sends them: the moves and the
+    // release wait in the queue for the page's drag loop.
+    void Drag(std::initializer_list<CPoint> points)
+    {
+        const CPoint* pFirst = points.begin();
+        const CPoint* pLast = points.end() - 1;
+        for (const CPoint* p = pFirst + 1; p <= pLast; ++p)
+            m_pView->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p->x, p->y));
+        m_pView->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pLast->x, pLast->y));
+        m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pFirst->x, pFirst->y));
+        // What the loop left in the queue goes to the view as it would.
+        MSG msg;
+        while (::PeekMessage(&msg, m_pView->m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+
+    FormulaWorld m_world;
+    ClientFolder m_folder;
+    std::unique_ptr<AnsweringApp> m_pApp;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+    CViewQuote* m_pView = NULL;
+    CCutTechAnalysis* m_pPage = NULL;
+};
+
+} // namespace
+
+TEST_F(KLineView, AClickTogglesTheCrossHairAndLeavesThePanes)
+{
+    const CPoint point = At("VOL", 200, 30);
+    ASSERT_FALSE(m_pPage->IsCrossHairActive());
+    Drag({point, point});
+    EXPECT_TRUE(m_pPage->IsCrossHairActive()) << "the first click shows the cross-hair";
+    Drag({point, point});
+    EXPECT_FALSE(m_pPage->IsCrossHairActive()) << "the second hides it";
+    EXPECT_EQ(119, Figure("VOL")->GetCursorBar()) << "on the last bar";
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(KLineView, APaneDraggedWithTheMouseIsDroppedWhereItIsReleased)
+{
+    CRect client;
+    m_pView->GetClientRect(&client);
+    const struct
+    {
+        const char* pszCase;
+        const char* pszFrom;   // the pane pressed (30 pixels below its top)
+        const char* pszTo;     // the pane released on, or null: below the view
+        int dy;                // from the top of that pane (negative: its bottom)
+        const char* pszPanes;
+    } cases[] = {
+        {"the body of another pane", "VOL", "MACD", 30, "KLINE,MA,净值|MACD,VOL"},
+        {"the title strip of the pane below", "VOL", "MACD", 5, "KLINE,MA,净值|MACD|VOL"},
+        {"the body of the main pane", "MACD", "KLINE", 60, "KLINE,MA,净值,MACD|VOL"},
+        {"outside the view", "MACD", nullptr, 0, "KLINE,MA,净值|VOL"},
+    };
+    for (const auto& c : cases)
+    {
+        Combination("KLINE,MA,净值;VOL;MACD");
+        const CPoint from = At(c.pszFrom, 200, 30);
+        const CPoint to = c.pszTo != nullptr ? At(c.pszTo, 220, c.dy) : CPoint(220, client.bottom + 40);
+        Drag({from, CPoint(from.x + 5, from.y + 5), to});
+        EXPECT_EQ(c.pszPanes, Panes(*m_pPage)) << c.pszCase;
+        EXPECT_EQ(NULL, ::GetCapture()) << c.pszCase;
+    }
+}
+
+TEST_F(KLineView, FormulasSentToThePageFrameReachThePage)
+{
+    CExpression* pKdj = nullptr;
+    CValue* pEntry = nullptr;
+    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm("KDJ"), 1, pEntry))
+        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
+            pKdj = pValue->GetFormula();
+    ASSERT_NE(nullptr, pKdj);
+    // As the formula tabs and the moving-average menus send it.
+    m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
+    EXPECT_EQ("KLINE,MA,净值|VOL|KDJ", Panes(*m_pPage)) << "the current lower pane's formula replaced";
+    SetCtrl(true);
+    m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
+    SetCtrl(false);
+    EXPECT_EQ("KLINE,MA,净值|VOL|KDJ|KDJ", Panes(*m_pPage)) << "with Ctrl a pane of its own";
+}
+
+TEST_F(KLineView, ASecurityChosenWithCtrlIsOverlaidOnThePaneUnderTheMouse)
+{
+    StockEntry other;
+    SetEntry(other, 0x1101, "600004");
+    struct
+    {
+        long lKind;
+        void* pView;
+        void* pEntry;
+    } notice = {13, static_cast<CView*>(m_pView), &other};
+    // Another view's notice, or one without a security, changes nothing.
+    struct
+    {
+        long lKind;
+        void* pView;
+        void* pEntry;
+    } refused[] = {{13, nullptr, &other}, {13, static_cast<CView*>(m_pView), nullptr}, {1, static_cast<CView*>(m_pView), &other}};
+    for (auto& r : refused)
+        m_pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&r);
+    EXPECT_EQ(1, m_pPage->GetHolderCount());
+    // The mouse is not over the view: the main pane takes it.
+    m_pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&notice);
+    EXPECT_EQ(2, m_pPage->GetHolderCount());
+    EXPECT_EQ("KLINE,MA,净值,KLINE|VOL|MACD", Panes(*m_pPage));
+}
