@@ -7,6 +7,7 @@
 // server's pushes, lays its panes out, zooms, and cycles the periods with F8.
 #pragma once
 #include "base/KLineRecord.h"
+#include "base/StockEntry.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
@@ -273,6 +274,14 @@ public:
     bool HasHolder(const StockKey* pKey) const { return FindHolder(pKey) != NULL; }
     // Deletes every figure that does not show the current holder.
     void DeleteOtherFigures();
+    // A security change: the overlay hidden while its security was the
+    // page's own comes back (before the own holder takes the new key; no
+    // question about the axis), then an overlay of the new security is
+    // hidden (its figure deleted) until the next change.
+    int ReapplyHiddenOverlay();
+    void HideOverlayOf(const StockEntry* pEntry);
+    // The overlaid security hidden while it is the page's own (blank: none).
+    const StockEntry& GetHiddenOverlay() const { return m_hiddenOverlay; }
     // The overlay's bars from the local files (base bars of the request
     // block, combined by its multiplier, day bars adjusted for ex-rights):
     // its saved and working bars; false (nothing changed) without the main
@@ -409,6 +418,7 @@ private:
     int m_nOlderBarsPending;
     CPtrArray m_paneGroups;
     int m_nBarMode;
+    StockEntry m_hiddenOverlay;
     std::vector<KLineDataHolder*> m_holders;
     KLineDataHolder* m_pCurHolder;
     CDrawTechKLine* m_pTopFigure;
