@@ -63,9 +63,13 @@ int CViewCutPage::GetPriceChartType()
 int CViewCutPage::ShowFigureMenu(UINT nMenuId, const FigureMenuRecord* pRecord)
 {
     CMenu menu;
-    if (pRecord == NULL || !menu.LoadMenu(nMenuId))
+    if (pRecord == NULL)
         return 0;
-    CMenu* pPopup = menu.GetSubMenu(0);
+    CMenu* pPopup = NULL;
+    if (pRecord->hMenu != NULL)
+        pPopup = CMenu::FromHandle(pRecord->hMenu)->GetSubMenu(0);
+    else if (menu.LoadMenu(nMenuId))
+        pPopup = menu.GetSubMenu(0);
     if (pPopup == NULL)
         return 0;
     if (nMenuId == FIGURE_MENU_PRICE)

@@ -18,7 +18,14 @@
 #include "formula/IndicatorCombinations.h"
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
+#include "chart/painter/FigurePainter.h"
 #include "pages/KqChildFrame.h"
+#include "uilib/docking/UxCommandManager.h"
+#include "uilib/theme/UxPaintManagerOffice2003.h"
+#include "uilib/theme/UxPaintManagerPtr.h"
+#include "uilib/theme/UxPopupMenuSite.h"
+#include "uilib/theme/UxPopupMenuWnd.h"
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +51,26 @@ std::string Panes(CCutTechAnalysis& page)
         }
     }
     return str;
+}
+
+// The shown menu's entries in order, a checked one marked "*".
+std::vector<std::string> ShownEntries()
+{
+    std::vector<std::string> entries;
+    CUxPopupMenuWnd* pMenu = CUxPopupMenuSite::Instance().GetTopMenu();
+    for (int i = 0; pMenu != NULL && i < pMenu->GetItemCount(); ++i)
+    {
+        const PopupMenuItem* pItem = pMenu->GetItem(i);
+        if (pItem == NULL)
+            continue;
+        if (!pItem->IsCommand())
+        {
+            entries.push_back("-");
+            continue;
+        }
+        entries.push_back(std::string((LPCSTR)pMenu->GetItemText(i)) + ((pItem->nState & UXMI_CHECKED) ? "*" : ""));
+    }
+    return entries;
 }
 
 // Answers every question of the program with No.
@@ -74,6 +101,10 @@ protected:
         m_pMain = new CMDIFrameWnd;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(-6000, -6000, -5000, -5200)));
         m_pApp->m_pMainWnd = m_pMain;
+        // The program's look and command profile, which its menus are built in.
+        ASSERT_TRUE(CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003)));
+        CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_NONE);
+        UxCommandManager()->AddProfile("Torquelin", m_pMain->m_hWnd);
         m_pFrame = new CKqChildFrame;
         ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                                    CRect(0, 0, 900, 600), m_pMain));
@@ -97,6 +128,10 @@ protected:
     void TearDown() override
     {
         SetCtrl(false);
+        CancelMenuTracking();
+        CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_FADE);
+        if (m_pMain != NULL)
+            UxCommandManager()->DetachWindow(m_pMain->m_hWnd);
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
             m_pMain->DestroyWindow();
         m_pApp->m_pMainWnd = NULL;
@@ -157,6 +192,26 @@ protected:
         MSG msg;
         while (::PeekMessage(&msg, m_pView->m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
             ::DispatchMessage(&msg);
+    }
+
+    // A right click at a client point, as the mouse sends it.
+    void RightClick(CPoint point)
+    {
+        m_pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+        m_pView->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
+    CPoint Device(POINT point)
+    {
+        CPoint device = point;
+        m_pView->LogicalToDevicePoint(&device);
+        return device;
+    }
+    // The middle of the value axis of a figure, in client points.
+    CPoint OnValueAxis(LPCSTR lpszFormula)
+    {
+        CDrawTechKLine* pFigure = Figure(lpszFormula);
+        RECT axis = pFigure->GetPainter()->GetMarginStrip(FP_MARGIN_RIGHT);
+        return Device(CRect(axis).CenterPoint());
     }
 
     FormulaWorld m_world;
@@ -252,4 +307,59 @@ TEST_F(KLineView, ASecurityChosenWithCtrlIsOverlaidOnThePaneUnderTheMouse)
     m_pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&notice);
     EXPECT_EQ(2, m_pPage->GetHolderCount());
     EXPECT_EQ("KLINE,MA,净值,KLINE|VOL|MACD", Panes(*m_pPage));
+}
+
+TEST_F(KLineView, TheValueAxisAndThePeriodBoxGiveTheirMenus)
+{
+    // A right click on the value axis: the axis menu with the axis kind
+    // checked, no 反汇率 for a share.
+    RightClick(OnValueAxis("KLINE"));
+    EXPECT_EQ((std::vector<std::string>{"普通K线*", "百分比线", "等比K线", "等分K线", "对数K线", "黄金分割K线", "-",
+                                        "坐标翻转"}),
+              ShownEntries());
+    CancelMenuTracking();
+    Figure("VOL")->GetPainter()->RemoveFlags(TECH_PAINTER_ABSOLUTE);
+    RightClick(OnValueAxis("VOL"));
+    const std::vector<std::string> entries = ShownEntries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ("百分比线*", entries[1]) << "a pane on the percentage axis";
+    CancelMenuTracking();
+
+    // The period box: the period menu, the day checked, no 180分钟线; a
+    // left click gives it too.
+    const std::vector<std::string> periods = {"分时走势", "-", "TICK图(&0)", "1分钟图(&1)", "5分钟图(&5)",
+                                              "15分钟图(&Q)", "30分钟图(&3)", "60分钟图(&6)", "-", "日线图(&D)*",
+                                              "周线图(&W)", "月线图(&M)", "多日图(&U)"};
+    const CPoint box = Device(CRect(m_pPage->GetPeriodBoxRect()).CenterPoint());
+    RightClick(box);
+    EXPECT_EQ(periods, ShownEntries());
+    CancelMenuTracking();
+    Drag({box, box});
+    EXPECT_EQ(periods, ShownEntries());
+    CancelMenuTracking();
+}
+
+TEST_F(KLineView, ALeftClickOnTheValueAxisIsTakenWithoutAMenuOrADrag)
+{
+    const CPoint axis = OnValueAxis("VOL");
+    Drag({axis, CPoint(axis.x - 200, axis.y + 5), At("MACD", 220, 30)});
+    EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no menu";
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "no pane dragged";
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(KLineView, ASelectedRangeOfBarsGivesTheRangeMenu)
+{
+    CDrawTechKLine* pVolume = Figure("VOL");
+    ASSERT_NE(nullptr, pVolume);
+    // The right press on the pane; the drag along its bars ends in a
+    // selection of the range (the figure's range tracking ends so).
+    const CPoint from = At("VOL", 150, 30), to = At("VOL", 400, 30);
+    m_pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(from.x, from.y));
+    CPoint a = from, b = to;
+    m_pView->DeviceToLogicalPoint(&a);
+    m_pView->DeviceToLogicalPoint(&b);
+    EXPECT_EQ(1, pVolume->OnRangeSelected(b.x, b.y, a.x, a.y, TRACK_CODE_SELECT));
+    EXPECT_EQ((std::vector<std::string>{"放大", "阶段统计", "区间数据复制"}), ShownEntries());
+    CancelMenuTracking();
 }
