@@ -115,6 +115,36 @@ TEST_F(KLineZoom, DragZoomResetAndWrongCodes)
     EXPECT_EQ(0, m_pPage->GetZoomDepth()) << "nothing chained, nothing pushed";
 }
 
+TEST_F(KLineZoom, DragZoomRefusesNoWidthAndWidthsBeyondTheLargest)
+{
+    // The drag's amount is spread over the visible bars: the width it would
+    // give, and whether it is taken (the reduced page allows wider bars).
+    const struct
+    {
+        bool bReduced;
+        float fTarget;
+        bool bTaken;
+    } cases[] = {
+        {false, 0.0f, false}, {false, -3.0f, false}, {false, 80.25f, false}, {false, 120.0f, false},
+        {false, 79.75f, true}, {false, 1.5f, true},  {true, 80.25f, true},   {true, 180.25f, false},
+        {true, 179.75f, true},
+    };
+    for (const auto& c : cases)
+    {
+        m_pMain->SetReduced(c.bReduced);
+        const float fBefore = m_pMain->GetBarWidth();
+        const int a = abs(m_pMain->GetVisibleEnd() - m_pMain->GetFirstBar());
+        ASSERT_GT(a, 0);
+        const TechZoomRecord drag = {TECH_ZOOM_DRAG, (c.fTarget - fBefore) * (float)a, 0.0f, 0};
+        EXPECT_EQ(c.bTaken ? 1 : 0, m_pMain->OnZoomEvent(drag)) << c.fTarget << " reduced " << c.bReduced;
+        if (c.bTaken)
+            EXPECT_NEAR(c.fTarget, m_pMain->GetBarWidth(), 0.01f) << c.fTarget;
+        else
+            EXPECT_FLOAT_EQ(fBefore, m_pMain->GetBarWidth()) << c.fTarget;
+    }
+    m_pMain->SetReduced(false);
+}
+
 TEST_F(KLineZoom, PaneCountMessage)
 {
     ASSERT_EQ(3, m_pPage->GetPaneCount());
