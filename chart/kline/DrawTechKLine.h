@@ -90,6 +90,12 @@ public:
     // menu 26033 (the page's period checked; a left press there too); a left
     // press on the axis elsewhere is taken and shows nothing. 0 elsewhere.
     int AreaMenu(int nKind, int x, int y, int& nEvent);
+    // A drag along the time axis from one point to another: the bar under
+    // the start goes to where the end is (every figure of the page shows
+    // the same first bar). Nothing (0) when either point holds no bar, both
+    // hold the same bar, or the new first bar would be below 1 or within 2
+    // bars of the visible end.
+    int DragScroll(POINT ptStart, POINT ptEnd);
     // The commands of those menus that the analysis object runs (28719 copy
     // the data; 28720, 28721, 28723, 28735 through the frame's main data
     // object): 1 when taken. CanRunMenuCommand: whether it would be.

@@ -145,6 +145,44 @@ TEST_F(KLineZoom, DragZoomRefusesNoWidthAndWidthsBeyondTheLargest)
     m_pMain->SetReduced(false);
 }
 
+TEST_F(KLineZoom, DragScrollingKeepsTheFirstBarFromOneToTwoBeforeTheVisibleEnd)
+{
+    const int nVisible = m_pMain->GetVisibleCount();
+    ASSERT_GT(nVisible, 10);
+    // The drag from one bar to another (offsets from the first visible bar)
+    // with the first bar before it; the first bar after it, -1: unchanged.
+    const struct
+    {
+        int nFirst;
+        int nFrom;
+        int nTo;
+        int nResult;
+    } cases[] = {
+        {100, 5, 0, 105},                 // to the left: later bars come in
+        {100, 0, 5, 95},                  // to the right: earlier bars
+        {6, 0, 5, 1},                     // the first bar becomes 1
+        {5, 0, 5, -1},                    // it would become 0
+        {3, 0, 5, -1},                    // below 0
+        {100, nVisible - 3, 0, 100 + nVisible - 3},
+        {100, nVisible - 2, 0, -1},       // within 2 of the visible end
+        {100, nVisible - 1, 0, -1},
+        {100, 7, 7, -1},                  // the same bar
+    };
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < m_pPage->GetFigureCount(); ++i)
+            if (CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(m_pPage->GetFigure(i)))
+                pFigure->SetFirstBar(NULL, c.nFirst);
+        ASSERT_EQ(c.nFirst, m_pMain->GetFirstBar());
+        const int y = (m_pMain->m_rect.top + m_pMain->m_rect.bottom) / 2;
+        const POINT from = {(int)m_pMain->GetBarX(c.nFrom), y}, to = {(int)m_pMain->GetBarX(c.nTo), y};
+        EXPECT_EQ(c.nResult >= 0 ? 1 : 0, m_pMain->DragScroll(from, to)) << c.nFirst << " " << c.nFrom << " " << c.nTo;
+        const int nExpected = c.nResult >= 0 ? c.nResult : c.nFirst;
+        EXPECT_EQ(nExpected, m_pMain->GetFirstBar()) << c.nFirst << " " << c.nFrom << " " << c.nTo;
+        EXPECT_EQ(nExpected, m_pPage->GetBottomFigure()->GetFirstBar()) << "every pane follows";
+    }
+}
+
 TEST_F(KLineZoom, PaneCountMessage)
 {
     ASSERT_EQ(3, m_pPage->GetPaneCount());
