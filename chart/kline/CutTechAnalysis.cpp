@@ -308,7 +308,8 @@ int CCutTechAnalysis::DeleteFigure(long lId, int nFlags)
     // Without overlays the main pane is back on the price axis.
     if (m_holders.size() == 1 && GetPane(0) != NULL)
         GetPane(0)->AddPainterFlags(TECH_PAINTER_ABSOLUTE);
-    LayoutChildren(&m_rect, m_pView, 0);
+    if ((nFlags & DELETE_FIGURE_NO_LAYOUT) == 0)
+        LayoutChildren(&m_rect, m_pView, 0);
     return 2;
 }
 

@@ -28,6 +28,9 @@ enum : long
     TECH_ID_NET_VALUE = 0x20003,
 };
 
+// DeleteFigure's flag: no layout after the deletion.
+const int DELETE_FIGURE_NO_LAYOUT = 0x100;
+
 // Drop targets and the cursors of a pane drag.
 enum : long
 {
@@ -127,7 +130,9 @@ public:
     long GetDropTarget(int x, int y, long lId, int* pnInsert, int* pnCursor);
     // The drag cursor shown last (PANE_CURSOR_...; 0 outside a drag).
     int GetPaneCursor() const { return m_nPaneCursor; }
-    // 2 when deleted; the main figure only with flag 2.
+    // 2 when deleted; the main figure only with flag 2; flag 1 asks first;
+    // with DELETE_FIGURE_NO_LAYOUT the panes are not laid out again (the
+    // caller lays them out once when it is done).
     int DeleteFigure(long lId, int nFlags);
     CDrawTechKLine* GetFigureById(long lId) const;
     int GetPaneCount() const { return (int)m_paneGroups.GetSize(); }
