@@ -81,7 +81,12 @@ int CViewCutPage::ShowFigureMenu(UINT nMenuId, const FigureMenuRecord* pRecord)
     CPoint pt(pRecord->x, pRecord->y);
     LogicalToDevicePoint(&pt);
     ClientToScreen(&pt);
-    TrackThemedPopupMenu(this, pPopup, pt.x, pt.y, THEMED_MENU_DELIVER);
+    // The periods are the page frame's commands (their states and their
+    // running); the other figure menus are the view's.
+    CWnd* pOwner = this;
+    if (nMenuId == FIGURE_MENU_PERIOD && GetChildFrame() != NULL && GetChildFrame()->m_hWnd != NULL)
+        pOwner = GetChildFrame();
+    TrackThemedPopupMenu(pOwner, pPopup, pt.x, pt.y, THEMED_MENU_DELIVER);
     return 1;
 }
 

@@ -25,6 +25,7 @@
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +70,20 @@ std::vector<std::string> ShownEntries()
             continue;
         }
         entries.push_back(std::string((LPCSTR)pMenu->GetItemText(i)) + ((pItem->nState & UXMI_CHECKED) ? "*" : ""));
+    }
+    return entries;
+}
+
+// The enabled entries of the shown menu.
+std::vector<std::string> EnabledEntries()
+{
+    std::vector<std::string> entries;
+    CUxPopupMenuWnd* pMenu = CUxPopupMenuSite::Instance().GetTopMenu();
+    for (int i = 0; pMenu != NULL && i < pMenu->GetItemCount(); ++i)
+    {
+        const PopupMenuItem* pItem = pMenu->GetItem(i);
+        if (pItem != NULL && pItem->IsCommand() && pItem->IsEnabled())
+            entries.push_back((LPCSTR)pMenu->GetItemText(i));
     }
     return entries;
 }
@@ -333,6 +348,9 @@ TEST_F(KLineView, TheValueAxisAndThePeriodBoxGiveTheirMenus)
     const CPoint box = Device(CRect(m_pPage->GetPeriodBoxRect()).CenterPoint());
     RightClick(box);
     EXPECT_EQ(periods, ShownEntries());
+    // The periods are the page frame's commands: it enables them.
+    const std::vector<std::string> enabled = EnabledEntries();
+    EXPECT_NE(enabled.end(), std::find(enabled.begin(), enabled.end(), "周线图(&W)"));
     CancelMenuTracking();
     Drag({box, box});
     EXPECT_EQ(periods, ShownEntries());
