@@ -15,18 +15,19 @@ void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
         m_nObjectInteraction = 1;
         return;
     }
-    if (m_pCurrentPage == NULL)
-        return;
     CPoint logical = point;
     DeviceToLogicalPoint(&logical);
     if (IsSidePanelView() || IsPageKind(2))
     {
-        // A side panel or a page of an analysis unit takes the keyboard
-        // when its chart page leaves the press.
-        if (m_pCurrentPage->TrackDrag((int)nFlags, logical.x, logical.y, 0) == 0 && m_hWnd != NULL)
+        // A side panel (its page is the panel's) or a page of an analysis
+        // unit takes the keyboard when its chart page leaves the press.
+        CCutBase* pPage = m_pCurrentPage != NULL ? m_pCurrentPage : GetRightPanelPage();
+        if ((pPage == NULL || pPage->TrackDrag((int)nFlags, logical.x, logical.y, 0) == 0) && m_hWnd != NULL)
             SetFocus();
         return;
     }
+    if (m_pCurrentPage == NULL)
+        return;
     if (GetStateWord() == 0)
         m_pCurrentPage->TrackDrag((int)nFlags, logical.x, logical.y, 0);
 }
