@@ -20,6 +20,8 @@
 #include "market/PimMain.h"
 #include "chart/painter/FigurePainter.h"
 #include "pages/KqChildFrame.h"
+#include "pages/WizardViewHooks.h"
+#include "base/DragData.h"
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
@@ -86,6 +88,22 @@ std::vector<std::string> EnabledEntries()
             entries.push_back((LPCSTR)pMenu->GetItemText(i));
     }
     return entries;
+}
+
+// The wizard's view hooks the program installs: a page view's record.
+BOOL RecordOfView(CWnd* pView, StockInfoRecord* pOut)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    if (pPage == NULL)
+        return FALSE;
+    *pOut = pPage->m_record;
+    return TRUE;
+}
+
+void SetRecordOfView(CWnd* pView, const StockInfoRecord* pRecord)
+{
+    if (CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView))
+        pPage->m_record = *pRecord;
 }
 
 // Answers every question of the program with No.
@@ -380,4 +398,20 @@ TEST_F(KLineView, ASelectedRangeOfBarsGivesTheRangeMenu)
     EXPECT_EQ(1, pVolume->OnRangeSelected(b.x, b.y, a.x, a.y, TRACK_CODE_SELECT));
     EXPECT_EQ((std::vector<std::string>{"放大", "阶段统计", "区间数据复制"}), ShownEntries());
     CancelMenuTracking();
+}
+
+TEST_F(KLineView, ASecurityChosenInTheKeyboardWizardWithCtrlIsOverlaid)
+{
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnGetStockRecord = &RecordOfView;
+    g_wizardViewHooks.pfnSetStockInfo = &SetRecordOfView;
+    DragDataParam choice;
+    choice.key = charttest::Key(0x1101, "600001");
+    SetCtrl(true);
+    m_pFrame->ShowWizardChoice(4096, &choice);
+    SetCtrl(false);
+    g_wizardViewHooks = saved;
+    EXPECT_EQ(2, m_pPage->GetHolderCount());
+    EXPECT_TRUE(m_pPage->HasHolder(&choice.key)) << "the chosen security, not the page's own";
+    EXPECT_EQ("KLINE,MA,净值,KLINE|VOL|MACD", Panes(*m_pPage));
 }
