@@ -7,6 +7,7 @@
 // them.
 #include "chart/kline/KLineTestSupport.h"
 #include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
 #include "base/common/ClientFolder.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
@@ -414,4 +415,23 @@ TEST_F(KLineView, ASecurityChosenInTheKeyboardWizardWithCtrlIsOverlaid)
     EXPECT_EQ(2, m_pPage->GetHolderCount());
     EXPECT_TRUE(m_pPage->HasHolder(&choice.key)) << "the chosen security, not the page's own";
     EXPECT_EQ("KLINE,MA,净值,KLINE|VOL|MACD", Panes(*m_pPage));
+}
+
+TEST_F(KLineView, TheProfilesPaneAreasScaleToTheViewsChartArea)
+{
+    // Areas kept on a view 900 pixels high: the borders at a half and at
+    // three quarters of the view's chart area.
+    const CString strIni = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+    ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    ::WritePrivateProfileStringA("日线初始图元区域", "日线初始图元区域",
+                                 "0,450,0,800;451,675,0,800;676,900,0,800;", strIni);
+    Combination("KLINE,MA,净值;VOL;MACD");
+    ::WritePrivateProfileStringA("日线初始图元区域", NULL, NULL, strIni);
+    CRect chart;
+    m_pView->GetChartRect(&chart);
+    m_pView->DeviceToLogicalRect(&chart);
+    ASSERT_GT(chart.Height(), 100);
+    EXPECT_NEAR(chart.bottom / 2, m_pPage->GetPane(0)->m_rect.bottom, 1);
+    EXPECT_NEAR(chart.bottom * 3 / 4, m_pPage->GetPane(1)->m_rect.bottom, 1);
+    EXPECT_EQ(m_pPage->m_rect.bottom, m_pPage->GetPane(2)->m_rect.bottom);
 }
