@@ -292,7 +292,10 @@ int CKqChildFrame::ShowWizardChoice(int nCode, DragDataParam* pChoice)
                 long lCode;
                 void* pView;
                 void* pEntry;
-            } notice = {13, pView, FindStockByKeyOrCurrent(NULL, TRUE)};
+            } notice = {13, pView, NULL};
+            // The chosen security (the current one is still the page's own,
+            // which the page cannot overlay on itself).
+            notice.pEntry = FindStockByKeyOrCurrent(&pChoice->key, FALSE);
             pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&notice);
             return 0;
         }

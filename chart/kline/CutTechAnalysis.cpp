@@ -308,7 +308,8 @@ int CCutTechAnalysis::DeleteFigure(long lId, int nFlags)
     // Without overlays the main pane is back on the price axis.
     if (m_holders.size() == 1 && GetPane(0) != NULL)
         GetPane(0)->AddPainterFlags(TECH_PAINTER_ABSOLUTE);
-    LayoutChildren(&m_rect, m_pView, 0);
+    if ((nFlags & DELETE_FIGURE_NO_LAYOUT) == 0)
+        LayoutChildren(&m_rect, m_pView, 0);
     return 2;
 }
 
@@ -399,8 +400,14 @@ int CCutTechAnalysis::LayoutChildren(const RECT* pRect, CKqView*, int nKeepPropo
     std::vector<RECT> areas;
     if (pRect->bottom == 0 || pRect->left == 0)
     {
+        // The view's rectangle: the one it was given, else its chart area.
         if (m_pView != NULL)
             m_pView->GetViewRect(&rectView);
+        if (m_pView != NULL && ::IsRectEmpty(&rectView))
+        {
+            m_pView->GetChartRect(&rectView);
+            m_pView->DeviceToLogicalRect(&rectView);
+        }
         areas = ReadPaneAreas();
     }
     for (CKqPaneSplitter* pSplitter : m_splitters)
@@ -453,7 +460,10 @@ int CCutTechAnalysis::LayoutChildren(const RECT* pRect, CKqView*, int nKeepPropo
         CKqPaneSplitter* pSplitter = m_splitters[(size_t)k];
         RECT border = {rect.left, panes[(size_t)k].bottom, rect.right,
                        panes[(size_t)k].bottom + CKqPaneSplitter::SPLITTER_HEIGHT};
-        if (bFromProfile && lReferenceBottom != 0 && lReferenceRight != 0)
+        // Without a view rectangle to scale to, the computed border stays
+        // (the areas would put every border at the top of the page).
+        if (bFromProfile && lReferenceBottom != 0 && lReferenceRight != 0 && rectView.bottom > rectView.top &&
+            rectView.right > rectView.left)
         {
             const RECT& area = areas[(size_t)k];
             border.left = area.left;

@@ -7,6 +7,7 @@
 // server's pushes, lays its panes out, zooms, and cycles the periods with F8.
 #pragma once
 #include "base/KLineRecord.h"
+#include "base/StockEntry.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
@@ -26,6 +27,9 @@ enum : long
     TECH_ID_MACD = 0x20002,
     TECH_ID_NET_VALUE = 0x20003,
 };
+
+// DeleteFigure's flag: no layout after the deletion.
+const int DELETE_FIGURE_NO_LAYOUT = 0x100;
 
 // Drop targets and the cursors of a pane drag.
 enum : long
@@ -126,7 +130,9 @@ public:
     long GetDropTarget(int x, int y, long lId, int* pnInsert, int* pnCursor);
     // The drag cursor shown last (PANE_CURSOR_...; 0 outside a drag).
     int GetPaneCursor() const { return m_nPaneCursor; }
-    // 2 when deleted; the main figure only with flag 2.
+    // 2 when deleted; the main figure only with flag 2; flag 1 asks first;
+    // with DELETE_FIGURE_NO_LAYOUT the panes are not laid out again (the
+    // caller lays them out once when it is done).
     int DeleteFigure(long lId, int nFlags);
     CDrawTechKLine* GetFigureById(long lId) const;
     int GetPaneCount() const { return (int)m_paneGroups.GetSize(); }
@@ -207,6 +213,17 @@ public:
     // hidden (hidden, every pane's cursor goes to the last bar) and a pane
     // whose formula may move is dragged (DragPane). 1 when handled.
     int OnLButtonDown(UINT nFlags, int x, int y);
+    // The page view's left press: a splitter under the point is dragged,
+    // else OnLButtonDown.
+    virtual int TrackDrag(int nFlags, int x, int y, int nB);
+    // Formulas the page view passes on (code 4098, the view's wrapper of
+    // the formula): shown as a wizard choice of a formula; other codes go
+    // to the figures.
+    virtual void OnLinkNotify(WPARAM wParam, LPARAM lParam);
+    // An item of the view's own window (kinds 4, 11, 12 and 13: a formula
+    // or, for 13, a stock entry) dropped at a point: on the pane there, or
+    // on the main pane when no pane holds the point. OnWizardChoice's result.
+    int DropItemAt(int x, int y, long lKind, void* pPayload);
     // The title strip of a pane under the mouse makes its formula's smart
     // tip ("<name> 智能提示"); 1 then. nSource 1: the page's own move.
     virtual int OnMouseMove(int nSource, int x, int y, int nFlags);
@@ -262,6 +279,14 @@ public:
     bool HasHolder(const StockKey* pKey) const { return FindHolder(pKey) != NULL; }
     // Deletes every figure that does not show the current holder.
     void DeleteOtherFigures();
+    // A security change: the overlay hidden while its security was the
+    // page's own comes back (before the own holder takes the new key; no
+    // question about the axis), then an overlay of the new security is
+    // hidden (its figure deleted) until the next change.
+    int ReapplyHiddenOverlay();
+    void HideOverlayOf(const StockEntry* pEntry);
+    // The overlaid security hidden while it is the page's own (blank: none).
+    const StockEntry& GetHiddenOverlay() const { return m_hiddenOverlay; }
     // The overlay's bars from the local files (base bars of the request
     // block, combined by its multiplier, day bars adjusted for ex-rights):
     // its saved and working bars; false (nothing changed) without the main
@@ -403,6 +428,7 @@ private:
     int m_nOlderBarsPending;
     CPtrArray m_paneGroups;
     int m_nBarMode;
+    StockEntry m_hiddenOverlay;
     std::vector<KLineDataHolder*> m_holders;
     KLineDataHolder* m_pCurHolder;
     CDrawTechKLine* m_pTopFigure;

@@ -114,7 +114,8 @@ int CCutTechAnalysis::ApplyCombination(int, const CPtrArray* pGroups)
     while (m_figures.GetSize() > 0)
     {
         CKqBase* pFigure = static_cast<CKqBase*>(m_figures[m_figures.GetSize() - 1]);
-        if (DeleteFigure(pFigure->GetId(), 2) == 0)
+        // The new panes are laid out once at the end.
+        if (DeleteFigure(pFigure->GetId(), 2 | DELETE_FIGURE_NO_LAYOUT) == 0)
             break;
     }
     // The main pane always leads.

@@ -147,6 +147,8 @@ int CCutTechAnalysis::SelectStock(StockEntry* pEntry)
             m_pView->OnPageStockChanged(pEntry);
         return 0;
     }
+    // The overlay hidden while it was the page's own security comes back.
+    ReapplyHiddenOverlay();
     SetStock(pEntry);
     if (m_nReloadAll != 0)
     {
@@ -159,6 +161,7 @@ int CCutTechAnalysis::SelectStock(StockEntry* pEntry)
         m_holders[0]->Clear();
         m_holders[0]->SetKey(pEntry->m_key);
         m_pCurHolder = m_holders[0];
+        HideOverlayOf(pEntry);
     }
     m_bRequestPending = false;
     m_cInfoIndexLoaded = 0;

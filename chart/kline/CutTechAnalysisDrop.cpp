@@ -10,6 +10,7 @@
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
+#include "chart/pageview/ViewCutPage.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 
@@ -53,7 +54,49 @@ int ShownKind(CDrawTechKLine* pFigure)
     return pObject != NULL ? pObject->GetFormulaKind() : 0;
 }
 
+const WPARAM LINK_CODE_FORMULA = 4098;   // a formula of the tabs, menus or the wizard
+
 } // namespace
+
+void CCutTechAnalysis::OnLinkNotify(WPARAM wParam, LPARAM lParam)
+{
+    const DragDataWrapper* pWrapper = reinterpret_cast<const DragDataWrapper*>(lParam);
+    if (wParam != LINK_CODE_FORMULA || pWrapper == NULL || pWrapper->pRecord == NULL)
+    {
+        CCutBase::OnLinkNotify(wParam, lParam);
+        return;
+    }
+    // The formula as a wizard choice of kind 14 (no owner window).
+    IndicatorDropRecord record(DROP_KIND_FORMULA, NULL, const_cast<void*>(pWrapper->pRecord));
+    OnWizardChoice((int)LINK_CODE_FORMULA, &record);
+    m_rectRepaint = m_rect;
+    if (m_pView != NULL)
+        m_pView->OnObjectChanged(this);
+}
+
+int CCutTechAnalysis::DropItemAt(int x, int y, long lKind, void* pPayload)
+{
+    HWND hWnd = m_pView != NULL ? m_pView->GetHwnd() : NULL;
+    if (hWnd == NULL)
+        return 0;
+    long lTarget = TECH_ID_KLINE;
+    const POINT pt = {x, y};
+    for (int i = 0; i < GetPaneCount(); ++i)
+    {
+        CKqBase* pFirst = GetPane(i)->GetFirstMember();
+        if (pFirst != NULL && pFirst->IsVisible() && ::PtInRect(&pFirst->m_rect, pt))
+        {
+            lTarget = pFirst->GetId();
+            break;
+        }
+    }
+    IndicatorDropRecord record(lKind, hWnd, pPayload);
+    const int nResult = OnWizardChoice((int)lTarget, &record);
+    m_rectRepaint = m_rect;
+    if (m_pView != NULL)
+        m_pView->OnObjectChanged(this);
+    return nResult;
+}
 
 CDrawTechKLine* CCutTechAnalysis::FindCurrentIndicator() const
 {

@@ -44,7 +44,8 @@ int CCutTechAnalysis::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHos
         return 0;
     CDrawTechKLine* pFigure = GetCurrentFigure();
     const POINT point = {x, y};
-    if (pFigure == NULL || !::PtInRect(&pFigure->m_rect, point))
+    // The range menu goes to the figure whose range was selected.
+    if (pFigure == NULL || (nFlags != RANGE_MENU_CODE && !::PtInRect(&pFigure->m_rect, point)))
     {
         // The menu key brings no press: the figure under the point.
         OnRightButtonDown(nFlags, x, y, pViewHost, nExtra);

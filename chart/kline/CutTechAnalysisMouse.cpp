@@ -115,17 +115,28 @@ int CCutTechAnalysis::OnLButtonDown(UINT, int x, int y)
     m_rectRepaint = m_rect;
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);
-    // A press on a pane that may move starts its drag.
+    // A press on a pane that may move starts its drag; the value axis and
+    // the period box take the press themselves.
     for (int i = 0; i < GetPaneCount(); ++i)
     {
         CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(GetPane(i)->GetFirstMember());
         if (pFigure == NULL || !pFigure->IsVisible() || !pFigure->m_rect.PtInRect(CPoint(x, y)))
             continue;
+        int nEvent = 255;
+        if (pFigure->AreaMenu(1, x, y, nEvent) != 0)
+            break;
         if (IsMovableFormula(pFigure) && DragPane(pFigure->GetId(), x, y) != 0)
             return 1;
         break;
     }
     return 1;
+}
+
+int CCutTechAnalysis::TrackDrag(int nFlags, int x, int y, int nB)
+{
+    if (CCutBase::TrackDrag(nFlags, x, y, nB) != 0)
+        return 1;
+    return OnLButtonDown((UINT)nFlags, x, y);
 }
 
 int CCutTechAnalysis::OnSetCursor(int nCode, POINT point)

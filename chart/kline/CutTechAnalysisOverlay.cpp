@@ -57,11 +57,15 @@ int CCutTechAnalysis::AddOverlay(StockEntry* pEntry, long lTarget, LPCSTR lpszNa
         *ppFigure = NULL;
     if (lpszName == NULL || *lpszName == '\0' || pEntry == NULL || m_pCurHolder == NULL || m_holders.empty())
         return -1;
+    // The overlay hidden while its security is the page's own keeps its
+    // place among the overlays, and comes back without a question.
+    const bool bHidden = !m_hiddenOverlay.IsBlank() && memcmp(&m_hiddenOverlay.m_key, &pEntry->m_key, sizeof(StockKey)) == 0;
     if (nMode != 1)
     {
         if (m_pCurHolder->GetWorkingCount() == 0 || FindHolder(&pEntry->m_key) != NULL)
             return -1;
-        if ((int)m_holders.size() >= MAX_HOLDERS)
+        if ((int)m_holders.size() >= MAX_HOLDERS ||
+            ((int)m_holders.size() >= MAX_HOLDERS - 1 && !m_hiddenOverlay.IsBlank() && !bHidden))
         {
             AfxMessageBox("超出最大叠加支数，不能再叠加！", MB_OK | MB_ICONWARNING);
             return -1;
@@ -101,7 +105,7 @@ int CCutTechAnalysis::AddOverlay(StockEntry* pEntry, long lTarget, LPCSTR lpszNa
                 (pMember->GetPainter()->GetFlags() & TECH_PAINTER_ABSOLUTE) != 0)
                 bAbsolute = true;
         }
-        if (bAbsolute && AfxMessageBox("是否切换到百分比坐标?", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (bAbsolute && !bHidden && AfxMessageBox("是否切换到百分比坐标?", MB_YESNO | MB_ICONQUESTION) == IDYES)
         {
             pFirst->RemovePainterFlags(TECH_PAINTER_ABSOLUTE);
             pFigure->GetPainter()->RemoveFlags(TECH_PAINTER_ABSOLUTE);
@@ -140,6 +144,40 @@ int CCutTechAnalysis::AddOverlay(StockEntry* pEntry, long lTarget, LPCSTR lpszNa
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);
     return 0;
+}
+
+int CCutTechAnalysis::ReapplyHiddenOverlay()
+{
+    if (m_hiddenOverlay.IsBlank() || m_holders.empty())
+        return 0;
+    StockEntry entry;
+    entry.CopyFrom(&m_hiddenOverlay);
+    // The own holder still holds that security: its key is blank for the
+    // time of the call.
+    KLineDataHolder* pOwn = m_holders[0];
+    const StockKey keep = pOwn->GetKey();
+    StockKey blank;
+    memset(&blank, 0, sizeof(blank));
+    pOwn->SetKey(blank);
+    const int nResult = AddOverlay(&entry, TECH_ID_KLINE, "KLINE", 0);
+    pOwn->SetKey(keep);
+    m_hiddenOverlay.MakeBlank();
+    return nResult;
+}
+
+void CCutTechAnalysis::HideOverlayOf(const StockEntry* pEntry)
+{
+    if (pEntry == NULL)
+        return;
+    for (size_t i = 1; i < m_holders.size(); ++i)
+    {
+        KLineDataHolder* pHolder = m_holders[i];
+        if (pHolder->m_pMainFigure == NULL || memcmp(&pHolder->GetKey(), &pEntry->m_key, sizeof(StockKey)) != 0)
+            continue;
+        m_hiddenOverlay.CopyFrom(pEntry);
+        DeleteFigure((long)pHolder->m_pMainFigure->GetId(), 0);
+        return;
+    }
 }
 
 bool CCutTechAnalysis::LoadAdjustedBars(KLineDataHolder* pHolder)

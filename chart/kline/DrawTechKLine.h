@@ -81,7 +81,21 @@ public:
     // The context menu of the figure's kind (an overlay 26080, the price
     // figure 26009, an indicator 26006), named to the view host with the
     // point as a page command: the host's answer (0 without a host).
+    // nFlags RANGE_MENU_CODE (a selected range of bars): the range menu
+    // 26005 at the mouse; the value axis and the period box: AreaMenu.
     virtual int OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra);
+    // A press on the value axis or the period box (nKind 1 left, 2 right):
+    // the event becomes 14 and 1 is answered; a right press shows the axis
+    // menu 26010 (the axis kind checked) or, on the period box, the period
+    // menu 26033 (the page's period checked; a left press there too); a left
+    // press on the axis elsewhere is taken and shows nothing. 0 elsewhere.
+    int AreaMenu(int nKind, int x, int y, int& nEvent);
+    // A drag along the time axis from one point to another: the bar under
+    // the start goes to where the end is (every figure of the page shows
+    // the same first bar). Nothing (0) when either point holds no bar, both
+    // hold the same bar, or the new first bar would be below 1 or within 2
+    // bars of the visible end.
+    int DragScroll(POINT ptStart, POINT ptEnd);
     // The commands of those menus that the analysis object runs (28719 copy
     // the data; 28720, 28721, 28723, 28735 through the frame's main data
     // object): 1 when taken. CanRunMenuCommand: whether it would be.

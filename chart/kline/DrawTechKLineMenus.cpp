@@ -5,12 +5,31 @@
 #include "chart/objects/FigureMenuRecord.h"
 #include "chart/viewhost/KqView.h"
 
-int CDrawTechKLine::OnContextMenu(UINT, int x, int y, CKqView* pViewHost, int nExtra)
+int CDrawTechKLine::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra)
 {
     if (pViewHost == NULL || m_pObject == NULL)
         return 0;
+    if (nFlags != RANGE_MENU_CODE)
+    {
+        int nEvent = nExtra;
+        if (AreaMenu(2, x, y, nEvent) != 0)
+            return 1;
+    }
     UINT nMenu = FIGURE_MENU_INDICATOR;
-    if (IsStyle(TECH_FIGURE_STYLE_OVERLAY))
+    if (nFlags == RANGE_MENU_CODE)
+    {
+        // The menu of the selected range, where the mouse let go.
+        nMenu = FIGURE_MENU_RANGE;
+        POINT pt;
+        HWND hWnd = pViewHost->GetHwnd();
+        if (hWnd != NULL && ::GetCursorPos(&pt) && ::ScreenToClient(hWnd, &pt))
+        {
+            pViewHost->DeviceToLogicalPoint(&pt);
+            x = pt.x;
+            y = pt.y;
+        }
+    }
+    else if (IsStyle(TECH_FIGURE_STYLE_OVERLAY))
         nMenu = FIGURE_MENU_OVERLAY;
     else if (m_pObject->IsPriceObject())
         nMenu = FIGURE_MENU_PRICE;
@@ -20,6 +39,7 @@ int CDrawTechKLine::OnContextMenu(UINT, int x, int y, CKqView* pViewHost, int nE
     record.y = y;
     record.pNotify = pViewHost;
     record.nEvent = nExtra;
+    record.hMenu = NULL;
     return pViewHost->OnPageCommand((int)nMenu, (LPARAM)&record);
 }
 

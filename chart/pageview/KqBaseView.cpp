@@ -228,6 +228,10 @@ CKqDrawObj* CKqBaseView::HitObject(POINT ptLogical)
         CKqBase* pObject = (CKqBase*)m_figures.GetNext(pos);
         if (pObject == NULL || !pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)) || !pObject->IsVisible())
             continue;
+        // A page holds the objects under the point; it is never picked or
+        // moved itself (the view passes the press on to it).
+        if (pObject->IsKindOf(RUNTIME_CLASS(CCutBase)))
+            continue;
         if (((CKqDrawObj*)pObject)->HitTest(&rcPoint))
             return (CKqDrawObj*)pObject;
     }
@@ -363,8 +367,11 @@ void CKqBaseView::OnMouseMove(UINT nFlags, CPoint point)
         POINT offset = { ptLogical.x - m_ptLastLogical.x, ptLogical.y - m_ptLastLogical.y };
         for (POSITION pos = m_figures2.GetHeadPosition(); pos != NULL;)
         {
+            // A figure of a page is placed by its page: a click on a
+            // panel's table or ladder picks in it, never moves it.
             CKqBase* pObject = (CKqBase*)m_figures2.GetNext(pos);
-            if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)))
+            if (pObject != NULL && pObject->IsKindOf(RUNTIME_CLASS(CKqDrawObj)) &&
+                (pObject->GetParent() == NULL || !pObject->GetParent()->IsKindOf(RUNTIME_CLASS(CCutBase))))
                 ((CKqDrawObj*)pObject)->MoveBy(offset, this);
         }
         CWnd::Invalidate(FALSE);

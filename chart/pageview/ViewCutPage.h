@@ -382,6 +382,7 @@ public:
     // The wheel: 1 when handled (posted on or turned into paging keys).
     int HandleWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
@@ -393,6 +394,10 @@ public:
     int ShowChartContextMenu(UINT nFlags, CPoint point);
     afx_msg LRESULT OnPageCommandKey(WPARAM wParam, LPARAM lParam);   // WM_USER+100
     afx_msg LRESULT OnPanMode(WPARAM wParam, LPARAM lParam);          // WM_USER+101
+    // WM_USER+101 without the pan flag: a record {kind, view, item}; kinds
+    // 11 to 13 (a formula or, for 13, a security chosen with Ctrl in the
+    // keyboard wizard) naming this view go to its K-line page at the mouse.
+    LRESULT OnChartItemEvent(LPARAM lParam);
     afx_msg LRESULT OnChartPageMessage(WPARAM wParam, LPARAM lParam); // WM_USER+102
     afx_msg LRESULT OnReloadPage(WPARAM wParam, LPARAM lParam);       // WM_USER+104
     afx_msg LRESULT OnIsActiveFrame(WPARAM wParam, LPARAM lParam);    // WM_USER+105

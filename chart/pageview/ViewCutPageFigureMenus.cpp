@@ -63,9 +63,13 @@ int CViewCutPage::GetPriceChartType()
 int CViewCutPage::ShowFigureMenu(UINT nMenuId, const FigureMenuRecord* pRecord)
 {
     CMenu menu;
-    if (pRecord == NULL || !menu.LoadMenu(nMenuId))
+    if (pRecord == NULL)
         return 0;
-    CMenu* pPopup = menu.GetSubMenu(0);
+    CMenu* pPopup = NULL;
+    if (pRecord->hMenu != NULL)
+        pPopup = CMenu::FromHandle(pRecord->hMenu)->GetSubMenu(0);
+    else if (menu.LoadMenu(nMenuId))
+        pPopup = menu.GetSubMenu(0);
     if (pPopup == NULL)
         return 0;
     if (nMenuId == FIGURE_MENU_PRICE)
@@ -77,7 +81,12 @@ int CViewCutPage::ShowFigureMenu(UINT nMenuId, const FigureMenuRecord* pRecord)
     CPoint pt(pRecord->x, pRecord->y);
     LogicalToDevicePoint(&pt);
     ClientToScreen(&pt);
-    TrackThemedPopupMenu(this, pPopup, pt.x, pt.y, THEMED_MENU_DELIVER);
+    // The periods are the page frame's commands (their states and their
+    // running); the other figure menus are the view's.
+    CWnd* pOwner = this;
+    if (nMenuId == FIGURE_MENU_PERIOD && GetChildFrame() != NULL && GetChildFrame()->m_hWnd != NULL)
+        pOwner = GetChildFrame();
+    TrackThemedPopupMenu(pOwner, pPopup, pt.x, pt.y, THEMED_MENU_DELIVER);
     return 1;
 }
 

@@ -633,9 +633,11 @@ void CViewCutPage::OnUpdateChartPageCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pCurrentPage != NULL && m_pCurrentPage->IsPageCommandEnabled(pCmdUI->m_nID) != 0);
 }
 
-LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM)
+LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM lParam)
 {
-    if ((wParam & 0x8000) == 0 || GetCurrentPage() == NULL)
+    if ((wParam & 0x8000) == 0)
+        return OnChartItemEvent(lParam);
+    if (GetCurrentPage() == NULL)
         return 0;
     if (IsPageStyle(PAGE_STYLE_PAN))
     {

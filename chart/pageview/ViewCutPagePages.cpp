@@ -351,6 +351,9 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
     case FIGURE_MENU_INDICATOR:
     case FIGURE_MENU_PRICE:
     case FIGURE_MENU_OVERLAY:
+    case FIGURE_MENU_RANGE:
+    case FIGURE_MENU_AXIS:
+    case FIGURE_MENU_PERIOD:
         return ShowFigureMenu((UINT)nCode, reinterpret_cast<const FigureMenuRecord*>(lObject));
     case NOTIFY_TIP:
         return ShowObjectTip(reinterpret_cast<const TipPrompt*>(lObject));

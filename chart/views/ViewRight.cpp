@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CViewRight, CViewCutPage)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_MOUSEWHEEL()
+    ON_WM_GETDLGCODE()
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnChangeActiveTab)
     ON_COMMAND_EX_RANGE(RIGHT_VIEW_FIRST_COMMAND, RIGHT_VIEW_LAST_COMMAND, OnPanelCommand)
 END_MESSAGE_MAP()
@@ -376,6 +377,11 @@ int CViewRight::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
         }
     }
     return 0;
+}
+
+UINT CViewRight::OnGetDlgCode()
+{
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
 
 BOOL CViewRight::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)

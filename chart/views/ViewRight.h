@@ -66,6 +66,10 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // The panel sits in a dialog bar, which would take the arrow keys and
+    // the characters for its own navigation: the view keeps them (Up and
+    // Down move the price ladder's cursor).
+    afx_msg UINT OnGetDlgCode();
     afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnPanelCommand(UINT nID);
     DECLARE_MESSAGE_MAP()

@@ -19,12 +19,27 @@
 #include "formula/KqDataSource.h"
 #include "fw/File.h"
 #include "fw/afxwin.h"
+#include "fw/WinApp.h"
 #include "market/MemoIndex.h"
 #include <memory>
+#include <vector>
 
 using namespace klinetest;
 
 namespace {
+
+// Notes every question of the program and answers Yes.
+class NotingApp : public CWinApp
+{
+public:
+    NotingApp() : CWinApp("Torqu") {}
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
+    {
+        m_prompts.push_back(lpszPrompt);
+        return IDYES;
+    }
+    std::vector<CString> m_prompts;
+};
 
 class KLineOverlay : public testing::Test
 {
@@ -170,6 +185,49 @@ TEST_F(KLineOverlay, DeleteOtherFiguresKeepsTheCurrentHolders)
     EXPECT_NE(nullptr, m_pPage->GetFigureById(TECH_ID_KLINE));
     EXPECT_EQ(nullptr, m_pPage->GetFigureById((long)0x7FFFFFFF));
     EXPECT_GT(nFigures, 0);
+}
+
+TEST_F(KLineOverlay, AnOverlaidSecurityMadeThePagesOwnIsHiddenUntilTheNextChange)
+{
+    NotingApp app;
+    ASSERT_EQ(0, m_pPage->AddOverlay(&m_other, TECH_ID_KLINE, "KLINE", 1));
+    ASSERT_EQ(0, m_pPage->AddOverlay(&m_third, TECH_ID_KLINE, "KLINE", 1));
+    ASSERT_EQ(3, m_pPage->GetHolderCount());
+    const int nMembers = m_pPage->GetPane(0)->GetMemberCount();
+
+    // The page shows the overlaid 600036: its overlay goes, 000001's stays.
+    m_pPage->SelectStock(&m_other);
+    EXPECT_EQ(2, m_pPage->GetHolderCount());
+    EXPECT_TRUE(m_pPage->HasHolder(&m_third.m_key));
+    EXPECT_EQ(nMembers - 1, m_pPage->GetPane(0)->GetMemberCount());
+    EXPECT_EQ(0, memcmp(&m_other.m_key, &m_pPage->GetHiddenOverlay().m_key, sizeof(StockKey)));
+    Answer(m_other, DayBars(200, 20240305, 20000));
+    // The hidden overlay keeps its place: one more fits, a second is one
+    // too many.
+    StockEntry fourth, fifth;
+    SetEntry(fourth, 0x1101, "600005");
+    SetEntry(fifth, 0x1101, "600006");
+    EXPECT_EQ(0, m_pPage->AddOverlay(&fourth, TECH_ID_KLINE, "KLINE", 1));
+    EXPECT_EQ(3, m_pPage->GetHolderCount());
+    EXPECT_EQ(-1, m_pPage->AddOverlay(&fifth, TECH_ID_KLINE, "KLINE", 0));
+    EXPECT_EQ(3, m_pPage->GetHolderCount());
+    ASSERT_EQ(1u, app.m_prompts.size());
+    EXPECT_EQ(CString("超出最大叠加支数，不能再叠加！"), app.m_prompts[0]);
+
+    // The next change brings it back, without a question about the axis;
+    // the new own security was not overlaid: nothing else goes.
+    m_pPage->GetPane(0)->AddPainterFlags(TECH_PAINTER_ABSOLUTE);
+    StockEntry next;
+    SetEntry(next, 0x1101, "600008");
+    m_pPage->SelectStock(&next);
+    EXPECT_EQ(4, m_pPage->GetHolderCount());
+    EXPECT_TRUE(m_pPage->HasHolder(&m_other.m_key));
+    EXPECT_TRUE(m_pPage->HasHolder(&m_third.m_key));
+    EXPECT_TRUE(m_pPage->HasHolder(&fourth.m_key));
+    EXPECT_EQ(0, memcmp(&next.m_key, &m_pPage->GetHolder(0)->GetKey(), sizeof(StockKey)));
+    EXPECT_TRUE(m_pPage->GetHiddenOverlay().IsBlank());
+    EXPECT_EQ(nMembers + 1, m_pPage->GetPane(0)->GetMemberCount());
+    EXPECT_EQ(1u, app.m_prompts.size()) << "no question about the axis";
 }
 
 TEST_F(KLineOverlay, RunningBarStartFollowsTheSavedBars)

@@ -115,6 +115,74 @@ TEST_F(KLineZoom, DragZoomResetAndWrongCodes)
     EXPECT_EQ(0, m_pPage->GetZoomDepth()) << "nothing chained, nothing pushed";
 }
 
+TEST_F(KLineZoom, DragZoomRefusesNoWidthAndWidthsBeyondTheLargest)
+{
+    // The drag's amount is spread over the visible bars: the width it would
+    // give, and whether it is taken (the reduced page allows wider bars).
+    const struct
+    {
+        bool bReduced;
+        float fTarget;
+        bool bTaken;
+    } cases[] = {
+        {false, 0.0f, false}, {false, -3.0f, false}, {false, 80.25f, false}, {false, 120.0f, false},
+        {false, 79.75f, true}, {false, 1.5f, true},  {true, 80.25f, true},   {true, 180.25f, false},
+        {true, 179.75f, true},
+    };
+    for (const auto& c : cases)
+    {
+        m_pMain->SetReduced(c.bReduced);
+        const float fBefore = m_pMain->GetBarWidth();
+        const int a = abs(m_pMain->GetVisibleEnd() - m_pMain->GetFirstBar());
+        ASSERT_GT(a, 0);
+        const TechZoomRecord drag = {TECH_ZOOM_DRAG, (c.fTarget - fBefore) * (float)a, 0.0f, 0};
+        EXPECT_EQ(c.bTaken ? 1 : 0, m_pMain->OnZoomEvent(drag)) << c.fTarget << " reduced " << c.bReduced;
+        if (c.bTaken)
+            EXPECT_NEAR(c.fTarget, m_pMain->GetBarWidth(), 0.01f) << c.fTarget;
+        else
+            EXPECT_FLOAT_EQ(fBefore, m_pMain->GetBarWidth()) << c.fTarget;
+    }
+    m_pMain->SetReduced(false);
+}
+
+TEST_F(KLineZoom, DragScrollingKeepsTheFirstBarFromOneToTwoBeforeTheVisibleEnd)
+{
+    const int nVisible = m_pMain->GetVisibleCount();
+    ASSERT_GT(nVisible, 10);
+    // The drag from one bar to another (offsets from the first visible bar)
+    // with the first bar before it; the first bar after it, -1: unchanged.
+    const struct
+    {
+        int nFirst;
+        int nFrom;
+        int nTo;
+        int nResult;
+    } cases[] = {
+        {100, 5, 0, 105},                 // to the left: later bars come in
+        {100, 0, 5, 95},                  // to the right: earlier bars
+        {6, 0, 5, 1},                     // the first bar becomes 1
+        {5, 0, 5, -1},                    // it would become 0
+        {3, 0, 5, -1},                    // below 0
+        {100, nVisible - 3, 0, 100 + nVisible - 3},
+        {100, nVisible - 2, 0, -1},       // within 2 of the visible end
+        {100, nVisible - 1, 0, -1},
+        {100, 7, 7, -1},                  // the same bar
+    };
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < m_pPage->GetFigureCount(); ++i)
+            if (CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(m_pPage->GetFigure(i)))
+                pFigure->SetFirstBar(NULL, c.nFirst);
+        ASSERT_EQ(c.nFirst, m_pMain->GetFirstBar());
+        const int y = (m_pMain->m_rect.top + m_pMain->m_rect.bottom) / 2;
+        const POINT from = {(int)m_pMain->GetBarX(c.nFrom), y}, to = {(int)m_pMain->GetBarX(c.nTo), y};
+        EXPECT_EQ(c.nResult >= 0 ? 1 : 0, m_pMain->DragScroll(from, to)) << c.nFirst << " " << c.nFrom << " " << c.nTo;
+        const int nExpected = c.nResult >= 0 ? c.nResult : c.nFirst;
+        EXPECT_EQ(nExpected, m_pMain->GetFirstBar()) << c.nFirst << " " << c.nFrom << " " << c.nTo;
+        EXPECT_EQ(nExpected, m_pPage->GetBottomFigure()->GetFirstBar()) << "every pane follows";
+    }
+}
+
 TEST_F(KLineZoom, PaneCountMessage)
 {
     ASSERT_EQ(3, m_pPage->GetPaneCount());

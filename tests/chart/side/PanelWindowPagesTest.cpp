@@ -124,6 +124,57 @@ TEST(PanelWindow, LadderShowsTheDayTicks)
     testsupport::WritePng("side-ladder-window.png", pixels.data(), PANE_CX, PANE_CY, PANE_CX * 4);
 }
 
+TEST(PanelWindow, AClickOnTheLadderPicksItsLevelAndTheKeysFollowIt)
+{
+    StockEntry* pStock = Stock(0x1101, "600000");
+    ASSERT_NE(pStock, nullptr);
+    PanelWindow window(96, pStock);
+    ASSERT_NE(window.pManager, nullptr);
+    window.pManager->ShowSmallFigure(40002);
+    CDrawRPriceLadder* pLadder = window.pManager->GetBottomPage()->GetPriceLadder();
+    ASSERT_NE(pLadder, nullptr);
+    std::string str(20, '\0');
+    PutAt(str, 0, (WORD)0x0601);
+    str[2] = (char)AdvanceRequestIndex(0);
+    PutAt(str, 4, RequesterFieldOf(pLadder));
+    PutAt(str, 8, pStock->m_key);
+    const long lPrices[] = {1040, 1045, 1050, 1055};
+    PutAt(str, 16, (long)4);
+    for (int i = 0; i < 4; i++)
+    {
+        TickRecord tick;
+        memset(&tick, 0, sizeof(tick));
+        tick.lPrice = lPrices[i];
+        tick.dwVolume = 1000 * (i + 1);   // the day's volume so far
+        tick.lBid = 1045;
+        tick.lAsk = 1046;
+        str.append((const char*)&tick, sizeof(tick));
+    }
+    CommEventRecord event = DataEvent(str);
+    window.pView->DispatchQuoteData(&event);
+    ASSERT_EQ(pLadder->GetLevelCount(), 4);
+    ASSERT_TRUE(window.WaitForColour(*SideColor(SIDE_COLOR_RISE), window.Device(pLadder), 5, "the ladder painted"));
+
+    // The mouse presses and releases on level 2, as a click sends it.
+    CPoint point((pLadder->m_rect.left + pLadder->m_rect.right) / 2, pLadder->GetLevelY(2));
+    window.pView->LogicalToDevicePoint(&point);
+    window.pView->SetObjectInteraction(1);
+    const CRect rcBefore = window.Device(pLadder);
+    window.pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    // A hand that shakes a little while the button is down.
+    window.pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x + 3, point.y + 8));
+    window.pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x + 3, point.y + 8));
+    EXPECT_TRUE(pLadder->IsCursorShown());
+    EXPECT_EQ(pLadder->GetCursor(), 2);
+    // The ladder stays where it is, and the keys reach it.
+    EXPECT_EQ(rcBefore, window.Device(pLadder));
+    window.pView->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(pLadder->GetCursor(), 1);
+    window.pView->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    window.pView->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(pLadder->GetCursor(), 3);
+}
+
 TEST(PanelWindow, IndexPaneShowsPageC)
 {
     StockEntry* pIndex = Stock(0x1100, "1A0001");

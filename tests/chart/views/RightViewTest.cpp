@@ -54,6 +54,20 @@ END_MESSAGE_MAP()
 
 int s_nMade = 0;
 
+// The keys a panel window receives, message and key in turn.
+std::vector<UINT> s_keysSeen;
+WNDPROC s_pfnPanelProc = NULL;
+
+LRESULT CALLBACK NoteKeys(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_CHAR)
+    {
+        s_keysSeen.push_back(message);
+        s_keysSeen.push_back((UINT)wParam);
+    }
+    return ::CallWindowProcA(s_pfnPanelProc, hWnd, message, wParam, lParam);
+}
+
 CWnd* MakeKeyWindow(CWnd* pOwner, UINT nId)
 {
     CKeyWindow* pWnd = new CKeyWindow;
@@ -389,6 +403,34 @@ TEST_F(RightView, AQuotePageShowsItsSecurityInTheOpenSplitInformationBar)
     ASSERT_TRUE(pBar->IsExpanded());
     pQuote->OnStockShown(NULL);
     EXPECT_EQ("600001", shownCode());
+    DestroyDockBars(m_pFrame->GetDockBarMap(), TRUE);
+}
+
+TEST_F(RightView, TheDialogBarLeavesThePanelsArrowKeysToThePanel)
+{
+    DockBarMaker pfnOld = GetDockBarMaker(DOCKBAR_KIND_SPLIT_INFO);
+    SetDockBarMaker(DOCKBAR_KIND_SPLIT_INFO, &MakeInfoBar);
+    CDlgToolBarBase* pBar = DYNAMIC_DOWNCAST(
+        CDlgToolBarBase, GetOrCreateDockBar(m_pFrame->GetDockBarMap(), m_pFrame, NULL, DOCKBAR_KIND_SPLIT_INFO));
+    SetDockBarMaker(DOCKBAR_KIND_SPLIT_INFO, pfnOld);
+    ASSERT_NE(nullptr, pBar);
+    CViewRight* pPanel = DYNAMIC_DOWNCAST(CViewRight, pBar->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(nullptr, pPanel);
+    // The message loop offers the bar a key of the panel first (the bar's
+    // dialog navigation): Up and Down (the price ladder's cursor) and
+    // characters still reach the panel.
+    s_keysSeen.clear();
+    s_pfnPanelProc = (WNDPROC)::SetWindowLongPtrA(pPanel->m_hWnd, GWLP_WNDPROC, (LONG_PTR)&NoteKeys);
+    const MSG keys[] = {{pPanel->m_hWnd, WM_KEYDOWN, VK_UP, 0, 0, {0, 0}},
+                        {pPanel->m_hWnd, WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}},
+                        {pPanel->m_hWnd, WM_CHAR, '6', 0, 0, {0, 0}}};
+    for (MSG msg : keys)
+    {
+        if (!pBar->PreTranslateMessage(&msg))
+            ::DispatchMessageA(&msg);
+    }
+    ::SetWindowLongPtrA(pPanel->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnPanelProc);
+    EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, VK_UP, WM_KEYDOWN, VK_DOWN, WM_CHAR, '6'}), s_keysSeen);
     DestroyDockBars(m_pFrame->GetDockBarMap(), TRUE);
 }
 

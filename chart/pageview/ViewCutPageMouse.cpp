@@ -1,0 +1,55 @@
+// The page view's left button: the drawn objects of the base view first,
+// then the chart page (a K-line page toggles its cross-hair, opens a marked
+// bar's item or drags the pressed pane; a splitter is dragged).
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/CutBase.h"
+
+void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    // A view that was not active takes its first press as its activation.
+    const int nWasActive = m_nObjectInteraction;
+    CKqBaseView::OnLButtonDown(nFlags, point);
+    if (!nWasActive)
+    {
+        m_nObjectInteraction = 1;
+        return;
+    }
+    CPoint logical = point;
+    DeviceToLogicalPoint(&logical);
+    if (IsSidePanelView() || IsPageKind(2))
+    {
+        // A side panel (its page is the panel's) or a page of an analysis
+        // unit takes the keyboard when its chart page leaves the press.
+        CCutBase* pPage = m_pCurrentPage != NULL ? m_pCurrentPage : GetRightPanelPage();
+        if ((pPage == NULL || pPage->TrackDrag((int)nFlags, logical.x, logical.y, 0) == 0) && m_hWnd != NULL)
+            SetFocus();
+        return;
+    }
+    if (m_pCurrentPage == NULL)
+        return;
+    if (GetStateWord() == 0)
+        m_pCurrentPage->TrackDrag((int)nFlags, logical.x, logical.y, 0);
+}
+
+LRESULT CViewCutPage::OnChartItemEvent(LPARAM lParam)
+{
+    struct ItemEvent
+    {
+        long lKind;
+        void* pView;
+        void* pItem;
+    };
+    const ItemEvent* pEvent = reinterpret_cast<const ItemEvent*>(lParam);
+    if (pEvent == NULL || pEvent->pView != (void*)static_cast<CView*>(this) || pEvent->pItem == NULL || pEvent->lKind < 11 ||
+        pEvent->lKind > 13)
+        return 0;
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage);
+    if (pPage == NULL || m_hWnd == NULL)
+        return 0;
+    POINT point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    DeviceToLogicalPoint(&point);
+    return pPage->DropItemAt(point.x, point.y, pEvent->lKind, pEvent->pItem);
+}

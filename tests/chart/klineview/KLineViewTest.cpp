@@ -1,0 +1,437 @@
+// The K-line page in a real page view: left presses on a pane reach the
+// page (the cross-hair toggles, the pane is dragged: dropped on another pane
+// it is drawn over it, on a title strip it changes places, outside the view
+// it goes), a formula of the tabs or menus sent to the page frame reaches the
+// page, and a security chosen with Ctrl is overlaid on the pane under the
+// mouse. The drag loop is fed posted moves and releases, as the mouse sends
+// them.
+#include "chart/kline/KLineTestSupport.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "base/common/ClientFolder.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/TechAnalysisObj.h"
+#include "chart/objects/KqFigureGroup.h"
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/views/ViewQuote.h"
+#include "formula/IndicatorCombinations.h"
+#include "fw/WinApp.h"
+#include "market/PimMain.h"
+#include "chart/painter/FigurePainter.h"
+#include "pages/KqChildFrame.h"
+#include "pages/WizardViewHooks.h"
+#include "base/DragData.h"
+#include "uilib/docking/UxCommandManager.h"
+#include "uilib/theme/UxPaintManagerOffice2003.h"
+#include "uilib/theme/UxPaintManagerPtr.h"
+#include "uilib/theme/UxPopupMenuSite.h"
+#include "uilib/theme/UxPopupMenuWnd.h"
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace klinetest;
+
+namespace {
+
+// The panes of the page as "KLINE,MA|VOL|MACD".
+std::string Panes(CCutTechAnalysis& page)
+{
+    std::string str;
+    for (int i = 0; i < page.GetPaneCount(); ++i)
+    {
+        if (i > 0)
+            str += "|";
+        CKqFigureGroup* pGroup = page.GetPane(i);
+        for (int k = 0; k < pGroup->GetMemberCount(); ++k)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pGroup->GetMember(k));
+            CTechAnalysisObj* pObject = pFigure != nullptr ? pFigure->GetAnalysisObject() : nullptr;
+            str += (k > 0 ? "," : "") + std::string(pObject != nullptr ? (LPCSTR)pObject->GetFormulaName() : "?");
+        }
+    }
+    return str;
+}
+
+// The shown menu's entries in order, a checked one marked "*".
+std::vector<std::string> ShownEntries()
+{
+    std::vector<std::string> entries;
+    CUxPopupMenuWnd* pMenu = CUxPopupMenuSite::Instance().GetTopMenu();
+    for (int i = 0; pMenu != NULL && i < pMenu->GetItemCount(); ++i)
+    {
+        const PopupMenuItem* pItem = pMenu->GetItem(i);
+        if (pItem == NULL)
+            continue;
+        if (!pItem->IsCommand())
+        {
+            entries.push_back("-");
+            continue;
+        }
+        entries.push_back(std::string((LPCSTR)pMenu->GetItemText(i)) + ((pItem->nState & UXMI_CHECKED) ? "*" : ""));
+    }
+    return entries;
+}
+
+// The enabled entries of the shown menu.
+std::vector<std::string> EnabledEntries()
+{
+    std::vector<std::string> entries;
+    CUxPopupMenuWnd* pMenu = CUxPopupMenuSite::Instance().GetTopMenu();
+    for (int i = 0; pMenu != NULL && i < pMenu->GetItemCount(); ++i)
+    {
+        const PopupMenuItem* pItem = pMenu->GetItem(i);
+        if (pItem != NULL && pItem->IsCommand() && pItem->IsEnabled())
+            entries.push_back((LPCSTR)pMenu->GetItemText(i));
+    }
+    return entries;
+}
+
+// The wizard's view hooks the program installs: a page view's record.
+BOOL RecordOfView(CWnd* pView, StockInfoRecord* pOut)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    if (pPage == NULL)
+        return FALSE;
+    *pOut = pPage->m_record;
+    return TRUE;
+}
+
+void SetRecordOfView(CWnd* pView, const StockInfoRecord* pRecord)
+{
+    if (CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView))
+        pPage->m_record = *pRecord;
+}
+
+// Answers every question of the program with No.
+class AnsweringApp : public CWinApp
+{
+public:
+    AnsweringApp() : CWinApp("Torqu") {}
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
+    {
+        m_prompts.push_back(lpszPrompt);
+        return IDNO;
+    }
+    std::vector<CString> m_prompts;
+};
+
+class KLineView : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        charttest::AddStandardMarkets();
+        RegisterChartPageViews();
+        m_pApp.reset(new AnsweringApp);
+        free((void*)m_pApp->m_pszProfileName);
+        m_pApp->m_pszProfileName = _strdup(CString(m_folder.Dir().c_str()) + "Torquelin.ini");
+        // Windows nobody sees, far off the screen: the real mouse of other
+        // programs never reaches them, only the messages of the test.
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(-6000, -6000, -5000, -5200)));
+        m_pApp->m_pMainWnd = m_pMain;
+        // The program's look and command profile, which its menus are built in.
+        ASSERT_TRUE(CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003)));
+        CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_NONE);
+        UxCommandManager()->AddProfile("Torquelin", m_pMain->m_hWnd);
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 900, 600), m_pMain));
+        m_pView = new CViewQuote;
+        ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1001, NULL));
+        m_pFrame->SetActiveView(m_pView);
+        StockInfoRecord record;
+        record.lValue = 105;
+        record.lKindWord = 6;
+        record.key = charttest::Key(0x1101, "600000");
+        m_pView->ShowRecord(&record);
+        m_pView->RelayoutPage(-1);
+        m_pPage = dynamic_cast<CCutTechAnalysis*>(m_pView->GetCurrentPage());
+        ASSERT_NE(nullptr, m_pPage);
+        std::string packet = BarAnswer(m_pPage->GetHolder(0)->GetKey(), AdvanceRequestIndex(0),
+                                       RequesterFieldOf(m_pPage), DayBars(120, 20240305));
+        m_pPage->TakeAnswer((const BYTE*)packet.data(), (int)packet.size(), false);
+        Combination("KLINE,MA,净值;VOL;MACD");
+        ASSERT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
+    }
+    void TearDown() override
+    {
+        SetCtrl(false);
+        CancelMenuTracking();
+        CUxPopupMenuWnd::SetDefaultMenuAnimation(UXANIM_FADE);
+        if (m_pMain != NULL)
+            UxCommandManager()->DetachWindow(m_pMain->m_hWnd);
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        m_pApp->m_pMainWnd = NULL;
+        m_pApp.reset();
+    }
+
+    void Combination(LPCSTR lpszText)
+    {
+        CPtrArray groups;
+        ParseIndicatorCombination(lpszText, groups);
+        m_pPage->ApplyCombination(0, &groups);
+        FreeIndicatorGroups(groups);
+    }
+    static void SetCtrl(bool bDown)
+    {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = bDown ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+
+    // The view's client point of a figure's rectangle: dx from its left,
+    // dy from its top (negative: from its bottom).
+    CPoint At(LPCSTR lpszFormula, int dx, int dy)
+    {
+        CDrawTechKLine* pFigure = Figure(lpszFormula);
+        EXPECT_NE(nullptr, pFigure) << lpszFormula;
+        if (pFigure == nullptr)
+            return CPoint(0, 0);
+        CRect rect(pFigure->m_rect);
+        m_pView->LogicalToDeviceRect(&rect);
+        return CPoint(rect.left + dx, dy >= 0 ? rect.top + dy : rect.bottom + dy);
+    }
+    CDrawTechKLine* Figure(LPCSTR lpszFormula)
+    {
+        for (int i = 0; i < m_pPage->GetPaneCount(); ++i)
+            for (int k = 0; k < m_pPage->GetPane(i)->GetMemberCount(); ++k)
+            {
+                CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(m_pPage->GetPane(i)->GetMember(k));
+                if (pFigure != nullptr && pFigure->GetAnalysisObject() != nullptr &&
+                    pFigure->GetAnalysisObject()->GetFormulaName() == lpszFormula)
+                    return pFigure;
+            }
+        return nullptr;
+    }
+    // A press at the first point, the mouse moved through the others and
+    // released at the last, as the mouse sends them: the moves and the
+    // release wait in the queue for the page's drag loop.
+    void Drag(std::initializer_list<CPoint> points)
+    {
+        const CPoint* pFirst = points.begin();
+        const CPoint* pLast = points.end() - 1;
+        for (const CPoint* p = pFirst + 1; p <= pLast; ++p)
+            m_pView->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p->x, p->y));
+        m_pView->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pLast->x, pLast->y));
+        m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pFirst->x, pFirst->y));
+        // What the loop left in the queue goes to the view as it would.
+        MSG msg;
+        while (::PeekMessage(&msg, m_pView->m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+
+    // A right click at a client point, as the mouse sends it.
+    void RightClick(CPoint point)
+    {
+        m_pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+        m_pView->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
+    CPoint Device(POINT point)
+    {
+        CPoint device = point;
+        m_pView->LogicalToDevicePoint(&device);
+        return device;
+    }
+    // The middle of the value axis of a figure, in client points.
+    CPoint OnValueAxis(LPCSTR lpszFormula)
+    {
+        CDrawTechKLine* pFigure = Figure(lpszFormula);
+        RECT axis = pFigure->GetPainter()->GetMarginStrip(FP_MARGIN_RIGHT);
+        return Device(CRect(axis).CenterPoint());
+    }
+
+    FormulaWorld m_world;
+    ClientFolder m_folder;
+    std::unique_ptr<AnsweringApp> m_pApp;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+    CViewQuote* m_pView = NULL;
+    CCutTechAnalysis* m_pPage = NULL;
+};
+
+} // namespace
+
+TEST_F(KLineView, AClickTogglesTheCrossHairAndLeavesThePanes)
+{
+    const CPoint point = At("VOL", 200, 30);
+    ASSERT_FALSE(m_pPage->IsCrossHairActive());
+    Drag({point, point});
+    EXPECT_TRUE(m_pPage->IsCrossHairActive()) << "the first click shows the cross-hair";
+    Drag({point, point});
+    EXPECT_FALSE(m_pPage->IsCrossHairActive()) << "the second hides it";
+    EXPECT_EQ(119, Figure("VOL")->GetCursorBar()) << "on the last bar";
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(KLineView, APaneDraggedWithTheMouseIsDroppedWhereItIsReleased)
+{
+    CRect client;
+    m_pView->GetClientRect(&client);
+    const struct
+    {
+        const char* pszCase;
+        const char* pszFrom;   // the pane pressed (30 pixels below its top)
+        const char* pszTo;     // the pane released on, or null: below the view
+        int dy;                // from the top of that pane (negative: its bottom)
+        const char* pszPanes;
+    } cases[] = {
+        {"the body of another pane", "VOL", "MACD", 30, "KLINE,MA,净值|MACD,VOL"},
+        {"the title strip of the pane below", "VOL", "MACD", 5, "KLINE,MA,净值|MACD|VOL"},
+        {"the body of the main pane", "MACD", "KLINE", 60, "KLINE,MA,净值,MACD|VOL"},
+        {"outside the view", "MACD", nullptr, 0, "KLINE,MA,净值|VOL"},
+    };
+    for (const auto& c : cases)
+    {
+        Combination("KLINE,MA,净值;VOL;MACD");
+        const CPoint from = At(c.pszFrom, 200, 30);
+        const CPoint to = c.pszTo != nullptr ? At(c.pszTo, 220, c.dy) : CPoint(220, client.bottom + 40);
+        Drag({from, CPoint(from.x + 5, from.y + 5), to});
+        EXPECT_EQ(c.pszPanes, Panes(*m_pPage)) << c.pszCase;
+        EXPECT_EQ(NULL, ::GetCapture()) << c.pszCase;
+    }
+}
+
+TEST_F(KLineView, FormulasSentToThePageFrameReachThePage)
+{
+    CExpression* pKdj = nullptr;
+    CValue* pEntry = nullptr;
+    if (CPublicData::GetFormulaTable()->LookupFormula(CExpression::MakeKeyForm("KDJ"), 1, pEntry))
+        if (CExpValue* pValue = dynamic_cast<CExpValue*>(pEntry))
+            pKdj = pValue->GetFormula();
+    ASSERT_NE(nullptr, pKdj);
+    // As the formula tabs and the moving-average menus send it.
+    m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
+    EXPECT_EQ("KLINE,MA,净值|VOL|KDJ", Panes(*m_pPage)) << "the current lower pane's formula replaced";
+    SetCtrl(true);
+    m_pFrame->SendMessage(g_nMsgCompileDragData, 4098, (LPARAM)pKdj);
+    SetCtrl(false);
+    EXPECT_EQ("KLINE,MA,净值|VOL|KDJ|KDJ", Panes(*m_pPage)) << "with Ctrl a pane of its own";
+}
+
+TEST_F(KLineView, ASecurityChosenWithCtrlIsOverlaidOnThePaneUnderTheMouse)
+{
+    StockEntry other;
+    SetEntry(other, 0x1101, "600004");
+    struct
+    {
+        long lKind;
+        void* pView;
+        void* pEntry;
+    } notice = {13, static_cast<CView*>(m_pView), &other};
+    // Another view's notice, or one without a security, changes nothing.
+    struct
+    {
+        long lKind;
+        void* pView;
+        void* pEntry;
+    } refused[] = {{13, nullptr, &other}, {13, static_cast<CView*>(m_pView), nullptr}, {1, static_cast<CView*>(m_pView), &other}};
+    for (auto& r : refused)
+        m_pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&r);
+    EXPECT_EQ(1, m_pPage->GetHolderCount());
+    // The mouse is not over the view: the main pane takes it.
+    m_pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&notice);
+    EXPECT_EQ(2, m_pPage->GetHolderCount());
+    EXPECT_EQ("KLINE,MA,净值,KLINE|VOL|MACD", Panes(*m_pPage));
+}
+
+TEST_F(KLineView, TheValueAxisAndThePeriodBoxGiveTheirMenus)
+{
+    // A right click on the value axis: the axis menu with the axis kind
+    // checked, no 反汇率 for a share.
+    RightClick(OnValueAxis("KLINE"));
+    EXPECT_EQ((std::vector<std::string>{"普通K线*", "百分比线", "等比K线", "等分K线", "对数K线", "黄金分割K线", "-",
+                                        "坐标翻转"}),
+              ShownEntries());
+    CancelMenuTracking();
+    Figure("VOL")->GetPainter()->RemoveFlags(TECH_PAINTER_ABSOLUTE);
+    RightClick(OnValueAxis("VOL"));
+    const std::vector<std::string> entries = ShownEntries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ("百分比线*", entries[1]) << "a pane on the percentage axis";
+    CancelMenuTracking();
+
+    // The period box: the period menu, the day checked, no 180分钟线; a
+    // left click gives it too.
+    const std::vector<std::string> periods = {"分时走势", "-", "TICK图(&0)", "1分钟图(&1)", "5分钟图(&5)",
+                                              "15分钟图(&Q)", "30分钟图(&3)", "60分钟图(&6)", "-", "日线图(&D)*",
+                                              "周线图(&W)", "月线图(&M)", "多日图(&U)"};
+    const CPoint box = Device(CRect(m_pPage->GetPeriodBoxRect()).CenterPoint());
+    RightClick(box);
+    EXPECT_EQ(periods, ShownEntries());
+    // The periods are the page frame's commands: it enables them.
+    const std::vector<std::string> enabled = EnabledEntries();
+    EXPECT_NE(enabled.end(), std::find(enabled.begin(), enabled.end(), "周线图(&W)"));
+    CancelMenuTracking();
+    Drag({box, box});
+    EXPECT_EQ(periods, ShownEntries());
+    CancelMenuTracking();
+}
+
+TEST_F(KLineView, ALeftClickOnTheValueAxisIsTakenWithoutAMenuOrADrag)
+{
+    const CPoint axis = OnValueAxis("VOL");
+    Drag({axis, CPoint(axis.x - 200, axis.y + 5), At("MACD", 220, 30)});
+    EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no menu";
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "no pane dragged";
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(KLineView, ASelectedRangeOfBarsGivesTheRangeMenu)
+{
+    CDrawTechKLine* pVolume = Figure("VOL");
+    ASSERT_NE(nullptr, pVolume);
+    // The right press on the pane; the drag along its bars ends in a
+    // selection of the range (the figure's range tracking ends so).
+    const CPoint from = At("VOL", 150, 30), to = At("VOL", 400, 30);
+    m_pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(from.x, from.y));
+    CPoint a = from, b = to;
+    m_pView->DeviceToLogicalPoint(&a);
+    m_pView->DeviceToLogicalPoint(&b);
+    EXPECT_EQ(1, pVolume->OnRangeSelected(b.x, b.y, a.x, a.y, TRACK_CODE_SELECT));
+    EXPECT_EQ((std::vector<std::string>{"放大", "阶段统计", "区间数据复制"}), ShownEntries());
+    CancelMenuTracking();
+}
+
+TEST_F(KLineView, ASecurityChosenInTheKeyboardWizardWithCtrlIsOverlaid)
+{
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnGetStockRecord = &RecordOfView;
+    g_wizardViewHooks.pfnSetStockInfo = &SetRecordOfView;
+    DragDataParam choice;
+    choice.key = charttest::Key(0x1101, "600001");
+    SetCtrl(true);
+    m_pFrame->ShowWizardChoice(4096, &choice);
+    SetCtrl(false);
+    g_wizardViewHooks = saved;
+    EXPECT_EQ(2, m_pPage->GetHolderCount());
+    EXPECT_TRUE(m_pPage->HasHolder(&choice.key)) << "the chosen security, not the page's own";
+    EXPECT_EQ("KLINE,MA,净值,KLINE|VOL|MACD", Panes(*m_pPage));
+}
+
+TEST_F(KLineView, TheProfilesPaneAreasScaleToTheViewsChartArea)
+{
+    // Areas kept on a view 900 pixels high: the borders at a half and at
+    // three quarters of the view's chart area.
+    const CString strIni = GetSysPath(SYSPATH_SETTING) + "Torquelin.ini";
+    ::CreateDirectoryA(GetSysPath(SYSPATH_SETTING), NULL);
+    ::WritePrivateProfileStringA("日线初始图元区域", "日线初始图元区域",
+                                 "0,450,0,800;451,675,0,800;676,900,0,800;", strIni);
+    Combination("KLINE,MA,净值;VOL;MACD");
+    ::WritePrivateProfileStringA("日线初始图元区域", NULL, NULL, strIni);
+    CRect chart;
+    m_pView->GetChartRect(&chart);
+    m_pView->DeviceToLogicalRect(&chart);
+    ASSERT_GT(chart.Height(), 100);
+    EXPECT_NEAR(chart.bottom / 2, m_pPage->GetPane(0)->m_rect.bottom, 1);
+    EXPECT_NEAR(chart.bottom * 3 / 4, m_pPage->GetPane(1)->m_rect.bottom, 1);
+    EXPECT_EQ(m_pPage->m_rect.bottom, m_pPage->GetPane(2)->m_rect.bottom);
+}
