@@ -344,6 +344,57 @@ int CViewRight::OnWizardChoice(int nKind, DragDataParam* pChoice)
     return ProcessKey(VK_RETURN, WIZARD_KEY_DATA, 0);
 }
 
+// --- page switch and records -------------------------------------------------------------------
+
+short CViewRight::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint, int nForceTrend)
+{
+    const short nResult = CViewCutPage::SwitchPage(pInfo, nLookUp, nNotifyMain, nHint, nForceTrend);
+    CTabRight* pStrip = GetTabRight();
+    if (pStrip == NULL || nHint != 0 || pInfo == NULL)
+        return nResult;
+    const UINT nCommand = (UINT)pInfo->lKindWord;
+    if (nCommand >= RIGHT_VIEW_FIRST_COMMAND && nCommand <= RIGHT_TAB_LAST)
+    {
+        CArray<UINT, UINT> ids;
+        ids.Add(nCommand);
+        pStrip->ClearTabs();
+        pStrip->InitTabs(this, &ids);
+        OnLinkedViewCommand(nCommand);
+    }
+    RemoveOptions(VIEW_LAYOUT_TAB_BAR, 0);
+    m_dwLayoutOptions &= ~(DWORD)VIEW_LAYOUT_TAB_BAR;
+    if (IsLiveWindow(pStrip))
+        pStrip->ShowWindow(SW_HIDE);
+    return nResult;
+}
+
+StockInfoRecord* CViewRight::GetCurrentStockInfo()
+{
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(GetRightPanelPage());
+    CCutRBottom* pBottom = pManager != NULL ? pManager->GetBottomPage() : NULL;
+    StockEntry* pShown = pBottom != NULL ? pBottom->GetStock() : NULL;
+    if (pShown != NULL && pShown->m_key.wMarketType != 0)
+    {
+        m_record.key = pShown->m_key;
+        return &m_record;
+    }
+    if (CViewCutPage* pLinked = GetLinkedView())
+        if (pLinked != this)
+            return pLinked->GetCurrentStockInfo();
+    return CViewCutPage::GetCurrentStockInfo();
+}
+
+int CViewRight::QueryCommand(UINT nCommand)
+{
+    if (nCommand != RIGHT_TAB_COST)
+        return -1;
+    CTabRight* pStrip = GetTabRight();
+    const int n = pStrip != NULL ? pStrip->FindTabById(RIGHT_TAB_COST) : -1;
+    if (n >= 0)
+        pStrip->SetCurSel(n, TRUE);
+    return RIGHT_TAB_COST;
+}
+
 // --- keys and wheel ------------------------------------------------------------------------
 
 int CViewRight::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)

@@ -53,6 +53,16 @@ public:
     virtual int IsSidePanelView() { return 1; }
     virtual int ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags);
     virtual int OnWizardChoice(int nKind, DragDataParam* pChoice);
+    // The base switch; without a hint the strip then holds the tab of the
+    // record's second value, which becomes the current command, and the
+    // strip is put away (the view shows that one item).
+    virtual short SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint, int nForceTrend);
+    // The record of what the panel shows: the bottom page's security, else
+    // the linked view's record, else the current page's record, else the
+    // view's own with the current security.
+    virtual StockInfoRecord* GetCurrentStockInfo();
+    // Command 40008 selects the cost tab and answers 40008; others -1.
+    int QueryCommand(UINT nCommand);
     // The wheel over the current tab's side window turns into Up/Down keys
     // for it; 1 when the view took the wheel.
     int HandlePanelWheel(UINT nFlags, short zDelta, CPoint pt);
