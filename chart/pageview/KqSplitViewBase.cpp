@@ -128,7 +128,8 @@ int CKqSplitViewBase::InsertContent(UINT nCommand, BOOL bAddTab)
     if (!bAddTab && GetViewCount() > 0)
         CloseActiveTab();
     InsertContentItem* pItem = FindInsertContentItem(nCommand);
-    if (pItem == NULL || pItem->pViewClass == NULL)
+    // Only page views open here (a class nobody registered has none).
+    if (pItem == NULL || pItem->pViewClass == NULL || !pItem->pViewClass->IsDerivedFrom(RUNTIME_CLASS(CViewCutPage)))
         return 0;
     CString strCaption;
     GetRightTabLabel(&strCaption, (UINT)pItem->record.lKindWord, TRUE);
@@ -147,6 +148,9 @@ int CKqSplitViewBase::InsertContent(UINT nCommand, BOOL bAddTab)
             record.key = pCurrent->m_key;
     }
     pView->CKqView::SetStockInfo(&record);
+    // The view makes its page (the right-hand panel its panel page) as a
+    // view of a frame does.
+    pView->SendMessage(WM_INITIALUPDATE);
     pView->SwitchPage(&record, 1, 1, 0, 0);
     LayoutTabBar(TABVIEW_BAR_SHOWN);
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);

@@ -9,6 +9,7 @@
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
 #include "grid/rightpanel/DefRightBase.h"
+#include "market/StockLookup.h"
 #include "pages/ThemedPopupMenu.h"
 
 IMPLEMENT_DYNCREATE(CViewRight, CViewCutPage)
@@ -349,6 +350,15 @@ int CViewRight::OnWizardChoice(int nKind, DragDataParam* pChoice)
 short CViewRight::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint, int nForceTrend)
 {
     const short nResult = CViewCutPage::SwitchPage(pInfo, nLookUp, nNotifyMain, nHint, nForceTrend);
+    // The switch clears the view's figures: the panel page comes back, on
+    // the record's security.
+    StockEntry* pEntry = pInfo != NULL ? FindStockByKey(&pInfo->key, TRUE) : NULL;
+    if (GetRightPanelPage() != NULL)
+        m_pCurrentPage = GetRightPanelPage();
+    else
+        ShowRightPanelPage(pEntry);
+    if (pEntry != NULL)
+        ChangeStock(pEntry, 0, 0, NULL);
     CTabRight* pStrip = GetTabRight();
     if (pStrip == NULL || nHint != 0 || pInfo == NULL)
         return nResult;
@@ -365,6 +375,9 @@ short CViewRight::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMai
     m_dwLayoutOptions &= ~(DWORD)VIEW_LAYOUT_TAB_BAR;
     if (IsLiveWindow(pStrip))
         pStrip->ShowWindow(SW_HIDE);
+    // The page takes the strip's room.
+    if (m_hWnd != NULL)
+        RelayoutPage(0);
     return nResult;
 }
 

@@ -191,6 +191,13 @@ TEST_F(UnitContent, BuySellOrderFromTheMenuShowsTheOrderBookOfTheCurrentSecurity
     ASSERT_NE(nullptr, pPanel->GetGrid());
     EXPECT_EQ(CString("[个股-右小图盘]"), pPanel->GetGrid()->GetName());
     EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_TRUE(pView->IsWindowVisible());
+    // The panel page places the table inside the view.
+    CRect rcPanel, rcShown;
+    pPanel->GetWindowRect(&rcPanel);
+    pView->GetWindowRect(&rcShown);
+    EXPECT_FALSE(rcPanel.IsRectEmpty()) << "the table has its place";
+    EXPECT_TRUE(CRect().IntersectRect(&rcPanel, &rcShown)) << "inside the view";
     // The view shows its one item: the strip is put away.
     ASSERT_NE(nullptr, pView->GetTabRight());
     EXPECT_FALSE(pView->GetTabRight()->IsWindowVisible());
