@@ -353,8 +353,12 @@ short CViewRight::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMai
     // The switch clears the view's figures: the panel page comes back, on
     // the record's security.
     StockEntry* pEntry = pInfo != NULL ? FindStockByKey(&pInfo->key, TRUE) : NULL;
-    if (GetRightPanelPage() != NULL)
-        m_pCurrentPage = GetRightPanelPage();
+    if (CCutBase* pPanel = GetRightPanelPage())
+    {
+        pPanel->RegisterWithView(this, 1);
+        m_pCurrentPage = pPanel;
+        m_nPageType = RIGHT_VIEW_PAGE_TYPE;
+    }
     else
         ShowRightPanelPage(pEntry);
     if (pEntry != NULL)

@@ -5,6 +5,7 @@
 // added.
 #include <gtest/gtest.h>
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
@@ -21,6 +22,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/ThemedPopupMenu.h"
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,19 @@ TEST_F(UnitContent, BuySellOrderFromTheMenuShowsTheOrderBookOfTheCurrentSecurity
     pView->GetWindowRect(&rcShown);
     EXPECT_FALSE(rcPanel.IsRectEmpty()) << "the table has its place";
     EXPECT_TRUE(CRect().IntersectRect(&rcPanel, &rcShown)) << "inside the view";
+    // Above the table the panel page paints its title strip and quote
+    // table: not only the background.
+    EXPECT_GT(pView->GetFigureList()->GetCount(), 0) << "the panel page's figures are the view's";
+    testsupport::RepaintAndWait(pView->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pView->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    const int nTableTop = rcPanel.top - rcShown.top;
+    std::set<DWORD> colours;
+    for (int y = 0; y < nTableTop && y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            colours.insert(pixels[(size_t)y * cx + x]);
+    EXPECT_GE(colours.size(), 3u) << "the part above the table holds more than its background";
     // The view shows its one item: the strip is put away.
     ASSERT_NE(nullptr, pView->GetTabRight());
     EXPECT_FALSE(pView->GetTabRight()->IsWindowVisible());
