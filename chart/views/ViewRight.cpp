@@ -10,6 +10,10 @@
 #include "base/StockKey.h"
 #include "grid/rightpanel/DefRightBase.h"
 #include "market/StockLookup.h"
+#include "market/StockOfKey.h"
+#include "market/MarketTable.h"
+#include "base/DragData.h"
+#include "chart/pageview/CommRelay.h"
 #include "pages/ThemedPopupMenu.h"
 
 IMPLEMENT_DYNCREATE(CViewRight, CViewCutPage)
@@ -25,6 +29,7 @@ END_MESSAGE_MAP()
 namespace {
 
 const UINT WHEEL_MARK = 0xF000;   // the wheel reaches the page view base as forwarded
+const int RELAY_COMMAND_STOCK = 34; // the linked views take the security
 
 CString CommandKey(UINT nCommand)
 {
@@ -443,7 +448,51 @@ int CViewRight::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
             return 1;
         }
     }
-    return 0;
+    return ProcessSecurityKey(nKey, nRepeat, nFlags);
+}
+
+int CViewRight::ProcessSecurityKey(UINT nKey, UINT nRepeat, UINT nFlags)
+{
+    // Only a view opened as content of its own (a unit's), with its panel
+    // page, in a page frame chooses securities by key.
+    if (!TestOptions(RIGHT_VIEW_OWN_CONTENT_OPTION) || GetRightPanelPage() == NULL || GetChildFrame() == NULL)
+        return 0;
+    StockEntry* pEntry = NULL;
+    switch (nKey)
+    {
+    case VK_RETURN:
+    {
+        const DragDataParam* pData = GetDragData();
+        const int nLength = pData != NULL ? (int)strlen(pData->szText) : 0;
+        if (nLength == 1 || nLength == 2)
+            return CKqBaseView::ProcessKey(nKey, nRepeat, nFlags);
+        pEntry = FindStockByKeyOrCurrent(NULL, 0);
+        if (pEntry == NULL && nLength > 0)
+        {
+            pEntry = FindStock(pData->szText, 0, TEXT_SEARCH_PINYIN, FALSE);
+            if (pEntry == NULL)
+                pEntry = FindStock(pData->szText, 0, TEXT_SEARCH_NAME, FALSE);
+        }
+        break;
+    }
+    case VK_ESCAPE:
+        GoBack();
+        return 1;
+    case VK_PRIOR:
+    case VK_NEXT:
+        pEntry = GetNeighbourStock(GetShownStock(), nKey == VK_NEXT ? 1 : 0);
+        break;
+    default:
+        return 0;
+    }
+    if (pEntry == NULL || IsExchangeIndex(pEntry->m_key.wMarketType))
+        return 0;
+    GetRightPanelPage()->SetStock(pEntry);
+    m_record.key = pEntry->m_key;
+    if (IsWindowCommand(m_nTabCommand))
+        TellPanel(m_nTabCommand, pEntry);
+    GetCommRelay().RelayViewRequest(this, RELAY_COMMAND_STOCK, pEntry);
+    return 1;
 }
 
 BOOL CViewRight::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)

@@ -14,6 +14,7 @@ enum
     RIGHT_VIEW_LAST_COMMAND = 40040,
     RIGHT_VIEW_WEB_ONLY_OPTION = 0x2000000,   // view host option: the panel shows its web page only
     RIGHT_VIEW_TAB_STYLE = 0x56000000,        // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
+    RIGHT_VIEW_OWN_CONTENT_OPTION = 2,        // view host option: opened as a unit's content
 };
 
 #pragma pack(push, 1)
@@ -81,6 +82,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CWnd* CurrentTabWindow() const;
+    // Enter (the wizard's security), Escape (back), PageUp/PageDown (the
+    // neighbour) for a view opened as content: 1 when the panel took a
+    // security (never an index).
+    int ProcessSecurityKey(UINT nKey, UINT nRepeat, UINT nFlags);
     // Shows the small figure of a command on the panel page (0 without one).
     int ShowSmallFigure(UINT nCommand);
     // Selects the next (+1) or previous (-1) tab, wrapping, and tells the view.

@@ -256,3 +256,71 @@ TEST_F(UnitContent, AnEntryReplacesTheViewOrWithCtrlAddsATab)
     EXPECT_EQ(0, m_pUnit->InsertContent(40599, FALSE)) << "no item";
     EXPECT_EQ(2, m_pUnit->GetViewCount()) << "the current view was closed first";
 }
+
+// A panel opened in a unit chooses securities by key: PageDown and PageUp
+// take the neighbours, Enter the security the wizard chose, never an index;
+// the order book follows. Without the unit's option the keys do nothing.
+TEST_F(UnitContent, KeysOfAPanelInAUnitChooseItsSecurity)
+{
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600000");
+    ASSERT_EQ(1, m_pUnit->InsertContent(40547, FALSE));
+    CViewRight* pView = ActiveRightView();
+    ASSERT_NE(nullptr, pView);
+    CDefRightBase* pBook = dynamic_cast<CDefRightBase*>(pView->FindTabWindow(40031));
+    ASSERT_NE(nullptr, pBook);
+    auto Shown = [pView] { return std::string(pView->GetShownStock()->m_key.szCode, 6); };
+    ASSERT_EQ("600000", Shown());
+    // The page's list to page through.
+    CPtrArray list;
+    list.Add(charttest::Stock(0x1101, "600000"));
+    list.Add(charttest::Stock(0x1101, "600001"));
+    pView->SetStockList(pView->GetStockInfo(), &list, 0);
+    const struct
+    {
+        UINT nKey;
+        const char* pszCurrent;   // the wizard's choice before the key, or null
+        int nAnswer;
+        const char* pszShown;
+    } aSteps[] = {
+        { VK_NEXT, NULL, 1, "600001" },
+        { VK_PRIOR, NULL, 1, "600000" },
+        { VK_RETURN, "600001", 1, "600001" },
+        { VK_RETURN, "1A0001", 0, "600001" },   // an index is refused
+    };
+    for (const auto& step : aSteps)
+    {
+        if (step.pszCurrent != NULL)
+            *GetCurrentStockKey() = charttest::Key(step.pszCurrent[0] == '1' ? 0x1100 : 0x1101, step.pszCurrent);
+        EXPECT_EQ(step.nAnswer, pView->ProcessKey(step.nKey, 1, 0)) << step.nKey;
+        EXPECT_EQ(step.pszShown, Shown()) << step.nKey;
+        EXPECT_EQ(step.pszShown, std::string(pBook->GetStock()->m_key.szCode, 6)) << "the order book follows";
+    }
+    // A real key reaches the view.
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600000");
+    pView->PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Shown() == "600000"; }, "Enter taking 600000"));
+
+    pView->RemoveOptions(RIGHT_VIEW_OWN_CONTENT_OPTION, 0);
+    EXPECT_EQ(0, pView->ProcessKey(VK_NEXT, 1, 0));
+    EXPECT_EQ("600000", Shown()) << "a panel that is not a unit's content keeps its security";
+}
+
+// The view's command query: 40008 selects the cost tab and answers 40008,
+// any other command -1.
+TEST_F(UnitContent, TheCostCommandQuerySelectsItsTab)
+{
+    ASSERT_EQ(1, m_pUnit->InsertContent(40546, FALSE));
+    CViewRight* pView = ActiveRightView();
+    ASSERT_NE(nullptr, pView);
+    CTabRight* pStrip = pView->GetTabRight();
+    CArray<UINT, UINT> ids;
+    for (UINT n : { 40001u, 40008u, 40030u })
+        ids.Add(n);
+    pStrip->ClearTabs();
+    pStrip->InitTabs(pView, &ids);
+    pStrip->SetCurSel(2, FALSE);
+    EXPECT_EQ(-1, pView->QueryCommand(40031));
+    EXPECT_EQ(2, pStrip->GetCurSel());
+    EXPECT_EQ(40008, pView->QueryCommand(40008));
+    EXPECT_EQ(1, pStrip->GetCurSel());
+}
