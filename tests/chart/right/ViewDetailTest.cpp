@@ -16,7 +16,9 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "toolbars/SuperTitle.h"
+#include "support/WindowCapture.h"
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -167,4 +169,30 @@ TEST_F(ViewDetailPage, F1AndF2LeadFromThePageKind)
         ASSERT_EQ(1u, pView->m_kinds.size()) << c.lKind << " " << c.pszCode;
         EXPECT_EQ(c.lOpened, pView->m_kinds[0]) << c.lKind << " " << c.pszCode;
     }
+}
+
+// The bid and ask detail names its day in the page's title strip: the
+// security and "今日买卖盘明细", a past day by its date; the strip paints it.
+TEST_F(ViewDetailPage, TheTitleStripNamesTheBidAndAskDetailOfItsDay)
+{
+    RecordingDetail* pView = MakeView();
+    ASSERT_NE(nullptr, pView);
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, pView->GetSuperTitle());
+    ASSERT_NE(nullptr, pTitle);
+    StockInfoRecord record = Record(0x68, 0x1101, "600000");
+    pView->m_record = record;
+    ASSERT_NE(nullptr, pView->ShowTable(&record));
+    CGridHisBuySellOrder* pGrid = dynamic_cast<CGridHisBuySellOrder*>(pView->GetDetailGrid());
+    ASSERT_NE(nullptr, pGrid);
+    EXPECT_EQ(CString("N600000[600000]-今日买卖盘明细"), pTitle->GetTitle());
+
+    testsupport::RepaintAndWait(pTitle->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pTitle->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_GE(std::set<DWORD>(pixels.begin(), pixels.end()).size(), 2u) << "the strip shows its text";
+
+    pGrid->OnTableCommand(HIS_BOOK_PREVIOUS_DAY);
+    EXPECT_EQ("N600000[600000]-" + pGrid->GetDayTitle(), pTitle->GetTitle());
+    EXPECT_NE(CString("今日买卖盘明细"), pGrid->GetDayTitle());
 }
