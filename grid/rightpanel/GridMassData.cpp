@@ -11,6 +11,9 @@
 #include "market/StockRules.h"
 #include "market/TradingTime.h"
 #include "pages/CommDataListeners.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "grid/StockViewHost.h"
 #include <algorithm>
 #include <stdio.h>
 #include <string.h>
@@ -172,9 +175,23 @@ BYTE* CGridMassData::MakeMassRequest(StockEntry* pStock, BYTE cIndex, short& nLe
     return pPacket;
 }
 
+// The security of the page view that is active in the active page frame.
+static StockEntry* ActivePageStock()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    CView* pView = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetActiveCutPage() : NULL;
+    StockViewHost* pHost = dynamic_cast<StockViewHost*>(pView);
+    StockInfoRecord* pRecord = pHost != NULL ? pHost->GetHostStockRecord() : NULL;
+    return pRecord != NULL && pRecord->key.wMarketType != 0 ? FindStockByKeyOrCurrent(&pRecord->key, 0) : NULL;
+}
+
 void CGridMassData::RequestData(int, int, int nForce, int)
 {
+    // The panel's security, else (a table of its own, the 大单 window's)
+    // that of the active page.
     StockEntry* pStock = GetCurStock();
+    if (pStock == NULL)
+        pStock = ActivePageStock();
     const BYTE cIndex = AdvanceRequestIndex(1);
     short nLength = 0;
     BYTE* pPacket = MakeMassRequest(pStock, cIndex, nLength, nForce);
@@ -187,7 +204,10 @@ void CGridMassData::RequestData(int, int, int nForce, int)
     stocks.Add(pStock);
     if (g_pfnSubmitRequests != NULL)
         g_pfnSubmitRequests(cIndex, &packets, &lengths, &stocks, 2);
-    delete[] pPacket;
+    // The submitter takes the packets it routes (their slots become null);
+    // the rest are ours.
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
 }
 
 // --- answers ------------------------------------------------------------------------------------
