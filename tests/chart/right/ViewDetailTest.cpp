@@ -15,6 +15,7 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/PageViewClasses.h"
 #include "toolbars/SuperTitle.h"
 #include "support/WindowCapture.h"
 #include <memory>
@@ -195,4 +196,36 @@ TEST_F(ViewDetailPage, TheTitleStripNamesTheBidAndAskDetailOfItsDay)
     pGrid->OnTableCommand(HIS_BOOK_PREVIOUS_DAY);
     EXPECT_EQ("N600000[600000]-" + pGrid->GetDayTitle(), pTitle->GetTitle());
     EXPECT_NE(CString("今日买卖盘明细"), pGrid->GetDayTitle());
+}
+
+// The finance analysis page (26025) is a registered page view of its own
+// that paints nothing; the small placeholder view takes no data, makes no
+// request, keeps every security and never switches its page.
+TEST_F(ViewDetailPage, TheFinanceAnalysisAndThePlaceholderViewsDoTheirLittle)
+{
+    CRuntimeClass* pFinance = FindViewClass("CViewFinanceAnalysis");
+    ASSERT_NE(nullptr, pFinance);
+    EXPECT_FALSE(IsPlaceholderViewClass(pFinance));
+    EXPECT_TRUE(pFinance->IsDerivedFrom(RUNTIME_CLASS(CViewCutPage)));
+    CViewCutPage* pView = DYNAMIC_DOWNCAST(CViewCutPage, pFinance->CreateObject());
+    ASSERT_NE(nullptr, pView);
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame, 1002, NULL));
+    pView->SendMessage(WM_INITIALUPDATE);
+    EXPECT_EQ(nullptr, pView->GetCurrentPage()) << "its windows come from the page file";
+
+    CRuntimeClass* pSmallClass = FindViewClass("CViewXHSSmall");
+    ASSERT_NE(nullptr, pSmallClass);
+    EXPECT_FALSE(IsPlaceholderViewClass(pSmallClass));
+    CViewCutPage* pSmall = DYNAMIC_DOWNCAST(CViewCutPage, pSmallClass->CreateObject());
+    ASSERT_NE(nullptr, pSmall);
+    ASSERT_TRUE(pSmall->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(300, 0, 500, 200), m_pFrame, 1003, NULL));
+    pSmall->SendMessage(WM_INITIALUPDATE);
+    StockInfoRecord record = Record(105, 0x1101, "600000");
+    EXPECT_EQ(0, pSmall->SwitchPage(&record, 1, 1, 0, 0));
+    EXPECT_EQ(nullptr, pSmall->GetCurrentPage()) << "no page switched to";
+    EXPECT_EQ(1, pSmall->ChangeStock(charttest::Stock(0x1101, "600000"), 0, 0, NULL));
+    EXPECT_EQ(0, pSmall->DispatchData(0, 0));
+    short nLength = 5;
+    EXPECT_EQ(0, pSmall->MakePageRequest(0, 0, &nLength, 0, 0, 0, 0));
+    EXPECT_EQ(0, nLength);
 }
