@@ -247,15 +247,23 @@ int CGridMassData::AddRow(StockEntry* pStock, short nMinute, LPCSTR lpszPrice, L
 void CGridMassData::WriteRows(int nFirst)
 {
     SetRowCount(m_nFixedRows + (int)m_rows.size());
+    // The columns by id: the grid places its key columns (名称 before 时间)
+    // where its rules put them.
+    int anColumn[sizeof(kColumns) / sizeof(kColumns[0])];
+    for (size_t c = 0; c < sizeof(kColumns) / sizeof(kColumns[0]); c++)
+    {
+        CDWordArray indexes;
+        anColumn[c] = FindColumnsOfId(kColumns[c], indexes) > 0 ? (int)indexes[0] : -1;
+    }
     for (int i = nFirst; i < (int)m_rows.size(); i++)
     {
         const Row& row = m_rows[i];
         const int nRow = m_nFixedRows + i;
-        SetItemText(nRow, 0, TimeText(row.pStock->m_key.wMarketType, row.nMinute));
-        SetItemText(nRow, 1, row.pStock->GetName());
-        SetItemText(nRow, 2, row.strPrice);
-        SetItemText(nRow, 3, row.strVolume);
-        SetItemText(nRow, 4, row.strTrades);
+        const CString texts[] = {TimeText(row.pStock->m_key.wMarketType, row.nMinute), row.pStock->GetName(),
+                                 row.strPrice, row.strVolume, row.strTrades};
+        for (size_t c = 0; c < sizeof(kColumns) / sizeof(kColumns[0]); c++)
+            if (anColumn[c] >= 0)
+                SetItemText(nRow, anColumn[c], texts[c]);
     }
 }
 
