@@ -1,6 +1,7 @@
 // The page frame's keyboard wizard: the typed key that opens it, and the
 // choice that comes back with "Compile Drag Data".
 #include "pages/KqChildFrame.h"
+#include "market/PimMain.h"
 #include "base/MarketHelpers.h"
 #include "pages/FrameUtilities.h"
 #include "pages/KeyboardWizard.h"
@@ -167,6 +168,9 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
         if (pChoice == NULL)
             return 0;
         LastWizardChoice().CopyFrom(pChoice);
+        // The security the wizard chose is the program's current one.
+        if (!pChoice->HasText() && pChoice->key.wMarketType != 0)
+            *GetCurrentStockKey() = pChoice->key;
         if ((pChoice->HasText() && atoi(pChoice->szText) > 0) || IsCtrlDown())
             return ShowWizardChoice(nCode, pChoice);
         StockEntry* pEntry = pChoice->HasText() ? NULL : FindStockByKeyOrCurrent(&pChoice->key, FALSE);

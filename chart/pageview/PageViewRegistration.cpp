@@ -9,10 +9,12 @@
 #include "chart/views/ViewBlockPage.h"
 #include "chart/views/ViewCompare.h"
 #include "chart/views/ViewDetail.h"
+#include "chart/views/ViewFinanceAnalysis.h"
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewReport.h"
 #include "chart/views/ViewReportAnalysis.h"
 #include "chart/views/ViewRight.h"
+#include "chart/views/ViewXHSSmall.h"
 #include "chart/views/RightBarViewHooks.h"
 #include "chart/views/RightPanelMakers.h"
 #include "pages/PageViewClasses.h"
@@ -31,6 +33,8 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewDetail));
     RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
     RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewFinanceAnalysis));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewXHSSmall));
     // The page frames' right dock bars host the right-hand panel view.
     InstallRightBarViewHooks();
     // Its tabs 财/盘/配/单/值 show their small tables.

@@ -146,6 +146,8 @@ public:
     virtual int ShowPriceDistribution(const StockInfoRecord* pRecord);
     // RunSecurityInfo.
     virtual int ShowStockInformation();
+    // ChangeStock with flags 1.
+    virtual int ShowStock(StockEntry* pEntry);
 
     // The page views of the frame: the panes of the top view's split tree,
     // numbered from 1 (RebuildViewList).
@@ -342,6 +344,7 @@ public:
     // flags become 48, 50, 49 or 51; a tick-by-tick trend refuses with a
     // message. Other pages ignore them.
     afx_msg void OnTrendSubFigure(UINT nID);
+    afx_msg void OnMassData();   // 28408: the program's one 大单 window
     // Hides and disables a bar and its list-box companion.
     static void HideTabBar(CPimCoolTab* pBar);
     DWORD GetLayoutOptions() const { return m_dwLayoutOptions; }

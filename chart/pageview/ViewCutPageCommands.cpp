@@ -2,6 +2,7 @@
 // reach the view (quote boards, rankings, blocks, sub-market boards) turned
 // into a security record and opened as a page.
 #include "chart/pageview/ViewCutPage.h"
+#include "grid/rightpanel/DlgMassData.h"
 #include "base/BlockFile.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
@@ -283,3 +284,9 @@ BOOL CViewCutPage::OnPageTypeCommand(UINT nID)
     RunPageCommand(nID);
     return TRUE;
 }
+
+void CViewCutPage::OnMassData()
+{
+    CDlgMassData::ShowMassData(AfxGetMainWnd());
+}
+

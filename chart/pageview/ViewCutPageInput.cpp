@@ -702,6 +702,11 @@ int CViewCutPage::ShowStockInformation()
     return RunSecurityInfo();
 }
 
+int CViewCutPage::ShowStock(StockEntry* pEntry)
+{
+    return pEntry != NULL ? ChangeStock(pEntry, 1, 0, NULL) : 0;
+}
+
 int CViewCutPage::RunSecurityInfo()
 {
     CKqChildFrame* pFrame = GetActiveChildFrame();

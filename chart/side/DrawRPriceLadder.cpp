@@ -585,6 +585,13 @@ void CDrawRPriceLadder::DrawBars(HDC hDC)
     }
 }
 
+BOOL CDrawRPriceLadder::HeaderLabelFits(int nCellLeft, int nCellRight, int nLabelWidth, int nValueWidth)
+{
+    // The label from the cell's left, the value ending 4 pixels before its
+    // right, and a gap of 2 between them.
+    return nCellLeft + nLabelWidth + 2 <= nCellRight - 4 - nValueWidth;
+}
+
 void CDrawRPriceLadder::DrawHeader(HDC hDC)
 {
     const BOOL bHK = IsHK();
@@ -604,32 +611,50 @@ void CDrawRPriceLadder::DrawHeader(HDC hDC)
     for (int c = 0; c < 3; c++)
     {
         RECT r = {nLeft + c * nCell, nTop, nLeft + (c + 1) * nCell, nBottom};
-        if (bHK || bShSz)
-        {
-            const char* psz = bHK ? s_apszHK[c] : s_apszShSz[c];
-            ::SetTextColor(hDC, *SideColor(SIDE_COLOR_FIXED));
-            ::DrawTextA(hDC, psz, (int)strlen(psz), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-        }
-        if (!m_bCursor || m_levels.empty())
-            continue;
-        const Level& level = m_levels[std::min(m_nCursor, (int)m_levels.size() - 1)];
+        const char* pszLabel = bHK ? s_apszHK[c] : bShSz ? s_apszShSz[c] : NULL;
+        // The cursor level's value, right-aligned 4 pixels before the cell's end.
         CString str;
-        COLORREF cr;
+        COLORREF cr = 0;
+        HFONT hValueFont = hAxis;
+        const BOOL bValue = m_bCursor && !m_levels.empty();
+        if (bValue)
+        {
+            const Level& level = m_levels[std::min(m_nCursor, (int)m_levels.size() - 1)];
+            if (c == 0)
+            {
+                str = PriceText(level.lPrice);
+                const double dTick = (double)m_lPriceUnit / (double)Pow10(m_nDecimals);
+                const long lAt = (long)std::lround(level.lPrice / dTick);
+                const long lRef = (long)std::lround(m_lReference / dTick);
+                cr = *SideColor(lAt > lRef ? SIDE_COLOR_RISE : lAt < lRef ? SIDE_COLOR_FALL : SIDE_COLOR_FLAT);
+                hValueFont = m_nDecimals > 0 ? hFixed : hAxis;
+            }
+            else
+            {
+                str.Format("%ld", (c == 1 ? level.lBuy : level.lSell) / m_lVolumeUnit);
+                cr = *SideColor(c == 1 ? SIDE_COLOR_RISE : SIDE_COLOR_FALL);
+            }
+        }
+        // A cell too narrow for its label and its value shows the value only.
+        BOOL bLabel = pszLabel != NULL;
+        if (bLabel && bValue)
+        {
+            SIZE label = {0, 0}, value = {0, 0};
+            ::GetTextExtentPoint32A(hDC, pszLabel, (int)strlen(pszLabel), &label);
+            ::SelectObject(hDC, hValueFont);
+            ::GetTextExtentPoint32A(hDC, str, str.GetLength(), &value);
+            ::SelectObject(hDC, hFixed);
+            bLabel = HeaderLabelFits(r.left, r.right, label.cx, value.cx);
+        }
+        if (bLabel)
+        {
+            ::SetTextColor(hDC, *SideColor(SIDE_COLOR_FIXED));
+            ::DrawTextA(hDC, pszLabel, (int)strlen(pszLabel), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+        }
+        if (!bValue)
+            continue;
         r.right -= 4;
-        if (c == 0)
-        {
-            str = PriceText(level.lPrice);
-            const double dTick = (double)m_lPriceUnit / (double)Pow10(m_nDecimals);
-            const long lAt = (long)std::lround(level.lPrice / dTick), lRef = (long)std::lround(m_lReference / dTick);
-            cr = *SideColor(lAt > lRef ? SIDE_COLOR_RISE : lAt < lRef ? SIDE_COLOR_FALL : SIDE_COLOR_FLAT);
-            ::SelectObject(hDC, m_nDecimals > 0 ? hFixed : hAxis);
-        }
-        else
-        {
-            str.Format("%ld", (c == 1 ? level.lBuy : level.lSell) / m_lVolumeUnit);
-            cr = *SideColor(c == 1 ? SIDE_COLOR_RISE : SIDE_COLOR_FALL);
-            ::SelectObject(hDC, hAxis);
-        }
+        ::SelectObject(hDC, hValueFont);
         ::SetTextColor(hDC, cr);
         ::DrawTextA(hDC, str, str.GetLength(), &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
         ::SelectObject(hDC, hFixed);

@@ -70,6 +70,9 @@ public:
     int GetLevelY(int n) const;
     // Lays out rows and columns of the plot (before every paint).
     void LayoutGrid();
+    // A header cell shows its label beside the cursor's value only when
+    // both fit (the value keeps its place; a narrow pane drops the label).
+    static BOOL HeaderLabelFits(int nCellLeft, int nCellRight, int nLabelWidth, int nValueWidth);
 
 protected:
     void TakeTickAnswer(const BYTE* pPacket, int nLength, WORD wType);

@@ -9,6 +9,11 @@
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
 #include "grid/rightpanel/DefRightBase.h"
+#include "market/StockLookup.h"
+#include "market/StockOfKey.h"
+#include "market/MarketTable.h"
+#include "base/DragData.h"
+#include "chart/pageview/CommRelay.h"
 #include "pages/ThemedPopupMenu.h"
 
 IMPLEMENT_DYNCREATE(CViewRight, CViewCutPage)
@@ -25,6 +30,7 @@ END_MESSAGE_MAP()
 namespace {
 
 const UINT WHEEL_MARK = 0xF000;   // the wheel reaches the page view base as forwarded
+const int RELAY_COMMAND_STOCK = 34; // the linked views take the security
 
 CString CommandKey(UINT nCommand)
 {
@@ -345,6 +351,73 @@ int CViewRight::OnWizardChoice(int nKind, DragDataParam* pChoice)
     return ProcessKey(VK_RETURN, WIZARD_KEY_DATA, 0);
 }
 
+// --- page switch and records -------------------------------------------------------------------
+
+short CViewRight::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint, int nForceTrend)
+{
+    const short nResult = CViewCutPage::SwitchPage(pInfo, nLookUp, nNotifyMain, nHint, nForceTrend);
+    // The switch clears the view's figures: the panel page comes back, on
+    // the record's security.
+    StockEntry* pEntry = pInfo != NULL ? FindStockByKey(&pInfo->key, TRUE) : NULL;
+    if (CCutBase* pPanel = GetRightPanelPage())
+    {
+        pPanel->RegisterWithView(this, 1);
+        m_pCurrentPage = pPanel;
+        m_nPageType = RIGHT_VIEW_PAGE_TYPE;
+    }
+    else
+        ShowRightPanelPage(pEntry);
+    if (pEntry != NULL)
+        ChangeStock(pEntry, 0, 0, NULL);
+    CTabRight* pStrip = GetTabRight();
+    if (pStrip == NULL || nHint != 0 || pInfo == NULL)
+        return nResult;
+    const UINT nCommand = (UINT)pInfo->lKindWord;
+    if (nCommand >= RIGHT_VIEW_FIRST_COMMAND && nCommand <= RIGHT_TAB_LAST)
+    {
+        CArray<UINT, UINT> ids;
+        ids.Add(nCommand);
+        pStrip->ClearTabs();
+        pStrip->InitTabs(this, &ids);
+        OnLinkedViewCommand(nCommand);
+    }
+    RemoveOptions(VIEW_LAYOUT_TAB_BAR, 0);
+    m_dwLayoutOptions &= ~(DWORD)VIEW_LAYOUT_TAB_BAR;
+    if (IsLiveWindow(pStrip))
+        pStrip->ShowWindow(SW_HIDE);
+    // The page takes the strip's room.
+    if (m_hWnd != NULL)
+        RelayoutPage(0);
+    return nResult;
+}
+
+StockInfoRecord* CViewRight::GetCurrentStockInfo()
+{
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(GetRightPanelPage());
+    CCutRBottom* pBottom = pManager != NULL ? pManager->GetBottomPage() : NULL;
+    StockEntry* pShown = pBottom != NULL ? pBottom->GetStock() : NULL;
+    if (pShown != NULL && pShown->m_key.wMarketType != 0)
+    {
+        m_record.key = pShown->m_key;
+        return &m_record;
+    }
+    if (CViewCutPage* pLinked = GetLinkedView())
+        if (pLinked != this)
+            return pLinked->GetCurrentStockInfo();
+    return CViewCutPage::GetCurrentStockInfo();
+}
+
+int CViewRight::QueryCommand(UINT nCommand)
+{
+    if (nCommand != RIGHT_TAB_COST)
+        return -1;
+    CTabRight* pStrip = GetTabRight();
+    const int n = pStrip != NULL ? pStrip->FindTabById(RIGHT_TAB_COST) : -1;
+    if (n >= 0)
+        pStrip->SetCurSel(n, TRUE);
+    return RIGHT_TAB_COST;
+}
+
 // --- keys and wheel ------------------------------------------------------------------------
 
 int CViewRight::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
@@ -376,7 +449,51 @@ int CViewRight::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
             return 1;
         }
     }
-    return 0;
+    return ProcessSecurityKey(nKey, nRepeat, nFlags);
+}
+
+int CViewRight::ProcessSecurityKey(UINT nKey, UINT nRepeat, UINT nFlags)
+{
+    // Only a view opened as content of its own (a unit's), with its panel
+    // page, in a page frame chooses securities by key.
+    if (!TestOptions(RIGHT_VIEW_OWN_CONTENT_OPTION) || GetRightPanelPage() == NULL || GetChildFrame() == NULL)
+        return 0;
+    StockEntry* pEntry = NULL;
+    switch (nKey)
+    {
+    case VK_RETURN:
+    {
+        const DragDataParam* pData = GetDragData();
+        const int nLength = pData != NULL ? (int)strlen(pData->szText) : 0;
+        if (nLength == 1 || nLength == 2)
+            return CKqBaseView::ProcessKey(nKey, nRepeat, nFlags);
+        pEntry = FindStockByKeyOrCurrent(NULL, 0);
+        if (pEntry == NULL && nLength > 0)
+        {
+            pEntry = FindStock(pData->szText, 0, TEXT_SEARCH_PINYIN, FALSE);
+            if (pEntry == NULL)
+                pEntry = FindStock(pData->szText, 0, TEXT_SEARCH_NAME, FALSE);
+        }
+        break;
+    }
+    case VK_ESCAPE:
+        GoBack();
+        return 1;
+    case VK_PRIOR:
+    case VK_NEXT:
+        pEntry = GetNeighbourStock(GetShownStock(), nKey == VK_NEXT ? 1 : 0);
+        break;
+    default:
+        return 0;
+    }
+    if (pEntry == NULL || IsExchangeIndex(pEntry->m_key.wMarketType))
+        return 0;
+    GetRightPanelPage()->SetStock(pEntry);
+    m_record.key = pEntry->m_key;
+    if (IsWindowCommand(m_nTabCommand))
+        TellPanel(m_nTabCommand, pEntry);
+    GetCommRelay().RelayViewRequest(this, RELAY_COMMAND_STOCK, pEntry);
+    return 1;
 }
 
 UINT CViewRight::OnGetDlgCode()

@@ -14,6 +14,7 @@ enum
     RIGHT_VIEW_LAST_COMMAND = 40040,
     RIGHT_VIEW_WEB_ONLY_OPTION = 0x2000000,   // view host option: the panel shows its web page only
     RIGHT_VIEW_TAB_STYLE = 0x56000000,        // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
+    RIGHT_VIEW_OWN_CONTENT_OPTION = 2,        // view host option: opened as a unit's content
 };
 
 #pragma pack(push, 1)
@@ -53,6 +54,16 @@ public:
     virtual int IsSidePanelView() { return 1; }
     virtual int ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags);
     virtual int OnWizardChoice(int nKind, DragDataParam* pChoice);
+    // The base switch; without a hint the strip then holds the tab of the
+    // record's second value, which becomes the current command, and the
+    // strip is put away (the view shows that one item).
+    virtual short SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint, int nForceTrend);
+    // The record of what the panel shows: the bottom page's security, else
+    // the linked view's record, else the current page's record, else the
+    // view's own with the current security.
+    virtual StockInfoRecord* GetCurrentStockInfo();
+    // Command 40008 selects the cost tab and answers 40008; others -1.
+    int QueryCommand(UINT nCommand);
     // The wheel over the current tab's side window turns into Up/Down keys
     // for it; 1 when the view took the wheel.
     int HandlePanelWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -75,6 +86,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CWnd* CurrentTabWindow() const;
+    // Enter (the wizard's security), Escape (back), PageUp/PageDown (the
+    // neighbour) for a view opened as content: 1 when the panel took a
+    // security (never an index).
+    int ProcessSecurityKey(UINT nKey, UINT nRepeat, UINT nFlags);
     // Shows the small figure of a command on the panel page (0 without one).
     int ShowSmallFigure(UINT nCommand);
     // Selects the next (+1) or previous (-1) tab, wrapping, and tells the view.

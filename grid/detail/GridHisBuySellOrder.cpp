@@ -308,7 +308,10 @@ void CGridHisBuySellOrder::RequestData(int, int, int, int)
     CWnd* pWidget = pHost != NULL ? pHost->GetTitleWidget() : NULL;
     if (pWidget != NULL && pWidget->m_hWnd != NULL && pWidget->IsKindOf(RUNTIME_CLASS(CSuperTitle)))
     {
-        static_cast<CSuperTitle*>(pWidget)->SetItemText(kTitleCode, GetDayTitle());
+        CSuperTitle* pTitle = static_cast<CSuperTitle*>(pWidget);
+        pTitle->SetItemText(kTitleCode, GetDayTitle());
+        // The strip paints its title: the security and the day's name.
+        pTitle->SetTitle(GetDayTitle(), &m_pStock->m_key);
         pWidget->Invalidate(FALSE);
     }
 }

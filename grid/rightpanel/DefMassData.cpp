@@ -1,12 +1,77 @@
 // The big-order panel window.
 #include "grid/rightpanel/DefMassData.h"
 #include "grid/rightpanel/GridMassData.h"
+#include "grid/rightpanel/DlgMassSetting.h"
 #include "grid/GridColors.h"
+#include "controls/PimButton.h"
 
 IMPLEMENT_DYNCREATE(CDefMassData, CDefRightBase)
 
+BEGIN_MESSAGE_MAP(CDefMassData, CDefRightBase)
+    ON_WM_CREATE()
+    ON_COMMAND_RANGE(4096, 4352, OnLevelCommand)
+END_MESSAGE_MAP()
+
 namespace {
 const int kCaptionFontItem = 2014;   // 图元内文本
+}
+
+CDefMassData::CDefMassData() : m_pSettings(NULL) {}
+
+CDefMassData::~CDefMassData()
+{
+    DestroyGrid();
+}
+
+void CDefMassData::DestroyGrid()
+{
+    if (m_pSettings != NULL)
+    {
+        if (m_pSettings->m_hWnd != NULL && ::IsWindow(m_pSettings->m_hWnd))
+            m_pSettings->DestroyWindow();
+        delete m_pSettings;
+        m_pSettings = NULL;
+    }
+    CDefRightBase::DestroyGrid();
+}
+
+int CDefMassData::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CDefRightBase::OnCreate(lpcs) == -1)
+        return -1;
+    m_pSettings = new CPimButton;
+    if (!m_pSettings->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(1, 0, 16, 16), this,
+                             ID_MASS_SETTINGS_BUTTON))
+    {
+        delete m_pSettings;
+        m_pSettings = NULL;
+        return 0;
+    }
+    m_pSettings->SetBitmaps(IDB_MASS_SETTINGS, 0);
+    m_pSettings->SetTooltipText("大单级别设置");
+    return 0;
+}
+
+void CDefMassData::OnLevelCommand(UINT)
+{
+    EditLevels();
+}
+
+INT_PTR CDefMassData::EditLevels()
+{
+    CGridMassData* pGrid = dynamic_cast<CGridMassData*>(m_pGrid);
+    if (pGrid == NULL)
+        return IDCANCEL;
+    MassLevels levels = pGrid->GetLevels();
+    CDlgMassSetting dialog(&levels, this);
+    const INT_PTR nAnswer = dialog.DoModal();
+    if (nAnswer != IDOK)
+        return nAnswer;
+    pGrid->SetLevels(levels);
+    WriteMassLevels(levels);
+    pGrid->RequestData(0, 0, 2, 0);
+    Invalidate(TRUE);
+    return nAnswer;
 }
 
 CKqGridTable* CDefMassData::CreateGrid()

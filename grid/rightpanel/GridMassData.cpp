@@ -11,6 +11,9 @@
 #include "market/StockRules.h"
 #include "market/TradingTime.h"
 #include "pages/CommDataListeners.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "grid/StockViewHost.h"
 #include <algorithm>
 #include <stdio.h>
 #include <string.h>
@@ -172,9 +175,23 @@ BYTE* CGridMassData::MakeMassRequest(StockEntry* pStock, BYTE cIndex, short& nLe
     return pPacket;
 }
 
+// The security of the page view that is active in the active page frame.
+static StockEntry* ActivePageStock()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    CView* pView = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetActiveCutPage() : NULL;
+    StockViewHost* pHost = dynamic_cast<StockViewHost*>(pView);
+    StockInfoRecord* pRecord = pHost != NULL ? pHost->GetHostStockRecord() : NULL;
+    return pRecord != NULL && pRecord->key.wMarketType != 0 ? FindStockByKeyOrCurrent(&pRecord->key, 0) : NULL;
+}
+
 void CGridMassData::RequestData(int, int, int nForce, int)
 {
+    // The panel's security, else (a table of its own, the 大单 window's)
+    // that of the active page.
     StockEntry* pStock = GetCurStock();
+    if (pStock == NULL)
+        pStock = ActivePageStock();
     const BYTE cIndex = AdvanceRequestIndex(1);
     short nLength = 0;
     BYTE* pPacket = MakeMassRequest(pStock, cIndex, nLength, nForce);
@@ -187,7 +204,10 @@ void CGridMassData::RequestData(int, int, int nForce, int)
     stocks.Add(pStock);
     if (g_pfnSubmitRequests != NULL)
         g_pfnSubmitRequests(cIndex, &packets, &lengths, &stocks, 2);
-    delete[] pPacket;
+    // The submitter takes the packets it routes (their slots become null);
+    // the rest are ours.
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
 }
 
 // --- answers ------------------------------------------------------------------------------------
@@ -227,15 +247,23 @@ int CGridMassData::AddRow(StockEntry* pStock, short nMinute, LPCSTR lpszPrice, L
 void CGridMassData::WriteRows(int nFirst)
 {
     SetRowCount(m_nFixedRows + (int)m_rows.size());
+    // The columns by id: the grid places its key columns (名称 before 时间)
+    // where its rules put them.
+    int anColumn[sizeof(kColumns) / sizeof(kColumns[0])];
+    for (size_t c = 0; c < sizeof(kColumns) / sizeof(kColumns[0]); c++)
+    {
+        CDWordArray indexes;
+        anColumn[c] = FindColumnsOfId(kColumns[c], indexes) > 0 ? (int)indexes[0] : -1;
+    }
     for (int i = nFirst; i < (int)m_rows.size(); i++)
     {
         const Row& row = m_rows[i];
         const int nRow = m_nFixedRows + i;
-        SetItemText(nRow, 0, TimeText(row.pStock->m_key.wMarketType, row.nMinute));
-        SetItemText(nRow, 1, row.pStock->GetName());
-        SetItemText(nRow, 2, row.strPrice);
-        SetItemText(nRow, 3, row.strVolume);
-        SetItemText(nRow, 4, row.strTrades);
+        const CString texts[] = {TimeText(row.pStock->m_key.wMarketType, row.nMinute), row.pStock->GetName(),
+                                 row.strPrice, row.strVolume, row.strTrades};
+        for (size_t c = 0; c < sizeof(kColumns) / sizeof(kColumns[0]); c++)
+            if (anColumn[c] >= 0)
+                SetItemText(nRow, anColumn[c], texts[c]);
     }
 }
 

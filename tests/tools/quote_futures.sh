@@ -4,7 +4,8 @@
 # int32 count of 1 at 16 and one 88-byte entry (the key, five bid and five
 # ask {price, volume} levels of the model's book, bids falling, asks rising);
 # other types get no book; BOOKPUSH pushes 0x0A0A entries of the securities
-# that asked.
+# that asked. A futures body carries the contract's open interest at +20, the
+# same as the detail answer's last one, moving through the day.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -51,5 +52,18 @@ push = fa.push_packet(server)
 check("the push is 0x0A0A with the three contracts that asked",
       struct.unpack_from("<H", push)[0] == 0x0A0A and struct.unpack_from("<i", push, 16)[0] == 3 and
       len(push) == 20 + 3 * 88)
+
+import detail_answers, quote_records
+contract = model.security((0x4101, "IF0001"))
+def body_interest():
+    body = quote_records.futures_body(model.quote(contract))
+    return struct.unpack_from("<i", body, 20)[0]
+first = body_interest()
+check("a futures body carries its open interest",
+      first > 0 and first == detail_answers.open_interest(model.ticks(contract))[-1])
+model.set_points(200)
+later = body_interest()
+check("the open interest moves with the day's trades",
+      later != first and later == detail_answers.open_interest(model.ticks(contract))[-1])
 sys.exit(1 if failures else 0)
 PY

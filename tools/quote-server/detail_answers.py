@@ -19,20 +19,19 @@ registration (key at 20) joins the pushed securities and SIDEPUSH sends
 
 import struct
 
+import market_model
 import quote_records
 import trend_answers
 from quote_records import key_of
 
 DETAIL_TYPES = (0x0601,)
-OPEN_INTEREST_BASE = 20000
 
 
 def open_interest(ticks):
-    """A made-up open interest per tick: buyers open, sellers close, a few lots each."""
-    oi, out = OPEN_INTEREST_BASE, []
+    """The open interest after each tick (the model's rule, the same as the quote's)."""
+    oi, out = market_model.OPEN_INTEREST_BASE, []
     for t in ticks:
-        lots = 1 + (t["own"] // 100) % 7
-        oi += lots if t["side"] > 0 else -lots
+        oi += market_model.open_interest_step(t["own"], t["side"])
         out.append(oi)
     return out
 

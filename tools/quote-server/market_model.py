@@ -38,6 +38,13 @@ import trading_day
 from trading_day import DAY_SECONDS, POINTS, point_of
 
 PRICE_UNIT = 100
+OPEN_INTEREST_BASE = 20000   # a futures contract's open interest before the day's first trade
+
+
+def open_interest_step(own, side):
+    """The open interest a futures trade adds: buyers open, sellers close, a few lots each."""
+    lots = 1 + (own // 100) % 7
+    return lots if side > 0 else -lots
 EXCHANGES = (
     # name, market type, code prefix, indexes (code, name, base value, weighting, member share)
     ("模拟上海", 0x1100, "99", (("990000", "模拟指数", 300000, "equal", 1.0),
@@ -254,6 +261,17 @@ class MarketModel:
 
     # ------------------------------------------------------------ quotes
     def quote(self, security, t=None):
+        q = self.plain_quote(security, t)
+        if (security.mtype & 0xF000) == 0x4000 and not security.is_index:
+            with self.lock:
+                day = self.day(security)
+                oi = OPEN_INTEREST_BASE
+                for i in range(q["index"] + 1):
+                    oi += open_interest_step(day.volumes[i], day.sides[i])
+            q["open_interest"] = oi
+        return q
+
+    def plain_quote(self, security, t=None):
         """The quote fields at second t (default: the clock), a dict:
         open, high, low, last, volume, amount, average, value, prev_close, bids, asks
         (five (price, volume) each), outer, inner, current, trades, point, seconds, time."""

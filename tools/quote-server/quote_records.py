@@ -89,11 +89,12 @@ def hong_kong_body(q):
 
 
 def futures_body(q):
-    """96 bytes: open, high, low, newest, volume, open interest 0, bid and ask {price, volume},
+    """96 bytes: open, high, low, newest, volume, open interest, bid and ask {price, volume},
     previous and current settlement, historic high and low, limits, unit 1 at 68, average at 92."""
     body = bytearray(96)
     prev = q["prev_close"]
-    struct.pack_into("<iiiiIi", body, 0, q["open"], q["high"], q["low"], q["last"], q["volume"] & 0xFFFFFFFF, 0)
+    struct.pack_into("<iiiiIi", body, 0, q["open"], q["high"], q["low"], q["last"], q["volume"] & 0xFFFFFFFF,
+                     clamp32(q.get("open_interest", 0)))
     struct.pack_into("<iiii", body, 24, q["bids"][0][0], clamp32(q["bids"][0][1]), q["asks"][0][0],
                      clamp32(q["asks"][0][1]))
     struct.pack_into("<ii", body, 40, prev, q["last"])

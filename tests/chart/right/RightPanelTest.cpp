@@ -590,14 +590,19 @@ TEST_F(RightPanel, BigOrdersKeepTheirLevelsAndTakePushedTradesInTimeOrder)
     const std::string push = PushPacket({{30, 80000}, {20, 40000}, {10, 39999}, {25, 79999}});
     ASSERT_TRUE(pGrid->TakePush((const BYTE*)push.data(), (long)push.size()));
     ASSERT_EQ(2, pGrid->GetDataRows());
-    // Ordered by time: minute 20 before minute 25.
-    EXPECT_LT(pGrid->GetItemText(1, 0), pGrid->GetItemText(2, 0));
+    // Ordered by time: minute 20 before minute 25. The times stand in the
+    // 时间 column, wherever the grid put it (名称 comes first on screen).
+    const int nTime = pGrid->GetColumnIndex(11000);
+    ASSERT_GE(nTime, 0);
+    EXPECT_EQ(CString("时间"), pGrid->GetItemText(0, nTime));
+    EXPECT_EQ(CString("N600000"), pGrid->GetItemText(1, pGrid->GetColumnIndex(10047)));
+    EXPECT_LT(pGrid->GetItemText(1, nTime), pGrid->GetItemText(2, nTime));
     // A later push goes into its place.
     const std::string later = PushPacket({{22, 50000}});
     ASSERT_TRUE(pGrid->TakePush((const BYTE*)later.data(), (long)later.size()));
     ASSERT_EQ(3, pGrid->GetDataRows());
-    EXPECT_LT(pGrid->GetItemText(1, 0), pGrid->GetItemText(2, 0));
-    EXPECT_LT(pGrid->GetItemText(2, 0), pGrid->GetItemText(3, 0));
+    EXPECT_LT(pGrid->GetItemText(1, nTime), pGrid->GetItemText(2, nTime));
+    EXPECT_LT(pGrid->GetItemText(2, nTime), pGrid->GetItemText(3, nTime));
     // A count that disagrees with the bytes: ignored whole.
     std::string bad = PushPacket({{23, 50000}});
     Put<short>(bad, 16, 2);

@@ -15,8 +15,11 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/PageViewClasses.h"
 #include "toolbars/SuperTitle.h"
+#include "support/WindowCapture.h"
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -167,4 +170,62 @@ TEST_F(ViewDetailPage, F1AndF2LeadFromThePageKind)
         ASSERT_EQ(1u, pView->m_kinds.size()) << c.lKind << " " << c.pszCode;
         EXPECT_EQ(c.lOpened, pView->m_kinds[0]) << c.lKind << " " << c.pszCode;
     }
+}
+
+// The bid and ask detail names its day in the page's title strip: the
+// security and "今日买卖盘明细", a past day by its date; the strip paints it.
+TEST_F(ViewDetailPage, TheTitleStripNamesTheBidAndAskDetailOfItsDay)
+{
+    RecordingDetail* pView = MakeView();
+    ASSERT_NE(nullptr, pView);
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, pView->GetSuperTitle());
+    ASSERT_NE(nullptr, pTitle);
+    StockInfoRecord record = Record(0x68, 0x1101, "600000");
+    pView->m_record = record;
+    ASSERT_NE(nullptr, pView->ShowTable(&record));
+    CGridHisBuySellOrder* pGrid = dynamic_cast<CGridHisBuySellOrder*>(pView->GetDetailGrid());
+    ASSERT_NE(nullptr, pGrid);
+    EXPECT_EQ(CString("N600000[600000]-今日买卖盘明细"), pTitle->GetTitle());
+
+    testsupport::RepaintAndWait(pTitle->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pTitle->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_GE(std::set<DWORD>(pixels.begin(), pixels.end()).size(), 2u) << "the strip shows its text";
+
+    pGrid->OnTableCommand(HIS_BOOK_PREVIOUS_DAY);
+    EXPECT_EQ("N600000[600000]-" + pGrid->GetDayTitle(), pTitle->GetTitle());
+    EXPECT_NE(CString("今日买卖盘明细"), pGrid->GetDayTitle());
+}
+
+// The finance analysis page (26025) is a registered page view of its own
+// that paints nothing; the small placeholder view takes no data, makes no
+// request, keeps every security and never switches its page.
+TEST_F(ViewDetailPage, TheFinanceAnalysisAndThePlaceholderViewsDoTheirLittle)
+{
+    CRuntimeClass* pFinance = FindViewClass("CViewFinanceAnalysis");
+    ASSERT_NE(nullptr, pFinance);
+    EXPECT_FALSE(IsPlaceholderViewClass(pFinance));
+    EXPECT_TRUE(pFinance->IsDerivedFrom(RUNTIME_CLASS(CViewCutPage)));
+    CViewCutPage* pView = DYNAMIC_DOWNCAST(CViewCutPage, pFinance->CreateObject());
+    ASSERT_NE(nullptr, pView);
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pFrame, 1002, NULL));
+    pView->SendMessage(WM_INITIALUPDATE);
+    EXPECT_EQ(nullptr, pView->GetCurrentPage()) << "its windows come from the page file";
+
+    CRuntimeClass* pSmallClass = FindViewClass("CViewXHSSmall");
+    ASSERT_NE(nullptr, pSmallClass);
+    EXPECT_FALSE(IsPlaceholderViewClass(pSmallClass));
+    CViewCutPage* pSmall = DYNAMIC_DOWNCAST(CViewCutPage, pSmallClass->CreateObject());
+    ASSERT_NE(nullptr, pSmall);
+    ASSERT_TRUE(pSmall->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(300, 0, 500, 200), m_pFrame, 1003, NULL));
+    pSmall->SendMessage(WM_INITIALUPDATE);
+    StockInfoRecord record = Record(105, 0x1101, "600000");
+    EXPECT_EQ(0, pSmall->SwitchPage(&record, 1, 1, 0, 0));
+    EXPECT_EQ(nullptr, pSmall->GetCurrentPage()) << "no page switched to";
+    EXPECT_EQ(1, pSmall->ChangeStock(charttest::Stock(0x1101, "600000"), 0, 0, NULL));
+    EXPECT_EQ(0, pSmall->DispatchData(0, 0));
+    short nLength = 5;
+    EXPECT_EQ(0, pSmall->MakePageRequest(0, 0, &nLength, 0, 0, 0, 0));
+    EXPECT_EQ(0, nLength);
 }

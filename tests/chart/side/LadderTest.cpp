@@ -9,6 +9,7 @@
 #include "tests/chart/side/SideTestSupport.h"
 #include "tests/chart/trend/TrendTestSupport.h"
 #include <gtest/gtest.h>
+#include <climits>
 #include <memory>
 
 using namespace sidetest;
@@ -357,5 +358,63 @@ TEST(PriceLadder, GridCountsAreEven)
         pLadder->SetRect(&rect, NULL);
         EXPECT_EQ(pLadder->GetRows(), c.nRows);
         EXPECT_EQ(pLadder->GetColumns(), c.nColumns);
+    }
+}
+
+// The header band's cells: a label beside the cursor's value only when both
+// fit; a narrow pane shows the value alone rather than one over the other.
+TEST(PriceLadder, HeaderValuesNeverCoverTheirLabels)
+{
+    const struct
+    {
+        int nLeft, nRight, nLabel, nValue;
+        BOOL bFits;
+    } aCases[] = {
+        {0, 100, 30, 20, TRUE},   // 30 + 2 <= 100 - 4 - 20
+        {0, 56, 30, 20, TRUE},    // exactly: 32 <= 32
+        {0, 55, 30, 20, FALSE},
+        {60, 80, 30, 8, FALSE},   // a 20-pixel cell
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(c.bFits, CDrawRPriceLadder::HeaderLabelFits(c.nLeft, c.nRight, c.nLabel, c.nValue)) << c.nRight;
+
+    SideHost host;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    const COLORREF crLabel = *SideColor(SIDE_COLOR_FIXED);
+    const COLORREF crValues[] = {*SideColor(SIDE_COLOR_RISE), *SideColor(SIDE_COLOR_FALL)};
+    for (int nWidth : {300, 150})
+    {
+        SCOPED_TRACE(nWidth);
+        std::unique_ptr<CDrawRPriceLadder> pLadder = NewLadder(host, pStock);
+        RECT rect = {0, 0, nWidth, 400};
+        pLadder->SetRect(&rect, NULL);
+        Feed(*pLadder, host, TickAnswer(*pStock, {Tick(1000, 30000, 990, 1010), Tick(990, 70000, 990, 1010)}));
+        pLadder->OnKeyDown(VK_UP, 1, 0, NULL);
+        ASSERT_TRUE(pLadder->IsCursorShown());
+        DibCanvas canvas(nWidth, 400);
+        pLadder->Draw(&canvas.m_dc, 0, 0);
+        const RECT plot = pLadder->GetPlotRect();
+        const int nCell = (plot.right - plot.left) / 3;
+        int nLabelled = 0;
+        for (int c = 1; c <= 2; c++)   // the buy and sell volumes
+        {
+            int nLabelRight = -1, nValueLeft = INT_MAX;
+            for (int x = plot.left + c * nCell; x < plot.left + (c + 1) * nCell; x++)
+            {
+                const RECT column = {x, 0, x + 1, plot.top - 9};
+                if (canvas.Count(crLabel, column) > 0)
+                    nLabelRight = x;
+                if (canvas.Count(crValues[c - 1], column) > 0 && nValueLeft == INT_MAX)
+                    nValueLeft = x;
+            }
+            EXPECT_NE(INT_MAX, nValueLeft) << "cell " << c << " shows its value";
+            if (nLabelRight >= 0)
+            {
+                ++nLabelled;
+                EXPECT_LT(nLabelRight, nValueLeft) << "cell " << c << ": the label ends before the value";
+            }
+        }
+        if (nWidth == 300)
+            EXPECT_EQ(2, nLabelled) << "a wide pane keeps its labels";
     }
 }

@@ -21,6 +21,7 @@
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "market/MarketTables.h"
+#include "market/PimMain.h"
 #include "pages/KeyboardWizardData.h"
 #include <memory>
 #include <string>
@@ -614,4 +615,27 @@ TEST_F(Wizard, AKeyThePageLeavesOpensTheWizardOnlyAsACharacter)
     EXPECT_FALSE(keyOpensWizard(VK_F10));
     EXPECT_FALSE(keyOpensWizard(VK_F1));
     pTheApp->m_pMainWnd = pKeptMain;
+}
+
+// The security the wizard chose is the program's current one (the one the
+// analysis units' new views start on); a typed number is not a security.
+TEST_F(Wizard, AChosenSecurityBecomesTheProgramsCurrentSecurity)
+{
+    m_pFrame->m_bRecordChoices = false;
+    const StockKey saved = *GetCurrentStockKey();
+    StockKey key = {};
+    key.wMarketType = 0x1101;
+    memcpy(key.szCode, "600036", 6);
+    DragDataParam choice;
+    choice.lKind = 0;
+    choice.SetCode(&key);
+    m_pFrame->OnWizardSelection(4096, &choice);
+    EXPECT_EQ(0, memcmp(&key, GetCurrentStockKey(), sizeof(StockKey)));
+
+    DragDataParam number;
+    number.lKind = 0;
+    number.SetText("6");
+    m_pFrame->OnWizardSelection(4096, &number);
+    EXPECT_EQ(0, memcmp(&key, GetCurrentStockKey(), sizeof(StockKey))) << "a number leaves it";
+    *GetCurrentStockKey() = saved;
 }

@@ -1,0 +1,326 @@
+// The road of a user to the right-hand panel's items through an analysis
+// unit: the unit menu ("返回", "单元操作", "插入内容") with its information
+// popups, and what an entry opens: the right-hand panel view on that one
+// item (盘 shows the order book's table), the tab replaced or, with Ctrl,
+// added.
+#include <gtest/gtest.h>
+#include "support/Waits.h"
+#include "support/WindowCapture.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/common/ClientFolder.h"
+#include "chart/ChartTestSupport.h"
+#include "chart/pageview/InsertContentItems.h"
+#include "chart/pageview/KqSplitViewBase.h"
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/views/TabRight.h"
+#include "chart/views/ViewRight.h"
+#include "fw/WinApp.h"
+#include "grid/KqGridTable.h"
+#include "grid/rightpanel/DefRightBase.h"
+#include "market/PimMain.h"
+#include "pages/KqChildFrame.h"
+#include "pages/ThemedPopupMenu.h"
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Texts(HMENU hMenu)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+    {
+        char sz[128] = "";
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = sz;
+        info.cch = sizeof(sz);
+        ::GetMenuItemInfoA(hMenu, (UINT)i, TRUE, &info);
+        texts.push_back((info.fType & MFT_SEPARATOR) ? "-" : sz);
+    }
+    return texts;
+}
+
+HMENU SubMenuNamed(HMENU hMenu, const std::string& strText)
+{
+    const std::vector<std::string> texts = Texts(hMenu);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == strText)
+            return ::GetSubMenu(hMenu, (int)i);
+    return NULL;
+}
+
+// The menu the unit shows, seen through the menu hook, and the entry chosen.
+struct MenuSeen
+{
+    static HMENU& Menu() { static HMENU h = NULL; return h; }
+    static int& Count() { static int n = 0; return n; }
+    static UINT& Choice() { static UINT n = 0; return n; }
+    static UINT Hook(CWnd*, HMENU hMenu, int, int, DWORD)
+    {
+        Menu() = hMenu;
+        ++Count();
+        return Choice();
+    }
+};
+
+class UnitContent : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
+        (void)s_bItems;
+        charttest::AddStandardMarkets();
+        RegisterChartPageViews();
+        *GetCurrentStockKey() = charttest::Key(0x1101, "600001");
+        m_pApp.reset(new CWinApp("Torqu"));
+        free((void*)m_pApp->m_pszProfileName);
+        m_pApp->m_pszProfileName = _strdup(CString(m_folder.Dir().c_str()) + "Torquelin.ini");
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        m_pApp->m_pMainWnd = m_pMain;
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 900, 600), m_pMain));
+        m_pUnit = new CKqSplitViewBase;
+        ASSERT_TRUE(m_pUnit->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 500), m_pFrame,
+                                    AFX_IDW_PANE_FIRST, NULL));
+        m_pUnit->SendMessage(WM_INITIALUPDATE);
+        m_pFrame->SetActiveView(m_pUnit, FALSE);
+        m_pMain->MDIActivate(m_pFrame);
+        MenuSeen::Menu() = NULL;
+        MenuSeen::Count() = 0;
+        MenuSeen::Choice() = 0;
+        m_pPrevious = SetThemedMenuHook(&MenuSeen::Hook);
+    }
+    void TearDown() override
+    {
+        SetThemedMenuHook(m_pPrevious);
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        m_pApp->m_pMainWnd = NULL;
+        m_pApp.reset();
+    }
+    CViewRight* ActiveRightView() const { return DYNAMIC_DOWNCAST(CViewRight, m_pUnit->GetActiveTabView()); }
+
+    ClientFolder m_folder;
+    std::unique_ptr<CWinApp> m_pApp;
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+    CKqSplitViewBase* m_pUnit = NULL;
+    ThemedMenuHook m_pPrevious = NULL;
+};
+
+} // namespace
+
+TEST_F(UnitContent, TheUnitMenuOffersTheInformationPopupsWithTheirItems)
+{
+    CMenu* pMenu = GetUnitMenu();
+    ASSERT_NE(nullptr, pMenu);
+    HMENU hFirst = ::GetSubMenu(pMenu->m_hMenu, 0);
+    EXPECT_EQ((std::vector<std::string>{ "返回\tEsc", "-", "单元操作", "插入内容" }), Texts(hFirst));
+    EXPECT_EQ(11, ::GetMenuItemCount(SubMenuNamed(hFirst, "单元操作")));
+    HMENU hInsert = SubMenuNamed(hFirst, "插入内容");
+    EXPECT_EQ((std::vector<std::string>{ "走势图", "多日分时图", "日线图", "大盘分析", "个股资料", "浏览器", "股票信息",
+                                         "港股信息", "股证信息", "期货信息", "外汇信息" }),
+              Texts(hInsert));
+    const struct
+    {
+        const char* pszPopup;
+        UINT nFirst;
+        std::vector<std::string> texts;
+    } aPopups[] = {
+        { "股票信息", 40541,
+          { "报价", "分笔明细", "分价表", "走势", "指数", "财务指标", "买卖盘", "配股", "成本分布", "值", "ETF", "标题" } },
+        { "港股信息", 40554,
+          { "报价", "分笔明细", "分价表", "走势", "买卖盘", "买-号", "卖-号", "买-名", "卖-名", "相关证券", "静态数据",
+            "值" } },
+        { "股证信息", 40566, { "报价", "分笔明细", "分价表", "走势", "静态数据", "值" } },
+        { "期货信息", 40572, { "报价", "分笔明细", "分价表", "走势", "值", "多空统计表" } },
+        { "外汇信息", 40579, { "报价", "分笔明细", "走势" } },
+    };
+    for (const auto& popup : aPopups)
+    {
+        HMENU hPopup = SubMenuNamed(hInsert, popup.pszPopup);
+        ASSERT_NE((HMENU)NULL, hPopup) << popup.pszPopup;
+        EXPECT_EQ(popup.texts, Texts(hPopup)) << popup.pszPopup;
+        for (int i = 0; i < (int)popup.texts.size(); ++i)
+            EXPECT_EQ(popup.nFirst + i, ::GetMenuItemID(hPopup, i)) << popup.pszPopup << " " << i;
+    }
+    // Each entry opens the right-hand panel on its item; the first entries
+    // of 股证信息 and 期货信息 own the keys of the popups before them.
+    const struct
+    {
+        UINT nCommand;
+        long lItem;
+    } aItems[] = { { 40547, 40031 }, { 40541, 40000 }, { 40566, 40021 }, { 40572, 40026 }, { 40581, 40003 } };
+    for (const auto& c : aItems)
+    {
+        InsertContentItem* pItem = FindInsertContentItem(c.nCommand);
+        ASSERT_NE(nullptr, pItem) << c.nCommand;
+        EXPECT_EQ(RUNTIME_CLASS(CViewRight), pItem->pViewClass) << c.nCommand;
+        EXPECT_EQ(0, pItem->record.lValue) << c.nCommand;
+        EXPECT_EQ(c.lItem, pItem->record.lKindWord) << c.nCommand;
+    }
+    EXPECT_EQ(nullptr, FindInsertContentItem(40599));
+}
+
+// A right click on the empty unit shows its menu; 股票信息 -> 买卖盘 opens
+// the right-hand panel on 盘 with the current security.
+TEST_F(UnitContent, BuySellOrderFromTheMenuShowsTheOrderBookOfTheCurrentSecurity)
+{
+    MenuSeen::Choice() = 40547;
+    m_pUnit->PostMessage(WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return ActiveRightView() != NULL; }, "the panel view in the unit"));
+    EXPECT_EQ(1, MenuSeen::Count());
+    EXPECT_EQ((std::vector<std::string>{ "返回\tEsc", "-", "单元操作", "插入内容" }), Texts(MenuSeen::Menu()));
+
+    CViewRight* pView = ActiveRightView();
+    EXPECT_EQ(1, m_pUnit->GetViewCount());
+    EXPECT_EQ(40031u, pView->GetTabCommand());
+    EXPECT_EQ("盘", std::string(m_pUnit->GetTabBar()->GetTabItem(0)->m_strText));
+    const StockKey current = charttest::Key(0x1101, "600001");
+    EXPECT_EQ(0, memcmp(&current, &pView->GetStockInfo()->key, sizeof(StockKey)))
+        << "the current security takes the place of the item's code";
+    CDefRightBase* pPanel = dynamic_cast<CDefRightBase*>(pView->FindTabWindow(40031));
+    ASSERT_NE(nullptr, pPanel);
+    ASSERT_NE(nullptr, pPanel->GetGrid());
+    EXPECT_EQ(CString("[个股-右小图盘]"), pPanel->GetGrid()->GetName());
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_TRUE(pView->IsWindowVisible());
+    // The panel page places the table inside the view.
+    CRect rcPanel, rcShown;
+    pPanel->GetWindowRect(&rcPanel);
+    pView->GetWindowRect(&rcShown);
+    EXPECT_FALSE(rcPanel.IsRectEmpty()) << "the table has its place";
+    EXPECT_TRUE(CRect().IntersectRect(&rcPanel, &rcShown)) << "inside the view";
+    // Above the table the panel page paints its title strip and quote
+    // table: not only the background.
+    EXPECT_GT(pView->GetFigureList()->GetCount(), 0) << "the panel page's figures are the view's";
+    testsupport::RepaintAndWait(pView->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pView->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    const int nTableTop = rcPanel.top - rcShown.top;
+    std::set<DWORD> colours;
+    for (int y = 0; y < nTableTop && y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            colours.insert(pixels[(size_t)y * cx + x]);
+    EXPECT_GE(colours.size(), 3u) << "the part above the table holds more than its background";
+    // The view shows its one item: the strip is put away.
+    ASSERT_NE(nullptr, pView->GetTabRight());
+    EXPECT_FALSE(pView->GetTabRight()->IsWindowVisible());
+    EXPECT_EQ(1, pView->GetTabRight()->GetItemCount());
+    EXPECT_EQ(40031u, pView->GetTabRight()->GetTabId(0));
+    CRect rcUnit, rcView;
+    m_pUnit->GetClientRect(&rcUnit);
+    pView->GetClientRect(&rcView);
+    EXPECT_EQ(rcUnit.Size(), rcView.Size()) << "one tab: the unit's strip stays hidden";
+}
+
+// Without Ctrl an entry replaces the unit's view; with Ctrl it comes as a
+// further tab, and the unit's strip shows both. A split unit takes nothing.
+TEST_F(UnitContent, AnEntryReplacesTheViewOrWithCtrlAddsATab)
+{
+    const struct
+    {
+        UINT nCommand;
+        BOOL bAdd;
+        int nViews;
+        UINT nShown;
+        std::vector<std::string> tabs;
+    } aSteps[] = {
+        { 40547, FALSE, 1, 40031, { "盘" } },
+        { 40546, FALSE, 1, 40030, { "财" } },
+        { 40549, TRUE, 2, 40008, { "财", "成" } },
+        { 40550, TRUE, 3, 40034, { "财", "成", "值" } },
+    };
+    for (const auto& step : aSteps)
+    {
+        EXPECT_EQ(1, m_pUnit->InsertContent(step.nCommand, step.bAdd)) << step.nCommand;
+        EXPECT_EQ(step.nViews, m_pUnit->GetViewCount()) << step.nCommand;
+        ASSERT_NE(nullptr, ActiveRightView()) << step.nCommand;
+        EXPECT_EQ(step.nShown, ActiveRightView()->GetTabCommand()) << step.nCommand;
+        std::vector<std::string> tabs;
+        for (int i = 0; i < m_pUnit->GetTabBar()->GetItemCount(); ++i)
+            tabs.push_back((LPCSTR)m_pUnit->GetTabBar()->GetTabItem(i)->m_strText);
+        EXPECT_EQ(step.tabs, tabs) << step.nCommand;
+        EXPECT_EQ(step.nViews >= 2, m_pUnit->GetTabBar()->IsWindowVisible() != FALSE) << step.nCommand;
+    }
+    EXPECT_EQ(0, m_pUnit->InsertContent(40599, FALSE)) << "no item";
+    EXPECT_EQ(2, m_pUnit->GetViewCount()) << "the current view was closed first";
+}
+
+// A panel opened in a unit chooses securities by key: PageDown and PageUp
+// take the neighbours, Enter the security the wizard chose, never an index;
+// the order book follows. Without the unit's option the keys do nothing.
+TEST_F(UnitContent, KeysOfAPanelInAUnitChooseItsSecurity)
+{
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600000");
+    ASSERT_EQ(1, m_pUnit->InsertContent(40547, FALSE));
+    CViewRight* pView = ActiveRightView();
+    ASSERT_NE(nullptr, pView);
+    CDefRightBase* pBook = dynamic_cast<CDefRightBase*>(pView->FindTabWindow(40031));
+    ASSERT_NE(nullptr, pBook);
+    auto Shown = [pView] { return std::string(pView->GetShownStock()->m_key.szCode, 6); };
+    ASSERT_EQ("600000", Shown());
+    // The page's list to page through.
+    CPtrArray list;
+    list.Add(charttest::Stock(0x1101, "600000"));
+    list.Add(charttest::Stock(0x1101, "600001"));
+    pView->SetStockList(pView->GetStockInfo(), &list, 0);
+    const struct
+    {
+        UINT nKey;
+        const char* pszCurrent;   // the wizard's choice before the key, or null
+        int nAnswer;
+        const char* pszShown;
+    } aSteps[] = {
+        { VK_NEXT, NULL, 1, "600001" },
+        { VK_PRIOR, NULL, 1, "600000" },
+        { VK_RETURN, "600001", 1, "600001" },
+        { VK_RETURN, "1A0001", 0, "600001" },   // an index is refused
+    };
+    for (const auto& step : aSteps)
+    {
+        if (step.pszCurrent != NULL)
+            *GetCurrentStockKey() = charttest::Key(step.pszCurrent[0] == '1' ? 0x1100 : 0x1101, step.pszCurrent);
+        EXPECT_EQ(step.nAnswer, pView->ProcessKey(step.nKey, 1, 0)) << step.nKey;
+        EXPECT_EQ(step.pszShown, Shown()) << step.nKey;
+        EXPECT_EQ(step.pszShown, std::string(pBook->GetStock()->m_key.szCode, 6)) << "the order book follows";
+    }
+    // A real key reaches the view.
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600000");
+    pView->PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Shown() == "600000"; }, "Enter taking 600000"));
+
+    pView->RemoveOptions(RIGHT_VIEW_OWN_CONTENT_OPTION, 0);
+    EXPECT_EQ(0, pView->ProcessKey(VK_NEXT, 1, 0));
+    EXPECT_EQ("600000", Shown()) << "a panel that is not a unit's content keeps its security";
+}
+
+// The view's command query: 40008 selects the cost tab and answers 40008,
+// any other command -1.
+TEST_F(UnitContent, TheCostCommandQuerySelectsItsTab)
+{
+    ASSERT_EQ(1, m_pUnit->InsertContent(40546, FALSE));
+    CViewRight* pView = ActiveRightView();
+    ASSERT_NE(nullptr, pView);
+    CTabRight* pStrip = pView->GetTabRight();
+    CArray<UINT, UINT> ids;
+    for (UINT n : { 40001u, 40008u, 40030u })
+        ids.Add(n);
+    pStrip->ClearTabs();
+    pStrip->InitTabs(pView, &ids);
+    pStrip->SetCurSel(2, FALSE);
+    EXPECT_EQ(-1, pView->QueryCommand(40031));
+    EXPECT_EQ(2, pStrip->GetCurSel());
+    EXPECT_EQ(40008, pView->QueryCommand(40008));
+    EXPECT_EQ(1, pStrip->GetCurSel());
+}
