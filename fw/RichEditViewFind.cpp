@@ -38,12 +38,12 @@ void CRichEditView::OnEditRepeat()
 
 void CRichEditView::OnUpdateNeedText(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TextLength() != 0);
+    pCmdUI->Enable(::GetWindowTextLength(m_hWnd) != 0);
 }
 
 void CRichEditView::OnUpdateNeedFind(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TextLength() != 0 && !m_strFind.IsEmpty());
+    pCmdUI->Enable(::GetWindowTextLength(m_hWnd) != 0 && !m_strFind.IsEmpty());
 }
 
 LRESULT CRichEditView::OnFindReplaceCmd(WPARAM, LPARAM lParam)

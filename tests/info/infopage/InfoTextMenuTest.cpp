@@ -157,6 +157,21 @@ TEST_F(TextPane, TheRightClickShowsThePanesMenuAndItsChoiceRuns)
                                                              AskEnabled(m_pPane, 32795)}));
 }
 
+TEST_F(TextPane, FindSelectsTheNextPlaceOfTheWordAndIsGreyWithoutText)
+{
+    // 查找 is offered only when there is text to look in.
+    m_pPane->SetInfoText("");
+    EXPECT_EQ(0, AskEnabled(m_pPane, 57636));
+    m_pPane->SetInfoText("公司公告\r\n本公司董事会");
+    EXPECT_EQ(1, AskEnabled(m_pPane, 57636));
+    ASSERT_TRUE(m_pPane->FindText("公司", FALSE, FALSE, TRUE));
+    ASSERT_TRUE(m_pPane->FindText("公司", FALSE, FALSE, TRUE));
+    CHARRANGE range = {};
+    m_pPane->SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+    EXPECT_EQ(6, range.cpMin);   // "本公司": past the first hit and the line end
+    EXPECT_EQ(8, range.cpMax);
+}
+
 TEST_F(TextPane, TheScrollItemsFollowWhereTheTextStands)
 {
     std::string strText;
