@@ -121,6 +121,11 @@ enum
     CURSOR_SLOT_17 = 17,
 };
 
+// The first switch word's bit of what's-this mode: a click shows the help of
+// what it lands on (set by the context-help command, cleared by the window
+// that shows the help).
+const DWORD CONTEXT_HELP_SWITCH = 0x10000000;
+
 #pragma pack(push, 1)
 class CPublicData
 {

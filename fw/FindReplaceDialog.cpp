@@ -43,7 +43,9 @@ BOOL CFindReplaceDialog::Create(BOOL bFindDialogOnly, LPCTSTR lpszFindWhat,
     if (lpszReplaceWith != NULL)
         lstrcpyn(m_szReplaceWith, lpszReplaceWith, _countof(m_szReplaceWith));
 
-    HWND hWndOwner = CWnd::GetSafeOwner_(pParentWnd->GetSafeHwnd(), NULL);
+    // The notifications go to the given window itself (a view handles them);
+    // without one, to the safe owner.
+    HWND hWndOwner = pParentWnd != NULL ? pParentWnd->GetSafeHwnd() : CWnd::GetSafeOwner_(NULL, NULL);
     if (hWndOwner == NULL)
         return FALSE;   // the notifications need an owner
     m_fr.hwndOwner = hWndOwner;

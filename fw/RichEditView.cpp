@@ -13,13 +13,23 @@ BEGIN_MESSAGE_MAP(CRichEditView, CCtrlView)
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+    ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+    ON_COMMAND(ID_EDIT_REPEAT, OnEditRepeat)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateNeedText)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REPEAT, OnUpdateNeedFind)
+    ON_REGISTERED_MESSAGE(CRichEditView::s_nFindReplaceMsg, OnFindReplaceCmd)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CRichEditView::CRichEditView()
     : CCtrlView(RICHEDIT_CLASSA, AFX_WS_DEFAULT_VIEW | WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL |
                                      ES_AUTOVSCROLL | ES_MULTILINE | ES_NOHIDESEL),
       m_rectMargin(1800, 1440, 1800, 1440),   // 1.25 and 1 inch
-      m_sizePaper(12240, 15840)               // 8.5 x 11 inches
+      m_sizePaper(12240, 15840),              // 8.5 x 11 inches
+      m_pFindDialog(NULL),
+      m_bCase(FALSE),
+      m_bWord(FALSE),
+      m_bNext(TRUE)
 {
     m_xRichEditOleCallback.m_pView = this;
 }

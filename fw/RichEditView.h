@@ -4,6 +4,7 @@
 #include "fw/CtrlView.h"
 #include "fw/RichEditCtrl.h"
 #include "fw/DWordArray.h"
+#include "fw/String.h"
 #include <richole.h>
 
 class CRichEditView : public CCtrlView
@@ -36,6 +37,15 @@ public:
     // base has none).
     virtual HMENU GetContextMenu(WORD nSelType, LPOLEOBJECT lpoleobj, CHARRANGE* lpchrg);
 
+    // Finding text (Edit > Find, Find Next): selects the next place of
+    // lpszFind after (bNext) or before the selection, going round the text
+    // once; FALSE when the text holds it nowhere.
+    BOOL FindText(LPCTSTR lpszFind, BOOL bCase = TRUE, BOOL bWord = TRUE, BOOL bNext = TRUE);
+    // The find dialog's "Find Next": remembers the search and finds.
+    virtual void OnFindNext(LPCTSTR lpszFind, BOOL bNext, BOOL bCase, BOOL bWord);
+    // Nothing found: a beep.
+    virtual void OnTextNotFound(LPCTSTR lpszFind);
+
 protected:
     // The callback object the control holds (it lives as long as the view).
     class XRichEditOleCallback : public IRichEditOleCallback
@@ -60,6 +70,14 @@ protected:
     } m_xRichEditOleCallback;
 
     long TextLength() const;   // characters of the control
+
+    static const UINT s_nFindReplaceMsg;   // FINDMSGSTRING, registered
+    // The open find dialog (it deletes itself) and the last search.
+    class CFindReplaceDialog* m_pFindDialog;
+    CString m_strFind;
+    BOOL m_bCase;
+    BOOL m_bWord;
+    BOOL m_bNext;
     virtual void OnInitialUpdate();
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
@@ -74,5 +92,11 @@ protected:
     afx_msg void OnEditUndo();
     afx_msg void OnEditClear();
     afx_msg void OnEditSelectAll();
+    afx_msg void OnEditFind();
+    afx_msg void OnEditRepeat();
+    afx_msg void OnUpdateNeedText(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNeedFind(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnFindReplaceCmd(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

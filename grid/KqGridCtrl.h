@@ -81,10 +81,6 @@ enum : DWORD
 // The display settings' switch bit of the price flash (first switch word).
 const DWORD PRICE_FLASH_SWITCH = 0x4000000;
 
-// The display settings' switch bit of what's-this mode (first switch word):
-// a click shows the help of what it lands on.
-const DWORD CONTEXT_HELP_SWITCH = 0x10000000;
-
 // Notification codes the grid sends its owner (SendNotify).
 const int GVN_ENDLABELEDIT = -106;
 const int GVN_BEGINDRAG = -109;

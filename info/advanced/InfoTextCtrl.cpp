@@ -6,11 +6,13 @@
 #include "info/advanced/InfoTextCtrl.h"
 #include "info/trees/ViewInfo.h"
 #include "base/AddressField.h"
+#include "base/PublicData.h"
 #include "base/CommEventRecord.h"
 #include "base/SysOptionItem.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/RegisteredMessages.h"
 #include "controls/DisplayColors.h"
+#include "controls/KqDataTip.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
@@ -81,6 +83,8 @@ BEGIN_MESSAGE_MAP(CInfoTextCtrl, CRichEditView)
     ON_WM_DROPFILES()
     ON_WM_MOUSEACTIVATE()
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
     ON_MESSAGE(WM_PASTE, OnPaste)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_MESSAGE(INFOTEXT_TITLE_MESSAGE, OnTitleMessage)
@@ -396,10 +400,49 @@ int CInfoTextCtrl::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT messag
     return MA_ACTIVATE;
 }
 
+namespace {
+
+bool InHelpMode()
+{
+    return (GetDisplaySettings()->GetDisplayOptions() & CONTEXT_HELP_SWITCH) != 0;
+}
+
+} // namespace
+
 void CInfoTextCtrl::OnMouseMove(UINT nFlags, CPoint pt)
 {
     CRichEditView::OnMouseMove(nFlags, pt);
-    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    // The text never shows the I-beam.
+    ::SetCursor(::LoadCursor(NULL, InHelpMode() ? IDC_HELP : IDC_ARROW));
+}
+
+void CInfoTextCtrl::OnLButtonDown(UINT nFlags, CPoint pt)
+{
+    if (InHelpMode())
+        return;   // the release shows the help
+    CViewCutPage* pOwner = GetOwnerPage();
+    if (CKqChildFrame* pFrame = GetActiveChildFrame())
+        if (pOwner != NULL)
+            pFrame->ActivatePageView(pOwner);
+    CRichEditView::OnLButtonDown(nFlags, pt);
+}
+
+void CInfoTextCtrl::OnLButtonUp(UINT nFlags, CPoint pt)
+{
+    if (!InHelpMode())
+    {
+        CRichEditView::OnLButtonUp(nFlags, pt);
+        return;
+    }
+    CString strText;
+    GetDisplaySettings()->GetHelpText(strText, "[个股资料]");
+    if (!strText.IsEmpty())
+    {
+        POINT ptScreen = pt;
+        ClientToScreen(&ptScreen);
+        ShowDataTipText(ptScreen.x, ptScreen.y, CString(), strText, DATATIP_SHOW_NOW, this, FALSE);
+    }
+    GetDisplaySettings()->ClearOptionBits(CONTEXT_HELP_SWITCH, 0);
 }
 
 // ---- answers and the page's messages ----------------------------------------

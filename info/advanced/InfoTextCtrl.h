@@ -110,6 +110,8 @@ protected:
     afx_msg LRESULT OnPaste(WPARAM, LPARAM);
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint pt);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnQuietMessage(WPARAM, LPARAM) { return 0; }

@@ -2,6 +2,7 @@
 // formats, RTF streamed out and back in, finding, limits; and its view.
 #include "BarsTestApp.h"
 #include "fw/afxrich.h"
+#include "fw/afxdlgs.h"
 #include <string>
 
 namespace {
@@ -257,4 +258,109 @@ TEST(RichEditViewTest, PrintsItsTextPageByPage)
     EXPECT_NE(pView->m_hPrinted, (HENHMETAFILE)NULL);
     ::DeleteEnhMetaFile(pView->m_hPrinted);
     pFrame->DestroyWindow();
+}
+
+namespace {
+
+class CFindingRichView : public CRichEditView
+{
+    DECLARE_DYNCREATE(CFindingRichView)
+public:
+    int m_nNotFound = 0;
+    CFindReplaceDialog* FindDialog() const { return m_pFindDialog; }
+protected:
+    virtual void OnTextNotFound(LPCTSTR) { ++m_nNotFound; }
+};
+IMPLEMENT_DYNCREATE(CFindingRichView, CRichEditView)
+
+CHARRANGE Selection(CRichEditCtrl& ctrl)
+{
+    CHARRANGE cr;
+    ctrl.GetSel(cr);
+    return cr;
+}
+
+} // namespace
+
+TEST(RichEditViewTest, FindsDownAndUpGoingRoundOnce)
+{
+    CFrameWnd* pFrame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CFindingRichView);
+    ASSERT_TRUE(pFrame->Create(NULL, "查找", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), NULL, NULL, 0, &context));
+    CFindingRichView* pView = (CFindingRichView*)pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(pView, nullptr);
+    CRichEditCtrl& ctrl = pView->GetRichEditCtrl();
+    ctrl.SetWindowText("甲乙丙 甲乙 丙甲乙");
+    ctrl.SetSel(0, 0);
+
+    // Down: 0, 4, 8, then round to 0; up from 0 goes round to 8, then 4.
+    const struct
+    {
+        BOOL bNext;
+        LONG nExpected;
+    } steps[] = {{TRUE, 0}, {TRUE, 4}, {TRUE, 8}, {TRUE, 0}, {FALSE, 8}, {FALSE, 4}};
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE(pView->FindText("甲乙", FALSE, FALSE, step.bNext));
+        EXPECT_EQ(Selection(ctrl).cpMin, step.nExpected);
+        EXPECT_EQ(Selection(ctrl).cpMax, step.nExpected + 2);
+    }
+    // Nowhere: FALSE and the selection stays.
+    EXPECT_FALSE(pView->FindText("丁", FALSE, FALSE, TRUE));
+    EXPECT_EQ(Selection(ctrl).cpMin, 4);
+    EXPECT_FALSE(pView->FindText("", FALSE, FALSE, TRUE));
+
+    // Find Next is off until something was looked for; a search that finds
+    // nothing beeps (counted here), and so does its repeat.
+    pView->SendMessage(WM_COMMAND, ID_EDIT_REPEAT);
+    EXPECT_EQ(pView->m_nNotFound, 0);
+    pView->OnFindNext("丁", TRUE, FALSE, FALSE);
+    EXPECT_EQ(pView->m_nNotFound, 1);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_REPEAT);
+    EXPECT_EQ(pView->m_nNotFound, 2);
+    pFrame->DestroyWindow();
+}
+
+TEST(RichEditViewTest, TheFindDialogSearchesTheViewAndRepeatFindsAgain)
+{
+    CFrameWnd* pFrame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CFindingRichView);
+    ASSERT_TRUE(pFrame->Create(NULL, "查找", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), NULL, NULL, 0, &context));
+    CFindingRichView* pView = (CFindingRichView*)pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(pView, nullptr);
+    CRichEditCtrl& ctrl = pView->GetRichEditCtrl();
+    ctrl.SetWindowText("公告：停牌\r\n复牌公告");
+    // A one-line selection seeds the dialog.
+    ctrl.SetSel(0, 2);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_FIND);
+    CFindReplaceDialog* pDialog = pView->FindDialog();
+    ASSERT_NE(pDialog, nullptr);
+    char sz[32] = {};
+    ::GetDlgItemText(pDialog->m_hWnd, edt1, sz, sizeof(sz));
+    EXPECT_STREQ(sz, "公告");
+    // A second Find shows the same dialog.
+    pView->SendMessage(WM_COMMAND, ID_EDIT_FIND);
+    EXPECT_EQ(pView->FindDialog(), pDialog);
+
+    // "Find Next" in the dialog passes the selected hit.
+    ::SendMessage(pDialog->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(Selection(ctrl).cpMin, 8);
+    EXPECT_EQ(pView->m_nNotFound, 0);
+    // Another word, then Find Next from the menu repeats it.
+    ::SetDlgItemText(pDialog->m_hWnd, edt1, "牌");
+    ::SendMessage(pDialog->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(Selection(ctrl).cpMin, 4);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_REPEAT);
+    EXPECT_EQ(Selection(ctrl).cpMin, 7);
+
+    // Closing the dialog forgets it; the view's end takes a new one with it.
+    ::SendMessage(pDialog->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(pView->FindDialog(), nullptr);
+    pView->SendMessage(WM_COMMAND, ID_EDIT_FIND);
+    ASSERT_NE(pView->FindDialog(), nullptr);
+    HWND hDialog = pView->FindDialog()->m_hWnd;
+    pFrame->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hDialog));
 }

@@ -7,6 +7,10 @@
 #include "fw/RichEditView.h"
 #include "pages/ThemedPopupMenu.h"
 #include "fw/CmdUI.h"
+#include "base/PublicData.h"
+#include "base/SysPath.h"
+#include "controls/KqDataTip.h"
+#include "support/TestFiles.h"
 #include <richedit.h>
 #include <string>
 #include <vector>
@@ -155,6 +159,52 @@ TEST_F(TextPane, TheRightClickShowsThePanesMenuAndItsChoiceRuns)
     m_pPane->SendMessage(EM_SETSEL, 0, 0);
     EXPECT_EQ((std::vector<int>{1, 1, 1}), (std::vector<int>{AskEnabled(m_pPane, 32790), AskEnabled(m_pPane, 32794),
                                                              AskEnabled(m_pPane, 32795)}));
+}
+
+TEST_F(TextPane, FindSelectsTheNextPlaceOfTheWordAndIsGreyWithoutText)
+{
+    // 查找 is offered only when there is text to look in.
+    m_pPane->SetInfoText("");
+    EXPECT_EQ(0, AskEnabled(m_pPane, 57636));
+    m_pPane->SetInfoText("公司公告\r\n本公司董事会");
+    EXPECT_EQ(1, AskEnabled(m_pPane, 57636));
+    ASSERT_TRUE(m_pPane->FindText("公司", FALSE, FALSE, TRUE));
+    ASSERT_TRUE(m_pPane->FindText("公司", FALSE, FALSE, TRUE));
+    CHARRANGE range = {};
+    m_pPane->SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+    EXPECT_EQ(6, range.cpMin);   // "本公司": past the first hit and the line end
+    EXPECT_EQ(8, range.cpMax);
+}
+
+TEST_F(TextPane, InWhatsThisModeAClickShowsTheHelpOfTheProfilePageAndEndsTheMode)
+{
+    const std::string strHelp = std::string(GetSysPath(SYSPATH_SETTING)) + "HelpID.cfg";
+    testsupport::WriteWholeFile(strHelp, "[个股资料]\r\n本页是个股的资料。\r\n[其他]\r\n别的\r\n");
+    m_pPane->SetInfoText("第一行\r\n第二行");
+    m_pPane->SendMessage(EM_SETSEL, 0, 0);
+    CPublicData* pData = GetDisplaySettings();
+    pData->SetOptionBits(CONTEXT_HELP_SWITCH, 0);
+
+    // The press is swallowed (no caret moves); the release shows the help.
+    const LPARAM lAt = MAKELPARAM(60, 30);   // in the second line
+    m_pPane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lAt);
+    m_pPane->SendMessage(WM_LBUTTONUP, 0, lAt);
+    CHARRANGE range = {-1, -1};
+    m_pPane->SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+    EXPECT_EQ(0, range.cpMin);
+    CKqDataTip* pTip = GetDataTip();
+    ASSERT_NE(pTip, (CKqDataTip*)NULL);
+    EXPECT_TRUE(pTip->IsWindowVisible());
+    EXPECT_EQ(CString("本页是个股的资料。"), pTip->GetText().Left(18));
+    EXPECT_EQ(0u, pData->GetDisplayOptions() & CONTEXT_HELP_SWITCH);
+    pTip->Hide();
+
+    // Out of the mode a click selects as the control does.
+    m_pPane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lAt);
+    m_pPane->SendMessage(WM_LBUTTONUP, 0, lAt);
+    m_pPane->SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+    EXPECT_GT(range.cpMin, 0);
+    ::DeleteFileA(strHelp.c_str());
 }
 
 TEST_F(TextPane, TheScrollItemsFollowWhereTheTextStands)
