@@ -168,8 +168,9 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
         if (pChoice == NULL)
             return 0;
         LastWizardChoice().CopyFrom(pChoice);
-        // The security the wizard chose is the program's current one.
-        if (!pChoice->HasText() && pChoice->key.wMarketType != 0)
+        // The security the wizard chose is the program's current one (one
+        // chosen with Ctrl is overlaid: the page keeps its own).
+        if (!pChoice->HasText() && pChoice->key.wMarketType != 0 && !IsCtrlDown())
             *GetCurrentStockKey() = pChoice->key;
         if ((pChoice->HasText() && atoi(pChoice->szText) > 0) || IsCtrlDown())
             return ShowWizardChoice(nCode, pChoice);
