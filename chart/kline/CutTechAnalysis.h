@@ -230,6 +230,19 @@ public:
     // The date strip (without its right 100 pixels) has the time cursor.
     virtual int OnSetCursor(int nCode, POINT point);
     bool IsOverDateStrip(int x, int y) const;
+    // Range drags of a pane's figure (the figure's TrackRange) started by a
+    // press at a point of it that is neither its value axis nor the period
+    // box. The right button (mode 2): a drag over the bars selects them
+    // (the range menu 26005), along the date strip it widens or narrows the
+    // bars (no menu), in pan mode it does too; a press on a pane that
+    // selects nothing gives the figure's context menu (a right-button up to
+    // the view). The left
+    // button (mode 1): a drag along the date strip, or over a pane in pan
+    // mode, scrolls the bars. 1 when the press was taken.
+    int TrackRightRange(CDrawTechKLine* pFigure, int x, int y);
+    int TrackLeftRange(CDrawTechKLine* pFigure, int x, int y);
+    // The bottom figure's date strip holds the point (all of it).
+    bool IsInDateStrip(int x, int y) const;
     const CString& GetTipTitle() const { return m_strTipTitle; }
     const CString& GetTipText() const { return m_strTipText; }
     // The information window's lines of the cursor bar and their layout.

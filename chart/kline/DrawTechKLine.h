@@ -89,6 +89,7 @@ public:
     // menu 26010 (the axis kind checked) or, on the period box, the period
     // menu 26033 (the page's period checked; a left press there too); a left
     // press on the axis elsewhere is taken and shows nothing. 0 elsewhere.
+    // Any other kind only tests the point (1 on the axis or the box).
     int AreaMenu(int nKind, int x, int y, int& nEvent);
     // A drag along the time axis from one point to another: the bar under
     // the start goes to where the end is (every figure of the page shows
@@ -164,6 +165,14 @@ public:
     // to the view's window) or zooms the page into the range (message 1025).
     virtual int OnRangeSelected(int x1, int y1, int x2, int y2, int nCode);
     virtual bool TakesTrackClicks() const { return true; }
+    // The movement of a range drag (points in view pixels): code 17 (a
+    // left drag along the date strip) and a left drag in pan mode (no
+    // code) scroll the bars (DragScroll); codes 9 and 18 (a right drag in
+    // pan mode, a right drag along the date strip) widen or narrow the bars
+    // by the horizontal distance through the page (message 1024); code 10
+    // (the first move of a pan-mode right drag) empties the page's zoom
+    // stack. 1 when something moved.
+    virtual int OnTrackRange(int nMode, int x1, int y1, int x2, int y2, int nCode);
     const TechZoomRecord& GetSelection() const { return m_selection; }
 
     // The replay (driven by the replay dialog): BeginReplay shows the bars
