@@ -343,6 +343,14 @@ public:
     int GetHolderCount() const { return (int)m_holders.size(); }
     CDrawTechKLine* GetTopFigure() const { return m_pTopFigure; }
     CDrawTechKLine* GetBottomFigure() const { return m_pBottomFigure; }
+    // The bounds of the percentage axis of the main pane: 50 and -50 when
+    // the main figure shows values (or without one); else the highest and
+    // lowest change from each security's reference price over the visible
+    // bars among the price figures of the main pane. 1 when computed.
+    int RecalcPercentRange();
+    int GetPagePriceUnit() const { return m_nPriceUnit > 0 ? m_nPriceUnit : 1000; }
+    double GetPercentMax() const { return m_dPercentMax; }
+    double GetPercentMin() const { return m_dPercentMin; }
     int GetRecalcCount() const { return m_nRecalcCount; }
     int GetBarMode() const { return m_nBarMode; }
     void SetBarMode(int nMode) { m_nBarMode = nMode; }
@@ -418,6 +426,8 @@ private:
 
     int m_nPeriod;
     int m_nVolumeUnit;
+    double m_dPercentMax = 50.0;
+    double m_dPercentMin = -50.0;
     int m_nPriceUnit;
     short m_nPriceDecimals;
     // The own working bars and units the figures' lines were last

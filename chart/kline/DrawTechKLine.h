@@ -129,6 +129,17 @@ public:
     }
     // The figure's own range in real values; false without one.
     bool GetRealRange(double& dBottom, double& dTop) const;
+    // The open of the first visible bar that holds a bar of the figure's
+    // security (stored units); CELL_HIGH without one.
+    double GetReferencePrice() const;
+    // The highest and lowest change over the visible bars, in percent of
+    // the reference price; 0 (both 0) without a reference.
+    int GetPercentRange(double& dTop, double& dBottom) const;
+    // The main pane on the percentage axis: the figure's value at a change
+    // in percent from its own reference price (stored units for the price
+    // figures, real values for the others); false when the figure is not
+    // on the percentage axis or has no reference.
+    bool GetPercentAxisValue(double dPercent, double& dValue) const;
     bool IsPriceFigure() const;
     void SetReduced(bool bReduced) { m_bReduced = bReduced; }
     const std::vector<FigurePosition>& GetPositions() const { return m_positions; }
