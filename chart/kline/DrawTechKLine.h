@@ -48,6 +48,9 @@ static_assert(sizeof(TechZoomRecord) == 13, "the zoom record of page messages 10
 
 // The code of the right-button up that opens the range menu 26005.
 const WPARAM RANGE_MENU_CODE = 38;
+// Commands of the range menu the figure runs: 放大, 区间数据复制.
+const UINT COMMAND_RANGE_ZOOM = 28714;
+const UINT COMMAND_RANGE_COPY = 28739;
 
 enum
 {
@@ -185,6 +188,11 @@ public:
     // stack. 1 when something moved.
     virtual int OnTrackRange(int nMode, int x1, int y1, int x2, int y2, int nCode);
     const TechZoomRecord& GetSelection() const { return m_selection; }
+    // A range of bars is selected (the range menu's commands run on it).
+    bool HasRangeSelection() const { return m_selection.cCode == TECH_ZOOM_BARS && m_selection.fAmount > 1.0f; }
+    // 放大 zooms the page into the selected bars (message 1025), 区间数据复制
+    // copies their data; 1 when done.
+    int RunRangeCommand(UINT nId);
 
     // The replay (driven by the replay dialog): BeginReplay shows the bars
     // from bar 0 at zoom level 6 and keeps the view it had; StepReplay moves

@@ -1,13 +1,17 @@
-// The movement of a range drag on a K-line figure: drag scrolling along the
-// time axis and the drag zoom that widens or narrows the bars.
+// The movement of a range drag on a K-line figure (drag scrolling along the
+// time axis, the drag zoom that widens or narrows the bars) and the commands
+// of the range menu.
 #include "chart/kline/DrawTechKLine.h"
 #include "base/AddressField.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/TechAnalysisObj.h"
 #include "chart/viewhost/KqView.h"
 
 namespace {
 
 const int PAGE_MESSAGE_DRAG_ZOOM = 1024;
+const int PAGE_MESSAGE_RANGE_ZOOM = 1025;
 
 } // namespace
 
@@ -55,4 +59,20 @@ int CDrawTechKLine::OnTrackRange(int nMode, int x1, int y1, int x2, int y2, int 
     default:
         return 0;
     }
+}
+
+int CDrawTechKLine::RunRangeCommand(UINT nId)
+{
+    if (!HasRangeSelection() || m_pObject == NULL)
+        return 0;
+    if (nId == COMMAND_RANGE_ZOOM)
+    {
+        CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
+        return pPage != NULL ? pPage->OnPageKey(PAGE_MESSAGE_RANGE_ZOOM, (LPARAM)&m_selection) : 0;
+    }
+    if (nId != COMMAND_RANGE_COPY || m_pBars == NULL)
+        return 0;
+    const KLineDataHolder* pHolder = static_cast<const KLineDataHolder*>(m_pHolder);
+    return m_pObject->CopyRangeToClipboard(m_pBars, GetVisibleEnd(), m_selection.fCursor, m_selection.fAmount,
+                                           pHolder != NULL ? &pHolder->GetKey() : NULL);
 }

@@ -440,8 +440,19 @@ TEST_F(KLineView, ASelectedRangeOfBarsGivesTheRangeMenu)
         EXPECT_EQ((float)(nLast - nFirst + 1), pVolume->GetSelection().fAmount) << c.pszCase;
         EXPECT_EQ((float)nLast, pVolume->GetSelection().fCursor) << c.pszCase;
         EXPECT_EQ(NULL, ::GetCapture()) << c.pszCase;
+        // 放大 and 区间数据复制 run on the selection.
+        const std::vector<std::string> enabled = EnabledEntries();
+        EXPECT_EQ((std::vector<std::string>{"放大", "区间数据复制"}), enabled) << c.pszCase;
         CancelMenuTracking();
     }
+    // 放大: the page zooms into the selected bars, up to the last one (the
+    // width is the figure's over the bar count: its scale takes a few).
+    const float fWidth = pVolume->GetBarWidth();
+    m_pView->SendMessage(WM_COMMAND, COMMAND_RANGE_ZOOM, 0);
+    EXPECT_GT(pVolume->GetBarWidth(), fWidth);
+    EXPECT_EQ(nLast + 1, pVolume->GetVisibleEnd());
+    EXPECT_GE(pVolume->GetFirstBar(), nFirst);
+    EXPECT_GT(pVolume->GetVisibleCount(), (nLast - nFirst + 1) * 3 / 4);
 }
 
 TEST_F(KLineView, ARightClickOnAPaneGivesItsOwnMenu)
