@@ -561,6 +561,7 @@ void CCutTechAnalysis::RefreshPaneRanges()
                 pFigure->SetGroupRange(bAny && pGroup->GetMemberCount() > 1, dBottom, dTop);
         }
     }
+    RecalcPercentRange();
 }
 
 int CCutTechAnalysis::SetZoomLevel(int nDelta, int bForce)

@@ -230,6 +230,19 @@ public:
     // The date strip (without its right 100 pixels) has the time cursor.
     virtual int OnSetCursor(int nCode, POINT point);
     bool IsOverDateStrip(int x, int y) const;
+    // Range drags of a pane's figure (the figure's TrackRange) started by a
+    // press at a point of it that is neither its value axis nor the period
+    // box. The right button (mode 2): a drag over the bars selects them
+    // (the range menu 26005), along the date strip it widens or narrows the
+    // bars (no menu), in pan mode it does too; a press on a pane that
+    // selects nothing gives the figure's context menu (a right-button up to
+    // the view). The left
+    // button (mode 1): a drag along the date strip, or over a pane in pan
+    // mode, scrolls the bars. 1 when the press was taken.
+    int TrackRightRange(CDrawTechKLine* pFigure, int x, int y);
+    int TrackLeftRange(CDrawTechKLine* pFigure, int x, int y);
+    // The bottom figure's date strip holds the point (all of it).
+    bool IsInDateStrip(int x, int y) const;
     const CString& GetTipTitle() const { return m_strTipTitle; }
     const CString& GetTipText() const { return m_strTipText; }
     // The information window's lines of the cursor bar and their layout.
@@ -330,6 +343,14 @@ public:
     int GetHolderCount() const { return (int)m_holders.size(); }
     CDrawTechKLine* GetTopFigure() const { return m_pTopFigure; }
     CDrawTechKLine* GetBottomFigure() const { return m_pBottomFigure; }
+    // The bounds of the percentage axis of the main pane: 50 and -50 when
+    // the main figure shows values (or without one); else the highest and
+    // lowest change from each security's reference price over the visible
+    // bars among the price figures of the main pane. 1 when computed.
+    int RecalcPercentRange();
+    int GetPagePriceUnit() const { return m_nPriceUnit > 0 ? m_nPriceUnit : 1000; }
+    double GetPercentMax() const { return m_dPercentMax; }
+    double GetPercentMin() const { return m_dPercentMin; }
     int GetRecalcCount() const { return m_nRecalcCount; }
     int GetBarMode() const { return m_nBarMode; }
     void SetBarMode(int nMode) { m_nBarMode = nMode; }
@@ -410,6 +431,8 @@ private:
 
     int m_nPeriod;
     int m_nVolumeUnit;
+    double m_dPercentMax = 50.0;
+    double m_dPercentMin = -50.0;
     int m_nPriceUnit;
     short m_nPriceDecimals;
     // The own working bars and units the figures' lines were last

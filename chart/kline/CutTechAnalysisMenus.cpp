@@ -30,11 +30,14 @@ CDrawTechKLine* CCutTechAnalysis::GetCurrentFigure() const
     return pFigure != NULL && pFigure->IsVisible() ? pFigure : NULL;
 }
 
-int CCutTechAnalysis::OnRightButtonDown(UINT, int x, int y, CKqView*, int)
+int CCutTechAnalysis::OnRightButtonDown(UINT, int x, int y, CKqView* pViewHost, int)
 {
     const POINT point = {x, y};
     CKqBase* pFigure = FindFigureAt(point);
     m_lCurrentFigure = pFigure != NULL ? pFigure->GetId() : 0;
+    // A press from the view starts the figure's range drag.
+    if (pViewHost != NULL && pViewHost == m_pView && m_cDisplayMode != 1)
+        return TrackRightRange(dynamic_cast<CDrawTechKLine*>(pFigure), x, y);
     return 0;
 }
 
@@ -47,8 +50,9 @@ int CCutTechAnalysis::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHos
     // The range menu goes to the figure whose range was selected.
     if (pFigure == NULL || (nFlags != RANGE_MENU_CODE && !::PtInRect(&pFigure->m_rect, point)))
     {
-        // The menu key brings no press: the figure under the point.
-        OnRightButtonDown(nFlags, x, y, pViewHost, nExtra);
+        // The menu key brings no press: the figure under the point (no
+        // range drag).
+        OnRightButtonDown(nFlags, x, y, NULL, nExtra);
         pFigure = GetCurrentFigure();
     }
     return pFigure != NULL ? pFigure->OnContextMenu(nFlags, x, y, pViewHost != NULL ? pViewHost : m_pView, nExtra)

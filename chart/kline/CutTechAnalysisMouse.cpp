@@ -125,6 +125,8 @@ int CCutTechAnalysis::OnLButtonDown(UINT, int x, int y)
         int nEvent = 255;
         if (pFigure->AreaMenu(1, x, y, nEvent) != 0)
             break;
+        if (TrackLeftRange(pFigure, x, y) != 0)
+            return 1;
         if (IsMovableFormula(pFigure) && DragPane(pFigure->GetId(), x, y) != 0)
             return 1;
         break;

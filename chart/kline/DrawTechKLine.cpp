@@ -1,4 +1,5 @@
 #include "chart/kline/DrawTechKLine.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "base/PublicData.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/viewhost/KqView.h"
@@ -375,13 +376,23 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
     if (pDC == NULL)
         return;
     m_pPainter->BeginDraw(pDC);
+    // On the percentage axis the bounds follow the bars shown now; the
+    // labels count from the figure's reference price.
+    double dReference = 0.0;
+    if (GetPercentAxisValue(0.0, dReference))
+    {
+        if (CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent))
+            pPage->RecalcPercentRange();
+    }
+    else
+        dReference = 0.0;
     double dBottom = GetBottomValue(), dTop = GetTopValue();
     if (m_wKindWord & TECH_KIND_FLIPPED)
         std::swap(dBottom, dTop);
     m_valueMin.value = dBottom;
     m_valueMax.value = dTop;
     if (m_pObject != NULL)
-        m_pPainter->SetAxisRange(dBottom, dTop, 0.0, 0.0, IsPriceFigure() && m_nValueUnit > 0 ? m_nValueUnit : 1,
+        m_pPainter->SetAxisRange(dBottom, dTop, 0.0, dReference, IsPriceFigure() && m_nValueUnit > 0 ? m_nValueUnit : 1,
                                  m_nDecimals, 1);
     else
         m_pPainter->SetAxisRange(0.0, 0.0, 0.0, 0.0, 1, m_nDecimals, 1);

@@ -48,6 +48,9 @@ static_assert(sizeof(TechZoomRecord) == 13, "the zoom record of page messages 10
 
 // The code of the right-button up that opens the range menu 26005.
 const WPARAM RANGE_MENU_CODE = 38;
+// Commands of the range menu the figure runs: 放大, 区间数据复制.
+const UINT COMMAND_RANGE_ZOOM = 28714;
+const UINT COMMAND_RANGE_COPY = 28739;
 
 enum
 {
@@ -89,6 +92,7 @@ public:
     // menu 26010 (the axis kind checked) or, on the period box, the period
     // menu 26033 (the page's period checked; a left press there too); a left
     // press on the axis elsewhere is taken and shows nothing. 0 elsewhere.
+    // Any other kind only tests the point (1 on the axis or the box).
     int AreaMenu(int nKind, int x, int y, int& nEvent);
     // A drag along the time axis from one point to another: the bar under
     // the start goes to where the end is (every figure of the page shows
@@ -128,6 +132,17 @@ public:
     }
     // The figure's own range in real values; false without one.
     bool GetRealRange(double& dBottom, double& dTop) const;
+    // The open of the first visible bar that holds a bar of the figure's
+    // security (stored units); CELL_HIGH without one.
+    double GetReferencePrice() const;
+    // The highest and lowest change over the visible bars, in percent of
+    // the reference price; 0 (both 0) without a reference.
+    int GetPercentRange(double& dTop, double& dBottom) const;
+    // The main pane on the percentage axis: the figure's value at a change
+    // in percent from its own reference price (stored units for the price
+    // figures, real values for the others); false when the figure is not
+    // on the percentage axis or has no reference.
+    bool GetPercentAxisValue(double dPercent, double& dValue) const;
     bool IsPriceFigure() const;
     void SetReduced(bool bReduced) { m_bReduced = bReduced; }
     const std::vector<FigurePosition>& GetPositions() const { return m_positions; }
@@ -170,7 +185,20 @@ public:
     // to the view's window) or zooms the page into the range (message 1025).
     virtual int OnRangeSelected(int x1, int y1, int x2, int y2, int nCode);
     virtual bool TakesTrackClicks() const { return true; }
+    // The movement of a range drag (points in view pixels): code 17 (a
+    // left drag along the date strip) and a left drag in pan mode (no
+    // code) scroll the bars (DragScroll); codes 9 and 18 (a right drag in
+    // pan mode, a right drag along the date strip) widen or narrow the bars
+    // by the horizontal distance through the page (message 1024); code 10
+    // (the first move of a pan-mode right drag) empties the page's zoom
+    // stack. 1 when something moved.
+    virtual int OnTrackRange(int nMode, int x1, int y1, int x2, int y2, int nCode);
     const TechZoomRecord& GetSelection() const { return m_selection; }
+    // A range of bars is selected (the range menu's commands run on it).
+    bool HasRangeSelection() const { return m_selection.cCode == TECH_ZOOM_BARS && m_selection.fAmount > 1.0f; }
+    // 放大 zooms the page into the selected bars (message 1025), 区间数据复制
+    // copies their data; 1 when done.
+    int RunRangeCommand(UINT nId);
 
     // The replay (driven by the replay dialog): BeginReplay shows the bars
     // from bar 0 at zoom level 6 and keeps the view it had; StepReplay moves

@@ -51,7 +51,7 @@ CMenu& AreaMenuObject()
 
 int CDrawTechKLine::AreaMenu(int nKind, int x, int y, int& nEvent)
 {
-    if ((nKind != 1 && nKind != 2) || m_pPainter == NULL)
+    if (m_pPainter == NULL)
         return 0;
     CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
     const POINT pt = {x, y};
@@ -61,6 +61,8 @@ int CDrawTechKLine::AreaMenu(int nKind, int x, int y, int& nEvent)
                                                                                      : FP_MARGIN_RIGHT);
     if (!bInBox && (!::PtInRect(&m_rect, pt) || !::PtInRect(&axis, pt)))
         return 0;
+    if (nKind != 1 && nKind != 2)
+        return 1;
     nEvent = EVENT_PAGE;
     if (m_bReduced || (!bInBox && nKind == 1))
         return 1;

@@ -2,6 +2,7 @@
 // feed, the value range and the drawing of bars and formula lines.
 #include "chart/kline/DrawTechKLine.h"
 #include "base/PublicData.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/TechAnalysisKLine.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "formula/FormulaLine.h"
@@ -230,6 +231,10 @@ double CDrawTechKLine::GetBottomValue() const
 {
     if (m_pObject == NULL)
         return 0.0;
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
+    double dPercent = 0.0;
+    if (pPage != NULL && GetPercentAxisValue(pPage->GetPercentMin(), dPercent))
+        return dPercent;
     const double dFactor = IsPriceFigure() && m_nValueUnit > 0 ? (double)m_nValueUnit : 1.0;
     if (m_bGroupRange)
         return m_dGroupBottom * dFactor;
@@ -241,6 +246,10 @@ double CDrawTechKLine::GetTopValue() const
 {
     if (m_pObject == NULL)
         return 0.0;
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
+    double dPercent = 0.0;
+    if (pPage != NULL && GetPercentAxisValue(pPage->GetPercentMax(), dPercent))
+        return dPercent;
     const double dFactor = IsPriceFigure() && m_nValueUnit > 0 ? (double)m_nValueUnit : 1.0;
     if (m_bGroupRange)
         return m_dGroupTop * dFactor;

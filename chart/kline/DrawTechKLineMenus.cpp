@@ -45,7 +45,11 @@ int CDrawTechKLine::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost,
 
 int CDrawTechKLine::RunMenuCommand(UINT nId)
 {
-    return CanRunMenuCommand(nId) ? m_pObject->OnCommand(nId, 0) : 0;
+    if (!CanRunMenuCommand(nId))
+        return 0;
+    if (nId == COMMAND_RANGE_ZOOM || nId == COMMAND_RANGE_COPY)
+        return RunRangeCommand(nId);
+    return m_pObject->OnCommand(nId, 0);
 }
 
 BOOL CDrawTechKLine::CanRunMenuCommand(UINT nId) const
@@ -60,6 +64,9 @@ BOOL CDrawTechKLine::CanRunMenuCommand(UINT nId) const
     case ANALYSIS_CMD_EDIT_FORMULA:
     case ANALYSIS_CMD_QUICK_FORMULA:
         return m_pObject->CanRunCommand(nId);
+    case COMMAND_RANGE_ZOOM:
+    case COMMAND_RANGE_COPY:
+        return HasRangeSelection();
     default:
         return FALSE;
     }

@@ -228,11 +228,40 @@ protected:
             ::DispatchMessage(&msg);
     }
 
-    // A right click at a client point, as the mouse sends it.
-    void RightClick(CPoint point)
+    // A right click at a client point, as the mouse sends it: the release
+    // waits in the queue (for the range drag the press may start).
+    void RightClick(CPoint point) { RightDrag({point, point}); }
+    // A right press at the first point, moves through the others (with
+    // the key state given) and the release at the last, as for Drag.
+    void RightDrag(std::initializer_list<CPoint> points, WPARAM wMoveKeys = MK_RBUTTON)
     {
-        m_pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
-        m_pView->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        const CPoint* pFirst = points.begin();
+        const CPoint* pLast = points.end() - 1;
+        for (const CPoint* p = pFirst + 1; p <= pLast; ++p)
+            m_pView->PostMessage(WM_MOUSEMOVE, wMoveKeys, MAKELPARAM(p->x, p->y));
+        m_pView->PostMessage(WM_RBUTTONUP, 0, MAKELPARAM(pLast->x, pLast->y));
+        m_pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pFirst->x, pFirst->y));
+        MSG msg;
+        while (::PeekMessage(&msg, m_pView->m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+    // A client point of the date strip, dx from its left.
+    CPoint OnDateStrip(int dx)
+    {
+        CDrawTechKLine* pBottom = m_pPage->GetBottomFigure();
+        const RECT strip = pBottom->GetPainter()->GetMarginStrip(FP_MARGIN_BOTTOM);
+        return Device(CPoint(strip.left + dx, (strip.top + strip.bottom) / 2));
+    }
+    // The first bars of the page's figures, as "first,first,...".
+    std::string FirstBars()
+    {
+        std::string str;
+        for (int i = 0; i < m_pPage->GetPaneCount(); ++i)
+        {
+            CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(m_pPage->GetPane(i)->GetFirstMember());
+            str += (i > 0 ? "," : "") + std::to_string(pFigure != nullptr ? pFigure->GetFirstBar() : -1);
+        }
+        return str;
     }
     CPoint Device(POINT point)
     {
@@ -389,16 +418,98 @@ TEST_F(KLineView, ASelectedRangeOfBarsGivesTheRangeMenu)
 {
     CDrawTechKLine* pVolume = Figure("VOL");
     ASSERT_NE(nullptr, pVolume);
-    // The right press on the pane; the drag along its bars ends in a
-    // selection of the range (the figure's range tracking ends so).
-    const CPoint from = At("VOL", 150, 30), to = At("VOL", 400, 30);
-    m_pView->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(from.x, from.y));
+    // A right drag along the pane's bars selects them, in either direction:
+    // the range menu where the mouse let go, the selection the bars between.
+    const CPoint left = At("VOL", 150, 30), right = At("VOL", 400, 40);
+    CPoint a = left, b = right;
+    m_pView->DeviceToLogicalPoint(&a);
+    m_pView->DeviceToLogicalPoint(&b);
+    const int nFirst = pVolume->PointToBar(a, 1), nLast = pVolume->PointToBar(b, 1);
+    ASSERT_GE(nFirst, 0);
+    ASSERT_GT(nLast, nFirst + 1);
+    const struct
+    {
+        const char* pszCase;
+        CPoint from, to;
+    } cases[] = {{"left to right", left, right}, {"right to left", right, left}};
+    for (const auto& c : cases)
+    {
+        RightDrag({c.from, CPoint((c.from.x + c.to.x) / 2, c.from.y), c.to});
+        EXPECT_EQ((std::vector<std::string>{"放大", "阶段统计", "区间数据复制"}), ShownEntries()) << c.pszCase;
+        EXPECT_EQ(TECH_ZOOM_BARS, pVolume->GetSelection().cCode) << c.pszCase;
+        EXPECT_EQ((float)(nLast - nFirst + 1), pVolume->GetSelection().fAmount) << c.pszCase;
+        EXPECT_EQ((float)nLast, pVolume->GetSelection().fCursor) << c.pszCase;
+        EXPECT_EQ(NULL, ::GetCapture()) << c.pszCase;
+        // 放大 and 区间数据复制 run on the selection.
+        const std::vector<std::string> enabled = EnabledEntries();
+        EXPECT_EQ((std::vector<std::string>{"放大", "区间数据复制"}), enabled) << c.pszCase;
+        CancelMenuTracking();
+    }
+    // 放大: the page zooms into the selected bars, up to the last one (the
+    // width is the figure's over the bar count: its scale takes a few).
+    const float fWidth = pVolume->GetBarWidth();
+    m_pView->SendMessage(WM_COMMAND, COMMAND_RANGE_ZOOM, 0);
+    EXPECT_GT(pVolume->GetBarWidth(), fWidth);
+    EXPECT_EQ(nLast + 1, pVolume->GetVisibleEnd());
+    EXPECT_GE(pVolume->GetFirstBar(), nFirst);
+    EXPECT_GT(pVolume->GetVisibleCount(), (nLast - nFirst + 1) * 3 / 4);
+}
+
+TEST_F(KLineView, ARightClickOnAPaneGivesItsOwnMenu)
+{
+    // No drag: the pane's menu, not the range menu.
+    RightClick(At("VOL", 150, 30));
+    const std::vector<std::string> entries = ShownEntries();
+    ASSERT_FALSE(entries.empty()) << "a menu";
+    EXPECT_EQ("复制数据", entries[0]);
+    EXPECT_EQ(entries.end(), std::find(entries.begin(), entries.end(), "放大"));
+    EXPECT_EQ(NULL, ::GetCapture());
+    CancelMenuTracking();
+}
+
+TEST_F(KLineView, DragsAlongTheDateStripWidenAndScrollTheBars)
+{
+    CDrawTechKLine* pMain = Figure("KLINE");
+    const float fWidth = pMain->GetBarWidth();
+    // The right button dragged to the right widens the bars of every pane;
+    // no menu.
+    RightDrag({OnDateStrip(100), OnDateStrip(160), OnDateStrip(260)});
+    EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no menu";
+    EXPECT_GT(pMain->GetBarWidth(), fWidth);
+    EXPECT_EQ(pMain->GetBarWidth(), Figure("MACD")->GetBarWidth());
+    EXPECT_EQ(NULL, ::GetCapture());
+    const int nBefore = pMain->GetFirstBar();
+    ASSERT_GT(nBefore, 3) << "wide enough to scroll";
+
+    // The left button dragged to the right brings earlier bars in, the
+    // same first bar in every pane.
+    CPoint from = OnDateStrip(100), to = OnDateStrip(100 + (int)(2.5f * pMain->GetBarWidth()));
     CPoint a = from, b = to;
     m_pView->DeviceToLogicalPoint(&a);
     m_pView->DeviceToLogicalPoint(&b);
-    EXPECT_EQ(1, pVolume->OnRangeSelected(b.x, b.y, a.x, a.y, TRACK_CODE_SELECT));
-    EXPECT_EQ((std::vector<std::string>{"放大", "阶段统计", "区间数据复制"}), ShownEntries());
-    CancelMenuTracking();
+    const int nMoved = pMain->PointToBar(b, 1) - pMain->PointToBar(a, 1);
+    ASSERT_GT(nMoved, 0);
+    Drag({from, to});
+    EXPECT_EQ(nBefore - nMoved, pMain->GetFirstBar());
+    const std::string first = std::to_string(nBefore - nMoved);
+    EXPECT_EQ(first + "," + first + "," + first, FirstBars());
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "no pane dragged";
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(KLineView, InPanModeALeftDragOverAPaneScrollsTheBars)
+{
+    CDrawTechKLine* pMain = Figure("KLINE");
+    RightDrag({OnDateStrip(100), OnDateStrip(300)});
+    const int nBefore = pMain->GetFirstBar();
+    ASSERT_GT(nBefore, 3) << "wide enough to scroll";
+    m_pView->AddPageStyle(0x8000, 0);
+    const CPoint from = At("MACD", 100, 40), to = At("MACD", 100 + (int)(2.5f * pMain->GetBarWidth()), 40);
+    Drag({from, to});
+    m_pView->RemovePageStyle(0x8000 | 0x10000 | 0x20000, 0);
+    EXPECT_LT(pMain->GetFirstBar(), nBefore) << "earlier bars in";
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "no pane dragged";
+    EXPECT_EQ(NULL, ::GetCapture());
 }
 
 TEST_F(KLineView, ASecurityChosenInTheKeyboardWizardWithCtrlIsOverlaid)
