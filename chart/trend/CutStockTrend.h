@@ -17,6 +17,8 @@
 #include "chart/trend/TrendTypes.h"
 #include "chart/viewhost/PageFactory.h"
 #include "formula/KqDataSource.h"
+#include <map>
+#include <string>
 
 class CDrawTStockTrend;
 class CDrawTVolume;
@@ -24,7 +26,14 @@ class CDrawTVolumeRatio;
 class CDrawTBuySellStrength;
 class CDrawTOpenInterest;
 class CDrawHorzDivider;
+class CDrawTOverlayTrend;
 struct PageCreation;
+
+// The page's message boxes (the refusal of a fourth overlay, a failed
+// export): owner, text, caption, type; the box's answer. Tests replace it.
+// Null: MessageBoxA.
+typedef int (*TrendMessageBoxFn)(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+extern TrendMessageBoxFn g_pfnTrendMessageBox;
 
 enum
 {
@@ -33,6 +42,15 @@ enum
     TREND_REQUEST_DELAY_MS = 150,
     TREND_DEFAULT_POINTS = 241,
     TREND_BAR_RECORD_SIZE = 40,
+    TREND_MAX_OVERLAYS = 3,
+    TREND_OVERLAY_COLOR_FIRST = 7,      // colour item of overlay 0
+    TREND_COMMAND_DELETE_OVERLAY = 28722,
+    TREND_COMMAND_TODAY = 29858,        // "当日分时"
+    TREND_COMMAND_DAYS_BASE = 29936,    // + days - 1: "最近%d日"
+    TREND_COMMAND_DAYS_LAST = 29947,
+    TREND_COMMAND_TEN_PERCENT = 29881,
+    TREND_COMMAND_INTERVAL = 28716,     // "阶段统计"
+    TREND_HOLDER_BYTES = 124,
 };
 
 // One point as a bar of the formula data source: time MMDDhhmm, the
@@ -98,6 +116,58 @@ public:
 
     // --- answers ---
     virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
+
+    // --- keys, cursor, commands (CutStockTrendInput.cpp) ---
+    // Page keys (Tab, paging, sub-indicator, multi-day); 1 when handled.
+    virtual int OnKey(int nKey, int nRepeat, UINT nFlags);
+    // Cursor keys first (Esc, End, Home, Left, Right, Delete, Ctrl/Shift+
+    // Enter), then the page keys: the view hands a page its keys here.
+    virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost);
+    // 1 handled, 2 an information window opened, 0 not handled.
+    int OnCursorKey(UINT nKey, UINT nFlags);
+    virtual int OnCommand(UINT nId, int nArgument);
+    virtual int OnPageCommand(UINT nId) { return OnCommand(nId, 0); }
+    virtual int IsPageCommandEnabled(UINT nId);
+    void SetSubIndicator(int nCode, int bRequest);
+    // Moves the cross-hair to a point (-1 hides it).
+    void MoveCursor(int nIndex, int y);
+    // Fills a menu's check marks: sub-indicator and day-count radio groups.
+    void CheckMenuItems(CMenu* pMenu);
+    // The value and pixel of point nIndex of a figure (0..241 below the
+    // capacity only); 1 when computed.
+    int GetFigurePoint(int nIndex, POINT* pOut, CKqBase* pFigure);
+    int GetCursorMode() const { return (int)m_lCursorMode; }
+
+    // --- overlays and multi-day (CutStockTrendDays.cpp) ---
+    CDrawTOverlayTrend* AddOverlay(StockEntry* pEntry);
+    // which: -1 all, 1 the selected one, else the overlay of that entry.
+    void RemoveOverlays(const StockEntry* pWhich, int nWhich, int bRequest);
+    CDrawTOverlayTrend* FindOverlay(const StockEntry* pEntry) const;
+    int HasOverlays() const { return m_overlays.empty() ? 0 : 1; }
+    int GetOverlayCount() const { return (int)m_overlays.size(); }
+    // Overlays in map order.
+    CDrawTOverlayTrend* GetOverlay(int i) const;
+    // 1 when the answer was an overlay's (0x0302 of an overlay, 0x0A01).
+    int OnOverlayData(CommEventRecord* pEvent);
+    void SetPendingOverlay(const StockEntry* pEntry);
+    int AddPendingOverlay();
+    // Multi-day mode with nExtraDays previous days (1..11); 0 today only.
+    void ShowDays(int nExtraDays);
+    void MergeDay(const BYTE* pPacket, int nLength, WORD wType);
+    int GetExtraDays() const { return m_nExtraDays; }
+    int GetHeldDayCount() const { return (int)m_dayHolders.GetSize(); }
+    const TrendDataHolder* GetDayHolder(int i) const
+    {
+        return i >= 0 && i < m_dayHolders.GetSize() ? static_cast<const TrendDataHolder*>(m_dayHolders[i]) : NULL;
+    }
+
+    // --- texts (CutStockTrendTexts.cpp) ---
+    // "名称 代码", "分时" / "最近%d日分时" / "TICK图" ...: the legend items'
+    // texts in order.
+    void GetTitleTexts(CStringArray& texts) const;
+    virtual CString& FormatTimeLabel(CString& strOut, int nIndex, CString& strText, int nType);
+    // Mode 0 and 1 write the text table, 2 the picture (base); 1 on success.
+    virtual int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd);
 
     // --- state (read by the figures and tests) ---
     CDrawTStockTrend* GetTrendFigure() const { return m_pTrendFigure; }
@@ -168,6 +238,16 @@ protected:
     void OnRecalledDayAnswer(const BYTE* pPacket, int nLength);
     void OnMinutePush(const BYTE* pPacket, int nLength);
     void OnRealtimePush(const BYTE* pPacket, int nLength);
+    void OnOverlayTrend(CDrawTOverlayTrend* pOverlay, const BYTE* pPacket, int nLength);
+    void OnOverlayPush(const BYTE* pPacket, int nLength);
+    void PlaceOverlays();
+    void RenumberOverlays();
+    // Drops the oldest held day and its points from the front of the arrays.
+    void DropOldestDay();
+    void FreeDayHolders();
+    // Pages of the neighbouring security (PageUp / PageDown).
+    int StepStock(bool bForward);
+    void RedrawView();
     // Walks minute records {price, cumulative volume} into the arrays from
     // point 0: nStride bytes per record, the ratio of the leading line at
     // nRatioOffset (or -1).
@@ -226,6 +306,15 @@ private:
     CRect m_rectClient;
     CWordArray m_etfLineIds;
     CKqDataSource m_dataSource;
+    // Overlays keyed by code text; the security waiting to become one.
+    std::map<std::string, CDrawTOverlayTrend*> m_overlays;
+    StockEntry* m_pPendingOverlay;
+    // Multi-day: previous days shown, their holders (ascending dates).
+    int m_nExtraDays;
+    bool m_bEverMultiDay;
+    bool m_bLoadTodayWithDays;
+    CPtrArray m_dayHolders;
+    int m_nCursorY;
 };
 
 // The page factory's creator of the stock trend page (page type 3).

@@ -15,7 +15,9 @@ request index at 2 echoed):
   cumulative volume, bid 1, ask 1, trades};
 - 0x060B open interest: count x int32 (0: no futures here);
 - 0x0304/0x0309 one history day (36- and 40-byte requests): the date of
-  +28 echoed at 16 (0: today; negative: that many calendar days back), the
+  +28 echoed at 16 (0: today; negative: that many calendar days back), or
+  for a 40-byte request (a day of several days) the trading date of the
+  offset at +28 (0 today, -1 the trading day before, down to -10), the
   previous close at 20, the day's body at 24, int16 count at 136, count x
   20-byte points at 140 {price, cumulative volume, float leading-line ratio
   (an index's members' average change x 10000), 8 bytes}; a day before the
@@ -31,6 +33,7 @@ last clock, 12 bytes}} or 0x0A01 {key, entry head, body}.
 import datetime
 import struct
 
+import day_history
 import quote_records
 import trading_day
 from quote_records import key_of
@@ -87,10 +90,20 @@ def leading_ratios(model, security, prev_close, prices, today):
     return [10000.0 * (p / float(prev_close) - 1.0) for p in prices]
 
 
+def several_days_date(model, value):
+    """The trading date `-value` trading days before the model's day (0: the day itself)."""
+    if value >= 0:
+        return model.date_number()
+    return day_history.date_number(day_history.trading_days_before(model.date, min(-value, 400))[-1])
+
+
 def history_answer(model, security, packet, ptype):
     (value,) = struct.unpack_from("<i", packet, 28) if len(packet) >= 32 else (0,)
-    date = history_day(model, value)
-    echoed = value if value != 0 else date
+    if len(packet) >= 40 and value <= 0:
+        date = echoed = several_days_date(model, value)
+    else:
+        date = history_day(model, value)
+        echoed = value if value != 0 else date
     if date == model.date_number():
         q = model.quote(security)
         prev = security.prev_close
