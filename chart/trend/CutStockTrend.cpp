@@ -114,17 +114,19 @@ CCutStockTrend::~CCutStockTrend()
         ::KillTimer(m_hTimerWnd, m_nRequestTimer);
     m_nRequestTimer = 0;
     ForgetLivePage();
-    for (auto& item : m_overlays)
-    {
-        if (m_pView != NULL)
-            m_pView->RemoveFigure(item.second);
-        delete item.second;
-    }
+    // The overlays are figures of the page: the base page ends them.
     m_overlays.clear();
     delete m_pPendingOverlay;
+    m_pPendingOverlay = NULL;
     FreeDayHolders();
     FreeArrays();
     FreeHolderBuffers(m_todayHolder);
+}
+
+void CCutStockTrend::RemoveAll()
+{
+    m_overlays.clear();
+    CCutBase::RemoveAll();
 }
 
 int CCutStockTrend::SubIndicatorOfCode(int nCode) const

@@ -68,6 +68,8 @@ public:
 
     // --- construction, stock, layout, page file ---
     virtual void Serialize(CArchive& ar);
+    // The overlays go with the other figures.
+    virtual void RemoveAll();
     virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
     virtual int LayoutChildren(const RECT* pRect, CKqView* pView, int bKeepProportions);
     virtual int ChangeStock(StockEntry* pEntry);
@@ -238,6 +240,7 @@ protected:
     void OnRecalledDayAnswer(const BYTE* pPacket, int nLength);
     void OnMinutePush(const BYTE* pPacket, int nLength);
     void OnRealtimePush(const BYTE* pPacket, int nLength);
+    CDrawTOverlayTrend* AddOverlayOf(StockEntry* pEntry, bool bPendingOne);
     void OnOverlayTrend(CDrawTOverlayTrend* pOverlay, const BYTE* pPacket, int nLength);
     void OnOverlayPush(const BYTE* pPacket, int nLength);
     void PlaceOverlays();

@@ -101,10 +101,16 @@ void CCutStockTrend::SetPendingOverlay(const StockEntry* pEntry)
 
 CDrawTOverlayTrend* CCutStockTrend::AddOverlay(StockEntry* pEntry)
 {
+    return AddOverlayOf(pEntry, false);
+}
+
+CDrawTOverlayTrend* CCutStockTrend::AddOverlayOf(StockEntry* pEntry, bool bPendingOne)
+{
     if (pEntry == NULL || m_pStock == NULL || m_pTrendFigure == NULL)
         return NULL;
-    // A security does not overlay itself.
-    if (memcmp(pEntry, m_pStock, sizeof(StockEntry)) == 0)
+    // A security does not overlay itself (the pending one is taken as it is).
+    if (!bPendingOne && memcmp(&pEntry->m_key, &m_pStock->m_key, sizeof(StockKey)) == 0 &&
+        memcmp(pEntry->m_szName, m_pStock->m_szName, sizeof(pEntry->m_szName)) == 0)
         return NULL;
     const bool bPending = m_pPendingOverlay != NULL && memcmp(&m_pPendingOverlay->m_key, &pEntry->m_key,
                                                               sizeof(StockKey)) == 0;
@@ -202,13 +208,9 @@ int CCutStockTrend::AddPendingOverlay()
 {
     if (m_pPendingOverlay == NULL || m_pStock == NULL)
         return 0;
-    StockEntry pending, saved;
+    StockEntry pending;
     pending.CopyFrom(m_pPendingOverlay);
-    saved.CopyFrom(m_pStock);
-    // The page's own entry is blanked so that it does not refuse.
-    memset((void*)m_pStock, 0, sizeof(StockEntry));
-    CDrawTOverlayTrend* pAdded = AddOverlay(&pending);
-    m_pStock->CopyFrom(&saved);
+    CDrawTOverlayTrend* pAdded = AddOverlayOf(&pending, true);
     SetPendingOverlay(NULL);
     if (pAdded != NULL)
         RedrawView();

@@ -1,0 +1,419 @@
+// The trend page driven as a user drives it: page keys (sub-indicator cycle,
+// multi-day Up and Down, Tab, Delete) and cursor keys, overlays (colours,
+// the refusal of a fourth, renumbering, their answers and pushes), the days
+// of multi-day mode (merge, trim, a repeated day), its title and axis
+// labels, the figure-point limit and the text export.
+#include "base/PublicData.h"
+#include "base/SysPath.h"
+#include "chart/trend/DrawTOverlayTrend.h"
+#include "tests/chart/trend/TrendTestSupport.h"
+#include <gtest/gtest.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace trendtest;
+
+namespace {
+struct Box
+{
+    std::string strText, strCaption;
+};
+std::vector<Box> s_boxes;
+
+int CaptureBox(HWND, LPCSTR lpszText, LPCSTR lpszCaption, UINT)
+{
+    s_boxes.push_back({lpszText, lpszCaption});
+    return IDOK;
+}
+
+struct PageFixture
+{
+    PageFixture()
+    {
+        AddMarkets();
+        static bool s_bSettings = false;
+        if (!s_bSettings)
+            GetDisplaySettings()->InitDefaultItems();
+        s_bSettings = true;
+        s_boxes.clear();
+        g_pfnTrendMessageBox = CaptureBox;
+        CDrawTOverlayTrend::SetSelected(-1);
+    }
+    ~PageFixture()
+    {
+        g_pfnTrendMessageBox = NULL;
+        CDrawTOverlayTrend::SetSelected(-1);
+    }
+    CCutStockTrend* Page(WORD wType, LPCSTR lpszCode, int nCode = 48, DWORD dwStyle = 0)
+    {
+        CCutStockTrend* pPage = NewPage(host, Stock(wType, lpszCode), nCode, dwStyle);
+        const RECT rect = {0, 0, 800, 600};
+        pPage->SetRect(&rect, &host);
+        return pPage;
+    }
+    WindowHost host;
+};
+
+std::vector<Minute> Minutes(int n, long lFirst, DWORD dwStep = 100)
+{
+    std::vector<Minute> minutes;
+    for (int i = 0; i < n; ++i)
+        minutes.push_back({lFirst + i, dwStep * (i + 1)});
+    return minutes;
+}
+
+CString Title(const CCutStockTrend& page, int i)
+{
+    CStringArray texts;
+    page.GetTitleTexts(texts);
+    return i < texts.GetSize() ? texts[i] : CString();
+}
+
+int Key(CCutStockTrend& page, UINT nKey)
+{
+    return page.OnKeyDown(nKey, 1, 0, page.m_pView);
+}
+
+// A 0x0302 answer for an overlay figure.
+std::string OverlayAnswer(const CCutStockTrend& page, const CKqBase& overlay, const std::vector<Minute>& minutes)
+{
+    std::string str = TrendAnswer(page, *page.m_pStock, minutes);
+    PutAt(str, 0, (WORD)0x0302);
+    PutAt(str, 4, RequesterFieldOf(&overlay));
+    return str;
+}
+
+std::string ReadFile(const CString& strPath)
+{
+    std::ifstream in((LPCSTR)strPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+} // namespace
+
+TEST(TrendKeys, EndCyclesTheSubIndicatorOfAShareAndAFuture)
+{
+    PageFixture f;
+    struct Case
+    {
+        WORD wType;
+        LPCSTR lpszCode;
+        std::vector<int> codes;
+    } aCases[] = {
+        {0x1101, "600000", {49, 50, 48}},
+        {0x4501, "IF0001", {51, 49, 50, 48}},
+    };
+    for (const Case& c : aCases)
+    {
+        std::unique_ptr<CCutStockTrend> page(f.Page(c.wType, c.lpszCode));
+        page->SetSubIndicator(TREND_SUB_NONE, 0);
+        for (int nCode : c.codes)
+        {
+            EXPECT_EQ(1, Key(*page, VK_END)) << c.lpszCode;
+            EXPECT_EQ(nCode, page->GetSubIndicator()) << c.lpszCode;
+            EXPECT_EQ(nCode, f.host.GetStockInfo()->lKindWord & 0xFF) << "the view's record follows";
+        }
+        // Home goes back the other way; '*' is End.
+        EXPECT_EQ(1, Key(*page, VK_HOME));
+        EXPECT_EQ(TREND_SUB_VOLUME_RATIO, page->GetSubIndicator()) << c.lpszCode;
+        EXPECT_EQ(1, Key(*page, VK_MULTIPLY));
+        EXPECT_EQ(TREND_SUB_NONE, page->GetSubIndicator()) << c.lpszCode;
+    }
+}
+
+TEST(TrendKeys, LeftAndRightMoveTheCursorWithinTheFilledPoints)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(5, 10000)));
+    ASSERT_EQ(5, page->GetPointCount());
+    // Without a cursor Left shows it on the last filled point.
+    EXPECT_EQ(1, Key(*page, VK_LEFT));
+    EXPECT_EQ(4, page->GetCursorIndex());
+    EXPECT_EQ(1, Key(*page, VK_RIGHT));
+    EXPECT_EQ(4, page->GetCursorIndex()) << "Right stops at the last filled point";
+    EXPECT_EQ(1, Key(*page, VK_HOME));
+    EXPECT_EQ(0, page->GetCursorIndex()) << "Home with the cursor: the first visible point";
+    EXPECT_EQ(1, Key(*page, VK_LEFT));
+    EXPECT_EQ(0, page->GetCursorIndex()) << "Left on point 0 stays there";
+    EXPECT_EQ(1, Key(*page, VK_RIGHT));
+    EXPECT_EQ(1, page->GetCursorIndex());
+    // Esc hides the cursor; End then cycles the sub-indicator again.
+    EXPECT_EQ(1, Key(*page, VK_ESCAPE));
+    EXPECT_EQ(-1, page->GetCursorIndex());
+    EXPECT_EQ(1, Key(*page, VK_END));
+    EXPECT_EQ(TREND_SUB_BUY_SELL, page->GetSubIndicator());
+}
+
+TEST(TrendKeys, DownAndUpStepThroughMultiDayMode)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    EXPECT_STREQ("分时", Title(*page, 1));
+    struct Step
+    {
+        UINT nKey;
+        LPCSTR lpszTitle;
+        bool bMultiDay;
+    } aSteps[] = {
+        {VK_DOWN, "最近2日分时", true},
+        {VK_DOWN, "最近3日分时", true},
+        {VK_UP, "最近2日分时", true},
+        {VK_UP, "分时", false},
+        {VK_DOWN, "最近2日分时", true},
+    };
+    for (const Step& s : aSteps)
+    {
+        EXPECT_EQ(1, Key(*page, s.nKey));
+        EXPECT_STREQ(s.lpszTitle, Title(*page, 1));
+        EXPECT_EQ(s.bMultiDay, page->IsStyle(TREND_STYLE_MULTI_DAY) != 0) << s.lpszTitle;
+    }
+    // "当日分时" leaves it; Down then starts at two days again.
+    EXPECT_EQ(1, page->OnCommand(TREND_COMMAND_TODAY, 0));
+    EXPECT_FALSE(page->IsStyle(TREND_STYLE_MULTI_DAY));
+    EXPECT_EQ(1, Key(*page, VK_DOWN));
+    EXPECT_STREQ("最近2日分时", Title(*page, 1));
+}
+
+TEST(TrendKeys, TabSwitchesTickModeAndDropsOverlaysAndSubIndicator)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000", 49));
+    ASSERT_EQ(TREND_SUB_BUY_SELL, page->GetSubIndicator());
+    ASSERT_TRUE(page->AddOverlay(Stock(0x1201, "000002")) != NULL);
+    EXPECT_EQ(1, Key(*page, VK_TAB));
+    EXPECT_TRUE(page->IsStyle(TREND_STYLE_TICK));
+    EXPECT_EQ(0, page->GetOverlayCount());
+    EXPECT_EQ(TREND_SUB_NONE, page->GetSubIndicator());
+    EXPECT_STREQ("TICK图", Title(*page, 1));
+    EXPECT_EQ(0, Key(*page, VK_END)) << "no sub-indicator in tick mode";
+    EXPECT_EQ(1, Key(*page, VK_TAB));
+    EXPECT_FALSE(page->IsStyle(TREND_STYLE_TICK));
+}
+
+TEST(TrendOverlays, ThreeTakeColourItemsSevenToNineAndAFourthIsRefused)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    EXPECT_TRUE(page->AddOverlay(page->m_pStock) == NULL) << "a security does not overlay itself";
+    EXPECT_EQ(0, page->GetOverlayCount());
+    EXPECT_TRUE(s_boxes.empty());
+    StockEntry* apOthers[] = {Stock(0x1201, "000002"), Stock(0x1100, "1A0001"), Stock(0x2101, "00001")};
+    for (int i = 0; i < 3; ++i)
+    {
+        const CDrawTOverlayTrend* pOverlay = page->AddOverlay(apOthers[i]);
+        ASSERT_TRUE(pOverlay != NULL);
+        EXPECT_EQ(i, pOverlay->m_lOverlayIndex);
+        EXPECT_EQ(GetDisplaySettings()->GetColorItem((short)(7 + i)), pOverlay->m_pColorItem);
+    }
+    ASSERT_EQ(3, page->GetOverlayCount());
+    EXPECT_TRUE(page->AddOverlay(Stock(0x2301, "08001")) == NULL);
+    EXPECT_EQ(3, page->GetOverlayCount());
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ("超出最大叠加支数，不能再叠加！", s_boxes[0].strText);
+    EXPECT_EQ("叠加提示", s_boxes[0].strCaption);
+    // The legend names every overlay after the page's own items.
+    EXPECT_STREQ("N000002", Title(*page, 4));
+}
+
+TEST(TrendOverlays, TwoAndAPendingOneRefuseAThird)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    ASSERT_TRUE(page->AddOverlay(Stock(0x1201, "000002")) != NULL);
+    ASSERT_TRUE(page->AddOverlay(Stock(0x1100, "1A0001")) != NULL);
+    page->SetPendingOverlay(Stock(0x2301, "08001"));
+    EXPECT_TRUE(page->AddOverlay(Stock(0x2101, "00001")) == NULL);
+    EXPECT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(1, page->AddPendingOverlay()) << "the pending one itself is taken";
+    EXPECT_EQ(3, page->GetOverlayCount());
+}
+
+TEST(TrendOverlays, DeletingTheSelectedOneRenumbersTheOthers)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    // Added as 0, 1, 2; the map keeps them by code: 000002, 00001, 1A0001.
+    CDrawTOverlayTrend* a = page->AddOverlay(Stock(0x1201, "000002"));
+    page->AddOverlay(Stock(0x1100, "1A0001"));
+    CDrawTOverlayTrend* c = page->AddOverlay(Stock(0x2101, "00001"));
+    CDrawTOverlayTrend::SetSelected(1);
+    EXPECT_EQ(1, page->OnCommand(TREND_COMMAND_DELETE_OVERLAY, 0));
+    ASSERT_EQ(2, page->GetOverlayCount());
+    EXPECT_EQ(a, page->GetOverlay(0));
+    EXPECT_EQ(c, page->GetOverlay(1));
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(i, page->GetOverlay(i)->m_lOverlayIndex);
+        EXPECT_EQ(GetDisplaySettings()->GetColorItem((short)(7 + i)), page->GetOverlay(i)->m_pColorItem);
+    }
+    EXPECT_EQ(-1, CDrawTOverlayTrend::GetSelected());
+    // A change of the page's security drops an overlay of that security.
+    StockEntry entry;
+    entry.CopyFrom(Stock(0x2101, "00001"));
+    page->SetPageStock(&entry);
+    EXPECT_EQ(1, page->GetOverlayCount());
+}
+
+TEST(TrendOverlays, AnswersFillThemAndAPushMovesEveryLastPoint)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(3, 10000)));
+    CDrawTOverlayTrend* a = page->AddOverlay(Stock(0x1201, "000002"));
+    CDrawTOverlayTrend* b = page->AddOverlay(Stock(0x2101, "00001"));
+    ASSERT_TRUE(a != NULL && b != NULL);
+    Feed(*page, OverlayAnswer(*page, *a, Minutes(4, 20000)));
+    Feed(*page, OverlayAnswer(*page, *b, Minutes(2, 50000)));
+    ASSERT_EQ(4, a->m_lOverlayPointCount);
+    ASSERT_EQ(2, b->m_lOverlayPointCount);
+    EXPECT_EQ(20003, a->m_pOverlayPoints[3].lPrice);
+    EXPECT_EQ(3, page->GetPointCount()) << "an overlay's answer leaves the page's points";
+    // One push with a record of each overlay: each moves its own last point
+    // (a to its minute 5 after filling the gap, b's minute 1 updates its last).
+    std::string str(20, '\0');
+    PutAt(str, 0, (WORD)0x0A01);
+    PutAt(str, 16, (short)2);
+    struct Record
+    {
+        StockEntry* pStock;
+        WORD wMinute;
+        long lPrice;
+    } aRecords[] = {{a->m_pStock, 5, 20500}, {b->m_pStock, 1, 50900}};
+    for (const Record& r : aRecords)
+    {
+        std::string strRecord(32 + GetRealTimeBodySize(r.pStock->m_key.wMarketType), '\0');
+        PutAt(strRecord, 0, r.pStock->m_key);
+        PutAt(strRecord, 8, r.wMinute);
+        PutAt(strRecord, 44, r.lPrice);
+        PutAt(strRecord, 48, (DWORD)900);
+        str += strRecord;
+    }
+    Feed(*page, str);
+    ASSERT_EQ(6, a->m_lOverlayPointCount);
+    EXPECT_EQ(20003, a->m_pOverlayPoints[4].lPrice) << "the gap repeats the last point";
+    EXPECT_EQ(20500, a->m_pOverlayPoints[5].lPrice);
+    ASSERT_EQ(2, b->m_lOverlayPointCount);
+    EXPECT_EQ(50900, b->m_pOverlayPoints[1].lPrice);
+}
+
+TEST(TrendDays, FiveDaysToThreeCutsTwoDaysFromEveryArray)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    const int d = page->GetPointsPerDay();
+    ASSERT_EQ(241, d);
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(3, 10000)));
+    page->OnCommand(TREND_COMMAND_DAYS_BASE + 4, 0);   // "最近5日": four days before today
+    ASSERT_EQ(4, page->GetExtraDays());
+    const long alDates[] = {20240304, 20240229, 20240301, 20240228};   // answers in any order
+    for (long lDate : alDates)
+        Feed(*page, HistoryAnswer(0x0304, *page, *page->m_pStock, lDate, 9000, Minutes(d, lDate % 100 * 1000)));
+    ASSERT_EQ(4, page->GetHeldDayCount());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(page->GetDayHolder(i)->lDate, page->GetDayHolder(i + 1)->lDate) << "ascending dates";
+    ASSERT_EQ(5 * d, page->GetPointCapacity());
+    EXPECT_EQ(4 * d + 3, page->GetPointCount()) << "today's three points last";
+    EXPECT_EQ(28000, page->GetPoints()[0].lPrice);
+    EXPECT_EQ(10000, page->GetPoints()[4 * d].lPrice);
+    EXPECT_STREQ("最近5日分时", Title(*page, 1));
+    std::vector<long> prices, volumes, averages;
+    for (int k = 2 * d; k < 5 * d; ++k)
+    {
+        prices.push_back(page->GetPoints()[k].lPrice);
+        volumes.push_back(page->GetMinuteVolume()[k]);
+        averages.push_back(page->GetAveragePrice()[k]);
+    }
+    page->OnCommand(TREND_COMMAND_DAYS_BASE + 2, 0);   // "最近3日"
+    ASSERT_EQ(2, page->GetHeldDayCount());
+    EXPECT_EQ(20240301, page->GetDayHolder(0)->lDate);
+    ASSERT_EQ(3 * d, page->GetPointCapacity());
+    EXPECT_EQ(2 * d + 3, page->GetPointCount());
+    for (int k = 0; k < 3 * d; ++k)
+    {
+        ASSERT_EQ(prices[k], page->GetPoints()[k].lPrice) << k;
+        ASSERT_EQ(volumes[k], page->GetMinuteVolume()[k]) << k;
+        ASSERT_EQ(averages[k], page->GetAveragePrice()[k]) << k;
+    }
+    EXPECT_STREQ("最近3日分时", Title(*page, 1));
+
+    // A day already held takes the new header and nothing else.
+    Feed(*page, HistoryAnswer(0x0304, *page, *page->m_pStock, 20240301, 9500, Minutes(d, 77000)));
+    EXPECT_EQ(2, page->GetHeldDayCount());
+    EXPECT_EQ(9500, page->GetDayHolder(0)->lPrevClose);
+    EXPECT_EQ(9000, page->GetDayHolder(1)->lPrevClose);
+    EXPECT_EQ(prices[0], page->GetPoints()[0].lPrice);
+    EXPECT_EQ(2 * d + 3, page->GetPointCount());
+
+    // Axis labels: month and day near the boundaries of past days, the
+    // time on today.
+    CString strOut, strText;
+    EXPECT_STREQ("03/01", page->FormatTimeLabel(strOut, 0, strText, 3));
+    EXPECT_STREQ("", page->FormatTimeLabel(strOut, d / 2, strText, 3));
+    EXPECT_STREQ("03/04", page->FormatTimeLabel(strOut, d + d - 2, strText, 3));
+    EXPECT_STREQ("09:30", page->FormatTimeLabel(strOut, 2 * d - 1, strText, 3)) << "today's first point";
+    EXPECT_STREQ("03/01-09:31", page->FormatTimeLabel(strOut, 1, strText, 1));
+    // Points beyond one day's 241 are not figure points, however long the arrays.
+    POINT pt;
+    EXPECT_EQ(1, page->GetFigurePoint(241, &pt, page->GetTrendFigure()));
+    EXPECT_EQ(0, page->GetFigurePoint(242, &pt, page->GetTrendFigure()));
+}
+
+TEST(TrendDays, AShortDayDoesNotLandOnTheNextDaysPoints)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    const int d = page->GetPointsPerDay();
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(3, 10000)));
+    page->OnCommand(TREND_COMMAND_DAYS_BASE + 2, 0);
+    Feed(*page, HistoryAnswer(0x0304, *page, *page->m_pStock, 20240304, 9000, Minutes(d, 40000)));
+    Feed(*page, HistoryAnswer(0x0304, *page, *page->m_pStock, 20240301, 9000, Minutes(5, 30000)));
+    ASSERT_EQ(3 * d, page->GetPointCapacity());
+    EXPECT_EQ(30004, page->GetPoints()[4].lPrice);
+    EXPECT_EQ(40000, page->GetPoints()[d].lPrice);
+    EXPECT_EQ(10000, page->GetPoints()[2 * d].lPrice);
+    EXPECT_EQ(2 * d + 3, page->GetPointCount());
+    // A damaged day (more points claimed than sent) changes nothing.
+    std::string str = HistoryAnswer(0x0304, *page, *page->m_pStock, 20240229, 9000, Minutes(5, 1));
+    PutAt(str, 136, (short)400);
+    Feed(*page, str);
+    EXPECT_EQ(2, page->GetHeldDayCount());
+}
+
+TEST(TrendExport, TextTableOfThePointsInBothTextModes)
+{
+    PageFixture f;
+    const CString strDir = GetSysPath(SYSPATH_SETTING);
+    const CString strFile = strDir + "trend-export.txt";
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    ::DeleteFileA(strFile);
+    EXPECT_EQ(1, page->ExportToFile(strFile, 0, NULL));
+    EXPECT_EQ("股票名称:N600000\t股票代码:600000\r\n\r\n时间\t最新价\t涨跌幅\t均价\t量\t\r\n", ReadFile(strFile))
+        << "no points: the header lines only";
+    // Two points: one below the previous close (10000), shares in lots.
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, {{9950, 30000}, {10020, 50000}}));
+    EXPECT_EQ(1, page->ExportToFile(strFile, 1, NULL));
+    const std::string strText = ReadFile(strFile);
+    EXPECT_EQ(0u, strText.find("股票名称:\tN600000\t股票代码:\t600000\r\n\r\n"));
+    std::vector<std::string> lines;
+    for (size_t nAt = 0, nEnd; (nEnd = strText.find("\r\n", nAt)) != std::string::npos; nAt = nEnd + 2)
+        lines.push_back(strText.substr(nAt, nEnd - nAt));
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ("03050930\t9.95\t0.05\t9.95\t300\t", lines[3]);
+    EXPECT_EQ("03050931\t10.02\t0.02\t9.98\t200\t", lines[4]);
+    // An index's volume is not divided.
+    std::unique_ptr<CCutStockTrend> index(f.Page(0x1100, "1A0001"));
+    Feed(*index, TrendAnswer(*index, *index->m_pStock, {{3000000, 30000}}));
+    EXPECT_EQ(1, index->ExportToFile(strFile, 0, NULL));
+    EXPECT_NE(std::string::npos, ReadFile(strFile).find("\t30000\t\r\n"));
+    EXPECT_TRUE(s_boxes.empty());
+    // A file that cannot be made: "保存失败", nothing created.
+    const CString strBad = strDir + "no-such-folder\\trend.txt";
+    EXPECT_EQ(0, page->ExportToFile(strBad, 0, NULL));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ("保存失败", s_boxes[0].strText);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strBad));
+    ::DeleteFileA(strFile);
+}
