@@ -417,3 +417,26 @@ TEST(TrendExport, TextTableOfThePointsInBothTextModes)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strBad));
     ::DeleteFileA(strFile);
 }
+
+TEST(TrendCursor, PixelToPointToPixelGivesTheDaysPointsBack)
+{
+    PageFixture f;
+    for (int nWidth : {800, 640, 1601})
+    {
+        std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+        const RECT rect = {0, 0, nWidth, 600};
+        page->SetRect(&rect, &f.host);
+        Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(241, 9900)));
+        CDrawTStockTrend* pFigure = page->GetTrendFigure();
+        for (int i : {0, 1, 120, 239, 240})
+        {
+            const double dPrice = page->GetPoints()[i].lPrice;
+            const POINT pt = pFigure->ValueToPoint(dPrice, i);
+            const FigureDataPoint back = pFigure->PointToValue(pt.x, pt.y);
+            EXPECT_EQ(i, (int)back.x) << "width " << nWidth << " pixel " << pt.x;
+            const POINT again = pFigure->ValueToPoint(back.y, (int)back.x);
+            EXPECT_EQ(pt.x, again.x) << "width " << nWidth << " point " << i;
+            EXPECT_NEAR(pt.y, again.y, 1) << "width " << nWidth << " point " << i;
+        }
+    }
+}
