@@ -142,6 +142,10 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
         if (nAction == 0)
             return CKqBaseView::ProcessKey(nKey, nRepeat, nFlags);
         nResult = RunKeyAction(nAction);
+        // The paging, sub-indicator and Delete keys the view's table leaves
+        // go to the page's objects (the page's own keys).
+        if (nResult == 0 && nAction >= 11 && nAction <= 16 && HandleFigureKey(nKey, nRepeat, nFlags) != 0)
+            return 1;
         if (nAction == 10)
         {
             if (nResult == 241 || nResult == 242)
