@@ -637,8 +637,21 @@ void CViewCutPage::OnUpdateChartPageCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pCurrentPage != NULL && m_pCurrentPage->IsPageCommandEnabled(pCmdUI->m_nID) != 0);
 }
 
-LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM)
+LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM lParam)
 {
+    // The stock chooser's overlay (flag 0x20000): {int32 kind 13, view,
+    // stock entry} for the chart page.
+    if ((wParam & 0x20000) != 0 && lParam != 0 && GetCurrentPage() != NULL)
+    {
+        struct OverlayChoice
+        {
+            long lKind;
+            CWnd* pView;
+            StockEntry* pStock;
+        };
+        const OverlayChoice* pChoice = reinterpret_cast<const OverlayChoice*>(lParam);
+        return GetCurrentPage()->DropIndicator((int)pChoice->lKind, pChoice->pStock);
+    }
     if ((wParam & 0x8000) == 0 || GetCurrentPage() == NULL)
         return 0;
     if (IsPageStyle(PAGE_STYLE_PAN))

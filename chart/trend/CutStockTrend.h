@@ -142,6 +142,9 @@ public:
 
     // --- overlays and multi-day (CutStockTrendDays.cpp) ---
     CDrawTOverlayTrend* AddOverlay(StockEntry* pEntry);
+    // Kind 13: a security handed over (the stock chooser's overlay) becomes
+    // an overlay and the page asks for it; 1 when added.
+    virtual int DropIndicator(int nKind, void* pObject);
     // which: -1 all, 1 the selected one, else the overlay of that entry.
     void RemoveOverlays(const StockEntry* pWhich, int nWhich, int bRequest);
     CDrawTOverlayTrend* FindOverlay(const StockEntry* pEntry) const;

@@ -17,6 +17,7 @@
 #include "market/MarketTables.h"
 #include "market/PacketHead.h"
 #include "market/StockKeyHelpers.h"
+#include "market/StockLookup.h"
 
 TrendMessageBoxFn g_pfnTrendMessageBox = NULL;
 
@@ -149,6 +150,20 @@ CDrawTOverlayTrend* CCutStockTrend::AddOverlayOf(StockEntry* pEntry, bool bPendi
     m_nViewWindow = -1;
     RedrawView();
     return pOverlay;
+}
+
+int CCutStockTrend::DropIndicator(int nKind, void* pObject)
+{
+    if (nKind != 13 || pObject == NULL ||
+        IsStyle(TREND_STYLE_TICK | TREND_STYLE_MULTI_DAY | TREND_STYLE_HISTORY_DAY | TREND_STYLE_RECALLED))
+        return 0;
+    const StockEntry* pGiven = static_cast<const StockEntry*>(pObject);
+    StockEntry* pEntry = FindStockByKey(&pGiven->m_key, FALSE);
+    if (pEntry == NULL || AddOverlay(pEntry) == NULL)
+        return 0;
+    RedrawView();
+    RequestData();
+    return 1;
 }
 
 void CCutStockTrend::RenumberOverlays()

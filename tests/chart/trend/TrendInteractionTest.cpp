@@ -440,3 +440,18 @@ TEST(TrendCursor, PixelToPointToPixelGivesTheDaysPointsBack)
         }
     }
 }
+
+TEST(TrendOverlays, AHandedOverSecurityBecomesAnOverlayOutsideMultiDayMode)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    StockEntry chosen;
+    chosen.CopyFrom(Stock(0x1201, "000002"));
+    EXPECT_EQ(0, page->DropIndicator(14, &chosen)) << "only kind 13 is a security";
+    EXPECT_EQ(1, page->DropIndicator(13, &chosen));
+    ASSERT_EQ(1, page->GetOverlayCount());
+    EXPECT_EQ(Stock(0x1201, "000002")->m_key.wMarketType, page->GetOverlay(0)->m_pStock->m_key.wMarketType);
+    page->OnCommand(TREND_COMMAND_DAYS_BASE + 1, 0);
+    EXPECT_EQ(0, page->GetOverlayCount()) << "multi-day mode drops the overlays";
+    EXPECT_EQ(0, page->DropIndicator(13, &chosen)) << "and takes none";
+}
