@@ -455,3 +455,19 @@ TEST(TrendOverlays, AHandedOverSecurityBecomesAnOverlayOutsideMultiDayMode)
     EXPECT_EQ(0, page->GetOverlayCount()) << "multi-day mode drops the overlays";
     EXPECT_EQ(0, page->DropIndicator(13, &chosen)) << "and takes none";
 }
+
+TEST(TrendOverlays, TheCommonScaleHoldsThePageAndItsOverlays)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, {{10100, 100}, {10200, 200}}, 0, 10200, 10000));
+    const double dOwnStep = *page->AxisRatio();
+    CDrawTOverlayTrend* pIndex = page->AddOverlay(Stock(0x1100, "1A0001"));
+    ASSERT_TRUE(pIndex != NULL);
+    Feed(*page, OverlayAnswer(*page, *pIndex, {{3030000, 100}, {3060000, 200}}));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, {{10100, 100}, {10200, 200}}, 0, 10200, 10000));
+    // The page moves 2%, the index 2%: the common ratio is a few percent,
+    // not the page's own price step.
+    EXPECT_GT(*page->AxisRatio(), 0.019) << "own step was " << dOwnStep;
+    EXPECT_LT(*page->AxisRatio(), 0.05) << "own step was " << dOwnStep;
+}
