@@ -171,6 +171,12 @@ public:
     // texts in order.
     void GetTitleTexts(CStringArray& texts) const;
     virtual CString& FormatTimeLabel(CString& strOut, int nIndex, CString& strText, int nType);
+    // The data window's lines for a point: an index its time, price,
+    // change and volume (layout 1); foreign exchange the date, time, price,
+    // change and volume (64); others the date, time, price, change, average
+    // and volume, a future also the open interest (258, else 2). The
+    // layout code; 0 without a stock or for a point out of range.
+    int GetPointDataLines(int nIndex, CStringArray& lines);
     // Mode 0 and 1 write the text table, 2 the picture (base); 1 on success.
     virtual int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd);
 

@@ -246,3 +246,57 @@ int CCutStockTrend::ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd)
     }
     return 1;
 }
+
+int CCutStockTrend::GetPointDataLines(int nIndex, CStringArray& lines)
+{
+    lines.RemoveAll();
+    if (m_pStock == NULL || m_pPoints == NULL || nIndex < 0 || nIndex >= m_nPointCapacity)
+        return 0;
+    CString strStamp, strScratch;
+    FormatTimeLabel(strStamp, nIndex, strScratch, 0);   // MMDDhhmm
+    const long lStamp = atol(strStamp);
+    const int nMonth = (int)(lStamp / 1000000), nDay = (int)(lStamp / 10000 % 100);
+    const int nHour = (int)(lStamp / 100 % 100), nMinute = (int)(lStamp % 100);
+    const long b = m_lPrevClose, lPrice = m_pPoints[nIndex].lPrice;
+    const int u = (int)m_fPriceUnit, n = m_nDisplayDecimals;
+    const WORD wType = StockType(), wClass = MarketClassOf(wType);
+    CString strText;
+    auto add = [&](const CString& str) { lines.Add(str); };
+    const long lVolume = IsIndexType(wType) || m_nVolumeUnit < 1 ? m_plMinuteVolume[nIndex]
+                                                                  : m_plMinuteVolume[nIndex] / m_nVolumeUnit;
+    if (IsIndexType(wType))
+    {
+        strText.Format("+%02d:%02d", nHour, nMinute);
+        add(strText);
+        FormatIntValue(lPrice, b, u, n, strText, 0);
+        add(strText);
+        FormatIntValue(lPrice != 0 ? lPrice - b : 0, 0, u, n, strText, 0);
+        add(strText);
+        FormatIntValue(lVolume, 0, 1, 0, strText, 0);
+        add(strText);
+        return 1;
+    }
+    strText.Format("%02d/%02d", nMonth, nDay);
+    add(strText);
+    strText.Format("+%02d:%02d", nHour, nMinute);
+    add(strText);
+    FormatIntValue(lPrice, b, u, n, strText, 0);
+    add(strText);
+    FormatIntValue(lPrice != 0 ? lPrice - b : 0, 0, u, n, strText, 0);
+    add(strText);
+    if (wClass == MARKET_CLASS_FOREX)
+    {
+        FormatIntValue(lVolume, 0, 1, 0, strText, 0);
+        add(strText);
+        return 64;
+    }
+    FormatIntValue(m_plAveragePrice[nIndex], b, u, n, strText, 0);
+    add(strText);
+    FormatIntValue(lVolume, 0, 1, 0, strText, 0);
+    add(strText);
+    if (wClass != MARKET_CLASS_FUTURES)
+        return 2;
+    FormatIntValue(m_plOpenInterest[nIndex], 0, 1, 0, strText, 0);
+    add(strText);
+    return 258;
+}

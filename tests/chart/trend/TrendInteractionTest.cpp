@@ -471,3 +471,33 @@ TEST(TrendOverlays, TheCommonScaleHoldsThePageAndItsOverlays)
     EXPECT_GT(*page->AxisRatio(), 0.019) << "own step was " << dOwnStep;
     EXPECT_LT(*page->AxisRatio(), 0.05) << "own step was " << dOwnStep;
 }
+
+TEST(TrendDataWindow, LinesOfAPointByKindOfSecurity)
+{
+    PageFixture f;
+    struct Case
+    {
+        WORD wType;
+        LPCSTR lpszCode;
+        long lPrice;
+        int nLayout;
+        size_t nLines;
+    } aCases[] = {
+        {0x4501, "IF0001", 3510000, 258, 7},   // date, time, price, change, average, volume, open interest
+        {0x1101, "600000", 10100, 2, 6},
+        {0x1100, "1A0001", 3010000, 1, 4},
+    };
+    for (const Case& c : aCases)
+    {
+        std::unique_ptr<CCutStockTrend> page(f.Page(c.wType, c.lpszCode));
+        Feed(*page, TrendAnswer(*page, *page->m_pStock, {{c.lPrice, 100}, {c.lPrice + 10, 300}}));
+        CStringArray lines;
+        EXPECT_EQ(c.nLayout, page->GetPointDataLines(1, lines)) << c.lpszCode;
+        ASSERT_EQ(c.nLines, (size_t)lines.GetSize()) << c.lpszCode;
+        EXPECT_STREQ("+09:31", lines[c.nLines == 4 ? 0 : 1]) << c.lpszCode;
+    }
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    CStringArray lines;
+    EXPECT_EQ(0, page->GetPointDataLines(-1, lines));
+    EXPECT_EQ(0, page->GetPointDataLines(page->GetPointCapacity(), lines));
+}
