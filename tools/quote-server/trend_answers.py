@@ -24,7 +24,8 @@ request index at 2 echoed):
   history gets no points;
 - 0x0306, 0x0308 (ETF lines): an empty answer (count 0).
 
-Pushes for the securities of the last trend request: TRENDPUSH moves the
+Pushes for the securities of the last trend request (its day, 0x0301, and
+its overlays, 0x0302): TRENDPUSH moves the
 clock to the next point's end and sends 0x0A06 {key, int32 1, one 24-byte
 item {int16 point, 2 bytes, int32 price, uint32 volume traded since the
 last clock, 12 bytes}} or 0x0A01 {key, entry head, body}.
@@ -141,6 +142,9 @@ def answer(server, packet):
     security = model.security(key_of(raw_key))
     if ptype == 0x0301:
         server.trend_keys = [bytes(raw_key)]
+    elif ptype == 0x0302 and bytes(raw_key) not in getattr(server, "trend_keys", []):
+        # An overlay's security is pushed with the page's.
+        server.trend_keys = list(getattr(server, "trend_keys", [])) + [bytes(raw_key)]
     with model.lock:
         if ptype in (0x0304, 0x0309):
             return [history_answer(model, security, packet, ptype)]

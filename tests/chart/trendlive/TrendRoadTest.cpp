@@ -205,6 +205,14 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
     EXPECT_LT(*pPage->AxisRatio(), 0.2) << "a common scale of a few percent";
     EXPECT_EQ(122, pPage->GetPointCount()) << "the page keeps its own day";
     EXPECT_EQ(minutes[0][0], pPage->GetPoints()[0].lPrice);
+    // A pushed quote moves the page's and the overlay's last points.
+    EXPECT_EQ("TRENDKEYS 2", server.Command("TRENDKEYS"));
+    EXPECT_EQ("OK 1", server.Command("TRENDPUSH trend realtime"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pOverlay->m_lOverlayPointCount >= 123; }, "the overlay's pushed point"))
+        << pOverlay->m_lOverlayPointCount;
+    EXPECT_EQ(123, pPage->GetPointCount());
+    EXPECT_EQ(server.ModelQuote("1100", "990000", "last"), pOverlay->m_pOverlayPoints[122].lPrice);
+    EXPECT_LT(*pPage->AxisRatio(), 0.2) << "still a common scale of a few percent";
 
     host.ReleasePages();
     g_pfnSendRequest = NULL;
