@@ -501,3 +501,45 @@ TEST(TrendDataWindow, LinesOfAPointByKindOfSecurity)
     EXPECT_EQ(0, page->GetPointDataLines(-1, lines));
     EXPECT_EQ(0, page->GetPointDataLines(page->GetPointCapacity(), lines));
 }
+
+TEST(TrendMenus, CheckMarksFollowTheSubIndicatorAndTheDays)
+{
+    PageFixture f;
+    struct Case
+    {
+        WORD wType;
+        LPCSTR lpszCode;
+        int nCode;
+        int nDays;          // "最近%d日" command offset, 0 today
+        UINT nChecked;      // of 28403..28406
+        UINT nDayChecked;   // of 29858..29947, 0 none
+        bool bOpenInterestItem;
+    } aCases[] = {
+        {0x1101, "600000", 49, 0, 28405, 0, false},
+        {0x1101, "600000", 50, 2, 28404, 29938, false},
+        {0x4501, "IF0001", 51, 0, 28406, 0, true},
+    };
+    for (const Case& c : aCases)
+    {
+        std::unique_ptr<CCutStockTrend> page(f.Page(c.wType, c.lpszCode));
+        page->SetSubIndicator(c.nCode, 0);
+        if (c.nDays > 0)
+            page->OnCommand(TREND_COMMAND_DAYS_BASE + c.nDays, 0);
+        CMenu menu;
+        menu.CreatePopupMenu();
+        for (UINT n = 28403; n <= 28406; n++)
+            menu.AppendMenu(MF_STRING, n, "x");
+        menu.AppendMenu(MF_STRING, TREND_COMMAND_TODAY, "当日分时");
+        for (UINT n = 29937; n <= 29945; n++)
+            menu.AppendMenu(MF_STRING, n, "d");
+        page->CheckMenuItems(&menu);
+        EXPECT_EQ(c.bOpenInterestItem, ::GetMenuState(menu.m_hMenu, 28406, MF_BYCOMMAND) != (UINT)-1) << c.lpszCode;
+        for (UINT n = 28403; n <= 28406; n++)
+            if (::GetMenuState(menu.m_hMenu, n, MF_BYCOMMAND) != (UINT)-1)
+                EXPECT_EQ(n == c.nChecked, (::GetMenuState(menu.m_hMenu, n, MF_BYCOMMAND) & MF_CHECKED) != 0)
+                    << c.lpszCode << " " << n;
+        for (UINT n = 29937; n <= 29945; n++)
+            EXPECT_EQ(n == c.nDayChecked, (::GetMenuState(menu.m_hMenu, n, MF_BYCOMMAND) & MF_CHECKED) != 0) << n;
+        EXPECT_EQ(0, page->IsPageCommandEnabled(TREND_COMMAND_DELETE_OVERLAY)) << "no overlay to delete";
+    }
+}
