@@ -29,6 +29,17 @@ class CDrawHorzDivider;
 class CDrawTOverlayTrend;
 struct PageCreation;
 
+#pragma pack(push, 1)
+// What GetStockAndPriceAt hands over (the same bytes in both builds).
+struct TrendStockPrice
+{
+    long lZero;
+    BYTE abStock[48];
+    float fPrice;
+};
+#pragma pack(pop)
+static_assert(sizeof(TrendStockPrice) == 56, "stock and price record");
+
 // The page's message boxes (the refusal of a fourth overlay, a failed
 // export): owner, text, caption, type; the box's answer. Tests replace it.
 // Null: MessageBoxA.
@@ -139,6 +150,11 @@ public:
     // capacity only); 1 when computed.
     int GetFigurePoint(int nIndex, POINT* pOut, CKqBase* pFigure);
     int GetCursorMode() const { return (int)m_lCursorMode; }
+    // The security and price under a point of the price pane: {int32 0,
+    // the first 48 bytes of the page's stock entry, float price in whole
+    // currency units (exact, not truncated)}; 0 with nothing written when
+    // no filled point lies there.
+    int GetStockAndPriceAt(POINT point, TrendStockPrice* pOut);
 
     // --- overlays and multi-day (CutStockTrendDays.cpp) ---
     CDrawTOverlayTrend* AddOverlay(StockEntry* pEntry);

@@ -367,3 +367,23 @@ int CCutStockTrend::GetFigurePoint(int nIndex, POINT* pOut, CKqBase* pFigure)
     }
     return 1;
 }
+
+int CCutStockTrend::GetStockAndPriceAt(POINT point, TrendStockPrice* pOut)
+{
+    if (pOut == NULL || m_pStock == NULL || m_pTrendFigure == NULL || m_pPoints == NULL ||
+        !::PtInRect(&m_pTrendFigure->m_rect, point))
+        return 0;
+    const int nIndex = (int)m_pTrendFigure->PointToValue(point.x, point.y).x;
+    if (nIndex < 0 || nIndex >= m_nPointCount || nIndex >= m_nPointCapacity)
+        return 0;
+    memset(pOut, 0, sizeof(*pOut));
+    // Key, name and pinyin: the first 48 bytes of the entry's image.
+    memcpy(pOut->abStock, &m_pStock->m_key, sizeof(StockKey));
+    memcpy(pOut->abStock + 8, m_pStock->m_szName, sizeof(m_pStock->m_szName));
+    memcpy(pOut->abStock + 24, m_pStock->m_szPinyin, sizeof(m_pStock->m_szPinyin));
+    // The exact price: the receivers show it, a whole-unit quotient would
+    // drop the decimals.
+    const float fUnit = m_fPriceUnit > 0 ? m_fPriceUnit : 1.0f;
+    pOut->fPrice = (float)(m_pPoints[nIndex].lPrice / (double)fUnit);
+    return 1;
+}

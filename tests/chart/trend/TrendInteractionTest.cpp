@@ -543,3 +543,23 @@ TEST(TrendMenus, CheckMarksFollowTheSubIndicatorAndTheDays)
         EXPECT_EQ(0, page->IsPageCommandEnabled(TREND_COMMAND_DELETE_OVERLAY)) << "no overlay to delete";
     }
 }
+
+TEST(TrendCursor, StockAndPriceUnderTheMouseKeepTheDecimals)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, {{10000, 100}, {10160, 300}}));
+    CDrawTStockTrend* pFigure = page->GetTrendFigure();
+    const POINT pt = pFigure->ValueToPoint(10160.0, 1);
+    TrendStockPrice record;
+    ASSERT_EQ(1, page->GetStockAndPriceAt(pt, &record));
+    EXPECT_EQ(0, record.lZero);
+    EXPECT_EQ(0, memcmp(record.abStock, &page->m_pStock->m_key, sizeof(StockKey)));
+    EXPECT_EQ(0, memcmp(record.abStock + 8, "N600000", 7));
+    EXPECT_FLOAT_EQ(10.16f, record.fPrice) << "the exact price, not 10";
+    // Beyond the filled points nothing is written.
+    const POINT later = pFigure->ValueToPoint(10160.0, 100);
+    record.lZero = 77;
+    EXPECT_EQ(0, page->GetStockAndPriceAt(later, &record));
+    EXPECT_EQ(77, record.lZero);
+}
