@@ -40,6 +40,28 @@ struct TrendStockPrice
 #pragma pack(pop)
 static_assert(sizeof(TrendStockPrice) == 56, "stock and price record");
 
+#pragma pack(push, 1)
+// The interval-statistics dialog's record: the range asked for, then what
+// the page fills in (times are calendar times in seconds).
+struct TrendIntervalRecord
+{
+    long lFirstDate, lLastDate;   // yyyymmdd; -1/-1: the visible range
+    long lFirstTime, lLastTime;   // hhmm; negative: the first (last) point
+    StockKey key;
+    long lCount;
+    long lFirstPrice, lFirstAt;
+    long lHigh, lHighAt;
+    long lLow, lLowAt;
+    long lLastPrice, lLastAt;
+    long lPriceBefore;            // the previous point's, else the previous close
+    double dAmount;               // sum of volume x price x 0.0001
+    double dVolume;
+    double dAverageSum;
+    double dCapital100;
+};
+#pragma pack(pop)
+static_assert(sizeof(TrendIntervalRecord) == 96, "interval record");
+
 // The page's message boxes (the refusal of a fourth overlay, a failed
 // export): owner, text, caption, type; the box's answer. Tests replace it.
 // Null: MessageBoxA.
@@ -155,6 +177,9 @@ public:
     // currency units (exact, not truncated)}; 0 with nothing written when
     // no filled point lies there.
     int GetStockAndPriceAt(POINT point, TrendStockPrice* pOut);
+    // Fills the record's statistics over its range; 0 for an empty, reversed
+    // or unfilled range (the record's output is then left as it was).
+    int FillIntervalStatistics(TrendIntervalRecord* pRecord);
 
     // --- overlays and multi-day (CutStockTrendDays.cpp) ---
     CDrawTOverlayTrend* AddOverlay(StockEntry* pEntry);

@@ -9,7 +9,10 @@
 #include "chart/trend/DrawTVolumeRatio.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
+#include "market/MarketTable.h"
+#include "market/MarketTables.h"
 #include "market/PimMain.h"
+#include "market/TradingTime.h"
 #include "market/StockRules.h"
 
 namespace {
@@ -385,5 +388,88 @@ int CCutStockTrend::GetStockAndPriceAt(POINT point, TrendStockPrice* pOut)
     // drop the decimals.
     const float fUnit = m_fPriceUnit > 0 ? m_fPriceUnit : 1.0f;
     pOut->fPrice = (float)(m_pPoints[nIndex].lPrice / (double)fUnit);
+    return 1;
+}
+
+int CCutStockTrend::FillIntervalStatistics(TrendIntervalRecord* pRecord)
+{
+    if (pRecord == NULL || m_pStock == NULL || m_pTrendFigure == NULL || m_pPoints == NULL || m_nPointCount <= 0)
+        return 0;
+    const int d = std::max(1, m_nPointsPerDay);
+    const int nLastFilled = std::min(m_nPointCount, m_nPointCapacity) - 1;
+    const bool bMultiDay = IsStyle(TREND_STYLE_MULTI_DAY) != 0;
+    const int nHeld = (int)m_dayHolders.GetSize();
+    // The day of a date in multi-day mode (a missing one: the last day).
+    auto dayOf = [&](long lDate) {
+        for (int i = 0; i < nHeld; i++)
+            if (static_cast<const TrendDataHolder*>(m_dayHolders[i])->lDate == lDate)
+                return i;
+        return nHeld;
+    };
+    int nFirst, nLast;
+    if (pRecord->lFirstDate == -1 && pRecord->lLastDate == -1)
+    {
+        nFirst = std::max(0, m_pTrendFigure->GetFirstBar());
+        nLast = nFirst + std::max(1, m_pTrendFigure->GetVisibleCount()) - 1;
+    }
+    else
+    {
+        const int nDayFirst = bMultiDay ? dayOf(pRecord->lFirstDate) : 0;
+        const int nDayLast = bMultiDay ? dayOf(pRecord->lLastDate) : 0;
+        nFirst = pRecord->lFirstTime < 0 ? 0 : nDayFirst * d + GetMinuteIndex((int)pRecord->lFirstTime);
+        nLast = pRecord->lLastTime < 0 ? nLastFilled : nDayLast * d + GetMinuteIndex((int)pRecord->lLastTime);
+    }
+    nLast = std::min(nLast, nLastFilled);
+    // Empty, reversed or beyond the filled points: nothing.
+    if (nFirst < 0 || nFirst > nLast)
+        return 0;
+    MarketTable* pTable = GetMarketTableOfType(StockType());
+    const long lToday = pTable != NULL ? pTable->m_lDate : 0;
+    auto timeOf = [&](int k) -> long {
+        int nMinute = IsStyle(TREND_STYLE_TICK) ? (int)m_pPoints[k].lExtra : k % d;
+        long lDate = lToday;
+        if (bMultiDay && k / d < nHeld)
+            lDate = static_cast<const TrendDataHolder*>(m_dayHolders[k / d])->lDate;
+        CTime time;
+        if (!GetTimeOfMinute(time, StockType(), nMinute, TRUE) || lDate < 19710101)
+            return 0;
+        const CTime at((int)(lDate / 10000), (int)(lDate / 100 % 100), (int)(lDate % 100), time.GetHour(),
+                       time.GetMinute(), 0);
+        return (long)at.GetTime();
+    };
+    const bool bNoAmounts = HasNoAverageLine(StockType());
+    pRecord->key = m_pStock->m_key;
+    pRecord->lCount = nLast - nFirst + 1;
+    pRecord->lFirstPrice = m_pPoints[nFirst].lPrice;
+    pRecord->lFirstAt = timeOf(nFirst);
+    pRecord->lLastPrice = m_pPoints[nLast].lPrice;
+    pRecord->lLastAt = timeOf(nLast);
+    pRecord->lPriceBefore = nFirst > 0 ? m_pPoints[nFirst - 1].lPrice : m_lPrevClose;
+    pRecord->lHigh = pRecord->lLow = m_pPoints[nFirst].lPrice;
+    pRecord->lHighAt = pRecord->lLowAt = pRecord->lFirstAt;
+    pRecord->dAmount = pRecord->dVolume = pRecord->dAverageSum = 0.0;
+    for (int k = nFirst; k <= nLast; k++)
+    {
+        const long p = m_pPoints[k].lPrice;
+        if (p > pRecord->lHigh)
+        {
+            pRecord->lHigh = p;
+            pRecord->lHighAt = timeOf(k);
+        }
+        if (p < pRecord->lLow)
+        {
+            pRecord->lLow = p;
+            pRecord->lLowAt = timeOf(k);
+        }
+        if (!bNoAmounts)
+        {
+            pRecord->dAmount += (double)m_plMinuteVolume[k] * p * 0.0001;
+            pRecord->dVolume += m_plMinuteVolume[k];
+        }
+        pRecord->dAverageSum += m_plAveragePrice[k];
+    }
+    // The share capital needs the program-wide data source, which the page
+    // does not reach: 0.
+    pRecord->dCapital100 = 0.0;
     return 1;
 }

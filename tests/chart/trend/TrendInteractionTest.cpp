@@ -563,3 +563,42 @@ TEST(TrendCursor, StockAndPriceUnderTheMouseKeepTheDecimals)
     EXPECT_EQ(0, page->GetStockAndPriceAt(later, &record));
     EXPECT_EQ(77, record.lZero);
 }
+
+TEST(TrendInterval, StatisticsOfARangeAndNoneForAnEmptyOrReversedOne)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, {{10000, 100}, {10300, 300}, {9900, 600}, {10100, 1000}}));
+    TrendIntervalRecord record = {};
+    record.lFirstDate = record.lLastDate = 20240305;
+    record.lFirstTime = 931;
+    record.lLastTime = 933;
+    ASSERT_EQ(1, page->FillIntervalStatistics(&record));
+    EXPECT_EQ(3, record.lCount);
+    EXPECT_EQ(10300, record.lFirstPrice);
+    EXPECT_EQ(10300, record.lHigh);
+    EXPECT_EQ(9900, record.lLow);
+    EXPECT_EQ(10100, record.lLastPrice);
+    EXPECT_EQ(10000, record.lPriceBefore);
+    EXPECT_DOUBLE_EQ(200.0 + 300.0 + 400.0, record.dVolume);
+    EXPECT_EQ(record.lLowAt - record.lHighAt, 60) << "a minute apart";
+    EXPECT_EQ(0, memcmp(&record.key, &page->m_pStock->m_key, sizeof(StockKey)));
+    struct Range
+    {
+        long lFirst, lLast;
+    } aRefused[] = {{933, 931}, {1000, 1030}, {1400, 1500}};   // reversed, unfilled, unfilled
+    for (const Range& r : aRefused)
+    {
+        TrendIntervalRecord none = {};
+        none.lFirstDate = none.lLastDate = 20240305;
+        none.lFirstTime = r.lFirst;
+        none.lLastTime = r.lLast;
+        none.lCount = 77;
+        EXPECT_EQ(0, page->FillIntervalStatistics(&none)) << r.lFirst << "-" << r.lLast;
+        EXPECT_EQ(77, none.lCount);
+    }
+    std::unique_ptr<CCutStockTrend> empty(f.Page(0x1101, "600000"));
+    TrendIntervalRecord nothing = {};
+    nothing.lFirstDate = nothing.lLastDate = -1;
+    EXPECT_EQ(0, empty->FillIntervalStatistics(&nothing)) << "a page without points";
+}
