@@ -3,6 +3,9 @@
 // asks the test quote server for the previous days by 40-byte day requests
 // and paints "最近3日": today's price line ends far further right than the
 // day alone did; Up twice returns to today, which asks for its day again.
+// Where a day ends is read from the yellow average line: the screen also
+// shows other windows (the login's progress window is white too), and the
+// legend's yellow words stay left of a quarter of the width.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -17,6 +20,15 @@ using namespace programwindows;
 
 namespace {
 const DWORD PRICE_WHITE = 0xFFFFFF;
+const DWORD AVERAGE_YELLOW = 0xFFFF54;
+
+// The column where the day's lines end, or -1 while no line reaches a
+// quarter of the width (nothing but the legend is painted).
+int LineEnd(const Shot& shot)
+{
+    const int x = shot.RightmostOf(AVERAGE_YELLOW);
+    return shot.Count(PRICE_WHITE) > 100 && x > shot.nWidth / 4 ? x : -1;
+}
 } // namespace
 
 TEST(TrendKeysLive, EndAndDownAndUpDriveTheLivePage)
@@ -71,9 +83,9 @@ TEST(TrendKeysLive, EndAndDownAndUpDriveTheLivePage)
     Shot today;
     ASSERT_TRUE(testsupport::WaitFor([&] {
         today = Capture(hView);
-        return today.Count(PRICE_WHITE) > 100;
+        return LineEnd(today) > 0;
     }, "the day painted"));
-    const int nTodayRight = today.RightmostOf(PRICE_WHITE);
+    const int nTodayRight = LineEnd(today);
 
     // End: the next sub-indicator, buy/sell strength, asks for its pairs.
     PostMessageA(hView, WM_KEYDOWN, VK_END, 1);
@@ -90,8 +102,8 @@ TEST(TrendKeysLive, EndAndDownAndUpDriveTheLivePage)
     Shot days;
     EXPECT_TRUE(testsupport::WaitFor([&] {
         days = Capture(hView);
-        return days.RightmostOf(PRICE_WHITE) > nTodayRight + days.nWidth / 5;
-    }, "three days painted")) << nTodayRight << " -> " << days.RightmostOf(PRICE_WHITE);
+        return LineEnd(days) > nTodayRight + days.nWidth / 5;
+    }, "three days painted")) << nTodayRight << " -> " << LineEnd(days);
     testsupport::WritePng(strFolder + "three-days.png", days.pixels.data(), days.nWidth, days.nHeight,
                           days.nWidth * 4);
 
@@ -103,9 +115,9 @@ TEST(TrendKeysLive, EndAndDownAndUpDriveTheLivePage)
     Shot back;
     EXPECT_TRUE(testsupport::WaitFor([&] {
         back = Capture(hView);
-        const int nRight = back.RightmostOf(PRICE_WHITE);
+        const int nRight = LineEnd(back);
         return nRight > 0 && nRight < nTodayRight + back.nWidth / 10;
-    }, "today alone painted again")) << nTodayRight << " -> " << back.RightmostOf(PRICE_WHITE);
+    }, "today alone painted again")) << nTodayRight << " -> " << LineEnd(back);
     testsupport::WritePng(strFolder + "today-again.png", back.pixels.data(), back.nWidth, back.nHeight,
                           back.nWidth * 4);
     EXPECT_TRUE(program.Running());
