@@ -83,6 +83,9 @@ enum
     TREND_COMMAND_DAYS_LAST = 29947,
     TREND_COMMAND_TEN_PERCENT = 29881,
     TREND_COMMAND_INTERVAL = 28716,     // "阶段统计"
+    TREND_MENU = 24300,                 // stock menus by market class (+1..+5)
+    TREND_MENU_EMBEDDED = 24310,        // in a view of an analysis unit
+    TREND_MENU_MODE_ONE = 31901,        // in a view of mode 1
     TREND_HOLDER_BYTES = 124,
 };
 
@@ -167,7 +170,8 @@ public:
     // Moves the cross-hair to a point (-1 hides it).
     void MoveCursor(int nIndex, int y);
     // Fills a menu's check marks: sub-indicator and day-count radio groups.
-    void CheckMenuItems(CMenu* pMenu);
+    virtual void CheckMenuItems(CMenu* pMenu);
+    virtual int TrackPopupMenu(int nKind);
     // The value and pixel of point nIndex of a figure (0..241 below the
     // capacity only); 1 when computed.
     int GetFigurePoint(int nIndex, POINT* pOut, CKqBase* pFigure);

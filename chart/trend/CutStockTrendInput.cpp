@@ -319,6 +319,20 @@ int CCutStockTrend::IsPageCommandEnabled(UINT nId)
            (nId > TREND_COMMAND_DAYS_BASE && nId <= TREND_COMMAND_DAYS_LAST) || (nId >= 28403 && nId <= 28406);
 }
 
+int CCutStockTrend::TrackPopupMenu(int nKind)
+{
+    // The ETF line menu (kind 52) is the page's own business.
+    if (nKind == 52)
+        return 0;
+    if (m_pView != NULL && m_pView->GetViewMode() != 0)
+    {
+        if (m_pView->HasOption(VIEW_OPTION_EMBEDDED))
+            return TREND_MENU_EMBEDDED;
+        return m_pView->GetViewMode() == 1 ? TREND_MENU_MODE_ONE : TREND_MENU;
+    }
+    return IsStyle(TREND_STYLE_RECALLED | TREND_STYLE_HISTORY_DAY) ? -1 : TREND_MENU;
+}
+
 void CCutStockTrend::CheckMenuItems(CMenu* pMenu)
 {
     if (pMenu == NULL || pMenu->m_hMenu == NULL)
