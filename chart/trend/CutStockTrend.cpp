@@ -1,4 +1,5 @@
 #include "chart/trend/CutStockTrend.h"
+#include "base/InfoIndexAnswer.h"
 #include "base/IniFile.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
@@ -121,6 +122,7 @@ CCutStockTrend::~CCutStockTrend()
     FreeDayHolders();
     FreeArrays();
     FreeHolderBuffers(m_todayHolder);
+    FreeInfoDateGroupList(m_infoMine);
 }
 
 void CCutStockTrend::RemoveAll()

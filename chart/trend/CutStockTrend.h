@@ -225,6 +225,21 @@ public:
     // Mode 0 and 1 write the text table, 2 the picture (base); 1 on success.
     virtual int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd);
 
+    // --- information mine (the items of the day's minutes) ---
+    // An intraday information index (0x0502, "%s分时资讯路径") of the page's
+    // security replaces the held items and marks their points: 1; 0 for
+    // another answer (nothing changes).
+    int OnInfoIndexAnswer(const CommEventRecord* pEvent);
+    // Clears every point's mark and item group, then marks bit 0 of the
+    // points whose minute and date (MMDD) an item names, their lExtra the
+    // item's group number + 1.
+    void MarkInfoMinePoints(TrendPoint* pPoints, int nCapacity);
+    // "%d、%s" (number from 1, title) of each item of the marked point's
+    // minute; the count of lines (0: none, or an unmarked point).
+    int GetInfoMineLines(int nIndex, CStringArray& lines);
+    // The held items by date (InfoDateGroup*).
+    const CPtrArray& GetInfoMine() const { return m_infoMine; }
+
     // --- state (read by the figures and tests) ---
     CDrawTStockTrend* GetTrendFigure() const { return m_pTrendFigure; }
     CDrawTVolume* GetVolumeFigure() const { return m_pVolumeFigure; }
@@ -353,6 +368,7 @@ private:
     int m_bOpenInterestLoaded;
     TrendDataHolder m_todayHolder;
     BYTE m_cInfoMineLoaded;
+    CPtrArray m_infoMine;   // InfoDateGroup*, owned
     double m_dAxisRatio;
     BYTE m_cAxisMode;
     BYTE m_cIndexLeadingLine;

@@ -106,6 +106,12 @@ void CCutStockTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
     case 0x0A01: OnRealtimePush(pPacket, nLength); return;
     default: break;
     }
+    // The intraday information index is asked by the view for the page.
+    if (wType == 0x0502)
+    {
+        OnInfoIndexAnswer(pEvent);
+        return;
+    }
     // The recalled day and the ETF answers are asked only for the stock.
     if ((wType != 0x0703 && wType != 0x0306 && wType != 0x0308 && !IsMyRequest(pPacket)) ||
         !IsMyStockAnswer(pPacket, NULL))
@@ -248,6 +254,7 @@ void CCutStockTrend::OnTrendAnswer(const BYTE* pPacket, int nLength, WORD wType)
     m_nViewWindow = -1;
     UpdateTrendFigure(0, Long(pBody + BODY_HIGH), Long(pBody + BODY_LOW), 2, 0);
     UpdateVolumeFigures(0);
+    MarkInfoMinePoints(m_pPoints, m_nPointCapacity);
     BuildBarRecords(m_nPointCount, 0);
     RecalcIndicators();
 }

@@ -2,7 +2,9 @@
 // multi-day Up and Down, Tab, Delete) and cursor keys, overlays (colours,
 // the refusal of a fourth, renumbering, their answers and pushes), the days
 // of multi-day mode (merge, trim, a repeated day), its title and axis
-// labels, the figure-point limit and the text export.
+// labels, the figure-point limit, the text export and the information
+// items marked on the minutes of the day.
+#include "base/InfoConfig.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "chart/trend/DrawTOverlayTrend.h"
@@ -601,4 +603,72 @@ TEST(TrendInterval, StatisticsOfARangeAndNoneForAnEmptyOrReversedOne)
     TrendIntervalRecord nothing = {};
     nothing.lFirstDate = nothing.lLastDate = -1;
     EXPECT_EQ(0, empty->FillIntervalStatistics(&nothing)) << "a page without points";
+}
+
+namespace {
+// An intraday information index (0x0502) of the page's security: the
+// 420-byte head with the source text, then 256-byte records.
+std::string InfoIndexAnswer(const CCutStockTrend& page, const std::vector<InfoIndexRecord>& records)
+{
+    std::string str = Head(0x0502, page, *page.m_pStock, 0);
+    str.resize(420, '\0');
+    const char szSource[] = "%s分时资讯路径;P1;600000;infopath.ini";
+    memcpy(&str[32], szSource, sizeof(szSource));
+    PutAt(str, 416, (long)(records.size() * sizeof(InfoIndexRecord)));
+    for (const InfoIndexRecord& r : records)
+        str.append((const char*)&r, sizeof(r));
+    return str;
+}
+
+InfoIndexRecord InfoItem(long lDate, long lTime, const char* pszTitle)
+{
+    InfoIndexRecord r = {};
+    r.lDate = lDate;
+    r.lSecondId = lTime;
+    memcpy(r.szTitle, pszTitle, strnlen(pszTitle, sizeof(r.szTitle)));
+    return r;
+}
+} // namespace
+
+// Two items at 10:00 (minute 30) and three at 11:05 (minute 95) of the
+// day mark those points only; an item of another date marks nothing. The
+// marked minute lists its items numbered; a later day's answer of the page
+// marks the points again.
+TEST(TrendInfoMine, TheDaysItemsMarkTheirMinutes)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(120, 10000)));
+    const std::string strIndex =
+        InfoIndexAnswer(*page, {InfoItem(20240305, 100000, "甲"), InfoItem(20240305, 100000, "乙"),
+                                InfoItem(20240305, 110500, "丙"), InfoItem(20240305, 110500, "丁"),
+                                InfoItem(20240305, 110500, "戊"), InfoItem(20240304, 133000, "昨日")});
+    Feed(*page, strIndex);
+    std::vector<int> marked;
+    for (int k = 0; k < page->GetPointCapacity(); ++k)
+        if ((page->GetPoints()[k].nFlags & 1) != 0)
+            marked.push_back(k);
+    EXPECT_EQ((std::vector<int>{30, 95}), marked);
+    CStringArray lines;
+    EXPECT_EQ(3, page->GetInfoMineLines(95, lines));
+    EXPECT_EQ((std::vector<std::string>{"1、丙", "2、丁", "3、戊"}),
+              (std::vector<std::string>{(LPCSTR)lines[0], (LPCSTR)lines[1], (LPCSTR)lines[2]}));
+    EXPECT_EQ(2, page->GetInfoMineLines(30, lines));
+    EXPECT_EQ(0, page->GetInfoMineLines(94, lines));
+    EXPECT_EQ(0, page->GetInfoMineLines(-1, lines));
+    EXPECT_EQ(0, page->GetInfoMineLines(page->GetPointCapacity(), lines));
+
+    // The day's trend again: the marks stay with their minutes.
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(120, 10000)));
+    EXPECT_EQ(1, page->GetPoints()[95].nFlags & 1);
+    EXPECT_EQ(0, page->GetPoints()[96].nFlags & 1);
+
+    // Another security's index, or one of another kind, changes nothing.
+    std::string strOther = strIndex;
+    PutAt(strOther, 8, Stock(0x1200, "000002")->m_key);
+    Feed(*page, strOther);
+    std::string strF10 = strIndex;
+    memcpy(&strF10[32], "%sF10资讯路径;P1;600000;infopath.ini", sizeof("%sF10资讯路径;P1;600000;infopath.ini"));
+    Feed(*page, strF10);
+    EXPECT_EQ(3, page->GetInfoMineLines(95, lines));
 }
