@@ -68,6 +68,15 @@ static_assert(sizeof(TrendIntervalRecord) == 96, "interval record");
 typedef int (*TrendMessageBoxFn)(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
 extern TrendMessageBoxFn g_pfnTrendMessageBox;
 
+struct InfoIndexRecord;
+// The information browser that opens an item of the page's information
+// mine: the view's window, the key pattern, the item, the security, the
+// page's item groups (InfoDateGroup*) and the ini file. The information
+// browser installs it; null: nothing opens.
+typedef int (*InfoBrowseFn)(CWnd* pWnd, LPCSTR lpszKeyPattern, const InfoIndexRecord* pItem, StockEntry* pStock,
+                            const CPtrArray* pGroups, LPCSTR lpszIniFile);
+extern InfoBrowseFn g_pfnShowInfoDataBrowse;
+
 enum
 {
     TREND_DIVIDER_FIRST_ID = 0x10000,   // under the price pane
@@ -239,6 +248,15 @@ public:
     int GetInfoMineLines(int nIndex, CStringArray& lines);
     // The held items by date (InfoDateGroup*).
     const CPtrArray& GetInfoMine() const { return m_infoMine; }
+    // The marked point at the pixel of the price pane, else the first one
+    // within three points around it; -1 when none.
+    int FindInfoMinePoint(POINT point);
+    // The lines of that point's items joined by "\r\n" (empty: none); the
+    // view's text window shows them titled "个股信息地雷".
+    CString GetInfoMineText(POINT point);
+    // A click: the first item of that point's minute goes to the
+    // information browser ("%s分时资讯路径", "infopath.ini"): 1; 0 none.
+    int ShowInfoMine(POINT point);
 
     // --- state (read by the figures and tests) ---
     CDrawTStockTrend* GetTrendFigure() const { return m_pTrendFigure; }

@@ -6,7 +6,12 @@
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/StockEntry.h"
+#include "chart/trend/DrawTStockTrend.h"
 #include "chart/viewhost/KqView.h"
+#include "fw/afxwin.h"
+#include <algorithm>
+
+InfoBrowseFn g_pfnShowInfoDataBrowse = NULL;
 
 namespace {
 // The minute (hhmm) of an item's time field (hhmmss).
@@ -95,4 +100,53 @@ int CCutStockTrend::GetInfoMineLines(int nIndex, CStringArray& lines)
         lines.Add(strLine);
     }
     return (int)lines.GetSize();
+}
+
+int CCutStockTrend::FindInfoMinePoint(POINT point)
+{
+    if (m_pTrendFigure == NULL || m_pPoints == NULL || !::PtInRect(&m_pTrendFigure->m_rect, point))
+        return -1;
+    const int nIndex = (int)m_pTrendFigure->PointToValue(point.x, point.y).x;
+    if (nIndex >= 0 && nIndex < m_nPointCapacity && (m_pPoints[nIndex].nFlags & 1) != 0 &&
+        m_pPoints[nIndex].lExtra > 0)
+        return nIndex;
+    for (int k = std::max(0, nIndex - 3); k <= nIndex + 3 && k < m_nPointCapacity; ++k)
+        if ((m_pPoints[k].nFlags & 1) != 0 && m_pPoints[k].lExtra > 0)
+            return k;
+    return -1;
+}
+
+CString CCutStockTrend::GetInfoMineText(POINT point)
+{
+    CStringArray lines;
+    CString strText;
+    GetInfoMineLines(FindInfoMinePoint(point), lines);
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+    {
+        CString strLine = lines[i];
+        strLine.TrimLeft();
+        strLine.TrimRight();
+        strText += (i > 0 ? "\r\n" : "") + strLine;
+    }
+    return strText;
+}
+
+int CCutStockTrend::ShowInfoMine(POINT point)
+{
+    const int nIndex = FindInfoMinePoint(point);
+    if (nIndex < 0 || m_pStock == NULL)
+        return 0;
+    const int d = m_nPointsPerDay > 0 ? m_nPointsPerDay : TREND_DEFAULT_POINTS;
+    const InfoDateGroup* pGroup = static_cast<const InfoDateGroup*>(m_infoMine[m_pPoints[nIndex].lExtra - 1]);
+    for (INT_PTR i = 0; i < pGroup->arrRecords.GetSize(); ++i)
+    {
+        const InfoIndexRecord* pRecord = static_cast<const InfoIndexRecord*>(pGroup->arrRecords[i]);
+        if (pRecord == NULL || GetMinuteIndex(ClockOf(pRecord)) != nIndex % d)
+            continue;
+        if (g_pfnShowInfoDataBrowse != NULL)
+            g_pfnShowInfoDataBrowse(m_pView != NULL ? CWnd::FromHandle(m_pView->GetHwnd()) : NULL,
+                                    INFO_KEY_INTRADAY, pRecord, m_pStock, &m_infoMine, "infopath.ini");
+        return 1;
+    }
+    return 0;
 }

@@ -663,6 +663,37 @@ TEST(TrendInfoMine, TheDaysItemsMarkTheirMinutes)
     EXPECT_EQ(1, page->GetPoints()[95].nFlags & 1);
     EXPECT_EQ(0, page->GetPoints()[96].nFlags & 1);
 
+    // The pixels of the price pane: a click two points left of minute 95
+    // opens its first item in the information browser; resting there shows
+    // its three lines.
+    struct Browsed
+    {
+        std::string strPattern, strTitle, strIni;
+        const CPtrArray* pGroups;
+    };
+    static std::vector<Browsed> s_browsed;
+    s_browsed.clear();
+    g_pfnShowInfoDataBrowse = [](CWnd*, LPCSTR lpszPattern, const InfoIndexRecord* pItem, StockEntry*,
+                                 const CPtrArray* pGroups, LPCSTR lpszIni) {
+        s_browsed.push_back({lpszPattern, pItem->szTitle, lpszIni, pGroups});
+        return 1;
+    };
+    auto pixel = [&](int k) { return page->GetTrendFigure()->ValueToPoint(10000.0, k); };
+    EXPECT_EQ(1, page->ShowInfoMine(pixel(93)));
+    ASSERT_EQ(1u, s_browsed.size());
+    EXPECT_EQ("%s分时资讯路径", s_browsed[0].strPattern);
+    EXPECT_EQ("丙", s_browsed[0].strTitle);
+    EXPECT_EQ("infopath.ini", s_browsed[0].strIni);
+    EXPECT_EQ(&page->GetInfoMine(), s_browsed[0].pGroups);
+    EXPECT_EQ("1、丙\r\n2、丁\r\n3、戊", std::string((LPCSTR)page->GetInfoMineText(pixel(95))));
+    EXPECT_EQ("1、甲\r\n2、乙", std::string((LPCSTR)page->GetInfoMineText(pixel(32))));
+    // Nothing within three points, or outside the price pane.
+    EXPECT_EQ("", std::string((LPCSTR)page->GetInfoMineText(pixel(60))));
+    EXPECT_EQ(0, page->ShowInfoMine(pixel(60)));
+    EXPECT_EQ(0, page->ShowInfoMine(POINT{-5, -5}));
+    EXPECT_EQ(1u, s_browsed.size());
+    g_pfnShowInfoDataBrowse = NULL;
+
     // Another security's index, or one of another kind, changes nothing.
     std::string strOther = strIndex;
     PutAt(strOther, 8, Stock(0x1200, "000002")->m_key);
