@@ -142,6 +142,24 @@ void TrendSeeds(std::vector<Bytes>& seeds)
         Add(realtime, record);
     }
     seeds.push_back(realtime);
+    // The intraday information index: items at 10:00 and 11:05 of the
+    // market's day and one undated.
+    Bytes index = AnswerHead(0x0502, key);
+    index.resize(420, 0);
+    const char szSource[] = "%s分时资讯路径;P1;600000;infopath.ini";
+    memcpy(&index[32], szSource, sizeof(szSource));
+    const long alDates[] = {20240105, 20240105, 0}, alTimes[] = {100000, 110500, 0};
+    const long lLength = 3 * 256;
+    memcpy(&index[416], &lLength, 4);
+    for (int i = 0; i < 3; i++)
+    {
+        Bytes record(256, 0);
+        memcpy(&record[3], &alDates[i], 4);
+        memcpy(&record[7], &alTimes[i], 4);
+        record[11] = 'a' + i;
+        Add(index, record);
+    }
+    seeds.push_back(index);
 }
 
 void RunTrend(const BYTE* pData, size_t nSize)
