@@ -102,7 +102,9 @@ TEST(CursorLabel, AxisLabelsAreBlueWithWhiteTextAndTheBottomOneFlipsAboveTheAxis
         }
         EXPECT_EQ(0, canvas.Count(BLUE, c.nNoneTop, c.nNoneBottom)) << c.lpszText;
         if (c.lpszText[0] == '\0')
+        {
             EXPECT_EQ(0, canvas.CountBright(0, 300)) << "an empty label draws nothing";
+        }
     }
 }
 

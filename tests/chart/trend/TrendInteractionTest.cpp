@@ -538,8 +538,10 @@ TEST(TrendMenus, CheckMarksFollowTheSubIndicatorAndTheDays)
         EXPECT_EQ(c.bOpenInterestItem, ::GetMenuState(menu.m_hMenu, 28406, MF_BYCOMMAND) != (UINT)-1) << c.lpszCode;
         for (UINT n = 28403; n <= 28406; n++)
             if (::GetMenuState(menu.m_hMenu, n, MF_BYCOMMAND) != (UINT)-1)
+            {
                 EXPECT_EQ(n == c.nChecked, (::GetMenuState(menu.m_hMenu, n, MF_BYCOMMAND) & MF_CHECKED) != 0)
                     << c.lpszCode << " " << n;
+            }
         for (UINT n = 29937; n <= 29945; n++)
             EXPECT_EQ(n == c.nDayChecked, (::GetMenuState(menu.m_hMenu, n, MF_BYCOMMAND) & MF_CHECKED) != 0) << n;
         EXPECT_EQ(0, page->IsPageCommandEnabled(TREND_COMMAND_DELETE_OVERLAY)) << "no overlay to delete";
