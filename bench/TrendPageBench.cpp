@@ -2,13 +2,17 @@
 // 5,000 records to a page holding 241 points (each push writes one point
 // and builds one bar), a full 0x0301 load of the day, a 5,000-tick 0x0305,
 // and painting a 1600 x 1000 page (price, average and volume) into a
-// memory DC.
+// memory DC. Then, each against one 16 ms frame: the 5,000-record push to a
+// page with three overlays, the merge of nine previous days (2,410 points
+// with today), painting the overlaid page and one cursor step.
 #include "fw/afx.h"
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "bench/BenchClock.h"
+#include "chart/requests/AnswerFilters.h"
 #include "chart/trend/CutStockTrend.h"
+#include "chart/trend/DrawTOverlayTrend.h"
 #include "chart/viewhost/KqView.h"
 #include "datastore/KqDisk.h"
 #include "market/MarketBlock.h"
@@ -198,6 +202,75 @@ int main()
     ::GdiFlush();
     const double dPaint = (BenchMilliseconds() - t0) / PAINTS;
     ::SelectObject(dc.m_hDC, hOld);
+
+    // Three overlays, each with its day, then the whole market's push.
+    for (int i = 0; i < 3; i++)
+    {
+        StockKey other = KeyOf(i);
+        CDrawTOverlayTrend* pOverlay = page.AddOverlay(FindStockByKey(&other, FALSE));
+        std::string strOverlay = Head(0x0302, page, key, 241);
+        PutAt(strOverlay, 4, RequesterFieldOf(pOverlay));
+        strOverlay.append(24 + 112, '\0');
+        for (int k = 0; k < 241; k++)
+        {
+            Append(strOverlay, (long)(10000 + (k % 7) * 10));
+            Append(strOverlay, (DWORD)(500 * (k + 1)));
+        }
+        Feed(page, strOverlay);
+    }
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < PUSHES; n++)
+    {
+        PutAt(strPush, nMine + 48, (DWORD)(251000 + 10 * (n + 1)));
+        Feed(page, strPush);
+    }
+    const double dOverlayPush = (BenchMilliseconds() - t0) / PUSHES;
+    ::SelectObject(dc.m_hDC, hBitmap);
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < PAINTS; n++)
+        page.DrawFigures(&dc);
+    ::GdiFlush();
+    const double dOverlayPaint = (BenchMilliseconds() - t0) / PAINTS;
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < PUSHES; n++)
+        page.MoveCursor(n % 241, 300);
+    const double dCursor = (BenchMilliseconds() - t0) / PUSHES;
+    ::SelectObject(dc.m_hDC, hOld);
+
+    // Nine previous days merged into a page of today.
+    CCutStockTrend days(&host, pStock, 0);
+    std::vector<std::string> dayAnswers;
+    const long alDates[] = {20240221, 20240222, 20240223, 20240226, 20240227, 20240228, 20240229, 20240301, 20240304, 20240305};
+    for (long lDate : alDates)
+    {
+        std::string str = Head(0x0304, days, key, 2).substr(0, 16);
+        Append(str, lDate);
+        Append(str, (long)10000);
+        str.append(112, '\0');
+        Append(str, (short)241);
+        str.append(2, '\0');
+        for (int k = 0; k < 241; k++)
+        {
+            Append(str, (long)(10000 + (k % 11) * 10));
+            Append(str, (DWORD)(800 * (k + 1)));
+            str.append(12, '\0');
+        }
+        dayAnswers.push_back(str);
+    }
+    dayAnswers.back().replace(16, 4, std::string(4, '\0'));   // the last is today (date 0)
+    double dMerge = 0.0;
+    int nMergedPoints = 0;
+    for (int n = 0; n < LOADS / 10; n++)
+    {
+        days.OnCommand(TREND_COMMAND_TODAY, 0);
+        days.OnCommand(TREND_COMMAND_DAYS_BASE + 9, 0);
+        t0 = BenchMilliseconds();
+        for (const std::string& str : dayAnswers)
+            Feed(days, str);
+        dMerge += BenchMilliseconds() - t0;
+        nMergedPoints = days.GetPointCapacity();
+    }
+    dMerge /= LOADS / 10;
     ::DeleteObject(hBitmap);
 
     printf("trend page: %d points; after the pushes the last point %ld, total volume %.0f\n", page.GetPointCount(),
@@ -206,5 +279,10 @@ int main()
     printf("  full 0x0301 load of 241 minutes: %.3f ms\n", dLoad);
     printf("  0x0305 of %d ticks: %.3f ms\n", TICKS, dTicks);
     printf("  painting 1600 x 1000: %.2f ms\n", dPaint);
+    printf("  against one 16 ms frame:\n");
+    printf("    push of %d records to a page with three overlays: %.3f ms\n", STOCKS, dOverlayPush);
+    printf("    merging nine days (%d points with today): %.3f ms\n", nMergedPoints, dMerge);
+    printf("    painting the overlaid page 1600 x 1000: %.2f ms\n", dOverlayPaint);
+    printf("    one cursor step: %.2f us\n", dCursor * 1000.0);
     return 0;
 }

@@ -335,7 +335,11 @@ void CKqDiskReaders::Trend(CKqDisk& disk, const BYTE* p, int nLength)
     const MinuteItemLayout* pLayout = FindMinuteItemLayout(wType);
     if (pLayout == NULL || !CountIsAtLeast(Read<short>(p, 16), 1, 8))
         return;
-    const StockKey key = Read<StockKey>(p, 8);
+    // An overlay's trend is the day of the overlaid security (the payload);
+    // the header names the page's.
+    if (wType == 0x0302 && !HasBytes(nLength, 20, sizeof(StockKey)))
+        return;
+    const StockKey key = Read<StockKey>(p, wType == 0x0302 ? 20 : 8);
     StoredData data;
     if (!ReadStored(key, data, TRUE))
         return;

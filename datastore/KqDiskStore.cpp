@@ -333,8 +333,12 @@ void CKqDisk::StoreAnswer(const void* pAnswer, int nLength, int /*nFlag*/)
     case 0x0205:
         StoreAnswerFile(p, nLength);
         break;
-    case 0x0301:
     case 0x0302:
+        // An overlay's trend: its header names the page's security, not the
+        // overlaid one whose points it carries; filed under the header it
+        // would replace the page's own day.
+        break;
+    case 0x0301:
     case 0x0303:
     case 0x060B:
     case 0x0702:

@@ -1,4 +1,5 @@
 #include "chart/figure/KqMinuteFigure.h"
+#include <cmath>
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 
@@ -263,11 +264,18 @@ long CKqMinuteFigure::PointToIndex(int x, int y, int bByColumns)
     return d >= 0 ? (long)(d / s) : (long)(d / s - 1.0);
 }
 
+RECT CKqMinuteFigure::ValueRect() const
+{
+    // The painter's drawing area, or the pane before the painter has one.
+    const RECT draw = m_pPainter->GetDrawRect();
+    return draw.bottom > draw.top ? draw : m_paneRect;
+}
+
 FigureDataPoint CKqMinuteFigure::PointToDataPoint(int x, int y)
 {
     FigureDataPoint point;
     point.x = (double)PointToIndex(x, y, 0);
-    const RECT draw = m_pPainter->GetDrawRect();
+    const RECT draw = ValueRect();
     const long h = draw.bottom - draw.top;
     point.y = h <= 0 ? 0.0 : m_valueMin.value + ((double)(draw.bottom - y) / h) * (m_valueMax.value - m_valueMin.value);
     return point;
@@ -280,12 +288,16 @@ POINT CKqMinuteFigure::DataPointToPoint(const FigureDataPoint& data)
     if (dMax == dMin)
         return pt;
     // Spans below 1 scale like any other: only an empty span has no offset.
+    // The pixel is the nearest one on both axes and the rectangle that of
+    // PointToDataPoint, so that a pixel's point gives the pixel back.
     const double r = dMax - dMin;
-    const long nOffset = (long)(((data.y - dMin) * (m_paneRect.bottom - m_paneRect.top)) / r);
-    pt.y = m_paneRect.bottom - nOffset;
+    const RECT draw = ValueRect();
+    const long nOffset = (long)floor(((data.y - dMin) * (draw.bottom - draw.top)) / r + 0.5);
+    pt.y = draw.bottom - nOffset;
     const double s = BarStep();
-    pt.x = m_pBarPositions != NULL && m_nDataCount > 1 ? (long)((long)((data.x + 0.5) * s) + m_pBarPositions[0].x)
-                                                       : -1;
+    pt.x = m_pBarPositions != NULL && m_nDataCount > 1
+               ? (long)ceil(m_pBarPositions[0].x + (data.x + 0.5) * s - 0.5)
+               : -1;
     return pt;
 }
 

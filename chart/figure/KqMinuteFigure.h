@@ -77,6 +77,8 @@ public:
     virtual long GetTickPos(int i);
     virtual FigureDataPoint PointToDataPoint(int x, int y);
     virtual POINT DataPointToPoint(const FigureDataPoint& point);
+    // The rectangle of both conversions' values.
+    RECT ValueRect() const;
     virtual long PointToIndex(int x, int y, int bByColumns);
     virtual void Recalc() {}
     virtual RECT GetColumnRect(int nFirst, int nLast);

@@ -2,7 +2,7 @@
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "chart/figure/KqMinuteFigure.h"
-#include "chart/objects/IndexTrendAuxDrawable.h"
+#include "chart/objects/DrawCursorLabel.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/viewhost/KqView.h"
 #include "market/MarketTables.h"
@@ -459,16 +459,18 @@ CKqBase* CCutBase::FindFigureAt(POINT point) const
 void CCutBase::CreateAuxFigures(CKqView* pView)
 {
     CRect rectEmpty(0, 0, 0, 0);
+    // The two cursor labels: the vertical-axis one and the horizontal-axis
+    // one, hidden until the cursor places them.
     if (m_pAuxFirst == NULL)
-        m_pAuxFirst = new IndexTrendAuxDrawable(&rectEmpty);
+        m_pAuxFirst = new CDrawCursorLabel(&rectEmpty);
     if (m_pAuxSecond == NULL)
-        m_pAuxSecond = new IndexTrendAuxDrawable(&rectEmpty);
+        m_pAuxSecond = new CDrawCursorLabel(&rectEmpty);
     m_pAuxFirst->AddStyle(KQSTYLE_AUX_FIRST);
     m_pAuxSecond->AddStyle(KQSTYLE_AUX_SECOND);
     CKqDrawObj* apAux[] = {m_pAuxFirst, m_pAuxSecond};
     for (CKqDrawObj* pAux : apAux)
     {
-        pAux->RemoveStyle(KQSTYLE_HIDDEN);
+        pAux->Show(0, NULL);
         pAux->SetView(pView);
         if (pView != NULL)
             pView->AddFigure(pAux);

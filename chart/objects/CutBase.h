@@ -6,6 +6,8 @@
 #pragma once
 #include "chart/objects/KqDrawObj.h"
 
+class CMenu;
+
 #pragma pack(push, 1)
 class CCutBase : public CKqDrawObj
 {
@@ -56,6 +58,11 @@ public:
     // Whether OnPageCommand would do something with the command now (the
     // menus that offer it grey it when not); 0 here.
     virtual int IsPageCommandEnabled(UINT) { return 0; }
+    // The page's own stock menu: the menu resource base for the view to
+    // load (0: the view's choice for the page kind, -1: no menu), and the
+    // check marks of the loaded menu.
+    virtual int TrackPopupMenu(int) { return 0; }
+    virtual void CheckMenuItems(CMenu*) {}
     virtual void SetPendingAction(int nCode);
 
     CKqBase* FindFigureAt(POINT point) const;

@@ -5,6 +5,7 @@
 // entries, and the choice carried out (a block of "加入到板块" takes the
 // security here; every other command goes to the page frame).
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/objects/CutBase.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "grid/detail/GridHisBuySellOrder.h"
@@ -321,7 +322,13 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
     if (bRightPanel && IsPageKind(2))
         nBase = MENU_RIGHT_PANEL_KIND2;
     else if (nCode == 3)
-        nBase = MENU_TREND;
+    {
+        // The trend page names its menu (none for a recalled day).
+        const int nPageBase = pPage->TrackPopupMenu(0);
+        if (nPageBase < 0)
+            return;
+        nBase = nPageBase > 0 ? (UINT)nPageBase : MENU_TREND;
+    }
     else if (nCode == 4 || nCode == 5)
         nBase = MENU_KLINE;
     else if (nCode >= 6 && nCode <= 9)
@@ -344,6 +351,7 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
         CreateBlockMenu(NULL, pAddTo, BLOCK_MENU_ADD_TO, &owned, LIST_KIND_ADD_TO, "", 0, "", "block.def");
     if (nCode == 4 || nCode == 5)
         FillPageMenu(pPopup);
+    pPage->CheckMenuItems(pPopup);
     pPopup->DeleteMenu(COMMAND_TOOLBAR_IMAGES, MF_BYCOMMAND);
     AppendPageLayoutMenu(pPopup, this, FALSE);
     StockEntry* pStock = GetMenuStock();

@@ -2,6 +2,7 @@
 // key actions, the typed command after Enter, the wheel, K-line pan mode and
 // the page messages WM_USER+100 to +105.
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/CutPageBox.h"
 #include "controls/AgainMessageBox.h"
@@ -142,6 +143,10 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
         if (nAction == 0)
             return CKqBaseView::ProcessKey(nKey, nRepeat, nFlags);
         nResult = RunKeyAction(nAction);
+        // The paging, sub-indicator and Delete keys the view's table leaves
+        // go to the page's objects (the page's own keys).
+        if (nResult == 0 && nAction >= 11 && nAction <= 16 && HandleFigureKey(nKey, nRepeat, nFlags) != 0)
+            return 1;
         if (nAction == 10)
         {
             if (nResult == 241 || nResult == 242)
@@ -636,7 +641,25 @@ void CViewCutPage::OnUpdateChartPageCommand(CCmdUI* pCmdUI)
 LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM lParam)
 {
     if ((wParam & 0x8000) == 0)
-        return OnChartItemEvent(lParam);
+    {
+        // Items chosen for the K-line page land on the pane under the mouse.
+        if (dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage) != NULL)
+            return OnChartItemEvent(lParam);
+        // The stock chooser's overlay (flag 0x20000) for the other chart
+        // pages: {int32 kind 13, view, stock entry}.
+        if ((wParam & 0x20000) != 0 && lParam != 0 && GetCurrentPage() != NULL)
+        {
+            struct OverlayChoice
+            {
+                long lKind;
+                CWnd* pView;
+                StockEntry* pStock;
+            };
+            const OverlayChoice* pChoice = reinterpret_cast<const OverlayChoice*>(lParam);
+            return GetCurrentPage()->DropIndicator((int)pChoice->lKind, pChoice->pStock);
+        }
+        return 0;
+    }
     if (GetCurrentPage() == NULL)
         return 0;
     if (IsPageStyle(PAGE_STYLE_PAN))

@@ -1,4 +1,5 @@
 #include "chart/trend/CutStockTrend.h"
+#include "base/InfoIndexAnswer.h"
 #include "base/IniFile.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
@@ -6,6 +7,7 @@
 #include "chart/trend/DrawDividerBar.h"
 #include "chart/trend/DrawTBuySellStrength.h"
 #include "chart/trend/DrawTOpenInterest.h"
+#include "chart/trend/DrawTOverlayTrend.h"
 #include "chart/trend/DrawTStockTrend.h"
 #include "chart/trend/DrawTVolume.h"
 #include "chart/trend/DrawTVolumeRatio.h"
@@ -87,6 +89,12 @@ void CCutStockTrend::InitMembers()
     m_bLayoutKnown = false;
     m_rectClient.SetRectEmpty();
     m_alFormulaOption[0] = m_alFormulaOption[1] = 0;
+    m_pPendingOverlay = NULL;
+    // A page not yet in multi-day mode keeps 2 here; Down counts from 0.
+    m_nExtraDays = 2;
+    m_bEverMultiDay = false;
+    m_bLoadTodayWithDays = false;
+    m_nCursorY = -1;
 }
 
 CString CCutStockTrend::HistoryTitleOf(long lDate)
@@ -107,8 +115,20 @@ CCutStockTrend::~CCutStockTrend()
         ::KillTimer(m_hTimerWnd, m_nRequestTimer);
     m_nRequestTimer = 0;
     ForgetLivePage();
+    // The overlays are figures of the page: the base page ends them.
+    m_overlays.clear();
+    delete m_pPendingOverlay;
+    m_pPendingOverlay = NULL;
+    FreeDayHolders();
     FreeArrays();
     FreeHolderBuffers(m_todayHolder);
+    FreeInfoDateGroupList(m_infoMine);
+}
+
+void CCutStockTrend::RemoveAll()
+{
+    m_overlays.clear();
+    CCutBase::RemoveAll();
 }
 
 int CCutStockTrend::SubIndicatorOfCode(int nCode) const
@@ -232,6 +252,20 @@ int CCutStockTrend::SetPageStock(StockEntry* pEntry)
     }
     const SubMarketInfo* pSub = GetSubMarketInfo(pEntry->m_key.wMarketType);
     m_nPointsPerDay = pSub != NULL && pSub->nTotalMinutes > 0 ? pSub->nTotalMinutes + 1 : TREND_DEFAULT_POINTS;
+    // Another security shows today first; it never overlays itself.
+    if (IsStyle(TREND_STYLE_MULTI_DAY))
+    {
+        m_nExtraDays = 0;
+        FreeDayHolders();
+        RemoveStyle(TREND_STYLE_MULTI_DAY);
+        if (m_pTrendFigure != NULL)
+        {
+            m_pTrendFigure->GetPainter()->RemoveFlags(0x20000);
+            m_pTrendFigure->GetPainter()->AddFlags(0x40);
+        }
+    }
+    if (FindOverlay(pEntry) != NULL)
+        RemoveOverlays(pEntry, 0, 0);
     CKqDrawObj::SetStock(pEntry);
     if (m_pTrendFigure != NULL)
         m_pTrendFigure->SetStock(pEntry);
@@ -427,6 +461,7 @@ int CCutStockTrend::LayoutChildren(const RECT* pRect, CKqView* pView, int bKeepP
             m_pDivider2->ApplyPosition();
         }
     }
+    PlaceOverlays();
     m_bLayoutKnown = true;
     m_rectClient = rect;
     if (pView != NULL)
@@ -447,15 +482,6 @@ void CCutStockTrend::OnActivate()
     }
     else
         pPainter->ResetSelectRect();
-}
-
-void CCutStockTrend::Draw(CDC* pDC, int, int)
-{
-    // The view draws the figures it hosts; the page draws its bars.
-    CDrawHorzDivider* apBars[] = {m_pDivider1, m_pDivider2};
-    for (CDrawHorzDivider* pBar : apBars)
-        if (pDC != NULL && pBar != NULL && pBar->HasFigures())
-            pBar->Draw(pDC, 0, 0);
 }
 
 void CCutStockTrend::DrawFigures(CDC* pDC)

@@ -17,6 +17,8 @@
 #include "chart/trend/TrendTypes.h"
 #include "chart/viewhost/PageFactory.h"
 #include "formula/KqDataSource.h"
+#include <map>
+#include <string>
 
 class CDrawTStockTrend;
 class CDrawTVolume;
@@ -24,7 +26,56 @@ class CDrawTVolumeRatio;
 class CDrawTBuySellStrength;
 class CDrawTOpenInterest;
 class CDrawHorzDivider;
+class CDrawTOverlayTrend;
 struct PageCreation;
+
+#pragma pack(push, 1)
+// What GetStockAndPriceAt hands over (the same bytes in both builds).
+struct TrendStockPrice
+{
+    long lZero;
+    BYTE abStock[48];
+    float fPrice;
+};
+#pragma pack(pop)
+static_assert(sizeof(TrendStockPrice) == 56, "stock and price record");
+
+#pragma pack(push, 1)
+// The interval-statistics dialog's record: the range asked for, then what
+// the page fills in (times are calendar times in seconds).
+struct TrendIntervalRecord
+{
+    long lFirstDate, lLastDate;   // yyyymmdd; -1/-1: the visible range
+    long lFirstTime, lLastTime;   // hhmm; negative: the first (last) point
+    StockKey key;
+    long lCount;
+    long lFirstPrice, lFirstAt;
+    long lHigh, lHighAt;
+    long lLow, lLowAt;
+    long lLastPrice, lLastAt;
+    long lPriceBefore;            // the previous point's, else the previous close
+    double dAmount;               // sum of volume x price x 0.0001
+    double dVolume;
+    double dAverageSum;
+    double dCapital100;
+};
+#pragma pack(pop)
+static_assert(sizeof(TrendIntervalRecord) == 96, "interval record");
+
+// The page's message boxes (the refusal of a fourth overlay, a failed
+// export): owner, text, caption, type; the box's answer. Tests replace it.
+// Null: MessageBoxA.
+typedef int (*TrendMessageBoxFn)(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+extern TrendMessageBoxFn g_pfnTrendMessageBox;
+
+struct InfoIndexRecord;
+// The information browser that opens an item of the page's information
+// mine: the view's window, the key pattern, the item, the security, the
+// page's item groups (InfoDateGroup*) and the ini file. The information
+// browser installs it; null: nothing opens.
+typedef int (*InfoBrowseFn)(CWnd* pWnd, LPCSTR lpszKeyPattern, const InfoIndexRecord* pItem, StockEntry* pStock,
+                            const CPtrArray* pGroups, LPCSTR lpszIniFile);
+extern InfoBrowseFn g_pfnShowInfoDataBrowse;
 
 enum
 {
@@ -33,6 +84,18 @@ enum
     TREND_REQUEST_DELAY_MS = 150,
     TREND_DEFAULT_POINTS = 241,
     TREND_BAR_RECORD_SIZE = 40,
+    TREND_MAX_OVERLAYS = 3,
+    TREND_OVERLAY_COLOR_FIRST = 7,      // colour item of overlay 0
+    TREND_COMMAND_DELETE_OVERLAY = 28722,
+    TREND_COMMAND_TODAY = 29858,        // "当日分时"
+    TREND_COMMAND_DAYS_BASE = 29936,    // + days - 1: "最近%d日"
+    TREND_COMMAND_DAYS_LAST = 29947,
+    TREND_COMMAND_TEN_PERCENT = 29881,
+    TREND_COMMAND_INTERVAL = 28716,     // "阶段统计"
+    TREND_MENU = 24300,                 // stock menus by market class (+1..+5)
+    TREND_MENU_EMBEDDED = 24310,        // in a view of an analysis unit
+    TREND_MENU_MODE_ONE = 31901,        // in a view of mode 1
+    TREND_HOLDER_BYTES = 124,
 };
 
 // One point as a bar of the formula data source: time MMDDhhmm, the
@@ -50,6 +113,8 @@ public:
 
     // --- construction, stock, layout, page file ---
     virtual void Serialize(CArchive& ar);
+    // The overlays go with the other figures.
+    virtual void RemoveAll();
     virtual int SetRect(const RECT* pRect, CKqView* pNotifyTarget);
     virtual int LayoutChildren(const RECT* pRect, CKqView* pView, int bKeepProportions);
     virtual int ChangeStock(StockEntry* pEntry);
@@ -98,6 +163,100 @@ public:
 
     // --- answers ---
     virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
+
+    // --- keys, cursor, commands (CutStockTrendInput.cpp) ---
+    // Page keys (Tab, paging, sub-indicator, multi-day); 1 when handled.
+    virtual int OnKey(int nKey, int nRepeat, UINT nFlags);
+    // Cursor keys first (Esc, End, Home, Left, Right, Delete, Ctrl/Shift+
+    // Enter), then the page keys: the view hands a page its keys here.
+    virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost);
+    // 1 handled, 2 an information window opened, 0 not handled.
+    int OnCursorKey(UINT nKey, UINT nFlags);
+    virtual int OnCommand(UINT nId, int nArgument);
+    virtual int OnPageCommand(UINT nId) { return OnCommand(nId, 0); }
+    virtual int IsPageCommandEnabled(UINT nId);
+    void SetSubIndicator(int nCode, int bRequest);
+    // Moves the cross-hair to a point (-1 hides it).
+    void MoveCursor(int nIndex, int y);
+    // Fills a menu's check marks: sub-indicator and day-count radio groups.
+    virtual void CheckMenuItems(CMenu* pMenu);
+    virtual int TrackPopupMenu(int nKind);
+    // The value and pixel of point nIndex of a figure (0..241 below the
+    // capacity only); 1 when computed.
+    int GetFigurePoint(int nIndex, POINT* pOut, CKqBase* pFigure);
+    int GetCursorMode() const { return (int)m_lCursorMode; }
+    // The security and price under a point of the price pane: {int32 0,
+    // the first 48 bytes of the page's stock entry, float price in whole
+    // currency units (exact, not truncated)}; 0 with nothing written when
+    // no filled point lies there.
+    int GetStockAndPriceAt(POINT point, TrendStockPrice* pOut);
+    // Fills the record's statistics over its range; 0 for an empty, reversed
+    // or unfilled range (the record's output is then left as it was).
+    int FillIntervalStatistics(TrendIntervalRecord* pRecord);
+
+    // --- overlays and multi-day (CutStockTrendDays.cpp) ---
+    CDrawTOverlayTrend* AddOverlay(StockEntry* pEntry);
+    // Kind 13: a security handed over (the stock chooser's overlay) becomes
+    // an overlay and the page asks for it; 1 when added.
+    virtual int DropIndicator(int nKind, void* pObject);
+    // which: -1 all, 1 the selected one, else the overlay of that entry.
+    void RemoveOverlays(const StockEntry* pWhich, int nWhich, int bRequest);
+    CDrawTOverlayTrend* FindOverlay(const StockEntry* pEntry) const;
+    int HasOverlays() const { return m_overlays.empty() ? 0 : 1; }
+    int GetOverlayCount() const { return (int)m_overlays.size(); }
+    // Overlays in map order.
+    CDrawTOverlayTrend* GetOverlay(int i) const;
+    // 1 when the answer was an overlay's (0x0302 of an overlay, 0x0A01).
+    int OnOverlayData(CommEventRecord* pEvent);
+    void SetPendingOverlay(const StockEntry* pEntry);
+    int AddPendingOverlay();
+    // Multi-day mode with nExtraDays previous days (1..11); 0 today only.
+    void ShowDays(int nExtraDays);
+    void MergeDay(const BYTE* pPacket, int nLength, WORD wType);
+    int GetExtraDays() const { return m_nExtraDays; }
+    int GetHeldDayCount() const { return (int)m_dayHolders.GetSize(); }
+    const TrendDataHolder* GetDayHolder(int i) const
+    {
+        return i >= 0 && i < m_dayHolders.GetSize() ? static_cast<const TrendDataHolder*>(m_dayHolders[i]) : NULL;
+    }
+
+    // --- texts (CutStockTrendTexts.cpp) ---
+    // "名称 代码", "分时" / "最近%d日分时" / "TICK图" ...: the legend items'
+    // texts in order.
+    void GetTitleTexts(CStringArray& texts) const;
+    virtual CString& FormatTimeLabel(CString& strOut, int nIndex, CString& strText, int nType);
+    // The data window's lines for a point: an index its time, price,
+    // change and volume (layout 1); foreign exchange the date, time, price,
+    // change and volume (64); others the date, time, price, change, average
+    // and volume, a future also the open interest (258, else 2). The
+    // layout code; 0 without a stock or for a point out of range.
+    int GetPointDataLines(int nIndex, CStringArray& lines);
+    // Mode 0 and 1 write the text table, 2 the picture (base); 1 on success.
+    virtual int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd);
+
+    // --- information mine (the items of the day's minutes) ---
+    // An intraday information index (0x0502, "%s分时资讯路径") of the page's
+    // security replaces the held items and marks their points: 1; 0 for
+    // another answer (nothing changes).
+    int OnInfoIndexAnswer(const CommEventRecord* pEvent);
+    // Clears every point's mark and item group, then marks bit 0 of the
+    // points whose minute and date (MMDD) an item names, their lExtra the
+    // item's group number + 1.
+    void MarkInfoMinePoints(TrendPoint* pPoints, int nCapacity);
+    // "%d、%s" (number from 1, title) of each item of the marked point's
+    // minute; the count of lines (0: none, or an unmarked point).
+    int GetInfoMineLines(int nIndex, CStringArray& lines);
+    // The held items by date (InfoDateGroup*).
+    const CPtrArray& GetInfoMine() const { return m_infoMine; }
+    // The marked point at the pixel of the price pane, else the first one
+    // within three points around it; -1 when none.
+    int FindInfoMinePoint(POINT point);
+    // The lines of that point's items joined by "\r\n" (empty: none); the
+    // view's text window shows them titled "个股信息地雷".
+    CString GetInfoMineText(POINT point);
+    // A click: the first item of that point's minute goes to the
+    // information browser ("%s分时资讯路径", "infopath.ini"): 1; 0 none.
+    int ShowInfoMine(POINT point);
 
     // --- state (read by the figures and tests) ---
     CDrawTStockTrend* GetTrendFigure() const { return m_pTrendFigure; }
@@ -168,6 +327,17 @@ protected:
     void OnRecalledDayAnswer(const BYTE* pPacket, int nLength);
     void OnMinutePush(const BYTE* pPacket, int nLength);
     void OnRealtimePush(const BYTE* pPacket, int nLength);
+    CDrawTOverlayTrend* AddOverlayOf(StockEntry* pEntry, bool bPendingOne);
+    void OnOverlayTrend(CDrawTOverlayTrend* pOverlay, const BYTE* pPacket, int nLength);
+    void OnOverlayPush(const BYTE* pPacket, int nLength);
+    void PlaceOverlays();
+    void RenumberOverlays();
+    // Drops the oldest held day and its points from the front of the arrays.
+    void DropOldestDay();
+    void FreeDayHolders();
+    // Pages of the neighbouring security (PageUp / PageDown).
+    int StepStock(bool bForward);
+    void RedrawView();
     // Walks minute records {price, cumulative volume} into the arrays from
     // point 0: nStride bytes per record, the ratio of the leading line at
     // nRatioOffset (or -1).
@@ -216,6 +386,7 @@ private:
     int m_bOpenInterestLoaded;
     TrendDataHolder m_todayHolder;
     BYTE m_cInfoMineLoaded;
+    CPtrArray m_infoMine;   // InfoDateGroup*, owned
     double m_dAxisRatio;
     BYTE m_cAxisMode;
     BYTE m_cIndexLeadingLine;
@@ -226,6 +397,15 @@ private:
     CRect m_rectClient;
     CWordArray m_etfLineIds;
     CKqDataSource m_dataSource;
+    // Overlays keyed by code text; the security waiting to become one.
+    std::map<std::string, CDrawTOverlayTrend*> m_overlays;
+    StockEntry* m_pPendingOverlay;
+    // Multi-day: previous days shown, their holders (ascending dates).
+    int m_nExtraDays;
+    bool m_bEverMultiDay;
+    bool m_bLoadTodayWithDays;
+    CPtrArray m_dayHolders;
+    int m_nCursorY;
 };
 
 // The page factory's creator of the stock trend page (page type 3).

@@ -97,11 +97,20 @@ void CCutStockTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
         m_pView = pHost;
     WORD wType = 0;
     memcpy(&wType, pPacket, 2);
+    // The overlays take their trends and follow the pushes first.
+    if (OnOverlayData(pEvent))
+        return;
     switch (wType)
     {
     case 0x0A06: OnMinutePush(pPacket, nLength); return;
     case 0x0A01: OnRealtimePush(pPacket, nLength); return;
     default: break;
+    }
+    // The intraday information index is asked by the view for the page.
+    if (wType == 0x0502)
+    {
+        OnInfoIndexAnswer(pEvent);
+        return;
     }
     // The recalled day and the ETF answers are asked only for the stock.
     if ((wType != 0x0703 && wType != 0x0306 && wType != 0x0308 && !IsMyRequest(pPacket)) ||
@@ -207,7 +216,11 @@ void CCutStockTrend::OnTrendAnswer(const BYTE* pPacket, int nLength, WORD wType)
     // An answer that claims more records than it holds is ignored whole.
     if (nCount < 0 || nLength < TREND_RECORDS || TREND_RECORDS + 8 * nCount > nLength)
         return;
-    if (wType == 0x0301 && IsStyle(TREND_STYLE_HISTORY_DAY | TREND_STYLE_MULTI_DAY) && IsIndexType(StockType()))
+    if (wType == 0x0301 && IsStyle(TREND_STYLE_HISTORY_DAY) && IsIndexType(StockType()))
+        return;
+    // The days of multi-day mode come as day answers; a day's trend would
+    // replace them all.
+    if (IsStyle(TREND_STYLE_MULTI_DAY))
         return;
     const BYTE* pRecords = pPacket + TREND_RECORDS;
     const int nExtra = nLength - (TREND_RECORDS + 8 * nCount);
@@ -241,6 +254,7 @@ void CCutStockTrend::OnTrendAnswer(const BYTE* pPacket, int nLength, WORD wType)
     m_nViewWindow = -1;
     UpdateTrendFigure(0, Long(pBody + BODY_HIGH), Long(pBody + BODY_LOW), 2, 0);
     UpdateVolumeFigures(0);
+    MarkInfoMinePoints(m_pPoints, m_nPointCapacity);
     BuildBarRecords(m_nPointCount, 0);
     RecalcIndicators();
 }
@@ -324,9 +338,12 @@ void CCutStockTrend::OnHistoryAnswer(const BYTE* pPacket, int nLength, WORD wTyp
     const int nCount = Short(pPacket + HISTORY_COUNT);
     if (nCount < 0 || HISTORY_RECORDS + HISTORY_RECORD_SIZE * nCount > nLength)
         return;
-    // Days of several days are merged with the multi-day mode.
+    // Days of several days are merged with the days held.
     if (IsStyle(TREND_STYLE_MULTI_DAY))
+    {
+        MergeDay(pPacket, nLength, wType);
         return;
+    }
     if (m_pPoints == NULL)
         return;
     memcpy(&m_todayHolder, pPacket + HISTORY_DATE, HISTORY_HOLDER_BYTES);
@@ -495,6 +512,9 @@ void CCutStockTrend::OnRealtimePush(const BYTE* pPacket, int nLength)
     else
     {
         a = (WORD)Short(pRecord + PUSH_MINUTE);
+        // Today's points are the last day of several.
+        if (IsStyle(TREND_STYLE_MULTI_DAY))
+            a += m_nPointCapacity - m_nPointsPerDay;
         if (a < 0 || a >= m_nPointCapacity)
             return;
         if (a < n)

@@ -7,6 +7,7 @@
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
 #include "market/StockRules.h"
+#include "chart/trend/DrawTOverlayTrend.h"
 #include <set>
 
 namespace {
@@ -77,6 +78,23 @@ void CCutStockTrend::RequestData()
     }
     else
         delete[] pPacket;
+    // Every overlay asks for its security's trend, its figure the requester.
+    bool bOverlays = false;
+    if (!IsStyle(TREND_STYLE_TICK | TREND_STYLE_MULTI_DAY | TREND_STYLE_HISTORY_DAY | TREND_STYLE_HELD_DATE))
+        for (auto& item : m_overlays)
+        {
+            int nOverlayLength = 0;
+            BYTE* pOverlay = MakeTrendRequest(0x0302, cIndex, &nOverlayLength, &packets, &lengths,
+                                              item.second->m_pStock, item.second);
+            if (pOverlay != NULL && nOverlayLength > 0 && item.second->m_pStock != NULL)
+            {
+                packets.Add(pOverlay);
+                lengths.Add((DWORD)nOverlayLength);
+                bOverlays = true;
+            }
+            else
+                delete[] pOverlay;
+        }
     // The side panel beside the page asks with the same serial (not for a
     // recalled day of history-day mode, which has its own panel requests).
     if (!IsStyle(TREND_STYLE_HISTORY_DAY))
@@ -84,7 +102,7 @@ void CCutStockTrend::RequestData()
     stocks.Add(m_pStock);
     // The frame object adds what it needs for the batch's stocks.
     pMain->AddBatchRequests(&stocks, &packets, &lengths);
-    SubmitRequests(cIndex, &packets, &lengths, &stocks, IsStyle(TREND_STYLE_MULTI_DAY) ? 2 : 1);
+    SubmitRequests(cIndex, &packets, &lengths, &stocks, IsStyle(TREND_STYLE_MULTI_DAY) && !bOverlays ? 2 : 1);
     for (INT_PTR i = 0; i < packets.GetSize(); i++)
         delete[] static_cast<BYTE*>(packets[i]);
 }
@@ -123,6 +141,32 @@ BYTE* CCutStockTrend::MakeTrendRequest(int nType, BYTE cIndex, int* pnLength, CP
     {
         *pnLength = 28;
         return NewRequest(0x0305, 28, 1, cIndex, this, key);
+    }
+    if (IsStyle(TREND_STYLE_MULTI_DAY) && nType == 0)
+    {
+        // The days not held yet, each a 40-byte day request by offset;
+        // appended to the batch, none returned.
+        if (pPackets == NULL || pLengths == NULL)
+            return NULL;
+        const int nKind = GetIndexKind(&key);
+        const WORD wType = nKind == 18 || nKind == 27 ? 0x0309 : 0x0304;
+        m_cIndexLeadingLine = wType == 0x0309 ? 1 : 0;
+        while (m_dayHolders.GetSize() > m_nExtraDays)
+            DropOldestDay();
+        CDWordArray offsets;
+        if (m_bLoadTodayWithDays)
+            offsets.Add(0);
+        m_bLoadTodayWithDays = false;
+        for (int i = (int)m_dayHolders.GetSize(); i < m_nExtraDays; ++i)
+            offsets.Add((DWORD)-(i + 1));
+        for (INT_PTR i = 0; i < offsets.GetSize(); i++)
+        {
+            BYTE* pDay = NewRequest(wType, 40, 2, cIndex, this, key);
+            const long lOffset = (long)offsets[i];
+            memcpy(pDay + 28, &lOffset, 4);
+            Append(pPackets, pLengths, pDay, 40);
+        }
+        return NULL;
     }
     if (IsStyle(TREND_STYLE_HISTORY_DAY | TREND_STYLE_HELD_DATE) && nType == 0)
     {

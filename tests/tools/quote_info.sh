@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test quote server's information answers: 0x0502 echoes the request and
 # carries an information file of the security's synthetic titles (full items,
-# plain titles, one in BIG5), 0x0503 the chosen title's text in its three
+# plain titles, one in BIG5; the intraday index the day's items at two
+# minutes), 0x0503 the chosen title's text in its three
 # forms, 0x0504 a user item's text, 0x0506 the stock-selection lines; each
 # request is logged as "info" with its key and source; INFOOVERCLAIM makes
 # one answer claim more than it holds; the settings run-default writes.
@@ -63,6 +64,11 @@ check("one text starts with <P>", any(t.startswith(b"<P") for t in texts))
 check("one text is plain", any(not t.startswith(b"<P") and t.endswith(b"\r\n") for t in texts))
 check("one text ends in two 82-byte attachment records",
       any(t[-82:-2].rstrip(b"\0").endswith(b".pdf") and t[-164:-84].rstrip(b"\0").endswith(b".txt") for t in texts))
+(intraday,) = server.answer(info_request(0x0502, source="%s分时资讯路径;P1;990001;infopath.ini"))
+n = (struct.unpack_from("<i", intraday, 416)[0] - 16) // 256
+stamps = [struct.unpack_from("<ii", intraday, 436 + 256 * i + 3) for i in range(n)]
+check("the intraday index: two items at 10:00 and three at 11:05 of the model's date",
+      stamps == [(model.date_number(), 100000)] * 2 + [(model.date_number(), 110500)] * 3)
 p = bytearray(info_request(0x0504, key=None, source=""))
 p[228:236] = b"/my/item"
 (user,) = server.answer(bytes(p))

@@ -7,7 +7,7 @@
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
-import struct
+import datetime, struct
 import market_model
 import quote_server as qs
 import trend_answers as ta
@@ -59,8 +59,15 @@ for (ptype, size) in ((0x0304, 36), (0x0309, 36), (0x0304, 40)):
     count = struct.unpack_from("<h", a, 136)[0]
     check("0x%04X (%d bytes): %d points of 20 bytes" % (ptype, size, count),
           count in (120, 241) and len(a) == 140 + 20 * count)
+(a,) = server.answer(request(0x0304, 36, -7))
+check("a day offset of a one-day request comes back as the date", struct.unpack_from("<i", a, 16)[0] == -7)
+# A day of several days (40 bytes) comes back under the trading date of its
+# offset: seven trading days back is a weekday before the model's day.
 (a,) = server.answer(request(0x0304, 40, -7))
-check("a day offset comes back as the date", struct.unpack_from("<i", a, 16)[0] == -7)
+dated = struct.unpack_from("<i", a, 16)[0]
+check("a day of several days comes back as the trading date of its offset",
+      dated == ta.several_days_date(model, -7) and 19000101 < dated < model.date_number() and
+      datetime.date(dated // 10000, dated // 100 % 100, dated % 100).weekday() < 5)
 past = model.history(share).bars(3)[0]
 (a,) = server.answer(request(0x0304, 40, past[0]))
 count = struct.unpack_from("<h", a, 136)[0]

@@ -13,6 +13,9 @@ those of the information tree's list nodes).
         title in BIG5 (marked by a non-zero first byte at 199). Two titles
         share the model's date; every record names its text with the
         content offset (number x 4096) at 155 and the length at 159.
+        The intraday index (source "%s分时资讯路径") holds the day's
+        items instead: two at 10:00 (trend point 30) and three at 11:05
+        (point 95) of the model's date, time hhmmss at 7.
 0x0503  item text: the request echoed, the length at 416, the text from 420.
         The record's number (offset / 4096) chooses the form: "<P>" text,
         plain lines, or plain lines ending in two 82-byte attachment records
@@ -113,6 +116,17 @@ def titles(server, key):
     return out
 
 
+def intraday_titles(server, key):
+    """The day's items of the intraday index: (number, record), two at 10:00, three at 11:05."""
+    date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
+    name = name_of(server, key)
+    items = [(11, 100000, "%s 开盘异动" % name), (12, 100000, "%s 大单买入" % name),
+             (13, 110500, "%s 临时公告" % name), (14, 110500, "%s 机构调研" % name),
+             (15, 110500, "%s 盘中快讯" % name)]
+    return [(number, record(0, date, time, gbk(title), number, len(content(server, key, number))))
+            for number, time, title in items]
+
+
 def content(server, key, number):
     """The text of a record: "<P>" text, plain lines, or lines and two attachment records."""
     name = name_of(server, key)
@@ -180,7 +194,8 @@ def answer(server, packet):
     note = "%s %s" % ("%04X.%s" % key if key else "-", source)
     server.log("-", 0, "info", ptype, len(packet), requester, note=note)
     if ptype in (PACKET_SECRET_LIST, PACKET_LIST):
-        return [echo_answer(server, packet, index_file([r for _, r in titles(server, key)]))]
+        chosen = intraday_titles if "分时资讯路径" in source else titles
+        return [echo_answer(server, packet, index_file([r for _, r in chosen(server, key)]))]
     if ptype == PACKET_TEXT:
         (offset,) = struct.unpack_from("<i", packet, RANGE_AT)
         return [echo_answer(server, packet, content(server, key, offset // CONTENT_STEP))]

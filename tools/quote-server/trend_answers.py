@@ -15,14 +15,17 @@ request index at 2 echoed):
   cumulative volume, bid 1, ask 1, trades};
 - 0x060B open interest: count x int32 (0: no futures here);
 - 0x0304/0x0309 one history day (36- and 40-byte requests): the date of
-  +28 echoed at 16 (0: today; negative: that many calendar days back), the
+  +28 echoed at 16 (0: today; negative: that many calendar days back), or
+  for a 40-byte request (a day of several days) the trading date of the
+  offset at +28 (0 today, -1 the trading day before, down to -10), the
   previous close at 20, the day's body at 24, int16 count at 136, count x
   20-byte points at 140 {price, cumulative volume, float leading-line ratio
   (an index's members' average change x 10000), 8 bytes}; a day before the
   history gets no points;
 - 0x0306, 0x0308 (ETF lines): an empty answer (count 0).
 
-Pushes for the securities of the last trend request: TRENDPUSH moves the
+Pushes for the securities of the last trend request (its day, 0x0301, and
+its overlays, 0x0302): TRENDPUSH moves the
 clock to the next point's end and sends 0x0A06 {key, int32 1, one 24-byte
 item {int16 point, 2 bytes, int32 price, uint32 volume traded since the
 last clock, 12 bytes}} or 0x0A01 {key, entry head, body}.
@@ -31,6 +34,7 @@ last clock, 12 bytes}} or 0x0A01 {key, entry head, body}.
 import datetime
 import struct
 
+import day_history
 import quote_records
 import trading_day
 from quote_records import key_of
@@ -87,10 +91,20 @@ def leading_ratios(model, security, prev_close, prices, today):
     return [10000.0 * (p / float(prev_close) - 1.0) for p in prices]
 
 
+def several_days_date(model, value):
+    """The trading date `-value` trading days before the model's day (0: the day itself)."""
+    if value >= 0:
+        return model.date_number()
+    return day_history.date_number(day_history.trading_days_before(model.date, min(-value, 400))[-1])
+
+
 def history_answer(model, security, packet, ptype):
     (value,) = struct.unpack_from("<i", packet, 28) if len(packet) >= 32 else (0,)
-    date = history_day(model, value)
-    echoed = value if value != 0 else date
+    if len(packet) >= 40 and value <= 0:
+        date = echoed = several_days_date(model, value)
+    else:
+        date = history_day(model, value)
+        echoed = value if value != 0 else date
     if date == model.date_number():
         q = model.quote(security)
         prev = security.prev_close
@@ -128,6 +142,9 @@ def answer(server, packet):
     security = model.security(key_of(raw_key))
     if ptype == 0x0301:
         server.trend_keys = [bytes(raw_key)]
+    elif ptype == 0x0302 and bytes(raw_key) not in getattr(server, "trend_keys", []):
+        # An overlay's security is pushed with the page's.
+        server.trend_keys = list(getattr(server, "trend_keys", [])) + [bytes(raw_key)]
     with model.lock:
         if ptype in (0x0304, 0x0309):
             return [history_answer(model, security, packet, ptype)]

@@ -197,3 +197,35 @@ TEST(TimeAxisFigure, DrawsFrameWithoutAnalysisObject)
     const RECT draw = figure.GetPainter()->GetDrawRect();
     EXPECT_GT(canvas.LitInColumn(draw.left, draw.top + 1, draw.bottom - 1), (draw.bottom - draw.top) / 2);
 }
+
+TEST(FigurePane, PixelOfAPointGivesThePointBackAtTheEdges)
+{
+    // A 241-point day over widths whose first position has a fraction.
+    struct Case
+    {
+        int nWidth;
+        float fFirst;
+    } aCases[] = {{242, 0.0f}, {500, 0.4f}, {563, 60.7f}, {1601, 1.5f}};
+    for (const Case& c : aCases)
+    {
+        CKqMinuteFigure figure(RECT{0, 0, c.nWidth, 100}, RECT{0, 0, 0, 0});
+        figure.SetDataCount(241);
+        const double s = (double)(c.nWidth - 2) / 240;
+        std::vector<float> xs(242);
+        for (int i = 0; i <= 241; ++i)
+            xs[i] = c.fFirst + (float)(i * s);
+        figure.SetPositions(xs.data(), 241);
+        figure.m_valueMin.value = 0.0;
+        figure.m_valueMax.value = 1000.0;
+        for (int i : {0, 1, 120, 239, 240})
+        {
+            const FigureDataPoint point = {(double)i, 333.0};
+            const POINT pt = figure.DataPointToPoint(point);
+            const FigureDataPoint back = figure.PointToDataPoint(pt.x, pt.y);
+            EXPECT_EQ(i, (int)back.x) << c.nWidth << " " << i;
+            const POINT again = figure.DataPointToPoint(back);
+            EXPECT_EQ(pt.x, again.x) << c.nWidth << " " << i;
+            EXPECT_EQ(pt.y, again.y) << c.nWidth << " " << i;
+        }
+    }
+}

@@ -4,7 +4,7 @@
 // operations without a fixed role.
 #include "chart/ChartTestSupport.h"
 #include "chart/kline/DrawTechKLine.h"
-#include "chart/objects/IndexTrendAuxDrawable.h"
+#include "chart/objects/DrawCursorLabel.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
 #include <algorithm>
@@ -252,15 +252,15 @@ TEST(ChartPages, PainterFlagsOfEveryFigurePane)
     EXPECT_EQ(0x10u, pB->GetPainter()->GetFlags());
 }
 
-TEST(ChartPages, AuxiliaryFiguresAreIndexTrendDrawablesOfTheView)
+TEST(ChartPages, AuxiliaryFiguresAreTheCursorLabelsOfTheView)
 {
     TestHost host;
     CCutBase* pPage = new CCutBase(NULL, 0, &host, 0);
     CKqDrawObj* pFigure = AddWithId(*pPage, new CKqDrawObj, 0x80001);
     pPage->m_cAuxFlag = 1;
     pPage->RegisterWithView(&host, 1);
-    IndexTrendAuxDrawable* pFirst = dynamic_cast<IndexTrendAuxDrawable*>(pPage->m_pAuxFirst);
-    IndexTrendAuxDrawable* pSecond = dynamic_cast<IndexTrendAuxDrawable*>(pPage->m_pAuxSecond);
+    CDrawCursorLabel* pFirst = dynamic_cast<CDrawCursorLabel*>(pPage->m_pAuxFirst);
+    CDrawCursorLabel* pSecond = dynamic_cast<CDrawCursorLabel*>(pPage->m_pAuxSecond);
     ASSERT_NE(nullptr, pFirst);
     ASSERT_NE(nullptr, pSecond);
     EXPECT_NE(0u, pFirst->IsStyle(KQSTYLE_AUX_FIRST));

@@ -6,6 +6,7 @@
 #include "tests/grid/TableWndTestSupport.h"
 #include "tests/uilib/UxTestInput.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/trend/CutStockTrend.h"
 #include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/Expression.h"
@@ -174,6 +175,7 @@ protected:
         {
             s_bMarket = true;
             AddMarket(0x1100, {{0, {"000001"}}, {1, {"600000", "600001", "600002"}}});
+            AddMarket(0x4100, {{1, {"IF0001"}}});
         }
         Tracker::Seen() = SeenMenu();
         Tracker::Choice() = 0;
@@ -391,6 +393,63 @@ TEST_F(PageViewMenus, AnIndexPagesStockMenuLacksTheStockInformation)
                   Texts(menu.subs[nAddTo]))
             << c.pszCode;
     }
+}
+
+// The trend page's own commands in its stock menu: the sub-indicators
+// (总持指标 for futures only) and the days, checked as the page shows them,
+// the 10% scale, 删除叠加 and 阶段统计. In a view of mode 1 the menu holds
+// only these (31901); a recalled day has no stock menu.
+TEST_F(PageViewMenus, TheTrendPagesOwnCommandsAndTheirCheckMarks)
+{
+    const std::vector<UINT> days = {29858, 29937, 29938, 29939, 29940, 29941, 29942, 29943, 29944, 29945};
+    const struct
+    {
+        const char* pszCode;
+        WORD wType;
+        std::vector<UINT> subIndicators;
+    } cases[] = {{"600000", 0x1101, {28403, 28404, 28405}}, {"IF0001", 0x4101, {28403, 28404, 28405, 28406}}};
+    auto checked = [](const std::vector<MenuItemSeen>& items) {
+        std::vector<UINT> ids;
+        for (const MenuItemSeen& item : items)
+            if ((item.nState & MF_CHECKED) != 0)
+                ids.push_back(item.nId);
+        return ids;
+    };
+    for (const auto& c : cases)
+    {
+        ShowChart(96, Stock(c.wType, c.pszCode));
+        ASSERT_EQ(3, m_pView->GetPageType()) << c.pszCode;
+        CCutBase* pPage = m_pView->GetCurrentPage();
+        SeenMenu menu = StockMenu();
+        const int nSub = IndexOfText(menu.items, "副图指标"), nDays = IndexOfText(menu.items, "多日分时");
+        ASSERT_GE(nSub, 0) << c.pszCode;
+        ASSERT_GE(nDays, 0) << c.pszCode;
+        EXPECT_EQ(c.subIndicators, Ids(menu.subs[nSub])) << c.pszCode;
+        EXPECT_EQ(std::vector<UINT>{28403}, checked(menu.subs[nSub])) << c.pszCode;
+        EXPECT_EQ(days, Ids(menu.subs[nDays])) << c.pszCode;
+        EXPECT_TRUE(checked(menu.subs[nDays]).empty()) << c.pszCode << ": not in multi-day mode";
+        for (UINT nId : {29881u, 28722u, 28716u})
+            EXPECT_GE(IndexOf(menu.items, nId), 0) << c.pszCode << " " << nId;
+
+        // Buy/sell strength and "最近3日".
+        pPage->OnPageCommand(28405);
+        pPage->OnPageCommand(29938);
+        menu = StockMenu();
+        EXPECT_EQ(std::vector<UINT>{28405}, checked(menu.subs[IndexOfText(menu.items, "副图指标")])) << c.pszCode;
+        EXPECT_EQ(std::vector<UINT>{29938}, checked(menu.subs[IndexOfText(menu.items, "多日分时")])) << c.pszCode;
+    }
+
+    // (The page frame's layout entries end every page menu.)
+    m_pView->SetViewMode(1);
+    std::vector<std::string> texts = Texts(StockMenu().items);
+    texts.resize(std::min<size_t>(texts.size(), 6));
+    EXPECT_EQ((std::vector<std::string>{"副图指标", "多日分时", "10%分时图坐标", "删除叠加", "阶段统计", "-"}), texts);
+    m_pView->SetViewMode(0);
+
+    static_cast<CCutStockTrend*>(m_pView->GetCurrentPage())->AddStyle(TREND_STYLE_RECALLED);
+    const int nBefore = Tracker::Count();
+    m_pView->BuildStockMenu(0, 100, 100, NULL);
+    EXPECT_EQ(nBefore, Tracker::Count()) << "a recalled day shows no stock menu";
 }
 
 // Without "ma" formulas 均线组切换 holds only a grey "无均线"; with "ma" and

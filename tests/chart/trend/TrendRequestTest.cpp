@@ -6,6 +6,7 @@
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "support/Waits.h"
+#include "chart/trend/DrawTOverlayTrend.h"
 #include "tests/chart/trend/TrendTestSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -256,4 +257,108 @@ TEST(TrendRequests, APageThatAsksJustBeforeAnotherStillGetsItsRequestAndAnswer)
     EXPECT_EQ(1, IsAnswerOfLastRequest(secondParts[0].data()));
     answer[2] = (char)cStale;
     EXPECT_EQ(0, IsAnswerOfLastRequest(answer.data()));
+}
+
+namespace {
+long OffsetOf(const std::string& strPart)
+{
+    return *(const long*)&strPart[28];
+}
+} // namespace
+
+TEST(TrendRequests, OverlaysAskForTheirTrendsAndDeleteAsksForTheDayAlone)
+{
+    RequestFixture f;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    std::unique_ptr<CCutStockTrend> page(NewPage(f.host, pStock, 51));
+    CDrawTOverlayTrend* a = page->AddOverlay(Stock(0x1201, "000002"));
+    CDrawTOverlayTrend* b = page->AddOverlay(Stock(0x1100, "1A0001"));
+    ASSERT_TRUE(a != NULL && b != NULL);
+    std::vector<Batch> batches = Send(*page);
+    ASSERT_EQ(1u, batches.size());
+    std::vector<WORD> types = TypesOf(batches[0]);
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ((std::vector<WORD>{0x0301, 0x0302, 0x0302, 0x060B}), types);
+    for (const std::string& str : batches[0].parts)
+    {
+        if (TypeOf(str) != 0x0302)
+            continue;
+        const long lRequester = *(const long*)&str[4];
+        const CDrawTOverlayTrend* pFigure = lRequester == RequesterFieldOf(a) ? a : b;
+        EXPECT_TRUE(lRequester == RequesterFieldOf(a) || lRequester == RequesterFieldOf(b));
+        EXPECT_EQ(0, memcmp(&str[20], &pFigure->m_pStock->m_key, 8)) << "the overlay's key as payload";
+        EXPECT_EQ(0, memcmp(&str[8], &pStock->m_key, 8));
+    }
+    // Delete removes every overlay and asks once, for the day alone.
+    s_composites.clear();
+    EXPECT_EQ(1, page->OnKeyDown(VK_DELETE, 1, 0, &f.host));
+    EXPECT_EQ(0, page->GetOverlayCount());
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the Delete batch to go out"));
+    batches = TrendBatches();
+    ASSERT_EQ(1u, batches.size());
+    types = TypesOf(batches[0]);
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ((std::vector<WORD>{0x0301, 0x060B}), types);
+}
+
+TEST(TrendRequests, MultiDayAsksForTheMissingDaysByOffset)
+{
+    RequestFixture f;
+    StockEntry* pStock = Stock(0x1101, "600000");
+    std::unique_ptr<CCutStockTrend> page(NewPage(f.host, pStock));
+    struct Step
+    {
+        DWORD dwCommand;
+        std::vector<long> offsets;
+    } aSteps[] = {
+        {TREND_COMMAND_DAYS_BASE + 1, {-1}},       // "最近2日" from today
+        {TREND_COMMAND_DAYS_BASE + 2, {-1, -2}},   // nothing held yet: both
+    };
+    for (const Step& s : aSteps)
+    {
+        s_composites.clear();
+        page->OnCommand(s.dwCommand, 0);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the day batch to go out"));
+        std::vector<Batch> batches = TrendBatches();
+        ASSERT_EQ(1u, batches.size()) << s.dwCommand;
+        std::vector<long> offsets;
+        for (const std::string& str : batches[0].parts)
+        {
+            EXPECT_EQ(0x0304, TypeOf(str));
+            EXPECT_EQ(40u, str.size());
+            offsets.push_back(OffsetOf(str));
+        }
+        EXPECT_EQ(s.offsets, offsets) << s.dwCommand;
+    }
+    // Two days held: "最近5日" asks for the two before them, "最近3日" then
+    // drops two and asks for none.
+    const int d = page->GetPointsPerDay();
+    for (long lDate : {20240304L, 20240301L})
+        Feed(*page, HistoryAnswer(0x0304, *page, *pStock, lDate, 9000, std::vector<Minute>(d, Minute{9000, 0})));
+    ASSERT_EQ(2, page->GetHeldDayCount());
+    page->OnCommand(TREND_COMMAND_DAYS_BASE + 4, 0);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the five-day batch to go out"));
+    ASSERT_EQ(2, page->GetHeldDayCount());
+    for (long lDate : {20240229L, 20240228L})
+        Feed(*page, HistoryAnswer(0x0304, *page, *pStock, lDate, 9000, std::vector<Minute>(d, Minute{9000, 0})));
+    ASSERT_EQ(4, page->GetHeldDayCount());
+    s_composites.clear();
+    page->OnCommand(TREND_COMMAND_DAYS_BASE + 2, 0);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the trimmed batch to go out"));
+    EXPECT_EQ(2, page->GetHeldDayCount());
+    for (const Batch& batch : TrendBatches())
+        for (const std::string& str : batch.parts)
+            ADD_FAILURE() << "no day asked for: " << std::hex << TypeOf(str) << " " << std::dec << OffsetOf(str);
+    // From tick mode "最近3日" asks for today too: offsets 0, -1, -2.
+    std::unique_ptr<CCutStockTrend> ticks(NewPage(f.host, pStock, 48, TREND_STYLE_TICK));
+    s_composites.clear();
+    ticks->OnCommand(TREND_COMMAND_DAYS_BASE + 2, 0);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the tick-to-days batch to go out"));
+    std::vector<Batch> batches = TrendBatches();
+    ASSERT_EQ(1u, batches.size());
+    std::vector<long> offsets;
+    for (const std::string& str : batches[0].parts)
+        offsets.push_back(OffsetOf(str));
+    EXPECT_EQ((std::vector<long>{0, -1, -2}), offsets);
+    EXPECT_FALSE(ticks->IsStyle(TREND_STYLE_TICK));
 }

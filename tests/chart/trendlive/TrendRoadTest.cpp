@@ -9,6 +9,7 @@
 #include "base/PublicData.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
+#include "chart/trend/DrawTOverlayTrend.h"
 #include "chart/trend/DrawTVolume.h"
 #include "market/CommSiteConfig.h"
 #include "market/ServerKind.h"
@@ -189,6 +190,29 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
     EXPECT_GT(canvas.Count(volume, RGB(0, 255, 255)), 100) << "falling volume";
     EXPECT_GT(canvas.Count(rect, RGB(0, 0, 0)), 1600 * 1000 / 2) << "black page";
     testsupport::SaveDCAreaAsPng(canvas.m_dc.m_hDC, rect, "trend-road.png");
+
+    // An index laid over the page: its own day, asked for with its figure
+    // as requester, on the common percentage scale.
+    CDrawTOverlayTrend* pOverlay = pPage->AddOverlay(charttest::Stock(0x1100, "990000"));
+    ASSERT_NE(nullptr, pOverlay);
+    pPage->RequestData();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pOverlay->m_lOverlayPointCount >= 122; }, "the overlay's day"))
+        << pOverlay->m_lOverlayPointCount;
+    const std::vector<std::vector<long>> indexMinutes = server.ModelItems("MODEL MINUTES 1100 990000");
+    ASSERT_GE(indexMinutes.size(), 122u);
+    for (int k = 0; k < 122; ++k)
+        EXPECT_EQ(indexMinutes[k][0], pOverlay->m_pOverlayPoints[k].lPrice) << k;
+    EXPECT_LT(*pPage->AxisRatio(), 0.2) << "a common scale of a few percent";
+    EXPECT_EQ(122, pPage->GetPointCount()) << "the page keeps its own day";
+    EXPECT_EQ(minutes[0][0], pPage->GetPoints()[0].lPrice);
+    // A pushed quote moves the page's and the overlay's last points.
+    EXPECT_EQ("TRENDKEYS 2", server.Command("TRENDKEYS"));
+    EXPECT_EQ("OK 1", server.Command("TRENDPUSH trend realtime"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pOverlay->m_lOverlayPointCount >= 123; }, "the overlay's pushed point"))
+        << pOverlay->m_lOverlayPointCount;
+    EXPECT_EQ(123, pPage->GetPointCount());
+    EXPECT_EQ(server.ModelQuote("1100", "990000", "last"), pOverlay->m_pOverlayPoints[122].lPrice);
+    EXPECT_LT(*pPage->AxisRatio(), 0.2) << "still a common scale of a few percent";
 
     host.ReleasePages();
     g_pfnSendRequest = NULL;

@@ -278,6 +278,41 @@ TEST_F(LocalServiceTest, AShorterTrendLeavesNoStaleItems)
                 Bytes(fields34.begin() + 20, fields34.begin() + 100));
 }
 
+// An overlay's trend (0x0302) names the page's security in its header and
+// carries the overlaid one's points: it is not filed as the page's day, and
+// a request for it is served from the overlaid security's day (its payload).
+TEST_F(LocalServiceTest, AnOverlayTrendIsTheOverlaidSecuritysDay)
+{
+    const StockKey page = m_keys[0], overlaid = m_keys[1];
+    Bytes pageDay = Packet(0x0301, page, 10, 20);
+    Append(pageDay, Pattern(24 + 112 + 80, 11));
+    Store(pageDay);
+    Bytes overlaidDay = Packet(0x0301, overlaid, 12, 20);
+    Append(overlaidDay, Pattern(24 + 112 + 96, 22));
+    Store(overlaidDay);
+    // The overlaid security's trend as the server answers the page's overlay.
+    Bytes overlayAnswer = Packet(0x0302, page, 12, 20);
+    Append(overlayAnswer, Pattern(24 + 112 + 96, 33));
+    Store(overlayAnswer);
+
+    Serve(Packet(0x0301, page, 0, 20));
+    Bytes overlayRequest = Packet(0x0302, page, 1, 28);
+    Put(overlayRequest, 20, overlaid);
+    Serve(overlayRequest);
+    // A request too short to name the overlaid security gets no answer.
+    Serve(Packet(0x0302, page, 1, 20));
+    std::vector<Bytes> answers = Answers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(Get<WORD>(answers[0], 0), 0x0301);
+    EXPECT_TRUE(Bytes(answers[0].begin() + 16, answers[0].end()) == Bytes(pageDay.begin() + 16, pageDay.end()))
+        << "the page's day was replaced by the overlay's answer";
+    EXPECT_EQ(Get<WORD>(answers[1], 0), 0x0302);
+    EXPECT_EQ(Get<long>(answers[1], 4), 0x12345678);   // the overlay's requester echoed
+    EXPECT_TRUE(Bytes(answers[1].begin() + 16, answers[1].end()) ==
+                Bytes(overlaidDay.begin() + 16, overlaidDay.end()))
+        << "the overlay was served another security's day";
+}
+
 TEST_F(LocalServiceTest, RealTimeListSkipsSecuritiesWithoutData)
 {
     Bytes stored = Packet(0x0201, StockKey(), 2, 20);

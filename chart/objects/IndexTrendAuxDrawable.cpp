@@ -1,9 +1,0 @@
-#include "chart/objects/IndexTrendAuxDrawable.h"
-
-IndexTrendAuxDrawable::IndexTrendAuxDrawable(const RECT* pRect) : CKqDrawObj(pRect)
-{
-}
-
-IndexTrendAuxDrawable::~IndexTrendAuxDrawable()
-{
-}

@@ -1,0 +1,143 @@
+// The cursor labels of the chart pages: blue boxes with white text on the
+// axes (a time label at the pane's bottom flips above the axis line, an
+// empty one draws nothing) and the hover tip, shown only when the mouse
+// rested 400 ms where it was armed and hidden again 3 s later.
+#include "base/PublicData.h"
+#include "chart/objects/DrawCursorLabel.h"
+#include "support/Waits.h"
+#include "tests/chart/trend/TrendTestSupport.h"
+#include <gtest/gtest.h>
+
+namespace {
+// A black 32-bit memory DC read straight from its memory.
+class Canvas
+{
+public:
+    Canvas(int cx, int cy) : m_cx(cx), m_cy(cy), m_pBits(NULL)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = cx;
+        info.bmiHeader.biHeight = -cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        m_dc.CreateCompatibleDC(NULL);
+        m_hBitmap = ::CreateDIBSection(m_dc.m_hDC, &info, DIB_RGB_COLORS, (void**)&m_pBits, NULL, 0);
+        m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+        memset(m_pBits, 0, (size_t)cx * cy * 4);
+    }
+    ~Canvas()
+    {
+        ::SelectObject(m_dc.m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+    }
+    // Pixels of a colour in the rows [top, bottom).
+    int Count(COLORREF cr, int nTop, int nBottom) const
+    {
+        ::GdiFlush();
+        int n = 0;
+        for (int y = std::max(0, nTop); y < std::min(m_cy, nBottom); ++y)
+            for (int x = 0; x < m_cx; ++x)
+            {
+                const DWORD dw = m_pBits[(size_t)y * m_cx + x];
+                n += RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF) == cr ? 1 : 0;
+            }
+        return n;
+    }
+    // Pixels near white (the text's edges are smoothed) in the rows.
+    int CountBright(int nTop, int nBottom) const
+    {
+        ::GdiFlush();
+        int n = 0;
+        for (int y = std::max(0, nTop); y < std::min(m_cy, nBottom); ++y)
+            for (int x = 0; x < m_cx; ++x)
+            {
+                const DWORD dw = m_pBits[(size_t)y * m_cx + x];
+                n += ((dw >> 16) & 0xFF) > 180 && ((dw >> 8) & 0xFF) > 180 && (dw & 0xFF) > 180 ? 1 : 0;
+            }
+        return n;
+    }
+    CDC m_dc;
+
+private:
+    int m_cx, m_cy;
+    DWORD* m_pBits;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+};
+
+const COLORREF BLUE = RGB(0, 0, 255);
+} // namespace
+
+TEST(CursorLabel, AxisLabelsAreBlueWithWhiteTextAndTheBottomOneFlipsAboveTheAxis)
+{
+    GetDisplaySettings()->InitDefaultItems();
+    trendtest::WindowHost host;
+    struct Case
+    {
+        DWORD dwStyle;
+        RECT rect;
+        LPCSTR lpszText;
+        int nBlueTop, nBlueBottom;    // rows that must hold blue
+        int nNoneTop, nNoneBottom;    // rows that must hold none
+    } aCases[] = {
+        {LABEL_STYLE_VERTICAL, {0, 100, 60, 120}, "13.10", 100, 110, 130, 300},
+        // Requested 290..300 at the bottom of a 300-row pane: the box stands
+        // above row 290.
+        {LABEL_STYLE_HORIZONTAL, {100, 290, 170, 300}, "10:30", 280, 290, 290, 300},
+        {LABEL_STYLE_VERTICAL, {0, 100, 60, 120}, "", 0, 0, 0, 300},
+    };
+    for (const Case& c : aCases)
+    {
+        Canvas canvas(300, 300);
+        CDrawCursorLabel label(&c.rect);
+        label.AddStyle(c.dwStyle);
+        label.SetText(c.lpszText);
+        EXPECT_EQ(1, label.SetRect(&c.rect, &host));
+        label.Draw(&canvas.m_dc, 0, 0);
+        if (c.nBlueBottom > c.nBlueTop)
+        {
+            EXPECT_GT(canvas.Count(BLUE, c.nBlueTop, c.nBlueBottom), 50) << c.lpszText;
+            EXPECT_GT(canvas.CountBright(0, 300), 10) << "white text " << c.lpszText;
+        }
+        EXPECT_EQ(0, canvas.Count(BLUE, c.nNoneTop, c.nNoneBottom)) << c.lpszText;
+        if (c.lpszText[0] == '\0')
+        {
+            EXPECT_EQ(0, canvas.CountBright(0, 300)) << "an empty label draws nothing";
+        }
+    }
+}
+
+TEST(CursorLabel, AHoverTipShowsOnlyAfterTheMouseRestedAndHidesItself)
+{
+    trendtest::WindowHost host;
+    ::ShowWindow(host.m_hWnd, SW_SHOWNOACTIVATE);
+    const RECT rect = {20, 20, 120, 40};
+    // The mouse rests: shown, then hidden by its 3 s timer.
+    ::SetCursorPos(200, 200);
+    CDrawCursorLabel tip(&rect);
+    tip.AddStyle(LABEL_STYLE_HOVER_TIP);
+    tip.SetText("10:30 13.10");
+    tip.Show(1, NULL);
+    EXPECT_EQ(1, tip.SetRect(&rect, &host));
+    EXPECT_FALSE(tip.IsVisible()) << "armed hidden";
+    EXPECT_EQ(30, tip.m_rect.left) << "10 pixels right of the point";
+    EXPECT_EQ(30, tip.m_rect.top);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return tip.IsVisible() != 0; }, "the rested tip to show"));
+    EXPECT_EQ(2, tip.GetTimerStep());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !tip.IsVisible(); }, "the tip to hide itself"));
+    EXPECT_EQ(0, tip.GetTimerStep());
+
+    // The mouse moves within the 400 ms: it stays hidden, the 3 s timer runs.
+    tip.SetRect(&rect, &host);
+    ::SetCursorPos(260, 240);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return tip.GetTimerStep() == 2; }, "the rest step"));
+    EXPECT_FALSE(tip.IsVisible());
+
+    // A label that goes takes its timer with it.
+    CDrawCursorLabel* pGone = new CDrawCursorLabel(&rect);
+    pGone->AddStyle(LABEL_STYLE_HOVER_TIP);
+    pGone->SetRect(&rect, &host);
+    delete pGone;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return tip.GetTimerStep() == 0; }, "the other tip's hide step"));
+}
