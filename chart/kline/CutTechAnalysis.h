@@ -278,6 +278,17 @@ public:
     // its figures (an overlay is aligned to the own dates).
     void RecalcHolder(KLineDataHolder* pHolder, bool bRunning);
 
+    // The moving cost distribution of a day chart (CutTechAnalysisCost.cpp):
+    // Compute fills the program-wide result for the holder's bar (null: the
+    // own holder; -1: the cursor bar, the last bar when there is none) over
+    // the main figure's rows; Update also names the figure to repaint (the
+    // main figure with chart option 0x200000, else the published cost
+    // figure). 1 when computed. The capital: field 11151 x 10000, -1 when
+    // unknown.
+    int ComputeCostDistribution(KLineDataHolder* pHolder, int nBar);
+    int UpdateCostDistribution(KLineDataHolder* pHolder, int nBar);
+    double GetCostCapital() const;
+
     // Display mode 1: the page's bars from the formula data source, one per
     // value of the first own figure's first line that has values (dated by
     // the value, no price); the number of bars, 0 when none gave values.
