@@ -517,6 +517,9 @@ public:
     // (dCapital100: the capital of the data source, its invalid marker for
     // none). 0 when the result is not valid.
     int DrawCostDistributionRows(const CostDistributionResult& result, const RECT& textRect, double dCapital100);
+    // The four bottom lines of the statistics: date, profit, trapped share
+    // and the circulating capital (pLines: four strings).
+    static void CostStatisticsLines(const CostDistributionResult& result, double dCapital100, CString* pLines);
 
     // --- price bars ---
     virtual void DrawKLineBars(const KLineBarRequest& request);

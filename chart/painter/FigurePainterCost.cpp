@@ -138,6 +138,8 @@ int CFigurePainter::ComputeCostDistribution(const KLineRecord* pBars, int nCount
     ClearCostDistributionTable();
     double (*table)[COST_ROWS] = GetCostDistributionTable();
 
+    // Rows on the pane's own scale; the table keeps the first Z of them.
+    const double H = (double)m_nDrawHeight;
     const double dTop = m_vRange.dMax;
     const double dRange = dTop - m_vRange.dMin > 1.0 ? dTop - m_vRange.dMin : 1.0;
     int L = LAYER_NONE;
@@ -145,8 +147,8 @@ int CFigurePainter::ComputeCostDistribution(const KLineRecord* pBars, int nCount
     {
         const int k = a - i;
         const KLineRecord& bar = pBars[i];
-        int t = RowOf(Z, dTop, (double)bar.lHigh, dRange);
-        int u = RowOf(Z, dTop, (double)bar.lLow, dRange);
+        int t = RowOf(H, dTop, (double)bar.lHigh, dRange);
+        int u = RowOf(H, dTop, (double)bar.lLow, dRange);
         const long long V = (long long)bar.dwVolume;
         // The even share comes from the bar's rows before clipping.
         const int nSpan = u - t + 1 > 1 ? u - t + 1 : 1;
@@ -216,7 +218,7 @@ int CFigurePainter::ComputeCostDistribution(const KLineRecord* pBars, int nCount
     result.dProfit = 0.0;
     for (int j = 0; j < COST_LAYERS; ++j)
         result.adShareA[j] = result.adShareB[j] = 0.0;
-    int p = RowOf(Z, dTop, (double)pBars[a].lClose, dRange);
+    int p = RowOf(H, dTop, (double)pBars[a].lClose, dRange);
     if (p < 0)
         p = 0;
     if (dwMode == COST_OPTION_LIST_A || dwMode == COST_OPTION_LIST_B)
@@ -362,8 +364,18 @@ void CFigurePainter::DrawCostStatistics(const CostDistributionResult& result, co
     PainterFontSelection font(pDC, pFontItem != NULL ? pFontItem->GetFont() : CPublicData::GetFallbackFont());
     const SIZE letter = PainterTextExtent(pDC, "A");
     const int nLine = letter.cy + 2;
+    CString astrLines[4];
+    CostStatisticsLines(result, dCapital100, astrLines);
+    // The column is 16 letters wide, wider when a line needs it, so that
+    // no text runs past the panel's right edge.
+    int nWidth = 16 * letter.cx;
+    for (const CString& strLine : astrLines)
+    {
+        const SIZE size = PainterTextExtent(pDC, strLine);
+        nWidth = size.cx > nWidth ? (int)size.cx : nWidth;
+    }
     const int nRight = textRect.right - 5;
-    const int nLeft = nRight - 16 * letter.cx;
+    const int nLeft = nRight - nWidth;
     const COLORREF crText = InverseBaseColour();
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF crOld = pDC->SetTextColor(crText);
@@ -397,18 +409,21 @@ void CFigurePainter::DrawCostStatistics(const CostDistributionResult& result, co
             box(nRow++, j, strText);
         }
     }
-    CString astrLines[4];
-    astrLines[0].Format("成本分布日期：%d", (int)result.lDate);
-    astrLines[1].Format("获利盘：%.2f%%", result.dProfit * 100.0);
-    astrLines[2].Format("套牢盘：%.2f%%", (1.0 - result.dProfit) * 100.0);
-    if (dCapital100 == -2147483648.0 || dCapital100 != dCapital100)
-        astrLines[3] = "流通盘：-";
-    else if (dCapital100 > 10000.0)
-        astrLines[3].Format("流通盘：%.2f亿", dCapital100 * 0.000001);
-    else
-        astrLines[3].Format("流通盘：%.2f万", dCapital100 * 0.01);
     for (int n = 0; n < 4; ++n)
         pDC->TextOut(nLeft, textRect.bottom - (4 - n) * nLine, astrLines[n]);
     pDC->SetTextColor(crOld);
     pDC->SetBkMode(nOldMode);
+}
+
+void CFigurePainter::CostStatisticsLines(const CostDistributionResult& result, double dCapital100, CString* pLines)
+{
+    pLines[0].Format("成本分布日期：%d", (int)result.lDate);
+    pLines[1].Format("获利盘：%.2f%%", result.dProfit * 100.0);
+    pLines[2].Format("套牢盘：%.2f%%", (1.0 - result.dProfit) * 100.0);
+    if (dCapital100 == -2147483648.0 || dCapital100 != dCapital100)
+        pLines[3] = "流通盘：-";
+    else if (dCapital100 > 10000.0)
+        pLines[3].Format("流通盘：%.2f亿", dCapital100 * 0.000001);
+    else
+        pLines[3].Format("流通盘：%.2f万", dCapital100 * 0.01);
 }
