@@ -4,7 +4,8 @@
 // figure and in a figure of its own.
 #include "KLineTestSupport.h"
 #include "base/CommEventRecord.h"
-#include "chart/figures/FigureCanvas.h"
+#include "chart/objects/ChartMemDC.h"
+#include "formula/MemoryHooks.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
@@ -18,6 +19,75 @@
 using namespace klinetest;
 
 namespace {
+
+// The display settings of the painter (no picture list: nothing of this
+// test draws pictures).
+void InitSettings()
+{
+    static bool s_bDone = false;
+    if (!s_bDone)
+    {
+        GetDisplaySettings()->InitDefaultItems();
+        SetMemoryHooks(MemAllocHook, MemFreeHook);
+        s_bDone = true;
+    }
+}
+
+// A memory DC over a 32-bit bitmap that starts black, and pixel probes.
+class Canvas
+{
+public:
+    Canvas(int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        InitSettings();
+        m_dc.CreateCompatibleDC(NULL);
+        m_hBitmap = ::CreateBitmap(cx, cy, 1, 32, NULL);
+        m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+        Clear();
+    }
+    ~Canvas()
+    {
+        ::SelectObject(m_dc.m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+    }
+    void Clear()
+    {
+        RECT r = {0, 0, m_cx, m_cy};
+        ::FillRect(m_dc.m_hDC, &r, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+    }
+    COLORREF At(int x, int y) const { return ::GetPixel(m_dc.m_hDC, x, y); }
+    bool Lit(int x, int y) const { return At(x, y) != RGB(0, 0, 0); }
+    int LitInRect(int x1, int y1, int x2, int y2) const
+    {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                n += Lit(x, y) ? 1 : 0;
+        return n;
+    }
+    // The box of lit pixels inside the rectangle; empty when none.
+    RECT LitBox(int x1, int y1, int x2, int y2) const
+    {
+        RECT box = {x2 + 1, y2 + 1, x1 - 1, y1 - 1};
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (Lit(x, y))
+                {
+                    box.left = x < box.left ? x : box.left;
+                    box.right = x > box.right ? x : box.right;
+                    box.top = y < box.top ? y : box.top;
+                    box.bottom = y > box.bottom ? y : box.bottom;
+                }
+        return box;
+    }
+
+    CChartMemDC m_dc;
+
+private:
+    int m_cx, m_cy;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+};
 
 const double TOP = 1000.0;   // value range 0..1000 over 100 rows: 10 per row
 const int ROWS = 100;
@@ -49,7 +119,7 @@ class CostDistribution : public testing::Test
 protected:
     void SetUp() override
     {
-        figuretest::InitSettings();
+        InitSettings();
         m_dwOptions = GetDisplaySettings()->GetDisplayOptions();
         ResetCostDistributionSettings();
         CostDistributionResult& result = GetCostDistributionResult();
@@ -382,7 +452,7 @@ TEST_F(CostDistribution, SettingsBlockRoundTripsThroughTheProfile)
 
 TEST_F(CostDistribution, PaintedOverTheRightThirdOrAcrossAFigureOfItsOwn)
 {
-    figuretest::Canvas canvas(400, 120);
+    Canvas canvas(400, 120);
     std::vector<KLineRecord> bars;
     for (int i = 0; i < 40; ++i)
         bars.push_back(Bar(800 - 5 * i, 300 + 3 * i, 500, 1000 + 10 * i, 20240101 + i));
@@ -504,7 +574,7 @@ TEST_F(CostOnPage, DayChartDrawsTheDistributionOverTheRightThirdOfThePricePane)
     Deliver(*pPage, DayBars(200, 20240305));
     CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
     ASSERT_EQ(200, pMain->GetDataCount());
-    figuretest::Canvas canvas(600, 400);
+    Canvas canvas(600, 400);
     PaintPage(*pPage, &canvas.m_dc);
     testsupport::SaveDCAreaAsPng(canvas.m_dc.m_hDC, RECT{0, 0, 600, 400}, "kline_cost_distribution.png");
     ASSERT_EQ(1, GetCostDistributionResult().cValid);
@@ -552,7 +622,7 @@ TEST_F(CostOnPage, CostFigureShowsOnlyItsTextOffDayCharts)
         const RECT rect = {0, 0, 200, 300};
         cost.SetRect(&rect, NULL);
         cost.m_pHolder = pPage->GetHolder(0);
-        figuretest::Canvas canvas(200, 300);
+        Canvas canvas(200, 300);
         EXPECT_EQ(CString(c.pszText), cost.DrawCostFigure(&canvas.m_dc)) << c.nPeriod;
         if (c.nPeriod == 6)
         {
