@@ -375,6 +375,12 @@ public:
     // do something now.
     virtual int OnPageCommand(UINT nId);
     virtual int IsPageCommandEnabled(UINT nId);
+    // The page's own commands (CutTechAnalysisCommands.cpp): 28732/28733
+    // and 28744-28747 axis kinds, 28742/28743 scroll by a quarter, 28751
+    // the main pane's indicators hidden or shown, 28826-28856 the common
+    // indicators, 30042/30043 as Up and Down, 29249/29250 ignored. True when
+    // the command is one of them (nResult: the command's answer).
+    bool RunKLineCommand(UINT nId, int& nResult);
     // The chart type (28724 K-line ... 28731 point and figure) of the main
     // figure and of every overlay figure.
     void ApplyMainChartType(int nChartType);
@@ -388,6 +394,10 @@ public:
     int FindTimeLabel(int nBar, CString& strText) const;
 
 private:
+    CKqFigureGroup* CommandPane() const;
+    // Axis kind (-1 kept) and the absolute flag (1 set, 0 cleared, -1 kept)
+    // of every member of the pane.
+    void SetPaneAxis(CKqFigureGroup* pGroup, int nKind, int nAbsolute);
     int OnEnterKey(UINT nRepeat, UINT nFlags);
     int OnEscapeKey();
     int OnArrowKey(bool bLeft, UINT nRepeat, UINT nFlags);

@@ -7,7 +7,9 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/TechAnalysisKLine.h"
 #include "chart/kline/TechAnalysisObj.h"
+#include "chart/painter/FigurePainter.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "fw/WinApp.h"
 #include <memory>
@@ -340,4 +342,63 @@ TEST_F(PageKeys, EnterWithACodeOfTheOtherIndexKindDoesNotSwitch)
         EXPECT_EQ(c.nResult, pPage->OnKeyDown(VK_RETURN, 1, 0, NULL)) << c.pszCode;
         EXPECT_EQ(CString(c.pszAfter), CodeOf(pPage->GetHolder(0)->GetKey())) << c.pszCode;
     }
+}
+
+TEST_F(PageKeys, PageCommands)
+{
+    std::unique_ptr<CCutTechAnalysis> pPage = Page();
+    CDrawTechKLine* pMain = pPage->GetFigureById(TECH_ID_KLINE);
+    // 放大 and 缩小 are Up and Down.
+    ASSERT_EQ(9, pPage->GetZoomLevel());
+    EXPECT_EQ(1, pPage->OnPageCommand(30042));
+    EXPECT_EQ(10, pPage->GetZoomLevel());
+    EXPECT_EQ(1, pPage->OnPageCommand(30043));
+    EXPECT_EQ(9, pPage->GetZoomLevel());
+    // 设置常用指标... reaches no entry: nothing.
+    EXPECT_EQ(0, pPage->OnPageCommand(28826));
+    EXPECT_EQ(CString("KLINE,MA,净值;VOL;MACD;"), pPage->GetCombinationText());
+    // 显隐指标 twice: the main pane's indicators as before.
+    CKqFigureGroup* pGroup = pPage->GetPane(0);
+    std::vector<int> before;
+    for (int k = 0; k < pGroup->GetMemberCount(); ++k)
+        before.push_back(pGroup->GetMember(k)->IsVisible());
+    CDrawTechKLine* pMa = dynamic_cast<CDrawTechKLine*>(pGroup->GetMember(1));
+    ASSERT_TRUE(pMa != NULL && pMa->IsVisible());
+    EXPECT_EQ(0, pPage->OnPageCommand(28751));
+    EXPECT_FALSE(pMa->IsVisible());
+    EXPECT_TRUE(pMain->IsVisible());
+    pPage->OnPageCommand(28751);
+    for (int k = 0; k < pGroup->GetMemberCount(); ++k)
+        EXPECT_EQ(before[(size_t)k], pGroup->GetMember(k)->IsVisible()) << k;
+    // 左移: every cursor a quarter of the main visible count before the
+    // first visible bar.
+    const int nFirst = pMain->GetFirstBar(), nQuarter = pMain->GetVisibleCount() / 4;
+    ASSERT_GT(nFirst - nQuarter, 0);
+    EXPECT_EQ(1, pPage->OnPageCommand(28742));
+    for (int i = 0; i < pPage->GetFigureCount(); ++i)
+        if (CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(pPage->GetFigure(i)))
+            EXPECT_EQ(nFirst - nQuarter, pFigure->GetCursorBar()) << i;
+    // 等比K线: the main pane's absolute axis of kind 4; 百分比线: the
+    // pressed pane's percentage axis.
+    EXPECT_EQ(0, pPage->OnPageCommand(28744));
+    EXPECT_TRUE(pMain->GetPainter()->IsAxisKind(FP_AXIS_LOG10));
+    EXPECT_NE(0u, pMain->GetPainter()->GetFlags() & TECH_PAINTER_ABSOLUTE);
+    EXPECT_EQ(0, pPage->OnPageCommand(28733));
+    EXPECT_TRUE(pMain->GetPainter()->IsAxisKind(FP_AXIS_LINEAR));
+    EXPECT_EQ(0u, pMain->GetPainter()->GetFlags() & TECH_PAINTER_ABSOLUTE);
+    // 收盘价线 and Ｋ线图: the main chart type.
+    CTechAnalysisKLine* pPrice = dynamic_cast<CTechAnalysisKLine*>(pMain->GetAnalysisObject());
+    ASSERT_TRUE(pPrice != NULL);
+    EXPECT_EQ(1, pPage->OnPageCommand(28725));
+    EXPECT_EQ(28725, pPrice->GetChartType());
+    EXPECT_EQ(1, pPage->OnPageCommand(28724));
+    EXPECT_EQ(28724, pPrice->GetChartType());
+    // 删除 with the main figure current: nothing.
+    const POINT inMain = {pMain->m_rect.left + 50, pMain->m_rect.top + 60};
+    pPage->OnRightButtonDown(0, inMain.x, inMain.y, NULL, 0);
+    ASSERT_EQ(pMain, pPage->GetCurrentFigure());
+    const int nFigures = pPage->GetFigureCount();
+    pPage->OnPageCommand(28722);
+    EXPECT_EQ(nFigures, pPage->GetFigureCount());
+    EXPECT_EQ(pMain, pPage->GetFigureById(TECH_ID_KLINE));
 }
