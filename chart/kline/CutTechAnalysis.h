@@ -60,6 +60,23 @@ struct InfoIndexRecord;
 typedef int (*TechInfoBrowseHook)(HWND hWnd, LPCSTR lpszKeyFormat, const InfoIndexRecord* pItem,
                                   const StockKey* pKey, int nItems);
 
+// What the page hands the view with its history-recall command 40003: the
+// page's security and the bar under the cursor. In memory only.
+struct HistoryRecallRecord
+{
+    StockEntry* pStock = NULL;
+    int nBar = -1;
+};
+
+// The bars the page hands the view for a detail table (F1, F2): kind 101.
+struct BarDetailRecord
+{
+    long lKind = 0;
+    const KLineRecord* pBars = NULL;
+    int nCount = 0;
+    StockEntry* pStock = NULL;
+};
+
 class CCutTechAnalysis : public CCutBase, public CChartPageOps
 {
     DECLARE_SERIAL(CCutTechAnalysis)
@@ -148,6 +165,27 @@ public:
     // range and the view state it chains to is pushed on the zoom stack),
     // 1026 (lo == hi != 0: that many panes). 1 when handled.
     int OnPageKey(int nCode, LPARAM lParam);
+    // Keys (CutTechAnalysisKeys.cpp). OnKeyDown: the keys of the view's
+    // figure handling: Enter (history recall of the cursor bar's day, or
+    // the security of the typed code), Esc (a range zoom undone, else the
+    // cross-hair hidden), Home and End (the cursor to the first or last
+    // visible bar, with Ctrl to the ends; with the cross-hair hidden the
+    // previous or next common indicator), Left and Right (the cursor a bar,
+    // with Ctrl a quarter of the visible bars; the first press shows the
+    // cross-hair at the visible end), '*' '.' and '/' (next and previous
+    // common indicator), Del (overlays and signal figures go). 0 when not
+    // taken. OnFrameKey: the page frame's keys (the OnPageKey codes below
+    // 1024): Enter with "08", Page Up and Page Down, Left, Up, Down, F1, F2,
+    // F8.
+    virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost);
+    int OnFrameKey(int nKey, int nLow, int nHigh);
+    // The keyboard wizard's text for the next Enter.
+    void SetKeyText(LPCSTR lpszText) { m_strKeyText = lpszText; }
+    long GetRecallDate() const { return m_lRecallDate; }
+    // History recall of a bar's day: the right panel and the view get
+    // command 40003; 40003, or -40003 when the bar is not a bar before the
+    // last one or is of the market's trading date.
+    int RecallHistory(int nBar);
     // The newest zoom-stack entry back to every figure; 0 when the stack is
     // empty.
     int PopZoom();
@@ -316,6 +354,17 @@ public:
     // its figures (an overlay is aligned to the own dates).
     void RecalcHolder(KLineDataHolder* pHolder, bool bRunning);
 
+    // The moving cost distribution of a day chart (CutTechAnalysisCost.cpp):
+    // Compute fills the program-wide result for the holder's bar (null: the
+    // own holder; -1: the cursor bar, the last bar when there is none) over
+    // the main figure's rows; Update also names the figure to repaint (the
+    // main figure with chart option 0x200000, else the published cost
+    // figure). 1 when computed. The capital: field 11151 x 10000, -1 when
+    // unknown.
+    int ComputeCostDistribution(KLineDataHolder* pHolder, int nBar);
+    int UpdateCostDistribution(KLineDataHolder* pHolder, int nBar);
+    double GetCostCapital() const;
+
     // Display mode 1: the page's bars from the formula data source, one per
     // value of the first own figure's first line that has values (dated by
     // the value, no price); the number of bars, 0 when none gave values.
@@ -377,6 +426,12 @@ public:
     virtual int LineStudyCommand(CKqView* pViewHost, int nCommand, int nFlag);
     void LoadLineStudies(StockEntry* pEntry);
     virtual int IsPageCommandEnabled(UINT nId);
+    // The page's own commands (CutTechAnalysisCommands.cpp): 28732/28733
+    // and 28744-28747 axis kinds, 28742/28743 scroll by a quarter, 28751
+    // the main pane's indicators hidden or shown, 28826-28856 the common
+    // indicators, 30042/30043 as Up and Down, 29249/29250 ignored. True when
+    // the command is one of them (nResult: the command's answer).
+    bool RunKLineCommand(UINT nId, int& nResult);
     // The chart type (28724 K-line ... 28731 point and figure) of the main
     // figure and of every overlay figure.
     void ApplyMainChartType(int nChartType);
@@ -390,6 +445,21 @@ public:
     int FindTimeLabel(int nBar, CString& strText) const;
 
 private:
+    CKqFigureGroup* CommandPane() const;
+    // Axis kind (-1 kept) and the absolute flag (1 set, 0 cleared, -1 kept)
+    // of every member of the pane.
+    void SetPaneAxis(CKqFigureGroup* pGroup, int nKind, int nAbsolute);
+    int OnEnterKey(UINT nRepeat, UINT nFlags);
+    int OnEscapeKey();
+    int OnArrowKey(bool bLeft, UINT nRepeat, UINT nFlags);
+    int MoveCursorByKey(int nBar);
+    int ShowCrossHairForKeys();
+    int SwitchCommonIndicator(int nStep);
+    int DeleteOverlaysAndSignals();
+    int SwitchToTypedSecurity(const CString& strCode);
+    int FirstVisibleBar() const;
+    int VisibleEnd() const;
+    int LastBar() const;
     int OpenInfoMineAt(int x, int y);
     void UpdateCursorInfo();
     int FindGroupIndexOf(long lId) const;
@@ -476,6 +546,8 @@ private:
     CString m_strValueBox;          // the value tip's text
     CStringArray m_cursorInfoLines; // the information window's lines
     int m_nInfoLayout;              // their layout word, 0 none
+    CString m_strKeyText;           // the keyboard wizard's text for Enter
+    long m_lRecallDate = 0;         // the day of the last history recall
 };
 
 // The creator the view host's page factory calls for page codes 4 and 5.

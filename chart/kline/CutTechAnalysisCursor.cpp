@@ -70,6 +70,7 @@ void CCutTechAnalysis::MoveCursor(int nBar, int y, CDC* pDC)
         SyncFirstBars();
     if (nBar >= 0 && m_nCrossActive > 0)
         UpdateCursorInfo();
+    UpdateCostDistribution(NULL, -1);
     if (pDC != NULL)
         DrawCrossLines(pDC);
 }

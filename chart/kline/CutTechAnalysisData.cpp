@@ -356,17 +356,10 @@ int CCutTechAnalysis::OnKey(int nKey, int nRepeat, UINT nFlags)
     switch (nKey)
     {
     case VK_F8:
-        CyclePeriod();
-        return 1;
     case VK_UP:
-        SetZoomLevel(1, 0);
-        return 1;
     case VK_DOWN:
-        if (SetZoomLevel(-1, 0) >= 0)
-            RequestOlderBars();
-        return 1;
     case VK_LEFT:
-        RequestOlderBars();
+        OnFrameKey(nKey, 0, 0);
         return 1;
     default:
         return CCutBase::OnKey(nKey, nRepeat, nFlags);

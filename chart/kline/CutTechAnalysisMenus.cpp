@@ -91,6 +91,9 @@ int CCutTechAnalysis::IsPageCommandEnabled(UINT nId)
 
 int CCutTechAnalysis::OnPageCommand(UINT nId)
 {
+    int nOwn = 0;
+    if (RunKLineCommand(nId, nOwn))
+        return nOwn;
     if (IsChartTypeCommand(nId))
     {
         ApplyMainChartType((int)nId);

@@ -33,6 +33,8 @@ void CCutTechAnalysis::SendZoomEvent(const TechZoomRecord& event)
 
 int CCutTechAnalysis::OnPageKey(int nCode, LPARAM lParam)
 {
+    if (nCode < PAGE_MESSAGE_DRAG_ZOOM)
+        return OnFrameKey(nCode, (int)LOWORD(lParam), (int)HIWORD(lParam));
     if (nCode == PAGE_MESSAGE_PANE_COUNT)
     {
         const int nLo = (int)LOWORD(lParam), nHi = (int)HIWORD(lParam);

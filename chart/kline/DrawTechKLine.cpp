@@ -1,5 +1,6 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/painter/CostDistribution.h"
 #include "base/PublicData.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/viewhost/KqView.h"
@@ -375,6 +376,12 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
 {
     if (pDC == NULL)
         return;
+    if (m_wKindWord & TECH_KIND_COST)
+    {
+        DrawCostFigure(pDC);
+        CKqMinuteFigure::Draw(pDC, nA, nB);
+        return;
+    }
     m_pPainter->BeginDraw(pDC);
     // On the percentage axis the bounds follow the bars shown now; the
     // labels count from the figure's reference price.
@@ -404,6 +411,10 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
     m_pPainter->EndDraw();
     if (m_pObject != NULL)
         DrawFormula(pDC);
+    // The moving cost distribution over the price figure of a day chart.
+    if (!m_cOverlaid && IsPriceFigure() && (GetDisplaySettings()->GetDisplayOptions() & COST_OPTION_ON_MAIN) &&
+        HolderShowsDayBars() && RefreshCostDistribution())
+        DrawCostDistribution(pDC);
     CKqMinuteFigure::Draw(pDC, nA, nB);
     DrawLineStudies(pDC, 0);
 }

@@ -117,6 +117,20 @@ public:
     void CalcFormula(CKqDataSource* pSource);
     // The value range of the visible bars into top and bottom.
     void CalcVisibleRange();
+    // The moving cost distribution (DrawTechKLineCost.cpp). Compute: over
+    // the figure's value range and drawing height into the program-wide
+    // result (dCapital negative when unknown); 1 when computed. Draw: the
+    // program-wide result in the figure (over it with chart option
+    // 0x200000); 1 when drawn. DrawCostFigure: the cost-distribution
+    // figure (kind word 4): the distribution on day charts, else only the
+    // text it returns.
+    int ComputeCostDistribution(const KLineRecord* pBars, int nCount, double dCapital, int nBar);
+    int DrawCostDistribution(CDC* pDC);
+    // The holder's page computes the distribution at its cursor bar again.
+    int RefreshCostDistribution();
+    CString DrawCostFigure(CDC* pDC);
+    // Whether the holder's page shows day bars.
+    bool HolderShowsDayBars() const;
     // The zoom level (0..16) of the width tables; with bReduced the table
     // of the reduced page. 0 when refused.
     int SetZoom(int nLevel, bool bReduced);

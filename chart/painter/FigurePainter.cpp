@@ -512,6 +512,11 @@ const ColorStep* CFigurePainter::GetColorSteps()
     return s_pColorSteps;
 }
 
+const LineStyleItem& CFigurePainter::GetColorStepSource()
+{
+    return s_colorStepSource;
+}
+
 BOOL CFigurePainter::AllValuesValid(long* const* ppValues)
 {
     for (; ppValues != NULL && *ppValues != NULL; ++ppValues)

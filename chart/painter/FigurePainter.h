@@ -33,6 +33,8 @@ class FormulaLine;
 struct FormulaCell;
 struct FormulaCellExtra;
 class IFigureAnalysis;
+struct CostDistributionResult;
+struct KLineRecord;
 
 // Painter flags.
 enum : DWORD
@@ -428,6 +430,8 @@ public:
     }
     static void InitColorSteps();
     static const ColorStep* GetColorSteps();
+    // The colour, pen style and width of the item the steps were made from.
+    static const LineStyleItem& GetColorStepSource();
     static BOOL AllValuesValid(long* const* ppValues);
     static BOOL AllValuesValid(double* const* ppValues);
     static BOOL AllValuesValid(float* const* ppValues);
@@ -498,6 +502,25 @@ public:
     // The star-field figure's points, over the painter's two axis ranges.
     void DrawPointIcons(const PointIconRecord* pRecords, int nFirst, int nCount, const LineStyleItem* pPen);
 
+    // --- moving cost distribution (FigurePainterCost.cpp) ---
+    // The rows of the distribution: the drawing height, at most the table's
+    // 1000 rows.
+    int GetCostRowCount() const;
+    // Fills the program-wide row table and the result for bar nBar (the
+    // last bar when outside) over the axis range and drawing height;
+    // dCapital: the circulating capital in volume units, negative when
+    // unknown (the result's day count is the window then). 1 when computed.
+    int ComputeCostDistribution(const KLineRecord* pBars, int nCount, double dCapital,
+                                CostDistributionResult& result, int nBar);
+    // Paints the rows (over the main figure or in a figure of its own, by
+    // the chart options) and the statistics at the right of textRect
+    // (dCapital100: the capital of the data source, its invalid marker for
+    // none). 0 when the result is not valid.
+    int DrawCostDistributionRows(const CostDistributionResult& result, const RECT& textRect, double dCapital100);
+    // The four bottom lines of the statistics: date, profit, trapped share
+    // and the circulating capital (pLines: four strings).
+    static void CostStatisticsLines(const CostDistributionResult& result, double dCapital100, CString* pLines);
+
     // --- price bars ---
     virtual void DrawKLineBars(const KLineBarRequest& request);
     void DrawBarMarks(int x, int y, const KLineBarRecord* pBar);
@@ -524,6 +547,8 @@ protected:
     void DrawTowerBar(const RECT& body, bool bRising, CPen* pUp, CPen* pDown);
     // The points of a drawing-function cell at visible index K.
     void FunctionCellGeometry(const FormulaLineRequest& request, int K, POINT current, FunctionCellPoints& points);
+    void DrawCostStatistics(const CostDistributionResult& result, const RECT& textRect, double dCapital100,
+                            int nCountA, int nCountB);
     // Kind 19: the columns, captions and legend of six order values.
     void DrawOrderChart(const FormulaCellExtra& extra);
 
