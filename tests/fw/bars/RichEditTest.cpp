@@ -280,15 +280,23 @@ CHARRANGE Selection(CRichEditCtrl& ctrl)
     return cr;
 }
 
+// A frame holding one finding view; the caller destroys the frame.
+CFindingRichView* FindingViewInFrame(CFrameWnd*& pFrame)
+{
+    pFrame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CFindingRichView);
+    if (!pFrame->Create(NULL, "查找", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), NULL, NULL, 0, &context))
+        return NULL;
+    return (CFindingRichView*)pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+}
+
 } // namespace
 
 TEST(RichEditViewTest, FindsDownAndUpGoingRoundOnce)
 {
-    CFrameWnd* pFrame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CFindingRichView);
-    ASSERT_TRUE(pFrame->Create(NULL, "查找", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), NULL, NULL, 0, &context));
-    CFindingRichView* pView = (CFindingRichView*)pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    CFrameWnd* pFrame = NULL;
+    CFindingRichView* pView = FindingViewInFrame(pFrame);
     ASSERT_NE(pView, nullptr);
     CRichEditCtrl& ctrl = pView->GetRichEditCtrl();
     ctrl.SetWindowText("甲乙丙 甲乙 丙甲乙");
@@ -324,11 +332,8 @@ TEST(RichEditViewTest, FindsDownAndUpGoingRoundOnce)
 
 TEST(RichEditViewTest, TheFindDialogSearchesTheViewAndRepeatFindsAgain)
 {
-    CFrameWnd* pFrame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CFindingRichView);
-    ASSERT_TRUE(pFrame->Create(NULL, "查找", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), NULL, NULL, 0, &context));
-    CFindingRichView* pView = (CFindingRichView*)pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    CFrameWnd* pFrame = NULL;
+    CFindingRichView* pView = FindingViewInFrame(pFrame);
     ASSERT_NE(pView, nullptr);
     CRichEditCtrl& ctrl = pView->GetRichEditCtrl();
     ctrl.SetWindowText("公告：停牌\r\n复牌公告");
