@@ -283,7 +283,7 @@ void CKqBaseView::OnLButtonDown(UINT nFlags, CPoint point)
         {
             m_nDragHandle = nHandle;
             m_nDragState = 3;
-            if (nHandle == DRAG_HANDLE_SPECIAL)
+            if (nHandle == DRAG_HANDLE_STUDY)
                 m_dwOptions ^= HOST_FLAG_HANDLE_STATE;
             return;
         }
@@ -376,7 +376,7 @@ void CKqBaseView::OnMouseMove(UINT nFlags, CPoint point)
         }
         CWnd::Invalidate(FALSE);
     }
-    else if (m_nDragState == 3 && m_nDragHandle != 0 && m_nDragHandle != DRAG_HANDLE_SPECIAL)
+    else if (m_nDragState == 3 && m_nDragHandle != 0 && m_nDragHandle != DRAG_HANDLE_STUDY)
     {
         for (POSITION pos = m_figures2.GetHeadPosition(); pos != NULL;)
         {

@@ -130,11 +130,11 @@ public:
     class CKqMinuteFigure* StudyPaneAt(POINT ptLogical);
     // The page's main K-line figure (null on other pages).
     class CKqMinuteFigure* MainStudyPane();
-    // A press the pane under the point answers with its special handle (a
+    // A press the pane under the point answers with its study handle (a
     // new study from the armed tool, or a study hit): the view drags it
     // until the release. TRUE when a study took the press.
     BOOL PressLineStudy(POINT ptLogical);
-    // The drag of the special handle; TRUE while one runs.
+    // The drag of the study handle; TRUE while one runs.
     BOOL DragLineStudy(POINT ptLogical);
     // The release: the clip goes, the tool is cleared and the main
     // figure's studies are saved. TRUE when a study drag ended.
@@ -175,7 +175,7 @@ protected:
 public:
     int m_nObjectInteraction;
     int m_nDragState;       // 0 none, 1 rubber band, 2 moving the selection, 3 dragging a handle
-    int m_nDragHandle;      // the handle being dragged (-32000: the special handle)
+    int m_nDragHandle;      // the handle being dragged (-32000: the study handle)
     int m_anPrintMetrics[6];   // character width, line height, window extent x, y, viewport x, y
     UINT m_nPressFlags;
     RECT m_rectBand;        // start and current point, device pixels
@@ -220,7 +220,7 @@ ViewPrintSettings& GetViewPrintSettings();
 
 enum
 {
-    DRAG_HANDLE_SPECIAL = -32000,
+    DRAG_HANDLE_STUDY = -32000,
     HOST_FLAG_HANDLE_STATE = 0x100000,
     CURSOR_LINE_TOOL = 28552,
     CURSOR_TEXT_TOOL = 28557,

@@ -1,6 +1,6 @@
 // The page view and the line studies of its chart page: a press on a K-line
 // figure goes to the figure first (it creates a study with the armed tool
-// or hits one and answers the special handle), the view drags that handle
+// or hits one and answers the study handle), the view drags that handle
 // until the release and then saves the main figure's studies; keys reach
 // the figure that has a current study; the commands that delete and save
 // the studies.
@@ -68,11 +68,11 @@ BOOL CKqBaseView::PressLineStudy(POINT ptLogical)
     const int nHandle = pPane->HitTestHandle(ptLogical.x, ptLogical.y, this, 1, 0);
     if ((bHadStudy || pPane->m_pCurrentStudy != NULL) && m_hWnd != NULL)
         CWnd::Invalidate(FALSE);
-    if (nHandle != DRAG_HANDLE_SPECIAL)
+    if (nHandle != DRAG_HANDLE_STUDY)
         return FALSE;
     m_pStudyPane = pPane;
     m_nDragState = 3;
-    m_nDragHandle = DRAG_HANDLE_SPECIAL;
+    m_nDragHandle = DRAG_HANDLE_STUDY;
     if (GetCapture() != this)
         SetCapture();
     return TRUE;
@@ -82,8 +82,8 @@ BOOL CKqBaseView::DragLineStudy(POINT ptLogical)
 {
     if (m_pStudyPane == NULL || GetCapture() != this)
         return FALSE;
-    m_pStudyPane->MoveHandle(DRAG_HANDLE_SPECIAL, ptLogical.x, ptLogical.y, this);
-    HCURSOR hCursor = m_pStudyPane->GetHandleCursor(DRAG_HANDLE_SPECIAL);
+    m_pStudyPane->MoveHandle(DRAG_HANDLE_STUDY, ptLogical.x, ptLogical.y, this);
+    HCURSOR hCursor = m_pStudyPane->GetHandleCursor(DRAG_HANDLE_STUDY);
     if (hCursor != NULL)
         ::SetCursor(hCursor);
     if (m_hWnd != NULL)

@@ -1,7 +1,7 @@
 // The figure pane and its studies: creation from the armed tool, the
 // topmost study winning a click, one study per armed tool, the Delete key
 // and the commands (duplicate, delete all, count), and the routing of the
-// special handle to the current study.
+// study handle to the current study.
 #include "LineStudyTestSupport.h"
 #include "chart/linestudies/DrawRatioLine.h"
 
@@ -66,7 +66,7 @@ TEST_F(PaneStudies, TopmostStudyWinsAndEmptyGroundGivesTheBar)
     EXPECT_EQ(HANDLE_STUDY, Click(middle));
     EXPECT_EQ(pSecond, m_pMain->GetCurrentStudy()) << "the one added last";
     EXPECT_LT(m_pMain->m_nCurrentHandle, 0) << "a segment: the whole study moves";
-    // A drag of the special handle moves the current study.
+    // A drag of the study handle moves the current study.
     const RECT before = pSecond->m_rect;
     m_host.m_nMouseMessage = WM_MOUSEMOVE;
     EXPECT_EQ(1, m_pMain->MoveHandle(HANDLE_STUDY, middle.x + 20, middle.y, &m_host));
