@@ -50,29 +50,32 @@ void CtrlX()
     Key(VK_CONTROL, true);
 }
 
+struct ToolBarSearch
+{
+    DWORD dwProcessId;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindShownToolBar(HWND h, LPARAM l)
+{
+    ToolBarSearch* p = (ToolBarSearch*)l;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(h, &dwPid);
+    char szTitle[64] = "";
+    GetWindowTextA(h, szTitle, sizeof(szTitle));
+    if (dwPid == p->dwProcessId && IsWindowVisible(h) && lstrcmpA(szTitle, "画线工具条") == 0)
+    {
+        p->hFound = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The shown drawing toolbar of the process, or null.
 HWND ShownToolBar(DWORD dwProcessId)
 {
-    struct Search
-    {
-        DWORD dwProcessId;
-        HWND hFound;
-    } search = {dwProcessId, NULL};
-    EnumWindows(
-        [](HWND h, LPARAM l) -> BOOL {
-            Search* p = (Search*)l;
-            DWORD dwPid = 0;
-            GetWindowThreadProcessId(h, &dwPid);
-            char szTitle[64] = "";
-            GetWindowTextA(h, szTitle, sizeof(szTitle));
-            if (dwPid == p->dwProcessId && IsWindowVisible(h) && lstrcmpA(szTitle, "画线工具条") == 0)
-            {
-                p->hFound = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        (LPARAM)&search);
+    ToolBarSearch search = {dwProcessId, NULL};
+    EnumWindows(FindShownToolBar, (LPARAM)&search);
     return search.hFound;
 }
 
