@@ -95,10 +95,9 @@ public:
     // Any other kind only tests the point (1 on the axis or the box).
     int AreaMenu(int nKind, int x, int y, int& nEvent);
     // A press on the buttons of the title box (the kind word chooses them,
-    // CFigurePainter::HitTestCornerButtons): a left press on the delete box
-    // (64) deletes the pane from its page, a right press there is only
-    // taken; any other button is run by the view (notification 28741 with
-    // the button's code). The event becomes 19 and 1 is answered; 0 off
+    // CFigurePainter::HitTestCornerButtons): a press (left or right) on the
+    // delete box (64) deletes the pane from its page; any other button is
+    // run by the view (notification 28741 with the button's code). The event becomes 19 and 1 is answered; 0 off
     // the buttons and on the title area (512). Other kinds only test.
     // After a deletion the figure is gone: the caller reads nothing of it.
     int TitleButtonPress(int nKind, int x, int y, int& nEvent);

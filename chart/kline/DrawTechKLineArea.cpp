@@ -132,10 +132,10 @@ int CDrawTechKLine::TitleButtonPress(int nKind, int x, int y, int& nEvent)
     nEvent = EVENT_STOP;
     if (nItem == TITLE_ITEM_DELETE)
     {
-        // A right press on the box only takes it; the left press deletes
-        // the pane (and this figure with it: nothing of it is read after).
+        // The pane goes, and this figure with it: nothing of it is read
+        // after (the page keeps the main pane).
         CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
-        if (nKind == 1 && pPage != NULL)
+        if (pPage != NULL)
             pPage->DeleteFigure((long)GetId(), 0);
         return 1;
     }

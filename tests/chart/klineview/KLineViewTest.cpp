@@ -498,20 +498,22 @@ TEST_F(KLineView, TheTitleBoxDeleteButtonDeletesItsPane)
     EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
 
     // A pane whose kind word asks for the delete box shows picture 49 there.
-    pVolume->m_wKindWord |= 0x40;
-    Figure("KLINE")->m_wKindWord |= 0x40;
+    for (const char* pszName : {"KLINE", "VOL", "MACD"})
+        Figure(pszName)->m_wKindWord |= 0x40;
     EXPECT_NE(plain, BoxPixels(*m_pPage, m_pView, strip)) << "the box is drawn";
-    // A right click on it is taken: no menu, the pane stays.
-    RightClick(box);
-    EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no menu";
-    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
     // The main pane is never deleted by it.
     Drag({mainBox, mainBox});
     EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
-    // A left click deletes the pane, without a question.
+    // A right click deletes the pane (no menu), a left click too; no question.
     const size_t nPrompts = m_pApp->m_prompts.size();
-    Drag({box, box});
-    EXPECT_EQ("KLINE,MA,净值|MACD", Panes(*m_pPage));
+    const RECT macdHit = Figure("MACD")->GetPainter()->GetCornerButtonStrip(2);
+    RightClick(Device(CPoint(macdHit.left + 8, (macdHit.top + macdHit.bottom) / 2)));
+    EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no menu";
+    EXPECT_EQ("KLINE,MA,净值|VOL", Panes(*m_pPage));
+    const RECT volumeHit = Figure("VOL")->GetPainter()->GetCornerButtonStrip(2);
+    const CPoint volumeBox = Device(CPoint(volumeHit.left + 8, (volumeHit.top + volumeHit.bottom) / 2));
+    Drag({volumeBox, volumeBox});
+    EXPECT_EQ("KLINE,MA,净值", Panes(*m_pPage));
     EXPECT_EQ(nPrompts, m_pApp->m_prompts.size());
     EXPECT_EQ(NULL, ::GetCapture());
 }
