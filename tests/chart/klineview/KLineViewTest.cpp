@@ -30,6 +30,7 @@
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,9 +117,12 @@ public:
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
     {
         m_prompts.push_back(lpszPrompt);
+        if (m_onPrompt)
+            m_onPrompt();
         return IDNO;
     }
     std::vector<CString> m_prompts;
+    std::function<void()> m_onPrompt;   // runs while a question is shown
 };
 
 class KLineView : public testing::Test
@@ -538,7 +542,15 @@ TEST_F(KLineView, AnOverlayAddedAfterARangeZoomLiesOnTheMainBars)
         void* pView;
         void* pEntry;
     } notice = {13, static_cast<CView*>(m_pView), &other};
+    // While the percentage axis is asked for, the date strip and the
+    // period box stay with the bottom pane.
+    CDrawTechKLine* pBottomAsked = nullptr;
+    m_pApp->m_onPrompt = [&]() { pBottomAsked = m_pPage->GetBottomFigure(); };
     m_pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&notice);
+    m_pApp->m_onPrompt = nullptr;
+    ASSERT_EQ(CString("是否切换到百分比坐标?"), m_pApp->m_prompts.back());
+    EXPECT_EQ(Figure("MACD"), pBottomAsked);
+    EXPECT_EQ(Figure("MACD"), m_pPage->GetBottomFigure());
     ASSERT_EQ(2, m_pPage->GetHolderCount());
     CDrawTechKLine* pOverlay = dynamic_cast<CDrawTechKLine*>(m_pPage->GetHolder(1)->m_pMainFigure);
     ASSERT_NE(nullptr, pOverlay);
