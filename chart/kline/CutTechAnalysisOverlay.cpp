@@ -81,7 +81,13 @@ int CCutTechAnalysis::AddOverlay(StockEntry* pEntry, long lTarget, LPCSTR lpszNa
         pHolder->RestoreCopy();
     pHolder->AlignTo(*m_pCurHolder);
     m_holders.push_back(pHolder);
+    // Until MoveFigure places it, the new figure lies on the main pane's
+    // rectangle: the date strip and the period box stay with the bottom
+    // pane (also while the question below is on the screen).
+    CDrawTechKLine* pBottom = m_pBottomFigure;
     CDrawTechKLine* pFigure = AddTechFigure(lpszName, pHolder, 0, true, true);
+    if (pBottom != NULL)
+        m_pBottomFigure = pBottom;
     if (pFigure == NULL)
     {
         m_holders.pop_back();

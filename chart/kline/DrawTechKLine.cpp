@@ -286,8 +286,14 @@ int CDrawTechKLine::SetViewPos(int nZoomLevel, CKqBase* pNotify, CDrawTechKLine*
     }
     else if (pLinked != NULL)
     {
+        // The linked figure's layout as it stands: its level and, after a
+        // range or drag zoom, its free width (the level alone would lay the
+        // bars out by its table width, or fit them all for level 0).
         m_fBarWidth = pLinked->m_fBarWidth;
         m_fBodyWidth = pLinked->m_fBodyWidth;
+        m_nZoomLevel = pLinked->m_nZoomLevel;
+        m_bFreeWidth = pLinked->m_bFreeWidth;
+        m_bReduced = pLinked->m_bReduced;
     }
     else
     {
@@ -407,6 +413,8 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
     {
         m_pPainter->DrawGrid();
         m_pPainter->DrawFrameAndAxes(false);
+        // The buttons of the title box that the kind word asks for.
+        m_pPainter->DrawCornerButtons(m_wKindWord);
     }
     m_pPainter->EndDraw();
     if (m_pObject != NULL)

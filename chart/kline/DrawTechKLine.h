@@ -94,6 +94,13 @@ public:
     // press on the axis elsewhere is taken and shows nothing. 0 elsewhere.
     // Any other kind only tests the point (1 on the axis or the box).
     int AreaMenu(int nKind, int x, int y, int& nEvent);
+    // A press on the buttons of the title box (the kind word chooses them,
+    // CFigurePainter::HitTestCornerButtons): a press (left or right) on the
+    // delete box (64) deletes the pane from its page; any other button is
+    // run by the view (notification 28741 with the button's code). The event becomes 19 and 1 is answered; 0 off
+    // the buttons and on the title area (512). Other kinds only test.
+    // After a deletion the figure is gone: the caller reads nothing of it.
+    int TitleButtonPress(int nKind, int x, int y, int& nEvent);
     // A drag along the time axis from one point to another: the bar under
     // the start goes to where the end is (every figure of the page shows
     // the same first bar). Nothing (0) when either point holds no bar, both
@@ -206,7 +213,12 @@ public:
     // by the horizontal distance through the page (message 1024); code 10
     // (the first move of a pan-mode right drag) empties the page's zoom
     // stack. 1 when something moved.
+    // A narrowing drag (to the left) is refused while the visible range
+    // reaches the end of the data (its start with chart option 0x20).
     virtual int OnTrackRange(int nMode, int x1, int y1, int x2, int y2, int nCode);
+    // Whether the visible bars reach the end the layout grows to when the
+    // bars narrow: the data's end, or its start with chart option 0x20.
+    bool ReachesGrowingEnd() const;
     const TechZoomRecord& GetSelection() const { return m_selection; }
     // A range of bars is selected (the range menu's commands run on it).
     bool HasRangeSelection() const { return m_selection.cCode == TECH_ZOOM_BARS && m_selection.fAmount > 1.0f; }

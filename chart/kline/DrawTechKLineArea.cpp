@@ -14,6 +14,10 @@ namespace {
 enum
 {
     EVENT_PAGE = 14,              // the press concerns the page: repaint, no drag
+    EVENT_STOP = 19,              // the press is done with: nothing further
+    TITLE_ITEM_DELETE = 64,       // the title's delete box
+    TITLE_ITEM_AREA = 512,        // the title area itself
+    NOTIFY_TITLE_ITEM = 28741,    // the view runs the other title items
     COMMAND_AXIS_PLAIN = 28732,   // 普通K线
     COMMAND_AXIS_PERCENT = 28733, // 百分比线
     COMMAND_INVERSE_RATE = 28734, // 反汇率
@@ -57,8 +61,12 @@ int CDrawTechKLine::AreaMenu(int nKind, int x, int y, int& nEvent)
     const POINT pt = {x, y};
     RECT box = pPage != NULL ? pPage->GetPeriodBoxRect() : RECT{0, 0, 0, 0};
     const bool bInBox = pPage != NULL && pPage->GetBottomFigure() == this && ::PtInRect(&box, pt) != FALSE;
-    const RECT axis = m_pPainter->GetMarginStrip(m_pPainter->TestFlags(FP_LEFT_LABELS) ? FP_MARGIN_LEFT
-                                                                                     : FP_MARGIN_RIGHT);
+    // The value axis runs beside the drawing rectangle; the corner above it
+    // belongs to the title's buttons.
+    RECT axis = m_pPainter->GetMarginStrip(m_pPainter->TestFlags(FP_LEFT_LABELS) ? FP_MARGIN_LEFT : FP_MARGIN_RIGHT);
+    axis.top = m_pPainter->GetDrawRect().top;
+    if (!bInBox && ::PtInRect(&m_rect, pt) && !::PtInRect(&axis, pt))
+        return TitleButtonPress(nKind, x, y, nEvent);
     if (!bInBox && (!::PtInRect(&m_rect, pt) || !::PtInRect(&axis, pt)))
         return 0;
     if (nKind != 1 && nKind != 2)
@@ -107,5 +115,31 @@ int CDrawTechKLine::AreaMenu(int nKind, int x, int y, int& nEvent)
     record.nEvent = nEvent;
     record.hMenu = menu.m_hMenu;
     pView->OnPageCommand((int)nMenu, (LPARAM)&record);
+    return 1;
+}
+
+int CDrawTechKLine::TitleButtonPress(int nKind, int x, int y, int& nEvent)
+{
+    if (m_pObject == NULL || m_pPainter == NULL)
+        return 0;
+    const int nItem = m_pPainter->HitTestCornerButtons(x, y, m_wKindWord);
+    if (nItem == -1)
+        return 0;
+    if (nKind != 1 && nKind != 2)
+        return 1;
+    if (nItem == TITLE_ITEM_AREA)
+        return 0;
+    nEvent = EVENT_STOP;
+    if (nItem == TITLE_ITEM_DELETE)
+    {
+        // The pane goes, and this figure with it: nothing of it is read
+        // after (the page keeps the main pane).
+        CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
+        if (pPage != NULL)
+            pPage->DeleteFigure((long)GetId(), 0);
+        return 1;
+    }
+    if (CKqView* pView = GetView())
+        pView->OnPageCommand(NOTIFY_TITLE_ITEM, (LPARAM)nItem);
     return 1;
 }

@@ -3,6 +3,7 @@
 // of the range menu.
 #include "chart/kline/DrawTechKLine.h"
 #include "base/AddressField.h"
+#include "base/PublicData.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
@@ -12,6 +13,7 @@ namespace {
 
 const int PAGE_MESSAGE_DRAG_ZOOM = 1024;
 const int PAGE_MESSAGE_RANGE_ZOOM = 1025;
+const DWORD CHART_OPTION_RIGHT_ALIGNED = 0x20;   // the bars are laid out from the right edge
 
 } // namespace
 
@@ -25,6 +27,12 @@ int CDrawTechKLine::OnTrackRange(int nMode, int x1, int y1, int x2, int y2, int 
         pView->DeviceToLogicalPoint(&b);
     }
     CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pParent);
+    // Narrowing the bars brings in more of them at the end the layout grows
+    // to: nothing is left to bring in once the visible range reaches the
+    // end of the data (the start with right-aligned bars).
+    if ((nCode == TRACK_CODE_MOVE || nCode == TRACK_CODE_FIRST_MOVE || nCode == TRACK_CODE_DATE_RIGHT) &&
+        b.x < a.x && ReachesGrowingEnd())
+        return 0;
     switch (nCode)
     {
     case TRACK_CODE_DATE_LEFT:
@@ -59,6 +67,14 @@ int CDrawTechKLine::OnTrackRange(int nMode, int x1, int y1, int x2, int y2, int 
     default:
         return 0;
     }
+}
+
+bool CDrawTechKLine::ReachesGrowingEnd() const
+{
+    CPublicData* pData = GetDisplaySettings();
+    if (pData != NULL && (pData->GetDisplayOptions() & CHART_OPTION_RIGHT_ALIGNED) != 0)
+        return m_nFirstBar <= 0;
+    return GetVisibleEnd() >= m_nDataCount;
 }
 
 int CDrawTechKLine::RunRangeCommand(UINT nId)

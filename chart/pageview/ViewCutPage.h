@@ -34,6 +34,7 @@ enum
     VIEW_OPTION_NO_UNIT = 2048,
     UNIT_NUMBER_NONE = 0xFFFF,
     VIEW_OPTION_EVEN_SPLIT = 64,     // removed when the view is split evenly
+    VIEW_OPTION_FLOATING_INDICATOR = 1, // removed when a press closes the floating indicator window
     WM_PAGE_UNSPLIT = WM_USER + 103,
     OPTION_MULTI_CHART_LAYOUT = 26187, // "rows*columns"
     DRAG_CODE_IGNORED = 0x100F,

@@ -1,12 +1,27 @@
-// The page view's left button: the drawn objects of the base view first,
-// then the chart page (a K-line page toggles its cross-hair, opens a marked
+// The page view's left button: an unpinned floating indicator window
+// closes, a table page's grid takes the press; else the drawn objects of
+// the base view first, then the chart page (a K-line page toggles its cross-hair, opens a marked
 // bar's item or drags the pressed pane; a splitter is dragged).
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
+#include "chart/pageview/FloatingIndicatorSlot.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 
 void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // The floating indicator window goes with any press unless it is pinned.
+    if (CFloatingIndicatorSlot::CloseUnpinned())
+        RemoveOptions(VIEW_OPTION_FLOATING_INDICATOR, 1);
+    // A table page's press is its grid's.
+    CTableBaseWnd* pTable = HasReportTable() ? GetTableBaseWnd() : NULL;
+    CKqGridTable* pGrid = pTable != NULL ? pTable->GetGridTable() : NULL;
+    if (pGrid != NULL && pGrid->m_hWnd != NULL)
+    {
+        pGrid->SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+        return;
+    }
     // A view that was not active takes its first press as its activation.
     const int nWasActive = m_nObjectInteraction;
     CKqBaseView::OnLButtonDown(nFlags, point);

@@ -364,8 +364,10 @@ void CFigurePainter::ValueLabelText(double v, CString& strText, COLORREF* pColor
         }
         else
         {
-            strText.Format(v < 0 ? "-%.2f" : "%.2f", fabs(v - dRef));
-            *pColor = PainterItemColor(v < 0 ? 18 : v > 0 ? 17 : 19);
+            // The distance from the reference, "-" and the falling colour
+            // below it: the value itself is a price, never below 0.
+            strText.Format(v < dRef ? "-%.2f" : "%.2f", fabs(v - dRef));
+            *pColor = PainterItemColor(v < dRef ? 18 : v > dRef ? 17 : 19);
         }
         return;
     }

@@ -638,3 +638,100 @@ TEST(FigurePainterPixels, ValueLabelsAtGoldenSectionsAndNoneForAnEmptyRange)
         nTickRows += canvas.Lit(painter.m_nDrawLeft - 1, y) ? 1 : 0;
     EXPECT_EQ(5, nTickRows);
 }
+
+namespace {
+
+// The texts a drawing put into an enhanced metafile, each with the text
+// colour it was drawn in, in drawing order.
+struct DrawnText
+{
+    std::string strText;
+    COLORREF crText;
+};
+
+int CALLBACK CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    auto* pState = reinterpret_cast<std::pair<std::vector<DrawnText>, COLORREF>*>(lParam);
+    if (pRecord->iType == EMR_SETTEXTCOLOR)
+        pState->second = reinterpret_cast<const EMRSETTEXTCOLOR*>(pRecord)->crColor;
+    else if (pRecord->iType == EMR_EXTTEXTOUTW || pRecord->iType == EMR_EXTTEXTOUTA)
+    {
+        const EMREXTTEXTOUTW* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+        const BYTE* pChars = reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString;
+        std::string str;
+        for (DWORD i = 0; i < pText->emrtext.nChars; ++i)
+            str += pRecord->iType == EMR_EXTTEXTOUTW ? (char)reinterpret_cast<const WCHAR*>(pChars)[i] : (char)pChars[i];
+        pState->first.push_back(DrawnText{str, pState->second});
+    }
+    return 1;
+}
+
+// The value labels of the left (DrawValueLabels) or right side of a pane of
+// the page's first group on the percentage axis: 900 to 1100 around the
+// reference 1000 in four rows.
+std::vector<DrawnText> PercentAxisLabels(bool bRight)
+{
+    InitSettings();
+    CKqView view;
+    CCutBase page(NULL, 0, &view, 0);
+    StubFigure* pFigure = new StubFigure(RECT{0, 0, 400, 200}, 0);
+    page.AddChild(pFigure);
+    CPtrArray groups;
+    CKqFigureGroup group;
+    group.AddMember(pFigure->GetId(), FALSE);
+    groups.Add(&group);
+    CFigurePainter& painter = *pFigure->GetPainter();
+    painter.SetPageLists(&page.m_children, &groups);
+    painter.SetFlags(FP_INITIAL_FLAGS | FP_TOP_LABEL | FP_LAST_LABEL);
+    painter.SetLayoutRect(RECT{0, 0, 400, 200});
+    painter.SetRowCount(4);
+    painter.SetAxisRange(900, 1100, -1, 1000, 1, 2, -1);
+    HDC hMeta = ::CreateEnhMetaFileA(NULL, NULL, NULL, NULL);
+    CDC dc;
+    dc.Attach(hMeta);
+    painter.BeginDraw(&dc);
+    if (bRight)
+        painter.DrawRightValueLabels();
+    else
+        painter.DrawValueLabels();
+    painter.EndDraw();
+    dc.Detach();
+    HENHMETAFILE hFile = ::CloseEnhMetaFile(hMeta);
+    std::pair<std::vector<DrawnText>, COLORREF> state(std::vector<DrawnText>(), CLR_INVALID);
+    ::EnumEnhMetaFile(NULL, hFile, &CollectText, &state, NULL);
+    ::DeleteEnhMetaFile(hFile);
+    return state.first;
+}
+
+} // namespace
+
+TEST(FigurePainterLabels, PercentAxisLabelsTellTheSideOfTheReference)
+{
+    // Left: the distance from the reference, "-" below it; right: the change
+    // in percent without a sign. Both take the rising colour above the
+    // reference, the falling colour below it and a third at it.
+    const struct
+    {
+        bool bRight;
+        std::vector<std::string> texts;
+    } sides[] = {
+        {false, {"100.00", "50.00", "0.00", "-50.00", "-100.00"}},
+        {true, {"10.00%", "5.00%", "0.00%", "5.00%", "10.00%"}},
+    };
+    for (const auto& side : sides)
+    {
+        const std::vector<DrawnText> labels = PercentAxisLabels(side.bRight);
+        std::vector<std::string> texts;
+        for (const DrawnText& label : labels)
+            texts.push_back(label.strText);
+        EXPECT_EQ(side.texts, texts) << (side.bRight ? "right" : "left");
+        if (labels.size() != 5)
+            continue;
+        const COLORREF crAbove = labels[0].crText, crAt = labels[2].crText, crBelow = labels[4].crText;
+        EXPECT_EQ(crAbove, labels[1].crText);
+        EXPECT_EQ(crBelow, labels[3].crText);
+        EXPECT_NE(crAbove, crBelow) << (side.bRight ? "right" : "left");
+        EXPECT_NE(crAt, crAbove);
+        EXPECT_NE(crAt, crBelow);
+    }
+}

@@ -23,12 +23,14 @@
 #include "pages/KqChildFrame.h"
 #include "pages/WizardViewHooks.h"
 #include "base/DragData.h"
+#include "base/PublicData.h"
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,9 +117,12 @@ public:
     int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override
     {
         m_prompts.push_back(lpszPrompt);
+        if (m_onPrompt)
+            m_onPrompt();
         return IDNO;
     }
     std::vector<CString> m_prompts;
+    std::function<void()> m_onPrompt;   // runs while a question is shown
 };
 
 class KLineView : public testing::Test
@@ -455,6 +460,114 @@ TEST_F(KLineView, ASelectedRangeOfBarsGivesTheRangeMenu)
     EXPECT_GT(pVolume->GetVisibleCount(), (nLast - nFirst + 1) * 3 / 4);
 }
 
+// The pixels of the 16 x 16 box at the left top of the strip, as drawn by
+// the page into a bitmap of the view's size.
+std::vector<COLORREF> BoxPixels(CCutTechAnalysis& page, CViewQuote* pView, const RECT& strip)
+{
+    CRect client;
+    pView->GetClientRect(&client);
+    CClientDC screen(pView);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    PaintPage(page, &dc);
+    std::vector<COLORREF> pixels;
+    for (int y = strip.top; y < strip.top + 16; ++y)
+        for (int x = strip.left; x < strip.left + 16; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(pOld);
+    return pixels;
+}
+
+TEST_F(KLineView, TheTitleBoxDeleteButtonDeletesItsPane)
+{
+    GetDisplaySettings()->RegisterSharedObjects();
+    ASSERT_NE(nullptr, GetDisplaySettings()->GetPictureList());
+    CDrawTechKLine* pVolume = Figure("VOL");
+    CFigurePainter* pPainter = pVolume->GetPainter();
+    const RECT strip = pPainter->GetCornerButtonStrip(1);
+    const RECT hit = pPainter->GetCornerButtonStrip(2);
+    ASSERT_LT(hit.top, hit.bottom) << "the pane has a title strip";
+    const CPoint box = Device(CPoint(hit.left + 8, (hit.top + hit.bottom) / 2));
+    const RECT mainHit = Figure("KLINE")->GetPainter()->GetCornerButtonStrip(2);
+    const CPoint mainBox = Device(CPoint(mainHit.left + 8, (mainHit.top + mainHit.bottom) / 2));
+
+    // The panes of the page carry no buttons: the corner stays empty, a
+    // click there deletes nothing.
+    const std::vector<COLORREF> plain = BoxPixels(*m_pPage, m_pView, strip);
+    Drag({box, box});
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
+
+    // A pane whose kind word asks for the delete box shows picture 49 there.
+    for (const char* pszName : {"KLINE", "VOL", "MACD"})
+        Figure(pszName)->m_wKindWord |= 0x40;
+    EXPECT_NE(plain, BoxPixels(*m_pPage, m_pView, strip)) << "the box is drawn";
+    // The main pane is never deleted by it.
+    Drag({mainBox, mainBox});
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage));
+    // A right click deletes the pane (no menu), a left click too; no question.
+    const size_t nPrompts = m_pApp->m_prompts.size();
+    const RECT macdHit = Figure("MACD")->GetPainter()->GetCornerButtonStrip(2);
+    RightClick(Device(CPoint(macdHit.left + 8, (macdHit.top + macdHit.bottom) / 2)));
+    EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no menu";
+    EXPECT_EQ("KLINE,MA,净值|VOL", Panes(*m_pPage));
+    const RECT volumeHit = Figure("VOL")->GetPainter()->GetCornerButtonStrip(2);
+    const CPoint volumeBox = Device(CPoint(volumeHit.left + 8, (volumeHit.top + volumeHit.bottom) / 2));
+    Drag({volumeBox, volumeBox});
+    EXPECT_EQ("KLINE,MA,净值", Panes(*m_pPage));
+    EXPECT_EQ(nPrompts, m_pApp->m_prompts.size());
+    EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(KLineView, AnOverlayAddedAfterARangeZoomLiesOnTheMainBars)
+{
+    CDrawTechKLine* pMain = Figure("KLINE");
+    // 放大 on a range of the main pane's bars: the bars widen to a free width.
+    RightDrag({At("KLINE", 150, 60), At("KLINE", 300, 60), At("KLINE", 450, 70)});
+    ASSERT_EQ(TECH_ZOOM_BARS, pMain->GetSelection().cCode);
+    CancelMenuTracking();
+    const float fWidth = pMain->GetBarWidth();
+    m_pView->SendMessage(WM_COMMAND, COMMAND_RANGE_ZOOM, 0);
+    ASSERT_GT(pMain->GetBarWidth(), fWidth);
+
+    // Another security dropped on the view is overlaid on the main pane.
+    StockEntry other;
+    SetEntry(other, 0x1101, "600004");
+    struct
+    {
+        long lKind;
+        void* pView;
+        void* pEntry;
+    } notice = {13, static_cast<CView*>(m_pView), &other};
+    // While the percentage axis is asked for, the date strip and the
+    // period box stay with the bottom pane.
+    CDrawTechKLine* pBottomAsked = nullptr;
+    m_pApp->m_onPrompt = [&]() { pBottomAsked = m_pPage->GetBottomFigure(); };
+    m_pView->SendMessage(WM_USER + 101, 0x20000, (LPARAM)&notice);
+    m_pApp->m_onPrompt = nullptr;
+    ASSERT_EQ(CString("是否切换到百分比坐标?"), m_pApp->m_prompts.back());
+    EXPECT_EQ(Figure("MACD"), pBottomAsked);
+    EXPECT_EQ(Figure("MACD"), m_pPage->GetBottomFigure());
+    ASSERT_EQ(2, m_pPage->GetHolderCount());
+    CDrawTechKLine* pOverlay = dynamic_cast<CDrawTechKLine*>(m_pPage->GetHolder(1)->m_pMainFigure);
+    ASSERT_NE(nullptr, pOverlay);
+    ASSERT_NE(pMain, pOverlay);
+    // Its bars lie on the main pane's: the same width, body, range and x.
+    EXPECT_EQ(pMain->GetBarWidth(), pOverlay->GetBarWidth());
+    EXPECT_EQ(pMain->GetFirstBar(), pOverlay->GetFirstBar());
+    EXPECT_EQ(pMain->GetVisibleCount(), pOverlay->GetVisibleCount());
+    EXPECT_EQ(pMain->GetXArray(), pOverlay->GetXArray());
+    EXPECT_EQ(pMain->GetZoomLevel(), pOverlay->GetZoomLevel());
+
+    // A drag zoom afterwards keeps them together.
+    RightDrag({OnDateStrip(100), OnDateStrip(160), OnDateStrip(200)});
+    EXPECT_EQ(pMain->GetBarWidth(), pOverlay->GetBarWidth());
+    EXPECT_EQ(pMain->GetXArray(), pOverlay->GetXArray());
+}
+
 TEST_F(KLineView, ARightClickOnAPaneGivesItsOwnMenu)
 {
     // No drag: the pane's menu, not the range menu.
@@ -495,6 +608,51 @@ TEST_F(KLineView, DragsAlongTheDateStripWidenAndScrollTheBars)
     EXPECT_EQ(first + "," + first + "," + first, FirstBars());
     EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "no pane dragged";
     EXPECT_EQ(NULL, ::GetCapture());
+}
+
+TEST_F(KLineView, ANarrowingDragIsRefusedWhileTheVisibleBarsReachTheEnd)
+{
+    CDrawTechKLine* pMain = Figure("KLINE");
+    const DWORD dwOptions = GetDisplaySettings()->GetDisplayOptions();
+    // The right button dragged to the left narrows the bars; the end the
+    // narrowed layout would grow to is the data's end, with chart option
+    // 0x20 (bars from the right edge) its start.
+    const struct
+    {
+        const char* pszCase;
+        bool bRightAligned;
+        int nFirst;       // the first visible bar; -1: the one that shows the last bar
+        bool bNarrowed;
+    } cases[] = {
+        {"the last bar visible", false, -1, false},
+        {"bars after the visible ones", false, 2, true},
+        {"right-aligned, bar 0 visible", true, 0, false},
+        {"right-aligned, bars before the visible ones", true, -1, true},
+    };
+    for (const auto& c : cases)
+    {
+        GetDisplaySettings()->SetDisplayOptions(dwOptions & ~0x20u);
+        RightDrag({OnDateStrip(100), OnDateStrip(160), OnDateStrip(300)});
+        ASSERT_LT(pMain->GetVisibleCount(), pMain->GetDataCount() - 4) << c.pszCase << ": wide enough to scroll";
+        const int nFirst = c.nFirst >= 0 ? c.nFirst : pMain->GetDataCount() - pMain->GetVisibleCount();
+        for (int i = 0; i < m_pPage->GetFigureCount(); ++i)
+            if (CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(m_pPage->GetFigure(i)))
+                pFigure->SetFirstBar(NULL, nFirst);
+        ASSERT_EQ(nFirst, pMain->GetFirstBar()) << c.pszCase;
+        ASSERT_EQ(c.nFirst < 0, pMain->GetVisibleEnd() == pMain->GetDataCount()) << c.pszCase;
+        if (c.bRightAligned)
+            GetDisplaySettings()->SetDisplayOptions(dwOptions | 0x20u);
+        const float fWidth = pMain->GetBarWidth();
+        RightDrag({OnDateStrip(300), OnDateStrip(260), OnDateStrip(120)});
+        GetDisplaySettings()->SetDisplayOptions(dwOptions);
+        if (c.bNarrowed)
+            EXPECT_LT(pMain->GetBarWidth(), fWidth) << c.pszCase;
+        else
+            EXPECT_EQ(fWidth, pMain->GetBarWidth()) << c.pszCase;
+        EXPECT_EQ(pMain->GetBarWidth(), Figure("MACD")->GetBarWidth()) << c.pszCase;
+        EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << c.pszCase << ": no menu";
+        EXPECT_EQ(NULL, ::GetCapture()) << c.pszCase;
+    }
 }
 
 TEST_F(KLineView, InPanModeALeftDragOverAPaneScrollsTheBars)

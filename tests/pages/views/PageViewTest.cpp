@@ -11,6 +11,9 @@
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KqDrawObj.h"
 #include "grid/tables/TableBaseWnd.h"
+#include "chart/pageview/FloatingIndicatorSlot.h"
+#include "grid/KqGridTable.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 #include "base/StockEntry.h"
 #include "market/StockRules.h"
 #include "support/TestFiles.h"
@@ -417,4 +420,59 @@ TEST_F(PageViews, ChangeStockTakesTheKeyUnlessATableShows)
     board.lValue = 130;
     ASSERT_NE(nullptr, pView->ShowTable(&board));
     EXPECT_EQ(0, pView->ChangeStock(&entry, 0, 0, NULL));
+}
+
+TEST_F(PageViews, ALeftPressClosesTheFloatingIndicatorWindowAndATablesPressIsItsGrids)
+{
+    CViewCutPage* pView = MakeView<CViewCutPage>();
+    pView->SetObjectInteraction(1);
+    const LPARAM at = MAKELPARAM(300, 300);
+    // The floating indicator window goes with the press, and the view's
+    // option 1 with it; a pinned one stays.
+    const struct
+    {
+        const char* pszCase;
+        DWORD dwFlags;
+        bool bClosed;
+    } cases[] = {
+        {"unpinned", 0, true},
+        {"pinned", FLOATING_INDICATOR_PINNED, false},
+        {"other flags", 0x10200083, true},
+    };
+    for (const auto& c : cases)
+    {
+        HWND hFloating = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "指标", WS_POPUP | WS_VISIBLE, 100, 100, 120, 200,
+                                           m_pFrame->m_hWnd, NULL, NULL, NULL);
+        ASSERT_NE((HWND)NULL, hFloating) << c.pszCase;
+        CFloatingIndicatorSlot::Set(hFloating, c.dwFlags);
+        pView->AddOptions(1, 0);
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        pView->SendMessage(WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(c.bClosed, !::IsWindow(hFloating)) << c.pszCase;
+        EXPECT_EQ(c.bClosed ? (HWND)NULL : hFloating, CFloatingIndicatorSlot::Get()) << c.pszCase;
+        EXPECT_EQ(c.bClosed ? 0 : 1, pView->TestOptions(1) ? 1 : 0) << c.pszCase;
+        // The next window replaces it.
+        CFloatingIndicatorSlot::Set(NULL, 0);
+        EXPECT_FALSE(::IsWindow(hFloating)) << c.pszCase;
+    }
+    // Without a window the option stays.
+    pView->AddOptions(1, 0);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    pView->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_NE(0, pView->TestOptions(1));
+
+    // A table page: the press goes to its grid, which takes the keyboard;
+    // the base view starts no selection of its own.
+    StockInfoRecord board = RecordOfKind(130);
+    CTableBaseWnd* pTable = pView->ShowTable(&board);
+    ASSERT_NE(nullptr, pTable);
+    CKqGridTable* pGrid = pTable->GetGridTable();
+    ASSERT_NE(nullptr, pGrid);
+    ::SetFocus(pView->m_hWnd);
+    ASSERT_EQ(pView->m_hWnd, ::GetFocus());
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_EQ(pGrid->m_hWnd, ::GetFocus());
+    EXPECT_EQ(0, pView->GetDragState());
+    pGrid->SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(NULL, ::GetCapture());
 }
