@@ -8,7 +8,7 @@ a day) bars end in the sessions 09:30-11:30 and 13:00-15:00 (the first
 1-minute bar, 09:31, takes the opening auction too): today's up to the
 clock (the last one running), then those of past days made from the day's
 seeded minutes, which agree with its day bar. Volumes are in lots, amounts
-in yuan / price unit.
+in thousands of yuan.
 
 A 0x0402 request (44 bytes: 20-byte head, multiplier at 20, local count at
 22, int32 held count at 24, wanted count at 28, kind at 30, key at 32) is

@@ -12,7 +12,7 @@ Units (as the client reads them):
 - prices in price units of 0.01 yuan (the sub-markets' price divisor 100);
 - a share's volume in shares (whole lots of 100), its amount in yuan;
 - an index's volume in lots (hands) and its amount in units of 100 yuan;
-- K-line bars: volume in lots, amount in yuan / price unit (units of 100 yuan);
+- K-line bars: volume in lots, amount in thousands of yuan;
 - finance: share capital in units of 10,000 shares, per-share figures in yuan.
 
 The market: two made-up exchanges, 模拟上海 (0x1100, codes 99xxxx) and
@@ -648,5 +648,5 @@ class MarketModel:
 
 
 def amount_of(value):
-    """A K-line amount (yuan / price unit) from a sum of price x shares, rounded."""
-    return int(value / (PRICE_UNIT * PRICE_UNIT) + 0.5)
+    """A K-line amount (thousands of yuan) from a sum of price x shares, rounded."""
+    return int(value / (PRICE_UNIT * 1000) + 0.5)
