@@ -145,7 +145,7 @@ enum : WORD
     BAR_MARK_BIT_MEMO = 0x0400,
 };
 
-// Commands the marks open: 财务/除权数据 in the view, 备忘录 in the frame.
+// Commands the marks open: 财务/除权数据 in the view, 备忘录 in the page frame.
 const UINT COMMAND_EXRIGHTS_DATA = 30019;
 const UINT COMMAND_MEMO = 29804;
 
@@ -248,7 +248,7 @@ public:
     // Marks (DrawTechKLineMarks.cpp). GetTipText: the tip of the marks
     // of the bar at the point (price figures only); 1 when there is one.
     // OnMouseButton: a double click on a mark opens its tool (30019 to
-    // the view, 29804 to the main frame, the information reader); 1 when
+    // the view, 29804 to the page frame, the information reader); 1 when
     // taken. DrawPeriodSeparators: dash-dot lines where a new period
     // begins (chart option 0x4), at least 20 pixels apart.
     int GetTipText(BarTipRecord& record);

@@ -257,8 +257,11 @@ int CDrawTechKLine::OnMouseButton(int nFlags, int x, int y, int nExtra)
     {
         if (!HasMarks(pBars[c]) || !(pBars[c].wFlags & BAR_MARK_BIT_MEMO))
             return 0;
+        // The window of the view's main data object (the page frame).
         CPimMain* pMain = GetPimMain(pView);
-        CWnd* pFrame = pMain != NULL ? pMain->GetFrameWnd() : NULL;
+        CWnd* pFrame = dynamic_cast<CWnd*>(pMain);
+        if (pFrame == NULL && pMain != NULL)
+            pFrame = pMain->GetFrameWnd();
         if (pFrame == NULL)
             pFrame = AfxGetMainWnd();
         if (pFrame != NULL && pFrame->m_hWnd != NULL)
