@@ -14,6 +14,7 @@
 #include "chart/viewhost/PageFactory.h"
 #include <vector>
 
+class CDrawPicture;
 class CDrawTechKLine;
 class CKqDataSource;
 class CKqFigureGroup;
@@ -380,6 +381,17 @@ public:
     // grid colour (the main figures alone fill the rectangle without a
     // "VOL" figure). 0 without bars.
     int RenderPreview(CDC* pDC, const RECT& rect);
+    // The preview window a host gives the page (not owned; null: none).
+    // RenderPreviewWindow: the picture into its bitmap at the cursor bar,
+    // then the window repaints; 0 without a window or bitmap.
+    // ShowPreviewWindow: moved to the rectangle (150 by 120 pixels from its
+    // top-left corner when the rectangle is empty) and shown only when
+    // showing is asked and the main figure's bars are at most 3 pixels
+    // wide, else hidden.
+    void SetPreviewWindow(CDrawPicture* pWindow) { m_pChipWindow = pWindow; }
+    CDrawPicture* GetPreviewWindow() const { return m_pChipWindow; }
+    int RenderPreviewWindow();
+    void ShowPreviewWindow(bool bShow, const RECT* pRect);
 
     // Display mode 1: the page's bars from the formula data source, one per
     // value of the first own figure's first line that has values (dated by
@@ -568,6 +580,7 @@ private:
     CString m_strTipText;
     CString m_strValueBox;          // the value tip's text
     DataWindowRecord m_dataWindow;  // the data window of the last move
+    CDrawPicture* m_pChipWindow = NULL; // the preview window of a host, not owned
     CStringArray m_cursorInfoLines; // the information window's lines
     int m_nInfoLayout;              // their layout word, 0 none
     CString m_strKeyText;           // the keyboard wizard's text for Enter

@@ -249,6 +249,7 @@ void CCutTechAnalysis::UpdateCursorInfo()
     KLineDataHolder* pHolder = m_holders[0];
     if (m_nCursorBar >= pHolder->GetWorkingCount())
         return;
+    RenderPreviewWindow();
     const KLineRecord* pBars = pHolder->GetWorkingBars();
     const KLineRecord& bar = pBars[m_nCursorBar];
     CursorBarRecord record;

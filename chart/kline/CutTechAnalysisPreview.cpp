@@ -5,12 +5,16 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/painter/FigurePainter.h"
+#include "chart/side/DrawPicture.h"
 #include "fw/afxwin.h"
 
 namespace {
 
 const int ITEM_BACKGROUND = 15;
 const int ITEM_GRID = 69;
+const int PREVIEW_WIDTH = 150;
+const int PREVIEW_HEIGHT = 120;
+const float PREVIEW_MAX_BAR_WIDTH = 3.0f;
 
 } // namespace
 
@@ -45,4 +49,42 @@ int CCutTechAnalysis::RenderPreview(CDC* pDC, const RECT& rect)
         pDC->SelectObject(pOldPen);
     }
     return 1;
+}
+
+int CCutTechAnalysis::RenderPreviewWindow()
+{
+    if (m_pChipWindow == NULL || m_pChipWindow->GetBitmap() == NULL)
+        return 0;
+    HDC hScreen = ::GetDC(NULL);
+    HDC hMemory = ::CreateCompatibleDC(hScreen);
+    ::ReleaseDC(NULL, hScreen);
+    if (hMemory == NULL)
+        return 0;
+    HGDIOBJ hOld = ::SelectObject(hMemory, m_pChipWindow->GetBitmap());
+    CDC dc;
+    dc.Attach(hMemory);
+    const RECT rect = {0, 0, m_pChipWindow->m_rect.Width(), m_pChipWindow->m_rect.Height()};
+    const int nDrawn = RenderPreview(&dc, rect);
+    dc.Detach();
+    ::SelectObject(hMemory, hOld);
+    ::DeleteDC(hMemory);
+    if (nDrawn && m_pChipWindow->IsVisible())
+        m_pChipWindow->Repaint(m_pView, NULL);
+    return nDrawn;
+}
+
+void CCutTechAnalysis::ShowPreviewWindow(bool bShow, const RECT* pRect)
+{
+    if (m_pChipWindow == NULL)
+        return;
+    RECT rect = pRect != NULL ? *pRect : m_pChipWindow->m_rect;
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+    {
+        rect.right = rect.left + PREVIEW_WIDTH;
+        rect.bottom = rect.top + PREVIEW_HEIGHT;
+    }
+    m_pChipWindow->m_rect = rect;
+    const CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+    const bool bNarrow = pMain != NULL && pMain->GetBarWidth() <= PREVIEW_MAX_BAR_WIDTH;
+    m_pChipWindow->Show(bShow && bNarrow ? 1 : 0, m_pView);
 }

@@ -10,6 +10,7 @@
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
+#include "chart/side/DrawPicture.h"
 #include "formula/FormulaLine.h"
 #include "formula/KqDataSource.h"
 #include "fw/afxwin.h"
@@ -562,4 +563,57 @@ TEST_F(DataWindow, ThePreviewShowsThePricesOverTheVolumeUnderAGridLine)
     ::SelectObject(dc.m_hDC, hOld);
     ::DeleteObject(hBitmap);
     ::DeleteDC(dc.Detach());
+}
+
+TEST_F(DataWindow, ThePreviewWindowFollowsTheCursorAndShowsOnlyOverNarrowBars)
+{
+    CDrawPicture window;
+    const RECT at = {400, 50, 400, 50};   // no size: 150 by 120
+    window.m_rect = CRect(0, 0, 150, 120);
+    window.CreatePicture(NULL, 0);
+    m_pPage->SetPreviewWindow(&window);
+    m_pPage->ShowPreviewWindow(true, &at);
+    EXPECT_EQ(CRect(400, 50, 550, 170), CRect(window.m_rect));
+    ASSERT_GT(m_pMain->GetBarWidth(), 3.0f);
+    EXPECT_FALSE(window.IsVisible()) << "bars wider than 3 pixels";
+    // The cursor on a bar renders the picture into the window's bitmap: the
+    // same picture the page renders around that bar.
+    m_pPage->ToggleCrossHair();
+    m_pPage->MoveCursor(150, 100, NULL);
+    ASSERT_EQ(150, m_pPage->GetCursorBar());
+    CDC expected;
+    HDC hScreen = ::GetDC(NULL);
+    expected.Attach(::CreateCompatibleDC(hScreen));
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 150, 120);
+    ::ReleaseDC(NULL, hScreen);
+    HGDIOBJ hOld = ::SelectObject(expected.m_hDC, hBitmap);
+    const RECT rect = {0, 0, 150, 120};
+    m_pPage->RenderPreview(&expected, rect);
+    CDC shown;
+    shown.Attach(::CreateCompatibleDC(expected.m_hDC));
+    HGDIOBJ hOldShown = ::SelectObject(shown.m_hDC, window.GetBitmap());
+    int nDiffer = 0, nDrawn = 0;
+    const COLORREF crBack = expected.GetPixel(1, 1);
+    for (int y = 0; y < 120; y += 2)
+        for (int x = 0; x < 150; x += 2)
+        {
+            nDiffer += shown.GetPixel(x, y) != expected.GetPixel(x, y) ? 1 : 0;
+            nDrawn += expected.GetPixel(x, y) != crBack ? 1 : 0;
+        }
+    EXPECT_EQ(0, nDiffer);
+    EXPECT_GT(nDrawn, 100);
+    ::SelectObject(shown.m_hDC, hOldShown);
+    ::DeleteDC(shown.Detach());
+    ::SelectObject(expected.m_hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(expected.Detach());
+    // Narrow bars: shown; asked to hide: hidden.
+    m_pPage->SetZoomLevel(1 - m_pPage->GetZoomLevel(), 1);   // level 1: one pixel a bar
+    PaintPage(*m_pPage, &m_dc);
+    ASSERT_LE(m_pMain->GetBarWidth(), 3.0f);
+    m_pPage->ShowPreviewWindow(true, NULL);
+    EXPECT_TRUE(window.IsVisible());
+    m_pPage->ShowPreviewWindow(false, NULL);
+    EXPECT_FALSE(window.IsVisible());
+    m_pPage->SetPreviewWindow(NULL);
 }
