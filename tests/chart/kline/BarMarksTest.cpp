@@ -3,6 +3,7 @@
 // tips in their boxes under the bar, and the period separators keep 20
 // pixels apart.
 #include "KLineTestSupport.h"
+#include "base/InfoConfig.h"
 #include "base/SysPath.h"
 #include "calc/ConditionSelection.h"
 #include "chart/kline/CutTechAnalysis.h"
@@ -27,6 +28,18 @@ const int EXRIGHTS_BAR = 150;
 const int BONUS_BAR = 160;
 const int MEMO_BAR = 170;
 const int PICK_BAR = 180;
+const int RIGHTS_BAR = 140;
+const int INFO_BAR = 135;
+
+long g_lBrowsedDate = 0;
+int g_nBrowsedItems = 0;
+
+int BrowseHook(HWND, LPCSTR, const InfoIndexRecord* pItem, const StockKey*, int nItems)
+{
+    g_lBrowsedDate = pItem != nullptr ? pItem->lDate : 0;
+    g_nBrowsedItems = nItems;
+    return 1;
+}
 
 std::string MemoRecord(long lDate, const char* pszTitle)
 {
@@ -53,6 +66,10 @@ protected:
         ExRightsRecord* pBonus = new ExRightsRecord;
         MakeExRightsRecord(*pBonus, (long)m_bars[BONUS_BAR].dwTime, 0.5f, 0.0f, 0.0f, 0.0f);
         parsed.FindOrAdd(m_entry.m_key)->Add(pBonus);
+        // Rights shares at a price with a dividend: 0.1 a share at 4.5, 0.2.
+        ExRightsRecord* pRights = new ExRightsRecord;
+        MakeExRightsRecord(*pRights, (long)m_bars[RIGHTS_BAR].dwTime, 0.0f, 0.1f, 4.5f, 0.2f);
+        parsed.FindOrAdd(m_entry.m_key)->Add(pRights);
         InstallExRightsTable(parsed);
         // Two memos on one day, one on a day without a bar.
         const std::string strFile = MemoRecord((long)m_bars[MEMO_BAR].dwTime, "逢低买入") +
@@ -159,6 +176,8 @@ TEST_F(BarMarks, TipsOfTheBoxes)
         {"three bars after it", EXRIGHTS_BAR + 3, 0, 0, "除权日提示",
          DateText(m_bars[EXRIGHTS_BAR].dwTime) + "除权(每十股:红利3.5元)"},
         {"bonus shares", BONUS_BAR, 0, 0, "除权日提示", DateText(m_bars[BONUS_BAR].dwTime) + "除权(每十股:送5股)"},
+        {"rights at a price and a dividend", RIGHTS_BAR, 0, 0, "除权日提示",
+         DateText(m_bars[RIGHTS_BAR].dwTime) + "除权(每十股:配1股,配股价4.5,红利2元)"},
         {"pick bar", PICK_BAR, 0, 0, "选股提示", DateText(m_bars[PICK_BAR].dwTime) + " 放量上攻"},
         {"memo bar", MEMO_BAR, 1, 0, "备忘录提示", "1、逢低买入\r\n2、年报公布\r\n"},
     };
@@ -249,4 +268,46 @@ TEST_F(BarMarks, SeparatorsCloserThan20PixelsAreSkipped)
     PaintPage(*m_pPage, &m_dc);
     EXPECT_TRUE(m_pMain->GetSeparatorXs().empty()) << "option 0x4 off";
     pData->SetDisplayOptions(dwOld);
+}
+
+TEST_F(BarMarks, InformationItemsGiveTheirTitlesAndADoubleClickOpensTheFirst)
+{
+    // Two items on one bar's day (titles padded with blanks), one elsewhere.
+    CPtrArray* pRecords = new CPtrArray;
+    const struct
+    {
+        long lDate;
+        const char* pszTitle;
+    } items[] = {{(long)m_bars[INFO_BAR].dwTime, "  季度报告  "},
+                 {(long)m_bars[INFO_BAR].dwTime, "股东大会决议"},
+                 {(long)m_bars[20].dwTime, "其他"}};
+    for (const auto& item : items)
+    {
+        InfoIndexRecord* pRecord = new InfoIndexRecord;
+        memset(pRecord, 0, sizeof(*pRecord));
+        pRecord->lDate = item.lDate;
+        strncpy(pRecord->szTitle, item.pszTitle, sizeof(pRecord->szTitle) - 1);
+        pRecords->Add(pRecord);
+    }
+    m_pPage->PrepareBarMarks(pRecords);
+    // The upper box of the bar, and of a bar two before it (search rule).
+    for (int nBar : {INFO_BAR, INFO_BAR - 2})
+    {
+        BarTipRecord record;
+        ASSERT_EQ(1, Tip(nBar, 2, record)) << nBar;
+        EXPECT_STREQ("", record.strTitle) << "the items carry no title";
+        EXPECT_STREQ("1、季度报告\r\n2、股东大会决议", record.strText) << nBar;
+    }
+    // The page names such a tip itself.
+    const RECT rect = m_pMain->GetPainter()->GetDrawRect();
+    const int x = (int)m_pMain->GetXArray()[(size_t)(INFO_BAR - m_pMain->GetFirstBar())];
+    EXPECT_EQ(1, m_pPage->ShowPointTips(x, rect.top + 5));
+    EXPECT_STREQ("盘后信息地雷", m_pPage->GetTipTitle());
+    // A double click there opens the first item with the bar's two items.
+    g_lBrowsedDate = 0;
+    TechInfoBrowseHook pOld = CCutTechAnalysis::SetInfoBrowseHook(&BrowseHook);
+    EXPECT_EQ(1, m_pMain->OnMouseButton(0, x, rect.top + 5, 0));
+    CCutTechAnalysis::SetInfoBrowseHook(pOld);
+    EXPECT_EQ((long)m_bars[INFO_BAR].dwTime, g_lBrowsedDate);
+    EXPECT_EQ(2, g_nBrowsedItems);
 }

@@ -99,12 +99,14 @@ protected:
                 return i;
         return -1;
     }
-    bool FindWindow(CDrawTechKLine* pFigure, int nBar, DataWindowRecord& record, POINT* pAt = nullptr)
+    // bWhole: the figure's whole rectangle (marks may sit under the lines).
+    bool FindWindow(CDrawTechKLine* pFigure, int nBar, DataWindowRecord& record, POINT* pAt = nullptr,
+                    bool bWhole = false)
     {
         const size_t k = (size_t)(nBar - pFigure->GetFirstBar());
         if (k >= pFigure->GetXArray().size())
             return false;
-        const RECT rect = pFigure->GetPainter()->GetDrawRect();
+        const RECT rect = bWhole ? (RECT)pFigure->m_rect : pFigure->GetPainter()->GetDrawRect();
         for (int y = rect.top; y < rect.bottom; ++y)
         {
             const POINT pt = {(long)pFigure->GetXArray()[k], y};
@@ -616,4 +618,46 @@ TEST_F(DataWindow, ThePreviewWindowFollowsTheCursorAndShowsOnlyOverNarrowBars)
     m_pPage->ShowPreviewWindow(false, NULL);
     EXPECT_FALSE(window.IsVisible());
     m_pPage->SetPreviewWindow(NULL);
+}
+
+TEST_F(DataWindow, AConditionOrAColouredKLineGivesItsDescription)
+{
+    const struct
+    {
+        const char* pszName;
+        int nKind;
+        const char* pszTitle;
+    } cases[] = {{"XG", 2, "XG条件选股"}, {"CK", 8, "CK五彩K线"}};
+    for (const auto& c : cases)
+    {
+        CExpression* pFormula = new CExpression;
+        pFormula->SetName(c.pszName);
+        pFormula->SetKind(c.nKind);
+        pFormula->SetSource("CLOSE>OPEN;");
+        pFormula->SetDescription("收阳的日子");
+        CExpValue* pValue = new CExpValue;
+        pValue->SetValuePtr(pFormula);
+        CPublicData::GetFormulaTable()->SetAt(MakeFormulaKey(CExpression::MakeKeyForm(c.pszName), c.nKind), pValue);
+        CDrawTechKLine* pFigure = m_pPage->AddTechFigure(c.pszName, m_pPage->GetHolder(0), 0, true, false);
+        ASSERT_NE(nullptr, pFigure) << c.pszName;
+        CTechAnalysisObj* pObject = new CTechAnalysisObj;
+        ASSERT_EQ(1, pObject->SetFormula(c.pszName, c.nKind));
+        pFigure->ReplaceAnalysisObject(pObject);
+        m_pPage->LayoutChildren(&m_pPage->m_rect, NULL, 0);
+        m_pPage->RecalcFromData(false);
+        PaintPage(*m_pPage, &m_dc);
+        // A bar that closes above its open carries the mark.
+        int nBar = -1;
+        for (int i = pFigure->GetVisibleEnd() - 1; i > pFigure->GetFirstBar() && nBar < 0; --i)
+            if (m_bars[(size_t)i].lClose > m_bars[(size_t)i].lOpen)
+                nBar = i;
+        ASSERT_GE(nBar, 0);
+        DataWindowRecord record;
+        ASSERT_TRUE(FindWindow(pFigure, nBar, record, nullptr, true)) << c.pszName;
+        EXPECT_STREQ(c.pszTitle, record.strTitle);
+        EXPECT_STREQ("收阳的日子", record.strText);
+        m_pPage->DeleteFigure(pFigure->GetId(), 0);
+        CPublicData::GetFormulaTable()->RemoveKey(MakeFormulaKey(CExpression::MakeKeyForm(c.pszName), c.nKind));
+        delete pValue;
+    }
 }
