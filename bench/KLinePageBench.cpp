@@ -6,8 +6,9 @@
 // nothing), with the formula part of a push alone: the lines by the tail
 // against a full calculation; then the mouse's page operations against one
 // 16 ms frame: a five-pane combination applied, a cursor move with the
-// information window and a smart tip, a pane drop with its relayout and a
-// replay step of ten bars.
+// information window and a smart tip, one data-window text, the interval
+// statistics of all bars, a pane drop with its relayout and a replay step of
+// ten bars.
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -356,6 +357,37 @@ int main()
         printf("cursor move with the information window and a smart tip: %.4f ms of a 16 ms frame (%d lines)\n",
                (BenchMilliseconds() - t) / nMoves, (int)ops.GetCursorInfoLines().GetSize());
         ops.ToggleCrossHair();
+
+        // The data window of a bar under the mouse (the middle of its body)
+        // and the statistics of all bars.
+        {
+            const KLineRecord* pBars = ops.GetHolder(0)->GetWorkingBars();
+            const int nWindows = 1000;
+            int nTexts = 0;
+            DataWindowRecord window;
+            t = BenchMilliseconds();
+            for (int k = 0; k < nWindows; ++k)
+            {
+                const int nBar = pMain->GetFirstBar() + k % pMain->GetVisibleCount();
+                const POINT pt = {(long)pMain->GetXArray()[(size_t)(nBar - pMain->GetFirstBar())],
+                                  pMain->DataToPoint(nBar, (pBars[nBar].lOpen + pBars[nBar].lClose) / 2.0).y};
+                pMain->GetDataWindowRecord(window, nBar, pt);
+                nTexts += window.strText.IsEmpty() ? 0 : 1;
+            }
+            printf("one data-window text: %.4f ms of a 16 ms frame (%d of %d with text)\n",
+                   (BenchMilliseconds() - t) / nWindows, nTexts, nWindows);
+            IntervalStatistics statistics;
+            memset(&statistics, 0, sizeof(statistics));
+            const int nSums = 200;
+            t = BenchMilliseconds();
+            for (int k = 0; k < nSums; ++k)
+            {
+                statistics.lDateFrom = statistics.lDateTo = 0;
+                pMain->GetIntervalStatistics(statistics);
+            }
+            printf("interval statistics of %ld bars: %.4f ms of a 16 ms frame\n", statistics.lCount,
+                   (BenchMilliseconds() - t) / nSums);
+        }
 
         // One pane drop and its relayout: a pane changes places with the
         // next one and back.

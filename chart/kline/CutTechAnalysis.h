@@ -7,12 +7,14 @@
 // server's pushes, lays its panes out, zooms, and cycles the periods with F8.
 #pragma once
 #include "base/KLineRecord.h"
+#include "base/NodeList.h"
 #include "base/StockEntry.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
 #include <vector>
 
+class CDrawPicture;
 class CDrawTechKLine;
 class CKqDataSource;
 class CKqFigureGroup;
@@ -265,6 +267,13 @@ public:
     // The title strip of a pane under the mouse makes its formula's smart
     // tip ("<name> 智能提示"); 1 then. nSource 1: the page's own move.
     virtual int OnMouseMove(int nSource, int x, int y, int nFlags);
+    // The tips of the point: a mark of the main figure's bar gives its tip,
+    // else, with the cross-hair shown, the data window of the pane's bar
+    // (the view shows either as its data tip, command 30010). 1 when a tip
+    // was given; the texts stay in GetTipTitle and GetTipText, the data
+    // window in GetDataWindow.
+    int ShowPointTips(int x, int y);
+    const DataWindowRecord& GetDataWindow() const { return m_dataWindow; }
     // The date strip (without its right 100 pixels) has the time cursor.
     virtual int OnSetCursor(int nCode, POINT point);
     bool IsOverDateStrip(int x, int y) const;
@@ -296,6 +305,7 @@ public:
     int GetPeriod() const { return m_nPeriod; }
     const CString& GetPeriodName() const { return m_strPeriodName; }
     int GetPeriodSubKind() const { return m_nPeriodSubKind; }
+    int GetDisplayMode() const { return m_cDisplayMode; }
     const PeriodRequest& GetRequestBlock() const { return m_requestBlock; }
     // The 44-byte request for the key (own: sizes the wanted count); empty
     // in display mode 1, without a key or for an unknown period.
@@ -364,6 +374,24 @@ public:
     int ComputeCostDistribution(KLineDataHolder* pHolder, int nBar);
     int UpdateCostDistribution(KLineDataHolder* pHolder, int nBar);
     double GetCostCapital() const;
+    // The preview picture (CutTechAnalysisPreview.cpp): on the background
+    // colour, the main figures of the overlays and then the own main
+    // figure centred on the cursor bar (the last bar without a cursor) in
+    // the upper two thirds, "VOL" in the lower third under a line in the
+    // grid colour (the main figures alone fill the rectangle without a
+    // "VOL" figure). 0 without bars.
+    int RenderPreview(CDC* pDC, const RECT& rect);
+    // The preview window a host gives the page (not owned; null: none).
+    // RenderPreviewWindow: the picture into its bitmap at the cursor bar,
+    // then the window repaints; 0 without a window or bitmap.
+    // ShowPreviewWindow: moved to the rectangle (150 by 120 pixels from its
+    // top-left corner when the rectangle is empty) and shown only when
+    // showing is asked and the main figure's bars are at most 3 pixels
+    // wide, else hidden.
+    void SetPreviewWindow(CDrawPicture* pWindow) { m_pChipWindow = pWindow; }
+    CDrawPicture* GetPreviewWindow() const { return m_pChipWindow; }
+    int RenderPreviewWindow();
+    void ShowPreviewWindow(bool bShow, const RECT* pRect);
 
     // Display mode 1: the page's bars from the formula data source, one per
     // value of the first own figure's first line that has values (dated by
@@ -378,6 +406,12 @@ public:
     bool IsInfoIndexLoaded() const { return m_cInfoIndexLoaded != 0; }
     int GetInfoRecordCount() const { return (int)m_infoRecords.GetSize(); }
     int GetMemoRecordCount() const { return (int)m_memoRecords.GetSize(); }
+    // The security's memo records and the information items (read only).
+    const CPtrArray& GetMemoRecords() const { return m_memoRecords; }
+    const CPtrArray& GetInfoRecords() const { return m_infoRecords; }
+    // The reader opens the first information item of the bar's date; 1
+    // when the bar has one.
+    int OpenBarInfo(int nBar);
     // Takes the security's stock-picking dates from the data source.
     void LoadPickDates(const StockKey& key);
     // The key the information index of the security is filed under:
@@ -534,6 +568,7 @@ private:
     BYTE m_cInfoIndexLoaded;
     CPtrArray m_infoRecords;    // InfoIndexRecord*, owned
     CPtrArray m_memoRecords;    // the security's memo records (335 bytes each), owned
+    CNodeListArray m_markLinks; // the mark lists of the own bars (ex-rights events)
     std::vector<DWORD> m_pickDates; // the dates the last stock selection picked the security on, sorted
     int m_nCrossY;          // y of the horizontal cross-hair line; -1 none
     int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
@@ -544,6 +579,8 @@ private:
     CString m_strTipTitle;          // smart tip of the pane title under the mouse
     CString m_strTipText;
     CString m_strValueBox;          // the value tip's text
+    DataWindowRecord m_dataWindow;  // the data window of the last move
+    CDrawPicture* m_pChipWindow = NULL; // the preview window of a host, not owned
     CStringArray m_cursorInfoLines; // the information window's lines
     int m_nInfoLayout;              // their layout word, 0 none
     CString m_strKeyText;           // the keyboard wizard's text for Enter

@@ -101,8 +101,13 @@ int CCutTechAnalysis::SwitchIndicatorCombination()
     return 0;
 }
 
-int CCutTechAnalysis::OnMouseButton(int, int, int, int)
+int CCutTechAnalysis::OnMouseButton(int nFlags, int x, int y, int nExtra)
 {
+    // A double click on a mark of the main figure opens its tool.
+    CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+    if (pMain != NULL && pMain->IsVisible() && pMain->m_rect.PtInRect(CPoint(x, y)) &&
+        pMain->OnMouseButton(nFlags, x, y, nExtra))
+        return 1;
     return SwitchIndicatorCombination();
 }
 

@@ -11,6 +11,8 @@
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/KLinePeriods.h"
 #include "chart/viewhost/KqView.h"
+#include "datastore/ExRights.h"
+#include "datastore/ExRightsMap.h"
 #include "formula/KqDataSource.h"
 #include "market/MemoIndex.h"
 #include <algorithm>
@@ -123,9 +125,20 @@ void CCutTechAnalysis::PrepareBarMarks(CPtrArray* pNewRecords)
             memos.push_back((DWORD)lDate);
     }
     std::sort(memos.begin(), memos.end());
+    // The ex-rights events of the security mark the bars of their dates
+    // (marks only: the prices are adjusted elsewhere).
+    m_markLinks.RemoveAll();
+    const CPtrArray* pEvents = GetExRightsMap() != NULL ? GetOrAddExRightsArray(&m_holders[0]->GetKey()) : NULL;
+    const int nEvents = pEvents != NULL ? (int)pEvents->GetSize() : 0;
+    const ExRightsRecord* const* ppEvents =
+        nEvents > 0 ? reinterpret_cast<const ExRightsRecord* const*>(pEvents->GetData()) : NULL;
     for (KLineRecord& bar : m_holders[0]->Working())
     {
         bar.dwLink = 0;
+        if (ppEvents != NULL)
+            ApplyExRightsToBar(bar, ppEvents, nEvents, 0, m_nPriceUnit, &m_markLinks);
+        else
+            bar.wFlags &= (WORD)~KLINE_FLAG_EVENT;
         if (std::binary_search(dates.begin(), dates.end(), bar.dwTime))
             bar.wFlags = (WORD)((bar.wFlags & ~0x0001) | BAR_MARK_INFO);
         if (std::binary_search(memos.begin(), memos.end(), bar.dwTime))

@@ -14,6 +14,7 @@
 #include "chart/painter/FigurePainter.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
+#include "pages/TipPrompt.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ const int INFO_MINE_STRIP = 17;          // the top pixels of the main pane that
 const int TIME_CURSOR_RESOURCE = 28563;  // over the date strip
 const int DATE_STRIP_KEEP_RIGHT = 100;   // the strip's right end keeps the plain cursor
 const DWORD PAGE_STYLE_PAN = 0x8000;
+const int PAGE_TIP_COMMAND = 30010;         // the view shows a tip record as its data tip
 
 TechInfoBrowseHook g_pInfoBrowseHook = NULL;
 
@@ -58,6 +60,14 @@ int CCutTechAnalysis::OpenInfoMineAt(int x, int y)
     KLineDataHolder* pHolder = m_holders[0];
     if (nBar < 0 || nBar >= pHolder->GetWorkingCount())
         return 0;
+    return OpenBarInfo(nBar);
+}
+
+int CCutTechAnalysis::OpenBarInfo(int nBar)
+{
+    if (m_holders.empty() || nBar < 0 || nBar >= m_holders[0]->GetWorkingCount())
+        return 0;
+    KLineDataHolder* pHolder = m_holders[0];
     const KLineRecord& bar = pHolder->GetWorkingBars()[nBar];
     if ((bar.wFlags & BAR_MARK_INFO) != BAR_MARK_INFO)
         return 0;
@@ -187,6 +197,48 @@ int CCutTechAnalysis::OnMouseMove(int nSource, int x, int y, int nFlags)
         m_strTipText.Format("%s", pFormula != NULL ? (LPCSTR)pFormula->GetDescription() : "");
         return 1;
     }
+    return ShowPointTips(x, y);
+}
+
+int CCutTechAnalysis::ShowPointTips(int x, int y)
+{
+    m_dataWindow = DataWindowRecord();
+    const POINT pt = {x, y};
+    TipPrompt prompt;
+    CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+    if (pMain != NULL && pMain->IsVisible() && pMain->m_rect.PtInRect(pt))
+    {
+        BarTipRecord tip;
+        tip.nBar = pMain->PointToBar(pt, 1);
+        tip.x = x;
+        tip.y = y;
+        if (tip.nBar >= 0 && pMain->GetTipText(tip))
+        {
+            m_strTipTitle = tip.strTitle.IsEmpty() ? CString("盘后信息地雷") : tip.strTitle;
+            m_strTipText = tip.strText;
+            prompt.strKey = m_strTipTitle;
+            prompt.strText = m_strTipText;
+            if (m_pView != NULL)
+                m_pView->OnPageCommand(PAGE_TIP_COMMAND, (LPARAM)&prompt);
+            return 1;
+        }
+    }
+    if (m_nCrossActive <= 0)
+        return 0;
+    for (int i = 0; i < GetPaneCount(); ++i)
+    {
+        CDrawTechKLine* pFigure = dynamic_cast<CDrawTechKLine*>(GetPane(i)->GetFirstMember());
+        if (pFigure == NULL || !pFigure->IsVisible() || !pFigure->m_rect.PtInRect(pt))
+            continue;
+        const int nBar = pFigure->PointToBar(pt, 1);
+        if (nBar < 0 || !pFigure->GetDataWindowRecord(m_dataWindow, nBar, pt) || m_dataWindow.strText.IsEmpty())
+            return 0;
+        prompt.strKey = m_dataWindow.strTitle;
+        prompt.strText = m_dataWindow.strText;
+        if (m_pView != NULL)
+            m_pView->OnPageCommand(PAGE_TIP_COMMAND, (LPARAM)&prompt);
+        return 1;
+    }
     return 0;
 }
 
@@ -197,6 +249,7 @@ void CCutTechAnalysis::UpdateCursorInfo()
     KLineDataHolder* pHolder = m_holders[0];
     if (m_nCursorBar >= pHolder->GetWorkingCount())
         return;
+    RenderPreviewWindow();
     const KLineRecord* pBars = pHolder->GetWorkingBars();
     const KLineRecord& bar = pBars[m_nCursorBar];
     CursorBarRecord record;

@@ -419,6 +419,8 @@ void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)
     m_pPainter->EndDraw();
     if (m_pObject != NULL)
         DrawFormula(pDC);
+    if (!m_cOverlaid && !IsTimeAxis())
+        DrawPeriodSeparators(pDC);
     // The moving cost distribution over the price figure of a day chart.
     if (!m_cOverlaid && IsPriceFigure() && (GetDisplaySettings()->GetDisplayOptions() & COST_OPTION_ON_MAIN) &&
         HolderShowsDayBars() && RefreshCostDistribution())

@@ -64,6 +64,91 @@ enum
 // The handle of a selected line study: its double click belongs to the study.
 const int TECH_HANDLE_STUDY = -32000;
 
+// The data window of a bar: a title and lines ("\r\n" between them) of the
+// figure under the mouse, and the bar's date.
+struct DataWindowRecord
+{
+    CString strTitle;
+    CString strText;
+    CString strDate;
+};
+
+// The statistics of an interval of bars. The dates are inputs (below
+// 19900101 they become the first and last bar's dates; both -1: the
+// figure's selected range); the rest is filled. The bar dates come as time
+// values (seconds since 1970).
+struct IntervalStatistics
+{
+    long lDateFrom;
+    long lDateTo;
+    long lUnused1;
+    long lUnused2;
+    StockKey key;
+    long lCount;
+    long lOpen;
+    long lOpenTime;
+    long lHigh;
+    long lHighTime;
+    long lLow;
+    long lLowTime;
+    long lClose;
+    long lCloseTime;
+    long lPrevClose;
+    double dAmount;
+    double dVolume;
+    double dCloses;
+    double dCapital;
+};
+
+// The statistics controls of the interval-statistics dialog.
+enum
+{
+    STAT_CONTROL_OPEN = 0,
+    STAT_CONTROL_HIGH = 1,
+    STAT_CONTROL_LOW = 2,
+    STAT_CONTROL_CLOSE = 3,
+    STAT_CONTROL_VOLUME = 4,
+    STAT_CONTROL_AMOUNT = 5,
+    STAT_CONTROL_CAPITAL = 6,
+    STAT_CONTROL_CHANGE = 7,
+    STAT_CONTROL_AMPLITUDE = 8,
+    STAT_CONTROL_DIFFERENCE = 9,
+    STAT_CONTROL_AVERAGE = 10,
+    STAT_CONTROL_AVERAGE_PRICE = 11,
+    STAT_CONTROL_TURNOVER = 12,
+    STAT_CONTROL_OPEN_DATE = 13,
+    STAT_CONTROL_HIGH_DATE = 14,
+    STAT_CONTROL_LOW_DATE = 15,
+    STAT_CONTROL_CLOSE_DATE = 16,
+    STAT_CONTROL_COUNT = 19,
+    STAT_CONTROL_DATE_FROM = 20,   // date-time controls
+    STAT_CONTROL_DATE_TO = 21,
+    STAT_CONTROL_MIN = 20,
+};
+
+// The tip of the marks of a bar under a point.
+struct BarTipRecord
+{
+    CString strTitle;
+    CString strText;
+    int nBar;
+    int x;
+    int y;
+};
+
+// Mark bits of the bar's flag word.
+enum : WORD
+{
+    BAR_MARK_BIT_INFO = 0x0001,
+    BAR_MARK_BIT_EXRIGHTS = 0x0080,
+    BAR_MARK_BIT_PICK = 0x0100,
+    BAR_MARK_BIT_MEMO = 0x0400,
+};
+
+// Commands the marks open: 财务/除权数据 in the view, 备忘录 in the page frame.
+const UINT COMMAND_EXRIGHTS_DATA = 30019;
+const UINT COMMAND_MEMO = 29804;
+
 class CDrawTechKLine : public CKqMinuteFigure
 {
 public:
@@ -143,6 +228,51 @@ public:
     int SetZoom(int nLevel, bool bReduced);
     int GetZoomLevel() const { return m_nZoomLevel; }
     static float ZoomWidth(int nLevel, bool bReduced);
+
+    // The data window (DrawTechKLineDataWindow.cpp): the members of the
+    // figure's pane are asked in order for the bar at the point, the first
+    // that gives a text fills the record. 0 without a pane or with an empty
+    // one, else 1. GetDataWindowText: the same into three strings (title,
+    // text, date) for the point MAKELONG(x, y).
+    int GetDataWindowRecord(DataWindowRecord& record, int nBar, POINT pt);
+    virtual int GetDataWindowText(CStringArray* pOut, int nBar, int nPoint);
+    // This figure's own part of the data window: 1 when it gave a text;
+    // bMet: the figure has a holder with the bar.
+    int GetOwnDataWindow(DataWindowRecord& record, int nBar, POINT pt, bool& bMet);
+
+    // Interval statistics (DrawTechKLineStatistics.cpp): 1 and the record
+    // filled, 0 for an empty interval, no holder or no bars. Fill: the
+    // texts of the dialog's controls (at least STAT_CONTROL_MIN; the
+    // date-time controls 20 and 21 when there are 22) for the selected
+    // range; FillLong: for the range of the date-time controls, the
+    // texts of controls 0..19 cleared first. 0 when nothing was written.
+    int GetIntervalStatistics(IntervalStatistics& record);
+    int FillIntervalStatistics(CWnd* const* ppControls, int nControls);
+    int FillIntervalStatisticsLong(CWnd* const* ppControls, int nControls);
+    // The bar of the date, the nearest one when it is missing; -1 without bars.
+    int FindBarByDate(long lDate) const;
+
+    // Marks (DrawTechKLineMarks.cpp). GetTipText: the tip of the marks
+    // of the bar at the point (price figures only); 1 when there is one.
+    // OnMouseButton: a double click on a mark opens its tool (30019 to
+    // the view, 29804 to the page frame, the information reader); 1 when
+    // taken. DrawPeriodSeparators: dash-dot lines where a new period
+    // begins (chart option 0x4), at least 20 pixels apart.
+    int GetTipText(BarTipRecord& record);
+    virtual int OnMouseButton(int nFlags, int x, int y, int nExtra);
+    void DrawPeriodSeparators(CDC* pDC);
+    // The x of the separators drawn last.
+    const std::vector<int>& GetSeparatorXs() const { return m_separatorXs; }
+    // The name of the last stock-picking condition (the screening sets it).
+    static void SetPickConditionName(LPCSTR lpszName);
+    static CString GetPickConditionName();
+
+    // A picture of the figure centred on a bar in a foreign rectangle (the
+    // page's preview): the lines of the bars around it and a dotted yellow
+    // line through the bar's centre; the figure's own layout comes back
+    // afterwards. The x of that line is kept for the tests.
+    void DrawSnapshot(CDC* pDC, int nBar, const RECT& rect);
+    int GetSnapshotLineX() const { return m_nSnapshotLineX; }
     // The shared range of a pane's members in real values (prices divided
     // by the price unit); the page sets it for panes of several members.
     void SetGroupRange(bool bSet, double dBottom, double dTop)
@@ -296,6 +426,16 @@ public:
     }
 
 private:
+    // The bars of an interval of GetIntervalStatistics.
+    struct IntervalBars
+    {
+        int nFirst;
+        int nLast;
+        int nBars;
+        int nHigh;
+        int nLow;
+    };
+    int ComputeInterval(IntervalStatistics& record, IntervalBars& bars);
     struct ReplayState
     {
         bool bActive = false;
@@ -379,5 +519,7 @@ private:
     std::vector<float> m_xArray;
     std::vector<float> m_gridX;
     std::vector<int> m_gridY;
+    std::vector<int> m_separatorXs;
+    int m_nSnapshotLineX = -1;
 };
 #pragma pack(pop)

@@ -287,7 +287,8 @@ void CDrawTechKLine::DrawFormula(CDC* pDC)
         FillLineRequest(request, pLine, k, pen, colours);
         m_pPainter->DrawFormulaLine(request);
     }
-    DrawTitle();
+    if (!m_cInSnapshot)
+        DrawTitle();
     m_pPainter->EndDraw();
 }
 

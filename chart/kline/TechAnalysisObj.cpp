@@ -45,7 +45,7 @@ CExpValue* LookupFormulaValue(const CString& strName, int nKind)
 } // namespace
 
 CTechAnalysisObj::CTechAnalysisObj()
-    : m_cLinesShown(1), m_pOwner(NULL), m_nAxisDivisions(3), m_nFormulaKind(0), m_nDataCount(0), m_nPlottedLines(0),
+    : m_cLinesShown(1), m_pOwner(NULL), m_nAxisDivisions(3), m_cListAll(0), m_nFormulaKind(0), m_nDataCount(0), m_nPlottedLines(0),
       m_pLinesValue(NULL), m_pLinesFormula(NULL), m_pLinesSource(NULL), m_nTailCalcs(0)
 {
     m_top.value = CELL_LOW;
@@ -76,6 +76,7 @@ int CTechAnalysisObj::SetFormula(LPCSTR lpszName, int nKind)
     }
     m_info.RemoveFlags(ANALYSIS_FLAG_NOT_FOUND);
     CExpression* pFormula = pValue->GetFormula();
+    m_cListAll = pFormula->IsStyle(ANALYSIS_STYLE_LIST_ALL) ? 1 : 0;
     if (nKind == ANALYSIS_KIND_TECH)
     {
         m_info.text = pFormula->GetName();

@@ -27,6 +27,9 @@ enum
     ANALYSIS_KIND_KCOLOR = 8,
 };
 
+// The formula style bit that lists every line in the data window.
+const int ANALYSIS_STYLE_LIST_ALL = 0x10000000;
+
 // Commands of a pane's menu.
 enum
 {
@@ -154,6 +157,9 @@ public:
     BYTE m_cLinesShown;
     void* m_pOwner;
     int m_nAxisDivisions;
+    // 1: the data window lists every line (the formula's style bit
+    // ANALYSIS_STYLE_LIST_ALL, copied by SetFormula).
+    BYTE m_cListAll;
 
 protected:
     // The values listed after the line's output expression (CExpValue*), or null.

@@ -47,6 +47,17 @@ void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
         m_pCurrentPage->TrackDrag((int)nFlags, logical.x, logical.y, 0);
 }
 
+void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CKqBaseView::OnMouseMove(nFlags, point);
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage);
+    if (pPage == NULL || IsSidePanelView() || GetCapture() == this)
+        return;
+    CPoint logical = point;
+    DeviceToLogicalPoint(&logical);
+    pPage->OnMouseMove(0, logical.x, logical.y, (int)nFlags);
+}
+
 LRESULT CViewCutPage::OnChartItemEvent(LPARAM lParam)
 {
     struct ItemEvent

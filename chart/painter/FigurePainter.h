@@ -378,6 +378,9 @@ public:
     void SetAxisKind(int nKind) { m_nAxisKind = nKind; }
     bool IsAxisKind(int nKind) const { return m_nAxisKind == nKind; }
     const RECT& GetMargins() const { return m_margins; }
+    // The margins as given (a figure drawn into a foreign rectangle clears
+    // them and gives them back).
+    void SetMarginRect(const RECT& margins) { m_margins = margins; }
     const RECT& GetFrame() const { return m_frame; }
 
     DWORD GetFlags() const { return m_dwFlags; }

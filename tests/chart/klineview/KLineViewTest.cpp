@@ -24,6 +24,11 @@
 #include "pages/WizardViewHooks.h"
 #include "base/DragData.h"
 #include "base/PublicData.h"
+#include "controls/KqDataTip.h"
+#include "datastore/ExRights.h"
+#include "datastore/ExRightsMap.h"
+#include "fw/File.h"
+#include "market/MemoIndex.h"
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
@@ -703,4 +708,171 @@ TEST_F(KLineView, TheProfilesPaneAreasScaleToTheViewsChartArea)
     EXPECT_NEAR(chart.bottom / 2, m_pPage->GetPane(0)->m_rect.bottom, 1);
     EXPECT_NEAR(chart.bottom * 3 / 4, m_pPage->GetPane(1)->m_rect.bottom, 1);
     EXPECT_EQ(m_pPage->m_rect.bottom, m_pPage->GetPane(2)->m_rect.bottom);
+}
+
+namespace {
+
+// The commands a window received (WM_COMMAND ids), caught on their way in.
+struct CommandCatcher
+{
+    explicit CommandCatcher(HWND hWnd) : m_hWnd(hWnd)
+    {
+        Catchers()[hWnd] = this;
+        m_pfnOld = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&Proc);
+    }
+    ~CommandCatcher()
+    {
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnOld);
+        Catchers().erase(m_hWnd);
+    }
+    static std::map<HWND, CommandCatcher*>& Catchers()
+    {
+        static std::map<HWND, CommandCatcher*> catchers;
+        return catchers;
+    }
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        CommandCatcher* pThis = Catchers()[hWnd];
+        if (nMsg == WM_COMMAND && (LOWORD(wParam) == 30019 || LOWORD(wParam) == 29804))
+        {
+            pThis->m_ids.push_back(LOWORD(wParam));
+            return 0;
+        }
+        return ::CallWindowProcA(pThis->m_pfnOld, hWnd, nMsg, wParam, lParam);
+    }
+    HWND m_hWnd;
+    WNDPROC m_pfnOld = NULL;
+    std::vector<UINT> m_ids;
+};
+
+// Waits (messages dispatched) until the window shows; false after 5 s.
+bool WaitVisible(HWND hWnd)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (!::IsWindowVisible(hWnd) && ::GetTickCount() - dwStart < 5000)
+    {
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+    return ::IsWindowVisible(hWnd) != FALSE;
+}
+
+// The page's bars marked: an ex-rights event on bar 60, two memos on bar
+// 80, a stock-picking day on bar 100 (the memo file of the client folder).
+class KLineViewMarks : public KLineView
+{
+protected:
+    void SetUp() override
+    {
+        KLineView::SetUp();
+        m_bars = DayBars(120, 20240305);
+        ExRightsMap parsed(17);
+        ExRightsRecord* pEvent = new ExRightsRecord;
+        MakeExRightsRecord(*pEvent, (long)m_bars[60].dwTime, 0.3f, 0.0f, 0.0f, 0.1f);
+        parsed.FindOrAdd(m_pPage->GetHolder(0)->GetKey())->Add(pEvent);
+        InstallExRightsTable(parsed);
+        std::string strFile;
+        for (const char* pszTitle : {"关注量能", "设好止损"})
+        {
+            std::string record(MEMO_INDEX_RECORD_SIZE, '\0');
+            memcpy(&record[5], pszTitle, strlen(pszTitle));
+            const long lDate = (long)m_bars[80].dwTime;
+            memcpy(&record[195], &lDate, 4);
+            strFile += record;
+        }
+        m_strMemoPath = GetMemoIndexPath("600000");
+        ::CreateDirectoryA(GetSysPath(SYSPATH_MEMO), NULL);
+        ::CreateDirectoryA(GetSysPath(SYSPATH_MEMO) + "600000", NULL);
+        {
+            CFile file(m_strMemoPath, CFile::modeCreate | CFile::modeWrite);
+            file.Write(strFile.data(), (UINT)strFile.size());
+        }
+        // The bars again: the page reads the memos and marks the bars.
+        std::string packet = BarAnswer(m_pPage->GetHolder(0)->GetKey(), AdvanceRequestIndex(0),
+                                       RequesterFieldOf(m_pPage), m_bars);
+        m_pPage->TakeAnswer((const BYTE*)packet.data(), (int)packet.size(), false);
+        m_pView->UpdateWindow();
+        m_pFrame->m_nPageType = -1;   // the frame of the quote pages
+    }
+    void TearDown() override
+    {
+        ShowDataTipText(0, 0, "", "", 0, NULL, TRUE);
+        ::DeleteFileA(m_strMemoPath);
+        FreeExRightsData(TRUE);
+        KLineView::TearDown();
+    }
+    // A client point of the bar's box under the main pane: 0 the lower
+    // box, 1 the memo box above it.
+    CPoint Box(int nBar, int nBox)
+    {
+        CDrawTechKLine* pMain = Figure("KLINE");
+        const RECT rect = pMain->GetPainter()->GetDrawRect();
+        const int x = (int)pMain->GetXArray()[(size_t)(nBar - pMain->GetFirstBar())];
+        return Device(CPoint(x, nBox == 0 ? rect.bottom - 5 : rect.bottom - 25));
+    }
+
+    std::vector<KLineRecord> m_bars;
+    CString m_strMemoPath;
+};
+
+} // namespace
+
+TEST_F(KLineViewMarks, DoubleClicksOnMarksOpenTheirTools)
+{
+    ASSERT_EQ(0x2080, m_pPage->GetHolder(0)->GetWorkingBars()[60].wFlags & 0x2080);
+    ASSERT_EQ(0x2400, m_pPage->GetHolder(0)->GetWorkingBars()[80].wFlags & 0x2400);
+    CommandCatcher view(m_pView->m_hWnd);
+    CommandCatcher frame(m_pFrame->m_hWnd);
+    // Two bars beside the ex-rights bar: 财务/除权数据 in the view.
+    const CPoint exRights = Box(62, 0);
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(exRights.x, exRights.y));
+    EXPECT_EQ(std::vector<UINT>{30019}, view.m_ids);
+    EXPECT_TRUE(frame.m_ids.empty());
+    // The memo box of the memo bar: 备忘录 to the page frame (the view's
+    // main data object).
+    const CPoint memo = Box(80, 1);
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(memo.x, memo.y));
+    EXPECT_EQ(std::vector<UINT>{29804}, frame.m_ids);
+    EXPECT_EQ(std::vector<UINT>{30019}, view.m_ids);
+    EXPECT_EQ("KLINE,MA,净值|VOL|MACD", Panes(*m_pPage)) << "the panes stay";
+    // A double click elsewhere: no tool; the combination toggles.
+    const CPoint plain = Box(40, 1);
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(plain.x, plain.y));
+    EXPECT_EQ(std::vector<UINT>{30019}, view.m_ids);
+    EXPECT_EQ(std::vector<UINT>{29804}, frame.m_ids);
+    EXPECT_EQ("KLINE,MA,净值", Panes(*m_pPage));
+}
+
+TEST_F(KLineViewMarks, TheMouseOverAMarkShowsItsTipAndOverABarTheDataWindow)
+{
+    // The memo box of the memo bar: its tip in the view's data tip, which
+    // shows at the mouse pointer.
+    const CPoint memo = Box(80, 1);
+    ::SetCursorPos(40, 40);
+    m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(memo.x, memo.y));
+    CKqDataTip* pTip = GetDataTip();
+    ASSERT_NE(nullptr, pTip);
+    EXPECT_TRUE(WaitVisible(pTip->m_hWnd));
+    EXPECT_STREQ("备忘录提示", pTip->GetTitle());
+    EXPECT_STREQ("1、关注量能\r\n2、设好止损\r\n", pTip->GetText());
+    // With the cross-hair shown, the data window of the bar under the mouse.
+    const CPoint volume = At("VOL", 200, 30);
+    Drag({volume, volume});
+    ASSERT_TRUE(m_pPage->IsCrossHairActive());
+    CDrawTechKLine* pMain = Figure("KLINE");
+    const int nBar = 110;
+    const KLineRecord& bar = m_pPage->GetHolder(0)->GetWorkingBars()[nBar];
+    const CPoint body = Device(CPoint((int)pMain->GetXArray()[(size_t)(nBar - pMain->GetFirstBar())],
+                                      pMain->DataToPoint(nBar, (bar.lOpen + bar.lClose) / 2.0).y));
+    ::SetCursorPos(60, 60);
+    m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(body.x, body.y));
+    EXPECT_TRUE(WaitVisible(pTip->m_hWnd));
+    const DataWindowRecord& window = m_pPage->GetDataWindow();
+    ASSERT_FALSE(window.strText.IsEmpty());
+    EXPECT_STREQ(window.strTitle, pTip->GetTitle());
+    EXPECT_STREQ(window.strText, pTip->GetText());
+    EXPECT_EQ(0, strncmp(window.strText, "日   期:  ", strlen("日   期:  ")));
+    EXPECT_EQ(std::to_string(bar.dwTime), std::string((LPCSTR)window.strDate));
 }
