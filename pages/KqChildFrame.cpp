@@ -20,6 +20,7 @@
 #include "market/CommSiteConfig.h"
 #include "market/MarketTables.h"
 #include "market/MarketTexts.h"
+#include "market/StockLookup.h"
 #include "market/Pinyin.h"
 #include "datastore/ExRightsMap.h"
 #include "datastore/FinanceMap.h"
@@ -266,6 +267,16 @@ CWnd* CKqChildFrame::GetFrameWnd()
 CWnd* CKqChildFrame::GetActiveView()
 {
     return CFrameWnd::GetActiveView();
+}
+
+StockEntry* CKqChildFrame::GetNextStock(LPCSTR lpszCode, WORD wMarketType, int nFlags)
+{
+    return lpszCode != NULL ? NextStockInSubMarket(lpszCode, wMarketType, nFlags) : NULL;
+}
+
+StockEntry* CKqChildFrame::GetPrevStock(LPCSTR lpszCode, WORD wMarketType, int nFlags)
+{
+    return lpszCode != NULL ? PrevStockInSubMarket(lpszCode, wMarketType, nFlags) : NULL;
 }
 
 LRESULT CKqChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)
