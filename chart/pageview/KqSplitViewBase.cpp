@@ -171,7 +171,14 @@ void CKqSplitViewBase::SerializeContent(CArchive& ar)
         // unit as a tabbed container with the other tabs in its strip.
         if (CViewCutPage* pTab = GetActiveTabView())
             pTab->SerializeContent(ar);
-        CKqTabManagerView::SerializeContent(ar);
+        CViewCutPage::SerializeContent(ar);
+        ar << (LONG)m_dwOptions;
+        // The strip's record holds the tabs besides the current one: with
+        // one tab or none there is nothing to keep, and no record follows.
+        const BOOL bStrip = m_pTabBar != NULL && m_pTabBar->GetItemCount() > 1;
+        ar << (BYTE)(bStrip ? 1 : 0);
+        if (bStrip)
+            m_pTabBar->Serialize(ar);
         return;
     }
     if (m_bTabContentFollows)
