@@ -204,6 +204,17 @@ CDocument* CKqChildFrame::GetActiveDocument()
         if (pChild != NULL && pChild->IsKindOf(RUNTIME_CLASS(CView)))
             pView = (CView*)pChild;
     }
+    // A view inside another (a tab of an analysis unit) has no document of
+    // its own: the page's document is that of the view that holds it.
+    for (CWnd* pWnd = pView; pWnd != NULL && pWnd != this; pWnd = pWnd->GetParent())
+    {
+        CView* pHolder = DYNAMIC_DOWNCAST(CView, pWnd);
+        if (pHolder != NULL && pHolder->GetDocument() != NULL)
+        {
+            pView = pHolder;
+            break;
+        }
+    }
     if (pView != NULL)
         m_pPageDocument = pView->GetDocument();
     return m_pPageDocument;

@@ -349,15 +349,23 @@ TEST_F(UnitContent, WithoutAListThePageKeysFollowTheMarketsOrder)
     EXPECT_EQ(nullptr, m_pFrame->GetNextStock("399999", 0x1301, 1)) << "an unknown code has none";
 }
 
-// The answers the page frame hands the unit reach the view of its current
-// tab: the panel's quote table above 盘 shows the values of a real-time
-// answer, not only its labels.
+// The answers the page frame hands its views reach the view of the unit's
+// current tab, also while that view is the frame's active one (a view in a
+// unit has no document of its own: the page's is the unit's): the panel's
+// quote table above 盘 shows the values of a real-time answer, not only its
+// labels.
 TEST_F(UnitContent, TheQuoteTableOfAPanelInAUnitTakesItsAnswers)
 {
+    CKqDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.AddView(m_pUnit);
     *GetCurrentStockKey() = charttest::Key(0x1101, "600001");
     ASSERT_EQ(1, m_pUnit->InsertContent(40547, FALSE));
     CViewRight* pView = ActiveRightView();
     ASSERT_NE(nullptr, pView);
+    // As a click into the panel makes it.
+    m_pFrame->SetActiveView(pView, FALSE);
+    EXPECT_EQ(&doc, m_pFrame->GetActiveDocument()) << "the page's document, through the unit that holds the view";
     CDrawRStockTable* pTable = NULL;
     for (POSITION pos = pView->GetFigureList()->GetHeadPosition(); pos != NULL && pTable == NULL;)
         pTable = dynamic_cast<CDrawRStockTable*>((CKqBase*)pView->GetFigureList()->GetNext(pos));
@@ -372,9 +380,9 @@ TEST_F(UnitContent, TheQuoteTableOfAPanelInAUnitTakesItsAnswers)
     sidetest::PutAt(strBody, 104, (short)1);
     const std::string strPacket = sidetest::RealTimeAnswer(*pStock, strBody);
     CommEventRecord event = sidetest::DataEvent(strPacket);
-    // As the page frame hands an answer to its views.
-    m_pUnit->SendMessage(g_nMsgCommData, 0, (LPARAM)&event);
+    m_pFrame->DistributeAnswer(event);
     EXPECT_EQ("10000", std::string(pTable->GetCellText(nHands).Mid(1))) << "the value under its label";
+    doc.RemoveView(m_pUnit);
 }
 
 // The unit's node in a page file holds its tab views: written through a
