@@ -17,6 +17,7 @@
 #include "chart/side/SideTestSupport.h"
 #include "chart/views/TabRight.h"
 #include "chart/views/ViewRight.h"
+#include "fw/ArchiveException.h"
 #include "fw/MemFile.h"
 #include "fw/WinApp.h"
 #include "grid/KqGridTable.h"
@@ -455,6 +456,23 @@ TEST_F(UnitContent, TheUnitsTabViewsGoThroughThePageFile)
     EXPECT_TRUE(pLoaded->GetActiveTabView()->IsWindowVisible());
     // What the loaded unit writes is what was read.
     EXPECT_EQ(bytes.size(), Store(pLoaded).size());
+
+    // A cut file ends the reading with the archive's error, whatever is
+    // left out.
+    for (size_t nKeep : { bytes.size() - 1, bytes.size() / 2, (size_t)200 })
+    {
+        bool bThrown = false;
+        try
+        {
+            LoadInto(std::vector<BYTE>(bytes.begin(), bytes.begin() + nKeep));
+        }
+        catch (CArchiveException* pEx)
+        {
+            bThrown = true;
+            pEx->Delete();
+        }
+        EXPECT_TRUE(bThrown) << nKeep << " of " << bytes.size() << " bytes";
+    }
 
     // A unit without tabs names no class and reads back empty.
     CKqSplitViewBase* pBare = LoadInto(std::vector<BYTE>());
