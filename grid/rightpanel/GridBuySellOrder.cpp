@@ -69,7 +69,7 @@ const char* const kBadPacket[] = {"右小图\"盘\"收到不合法的BuySellOrde
 
 } // namespace
 
-CGridBuySellOrder::CGridBuySellOrder() : m_pRowStock(NULL), m_lLastInterest(0)
+CGridBuySellOrder::CGridBuySellOrder() : m_lLastInterest(0)
 {
     SetRowsOnDemand(TRUE);
     memset((void*)&m_requested.m_key, 0, sizeof(StockEntry) - ((BYTE*)&m_requested.m_key - (BYTE*)&m_requested));
@@ -227,7 +227,8 @@ BOOL CGridBuySellOrder::FillFromAnswer(const BYTE* pPacket, long lBytes)
         }
         m_snapshots.push_back(snap);
     }
-    m_pRowStock = pStock;
+    // A copy: the rows may be written after the stock tables changed.
+    m_rowStock.CopyFrom(pStock);
     SetRowCount(m_nFixedRows + nCount);
     RemakeRows(m_nFixedRows);
     ScrollToLastRow();
@@ -238,7 +239,7 @@ void CGridBuySellOrder::MakeRowCells(int nRow)
 {
     const int nIndex = nRow - m_nFixedRows;
     if (nIndex >= 0 && nIndex < (int)m_snapshots.size())
-        WriteRow(nRow, m_snapshots[(size_t)nIndex], m_pRowStock);
+        WriteRow(nRow, m_snapshots[(size_t)nIndex], &m_rowStock);
 }
 
 void CGridBuySellOrder::AppendSnapshot(const BookSnapshot& snap, const StockEntry* pStock)
@@ -248,7 +249,8 @@ void CGridBuySellOrder::AppendSnapshot(const BookSnapshot& snap, const StockEntr
     if ((int)m_snapshots.size() != GetDataRows())
         m_snapshots.resize((size_t)(GetDataRows() > 0 ? GetDataRows() : 0));
     m_snapshots.push_back(snap);
-    m_pRowStock = pStock;
+    if (pStock != NULL)
+        m_rowStock.CopyFrom(pStock);
     WriteRow(m_nRows, snap, pStock);
 }
 

@@ -95,6 +95,6 @@ protected:
 
     StockEntry m_requested;     // the stock last requested (all zero at first)
     std::vector<BookSnapshot> m_snapshots;   // one per data row, in row order
-    const StockEntry* m_pRowStock;           // the security the rows show
+    StockEntry m_rowStock;                   // a copy of the security the rows show
     long m_lLastInterest;       // open interest of the last futures snapshot shown
 };
