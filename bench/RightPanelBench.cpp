@@ -3,6 +3,9 @@
 // orders taking a 0x0901 of 20,000 orders; 1,000 market-wide tick pushes of
 // 5,000 records each, 1 % of them big orders put into their place in the
 // table (the rows are not sorted again); one paint of each panel's grid.
+// The two large tables write a row's cells when the row is first reached:
+// the figures say how many rows were written after the answer and its paint,
+// and what a jump to the first rows costs (scroll, paint, rows written).
 #include "grid/rightpanel/DefRightBase.h"
 #include "grid/rightpanel/GridBuySellOrder.h"
 #include "grid/rightpanel/GridFinance.h"
@@ -37,6 +40,25 @@ std::string Head(WORD wType, long lRequester)
     const StockKey key = ShareKey();
     memcpy(&s[8], &key, 8);
     return s;
+}
+
+int MadeRows(const CKqGridCtrl& grid)
+{
+    int n = 0;
+    for (int r = 0; r < grid.GetRowCount(); r++)
+        n += grid.IsRowMade(r) ? 1 : 0;
+    return n;
+}
+
+// The scroll bar's top: the first rows come into view and are painted.
+void JumpToTop(const char* pszTable, CKqGridCtrl& grid)
+{
+    const int nBefore = MadeRows(grid);
+    const double t0 = BenchMilliseconds();
+    grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    grid.UpdateWindow();
+    printf("%s: a jump to the first rows and their paint: %.2f ms, %d rows written (%d before)\n", pszTable,
+           BenchMilliseconds() - t0, MadeRows(grid), nBefore);
 }
 
 double PaintOnce(CKqGridCtrl& grid)
@@ -98,6 +120,9 @@ void OrderBookCases(CWnd& host, StockEntry* pStock)
     printf("order book: 0x0602 of %d snapshots into %d rows: %.2f ms each (frame %.0f ms)\n", kSnapshots,
            pGrid->GetDataRows(), dAll / nRounds, kFrameMs);
     printf("order book: one paint of the panel's grid: %.2f ms\n", PaintOnce(*pGrid));
+    printf("order book: rows written after the answers and the paints: %d of %d\n", MadeRows(*pGrid),
+           pGrid->GetRowCount());
+    JumpToTop("order book", *pGrid);
     pPanel->DestroyWindow();
     delete pPanel;
 }
@@ -128,6 +153,10 @@ void BigOrderCases(CWnd& host)
     pGrid->TakeAnswer((const BYTE*)answer.data(), (long)answer.size());
     printf("big orders: 0x0901 of %d orders into %d rows: %.2f ms (frame %.0f ms)\n", kOrders, pGrid->GetDataRows(),
            BenchMilliseconds() - t0, kFrameMs);
+    pGrid->UpdateWindow();
+    printf("big orders: rows written after the answer and its paint: %d of %d\n", MadeRows(*pGrid),
+           pGrid->GetRowCount());
+    JumpToTop("big orders", *pGrid);
 
     const int kPushes = 1000, kRecords = 5000;
     std::vector<std::string> pushes;

@@ -301,7 +301,14 @@ BOOL CKqGridCtrl::IsCellRangeValid(const GridCellRange& r) const
 
 CGridRow* CKqGridCtrl::GetRow(int nRow) const
 {
-    return nRow >= 0 && nRow < m_rows.GetSize() ? (CGridRow*)m_rows[nRow] : NULL;
+    if (nRow < 0 || nRow >= m_rows.GetSize())
+        return NULL;
+    CGridRow* pRow = (CGridRow*)m_rows[nRow];
+    // A row of the grid that waits for its cells gets them now: whoever
+    // reaches a row sees it written.
+    if (pRow == NULL && nRow < m_nRows)
+        pRow = const_cast<CKqGridCtrl*>(this)->MakeRow(nRow);
+    return pRow;
 }
 
 CGridCell* CKqGridCtrl::GetCell(int nRow, int nCol) const

@@ -258,6 +258,26 @@ public:
     void GetRowsToFree(int& nFirst, int& nEnd) const { nFirst = m_nFreeFirst; nEnd = m_nFreeEnd; }
     UINT_PTR GetRowFreeTimer() const { return m_nRowFreeTimer; }
 
+    // --- Rows made on demand (KqGridCtrlRows.cpp) -------------------------------
+    // With rows on demand, the data rows that SetRowCount adds, and the rows
+    // RemakeRows gives back, get their cells only when something first
+    // reaches them (painting the row, reading or writing one of its cells):
+    // the grid then makes the row's cells and calls MakeRowCells, where a
+    // table writes the row's texts from its own records. A large answer so
+    // costs the rows in view, not every row.
+    void SetRowsOnDemand(BOOL bOn) { m_bRowsOnDemand = bOn != FALSE; }
+    BOOL HasRowsOnDemand() const { return m_bRowsOnDemand; }
+    // Whether the row has its cells (a row outside the grid has none).
+    BOOL IsRowMade(int nRow) const;
+    // Drops the cells of the data rows nFirst to nEnd - 1 (-1: to the last
+    // row): they are made again, from the table's records of that moment,
+    // when next reached. Only with rows on demand; clears the selection.
+    void RemakeRows(int nFirst, int nEnd = -1);
+    // The lazy cell hook: the row's cells exist and are empty; the base
+    // writes nothing. It may write the row's cells and nothing else: no
+    // rows added or removed, no scrolling.
+    virtual void MakeRowCells(int nRow);
+
     // --- Focus, sort ----------------------------------------------------------
     GridCellPos GetFocusCell() const { return m_focusCell; }
     // The focus cell before (no redraw: callers redraw the rows).
@@ -653,6 +673,23 @@ protected:
 
     void Construct();
     void FreeWaitingRows();
+    // The row's cells made now, and the lazy cell hook called (rows on demand).
+    CGridRow* MakeRow(int nRow);
+    // The row as it is: null for a row that waits for its cells.
+    CGridRow* PeekRow(int nRow) const
+    {
+        return nRow >= 0 && nRow < m_rows.GetSize() ? (CGridRow*)m_rows[nRow] : NULL;
+    }
+    // Scrolls the data rows by nRows (down when positive) in one step: the
+    // scroll position the same number of line scrolls would reach.
+    void ScrollRowsAtOnce(int nRows);
+    // A grid that shows no scroll bar of a direction and has no table
+    // window's bar for it keeps that scroll position itself: a bar that is
+    // never given a range could not hold a position past its default one.
+    BOOL KeepsOwnScrollPos(int nBar);
+    // The own position within the range of its direction, as a bar keeps
+    // its position within its range less its page.
+    int ClampOwnScrollPos(int nBar, int nPos);
     void KillPageTimer();
     void StartPageTimer();
     static void CALLBACK PageTimerProc(HWND hWnd, UINT uMsg, UINT_PTR nIDEvent, DWORD dwTime);
@@ -738,4 +775,6 @@ public:
     int m_nDragRow = -1;               // the row being dragged
     HWND m_hDragPicture = NULL;        // the drag picture window while a drag runs
     BOOL m_bDragReleaseTaken = FALSE;  // the drag loop took the button's release
+    bool m_bRowsOnDemand = false;      // new data rows get their cells when reached
+    int m_anOwnScrollPos[2] = {0, 0};  // SB_HORZ, SB_VERT positions of a grid without those bars
 };

@@ -466,6 +466,32 @@ void CKqGridCtrl::UpdateScrollBars()
         SetVertScroll(info, ShowVertScrollBar());
     if (HasTitleRow() || !ShowVertScrollBar())
         ::ShowScrollBar(m_hWnd, SB_VERT, FALSE);
+    // An own position follows the new ranges, as a bar's would.
+    for (int nBar : {SB_HORZ, SB_VERT})
+        if (KeepsOwnScrollPos(nBar))
+            m_anOwnScrollPos[nBar] = ClampOwnScrollPos(nBar, m_anOwnScrollPos[nBar]);
+}
+
+BOOL CKqGridCtrl::KeepsOwnScrollPos(int nBar)
+{
+    if (nBar == SB_VERT)
+        return !ShowVertScrollBar() && GetTableVertScrollBar() == NULL;
+    return nBar == SB_HORZ && !ShowHorzScrollBar() && GetTableHorzScrollBar() == NULL;
+}
+
+int CKqGridCtrl::ClampOwnScrollPos(int nBar, int nPos)
+{
+    // Paged rows keep a page number there, not pixels.
+    if (nBar == SB_VERT && m_nRowPaging)
+        return nPos < 0 ? 0 : nPos;
+    RECT rcGrid;
+    GetGridRect(&rcGrid);
+    const int nPage = nBar == SB_VERT ? rcGrid.bottom - GetFixedRowsHeight() : rcGrid.right - GetFixedColumnsWidth();
+    const int nMax = nBar == SB_VERT ? m_nVScrollMax : m_nHScrollMax;
+    int nLast = nMax - (nPage > 0 ? nPage : 0) + 1;
+    if (nLast < 0)
+        nLast = 0;
+    return nPos < 0 ? 0 : nPos > nLast ? nLast : nPos;
 }
 
 void CKqGridCtrl::UpdateHorzScrollBarDouble()
@@ -538,6 +564,8 @@ int CKqGridCtrl::GetScrollPos32(int nBar, BOOL bTrack)
         return 0;
     if (m_hWnd == NULL)
         return 0;
+    if ((nBar == SB_VERT || nBar == SB_HORZ) && KeepsOwnScrollPos(nBar))
+        return m_anOwnScrollPos[nBar];
     SCROLLINFO info;
     memset(&info, 0, sizeof(info));
     info.cbSize = sizeof(info);
@@ -554,6 +582,11 @@ void CKqGridCtrl::SetScrollPos32(int nBar, int nPos, BOOL bRedraw)
 {
     if (m_hWnd == NULL)
         return;
+    if ((nBar == SB_VERT || nBar == SB_HORZ) && KeepsOwnScrollPos(nBar))
+    {
+        m_anOwnScrollPos[nBar] = ClampOwnScrollPos(nBar, nPos);
+        return;
+    }
     SCROLLINFO info;
     memset(&info, 0, sizeof(info));
     info.cbSize = sizeof(info);
@@ -789,10 +822,60 @@ void CKqGridCtrl::ScrollToCell(int nRow, int nCol, int nColsLeft, int nColsRight
     for (int i = 0; i < nColsLeft; i++)
         SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
     const int d = m_nRowsPerColumnPage > 0 ? (nRow - 1) / m_nRowsPerColumnPage + 1 : 1;
-    for (int i = 0; i < nRow - d * range.maxRow; i++)
+    const int nDown = nRow - d * range.maxRow;
+    const int nUp = range.minRow - nRow;
+    // Further than the rows in view, the rows scroll in one step: nothing of
+    // the old view would stay on screen, and a line scroll each would move
+    // the window's picture once per row.
+    const int nInView = range.maxRow - range.minRow + 1;
+    if (!m_nRowPaging && (nDown > nInView || nUp > nInView))
+    {
+        ScrollRowsAtOnce(nDown > 0 ? nDown : -nUp);
+        return;
+    }
+    for (int i = 0; i < nDown; i++)
         OnVScroll(SB_LINEDOWN, 0, NULL);
-    for (int i = 0; i < range.minRow - nRow; i++)
+    for (int i = 0; i < nUp; i++)
         OnVScroll(SB_LINEUP, 0, NULL);
+}
+
+void CKqGridCtrl::ScrollRowsAtOnce(int nRows)
+{
+    if (m_hWnd == NULL || nRows == 0)
+        return;
+    // The top row at a scroll position, as GetTopLeftNonFixedCell finds it.
+    const int nFirstHeight = GetRowHeight(m_nFixedRows);
+    auto TopRow = [&](int nAt) {
+        int nTop = m_nFixedRows;
+        if (nTop < m_nRows - 1 && nFirstHeight != 0 && nFirstHeight != -1)
+            nTop += (nAt + nFirstHeight - 1) / nFirstHeight;
+        return nTop;
+    };
+    const int nStart = GetScrollPos32(SB_VERT);
+    int nPos = nStart;
+    // Each step moves by the height of the row that leaves (down) or comes
+    // back (up), as SB_LINEDOWN and SB_LINEUP do.
+    for (int i = 0; i < nRows && nPos < m_nVScrollMax; i++)
+    {
+        const int h = GetRowHeight(TopRow(nPos));
+        if (h <= 0)
+            break;
+        nPos = min(m_nVScrollMax, nPos + h);
+    }
+    for (int i = 0; i < -nRows && nPos > 0; i++)
+    {
+        const int nTop = TopRow(nPos);
+        if (nTop <= m_nFixedRows)
+            break;
+        nPos = max(0, nPos - GetRowHeight(nTop - 1));
+    }
+    if (nPos == nStart)
+        return;
+    SetScrollPos32(SB_VERT, nPos);
+    RECT rcGrid;
+    GetGridRect(&rcGrid);
+    RECT rcData = {rcGrid.left, GetFixedRowsHeight(), rcGrid.right, rcGrid.bottom};
+    InvalidateRect(&rcData, FALSE);
 }
 
 void CKqGridCtrl::ScrollToRow(int nRow, int nOffset)

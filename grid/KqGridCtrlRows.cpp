@@ -47,6 +47,11 @@ BOOL CKqGridCtrl::SetRowCount(int nRows)
     for (int i = nOld; i < nRows; i++)
     {
         m_rowHeights[i] = i < m_nFixedRows ? GetFixedRowHeight(i) : m_nDefaultRowHeight;
+        if (m_bRowsOnDemand && i >= m_nFixedRows)
+        {
+            m_rows[i] = NULL;
+            continue;
+        }
         CGridRow* pRow = new CGridRow;
         pRow->SetSize(m_nCols);
         for (int c = 0; c < m_nCols; c++)
@@ -72,7 +77,7 @@ BOOL CKqGridCtrl::SetColumnCount(int nCols)
     if (nCols < nOld && m_nRows > 0)
         for (int r = 0; r < m_nRows; r++)
         {
-            CGridRow* pRow = GetRow(r);
+            CGridRow* pRow = PeekRow(r);
             for (int c = nCols; pRow != NULL && c < nOld; c++)
             {
                 CGridCell* pCell = pRow->GetCellAt(c);
@@ -84,13 +89,13 @@ BOOL CKqGridCtrl::SetColumnCount(int nCols)
     m_nCols = nCols;
     m_colWidths.SetSize(nCols);
     for (int r = 0; r < m_nRows; r++)
-        if (CGridRow* pRow = GetRow(r))
+        if (CGridRow* pRow = PeekRow(r))
             pRow->SetSize(nCols);
     for (int c = nOld; c < nCols; c++)
     {
         m_colWidths[c] = GetDefaultColumnWidth(c);
         for (int r = 0; r < m_nRows; r++)
-            if (CGridRow* pRow = GetRow(r))
+            if (CGridRow* pRow = PeekRow(r))
                 pRow->SetAt(c, CreateCell(r, c));
     }
     if (m_hWnd != NULL && (m_dwStyle & GVS_DRAWING))
@@ -162,7 +167,8 @@ static int s_nBatchDelete = 0;
 
 BOOL CKqGridCtrl::DeleteRow(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= m_nRows || nIndex >= m_rows.GetSize() || m_rows[nIndex] == NULL)
+    // A row that waits for its cells is deleted as well.
+    if (nIndex < 0 || nIndex >= m_nRows || nIndex >= m_rows.GetSize())
         return FALSE;
     ClearSelection();
     delete (CGridRow*)m_rows[nIndex];
@@ -227,14 +233,14 @@ int CKqGridCtrl::InsertGridColumn(WORD wColumnId, int nIndex, BOOL bRedraw)
         nIndex = m_nCols;
         m_colWidths.Add((UINT)nWidth);
         for (int r = 0; r < m_nRows; r++)
-            if (CGridRow* pRow = GetRow(r))
+            if (CGridRow* pRow = PeekRow(r))
                 pRow->Add(CreateCell(r, nIndex));
     }
     else
     {
         m_colWidths.InsertAt(nIndex, (UINT)nWidth);
         for (int r = 0; r < m_nRows; r++)
-            if (CGridRow* pRow = GetRow(r))
+            if (CGridRow* pRow = PeekRow(r))
                 pRow->InsertAt(nIndex, CreateCell(r, nIndex));
     }
     m_nCols++;
@@ -263,9 +269,10 @@ int CKqGridCtrl::CopyGridColumn(int nSource, int nIndex, BOOL bRedraw)
     const int nNew = nIndex == -1 ? m_nCols : nIndex;
     for (int r = 0; r < m_nRows; r++)
     {
-        CGridRow* pRow = GetRow(r);
+        // A row that waits for its cells gets them in the new layout.
+        CGridRow* pRow = PeekRow(r);
         if (pRow == NULL)
-            return -1;
+            continue;
         CGridCell* pCell = CreateCell(r, nNew);
         if (CGridCell* pSource = pRow->GetCellAt(nSource))
             pCell->CopyFrom(*pSource);
@@ -292,9 +299,9 @@ int CKqGridCtrl::DeleteGridColumn(int nIndex, BOOL bRedraw)
     ClearSelection();
     for (int r = 0; r < m_nRows; r++)
     {
-        CGridRow* pRow = GetRow(r);
+        CGridRow* pRow = PeekRow(r);
         if (pRow == NULL)
-            return 0;
+            continue;
         CGridCell* pCell = pRow->GetCellAt(nIndex);
         ResetCellState(pCell, r, nIndex);
         delete pCell;
@@ -603,7 +610,7 @@ void CKqGridCtrl::ResetState()
 {
     for (int r = m_nFixedRows; r < m_nRows; r++)
     {
-        CGridRow* pRow = GetRow(r);
+        CGridRow* pRow = PeekRow(r);
         for (int c = m_nFixedCols; pRow != NULL && c < m_nCols; c++)
             if (CGridCell* pCell = pRow->GetCellAt(c))
             {
@@ -611,5 +618,46 @@ void CKqGridCtrl::ResetState()
                 pCell->m_strText.Empty();
                 pCell->m_strDisplay.Empty();
             }
+    }
+}
+
+// --- rows made on demand ------------------------------------------------------------------------
+
+BOOL CKqGridCtrl::IsRowMade(int nRow) const
+{
+    return nRow < m_nRows && PeekRow(nRow) != NULL;
+}
+
+CGridRow* CKqGridCtrl::MakeRow(int nRow)
+{
+    CGridRow* pRow = new CGridRow;
+    pRow->SetSize(m_nCols);
+    for (int c = 0; c < m_nCols; c++)
+        pRow->SetAt(c, CreateCell(nRow, c));
+    m_rows[nRow] = pRow;
+    MakeRowCells(nRow);
+    return pRow;
+}
+
+void CKqGridCtrl::MakeRowCells(int)
+{
+}
+
+void CKqGridCtrl::RemakeRows(int nFirst, int nEnd)
+{
+    if (!m_bRowsOnDemand)
+        return;
+    if (nFirst < m_nFixedRows)
+        nFirst = m_nFixedRows;
+    if (nEnd < 0 || nEnd > m_nRows)
+        nEnd = m_nRows;
+    if (nFirst >= nEnd)
+        return;
+    // Selected cells live in their rows: the selection goes with them.
+    ClearSelection();
+    for (int r = nFirst; r < nEnd && r < m_rows.GetSize(); r++)
+    {
+        delete (CGridRow*)m_rows[r];
+        m_rows[r] = NULL;
     }
 }

@@ -41,6 +41,9 @@ void CKqGridCtrl::SwapRows(int nFirst, int nSecond)
     if (nFirst == nSecond || nFirst < 0 || nSecond < 0 || nFirst >= m_rows.GetSize() ||
         nSecond >= m_rows.GetSize())
         return;
+    // A row keeps the texts of its place: both are made before they move.
+    GetRow(nFirst);
+    GetRow(nSecond);
     void* pRow = m_rows[nFirst];
     m_rows[nFirst] = m_rows[nSecond];
     m_rows[nSecond] = pRow;

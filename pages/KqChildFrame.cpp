@@ -20,6 +20,7 @@
 #include "market/CommSiteConfig.h"
 #include "market/MarketTables.h"
 #include "market/MarketTexts.h"
+#include "market/StockLookup.h"
 #include "market/Pinyin.h"
 #include "datastore/ExRightsMap.h"
 #include "datastore/FinanceMap.h"
@@ -203,6 +204,17 @@ CDocument* CKqChildFrame::GetActiveDocument()
         if (pChild != NULL && pChild->IsKindOf(RUNTIME_CLASS(CView)))
             pView = (CView*)pChild;
     }
+    // A view inside another (a tab of an analysis unit) has no document of
+    // its own: the page's document is that of the view that holds it.
+    for (CWnd* pWnd = pView; pWnd != NULL && pWnd != this; pWnd = pWnd->GetParent())
+    {
+        CView* pHolder = DYNAMIC_DOWNCAST(CView, pWnd);
+        if (pHolder != NULL && pHolder->GetDocument() != NULL)
+        {
+            pView = pHolder;
+            break;
+        }
+    }
     if (pView != NULL)
         m_pPageDocument = pView->GetDocument();
     return m_pPageDocument;
@@ -266,6 +278,16 @@ CWnd* CKqChildFrame::GetFrameWnd()
 CWnd* CKqChildFrame::GetActiveView()
 {
     return CFrameWnd::GetActiveView();
+}
+
+StockEntry* CKqChildFrame::GetNextStock(LPCSTR lpszCode, WORD wMarketType, int nFlags)
+{
+    return lpszCode != NULL ? NextStockInSubMarket(lpszCode, wMarketType, nFlags) : NULL;
+}
+
+StockEntry* CKqChildFrame::GetPrevStock(LPCSTR lpszCode, WORD wMarketType, int nFlags)
+{
+    return lpszCode != NULL ? PrevStockInSubMarket(lpszCode, wMarketType, nFlags) : NULL;
 }
 
 LRESULT CKqChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)

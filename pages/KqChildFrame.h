@@ -133,6 +133,11 @@ public:
     // --- CPimMain --------------------------------------------------------
     virtual CWnd* GetFrameWnd();
     virtual CWnd* GetActiveView();
+    // The security after (before) the code in its sub-market, in the
+    // market table's order, wrapping at the ends and passing over empty
+    // entries; null when the code is unknown or no other entry has a code.
+    virtual StockEntry* GetNextStock(LPCSTR lpszCode, WORD wMarketType, int nFlags);
+    virtual StockEntry* GetPrevStock(LPCSTR lpszCode, WORD wMarketType, int nFlags);
     // Requests of the chart and page code leave through the link road
     // (SendLinkRequest); 1 when handed on from the UI thread.
     virtual int SendPacket(const void* pPacket, int nLength, int nFlags, int nServerKind);

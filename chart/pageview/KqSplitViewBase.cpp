@@ -18,36 +18,32 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const LONG MAX_STORED_TABS = 256;
 const DWORD UNIT_OPTION_FIXED_WIDTH = 0x2000;
 const DWORD UNIT_OPTION_FIXED_HEIGHT = 0x4000;
 const DWORD VIEW_LAYOUT_INSERTED = 2;   // a view the insert-content menu made
 const long PAGE_KIND_KEEPS_CODE_A = 130;
 const long PAGE_KIND_KEEPS_CODE_B = 17;
 
-// A stored tab-view record, read and passed over: security record, class
-// name, content record, view number.
-void SkipTabView(CArchive& ar)
+// The caption of an item's tab: the right-hand panel's long label of the
+// item, else the item's text.
+CString ItemCaption(const InsertContentItem* pItem)
 {
-    StockInfoRecord record;
-    record.Serialize(ar, PageFileVersion);
-    CString strClass;
-    ar >> strClass;
-    CViewCutPage discard;
-    discard.CViewCutPage::SerializeContent(ar);
-    WORD wNumber = 0;
-    ar >> wNumber;
+    CString strCaption;
+    GetRightTabLabel(&strCaption, (UINT)pItem->record.lKindWord, TRUE);
+    if (strCaption.IsEmpty())
+        strCaption = pItem->strText;
+    return strCaption;
 }
 
 } // namespace
 
-CKqSplitViewBase::CKqSplitViewBase() : m_wUnitNumber(UNIT_NUMBER_NONE) {}
+CKqSplitViewBase::CKqSplitViewBase() : m_wUnitNumber(UNIT_NUMBER_NONE), m_bTabContentFollows(false) {}
 
 CKqSplitViewBase::~CKqSplitViewBase() {}
 
 CViewCutPage* CKqSplitViewBase::GetPaneContentView()
 {
-    return NULL;
+    return GetActiveTabView();
 }
 
 BOOL CKqSplitViewBase::CanSplit()
@@ -93,6 +89,13 @@ int CKqSplitViewBase::ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, C
     return CKqTabManagerView::ChangeStock(pEntry, nFlags, nUnused, pBlockList);
 }
 
+int CKqSplitViewBase::DispatchData(WPARAM wParam, LPARAM lParam)
+{
+    if (CViewCutPage* pTab = GetActiveTabView())
+        return pTab->DispatchData(wParam, lParam);
+    return CViewCutPage::DispatchData(wParam, lParam);
+}
+
 // ---- the unit menu and its content ----
 
 void CKqSplitViewBase::BuildContextMenu(UINT, int x, int y)
@@ -131,14 +134,13 @@ int CKqSplitViewBase::InsertContent(UINT nCommand, BOOL bAddTab)
     // Only page views open here (a class nobody registered has none).
     if (pItem == NULL || pItem->pViewClass == NULL || !pItem->pViewClass->IsDerivedFrom(RUNTIME_CLASS(CViewCutPage)))
         return 0;
-    CString strCaption;
-    GetRightTabLabel(&strCaption, (UINT)pItem->record.lKindWord, TRUE);
-    if (strCaption.IsEmpty())
-        strCaption = pItem->strText;
-    CViewCutPage* pView = CreateTabView(pItem->pViewClass, strCaption, TRUE, -1);
+    CViewCutPage* pView = CreateTabView(pItem->pViewClass, ItemCaption(pItem), TRUE, -1);
     if (pView == NULL)
         return 0;
     pView->m_dwOptions |= VIEW_LAYOUT_INSERTED;
+    // The view knows its item: the page file names it, and loading gives
+    // the tab its caption again.
+    pView->m_nBoxId = (long)nCommand;
     StockInfoRecord record;
     record.CopyFrom(&pItem->record);
     if (record.lValue != PAGE_KIND_KEEPS_CODE_A && record.lValue != PAGE_KIND_KEEPS_CODE_B)
@@ -163,33 +165,81 @@ int CKqSplitViewBase::InsertContent(UINT nCommand, BOOL bAddTab)
 
 void CKqSplitViewBase::SerializeContent(CArchive& ar)
 {
-    CViewCutPage::SerializeContent(ar);
     if (ar.IsStoring())
     {
+        // The current tab's view first (the node named its class), then the
+        // unit as a tabbed container with the other tabs in its strip.
+        if (CViewCutPage* pTab = GetActiveTabView())
+            pTab->SerializeContent(ar);
+        CViewCutPage::SerializeContent(ar);
         ar << (LONG)m_dwOptions;
-        ar << (BYTE)0;   // no tab bar
+        // The strip's record holds the tabs besides the current one: with
+        // one tab or none there is nothing to keep, and no record follows.
+        const BOOL bStrip = m_pTabBar != NULL && m_pTabBar->GetItemCount() > 1;
+        ar << (BYTE)(bStrip ? 1 : 0);
+        if (bStrip)
+            m_pTabBar->Serialize(ar);
         return;
     }
-    LONG lOptions = 0;
-    BYTE cTabBar = 0;
-    ar >> lOptions >> cTabBar;
-    m_dwOptions = (DWORD)lOptions;
-    if (cTabBar != 1)
-        return;
-    BYTE cTabs = 0;
-    ar >> cTabs;
-    if (cTabs != 1)
-        return;
-    LONG lCount = 0;
-    ar >> lCount;
-    if (lCount < 0 || lCount > MAX_STORED_TABS)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    for (LONG i = 0; i < lCount; i++)
+    if (m_bTabContentFollows)
     {
-        CString strCaption;
-        BYTE cView = 0;
-        ar >> strCaption >> cView;
-        if (cView == 1)
-            SkipTabView(ar);
+        m_bTabContentFollows = false;
+        CViewCutPage* pTab = GetActiveTabView();
+        if (pTab != NULL)
+        {
+            pTab->SerializeContent(ar);
+            CaptionFromItem(pTab);
+        }
+        else
+        {
+            // A class the program cannot make: its record is read as a
+            // plain page view's and dropped.
+            CViewCutPage discard;
+            discard.CViewCutPage::SerializeContent(ar);
+        }
     }
+    CKqTabManagerView::SerializeContent(ar);
+    LayoutTabBar(TABVIEW_BAR_SHOWN);
+}
+
+CViewCutPage* CKqSplitViewBase::CreateViewFromArchive(CArchive& ar, int bNoSwitch)
+{
+    CString strClass;
+    ar >> strClass;
+    m_bTabContentFollows = !strClass.IsEmpty();
+    return CreateViewOfClass(strClass, bNoSwitch);
+}
+
+CViewCutPage* CKqSplitViewBase::CreateTabView(CRuntimeClass* pClass, LPCSTR lpszCaption)
+{
+    CViewCutPage* pView = CKqTabManagerView::CreateTabView(pClass, lpszCaption, TRUE, -1);
+    if (pView != NULL)
+    {
+        pView->m_dwOptions |= VIEW_LAYOUT_INSERTED;
+        pView->SendMessage(WM_INITIALUPDATE);
+    }
+    return pView;
+}
+
+void CKqSplitViewBase::PrepareArchivedView(CViewCutPage* pPage, const StockInfoRecord& record)
+{
+    pPage->m_dwOptions |= VIEW_LAYOUT_INSERTED;
+    pPage->SendMessage(WM_INITIALUPDATE);
+    pPage->ShowRecord(&record);
+}
+
+void CKqSplitViewBase::SerializeTabView(CArchive& ar, void* pData)
+{
+    CView* pBefore = m_pNewView;
+    CKqTabManagerView::SerializeTabView(ar, pData);
+    if (!ar.IsStoring() && m_pNewView != pBefore)
+        CaptionFromItem(DYNAMIC_DOWNCAST(CViewCutPage, m_pNewView));
+}
+
+void CKqSplitViewBase::CaptionFromItem(CViewCutPage* pView)
+{
+    if (pView == NULL || pView->m_nBoxId < INSERT_CONTENT_FIRST || pView->m_nBoxId > INSERT_CONTENT_LAST)
+        return;
+    if (InsertContentItem* pItem = FindInsertContentItem((UINT)pView->m_nBoxId))
+        SetViewTabText(ItemCaption(pItem), pView);
 }

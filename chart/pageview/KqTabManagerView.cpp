@@ -594,6 +594,11 @@ void CKqTabManagerView::SerializeContent(CArchive& ar)
     }
 }
 
+void CKqTabManagerView::PrepareArchivedView(CViewCutPage* pPage, const StockInfoRecord& record)
+{
+    pPage->m_record.CopyFrom(&record);
+}
+
 BOOL CKqTabManagerView::IsArchivedTabView(void* pData)
 {
     return pData != NULL && IndexOfView((CWnd*)pData) >= 0 && DYNAMIC_DOWNCAST(CViewCutPage, (CWnd*)pData) != NULL;
@@ -626,7 +631,7 @@ void CKqTabManagerView::SerializeTabView(CArchive& ar, void* pData)
     }
     else
     {
-        pPage->m_record.CopyFrom(&record);
+        PrepareArchivedView(pPage, record);
         pPage->SerializeContent(ar);
         SetViewTabText(pPage->GetPageTitle(), pPage);
     }

@@ -66,6 +66,9 @@ public:
     // CoolTabViewArchiver: the tab views' records inside the strip's record.
     virtual BOOL IsArchivedTabView(void* pData);
     virtual void SerializeTabView(CArchive& ar, void* pData);
+    // A tab view just made from its page-file record, before it reads its
+    // content: it takes the record's security record.
+    virtual void PrepareArchivedView(CViewCutPage* pPage, const StockInfoRecord& record);
 
 protected:
     virtual void OnDraw(CDC* pDC);

@@ -242,6 +242,11 @@ CViewCutPage* CViewCutPage::CreateViewFromArchive(CArchive& ar, int bNoSwitch)
 {
     CString strClass;
     ar >> strClass;
+    return CreateViewOfClass(strClass, bNoSwitch);
+}
+
+CViewCutPage* CViewCutPage::CreateViewOfClass(const CString& strClass, int bNoSwitch)
+{
     if (strClass.IsEmpty())
         return NULL;
     CRuntimeClass* pClass = CRuntimeClass::FromName(strClass);

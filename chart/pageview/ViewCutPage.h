@@ -88,6 +88,9 @@ public:
     // Reading: the class name of a pane node and the view it asks for
     // (null for an empty or unknown name, or the view's own class).
     virtual CViewCutPage* CreateViewFromArchive(CArchive& ar, int bNoSwitch);
+    // CreateViewFromArchive after the class name: the view of that class
+    // (null for an empty or unknown name, or the view's own class).
+    CViewCutPage* CreateViewOfClass(const CString& strClass, int bNoSwitch);
     // The view whose class and content a single-pane node describes.
     virtual CViewCutPage* GetPaneContentView();
     // Creates a view of the class as a new tab; none in the base.

@@ -71,6 +71,7 @@ const char* const kBadPacket[] = {"右小图\"盘\"收到不合法的BuySellOrde
 
 CGridBuySellOrder::CGridBuySellOrder() : m_lLastInterest(0)
 {
+    SetRowsOnDemand(TRUE);
     memset((void*)&m_requested.m_key, 0, sizeof(StockEntry) - ((BYTE*)&m_requested.m_key - (BYTE*)&m_requested));
     SetName("[个股-右小图盘]");
     AddCommDataListener(this);
@@ -193,12 +194,12 @@ BOOL CGridBuySellOrder::FillFromAnswer(const BYTE* pPacket, long lBytes)
         Refresh();
         return TRUE;
     }
-    // The rows in one step: appending them one by one recomputes the
-    // scroll bars each time.
-    SetRowCount(m_nFixedRows + nCount);
-    int nRow = m_nFixedRows;
+    // The snapshots are kept; the rows come in one step and get their cells
+    // when they are first reached (the last ones at once, scrolled into view).
+    m_snapshots.clear();
+    m_snapshots.reserve((size_t)nCount);
     DWORD dwPrevious = 0;
-    for (int i = 0; i < nCount; i++, nRow++)
+    for (int i = 0; i < nCount; i++)
     {
         const BYTE* p = pRecords + (size_t)i * nSize;
         BookSnapshot snap;
@@ -224,11 +225,33 @@ BOOL CGridBuySellOrder::FillFromAnswer(const BYTE* pPacket, long lBytes)
                 snap.alAskVolume[k] = Read<long>(p + 44 + 4 * k);
             }
         }
-        WriteRow(nRow, snap, pStock);
+        m_snapshots.push_back(snap);
     }
-    DeleteDataRowsFrom(nRow);
+    // A copy: the rows may be written after the stock tables changed.
+    m_rowStock.CopyFrom(pStock);
+    SetRowCount(m_nFixedRows + nCount);
+    RemakeRows(m_nFixedRows);
     ScrollToLastRow();
     return TRUE;
+}
+
+void CGridBuySellOrder::MakeRowCells(int nRow)
+{
+    const int nIndex = nRow - m_nFixedRows;
+    if (nIndex >= 0 && nIndex < (int)m_snapshots.size())
+        WriteRow(nRow, m_snapshots[(size_t)nIndex], &m_rowStock);
+}
+
+void CGridBuySellOrder::AppendSnapshot(const BookSnapshot& snap, const StockEntry* pStock)
+{
+    // Rows and snapshots go together: rows beyond the snapshots (none, as
+    // the table keeps them) would be written from no record.
+    if ((int)m_snapshots.size() != GetDataRows())
+        m_snapshots.resize((size_t)(GetDataRows() > 0 ? GetDataRows() : 0));
+    m_snapshots.push_back(snap);
+    if (pStock != NULL)
+        m_rowStock.CopyFrom(pStock);
+    WriteRow(m_nRows, snap, pStock);
 }
 
 void CGridBuySellOrder::ApplyPushRecord(const BYTE* pRecord, StockEntry* pStock)
@@ -278,7 +301,7 @@ void CGridBuySellOrder::ApplyPushRecord(const BYTE* pRecord, StockEntry* pStock)
             snap.alAsk[k] = Read<long>(pRecord + RT_ASK + 8 * k);
             snap.alAskVolume[k] = Read<long>(pRecord + RT_ASK + 4 + 8 * k);
         }
-    WriteRow(m_nRows, snap, pStock);
+    AppendSnapshot(snap, pStock);
     ScrollToLastRow();
 }
 
@@ -361,6 +384,8 @@ void CGridBuySellOrder::DeleteDataRowsFrom(int nRow)
         nRow = m_nFixedRows;
     if (nRow < m_nRows)
         SetRowCount(nRow);
+    if (m_snapshots.size() > (size_t)(nRow - m_nFixedRows))
+        m_snapshots.resize((size_t)(nRow - m_nFixedRows));
 }
 
 void CGridBuySellOrder::ScrollToLastRow()
@@ -403,9 +428,24 @@ BOOL CGridBuySellOrder::DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, Gr
     pDC->SelectObject(pOld);
     const int nNeeded = nLines * (tm.tmHeight > 0 ? tm.tmHeight : 12) + 4;
     if (nCol == 0 && nNeeded != GetRowHeight(nRow))
-    {
-        SetRowHeight(nRow, nNeeded);
-        Invalidate(FALSE);
-    }
+        TakeRowHeight(nNeeded);
     return TRUE;
+}
+
+void CGridBuySellOrder::TakeRowHeight(int nHeight)
+{
+    // Every row holds four lines: the rows take the height together, so
+    // that the grid's rows keep one height and its scroll positions count
+    // whole rows. A view at the last row stays there (the newest snapshot
+    // in view); else the top row stays the top row.
+    GridCellRange range;
+    GetVisibleDataRange(range, NULL);
+    const bool bAtEnd = range.maxRow >= m_nRows - 1;
+    const int nTop = GetTopLeftNonFixedCell().row;
+    m_nDefaultRowHeight = nHeight;
+    if (m_nRows > m_nFixedRows)
+        SetRowHeights(nHeight, m_nFixedRows, m_nRows);
+    UpdateScrollBars();
+    SetScrollPos32(SB_VERT, bAtEnd ? m_nVScrollMax : (nTop - m_nFixedRows) * nHeight);
+    Invalidate(FALSE);
 }

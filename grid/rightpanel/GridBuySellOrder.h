@@ -4,9 +4,12 @@
 // levels. It asks once per security (0x0602 shares, 0x0607 Hong Kong,
 // 0x0608 futures) and appends a row for every pushed quote of the security.
 // Hong Kong snapshots carry only level 1: the other levels follow by the
-// price step of the spread table.
+// price step of the spread table. The table keeps its snapshots and writes a
+// row's cells when the row is first reached (rows on demand), so a day of
+// thousands of snapshots costs the rows in view.
 #pragma once
 #include "grid/rightpanel/GridRightBase.h"
+#include <vector>
 
 enum
 {
@@ -49,6 +52,8 @@ public:
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
                       const GridHighlightStyle* pHighlight) override;
+    // A row reached for the first time: its snapshot's texts.
+    void MakeRowCells(int nRow) override;
 
     // The panel's request for the stock: null (length 0) without a stock,
     // for a market without snapshots, or when the rows of the same stock
@@ -78,11 +83,18 @@ protected:
     // Writes a snapshot into row nRow (appending the row when missing).
     void WriteRow(int nRow, const BookSnapshot& snap, const StockEntry* pStock);
     void ScrollToLastRow();
+    // The height the lines of a row need, for every row.
+    void TakeRowHeight(int nHeight);
     void DeleteDataRowsFrom(int nRow);
     CString PriceText(long lPrice, const StockEntry* pStock) const;
     CString VolumeText(long lVolume, const StockEntry* pStock) const;
     CString CountText(long lValue, char cMarker) const;
 
+    // Appends a snapshot and its row, written at once.
+    void AppendSnapshot(const BookSnapshot& snap, const StockEntry* pStock);
+
     StockEntry m_requested;     // the stock last requested (all zero at first)
+    std::vector<BookSnapshot> m_snapshots;   // one per data row, in row order
+    StockEntry m_rowStock;                   // a copy of the security the rows show
     long m_lLastInterest;       // open interest of the last futures snapshot shown
 };

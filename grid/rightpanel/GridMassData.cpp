@@ -84,6 +84,7 @@ CGridMassData::CGridMassData() : m_wRequestedMarket((WORD)-1), m_nRefreshTimer(0
 {
     m_levels = ReadMassLevels();
     SetName("[个股-右小图单]");
+    SetRowsOnDemand(TRUE);
     AddStyleFlags(0x80000);
     AddCommDataListener(this);
 }
@@ -246,24 +247,27 @@ int CGridMassData::AddRow(StockEntry* pStock, short nMinute, LPCSTR lpszPrice, L
 
 void CGridMassData::WriteRows(int nFirst)
 {
+    // The grid's rows from nFirst on are written again when they are next
+    // reached (MakeRowCells): those in view at the next paint.
     SetRowCount(m_nFixedRows + (int)m_rows.size());
+    RemakeRows(m_nFixedRows + nFirst);
+}
+
+void CGridMassData::MakeRowCells(int nRow)
+{
+    const int i = nRow - m_nFixedRows;
+    if (i < 0 || i >= (int)m_rows.size())
+        return;
     // The columns by id: the grid places its key columns (名称 before 时间)
     // where its rules put them.
-    int anColumn[sizeof(kColumns) / sizeof(kColumns[0])];
+    const Row& row = m_rows[(size_t)i];
+    const CString texts[] = {TimeText(row.pStock->m_key.wMarketType, row.nMinute), row.pStock->GetName(),
+                             row.strPrice, row.strVolume, row.strTrades};
     for (size_t c = 0; c < sizeof(kColumns) / sizeof(kColumns[0]); c++)
     {
         CDWordArray indexes;
-        anColumn[c] = FindColumnsOfId(kColumns[c], indexes) > 0 ? (int)indexes[0] : -1;
-    }
-    for (int i = nFirst; i < (int)m_rows.size(); i++)
-    {
-        const Row& row = m_rows[i];
-        const int nRow = m_nFixedRows + i;
-        const CString texts[] = {TimeText(row.pStock->m_key.wMarketType, row.nMinute), row.pStock->GetName(),
-                                 row.strPrice, row.strVolume, row.strTrades};
-        for (size_t c = 0; c < sizeof(kColumns) / sizeof(kColumns[0]); c++)
-            if (anColumn[c] >= 0)
-                SetItemText(nRow, anColumn[c], texts[c]);
+        if (FindColumnsOfId(kColumns[c], indexes) > 0)
+            SetItemText(nRow, (int)indexes[0], texts[c]);
     }
 }
 

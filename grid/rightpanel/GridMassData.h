@@ -2,7 +2,8 @@
 // trades of the current security's market whose size lies within the
 // levels, from the 0x0901 answer and the market-wide tick push, ordered by
 // time. A pushed trade is put in its place; the other rows are not sorted
-// again.
+// again. The table keeps its orders and writes a row's cells when the row is
+// first reached (rows on demand).
 #pragma once
 #include "grid/rightpanel/GridRightBase.h"
 #include "grid/rightpanel/MassLevels.h"
@@ -35,6 +36,8 @@ public:
     BOOL TakePush(const BYTE* pPacket, long lBytes);
 
     void OnDestroy() override;
+    // A row reached for the first time: its order's texts.
+    void MakeRowCells(int nRow) override;
 
     const MassLevels& GetLevels() const { return m_levels; }
     void SetLevels(const MassLevels& levels) { m_levels = levels; }

@@ -6,6 +6,7 @@
 // orders with their levels, and the ex-rights lines.
 #include <gtest/gtest.h>
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include "base/MarketHelpers.h"
 #include "base/PublicData.h"
 #include "base/QuoteFormat.h"
@@ -413,6 +414,126 @@ TEST_F(RightPanel, APushAddsARowOnlyForANewTradeAndACellShowsTheLinesThatFit)
         EXPECT_EQ(h.nLines, pGrid->DrawCellLines(&dc, rect, pGrid->GetItemText(1, 0), GRID_NO_COLOR)) << h.nHeight;
     }
     dc.SelectObject(pOld);
+}
+
+// A day of thousands of snapshots (and a market's thousands of big orders)
+// shows its last rows at once, while only the rows in view are written; the
+// rows the keys and the scroll bar bring into view are written as they come,
+// and a later answer's rows show that answer's values.
+TEST_F(RightPanel, LargeAnswersShowTheirLastRowsAndWriteTheRowsThatComeIntoView)
+{
+    CViewRight* pView = MakeView();
+    ASSERT_NE(nullptr, pView);
+    CGridBuySellOrder* pGrid = GridOf<CGridBuySellOrder>(pView, 40031);
+    ASSERT_NE(nullptr, pGrid);
+    CDefRightBase* pPanel = pGrid->GetPanel();
+    StockEntry* pShare = charttest::Stock(0x1101, "600000");
+    pPanel->SetStock(pShare);
+    pPanel->MoveWindow(0, 0, 220, 400);
+    const long lUnit = GetPriceUnit(&pShare->m_key);
+    auto PriceOf = [](long lBase, int i) { return lBase + i % 37; };
+    auto Answer = [&](int nCount, long lBase) {
+        std::vector<std::string> records;
+        for (int i = 0; i < nCount; i++)
+            records.push_back(ShareSnapshot((short)(i * 240 / nCount), (DWORD)(100 * (i + 1)), PriceOf(lBase, i),
+                                            PriceOf(lBase, i) - 1, PriceOf(lBase, i) + 1));
+        return BookAnswer(0x0602, pGrid, pShare->m_key, records);
+    };
+    // The price line of a row as the table writes it.
+    auto ExpectedPrice = [&](long lPrice) {
+        char szPrice[32];
+        FormatQuoteValue(lPrice, pShare->m_lRefPrice, lUnit, GetPriceDecimalsOfEntry(pShare), szPrice, 0);
+        return std::string(szPrice);
+    };
+    auto PriceLine = [&](int nRow) {
+        std::vector<std::string> lines = Lines(pGrid->GetItemText(nRow, 0));
+        return lines.size() == 4 ? lines[1] : std::string("(not four lines)");
+    };
+    auto MadeRows = [&] {
+        int n = 0;
+        for (int r = 0; r < pGrid->GetRowCount(); r++)
+            n += pGrid->IsRowMade(r) ? 1 : 0;
+        return n;
+    };
+    auto Visible = [&] {
+        GridCellRange range;
+        pGrid->GetVisibleDataRange(range, NULL);
+        return range;
+    };
+
+    const int kSnapshots = 4800;
+    const std::string answer = Answer(kSnapshots, 1000);
+    ASSERT_TRUE(pGrid->FillFromAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    ASSERT_EQ(kSnapshots, pGrid->GetDataRows());
+    testsupport::RepaintAndWait(pGrid->m_hWnd);
+    const int nLast = pGrid->GetRowCount() - 1;
+    GridCellRange range = Visible();
+    EXPECT_EQ(nLast, range.maxRow) << "the last row is in view";
+    EXPECT_GT(range.minRow, 4000) << "the view stands at the end";
+    for (int r = range.minRow; r <= range.maxRow; r++)
+        EXPECT_TRUE(pGrid->IsRowMade(r)) << "row " << r << " in view is written";
+    EXPECT_FALSE(pGrid->IsRowMade(0)) << "the first row is out of view";
+    EXPECT_LT(MadeRows(), 50) << "only the rows in view are written";
+    EXPECT_EQ(ExpectedPrice(PriceOf(1000, kSnapshots - 1)), PriceLine(nLast));
+
+    // Up keys to the panel bring rows into view, one a key.
+    const int nTop = range.minRow;
+    for (int i = 0; i < 3; i++)
+        pPanel->PostMessage(WM_KEYDOWN, VK_UP, 1);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Visible().minRow <= nTop - 3; }, "three rows up"));
+    testsupport::RepaintAndWait(pGrid->m_hWnd);
+    range = Visible();
+    for (int r = range.minRow; r < nTop; r++)
+    {
+        EXPECT_TRUE(pGrid->IsRowMade(r)) << "row " << r << " came into view";
+        EXPECT_EQ(ExpectedPrice(PriceOf(1000, r)), PriceLine(r)) << "row " << r;
+    }
+    // The scroll bar's top: the first rows, written as they come.
+    EXPECT_FALSE(pGrid->IsRowMade(1));
+    pGrid->SendMessage(WM_VSCROLL, SB_TOP, 0);
+    testsupport::RepaintAndWait(pGrid->m_hWnd);
+    EXPECT_EQ(0, Visible().minRow);
+    EXPECT_TRUE(pGrid->IsRowMade(1)) << "painting the first page wrote its rows";
+    EXPECT_EQ(ExpectedPrice(PriceOf(1000, 1)), PriceLine(1));
+
+    // A second answer of the security: its rows and values, none left over.
+    const std::string second = Answer(3000, 2000);
+    ASSERT_TRUE(pGrid->FillFromAnswer((const BYTE*)second.data(), (long)second.size()));
+    ASSERT_EQ(3000, pGrid->GetDataRows());
+    testsupport::RepaintAndWait(pGrid->m_hWnd);
+    EXPECT_EQ(pGrid->GetRowCount() - 1, Visible().maxRow);
+    EXPECT_EQ(ExpectedPrice(PriceOf(2000, 2999)), PriceLine(2999));
+    EXPECT_EQ(ExpectedPrice(PriceOf(2000, 1)), PriceLine(1)) << "a row written before takes the new answer";
+
+    // The big orders: 20,000 orders of the market, the last in view.
+    CGridMassData* pMass = GridOf<CGridMassData>(pView, 40033);
+    ASSERT_NE(nullptr, pMass);
+    pView->FindTabWindow(40033)->MoveWindow(0, 0, 220, 400);
+    const int kOrders = 20000;
+    std::string orders = Head(0x0901, pMass, pShare->m_key);
+    orders.resize(144, '\0');
+    Put<long>(orders, 144, kOrders);
+    for (int i = 0; i < kOrders; i++)
+    {
+        std::string r(24, '\0');
+        Put<short>(r, 0, (short)(i * 240 / kOrders));
+        memcpy(&r[4], &pShare->m_key, 8);
+        Put<long>(r, 12, 1000);
+        Put<long>(r, 16, 400 + i % 300);
+        Put<long>(r, 20, 1 + i % 9);
+        orders += r;
+    }
+    ASSERT_TRUE(pMass->TakeAnswer((const BYTE*)orders.data(), (long)orders.size()));
+    ASSERT_EQ(kOrders, pMass->GetDataRows());
+    testsupport::RepaintAndWait(pMass->m_hWnd);
+    GridCellRange massRange;
+    pMass->GetVisibleDataRange(massRange, NULL);
+    EXPECT_EQ(pMass->GetRowCount() - 1, massRange.maxRow) << "the last order is in view";
+    EXPECT_TRUE(pMass->IsRowMade(massRange.maxRow));
+    EXPECT_FALSE(pMass->IsRowMade(pMass->GetFixedRowCount())) << "the first order is out of view";
+    const int nTrades = pMass->GetColumnIndex(11006);
+    ASSERT_GE(nTrades, 0);
+    EXPECT_EQ(CString("2"), pMass->GetItemText(pMass->GetRowCount() - 1, nTrades)) << "the last order's trades (1 + 19999 % 9)";
 }
 
 TEST_F(RightPanel, FinanceValuesTakeTheirUnits)

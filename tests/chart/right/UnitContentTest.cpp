@@ -13,13 +13,18 @@
 #include "chart/pageview/InsertContentItems.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/PageViewRegistration.h"
+#include "chart/side/DrawRStockTable.h"
+#include "chart/side/SideTestSupport.h"
 #include "chart/views/TabRight.h"
 #include "chart/views/ViewRight.h"
+#include "fw/ArchiveException.h"
+#include "fw/MemFile.h"
 #include "fw/WinApp.h"
 #include "grid/KqGridTable.h"
 #include "grid/rightpanel/DefRightBase.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
+#include "pages/KqDoc.h"
 #include "pages/ThemedPopupMenu.h"
 #include <memory>
 #include <set>
@@ -303,6 +308,179 @@ TEST_F(UnitContent, KeysOfAPanelInAUnitChooseItsSecurity)
     pView->RemoveOptions(RIGHT_VIEW_OWN_CONTENT_OPTION, 0);
     EXPECT_EQ(0, pView->ProcessKey(VK_NEXT, 1, 0));
     EXPECT_EQ("600000", Shown()) << "a panel that is not a unit's content keeps its security";
+}
+
+// Without a list to page through, PageDown and PageUp take the next and the
+// previous security of the market's order, wrapping at its ends; the keys
+// are real key presses to the view.
+TEST_F(UnitContent, WithoutAListThePageKeysFollowTheMarketsOrder)
+{
+    static MarketTable* s_pMarket = charttest::AddMarket(0x1300, {{1, {"300001", "300002", "300003"}}});
+    ASSERT_NE(nullptr, s_pMarket);
+    *GetCurrentStockKey() = charttest::Key(0x1301, "300002");
+    ASSERT_EQ(1, m_pUnit->InsertContent(40547, FALSE));
+    CViewRight* pView = ActiveRightView();
+    ASSERT_NE(nullptr, pView);
+    CDefRightBase* pBook = dynamic_cast<CDefRightBase*>(pView->FindTabWindow(40031));
+    ASSERT_NE(nullptr, pBook);
+    pView->ClearStockList();
+    auto Shown = [pView] { return std::string(pView->GetShownStock()->m_key.szCode, 6); };
+    ASSERT_EQ("300002", Shown());
+    const struct
+    {
+        UINT nKey;
+        const char* pszShown;
+    } aSteps[] = {
+        { VK_NEXT, "300003" },
+        { VK_NEXT, "300001" },    // past the last: the first
+        { VK_PRIOR, "300003" },   // before the first: the last
+        { VK_PRIOR, "300002" },
+    };
+    for (const auto& step : aSteps)
+    {
+        const std::string strBefore = Shown();
+        pView->PostMessage(WM_KEYDOWN, step.nKey, 1);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return Shown() != strBefore; }, "the key taking a security"))
+            << step.pszShown;
+        EXPECT_EQ(step.pszShown, Shown()) << step.nKey;
+        EXPECT_EQ(step.pszShown, std::string(pBook->GetStock()->m_key.szCode, 6)) << "the order book follows";
+    }
+    // The frame's neighbours, as the view host asks them.
+    EXPECT_STREQ("300003", m_pFrame->GetPrevStock("300001", 0x1301, 1)->GetCode());
+    EXPECT_EQ(nullptr, m_pFrame->GetNextStock("399999", 0x1301, 1)) << "an unknown code has none";
+}
+
+// The answers the page frame hands its views reach the view of the unit's
+// current tab, also while that view is the frame's active one (a view in a
+// unit has no document of its own: the page's is the unit's): the panel's
+// quote table above 盘 shows the values of a real-time answer, not only its
+// labels.
+TEST_F(UnitContent, TheQuoteTableOfAPanelInAUnitTakesItsAnswers)
+{
+    CKqDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.AddView(m_pUnit);
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600001");
+    ASSERT_EQ(1, m_pUnit->InsertContent(40547, FALSE));
+    CViewRight* pView = ActiveRightView();
+    ASSERT_NE(nullptr, pView);
+    // As a click into the panel makes it.
+    m_pFrame->SetActiveView(pView, FALSE);
+    EXPECT_EQ(&doc, m_pFrame->GetActiveDocument()) << "the page's document, through the unit that holds the view";
+    CDrawRStockTable* pTable = NULL;
+    for (POSITION pos = pView->GetFigureList()->GetHeadPosition(); pos != NULL && pTable == NULL;)
+        pTable = dynamic_cast<CDrawRStockTable*>((CKqBase*)pView->GetFigureList()->GetNext(pos));
+    ASSERT_NE(nullptr, pTable) << "the panel page shows its quote table";
+    const int nHands = pTable->FindRow("总手");
+    ASSERT_GE(nHands, 0);
+    EXPECT_TRUE(pTable->GetCellText(nHands).IsEmpty()) << "no answer yet";
+    StockEntry* pStock = charttest::Stock(0x1101, "600001");
+    std::string strBody(112, '\0');
+    sidetest::PutAt(strBody, 12, (long)10500);
+    sidetest::PutAt(strBody, 16, (DWORD)10000);
+    sidetest::PutAt(strBody, 104, (short)1);
+    const std::string strPacket = sidetest::RealTimeAnswer(*pStock, strBody);
+    CommEventRecord event = sidetest::DataEvent(strPacket);
+    m_pFrame->DistributeAnswer(event);
+    EXPECT_EQ("10000", std::string(pTable->GetCellText(nHands).Mid(1))) << "the value under its label";
+    doc.RemoveView(m_pUnit);
+}
+
+// The unit's node in a page file holds its tab views: written through a
+// real archive and read by a new unit (as a split page reads its panes),
+// the views come back with their items, captions, securities and tables,
+// the current one current. A unit stored without tabs reads as empty.
+TEST_F(UnitContent, TheUnitsTabViewsGoThroughThePageFile)
+{
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600001");
+    ASSERT_EQ(1, m_pUnit->InsertContent(40547, FALSE));   // 盘
+    ASSERT_EQ(1, m_pUnit->InsertContent(40550, TRUE));    // 值, now current
+    ASSERT_EQ(2, m_pUnit->GetViewCount());
+    PageFileVersion = PAGE_FILE_VERSION;
+    auto Store = [](CKqSplitViewBase* pUnit) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            pUnit->Serialize(ar);
+        }
+        std::vector<BYTE> bytes((size_t)file.GetLength());
+        file.SeekToBegin();
+        file.Read(bytes.data(), (UINT)bytes.size());
+        return bytes;
+    };
+    auto LoadInto = [&](const std::vector<BYTE>& bytes) {
+        CKqSplitViewBase* pUnit = new CKqSplitViewBase;
+        if (!pUnit->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(300, 0, 600, 500), m_pFrame,
+                           AFX_IDW_PANE_FIRST + 1, NULL))
+            return (CKqSplitViewBase*)NULL;
+        pUnit->SendMessage(WM_INITIALUPDATE);
+        if (bytes.empty())
+            return pUnit;
+        CMemFile file;
+        file.Write(bytes.data(), (UINT)bytes.size());
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        pUnit->Serialize(ar);
+        return pUnit;
+    };
+    const std::vector<BYTE> bytes = Store(m_pUnit);
+    // Another security is current while the file is read: the views keep theirs.
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600000");
+    CKqSplitViewBase* pLoaded = LoadInto(bytes);
+    ASSERT_NE(nullptr, pLoaded);
+    ASSERT_EQ(2, pLoaded->GetViewCount());
+    std::vector<std::string> tabs;
+    for (int i = 0; i < pLoaded->GetTabBar()->GetItemCount(); ++i)
+        tabs.push_back((LPCSTR)pLoaded->GetTabBar()->GetTabItem(i)->m_strText);
+    EXPECT_EQ((std::vector<std::string>{ "值", "盘" }), tabs) << "the current tab first, then the others";
+    EXPECT_TRUE(pLoaded->GetTabBar()->IsWindowVisible()) << "two tabs: the strip shows";
+    const struct
+    {
+        int nView;
+        UINT nCommand;
+    } aViews[] = { { 0, 40034 }, { 1, 40031 } };
+    for (const auto& c : aViews)
+    {
+        CViewRight* pView = DYNAMIC_DOWNCAST(CViewRight, pLoaded->GetViewAt(c.nView));
+        ASSERT_NE(nullptr, pView) << c.nCommand;
+        EXPECT_EQ(c.nCommand, pView->GetTabCommand());
+        EXPECT_EQ(c.nCommand == 40034 ? 40550u : 40547u, (UINT)pView->m_nBoxId) << "the item of the view";
+        EXPECT_EQ("600001", std::string(pView->GetStockInfo()->key.szCode, 6)) << c.nCommand;
+        CDefRightBase* pPanel = dynamic_cast<CDefRightBase*>(pView->FindTabWindow(c.nCommand));
+        ASSERT_NE(nullptr, pPanel) << c.nCommand;
+        ASSERT_NE(nullptr, pPanel->GetGrid()) << c.nCommand;
+        ASSERT_NE(nullptr, pPanel->GetStock()) << c.nCommand;
+        EXPECT_EQ("600001", std::string(pPanel->GetStock()->m_key.szCode, 6)) << c.nCommand;
+    }
+    EXPECT_EQ(pLoaded->GetViewAt(0), pLoaded->GetActiveTabView());
+    EXPECT_TRUE(pLoaded->GetActiveTabView()->IsWindowVisible());
+    // What the loaded unit writes is what was read.
+    EXPECT_EQ(bytes.size(), Store(pLoaded).size());
+
+    // A cut file ends the reading with the archive's error, whatever is
+    // left out.
+    for (size_t nKeep : { bytes.size() - 1, bytes.size() / 2, (size_t)200 })
+    {
+        bool bThrown = false;
+        try
+        {
+            LoadInto(std::vector<BYTE>(bytes.begin(), bytes.begin() + nKeep));
+        }
+        catch (CArchiveException* pEx)
+        {
+            bThrown = true;
+            pEx->Delete();
+        }
+        EXPECT_TRUE(bThrown) << nKeep << " of " << bytes.size() << " bytes";
+    }
+
+    // A unit without tabs names no class and reads back empty.
+    CKqSplitViewBase* pBare = LoadInto(std::vector<BYTE>());
+    ASSERT_NE(nullptr, pBare);
+    CKqSplitViewBase* pEmpty = LoadInto(Store(pBare));
+    ASSERT_NE(nullptr, pEmpty);
+    EXPECT_EQ(0, pEmpty->GetViewCount());
+    EXPECT_EQ(nullptr, pEmpty->GetPaneContentView());
 }
 
 // The view's command query: 40008 selects the cost tab and answers 40008,
