@@ -29,6 +29,8 @@
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewRight.h"
 #include "fw/SplitterWnd.h"
+#include "grid/detail/DlgHisBuySellSetDateRes.h"
+#include <commctrl.h>
 #include "fw/WinApp.h"
 #include "market/PacketHead.h"
 #include "pages/KqChildFrame.h"
@@ -127,6 +129,30 @@ bool CloseBoxPoint(HWND hWnd, POINT& point)
                 return ::SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) == HTCLOSE;
             }
     return false;
+}
+
+// The date dialog's answer, given from a timer while the dialog runs: the
+// day to pick (0: cancel) and whether the dialog was seen.
+SYSTEMTIME s_pick;
+bool s_bCancel = false;
+bool s_bDialogSeen = false;
+
+HWND DateDialog()
+{
+    HWND hDialog = ::FindWindowA("#32770", "选择日期");
+    return hDialog != NULL && ::IsWindowVisible(hDialog) ? hDialog : NULL;
+}
+
+void CALLBACK AnswerDateDialog(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    HWND hDialog = DateDialog();
+    if (hDialog == NULL)
+        return;
+    ::KillTimer(NULL, nId);
+    s_bDialogSeen = true;
+    if (!s_bCancel)
+        ::SendMessageA(::GetDlgItem(hDialog, IDC_HIS_BUYSELL_DATE), DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&s_pick);
+    ::SendMessageA(::GetDlgItem(hDialog, s_bCancel ? IDCANCEL : IDOK), BM_CLICK, 0, 0);
 }
 
 class HistoryRecall : public testing::Test
@@ -481,4 +507,45 @@ TEST_F(HistoryRecall, TheKLinePagesEnterOnAPastDayRecallsThatDay)
     EXPECT_EQ(20240229, TrendPage()->GetTodayHolder().lDate);
     ASSERT_NE(nullptr, TrendPage()->GetStock());
     EXPECT_EQ(CString("600000"), CString(TrendPage()->GetStock()->m_key.szCode, 6));
+}
+
+TEST_F(HistoryRecall, ChooseDateAsksForTheDayAndRecallsIt)
+{
+    // 自定义 asks only while the main window shows a page view.
+    CViewQuote* pView = new CViewQuote;
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pView, FALSE);
+    ASSERT_EQ(1, Recall(20240301));
+    const HWND hWindow = GetHistoryRecallWindow()->m_hWnd;
+    SendRequests();
+    const struct
+    {
+        WORD wYear, wMonth, wDay;
+        bool bCancel;
+        const char* pszTitle;
+        std::vector<long> requested;
+    } aCases[] = {
+        {2024, 2, 20, false, "2024/02/20 二", {20240220}},
+        {2024, 1, 2, true, "2024/02/20 二", {}},      // cancelled
+        {2024, 2, 20, false, "2024/02/20 二", {}},    // the same day: nothing
+        {2023, 12, 31, false, "2023/12/31 日", {20231231}},
+    };
+    for (const auto& c : aCases)
+    {
+        SentComposites().clear();
+        memset(&s_pick, 0, sizeof(s_pick));
+        s_pick.wYear = c.wYear;
+        s_pick.wMonth = c.wMonth;
+        s_pick.wDay = c.wDay;
+        s_pick.wHour = 12;
+        s_bCancel = c.bCancel;
+        s_bDialogSeen = false;
+        ::SetTimer(NULL, 0, 20, AnswerDateDialog);
+        ::PostMessageA(hWindow, WM_COMMAND, ID_HISTORY_CHOOSE_DATE, 0);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return s_bDialogSeen && DateDialog() == NULL; }, "the date dialog"))
+            << c.pszTitle;
+        EXPECT_EQ(CString(c.pszTitle), TextOf(hWindow));
+        SendRequests();
+        EXPECT_EQ(c.requested, RequestedDays()) << c.pszTitle;
+    }
 }
