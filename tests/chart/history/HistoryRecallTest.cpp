@@ -131,6 +131,19 @@ bool CloseBoxPoint(HWND hWnd, POINT& point)
     return false;
 }
 
+// The keys and characters the main window's page view receives.
+std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> s_viewKeys;
+WNDPROC s_pfnViewProc = NULL;
+LRESULT CALLBACK RecordViewKeys(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_KEYDOWN || nMsg == WM_CHAR)
+    {
+        s_viewKeys.push_back({nMsg, {wParam, lParam}});
+        return 0;
+    }
+    return ::CallWindowProcA(s_pfnViewProc, hWnd, nMsg, wParam, lParam);
+}
+
 // The date dialog's answer, given from a timer while the dialog runs: the
 // day to pick (0: cancel) and whether the dialog was seen.
 SYSTEMTIME s_pick;
@@ -548,4 +561,57 @@ TEST_F(HistoryRecall, ChooseDateAsksForTheDayAndRecallsIt)
         SendRequests();
         EXPECT_EQ(c.requested, RequestedDays()) << c.pszTitle;
     }
+}
+
+TEST_F(HistoryRecall, ADayOfAMultiDayChartIsSteppedByThatChart)
+{
+    // The chart of the main window's page: it takes the keys.
+    CViewQuote* pView = new CViewQuote;
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pView, FALSE);
+    s_viewKeys.clear();
+    s_pfnViewProc = (WNDPROC)::SetWindowLongPtrA(pView->m_hWnd, GWLP_WNDPROC, (LONG_PTR)RecordViewKeys);
+
+    long lDays = 5;
+    ViewCommandParam param;
+    param.lCommand = VIEW_COMMAND_HISTORY_RECALL;
+    param.lDate = 20240301;
+    param.plDayCount = &lDays;
+    param.pStock = m_pStock;
+    ASSERT_EQ(1, ShowHistoryRecall(&param));
+    CHisFrameWnd* pFrame = GetHistoryRecallFrame(false);
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_EQ(5, pFrame->GetDayCount());
+    ASSERT_NE(nullptr, pFrame->GetRecallRecord());
+    EXPECT_EQ(20240301, pFrame->GetRecallRecord()->lDate);
+    const HWND hWindow = GetHistoryRecallWindow()->m_hWnd;
+
+    // 前一日 and 后一日: Left or Right with the negative day count, then Enter,
+    // to the chart; the window's own day stays until the chart recalls.
+    const struct
+    {
+        UINT nCommand;
+        WPARAM wKey;
+    } aSteps[] = {{ID_HISTORY_PREV_DAY, VK_LEFT}, {ID_HISTORY_NEXT_DAY, VK_RIGHT}};
+    for (const auto& step : aSteps)
+    {
+        s_viewKeys.clear();
+        ::SendMessageA(hWindow, WM_COMMAND, step.nCommand, 0);
+        ASSERT_EQ(2u, s_viewKeys.size()) << step.nCommand;
+        EXPECT_EQ((UINT)WM_KEYDOWN, s_viewKeys[0].first);
+        EXPECT_EQ(step.wKey, s_viewKeys[0].second.first);
+        EXPECT_EQ((LPARAM)-5, s_viewKeys[0].second.second);
+        EXPECT_EQ((UINT)WM_CHAR, s_viewKeys[1].first);
+        EXPECT_EQ((WPARAM)VK_RETURN, s_viewKeys[1].second.first);
+        EXPECT_EQ(CString("2024/03/01 五"), TextOf(hWindow));
+    }
+
+    // A single day recalled next has no day count: the window steps itself.
+    ASSERT_EQ(1, Recall(20240301));
+    EXPECT_EQ(0, pFrame->GetDayCount());
+    s_viewKeys.clear();
+    ::SendMessageA(hWindow, WM_COMMAND, ID_HISTORY_PREV_DAY, 0);
+    EXPECT_TRUE(s_viewKeys.empty());
+    EXPECT_EQ(CString("2024/02/29 四"), TextOf(hWindow));
+    ::SetWindowLongPtrA(pView->m_hWnd, GWLP_WNDPROC, (LONG_PTR)s_pfnViewProc);
 }
