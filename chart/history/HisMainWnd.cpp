@@ -120,7 +120,8 @@ void CHisMainWnd::OnDestroy()
     memset(&placement, 0, sizeof(placement));
     placement.length = sizeof(placement);
     CWinApp* pApp = AfxGetApp();
-    if (pApp != NULL && GetWindowPlacement(&placement))
+    // A window whose making failed has no place to keep.
+    if (m_pFrame != NULL && pApp != NULL && GetWindowPlacement(&placement))
         pApp->WriteProfileString(PLACEMENT_SECTION, PLACEMENT_KEY, EncodePlacement(placement));
     // The frame goes with its window (it deletes itself).
     m_pFrame = NULL;

@@ -28,11 +28,10 @@ CHisFrameWnd* GetHistoryRecallFrame(bool bCreate)
         s_pWindow = pWindow;
         if (!pWindow->Build(AfxGetMainWnd()))
         {
-            // A window that was made deletes itself when it goes.
-            if (pWindow->m_hWnd != NULL)
+            // A window that could not be made has deleted itself (and
+            // cleared the pointer); one that was made goes now.
+            if (s_pWindow == pWindow && pWindow->m_hWnd != NULL)
                 pWindow->DestroyWindow();
-            else
-                delete pWindow;
             s_pWindow = NULL;
             return NULL;
         }
