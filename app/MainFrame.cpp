@@ -33,6 +33,7 @@
 #include "uilib/docking/UxMenuMessage.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
+#include "chart/history/HistoryRecall.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -220,6 +221,8 @@ CFrameWnd* CMainFrame::GetActiveFrame()
 void CMainFrame::OnDestroy()
 {
     m_pTopTitle = nullptr;
+    // The history-recall window goes with the main window (its place kept).
+    DestroyHistoryRecallWindow();
     ::DestroyDockBars(GetDockBarMap(), TRUE);
     if (MainToolBar != NULL && MainToolBar == m_pCommandImageBar)
         MainToolBar = NULL;

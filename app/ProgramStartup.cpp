@@ -52,6 +52,7 @@
 #include "pages/PageKitLink.h"
 #include "app/MainStatusBar.h"
 #include "pages/RequestRoad.h"
+#include "chart/history/HistoryRecall.h"
 #include <cstdlib>
 
 namespace {
@@ -131,6 +132,8 @@ void BuildChartLibrary()
     // The chart library's hooks of the main data object: the request
     // submitter and the view host's main data object and current stock.
     InstallChartHooks();
+    // A page switch hides the history-recall window.
+    InstallHistoryRecallHooks();
     // The chart library's requests go out through the page frames' road.
     g_pfnSendRequest = &SendLinkRequestHook;
     // The chart pages' side tables are data windows, which reach the

@@ -472,6 +472,11 @@ public:
     CViewCutPage* GetMainPageView();
     // Notifications of the hosted chart page (code, object).
     virtual int OnPageCommand(int nCode, LPARAM lObject);
+    // View command 40003 of a chart page (the K-line page's record: its
+    // security and the bar): when the record's security is the page's, the
+    // day of the page's last recall goes to the history-recall window as a
+    // ViewCommandParam. 1 when handed over.
+    int PassHistoryRecall(LPARAM lObject);
     virtual int OnPageNotify(int nCode, LPARAM lObject);
     // The popups of the notifications (ViewCutPageFigureMenus.cpp), each
     // tracked with its choice delivered to the view; 1 when shown.

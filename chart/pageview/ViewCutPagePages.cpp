@@ -18,6 +18,7 @@
 #include "pages/KqMultiDocTemplate.h"
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
+#include "pages/ViewCommandParam.h"
 
 namespace {
 
@@ -357,6 +358,8 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
         return ShowFigureMenu((UINT)nCode, reinterpret_cast<const FigureMenuRecord*>(lObject));
     case NOTIFY_TIP:
         return ShowObjectTip(reinterpret_cast<const TipPrompt*>(lObject));
+    case VIEW_COMMAND_HISTORY_RECALL:
+        return PassHistoryRecall(lObject);
     default:
         // The floating windows and the chart page's dialogs come with them.
         return 0;

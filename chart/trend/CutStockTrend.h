@@ -148,6 +148,23 @@ public:
     // "yyyy/mm/dd <weekday>" of a date; empty for a date out of range.
     static CString HistoryTitleOf(long lDate);
 
+    // --- one past day (CutStockTrendHistory.cpp) ---
+    // Without a record the held day is cleared to the market's trading date
+    // and nothing else changes. With one, its first 124 bytes become the
+    // held day, the title follows its date (negative: days back from the
+    // market's trading date) and the page is reset for its stock; the
+    // request then asks for that day.
+    void OpenHistoryTrend(const TrendDataHolder* pRecord);
+    // OpenHistoryTrend with a record that holds only the date (yyyymmdd).
+    void OpenHistoryDate(long lDate);
+    // The calendar date of a held date: a negative one counted back from
+    // the market's trading date (left as it is without a market table).
+    long ResolveHistoryDate(long lDate) const;
+    // Page Up / Page Down of a page of a held date: the window that holds
+    // the page (the history-recall window's frame) gets the key and pages
+    // the days. 1 when a frame took it.
+    int StepHistoryDay(UINT nKey);
+
     // --- requests ---
     virtual void RequestData();
     // One request of a type (0: the page's default) for the batch; further

@@ -81,7 +81,7 @@ int CCutStockTrend::OnKey(int nKey, int, UINT)
     case VK_PRIOR:
     case VK_NEXT:
         if (IsStyle(TREND_STYLE_HELD_DATE))
-            return 0;   // the history-recall window pages its days
+            return StepHistoryDay(nKey);
         return StepStock(nKey == VK_NEXT);
     case VK_END:
     case VK_MULTIPLY:
