@@ -25,11 +25,16 @@ const DWORD STUDY_RED = 0xFF0000;
 const DWORD TREND_PRICE = 0xFFFFFF;
 const DWORD TREND_AVERAGE = 0xFFFF54;
 
-void Mouse(DWORD dwFlags)
+// A mouse event at a screen point: the point travels with the event, so a
+// press queued behind others lands where it was meant even when the program
+// takes the events late (moving the cursor first would race them).
+void MouseAt(int x, int y, DWORD dwFlags)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
+    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = dwFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof(input));
 }
 
@@ -192,22 +197,17 @@ TEST(KLineLive, DrawingToolbarDrawsALineThatStaysWithTheSecurity)
     const LRESULT size = SendMessageA(hButtons, TB_GETBUTTONSIZE, 0, 0);
     POINT ptButton = {2 * LOWORD(size) + LOWORD(size) / 2, HIWORD(size) / 2};
     ClientToScreen(hButtons, &ptButton);
-    SetCursorPos(ptButton.x, ptButton.y);
-    Mouse(MOUSEEVENTF_LEFTDOWN);
-    Mouse(MOUSEEVENTF_LEFTUP);
+    MouseAt(ptButton.x, ptButton.y, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(ptButton.x, ptButton.y, MOUSEEVENTF_LEFTUP);
     const int cx = rcClient.right - rcClient.left, cy = rcClient.bottom - rcClient.top;
     const POINT from = {rcClient.left + cx / 4, rcClient.top + cy / 3}, to = {rcClient.left + cx / 2, rcClient.top + cy / 6};
     const std::string strFile = strFolder + "SaveDrawInfo\\990001.dawline";
     // The tool is armed once the button's command reached the view: the
     // press creates the line (the file follows the release).
-    SetCursorPos(from.x, from.y);
-    Mouse(MOUSEEVENTF_LEFTDOWN);
+    MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN);
     for (int i = 1; i <= 8; i++)
-    {
-        SetCursorPos(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
-        Mouse(MOUSEEVENTF_MOVE);
-    }
-    Mouse(MOUSEEVENTF_LEFTUP);
+        MouseAt(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8, 0);
+    MouseAt(to.x, to.y, MOUSEEVENTF_LEFTUP);
     std::string strBytes;
     ASSERT_TRUE(testsupport::WaitFor([&] { return (strBytes = ReadFile(strFile)).size() == 16 + 4 + 4 + 157; },
                                      "SaveDrawInfo\\990001.dawline with one line"))
