@@ -1,4 +1,5 @@
-// The page view's left button: the drawn objects of the base view first,
+// The page view's mouse moves go to the chart page after the base view's
+// drawn objects. The left button: the drawn objects of the base view first,
 // then the chart page (a K-line page toggles its cross-hair, opens a marked
 // bar's item or drags the pressed pane; a splitter is dragged).
 #include "chart/pageview/ViewCutPage.h"
@@ -30,6 +31,19 @@ void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     if (GetStateWord() == 0)
         m_pCurrentPage->TrackDrag((int)nFlags, logical.x, logical.y, 0);
+}
+
+void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
+{
+    const CPoint last = m_ptLastMouse;
+    CKqBaseView::OnMouseMove(nFlags, point);
+    // The chart page follows the mouse (its cursor, labels and tips) while
+    // nothing is dragged; a move to the same place is none.
+    if (last == point || m_pCurrentPage == NULL || IsSidePanelView() || GetCapture() == this)
+        return;
+    CPoint logical = point;
+    DeviceToLogicalPoint(&logical);
+    m_pCurrentPage->OnMouseMove(0, logical.x, logical.y, (int)nFlags);
 }
 
 LRESULT CViewCutPage::OnChartItemEvent(LPARAM lParam)
