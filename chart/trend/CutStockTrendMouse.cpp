@@ -1,6 +1,8 @@
 // The trend page and the mouse: the axis labels follow the mouse over the
-// panes, the cursor follows when it is on, a marked minute arms the hover
-// tip of its information items and a click opens the minute's first item.
+// panes, the cursor follows when it is on, every move over a marked minute
+// arms the hover tip of its information items (shown once the mouse rests
+// 400 ms, hidden 3 s later; a move elsewhere in the rest leaves it hidden)
+// and a click opens the minute's first item.
 #include "chart/trend/CutStockTrend.h"
 #include "chart/objects/DrawCursorLabel.h"
 #include "chart/painter/FigurePainter.h"
@@ -136,9 +138,10 @@ void CCutStockTrend::PlaceCursorLabels(int x, int y, int nIndex)
     CString strValue;
     if (y >= price.top && y < price.bottom)
     {
+        // The plain price (its own reference: no rise or fall mark).
         const double dValue = m_pTrendFigure->PointToValue(x, y).y;
-        FormatIntValue((long)(dValue + (dValue >= 0 ? 0.5 : -0.5)), m_lPrevClose, (int)m_fPriceUnit,
-                       m_nDisplayDecimals, strValue, 0);
+        const long lValue = (long)(dValue + (dValue >= 0 ? 0.5 : -0.5));
+        FormatIntValue(lValue, lValue, (int)m_fPriceUnit, m_nDisplayDecimals, strValue, 0);
     }
     CString strTime, strScratch;
     if (nIndex >= 0 && nIndex < m_nPointCapacity)
@@ -185,11 +188,9 @@ void CCutStockTrend::ArmInfoTip(POINT point)
         m_pInfoTip->SetView(m_pView);
         m_pView->AddFigure(m_pInfoTip);
     }
-    const CString strText = CString(INFO_TIP_TITLE) + "\r\n" + strLines;
-    // The same minute again keeps the armed tip: only a new one re-arms.
-    if (strText == m_pInfoTip->GetText() && m_pInfoTip->GetTimerStep() != 0)
-        return;
-    m_pInfoTip->SetText(strText);
+    // Every move over a marked minute arms the tip again: it shows once the
+    // mouse rests.
+    m_pInfoTip->SetText(CString(INFO_TIP_TITLE) + "\r\n" + strLines);
     const RECT rect = {point.x, point.y, point.x + INFO_TIP_WIDTH, point.y + LABEL_HEIGHT};
     m_pInfoTip->SetRect(&rect, m_pView);
 }

@@ -228,13 +228,12 @@ TEST_F(TrendMouse, RestingOverAMarkedMinuteShowsItsItemsAndTheTipHidesAfterThree
 
 TEST_F(TrendMouse, AMoveWithinTheRestKeepsTheTipHidden)
 {
-    const POINT first = PixelOf(95);
-    MoveMouse(first);
+    MoveMouse(PixelOf(95));
     CDrawCursorLabel* pTip = m_pPage->GetInfoTip();
     ASSERT_NE(nullptr, pTip);
     ASSERT_EQ(1, pTip->GetTimerStep());
-    // Still over minute 95, a pixel lower: the armed rest ends elsewhere.
-    MoveMouse(POINT{first.x, first.y + 1});
+    // On to minute 60, which has no items: the armed rest ends elsewhere.
+    MoveMouse(PixelOf(60));
     ASSERT_TRUE(PumpUntil([&] { return pTip->GetTimerStep() != 1; }, "the rest's end"));
     EXPECT_FALSE(pTip->IsVisible());
     EXPECT_EQ(2, pTip->GetTimerStep()) << "the hide step is armed anyway";
@@ -242,8 +241,8 @@ TEST_F(TrendMouse, AMoveWithinTheRestKeepsTheTipHidden)
     EXPECT_FALSE(pTip->IsVisible());
 }
 
-// Ctrl+Enter opens the cursor point's first item; Shift+Enter sends its
-// command to the main window.
+// Ctrl+Enter opens the cursor point's first item when the point is marked;
+// on another point it is taken and opens nothing.
 TEST_F(TrendMouse, CtrlEnterOpensTheCursorPointsItem)
 {
     m_pPage->MoveCursor(95, -1);
