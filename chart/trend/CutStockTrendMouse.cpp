@@ -191,7 +191,12 @@ void CCutStockTrend::ArmInfoTip(POINT point)
     // Every move over a marked minute arms the tip again: it shows once the
     // mouse rests.
     m_pInfoTip->SetText(CString(INFO_TIP_TITLE) + "\r\n" + strLines);
-    const RECT rect = {point.x, point.y, point.x + INFO_TIP_WIDTH, point.y + LABEL_HEIGHT};
+    // Tall enough for every line: the view repaints the requested box when
+    // the tip shows.
+    int nLines = 2;
+    for (int i = 0; i < strLines.GetLength(); ++i)
+        nLines += strLines[i] == '\n' ? 1 : 0;
+    const RECT rect = {point.x, point.y, point.x + INFO_TIP_WIDTH, point.y + nLines * LABEL_HEIGHT + 4};
     m_pInfoTip->SetRect(&rect, m_pView);
 }
 

@@ -267,6 +267,21 @@ LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "模拟网站=http://127.0.0.1/info?code=%s;url\r\n")
 
 
+# The intraday information paths of the first provider (--intraday-info): the
+# trend page of a security of either synthetic market asks for the day's
+# items (0x0502, "%s分时资讯路径").
+INTRADAY_LINES = ("上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\r\n"
+                  "深证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\r\n")
+
+
+def login_settings(intraday=False):
+    """The information part of a login's settings text, with the intraday paths when asked."""
+    if not intraday:
+        return LOGIN_SETTINGS
+    head = "[资讯路径-模拟资讯]\r\n"
+    return LOGIN_SETTINGS.replace(head, head + INTRADAY_LINES, 1)
+
+
 def write_settings(client_dir):
     """Setting\\SelectStockType.ini and SelectStockTree.ini of a client folder (infopath.ini
     and InfoTree.ini come with the login, LOGIN_SETTINGS)."""

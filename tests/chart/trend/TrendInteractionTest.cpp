@@ -810,3 +810,30 @@ TEST(TrendLayout, AThirdPaneKeepsItsShareWhenLaidOutAgain)
     page->LayoutChildren(&rect, &f.host, 1);
     EXPECT_NEAR(400, page->GetTrendFigure()->m_rect.bottom - page->GetTrendFigure()->m_rect.top, 3);
 }
+
+// The pixel of a point is where the figure drew it, at every point of the
+// day: the points span the drawing area inside the axis margins, so the
+// mouse over a drawn point (and the time label under it) names that point
+// or, at a column's edge, its neighbour; never a point some minutes away.
+TEST(TrendCursor, APointsPixelIsWhereItIsDrawn)
+{
+    PageFixture f;
+    for (int nWidth : {800, 1601})
+    {
+        std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+        const RECT rect = {0, 0, nWidth, 600};
+        page->SetRect(&rect, &f.host);
+        Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(241, 9900)));
+        CDrawTStockTrend* pFigure = page->GetTrendFigure();
+        ASSERT_GT(pFigure->GetPainter()->GetMargins().left, 0) << "a pane with a value axis";
+        const double dStep = (double)(pFigure->GetBarX(240) - pFigure->GetBarX(0)) / 240.0;
+        for (int i : {0, 30, 95, 120, 200, 240})
+        {
+            const POINT pt = pFigure->ValueToPoint((double)page->GetPoints()[i].lPrice, i);
+            EXPECT_LE(std::abs((double)pFigure->GetBarX(i) - (double)pt.x), dStep)
+                << "width " << nWidth << " point " << i;
+            const int nBack = (int)pFigure->PointToValue((int)(pFigure->GetBarX(i) + 0.5), pt.y).x;
+            EXPECT_LE(std::abs(nBack - i), 1) << "width " << nWidth << " point " << i;
+        }
+    }
+}
