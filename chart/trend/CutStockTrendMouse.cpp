@@ -196,7 +196,11 @@ void CCutStockTrend::ArmInfoTip(POINT point)
     int nLines = 2;
     for (int i = 0; i < strLines.GetLength(); ++i)
         nLines += strLines[i] == '\n' ? 1 : 0;
-    const RECT rect = {point.x, point.y, point.x + INFO_TIP_WIDTH, point.y + nLines * LABEL_HEIGHT + 4};
+    RECT rect = {point.x, point.y, point.x + INFO_TIP_WIDTH, point.y + nLines * LABEL_HEIGHT + 4};
+    // Near the right edge the tip stands left of the mouse (it is placed 10
+    // pixels right of and below the box asked for).
+    if (rect.right + 10 > m_rectClient.right && point.x - INFO_TIP_WIDTH - 20 >= m_rectClient.left)
+        ::OffsetRect(&rect, -INFO_TIP_WIDTH - 20, 0);
     m_pInfoTip->SetRect(&rect, m_pView);
 }
 
