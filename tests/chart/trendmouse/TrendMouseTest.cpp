@@ -258,3 +258,26 @@ TEST_F(TrendMouse, CtrlEnterOpensTheCursorPointsItem)
     ASSERT_EQ(1u, s_browsed.size());
     EXPECT_EQ("临时公告", s_browsed[0].strTitle);
 }
+
+// Tab on the view switches the page to ticks; F1 and F2 there open the
+// tick detail (kind 97) and the price distribution (kind 98) of the stock.
+TEST_F(TrendMouse, FOneAndFTwoInTickModeOpenTheDetailTables)
+{
+    m_pView->SendMessage(WM_KEYDOWN, VK_TAB, 1);
+    CCutStockTrend* pPage = dynamic_cast<CCutStockTrend*>(m_pView->GetCurrentPage());
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_NE(0u, pPage->IsStyle(TREND_STYLE_TICK)) << "tick mode";
+    const StockKey key = pPage->m_pStock->m_key;
+    struct Step
+    {
+        UINT nKey;
+        long lKind;
+    };
+    for (const Step& step : {Step{VK_F1, 97}, Step{VK_F2, 98}})
+    {
+        m_pView->SendMessage(WM_KEYDOWN, step.nKey, 1);
+        EXPECT_EQ(step.lKind, m_pView->GetStockInfo()->lValue) << step.nKey;
+        EXPECT_NE(nullptr, m_pView->GetTableBaseWnd()) << step.nKey;
+        EXPECT_EQ(0, memcmp(&key, &m_pView->GetStockInfo()->key, sizeof(key))) << step.nKey;
+    }
+}
