@@ -8,6 +8,7 @@
 #include "base/OutDataDll.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
+#include "chart/objects/DrawCursorLabel.h"
 #include "chart/trend/DrawTOverlayTrend.h"
 #include "support/TestFiles.h"
 #include "tests/chart/trend/TrendTestSupport.h"
@@ -836,4 +837,22 @@ TEST(TrendCursor, APointsPixelIsWhereItIsDrawn)
             EXPECT_LE(std::abs(nBack - i), 1) << "width " << nWidth << " point " << i;
         }
     }
+}
+
+// The information tip armed over a marked minute runs its timer on the
+// view's window; the timer ends with the page.
+TEST(TrendInfoMine, TheTipsTimerEndsWithThePage)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(120, 10000)));
+    Feed(*page, InfoIndexAnswer(*page, {InfoItem(20240305, 110500, "丙")}));
+    const POINT pt = page->GetTrendFigure()->ValueToPoint(10000.0, 95);
+    EXPECT_EQ(1, page->OnMouseMove(0, pt.x, pt.y, 0));
+    CDrawCursorLabel* pTip = page->GetInfoTip();
+    ASSERT_NE(nullptr, pTip);
+    EXPECT_EQ(1, pTip->GetTimerStep());
+    const UINT_PTR nTimer = (UINT_PTR)pTip;
+    page.reset();
+    EXPECT_FALSE(::KillTimer(f.host.m_hWnd, nTimer)) << "no timer left on the view's window";
 }

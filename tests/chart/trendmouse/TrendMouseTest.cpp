@@ -80,6 +80,21 @@ int CountColour(HWND hWnd, COLORREF cr)
     return n;
 }
 
+// The main window, noting the commands it is sent.
+class RecordingMain : public CMDIFrameWnd
+{
+public:
+    std::vector<WPARAM> m_commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND && lParam == 0)
+            m_commands.push_back(wParam);
+        return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 class TrendMouse : public testing::Test
 {
 protected:
@@ -93,7 +108,7 @@ protected:
         s_bSettings = true;
         s_browsed.clear();
         g_pfnShowInfoDataBrowse = Browse;
-        m_pMain = new CMDIFrameWnd;
+        m_pMain = new RecordingMain;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW & ~WS_SYSMENU));
         m_pMain->SetWindowPos(NULL, 0, 0, 1000, 760, SWP_NOZORDER | SWP_NOACTIVATE);
         m_pMain->ShowWindow(SW_SHOW);
@@ -163,7 +178,7 @@ protected:
         m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     }
 
-    CMDIFrameWnd* m_pMain = NULL;
+    RecordingMain* m_pMain = NULL;
     CKqChildFrame* m_pFrame = NULL;
     CViewCutPage* m_pView = NULL;
     CCutStockTrend* m_pPage = NULL;
@@ -242,8 +257,9 @@ TEST_F(TrendMouse, AMoveWithinTheRestKeepsTheTipHidden)
 }
 
 // Ctrl+Enter opens the cursor point's first item when the point is marked;
-// on another point it is taken and opens nothing.
-TEST_F(TrendMouse, CtrlEnterOpensTheCursorPointsItem)
+// on another point it is taken and opens nothing. Shift+Enter sends 29875
+// to the main window.
+TEST_F(TrendMouse, CtrlEnterOpensTheCursorPointsItemAndShiftEnterGoesToTheMainWindow)
 {
     m_pPage->MoveCursor(95, -1);
     BYTE keys[256];
@@ -254,7 +270,13 @@ TEST_F(TrendMouse, CtrlEnterOpensTheCursorPointsItem)
     m_pPage->MoveCursor(60, -1);
     EXPECT_EQ(2, m_pPage->OnCursorKey(VK_RETURN, 0)) << "taken, nothing opened";
     keys[VK_CONTROL] = 0;
+    keys[VK_SHIFT] = 0x80;
     ::SetKeyboardState(keys);
+    m_pMain->m_commands.clear();
+    EXPECT_EQ(1, m_pPage->OnCursorKey(VK_RETURN, 0));
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(std::vector<WPARAM>{29875}, m_pMain->m_commands);
     ASSERT_EQ(1u, s_browsed.size());
     EXPECT_EQ("临时公告", s_browsed[0].strTitle);
 }
