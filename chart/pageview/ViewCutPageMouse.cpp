@@ -41,9 +41,20 @@ void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
     // nothing is dragged; a move to the same place is none.
     if (last == point || m_pCurrentPage == NULL || IsSidePanelView() || GetCapture() == this)
         return;
+    // The page hears when the mouse leaves the view (its labels go then).
+    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&track);
     CPoint logical = point;
     DeviceToLogicalPoint(&logical);
     m_pCurrentPage->OnMouseMove(0, logical.x, logical.y, (int)nFlags);
+}
+
+void CViewCutPage::OnMouseLeave()
+{
+    // Gone from the view: the page takes it as a move outside its panes.
+    m_ptLastMouse.x = m_ptLastMouse.y = -1;
+    if (m_pCurrentPage != NULL && !IsSidePanelView())
+        m_pCurrentPage->OnMouseMove(0, -1, -1, 0);
 }
 
 LRESULT CViewCutPage::OnChartItemEvent(LPARAM lParam)

@@ -223,6 +223,13 @@ TEST_F(TrendMouse, TheAxisLabelsFollowTheMouseOverThePanes)
     MoveMouse(outside);
     EXPECT_FALSE(pTime->IsVisible());
     EXPECT_FALSE(pValue->IsVisible());
+
+    // Back over the panes, then out of the view: the labels go too.
+    MoveMouse(PixelOf(60));
+    EXPECT_TRUE(pTime->IsVisible());
+    m_pView->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(pTime->IsVisible());
+    EXPECT_FALSE(pValue->IsVisible());
 }
 
 TEST_F(TrendMouse, RestingOverAMarkedMinuteShowsItsItemsAndTheTipHidesAfterThreeSeconds)
