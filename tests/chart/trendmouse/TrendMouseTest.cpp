@@ -288,11 +288,20 @@ TEST_F(TrendMouse, CtrlEnterOpensTheCursorPointsItemAndShiftEnterGoesToTheMainWi
     EXPECT_EQ("临时公告", s_browsed[0].strTitle);
 }
 
-// Tab on the view switches the page to ticks; F1 and F2 there open the
-// tick detail (kind 97) and the price distribution (kind 98) of the stock.
+// Tab on the view switches the page to ticks, once: the key and the
+// character a typed Tab makes; F1 and F2 there open the tick detail (kind
+// 97) and the price distribution (kind 98) of the stock.
 TEST_F(TrendMouse, FOneAndFTwoInTickModeOpenTheDetailTables)
 {
-    m_pView->SendMessage(WM_KEYDOWN, VK_TAB, 1);
+    MSG typed[] = {{m_pView->m_hWnd, WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}}};
+    for (const MSG& msg : typed)
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    MSG queued;
+    while (::PeekMessageA(&queued, m_pView->m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE))
+        ::DispatchMessageA(&queued);
     CCutStockTrend* pPage = dynamic_cast<CCutStockTrend*>(m_pView->GetCurrentPage());
     ASSERT_NE(nullptr, pPage);
     EXPECT_NE(0u, pPage->IsStyle(TREND_STYLE_TICK)) << "tick mode";
