@@ -236,6 +236,11 @@ double CKqMinuteFigure::BarStep() const
 {
     if (m_pBarPositions == NULL || m_nDataCount <= 1)
         return 0.0;
+    // The step of the laid-out points (they span the drawing area inside
+    // the axis margins, not the whole pane).
+    if (m_nPositionCount > 1)
+        return ((double)m_pBarPositions[m_nPositionCount - 1].x - (double)m_pBarPositions[0].x) /
+               (double)(m_nPositionCount - 1);
     return (double)(m_paneRect.right - m_paneRect.left - 2) / (double)(m_nDataCount - 1);
 }
 

@@ -575,7 +575,10 @@ void CKqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (nChar == '+' || TakeDiscardedChar())
         return;
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
-    if (nChar < 96 || nChar > 135)
+    // A control character (Tab, Enter, Esc, Backspace) is the character of
+    // a key the figures had with its key-down: handed to them again it would
+    // act twice (Tab would switch the trend page's ticks on and off again).
+    if ((nChar < 96 || nChar > 135) && nChar >= 0x20)
     {
         if (HandleFigureKey(nChar, nRepCnt, nFlags) != 0)
             return;

@@ -1,4 +1,5 @@
-// The page view's left button: an unpinned floating indicator window
+// The page view's mouse moves go to the chart page after the base view's
+// drawn objects. The left button: an unpinned floating indicator window
 // closes, a table page's grid takes the press; else the drawn objects of
 // the base view first, then the chart page (a K-line page toggles its cross-hair, opens a marked
 // bar's item or drags the pressed pane; a splitter is dragged).
@@ -49,13 +50,26 @@ void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
 {
+    const CPoint last = m_ptLastMouse;
     CKqBaseView::OnMouseMove(nFlags, point);
-    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage);
-    if (pPage == NULL || IsSidePanelView() || GetCapture() == this)
+    // The chart page follows the mouse (its cursor, labels and tips) while
+    // nothing is dragged; a move to the same place is none.
+    if (last == point || m_pCurrentPage == NULL || IsSidePanelView() || GetCapture() == this)
         return;
+    // The page hears when the mouse leaves the view (its labels go then).
+    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&track);
     CPoint logical = point;
     DeviceToLogicalPoint(&logical);
-    pPage->OnMouseMove(0, logical.x, logical.y, (int)nFlags);
+    m_pCurrentPage->OnMouseMove(0, logical.x, logical.y, (int)nFlags);
+}
+
+void CViewCutPage::OnMouseLeave()
+{
+    // Gone from the view: the page takes it as a move outside its panes.
+    m_ptLastMouse.x = m_ptLastMouse.y = -1;
+    if (m_pCurrentPage != NULL && !IsSidePanelView())
+        m_pCurrentPage->OnMouseMove(0, -1, -1, 0);
 }
 
 LRESULT CViewCutPage::OnChartItemEvent(LPARAM lParam)

@@ -52,6 +52,7 @@ CCutStockTrend::CCutStockTrend(CKqView* pView, StockEntry* pStock, DWORD dwFlags
 
 void CCutStockTrend::InitMembers()
 {
+    m_pInfoTip = NULL;
     m_pTrendFigure = NULL;
     m_pVolumeFigure = NULL;
     m_pVolumeRatioFigure = NULL;
@@ -123,10 +124,12 @@ CCutStockTrend::~CCutStockTrend()
     FreeArrays();
     FreeHolderBuffers(m_todayHolder);
     FreeInfoDateGroupList(m_infoMine);
+    DropInfoTip();
 }
 
 void CCutStockTrend::RemoveAll()
 {
+    DropInfoTip();
     m_overlays.clear();
     CCutBase::RemoveAll();
 }
@@ -393,9 +396,15 @@ int CCutStockTrend::LayoutChildren(const RECT* pRect, CKqView* pView, int bKeepP
     {
         const bool bThree = pSub != NULL;
         const CRect rectOldTrend = m_pTrendFigure->m_rect, rectOldVolume = m_pVolumeFigure->m_rect;
-        const bool bKeep = bKeepProportions && !rectOldTrend.IsRectEmpty() && m_bLayoutKnown;
+        // Proportions are kept only among the same panes, as shares of the
+        // whole stack that was shown (price pane down to the bottom pane).
+        CKqBase* pOldBottom = m_pBottomFigure;
+        const bool bSamePanes = bThree ? pOldBottom == pSub : pOldBottom == m_pVolumeFigure;
+        const bool bKeep = bKeepProportions && !rectOldTrend.IsRectEmpty() && m_bLayoutKnown && bSamePanes;
         CRect rectUnion;
         rectUnion.UnionRect(&rectOldTrend, &rectOldVolume);
+        if (bKeep && bThree)
+            rectUnion.UnionRect(&rectUnion, &pSub->m_rect);
         const int nOldH = rectUnion.Height() > 0 ? rectUnion.Height() : 1;
         int nTrendH = bThree ? h / 2 : h / 3 * 2;
         if (bKeep)

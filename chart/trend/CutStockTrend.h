@@ -27,6 +27,7 @@ class CDrawTBuySellStrength;
 class CDrawTOpenInterest;
 class CDrawHorzDivider;
 class CDrawTOverlayTrend;
+class CDrawCursorLabel;
 struct PageCreation;
 
 #pragma pack(push, 1)
@@ -92,6 +93,7 @@ enum
     TREND_COMMAND_DAYS_LAST = 29947,
     TREND_COMMAND_TEN_PERCENT = 29881,
     TREND_COMMAND_INTERVAL = 28716,     // "阶段统计"
+    TREND_COMMAND_MAIN_SHIFT_ENTER = 29875,   // Shift+Enter: to the main window
     TREND_MENU = 24300,                 // stock menus by market class (+1..+5)
     TREND_MENU_EMBEDDED = 24310,        // in a view of an analysis unit
     TREND_MENU_MODE_ONE = 31901,        // in a view of mode 1
@@ -256,6 +258,13 @@ public:
     // security replaces the held items and marks their points: 1; 0 for
     // another answer (nothing changes).
     int OnInfoIndexAnswer(const CommEventRecord* pEvent);
+    // A pushed information index (0x1103) of the latest request, outside
+    // history, multi-day and tick mode and the view's other modes: the
+    // information DLL (infoDll.dll, kind 257) turns it into item groups by
+    // minute, which replace the held items and mark their points. 1 when
+    // replaced; 0 when the DLL is missing or refuses the packet (nothing
+    // changes then).
+    int OnInfoPush(CommEventRecord* pEvent, CKqView* pHost);
     // Clears every point's mark and item group, then marks bit 0 of the
     // points whose minute and date (MMDD) an item names, their lExtra the
     // item's group number + 1.
@@ -274,6 +283,27 @@ public:
     // A click: the first item of that point's minute goes to the
     // information browser ("%s分时资讯路径", "infopath.ini"): 1; 0 none.
     int ShowInfoMine(POINT point);
+    // The first item of a marked point's minute to the information browser:
+    // 1; 0 for a point that is not marked.
+    int OpenInfoMineItem(int nIndex);
+    // --- mouse (CutStockTrendMouse.cpp) ---
+    // The view's mouse move over the page: inside the panes the axis labels
+    // follow the mouse (time along the bottom axis, price along the left
+    // one), the cursor follows when it is on, and over a marked minute the
+    // hover tip "个股信息地雷" is armed; outside the cursor goes and the
+    // view is reset. 1 when the mouse is over the panes.
+    virtual int OnMouseMove(int nA, int x, int y, int nB);
+    // A press: the page's figures first, then the marked minute's item.
+    virtual int TrackDrag(int nFlags, int x, int y, int nB);
+    // The visible pane under the point becomes the active figure; its point
+    // index (-1 none). With bMove and a point, the cursor moves there.
+    int TrackMouse(POINT point, CKqView* pView, int bMove);
+    // The whole day from point 0 again in every figure and overlay.
+    void ResetView(CKqView* pView);
+    // The hover tip of the marked minutes (null until first armed).
+    CDrawCursorLabel* GetInfoTip() const { return m_pInfoTip; }
+    CKqDrawObj* GetValueLabel() const { return m_pAuxFirst; }
+    CKqDrawObj* GetTimeLabel() const { return m_pAuxSecond; }
 
     // --- state (read by the figures and tests) ---
     CDrawTStockTrend* GetTrendFigure() const { return m_pTrendFigure; }
@@ -423,6 +453,11 @@ private:
     bool m_bLoadTodayWithDays;
     CPtrArray m_dayHolders;
     int m_nCursorY;
+    CDrawCursorLabel* m_pInfoTip;
+    void PlaceCursorLabels(int x, int y, int nIndex);
+    void HideCursorLabels();
+    void ArmInfoTip(POINT point);
+    void DropInfoTip();
 };
 
 // The page factory's creator of the stock trend page (page type 3).

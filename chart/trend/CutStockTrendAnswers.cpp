@@ -1,4 +1,5 @@
 #include "chart/trend/CutStockTrend.h"
+#include "base/InfoPushIndex.h"
 #include "base/CommEventRecord.h"
 #include "base/StockEntry.h"
 #include "chart/requests/AnswerFilters.h"
@@ -97,6 +98,12 @@ void CCutStockTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
         m_pView = pHost;
     WORD wType = 0;
     memcpy(&wType, pPacket, 2);
+    // A pushed information index goes to its own handler.
+    if (IsInfoPushType(wType))
+    {
+        OnInfoPush(pEvent, pHost);
+        return;
+    }
     // The overlays take their trends and follow the pushes first.
     if (OnOverlayData(pEvent))
         return;

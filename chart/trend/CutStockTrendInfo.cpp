@@ -5,7 +5,11 @@
 #include "base/CommEventRecord.h"
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
+#include "base/InfoPushIndex.h"
+#include "base/OutDataBuffer.h"
+#include "base/OutDataDll.h"
 #include "base/StockEntry.h"
+#include "chart/requests/AnswerFilters.h"
 #include "chart/trend/DrawTStockTrend.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
@@ -19,7 +23,57 @@ int ClockOf(const InfoIndexRecord* pRecord)
 {
     return (int)(pRecord->lSecondId / 100);
 }
+// The sink of a pushed index: each group of one minute becomes an
+// InfoDateGroup of its date holding copies of the items.
+int __cdecl TakePushedGroup(void* pContext, long lDate, int, const InfoIndexRecord* pItems, int nItems)
+{
+    CPtrArray* pGroups = static_cast<CPtrArray*>(pContext);
+    if (pGroups == NULL || pItems == NULL || nItems <= 0)
+        return 0;
+    InfoDateGroup* pGroup = new InfoDateGroup;
+    pGroup->nDate = (int)lDate;
+    pGroups->Add(pGroup);
+    for (int i = 0; i < nItems; ++i)
+        pGroup->arrRecords.Add(new InfoIndexRecord(pItems[i]));
+    return 1;
+}
 } // namespace
+
+int CCutStockTrend::OnInfoPush(CommEventRecord* pEvent, CKqView*)
+{
+    if (pEvent == NULL || pEvent->lEvent != COMM_EVENT_DATA || pEvent->lValue != COMM_DATA_COMPLETE ||
+        pEvent->pPacket == NULL || pEvent->lReceived < (long)INFO_PUSH_HEAD_SIZE || m_pStock == NULL)
+        return 0;
+    WORD wType = 0;
+    memcpy(&wType, pEvent->pPacket, 2);
+    if (!IsInfoPushType(wType) || !IsAnswerOfLastRequest(pEvent->pPacket) ||
+        !IsMyStockAnswer(pEvent->pPacket, NULL))
+        return 0;
+    if ((m_pView != NULL && m_pView->GetViewMode() != 0) ||
+        IsStyle(TREND_STYLE_HISTORY_DAY | TREND_STYLE_MULTI_DAY | TREND_STYLE_TICK | TREND_STYLE_HELD_DATE))
+        return 0;
+    COutDataDll* pDll = GetInfoDllLoader();
+    if (pDll == NULL)
+        return 0;
+    // Exactly the bytes that came.
+    COutDataBuffer buffer(TRUE);
+    buffer.SetSize((int)pEvent->lReceived);
+    if (!buffer.IsValid())
+        return 0;
+    memcpy(buffer.GetData(), pEvent->pPacket, (size_t)buffer.GetSize());
+    CPtrArray groups;
+    InfoPushSink sink = {&groups, TakePushedGroup};
+    if (pDll->GetOutData(&buffer, &sink, INFO_PUSH_KIND) == 0)
+    {
+        FreeInfoDateGroupList(groups);
+        return 0;
+    }
+    FreeInfoDateGroupList(m_infoMine);
+    m_infoMine.Append(groups);
+    groups.RemoveAll();
+    MarkInfoMinePoints(m_pPoints, m_nPointCapacity);
+    return 1;
+}
 
 int CCutStockTrend::OnInfoIndexAnswer(const CommEventRecord* pEvent)
 {
@@ -133,8 +187,14 @@ CString CCutStockTrend::GetInfoMineText(POINT point)
 
 int CCutStockTrend::ShowInfoMine(POINT point)
 {
-    const int nIndex = FindInfoMinePoint(point);
-    if (nIndex < 0 || m_pStock == NULL)
+    return OpenInfoMineItem(FindInfoMinePoint(point));
+}
+
+int CCutStockTrend::OpenInfoMineItem(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= m_nPointCapacity || m_pPoints == NULL || m_pStock == NULL ||
+        (m_pPoints[nIndex].nFlags & 1) == 0 || m_pPoints[nIndex].lExtra <= 0 ||
+        m_pPoints[nIndex].lExtra > (long)m_infoMine.GetSize())
         return 0;
     const int d = m_nPointsPerDay > 0 ? m_nPointsPerDay : TREND_DEFAULT_POINTS;
     const InfoDateGroup* pGroup = static_cast<const InfoDateGroup*>(m_infoMine[m_pPoints[nIndex].lExtra - 1]);

@@ -230,6 +230,22 @@ int CCutStockTrend::OnCursorKey(UINT nKey, UINT)
         RemoveOverlays(NULL, -1, 1);
         RedrawView();
         return 1;
+    case VK_RETURN:
+        if (::GetKeyState(VK_SHIFT) < 0)
+        {
+            if (CWnd* pMain = AfxGetMainWnd())
+                pMain->SendMessage(WM_COMMAND, TREND_COMMAND_MAIN_SHIFT_ENTER, 0);
+            return 1;
+        }
+        if (bCtrl)
+        {
+            // The cursor point's first item when it is marked.
+            if (m_infoMine.GetSize() == 0)
+                return 0;
+            OpenInfoMineItem(m_nCursorIndex);
+            return 2;
+        }
+        return 0;
     default: return 0;
     }
     if (nTarget < 0)

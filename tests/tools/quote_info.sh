@@ -105,5 +105,10 @@ check("SelectStockType.ini names the exchanges",
 check("the login's settings carry two providers with the F10 keys of both markets",
       ia.LOGIN_SETTINGS.count("[资讯路径-") == 2 and ia.LOGIN_SETTINGS.count("上证F10资讯路径=") == 2 and
       ia.LOGIN_SETTINGS.count("深证F10资讯路径=") == 2)
+intraday = ia.login_settings(True)
+first = intraday.split("[资讯路径-备用资讯]")[0]
+check("--intraday-info: the first provider also has the intraday keys of both markets, nothing else changes",
+      ia.login_settings(False) == ia.LOGIN_SETTINGS and "上证分时资讯路径=" in first and "深证分时资讯路径=" in first and
+      intraday.replace(ia.INTRADAY_LINES, "") == ia.LOGIN_SETTINGS)
 sys.exit(1 if failures else 0)
 PY

@@ -3,7 +3,8 @@
 # its layout with counts that match its bytes, the request's index,
 # requester and key echoed and the market model's day up to the clock; an
 # overlay's day is its payload stock's; pushes go to the securities of the
-# last day request and move the clock on.
+# last day request and move the clock on; the pushed information index
+# carries the last day request's head.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -92,6 +93,22 @@ check("0x0A01: key, head with the point, 112-byte body",
       len(p) == 20 + 32 + 112 and struct.unpack_from("<H", p, 28)[0] == 121 and
       struct.unpack_from("<i", p, 20 + 44)[0] == model.quote(share, 7260)["last"] and
       struct.unpack_from("<I", p, 20 + 48)[0] == model.quote(share, 7260)["volume"])
+# The pushed information index (INFOPUSH) of the last day request: its
+# index, requester and key echoed, count 256-byte records: the intraday
+# index's five items and one at the clock's last point; "cut" shortens it.
+import info_answers
+server.model.set_points(120)
+server.answer(request(0x0301))
+p = info_answers.push_packet(server)
+count = struct.unpack_from("<h", p, 16)[0]
+times = [struct.unpack_from("<ii", p, 20 + 256 * i + 3) for i in range(count)]
+check("0x1103: the day request's head echoed, 6 records of 256 bytes",
+      struct.unpack_from("<HBBi", p) == (0x1103, 9, 0, 0x4321) and p[8:16] == key and count == 6 and
+      len(p) == 20 + 256 * 6)
+check("0x1103: two items at 10:00, three at 11:05, one at the clock's last point (11:29)",
+      [t for _, t in times] == [100000, 100000, 110500, 110500, 110500, 112900] and
+      all(d == model.date_number() for d, _ in times))
+check("0x1103: cut by 3 bytes", len(info_answers.push_packet(server, 3)) == len(p) - 3)
 # Held answers: a day request of a link gets no answer while its type is
 # held; "off" sends it to that link as it was, the other types answered meanwhile.
 import socket

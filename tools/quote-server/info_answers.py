@@ -16,6 +16,10 @@ those of the information tree's list nodes).
         The intraday index (source "%s分时资讯路径") holds the day's
         items instead: two at 10:00 (trend point 30) and three at 11:05
         (point 95) of the model's date, time hhmmss at 7.
+0x1103  pushed information index (INFOPUSH): the 20-byte head of the last
+        trend request (0x0301: its request index, requester and key echoed,
+        int16 count at 16), then count 256-byte records: the intraday
+        index's items and one more at the clock's last trend point.
 0x0503  item text: the request echoed, the length at 416, the text from 420.
         The record's number (offset / 4096) chooses the form: "<P>" text,
         plain lines, or plain lines ending in two 82-byte attachment records
@@ -33,6 +37,9 @@ the request text (0x0506).
 """
 
 import struct
+
+import quote_records
+import trading_day
 
 PACKET_SECRET_LIST = 0x0501
 PACKET_LIST = 0x0502
@@ -53,8 +60,11 @@ SELECTION_TEXT_AT = 280
 CONTROL_HELP = """\
 INFOOVERCLAIM [n]         the next information answer claims n (default 100) more bytes at
                           416 than it holds; -> OK
+INFOPUSH site [cut n]      push the 0x1103 information index of the last trend request's
+                          security to the site's links (cut: n bytes fewer); -> OK links
 """
-CONTROL_COMMANDS = ("INFOOVERCLAIM",)
+CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH")
+PACKET_PUSH = 0x1103
 
 
 def gbk(text):
@@ -125,6 +135,29 @@ def intraday_titles(server, key):
              (15, 110500, "%s 盘中快讯" % name)]
     return [(number, record(0, date, time, gbk(title), number, len(content(server, key, number))))
             for number, time, title in items]
+
+
+def pushed_titles(server, key):
+    """The pushed index's items: the intraday ones and one at the clock's last trend point."""
+    date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
+    security = server.model.security(key, make=False) if key else None
+    point = max(0, len(server.model.points(security)) - 1) if security is not None else 0
+    hour, minute = trading_day.point_time(point)
+    number = 16
+    title = gbk("%s 盘中推送" % name_of(server, key))
+    return intraday_titles(server, key) + [
+        (number, record(0, date, hour * 10000 + minute * 100, title, number, len(content(server, key, number))))]
+
+
+def push_packet(server, cut=0):
+    """The 0x1103 push of the last trend request (None without one)."""
+    request = getattr(server, "trend_request", None)
+    if request is None:
+        return None
+    index, requester, raw_key = request
+    records = [r for _, r in pushed_titles(server, quote_records.key_of(raw_key))]
+    packet = struct.pack("<HBBi8shh", PACKET_PUSH, index, 0, requester, raw_key, len(records), 0) + b"".join(records)
+    return packet[:max(0, len(packet) - cut)]
 
 
 def content(server, key, number):
@@ -208,6 +241,15 @@ def control(server, command, raw, send):
     if command == "INFOOVERCLAIM":
         server.info_overclaim = int(words[1]) if len(words) > 1 else 100
         send("OK\n")
+    elif command == "INFOPUSH":
+        if len(words) < 2:
+            raise ValueError("INFOPUSH site [cut n]")
+        cut = int(words[3]) if len(words) > 3 and words[2] == b"cut" else 0
+        packet = push_packet(server, cut)
+        if packet is None:
+            send("OK 0\n")
+            return
+        send("OK %d\n" % server.push_to_site(words[1].decode("ascii", "replace"), packet))
 
 
 # The information part of the login's settings text: the client builds
@@ -223,6 +265,21 @@ LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "[模拟资讯-特色]\r\n"
                   "今日焦点=焦点类;list\r\n"
                   "模拟网站=http://127.0.0.1/info?code=%s;url\r\n")
+
+
+# The intraday information paths of the first provider (--intraday-info): the
+# trend page of a security of either synthetic market asks for the day's
+# items (0x0502, "%s分时资讯路径").
+INTRADAY_LINES = ("上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\r\n"
+                  "深证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\r\n")
+
+
+def login_settings(intraday=False):
+    """The information part of a login's settings text, with the intraday paths when asked."""
+    if not intraday:
+        return LOGIN_SETTINGS
+    head = "[资讯路径-模拟资讯]\r\n"
+    return LOGIN_SETTINGS.replace(head, head + INTRADAY_LINES, 1)
 
 
 def write_settings(client_dir):

@@ -930,6 +930,9 @@ def main(argv=None):
     parser.add_argument("--info-settings", metavar="CLIENT_DIR",
                         help="write SelectStockType.ini and SelectStockTree.ini into CLIENT_DIR; logins carry "
                              "the information providers (infopath.ini) and tree nodes too")
+    parser.add_argument("--intraday-info", action="store_true",
+                        help="with --info-settings, the first provider has the intraday information paths "
+                             "too (\"%%s分时资讯路径\"): the trend pages ask for the day's items")
     parser.add_argument("--server-name", default="行情模拟服务器", help="server name in Communication.ini")
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
     parser.add_argument("--settings", default="",
@@ -1015,7 +1018,7 @@ def main(argv=None):
         site = server.open_site(name, listener=listener)
         site.settings = gbk(options.settings.replace("\\n", "\r\n"))
         if options.info_settings:
-            site.settings += gbk(info_answers.LOGIN_SETTINGS)
+            site.settings += gbk(info_answers.login_settings(options.intraday_info))
     if options.stocks > 100:
         threading.Thread(target=model.warm, daemon=True).start()
     if options.push_ms > 0:

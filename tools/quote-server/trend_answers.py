@@ -142,6 +142,8 @@ def answer(server, packet):
     security = model.security(key_of(raw_key))
     if ptype == 0x0301:
         server.trend_keys = [bytes(raw_key)]
+        # The pages of the last trend request get the pushed information index.
+        server.trend_request = (packet[2], struct.unpack_from("<i", packet, 4)[0], bytes(raw_key))
     elif ptype == 0x0302 and bytes(raw_key) not in getattr(server, "trend_keys", []):
         # An overlay's security is pushed with the page's.
         server.trend_keys = list(getattr(server, "trend_keys", [])) + [bytes(raw_key)]

@@ -5,9 +5,12 @@
 // labels, the figure-point limit, the text export and the information
 // items marked on the minutes of the day.
 #include "base/InfoConfig.h"
+#include "base/OutDataDll.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
+#include "chart/objects/DrawCursorLabel.h"
 #include "chart/trend/DrawTOverlayTrend.h"
+#include "support/TestFiles.h"
 #include "tests/chart/trend/TrendTestSupport.h"
 #include <gtest/gtest.h>
 #include <fstream>
@@ -704,4 +707,152 @@ TEST(TrendInfoMine, TheDaysItemsMarkTheirMinutes)
     memcpy(&strF10[32], "%sF10资讯路径;P1;600000;infopath.ini", sizeof("%sF10资讯路径;P1;600000;infopath.ini"));
     Feed(*page, strF10);
     EXPECT_EQ(3, page->GetInfoMineLines(95, lines));
+}
+
+namespace {
+// A pushed information index (0x1103) of the page's security: the head of
+// the latest request, then 256-byte records.
+std::string InfoPush(const CCutStockTrend& page, const std::vector<InfoIndexRecord>& records)
+{
+    std::string str = Head(0x1103, page, *page.m_pStock, (short)records.size());
+    for (const InfoIndexRecord& r : records)
+        str.append((const char*)&r, sizeof(r));
+    return str;
+}
+
+std::vector<int> MarkedPoints(const CCutStockTrend& page)
+{
+    std::vector<int> marked;
+    for (int k = 0; k < page.GetPointCapacity(); ++k)
+        if ((page.GetPoints()[k].nFlags & 1) != 0)
+            marked.push_back(k);
+    return marked;
+}
+} // namespace
+
+// The information DLL turns a pushed index into item groups by minute: they
+// replace the held items and mark their minutes. A cut packet, one of an
+// older request, a page in multi-day mode or a missing DLL change nothing.
+TEST(TrendInfoMine, APushedIndexMarksItsMinutesThroughTheInformationDll)
+{
+    PageFixture f;
+    ReleaseInfoDllLoader();
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(200, 10000)));
+    Feed(*page, InfoIndexAnswer(*page, {InfoItem(20240305, 100000, "甲")}));
+    ASSERT_EQ((std::vector<int>{30}), MarkedPoints(*page));
+
+    const std::vector<InfoIndexRecord> pushed = {InfoItem(20240305, 110500, "丙"), InfoItem(20240305, 133000, "推送"),
+                                                 InfoItem(20240305, 110510, "丁"), InfoItem(20240305, 110559, "戊")};
+    // Without the DLL beside the program nothing changes.
+    const std::string strDll = testsupport::ModuleFolder() + "infoDll.dll";
+    const std::string strAway = strDll + ".away";
+    ASSERT_TRUE(MoveFileA(strDll.c_str(), strAway.c_str()));
+    EXPECT_EQ(0, page->OnInfoPush(nullptr, nullptr));
+    Feed(*page, InfoPush(*page, pushed));
+    EXPECT_EQ((std::vector<int>{30}), MarkedPoints(*page)) << "no DLL";
+    ReleaseInfoDllLoader();
+    ASSERT_TRUE(MoveFileA(strAway.c_str(), strDll.c_str()));
+
+    CStringArray lines;
+    struct Refused
+    {
+        const char* pszWhat;
+        std::string strPacket;
+        DWORD dwStyle;
+    };
+    std::string strCut = InfoPush(*page, pushed);
+    strCut.resize(strCut.size() - 1);
+    std::string strOlder = InfoPush(*page, pushed);
+    strOlder[2] = (char)(strOlder[2] - 1);
+    std::string strOther = InfoPush(*page, pushed);
+    PutAt(strOther, 8, Stock(0x1200, "000002")->m_key);
+    for (const Refused& r : {Refused{"a cut packet", strCut, 0}, Refused{"an older request's", strOlder, 0},
+                             Refused{"another security's", strOther, 0},
+                             Refused{"a page of a held date", InfoPush(*page, pushed), TREND_STYLE_HELD_DATE}})
+    {
+        page->AddStyle(r.dwStyle);
+        Feed(*page, r.strPacket);
+        page->RemoveStyle(r.dwStyle);
+        EXPECT_EQ((std::vector<int>{30}), MarkedPoints(*page)) << r.pszWhat;
+        EXPECT_EQ(1, page->GetInfoMineLines(30, lines)) << r.pszWhat;
+    }
+
+    // The whole push replaces the items: minutes 95 and 150 are marked, 30
+    // no longer; minute 95 lists its three items in the order they came.
+    Feed(*page, InfoPush(*page, pushed));
+    EXPECT_EQ((std::vector<int>{95, 150}), MarkedPoints(*page));
+    ASSERT_EQ(3, page->GetInfoMineLines(95, lines));
+    EXPECT_EQ("1、丙", std::string((LPCSTR)lines[0]));
+    EXPECT_EQ("3、戊", std::string((LPCSTR)lines[2]));
+    EXPECT_EQ(1, page->GetInfoMineLines(150, lines));
+    EXPECT_EQ("1、推送", std::string((LPCSTR)lines[0]));
+}
+
+// Laying the page out again keeping proportions keeps the third pane's
+// share: the price, volume and buy/sell panes stay about 1/2, 1/4 and 1/4
+// of the height; a change of panes starts from those shares.
+TEST(TrendLayout, AThirdPaneKeepsItsShareWhenLaidOutAgain)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000", 48));
+    const RECT rect = {0, 0, 800, 600};
+    page->LayoutChildren(&rect, &f.host, 1);
+    page->SetSubIndicator(49, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        page->LayoutChildren(&rect, &f.host, 1);
+        const CKqBase* pSub = page->GetBottomFigure();
+        ASSERT_EQ((const CKqBase*)page->GetBuySellFigure(), pSub);
+        EXPECT_NEAR(300, page->GetTrendFigure()->m_rect.bottom - page->GetTrendFigure()->m_rect.top, 3) << i;
+        EXPECT_NEAR(150, pSub->m_rect.bottom - pSub->m_rect.top, 3) << i;
+    }
+    page->SetSubIndicator(48, 0);
+    page->LayoutChildren(&rect, &f.host, 1);
+    EXPECT_NEAR(400, page->GetTrendFigure()->m_rect.bottom - page->GetTrendFigure()->m_rect.top, 3);
+}
+
+// The pixel of a point is where the figure drew it, at every point of the
+// day: the points span the drawing area inside the axis margins, so the
+// mouse over a drawn point (and the time label under it) names that point
+// or, at a column's edge, its neighbour; never a point some minutes away.
+TEST(TrendCursor, APointsPixelIsWhereItIsDrawn)
+{
+    PageFixture f;
+    for (int nWidth : {800, 1601})
+    {
+        std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+        const RECT rect = {0, 0, nWidth, 600};
+        page->SetRect(&rect, &f.host);
+        Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(241, 9900)));
+        CDrawTStockTrend* pFigure = page->GetTrendFigure();
+        ASSERT_GT(pFigure->GetPainter()->GetMargins().left, 0) << "a pane with a value axis";
+        const double dStep = (double)(pFigure->GetBarX(240) - pFigure->GetBarX(0)) / 240.0;
+        for (int i : {0, 30, 95, 120, 200, 240})
+        {
+            const POINT pt = pFigure->ValueToPoint((double)page->GetPoints()[i].lPrice, i);
+            EXPECT_LE(std::abs((double)pFigure->GetBarX(i) - (double)pt.x), dStep)
+                << "width " << nWidth << " point " << i;
+            const int nBack = (int)pFigure->PointToValue((int)(pFigure->GetBarX(i) + 0.5), pt.y).x;
+            EXPECT_LE(std::abs(nBack - i), 1) << "width " << nWidth << " point " << i;
+        }
+    }
+}
+
+// The information tip armed over a marked minute runs its timer on the
+// view's window; the timer ends with the page.
+TEST(TrendInfoMine, TheTipsTimerEndsWithThePage)
+{
+    PageFixture f;
+    std::unique_ptr<CCutStockTrend> page(f.Page(0x1101, "600000"));
+    Feed(*page, TrendAnswer(*page, *page->m_pStock, Minutes(120, 10000)));
+    Feed(*page, InfoIndexAnswer(*page, {InfoItem(20240305, 110500, "丙")}));
+    const POINT pt = page->GetTrendFigure()->ValueToPoint(10000.0, 95);
+    EXPECT_EQ(1, page->OnMouseMove(0, pt.x, pt.y, 0));
+    CDrawCursorLabel* pTip = page->GetInfoTip();
+    ASSERT_NE(nullptr, pTip);
+    EXPECT_EQ(1, pTip->GetTimerStep());
+    const UINT_PTR nTimer = (UINT_PTR)pTip;
+    page.reset();
+    EXPECT_FALSE(::KillTimer(f.host.m_hWnd, nTimer)) << "no timer left on the view's window";
 }

@@ -2,7 +2,8 @@
 // view host opens a security's trend page, whose request goes out as one
 // 28-byte 0x0301 with the page as requester; the market model's day fills
 // the arrays (the server tells its minutes: MODEL MINUTES); its minute and
-// realtime pushes each add one point; the laid-out page paints the day on
+// realtime pushes each add one point; its pushed information index marks
+// the minutes of its items; the laid-out page paints the day on
 // black: the price line white, the average line and rising volume yellow,
 // falling volume cyan.
 #include "market/LinkTestSupport.h"
@@ -174,6 +175,15 @@ TEST(TrendRoad, TheServersDayFillsThePageAndItsPushesAddPoints)
     EXPECT_EQ(next[0][0], pPage->GetPoints()[121].lPrice);
     EXPECT_EQ(next[0][1], pPage->GetMinuteVolume()[121]);
     EXPECT_EQ(122, pPage->GetDataSource()->GetBarCount());
+
+    // The pushed information index of the day reaches the page over the link
+    // and, through infoDll.dll beside the test, becomes its held items: the
+    // minutes 10:00, 11:05 and the clock's last point. (The client's table
+    // here has a date of its own, so no point of it carries their date.)
+    ASSERT_EQ(0, pPage->GetInfoMine().GetSize());
+    EXPECT_EQ("OK 1", server.Command("INFOPUSH trend"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pPage->GetInfoMine().GetSize() == 3; }, "the pushed items"))
+        << pPage->GetInfoMine().GetSize();
 
     // Laid out and painted: the day on black in the page's colours.
     GetDisplaySettings()->InitDefaultItems();
