@@ -1,7 +1,9 @@
 // The analysis unit's "插入内容" items and its menu.
 #include "chart/pageview/InsertContentItems.h"
 #include "chart/views/TabRight.h"
+#include "grid/tablewnd/DetailKinds.h"
 #include "pages/PageViewClasses.h"
+#include "pages/WizardNumbers.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,6 +32,40 @@ const PlainItem PLAIN_ITEMS[] = {
     { 40539, "个股资料", "CViewInfo", 80, 96, 0, "000001", true },
     { 40586, "浏览器", "CViewInfo", 80, 28490, 0, "000001", true },
 };
+
+// The items that open a quote board or a detail table: the record is the
+// board's report of a quick code, or the detail table of a detail code.
+struct TableItem
+{
+    UINT nCommand;
+    const char* pszText;
+    bool bDetail;         // CViewDetail with a detail code, else CViewReport
+    int nCode;            // quick code of the report, or the detail code
+    WORD wMarketType;     // 0: the report's own
+    bool bShown;
+};
+
+const UINT QUOTE_BOARD_POPUP = 40596;   // "行情报价表": the boards of five markets
+
+const TableItem QUOTE_BOARDS[] = {
+    { 40591, "沪深报价", false, 1, 0x1101, true },
+    { 40592, "港股报价", false, 1, 0x210B, true },
+    { 40593, "期货报价", false, 1, 0x4201, true },
+    { 40594, "外盘报价", false, 1, 0x5100, true },
+    { 40595, "外汇报价", false, 1, 0x8100, true },
+};
+
+// Between the boards and the chart items; then the detail tables, which
+// come before 浏览器.
+const TableItem REPORT_ITEMS[] = {
+    { 40531, "行情报价表", false, 1, 0, false },
+    { 40532, "排名报价表", false, 61, 0, false },
+};
+const TableItem DETAIL_ITEMS[] = {
+    { 40584, "成交明细表", true, 112, 0x1101, true },
+    { 40585, "分价表", true, 113, 0x1101, false },
+};
+const UINT DETAIL_ITEMS_BEFORE = 40586;
 
 struct InfoPopup
 {
@@ -81,6 +117,40 @@ InsertContentItem* AddItem(UINT nCommand, LPCSTR lpszText, LPCSTR lpszClass, lon
     return p;
 }
 
+// The record of a table item: the report of its quick code or the detail
+// table of its code, on its market (code 000001).
+StockInfoRecord TableRecord(const TableItem& item)
+{
+    StockInfoRecord record;
+    if (item.bDetail)
+        SetDetailTableParams(&record, item.nCode);
+    else
+    {
+        QuickCodeView quick;
+        if (GetQuickCodeView(&quick, item.nCode))
+        {
+            record.lValue = quick.lKind;
+            record.lKindWord = quick.lSelector;
+            record.key.wMarketType = (WORD)quick.nThird;
+        }
+    }
+    if (item.wMarketType != 0)
+        record.key.wMarketType = item.wMarketType;
+    memcpy(record.key.szCode, "000001", 6);
+    return record;
+}
+
+// The item under its own command and text, or under those given.
+void AddTableItem(const TableItem& item, UINT nCommand = 0, LPCSTR lpszText = NULL)
+{
+    const StockInfoRecord record = TableRecord(item);
+    InsertContentItem* pItem =
+        AddItem(nCommand != 0 ? nCommand : item.nCommand, lpszText != NULL ? lpszText : item.pszText,
+                item.bDetail ? "CViewDetail" : "CViewReport", record.lValue, record.lKindWord,
+                record.key.wMarketType, "000001");
+    pItem->record = record;
+}
+
 // Appends an entry; every column holds INSERT_CONTENT_COLUMN entries.
 void AppendEntry(CMenu& menu, UINT nFlags, UINT_PTR nId, LPCSTR lpszText)
 {
@@ -94,8 +164,30 @@ void AppendEntry(CMenu& menu, UINT nFlags, UINT_PTR nId, LPCSTR lpszText)
 void BuildItems(CMenu* pInsert)
 {
     ItemMap().clear();
+    CMenu boards;
+    if (pInsert != NULL)
+        boards.CreatePopupMenu();
+    for (const TableItem& item : QUOTE_BOARDS)
+    {
+        AddTableItem(item);
+        if (boards.m_hMenu != NULL)
+            boards.AppendMenu(MF_STRING, item.nCommand, item.pszText);
+    }
+    // The popup's own item opens the first board.
+    AddTableItem(QUOTE_BOARDS[0], QUOTE_BOARD_POPUP, "行情报价表");
+    if (pInsert != NULL)
+        AppendEntry(*pInsert, MF_POPUP | MF_STRING, (UINT_PTR)boards.Detach(), "行情报价表");
+    for (const TableItem& item : REPORT_ITEMS)
+        AddTableItem(item);
     for (const PlainItem& item : PLAIN_ITEMS)
     {
+        if (item.nCommand == DETAIL_ITEMS_BEFORE)
+            for (const TableItem& detail : DETAIL_ITEMS)
+            {
+                AddTableItem(detail);
+                if (detail.bShown && pInsert != NULL)
+                    AppendEntry(*pInsert, MF_STRING, detail.nCommand, detail.pszText);
+            }
         AddItem(item.nCommand, item.pszText, item.pszClass, item.lValue, item.lSecond, item.wMarketType,
                 item.pszCode);
         if (item.bShown && pInsert != NULL)

@@ -145,8 +145,16 @@ void CViewCutPage::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         CViewCutPage* pPane = m_nViewMode == SPLIT_NONE ? GetPaneContentView() : NULL;
-        if (pPane != NULL && pPane != this)
-            m_record.CopyFrom(pPane->GetStockInfo());
+        if (pPane != NULL)
+        {
+            if (pPane != this)
+                m_record.CopyFrom(pPane->GetStockInfo());
+            // The pane's chart page may show another security than the
+            // record names (a page switched by its own keys): the page's.
+            CCutBase* pPage = pPane->IsQuoteReportView() ? NULL : pPane->GetCurrentPage();
+            if (const StockEntry* pShown = pPage != NULL ? pPage->GetStock() : NULL)
+                m_record.key = pShown->m_key;
+        }
         ar << (LONG)m_nPageType << (LONG)m_nViewMode;
         m_record.Serialize(ar, 1);
         if (m_nViewMode == SPLIT_NONE)

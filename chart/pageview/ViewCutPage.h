@@ -93,6 +93,9 @@ public:
     CViewCutPage* CreateViewOfClass(const CString& strClass, int bNoSwitch);
     // The view whose class and content a single-pane node describes.
     virtual CViewCutPage* GetPaneContentView();
+    // A quote board keeps its own record in the page file: its report's
+    // market, not the security of a chart page it may hold.
+    virtual BOOL IsQuoteReportView() { return FALSE; }
     // Creates a view of the class as a new tab; none in the base.
     virtual CViewCutPage* CreateTabView(CRuntimeClass* pClass, LPCSTR lpszCaption);
 

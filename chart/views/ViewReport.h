@@ -33,6 +33,8 @@ public:
     virtual CString GetPageTitle();
     // The quote board keeps its page when a hot key names another one.
     virtual int KeepsPageOnHotKeys() { return 1; }
+    // In the page file the board keeps its report's record.
+    virtual BOOL IsQuoteReportView() { return TRUE; }
     // A market-initialisation answer (0x0101) brings new market tables: the
     // report is opened again once the tables are built (REPORT_RELOAD_DELAY_MS).
     virtual int DispatchData(WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 // The big-order level dialog.
 #include "grid/rightpanel/DlgMassSetting.h"
+#include "base/KeyedPairs.h"
 #include "base/RegisteredMessages.h"
 #include "fw/afxcmn.h"
 #include "fw/CommCtrlInit.h"
@@ -25,6 +26,18 @@ CDlgMassSetting::CDlgMassSetting(MassLevels* pLevels, CWnd* pParent)
     }
 }
 
+CDlgMassSetting::~CDlgMassSetting()
+{
+    FreeScope();
+}
+
+void CDlgMassSetting::FreeScope()
+{
+    for (INT_PTR i = 0; i < m_scope.GetSize(); ++i)
+        delete (TextIdPair*)m_scope[i];
+    m_scope.RemoveAll();
+}
+
 void CDlgMassSetting::DoDataExchange(CDataExchange* pDX)
 {
     CPimBaseDialog::DoDataExchange(pDX);
@@ -45,14 +58,14 @@ BOOL CDlgMassSetting::OnInitDialog()
 
 CString CDlgMassSetting::GetScopeText() const
 {
-    if (m_scope.empty())
+    if (m_scope.GetSize() == 0)
         return "上海Ａ股,深圳Ａ股";
     CString strText;
-    for (const MassScopeItem& item : m_scope)
+    for (INT_PTR i = 0; i < m_scope.GetSize(); ++i)
     {
-        if (!strText.IsEmpty())
+        if (i > 0)
             strText += ",";
-        strText += item.strText;
+        strText += ((const TextIdPair*)m_scope[i])->strText;
     }
     return strText;
 }
@@ -85,7 +98,17 @@ LRESULT CDlgMassSetting::OnCompileData(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == MASS_SCOPE_CHOSEN && lParam != 0)
     {
-        m_scope = *(const MassScopeList*)lParam;
+        // The sender frees its items when this returns: copies are kept.
+        const CPtrArray* pChosen = (const CPtrArray*)lParam;
+        FreeScope();
+        for (INT_PTR i = 0; i < pChosen->GetSize(); ++i)
+            if (const TextIdPair* pItem = (const TextIdPair*)pChosen->GetAt(i))
+            {
+                TextIdPair* pCopy = new TextIdPair;
+                pCopy->strText = pItem->strText;
+                pCopy->nId = pItem->nId;
+                m_scope.Add(pCopy);
+            }
         SetDlgItemText(IDC_MASS_SCOPE, GetScopeText());
         return 1;
     }

@@ -7,23 +7,18 @@
 // list); the big-order tables use only the levels.
 #pragma once
 #include "controls/PimBaseDialog.h"
+#include "fw/afxcoll.h"
 #include "grid/rightpanel/MassDialogsRes.h"
 #include "grid/rightpanel/MassLevels.h"
-#include <vector>
 
-// One chosen item of the scope: its text and value.
-struct MassScopeItem
-{
-    CString strText;
-    long lValue;
-};
-typedef std::vector<MassScopeItem> MassScopeList;
-
+// "Compile Data" of the scope. The items are the range entries of the
+// range dialog: TextIdPair records (a text and its kind of range: -2 one
+// security, -1 a block, else a market-type word) in a CPtrArray.
 enum
 {
-    MASS_SCOPE_CHOSEN = 1,    // "Compile Data": lParam a MassScopeList*, the new list
+    MASS_SCOPE_CHOSEN = 1,    // lParam a CPtrArray of TextIdPair*: the new items (copied)
     MASS_SCOPE_CHOOSE = 2,    // to the active page frame: lParam the dialog
-    MASS_SCOPE_GET = 3,       // answers the dialog's MassScopeList*
+    MASS_SCOPE_GET = 3,       // answers the dialog's CPtrArray of TextIdPair*
 };
 
 class CDlgMassSetting : public CPimBaseDialog
@@ -32,11 +27,13 @@ class CDlgMassSetting : public CPimBaseDialog
 public:
     // pLevels: the caller's block, written on OK (not owned).
     explicit CDlgMassSetting(MassLevels* pLevels, CWnd* pParent = NULL);
+    virtual ~CDlgMassSetting();
 
     // The scope's text: the items' names joined with ",", or
     // "上海Ａ股,深圳Ａ股" without any.
     CString GetScopeText() const;
-    const MassScopeList& GetScope() const { return m_scope; }
+    // The chosen items (TextIdPair*, owned by the dialog).
+    const CPtrArray& GetScope() const { return m_scope; }
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -49,5 +46,6 @@ protected:
     MassLevels* m_pLevels;
     int m_nBegin;
     int m_nEnd;
-    MassScopeList m_scope;
+    CPtrArray m_scope;
+    void FreeScope();
 };

@@ -38,6 +38,15 @@ long Normalise(long lKind, bool bIndex)
 
 } // namespace
 
+BOOL SetDetailTableParams(StockInfoRecord* pRecord, int nCode)
+{
+    if (pRecord == NULL || (nCode != DETAIL_CODE_TICKS && nCode != DETAIL_CODE_SPREAD))
+        return FALSE;
+    pRecord->lValue = nCode == DETAIL_CODE_TICKS ? DETAIL_KIND_TICKS : DETAIL_KIND_SPREAD;
+    pRecord->lKindWord = 0;
+    return TRUE;
+}
+
 BOOL NextDetailKind(StockInfoRecord* pRecord, UINT nKey)
 {
     if (pRecord == NULL || pRecord->lValue == DETAIL_KIND_KEEP)

@@ -20,6 +20,17 @@ enum : long
     DETAIL_KIND_KEEP = 0x90,
 };
 
+// The detail codes of the keyboard and the unit menu.
+enum
+{
+    DETAIL_CODE_TICKS = 112,    // 成交明细
+    DETAIL_CODE_SPREAD = 113,   // 分价表
+};
+
+// Fills the record's kind for the detail table of a code (112 成交明细,
+// 113 分价表); FALSE for a null record or another code.
+BOOL SetDetailTableParams(StockInfoRecord* pRecord, int nCode);
+
 // F1 / F2 (or, for any other key, the kind normalised for the security)
 // change the record's kind: FALSE for a null record and kind 0x90.
 BOOL NextDetailKind(StockInfoRecord* pRecord, UINT nKey);

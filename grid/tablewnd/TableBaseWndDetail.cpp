@@ -11,6 +11,8 @@
 #include "grid/detail/GridHisBuySellOrder.h"
 #include "grid/tablewnd/DetailKinds.h"
 #include "base/RegisteredMessages.h"
+#include "grid/tablewnd/ReportTabHost.h"
+#include "toolbars/SuperTitle.h"
 
 BEGIN_MESSAGE_MAP(CTableBaseWndDetail, CTableBaseWnd)
     ON_REGISTERED_MESSAGE(g_nMsgTabRButtonUp, OnDetailTabRButtonUp)
@@ -146,6 +148,17 @@ CKqGridTable* CTableBaseWndDetail::CreateGrid(const CString& strMarketName, cons
     info.strColumnSet = kDefaultColumnSet;
     pGrid->InitGrid(&info);
     m_pGrid = pGrid;
+    // The page's title strip names the table and its security (before the
+    // first request: a table with a title of its own, such as the bid and
+    // ask detail's day, sets it then).
+    ReportTabHost* pHost = GetPageView();
+    CWnd* pWidget = pHost != NULL ? pHost->GetTitleWidget() : NULL;
+    if (pWidget != NULL && pWidget->m_hWnd != NULL && pWidget->IsKindOf(RUNTIME_CLASS(CSuperTitle)))
+    {
+        static_cast<CSuperTitle*>(pWidget)->SetTitle(DetailKindTitle(pRecord->lValue, pRecord->key.wMarketType),
+                                                    &pRecord->key);
+        pWidget->Invalidate(FALSE);
+    }
     RecalcLayout();
     pGrid->RequestData();
     return m_pGrid;

@@ -3,6 +3,7 @@
 // window of page command 28408 with its own table and "应用(&A)".
 #include <gtest/gtest.h>
 #include "support/Waits.h"
+#include "base/KeyedPairs.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
@@ -114,6 +115,52 @@ void Press(HWND hDlg, int nId)
     ::PostMessage(::GetDlgItem(hDlg, nId), BM_CLICK, 0, 0);
 }
 
+// The page frame's side of the scope's "Compile Data" 2, as its range
+// dialog answers it: the dialog's entries are read (3), the chosen ones
+// handed over (1) and freed when that returns.
+struct RangeChooser
+{
+    static WNDPROC& Previous() { static WNDPROC p = NULL; return p; }
+    static std::vector<std::pair<std::string, long>>& Chosen()
+    {
+        static std::vector<std::pair<std::string, long>> s_chosen;
+        return s_chosen;
+    }
+    static std::vector<std::vector<std::string>>& Asked()
+    {
+        static std::vector<std::vector<std::string>> s_asked;
+        return s_asked;
+    }
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg != g_nMsgCompileData || wParam != MASS_SCOPE_CHOOSE || lParam == 0)
+            return ::CallWindowProc(Previous(), hWnd, nMsg, wParam, lParam);
+        HWND hAsker = ((CWnd*)lParam)->m_hWnd;
+        std::vector<std::string> current;
+        if (const CPtrArray* pCurrent = (const CPtrArray*)::SendMessage(hAsker, g_nMsgCompileData, MASS_SCOPE_GET,
+                                                                         (LPARAM)lParam))
+            for (INT_PTR i = 0; i < pCurrent->GetSize(); ++i)
+                current.push_back((LPCSTR)((const TextIdPair*)pCurrent->GetAt(i))->strText);
+        Asked().push_back(current);
+        CPtrArray entries;
+        for (const auto& chosen : Chosen())
+        {
+            TextIdPair* pEntry = new TextIdPair;
+            pEntry->strText = chosen.first.c_str();
+            pEntry->nId = chosen.second;
+            entries.Add(pEntry);
+        }
+        ::SendMessage(hAsker, g_nMsgCompileData, MASS_SCOPE_CHOSEN, (LPARAM)&entries);
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+        {
+            TextIdPair* pEntry = (TextIdPair*)entries[i];
+            pEntry->strText = "freed";   // what the dialog kept must be its own
+            delete pEntry;
+        }
+        return 0;
+    }
+};
+
 const char RANGE_TEXT[] = "您设置的区间不是有效区间，有效区间为：〔4 - 30000 百手〕";
 const char ORDER_TEXT[] = "您设置的区间不是有效区间，右区间必须大于左区间！";
 
@@ -180,6 +227,44 @@ protected:
 };
 
 } // namespace
+
+// 选择 asks the active page frame to choose the scope; the frame reads the
+// dialog's items and hands back its choice, which the scope shows; the next
+// choice starts from those items. The levels are not touched.
+TEST_F(MassDialogs, TheScopeButtonShowsTheItemsThePageFrameChooses)
+{
+    RangeChooser::Previous() =
+        (WNDPROC)::SetWindowLongPtr(m_pFrame->m_hWnd, GWLP_WNDPROC, (LONG_PTR)&RangeChooser::Proc);
+    RangeChooser::Asked().clear();
+    MassLevels levels;
+    CDlgMassSetting dialog(&levels, m_pMain);
+    std::vector<std::string> shown;
+    DialogScript script;
+    script.Then("大单级别设置", [&](HWND hDlg) {
+        shown.push_back(ItemText(hDlg, IDC_MASS_SCOPE));
+        RangeChooser::Chosen() = { { "上海Ａ股", 0x1101 }, { "我的自选", -1 } };
+        Press(hDlg, IDC_MASS_CHOOSE);
+    });
+    script.Then("大单级别设置", [&](HWND hDlg) {
+        shown.push_back(ItemText(hDlg, IDC_MASS_SCOPE));
+        RangeChooser::Chosen() = { { "深圳Ａ股", 0x1201 } };
+        Press(hDlg, IDC_MASS_CHOOSE);
+    });
+    script.Then("大单级别设置", [&](HWND hDlg) {
+        shown.push_back(ItemText(hDlg, IDC_MASS_SCOPE));
+        Press(hDlg, IDOK);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    ::SetWindowLongPtr(m_pFrame->m_hWnd, GWLP_WNDPROC, (LONG_PTR)RangeChooser::Previous());
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ((std::vector<std::string>{ "上海Ａ股,深圳Ａ股", "上海Ａ股,我的自选", "深圳Ａ股" }), shown);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{ {}, { "上海Ａ股", "我的自选" } }), RangeChooser::Asked())
+        << "the frame sees the items of the moment";
+    ASSERT_EQ(1, dialog.GetScope().GetSize());
+    EXPECT_EQ(0x1201, ((const TextIdPair*)dialog.GetScope()[0])->nId);
+    EXPECT_EQ(4, levels.nBegin);
+    EXPECT_EQ(8, levels.nEnd);
+}
 
 // OK takes a valid range into the caller's block; a refused one names why
 // and the dialog stays until Cancel, which leaves the block alone.

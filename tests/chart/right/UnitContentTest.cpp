@@ -9,6 +9,8 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/common/ClientFolder.h"
+#include "base/StockEntry.h"
+#include "chart/objects/CutBase.h"
 #include "chart/ChartTestSupport.h"
 #include "chart/pageview/InsertContentItems.h"
 #include "chart/pageview/KqSplitViewBase.h"
@@ -21,8 +23,12 @@
 #include "fw/MemFile.h"
 #include "fw/WinApp.h"
 #include "grid/KqGridTable.h"
+#include "grid/detail/GridSpread.h"
+#include "grid/detail/GridTrendDetail.h"
 #include "grid/rightpanel/DefRightBase.h"
+#include "grid/tablewnd/TableBaseWnd.h"
 #include "market/PimMain.h"
+#include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
 #include "pages/ThemedPopupMenu.h"
@@ -113,6 +119,36 @@ protected:
         m_pApp.reset();
     }
     CViewRight* ActiveRightView() const { return DYNAMIC_DOWNCAST(CViewRight, m_pUnit->GetActiveTabView()); }
+    // The unit's node as the page file holds it.
+    static std::vector<BYTE> Store(CKqSplitViewBase* pUnit)
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            pUnit->Serialize(ar);
+        }
+        std::vector<BYTE> bytes((size_t)file.GetLength());
+        file.SeekToBegin();
+        file.Read(bytes.data(), (UINT)bytes.size());
+        return bytes;
+    }
+    // A new unit beside the first that reads the node (none: left empty).
+    CKqSplitViewBase* LoadInto(const std::vector<BYTE>& bytes)
+    {
+        CKqSplitViewBase* pUnit = new CKqSplitViewBase;
+        if (!pUnit->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(300, 0, 600, 500), m_pFrame,
+                           AFX_IDW_PANE_FIRST + 1, NULL))
+            return NULL;
+        pUnit->SendMessage(WM_INITIALUPDATE);
+        if (bytes.empty())
+            return pUnit;
+        CMemFile file;
+        file.Write(bytes.data(), (UINT)bytes.size());
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        pUnit->Serialize(ar);
+        return pUnit;
+    }
 
     ClientFolder m_folder;
     std::unique_ptr<CWinApp> m_pApp;
@@ -132,9 +168,15 @@ TEST_F(UnitContent, TheUnitMenuOffersTheInformationPopupsWithTheirItems)
     EXPECT_EQ((std::vector<std::string>{ "返回\tEsc", "-", "单元操作", "插入内容" }), Texts(hFirst));
     EXPECT_EQ(11, ::GetMenuItemCount(SubMenuNamed(hFirst, "单元操作")));
     HMENU hInsert = SubMenuNamed(hFirst, "插入内容");
-    EXPECT_EQ((std::vector<std::string>{ "走势图", "多日分时图", "日线图", "大盘分析", "个股资料", "浏览器", "股票信息",
-                                         "港股信息", "股证信息", "期货信息", "外汇信息" }),
+    EXPECT_EQ((std::vector<std::string>{ "行情报价表", "走势图", "多日分时图", "日线图", "大盘分析", "个股资料",
+                                         "成交明细表", "浏览器", "股票信息", "港股信息", "股证信息", "期货信息",
+                                         "外汇信息" }),
               Texts(hInsert));
+    HMENU hBoards = SubMenuNamed(hInsert, "行情报价表");
+    EXPECT_EQ((std::vector<std::string>{ "沪深报价", "港股报价", "期货报价", "外盘报价", "外汇报价" }), Texts(hBoards));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(40591u + i, ::GetMenuItemID(hBoards, i));
+    EXPECT_EQ(40584u, ::GetMenuItemID(hInsert, 6));
     const struct
     {
         const char* pszPopup;
@@ -227,6 +269,88 @@ TEST_F(UnitContent, BuySellOrderFromTheMenuShowsTheOrderBookOfTheCurrentSecurity
     m_pUnit->GetClientRect(&rcUnit);
     pView->GetClientRect(&rcView);
     EXPECT_EQ(rcUnit.Size(), rcView.Size()) << "one tab: the unit's strip stays hidden";
+}
+
+// The quote-board and detail entries open their tables in the unit: a
+// board keeps its market and code 000001, the other tables take the
+// current security. A real right click chooses 成交明细表.
+TEST_F(UnitContent, ReportAndDetailEntriesOpenTheirTablesInTheUnit)
+{
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600001");
+    const struct
+    {
+        UINT nCommand;
+        const char* pszClass;
+        long lKind;
+        WORD wMarketType;
+        const char* pszCode;
+        const char* pszTab;
+    } aCases[] = {
+        { 40591, "CViewReport", 130, 0x1101, "000001", "沪深报价" },
+        { 40592, "CViewReport", 130, 0x210B, "000001", "港股报价" },
+        { 40593, "CViewReport", 130, 0x4201, "000001", "期货报价" },
+        { 40594, "CViewReport", 130, 0x5100, "000001", "外盘报价" },
+        { 40595, "CViewReport", 130, 0x8100, "000001", "外汇报价" },
+        { 40596, "CViewReport", 130, 0x1101, "000001", "行情报价表" },
+        { 40531, "CViewReport", 130, 0x1101, "000001", "行情报价表" },
+        { 40532, "CViewReport", 272, 0x1101, "600001", "排名报价表" },
+        { 40584, "CViewDetail", 0x61, 0x1101, "600001", "成交明细表" },
+        { 40585, "CViewDetail", 0x62, 0x1101, "600001", "分价表" },
+    };
+    for (const auto& c : aCases)
+    {
+        ASSERT_EQ(1, m_pUnit->InsertContent(c.nCommand, FALSE)) << c.nCommand;
+        EXPECT_EQ(1, m_pUnit->GetViewCount()) << c.nCommand;
+        CViewCutPage* pView = m_pUnit->GetActiveTabView();
+        ASSERT_NE(nullptr, pView) << c.nCommand;
+        EXPECT_STREQ(c.pszClass, pView->GetRuntimeClass()->m_lpszClassName) << c.nCommand;
+        EXPECT_EQ(c.pszTab, std::string(m_pUnit->GetTabBar()->GetTabItem(0)->m_strText)) << c.nCommand;
+        const StockInfoRecord* pRecord = pView->GetStockInfo();
+        EXPECT_EQ(c.lKind, pRecord->lValue) << c.nCommand;
+        EXPECT_EQ(c.wMarketType, pRecord->key.wMarketType) << c.nCommand;
+        EXPECT_EQ(c.pszCode, std::string(pRecord->key.szCode, 6)) << c.nCommand;
+        // The table window lives in the view and shows its grid.
+        EXPECT_TRUE(pView->HasReportTable()) << c.nCommand;
+        CTableBaseWnd* pTable = pView->GetTableBaseWnd();
+        ASSERT_NE(nullptr, pTable) << c.nCommand;
+        ASSERT_NE(nullptr, pTable->GetGridTable()) << c.nCommand;
+        EXPECT_TRUE(pTable->GetGridTable()->IsWindowVisible()) << c.nCommand;
+        EXPECT_EQ(pView->m_hWnd, ::GetParent(pTable->m_hWnd)) << c.nCommand;
+        CRect rcTable;
+        pTable->GetClientRect(&rcTable);
+        EXPECT_FALSE(rcTable.IsRectEmpty()) << c.nCommand;
+        EXPECT_EQ(c.lKind, pTable->GetReportDataParam()->lValue) << c.nCommand;
+        CKqGridTable* pGrid = pTable->GetGridTable();
+        if (c.lKind == 0x61)
+            EXPECT_NE(nullptr, dynamic_cast<CGridTrendDetail*>(pGrid)) << "the tick detail";
+        else if (c.lKind == 0x62)
+            EXPECT_NE(nullptr, dynamic_cast<CGridSpread*>(pGrid)) << "the price distribution";
+        else
+            EXPECT_EQ(nullptr, dynamic_cast<CGridTableDetailBase*>(pGrid)) << c.nCommand << ": a report grid";
+    }
+
+    // Through the menu: the detail table of the current security, painted.
+    MenuSeen::Choice() = 40584;
+    m_pUnit->CloseActiveTab();
+    ASSERT_EQ(0, m_pUnit->GetViewCount());
+    // The press activates the unit, as Windows asks before a button message
+    // (the tables made the frame's active view another one).
+    m_pUnit->SendMessage(WM_MOUSEACTIVATE, (WPARAM)m_pMain->m_hWnd, MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN));
+    m_pUnit->PostMessage(WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [this] { return m_pUnit->GetActiveTabView() != NULL && m_pUnit->GetActiveTabView()->HasReportTable(); },
+        "the detail table in the unit"))
+        << MenuSeen::Count() << " menus, " << m_pUnit->GetViewCount() << " views";
+    CViewCutPage* pDetail = m_pUnit->GetActiveTabView();
+    EXPECT_STREQ("CViewDetail", pDetail->GetRuntimeClass()->m_lpszClassName);
+    EXPECT_NE(nullptr, dynamic_cast<CGridTrendDetail*>(pDetail->GetTableBaseWnd()->GetGridTable()))
+        << "the tick detail of the security";
+    CKqGridTable* pGrid = pDetail->GetTableBaseWnd()->GetGridTable();
+    testsupport::RepaintAndWait(pGrid->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pGrid->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_GE(std::set<DWORD>(pixels.begin(), pixels.end()).size(), 2u) << "the grid paints its heading";
 }
 
 // Without Ctrl an entry replaces the unit's view; with Ctrl it comes as a
@@ -397,32 +521,6 @@ TEST_F(UnitContent, TheUnitsTabViewsGoThroughThePageFile)
     ASSERT_EQ(1, m_pUnit->InsertContent(40550, TRUE));    // 值, now current
     ASSERT_EQ(2, m_pUnit->GetViewCount());
     PageFileVersion = PAGE_FILE_VERSION;
-    auto Store = [](CKqSplitViewBase* pUnit) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            pUnit->Serialize(ar);
-        }
-        std::vector<BYTE> bytes((size_t)file.GetLength());
-        file.SeekToBegin();
-        file.Read(bytes.data(), (UINT)bytes.size());
-        return bytes;
-    };
-    auto LoadInto = [&](const std::vector<BYTE>& bytes) {
-        CKqSplitViewBase* pUnit = new CKqSplitViewBase;
-        if (!pUnit->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(300, 0, 600, 500), m_pFrame,
-                           AFX_IDW_PANE_FIRST + 1, NULL))
-            return (CKqSplitViewBase*)NULL;
-        pUnit->SendMessage(WM_INITIALUPDATE);
-        if (bytes.empty())
-            return pUnit;
-        CMemFile file;
-        file.Write(bytes.data(), (UINT)bytes.size());
-        file.SeekToBegin();
-        CArchive ar(&file, CArchive::load);
-        pUnit->Serialize(ar);
-        return pUnit;
-    };
     const std::vector<BYTE> bytes = Store(m_pUnit);
     // Another security is current while the file is read: the views keep theirs.
     *GetCurrentStockKey() = charttest::Key(0x1101, "600000");
@@ -481,6 +579,54 @@ TEST_F(UnitContent, TheUnitsTabViewsGoThroughThePageFile)
     ASSERT_NE(nullptr, pEmpty);
     EXPECT_EQ(0, pEmpty->GetViewCount());
     EXPECT_EQ(nullptr, pEmpty->GetPaneContentView());
+}
+
+// Saving: a unit's node takes its view's record with the security of the
+// view's chart page, which may have gone on to another one; a quote board
+// keeps its report's market and code. Reading gives the view that
+// security back.
+TEST_F(UnitContent, APanesNodeTakesTheSecurityOfItsChartPage)
+{
+    PageFileVersion = PAGE_FILE_VERSION;
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600001");
+    ASSERT_EQ(1, m_pUnit->InsertContent(40547, FALSE));   // 盘
+    CViewRight* pView = ActiveRightView();
+    ASSERT_NE(nullptr, pView);
+    CCutBase* pPage = pView->GetCurrentPage();
+    ASSERT_NE(nullptr, pPage) << "the panel page";
+    const StockKey other = charttest::Key(0x1101, "600000");
+    pPage->SetStock(FindStockByKey(&other, FALSE));
+    ASSERT_EQ("600001", std::string(pView->GetStockInfo()->key.szCode, 6)) << "the view's record is unchanged";
+
+    const std::vector<BYTE> bytes = Store(m_pUnit);
+    const StockInfoRecord* pNode = m_pUnit->GetStockInfo();
+    EXPECT_EQ("600000", std::string(pNode->key.szCode, 6)) << "the page's security";
+    EXPECT_EQ(0x1101, pNode->key.wMarketType);
+    EXPECT_EQ(40031, pNode->lKindWord) << "the rest is the view's record";
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600004");
+    CKqSplitViewBase* pLoaded = LoadInto(bytes);
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ("600000", std::string(pLoaded->GetStockInfo()->key.szCode, 6));
+    CViewRight* pLoadedView = DYNAMIC_DOWNCAST(CViewRight, pLoaded->GetActiveTabView());
+    ASSERT_NE(nullptr, pLoadedView);
+    CDefRightBase* pPanel = dynamic_cast<CDefRightBase*>(pLoadedView->FindTabWindow(40031));
+    ASSERT_NE(nullptr, pPanel);
+    ASSERT_NE(nullptr, pPanel->GetStock());
+    EXPECT_EQ("600000", std::string(pPanel->GetStock()->m_key.szCode, 6)) << "the order book of that security";
+
+    // A quote board holding a chart page keeps its own record.
+    ASSERT_EQ(1, m_pUnit->InsertContent(40592, FALSE));   // 港股报价
+    CViewCutPage* pBoard = m_pUnit->GetActiveTabView();
+    ASSERT_NE(nullptr, pBoard);
+    CCutBase page;
+    page.SetStock(FindStockByKey(&other, FALSE));
+    CCutBase* pHeld = pBoard->m_pCurrentPage;
+    pBoard->m_pCurrentPage = &page;
+    Store(m_pUnit);
+    pBoard->m_pCurrentPage = pHeld;
+    EXPECT_EQ(0x210B, m_pUnit->GetStockInfo()->key.wMarketType);
+    EXPECT_EQ("000001", std::string(m_pUnit->GetStockInfo()->key.szCode, 6));
+    EXPECT_EQ(130, m_pUnit->GetStockInfo()->lValue);
 }
 
 // The view's command query: 40008 selects the cost tab and answers 40008,

@@ -172,6 +172,42 @@ TEST_F(ViewDetailPage, F1AndF2LeadFromThePageKind)
     }
 }
 
+// Every detail table names itself and its security in the page's title
+// strip when it is made, and the strip paints the text.
+TEST_F(ViewDetailPage, TheTitleStripNamesEachDetailTableAndItsSecurity)
+{
+    RecordingDetail* pView = MakeView();
+    ASSERT_NE(nullptr, pView);
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, pView->GetSuperTitle());
+    ASSERT_NE(nullptr, pTitle);
+    const struct
+    {
+        long lKind;
+        WORD wType;
+        const char* pszCode;
+        const char* pszTitle;
+    } aCases[] = {
+        { 0x61, 0x1101, "600000", "N600000[600000]-成交明细" },
+        { 0x62, 0x1101, "600001", "N600001[600001]-分价表" },
+        { 0x65, 0x1101, "600000", "N600000[600000]-日线成交明细" },
+        { 0x66, 0x1100, "1A0001", "N1A0001[1A0001]-大盘一分钟成交明细" },
+        { 0x67, 0x1100, "1A0001", "N1A0001[1A0001]-大盘五分钟成交明细" },
+    };
+    for (const auto& c : aCases)
+    {
+        StockInfoRecord record = Record(c.lKind, c.wType, c.pszCode);
+        pView->m_record = record;
+        ASSERT_NE(nullptr, pView->ShowTable(&record)) << c.pszTitle;
+        ASSERT_NE(nullptr, pView->GetDetailGrid()) << c.pszTitle;
+        EXPECT_EQ(CString(c.pszTitle), pTitle->GetTitle());
+    }
+    testsupport::RepaintAndWait(pTitle->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pTitle->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_GE(std::set<DWORD>(pixels.begin(), pixels.end()).size(), 2u) << "the strip shows its text";
+}
+
 // The bid and ask detail names its day in the page's title strip: the
 // security and "今日买卖盘明细", a past day by its date; the strip paints it.
 TEST_F(ViewDetailPage, TheTitleStripNamesTheBidAndAskDetailOfItsDay)
