@@ -33,6 +33,12 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The control key (Tab, Enter, Esc, Backspace) whose key-down a view's
+// figures took last, and the view: the character the key then makes is
+// theirs already and does not go to them a second time.
+HWND s_hFigureKeyView = NULL;
+UINT s_nFigureKeyDown = 0;
+
 BOOL AnyPrinter()
 {
     DWORD cbNeeded = 0, nReturned = 0;
@@ -526,7 +532,15 @@ int CKqBaseView::HandleFigureKey(UINT nKey, UINT nRepeat, UINT nFlags)
                 continue;
             const int nResult = ((CKqDrawObj*)pObject)->OnKeyDown(nKey, nRepeat, nFlags, this);
             if (nResult != 0)
+            {
+                const MSG* pMsg = GetCurrentMessage();
+                if (nKey < 0x20 && pMsg != NULL && pMsg->message == WM_KEYDOWN)
+                {
+                    s_hFigureKeyView = m_hWnd;
+                    s_nFigureKeyDown = nKey;
+                }
                 return nResult;
+            }
         }
     return 0;
 }
@@ -575,10 +589,14 @@ void CKqBaseView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (nChar == '+' || TakeDiscardedChar())
         return;
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
-    // A control character (Tab, Enter, Esc, Backspace) is the character of
-    // a key the figures had with its key-down: handed to them again it would
-    // act twice (Tab would switch the trend page's ticks on and off again).
-    if ((nChar < 96 || nChar > 135) && nChar >= 0x20)
+    // A control character (Tab, Enter, Esc, Backspace) whose key-down the
+    // figures took is not handed to them again: it would act twice (Tab would
+    // switch the trend page's ticks on and off again). One whose key-down they
+    // never saw (Enter on a K-line page) is theirs as its character.
+    const bool bTakenAsKey = nChar < 0x20 && s_hFigureKeyView == m_hWnd && s_nFigureKeyDown == nChar;
+    s_hFigureKeyView = NULL;
+    s_nFigureKeyDown = 0;
+    if ((nChar < 96 || nChar > 135) && !bTakenAsKey)
     {
         if (HandleFigureKey(nChar, nRepCnt, nFlags) != 0)
             return;
