@@ -322,7 +322,9 @@ int CCutTechAnalysis::OnFrameKey(int nKey, int nLow, int nHigh)
         SelectStock(pNext);
         if (m_cDisplayMode == 1)
             LoadKLineData();
-        RequestData();
+        // A single-security view's pages take their bars from its host.
+        if (m_pView->IsSingleStockView() != 1)
+            RequestData();
         return 1;
     }
     case VK_LEFT:
@@ -362,7 +364,8 @@ int CCutTechAnalysis::OnFrameKey(int nKey, int nLow, int nHigh)
         m_pCurHolder = m_holders.empty() ? NULL : m_holders[0];
         const int nPeriod = nHigh != 0 && nHigh == nLow ? nHigh : NextKLinePeriod(m_nPeriod);
         ChangePeriod(nPeriod, m_pStock, m_pView, 0);
-        RequestData();
+        if (m_pView == NULL || m_pView->IsSingleStockView() != 1)
+            RequestData();
         return 1;
     }
     default:

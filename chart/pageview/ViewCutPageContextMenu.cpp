@@ -330,7 +330,18 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
         nBase = nPageBase > 0 ? (UINT)nPageBase : MENU_TREND;
     }
     else if (nCode == 4 || nCode == 5)
-        nBase = MENU_KLINE;
+    {
+        // The technical-analysis page names the menu of the point (none on
+        // its date strip).
+        CPoint point(x, y);
+        if (m_hWnd != NULL)
+            ScreenToClient(&point);
+        DeviceToLogicalPoint(&point);
+        const int nPageBase = pPage->GetPopupMenuId(point.x, point.y);
+        if (nPageBase < 0)
+            return;
+        nBase = nPageBase > 0 ? (UINT)nPageBase : MENU_KLINE;
+    }
     else if (nCode >= 6 && nCode <= 9)
         nBase = MENU_MARKET_ANALYSIS;
     else if (nCode == 15 && bRightPanel)
