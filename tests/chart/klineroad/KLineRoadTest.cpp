@@ -336,11 +336,12 @@ TEST_F(KLineRoad, F8AndPageDownSendANewRequestThatTheServerLogs)
     std::string strRequest;
     ASSERT_TRUE(testsupport::PumpUntil([&] { return LastRequest(strRequest) >= 1; }, "the day request at the server"));
     EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
-    // The packets 0x0402 of the server's log.
+    // The requests 0x0402 the server's log lists among the parts it
+    // received (the requests go out in composite packets).
     auto logged = [&] {
         int n = 0;
-        for (const QuoteServer::LogLine& line : m_server.Log())
-            n += line.strSite == "kline" && line.strEvent == "packet" && line.nType == 0x0402 ? 1 : 0;
+        for (const std::vector<std::string>& part : m_server.Parts("kline"))
+            n += part[2] == "0402" ? 1 : 0;
         return n;
     };
     const struct
