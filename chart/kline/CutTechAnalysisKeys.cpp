@@ -83,6 +83,11 @@ int CCutTechAnalysis::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* p
         return 1;
     case VK_DELETE:
         return DeleteOverlaysAndSignals();
+    case VK_PRIOR:
+    case VK_NEXT:
+        // The page frame's paging keys, which the view's key handling
+        // leaves to the page: the neighbouring security of the view's list.
+        return OnFrameKey((int)nKey, 0, 0);
     default:
         return 0;
     }

@@ -805,3 +805,21 @@ TEST_F(KLineView, TheCostDistributionItemsSetItsOptionsAndTheProfileKeepsThem)
     pSettings->SetDisplayOptions(dwBefore);
     ResetCostDistributionSettings();
 }
+
+// Page Down on the view: the page takes the next security of the view's
+// list and asks for its bars; Page Up the one before.
+TEST_F(KLineView, PageDownOnTheViewTakesTheNextSecurityOfItsList)
+{
+    CPtrArray list;
+    for (LPCSTR lpszCode : {"600000", "600001"})
+        list.Add(charttest::Stock(0x1101, lpszCode));
+    ASSERT_EQ(2, list.GetSize());
+    ASSERT_NE(nullptr, list[1]);
+    StockInfoRecord record = m_pView->m_record;
+    m_pView->SetStockList(&record, &list, 0);
+    m_pView->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_TRUE(m_pPage->GetHolder(0)->GetKey() == charttest::Key(0x1101, "600001")) << "the next security";
+    EXPECT_TRUE(m_pPage->IsRequestPending()) << "its bars asked for";
+    m_pView->SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
+    EXPECT_TRUE(m_pPage->GetHolder(0)->GetKey() == charttest::Key(0x1101, "600000")) << "the one before";
+}
