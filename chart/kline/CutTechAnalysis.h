@@ -454,6 +454,9 @@ public:
     // indicators, 30042/30043 as Up and Down, 29249/29250 ignored. True when
     // the command is one of them (nResult: the command's answer).
     bool RunKLineCommand(UINT nId, int& nResult);
+    // Whether one of those would do something now (1 or 0); -1 for any
+    // other command.
+    int IsKLineCommandEnabled(UINT nId) const;
     // The chart type (28724 K-line ... 28731 point and figure) of the main
     // figure and of every overlay figure.
     void ApplyMainChartType(int nChartType);

@@ -125,6 +125,9 @@ int CCutTechAnalysis::IsPageCommandEnabled(UINT nId)
 {
     if (IsCostCommand(nId))
         return 1;
+    const int nOwn = IsKLineCommandEnabled(nId);
+    if (nOwn >= 0)
+        return nOwn;
     CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
     if (IsChartTypeCommand(nId))
         return pMain != NULL && dynamic_cast<CTechAnalysisKLine*>(pMain->GetAnalysisObject()) != NULL;

@@ -555,7 +555,7 @@ namespace {
 
 // The menus the view tracks through the page menu tracker (which waits for
 // a choice): their items as the menu holds them ("合约资料\tF10", a
-// separator "-"), none chosen.
+// separator "-"), and the choice the test makes.
 struct TrackedMenus
 {
     // The tracker while it lives.
@@ -575,6 +575,12 @@ struct TrackedMenus
         static int s_n = 0;
         return s_n;
     }
+    // The command chosen (0: none).
+    static UINT& Choice()
+    {
+        static UINT s_n = 0;
+        return s_n;
+    }
     static UINT Hook(CWnd*, HMENU hMenu, int, int, DWORD)
     {
         std::vector<std::string> items;
@@ -592,7 +598,7 @@ struct TrackedMenus
         }
         Items() = items;
         ++Count();
-        return 0;
+        return Choice();
     }
 };
 
@@ -822,4 +828,59 @@ TEST_F(KLineView, PageDownOnTheViewTakesTheNextSecurityOfItsList)
     EXPECT_TRUE(m_pPage->IsRequestPending()) << "its bars asked for";
     m_pView->SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
     EXPECT_TRUE(m_pPage->GetHolder(0)->GetKey() == charttest::Key(0x1101, "600000")) << "the one before";
+}
+
+// The page's menu on a figure of a view that shows a single security: in
+// an analysis unit's view 24411 (no 十字光标; 显隐指标, 专家系统 and the
+// history recall), in another 31900; a plain view keeps 24401. 显隐指标
+// chosen from the unit's menu hides the main pane's indicators.
+TEST_F(KLineView, ASingleSecurityViewGivesTheUnitsMenuAndItsItemsRun)
+{
+    const TrackedMenus::Installed hook;
+    const CPoint point = At("KLINE", 200, 60);
+    CPoint logical = point;
+    m_pView->DeviceToLogicalPoint(&logical);
+    CPoint screen = point;
+    m_pView->ClientToScreen(&screen);
+    const struct
+    {
+        int nMode;
+        DWORD dwOptions;
+        int nMenu;
+        const char* pszFirst;   // the item after the back item's separator
+        bool bCrossHair, bExpert;
+    } cases[] = {{0, 0, 24400, "分时走势\tF5", true, false},
+                 {1, VIEW_OPTION_EMBEDDED, 24410, "分时走势\tF5", false, true},
+                 {1, 0, 31900, "分时走势\tF5", false, false}};
+    for (const auto& c : cases)
+    {
+        m_pView->SetViewMode(c.nMode);
+        m_pView->RemoveOptions(VIEW_OPTION_EMBEDDED, 0);
+        m_pView->AddOptions(c.dwOptions, 0);
+        EXPECT_EQ(c.nMenu, m_pPage->GetPopupMenuId(logical.x, logical.y)) << c.nMenu;
+        const int nBefore = TrackedMenus::Count();
+        m_pView->BuildStockMenu(0, screen.x, screen.y, NULL);
+        ASSERT_EQ(nBefore + 1, TrackedMenus::Count()) << c.nMenu;
+        const std::vector<std::string> items = TrackedMenus::Items();
+        EXPECT_TRUE(Holds(items, c.pszFirst)) << c.nMenu;
+        EXPECT_EQ(c.bCrossHair, Holds(items, "十字光标")) << c.nMenu;
+        EXPECT_EQ(c.bExpert, Holds(items, "显隐指标")) << c.nMenu;
+        EXPECT_EQ(c.bExpert, Holds(items, "专家系统")) << c.nMenu;
+        EXPECT_EQ(c.bExpert, Holds(items, "历史同步回忆...\tEnter")) << c.nMenu;
+        if (c.nMenu == 31900)
+            EXPECT_EQ((std::vector<std::string>{"返回(&B)", "分时走势\tF5", "个股资料\tF10", "备忘录...", "所属板块...",
+                                                "加入到板块..."}),
+                      First(items, 6));
+    }
+    // 显隐指标 from the unit's menu: MA goes, the candles stay.
+    m_pView->SetViewMode(1);
+    m_pView->AddOptions(VIEW_OPTION_EMBEDDED, 0);
+    ASSERT_TRUE(Figure("MA")->IsVisible());
+    TrackedMenus::Choice() = 28751;
+    m_pView->BuildStockMenu(0, screen.x, screen.y, NULL);
+    TrackedMenus::Choice() = 0;
+    EXPECT_FALSE(Figure("MA")->IsVisible()) << "the main pane's indicator hidden";
+    EXPECT_TRUE(Figure("KLINE")->IsVisible());
+    m_pView->RemoveOptions(VIEW_OPTION_EMBEDDED, 0);
+    m_pView->SetViewMode(0);
 }
