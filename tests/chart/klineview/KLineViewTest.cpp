@@ -581,22 +581,31 @@ struct TrackedMenus
         static UINT s_n = 0;
         return s_n;
     }
+    // The grey items of the last menu.
+    static std::vector<std::string>& Greyed()
+    {
+        static std::vector<std::string> s_items;
+        return s_items;
+    }
     static UINT Hook(CWnd*, HMENU hMenu, int, int, DWORD)
     {
-        std::vector<std::string> items;
+        std::vector<std::string> items, greyed;
         for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
         {
             char szText[128] = "";
             MENUITEMINFOA info;
             memset(&info, 0, sizeof(info));
             info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE | MIIM_STRING;
+            info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
             info.dwTypeData = szText;
             info.cch = sizeof(szText);
             ::GetMenuItemInfoA(hMenu, (UINT)i, TRUE, &info);
             items.push_back((info.fType & MFT_SEPARATOR) != 0 ? "-" : szText);
+            if ((info.fState & MFS_DISABLED) != 0)
+                greyed.push_back(szText);
         }
         Items() = items;
+        Greyed() = greyed;
         ++Count();
         return Choice();
     }
@@ -883,4 +892,34 @@ TEST_F(KLineView, ASingleSecurityViewGivesTheUnitsMenuAndItsItemsRun)
     EXPECT_TRUE(Figure("KLINE")->IsVisible());
     m_pView->RemoveOptions(VIEW_OPTION_EMBEDDED, 0);
     m_pView->SetViewMode(0);
+}
+
+
+// The stock menu as the view shows it between the panes: what the page
+// and the page frame cannot carry out yet is grey (the menu is tracked
+// without command updates, so its items carry the states).
+TEST_F(KLineView, TheStockMenuGreysWhatDoesNothing)
+{
+    CRect client;
+    m_pView->GetClientRect(&client);
+    CPoint point(-1, -1);
+    for (int y = client.top + 1; y < client.bottom && point.y < 0; ++y)
+    {
+        CPoint logical(client.CenterPoint().x, y);
+        m_pView->DeviceToLogicalPoint(&logical);
+        if (m_pPage->FindFigureAt(logical) == NULL && !m_pPage->IsInDateStrip(logical.x, logical.y) &&
+            ::PtInRect(&m_pPage->m_rect, logical))
+            point = CPoint(client.CenterPoint().x, y);
+    }
+    ASSERT_NE(-1, point.y);
+    const TrackedMenus::Installed hook;
+    RightClick(point);
+    std::string all = "|";
+    for (const std::string& entry : TrackedMenus::Greyed())
+        all += entry + "|";
+    // Not built yet: 修改数据 (the data-editing window), 区间统计, 备忘录;
+    // the page frame runs 分时走势.
+    for (const char* pszGrey : {"|修改数据|", "|区间统计|", "|备忘录...|"})
+        EXPECT_NE(std::string::npos, all.find(pszGrey)) << pszGrey << " grey: " << all;
+    EXPECT_EQ(std::string::npos, all.find("|分时走势\tF5|")) << all;
 }
