@@ -10,6 +10,7 @@
 #include "app/VelmoranDoc.h"
 #include "base/CrashReport.h"
 #include "base/LeftoverFiles.h"
+#include "chart/painter/CostDistribution.h"
 #include "chart/viewhost/HotKeyFile.h"
 #include "chart/viewhost/HotKeyMap.h"
 #include "pages/TabBarUpdateLock.h"
@@ -103,6 +104,9 @@ BOOL CVelmoranApp::InitInstance()
         return FALSE;
     RegisterProgramPath();
     LoadHotKeyScheme();
+    // The moving cost distribution's settings and chart options.
+    LoadCostDistributionSettings();
+    LoadCostDistributionOptions();
     g_lNewsExpressOpen = (long)CKqControlApp::GetProfileInt("UserData", "NewsExpressInfoOpen", 0);
     // The tab bar drops its resyncs until the start pages are open.
     TabBarUpdateLock tabLock;

@@ -290,6 +290,10 @@ public:
     int TrackLeftRange(CDrawTechKLine* pFigure, int x, int y);
     // The bottom figure's date strip holds the point (all of it).
     bool IsInDateStrip(int x, int y) const;
+    // The display mode: 1 shows the formula data source's bars (no
+    // requests, no figure menus), 2 the reduced display.
+    BYTE GetDisplayMode() const { return m_cDisplayMode; }
+    void SetDisplayMode(BYTE cMode) { m_cDisplayMode = cMode; }
     const CString& GetTipTitle() const { return m_strTipTitle; }
     const CString& GetTipText() const { return m_strTipText; }
     // The information window's lines of the cursor bar and their layout.
@@ -392,6 +396,15 @@ public:
     CDrawPicture* GetPreviewWindow() const { return m_pChipWindow; }
     int RenderPreviewWindow();
     void ShowPreviewWindow(bool bShow, const RECT* pRect);
+    // The distribution's commands of the main menu: 29770 shows it over the
+    // price figure or hides it, 29771-29773 layer it by list A, by list B
+    // or in five age bands, 29774/29775 spread a bar's volume as a
+    // triangle or evenly. Each is kept in the profile. 1 when nId is one
+    // of them; IsCostCommandChecked: whether its item stands checked.
+    int RunCostCommand(UINT nId);
+    static bool IsCostCommand(UINT nId);
+    static int IsCostCommandChecked(UINT nId);
+    virtual int IsPageCommandChecked(UINT nId);
 
     // Display mode 1: the page's bars from the formula data source, one per
     // value of the first own figure's first line that has values (dated by
@@ -448,6 +461,15 @@ public:
     virtual int OnRightButtonDown(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra);
     virtual int OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra);
     CDrawTechKLine* GetCurrentFigure() const;
+    // The view's menu at a point (CutTechAnalysisMenus.cpp): 26034 in
+    // display mode 1, the period menu 26033 on the date strip (the view
+    // shows none of its own there), on a figure of a single-security view
+    // 24410 (a unit's view) or 31900, else the stock menu 24400.
+    virtual int GetPopupMenuId(int x, int y);
+    // The back item's text: "取消放大(&B)" while zoomed, else "返回(&B)".
+    virtual CString* UpdateMenu(const MENUITEMINFOA* pItem);
+    // The loaded stock menu: the back item's text.
+    virtual void CheckMenuItems(CMenu* pMenu);
     // Commands of the figure menus: 28722 deletes the current figure (the
     // main figure stays), 28724-28728 and 28731 set the main chart type,
     // 28730 shows or hides the bars, the rest go to the current figure's
@@ -466,6 +488,9 @@ public:
     // indicators, 30042/30043 as Up and Down, 29249/29250 ignored. True when
     // the command is one of them (nResult: the command's answer).
     bool RunKLineCommand(UINT nId, int& nResult);
+    // Whether one of those would do something now (1 or 0); -1 for any
+    // other command.
+    int IsKLineCommandEnabled(UINT nId) const;
     // The chart type (28724 K-line ... 28731 point and figure) of the main
     // figure and of every overlay figure.
     void ApplyMainChartType(int nChartType);

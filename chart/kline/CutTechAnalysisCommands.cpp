@@ -63,6 +63,40 @@ void CCutTechAnalysis::SetPaneAxis(CKqFigureGroup* pGroup, int nKind, int nAbsol
     }
 }
 
+int CCutTechAnalysis::IsKLineCommandEnabled(UINT nId) const
+{
+    CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
+    switch (nId)
+    {
+    case COMMAND_ZOOM_IN:
+    case COMMAND_ZOOM_OUT:
+    case COMMAND_SCROLL_LEFT:
+    case COMMAND_SCROLL_RIGHT:
+    case COMMAND_AXIS_PLAIN:
+    case COMMAND_AXIS_PERCENT:
+    case COMMAND_AXIS_LOG10:
+    case COMMAND_AXIS_QUARTER:
+    case COMMAND_AXIS_LN:
+    case COMMAND_AXIS_GOLDEN:
+        return pMain != NULL ? 1 : 0;
+    case COMMAND_INDICATORS_SHOWN:
+    {
+        // Only with an indicator drawn over the prices.
+        CKqFigureGroup* pGroup = GetPane(0);
+        for (int k = 0; pGroup != NULL && k < pGroup->GetMemberCount(); ++k)
+        {
+            CDrawTechKLine* pMember = dynamic_cast<CDrawTechKLine*>(pGroup->GetMember(k));
+            CTechAnalysisObj* pObject = pMember != NULL ? pMember->GetAnalysisObject() : NULL;
+            if (pObject != NULL && !pObject->IsPriceObject() && pObject->GetFormulaKind() == 1)
+                return 1;
+        }
+        return 0;
+    }
+    default:
+        return -1;
+    }
+}
+
 bool CCutTechAnalysis::RunKLineCommand(UINT nId, int& nResult)
 {
     nResult = 0;

@@ -16,7 +16,25 @@ namespace {
 enum
 {
     FIELD_CAPITAL = 11151,   // circulating capital in units of ten thousand shares
+    COMMAND_COST_SHOWN = 29770,       // 显示移动成本分布
+    COMMAND_COST_LIST_A = 29771,      // 火焰山
+    COMMAND_COST_LIST_B = 29772,      // 活跃度
+    COMMAND_COST_FIVE_BANDS = 29773,  // 五段分布
+    COMMAND_COST_TRIANGLE = 29774,    // 三角分布
+    COMMAND_COST_EVEN = 29775,        // 平均分布
 };
+
+// The layering bit of a layering command.
+DWORD LayeringOf(UINT nId)
+{
+    switch (nId)
+    {
+    case COMMAND_COST_LIST_A: return COST_OPTION_LIST_A;
+    case COMMAND_COST_LIST_B: return COST_OPTION_LIST_B;
+    case COMMAND_COST_FIVE_BANDS: return COST_OPTION_FIVE_BANDS;
+    default: return 0;
+    }
+}
 
 } // namespace
 
@@ -74,5 +92,63 @@ int CCutTechAnalysis::UpdateCostDistribution(KLineDataHolder* pHolder, int nBar)
         pRepaint->m_rectRepaint = pRepaint->m_rect;
         m_pView->OnObjectChanged(pRepaint);
     }
+    return 1;
+}
+
+bool CCutTechAnalysis::IsCostCommand(UINT nId)
+{
+    return nId >= COMMAND_COST_SHOWN && nId <= COMMAND_COST_EVEN;
+}
+
+int CCutTechAnalysis::IsCostCommandChecked(UINT nId)
+{
+    const DWORD dwOptions = GetDisplaySettings()->GetDisplayOptions();
+    if (nId == COMMAND_COST_SHOWN)
+        return (dwOptions & COST_OPTION_ON_MAIN) != 0 ? 1 : 0;
+    if (const DWORD dwLayering = LayeringOf(nId))
+        return (dwOptions & COST_OPTION_MODES) == dwLayering ? 1 : 0;
+    const long lMode = GetCostDistributionSettings().lMode;
+    if (nId == COMMAND_COST_TRIANGLE)
+        return lMode == COST_MODE_TRIANGLE ? 1 : 0;
+    if (nId == COMMAND_COST_EVEN)
+        return lMode == COST_MODE_EVEN ? 1 : 0;
+    return 0;
+}
+
+int CCutTechAnalysis::IsPageCommandChecked(UINT nId)
+{
+    return IsCostCommand(nId) ? IsCostCommandChecked(nId) : 0;
+}
+
+int CCutTechAnalysis::RunCostCommand(UINT nId)
+{
+    if (!IsCostCommand(nId))
+        return 0;
+    CPublicData* pSettings = GetDisplaySettings();
+    DWORD dwOptions = pSettings->GetDisplayOptions();
+    if (nId == COMMAND_COST_SHOWN)
+    {
+        if ((dwOptions & COST_OPTION_ON_MAIN) != 0)
+            dwOptions &= ~(COST_OPTION_ON_MAIN | COST_OPTION_SHOW);
+        else
+        {
+            dwOptions |= COST_OPTION_ON_MAIN | COST_OPTION_SHOW;
+            // Without a layering there is nothing to draw: list A's.
+            if ((dwOptions & COST_OPTION_MODES) == 0)
+                dwOptions |= COST_OPTION_LIST_A;
+        }
+    }
+    else if (const DWORD dwLayering = LayeringOf(nId))
+        dwOptions = (dwOptions & ~COST_OPTION_MODES) | dwLayering;
+    else
+    {
+        GetCostDistributionSettings().lMode = nId == COMMAND_COST_EVEN ? COST_MODE_EVEN : COST_MODE_TRIANGLE;
+        SaveCostDistributionSettings();
+    }
+    pSettings->SetDisplayOptions(dwOptions);
+    SaveCostDistributionOptions();
+    UpdateCostDistribution(NULL, -1);
+    if (m_pView != NULL)
+        m_pView->Invalidate();
     return 1;
 }

@@ -83,6 +83,11 @@ int CCutTechAnalysis::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* p
         return 1;
     case VK_DELETE:
         return DeleteOverlaysAndSignals();
+    case VK_PRIOR:
+    case VK_NEXT:
+        // The page frame's paging keys, which the view's key handling
+        // leaves to the page: the neighbouring security of the view's list.
+        return OnFrameKey((int)nKey, 0, 0);
     default:
         return 0;
     }
@@ -322,7 +327,9 @@ int CCutTechAnalysis::OnFrameKey(int nKey, int nLow, int nHigh)
         SelectStock(pNext);
         if (m_cDisplayMode == 1)
             LoadKLineData();
-        RequestData();
+        // A single-security view's pages take their bars from its host.
+        if (m_pView->IsSingleStockView() != 1)
+            RequestData();
         return 1;
     }
     case VK_LEFT:
@@ -362,7 +369,8 @@ int CCutTechAnalysis::OnFrameKey(int nKey, int nLow, int nHigh)
         m_pCurHolder = m_holders.empty() ? NULL : m_holders[0];
         const int nPeriod = nHigh != 0 && nHigh == nLow ? nHigh : NextKLinePeriod(m_nPeriod);
         ChangePeriod(nPeriod, m_pStock, m_pView, 0);
-        RequestData();
+        if (m_pView == NULL || m_pView->IsSingleStockView() != 1)
+            RequestData();
         return 1;
     }
     default:

@@ -15,6 +15,12 @@ enum
     COMMAND_CHART_LAST = 28728,
     COMMAND_BARS_SHOWN = 28730,    // 删除 of the price figure: the bars hidden or shown
     COMMAND_CHART_XO = 28731,      // 圈叉线
+    COMMAND_BACK = 30009,          // 返回 / 取消放大
+    MENU_STOCK = 24400,            // by market: 24401-24405
+    MENU_UNIT = 24410,             // in a unit's view: 24411-24415
+    MENU_PERIOD = 26033,           // the date strip's: none of the view's
+    MENU_FORMULA_DATA = 26034,     // display mode 1
+    MENU_SINGLE_STOCK = 31900,
 };
 
 bool IsChartTypeCommand(UINT nId)
@@ -41,12 +47,53 @@ int CCutTechAnalysis::OnRightButtonDown(UINT, int x, int y, CKqView* pViewHost, 
     return 0;
 }
 
+int CCutTechAnalysis::GetPopupMenuId(int x, int y)
+{
+    if (m_cDisplayMode == 1)
+        return MENU_FORMULA_DATA;
+    if (IsInDateStrip(x, y))
+        return MENU_PERIOD;
+    const POINT point = {x, y};
+    if (m_pView != NULL && FindFigureAt(point) != NULL && m_pView->IsSingleStockView() == 1)
+        return m_pView->HasOption(VIEW_OPTION_EMBEDDED) ? MENU_UNIT : MENU_SINGLE_STOCK;
+    return MENU_STOCK;
+}
+
+CString* CCutTechAnalysis::UpdateMenu(const MENUITEMINFOA* pItem)
+{
+    if (pItem == NULL)
+        return NULL;
+    return new CString(m_zoomStack.empty() ? "返回(&B)" : "取消放大(&B)");
+}
+
+void CCutTechAnalysis::CheckMenuItems(CMenu* pMenu)
+{
+    if (pMenu == NULL || pMenu->m_hMenu == NULL)
+        return;
+    MENUITEMINFOA item;
+    memset(&item, 0, sizeof(item));
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID;
+    if (!::GetMenuItemInfoA(pMenu->m_hMenu, COMMAND_BACK, FALSE, &item))
+        return;
+    CString* pText = UpdateMenu(&item);
+    if (pText == NULL)
+        return;
+    pMenu->ModifyMenu(COMMAND_BACK, MF_BYCOMMAND | MF_STRING, COMMAND_BACK, *pText);
+    delete pText;
+}
+
 int CCutTechAnalysis::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra)
 {
     if (m_cDisplayMode == 1)
         return 0;
     CDrawTechKLine* pFigure = GetCurrentFigure();
     const POINT point = {x, y};
+    // The date strip offers no figure's menu (the period box at its end
+    // is the bottom figure's).
+    const RECT box = GetPeriodBoxRect();
+    if (nFlags != RANGE_MENU_CODE && IsInDateStrip(x, y) && !::PtInRect(&box, point))
+        return 0;
     // The range menu goes to the figure whose range was selected.
     if (pFigure == NULL || (nFlags != RANGE_MENU_CODE && !::PtInRect(&pFigure->m_rect, point)))
     {
@@ -76,6 +123,11 @@ void CCutTechAnalysis::ApplyMainChartType(int nChartType)
 
 int CCutTechAnalysis::IsPageCommandEnabled(UINT nId)
 {
+    if (IsCostCommand(nId))
+        return 1;
+    const int nOwn = IsKLineCommandEnabled(nId);
+    if (nOwn >= 0)
+        return nOwn;
     CDrawTechKLine* pMain = GetFigureById(TECH_ID_KLINE);
     if (IsChartTypeCommand(nId))
         return pMain != NULL && dynamic_cast<CTechAnalysisKLine*>(pMain->GetAnalysisObject()) != NULL;
@@ -94,6 +146,8 @@ int CCutTechAnalysis::OnPageCommand(UINT nId)
     int nOwn = 0;
     if (RunKLineCommand(nId, nOwn))
         return nOwn;
+    if (RunCostCommand(nId))
+        return 1;
     if (IsChartTypeCommand(nId))
     {
         ApplyMainChartType((int)nId);

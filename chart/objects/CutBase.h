@@ -63,6 +63,15 @@ public:
     // check marks of the loaded menu.
     virtual int TrackPopupMenu(int) { return 0; }
     virtual void CheckMenuItems(CMenu*) {}
+    // The menu resource base for a point of the page (logical
+    // coordinates): 0 leaves the choice to the view (TrackPopupMenu), -1
+    // or the period menu 26033 stand for no menu of the view's own.
+    virtual int GetPopupMenuId(int, int) { return 0; }
+    // The text an item of the loaded menu takes (a new string the caller
+    // deletes), or null when it keeps its own.
+    virtual CString* UpdateMenu(const MENUITEMINFOA*) { return NULL; }
+    // Whether a command the page enables stands checked in the menus.
+    virtual int IsPageCommandChecked(UINT) { return 0; }
     virtual void SetPendingAction(int nCode);
 
     CKqBase* FindFigureAt(POINT point) const;

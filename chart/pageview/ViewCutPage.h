@@ -403,6 +403,12 @@ public:
     // The figure menus of the chart page: an entry its page would not run
     // now is grey.
     afx_msg void OnUpdateChartPageCommand(CCmdUI* pCmdUI);
+    // Commands that the chart page carries out when a menu of the page frame
+    // or the main menu routes them here (the figure and stock menus' page
+    // commands, the moving cost distribution's): run when the page would
+    // run them, enabled and checked as the page says.
+    afx_msg void OnChartPageMenuCommand(UINT nID);
+    afx_msg void OnUpdateChartPageMenuCommand(CCmdUI* pCmdUI);
     // The context menu at a client point: the chart page's own menu; 1 when
     // it showed one.
     int ShowChartContextMenu(UINT nFlags, CPoint point);

@@ -152,6 +152,45 @@ void InsertItems(CMenu* pMenu, int nPos, const MenuItemText* pItems)
         InsertAt(pMenu, nPos + i, pItems[i].nId, pItems[i].pszText);
 }
 
+// Asks a command target whether it would carry a command out, without
+// letting its update handlers see or change the menu.
+struct EnableProbe : public CCmdUI
+{
+    int nEnabled = -1;
+    void Enable(BOOL bOn) override
+    {
+        nEnabled = bOn ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+};
+
+// The items of the menu (and of its popups) that the target would not carry
+// out now go grey, as the menu is tracked without command updates.
+void GreyWhatTheTargetCannotRun(CMenu* pMenu, CCmdTarget* pTarget)
+{
+    if (pMenu == NULL || pMenu->m_hMenu == NULL || pTarget == NULL)
+        return;
+    const int nCount = (int)pMenu->GetMenuItemCount();
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (CMenu* pSub = pMenu->GetSubMenu(i))
+        {
+            GreyWhatTheTargetCannotRun(pSub, pTarget);
+            continue;
+        }
+        EnableProbe probe;
+        probe.m_nID = pMenu->GetMenuItemID(i);
+        if (probe.m_nID == 0 || probe.m_nID == (UINT)-1)
+            continue;
+        probe.DoUpdate(pTarget, TRUE);
+        if (probe.nEnabled == 0)
+            pMenu->EnableMenuItem((UINT)i, MF_BYPOSITION | MF_GRAYED);
+    }
+}
+
 // Releases the wrappers of popups that a menu owns.
 void FreeOwnedPopups(CPtrArray& owned)
 {
@@ -330,7 +369,18 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
         nBase = nPageBase > 0 ? (UINT)nPageBase : MENU_TREND;
     }
     else if (nCode == 4 || nCode == 5)
-        nBase = MENU_KLINE;
+    {
+        // The technical-analysis page names the menu of the point (none on
+        // its date strip).
+        CPoint point(x, y);
+        if (m_hWnd != NULL)
+            ScreenToClient(&point);
+        DeviceToLogicalPoint(&point);
+        const int nPageBase = pPage->GetPopupMenuId(point.x, point.y);
+        if (nPageBase < 0)
+            return;
+        nBase = nPageBase > 0 ? (UINT)nPageBase : MENU_KLINE;
+    }
     else if (nCode >= 6 && nCode <= 9)
         nBase = MENU_MARKET_ANALYSIS;
     else if (nCode == 15 && bRightPanel)
@@ -352,6 +402,14 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
     if (nCode == 4 || nCode == 5)
         FillPageMenu(pPopup);
     pPage->CheckMenuItems(pPopup);
+    // The technical-analysis page's menus: what the page frame cannot carry
+    // out yet is grey.
+    if (nCode == 4 || nCode == 5)
+    {
+        CKqChildFrame* pFrame = GetChildFrame();
+        GreyWhatTheTargetCannotRun(pPopup, pFrame != NULL && pFrame->m_hWnd != NULL ? (CCmdTarget*)pFrame
+                                                                                    : (CCmdTarget*)this);
+    }
     pPopup->DeleteMenu(COMMAND_TOOLBAR_IMAGES, MF_BYCOMMAND);
     AppendPageLayoutMenu(pPopup, this, FALSE);
     StockEntry* pStock = GetMenuStock();

@@ -638,6 +638,19 @@ void CViewCutPage::OnUpdateChartPageCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pCurrentPage != NULL && m_pCurrentPage->IsPageCommandEnabled(pCmdUI->m_nID) != 0);
 }
 
+void CViewCutPage::OnChartPageMenuCommand(UINT nID)
+{
+    if (m_pCurrentPage != NULL && m_pCurrentPage->IsPageCommandEnabled(nID) != 0)
+        m_pCurrentPage->OnPageCommand(nID);
+}
+
+void CViewCutPage::OnUpdateChartPageMenuCommand(CCmdUI* pCmdUI)
+{
+    const BOOL bEnabled = m_pCurrentPage != NULL && m_pCurrentPage->IsPageCommandEnabled(pCmdUI->m_nID) != 0;
+    pCmdUI->Enable(bEnabled);
+    pCmdUI->SetCheck(bEnabled && m_pCurrentPage->IsPageCommandChecked(pCmdUI->m_nID) != 0 ? 1 : 0);
+}
+
 LRESULT CViewCutPage::OnPanMode(WPARAM wParam, LPARAM lParam)
 {
     if ((wParam & 0x8000) == 0)

@@ -1,4 +1,5 @@
 #include "chart/painter/CostDistribution.h"
+#include "base/PublicData.h"
 #include "fw/WinApp.h"
 #include <string.h>
 
@@ -6,6 +7,7 @@ namespace {
 
 const char COST_SECTION[] = "UserData";
 const char COST_ENTRY[] = "MoveCostData";
+const char COST_OPTIONS_ENTRY[] = "MoveCostOptions";
 
 CostDistributionSettings s_settings;
 bool s_bSettingsReady = false;
@@ -66,6 +68,30 @@ int SaveCostDistributionSettings()
                                     (UINT)sizeof(settings))
                ? 1
                : 0;
+}
+
+int LoadCostDistributionOptions()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL || pApp->m_pszProfileName == NULL)
+        return 0;
+    // -1 (all bits) is never written: it marks a missing value.
+    const UINT nStored = pApp->GetProfileInt(COST_SECTION, COST_OPTIONS_ENTRY, -1);
+    if (nStored == (UINT)-1)
+        return 0;
+    CPublicData* pSettings = GetDisplaySettings();
+    const DWORD dwOptions = pSettings->GetDisplayOptions();
+    pSettings->SetDisplayOptions((dwOptions & ~COST_OPTIONS_KEPT) | ((DWORD)nStored & COST_OPTIONS_KEPT));
+    return 1;
+}
+
+int SaveCostDistributionOptions()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL || pApp->m_pszProfileName == NULL)
+        return 0;
+    const DWORD dwKept = GetDisplaySettings()->GetDisplayOptions() & COST_OPTIONS_KEPT;
+    return pApp->WriteProfileInt(COST_SECTION, COST_OPTIONS_ENTRY, (int)dwKept) ? 1 : 0;
 }
 
 CostDistributionResult& GetCostDistributionResult()

@@ -72,6 +72,15 @@ int LoadCostDistributionSettings();
 // The block to the application profile: 1 when written.
 int SaveCostDistributionSettings();
 
+// The distribution's chart option bits (COST_OPTION_SHOW, _ON_MAIN and the
+// layering) are kept in the profile beside the block ("MoveCostOptions").
+// Load: the stored bits replace those of the display options; 1 when a
+// value was stored, else 0 (the options unchanged). Save: 1 when written.
+int LoadCostDistributionOptions();
+int SaveCostDistributionOptions();
+// The bits that the profile keeps.
+const DWORD COST_OPTIONS_KEPT = COST_OPTION_ON_MAIN | COST_OPTION_SHOW | COST_OPTION_MODES;
+
 CostDistributionResult& GetCostDistributionResult();
 // The row table: COST_LAYERS layers of COST_ROWS rows.
 double (*GetCostDistributionTable())[COST_ROWS];

@@ -304,6 +304,11 @@ int CKqView::IsSidePanelView()
     return 0;
 }
 
+int CKqView::IsSingleStockView()
+{
+    return GetViewMode() != 0 ? 1 : 0;
+}
+
 int CKqView::HasSpecialOptions()
 {
     return HasOption(VIEW_OPTION_SPECIAL) || HasOptionBits(VIEW_OPTION_EMBEDDED) ? 1 : 0;

@@ -86,6 +86,10 @@ public:
     virtual void BeforeSwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint);
     virtual void RelayoutPage(int nUnused);
     virtual int IsSidePanelView();
+    // 1 when the view shows a single security of a unit or a linked host
+    // (any view mode but 0): its chart pages take their menus and data
+    // from there.
+    virtual int IsSingleStockView();
     virtual int HasSpecialOptions();
     virtual int HasViewStyle(DWORD dwBits);
     virtual CKqBase* GetLinkedFigure(int nCommandId);

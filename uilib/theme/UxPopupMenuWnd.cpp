@@ -290,6 +290,10 @@ bool CUxPopupMenuWnd::UpdateFromMenuHandle(HMENU hMenu, bool bAsRoot)
             SetTextOf(item, strText);
             if (info.fState & MFS_CHECKED)
                 item.nState |= UXMI_CHECKED;
+            // A grey item of the menu stays grey (a menu tracked without
+            // command updates shows the states its owner gave it).
+            if (info.fState & MFS_DISABLED)
+                item.nKind &= ~UXMK_ENABLED;
         }
         MeasureItem(item);
         m_items.Add(item);

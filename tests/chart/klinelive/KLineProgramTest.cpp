@@ -4,7 +4,8 @@
 // with the curves of the program's own formulas (MA over the bars, the VOL
 // and MACD panes below), and the side panel's small trend paints the day; the period shortcut
 // ",D7" opens the program's technical-analysis page "股票技术" with the week
-// bars the server sent for the week request. A right click on the candles
+// bars the server sent for the week request, and F8 there asks the server
+// for the month (a new 0x0402 in its log). A right click on the candles
 // opens the price figure's menu (eight entries), not the frame's bar menu;
 // 恢复默认设置 restores the default schemes from the copies the client
 // folder holds.
@@ -369,7 +370,27 @@ TEST(KLineLive, F5PaintsTheCandlesAndAPeriodShortcutOpensTheTechnicalPage)
                                      "the message box to close"));
     EXPECT_EQ(testsupport::ReadWholeFile(strColours + ".bak"), testsupport::ReadWholeFile(strColours));
 
-    // The right button on the week candles: the price figure's menu.
+    // F8 on the week page: the month, asked for with a new 0x0402 that the
+    // server's log lists among the parts it received (the base day bars, 30
+    // to a bar).
+    auto logged = [&] {
+        int n = 0;
+        for (const auto& part : server.Parts("default"))
+            n += part[2] == "0402" ? 1 : 0;
+        return n;
+    };
+    const int nLogged = logged();
+    int nSeen = 0;
+    LastKLineRequest(server, nSeen, nMultiplier, nKind);
+    SetForegroundWindow(hMain);
+    PostMessageA(hTechnicalView, WM_KEYDOWN, VK_F8, 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return logged() > nLogged; }, "a new 0x0402 in the server's log"));
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        int nNow = 0;
+        return LastKLineRequest(server, nNow, nMultiplier, nKind) && nNow > nSeen && nMultiplier == 30 && nKind == 0x10;
+    }, "the month request")) << "multiplier " << nMultiplier << ", kind " << nKind;
+
+    // The right button on the candles: the price figure's menu.
     RECT rcView;
     GetWindowRect(hTechnicalView, &rcView);
     SetForegroundWindow(hMain);

@@ -150,6 +150,12 @@ long DayNumber(DWORD dwDate)
     return n;   // 1900/01/01 was a Monday: n % 7 is the weekday from Monday
 }
 
+CString CodeOf(const StockKey& key)
+{
+    char sz[7];
+    return CString(StockCodeText(key, sz));
+}
+
 } // namespace
 
 TEST_F(KLineRoad, TheDayRequestReachesTheServerAndItsBarsComeBack)
@@ -308,5 +314,67 @@ TEST_F(KLineRoad, EachPeriodAsksForItsKindAndShowsTheBarsOfThatKind)
         if (c.wMultiplier > 1 && c.wKind != 0x10)
             EXPECT_LT(shown.size(), answer.size());
         m_pPage.reset();
+    }
+}
+
+// F8, the typed "08" with Enter and PageDown on a day page each send a new
+// 0x0402 that the server logs as a packet it received: F8 steps the day to
+// the week and "08" the week to the month (the base day bars with the
+// period's multiplier), PageDown asks for the next security of the list.
+TEST_F(KLineRoad, F8AndPageDownSendANewRequestThatTheServerLogs)
+{
+    EXPECT_EQ("OK", m_server.Command("KLINEBARS 150 20240305"));
+    // The view pages through the market's securities, from the first.
+    CPtrArray list;
+    for (LPCSTR lpszCode : {"990001", "990002", "990003"})
+        list.Add(charttest::Stock(0x1101, lpszCode));
+    StockInfoRecord record;
+    record.key = charttest::Key(0x1101, "990001");
+    m_host.SetStockList(&record, &list, 0);
+    OpenPage("990001", RECT{0, 0, 800, 450});
+    m_pPage->RequestData();
+    std::string strRequest;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return LastRequest(strRequest) >= 1; }, "the day request at the server"));
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
+    // The requests 0x0402 the server's log lists among the parts it
+    // received (the requests go out in composite packets).
+    auto logged = [&] {
+        int n = 0;
+        for (const std::vector<std::string>& part : m_server.Parts("kline"))
+            n += part[2] == "0402" ? 1 : 0;
+        return n;
+    };
+    const struct
+    {
+        const char* pszCase;
+        int nKey;
+        const char* pszTyped;
+        int nPeriod;
+        WORD wMultiplier;
+        const char* pszCode;
+    } cases[] = {{"F8", VK_F8, "", 7, 7, "990001"},
+                 {"\"08\" Enter", VK_RETURN, "08", 8, 30, "990001"},
+                 {"PageDown", VK_NEXT, "", 8, 30, "990002"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        const int nLogged = logged();
+        ASSERT_GE(nLogged, 1);
+        const int nSeen = LastRequest(strRequest);
+        m_pPage->SetKeyText(c.pszTyped);
+        EXPECT_EQ(1, m_pPage->OnPageKey(c.nKey, 0));
+        EXPECT_EQ(c.nPeriod, m_pPage->GetPeriod());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return logged() > nLogged; }, "a new 0x0402 in the server's log"));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return LastRequest(strRequest) > nSeen; }, "its bytes"));
+        ASSERT_EQ(44u, strRequest.size());
+        PeriodRequest body;
+        memcpy(&body, strRequest.data() + 20, sizeof(body));
+        EXPECT_EQ(0x10, body.wPeriodCode) << "day bars";
+        EXPECT_EQ(c.wMultiplier, body.wMultiplier);
+        StockKey key;
+        memcpy(&key, &strRequest[32], sizeof(key));
+        EXPECT_EQ(CString(c.pszCode), CodeOf(key));
+        EXPECT_EQ(CString(c.pszCode), CodeOf(m_pPage->GetHolder(0)->GetKey()));
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the request batch to go out"));
     }
 }

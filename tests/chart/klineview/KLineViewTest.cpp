@@ -14,6 +14,8 @@
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
+#include "chart/painter/CostDistribution.h"
+#include "base/PublicData.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/views/ViewQuote.h"
 #include "formula/IndicatorCombinations.h"
@@ -21,6 +23,7 @@
 #include "market/PimMain.h"
 #include "chart/painter/FigurePainter.h"
 #include "pages/KqChildFrame.h"
+#include "pages/ThemedPopupMenu.h"
 #include "pages/WizardViewHooks.h"
 #include "base/DragData.h"
 #include "base/PublicData.h"
@@ -819,6 +822,213 @@ protected:
 
 } // namespace
 
+
+namespace {
+
+// The menus the view tracks through the page menu tracker (which waits for
+// a choice): their items as the menu holds them ("合约资料\tF10", a
+// separator "-"), and the choice the test makes.
+struct TrackedMenus
+{
+    // The tracker while it lives.
+    struct Installed
+    {
+        Installed() : pPrevious(SetThemedMenuHook(&TrackedMenus::Hook)) {}
+        ~Installed() { SetThemedMenuHook(pPrevious); }
+        ThemedMenuHook pPrevious;
+    };
+    static std::vector<std::string>& Items()
+    {
+        static std::vector<std::string> s_items;
+        return s_items;
+    }
+    static int& Count()
+    {
+        static int s_n = 0;
+        return s_n;
+    }
+    // The command chosen (0: none).
+    static UINT& Choice()
+    {
+        static UINT s_n = 0;
+        return s_n;
+    }
+    // The grey items of the last menu.
+    static std::vector<std::string>& Greyed()
+    {
+        static std::vector<std::string> s_items;
+        return s_items;
+    }
+    static UINT Hook(CWnd*, HMENU hMenu, int, int, DWORD)
+    {
+        std::vector<std::string> items, greyed;
+        for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+        {
+            char szText[128] = "";
+            MENUITEMINFOA info;
+            memset(&info, 0, sizeof(info));
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_STATE;
+            info.dwTypeData = szText;
+            info.cch = sizeof(szText);
+            ::GetMenuItemInfoA(hMenu, (UINT)i, TRUE, &info);
+            items.push_back((info.fType & MFT_SEPARATOR) != 0 ? "-" : szText);
+            if ((info.fState & MFS_DISABLED) != 0)
+                greyed.push_back(szText);
+        }
+        Items() = items;
+        Greyed() = greyed;
+        ++Count();
+        return Choice();
+    }
+};
+
+std::vector<std::string> First(const std::vector<std::string>& items, size_t n)
+{
+    return std::vector<std::string>(items.begin(), items.begin() + std::min(n, items.size()));
+}
+
+bool Holds(const std::vector<std::string>& items, const std::string& text)
+{
+    return std::find(items.begin(), items.end(), text) != items.end();
+}
+
+} // namespace
+
+// A right click on the date strip: the page names the period menu 26033
+// for the point and the view opens no menu of its own, nor with the menu
+// key there; the period box at its end keeps the period menu.
+TEST_F(KLineView, ARightClickOnTheDateStripOpensNoMenuOfTheView)
+{
+    const CPoint strip = OnDateStrip(100);
+    CPoint logical = strip;
+    m_pView->DeviceToLogicalPoint(&logical);
+    EXPECT_EQ(26033, m_pPage->GetPopupMenuId(logical.x, logical.y));
+    {
+        const TrackedMenus::Installed hook;
+        const int nBefore = TrackedMenus::Count();
+        RightClick(strip);
+        EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no menu";
+        CPoint screen = strip;
+        m_pView->ClientToScreen(&screen);
+        m_pView->SendMessage(WM_CONTEXTMENU, (WPARAM)m_pView->m_hWnd, MAKELPARAM(screen.x, screen.y));
+        EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no figure's menu for the menu key";
+        EXPECT_EQ(nBefore, TrackedMenus::Count()) << "no menu of the view";
+    }
+    CancelMenuTracking();
+    const CPoint box = Device(CRect(m_pPage->GetPeriodBoxRect()).CenterPoint());
+    RightClick(box);
+    const std::vector<std::string> periods = ShownEntries();
+    ASSERT_FALSE(periods.empty());
+    EXPECT_EQ("分时走势", periods[0]) << "the period menu of the box";
+    CancelMenuTracking();
+}
+
+// The stock menu of the page where no figure offers one (the splitter
+// between the panes): 24401 for a Shanghai share with its separators, 24403
+// for a future with "合约资料\tF10" and no 区间统计; the back item reads
+// "返回(&B)", and "取消放大(&B)" while the page is zoomed. In display mode
+// 1 every point gives 26034.
+TEST_F(KLineView, TheStockMenuFollowsTheMarketTheZoomAndTheDisplayMode)
+{
+    const TrackedMenus::Installed hook;
+    // A right click that opens the view's menu: its items.
+    auto menuAt = [&](CPoint point) {
+        const int nBefore = TrackedMenus::Count();
+        RightClick(point);
+        EXPECT_EQ(nBefore + 1, TrackedMenus::Count()) << "one menu of the view";
+        EXPECT_EQ(nullptr, CUxPopupMenuSite::Instance().GetTopMenu()) << "no figure's menu";
+        return TrackedMenus::Items();
+    };
+    // The first point down the view's middle that lies on no figure and not
+    // on the date strip.
+    auto between = [&]() {
+        CRect client;
+        m_pView->GetClientRect(&client);
+        for (int y = client.top + 1; y < client.bottom; ++y)
+        {
+            CPoint logical(client.CenterPoint().x, y);
+            m_pView->DeviceToLogicalPoint(&logical);
+            if (m_pPage->FindFigureAt(logical) == NULL && !m_pPage->IsInDateStrip(logical.x, logical.y) &&
+                ::PtInRect(&m_pPage->m_rect, logical))
+                return CPoint(client.CenterPoint().x, y);
+        }
+        return CPoint(-1, -1);
+    };
+    CPoint point = between();
+    ASSERT_NE(-1, point.y) << "a point between the panes";
+    CPoint logical = point;
+    m_pView->DeviceToLogicalPoint(&logical);
+    EXPECT_EQ(24400, m_pPage->GetPopupMenuId(logical.x, logical.y));
+    const std::vector<std::string> share = menuAt(point);
+    EXPECT_EQ((std::vector<std::string>{"返回(&B)", "-", "分时走势\tF5", "-", "个股资料\tF10", "备忘录...", "十字光标", "-",
+                                        "选择指标...\tCtrl+I", "均线组切换", "主图线型", "指标图选择", "价格复权", "修改数据",
+                                        "-", "区间统计", "-", "所属板块...\tCtrl+R", "加入到板块...\tCtrl+Z", "-",
+                                        "叠加股票\t键盘精灵+Ctrl", "删除系统指示及股票叠加\tDel", "-", "平移画面",
+                                        "画线工具条\tCtrl+X"}),
+              First(share, 25))
+        << "24401";
+
+    // Display mode 1: 26034, wherever the click.
+    m_pPage->SetDisplayMode(1);
+    EXPECT_EQ(26034, m_pPage->GetPopupMenuId(logical.x, logical.y));
+    const std::vector<std::string> formulaData = menuAt(At("VOL", 150, 30));
+    EXPECT_EQ((std::vector<std::string>{"返回(&B)", "财务指标切换", "分时走势\tF5", "个股资料\tF10", "备忘录...",
+                                        "所属板块...\tCtrl+R", "加入到板块...\tCtrl+Z", "平移画面", "画线工具条\tCtrl+X",
+                                        "全屏显示\tALT+ENTER"}),
+              First(formulaData, 10));
+    m_pPage->SetDisplayMode(0);
+
+    // Zoomed: the back item undoes the zoom.
+    const CPoint from = At("VOL", 150, 30), to = At("VOL", 400, 40);
+    RightDrag({from, CPoint((from.x + to.x) / 2, from.y), to});
+    CancelMenuTracking();
+    m_pView->SendMessage(WM_COMMAND, COMMAND_RANGE_ZOOM, 0);
+    ASSERT_GT(m_pPage->GetZoomDepth(), 0) << "the selected range zoomed in";
+    point = between();
+    ASSERT_NE(-1, point.y);
+    const std::vector<std::string> zoomed = menuAt(point);
+    ASSERT_FALSE(zoomed.empty());
+    EXPECT_EQ("取消放大(&B)", zoomed[0]);
+
+    // A future: 24403.
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.lKindWord = 6;
+    record.key = charttest::Key(0x4500, "IF0001");
+    m_pView->ShowRecord(&record);
+    m_pView->RelayoutPage(-1);
+    m_pPage = dynamic_cast<CCutTechAnalysis*>(m_pView->GetCurrentPage());
+    ASSERT_NE(nullptr, m_pPage);
+    point = between();
+    ASSERT_NE(-1, point.y);
+    const std::vector<std::string> future = menuAt(point);
+    EXPECT_TRUE(Holds(future, "合约资料\tF10")) << "24403";
+    EXPECT_TRUE(Holds(future, "分析周期(&T)"));
+    EXPECT_TRUE(Holds(future, "历史同步回忆...\tEnter"));
+    EXPECT_TRUE(Holds(future, "叠加合约\t键盘精灵+Ctrl"));
+    EXPECT_FALSE(Holds(future, "区间统计"));
+    EXPECT_FALSE(Holds(future, "个股资料\tF10"));
+    EXPECT_FALSE(Holds(future, "价格复权"));
+}
+
+namespace {
+
+// What a menu item of the command was told: enabled, checked.
+struct ItemState : public CCmdUI
+{
+    BOOL bEnabled = FALSE;
+    int nCheck = 0;
+    void Enable(BOOL bOn) override
+    {
+        bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int n) override { nCheck = n; }
+};
+
+} // namespace
+
 TEST_F(KLineViewMarks, DoubleClicksOnMarksOpenTheirTools)
 {
     ASSERT_EQ(0x2080, m_pPage->GetHolder(0)->GetWorkingBars()[60].wFlags & 0x2080);
@@ -875,4 +1085,171 @@ TEST_F(KLineViewMarks, TheMouseOverAMarkShowsItsTipAndOverABarTheDataWindow)
     EXPECT_STREQ(window.strText, pTip->GetText());
     EXPECT_EQ(0, strncmp(window.strText, "日   期:  ", strlen("日   期:  ")));
     EXPECT_EQ(std::to_string(bar.dwTime), std::string((LPCSTR)window.strDate));
+}
+
+// The moving cost distribution's items, as the main menu sends them to the
+// page frame: 显示移动成本分布 draws it over the price pane (list A's layers
+// when none was chosen) for the cursor's bar, 活跃度 layers it by list B,
+// 平均分布 spreads the volume evenly; the items stand checked as set, and
+// the profile keeps the options and the block, which start-up loads again.
+TEST_F(KLineView, TheCostDistributionItemsSetItsOptionsAndTheProfileKeepsThem)
+{
+    CPublicData* pSettings = GetDisplaySettings();
+    const DWORD dwBefore = pSettings->GetDisplayOptions();
+    pSettings->SetDisplayOptions(dwBefore & ~COST_OPTIONS_KEPT);
+    ResetCostDistributionSettings();
+    auto state = [&](UINT nId) {
+        ItemState item;
+        item.m_nID = nId;
+        item.DoUpdate(m_pFrame, TRUE);
+        return item;
+    };
+    auto command = [&](UINT nId) { m_pFrame->SendMessage(WM_COMMAND, MAKEWPARAM(nId, 0), 0); };
+    for (UINT nId = 29770; nId <= 29775; ++nId)
+        EXPECT_TRUE(state(nId).bEnabled) << nId << " on a K-line page";
+    EXPECT_EQ(0, state(29770).nCheck);
+    EXPECT_EQ(1, state(29774).nCheck) << "the triangle by default";
+
+    GetCostDistributionResult().cValid = 0;
+    command(29770);
+    const DWORD dwShown = pSettings->GetDisplayOptions();
+    EXPECT_EQ(COST_OPTION_ON_MAIN | COST_OPTION_SHOW | COST_OPTION_LIST_A, dwShown & COST_OPTIONS_KEPT);
+    EXPECT_EQ(1, state(29770).nCheck);
+    EXPECT_EQ(1, state(29771).nCheck);
+    EXPECT_EQ(0, state(29772).nCheck);
+    const CostDistributionResult& result = GetCostDistributionResult();
+    EXPECT_EQ(1, result.cValid) << "computed for the page";
+    KLineDataHolder* pOwn = m_pPage->GetHolder(0);
+    EXPECT_EQ((long)pOwn->Working().back().dwTime, result.lDate) << "the last bar without a cursor";
+    EXPECT_EQ((int)(dwShown & COST_OPTIONS_KEPT), (int)m_pApp->GetProfileInt("UserData", "MoveCostOptions", -1));
+
+    command(29772);
+    EXPECT_EQ(COST_OPTION_ON_MAIN | COST_OPTION_SHOW | COST_OPTION_LIST_B,
+              pSettings->GetDisplayOptions() & COST_OPTIONS_KEPT);
+    EXPECT_EQ(0, state(29771).nCheck);
+    EXPECT_EQ(1, state(29772).nCheck);
+    command(29775);
+    EXPECT_EQ(COST_MODE_EVEN, GetCostDistributionSettings().lMode);
+    EXPECT_EQ(1, state(29775).nCheck);
+    EXPECT_EQ(0, state(29774).nCheck);
+
+    // Start-up: the stored options and block over the defaults.
+    pSettings->SetDisplayOptions(pSettings->GetDisplayOptions() & ~COST_OPTIONS_KEPT);
+    ResetCostDistributionSettings();
+    EXPECT_EQ(1, LoadCostDistributionOptions());
+    EXPECT_EQ(1, LoadCostDistributionSettings());
+    EXPECT_EQ(COST_OPTION_ON_MAIN | COST_OPTION_SHOW | COST_OPTION_LIST_B,
+              pSettings->GetDisplayOptions() & COST_OPTIONS_KEPT);
+    EXPECT_EQ(COST_MODE_EVEN, GetCostDistributionSettings().lMode);
+
+    // Hidden again: the price pane alone; the layering stays chosen.
+    command(29770);
+    EXPECT_EQ(COST_OPTION_LIST_B, pSettings->GetDisplayOptions() & COST_OPTIONS_KEPT);
+    EXPECT_EQ(0, state(29770).nCheck);
+    EXPECT_EQ((int)COST_OPTION_LIST_B, (int)m_pApp->GetProfileInt("UserData", "MoveCostOptions", -1));
+    pSettings->SetDisplayOptions(dwBefore);
+    ResetCostDistributionSettings();
+}
+
+// Page Down on the view: the page takes the next security of the view's
+// list and asks for its bars; Page Up the one before.
+TEST_F(KLineView, PageDownOnTheViewTakesTheNextSecurityOfItsList)
+{
+    CPtrArray list;
+    for (LPCSTR lpszCode : {"600000", "600001"})
+        list.Add(charttest::Stock(0x1101, lpszCode));
+    ASSERT_EQ(2, list.GetSize());
+    ASSERT_NE(nullptr, list[1]);
+    StockInfoRecord record = m_pView->m_record;
+    m_pView->SetStockList(&record, &list, 0);
+    m_pView->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_TRUE(m_pPage->GetHolder(0)->GetKey() == charttest::Key(0x1101, "600001")) << "the next security";
+    EXPECT_TRUE(m_pPage->IsRequestPending()) << "its bars asked for";
+    m_pView->SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
+    EXPECT_TRUE(m_pPage->GetHolder(0)->GetKey() == charttest::Key(0x1101, "600000")) << "the one before";
+}
+
+// The page's menu on a figure of a view that shows a single security: in
+// an analysis unit's view 24411 (no 十字光标; 显隐指标, 专家系统 and the
+// history recall), in another 31900; a plain view keeps 24401. 显隐指标
+// chosen from the unit's menu hides the main pane's indicators.
+TEST_F(KLineView, ASingleSecurityViewGivesTheUnitsMenuAndItsItemsRun)
+{
+    const TrackedMenus::Installed hook;
+    const CPoint point = At("KLINE", 200, 60);
+    CPoint logical = point;
+    m_pView->DeviceToLogicalPoint(&logical);
+    CPoint screen = point;
+    m_pView->ClientToScreen(&screen);
+    const struct
+    {
+        int nMode;
+        DWORD dwOptions;
+        int nMenu;
+        const char* pszFirst;   // the item after the back item's separator
+        bool bCrossHair, bExpert;
+    } cases[] = {{0, 0, 24400, "分时走势\tF5", true, false},
+                 {1, VIEW_OPTION_EMBEDDED, 24410, "分时走势\tF5", false, true},
+                 {1, 0, 31900, "分时走势\tF5", false, false}};
+    for (const auto& c : cases)
+    {
+        m_pView->SetViewMode(c.nMode);
+        m_pView->RemoveOptions(VIEW_OPTION_EMBEDDED, 0);
+        m_pView->AddOptions(c.dwOptions, 0);
+        EXPECT_EQ(c.nMenu, m_pPage->GetPopupMenuId(logical.x, logical.y)) << c.nMenu;
+        const int nBefore = TrackedMenus::Count();
+        m_pView->BuildStockMenu(0, screen.x, screen.y, NULL);
+        ASSERT_EQ(nBefore + 1, TrackedMenus::Count()) << c.nMenu;
+        const std::vector<std::string> items = TrackedMenus::Items();
+        EXPECT_TRUE(Holds(items, c.pszFirst)) << c.nMenu;
+        EXPECT_EQ(c.bCrossHair, Holds(items, "十字光标")) << c.nMenu;
+        EXPECT_EQ(c.bExpert, Holds(items, "显隐指标")) << c.nMenu;
+        EXPECT_EQ(c.bExpert, Holds(items, "专家系统")) << c.nMenu;
+        EXPECT_EQ(c.bExpert, Holds(items, "历史同步回忆...\tEnter")) << c.nMenu;
+        if (c.nMenu == 31900)
+            EXPECT_EQ((std::vector<std::string>{"返回(&B)", "分时走势\tF5", "个股资料\tF10", "备忘录...", "所属板块...",
+                                                "加入到板块..."}),
+                      First(items, 6));
+    }
+    // 显隐指标 from the unit's menu: MA goes, the candles stay.
+    m_pView->SetViewMode(1);
+    m_pView->AddOptions(VIEW_OPTION_EMBEDDED, 0);
+    ASSERT_TRUE(Figure("MA")->IsVisible());
+    TrackedMenus::Choice() = 28751;
+    m_pView->BuildStockMenu(0, screen.x, screen.y, NULL);
+    TrackedMenus::Choice() = 0;
+    EXPECT_FALSE(Figure("MA")->IsVisible()) << "the main pane's indicator hidden";
+    EXPECT_TRUE(Figure("KLINE")->IsVisible());
+    m_pView->RemoveOptions(VIEW_OPTION_EMBEDDED, 0);
+    m_pView->SetViewMode(0);
+}
+
+
+// The stock menu as the view shows it between the panes: what the page
+// and the page frame cannot carry out yet is grey (the menu is tracked
+// without command updates, so its items carry the states).
+TEST_F(KLineView, TheStockMenuGreysWhatDoesNothing)
+{
+    CRect client;
+    m_pView->GetClientRect(&client);
+    CPoint point(-1, -1);
+    for (int y = client.top + 1; y < client.bottom && point.y < 0; ++y)
+    {
+        CPoint logical(client.CenterPoint().x, y);
+        m_pView->DeviceToLogicalPoint(&logical);
+        if (m_pPage->FindFigureAt(logical) == NULL && !m_pPage->IsInDateStrip(logical.x, logical.y) &&
+            ::PtInRect(&m_pPage->m_rect, logical))
+            point = CPoint(client.CenterPoint().x, y);
+    }
+    ASSERT_NE(-1, point.y);
+    const TrackedMenus::Installed hook;
+    RightClick(point);
+    std::string all = "|";
+    for (const std::string& entry : TrackedMenus::Greyed())
+        all += entry + "|";
+    // Not built yet: 修改数据 (the data-editing window), 区间统计, 备忘录;
+    // the page frame runs 分时走势.
+    for (const char* pszGrey : {"|修改数据|", "|区间统计|", "|备忘录...|"})
+        EXPECT_NE(std::string::npos, all.find(pszGrey)) << pszGrey << " grey: " << all;
+    EXPECT_EQ(std::string::npos, all.find("|分时走势\tF5|")) << all;
 }

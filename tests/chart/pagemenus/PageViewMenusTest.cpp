@@ -491,6 +491,45 @@ TEST_F(PageViewMenus, IndicatorPopupsOfTheTechnicalAnalysisPage)
     EXPECT_EQ("缺省", m_pFrame->m_messages.back().text);
 }
 
+// The technical-analysis page's stock menu by market: a Shanghai share's
+// 24401 with its separators and price adjustment, a future's 24403 with the
+// contract's texts, the common indicators and periods, the history recall
+// and full screen, without 区间统计 and 所属板块. The back item takes the
+// page's text. (The page frame's layout entries follow.)
+TEST_F(PageViewMenus, TheTechnicalPagesStockMenuByMarket)
+{
+    const std::vector<std::string> share = {
+        "返回(&B)", "-", "分时走势\tF5", "-", "个股资料\tF10", "备忘录...", "十字光标", "-", "选择指标...\tCtrl+I",
+        "均线组切换", "主图线型", "指标图选择", "价格复权", "修改数据", "-", "区间统计", "-", "所属板块...\tCtrl+R",
+        "加入到板块...\tCtrl+Z", "-", "叠加股票\t键盘精灵+Ctrl", "删除系统指示及股票叠加\tDel", "-", "平移画面",
+        "画线工具条\tCtrl+X"};
+    const std::vector<std::string> future = {
+        "返回(&B)", "-", "分时走势\tF5", "-", "合约资料\tF10", "备忘录...", "十字光标", "-", "选择指标...\tCtrl+I",
+        "常用指标", "均线组切换", "主图线型", "分析周期(&T)", "指标图选择", "历史同步回忆...\tEnter", "修改数据", "-",
+        "加入到板块...\tCtrl+Z", "-", "叠加合约\t键盘精灵+Ctrl", "删除系统指示及合约叠加\tDel", "-", "平移画面",
+        "画线工具条\tCtrl+X", "全屏显示\tALT+ENTER"};
+    const struct
+    {
+        const char* pszCode;
+        WORD wType;
+        const std::vector<std::string>* pTexts;
+    } cases[] = {{"600000", 0x1101, &share}, {"IF0001", 0x4101, &future}};
+    for (const auto& c : cases)
+    {
+        ShowChart(105, Stock(c.wType, c.pszCode));
+        SeenMenu menu = StockMenu();
+        std::vector<std::string> texts = Texts(menu.items);
+        texts.resize(std::min(texts.size(), c.pTexts->size()));
+        EXPECT_EQ(*c.pTexts, texts) << c.pszCode;
+    }
+    // The periods of the future's menu.
+    SeenMenu menu = StockMenu();
+    const int nPeriods = IndexOfText(menu.items, "分析周期(&T)");
+    ASSERT_GE(nPeriods, 0);
+    EXPECT_EQ((std::vector<UINT>{29844, 29845, 29846, 29847, 29848, 0, 29849, 29850, 29851, 29852}),
+              Ids(menu.subs[nPeriods]));
+}
+
 // A page definition that names its own menu: the page frame shows that menu
 // in place of the table page's and of the chart page's, without 26151, and
 // takes the choice.

@@ -190,3 +190,21 @@ TEST_F(PopupMenuTest, InsertingAndDeleting)
     EXPECT_TRUE(p->AreAllItemsHidden());
     delete p;
 }
+
+// A menu's grey item stays grey in the popup built from it (a popup tracked
+// without command updates shows the states its owner gave the menu); the
+// others stay enabled.
+TEST_F(PopupMenuTest, AGreyItemOfTheMenuStaysGrey)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_OPEN, "打开(&O)");
+    ::AppendMenuA(hMenu, MF_STRING | MF_GRAYED, ID_SAVE, "保存(&S)");
+    CUxPopupMenuWnd* p = new CUxPopupMenuWnd;
+    p->MakeRootMenu(m_hFrame);
+    ASSERT_TRUE(p->UpdateFromMenuHandle(hMenu, true));
+    ASSERT_EQ(2, p->GetItemCount());
+    EXPECT_TRUE(p->GetItem(0)->IsEnabled());
+    EXPECT_FALSE(p->GetItem(1)->IsEnabled());
+    ::DestroyMenu(hMenu);
+    delete p;
+}
