@@ -8,6 +8,7 @@
 #include "grid/ColumnRecord.h"
 #include "market/StockLookup.h"
 #include "market/StockRules.h"
+#include <new>
 #include <stdlib.h>
 #include <string.h>
 
@@ -85,7 +86,7 @@ BYTE* CPimGridTableSpe::MakeRankingRequest(BYTE cIndex, short& nLength, WORD wMa
     s_nSharedRows = nRows;
     if (wMarketType & 0x40)
         wMarketType = 0x1301;
-    BYTE* p = (BYTE*)calloc(1, RANKING_REQUEST_SIZE);
+    BYTE* p = new (std::nothrow) BYTE[RANKING_REQUEST_SIZE]();
     if (p == NULL)
         return NULL;
     const WORD wType = RANKING_PACKET;

@@ -173,7 +173,7 @@ TEST_F(RankingGrids, TheRequestAsksAllNineRankingsOfTheMarket)
         EXPECT_EQ(9, ShortAt(p, 22));
         EXPECT_EQ(0x01FF, (WORD)ShortAt(p, 24));
         EXPECT_EQ(9, CPimGridTableSpe::GetSharedRowCount());
-        free(p);
+        delete[] p;
     }
     // Without a ranking item there is no request.
     CPimGridTableSpe bare;
@@ -189,7 +189,7 @@ TEST_F(RankingGrids, TheRequestAsksAllNineRankingsOfTheMarket)
     BYTE* p = pPlaced->MakeRankingRequest(1, nLength, 0x1101);
     ASSERT_TRUE(p != NULL);
     EXPECT_EQ((int)((232 - 0.5) / 21) - 1, ShortAt(p, 22));
-    free(p);
+    delete[] p;
     m_table.GetItem(0)->pGrid = m_grids[0];
 }
 

@@ -1,0 +1,258 @@
+// The ranking layout of the multi-window page in a real page frame: the
+// 3 x 3 window tree of ranking grids, the one 0x0205 the page sends (type at
+// +8 and +20, the top byte of the record's kind word at +26), the title, an
+// answer of the current serial filling the grids and starting the refresh
+// timer (a stale serial changes nothing), the timer asking again only while
+// the frame is active, and two ranking pages that never share their grids.
+#include <gtest/gtest.h>
+#include "support/Waits.h"
+#include "base/CommEventRecord.h"
+#include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "chart/ChartTestSupport.h"
+#include "chart/pageview/PageViewRegistration.h"
+#include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/ranking/PimGridTableSpe.h"
+#include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "chart/views/ViewMulti.h"
+#include "fw/WinApp.h"
+#include "market/PimMain.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+using charttest::CaptureComposite;
+using charttest::SentComposites;
+using charttest::SentParts;
+
+namespace {
+
+template <typename T>
+void PutAt(std::string& s, size_t nAt, T value)
+{
+    if (s.size() < nAt + sizeof(T))
+        s.resize(nAt + sizeof(T), '\0');
+    memcpy(&s[nAt], &value, sizeof(T));
+}
+
+// All nine blocks of n rows of the Shanghai shares 600000, 600001.
+std::string AllBlocks(BYTE cSerial, short n, short nInterval)
+{
+    std::string s;
+    PutAt(s, 0, (WORD)RANKING_PACKET);
+    PutAt(s, 2, cSerial);
+    PutAt(s, 16, (WORD)RANKING_ALL_MASKS);
+    PutAt(s, 18, n);
+    PutAt(s, 22, nInterval);
+    for (int b = 0; b < RANKING_KINDS; b++)
+        for (int r = 0; r < n; r++)
+        {
+            std::string e(16, '\0');
+            PutAt(e, 0, (WORD)0x1101);
+            memcpy(&e[2], r % 2 == 0 ? "600000" : "600001", 6);
+            PutAt(e, 8, (long)(1000 + r));
+            PutAt(e, 12, (long)(100 * (b + 1) + r));
+            s += e;
+        }
+    return s;
+}
+
+void Deliver(CViewMulti* pView, const std::string& packet)
+{
+    CommEventRecord event;
+    memset(&event, 0, sizeof(event));
+    event.lSize = sizeof(event);
+    event.lValue = COMM_DATA_COMPLETE;
+    event.lReceived = (long)packet.size();
+    event.pPacket = (BYTE*)packet.data();
+    pView->DispatchData(0, (LPARAM)&event);
+}
+
+StockInfoRecord RankingRecord(WORD wType, long lKindWord = 330)
+{
+    StockInfoRecord record;
+    record.lValue = 272;
+    record.lKindWord = lKindWord;
+    record.key.wMarketType = wType;
+    return record;
+}
+
+class RankingPage : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
+        (void)s_bItems;
+        charttest::AddStandardMarkets();
+        RegisterChartPageViews();
+        m_pApp.reset(new CWinApp("Torqu"));
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        m_pApp->m_pMainWnd = m_pMain;
+        SentComposites().clear();
+        g_pfnSendRequest = &CaptureComposite;
+    }
+    void TearDown() override
+    {
+        testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the last cycle sent");
+        g_pfnSendRequest = NULL;
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        m_pApp->m_pMainWnd = NULL;
+        m_pApp.reset();
+    }
+    // A page frame with a multi-window page view of 1200 x 800.
+    CViewMulti* OpenPage(CKqChildFrame** ppFrame = NULL)
+    {
+        CKqChildFrame* pFrame = new CKqChildFrame;
+        if (!pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                          CRect(0, 0, 1200, 800), m_pMain))
+            return NULL;
+        CViewMulti* pView = new CViewMulti;
+        if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), pFrame, AFX_IDW_PANE_FIRST,
+                           NULL))
+            return NULL;
+        pFrame->SetActiveView(pView, FALSE);
+        pView->SendMessage(WM_INITIALUPDATE);
+        m_pMain->MDIActivate(pFrame);
+        if (ppFrame != NULL)
+            *ppFrame = pFrame;
+        return pView;
+    }
+    std::vector<std::string> SentRankings()
+    {
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the ranking cycle sent"));
+        return SentParts(RANKING_PACKET);
+    }
+    static int DataRows(CViewMulti* pView, int n)
+    {
+        CPimGridTableSpe* pGrid = pView->GetRankingTable().GetItem(n)->pGrid;
+        return pGrid == NULL ? -1 : pGrid->GetRowCount() - pGrid->GetFixedRowCount();
+    }
+
+    std::unique_ptr<CWinApp> m_pApp;
+    CMDIFrameWnd* m_pMain = NULL;
+};
+
+WORD WordAt(const std::string& s, size_t nAt)
+{
+    WORD w = 0;
+    memcpy(&w, &s[nAt], 2);
+    return w;
+}
+
+} // namespace
+
+TEST_F(RankingPage, ARankingRecordBuildsNineGridsAndAsksOnce)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1141, (0x12L << 24) | 330);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    EXPECT_EQ(MULTI_LAYOUT_RANKING, pView->GetLayoutWord());
+
+    // The window tree: a 3 x 3 splitter of ranking grids, row-major items.
+    ST_SplitterWnd* pSplitter = pView->GetSplitter();
+    ASSERT_NE(nullptr, pSplitter);
+    ASSERT_EQ(3, pSplitter->GetRowCount());
+    ASSERT_EQ(3, pSplitter->GetColumnCount());
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+        {
+            CPimGridTableSpe* pGrid = DYNAMIC_DOWNCAST(CPimGridTableSpe, pSplitter->GetPane(r, c));
+            ASSERT_NE(nullptr, pGrid) << r << "," << c;
+            EXPECT_TRUE(::IsWindowVisible(pGrid->m_hWnd));
+            EXPECT_EQ(r * 3 + c, pGrid->GetRankingItem()->nIndex);
+        }
+    EXPECT_STREQ("今日委比前几名", pView->GetRankingTable().GetItem(2)->pszTitle);
+    EXPECT_STREQ("A股综合排名", pView->GetPageTitle());
+
+    // One 0x0205 for all nine rankings of all A shares.
+    const std::vector<std::string> sent = SentRankings();
+    ASSERT_EQ(1u, sent.size());
+    ASSERT_EQ((size_t)RANKING_REQUEST_SIZE, sent[0].size());
+    EXPECT_EQ(0x1301, WordAt(sent[0], 8));
+    EXPECT_EQ(0x1301, WordAt(sent[0], 20));
+    EXPECT_EQ(0x01FF, WordAt(sent[0], 24));
+    EXPECT_EQ(0x12, WordAt(sent[0], 26));
+    EXPECT_EQ(AdvanceRequestIndex(0), (BYTE)sent[0][2]);
+    CRect rcGrid;
+    pSplitter->GetPane(0, 0)->GetClientRect(&rcGrid);
+    EXPECT_EQ((int)((rcGrid.Height() - 0.5) / RANKING_ROW_HEIGHT) - 1, (short)WordAt(sent[0], 22));
+}
+
+TEST_F(RankingPage, TheAnswerOfTheCurrentSerialFillsTheGridsAndStartsTheRefresh)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    const BYTE cSerial = AdvanceRequestIndex(0);
+    EXPECT_EQ(1, pView->GetRankingState());
+
+    // Another serial: nothing.
+    Deliver(pView, AllBlocks((BYTE)(cSerial + 1), 4, 5));
+    EXPECT_EQ(0, DataRows(pView, 0));
+    EXPECT_EQ(0u, pView->GetRankingTimer());
+
+    Deliver(pView, AllBlocks(cSerial, 4, 5));
+    for (int i = 0; i < RANKING_KINDS; i++)
+        EXPECT_EQ(4, DataRows(pView, i)) << i;
+    EXPECT_STREQ("5分钟涨幅排名", pView->GetRankingTable().GetItem(1)->pszTitle);
+    EXPECT_EQ(2, pView->GetRankingState());
+    EXPECT_NE(0u, pView->GetRankingTimer()) << "the first answer of a fill starts the refresh";
+
+    // The timer asks again while the frame is active.
+    SentComposites().clear();
+    pView->SendMessage(WM_TIMER, MULTI_RANKING_TIMER, 0);
+    const std::vector<std::string> again = SentRankings();
+    ASSERT_EQ(1u, again.size());
+    EXPECT_EQ(AdvanceRequestIndex(0), (BYTE)again[0][2]);
+    EXPECT_NE(cSerial, (BYTE)again[0][2]);
+    EXPECT_EQ(0u, pView->GetRankingTimer());
+}
+
+TEST_F(RankingPage, TheRefreshWaitsWhileAnotherFrameIsActive)
+{
+    CKqChildFrame* pFirstFrame = NULL;
+    CViewMulti* pFirst = OpenPage(&pFirstFrame);
+    ASSERT_NE(nullptr, pFirst);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pFirst->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pFirst, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    ASSERT_NE(0u, pFirst->GetRankingTimer());
+
+    // A second ranking page becomes active: the first one's timer asks nothing.
+    CKqChildFrame* pSecondFrame = NULL;
+    CViewMulti* pSecond = OpenPage(&pSecondFrame);
+    ASSERT_NE(nullptr, pSecond);
+    ASSERT_EQ(pSecondFrame, GetActiveChildFrame(NULL));
+    StockInfoRecord other = RankingRecord(0x1201);
+    ASSERT_EQ(1, pSecond->ShowRecordPage(&other));
+    ASSERT_EQ(2u, SentRankings().size());
+    SentComposites().clear();
+    pFirst->SendMessage(WM_TIMER, MULTI_RANKING_TIMER, 0);
+    EXPECT_TRUE(SentRankings().empty());
+    EXPECT_NE(0u, pFirst->GetRankingTimer());
+
+    // Each page keeps its own grids: closing the second leaves the first
+    // one's answers going to its own live grids.
+    pSecondFrame->DestroyWindow();
+    const BYTE cSerial = AdvanceRequestIndex(1);
+    Deliver(pFirst, AllBlocks(cSerial, 5, 0));
+    for (int i = 0; i < RANKING_KINDS; i++)
+    {
+        CPimGridTableSpe* pGrid = pFirst->GetRankingTable().GetItem(i)->pGrid;
+        ASSERT_NE(nullptr, pGrid);
+        EXPECT_TRUE(::IsWindow(pGrid->m_hWnd));
+        EXPECT_EQ(pFirst->GetSplitter(), pGrid->GetParent());
+        EXPECT_EQ(5, DataRows(pFirst, i));
+    }
+}
