@@ -4,8 +4,10 @@
 #include "base/PublicData.h"
 #include "chart/objects/KqBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "controls/KqSplitterWnd.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "market/PimMain.h"
+#include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include <string.h>
@@ -17,6 +19,7 @@ BEGIN_MESSAGE_MAP(CViewMulti, CViewCutPage)
     ON_WM_SIZE()
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -121,6 +124,18 @@ void CViewMulti::LayoutPage(RECT rect, int nValue)
 
 void CViewMulti::ReloadData()
 {
+    if (m_dwLayout == MULTI_LAYOUT_SECURITIES && GetSplitter() != NULL)
+    {
+        // The panes' cycles go out together in the submitter's batch.
+        for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
+            ((CViewMulti*)m_panes[k])->CViewCutPage::ReloadData();
+        return;
+    }
+    if (m_dwLayout == MULTI_LAYOUT_SECURITIES && GetOwnerPage() != NULL)
+    {
+        GetOwnerPage()->ReloadData();
+        return;
+    }
     if (m_dwLayout != MULTI_LAYOUT_RANKING)
     {
         CViewCutPage::ReloadData();
@@ -258,4 +273,147 @@ CString CViewMulti::GetPageTitle()
     default:
         return "多图组合";
     }
+}
+
+int CViewMulti::AddPageStyle(DWORD dwBits, int bCurrentOnly)
+{
+    if (dwBits & (MULTI_LAYOUT_SECURITIES | MULTI_LAYOUT_PERIODS | MULTI_LAYOUT_TRENDS))
+        m_dwLayout |= dwBits;
+    return CViewCutPage::AddPageStyle(dwBits, bCurrentOnly);
+}
+
+BOOL CViewMulti::ShowSecurities(const StockInfoRecord* pRecord, StockEntry** ppList, int nCount)
+{
+    if (pRecord == NULL || ppList == NULL || nCount <= 0 || m_hWnd == NULL)
+        return FALSE;
+    if (m_nTimer != 0)
+    {
+        KillTimer(m_nTimer);
+        m_nTimer = 0;
+    }
+    m_dwLayout = MULTI_LAYOUT_SECURITIES;
+    m_panes.RemoveAll();
+    m_nStart = 0;
+    m_securities.RemoveAll();
+    for (int i = 0; i < nCount; i++)
+        if (ppList[i] != NULL)
+            m_securities.Add(ppList[i]);
+    if (m_securities.GetSize() == 0)
+        return FALSE;
+    StockInfoRecord record = *pRecord;
+    SetStockInfo(&record);
+    m_record = record;
+    // The record's security starts the page when the list holds it.
+    if (record.key.szCode[0] != '\0')
+        for (INT_PTR i = 0; i < m_securities.GetSize(); i++)
+        {
+            const StockEntry* pEntry = (const StockEntry*)m_securities[i];
+            if (pEntry->m_key.wMarketType == record.key.wMarketType &&
+                memcmp(pEntry->m_key.szCode, record.key.szCode, sizeof(record.key.szCode)) == 0)
+            {
+                m_nStart = (int)i;
+                m_savedFirst.CopyFrom(pEntry);
+                break;
+            }
+        }
+    if (!CreateSplitPanes(RUNTIME_CLASS(CViewMulti), 29856, 0, 0))
+        return FALSE;
+    ST_SplitterWnd* pSplitter = GetSplitter();
+    const int nRows = pSplitter->GetRowCount(), nCols = pSplitter->GetColumnCount();
+    for (int r = 0; r < nRows; r++)
+        for (int c = 0; c < nCols; c++)
+            if (CViewMulti* pPane = DYNAMIC_DOWNCAST(CViewMulti, pSplitter->GetPane(r, c)))
+            {
+                // Only as many panes as the list has entries show a security.
+                if (m_panes.GetSize() < m_securities.GetSize())
+                    m_panes.Add(pPane);
+            }
+    ShowPanesFromStart();
+    CRect rc;
+    GetClientRect(&rc);
+    LayoutPage(rc, 0);
+    UpdateFrameTitle(0);
+    return TRUE;
+}
+
+void CViewMulti::ShowPanesFromStart()
+{
+    const INT_PTR L = m_securities.GetSize();
+    if (L <= 0)
+        return;
+    StockInfoRecord record = m_record;
+    if (record.lValue == 105 || record.lValue == 36)
+    {
+        const DWORD dwPeriod = (DWORD)record.lKindWord & 0xFF;
+        record.lKindWord = (long)((dwPeriod >= 1 && dwPeriod <= 9 ? dwPeriod : 6) | 0x20000);
+    }
+    else
+    {
+        record.lValue = 96;
+        record.lKindWord = 0x30;
+    }
+    for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
+    {
+        CViewMulti* pPane = (CViewMulti*)m_panes[k];
+        const StockEntry* pEntry = (const StockEntry*)m_securities[(m_nStart + k) % L];
+        StockInfoRecord paneRecord = record;
+        paneRecord.key = pEntry->m_key;
+        pPane->m_record = paneRecord;
+        pPane->SwitchPage(&paneRecord, 1, 0, 0, 0);
+        if (k == 0)
+            if (CKqChildFrame* pFrame = GetChildFrame())
+                pFrame->SetActiveView(pPane, FALSE);
+    }
+}
+
+CViewMulti* CViewMulti::GetOwnerPage()
+{
+    CWnd* pParent = GetParent();
+    if (pParent == NULL || !pParent->IsKindOf(RUNTIME_CLASS(CKqSplitterWnd)))
+        return NULL;
+    return DYNAMIC_DOWNCAST(CViewMulti, pParent->GetParent());
+}
+
+BOOL CViewMulti::HandlePaneKey(UINT nKey)
+{
+    if (m_dwLayout != MULTI_LAYOUT_SECURITIES)
+        return FALSE;
+    const int L = (int)m_securities.GetSize(), P = (int)m_panes.GetSize();
+    switch (nKey)
+    {
+    case VK_PRIOR:
+        if (P > 0 && P < L)
+            m_nStart = (L + m_nStart - P) % L;
+        else
+            return TRUE;
+        break;
+    case VK_NEXT:
+        if (P > 0 && P < L)
+            m_nStart = (m_nStart + P) % L;
+        else
+            return TRUE;
+        break;
+    case VK_END:
+        m_nStart = L - P < 0 ? 0 : L - P;
+        break;
+    case VK_HOME:
+        m_nStart = 0;
+        break;
+    default:
+        return FALSE;
+    }
+    ShowPanesFromStart();
+    ReloadData();
+    return TRUE;
+}
+
+void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // A pane's page keys turn the whole page.
+    CViewMulti* pOwner = GetOwnerPage();
+    if (pOwner != NULL && pOwner->HandlePaneKey(nChar))
+        return;
+    if (pOwner == NULL && HandlePaneKey(nChar))
+        return;
+    CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
 }

@@ -43,7 +43,23 @@ public:
     // asks for the rankings. FALSE when no pane could be made.
     BOOL ShowRanking(const StockInfoRecord* pRecord);
 
+    // The securities layout (rows x columns of option 26187) over the list:
+    // pane k shows entry (start + k) modulo the list's size, the start at
+    // the record's security when the list holds it. FALSE without a list.
+    BOOL ShowSecurities(const StockInfoRecord* pRecord, StockEntry** ppList, int nCount);
+    int GetStartIndex() const { return m_nStart; }
+    int GetFilledPaneCount() const { return (int)m_panes.GetSize(); }
+    CViewMulti* GetFilledPane(int n) const
+    {
+        return n >= 0 && n < m_panes.GetSize() ? (CViewMulti*)m_panes[n] : NULL;
+    }
+    const StockEntry& GetSavedFirstSecurity() const { return m_savedFirst; }
+    // A key of a pane (PageUp, PageDown, End, Home); TRUE when the page
+    // took it.
+    BOOL HandlePaneKey(UINT nKey);
+
     // CKqView
+    int AddPageStyle(DWORD dwBits, int bCurrentOnly) override;
     int HasViewStyle(DWORD dwBits) override { return (m_dwLayout & dwBits) != 0; }
     int HasSpecialOptions() override { return 1; }
     // Kind 272 with 'J' in its kind word: the ranking page of its market.
@@ -65,10 +81,15 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
 
 private:
     void FillRanking(const StockInfoRecord* pRecord);
+    // Pane k shows list entry (start + k) modulo the list's size.
+    void ShowPanesFromStart();
+    // The multi-window page whose splitter holds this pane, or null.
+    CViewMulti* GetOwnerPage();
 
     BYTE m_cState;
     DWORD m_dwLayout;
@@ -77,5 +98,8 @@ private:
     BYTE m_bReloadOnSize;
     UINT_PTR m_nTimer;
     CRankingTable m_table;
+    CPtrArray m_securities;   // StockEntry*, not owned
+    CPtrArray m_panes;        // the filled panes (CViewMulti*), this page's own
+    StockEntry m_savedFirst;
 };
 #pragma pack(pop)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "chart/ChartTestSupport.h"
+#include "chart/ranking/RankingTestMarket.h"
 #include "chart/ranking/PimGridTableSpe.h"
 #include "chart/ranking/RankingTable.h"
 #include "fw/WinApp.h"
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Codes()
-{
-    std::vector<std::string> codes;
-    for (int i = 0; i < 16; i++)
-    {
-        char sz[8];
-        snprintf(sz, sizeof(sz), "6000%02d", i);
-        codes.push_back(sz);
-    }
-    return codes;
-}
 
 template <typename T>
 void PutAt(std::string& s, size_t nAt, T value)
@@ -75,8 +64,7 @@ protected:
     {
         static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
         (void)s_bItems;
-        static bool s_bMarket = (charttest::AddMarket(0x1100, {{1, Codes()}}) != NULL);
-        (void)s_bMarket;
+        rankingtest::AddMarkets();
         m_pApp.reset(new CWinApp("Torqu"));
         m_host.CreateEx(0, AfxRegisterWndClass(0), "ranking host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 900,
                         700, NULL, NULL);

@@ -10,12 +10,14 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "chart/ChartTestSupport.h"
+#include "chart/ranking/RankingTestMarket.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/ranking/PimGridTableSpe.h"
 #include "chart/requests/RequestSender.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "chart/views/ViewMulti.h"
+#include "base/SysOptionItem.h"
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
@@ -88,7 +90,7 @@ protected:
         RegisterProgramMessages();
         static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
         (void)s_bItems;
-        charttest::AddStandardMarkets();
+        rankingtest::AddMarkets();
         RegisterChartPageViews();
         m_pApp.reset(new CWinApp("Torqu"));
         m_pMain = new CMDIFrameWnd;
@@ -190,8 +192,11 @@ TEST_F(RankingPage, TheAnswerOfTheCurrentSerialFillsTheGridsAndStartsTheRefresh)
 {
     CViewMulti* pView = OpenPage();
     ASSERT_NE(nullptr, pView);
+    // The record reaches the page as the page opener hands it over.
     StockInfoRecord record = RankingRecord(0x1101);
-    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    pView->ShowRecord(&record);
+    ASSERT_EQ(MULTI_LAYOUT_RANKING, pView->GetLayoutWord());
+    EXPECT_EQ(nullptr, pView->GetTableBaseWnd()) << "no report table shows the ranking record";
     ASSERT_EQ(1u, SentRankings().size());
     const BYTE cSerial = AdvanceRequestIndex(0);
     EXPECT_EQ(1, pView->GetRankingState());
@@ -254,5 +259,140 @@ TEST_F(RankingPage, TheRefreshWaitsWhileAnotherFrameIsActive)
         EXPECT_TRUE(::IsWindow(pGrid->m_hWnd));
         EXPECT_EQ(pFirst->GetSplitter(), pGrid->GetParent());
         EXPECT_EQ(5, DataRows(pFirst, i));
+    }
+}
+
+namespace {
+
+// Option 26187 ("rows*columns") for the length of a test.
+class LayoutOption
+{
+public:
+    explicit LayoutOption(const char* pszText)
+    {
+        m_pOption = GetDisplaySettings()->GetSysOption(OPTION_MULTI_CHART_LAYOUT);
+        if (m_pOption != NULL)
+        {
+            m_strOld = m_pOption->m_strText;
+            m_pOption->m_strText = pszText;
+        }
+    }
+    ~LayoutOption()
+    {
+        if (m_pOption != NULL)
+            m_pOption->m_strText = m_strOld;
+    }
+    bool IsThere() const { return m_pOption != NULL; }
+
+private:
+    SysOptionItem* m_pOption;
+    CString m_strOld;
+};
+
+std::vector<StockEntry*> Shares(int n)
+{
+    std::vector<StockEntry*> list;
+    for (int i = 0; i < n; i++)
+        list.push_back(charttest::Stock(0x1101, rankingtest::ShareCodes()[i].c_str()));
+    return list;
+}
+
+std::string PaneCode(CViewMulti* pPane)
+{
+    char sz[7] = "";
+    memcpy(sz, pPane->m_record.key.szCode, 6);
+    return sz;
+}
+
+} // namespace
+
+TEST_F(RankingPage, PageKeysOfAPaneTurnTheSecuritiesPageByThePaneCount)
+{
+    LayoutOption option("2*3");
+    ASSERT_TRUE(option.IsThere());
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    std::vector<StockEntry*> list = Shares(12);
+    for (StockEntry* p : list)
+        ASSERT_NE(nullptr, p);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = list[0]->m_key;
+    ASSERT_TRUE(pView->ShowSecurities(&record, list.data(), (int)list.size()));
+    EXPECT_STREQ("多股票组合", pView->GetPageTitle());
+    ASSERT_EQ(2, pView->GetSplitter()->GetRowCount());
+    ASSERT_EQ(3, pView->GetSplitter()->GetColumnCount());
+    ASSERT_EQ(6, pView->GetFilledPaneCount());
+    for (int k = 0; k < 6; k++)
+    {
+        EXPECT_EQ(rankingtest::ShareCodes()[k], PaneCode(pView->GetFilledPane(k))) << k;
+        EXPECT_EQ(MULTI_LAYOUT_SECURITIES, pView->GetFilledPane(k)->GetLayoutWord());
+    }
+    EXPECT_EQ("600000", std::string(pView->GetSavedFirstSecurity().GetCode()));
+
+    // The keys go to a pane, as the user presses them there.
+    const struct
+    {
+        UINT nKey;
+        const char* pszKey;
+        int nStart;
+    } steps[] = {
+        { VK_NEXT, "PageDown", 6 }, { VK_NEXT, "PageDown", 0 }, { VK_PRIOR, "PageUp", 6 },
+        { VK_HOME, "Home", 0 },     { VK_END, "End", 6 },       { VK_NEXT, "PageDown", 0 },
+    };
+    for (const auto& step : steps)
+    {
+        pView->GetFilledPane(2)->SendMessage(WM_KEYDOWN, step.nKey, 1);
+        EXPECT_EQ(step.nStart, pView->GetStartIndex()) << step.pszKey;
+        for (int k = 0; k < 6; k++)
+            EXPECT_EQ(rankingtest::ShareCodes()[(step.nStart + k) % 12], PaneCode(pView->GetFilledPane(k)))
+                << step.pszKey << " pane " << k;
+    }
+}
+
+TEST_F(RankingPage, FewerSecuritiesThanPanesFillOnlyThatManyAndDoNotTurn)
+{
+    LayoutOption option("2*3");
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    std::vector<StockEntry*> list = Shares(4);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = list[2]->m_key;
+    ASSERT_TRUE(pView->ShowSecurities(&record, list.data(), (int)list.size()));
+    ASSERT_EQ(4, pView->GetFilledPaneCount());
+    EXPECT_EQ(2, pView->GetStartIndex()) << "the record's security comes first";
+    const char* apszShown[] = { "600002", "600003", "600000", "600001" };
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(apszShown[k], PaneCode(pView->GetFilledPane(k))) << k;
+    for (UINT nKey : { (UINT)VK_NEXT, (UINT)VK_PRIOR })
+    {
+        pView->GetFilledPane(0)->SendMessage(WM_KEYDOWN, nKey, 1);
+        EXPECT_EQ(2, pView->GetStartIndex()) << nKey;
+        EXPECT_EQ("600002", PaneCode(pView->GetFilledPane(0))) << nKey;
+    }
+}
+
+TEST_F(RankingPage, TheTitleFollowsTheLayout)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    const CString strMarket = GetDisplaySettings()->GetMarketTypeName(&record);
+    ASSERT_FALSE(strMarket.IsEmpty());
+    EXPECT_STREQ(strMarket + "综合排名", pView->GetPageTitle());
+    const struct
+    {
+        DWORD dwLayout;
+        const char* pszTitle;
+    } titles[] = {
+        { MULTI_LAYOUT_SECURITIES, "多股票组合" }, { MULTI_LAYOUT_PERIODS, "多周期组合" },
+        { MULTI_LAYOUT_TRENDS, "多分时组合" },     { 0, "多图组合" }, { 4096, "多图组合" },
+    };
+    for (const auto& t : titles)
+    {
+        pView->SetLayoutWord(t.dwLayout);
+        EXPECT_STREQ(t.pszTitle, pView->GetPageTitle()) << t.dwLayout;
     }
 }
