@@ -507,6 +507,9 @@ protected:
 private:
     void ReconnectWithNewSettings(CCommConnection* pLink);
     BOOL RunMainCommand(UINT nID);
+    // 多股票组合: the page's record, current security and stock list open
+    // the multi-window page in its securities layout. The new frame, or null.
+    CKqChildFrame* OpenSecuritiesPage();
 
 public:
     long m_nPageType;          // the page type the frame shows

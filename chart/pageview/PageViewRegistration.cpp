@@ -37,6 +37,8 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewFinanceAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewXHSSmall));
     RegisterPageViewClass(RUNTIME_CLASS(CViewMulti));
+    // 多股票组合 opens the multi-window page of the page's securities.
+    CViewMulti::InstallHooks();
     // The page frames' right dock bars host the right-hand panel view.
     InstallRightBarViewHooks();
     // Its tabs 财/盘/配/单/值 show their small tables.

@@ -8,6 +8,9 @@
 #include "chart/requests/RequestSubmitter.h"
 #include "market/PimMain.h"
 #include "market/StockLookup.h"
+#include "market/MarketTable.h"
+#include "market/MarketTables.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include <string.h>
@@ -27,7 +30,35 @@ namespace {
 // The close of the Shanghai market, minutes after midnight.
 const int MARKET_CLOSE_MINUTE = 15 * 60;
 
+// The page's securities, or without them those of the record's
+// sub-market; then the multi-window page shows them.
+int ShowSecuritiesPage(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* pStocks)
+{
+    CViewMulti* pMulti = DYNAMIC_DOWNCAST(CViewMulti, pView);
+    if (pMulti == NULL || pRecord == NULL)
+        return 0;
+    CPtrArray list;
+    if (pStocks != NULL)
+        list.Append(*pStocks);
+    if (list.GetSize() == 0)
+        if (MarketTable* pTable = GetMarketTableOfType(pRecord->key.wMarketType))
+            for (int i = 0; i < pTable->GetStockCount(); i++)
+            {
+                StockEntry* pEntry = pTable->GetStockAt(i);
+                if (pEntry != NULL && pEntry->m_key.wMarketType == pRecord->key.wMarketType)
+                    list.Add(pEntry);
+            }
+    if (list.GetSize() == 0)
+        return 0;
+    return pMulti->ShowSecurities(pRecord, (StockEntry**)list.GetData(), (int)list.GetSize()) ? 1 : 0;
+}
+
 } // namespace
+
+void CViewMulti::InstallHooks()
+{
+    g_pageCommandHooks.pfnShowSecuritiesPage = &ShowSecuritiesPage;
+}
 
 CViewMulti::CViewMulti()
     : m_cState(1), m_dwLayout(0), m_wRankingType(0), m_nStart(0), m_bReloadOnSize(1), m_nTimer(0)

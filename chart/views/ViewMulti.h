@@ -57,6 +57,8 @@ public:
     // A key of a pane (PageUp, PageDown, End, Home); TRUE when the page
     // took it.
     BOOL HandlePaneKey(UINT nKey);
+    // Installs the frame's 多股票组合 road (g_pageCommandHooks).
+    static void InstallHooks();
 
     // CKqView
     int AddPageStyle(DWORD dwBits, int bCurrentOnly) override;

@@ -18,6 +18,7 @@
 #include "chart/requests/RequestSubmitter.h"
 #include "chart/views/ViewMulti.h"
 #include "base/SysOptionItem.h"
+#include "pages/PageCommandHooks.h"
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
@@ -395,4 +396,30 @@ TEST_F(RankingPage, TheTitleFollowsTheLayout)
         pView->SetLayoutWord(t.dwLayout);
         EXPECT_STREQ(t.pszTitle, pView->GetPageTitle()) << t.dwLayout;
     }
+}
+
+TEST_F(RankingPage, TheSecuritiesCommandWithoutAListTakesTheRecordsSubMarket)
+{
+    LayoutOption option("2*3");
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    ASSERT_NE(nullptr, g_pageCommandHooks.pfnShowSecuritiesPage);
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.lKindWord = 0x30006;
+    record.key = charttest::Key(0x1101, "600003");
+    CPtrArray none;
+    ASSERT_EQ(1, g_pageCommandHooks.pfnShowSecuritiesPage(pView, &record, &none));
+    ASSERT_EQ(6, pView->GetFilledPaneCount());
+    EXPECT_EQ(3, pView->GetStartIndex());
+    for (int k = 0; k < 6; k++)
+    {
+        EXPECT_EQ(rankingtest::ShareCodes()[3 + k], PaneCode(pView->GetFilledPane(k))) << k;
+        // A K-line record keeps its kind and its period (6, days).
+        EXPECT_EQ(105, pView->GetFilledPane(k)->m_record.lValue);
+        EXPECT_EQ(6, pView->GetFilledPane(k)->m_record.lKindWord & 0xFF);
+    }
+    // Not the multi-window page: nothing.
+    CViewCutPage other;
+    EXPECT_EQ(0, g_pageCommandHooks.pfnShowSecuritiesPage(&other, &record, &none));
 }
