@@ -5,6 +5,8 @@
 #include "chart/objects/KqBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "controls/KqSplitterWnd.h"
+#include "chart/objects/CutBase.h"
+#include "chart/requests/RequestGatherScope.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "market/PimMain.h"
 #include "market/StockLookup.h"
@@ -157,9 +159,21 @@ void CViewMulti::ReloadData()
 {
     if (m_dwLayout == MULTI_LAYOUT_SECURITIES && GetSplitter() != NULL)
     {
-        // The panes' cycles go out together in the submitter's batch.
-        for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
-            ((CViewMulti*)m_panes[k])->CViewCutPage::ReloadData();
+        // One cycle for every pane's chart page: the answers of a pane's own
+        // cycle would be stale once the next pane asked.
+        const BYTE cIndex = AdvanceRequestIndex(1);
+        CPtrArray packets, stocks;
+        CDWordArray lengths;
+        {
+            RequestGatherScope gather(cIndex, &packets, &lengths, &stocks);
+            for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
+                if (CCutBase* pPage = ((CViewMulti*)m_panes[k])->GetCurrentPage())
+                    pPage->RequestData();
+        }
+        if (packets.GetSize() > 0)
+            SubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+        for (INT_PTR k = 0; k < packets.GetSize(); k++)
+            delete[] (BYTE*)packets[k];
         return;
     }
     if (m_dwLayout == MULTI_LAYOUT_SECURITIES && GetOwnerPage() != NULL)
@@ -199,6 +213,19 @@ void CViewMulti::ReloadData()
 
 int CViewMulti::DispatchData(WPARAM wParam, LPARAM lParam)
 {
+    if (m_dwLayout == MULTI_LAYOUT_SECURITIES || m_dwLayout == MULTI_LAYOUT_PERIODS)
+    {
+        // The page hands every answer to its panes; a pane leaves it to the page.
+        if (GetOwnerPage() != NULL)
+            return 0;
+        for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
+        {
+            CViewMulti* pPane = (CViewMulti*)m_panes[k];
+            if (::IsWindow(pPane->m_hWnd))
+                pPane->CViewCutPage::DispatchData(wParam, lParam);
+        }
+        return 0;
+    }
     if (m_dwLayout != MULTI_LAYOUT_RANKING)
     {
         CViewCutPage::DispatchData(wParam, lParam);
@@ -363,6 +390,7 @@ BOOL CViewMulti::ShowSecurities(const StockInfoRecord* pRecord, StockEntry** ppL
     CRect rc;
     GetClientRect(&rc);
     LayoutPage(rc, 0);
+    ReloadData();
     UpdateFrameTitle(0);
     return TRUE;
 }
