@@ -349,6 +349,16 @@ TEST_F(RankingPage, PageKeysOfAPaneTurnTheSecuritiesPageByThePaneCount)
             EXPECT_EQ(rankingtest::ShareCodes()[(step.nStart + k) % 12], PaneCode(pView->GetFilledPane(k)))
                 << step.pszKey << " pane " << k;
     }
+
+    // A turn asks for the six new trends in one cycle: one serial for all.
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the earlier cycles sent"));
+    SentComposites().clear();
+    pView->GetFilledPane(0)->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the turn's cycle sent"));
+    const std::vector<std::string> trends = SentParts(0x0301);
+    ASSERT_EQ(6u, trends.size());
+    for (const std::string& part : trends)
+        EXPECT_EQ(AdvanceRequestIndex(0), (BYTE)part[2]);
 }
 
 TEST_F(RankingPage, FewerSecuritiesThanPanesFillOnlyThatManyAndDoNotTurn)
