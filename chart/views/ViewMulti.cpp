@@ -32,6 +32,18 @@ namespace {
 // The close of the Shanghai market, minutes after midnight.
 const int MARKET_CLOSE_MINUTE = 15 * 60;
 
+// The securities of the key's sub-market.
+void AddSubMarket(WORD wType, CPtrArray& list)
+{
+    if (MarketTable* pTable = GetMarketTableOfType(wType))
+        for (int i = 0; i < pTable->GetStockCount(); i++)
+        {
+            StockEntry* pEntry = pTable->GetStockAt(i);
+            if (pEntry != NULL && pEntry->m_key.wMarketType == wType)
+                list.Add(pEntry);
+        }
+}
+
 // The page's securities, or without them those of the record's
 // sub-market; then the multi-window page shows them.
 int ShowSecuritiesPage(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* pStocks)
@@ -43,13 +55,7 @@ int ShowSecuritiesPage(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* p
     if (pStocks != NULL)
         list.Append(*pStocks);
     if (list.GetSize() == 0)
-        if (MarketTable* pTable = GetMarketTableOfType(pRecord->key.wMarketType))
-            for (int i = 0; i < pTable->GetStockCount(); i++)
-            {
-                StockEntry* pEntry = pTable->GetStockAt(i);
-                if (pEntry != NULL && pEntry->m_key.wMarketType == pRecord->key.wMarketType)
-                    list.Add(pEntry);
-            }
+        AddSubMarket(pRecord->key.wMarketType, list);
     if (list.GetSize() == 0)
         return 0;
     return pMulti->ShowSecurities(pRecord, (StockEntry**)list.GetData(), (int)list.GetSize()) ? 1 : 0;
@@ -475,4 +481,57 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (pOwner == NULL && HandlePaneKey(nChar))
         return;
     CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+CViewCutPage* CViewMulti::CreateViewFromArchive(CArchive& ar, int)
+{
+    CString strClass;
+    ar >> strClass;
+    return NULL;
+}
+
+void CViewMulti::Serialize(CArchive& ar)
+{
+    CViewCutPage::Serialize(ar);
+    if (ar.IsStoring())
+    {
+        ar << (LONG)m_dwLayout;
+        if (m_dwLayout == MULTI_LAYOUT_SECURITIES)
+            m_savedFirst.Serialize(ar);
+        return;
+    }
+    LONG lLayout = 0;
+    ar >> lLayout;
+    m_dwLayout = (DWORD)lLayout;
+    if (m_dwLayout == MULTI_LAYOUT_SECURITIES)
+        m_savedFirst.Serialize(ar);
+    RebuildFromPageFile();
+}
+
+void CViewMulti::RebuildFromPageFile()
+{
+    if (m_hWnd == NULL)
+        return;
+    StockInfoRecord record = m_record;
+    if (m_dwLayout == MULTI_LAYOUT_RANKING)
+    {
+        record.lValue = 272;
+        if ((record.lKindWord & 0xFF) != 'J')
+            record.lKindWord = 330;
+        ShowRanking(&record);
+        return;
+    }
+    const CString strCode = m_savedFirst.GetCode();
+    if (m_dwLayout == MULTI_LAYOUT_SECURITIES && !strCode.IsEmpty() && strCode != "000000")
+    {
+        record.key = m_savedFirst.m_key;
+        CPtrArray list;
+        AddSubMarket(record.key.wMarketType, list);
+        if (list.GetSize() > 0 && ShowSecurities(&record, (StockEntry**)list.GetData(), (int)list.GetSize()))
+            return;
+    }
+    // Nothing the page can show: no panes.
+    m_panes.RemoveAll();
+    m_securities.RemoveAll();
+    DeleteSplitter();
 }

@@ -60,6 +60,14 @@ public:
     // Installs the frame's 多股票组合 road (g_pageCommandHooks).
     static void InstallHooks();
 
+    // Page file: the base's layout, then the layout word and, for the
+    // securities layout, the saved first security. Reading rebuilds the
+    // panes from the layout word; a word the page cannot show, or a saved
+    // security "000000", leaves the page without panes.
+    void Serialize(CArchive& ar) override;
+    // A pane class named in the page file is read and nothing is made.
+    CViewCutPage* CreateViewFromArchive(CArchive& ar, int bNoSwitch) override;
+
     // CKqView
     int AddPageStyle(DWORD dwBits, int bCurrentOnly) override;
     int HasViewStyle(DWORD dwBits) override { return (m_dwLayout & dwBits) != 0; }
@@ -90,6 +98,7 @@ private:
     void FillRanking(const StockInfoRecord* pRecord);
     // Pane k shows list entry (start + k) modulo the list's size.
     void ShowPanesFromStart();
+    void RebuildFromPageFile();
     // The multi-window page whose splitter holds this pane, or null.
     CViewMulti* GetOwnerPage();
 

@@ -19,6 +19,8 @@
 #include "chart/views/ViewMulti.h"
 #include "base/SysOptionItem.h"
 #include "pages/PageCommandHooks.h"
+#include "fw/MemFile.h"
+#include "pages/KqDoc.h"
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
@@ -432,4 +434,95 @@ TEST_F(RankingPage, TheSecuritiesCommandWithoutAListTakesTheRecordsSubMarket)
     // Not the multi-window page: nothing.
     CViewCutPage other;
     EXPECT_EQ(0, g_pageCommandHooks.pfnShowSecuritiesPage(&other, &record, &none));
+}
+
+namespace {
+
+template <class Write> std::string StoreBytes(Write write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+    }
+    std::string bytes((size_t)file.GetLength(), '\0');
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(&bytes[0], (UINT)bytes.size());
+    return bytes;
+}
+
+// Reads the bytes; the number left unread.
+template <class Read> int LoadBytes(const std::string& bytes, Read read)
+{
+    CMemFile file;
+    file.Write(bytes.data(), (UINT)bytes.size());
+    file.SeekToBegin();
+    int nLeft = 0;
+    {
+        CArchive ar(&file, CArchive::load);
+        read(ar);
+        BYTE c;
+        while (ar.Read(&c, 1) == 1)
+            nLeft++;
+    }
+    return nLeft;
+}
+
+} // namespace
+
+TEST_F(RankingPage, APageFileBringsTheLayoutBackOrNoPanes)
+{
+    LayoutOption option("2*3");
+    PageFileVersion = PAGE_FILE_VERSION;
+    // Securities: the saved first security starts the page read back.
+    CViewMulti* pSaved = OpenPage();
+    ASSERT_NE(nullptr, pSaved);
+    std::vector<StockEntry*> list = Shares(12);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = list[5]->m_key;
+    ASSERT_TRUE(pSaved->ShowSecurities(&record, list.data(), (int)list.size()));
+    const std::string securities = StoreBytes([&](CArchive& ar) { pSaved->Serialize(ar); });
+    CViewMulti* pRead = OpenPage();
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_EQ(0, LoadBytes(securities, [&](CArchive& ar) { pRead->Serialize(ar); }));
+    EXPECT_EQ(MULTI_LAYOUT_SECURITIES, pRead->GetLayoutWord());
+    ASSERT_NE(nullptr, pRead->GetSplitter());
+    ASSERT_EQ(6, pRead->GetFilledPaneCount());
+    EXPECT_EQ("600005", PaneCode(pRead->GetFilledPane(0)));
+
+    // The ranking comes back as nine grids.
+    CViewMulti* pRanking = OpenPage();
+    StockInfoRecord ranking = RankingRecord(0x1101);
+    ASSERT_EQ(1, pRanking->ShowRecordPage(&ranking));
+    const std::string rankingBytes = StoreBytes([&](CArchive& ar) { pRanking->Serialize(ar); });
+    CViewMulti* pRankingRead = OpenPage();
+    EXPECT_EQ(0, LoadBytes(rankingBytes, [&](CArchive& ar) { pRankingRead->Serialize(ar); }));
+    EXPECT_EQ(MULTI_LAYOUT_RANKING, pRankingRead->GetLayoutWord());
+    ASSERT_NE(nullptr, pRankingRead->GetSplitter());
+    EXPECT_EQ(3, pRankingRead->GetSplitter()->GetRowCount());
+    EXPECT_NE(nullptr, DYNAMIC_DOWNCAST(CPimGridTableSpe, pRankingRead->GetSplitter()->GetPane(2, 2)));
+
+    // A saved security "000000", and a layout word the page cannot show: no panes.
+    StockEntry zero;
+    zero.m_key = charttest::Key(0x1101, "000000");
+    StockEntry* apZero[] = { &zero, list[0] };
+    StockInfoRecord zeroRecord;
+    zeroRecord.lValue = 96;
+    zeroRecord.key = zero.m_key;
+    CViewMulti* pZero = OpenPage();
+    ASSERT_TRUE(pZero->ShowSecurities(&zeroRecord, apZero, 2));
+    ASSERT_EQ("000000", std::string(pZero->GetSavedFirstSecurity().GetCode()));
+    const std::string zeroBytes = StoreBytes([&](CArchive& ar) { pZero->Serialize(ar); });
+    CViewMulti* pOther = OpenPage();
+    pOther->SetLayoutWord(4096);
+    const std::string otherBytes = StoreBytes([&](CArchive& ar) { pOther->Serialize(ar); });
+    for (const std::string* pBytes : { &zeroBytes, &otherBytes })
+    {
+        CViewMulti* pEmpty = OpenPage();
+        EXPECT_EQ(0, LoadBytes(*pBytes, [&](CArchive& ar) { pEmpty->Serialize(ar); }));
+        EXPECT_EQ(nullptr, pEmpty->GetSplitter());
+        EXPECT_EQ(0, pEmpty->GetFilledPaneCount());
+    }
 }
