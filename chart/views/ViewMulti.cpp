@@ -25,6 +25,9 @@ BEGIN_MESSAGE_MAP(CViewMulti, CViewCutPage)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_WM_KEYDOWN()
+    ON_COMMAND(MULTI_EXRIGHTS_FORWARD, OnExRightsCommandForward)
+    ON_COMMAND(MULTI_EXRIGHTS_BACKWARD, OnExRightsCommandBackward)
+    ON_COMMAND(MULTI_EXRIGHTS_OFF, OnExRightsCommandOff)
 END_MESSAGE_MAP()
 
 namespace {
@@ -534,4 +537,60 @@ void CViewMulti::RebuildFromPageFile()
     m_panes.RemoveAll();
     m_securities.RemoveAll();
     DeleteSplitter();
+}
+
+void CViewMulti::ApplyExRights(UINT nCommand)
+{
+    // First option word: 0x40000 on, 0x80000 backward; second word: 0x20000
+    // forward, 0x40000 backward.
+    const DWORD ON = 0x40000, BACKWARD = 0x80000, FORWARD2 = 0x20000, BACKWARD2 = 0x40000;
+    CPublicData* pData = GetDisplaySettings();
+    if (pData == NULL)
+        return;
+    const DWORD dwOptions = pData->GetDisplayOptions();
+    const BOOL bForwardNow = (dwOptions & ON) != 0 && (dwOptions & BACKWARD) == 0;
+    BOOL bOn = TRUE;
+    if (nCommand == MULTI_EXRIGHTS_OFF || (nCommand == MULTI_EXRIGHTS_FORWARD && bForwardNow))
+    {
+        pData->ClearOptionBits(ON | BACKWARD, FORWARD2 | BACKWARD2);
+        bOn = FALSE;
+    }
+    else if (nCommand == MULTI_EXRIGHTS_FORWARD)
+    {
+        pData->SetOptionBits(ON, FORWARD2);
+        pData->ClearOptionBits(BACKWARD, BACKWARD2);
+    }
+    else if (nCommand == MULTI_EXRIGHTS_BACKWARD)
+    {
+        pData->SetOptionBits(ON | BACKWARD, BACKWARD2);
+        pData->ClearOptionBits(0, FORWARD2);
+    }
+    else
+        return;
+    (void)bOn;
+    // Every pane's chart takes the ex-rights records anew with its data.
+    for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
+        ((CViewMulti*)m_panes[k])->CWnd::Invalidate(FALSE);
+    ReloadData();
+}
+
+void CViewMulti::RouteExRights(UINT nCommand)
+{
+    CViewMulti* pOwner = GetOwnerPage();
+    (pOwner != NULL ? pOwner : this)->ApplyExRights(nCommand);
+}
+
+void CViewMulti::OnExRightsCommandForward()
+{
+    RouteExRights(MULTI_EXRIGHTS_FORWARD);
+}
+
+void CViewMulti::OnExRightsCommandBackward()
+{
+    RouteExRights(MULTI_EXRIGHTS_BACKWARD);
+}
+
+void CViewMulti::OnExRightsCommandOff()
+{
+    RouteExRights(MULTI_EXRIGHTS_OFF);
 }

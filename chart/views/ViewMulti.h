@@ -22,6 +22,9 @@ enum
     MULTI_RANKING_COMMAND = 27331,
     MULTI_RANKING_ALL_A = 0x1141,
     MULTI_MARKET_CLOSE_TYPE = 0x1100,
+    MULTI_EXRIGHTS_FORWARD = 29925,   // 前复权 (again: off)
+    MULTI_EXRIGHTS_BACKWARD = 29926,  // 后复权
+    MULTI_EXRIGHTS_OFF = 29928,       // 不复权
 };
 
 #pragma pack(push, 1)
@@ -57,6 +60,9 @@ public:
     // A key of a pane (PageUp, PageDown, End, Home); TRUE when the page
     // took it.
     BOOL HandlePaneKey(UINT nKey);
+    // The ex-rights commands for every pane of the page: the mode in the
+    // display settings, then each pane's chart reloads.
+    void ApplyExRights(UINT nCommand);
     // Installs the frame's 多股票组合 road (g_pageCommandHooks).
     static void InstallHooks();
 
@@ -92,6 +98,11 @@ protected:
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnExRightsCommandForward();
+    afx_msg void OnExRightsCommandBackward();
+    afx_msg void OnExRightsCommandOff();
+    // The page that holds the panes takes the command.
+    void RouteExRights(UINT nCommand);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -526,3 +526,34 @@ TEST_F(RankingPage, APageFileBringsTheLayoutBackOrNoPanes)
         EXPECT_EQ(0, pEmpty->GetFilledPaneCount());
     }
 }
+
+TEST_F(RankingPage, ForwardExRightsTwiceSwitchesThemOffAgain)
+{
+    LayoutOption option("2*3");
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    std::vector<StockEntry*> list = Shares(6);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = list[0]->m_key;
+    ASSERT_TRUE(pView->ShowSecurities(&record, list.data(), (int)list.size()));
+    CPublicData* pData = GetDisplaySettings();
+    pData->ClearOptionBits(0x40000 | 0x80000, 0x20000 | 0x40000);
+    // The command as a pane receives it from the frame's routing.
+    CWnd* pPane = pView->GetFilledPane(3);
+    const struct
+    {
+        UINT nCommand;
+        DWORD dwFirst;   // 0x40000 | 0x80000 of the first word
+        DWORD dwSecond;  // 0x20000 | 0x40000 of the second word
+    } steps[] = {
+        { 29925, 0x40000, 0x20000 }, { 29925, 0, 0 },        { 29926, 0xC0000, 0x40000 },
+        { 29925, 0x40000, 0x20000 }, { 29928, 0, 0 },
+    };
+    for (const auto& step : steps)
+    {
+        pPane->SendMessage(WM_COMMAND, step.nCommand, 0);
+        EXPECT_EQ(step.dwFirst, pData->GetDisplayOptions() & 0xC0000) << step.nCommand;
+        EXPECT_EQ(step.dwSecond, pData->GetDisplayOptions2() & 0x60000) << step.nCommand;
+    }
+}
