@@ -230,7 +230,8 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         CreatePageFrame(30121, 1, NULL, NULL, NULL);
         return TRUE;
     case COMMAND_MULTI_SECURITIES:
-        OpenSecuritiesPage();
+    case COMMAND_MULTI_PERIODS:
+        OpenSecuritiesPage(nID);
         return TRUE;
     case 29882:
         SendKey(GetActivePageView(), VK_DELETE, 0);

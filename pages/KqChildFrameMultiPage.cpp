@@ -1,4 +1,5 @@
-// 多股票组合: the multi-window page of the page's securities.
+// 多股票组合 and 多周期组合: the multi-window page of the page's securities
+// or of its security's periods.
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/KqControlApp.h"
@@ -8,10 +9,12 @@
 #include "base/PublicData.h"
 #include "market/PimMain.h"
 
-CKqChildFrame* CKqChildFrame::OpenSecuritiesPage()
+CKqChildFrame* CKqChildFrame::OpenSecuritiesPage(UINT nCommand)
 {
     CView* pPage = GetActiveCutPage();
-    if (pPage == NULL || g_pageCommandHooks.pfnShowSecuritiesPage == NULL)
+    const BOOL bPeriods = nCommand == COMMAND_MULTI_PERIODS;
+    if (pPage == NULL || (bPeriods ? g_pageCommandHooks.pfnShowPeriodsPage == NULL
+                                   : g_pageCommandHooks.pfnShowSecuritiesPage == NULL))
         return NULL;
     StockInfoRecord record;
     if (g_wizardViewHooks.pfnGetStockRecord == NULL || !g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
@@ -26,7 +29,10 @@ CKqChildFrame* CKqChildFrame::OpenSecuritiesPage()
     CView* pTop = pFrame != NULL ? pFrame->GetActivePageView() : NULL;
     if (pTop == NULL)
         return NULL;
-    g_pageCommandHooks.pfnShowSecuritiesPage(pTop, &record, &stocks);
+    if (bPeriods)
+        g_pageCommandHooks.pfnShowPeriodsPage(pTop, &record);
+    else
+        g_pageCommandHooks.pfnShowSecuritiesPage(pTop, &record, &stocks);
     pFrame->MDIActivate();
     return pFrame;
 }

@@ -64,11 +64,18 @@ int ShowSecuritiesPage(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* p
     return pMulti->ShowSecurities(pRecord, (StockEntry**)list.GetData(), (int)list.GetSize()) ? 1 : 0;
 }
 
+int ShowPeriodsPage(CWnd* pView, const StockInfoRecord* pRecord)
+{
+    CViewMulti* pMulti = DYNAMIC_DOWNCAST(CViewMulti, pView);
+    return pMulti != NULL && pMulti->ShowPeriods(pRecord) ? 1 : 0;
+}
+
 } // namespace
 
 void CViewMulti::InstallHooks()
 {
     g_pageCommandHooks.pfnShowSecuritiesPage = &ShowSecuritiesPage;
+    g_pageCommandHooks.pfnShowPeriodsPage = &ShowPeriodsPage;
 }
 
 CViewMulti::CViewMulti()
@@ -166,7 +173,7 @@ void CViewMulti::LayoutPage(RECT rect, int nValue)
 
 void CViewMulti::ReloadData()
 {
-    if (m_dwLayout == MULTI_LAYOUT_SECURITIES && GetSplitter() != NULL)
+    if ((m_dwLayout == MULTI_LAYOUT_SECURITIES || m_dwLayout == MULTI_LAYOUT_PERIODS) && GetSplitter() != NULL)
     {
         // One cycle for every pane's chart page: the answers of a pane's own
         // cycle would be stale once the next pane asked.
@@ -185,7 +192,7 @@ void CViewMulti::ReloadData()
             delete[] (BYTE*)packets[k];
         return;
     }
-    if (m_dwLayout == MULTI_LAYOUT_SECURITIES && GetOwnerPage() != NULL)
+    if ((m_dwLayout == MULTI_LAYOUT_SECURITIES || m_dwLayout == MULTI_LAYOUT_PERIODS) && GetOwnerPage() != NULL)
     {
         GetOwnerPage()->ReloadData();
         return;
@@ -593,4 +600,55 @@ void CViewMulti::OnExRightsCommandBackward()
 void CViewMulti::OnExRightsCommandOff()
 {
     RouteExRights(MULTI_EXRIGHTS_OFF);
+}
+
+BOOL CViewMulti::ShowPeriods(const StockInfoRecord* pRecord)
+{
+    if (pRecord == NULL || m_hWnd == NULL)
+        return FALSE;
+    if (m_nTimer != 0)
+    {
+        KillTimer(m_nTimer);
+        m_nTimer = 0;
+    }
+    m_dwLayout = MULTI_LAYOUT_PERIODS;
+    m_panes.RemoveAll();
+    m_securities.RemoveAll();
+    m_nStart = 0;
+    StockInfoRecord record = *pRecord;
+    SetStockInfo(&record);
+    m_record = record;
+    if (!CreateSplitPanes(RUNTIME_CLASS(CViewMulti), 29857, 0, 0))
+        return FALSE;
+    ST_SplitterWnd* pSplitter = GetSplitter();
+    // The first pane the intraday trend, then one period after another.
+    record.lValue = 96;
+    record.lKindWord = 0x20030;
+    int nPeriod = 2;
+    for (int r = 0; r < pSplitter->GetRowCount(); r++)
+        for (int c = 0; c < pSplitter->GetColumnCount(); c++)
+        {
+            CViewMulti* pPane = DYNAMIC_DOWNCAST(CViewMulti, pSplitter->GetPane(r, c));
+            if (pPane == NULL)
+                continue;
+            StockInfoRecord paneRecord = record;
+            pPane->m_record = paneRecord;
+            pPane->SwitchPage(&paneRecord, 1, 0, 0, 0);
+            if (m_panes.GetSize() == 0)
+            {
+                if (CKqChildFrame* pFrame = GetChildFrame())
+                    pFrame->SetActiveView(pPane, FALSE);
+            }
+            else
+                nPeriod = NextPeriod((short)nPeriod);
+            m_panes.Add(pPane);
+            record.lValue = 105;
+            record.lKindWord = nPeriod + 0x10000;
+        }
+    CRect rc;
+    GetClientRect(&rc);
+    LayoutPage(rc, 0);
+    ReloadData();
+    UpdateFrameTitle(0);
+    return TRUE;
 }

@@ -50,6 +50,9 @@ public:
     // pane k shows entry (start + k) modulo the list's size, the start at
     // the record's security when the list holds it. FALSE without a list.
     BOOL ShowSecurities(const StockInfoRecord* pRecord, StockEntry** ppList, int nCount);
+    // The periods layout (2 x 4) of the record's security: the intraday
+    // trend, then the K-lines of periods 2, 3 ... FALSE without a window.
+    BOOL ShowPeriods(const StockInfoRecord* pRecord);
     int GetStartIndex() const { return m_nStart; }
     int GetFilledPaneCount() const { return (int)m_panes.GetSize(); }
     CViewMulti* GetFilledPane(int n) const

@@ -557,3 +557,29 @@ TEST_F(RankingPage, ForwardExRightsTwiceSwitchesThemOffAgain)
         EXPECT_EQ(step.dwSecond, pData->GetDisplayOptions2() & 0x60000) << step.nCommand;
     }
 }
+
+TEST_F(RankingPage, ThePeriodsLayoutShowsTheTrendThenPeriodsTwoToEight)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.key = charttest::Key(0x1101, "600004");
+    ASSERT_TRUE(pView->ShowPeriods(&record));
+    EXPECT_STREQ("多周期组合", pView->GetPageTitle());
+    ASSERT_EQ(2, pView->GetSplitter()->GetRowCount());
+    ASSERT_EQ(4, pView->GetSplitter()->GetColumnCount());
+    ASSERT_EQ(8, pView->GetFilledPaneCount());
+    EXPECT_EQ(96, pView->GetFilledPane(0)->m_record.lValue) << "the trend first";
+    for (int k = 1; k < 8; k++)
+    {
+        CViewMulti* pPane = pView->GetFilledPane(k);
+        EXPECT_EQ(105, pPane->m_record.lValue) << k;
+        EXPECT_EQ(k + 1, pPane->m_record.lKindWord & 0xFF) << k;
+        EXPECT_EQ("600004", PaneCode(pPane)) << k;
+        EXPECT_EQ(pView->GetFilledPane(k), pView->GetSplitter()->GetPane(k / 4, k % 4));
+    }
+    // One cycle asks for all eight.
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the page's cycle sent"));
+    EXPECT_EQ(7u, SentParts(0x0402).size()) << "seven K-line requests";
+}
