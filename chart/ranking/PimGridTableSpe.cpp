@@ -5,6 +5,7 @@
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
 #include "chart/objects/KqBase.h"
+#include "fw/SplitterWnd.h"
 #include "grid/ColumnRecord.h"
 #include "market/StockLookup.h"
 #include "market/StockRules.h"
@@ -232,6 +233,26 @@ void CPimGridTableSpe::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     {
         SendMessage(WM_LBUTTONDBLCLK, VK_F5, 0);
         return;
+    }
+    // Down on the last row and Up on the first data row enter the ranking
+    // below or above in the page's splitter.
+    const GridCellPos focus = GetFocusCell();
+    const BOOL bLastRow = focus.row == m_nRows - m_nFixedRows;
+    const BOOL bFirstRow = focus.row == m_nFixedRows;
+    if ((nChar == VK_DOWN && bLastRow) || (nChar == VK_UP && bFirstRow))
+    {
+        CSplitterWnd* pSplitter = DYNAMIC_DOWNCAST(CSplitterWnd, GetParent());
+        int nRow = 0, nCol = 0;
+        if (pSplitter != NULL && pSplitter->IsChildPane(this, &nRow, &nCol))
+        {
+            const int nNext = nChar == VK_DOWN ? nRow + 1 : nRow - 1;
+            CPimGridTableSpe* pEntered =
+                nNext >= 0 && nNext < pSplitter->GetRowCount()
+                    ? DYNAMIC_DOWNCAST(CPimGridTableSpe, pSplitter->GetPane(nNext, nCol))
+                    : NULL;
+            if (pEntered != NULL && MoveFocusBetweenGrids(pEntered, this, nChar))
+                return;
+        }
     }
     CKqGridTable::OnKeyDown(nChar, nRepCnt, nFlags);
 }

@@ -583,3 +583,34 @@ TEST_F(RankingPage, ThePeriodsLayoutShowsTheTrendThenPeriodsTwoToEight)
     EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the page's cycle sent"));
     EXPECT_EQ(7u, SentParts(0x0402).size()) << "seven K-line requests";
 }
+
+TEST_F(RankingPage, DownOnALastRowEntersTheRankingBelow)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pView, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    ST_SplitterWnd* pSplitter = pView->GetSplitter();
+    CPimGridTableSpe* pUpper = DYNAMIC_DOWNCAST(CPimGridTableSpe, pSplitter->GetPane(0, 1));
+    CPimGridTableSpe* pLower = DYNAMIC_DOWNCAST(CPimGridTableSpe, pSplitter->GetPane(1, 1));
+    ASSERT_NE(nullptr, pUpper);
+    ASSERT_NE(nullptr, pLower);
+    ASSERT_EQ(3, pUpper->GetRowCount() - pUpper->GetFixedRowCount());
+    pUpper->SetFocus();
+    pUpper->SetFocusCell(3, 0);
+    // The keys as the grid with the focus receives them.
+    pUpper->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(1, pLower->GetFocusCell().row) << "the first data row of the ranking below";
+    EXPECT_EQ(-1, pUpper->GetFocusCell().row);
+    EXPECT_EQ(pLower->m_hWnd, ::GetFocus());
+    pLower->SendMessage(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(3, pUpper->GetFocusCell().row) << "Up on the first data row: the last row above";
+    EXPECT_EQ(-1, pLower->GetFocusCell().row);
+    // Down inside a grid stays in it.
+    pUpper->SetFocusCell(1, 0);
+    pUpper->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(2, pUpper->GetFocusCell().row);
+    EXPECT_EQ(-1, pLower->GetFocusCell().row);
+}
