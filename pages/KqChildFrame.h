@@ -507,6 +507,10 @@ protected:
 private:
     void ReconnectWithNewSettings(CCommConnection* pLink);
     BOOL RunMainCommand(UINT nID);
+    // 多股票组合 (29856): the page's record, current security and stock list
+    // open the multi-window page in its securities layout; 多周期组合 (29857)
+    // in its periods layout. The new frame, or null.
+    CKqChildFrame* OpenSecuritiesPage(UINT nCommand);
 
 public:
     long m_nPageType;          // the page type the frame shows

@@ -213,6 +213,11 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return ::IsWindow(g_pNewsTickerWnd != NULL ? g_pNewsTickerWnd->GetSafeHwnd() : NULL);
     if (nID == COMMAND_CONNECT_INFO)
         return g_pfnRunGradeWizard != NULL;
+    // 多股票组合 once the multi-window page is installed.
+    if (nID == COMMAND_MULTI_SECURITIES)
+        return g_pageCommandHooks.pfnShowSecuritiesPage != NULL;
+    if (nID == COMMAND_MULTI_PERIODS)
+        return g_pageCommandHooks.pfnShowPeriodsPage != NULL;
     return FALSE;
 }
 

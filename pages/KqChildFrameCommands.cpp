@@ -5,6 +5,7 @@
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/ExternalPrograms.h"
 #include "pages/PageCommands.h"
 #include "pages/AccountHooks.h"
@@ -227,6 +228,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         return TRUE;
     case 30121:
         CreatePageFrame(30121, 1, NULL, NULL, NULL);
+        return TRUE;
+    case COMMAND_MULTI_SECURITIES:
+    case COMMAND_MULTI_PERIODS:
+        OpenSecuritiesPage(nID);
         return TRUE;
     case 29882:
         SendKey(GetActivePageView(), VK_DELETE, 0);

@@ -41,12 +41,24 @@ struct PageCommandHooks
     // laid out in its whole client area and the host takes the record and
     // the stock list (null: none); 0 for a view that is no cut page.
     int (*pfnSwitchToRecord)(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* pStocks);
+    // The multi-window page's top view shows the securities layout for the
+    // record over the list (多股票组合); 0 for another view or no list.
+    int (*pfnShowSecuritiesPage)(CWnd* pView, const StockInfoRecord* pRecord, CPtrArray* pStocks);
+    // The same page in its periods layout (多周期组合) for the record's security.
+    int (*pfnShowPeriodsPage)(CWnd* pView, const StockInfoRecord* pRecord);
     // The page is laid out in its whole client area; a report tab strip
     // selects its first tab and its table window hears of the change.
     void (*pfnResetPageLayout)(CWnd* pView);
 };
 
 extern PageCommandHooks g_pageCommandHooks;
+
+// 多股票组合 (the page type of the multi-window page as well).
+enum : UINT
+{
+    COMMAND_MULTI_SECURITIES = 29856,
+    COMMAND_MULTI_PERIODS = 29857,
+};
 
 // The windows of the page frame's commands that later libraries make: each
 // operation is installed by the library that owns the window; while it is

@@ -10,6 +10,8 @@
 #include "chart/views/ViewCompare.h"
 #include "chart/views/ViewDetail.h"
 #include "chart/views/ViewFinanceAnalysis.h"
+#include "chart/views/ViewMulti.h"
+#include "chart/views/ViewNewSplit.h"
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewReport.h"
 #include "chart/views/ViewReportAnalysis.h"
@@ -35,6 +37,10 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
     RegisterPageViewClass(RUNTIME_CLASS(CViewFinanceAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewXHSSmall));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewMulti));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewNewSplit));
+    // 多股票组合 opens the multi-window page of the page's securities.
+    CViewMulti::InstallHooks();
     // The page frames' right dock bars host the right-hand panel view.
     InstallRightBarViewHooks();
     // Its tabs 财/盘/配/单/值 show their small tables.

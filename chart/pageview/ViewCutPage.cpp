@@ -759,7 +759,10 @@ int CViewCutPage::ShowRecord(const StockInfoRecord* pRecord)
         return 0;
     if (pRecord != &m_record)
         m_record.CopyFrom(pRecord);
-    if (GetTableSlotOfKind(m_record.lValue) >= 0)
+    // Kind 272 with 'J' in its kind word is the multi-window page's ranking:
+    // the page switch hands it to the view, no table shows it.
+    const BOOL bMultiWindow = m_record.lValue == 272 && (m_record.lKindWord & 0xFF) == 'J';
+    if (GetTableSlotOfKind(m_record.lValue) >= 0 && !bMultiWindow)
         return ShowReportTable(&m_record);
     StockInfoRecord record = m_record;
     SwitchPage(&record, 1, 1, 0, 0);

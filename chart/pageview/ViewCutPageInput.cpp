@@ -373,8 +373,15 @@ int CViewCutPage::RunTypedCommand()
             OpenPageOfType(&record, 26201, 1);
             nResult = strText.GetLength() == 1 ? 6 : 66;
         }
+        else if (quick.lKind == 272 && (quick.lSelector & 0xFF) == 'J')
+        {
+            // 80-89 and 8000-8999: the comprehensive ranking of a market on
+            // the multi-window page.
+            OpenPageOfType(&record, 29856, 1);
+            nResult = 1;
+        }
         else
-            nResult = 1;   // the information and ranking routes come with their pages
+            nResult = 1;   // the information routes come with their pages
         break;
     }
     case TYPED_FUNCTION_KEY:

@@ -46,6 +46,7 @@ import right_answers
 import futures_answers
 import detail_answers
 import report_answers
+import ranking_answers
 import strip_answers
 import account_answers
 import frame_answers
@@ -680,6 +681,9 @@ class QuoteServer:
         report = report_answers.answer(self, packet)
         if report:
             return report
+        ranking = ranking_answers.answer(self, packet)
+        if ranking:
+            return ranking
         strip = strip_answers.answer(self, packet)
         if strip is not None:
             return strip

@@ -1,0 +1,86 @@
+// CPimGridTableSpe: one small ranking of the comprehensive ranking page
+// (name, price and the ranking value), as many rows as fit its window,
+// filled from its block of the page's ranking answer. The page owns the
+// ranking items and binds one grid to each.
+#pragma once
+#include "grid/KqGridTable.h"
+#include "grid/reports/RankingAnswer.h"
+
+class CPimGridTableSpe;
+
+// One ranking of the page: its title, index 0..8, single mask and grid.
+struct RankingItem
+{
+    const char* pszTitle;
+    int nIndex;
+    WORD wMask;
+    CPimGridTableSpe* pGrid;
+};
+
+enum
+{
+    RANKING_ROW_HEIGHT = 21,
+    RANKING_VALUE_COLUMN = 10067,     // 金额
+    RANKING_DEFAULT_ROWS = 9,
+    RANKING_GRID_LINE_STYLE = 0x80001,
+};
+
+class CPimGridTableSpe : public CKqGridTable
+{
+    DECLARE_DYNCREATE(CPimGridTableSpe)
+public:
+    CPimGridTableSpe();
+    ~CPimGridTableSpe() override;
+
+    // Made by the splitter like a view: the grid's own window.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = NULL) override;
+
+    // Links grid and item both ways.
+    void SetRankingItem(RankingItem* pItem);
+    RankingItem* GetRankingItem() const { return m_pRankingItem; }
+    // The 36-byte request of all nine rankings for a market type (a type
+    // with bit 0x40 goes out as 0x1301), heap block of the caller; null
+    // without a ranking item.
+    BYTE* MakeRankingRequest(BYTE cIndex, short& nLength, WORD wMarketType);
+    // The rows from one block (24-byte head whose count field holds the
+    // block's single mask and whose option field holds n, then n entries);
+    // nothing without a ranking item or for another mask. lBytes bounds
+    // what is read.
+    void FillFromAnswer(const BYTE* pBlock, long lBytes, int nIndex);
+    int InitColumns(LPCSTR lpszColumnSet) override;
+    void ResetRows();
+    // The stock of every data row in row order; the count.
+    int CollectRowStocks(CPtrArray& stocks);
+
+    // The rows the last request asked for, shared by every ranking grid.
+    static short GetSharedRowCount() { return s_nSharedRows; }
+    static void SetSharedRowCount(short n) { s_nSharedRows = n; }
+
+    // Arrow keys between the grids of the page: the left grid's focus is
+    // cleared and, for a non-zero key, the entered grid selects its last
+    // row (Up), its first data row (Down) or the left grid's row. TRUE when
+    // the focus moved.
+    static BOOL MoveFocusBetweenGrids(CPimGridTableSpe* pEntered, CKqGridTable* pLeft, UINT nKey);
+
+    DWORD GetGridLineStyle(void* pOptionOwner = NULL) override;
+    BOOL ShowVertScrollBar() override { return FALSE; }
+    BOOL ShowHorzScrollBar() override { return FALSE; }
+    int GetDefaultRowHeight(int nRow) override;
+    void HandleAnswer(const CommEventRecord*) override {}
+    ColumnRecord* GetColumnRecord(int nCol) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+protected:
+    void OnDraw(CDC* pDC) override;
+    BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0) override;
+
+private:
+    // The text of a ranking value by the item's index.
+    CString FormatRankingValue(long lValue, const StockEntry* pStock) const;
+
+    RankingItem* m_pRankingItem;
+    int m_nRankingColumnId;
+    int m_nReserved;
+    static short s_nSharedRows;
+};
