@@ -8,6 +8,7 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "calc/CalcFrame.h"
+#include "calc/DlgSelectRange.h"
 #include "calc/PhaseSortParam.h"
 #include "calc/RangeStockList.h"
 #include "calc/WaitProgressDlg.h"
@@ -20,6 +21,7 @@ namespace {
 
 enum
 {
+    CODE_SELECT_RANGE = 2,
     CODE_WORKER_RESULT = 4,
     CODE_WORKER_END = 5,
     CODE_BLOCK_DIALOG = 8,
@@ -37,6 +39,7 @@ enum
     CODE_RECALCULATE_BLOCKS = 29872,
     CODE_HOT_BLOCKS = 29896,
     CODE_STRENGTH = 29897,
+    CODE_COMMON_BLOCKS = 29890,
     CODE_FIRST_INTERVAL = 29913,
     CODE_LAST_RANKING_KIND = 29916,
     CODE_LAST_INTERVAL = 29917,
@@ -228,6 +231,7 @@ BOOL IsAnalysisMenuCommand(UINT nID)
 {
     switch (nID)
     {
+    case CODE_COMMON_BLOCKS:
     case 29919:
     case 29920:
     case 29921:
@@ -249,6 +253,14 @@ BOOL RunAnalysisMenuCommand(CKqChildFrame* pFrame, UINT nID)
         return FALSE;
     switch (nID)
     {
+    case CODE_COMMON_BLOCKS:
+    {
+        // the range dialog as the editor of section 常用板块
+        CDlgSelectRange dialog(pFrame);
+        dialog.SetMode(RANGE_MODE_COMMON_BLOCKS);
+        dialog.DoModal();
+        return TRUE;
+    }
     case 29919:
     case 29920:
     case 29921:
@@ -319,6 +331,17 @@ BOOL OnAnalysisFrameCode(CKqChildFrame* pFrame, WPARAM wParam, LPARAM lParam, LR
     }
     switch (nCode)
     {
+    case CODE_SELECT_RANGE:
+    {
+        // the range dialog for the window that asks (the date-time dialog's
+        // 选择 and the other dialogs' range buttons), with it as the parent
+        CWnd* pAsker = (CWnd*)lParam;
+        if (pAsker == NULL || !::IsWindow(pAsker->GetSafeHwnd()))
+            return TRUE;
+        CDlgSelectRange dialog(pAsker);
+        lResult = dialog.DoModal();
+        return TRUE;
+    }
     case CODE_PHASE_SORT:
         lResult = RunPhaseSort(pFrame, lParam);
         return TRUE;
