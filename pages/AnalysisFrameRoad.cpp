@@ -9,6 +9,9 @@
 #include "base/RegisteredMessages.h"
 #include "calc/CalcFrame.h"
 #include "calc/DlgSelectRange.h"
+#include "calc/DlgPhaseSort.h"
+#include "base/DateTimeHelpers.h"
+#include "base/KeyedPairs.h"
 #include "calc/PhaseSortParam.h"
 #include "calc/RangeStockList.h"
 #include "calc/WaitProgressDlg.h"
@@ -40,6 +43,8 @@ enum
     CODE_HOT_BLOCKS = 29896,
     CODE_STRENGTH = 29897,
     CODE_COMMON_BLOCKS = 29890,
+    CODE_PERIOD_RANKING_PLAIN = 29895,
+    CODE_PERIOD_RANKING = 29918,
     CODE_FIRST_INTERVAL = 29913,
     CODE_LAST_RANKING_KIND = 29916,
     CODE_LAST_INTERVAL = 29917,
@@ -130,6 +135,37 @@ void RefreshFrameViews(CKqChildFrame* pFrame)
 BOOL IsIntervalGrid(CWnd* pGrid)
 {
     return pGrid != NULL && IsViewClassNamed(pGrid->GetRuntimeClass(), "CGridPhaseReport");
+}
+
+// 29918 and 29895: the period-ranking dialog; with presets the interval
+// ends on the weekday before today and begins 30 days earlier, and an
+// interval report on the page lends its range.
+void RunPeriodRanking(CKqChildFrame* pFrame, BOOL bPresets)
+{
+    CDlgPhaseSort dialog;
+    if (bPresets)
+    {
+        const CTime timeEnd = DateToTime(GetPrevWeekday(GetTodayDate()));
+        dialog.SetTimes(timeEnd - CTimeSpan(30, 0, 0, 0), timeEnd);
+        CWnd* pGrid = AnalysisGridOf(pFrame);
+        if (IsIntervalGrid(pGrid))
+        {
+            CDlgPhaseSort::EmptyRangeList();
+            const CPtrArray* pRange = (const CPtrArray*)pGrid->SendMessage(g_nMsgCompileData, 3, 0);
+            CPtrArray* pList = CDlgPhaseSort::GetRangeList();
+            for (INT_PTR i = 0; pRange != NULL && i < pRange->GetSize(); i++)
+            {
+                const TextIdPair* pEntry = (const TextIdPair*)pRange->GetAt(i);
+                if (pEntry == NULL)
+                    continue;
+                TextIdPair* pCopy = new TextIdPair;
+                pCopy->strText = pEntry->strText;
+                pCopy->nId = pEntry->nId;
+                pList->Add(pCopy);
+            }
+        }
+    }
+    dialog.DoModal();
 }
 
 // 70: the interval report of the dialog's kind opens with its parameters.
@@ -232,6 +268,8 @@ BOOL IsAnalysisMenuCommand(UINT nID)
     switch (nID)
     {
     case CODE_COMMON_BLOCKS:
+    case CODE_PERIOD_RANKING:
+    case CODE_PERIOD_RANKING_PLAIN:
     case 29919:
     case 29920:
     case 29921:
@@ -261,6 +299,10 @@ BOOL RunAnalysisMenuCommand(CKqChildFrame* pFrame, UINT nID)
         dialog.DoModal();
         return TRUE;
     }
+    case CODE_PERIOD_RANKING:
+    case CODE_PERIOD_RANKING_PLAIN:
+        RunPeriodRanking(pFrame, nID == CODE_PERIOD_RANKING);
+        return TRUE;
     case 29919:
     case 29920:
     case 29921:
