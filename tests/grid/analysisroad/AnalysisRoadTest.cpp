@@ -902,3 +902,64 @@ TEST_F(AnalysisRoad, PeriodRankingFromTheMenuTakesTheIntervalReportsRange)
     report.DestroyWindow();
     s_pReportGrid = m_pReport.get();
 }
+
+TEST_F(AnalysisRoad, TheDateDialogsChoiceRunsTheRangeDialogThroughThePageFrame)
+{
+    // The date dialog asks the active page frame ("Compile Data" 2), which
+    // runs the range dialog with the date dialog as its parent.
+    AfxGetApp()->m_pMainWnd = m_pMain;
+    m_pMain->MDIActivate(m_pFrame);
+    blocktest::WriteBytes("甲块.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600000")}));
+    CGridIntensityReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1002));
+    TextIdPair market;
+    market.strText = "K";
+    market.nId = 0x1101;
+    CPtrArray entries;
+    entries.Add(&market);
+    report.SendMessage(g_nMsgCompileData, REPORT_MSG_SET_RANGE, (LPARAM)&entries);
+
+    std::vector<RangeItem> first, second;
+    std::string strStatic;
+    auto choose = [](HWND hDate) {
+        // the skinned push button's own click
+        ::SendMessage(::GetDlgItem(hDate, 1654), WM_LBUTTONDOWN, 0, 0);
+    };
+    WindowAnswers answers;
+    answers.Then("设置更改", [&](HWND hDate) {
+        choose(hDate);
+        char sz[256] = "";
+        ::GetDlgItemTextA(hDate, 1364, sz, sizeof(sz));
+        strStatic = sz;
+        choose(hDate);
+        ::PostMessage(hDate, WM_COMMAND, IDCANCEL, 0);
+    });
+    answers.Then("选择范围", [&](HWND hDlg) {
+        first = RangeItems(hDlg);
+        ClickRangeItem(hDlg, "甲块");
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    answers.Then("选择范围", [&](HWND hDlg) {
+        second = RangeItems(hDlg);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    report.SendMessage(WM_SUPERTITLE_OFFER_COMMAND, 10222, 0);
+    EXPECT_TRUE(answers.Done());
+
+    auto checked = [](const std::vector<RangeItem>& items) {
+        std::vector<std::string> v;
+        for (const RangeItem& item : items)
+            if (item.checked)
+                v.push_back(item.text);
+        return v;
+    };
+    EXPECT_EQ(checked(first), std::vector<std::string>{"K"});
+    EXPECT_EQ(strStatic, "K,甲块");
+    EXPECT_EQ(checked(second), (std::vector<std::string>{"K", "甲块"}));
+    // cancelled: the report keeps its range
+    ASSERT_EQ(report.GetRange().GetSize(), 1);
+    EXPECT_EQ(CString("K"), ((TextIdPair*)report.GetRange()[0])->strText);
+    report.DestroyWindow();
+    AfxGetApp()->m_pMainWnd = NULL;
+    ::DeleteFileA((blocktest::FolderPath() + "甲块.blk").c_str());
+}
