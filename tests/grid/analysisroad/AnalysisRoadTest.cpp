@@ -963,3 +963,34 @@ TEST_F(AnalysisRoad, TheDateDialogsChoiceRunsTheRangeDialogThroughThePageFrame)
     AfxGetApp()->m_pMainWnd = NULL;
     ::DeleteFileA((blocktest::FolderPath() + "甲块.blk").c_str());
 }
+
+TEST_F(AnalysisRoad, CommonBlocksFromTheMenuRewriteTheirSection)
+{
+    blocktest::WriteBytes("甲块.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600000")}));
+    blocktest::WriteBytes("条件选股.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600001")}));
+    const std::string strDef = blocktest::FolderPath() + "UsrDefblock.def";
+    testsupport::WriteWholeFile(strDef, "[常用板块]\r\n自选板块=\r\n");
+    std::vector<RangeItem> items;
+    WindowAnswers answers;
+    answers.Then("选择范围", [&](HWND hDlg) {
+        items = RangeItems(hDlg);
+        ClickRangeItem(hDlg, "甲块");
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, 29890, 0);
+    EXPECT_TRUE(answers.Done());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].text, "自选板块");
+    EXPECT_TRUE(items[0].checked);
+    std::vector<std::string> listed;
+    for (const RangeItem& item : items)
+        listed.push_back(item.text);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "条件选股"), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "甲块"), 1);
+    CStringArray keys;
+    CPublicData::ReadSectionEntries("常用板块", keys, strDef.c_str());
+    EXPECT_EQ(blocktest::Names(keys), (std::vector<std::string>{"自选板块", "甲块"}));
+    ::DeleteFileA(strDef.c_str());
+    ::DeleteFileA((blocktest::FolderPath() + "甲块.blk").c_str());
+    ::DeleteFileA((blocktest::FolderPath() + "条件选股.blk").c_str());
+}
