@@ -8,10 +8,12 @@ day bar. Everything is read from the server's answers (the client's bytes),
 not from the model's objects, except where a check names the model."""
 
 import datetime
+import os
 import random
 import socket
 import struct
 import sys
+import tempfile
 import time
 import unittest
 
@@ -223,6 +225,29 @@ class OneMarket(unittest.TestCase):
                     self.assertEqual(sum(b[5] for b in chunk), bar[5], "amount")
                     self.assertEqual([931, 1130, 1301, 1500] if per_day == 240 else [935, 1130, 1305, 1500],
                                      [chunk[i][0] % 10000 for i in (0, per_day // 2 - 1, per_day // 2, -1)])
+
+    def test_local_day_files_hold_the_past_day_bars_of_the_kline_answer(self):
+        # The client's analysis reports read these files: the interval of a
+        # period ranking ends on the weekday before the trading date.
+        import day_files
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertEqual(len(self.model.listed()), day_files.write(folder, self.model, 30))
+            for security in (self.model.securities[0], self.model.securities[5], self.model.securities[-1]):
+                raw = key_bytes(security.mtype, security.code)
+                with self.subTest(code=security.code):
+                    path = day_files.day_file_path(folder, security)
+                    market = "国内股票-上证证券" if security.mtype & 0xFF00 == 0x1100 else "国内股票-深证证券"
+                    self.assertEqual(os.path.join(folder, "data", market, "day", security.code + ".day"), path)
+                    with open(path, "rb") as f:
+                        data = f.read()
+                    self.assertEqual(30 * 40, len(data))
+                    records = [struct.unpack_from("<IiiiiiIiHHI", data, 40 * i) for i in range(30)]
+                    self.assertEqual(self.bars(raw, 0x10, 30, held=1), [r[:8] for r in records],
+                                     "the K-line answer's bars before today's")
+                    self.assertTrue(all(r[8:] == (0, 0, 0) for r in records))
+                    last = datetime.date(records[-1][0] // 10000, records[-1][0] // 100 % 100, records[-1][0] % 100)
+                    self.assertEqual(market_model.trading_date_of(self.model.date - datetime.timedelta(days=1)),
+                                     last, "the newest record is the previous weekday")
 
     def test_the_side_panel_ticks_and_the_trend_day_agree(self):
         raw = self.keys[4]

@@ -32,6 +32,7 @@ import weakref
 import zlib
 
 import file_answers
+import day_files
 import kline_answers
 import index_answers
 import afterhours_answers
@@ -937,6 +938,9 @@ def main(argv=None):
     parser.add_argument("--web-port", type=int, default=None, metavar="PORT",
                         help="also serve the web pages of web_answers.py on this port (0: any free one); "
                              "with --write-ini, FilterMenu.cfg gets the status bar's strip on it")
+    parser.add_argument("--day-files", metavar="CLIENT_DIR",
+                        help="write the newest past day bars of every security as the client's local day "
+                             "files (data\\<market>\\day\\<code>.day) into CLIENT_DIR (see day_files.py)")
     parser.add_argument("--log", help="append the packet log to this file")
     parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
     parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
@@ -988,6 +992,8 @@ def main(argv=None):
         folder = write_communication_ini(options.write_ini, options.server_name, port, options.ini_user)
         print("quote server: 127.0.0.1:%d, settings in %s" % (port, folder), file=sys.stderr)
 
+    if options.day_files and options.market == "synthetic":
+        day_files.write(options.day_files, model)
     if options.info_settings:
         info_answers.write_settings(options.info_settings)
     web_server = None
