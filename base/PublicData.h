@@ -264,6 +264,9 @@ public:
     FormulaLineMap* FindExpressionVars(CString strName, int nKind);
     // The name of entry n of the program-wide table's order, or empty.
     CString GetFormulaNameAt(int n);
+    // The formula of entry n of that order, or null; the number of entries.
+    CExpression* GetFormulaAt(int n);
+    int GetFormulaCount();
     // The help text of the key in Setting\HelpID.cfg.
     CString& GetHelpText(CString& strText, CString strKey);
 

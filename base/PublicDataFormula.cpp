@@ -73,6 +73,18 @@ CString CPublicData::GetFormulaNameAt(int n)
     return pTable != NULL ? FormulaNameOfEntry(pTable->GetOrderedAt(n)) : CString();
 }
 
+CExpression* CPublicData::GetFormulaAt(int n)
+{
+    CFormulaTable* pTable = GetFormulaTable();
+    return pTable != NULL && n >= 0 && n < pTable->GetOrderedCount() ? FormulaOfEntry(pTable->GetOrderedAt(n)) : NULL;
+}
+
+int CPublicData::GetFormulaCount()
+{
+    CFormulaTable* pTable = GetFormulaTable();
+    return pTable != NULL ? (int)pTable->GetOrderedCount() : 0;
+}
+
 CString& CPublicData::GetHelpText(CString& strText, CString strKey)
 {
     strText = GetWhatsThisText(GetSysPath(SYSPATH_SETTING) + "HelpID.cfg", strKey);

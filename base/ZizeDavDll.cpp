@@ -1,5 +1,8 @@
 #include "base/ZizeDavDll.h"
 #include "base/FormulaDllMessage.h"
+#include "base/Expression.h"
+#include "base/PublicData.h"
+#include <string.h>
 #include <new>
 
 namespace {
@@ -10,6 +13,49 @@ template <class T> T Resolve(HMODULE hModule, LPCSTR lpszName)
 }
 
 CZizeDavDll* s_pZizeDavDll = NULL;
+
+// The routines the stand-in library of the tests and of tools/run takes
+// after loading (it has no formula engine of its own): the program's
+// formula of a name, its formula names in order and its compiler.
+typedef void*(WINAPI* LookupFormulaFn)(const char*);
+typedef int(WINAPI* FormulaNameFn)(int, char*, int);
+typedef int(WINAPI* CompileFormulaFn)(const char*, void*);
+typedef void(WINAPI* SetRoutinesFn)(LookupFormulaFn, FormulaNameFn, CompileFormulaFn);
+
+void* WINAPI LookupFormula(const char* pszName)
+{
+    CPublicData* pData = GetDisplaySettings();
+    if (pData == NULL || pszName == NULL)
+        return NULL;
+    const int nCount = pData->GetFormulaCount();
+    for (int n = 0; n < nCount; n++)
+    {
+        CExpression* pFormula = pData->GetFormulaAt(n);
+        if (pFormula != NULL && pFormula->GetName() == pszName)
+            return pFormula;
+    }
+    return NULL;
+}
+
+int WINAPI FormulaName(int nIndex, char* pszBuffer, int nSize)
+{
+    CPublicData* pData = GetDisplaySettings();
+    if (pData == NULL || pszBuffer == NULL || nSize <= 0 || nIndex < 0 || nIndex >= pData->GetFormulaCount())
+        return 0;
+    CExpression* pFormula = pData->GetFormulaAt(nIndex);
+    const CString strName = pFormula != NULL ? pFormula->GetName() : CString();
+    const int nLength = strName.GetLength() < nSize - 1 ? strName.GetLength() : nSize - 1;
+    memcpy(pszBuffer, (LPCSTR)strName, (size_t)nLength);
+    pszBuffer[nLength] = '\0';
+    return 1;
+}
+
+int WINAPI CompileFormula(const char* pszText, void* pFormula)
+{
+    if (pszText == NULL || pFormula == NULL)
+        return 0;
+    return ((CExpression*)pFormula)->CompileText(pszText) == 0 ? 1 : 0;
+}
 
 } // namespace
 
@@ -39,6 +85,8 @@ BOOL CZizeDavDll::Load()
     m_pfnSetControlColor = Resolve<ColorFn>(m_hModule, "SetControlColor");
     m_pfnShowExpression = Resolve<ShowFn>(m_hModule, "KqShowExpression");
     m_pfnFindExpression = Resolve<FindFn>(m_hModule, "KqFindExpression");
+    if (SetRoutinesFn pfnSetRoutines = Resolve<SetRoutinesFn>(m_hModule, "ZizeDavSetProgramRoutines"))
+        pfnSetRoutines(&LookupFormula, &FormulaName, &CompileFormula);
     return TRUE;
 }
 
@@ -60,9 +108,9 @@ int CZizeDavDll::OpenCompile(HWND hWnd, int nReserved, int nMode)
     return m_pfnOpenCompile != NULL ? m_pfnOpenCompile(hWnd, nReserved, nMode) : 0;
 }
 
-int CZizeDavDll::OnMessage(UINT nMessage, int nCode, LPARAM lParam)
+int CZizeDavDll::OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
-    return m_pfnOnMessage != NULL ? m_pfnOnMessage(nMessage, nCode, lParam) : 0;
+    return m_pfnOnMessage != NULL ? m_pfnOnMessage(nMessage, wParam, lParam) : 0;
 }
 
 void CZizeDavDll::SetControlColor(int nValue, void* pColors)

@@ -24,7 +24,9 @@ public:
     // operations of the library; its window or null.
     HWND OpenExpress(int nMode, FormulaDllMessage* pMessage);
     int OpenCompile(HWND hWnd, int nReserved, int nMode);
-    int OnMessage(UINT nMessage, int nCode, LPARAM lParam);
+    // "Compile Drag Data" with the formula text (wParam) and the formula
+    // object (lParam): nonzero when the text was compiled into it.
+    int OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
     void SetControlColor(int nValue, void* pColors);
     int ShowExpression(int nValue);
     int FindExpression(LPCSTR lpszName);
@@ -36,7 +38,7 @@ private:
     typedef void(WINAPI* CloseFn)(int);
     typedef HWND(WINAPI* ExpressFn)(int, FormulaDllMessage*);
     typedef int(WINAPI* CompileFn)(HWND, int, int);
-    typedef int(WINAPI* MessageFn)(UINT, int, LPARAM);
+    typedef int(WINAPI* MessageFn)(UINT, WPARAM, LPARAM);
     typedef void(WINAPI* ColorFn)(int, void*);
     typedef int(WINAPI* ShowFn)(int);
     typedef int(WINAPI* FindFn)(LPCSTR);

@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CDlgSelDatetime, CPimBaseDialog)
     ON_BN_CLICKED(IDC_CHECK_ALL_MATCHES, OnAllMatches)
     ON_BN_CLICKED(IDC_CHECK_ALL_HOLD, OnAllHold)
     ON_BN_CLICKED(IDC_CHOOSE_STOCKS, OnChooseStocks)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileData, OnCompileData)
 END_MESSAGE_MAP()
 
 CDlgSelDatetime::CDlgSelDatetime(CWnd* pParent, BYTE* pSettings, CPtrArray* pCallerStocks)
@@ -23,17 +24,17 @@ CDlgSelDatetime::CDlgSelDatetime(CWnd* pParent, BYTE* pSettings, CPtrArray* pCal
         return;
     for (INT_PTR i = 0; i < pCallerStocks->GetSize(); i++)
     {
-        const StockPickItem* pItem = (const StockPickItem*)pCallerStocks->GetAt(i);
+        const TextIdPair* pItem = (const TextIdPair*)pCallerStocks->GetAt(i);
         if (pItem == NULL)
             continue;
-        StockPickItem* pCopy = new (std::nothrow) StockPickItem;
+        TextIdPair* pCopy = new (std::nothrow) TextIdPair;
         if (pCopy == NULL)
         {
             WriteRunLog(FormatErrorReport(RUNLOG_MODULE_DRAWBASELIB, "DlgSelDatetime", __LINE__, "内存分配错误"));
             break;
         }
-        pCopy->strName = pItem->strName;
-        pCopy->dwValue = pItem->dwValue;
+        pCopy->strText = pItem->strText;
+        pCopy->nId = pItem->nId;
         m_ownStocks.Add(pCopy);
     }
 }
@@ -46,7 +47,7 @@ CDlgSelDatetime::~CDlgSelDatetime()
 void CDlgSelDatetime::FreeOwnStocks()
 {
     for (INT_PTR i = 0; i < m_ownStocks.GetSize(); i++)
-        delete (StockPickItem*)m_ownStocks[i];
+        delete (TextIdPair*)m_ownStocks[i];
     m_ownStocks.RemoveAll();
 }
 
@@ -86,17 +87,17 @@ void CDlgSelDatetime::SetStocks(const CPtrArray& items, BOOL bAppend)
     CString strText;
     for (INT_PTR i = 0; i < items.GetSize(); i++)
     {
-        const StockPickItem* pItem = (const StockPickItem*)items.GetAt(i);
+        const TextIdPair* pItem = (const TextIdPair*)items.GetAt(i);
         if (pItem == NULL)
             continue;
         if (!strText.IsEmpty())
             strText += ",";
-        strText += pItem->strName;
+        strText += pItem->strText;
         if (bAppend)
         {
-            StockPickItem* pCopy = new StockPickItem;
-            pCopy->strName = pItem->strName;
-            pCopy->dwValue = pItem->dwValue;
+            TextIdPair* pCopy = new TextIdPair;
+            pCopy->strText = pItem->strText;
+            pCopy->nId = pItem->nId;
             m_ownStocks.Add(pCopy);
         }
     }
@@ -172,6 +173,24 @@ void CDlgSelDatetime::OnChooseStocks()
         pFrame->SendMessage(g_nMsgCompileData, 2, (LPARAM)this);
 }
 
+LRESULT CDlgSelDatetime::OnCompileData(WPARAM wParam, LPARAM lParam)
+{
+    // without a range from the opener there is nothing to show or change
+    if (m_pCallerStocks == NULL)
+        return 0;
+    if (wParam == 3)
+        return (LRESULT)&m_ownStocks;
+    if (wParam != 1)
+        return 0;
+    FreeOwnStocks();
+    const CPtrArray* pChosen = (const CPtrArray*)lParam;
+    if (pChosen != NULL)
+        SetStocks(*pChosen, TRUE);
+    else
+        SetStocks(m_ownStocks, FALSE);
+    return 0;
+}
+
 BOOL CDlgSelDatetime::Validate()
 {
     if (m_pSettings == NULL)
@@ -213,17 +232,17 @@ BOOL CDlgSelDatetime::Validate()
             m_bChanged = TRUE;
         for (INT_PTR i = 0; i < m_pCallerStocks->GetSize() && !m_bChanged; i++)
         {
-            const StockPickItem* pCaller = (const StockPickItem*)m_pCallerStocks->GetAt(i);
+            const TextIdPair* pCaller = (const TextIdPair*)m_pCallerStocks->GetAt(i);
             if (pCaller == NULL)
                 continue;
             BOOL bFound = FALSE;
             for (INT_PTR j = 0; j < m_ownStocks.GetSize() && !bFound; j++)
-                bFound = ((const StockPickItem*)m_ownStocks[j])->strName == pCaller->strName;
+                bFound = ((const TextIdPair*)m_ownStocks[j])->strText == pCaller->strText;
             if (!bFound)
                 m_bChanged = TRUE;
         }
         for (INT_PTR i = 0; i < m_pCallerStocks->GetSize(); i++)
-            delete (StockPickItem*)m_pCallerStocks->GetAt(i);
+            delete (TextIdPair*)m_pCallerStocks->GetAt(i);
         m_pCallerStocks->RemoveAll();
         m_pCallerStocks->Append(m_ownStocks);
         m_ownStocks.RemoveAll();

@@ -10,13 +10,11 @@
 #include "controls/PimBaseDialog.h"
 #include "fw/afxcmn.h"
 #include "fw/afxcoll.h"
+#include "base/KeyedPairs.h"
 
-// An item of the stock lists (CPtrArray of pointers made with new).
-struct StockPickItem
-{
-    CString strName;
-    DWORD dwValue;
-};
+// The items of the range lists are TextIdPair records (CPtrArray of
+// pointers made with new): a text and its kind of range (-2 one security,
+// -1 a block, else a market-type word).
 
 // Offsets and bits of the settings record.
 enum
@@ -60,6 +58,9 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnOK();
     void FreeOwnStocks();
+    // "Compile Data" of the range dialog: 3 gives the working copy of the
+    // range, 1 replaces it with copies of the chosen entries and shows them.
+    afx_msg LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
     long ReadDate(int nOffset) const;
     void WriteDate(int nOffset, long nDate);
     static long PickerDate(CDateTimeCtrl& picker);

@@ -8,6 +8,10 @@
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "calc/CalcFrame.h"
+#include "calc/DlgSelectRange.h"
+#include "calc/DlgPhaseSort.h"
+#include "base/DateTimeHelpers.h"
+#include "base/KeyedPairs.h"
 #include "calc/PhaseSortParam.h"
 #include "calc/RangeStockList.h"
 #include "calc/WaitProgressDlg.h"
@@ -20,6 +24,7 @@ namespace {
 
 enum
 {
+    CODE_SELECT_RANGE = 2,
     CODE_WORKER_RESULT = 4,
     CODE_WORKER_END = 5,
     CODE_BLOCK_DIALOG = 8,
@@ -37,6 +42,9 @@ enum
     CODE_RECALCULATE_BLOCKS = 29872,
     CODE_HOT_BLOCKS = 29896,
     CODE_STRENGTH = 29897,
+    CODE_COMMON_BLOCKS = 29890,
+    CODE_PERIOD_RANKING_PLAIN = 29895,
+    CODE_PERIOD_RANKING = 29918,
     CODE_FIRST_INTERVAL = 29913,
     CODE_LAST_RANKING_KIND = 29916,
     CODE_LAST_INTERVAL = 29917,
@@ -127,6 +135,37 @@ void RefreshFrameViews(CKqChildFrame* pFrame)
 BOOL IsIntervalGrid(CWnd* pGrid)
 {
     return pGrid != NULL && IsViewClassNamed(pGrid->GetRuntimeClass(), "CGridPhaseReport");
+}
+
+// 29918 and 29895: the period-ranking dialog; with presets the interval
+// ends on the weekday before today and begins 30 days earlier, and an
+// interval report on the page lends its range.
+void RunPeriodRanking(CKqChildFrame* pFrame, BOOL bPresets)
+{
+    CDlgPhaseSort dialog;
+    if (bPresets)
+    {
+        const CTime timeEnd = DateToTime(GetPrevWeekday(GetTodayDate()));
+        dialog.SetTimes(timeEnd - CTimeSpan(30, 0, 0, 0), timeEnd);
+        CWnd* pGrid = AnalysisGridOf(pFrame);
+        if (IsIntervalGrid(pGrid))
+        {
+            CDlgPhaseSort::EmptyRangeList();
+            const CPtrArray* pRange = (const CPtrArray*)pGrid->SendMessage(g_nMsgCompileData, 3, 0);
+            CPtrArray* pList = CDlgPhaseSort::GetRangeList();
+            for (INT_PTR i = 0; pRange != NULL && i < pRange->GetSize(); i++)
+            {
+                const TextIdPair* pEntry = (const TextIdPair*)pRange->GetAt(i);
+                if (pEntry == NULL)
+                    continue;
+                TextIdPair* pCopy = new TextIdPair;
+                pCopy->strText = pEntry->strText;
+                pCopy->nId = pEntry->nId;
+                pList->Add(pCopy);
+            }
+        }
+    }
+    dialog.DoModal();
 }
 
 // 70: the interval report of the dialog's kind opens with its parameters.
@@ -228,6 +267,9 @@ BOOL IsAnalysisMenuCommand(UINT nID)
 {
     switch (nID)
     {
+    case CODE_COMMON_BLOCKS:
+    case CODE_PERIOD_RANKING:
+    case CODE_PERIOD_RANKING_PLAIN:
     case 29919:
     case 29920:
     case 29921:
@@ -249,6 +291,18 @@ BOOL RunAnalysisMenuCommand(CKqChildFrame* pFrame, UINT nID)
         return FALSE;
     switch (nID)
     {
+    case CODE_COMMON_BLOCKS:
+    {
+        // the range dialog as the editor of section 常用板块
+        CDlgSelectRange dialog(pFrame);
+        dialog.SetMode(RANGE_MODE_COMMON_BLOCKS);
+        dialog.DoModal();
+        return TRUE;
+    }
+    case CODE_PERIOD_RANKING:
+    case CODE_PERIOD_RANKING_PLAIN:
+        RunPeriodRanking(pFrame, nID == CODE_PERIOD_RANKING);
+        return TRUE;
     case 29919:
     case 29920:
     case 29921:
@@ -319,6 +373,17 @@ BOOL OnAnalysisFrameCode(CKqChildFrame* pFrame, WPARAM wParam, LPARAM lParam, LR
     }
     switch (nCode)
     {
+    case CODE_SELECT_RANGE:
+    {
+        // the range dialog for the window that asks (the date-time dialog's
+        // 选择 and the other dialogs' range buttons), with it as the parent
+        CWnd* pAsker = (CWnd*)lParam;
+        if (pAsker == NULL || !::IsWindow(pAsker->GetSafeHwnd()))
+            return TRUE;
+        CDlgSelectRange dialog(pAsker);
+        lResult = dialog.DoModal();
+        return TRUE;
+    }
     case CODE_PHASE_SORT:
         lResult = RunPhaseSort(pFrame, lParam);
         return TRUE;

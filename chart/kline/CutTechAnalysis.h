@@ -309,7 +309,6 @@ public:
     int GetPeriod() const { return m_nPeriod; }
     const CString& GetPeriodName() const { return m_strPeriodName; }
     int GetPeriodSubKind() const { return m_nPeriodSubKind; }
-    int GetDisplayMode() const { return m_cDisplayMode; }
     const PeriodRequest& GetRequestBlock() const { return m_requestBlock; }
     // The 44-byte request for the key (own: sizes the wanted count); empty
     // in display mode 1, without a key or for an unknown period.

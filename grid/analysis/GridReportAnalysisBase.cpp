@@ -7,6 +7,7 @@
 #include "toolbars/SuperTitle.h"
 #include "controls/KitPageLink.h"
 #include "controls/DlgSelDatetime.h"
+#include "calc/DlgSelectRange.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/SelectConditionItem.h"
@@ -32,7 +33,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const int CALC_MARKER = 0x7FFFFFFF;
-const WPARAM FRAME_MSG_SELECT_RANGE = 2;   // the page frame runs the range dialog
 const WORD MARKET_TYPE_SHANGHAI = 0x1100;
 
 // Report-calculation settings as the date dialog reads them: the flag
@@ -435,15 +435,19 @@ int CGridReportAnalysisBase::OnReportCommand(UINT nId, LPARAM lParam)
     return 0;
 }
 
-void CGridReportAnalysisBase::OnSelectRange(UINT, LPARAM)
+void CGridReportAnalysisBase::OnSelectRange(UINT nId, LPARAM)
 {
-    // The page frame runs the range dialog with the report as its parent
-    // ("Compile Data" 2); the dialog hands the chosen entries back with
-    // code 1.
-    CFrameWnd* pFrame = GetKitPageLink()->GetActiveFrame();
-    if (pFrame == NULL || !::IsWindow(pFrame->m_hWnd))
+    // The range dialog asks the report for its entries ("Compile Data" 3)
+    // and hands the chosen ones back (1); a running calculation keeps its
+    // range.
+    if (CanChangeSettings(nId) < 0)
         return;
-    if (pFrame->SendMessage(g_nMsgCompileData, FRAME_MSG_SELECT_RANGE, (LPARAM)this) == IDOK)
+    INT_PTR nAnswer = IDCANCEL;
+    {
+        CDlgSelectRange dialog(this);
+        nAnswer = dialog.DoModal();
+    }
+    if (nAnswer == IDOK)
     {
         ShowRange(&m_range, FALSE);
         Recalculate();
@@ -456,9 +460,9 @@ void CGridReportAnalysisBase::OnSelectPeriod(UINT, LPARAM)
     CPtrArray items;
     for (INT_PTR i = 0; i < m_range.GetSize(); ++i)
     {
-        StockPickItem* pItem = new StockPickItem;
-        pItem->strName = ((TextIdPair*)m_range[i])->strText;
-        pItem->dwValue = (DWORD)((TextIdPair*)m_range[i])->nId;
+        TextIdPair* pItem = new TextIdPair;
+        pItem->strText = ((TextIdPair*)m_range[i])->strText;
+        pItem->nId = ((TextIdPair*)m_range[i])->nId;
         items.Add(pItem);
     }
     INT_PTR nAnswer = IDCANCEL;
@@ -472,13 +476,13 @@ void CGridReportAnalysisBase::OnSelectPeriod(UINT, LPARAM)
         ClearRange();
         for (INT_PTR i = 0; i < items.GetSize(); ++i)
         {
-            StockPickItem* pItem = (StockPickItem*)items[i];
+            TextIdPair* pItem = (TextIdPair*)items[i];
             if (pItem != NULL)
-                AddRangeEntry(pItem->strName, (long)pItem->dwValue);
+                AddRangeEntry(pItem->strText, pItem->nId);
         }
     }
     for (INT_PTR i = 0; i < items.GetSize(); ++i)
-        delete (StockPickItem*)items[i];
+        delete (TextIdPair*)items[i];
     if (nAnswer == IDOK)
     {
         ShowPeriod();

@@ -72,16 +72,16 @@ double ChangePercentOf(const double* pOpens, const double* pCloses, int nCount, 
     return (dClose - dOpen) / dOpen * 100.0;
 }
 
-double TurnoverPercentOf(const double* pVolumes, int nCount, int nDays, double dShares)
+double TurnoverPercentOf(const double* pVolumes, int nCount, int nDays, double dShareLots)
 {
-    if (pVolumes == NULL || nCount <= 0 || nDays <= 0 || !IsValid(dShares) || dShares <= 0.0)
+    if (pVolumes == NULL || nCount <= 0 || nDays <= 0 || !IsValid(dShareLots) || dShareLots <= 0.0)
         return CALC_NO_VALUE;
     const int nFirst = nCount > nDays ? nCount - nDays : 0;
     double dSum = 0.0;
     for (int i = nFirst; i < nCount; ++i)
         if (IsValid(pVolumes[i]))
             dSum += pVolumes[i];
-    return dSum / dShares * 100.0;
+    return dSum / dShareLots * 100.0;
 }
 
 double* ComputeIntensity(double* pOut, void* pContext, void* pUserData, void*, long*)
@@ -109,8 +109,8 @@ double* ComputeTurnoverPercent(double* pOut, void* pContext, void* pUserData, vo
     if (pSource == NULL)
         return pOut;
     const std::vector<double> volumes = ArrayOf(pSource, DATA_ID_VOLUME);
-    // The share base is kept x 100.
-    const double dShares = pSource->GetCapitalField100().value / 100.0;
-    *pOut = TurnoverPercentOf(volumes.data(), (int)volumes.size(), (int)DaysOf(pUserData), dShares);
+    // The share base: the tradable shares in lots, as the volumes are.
+    *pOut = TurnoverPercentOf(volumes.data(), (int)volumes.size(), (int)DaysOf(pUserData),
+                              pSource->GetCapitalField100().value);
     return pOut;
 }

@@ -18,4 +18,7 @@ double* ComputeTurnoverPercent(double* pOut, void* pContext, void* pUserData, vo
 // The same over plain arrays (what the callbacks read from the source).
 double IntensityOfCloses(const double* pCloses, int nCount, int nDays);
 double ChangePercentOf(const double* pOpens, const double* pCloses, int nCount, int nDays);
-double TurnoverPercentOf(const double* pVolumes, int nCount, int nDays, double dShares);
+// Turnover: the volume of the last nDays bars (in lots, as day bars hold
+// it) in percent of the tradable shares, given in lots too: the source's
+// GetCapitalField100 (the finance record's 10,000 shares x 100).
+double TurnoverPercentOf(const double* pVolumes, int nCount, int nDays, double dShareLots);

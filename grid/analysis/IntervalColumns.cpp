@@ -102,12 +102,7 @@ double ChangeColumn(const IntervalSeries& s, long n, long*)
 }
 // Turnover and share of the market: the interval's volume against the
 // tradable shares, as the strength report counts it.
-double TurnoverColumn(const IntervalSeries& s, long n, long*)
-{
-    if (!HasValue(s.capital100))
-        return CALC_NO_VALUE;
-    return TurnoverPercentOf(s.volume, s.count, (int)n, s.capital100 / 100.0);
-}
+double TurnoverColumn(const IntervalSeries& s, long n, long*) { return IntervalTurnover(s, n); }
 double AmplitudeColumn(const IntervalSeries& s, long n, long*) { return IntervalAmplitude(s, n); }
 double StrengthColumn(const IntervalSeries& s, long n, long*) { return IntensityOfCloses(s.close, s.count, (int)n); }
 double VolumeRatioColumn(const IntervalSeries& s, long n, long*) { return IntervalVolumeRatio(s, n); }
@@ -152,6 +147,13 @@ double IntervalOpen(const IntervalSeries& s, long n)
     if (s.open == NULL || nFirst < 0 || nFirst >= s.count)
         return CALC_NO_VALUE;
     return s.open[nFirst];
+}
+
+double IntervalTurnover(const IntervalSeries& s, long n)
+{
+    if (!HasValue(s.capital100))
+        return CALC_NO_VALUE;
+    return TurnoverPercentOf(s.volume, s.count, (int)n, s.capital100);
 }
 
 double IntervalClose(const IntervalSeries& s)

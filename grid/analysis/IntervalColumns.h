@@ -22,7 +22,7 @@ struct IntervalSeries
     const double* amount = nullptr;
     const double* date = nullptr;
     int count = 0;
-    double capital100 = 0;   // tradable shares x 100; FORMULA_NO_VALUE_LOW when unknown
+    double capital100 = 0;   // tradable shares in lots (10,000 shares x 100); FORMULA_NO_VALUE_LOW when unknown
 };
 
 // Each gives the invalid marker (CALC_NO_VALUE) where it has no value.
@@ -33,6 +33,7 @@ double IntervalLow(const IntervalSeries& s, long n);           // lowest of the 
 double IntervalSum(const double* pValues, int nCount, long n); // bars max(count - n, 0) .. last
 double IntervalAmplitude(const IntervalSeries& s, long n);     // (high - low) / low x 100
 double IntervalVolumeRatio(const IntervalSeries& s, long n);   // mean volume ratio of the last bars
+double IntervalTurnover(const IntervalSeries& s, long n);      // volume of the last bars in % of capital100
 double IntervalBeginDate(const IntervalSeries& s, long n);
 double IntervalEndDate(const IntervalSeries& s);
 

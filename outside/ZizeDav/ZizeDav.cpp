@@ -2,6 +2,7 @@
 #include "WizardPopup.h"
 #include "FormulaWindows.h"
 #include "FormulaTree.h"
+#include "FormulaChooser.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ extern "C" {
 // the typed text (param). Mode 0 with 0x900, 0x910, 0x920, 0x930: the
 // selection window; with 0x721, 0x731: the indicator chooser (no window);
 // with 1024: a tree of formula names, a child of the owner (a window handle).
+// Mode 2049: the formula chooser; the chosen formula object goes to the
+// message's first result pointer (null when nothing was chosen).
 // Code 0x500 of another mode (a page hot key) and every other operation:
 // null.
 HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
@@ -27,6 +30,12 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
     {
         int nCount = (int)(INT_PTR)pMessage->pData1;
         SetWizardRanges((const WizRange*)pMessage->pParam, nCount);
+        return NULL;
+    }
+    if (nMode == 2049)
+    {
+        // the owner is the asking window's handle
+        pMessage->pData1 = ChooseFormula((HWND)pMessage->pOwner);
         return NULL;
     }
     if (nMode == 5 && pMessage->wCode == 0x600)
@@ -70,9 +79,15 @@ void WINAPI PimCloseCompile(int /*nValue*/)
     CloseSelectionWindow();
 }
 
-int WINAPI PimOnMessage(UINT /*nMessage*/, int /*nCode*/, LPARAM /*lParam*/)
+// "Compile Drag Data" (the registered message's id): the text (wParam, an
+// address) compiled into the formula object (lParam); nonzero on success.
+// Any other message: 0.
+int WINAPI PimOnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
-    return 0;
+    static const UINT s_nCompile = RegisterWindowMessageA("Compile Drag Data");
+    if (nMessage != s_nCompile)
+        return 0;
+    return CompileFormula((const char*)wParam, (void*)lParam);
 }
 
 void WINAPI SetControlColor(long lValue, void* pColors)
@@ -109,6 +124,21 @@ void WINAPI ZizeDavScriptSelection(UINT nCode, void* pRequest)
 void WINAPI ZizeDavScriptIndicator(void* pFormula)
 {
     ScriptIndicator(pFormula);
+}
+
+// Not an export of the real library: the program hands the stand-in its
+// formula lookup, name list and compiler once it has loaded it.
+void WINAPI ZizeDavSetProgramRoutines(ZdLookupFormulaFn pfnLookup, ZdFormulaNameFn pfnName,
+                                      ZdCompileFormulaFn pfnCompile)
+{
+    SetProgramRoutines(pfnLookup, pfnName, pfnCompile);
+}
+
+// For tests only: the next formula chooser answers with this formula (the
+// program's own object; null: cancelled) without a window.
+void WINAPI ZizeDavScriptFormula(void* pFormula)
+{
+    ScriptFormulaChoice(pFormula);
 }
 
 } // extern "C"

@@ -8,10 +8,12 @@ day bar. Everything is read from the server's answers (the client's bytes),
 not from the model's objects, except where a check names the model."""
 
 import datetime
+import os
 import random
 import socket
 import struct
 import sys
+import tempfile
 import time
 import unittest
 
@@ -223,6 +225,103 @@ class OneMarket(unittest.TestCase):
                     self.assertEqual(sum(b[5] for b in chunk), bar[5], "amount")
                     self.assertEqual([931, 1130, 1301, 1500] if per_day == 240 else [935, 1130, 1305, 1500],
                                      [chunk[i][0] % 10000 for i in (0, per_day // 2 - 1, per_day // 2, -1)])
+
+    def test_local_day_files_hold_the_past_day_bars_of_the_kline_answer(self):
+        # The client's analysis reports read these files: the interval of a
+        # period ranking ends on the weekday before the trading date.
+        import day_files
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertEqual(len(self.model.listed()), day_files.write(folder, self.model, 30))
+            for security in (self.model.securities[0], self.model.securities[5], self.model.securities[-1]):
+                raw = key_bytes(security.mtype, security.code)
+                with self.subTest(code=security.code):
+                    path = day_files.day_file_path(folder, security)
+                    market = "国内股票-上证证券" if security.mtype & 0xFF00 == 0x1100 else "国内股票-深证证券"
+                    self.assertEqual(os.path.join(folder, "data", market, "day", security.code + ".day"), path)
+                    with open(path, "rb") as f:
+                        data = f.read()
+                    self.assertEqual(30 * 40, len(data))
+                    records = [struct.unpack_from("<IiiiiiIiHHI", data, 40 * i) for i in range(30)]
+                    self.assertEqual(self.bars(raw, 0x10, 30, held=1), [r[:8] for r in records],
+                                     "the K-line answer's bars before today's")
+                    self.assertTrue(all(r[8:] == (0, 0, 0) for r in records))
+                    last = datetime.date(records[-1][0] // 10000, records[-1][0] // 100 % 100, records[-1][0] % 100)
+                    self.assertEqual(market_model.trading_date_of(self.model.date - datetime.timedelta(days=1)),
+                                     last, "the newest record is the previous weekday")
+
+    def condition(self, name, requester=0x4321, serial=9):
+        request = bytearray(64)
+        struct.pack_into("<HBBi", request, 0, 0x0408, serial, 0, requester)
+        struct.pack_into("<h", request, 16, 64)
+        raw = name.encode("gbk")[:32]
+        request[24:24 + len(raw)] = raw
+        answers = self.server.answer(bytes(request))
+        if not answers:
+            return None, None, None
+        (answer,) = answers
+        (length,) = struct.unpack_from("<i", answer, 48)
+        keys = [answer[56 + 8 * i:64 + 8 * i] for i in range((len(answer) - 56) // 8)]
+        return answer, length, keys
+
+    def test_screening_conditions_answer_the_models_hits(self):
+        import condition_answers
+        self.model.set_points(241)
+        shares = self.model.listed(lambda sec: not sec.is_index)
+        for name, test in (("放量上涨", lambda sec: self.model.quote(sec)["last"] > sec.prev_close and
+                             self.model.quote(sec)["volume"] // 100 >= self.model.average_volume(sec)),
+                           ("小盘股", lambda sec: sec.float_shares < 100000000)):
+            with self.subTest(name=name):
+                answer, length, keys = self.condition(name)
+                self.assertEqual((0x0408, 9, 0x4321), struct.unpack_from("<HBxi", answer))
+                self.assertEqual(name.encode("gbk"), answer[16:48].rstrip(b"\0"))
+                self.assertEqual(888, struct.unpack_from("<i", answer, 52)[0])
+                expected = [key_bytes(sec.mtype, sec.code) for sec in shares if test(sec)]
+                self.assertEqual(expected, keys)
+                self.assertEqual(4 + 8 * len(keys), length)
+        self.assertTrue(self.condition("放量上涨")[2] != self.condition("小盘股")[2])
+        self.assertEqual((None, None, None), self.condition("没有这个条件"), "no condition: no answer")
+        log = [line for line in self.server.log_lines if " condition " in line]
+        self.assertTrue(log[-1].endswith("0408 64 17185 9 64 没有这个条件"), log[-1])
+
+        # Control: fixed hits, none, over-claiming, back to the model.
+        said = []
+        control = lambda line: condition_answers.control(self.server, line.split()[0], line.encode("gbk"), said.append)
+        control("CONDITIONHITS 小盘股 990002,390001,999999")
+        self.assertEqual([key_bytes(0x1101, "990002"), key_bytes(0x1201, "390001")], self.condition("小盘股")[2])
+        control("CONDITIONCLAIM 3")
+        _, length, keys = self.condition("小盘股")
+        self.assertEqual((4 + 8 * 5, 2), (length, len(keys)), "claims three keys it does not hold")
+        control("CONDITIONCLAIM 0")
+        control("CONDITIONHITS 小盘股 -")
+        self.assertEqual((4, []), self.condition("小盘股")[1:])
+        control("CONDITIONHITS 小盘股 model")
+        self.assertEqual(len([s for s in shares if s.float_shares < 100000000]), len(self.condition("小盘股")[2]))
+        control("CONDITIONHITS 自定 990003")
+        self.assertEqual([key_bytes(0x1101, "990003")], self.condition("自定")[2], "a name given hits")
+        control("CONDITIONLAST")
+        self.assertTrue(said[-1].startswith("CONDITIONLAST 10 0804"), said[-1])
+        self.assertEqual(["OK\n"] * 6, said[:-1])
+
+        # The stock pool (requester 0x6A36) stays frame_answers.py's.
+        answer, _, _ = self.condition("系统股票池", requester=0x6A36)
+        self.assertEqual(0x6A36, struct.unpack_from("<i", answer, 4)[0])
+        self.assertEqual(20, (len(answer) - 56) // 8)
+
+    def test_the_condition_settings_have_two_groups_and_a_note(self):
+        import condition_answers
+        with tempfile.TemporaryDirectory() as folder:
+            path = condition_answers.write_ini(folder)
+            with open(path, "rb") as f:
+                text = f.read().decode("gbk")
+            sections = [line[1:-1] for line in text.split("\r\n") if line.startswith("[")]
+            self.assertEqual(["技术选股", "基本面选股", "说明"], sections)
+            for name in ("放量上涨=", "均线多头=", "低市盈率=", "小盘股="):
+                self.assertIn("\r\n" + name, text)
+            with open(path, "wb") as f:
+                f.write(b"[own]\r\n")
+            condition_answers.write_ini(folder)
+            with open(path, "rb") as f:
+                self.assertEqual(b"[own]\r\n", f.read(), "a user's own file stays")
 
     def test_the_side_panel_ticks_and_the_trend_day_agree(self):
         raw = self.keys[4]

@@ -32,6 +32,8 @@ import weakref
 import zlib
 
 import file_answers
+import day_files
+import condition_answers
 import kline_answers
 import index_answers
 import afterhours_answers
@@ -126,6 +128,7 @@ CONTROL_HELP += trend_answers.CONTROL_HELP
 CONTROL_HELP += report_answers.CONTROL_HELP
 CONTROL_HELP += account_answers.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
+CONTROL_HELP += condition_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
 CONTROL_HELP += right_answers.CONTROL_HELP
 CONTROL_HELP += futures_answers.CONTROL_HELP
@@ -671,6 +674,9 @@ class QuoteServer:
         frame = frame_answers.answer(self, packet)
         if frame:
             return frame
+        condition = condition_answers.answer(self, packet)
+        if condition is not None:
+            return condition
         # The K-line page's after-hours items come before the other
         # information answers of the same request type.
         info = afterhours_answers.answer(self, packet)
@@ -849,6 +855,8 @@ class QuoteServer:
                     report_answers.control(self, command, raw, send)
                 elif command in account_answers.CONTROL_COMMANDS:
                     account_answers.control(self, command, raw, send)
+                elif command in condition_answers.CONTROL_COMMANDS:
+                    condition_answers.control(self, command, raw, send)
                 elif command in frame_answers.CONTROL_COMMANDS:
                     frame_answers.control(self, command, raw, send)
                 elif command in info_answers.CONTROL_COMMANDS:
@@ -944,6 +952,12 @@ def main(argv=None):
     parser.add_argument("--web-port", type=int, default=None, metavar="PORT",
                         help="also serve the web pages of web_answers.py on this port (0: any free one); "
                              "with --write-ini, FilterMenu.cfg gets the status bar's strip on it")
+    parser.add_argument("--condition-ini", metavar="CLIENT_DIR",
+                        help="write Setting\\condition.ini (the screening conditions of condition_answers.py) "
+                             "into CLIENT_DIR unless it has one")
+    parser.add_argument("--day-files", metavar="CLIENT_DIR",
+                        help="write the newest past day bars of every security as the client's local day "
+                             "files (data\\<market>\\day\\<code>.day) into CLIENT_DIR (see day_files.py)")
     parser.add_argument("--log", help="append the packet log to this file")
     parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
     parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
@@ -995,6 +1009,10 @@ def main(argv=None):
         folder = write_communication_ini(options.write_ini, options.server_name, port, options.ini_user)
         print("quote server: 127.0.0.1:%d, settings in %s" % (port, folder), file=sys.stderr)
 
+    if options.condition_ini:
+        condition_answers.write_ini(options.condition_ini)
+    if options.day_files and options.market == "synthetic":
+        day_files.write(options.day_files, model)
     if options.info_settings:
         info_answers.write_settings(options.info_settings)
     web_server = None

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -74,4 +75,44 @@ TEST_F(RangeList, EntriesInOrderEachSecurityOnce)
     EXPECT_EQ(2, BuildRangeStockList(&m_array));
     EXPECT_EQ(0, BuildRangeStockList(NULL));
     EXPECT_EQ(0, GetCalcLibrary().range.GetSize());
+}
+
+TEST_F(RangeList, OverlapsEmptyBlockNamesAndUnknownCodes)
+{
+    // The Shanghai index 000001 and the Shenzhen share 000001 are two
+    // securities: both stay, each once.
+    const std::string strBlock = markettest::MakeMarketBlock(
+        "mkt", 0x1100, 20240108, 1,
+        {markettest::MakeSub("上证指数", 0x1100, 0, 1), markettest::MakeSub("上证A股", 0x1101, 1, 3)},
+        {markettest::MakeStock("上证指数", 0x1100, "000001"), markettest::MakeStock("甲", 0x1101, "600000"),
+         markettest::MakeStock("乙", 0x1101, "600001"), markettest::MakeStock("丙", 0x1101, "600002")});
+    MarketTable* pTable = NULL;
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 4, &pTable, NULL, NULL, FALSE));
+    blocktest::WriteBytes("重叠块.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600001"),
+                                                                blocktest::Key(0x1201, "000001"),
+                                                                blocktest::Key(0x1100, "000001")}));
+    const struct
+    {
+        std::vector<std::pair<const char*, long>> entries;
+        std::vector<std::string> codes;   // in any order
+    } cases[] = {
+        // a block and the sub-market holding it: every security once
+        {{{"重叠块", -1}, {"", 0x1101}, {"", 0x1201}},
+         {"000001", "000001", "000002", "600000", "600001", "600002"}},
+        // a block entry with no name adds nothing
+        {{{"", -1}}, {}},
+        // a code that names no security adds nothing (not the default one)
+        {{{"999999", -2}}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        m_array.RemoveAll();
+        for (const auto& e : c.entries)
+            Add(e.first, e.second);
+        BuildRangeStockList(&m_array);
+        std::vector<std::string> codes = RangeCodes();
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(c.codes, codes) << c.entries.front().first << " " << c.entries.front().second;
+    }
+    ::DeleteFileA((blocktest::FolderPath() + "重叠块.blk").c_str());
 }

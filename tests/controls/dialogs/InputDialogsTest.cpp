@@ -10,6 +10,14 @@ CONTROLS_TEST_APP()
 
 namespace {
 
+TextIdPair* NewPair(LPCSTR lpszText, long nId)
+{
+    TextIdPair* p = new TextIdPair;
+    p->strText = lpszText;
+    p->nId = nId;
+    return p;
+}
+
 // Sets the input text and presses OK.
 ModalScript::Action TypeAndOk(const char* pszText)
 {
@@ -150,15 +158,15 @@ TEST(SelDatetime, UntouchedOkReportsOnlyThePreciseExRightsSwitch)
             PressOk()(hDlg);
         });
         CPtrArray stocks;
-        stocks.Add(new StockPickItem{"浦发银行", 1});
+        stocks.Add(NewPair("浦发银行", 1));
         stocks.Add(NULL);
-        stocks.Add(new StockPickItem{"万科A", 2});
+        stocks.Add(NewPair("万科A", 2));
         CDlgSelDatetime dlg(NULL, settings.bytes, &stocks);
         for (INT_PTR i = 0; i < stocks.GetSize(); i++)
-            delete (StockPickItem*)stocks[i];
+            delete (TextIdPair*)stocks[i];
         stocks.RemoveAll();
-        stocks.Add(new StockPickItem{"浦发银行", 1});
-        stocks.Add(new StockPickItem{"万科A", 2});
+        stocks.Add(NewPair("浦发银行", 1));
+        stocks.Add(NewPair("万科A", 2));
 
         const INT_PTR nResult = dlg.DoModal();
         EXPECT_TRUE(script.Done());
@@ -169,10 +177,10 @@ TEST(SelDatetime, UntouchedOkReportsOnlyThePreciseExRightsSwitch)
         EXPECT_EQ(settings.Start(), 20240301);
         // the caller's list now holds the dialog's items
         ASSERT_EQ(stocks.GetSize(), 2);
-        EXPECT_STREQ((LPCSTR)((StockPickItem*)stocks[1])->strName, "万科A");
+        EXPECT_STREQ((LPCSTR)((TextIdPair*)stocks[1])->strText, "万科A");
         EXPECT_EQ(dlg.GetOwnStocks().GetSize(), 0);
         for (INT_PTR i = 0; i < stocks.GetSize(); i++)
-            delete (StockPickItem*)stocks[i];
+            delete (TextIdPair*)stocks[i];
     }
 }
 

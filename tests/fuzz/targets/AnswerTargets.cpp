@@ -10,6 +10,7 @@
 #include "market/MarketTestData.h"
 #include "market/MarketTables.h"
 #include "market/ServerSettingsSync.h"
+#include "market/ConditionScreeningCodec.h"
 #include "market/UserServiceCodec.h"
 
 using namespace fuzz;
@@ -236,8 +237,33 @@ void RunService(const BYTE* pData, size_t nSize)
     FreeServiceAnswerMap(map);
 }
 
+// ------------------------------------------------- server screening
+
+void ConditionSeeds(std::vector<Bytes>& seeds)
+{
+    for (long lLength : {4L, 20L, 4L + 8 * 1000, -8L})
+    {
+        Bytes answer(CONDITION_ANSWER_KEYS_OFFSET + 16, 0);
+        answer[0] = 0x08;
+        answer[1] = 0x04;
+        memcpy(&answer[CONDITION_ANSWER_LENGTH_OFFSET], &lLength, sizeof(lLength));
+        memcpy(&answer[CONDITION_ANSWER_KEYS_OFFSET], "\x01\x11" "600000\x01\x12" "000001", 16);
+        seeds.push_back(answer);
+    }
+}
+
+void RunCondition(const BYTE* pData, size_t nSize)
+{
+    std::vector<StockKey> keys;
+    const int n = ReadConditionAnswerKeys(pData, nSize, keys);
+    if (n < 0 || (size_t)n != keys.size() ||
+        (n > 0 && CONDITION_ANSWER_KEYS_OFFSET + (size_t)n * sizeof(StockKey) > nSize))
+        abort();
+}
+
 } // namespace
 
+FUZZ_TARGET(condition, "answer.condition", "answer", ConditionSeeds, RunCondition, NULL, NULL);
 FUZZ_TARGET(marketinit, "answer.marketinit", "answer", MarketInitSeeds, RunMarketInit, MarketInitSetUp,
             MarketInitTearDown);
 FUZZ_TARGET(login, "answer.login", "answer", LoginSeeds, RunLogin, LoginSetUp, LoginTearDown);

@@ -34,6 +34,12 @@
 #include "base/SysPath.h"
 #include "base/ZizeDavDll.h"
 #include "fw/FrameWnd.h"
+#include "base/blocks/BlockTestSupport.h"
+#include "base/DateTimeHelpers.h"
+#include "calc/SelectRangeRes.h"
+#include "controls/PimListCtrlBase.h"
+#include <deque>
+#include <functional>
 
 #include <algorithm>
 #include <memory>
@@ -674,4 +680,317 @@ TEST_F(AnalysisRoad, AUserFormulaRanksByItsFirstLineUntilAnotherKindDropsIt)
     EXPECT_EQ(0, report.GetIndicatorCount());
     report.DestroyWindow();
     s_pReportGrid = m_pReport.get();
+}
+
+namespace {
+
+// Answers the modal windows of this thread from a thread timer while a
+// modal loop runs: each step waits for a visible window of the thread with
+// its caption, then acts on it.
+class WindowAnswers
+{
+public:
+    typedef std::function<void(HWND)> Action;
+    WindowAnswers() { s_pActive = this; m_nTimer = ::SetTimer(NULL, 0, 20, TimerProc); }
+    ~WindowAnswers()
+    {
+        ::KillTimer(NULL, m_nTimer);
+        s_pActive = NULL;
+    }
+    void Then(const std::string& strCaption, Action action) { m_steps.push_back({strCaption, action}); }
+    bool Done() const { return m_steps.empty(); }
+    // The captions of the windows that showed, in order.
+    std::vector<std::string> seen;
+
+private:
+    struct Step
+    {
+        std::string caption;
+        Action action;
+    };
+    std::deque<Step> m_steps;
+    UINT_PTR m_nTimer;
+    static WindowAnswers* s_pActive;
+
+    static BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+    {
+        std::pair<const std::string*, HWND>* pFind = (std::pair<const std::string*, HWND>*)lParam;
+        char sz[256] = "";
+        ::GetWindowTextA(hWnd, sz, sizeof(sz));
+        if (::IsWindowVisible(hWnd) && *pFind->first == sz)
+        {
+            pFind->second = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        WindowAnswers* p = s_pActive;
+        if (p == NULL || p->m_steps.empty())
+            return;
+        std::pair<const std::string*, HWND> find(&p->m_steps.front().caption, (HWND)NULL);
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindProc, (LPARAM)&find);
+        if (find.second == NULL)
+            return;
+        Step step = p->m_steps.front();
+        p->m_steps.pop_front();
+        p->seen.push_back(step.caption);
+        step.action(find.second);
+    }
+};
+WindowAnswers* WindowAnswers::s_pActive = NULL;
+
+struct RangeItem
+{
+    std::string text;
+    long kind;
+    bool checked;
+};
+
+std::vector<RangeItem> RangeItems(HWND hDlg)
+{
+    std::vector<RangeItem> items;
+    CPimListCtrlBase* pList = (CPimListCtrlBase*)CWnd::FromHandlePermanent(::GetDlgItem(hDlg, IDC_RANGE_LIST));
+    for (int i = 0; pList != NULL && i < pList->GetItemCount(); i++)
+        items.push_back({(LPCSTR)pList->GetItemText(i, 0), (long)(short)(WORD)pList->GetItemData(i),
+                         pList->IsItemChecked(i) != FALSE});
+    return items;
+}
+
+// A click on the middle of the range item with the text.
+void ClickRangeItem(HWND hDlg, const char* pszText)
+{
+    HWND hList = ::GetDlgItem(hDlg, IDC_RANGE_LIST);
+    LVFINDINFOA find = {};
+    find.flags = LVFI_STRING;
+    find.psz = pszText;
+    const int nItem = (int)::SendMessageA(hList, LVM_FINDITEMA, (WPARAM)-1, (LPARAM)&find);
+    RECT rc = {};
+    rc.left = LVIR_LABEL;
+    ::SendMessageA(hList, LVM_GETITEMRECT, nItem, (LPARAM)&rc);
+    const LPARAM lPoint = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ::SendMessage(hList, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    ::SendMessage(hList, WM_LBUTTONUP, 0, lPoint);
+}
+
+} // namespace
+
+TEST_F(AnalysisRoad, TheMarketButtonOfAStrengthReportChangesItsRange)
+{
+    blocktest::WriteBytes("甲块.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600000"),
+                                                             blocktest::Key(0x1101, "600003")}));
+    CGridIntensityReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1002));
+    s_pReportGrid = &report;
+    TextIdPair market;
+    market.strText = "K";   // the test market's one sub-market
+    market.nId = 0x1101;
+    CPtrArray entries;
+    entries.Add(&market);
+    report.SendMessage(g_nMsgCompileData, REPORT_MSG_SET_RANGE, (LPARAM)&entries);
+    report.Recalculate();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return report.GetResultCount() == 4 && !report.IsCalculating(); },
+                                       "the four results"));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+
+    // While a run goes on: the warning, no range dialog.
+    report.SetCalculating(TRUE);
+    std::string strWarning;
+    {
+        WindowAnswers answers;
+        answers.Then("报表分析提示", [&](HWND hBox) {
+            char sz[256] = "";
+            ::GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
+            strWarning = sz;
+            ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
+        });
+        report.SendMessage(WM_SUPERTITLE_OFFER_COMMAND, 10220, 0);
+        EXPECT_TRUE(answers.Done());
+        EXPECT_EQ(answers.seen, std::vector<std::string>{"报表分析提示"});
+    }
+    EXPECT_EQ(strWarning, "对不起，只有在停止当前运行的计算才可更改设置！");
+    report.SetCalculating(FALSE);
+    EXPECT_EQ(report.GetResultCount(), 4);
+
+    // The sub-market with securities, then the blocks; the report's entry
+    // checked. The block instead of the market recalculates the rows.
+    std::vector<RangeItem> items;
+    WindowAnswers answers;
+    answers.Then("选择范围", [&](HWND hDlg) {
+        items = RangeItems(hDlg);
+        ClickRangeItem(hDlg, "K");
+        ClickRangeItem(hDlg, "甲块");
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    report.SendMessage(WM_SUPERTITLE_OFFER_COMMAND, 10220, 0);
+    EXPECT_TRUE(answers.Done());
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "K");
+    EXPECT_EQ(items[0].kind, 0x1101);
+    EXPECT_TRUE(items[0].checked);
+    bool bBlockListed = false;
+    for (size_t i = 1; i < items.size(); i++)
+    {
+        EXPECT_EQ(items[i].kind, -1) << items[i].text;
+        EXPECT_FALSE(items[i].checked) << items[i].text;
+        bBlockListed = bBlockListed || items[i].text == "甲块";
+    }
+    EXPECT_TRUE(bBlockListed);
+
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return report.GetResultCount() == 2 && !report.IsCalculating(); },
+                                       "the block's two results"));
+    ASSERT_TRUE(calc_test::CalcTestWindow::WaitIdle());
+    std::vector<std::string> codes = RowCodes(report);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{"600000", "600003"}));
+    ASSERT_EQ(report.GetRange().GetSize(), 1);
+    EXPECT_EQ(CString("甲块"), ((TextIdPair*)report.GetRange()[0])->strText);
+    EXPECT_EQ(CString("股票:甲块"), TitleField(REPORT_TITLE_RANGE));
+    report.SetCalculating(FALSE);
+    report.DestroyWindow();
+    s_pReportGrid = m_pReport.get();
+    ::DeleteFileA((blocktest::FolderPath() + "甲块.blk").c_str());
+}
+
+TEST_F(AnalysisRoad, PeriodRankingFromTheMenuTakesTheIntervalReportsRange)
+{
+    CGridPhaseReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1003));
+    s_pReportGrid = &report;
+    TextIdPair market, block;
+    market.strText = "上证A股 (旧名)";
+    market.nId = 0x1101;
+    block.strText = "甲块";
+    block.nId = -1;
+    CPtrArray entries;
+    entries.Add(&market);
+    entries.Add(&block);
+    report.SendMessage(g_nMsgCompileData, REPORT_MSG_SET_RANGE, (LPARAM)&entries);
+
+    auto pickerDate = [](HWND hDlg, int nId) {
+        SYSTEMTIME st = {};
+        ::SendMessage(::GetDlgItem(hDlg, nId), DTM_GETSYSTEMTIME, 0, (LPARAM)&st);
+        return st.wYear * 10000L + st.wMonth * 100L + st.wDay;
+    };
+    long lBegin = 0, lEnd = 0;
+    bool bPrecise = false;
+    std::string strRange;
+    WindowAnswers answers;
+    answers.Then("阶段排序", [&](HWND hDlg) {
+        lBegin = pickerDate(hDlg, 1781);
+        lEnd = pickerDate(hDlg, 1782);
+        bPrecise = ::IsDlgButtonChecked(hDlg, 10300) == BST_CHECKED;
+        char sz[256] = "";
+        ::GetDlgItemTextA(hDlg, 1364, sz, sizeof(sz));
+        strRange = sz;
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, 29918, 0);
+    EXPECT_TRUE(answers.Done());
+
+    const long lExpectedEnd = GetPrevWeekday(GetTodayDate());
+    EXPECT_EQ(lEnd, lExpectedEnd);
+    EXPECT_EQ(lBegin, TimeToDateNumber(DateToTime(lExpectedEnd) - CTimeSpan(30, 0, 0, 0)));
+    EXPECT_TRUE(bPrecise);
+    // the market entry shows the sub-market's own name, the block its name
+    const CString strMarket = GetDisplaySettings()->GetSubMarketName(0x1100, 1);
+    EXPECT_EQ(strRange, std::string((LPCSTR)strMarket) + ",甲块");
+    // the report keeps its own range
+    ASSERT_EQ(report.GetRange().GetSize(), 2);
+    EXPECT_EQ(CString("上证A股 (旧名)"), ((TextIdPair*)report.GetRange()[0])->strText);
+    report.DestroyWindow();
+    s_pReportGrid = m_pReport.get();
+}
+
+TEST_F(AnalysisRoad, TheDateDialogsChoiceRunsTheRangeDialogThroughThePageFrame)
+{
+    // The date dialog asks the active page frame ("Compile Data" 2), which
+    // runs the range dialog with the date dialog as its parent.
+    AfxGetApp()->m_pMainWnd = m_pMain;
+    m_pMain->MDIActivate(m_pFrame);
+    blocktest::WriteBytes("甲块.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600000")}));
+    CGridIntensityReport report;
+    ASSERT_NE(0u, report.Create(CRect(0, 0, 880, 480), &m_host, 1002));
+    TextIdPair market;
+    market.strText = "K";
+    market.nId = 0x1101;
+    CPtrArray entries;
+    entries.Add(&market);
+    report.SendMessage(g_nMsgCompileData, REPORT_MSG_SET_RANGE, (LPARAM)&entries);
+
+    std::vector<RangeItem> first, second;
+    std::string strStatic;
+    auto choose = [](HWND hDate) {
+        // the skinned push button's own click
+        ::SendMessage(::GetDlgItem(hDate, 1654), WM_LBUTTONDOWN, 0, 0);
+    };
+    WindowAnswers answers;
+    answers.Then("设置更改", [&](HWND hDate) {
+        choose(hDate);
+        char sz[256] = "";
+        ::GetDlgItemTextA(hDate, 1364, sz, sizeof(sz));
+        strStatic = sz;
+        choose(hDate);
+        ::PostMessage(hDate, WM_COMMAND, IDCANCEL, 0);
+    });
+    answers.Then("选择范围", [&](HWND hDlg) {
+        first = RangeItems(hDlg);
+        ClickRangeItem(hDlg, "甲块");
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    answers.Then("选择范围", [&](HWND hDlg) {
+        second = RangeItems(hDlg);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    report.SendMessage(WM_SUPERTITLE_OFFER_COMMAND, 10222, 0);
+    EXPECT_TRUE(answers.Done());
+
+    auto checked = [](const std::vector<RangeItem>& items) {
+        std::vector<std::string> v;
+        for (const RangeItem& item : items)
+            if (item.checked)
+                v.push_back(item.text);
+        return v;
+    };
+    EXPECT_EQ(checked(first), std::vector<std::string>{"K"});
+    EXPECT_EQ(strStatic, "K,甲块");
+    EXPECT_EQ(checked(second), (std::vector<std::string>{"K", "甲块"}));
+    // cancelled: the report keeps its range
+    ASSERT_EQ(report.GetRange().GetSize(), 1);
+    EXPECT_EQ(CString("K"), ((TextIdPair*)report.GetRange()[0])->strText);
+    report.DestroyWindow();
+    AfxGetApp()->m_pMainWnd = NULL;
+    ::DeleteFileA((blocktest::FolderPath() + "甲块.blk").c_str());
+}
+
+TEST_F(AnalysisRoad, CommonBlocksFromTheMenuRewriteTheirSection)
+{
+    blocktest::WriteBytes("甲块.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600000")}));
+    blocktest::WriteBytes("条件选股.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600001")}));
+    const std::string strDef = blocktest::FolderPath() + "UsrDefblock.def";
+    testsupport::WriteWholeFile(strDef, "[常用板块]\r\n自选板块=\r\n");
+    std::vector<RangeItem> items;
+    WindowAnswers answers;
+    answers.Then("选择范围", [&](HWND hDlg) {
+        items = RangeItems(hDlg);
+        ClickRangeItem(hDlg, "甲块");
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, 29890, 0);
+    EXPECT_TRUE(answers.Done());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].text, "自选板块");
+    EXPECT_TRUE(items[0].checked);
+    std::vector<std::string> listed;
+    for (const RangeItem& item : items)
+        listed.push_back(item.text);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "条件选股"), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "甲块"), 1);
+    CStringArray keys;
+    CPublicData::ReadSectionEntries("常用板块", keys, strDef.c_str());
+    EXPECT_EQ(blocktest::Names(keys), (std::vector<std::string>{"自选板块", "甲块"}));
+    ::DeleteFileA(strDef.c_str());
+    ::DeleteFileA((blocktest::FolderPath() + "甲块.blk").c_str());
+    ::DeleteFileA((blocktest::FolderPath() + "条件选股.blk").c_str());
 }

@@ -5,6 +5,7 @@
 #include "grid/analysis/GridPhaseReport.h"
 #include "grid/analysis/IntervalColumns.h"
 #include "grid/analysis/ReportColumnParams.h"
+#include "formula/FormulaCell.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 
@@ -74,6 +75,34 @@ TEST(IntervalValues, TheLastBarsOfTheSeries)
     EXPECT_EQ(CALC_NO_VALUE, IntervalClose(empty));
     EXPECT_EQ(CALC_NO_VALUE, IntervalEndDate(empty));
     EXPECT_EQ(CALC_NO_VALUE, IntervalAmplitude(empty, 3));
+}
+
+TEST(IntervalValues, TurnoverIsTheVolumeInPercentOfTheTradableShares)
+{
+    // Volumes are in lots; 30,000 tradable shares are 3 (10,000 shares) in
+    // the finance record, 300 lots as the data source gives them.
+    TenBars bars;
+    struct Case
+    {
+        double capital100;
+        long n;
+        double percent;
+    } cases[] = {
+        {300.0, 1, 109.0 / 300.0 * 100.0},           // bar 9: 10,900 of 30,000 shares
+        {300.0, 3, (107.0 + 108.0 + 109.0) / 3.0},   // the last three bars
+        {1000.0, 10, 1045.0 / 10.0},                 // every bar, n = count
+        {1000.0, 20, 1045.0 / 10.0},                 // n beyond the bars: all of them
+    };
+    for (const Case& c : cases)
+    {
+        bars.series.capital100 = c.capital100;
+        EXPECT_NEAR(c.percent, IntervalTurnover(bars.series, c.n), 1e-9) << c.capital100 << " " << c.n;
+    }
+    for (double dNone : {(double)FORMULA_NO_VALUE_LOW, 0.0})
+    {
+        bars.series.capital100 = dNone;   // unknown, or an index
+        EXPECT_EQ(CALC_NO_VALUE, IntervalTurnover(bars.series, 3)) << dNone;
+    }
 }
 
 TEST(IntervalValues, VolumeRatioRange)

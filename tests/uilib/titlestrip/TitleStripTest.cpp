@@ -11,6 +11,7 @@
 #include "market/PimMain.h"
 #include "fw/CmdUI.h"
 #include "fw/Menu.h"
+#include "fw/ClientDC.h"
 #include "fw/View.h"
 #include "fw/FrameWnd.h"
 
@@ -235,6 +236,32 @@ TEST_F(TitleStrip, AnalysisFieldsShowTheirTextAsADataTip)
     title.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.right + 400, rc.top + 3));
     EXPECT_EQ(CString(), pTip->GetText());
     ShowDataTipText(0, 0, CString(), CString(), 0, NULL, TRUE);
+}
+
+TEST_F(TitleStrip, TheDateFieldHoldsTheLongestPeriodText)
+{
+    // An interval report's period, both dates with two-digit months and
+    // days, drawn in the field's own font, ends inside the field, and the
+    // field ends before the next button.
+    CSuperTitle title(&m_owner, IDD_SUPER_TITLE_ANALYSIS, 1);
+    title.MoveWindow(0, 0, 1600, 24);
+    CWnd* pDate = title.GetDlgItem(IDC_TITLE_DATE_TEXT);
+    ASSERT_NE(nullptr, pDate);
+    const CString strText = "时间：从2026年11月11日 到 2026年12月11日";
+    CClientDC dc(pDate);
+    CFont* pOld = dc.SelectObject(pDate->GetFont());
+    const CSize size = dc.GetTextExtent(strText, strText.GetLength());
+    dc.SelectObject(pOld);
+    CRect rcDate;
+    pDate->GetClientRect(&rcDate);
+    EXPECT_LE(size.cx, rcDate.Width());
+    for (UINT nNext : {IDC_TITLE_ADD, IDC_TITLE_INFO_TEXT})
+    {
+        CRect rcField, rcNext;
+        pDate->GetWindowRect(&rcField);
+        title.GetDlgItem(nNext)->GetWindowRect(&rcNext);
+        EXPECT_LE(rcField.right, rcNext.left) << nNext;
+    }
 }
 
 TEST_F(TitleStrip, ThePlainTemplateNeverShowsATip)

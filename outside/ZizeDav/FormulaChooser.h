@@ -1,0 +1,27 @@
+// The formula chooser of the stand-in (operation 2049) and its compile
+// service ("Compile Drag Data" through PimOnMessage). Having no formula
+// engine of its own, the stand-in works with routines the program hands it
+// after loading: the formula of a name, the names in the program's order
+// and the compiler of a formula text into a formula object.
+#pragma once
+#include <windows.h>
+
+// The program's routines (all WINAPI): the formula object of a name or
+// null; the name at an index into the buffer (0 past the last); nonzero
+// when the text was compiled into the formula object.
+typedef void*(WINAPI* ZdLookupFormulaFn)(const char* pszName);
+typedef int(WINAPI* ZdFormulaNameFn)(int nIndex, char* pszBuffer, int nSize);
+typedef int(WINAPI* ZdCompileFormulaFn)(const char* pszText, void* pFormula);
+
+void SetProgramRoutines(ZdLookupFormulaFn pfnLookup, ZdFormulaNameFn pfnName, ZdCompileFormulaFn pfnCompile);
+
+// The chosen formula object, or null: a scripted answer when a test gave
+// one, else a modal list of the program's formula names over the owner.
+void* ChooseFormula(HWND hOwner);
+// The next chooser answers with this formula of the program (null: as if
+// the user cancelled) without showing a window.
+void ScriptFormulaChoice(void* pFormula);
+
+// Compiles the text into the formula with the program's compiler; 0
+// without one.
+int CompileFormula(const char* pszText, void* pFormula);
