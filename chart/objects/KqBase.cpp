@@ -4,6 +4,7 @@
 #include "base/SysPath.h"
 #include "chart/objects/KqDrawObj.h"
 #include "chart/requests/AnswerFilters.h"
+#include "chart/requests/RequestSubmitter.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PimMain.h"
@@ -81,7 +82,10 @@ CKqBase::~CKqBase()
     m_children.RemoveAll();
     // Its last request is forgotten: an object made later in its place
     // asks anew.
-    ForgetRequester(RequesterFieldOf(this));
+    const long lRequester = RequesterFieldOf(this);
+    ForgetRequester(lRequester);
+    // Nor does a request of it still waiting to leave go out.
+    DropWaitingRequestsOf(lRequester);
     ReleaseAddressField32(this);
 }
 

@@ -96,6 +96,32 @@ void RequestBatch::TakeOtherRequesters(RequestBatch& older)
     m_nRoutingBits |= older.m_nRoutingBits;
 }
 
+void RequestBatch::DropRequester(long lRequester)
+{
+    for (size_t g = 0; g < m_groups.size();)
+    {
+        RequestGroup* pGroup = m_groups[g];
+        for (INT_PTR i = 0; i < pGroup->packets.GetSize();)
+        {
+            if (RequesterOf(pGroup->packets[i], pGroup->lengths[i]) != lRequester)
+            {
+                i++;
+                continue;
+            }
+            delete[] static_cast<BYTE*>(pGroup->packets[i]);
+            pGroup->packets.RemoveAt(i);
+            pGroup->lengths.RemoveAt(i);
+        }
+        if (pGroup->packets.GetSize() != 0)
+        {
+            g++;
+            continue;
+        }
+        FreeRequestGroup(pGroup);
+        m_groups.erase(m_groups.begin() + g);
+    }
+}
+
 RequestGroup* RequestBatch::GroupOfKindIfAny(int nKind) const
 {
     if (nKind < 2 || nKind > 6)

@@ -33,6 +33,9 @@ public:
     // before this batch's own; the older batch keeps the rest. A request is
     // replaced only by a later one of its own requester.
     void TakeOtherRequesters(RequestBatch& older);
+    // Frees the requests of one requester (its object went before the
+    // batch left) and the groups left without a request.
+    void DropRequester(long lRequester);
     // Sends each group as one composite, newest group first, and frees them.
     void SendAll();
     BYTE RoutingByte() const;

@@ -70,6 +70,15 @@ void InstallRequestSubmitter()
     g_pfnSubmitRequests = &SubmitHook;
 }
 
+void DropWaitingRequestsOf(long lRequester)
+{
+    if (lRequester == 0 || s_pWaiting == NULL)
+        return;
+    s_pWaiting->DropRequester(lRequester);
+    if (!s_pWaiting->HasGroups())
+        StopWaiting();
+}
+
 bool IsRequestBatchWaiting()
 {
     return s_pWaiting != NULL;

@@ -49,5 +49,10 @@ void CALLBACK RequestBatchTimerProc(HWND hWnd, UINT nMsg, UINT_PTR nIdEvent, DWO
 
 // Installs SubmitRequests behind g_pfnSubmitRequests of the main data object.
 void InstallRequestSubmitter();
+// A requester (the field at +4) goes: its requests in the waiting batch are
+// dropped, and the batch with them when nothing else is left in it. An
+// answer would find no one, and a later object with the same field would
+// take it for its own. 0 drops nothing.
+void DropWaitingRequestsOf(long lRequester);
 // Whether a batch waits for its timer (for tests and diagnostics).
 bool IsRequestBatchWaiting();

@@ -9,6 +9,7 @@
 // chart objects of a test view host.
 #include "market/LinkTestSupport.h"
 #include "chart/ChartTestSupport.h"
+#include "chart/objects/KqBase.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/PushRegistration.h"
 #include "chart/requests/RequestGatherScope.h"
@@ -544,6 +545,46 @@ TEST(RequestFlags, KeepWaitingNoGroupPushAndRoutingOne)
     EXPECT_EQ(1, IsAnswerType(AnswerHead(0x0201, 0, 0, 0).data(), 0x0201));
     EXPECT_EQ(1, IsAnswerType0A06(AnswerHead(0x0A06, 0, 0, 0).data()));
     EXPECT_EQ(0, IsAnswerType0A06(NULL));
+    g_pfnSendRequest = NULL;
+}
+
+TEST(RequestFlags, ARequesterThatGoesTakesItsWaitingRequestsAlong)
+{
+    s_sent.clear();
+    g_pfnSendRequest = &TestSender;
+    SetRequestTimingFlag(0);
+    auto Submit = [](const CKqBase* pRequester, LPCSTR lpszCode) {
+        const BYTE cIndex = AdvanceRequestIndex(1);
+        CPtrArray packets, stocks;
+        CDWordArray lengths;
+        std::string str = Request(0x0301, 0x1101, lpszCode, cIndex);
+        const long lRequester = RequesterFieldOf(pRequester);
+        memcpy(&str[4], &lRequester, sizeof(lRequester));
+        packets.Add(Heap(str));
+        lengths.Add((DWORD)str.size());
+        SubmitRequests(cIndex, &packets, &lengths, &stocks, 0x801);
+    };
+    // Two objects ask in turn (the later cycle takes the earlier one's
+    // request along); the first goes before the batch leaves: only the
+    // second's request goes out.
+    std::unique_ptr<CKqBase> pGoing(new CKqBase((const RECT*)NULL));
+    std::unique_ptr<CKqBase> pStaying(new CKqBase((const RECT*)NULL));
+    Submit(pGoing.get(), "600000");
+    Submit(pStaying.get(), "600001");
+    ASSERT_TRUE(IsRequestBatchWaiting());
+    pGoing.reset();
+    EXPECT_TRUE(IsRequestBatchWaiting());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the batch sent"));
+    ASSERT_EQ(1u, s_sent.size());
+    EXPECT_EQ((std::vector<std::pair<WORD, int>>{{0x0301, 28}}), PartsOf(s_sent[0].strBytes));
+    EXPECT_EQ(std::string("600001"), s_sent[0].strBytes.substr(20 + 8 + 2, 6));
+    // A batch of the gone object's requests alone is dropped whole.
+    s_sent.clear();
+    Submit(pStaying.get(), "600002");
+    ASSERT_TRUE(IsRequestBatchWaiting());
+    pStaying.reset();
+    EXPECT_FALSE(IsRequestBatchWaiting());
+    EXPECT_TRUE(s_sent.empty());
     g_pfnSendRequest = NULL;
 }
 

@@ -35,6 +35,37 @@ struct SharedState
 
 SharedState* g_pShared = NULL;
 
+// What this process does when it is not a child: replaying a saved input or
+// supervising a target's children. A crash of its own is reported with it
+// (the children report theirs to it), then goes on to the system's handling.
+char g_szDoing[200] = "starting";
+
+void NoteDoing(const char* pszWhat, const char* pszTarget, unsigned long nValue)
+{
+    _snprintf(g_szDoing, sizeof(g_szDoing) - 1, "%s %s (%lu)", pszWhat, pszTarget, nValue);
+    g_szDoing[sizeof(g_szDoing) - 1] = '\0';
+}
+
+LONG WINAPI OwnCrashReport(EXCEPTION_POINTERS* pInfo)
+{
+    const EXCEPTION_RECORD* pRecord = pInfo->ExceptionRecord;
+    const ULONG_PTR nAt = (ULONG_PTR)pRecord->ExceptionAddress;
+    HMODULE hModule = NULL;
+    char szModule[MAX_PATH] = "?";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           (LPCSTR)nAt, &hModule) &&
+        hModule != NULL)
+        GetModuleFileNameA(hModule, szModule, MAX_PATH);
+    const char* pszModule = strrchr(szModule, '\\');
+    pszModule = pszModule != NULL ? pszModule + 1 : szModule;
+    const ULONG_PTR nData = pRecord->NumberParameters >= 2 ? pRecord->ExceptionInformation[1] : 0;
+    fprintf(stderr, "fuzz: this process crashed: code %08lX at %s+%lX (data address %08lX) while %s\n",
+            (unsigned long)pRecord->ExceptionCode, pszModule, (unsigned long)(nAt - (ULONG_PTR)hModule),
+            (unsigned long)nData, g_szDoing);
+    fflush(stderr);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 LONG WINAPI ChildCrashFilter(EXCEPTION_POINTERS* pInfo)
 {
     DWORD dwCode = pInfo->ExceptionRecord->ExceptionCode;
@@ -480,6 +511,8 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
 {
     TargetFigures figures;
     figures.strTarget = target.pszName;
+    SetUnhandledExceptionFilter(OwnCrashReport);
+    NoteDoing("making the seeds of", target.pszName, 0);
     SwitchHeapChecksOnForChildren();
     std::vector<Bytes> seeds;
     target.pfnSeeds(seeds);
@@ -515,6 +548,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
         pShared->nCurrent = nNext;
         pShared->nNext = nNext;
         const bool bSearching = nSearchEnd >= 0;
+        NoteDoing("supervising the children of", target.pszName, (unsigned long)nNext);
         char szCommand[1024];
         sprintf(szCommand,
                 "\"%s\" --child --target %s --seed %llu --from %ld --to %ld --deadline %lu --shared %s --check-every %ld",
@@ -630,6 +664,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
             break;   // enough to mend for now
     }
     figures.nInputs = (uint64_t)nFurthest;
+    NoteDoing("having supervised", target.pszName, (unsigned long)nFurthest);
     if (!bHeapChecked)
         fprintf(stdout, "fuzz: %s: the heap checks were off in a child (set WINEDEBUG=warn+heap)\n",
                 target.pszName);
@@ -638,7 +673,8 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
 
 int ReplayInput(const Target& target, const Bytes& input, std::string& strReport)
 {
-    SetUnhandledExceptionFilter(NULL);
+    SetUnhandledExceptionFilter(OwnCrashReport);
+    NoteDoing("replaying a saved input of", target.pszName, (unsigned long)input.size());
     SetUpOnce(target);
     if (!RunOne(target, input))
     {
@@ -651,6 +687,7 @@ int ReplayInput(const Target& target, const Bytes& input, std::string& strReport
         return 1;
     }
     strReport = HeapChecksAreOn() ? "ok (heap checked)" : "ok (heap checks off: set WINEDEBUG=warn+heap)";
+    NoteDoing("having replayed a saved input of", target.pszName, (unsigned long)input.size());
     return 0;
 }
 

@@ -101,7 +101,9 @@ int RunChild(int argc, char** argv);
 
 // Runs one saved input in this process with the heap checked after it;
 // 0 when the target came through, 1 when the heap was damaged (a crash or a
-// hang shows itself).
+// hang shows itself). A crash of this process, here or while RunSupervised
+// watches children, is reported on stderr with the target and input or
+// step it was at before the system's own handling.
 int ReplayInput(const Target& target, const Bytes& input, std::string& strReport);
 
 // Tears down the target that ReplayInput set up last.
