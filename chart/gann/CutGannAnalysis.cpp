@@ -18,12 +18,10 @@ CCutBase* CreateGannPage(const PageCreation& creation)
 
 CCutGannAnalysis::CCutGannAnalysis() : m_pTool(NULL)
 {
-    memset(&m_stockInfo, 0, sizeof(m_stockInfo));
 }
 
 CCutGannAnalysis::CCutGannAnalysis(const PageCreation& creation) : CCutBase(NULL, 0, creation.pHost, 0), m_pTool(NULL)
 {
-    memset(&m_stockInfo, 0, sizeof(m_stockInfo));
     AddStyle(0x3000);
     SetStock(creation.pEntry);
 }
@@ -35,20 +33,11 @@ CCutGannAnalysis::~CCutGannAnalysis()
 
 void CCutGannAnalysis::RemoveAll()
 {
-    // The page owns its tools.
-    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; i--)
-    {
-        CKqBase* pChild = static_cast<CKqBase*>(m_children[i]);
-        if (dynamic_cast<CDrawGannBase*>(pChild) == NULL)
-            continue;
-        if (m_pView != NULL)
-            m_pView->RemoveFigure(pChild);
-        m_children.RemoveAt(i);
-        for (INT_PTR j = m_figures.GetSize() - 1; j >= 0; j--)
-            if (m_figures[j] == pChild)
-                m_figures.RemoveAt(j);
-        CKqBase::Destroy(pChild);
-    }
+    // The tools are the page's figures: the base destroys them; the view
+    // lets go of them first.
+    if (m_pView != NULL)
+        for (INT_PTR i = 0; i < m_figures.GetSize(); i++)
+            m_pView->RemoveFigure(static_cast<CKqBase*>(m_figures[i]));
     m_pTool = NULL;
     CCutBase::RemoveAll();
 }
@@ -56,7 +45,7 @@ void CCutGannAnalysis::RemoveAll()
 void CCutGannAnalysis::SetStockInfo(const StockInfoRecord* pRecord)
 {
     if (pRecord != NULL)
-        memcpy(&m_stockInfo, pRecord, sizeof(m_stockInfo));
+        m_stockInfo = *pRecord;
 }
 
 int CCutGannAnalysis::CreateTool(StockEntry* pEntry)
@@ -107,8 +96,8 @@ int CCutGannAnalysis::CreateTool(StockEntry* pEntry)
     m_pTool->SetRect(&m_rect, NULL);
     if (bNew)
     {
+        // A figure and a child of the page.
         AddFigure(m_pTool);
-        AddChild(m_pTool);
         AddFigureToView(m_pTool);
     }
     if (m_pView != NULL)

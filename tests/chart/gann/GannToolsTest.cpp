@@ -61,6 +61,30 @@ public:
                 n += At(x, y) == cr ? 1 : 0;
         return n;
     }
+    // Pixels that are red at heart (smoothed text blends its edges).
+    int CountRed(const RECT& rect)
+    {
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; y++)
+            for (int x = rect.left; x < rect.right; x++)
+            {
+                const COLORREF cr = At(x, y);
+                n += GetRValue(cr) > 150 && GetGValue(cr) < 90 && GetBValue(cr) < 90 ? 1 : 0;
+            }
+        return n;
+    }
+    // Pixels light grey at heart: the tools' text colour "固定文本".
+    int CountGrey(const RECT& rect)
+    {
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; y++)
+            for (int x = rect.left; x < rect.right; x++)
+            {
+                const COLORREF cr = At(x, y);
+                n += GetRValue(cr) > 150 && GetGValue(cr) > 150 && GetBValue(cr) > 150 ? 1 : 0;
+            }
+        return n;
+    }
     // Whether a pixel of the colour lies within 2 pixels of the point.
     bool Near(COLORREF cr, int x, int y)
     {
@@ -193,11 +217,12 @@ TEST_F(GannTools, CellsCarryPriceDegreesAndPercentage)
     square.Recalc();
     EXPECT_STREQ("9.900", square.FindCellByNumber(2)->szText);
     EXPECT_NEAR(-1.0, square.FindCellByNumber(2)->fPercentage, 1e-4);
-    // No start price: percentages against 1.0.
+    // No start price: percentages against 1.0 ((0.1 - 1) x 100 / 1).
     square.TakeParams(SquareParams(0, 0.1, 9, 0, 0));
     square.Recalc();
     EXPECT_STREQ("0.100", square.FindCellByNumber(2)->szText);
-    EXPECT_NEAR(10.0, square.FindCellByNumber(2)->fPercentage, 1e-4);
+    EXPECT_NEAR(-90.0, square.FindCellByNumber(2)->fPercentage, 1e-4);
+    EXPECT_NEAR(0.0, square.FindCellByNumber(11)->fPercentage, 1e-4);
 }
 
 TEST_F(GannTools, TheTipDescribesTheCellUnderTheMouse)
@@ -298,8 +323,9 @@ TEST_F(GannTools, TheHexagonNumbersSixteenRingsAndDrawsUpTo720)
     const GannHexLabel* pCurrent = hexagon.FindLabel(150);
     EXPECT_EQ(GANN_LABEL_CURRENT, pCurrent->lFlags & GANN_LABEL_CURRENT);
     EXPECT_EQ(0, hexagon.FindLabel(151)->lFlags & GANN_LABEL_CURRENT);
-    EXPECT_GT(canvas.Count(RGB(255, 0, 0), pCurrent->rect), 0);
-    EXPECT_EQ(0, canvas.Count(RGB(255, 0, 0), hexagon.FindLabel(151)->rect));
+    EXPECT_GT(canvas.CountRed(pCurrent->rect), 0);
+    EXPECT_EQ(0, canvas.CountRed(hexagon.FindLabel(151)->rect));
+    EXPECT_GT(canvas.CountGrey(hexagon.FindLabel(151)->rect), 0);
     // The outer ring: its sides are drawn, without numbers.
     const GannHexSide& outer = hexagon.GetSide(15, 0);
     const int mx = (outer.ptStart.x + outer.ptEnd.x) / 2, my = (outer.ptStart.y + outer.ptEnd.y) / 2;
@@ -485,5 +511,6 @@ TEST_F(GannPage, KeysZoomShiftAndResetTheTool)
     }
     // The zoom scales the drawing area.
     pTool->m_nZoom = 5;
-    EXPECT_EQ(290, pTool->GetScaledRect().Width());
+    EXPECT_EQ(300, pTool->GetScaledRect().Width());
+    EXPECT_EQ(300, pTool->GetScaledRect().Height());
 }
