@@ -28,6 +28,8 @@ public:
     virtual int ChangeStock(StockEntry* pEntry);
     virtual int OnPageCommand(UINT nId);
     virtual int IsPageCommandEnabled(UINT nId);
+    // The menu of the tool shown, -1 without one.
+    virtual int TrackPopupMenu(int) { return GetMenuId(); }
 
     // CChartPageOps
     virtual void ChangePeriod(int, StockEntry*, CKqView*, int) {}

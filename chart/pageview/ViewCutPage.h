@@ -558,6 +558,9 @@ public:
     // A chart object's tip: its key as the title and its text in the data
     // tip at the cursor; 0 for an empty text.
     int ShowObjectTip(const TipPrompt* pPrompt);
+    // The Gann tools' parameter dialogs (112 square, 113 hexagon) over the
+    // exchange record; 1 when confirmed.
+    virtual int ShowGannParamDialog(int nKind, void* pRecord);
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();
