@@ -437,28 +437,22 @@ BOOL CViewCutPage::HasSplitPanes()
     return FALSE;
 }
 
-void CViewCutPage::ShowCursorData(const CStringArray* pCaptions, const CStringArray* pValues)
+void CViewCutPage::ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags)
 {
     if (m_hWnd == NULL)
         return;
     if (m_pCursorBox == NULL)
     {
-        m_pCursorBox = new CCutPageBox;
-        if (!m_pCursorBox->CreateBox(this))
+        // The view's own box, a child of the view.
+        m_pCursorBox = new CCutPageBox(this, TRUE);
+        if (!m_pCursorBox->CreateBox(this, this))
         {
             delete m_pCursorBox;
             m_pCursorBox = NULL;
             return;
         }
     }
-    if (pCaptions == NULL)
-    {
-        m_pCursorBox->Invalidate(TRUE);
-        return;
-    }
-    CStringArray noValues;
-    m_pCursorBox->SetLines(*pCaptions, pValues != NULL ? *pValues : noValues);
-    m_pCursorBox->ShowWindow(SW_SHOWNOACTIVATE);
+    m_pCursorBox->SetData(pValues, pStock, nFlags, this);
 }
 
 void CViewCutPage::HideCursorData()
@@ -756,6 +750,8 @@ int CViewCutPage::ShowRecord(const StockInfoRecord* pRecord)
         return 0;
     if (pRecord != &m_record)
         m_record.CopyFrom(pRecord);
+    // The data window goes with the page.
+    HideCursorData();
     if (GetTableSlotOfKind(m_record.lValue) >= 0)
         return ShowReportTable(&m_record);
     StockInfoRecord record = m_record;

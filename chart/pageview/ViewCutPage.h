@@ -252,10 +252,9 @@ public:
     afx_msg LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     // Repaints the table or the chart page, then the splitter.
     virtual void RefreshPage();
-    // The values under the chart cursor: the box is made on first use
-    // (owned by the view) and shown with the lines; without captions the
-    // box only repaints.
-    void ShowCursorData(const CStringArray* pCaptions, const CStringArray* pValues);
+    // The chart's data under the cursor into the view's data window (made on
+    // first use): value texts, security, data kind; no values hide it.
+    void ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags);
     void HideCursorData();
     // Export of the page to a file chosen in the data-output dialog: asks
     // "确定输出文件到：%s吗？" (or "文件：%s已存在，确定要覆盖吗？" for an existing
