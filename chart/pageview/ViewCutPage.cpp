@@ -40,6 +40,8 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_WM_RBUTTONUP()
     ON_WM_CONTEXTMENU()
     ON_UPDATE_COMMAND_UI_RANGE(28713, 28751, OnUpdateChartPageCommand)
+    // "参数设置..." of the Gann page: its tool's dialog.
+    ON_UPDATE_COMMAND_UI(30080, OnUpdateChartPageCommand)
     ON_MESSAGE(WM_USER + 100, OnPageCommandKey)
     ON_MESSAGE(WM_USER + 101, OnPanMode)
     ON_MESSAGE(WM_USER + 102, OnChartPageMessage)

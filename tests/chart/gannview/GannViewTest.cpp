@@ -236,11 +236,34 @@ TEST_F(GannView, RestingOverACellShowsItsTip)
     EXPECT_EQ(CString("编号：2\r\n数据：10.100\r\n度数：0.36\r\n百分比：1.00%"), GetDataTip()->GetText());
 }
 
+namespace {
+
+// The state the view gives a command's menu entry.
+struct StateProbe : public CCmdUI
+{
+    int nEnabled = -1;
+    void Enable(BOOL bOn) override { nEnabled = bOn ? 1 : 0; }
+};
+
+int EnabledState(CWnd* pTarget, UINT nId)
+{
+    StateProbe probe;
+    probe.m_nID = nId;
+    pTarget->OnCmdMsg(nId, CN_UPDATE_COMMAND_UI, &probe, NULL);
+    return probe.nEnabled;
+}
+
+} // namespace
+
 TEST_F(GannView, TheParameterCommandAsksTheViewForTheToolsDialog)
 {
+    // Grey on the trend page, enabled with a tool (the framework runs only
+    // enabled commands).
+    EXPECT_EQ(0, EnabledState(m_pView, GANN_COMMAND_PARAMS));
     CCutGannAnalysis* pPage = Command(30074);
     ASSERT_NE(nullptr, pPage);
     CDrawGannSquare* pSquare = dynamic_cast<CDrawGannSquare*>(pPage->GetTool());
+    EXPECT_EQ(1, EnabledState(m_pView, GANN_COMMAND_PARAMS));
     m_pView->SendMessage(WM_COMMAND, GANN_COMMAND_PARAMS, 0);
     EXPECT_EQ(GANN_SQUARE_DIALOG_CODE, m_pView->m_nAsked);
     EXPECT_EQ(9, m_pView->m_seen.nCells);
