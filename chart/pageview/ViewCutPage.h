@@ -392,6 +392,7 @@ public:
     int HandleWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     // The base view's move, then the chart page gets the point (its cursor,
     // labels, mark tips and data window).
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

@@ -280,3 +280,32 @@ TEST_F(GannView, TheParameterCommandAsksTheViewForTheToolsDialog)
     EXPECT_EQ(lDate, pHexagon->m_lStartDate);
     EXPECT_NE(-1, pHexagon->m_lStartTime);
 }
+
+TEST_F(GannView, DoubleClicksMarkHexagonNumbersAndSelectSquareCells)
+{
+    CCutGannAnalysis* pPage = Command(30075);
+    ASSERT_NE(nullptr, pPage);
+    CDrawGannHexagon* pHexagon = dynamic_cast<CDrawGannHexagon*>(pPage->GetTool());
+    ASSERT_NE(nullptr, pHexagon);
+    m_pView->UpdateWindow();
+    GannHexLabel* pLabel = pHexagon->FindLabel(40);
+    ASSERT_FALSE(::IsRectEmpty(&pLabel->rect));
+    const POINT pt = ToDevice({(pLabel->rect.left + pLabel->rect.right) / 2, (pLabel->rect.top + pLabel->rect.bottom) / 2});
+    const long alMarks[] = {1, 2, 0};
+    for (long lMark : alMarks)
+    {
+        m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        EXPECT_EQ(lMark, pHexagon->FindLabel(40)->lFlags & GANN_MARK_MASK);
+    }
+    // The square: the cell becomes the selected one, painted in its colour.
+    pPage = Command(30074);
+    CDrawGannSquare* pSquare = dynamic_cast<CDrawGannSquare*>(pPage->GetTool());
+    ASSERT_NE(nullptr, pSquare);
+    m_pView->UpdateWindow();
+    EXPECT_EQ(0, CountColour(m_pView->m_hWnd, RGB(200, 100, 255)));
+    const RECT& rect = pSquare->FindCellByNumber(10)->rect;
+    const POINT cell = ToDevice({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    EXPECT_EQ(10, pSquare->m_nSelected);
+    EXPECT_GT(CountColour(m_pView->m_hWnd, RGB(200, 100, 255)), 100);
+}
