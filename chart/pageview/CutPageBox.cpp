@@ -523,8 +523,13 @@ void CCutPageBox::PassKey(UINT nMessage, UINT nChar, BOOL bActivate)
     CView* pView = pFrame->GetActivePageView();
     if (pView == NULL || !::IsWindow(pView->m_hWnd))
         return;
+    // The view becomes the active one and takes the keyboard: the box
+    // keeps none.
     if (bActivate)
+    {
         pFrame->SetActiveView(pView, TRUE);
+        pView->SetFocus();
+    }
     pView->SendMessage(nMessage, nChar, MAKELPARAM(0, 0xFFFF));
 }
 

@@ -5,6 +5,8 @@
 // popup kept inside the main window while moved, and short value arrays.
 #include "tests/grid/TableWndTestSupport.h"
 #include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
+#include "base/ZizeDavDll.h"
 #include "chart/pageview/CutPageBox.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "support/Waits.h"
@@ -87,6 +89,20 @@ protected:
     }
 };
 
+// A page frame that notes the keyboard wizard's choices it gets.
+class WizardFrame : public CKqChildFrame
+{
+public:
+    int m_nChoices = 0;
+    int OnWizardSelection(int, DragDataParam*) override
+    {
+        m_nChoices++;
+        return 1;
+    }
+};
+
+typedef void(WINAPI* ScriptFn)(int, const char*, WORD, const char*);
+
 class DataBox : public testing::Test
 {
 protected:
@@ -101,7 +117,9 @@ protected:
         m_pMain->SetWindowPos(NULL, 0, 0, 1000, 760, SWP_NOZORDER | SWP_NOACTIVATE);
         m_pMain->ShowWindow(SW_SHOW);
         AfxGetApp()->m_pMainWnd = m_pMain;
-        m_pFrame = new CKqChildFrame;
+        RegisterProgramMessages();
+        CreateZizeDavDll();
+        m_pFrame = new WizardFrame;
         ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                                    CRect(0, 0, 900, 700), m_pMain));
         m_pView = new KeyView;
@@ -147,7 +165,7 @@ protected:
     }
 
     CMDIFrameWnd* m_pMain = NULL;
-    CKqChildFrame* m_pFrame = NULL;
+    WizardFrame* m_pFrame = NULL;
     KeyView* m_pView = NULL;
 };
 
@@ -278,6 +296,31 @@ TEST_F(DataBox, KeysTypedIntoTheBoxGoToThePageView)
     pBox->SendMessage(WM_KEYDOWN, 'A', 0);
     pBox->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(std::vector<UINT>({'A', VK_DOWN}), m_pView->m_keys);
+}
+
+TEST_F(DataBox, ALetterTypedIntoTheBoxOpensTheKeyboardWizard)
+{
+    HMODULE hWizard = ::LoadLibraryA("ZizeDav.dll");
+    ASSERT_TRUE(hWizard != NULL);
+    ScriptFn pfnScript = (ScriptFn)(void*)::GetProcAddress(hWizard, "ZizeDavScriptChoice");
+    ASSERT_TRUE(pfnScript != NULL);
+    pfnScript(4096, "", 0x1101, "600000");
+    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    m_pMain->SetForegroundWindow();
+    pBox->SetFocus();
+    ASSERT_TRUE(testsupport::PumpUntil([pBox] { return ::GetFocus() == pBox->m_hWnd; }, "the box focused"));
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs)
+    {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = 'K';
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return m_pFrame->m_nChoices > 0; }, "the wizard's choice"));
+    // The key went on to the page view; the box keeps no keyboard.
+    EXPECT_EQ(std::vector<UINT>({'K'}), m_pView->m_keys);
+    EXPECT_NE(pBox->m_hWnd, ::GetFocus());
 }
 
 TEST_F(DataBox, APopupBoxStaysInsideTheMainWindowWhileMoved)
