@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_MESSAGE(WM_PAGE_UNSPLIT, OnUnsplit)
     ON_WM_MOUSEWHEEL()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_RBUTTONDOWN()
@@ -43,6 +44,8 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_COMMAND_RANGE(28713, 28751, OnChartPageMenuCommand)
     ON_COMMAND_RANGE(29770, 29775, OnChartPageMenuCommand)
     ON_UPDATE_COMMAND_UI_RANGE(29770, 29775, OnUpdateChartPageMenuCommand)
+    // "参数设置..." of the Gann page: its tool's dialog.
+    ON_UPDATE_COMMAND_UI(30080, OnUpdateChartPageCommand)
     ON_MESSAGE(WM_USER + 100, OnPageCommandKey)
     ON_MESSAGE(WM_USER + 101, OnPanMode)
     ON_MESSAGE(WM_USER + 102, OnChartPageMessage)
@@ -440,28 +443,22 @@ BOOL CViewCutPage::HasSplitPanes()
     return FALSE;
 }
 
-void CViewCutPage::ShowCursorData(const CStringArray* pCaptions, const CStringArray* pValues)
+void CViewCutPage::ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags)
 {
     if (m_hWnd == NULL)
         return;
     if (m_pCursorBox == NULL)
     {
-        m_pCursorBox = new CCutPageBox;
-        if (!m_pCursorBox->CreateBox(this))
+        // The view's own box, a child of the view.
+        m_pCursorBox = new CCutPageBox(this, TRUE);
+        if (!m_pCursorBox->CreateBox(this, this))
         {
             delete m_pCursorBox;
             m_pCursorBox = NULL;
             return;
         }
     }
-    if (pCaptions == NULL)
-    {
-        m_pCursorBox->Invalidate(TRUE);
-        return;
-    }
-    CStringArray noValues;
-    m_pCursorBox->SetLines(*pCaptions, pValues != NULL ? *pValues : noValues);
-    m_pCursorBox->ShowWindow(SW_SHOWNOACTIVATE);
+    m_pCursorBox->SetData(pValues, pStock, nFlags, this);
 }
 
 void CViewCutPage::HideCursorData()
@@ -759,6 +756,8 @@ int CViewCutPage::ShowRecord(const StockInfoRecord* pRecord)
         return 0;
     if (pRecord != &m_record)
         m_record.CopyFrom(pRecord);
+    // The data window goes with the page.
+    HideCursorData();
     // Kind 272 with 'J' in its kind word is the multi-window page's ranking:
     // the page switch hands it to the view, no table shows it.
     const BOOL bMultiWindow = m_record.lValue == 272 && (m_record.lKindWord & 0xFF) == 'J';

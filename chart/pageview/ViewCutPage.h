@@ -252,10 +252,9 @@ public:
     afx_msg LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     // Repaints the table or the chart page, then the splitter.
     virtual void RefreshPage();
-    // The values under the chart cursor: the box is made on first use
-    // (owned by the view) and shown with the lines; without captions the
-    // box only repaints.
-    void ShowCursorData(const CStringArray* pCaptions, const CStringArray* pValues);
+    // The chart's data under the cursor into the view's data window (made on
+    // first use): value texts, security, data kind; no values hide it.
+    void ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags);
     void HideCursorData();
     // Export of the page to a file chosen in the data-output dialog: asks
     // "确定输出文件到：%s吗？" (or "文件：%s已存在，确定要覆盖吗？" for an existing
@@ -393,6 +392,7 @@ public:
     int HandleWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     // The base view's move, then the chart page gets the point (its cursor,
     // labels, mark tips and data window).
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -564,6 +564,9 @@ public:
     // A chart object's tip: its key as the title and its text in the data
     // tip at the cursor; 0 for an empty text.
     int ShowObjectTip(const TipPrompt* pPrompt);
+    // The Gann tools' parameter dialogs (112 square, 113 hexagon) over the
+    // exchange record; 1 when confirmed.
+    virtual int ShowGannParamDialog(int nKind, void* pRecord);
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();

@@ -357,6 +357,20 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
     StockInfoRecord* pRecord = CKqView::GetStockInfo();
     const int nCode = GetPageTypeOfCode(pRecord);
     const BOOL bRightPanel = IsSidePanelView();
+    if (nCode == 17 && !bRightPanel)
+    {
+        // The Gann page: the menu of the tool shown.
+        const int nToolMenu = pPage->TrackPopupMenu(0);
+        CMenu menu;
+        if (nToolMenu <= 0 || !menu.LoadMenu((UINT)nToolMenu))
+            return;
+        if (CMenu* pPopup = menu.GetSubMenu(0))
+        {
+            pPage->CheckMenuItems(pPopup);
+            TrackPageMenu(pPopup, x, y);
+        }
+        return;
+    }
     UINT nBase = 0;
     if (bRightPanel && IsPageKind(2))
         nBase = MENU_RIGHT_PANEL_KIND2;

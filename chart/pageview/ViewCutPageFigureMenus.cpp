@@ -1,6 +1,8 @@
 // The popups a chart page asks its page view for: the common indicators,
 // the context menus of a figure's kind, and the tip of a chart object.
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/gann/DlgGannHexagon.h"
+#include "chart/gann/DlgGannSquareParam.h"
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/PublicData.h"
@@ -88,6 +90,23 @@ int CViewCutPage::ShowFigureMenu(UINT nMenuId, const FigureMenuRecord* pRecord)
         pOwner = GetChildFrame();
     TrackThemedPopupMenu(pOwner, pPopup, pt.x, pt.y, THEMED_MENU_DELIVER);
     return 1;
+}
+
+int CViewCutPage::ShowGannParamDialog(int nKind, void* pRecord)
+{
+    if (pRecord == NULL)
+        return 0;
+    if (nKind == GANN_SQUARE_DIALOG_CODE)
+    {
+        CDlgGannSquareParam dialog(this, static_cast<GannSquareParams*>(pRecord));
+        return dialog.DoModal() == IDOK ? 1 : 0;
+    }
+    if (nKind == GANN_HEXAGON_DIALOG_CODE)
+    {
+        CDlgGannHexagon dialog(this, static_cast<GannHexagonParams*>(pRecord));
+        return dialog.DoModal() == IDOK ? 1 : 0;
+    }
+    return 0;
 }
 
 int CViewCutPage::ShowObjectTip(const TipPrompt* pPrompt)

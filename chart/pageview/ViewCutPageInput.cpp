@@ -40,7 +40,8 @@ const UINT COMMAND_COMMON_LAST = 28856;
 // Commands the chart page answers itself.
 bool IsChartPageCommand(UINT nID)
 {
-    return (nID >= 28413 && nID <= 28463) || (nID >= 28713 && nID <= 28751) || nID == 30042 || nID == 30043;
+    return (nID >= 28413 && nID <= 28463) || (nID >= 28713 && nID <= 28751) || nID == 30042 || nID == 30043 ||
+           nID == 30080;
 }
 
 void DefaultPrompt(LPCSTR lpszText, LPCSTR lpszCaption, LPCSTR lpszKey)

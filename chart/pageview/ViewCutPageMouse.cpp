@@ -4,6 +4,7 @@
 // the base view first, then the chart page (a K-line page toggles its cross-hair, opens a marked
 // bar's item or drags the pressed pane; a splitter is dragged).
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/gann/CutGannAnalysis.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/FloatingIndicatorSlot.h"
@@ -46,6 +47,20 @@ void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     if (GetStateWord() == 0)
         m_pCurrentPage->TrackDrag((int)nFlags, logical.x, logical.y, 0);
+}
+
+void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    // The Gann page's tool takes the double click: its title opens the
+    // parameters, a cell or number is selected or marked.
+    if (CCutGannAnalysis* pGann = dynamic_cast<CCutGannAnalysis*>(m_pCurrentPage))
+    {
+        CPoint logical = point;
+        DeviceToLogicalPoint(&logical);
+        pGann->OnDoubleClick(logical);
+        return;
+    }
+    CKqBaseView::OnLButtonDblClk(nFlags, point);
 }
 
 void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)

@@ -524,11 +524,15 @@ int CKqView::ShowStarFieldPage(StockEntry* pEntry)
 
 int CKqView::ShowGannPage(StockEntry* pEntry)
 {
-    if (EnsureOwnPage(m_pGannPage, PAGE_CLASS_GANN, pEntry, 0) == NULL)
+    if (EnsureOwnPage(m_pGannPage, PAGE_CLASS_GANN, pEntry, 0x3000) == NULL)
         return 0;
-    if (CChartPageOps* pOps = OpsOf(m_pGannPage))
-        pOps->TakeStockInfo(&m_record);
     MakeCurrent(m_pGannPage, pEntry, TRUE);
+    if (CChartPageOps* pOps = OpsOf(m_pGannPage))
+    {
+        pOps->TakeStockInfo(&m_record);
+        if (pEntry != NULL)
+            pOps->CreateTool(pEntry);
+    }
     OnPageShown(m_pGannPage, m_pGannPage->GetStock());
     return 1;
 }

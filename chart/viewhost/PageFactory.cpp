@@ -1,4 +1,5 @@
 #include "chart/viewhost/PageFactory.h"
+#include "chart/gann/CutGannAnalysis.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/side/CutRMainManager.h"
 #include "chart/trend/CutStockTrend.h"
@@ -35,6 +36,8 @@ CCutBase* CreateChartPage(const PageCreation& creation)
             return CreateTechAnalysisPage(creation);
         if (creation.nClass == PAGE_CLASS_RIGHT_PANEL)
             return CreateRightPanelPage(creation);
+        if (creation.nClass == PAGE_CLASS_GANN)
+            return CreateGannPage(creation);
         return new CStandInPage(creation);
     }
     catch (const std::bad_alloc&)

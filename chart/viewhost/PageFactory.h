@@ -61,6 +61,9 @@ public:
     virtual void TakeStockInfo(const StockInfoRecord* pRecord) = 0;
     // The trend page's one-byte request-mode flag, cleared on reuse.
     virtual void ClearRequestMode() = 0;
+    // The Gann page: shows (or creates) the tool of its sub-kind for the
+    // security; 1 when a tool is shown.
+    virtual int CreateTool(StockEntry*) { return 0; }
 };
 
 typedef CCutBase* (*PageCreatorFn)(const PageCreation& creation);

@@ -300,23 +300,32 @@ TEST_F(PageViews, CursorDataBoxIsMadeOnFirstUseAndHiddenBySplitting)
 {
     CViewCutPage* pView = MakeView<CViewCutPage>();
     EXPECT_EQ(nullptr, pView->GetCursorBox());
-    CStringArray captions, values;
-    captions.Add("开盘");
-    values.Add("10.50");
-    captions.Add("收盘");
-    values.Add("10.80");
-    pView->ShowCursorData(&captions, &values);
+    CStringArray values;
+    values.Add("20080305");
+    values.Add("+10.50");
+    values.Add("+10.80");
+    values.Add("-10.20");
+    values.Add("+10.60");
+    values.Add(" 1200");
+    values.Add(" 12.3万");
+    values.Add("+0.10");
+    values.Add("1.25%");
+    pView->ShowCursorData(&values, NULL, CUTBOX_KLINE);
     CCutPageBox* pBox = pView->GetCursorBox();
     ASSERT_NE(nullptr, pBox);
     CString strName;
     pBox->GetWindowText(strName);
     EXPECT_EQ(CString("CCutPageBox"), strName);
+    EXPECT_TRUE(pBox->IsChildBox());
+    EXPECT_EQ(pView, pBox->GetParent());
     EXPECT_TRUE(pBox->IsWindowVisible());
-    ASSERT_EQ(2, pBox->GetLineCount());
-    EXPECT_EQ(CString("收盘 10.80"), pBox->GetLine(1));
-    pView->ShowCursorData(NULL, NULL);   // repaints only
+    EXPECT_EQ(CString("收盘"), pBox->GetRowText(8));
+    EXPECT_EQ(CString("10.60"), pBox->GetRowText(9));
+    pView->ShowCursorData(NULL, NULL, 0);   // no values: hidden
     EXPECT_EQ(pBox, pView->GetCursorBox());
-    EXPECT_EQ(2, pBox->GetLineCount());
+    EXPECT_FALSE(pBox->IsWindowVisible());
+    pView->ShowCursorData(&values, NULL, CUTBOX_KLINE);
+    EXPECT_TRUE(pBox->IsWindowVisible());
     ASSERT_EQ(1, pView->Split(SPLIT_COLUMNS));
     EXPECT_FALSE(pBox->IsWindowVisible());
     HWND hBox = pBox->m_hWnd;
