@@ -39,6 +39,7 @@
 #include "formula/KqDataSource.h"
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "info/browser/InfoDataBrowse.h"
 #include "info/trees/NewsTreeLinks.h"
 #include "info/trees/InfoPageRegistration.h"
 #include "info/popups/OpenPromptThread.h"
@@ -202,6 +203,8 @@ void BuildOwnLibraries()
 void BuildLateProgramModules()
 {
     InstallNewsTreeLinks();
+    // Information lists of the page frames open in the information browser.
+    InstallInfoBrowserLinks();
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;

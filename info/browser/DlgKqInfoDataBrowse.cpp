@@ -1,0 +1,394 @@
+// CDlgKqInfoDataBrowse: the window, its panes and toolbar, geometry, keys.
+#include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/browser/InfoBrowseRes.h"
+#include "info/trees/ViewInfo.h"
+#include "base/RegisteredMessages.h"
+#include "market/InfoRequests.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
+#include "base/AddressField.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+
+namespace {
+
+const char GEOMETRY_SECTION[] = "信息地雷";
+const char* const GEOMETRY_KEYS[8] = {"PosInfoMineTopLeftX", "PosInfoMineTopLeftY", "sizeInfoMineCX",
+                                      "sizeInfoMineCY", "sizeTopCtrlCX", "sizeTopCtrlCY",
+                                      "sizeBottomCtrlCX", "sizeBottomCtrlCY"};
+const int GEOMETRY_DEFAULTS[8] = {135, 24, 500, 528, 500, 100, 500, 398};
+
+enum
+{
+    GEOMETRY_X, GEOMETRY_Y, GEOMETRY_CX, GEOMETRY_CY, GEOMETRY_TOP_CX, GEOMETRY_TOP_CY,
+    GEOMETRY_BOTTOM_CX, GEOMETRY_BOTTOM_CY,
+    WIZARD_KEY_MARK = 4096,
+    TRADING_ORDER_COMMAND = 28912,
+    LIST_KIND_WITH_CONTENT = 21,
+    LIST_KIND_ALONE = 22,
+};
+
+CDlgKqInfoDataBrowse* s_pFreeStanding = NULL;
+
+} // namespace
+
+int CDlgKqInfoDataBrowse::s_nContentFileCounter = 0;
+
+IMPLEMENT_DYNAMIC(CDlgKqInfoDataBrowse, CPimBaseDialog)
+
+BEGIN_MESSAGE_MAP(CDlgKqInfoDataBrowse, CPimBaseDialog)
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_MESSAGE(PANESIZE_MOVED, OnPaneMoved)
+    ON_MESSAGE(WM_LIST_NOTIFY, OnItemChosen)
+    ON_NOTIFY(LVN_COLUMNCLICK, IDC_INFO_BROWSE_LIST, OnColumnClick)
+    ON_COMMAND_RANGE(ID_INFO_ADD_FAVOURITE, ID_INFO_FIND, OnToolCommand)
+    ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+END_MESSAGE_MAP()
+
+CDlgKqInfoDataBrowse::CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse** ppClear, const InfoItem* pInitial,
+                                           UINT nTemplate)
+    : CPimBaseDialog(nTemplate, pParent), m_pContent(NULL), m_pSelect(pInitial), m_pCurrent(NULL),
+      m_bSelectedByProgram(0), m_nReadMarksSwitch(INFOBROWSE_READ_MARKS_ON), m_pStock(NULL),
+      m_nTemplate(nTemplate), m_bUseStoredTop(0), m_bStarColumn(0), m_nContentShown(1), m_nListShown(1),
+      m_nMode(INFOBROWSE_MODE_NORMAL), m_bFullList(0), m_ppClear(ppClear)
+{
+    for (int i = 0; i < 8; ++i)
+        m_geometry[i] = -1;
+    if (nTemplate == IDD_INFO_BROWSE)
+        Create(nTemplate, pParent);
+}
+
+CDlgKqInfoDataBrowse::~CDlgKqInfoDataBrowse()
+{
+    ClearItems();
+    delete m_pCurrent;
+    m_pCurrent = NULL;
+    if (m_ppClear != NULL && *m_ppClear == this)
+        *m_ppClear = NULL;
+}
+
+CDlgKqInfoDataBrowse* CDlgKqInfoDataBrowse::GetFreeStanding()
+{
+    return s_pFreeStanding;
+}
+
+CDlgKqInfoDataBrowse** CDlgKqInfoDataBrowse::GetFreeStandingSlot()
+{
+    return &s_pFreeStanding;
+}
+
+BOOL CDlgKqInfoDataBrowse::OnInitDialog()
+{
+    CPimBaseDialog::OnInitDialog();
+    if (m_nTemplate == IDD_INFO_BROWSE)
+        ModifyStyle(0, WS_POPUP | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    m_list.SubclassDlgItem(IDC_INFO_BROWSE_LIST, this);
+    m_title.SubclassDlgItem(IDC_INFO_BROWSE_TITLE, this);
+    if (m_nTemplate != IDD_INFO_BROWSE)
+        m_list.ModifyStyle(LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER, LVS_SINGLESEL);
+    LoadGeometry();
+    m_bUseStoredTop = 1;
+    if (m_nTemplate == IDD_INFO_BROWSE)
+        SetWindowPos(NULL, m_geometry[GEOMETRY_X], m_geometry[GEOMETRY_Y], m_geometry[GEOMETRY_CX],
+                     m_geometry[GEOMETRY_CY], SWP_NOZORDER | SWP_NOACTIVATE);
+    m_list.SetListType(LIST_KIND_WITH_CONTENT);
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    m_list.ModifyStyle(0, LVS_SHOWSELALWAYS | LVS_SINGLESEL);
+    m_pContent = new CViewInfo;
+    if (!m_pContent->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, IDC_INFO_BROWSE_CONTENT,
+                            NULL))
+    {
+        m_pContent = NULL;
+    }
+    else
+    {
+        m_pContent->OnInitialUpdate();
+    }
+    if (m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP) &&
+        m_toolBar.LoadToolBar(IDR_INFO_BROWSE_TOOLBAR))
+    {
+        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_OPEN_BROWSER, FALSE);
+    }
+    m_tracker.m_pOwner = this;
+    m_tracker.m_pFirst = &m_list;
+    m_tracker.m_pSecond = m_pContent;
+    m_tracker.m_dwFlags = 0;
+    RecalcLayout();
+    SetTimer(INFOBROWSE_TIMER, INFOBROWSE_TIMER_MS, NULL);
+    if (m_nTemplate == IDD_INFO_BROWSE)
+        ShowWindow(SW_SHOW);
+    return FALSE;
+}
+
+void CDlgKqInfoDataBrowse::PostNcDestroy()
+{
+    CPimBaseDialog::PostNcDestroy();
+    if (m_nTemplate == IDD_INFO_BROWSE)
+        delete this;
+}
+
+void CDlgKqInfoDataBrowse::OnOK()
+{
+}
+
+void CDlgKqInfoDataBrowse::OnCancel()
+{
+    if (m_nTemplate == IDD_INFO_BROWSE)
+    {
+        DestroyWindow();
+        return;
+    }
+    CWnd* pOwner = GetParent();
+    if (pOwner != NULL)
+        pOwner->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+int CDlgKqInfoDataBrowse::CharWidth()
+{
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(GetFont());
+    const int nWidth = dc.GetTextExtent("A", 1).cx;
+    dc.SelectObject(pOld);
+    return nWidth > 0 ? nWidth : 6;
+}
+
+int CDlgKqInfoDataBrowse::RowHeight()
+{
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(GetFont());
+    const int nHeight = dc.GetTextExtent("A", 1).cy;
+    dc.SelectObject(pOld);
+    return (nHeight > 0 ? nHeight : 12) + 6;
+}
+
+void CDlgKqInfoDataBrowse::RecalcLayout()
+{
+    if (m_list.m_hWnd == NULL || m_title.m_hWnd == NULL || m_pContent == NULL || m_pContent->m_hWnd == NULL)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int W = rcClient.Width(), H = rcClient.Height();
+    const int r = RowHeight();
+    if (!m_nListShown)
+    {
+        m_list.ShowWindow(SW_HIDE);
+        m_title.ShowWindow(SW_HIDE);
+        m_nContentShown = 1;
+    }
+    m_list.SetListType(m_nContentShown ? LIST_KIND_WITH_CONTENT : LIST_KIND_ALONE);
+    if (m_nListShown)
+        m_list.ShowWindow(SW_SHOW);
+    m_pContent->ShowWindow(m_nContentShown ? SW_SHOW : SW_HIDE);
+    int nTop;
+    if (m_bUseStoredTop)
+    {
+        nTop = m_geometry[GEOMETRY_TOP_CY];
+        m_bUseStoredTop = 0;
+    }
+    else
+    {
+        CRect rcList;
+        m_list.GetWindowRect(&rcList);
+        nTop = rcList.Height();
+    }
+    if (!m_nContentShown)
+        nTop = H;
+    if (nTop <= 0)
+        nTop = (int)AfxGetApp()->GetProfileInt(GEOMETRY_SECTION, "sizeTopCtrlCY", 100);
+    if (m_nContentShown && nTop > H - (r + 3))
+        nTop = H - (r + 3) > 0 ? H - (r + 3) : 0;
+    const int nListHeight = m_nListShown ? nTop : 0;
+    m_list.MoveWindow(0, 0, W, nListHeight);
+    const int nRow = m_nListShown ? r + 3 : 0;
+    m_title.MoveWindow(0, nListHeight, W - INFOBROWSE_TOOLBAR_WIDTH, nRow);
+    if (m_toolBar.m_hWnd != NULL)
+        m_toolBar.MoveWindow(W - INFOBROWSE_TOOLBAR_WIDTH, nListHeight, INFOBROWSE_TOOLBAR_WIDTH, nRow);
+    if (m_nListShown)
+        m_pContent->MoveWindow(0, nListHeight + nRow, W, H - nListHeight - nRow > 0 ? H - nListHeight - nRow : 0);
+    else
+        m_pContent->MoveWindow(0, 0, W, H);
+    if (m_nListShown)
+    {
+        CHeaderCtrl* pHeader = m_list.GetHeaderCtrl();
+        const int nColumns = pHeader != NULL ? pHeader->GetItemCount() : 0;
+        if (nColumns < 2)
+        {
+            if (nColumns == 1)
+                m_list.SetColumnWidth(0, W - 30);
+        }
+        else
+        {
+            const int c = 12 * CharWidth();
+            for (int i = 1; i < nColumns; ++i)
+                m_list.SetColumnWidth(i, c);
+            const int nFirst = W - 30 - (nColumns - 1) * c;
+            m_list.SetColumnWidth(0, nFirst > c ? nFirst : c);
+        }
+    }
+    m_title.ShowWindow(m_nListShown && m_nContentShown ? SW_SHOW : SW_HIDE);
+    m_title.Invalidate();
+}
+
+BOOL CDlgKqInfoDataBrowse::OnEraseBkgnd(CDC* pDC)
+{
+    const BOOL bResult = CPimBaseDialog::OnEraseBkgnd(pDC);
+    if (m_title.m_hWnd != NULL)
+    {
+        CRect rcTitle;
+        m_title.GetWindowRect(&rcTitle);
+        ScreenToClient(&rcTitle);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        pDC->FillSolidRect(rcTitle.right, rcTitle.top, INFOBROWSE_TOOLBAR_WIDTH, rcTitle.Height(),
+                           ::GetSysColor(COLOR_BTNFACE));
+    }
+    return bResult;
+}
+
+void CDlgKqInfoDataBrowse::OnMouseMove(UINT nFlags, CPoint point)
+{
+    m_tracker.OnMouseMove(nFlags, point);
+    CPimBaseDialog::OnMouseMove(nFlags, point);
+}
+
+void CDlgKqInfoDataBrowse::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    m_tracker.OnLButtonDown(nFlags, point);
+    CPimBaseDialog::OnLButtonDown(nFlags, point);
+}
+
+void CDlgKqInfoDataBrowse::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    m_tracker.OnLButtonUp(nFlags, point, this);
+    CPimBaseDialog::OnLButtonUp(nFlags, point);
+}
+
+LRESULT CDlgKqInfoDataBrowse::OnPaneMoved(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != 0 || m_list.m_hWnd == NULL)
+        return 0;
+    const int nDistance = (int)lParam;
+    CPaneSizeTracker::MoveControl(&m_list, nDistance, 1, false);
+    CPaneSizeTracker::MoveControl(&m_title, nDistance, 2, false);
+    if (m_toolBar.m_hWnd != NULL)
+        CPaneSizeTracker::MoveControl(&m_toolBar, nDistance, 2, false);
+    if (m_pContent != NULL)
+        CPaneSizeTracker::MoveControl(m_pContent, nDistance, 0, false);
+    Invalidate();
+    return 0;
+}
+
+void CDlgKqInfoDataBrowse::OnSize(UINT nType, int cx, int cy)
+{
+    CPimBaseDialog::OnSize(nType, cx, cy);
+    RecalcLayout();
+}
+
+void CDlgKqInfoDataBrowse::LoadGeometry()
+{
+    for (int i = 0; i < 8; ++i)
+        m_geometry[i] = (int)AfxGetApp()->GetProfileInt(GEOMETRY_SECTION, GEOMETRY_KEYS[i], GEOMETRY_DEFAULTS[i]);
+}
+
+void CDlgKqInfoDataBrowse::SaveGeometry()
+{
+    if (m_nTemplate != IDD_INFO_BROWSE || IsIconic())
+        return;
+    CRect rcWindow, rcList, rcContent;
+    GetWindowRect(&rcWindow);
+    m_list.GetWindowRect(&rcList);
+    if (m_pContent != NULL && m_pContent->m_hWnd != NULL)
+        m_pContent->GetWindowRect(&rcContent);
+    const int values[8] = {rcWindow.left, rcWindow.top, rcWindow.Width(), rcWindow.Height(),
+                           rcList.Width(), rcList.Height(), rcContent.Width(), rcContent.Height()};
+    for (int i = 0; i < 8; ++i)
+    {
+        if (i == GEOMETRY_TOP_CY && !m_nContentShown)
+            continue;
+        AfxGetApp()->WriteProfileInt(GEOMETRY_SECTION, GEOMETRY_KEYS[i], values[i]);
+    }
+}
+
+void CDlgKqInfoDataBrowse::OnDestroy()
+{
+    KillTimer(INFOBROWSE_TIMER);
+    SaveGeometry();
+    CPimBaseDialog::OnDestroy();
+    if (m_ppClear != NULL && *m_ppClear == this)
+        *m_ppClear = NULL;
+}
+
+void CDlgKqInfoDataBrowse::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != INFOBROWSE_TIMER)
+    {
+        CPimBaseDialog::OnTimer(nIDEvent);
+        return;
+    }
+    if (!IsIconic())
+        RefreshFeatured();
+}
+
+void CDlgKqInfoDataBrowse::RefreshFeatured()
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
+        return;
+    const WORD wType = m_strTreeFile.CompareNoCase("secrettree.ini") == 0 ? 0x0501 : 0x0502;
+    int nLength = 0;
+    BYTE* pPacket = BuildInfoRequest(NULL, AdvanceRequestIndex(1), nLength, wType, "%s特色资讯路径",
+                                     (long)AddressToField32(this), NULL, m_strSection, m_strEntry, m_strTreeFile);
+    if (pPacket != NULL && nLength >= (int)sizeof(PacketHead))
+    {
+        PacketHead* pHead = (PacketHead*)pPacket;
+        pHead->nOption = 1;
+        pFrame->SendPacket(pPacket, nLength, 5, 0);
+    }
+    delete[] pPacket;
+}
+
+BOOL CDlgKqInfoDataBrowse::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN &&
+        (pMsg->lParam == WIZARD_KEY_MARK || (pMsg->wParam >= VK_F1 && pMsg->wParam <= VK_F12)))
+    {
+        OnKeyDownKey(pMsg);
+        return TRUE;
+    }
+    return CPimBaseDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgKqInfoDataBrowse::OnKeyDownKey(MSG* pMsg)
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
+        return;
+    WPARAM wKey = pMsg->wParam;
+    // The keyboard wizard's own numbers reach this window as an injected
+    // Enter; without the wizard's text they are not passed on.
+    if (pMsg->lParam == WIZARD_KEY_MARK && wKey == VK_RETURN)
+        return;
+    if (wKey == VK_F12)
+    {
+        pFrame->SendMessage(WM_COMMAND, TRADING_ORDER_COMMAND, 0);
+        return;
+    }
+    CWnd* pView = pFrame->GetActiveView();
+    if (pView == NULL || pView->GetSafeHwnd() == NULL)
+        return;
+    pView->SetActiveWindow();
+    pView->SendMessage(WM_KEYDOWN, wKey, pMsg->lParam);
+}
+
+void CDlgKqInfoDataBrowse::OnToolCommand(UINT nID)
+{
+    // Favourites, save-as, clearing and the search dialog come with their
+    // own modules; their buttons stay disabled until a list offers them.
+    (void)nID;
+}

@@ -1,0 +1,176 @@
+// CDlgKqInfoDataBrowse: choosing a row, asking for its text and showing the
+// answer.
+#include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/browser/InfoLocalFiles.h"
+#include "info/trees/ViewInfo.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/DateTimeHelpers.h"
+#include "base/InfoIndexAnswer.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "base/SysPath.h"
+#include "market/InfoRequests.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+
+namespace {
+
+enum
+{
+    ANSWER_TEXT = 0x0503,
+    ANSWER_ATTACHMENT = 0x0507,
+    TEMPLATE_QUERY = 30872,
+    TITLE_SHOWN_MAX = 64,
+    GRADE_QUESTION_OFFSET = 108,
+    GRADE_WIZARD_CODE = 38,
+};
+
+const char GRADE_QUESTION[] = "您的级别不够看该资讯，是否马上提升你的级别？";
+
+} // namespace
+
+LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == INFOBROWSE_CHOSE_PRESS)
+        return 0;
+    if (wParam == TEMPLATE_QUERY)
+        return (LRESULT)m_nTemplate;
+    const InfoItem* pItem = (const InfoItem*)lParam;
+    if (m_nMode == INFOBROWSE_MODE_RESTRICTED && m_nListShown)
+    {
+        if (m_nContentShown)
+        {
+            if (m_pContent != NULL)
+                m_pContent->ShowContent("对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n",
+                                        0, "");
+            RecalcLayout();
+            return 0;
+        }
+        if (MessageBox(GRADE_QUESTION, "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        {
+            CKqChildFrame* pFrame = GetActiveChildFrame();
+            if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL)
+                pFrame->PostMessage(g_nMsgGetPimMain, g_nMsgGetPimMain + GRADE_QUESTION_OFFSET, GRADE_WIZARD_CODE);
+        }
+        return 1;
+    }
+    if (wParam == INFOBROWSE_CHOSE_ALONE && m_nContentShown)
+        return 0;
+    if (pItem == NULL)
+    {
+        if (m_pContent != NULL)
+            m_pContent->ShowContent("", -1, "");
+        delete m_pCurrent;
+        m_pCurrent = NULL;
+        return 0;
+    }
+    delete m_pCurrent;
+    m_pCurrent = NULL;
+    if (pItem->IsReadable())
+    {
+        m_pCurrent = new InfoItem(*pItem);
+        m_bSelectedByProgram = 0;
+    }
+    // A full item read for the first time is marked read.
+    if (pItem->IsFull() && m_nReadMarksSwitch != 0)
+    {
+        const CString strCaption = FormatInfoItemCaption(*pItem);
+        void* pValue = NULL;
+        if (!m_readMarks.Lookup(strCaption, pValue))
+        {
+            AddInfoReadMark(strCaption, (int)pItem->lService, "");
+            m_readMarks.SetAt(strCaption, (void*)(INT_PTR)pItem->lService);
+            for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow)
+            {
+                if ((const InfoItem*)m_list.GetItemData(nRow) != pItem)
+                    continue;
+                const int nImage = pItem->lDate < GetTodayDate() ? INFOBROWSE_IMAGE_READ_OLDER
+                                                                 : INFOBROWSE_IMAGE_READ_TODAY;
+                m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, nImage, 0, 0, 0);
+            }
+        }
+    }
+    CString strTitle = pItem->GetDisplayTitle();
+    if (strTitle.GetLength() > TITLE_SHOWN_MAX)
+        strTitle = strTitle.Left(TITLE_SHOWN_MAX);
+    SetTitleText("  " + strTitle);
+    RequestItem(pItem);
+    return 0;
+}
+
+void CDlgKqInfoDataBrowse::RequestItem(const InfoItem* pItem)
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
+        return;
+    const InfoIndexRecord record = pItem->ToRecord();
+    int nLength = 0;
+    BYTE* pPacket = BuildInfoRequest(m_pStock != NULL ? &m_pStock->m_key : NULL, AdvanceRequestIndex(0), nLength,
+                                     ANSWER_TEXT, m_strSourceKey, (long)AddressToField32(this), &record, m_strSection,
+                                     m_strEntry, m_strTreeFile);
+    if (pPacket != NULL && nLength > 0)
+        pFrame->SendPacket(pPacket, nLength, 1, 1);
+    delete[] pPacket;
+}
+
+LRESULT CDlgKqInfoDataBrowse::OnCommData(WPARAM, LPARAM lParam)
+{
+    const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
+    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL ||
+        pEvent->lReceived < (long)sizeof(PacketHead))
+        return 0;
+    PacketHead head;
+    memcpy(&head, pEvent->pPacket, sizeof(head));
+    if (head.cRequestIndex != AdvanceRequestIndex(0) || (DWORD)head.lRequester != AddressToField32(this))
+        return 0;
+    if (head.wType == ANSWER_TEXT && m_pContent != NULL)
+    {
+        ShowAnswer(pEvent);
+        return 1;
+    }
+    return 1;
+}
+
+void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
+{
+    // The text is taken only when its stated length lies within the bytes
+    // that came.
+    const long lBytes = pEvent->lReceived < pEvent->lTotal ? pEvent->lReceived : pEvent->lTotal;
+    if (lBytes < INFO_ANSWER_DATA_OFFSET)
+        return;
+    long lLength = 0;
+    memcpy(&lLength, pEvent->pPacket + INFO_ANSWER_LENGTH_OFFSET, sizeof(lLength));
+    if (lLength < 0 || lLength > lBytes - INFO_ANSWER_DATA_OFFSET)
+        return;
+    const char* pText = (const char*)pEvent->pPacket + INFO_ANSWER_DATA_OFFSET;
+    const CString strText(pText, (int)strnlen(pText, (size_t)lLength));
+    int nRow = -1;
+    for (POSITION pos = m_list.GetFirstSelectedItemPosition(); pos != NULL;)
+    {
+        const int n = m_list.GetNextSelectedItem(pos);
+        if (m_list.GetItemState(n, LVIS_FOCUSED) & LVIS_FOCUSED)
+            nRow = n;
+    }
+    if (nRow < 0)
+        return;
+    const InfoItem* pItem = GetRowItem(nRow);
+    if (pItem != NULL && pItem->IsReadable())
+    {
+        // A readable item's text is kept as a page of the html folder.
+        CString strFile = GetSysPath(SYSPATH_HTML);
+        strFile.AppendFormat(pItem->IsWebArchive() ? "%d.mht" : "%d.htm", s_nContentFileCounter++);
+        CFile file;
+        if (!file.Open(strFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone))
+            return;
+        file.Write((LPCSTR)strText, strText.GetLength());
+        file.Close();
+        m_strContentFile = strFile;
+        // Until the page renderer shows files, the page's text is shown.
+        m_pContent->ShowContent(strText, -1, "");
+        return;
+    }
+    m_pContent->ShowContent(strText, -1, "");
+}
