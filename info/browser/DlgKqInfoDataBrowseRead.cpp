@@ -83,7 +83,8 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
         {
             AddInfoReadMark(strCaption, (int)pItem->lService, "");
             m_readMarks.SetAt(strCaption, (void*)(INT_PTR)pItem->lService);
-            for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow)
+            // Only lists of full items show read marks.
+            for (int nRow = 0; m_bFullList && nRow < m_list.GetItemCount(); ++nRow)
             {
                 if ((const InfoItem*)m_list.GetItemData(nRow) != pItem)
                     continue;

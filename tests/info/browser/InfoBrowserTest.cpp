@@ -1,0 +1,459 @@
+// The information browser window: the title list of an item list (columns,
+// row images, group-restricted items, the same tree entry shown again,
+// sorting by a column), choosing a row (read marks, the text request) and
+// the text answer (the html folder's content file, damaged answers).
+#include "features/blocks/BlocksTestSupport.h"
+#include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/browser/InfoBrowseRes.h"
+#include "info/browser/InfoDataBrowse.h"
+#include "info/browser/InfoLocalFiles.h"
+#include "info/trees/ViewInfo.h"
+#include "info/advanced/InfoTextCtrl.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/DateTimeHelpers.h"
+#include "base/InfoIndexAnswer.h"
+#include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
+#include "base/UserServiceInfo.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
+#include "support/TestFiles.h"
+#include <string>
+#include <vector>
+
+CONTROLS_TEST_APP()
+
+namespace {
+
+class SendingFrame : public blockstest::RecordingFrame
+{
+public:
+    std::vector<std::vector<BYTE>> m_sent;
+
+    int SendPacket(const void* pPacket, int nLength, int, int) override
+    {
+        m_sent.push_back(std::vector<BYTE>((const BYTE*)pPacket, (const BYTE*)pPacket + nLength));
+        return 1;
+    }
+    int Count(WORD wType) const
+    {
+        int n = 0;
+        for (const std::vector<BYTE>& p : m_sent)
+            n += p.size() >= 2 && *(const WORD*)p.data() == wType ? 1 : 0;
+        return n;
+    }
+};
+
+const long USER_ID = 77;
+const long SERVICE = 7;
+
+InfoItem Item(BYTE cKind, long lDate, long lTime, const char* pszTitle, const char* pszAuthor = "",
+              const char* pszSource = "")
+{
+    InfoItem item;
+    memset(&item, 0, sizeof(item));
+    item.cKind = cKind;
+    item.lDate = lDate;
+    item.lTime = lTime;
+    memcpy(item.szTitle, pszTitle, strlen(pszTitle));
+    memcpy(item.szAuthor, pszAuthor, strlen(pszAuthor));
+    memcpy(item.szSource, pszSource, strlen(pszSource));
+    // The service number of full items; in plain titles the field marks BIG5.
+    item.lService = cKind == 127 ? SERVICE : 0;
+    item.lGroup = -1;
+    return item;
+}
+
+long DaysBefore(long lDate, int nDays)
+{
+    CTime t((int)(lDate / 10000), (int)(lDate / 100 % 100), (int)(lDate % 100), 12, 0, 0);
+    t -= CTimeSpan(nDays, 0, 0, 0);
+    return (long)(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay());
+}
+
+class InfoBrowser : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        blockstest::AddBlockMarkets();
+        m_tree.Write("[模拟资讯-特色]\r\n今日焦点=焦点类;list\r\n明日展望=展望类;list\r\n");
+        CUserServiceInfo* pService = GetUserServiceInfo();
+        pService->m_lUserId = USER_ID;
+        pService->m_lGroupId = 9;
+        pService->SetLoaded(0);
+        ::DeleteFileA((std::string(GetInfoTempDir(SERVICE, "77")) + "7.dat").c_str());
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+        m_pFrame = new SendingFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        AfxGetApp()->m_pMainWnd = m_pMain;
+        m_pMain->MDIActivate(m_pFrame);
+        m_lToday = GetTodayDate();
+    }
+    void TearDown() override
+    {
+        CDlgKqInfoDataBrowse* pBrowser = CDlgKqInfoDataBrowse::GetFreeStanding();
+        if (pBrowser != NULL && pBrowser->GetSafeHwnd() != NULL)
+            pBrowser->DestroyWindow();
+        EXPECT_EQ(NULL, CDlgKqInfoDataBrowse::GetFreeStanding());
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        AfxGetApp()->m_pMainWnd = NULL;
+        GetUserServiceInfo()->m_lUserId = 0;
+        GetUserServiceInfo()->m_lGroupId = 0;
+        GetUserServiceInfo()->SetLoaded(0);
+    }
+    CDlgKqInfoDataBrowse* Show(std::vector<InfoItem>& items, const char* pszEntry = "今日焦点")
+    {
+        m_list.RemoveAll();
+        for (InfoItem& item : items)
+            m_list.Add(&item);
+        InfoBrowseList list;
+        list.strSourceKey = "%s特色资讯路径";
+        list.pItems = &m_list;
+        list.strSection = "模拟资讯-特色";
+        list.strEntry = pszEntry;
+        list.strTreeFile = "InfoTree.ini";
+        list.strCaption = CString("模拟资讯-特色-") + pszEntry;
+        return OpenInfoBrowserDialog(m_pMain, list);
+    }
+    static std::string Cell(CDlgKqInfoDataBrowse* p, int nRow, int nColumn)
+    {
+        return (LPCSTR)p->GetTitleList().GetItemText(nRow, nColumn);
+    }
+    static std::vector<std::string> Columns(CDlgKqInfoDataBrowse* p, std::vector<int>* pWidths = NULL)
+    {
+        std::vector<std::string> names;
+        CHeaderCtrl* pHeader = p->GetTitleList().GetHeaderCtrl();
+        for (int i = 0; pHeader != NULL && i < pHeader->GetItemCount(); ++i)
+        {
+            char szText[64] = "";
+            LVCOLUMN column = {};
+            column.mask = LVCF_TEXT | LVCF_WIDTH;
+            column.pszText = szText;
+            column.cchTextMax = sizeof(szText);
+            p->GetTitleList().GetColumn(i, &column);
+            names.push_back(szText);
+            if (pWidths != NULL)
+                pWidths->push_back(column.cx);
+        }
+        return names;
+    }
+    // A click on the row as the list takes it.
+    static void ClickRow(CDlgKqInfoDataBrowse* p, int nRow)
+    {
+        CRect rc;
+        ASSERT_TRUE(p->GetTitleList().GetItemRect(nRow, &rc, LVIR_LABEL));
+        const LPARAM lPoint = MAKELPARAM(rc.left + 4, rc.CenterPoint().y);
+        p->GetTitleList().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        p->GetTitleList().SendMessage(WM_LBUTTONUP, 0, lPoint);
+    }
+    static int SelectedRow(CDlgKqInfoDataBrowse* p)
+    {
+        POSITION pos = p->GetTitleList().GetFirstSelectedItemPosition();
+        return pos != NULL ? p->GetTitleList().GetNextSelectedItem(pos) : -1;
+    }
+    static std::string PaneText(CDlgKqInfoDataBrowse* p)
+    {
+        std::vector<char> buffer(4096, 0);
+        ::SendMessageA(p->GetContentView()->GetTextView()->GetSafeHwnd(), WM_GETTEXT, buffer.size() - 1,
+                       (LPARAM)buffer.data());
+        return buffer.data();
+    }
+    // The text answer to the browser's last 0x0503, as the server sends it:
+    // the request echoed, the content length at 416 (claimed), the text.
+    std::vector<BYTE> TextAnswer(const std::string& strText, long lClaim = -2)
+    {
+        std::vector<BYTE> request;
+        for (const std::vector<BYTE>& p : m_pFrame->m_sent)
+            if (*(const WORD*)p.data() == 0x0503)
+                request = p;
+        if (lClaim == -2)
+            lClaim = (long)strText.size();
+        std::vector<BYTE> answer(INFO_ANSWER_DATA_OFFSET, 0);
+        memcpy(answer.data(), request.data(), 16);
+        memcpy(answer.data() + 16, request.data() + 20, INFO_ANSWER_LENGTH_OFFSET - 16);
+        memcpy(answer.data() + INFO_ANSWER_LENGTH_OFFSET, &lClaim, sizeof(lClaim));
+        answer.insert(answer.end(), strText.begin(), strText.end());
+        return answer;
+    }
+    LRESULT Deliver(CDlgKqInfoDataBrowse* p, std::vector<BYTE>& answer)
+    {
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lTotal = record.lReceived = (long)answer.size();
+        record.pPacket = answer.data();
+        return p->SendMessage(g_nMsgCommData, 0, (LPARAM)&record);
+    }
+
+    SettingFile m_tree{"InfoTree.ini"};
+    CMDIFrameWnd* m_pMain = NULL;
+    SendingFrame* m_pFrame = NULL;
+    CArray<InfoItem*, InfoItem*> m_list;
+    long m_lToday = 0;
+};
+
+} // namespace
+
+TEST_F(InfoBrowser, AListOfFullItemsHasAuthorAndSourceColumnsAndReadMarkImages)
+{
+    const long lOld = DaysBefore(m_lToday, 3);
+    std::vector<InfoItem> items = {Item(127, lOld, 100000, "旧未读", "甲", "社一"),
+                                   Item(127, lOld, 110000, "旧已读", "乙", "社二"),
+                                   Item(127, m_lToday, 90000, "今未读", "丙", "社三"),
+                                   Item(127, m_lToday, 93000, "今已读", "丁", "社四")};
+    ASSERT_EQ(1, AddInfoReadMark(FormatInfoItemCaption(items[1]), SERVICE, ""));
+    ASSERT_EQ(1, AddInfoReadMark(FormatInfoItemCaption(items[3]), SERVICE, ""));
+    CDlgKqInfoDataBrowse* p = Show(items);
+    ASSERT_NE((CDlgKqInfoDataBrowse*)NULL, p);
+    EXPECT_TRUE(p->IsWindowVisible());
+    std::vector<int> widths;
+    EXPECT_EQ((std::vector<std::string>{"标题列表", "作者", "来源"}), Columns(p, &widths));
+    EXPECT_EQ(4, p->GetTitleList().GetItemCount());
+    // Newest first; images 2 new today, 3 read today, 4 new older, 5 read older.
+    const struct
+    {
+        const char* pszTitle;
+        const char* pszAuthor;
+        const char* pszSource;
+        int nImage;
+    } rows[] = {{"今已读", "丁", "社四", 3}, {"今未读", "丙", "社三", 2}, {"旧已读", "乙", "社二", 5},
+                {"旧未读", "甲", "社一", 4}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NE(std::string::npos, Cell(p, i, 0).find(rows[i].pszTitle)) << i;
+        EXPECT_EQ(rows[i].pszAuthor, Cell(p, i, 1)) << i;
+        EXPECT_EQ(rows[i].pszSource, Cell(p, i, 2)) << i;
+        EXPECT_EQ(rows[i].nImage, p->GetRowImage(i)) << i;
+    }
+    // The featured list selects its first row; the window is captioned.
+    EXPECT_EQ(0, SelectedRow(p));
+    CString strCaption;
+    p->GetWindowText(strCaption);
+    EXPECT_STREQ("模拟资讯-特色-今日焦点", strCaption);
+    // Open in browser has no use here and stays disabled, as do the
+    // commands the list does not offer.
+    CToolBarCtrl& bar = p->GetToolBar().GetToolBarCtrl();
+    EXPECT_EQ(4, bar.GetButtonCount());
+    EXPECT_EQ(-1, p->GetToolBar().CommandToIndex(ID_INFO_OPEN_BROWSER));
+    EXPECT_EQ(1, p->GetToolBar().CommandToIndex(ID_INFO_SAVE_AS));
+    EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE));
+    EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA));
+    EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_FIND));
+}
+
+TEST_F(InfoBrowser, AListOfPlainTitlesHasOneColumnAndNoImages)
+{
+    // Shown after a full list, the side columns go again.
+    std::vector<InfoItem> full = {Item(127, m_lToday, 90000, "全文", "甲", "社")};
+    CDlgKqInfoDataBrowse* p = Show(full);
+    ASSERT_EQ(3u, Columns(p).size());
+    std::vector<InfoItem> items = {Item(0, m_lToday, 90000, "早间"), Item(127, m_lToday, 100000, "全文", "甲", "社"),
+                                   Item(0, DaysBefore(m_lToday, 1), 90000, "昨日")};
+    p = Show(items, "明日展望");
+    EXPECT_EQ((std::vector<std::string>{"标题列表"}), Columns(p));
+    ASSERT_EQ(3, p->GetTitleList().GetItemCount());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(0, p->GetRowImage(i)) << i;
+}
+
+TEST_F(InfoBrowser, ItemsOfAnotherGroupAreNotListed)
+{
+    GetUserServiceInfo()->SetLoaded(1);
+    const struct
+    {
+        long lGroup;
+        long lStatus;
+        int nRows;
+    } cases[] = {
+        {5, 1, 0},          // another group
+        {9, 0, 0},          // the user's group, not released
+        {9, 1, 2},          // the user's group, released
+        {USER_ID, 1, 2},    // the user himself
+        {-1, 0, 2},         // no group
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<InfoItem> items = {Item(127, m_lToday, 90000, "甲", "a", "b"),
+                                       Item(127, m_lToday, 100000, "乙", "a", "b")};
+        for (InfoItem& item : items)
+        {
+            item.lGroup = c.lGroup;
+            item.lStatus = c.lStatus;
+        }
+        CDlgKqInfoDataBrowse* p = Show(items, c.lGroup == 5 ? "今日焦点" : "明日展望");
+        EXPECT_EQ(c.nRows, p->GetTitleList().GetItemCount()) << c.lGroup << "," << c.lStatus;
+        if (c.nRows == 0)
+            EXPECT_EQ(-1, SelectedRow(p));
+        // Every case is a new list.
+        p->DestroyWindow();
+    }
+}
+
+TEST_F(InfoBrowser, TheSameTreeEntryWithAnUnchangedNewestTitleKeepsListSelectionAndContent)
+{
+    std::vector<InfoItem> items = {Item(0, m_lToday, 90000, "早间"), Item(0, m_lToday, 100000, "上午"),
+                                   Item(0, m_lToday, 140000, "午后")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    ASSERT_EQ(3, p->GetTitleList().GetItemCount());
+    ClickRow(p, 2);
+    ASSERT_EQ(2, SelectedRow(p));
+    std::vector<BYTE> answer = TextAnswer("早间的正文");
+    Deliver(p, answer);
+    ASSERT_NE(std::string::npos, PaneText(p).find("早间的正文"));
+    const std::string strTitle = (LPCSTR)p->GetTitleText();
+
+    // The server's list again, the newest last: nothing changes.
+    std::vector<InfoItem> again = {Item(0, m_lToday, 90000, "早间"), Item(0, m_lToday, 100000, "上午"),
+                                   Item(0, m_lToday, 140000, "午后")};
+    const int nRequests = m_pFrame->Count(0x0503);
+    p = Show(again);
+    EXPECT_EQ(3, p->GetTitleList().GetItemCount());
+    EXPECT_EQ(2, SelectedRow(p));
+    EXPECT_NE(std::string::npos, PaneText(p).find("早间的正文"));
+    EXPECT_EQ(strTitle, (LPCSTR)p->GetTitleText());
+    EXPECT_EQ(nRequests, m_pFrame->Count(0x0503));
+
+    // A new newest title: the list is filled again, row 0 selected.
+    std::vector<InfoItem> newer = {Item(0, m_lToday, 90000, "早间"), Item(0, m_lToday, 100000, "上午"),
+                                   Item(0, m_lToday, 140000, "午后"), Item(0, m_lToday, 150000, "收盘")};
+    p = Show(newer);
+    EXPECT_EQ(4, p->GetTitleList().GetItemCount());
+    EXPECT_EQ(0, SelectedRow(p));
+    EXPECT_NE(std::string::npos, Cell(p, 0, 0).find("收盘")) << Cell(p, 0, 0) << "|" << Cell(p, 1, 0);
+}
+
+TEST_F(InfoBrowser, ColumnClicksSortAscendingThenDescendingAndAnotherColumnStartsAgain)
+{
+    std::vector<InfoItem> items = {Item(127, m_lToday, 90000, "甲", "BB", "s2"),
+                                   Item(127, m_lToday, 100000, "乙", "AA", "s3"),
+                                   Item(127, m_lToday, 110000, "丙", "CC", "s1")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    auto click = [&](int nColumn) {
+        NMLISTVIEW info = {};
+        info.hdr.hwndFrom = p->GetTitleList().GetSafeHwnd();
+        info.hdr.idFrom = IDC_INFO_BROWSE_LIST;
+        info.hdr.code = LVN_COLUMNCLICK;
+        info.iItem = -1;
+        info.iSubItem = nColumn;
+        p->SendMessage(WM_NOTIFY, IDC_INFO_BROWSE_LIST, (LPARAM)&info);
+    };
+    auto column = [&](int nColumn) {
+        std::string s;
+        for (int i = 0; i < p->GetTitleList().GetItemCount(); ++i)
+            s += Cell(p, i, nColumn) + " ";
+        return s;
+    };
+    click(1);
+    EXPECT_EQ("AA BB CC ", column(1));
+    click(1);
+    EXPECT_EQ("CC BB AA ", column(1));
+    click(2);
+    EXPECT_EQ("s1 s2 s3 ", column(2));
+    click(1);
+    EXPECT_EQ("AA BB CC ", column(1));
+    // A column beyond the last counts as the last.
+    click(9);
+    EXPECT_EQ("s1 s2 s3 ", column(2));
+    click(9);
+    EXPECT_EQ("s3 s2 s1 ", column(2));
+}
+
+TEST_F(InfoBrowser, ChoosingAnUnreadFullItemMarksItReadOnceAndAsksForItsText)
+{
+    std::vector<InfoItem> items = {Item(127, m_lToday, 90000, "早间", "甲", "社"),
+                                   Item(127, m_lToday, 100000, "上午", "乙", "社")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    ASSERT_EQ(2, p->GetTitleList().GetItemCount());
+    // Row 1 (早间) is still new.
+    ASSERT_EQ(INFOBROWSE_IMAGE_NEW_TODAY, p->GetRowImage(1));
+    const int nRequests = m_pFrame->Count(0x0503);
+    ClickRow(p, 1);
+    ClickRow(p, 0);
+    ClickRow(p, 1);
+    EXPECT_EQ(INFOBROWSE_IMAGE_READ_TODAY, p->GetRowImage(1));
+    // The read-mark file holds the caption once.
+    const std::string strMarks =
+        testsupport::ReadWholeFile(std::string(GetInfoTempDir(SERVICE, "77")) + "7.dat");
+    const std::string strCaption = (LPCSTR)FormatInfoItemCaption(items[0]);
+    ASSERT_NE(std::string::npos, strMarks.find(strCaption));
+    EXPECT_EQ(strMarks.find(strCaption), strMarks.rfind(strCaption));
+    // Every choice asks: 0x0503 with the current request index and the
+    // browser as requester, the item's title, the browser's source.
+    EXPECT_EQ(nRequests + 3, m_pFrame->Count(0x0503));
+    const std::vector<BYTE>& last = m_pFrame->m_sent.back();
+    ASSERT_EQ(420u, last.size());
+    PacketHead head;
+    memcpy(&head, last.data(), sizeof(head));
+    EXPECT_EQ(0x0503, head.wType);
+    EXPECT_EQ(AdvanceRequestIndex(0), head.cRequestIndex);
+    EXPECT_EQ((long)AddressToField32(p), head.lRequester);
+    EXPECT_EQ(std::string("%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini"), std::string((const char*)&last[36]));
+    EXPECT_STREQ("  早间", p->GetTitleText());
+}
+
+TEST_F(InfoBrowser, AReadableItemsTextIsWrittenAsANumberedPageAndShown)
+{
+    std::vector<InfoItem> items = {Item(127, m_lToday, 90000, "早间", "甲", "社"),
+                                   Item(0, m_lToday, 100000, "上午")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    ASSERT_EQ(2, p->GetTitleList().GetItemCount());
+    ClickRow(p, 1);   // 早间, readable
+    const int nFirst = CDlgKqInfoDataBrowse::s_nContentFileCounter;
+    std::vector<BYTE> answer = TextAnswer("早间的正文\r\n第二行\r\n");
+    EXPECT_EQ(1, Deliver(p, answer));
+    const std::string strFile = std::string(GetSysPath(SYSPATH_HTML)) + std::to_string(nFirst) + ".htm";
+    EXPECT_EQ(strFile, (LPCSTR)p->GetContentFile());
+    EXPECT_EQ("早间的正文\r\n第二行\r\n", testsupport::ReadWholeFile(strFile));
+    EXPECT_NE(std::string::npos, PaneText(p).find("早间的正文"));
+    // The next answer gets the next number.
+    Deliver(p, answer);
+    EXPECT_EQ(nFirst + 2, CDlgKqInfoDataBrowse::s_nContentFileCounter);
+
+    // A plain title's text is shown, no page written.
+    ClickRow(p, 0);
+    std::vector<BYTE> plain = TextAnswer("上午的正文");
+    Deliver(p, plain);
+    EXPECT_NE(std::string::npos, PaneText(p).find("上午的正文"));
+    EXPECT_EQ(nFirst + 2, CDlgKqInfoDataBrowse::s_nContentFileCounter);
+}
+
+TEST_F(InfoBrowser, AnswersThatAreDamagedOrNotForThisBrowserChangeNothing)
+{
+    std::vector<InfoItem> items = {Item(0, m_lToday, 90000, "早间")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    ClickRow(p, 0);
+    std::vector<BYTE> good = TextAnswer("早间的正文");
+    Deliver(p, good);
+    ASSERT_NE(std::string::npos, PaneText(p).find("早间的正文"));
+    const struct
+    {
+        const char* pszWhat;
+        long lClaim;
+        int nCut;          // bytes taken off the end
+        long lRequester;   // 0: the browser's
+        int nIndexStep;
+    } cases[] = {
+        {"a length past the bytes", 11, 0, 0, 0},
+        {"a negative length", -1, 0, 0, 0},
+        {"shorter than its head", 10, 20 + 10, 0, 0},
+        {"another requester", 10, 0, 12345, 0},
+        {"an older request index", 10, 0, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<BYTE> answer = TextAnswer("别的正文甲", c.lClaim);
+        answer.resize(answer.size() - c.nCut);
+        if (c.lRequester != 0)
+            memcpy(answer.data() + 4, &c.lRequester, sizeof(long));
+        if (c.nIndexStep != 0)
+            answer[2] = (BYTE)(answer[2] - 1);
+        Deliver(p, answer);
+        EXPECT_NE(std::string::npos, PaneText(p).find("早间的正文")) << c.pszWhat;
+        EXPECT_EQ(std::string::npos, PaneText(p).find("别的正文")) << c.pszWhat;
+    }
+}
