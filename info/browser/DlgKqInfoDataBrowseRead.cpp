@@ -3,6 +3,7 @@
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoLocalFiles.h"
 #include "info/trees/ViewInfo.h"
+#include "info/advanced/InfoTextCtrl.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/DateTimeHelpers.h"
@@ -29,6 +30,36 @@ enum
 };
 
 const char GRADE_QUESTION[] = "您的级别不够看该资讯，是否马上提升你的级别？";
+
+// The text of an answer as the text pane shows it until pages are rendered:
+// paragraph ends become line ends, other tags are left out.
+CString PlainTextOf(const CString& strText)
+{
+    if (strText.Find('<') < 0)
+        return strText;
+    CString strOut;
+    const int nLength = strText.GetLength();
+    for (int i = 0; i < nLength;)
+    {
+        if (strText[i] != '<')
+        {
+            strOut += strText[i++];
+            continue;
+        }
+        const int nEnd = strText.Find('>', i);
+        if (nEnd < 0)
+        {
+            strOut += strText.Mid(i);
+            break;
+        }
+        CString strTag = strText.Mid(i + 1, nEnd - i - 1);
+        strTag.MakeUpper();
+        if (strTag == "/P" || strTag == "BR" || strTag == "BR/" || strTag == "/DIV")
+            strOut += "\r\n";
+        i = nEnd + 1;
+    }
+    return strOut;
+}
 
 } // namespace
 
@@ -169,9 +200,8 @@ void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
         file.Write((LPCSTR)strText, strText.GetLength());
         file.Close();
         m_strContentFile = strFile;
-        // Until the page renderer shows files, the page's text is shown.
-        m_pContent->ShowContent(strText, -1, "");
-        return;
     }
-    m_pContent->ShowContent(strText, -1, "");
+    // Until pages are rendered, the pane shows the answer's text.
+    if (CInfoTextCtrl* pText = m_pContent->GetTextView())
+        pText->SetInfoText(PlainTextOf(strText));
 }

@@ -410,9 +410,17 @@ TEST_F(InfoBrowser, AReadableItemsTextIsWrittenAsANumberedPageAndShown)
     EXPECT_EQ(strFile, (LPCSTR)p->GetContentFile());
     EXPECT_EQ("早间的正文\r\n第二行\r\n", testsupport::ReadWholeFile(strFile));
     EXPECT_NE(std::string::npos, PaneText(p).find("早间的正文"));
-    // The next answer gets the next number.
-    Deliver(p, answer);
+    // The next answer gets the next number; until pages are rendered an
+    // HTML text is shown without its tags (the page file keeps them).
+    std::vector<BYTE> html = TextAnswer("<P>第一段</P><P>第二段</P>");
+    Deliver(p, html);
     EXPECT_EQ(nFirst + 2, CDlgKqInfoDataBrowse::s_nContentFileCounter);
+    EXPECT_EQ("<P>第一段</P><P>第二段</P>", testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_HTML)) +
+                                                                  std::to_string(nFirst + 1) + ".htm"));
+    const std::string strPane = PaneText(p);
+    EXPECT_NE(std::string::npos, strPane.find("第一段")) << strPane;
+    EXPECT_NE(std::string::npos, strPane.find("第二段")) << strPane;
+    EXPECT_EQ(std::string::npos, strPane.find("<P>")) << strPane;
 
     // A plain title's text is shown, no page written.
     ClickRow(p, 0);
