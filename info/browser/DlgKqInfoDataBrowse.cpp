@@ -56,7 +56,7 @@ CDlgKqInfoDataBrowse::CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse**
     : CPimBaseDialog(nTemplate, pParent), m_pContent(NULL), m_pSelect(pInitial), m_pCurrent(NULL),
       m_bSelectedByProgram(0), m_nReadMarksSwitch(INFOBROWSE_READ_MARKS_ON), m_pStock(NULL),
       m_nTemplate(nTemplate), m_bUseStoredTop(0), m_bStarColumn(0), m_nContentShown(1), m_nListShown(1),
-      m_nMode(INFOBROWSE_MODE_NORMAL), m_bFullList(0), m_ppClear(ppClear)
+      m_nMode(INFOBROWSE_MODE_NORMAL), m_bFullList(0), m_nRequestedAttachment(-1), m_ppClear(ppClear)
 {
     for (int i = 0; i < 8; ++i)
         m_geometry[i] = -1;
@@ -67,6 +67,7 @@ CDlgKqInfoDataBrowse::CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse**
 CDlgKqInfoDataBrowse::~CDlgKqInfoDataBrowse()
 {
     ClearItems();
+    FreeInfoAttachments(m_attachments);
     delete m_pCurrent;
     m_pCurrent = NULL;
     if (m_ppClear != NULL && *m_ppClear == this)

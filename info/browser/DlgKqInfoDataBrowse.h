@@ -18,6 +18,7 @@
 #include "controls/PimListCtrlBase.h"
 #include "controls/ToolBarXP.h"
 #include "base/InfoItem.h"
+#include "info/browser/InfoAttachment.h"
 
 class CViewInfo;
 struct StockEntry;
@@ -97,6 +98,9 @@ public:
     CToolBarXP& GetToolBar() { return m_toolBar; }
     const CString& GetTitleText() const { return m_strTitleShown; }
     const InfoItem* GetCurrentItem() const { return m_pCurrent; }
+    const InfoAttachmentArray& GetAttachments() const { return m_attachments; }
+    // The attachment whose bytes the next 0x0507 answer carries.
+    void SetRequestedAttachment(int nPosition) { m_nRequestedAttachment = nPosition; }
     int GetRowCount() const { return (int)m_rows.GetSize(); }
     const InfoItem* GetRowItem(int nRow) const;
     int GetRowImage(int nRow) const;
@@ -140,6 +144,8 @@ protected:
     int m_nMode;
     int m_bFullList;
     CString m_strContentFile;
+    InfoAttachmentArray m_attachments;
+    int m_nRequestedAttachment;
     CDlgKqInfoDataBrowse** m_ppClear;
     CFont m_font;
 
@@ -153,6 +159,8 @@ protected:
     int RowHeight();
     void RequestItem(const InfoItem* pItem);
     void ShowAnswer(const CommEventRecord* pEvent);
+    void OpenAttachmentAnswer(const CommEventRecord* pEvent);
+    static const BYTE* AnswerContent(const CommEventRecord* pEvent, int& nLength);
     void RefreshFeatured();
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

@@ -143,6 +143,7 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
     }
     delete m_pCurrent;
     m_pCurrent = NULL;
+    FreeInfoAttachments(m_attachments);
     ClearItems();
     m_list.DeleteAllItems();
     if (m_pContent != NULL)

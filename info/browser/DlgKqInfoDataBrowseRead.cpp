@@ -1,7 +1,9 @@
 // CDlgKqInfoDataBrowse: choosing a row, asking for its text and showing the
 // answer.
 #include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/browser/InfoAttachment.h"
 #include "info/browser/InfoLocalFiles.h"
+#include "base/TextField.h"
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
 #include "base/AddressField.h"
@@ -100,6 +102,7 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
     }
     delete m_pCurrent;
     m_pCurrent = NULL;
+    FreeInfoAttachments(m_attachments);
     if (pItem->IsReadable())
     {
         m_pCurrent = new InfoItem(*pItem);
@@ -158,6 +161,11 @@ LRESULT CDlgKqInfoDataBrowse::OnCommData(WPARAM, LPARAM lParam)
     memcpy(&head, pEvent->pPacket, sizeof(head));
     if (head.cRequestIndex != AdvanceRequestIndex(0) || (DWORD)head.lRequester != AddressToField32(this))
         return 0;
+    if (head.wType == ANSWER_ATTACHMENT)
+    {
+        OpenAttachmentAnswer(pEvent);
+        return 1;
+    }
     if (head.wType == ANSWER_TEXT && m_pContent != NULL)
     {
         ShowAnswer(pEvent);
@@ -166,19 +174,45 @@ LRESULT CDlgKqInfoDataBrowse::OnCommData(WPARAM, LPARAM lParam)
     return 1;
 }
 
-void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
+// The answer's content (length at 416, content from 420) when its stated
+// length lies within the bytes that came; NULL otherwise.
+const BYTE* CDlgKqInfoDataBrowse::AnswerContent(const CommEventRecord* pEvent, int& nLength)
 {
-    // The text is taken only when its stated length lies within the bytes
-    // that came.
+    nLength = 0;
     const long lBytes = pEvent->lReceived < pEvent->lTotal ? pEvent->lReceived : pEvent->lTotal;
     if (lBytes < INFO_ANSWER_DATA_OFFSET)
-        return;
+        return NULL;
     long lLength = 0;
     memcpy(&lLength, pEvent->pPacket + INFO_ANSWER_LENGTH_OFFSET, sizeof(lLength));
     if (lLength < 0 || lLength > lBytes - INFO_ANSWER_DATA_OFFSET)
+        return NULL;
+    nLength = (int)lLength;
+    return pEvent->pPacket + INFO_ANSWER_DATA_OFFSET;
+}
+
+void CDlgKqInfoDataBrowse::OpenAttachmentAnswer(const CommEventRecord* pEvent)
+{
+    int nLength = 0;
+    const BYTE* pData = AnswerContent(pEvent, nLength);
+    if (pData == NULL || m_nRequestedAttachment < 0 || m_nRequestedAttachment >= m_attachments.GetSize())
         return;
-    const char* pText = (const char*)pEvent->pPacket + INFO_ANSWER_DATA_OFFSET;
-    const CString strText(pText, (int)strnlen(pText, (size_t)lLength));
+    const InfoAttachmentEntry* pEntry = m_attachments[m_nRequestedAttachment];
+    const CString strName = TextOfField(pEntry->szName, sizeof(pEntry->szName));
+    OpenDataAsTempFile(pData, nLength, strName);
+}
+
+void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
+{
+    int nLength = 0;
+    const BYTE* pContent = AnswerContent(pEvent, nLength);
+    if (pContent == NULL)
+        return;
+    // The text and, for the current item, its attachments.
+    InfoItem none;
+    memset(&none, 0, sizeof(none));
+    CString strText;
+    SplitInfoContent(m_pCurrent != NULL ? *m_pCurrent : none, pContent, nLength, strText, m_attachments, NULL,
+                     NULL);
     int nRow = -1;
     for (POSITION pos = m_list.GetFirstSelectedItemPosition(); pos != NULL;)
     {

@@ -408,14 +408,15 @@ TEST_F(InfoBrowser, AReadableItemsTextIsWrittenAsANumberedPageAndShown)
     EXPECT_EQ(1, Deliver(p, answer));
     const std::string strFile = std::string(GetSysPath(SYSPATH_HTML)) + std::to_string(nFirst) + ".htm";
     EXPECT_EQ(strFile, (LPCSTR)p->GetContentFile());
-    EXPECT_EQ("早间的正文\r\n第二行\r\n", testsupport::ReadWholeFile(strFile));
+    // The content's text ends in a line end of its own.
+    EXPECT_EQ("早间的正文\r\n第二行\r\n\r\n", testsupport::ReadWholeFile(strFile));
     EXPECT_NE(std::string::npos, PaneText(p).find("早间的正文"));
     // The next answer gets the next number; until pages are rendered an
     // HTML text is shown without its tags (the page file keeps them).
     std::vector<BYTE> html = TextAnswer("<P>第一段</P><P>第二段</P>");
     Deliver(p, html);
     EXPECT_EQ(nFirst + 2, CDlgKqInfoDataBrowse::s_nContentFileCounter);
-    EXPECT_EQ("<P>第一段</P><P>第二段</P>", testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_HTML)) +
+    EXPECT_EQ("<P>第一段</P><P>第二段</P>\r\n", testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_HTML)) +
                                                                   std::to_string(nFirst + 1) + ".htm"));
     const std::string strPane = PaneText(p);
     EXPECT_NE(std::string::npos, strPane.find("第一段")) << strPane;
@@ -464,4 +465,53 @@ TEST_F(InfoBrowser, AnswersThatAreDamagedOrNotForThisBrowserChangeNothing)
         EXPECT_NE(std::string::npos, PaneText(p).find("早间的正文")) << c.pszWhat;
         EXPECT_EQ(std::string::npos, PaneText(p).find("别的正文")) << c.pszWhat;
     }
+}
+
+TEST_F(InfoBrowser, AnItemsAttachmentsComeFromItsAnswerUnlessTheyLieBeyondItsBytes)
+{
+    std::vector<InfoItem> items = {Item(127, m_lToday, 90000, "附件", "甲", "社")};
+    items[0].lSlots[0] = 11;
+    items[0].lSlots[2] = 12;
+    CDlgKqInfoDataBrowse* p = Show(items);
+    ClickRow(p, 0);
+    ASSERT_NE((const InfoItem*)NULL, p->GetCurrentItem());
+    std::string strRecords(2 * INFO_ATTACHMENT_RECORD_SIZE, '\0');
+    memcpy(&strRecords[0], "x.pdf.bat", 9);
+    memcpy(&strRecords[INFO_ATTACHMENT_RECORD_SIZE], "附件.pdf", 8);
+    std::vector<BYTE> answer = TextAnswer("带附件的正文\r\n" + strRecords);
+    Deliver(p, answer);
+    ASSERT_EQ(2, p->GetAttachments().GetSize());
+    EXPECT_STREQ("x.pdf.bat", p->GetAttachments()[0]->szName);
+    EXPECT_STREQ("附件.pdf", p->GetAttachments()[1]->szName);
+    EXPECT_NE(std::string::npos, PaneText(p).find("带附件的正文"));
+    EXPECT_EQ(std::string::npos, PaneText(p).find("附件.pdf"));
+
+    // The attachment's bytes (0x0507 to this browser): a program is not
+    // opened, a document is.
+    ShellOpenFn pOld = g_pfnShellOpenFile;
+    static std::vector<std::string> s_opened;
+    s_opened.clear();
+    g_pfnShellOpenFile = [](LPCSTR lpszPath, LPCSTR) -> INT_PTR {
+        s_opened.push_back(lpszPath);
+        return 42;
+    };
+    for (int nPosition : {0, 1})
+    {
+        p->SetRequestedAttachment(nPosition);
+        std::vector<BYTE> file = TextAnswer("%PDF");
+        file[0] = 0x07;
+        file[1] = 0x05;
+        Deliver(p, file);
+    }
+    g_pfnShellOpenFile = pOld;
+    ASSERT_EQ(1u, s_opened.size());
+    EXPECT_EQ(".pdf", s_opened[0].substr(s_opened[0].size() - 4));
+    ::DeleteFileA(s_opened[0].c_str());
+
+    // An answer too short for the two records: its text, no attachments.
+    ClickRow(p, 0);
+    std::vector<BYTE> shortAnswer = TextAnswer("短正文" + std::string(20, 'z'));
+    Deliver(p, shortAnswer);
+    EXPECT_EQ(0, p->GetAttachments().GetSize());
+    EXPECT_NE(std::string::npos, PaneText(p).find("短正文"));
 }
