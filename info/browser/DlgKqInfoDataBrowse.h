@@ -18,6 +18,7 @@
 #include "controls/PimListCtrlBase.h"
 #include "controls/ToolBarXP.h"
 #include "base/InfoItem.h"
+#include "base/InfoFavorites.h"
 #include "info/browser/InfoAttachment.h"
 
 class CViewInfo;
@@ -35,13 +36,15 @@ struct InfoBrowseList
     StockEntry* pStock;             // the security of the list, may be null
     const CPtrArray* pGroups;       // InfoDateGroup*, the day groups, may be null
     const InfoItemList* pItems;     // may be null
+    const InfoFavoriteRecord* pFavorites;   // consecutive favourites records, may be null
+    int nFavorites;
     CString strCaption;
     CString strSection;
     CString strEntry;
     CString strTreeFile;
     BYTE cKind;                     // list kind; non-zero also gives the list the focus
 
-    InfoBrowseList() : pSelect(NULL), pStock(NULL), pGroups(NULL), pItems(NULL), cKind(1) {}
+    InfoBrowseList() : pSelect(NULL), pStock(NULL), pGroups(NULL), pItems(NULL), pFavorites(NULL), nFavorites(0), cKind(1) {}
 };
 
 enum
@@ -54,6 +57,7 @@ enum
     INFOBROWSE_TOOLBAR_WIDTH = 112,
     INFOBROWSE_READ_MARKS_ON = 10291,
     // Row images of full-item lists.
+    INFOBROWSE_IMAGE_FAVOURITE = 1,
     INFOBROWSE_IMAGE_NEW_TODAY = 2,
     INFOBROWSE_IMAGE_READ_TODAY = 3,
     INFOBROWSE_IMAGE_NEW_OLDER = 4,
@@ -104,6 +108,8 @@ public:
     int GetRowCount() const { return (int)m_rows.GetSize(); }
     const InfoItem* GetRowItem(int nRow) const;
     int GetRowImage(int nRow) const;
+    // The source texts the last text request carried.
+    const CString& GetRequestSource() const { return m_strRequestSource; }
     // The last content file written for a readable item (html\N.htm).
     const CString& GetContentFile() const { return m_strContentFile; }
     const CString& GetSection() const { return m_strSection; }
@@ -132,6 +138,7 @@ protected:
     CStatic m_title;
     CString m_strTitleShown;
     CArray<InfoItem*, InfoItem*> m_rows;
+    CArray<InfoFavoriteRecord*, InfoFavoriteRecord*> m_favoriteRows;   // owning, rows of image 1
     StockEntry* m_pStock;
     CString m_strSourceKey, m_strSection, m_strEntry, m_strTreeFile;
     CToolBarXP m_toolBar;
@@ -144,6 +151,7 @@ protected:
     int m_nMode;
     int m_bFullList;
     CString m_strContentFile;
+    CString m_strRequestSource;
     InfoAttachmentArray m_attachments;
     int m_nRequestedAttachment;
     CDlgKqInfoDataBrowse** m_ppClear;
@@ -151,13 +159,15 @@ protected:
 
     void FillItems(const InfoItemList& items);
     void FillDayGroups(const CPtrArray& groups);
+    void FillFavorites(const InfoFavoriteRecord* pRecords, int nCount);
     void SelectRow(int nRow);
     void SetTitleText(const CString& strText);
     void LoadGeometry();
     void SaveGeometry();
     int CharWidth();
     int RowHeight();
-    void RequestItem(const InfoItem* pItem);
+    void RequestItem(const InfoItem* pItem, const StockEntry* pStock, const CString& strKey,
+                     const CString& strSection, const CString& strEntry, const CString& strFile);
     void ShowAnswer(const CommEventRecord* pEvent);
     void OpenAttachmentAnswer(const CommEventRecord* pEvent);
     static const BYTE* AnswerContent(const CommEventRecord* pEvent, int& nLength);

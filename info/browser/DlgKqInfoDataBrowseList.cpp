@@ -103,6 +103,9 @@ void CDlgKqInfoDataBrowse::ClearItems()
     for (INT_PTR i = 0; i < m_rows.GetSize(); ++i)
         delete m_rows[i];
     m_rows.RemoveAll();
+    for (INT_PTR i = 0; i < m_favoriteRows.GetSize(); ++i)
+        delete m_favoriteRows[i];
+    m_favoriteRows.RemoveAll();
     m_sourcePositions.RemoveAll();
 }
 
@@ -203,7 +206,17 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, FALSE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, FALSE);
     }
-    if (list.pItems != NULL)
+    if (list.pFavorites != NULL)
+    {
+        // For a favourites list the section is the favourites file.
+        if (m_toolBar.m_hWnd != NULL)
+        {
+            m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, m_strSection.Find("最近收藏.fav") < 0);
+            m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, TRUE);
+        }
+        FillFavorites(list.pFavorites, list.nFavorites);
+    }
+    else if (list.pItems != NULL)
         FillItems(*list.pItems);
     else if (list.pGroups != NULL)
         FillDayGroups(*list.pGroups);
@@ -260,6 +273,37 @@ void CDlgKqInfoDataBrowse::FillItems(const InfoItemList& items)
     m_sortBytes.SetSize(pHeader != NULL ? pHeader->GetItemCount() : 1);
     m_pSelect = pSelectCopy;
     SortTitleList(0, TRUE, bDropSelection);
+}
+
+void CDlgKqInfoDataBrowse::FillFavorites(const InfoFavoriteRecord* pRecords, int nCount)
+{
+    int nSelect = -1;
+    for (int i = 0; i < nCount; ++i)
+    {
+        const InfoFavoriteRecord& record = pRecords[i];
+        const InfoItem item = InfoItem::FromRecord(record.record);
+        // "%04d年%02d月%02d日" of a date after 1971-01-01, "%02d:%02d:%02d" of
+        // a time that is not negative.
+        CString strWhen;
+        if (item.lDate > 19710101)
+            strWhen = DateText(item.lDate);
+        if (item.lTime >= 0)
+            strWhen.AppendFormat("%02d:%02d:%02d", (int)(item.lTime / 10000), (int)(item.lTime / 100 % 100),
+                                 (int)(item.lTime % 100));
+        const CString strTitle = item.GetDisplayTitle();
+        const int nRow = m_list.InsertItem(m_list.GetItemCount(), strWhen.IsEmpty() ? strTitle : strWhen + "   " + strTitle,
+                                           INFOBROWSE_IMAGE_FAVOURITE);
+        if (nRow < 0)
+            continue;
+        InfoFavoriteRecord* pCopy = new InfoFavoriteRecord(record);
+        m_favoriteRows.Add(pCopy);
+        m_list.SetItemData(nRow, (DWORD_PTR)pCopy);
+        if (m_pSelect != NULL && memcmp(m_pSelect, pCopy, sizeof(InfoItem)) == 0)
+            nSelect = nRow;
+    }
+    m_pSelect = NULL;
+    if (nSelect >= 0)
+        SelectRow(nSelect);
 }
 
 void CDlgKqInfoDataBrowse::FillDayGroups(const CPtrArray& groups)

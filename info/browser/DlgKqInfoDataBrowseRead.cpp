@@ -4,6 +4,7 @@
 #include "info/browser/InfoAttachment.h"
 #include "info/browser/InfoLocalFiles.h"
 #include "base/TextField.h"
+#include "base/InfoSourceText.h"
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
 #include "base/AddressField.h"
@@ -103,6 +104,21 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
     delete m_pCurrent;
     m_pCurrent = NULL;
     FreeInfoAttachments(m_attachments);
+    int nMark = -1;
+    for (int nRow = 0; nRow < m_list.GetItemCount() && nMark < 0; ++nRow)
+        if ((const InfoItem*)m_list.GetItemData(nRow) == pItem)
+            nMark = nRow;
+    if (nMark >= 0 && GetRowImage(nMark) == INFOBROWSE_IMAGE_FAVOURITE)
+    {
+        // A favourites row is fetched with the source its record keeps.
+        const InfoFavoriteRecord* pRecord = (const InfoFavoriteRecord*)m_list.GetItemData(nMark);
+        CString strKey, strSection, strEntry, strFile;
+        ParseInfoSourceField(pRecord->szSource, sizeof(pRecord->szSource), strKey, strSection, strEntry, strFile);
+        CString strTitle = pItem->GetDisplayTitle();
+        SetTitleText("  " + strTitle.Left(TITLE_SHOWN_MAX));
+        RequestItem(pItem, NULL, strKey, strSection, strEntry, strFile);
+        return 0;
+    }
     if (pItem->IsReadable())
     {
         m_pCurrent = new InfoItem(*pItem);
@@ -132,20 +148,22 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
     if (strTitle.GetLength() > TITLE_SHOWN_MAX)
         strTitle = strTitle.Left(TITLE_SHOWN_MAX);
     SetTitleText("  " + strTitle);
-    RequestItem(pItem);
+    RequestItem(pItem, m_pStock, m_strSourceKey, m_strSection, m_strEntry, m_strTreeFile);
     return 0;
 }
 
-void CDlgKqInfoDataBrowse::RequestItem(const InfoItem* pItem)
+void CDlgKqInfoDataBrowse::RequestItem(const InfoItem* pItem, const StockEntry* pStock, const CString& strKey,
+                                       const CString& strSection, const CString& strEntry, const CString& strFile)
 {
+    m_strRequestSource = strKey + ";" + strSection + ";" + strEntry + ";" + strFile;
     CKqChildFrame* pFrame = GetActiveChildFrame();
     if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
         return;
     const InfoIndexRecord record = pItem->ToRecord();
     int nLength = 0;
-    BYTE* pPacket = BuildInfoRequest(m_pStock != NULL ? &m_pStock->m_key : NULL, AdvanceRequestIndex(0), nLength,
-                                     ANSWER_TEXT, m_strSourceKey, (long)AddressToField32(this), &record, m_strSection,
-                                     m_strEntry, m_strTreeFile);
+    BYTE* pPacket = BuildInfoRequest(pStock != NULL ? &pStock->m_key : NULL, AdvanceRequestIndex(0), nLength,
+                                     ANSWER_TEXT, strKey, (long)AddressToField32(this), &record, strSection, strEntry,
+                                     strFile);
     if (pPacket != NULL && nLength > 0)
         pFrame->SendPacket(pPacket, nLength, 1, 1);
     delete[] pPacket;

@@ -95,6 +95,9 @@ protected:
     // The check of an entry of the secret and base tree files; FALSE when
     // the file refused the repair (the user is warned).
     BOOL CheckTreeEntry(InfoTreeNode* pNode, const CString& strLabel);
+    // A favourites node: its file in the information browser, or, when it
+    // holds nothing, the node removed after a notice.
+    void OpenFavorites(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrameWnd);
     void RequestInfoList(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrame);
     // Sends the stock-selection request of a kind-7 node to the quote link.
     void RequestSelection(InfoTreeNode* pNode);

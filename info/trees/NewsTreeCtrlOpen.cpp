@@ -9,7 +9,9 @@
 #include "info/trees/NewsTreeCtrl.h"
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "toolbars/InfoTreeNode.h"
+#include "info/browser/InfoDataBrowse.h"
 #include "base/AddressField.h"
+#include "base/InfoFavorites.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -29,6 +31,7 @@ enum
     INFO_LIST_REQUEST = 0x0502,
     SECRET_LIST_REQUEST = 0x0501,
     SEND_FLAGS = 5,
+    FAVORITES_LIST_KIND = 45,
     CODE_LENGTH = 6,
 };
 
@@ -116,6 +119,28 @@ void CNewsTreeCtrl::RequestInfoList(InfoTreeNode* pNode, const CString& strLabel
     delete[] pPacket;
 }
 
+void CNewsTreeCtrl::OpenFavorites(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrameWnd)
+{
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, pNode->m_strSection);
+    if (pRecords != NULL && nCount > 0)
+    {
+        InfoBrowseList list;
+        list.strCaption = strLabel;
+        list.strSection = pNode->m_strSection;
+        list.pFavorites = pRecords;
+        list.nFavorites = nCount;
+        list.cKind = FAVORITES_LIST_KIND;
+        ShowInfoDataBrowse(pFrameWnd, list, FALSE);
+        delete[] pRecords;
+        return;
+    }
+    delete[] pRecords;
+    MessageBox("没有数据,名称将被自动删除!", "提示", MB_ICONWARNING);
+    if (CDlgToolBarInfoTree* pBar = DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, GetParent()))
+        pBar->RemoveNode(strLabel);
+}
+
 void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
 {
     if (hItem == NULL || m_hWnd == NULL)
@@ -133,8 +158,8 @@ void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
         RequestSelection(pNode);
         return;
     }
-    // The information browser (categories and favourites) is not part of
-    // this program yet.
+    // Categories (pages fetched from an address) are not part of this
+    // program yet.
     if (!CheckTreeEntry(pNode, strLabel))
         return;
     switch (pNode->GetKind())
@@ -154,6 +179,9 @@ void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
     case INFONODE_STOCK_LIST:
     case INFONODE_LIST:
         RequestInfoList(pNode, strLabel, pFrame);
+        break;
+    case INFONODE_FAVOURITES:
+        OpenFavorites(pNode, strLabel, pFrame);
         break;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "base/CommEventRecord.h"
 #include "base/DateTimeHelpers.h"
 #include "base/InfoIndexAnswer.h"
+#include "base/InfoFavorites.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
@@ -514,4 +515,60 @@ TEST_F(InfoBrowser, AnItemsAttachmentsComeFromItsAnswerUnlessTheyLieBeyondItsByt
     Deliver(p, shortAnswer);
     EXPECT_EQ(0, p->GetAttachments().GetSize());
     EXPECT_NE(std::string::npos, PaneText(p).find("短正文"));
+}
+
+TEST_F(InfoBrowser, AFavouritesListShowsItsRecordsAndFetchesEachWithItsOwnSource)
+{
+    const std::string strFile = std::string(GetInfoFavoritesDir("")) + "测试收藏.fav";
+    ::DeleteFileA(strFile.c_str());
+    InfoItem first = Item(127, 20070315, 93000, "收藏甲", "甲", "社");
+    InfoItem second = Item(0, 20070316, 143000, "收藏乙");
+    const StockKey key = {0x1101, {'6', '0', '0', '0', '0', '0'}};
+    ASSERT_EQ(1, AddInfoToFavorites((const InfoIndexRecord*)&first, &key, "%s特色资讯路径", "模拟资讯-特色",
+                                    "明日展望", "InfoTree.ini", strFile.c_str()));
+    ASSERT_EQ(1, AddInfoToFavorites((const InfoIndexRecord*)&second, NULL, "%s特色资讯路径", "模拟资讯-特色",
+                                    "今日焦点", "InfoTree.ini", strFile.c_str()));
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, strFile.c_str());
+    ASSERT_EQ(2, nCount);
+    for (const char* pszFile : {"测试收藏.fav", "最近收藏.fav"})
+    {
+        InfoBrowseList list;
+        list.strCaption = "测试收藏";
+        list.strSection = (std::string(GetInfoFavoritesDir("")) + pszFile).c_str();
+        list.pFavorites = pRecords;
+        list.nFavorites = nCount;
+        list.cKind = 45;
+        CDlgKqInfoDataBrowse* p = (CDlgKqInfoDataBrowse*)ShowInfoDataBrowse(m_pMain, list, FALSE);
+        ASSERT_NE((CDlgKqInfoDataBrowse*)NULL, p);
+        ASSERT_EQ(2, p->GetTitleList().GetItemCount());
+        EXPECT_EQ("2007年03月15日09:30:00   收藏甲", Cell(p, 0, 0));
+        EXPECT_EQ("2007年03月16日14:30:00   收藏乙", Cell(p, 1, 0));
+        EXPECT_EQ(1, p->GetRowImage(0));
+        EXPECT_EQ(1, p->GetRowImage(1));
+        CToolBarCtrl& bar = p->GetToolBar().GetToolBarCtrl();
+        EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA)) << pszFile;
+        // The recent favourites cannot be added to themselves.
+        EXPECT_EQ(strcmp(pszFile, "最近收藏.fav") != 0, bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE) != 0) << pszFile;
+        p->DestroyWindow();
+    }
+    InfoBrowseList list;
+    list.strSection = strFile.c_str();
+    list.pFavorites = pRecords;
+    list.nFavorites = nCount;
+    CDlgKqInfoDataBrowse* p = OpenInfoBrowserDialog(m_pMain, list);
+    // Each row is fetched with its record's source, not the list's.
+    for (int nRow : {1, 0})
+    {
+        ClickRow(p, nRow);
+        const std::vector<BYTE>& last = m_pFrame->m_sent.back();
+        ASSERT_EQ(0x0503, *(const WORD*)last.data());
+        EXPECT_EQ(nRow == 0 ? "%s特色资讯路径;模拟资讯-特色;明日展望;InfoTree.ini"
+                            : "%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini",
+                  std::string((const char*)&last[36]))
+            << nRow;
+        EXPECT_EQ((const InfoItem*)NULL, p->GetCurrentItem());
+    }
+    delete[] pRecords;
+    ::DeleteFileA(strFile.c_str());
 }
