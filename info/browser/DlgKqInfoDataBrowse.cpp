@@ -9,6 +9,9 @@
 #include "base/AddressField.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "base/InfoFavorites.h"
+#include "base/InfoSourceText.h"
+#include "base/StockEntry.h"
 
 namespace {
 
@@ -115,6 +118,9 @@ BOOL CDlgKqInfoDataBrowse::OnInitDialog()
         m_toolBar.LoadToolBar(IDR_INFO_BROWSE_TOOLBAR))
     {
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_OPEN_BROWSER, FALSE);
+        // The commands wait for a list that offers them.
+        for (UINT nID : {ID_INFO_ADD_FAVOURITE, ID_INFO_SAVE_AS, ID_INFO_CLEAR_DATA, ID_INFO_FIND})
+            m_toolBar.GetToolBarCtrl().EnableButton(nID, FALSE);
     }
     m_tracker.m_pOwner = this;
     m_tracker.m_pFirst = &m_list;
@@ -389,7 +395,38 @@ void CDlgKqInfoDataBrowse::OnKeyDownKey(MSG* pMsg)
 
 void CDlgKqInfoDataBrowse::OnToolCommand(UINT nID)
 {
-    // Favourites, save-as, clearing and the search dialog come with their
-    // own modules; their buttons stay disabled until a list offers them.
-    (void)nID;
+    // Save-as, clearing and the search dialog come with their own modules;
+    // their buttons stay disabled until then.
+    if (nID != ID_INFO_ADD_FAVOURITE || m_toolBar.m_hWnd == NULL ||
+        !m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_INFO_ADD_FAVOURITE))
+        return;
+    BOOL bAdded = FALSE;
+    for (POSITION pos = m_list.GetFirstSelectedItemPosition(); pos != NULL;)
+        bAdded |= AddRowToFavorites(m_list.GetNextSelectedItem(pos));
+    if (bAdded)
+        MessageBox("成功加入资讯收藏夹!", "提示", MB_ICONINFORMATION);
+}
+
+BOOL CDlgKqInfoDataBrowse::AddRowToFavorites(int nRow)
+{
+    const InfoItem* pItem = GetRowItem(nRow);
+    if (pItem == NULL)
+        return FALSE;
+    const CString strFile = GetInfoFavoritesDir("") + "最近收藏.fav";
+    const InfoIndexRecord record = pItem->ToRecord();
+    if (GetRowImage(nRow) == INFOBROWSE_IMAGE_FAVOURITE)
+    {
+        const InfoFavoriteRecord* pFavorite = (const InfoFavoriteRecord*)pItem;
+        CString strKey, strSection, strEntry, strTree;
+        ParseInfoSourceField(pFavorite->szSource, sizeof(pFavorite->szSource), strKey, strSection, strEntry, strTree);
+        const bool bKey = pFavorite->key.wMarketType != 0;
+        AddInfoToFavorites(&record, bKey ? &pFavorite->key : NULL, strKey, strSection, strEntry, strTree, strFile);
+    }
+    else
+    {
+        AddInfoToFavorites(&record, m_pStock != NULL ? &m_pStock->m_key : NULL, m_strSourceKey, m_strSection,
+                           m_strEntry, m_strTreeFile, strFile);
+    }
+    // Already there counts as added: the user finds it in the file.
+    return IsInfoInFavorites(&record, strFile);
 }

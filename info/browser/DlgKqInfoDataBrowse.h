@@ -160,6 +160,9 @@ protected:
     void FillItems(const InfoItemList& items);
     void FillDayGroups(const CPtrArray& groups);
     void FillFavorites(const InfoFavoriteRecord* pRecords, int nCount);
+    // Appends the row's item to "最近收藏.fav" of the favourites folder with
+    // its own source (a favourites row) or the list's; TRUE when it is there.
+    BOOL AddRowToFavorites(int nRow);
     void SelectRow(int nRow);
     void SetTitleText(const CString& strText);
     void LoadGeometry();

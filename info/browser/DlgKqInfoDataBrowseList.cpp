@@ -205,6 +205,8 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, FALSE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, FALSE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, FALSE);
+        // Saving an item's text comes with the file dialogs of this window.
+        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_SAVE_AS, FALSE);
     }
     if (list.pFavorites != NULL)
     {
@@ -212,7 +214,8 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         if (m_toolBar.m_hWnd != NULL)
         {
             m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, m_strSection.Find("最近收藏.fav") < 0);
-            m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, TRUE);
+            // Deleting rows from the file comes with its own menu; until
+            // then the button stays disabled.
         }
         FillFavorites(list.pFavorites, list.nFavorites);
     }

@@ -245,6 +245,7 @@ TEST_F(InfoBrowser, AListOfFullItemsHasAuthorAndSourceColumnsAndReadMarkImages)
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE));
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA));
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_FIND));
+    EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_SAVE_AS));
 }
 
 TEST_F(InfoBrowser, AListOfPlainTitlesHasOneColumnAndNoImages)
@@ -547,7 +548,9 @@ TEST_F(InfoBrowser, AFavouritesListShowsItsRecordsAndFetchesEachWithItsOwnSource
         EXPECT_EQ(1, p->GetRowImage(0));
         EXPECT_EQ(1, p->GetRowImage(1));
         CToolBarCtrl& bar = p->GetToolBar().GetToolBarCtrl();
-        EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA)) << pszFile;
+        // Deleting rows from the file is not built yet: its button stays grey.
+        EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA)) << pszFile;
+        EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_SAVE_AS)) << pszFile;
         // The recent favourites cannot be added to themselves.
         EXPECT_EQ(strcmp(pszFile, "最近收藏.fav") != 0, bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE) != 0) << pszFile;
         p->DestroyWindow();
@@ -571,4 +574,52 @@ TEST_F(InfoBrowser, AFavouritesListShowsItsRecordsAndFetchesEachWithItsOwnSource
     }
     delete[] pRecords;
     ::DeleteFileA(strFile.c_str());
+}
+
+TEST_F(InfoBrowser, AddingAFavouritesRowKeepsItsOwnSourceInTheRecentFavourites)
+{
+    const std::string strFile = std::string(GetInfoFavoritesDir("")) + "加入测试.fav";
+    const std::string strRecent = std::string(GetInfoFavoritesDir("")) + "最近收藏.fav";
+    ::DeleteFileA(strFile.c_str());
+    ::DeleteFileA(strRecent.c_str());
+    InfoItem item = Item(0, 20070315, 93000, "要收藏的");
+    const StockKey key = {0x1101, {'6', '0', '0', '0', '0', '0'}};
+    ASSERT_EQ(1, AddInfoToFavorites((const InfoIndexRecord*)&item, &key, "%s特色资讯路径", "模拟资讯-特色", "明日展望",
+                                    "InfoTree.ini", strFile.c_str()));
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, strFile.c_str());
+    ASSERT_EQ(1, nCount);
+    InfoBrowseList list;
+    list.strSection = strFile.c_str();
+    list.pFavorites = pRecords;
+    list.nFavorites = nCount;
+    CDlgKqInfoDataBrowse* p = OpenInfoBrowserDialog(m_pMain, list);
+    delete[] pRecords;
+    ClickRow(p, 0);
+    ASSERT_TRUE(p->GetToolBar().GetToolBarCtrl().IsButtonEnabled(ID_INFO_ADD_FAVOURITE));
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+        ;
+    std::string strBox;
+    for (int nTimes = 0; nTimes < 2; ++nTimes)
+    {
+        ModalScript script;
+        script.Then("提示", [&](HWND hBox) {
+            strBox = ModalScript::MessageBoxText(hBox);
+            ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        });
+        p->SendMessage(WM_COMMAND, ID_INFO_ADD_FAVOURITE, 0);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ("成功加入资讯收藏夹!", strBox);
+    }
+    // Twice added, one record: the item with its security and source.
+    pRecords = LoadInfoFavorites(nCount, strRecent.c_str());
+    ASSERT_NE((InfoFavoriteRecord*)NULL, pRecords);
+    ASSERT_EQ(1, nCount);
+    EXPECT_STREQ("要收藏的", pRecords[0].record.szTitle);
+    EXPECT_EQ(0x1101, pRecords[0].key.wMarketType);
+    EXPECT_STREQ("%s特色资讯路径;模拟资讯-特色;明日展望;InfoTree.ini", pRecords[0].szSource);
+    delete[] pRecords;
+    ::DeleteFileA(strFile.c_str());
+    ::DeleteFileA(strRecent.c_str());
 }
