@@ -191,6 +191,18 @@ int InfoRequests(linktest::QuoteServer& server, unsigned nType)
     return n;
 }
 
+// The list requests of the tree entry 今日焦点 the server logged.
+int ListRequests(linktest::QuoteServer& server)
+{
+    int n = 0;
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+        n += line.strEvent == "info" && line.nType == 0x0502 &&
+                     line.strNote.find(";模拟资讯-特色;今日焦点;") != std::string::npos
+                 ? 1
+                 : 0;
+    return n;
+}
+
 } // namespace
 
 TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleShowsItsText)
@@ -293,6 +305,19 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
         },
         "the item's text in the content pane"));
     testsupport::SaveWindowPicture(hBrowser, strFolder + "info-browser.png");
+
+    // Every 10 s the browser asks for its list again (0x0502, option word
+    // 1); the server's unchanged list keeps the rows, the chosen row and its
+    // text: no new text request. Two refreshes: the first one's answer came
+    // long before the second request.
+    const int nLists = ListRequests(server);
+    const int nTextsNow = InfoRequests(server, 0x0503);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ListRequests(server) >= nLists + 2; },
+                                     "two of the browser's refresh requests", 30000));
+    EXPECT_EQ(5, (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(nReport, (int)SendMessageA(hList, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
+    EXPECT_EQ(nTextsNow, InfoRequests(server, 0x0503));
+    EXPECT_NE(std::string::npos, TextOf(hStatic).find("年度报告摘要"));
 
     CloseHandle(hProcess);
     EXPECT_TRUE(program.Running());
