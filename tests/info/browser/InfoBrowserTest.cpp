@@ -623,3 +623,43 @@ TEST_F(InfoBrowser, AddingAFavouritesRowKeepsItsOwnSourceInTheRecentFavourites)
     ::DeleteFileA(strFile.c_str());
     ::DeleteFileA(strRecent.c_str());
 }
+
+TEST_F(InfoBrowser, RestrictedModeAsksToRaiseTheGradeAndSendsNothing)
+{
+    std::vector<InfoItem> items = {Item(127, m_lToday, 90000, "受限", "甲", "社"),
+                                   Item(127, m_lToday, 100000, "另一条", "乙", "社")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    p->SetMode(INFOBROWSE_MODE_RESTRICTED);
+    const size_t nSent = m_pFrame->m_sent.size();
+    // Both panes shown: the choice shows the notice in the content pane.
+    ClickRow(p, 1);
+    EXPECT_NE(std::string::npos, PaneText(p).find("对不起，目前您没有权限查看该信息。")) << PaneText(p);
+    EXPECT_EQ(nSent, m_pFrame->m_sent.size());
+
+    // The list alone: a double click asks the question; neither answer
+    // sends a request.
+    p->ShowContentPane(0);
+    ASSERT_EQ(22, p->GetTitleList().GetListType());
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+        ;
+    for (int nAnswer : {IDNO, IDYES})
+    {
+        std::string strBox;
+        ModalScript script;
+        script.Then("提示", [&](HWND hBox) {
+            strBox = ModalScript::MessageBoxText(hBox);
+            ::PostMessageA(hBox, WM_COMMAND, nAnswer, 0);
+        });
+        CRect rc;
+        ASSERT_TRUE(p->GetTitleList().GetItemRect(0, &rc, LVIR_LABEL));
+        const LPARAM lPoint = MAKELPARAM(rc.left + 4, rc.CenterPoint().y);
+        p->GetTitleList().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        p->GetTitleList().SendMessage(WM_LBUTTONUP, 0, lPoint);
+        p->GetTitleList().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+        p->GetTitleList().SendMessage(WM_LBUTTONUP, 0, lPoint);
+        EXPECT_TRUE(script.Done()) << nAnswer;
+        EXPECT_EQ("您的级别不够看该资讯，是否马上提升你的级别？", strBox) << nAnswer;
+        EXPECT_EQ(nSent, m_pFrame->m_sent.size()) << nAnswer;
+    }
+}
