@@ -250,8 +250,6 @@ BOOL CDlgKqInfoDataBrowse::OnEraseBkgnd(CDC* pDC)
         CRect rcTitle;
         m_title.GetWindowRect(&rcTitle);
         ScreenToClient(&rcTitle);
-        CRect rcClient;
-        GetClientRect(&rcClient);
         pDC->FillSolidRect(rcTitle.right, rcTitle.top, INFOBROWSE_TOOLBAR_WIDTH, rcTitle.Height(),
                            ::GetSysColor(COLOR_BTNFACE));
     }

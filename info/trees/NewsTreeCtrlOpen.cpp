@@ -4,7 +4,9 @@
 // kind: a web link (6) goes to the page frame as an address for the
 // information page ("Compile Drag Data" 4105), with the current security's
 // code put in; an information list (4, and 3 for the current security)
-// is requested from the information server through the page frame. Entries
+// is requested from the information server through the page frame, whose
+// answer opens in the information browser; a favourites file (5) opens in
+// the browser at once. Entries
 // of the secret and base tree files are checked against the file first.
 #include "info/trees/NewsTreeCtrl.h"
 #include "toolbars/DlgToolBarInfoTree.h"
