@@ -96,6 +96,9 @@ public:
     void SetMode(int nMode) { m_nMode = nMode; }
     int GetMode() const { return m_nMode; }
     void ShowContentPane(int nShow) { m_nContentShown = nShow; RecalcLayout(); }
+    // 1: the upgrade page (html\UpdateGradeTip.htm) in the content pane;
+    // 0: the pane emptied.
+    void ShowGradeTip(int nShow);
 
     CPimListCtrlBase& GetTitleList() { return m_list; }
     CViewInfo* GetContentView() const { return m_pContent; }

@@ -4,6 +4,7 @@
 #include "info/browser/InfoAttachment.h"
 #include "info/browser/InfoLocalFiles.h"
 #include "base/TextField.h"
+#include "fw/StdioFile.h"
 #include "base/InfoSourceText.h"
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
@@ -30,6 +31,7 @@ enum
     TITLE_SHOWN_MAX = 64,
     GRADE_QUESTION_OFFSET = 108,
     GRADE_WIZARD_CODE = 38,
+    GRADE_PAGE_MAX = 64 * 1024,
 };
 
 const char GRADE_QUESTION[] = "您的级别不够看该资讯，是否马上提升你的级别？";
@@ -66,6 +68,48 @@ CString PlainTextOf(const CString& strText)
 
 } // namespace
 
+void CDlgKqInfoDataBrowse::ShowGradeTip(int nShow)
+{
+    if (m_pContent == NULL || m_pContent->GetSafeHwnd() == NULL)
+        return;
+    if (nShow == 0)
+    {
+        m_pContent->ShowContent("", -1, "");
+        RecalcLayout();
+        return;
+    }
+    // The upgrade page: the notice, then the lines of Send_UpdateGrade.ini
+    // (none when it cannot be read) with the upgrade link put in.
+    CString strBody;
+    CStdioFile file;
+    if (file.Open(GetSysPath(SYSPATH_SETTING) + "Send_UpdateGrade.ini", CFile::modeRead | CFile::shareDenyNone))
+    {
+        CString strLine;
+        while (strBody.GetLength() < GRADE_PAGE_MAX && file.ReadString(strLine))
+            strBody += strLine;
+        file.Close();
+    }
+    CString strPage = "对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n"
+                      "<DIV>  </DIV>\r\n<DIV>  </DIV>\r\n<DIV>  </DIV>" + strBody;
+    CString strHref;
+    strHref.Format("&%s&,%i", "KQINFOQUICKUPDATE", -1);
+    strPage.Replace("RAZURAD_Replace_Info_Href", strHref);
+    strPage.Replace("RAZURAD_Replace_Info", "马上升级");
+    CString strFile = GetSysPath(SYSPATH_HTML);
+    strFile.AppendFormat("%s.htm", "UpdateGradeTip");
+    CFile page;
+    if (page.Open(strFile, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone))
+    {
+        page.Write((LPCSTR)strPage, strPage.GetLength());
+        page.Close();
+        m_strContentFile = strFile;
+    }
+    // Until pages are rendered, the pane shows the page's text.
+    if (CInfoTextCtrl* pText = m_pContent->GetTextView())
+        pText->SetInfoText(PlainTextOf(strPage));
+    RecalcLayout();
+}
+
 LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == INFOBROWSE_CHOSE_PRESS)
@@ -77,10 +121,7 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
     {
         if (m_nContentShown)
         {
-            if (m_pContent != NULL)
-                m_pContent->ShowContent("对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n",
-                                        0, "");
-            RecalcLayout();
+            ShowGradeTip(1);
             return 0;
         }
         if (MessageBox(GRADE_QUESTION, "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -93,6 +134,7 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
     }
     if (wParam == INFOBROWSE_CHOSE_ALONE && m_nContentShown)
         return 0;
+    ShowGradeTip(0);
     if (pItem == NULL)
     {
         if (m_pContent != NULL)

@@ -631,9 +631,17 @@ TEST_F(InfoBrowser, RestrictedModeAsksToRaiseTheGradeAndSendsNothing)
     CDlgKqInfoDataBrowse* p = Show(items);
     p->SetMode(INFOBROWSE_MODE_RESTRICTED);
     const size_t nSent = m_pFrame->m_sent.size();
-    // Both panes shown: the choice shows the notice in the content pane.
+    // Both panes shown: the choice shows the upgrade page, its link put in.
+    SettingFile grade("Send_UpdateGrade.ini");
+    grade.Write("<P>升级说明</P>\r\n<A href=\"RAZURAD_Replace_Info_Href\">RAZURAD_Replace_Info</A>\r\n");
     ClickRow(p, 1);
+    const std::string strPage = testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_HTML)) + "UpdateGradeTip.htm");
+    EXPECT_EQ("对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n"
+              "<DIV>  </DIV>\r\n<DIV>  </DIV>\r\n<DIV>  </DIV>"
+              "<P>升级说明</P><A href=\"&KQINFOQUICKUPDATE&,-1\">马上升级</A>",
+              strPage);
     EXPECT_NE(std::string::npos, PaneText(p).find("对不起，目前您没有权限查看该信息。")) << PaneText(p);
+    EXPECT_NE(std::string::npos, PaneText(p).find("马上升级")) << PaneText(p);
     EXPECT_EQ(nSent, m_pFrame->m_sent.size());
 
     // The list alone: a double click asks the question; neither answer
