@@ -23,6 +23,13 @@ struct InfoFavoriteRecord
 #pragma pack(pop)
 static_assert(sizeof(InfoFavoriteRecord) == INFO_FAVORITE_RECORD_SIZE, "favourites record");
 
+// The recent favourites: the file the browser and the information pages add
+// items to, and its item of the information tree (kind 5) under the tree's
+// favourites branch.
+#define INFO_RECENT_FAVORITES_NAME "最近收藏"
+#define INFO_RECENT_FAVORITES_FILE INFO_RECENT_FAVORITES_NAME ".fav"
+#define INFO_FAVORITES_BRANCH "我的收藏"
+
 // "<client>InfoData\<sub-folder>\" (Favorites when empty), every missing
 // level made. A sub-folder that leaves InfoData\ (a drive, "..", a leading
 // backslash) gives the default folder.

@@ -9,6 +9,10 @@
 #include "base/AddressField.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "toolbars/DlgToolBarInfoTree.h"
+#include "toolbars/DockBarCache.h"
+#include "toolbars/DockBarHost.h"
+#include "toolbars/InfoTreeNode.h"
 #include "base/InfoFavorites.h"
 #include "base/InfoSourceText.h"
 #include "base/StockEntry.h"
@@ -401,8 +405,18 @@ void CDlgKqInfoDataBrowse::OnToolCommand(UINT nID)
     BOOL bAdded = FALSE;
     for (POSITION pos = m_list.GetFirstSelectedItemPosition(); pos != NULL;)
         bAdded |= AddRowToFavorites(m_list.GetNextSelectedItem(pos));
-    if (bAdded)
-        MessageBox("成功加入资讯收藏夹!", "提示", MB_ICONINFORMATION);
+    if (!bAdded)
+        return;
+    MessageBox("成功加入资讯收藏夹!", "提示", MB_ICONINFORMATION);
+    // The main frame's information tree offers the file under its
+    // favourites branch (once).
+    DockBarHost* pHost = dynamic_cast<DockBarHost*>(AfxGetMainWnd());
+    CDlgToolBarInfoTree* pBar =
+        pHost != NULL ? DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, FindDockBar(pHost->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE))
+                      : NULL;
+    if (pBar != NULL && pBar->GetSafeHwnd() != NULL)
+        pBar->AddInfoItem(INFO_FAVORITES_BRANCH, INFO_RECENT_FAVORITES_NAME, INFONODE_FAVOURITES,
+                          GetInfoFavoritesDir("") + INFO_RECENT_FAVORITES_FILE, FALSE);
 }
 
 BOOL CDlgKqInfoDataBrowse::AddRowToFavorites(int nRow)
@@ -410,7 +424,7 @@ BOOL CDlgKqInfoDataBrowse::AddRowToFavorites(int nRow)
     const InfoItem* pItem = GetRowItem(nRow);
     if (pItem == NULL)
         return FALSE;
-    const CString strFile = GetInfoFavoritesDir("") + "最近收藏.fav";
+    const CString strFile = GetInfoFavoritesDir("") + INFO_RECENT_FAVORITES_FILE;
     const InfoIndexRecord record = pItem->ToRecord();
     if (GetRowImage(nRow) == INFOBROWSE_IMAGE_FAVOURITE)
     {

@@ -3,6 +3,7 @@
 #include "info/browser/InfoBrowseRes.h"
 #include "info/browser/InfoLocalFiles.h"
 #include "info/trees/ViewInfo.h"
+#include "base/InfoFavorites.h"
 #include "base/DateTimeHelpers.h"
 #include "base/InfoDateGroup.h"
 #include "base/StockEntry.h"
@@ -213,7 +214,7 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         // For a favourites list the section is the favourites file.
         if (m_toolBar.m_hWnd != NULL)
         {
-            m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, m_strSection.Find("最近收藏.fav") < 0);
+            m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, m_strSection.Find(INFO_RECENT_FAVORITES_FILE) < 0);
             // Deleting rows from the file comes with its own menu; until
             // then the button stays disabled.
         }

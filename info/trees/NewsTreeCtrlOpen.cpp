@@ -14,6 +14,7 @@
 #include "info/browser/InfoDataBrowse.h"
 #include "base/AddressField.h"
 #include "base/InfoFavorites.h"
+#include "base/InfoSourceText.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -119,6 +120,19 @@ void CNewsTreeCtrl::RequestInfoList(InfoTreeNode* pNode, const CString& strLabel
     if (pPacket != NULL && nLength > 0)
         pFrame->SendPacket(pPacket, nLength, SEND_FLAGS, 0);
     delete[] pPacket;
+}
+
+HTREEITEM CNewsTreeCtrl::AddRecentFavourite(const InfoFavoriteRecord* pRecord, BOOL bSelect)
+{
+    if (pRecord == NULL)
+        return NULL;
+    CString strKey, strSection, strEntry, strTree;
+    ParseInfoSourceField(pRecord->szSource, sizeof(pRecord->szSource), strKey, strSection, strEntry, strTree);
+    const CString strFile = GetInfoFavoritesDir("") + INFO_RECENT_FAVORITES_FILE;
+    // Already in the file: the record stays once, the item is still offered.
+    AddInfoToFavorites(&pRecord->record, pRecord->key.wMarketType != 0 ? &pRecord->key : NULL, strKey, strSection,
+                       strEntry, strTree, strFile);
+    return AddNode(INFO_FAVORITES_BRANCH, INFO_RECENT_FAVORITES_NAME, INFONODE_FAVOURITES, strFile, bSelect);
 }
 
 void CNewsTreeCtrl::OpenFavorites(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrameWnd)

@@ -19,6 +19,12 @@
 #include "base/UserServiceInfo.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
+#include "toolbars/DlgToolBarInfoTree.h"
+#include "toolbars/DockBarCache.h"
+#include "toolbars/DockBarHost.h"
+#include "toolbars/InfoTreeNode.h"
+#include "info/trees/NewsTreeCtrl.h"
+#include "info/trees/NewsTreeLinks.h"
 #include "support/TestFiles.h"
 #include <string>
 #include <vector>
@@ -73,6 +79,12 @@ long DaysBefore(long lDate, int nDays)
     return (long)(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay());
 }
 
+// A main frame with a dock-bar cache, as the program's own: the browser
+// finds the information tree bar in it.
+class HostMainFrame : public CMDIFrameWnd, public DockBarHost
+{
+};
+
 class InfoBrowser : public ::testing::Test
 {
 protected:
@@ -85,7 +97,7 @@ protected:
         pService->m_lGroupId = 9;
         pService->SetLoaded(0);
         ::DeleteFileA((std::string(GetInfoTempDir(SERVICE, "77")) + "7.dat").c_str());
-        m_pMain = new CMDIFrameWnd;
+        m_pMain = new HostMainFrame;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
         m_pFrame = new SendingFrame;
         ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -101,7 +113,10 @@ protected:
             pBrowser->DestroyWindow();
         EXPECT_EQ(NULL, CDlgKqInfoDataBrowse::GetFreeStanding());
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+        {
+            DestroyDockBars(m_pMain->GetDockBarMap(), TRUE);
             m_pMain->DestroyWindow();
+        }
         AfxGetApp()->m_pMainWnd = NULL;
         GetUserServiceInfo()->m_lUserId = 0;
         GetUserServiceInfo()->m_lGroupId = 0;
@@ -192,7 +207,7 @@ protected:
     }
 
     SettingFile m_tree{"InfoTree.ini"};
-    CMDIFrameWnd* m_pMain = NULL;
+    HostMainFrame* m_pMain = NULL;
     SendingFrame* m_pFrame = NULL;
     CArray<InfoItem*, InfoItem*> m_list;
     long m_lToday = 0;
@@ -612,7 +627,35 @@ TEST_F(InfoBrowser, AddingAFavouritesRowKeepsItsOwnSourceInTheRecentFavourites)
         EXPECT_TRUE(script.Done());
         EXPECT_EQ("成功加入资讯收藏夹!", strBox);
     }
-    // Twice added, one record: the item with its security and source.
+    // Without an information tree bar nothing else happens; with it, the
+    // recent favourites appear under its favourites branch, once.
+    InstallNewsTreeLinks();
+    CDlgToolBarInfoTree* pBar = DYNAMIC_DOWNCAST(
+        CDlgToolBarInfoTree, GetOrCreateDockBar(m_pMain->GetDockBarMap(), m_pMain, NULL, DOCKBAR_KIND_INFO_TREE));
+    ASSERT_NE((CDlgToolBarInfoTree*)NULL, pBar);
+    CNewsTreeCtrl* pTree = DYNAMIC_DOWNCAST(CNewsTreeCtrl, pBar->GetInfoTree());
+    ASSERT_NE((CNewsTreeCtrl*)NULL, pTree);
+    HTREEITEM hBranch = pTree->FindItemByText("我的收藏", NULL);
+    if (hBranch == NULL)
+        hBranch = pTree->InsertItem("我的收藏");
+    EXPECT_EQ((HTREEITEM)NULL, pTree->FindItemByText("最近收藏", NULL));
+    for (int nTimes = 0; nTimes < 2; ++nTimes)
+    {
+        ModalScript script;
+        script.Then("提示", [&](HWND hBox) { ::PostMessageA(hBox, WM_COMMAND, IDOK, 0); });
+        p->SendMessage(WM_COMMAND, ID_INFO_ADD_FAVOURITE, 0);
+        EXPECT_TRUE(script.Done());
+    }
+    HTREEITEM hRecent = pTree->FindItemByText("最近收藏", NULL);
+    ASSERT_NE((HTREEITEM)NULL, hRecent);
+    EXPECT_EQ(hBranch, pTree->GetParentItem(hRecent));
+    EXPECT_EQ((HTREEITEM)NULL, pTree->GetNextSiblingItem(hRecent));
+    const InfoTreeNode* pNode = (const InfoTreeNode*)pTree->GetItemData(hRecent);
+    ASSERT_NE((const InfoTreeNode*)NULL, pNode);
+    EXPECT_EQ(INFONODE_FAVOURITES, pNode->GetKind());
+    EXPECT_STREQ(strRecent.c_str(), pNode->m_strSection);
+
+    // Thrice added, one record: the item with its security and source.
     pRecords = LoadInfoFavorites(nCount, strRecent.c_str());
     ASSERT_NE((InfoFavoriteRecord*)NULL, pRecords);
     ASSERT_EQ(1, nCount);
