@@ -9,6 +9,9 @@
 #include "base/AddressField.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/KeyboardWizard.h"
+#include "pages/WizardNumbers.h"
+#include "base/DragDataParam.h"
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DockBarHost.h"
@@ -56,6 +59,7 @@ BEGIN_MESSAGE_MAP(CDlgKqInfoDataBrowse, CPimBaseDialog)
     ON_NOTIFY(LVN_COLUMNCLICK, IDC_INFO_BROWSE_LIST, OnColumnClick)
     ON_COMMAND_RANGE(ID_INFO_ADD_FAVOURITE, ID_INFO_FIND, OnToolCommand)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnWizardChoice)
 END_MESSAGE_MAP()
 
 CDlgKqInfoDataBrowse::CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse** ppClear, const InfoItem* pInitial,
@@ -370,7 +374,34 @@ BOOL CDlgKqInfoDataBrowse::PreTranslateMessage(MSG* pMsg)
         OnKeyDownKey(pMsg);
         return TRUE;
     }
+    // A code, a pinyin abbreviation or a number typed here opens the
+    // keyboard wizard with this window as its target.
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) && OpenKeyboardWizardForKey(this, pMsg) != NULL)
+        return TRUE;
     return CPimBaseDialog::PreTranslateMessage(pMsg);
+}
+
+LRESULT CDlgKqInfoDataBrowse::OnWizardChoice(WPARAM wParam, LPARAM lParam)
+{
+    DragDataParam* pChoice = (DragDataParam*)lParam;
+    if (pChoice == NULL)
+        return 0;
+    const bool bPosted = pChoice->lKind == DRAG_KIND_POSTED;
+    if (wParam == WIZARD_KEY_MARK)
+    {
+        LastWizardChoice().CopyFrom(pChoice);
+        if (bPosted)
+            delete pChoice;
+        MSG msg = {m_hWnd, WM_KEYDOWN, VK_RETURN, WIZARD_KEY_MARK, 0, {0, 0}};
+        OnKeyDownKey(&msg);
+        return 1;
+    }
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL)
+        return pFrame->SendMessage(g_nMsgCompileDragData, wParam, lParam);
+    if (bPosted)
+        delete pChoice;
+    return 0;
 }
 
 void CDlgKqInfoDataBrowse::OnKeyDownKey(MSG* pMsg)
@@ -379,10 +410,20 @@ void CDlgKqInfoDataBrowse::OnKeyDownKey(MSG* pMsg)
     if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
         return;
     WPARAM wKey = pMsg->wParam;
-    // The keyboard wizard's own numbers reach this window as an injected
-    // Enter; without the wizard's text they are not passed on.
+    // The keyboard wizard's choice reaches this window as an injected Enter;
+    // its text "01" to "06" stands for F1 to F6, any other two-character
+    // number is dropped, and the rest (a security) is the page view's Enter.
     if (pMsg->lParam == WIZARD_KEY_MARK && wKey == VK_RETURN)
-        return;
+    {
+        const char* pszText = LastWizardChoice().szText;
+        if (strlen(pszText) == 2)
+        {
+            const int nNumber = atoi(pszText);
+            if (nNumber < 1 || nNumber > 6)
+                return;
+            wKey = VK_F1 + nNumber - 1;
+        }
+    }
     if (wKey == VK_F12)
     {
         pFrame->SendMessage(WM_COMMAND, TRADING_ORDER_COMMAND, 0);

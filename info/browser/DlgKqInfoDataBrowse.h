@@ -190,6 +190,10 @@ protected:
     afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnItemChosen(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    // The keyboard wizard's answer: a security or number choice is an
+    // injected Enter (two-character numbers 01 to 06 are F1 to F6); other
+    // choices go to the active page frame as if it had opened the wizard.
+    afx_msg LRESULT OnWizardChoice(WPARAM wParam, LPARAM lParam);
     afx_msg void OnToolCommand(UINT nID);
     void OnKeyDownKey(MSG* pMsg);
     virtual void PostNcDestroy();

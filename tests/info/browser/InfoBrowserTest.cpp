@@ -17,6 +17,9 @@
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
+#include "base/ZizeDavDll.h"
+#include "pages/WizardNumbers.h"
+#include "support/Waits.h"
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
 #include "toolbars/DlgToolBarInfoTree.h"
@@ -30,6 +33,8 @@
 #include <vector>
 
 CONTROLS_TEST_APP()
+
+BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
 
 namespace {
 
@@ -78,6 +83,25 @@ long DaysBefore(long lDate, int nDays)
     t -= CTimeSpan(nDays, 0, 0, 0);
     return (long)(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay());
 }
+
+// A page view that notes the keys it is sent.
+class KeyView : public CView
+{
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> m_keys;
+
+protected:
+    void OnDraw(CDC*) override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN)
+        {
+            m_keys.push_back(std::make_pair(wParam, lParam));
+            return 0;
+        }
+        return CView::WindowProc(message, wParam, lParam);
+    }
+};
 
 // A main frame with a dock-bar cache, as the program's own: the browser
 // finds the information tree bar in it.
@@ -713,4 +737,77 @@ TEST_F(InfoBrowser, RestrictedModeAsksToRaiseTheGradeAndSendsNothing)
         EXPECT_EQ("您的级别不够看该资讯，是否马上提升你的级别？", strBox) << nAnswer;
         EXPECT_EQ(nSent, m_pFrame->m_sent.size()) << nAnswer;
     }
+}
+
+TEST_F(InfoBrowser, AWizardNumberTypedInTheBrowserActsAsItsFunctionKey)
+{
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    CreateZizeDavDll();
+    HMODULE hModule = ::LoadLibraryA("ZizeDav.dll");
+    ScriptFn pfnScript = hModule != NULL ? (ScriptFn)(void*)::GetProcAddress(hModule, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    KeyView* pView = new KeyView;
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 100, 100), m_pFrame, 1001, NULL));
+    m_pFrame->SetActiveView(pView, FALSE);
+    std::vector<InfoItem> items = {Item(127, m_lToday, 90000, "甲", "a", "b")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    const struct
+    {
+        const char* pszText;   // the wizard's choice
+        const char* pszCode;   // its security
+        WPARAM wKey;           // what the page view is sent (0: nothing)
+    } cases[] = {
+        {"03", "", VK_F3},
+        {"01", "", VK_F1},
+        {"06", "", VK_F6},
+        {"07", "", 0},
+        {"00", "", 0},
+        {"", "600000", VK_RETURN},   // a security: the view's Enter
+    };
+    for (const auto& c : cases)
+    {
+        pView->m_keys.clear();
+        LastWizardChoice().Clear();
+        pfnScript(4096, c.pszText, c.pszCode[0] != '\0' ? 0x1101 : 0, c.pszCode);
+        // A digit typed into the title list opens the wizard over the
+        // browser; its choice comes back to the browser.
+        ::SetForegroundWindow(p->m_hWnd);
+        p->GetTitleList().SetFocus();
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = '0';
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        auto arrived = [&] {
+            return strcmp(LastWizardChoice().szText, c.pszText) == 0 && LastWizardChoice().key.wMarketType ==
+                                                                           (c.pszCode[0] != '\0' ? 0x1101 : 0) &&
+                   testsupport::InputTaken();
+        };
+        MSG msg;
+        const DWORD dwStart = ::GetTickCount();
+        while (!arrived() && ::GetTickCount() - dwStart < testsupport::WAIT_DEADLINE)
+        {
+            if (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            {
+                if (!AfxPreTranslateMessage(&msg))
+                {
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessageA(&msg);
+                }
+            }
+            else
+                ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        }
+        ASSERT_TRUE(arrived()) << c.pszText;
+        if (c.wKey == 0)
+        {
+            EXPECT_TRUE(pView->m_keys.empty()) << c.pszText;
+            continue;
+        }
+        ASSERT_EQ(1u, pView->m_keys.size()) << c.pszText;
+        EXPECT_EQ(c.wKey, pView->m_keys[0].first) << c.pszText;
+        EXPECT_EQ(4096, pView->m_keys[0].second) << c.pszText;
+    }
+    // The wizard's loader goes with the test.
+    ReleaseZizeDavDll();
 }
