@@ -40,6 +40,8 @@
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "info/browser/InfoDataBrowse.h"
+#include "info/browser/InfoReadReport.h"
+#include "features/account/InfoReadReportSender.h"
 #include "info/trees/NewsTreeLinks.h"
 #include "info/trees/InfoPageRegistration.h"
 #include "info/popups/OpenPromptThread.h"
@@ -212,6 +214,8 @@ void BuildLateProgramModules()
     InstallBlockCommands();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
+    // The information browser reports the items the user reads.
+    g_pfnReportInfoRead = &SendInfoReadReport;
 }
 
 bool s_bStarted = false;

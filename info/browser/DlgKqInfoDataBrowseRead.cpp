@@ -1,6 +1,8 @@
 // CDlgKqInfoDataBrowse: choosing a row, asking for its text and showing the
 // answer.
 #include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/browser/InfoReadReport.h"
+#include "base/UserServiceInfo.h"
 #include "info/browser/InfoAttachment.h"
 #include "info/browser/InfoLocalFiles.h"
 #include "base/TextField.h"
@@ -164,6 +166,12 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
     if (pItem->IsReadable())
     {
         m_pCurrent = new InfoItem(*pItem);
+        // What the user opened himself (not the row the list selected when
+        // it was shown) is reported when the service asks for it.
+        int nPosition = 0;
+        if (GetUserServiceInfo()->m_lReportReads == 1 && !m_bSelectedByProgram && g_pfnReportInfoRead != NULL &&
+            m_sourcePositions.Lookup(const_cast<InfoItem*>(pItem), nPosition))
+            g_pfnReportInfoRead(this, pItem);
         m_bSelectedByProgram = 0;
     }
     // A full item read for the first time is marked read.

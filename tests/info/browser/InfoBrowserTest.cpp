@@ -7,6 +7,8 @@
 #include "info/browser/InfoBrowseRes.h"
 #include "info/browser/InfoDataBrowse.h"
 #include "info/browser/InfoLocalFiles.h"
+#include "info/browser/InfoReadReport.h"
+#include "features/account/InfoReadReportSender.h"
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
 #include "base/AddressField.h"
@@ -47,6 +49,13 @@ public:
     {
         m_sent.push_back(std::vector<BYTE>((const BYTE*)pPacket, (const BYTE*)pPacket + nLength));
         return 1;
+    }
+    int CountFrom(size_t nFirst, WORD wType) const
+    {
+        int n = 0;
+        for (size_t i = nFirst; i < m_sent.size(); ++i)
+            n += m_sent[i].size() >= 2 && *(const WORD*)m_sent[i].data() == wType ? 1 : 0;
+        return n;
     }
     int Count(WORD wType) const
     {
@@ -810,4 +819,60 @@ TEST_F(InfoBrowser, AWizardNumberTypedInTheBrowserActsAsItsFunctionKey)
     }
     // The wizard's loader goes with the test.
     ReleaseZizeDavDll();
+}
+
+TEST_F(InfoBrowser, WithTheReportSwitchOnARowTheUserChoosesIsReportedAndTheProgramsChoiceIsNot)
+{
+    g_pfnReportInfoRead = &SendInfoReadReport;
+    const struct
+    {
+        long lSwitch;
+        BYTE cKind;    // 127 readable, 0 a plain title
+        int nReports;  // reports after the user's click
+        const char* pszEntry;
+    } cases[] = {
+        {1, 127, 1, "今日焦点"},
+        {0, 127, 0, "明日展望"},
+        {2, 127, 0, "今日焦点"},
+        {1, 0, 0, "明日展望"},
+    };
+    for (const auto& c : cases)
+    {
+        GetUserServiceInfo()->m_lReportReads = c.lSwitch;
+        // The list shows the newest first and selects it.
+        std::vector<InfoItem> items = {Item(c.cKind, 20070316, 90000, "先选的", "甲", "社"),
+                                       Item(c.cKind, 20070315, 100000, "读的,标题", "乙", "社")};
+        items[1].lIndexNumber = 4711;
+        const size_t nBefore = m_pFrame->m_sent.size();
+        // Each case another entry: the same list shown again would be kept.
+        CDlgKqInfoDataBrowse* p = Show(items, c.pszEntry);
+        // The row the list selects by itself is not reported.
+        ASSERT_GE(SelectedRow(p), 0) << c.lSwitch;
+        EXPECT_EQ(0, m_pFrame->CountFrom(nBefore, 0x0C0A)) << c.lSwitch << " " << (int)c.cKind;
+        int nRow = 0;
+        while (nRow < p->GetTitleList().GetItemCount() && Cell(p, nRow, 0).find("读的") == std::string::npos)
+            ++nRow;
+        ASSERT_NE(nRow, SelectedRow(p));
+        ClickRow(p, nRow);
+        ASSERT_EQ(nRow, SelectedRow(p));
+        EXPECT_EQ(c.nReports, m_pFrame->CountFrom(nBefore, 0x0C0A)) << c.lSwitch << " " << (int)c.cKind;
+        if (c.nReports == 0)
+            continue;
+        const std::vector<BYTE>* pReport = NULL;
+        for (size_t i = nBefore; i < m_pFrame->m_sent.size(); ++i)
+            if (*(const WORD*)m_pFrame->m_sent[i].data() == 0x0C0A)
+                pReport = &m_pFrame->m_sent[i];
+        ASSERT_NE((const std::vector<BYTE>*)NULL, pReport);
+        const BYTE* pInner = pReport->data() + 24;
+        EXPECT_EQ(20096, *(const short*)(pInner + 4));
+        EXPECT_EQ((long)AddressToField32(p), *(const long*)(pInner + 6));
+        const long lText = *(const long*)(pInner + 11);
+        ASSERT_EQ(pReport->size(), (size_t)(24 + 19 + lText));
+        // The title's comma stays text: only the table's commas separate.
+        EXPECT_EQ(std::string("4\x01" "1\x01l_index_no\x01l_send_date\x01l_service_no\x01vc_zx_title\x01"
+                              "4711\x01" "20070315\x01" "7\x01读的,标题\x01"),
+                  std::string((const char*)pInner + 19, (size_t)lText));
+    }
+    GetUserServiceInfo()->m_lReportReads = 0;
+    g_pfnReportInfoRead = NULL;
 }
