@@ -1,6 +1,7 @@
 // CDlgKqInfoDataBrowse: the window, its panes and toolbar, geometry, keys.
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoBrowseRes.h"
+#include "info/browser/InfoPageFetch.h"
 #include "info/trees/ViewInfo.h"
 #include "base/RegisteredMessages.h"
 #include "market/InfoRequests.h"
@@ -60,6 +61,7 @@ BEGIN_MESSAGE_MAP(CDlgKqInfoDataBrowse, CPimBaseDialog)
     ON_COMMAND_RANGE(ID_INFO_ADD_FAVOURITE, ID_INFO_FIND, OnToolCommand)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnWizardChoice)
+    ON_MESSAGE(INFOBROWSE_WM_PAGE_TEXT, OnPageText)
 END_MESSAGE_MAP()
 
 CDlgKqInfoDataBrowse::CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse** ppClear, const InfoItem* pInitial,
@@ -482,4 +484,39 @@ BOOL CDlgKqInfoDataBrowse::AddRowToFavorites(int nRow)
     }
     // Already there counts as added: the user finds it in the file.
     return IsInfoInFavorites(&record, strFile);
+}
+
+void CDlgKqInfoDataBrowse::StartPageFetch(const CString& strAddress)
+{
+    // A fetch already running keeps its address; this one is ignored.
+    if (!BeginInfoPageFetch(strAddress))
+        return;
+    if (AfxBeginThread(&CDlgKqInfoDataBrowse::FetchPageThread, (LPVOID)m_hWnd) == NULL)
+        EndInfoPageFetch();
+}
+
+UINT AFX_CDECL CDlgKqInfoDataBrowse::FetchPageThread(LPVOID pParam)
+{
+    const HWND hBrowser = (HWND)pParam;
+    CString strText;
+    if (FetchInfoPageText(GetInfoPageFetchAddress(), strText))
+    {
+        // The browser's UI thread takes the text (and frees it); a browser
+        // gone meanwhile leaves it to this worker.
+        CString* pText = new CString(strText);
+        if (!::PostMessageA(hBrowser, INFOBROWSE_WM_PAGE_TEXT, 0, (LPARAM)pText))
+            delete pText;
+    }
+    EndInfoPageFetch();
+    return 0;
+}
+
+LRESULT CDlgKqInfoDataBrowse::OnPageText(WPARAM, LPARAM lParam)
+{
+    CString* pText = (CString*)lParam;
+    if (pText == NULL)
+        return 0;
+    ShowNewsTexts(*pText);
+    delete pText;
+    return 1;
 }

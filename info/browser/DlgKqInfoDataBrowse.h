@@ -67,6 +67,13 @@ enum
     INFOBROWSE_CHOSE_ALONE = 22,
     INFOBROWSE_CHOSE_PRESS = 24,
     INFOBROWSE_CHOSE_DOUBLE_CLICK = 515,
+    // List kinds of ShowList that carry text: a page to fetch (the source
+    // key its address) and the news texts of a fetched page (the source key
+    // the page's text).
+    INFOBROWSE_KIND_FETCH = 255,
+    INFOBROWSE_KIND_NEWS = 254,
+    // Posted by the page fetch's worker: lParam a new CString, the page.
+    INFOBROWSE_WM_PAGE_TEXT = WM_APP + 74,
 };
 
 class CBrowsePaneTracker : public CPaneSizeTracker
@@ -134,6 +141,7 @@ protected:
     InfoItem* m_pCurrent;
     CByteArray m_sortBytes;
     CMap<InfoItem*, InfoItem*, int, int> m_sourcePositions;
+    CStringArray m_newsTexts;   // of the rows in mode -2, by the state byte
     int m_bSelectedByProgram;
     CMapStringToPtr m_readMarks;
     int m_nReadMarksSwitch;
@@ -194,6 +202,14 @@ protected:
     // injected Enter (two-character numbers 01 to 06 are F1 to F6); other
     // choices go to the active page frame as if it had opened the wizard.
     afx_msg LRESULT OnWizardChoice(WPARAM wParam, LPARAM lParam);
+    // The fetched page's text reaches the UI thread: its news texts fill
+    // the list.
+    afx_msg LRESULT OnPageText(WPARAM wParam, LPARAM lParam);
+    // Rows of the news entries of the text (mode -2), row 0 selected.
+    void ShowNewsTexts(const CString& strText);
+    // Starts the worker that reads the address unless a fetch runs.
+    void StartPageFetch(const CString& strAddress);
+    static UINT AFX_CDECL FetchPageThread(LPVOID pParam);
     afx_msg void OnToolCommand(UINT nID);
     void OnKeyDownKey(MSG* pMsg);
     virtual void PostNcDestroy();

@@ -4,6 +4,7 @@
 #include "info/browser/InfoLocalFiles.h"
 #include "info/trees/ViewInfo.h"
 #include "base/InfoFavorites.h"
+#include "info/browser/InfoPageFetch.h"
 #include "base/DateTimeHelpers.h"
 #include "base/InfoDateGroup.h"
 #include "base/StockEntry.h"
@@ -108,6 +109,36 @@ void CDlgKqInfoDataBrowse::ClearItems()
         delete m_favoriteRows[i];
     m_favoriteRows.RemoveAll();
     m_sourcePositions.RemoveAll();
+    m_newsTexts.RemoveAll();
+}
+
+void CDlgKqInfoDataBrowse::ShowNewsTexts(const CString& strText)
+{
+    delete m_pCurrent;
+    m_pCurrent = NULL;
+    FreeInfoAttachments(m_attachments);
+    ClearItems();
+    m_list.DeleteAllItems();
+    m_nMode = INFOBROWSE_MODE_NEWS;
+    std::vector<InfoItem> items;
+    ParseInfoNewsTexts(strText, items, m_newsTexts);
+    m_list.SetRedraw(FALSE);
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        InfoItem* pItem = new InfoItem(items[i]);
+        const int nRow = m_list.InsertItem((int)i, FormatInfoNewsRow(*pItem));
+        if (nRow < 0)
+        {
+            delete pItem;
+            continue;
+        }
+        m_rows.Add(pItem);
+        m_list.SetItemData(nRow, (DWORD_PTR)pItem);
+    }
+    m_list.SetRedraw(TRUE);
+    m_list.Invalidate();
+    if (m_list.GetItemCount() > 0)
+        SelectRow(0);
 }
 
 void CDlgKqInfoDataBrowse::SetTitleText(const CString& strText)
@@ -133,6 +164,13 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
 {
     if (m_list.m_hWnd == NULL)
         return;
+    if (list.cKind == INFOBROWSE_KIND_NEWS)
+    {
+        ShowNewsTexts(list.strSourceKey);
+        return;
+    }
+    if (list.cKind == INFOBROWSE_KIND_FETCH)
+        StartPageFetch(list.strSourceKey);
     // The same section of the information tree with the same newest title:
     // the list, its selection and the shown content stay.
     if (list.strTreeFile.CompareNoCase("InfoTree.ini") == 0 && list.strSection == m_strSection &&

@@ -134,6 +134,18 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
         }
         return 1;
     }
+    if (m_nMode == INFOBROWSE_MODE_NEWS)
+    {
+        // The row's state byte is its news text's index.
+        const int nIndex = pItem != NULL ? (int)(signed char)pItem->cState : -1;
+        if (nIndex >= 0 && nIndex < m_newsTexts.GetSize())
+        {
+            SetTitleText(pItem->GetTitle());
+            if (m_pContent != NULL)
+                m_pContent->ShowContent(m_newsTexts[nIndex], -1, "");
+        }
+        return 1;
+    }
     if (wParam == INFOBROWSE_CHOSE_ALONE && m_nContentShown)
         return 0;
     ShowGradeTip(0);

@@ -174,8 +174,6 @@ void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
         RequestSelection(pNode);
         return;
     }
-    // Categories (pages fetched from an address) are not part of this
-    // program yet.
     if (!CheckTreeEntry(pNode, strLabel))
         return;
     switch (pNode->GetKind())
@@ -199,6 +197,16 @@ void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
     case INFONODE_FAVOURITES:
         OpenFavorites(pNode, strLabel, pFrame);
         break;
+    case INFONODE_CATEGORY:
+    {
+        // A category: the browser fetches the page its target names.
+        InfoBrowseList list;
+        list.strSourceKey = pNode->m_strTarget;
+        list.strCaption = pNode->m_strSection + " - " + strLabel;
+        list.cKind = INFOBROWSE_KIND_FETCH;
+        ShowInfoDataBrowse(this, list, FALSE);
+        break;
+    }
     default:
         break;
     }

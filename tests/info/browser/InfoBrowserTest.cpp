@@ -2,12 +2,14 @@
 // row images, group-restricted items, the same tree entry shown again,
 // sorting by a column), choosing a row (read marks, the text request) and
 // the text answer (the html folder's content file, damaged answers).
+#include "fw/net/TinyHttpServer.h"
 #include "features/blocks/BlocksTestSupport.h"
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoBrowseRes.h"
 #include "info/browser/InfoDataBrowse.h"
 #include "info/browser/InfoLocalFiles.h"
 #include "info/browser/InfoReadReport.h"
+#include "info/browser/InfoPageFetch.h"
 #include "features/account/InfoReadReportSender.h"
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
@@ -875,4 +877,105 @@ TEST_F(InfoBrowser, WithTheReportSwitchOnARowTheUserChoosesIsReportedAndTheProgr
     }
     GetUserServiceInfo()->m_lReportReads = 0;
     g_pfnReportInfoRead = NULL;
+}
+
+namespace {
+
+// The page entries: "date;time;title;text<!--NewsEnd-->" and a line end.
+std::string NewsPage()
+{
+    return "20070315;093000;首条新闻;第一条的正文<!--NewsEnd-->\r\n"
+           "2007031612;x101500;第二条;第二条的正文;含分号<!--NewsEnd-->\r\n"
+           "20070317;235959;第三条;<P>第三条</P><!--NewsEnd-->\r\n";
+}
+
+} // namespace
+
+TEST_F(InfoBrowser, AFetchedPageListsItsNewsAndBadAnswersListNothing)
+{
+    TinyHttpServer server;
+    ASSERT_NE(0u, server.Port());
+    server.AddPageClaiming("/news", NewsPage(), std::to_string(NewsPage().size()));
+    server.AddPageClaiming("/nolength", NewsPage(), "");
+    server.AddPageClaiming("/nomarker", "20070315;093000;无标记;正文\r\n", "");
+    server.AddPageClaiming("/claim", NewsPage(), "2147483648");
+    server.AddPageClaiming("/over", NewsPage() + std::string(INFO_PAGE_FETCH_MAX, 'x'), "");
+    server.AddPage("/gone", "404 Not Found", "text/html", NewsPage());
+    const std::vector<std::string> rows = {"2007年03月15日 09:30:00   首条新闻", "2007年03月16日 10:15:00   第二条",
+                                           "2007年03月17日 23:59:59   第三条"};
+    const struct
+    {
+        const char* pszPath;
+        bool bRows;
+    } cases[] = {
+        {"/news", true},      // three entries
+        {"/nolength", true},  // read to the end
+        {"/nomarker", false}, // no entry ends
+        {"/gone", false},     // 404
+        {"/moved", false},    // 302, not followed
+        {"/claim", false},    // a 2 GB claim
+        {"/over", false},     // past 4 MB without a claim
+    };
+    std::vector<InfoItem> none;
+    for (const auto& c : cases)
+    {
+        CDlgKqInfoDataBrowse* p = Show(none, c.pszPath);
+        InfoBrowseList list;
+        list.strSourceKey = server.Url(c.pszPath).c_str();
+        list.strCaption = "新闻 - 页";
+        list.cKind = INFOBROWSE_KIND_FETCH;
+        p = OpenInfoBrowserDialog(m_pMain, list);
+        ASSERT_TRUE(testsupport::PumpUntil([] { return !IsInfoPageFetchRunning(); }, "the fetch to end"));
+        // The worker posts the text before it ends: take what it posted.
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_EQ(c.bRows ? 3 : 0, p->GetTitleList().GetItemCount()) << c.pszPath;
+        if (!c.bRows)
+            continue;
+        EXPECT_EQ(INFOBROWSE_MODE_NEWS, p->GetMode());
+        for (int nRow = 0; nRow < 3; ++nRow)
+            EXPECT_EQ(rows[nRow], Cell(p, nRow, 0)) << c.pszPath << " " << nRow;
+        EXPECT_EQ(0, SelectedRow(p));
+        // Choosing a row shows its text, no request goes out.
+        const size_t nSent = m_pFrame->m_sent.size();
+        ClickRow(p, 1);
+        EXPECT_NE(std::string::npos, PaneText(p).find("第二条的正文;含分号")) << PaneText(p);
+        EXPECT_EQ(nSent, m_pFrame->m_sent.size());
+    }
+}
+
+TEST_F(InfoBrowser, ASecondAddressWhileAFetchRunsIsIgnored)
+{
+    TinyHttpServer server;
+    ASSERT_NE(0u, server.Port());
+    server.AddPageClaiming("/first", NewsPage(), std::to_string(NewsPage().size()));
+    server.AddPageClaiming("/second", "20070315;093000;第二页;x<!--NewsEnd-->\r\n", "");
+    // The server serves one connection at a time: a silent one holds it, so
+    // the first fetch waits for its answer.
+    SOCKET hHold = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = ::inet_addr("127.0.0.1");
+    addr.sin_port = htons((u_short)server.Port());
+    ASSERT_EQ(0, ::connect(hHold, (sockaddr*)&addr, sizeof(addr)));
+    std::vector<InfoItem> none;
+    CDlgKqInfoDataBrowse* p = Show(none);
+    for (const char* pszPath : {"/first", "/second"})
+    {
+        InfoBrowseList list;
+        list.strSourceKey = server.Url(pszPath).c_str();
+        list.cKind = INFOBROWSE_KIND_FETCH;
+        p = OpenInfoBrowserDialog(m_pMain, list);
+        EXPECT_TRUE(IsInfoPageFetchRunning()) << pszPath;
+    }
+    EXPECT_STREQ(server.Url("/first").c_str(), GetInfoPageFetchAddress());
+    ::closesocket(hHold);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !IsInfoPageFetchRunning(); }, "the fetch to end"));
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    ASSERT_EQ(3, p->GetTitleList().GetItemCount());
+    EXPECT_EQ("2007年03月15日 09:30:00   首条新闻", Cell(p, 0, 0));
+    EXPECT_NE(std::string::npos, server.LastRequestHead().find("GET /first ")) << server.LastRequestHead();
 }
