@@ -1,11 +1,13 @@
 // Answers of the information page and the information tree: the text of an
-// information answer (length at 416, text from 420) and the stock-selection
-// answer (text from 280 to its NUL) turned into a block.
+// information answer (length at 416, text from 420), the stock-selection
+// answer (text from 280 to its NUL) turned into a block, and the news page
+// the browser fetches.
 #include "FuzzEngine.h"
 #include "FuzzHelpers.h"
 #include "info/advanced/InfoTextCtrl.h"
 #include "info/trees/NewsTreeCtrl.h"
 #include "info/browser/InfoAttachment.h"
+#include "info/browser/InfoPageFetch.h"
 #include "base/CommEventRecord.h"
 #include <string.h>
 
@@ -116,8 +118,29 @@ void RunInfoContent(const BYTE* pData, size_t nSize)
     FreeInfoAttachments(arr);
 }
 
+void NewsPageSeeds(std::vector<Bytes>& seeds)
+{
+    const std::string strPage = "20070315;093000;首条;正文<!--NewsEnd-->\r\n2007031612;x101500;第二条;a;b<!--NewsEnd-->\r\n"
+                                ";;;<!--NewsEnd--><!--NewsEnd-->x;<!--NewsEnd-->";
+    seeds.push_back(Bytes(strPage.begin(), strPage.end()));
+    const std::string strLong = std::string(200, '\xB0') + "<!--NewsEnd-->";
+    seeds.push_back(Bytes(strLong.begin(), strLong.end()));
+}
+
+// A fetched page's text: its news entries and their row texts.
+void RunNewsPage(const BYTE* pData, size_t nSize)
+{
+    CString strPage((LPCSTR)pData, (int)nSize);
+    std::vector<InfoItem> items;
+    CStringArray texts;
+    ParseInfoNewsTexts(strPage, items, texts);
+    for (const InfoItem& item : items)
+        FormatInfoNewsRow(item);
+}
+
 } // namespace
 
+FUZZ_TARGET(newspage, "answer.newspage", "answer", NewsPageSeeds, RunNewsPage, NULL, NULL);
 FUZZ_TARGET(infocontent, "answer.infocontent", "answer", InfoContentSeeds, RunInfoContent, NULL, NULL);
 FUZZ_TARGET(infotext, "answer.infotext", "answer", InfoTextSeeds, RunInfoText, NULL, NULL);
 FUZZ_TARGET(infoselection, "answer.selection", "answer", SelectionSeeds, RunSelection, NULL, NULL);

@@ -3,10 +3,13 @@
 // "%s特色资讯路径" with the node's section, label and tree file, or 0x0501
 // for the secret tree, which goes to the information server; both with
 // send flags 5.
+#include "fw/net/TinyHttpServer.h"
 #include "InfoTreeFixture.h"
 #include "features/blocks/BlocksTestSupport.h"
 #include "info/trees/NewsTreeCtrl.h"
 #include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/browser/InfoPageFetch.h"
+#include "support/Waits.h"
 #include "base/InfoFavorites.h"
 #include "support/TestFiles.h"
 #include "base/AddressField.h"
@@ -180,4 +183,32 @@ TEST_F(NewsTreeList, AFavouritesNodeOpensItsFileOrLeavesMyInformationWhenEmpty)
     // The empty file went with its first load.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strEmpty.c_str()));
     ::DeleteFileA(strFull.c_str());
+}
+
+// A tree-file entry with an empty type part is a category: the browser,
+// captioned section " - " entry, fetches the page its text names.
+TEST_F(NewsTreeList, ACategoryNodeOpensTheBrowserOnItsFetchedPage)
+{
+    TinyHttpServer server;
+    ASSERT_NE(0u, server.Port());
+    server.AddPage("/news.htm", "200 OK", "text/html", "20070315;093000;栏目新闻;正文<!--NewsEnd-->\r\n");
+    m_infoTree.Write("[新闻中心]\r\n要闻页=" + server.Url("/news.htm") + ";\r\n");
+    m_pBar->LoadTree();
+    CTreeCtrl* pTree = m_pBar->GetInfoTree();
+    CNewsTreeCtrl* pNews = DYNAMIC_DOWNCAST(CNewsTreeCtrl, pTree);
+    ASSERT_NE(nullptr, pNews);
+    HTREEITEM hItem = At(pTree, {"新闻中心", "要闻页"});
+    ASSERT_NE((HTREEITEM)NULL, hItem);
+    ASSERT_EQ(INFONODE_CATEGORY, Node(pTree, hItem)->GetKind());
+    pNews->OpenNode(hItem);
+    CDlgKqInfoDataBrowse* pBrowser = CDlgKqInfoDataBrowse::GetFreeStanding();
+    ASSERT_NE(nullptr, pBrowser);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pBrowser->GetTitleList().GetItemCount() == 1; },
+                                       "the category's page in the browser"));
+    EXPECT_STREQ("2007年03月15日 09:30:00   栏目新闻", pBrowser->GetTitleList().GetItemText(0, 0));
+    CString strCaption;
+    pBrowser->GetWindowText(strCaption);
+    EXPECT_STREQ("新闻中心 - 要闻页", strCaption);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsInfoPageFetchRunning(); }, "the fetch to end"));
+    pBrowser->DestroyWindow();
 }
