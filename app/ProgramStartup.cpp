@@ -39,6 +39,9 @@
 #include "formula/KqDataSource.h"
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
+#include "info/browser/InfoDataBrowse.h"
+#include "info/browser/InfoReadReport.h"
+#include "features/account/InfoReadReportSender.h"
 #include "info/trees/NewsTreeLinks.h"
 #include "info/trees/InfoPageRegistration.h"
 #include "info/popups/OpenPromptThread.h"
@@ -205,6 +208,8 @@ void BuildOwnLibraries()
 void BuildLateProgramModules()
 {
     InstallNewsTreeLinks();
+    // Information lists of the page frames open in the information browser.
+    InstallInfoBrowserLinks();
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;
@@ -212,6 +217,8 @@ void BuildLateProgramModules()
     InstallBlockCommands();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
+    // The information browser reports the items the user reads.
+    g_pfnReportInfoRead = &SendInfoReadReport;
 }
 
 bool s_bStarted = false;

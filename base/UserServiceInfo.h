@@ -84,6 +84,10 @@ public:
     CMapStringToString m_mapNamedTexts;
     CString m_strTextU;
     CString m_strOpenGrades;    // the grades open to the user, "\r\n" lines, highest first
+    // The reading-report switch: 1 reports every information item the user
+    // reads (function 20096). Nothing of the service answers sets it yet;
+    // emptying the object keeps it.
+    long m_lReportReads;
 
 private:
     CUserServiceInfo(const CUserServiceInfo&) = delete;

@@ -26,6 +26,17 @@ extern PageLayoutQueryFn g_pfnQueryPageLayout;
 // the main frame's status bar installs it.
 typedef void (*InfoStatusPageFn)(LPCSTR lpszUrl);
 extern InfoStatusPageFn g_pfnShowInfoStatusPage;
+// The free-standing information browser: shows information items
+// (InfoIndexRecord*) of the source key, section, entry and tree file in it,
+// made on first use with the frame as owner; null until the information
+// library installs it.
+typedef void (*InfoItemsBrowseFn)(CWnd* pOwner, const CPtrArray& records, LPCSTR lpszSourceKey, LPCSTR lpszSection,
+                                  LPCSTR lpszEntry, LPCSTR lpszTreeFile);
+extern InfoItemsBrowseFn g_pfnBrowseInfoItems;
+// The free-standing information browser's window while it exists (it also
+// gets every complete answer); null until the information library installs it.
+typedef CWnd* (*InfoBrowserWindowFn)();
+extern InfoBrowserWindowFn g_pfnInfoBrowserWindow;
 
 // Whether the link is the last one of the site to log in: with nCount not
 // -1, whether the site uses that many servers; with -1, whether the link id
@@ -454,6 +465,9 @@ public:
     // (0x0408) and formula (0x0708) files, finance and ex-rights archives
     // (0x0811, 0x0813), read within the received bytes.
     void OnFrameDataAnswer(const CommEventRecord& answer);
+    // An information index answer (0x0502) of the current request index:
+    // its items are shown in the free-standing information browser.
+    void OnInfoIndexAnswer(const CommEventRecord& answer);
     // 0x0105: a found stock whose stored values both differ takes A and B;
     // any change tells the stock list. 1.
     int ApplyStockStatus(const CommEventRecord& answer);

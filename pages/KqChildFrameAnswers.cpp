@@ -208,6 +208,10 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
     if (g_pAlarmListWnd != NULL && ::IsWindow(g_pAlarmListWnd->GetSafeHwnd()) &&
         g_pAlarmListWnd->SendMessage(g_nMsgCompileData, ALARM_LIST_ACTIVE_CODE, 0) == 1)
         g_pAlarmListWnd->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
+    // The free-standing information browser takes its own answers.
+    CWnd* pBrowser = g_pfnInfoBrowserWindow != NULL ? g_pfnInfoBrowserWindow() : NULL;
+    if (pBrowser != NULL && ::IsWindow(pBrowser->GetSafeHwnd()))
+        pBrowser->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
     BroadcastCommData(0, (LPARAM)&answer);
 }
 

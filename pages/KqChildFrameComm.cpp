@@ -15,6 +15,8 @@
 
 PageLayoutQueryFn g_pfnQueryPageLayout = NULL;
 InfoStatusPageFn g_pfnShowInfoStatusPage = NULL;
+InfoItemsBrowseFn g_pfnBrowseInfoItems = NULL;
+InfoBrowserWindowFn g_pfnInfoBrowserWindow = NULL;
 
 namespace {
 

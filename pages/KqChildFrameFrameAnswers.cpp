@@ -40,6 +40,7 @@ enum
     ANSWER_FINANCE_FILE = 0x0811,
     ANSWER_EX_RIGHTS_FILE = 0x0813,
     ANSWER_USER_SERVICE = 0x0C0A,
+    ANSWER_INFO_INDEX = 0x0502,
     BODY_OFFSET = 20,
     STATUS_RECORD_SIZE = 32,
     FINANCE_RECORD_SIZE = 168,
@@ -293,6 +294,9 @@ void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
         break;
     case ANSWER_USER_SERVICE:
         OnUserServiceAnswer(answer);
+        break;
+    case ANSWER_INFO_INDEX:
+        OnInfoIndexAnswer(answer);
         break;
     case INDEX_STRIP_TYPE:
         if (g_pfnIndexStripAnswer != NULL)

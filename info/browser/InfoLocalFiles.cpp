@@ -6,6 +6,7 @@
 // made only from a service number and a user text that can stand as one
 // folder name.
 #include "info/browser/InfoLocalFiles.h"
+#include "info/browser/InfoAttachment.h"
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
 #include "fw/File.h"
@@ -194,20 +195,24 @@ int LoadInfoItemBackup(InfoItemArray* pItems, int nService, const CString& strUs
 
 CString OpenDataAsTempFile(const void* pData, int nLength, LPCSTR lpszExtension)
 {
+    // Downloaded files are opened only as kinds that are not programs.
+    const CString strExtension = lpszExtension != NULL ? SafeOpenExtension(lpszExtension) : CString();
+    if (strExtension.IsEmpty())
+        return CString();
     char szDir[MAX_PATH] = {0};
     char szName[MAX_PATH] = {0};
     if (GetTempPathA(MAX_PATH, szDir) == 0 || GetTempFileNameA(szDir, "attach", 0, szName) == 0)
         return CString();
     CString strPath = szName;
-    if (lpszExtension != NULL)
-        strPath += lpszExtension;
+    strPath += strExtension;
     CFile file;
     if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite))
         return CString();
     if (pData != NULL && nLength > 0)
         file.Write(pData, (UINT)nLength);
     file.Close();
-    CWnd* pMain = AfxGetMainWnd();
-    ShellExecuteA(pMain != NULL ? pMain->GetSafeHwnd() : NULL, NULL, strPath, NULL, NULL, SW_SHOWNORMAL);
+    ::DeleteFileA(szName);
+    if (g_pfnShellOpenFile != NULL)
+        g_pfnShellOpenFile(strPath, NULL);
     return strPath;
 }

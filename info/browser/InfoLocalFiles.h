@@ -46,5 +46,8 @@ int SaveInfoItemBackup(const InfoItemArray* pItems, int nService, const CString&
 // items unless bKeep): the header's count, -1 on any failure.
 int LoadInfoItemBackup(InfoItemArray* pItems, int nService, const CString& strUser, BOOL bKeep);
 // Writes the data to a new temporary file "attach*.tmp<extension>" and opens
-// it with the shell's default verb: the path, empty on failure.
+// it with the shell's default verb (g_pfnShellOpenFile): the path. Empty,
+// with nothing written, for an extension that may not be opened
+// (SafeOpenExtension of the text: the server's file name or ".ext") and on
+// failure.
 CString OpenDataAsTempFile(const void* pData, int nLength, LPCSTR lpszExtension);

@@ -9,6 +9,7 @@
 #include "toolbars/NewsTreeHooks.h"
 
 class InfoTreeNode;
+struct InfoFavoriteRecord;
 
 enum
 {
@@ -41,6 +42,11 @@ public:
     const CString& GetTreeFile() const { return m_strTreeFile; }
 
     HTREEITEM AddNode(LPCSTR lpszParent, LPCSTR lpszText, int nKind, LPCSTR lpszSecond, BOOL bSelect);
+    // Appends the record (with its own security and source) to the recent
+    // favourites file unless it is there, then adds that file's item of
+    // kind 5 under "我的收藏"; the new item, 0 for no record or when the
+    // item is there already.
+    HTREEITEM AddRecentFavourite(const InfoFavoriteRecord* pRecord, BOOL bSelect);
     // Depth first, without case, from hStart (0: the first root) through
     // its descendants and its following siblings with theirs.
     HTREEITEM FindItemByText(LPCSTR lpszText, HTREEITEM hStart);
@@ -95,6 +101,9 @@ protected:
     // The check of an entry of the secret and base tree files; FALSE when
     // the file refused the repair (the user is warned).
     BOOL CheckTreeEntry(InfoTreeNode* pNode, const CString& strLabel);
+    // A favourites node: its file in the information browser, or, when it
+    // holds nothing, the node removed after a notice.
+    void OpenFavorites(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrameWnd);
     void RequestInfoList(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrame);
     // Sends the stock-selection request of a kind-7 node to the quote link.
     void RequestSelection(InfoTreeNode* pNode);

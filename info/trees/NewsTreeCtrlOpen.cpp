@@ -4,12 +4,17 @@
 // kind: a web link (6) goes to the page frame as an address for the
 // information page ("Compile Drag Data" 4105), with the current security's
 // code put in; an information list (4, and 3 for the current security)
-// is requested from the information server through the page frame. Entries
+// is requested from the information server through the page frame, whose
+// answer opens in the information browser; a favourites file (5) opens in
+// the browser at once. Entries
 // of the secret and base tree files are checked against the file first.
 #include "info/trees/NewsTreeCtrl.h"
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "toolbars/InfoTreeNode.h"
+#include "info/browser/InfoDataBrowse.h"
 #include "base/AddressField.h"
+#include "base/InfoFavorites.h"
+#include "base/InfoSourceText.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -29,6 +34,7 @@ enum
     INFO_LIST_REQUEST = 0x0502,
     SECRET_LIST_REQUEST = 0x0501,
     SEND_FLAGS = 5,
+    FAVORITES_LIST_KIND = 45,
     CODE_LENGTH = 6,
 };
 
@@ -116,6 +122,41 @@ void CNewsTreeCtrl::RequestInfoList(InfoTreeNode* pNode, const CString& strLabel
     delete[] pPacket;
 }
 
+HTREEITEM CNewsTreeCtrl::AddRecentFavourite(const InfoFavoriteRecord* pRecord, BOOL bSelect)
+{
+    if (pRecord == NULL)
+        return NULL;
+    CString strKey, strSection, strEntry, strTree;
+    ParseInfoSourceField(pRecord->szSource, sizeof(pRecord->szSource), strKey, strSection, strEntry, strTree);
+    const CString strFile = GetInfoFavoritesDir("") + INFO_RECENT_FAVORITES_FILE;
+    // Already in the file: the record stays once, the item is still offered.
+    AddInfoToFavorites(&pRecord->record, pRecord->key.wMarketType != 0 ? &pRecord->key : NULL, strKey, strSection,
+                       strEntry, strTree, strFile);
+    return AddNode(INFO_FAVORITES_BRANCH, INFO_RECENT_FAVORITES_NAME, INFONODE_FAVOURITES, strFile, bSelect);
+}
+
+void CNewsTreeCtrl::OpenFavorites(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrameWnd)
+{
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, pNode->m_strSection);
+    if (pRecords != NULL && nCount > 0)
+    {
+        InfoBrowseList list;
+        list.strCaption = strLabel;
+        list.strSection = pNode->m_strSection;
+        list.pFavorites = pRecords;
+        list.nFavorites = nCount;
+        list.cKind = FAVORITES_LIST_KIND;
+        ShowInfoDataBrowse(pFrameWnd, list, FALSE);
+        delete[] pRecords;
+        return;
+    }
+    delete[] pRecords;
+    MessageBox("没有数据,名称将被自动删除!", "提示", MB_ICONWARNING);
+    if (CDlgToolBarInfoTree* pBar = DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, GetParent()))
+        pBar->RemoveNode(strLabel);
+}
+
 void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
 {
     if (hItem == NULL || m_hWnd == NULL)
@@ -133,8 +174,6 @@ void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
         RequestSelection(pNode);
         return;
     }
-    // The information browser (categories and favourites) is not part of
-    // this program yet.
     if (!CheckTreeEntry(pNode, strLabel))
         return;
     switch (pNode->GetKind())
@@ -155,6 +194,19 @@ void CNewsTreeCtrl::OpenNode(HTREEITEM hItem)
     case INFONODE_LIST:
         RequestInfoList(pNode, strLabel, pFrame);
         break;
+    case INFONODE_FAVOURITES:
+        OpenFavorites(pNode, strLabel, pFrame);
+        break;
+    case INFONODE_CATEGORY:
+    {
+        // A category: the browser fetches the page its target names.
+        InfoBrowseList list;
+        list.strSourceKey = pNode->m_strTarget;
+        list.strCaption = pNode->m_strSection + " - " + strLabel;
+        list.cKind = INFOBROWSE_KIND_FETCH;
+        ShowInfoDataBrowse(this, list, FALSE);
+        break;
+    }
     default:
         break;
     }

@@ -8,11 +8,13 @@ those of the information tree's list nodes).
         then its body from 20: the source text at 32), the data length
         as an int32 at 416, from 420 an information file: the 16-byte header
         ("kqinfo", 127, 1, int16 and int32 count) and 256-byte records.
-        The set holds, oldest first: full items (kind 127) with author,
-        source, service, grade and attachment slots; plain titles; one plain
-        title in BIG5 (marked by a non-zero first byte at 199). Two titles
-        share the model's date; every record names its text with the
-        content offset (number x 4096) at 155 and the length at 159.
+        The set holds full items (kind 127) with author, source, service,
+        grade and attachment slots; plain titles; one plain title in BIG5
+        (marked by a non-zero first byte at 199). The prior day's titles
+        come first (the annual report first of all), the two titles of the
+        model's date last, the newest of the set last: a list's newest
+        title is its last. Every record names its text with the content
+        offset (number x 4096) at 155 and the length at 159.
         The intraday index (source "%s分时资讯路径") holds the day's
         items instead: two at 10:00 (trend point 30) and three at 11:05
         (point 95) of the model's date, time hhmmss at 7.
@@ -110,11 +112,11 @@ def titles(server, key):
         (1, prior, 150000, gbk("%s 年度报告摘要" % name), dict(kind=127, author=gbk("模拟作者"),
                                                             source=gbk("模拟资讯社"), service=7,
                                                             slots=(11, 0, 12), grade=0x2000000)),
-        (2, date, 93000, gbk("%s 早间提示" % name), dict(kind=0)),
-        (3, date, 143000, gbk("%s 盘中公告" % name), dict(kind=0)),
         (4, prior, 100000, "%s 公司新聞" % name.replace("模拟", "模擬"), dict(kind=0, service=1)),
         (5, prior, 0, gbk("%s 股东大会通知" % name), dict(kind=127, author=gbk("董事会"),
                                                       source=gbk("公告"), service=7, state=1)),
+        (2, date, 93000, gbk("%s 早间提示" % name), dict(kind=0)),
+        (3, date, 143000, gbk("%s 盘中公告" % name), dict(kind=0)),
     ]
     out = []
     for number, day, time, title, extra in items:

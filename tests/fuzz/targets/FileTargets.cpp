@@ -5,6 +5,7 @@
 #include "FuzzHelpers.h"
 #include "base/BitmapFileReader.h"
 #include "base/BlockFile.h"
+#include "base/InfoFavorites.h"
 #include "base/StockEntry.h"
 #include "datastore/BarFile.h"
 #include "datastore/DayHistoryFile.h"
@@ -439,8 +440,34 @@ void RunStockList(const BYTE* pData, size_t nSize)
     RemoveMarketTable(0x1100);
 }
 
+// A favourites file: loaded, looked up and appended to.
+void FavoritesSeeds(std::vector<Bytes>& seeds)
+{
+    Bytes one(INFO_FAVORITE_RECORD_SIZE, 0);
+    memcpy(&one[11], "title", 5);
+    seeds.push_back(one);
+    seeds.push_back(Bytes(519, 'x'));
+    Bytes two = one;
+    two.insert(two.end(), one.begin(), one.end());
+    two[INFO_FAVORITE_RECORD_SIZE + 11] = 'T';
+    seeds.push_back(two);
+}
+
+void RunFavorites(const BYTE* pData, size_t nSize)
+{
+    const std::string strPath = PutFile("fuzz.fav", pData, nSize);
+    int nCount = 0;
+    delete[] LoadInfoFavorites(nCount, strPath.c_str());
+    InfoIndexRecord record;
+    memset(&record, 0, sizeof(record));
+    memcpy(record.szTitle, "TITLE", 5);
+    IsInfoInFavorites(&record, strPath.c_str());
+    AddInfoToFavorites(&record, NULL, "%s", "a", "b", "c", strPath.c_str());
+}
+
 } // namespace
 
+FUZZ_TARGET(filefavorites, "file.favorites", "file", FavoritesSeeds, RunFavorites, MakeFolder, RemoveFolder);
 FUZZ_TARGET(fileblock, "file.block", "file", BlockSeeds, RunBlock, MakeFolder, RemoveFolder);
 FUZZ_TARGET(filebar, "file.bar", "file", BarSeeds, RunBar, MakeFolder, RemoveFolder);
 FUZZ_TARGET(filesnapshot, "file.snapshot", "file", SnapshotSeeds, RunSnapshot, SnapshotSetUp, RemoveFolder);

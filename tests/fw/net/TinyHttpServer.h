@@ -5,7 +5,7 @@
 //   /moved     302 to /page.txt
 //   /big       a text line, then 200000 bytes of Pattern(200000, 5)
 //   /echo      the request's body back, any method
-//   pages added with AddPage (before the ones above)
+//   pages added with AddPage or AddPageClaiming (before the ones above)
 //   otherwise  404 "not here"
 // It stops when destroyed or after a minute, whichever comes first.
 #pragma once
@@ -61,6 +61,17 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pages[strPath] = {strStatus, strType, strBody, strExtra};
+    }
+
+    // A page whose Content-Length is the given text ("" sends none: the
+    // body then ends with the connection), whatever the body's length.
+    void AddPageClaiming(const std::string& strPath, const std::string& strBody, const std::string& strLength)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Page page = {"200 OK", "text/html", strBody, std::string()};
+        page.bOwnLength = true;
+        page.strLength = strLength;
+        m_pages[strPath] = page;
     }
 
     // The head (request line and headers) of the last request served.
@@ -172,9 +183,11 @@ private:
             strStatus = "404 Not Found";
             strResponseBody = "not here";
         }
+        std::string strLengthLine = "Content-Length: " + std::to_string(strResponseBody.size()) + "\r\n";
+        if (bOwnPage && page.bOwnLength)
+            strLengthLine = page.strLength.empty() ? std::string() : "Content-Length: " + page.strLength + "\r\n";
         std::string strResponse = "HTTP/1.1 " + strStatus + "\r\n" + strExtra +
-            "Content-Type: " + strType + "\r\nContent-Length: " +
-            std::to_string(strResponseBody.size()) + "\r\nConnection: close\r\n\r\n";
+            "Content-Type: " + strType + "\r\n" + strLengthLine + "Connection: close\r\n\r\n";
         if (strMethod != "HEAD")
             strResponse += strResponseBody;
         size_t nSent = 0;
@@ -204,6 +217,8 @@ private:
     struct Page
     {
         std::string strStatus, strType, strBody, strExtra;
+        bool bOwnLength = false;   // strLength replaces the body's own
+        std::string strLength;     // the Content-Length value; empty: none sent
     };
     std::map<std::string, Page> m_pages;
 };

@@ -3,9 +3,15 @@
 // "%s特色资讯路径" with the node's section, label and tree file, or 0x0501
 // for the secret tree, which goes to the information server; both with
 // send flags 5.
+#include "fw/net/TinyHttpServer.h"
 #include "InfoTreeFixture.h"
 #include "features/blocks/BlocksTestSupport.h"
 #include "info/trees/NewsTreeCtrl.h"
+#include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/browser/InfoPageFetch.h"
+#include "support/Waits.h"
+#include "base/InfoFavorites.h"
+#include "support/TestFiles.h"
 #include "base/AddressField.h"
 #include "market/PacketHead.h"
 #include "market/ServerKind.h"
@@ -120,4 +126,89 @@ TEST_F(NewsTreeList, AListNodeAsksForItsListWithSendFlagsFive)
         delete m_pTree;
         m_pTree = NULL;
     }
+}
+
+// A favourites node of the information-tree bar: its file's records open in
+// the information browser; an empty or missing file is announced and the
+// node leaves 我的资讯.
+TEST_F(NewsTreeList, AFavouritesNodeOpensItsFileOrLeavesMyInformationWhenEmpty)
+{
+    CTreeCtrl* pTree = m_pBar->GetInfoTree();
+    ASSERT_NE(nullptr, pTree);
+    const std::string strFull = std::string(GetInfoFavoritesDir("")) + "树收藏.fav";
+    const std::string strEmpty = std::string(GetInfoFavoritesDir("")) + "空收藏.fav";
+    ::DeleteFileA(strFull.c_str());
+    InfoIndexRecord record;
+    memset(&record, 0, sizeof(record));
+    memcpy(record.szTitle, "收藏的标题", 10);
+    ASSERT_EQ(1, AddInfoToFavorites(&record, NULL, "%s特色资讯路径", "模拟资讯-特色", "今日焦点", "InfoTree.ini",
+                                    strFull.c_str()));
+    testsupport::WriteWholeFile(strEmpty, "");
+    ASSERT_NE((HTREEITEM)NULL, m_pBar->AddInfoItem("", INFOBAR_USER_GROUP, INFONODE_FAVOURITES, "", FALSE));
+    ASSERT_NE((HTREEITEM)NULL, m_pBar->AddInfoItem(INFOBAR_USER_GROUP, "树收藏", INFONODE_FAVOURITES, strFull.c_str(), FALSE));
+    ASSERT_NE((HTREEITEM)NULL, m_pBar->AddInfoItem(INFOBAR_USER_GROUP, "空收藏", INFONODE_FAVOURITES, strEmpty.c_str(), FALSE));
+    CNewsTreeCtrl* pNews = DYNAMIC_DOWNCAST(CNewsTreeCtrl, pTree);
+    ASSERT_NE(nullptr, pNews);
+
+    // A quit message left by an earlier test's main window would end the
+    // box's loop at once.
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+        ;
+    std::string strBox;
+    {
+        ModalScript script;
+        script.Then("提示", [&](HWND hBox) {
+            strBox = ModalScript::MessageBoxText(hBox);
+            ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        });
+        pNews->OpenNode(At(pTree, {INFOBAR_USER_GROUP, "空收藏"}));
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ("没有数据,名称将被自动删除!", strBox);
+    EXPECT_EQ((std::vector<std::string>{"树收藏"}), Texts(pTree, At(pTree, {INFOBAR_USER_GROUP})));
+
+    pNews->OpenNode(At(pTree, {INFOBAR_USER_GROUP, "树收藏"}));
+    CDlgKqInfoDataBrowse* pBrowser = CDlgKqInfoDataBrowse::GetFreeStanding();
+    ASSERT_NE(nullptr, pBrowser);
+    ASSERT_EQ(1, pBrowser->GetTitleList().GetItemCount());
+    EXPECT_NE(std::string::npos, std::string((LPCSTR)pBrowser->GetTitleList().GetItemText(0, 0)).find("收藏的标题"));
+    EXPECT_EQ(1, pBrowser->GetRowImage(0));
+    CString strCaption;
+    pBrowser->GetWindowText(strCaption);
+    EXPECT_STREQ("树收藏", strCaption);
+    pBrowser->DestroyWindow();
+    EXPECT_EQ(nullptr, CDlgKqInfoDataBrowse::GetFreeStanding());
+
+    // The empty file went with its first load.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strEmpty.c_str()));
+    ::DeleteFileA(strFull.c_str());
+}
+
+// A tree-file entry with an empty type part is a category: the browser,
+// captioned section " - " entry, fetches the page its text names.
+TEST_F(NewsTreeList, ACategoryNodeOpensTheBrowserOnItsFetchedPage)
+{
+    TinyHttpServer server;
+    ASSERT_NE(0u, server.Port());
+    server.AddPage("/news.htm", "200 OK", "text/html", "20070315;093000;栏目新闻;正文<!--NewsEnd-->\r\n");
+    m_infoTree.Write("[新闻中心]\r\n要闻页=" + server.Url("/news.htm") + ";\r\n");
+    m_pBar->LoadTree();
+    CTreeCtrl* pTree = m_pBar->GetInfoTree();
+    CNewsTreeCtrl* pNews = DYNAMIC_DOWNCAST(CNewsTreeCtrl, pTree);
+    ASSERT_NE(nullptr, pNews);
+    HTREEITEM hItem = At(pTree, {"新闻中心", "要闻页"});
+    ASSERT_NE((HTREEITEM)NULL, hItem);
+    ASSERT_EQ(INFONODE_CATEGORY, Node(pTree, hItem)->GetKind());
+    pNews->OpenNode(hItem);
+    CDlgKqInfoDataBrowse* pBrowser = CDlgKqInfoDataBrowse::GetFreeStanding();
+    ASSERT_NE(nullptr, pBrowser);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pBrowser->GetTitleList().GetItemCount() == 1; },
+                                       "the category's page in the browser"));
+    EXPECT_STREQ("2007年03月15日 09:30:00   栏目新闻", pBrowser->GetTitleList().GetItemText(0, 0));
+    CString strCaption;
+    pBrowser->GetWindowText(strCaption);
+    EXPECT_STREQ("新闻中心 - 要闻页", strCaption);
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !IsInfoPageFetchRunning(); }, "the fetch to end"));
+    pBrowser->DestroyWindow();
 }

@@ -4,6 +4,8 @@
 // link item sends with the current security's code.
 #include "InfoTreeFixture.h"
 #include "info/trees/NewsTreeCtrl.h"
+#include "base/InfoFavorites.h"
+#include <cstring>
 
 namespace {
 
@@ -57,6 +59,42 @@ TEST_F(NewsTree, AddNodeAppendsUnderTheParentOnceAndAtTheRootWithoutOne)
     pTree->AddNode("", "Later", INFONODE_LIST, "", FALSE);
     for (const char* pszText : {"最近收藏", "我的收藏", "LATER"})
         EXPECT_EQ((HTREEITEM)NULL, pTree->AddNode("我的收藏", pszText, INFONODE_LIST, "", FALSE)) << pszText;
+}
+
+TEST_F(NewsTree, ARecentFavouriteGoesToItsFileOnceAndItsItemUnderTheFavouritesBranch)
+{
+    CNewsTreeCtrl* pTree = Make(NEWSTREE_HOST_INFO_TAB);
+    const std::string strRecent = std::string(GetInfoFavoritesDir("")) + "最近收藏.fav";
+    ::DeleteFileA(strRecent.c_str());
+    EXPECT_EQ((HTREEITEM)NULL, pTree->AddRecentFavourite(NULL, FALSE));
+    HTREEITEM hBranch = pTree->InsertItem("我的收藏", pTree->InsertItem("我的资讯"));
+    InfoFavoriteRecord favourite;
+    memset(&favourite, 0, sizeof(favourite));
+    strcpy(favourite.record.szTitle, "收藏的标题");
+    favourite.record.lDate = 20070315;
+    favourite.key.wMarketType = 0x1101;
+    memcpy(favourite.key.szCode, "600000", 6);
+    strcpy(favourite.szSource, "%s特色资讯路径;模拟资讯-特色;明日展望;InfoTree.ini");
+    HTREEITEM hItem = pTree->AddRecentFavourite(&favourite, TRUE);
+    ASSERT_NE((HTREEITEM)NULL, hItem);
+    EXPECT_EQ(hBranch, pTree->GetParentItem(hItem));
+    EXPECT_EQ(hItem, pTree->GetSelectedItem());
+    EXPECT_STREQ("最近收藏", pTree->GetItemText(hItem));
+    InfoTreeNode* pNode = Node(pTree, hItem);
+    ASSERT_NE(nullptr, pNode);
+    EXPECT_EQ(INFONODE_FAVOURITES, pNode->GetKind());
+    EXPECT_STREQ(strRecent.c_str(), pNode->m_strSection);
+    // The same item again: one record, no second tree item.
+    EXPECT_EQ((HTREEITEM)NULL, pTree->AddRecentFavourite(&favourite, FALSE));
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, strRecent.c_str());
+    ASSERT_NE((InfoFavoriteRecord*)NULL, pRecords);
+    ASSERT_EQ(1, nCount);
+    EXPECT_STREQ("收藏的标题", pRecords[0].record.szTitle);
+    EXPECT_EQ(0x1101, pRecords[0].key.wMarketType);
+    EXPECT_STREQ(favourite.szSource, pRecords[0].szSource);
+    delete[] pRecords;
+    ::DeleteFileA(strRecent.c_str());
 }
 
 TEST_F(NewsTree, FindItemByTextSearchesDepthFirstFromTheStartWithoutCase)

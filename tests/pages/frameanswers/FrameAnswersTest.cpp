@@ -20,6 +20,8 @@
 #include "market/PacketHead.h"
 #include "market/StockRules.h"
 #include "pages/KqChildFrame.h"
+#include "base/InfoIndexAnswer.h"
+#include "market/PimMain.h"
 #include "pages/KqChildFrameNotify.h"
 #include "pages/AlarmWindowHooks.h"
 #include "pages/AccountHooks.h"
@@ -538,4 +540,105 @@ TEST_F(FrameServices, TheAlarmListStartsTheAlarmWorkerForThisFrameOnce)
     EXPECT_EQ(0, GetAlarmLibrary().state);
     GetAlarmLibrary().request = NULL;
     GetAlarmLibrary().window = NULL;
+}
+
+namespace {
+
+struct BrowsedList
+{
+    CWnd* pOwner;
+    std::vector<std::string> titles;
+    std::string strSource;
+};
+std::vector<BrowsedList> s_browsed;
+
+void NoteBrowsedItems(CWnd* pOwner, const CPtrArray& records, LPCSTR lpszKey, LPCSTR lpszSection, LPCSTR lpszEntry,
+                      LPCSTR lpszFile)
+{
+    BrowsedList list = {pOwner, {}, std::string(lpszKey) + ";" + lpszSection + ";" + lpszEntry + ";" + lpszFile};
+    for (INT_PTR i = 0; i < records.GetSize(); ++i)
+        list.titles.push_back(((const InfoIndexRecord*)records[i])->szTitle);
+    s_browsed.push_back(list);
+}
+
+// An index answer (0x0502) of the request index for the security, with the
+// featured-information source and the titles.
+Bytes IndexAnswer(BYTE cIndex, WORD wMarket, const char* pszCode, const std::vector<std::string>& titles)
+{
+    Bytes packet(INFO_ANSWER_DATA_OFFSET, 0);
+    Put<WORD>(packet, 0, 0x0502);
+    packet[2] = cIndex;
+    Put<WORD>(packet, 8, wMarket);
+    memcpy(&packet[10], pszCode, strlen(pszCode));
+    const std::string strSource = "%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini";
+    memcpy(&packet[INFO_ANSWER_SOURCE_OFFSET], strSource.data(), strSource.size());
+    Bytes file(16, 0);
+    memcpy(&file[0], "kqinfo", 6);
+    file[8] = 127;
+    file[9] = 1;
+    Put<short>(file, 10, (short)titles.size());
+    Put<long>(file, 12, (long)titles.size());
+    for (const std::string& strTitle : titles)
+    {
+        Bytes record(256, 0);
+        memcpy(&record[11], strTitle.data(), strTitle.size());
+        file.insert(file.end(), record.begin(), record.end());
+    }
+    Put<long>(packet, INFO_ANSWER_LENGTH_OFFSET, (long)file.size());
+    packet.insert(packet.end(), file.begin(), file.end());
+    return packet;
+}
+
+} // namespace
+
+TEST_F(FrameServices, AFeaturedIndexAnswerOfTheCurrentRequestGoesToTheInformationBrowser)
+{
+    g_pfnBrowseInfoItems = &NoteBrowsedItems;
+    const BYTE cNow = AdvanceRequestIndex(0);
+    const std::vector<std::string> titles = {"600000 年报", "综述", "600000 公告"};
+    const struct
+    {
+        const char* pszWhat;
+        BYTE cIndex;
+        WORD wMarket;
+        const char* pszCode;
+        std::vector<std::string> titles;
+        std::vector<std::string> shown;   // empty: nothing shown
+    } cases[] = {
+        {"no security: every title", cNow, 0, "", titles, titles},
+        {"a Shanghai share: the titles naming its code", cNow, 0x1101, "600000", titles, {"600000 年报", "600000 公告"}},
+        {"a Shenzhen share naming none", cNow, 0x1201, "000001", titles, {}},
+        {"an older request", (BYTE)(cNow - 1), 0, "", titles, {}},
+    };
+    for (const auto& c : cases)
+    {
+        s_browsed.clear();
+        Bytes packet = IndexAnswer(c.cIndex, c.wMarket, c.pszCode, c.titles);
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lReceived = record.lTotal = (long)packet.size();
+        record.pPacket = packet.data();
+        m_pFrame->OnFrameDataAnswer(record);
+        if (c.shown.empty())
+        {
+            EXPECT_TRUE(s_browsed.empty()) << c.pszWhat;
+            continue;
+        }
+        ASSERT_EQ(1u, s_browsed.size()) << c.pszWhat;
+        EXPECT_EQ((CWnd*)m_pFrame, s_browsed[0].pOwner) << c.pszWhat;
+        EXPECT_EQ(c.shown, s_browsed[0].titles) << c.pszWhat;
+        EXPECT_EQ("%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini", s_browsed[0].strSource) << c.pszWhat;
+    }
+    // An answer shorter than its head is left alone.
+    s_browsed.clear();
+    Bytes packet = IndexAnswer(cNow, 0, "", titles);
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lReceived = record.lTotal = 400;
+    record.pPacket = packet.data();
+    m_pFrame->OnFrameDataAnswer(record);
+    EXPECT_TRUE(s_browsed.empty());
+    g_pfnBrowseInfoItems = NULL;
 }

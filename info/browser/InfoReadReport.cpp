@@ -1,0 +1,3 @@
+#include "info/browser/InfoReadReport.h"
+
+InfoReadReportFn g_pfnReportInfoRead = NULL;
