@@ -11,6 +11,19 @@ the day come empty (all fields 0), as a server that missed them sends them:
 by default three minutes chosen from the trading date (INDEXGAPS tells them
 and sets others). A request for a security that is no index, or a short
 one, gets count 0. Every 0x0605 request is counted (INDEXLAST).
+
+A 0x0703 request (28 bytes, the index's key at 8 and 20) gets the index
+trend answer: the head echoed (type, request index, routing byte,
+requester, key), then from 16 the index's open, high, low, newest, uint32
+volume in lots, float32 amount in 100 yuan, previous close, int16 rising and
+falling members at 44 and 46, int32 volume-unit code at 92 (1: lots), int16
+count at 96, int16 0 at 98 and from 100 count 8-byte minute records {int32
+index value, uint32 cumulative volume in lots}, one per trend point up to
+the clock. A 0x0702 request gets the same head with 16-byte records {int32
+value, uint32 cumulative volume, int16 leading ratio (the members' average
+change x 10000), int16 rising, int16 falling members, 2 zero bytes}. The
+minutes INDEXGAPS names come empty here too. A security that is no index
+gets count 0. INDEXREQ counts each type's requests and keeps the newest.
 """
 
 import struct
@@ -18,6 +31,10 @@ import struct
 from quote_records import key_of
 
 PACKET_INDEX_MINUTES = 0x0605
+PACKET_INDEX_LEADING = 0x0702
+PACKET_INDEX_TREND = 0x0703
+TREND_HEAD_SIZE = 100
+VOLUME_UNIT_LOTS = 1
 REQUEST_SIZE = 28
 RECORD_SIZE = 16
 
@@ -25,8 +42,9 @@ CONTROL_HELP = """\
 INDEXGAPS [minute...]     minutes that the 0x0605 answer sends empty; without minutes -> INDEXGAPS
                           m1 m2 ... (the minutes now in force); with minutes (or "none") -> OK
 INDEXLAST                 -> INDEXLAST n hex: 0x0605 requests seen and the newest one's bytes
+INDEXREQ type             -> INDEXREQ n hex: requests of that type (0x0702 .. 0x0706) seen and the newest
 """
-CONTROL_COMMANDS = ("INDEXGAPS", "INDEXLAST")
+CONTROL_COMMANDS = ("INDEXGAPS", "INDEXLAST", "INDEXREQ")
 
 
 def default_gaps(date_number):
@@ -74,9 +92,59 @@ def records(server, security):
     return out, len(points)
 
 
+def note_request(server, ptype, packet):
+    seen = getattr(server, "index_seen", None)
+    if seen is None:
+        seen = server.index_seen = {}
+    count, _ = seen.get(ptype, (0, b""))
+    seen[ptype] = (count + 1, bytes(packet))
+
+
+def trend_head(request, count, q, index):
+    """The 100-byte head of a 0x0702/0x0703 answer."""
+    out = bytearray(TREND_HEAD_SIZE)
+    out[0:16] = request[0:16]
+    struct.pack_into("<iiiiIfi", out, 16, q["open"], q["high"], q["low"], q["last"], q["volume"] & 0xFFFFFFFF,
+                     q["amount"], index.prev_close if index is not None else 0)
+    struct.pack_into("<hh", out, 44, min(32767, q.get("rising", 0)), min(32767, q.get("falling", 0)))
+    struct.pack_into("<i", out, 92, VOLUME_UNIT_LOTS)
+    struct.pack_into("<hh", out, 96, count, 0)
+    return bytes(out)
+
+
+def trend_answer(server, packet, ptype):
+    """The 0x0702/0x0703 answer of an index (count 0 for anything else)."""
+    note_request(server, ptype, packet)
+    request = (packet + b"\0" * REQUEST_SIZE)[:REQUEST_SIZE]
+    model = server.model
+    security = model.security(key_of(request[8:16])) if len(packet) >= REQUEST_SIZE else None
+    empty_quote = {"open": 0, "high": 0, "low": 0, "last": 0, "volume": 0, "amount": 0.0}
+    if security is None or not security.is_index:
+        return [trend_head(request, 0, empty_quote, None)]
+    with model.lock:
+        q = model.quote(security)
+        points = model.index_points(security, model.t)
+        rising, falling = member_counts(model, security, len(points))
+        ratios = model.index_ratios(security, model.t)
+    empty = set(gaps(server))
+    out = b""
+    for k, (value, lots, _) in enumerate(points):
+        if ptype == PACKET_INDEX_TREND:
+            out += b"\0" * 8 if k in empty else struct.pack("<iI", value, lots & 0xFFFFFFFF)
+        elif k in empty:
+            out += b"\0" * 16
+        else:
+            ratio = int(ratios[k]) if k < len(ratios) else 0
+            out += struct.pack("<iIhhhh", value, lots & 0xFFFFFFFF, max(-32768, min(32767, ratio)),
+                               min(32767, rising[k]), min(32767, falling[k]), 0)
+    return [trend_head(request, len(points), q, security) + out]
+
+
 def answer(server, packet):
     """The answer of an index minute request, or None when the packet is none of ours."""
     (ptype,) = struct.unpack_from("<H", packet)
+    if ptype in (PACKET_INDEX_LEADING, PACKET_INDEX_TREND):
+        return trend_answer(server, packet, ptype)
     if ptype != PACKET_INDEX_MINUTES:
         return None
     server.index_requests = getattr(server, "index_requests", 0) + 1
@@ -98,5 +166,9 @@ def control(server, command, raw, send):
             return
         server.index_gaps = [] if words[1].lower() == "none" else [int(w) for w in words[1:]]
         send("OK\n")
+    elif command == "INDEXREQ":
+        ptype = int(words[1], 0) if len(words) > 1 else PACKET_INDEX_TREND
+        count, last = getattr(server, "index_seen", {}).get(ptype, (0, b""))
+        send("INDEXREQ %d %s\n" % (count, last.hex()))
     else:
         send("INDEXLAST %d %s\n" % (getattr(server, "index_requests", 0), getattr(server, "index_last", b"").hex()))
