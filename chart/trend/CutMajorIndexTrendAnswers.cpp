@@ -111,7 +111,9 @@ void CCutMajorIndexTrend::RequestData()
 
 long CCutMajorIndexTrend::LeadingOf(int nRatio) const
 {
-    return (long)((nRatio * 0.0001 + 1.0) * m_lBasePrice);
+    // In whole numbers: (1 + ratio / 10000) x base in floating point falls
+    // a unit short of exact values (1.5% of 3000000 gave 3044999).
+    return (long)(m_lBasePrice + (long long)m_lBasePrice * nRatio / 10000);
 }
 
 void CCutMajorIndexTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
