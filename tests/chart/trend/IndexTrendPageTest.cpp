@@ -333,3 +333,16 @@ TEST(IndexTrendPage, TitleItemsOfTheLeadingView)
     ASSERT_EQ(3, texts.GetSize());
     EXPECT_STREQ("成交量", texts[2]);
 }
+
+TEST(IndexTrendPage, FiguresAreReadyToDrawAfterLayout)
+{
+    IndexFixture f;
+    const RECT rect = {0, 0, 600, 400};
+    f.page->SetRect(&rect, &f.host);
+    CDrawTMajorIndexTrend* pPrice = f.page->GetPriceFigure();
+    EXPECT_TRUE(pPrice->IsVisible());
+    EXPECT_TRUE(f.page->GetVolumeFigure()->IsVisible());
+    EXPECT_EQ(241, pPrice->GetDataCount());
+    EXPECT_GT(pPrice->GetRowCount(), 0);
+    EXPECT_EQ(0, pPrice->GetRowCount() % 2);
+}
