@@ -23,7 +23,9 @@ the clock. A 0x0702 request gets the same head with 16-byte records {int32
 value, uint32 cumulative volume, int16 leading ratio (the members' average
 change x 10000), int16 rising, int16 falling members, 2 zero bytes}. The
 minutes INDEXGAPS names come empty here too. A security that is no index
-gets count 0. INDEXREQ counts each type's requests and keeps the newest.
+gets count 0. An index's request makes it the security that TRENDPUSH
+pushes (as a 0x0301 does for a share). INDEXREQ counts each type's
+requests and keeps the newest.
 """
 
 import struct
@@ -121,6 +123,8 @@ def trend_answer(server, packet, ptype):
     empty_quote = {"open": 0, "high": 0, "low": 0, "last": 0, "volume": 0, "amount": 0.0}
     if security is None or not security.is_index:
         return [trend_head(request, 0, empty_quote, None)]
+    # The index page's day, as a 0x0301 is a share's: TRENDPUSH pushes its index.
+    server.trend_keys = [bytes(request[8:16])]
     with model.lock:
         q = model.quote(security)
         points = model.index_points(security, model.t)
