@@ -1,6 +1,7 @@
 #include "chart/viewhost/PageFactory.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/side/CutRMainManager.h"
+#include "chart/trend/CutMajorIndexADLBBI.h"
 #include "chart/trend/CutMajorIndexTrend.h"
 #include "chart/trend/CutStockTrend.h"
 #include "chart/viewhost/StandInPage.h"
@@ -34,6 +35,8 @@ CCutBase* CreateChartPage(const PageCreation& creation)
             return CreateStockTrendPage(creation);
         if (creation.nClass == PAGE_CLASS_INDEX_TREND)
             return CreateMajorIndexTrendPage(creation);
+        if (creation.nClass == PAGE_CLASS_INDEX_ADLBBI)
+            return CreateMajorIndexADLBBIPage(creation);
         if (creation.nClass == PAGE_CLASS_TECH_ANALYSIS)
             return CreateTechAnalysisPage(creation);
         if (creation.nClass == PAGE_CLASS_RIGHT_PANEL)

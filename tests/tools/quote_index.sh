@@ -64,5 +64,17 @@ check("0x0A01 index record: rising and falling at 76 and 78, ratio at 74",
 replies = []
 ia.control(server, "INDEXREQ", b"INDEXREQ 0x0702", replies.append)
 check("INDEXREQ counts 0x0702 requests", replies[0].startswith("INDEXREQ 2 "))
+ia.control(server, "INDEXGAPS", b"INDEXGAPS none", lambda s: None)
+(f,) = server.answer(request(0x0704))
+adl = ia.adl_series(rising, falling)
+check("0x0704: 12-byte records, the ADL the running sum of rising less falling",
+      len(f) == 100 + 12 * n and struct.unpack_from("<iIi", f, 100 + 12 * k) == (points[k][0], points[k][1], adl[k]))
+check("0x0704: the last ADL is the push's (at 92)", struct.unpack_from("<i", record, 92)[0] == adl[k] == q["adl"])
+(g,) = server.answer(request(0x0705))
+check("0x0705: 16-byte records, rising and falling at 10 and 12",
+      len(g) == 100 + 16 * n and struct.unpack_from("<hh", g, 100 + 16 * k + 10) == (rising[k], falling[k]))
+(h,) = server.answer(request(0x0706))
+check("0x0706: the last minute's bid and ask lots are the push's (at 64 and 68)",
+      len(h) == 100 + 16 * n and struct.unpack_from("<ii", h, 100 + 16 * k + 8) == struct.unpack_from("<ii", record, 64))
 raise SystemExit(1 if failures else 0)
 PY

@@ -22,7 +22,12 @@ index value, uint32 cumulative volume in lots}, one per trend point up to
 the clock. A 0x0702 request gets the same head with 16-byte records {int32
 value, uint32 cumulative volume, int16 leading ratio (the members' average
 change x 10000), int16 rising, int16 falling members, 2 zero bytes}. The
-minutes INDEXGAPS names come empty here too. A security that is no index
+minutes INDEXGAPS names come empty here too. The breadth answers have the
+same head: 0x0704 12-byte records {value, cumulative lots, int32 ADL (the
+running sum of rising less falling members)}, 0x0705 16-byte records
+{value, cumulative lots, int16 0, int16 rising, int16 falling, int16 0},
+0x0706 16-byte records {value, cumulative lots, int32 bid lots, int32 ask
+lots of the members' books at the minute's end}. A security that is no index
 gets count 0. An index's request makes it the security that TRENDPUSH
 pushes (as a 0x0301 does for a share). INDEXREQ counts each type's
 requests and keeps the newest.
@@ -35,6 +40,11 @@ from quote_records import key_of
 PACKET_INDEX_MINUTES = 0x0605
 PACKET_INDEX_LEADING = 0x0702
 PACKET_INDEX_TREND = 0x0703
+PACKET_INDEX_ADL = 0x0704
+PACKET_INDEX_LONG_SHORT = 0x0705
+PACKET_INDEX_BUY_SELL = 0x0706
+BREADTH_TYPES = (PACKET_INDEX_LEADING, PACKET_INDEX_TREND, PACKET_INDEX_ADL, PACKET_INDEX_LONG_SHORT,
+                 PACKET_INDEX_BUY_SELL)
 TREND_HEAD_SIZE = 100
 VOLUME_UNIT_LOTS = 1
 REQUEST_SIZE = 28
@@ -114,6 +124,24 @@ def trend_head(request, count, q, index):
     return bytes(out)
 
 
+def adl_series(rising, falling):
+    """The advance/decline line: the running sum of rising less falling members."""
+    out, total = [], 0
+    for up, down in zip(rising, falling):
+        total += up - down
+        out.append(total)
+    return out
+
+
+def book_series(model, index, count):
+    """Per trend point the members' bid and ask lots at the point's end."""
+    out = []
+    for k in range(count):
+        q = model.quote(index, model.t if k == count - 1 else 60 * k)
+        out.append((q.get("bid_lots", 0), q.get("ask_lots", 0)))
+    return out
+
+
 def trend_answer(server, packet, ptype):
     """The 0x0702/0x0703 answer of an index (count 0 for anything else)."""
     note_request(server, ptype, packet)
@@ -130,13 +158,24 @@ def trend_answer(server, packet, ptype):
         points = model.index_points(security, model.t)
         rising, falling = member_counts(model, security, len(points))
         ratios = model.index_ratios(security, model.t)
+        books = book_series(model, security, len(points)) if ptype == PACKET_INDEX_BUY_SELL else []
+    adl = adl_series(rising, falling)
+    sizes = {PACKET_INDEX_TREND: 8, PACKET_INDEX_ADL: 12, PACKET_INDEX_LEADING: 16, PACKET_INDEX_LONG_SHORT: 16,
+             PACKET_INDEX_BUY_SELL: 16}
     empty = set(gaps(server))
     out = b""
     for k, (value, lots, _) in enumerate(points):
-        if ptype == PACKET_INDEX_TREND:
-            out += b"\0" * 8 if k in empty else struct.pack("<iI", value, lots & 0xFFFFFFFF)
-        elif k in empty:
-            out += b"\0" * 16
+        if k in empty:
+            out += b"\0" * sizes[ptype]
+        elif ptype == PACKET_INDEX_TREND:
+            out += struct.pack("<iI", value, lots & 0xFFFFFFFF)
+        elif ptype == PACKET_INDEX_ADL:
+            out += struct.pack("<iIi", value, lots & 0xFFFFFFFF, adl[k])
+        elif ptype == PACKET_INDEX_LONG_SHORT:
+            out += struct.pack("<iIhhhh", value, lots & 0xFFFFFFFF, 0, min(32767, rising[k]), min(32767, falling[k]), 0)
+        elif ptype == PACKET_INDEX_BUY_SELL:
+            bid, ask = books[k]
+            out += struct.pack("<iIii", value, lots & 0xFFFFFFFF, bid, ask)
         else:
             ratio = int(ratios[k]) if k < len(ratios) else 0
             out += struct.pack("<iIhhhh", value, lots & 0xFFFFFFFF, max(-32768, min(32767, ratio)),
@@ -147,7 +186,7 @@ def trend_answer(server, packet, ptype):
 def answer(server, packet):
     """The answer of an index minute request, or None when the packet is none of ours."""
     (ptype,) = struct.unpack_from("<H", packet)
-    if ptype in (PACKET_INDEX_LEADING, PACKET_INDEX_TREND):
+    if ptype in BREADTH_TYPES:
         return trend_answer(server, packet, ptype)
     if ptype != PACKET_INDEX_MINUTES:
         return None
