@@ -6,7 +6,11 @@
 // 28467 (kind 18, "上证领先") asks with 0x0702 and adds the yellow leading
 // line and the red and green difference bars. The cursor line is drawn in
 // XOR: Escape restores the pixels End changed. A pushed record extends the
-// index line.
+// index line. 28470, 28471 and 28472 (kinds 21-23) open the breadth page,
+// which asks with 0x0704, 0x0705 and 0x0706 and paints three panes split
+// 1/2, 1/4, 1/4 by two white 5-pixel bars, the bottom pane's title row
+// ("ＡＤＬ指标", "多空指标" or "买卖力道" in the axis-text colour) under the
+// second bar. (The test desktop shows the top three quarters of the view.)
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -15,6 +19,7 @@
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <string>
+#include <algorithm>
 #include <vector>
 
 using namespace programrun;
@@ -43,6 +48,39 @@ int CountAbove(const Shot& shot, DWORD dwColour, int nBottom)
     for (int y = 0; y < nBottom && y < shot.nHeight; ++y)
         for (int x = 0; x < shot.nWidth; ++x)
             n += shot.At(x, y) == dwColour ? 1 : 0;
+    return n;
+}
+
+// The top rows of the white divider bars (rows more than half white), one per bar.
+std::vector<int> BarTops(const Shot& shot)
+{
+    std::vector<int> tops;
+    bool bInBar = false;
+    for (int y = 0; y < shot.nHeight; ++y)
+    {
+        int n = 0;
+        for (int x = 0; x < shot.nWidth; ++x)
+            n += shot.At(x, y) == 0xFFFFFF ? 1 : 0;
+        const bool bBar = n > shot.nWidth / 2;
+        if (bBar && !bInBar)
+            tops.push_back(y);
+        bInBar = bBar;
+    }
+    return tops;
+}
+
+// Pixels of the axis-text colour (0xCCCC00, its smoothed text edges
+// included: red and green alike, no blue) in the rows [yFrom, yTo).
+int CountAxisText(const Shot& shot, int yFrom, int yTo)
+{
+    int n = 0;
+    for (int y = std::max(0, yFrom); y < yTo && y < shot.nHeight; ++y)
+        for (int x = 0; x < shot.nWidth; ++x)
+        {
+            const DWORD dw = shot.At(x, y);
+            const int r = (dw >> 16) & 0xFF, g = (dw >> 8) & 0xFF, b = dw & 0xFF;
+            n += r >= 0x60 && r == g && b == 0 ? 1 : 0;
+        }
     return n;
 }
 
@@ -151,6 +189,37 @@ TEST(IndexTrendLive, CommandsOpenTheIndexPagesWhichAskPaintAndFollowPushes)
         << " " << CountAbove(shot, FALLING_GREEN, shot.nHeight / 2);
     testsupport::WritePng(strFolder + "leading-page.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
                           shot.nWidth * 4);
+
+    // The breadth pages: the request of each kind, a line in the bottom quarter.
+    struct Breadth
+    {
+        UINT nCommand;
+        const char* pszType;
+        const char* pszPng;
+    };
+    const Breadth breadth[] = {{28470, "0704", "adl-page.png"}, {28471, "0705", "long-short-page.png"},
+                               {28472, "0706", "buy-sell-page.png"}};
+    for (const Breadth& b : breadth)
+    {
+        PostMessageA(hMain, WM_COMMAND, b.nCommand, 0);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !last(b.pszType).empty(); }, b.pszType))
+            << server.Command("PARTS default");
+        EXPECT_EQ("28", last(b.pszType)[3]);
+        EXPECT_NE("0", last(b.pszType)[5]);
+        std::vector<int> tops;
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            shot = Capture(hView);
+            tops = BarTops(shot);
+            return tops.size() == 2 && CountAbove(shot, INDEX_WHITE, tops[0]) > 300 &&
+                   CountAxisText(shot, tops[1] + 5, tops[1] + 20) > 20;
+        }, "the three panes")) << b.pszType << " bars " << tops.size();
+        if (tops.size() == 2)
+        {
+            // Bars at 1/2 and 3/4 of the page: the second a quarter below the first.
+            EXPECT_NEAR(tops[0] / 2, tops[1] - tops[0], 3) << b.pszType;
+        }
+        testsupport::WritePng(strFolder + b.pszPng, shot.pixels.data(), shot.nWidth, shot.nHeight, shot.nWidth * 4);
+    }
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);
 }
