@@ -57,6 +57,8 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKqBaseView)
     ON_COMMAND(28408, OnMassData)
     ON_COMMAND_RANGE(29233, 29243, OnIndicatorMenuCommand)
     ON_COMMAND_RANGE(28858, 28877, OnIndicatorMenuCommand)
+    // The market-analysis pages as the frame routes them (menu, navigation bar).
+    ON_COMMAND_RANGE(28465, 28483, OnIndexRanking)
 END_MESSAGE_MAP()
 
 namespace {

@@ -501,6 +501,8 @@ void CViewCutPage::OnIndexRanking(UINT nID)
         m_record.key = pIndex->m_key;
     StockInfoRecord record = m_record;
     ShowRecord(&record);
+    // The page shown takes the view's chart area, as a stock change does.
+    LayoutPage(CRect(0, 0, 0, 0), -1);
 }
 
 BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -2,6 +2,8 @@
 #include "chart/gann/CutGannAnalysis.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/side/CutRMainManager.h"
+#include "chart/trend/CutMajorIndexADLBBI.h"
+#include "chart/trend/CutMajorIndexTrend.h"
 #include "chart/trend/CutStockTrend.h"
 #include "chart/viewhost/StandInPage.h"
 #include <new>
@@ -32,6 +34,10 @@ CCutBase* CreateChartPage(const PageCreation& creation)
             return s_apfnCreators[creation.nClass](creation);
         if (creation.nClass == PAGE_CLASS_STOCK_TREND)
             return CreateStockTrendPage(creation);
+        if (creation.nClass == PAGE_CLASS_INDEX_TREND)
+            return CreateMajorIndexTrendPage(creation);
+        if (creation.nClass == PAGE_CLASS_INDEX_ADLBBI)
+            return CreateMajorIndexADLBBIPage(creation);
         if (creation.nClass == PAGE_CLASS_TECH_ANALYSIS)
             return CreateTechAnalysisPage(creation);
         if (creation.nClass == PAGE_CLASS_RIGHT_PANEL)

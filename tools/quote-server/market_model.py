@@ -133,6 +133,7 @@ class MarketModel:
         self.past_cache = {}        # (key, date) -> a past day's points
         self.adjustments = {}
         self.index_cache = {}
+        self.breadth_cache = {}     # index key -> rising less falling members per finished point
         for name, mtype, prefix, indexes in EXCHANGES:
             stocks = []
             for i in range(1, self.per_exchange + 1):
@@ -187,6 +188,7 @@ class MarketModel:
         """The figures changed (not only the clock): derived caches are dropped."""
         self.version += 1
         self.index_cache = {}
+        self.breadth_cache = {}
 
     # ------------------------------------------------------------ clock
     def set_points(self, points):
@@ -320,6 +322,23 @@ class MarketModel:
         base = sum(weight * member.prev_close for member, weight in index.members) or 1.0
         return (int(index.prev_close * total / base + 0.5), shares // 100, value)
 
+    def index_adl(self, index, t):
+        """The advance/decline line at t: the running sum over the points so far of the
+        members above less those below their previous close (finished points cached)."""
+        count = point_of(t) + 1
+        if count <= 0:
+            return 0
+        cache = self.breadth_cache.setdefault(index.key, [])
+        first = min(len(cache), count - 1)
+        nets = [0] * (count - first)
+        for member, _ in index.members:
+            points = self.day(member).points(t)
+            for k in range(first, count):
+                price = (points[k][0] if k < len(points) else 0) or member.prev_close
+                nets[k - first] += (price > member.prev_close) - (price < member.prev_close)
+        cache.extend(nets[:-1])
+        return sum(cache[:count - 1]) + nets[-1]
+
     def index_ratios(self, index, t):
         """Per trend point up to t the members' average change x 10000 (the leading line)."""
         count = point_of(t) + 1
@@ -359,6 +378,7 @@ class MarketModel:
                 "bids": [(0, 0)] * 5, "asks": [(0, 0)] * 5, "outer": 0, "inner": 0, "current": current,
                 "trades": 0, "point": max(0, point_of(t)), "seconds": trading_day.clock_seconds(t) % 60,
                 "rising": rising, "falling": falling, "count": len(index.members), "bid_lots": bid_lots,
+                "adl": self.index_adl(index, t),
                 "ask_lots": ask_lots, "lot": 1,
                 "ratio": int(10000 * change / max(1, len(index.members)))}
 

@@ -13,8 +13,9 @@ the security's market class.
 - Index body (80 bytes): open, high, low, newest, volume in lots, float32
   amount in 100 yuan, int16 rising, falling and member count at 24, 26, 28,
   bid and ask lots of the members' books at 32 and 36, int16 leading-line
-  ratio (average change of the members x 10000) at 42, int16 member count
-  at 58, volume unit 1 at 76.
+  ratio (average change of the members x 10000) at 42, int16 rising and
+  falling members again at 44 and 46, int16 member count at 58, the advance/decline
+  line at 60, volume unit 1 at 76.
 - Tick (24 bytes): int16 clock minute, a zero byte, uint8 seconds, price,
   uint32 cumulative volume (a Hong Kong tick: the trade's own volume), bid 1,
   ask 1 and the number of trades so far.
@@ -71,7 +72,10 @@ def index_body(q):
     struct.pack_into("<hhh", body, 24, q.get("rising", 0), q.get("falling", 0), q.get("count", 0))
     struct.pack_into("<ii", body, 32, clamp32(q.get("bid_lots", 0)), clamp32(q.get("ask_lots", 0)))
     struct.pack_into("<h", body, 42, max(-32768, min(32767, q.get("ratio", 0))))
+    # The leading page's two member counts (rising, falling) at 44 and 46.
+    struct.pack_into("<hh", body, 44, min(32767, q.get("rising", 0)), min(32767, q.get("falling", 0)))
     struct.pack_into("<h", body, 58, q.get("count", 0))
+    struct.pack_into("<i", body, 60, clamp32(q.get("adl", 0)))
     struct.pack_into("<i", body, 76, 1)
     return bytes(body)
 

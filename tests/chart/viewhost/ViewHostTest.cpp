@@ -1,6 +1,8 @@
 // The view host: state after construction, periods, the stock list, page
 // switching by page code through the page factory (stand-in pages), the
 // page list and GoBack, the archive of its state.
+#include "chart/trend/CutMajorIndexADLBBI.h"
+#include "chart/trend/CutMajorIndexTrend.h"
 #include "chart/ChartTestSupport.h"
 #include "base/RunLog.h"
 #include "fw/afxwin.h"
@@ -27,6 +29,10 @@ ChartPageClass ClassOf(CCutBase* pPage)
 {
     if (dynamic_cast<CCutTechAnalysis*>(pPage) != NULL)
         return PAGE_CLASS_TECH_ANALYSIS;
+    if (dynamic_cast<CCutMajorIndexTrend*>(pPage) != NULL)
+        return PAGE_CLASS_INDEX_TREND;
+    if (dynamic_cast<CCutMajorIndexADLBBI*>(pPage) != NULL)
+        return PAGE_CLASS_INDEX_ADLBBI;
     CStandInPage* pStandIn = dynamic_cast<CStandInPage*>(pPage);
     return pStandIn != NULL ? pStandIn->GetPageClass() : PAGE_CLASS_COUNT;
 }

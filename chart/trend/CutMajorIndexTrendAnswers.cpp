@@ -1,0 +1,315 @@
+#include "chart/trend/CutMajorIndexTrend.h"
+#include "base/CommEventRecord.h"
+#include "base/StockEntry.h"
+#include "chart/requests/AnswerFilters.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/trend/DrawTMajorIndexTrend.h"
+#include "chart/trend/DrawTVolume.h"
+#include "chart/viewhost/KqView.h"
+#include "fw/afxwin.h"
+#include "market/PacketHead.h"
+#include "market/PimMain.h"
+#include "market/StockRules.h"
+
+namespace {
+enum
+{
+    REQUEST_SIZE = 28,
+    ANSWER_OPEN = 16,
+    ANSWER_HIGH = 20,
+    ANSWER_LOW = 24,
+    TREND_RECORD_SIZE = 8,       // 0x0703: price, cumulative volume
+    LEADING_RECORD_SIZE = 16,    // 0x0702: + ratio, two counts, 2 bytes
+    PUSH_MINUTE = 8,
+    PUSH_HIGH = 36,
+    PUSH_LOW = 40,
+    PUSH_PRICE = 44,
+    PUSH_VOLUME = 48,
+    PUSH_RATIO = 74,
+    PUSH_COUNT1 = 76,
+    PUSH_COUNT2 = 78,
+    PUSH_READ_SIZE = 80,         // the push fields read end here
+};
+
+long Long(const BYTE* p)
+{
+    long l;
+    memcpy(&l, p, 4);
+    return l;
+}
+
+DWORD Dword(const BYTE* p)
+{
+    DWORD dw;
+    memcpy(&dw, p, 4);
+    return dw;
+}
+
+short Short(const BYTE* p)
+{
+    short n;
+    memcpy(&n, p, 2);
+    return n;
+}
+
+// The record count of a 0x0702/0x0703 answer, or -1 when the answer is
+// shorter than its head or than the records it claims.
+int CountedRecords(const BYTE* pPacket, int nLength, int nRecordSize)
+{
+    if (nLength < INDEX_TREND_ANSWER_RECORDS)
+        return -1;
+    const int n = Short(pPacket + INDEX_TREND_ANSWER_COUNT);
+    if (n < 0 || (long long)INDEX_TREND_ANSWER_RECORDS + (long long)n * nRecordSize > nLength)
+        return -1;
+    return n;
+}
+} // namespace
+
+BYTE* CCutMajorIndexTrend::MakeIndexRequest(BYTE cSerial, int* pnLength)
+{
+    if (pnLength != NULL)
+        *pnLength = 0;
+    if (m_pStock == NULL || pnLength == NULL)
+        return NULL;
+    BYTE* pPacket = new BYTE[REQUEST_SIZE];
+    memset(pPacket, 0, REQUEST_SIZE);
+    PacketHead* pHead = reinterpret_cast<PacketHead*>(pPacket);
+    pHead->wType = IsLeadingView() ? 0x0702 : 0x0703;
+    pHead->cRequestIndex = cSerial;
+    pHead->lRequester = RequesterFieldOf(this);
+    pHead->key = m_pStock->m_key;
+    pHead->nCount = 1;
+    memcpy(pPacket + sizeof(PacketHead), &m_pStock->m_key, sizeof(StockKey));
+    *pnLength = REQUEST_SIZE;
+    return pPacket;
+}
+
+void CCutMajorIndexTrend::RequestData()
+{
+    if (m_pView == NULL || m_pStock == NULL || m_nPointCapacity <= 0)
+        return;
+    CPimMain* pMain = GetPimMain(m_pView);
+    if (pMain == NULL)
+        return;
+    const BYTE cSerial = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    int nLength = 0;
+    BYTE* pPacket = MakeIndexRequest(cSerial, &nLength);
+    if (pPacket == NULL)
+        return;
+    packets.Add(pPacket);
+    lengths.Add((DWORD)nLength);
+    CCutRBottom::AddCompanionRequests(m_pView, cSerial, packets, lengths);
+    stocks.Add(m_pStock);
+    pMain->AddBatchRequests(&stocks, &packets, &lengths);
+    SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
+}
+
+long CCutMajorIndexTrend::LeadingOf(int nRatio) const
+{
+    // In whole numbers: (1 + ratio / 10000) x base in floating point falls
+    // a unit short of exact values (1.5% of 3000000 gave 3044999).
+    return (long)(m_lBasePrice + (long long)m_lBasePrice * nRatio / 10000);
+}
+
+void CCutMajorIndexTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
+{
+    if (pEvent == NULL || pEvent->lEvent != COMM_EVENT_DATA || pEvent->lValue != COMM_DATA_COMPLETE ||
+        pEvent->pPacket == NULL || pEvent->lReceived < (long)sizeof(PacketHead) || m_pStock == NULL)
+        return;
+    const BYTE* pPacket = pEvent->pPacket;
+    const int nLength = (int)pEvent->lReceived;
+    if (!IsAnswerOfLastRequest(pPacket))
+        return;
+    if (pHost != NULL && m_pView == NULL)
+        m_pView = pHost;
+    WORD wType = 0;
+    memcpy(&wType, pPacket, 2);
+    if (wType == 0x0A01)
+    {
+        TakeRealtimePush(pPacket, nLength);
+        return;
+    }
+    if (wType != 0x0702 && wType != 0x0703)
+        return;
+    if (!IsMyRequest(pPacket))
+        return;
+    const StockKey* pKey = &reinterpret_cast<const PacketHead*>(pPacket)->key;
+    if (memcmp(pKey, &m_pStock->m_key, sizeof(StockKey)) != 0 &&
+        memcmp(pKey, &m_indexEntry.m_key, sizeof(StockKey)) != 0)
+        return;
+    if (wType == 0x0703)
+        TakeTrendAnswer(pPacket, nLength);
+    else
+        TakeLeadingAnswer(pPacket, nLength);
+}
+
+int CCutMajorIndexTrend::TakeTrendAnswer(const BYTE* pPacket, int nLength)
+{
+    if (m_nPointCapacity <= 0 || m_points.empty())
+        return 0;
+    const int n = CountedRecords(pPacket, nLength, TREND_RECORD_SIZE);
+    if (n < 0)
+        return 0;
+    m_nPointCount = std::min(m_nPointCapacity, n);
+    m_dCumAmount = m_dLastCumVolume = 0.0;
+    const long lOpen = Long(pPacket + ANSWER_OPEN);
+    for (int i = 0; i < m_nPointCount; ++i)
+    {
+        const BYTE* pRecord = pPacket + INDEX_TREND_ANSWER_RECORDS + TREND_RECORD_SIZE * i;
+        const long lPrice = Long(pRecord);
+        const double dCum = Dword(pRecord + 4);
+        long lVolume = 0;
+        if (dCum != 0)
+        {
+            // A falling cumulative volume counts as 0.
+            lVolume = dCum > m_dLastCumVolume ? (long)(dCum - m_dLastCumVolume) : 0;
+            m_dLastCumVolume = std::max(m_dLastCumVolume, dCum);
+        }
+        m_minuteVolume[i] = lVolume;
+        TrendPoint& point = m_points[i];
+        point.nFlags = 0;
+        point.lExtra = 0;
+        if (lVolume > 0 || lPrice > 0)
+            point.lPrice = lPrice;
+        else if (i > 0)
+            point = m_points[i - 1];
+        else
+            point.lPrice = lOpen >= 1 ? lOpen : m_lBasePrice;
+    }
+    UpdateFigures(0, m_lBasePrice, Long(pPacket + ANSWER_HIGH), Long(pPacket + ANSWER_LOW), false);
+    return 1;
+}
+
+int CCutMajorIndexTrend::TakeLeadingAnswer(const BYTE* pPacket, int nLength)
+{
+    if (m_nPointCapacity <= 0 || m_points.empty())
+        return 0;
+    const int n = CountedRecords(pPacket, nLength, LEADING_RECORD_SIZE);
+    if (n < 0)
+        return 0;
+    if (m_leading.empty())
+        m_leading.assign(m_nPointCapacity, 0);
+    if (m_differences.empty())
+        m_differences.assign(m_nPointCapacity, 0);
+    std::fill(m_leading.begin(), m_leading.end(), 0);
+    std::fill(m_differences.begin(), m_differences.end(), 0);
+    m_nPointCount = std::min(m_nPointCapacity, n);
+    m_dCumAmount = m_dLastCumVolume = 0.0;
+    const long lOpen = Long(pPacket + ANSWER_OPEN);
+    int nRatio = 0;
+    for (int i = 0; i < m_nPointCount; ++i)
+    {
+        const BYTE* pRecord = pPacket + INDEX_TREND_ANSWER_RECORDS + LEADING_RECORD_SIZE * i;
+        const long lPrice = Long(pRecord);
+        const double dCum = Dword(pRecord + 4);
+        long lVolume = 0;
+        if (dCum != 0)
+        {
+            lVolume = dCum > m_dLastCumVolume ? (long)(dCum - m_dLastCumVolume) : 0;
+            m_dLastCumVolume = std::max(m_dLastCumVolume, dCum);
+        }
+        m_minuteVolume[i] = lVolume;
+        TrendPoint& point = m_points[i];
+        point.nFlags = 0;
+        point.lExtra = 0;
+        if (lVolume > 0 || lPrice > 0)
+            point.lPrice = lPrice;
+        else if (i > 0)
+            point = m_points[i - 1];
+        else
+            point.lPrice = lOpen >= 1 ? lOpen : m_lBasePrice;
+        // A ratio of 0 repeats the previous record's.
+        const int nOwn = Short(pRecord + 8);
+        if (nOwn != 0 || i == 0)
+            nRatio = nOwn;
+        m_leading[i] = LeadingOf(nRatio);
+        m_differences[i] = (long)Short(pRecord + 10) - (long)Short(pRecord + 12);
+    }
+    UpdateFigures(0, m_indexEntry.m_lRefPrice, Long(pPacket + ANSWER_HIGH), Long(pPacket + ANSWER_LOW), true);
+    return 1;
+}
+
+int CCutMajorIndexTrend::TakeRealtimePush(const BYTE* pPacket, int nLength)
+{
+    if (m_nPointCount <= 0 || m_points.empty())
+        return 0;
+    const BYTE* pFound = NULL;
+    if (FindQuoteRecord(pPacket, nLength, &pFound, NULL, NULL, 0) < 0 || pFound == NULL)
+        return 0;
+    // Fields past the bytes received read as 0.
+    BYTE abRecord[PUSH_READ_SIZE] = {};
+    const long long llAvailable = (long long)(pPacket + nLength - pFound);
+    if (llAvailable < PUSH_VOLUME + 4)
+        return 0;
+    memcpy(abRecord, pFound, (size_t)std::min<long long>(PUSH_READ_SIZE, llAvailable));
+    const int m = (WORD)Short(abRecord + PUSH_MINUTE);
+    if (m >= m_nPointCapacity)
+        return 0;
+    const long lPrice = Long(abRecord + PUSH_PRICE);
+    const double dCum = Dword(abRecord + PUSH_VOLUME);
+    const int nRatio = Short(abRecord + PUSH_RATIO);
+    const long lDifference = (long)Short(abRecord + PUSH_COUNT1) - (long)Short(abRecord + PUSH_COUNT2);
+    double x = dCum - m_dLastCumVolume;
+    if (x < 0)
+        x = 0;
+    else
+        m_dLastCumVolume = dCum;
+    const int nOldCount = m_nPointCount;
+    const bool bLeading = !m_leading.empty() && !m_differences.empty();
+    if (m < m_nPointCount)
+    {
+        m_points[m].lPrice = lPrice;
+        m_minuteVolume[m] += (long)x;
+        if (bLeading)
+        {
+            m_differences[m] = lDifference;
+            if (nRatio != 0)
+                m_leading[m] = LeadingOf(nRatio);
+        }
+    }
+    else
+    {
+        for (int i = m_nPointCount; i < m; ++i)
+        {
+            m_points[i] = m_points[i - 1];
+            m_minuteVolume[i] = 0;
+            if (bLeading)
+            {
+                m_differences[i] = 0;
+                m_leading[i] = m_leading[i - 1];
+            }
+        }
+        m_points[m] = m_points[m > 0 ? m - 1 : 0];
+        m_points[m].lPrice = lPrice;
+        m_minuteVolume[m] = (long)x;
+        if (bLeading)
+        {
+            m_differences[m] = lDifference;
+            m_leading[m] = nRatio != 0 ? LeadingOf(nRatio) : (m > 0 ? m_leading[m - 1] : m_lBasePrice);
+        }
+        m_nPointCount = m + 1;
+    }
+    m_dCumAmount = std::max(0.0, m_dCumAmount + x * m_points[m].lPrice);
+    m_lBasePrice = m_pStock->m_lRefPrice;
+    UpdateFigures(nOldCount - 1, m_lBasePrice, Long(abRecord + PUSH_HIGH), Long(abRecord + PUSH_LOW),
+                  bLeading && IsLeadingView());
+    return 1;
+}
+
+void CCutMajorIndexTrend::UpdateFigures(int nFirstIndex, long lBase, long lHigh, long lLow, bool bLeadingArrays)
+{
+    void* apPrice[3] = {m_points.data(), bLeadingArrays ? m_leading.data() : NULL,
+                        bLeadingArrays ? m_differences.data() : NULL};
+    TrendSeriesUpdate update = {m_nPointCount, std::max(0, nFirstIndex), lBase, lHigh, lLow,
+                                bLeadingArrays ? 3 : 1, apPrice};
+    m_pPriceFigure->OnUpdate(&update, m_pView);
+    void* apVolume[2] = {m_minuteVolume.data(), m_points.data()};
+    update.lArrayCount = 2;
+    update.ppArrays = apVolume;
+    m_pVolumeFigure->OnUpdate(&update, m_pView);
+}

@@ -1,0 +1,171 @@
+// The market-index pages' answers and pushes: the index day (0x0703), the
+// leading day (0x0702), the breadth days (0x0704-0x0706) and the realtime
+// records (0x0A01), each handed to an index trend page of a plain view and
+// of a leading view and to the three breadth pages, which are then
+// painted. Every answer is addressed to the page, whatever the fuzzer
+// made of the head.
+#include "FuzzMarkets.h"
+#include "base/PublicData.h"
+#include "chart/trend/CutMajorIndexADLBBI.h"
+#include "chart/trend/CutMajorIndexTrend.h"
+#include "chart/viewhost/KqView.h"
+#include "market/MarketTables.h"
+#include "market/PimMain.h"
+#include "market/StockLookup.h"
+
+using namespace fuzz;
+
+namespace {
+
+const WORD kTypes[2] = {0x1100, 0x1201};   // one market each
+const char* const kCodes[2] = {"1A0001", "000002"};
+CPimMain* s_pMain = NULL;
+CKqView* s_apViews[2] = {NULL, NULL};                 // view kinds 17 and 18
+CCutMajorIndexTrend* s_apPages[2] = {NULL, NULL};
+CCutMajorIndexADLBBI* s_apBreadth[3] = {NULL, NULL, NULL};   // ADL, long/short, buy/sell
+
+StockEntry* IndexEntry()
+{
+    const StockKey key = StockKeyOf(kTypes[0], kCodes[0]);
+    return FindStockByKey(&key, FALSE);
+}
+
+void IndexSetUp()
+{
+    GetDisplaySettings()->InitDefaultItems();
+    InstallChartHooks();
+    BuildSecurityMarkets(kTypes, kCodes, 2);
+    s_pMain = new CPimMain;
+    const RECT rect = {0, 0, 400, 300};
+    for (int i = 0; i < 2; i++)
+    {
+        s_apViews[i] = new CKqView;
+        s_apViews[i]->SetStockNavigator(s_pMain);
+        s_apViews[i]->GetStockInfo()->lValue = i == 0 ? 17 : 18;
+        s_apPages[i] = new CCutMajorIndexTrend(s_apViews[i], IndexEntry());
+        s_apPages[i]->SetRect(&rect, NULL);
+        // A page without its day would take nothing: the target would test nothing.
+        if (s_apPages[i]->GetPointCapacity() <= 0)
+            ::abort();
+    }
+    for (int i = 0; i < 3; i++)
+    {
+        s_apBreadth[i] = new CCutMajorIndexADLBBI(s_apViews[0], IndexEntry(), 21 + i);
+        s_apBreadth[i]->SetRect(&rect, NULL);
+    }
+}
+
+void IndexTearDown()
+{
+    for (CCutMajorIndexADLBBI*& pPage : s_apBreadth)
+    {
+        CKqBase::Destroy(pPage);
+        pPage = NULL;
+    }
+    for (int i = 0; i < 2; i++)
+    {
+        CKqBase::Destroy(s_apPages[i]);
+        s_apPages[i] = NULL;
+        delete s_apViews[i];
+        s_apViews[i] = NULL;
+    }
+    delete s_pMain;
+    s_pMain = NULL;
+    FreeMarketTables();
+}
+
+void IndexSeeds(std::vector<Bytes>& seeds)
+{
+    const StockKey key = StockKeyOf(kTypes[0], kCodes[0]);
+    for (WORD wType : {(WORD)0x0704, (WORD)0x0706})
+    {
+        Bytes day = AnswerHead(wType, key);
+        day.resize(100, 0);
+        day[96] = 4;
+        for (int i = 0; i < 4; i++)
+        {
+            Add(day, (long)(3000000 + 700 * i));
+            Add(day, (DWORD)(100 * (i + 1)));
+            Add(day, (long)(i == 2 ? 0 : 5 * i - 3));
+            if (wType == 0x0706)
+                Add(day, (long)(40 - i));
+        }
+        seeds.push_back(day);
+    }
+    for (WORD wType : {(WORD)0x0703, (WORD)0x0702, (WORD)0x0705})
+    {
+        Bytes day = AnswerHead(wType, key);
+        day.resize(100, 0);
+        day[96] = 5;
+        for (int i = 0; i < 5; i++)
+        {
+            Add(day, (long)(3000000 + 1000 * (i % 3) - (i == 0 ? 3000000 : 0)));
+            Add(day, (DWORD)(100 * (i + 1) - (i == 3 ? 250 : 0)));
+            if (wType == 0x0702 || wType == 0x0705)
+            {
+                Add(day, (short)(i == 2 ? 0 : 120 - 40 * i));
+                Add(day, (short)(5 + i));
+                Add(day, (short)(9 - i));
+                Add(day, (short)0);
+            }
+        }
+        seeds.push_back(day);
+    }
+    Bytes realtime = AnswerHead(0x0A01, key);
+    realtime[16] = 2;
+    for (int n : {1, 0})
+    {
+        Bytes record(32 + 80, 0);
+        const long lAdl = 44;
+        memcpy(&record[92], &lAdl, 4);
+        const StockKey own = StockKeyOf(kTypes[n], kCodes[n]);
+        memcpy(record.data(), &own, 8);
+        const WORD wMinute = 9;
+        const long lPrice = 3004000;
+        const DWORD dwVolume = 9000;
+        const short anCounts[3] = {80, 7, 2};
+        memcpy(&record[8], &wMinute, 2);
+        memcpy(&record[44], &lPrice, 4);
+        memcpy(&record[48], &dwVolume, 4);
+        memcpy(&record[74], anCounts, 6);
+        Add(realtime, record);
+    }
+    seeds.push_back(realtime);
+}
+
+void RunIndex(const BYTE* pData, size_t nSize)
+{
+    HDC hDC = ::CreateCompatibleDC(NULL);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 400, 300);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    CDC dc;
+    dc.Attach(hDC);
+    for (int i = 0; i < 2; i++)
+    {
+        Bytes packet(pData, pData + nSize);
+        AddressAnswerTo(packet, s_apPages[i]);
+        CommEventRecord event = WholeAnswerEvent(packet);
+        s_apPages[i]->OnQuoteData(&event, s_apViews[i]);
+        for (int f = 0; f < s_apPages[i]->GetFigureCount(); f++)
+            static_cast<CKqDrawObj*>(s_apPages[i]->GetFigure(f))->Draw(&dc, 0, 0);
+        s_apPages[i]->Draw(&dc, 0, 0);
+    }
+    for (CCutMajorIndexADLBBI* pPage : s_apBreadth)
+    {
+        Bytes packet(pData, pData + nSize);
+        AddressAnswerTo(packet, pPage);
+        CommEventRecord event = WholeAnswerEvent(packet);
+        pPage->OnQuoteData(&event, s_apViews[0]);
+        for (int f = 0; f < pPage->GetFigureCount(); f++)
+            static_cast<CKqDrawObj*>(pPage->GetFigure(f))->Draw(&dc, 0, 0);
+        pPage->Draw(&dc, 0, 0);
+    }
+    dc.Detach();
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+}
+
+} // namespace
+
+FUZZ_TARGET(indextrendpage, "answer.indextrendpage", "answer", IndexSeeds, RunIndex, IndexSetUp, IndexTearDown);
