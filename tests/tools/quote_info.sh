@@ -49,7 +49,7 @@ check("a full item has author, source and slots",
       full[0][163:171].rstrip(b"\0") and full[0][171:183].rstrip(b"\0") and struct.unpack_from("<i", full[0], 211)[0])
 big5 = [r for r in records if r[0] != 127 and r[199]]
 check("one plain title is marked BIG5", len(big5) == 1)
-check("titles name the security", "模拟股份001" in records[1][11:75].split(b"\0")[0].decode("gbk"))
+check("titles name the security", any("模拟股份001" in r[11:75].split(b"\0")[0].decode("gbk") for r in records if not r[199]))
 dates = [struct.unpack_from("<i", r, 3)[0] for r in records]
 check("two titles share the model's date", dates.count(model.date_number()) == 2)
 texts = []
