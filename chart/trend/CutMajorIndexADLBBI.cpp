@@ -1,4 +1,5 @@
 #include "chart/trend/CutMajorIndexADLBBI.h"
+#include "chart/trend/PacketFields.h"
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
 #include "chart/requests/AnswerFilters.h"
@@ -22,6 +23,10 @@
 IMPLEMENT_SERIAL(CCutMajorIndexADLBBI, CCutBase, 0)
 
 namespace {
+
+using packetfields::Long;
+using packetfields::Short;
+
 enum
 {
     REQUEST_SIZE = 28,
@@ -47,20 +52,6 @@ enum
 const DWORD TIME_AXIS_FLAGS = 0x88080;
 const DWORD BOTTOM_AXIS_FLAGS = 0xA8080;
 const DWORD TITLE_FLAGS = 0x20020;
-
-long Long(const BYTE* p)
-{
-    long l;
-    memcpy(&l, p, 4);
-    return l;
-}
-
-short Short(const BYTE* p)
-{
-    short n;
-    memcpy(&n, p, 2);
-    return n;
-}
 
 int RecordSizeOf(WORD wType)
 {

@@ -1,4 +1,5 @@
 #include "chart/trend/CutMajorIndexTrend.h"
+#include "chart/trend/PacketFields.h"
 #include "base/CommEventRecord.h"
 #include "base/StockEntry.h"
 #include "chart/requests/AnswerFilters.h"
@@ -13,6 +14,11 @@
 #include "market/StockRules.h"
 
 namespace {
+
+using packetfields::Long;
+using packetfields::Dword;
+using packetfields::Short;
+
 enum
 {
     REQUEST_SIZE = 28,
@@ -31,27 +37,6 @@ enum
     PUSH_COUNT2 = 78,
     PUSH_READ_SIZE = 80,         // the push fields read end here
 };
-
-long Long(const BYTE* p)
-{
-    long l;
-    memcpy(&l, p, 4);
-    return l;
-}
-
-DWORD Dword(const BYTE* p)
-{
-    DWORD dw;
-    memcpy(&dw, p, 4);
-    return dw;
-}
-
-short Short(const BYTE* p)
-{
-    short n;
-    memcpy(&n, p, 2);
-    return n;
-}
 
 // The record count of a 0x0702/0x0703 answer, or -1 when the answer is
 // shorter than its head or than the records it claims.

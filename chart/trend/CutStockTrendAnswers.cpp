@@ -1,4 +1,5 @@
 #include "chart/trend/CutStockTrend.h"
+#include "chart/trend/PacketFields.h"
 #include "base/InfoPushIndex.h"
 #include "base/CommEventRecord.h"
 #include "base/StockEntry.h"
@@ -16,6 +17,11 @@
 #include "market/StockRules.h"
 
 namespace {
+
+using packetfields::Long;
+using packetfields::Dword;
+using packetfields::Short;
+
 // Offsets of the answers.
 enum
 {
@@ -53,27 +59,6 @@ enum
     RECALLED_COUNT = 96,
     RECALLED_RECORDS = 100,
 };
-
-long Long(const BYTE* p)
-{
-    long l;
-    memcpy(&l, p, 4);
-    return l;
-}
-
-DWORD Dword(const BYTE* p)
-{
-    DWORD dw;
-    memcpy(&dw, p, 4);
-    return dw;
-}
-
-short Short(const BYTE* p)
-{
-    short n;
-    memcpy(&n, p, 2);
-    return n;
-}
 
 // Sum of five volumes 8 bytes apart.
 long SumOfFive(const BYTE* p)

@@ -1,6 +1,7 @@
 // The trend page's overlays (up to three further securities on the price
 // pane) and its multi-day mode (today preceded by previous days).
 #include "chart/trend/CutStockTrend.h"
+#include "chart/trend/PacketFields.h"
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
@@ -22,6 +23,10 @@
 TrendMessageBoxFn g_pfnTrendMessageBox = NULL;
 
 namespace {
+
+using packetfields::Long;
+using packetfields::Dword;
+
 enum
 {
     OVERLAY_FALLBACK = 44,      // 0x0302: body's first field
@@ -39,20 +44,6 @@ enum
     DAY_RECORDS = 140,
     DAY_RECORD_SIZE = 20,
 };
-
-long Long(const BYTE* p)
-{
-    long l;
-    memcpy(&l, p, 4);
-    return l;
-}
-
-DWORD Dword(const BYTE* p)
-{
-    DWORD dw;
-    memcpy(&dw, p, 4);
-    return dw;
-}
 
 std::string CodeOf(const StockEntry* pEntry)
 {
