@@ -63,7 +63,21 @@ LONG WINAPI OwnCrashReport(EXCEPTION_POINTERS* pInfo)
             (unsigned long)pRecord->ExceptionCode, pszModule, (unsigned long)(nAt - (ULONG_PTR)hModule),
             (unsigned long)nData, g_szDoing);
     fflush(stderr);
+    // Ended here: the system's handling would wait for a debugger.
+    TerminateProcess(GetCurrentProcess(), (UINT)pRecord->ExceptionCode);
     return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// The supervising process runs the seed makers of every target itself: a
+// damaged heap is named at the step that left it so, before a later free
+// trips over it far away.
+void CheckOwnHeap(const char* pszStep, const char* pszTarget)
+{
+    if (HeapsAreSound())
+        return;
+    fprintf(stderr, "fuzz: the heap of this process was found damaged %s %s\n", pszStep, pszTarget);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), EXIT_HEAP_DAMAGED);
 }
 
 LONG WINAPI ChildCrashFilter(EXCEPTION_POINTERS* pInfo)
@@ -512,10 +526,12 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
     TargetFigures figures;
     figures.strTarget = target.pszName;
     SetUnhandledExceptionFilter(OwnCrashReport);
+    CheckOwnHeap("before making the seeds of", target.pszName);
     NoteDoing("making the seeds of", target.pszName, 0);
     SwitchHeapChecksOnForChildren();
     std::vector<Bytes> seeds;
     target.pfnSeeds(seeds);
+    CheckOwnHeap("after making the seeds of", target.pszName);
 
     char szExe[MAX_PATH] = {};
     GetModuleFileNameA(NULL, szExe, MAX_PATH);
@@ -664,6 +680,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
             break;   // enough to mend for now
     }
     figures.nInputs = (uint64_t)nFurthest;
+    CheckOwnHeap("after supervising the children of", target.pszName);
     NoteDoing("having supervised", target.pszName, (unsigned long)nFurthest);
     if (!bHeapChecked)
         fprintf(stdout, "fuzz: %s: the heap checks were off in a child (set WINEDEBUG=warn+heap)\n",

@@ -112,6 +112,7 @@ void IndexSeeds(std::vector<Bytes>& seeds)
         seeds.push_back(day);
     }
     Bytes realtime = AnswerHead(0x0A01, key);
+    realtime.resize(20, 0);   // the count at 16, the records from 20
     realtime[16] = 2;
     for (int n : {1, 0})
     {

@@ -91,8 +91,8 @@ void TrendSeeds(std::vector<Bytes>& seeds)
     for (WORD wType : {(WORD)0x0301, (WORD)0x0302})
     {
         Bytes day = AnswerHead(wType, key);
-        day[16] = 5;
         day.resize(156, 0);
+        day[16] = 5;
         Add(day, Minutes(5, 1000));
         seeds.push_back(day);
     }
@@ -127,6 +127,7 @@ void TrendSeeds(std::vector<Bytes>& seeds)
     }
     seeds.push_back(ticks);
     Bytes realtime = AnswerHead(0x0A01, key);
+    realtime.resize(20, 0);   // the count at 16, the records from 20
     realtime[16] = 2;
     for (int n : {0, 1})
     {
