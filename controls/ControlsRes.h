@@ -56,3 +56,6 @@
 #define IDD_LINE_STAT_PAGE      205
 #define IDC_LINE_RATIO_CHECK    1125
 #define IDC_LINE_RATIO_EDIT     1140
+
+// "设置线条风格": the width and pen style of one colour/line-style item
+#define IDD_SET_LINE_STYLE      10098

@@ -1,4 +1,5 @@
 #include "pages/PageKitLink.h"
+#include "controls/DlgSetLineStyle.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 
@@ -26,4 +27,12 @@ BOOL CPageKitLink::RunMainMenuCommand(CFrameWnd* pFrame, UINT nCommand)
 {
     CKqChildFrame* pPageFrame = DYNAMIC_DOWNCAST(CKqChildFrame, pFrame);
     return pPageFrame != NULL && pPageFrame->m_hWnd != NULL ? pPageFrame->OnMainMenuCommand(nCommand) : FALSE;
+}
+
+bool CPageKitLink::EditLineStyle(CWnd* pParent, LineStyleItem* pItem)
+{
+    if (pItem == NULL)
+        return false;
+    CDlgSetLineStyle dialog(pItem, pParent);
+    return dialog.DoModal() == IDOK;
 }

@@ -14,4 +14,6 @@ public:
     CWnd* GetActivePageView(CFrameWnd* pFrame) override;
     // The page frame's main-menu command handler; FALSE for another frame.
     BOOL RunMainMenuCommand(CFrameWnd* pFrame, UINT nCommand) override;
+    // "设置线条风格" on a colour item of the settings list.
+    bool EditLineStyle(CWnd* pParent, LineStyleItem* pItem) override;
 };

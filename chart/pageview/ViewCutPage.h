@@ -11,6 +11,7 @@
 #include "pages/PageDefine.h"
 
 class CTableBaseWnd;
+class CKqMinuteFigure;
 class CKqGridTable;
 class CKqChildFrame;
 class ST_SplitterWnd;
@@ -567,6 +568,8 @@ public:
     // The Gann tools' parameter dialogs (112 square, 113 hexagon) over the
     // exchange record; 1 when confirmed.
     virtual int ShowGannParamDialog(int nKind, void* pRecord);
+    // "画线列表" over a figure's line studies (command 30101 of a figure).
+    virtual int ShowDrawnLineList(CKqMinuteFigure* pFigure);
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();

@@ -2,6 +2,7 @@
 // the context menus of a figure's kind, and the tip of a chart object.
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/gann/DlgGannHexagon.h"
+#include "chart/pageview/DlgDrawLineList.h"
 #include "chart/gann/DlgGannSquareParam.h"
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
@@ -107,6 +108,15 @@ int CViewCutPage::ShowGannParamDialog(int nKind, void* pRecord)
         return dialog.DoModal() == IDOK ? 1 : 0;
     }
     return 0;
+}
+
+int CViewCutPage::ShowDrawnLineList(CKqMinuteFigure* pFigure)
+{
+    if (pFigure == NULL)
+        return 0;
+    CDlgDrawLineList dialog(pFigure, this);
+    dialog.DoModal();
+    return 1;
 }
 
 int CViewCutPage::ShowObjectTip(const TipPrompt* pPrompt)

@@ -327,6 +327,9 @@ int CViewCutPage::OnPageCommand(int nCode, LPARAM lObject)
     return OnPageNotify(nCode, lObject);
 }
 
+// A figure asks for the list of its drawn lines (its line-study command 4).
+const int VIEW_COMMAND_DRAWN_LINE_LIST = 30101;
+
 int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
 {
     if (nCode == NOTIFY_NOTHING)
@@ -360,6 +363,8 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
         return ShowObjectTip(reinterpret_cast<const TipPrompt*>(lObject));
     case VIEW_COMMAND_HISTORY_RECALL:
         return PassHistoryRecall(lObject);
+    case VIEW_COMMAND_DRAWN_LINE_LIST:
+        return ShowDrawnLineList(reinterpret_cast<CKqMinuteFigure*>(lObject));
     default:
         // The floating windows and the chart page's dialogs come with them.
         return 0;
