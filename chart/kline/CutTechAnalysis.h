@@ -453,6 +453,10 @@ public:
     // Derives the working bars of the own holder and hands them to the
     // figures (bRunning: only the running bar changed).
     void RecalcFromData(bool bRunning);
+    // Hands a holder's working bars, as they stand, to its figures (the
+    // forecast dialog's bars: nothing is derived again from the received
+    // bars) and repaints the page. 0 for a holder of another page.
+    int ApplyHolderData(KLineDataHolder* pHolder);
 
     // The right button and the context menu: the pressed figure becomes the
     // current figure, which names the menu of its kind to the view (0 when

@@ -34,6 +34,7 @@
 #include "market/StockRules.h"
 #include "market/TradingTime.h"
 #include "market/MemoIndex.h"
+#include <algorithm>
 
 namespace {
 
@@ -593,6 +594,19 @@ void CCutTechAnalysis::RecalcFromData(bool bRunning)
 {
     if (!m_holders.empty())
         RecalcHolder(m_holders[0], bRunning);
+}
+
+int CCutTechAnalysis::ApplyHolderData(KLineDataHolder* pHolder)
+{
+    if (pHolder == NULL || std::find(m_holders.begin(), m_holders.end(), pHolder) == m_holders.end())
+        return 0;
+    FeedHolderFigures(pHolder, pHolder == m_holders[0] ? InstallMainDataSource() : NULL, false);
+    m_nCursorBar = -1;
+    SyncFirstBars();
+    m_rectRepaint = m_rect;
+    if (m_pView != NULL)
+        m_pView->OnObjectChanged(this);
+    return 1;
 }
 
 void CCutTechAnalysis::FeedAllFigures()

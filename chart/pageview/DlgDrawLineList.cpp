@@ -1,7 +1,7 @@
 #include "chart/pageview/DlgDrawLineList.h"
 #include "chart/figure/KqMinuteFigure.h"
 #include "chart/linestudies/DrawLineObj.h"
-#include "chart/pageview/DrawLineListRes.h"
+#include "chart/pageview/ChartDialogsRes.h"
 #include "chart/viewhost/KqView.h"
 
 IMPLEMENT_DYNAMIC(CDlgDrawLineList, CPimBaseDialog)

@@ -570,6 +570,8 @@ public:
     virtual int ShowGannParamDialog(int nKind, void* pRecord);
     // "画线列表" over a figure's line studies (command 30101 of a figure).
     virtual int ShowDrawnLineList(CKqMinuteFigure* pFigure);
+    // "未来预测：" over the view's K-line figures (command 30071).
+    void ShowForecastDialog();
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();

@@ -3,6 +3,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/gann/DlgGannHexagon.h"
 #include "chart/pageview/DlgDrawLineList.h"
+#include "chart/pageview/FutureDlg.h"
 #include "chart/gann/DlgGannSquareParam.h"
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
@@ -117,6 +118,12 @@ int CViewCutPage::ShowDrawnLineList(CKqMinuteFigure* pFigure)
     CDlgDrawLineList dialog(pFigure, this);
     dialog.DoModal();
     return 1;
+}
+
+void CViewCutPage::ShowForecastDialog()
+{
+    CFutureDlg dialog(this, this);
+    dialog.DoModal();
 }
 
 int CViewCutPage::ShowObjectTip(const TipPrompt* pPrompt)

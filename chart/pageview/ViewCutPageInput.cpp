@@ -36,6 +36,7 @@ const DWORD PAGE_STYLE_LEAVE_PAN = 0x20000;
 const UINT WHEEL_FORWARDED = 0xF000;
 const UINT COMMAND_COMMON_SETTINGS = 28826; // "设置常用指标...", before the common indicators
 const UINT COMMAND_COMMON_LAST = 28856;
+const UINT COMMAND_FORECAST = 30071;         // "未来预测" on the K-line page
 
 // Commands the chart page answers itself.
 bool IsChartPageCommand(UINT nID)
@@ -526,6 +527,11 @@ BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (lParam == 0 && (nID == 30024 || nID == 30038 || (nID >= 30074 && nID <= 30079)))
     {
         OnTrendCommand(nID);
+        return TRUE;
+    }
+    if (lParam == 0 && nID == COMMAND_FORECAST)
+    {
+        ShowForecastDialog();
         return TRUE;
     }
     if (lParam == 0 && IsChartPageCommand(nID))

@@ -7,7 +7,7 @@
 #include "controls/ControlsTest.h"
 #include "base/LineStyleItem.h"
 #include "chart/pageview/DlgDrawLineList.h"
-#include "chart/pageview/DrawLineListRes.h"
+#include "chart/pageview/ChartDialogsRes.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "controls/ControlsRes.h"
 #include "controls/DlgSetLineStyle.h"
