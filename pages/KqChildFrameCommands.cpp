@@ -167,7 +167,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         RunPeriodCommand(nID);
         return TRUE;
     }
-    if (nID >= 30081 && nID <= 30111)
+    if ((nID >= 30081 && nID <= 30111) || nID == COMMAND_FORECAST)
     {
         SendCommandToPage(pPage, nID);
         return TRUE;

@@ -540,6 +540,8 @@ private:
     // calculation record; a running-bar update brings the lines up to date
     // from the first bar that differs from that record.
     void FeedHolderFigures(KLineDataHolder* pHolder, CKqDataSource* pSource, bool bRunning);
+    // The main data source loaded with the holder's working bars.
+    CKqDataSource* LoadMainDataSource(KLineDataHolder* pHolder);
     // The holders' working bars (derived already) to every figure, for
     // figures made anew.
     void FeedAllFigures();

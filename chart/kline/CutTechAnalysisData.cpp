@@ -569,6 +569,11 @@ void CCutTechAnalysis::ProcessMainHolder()
         if (m_nCursorBar > pHolder->GetWorkingCount() - 1)
             m_nCursorBar = pHolder->GetWorkingCount() - 1;
     }
+    LoadMainDataSource(pHolder);
+}
+
+CKqDataSource* CCutTechAnalysis::LoadMainDataSource(KLineDataHolder* pHolder)
+{
     CKqDataSource* pSource = InstallMainDataSource();
     DataRequestRecord record;
     memset(&record, 0, sizeof(record));
@@ -577,6 +582,7 @@ void CCutTechAnalysis::ProcessMainHolder()
     pSource->SetStockRecord(&record, m_nPeriod);
     pSource->LoadData(pHolder->GetWorkingBars(), pHolder->GetWorkingCount(), m_nVolumeUnit, 1, 0, m_nPriceUnit,
                       m_nPriceDecimals, 0, 0);
+    return pSource;
 }
 
 void CCutTechAnalysis::LoadPickDates(const StockKey& key)
@@ -600,7 +606,8 @@ int CCutTechAnalysis::ApplyHolderData(KLineDataHolder* pHolder)
 {
     if (pHolder == NULL || std::find(m_holders.begin(), m_holders.end(), pHolder) == m_holders.end())
         return 0;
-    FeedHolderFigures(pHolder, pHolder == m_holders[0] ? InstallMainDataSource() : NULL, false);
+    // The formulas compute on the main data source: it takes the bars too.
+    FeedHolderFigures(pHolder, pHolder == m_holders[0] ? LoadMainDataSource(pHolder) : NULL, false);
     m_nCursorBar = -1;
     SyncFirstBars();
     m_rectRepaint = m_rect;

@@ -36,7 +36,6 @@ const DWORD PAGE_STYLE_LEAVE_PAN = 0x20000;
 const UINT WHEEL_FORWARDED = 0xF000;
 const UINT COMMAND_COMMON_SETTINGS = 28826; // "设置常用指标...", before the common indicators
 const UINT COMMAND_COMMON_LAST = 28856;
-const UINT COMMAND_FORECAST = 30071;         // "未来预测" on the K-line page
 
 // Commands the chart page answers itself.
 bool IsChartPageCommand(UINT nID)

@@ -6,6 +6,8 @@
 #include "controls/ControlsTest.h"
 #include "chart/pageview/ChartDialogsRes.h"
 #include "chart/pageview/FutureDlg.h"
+#include "chart/kline/TechAnalysisObj.h"
+#include "formula/FormulaLine.h"
 #include "market/StockRules.h"
 #include "tests/chart/linestudies/LineStudyTestSupport.h"
 #include <commctrl.h>
@@ -199,6 +201,14 @@ TEST_F(Forecast, NextBarAppendsTheFollowingDayAndApplyReplacesItWithTheEditedClo
     EXPECT_EQ(1234 * Unit() / 100, afterApply.back().lClose);
     EXPECT_EQ(last.lClose, afterApply.back().lOpen) << "fields not edited stay";
     EXPECT_EQ(nFigureBarsBefore + 1, m_pMain->GetDataCount()) << "the figure recomputed with the new bar";
+    // The indicators computed on the new bars: VOL's first line is the volume.
+    CDrawTechKLine* pVol = m_pPage->GetFigureById(TECH_ID_VOL);
+    ASSERT_NE(nullptr, pVol);
+    CTechAnalysisObj* pObject = pVol->GetAnalysisObject();
+    ASSERT_NE(nullptr, pObject);
+    ASSERT_NE(nullptr, pObject->GetLine(0));
+    ASSERT_GE(pObject->GetLine(0)->count, (int)afterApply.size());
+    EXPECT_DOUBLE_EQ((double)afterApply.back().dwVolume, pObject->GetLine(0)->data[afterApply.size() - 1].value);
 }
 
 TEST_F(Forecast, ApplyRightAfterOpeningChangesNothingAndAnUneditedFieldKeepsItsDigits)
