@@ -4,7 +4,25 @@
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
 #include "market/MarketTables.h"
+#include "market/MarketTable.h"
+#include "market/MarketTablesLock.h"
 #include "market/SubMarketStocks.h"
+
+namespace {
+
+// A report of one sub-market the market does not list (the block indexes
+// 0x120E of a market without them) shows no securities, not the whole
+// market.
+BOOL IsListedSubMarket(WORD wType)
+{
+    if ((wType & 0xFFF0) == 0x1140)
+        return TRUE;   // every share of a kind: not one table's sub-market
+    CMarketTablesLock lock;
+    const MarketTable* pTable = GetMarketTableOfType(wType);
+    return pTable == NULL || MarketKindOf(wType) < pTable->m_nSubMarketCount;
+}
+
+} // namespace
 
 int GetReportStocks(const ReportDataParam* pParam, CPtrArray& stocks)
 {
@@ -21,7 +39,7 @@ int GetReportStocks(const ReportDataParam* pParam, CPtrArray& stocks)
                                                   : 0;
     }
     if (pParam->key.wMarketType != 0)
-        return AppendSubMarketStocks(pParam->key.wMarketType, stocks);
+        return !IsListedSubMarket(pParam->key.wMarketType) ? 0 : AppendSubMarketStocks(pParam->key.wMarketType, stocks);
     int nAdded = 0;
     for (int i = 0; i < 12; i++)
         if (pParam->values[i] != 0)
