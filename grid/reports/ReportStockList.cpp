@@ -10,16 +10,16 @@
 
 namespace {
 
-// A report of one sub-market the market does not list (the block indexes
-// 0x120E of a market without them) shows no securities, not the whole
-// market.
-BOOL IsListedSubMarket(WORD wType)
+// The second index group (kind 0xE, as 0x120E) of a market that does not
+// list one: its report shows no securities rather than the market's last
+// group.
+BOOL IsMissingIndexGroup(WORD wType)
 {
-    if ((wType & 0xFFF0) == 0x1140)
-        return TRUE;   // every share of a kind: not one table's sub-market
+    if (MarketKindOf(wType) != MARKET_KIND_INDEX_EX || (wType & 0xFFF0) == 0x1140)
+        return FALSE;
     CMarketTablesLock lock;
     const MarketTable* pTable = GetMarketTableOfType(wType);
-    return pTable == NULL || MarketKindOf(wType) < pTable->m_nSubMarketCount;
+    return pTable != NULL && MarketKindOf(wType) >= pTable->m_nSubMarketCount;
 }
 
 } // namespace
@@ -39,7 +39,11 @@ int GetReportStocks(const ReportDataParam* pParam, CPtrArray& stocks)
                                                   : 0;
     }
     if (pParam->key.wMarketType != 0)
-        return !IsListedSubMarket(pParam->key.wMarketType) ? 0 : AppendSubMarketStocks(pParam->key.wMarketType, stocks);
+    {
+        if (IsMissingIndexGroup(pParam->key.wMarketType))
+            return 0;
+        return AppendSubMarketStocks(pParam->key.wMarketType, stocks);
+    }
     int nAdded = 0;
     for (int i = 0; i < 12; i++)
         if (pParam->values[i] != 0)
