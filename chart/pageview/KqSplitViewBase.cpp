@@ -170,6 +170,13 @@ void CKqSplitViewBase::OnDraw(CDC* pDC)
         CViewCutPage::OnDraw(pDC);
 }
 
+CString CKqSplitViewBase::GetEmptyText()
+{
+    if (GetActiveTabView() == NULL && GetCurrentPage() == NULL && !HasReportTable() && !HasSplitPanes())
+        return CString("请用鼠标右键选择分析单元！");
+    return CViewCutPage::GetEmptyText();
+}
+
 int CKqSplitViewBase::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
 {
     if (GetActiveTabView() == NULL)

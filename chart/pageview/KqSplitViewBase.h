@@ -68,6 +68,9 @@ public:
 
 protected:
     virtual void OnDraw(CDC* pDC);
+    // An empty unit (no tab, page, table or split) asks for a choice:
+    // "请用鼠标右键选择分析单元！", centred.
+    virtual CString GetEmptyText();
     // As the container; then the unit takes a number larger than that of
     // every other unit of its page frame.
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -823,3 +823,21 @@ TEST_F(UnitContent, InsertContentBreaksIntoANewColumnAfterFifteenEntries)
         EXPECT_EQ(i > 0 && i % 15 == 0, (::GetMenuState(hInsert, (UINT)i, MF_BYPOSITION) & MF_MENUBREAK) != 0)
             << i;
 }
+
+// An empty unit asks for a choice in its middle.
+TEST_F(UnitContent, AnEmptyUnitPaintsItsPrompt)
+{
+    auto LitInMiddle = [this]() {
+        testsupport::RepaintAndWait(m_pUnit->m_hWnd);
+        int cx = 0, cy = 0;
+        const std::vector<DWORD> pixels = testsupport::CaptureWindow(m_pUnit->m_hWnd, false, cx, cy);
+        int nLit = 0;
+        for (int y = cy / 2 - 10; y < cy / 2 + 10 && y >= 0 && y < cy; y++)
+            for (int x = 0; x < cx; x++)
+                if ((pixels[(size_t)y * cx + x] & 0xFFFFFF) != 0)
+                    nLit++;
+        return nLit;
+    };
+    EXPECT_EQ(0, m_pUnit->GetViewCount());
+    EXPECT_GT(LitInMiddle(), 20) << "the prompt";
+}
