@@ -267,6 +267,10 @@ int CKqSplitViewBase::InsertContent(UINT nCommand, BOOL bAddTab)
     pView->SendMessage(WM_INITIALUPDATE);
     pView->SwitchPage(&record, 1, 1, 0, 0);
     LayoutTabBar(TABVIEW_BAR_SHOWN);
+    // The page lays itself out in the place the strip gave the view.
+    CRect rcView;
+    pView->GetClientRect(&rcView);
+    pView->LayoutPage(rcView, 0);
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
     if (pFrame != NULL)
         pFrame->ReloadPageData();

@@ -841,3 +841,22 @@ TEST_F(UnitContent, AnEmptyUnitPaintsItsPrompt)
     EXPECT_EQ(0, m_pUnit->GetViewCount());
     EXPECT_GT(LitInMiddle(), 20) << "the prompt";
 }
+
+// A chart entry lays its page out in the place the unit gives the view:
+// the trend's grid and axes are painted above the page's tab strip (a
+// page left unlaid-out painted only its strip).
+TEST_F(UnitContent, AChartEntryPaintsItsPageInTheUnit)
+{
+    ASSERT_EQ(1, m_pUnit->InsertContent(40533, FALSE));
+    CViewCutPage* pView = m_pUnit->GetActiveTabView();
+    ASSERT_NE(nullptr, pView);
+    testsupport::RepaintAndWait(pView->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pView->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    int nLitAbove = 0;
+    for (size_t i = 0; i < pixels.size() / 2; i++)
+        if ((pixels[i] & 0xFFFFFF) != 0)
+            nLitAbove++;
+    EXPECT_GT(nLitAbove, cx * cy / 100) << "the upper half of the trend page";
+}
