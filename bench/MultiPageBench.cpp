@@ -370,19 +370,20 @@ int main()
     std::vector<std::string> answers;
     for (int n = 0; n < ANSWERS; n++)
         answers.push_back(Answer(n));
-    double dWorst = 0, dTotal = 0;
+    double dWorst = 0, dTotal = 0, dFill = 0;
     for (int n = 0; n < ANSWERS; n++)
     {
         const double t0 = BenchMilliseconds();
         table.DistributeAnswer((const BYTE*)answers[n].data(), (long)answers[n].size());
+        dFill += BenchMilliseconds() - t0;
         for (CPimGridTableSpe* pGrid : grids)
             pGrid->UpdateWindow();
         const double dTook = BenchMilliseconds() - t0;
         dTotal += dTook;
         dWorst = dTook > dWorst ? dTook : dWorst;
     }
-    printf("fill and paint: %.2f ms an answer on average, %.2f ms at worst (frame: 16 ms)\n", dTotal / ANSWERS,
-           dWorst);
+    printf("fill and paint: %.2f ms an answer on average (the fill %.2f ms), %.2f ms at worst (frame: 16 ms)\n",
+           dTotal / ANSWERS, dFill / ANSWERS, dWorst);
     page.DestroyWindow();
     host.Detach();
     BenchPageDown(hHost);
