@@ -7,7 +7,6 @@
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
 #include "chart/views/ViewBlockPage.h"
-#include "chart/views/FLHomeView.h"
 #include "chart/views/ViewCompare.h"
 #include "chart/views/ViewDetail.h"
 #include "chart/views/ViewFinanceAnalysis.h"
@@ -20,6 +19,7 @@
 #include "chart/views/ViewXHSSmall.h"
 #include "chart/views/RightBarViewHooks.h"
 #include "chart/views/RightPanelMakers.h"
+#include "chart/views/FLHomeView.h"
 #include "pages/PageViewClasses.h"
 #include "pages/PimCoolTab.h"
 #include "toolbars/DlgToolBarPage.h"
@@ -35,12 +35,12 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewReportAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewDetail));
     RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
+    RegisterPageViewClass(RUNTIME_CLASS(CFLHomeView));
     RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
     RegisterPageViewClass(RUNTIME_CLASS(CViewFinanceAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewXHSSmall));
     RegisterPageViewClass(RUNTIME_CLASS(CViewMulti));
     RegisterPageViewClass(RUNTIME_CLASS(CViewNewSplit));
-    RegisterPageViewClass(RUNTIME_CLASS(CFLHomeView));
     // 多股票组合 opens the multi-window page of the page's securities.
     CViewMulti::InstallHooks();
     // The page frames' right dock bars host the right-hand panel view.

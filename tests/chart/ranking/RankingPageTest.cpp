@@ -25,7 +25,6 @@
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
