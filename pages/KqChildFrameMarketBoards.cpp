@@ -1,7 +1,9 @@
 // The page frame's market boards: the main menu's 沪深排名, 香港股市, 国内期货,
 // 国际市场, 外汇市场 and 股指期货 open the quote board of one sub-market of
-// their market's table through the sub-market's own command.
+// their market's table through the sub-market's own command. 板块热点追踪
+// (28791) opens the block hot-spot page.
 #include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
 #include "pages/WizardViewHooks.h"
 #include "base/RunLog.h"
 #include "market/MarketTables.h"
@@ -16,6 +18,7 @@ enum : UINT
     BOARD_OVERSEAS = 28771,
     BOARD_FOREX = 28772,
     BOARD_INDEX_FUTURES = 28790,
+    HOT_SPOT_PAGE = 28791,          // 板块热点追踪: command and page type
 };
 
 struct BoardMarket
@@ -100,6 +103,19 @@ long CKqChildFrame::MarketBoardSubCommand(UINT nID, LPCSTR* ppszFailure)
 
 void CKqChildFrame::OnAnalysisCommand(UINT nID)
 {
+    if (nID == HOT_SPOT_PAGE)
+    {
+        // Only from a page view: the new page shows and asks for its data.
+        if (GetActiveCutPage() == NULL)
+            return;
+        CKqChildFrame* pFrame = CreatePageFrame(HOT_SPOT_PAGE, 1, NULL, NULL, NULL);
+        if (pFrame != NULL && pFrame->GetActiveCutPage() != NULL)
+        {
+            pFrame->ActivateFrame(-1);
+            pFrame->ReloadPageData();
+        }
+        return;
+    }
     LPCSTR lpszFailure = NULL;
     const long lCommand = MarketBoardSubCommand(nID, &lpszFailure);
     if (lpszFailure != NULL)
@@ -129,6 +145,11 @@ void CKqChildFrame::OnAnalysisCommand(UINT nID)
 
 void CKqChildFrame::OnUpdateAnalysisCommand(CCmdUI* pCmdUI)
 {
+    if (pCmdUI->m_nID == HOT_SPOT_PAGE)
+    {
+        pCmdUI->Enable(GetActiveCutPage() != NULL);
+        return;
+    }
     const BoardMarket* pBoard = BoardOf(pCmdUI->m_nID);
     if (pBoard == NULL)
     {

@@ -27,7 +27,7 @@ const PlainItem PLAIN_ITEMS[] = {
     { 40533, "走势图", "CViewQuote", 96, 48, 0, "000001", true },
     { 40534, "多日分时图", "CViewQuote", 115, 48, 0, "000001", true },
     { 40536, "日线图", "CViewQuote", 105, 6, 0, "000001", true },
-    { 40537, "大盘分析", "CViewQuote", 17, 0, 0x1100, "1A0001", true },
+    { 40537, "大盘分析", "CViewQuote", 17, 0, 0, "1A0001", true },   // market type: the stock tables'
     { 40538, "资讯索引", "CViewInfoIndex", 163, 0, 0, "000001", false },
     { 40539, "个股资料", "CViewInfo", 80, 96, 0, "000001", true },
     { 40586, "浏览器", "CViewInfo", 80, 28490, 0, "000001", true },
@@ -151,13 +151,9 @@ void AddTableItem(const TableItem& item, UINT nCommand = 0, LPCSTR lpszText = NU
     pItem->record = record;
 }
 
-// Appends an entry; every column holds INSERT_CONTENT_COLUMN entries.
 void AppendEntry(CMenu& menu, UINT nFlags, UINT_PTR nId, LPCSTR lpszText)
 {
-    const UINT nCount = menu.GetMenuItemCount();
-    if (nCount > 0 && nCount % INSERT_CONTENT_COLUMN == 0)
-        nFlags |= MF_MENUBREAK;
-    menu.AppendMenu(nFlags, nId, lpszText);
+    AppendInsertContentEntry(menu, nFlags, nId, lpszText);
 }
 
 // Makes the items and, when given, fills the "插入内容" popup.
@@ -221,6 +217,14 @@ CMenu& UnitMenu()
 }
 
 } // namespace
+
+void AppendInsertContentEntry(CMenu& menu, UINT nFlags, UINT_PTR nId, LPCSTR lpszText)
+{
+    const UINT nCount = menu.GetMenuItemCount();
+    if (nCount > 0 && nCount % INSERT_CONTENT_COLUMN == 0)
+        nFlags |= MF_MENUBREAK;
+    menu.AppendMenu(nFlags, nId, lpszText);
+}
 
 InsertContentItem* FindInsertContentItem(UINT nCommand)
 {

@@ -4,6 +4,7 @@
 // offers them ("返回", "单元操作" and "插入内容").
 #pragma once
 #include "base/StockInfoRecord.h"
+#include "fw/afxwin.h"
 
 enum
 {
@@ -11,7 +12,19 @@ enum
     INSERT_CONTENT_FIRST = 40531,     // the unit's content commands
     INSERT_CONTENT_LAST = 40611,
     INSERT_CONTENT_COLUMN = 15,       // entries per menu column
+    UNIT_COMMAND_FIRST = 40508,       // the unit's own commands
+    UNIT_COMMAND_CLOSE_TAB = 40508,   // "关闭当前页面"
+    UNIT_COMMAND_LINKS = 40509,       // "关联设置..."
+    UNIT_COMMAND_LOCK_UNIT = 40510,   // "锁定单元"
+    UNIT_COMMAND_LOCK_WIDTH = 40511,  // "锁定宽度"
+    UNIT_COMMAND_LOCK_HEIGHT = 40512, // "锁定高度"
+    UNIT_COMMAND_LINK_CODE = 40513,   // "代码联动"
+    UNIT_COMMAND_LAST = 40513,
 };
+
+// Appends an entry to an "插入内容" popup: every column holds
+// INSERT_CONTENT_COLUMN entries, the next one starts a new column.
+void AppendInsertContentEntry(CMenu& menu, UINT nFlags, UINT_PTR nId, LPCSTR lpszText);
 
 struct InsertContentItem
 {

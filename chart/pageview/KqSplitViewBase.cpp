@@ -6,6 +6,7 @@
 #include "base/StockEntry.h"
 #include "market/PimMain.h"
 #include "market/StockLookup.h"
+#include "market/MarketTable.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
 #include "pages/PageFrames.h"
@@ -13,13 +14,23 @@
 IMPLEMENT_DYNCREATE(CKqSplitViewBase, CKqTabManagerView)
 
 BEGIN_MESSAGE_MAP(CKqSplitViewBase, CKqTabManagerView)
+    ON_WM_CREATE()
     ON_COMMAND_RANGE(INSERT_CONTENT_FIRST, INSERT_CONTENT_LAST, OnInsertContent)
+    ON_COMMAND_RANGE(UNIT_COMMAND_FIRST, UNIT_COMMAND_LAST, OnUnitCommandId)
 END_MESSAGE_MAP()
 
 namespace {
 
-const DWORD UNIT_OPTION_FIXED_WIDTH = 0x2000;
-const DWORD UNIT_OPTION_FIXED_HEIGHT = 0x4000;
+const DWORD UNIT_OPTION_LOCKED = 0x800;        // 锁定单元
+const DWORD UNIT_OPTION_FIXED_WIDTH = 0x2000;   // 锁定宽度
+const DWORD UNIT_OPTION_FIXED_HEIGHT = 0x4000;  // 锁定高度
+const DWORD UNIT_OPTION_LINK_CODE = 0x8000;     // 代码联动
+const UINT FIXED_WIDTH_REQUEST = 0x2000;
+const UINT FIXED_HEIGHT_REQUEST = 0x4000;
+const int LOCK_KIND_HEIGHT = 0;
+const int LOCK_KIND_WIDTH = 1;
+
+WORD s_wUnitCounter = 1;
 const DWORD VIEW_LAYOUT_INSERTED = 2;   // a view the insert-content menu made
 const long PAGE_KIND_KEEPS_CODE_A = 130;
 const long PAGE_KIND_KEEPS_CODE_B = 17;
@@ -37,7 +48,38 @@ CString ItemCaption(const InsertContentItem* pItem)
 
 } // namespace
 
-CKqSplitViewBase::CKqSplitViewBase() : m_wUnitNumber(UNIT_NUMBER_NONE), m_bTabContentFollows(false) {}
+CKqSplitViewBase::CKqSplitViewBase() : m_wUnitNumber(s_wUnitCounter++), m_bTabContentFollows(false)
+{
+    if (s_wUnitCounter == UNIT_NUMBER_NONE)
+        s_wUnitCounter = 1;
+}
+
+WORD CKqSplitViewBase::GetNextUnitNumber()
+{
+    return s_wUnitCounter;
+}
+
+int CKqSplitViewBase::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CKqTabManagerView::OnCreate(lpcs) == -1)
+        return -1;
+    // Larger than the number of every other unit of the page frame.
+    WORD wNumber = m_wUnitNumber;
+    CPtrArray views;
+    CollectPaneViews(GetTopPageView(), views);
+    for (INT_PTR i = 0; i < views.GetSize(); i++)
+    {
+        CViewCutPage* pView = (CViewCutPage*)views[i];
+        if (pView == this || pView->m_hWnd == NULL || !::IsWindow(pView->m_hWnd))
+            continue;
+        const WORD wOther = pView->GetUnitNumber();
+        if (wOther != UNIT_NUMBER_NONE && wOther >= wNumber)
+            wNumber = wOther;
+    }
+    if (wNumber + 1 < UNIT_NUMBER_NONE)
+        m_wUnitNumber = (WORD)(wNumber + 1);
+    return 0;
+}
 
 CKqSplitViewBase::~CKqSplitViewBase() {}
 
@@ -46,14 +88,67 @@ CViewCutPage* CKqSplitViewBase::GetPaneContentView()
     return GetActiveTabView();
 }
 
-BOOL CKqSplitViewBase::CanSplit()
+BOOL CKqSplitViewBase::IsWidthLocked()
 {
-    return (m_dwOptions & UNIT_OPTION_FIXED_WIDTH) != 0;
+    return (m_dwOptions & UNIT_OPTION_FIXED_WIDTH) != 0 && !HasSplitPanes();
 }
 
-BOOL CKqSplitViewBase::CanInsertContent()
+BOOL CKqSplitViewBase::IsHeightLocked()
 {
-    return (m_dwOptions & UNIT_OPTION_FIXED_HEIGHT) != 0;
+    return (m_dwOptions & UNIT_OPTION_FIXED_HEIGHT) != 0 && !HasSplitPanes();
+}
+
+BOOL CKqSplitViewBase::HasSizeLock() const
+{
+    return (m_dwOptions & (UNIT_OPTION_FIXED_WIDTH | UNIT_OPTION_FIXED_HEIGHT)) != 0;
+}
+
+void CKqSplitViewBase::NotifySplitterLock(DWORD dwValue, int nKind)
+{
+    int nSize = 0;
+    if (nKind == LOCK_KIND_WIDTH)
+        RequestFixedSize(&nSize, dwValue != 0 ? FIXED_WIDTH_REQUEST : 0, TRUE);
+    else
+        RequestFixedSize(&nSize, dwValue != 0 ? FIXED_HEIGHT_REQUEST : 0, FALSE);
+}
+
+void CKqSplitViewBase::OnUnitCommandId(UINT nID)
+{
+    OnUnitCommand(nID);
+}
+
+int CKqSplitViewBase::OnUnitCommand(UINT nCommand)
+{
+    if (HasSplitPanes() || GetCurrentPage() != NULL || HasReportTable())
+        return 0;
+    switch (nCommand)
+    {
+    case UNIT_COMMAND_CLOSE_TAB:
+        // The locks are released in the splitter; the flags stay.
+        NotifySplitterLock(0, LOCK_KIND_WIDTH);
+        NotifySplitterLock(0, LOCK_KIND_HEIGHT);
+        CloseActiveTab();
+        if (m_hWnd != NULL)
+            CWnd::Invalidate();
+        return 1;
+    case UNIT_COMMAND_LOCK_UNIT:
+        m_dwOptions ^= UNIT_OPTION_LOCKED;
+        return 1;
+    case UNIT_COMMAND_LOCK_WIDTH:
+        m_dwOptions ^= UNIT_OPTION_FIXED_WIDTH;
+        NotifySplitterLock(m_dwOptions & UNIT_OPTION_FIXED_WIDTH, LOCK_KIND_WIDTH);
+        return 1;
+    case UNIT_COMMAND_LOCK_HEIGHT:
+        m_dwOptions ^= UNIT_OPTION_FIXED_HEIGHT;
+        NotifySplitterLock(m_dwOptions & UNIT_OPTION_FIXED_HEIGHT, LOCK_KIND_HEIGHT);
+        return 1;
+    case UNIT_COMMAND_LINK_CODE:
+        m_dwOptions ^= UNIT_OPTION_LINK_CODE;
+        return 1;
+    default:
+        // 40509 (关联设置...) waits for the unit links of the page store.
+        return 0;
+    }
 }
 
 void CKqSplitViewBase::RequestFixedSize(int* pSize, UINT nFlags, BOOL bWidth)
@@ -73,6 +168,13 @@ void CKqSplitViewBase::OnDraw(CDC* pDC)
 {
     if (GetActiveTabView() == NULL)
         CViewCutPage::OnDraw(pDC);
+}
+
+CString CKqSplitViewBase::GetEmptyText()
+{
+    if (GetActiveTabView() == NULL && GetCurrentPage() == NULL && !HasReportTable() && !HasSplitPanes())
+        return CString("请用鼠标右键选择分析单元！");
+    return CViewCutPage::GetEmptyText();
 }
 
 int CKqSplitViewBase::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
@@ -149,12 +251,26 @@ int CKqSplitViewBase::InsertContent(UINT nCommand, BOOL bAddTab)
         if (pCurrent != NULL)
             record.key = pCurrent->m_key;
     }
+    else
+    {
+        // The item's own code ("大盘分析": 1A0001) with the market type the
+        // stock tables give it.
+        char szCode[7];
+        StockCodeText(record.key, szCode);
+        StockEntry* pOwn = szCode[0] != '\0' ? FindStock(szCode, 0, TEXT_SEARCH_CODE, FALSE) : NULL;
+        if (pOwn != NULL)
+            record.key = pOwn->m_key;
+    }
     pView->CKqView::SetStockInfo(&record);
     // The view makes its page (the right-hand panel its panel page) as a
     // view of a frame does.
     pView->SendMessage(WM_INITIALUPDATE);
     pView->SwitchPage(&record, 1, 1, 0, 0);
     LayoutTabBar(TABVIEW_BAR_SHOWN);
+    // The page lays itself out in the place the strip gave the view.
+    CRect rcView;
+    pView->GetClientRect(&rcView);
+    pView->LayoutPage(rcView, 0);
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
     if (pFrame != NULL)
         pFrame->ReloadPageData();

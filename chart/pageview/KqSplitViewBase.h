@@ -31,10 +31,22 @@ public:
     // The other tab views; each read one takes the caption of its item.
     virtual void SerializeTabView(CArchive& ar, void* pData);
 
-    // Fixed pane sizes: layout option 0x2000 fixes the unit's width, 0x4000
-    // its height (the splitter asks while it lays out).
-    virtual BOOL CanSplit();
-    virtual BOOL CanInsertContent();
+    // Size locks: option 0x2000 ("锁定宽度") fixes the unit's width, 0x4000
+    // ("锁定高度") its height, while the unit is not split itself (the
+    // splitter asks while it lays out).
+    BOOL IsWidthLocked();
+    BOOL IsHeightLocked();
+    BOOL HasSizeLock() const;
+    // Tells the splitter that holds the unit a lock change: kind 1 the
+    // width, 0 the height; a value of 0 releases the lock.
+    void NotifySplitterLock(DWORD dwValue, int nKind);
+    // The unit's own commands: 40508 closes the current tab (the size
+    // locks released first), 40510-40513 toggle 锁定单元, 锁定宽度, 锁定高度
+    // and 代码联动. Nothing (0) for a split unit or one that shows a table
+    // or chart page of its own; 1 when done.
+    int OnUnitCommand(UINT nCommand);
+    // The program-wide counter that numbers new units (starts at 1).
+    static WORD GetNextUnitNumber();
     // Passes a fixed-size request to the splitter that holds this unit.
     void RequestFixedSize(int* pSize, UINT nFlags, BOOL bWidth);
     // The unit's own splitter forgets its fixed sizes.
@@ -56,7 +68,14 @@ public:
 
 protected:
     virtual void OnDraw(CDC* pDC);
+    // An empty unit (no tab, page, table or split) asks for a choice:
+    // "请用鼠标右键选择分析单元！", centred.
+    virtual CString GetEmptyText();
+    // As the container; then the unit takes a number larger than that of
+    // every other unit of its page frame.
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnInsertContent(UINT nID);
+    afx_msg void OnUnitCommandId(UINT nID);
     DECLARE_MESSAGE_MAP()
     // The tab of a view takes the caption of the item it shows (its box).
     void CaptionFromItem(CViewCutPage* pView);

@@ -19,6 +19,7 @@
 #include "chart/views/ViewXHSSmall.h"
 #include "chart/views/RightBarViewHooks.h"
 #include "chart/views/RightPanelMakers.h"
+#include "chart/views/FLHomeView.h"
 #include "pages/PageViewClasses.h"
 #include "pages/PimCoolTab.h"
 #include "toolbars/DlgToolBarPage.h"
@@ -34,6 +35,7 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewReportAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewDetail));
     RegisterPageViewClass(RUNTIME_CLASS(CViewBlockPage));
+    RegisterPageViewClass(RUNTIME_CLASS(CFLHomeView));
     RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
     RegisterPageViewClass(RUNTIME_CLASS(CViewFinanceAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewXHSSmall));

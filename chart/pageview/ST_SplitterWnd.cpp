@@ -359,13 +359,13 @@ void ST_SplitterWnd::ResetFixedSizes()
 BOOL ST_SplitterWnd::IsPaneWidthFixed(int row, int col)
 {
     CKqSplitViewBase* pUnit = DYNAMIC_DOWNCAST(CKqSplitViewBase, GetPane(row, col));
-    return pUnit != NULL && pUnit->CanSplit();
+    return pUnit != NULL && pUnit->IsWidthLocked();
 }
 
 BOOL ST_SplitterWnd::IsPaneHeightFixed(int row, int col)
 {
     CKqSplitViewBase* pUnit = DYNAMIC_DOWNCAST(CKqSplitViewBase, GetPane(row, col));
-    return pUnit != NULL && pUnit->CanInsertContent();
+    return pUnit != NULL && pUnit->IsHeightLocked();
 }
 
 // --- Layout ---------------------------------------------------------------------------

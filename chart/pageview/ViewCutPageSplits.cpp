@@ -54,8 +54,10 @@ BOOL CViewCutPage::IsEmptyPane()
 
 void CViewCutPage::GetPageViews(CPtrArray& views)
 {
+    // The views as the last rebuild numbered them: a unit read from a page
+    // file keeps its stored number.
     views.RemoveAll();
-    RebuildViewList(&views);
+    CollectPaneViews(GetTopPageView(), views);
 }
 
 ST_SplitterWnd* CViewCutPage::MakeGridSplitter(int nRows, int nCols, int nStyle)

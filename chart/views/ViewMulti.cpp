@@ -477,8 +477,22 @@ BOOL CViewMulti::HandlePaneKey(UINT nKey)
     default:
         return FALSE;
     }
-    ShowPanesFromStart();
-    ReloadData();
+    // The switched panes ask for their securities themselves: their
+    // requests leave as one batch (the page's reload when they asked for
+    // nothing).
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    {
+        RequestGatherScope gather(cIndex, &packets, &lengths, &stocks);
+        ShowPanesFromStart();
+        if (gather.GetCount() == 0)
+            ReloadData();
+    }
+    if (packets.GetSize() > 0)
+        SubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+    for (INT_PTR k = 0; k < packets.GetSize(); k++)
+        delete[] (BYTE*)packets[k];
     return TRUE;
 }
 

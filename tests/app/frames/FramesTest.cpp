@@ -36,6 +36,8 @@
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/views/FLHomeView.h"
+#include "chart/views/ViewBlockPage.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "grid/KqGridTable.h"
 #include "pages/PageViewClasses.h"
@@ -1712,6 +1714,40 @@ TEST_F(Frames, TheShanghaiShenzhenBoardOpensTheFirstSubMarketsBoard)
     EXPECT_EQ(CountPageFrames(), nFrames);
     EXPECT_EQ(GetActiveChildFrame(NULL), pBoardFrame);
     EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(strLog).find("出错了"));
+}
+
+// 板块热点追踪 (28791) opens the block hot-spot page from a page view: a
+// page frame of its own, active, whose view holds the four block-page
+// panes; the entry is grey without a page view.
+TEST_F(Frames, TheHotSpotCommandOpensTheBlockHotSpotPage)
+{
+    CKqChildFrame* pQuoteFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pQuoteFrame, (CKqChildFrame*)NULL);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 28791, "板块热点追踪");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndex = 0;
+    state.m_nIndexMax = 1;
+    state.m_nID = 28791;
+    state.DoUpdate(pQuoteFrame, TRUE);
+    EXPECT_EQ(0u, menu.GetMenuState(28791, MF_BYCOMMAND) & MF_GRAYED);
+    const int nFrames = CountPageFrames();
+    pQuoteFrame->SendMessage(WM_COMMAND, 28791, 0);
+    EXPECT_EQ(CountPageFrames(), nFrames + 1);
+    CKqChildFrame* pHomeFrame = GetActiveChildFrame(NULL);
+    ASSERT_NE(pHomeFrame, (CKqChildFrame*)NULL);
+    ASSERT_NE(pHomeFrame, pQuoteFrame);
+    CFLHomeView* pHome = DYNAMIC_DOWNCAST(CFLHomeView, ActiveView(pHomeFrame));
+    if (pHome == NULL)
+        pHome = DYNAMIC_DOWNCAST(CFLHomeView, pHomeFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(pHome, (CFLHomeView*)NULL);
+    ASSERT_NE(pHome->GetHomeSplitter(), (ST_SplitterWnd*)NULL);
+    for (int r = 0; r < 2; r++)
+        for (int c = 0; c < 2; c++)
+            EXPECT_NE(pHome->GetHomePane(r, c), (CViewBlockPage*)NULL) << r << "," << c;
+    pHomeFrame->DestroyWindow();
 }
 
 namespace {

@@ -80,3 +80,65 @@ TEST(NewSplitPage, TheBlankViewPaintsNothingAndHasNoMenu)
     pMain->DestroyWindow();
     app->m_pMainWnd = NULL;
 }
+
+#include "chart/views/DialogSplit.h"
+#include "chart/views/SrvManager.h"
+#include "pages/CommDataListeners.h"
+
+// The split page's two dialogs, which no command of the program opens: the
+// unit dialog shows itself when made, takes a number above the one made
+// before and, closed, clears its owner's pointer; the back-office dialog
+// runs modeless with parent data, answers the answers' message with 1,
+// does nothing on its commands and goes with OK.
+TEST(NewSplitPage, TheUnitAndBackOfficeDialogs)
+{
+    RegisterProgramMessages();
+    std::unique_ptr<CWinApp> app(new CWinApp("Torqu"));
+    CFrameWnd* pMain = new CFrameWnd;
+    ASSERT_TRUE(pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    app->m_pMainWnd = pMain;
+
+    CDialogSplit* pFirst = NULL;
+    CDialogSplit* pSecond = NULL;
+    new CDialogSplit(&pFirst, pMain);
+    new CDialogSplit(&pSecond, pMain);
+    ASSERT_TRUE(pFirst != NULL && pSecond != NULL);
+    EXPECT_TRUE(::IsWindowVisible(pFirst->m_hWnd));
+    EXPECT_GT(pSecond->GetUnitNumber(), pFirst->GetUnitNumber());
+    EXPECT_TRUE(pSecond->IsUnitNumber(pSecond->GetUnitNumber()));
+    pSecond->SetUnitNumber(7);
+    EXPECT_EQ(7, pSecond->GetUnitNumber());
+    LOGFONTA font = {};
+    const_cast<CFont&>(pFirst->GetTitleFont()).GetLogFont(&font);
+    EXPECT_STREQ("楷体_GB2312", font.lfFaceName);
+    pFirst->DestroyWindow();
+    EXPECT_EQ(nullptr, pFirst) << "the owner's pointer cleared";
+    pSecond->DestroyWindow();
+    EXPECT_EQ(nullptr, pSecond);
+
+    EXPECT_FALSE(CSrvManager::IsPageCommandAllowed());
+    int nData = 0;
+    CSrvManager* pManager = NULL;
+    new CSrvManager(pMain, &nData, &pManager);
+    ASSERT_NE(nullptr, pManager);
+    ASSERT_TRUE(pManager->IsModeless());
+    EXPECT_TRUE(::IsWindowVisible(pManager->m_hWnd));
+    char szCaption[64] = "";
+    ::GetWindowTextA(pManager->m_hWnd, szCaption, sizeof(szCaption));
+    EXPECT_STREQ("后台系统管理/操作", szCaption);
+    EXPECT_EQ(1, pManager->SendMessage(g_nMsgCommData, 0, 0));
+    for (UINT nId : { 10064u, 10074u, 10352u, 28693u, 28860u })
+        pManager->SendMessage(WM_COMMAND, nId, 0);
+    EXPECT_NE(nullptr, pManager) << "its commands do nothing";
+    ::SendMessageA(::GetDlgItem(pManager->m_hWnd, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pManager == NULL; }, "the dialog gone with OK"));
+    // Gone from the answers' listeners: a broadcast reaches no freed window.
+    BroadcastCommData(0, 0);
+
+    // Without parent data nothing is made until it runs modal.
+    CSrvManager modal(pMain, NULL);
+    EXPECT_FALSE(modal.IsModeless());
+    EXPECT_EQ(NULL, modal.m_hWnd);
+    pMain->DestroyWindow();
+    app->m_pMainWnd = NULL;
+}

@@ -363,6 +363,61 @@ TEST_F(RankingPage, PageKeysOfAPaneTurnTheSecuritiesPageByThePaneCount)
         EXPECT_EQ(AdvanceRequestIndex(0), (BYTE)part[2]);
 }
 
+// PageDown asks for the six panes' new securities in one request cycle,
+// each once, for intraday trends and for day K-lines alike: the cycle's
+// empty push reset, which the request road sends first, then one batch.
+TEST_F(RankingPage, PageDownAsksForTheTurnedPanesInOneBatchEachOnce)
+{
+    LayoutOption option("2*3");
+    ASSERT_TRUE(option.IsThere());
+    const struct
+    {
+        long lKind;
+        long lKindWord;
+        WORD wPart;
+    } cases[] = { { 96, 0x30, 0x0301 }, { 105, 6, 0x0402 } };
+    for (const auto& c : cases)
+    {
+        CViewMulti* pView = OpenPage();
+        ASSERT_NE(nullptr, pView);
+        std::vector<StockEntry*> list = Shares(12);
+        StockInfoRecord record;
+        record.lValue = c.lKind;
+        record.lKindWord = c.lKindWord;
+        record.key = list[0]->m_key;
+        ASSERT_TRUE(pView->ShowSecurities(&record, list.data(), (int)list.size()));
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the page's first cycle"));
+        SentComposites().clear();
+        pView->GetFilledPane(0)->SendMessage(WM_KEYDOWN, VK_NEXT, 1);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the turn's cycle sent"));
+        int nBatches = 0;
+        for (const std::string& composite : SentComposites())
+        {
+            const std::vector<std::string> saved = SentComposites();
+            SentComposites().assign(1, composite);
+            const std::vector<std::string> own = SentParts(c.wPart);
+            SentComposites() = saved;
+            if (!own.empty())
+                nBatches++;
+        }
+        EXPECT_EQ(1, nBatches) << c.lKind;
+        // One cycle: its push reset and its batch (a pane switching on its
+        // own made a cycle of its own, seven in all).
+        EXPECT_EQ(2u, SentComposites().size()) << c.lKind;
+        std::vector<std::string> codes;
+        for (const std::string& part : SentParts(c.wPart))
+        {
+            ASSERT_GE(part.size(), 16u);
+            codes.push_back(std::string(&part[10], 6));
+        }
+        std::sort(codes.begin(), codes.end());
+        const std::vector<std::string> shares = rankingtest::ShareCodes();
+        const std::vector<std::string> expected(shares.begin() + 6, shares.begin() + 12);
+        EXPECT_EQ(expected, codes) << c.lKind;
+        pView->GetParentFrame()->DestroyWindow();
+    }
+}
+
 TEST_F(RankingPage, FewerSecuritiesThanPanesFillOnlyThatManyAndDoNotTurn)
 {
     LayoutOption option("2*3");

@@ -648,3 +648,215 @@ TEST_F(UnitContent, TheCostCommandQuerySelectsItsTab)
     EXPECT_EQ(40008, pView->QueryCommand(40008));
     EXPECT_EQ(1, pStrip->GetCurSel());
 }
+
+namespace {
+
+// Holds or releases the real Ctrl key and waits until this thread sees it.
+::testing::AssertionResult HoldControl(CWnd* pFocus, bool bDown)
+{
+    ::SetForegroundWindow(::GetAncestor(pFocus->m_hWnd, GA_ROOT));
+    pFocus->SetFocus();
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_CONTROL;
+    key.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &key, sizeof(key));
+    return testsupport::PumpUntil([bDown] { return (::GetKeyState(VK_CONTROL) < 0) == bDown; },
+                                  bDown ? "Ctrl held" : "Ctrl released");
+}
+
+std::string CodeOf(const StockKey& key)
+{
+    char sz[7];
+    memcpy(sz, key.szCode, 6);
+    sz[6] = '\0';
+    std::string code(sz);
+    return code.substr(0, code.find_last_not_of(' ') + 1);
+}
+
+} // namespace
+
+// The menu's command as the unit gets it: without Ctrl the new view takes
+// the current tab's place, with the real Ctrl key held it comes as a
+// further tab. "走势图" opens on the program's current security, "大盘分析"
+// on 1A0001 with the market type the stock tables give it.
+TEST_F(UnitContent, TheMenuCommandReplacesTheTabOrWithCtrlHeldAddsOne)
+{
+    *GetCurrentStockKey() = charttest::Key(0x1101, "600001");
+    const struct
+    {
+        UINT nCommand;
+        bool bCtrl;
+        int nViews;
+        long lKind;
+        WORD wMarketType;
+        const char* pszCode;
+        const char* pszTab;
+    } aSteps[] = {
+        { 40533, false, 1, 96, 0x1101, "600001", "走势图" },
+        { 40537, false, 1, 17, 0x1100, "1A0001", "大盘分析" },
+        { 40533, true, 2, 96, 0x1101, "600001", "走势图" },
+        { 40536, false, 2, 105, 0x1101, "600001", "日线图" },
+        // A second tab of the same caption is numbered by the strip.
+        { 40537, true, 3, 17, 0x1100, "1A0001", "大盘分析:2" },
+    };
+    for (const auto& step : aSteps)
+    {
+        if (step.bCtrl)
+            ASSERT_TRUE(HoldControl(m_pUnit, true)) << step.nCommand;
+        m_pUnit->SendMessage(WM_COMMAND, step.nCommand, 0);
+        if (step.bCtrl)
+            ASSERT_TRUE(HoldControl(m_pUnit, false)) << step.nCommand;
+        EXPECT_EQ(step.nViews, m_pUnit->GetViewCount()) << step.nCommand;
+        CViewCutPage* pView = m_pUnit->GetActiveTabView();
+        ASSERT_NE(nullptr, pView) << step.nCommand;
+        EXPECT_STREQ("CViewQuote", pView->GetRuntimeClass()->m_lpszClassName) << step.nCommand;
+        const int nTab = m_pUnit->GetTabBar()->GetCurSel();
+        ASSERT_GE(nTab, 0) << step.nCommand;
+        EXPECT_EQ(step.pszTab, std::string(m_pUnit->GetTabBar()->GetTabItem(nTab)->m_strText)) << step.nCommand;
+        const StockInfoRecord* pRecord = pView->GetStockInfo();
+        EXPECT_EQ(step.lKind, pRecord->lValue) << step.nCommand;
+        EXPECT_EQ(step.wMarketType, pRecord->key.wMarketType) << step.nCommand;
+        EXPECT_EQ(step.pszCode, CodeOf(pRecord->key)) << step.nCommand;
+        // The chart page shows that security.
+        CCutBase* pPage = pView->GetCurrentPage();
+        ASSERT_NE(nullptr, pPage) << step.nCommand;
+        ASSERT_NE(nullptr, pPage->GetStock()) << step.nCommand;
+        EXPECT_EQ(step.pszCode, CodeOf(pPage->GetStock()->m_key)) << step.nCommand;
+    }
+}
+
+// Units are numbered as they are made: a second unit of the page gets a
+// larger number than the first; a unit read from a page file keeps the
+// number stored there, also when the frame's views are asked for later.
+TEST_F(UnitContent, UnitNumbersGrowAndAStoredNumberStays)
+{
+    CKqSplitViewBase* pSecond = LoadInto({});
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_GT(pSecond->m_wUnitNumber, m_pUnit->m_wUnitNumber);
+    EXPECT_NE(UNIT_NUMBER_NONE, m_pUnit->m_wUnitNumber);
+
+    // A split page: the units it makes are numbered in order, and a unit
+    // made by a later split is numbered after them.
+    CViewCutPage* pTop = m_pUnit;
+    ASSERT_NE(nullptr, pTop->SplitEvenly(SPLIT_COLUMNS));
+    CKqSplitViewBase* pLeft = DYNAMIC_DOWNCAST(CKqSplitViewBase, pTop->GetFirstPane());
+    CKqSplitViewBase* pRight = DYNAMIC_DOWNCAST(CKqSplitViewBase, pTop->GetSecondPane());
+    ASSERT_TRUE(pLeft != NULL && pRight != NULL);
+    EXPECT_LT(pLeft->m_wUnitNumber, pRight->m_wUnitNumber);
+    CViewCutPage* pLower = pRight->SplitEvenly(SPLIT_ROWS);
+    ASSERT_NE(nullptr, pLower);
+    EXPECT_GT(pLower->GetUnitNumber(), pLeft->m_wUnitNumber);
+
+    // Stored with number 42, read by a unit made after all these.
+    pSecond->m_wUnitNumber = 42;
+    const std::vector<BYTE> bytes = Store(pSecond);
+    pSecond->DestroyWindow();
+    CKqSplitViewBase* pRead = LoadInto(bytes);
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_EQ(42, pRead->m_wUnitNumber);
+    CPtrArray views;
+    pRead->GetPageViews(views);
+    EXPECT_EQ(42, pRead->m_wUnitNumber) << "asking for the page's views renumbers nothing";
+}
+
+// 锁定宽度 and 锁定高度 toggle their option and lock the unit's size in the
+// splitter; once the unit is split itself, the width-lock query answers
+// false although the option stays. Other unit commands toggle their option.
+TEST_F(UnitContent, SizeLocksAnswerFalseOnASplitUnit)
+{
+    const struct
+    {
+        UINT nCommand;
+        DWORD dwOption;
+    } aToggles[] = { { 40510, 0x800 }, { 40511, 0x2000 }, { 40512, 0x4000 }, { 40513, 0x8000 } };
+    for (const auto& t : aToggles)
+    {
+        const DWORD dwBefore = m_pUnit->m_dwOptions;
+        m_pUnit->SendMessage(WM_COMMAND, t.nCommand, 0);
+        EXPECT_EQ(dwBefore ^ t.dwOption, m_pUnit->m_dwOptions) << t.nCommand;
+    }
+    EXPECT_TRUE(m_pUnit->IsWidthLocked());
+    EXPECT_TRUE(m_pUnit->IsHeightLocked());
+    EXPECT_TRUE(m_pUnit->HasSizeLock());
+
+    ASSERT_NE(nullptr, m_pUnit->SplitEvenly(SPLIT_ROWS));
+    EXPECT_NE(0u, m_pUnit->m_dwOptions & 0x2000);
+    EXPECT_FALSE(m_pUnit->IsWidthLocked()) << "a split page";
+    EXPECT_FALSE(m_pUnit->IsHeightLocked()) << "a split page";
+    EXPECT_TRUE(m_pUnit->HasSizeLock());
+    // A split unit takes no unit command.
+    const DWORD dwSplit = m_pUnit->m_dwOptions;
+    EXPECT_EQ(0, m_pUnit->OnUnitCommand(40511));
+    EXPECT_EQ(dwSplit, m_pUnit->m_dwOptions);
+
+    // A pane with its width locked keeps it in its splitter: unlocking
+    // releases the splitter's fixed size.
+    CKqSplitViewBase* pPane = DYNAMIC_DOWNCAST(CKqSplitViewBase, m_pUnit->GetFirstPane());
+    ASSERT_NE(nullptr, pPane);
+    EXPECT_EQ(1, pPane->OnUnitCommand(40511));
+    EXPECT_TRUE(pPane->IsWidthLocked());
+    EXPECT_EQ(1, pPane->OnUnitCommand(40511));
+    EXPECT_FALSE(pPane->IsWidthLocked());
+}
+
+// The "插入内容" popup holds 15 entries a column: the 16th starts a new
+// column, the 31st another; the unit's own popup has fewer and no break.
+TEST_F(UnitContent, InsertContentBreaksIntoANewColumnAfterFifteenEntries)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (int i = 0; i < 32; i++)
+        AppendInsertContentEntry(menu, MF_STRING, 40700 + i, "项");
+    for (int i = 0; i < 32; i++)
+    {
+        const bool bBreak = (::GetMenuState(menu.m_hMenu, (UINT)i, MF_BYPOSITION) & MF_MENUBREAK) != 0;
+        EXPECT_EQ(i == 15 || i == 30, bBreak) << i;
+    }
+    CMenu* pUnitMenu = GetUnitMenu();
+    ASSERT_NE(nullptr, pUnitMenu);
+    HMENU hInsert = SubMenuNamed(pUnitMenu->GetSubMenu(0)->m_hMenu, "插入内容");
+    ASSERT_NE((HMENU)NULL, hInsert);
+    const int nCount = ::GetMenuItemCount(hInsert);
+    EXPECT_GT(nCount, 0);
+    for (int i = 0; i < nCount; i++)
+        EXPECT_EQ(i > 0 && i % 15 == 0, (::GetMenuState(hInsert, (UINT)i, MF_BYPOSITION) & MF_MENUBREAK) != 0)
+            << i;
+}
+
+// An empty unit asks for a choice in its middle.
+TEST_F(UnitContent, AnEmptyUnitPaintsItsPrompt)
+{
+    auto LitInMiddle = [this]() {
+        testsupport::RepaintAndWait(m_pUnit->m_hWnd);
+        int cx = 0, cy = 0;
+        const std::vector<DWORD> pixels = testsupport::CaptureWindow(m_pUnit->m_hWnd, false, cx, cy);
+        int nLit = 0;
+        for (int y = cy / 2 - 10; y < cy / 2 + 10 && y >= 0 && y < cy; y++)
+            for (int x = 0; x < cx; x++)
+                if ((pixels[(size_t)y * cx + x] & 0xFFFFFF) != 0)
+                    nLit++;
+        return nLit;
+    };
+    EXPECT_EQ(0, m_pUnit->GetViewCount());
+    EXPECT_GT(LitInMiddle(), 20) << "the prompt";
+}
+
+// A chart entry lays its page out in the place the unit gives the view:
+// the trend's grid and axes are painted above the page's tab strip (a
+// page left unlaid-out painted only its strip).
+TEST_F(UnitContent, AChartEntryPaintsItsPageInTheUnit)
+{
+    ASSERT_EQ(1, m_pUnit->InsertContent(40533, FALSE));
+    CViewCutPage* pView = m_pUnit->GetActiveTabView();
+    ASSERT_NE(nullptr, pView);
+    testsupport::RepaintAndWait(pView->m_hWnd);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pView->m_hWnd, false, cx, cy);
+    ASSERT_FALSE(pixels.empty());
+    int nLitAbove = 0;
+    for (size_t i = 0; i < pixels.size() / 2; i++)
+        if ((pixels[i] & 0xFFFFFF) != 0)
+            nLitAbove++;
+    EXPECT_GT(nLitAbove, cx * cy / 100) << "the upper half of the trend page";
+}

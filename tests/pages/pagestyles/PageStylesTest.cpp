@@ -48,7 +48,8 @@ std::string MenuText(HMENU hMenu, int nPos)
     return sz;
 }
 
-// An analysis unit that takes 40510 and 40531 and records them.
+// An analysis unit that takes 40510 and 40531 and records them; the other
+// unit commands (40508-40513, which a real unit takes) it declines.
 class RecordingUnit : public CKqSplitViewBase
 {
 public:
@@ -56,6 +57,8 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
     {
+        if (nID >= 40508 && nID <= 40513 && nID != 40510)
+            return FALSE;
         if ((nID == 40510 || nID == 40531) && nCode == CN_COMMAND)
         {
             if (pHandlerInfo != NULL)
