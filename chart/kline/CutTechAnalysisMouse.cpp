@@ -9,6 +9,7 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineCursorInfo.h"
 #include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/KLinePeriods.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
@@ -115,6 +116,7 @@ int CCutTechAnalysis::OnLButtonDown(UINT, int x, int y)
                     pFigure->MoveCursorTo(nLast, NULL, NULL);
             }
         m_cursorInfoLines.RemoveAll();
+        ShowDataWindow(NULL, 0);
     }
     else
     {
@@ -231,6 +233,15 @@ int CCutTechAnalysis::ShowPointTips(int x, int y)
         if (pFigure == NULL || !pFigure->IsVisible() || !pFigure->m_rect.PtInRect(pt))
             continue;
         const int nBar = pFigure->PointToBar(pt, 1);
+        // The cross-hair follows the mouse bar by bar (its lines are drawn
+        // with the page).
+        if (nBar >= 0 && (nBar != m_nCursorBar || y != m_nCrossY))
+        {
+            MoveCursor(nBar, y, NULL);
+            m_rectRepaint = m_rect;
+            if (m_pView != NULL)
+                m_pView->OnObjectChanged(this);
+        }
         if (nBar < 0 || !pFigure->GetDataWindowRecord(m_dataWindow, nBar, pt) || m_dataWindow.strText.IsEmpty())
             return 0;
         prompt.strKey = m_dataWindow.strTitle;
@@ -269,4 +280,10 @@ void CCutTechAnalysis::UpdateCursorInfo()
     context.dTradableCapital = 0.0;
     context.strValueBox = m_strValueBox;
     m_nInfoLayout = FormatCursorInfo(record, context, m_cursorInfoLines);
+    // The bar's values in the view's data window.
+    const bool bMinuteBar = m_nPeriod < KLINE_PERIOD_DAY || (m_nPeriod == 9 && m_nPeriodSubKind == 1);
+    CStringArray values;
+    const int nKind = CursorInfoBoxValues(m_cursorInfoLines, m_nInfoLayout, context.wMarketType, bar.dwTime,
+                                          bMinuteBar, values);
+    ShowDataWindow(&values, nKind);
 }
