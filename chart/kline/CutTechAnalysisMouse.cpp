@@ -14,6 +14,7 @@
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/viewhost/KqView.h"
+#include "formula/KqDataSource.h"
 #include "fw/afxwin.h"
 #include "pages/TipPrompt.h"
 
@@ -277,7 +278,12 @@ void CCutTechAnalysis::UpdateCursorInfo()
     context.wMarketType = pHolder->GetKey().wMarketType;
     context.nPriceUnit = m_nPriceUnit;
     context.nPriceDecimals = m_nPriceDecimals;
-    context.dTradableCapital = 0.0;
+    // The tradable capital the data window's turnover is taken against, in
+    // the volume's unit (0 while the finance data are missing).
+    const double dCapital = InstallMainDataSource()->GetCapitalField100().value;
+    context.dTradableCapital = IsFormulaValueValid(dCapital) && dCapital > 0.0
+                                   ? dCapital / (m_nVolumeUnit > 0 ? m_nVolumeUnit : 1)
+                                   : 0.0;
     context.strValueBox = m_strValueBox;
     m_nInfoLayout = FormatCursorInfo(record, context, m_cursorInfoLines);
     // The bar's values in the view's data window.

@@ -307,6 +307,7 @@ void CCutPageBox::SetData(const CStringArray* pValues, const StockEntry* pStock,
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != NULL && pMain->m_hWnd != NULL && (!pMain->IsWindowVisible() || pMain->IsIconic()))
         return;
+    KeepClearOfPanes();
     SetLayout(nFlags, pOwner);
     if (!IsWindowVisible())
         Show(TRUE);
@@ -361,6 +362,21 @@ int CCutPageBox::Show(BOOL bShow)
             RedrawWindow();
     }
     return nResult;
+}
+
+void CCutPageBox::KeepClearOfPanes()
+{
+    // A child box floats over the panes of its parent: the parent and the
+    // panes beside the box leave its rectangle alone when they paint.
+    CWnd* pParent = m_cChild ? GetParent() : NULL;
+    if (pParent == NULL || pParent->m_hWnd == NULL)
+        return;
+    if (!(pParent->GetStyle() & WS_CLIPCHILDREN))
+        pParent->ModifyStyle(0, WS_CLIPCHILDREN);
+    for (HWND hChild = ::GetWindow(pParent->m_hWnd, GW_CHILD); hChild != NULL;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        if (hChild != m_hWnd && !(::GetWindowLongPtr(hChild, GWL_STYLE) & WS_CLIPSIBLINGS))
+            ::SetWindowLongPtr(hChild, GWL_STYLE, ::GetWindowLongPtr(hChild, GWL_STYLE) | WS_CLIPSIBLINGS);
 }
 
 void CCutPageBox::ToggleCollapse()

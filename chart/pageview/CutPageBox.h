@@ -85,6 +85,9 @@ protected:
     void DrawData(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, int nRows);
     BOOL InCollapseCorner(CPoint point) const;
     void PassKey(UINT nMessage, UINT nChar, BOOL bActivate);
+    // Clip styles that keep the parent and its other children from painting
+    // over a child box.
+    void KeepClearOfPanes();
 
     CPimButton* m_pPinButton;        // owned, never shown
     CRect m_rectPin;                 // always empty

@@ -24,9 +24,10 @@ namespace {
 
 // The box's client pixels as painted now that pass the test, within a rectangle.
 template <class Test>
-int CountPixels(HWND hWnd, const RECT& rectIn, Test test)
+int CountPixels(HWND hWnd, const RECT& rectIn, Test test, bool bRepaint = true)
 {
-    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (bRepaint)
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     RECT rc;
     ::GetClientRect(hWnd, &rc);
     const int cx = rc.right, cy = rc.bottom;
@@ -525,4 +526,23 @@ TEST_F(DataBox, TheBoxShowsItsCursorAndTheArrowOverTheCorner)
     EXPECT_EQ(hBoxCursor, ::GetCursor());
     pBox->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.right - 8, 6));
     EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), ::GetCursor());
+}
+
+TEST_F(DataBox, ThePanesUnderTheBoxPaintAroundIt)
+{
+    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    auto Labels = [pBox](bool bRepaint) {
+        CRect rc;
+        pBox->GetClientRect(&rc);
+        return CountPixels(pBox->m_hWnd, CRect(0, 0, rc.right / 2, rc.bottom), Yellow, bRepaint);
+    };
+    const int nLabels = Labels(true);
+    ASSERT_GT(nLabels, 50) << "the labels in the code-text colour";
+    // The view under the box and the frame repaint; the box is left as it
+    // was painted.
+    m_pView->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(nLabels, Labels(false));
+    EXPECT_TRUE((m_pView->GetStyle() & WS_CLIPSIBLINGS) != 0);
+    EXPECT_TRUE((m_pFrame->GetStyle() & WS_CLIPCHILDREN) != 0);
 }
