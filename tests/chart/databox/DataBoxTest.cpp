@@ -13,6 +13,7 @@
 #include "chart/pageview/CutPageBox.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "controls/PimButton.h"
+#include "fw/StatusBar.h"
 #include "pages/PageFrames.h"
 #include "support/Waits.h"
 #include <string>
@@ -481,6 +482,7 @@ TEST_F(DataBox, RealClicksOnTheCornerCollapseAndExpandWithTheirPictures)
     EXPECT_EQ(CSize(30, 20), collapsed.Size());
     EXPECT_EQ(before.TopLeft(), collapsed.TopLeft());
     EXPECT_EQ(2, Upright()) << "the plus";
+    EXPECT_EQ(0, CountPixels(pBox->m_hWnd, CRect(0, 0, 30, 20), Yellow)) << "no label: the picture only";
     // Data while collapsed keep the rows hidden and the size.
     Show(KLINE, CUTBOX_KLINE);
     EXPECT_TRUE(pBox->IsCollapsed());
@@ -490,6 +492,7 @@ TEST_F(DataBox, RealClicksOnTheCornerCollapseAndExpandWithTheirPictures)
     pBox->GetWindowRect(&after);
     EXPECT_EQ(before, after);
     EXPECT_EQ(0, Upright());
+    EXPECT_GT(CountPixels(pBox->m_hWnd, CRect(0, 0, after.Width(), after.Height()), Yellow), 50) << "the labels again";
 }
 
 TEST_F(DataBox, ThePinButtonIsHiddenAndItsCommandTogglesThePinnedPicture)
@@ -545,4 +548,44 @@ TEST_F(DataBox, ThePanesUnderTheBoxPaintAroundIt)
     EXPECT_EQ(nLabels, Labels(false));
     EXPECT_TRUE((m_pView->GetStyle() & WS_CLIPSIBLINGS) != 0);
     EXPECT_TRUE((m_pFrame->GetStyle() & WS_CLIPCHILDREN) != 0);
+}
+
+TEST_F(DataBox, TheWorkAreaLeavesOutTheMainFrameBarsAndKeepsAPopupBoxInside)
+{
+    // A bar docked at the top and one at the bottom of the main frame.
+    CStatusBar top, bottom;
+    ASSERT_TRUE(top.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_STATUS_BAR + 1));
+    ASSERT_TRUE(bottom.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    m_pMain->RecalcLayout();
+    CRect main, rcTop, rcBottom;
+    m_pMain->GetWindowRect(&main);
+    top.GetWindowRect(&rcTop);
+    bottom.GetWindowRect(&rcBottom);
+    ASSERT_GT(rcTop.Height(), 0);
+    CRect expected = main;
+    expected.DeflateRect(::GetSystemMetrics(SM_CXFRAME), 0);
+    expected.top += rcTop.Height();
+    expected.bottom -= rcBottom.Height();
+    CRect area;
+    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    EXPECT_EQ(expected, area);
+    // A hidden bar leaves the area.
+    bottom.ShowWindow(SW_HIDE);
+    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    EXPECT_EQ(main.bottom, area.bottom);
+    bottom.ShowWindow(SW_SHOW);
+    // A popup box dragged over the top bar is put back below it.
+    CCutPageBox box(m_pView, FALSE);
+    ASSERT_TRUE(box.CreateBox(m_pView, m_pMain));
+    RECT rect = {expected.left + 10, main.top, expected.left + 90, main.top + 100};
+    box.SendMessage(WM_MOVING, WMSZ_TOP, (LPARAM)&rect);
+    EXPECT_EQ(expected.top, rect.top);
+    EXPECT_EQ(expected.left + 10, rect.left);
+    EXPECT_EQ(100, rect.bottom - rect.top);
+    // A main window that is no MDI main frame has no work area.
+    AfxGetApp()->m_pMainWnd = m_pView;
+    area = CRect(1, 2, 3, 4);
+    EXPECT_FALSE(GetMainFrameWorkArea(&area));
+    EXPECT_EQ(CRect(1, 2, 3, 4), area);
+    AfxGetApp()->m_pMainWnd = m_pMain;
 }
