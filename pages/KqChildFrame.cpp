@@ -115,7 +115,7 @@ void PostMarketTablesBuilt()
 CKqChildFrame::CKqChildFrame()
     : m_nPageType(0), m_nSwitch(1), m_nDefaultToolbarId(0), m_pPageDocument(NULL), m_pRightDockBar(NULL),
       m_pCreatedView(NULL), m_pRememberedPane(NULL), m_nRightPanelMode(1),
-      m_nLastPageTypeCommand(0)
+      m_nLastPageTypeCommand(0), m_pDataWindow(NULL)
 {
     LiveFrames().AddTail(this);
 }
@@ -127,6 +127,17 @@ CKqChildFrame::~CKqChildFrame()
         LiveFrames().RemoveAt(pos);
     UnregisterPageFrame(this);
     DeleteAlarmListWindow();
+    delete m_pDataWindow;
+    m_pDataWindow = NULL;
+}
+
+MakeFrameDataWindowFn g_pfnMakeFrameDataWindow = NULL;
+
+CWnd* CKqChildFrame::GetDataWindow()
+{
+    if (m_pDataWindow == NULL && m_hWnd != NULL && g_pfnMakeFrameDataWindow != NULL)
+        m_pDataWindow = g_pfnMakeFrameDataWindow(this);
+    return m_pDataWindow;
 }
 
 void CKqChildFrame::GetPageDefine(CPageDefine& define)

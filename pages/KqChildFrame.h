@@ -262,6 +262,11 @@ public:
     void RunPeriodShortcut(const DragDataParam* pChoice);
     // The frame's active page view, or null.
     CView* GetActivePageView();
+    // The frame's data window, shared by its page views that do not work on
+    // their own: made on first use by g_pfnMakeFrameDataWindow (a child
+    // window of the frame) and kept until the frame goes; null without the
+    // maker or the frame's window.
+    CWnd* GetDataWindow();
 
     // --- main commands ---------------------------------------------------
     // The main command range 29794-30294: TRUE when the frame ran the
@@ -538,7 +543,13 @@ public:
     CView* m_pRememberedPane;
     int m_nRightPanelMode;     // ShowRightPanel's remembered choice (1 shown)
     UINT m_nLastPageTypeCommand;   // the last page-type command the frame took
+    CWnd* m_pDataWindow;       // owned, made by GetDataWindow
 };
+
+// Makes a page frame's data window (a child window of the frame); installed
+// by the chart library with its data window, null until then.
+typedef CWnd* (*MakeFrameDataWindowFn)(CKqChildFrame* pFrame);
+extern MakeFrameDataWindowFn g_pfnMakeFrameDataWindow;
 
 
 // The number of live page frames.

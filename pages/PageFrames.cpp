@@ -1,7 +1,10 @@
 // Program-wide state of the page frames.
 #include "pages/PageFrames.h"
 #include "pages/KqChildFrame.h"
+#include "fw/ControlBar.h"
 #include "fw/afxtempl.h"
+#include "toolbars/DockBarCache.h"
+#include "toolbars/DockBarHost.h"
 
 CKqChildFrame* LastCreatedPageFrame = NULL;
 long ProgramClosingFlag = 0;
@@ -136,5 +139,45 @@ BOOL IsReadableRecord(const void* p, size_t nSize)
             return FALSE;
         pByte = pRegionEnd;
     }
+    return TRUE;
+}
+
+BOOL GetMainFrameWorkArea(RECT* pRect)
+{
+    CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
+    if (pRect == NULL || pMain == NULL || pMain->m_hWnd == NULL)
+        return FALSE;
+    CRect area;
+    pMain->GetWindowRect(&area);
+    const int cxFrame = ::GetSystemMetrics(SM_CXFRAME), cyFrame = ::GetSystemMetrics(SM_CYFRAME);
+    area.left += cxFrame;
+    area.right -= cxFrame;
+    DockBarHost* pHost = dynamic_cast<DockBarHost*>(pMain);
+    CControlBar* pStatus = pHost != NULL ? FindDockBar(pHost->GetDockBarMap(), DOCKBAR_KIND_STATUS) : NULL;
+    for (POSITION pos = pMain->m_listControlBars.GetHeadPosition(); pos != NULL;)
+    {
+        CControlBar* pBar = static_cast<CControlBar*>(pMain->m_listControlBars.GetNext(pos));
+        if (pBar == NULL || pBar == pStatus || pBar->m_hWnd == NULL || pBar->IsDockBar() || pBar->IsFloating() ||
+            !pBar->IsWindowVisible())
+            continue;
+        CRect bar;
+        pBar->GetWindowRect(&bar);
+        const DWORD dwAlign = pBar->GetBarStyle() & CBRS_ALIGN_ANY;
+        if (dwAlign & CBRS_ALIGN_LEFT)
+            area.left += bar.Width();
+        else if (dwAlign & CBRS_ALIGN_RIGHT)
+            area.right -= bar.Width();
+        else if (dwAlign & CBRS_ALIGN_TOP)
+            area.top += bar.Height();
+        else if (dwAlign & CBRS_ALIGN_BOTTOM)
+            area.bottom -= bar.Height();
+    }
+    if (pStatus != NULL && pStatus->m_hWnd != NULL && pStatus->IsWindowVisible())
+    {
+        CRect bar;
+        pStatus->GetWindowRect(&bar);
+        area.bottom -= bar.Height() + cyFrame * 3 / 2;
+    }
+    *pRect = area;
     return TRUE;
 }

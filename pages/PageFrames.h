@@ -42,5 +42,13 @@ void GetRegisteredPageFrames(CPtrArray& frames);
 int SetRequestSendEnabled(int nEnabled);
 int IsRequestSendEnabled();
 
+// The main frame's work area in screen coordinates: the main window's
+// rectangle with its left and right edges moved in by the frame width,
+// less every visible control bar docked on the main frame (on the side it
+// is docked at) and less the status bar (its height and one and a half
+// frame heights, from the bottom). FALSE, and the rectangle untouched,
+// when the thread's main window is no MDI main frame.
+BOOL GetMainFrameWorkArea(RECT* pRect);
+
 // TRUE when [p, p + nSize) is committed, readable memory of this process.
 BOOL IsReadableRecord(const void* p, size_t nSize);

@@ -70,6 +70,8 @@ void CCutTechAnalysis::MoveCursor(int nBar, int y, CDC* pDC)
         SyncFirstBars();
     if (nBar >= 0 && m_nCrossActive > 0)
         UpdateCursorInfo();
+    else if (nBar < 0)
+        ShowDataWindow(NULL, 0);
     UpdateCostDistribution(NULL, -1);
     if (pDC != NULL)
         DrawCrossLines(pDC);

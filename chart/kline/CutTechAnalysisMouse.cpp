@@ -9,10 +9,12 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineCursorInfo.h"
 #include "chart/kline/KLineDataHolder.h"
+#include "chart/kline/KLinePeriods.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/viewhost/KqView.h"
+#include "formula/KqDataSource.h"
 #include "fw/afxwin.h"
 #include "pages/TipPrompt.h"
 
@@ -115,6 +117,7 @@ int CCutTechAnalysis::OnLButtonDown(UINT, int x, int y)
                     pFigure->MoveCursorTo(nLast, NULL, NULL);
             }
         m_cursorInfoLines.RemoveAll();
+        ShowDataWindow(NULL, 0);
     }
     else
     {
@@ -231,6 +234,15 @@ int CCutTechAnalysis::ShowPointTips(int x, int y)
         if (pFigure == NULL || !pFigure->IsVisible() || !pFigure->m_rect.PtInRect(pt))
             continue;
         const int nBar = pFigure->PointToBar(pt, 1);
+        // The cross-hair follows the mouse bar by bar (its lines are drawn
+        // with the page).
+        if (nBar >= 0 && (nBar != m_nCursorBar || y != m_nCrossY))
+        {
+            MoveCursor(nBar, y, NULL);
+            m_rectRepaint = m_rect;
+            if (m_pView != NULL)
+                m_pView->OnObjectChanged(this);
+        }
         if (nBar < 0 || !pFigure->GetDataWindowRecord(m_dataWindow, nBar, pt) || m_dataWindow.strText.IsEmpty())
             return 0;
         prompt.strKey = m_dataWindow.strTitle;
@@ -266,7 +278,18 @@ void CCutTechAnalysis::UpdateCursorInfo()
     context.wMarketType = pHolder->GetKey().wMarketType;
     context.nPriceUnit = m_nPriceUnit;
     context.nPriceDecimals = m_nPriceDecimals;
-    context.dTradableCapital = 0.0;
+    // The tradable capital the data window's turnover is taken against, in
+    // the volume's unit (0 while the finance data are missing).
+    const double dCapital = InstallMainDataSource()->GetCapitalField100().value;
+    context.dTradableCapital = IsFormulaValueValid(dCapital) && dCapital > 0.0
+                                   ? dCapital / (m_nVolumeUnit > 0 ? m_nVolumeUnit : 1)
+                                   : 0.0;
     context.strValueBox = m_strValueBox;
     m_nInfoLayout = FormatCursorInfo(record, context, m_cursorInfoLines);
+    // The bar's values in the view's data window.
+    const bool bMinuteBar = m_nPeriod < KLINE_PERIOD_DAY || (m_nPeriod == 9 && m_nPeriodSubKind == 1);
+    CStringArray values;
+    const int nKind = CursorInfoBoxValues(m_cursorInfoLines, m_nInfoLayout, context.wMarketType, bar.dwTime,
+                                          bMinuteBar, values);
+    ShowDataWindow(&values, nKind);
 }

@@ -111,3 +111,42 @@ int FormatCursorInfo(const CursorBarRecord& bar, const CursorInfoContext& contex
     }
     return nLayout;
 }
+
+namespace {
+
+CString WithoutSign(const CString& str)
+{
+    return !str.IsEmpty() && (str[0] == '+' || str[0] == '-' || str[0] == ' ') ? str.Mid(1) : str;
+}
+
+} // namespace
+
+int CursorInfoBoxValues(const CStringArray& lines, int nLayout, WORD wMarketType, DWORD dwTime, bool bMinuteBar,
+                        CStringArray& values)
+{
+    values.RemoveAll();
+    if (lines.GetSize() < 6)
+        return 0;
+    CString strTime;
+    if (bMinuteBar)
+        strTime.Format("%08lu", (unsigned long)(dwTime % 100000000));
+    else
+        strTime.Format("%lu", (unsigned long)dwTime);
+    values.Add(strTime);
+    for (int i = 1; i <= 4; i++)
+        values.Add(lines[i]);
+    // The lines after the prices: volume and amount (none for foreign
+    // exchange), the change, the turnover (Shanghai/Shenzhen only) and the
+    // further value (funds and bonds).
+    INT_PTR n = 5;
+    const bool bForex = (nLayout & CURSOR_INFO_FOREX_BIT) != 0;
+    const bool bExtra = nLayout == CURSOR_INFO_FUND || nLayout == CURSOR_INFO_BOND;
+    values.Add(bForex ? CString() : lines[n++]);
+    values.Add(bForex || n >= lines.GetSize() ? CString() : lines[n++]);
+    values.Add(n < lines.GetSize() ? lines[n++] : CString());
+    const bool bTurnover = MarketClassOf(wMarketType) == MARKET_CLASS_SHSZ && n < lines.GetSize();
+    values.Add(bTurnover ? WithoutSign(lines[n++]) : CString());
+    if (bExtra)
+        values.Add(n < lines.GetSize() ? WithoutSign(lines[n++]) : CString());
+    return nLayout & 0x77;
+}

@@ -43,3 +43,12 @@ enum
 
 // Fills the lines (the array is emptied first) and returns the layout word.
 int FormatCursorInfo(const CursorBarRecord& bar, const CursorInfoContext& context, CStringArray& lines);
+
+// The value texts of the chart's data window (CCutPageBox) from the lines
+// and layout word of FormatCursorInfo: time (the bar's date yyyymmdd, or
+// MMDDhhmm of a minute bar), open, high, low, close, volume, amount,
+// change, turnover and the fund's or bond's further value, each in its
+// place (empty when the security has none); turnover and further value
+// without their sign, as the box draws them whole. The box's data kind.
+int CursorInfoBoxValues(const CStringArray& lines, int nLayout, WORD wMarketType, DWORD dwTime, bool bMinuteBar,
+                        CStringArray& values);

@@ -491,3 +491,9 @@ void CCutBase::CreateSideTable(int nKind, CKqDrawObj*& pSlot)
     if (m_pView != NULL)
         m_pView->AddFigure(pSlot);
 }
+
+void CCutBase::ShowDataWindow(const CStringArray* pValues, int nFlags)
+{
+    if (m_pView != NULL)
+        m_pView->ShowCursorData(pValues, GetStock(), nFlags);
+}

@@ -73,6 +73,9 @@ public:
     // Whether a command the page enables stands checked in the menus.
     virtual int IsPageCommandChecked(UINT) { return 0; }
     virtual void SetPendingAction(int nCode);
+    // Hands the value texts under the cursor and their data-kind word to the
+    // view's data window with the page's security; null or no texts hide it.
+    virtual void ShowDataWindow(const CStringArray* pValues, int nFlags);
 
     CKqBase* FindFigureAt(POINT point) const;
     void CreateAuxFigures(CKqView* pView);

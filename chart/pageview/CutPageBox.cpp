@@ -3,13 +3,29 @@
 #include "base/LineStyleItem.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
+#include "base/PictureList.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "controls/PimButton.h"
 #include "pages/KeyboardWizard.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include <stdlib.h>
 
 IMPLEMENT_DYNCREATE(CCutPageBox, CWnd)
+
+namespace {
+
+enum
+{
+    PIN_BUTTON_ID = 101,
+    PICTURE_PINNED = 28594,
+    PICTURE_UNPINNED = 28595,
+    BOX_CURSOR = 28541,
+    IMAGE_EXPANDED = 99,
+    IMAGE_COLLAPSED = 100,
+};
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CCutPageBox, CWnd)
     ON_WM_CREATE()
@@ -24,6 +40,9 @@ BEGIN_MESSAGE_MAP(CCutPageBox, CWnd)
     ON_WM_SYSKEYDOWN()
     ON_WM_CHAR()
     ON_WM_MOVING()
+    ON_WM_SYSCOMMAND()
+    ON_WM_DESTROY()
+    ON_COMMAND(PIN_BUTTON_ID, OnPin)
 END_MESSAGE_MAP()
 
 namespace {
@@ -128,14 +147,14 @@ CString DrawnValue(const CString& strValue, ValueStyle style, BOOL bKLine)
 } // namespace
 
 CCutPageBox::CCutPageBox()
-    : m_nFlags(CUTBOX_PINNED), m_nLastShow(0), m_pParentWnd(NULL), m_pOwnerWnd(NULL), m_pStock(new StockEntry),
+    : m_pPinButton(NULL), m_rectPin(0, 0, 0, 0), m_nFlags(CUTBOX_PINNED), m_nLastShow(0), m_pParentWnd(NULL), m_pOwnerWnd(NULL), m_pStock(new StockEntry),
       m_nTextWidth(0), m_nTextHeight(0), m_rectSaved(0, 0, 0, 0), m_cChild(0), m_crBack(RGB(0, 0, 0))
 {
     m_values.SetSize(9);
 }
 
 CCutPageBox::CCutPageBox(CWnd* pParentView, BOOL bChild)
-    : m_nFlags(CUTBOX_PINNED), m_nLastShow(0), m_pParentWnd(NULL), m_pOwnerWnd(bChild ? pParentView : NULL),
+    : m_pPinButton(NULL), m_rectPin(0, 0, 0, 0), m_nFlags(CUTBOX_PINNED), m_nLastShow(0), m_pParentWnd(NULL), m_pOwnerWnd(bChild ? pParentView : NULL),
       m_pStock(new StockEntry), m_nTextWidth(0), m_nTextHeight(0), m_rectSaved(0, 0, 0, 0), m_cChild(bChild ? 1 : 0),
       m_crBack(pParentView != NULL ? ColorOf(COLOR_BACK, RGB(0, 0, 0)) : RGB(0, 0, 0))
 {
@@ -146,6 +165,7 @@ CCutPageBox::~CCutPageBox()
 {
     if (m_hWnd != NULL)
         DestroyWindow();
+    delete m_pPinButton;
     delete m_pStock;
 }
 
@@ -185,7 +205,9 @@ BOOL CCutPageBox::CreateBox(CWnd* pPosition, CWnd* pParent, LPCSTR lpszClass)
         memset(&wc, 0, sizeof(wc));
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = AfxGetInstanceHandle();
-        wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+        wc.hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(BOX_CURSOR));
+        if (wc.hCursor == NULL)
+            wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
         wc.hbrBackground = ::CreateSolidBrush(m_crBack);
         wc.lpszClassName = "CCutPageBox";
         if (!::RegisterClassA(&wc))
@@ -203,7 +225,45 @@ BOOL CCutPageBox::CreateBox(CWnd* pPosition, CWnd* pParent, LPCSTR lpszClass)
 
 int CCutPageBox::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    return CWnd::OnCreate(lpCreateStruct);
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // The pin button: made, never shown.
+    m_pPinButton = new CPimButton;
+    if (m_pPinButton->Create("", WS_CHILD | BS_OWNERDRAW, m_rectPin, this, PIN_BUTTON_ID))
+    {
+        m_pPinButton->SetBitmaps(IsPinned() ? PICTURE_PINNED : PICTURE_UNPINNED, 0);
+        m_pPinButton->SetTooltipText("固定显示");
+        m_pPinButton->ShowWindow(SW_HIDE);
+    }
+    return 0;
+}
+
+void CCutPageBox::OnPin()
+{
+    m_nFlags ^= CUTBOX_PINNED;
+    if (m_pPinButton != NULL && m_pPinButton->m_hWnd != NULL)
+    {
+        m_pPinButton->SetBitmaps(IsPinned() ? PICTURE_PINNED : PICTURE_UNPINNED, 0);
+        m_pPinButton->ShowWindow(SW_HIDE);
+    }
+}
+
+void CCutPageBox::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == SC_RESTORE)
+    {
+        CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+        if (pFrame != NULL && pFrame->m_hWnd != NULL)
+            pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+        return;
+    }
+    CWnd::OnSysCommand(nID, lParam);
+}
+
+void CCutPageBox::OnDestroy()
+{
+    KillTimer((UINT_PTR)this);
+    CWnd::OnDestroy();
 }
 
 void CCutPageBox::RecalcSize()
@@ -247,6 +307,7 @@ void CCutPageBox::SetData(const CStringArray* pValues, const StockEntry* pStock,
     CWnd* pMain = AfxGetMainWnd();
     if (pMain != NULL && pMain->m_hWnd != NULL && (!pMain->IsWindowVisible() || pMain->IsIconic()))
         return;
+    KeepClearOfPanes();
     SetLayout(nFlags, pOwner);
     if (!IsWindowVisible())
         Show(TRUE);
@@ -301,6 +362,21 @@ int CCutPageBox::Show(BOOL bShow)
             RedrawWindow();
     }
     return nResult;
+}
+
+void CCutPageBox::KeepClearOfPanes()
+{
+    // A child box floats over the panes of its parent: the parent and the
+    // panes beside the box leave its rectangle alone when they paint.
+    CWnd* pParent = m_cChild ? GetParent() : NULL;
+    if (pParent == NULL || pParent->m_hWnd == NULL)
+        return;
+    if (!(pParent->GetStyle() & WS_CLIPCHILDREN))
+        pParent->ModifyStyle(0, WS_CLIPCHILDREN);
+    for (HWND hChild = ::GetWindow(pParent->m_hWnd, GW_CHILD); hChild != NULL;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        if (hChild != m_hWnd && !(::GetWindowLongPtr(hChild, GWL_STYLE) & WS_CLIPSIBLINGS))
+            ::SetWindowLongPtr(hChild, GWL_STYLE, ::GetWindowLongPtr(hChild, GWL_STYLE) | WS_CLIPSIBLINGS);
 }
 
 void CCutPageBox::ToggleCollapse()
@@ -390,20 +466,11 @@ void CCutPageBox::PaintBox(CDC* pDC)
         DrawData(pDC, inner.left, inner.top, inner.right - 1, inner.bottom - 1, RowsOfKind(GetKind()) > 1
                                                                                    ? RowsOfKind(GetKind())
                                                                                    : 10);
-    // The collapse corner: a box with "-" (expanded) or "+" (collapsed).
-    CRect corner(rect.right - CORNER, inner.top, rect.right - 4, inner.top + CORNER - 4);
-    pDC->Draw3dRect(&corner, crEdge, crEdge);
-    CPen pen(PS_SOLID, 1, crEdge);
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    const int cx = corner.CenterPoint().x, cy = corner.CenterPoint().y;
-    pDC->MoveTo(corner.left + 2, cy);
-    pDC->LineTo(corner.right - 2, cy);
-    if (IsCollapsed())
-    {
-        pDC->MoveTo(cx, corner.top + 2);
-        pDC->LineTo(cx, corner.bottom - 2);
-    }
-    pDC->SelectObject(pOldPen);
+    // The corner: the expand or collapse picture of the display settings.
+    CPictureList* pPictures = GetDisplaySettings() != NULL ? GetDisplaySettings()->GetPictureList() : NULL;
+    const int nImage = IsCollapsed() ? IMAGE_COLLAPSED : IMAGE_EXPANDED;
+    if (pPictures != NULL && pPictures->GetSafeHandle() != NULL && nImage < pPictures->GetImageCount())
+        pPictures->Draw(pDC, nImage, CPoint(rect.right - CORNER, inner.top), ILD_TRANSPARENT);
     pDC->SetBkMode(nOldMode);
 }
 
@@ -511,7 +578,10 @@ void CCutPageBox::OnLButtonUp(UINT, CPoint)
 
 void CCutPageBox::OnMouseMove(UINT nFlags, CPoint point)
 {
-    ::SetCursor(::LoadCursor(NULL, InCollapseCorner(point) ? IDC_ARROW : IDC_SIZEALL));
+    HCURSOR hCursor = NULL;
+    if (!InCollapseCorner(point))
+        hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(BOX_CURSOR));
+    ::SetCursor(hCursor != NULL ? hCursor : ::LoadCursor(NULL, IDC_ARROW));
     CWnd::OnMouseMove(nFlags, point);
 }
 
@@ -566,11 +636,9 @@ void CCutPageBox::OnMoving(UINT nSide, LPRECT lpRect)
         return;
     }
     // A popup box stays inside the main frame's work area.
-    CWnd* pMain = AfxGetMainWnd();
-    if (pMain == NULL || pMain->m_hWnd == NULL)
-        return;
     CRect area;
-    pMain->GetWindowRect(&area);
+    if (!GetMainFrameWorkArea(&area))
+        return;
     if (lpRect->left < area.left)
         ::OffsetRect(lpRect, area.left - lpRect->left, 0);
     if (lpRect->top < area.top)

@@ -5,11 +5,15 @@
 // value/interest led by its sign), the security and a data-kind word; the
 // kind fixes the rows. A click on the top-right corner collapses the box to
 // a 30 x 20 icon and back; elsewhere it drags the box. Keys typed into it
-// go on to the active page view, so it never keeps the keyboard.
+// go on to the active page view, so it never keeps the keyboard. A popup
+// box stays inside the main frame's work area while it is moved. The box
+// keeps a hidden pin button ("固定显示", command 101) whose click toggles the
+// pinned flag and its picture; nothing else reads the flag.
 #pragma once
 #include "fw/afxwin.h"
 
 class StockEntry;
+class CPimButton;
 
 // Data kinds: bits of the low byte of the flags.
 enum : int
@@ -49,6 +53,8 @@ public:
     int GetFlags() const { return m_nFlags; }
     int GetKind() const { return m_nFlags & 0xFF; }
     BOOL IsCollapsed() const { return (m_nFlags & CUTBOX_COLLAPSED) != 0; }
+    BOOL IsPinned() const { return (m_nFlags & CUTBOX_PINNED) != 0; }
+    CPimButton* GetPinButton() const { return m_pPinButton; }
     BOOL IsChildBox() const { return m_cChild != 0; }
     const CStringArray& GetValues() const { return m_values; }
     CWnd* GetOwnerWindow() const { return m_pOwnerWnd; }
@@ -70,13 +76,21 @@ protected:
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnMoving(UINT nSide, LPRECT lpRect);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnDestroy();
+    afx_msg void OnPin();
     DECLARE_MESSAGE_MAP()
 
     void PaintBox(CDC* pDC);
     void DrawData(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, int nRows);
     BOOL InCollapseCorner(CPoint point) const;
     void PassKey(UINT nMessage, UINT nChar, BOOL bActivate);
+    // Clip styles that keep the parent and its other children from painting
+    // over a child box.
+    void KeepClearOfPanes();
 
+    CPimButton* m_pPinButton;        // owned, never shown
+    CRect m_rectPin;                 // always empty
     CStringArray m_values;
     int m_nFlags;
     int m_nLastShow;

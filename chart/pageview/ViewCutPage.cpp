@@ -445,11 +445,40 @@ BOOL CViewCutPage::HasSplitPanes()
     return FALSE;
 }
 
-void CViewCutPage::ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags)
+namespace {
+
+// The frame's data window: a child box of the frame, placed at its active
+// page view.
+CWnd* MakeFrameDataBox(CKqChildFrame* pFrame)
+{
+    CCutPageBox* pBox = new CCutPageBox(NULL, TRUE);
+    CView* pView = pFrame->GetActivePageView();
+    if (!pBox->CreateBox(pView != NULL && pView->m_hWnd != NULL ? (CWnd*)pView : (CWnd*)pFrame, pFrame))
+    {
+        delete pBox;
+        return NULL;
+    }
+    return pBox;
+}
+
+const bool s_bFrameBoxMaker = (g_pfnMakeFrameDataWindow = &MakeFrameDataBox, true);
+
+} // namespace
+
+CCutPageBox* CViewCutPage::GetDataBox(BOOL bCreate)
 {
     if (m_hWnd == NULL)
-        return;
-    if (m_pCursorBox == NULL)
+        return NULL;
+    CKqChildFrame* pFrame = IsAnalysisUnitView() ? NULL : GetChildFrame();
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+    {
+        CWnd* pShared = bCreate ? pFrame->GetDataWindow() : pFrame->m_pDataWindow;
+        if (CCutPageBox* pBox = DYNAMIC_DOWNCAST(CCutPageBox, pShared))
+            return pBox;
+        if (!bCreate)
+            return m_pCursorBox;
+    }
+    if (m_pCursorBox == NULL && bCreate)
     {
         // The view's own box, a child of the view.
         m_pCursorBox = new CCutPageBox(this, TRUE);
@@ -457,16 +486,32 @@ void CViewCutPage::ShowCursorData(const CStringArray* pValues, const StockEntry*
         {
             delete m_pCursorBox;
             m_pCursorBox = NULL;
-            return;
         }
     }
-    m_pCursorBox->SetData(pValues, pStock, nFlags, this);
+    return m_pCursorBox;
+}
+
+void CViewCutPage::ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags)
+{
+    if (m_hWnd == NULL)
+        return;
+    const BOOL bValues = pValues != NULL && pValues->GetSize() > 0;
+    CCutPageBox* pBox = GetDataBox(bValues);
+    if (pBox != NULL && pBox->m_hWnd != NULL)
+        pBox->SetData(pValues, pStock, nFlags, this);
 }
 
 void CViewCutPage::HideCursorData()
 {
-    if (m_pCursorBox != NULL && m_pCursorBox->m_hWnd != NULL)
-        m_pCursorBox->ShowWindow(SW_HIDE);
+    CCutPageBox* pBox = GetDataBox(FALSE);
+    if (pBox != NULL && pBox->m_hWnd != NULL)
+        pBox->Show(FALSE);
+}
+
+void CViewCutPage::BeforeSwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint)
+{
+    HideCursorData();
+    CKqBaseView::BeforeSwitchPage(pInfo, nLookUp, nNotifyMain, nHint);
 }
 
 int CViewCutPage::Split(int nKind)
@@ -1001,6 +1046,15 @@ void CViewCutPage::OnDestroy()
     KillTimer(PAGE_TURN_TIMER);
     if (m_pCursorBox != NULL && m_pCursorBox->m_hWnd != NULL)
         m_pCursorBox->DestroyWindow();
+    // The frame's box outlives the view: it forgets the view it showed.
+    CKqChildFrame* pFrame = GetChildFrame();
+    if (CCutPageBox* pShared = pFrame != NULL ? DYNAMIC_DOWNCAST(CCutPageBox, pFrame->m_pDataWindow) : NULL)
+        if (pShared->GetOwnerWindow() == this)
+        {
+            if (pShared->m_hWnd != NULL)
+                pShared->Show(FALSE);
+            pShared->SetLayout(0, NULL);
+        }
     if (m_pLinkedView != NULL && m_pLinkedView->m_pLinkedView == this)
         m_pLinkedView->m_pLinkedView = NULL;
     m_pLinkedView = NULL;

@@ -255,15 +255,23 @@ public:
     virtual void RefreshPage();
     // The chart's data under the cursor into the view's data window (made on
     // first use): value texts, security, data kind; no values hide it.
-    void ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags);
+    void ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags) override;
+    // Hides the data window the view uses (its own or its frame's).
     void HideCursorData();
+    // The data window the view uses: its own for a view that works on its
+    // own (of an analysis unit) or that has no page frame, else the page
+    // frame's, shared by the frame's views. Made when bCreate asks for it;
+    // else null until then.
+    class CCutPageBox* GetDataBox(BOOL bCreate);
     // Export of the page to a file chosen in the data-output dialog: asks
     // "确定输出文件到：%s吗？" (or "文件：%s已存在，确定要覆盖吗？" for an existing
     // file); on Yes a chart page with format 2 writes a picture of the view.
     // Tables and the chart pages' own formats have no export yet. 1 when a
     // file was written.
     int ExportPage(LPCSTR lpszPath, int nFormat);
-    class CCutPageBox* GetCursorBox() const { return m_pCursorBox; }
+    class CCutPageBox* GetCursorBox() { return GetDataBox(FALSE); }
+    // A page switch hides the data window.
+    void BeforeSwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint) override;
     // Hands an answer to the page; -2 for answers the page passes on.
     virtual int DispatchData(WPARAM wParam, LPARAM lParam);
     // Automatic page turn on or off; 0 without a chart page.

@@ -184,8 +184,9 @@ void CViewCutPage::ShowChangedRecord()
 
 int CViewCutPage::OnCancel()
 {
-    // A shown cursor-data box is hidden first.
-    if (m_pCursorBox != NULL && m_pCursorBox->m_hWnd != NULL && m_pCursorBox->IsWindowVisible())
+    // A shown data window (the view's own or its frame's) is hidden first.
+    CCutPageBox* pBox = GetDataBox(FALSE);
+    if (pBox != NULL && pBox->m_hWnd != NULL && pBox->IsWindowVisible())
     {
         HideCursorData();
         return 1;

@@ -19,6 +19,7 @@
 #include "market/PacketHead.h"
 #include "market/PimMain.h"
 #include "market/StockRules.h"
+#include <stdlib.h>
 
 IMPLEMENT_SERIAL(CCutMajorIndexADLBBI, CCutBase, 0)
 
@@ -370,6 +371,48 @@ void CCutMajorIndexADLBBI::MoveCursor(int nIndex, CKqView* pView)
         DrawCursorLine(pDC);
     }
     delete pDC;
+    RefreshDataWindow();
+}
+
+void CCutMajorIndexADLBBI::RefreshDataWindow()
+{
+    if (m_pStock == NULL || m_nCursorIndex < 0 || m_nCursorIndex >= m_nPointCount ||
+        m_nCursorIndex >= (int)m_points.size() || m_nCursorIndex >= (int)m_minuteVolume.size())
+    {
+        ShowDataWindow(NULL, 0);
+        return;
+    }
+    CString strStamp, strScratch;
+    FormatTimeLabel(strStamp, m_nCursorIndex, strScratch, 0);   // MMDDhhmm
+    const long t = atol(strStamp);
+    MarketTable* pTable = GetMarketTableOfType(m_pStock->m_key.wMarketType);
+    const long lTradingDate = pTable != NULL ? pTable->m_lDate : 0;
+    CStringArray texts;
+    CString str;
+    // The box draws the time whole: no sign before it.
+    if (t / 10000 == lTradingDate % 10000)
+        str.Format("%02d:%02d", (int)(t / 100 % 100), (int)(t % 100));
+    else
+    {
+        FormatIntValue(t, 0, 1, -8, str, 0);
+        if (!str.IsEmpty() && (str[0] == '+' || str[0] == '-' || str[0] == ' '))
+            str = str.Mid(1);
+    }
+    texts.Add(str);
+    const int nDecimals = GetPriceDecimals(&m_pStock->m_key);
+    const int nUnit = GetPriceUnit(&m_pStock->m_key);
+    const int n = nDecimals < 0 ? 2 : nDecimals;
+    const long lPrice = m_points[(size_t)m_nCursorIndex].lPrice;
+    FormatIntValue(lPrice, m_lBasePrice, nUnit, n, str, 0);
+    texts.Add(str);
+    if (lPrice > 0)
+        FormatIntValue(lPrice - m_lBasePrice, 0, nUnit, n, str, 0);
+    else
+        FormatIntValue(0, 0, 0, 0, str, 0);
+    texts.Add(str);
+    FormatUnsignedValue((DWORD)m_minuteVolume[(size_t)m_nCursorIndex], 0, 1, 0, str, 0);
+    texts.Add(str);
+    ShowDataWindow(&texts, 0x01);
 }
 
 void CCutMajorIndexADLBBI::SetZoom(int nStep)

@@ -50,6 +50,10 @@ public:
     virtual int OnKey(int nKey, int nRepeat, UINT nFlags);
     int OnCursorKey(UINT nKey, UINT nFlags);
     void MoveCursor(int nIndex, CKqView* pView);
+    // The cursor minute's four texts in the view's data window (index trend
+    // kind): time ("hh:mm" today, else the compact label), index, change and
+    // volume. Hidden without a cursor minute.
+    void RefreshDataWindow();
     void SetZoom(int nStep);
 
     virtual void ChangePeriod(int, StockEntry*, CKqView*, int) {}

@@ -250,6 +250,11 @@ public:
     // and volume, a future also the open interest (258, else 2). The
     // layout code; 0 without a stock or for a point out of range.
     int GetPointDataLines(int nIndex, CStringArray& lines);
+    // The cursor point's values in the view's data window: time (no sign),
+    // price, change, then average and volume (or the volume alone for
+    // indexes and foreign exchange); the date line stays out, the box has
+    // one time row. Hidden without a cursor point.
+    void RefreshDataWindow();
     // Mode 0 and 1 write the text table, 2 the picture (base); 1 on success.
     virtual int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd);
 

@@ -279,6 +279,7 @@ void CCutStockTrend::MoveCursor(int nIndex, int y)
         for (auto& item : m_overlays)
             item.second->MoveCursorTo(nIndex, NULL, NULL);
     }
+    RefreshDataWindow();
     RedrawView();
 }
 

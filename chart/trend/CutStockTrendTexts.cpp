@@ -300,3 +300,23 @@ int CCutStockTrend::GetPointDataLines(int nIndex, CStringArray& lines)
     add(strText);
     return 258;
 }
+
+void CCutStockTrend::RefreshDataWindow()
+{
+    CStringArray lines;
+    const int nLayout = m_nCursorIndex >= 0 && m_nCursorIndex < m_nPointCount
+                            ? GetPointDataLines(m_nCursorIndex, lines)
+                            : 0;
+    if (nLayout == 0 || lines.GetSize() == 0)
+    {
+        ShowDataWindow(NULL, 0);
+        return;
+    }
+    // Indexes give the time first; the others the date, then the time.
+    if (nLayout != 1)
+        lines.RemoveAt(0);
+    CString& strTime = lines[0];
+    if (!strTime.IsEmpty() && (strTime[0] == '+' || strTime[0] == '-' || strTime[0] == ' '))
+        strTime = strTime.Mid(1);
+    ShowDataWindow(&lines, nLayout & 0x77);
+}

@@ -79,6 +79,10 @@ public:
     virtual short SetStockList(const StockInfoRecord* pRecord, CPtrArray* pList, short nPosition);
     virtual StockEntry* GetNeighbourStock(StockEntry* pCurrent, BYTE cForward);
     virtual void PaintBackground(CDC* pDC, RECT rect);
+    // The data window of the view: the chart's value texts under the
+    // cursor, the security and the data-kind word (CCutPageBox's order and
+    // sign convention); no values hide it. Nothing here.
+    virtual void ShowCursorData(const CStringArray* pValues, const StockEntry* pStock, int nFlags) {}
     virtual void OnPageStockChanged(StockEntry* pEntry);
     virtual int IsActivePane();
     virtual void SetPagePendingAction(int nValue);

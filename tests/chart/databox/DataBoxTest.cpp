@@ -1,14 +1,20 @@
-// The chart data window, as a child of a real page view and as a popup:
-// rows by data kind, values coloured by sign with the trend marker, K-line
-// times whole or split, collapsing to the corner icon and back, no showing
-// while the main window is minimised, keys passed on to the page view, a
-// popup kept inside the main window while moved, and short value arrays.
+// The chart data window, as a child of a real page frame or page view and
+// as a popup: one box per page frame for its views and one of its own for a
+// view that works alone, rows by data kind, values coloured by sign with
+// the trend marker, K-line times whole or split, collapsing to the corner
+// picture and back by real clicks, no showing while the main window is
+// minimised, hidden by Esc and a page switch, keys passed on to the page
+// view, a popup kept inside the main frame's work area while moved, the
+// hidden pin button, the box's cursor and short value arrays.
 #include "tests/grid/TableWndTestSupport.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/ZizeDavDll.h"
 #include "chart/pageview/CutPageBox.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "controls/PimButton.h"
+#include "fw/StatusBar.h"
+#include "pages/PageFrames.h"
 #include "support/Waits.h"
 #include <string>
 #include <vector>
@@ -19,9 +25,10 @@ namespace {
 
 // The box's client pixels as painted now that pass the test, within a rectangle.
 template <class Test>
-int CountPixels(HWND hWnd, const RECT& rectIn, Test test)
+int CountPixels(HWND hWnd, const RECT& rectIn, Test test, bool bRepaint = true)
 {
-    ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (bRepaint)
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     RECT rc;
     ::GetClientRect(hWnd, &rc);
     const int cx = rc.right, cy = rc.bottom;
@@ -110,7 +117,10 @@ protected:
     {
         static bool s_bSettings = false;
         if (!s_bSettings)
+        {
             GetDisplaySettings()->InitDefaultItems();
+            GetDisplaySettings()->RegisterSharedObjects();
+        }
         s_bSettings = true;
         m_pMain = new CMDIFrameWnd;
         ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW & ~WS_SYSMENU));
@@ -194,10 +204,12 @@ TEST_F(DataBox, TheKindFixesTheRows)
     EXPECT_EQ(CString("净值"), Show(many, 0x10)->GetRowText(18));
     EXPECT_EQ(CString("利息"), Show(many, 0x20)->GetRowText(18));
     EXPECT_EQ(CString("1.02"), Show(many, 0x20)->GetRowText(19));
-    // The box is a child of the view, as wide as "19990909" and 2 pixels.
+    // The view works in a page frame: the box is the frame's, a child of
+    // the frame.
     CCutPageBox* pBox = m_pView->GetCursorBox();
     EXPECT_TRUE(pBox->IsChildBox());
-    EXPECT_EQ(m_pView, pBox->GetParent());
+    EXPECT_EQ(m_pFrame, pBox->GetParent());
+    EXPECT_EQ(pBox, m_pFrame->m_pDataWindow);
 }
 
 TEST_F(DataBox, AFallIsDrawnWithoutItsSignAndMarkedOnlyInATrendBox)
@@ -332,8 +344,14 @@ TEST_F(DataBox, APopupBoxStaysInsideTheMainWindowWhileMoved)
     CStringArray values;
     box.SetData(Values(values, TREND), NULL, CUTBOX_STOCK_TREND, m_pView);
     EXPECT_TRUE(box.IsWindowVisible());
+    // The work area of a main frame without bars: its rectangle less the
+    // frame width on the left and the right.
     CRect main;
     m_pMain->GetWindowRect(&main);
+    main.DeflateRect(::GetSystemMetrics(SM_CXFRAME), 0);
+    CRect area;
+    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    EXPECT_EQ(main, area);
     struct Case
     {
         CRect asked;
@@ -368,4 +386,206 @@ TEST_F(DataBox, FewerValuesThanRowsDrawNothingForTheMissingOnes)
     const CRect band = RowBand(pBox, 5);
     EXPECT_EQ(0, CountPixels(pBox->m_hWnd, CRect(rc.right / 2, band.top, rc.right - 18, band.bottom),
                              [](COLORREF cr) { return GetRValue(cr) > 150 || GetGValue(cr) > 150; }));
+}
+
+TEST_F(DataBox, TheFrameKeepsOneBoxForItsViewsAndAViewThatWorksAloneKeepsItsOwn)
+{
+    CCutPageBox* pShared = Show(KLINE, CUTBOX_KLINE);
+    ASSERT_NE(nullptr, pShared);
+    EXPECT_EQ(m_pView, pShared->GetOwnerWindow());
+    // A second view of the frame shows through the same box.
+    KeyView* pSecond = new KeyView;
+    ASSERT_TRUE(pSecond->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 300, 800, 600), m_pFrame,
+                                AFX_IDW_PANE_FIRST + 1, NULL));
+    pSecond->SendMessage(WM_INITIALUPDATE);
+    CStringArray values;
+    pSecond->ShowCursorData(Values(values, TREND), NULL, CUTBOX_STOCK_TREND);
+    EXPECT_EQ(pShared, pSecond->GetCursorBox());
+    EXPECT_EQ(pSecond, pShared->GetOwnerWindow());
+    EXPECT_EQ(CUTBOX_STOCK_TREND, pShared->GetKind());
+    EXPECT_EQ(CString("10.60"), pShared->GetRowText(3));
+    // A view of an analysis unit works alone: a box of its own, a child of
+    // the view; the frame's box is left as it was.
+    KeyView* pAlone = new KeyView;
+    ASSERT_TRUE(pAlone->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(400, 0, 800, 300), m_pFrame,
+                               AFX_IDW_PANE_FIRST + 2, NULL));
+    pAlone->SendMessage(WM_INITIALUPDATE);
+    pAlone->AddOptions(VIEW_OPTION_EMBEDDED, 0);
+    pAlone->ShowCursorData(Values(values, KLINE), NULL, CUTBOX_KLINE);
+    CCutPageBox* pOwn = pAlone->GetCursorBox();
+    ASSERT_NE(nullptr, pOwn);
+    EXPECT_NE(pShared, pOwn);
+    EXPECT_EQ(pAlone, pOwn->GetParent());
+    EXPECT_EQ(CUTBOX_STOCK_TREND, pShared->GetKind());
+    // Esc in that view hides its own box only.
+    pAlone->OnCancel();
+    EXPECT_FALSE(pOwn->IsWindowVisible());
+    EXPECT_TRUE(pShared->IsWindowVisible());
+    // The view the frame's box shows goes: the box hides and forgets it,
+    // and paints without it.
+    pSecond->DestroyWindow();
+    EXPECT_FALSE(pShared->IsWindowVisible());
+    EXPECT_EQ(nullptr, pShared->GetOwnerWindow());
+    pShared->RedrawWindow();
+    EXPECT_EQ(pShared, m_pView->GetCursorBox());
+}
+
+TEST_F(DataBox, APageSwitchHidesTheBox)
+{
+    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    ASSERT_TRUE(pBox->IsWindowVisible());
+    StockInfoRecord record = m_pView->m_record;
+    record.lValue = 105;
+    m_pView->SwitchPage(&record, 0, 0, 0, 0);
+    EXPECT_FALSE(pBox->IsWindowVisible());
+}
+
+TEST_F(DataBox, RealClicksOnTheCornerCollapseAndExpandWithTheirPictures)
+{
+    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    CRect before;
+    pBox->GetWindowRect(&before);
+    // The corner pictures: a framed minus while expanded, a framed plus
+    // collapsed; the plus's upright stroke is the difference.
+    auto Upright = [pBox]() {
+        CRect rc;
+        pBox->GetClientRect(&rc);
+        const int x = rc.right - 16 + 7, y = 3;
+        return CountPixels(pBox->m_hWnd, CRect(x, y + 6, x + 1, y + 8), [](COLORREF cr) { return cr == RGB(255, 255, 255); });
+    };
+    auto FramePixels = [pBox]() {
+        CRect rc;
+        pBox->GetClientRect(&rc);
+        return CountPixels(pBox->m_hWnd, CRect(rc.right - 16, 3, rc.right, 3 + 18),
+                           [](COLORREF cr) { return cr == RGB(192, 192, 192); });
+    };
+    EXPECT_EQ(0, Upright());
+    EXPECT_GT(FramePixels(), 30);
+    auto Click = [pBox]() {
+        CRect rc;
+        pBox->GetClientRect(&rc);
+        CPoint pt(rc.right - 8, 6);
+        pBox->ClientToScreen(&pt);
+        ::SetCursorPos(pt.x, pt.y);
+        INPUT inputs[2] = {};
+        for (INPUT& input : inputs)
+            input.type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ::SendInput(2, inputs, sizeof(INPUT));
+    };
+    m_pMain->SetForegroundWindow();
+    Click();
+    ASSERT_TRUE(testsupport::PumpUntil([pBox] { return pBox->IsCollapsed() != FALSE; }, "the box collapsed"));
+    CRect collapsed;
+    pBox->GetWindowRect(&collapsed);
+    EXPECT_EQ(CSize(30, 20), collapsed.Size());
+    EXPECT_EQ(before.TopLeft(), collapsed.TopLeft());
+    EXPECT_EQ(2, Upright()) << "the plus";
+    EXPECT_EQ(0, CountPixels(pBox->m_hWnd, CRect(0, 0, 30, 20), Yellow)) << "no label: the picture only";
+    // Data while collapsed keep the rows hidden and the size.
+    Show(KLINE, CUTBOX_KLINE);
+    EXPECT_TRUE(pBox->IsCollapsed());
+    Click();
+    ASSERT_TRUE(testsupport::PumpUntil([pBox] { return pBox->IsCollapsed() == FALSE; }, "the box expanded"));
+    CRect after;
+    pBox->GetWindowRect(&after);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(0, Upright());
+    EXPECT_GT(CountPixels(pBox->m_hWnd, CRect(0, 0, after.Width(), after.Height()), Yellow), 50) << "the labels again";
+}
+
+TEST_F(DataBox, ThePinButtonIsHiddenAndItsCommandTogglesThePinnedPicture)
+{
+    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    CPimButton* pPin = pBox->GetPinButton();
+    ASSERT_NE(nullptr, pPin);
+    ASSERT_TRUE(::IsWindow(pPin->m_hWnd));
+    EXPECT_EQ(101, pPin->GetDlgCtrlID());
+    EXPECT_FALSE(pPin->IsWindowVisible());
+    EXPECT_TRUE((pPin->GetStyle() & BS_OWNERDRAW) == BS_OWNERDRAW);
+    EXPECT_TRUE(pBox->IsPinned()) << "pinned from the start";
+    CRect pin;
+    pPin->GetWindowRect(&pin);
+    EXPECT_TRUE(pin.IsRectEmpty());
+    const HBITMAP hPinned = pPin->GetBitmap();
+    EXPECT_NE((HBITMAP)NULL, hPinned);
+    pBox->SendMessage(WM_COMMAND, 101, 0);
+    EXPECT_FALSE(pBox->IsPinned());
+    EXPECT_NE(hPinned, pPin->GetBitmap()) << "the unpinned picture";
+    EXPECT_FALSE(pPin->IsWindowVisible());
+    pBox->SendMessage(WM_COMMAND, 101, 0);
+    EXPECT_TRUE(pBox->IsPinned());
+}
+
+TEST_F(DataBox, TheBoxShowsItsCursorAndTheArrowOverTheCorner)
+{
+    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    const HCURSOR hBoxCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(28541));
+    ASSERT_NE((HCURSOR)NULL, hBoxCursor);
+    CRect rc;
+    pBox->GetClientRect(&rc);
+    pBox->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, rc.bottom / 2));
+    EXPECT_EQ(hBoxCursor, ::GetCursor());
+    pBox->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.right - 8, 6));
+    EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), ::GetCursor());
+}
+
+TEST_F(DataBox, ThePanesUnderTheBoxPaintAroundIt)
+{
+    CCutPageBox* pBox = Show(KLINE, CUTBOX_KLINE);
+    auto Labels = [pBox](bool bRepaint) {
+        CRect rc;
+        pBox->GetClientRect(&rc);
+        return CountPixels(pBox->m_hWnd, CRect(0, 0, rc.right / 2, rc.bottom), Yellow, bRepaint);
+    };
+    const int nLabels = Labels(true);
+    ASSERT_GT(nLabels, 50) << "the labels in the code-text colour";
+    // The view under the box and the frame repaint; the box is left as it
+    // was painted.
+    m_pView->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(nLabels, Labels(false));
+    EXPECT_TRUE((m_pView->GetStyle() & WS_CLIPSIBLINGS) != 0);
+    EXPECT_TRUE((m_pFrame->GetStyle() & WS_CLIPCHILDREN) != 0);
+}
+
+TEST_F(DataBox, TheWorkAreaLeavesOutTheMainFrameBarsAndKeepsAPopupBoxInside)
+{
+    // A bar docked at the top and one at the bottom of the main frame.
+    CStatusBar top, bottom;
+    ASSERT_TRUE(top.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_STATUS_BAR + 1));
+    ASSERT_TRUE(bottom.Create(m_pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    m_pMain->RecalcLayout();
+    CRect main, rcTop, rcBottom;
+    m_pMain->GetWindowRect(&main);
+    top.GetWindowRect(&rcTop);
+    bottom.GetWindowRect(&rcBottom);
+    ASSERT_GT(rcTop.Height(), 0);
+    CRect expected = main;
+    expected.DeflateRect(::GetSystemMetrics(SM_CXFRAME), 0);
+    expected.top += rcTop.Height();
+    expected.bottom -= rcBottom.Height();
+    CRect area;
+    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    EXPECT_EQ(expected, area);
+    // A hidden bar leaves the area.
+    bottom.ShowWindow(SW_HIDE);
+    ASSERT_TRUE(GetMainFrameWorkArea(&area));
+    EXPECT_EQ(main.bottom, area.bottom);
+    bottom.ShowWindow(SW_SHOW);
+    // A popup box dragged over the top bar is put back below it.
+    CCutPageBox box(m_pView, FALSE);
+    ASSERT_TRUE(box.CreateBox(m_pView, m_pMain));
+    RECT rect = {expected.left + 10, main.top, expected.left + 90, main.top + 100};
+    box.SendMessage(WM_MOVING, WMSZ_TOP, (LPARAM)&rect);
+    EXPECT_EQ(expected.top, rect.top);
+    EXPECT_EQ(expected.left + 10, rect.left);
+    EXPECT_EQ(100, rect.bottom - rect.top);
+    // A main window that is no MDI main frame has no work area.
+    AfxGetApp()->m_pMainWnd = m_pView;
+    area = CRect(1, 2, 3, 4);
+    EXPECT_FALSE(GetMainFrameWorkArea(&area));
+    EXPECT_EQ(CRect(1, 2, 3, 4), area);
+    AfxGetApp()->m_pMainWnd = m_pMain;
 }

@@ -8,6 +8,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/kline/KLineCursorInfo.h"
+#include "chart/pageview/CutPageBox.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
@@ -111,6 +112,62 @@ TEST(CursorInfo, VolumeAmountChangeAndAmplitudeTexts)
     EXPECT_EQ(-1, lines[7].Find("%")) << (LPCSTR)lines[7];
     EXPECT_NE(-1, lines[7].Find("0.20")) << (LPCSTR)lines[7];
     EXPECT_STREQ("", lines[lines.GetSize() - 2]);
+}
+
+// The data window's value texts of a bar: ten places (time, four prices,
+// volume, amount, change, turnover, the further value), a place the
+// security has no line for left empty, the turnover and the further value
+// without a sign, and the bar's whole date or its minute as MMDDhhmm.
+TEST(CursorInfo, BoxValuesKeepTheirPlacesByMarket)
+{
+    const struct
+    {
+        const char* pszCase;
+        WORD wType;
+        DWORD dwTime;
+        bool bMinute;
+        int nKind;
+        const char* pszTime;
+        bool bVolume, bTurnover, bExtra;
+    } cases[] = {
+        {"share", 0x1101, 20080305, false, CUTBOX_KLINE, "20080305", true, true, false},
+        {"share, a minute bar", 0x1101, 1803051430, true, CUTBOX_KLINE, "03051430", true, true, false},
+        {"fund", 0x1104, 20080305, false, CUTBOX_FUND_KLINE, "20080305", true, true, true},
+        {"bond", 0x1103, 20080305, false, CUTBOX_BOND_KLINE, "20080305", true, true, true},
+        {"Hong Kong", 0x2101, 20080305, false, CUTBOX_KLINE, "20080305", true, false, false},
+        {"foreign exchange", 0x8101, 20080305, false, CUTBOX_KLINE | CUTBOX_TICK_TREND, "20080305", false, false,
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        CursorBarRecord bar = Bar(10000, 1234567.0);
+        bar.dwTime = c.dwTime;
+        bar.lExtra = 1500;
+        CStringArray lines, values;
+        const int nLayout = FormatCursorInfo(bar, Context(c.wType), lines);
+        EXPECT_EQ(c.nKind, CursorInfoBoxValues(lines, nLayout, c.wType, bar.dwTime, c.bMinute, values)) << c.pszCase;
+        ASSERT_EQ(c.bExtra ? 10 : 9, (int)values.GetSize()) << c.pszCase;
+        EXPECT_STREQ(c.pszTime, values[0]) << c.pszCase;
+        for (int i = 1; i <= 4; i++)
+            EXPECT_STREQ(lines[i], values[i]) << c.pszCase << " " << i;
+        EXPECT_EQ(c.bVolume ? "123万" : "", Shown(values[5])) << c.pszCase;
+        EXPECT_EQ(c.bVolume ? "5万" : "", Shown(values[6])) << c.pszCase;
+        EXPECT_NE(-1, values[7].Find("2.00%")) << c.pszCase << " " << (LPCSTR)values[7];
+        EXPECT_STREQ(c.bTurnover ? "0.00%" : "", values[8]) << c.pszCase;
+        if (c.bExtra)
+        {
+            EXPECT_STREQ("1.500", values[9]) << c.pszCase;
+        }
+    }
+    // The turnover of a known capital comes without its sign.
+    CursorBarRecord bar = Bar(10000, 1234567.0);
+    CursorInfoContext context = Context(0x1101);
+    context.dTradableCapital = 123456700.0;
+    CStringArray lines, values;
+    const int nLayout = FormatCursorInfo(bar, context, lines);
+    ASSERT_EQ('-', lines[8][0]);
+    CursorInfoBoxValues(lines, nLayout, 0x1101, bar.dwTime, false, values);
+    EXPECT_STREQ("1.00%", values[8]);
 }
 
 namespace {

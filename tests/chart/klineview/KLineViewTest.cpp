@@ -11,6 +11,7 @@
 #include "base/common/ClientFolder.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/kline/DrawTechKLine.h"
+#include "chart/pageview/CutPageBox.h"
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
@@ -1085,6 +1086,49 @@ TEST_F(KLineViewMarks, TheMouseOverAMarkShowsItsTipAndOverABarTheDataWindow)
     EXPECT_STREQ(window.strText, pTip->GetText());
     EXPECT_EQ(0, strncmp(window.strText, "日   期:  ", strlen("日   期:  ")));
     EXPECT_EQ(std::to_string(bar.dwTime), std::string((LPCSTR)window.strDate));
+}
+
+// With the cross-hair shown, the bar under the mouse shows in the page
+// frame's data window: its whole date, its prices and the K-line kind; the
+// next bar replaces them; the click that hides the cross-hair hides the
+// box, and Esc hides it too.
+TEST_F(KLineView, TheBarUnderTheCrossHairShowsInTheFramesDataWindow)
+{
+    m_pMain->ShowWindow(SW_SHOWNOACTIVATE);   // far off the screen
+    const CPoint volume = At("VOL", 200, 30);
+    Drag({volume, volume});
+    ASSERT_TRUE(m_pPage->IsCrossHairActive());
+    CDrawTechKLine* pMain = Figure("KLINE");
+    for (int nBar : {110, 100})
+    {
+        const KLineRecord& bar = m_pPage->GetHolder(0)->GetWorkingBars()[nBar];
+        const CPoint body = Device(CPoint((int)pMain->GetXArray()[(size_t)(nBar - pMain->GetFirstBar())],
+                                          pMain->DataToPoint(nBar, (bar.lOpen + bar.lClose) / 2.0).y));
+        m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(body.x, body.y));
+        CCutPageBox* pBox = m_pView->GetCursorBox();
+        ASSERT_NE(nullptr, pBox) << nBar << " lines " << m_pPage->GetCursorInfoLines().GetSize() << " layout "
+                                 << m_pPage->GetCursorInfoLayout() << " bar " << Figure("VOL")->GetCursorBar();
+        EXPECT_EQ(pBox, m_pFrame->m_pDataWindow) << "the frame's box";
+        EXPECT_TRUE(pBox->IsWindowVisible()) << nBar;
+        EXPECT_EQ(CUTBOX_KLINE, pBox->GetKind());
+        EXPECT_EQ(CString(std::to_string(bar.dwTime).c_str()), pBox->GetRowText(1)) << "drawn whole";
+        const CStringArray& lines = m_pPage->GetCursorInfoLines();
+        ASSERT_GE(lines.GetSize(), 9);
+        for (int i = 1; i <= 4; i++)
+            EXPECT_EQ(lines[i].Mid(1), pBox->GetRowText(2 * i + 1)) << nBar << " " << i;
+        EXPECT_EQ(CString("收盘"), pBox->GetRowText(8));
+        EXPECT_EQ(lines[7].Mid(1), pBox->GetRowText(15)) << "the change";
+    }
+    CCutPageBox* pBox = m_pView->GetCursorBox();
+    Drag({volume, volume});
+    ASSERT_FALSE(m_pPage->IsCrossHairActive());
+    EXPECT_FALSE(pBox->IsWindowVisible()) << "the cross-hair hidden";
+    Drag({volume, volume});
+    const CPoint body = At("KLINE", 300, 60);
+    m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(body.x, body.y));
+    ASSERT_TRUE(pBox->IsWindowVisible());
+    m_pView->OnCancel();
+    EXPECT_FALSE(pBox->IsWindowVisible()) << "Esc";
 }
 
 // The moving cost distribution's items, as the main menu sends them to the

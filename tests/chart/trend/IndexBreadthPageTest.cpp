@@ -10,7 +10,11 @@
 #include "chart/trend/DrawTIndexLongShort.h"
 #include "chart/trend/DrawTMajorIndexTrend.h"
 #include "chart/trend/DrawTVolume.h"
+#include "market/StockRules.h"
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
 #include <memory>
 
 using namespace trendtest;
@@ -221,4 +225,70 @@ TEST(IndexBreadthPage, CursorKeysAndZoom)
     for (int i = 0; i < 9; ++i)
         f.page->OnKey(VK_DOWN, 1, 0);
     EXPECT_EQ(0, f.page->GetZoomLevel());
+}
+
+namespace {
+// A host that notes what the page hands its data window.
+class DataWindowHost : public charttest::TestHost
+{
+public:
+    void ShowCursorData(const CStringArray* pValues, const StockEntry*, int nFlags) override
+    {
+        m_texts.clear();
+        if (pValues != NULL)
+            for (INT_PTR i = 0; i < pValues->GetSize(); ++i)
+                m_texts.push_back((LPCSTR)pValues->GetAt(i));
+        m_nFlags = nFlags;
+        m_nCalls++;
+    }
+    std::vector<std::string> m_texts;
+    int m_nFlags = -1;
+    int m_nCalls = 0;
+};
+
+std::string Unsigned(const std::string& str)
+{
+    return !str.empty() && (str[0] == '+' || str[0] == '-' || str[0] == ' ') ? str.substr(1) : str;
+}
+} // namespace
+
+// The cursor minute's time, index, change and volume go to the view's data
+// window as the index trend kind; Esc hides it.
+TEST(IndexBreadthPage, TheCursorMinuteFillsTheDataWindow)
+{
+    AddMarkets();
+    DataWindowHost host;
+    StockEntry* pStock = Stock(0x1100, "1A0001");
+    BreadthFixture f(21);
+    f.page.reset(new CCutMajorIndexADLBBI(&host, pStock, 21));
+    const RECT rect = {0, 0, 600, 400};
+    f.page->SetRect(&rect, &host);
+    std::vector<std::vector<long>> records;
+    for (int i = 0; i < 20; ++i)
+        records.push_back({3000000 + 1000 * i, 100 * (i + 1), i});
+    CommEventRecord event;
+    memset(&event, 0, sizeof(event));
+    const std::string strAnswer = f.Answer(0x0704, records);
+    event.lSize = sizeof(event);
+    event.lEvent = COMM_EVENT_DATA;
+    event.lValue = COMM_DATA_COMPLETE;
+    event.lTotal = event.lReceived = (long)strAnswer.size();
+    event.pPacket = (BYTE*)strAnswer.data();
+    f.page->OnQuoteData(&event, &host);
+    ASSERT_EQ(1, f.page->OnCursorKey(VK_LEFT, 0));
+    ASSERT_EQ(19, f.page->GetCursorIndex());
+    EXPECT_EQ(0x01, host.m_nFlags);
+    ASSERT_EQ(4u, host.m_texts.size());
+    CString strStamp, strScratch;
+    f.page->FormatTimeLabel(strStamp, 19, strScratch, 0);
+    const std::string strMinute = std::string((LPCSTR)strStamp).substr(4);
+    EXPECT_TRUE(host.m_texts[0] == strMinute.substr(0, 2) + ":" + strMinute.substr(2) ||
+                host.m_texts[0] == std::string((LPCSTR)strStamp))
+        << host.m_texts[0] << " for " << (LPCSTR)strStamp << ": no sign before the time";
+    char szIndex[32];
+    snprintf(szIndex, sizeof(szIndex), "%.2f", 3019000.0 / GetPriceUnit(&pStock->m_key));
+    EXPECT_EQ(szIndex, Unsigned(host.m_texts[1]));
+    EXPECT_EQ(Unsigned(host.m_texts[3]), std::to_string(f.page->GetMinuteVolume()[19]));
+    ASSERT_EQ(1, f.page->OnCursorKey(VK_ESCAPE, 0));
+    EXPECT_TRUE(host.m_texts.empty()) << "hidden";
 }

@@ -10,6 +10,7 @@
 #include "base/InfoConfig.h"
 #include "base/PublicData.h"
 #include "chart/objects/DrawCursorLabel.h"
+#include "chart/pageview/CutPageBox.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/trend/CutStockTrend.h"
 #include "support/Waits.h"
@@ -318,4 +319,37 @@ TEST_F(TrendMouse, FOneAndFTwoInTickModeOpenTheDetailTables)
         EXPECT_NE(nullptr, m_pView->GetTableBaseWnd()) << step.nKey;
         EXPECT_EQ(0, memcmp(&key, &m_pView->GetStockInfo()->key, sizeof(key))) << step.nKey;
     }
+}
+
+// In cursor mode the minute under the mouse shows in the page frame's data
+// window (the security trend's kind): its time without the date, price,
+// change, average and volume; Esc in the view hides it.
+TEST_F(TrendMouse, TheCursorMinuteShowsInTheFramesDataWindow)
+{
+    m_pView->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+    ASSERT_NE(0, m_pPage->GetCursorMode());
+    const struct
+    {
+        int nMinute;
+        const char* pszTime;
+    } cases[] = {{95, "11:05"}, {60, "10:30"}};
+    for (const auto& c : cases)
+    {
+        MoveMouse(PixelOf(c.nMinute));
+        ASSERT_EQ(c.nMinute, m_pPage->GetCursorIndex());
+        CCutPageBox* pBox = m_pView->GetCursorBox();
+        ASSERT_NE(nullptr, pBox);
+        EXPECT_EQ(pBox, m_pFrame->m_pDataWindow) << "the frame's box";
+        EXPECT_TRUE(pBox->IsWindowVisible());
+        EXPECT_EQ(CUTBOX_STOCK_TREND, pBox->GetKind());
+        EXPECT_EQ(CString(c.pszTime), pBox->GetRowText(1));
+        CStringArray lines;   // date, time, price, change, average, volume
+        ASSERT_EQ(2, m_pPage->GetPointDataLines(c.nMinute, lines));
+        EXPECT_EQ(CString("最新"), pBox->GetRowText(2));
+        for (int i = 2; i <= 5; i++)
+            EXPECT_EQ(lines[i].Mid(1), pBox->GetRowText(2 * i - 1)) << c.nMinute << " " << i;
+    }
+    CCutPageBox* pBox = m_pView->GetCursorBox();
+    m_pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_FALSE(pBox->IsWindowVisible());
 }
