@@ -168,7 +168,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         RunPeriodCommand(nID);
         return TRUE;
     }
-    if ((nID >= 30081 && nID <= 30111) || nID == COMMAND_FORECAST)
+    if ((nID >= 30081 && nID <= 30111) || nID == COMMAND_FORECAST || nID == COMMAND_REPLAY)
     {
         SendCommandToPage(pPage, nID);
         return TRUE;

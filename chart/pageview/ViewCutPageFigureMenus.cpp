@@ -5,6 +5,7 @@
 #include "chart/pageview/DlgDrawLineList.h"
 #include "chart/pageview/FutureDlg.h"
 #include "chart/pageview/MoveCostDlg.h"
+#include "chart/pageview/ReplayDlg.h"
 #include "chart/painter/CostDistribution.h"
 #include "chart/gann/DlgGannSquareParam.h"
 #include "base/Expression.h"
@@ -125,6 +126,12 @@ int CViewCutPage::ShowDrawnLineList(CKqMinuteFigure* pFigure)
 void CViewCutPage::ShowForecastDialog()
 {
     CFutureDlg dialog(this, this);
+    dialog.DoModal();
+}
+
+void CViewCutPage::ShowReplayDialog()
+{
+    CReplayDlg dialog(this, this);
     dialog.DoModal();
 }
 
