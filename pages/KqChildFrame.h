@@ -54,6 +54,7 @@ int ApplyInfoStatusBarOption();
 enum
 {
     RIGHT_PANEL_COMMAND = 29974,   // 显示/隐藏右边信息栏
+    COMMAND_REPLAY = 30070,        // 历史播放器: the chart page view's dialog
     COMMAND_FORECAST = 30071,      // 未来预测: the K-line page view's dialog
 };
 

@@ -160,6 +160,7 @@ bool IsRunningMainCommand(UINT nID)
     case 30063:
     case 30066:   // 从文件导入...
     case COMMAND_FORECAST:
+    case COMMAND_REPLAY:
         return true;
     default:
         return false;

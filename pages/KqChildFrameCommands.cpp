@@ -18,6 +18,7 @@
 #include "pages/WizardNumbers.h"
 #include "pages/WatchedStockRequests.h"
 #include "pages/WizardViewHooks.h"
+#include "pages/InputMultiPeriod.h"
 #include "base/FormulaDllMessage.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -167,7 +168,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         RunPeriodCommand(nID);
         return TRUE;
     }
-    if ((nID >= 30081 && nID <= 30111) || nID == COMMAND_FORECAST)
+    if ((nID >= 30081 && nID <= 30111) || nID == COMMAND_FORECAST || nID == COMMAND_REPLAY)
     {
         SendCommandToPage(pPage, nID);
         return TRUE;
@@ -398,8 +399,10 @@ void CKqChildFrame::RunPeriodCommand(UINT nID)
 {
     if (nID == 29852 && g_bMultiDayPrompt)
     {
-        // The multi-period dialog comes with the dialogs of the chart
-        // pages; until then the stored period stands.
+        // The length of the multi-period first: anything but OK ends here.
+        CInputMultiPeriod dialog(this);
+        if (dialog.DoModal() != IDOK)
+            return;
     }
     CView* pPage = GetActiveCutPage();
     CKqChildFrame* pTarget = this;

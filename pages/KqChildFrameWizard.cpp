@@ -1,6 +1,7 @@
 // The page frame's keyboard wizard: the typed key that opens it, and the
 // choice that comes back with "Compile Drag Data".
 #include "pages/KqChildFrame.h"
+#include "pages/InputMultiPeriod.h"
 #include "market/PimMain.h"
 #include "base/MarketHelpers.h"
 #include "pages/FrameUtilities.h"
@@ -390,7 +391,7 @@ void CKqChildFrame::RunPeriodShortcut(const DragDataParam* pChoice)
         return;
     }
     static const char* const s_keys[] = {"多日线天数", "多分钟", "多秒钟"};
-    g_bMultiDayPrompt = FALSE;
+    MultiPeriodAskGuard noAsking;
     CWinApp* pApp = AfxGetApp();
     if (pApp != NULL)
     {
@@ -398,5 +399,4 @@ void CKqChildFrame::RunPeriodShortcut(const DragDataParam* pChoice)
         pApp->WriteProfileInt(PERIOD_PROFILE_SECTION, s_keys[nKind], (int)n);
     }
     SendFrameCommand(pFrame, 29852);
-    g_bMultiDayPrompt = TRUE;
 }

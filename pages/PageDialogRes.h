@@ -14,3 +14,9 @@
 #define IDI_NP_PAGE             10157
 #define IDI_NP_SAVE_AS          10112
 #define IDI_NP_OPEN             10113
+
+// "请输入分析周期": the length of the multi-period chart
+#define IDD_INPUT_MULTI_PERIOD  7109
+#define IDC_MP_LENGTH           10036
+#define IDC_MP_MINUTES          10353
+#define IDC_MP_UNIT             10354

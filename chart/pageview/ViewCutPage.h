@@ -580,6 +580,11 @@ public:
     virtual int ShowDrawnLineList(CKqMinuteFigure* pFigure);
     // "未来预测：" over the view's K-line figures (command 30071).
     void ShowForecastDialog();
+    // "历史播放器：" over the page's K-line figures (command 30070).
+    void ShowReplayDialog();
+    // The cost distribution's requests: 27 its settings dialog (not in
+    // five-band mode), 57/58/59 the five-band, 火焰山 or 活跃度 mode. 1.
+    int RunCostDistributionRequest(int nCode);
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();

@@ -4,6 +4,9 @@
 #include "chart/gann/DlgGannHexagon.h"
 #include "chart/pageview/DlgDrawLineList.h"
 #include "chart/pageview/FutureDlg.h"
+#include "chart/pageview/MoveCostDlg.h"
+#include "chart/pageview/ReplayDlg.h"
+#include "chart/painter/CostDistribution.h"
 #include "chart/gann/DlgGannSquareParam.h"
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
@@ -124,6 +127,37 @@ void CViewCutPage::ShowForecastDialog()
 {
     CFutureDlg dialog(this, this);
     dialog.DoModal();
+}
+
+void CViewCutPage::ShowReplayDialog()
+{
+    CReplayDlg dialog(this, this);
+    dialog.DoModal();
+}
+
+int CViewCutPage::RunCostDistributionRequest(int nCode)
+{
+    CPublicData* pData = GetDisplaySettings();
+    if (pData == NULL)
+        return 1;
+    if (nCode == 27)
+    {
+        if (!(pData->GetDisplayOptions() & COST_OPTION_FIVE_BANDS))
+        {
+            CMoveCostDlg dialog(NULL);
+            dialog.DoModal();
+        }
+    }
+    else if (nCode >= 57 && nCode <= 59)
+    {
+        static const DWORD s_adwModes[3] = {COST_OPTION_FIVE_BANDS, COST_OPTION_LIST_A, COST_OPTION_LIST_B};
+        pData->ClearOptionBits(COST_OPTION_MODES, 0);
+        pData->SetOptionBits(s_adwModes[nCode - 57], 0);
+        CFigurePainter::InitColorSteps();
+        RefreshCostDistribution();
+    }
+    CWnd::Invalidate(FALSE);
+    return 1;
 }
 
 int CViewCutPage::ShowObjectTip(const TipPrompt* pPrompt)

@@ -534,6 +534,11 @@ BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)
         ShowForecastDialog();
         return TRUE;
     }
+    if (lParam == 0 && nID == COMMAND_REPLAY)
+    {
+        ShowReplayDialog();
+        return TRUE;
+    }
     if (lParam == 0 && IsChartPageCommand(nID))
     {
         // The chart page's own commands (its menus and figures).

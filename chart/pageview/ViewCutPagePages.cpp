@@ -329,6 +329,9 @@ int CViewCutPage::OnPageCommand(int nCode, LPARAM lObject)
 
 // A figure asks for the list of its drawn lines (its line-study command 4).
 const int VIEW_COMMAND_DRAWN_LINE_LIST = 30101;
+// The cost distribution's small page asks for its settings (code 27) or a
+// display mode (57, 58, 59).
+const int VIEW_COMMAND_COST_DISTRIBUTION = 29858;
 
 int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
 {
@@ -365,6 +368,8 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
         return PassHistoryRecall(lObject);
     case VIEW_COMMAND_DRAWN_LINE_LIST:
         return ShowDrawnLineList(reinterpret_cast<CKqMinuteFigure*>(lObject));
+    case VIEW_COMMAND_COST_DISTRIBUTION:
+        return RunCostDistributionRequest((int)lObject);
     default:
         // The floating windows and the chart page's dialogs come with them.
         return 0;
