@@ -374,8 +374,13 @@ int CDrawTechKLine::ValueToY(double v) const
 
 int CDrawTechKLine::GetVisibleEnd() const
 {
-    const int nEnd = m_nFirstBar + m_nVisibleCount;
-    return nEnd < m_nDataCount ? nEnd : m_nDataCount;
+    int nEnd = m_nFirstBar + m_nVisibleCount;
+    if (nEnd > m_nDataCount)
+        nEnd = m_nDataCount;
+    // A replay shows the bars before its position only.
+    if (m_replay.bActive && m_replay.nStart + m_replay.nPosition < nEnd)
+        nEnd = m_replay.nStart + m_replay.nPosition;
+    return nEnd;
 }
 
 void CDrawTechKLine::Draw(CDC* pDC, int nA, int nB)

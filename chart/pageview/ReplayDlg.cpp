@@ -67,6 +67,7 @@ BOOL CReplayDlg::OnInitDialog()
             continue;
         m_figures.AddTail(pFigure);
         pFigure->BeginReplay();
+        m_pPage->OnObjectChanged(pFigure);
     }
     UpdateDisplay();
     return TRUE;
@@ -92,9 +93,11 @@ void CReplayDlg::UpdateDisplay()
 void CReplayDlg::MoveBy(int n)
 {
     for (POSITION pos = m_figures.GetHeadPosition(); pos != NULL;)
-        static_cast<CDrawTechKLine*>(m_figures.GetNext(pos))->StepReplay(n);
-    if (m_pPage != NULL && !m_figures.IsEmpty())
-        m_pPage->Invalidate();
+    {
+        CDrawTechKLine* pFigure = static_cast<CDrawTechKLine*>(m_figures.GetNext(pos));
+        if (pFigure->StepReplay(n) && m_pPage != NULL)
+            m_pPage->OnObjectChanged(pFigure);   // its area repaints
+    }
     UpdateDisplay();
 }
 
@@ -190,9 +193,12 @@ void CReplayDlg::OnCancel()
     if (m_nPlaying)
         KillTimer(REPLAY_TIMER);
     for (POSITION pos = m_figures.GetHeadPosition(); pos != NULL;)
-        static_cast<CDrawTechKLine*>(m_figures.GetNext(pos))->EndReplay();
+    {
+        CDrawTechKLine* pFigure = static_cast<CDrawTechKLine*>(m_figures.GetNext(pos));
+        pFigure->EndReplay();
+        if (m_pPage != NULL)
+            m_pPage->OnObjectChanged(pFigure);
+    }
     m_figures.RemoveAll();
-    if (m_pPage != NULL)
-        m_pPage->Invalidate();
     CPimBaseDialog::OnCancel();
 }

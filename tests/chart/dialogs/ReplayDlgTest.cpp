@@ -53,13 +53,16 @@ TEST_F(Replay, TheEndsAreReachedFromAnywhereAndEveryFigureMoves)
 {
     std::string strStart, strAfterForward, strAtEnd, strAtStart;
     std::vector<int> positions;
-    int nEnd = -1, nRange = -1;
+    int nEnd = -1, nRange = -1, nRepaints = 0, nShownEnd = -1;
     ModalScript script;
     script.Then(PLAYER, [&](HWND h) {
         nRange = m_pMain->GetReplayEnd();
         strStart = Text(h, IDC_REPLAY_POSITION);
+        const int nChanged = m_host.m_nChanged;
         for (UINT n : {ID_REPLAY_FORWARD, ID_REPLAY_FAST_FORWARD, ID_REPLAY_FAST_BACK, ID_REPLAY_FORWARD})
             Command(h, n);
+        nRepaints = m_host.m_nChanged - nChanged;
+        nShownEnd = m_pMain->GetVisibleEnd();
         strAfterForward = Text(h, IDC_REPLAY_POSITION);
         for (CDrawTechKLine* p : KLineFigures())
             positions.push_back(p->GetReplayPosition());
@@ -75,6 +78,8 @@ TEST_F(Replay, TheEndsAreReachedFromAnywhereAndEveryFigureMoves)
     dialog.DoModal();
     EXPECT_TRUE(script.Done());
     ASSERT_GT(nRange, 20);
+    EXPECT_GE(nRepaints, 4) << "each move repaints the figures it moved";
+    EXPECT_EQ(2, nShownEnd) << "the bars before the position are shown";
     EXPECT_EQ("0/" + std::to_string(nRange), strStart);
     EXPECT_EQ("2/" + std::to_string(nRange), strAfterForward);
     ASSERT_GE(positions.size(), 2u) << "price and indicator figures";
