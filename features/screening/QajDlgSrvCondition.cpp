@@ -1,0 +1,540 @@
+#include "features/screening/QajDlgSrvCondition.h"
+#include "features/screening/ScreeningRes.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/DragDataParam.h"
+#include "base/PublicData.h"
+#include "base/QuoteFormat.h"
+#include "base/RealTimeRecord.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "base/SysPath.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/requests/AnswerFilters.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "grid/KqGridTable.h"
+#include "market/ConditionScreeningCodec.h"
+#include "market/PimMain.h"
+#include "market/StockKeyHelpers.h"
+#include "market/StockOfKey.h"
+#include "market/StockRules.h"
+#include "pages/CommDataListeners.h"
+#include "pages/ConditionRequest.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageFrames.h"
+#include <string.h>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(QajDlgSrvCondition, CPimBaseDialog)
+
+BEGIN_MESSAGE_MAP(QajDlgSrvCondition, CPimBaseDialog)
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_NOTIFY(TCN_SELCHANGE, IDC_SCR_GROUPS, OnGroupChanged)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_SCR_CONDITIONS, OnConditionChanged)
+    ON_COMMAND(IDC_SCR_EXPLAIN, OnExplain)
+    ON_COMMAND(IDOK, OnNothing)
+    ON_COMMAND(IDC_SCR_CLOSE, OnCloseButton)
+    ON_COMMAND(IDC_SCR_TREND, OnTrend)
+    ON_COMMAND(IDC_SCR_TECH, OnTech)
+    ON_MESSAGE(WM_LIST_NOTIFY, OnListNotify)
+    ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+END_MESSAGE_MAP()
+
+namespace {
+
+const char CONDITION_FILE[] = "condition.ini";
+const char NOTES_SECTION[] = "说明";
+const int TEXT_LIMIT = 127;
+const int TAB_IMAGE = 9;
+const int COLUMN_WIDTH = 60;
+const DWORD FULL_ROW_SELECT = 0x20;
+const BYTE RESULT_LIST_KIND = 2;
+const int REALTIME_FLAGS = 0x801;
+const WORD PUSHED_QUOTES = 0x0A02;
+const WORD REALTIME_ANSWER = 0x0201;
+const long HEAD_SIZE = 20;
+const int PUSH_RECORD_SIZE = 32;
+const int PUSH_PRICE_OFFSET = 8;
+const int OPEN_OFFSET = 32;
+const int NEWEST_OFFSET = 44;
+const int PAGE_FRAME_ANY = -1;
+
+enum
+{
+    SUBITEM_CODE = 0,
+    SUBITEM_NAME = 1,
+    SUBITEM_PRICE = 2,
+    SUBITEM_OPEN = 3,
+    SUBITEM_RISE = 4,
+};
+
+const char* const kColumns[] = {"代码", "名称", "现价", "开盘", "涨幅"};
+
+// The sizes measured on the first layout serve the whole process.
+int s_nButtonHeight = 0;
+int s_nButtonWidth = 0;
+int s_nConditionWidth = 0;
+
+template <class T>
+T Read(const BYTE* p)
+{
+    T value;
+    memcpy(&value, p, sizeof(value));
+    return value;
+}
+
+CString Cut(const CString& strText)
+{
+    return strText.GetLength() > TEXT_LIMIT ? strText.Left(TEXT_LIMIT) : strText;
+}
+
+} // namespace
+
+QajDlgSrvCondition::QajDlgSrvCondition(CWnd* pParent, QajDlgSrvCondition** ppOwner)
+    : CPimBaseDialog(IDD_SERVER_SCREENING, pParent), m_bDescriptionShown(0), m_nRealTimeSerial(0)
+{
+    if (ppOwner != NULL)
+    {
+        SetOwnerRef(ppOwner);
+        *ppOwner = this;
+        if (CPimBaseDialog::Create(IDD_SERVER_SCREENING, pParent))
+            CPimBaseDialog::ShowWindow(SW_SHOW);
+    }
+}
+
+QajDlgSrvCondition::~QajDlgSrvCondition()
+{
+    RemoveCommDataListener(this);
+    ForgetRequester((long)AddressToField32(this));
+    DropWaitingRequestsOf((long)AddressToField32(this));
+    ReleaseAddressField32(this);
+}
+
+void QajDlgSrvCondition::DoDataExchange(CDataExchange* pDX)
+{
+    CPimBaseDialog::DoDataExchange(pDX);
+    DDX_ControlEx(pDX, IDC_SCR_RESULTS, m_results);
+    DDX_ControlEx(pDX, IDC_SCR_CONDITIONS, m_conditions);
+    DDX_ControlEx(pDX, IDC_SCR_GROUPS, m_groups);
+    DDX_Text(pDX, IDC_SCR_DESCRIPTION, m_strDescription);
+}
+
+void QajDlgSrvCondition::SendConditionRequest(CString strCondition, DWORD dwRequester)
+{
+    BYTE request[CONDITION_REQUEST_SIZE];
+    if (::SendConditionRequest(GetActiveChildFrame(), strCondition, dwRequester, request))
+        // Its answer is the requester's last, whatever the pages ask meanwhile.
+        NoteRequestOfRequester(request, sizeof(request));
+}
+
+CString QajDlgSrvCondition::ConditionFile() const
+{
+    return GetSysPath(SYSPATH_SETTING) + CONDITION_FILE;
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+BOOL QajDlgSrvCondition::OnInitDialog()
+{
+    CPimBaseDialog::OnInitDialog();
+    AddCommDataListener(this);
+    m_results.SetListType(RESULT_LIST_KIND);
+    m_results.SetExtendedStyle(FULL_ROW_SELECT);
+    for (int i = 0; i < (int)(sizeof(kColumns) / sizeof(kColumns[0])); i++)
+        m_results.InsertColumn(i, kColumns[i], LVCFMT_RIGHT, COLUMN_WIDTH);
+    FillGroups();
+    m_groups.SetCurSel(0);
+    OnGroupChange();
+    CRect rect;
+    GetClientRect(&rect);
+    OnSize(SIZE_RESTORED, rect.Width(), rect.Height());
+    return TRUE;
+}
+
+void QajDlgSrvCondition::FillGroups()
+{
+    CStringArray sections;
+    CPublicData::ReadSectionEntries(NULL, sections, ConditionFile());
+    int nTab = 0;
+    for (INT_PTR i = 0; i < sections.GetSize(); i++)
+    {
+        if (sections[i] == NOTES_SECTION)
+            continue;
+        m_groups.InsertItem(TCIF_TEXT | TCIF_IMAGE, nTab++, sections[i], TAB_IMAGE, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Groups and conditions
+
+void QajDlgSrvCondition::OnGroupChanged(NMHDR*, LRESULT* pResult)
+{
+    OnGroupChange();
+    if (pResult != NULL)
+        *pResult = 0;
+}
+
+void QajDlgSrvCondition::OnGroupChange()
+{
+    m_conditions.DeleteAllItems();
+    const int nTab = m_groups.GetCurSel();
+    if (nTab < 0)
+        return;
+    char szText[TEXT_LIMIT + 1] = "";
+    TCITEMA item;
+    memset(&item, 0, sizeof(item));
+    item.mask = TCIF_TEXT;
+    item.pszText = szText;
+    item.cchTextMax = sizeof(szText);
+    m_groups.GetItem(nTab, &item);
+    CStringArray keys;
+    CPublicData::ReadSectionEntries(szText, keys, ConditionFile());
+    for (INT_PTR i = 0; i < keys.GetSize(); i++)
+        m_conditions.InsertItem((int)i, keys[i]);
+    if (m_conditions.GetItemCount() > 0)
+        m_conditions.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void QajDlgSrvCondition::OnConditionChanged(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    if (pResult != NULL)
+        *pResult = 0;
+    const NMLISTVIEW* pView = (const NMLISTVIEW*)pNMHDR;
+    const UINT nBoth = LVIS_SELECTED | LVIS_FOCUSED;
+    if (pView == NULL || (pView->uNewState & nBoth) != nBoth || pView->iItem < 0 ||
+        pView->iItem >= m_conditions.GetItemCount() || GetParent() == NULL)
+        return;
+    m_results.DeleteAllItems();
+    m_resultStocks.RemoveAll();
+    m_resultIndex.clear();
+    const CString strCondition = m_conditions.GetItemText(pView->iItem, 0);
+    const int nTab = m_groups.GetCurSel();
+    char szGroup[TEXT_LIMIT + 1] = "";
+    if (nTab >= 0)
+    {
+        TCITEMA item;
+        memset(&item, 0, sizeof(item));
+        item.mask = TCIF_TEXT;
+        item.pszText = szGroup;
+        item.cchTextMax = sizeof(szGroup);
+        m_groups.GetItem(nTab, &item);
+    }
+    m_strDescription = CString(szGroup) + "-" + strCondition;
+    CString strValue;
+    if (CPublicData::ReadProfileString(szGroup, strCondition, strValue, ConditionFile()) && !strValue.IsEmpty())
+    {
+        m_strDescription = Cut(strValue);
+        SendConditionRequest(strCondition, AddressToField32(this));
+    }
+    UpdateData(FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// Answers
+
+LRESULT QajDlgSrvCondition::OnCommData(WPARAM, LPARAM lParam)
+{
+    const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
+    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL)
+        return 0;
+    long lBytes = pEvent->lTotal;
+    if (pEvent->lReceived > 0 && pEvent->lReceived < lBytes)
+        lBytes = pEvent->lReceived;
+    TakeAnswer(pEvent->pPacket, lBytes);
+    return 0;
+}
+
+void QajDlgSrvCondition::TakeAnswer(const BYTE* pPacket, long lBytes)
+{
+    if (pPacket == NULL || lBytes < HEAD_SIZE || !IsAnswerOfLastRequest(pPacket))
+        return;
+    const WORD wType = Read<WORD>(pPacket);
+    const short nCount = Read<short>(pPacket + 16);
+    if (wType == PUSHED_QUOTES)
+    {
+        if (nCount > 0)
+            ApplyPushedQuotes(pPacket, lBytes);
+        return;
+    }
+    if (Read<DWORD>(pPacket + 4) != AddressToField32(this))
+        return;
+    if (wType == CONDITION_PACKET_TYPE)
+        FillResults(pPacket, lBytes);
+    else if (wType == REALTIME_ANSWER && nCount > 0)
+        ApplyRealTimeQuotes(pPacket, lBytes);
+}
+
+void QajDlgSrvCondition::FillResults(const BYTE* pAnswer, long lBytes)
+{
+    if (GetActiveChildFrame() == NULL)
+        return;
+    m_results.DeleteAllItems();
+    m_resultStocks.RemoveAll();
+    m_resultIndex.clear();
+    std::vector<StockKey> keys;
+    ReadConditionAnswerKeys(pAnswer, (size_t)lBytes, keys);
+    // The rows come in one step: the list paints once they are all in.
+    m_results.SetRedraw(FALSE);
+    for (const StockKey& key : keys)
+    {
+        StockEntry* pEntry = FindStockByKeyOrCurrent(&key, 0);
+        if (pEntry == NULL)
+            continue;
+        char szCode[7];
+        const int nItem = m_results.InsertItem(m_results.GetItemCount(), StockCodeText(pEntry->m_key, szCode));
+        if (nItem < 0)
+            continue;
+        m_results.SetItemText(nItem, SUBITEM_NAME, pEntry->GetName());
+        m_results.SetItemData(nItem, (DWORD_PTR)pEntry);
+    }
+    m_results.SetRedraw(TRUE);
+    m_results.Invalidate();
+    RequestResultQuotes();
+}
+
+void QajDlgSrvCondition::RequestResultQuotes()
+{
+    const int nItems = m_results.GetItemCount();
+    if (nItems <= 0 || GetActiveChildFrame() == NULL)
+        return;
+    const BYTE cSerial = AdvanceRequestIndex(1);
+    m_nRealTimeSerial = cSerial;
+    m_resultStocks.RemoveAll();
+    m_resultIndex.clear();
+    for (int i = 0; i < nItems; i++)
+    {
+        StockEntry* pEntry = (StockEntry*)m_results.GetItemData(i);
+        m_resultStocks.Add(pEntry);
+        // Entries without a market type or code are never matched.
+        if (pEntry != NULL && pEntry->m_key.wMarketType != 0 && pEntry->m_key.szCode[0] != '\0')
+            m_resultIndex.emplace(CodeIdentity(pEntry->m_key), i);
+    }
+    short nLength = 0;
+    BYTE* pPacket =
+        CKqGridTable::MakeRealTimeRequest(m_resultStocks, cSerial, nLength, (long)AddressToField32(this), NULL);
+    if (pPacket == NULL || nLength <= 0)
+    {
+        delete[] pPacket;
+        return;
+    }
+    CPtrArray packets;
+    CDWordArray lengths;
+    packets.Add(pPacket);
+    lengths.Add((DWORD)nLength);
+    CPtrArray stocks;
+    stocks.Append(m_resultStocks);
+    SubmitRequests(cSerial, &packets, &lengths, &stocks, REALTIME_FLAGS);
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] (BYTE*)packets[i];
+}
+
+unsigned long long QajDlgSrvCondition::CodeIdentity(const StockKey& key)
+{
+    unsigned long long nIdentity = key.wMarketType;
+    for (int i = 0; i < 6; i++)
+    {
+        char c = key.szCode[i];
+        if (c == '\0')
+            break;
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+        nIdentity |= (unsigned long long)(BYTE)c << (16 + 8 * i);
+    }
+    return nIdentity;
+}
+
+StockEntry* QajDlgSrvCondition::FindResultByKey(const StockKey& key, int& nIndex) const
+{
+    nIndex = -1;
+    const auto found = m_resultIndex.find(CodeIdentity(key));
+    if (found == m_resultIndex.end() || found->second >= m_resultStocks.GetSize())
+        return NULL;
+    nIndex = found->second;
+    return (StockEntry*)m_resultStocks[nIndex];
+}
+
+void QajDlgSrvCondition::ShowPrice(int nItem, StockEntry* pEntry, const StockKey& key, int nSubItem, long lPrice)
+{
+    char szText[32];
+    FormatQuoteValue(lPrice, pEntry->m_lRefPrice, GetPriceUnit(&key), GetDisplayDecimals(&key), szText, 0);
+    m_results.SetItemText(nItem, nSubItem, szText);
+}
+
+void QajDlgSrvCondition::ShowRise(int nItem, StockEntry* pEntry, const StockKey&, long lPrice)
+{
+    char szText[32];
+    const long lReference = pEntry->m_lRefPrice;
+    if (lPrice > 0 && lReference > 0)
+        // The rise in percent of the reference, with its sign.
+        FormatQuoteDouble(((double)lPrice - (double)lReference) * 100.0, 0, lReference, 2, szText, QUOTE_PERCENT);
+    else
+        strcpy(szText, g_szNoValueText);
+    m_results.SetItemText(nItem, SUBITEM_RISE, szText);
+}
+
+void QajDlgSrvCondition::ApplyRealTimeQuotes(const BYTE* pAnswer, long lBytes)
+{
+    const int nCount = Read<short>(pAnswer + 16);
+    long lPos = HEAD_SIZE;
+    m_results.SetRedraw(FALSE);
+    for (int i = 0; i < nCount; i++)
+    {
+        if (lBytes - lPos < REALTIME_ENTRY_HEAD)
+            break;
+        const StockKey key = Read<StockKey>(pAnswer + lPos);
+        const int nBody = GetRealTimeBodySize(key.wMarketType);
+        if (nBody <= 0 || lBytes - lPos < REALTIME_ENTRY_HEAD + nBody ||
+            REALTIME_ENTRY_HEAD + nBody < NEWEST_OFFSET + 4)
+            break;
+        const BYTE* pRecord = pAnswer + lPos;
+        lPos += REALTIME_ENTRY_HEAD + nBody;
+        int nIndex = -1;
+        StockEntry* pEntry = FindResultByKey(key, nIndex);
+        if (pEntry == NULL || nIndex >= m_results.GetItemCount())
+            continue;
+        const long lNewest = Read<long>(pRecord + NEWEST_OFFSET);
+        ShowPrice(nIndex, pEntry, key, SUBITEM_PRICE, lNewest);
+        ShowPrice(nIndex, pEntry, key, SUBITEM_OPEN, Read<long>(pRecord + OPEN_OFFSET));
+        ShowRise(nIndex, pEntry, key, lNewest);
+    }
+    m_results.SetRedraw(TRUE);
+    m_results.Invalidate();
+}
+
+void QajDlgSrvCondition::ApplyPushedQuotes(const BYTE* pAnswer, long lBytes)
+{
+    const long lCount = Read<short>(pAnswer + 16);
+    const long lWhole = (lBytes - HEAD_SIZE) / PUSH_RECORD_SIZE;
+    const long lRecords = lCount < lWhole ? lCount : lWhole;
+    for (long i = 0; i < lRecords; i++)
+    {
+        const BYTE* pRecord = pAnswer + HEAD_SIZE + i * PUSH_RECORD_SIZE;
+        const StockKey key = Read<StockKey>(pRecord);
+        int nIndex = -1;
+        StockEntry* pEntry = FindResultByKey(key, nIndex);
+        if (pEntry == NULL || nIndex >= m_results.GetItemCount())
+            continue;
+        const long lNewest = Read<long>(pRecord + PUSH_PRICE_OFFSET);
+        ShowPrice(nIndex, pEntry, key, SUBITEM_PRICE, lNewest);
+        ShowRise(nIndex, pEntry, key, lNewest);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void QajDlgSrvCondition::OnExplain()
+{
+    m_bDescriptionShown = !m_bDescriptionShown;
+    if (CWnd* pEdit = GetDlgItem(IDC_SCR_DESCRIPTION))
+        pEdit->ShowWindow(m_bDescriptionShown ? SW_SHOW : SW_HIDE);
+    m_results.ShowWindow(m_bDescriptionShown ? SW_HIDE : SW_SHOW);
+}
+
+void QajDlgSrvCondition::OnNothing()
+{
+}
+
+void QajDlgSrvCondition::OnOK()
+{
+}
+
+void QajDlgSrvCondition::OnCancel()
+{
+    DestroyWindow();
+}
+
+void QajDlgSrvCondition::OnCloseButton()
+{
+    OnCancel();
+}
+
+StockEntry* QajDlgSrvCondition::SelectedStock()
+{
+    const int nMark = m_results.GetSelectionMark();
+    if (nMark < 0 || nMark >= m_results.GetItemCount())
+        return NULL;
+    return (StockEntry*)m_results.GetItemData(nMark);
+}
+
+void QajDlgSrvCondition::OnTrend()
+{
+    StockEntry* pEntry = SelectedStock();
+    CKqChildFrame* pFrame = pEntry != NULL ? GetActiveChildFrame() : NULL;
+    CViewCutPage* pView = pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActiveCutPage()) : NULL;
+    if (pView != NULL)
+        pView->ShowStockTrend(pEntry, 0, NULL);
+}
+
+void QajDlgSrvCondition::OnTech()
+{
+    StockEntry* pEntry = SelectedStock();
+    CKqChildFrame* pFrame = pEntry != NULL ? GetActiveChildFrame() : NULL;
+    CViewCutPage* pView = pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActiveCutPage()) : NULL;
+    if (pView != NULL)
+        pView->ShowStockTech(pEntry);
+}
+
+LRESULT QajDlgSrvCondition::OnListNotify(WPARAM wParam, LPARAM)
+{
+    if (wParam != RESULT_LIST_KIND)
+        return 0;
+    StockEntry* pEntry = SelectedStock();
+    if (pEntry == NULL)
+        return 0;
+    CKqChildFrame* pFrame = CreatePageFrame(PAGE_FRAME_ANY, 1, NULL, NULL, NULL);
+    if (pFrame == NULL)
+        pFrame = CreatePageFrame(PAGE_FRAME_ANY, 1, NULL, NULL, NULL);
+    if (pFrame != NULL && ::IsWindow(pFrame->GetSafeHwnd()))
+    {
+        DragDataParam choice;
+        choice.SetCode(&pEntry->m_key);
+        pFrame->SendMessage(g_nMsgCompileDragData, 4096, (LPARAM)&choice);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void QajDlgSrvCondition::OnSize(UINT nType, int cx, int cy)
+{
+    if (cx != 0 || cy != 0)
+        CPimBaseDialog::OnSize(nType, cx, cy);
+    Layout();
+}
+
+void QajDlgSrvCondition::Layout()
+{
+    CWnd* pClose = GetDlgItem(IDC_SCR_CLOSE);
+    CWnd* pEdit = GetDlgItem(IDC_SCR_DESCRIPTION);
+    if (m_hWnd == NULL || pClose == NULL || pEdit == NULL || m_groups.m_hWnd == NULL || m_conditions.m_hWnd == NULL ||
+        m_results.m_hWnd == NULL)
+        return;
+    if (s_nButtonHeight == 0)
+    {
+        CRect rcButton, rcList;
+        pClose->GetWindowRect(&rcButton);
+        m_conditions.GetWindowRect(&rcList);
+        s_nButtonHeight = rcButton.Height();
+        s_nButtonWidth = rcButton.Width();
+        s_nConditionWidth = rcList.Width();
+    }
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int W = rcClient.Width(), H = rcClient.Height(), B = s_nButtonHeight;
+    m_groups.MoveWindow(4, 2, W - 4, B - 3);
+    CRect rcTab(0, 0, 0, 0);
+    m_groups.GetItemRect(0, &rcTab);
+    const int T = rcTab.Height();
+    const int nHeight = H - B - T - 16;
+    m_conditions.MoveWindow(6, T + 8, s_nConditionWidth, nHeight);
+    const int nRight = s_nConditionWidth + 10;
+    m_results.MoveWindow(nRight, T + 8, W - s_nConditionWidth - 16, nHeight);
+    pEdit->MoveWindow(nRight, T + 8, W - s_nConditionWidth - 16, nHeight);
+    pEdit->ShowWindow(m_bDescriptionShown ? SW_SHOW : SW_HIDE);
+    m_results.ShowWindow(m_bDescriptionShown ? SW_HIDE : SW_SHOW);
+}
