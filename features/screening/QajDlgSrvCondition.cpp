@@ -326,7 +326,9 @@ void QajDlgSrvCondition::RequestResultQuotes()
     lengths.Add((DWORD)nLength);
     CPtrArray stocks;
     stocks.Append(m_resultStocks);
-    SubmitRequests(cSerial, &packets, &lengths, &stocks, REALTIME_FLAGS);
+    // The submitter takes the packets it routes; without one none leaves.
+    if (g_pfnSubmitRequests != NULL)
+        g_pfnSubmitRequests(cSerial, &packets, &lengths, &stocks, REALTIME_FLAGS);
     for (INT_PTR i = 0; i < packets.GetSize(); i++)
         delete[] (BYTE*)packets[i];
 }
