@@ -1,11 +1,11 @@
 #include "features/screening/QajDlgSrvCondition.h"
+#include "features/screening/ScreeningQuotes.h"
 #include "features/screening/ScreeningRes.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
 #include "base/PublicData.h"
 #include "base/QuoteFormat.h"
-#include "base/RealTimeRecord.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
@@ -55,10 +55,6 @@ const int REALTIME_FLAGS = 0x801;
 const WORD PUSHED_QUOTES = 0x0A02;
 const WORD REALTIME_ANSWER = 0x0201;
 const long HEAD_SIZE = 20;
-const int PUSH_RECORD_SIZE = 32;
-const int PUSH_PRICE_OFFSET = 8;
-const int OPEN_OFFSET = 32;
-const int NEWEST_OFFSET = 44;
 const int PAGE_FRAME_ANY = -1;
 
 enum
@@ -379,28 +375,18 @@ void QajDlgSrvCondition::ShowRise(int nItem, StockEntry* pEntry, const StockKey&
 
 void QajDlgSrvCondition::ApplyRealTimeQuotes(const BYTE* pAnswer, long lBytes)
 {
-    const int nCount = Read<short>(pAnswer + 16);
-    long lPos = HEAD_SIZE;
+    std::vector<ScreeningQuote> quotes;
+    ReadRealTimeQuotes(pAnswer, lBytes, quotes);
     m_results.SetRedraw(FALSE);
-    for (int i = 0; i < nCount; i++)
+    for (const ScreeningQuote& quote : quotes)
     {
-        if (lBytes - lPos < REALTIME_ENTRY_HEAD)
-            break;
-        const StockKey key = Read<StockKey>(pAnswer + lPos);
-        const int nBody = GetRealTimeBodySize(key.wMarketType);
-        if (nBody <= 0 || lBytes - lPos < REALTIME_ENTRY_HEAD + nBody ||
-            REALTIME_ENTRY_HEAD + nBody < NEWEST_OFFSET + 4)
-            break;
-        const BYTE* pRecord = pAnswer + lPos;
-        lPos += REALTIME_ENTRY_HEAD + nBody;
         int nIndex = -1;
-        StockEntry* pEntry = FindResultByKey(key, nIndex);
+        StockEntry* pEntry = FindResultByKey(quote.key, nIndex);
         if (pEntry == NULL || nIndex >= m_results.GetItemCount())
             continue;
-        const long lNewest = Read<long>(pRecord + NEWEST_OFFSET);
-        ShowPrice(nIndex, pEntry, key, SUBITEM_PRICE, lNewest);
-        ShowPrice(nIndex, pEntry, key, SUBITEM_OPEN, Read<long>(pRecord + OPEN_OFFSET));
-        ShowRise(nIndex, pEntry, key, lNewest);
+        ShowPrice(nIndex, pEntry, quote.key, SUBITEM_PRICE, quote.lNewest);
+        ShowPrice(nIndex, pEntry, quote.key, SUBITEM_OPEN, quote.lOpen);
+        ShowRise(nIndex, pEntry, quote.key, quote.lNewest);
     }
     m_results.SetRedraw(TRUE);
     m_results.Invalidate();
@@ -408,20 +394,16 @@ void QajDlgSrvCondition::ApplyRealTimeQuotes(const BYTE* pAnswer, long lBytes)
 
 void QajDlgSrvCondition::ApplyPushedQuotes(const BYTE* pAnswer, long lBytes)
 {
-    const long lCount = Read<short>(pAnswer + 16);
-    const long lWhole = (lBytes - HEAD_SIZE) / PUSH_RECORD_SIZE;
-    const long lRecords = lCount < lWhole ? lCount : lWhole;
-    for (long i = 0; i < lRecords; i++)
+    std::vector<ScreeningQuote> quotes;
+    ReadPushedQuotes(pAnswer, lBytes, quotes);
+    for (const ScreeningQuote& quote : quotes)
     {
-        const BYTE* pRecord = pAnswer + HEAD_SIZE + i * PUSH_RECORD_SIZE;
-        const StockKey key = Read<StockKey>(pRecord);
         int nIndex = -1;
-        StockEntry* pEntry = FindResultByKey(key, nIndex);
+        StockEntry* pEntry = FindResultByKey(quote.key, nIndex);
         if (pEntry == NULL || nIndex >= m_results.GetItemCount())
             continue;
-        const long lNewest = Read<long>(pRecord + PUSH_PRICE_OFFSET);
-        ShowPrice(nIndex, pEntry, key, SUBITEM_PRICE, lNewest);
-        ShowRise(nIndex, pEntry, key, lNewest);
+        ShowPrice(nIndex, pEntry, quote.key, SUBITEM_PRICE, quote.lNewest);
+        ShowRise(nIndex, pEntry, quote.key, quote.lNewest);
     }
 }
 
