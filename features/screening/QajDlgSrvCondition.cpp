@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(QajDlgSrvCondition, CPimBaseDialog)
     ON_WM_SIZE()
     ON_NOTIFY(TCN_SELCHANGE, IDC_SCR_GROUPS, OnGroupChanged)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_SCR_CONDITIONS, OnConditionChanged)
+    ON_NOTIFY(LVN_GETDISPINFOA, IDC_SCR_RESULTS, OnGetResultInfo)
     ON_COMMAND(IDC_SCR_EXPLAIN, OnExplain)
     ON_COMMAND(IDOK, OnNothing)
     ON_COMMAND(IDC_SCR_CLOSE, OnCloseButton)
@@ -52,6 +53,8 @@ const int COLUMN_WIDTH = 60;
 const DWORD FULL_ROW_SELECT = 0x20;
 const BYTE RESULT_LIST_KIND = 2;
 const int REALTIME_FLAGS = 0x801;
+// The keys a real-time request (20-byte head, 8 bytes a key) can hold.
+const int REALTIME_KEYS_PER_REQUEST = (0x7FFF - 20) / 8;
 const WORD PUSHED_QUOTES = 0x0A02;
 const WORD REALTIME_ANSWER = 0x0201;
 const long HEAD_SIZE = 20;
@@ -203,9 +206,7 @@ void QajDlgSrvCondition::OnConditionChanged(NMHDR* pNMHDR, LRESULT* pResult)
     if (pView == NULL || (pView->uNewState & nBoth) != nBoth || pView->iItem < 0 ||
         pView->iItem >= m_conditions.GetItemCount() || GetParent() == NULL)
         return;
-    m_results.DeleteAllItems();
-    m_resultStocks.RemoveAll();
-    m_resultIndex.clear();
+    ClearResults();
     const CString strCondition = m_conditions.GetItemText(pView->iItem, 0);
     const int nTab = m_groups.GetCurSel();
     char szGroup[TEXT_LIMIT + 1] = "";
@@ -263,37 +264,82 @@ void QajDlgSrvCondition::TakeAnswer(const BYTE* pPacket, long lBytes)
         ApplyRealTimeQuotes(pPacket, lBytes);
 }
 
+void QajDlgSrvCondition::ClearResults()
+{
+    m_rows.clear();
+    m_resultStocks.RemoveAll();
+    m_resultIndex.clear();
+    if (m_results.m_hWnd != NULL)
+        m_results.DeleteAllItems();
+}
+
+StockEntry* QajDlgSrvCondition::GetResultStock(int nRow) const
+{
+    return nRow >= 0 && nRow < GetResultCount() ? m_rows[nRow].pEntry : NULL;
+}
+
+CString QajDlgSrvCondition::GetResultText(int nRow, int nSubItem) const
+{
+    if (nRow < 0 || nRow >= GetResultCount() || nSubItem < 0 || nSubItem > SUBITEM_RISE)
+        return CString();
+    return CString(m_rows[nRow].aszText[nSubItem]);
+}
+
+void QajDlgSrvCondition::SetResultText(int nRow, int nSubItem, LPCSTR lpszText)
+{
+    if (nRow >= 0 && nRow < GetResultCount() && nSubItem >= 0 && nSubItem <= SUBITEM_RISE)
+        lstrcpynA(m_rows[nRow].aszText[nSubItem], lpszText, sizeof(m_rows[nRow].aszText[nSubItem]));
+}
+
+void QajDlgSrvCondition::OnGetResultInfo(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    NMLVDISPINFOA* pInfo = (NMLVDISPINFOA*)pNMHDR;
+    if (pResult != NULL)
+        *pResult = 0;
+    if (pInfo == NULL)
+        return;
+    LVITEMA& item = pInfo->item;
+    const bool bRow = item.iItem >= 0 && item.iItem < GetResultCount();
+    if ((item.mask & LVIF_TEXT) && item.pszText != NULL && item.cchTextMax > 0)
+    {
+        const bool bColumn = item.iSubItem >= 0 && item.iSubItem <= SUBITEM_RISE;
+        lstrcpynA(item.pszText, bRow && bColumn ? m_rows[item.iItem].aszText[item.iSubItem] : "", item.cchTextMax);
+    }
+    if (item.mask & LVIF_PARAM)
+        item.lParam = bRow ? (LPARAM)m_rows[item.iItem].pEntry : 0;
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = -1;
+}
+
 void QajDlgSrvCondition::FillResults(const BYTE* pAnswer, long lBytes)
 {
     if (GetActiveChildFrame() == NULL)
         return;
-    m_results.DeleteAllItems();
-    m_resultStocks.RemoveAll();
-    m_resultIndex.clear();
+    ClearResults();
     std::vector<StockKey> keys;
     ReadConditionAnswerKeys(pAnswer, (size_t)lBytes, keys);
-    // The rows come in one step: the list paints once they are all in.
-    m_results.SetRedraw(FALSE);
     for (const StockKey& key : keys)
     {
         StockEntry* pEntry = FindStockByKeyOrCurrent(&key, 0);
         if (pEntry == NULL)
             continue;
+        ResultRow row;
+        memset(&row, 0, sizeof(row));
+        row.pEntry = pEntry;
         char szCode[7];
-        const int nItem = m_results.InsertItem(m_results.GetItemCount(), StockCodeText(pEntry->m_key, szCode));
-        if (nItem < 0)
-            continue;
-        m_results.SetItemText(nItem, SUBITEM_NAME, pEntry->GetName());
-        m_results.SetItemData(nItem, (DWORD_PTR)pEntry);
+        lstrcpynA(row.aszText[SUBITEM_CODE], StockCodeText(pEntry->m_key, szCode), sizeof(row.aszText[SUBITEM_CODE]));
+        lstrcpynA(row.aszText[SUBITEM_NAME], pEntry->GetName(), sizeof(row.aszText[SUBITEM_NAME]));
+        m_rows.push_back(row);
     }
-    m_results.SetRedraw(TRUE);
+    // The rows come in one step: the list asks for what it shows.
+    m_results.SetItemCountEx((int)m_rows.size(), 0);
     m_results.Invalidate();
     RequestResultQuotes();
 }
 
 void QajDlgSrvCondition::RequestResultQuotes()
 {
-    const int nItems = m_results.GetItemCount();
+    const int nItems = GetResultCount();
     if (nItems <= 0 || GetActiveChildFrame() == NULL)
         return;
     const BYTE cSerial = AdvanceRequestIndex(1);
@@ -302,24 +348,34 @@ void QajDlgSrvCondition::RequestResultQuotes()
     m_resultIndex.clear();
     for (int i = 0; i < nItems; i++)
     {
-        StockEntry* pEntry = (StockEntry*)m_results.GetItemData(i);
+        StockEntry* pEntry = m_rows[i].pEntry;
         m_resultStocks.Add(pEntry);
         // Entries without a market type or code are never matched.
         if (pEntry != NULL && pEntry->m_key.wMarketType != 0 && pEntry->m_key.szCode[0] != '\0')
             m_resultIndex.emplace(CodeIdentity(pEntry->m_key), i);
     }
-    short nLength = 0;
-    BYTE* pPacket =
-        CKqGridTable::MakeRealTimeRequest(m_resultStocks, cSerial, nLength, (long)AddressToField32(this), NULL);
-    if (pPacket == NULL || nLength <= 0)
-    {
-        delete[] pPacket;
-        return;
-    }
+    // One request holds as many keys as its int16 length allows; more hits
+    // take more requests of the same cycle.
     CPtrArray packets;
     CDWordArray lengths;
-    packets.Add(pPacket);
-    lengths.Add((DWORD)nLength);
+    for (INT_PTR nFirst = 0; nFirst < m_resultStocks.GetSize(); nFirst += REALTIME_KEYS_PER_REQUEST)
+    {
+        CPtrArray part;
+        for (INT_PTR i = nFirst; i < m_resultStocks.GetSize() && i < nFirst + REALTIME_KEYS_PER_REQUEST; i++)
+            part.Add(m_resultStocks[i]);
+        short nLength = 0;
+        BYTE* pPacket =
+            CKqGridTable::MakeRealTimeRequest(part, cSerial, nLength, (long)AddressToField32(this), NULL);
+        if (pPacket == NULL || nLength <= 0)
+        {
+            delete[] pPacket;
+            continue;
+        }
+        packets.Add(pPacket);
+        lengths.Add((DWORD)nLength);
+    }
+    if (packets.GetSize() == 0)
+        return;
     CPtrArray stocks;
     stocks.Append(m_resultStocks);
     // The submitter takes the packets it routes; without one none leaves.
@@ -358,7 +414,7 @@ void QajDlgSrvCondition::ShowPrice(int nItem, StockEntry* pEntry, const StockKey
 {
     char szText[32];
     FormatQuoteValue(lPrice, pEntry->m_lRefPrice, GetPriceUnit(&key), GetDisplayDecimals(&key), szText, 0);
-    m_results.SetItemText(nItem, nSubItem, szText);
+    SetResultText(nItem, nSubItem, szText);
 }
 
 void QajDlgSrvCondition::ShowRise(int nItem, StockEntry* pEntry, const StockKey&, long lPrice)
@@ -370,25 +426,23 @@ void QajDlgSrvCondition::ShowRise(int nItem, StockEntry* pEntry, const StockKey&
         FormatQuoteDouble(((double)lPrice - (double)lReference) * 100.0, 0, lReference, 2, szText, QUOTE_PERCENT);
     else
         strcpy(szText, g_szNoValueText);
-    m_results.SetItemText(nItem, SUBITEM_RISE, szText);
+    SetResultText(nItem, SUBITEM_RISE, szText);
 }
 
 void QajDlgSrvCondition::ApplyRealTimeQuotes(const BYTE* pAnswer, long lBytes)
 {
     std::vector<ScreeningQuote> quotes;
     ReadRealTimeQuotes(pAnswer, lBytes, quotes);
-    m_results.SetRedraw(FALSE);
     for (const ScreeningQuote& quote : quotes)
     {
         int nIndex = -1;
         StockEntry* pEntry = FindResultByKey(quote.key, nIndex);
-        if (pEntry == NULL || nIndex >= m_results.GetItemCount())
+        if (pEntry == NULL || nIndex >= GetResultCount())
             continue;
         ShowPrice(nIndex, pEntry, quote.key, SUBITEM_PRICE, quote.lNewest);
         ShowPrice(nIndex, pEntry, quote.key, SUBITEM_OPEN, quote.lOpen);
         ShowRise(nIndex, pEntry, quote.key, quote.lNewest);
     }
-    m_results.SetRedraw(TRUE);
     m_results.Invalidate();
 }
 
@@ -400,10 +454,11 @@ void QajDlgSrvCondition::ApplyPushedQuotes(const BYTE* pAnswer, long lBytes)
     {
         int nIndex = -1;
         StockEntry* pEntry = FindResultByKey(quote.key, nIndex);
-        if (pEntry == NULL || nIndex >= m_results.GetItemCount())
+        if (pEntry == NULL || nIndex >= GetResultCount())
             continue;
         ShowPrice(nIndex, pEntry, quote.key, SUBITEM_PRICE, quote.lNewest);
         ShowRise(nIndex, pEntry, quote.key, quote.lNewest);
+        m_results.RedrawItems(nIndex, nIndex);
     }
 }
 
@@ -438,10 +493,7 @@ void QajDlgSrvCondition::OnCloseButton()
 
 StockEntry* QajDlgSrvCondition::SelectedStock()
 {
-    const int nMark = m_results.GetSelectionMark();
-    if (nMark < 0 || nMark >= m_results.GetItemCount())
-        return NULL;
-    return (StockEntry*)m_results.GetItemData(nMark);
+    return GetResultStock(m_results.GetSelectionMark());
 }
 
 void QajDlgSrvCondition::OnTrend()

@@ -7,12 +7,18 @@
 // 现价, 开盘 and 涨幅 come from one real-time request (0x0201) and change
 // with the server's pushed quotes (0x0A02). 走势 and 技术 show the chosen
 // stock's pages; a double click opens it in a page frame.
+//
+// The result list holds no items of its own (an owner-data list): the
+// window keeps the rows, each with its stock entry (the item data) and its
+// five texts, and the list asks for what it shows. Thousands of hits fill
+// it in one step.
 #pragma once
 #include "controls/PimBaseDialog.h"
 #include "controls/PimListCtrlBase.h"
 #include "controls/PimTabCtrl.h"
 #include "fw/afxcoll.h"
 #include <unordered_map>
+#include <vector>
 
 class StockEntry;
 struct StockKey;
@@ -44,6 +50,17 @@ public:
     int m_bDescriptionShown;
     int m_nRealTimeSerial;
     CPtrArray m_resultStocks;
+
+    struct ResultRow
+    {
+        StockEntry* pEntry;
+        char aszText[5][32];
+    };
+    std::vector<ResultRow> m_rows;
+    // The rows of the list (the item data), in order.
+    int GetResultCount() const { return (int)m_rows.size(); }
+    StockEntry* GetResultStock(int nRow) const;
+    CString GetResultText(int nRow, int nSubItem) const;
     // The first index in m_resultStocks of each security (CodeIdentity).
     std::unordered_map<unsigned long long, int> m_resultIndex;
 
@@ -58,6 +75,8 @@ protected:
 
     CString ConditionFile() const;
     void FillGroups();
+    void ClearResults();
+    void SetResultText(int nRow, int nSubItem, LPCSTR lpszText);
     void FillResults(const BYTE* pAnswer, long lBytes);
     void RequestResultQuotes();
     void ApplyRealTimeQuotes(const BYTE* pAnswer, long lBytes);
@@ -78,6 +97,7 @@ protected:
     afx_msg void OnTrend();
     afx_msg void OnTech();
     afx_msg LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnGetResultInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

@@ -204,7 +204,12 @@ protected:
         record.pPacket = copy.empty() ? NULL : (BYTE*)&copy[0];
         m_pDialog->SendMessage(g_nMsgCommData, 0, (LPARAM)&record);
     }
-    int Rows() { return m_pDialog->m_results.GetItemCount(); }
+    // The rows the list shows (and the window keeps).
+    int Rows()
+    {
+        EXPECT_EQ(m_pDialog->GetResultCount(), m_pDialog->m_results.GetItemCount());
+        return m_pDialog->m_results.GetItemCount();
+    }
     std::string Cell(int nRow, int nColumn) { return (LPCSTR)m_pDialog->m_results.GetItemText(nRow, nColumn); }
     BYTE Serial() { return AdvanceRequestIndex(0); }
 
@@ -317,11 +322,13 @@ TEST_F(ScreeningDialog, AnswersFillOnlyWhatIsAddressedAndArrivedWhole)
     BYTE cOther = (BYTE)(Serial() + 128);
     if (cOther == cSerial)
         cOther++;
-    m_pDialog->m_results.DeleteAllItems();
-    Deliver(ConditionAnswer(cOther, m_dwDialog, 4 + 8, {"600000"}));
-    EXPECT_EQ(0, Rows());
-    Deliver(ConditionAnswer(cSerial, m_dwDialog, 4 + 8, {"600000"}));
-    EXPECT_EQ(1, Rows()) << "the window's last request";
+    Deliver(ConditionAnswer(cOther, m_dwDialog, 4 + 8, {"600002"}));
+    ASSERT_EQ(2, Rows());
+    EXPECT_EQ("600000", Cell(0, 0));
+    Deliver(ConditionAnswer(cSerial, m_dwDialog, 4 + 8, {"600002"}));
+    ASSERT_EQ(1, Rows()) << "the window's last request";
+    EXPECT_EQ("600002", Cell(0, 0));
+    EXPECT_EQ("", Cell(0, 2)) << "no quotes yet";
 }
 
 TEST_F(ScreeningDialog, AnEmptyOrNegativeLengthGivesNoRowsAndAsksNothing)
@@ -334,13 +341,16 @@ TEST_F(ScreeningDialog, AnEmptyOrNegativeLengthGivesNoRowsAndAsksNothing)
     const BYTE cSerial = (BYTE)m_pFrame->m_packets[0][2];
     for (const Case& c : kCases)
     {
-        m_pDialog->m_results.InsertItem(0, "old");
+        Deliver(ConditionAnswer(cSerial, m_dwDialog, 4 + 8, {"600001"}));
+        ASSERT_EQ(1, Rows());
+        s_submitted.clear();
         Deliver(ConditionAnswer(cSerial, m_dwDialog, c.lLength, {"600000"}));
         EXPECT_EQ(0, Rows()) << c.pszWhat;
         EXPECT_TRUE(s_submitted.empty()) << c.pszWhat;
     }
     // An answer too short for its head changes nothing.
-    m_pDialog->m_results.InsertItem(0, "old");
+    Deliver(ConditionAnswer(cSerial, m_dwDialog, 4 + 8, {"600001"}));
     Deliver(ConditionAnswer(cSerial, m_dwDialog, 12, {"600000"}).substr(0, 19));
-    EXPECT_EQ(1, Rows());
+    ASSERT_EQ(1, Rows());
+    EXPECT_EQ("600001", Cell(0, 0));
 }
