@@ -141,6 +141,8 @@ BOOL QajDlgSrvCondition::OnInitDialog()
     CPimBaseDialog::OnInitDialog();
     AddCommDataListener(this);
     m_results.SetListType(RESULT_LIST_KIND);
+    // The rows carry no images: 代码 keeps its whole width for the code.
+    m_results.SetImageList(NULL, LVSIL_SMALL);
     m_results.SetExtendedStyle(FULL_ROW_SELECT);
     for (int i = 0; i < (int)(sizeof(kColumns) / sizeof(kColumns[0])); i++)
         m_results.InsertColumn(i, kColumns[i], LVCFMT_RIGHT, COLUMN_WIDTH);
