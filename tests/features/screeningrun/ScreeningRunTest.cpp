@@ -300,6 +300,7 @@ TEST(ScreeningRun, ConditionsAskTheServerAndTheHitsShowTheirQuotes)
         hDialog = shown.empty() ? NULL : shown[0];
         return hDialog != NULL;
     }, "the 系统选股 window"));
+    EXPECT_EQ(hMain, GetWindow(hDialog, GW_OWNER)) << "the window stays above the program's";
     HWND hGroups = GetDlgItem(hDialog, GROUPS_ID);
     HWND hConditions = GetDlgItem(hDialog, CONDITIONS_ID);
     HWND hResults = GetDlgItem(hDialog, RESULTS_ID);
