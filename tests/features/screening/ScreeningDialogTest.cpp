@@ -22,6 +22,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "support/TestFiles.h"
+#include <stdio.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -75,7 +76,17 @@ StockKey Key(WORD wType, LPCSTR lpszCode)
     return key;
 }
 
-// 600000 (reference 10.00), 600001 (20.00) and 600002 (none), made once.
+const int MANY_SHARES = 4100;
+
+std::string ManyCode(int i)
+{
+    char szCode[8];
+    sprintf(szCode, "%06d", i);
+    return szCode;
+}
+
+// 600000 (reference 10.00), 600001 (20.00) and 600002 (none), and 4,100
+// Shenzhen shares, made once.
 void AddMarket()
 {
     static bool s_bDone = false;
@@ -91,6 +102,13 @@ void AddMarket()
     std::string strBlock = markettest::MakeMarketBlock("mkt", 0x1100, 20240305, 1, infos, stocks);
     MarketTable* pTable = NULL;
     BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)stocks.size(), &pTable, NULL, NULL, FALSE);
+    // Shenzhen: more shares than one real-time request can hold.
+    std::vector<SubMarketInfo> many = {markettest::MakeSub("深A", 0x1201, 0, MANY_SHARES)};
+    std::vector<MarketStockRecord> shares;
+    for (int i = 0; i < MANY_SHARES; i++)
+        shares.push_back(markettest::MakeStock("股", 0x1201, ManyCode(i).c_str(), 1000, 0));
+    strBlock = markettest::MakeMarketBlock("sz", 0x1200, 20240305, 1, many, shares);
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), MANY_SHARES, &pTable, NULL, NULL, FALSE);
 }
 
 template <class T>
@@ -353,4 +371,29 @@ TEST_F(ScreeningDialog, AnEmptyOrNegativeLengthGivesNoRowsAndAsksNothing)
     Deliver(ConditionAnswer(cSerial, m_dwDialog, 12, {"600000"}).substr(0, 19));
     ASSERT_EQ(1, Rows());
     EXPECT_EQ("600001", Cell(0, 0));
+}
+
+TEST_F(ScreeningDialog, MoreHitsThanOneRequestHoldsAreAskedForInOneCycle)
+{
+    const BYTE cSerial = (BYTE)m_pFrame->m_packets[0][2];
+    std::string answer = ConditionAnswer(cSerial, m_dwDialog, 4 + 8 * MANY_SHARES, {});
+    for (int i = 0; i < MANY_SHARES; i++)
+    {
+        const StockKey key = Key(0x1201, ManyCode(i).c_str());
+        answer += std::string((const char*)&key, sizeof(key));
+    }
+    Deliver(answer);
+    ASSERT_EQ(MANY_SHARES, Rows());
+    EXPECT_EQ(ManyCode(MANY_SHARES - 1), Cell(MANY_SHARES - 1, 0));
+    // 4,093 keys fill the int16 length of a request; the rest go in a
+    // second one of the same cycle, both without push registration.
+    ASSERT_EQ(2u, s_submitted.size());
+    EXPECT_EQ(s_submitted[0].cIndex, s_submitted[1].cIndex);
+    EXPECT_EQ(20u + 8u * 4093u, s_submitted[0].strPacket.size());
+    EXPECT_EQ(20u + 8u * (MANY_SHARES - 4093u), s_submitted[1].strPacket.size());
+    for (const Submitted& request : s_submitted)
+    {
+        EXPECT_EQ(0x801, request.nFlags);
+        EXPECT_EQ(MANY_SHARES, request.nStocks);
+    }
 }
