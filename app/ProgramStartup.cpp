@@ -36,6 +36,7 @@
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
+#include "features/screening/ScreeningCommands.h"
 #include "formula/KqDataSource.h"
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
@@ -215,6 +216,7 @@ void BuildLateProgramModules()
     g_pfnShowNoticePrompt = &ShowPrompt;
     InstallAlarmHooks();
     InstallBlockCommands();
+    InstallScreeningCommands();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
     // The information browser reports the items the user reads.

@@ -369,6 +369,8 @@ public:
     void GetScreenRows(int& nFirst, int& nCount);
 
     // --- Requests ---------------------------------------------------------------
+    // The 0x0201 request of the stocks (null, length 0, for none or for more
+    // than its int16 length can tell: 4,093 keys).
     static BYTE* MakeRealTimeRequest(CPtrArray& stocks, BYTE cIndex, short& nLength, long lRequester,
                                      CPtrArray* pOutStocks);
     virtual void RequestData(int = 0, int = 0, int = 0, int = 0);

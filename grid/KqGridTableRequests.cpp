@@ -36,7 +36,8 @@ BYTE* CKqGridTable::MakeRealTimeRequest(CPtrArray& stocks, BYTE cIndex, short& n
 {
     const int n = (int)stocks.GetSize();
     nLength = 0;
-    if (n <= 0)
+    // The length is an int16: a list it cannot tell makes no request.
+    if (n <= 0 || 20 + 8 * (INT_PTR)n > 0x7FFF)
         return NULL;
     nLength = (short)(20 + 8 * n);
     BYTE* pPacket = NewPacket(nLength);

@@ -5,6 +5,7 @@
 // block import from a text file.
 #include "pages/KqChildFrame.h"
 #include "pages/BlockImportText.h"
+#include "pages/ConditionRequest.h"
 #include "pages/KqControlApp.h"
 #include "pages/PageBlockMenus.h"
 #include "pages/PageCommandHooks.h"
@@ -51,8 +52,6 @@ enum : UINT
 const long PAGE_CODE_BLOCK = 0x90;
 const long MENU_PAGE_CODE = 272;
 
-const WORD STOCK_POOL_REQUEST = 0x0408;
-const int STOCK_POOL_REQUEST_SIZE = 64;
 const char STOCK_POOL_NAME[] = "系统股票池";
 const char IMPORT_DEFAULT_BLOCK[] = "自选股";
 const long REPORT_PAGE_CODE = 130;
@@ -260,18 +259,8 @@ BOOL CKqChildFrame::OnUpdateBlockListCommand(CCmdUI* pCmdUI)
 
 void CKqChildFrame::RequestStockPool()
 {
-    BYTE request[STOCK_POOL_REQUEST_SIZE];
-    memset(request, 0, sizeof(request));
-    const WORD wType = STOCK_POOL_REQUEST;
-    memcpy(request, &wType, sizeof(wType));
-    request[2] = AdvanceRequestIndex(1);
-    const long lRequester = COMMAND_STOCK_POOL;
-    memcpy(request + 4, &lRequester, sizeof(lRequester));
-    const short nLength = STOCK_POOL_REQUEST_SIZE;
-    memcpy(request + 16, &nLength, sizeof(nLength));
-    memcpy(request + 24, STOCK_POOL_NAME, strlen(STOCK_POOL_NAME));
     CKqChildFrame* pActive = GetActiveChildFrame(NULL);
-    (pActive != NULL ? pActive : this)->SendPacket(request, sizeof(request), 1, 1);
+    SendConditionRequest(pActive != NULL ? pActive : this, STOCK_POOL_NAME, COMMAND_STOCK_POOL);
     // The page of the pool opens now; the server's block file fills it.
     DragDataParam choice;
     choice.SetText(STOCK_POOL_NAME);

@@ -474,6 +474,12 @@ public:
     // view (a side panel: its main page view) switches to technical analysis
     // (kind 105, 36 for an index). 1 when a view took the security.
     int OpenTechAnalysisPage(StockEntry* pEntry);
+    // Another window's 走势 and 技术 for a security: its intraday trend page
+    // in the page that 30013 uses (a page frame opened when the view finds
+    // none), and its technical-analysis page as 30012 shows it. 0 when
+    // nothing is shown.
+    int ShowStockTrend(StockEntry* pEntry, UINT nUnused = 0, CKqChildFrame* pUnused = NULL);
+    int ShowStockTech(StockEntry* pEntry);
     // F10 without an entry of AdvanceFile.cfg: the page of the box caption
     // of 30014 takes the security (an index has none: the information
     // page's road comes with that page). 1 when a page took it.

@@ -193,6 +193,21 @@ void CViewCutPage::OnTrendBox()
     ShowTrendPage(pEntry, 30013, pFrame);
 }
 
+int CViewCutPage::ShowStockTrend(StockEntry* pEntry, UINT, CKqChildFrame*)
+{
+    if (pEntry == NULL)
+        return 0;
+    CKqChildFrame* pFrame = NULL;
+    if (FindBoxPage(30013, pEntry, &pFrame) < 0)
+        return 0;
+    return ShowTrendPage(pEntry, 30013, pFrame);
+}
+
+int CViewCutPage::ShowStockTech(StockEntry* pEntry)
+{
+    return pEntry != NULL ? OpenTechAnalysisPage(pEntry) : 0;
+}
+
 int CViewCutPage::OpenCompanyDataPage(StockEntry* pEntry)
 {
     CKqChildFrame* pFrame = NULL;

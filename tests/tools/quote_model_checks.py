@@ -307,6 +307,33 @@ class OneMarket(unittest.TestCase):
         self.assertEqual(0x6A36, struct.unpack_from("<i", answer, 4)[0])
         self.assertEqual(20, (len(answer) - 56) // 8)
 
+    def test_a_strip_push_of_named_securities_tells_their_newest_price(self):
+        import report_answers
+        import strip_answers
+        said = []
+        raw = key_bytes(0x1101, "990001")
+        report_answers.control(self.server, "REPORTPRICE", b"REPORTPRICE 1101 990001 1210 1000", said.append)
+        self.assertEqual((1000,), self.market_records()[(0x1101, "990001")][:1],
+                         "the market list carries the new previous close")
+        link, peer = socket.socketpair()
+        try:
+            self.server.links_state = {link: {"site": "default", "conn": 1, "reg": [], "fut": [], "last": b"",
+                                              "strip": []}}
+            strip_answers.control(self.server, "STRIPPUSH", b"STRIPPUSH 1101 990001 1100 990000", said.append)
+            self.assertEqual(["OK\n", "OK 1\n"], said)
+            _, push = read_frame(peer)
+        finally:
+            link.close()
+            peer.close()
+        self.assertEqual((0x0A02, 2), (struct.unpack_from("<H", push)[0], struct.unpack_from("<h", push, 16)[0]))
+        self.assertEqual(20 + 2 * 32, len(push))
+        self.assertEqual(raw, push[20:28])
+        self.assertEqual(1210, struct.unpack_from("<i", push, 28)[0])
+        index = self.model.security((0x1100, "990000"), make=False)
+        self.assertEqual(key_bytes(0x1100, "990000"), push[52:60])
+        self.assertEqual(self.model.quote(index)["last"], struct.unpack_from("<i", push, 60)[0])
+        self.assertTrue(any(" part " not in line and "push 0A02" in line for line in self.server.log_lines))
+
     def test_the_condition_settings_have_two_groups_and_a_note(self):
         import condition_answers
         with tempfile.TemporaryDirectory() as folder:

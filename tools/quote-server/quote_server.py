@@ -103,6 +103,7 @@ TRICKLE name              hostile: to the site's live links a packet frame claim
 BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
+                          and a note of some events (a part about one security: "type.code")
 HOLD type|off             hold back the answers to requests of a type (hex, e.g. 0301), as a
                           slow server does, until "HOLD off" sends them; pushes go on;
                           -> OK n (with off: the answers sent)
@@ -133,6 +134,7 @@ CONTROL_HELP += side_answers.CONTROL_HELP
 CONTROL_HELP += right_answers.CONTROL_HELP
 CONTROL_HELP += futures_answers.CONTROL_HELP
 CONTROL_HELP += model_control.CONTROL_HELP
+CONTROL_HELP += strip_answers.CONTROL_HELP
 CONTROL_HELP += hostile_answers.CONTROL_HELP
 
 
@@ -564,7 +566,11 @@ class QuoteServer:
                     if ptype == 0x0203 and len(inner) >= 22:
                         line += " %d" % struct.unpack_from("<H", inner, 20)[0]   # the sorted page's market
                     self.parts_log.append(line)
-                self.log(state["site"], state["conn"], "part", ptype, len(inner), requester)
+                # A part about one security names it: "type.code" of the head's key.
+                key = bytes(inner[8:16]) if len(inner) >= 16 else b""
+                note = ("%04X.%s" % (struct.unpack_from("<H", key)[0], key[2:].split(b"\0", 1)[0].decode("ascii", "replace"))
+                        if key.strip(b"\0") else "")
+                self.log(state["site"], state["conn"], "part", ptype, len(inner), requester, note=note)
             if ptype in (PUSH_REGISTER_ALL, PUSH_REGISTER_FUTURES) and len(inner) >= 20:
                 registered = True
                 (reg if ptype == PUSH_REGISTER_ALL else fut).extend(registration_keys(inner))
@@ -863,6 +869,8 @@ class QuoteServer:
                     info_answers.control(self, command, raw, send)
                 elif command in model_control.CONTROL_COMMANDS:
                     model_control.control(self, command, raw, send)
+                elif command in strip_answers.CONTROL_COMMANDS:
+                    strip_answers.control(self, command, raw, send)
                 elif command in hostile_answers.CONTROL_COMMANDS:
                     hostile_answers.control(self, command, raw, send)
                 elif command == "STOP":

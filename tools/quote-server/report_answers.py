@@ -32,8 +32,9 @@ REPORT_OPTION = 6
 CONTROL_HELP = """\
 REPORTPRICE type code newest [previous]
                           a share trades at `newest` now (its later trades move along); with
-                          `previous` its previous close changes first and its day is made
-                          anew; prices in price units, type in hex (1101); -> OK
+                          `previous` its previous close changes first (in the market list
+                          too) and its day is made anew; prices in price units, type in hex
+                          (1101); -> OK
 REPORTOVERCLAIM extra     the next report answer states `extra` more records than it holds; -> OK
 """
 CONTROL_COMMANDS = ("REPORTPRICE", "REPORTOVERCLAIM")
@@ -145,6 +146,9 @@ def control(server, command, raw, send):
                 send("ERROR no such security\n")
                 return
             server.model.set_price(key, int(words[3]), int(words[4]) if len(words) >= 5 else None)
+            if len(words) >= 5:
+                # The market list carries the previous close: it follows.
+                server.market_changed()
             send("OK\n")
         elif command == "REPORTOVERCLAIM" and len(words) >= 2:
             state.overclaim = max(0, int(words[1]))

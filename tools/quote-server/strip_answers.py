@@ -9,6 +9,10 @@ listed key: the key, int32 newest value, int32 0, float32 amount (100
 yuan), int16 rising and falling members, int16 trend values A (the members'
 outer volume in per mille of their volume), B (1000 - A) and C (the
 index's change in basis points), int16 member count.
+
+STRIPPUSH sends every link such a push of the securities a test names (the
+same records, from the model at the clock), whether or not its strip shows
+them: a window that lists shares takes their newest price from it.
 """
 
 import struct
@@ -17,6 +21,13 @@ from quote_records import key_of
 
 PACKET_STRIP = 0x0A02
 HEAD_SIZE = 20
+
+CONTROL_HELP = """\
+STRIPPUSH type code [type code ...]
+                          every link gets a 0x0A02 push of these securities at the clock (type in
+                          hex, 1101); -> OK links
+"""
+CONTROL_COMMANDS = ("STRIPPUSH",)
 
 
 def record(model, raw):
@@ -53,3 +64,14 @@ def answer(server, request):
             state["strip"] = keys
     with server.model.lock:
         return [packet(server.model, keys, request[2], struct.unpack_from("<i", request, 4)[0])]
+
+
+def control(server, command, raw, send):
+    words = raw.rstrip(b"\r\n").decode("ascii", "replace").split()[1:]
+    if command != "STRIPPUSH" or not words or len(words) % 2:
+        raise ValueError("STRIPPUSH type code [type code ...]")
+    keys = [struct.pack("<H6s", int(words[i], 16), words[i + 1].encode("ascii")) for i in range(0, len(words), 2)]
+    with server.model.lock:
+        push = packet(server.model, keys)
+    sent = sum(1 for sock, state in server.link_states() if server.send_push(sock, state, push))
+    send("OK %d\n" % sent)

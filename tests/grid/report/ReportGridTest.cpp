@@ -1636,3 +1636,29 @@ TEST_F(ReportFixture, AHeadingClickSortsTheRowsByTheTextsOfItsColumn)
     EXPECT_TRUE(grid.GetItemState(3, nPrice) & GVIS_HIGHLIGHT);
     EXPECT_EQ((std::vector<std::string>{"+12.00", "+10.30", " 10.00", "-9.00"}), Prices());
 }
+
+TEST(RealTimeRequest, HoldsTheKeysItsLengthCanTellAndNoMore)
+{
+    // 20 + 8 x 4,093 = 32,764 fits the int16 length; one key more does not.
+    std::vector<StockEntry> entries(4094);
+    for (size_t i = 0; i < entries.size(); i++)
+    {
+        entries[i].m_key.wMarketType = 0x1101;
+        sprintf(entries[i].m_key.szCode, "%05d", (int)i % 100000);
+    }
+    CPtrArray stocks;
+    for (size_t i = 0; i + 1 < entries.size(); i++)
+        stocks.Add(&entries[i]);
+    short nLength = 0;
+    BYTE* pPacket = CKqGridTable::MakeRealTimeRequest(stocks, 7, nLength, 0x55, NULL);
+    ASSERT_NE((BYTE*)NULL, pPacket);
+    EXPECT_EQ(20 + 8 * 4093, nLength);
+    EXPECT_EQ(4093, ((PacketHead*)pPacket)->nCount);
+    EXPECT_EQ(0, memcmp(pPacket + 20 + 8 * 4092, &entries[4092].m_key, 8));
+    delete[] pPacket;
+    stocks.Add(&entries.back());
+    pPacket = CKqGridTable::MakeRealTimeRequest(stocks, 7, nLength, 0x55, NULL);
+    EXPECT_EQ((BYTE*)NULL, pPacket);
+    EXPECT_EQ(0, nLength);
+    delete[] pPacket;
+}
