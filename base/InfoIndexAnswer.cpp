@@ -133,6 +133,18 @@ int CollectReportLines(LPCSTR lpszText, int nLength, CMapStringToPtr& mapLines)
     return 130;
 }
 
+CMapStringToPtr& GetReportInfoCodes()
+{
+    static CMapStringToPtr s_codes(10);
+    return s_codes;
+}
+
+int StoreReportInfoIndex(const BYTE* pData, long lLength, CMapStringToPtr& target)
+{
+    CollectReportLines((LPCSTR)pData, pData != NULL && lLength > 0 ? (int)lLength : 0, target);
+    return (int)target.GetCount();
+}
+
 CString GetDownloadItemTitle(const void* pItem)
 {
     if (pItem == NULL)

@@ -1,6 +1,9 @@
 // CKqChildFrame: information index answers shown in the free-standing
-// information browser.
+// information browser; the report-information index marks the quote
+// board's rows.
 #include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageCommandHooks.h"
 #include "base/CommEventRecord.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/InfoSourceText.h"
@@ -15,7 +18,32 @@ enum
     SHARE_CLASS_MASK = 0xF000,
     SHARE_CLASS_BITS = 0x1000,
     CODE_LENGTH = 6,
+    QUOTE_BOARD_PAGE = 26201,
 };
+
+// An index answer that shows nothing: the report-information index is kept
+// and the open quote board marks the rows of its current page again.
+void TakeReportIndex(const CommEventRecord& answer)
+{
+    CString strKey, strSection, strEntry, strFile;
+    ParseInfoSourceField(answer.pPacket + INFO_ANSWER_SOURCE_OFFSET, INFO_SOURCE_TEXT_SIZE, strKey, strSection,
+                         strEntry, strFile);
+    if (strKey.CompareNoCase(INFO_KEY_REPORT) != 0)
+        return;
+    long lLength = 0;
+    memcpy(&lLength, answer.pPacket + INFO_ANSWER_LENGTH_OFFSET, sizeof(lLength));
+    // A length past the bytes that came is taken as far as they go.
+    const long lHeld = answer.lReceived - INFO_ANSWER_DATA_OFFSET;
+    if (lLength < 0 || lLength > lHeld)
+        lLength = lHeld;
+    StoreReportInfoIndex(answer.pPacket + INFO_ANSWER_DATA_OFFSET, lLength, GetReportInfoCodes());
+    // Only a board that is open: the answer does not take the user away
+    // from the page he reads (a board opened later fills its marks itself).
+    CKqChildFrame* pBoard = CreatePageFrame(QUOTE_BOARD_PAGE, 0, NULL, NULL, NULL);
+    CView* pPage = pBoard != NULL ? pBoard->GetActiveCutPage() : NULL;
+    if (pPage != NULL && g_pageCommandHooks.pfnRefreshMarkerColumn != NULL)
+        g_pageCommandHooks.pfnRefreshMarkerColumn(pPage);
+}
 
 } // namespace
 
@@ -25,11 +53,14 @@ void CKqChildFrame::OnInfoIndexAnswer(const CommEventRecord& answer)
         return;
     PacketHead head;
     memcpy(&head, answer.pPacket, sizeof(head));
-    if (head.cRequestIndex != AdvanceRequestIndex(0))
-        return;
     CPtrArray records;
-    if (!ParseInfoIndexAnswer(INFO_KIND_FEATURED, &answer, &records, NULL, FALSE))
+    if (head.cRequestIndex != AdvanceRequestIndex(0) ||
+        !ParseInfoIndexAnswer(INFO_KIND_FEATURED, &answer, &records, NULL, FALSE))
+    {
+        FreeInfoRecordList(records);
+        TakeReportIndex(answer);
         return;
+    }
     // For a Shanghai or Shenzhen share only the titles naming its code stay.
     if ((head.key.wMarketType & SHARE_CLASS_MASK) == SHARE_CLASS_BITS)
     {
@@ -45,7 +76,9 @@ void CKqChildFrame::OnInfoIndexAnswer(const CommEventRecord& answer)
             }
         }
     }
-    if (records.GetSize() > 0 && g_pfnBrowseInfoItems != NULL)
+    if (records.GetSize() == 0)
+        TakeReportIndex(answer);
+    else if (g_pfnBrowseInfoItems != NULL)
     {
         CString strKey, strSection, strEntry, strFile;
         ParseInfoSourceField(answer.pPacket + INFO_ANSWER_SOURCE_OFFSET, INFO_SOURCE_TEXT_SIZE, strKey, strSection,

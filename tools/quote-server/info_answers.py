@@ -18,6 +18,10 @@ those of the information tree's list nodes).
         The intraday index (source "%s分时资讯路径") holds the day's
         items instead: two at 10:00 (trend point 30) and three at 11:05
         (point 95) of the model's date, time hhmmss at 7.
+        The report-information index (source "%s报表资讯路径") is a text
+        instead: the codes of the listed shares that lose money (a negative
+        earnings per share in the model), one a line ("\r\n"); the quote
+        board marks them in its column 雷.
 0x1103  pushed information index (INFOPUSH): the 20-byte head of the last
         trend request (0x0301: its request index, requester and key echoed,
         int16 count at 16), then count 256-byte records: the intraday
@@ -196,6 +200,12 @@ def index_file(records):
     return head + b"".join(records)
 
 
+def report_codes(server):
+    """The report-information index: the codes of the loss-making listed shares, one a line."""
+    shares = server.model.listed(lambda s: not s.is_index and s.eps < 0)
+    return gbk("".join("%s\r\n" % s.code for s in shares))
+
+
 def selection_lines(server):
     """Lines "type,exchange,code[,extra]": the first shares of each exchange and an unknown one."""
     lines = []
@@ -229,6 +239,8 @@ def answer(server, packet):
     note = "%s %s" % ("%04X.%s" % key if key else "-", source)
     server.log("-", 0, "info", ptype, len(packet), requester, note=note)
     if ptype in (PACKET_SECRET_LIST, PACKET_LIST):
+        if source.split(";", 1)[0].lower() == "%s报表资讯路径":
+            return [echo_answer(server, packet, report_codes(server))]
         chosen = intraday_titles if "分时资讯路径" in source else titles
         return [echo_answer(server, packet, index_file([r for _, r in chosen(server, key)]))]
     if ptype == PACKET_TEXT:
