@@ -75,6 +75,11 @@ codes = report[420:420 + n].decode("gbk").split("\r\n")
 losing = sorted(s.code for s in model.listed() if not s.is_index and s.eps < 0)
 check("the report index: the codes of the loss-making shares, one a line (%d)" % len(losing),
       n == len(report) - 420 and codes[-1] == "" and sorted(codes[:-1]) == losing and 0 < len(losing) < len(model.listed()))
+said = []
+ia.control(server, "REPORTINDEX", b"REPORTINDEX\n", said.append)
+check("REPORTINDEX names the same codes", said == ["OK %s\n" % " ".join(codes[:-1])])
+check("the first provider's login settings carry the report index's path",
+      ia.LOGIN_SETTINGS.split("[资讯路径-备用资讯]")[0].count("%s报表资讯路径=") == 1)
 p = bytearray(info_request(0x0504, key=None, source=""))
 p[228:236] = b"/my/item"
 (user,) = server.answer(bytes(p))

@@ -66,10 +66,11 @@ SELECTION_TEXT_AT = 280
 CONTROL_HELP = """\
 INFOOVERCLAIM [n]         the next information answer claims n (default 100) more bytes at
                           416 than it holds; -> OK
+REPORTINDEX               the codes of the report-information index; -> OK code...
 INFOPUSH site [cut n]      push the 0x1103 information index of the last trend request's
                           security to the site's links (cut: n bytes fewer); -> OK links
 """
-CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH")
+CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH", "REPORTINDEX")
 PACKET_PUSH = 0x1103
 
 
@@ -255,6 +256,9 @@ def control(server, command, raw, send):
     if command == "INFOOVERCLAIM":
         server.info_overclaim = int(words[1]) if len(words) > 1 else 100
         send("OK\n")
+    elif command == "REPORTINDEX":
+        codes = report_codes(server).decode("gbk").split("\r\n")
+        send("OK %s\n" % " ".join(c for c in codes if c))
     elif command == "INFOPUSH":
         if len(words) < 2:
             raise ValueError("INFOPUSH site [cut n]")
@@ -266,13 +270,19 @@ def control(server, command, raw, send):
         send("OK %d\n" % server.push_to_site(words[1].decode("ascii", "replace"), packet))
 
 
+# The report-information index of the first provider: asked for at login,
+# it marks the quote board's loss-making shares.
+REPORT_LINE = "%s报表资讯路径=/report/index;/report/%s;txt\r\n"
+
+
 # The information part of the login's settings text: the client builds
 # infopath.ini from the "资讯路径-<provider>" sections (two providers whose F10
-# sources cover both synthetic markets) and InfoTree.ini from the others (a
+# sources cover both synthetic markets, the first with the report index) and InfoTree.ini from the others (a
 # list node and a web-link node).
 LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
                   "深证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
+                  + REPORT_LINE +
                   "[资讯路径-备用资讯]\r\n"
                   "上证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
                   "深证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
