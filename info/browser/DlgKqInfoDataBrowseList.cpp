@@ -244,8 +244,6 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, FALSE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, FALSE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, FALSE);
-        // Saving an item's text comes with the file dialogs of this window.
-        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_SAVE_AS, FALSE);
     }
     if (list.pFavorites != NULL)
     {
@@ -253,8 +251,7 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         if (m_toolBar.m_hWnd != NULL)
         {
             m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, m_strSection.Find(INFO_RECENT_FAVORITES_FILE) < 0);
-            // Deleting rows from the file comes with its own menu; until
-            // then the button stays disabled.
+            m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, TRUE);
         }
         FillFavorites(list.pFavorites, list.nFavorites);
     }

@@ -115,7 +115,11 @@ void CDlgKqInfoDataBrowse::ShowGradeTip(int nShow)
 LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == INFOBROWSE_CHOSE_PRESS)
+    {
+        if (IsPageForm())
+            ActivateOwnerView();
         return 0;
+    }
     if (wParam == TEMPLATE_QUERY)
         return (LRESULT)m_nTemplate;
     const InfoItem* pItem = (const InfoItem*)lParam;
