@@ -23,6 +23,7 @@
 #include "base/InfoFavorites.h"
 #include "base/InfoSourceText.h"
 #include "base/StockEntry.h"
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +45,23 @@ enum
 
 CDlgKqInfoDataBrowse* s_pFreeStanding = NULL;
 
+// Moves a child window to the rectangle (client coordinates of its
+// parent) unless it is there already.
+void PlaceChild(CWnd& child, const CRect& rc)
+{
+    CRect rcNow;
+    child.GetWindowRect(&rcNow);
+    child.GetParent()->ScreenToClient(&rcNow);
+    if (rcNow != rc)
+        child.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
+void SetColumnWidthIfNew(CListCtrl& list, int nColumn, int nWidth)
+{
+    if (list.GetColumnWidth(nColumn) != nWidth)
+        list.SetColumnWidth(nColumn, nWidth);
+}
+
 } // namespace
 
 int CDlgKqInfoDataBrowse::s_nContentFileCounter = 0;
@@ -61,6 +79,8 @@ BEGIN_MESSAGE_MAP(CDlgKqInfoDataBrowse, CPimBaseDialog)
     ON_MESSAGE(PANESIZE_MOVED, OnPaneMoved)
     ON_MESSAGE(WM_LIST_NOTIFY, OnItemChosen)
     ON_NOTIFY(LVN_COLUMNCLICK, IDC_INFO_BROWSE_LIST, OnColumnClick)
+    ON_NOTIFY(LVN_GETDISPINFOA, IDC_INFO_BROWSE_LIST, OnGetDispInfo)
+    ON_NOTIFY(LVN_GETDISPINFOW, IDC_INFO_BROWSE_LIST, OnGetDispInfo)
     ON_COMMAND_RANGE(ID_INFO_ADD_FAVOURITE, ID_INFO_FIND, OnToolCommand)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnWizardChoice)
@@ -225,7 +245,12 @@ void CDlgKqInfoDataBrowse::RecalcLayout()
         m_title.ShowWindow(SW_HIDE);
         m_nContentShown = 1;
     }
-    m_list.SetListType(m_nContentShown ? LIST_KIND_WITH_CONTENT : LIST_KIND_ALONE);
+    // A layout that changes nothing costs nothing: the list kind (which
+    // rebuilds the row images), the windows' places and the column widths
+    // are set only when they differ.
+    const BYTE nKind = m_nContentShown ? LIST_KIND_WITH_CONTENT : LIST_KIND_ALONE;
+    if (m_list.GetListType() != nKind)
+        m_list.SetListType(nKind);
     if (m_nListShown)
         m_list.ShowWindow(SW_SHOW);
     m_pContent->ShowWindow(m_nContentShown ? SW_SHOW : SW_HIDE);
@@ -248,15 +273,15 @@ void CDlgKqInfoDataBrowse::RecalcLayout()
     if (m_nContentShown && nTop > H - (r + 3))
         nTop = H - (r + 3) > 0 ? H - (r + 3) : 0;
     const int nListHeight = m_nListShown ? nTop : 0;
-    m_list.MoveWindow(0, 0, W, nListHeight);
+    PlaceChild(m_list, CRect(0, 0, W, nListHeight));
     const int nRow = m_nListShown ? r + 3 : 0;
-    m_title.MoveWindow(0, nListHeight, W - INFOBROWSE_TOOLBAR_WIDTH, nRow);
+    PlaceChild(m_title, CRect(0, nListHeight, W - INFOBROWSE_TOOLBAR_WIDTH, nListHeight + nRow));
     if (m_toolBar.m_hWnd != NULL)
-        m_toolBar.MoveWindow(W - INFOBROWSE_TOOLBAR_WIDTH, nListHeight, INFOBROWSE_TOOLBAR_WIDTH, nRow);
+        PlaceChild(m_toolBar, CRect(W - INFOBROWSE_TOOLBAR_WIDTH, nListHeight, W, nListHeight + nRow));
     if (m_nListShown)
-        m_pContent->MoveWindow(0, nListHeight + nRow, W, H - nListHeight - nRow > 0 ? H - nListHeight - nRow : 0);
+        PlaceChild(*m_pContent, CRect(0, nListHeight + nRow, W, std::max(H, nListHeight + nRow)));
     else
-        m_pContent->MoveWindow(0, 0, W, H);
+        PlaceChild(*m_pContent, CRect(0, 0, W, H));
     if (m_nListShown)
     {
         CHeaderCtrl* pHeader = m_list.GetHeaderCtrl();
@@ -264,15 +289,15 @@ void CDlgKqInfoDataBrowse::RecalcLayout()
         if (nColumns < 2)
         {
             if (nColumns == 1)
-                m_list.SetColumnWidth(0, W - 30);
+                SetColumnWidthIfNew(m_list, 0, W - 30);
         }
         else
         {
             const int c = 12 * CharWidth();
             for (int i = 1; i < nColumns; ++i)
-                m_list.SetColumnWidth(i, c);
+                SetColumnWidthIfNew(m_list, i, c);
             const int nFirst = W - 30 - (nColumns - 1) * c;
-            m_list.SetColumnWidth(0, nFirst > c ? nFirst : c);
+            SetColumnWidthIfNew(m_list, 0, nFirst > c ? nFirst : c);
         }
     }
     m_title.ShowWindow(m_nListShown && m_nContentShown ? SW_SHOW : SW_HIDE);

@@ -10,6 +10,8 @@
 // the free-standing browser). Every 10 s the window asks for the featured
 // information index (0x0502, option word 1).
 #pragma once
+#include <unordered_map>
+#include <vector>
 #include "fw/afxwin.h"
 #include "fw/afxtempl.h"
 #include "fw/MapStringToPtr.h"
@@ -177,6 +179,28 @@ protected:
     CDlgKqInfoDataBrowse** m_ppClear;
     CFont m_font;
     CView* m_pOwnerView;   // the page form's information page view
+    // The rows of the title list in row order. The list holds no items of
+    // its own (it is an owner-data list): it asks for what it shows.
+    struct BrowseRow
+    {
+        void* pData;       // an InfoItem, or an InfoFavoriteRecord (image 1)
+        int nImage;
+        CString strText;   // column 0, unless pText points to it
+        const CString* pText;
+    };
+    std::vector<BrowseRow> m_view;
+    // The caption of each listed item, made once per list (the sort key of
+    // column 0 and the row's text).
+    std::unordered_map<const InfoItem*, CString> m_captions;
+
+    void AppendRow(const CString& strText, int nImage, void* pData);
+    // The list learns the number of rows (after appending or removing).
+    void ShowRowCount();
+    // No rows; the list empties.
+    void ClearRows();
+    void SetRowImage(int nRow, int nImage);
+    void* GetRowData(int nRow) const;
+    afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     HWND m_hWndGone;       // the window's handle as it went
 
     // The page form's owner becomes the active view of its page frame.

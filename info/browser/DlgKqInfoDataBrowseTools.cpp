@@ -68,14 +68,15 @@ BOOL CDlgKqInfoDataBrowse::RemoveSelectedFavorites()
     CFile file;
     if (m_strSection.IsEmpty() || !file.Open(m_strSection, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
-    for (int nRow = 0; nRow < m_list.GetItemCount();)
+    // Walked from the top: a selected row leaves the list, every other
+    // row's record is written in row order.
+    std::vector<BrowseRow> kept;
+    for (int nRow = 0; nRow < (int)m_view.size(); ++nRow)
     {
-        InfoFavoriteRecord* pRecord = GetRowImage(nRow) == INFOBROWSE_IMAGE_FAVOURITE
-                                          ? (InfoFavoriteRecord*)m_list.GetItemData(nRow)
-                                          : NULL;
+        InfoFavoriteRecord* pRecord =
+            m_view[nRow].nImage == INFOBROWSE_IMAGE_FAVOURITE ? (InfoFavoriteRecord*)m_view[nRow].pData : NULL;
         if (m_list.GetItemState(nRow, LVIS_SELECTED) & LVIS_SELECTED)
         {
-            m_list.DeleteItem(nRow);
             for (INT_PTR i = 0; pRecord != NULL && i < m_favoriteRows.GetSize(); ++i)
                 if (m_favoriteRows[i] == pRecord)
                 {
@@ -87,8 +88,11 @@ BOOL CDlgKqInfoDataBrowse::RemoveSelectedFavorites()
         }
         if (pRecord != NULL)
             file.Write(pRecord, sizeof(InfoFavoriteRecord));
-        ++nRow;
+        kept.push_back(m_view[nRow]);
     }
+    m_view.swap(kept);
+    m_list.SetItemState(-1, 0, LVIS_SELECTED);
+    ShowRowCount();
     file.Close();
     if (m_pContent != NULL)
         m_pContent->ShowContent("", -1, "");
@@ -110,7 +114,7 @@ void CDlgKqInfoDataBrowse::RemoveAllFavorites()
     if (pBar != NULL && pBar->GetSafeHwnd() != NULL)
         pBar->RemoveNode(strCaption);
     ClearInfoFavorites(m_strSection, TRUE);
-    m_list.DeleteAllItems();
+    ClearRows();
     ClearItems();
     if (m_pContent != NULL)
         m_pContent->ShowContent("", -1, "");
