@@ -25,18 +25,8 @@ enum
 // and the open quote board marks the rows of its current page again.
 void TakeReportIndex(const CommEventRecord& answer)
 {
-    CString strKey, strSection, strEntry, strFile;
-    ParseInfoSourceField(answer.pPacket + INFO_ANSWER_SOURCE_OFFSET, INFO_SOURCE_TEXT_SIZE, strKey, strSection,
-                         strEntry, strFile);
-    if (strKey.CompareNoCase(INFO_KEY_REPORT) != 0)
+    if (!TakeReportIndexAnswer(&answer, GetReportInfoCodes()))
         return;
-    long lLength = 0;
-    memcpy(&lLength, answer.pPacket + INFO_ANSWER_LENGTH_OFFSET, sizeof(lLength));
-    // A length past the bytes that came is taken as far as they go.
-    const long lHeld = answer.lReceived - INFO_ANSWER_DATA_OFFSET;
-    if (lLength < 0 || lLength > lHeld)
-        lLength = lHeld;
-    StoreReportInfoIndex(answer.pPacket + INFO_ANSWER_DATA_OFFSET, lLength, GetReportInfoCodes());
     // Only a board that is open: the answer does not take the user away
     // from the page he reads (a board opened later fills its marks itself).
     CKqChildFrame* pBoard = CreatePageFrame(QUOTE_BOARD_PAGE, 0, NULL, NULL, NULL);
