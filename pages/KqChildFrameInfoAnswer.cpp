@@ -45,7 +45,7 @@ void CKqChildFrame::OnInfoIndexAnswer(const CommEventRecord& answer)
     memcpy(&head, answer.pPacket, sizeof(head));
     CPtrArray records;
     if (head.cRequestIndex != AdvanceRequestIndex(0) ||
-        !ParseInfoIndexAnswer(INFO_KIND_FEATURED, &answer, &records, NULL, FALSE))
+        !ParseInfoIndexAnswer(INFO_KIND_FEATURED, &answer, &records, NULL, FALSE) || records.GetSize() == 0)
     {
         FreeInfoRecordList(records);
         TakeReportIndex(answer);
@@ -66,9 +66,7 @@ void CKqChildFrame::OnInfoIndexAnswer(const CommEventRecord& answer)
             }
         }
     }
-    if (records.GetSize() == 0)
-        TakeReportIndex(answer);
-    else if (g_pfnBrowseInfoItems != NULL)
+    if (records.GetSize() > 0 && g_pfnBrowseInfoItems != NULL)
     {
         CString strKey, strSection, strEntry, strFile;
         ParseInfoSourceField(answer.pPacket + INFO_ANSWER_SOURCE_OFFSET, INFO_SOURCE_TEXT_SIZE, strKey, strSection,
