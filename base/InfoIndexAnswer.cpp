@@ -133,6 +133,37 @@ int CollectReportLines(LPCSTR lpszText, int nLength, CMapStringToPtr& mapLines)
     return 130;
 }
 
+CMapStringToPtr& GetReportInfoCodes()
+{
+    static CMapStringToPtr s_codes(10);
+    return s_codes;
+}
+
+int StoreReportInfoIndex(const BYTE* pData, long lLength, CMapStringToPtr& target)
+{
+    CollectReportLines((LPCSTR)pData, pData != NULL && lLength > 0 ? (int)lLength : 0, target);
+    return (int)target.GetCount();
+}
+
+BOOL TakeReportIndexAnswer(const CommEventRecord* pEvent, CMapStringToPtr& target)
+{
+    if (pEvent == NULL || pEvent->pPacket == NULL || pEvent->lReceived < INFO_ANSWER_DATA_OFFSET)
+        return FALSE;
+    CString strKey, strSection, strEntry, strFile;
+    ParseInfoSourceField(pEvent->pPacket + INFO_ANSWER_SOURCE_OFFSET, INFO_SOURCE_TEXT_SIZE, strKey, strSection,
+                         strEntry, strFile);
+    if (strKey.CompareNoCase(INFO_KEY_REPORT) != 0)
+        return FALSE;
+    long lLength = 0;
+    memcpy(&lLength, pEvent->pPacket + INFO_ANSWER_LENGTH_OFFSET, sizeof(lLength));
+    // A length past the bytes that came is taken as far as they go.
+    const long lHeld = pEvent->lReceived - INFO_ANSWER_DATA_OFFSET;
+    if (lLength < 0 || lLength > lHeld)
+        lLength = lHeld;
+    StoreReportInfoIndex(pEvent->pPacket + INFO_ANSWER_DATA_OFFSET, lLength, target);
+    return TRUE;
+}
+
 CString GetDownloadItemTitle(const void* pItem)
 {
     if (pItem == NULL)

@@ -54,6 +54,21 @@ void FreeInfoDateGroupList(CPtrArray& arrGroups);
 // text (at most nLength bytes) as a key with value 0; returns 130.
 int CollectReportLines(LPCSTR lpszText, int nLength, CMapStringToPtr& mapLines);
 
+// The report-information code set (empty at start-up): the lines of the
+// last report-information index ("%s报表资讯路径") the page frame took. The
+// report grids' column 雷 marks a security whose code is a key.
+CMapStringToPtr& GetReportInfoCodes();
+// Keeps the report-information index of an index answer: the target is
+// emptied and gets each line of the data (at most lLength bytes) as a key.
+// The number of keys.
+int StoreReportInfoIndex(const BYTE* pData, long lLength, CMapStringToPtr& target);
+// The report-information index of an index answer: when the first part of
+// its source text is "%s报表资讯路径" (without regard to case), its data (the
+// length at 416 held to the bytes that came) is kept in the target and
+// TRUE is returned; any other answer, or one shorter than its head, leaves
+// the target alone (FALSE).
+BOOL TakeReportIndexAnswer(const CommEventRecord* pEvent, CMapStringToPtr& target);
+
 // Layout of a download package item as far as its title goes.
 enum
 {

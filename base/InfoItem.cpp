@@ -1,4 +1,5 @@
 #include "base/InfoItem.h"
+#include <stdio.h>
 #include "base/TextField.h"
 #include <string.h>
 #include <vector>
@@ -70,14 +71,18 @@ InfoIndexRecord InfoItem::ToRecord() const
 
 CString FormatInfoItemCaption(const InfoItem& item)
 {
-    CString strCaption;
-    if (item.lDate != 0)
-        strCaption.Format("%04d年%02d月%02d日", (int)(item.lDate / 10000), (int)(item.lDate / 100 % 100),
-                          (int)(item.lDate % 100));
+    // One formatting into a buffer: lists format thousands of these.
+    char szCaption[160];
     const long lTime = item.lTime != 0 ? item.lTime : 1;
-    CString strTime;
-    strTime.Format("%02d:%02d:%02d  ", (int)(lTime / 10000), (int)(lTime / 100 % 100), (int)(lTime % 100));
-    return strCaption + strTime + item.GetTitle();
+    const CString strTitle = item.GetTitle();
+    if (item.lDate != 0)
+        snprintf(szCaption, sizeof(szCaption), "%04d年%02d月%02d日%02d:%02d:%02d  %s", (int)(item.lDate / 10000),
+                 (int)(item.lDate / 100 % 100), (int)(item.lDate % 100), (int)(lTime / 10000),
+                 (int)(lTime / 100 % 100), (int)(lTime % 100), (LPCSTR)strTitle);
+    else
+        snprintf(szCaption, sizeof(szCaption), "%02d:%02d:%02d  %s", (int)(lTime / 10000), (int)(lTime / 100 % 100),
+                 (int)(lTime % 100), (LPCSTR)strTitle);
+    return CString(szCaption);
 }
 
 long GetStarKey(long lGrade)

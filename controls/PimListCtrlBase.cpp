@@ -135,7 +135,7 @@ int CPimListCtrlBase::GetCheckedItems(CPtrArray& arr)
         ListCheckedItem* pRecord = new ListCheckedItem;
         memset(pRecord, 0, sizeof(*pRecord));
         GetItemText(i, 0, pRecord->szText, 255);
-        pRecord->dwData = GetItemData(i);
+        pRecord->dwData = GetRowData(i);
         arr.Add(pRecord);
     }
     return (int)arr.GetSize();
@@ -272,7 +272,7 @@ void CPimListCtrlBase::ReportDoubleClick(UINT nFlags, CPoint point)
     const int nMark = GetSelectionMark();
     if (pParent == NULL || nMark < 0)
         return;
-    const DWORD_PTR dwData = GetItemData(nMark);
+    const DWORD_PTR dwData = GetRowData(nMark);
     switch (m_nListType)
     {
     case 1:
@@ -329,7 +329,7 @@ void CPimListCtrlBase::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     CWnd* pParent = GetParent();
     if (pParent == NULL)
         return;
-    const DWORD_PTR dwData = GetItemData(pInfo->iItem);
+    const DWORD_PTR dwData = GetRowData(pInfo->iItem);
     CString strText = GetItemText(pInfo->iItem, 0);
     switch (m_nListType)
     {
@@ -544,4 +544,23 @@ void CPimListCtrlBase::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         nColumnLeft += col.cx;
     }
     pDC->RestoreDC(nSaved);
+}
+
+DWORD_PTR CPimListCtrlBase::GetRowData(int nRow)
+{
+    if (m_hWnd == NULL || nRow < 0)
+        return 0;
+    if (!(GetStyle() & LVS_OWNERDATA))
+        return GetItemData(nRow);
+    CWnd* pParent = GetParent();
+    if (pParent == NULL)
+        return 0;
+    NMLVDISPINFOA info = {};
+    info.hdr.hwndFrom = m_hWnd;
+    info.hdr.idFrom = (UINT_PTR)GetDlgCtrlID();
+    info.hdr.code = LVN_GETDISPINFOA;
+    info.item.mask = LVIF_PARAM;
+    info.item.iItem = nRow;
+    pParent->SendMessage(WM_NOTIFY, info.hdr.idFrom, (LPARAM)&info);
+    return (DWORD_PTR)info.item.lParam;
 }

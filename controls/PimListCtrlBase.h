@@ -67,6 +67,11 @@ public:
     // fall between characters.
     static CString FitText(CDC* pDC, const CString& strText, int nWidth);
 
+    // The data of a row: the item's own, or, for an owner-data list (which
+    // keeps none), what its parent gives for LVIF_PARAM when asked with
+    // LVN_GETDISPINFO.
+    DWORD_PTR GetRowData(int nRow);
+
 protected:
     CPtrArray m_itemBlocks;
     BYTE m_nListType;

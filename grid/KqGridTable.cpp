@@ -4,6 +4,7 @@
 #include "grid/KqGridTable.h"
 #include "grid/ColumnRecord.h"
 #include "grid/GridRes.h"
+#include "base/InfoIndexAnswer.h"
 #include "base/QuoteFormat.h"
 #include "market/MarketTexts.h"
 #include "market/StockOfKey.h"
@@ -372,8 +373,12 @@ void CKqGridTable::FillCell(int nRow, int nCol, StockEntry* pStock, int nRowNumb
         strText.Format("%i", nRowNumber != -1 ? nRowNumber : nRow - m_nFixedRows + 1);
         break;
     case 10075:
-        strText = " ";
+    {
+        // 雷: the securities of the report-information index.
+        void* pValue = NULL;
+        strText = pStock != NULL && GetReportInfoCodes().Lookup(GetCodeOrEmpty(&pStock->m_key), pValue) ? "*" : " ";
         break;
+    }
     case 10076:
         strText = "!";
         break;

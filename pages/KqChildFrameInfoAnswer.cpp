@@ -1,6 +1,9 @@
 // CKqChildFrame: information index answers shown in the free-standing
-// information browser.
+// information browser; the report-information index marks the quote
+// board's rows.
 #include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageCommandHooks.h"
 #include "base/CommEventRecord.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/InfoSourceText.h"
@@ -15,7 +18,22 @@ enum
     SHARE_CLASS_MASK = 0xF000,
     SHARE_CLASS_BITS = 0x1000,
     CODE_LENGTH = 6,
+    QUOTE_BOARD_PAGE = 26201,
 };
+
+// An index answer that shows nothing: the report-information index is kept
+// and the open quote board marks the rows of its current page again.
+void TakeReportIndex(const CommEventRecord& answer)
+{
+    if (!TakeReportIndexAnswer(&answer, GetReportInfoCodes()))
+        return;
+    // Only a board that is open: the answer does not take the user away
+    // from the page he reads (a board opened later fills its marks itself).
+    CKqChildFrame* pBoard = CreatePageFrame(QUOTE_BOARD_PAGE, 0, NULL, NULL, NULL);
+    CView* pPage = pBoard != NULL ? pBoard->GetActiveCutPage() : NULL;
+    if (pPage != NULL && g_pageCommandHooks.pfnRefreshMarkerColumn != NULL)
+        g_pageCommandHooks.pfnRefreshMarkerColumn(pPage);
+}
 
 } // namespace
 
@@ -25,11 +43,14 @@ void CKqChildFrame::OnInfoIndexAnswer(const CommEventRecord& answer)
         return;
     PacketHead head;
     memcpy(&head, answer.pPacket, sizeof(head));
-    if (head.cRequestIndex != AdvanceRequestIndex(0))
-        return;
     CPtrArray records;
-    if (!ParseInfoIndexAnswer(INFO_KIND_FEATURED, &answer, &records, NULL, FALSE))
+    if (head.cRequestIndex != AdvanceRequestIndex(0) ||
+        !ParseInfoIndexAnswer(INFO_KIND_FEATURED, &answer, &records, NULL, FALSE) || records.GetSize() == 0)
+    {
+        FreeInfoRecordList(records);
+        TakeReportIndex(answer);
         return;
+    }
     // For a Shanghai or Shenzhen share only the titles naming its code stay.
     if ((head.key.wMarketType & SHARE_CLASS_MASK) == SHARE_CLASS_BITS)
     {

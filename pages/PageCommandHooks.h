@@ -16,6 +16,9 @@ struct PageCommandHooks
     int (*pfnShowTrend)(CWnd* pView, UINT nCommand);
     // The report grid window of a table page, null for any other page.
     CWnd* (*pfnGetReportGrid)(CWnd* pView);
+    // The table page's report grid fills its information-mark column (雷)
+    // again for the rows of its current page; 0 without a grid.
+    int (*pfnRefreshMarkerColumn)(CWnd* pView);
     // The table page's report grid pages automatically in the mode (-1 off,
     // 0 line up, 1 line down, 2 page up, 3 page down); 0 without a grid.
     int (*pfnSetAutoPageMode)(CWnd* pView, int nMode);

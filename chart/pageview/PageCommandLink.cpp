@@ -41,6 +41,15 @@ CWnd* GetReportGrid(CWnd* pView)
     return ReportGridOf(pView);
 }
 
+int RefreshMarkerColumn(CWnd* pView)
+{
+    CKqGridTable* pGrid = ReportGridOf(pView);
+    if (pGrid == NULL || pGrid->GetSafeHwnd() == NULL)
+        return 0;
+    pGrid->RefreshMarkerColumn(pGrid->GetCurPageRange());
+    return 1;
+}
+
 int SetAutoPageMode(CWnd* pView, int nMode)
 {
     CKqGridTable* pGrid = ReportGridOf(pView);
@@ -156,6 +165,7 @@ void InstallPageCommandHooks()
 {
     g_pageCommandHooks.pfnShowTrend = &ShowTrend;
     g_pageCommandHooks.pfnGetReportGrid = &GetReportGrid;
+    g_pageCommandHooks.pfnRefreshMarkerColumn = &RefreshMarkerColumn;
     g_pageCommandHooks.pfnSetAutoPageMode = &SetAutoPageMode;
     g_pageCommandHooks.pfnExportStocks = &ExportStocks;
     g_pageCommandHooks.pfnRemoveCurrentStock = &RemoveCurrentStock;

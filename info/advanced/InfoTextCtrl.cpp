@@ -522,3 +522,20 @@ LRESULT CInfoTextCtrl::OnTitleMessage(WPARAM wParam, LPARAM lParam)
     m_strTitle = (LPCSTR)lParam;
     return 1;
 }
+
+CString CInfoTextCtrl::GetInfoText()
+{
+    if (GetSafeHwnd() == NULL)
+        return CString();
+    // As the window's text has it: lines end in CR LF.
+    GETTEXTLENGTHEX length = {GTL_NUMBYTES | GTL_PRECISE | GTL_USECRLF, CP_ACP};
+    const LRESULT nBytes = SendMessage(EM_GETTEXTLENGTHEX, (WPARAM)&length, 0);
+    if (nBytes <= 0)
+        return CString();
+    CString strText;
+    char* pBuffer = strText.GetBuffer((int)nBytes + 1);
+    GETTEXTEX get = {(DWORD)nBytes + 1, GT_USECRLF, CP_ACP, NULL, NULL};
+    const LRESULT nGot = SendMessage(EM_GETTEXTEX, (WPARAM)&get, (LPARAM)pBuffer);
+    strText.ReleaseBuffer(nGot > 0 && nGot <= nBytes ? (int)nGot : 0);
+    return strText;
+}

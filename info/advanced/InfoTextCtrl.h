@@ -50,6 +50,9 @@ public:
     BOOL CreatePane(CWnd* pOwner);
     // The whole text, the caret at its start.
     void SetInfoText(const CString& strText);
+    // The whole text in bytes, lines ended by CR LF (the window's text
+    // length counts characters).
+    CString GetInfoText();
     // Colours of the display settings (print: black text on white).
     void ApplyF10TextColor(BOOL bPrint);
     void ApplyF10BackColor(BOOL bPrint);

@@ -2,6 +2,8 @@
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoBrowseRes.h"
 #include "info/browser/InfoPageFetch.h"
+#include "info/trees/InfoNodeOperation.h"
+#include "info/trees/InfoPageEnvelope.h"
 #include "info/trees/ViewInfo.h"
 #include "base/RegisteredMessages.h"
 #include "market/InfoRequests.h"
@@ -10,6 +12,7 @@
 #include "base/AddressField.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/CommDataListeners.h"
 #include "pages/KeyboardWizard.h"
 #include "pages/WizardNumbers.h"
 #include "base/DragDataParam.h"
@@ -20,6 +23,7 @@
 #include "base/InfoFavorites.h"
 #include "base/InfoSourceText.h"
 #include "base/StockEntry.h"
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +45,23 @@ enum
 
 CDlgKqInfoDataBrowse* s_pFreeStanding = NULL;
 
+// Moves a child window to the rectangle (client coordinates of its
+// parent) unless it is there already.
+void PlaceChild(CWnd& child, const CRect& rc)
+{
+    CRect rcNow;
+    child.GetWindowRect(&rcNow);
+    child.GetParent()->ScreenToClient(&rcNow);
+    if (rcNow != rc)
+        child.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
+void SetColumnWidthIfNew(CListCtrl& list, int nColumn, int nWidth)
+{
+    if (list.GetColumnWidth(nColumn) != nWidth)
+        list.SetColumnWidth(nColumn, nWidth);
+}
+
 } // namespace
 
 int CDlgKqInfoDataBrowse::s_nContentFileCounter = 0;
@@ -58,6 +79,8 @@ BEGIN_MESSAGE_MAP(CDlgKqInfoDataBrowse, CPimBaseDialog)
     ON_MESSAGE(PANESIZE_MOVED, OnPaneMoved)
     ON_MESSAGE(WM_LIST_NOTIFY, OnItemChosen)
     ON_NOTIFY(LVN_COLUMNCLICK, IDC_INFO_BROWSE_LIST, OnColumnClick)
+    ON_NOTIFY(LVN_GETDISPINFOA, IDC_INFO_BROWSE_LIST, OnGetDispInfo)
+    ON_NOTIFY(LVN_GETDISPINFOW, IDC_INFO_BROWSE_LIST, OnGetDispInfo)
     ON_COMMAND_RANGE(ID_INFO_ADD_FAVOURITE, ID_INFO_FIND, OnToolCommand)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnWizardChoice)
@@ -69,22 +92,44 @@ CDlgKqInfoDataBrowse::CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse**
     : CPimBaseDialog(nTemplate, pParent), m_pContent(NULL), m_pSelect(pInitial), m_pCurrent(NULL),
       m_bSelectedByProgram(0), m_nReadMarksSwitch(INFOBROWSE_READ_MARKS_ON), m_pStock(NULL),
       m_nTemplate(nTemplate), m_bUseStoredTop(0), m_bStarColumn(0), m_nContentShown(1), m_nListShown(1),
-      m_nMode(INFOBROWSE_MODE_NORMAL), m_bFullList(0), m_nRequestedAttachment(-1), m_ppClear(ppClear)
+      m_nMode(INFOBROWSE_MODE_NORMAL), m_bFullList(0), m_nRequestedAttachment(-1), m_ppClear(ppClear),
+      m_pOwnerView(NULL), m_hWndGone(NULL)
 {
     for (int i = 0; i < 8; ++i)
         m_geometry[i] = -1;
     if (nTemplate == IDD_INFO_BROWSE)
         Create(nTemplate, pParent);
+    else
+        AddCommDataListener(this);
 }
 
 CDlgKqInfoDataBrowse::~CDlgKqInfoDataBrowse()
 {
+    if (IsPageForm())
+        RemoveCommDataListener(this);
     ClearItems();
     FreeInfoAttachments(m_attachments);
     delete m_pCurrent;
     m_pCurrent = NULL;
     if (m_ppClear != NULL && *m_ppClear == this)
         *m_ppClear = NULL;
+}
+
+BOOL CDlgKqInfoDataBrowse::CreatePageForm(CView* pOwnerView)
+{
+    if (!IsPageForm() || pOwnerView == NULL || pOwnerView->GetSafeHwnd() == NULL)
+        return FALSE;
+    m_pOwnerView = pOwnerView;
+    return Create(m_nTemplate, pOwnerView);
+}
+
+void CDlgKqInfoDataBrowse::ActivateOwnerView()
+{
+    if (m_pOwnerView == NULL || m_pOwnerView->GetSafeHwnd() == NULL)
+        return;
+    CKqChildFrame* pFrame = DYNAMIC_DOWNCAST(CKqChildFrame, m_pOwnerView->GetParentFrame());
+    if (pFrame != NULL)
+        pFrame->ActivatePageView(m_pOwnerView);
 }
 
 CDlgKqInfoDataBrowse* CDlgKqInfoDataBrowse::GetFreeStanding()
@@ -128,9 +173,8 @@ BOOL CDlgKqInfoDataBrowse::OnInitDialog()
         m_toolBar.LoadToolBar(IDR_INFO_BROWSE_TOOLBAR))
     {
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_OPEN_BROWSER, FALSE);
-        // The commands wait for a list that offers them.
-        for (UINT nID : {ID_INFO_ADD_FAVOURITE, ID_INFO_SAVE_AS, ID_INFO_CLEAR_DATA, ID_INFO_FIND})
-            m_toolBar.GetToolBarCtrl().EnableButton(nID, FALSE);
+        // The search dialog comes with its own module: grey until then.
+        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, FALSE);
     }
     m_tracker.m_pOwner = this;
     m_tracker.m_pFirst = &m_list;
@@ -145,6 +189,8 @@ BOOL CDlgKqInfoDataBrowse::OnInitDialog()
 
 void CDlgKqInfoDataBrowse::PostNcDestroy()
 {
+    // A text delivered while the window was going waits for nobody.
+    DropInfoPageText(m_hWndGone);
     CPimBaseDialog::PostNcDestroy();
     if (m_nTemplate == IDD_INFO_BROWSE)
         delete this;
@@ -161,7 +207,8 @@ void CDlgKqInfoDataBrowse::OnCancel()
         DestroyWindow();
         return;
     }
-    CWnd* pOwner = GetParent();
+    // The page form's Escape is its page view's.
+    CWnd* pOwner = m_pOwnerView != NULL && m_pOwnerView->GetSafeHwnd() != NULL ? m_pOwnerView : GetParent();
     if (pOwner != NULL)
         pOwner->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
 }
@@ -198,7 +245,12 @@ void CDlgKqInfoDataBrowse::RecalcLayout()
         m_title.ShowWindow(SW_HIDE);
         m_nContentShown = 1;
     }
-    m_list.SetListType(m_nContentShown ? LIST_KIND_WITH_CONTENT : LIST_KIND_ALONE);
+    // A layout that changes nothing costs nothing: the list kind (which
+    // rebuilds the row images), the windows' places and the column widths
+    // are set only when they differ.
+    const BYTE nKind = m_nContentShown ? LIST_KIND_WITH_CONTENT : LIST_KIND_ALONE;
+    if (m_list.GetListType() != nKind)
+        m_list.SetListType(nKind);
     if (m_nListShown)
         m_list.ShowWindow(SW_SHOW);
     m_pContent->ShowWindow(m_nContentShown ? SW_SHOW : SW_HIDE);
@@ -221,15 +273,15 @@ void CDlgKqInfoDataBrowse::RecalcLayout()
     if (m_nContentShown && nTop > H - (r + 3))
         nTop = H - (r + 3) > 0 ? H - (r + 3) : 0;
     const int nListHeight = m_nListShown ? nTop : 0;
-    m_list.MoveWindow(0, 0, W, nListHeight);
+    PlaceChild(m_list, CRect(0, 0, W, nListHeight));
     const int nRow = m_nListShown ? r + 3 : 0;
-    m_title.MoveWindow(0, nListHeight, W - INFOBROWSE_TOOLBAR_WIDTH, nRow);
+    PlaceChild(m_title, CRect(0, nListHeight, W - INFOBROWSE_TOOLBAR_WIDTH, nListHeight + nRow));
     if (m_toolBar.m_hWnd != NULL)
-        m_toolBar.MoveWindow(W - INFOBROWSE_TOOLBAR_WIDTH, nListHeight, INFOBROWSE_TOOLBAR_WIDTH, nRow);
+        PlaceChild(m_toolBar, CRect(W - INFOBROWSE_TOOLBAR_WIDTH, nListHeight, W, nListHeight + nRow));
     if (m_nListShown)
-        m_pContent->MoveWindow(0, nListHeight + nRow, W, H - nListHeight - nRow > 0 ? H - nListHeight - nRow : 0);
+        PlaceChild(*m_pContent, CRect(0, nListHeight + nRow, W, std::max(H, nListHeight + nRow)));
     else
-        m_pContent->MoveWindow(0, 0, W, H);
+        PlaceChild(*m_pContent, CRect(0, 0, W, H));
     if (m_nListShown)
     {
         CHeaderCtrl* pHeader = m_list.GetHeaderCtrl();
@@ -237,15 +289,15 @@ void CDlgKqInfoDataBrowse::RecalcLayout()
         if (nColumns < 2)
         {
             if (nColumns == 1)
-                m_list.SetColumnWidth(0, W - 30);
+                SetColumnWidthIfNew(m_list, 0, W - 30);
         }
         else
         {
             const int c = 12 * CharWidth();
             for (int i = 1; i < nColumns; ++i)
-                m_list.SetColumnWidth(i, c);
+                SetColumnWidthIfNew(m_list, i, c);
             const int nFirst = W - 30 - (nColumns - 1) * c;
-            m_list.SetColumnWidth(0, nFirst > c ? nFirst : c);
+            SetColumnWidthIfNew(m_list, 0, nFirst > c ? nFirst : c);
         }
     }
     m_title.ShowWindow(m_nListShown && m_nContentShown ? SW_SHOW : SW_HIDE);
@@ -274,6 +326,8 @@ void CDlgKqInfoDataBrowse::OnMouseMove(UINT nFlags, CPoint point)
 
 void CDlgKqInfoDataBrowse::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    if (IsPageForm())
+        ActivateOwnerView();
     m_tracker.OnLButtonDown(nFlags, point);
     CPimBaseDialog::OnLButtonDown(nFlags, point);
 }
@@ -332,6 +386,8 @@ void CDlgKqInfoDataBrowse::SaveGeometry()
 
 void CDlgKqInfoDataBrowse::OnDestroy()
 {
+    m_hWndGone = m_hWnd;
+    DropInfoPageText(m_hWnd);
     KillTimer(INFOBROWSE_TIMER);
     SaveGeometry();
     CPimBaseDialog::OnDestroy();
@@ -440,11 +496,34 @@ void CDlgKqInfoDataBrowse::OnKeyDownKey(MSG* pMsg)
 
 void CDlgKqInfoDataBrowse::OnToolCommand(UINT nID)
 {
-    // Save-as, clearing and the search dialog come with their own modules;
-    // their buttons stay disabled until then.
-    if (nID != ID_INFO_ADD_FAVOURITE || m_toolBar.m_hWnd == NULL ||
-        !m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_INFO_ADD_FAVOURITE))
+    // A grey button does nothing (the search dialog comes with its own
+    // module: its button stays grey).
+    if (m_toolBar.m_hWnd == NULL || !m_toolBar.GetToolBarCtrl().IsButtonEnabled(nID) || nID == ID_INFO_FIND)
         return;
+    const int nMark = m_list.GetSelectionMark();
+    if (nMark < 0 || GetRowItem(nMark) == NULL)
+        return;
+    switch (nID)
+    {
+    case ID_INFO_ADD_FAVOURITE:
+        AddSelectedToFavorites();
+        break;
+    case ID_INFO_SAVE_AS:
+        if (IsPageForm())
+            MessageBox("无权保存。", "提示", MB_ICONINFORMATION);
+        else
+            SaveRowAs(GetRowItem(nMark));
+        break;
+    case ID_INFO_CLEAR_DATA:
+        ClearFavoriteRows();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDlgKqInfoDataBrowse::AddSelectedToFavorites()
+{
     BOOL bAdded = FALSE;
     for (POSITION pos = m_list.GetFirstSelectedItemPosition(); pos != NULL;)
         bAdded |= AddRowToFavorites(m_list.GetNextSelectedItem(pos));
@@ -457,9 +536,25 @@ void CDlgKqInfoDataBrowse::OnToolCommand(UINT nID)
     CDlgToolBarInfoTree* pBar =
         pHost != NULL ? DYNAMIC_DOWNCAST(CDlgToolBarInfoTree, FindDockBar(pHost->GetDockBarMap(), DOCKBAR_KIND_INFO_TREE))
                       : NULL;
+    const CString strFile = GetInfoFavoritesDir("") + INFO_RECENT_FAVORITES_FILE;
     if (pBar != NULL && pBar->GetSafeHwnd() != NULL)
-        pBar->AddInfoItem(INFO_FAVORITES_BRANCH, INFO_RECENT_FAVORITES_NAME, INFONODE_FAVOURITES,
-                          GetInfoFavoritesDir("") + INFO_RECENT_FAVORITES_FILE, FALSE);
+        pBar->AddInfoItem(INFO_FAVORITES_BRANCH, INFO_RECENT_FAVORITES_NAME, INFONODE_FAVOURITES, strFile, FALSE);
+    // The information trees of the information pages refresh their
+    // favourites branch: each tree tab that exists adds the node.
+    CKqChildFrame* pFrame = GetActiveChildFrame();
+    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
+        return;
+    InfoNodeOperation operation;
+    operation.strParent = INFO_FAVORITES_BRANCH;
+    operation.strName = INFO_RECENT_FAVORITES_NAME;
+    operation.nKind = INFONODE_FAVOURITES;
+    operation.strSecond = strFile;
+    for (int nTab : {INFO_TAB_SECRET_TREE, INFO_TAB_INFO_TREE, INFO_TAB_STOCK_TREE})
+    {
+        InfoPageEnvelope envelope = {m_hWnd, 0, nTab, INFO_ENVELOPE_NO_CREATE, g_nMsgInfoModuleOperate,
+                                     INFO_NODE_OPERATION_MESSAGE, (LPARAM)&operation};
+        pFrame->SendMessage(g_nMsgInfoModuleOperate, INFO_ENVELOPE_ROUTE, (LPARAM)&envelope);
+    }
 }
 
 BOOL CDlgKqInfoDataBrowse::AddRowToFavorites(int nRow)
@@ -499,24 +594,19 @@ UINT AFX_CDECL CDlgKqInfoDataBrowse::FetchPageThread(LPVOID pParam)
 {
     const HWND hBrowser = (HWND)pParam;
     CString strText;
+    // The browser's UI thread takes the text; a browser gone meanwhile
+    // leaves nothing waiting.
     if (FetchInfoPageText(GetInfoPageFetchAddress(), strText))
-    {
-        // The browser's UI thread takes the text (and frees it); a browser
-        // gone meanwhile leaves it to this worker.
-        CString* pText = new CString(strText);
-        if (!::PostMessageA(hBrowser, INFOBROWSE_WM_PAGE_TEXT, 0, (LPARAM)pText))
-            delete pText;
-    }
+        DeliverInfoPageText(hBrowser, INFOBROWSE_WM_PAGE_TEXT, strText);
     EndInfoPageFetch();
     return 0;
 }
 
-LRESULT CDlgKqInfoDataBrowse::OnPageText(WPARAM, LPARAM lParam)
+LRESULT CDlgKqInfoDataBrowse::OnPageText(WPARAM, LPARAM)
 {
-    CString* pText = (CString*)lParam;
-    if (pText == NULL)
+    CString strText;
+    if (!TakeInfoPageText(m_hWnd, strText))
         return 0;
-    ShowNewsTexts(*pText);
-    delete pText;
+    ShowNewsTexts(strText);
     return 1;
 }

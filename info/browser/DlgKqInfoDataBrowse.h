@@ -10,6 +10,8 @@
 // the free-standing browser). Every 10 s the window asks for the featured
 // information index (0x0502, option word 1).
 #pragma once
+#include <unordered_map>
+#include <vector>
 #include "fw/afxwin.h"
 #include "fw/afxtempl.h"
 #include "fw/MapStringToPtr.h"
@@ -74,6 +76,7 @@ enum
     INFOBROWSE_KIND_NEWS = 254,
     // Posted by the page fetch's worker: lParam a new CString, the page.
     INFOBROWSE_WM_PAGE_TEXT = WM_APP + 74,
+    INFOBROWSE_TEMPLATE_FREE = 10034,    // the free-standing form's template
 };
 
 class CBrowsePaneTracker : public CPaneSizeTracker
@@ -90,6 +93,14 @@ public:
     // instance pointer), may be null.
     CDlgKqInfoDataBrowse(CWnd* pParent, CDlgKqInfoDataBrowse** ppClear, const InfoItem* pInitial, UINT nTemplate);
     virtual ~CDlgKqInfoDataBrowse();
+
+    // The page form (template 30872): made as a child of the information
+    // page view that owns it and keeps it. It hears the answers the page
+    // frames fan out; a press in it makes the owner the active view of its
+    // frame, and Escape goes to the owner.
+    BOOL CreatePageForm(CView* pOwnerView);
+    CView* GetOwnerView() const { return m_pOwnerView; }
+    BOOL IsPageForm() const { return m_nTemplate != INFOBROWSE_TEMPLATE_FREE; }
 
     // The program-wide free-standing instance, null when there is none.
     static CDlgKqInfoDataBrowse* GetFreeStanding();
@@ -167,6 +178,33 @@ protected:
     int m_nRequestedAttachment;
     CDlgKqInfoDataBrowse** m_ppClear;
     CFont m_font;
+    CView* m_pOwnerView;   // the page form's information page view
+    // The rows of the title list in row order. The list holds no items of
+    // its own (it is an owner-data list): it asks for what it shows.
+    struct BrowseRow
+    {
+        void* pData;       // an InfoItem, or an InfoFavoriteRecord (image 1)
+        int nImage;
+        CString strText;   // column 0, unless pText points to it
+        const CString* pText;
+    };
+    std::vector<BrowseRow> m_view;
+    // The caption of each listed item, made once per list (the sort key of
+    // column 0 and the row's text).
+    std::unordered_map<const InfoItem*, CString> m_captions;
+
+    void AppendRow(const CString& strText, int nImage, void* pData);
+    // The list learns the number of rows (after appending or removing).
+    void ShowRowCount();
+    // No rows; the list empties.
+    void ClearRows();
+    void SetRowImage(int nRow, int nImage);
+    void* GetRowData(int nRow) const;
+    afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    HWND m_hWndGone;       // the window's handle as it went
+
+    // The page form's owner becomes the active view of its page frame.
+    void ActivateOwnerView();
 
     void FillItems(const InfoItemList& items);
     void FillDayGroups(const CPtrArray& groups);
@@ -174,6 +212,22 @@ protected:
     // Appends the row's item to "最近收藏.fav" of the favourites folder with
     // its own source (a favourites row) or the list's; TRUE when it is there.
     BOOL AddRowToFavorites(int nRow);
+    // 加入收藏夹: every selected row, then the notice, the tree bar's node
+    // and the information pages' tree tabs.
+    void AddSelectedToFavorites();
+    // 另存为: the shown content written where the user chooses, as
+    // name.htm (a page) or name.txt (text).
+    void SaveRowAs(const InfoItem* pItem);
+    // 清空数据 of a favourites list: its menu (the selected rows or the
+    // whole file).
+    void ClearFavoriteRows();
+    // The favourites file written anew from the rows not selected; the
+    // selected rows leave the list. FALSE (nothing changed) when the file
+    // cannot be made.
+    BOOL RemoveSelectedFavorites();
+    // After "是否清空所有数据?": the tree bar's node and the file go, the
+    // list empties.
+    void RemoveAllFavorites();
     void SelectRow(int nRow);
     void SetTitleText(const CString& strText);
     void LoadGeometry();

@@ -11,6 +11,8 @@
 #include "base/TextField.h"
 #include "base/UserServiceInfo.h"
 #include <algorithm>
+#include <stdio.h>
+#include <string.h>
 #include <vector>
 
 namespace {
@@ -31,8 +33,39 @@ enum
 struct SortRecord
 {
     InfoItem* pItem;
+    const CString* pCaption;
     char szKey[SORT_KEY_SIZE];
 };
+
+// An odd bucket count a little above the expected number of entries.
+UINT HashSizeFor(INT_PTR nCount)
+{
+    const UINT nSize = (UINT)std::max<INT_PTR>(17, nCount + nCount / 4);
+    return nSize | 1;
+}
+
+// The sort key of a column into the record's key (cut to 63 bytes): the
+// caption, the author or source bytes, or the star key.
+void PutSortKey(SortRecord& record, int nColumn)
+{
+    memset(record.szKey, 0, sizeof(record.szKey));
+    const InfoItem& item = *record.pItem;
+    switch (nColumn)
+    {
+    case COLUMN_AUTHOR:
+        memcpy(record.szKey, item.szAuthor, strnlen(item.szAuthor, sizeof(item.szAuthor)));
+        break;
+    case COLUMN_SOURCE:
+        memcpy(record.szKey, item.szSource, strnlen(item.szSource, sizeof(item.szSource)));
+        break;
+    case COLUMN_STAR:
+        snprintf(record.szKey, sizeof(record.szKey), "%ld", GetStarKey(item.lGrade));
+        break;
+    default:
+        memcpy(record.szKey, (LPCSTR)*record.pCaption, std::min(record.pCaption->GetLength(), SORT_KEY_SIZE - 1));
+        break;
+    }
+}
 
 CString SortKeyOf(const InfoItem& item, int nColumn)
 {
@@ -72,9 +105,8 @@ CString TimeText(long lTime)
 
 // The caption as a row shows it: a title sent in BIG5 is shown in GBK (the
 // caption itself, the key of read marks, keeps the record's bytes).
-CString RowCaption(const InfoItem& item)
+CString RowCaption(const InfoItem& item, const CString& strCaption)
 {
-    const CString strCaption = FormatInfoItemCaption(item);
     if (!item.IsBig5())
         return strCaption;
     const CString strTitle = item.GetTitle();
@@ -85,23 +117,97 @@ CString RowCaption(const InfoItem& item)
 
 const InfoItem* CDlgKqInfoDataBrowse::GetRowItem(int nRow) const
 {
-    if (m_list.m_hWnd == NULL || nRow < 0 || nRow >= const_cast<CPimListCtrlBase&>(m_list).GetItemCount())
-        return NULL;
-    return (const InfoItem*)const_cast<CPimListCtrlBase&>(m_list).GetItemData(nRow);
+    return (const InfoItem*)GetRowData(nRow);
+}
+
+void* CDlgKqInfoDataBrowse::GetRowData(int nRow) const
+{
+    return nRow >= 0 && nRow < (int)m_view.size() ? m_view[nRow].pData : NULL;
 }
 
 int CDlgKqInfoDataBrowse::GetRowImage(int nRow) const
 {
-    LVITEM item = {};
-    item.mask = LVIF_IMAGE;
-    item.iItem = nRow;
-    if (m_list.m_hWnd == NULL || !const_cast<CPimListCtrlBase&>(m_list).GetItem(&item))
-        return -1;
-    return item.iImage;
+    return nRow >= 0 && nRow < (int)m_view.size() ? m_view[nRow].nImage : -1;
+}
+
+void CDlgKqInfoDataBrowse::AppendRow(const CString& strText, int nImage, void* pData)
+{
+    BrowseRow row = {pData, nImage, strText, NULL};
+    m_view.push_back(row);
+}
+
+void CDlgKqInfoDataBrowse::ShowRowCount()
+{
+    if (m_list.m_hWnd == NULL)
+        return;
+    m_list.SetItemCountEx((int)m_view.size(), 0);
+    m_list.Invalidate();
+}
+
+void CDlgKqInfoDataBrowse::ClearRows()
+{
+    m_view.clear();
+    if (m_list.m_hWnd != NULL)
+    {
+        m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        m_list.SetSelectionMark(-1);
+    }
+    ShowRowCount();
+}
+
+void CDlgKqInfoDataBrowse::SetRowImage(int nRow, int nImage)
+{
+    if (nRow < 0 || nRow >= (int)m_view.size())
+        return;
+    m_view[nRow].nImage = nImage;
+    if (m_list.m_hWnd != NULL)
+        m_list.RedrawItems(nRow, nRow);
+}
+
+void CDlgKqInfoDataBrowse::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    NMLVDISPINFOA* pInfo = (NMLVDISPINFOA*)pNMHDR;
+    LVITEMA& item = pInfo->item;
+    if (item.iItem < 0 || item.iItem >= (int)m_view.size())
+        return;
+    const BrowseRow& row = m_view[item.iItem];
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = row.nImage;
+    if (item.mask & LVIF_PARAM)
+        item.lParam = (LPARAM)row.pData;
+    if (!(item.mask & LVIF_TEXT) || item.pszText == NULL || item.cchTextMax <= 0)
+        return;
+    // Columns 1 to 3 of a full-item list: author, source, star.
+    CString strText;
+    if (item.iSubItem == 0)
+        strText = row.pText != NULL ? *row.pText : row.strText;
+    else if (m_bFullList && row.pData != NULL && row.nImage != INFOBROWSE_IMAGE_FAVOURITE)
+    {
+        const InfoItem* pItem = (const InfoItem*)row.pData;
+        if (item.iSubItem == COLUMN_AUTHOR)
+            strText = TextOfField(pItem->szAuthor, sizeof(pItem->szAuthor));
+        else if (item.iSubItem == COLUMN_SOURCE)
+            strText = TextOfField(pItem->szSource, sizeof(pItem->szSource));
+        else if (item.iSubItem == COLUMN_STAR && m_bStarColumn)
+            strText = SortKeyOf(*pItem, COLUMN_STAR);
+    }
+    if (pNMHDR->code == LVN_GETDISPINFOW)
+    {
+        const int nChars = ::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), (LPWSTR)item.pszText,
+                                                 item.cchTextMax - 1);
+        ((LPWSTR)item.pszText)[nChars > 0 ? nChars : 0] = 0;
+        return;
+    }
+    const int nCopy = std::min(strText.GetLength(), item.cchTextMax - 1);
+    memcpy(item.pszText, (LPCSTR)strText, nCopy);
+    item.pszText[nCopy] = '\0';
 }
 
 void CDlgKqInfoDataBrowse::ClearItems()
 {
+    m_view.clear();
+    m_captions.clear();
     for (INT_PTR i = 0; i < m_rows.GetSize(); ++i)
         delete m_rows[i];
     m_rows.RemoveAll();
@@ -117,27 +223,19 @@ void CDlgKqInfoDataBrowse::ShowNewsTexts(const CString& strText)
     delete m_pCurrent;
     m_pCurrent = NULL;
     FreeInfoAttachments(m_attachments);
+    ClearRows();
     ClearItems();
-    m_list.DeleteAllItems();
     m_nMode = INFOBROWSE_MODE_NEWS;
     std::vector<InfoItem> items;
     ParseInfoNewsTexts(strText, items, m_newsTexts);
-    m_list.SetRedraw(FALSE);
     for (size_t i = 0; i < items.size(); ++i)
     {
         InfoItem* pItem = new InfoItem(items[i]);
-        const int nRow = m_list.InsertItem((int)i, FormatInfoNewsRow(*pItem));
-        if (nRow < 0)
-        {
-            delete pItem;
-            continue;
-        }
         m_rows.Add(pItem);
-        m_list.SetItemData(nRow, (DWORD_PTR)pItem);
+        AppendRow(FormatInfoNewsRow(*pItem), 0, pItem);
     }
-    m_list.SetRedraw(TRUE);
-    m_list.Invalidate();
-    if (m_list.GetItemCount() > 0)
+    ShowRowCount();
+    if (!m_view.empty())
         SelectRow(0);
 }
 
@@ -153,7 +251,7 @@ void CDlgKqInfoDataBrowse::SetTitleText(const CString& strText)
 
 void CDlgKqInfoDataBrowse::SelectRow(int nRow)
 {
-    if (nRow < 0 || nRow >= m_list.GetItemCount())
+    if (nRow < 0 || nRow >= (int)m_view.size())
         return;
     m_list.SetItemState(nRow, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     m_list.SetSelectionMark(nRow);
@@ -186,8 +284,8 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
     delete m_pCurrent;
     m_pCurrent = NULL;
     FreeInfoAttachments(m_attachments);
+    ClearRows();
     ClearItems();
-    m_list.DeleteAllItems();
     if (m_pContent != NULL)
         m_pContent->ShowContent("", -1, "");
     SetTitleText("");
@@ -244,8 +342,6 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, FALSE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, FALSE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, FALSE);
-        // Saving an item's text comes with the file dialogs of this window.
-        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_SAVE_AS, FALSE);
     }
     if (list.pFavorites != NULL)
     {
@@ -253,8 +349,7 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         if (m_toolBar.m_hWnd != NULL)
         {
             m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, m_strSection.Find(INFO_RECENT_FAVORITES_FILE) < 0);
-            // Deleting rows from the file comes with its own menu; until
-            // then the button stays disabled.
+            m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, TRUE);
         }
         FillFavorites(list.pFavorites, list.nFavorites);
     }
@@ -262,7 +357,7 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
         FillItems(*list.pItems);
     else if (list.pGroups != NULL)
         FillDayGroups(*list.pGroups);
-    if (m_list.GetItemCount() > 0 && m_list.GetSelectionMark() < 0)
+    if (!m_view.empty() && m_list.GetSelectionMark() < 0)
         SelectRow(0);
     RecalcLayout();
     SendMessage(WM_NCPAINT, 1, 0);
@@ -277,6 +372,8 @@ void CDlgKqInfoDataBrowse::FillItems(const InfoItemList& items)
         bDropSelection = TRUE;
     }
     m_sourcePositions.RemoveAll();
+    // A table about as large as the list: lookups stay short.
+    m_sourcePositions.InitHashTable(HashSizeFor(items.GetSize()), FALSE);
     CUserServiceInfo* pService = GetUserServiceInfo();
     const bool bStarSwitch = pService != NULL && pService->m_lOpenStar != 0;
     CHeaderCtrl* pHeader = m_list.GetHeaderCtrl();
@@ -333,16 +430,13 @@ void CDlgKqInfoDataBrowse::FillFavorites(const InfoFavoriteRecord* pRecords, int
             strWhen.AppendFormat("%02d:%02d:%02d", (int)(item.lTime / 10000), (int)(item.lTime / 100 % 100),
                                  (int)(item.lTime % 100));
         const CString strTitle = item.GetDisplayTitle();
-        const int nRow = m_list.InsertItem(m_list.GetItemCount(), strWhen.IsEmpty() ? strTitle : strWhen + "   " + strTitle,
-                                           INFOBROWSE_IMAGE_FAVOURITE);
-        if (nRow < 0)
-            continue;
         InfoFavoriteRecord* pCopy = new InfoFavoriteRecord(record);
         m_favoriteRows.Add(pCopy);
-        m_list.SetItemData(nRow, (DWORD_PTR)pCopy);
         if (m_pSelect != NULL && memcmp(m_pSelect, pCopy, sizeof(InfoItem)) == 0)
-            nSelect = nRow;
+            nSelect = (int)m_view.size();
+        AppendRow(strWhen.IsEmpty() ? strTitle : strWhen + "   " + strTitle, INFOBROWSE_IMAGE_FAVOURITE, pCopy);
     }
+    ShowRowCount();
     m_pSelect = NULL;
     if (nSelect >= 0)
         SelectRow(nSelect);
@@ -369,18 +463,13 @@ void CDlgKqInfoDataBrowse::FillDayGroups(const CPtrArray& groups)
             const CString strTime = TimeText(pCopy->lTime);
             const CString strTitle = pCopy->GetDisplayTitle();
             const CString strRow = strDate.IsEmpty() && strTime.IsEmpty() ? strTitle : strDate + strTime + "   " + strTitle;
-            const int nRow = m_list.InsertItem(m_list.GetItemCount(), strRow, 0);
-            if (nRow < 0)
-            {
-                delete pCopy;
-                continue;
-            }
             m_rows.Add(pCopy);
-            m_list.SetItemData(nRow, (DWORD_PTR)pCopy);
             if (m_pSelect != NULL && memcmp(m_pSelect, pCopy, sizeof(InfoItem)) == 0)
-                nSelect = nRow;
+                nSelect = (int)m_view.size();
+            AppendRow(strRow, 0, pCopy);
         }
     }
+    ShowRowCount();
     m_pSelect = NULL;
     if (nSelect >= 0)
         SelectRow(nSelect);
@@ -399,61 +488,61 @@ void CDlgKqInfoDataBrowse::SortTitleList(int nColumn, BOOL bDescending, BOOL bDr
         }
     }
     m_pSelect = NULL;
+    // Each row's caption is made once per list and kept: sorting again
+    // only compares the precomputed keys.
     std::vector<SortRecord> records(m_rows.GetSize());
+    m_captions.reserve((size_t)m_rows.GetSize());
     for (INT_PTR i = 0; i < m_rows.GetSize(); ++i)
     {
         records[i].pItem = m_rows[i];
-        memset(records[i].szKey, 0, sizeof(records[i].szKey));
-        const CString strKey = SortKeyOf(*m_rows[i], nColumn);
-        memcpy(records[i].szKey, (LPCSTR)strKey, std::min(strKey.GetLength(), SORT_KEY_SIZE - 1));
+        CString& strCaption = m_captions[m_rows[i]];
+        if (strCaption.IsEmpty())
+            strCaption = FormatInfoItemCaption(*m_rows[i]);
+        records[i].pCaption = &strCaption;
+        PutSortKey(records[i], nColumn);
     }
     std::stable_sort(records.begin(), records.end(), [bDescending](const SortRecord& a, const SortRecord& b) {
         const int n = memcmp(a.szKey, b.szKey, SORT_KEY_SIZE);
         return bDescending ? n > 0 : n < 0;
     });
-    m_list.DeleteAllItems();
+    // The rows take the sorted order; the list only learns their number and
+    // the row to select (it asks for what it shows).
     m_rows.RemoveAll();
-    m_list.SetRedraw(FALSE);
+    m_rows.SetSize(0, (INT_PTR)records.size());
+    m_view.clear();
+    m_view.reserve(records.size());
+    m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     const long lToday = GetTodayDate();
     const bool bMarks = m_bFullList && m_nReadMarksSwitch != 0;
     if (bMarks && !records.empty())
         ReadInfoReadMarks(m_readMarks, (int)records[0].pItem->lService, "");
-    CUserServiceInfo* pService = GetUserServiceInfo();
-    const bool bStarShown = m_bStarColumn && pService != NULL && pService->m_lOpenStar != 0;
     int nReselect = -1;
     for (const SortRecord& record : records)
     {
         InfoItem* pItem = record.pItem;
-        const CString strCaption = FormatInfoItemCaption(*pItem);
+        const CString& strCaption = *record.pCaption;
         int nImage = 0;
         if (bMarks)
         {
             void* pValue = NULL;
-            nImage = (m_readMarks.Lookup(strCaption, pValue) ? 1 : 0) +
-                     (pItem->lDate < lToday ? INFOBROWSE_IMAGE_NEW_OLDER : INFOBROWSE_IMAGE_NEW_TODAY);
+            const bool bRead = m_readMarks.GetCount() > 0 && m_readMarks.Lookup(strCaption, pValue);
+            nImage = (bRead ? 1 : 0) + (pItem->lDate < lToday ? INFOBROWSE_IMAGE_NEW_OLDER : INFOBROWSE_IMAGE_NEW_TODAY);
         }
-        const int nRow = m_list.InsertItem(m_list.GetItemCount(), RowCaption(*pItem), nImage);
-        if (nRow < 0)
-        {
-            delete pItem;
-            continue;
-        }
-        if (m_bFullList)
-        {
-            m_list.SetItemText(nRow, COLUMN_AUTHOR, TextOfField(pItem->szAuthor, sizeof(pItem->szAuthor)));
-            m_list.SetItemText(nRow, COLUMN_SOURCE, TextOfField(pItem->szSource, sizeof(pItem->szSource)));
-            if (bStarShown)
-                m_list.SetItemText(nRow, COLUMN_STAR, SortKeyOf(*pItem, COLUMN_STAR));
-        }
-        m_rows.Add(pItem);
-        m_list.SetItemData(nRow, (DWORD_PTR)pItem);
         if (pItem == pReselect)
-            nReselect = nRow;
+            nReselect = (int)m_view.size();
+        m_rows.Add(pItem);
+        // The row shows the kept caption (a BIG5 title its own GBK text).
+        BrowseRow row = {pItem, nImage, CString(), &strCaption};
+        if (pItem->IsBig5())
+        {
+            row.strText = RowCaption(*pItem, strCaption);
+            row.pText = NULL;
+        }
+        m_view.push_back(row);
     }
-    m_list.SetRedraw(TRUE);
-    m_list.Invalidate();
+    ShowRowCount();
     m_list.SetFocus();
-    if (m_list.GetItemCount() > 0)
+    if (!m_view.empty())
     {
         m_bSelectedByProgram = 1;
         SelectRow(nReselect >= 0 ? nReselect : 0);

@@ -115,7 +115,11 @@ void CDlgKqInfoDataBrowse::ShowGradeTip(int nShow)
 LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == INFOBROWSE_CHOSE_PRESS)
+    {
+        if (IsPageForm())
+            ActivateOwnerView();
         return 0;
+    }
     if (wParam == TEMPLATE_QUERY)
         return (LRESULT)m_nTemplate;
     const InfoItem* pItem = (const InfoItem*)lParam;
@@ -161,13 +165,13 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
     m_pCurrent = NULL;
     FreeInfoAttachments(m_attachments);
     int nMark = -1;
-    for (int nRow = 0; nRow < m_list.GetItemCount() && nMark < 0; ++nRow)
-        if ((const InfoItem*)m_list.GetItemData(nRow) == pItem)
+    for (int nRow = 0; nRow < (int)m_view.size() && nMark < 0; ++nRow)
+        if ((const InfoItem*)GetRowData(nRow) == pItem)
             nMark = nRow;
     if (nMark >= 0 && GetRowImage(nMark) == INFOBROWSE_IMAGE_FAVOURITE)
     {
         // A favourites row is fetched with the source its record keeps.
-        const InfoFavoriteRecord* pRecord = (const InfoFavoriteRecord*)m_list.GetItemData(nMark);
+        const InfoFavoriteRecord* pRecord = (const InfoFavoriteRecord*)GetRowData(nMark);
         CString strKey, strSection, strEntry, strFile;
         ParseInfoSourceField(pRecord->szSource, sizeof(pRecord->szSource), strKey, strSection, strEntry, strFile);
         CString strTitle = pItem->GetDisplayTitle();
@@ -196,13 +200,13 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
             AddInfoReadMark(strCaption, (int)pItem->lService, "");
             m_readMarks.SetAt(strCaption, (void*)(INT_PTR)pItem->lService);
             // Only lists of full items show read marks.
-            for (int nRow = 0; m_bFullList && nRow < m_list.GetItemCount(); ++nRow)
+            for (int nRow = 0; m_bFullList && nRow < (int)m_view.size(); ++nRow)
             {
-                if ((const InfoItem*)m_list.GetItemData(nRow) != pItem)
+                if ((const InfoItem*)GetRowData(nRow) != pItem)
                     continue;
                 const int nImage = pItem->lDate < GetTodayDate() ? INFOBROWSE_IMAGE_READ_OLDER
                                                                  : INFOBROWSE_IMAGE_READ_TODAY;
-                m_list.SetItem(nRow, 0, LVIF_IMAGE, NULL, nImage, 0, 0, 0);
+                SetRowImage(nRow, nImage);
             }
         }
     }

@@ -5,6 +5,8 @@
 #include "base/StockInfoRecord.h"
 #include "pages/KqChildFrame.h"
 #include "base/StockEntry.h"
+#include "base/InfoConfig.h"
+#include "chart/trend/CutStockTrend.h"
 #include <vector>
 
 namespace {
@@ -34,6 +36,23 @@ void BrowseInfoItems(CWnd* pOwner, const CPtrArray& records, LPCSTR lpszSourceKe
     browse.strEntry = lpszEntry;
     browse.strTreeFile = lpszTreeFile;
     OpenInfoBrowserDialog(pOwner, browse);
+}
+
+// The trend page's information mines: its day groups in the free-standing
+// browser, the clicked item selected, captioned after the security.
+int BrowseTrendInfo(CWnd* pWnd, LPCSTR lpszKeyPattern, const InfoIndexRecord* pItem, StockEntry* pStock,
+                    const CPtrArray* pGroups, LPCSTR lpszIniFile)
+{
+    InfoItem select = {};
+    if (pItem != NULL)
+        select = InfoItem::FromRecord(*pItem);
+    InfoBrowseList list;
+    list.strSourceKey = lpszKeyPattern != NULL ? lpszKeyPattern : "";
+    list.pSelect = pItem != NULL ? &select : NULL;
+    list.pStock = pStock;
+    list.pGroups = pGroups;
+    list.strTreeFile = lpszIniFile != NULL ? lpszIniFile : "";
+    return ShowInfoDataBrowse(pWnd, list, FALSE) != NULL ? 1 : 0;
 }
 
 } // namespace
@@ -86,4 +105,5 @@ void InstallInfoBrowserLinks()
 {
     g_pfnBrowseInfoItems = &BrowseInfoItems;
     g_pfnInfoBrowserWindow = &FreeStandingWindow;
+    g_pfnShowInfoDataBrowse = &BrowseTrendInfo;
 }

@@ -11,5 +11,6 @@ CWnd* ShowInfoDataBrowse(CWnd* pParent, const InfoBrowseList& list, BOOL bInPage
 // The free-standing browser with the list, made when it does not exist.
 CDlgKqInfoDataBrowse* OpenInfoBrowserDialog(CWnd* pOwner, const InfoBrowseList& list);
 // The page frame's information index answers and its answer distribution
-// reach the free-standing browser. Called once at start-up.
+// reach the free-standing browser, and the trend page's information mines
+// open in it. Called once at start-up.
 void InstallInfoBrowserLinks();

@@ -24,6 +24,8 @@ struct FetchGuard
 };
 
 CString s_strFetchAddress;   // the address of the running fetch, empty when none
+HWND s_hTextFor = NULL;      // the window a fetched text waits for, null when none
+CString s_strText;           // that text
 
 // Appends what the file gives, at most nLimit + 1 bytes in all (one more
 // tells that the body is longer than the limit).
@@ -180,4 +182,43 @@ BOOL IsInfoPageFetchRunning()
 {
     FetchGuard guard;
     return !s_strFetchAddress.IsEmpty();
+}
+
+BOOL DeliverInfoPageText(HWND hBrowser, UINT nMessage, const CString& strText)
+{
+    {
+        FetchGuard guard;
+        s_hTextFor = hBrowser;
+        s_strText = strText;
+    }
+    if (hBrowser != NULL && ::PostMessageA(hBrowser, nMessage, 0, 0))
+        return TRUE;
+    DropInfoPageText(hBrowser);
+    return FALSE;
+}
+
+BOOL TakeInfoPageText(HWND hBrowser, CString& strText)
+{
+    FetchGuard guard;
+    if (s_hTextFor == NULL || s_hTextFor != hBrowser)
+        return FALSE;
+    strText = s_strText;
+    s_strText.Empty();
+    s_hTextFor = NULL;
+    return TRUE;
+}
+
+void DropInfoPageText(HWND hBrowser)
+{
+    FetchGuard guard;
+    if (s_hTextFor == NULL || s_hTextFor != hBrowser)
+        return;
+    s_strText.Empty();
+    s_hTextFor = NULL;
+}
+
+BOOL IsInfoPageTextWaiting()
+{
+    FetchGuard guard;
+    return s_hTextFor != NULL;
 }

@@ -37,3 +37,16 @@ BOOL BeginInfoPageFetch(const CString& strAddress);
 CString GetInfoPageFetchAddress();
 void EndInfoPageFetch();
 BOOL IsInfoPageFetchRunning();
+
+// The fetched text on its way to the browser's UI thread: the worker leaves
+// it here for that window and posts it the message (no pointer travels with
+// the message). DeliverInfoPageText replaces a text still waiting; when the
+// post fails (the window is gone) the text is dropped at once, FALSE.
+BOOL DeliverInfoPageText(HWND hBrowser, UINT nMessage, const CString& strText);
+// The UI thread takes the text waiting for its window: TRUE and the text,
+// the slot then empty; FALSE when none waits for it.
+BOOL TakeInfoPageText(HWND hBrowser, CString& strText);
+// A browser that goes drops the text still waiting for it.
+void DropInfoPageText(HWND hBrowser);
+// Whether a text waits (for any window).
+BOOL IsInfoPageTextWaiting();

@@ -29,7 +29,9 @@
 #include "pages/ThemedPopupMenu.h"
 #include "fw/Archive.h"
 #include "fw/File.h"
+#include <limits.h>
 #include <string.h>
+#include <vector>
 
 namespace {
 
@@ -773,4 +775,25 @@ LRESULT CViewInfo::OnCommData(WPARAM, LPARAM lParam)
             return 0;
     }
     return m_pTextView->SendMessage(g_nMsgCommData, 0, lParam);
+}
+
+void CViewInfo::GetContentText(CString& strText, int& nWeb)
+{
+    nWeb = m_nWebShown;
+    strText.Empty();
+    if (nWeb != 0)
+    {
+        CFile file;
+        if (!file.Open(GetSysPath(SYSPATH_SETTING) + "temp.htm", CFile::modeRead | CFile::shareDenyNone))
+            return;
+        const ULONGLONG nLength = file.GetLength();
+        if (nLength == 0 || nLength > (ULONGLONG)INT_MAX)
+            return;
+        std::vector<char> buffer((size_t)nLength);
+        const UINT nRead = file.Read(buffer.data(), (UINT)buffer.size());
+        strText = CString(buffer.data(), (int)nRead);
+        return;
+    }
+    if (m_pTextView != NULL)
+        strText = m_pTextView->GetInfoText();
 }

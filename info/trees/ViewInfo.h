@@ -80,6 +80,10 @@ public:
     virtual int ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList);
     // Shows an address (until the web views land: the address as text).
     int OpenInfoUrl(const CString& strAddress, int nAddressBar);
+    // The content the page shows and its web flag (the page's web-shown
+    // flag): shown on the web, the whole of Setting\temp.htm (empty when
+    // missing); else the text pane's text.
+    void GetContentText(CString& strText, int& nWeb);
     // Text, HTML (1), text (0) or decided (-1); the content file path.
     CString ShowContent(const CString& strText, int nHtml, const CString& strTitle);
     // An index answer (0x0501/0x0502) of the kind: titles listed, the first

@@ -2,7 +2,7 @@
 # The test quote server's information answers: 0x0502 echoes the request and
 # carries an information file of the security's synthetic titles (full items,
 # plain titles, one in BIG5; the intraday index the day's items at two
-# minutes), 0x0503 the chosen title's text in its three
+# minutes; the report index the codes of the loss-making shares), 0x0503 the chosen title's text in its three
 # forms, 0x0504 a user item's text, 0x0506 the stock-selection lines; each
 # request is logged as "info" with its key and source; INFOOVERCLAIM makes
 # one answer claim more than it holds; the settings run-default writes.
@@ -69,6 +69,17 @@ n = (struct.unpack_from("<i", intraday, 416)[0] - 16) // 256
 stamps = [struct.unpack_from("<ii", intraday, 436 + 256 * i + 3) for i in range(n)]
 check("the intraday index: two items at 10:00 and three at 11:05 of the model's date",
       stamps == [(model.date_number(), 100000)] * 2 + [(model.date_number(), 110500)] * 3)
+(report,) = server.answer(info_request(0x0502, key=None, source="%s报表资讯路径"))
+n = struct.unpack_from("<i", report, 416)[0]
+codes = report[420:420 + n].decode("gbk").split("\r\n")
+losing = sorted(s.code for s in model.listed() if not s.is_index and s.eps < 0)
+check("the report index: the codes of the loss-making shares, one a line (%d)" % len(losing),
+      n == len(report) - 420 and codes[-1] == "" and sorted(codes[:-1]) == losing and 0 < len(losing) < len(model.listed()))
+said = []
+ia.control(server, "REPORTINDEX", b"REPORTINDEX\n", said.append)
+check("REPORTINDEX names the same codes", said == ["OK %s\n" % " ".join(codes[:-1])])
+check("the first provider's login settings carry the report index's path",
+      ia.LOGIN_SETTINGS.split("[资讯路径-备用资讯]")[0].count("%s报表资讯路径=") == 1)
 p = bytearray(info_request(0x0504, key=None, source=""))
 p[228:236] = b"/my/item"
 (user,) = server.answer(bytes(p))

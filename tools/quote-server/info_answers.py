@@ -18,6 +18,10 @@ those of the information tree's list nodes).
         The intraday index (source "%s分时资讯路径") holds the day's
         items instead: two at 10:00 (trend point 30) and three at 11:05
         (point 95) of the model's date, time hhmmss at 7.
+        The report-information index (source "%s报表资讯路径") is a text
+        instead: the codes of the listed shares that lose money (a negative
+        earnings per share in the model), one a line ("\r\n"); the quote
+        board marks them in its column 雷.
 0x1103  pushed information index (INFOPUSH): the 20-byte head of the last
         trend request (0x0301: its request index, requester and key echoed,
         int16 count at 16), then count 256-byte records: the intraday
@@ -62,10 +66,11 @@ SELECTION_TEXT_AT = 280
 CONTROL_HELP = """\
 INFOOVERCLAIM [n]         the next information answer claims n (default 100) more bytes at
                           416 than it holds; -> OK
+REPORTINDEX               the codes of the report-information index; -> OK code...
 INFOPUSH site [cut n]      push the 0x1103 information index of the last trend request's
                           security to the site's links (cut: n bytes fewer); -> OK links
 """
-CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH")
+CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH", "REPORTINDEX")
 PACKET_PUSH = 0x1103
 
 
@@ -196,6 +201,12 @@ def index_file(records):
     return head + b"".join(records)
 
 
+def report_codes(server):
+    """The report-information index: the codes of the loss-making listed shares, one a line."""
+    shares = server.model.listed(lambda s: not s.is_index and s.eps < 0)
+    return gbk("".join("%s\r\n" % s.code for s in shares))
+
+
 def selection_lines(server):
     """Lines "type,exchange,code[,extra]": the first shares of each exchange and an unknown one."""
     lines = []
@@ -229,6 +240,8 @@ def answer(server, packet):
     note = "%s %s" % ("%04X.%s" % key if key else "-", source)
     server.log("-", 0, "info", ptype, len(packet), requester, note=note)
     if ptype in (PACKET_SECRET_LIST, PACKET_LIST):
+        if source.split(";", 1)[0].lower() == "%s报表资讯路径":
+            return [echo_answer(server, packet, report_codes(server))]
         chosen = intraday_titles if "分时资讯路径" in source else titles
         return [echo_answer(server, packet, index_file([r for _, r in chosen(server, key)]))]
     if ptype == PACKET_TEXT:
@@ -243,6 +256,9 @@ def control(server, command, raw, send):
     if command == "INFOOVERCLAIM":
         server.info_overclaim = int(words[1]) if len(words) > 1 else 100
         send("OK\n")
+    elif command == "REPORTINDEX":
+        codes = report_codes(server).decode("gbk").split("\r\n")
+        send("OK %s\n" % " ".join(c for c in codes if c))
     elif command == "INFOPUSH":
         if len(words) < 2:
             raise ValueError("INFOPUSH site [cut n]")
@@ -254,13 +270,19 @@ def control(server, command, raw, send):
         send("OK %d\n" % server.push_to_site(words[1].decode("ascii", "replace"), packet))
 
 
+# The report-information index of the first provider: asked for at login,
+# it marks the quote board's loss-making shares.
+REPORT_LINE = "%s报表资讯路径=/report/index;/report/%s;txt\r\n"
+
+
 # The information part of the login's settings text: the client builds
 # infopath.ini from the "资讯路径-<provider>" sections (two providers whose F10
-# sources cover both synthetic markets) and InfoTree.ini from the others (a
+# sources cover both synthetic markets, the first with the report index) and InfoTree.ini from the others (a
 # list node and a web-link node).
 LOGIN_SETTINGS = ("[资讯路径-模拟资讯]\r\n"
                   "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
                   "深证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\r\n"
+                  + REPORT_LINE +
                   "[资讯路径-备用资讯]\r\n"
                   "上证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"
                   "深证F10资讯路径=/spare/$code/index;/spare/$code/%s;html\r\n"

@@ -156,6 +156,13 @@ void IndexSeeds(std::vector<Bytes>& seeds)
                                 "kqinfo"));
     seeds.push_back(IndexAnswer(0x0502, "%s分时资讯路径;P1;600000;infopath.ini", {IndexRecord(20240101, "y")}, ""));
     seeds.push_back(IndexAnswer(0x0501, "%s特色资讯路径;P2; ;infopath.ini", {}, "VORANDEL"));
+    // The report-information index: lines of codes.
+    Bytes report = IndexAnswer(0x0502, "%s报表资讯路径;;%s报表资讯路径;infopath.ini", {}, "");
+    const std::string strCodes = "600000\r\n000001\r\n\r\n600004";
+    report.insert(report.end(), strCodes.begin(), strCodes.end());
+    const long lLength = (long)strCodes.size();
+    memcpy(&report[INFO_ANSWER_LENGTH_OFFSET], &lLength, 4);
+    seeds.push_back(report);
 }
 
 void RunIndex(const BYTE* pData, size_t nSize)
@@ -169,6 +176,9 @@ void RunIndex(const BYTE* pData, size_t nSize)
         FreeInfoRecordList(records);
         FreeInfoDateGroupList(groups);
     }
+    // The page frame keeps the report-information index of such an answer.
+    CMapStringToPtr codes;
+    TakeReportIndexAnswer(&event, codes);
 }
 
 // -------------------------------------------------- user-service answers

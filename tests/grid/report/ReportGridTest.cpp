@@ -11,6 +11,7 @@
 #include "fw/MemFile.h"
 #include "fw/Menu.h"
 #include "base/AddressField.h"
+#include "base/InfoIndexAnswer.h"
 #include "base/CommEventRecord.h"
 #include "base/LineStyleItem.h"
 #include "base/PublicData.h"
@@ -1441,6 +1442,27 @@ TEST_F(ReportFixture, SelectedRowsAreCollectedOnceAndTheMarkerColumnIsRefilled)
     EXPECT_EQ(7, grid.GetRowCount());
     EXPECT_STREQ(" ", grid.GetDisplayText(3, nMark));
     EXPECT_TRUE(grid.GetItemState(2, nMark) & GVIS_FOCUSED);
+}
+
+TEST_F(ReportFixture, TheMarkColumnStarsTheSecuritiesOfTheReportInformationIndex)
+{
+    grid.AddColumn(10075);
+    ShowShares(6, 6);
+    const int nMark = grid.GetColumnIndex(10075);
+    const char szIndex[] = "600001\r\n600003\r\n000001\r\n";
+    StoreReportInfoIndex((const BYTE*)szIndex, (long)strlen(szIndex), GetReportInfoCodes());
+    GridPageRange page = {1, 6};
+    grid.RefreshMarkerColumn(&page);
+    // Row r shows share r - 1 (code 600000 + r - 1).
+    const char* expected[] = {" ", "*", " ", "*", " ", " "};
+    for (int r = 1; r <= 6; r++)
+        EXPECT_STREQ(expected[r - 1], grid.GetDisplayText(r, nMark)) << "row " << r;
+    // A new index replaces the old one.
+    StoreReportInfoIndex((const BYTE*)"600005", 6, GetReportInfoCodes());
+    grid.RefreshMarkerColumn(&page);
+    for (int r = 1; r <= 6; r++)
+        EXPECT_STREQ(r == 6 ? "*" : " ", grid.GetDisplayText(r, nMark)) << "row " << r;
+    GetReportInfoCodes().RemoveAll();
 }
 
 namespace {

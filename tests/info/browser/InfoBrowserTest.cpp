@@ -32,7 +32,11 @@
 #include "toolbars/InfoTreeNode.h"
 #include "info/trees/NewsTreeCtrl.h"
 #include "info/trees/NewsTreeLinks.h"
+#include "info/trees/InfoNodeOperation.h"
+#include "info/trees/InfoPageEnvelope.h"
 #include "support/TestFiles.h"
+#include "pages/CommDataListeners.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,10 +46,22 @@ BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
 
 namespace {
 
+// What an "Info Module Operate Message" envelope carried to the frame.
+struct EnvelopeSeen
+{
+    HWND hSender;
+    int nPane, nTab, nFlags;
+    UINT nMessage;
+    WPARAM wParam;
+    std::string strParent, strName, strSecond;
+    int nKind, bSelect, nOperation;
+};
+
 class SendingFrame : public blockstest::RecordingFrame
 {
 public:
     std::vector<std::vector<BYTE>> m_sent;
+    std::vector<EnvelopeSeen> m_envelopes;
 
     int SendPacket(const void* pPacket, int nLength, int, int) override
     {
@@ -65,6 +81,30 @@ public:
         for (const std::vector<BYTE>& p : m_sent)
             n += p.size() >= 2 && *(const WORD*)p.data() == wType ? 1 : 0;
         return n;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != 0 && message == g_nMsgInfoModuleOperate && wParam == INFO_ENVELOPE_ROUTE && lParam != 0)
+        {
+            const InfoPageEnvelope* p = (const InfoPageEnvelope*)lParam;
+            EnvelopeSeen seen = {p->hSender, p->nPane, p->nTabCommand, p->nFlags, p->nMessage, p->wParam};
+            seen.nKind = seen.bSelect = seen.nOperation = -9;
+            if (p->wParam == INFO_NODE_OPERATION_MESSAGE && p->lParam != 0)
+            {
+                const InfoNodeOperation* pOperation = (const InfoNodeOperation*)p->lParam;
+                seen.strParent = pOperation->strParent;
+                seen.strName = pOperation->strName;
+                seen.strSecond = pOperation->strSecond;
+                seen.nKind = pOperation->nKind;
+                seen.bSelect = pOperation->bSelect;
+                seen.nOperation = pOperation->nOperation;
+            }
+            m_envelopes.push_back(seen);
+            return 0;
+        }
+        return blockstest::RecordingFrame::WindowProc(message, wParam, lParam);
     }
 };
 
@@ -287,7 +327,8 @@ TEST_F(InfoBrowser, AListOfFullItemsHasAuthorAndSourceColumnsAndReadMarkImages)
     p->GetWindowText(strCaption);
     EXPECT_STREQ("模拟资讯-特色-今日焦点", strCaption);
     // Open in browser has no use here and stays disabled, as do the
-    // commands the list does not offer.
+    // commands the list does not offer (and the search, not built);
+    // saving the shown text is offered for every list.
     CToolBarCtrl& bar = p->GetToolBar().GetToolBarCtrl();
     EXPECT_EQ(4, bar.GetButtonCount());
     EXPECT_EQ(-1, p->GetToolBar().CommandToIndex(ID_INFO_OPEN_BROWSER));
@@ -295,7 +336,7 @@ TEST_F(InfoBrowser, AListOfFullItemsHasAuthorAndSourceColumnsAndReadMarkImages)
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE));
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA));
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_FIND));
-    EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_SAVE_AS));
+    EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_SAVE_AS));
 }
 
 TEST_F(InfoBrowser, AListOfPlainTitlesHasOneColumnAndNoImages)
@@ -598,9 +639,10 @@ TEST_F(InfoBrowser, AFavouritesListShowsItsRecordsAndFetchesEachWithItsOwnSource
         EXPECT_EQ(1, p->GetRowImage(0));
         EXPECT_EQ(1, p->GetRowImage(1));
         CToolBarCtrl& bar = p->GetToolBar().GetToolBarCtrl();
-        // Deleting rows from the file is not built yet: its button stays grey.
-        EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA)) << pszFile;
-        EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_SAVE_AS)) << pszFile;
+        // A favourites file can be cleared; the text saved.
+        EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA)) << pszFile;
+        EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_SAVE_AS)) << pszFile;
+        EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_FIND)) << pszFile;
         // The recent favourites cannot be added to themselves.
         EXPECT_EQ(strcmp(pszFile, "最近收藏.fav") != 0, bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE) != 0) << pszFile;
         p->DestroyWindow();
@@ -661,6 +703,26 @@ TEST_F(InfoBrowser, AddingAFavouritesRowKeepsItsOwnSourceInTheRecentFavourites)
         p->SendMessage(WM_COMMAND, ID_INFO_ADD_FAVOURITE, 0);
         EXPECT_TRUE(script.Done());
         EXPECT_EQ("成功加入资讯收藏夹!", strBox);
+    }
+    // Each addition tells the information pages' three tree tabs (秘笈,
+    // 资讯, 个股) through the active page frame: the node 最近收藏 of kind 5
+    // under 我的收藏, a tab without a view getting none made.
+    ASSERT_EQ(6u, m_pFrame->m_envelopes.size());
+    for (size_t i = 0; i < m_pFrame->m_envelopes.size(); ++i)
+    {
+        const EnvelopeSeen& e = m_pFrame->m_envelopes[i];
+        EXPECT_EQ(p->GetSafeHwnd(), e.hSender);
+        EXPECT_EQ(0, e.nPane);
+        EXPECT_EQ(30756 + (int)(i % 3), e.nTab) << i;
+        EXPECT_EQ(INFO_ENVELOPE_NO_CREATE, e.nFlags);
+        EXPECT_EQ(g_nMsgInfoModuleOperate, e.nMessage);
+        EXPECT_EQ(2u, e.wParam);
+        EXPECT_EQ("我的收藏", e.strParent);
+        EXPECT_EQ("最近收藏", e.strName);
+        EXPECT_EQ(strRecent, e.strSecond);
+        EXPECT_EQ(5, e.nKind);
+        EXPECT_EQ(0, e.bSelect);
+        EXPECT_EQ(0, e.nOperation);
     }
     // Without an information tree bar nothing else happens; with it, the
     // recent favourites appear under its favourites branch, once.
@@ -978,4 +1040,303 @@ TEST_F(InfoBrowser, ASecondAddressWhileAFetchRunsIsIgnored)
     ASSERT_EQ(3, p->GetTitleList().GetItemCount());
     EXPECT_EQ("2007年03月15日 09:30:00   首条新闻", Cell(p, 0, 0));
     EXPECT_NE(std::string::npos, server.LastRequestHead().find("GET /first ")) << server.LastRequestHead();
+}
+
+namespace {
+
+// A visible pop-up menu window (class #32768) of this process.
+HWND VisibleMenu()
+{
+    for (HWND h = ::FindWindowExA(NULL, NULL, "#32768", NULL); h != NULL; h = ::FindWindowExA(NULL, h, "#32768", NULL))
+    {
+        DWORD dwPid = 0;
+        ::GetWindowThreadProcessId(h, &dwPid);
+        if (dwPid == ::GetCurrentProcessId() && ::IsWindowVisible(h))
+            return h;
+    }
+    return NULL;
+}
+
+// Chooses entry n (1-based) of the next pop-up menu with the keyboard, from
+// a timer that runs inside the menu's loop.
+int s_nMenuEntry = 0;
+bool s_bMenuSeen = false;
+void CALLBACK ChooseMenuEntry(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    HWND hMenu = VisibleMenu();
+    if (hMenu == NULL)
+        return;
+    ::KillTimer(NULL, nTimer);
+    s_bMenuSeen = true;
+    for (int i = 0; i < s_nMenuEntry; ++i)
+        ::PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// The favourites file's titles, in file order.
+std::vector<std::string> FavouriteTitles(const std::string& strFile)
+{
+    std::vector<std::string> titles;
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, strFile.c_str());
+    for (int i = 0; i < nCount; ++i)
+        titles.push_back(pRecords[i].record.szTitle);
+    delete[] pRecords;
+    return titles;
+}
+
+} // namespace
+
+// 清空数据 of a favourites list: its menu's 删除选中 writes the file anew
+// without the selected row and takes the row from the list; 删除所有数据,
+// answered Yes, deletes the file and empties the list (No keeps both).
+TEST_F(InfoBrowser, ClearingAFavouritesListRemovesTheSelectedRowOrTheWholeFile)
+{
+    const std::string strFile = std::string(GetInfoFavoritesDir("")) + "清空测试.fav";
+    ::DeleteFileA(strFile.c_str());
+    const char* titles[] = {"第一条", "第二条", "第三条"};
+    for (int i = 0; i < 3; ++i)
+    {
+        InfoItem item = Item(0, 20070315 + i, 93000, titles[i]);
+        ASSERT_EQ(1, AddInfoToFavorites((const InfoIndexRecord*)&item, NULL, "%s特色资讯路径", "模拟资讯-特色",
+                                        "今日焦点", "InfoTree.ini", strFile.c_str()));
+    }
+    auto show = [&] {
+        int nCount = 0;
+        InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, strFile.c_str());
+        InfoBrowseList list;
+        list.strCaption = "清空测试";
+        list.strSection = strFile.c_str();
+        list.pFavorites = pRecords;
+        list.nFavorites = nCount;
+        list.cKind = 45;
+        CDlgKqInfoDataBrowse* p = OpenInfoBrowserDialog(m_pMain, list);
+        delete[] pRecords;
+        return p;
+    };
+    CDlgKqInfoDataBrowse* p = show();
+    ASSERT_EQ(3, p->GetTitleList().GetItemCount());
+    ClickRow(p, 1);
+    ASSERT_EQ(1, SelectedRow(p));
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+        ;
+    s_nMenuEntry = 1;
+    s_bMenuSeen = false;
+    ::SetTimer(NULL, 0, 20, ChooseMenuEntry);
+    p->SendMessage(WM_COMMAND, ID_INFO_CLEAR_DATA, 0);
+    EXPECT_TRUE(s_bMenuSeen);
+    EXPECT_EQ((std::vector<std::string>{"第一条", "第三条"}), FavouriteTitles(strFile));
+    ASSERT_EQ(2, p->GetTitleList().GetItemCount());
+    EXPECT_NE(std::string::npos, Cell(p, 0, 0).find("第一条"));
+    EXPECT_NE(std::string::npos, Cell(p, 1, 0).find("第三条"));
+    EXPECT_EQ("", PaneText(p));
+
+    for (int nAnswer : {IDNO, IDYES})
+    {
+        p = show();
+        ClickRow(p, 0);
+        std::string strBox;
+        ModalScript script;
+        script.Then("提示", [&](HWND hBox) {
+            strBox = ModalScript::MessageBoxText(hBox);
+            ::PostMessageA(hBox, WM_COMMAND, nAnswer, 0);
+        });
+        s_nMenuEntry = 2;
+        s_bMenuSeen = false;
+        ::SetTimer(NULL, 0, 20, ChooseMenuEntry);
+        p->SendMessage(WM_COMMAND, ID_INFO_CLEAR_DATA, 0);
+        EXPECT_TRUE(s_bMenuSeen) << nAnswer;
+        EXPECT_TRUE(script.Done()) << nAnswer;
+        EXPECT_EQ("是否清空所有数据?", strBox) << nAnswer;
+        EXPECT_EQ(nAnswer == IDNO, ::GetFileAttributesA(strFile.c_str()) != INVALID_FILE_ATTRIBUTES) << nAnswer;
+        EXPECT_EQ(nAnswer == IDNO ? 2 : 0, p->GetTitleList().GetItemCount()) << nAnswer;
+    }
+    ::DeleteFileA(strFile.c_str());
+}
+
+namespace {
+
+// The visible file dialog of this thread (class #32770 with a file name box).
+BOOL CALLBACK FindFileDialog(HWND hWnd, LPARAM lParam)
+{
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (strcmp(szClass, "#32770") == 0 && ::IsWindowVisible(hWnd) &&
+        (::GetDlgItem(hWnd, 1148) != NULL || ::GetDlgItem(hWnd, 1152) != NULL))
+    {
+        *(HWND*)lParam = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Types the path into the next file dialog and presses its OK button.
+std::string s_strSavePath;
+std::string s_strSuggested;
+void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    HWND hDialog = NULL;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindFileDialog, (LPARAM)&hDialog);
+    if (hDialog == NULL)
+        return;
+    ::KillTimer(NULL, nTimer);
+    HWND hName = ::GetDlgItem(hDialog, 1148);
+    if (hName == NULL)
+        hName = ::GetDlgItem(hDialog, 1152);
+    char szName[MAX_PATH] = "";
+    ::GetWindowTextA(hName, szName, sizeof(szName));
+    s_strSuggested = szName;
+    ::SetWindowTextA(hName, s_strSavePath.c_str());
+    ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDOK));
+}
+
+} // namespace
+
+// 另存为: the save dialog suggests the title cut before its first character
+// a file name cannot hold; the shown text is written to the chosen path +
+// ".txt" (no page is shown on the web). In the page form it is refused.
+TEST_F(InfoBrowser, SaveAsWritesTheShownTextUnderTheTitle)
+{
+    std::vector<InfoItem> items = {Item(0, m_lToday, 90000, "早间提示:第二段")};
+    CDlgKqInfoDataBrowse* p = Show(items);
+    ClickRow(p, 0);
+    std::vector<BYTE> answer = TextAnswer("早间提示的正文\r\n第二行");
+    ASSERT_EQ(1, Deliver(p, answer));
+    ASSERT_NE(std::string::npos, PaneText(p).find("早间提示的正文"));
+    const std::string strFolder = testsupport::MakeTempFolder("browser-save");
+    s_strSavePath = strFolder + "保存的资讯";
+    ::DeleteFileA((s_strSavePath + ".txt").c_str());
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+        ;
+    s_strSuggested.clear();
+    ::SetTimer(NULL, 0, 50, AnswerFileDialog);
+    p->SendMessage(WM_COMMAND, ID_INFO_SAVE_AS, 0);
+    EXPECT_EQ("早间提示", s_strSuggested);
+    EXPECT_EQ(PaneText(p), testsupport::ReadWholeFile(s_strSavePath + ".txt"));
+}
+
+// The page form (template 30872) inside an information page view: a child
+// window with column headers that hears the answers the page frames fan
+// out; a press makes its view the frame's active one, Escape goes to the
+// view, saving is refused.
+TEST_F(InfoBrowser, ThePageFormLivesInItsPageViewAndHearsTheFramesAnswers)
+{
+    KeyView* pOther = new KeyView;
+    ASSERT_TRUE(pOther->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), m_pFrame, 1001, NULL));
+    KeyView* pOwner = new KeyView;
+    ASSERT_TRUE(pOwner->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(100, 0, 700, 500), m_pFrame, 1002, NULL));
+    m_pFrame->SetActiveView(pOther, FALSE);
+    m_pMain->ShowWindow(SW_SHOW);
+    m_pMain->SetWindowPos(NULL, 0, 0, 900, 700, SWP_NOZORDER);
+    m_pFrame->MoveWindow(0, 0, 800, 600);
+    std::unique_ptr<CDlgKqInfoDataBrowse> form(new CDlgKqInfoDataBrowse(NULL, NULL, NULL, IDD_INFO_BROWSE_PAGE));
+    ASSERT_TRUE(form->CreatePageForm(pOwner));
+    CDlgKqInfoDataBrowse* p = form.get();
+    EXPECT_TRUE(p->GetStyle() & WS_CHILD);
+    EXPECT_EQ(pOwner->GetSafeHwnd(), ::GetParent(p->GetSafeHwnd()));
+    EXPECT_FALSE(p->GetTitleList().GetStyle() & LVS_NOCOLUMNHEADER);
+    EXPECT_TRUE(p->GetTitleList().GetStyle() & LVS_SINGLESEL);
+    EXPECT_EQ(IDD_INFO_BROWSE_PAGE, (int)p->SendMessage(WM_USER + 10, IDD_INFO_BROWSE_PAGE, 0));
+    EXPECT_EQ((CDlgKqInfoDataBrowse*)NULL, CDlgKqInfoDataBrowse::GetFreeStanding());
+
+    std::vector<InfoItem> items = {Item(0, m_lToday, 90000, "页面里的资讯"), Item(0, m_lToday, 100000, "页面里的第二条")};
+    m_list.RemoveAll();
+    m_list.Add(&items[0]);
+    m_list.Add(&items[1]);
+    InfoBrowseList list;
+    list.strSourceKey = "%s特色资讯路径";
+    list.pItems = &m_list;
+    list.strSection = "模拟资讯-特色";
+    list.strEntry = "今日焦点";
+    list.strTreeFile = "InfoTree.ini";
+    p->ShowList(list);
+    ASSERT_EQ(2, p->GetTitleList().GetItemCount());
+    // A real press on the row not selected: the owner becomes the active
+    // view, the row's text is asked for; its answer reaches the form
+    // through the frames' fan-out.
+    p->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(m_pMain->m_hWnd);
+    const int nRow = SelectedRow(p) == 0 ? 1 : 0;
+    CRect rc;
+    ASSERT_TRUE(p->GetTitleList().GetItemRect(nRow, &rc, LVIR_LABEL));
+    p->GetTitleList().ClientToScreen(&rc);
+    ::SetCursorPos(rc.left + 6, rc.CenterPoint().y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    const int nTexts = m_pFrame->Count(0x0503);
+    ::SendInput(2, inputs, sizeof(INPUT));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pFrame->GetActiveView() == pOwner; }, "the owner active"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pFrame->Count(0x0503) > nTexts; }, "the text asked for"));
+    std::vector<BYTE> answer = TextAnswer("页面里的正文");
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lTotal = record.lReceived = (long)answer.size();
+    record.pPacket = answer.data();
+    BroadcastCommData(0, (LPARAM)&record);
+    EXPECT_NE(std::string::npos, PaneText(p).find("页面里的正文")) << PaneText(p);
+
+    // Escape is the owner's; saving is refused.
+    pOwner->m_keys.clear();
+    p->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    ASSERT_EQ(1u, pOwner->m_keys.size());
+    EXPECT_EQ((WPARAM)VK_ESCAPE, pOwner->m_keys[0].first);
+    EXPECT_TRUE(::IsWindow(p->GetSafeHwnd()));
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+        ;
+    std::string strBox;
+    {
+        ModalScript script;
+        script.Then("提示", [&](HWND hBox) {
+            strBox = ModalScript::MessageBoxText(hBox);
+            ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        });
+        p->SendMessage(WM_COMMAND, ID_INFO_SAVE_AS, 0);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ("无权保存。", strBox);
+
+    // Gone, it hears nothing more.
+    p->DestroyWindow();
+    form.reset();
+    BroadcastCommData(0, (LPARAM)&record);
+}
+
+// A fetched page whose browser went before the text came is not kept:
+// nothing waits, and a new browser shows nothing of it.
+TEST_F(InfoBrowser, AFetchedTextForABrowserThatWentIsDropped)
+{
+    TinyHttpServer server;
+    ASSERT_NE(0u, server.Port());
+    server.AddPageClaiming("/late", NewsPage(), std::to_string(NewsPage().size()));
+    // A silent connection holds the one-at-a-time server: the fetch waits.
+    SOCKET hHold = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = ::inet_addr("127.0.0.1");
+    addr.sin_port = htons((u_short)server.Port());
+    ASSERT_EQ(0, ::connect(hHold, (sockaddr*)&addr, sizeof(addr)));
+    InfoBrowseList list;
+    list.strSourceKey = server.Url("/late").c_str();
+    list.cKind = INFOBROWSE_KIND_FETCH;
+    CDlgKqInfoDataBrowse* p = OpenInfoBrowserDialog(m_pMain, list);
+    ASSERT_TRUE(IsInfoPageFetchRunning());
+    p->DestroyWindow();
+    ::closesocket(hHold);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !IsInfoPageFetchRunning(); }, "the fetch to end"));
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_NE(std::string::npos, server.LastRequestHead().find("GET /late ")) << "the page was read";
+    EXPECT_FALSE(IsInfoPageTextWaiting());
+    std::vector<InfoItem> none;
+    p = Show(none);
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_EQ(0, p->GetTitleList().GetItemCount());
 }

@@ -28,6 +28,7 @@
 #include "pages/WatchedStockRequests.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -562,16 +563,24 @@ void NoteBrowsedItems(CWnd* pOwner, const CPtrArray& records, LPCSTR lpszKey, LP
 }
 
 // An index answer (0x0502) of the request index for the security, with the
-// featured-information source and the titles.
-Bytes IndexAnswer(BYTE cIndex, WORD wMarket, const char* pszCode, const std::vector<std::string>& titles)
+// source text and the data.
+Bytes IndexAnswer(BYTE cIndex, WORD wMarket, const char* pszCode, const std::string& strSource, const Bytes& data)
 {
     Bytes packet(INFO_ANSWER_DATA_OFFSET, 0);
     Put<WORD>(packet, 0, 0x0502);
     packet[2] = cIndex;
     Put<WORD>(packet, 8, wMarket);
     memcpy(&packet[10], pszCode, strlen(pszCode));
-    const std::string strSource = "%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini";
     memcpy(&packet[INFO_ANSWER_SOURCE_OFFSET], strSource.data(), strSource.size());
+    Put<long>(packet, INFO_ANSWER_LENGTH_OFFSET, (long)data.size());
+    packet.insert(packet.end(), data.begin(), data.end());
+    return packet;
+}
+
+// The same with the featured-information source and an information file of
+// the titles.
+Bytes IndexAnswer(BYTE cIndex, WORD wMarket, const char* pszCode, const std::vector<std::string>& titles)
+{
     Bytes file(16, 0);
     memcpy(&file[0], "kqinfo", 6);
     file[8] = 127;
@@ -584,9 +593,27 @@ Bytes IndexAnswer(BYTE cIndex, WORD wMarket, const char* pszCode, const std::vec
         memcpy(&record[11], strTitle.data(), strTitle.size());
         file.insert(file.end(), record.begin(), record.end());
     }
-    Put<long>(packet, INFO_ANSWER_LENGTH_OFFSET, (long)file.size());
-    packet.insert(packet.end(), file.begin(), file.end());
-    return packet;
+    return IndexAnswer(cIndex, wMarket, pszCode, "%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini", file);
+}
+
+Bytes TextBytes(const char* psz)
+{
+    return Bytes(psz, psz + strlen(psz));
+}
+
+std::vector<std::string> ReportCodes()
+{
+    std::vector<std::string> codes;
+    POSITION pos = GetReportInfoCodes().GetStartPosition();
+    while (pos != NULL)
+    {
+        CString strKey;
+        void* pValue = NULL;
+        GetReportInfoCodes().GetNextAssoc(pos, strKey, pValue);
+        codes.push_back((LPCSTR)strKey);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
 }
 
 } // namespace
@@ -640,5 +667,48 @@ TEST_F(FrameServices, AFeaturedIndexAnswerOfTheCurrentRequestGoesToTheInformatio
     record.pPacket = packet.data();
     m_pFrame->OnFrameDataAnswer(record);
     EXPECT_TRUE(s_browsed.empty());
+    g_pfnBrowseInfoItems = NULL;
+}
+
+TEST_F(FrameServices, TheReportIndexAnswerKeepsItsCodesForTheMarkColumn)
+{
+    g_pfnBrowseInfoItems = &NoteBrowsedItems;
+    const BYTE cNow = AdvanceRequestIndex(0);
+    const std::string strReport = "%s报表资讯路径;;%s报表资讯路径;infopath.ini";
+    const struct
+    {
+        const char* pszWhat;
+        BYTE cIndex;
+        std::string strSource;
+        Bytes data;
+        long lClaimExtra;      // added to the length at 416
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"the login's answer (serial 0), lines of codes", 0, strReport, TextBytes("600001\r\n000002\r\n600001\r\n"), 0,
+         {"000002", "600001"}},
+        {"an answer of the current serial, key without regard to case", cNow, "%S报表资讯路径;;x;infopath.ini",
+         TextBytes("600003\r\n"), 0, {"600003"}},
+        {"an empty index empties the set", 0, strReport, Bytes(), 0, {}},
+        {"a length past the bytes that came: as far as they go", 0, strReport, TextBytes("600004\r\n600005"), 400,
+         {"600004", "600005"}},
+        {"another source leaves the set", 0, "%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini",
+         TextBytes("999999\r\n"), 0, {"600004", "600005"}},
+    };
+    GetReportInfoCodes().RemoveAll();
+    for (const auto& c : cases)
+    {
+        s_browsed.clear();
+        Bytes packet = IndexAnswer(c.cIndex, 0, "", c.strSource, c.data);
+        Put<long>(packet, INFO_ANSWER_LENGTH_OFFSET, (long)c.data.size() + c.lClaimExtra);
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lReceived = record.lTotal = (long)packet.size();
+        record.pPacket = packet.data();
+        m_pFrame->OnFrameDataAnswer(record);
+        EXPECT_EQ(c.kept, ReportCodes()) << c.pszWhat;
+        EXPECT_TRUE(s_browsed.empty()) << c.pszWhat;
+    }
+    GetReportInfoCodes().RemoveAll();
     g_pfnBrowseInfoItems = NULL;
 }

@@ -12,6 +12,7 @@
 #include "support/Waits.h"
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,7 +81,8 @@ class QuoteBoardProgram : public testing::Test
 protected:
     // With bProgramTabs the client folder gets the program's own tab sets
     // (as the build gives them to a client folder), else two tabs of its own.
-    void StartBoard(const char* pszFolder, bool bProgramTabs = false)
+    // strSettings: more of the login's settings text.
+    void StartBoard(const char* pszFolder, bool bProgramTabs = false, const std::string& strSettings = "")
     {
         m_strFolder = MakeClientFolder(pszFolder);
         const std::string strTabs = m_strFolder + "Setting\\ReportTab.ini";
@@ -97,7 +99,7 @@ protected:
         ASSERT_TRUE(m_server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
                                                  linktest::UnixPath(m_strFolder) + "\""))
             << strError;
-        m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+        m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n" + strSettings);
         m_pProgram.reset(new Program(m_strFolder));
         ASSERT_TRUE(m_pProgram->Start());
         m_hMain = m_pProgram->MainWindow();
@@ -273,4 +275,103 @@ TEST_F(QuoteBoardProgram, APriceSetOnTheServerAndPushedRepaintsInTheRiseColour)
     if (!after.empty())
         testsupport::WritePng(m_strFolder + "board-pushed.png", after.data(), cx, cy, cx * 4);
     EXPECT_GT(topRed(after), nRedBefore) << "see board-pushed.png";
+}
+
+namespace {
+
+// The board's rows as the grid paints them: for each band of lit pixel
+// rows under the heading, the leftmost lit x of its left part (the mark
+// column 雷 and the code, not the taller names that may touch the next
+// row). Full-width lines and full-height columns are not text and are left
+// out.
+std::vector<int> RowLeftEdges(const std::vector<DWORD>& pixels, int cx, int cy)
+{
+    std::vector<int> edges;
+    if (pixels.empty())
+        return edges;
+    const int nRight = cx / 16;
+    const DWORD dwBack = pixels[(size_t)(cy - 2) * cx + cx / 2] & 0xFFFFFF;
+    auto lit = [&](int x, int y) { return (pixels[(size_t)y * cx + x] & 0xFFFFFF) != dwBack; };
+    std::vector<bool> lineColumn(nRight, false);
+    // A line runs on through several rows; no glyph is that tall.
+    for (int x = 0; x < nRight; x++)
+        for (int y = 0, nRun = 0; y < cy && !lineColumn[x]; y++)
+        {
+            nRun = lit(x, y) ? nRun + 1 : 0;
+            lineColumn[x] = nRun > 60;
+        }
+    int nLeft = -1;
+    bool bHeading = true;
+    for (int y = 0; y <= cy; y++)
+    {
+        int nRowLeft = -1, nCount = 0;
+        for (int x = 0; y < cy && x < nRight; x++)
+            if (!lineColumn[x] && lit(x, y))
+            {
+                nCount++;
+                nRowLeft = nRowLeft < 0 ? x : nRowLeft;
+            }
+        const bool bText = nRowLeft >= 0 && nCount < nRight * 8 / 10;
+        if (bText)
+            nLeft = nLeft < 0 ? nRowLeft : std::min(nLeft, nRowLeft);
+        else if (nLeft >= 0)
+        {
+            if (!bHeading)
+                edges.push_back(nLeft);
+            bHeading = false;
+            nLeft = -1;
+        }
+    }
+    return edges;
+}
+
+} // namespace
+
+// With the report-information path in the login's settings the program asks
+// for the report index at login; the server's index names its loss-making
+// shares, and the board's column 雷 (left of the code) shows "*" on exactly
+// those rows.
+TEST_F(QuoteBoardProgram, TheReportIndexStarsTheLossMakingSharesInTheMarkColumn)
+{
+    StartBoard("quote-board-marks", false,
+               "[资讯路径-模拟资讯]\\n%s报表资讯路径=/report/index;/report/%s;txt\\n");
+    const std::string strIndex = m_server.Command("REPORTINDEX");
+    ASSERT_EQ(0u, strIndex.find("OK ")) << strIndex;
+    std::set<int> losing;
+    std::istringstream codes(strIndex.substr(3));
+    for (std::string strCode; codes >> strCode;)
+        losing.insert(atoi(strCode.c_str()));
+    int cx = 0, cy = 0;
+    std::vector<DWORD> board;
+    std::set<int> starred, expected;
+    size_t nRows = 0;
+    std::string strEdges;
+    const bool bMarked = testsupport::WaitFor([&] {
+        board = CaptureChild(m_hMain, m_hGrid, cx, cy);
+        const std::vector<int> edges = RowLeftEdges(board, cx, cy);
+        nRows = edges.size();
+        strEdges.clear();
+        for (int n : edges)
+            strEdges += " " + std::to_string(n);
+        if (nRows < 10)
+            return false;
+        // A code starts at the same x on every row; a star stands left of it.
+        const int nCode = *std::max_element(edges.begin(), edges.end());
+        starred.clear();
+        expected.clear();
+        for (size_t i = 0; i < edges.size(); i++)
+        {
+            if (edges[i] < nCode - 4)
+                starred.insert(990001 + (int)i);
+            if (losing.count(990001 + (int)i) != 0)
+                expected.insert(990001 + (int)i);
+        }
+        return !expected.empty() && starred == expected;
+    }, "the loss-making rows starred");
+    if (!board.empty())
+        testsupport::WritePng(m_strFolder + "board-marks.png", board.data(), cx, cy, cx * 4);
+    EXPECT_TRUE(bMarked) << nRows << " rows, " << starred.size() << " starred, " << expected.size()
+                         << " loss-making among them; row edges" << strEdges << "; see board-marks.png";
+    // Some shares make a profit: not every row is starred.
+    EXPECT_LT(expected.size(), nRows);
 }
