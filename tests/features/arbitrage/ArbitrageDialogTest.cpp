@@ -301,6 +301,22 @@ TEST_F(ArbitrageDialog, WhatIsMissingIsReportedAndTheDialogStays)
     }
 }
 
+TEST_F(ArbitrageDialog, WithoutTheLibraryFileTheTextIsNotCompiled)
+{
+    // The loader is there, ZizeDav.dll is not.
+    AddFormula("TLFX", 1);
+    ReleaseZizeDavDll();
+    const std::string strDll = testsupport::ModuleFolder() + "ZizeDav.dll";
+    const std::string strAway = strDll + ".away";
+    ASSERT_EQ(NULL, ::GetModuleHandleA("ZizeDav.dll"));
+    ASSERT_TRUE(::MoveFileA(strDll.c_str(), strAway.c_str()));
+    CreateZizeDavDll();
+    const std::vector<std::string> messages = RunWithChoices("d1*2", "d2", IDC_ARB_METHOD_SPREAD);
+    EXPECT_TRUE(::MoveFileA(strAway.c_str(), strDll.c_str()));
+    EXPECT_EQ(std::vector<std::string>{"解析套利分析公式错误！"}, messages);
+    EXPECT_TRUE(m_bStayed);
+}
+
 TEST_F(ArbitrageDialog, WithoutTheSecondSecurityOkAsksForTheCodes)
 {
     AddFormula("TLFX", 1);
