@@ -33,6 +33,7 @@
 #include "datastore/LocalLink.h"
 #include "datastore/QuoteFieldValue.h"
 #include "features/account/PasswordChangeCommand.h"
+#include "features/analysis/ArbitrageCommand.h"
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
@@ -151,6 +152,7 @@ void BuildChartLibrary()
     // block dialog for it; the analysis commands show their report kind in
     // the page's table.
     InstallAnalysisPageLinks();
+    InstallArbitrageCommand();
     // The status bar's windows, index strip and transfer level.
     InstallMainStatusBarLink();
     InstallNavigationMarketItems();   // the navigation bar's "系统分类"

@@ -207,6 +207,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;
     if (nID == ID_CHANGE_PASSWORD)
         return g_pfnRunPasswordChange != NULL;
+    if (nID == COMMAND_ARBITRAGE)
+        return g_frameWindowHooks.pfnOpenArbitrage != NULL;
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

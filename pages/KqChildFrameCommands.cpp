@@ -205,6 +205,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 30066:
         ImportBlockFromText(CString());
         return TRUE;
+    case COMMAND_ARBITRAGE:
+        if (g_frameWindowHooks.pfnOpenArbitrage != NULL)
+            g_frameWindowHooks.pfnOpenArbitrage(this);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

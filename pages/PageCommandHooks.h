@@ -61,6 +61,8 @@ enum : UINT
 {
     COMMAND_MULTI_SECURITIES = 29856,
     COMMAND_MULTI_PERIODS = 29857,
+    // 套利分析: the arbitrage dialog (FrameWindowHooks::pfnOpenArbitrage).
+    COMMAND_ARBITRAGE = 30058,
 };
 
 // The windows of the page frame's commands that later libraries make: each
@@ -91,6 +93,8 @@ struct FrameWindowHooks
     // The download DLL started with its parameter block; non-zero when it
     // started.
     int (*pfnStartDownloadDll)(CWnd* pFrame, void* pParameters);
+    // 30058: the modal arbitrage dialog "套利分析".
+    void (*pfnOpenArbitrage)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

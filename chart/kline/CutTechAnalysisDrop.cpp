@@ -61,6 +61,18 @@ const WPARAM LINK_CODE_FORMULA = 4098;   // a formula of the tabs, menus or the 
 void CCutTechAnalysis::OnLinkNotify(WPARAM wParam, LPARAM lParam)
 {
     const DragDataWrapper* pWrapper = reinterpret_cast<const DragDataWrapper*>(lParam);
+    // The page view hands an indicator combination (its "Compile Drag Data"
+    // 0x1007) over as code 4096 with the group array itself, any other code
+    // in the 14-byte wrapper: an array starts with its (aligned) vtable
+    // pointer, whose first word is never the wrapper's size.
+    if (wParam == (WPARAM)DROP_CODE_COMBINATION && pWrapper != NULL && pWrapper->wSize != sizeof(DragDataWrapper))
+    {
+        OnWizardChoice(DROP_CODE_COMBINATION, reinterpret_cast<const CPtrArray*>(lParam));
+        m_rectRepaint = m_rect;
+        if (m_pView != NULL)
+            m_pView->OnObjectChanged(this);
+        return;
+    }
     if (wParam != LINK_CODE_FORMULA || pWrapper == NULL || pWrapper->pRecord == NULL)
     {
         CCutBase::OnLinkNotify(wParam, lParam);

@@ -1,4 +1,6 @@
 #include "FormulaChooser.h"
+#include "FormulaDialect.h"
+#include <string>
 #include <initializer_list>
 
 namespace {
@@ -6,6 +8,7 @@ namespace {
 ZdLookupFormulaFn s_pfnLookup = NULL;
 ZdFormulaNameFn s_pfnName = NULL;
 ZdCompileFormulaFn s_pfnCompile = NULL;
+std::string s_strLastText;
 
 bool s_bScripted = false;
 void* s_pScriptedFormula = NULL;
@@ -169,7 +172,15 @@ void ScriptFormulaChoice(void* pFormula)
 
 int CompileFormula(const char* pszText, void* pFormula)
 {
-    if (s_pfnCompile == NULL || pszText == NULL || pFormula == NULL)
+    if (pszText == NULL || pFormula == NULL)
         return 0;
-    return s_pfnCompile(pszText, pFormula);
+    s_strLastText = pszText;
+    if (s_pfnCompile == NULL)
+        return 0;
+    return s_pfnCompile(ProgramFormulaText(pszText).c_str(), pFormula);
+}
+
+const char* LastCompiledText()
+{
+    return s_strLastText.c_str();
 }

@@ -22,6 +22,8 @@ void* ChooseFormula(HWND hOwner);
 // the user cancelled) without showing a window.
 void ScriptFormulaChoice(void* pFormula);
 
-// Compiles the text into the formula with the program's compiler; 0
-// without one.
+// Compiles the text of the library's dialect (FormulaDialect.h) into the
+// formula with the program's compiler; 0 without one.
 int CompileFormula(const char* pszText, void* pFormula);
+// The last text given to CompileFormula, as it was given ("" before any).
+const char* LastCompiledText();

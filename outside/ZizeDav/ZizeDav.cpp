@@ -141,4 +141,11 @@ void WINAPI ZizeDavScriptFormula(void* pFormula)
     ScriptFormulaChoice(pFormula);
 }
 
+// For tests only: the last formula text the program asked to compile, as
+// the program gave it.
+const char* WINAPI ZizeDavLastCompiledText()
+{
+    return LastCompiledText();
+}
+
 } // extern "C"

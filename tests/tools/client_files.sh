@@ -4,7 +4,8 @@
 # and empty page files, a store of the user keeps its own sections and
 # files, and a second run changes nothing; the default schemes
 # (app/res/install-templates.sh) come in GBK as the scheme files and their
-# copies, and files the folder has stay.
+# copies, and files the folder has stay; the indicator combinations
+# (app/res/install-combinations.sh) join the profile's [我的收藏夹].
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 script="$root/app/res/install-pages.sh"
@@ -64,6 +65,29 @@ sh "$templates" "$root/app/res" "$work/user"
 check "the user's scheme file stays" "mine" "$(cat "$work/user/Setting/ColorTempl.cfg")"
 check "its copy comes" "$(md5sum < "$work/fresh/Setting/ColorTempl.cfg.bak")" \
   "$(md5sum < "$work/user/Setting/ColorTempl.cfg.bak")"
+
+# The indicator combinations (app/res/install-combinations.sh): a profile
+# without them gets the section [我的收藏夹] with 套利分析; a profile of the
+# user keeps its keys and values and gets the missing key inside that
+# section; a second run changes nothing.
+combinations="$root/app/res/install-combinations.sh"
+sh "$combinations" "$root/app/res/Combinations.ini" "$work/fresh"
+profile="$work/fresh/Setting/Torquelin.ini"
+check "a fresh profile gets the section and the key" "$(gbk '[我的收藏夹]'; printf '\r\n'; gbk '套利分析=KLINE;TLFX'; printf '\r\n')" \
+  "$(cat "$profile")"
+{ gbk '[其他]'; printf '\r\n'; gbk 'x=1'; printf '\r\n'; gbk '[我的收藏夹]'; printf '\r\n'; gbk '缺省=VOL;MACD'; printf '\r\n';
+  gbk '[后面]'; printf '\r\n'; gbk 'y=2'; printf '\r\n'; } > "$work/user/Setting/Torquelin.ini"
+sh "$combinations" "$root/app/res/Combinations.ini" "$work/user"
+profile="$work/user/Setting/Torquelin.ini"
+check "the key joins the user's section" \
+  "$(gbk '[其他]'; printf '\r\n'; gbk 'x=1'; printf '\r\n'; gbk '[我的收藏夹]'; printf '\r\n'; gbk '缺省=VOL;MACD'; printf '\r\n';
+     gbk '套利分析=KLINE;TLFX'; printf '\r\n'; gbk '[后面]'; printf '\r\n'; gbk 'y=2'; printf '\r\n')" "$(cat "$profile")"
+{ gbk '[我的收藏夹]'; printf '\r\n'; gbk '套利分析=MINE'; printf '\r\n'; } > "$profile"
+sh "$combinations" "$root/app/res/Combinations.ini" "$work/user"
+check "the user's value stays" "$(gbk '[我的收藏夹]'; printf '\r\n'; gbk '套利分析=MINE'; printf '\r\n')" "$(cat "$profile")"
+before=$(md5sum < "$work/fresh/Setting/Torquelin.ini")
+sh "$combinations" "$root/app/res/Combinations.ini" "$work/fresh"
+check "a second run changes nothing" "$before" "$(md5sum < "$work/fresh/Setting/Torquelin.ini")"
 
 [ "$failures" -eq 0 ] && echo "all checks passed"
 exit $((failures > 0))

@@ -17,6 +17,7 @@
 #include "fw/FrameWnd.h"
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
+#include "support/TestFiles.h"
 
 #include <vector>
 
@@ -282,6 +283,31 @@ TEST_F(PhaseSort, WithoutTheLibraryTheUserFormulaFallsBack)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(nRadio, IDC_PHASE_AMPLITUDE);
+    EXPECT_TRUE(m_pFrame->sent.empty());
+}
+
+TEST_F(PhaseSort, WithoutTheLibraryFileTheUserFormulaFallsBack)
+{
+    // The loader is there, ZizeDav.dll is not: no chooser either.
+    const std::string strDll = testsupport::ModuleFolder() + "ZizeDav.dll";
+    const std::string strAway = strDll + ".away";
+    ASSERT_EQ(NULL, ::GetModuleHandleA("ZizeDav.dll"));
+    ASSERT_TRUE(::MoveFileA(strDll.c_str(), strAway.c_str()));
+    CreateZizeDavDll();
+    EXPECT_FALSE(GetZizeDavDll()->Load());
+    int nRadio = 0;
+    ModalScript script;
+    script.Then("阶段排序", [&](HWND hDlg) {
+        Click(hDlg, IDC_PHASE_TURNOVER);
+        Click(hDlg, IDC_PHASE_USER_FORMULA);
+        nRadio = CheckedRadio(hDlg);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDlgPhaseSort dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(::MoveFileA(strAway.c_str(), strDll.c_str()));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(nRadio, IDC_PHASE_TURNOVER);
     EXPECT_TRUE(m_pFrame->sent.empty());
 }
 

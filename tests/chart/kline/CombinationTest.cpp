@@ -10,6 +10,7 @@
 #include "chart/kline/KLineDataHolder.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/KqFigureGroup.h"
+#include "chart/pageview/ViewCutPage.h"
 #include "formula/IndicatorCombinations.h"
 #include "formula/IndicatorGroup.h"
 #include "fw/WinApp.h"
@@ -200,6 +201,28 @@ TEST_F(Combinations, APageIsAlwaysLedByTheMainPane)
     }
     std::unique_ptr<CCutTechAnalysis> pPage = Page();
     EXPECT_EQ(0, pPage->ApplyCombination(0, NULL));
+}
+
+TEST_F(Combinations, AGroupArrayHandedToThePageTakesItsPanes)
+{
+    // The page view passes a combination ("Compile Drag Data" 0x1007) as
+    // link code 4096 with the array itself; other codes come wrapped, and a
+    // wrapped 4096 (a security) leaves the panes alone.
+    std::unique_ptr<CCutTechAnalysis> pPage = Page();
+    Apply(*pPage, "KDJ");
+    CPtrArray groups;
+    ParseIndicatorCombination("KLINE;VOL;MACD", groups);
+    DragDataWrapper wrapper;
+    memset(&wrapper, 0, sizeof(wrapper));
+    wrapper.wSize = sizeof(wrapper);
+    wrapper.pRecord = &m_entry;
+    pPage->OnLinkNotify(4096, (LPARAM)&wrapper);
+    EXPECT_EQ("KLINE,MA,净值|KDJ", Panes(*pPage));
+    pPage->OnLinkNotify(4096, (LPARAM)&groups);
+    EXPECT_EQ("KLINE|VOL|MACD", Panes(*pPage));
+    FreeIndicatorGroups(groups);
+    pPage->OnLinkNotify(4096, 0);
+    EXPECT_EQ("KLINE|VOL|MACD", Panes(*pPage));
 }
 
 TEST_F(Combinations, TheDoubleClickShowsTheMainPaneAloneAndBack)
