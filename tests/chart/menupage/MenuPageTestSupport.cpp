@@ -1,0 +1,15 @@
+#include "chart/menupage/MenuPageTestSupport.h"
+
+namespace menutest {
+
+IMPLEMENT_DYNCREATE(HostView, CKqBaseView)
+
+BEGIN_MESSAGE_MAP(HostView, CKqBaseView)
+    ON_WM_SYSKEYDOWN()
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(RecordingPage, CKqBaseView)
+
+ModalAnswer* ModalAnswer::s_pActive = NULL;
+
+} // namespace menutest
