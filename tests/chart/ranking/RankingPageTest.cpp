@@ -25,6 +25,9 @@
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/ThemedPopupMenu.h"
+#include "base/LineStyleItem.h"
+#include "grid/ColumnRecord.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -613,4 +616,112 @@ TEST_F(RankingPage, DownOnALastRowEntersTheRankingBelow)
     pUpper->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
     EXPECT_EQ(2, pUpper->GetFocusCell().row);
     EXPECT_EQ(-1, pLower->GetFocusCell().row);
+}
+
+TEST_F(RankingPage, PageKeysOfThePeriodsPageShowTheNeighbourSecurityInEveryPane)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.key = charttest::Key(0x1101, "600004");
+    ASSERT_TRUE(pView->ShowPeriods(&record));
+    ASSERT_EQ(8, pView->GetFilledPaneCount());
+    const struct
+    {
+        UINT nKey;
+        const char* pszKey;
+        const char* pszCode;
+    } steps[] = {
+        { VK_NEXT, "PageDown", "600005" }, { VK_NEXT, "PageDown", "600006" }, { VK_PRIOR, "PageUp", "600005" },
+        { VK_HOME, "Home", "600005" },     { VK_END, "End", "600005" },
+    };
+    for (const auto& step : steps)
+    {
+        // The key as a pane with the focus receives it.
+        pView->GetFilledPane(3)->SendMessage(WM_KEYDOWN, step.nKey, 1);
+        for (int k = 0; k < 8; k++)
+            EXPECT_EQ(step.pszCode, PaneCode(pView->GetFilledPane(k))) << step.pszKey << " pane " << k;
+        EXPECT_EQ(step.pszCode, std::string(pView->m_record.key.szCode, 6)) << step.pszKey;
+        // Each pane keeps its period.
+        EXPECT_EQ(96, pView->GetFilledPane(0)->m_record.lValue) << step.pszKey;
+        EXPECT_EQ(8, pView->GetFilledPane(7)->m_record.lKindWord & 0xFF) << step.pszKey;
+    }
+}
+
+TEST_F(RankingPage, TheVolumeRatioAndAmountRankingsTakeTheColourAfterFlat)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pView, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    LineStyleItem* pAfterFlat = GetDisplaySettings()->FindColorItem(12);
+    ASSERT_NE(nullptr, pAfterFlat);
+    ASSERT_STREQ("总手;手数", pAfterFlat->m_strName) << "the item after 平盘 in the colour table";
+    for (int n = 0; n < RANKING_KINDS; n++)
+    {
+        CPimGridTableSpe* pGrid = pView->GetRankingTable().GetItem(n)->pGrid;
+        ASSERT_NE(nullptr, pGrid);
+        ColumnRecord* pColumn = pGrid->GetColumnRecord(2);
+        ASSERT_NE(nullptr, pColumn) << n;
+        if (n >= 7)
+            EXPECT_EQ(&pAfterFlat->m_crColor, pColumn->textColor) << n;
+        else
+            EXPECT_NE(&pAfterFlat->m_crColor, pColumn->textColor) << n;
+        EXPECT_EQ(n >= 7 ? 0x20175u : 0x20875u, pColumn->GetFormat() & 0xFFFFF) << n;
+    }
+}
+
+namespace {
+
+struct ShownMenu
+{
+    HWND hOwner = NULL;
+    std::vector<std::string> items;
+    int nCalls = 0;
+};
+ShownMenu s_shownMenu;
+
+UINT RecordMenu(CWnd* pOwner, HMENU hMenu, int, int, DWORD)
+{
+    s_shownMenu.nCalls++;
+    s_shownMenu.hOwner = pOwner != NULL ? pOwner->m_hWnd : NULL;
+    s_shownMenu.items.clear();
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+    {
+        char sz[128] = "";
+        ::GetMenuStringA(hMenu, (UINT)i, sz, sizeof(sz), MF_BYPOSITION);
+        s_shownMenu.items.push_back(sz);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(RankingPage, TheRightButtonOnARankingShowsThePageMenuForTheFrame)
+{
+    CKqChildFrame* pFrame = NULL;
+    CViewMulti* pView = OpenPage(&pFrame);
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pView, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    CPimGridTableSpe* pGrid = pView->GetRankingTable().GetItem(4)->pGrid;
+    ASSERT_NE(nullptr, pGrid);
+    RECT rcCell;
+    ASSERT_TRUE(pGrid->GetCellRect(2, 0, &rcCell));
+    s_shownMenu = ShownMenu();
+    ThemedMenuHook pfnOld = SetThemedMenuHook(&RecordMenu);
+    const CPoint pt((rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2);
+    pGrid->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+    pGrid->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    SetThemedMenuHook(pfnOld);
+    ASSERT_EQ(1, s_shownMenu.nCalls);
+    EXPECT_EQ(pFrame->m_hWnd, s_shownMenu.hOwner) << "the page frame takes the choice";
+    const std::vector<std::string> expected = { "返回\tEsc", "分时走势\tF5", "技术分析", "个股资料\tF10",
+                                                "所属板块...\tCtrl+R", "加入到板块" };
+    EXPECT_EQ(expected, s_shownMenu.items);
 }
