@@ -242,7 +242,12 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     page.pPage = GetActiveCutPage();
     if (page.pPage == NULL && IsEnabledWithoutPage(nID))
     {
-        pCmdUI->Enable(bBuilt);
+        BOOL bEnable = bBuilt;
+        // A menu page goes back only from a level below its root.
+        if ((nID == COMMAND_BACK || nID == COMMAND_NEXT_PAGE) && IsMenuPage(GetActivePageView()))
+            bEnable = bEnable && g_pageCommandHooks.pfnIsMenuBelowRoot != NULL &&
+                      g_pageCommandHooks.pfnIsMenuBelowRoot(GetActivePageView());
+        pCmdUI->Enable(bEnable);
         return TRUE;
     }
     if (page.pPage != NULL)
@@ -375,10 +380,10 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
         break;
     case COMMAND_BACK:
     case COMMAND_NEXT_PAGE:
-        // A menu page goes back only from a level below its root; the
-        // menu page view is not built, so it has none.
+        // A menu page goes back only from a level below its root.
         if (IsMenuPage(GetActivePageView()))
-            bRule = FALSE;
+            bRule = g_pageCommandHooks.pfnIsMenuBelowRoot != NULL &&
+                    g_pageCommandHooks.pfnIsMenuBelowRoot(GetActivePageView());
         break;
     case 30012:
         bRule = page.PageCode() != PAGE_CODE_BLOCK;

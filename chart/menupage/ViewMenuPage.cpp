@@ -6,6 +6,7 @@
 #include "chart/objects/DrawList.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqControlApp.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
 #include <stdlib.h>
 
@@ -93,6 +94,14 @@ void SplitFields(const CString& strText, CStringArray& fields)
 }
 
 } // namespace
+
+void CViewMenuPage::InstallHooks()
+{
+    g_pageCommandHooks.pfnIsMenuBelowRoot = [](CWnd* pView) -> int {
+        CViewMenuPage* pMenu = DYNAMIC_DOWNCAST(CViewMenuPage, pView);
+        return pMenu != NULL && !pMenu->IsAtRootLevel() ? 1 : 0;
+    };
+}
 
 CViewMenuPage::CViewMenuPage() : m_hRootMenu(NULL), m_hLevelMenu(NULL), m_nLastHit(0), m_sizeScroll(0, 0)
 {

@@ -39,6 +39,8 @@ public:
     int GetLastHit() const { return m_nLastHit; }
     // The style bits of a header's flags field ("CUR", "INV" ...).
     static DWORD FlagsToStyle(const CString& strFlags);
+    // Tells the page frame's command states where the page stands.
+    static void InstallHooks();
 
     // Shows the level menu (null: the root) with the list index selected.
     void ShowLevel(int nSelect);

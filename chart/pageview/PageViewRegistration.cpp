@@ -41,6 +41,8 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewMulti));
     RegisterPageViewClass(RUNTIME_CLASS(CViewNewSplit));
     RegisterPageViewClass(RUNTIME_CLASS(CViewMenuPage));
+    // 返回 of the page frame follows the menu page's level.
+    CViewMenuPage::InstallHooks();
     // 多股票组合 opens the multi-window page of the page's securities.
     CViewMulti::InstallHooks();
     // The page frames' right dock bars host the right-hand panel view.

@@ -194,6 +194,41 @@ TEST_F(MenuPage, EscapeFromASubmenuSelectsItsEntryInTheParent)
     EXPECT_STREQ("行情分析系统", m_pView->GetLevelTitle());
 }
 
+// The enabled state a menu item of the command would get.
+class EnableProbe : public CCmdUI
+{
+public:
+    int nEnabled = -1;
+    void Enable(BOOL bOn) override
+    {
+        nEnabled = bOn ? 1 : 0;
+        m_bEnableChanged = TRUE;
+    }
+};
+
+int FrameEnables(CKqChildFrame* pFrame, UINT nCommand)
+{
+    EnableProbe probe;
+    probe.m_nID = nCommand;
+    probe.DoUpdate(pFrame, TRUE);
+    return probe.nEnabled;
+}
+
+TEST_F(MenuPage, TheFramesBackCommandFollowsTheLevel)
+{
+    const UINT COMMAND_BACK = 30009;   // "返回\tEsc"
+    EXPECT_EQ(0, FrameEnables(m_pFrame, COMMAND_BACK)) << "nowhere to go back to from the root";
+    menutest::Key(VK_DOWN);
+    menutest::Key(VK_RETURN);
+    ASSERT_FALSE(m_pView->IsAtRootLevel());
+    EXPECT_EQ(1, FrameEnables(m_pFrame, COMMAND_BACK));
+    // The command takes the page one level up, as Escape does.
+    m_pFrame->SendMessage(WM_COMMAND, COMMAND_BACK, 0);
+    EXPECT_TRUE(m_pView->IsAtRootLevel());
+    EXPECT_EQ(1, Current()) << "２．报价分析 is selected again";
+    EXPECT_EQ(0, FrameEnables(m_pFrame, COMMAND_BACK));
+}
+
 TEST_F(MenuPage, FiveMinutesOfTechnicalAnalysisAsksForASecurityAndSwitchesTheQuotePage)
 {
     for (int i = 0; i < 3; i++)
