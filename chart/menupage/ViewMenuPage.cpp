@@ -97,6 +97,9 @@ void SplitFields(const CString& strText, CStringArray& fields)
 
 void CViewMenuPage::InstallHooks()
 {
+    // The frame's fixed command texts (27331: "272;74") run as the menu
+    // page's entries do.
+    g_frameWindowHooks.pfnOpenMenuPageItem = [](CWnd*, LPCSTR lpszItem) { RunPageCommandText(lpszItem); };
     g_pageCommandHooks.pfnIsMenuBelowRoot = [](CWnd* pView) -> int {
         CViewMenuPage* pMenu = DYNAMIC_DOWNCAST(CViewMenuPage, pView);
         return pMenu != NULL && !pMenu->IsAtRootLevel() ? 1 : 0;

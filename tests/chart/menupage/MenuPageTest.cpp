@@ -263,6 +263,24 @@ TEST_F(MenuPage, FiveMinutesOfTechnicalAnalysisAsksForASecurityAndSwitchesTheQuo
     EXPECT_TRUE(one.bTitleHook);
 }
 
+TEST_F(MenuPage, TheFramesRankingCommandRunsItsTextThroughTheRangeDialog)
+{
+    // 27331 综合排名 is "272;74": a range from the dialog (OK on the range it
+    // opens with, the first market category: Shanghai, 0x1100), then the
+    // multi-window page in its ranking.
+    EXPECT_EQ(1, FrameEnables(m_pFrame, 27331));
+    menutest::ModalAnswer answer("选择股票", [](HWND hDialog) { ::PostMessageA(hDialog, WM_COMMAND, IDOK, 0); });
+    m_pFrame->SendMessage(WM_COMMAND, 27331, 0);
+    EXPECT_TRUE(answer.Answered());
+    ASSERT_EQ(1u, RecordingPage::Switches().size());
+    EXPECT_EQ(1, OpenPages(29856));
+    const Switch& one = RecordingPage::Switches()[0];
+    EXPECT_EQ(272, one.record.lValue);
+    EXPECT_EQ(0x14A, ValueOf(one.record));
+    EXPECT_EQ(0x1100, one.record.key.wMarketType);
+    EXPECT_TRUE(one.bReloaded);
+}
+
 TEST_F(MenuPage, ACancelledStockDialogSwitchesNothing)
 {
     menutest::ModalAnswer answer("选择股票", [](HWND hDialog) { ::PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0); });
