@@ -21,6 +21,8 @@
 #include "pages/PageCommandHooks.h"
 #include "fw/MemFile.h"
 #include "pages/KqDoc.h"
+#include "pages/KqDocManager.h"
+#include "pages/KqMultiDocTemplate.h"
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
@@ -724,4 +726,62 @@ TEST_F(RankingPage, TheRightButtonOnARankingShowsThePageMenuForTheFrame)
     const std::vector<std::string> expected = { "返回\tEsc", "分时走势\tF5", "技术分析", "个股资料\tF10",
                                                 "所属板块...\tCtrl+R", "加入到板块" };
     EXPECT_EQ(expected, s_shownMenu.items);
+}
+
+namespace {
+
+// The quote page the multi-window page opens: it records its switches.
+class RecordingQuote : public CViewCutPage
+{
+    DECLARE_DYNCREATE(RecordingQuote)
+public:
+    static std::vector<StockInfoRecord>& Switches()
+    {
+        static std::vector<StockInfoRecord> s_switches;
+        return s_switches;
+    }
+    short SwitchPage(StockInfoRecord* pInfo, int, int, int, int) override
+    {
+        if (pInfo != NULL)
+            Switches().push_back(*pInfo);
+        return 1;
+    }
+    void LayoutPage(RECT, int) override {}
+    void ReloadData() override {}
+};
+
+IMPLEMENT_DYNCREATE(RecordingQuote, CViewCutPage)
+
+} // namespace
+
+TEST_F(RankingPage, EnterAndADoubleClickOnAPaneOpenTheQuotePageOfItsSecurity)
+{
+    LayoutOption option("2*3");
+    m_pApp->m_pDocManager = new CKqDocManager;
+    CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(0, RUNTIME_CLASS(CKqDoc), RUNTIME_CLASS(CKqChildFrame),
+                                                             RUNTIME_CLASS(RecordingQuote));
+    m_pApp->m_pDocManager->AddDocTemplate(pTemplate);
+    CKqDocManager::RegisterPageTemplate(-1, pTemplate);
+    RecordingQuote::Switches().clear();
+    CKqChildFrame* pFrame = NULL;
+    CViewMulti* pView = OpenPage(&pFrame);
+    ASSERT_NE(nullptr, pView);
+    std::vector<StockEntry*> list = Shares(12);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = list[0]->m_key;
+    ASSERT_TRUE(pView->ShowSecurities(&record, list.data(), (int)list.size()));
+
+    pView->GetFilledPane(2)->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
+    ASSERT_EQ(1u, RecordingQuote::Switches().size());
+    EXPECT_EQ(96, RecordingQuote::Switches()[0].lValue);
+    EXPECT_EQ("600002", std::string(RecordingQuote::Switches()[0].key.szCode, 6));
+
+    // Enter in the current pane: as its double click.
+    m_pMain->MDIActivate(pFrame);
+    pFrame->SetActiveView(pView->GetFilledPane(4), FALSE);
+    pView->GetFilledPane(4)->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_EQ(2u, RecordingQuote::Switches().size());
+    EXPECT_EQ("600004", std::string(RecordingQuote::Switches()[1].key.szCode, 6));
+    ClearPageTemplateMap();
 }
