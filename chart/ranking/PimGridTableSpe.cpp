@@ -236,6 +236,17 @@ ColumnRecord* CPimGridTableSpe::GetColumnRecord(int nCol)
     return pRecord;
 }
 
+void CPimGridTableSpe::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    const UINT GRID_KEY_FLAGS = 13;
+    if (nFlags == VK_F5)
+    {
+        CKqGridTable::OnLButtonDblClk(GRID_KEY_FLAGS, CPoint(VK_F5, 0));
+        return;
+    }
+    CKqGridTable::OnLButtonDblClk(nFlags, point);
+}
+
 void CPimGridTableSpe::OnRButtonUp(UINT nFlags, CPoint point)
 {
     const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);

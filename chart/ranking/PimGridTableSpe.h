@@ -77,6 +77,10 @@ public:
     // The right button on a data row shows the ranking's own menu (the
     // heading keeps the grid's column handling).
     void OnRButtonUp(UINT nFlags, CPoint point) override;
+    // F5 comes as a double click whose flags are the key (116); the grid
+    // base opens the current row's security for a key given as flags 13
+    // with the key at x.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
 
 protected:
     void OnDraw(CDC* pDC) override;

@@ -785,3 +785,49 @@ TEST_F(RankingPage, EnterAndADoubleClickOnAPaneOpenTheQuotePageOfItsSecurity)
     EXPECT_EQ("600004", std::string(RecordingQuote::Switches()[1].key.szCode, 6));
     ClearPageTemplateMap();
 }
+
+TEST_F(RankingPage, FiveOnARankingAndF3InAPeriodsPaneOpenTheQuotePage)
+{
+    m_pApp->m_pDocManager = new CKqDocManager;
+    CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(0, RUNTIME_CLASS(CKqDoc), RUNTIME_CLASS(CKqChildFrame),
+                                                             RUNTIME_CLASS(RecordingQuote));
+    m_pApp->m_pDocManager->AddDocTemplate(pTemplate);
+    CKqDocManager::RegisterPageTemplate(-1, pTemplate);
+    auto quotePages = [&] {
+        int n = 0;
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL; n++)
+            pTemplate->GetNextDoc(pos);
+        return n;
+    };
+    CKqChildFrame* pFrame = NULL;
+    CViewMulti* pView = OpenPage(&pFrame);
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pView, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    CPimGridTableSpe* pGrid = pView->GetRankingTable().GetItem(0)->pGrid;
+    ASSERT_NE(nullptr, pGrid);
+    pGrid->SetFocus();
+    pGrid->SetFocusCell(2, 0);
+    pGrid->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    EXPECT_EQ(1, quotePages()) << "F5 on a ranking row opens the quote page";
+    const int nAfterRanking = (int)RecordingQuote::Switches().size();
+
+    // F3 in a pane of the periods page: the quote page with the pane's
+    // security and period.
+    m_pMain->MDIActivate(pFrame);
+    StockInfoRecord periods;
+    periods.lValue = 105;
+    periods.key = charttest::Key(0x1101, "600004");
+    ASSERT_TRUE(pView->ShowPeriods(&periods));
+    pView->GetFilledPane(5)->SendMessage(WM_KEYDOWN, VK_F3, 1);
+    // The quote page switches to the pane's record, then takes F3 itself
+    // (which may switch it again).
+    ASSERT_GT(RecordingQuote::Switches().size(), (size_t)nAfterRanking);
+    const StockInfoRecord shown = RecordingQuote::Switches()[nAfterRanking];
+    EXPECT_EQ("600004", std::string(shown.key.szCode, 6));
+    EXPECT_EQ(105, shown.lValue);
+    EXPECT_EQ(6, shown.lKindWord & 0xFF) << "the sixth pane's period";
+    ClearPageTemplateMap();
+}
