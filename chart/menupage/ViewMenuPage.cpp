@@ -131,6 +131,21 @@ DWORD CViewMenuPage::FlagsToStyle(const CString& strFlags)
     return dwStyle;
 }
 
+BOOL CViewMenuPage::ReadLevelHeader(const CString& strHeader, int& nColumns, int& nRows, DWORD& dwStyle,
+                                    CString& strTitle)
+{
+    CStringArray fields;
+    SplitFields(strHeader, fields);
+    nColumns = fields.GetSize() > 0 ? atoi(fields[0]) : 0;
+    nRows = fields.GetSize() > 1 ? atoi(fields[1]) : 0;
+    dwStyle = 0;
+    if (fields.GetSize() <= 2)
+        return FALSE;
+    dwStyle = FlagsToStyle(fields[2]);
+    strTitle = fields.GetSize() > 3 ? fields[3] : CString("   ");
+    return TRUE;
+}
+
 CDrawList* CViewMenuPage::GetList() const
 {
     if (m_figures.GetCount() != 1)
@@ -216,17 +231,9 @@ void CViewMenuPage::ShowLevel(int nSelect)
         m_hLevelMenu = m_hRootMenu;
     if (m_hLevelMenu == NULL || m_hWnd == NULL)
         return;
-    // The header: columns;rows;flags;title.
-    CStringArray fields;
-    SplitFields(MenuText(m_hLevelMenu, 0), fields);
-    const int nColumns = fields.GetSize() > 0 ? atoi(fields[0]) : 0;
-    const int nRows = fields.GetSize() > 1 ? atoi(fields[1]) : 0;
+    int nColumns = 0, nRows = 0;
     DWORD dwStyle = 0;
-    if (fields.GetSize() > 2)
-    {
-        dwStyle = FlagsToStyle(fields[2]);
-        m_strTitle = fields.GetSize() > 3 ? fields[3] : CString("   ");
-    }
+    ReadLevelHeader(MenuText(m_hLevelMenu, 0), nColumns, nRows, dwStyle, m_strTitle);
     DestroyObjects();
     CRect rcClient;
     GetClientRect(&rcClient);

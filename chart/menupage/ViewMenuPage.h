@@ -39,6 +39,12 @@ public:
     int GetLastHit() const { return m_nLastHit; }
     // The style bits of a header's flags field ("CUR", "INV" ...).
     static DWORD FlagsToStyle(const CString& strFlags);
+    // Reads a level's header "columns;rows;flags;title": with a flags field
+    // the style bits and the title (three blanks when it is missing) are
+    // set and TRUE is returned; without one the style is 0, the title is
+    // left as it was and the answer is FALSE.
+    static BOOL ReadLevelHeader(const CString& strHeader, int& nColumns, int& nRows, DWORD& dwStyle,
+                                CString& strTitle);
     // Tells the page frame's command states where the page stands.
     static void InstallHooks();
 

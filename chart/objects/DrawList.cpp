@@ -481,10 +481,10 @@ void CDrawList::Draw(CDC* pDC, int, int)
         RECT rcText, rcMeet;
         if (!TextRect(i, &rcText))
             continue;
+        // With the thin frame around it.
         RECT rcTest = rcText;
-        rcTest.right++;
-        rcTest.bottom++;
-        if (!::IntersectRect(&rcMeet, &rcTest, &rcClip) && i != nCurrent)
+        ::InflateRect(&rcTest, 1, 1);
+        if (!::IntersectRect(&rcMeet, &rcTest, &rcClip))
             continue;
         const POINT cell = IndexToCell(i);
         if (m_dwStyle & DRAWLIST_CHECKERBOARD)

@@ -164,6 +164,38 @@ TEST(MenuPageHeader, FlagWordsSetListStylesWhateverTheirCase)
         EXPECT_EQ(c.dwStyle, CViewMenuPage::FlagsToStyle(c.pszFlags)) << c.pszFlags;
 }
 
+struct HeaderCase
+{
+    const char* pszHeader;
+    int nColumns, nRows;
+    DWORD dwStyle;
+    const char* pszTitle;   // what the title becomes from "before"
+};
+
+TEST(MenuPageHeader, TheHeaderGivesColumnsRowsStyleAndTitle)
+{
+    const HeaderCase cases[] = {
+        { "2;10;curcenvcecolrhf;大盘分析", 2, 10,
+          DRAWLIST_CURRENT_ICON | DRAWLIST_CENTRE | DRAWLIST_VCENTRE | DRAWLIST_COLUMN_MAJOR | DRAWLIST_ROOMY_ROWS,
+          "大盘分析" },
+        { "1;-1;mul", 1, -1, DRAWLIST_MULTIPLE, "   " },     // flags and no title: three blanks
+        { "3;4", 3, 4, 0, "before" },                      // no flags: the title stays, no style
+        { "", 0, 0, 0, "before" },
+        { "x;y;;", 0, 0, 0, "" },
+    };
+    for (const HeaderCase& c : cases)
+    {
+        int nColumns = -7, nRows = -7;
+        DWORD dwStyle = 0xFFFFFFFF;
+        CString strTitle = "before";
+        CViewMenuPage::ReadLevelHeader(c.pszHeader, nColumns, nRows, dwStyle, strTitle);
+        EXPECT_EQ(c.nColumns, nColumns) << c.pszHeader;
+        EXPECT_EQ(c.nRows, nRows) << c.pszHeader;
+        EXPECT_EQ(c.dwStyle, dwStyle) << c.pszHeader;
+        EXPECT_STREQ(c.pszTitle, strTitle) << c.pszHeader;
+    }
+}
+
 TEST_F(MenuPage, EscapeAtTheRootIsNotHandled)
 {
     List()->Select(3, m_pView);
