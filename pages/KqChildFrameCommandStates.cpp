@@ -159,6 +159,7 @@ bool IsRunningMainCommand(UINT nID)
     case 30050:   // 历史同步回忆
     case 30063:
     case 30066:   // 从文件导入...
+    case 30121:   // 主菜单 (the menu page)
         return true;
     default:
         return false;
