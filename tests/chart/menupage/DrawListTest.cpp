@@ -10,6 +10,7 @@
 #include "chart/objects/DrawList.h"
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/side/DrawTitle.h"
+#include "support/ArchiveRoundTrip.h"
 #include "fw/WinApp.h"
 #include "pages/KqChildFrame.h"
 #include <memory>
@@ -257,6 +258,37 @@ TEST_F(DrawListTest, ATitleGivenNoTextShowsNone)
     CDrawTitle none(&rect, NULL, &s_crTitle, 0);
     EXPECT_TRUE(none.GetText().IsEmpty());
     m_pView->RemoveFigure(&title);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DrawListArchive, TheListKeepsTheDrawablesBytesAndTheTitleNone)
+{
+    static bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
+    (void)s_bItems;
+    const CRect rect(5, 6, 305, 206);
+    CDrawList list(&rect, 2, 3, ListFont(), NULL, DRAWLIST_MULTIPLE);
+    list.SetItems(Texts(4), NULL);
+    CDrawList read;
+    ULONGLONG nListBytes = 0;
+    testsupport::ArchiveRoundTrip([&](CArchive& ar) { list.Serialize(ar); },
+                                  [&](CArchive& ar) {
+                                      nListBytes = ar.GetFile()->GetLength();
+                                      read.Serialize(ar);
+                                  });
+    EXPECT_EQ(49u, nListBytes) << "the drawable's own bytes, no items";
+    EXPECT_EQ(list.m_rect, read.m_rect);
+    EXPECT_EQ(list.GetStyle(), read.GetStyle());
+    EXPECT_EQ(0, read.GetCount());
+
+    static COLORREF s_crTitle = RGB(255, 255, 0);
+    CDrawTitle title(&rect, "标题", &s_crTitle, DT_CENTER);
+    ULONGLONG nTitleBytes = 1;
+    testsupport::ArchiveRoundTrip([&](CArchive& ar) { title.Serialize(ar); },
+                                  [&](CArchive& ar) { nTitleBytes = ar.GetFile()->GetLength(); });
+    EXPECT_EQ(0u, nTitleBytes) << "the title writes nothing";
 }
 
 } // namespace
