@@ -1,6 +1,8 @@
 // The multi-window page: the ranking layout.
 #include "chart/views/ViewMulti.h"
 #include "base/CommEventRecord.h"
+#include "base/DragData.h"
+#include "base/DragDataParam.h"
 #include "base/PublicData.h"
 #include "chart/objects/KqBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
@@ -454,9 +456,14 @@ CViewMulti* CViewMulti::GetOwnerPage()
 BOOL CViewMulti::TurnPeriodsSecurity(BOOL bForward)
 {
     StockEntry* pCurrent = FindStockByKey(&m_record.key, FALSE);
-    StockEntry* pNext = GetNeighbourStock(pCurrent, bForward ? 1 : 0);
+    ShowPeriodsSecurity(GetNeighbourStock(pCurrent, bForward ? 1 : 0));
+    return TRUE;
+}
+
+void CViewMulti::ShowPeriodsSecurity(StockEntry* pNext)
+{
     if (pNext == NULL)
-        return TRUE;
+        return;
     // Every pane shows the one security, each in its own period.
     for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
     {
@@ -470,6 +477,21 @@ BOOL CViewMulti::TurnPeriodsSecurity(BOOL bForward)
     if (StockInfoRecord* pInfo = GetStockInfo())
         pInfo->key = pNext->m_key;
     ReloadData();
+}
+
+BOOL CViewMulti::TakeWizardKey(UINT nChar)
+{
+    CViewMulti* pOwner = GetOwnerPage();
+    CViewMulti* pPage = pOwner != NULL ? pOwner : this;
+    if (pPage->m_dwLayout != MULTI_LAYOUT_PERIODS)
+        return FALSE;
+    // Short texts (the quick numbers) and F10 are the page's own keys.
+    DragDataParam* pChoice = GetDragData();
+    const size_t nText = strnlen(pChoice->szText, sizeof(pChoice->szText));
+    if (nText == 1 || nText == 2 || nChar == VK_F10)
+        return FALSE;
+    // The chosen security in every pane of the periods page.
+    pPage->ShowPeriodsSecurity(FindStockByKey(&pChoice->key, FALSE));
     return TRUE;
 }
 
@@ -530,6 +552,13 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CViewMulti* pOwner = GetOwnerPage();
     CViewMulti* pPage = pOwner != NULL ? pOwner : this;
+    // A security the keyboard wizard chose.
+    if (nRepCnt == WIZARD_KEY_DATA && nFlags == 0)
+    {
+        if (!TakeWizardKey(nChar))
+            CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
     // Enter opens the quote page as a double click on the current pane does.
     if (nChar == VK_RETURN && (m_dwLayout == MULTI_LAYOUT_SECURITIES || m_dwLayout == MULTI_LAYOUT_PERIODS))
     {

@@ -119,6 +119,13 @@ private:
     void RebuildFromPageFile();
     // The periods page's neighbour security in every pane; TRUE.
     BOOL TurnPeriodsSecurity(BOOL bForward);
+    // The security in every pane of the periods page, kept in its record;
+    // null shows nothing new.
+    void ShowPeriodsSecurity(StockEntry* pStock);
+    // A wizard key in the periods page: the wizard's security in every
+    // pane. FALSE for other layouts, a one- or two-character text and F10
+    // (the page's own keys).
+    BOOL TakeWizardKey(UINT nChar);
     // The quote page with this view's security gets the key.
     void OpenQuotePageWithKey(UINT nKey, UINT nRepCnt, UINT nFlags);
     // The multi-window page whose splitter holds this pane, or null.

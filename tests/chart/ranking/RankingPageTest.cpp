@@ -28,6 +28,8 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/ThemedPopupMenu.h"
+#include "base/DragData.h"
+#include "base/DragDataParam.h"
 #include "base/LineStyleItem.h"
 #include "grid/ColumnRecord.h"
 #include <memory>
@@ -830,4 +832,31 @@ TEST_F(RankingPage, FiveOnARankingAndF3InAPeriodsPaneOpenTheQuotePage)
     EXPECT_EQ(105, shown.lValue);
     EXPECT_EQ(6, shown.lKindWord & 0xFF) << "the sixth pane's period";
     ClearPageTemplateMap();
+}
+
+TEST_F(RankingPage, TheKeyboardWizardsSecurityGoesToEveryPaneOfThePeriodsPage)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.key = charttest::Key(0x1101, "600004");
+    ASSERT_TRUE(pView->ShowPeriods(&record));
+    DragDataParam* pChoice = GetDragData();
+    pChoice->Clear();
+    pChoice->SetText("N600009");
+    pChoice->key = charttest::Key(0x1101, "600009");
+    // The wizard's Enter reaches a pane as a key with the wizard's key data.
+    pView->GetFilledPane(6)->SendMessage(WM_KEYDOWN, VK_RETURN, WIZARD_KEY_DATA);
+    for (int k = 0; k < 8; k++)
+        EXPECT_EQ("600009", PaneCode(pView->GetFilledPane(k))) << k;
+    EXPECT_EQ("600009", std::string(pView->m_record.key.szCode, 6));
+
+    // A quick number ("81") is not a security for the panes.
+    pChoice->Clear();
+    pChoice->SetText("81");
+    pChoice->key = charttest::Key(0x1101, "600001");
+    pView->GetFilledPane(6)->SendMessage(WM_KEYDOWN, VK_RETURN, WIZARD_KEY_DATA);
+    EXPECT_EQ("600009", PaneCode(pView->GetFilledPane(0)));
+    pChoice->Clear();
 }
