@@ -313,6 +313,19 @@ TEST_F(MenuPage, TheFramesRankingCommandRunsItsTextThroughTheRangeDialog)
     EXPECT_TRUE(one.bReloaded);
 }
 
+TEST_F(MenuPage, FunctionKeysGoToTheQuotePage)
+{
+    RecordingPage::Keys().clear();
+    menutest::Key(VK_F3);
+    EXPECT_EQ(1, OpenPages(-1)) << "the quote page opened";
+    EXPECT_EQ(std::vector<UINT>{ VK_F3 }, RecordingPage::Keys());
+    // The quote page is in front now; the menu page takes F6 as well.
+    FocusMenu();
+    menutest::Key(VK_F6);
+    EXPECT_EQ((std::vector<UINT>{ VK_F3, VK_F6 }), RecordingPage::Keys());
+    EXPECT_TRUE(m_pView->IsAtRootLevel());
+}
+
 TEST_F(MenuPage, ACancelledStockDialogSwitchesNothing)
 {
     menutest::ModalAnswer answer("选择股票", [](HWND hDialog) { ::PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0); });

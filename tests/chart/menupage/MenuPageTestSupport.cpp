@@ -10,6 +10,10 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNCREATE(RecordingPage, CKqBaseView)
 
+BEGIN_MESSAGE_MAP(RecordingPage, CKqBaseView)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
 ModalAnswer* ModalAnswer::s_pActive = NULL;
 
 } // namespace menutest

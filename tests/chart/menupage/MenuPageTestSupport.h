@@ -179,6 +179,16 @@ public:
         if (!Switches().empty())
             Switches().back().bTitleHook = true;
     }
+    // The keys the page received.
+    static std::vector<UINT>& Keys()
+    {
+        static std::vector<UINT> s_keys;
+        return s_keys;
+    }
+
+protected:
+    afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { Keys().push_back(nChar); }
+    DECLARE_MESSAGE_MAP()
 };
 
 // Runs the action on the first visible window of this thread with the
