@@ -20,6 +20,7 @@
 #include "market/ServerSettingsSync.h"
 #include "pages/KqDocManager.h"
 #include "pages/KqMultiDocTemplate.h"
+#include "pages/PageDefine.h"
 #include "pages/PageViewClasses.h"
 #include "fw/afxres.h"
 #include "fw/afxrich.h"
@@ -140,8 +141,13 @@ void CVelmoranApp::RegisterPageTemplates()
 {
     for (const PageTemplateRow& row : s_aTemplates)
     {
+        CRuntimeClass* pViewClass = FindViewClass(row.pszViewClass);
+        // The main-menu page type's web page view is not built yet: until
+        // it is, the page type shows the keyboard menu page, its other view.
+        if (row.nPageType == PAGE_TYPE_MENU_PAGE && IsPlaceholderViewClass(pViewClass))
+            pViewClass = FindViewClass("CViewMenuPage");
         CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(
-            IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), RUNTIME_CLASS(CChildFrame), FindViewClass(row.pszViewClass));
+            IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), RUNTIME_CLASS(CChildFrame), pViewClass);
         if (m_pDocManager == NULL)
             m_pDocManager = new CKqDocManager;
         m_pDocManager->AddDocTemplate(pTemplate);

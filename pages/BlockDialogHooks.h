@@ -5,6 +5,7 @@
 #include "fw/afxwin.h"
 
 class CKqChildFrame;
+struct StockInfoRecord;
 
 // Menu commands of the block dialogs.
 enum
@@ -21,3 +22,9 @@ enum
 // command.
 typedef BOOL (*RunBlockCommandFn)(CKqChildFrame* pFrame, UINT nID);
 extern RunBlockCommandFn g_pfnRunBlockCommand;
+
+// The stock-selection dialog over the frame in the mode (the dialog's mode
+// word), filling the record on OK: the dialog's result (IDOK after a
+// choice). Without it nothing can be chosen.
+typedef int (*PickStockRecordFn)(CKqChildFrame* pFrame, StockInfoRecord* pRecord, WORD wMode);
+extern PickStockRecordFn g_pfnPickStockRecord;

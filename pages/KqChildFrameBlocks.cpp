@@ -3,6 +3,7 @@
 #include "pages/BlockDialogHooks.h"
 
 RunBlockCommandFn g_pfnRunBlockCommand = NULL;
+PickStockRecordFn g_pfnPickStockRecord = NULL;
 
 BOOL CKqChildFrame::OnBlockCommand(UINT nID)
 {

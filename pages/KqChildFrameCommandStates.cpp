@@ -159,6 +159,7 @@ bool IsRunningMainCommand(UINT nID)
     case 30050:   // 历史同步回忆
     case 30063:
     case 30066:   // 从文件导入...
+    case 30121:   // 主菜单 (the menu page)
     case COMMAND_FORECAST:
     case COMMAND_REPLAY:
         return true;
@@ -246,7 +247,12 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     page.pPage = GetActiveCutPage();
     if (page.pPage == NULL && IsEnabledWithoutPage(nID))
     {
-        pCmdUI->Enable(bBuilt);
+        BOOL bEnable = bBuilt;
+        // A menu page goes back only from a level below its root.
+        if ((nID == COMMAND_BACK || nID == COMMAND_NEXT_PAGE) && IsMenuPage(GetActivePageView()))
+            bEnable = bEnable && g_pageCommandHooks.pfnIsMenuBelowRoot != NULL &&
+                      g_pageCommandHooks.pfnIsMenuBelowRoot(GetActivePageView());
+        pCmdUI->Enable(bEnable);
         return TRUE;
     }
     if (page.pPage != NULL)
@@ -379,10 +385,10 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
         break;
     case COMMAND_BACK:
     case COMMAND_NEXT_PAGE:
-        // A menu page goes back only from a level below its root; the
-        // menu page view is not built, so it has none.
+        // A menu page goes back only from a level below its root.
         if (IsMenuPage(GetActivePageView()))
-            bRule = FALSE;
+            bRule = g_pageCommandHooks.pfnIsMenuBelowRoot != NULL &&
+                    g_pageCommandHooks.pfnIsMenuBelowRoot(GetActivePageView());
         break;
     case 30012:
         bRule = page.PageCode() != PAGE_CODE_BLOCK;

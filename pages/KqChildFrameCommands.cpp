@@ -312,9 +312,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         return TRUE;
     case 30009:
     case 30017:
-        if (IsNamed(pPage, "CViewMenuPage"))
+        // The menu page is no cut page: it is the frame's page view itself.
+        if (IsNamed(GetActivePageView(), "CViewMenuPage"))
         {
-            SendKey(pPage, VK_ESCAPE, 0);
+            SendKey(GetActivePageView(), VK_ESCAPE, 0);
         }
         else if (pPage != NULL && nID == 30009)
         {

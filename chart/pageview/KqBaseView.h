@@ -122,6 +122,9 @@ public:
     // 0 when no picture could be made.
     virtual int SaveAsBitmap(LPCSTR lpszPath, CWnd* pWnd = NULL);
 
+    // Runs after a page command text switched the view; nothing here.
+    virtual void OnTitleHook() {}
+
     // Line-study commands that reach the view as WM_COMMAND.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 

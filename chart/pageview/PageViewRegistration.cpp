@@ -6,6 +6,7 @@
 #include "chart/pageview/PageStateLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
+#include "chart/menupage/ViewMenuPage.h"
 #include "chart/views/ViewBlockPage.h"
 #include "chart/views/ViewCompare.h"
 #include "chart/views/ViewDetail.h"
@@ -41,6 +42,9 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewXHSSmall));
     RegisterPageViewClass(RUNTIME_CLASS(CViewMulti));
     RegisterPageViewClass(RUNTIME_CLASS(CViewNewSplit));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewMenuPage));
+    // 返回 of the page frame follows the menu page's level.
+    CViewMenuPage::InstallHooks();
     // 多股票组合 opens the multi-window page of the page's securities.
     CViewMulti::InstallHooks();
     // The page frames' right dock bars host the right-hand panel view.

@@ -6,7 +6,14 @@
 #include "base/StockKey.h"
 #include "chart/objects/KqBase.h"
 #include "fw/SplitterWnd.h"
+#include "base/LineStyleItem.h"
+#include "base/PublicData.h"
+#include "chart/pageview/ViewCutPage.h"
 #include "grid/ColumnRecord.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageBlockMenus.h"
+#include "pages/PageFrames.h"
+#include "pages/ThemedPopupMenu.h"
 #include "market/StockLookup.h"
 #include "market/StockRules.h"
 #include <new>
@@ -20,6 +27,12 @@ short CPimGridTableSpe::s_nSharedRows = 0;
 namespace {
 
 const COLORREF RANKING_TITLE_COLOR = RGB(0xE5, 0xE5, 0xE5);   // 固定文本
+// The colour items of the display settings: "平盘" and the one after it
+// in the table, the text colour of the volume-ratio and amount rankings.
+const short COLOR_ITEM_FLAT = 11;
+const short COLOR_ITEM_AFTER_FLAT = COLOR_ITEM_FLAT + 1;
+// The block list of the "加入到板块" popup (every block file).
+const int ADD_TO_BLOCK_LIST = 243;
 
 } // namespace
 
@@ -213,8 +226,62 @@ ColumnRecord* CPimGridTableSpe::GetColumnRecord(int nCol)
 {
     ColumnRecord* pRecord = CKqGridTable::GetColumnRecord(nCol);
     if (pRecord != NULL && nCol == 2 && m_pRankingItem != NULL)
-        pRecord->SetCellFormat(m_pRankingItem->nIndex <= 6 ? 0x20875 : 0x20175, FALSE);
+    {
+        const BOOL bPlain = m_pRankingItem->nIndex > 6;
+        pRecord->SetCellFormat(bPlain ? 0x20175 : 0x20875, FALSE);
+        if (bPlain)
+            if (LineStyleItem* pItem = GetDisplaySettings()->FindColorItem(COLOR_ITEM_AFTER_FLAT))
+                pRecord->textColor = &pItem->m_crColor;
+    }
     return pRecord;
+}
+
+void CPimGridTableSpe::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    const UINT GRID_KEY_FLAGS = 13;
+    if (nFlags == VK_F5)
+    {
+        CKqGridTable::OnLButtonDblClk(GRID_KEY_FLAGS, CPoint(VK_F5, 0));
+        return;
+    }
+    CKqGridTable::OnLButtonDblClk(nFlags, point);
+}
+
+void CPimGridTableSpe::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    const GridCellPos cell = GetCellFromPt(point.x, point.y, TRUE);
+    if (IsCellValid(cell) && cell.row < m_nFixedRows)
+    {
+        CKqGridTable::OnRButtonUp(nFlags, point);
+        return;
+    }
+    ShowContextMenu(point.x, point.y, cell);
+}
+
+void CPimGridTableSpe::ShowContextMenu(int, int, GridCellPos)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(RANKING_CONTEXT_MENU))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == NULL)
+        return;
+    CPtrArray owned;
+    if (CMenu* pAddTo = CViewCutPage::FindSubMenu(pPopup, "加入到板块"))
+        CViewCutPage::CreateBlockMenu(NULL, pAddTo, BLOCK_MENU_ADD_TO, &owned, ADD_TO_BLOCK_LIST, "", 0, "",
+                                      "block.def");
+    // The page frame carries the commands out.
+    CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    if (pFrame != NULL && pFrame->m_hWnd != NULL)
+        TrackThemedPopupMenu(pFrame, pPopup, cursor.x, cursor.y, THEMED_MENU_DELIVER);
+    for (INT_PTR i = 0; i < owned.GetSize(); ++i)
+    {
+        CMenu* pOwned = (CMenu*)owned[i];
+        pOwned->Detach();
+        delete pOwned;
+    }
 }
 
 DWORD CPimGridTableSpe::GetGridLineStyle(void*)

@@ -23,6 +23,7 @@ enum
     RANKING_VALUE_COLUMN = 10067,     // 金额
     RANKING_DEFAULT_ROWS = 9,
     RANKING_GRID_LINE_STYLE = 0x80001,
+    RANKING_CONTEXT_MENU = 26030,     // 返回, 分时走势, 技术分析, 个股资料, 所属板块, 加入到板块
 };
 
 class CPimGridTableSpe : public CKqGridTable
@@ -70,6 +71,16 @@ public:
     void HandleAnswer(const CommEventRecord*) override {}
     ColumnRecord* GetColumnRecord(int nCol) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The page's menu (26030) with the blocks under "加入到板块", at the
+    // cursor; the active page frame takes the choice.
+    void ShowContextMenu(int x, int y, GridCellPos cell) override;
+    // The right button on a data row shows the ranking's own menu (the
+    // heading keeps the grid's column handling).
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    // F5 comes as a double click whose flags are the key (116); the grid
+    // base opens the current row's security for a key given as flags 13
+    // with the key at x.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
 
 protected:
     void OnDraw(CDC* pDC) override;

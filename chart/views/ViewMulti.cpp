@@ -1,6 +1,8 @@
 // The multi-window page: the ranking layout.
 #include "chart/views/ViewMulti.h"
 #include "base/CommEventRecord.h"
+#include "base/DragData.h"
+#include "base/DragDataParam.h"
 #include "base/PublicData.h"
 #include "chart/objects/KqBase.h"
 #include "chart/pageview/ST_SplitterWnd.h"
@@ -14,6 +16,7 @@
 #include "market/MarketTables.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
 #include "pages/PageFrames.h"
 #include <string.h>
 
@@ -25,6 +28,7 @@ BEGIN_MESSAGE_MAP(CViewMulti, CViewCutPage)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_COMMAND(MULTI_EXRIGHTS_FORWARD, OnExRightsCommandForward)
     ON_COMMAND(MULTI_EXRIGHTS_BACKWARD, OnExRightsCommandBackward)
     ON_COMMAND(MULTI_EXRIGHTS_OFF, OnExRightsCommandOff)
@@ -449,8 +453,70 @@ CViewMulti* CViewMulti::GetOwnerPage()
     return DYNAMIC_DOWNCAST(CViewMulti, pParent->GetParent());
 }
 
+BOOL CViewMulti::TurnPeriodsSecurity(BOOL bForward)
+{
+    StockEntry* pCurrent = FindStockByKey(&m_record.key, FALSE);
+    ShowPeriodsSecurity(GetNeighbourStock(pCurrent, bForward ? 1 : 0));
+    return TRUE;
+}
+
+void CViewMulti::ShowPeriodsSecurity(StockEntry* pNext)
+{
+    if (pNext == NULL)
+        return;
+    // Every pane shows the one security, each in its own period.
+    for (INT_PTR k = 0; k < m_panes.GetSize(); k++)
+    {
+        CViewMulti* pPane = (CViewMulti*)m_panes[k];
+        StockInfoRecord paneRecord = pPane->m_record;
+        paneRecord.key = pNext->m_key;
+        pPane->m_record = paneRecord;
+        pPane->SwitchPage(&paneRecord, 1, 0, 0, 0);
+    }
+    m_record.key = pNext->m_key;
+    if (StockInfoRecord* pInfo = GetStockInfo())
+        pInfo->key = pNext->m_key;
+    ReloadData();
+}
+
+BOOL CViewMulti::TakeWizardKey(UINT nChar)
+{
+    CViewMulti* pOwner = GetOwnerPage();
+    CViewMulti* pPage = pOwner != NULL ? pOwner : this;
+    if (pPage->m_dwLayout != MULTI_LAYOUT_PERIODS)
+        return FALSE;
+    // Short texts (the quick numbers) and F10 are the page's own keys.
+    DragDataParam* pChoice = GetDragData();
+    const size_t nText = strnlen(pChoice->szText, sizeof(pChoice->szText));
+    if (nText == 1 || nText == 2 || nChar == VK_F10)
+        return FALSE;
+    // The chosen security in every pane of the periods page.
+    pPage->ShowPeriodsSecurity(FindStockByKey(&pChoice->key, FALSE));
+    return TRUE;
+}
+
+void CViewMulti::OpenQuotePageWithKey(UINT nKey, UINT nRepCnt, UINT nFlags)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    CView* pView = pFrame != NULL ? pFrame->GetActivePageView() : NULL;
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    if (pQuote == NULL)
+        return;
+    StockInfoRecord record = m_record;
+    pQuote->SwitchPage(&record, 1, 1, 0, 0);
+    pQuote->SendMessage(WM_KEYDOWN, nKey, MAKELPARAM(nRepCnt, nFlags));
+}
+
 BOOL CViewMulti::HandlePaneKey(UINT nKey)
 {
+    if (m_dwLayout == MULTI_LAYOUT_PERIODS)
+    {
+        // PageUp and PageDown take the stock list's neighbour to every
+        // pane; the other page keys are not the periods page's.
+        if (nKey == VK_PRIOR || nKey == VK_NEXT)
+            return TurnPeriodsSecurity(nKey == VK_NEXT);
+        return FALSE;
+    }
     if (m_dwLayout != MULTI_LAYOUT_SECURITIES)
         return FALSE;
     const int L = (int)m_securities.GetSize(), P = (int)m_panes.GetSize();
@@ -498,13 +564,52 @@ BOOL CViewMulti::HandlePaneKey(UINT nKey)
 
 void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    // A pane's page keys turn the whole page.
     CViewMulti* pOwner = GetOwnerPage();
+    CViewMulti* pPage = pOwner != NULL ? pOwner : this;
+    // A security the keyboard wizard chose.
+    if (nRepCnt == WIZARD_KEY_DATA && nFlags == 0)
+    {
+        if (!TakeWizardKey(nChar))
+            CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    // Enter opens the quote page as a double click on the current pane does.
+    if (nChar == VK_RETURN && (m_dwLayout == MULTI_LAYOUT_SECURITIES || m_dwLayout == MULTI_LAYOUT_PERIODS))
+    {
+        CKqChildFrame* pFrame = GetChildFrame();
+        CView* pCurrent = pFrame != NULL ? pFrame->CFrameWnd::GetActiveView() : NULL;
+        CWnd* pTarget = pCurrent != NULL && pCurrent->m_hWnd != NULL ? (CWnd*)pCurrent : (CWnd*)this;
+        pTarget->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+        return;
+    }
+    // F3, F4 and F5 of the periods page are the quote page's, for this
+    // pane's security.
+    if (pPage->m_dwLayout == MULTI_LAYOUT_PERIODS && (nChar == VK_F3 || nChar == VK_F4 || nChar == VK_F5))
+    {
+        OpenQuotePageWithKey(nChar, nRepCnt, nFlags);
+        return;
+    }
+    // A pane's page keys turn the whole page.
     if (pOwner != NULL && pOwner->HandlePaneKey(nChar))
         return;
     if (pOwner == NULL && HandlePaneKey(nChar))
         return;
     CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CViewMulti::OnLButtonDblClk(UINT, CPoint)
+{
+    // The quote page of this view's security.
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    CView* pView = pFrame != NULL ? pFrame->GetActivePageView() : NULL;
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    if (pQuote == NULL || pQuote == this)
+        return;
+    StockInfoRecord record = m_record;
+    pQuote->SwitchPage(&record, 1, 1, 0, 0);
+    RECT rcEmpty = { 0, 0, 0, 0 };
+    pQuote->LayoutPage(rcEmpty, -1);
+    pQuote->ReloadData();
 }
 
 CViewCutPage* CViewMulti::CreateViewFromArchive(CArchive& ar, int)
@@ -632,6 +737,10 @@ BOOL CViewMulti::ShowPeriods(const StockInfoRecord* pRecord)
     StockInfoRecord record = *pRecord;
     SetStockInfo(&record);
     m_record = record;
+    // PageUp and PageDown page through the security's sub-market.
+    CPtrArray list;
+    AddSubMarket(record.key.wMarketType, list);
+    SetStockList(&record, list.GetSize() > 0 ? &list : NULL, -1);
     if (!CreateSplitPanes(RUNTIME_CLASS(CViewMulti), 29857, 0, 0))
         return FALSE;
     ST_SplitterWnd* pSplitter = GetSplitter();

@@ -62,6 +62,8 @@ public:
     const StockEntry& GetSavedFirstSecurity() const { return m_savedFirst; }
     // A key of a pane (PageUp, PageDown, End, Home); TRUE when the page
     // took it.
+    // In the periods layout PageUp and PageDown show the previous or next
+    // security of the stock list in every pane.
     BOOL HandlePaneKey(UINT nKey);
     // The ex-rights commands for every pane of the page: the mode in the
     // display settings, then each pane's chart reloads.
@@ -101,6 +103,8 @@ protected:
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Any pane or the page: the quote page switches to this view's record.
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnExRightsCommandForward();
     afx_msg void OnExRightsCommandBackward();
     afx_msg void OnExRightsCommandOff();
@@ -113,6 +117,17 @@ private:
     // Pane k shows list entry (start + k) modulo the list's size.
     void ShowPanesFromStart();
     void RebuildFromPageFile();
+    // The periods page's neighbour security in every pane; TRUE.
+    BOOL TurnPeriodsSecurity(BOOL bForward);
+    // The security in every pane of the periods page, kept in its record;
+    // null shows nothing new.
+    void ShowPeriodsSecurity(StockEntry* pStock);
+    // A wizard key in the periods page: the wizard's security in every
+    // pane. FALSE for other layouts, a one- or two-character text and F10
+    // (the page's own keys).
+    BOOL TakeWizardKey(UINT nChar);
+    // The quote page with this view's security gets the key.
+    void OpenQuotePageWithKey(UINT nKey, UINT nRepCnt, UINT nFlags);
     // The multi-window page whose splitter holds this pane, or null.
     CViewMulti* GetOwnerPage();
 

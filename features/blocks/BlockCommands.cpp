@@ -40,6 +40,15 @@ int RunPageBlockManager(int nMode, CWnd* pParent)
     return (int)dialog.DoModal();
 }
 
+// The page command texts' choice of a security or a range.
+int PickStockRecord(CKqChildFrame* pFrame, StockInfoRecord* pRecord, WORD wMode)
+{
+    CDlgSelectStock dialog(pFrame);
+    dialog.m_wMode = wMode;
+    dialog.m_pRecord = pRecord;
+    return (int)dialog.DoModal();
+}
+
 } // namespace
 
 CBlockIncludeDlg* GetBlockIncludeWindow()
@@ -84,4 +93,5 @@ void InstallBlockCommands()
 {
     g_pfnRunBlockCommand = &RunBlockCommand;
     g_pfnRunBlockManager = &RunPageBlockManager;
+    g_pfnPickStockRecord = &PickStockRecord;
 }

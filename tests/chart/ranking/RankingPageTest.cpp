@@ -21,10 +21,17 @@
 #include "pages/PageCommandHooks.h"
 #include "fw/MemFile.h"
 #include "pages/KqDoc.h"
+#include "pages/KqDocManager.h"
+#include "pages/KqMultiDocTemplate.h"
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/ThemedPopupMenu.h"
+#include "base/DragData.h"
+#include "base/DragDataParam.h"
+#include "base/LineStyleItem.h"
+#include "grid/ColumnRecord.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -668,4 +675,243 @@ TEST_F(RankingPage, DownOnALastRowEntersTheRankingBelow)
     pUpper->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
     EXPECT_EQ(2, pUpper->GetFocusCell().row);
     EXPECT_EQ(-1, pLower->GetFocusCell().row);
+}
+
+TEST_F(RankingPage, PageKeysOfThePeriodsPageShowTheNeighbourSecurityInEveryPane)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.key = charttest::Key(0x1101, "600004");
+    ASSERT_TRUE(pView->ShowPeriods(&record));
+    ASSERT_EQ(8, pView->GetFilledPaneCount());
+    const struct
+    {
+        UINT nKey;
+        const char* pszKey;
+        const char* pszCode;
+    } steps[] = {
+        { VK_NEXT, "PageDown", "600005" }, { VK_NEXT, "PageDown", "600006" }, { VK_PRIOR, "PageUp", "600005" },
+        { VK_HOME, "Home", "600005" },     { VK_END, "End", "600005" },
+    };
+    for (const auto& step : steps)
+    {
+        // The key as a pane with the focus receives it.
+        pView->GetFilledPane(3)->SendMessage(WM_KEYDOWN, step.nKey, 1);
+        for (int k = 0; k < 8; k++)
+            EXPECT_EQ(step.pszCode, PaneCode(pView->GetFilledPane(k))) << step.pszKey << " pane " << k;
+        EXPECT_EQ(step.pszCode, std::string(pView->m_record.key.szCode, 6)) << step.pszKey;
+        // Each pane keeps its period.
+        EXPECT_EQ(96, pView->GetFilledPane(0)->m_record.lValue) << step.pszKey;
+        EXPECT_EQ(8, pView->GetFilledPane(7)->m_record.lKindWord & 0xFF) << step.pszKey;
+    }
+}
+
+TEST_F(RankingPage, TheVolumeRatioAndAmountRankingsTakeTheColourAfterFlat)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pView, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    LineStyleItem* pAfterFlat = GetDisplaySettings()->FindColorItem(12);
+    ASSERT_NE(nullptr, pAfterFlat);
+    ASSERT_STREQ("总手;手数", pAfterFlat->m_strName) << "the item after 平盘 in the colour table";
+    for (int n = 0; n < RANKING_KINDS; n++)
+    {
+        CPimGridTableSpe* pGrid = pView->GetRankingTable().GetItem(n)->pGrid;
+        ASSERT_NE(nullptr, pGrid);
+        ColumnRecord* pColumn = pGrid->GetColumnRecord(2);
+        ASSERT_NE(nullptr, pColumn) << n;
+        if (n >= 7)
+            EXPECT_EQ(&pAfterFlat->m_crColor, pColumn->textColor) << n;
+        else
+            EXPECT_NE(&pAfterFlat->m_crColor, pColumn->textColor) << n;
+        EXPECT_EQ(n >= 7 ? 0x20175u : 0x20875u, pColumn->GetFormat() & 0xFFFFF) << n;
+    }
+}
+
+namespace {
+
+struct ShownMenu
+{
+    HWND hOwner = NULL;
+    std::vector<std::string> items;
+    int nCalls = 0;
+};
+ShownMenu s_shownMenu;
+
+UINT RecordMenu(CWnd* pOwner, HMENU hMenu, int, int, DWORD)
+{
+    s_shownMenu.nCalls++;
+    s_shownMenu.hOwner = pOwner != NULL ? pOwner->m_hWnd : NULL;
+    s_shownMenu.items.clear();
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+    {
+        char sz[128] = "";
+        ::GetMenuStringA(hMenu, (UINT)i, sz, sizeof(sz), MF_BYPOSITION);
+        s_shownMenu.items.push_back(sz);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(RankingPage, TheRightButtonOnARankingShowsThePageMenuForTheFrame)
+{
+    CKqChildFrame* pFrame = NULL;
+    CViewMulti* pView = OpenPage(&pFrame);
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pView, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    CPimGridTableSpe* pGrid = pView->GetRankingTable().GetItem(4)->pGrid;
+    ASSERT_NE(nullptr, pGrid);
+    RECT rcCell;
+    ASSERT_TRUE(pGrid->GetCellRect(2, 0, &rcCell));
+    s_shownMenu = ShownMenu();
+    ThemedMenuHook pfnOld = SetThemedMenuHook(&RecordMenu);
+    const CPoint pt((rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2);
+    pGrid->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+    pGrid->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    SetThemedMenuHook(pfnOld);
+    ASSERT_EQ(1, s_shownMenu.nCalls);
+    EXPECT_EQ(pFrame->m_hWnd, s_shownMenu.hOwner) << "the page frame takes the choice";
+    const std::vector<std::string> expected = { "返回\tEsc", "分时走势\tF5", "技术分析", "个股资料\tF10",
+                                                "所属板块...\tCtrl+R", "加入到板块" };
+    EXPECT_EQ(expected, s_shownMenu.items);
+}
+
+namespace {
+
+// The quote page the multi-window page opens: it records its switches.
+class RecordingQuote : public CViewCutPage
+{
+    DECLARE_DYNCREATE(RecordingQuote)
+public:
+    static std::vector<StockInfoRecord>& Switches()
+    {
+        static std::vector<StockInfoRecord> s_switches;
+        return s_switches;
+    }
+    short SwitchPage(StockInfoRecord* pInfo, int, int, int, int) override
+    {
+        if (pInfo != NULL)
+            Switches().push_back(*pInfo);
+        return 1;
+    }
+    void LayoutPage(RECT, int) override {}
+    void ReloadData() override {}
+};
+
+IMPLEMENT_DYNCREATE(RecordingQuote, CViewCutPage)
+
+} // namespace
+
+TEST_F(RankingPage, EnterAndADoubleClickOnAPaneOpenTheQuotePageOfItsSecurity)
+{
+    LayoutOption option("2*3");
+    m_pApp->m_pDocManager = new CKqDocManager;
+    CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(0, RUNTIME_CLASS(CKqDoc), RUNTIME_CLASS(CKqChildFrame),
+                                                             RUNTIME_CLASS(RecordingQuote));
+    m_pApp->m_pDocManager->AddDocTemplate(pTemplate);
+    CKqDocManager::RegisterPageTemplate(-1, pTemplate);
+    RecordingQuote::Switches().clear();
+    CKqChildFrame* pFrame = NULL;
+    CViewMulti* pView = OpenPage(&pFrame);
+    ASSERT_NE(nullptr, pView);
+    std::vector<StockEntry*> list = Shares(12);
+    StockInfoRecord record;
+    record.lValue = 96;
+    record.key = list[0]->m_key;
+    ASSERT_TRUE(pView->ShowSecurities(&record, list.data(), (int)list.size()));
+
+    pView->GetFilledPane(2)->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
+    ASSERT_EQ(1u, RecordingQuote::Switches().size());
+    EXPECT_EQ(96, RecordingQuote::Switches()[0].lValue);
+    EXPECT_EQ("600002", std::string(RecordingQuote::Switches()[0].key.szCode, 6));
+
+    // Enter in the current pane: as its double click.
+    m_pMain->MDIActivate(pFrame);
+    pFrame->SetActiveView(pView->GetFilledPane(4), FALSE);
+    pView->GetFilledPane(4)->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_EQ(2u, RecordingQuote::Switches().size());
+    EXPECT_EQ("600004", std::string(RecordingQuote::Switches()[1].key.szCode, 6));
+    ClearPageTemplateMap();
+}
+
+TEST_F(RankingPage, FiveOnARankingAndF3InAPeriodsPaneOpenTheQuotePage)
+{
+    m_pApp->m_pDocManager = new CKqDocManager;
+    CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(0, RUNTIME_CLASS(CKqDoc), RUNTIME_CLASS(CKqChildFrame),
+                                                             RUNTIME_CLASS(RecordingQuote));
+    m_pApp->m_pDocManager->AddDocTemplate(pTemplate);
+    CKqDocManager::RegisterPageTemplate(-1, pTemplate);
+    auto quotePages = [&] {
+        int n = 0;
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != NULL; n++)
+            pTemplate->GetNextDoc(pos);
+        return n;
+    };
+    CKqChildFrame* pFrame = NULL;
+    CViewMulti* pView = OpenPage(&pFrame);
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1101);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    ASSERT_EQ(1u, SentRankings().size());
+    Deliver(pView, AllBlocks(AdvanceRequestIndex(0), 3, 0));
+    CPimGridTableSpe* pGrid = pView->GetRankingTable().GetItem(0)->pGrid;
+    ASSERT_NE(nullptr, pGrid);
+    pGrid->SetFocus();
+    pGrid->SetFocusCell(2, 0);
+    pGrid->SendMessage(WM_KEYDOWN, VK_F5, 1);
+    EXPECT_EQ(1, quotePages()) << "F5 on a ranking row opens the quote page";
+    const int nAfterRanking = (int)RecordingQuote::Switches().size();
+
+    // F3 in a pane of the periods page: the quote page with the pane's
+    // security and period.
+    m_pMain->MDIActivate(pFrame);
+    StockInfoRecord periods;
+    periods.lValue = 105;
+    periods.key = charttest::Key(0x1101, "600004");
+    ASSERT_TRUE(pView->ShowPeriods(&periods));
+    pView->GetFilledPane(5)->SendMessage(WM_KEYDOWN, VK_F3, 1);
+    // The quote page switches to the pane's record, then takes F3 itself
+    // (which may switch it again).
+    ASSERT_GT(RecordingQuote::Switches().size(), (size_t)nAfterRanking);
+    const StockInfoRecord shown = RecordingQuote::Switches()[nAfterRanking];
+    EXPECT_EQ("600004", std::string(shown.key.szCode, 6));
+    EXPECT_EQ(105, shown.lValue);
+    EXPECT_EQ(6, shown.lKindWord & 0xFF) << "the sixth pane's period";
+    ClearPageTemplateMap();
+}
+
+TEST_F(RankingPage, TheKeyboardWizardsSecurityGoesToEveryPaneOfThePeriodsPage)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record;
+    record.lValue = 105;
+    record.key = charttest::Key(0x1101, "600004");
+    ASSERT_TRUE(pView->ShowPeriods(&record));
+    DragDataParam* pChoice = GetDragData();
+    pChoice->Clear();
+    pChoice->SetText("N600009");
+    pChoice->key = charttest::Key(0x1101, "600009");
+    // The wizard's Enter reaches a pane as a key with the wizard's key data.
+    pView->GetFilledPane(6)->SendMessage(WM_KEYDOWN, VK_RETURN, WIZARD_KEY_DATA);
+    for (int k = 0; k < 8; k++)
+        EXPECT_EQ("600009", PaneCode(pView->GetFilledPane(k))) << k;
+    EXPECT_EQ("600009", std::string(pView->m_record.key.szCode, 6));
+
+    // A quick number ("81") is not a security for the panes.
+    pChoice->Clear();
+    pChoice->SetText("81");
+    pChoice->key = charttest::Key(0x1101, "600001");
+    pView->GetFilledPane(6)->SendMessage(WM_KEYDOWN, VK_RETURN, WIZARD_KEY_DATA);
+    EXPECT_EQ("600009", PaneCode(pView->GetFilledPane(0)));
+    pChoice->Clear();
 }

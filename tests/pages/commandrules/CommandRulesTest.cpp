@@ -275,6 +275,14 @@ TEST_F(CommandRules, WithoutAPageViewTechnicalAnalysisStaysEnabled)
     EXPECT_FALSE(Update(m_pFrame, RIGHT_PANEL_COMMAND).bEnabled) << "no page, no panel to show";
 }
 
+TEST_F(CommandRules, TheMainMenuPageCommandIsEnabledOnAnyPage)
+{
+    // 主菜单 (30121) opens the menu page whatever the page shows.
+    EXPECT_TRUE(Update(m_pFrame, 30121).bEnabled);
+    DropPage();
+    EXPECT_TRUE(Update(m_pFrame, 30121).bEnabled);
+}
+
 TEST_F(CommandRules, TechnicalAnalysisIsGreyOnABlock)
 {
     Stock(0x1101, "600000", 0x90);
