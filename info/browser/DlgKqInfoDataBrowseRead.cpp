@@ -146,8 +146,12 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
         }
         return 1;
     }
+    // Other windows name an attachment of the current item this way.
     if (wParam == INFOBROWSE_CHOSE_ALONE && m_nContentShown)
+    {
+        DownloadAttachment((int)lParam);
         return 0;
+    }
     ShowGradeTip(0);
     if (pItem == NULL)
     {
@@ -248,6 +252,22 @@ LRESULT CDlgKqInfoDataBrowse::OnCommData(WPARAM, LPARAM lParam)
     }
     if (head.wType == ANSWER_TEXT && m_pContent != NULL)
     {
+        if (!m_nContentShown)
+        {
+            // Without the content pane the item's first attachment is
+            // fetched at once.
+            int nLength = 0;
+            const BYTE* pContent = AnswerContent(pEvent, nLength);
+            if (pContent == NULL)
+                return 0;
+            InfoItem none;
+            memset(&none, 0, sizeof(none));
+            CString strText;
+            SplitInfoContent(m_pCurrent != NULL ? *m_pCurrent : none, pContent, nLength, strText, m_attachments,
+                             NULL, NULL);
+            DownloadAttachment(0);
+            return 0;
+        }
         ShowAnswer(pEvent);
         return 1;
     }
