@@ -335,7 +335,18 @@ void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
         file.Close();
         m_strContentFile = strFile;
     }
-    // Until pages are rendered, the pane shows the answer's text.
+    // Until pages are rendered, the pane shows the answer's text, and a
+    // link line for each attachment of the current item.
     if (CInfoTextCtrl* pText = m_pContent->GetTextView())
+    {
         pText->SetInfoText(PlainTextOf(strText));
+        for (INT_PTR i = 0; m_pCurrent != NULL && i < m_attachments.GetSize(); ++i)
+        {
+            // Numbered items count their attachments from 1, slot items from 0.
+            const int nPosition = m_pCurrent->lIndexNumber != 0 ? (int)i + 1 : (int)i;
+            CString strTarget;
+            strTarget.Format("KQINFOATTATCH&%d", nPosition);
+            pText->AppendLink("附件：" + TextOfField(m_attachments[i]->szName, INFO_ATTACHMENT_NAME_SIZE), strTarget);
+        }
+    }
 }

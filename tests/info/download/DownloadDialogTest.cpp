@@ -14,6 +14,8 @@
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoAttachment.h"
 #include "info/browser/InfoDataBrowse.h"
+#include "info/advanced/InfoTextCtrl.h"
+#include "info/trees/ViewInfo.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/InfoIndexAnswer.h"
@@ -645,9 +647,19 @@ TEST_F(DownloadWindow, TheBrowsersAttachmentLinksAndASecondDownloadDestroyingThe
         EXPECT_STREQ("附件1甲.txt", pBrowser->GetAttachments()[0]->szName);
         EXPECT_STREQ("附件1乙.pdf", pBrowser->GetAttachments()[1]->szName);
 
-        // The attachment link of the content: the PDF, held for 下载.
+        // The text pane ends with a link line per attachment; a click on
+        // the PDF's asks for it in a download window, where it waits for 下载.
+        CInfoTextCtrl* pText = pBrowser->GetContentView()->GetTextView();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return pText->GetLinkCount() == 2; }, "the attachment links"));
+        const CHARRANGE range = pText->GetLinkRange(1);
+        char szLine[128] = "";
+        TEXTRANGEA textRange = {range, szLine};
+        pText->SendMessage(EM_GETTEXTRANGE, 0, (LPARAM)&textRange);
+        EXPECT_STREQ("附件：附件1乙.pdf", szLine);
+        POINTL at = {};
+        pText->SendMessage(EM_POSFROMCHAR, (WPARAM)&at, range.cpMin + 2);
+        ClickAt(pText->GetSafeHwnd(), (int)at.x + 2, (int)at.y + 4);
         const char* pszLink = c.bNumbered ? "javascript:KQINFOATTATCH&2" : "javascript:kqinfoattatch&1";
-        EXPECT_EQ(1, (int)pBrowser->SendMessage(g_nMsgHtmlClickUrl, 0, (LPARAM)pszLink));
         CDlgDownloadAttachFile* pFirst = CDlgKqInfoDataBrowse::GetDownloadDialog();
         ASSERT_TRUE(pFirst != NULL);
         const HWND hFirst = pFirst->GetSafeHwnd();
