@@ -336,7 +336,7 @@ void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
         m_strContentFile = strFile;
     }
     // Until pages are rendered, the pane shows the answer's text, and a
-    // link line for each attachment of the current item.
+    // link line for each attachment of the current item ("附件1", ...).
     if (CInfoTextCtrl* pText = m_pContent->GetTextView())
     {
         pText->SetInfoText(PlainTextOf(strText));
@@ -346,7 +346,11 @@ void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
             const int nPosition = m_pCurrent->lIndexNumber != 0 ? (int)i + 1 : (int)i;
             CString strTarget;
             strTarget.Format("KQINFOATTATCH&%d", nPosition);
-            pText->AppendLink("附件：" + TextOfField(m_attachments[i]->szName, INFO_ATTACHMENT_NAME_SIZE), strTarget);
+            // The link names the attachment by its number; the download
+            // window shows its file name.
+            CString strLabel;
+            strLabel.Format("附件%d", (int)i + 1);
+            pText->AppendLink(strLabel, strTarget);
         }
     }
 }

@@ -655,7 +655,7 @@ TEST_F(DownloadWindow, TheBrowsersAttachmentLinksAndASecondDownloadDestroyingThe
         char szLine[128] = "";
         TEXTRANGEA textRange = {range, szLine};
         pText->SendMessage(EM_GETTEXTRANGE, 0, (LPARAM)&textRange);
-        EXPECT_STREQ("附件：附件1乙.pdf", szLine);
+        EXPECT_STREQ("附件2", szLine);
         POINTL at = {};
         pText->SendMessage(EM_POSFROMCHAR, (WPARAM)&at, range.cpMin + 2);
         ClickAt(pText->GetSafeHwnd(), (int)at.x + 2, (int)at.y + 4);
