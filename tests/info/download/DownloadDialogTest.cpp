@@ -705,4 +705,137 @@ TEST_F(DownloadWindow, TheBrowsersAttachmentLinksAndASecondDownloadDestroyingThe
     }
 }
 
+// The link's events as the window shows them, and answers sorted by whom
+// they are addressed to. The PDF has no reader: nothing is sent on its own.
+TEST_F(DownloadWindow, LinkEventsShowTheirStateAndAnswersForOthersAreIgnored)
+{
+    CDlgDownloadAttachFile* p = OpenAttachment("附件1乙.pdf", "info/12");
+    const HWND hDialog = p->GetSafeHwnd();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return p->GetStateText() == DOWNLOAD_TEXT_CONNECTED; }, "链接成功..."));
+    struct Case
+    {
+        long lEvent;
+        long lValue;
+        const char* pszState;
+        BOOL bDownload;
+    } cases[] = {
+        {COMM_EVENT_CONNECTED, 0, DOWNLOAD_TEXT_CONNECTED, TRUE},
+        {COMM_EVENT_LOGIN_FAILED, 0, DOWNLOAD_TEXT_FAILED, FALSE},
+        {COMM_EVENT_CONNECTING, 0, DOWNLOAD_TEXT_CONNECTING, FALSE},
+        {COMM_EVENT_CONNECTED, 0, DOWNLOAD_TEXT_CONNECTED, TRUE},
+        {COMM_EVENT_DATA, 7, DOWNLOAD_TEXT_BAD_DATA, TRUE},
+        {COMM_EVENT_NOTICE, 0, DOWNLOAD_TEXT_BAD_DATA, TRUE},
+        {COMM_EVENT_CLOSED, 0, DOWNLOAD_TEXT_CLOSED, FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszState);
+        CommEventRecord event = {sizeof(CommEventRecord), 0, c.lEvent, 0x0102, c.lValue, 0, 0, 0, NULL};
+        ::SendMessageA(hDialog, g_nMsgCommData, 0, (LPARAM)&event);
+        EXPECT_EQ(c.pszState, p->GetStateText());
+        EXPECT_EQ(c.bDownload, ::IsWindowEnabled(Control(p, IDOK)));
+    }
+    EXPECT_TRUE(p->HoldsRequest());
+    // The connecting event started the timeout, the closed event stopped it.
+    EXPECT_EQ(0u, p->GetTimeoutTimer());
+
+    // Progress {total, done}: the bar's range and position, the text gone.
+    CTextProgressCtrl* pBar =
+        dynamic_cast<CTextProgressCtrl*>(CWnd::FromHandlePermanent(Control(p, IDC_DOWNLOAD_PROGRESS)));
+    ASSERT_TRUE(pBar != NULL);
+    long progress[2] = {1000, 250};
+    EXPECT_EQ(1, (int)::SendMessageA(hDialog, g_nMsgCommData, DOWNLOAD_PROGRESS_MESSAGE, (LPARAM)progress));
+    int nLower = -1, nUpper = -1;
+    pBar->GetRange(nLower, nUpper);
+    EXPECT_EQ(0, nLower);
+    EXPECT_EQ(1000, nUpper);
+    EXPECT_EQ(250, pBar->GetPos());
+    EXPECT_EQ("", p->GetStateText());
+    progress[1] = 1000;
+    ::SendMessageA(hDialog, g_nMsgCommData, DOWNLOAD_PROGRESS_MESSAGE, (LPARAM)progress);
+    EXPECT_EQ(1000, pBar->GetPos());
+
+    // Messages of web pages are taken and do nothing.
+    EXPECT_EQ(1, (int)::SendMessageA(hDialog, g_nMsgInterDownloadFile, 0, 0));
+    EXPECT_EQ(1, (int)::SendMessageA(hDialog, g_nMsgHtmlClickUrl, 0, (LPARAM) "KQINFOATTATCH&1"));
+    EXPECT_TRUE(::IsWindow(hDialog));
+
+    // Complete answers: an attachment for another window is ignored; an
+    // answer of another type for this window closes it.
+    struct Answer
+    {
+        WORD wType;
+        DWORD dwRequester;
+        bool bCloses;
+    } answers[] = {
+        {0x0507, AddressToField32(p) + 1, false},
+        {0x0503, AddressToField32(p) + 1, false},
+        {0x0503, AddressToField32(p), true},
+    };
+    for (const Answer& a : answers)
+    {
+        std::vector<BYTE> packet(INFO_REQUEST_LENGTH + 4, 0);
+        memcpy(&packet[0], &a.wType, 2);
+        memcpy(&packet[4], &a.dwRequester, 4);
+        const long lLength = 4;
+        memcpy(&packet[416], &lLength, 4);
+        CommEventRecord event = {sizeof(CommEventRecord), 0, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0,
+                                 (long)packet.size(), (long)packet.size(), packet.data()};
+        ::SendMessageA(hDialog, g_nMsgCommData, 0, (LPARAM)&event);
+        EXPECT_EQ(a.bCloses, Gone(hDialog)) << a.wType;
+    }
+    EXPECT_TRUE(s_opened.empty());
+}
+
+// Without the content pane, choosing an item with attachments fetches its
+// first attachment at once.
+TEST_F(DownloadWindow, WithoutTheContentPaneAChosenItemsFirstAttachmentIsFetched)
+{
+    int nLength = 0;
+    std::unique_ptr<BYTE[]> list(
+        BuildInfoRequest(NULL, AdvanceRequestIndex(1), nLength, 0x0502, FEATURED, 0x77, NULL, SECTION, ENTRY, "InfoTree.ini"));
+    ASSERT_TRUE(list != NULL);
+    ASSERT_EQ(1, m_pFrame->SendPacket(list.get(), nLength, 1, 1));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_answers.empty(); }, "the titles"));
+    CommEventRecord answer = {sizeof(CommEventRecord), 0, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0,
+                              (long)m_answers[0].size(), (long)m_answers[0].size(), m_answers[0].data()};
+    CPtrArray records;
+    ASSERT_TRUE(ParseInfoIndexAnswer(INFO_KIND_FEATURED, &answer, &records, NULL, FALSE));
+    std::vector<InfoItem> items;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i)
+        items.push_back(InfoItem::FromRecord(*(const InfoIndexRecord*)records[i]));
+    FreeInfoRecordList(records);
+    CArray<InfoItem*, InfoItem*> itemList;
+    for (InfoItem& item : items)
+        itemList.Add(&item);
+    InfoBrowseList browse;
+    browse.strSourceKey = FEATURED;
+    browse.pItems = &itemList;
+    browse.strSection = SECTION;
+    browse.strEntry = ENTRY;
+    CDlgKqInfoDataBrowse* pBrowser = OpenInfoBrowserDialog(m_pMain, browse);
+    ASSERT_TRUE(pBrowser != NULL);
+    pBrowser->ShowContentPane(0);
+    int nRow = -1;
+    for (int i = 0; i < pBrowser->GetRowCount(); ++i)
+        if (pBrowser->GetRowItem(i)->GetTitle().Find("年度报告摘要") >= 0)
+            nRow = i;
+    ASSERT_GE(nRow, 0);
+    CRect rc;
+    ASSERT_TRUE(pBrowser->GetTitleList().GetItemRect(nRow, &rc, LVIR_LABEL));
+    // Without the content pane the list takes a double click as the choice.
+    const HWND hList = pBrowser->GetTitleList().GetSafeHwnd();
+    const LPARAM lPoint = MAKELPARAM(rc.left + 4, rc.CenterPoint().y);
+    ClickAt(hList, rc.left + 4, rc.CenterPoint().y);
+    ::SendMessageA(hList, WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+    ::SendMessageA(hList, WM_LBUTTONUP, 0, lPoint);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return CDlgKqInfoDataBrowse::GetDownloadDialog() != NULL; },
+                                       "the download window"));
+    EXPECT_EQ("附件1甲.txt", TextOf(Control(CDlgKqInfoDataBrowse::GetDownloadDialog(), IDC_DOWNLOAD_FILE_LINK)));
+    EXPECT_EQ(0, pBrowser->GetRequestedAttachment());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !s_opened.empty(); }, "the first attachment opened"));
+    EXPECT_EQ("模拟资讯（-）第1条资讯的附件1\r\n", s_opened[0].strData);
+    EXPECT_EQ(NULL, CDlgKqInfoDataBrowse::GetDownloadDialog());
+}
+
 } // namespace
