@@ -146,7 +146,7 @@ BOOL CDlgDownloadAttachFile::OnInitDialog()
                                     m_nServerKind == SERVER_KIND_INFO, m_nServerKind == SERVER_KIND_FUTURES,
                                     m_nServerKind == SERVER_KIND_FOREX, m_nServerKind == SERVER_KIND_HK,
                                     m_nServerKind == SERVER_KIND_OVERSEAS, FALSE, NULL);
-    m_connections.ConnectServer(m_nServerKind, TRUE, 0, NULL, DOWNLOAD_LINK_OPTION);
+    const BOOL bConnecting = m_connections.ConnectServer(m_nServerKind, TRUE, 0, NULL, DOWNLOAD_LINK_OPTION) != 0;
 
     m_fileLink.SetTextColor(DOWNLOAD_COLOR_FOUND).SetBkColor(DOWNLOAD_COLOR_BACK).SetText(m_strFileName);
 
@@ -183,6 +183,10 @@ BOOL CDlgDownloadAttachFile::OnInitDialog()
             pOpen->EnableWindow(FALSE);
     }
     m_progress.SetShowText(true);
+    // No server to link to (no site settings, no library): the user sees
+    // the link failed instead of a window that waits for nothing.
+    if (!bConnecting)
+        SetStateText(DOWNLOAD_TEXT_FAILED);
     return TRUE;
 }
 

@@ -530,6 +530,18 @@ TEST_F(DownloadWindow, WithoutAnAnswerTheTimeoutClosesTheWindow)
     EXPECT_TRUE(testsupport::WaitFor([&] { return SiteLog("closed").size() == 1; }, "the window's link closed"));
 }
 
+// A site whose current server is unknown: no link can be made, the window
+// says so and nothing waits.
+TEST_F(DownloadWindow, WithoutAServerToLinkToTheWindowShowsTheLinkFailed)
+{
+    m_pSettings->SetSite("行情无", FALSE);
+    CDlgDownloadAttachFile* p = OpenAttachment("附件1甲.txt", "info/11");
+    EXPECT_EQ(DOWNLOAD_TEXT_FAILED, p->GetStateText());
+    EXPECT_FALSE(::IsWindowEnabled(Control(p, IDOK)));
+    EXPECT_EQ(0u, p->GetTimeoutTimer());
+    EXPECT_EQ(1u, SiteLog("login-ok").size());
+}
+
 // Template 30873: the index answer on the window's link goes to the
 // free-standing browser, captioned section-entry; a Shanghai or Shenzhen
 // security keeps only the titles that hold its code.
