@@ -19,6 +19,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include <shellapi.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,9 +44,10 @@ void SaveWithDialog(LPCSTR lpszName, const void* pData, int nLength)
 {
     CString strName = lpszName != NULL ? lpszName : "";
     // Only the name itself is offered, never a folder the server names.
-    const int nSlash = strName.FindOneOf("\\/");
+    const int nSlash =
+        std::max(strName.ReverseFind('\\'), std::max(strName.ReverseFind('/'), strName.ReverseFind(':')));
     if (nSlash >= 0)
-        strName = strName.Mid(strName.ReverseFind(strName[nSlash]) + 1);
+        strName = strName.Mid(nSlash + 1);
     CFileDialog dialog(FALSE, NULL, strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
                        "所有文件 (*.*)|*.*||", AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)

@@ -479,8 +479,9 @@ TEST_F(DownloadWindow, AProgramsFileIsOfferedForSavingInsteadOfOpened)
         s_offered.clear();
         CDlgDownloadAttachFile* p = OpenAttachment(pszName, "info/11");
         const HWND hDialog = p->GetSafeHwnd();
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return ::IsWindowEnabled(Control(p, IDOK)) != FALSE || Gone(hDialog); },
-                                           "the link up"));
+        ASSERT_TRUE(testsupport::PumpUntil(
+            [&] { return ::IsWindowEnabled(Control(p, IDOK)) != FALSE || Gone(hDialog); },
+            "the link up"));
         if (!Gone(hDialog) && p->HoldsRequest())
             Press(Control(p, IDOK));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !s_offered.empty(); }, "the offer to save"));
@@ -723,7 +724,8 @@ TEST_F(DownloadWindow, LinkEventsShowTheirStateAndAnswersForOthersAreIgnored)
 {
     CDlgDownloadAttachFile* p = OpenAttachment("附件1乙.pdf", "info/12");
     const HWND hDialog = p->GetSafeHwnd();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return p->GetStateText() == DOWNLOAD_TEXT_CONNECTED; }, "链接成功..."));
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return p->GetStateText() == DOWNLOAD_TEXT_CONNECTED; }, "链接成功..."));
     struct Case
     {
         long lEvent;
@@ -805,7 +807,8 @@ TEST_F(DownloadWindow, WithoutTheContentPaneAChosenItemsFirstAttachmentIsFetched
 {
     int nLength = 0;
     std::unique_ptr<BYTE[]> list(
-        BuildInfoRequest(NULL, AdvanceRequestIndex(1), nLength, 0x0502, FEATURED, 0x77, NULL, SECTION, ENTRY, "InfoTree.ini"));
+        BuildInfoRequest(NULL, AdvanceRequestIndex(1), nLength, 0x0502, FEATURED, 0x77, NULL, SECTION, ENTRY,
+                         "InfoTree.ini"));
     ASSERT_TRUE(list != NULL);
     ASSERT_EQ(1, m_pFrame->SendPacket(list.get(), nLength, 1, 1));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_answers.empty(); }, "the titles"));
