@@ -42,12 +42,7 @@ int s_bProgressRunning = 0;
 
 void SaveWithDialog(LPCSTR lpszName, const void* pData, int nLength)
 {
-    CString strName = lpszName != NULL ? lpszName : "";
-    // Only the name itself is offered, never a folder the server names.
-    const int nSlash =
-        std::max(strName.ReverseFind('\\'), std::max(strName.ReverseFind('/'), strName.ReverseFind(':')));
-    if (nSlash >= 0)
-        strName = strName.Mid(nSlash + 1);
+    const CString strName = GetAttachmentSaveName(lpszName != NULL ? lpszName : "");
     CFileDialog dialog(FALSE, NULL, strName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
                        "所有文件 (*.*)|*.*||", AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
@@ -63,6 +58,13 @@ void SaveWithDialog(LPCSTR lpszName, const void* pData, int nLength)
 } // namespace
 
 AttachmentSaveFn g_pfnOfferAttachmentSave = &SaveWithDialog;
+
+CString GetAttachmentSaveName(const CString& strServerName)
+{
+    const int nSlash = std::max(strServerName.ReverseFind('\\'),
+                                std::max(strServerName.ReverseFind('/'), strServerName.ReverseFind(':')));
+    return nSlash >= 0 ? strServerName.Mid(nSlash + 1) : strServerName;
+}
 
 IMPLEMENT_DYNAMIC(CDlgDownloadAttachFile, CPimBaseDialog)
 

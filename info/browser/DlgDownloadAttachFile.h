@@ -60,6 +60,9 @@ enum
 // save dialog and writes the data there.
 typedef void (*AttachmentSaveFn)(LPCSTR lpszName, const void* pData, int nLength);
 extern AttachmentSaveFn g_pfnOfferAttachmentSave;
+// The name a file from the server is offered under for saving: its last
+// part only, never a folder or drive the server names.
+CString GetAttachmentSaveName(const CString& strServerName);
 
 class CDlgDownloadAttachFile : public CPimBaseDialog
 {

@@ -468,6 +468,24 @@ TEST_F(DownloadWindow, WithAutomaticOpeningClearedTheWindowWaitsForOpen)
     EXPECT_TRUE(Gone(hDialog));
 }
 
+TEST(AttachmentSaveName, OnlyTheLastPartOfTheServersNameIsOffered)
+{
+    const struct
+    {
+        const char* pszServer;
+        const char* pszOffered;
+    } cases[] = {
+        {"x.exe", "x.exe"},
+        {"..\\..\\windows\\x.bat", "x.bat"},
+        {"/etc/x.pdf.bat", "x.pdf.bat"},
+        {"a/b\\c.cmd", "c.cmd"},
+        {"C:x.exe", "x.exe"},
+        {"dir/", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.pszOffered, GetAttachmentSaveName(c.pszServer)) << c.pszServer;
+}
+
 // A file that would run as a program is never opened: it is offered for
 // saving with the server's bytes.
 TEST_F(DownloadWindow, AProgramsFileIsOfferedForSavingInsteadOfOpened)
