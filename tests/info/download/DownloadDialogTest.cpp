@@ -819,6 +819,40 @@ TEST_F(DownloadWindow, LinkEventsShowTheirStateAndAnswersForOthersAreIgnored)
     EXPECT_TRUE(s_opened.empty());
 }
 
+// Addresses chosen in the browser's content: attachment links need a
+// position; the grade and reservation links are taken and do nothing yet;
+// every other address is taken too. Without a current item nothing opens.
+TEST_F(DownloadWindow, TheBrowserTakesTheAddressesOfItsContent)
+{
+    InfoBrowseList browse;
+    browse.strSourceKey = FEATURED;
+    browse.strSection = SECTION;
+    browse.strEntry = ENTRY;
+    CDlgKqInfoDataBrowse* pBrowser = OpenInfoBrowserDialog(m_pMain, browse);
+    ASSERT_TRUE(pBrowser != NULL);
+    const struct
+    {
+        const char* pszAddress;
+        int nAnswer;
+    } cases[] = {
+        {"javascript:KQINFOATTATCH", 0},
+        {"javascript:KQINFOATTATCH&1", 1},
+        {"x&kqinfoattatch&0&more", 1},
+        {"javascript:KQINFOQUICKUPDATE", 1},
+        {"&KQINFORESERVATION", 0},
+        {"&KQINFORESERVATION&12", 1},
+        {"http://127.0.0.1/page.htm", 1},
+        {NULL, 1},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.nAnswer, (int)pBrowser->SendMessage(g_nMsgHtmlClickUrl, 0, (LPARAM)c.pszAddress))
+            << (c.pszAddress != NULL ? c.pszAddress : "(null)");
+        EXPECT_EQ(NULL, CDlgKqInfoDataBrowse::GetDownloadDialog());
+    }
+    EXPECT_EQ(0, pBrowser->DownloadAttachment(0));
+}
+
 // Without the content pane, choosing an item with attachments fetches its
 // first attachment at once.
 TEST_F(DownloadWindow, WithoutTheContentPaneAChosenItemsFirstAttachmentIsFetched)
