@@ -86,6 +86,7 @@ BEGIN_MESSAGE_MAP(CInfoTextCtrl, CRichEditView)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_MESSAGE(WM_PASTE, OnPaste)
+    ON_NOTIFY_REFLECT(EN_LINK, OnLink)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_MESSAGE(INFOTEXT_TITLE_MESSAGE, OnTitleMessage)
     ON_MESSAGE(WM_USER + 10002, OnQuietMessage)
@@ -186,10 +187,64 @@ void CInfoTextCtrl::SetInfoText(const CString& strText)
         return;
     // One repaint for the whole text, not one as each part is laid out.
     SetRedraw(FALSE);
+    m_linkTargets.RemoveAll();
+    m_linkRanges.RemoveAll();
     SetWindowText(strText);
     SendMessage(EM_SETSEL, 0, 0);
     SetRedraw(TRUE);
     Invalidate();
+}
+
+void CInfoTextCtrl::AppendLink(const CString& strText, const CString& strTarget)
+{
+    if (m_hWnd == NULL)
+        return;
+    SendMessage(EM_SETEVENTMASK, 0, SendMessage(EM_GETEVENTMASK, 0, 0) | ENM_LINK);
+    // The line break stays plain text; the text after it is the link (its
+    // range in characters, as the control counts them).
+    SendMessage(EM_SETSEL, (WPARAM)-1, (LPARAM)-1);
+    SendMessage(EM_REPLACESEL, FALSE, (LPARAM)"\r\n");
+    CHARRANGE link = {};
+    SendMessage(EM_EXGETSEL, 0, (LPARAM)&link);
+    SendMessage(EM_REPLACESEL, FALSE, (LPARAM)(LPCSTR)strText);
+    CHARRANGE after = {};
+    SendMessage(EM_EXGETSEL, 0, (LPARAM)&after);
+    link.cpMax = after.cpMax;
+    SendMessage(EM_EXSETSEL, 0, (LPARAM)&link);
+    CHARFORMAT2A cf = {};
+    cf.cbSize = sizeof(cf);
+    cf.dwMask = CFM_LINK | CFM_UNDERLINE;
+    cf.dwEffects = CFE_LINK | CFE_UNDERLINE;
+    SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
+    SendMessage(EM_SETSEL, 0, 0);
+    m_linkTargets.Add(strTarget);
+    m_linkRanges.Add(link);
+}
+
+CHARRANGE CInfoTextCtrl::GetLinkRange(int nLink) const
+{
+    CHARRANGE none = {-1, -1};
+    return nLink >= 0 && nLink < m_linkRanges.GetSize() ? m_linkRanges[nLink] : none;
+}
+
+void CInfoTextCtrl::OnLink(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const ENLINK* pLink = (const ENLINK*)pNMHDR;
+    if (pLink->msg != WM_LBUTTONUP)
+        return;
+    for (INT_PTR i = 0; i < m_linkRanges.GetSize(); ++i)
+    {
+        const CHARRANGE& range = m_linkRanges[i];
+        if (pLink->chrg.cpMin < range.cpMax && pLink->chrg.cpMax > range.cpMin)
+        {
+            CWnd* pOwner = GetParent();
+            if (pOwner != NULL)
+                pOwner->SendMessage(g_nMsgHtmlClickUrl, 0, (LPARAM)(LPCSTR)m_linkTargets[i]);
+            *pResult = 1;
+            return;
+        }
+    }
 }
 
 void CInfoTextCtrl::ApplyF10TextColor(BOOL bPrint)

@@ -6,6 +6,8 @@
 // the page frame, whose keyboard wizard starts there.
 #pragma once
 #include "fw/RichEditView.h"
+#include "fw/afxtempl.h"
+#include <richedit.h>
 
 class CViewCutPage;
 struct CommEventRecord;
@@ -48,11 +50,19 @@ public:
 
     // Creates the pane as child 256 of the owner page.
     BOOL CreatePane(CWnd* pOwner);
-    // The whole text, the caret at its start.
+    // The whole text, the caret at its start; links appended before are
+    // dropped.
     void SetInfoText(const CString& strText);
     // The whole text in bytes, lines ended by CR LF (the window's text
     // length counts characters).
     CString GetInfoText();
+    // Appends a line whose text is a link. Choosing it (a press and release
+    // on it) sends "HTML_MSG_CLICKURL" (wParam 0, lParam the target text) to
+    // the owner page, which reports it to its own owner.
+    void AppendLink(const CString& strText, const CString& strTarget);
+    int GetLinkCount() const { return (int)m_linkTargets.GetSize(); }
+    // The character range of a link (cpMin, cpMax).
+    CHARRANGE GetLinkRange(int nLink) const;
     // Colours of the display settings (print: black text on white).
     void ApplyF10TextColor(BOOL bPrint);
     void ApplyF10BackColor(BOOL bPrint);
@@ -90,6 +100,8 @@ public:
 
 protected:
     CString m_strTitle;
+    CStringArray m_linkTargets;
+    CArray<CHARRANGE, const CHARRANGE&> m_linkRanges;
     int m_nAutoScrollLines;
     BOOL m_bMenuShown;   // while the pane's own menu is up
 
@@ -111,6 +123,7 @@ protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnDropFiles(HDROP hDrop);
     afx_msg LRESULT OnPaste(WPARAM, LPARAM);
+    afx_msg void OnLink(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);

@@ -24,6 +24,7 @@
 #include "info/browser/InfoAttachment.h"
 
 class CViewInfo;
+class CDlgDownloadAttachFile;
 struct StockEntry;
 struct CommEventRecord;
 struct InfoDateGroup;
@@ -126,6 +127,13 @@ public:
     const InfoAttachmentArray& GetAttachments() const { return m_attachments; }
     // The attachment whose bytes the next 0x0507 answer carries.
     void SetRequestedAttachment(int nPosition) { m_nRequestedAttachment = nPosition; }
+    int GetRequestedAttachment() const { return m_nRequestedAttachment; }
+    // Fetches an attachment of the current item in a download window of its
+    // own: numbered items count from 1 (0 the first), slot items from 0.
+    // 0 when the position is out of range or no request could be made.
+    int DownloadAttachment(int nPosition);
+    // The download window of attachments (one in the program), or null.
+    static CDlgDownloadAttachFile* GetDownloadDialog();
     int GetRowCount() const { return (int)m_rows.GetSize(); }
     const InfoItem* GetRowItem(int nRow) const;
     int GetRowImage(int nRow) const;
@@ -252,6 +260,9 @@ protected:
     afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnItemChosen(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    // A link chosen in the content: attachments, the grade wizard,
+    // reservations; every other address is reported handled.
+    afx_msg LRESULT OnClickUrl(WPARAM wParam, LPARAM lParam);
     // The keyboard wizard's answer: a security or number choice is an
     // injected Enter (two-character numbers 01 to 06 are F1 to F6); other
     // choices go to the active page frame as if it had opened the wizard.

@@ -150,8 +150,12 @@ LRESULT CDlgKqInfoDataBrowse::OnItemChosen(WPARAM wParam, LPARAM lParam)
         }
         return 1;
     }
+    // Other windows name an attachment of the current item this way.
     if (wParam == INFOBROWSE_CHOSE_ALONE && m_nContentShown)
+    {
+        DownloadAttachment((int)lParam);
         return 0;
+    }
     ShowGradeTip(0);
     if (pItem == NULL)
     {
@@ -252,6 +256,22 @@ LRESULT CDlgKqInfoDataBrowse::OnCommData(WPARAM, LPARAM lParam)
     }
     if (head.wType == ANSWER_TEXT && m_pContent != NULL)
     {
+        if (!m_nContentShown)
+        {
+            // Without the content pane the item's first attachment is
+            // fetched at once.
+            int nLength = 0;
+            const BYTE* pContent = AnswerContent(pEvent, nLength);
+            if (pContent == NULL)
+                return 0;
+            InfoItem none;
+            memset(&none, 0, sizeof(none));
+            CString strText;
+            SplitInfoContent(m_pCurrent != NULL ? *m_pCurrent : none, pContent, nLength, strText, m_attachments,
+                             NULL, NULL);
+            DownloadAttachment(0);
+            return 0;
+        }
         ShowAnswer(pEvent);
         return 1;
     }
@@ -319,7 +339,22 @@ void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
         file.Close();
         m_strContentFile = strFile;
     }
-    // Until pages are rendered, the pane shows the answer's text.
+    // Until pages are rendered, the pane shows the answer's text, and a
+    // link line for each attachment of the current item ("附件1", ...).
     if (CInfoTextCtrl* pText = m_pContent->GetTextView())
+    {
         pText->SetInfoText(PlainTextOf(strText));
+        for (INT_PTR i = 0; m_pCurrent != NULL && i < m_attachments.GetSize(); ++i)
+        {
+            // Numbered items count their attachments from 1, slot items from 0.
+            const int nPosition = m_pCurrent->lIndexNumber != 0 ? (int)i + 1 : (int)i;
+            CString strTarget;
+            strTarget.Format("KQINFOATTATCH&%d", nPosition);
+            // The link names the attachment by its number; the download
+            // window shows its file name.
+            CString strLabel;
+            strLabel.Format("附件%d", (int)i + 1);
+            pText->AppendLink(strLabel, strTarget);
+        }
+    }
 }

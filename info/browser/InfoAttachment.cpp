@@ -92,3 +92,38 @@ CString SafeOpenExtension(const CString& strFileName)
             return CString();
     return "." + strExtension;
 }
+
+namespace {
+
+BOOL HasOpenCommand(const CString& strKey)
+{
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, strKey + "\\shell\\open\\command", 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    ::RegCloseKey(hKey);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL IsFileTypeRegistered(const CString& strFileName)
+{
+    const int nDot = strFileName.ReverseFind('.');
+    if (nDot < 0 || nDot + 1 >= strFileName.GetLength())
+        return FALSE;
+    const CString strExtension = strFileName.Mid(nDot);
+    if (strExtension.FindOneOf("\\/") >= 0)
+        return FALSE;
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, strExtension, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    char szKind[256] = "";
+    DWORD dwType = 0;
+    DWORD dwSize = sizeof(szKind) - 1;
+    const LONG lResult = ::RegQueryValueExA(hKey, NULL, NULL, &dwType, (BYTE*)szKind, &dwSize);
+    ::RegCloseKey(hKey);
+    if (lResult == ERROR_SUCCESS && dwType == REG_SZ && dwSize > 0 && szKind[0] != '\0' &&
+        strchr(szKind, '\\') == NULL && HasOpenCommand(szKind))
+        return TRUE;
+    return HasOpenCommand(strExtension);
+}

@@ -47,6 +47,11 @@ int SplitInfoContent(const InfoItem& item, const BYTE* pContent, int nLength, CS
 // cpl, reg, ps1, inf). Empty when the file must not be opened.
 CString SafeOpenExtension(const CString& strFileName);
 
+// Whether a program is registered under HKEY_CLASSES_ROOT for the file's
+// extension: the extension's key names a file kind that has an open
+// command, or the extension's key has one itself.
+BOOL IsFileTypeRegistered(const CString& strFileName);
+
 // The one way the information browser opens a file with the shell (path,
 // verb); tests replace it. Returns the shell's result (> 32 on success).
 typedef INT_PTR (*ShellOpenFn)(LPCSTR lpszPath, LPCSTR lpszVerb);

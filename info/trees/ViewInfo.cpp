@@ -83,6 +83,7 @@ BEGIN_MESSAGE_MAP(CViewInfo, CViewCutPage)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+    ON_REGISTERED_MESSAGE(g_nMsgHtmlClickUrl, OnClickUrl)
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnTitleBarChange)
     ON_MESSAGE(INFOPAGE_RECORD_CHOSEN, OnRecordChosen)
     ON_WM_KEYDOWN()
@@ -103,6 +104,14 @@ CViewInfo::~CViewInfo()
     FreeListRecords();
     delete m_pTitleBar;
     delete m_pRecordList;
+}
+
+LRESULT CViewInfo::OnClickUrl(WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pOwner = GetParent();
+    if (pOwner == NULL || pOwner->GetSafeHwnd() == NULL)
+        return 1;
+    return pOwner->SendMessage(g_nMsgHtmlClickUrl, wParam, lParam);
 }
 
 long CViewInfo::GetPageParameter()

@@ -172,6 +172,9 @@ protected:
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarChange(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarClick(WPARAM wParam, LPARAM lParam);
+    // A link chosen in the text pane goes on to the page's owner (the
+    // information browser takes attachment links); 1 without one.
+    afx_msg LRESULT OnClickUrl(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);

@@ -109,6 +109,58 @@ check("INFOOVERCLAIM: one answer claims 50 more bytes than it holds",
       said == ["OK\n"] and struct.unpack_from("<i", over, 416)[0] == len(over) - 420 + 50 and
       struct.unpack_from("<i", again, 416)[0] == len(again) - 420)
 
+# 0x0507: the file part of the address names the attachment. A security's
+# annual report is a numbered item ("%d%03d" of its index number and the
+# attachment), the general set's a slot item (slots 11 and 12); the text
+# names both attachments of each.
+def attachment_request(key, address):
+    p = bytearray(info_request(0x0507, key=key, source="%s特色资讯路径;模拟资讯-特色;今日焦点;InfoTree.ini"))
+    p[228:228 + len(address)] = address
+    return bytes(p)
+
+report = [r for r in records if "年度报告摘要" in r[11:75].split(b"\0")[0].decode("gbk", "replace")][0]
+number = struct.unpack_from("<i", report, 247)[0]
+first_slot = struct.unpack_from("<i", report, 211)[0]
+(report_text,) = server.answer(info_request(0x0503, offset=struct.unpack_from("<i", report, 155)[0]))
+names = [report_text[-164:-84].rstrip(b"\0").decode("gbk"), report_text[-82:-2].rstrip(b"\0").decode("gbk")]
+check("a security's annual report is numbered, its first slot the count of the two attachments its text names",
+      number > 0 and first_slot == 2 and names == ["附件1甲.txt", "附件1乙.pdf"])
+general = server.answer(info_request(0x0502, key=None, source="%s特色资讯路径"))[0]
+g_count = (struct.unpack_from("<i", general, 416)[0] - 16) // 256
+g_report = [general[436 + 256 * i:436 + 256 * (i + 1)] for i in range(g_count)
+            if "年度报告摘要" in general[436 + 256 * i + 11:436 + 256 * i + 75].split(b"\0")[0].decode("gbk", "replace")][0]
+check("the general set's annual report is a slot item (11, 12) without number",
+      struct.unpack_from("<i", g_report, 247)[0] == 0 and struct.unpack_from("<5i", g_report, 211)[:3] == (11, 12, 0))
+cases = [
+    ((0x1101, b"990001"), b"/f10/sh/990001/%d001" % number, b"\xb8\xbd", "附件1甲.txt", False),
+    ((0x1101, b"990001"), b"%d002" % number, b"%PDF-", "附件1乙.pdf", True),
+    (None, b"/info/11", b"\xb8\xbd", "附件1甲.txt", False),
+    (None, b"info/12", b"%PDF-", "附件1乙.pdf", True),
+]
+for key, address, start, name, pdf in cases:
+    answers = server.answer(attachment_request(key, address))
+    ok = len(answers) == 1
+    if ok:
+        data = answers[0][420:]
+        ok = (struct.unpack_from("<i", answers[0], 416)[0] == len(data) and answers[0][:16] == attachment_request(key, address)[:16]
+              and data.startswith(b"%PDF-") == pdf and data.endswith(b"%%EOF\n") == pdf)
+    check("0x0507 %s answers %s" % (address.decode(), name), ok and any(name in l for l in server.log_lines))
+def ranged(address, offset):
+    p = bytearray(attachment_request(None, address))
+    struct.pack_into("<i", p, 24, offset)
+    return bytes(p)
+by_range = server.answer(ranged(b"list", 4096))
+check("0x0507 of an address without digits: the first attachment of the item the range names",
+      len(by_range) == 1 and by_range[0][420:].startswith("模拟资讯（-）第1条资讯的附件1".encode("gbk")) and
+      server.answer(ranged(b"list", 3 * 4096)) == [])
+check("0x0507 of an address naming no attachment gets no answer",
+      server.answer(attachment_request(None, b"info/13")) == [] and
+      server.answer(attachment_request((0x1101, b"990001"), b"%d003" % number)) == [])
+check("a security's announcement names its code, the general set's does not",
+      any("990001 盘中公告" in r[11:75].split(b"\0")[0].decode("gbk", "replace") for r in records) and
+      all("盘中公告" not in general[436 + 256 * i + 11:436 + 256 * i + 75].split(b"\0")[0].decode("gbk", "replace")
+          or "990001" not in general[436 + 256 * i + 11:436 + 256 * i + 75].decode("gbk", "replace") for i in range(g_count)))
+
 folder = tempfile.mkdtemp()
 ia.write_settings(folder)
 check("SelectStockType.ini names the exchanges",

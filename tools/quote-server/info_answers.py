@@ -30,7 +30,19 @@ those of the information tree's list nodes).
         The record's number (offset / 4096) chooses the form: "<P>" text,
         plain lines, or plain lines ending in two 82-byte attachment records
         (the file name in the first 80 bytes).
+        The annual report (number 1) carries its attachments too: in the
+        general set through its slots 11 and 12, in a security's set as a
+        numbered item (index number at 247: 1000 + the security's place in
+        the model) whose first slot is its attachment count.
 0x0504  user-defined item: the request echoed, a text naming the address.
+0x0507  attachment: the request echoed, the length at 416, the attachment's
+        bytes from 420. The file part of the address at 228 names it: a
+        numbered item's index number followed by the attachment's number
+        in three digits ("%d%03d"), or a slot item's slot; an address
+        without digits (a list node's source) gets the first attachment of
+        the item its content range (at 24) names. Attachment 1 (slot
+        11) is "附件<n>甲.txt" (a short text), attachment 2 (slot 12)
+        "附件<n>乙.pdf" (a small PDF). An address naming none gets no answer.
 0x0506  stock selection (the text request of the stock-selection tree, on
         the quote link): a 20-byte head (type, index, requester echoed), a
         256-byte name (empty) at 20, the text length at 276 and from 280 the
@@ -52,7 +64,8 @@ PACKET_LIST = 0x0502
 PACKET_TEXT = 0x0503
 PACKET_USER_ITEM = 0x0504
 PACKET_SELECTION = 0x0506
-INFO_TYPES = (PACKET_SECRET_LIST, PACKET_LIST, PACKET_TEXT, PACKET_USER_ITEM)
+PACKET_ATTACHMENT = 0x0507
+INFO_TYPES = (PACKET_SECRET_LIST, PACKET_LIST, PACKET_TEXT, PACKET_USER_ITEM, PACKET_ATTACHMENT)
 REQUEST_SIZE = 420
 LENGTH_AT = 416
 SOURCE_AT, SOURCE_SIZE = 36, 128
@@ -87,7 +100,7 @@ def text_of(data):
 
 
 def record(kind, date, time, title, number, length, service=0, author=b"", source=b"", slots=(),
-           grade=0, state=0, status=0, group=-1):
+           grade=0, state=0, status=0, group=-1, index_number=0):
     """One 256-byte information record."""
     out = bytearray(RECORD_SIZE)
     out[0] = kind
@@ -99,6 +112,7 @@ def record(kind, date, time, title, number, length, service=0, author=b"", sourc
     out[171:183] = field(source, 12)
     slots = (list(slots) + [0] * 5)[:5]
     struct.pack_into("<iii5ii", out, 199, service, status, grade, *slots, group)
+    struct.pack_into("<i", out, 247, index_number)
     out[255] = state
     return bytes(out)
 
@@ -108,20 +122,36 @@ def name_of(server, key):
     return security.name if security is not None else "模拟资讯"
 
 
+ATTACHMENT_SLOTS = (11, 12)
+
+
+def report_number(server, key):
+    """The index number of a security's annual report: 1000 + its place in the model (0: none)."""
+    security = server.model.security(key, make=False) if key else None
+    if security is None or security not in server.model.securities:
+        return 0
+    return 1000 + server.model.securities.index(security)
+
+
 def titles(server, key):
     """The set of (number, record) of a security (key None: the general set), oldest first."""
     date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
     name = name_of(server, key)
     prior = date - 1 if date % 100 > 1 else date
+    numbered = report_number(server, key)
+    report = dict(slots=(len(ATTACHMENT_SLOTS),), index_number=numbered) if numbered else dict(
+        slots=ATTACHMENT_SLOTS)
+    # A security's announcement names its code.
+    notice = "%s %s 盘中公告" % (name, key[1]) if key else "%s 盘中公告" % name
     items = [
         (1, prior, 150000, gbk("%s 年度报告摘要" % name), dict(kind=127, author=gbk("模拟作者"),
                                                             source=gbk("模拟资讯社"), service=7,
-                                                            slots=(11, 0, 12), grade=0x2000000)),
+                                                            grade=0x2000000, **report)),
         (4, prior, 100000, "%s 公司新聞" % name.replace("模拟", "模擬"), dict(kind=0, service=1)),
         (5, prior, 0, gbk("%s 股东大会通知" % name), dict(kind=127, author=gbk("董事会"),
                                                       source=gbk("公告"), service=7, state=1)),
         (2, date, 93000, gbk("%s 早间提示" % name), dict(kind=0)),
-        (3, date, 143000, gbk("%s 盘中公告" % name), dict(kind=0)),
+        (3, date, 143000, gbk(notice), dict(kind=0)),
     ]
     out = []
     for number, day, time, title, extra in items:
@@ -174,9 +204,42 @@ def content(server, key, number):
     if number % 3 == 0:
         return gbk("<P>%s（%s）第%d条资讯。</P><P>模拟正文。</P>" % (name, code, number))
     lines = gbk("%s（%s）第%d条资讯\r\n模拟正文第一行\r\n模拟正文第二行\r\n" % (name, code, number))
-    if number % 3 == 1:
+    if number % 3 == 1 and number != 1:
         return lines
-    return lines + field(gbk("附件%d甲.txt" % number), 80) + b"\0\0" + field(gbk("附件%d乙.pdf" % number), 80) + b"\0\0"
+    return lines + b"".join(field(gbk(n), 80) + b"\0\0" for n in attachment_names(number))
+
+
+def attachment_names(number):
+    """The file names of an item's attachments, in order."""
+    return ["附件%d甲.txt" % number, "附件%d乙.pdf" % number]
+
+
+def attachment_data(server, key, number, position):
+    """The bytes of attachment position (0-based) of item number."""
+    text = "%s（%s）第%d条资讯的附件%d" % (name_of(server, key), key[1] if key else "-", number, position + 1)
+    if position == 0:
+        return gbk(text + "\r\n")
+    return b"%PDF-1.4\n% " + gbk(text) + b"\n%%EOF\n"
+
+
+def attachment_of(server, key, address, offset=0):
+    """(number, position) of the attachment the address names, or None. An address that
+    names no file of its own (a list node's source: "list") leaves the item to the content
+    range: the first attachment of the item at that offset, when it has attachments."""
+    tail = address.replace(b"\\", b"/").rsplit(b"/", 1)[-1]
+    digits = tail.decode("ascii", "replace")
+    if not any(c.isdigit() for c in digits):
+        number = offset // CONTENT_STEP
+        return (number, 0) if number == 1 else None
+    if not digits.isdigit():
+        return None
+    numbered = report_number(server, key)
+    for position in range(len(ATTACHMENT_SLOTS)):
+        if numbered and digits == "%d%03d" % (numbered, position + 1):
+            return 1, position
+        if not numbered and int(digits) == ATTACHMENT_SLOTS[position]:
+            return 1, position
+    return None
 
 
 def key_of(packet):
@@ -248,6 +311,17 @@ def answer(server, packet):
         (offset,) = struct.unpack_from("<i", packet, RANGE_AT)
         return [echo_answer(server, packet, content(server, key, offset // CONTENT_STEP))]
     address = text_of(packet[ADDRESS_AT:ADDRESS_AT + ADDRESS_SIZE])
+    if ptype == PACKET_ATTACHMENT:
+        (offset,) = struct.unpack_from("<i", packet, RANGE_AT)
+        named = attachment_of(server, key, address, offset)
+        if named is None:
+            server.log("-", 0, "info-attachment-unknown", ptype, len(packet), requester,
+                       note=address.decode("gbk", "replace"))
+            return []
+        number, position = named
+        server.log("-", 0, "info-attachment", ptype, len(packet), requester,
+                   note=attachment_names(number)[position])
+        return [echo_answer(server, packet, attachment_data(server, key, number, position))]
     return [echo_answer(server, packet, gbk("自定义资讯：") + address + b"\r\n")]
 
 

@@ -7,6 +7,7 @@
 #include "info/advanced/InfoTextCtrl.h"
 #include "info/trees/NewsTreeCtrl.h"
 #include "info/browser/InfoAttachment.h"
+#include "info/browser/InfoAnswerContent.h"
 #include "info/browser/InfoPageFetch.h"
 #include "base/CommEventRecord.h"
 #include <string.h>
@@ -138,8 +139,30 @@ void RunNewsPage(const BYTE* pData, size_t nSize)
         FormatInfoNewsRow(item);
 }
 
+void AttachmentSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(TextAnswer(0x0507, "%PDF-1.4\n%%EOF\n", 15));
+    seeds.push_back(TextAnswer(0x0507, "short", 300));
+    seeds.push_back(TextAnswer(0x0507, "minus", -1));
+    seeds.push_back(Bytes(419, 0));
+}
+
+// An attachment answer (0x0507): its content within the bytes that came,
+// read to its last byte, or nothing at all.
+void RunAttachment(const BYTE* pData, size_t nSize)
+{
+    int nContent = 0;
+    const BYTE* pContent = GetInfoAnswerContent(pData, (int)nSize, nContent);
+    if (pContent == NULL)
+        return;
+    volatile unsigned nSum = 0;
+    for (int i = 0; i < nContent; ++i)
+        nSum = nSum + pContent[i];
+}
+
 } // namespace
 
+FUZZ_TARGET(attachment, "answer.attachment", "answer", AttachmentSeeds, RunAttachment, NULL, NULL);
 FUZZ_TARGET(newspage, "answer.newspage", "answer", NewsPageSeeds, RunNewsPage, NULL, NULL);
 FUZZ_TARGET(infocontent, "answer.infocontent", "answer", InfoContentSeeds, RunInfoContent, NULL, NULL);
 FUZZ_TARGET(infotext, "answer.infotext", "answer", InfoTextSeeds, RunInfoText, NULL, NULL);
