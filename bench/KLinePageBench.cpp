@@ -7,8 +7,9 @@
 // against a full calculation; then the mouse's page operations against one
 // 16 ms frame: a five-pane combination applied, a cursor move with the
 // information window and a smart tip, one data-window text, the interval
-// statistics of all bars, a pane drop with its relayout and a replay step of
-// ten bars.
+// statistics of all bars, a pane drop with its relayout, a replay step of
+// ten bars, the history player's painted tick and the forecast dialog's
+// apply (a bar written and every pane recomputed).
 #include "base/Expression.h"
 #include "base/FormulaTable.h"
 #include "base/MemHookPointers.h"
@@ -408,6 +409,42 @@ int main()
         const double dSteps = BenchMilliseconds() - t;
         pMain->EndReplay();
         printf("StepReplay(10): %.4f ms of a 16 ms frame (%d steps)\n", nSteps > 0 ? dSteps / nSteps : 0.0, nSteps);
+
+        // The history player's tick at 600 bars a minute: one bar on and
+        // the page painted.
+        pMain->BeginReplay();
+        nSteps = 0;
+        t = BenchMilliseconds();
+        while (pMain->StepReplay(1) != 0 && nSteps < 200)
+        {
+            Paint(ops, &dc);
+            nSteps++;
+        }
+        const double dTicks = BenchMilliseconds() - t;
+        pMain->EndReplay();
+        printf("player tick (StepReplay(1) and paint): %.4f ms of a 16 ms frame (%d ticks)\n",
+               nSteps > 0 ? dTicks / nSteps : 0.0, nSteps);
+
+        // The forecast dialog's apply: the next day's bar written into the
+        // holder, every pane (KLINE, MA, VOL, MACD) recomputed on the 4,000
+        // bars and the page painted; then the same bar replaced.
+        {
+            KLineDataHolder* pHolder = ops.GetHolder(0);
+            KLineRecord next = pHolder->Working().back();
+            next.dwTime += 1;
+            next.lOpen = next.lHigh = next.lLow = next.lClose;
+            const int nApplies = 50;
+            t = BenchMilliseconds();
+            for (int k = 0; k < nApplies; ++k)
+            {
+                next.lClose += (k % 2 == 0) ? 10 : -10;
+                pHolder->AppendOrReplaceLast(next);
+                ops.ApplyHolderData(pHolder);
+                Paint(ops, &dc);
+            }
+            printf("forecast apply (bar written, %d bars recomputed, painted): %.3f ms of a 16 ms frame\n",
+                   pHolder->GetWorkingCount(), (BenchMilliseconds() - t) / nApplies);
+        }
     }
 
     ::SelectObject(dc.m_hDC, hOld);
