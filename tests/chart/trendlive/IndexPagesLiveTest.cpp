@@ -1,0 +1,169 @@
+// The pages of several indexes in the running program. 28473 (kind 24)
+// opens the classified-index page: six 0x0703 requests, one per figure (six
+// different requesters), for the six classified indexes of the Shanghai
+// list, and a white index line in each pane of the top row between the
+// white bars at the thirds. 28483 (kind 34) opens the Shanghai-Shenzhen
+// page: two 0x0703 requests for 1A0001 and 2A01, the panes cut at 2/6 and
+// 3/6 of the view by white bars, an index line above the first. (The test
+// desktop shows the top three quarters of the view.)
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "app/program/ProgramRun.h"
+#include "app/program/ProgramWindows.h"
+#include "support/PngWriter.h"
+#include "support/WindowCapture.h"
+#include "support/Waits.h"
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace programrun;
+using namespace programwindows;
+
+namespace {
+const DWORD INDEX_WHITE = 0xFFFFFF;   // "分时图, 价格线", and the divider bars
+
+// White pixels in a rectangle of a shot.
+int CountWhite(const Shot& shot, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(y1, shot.nHeight); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, shot.nWidth); ++x)
+            n += shot.At(x, y) == INDEX_WHITE ? 1 : 0;
+    return n;
+}
+
+// The first rows / columns of white bars across (more than half white).
+std::vector<int> BarRows(const Shot& shot)
+{
+    std::vector<int> tops;
+    bool bIn = false;
+    for (int y = 0; y < shot.nHeight; ++y)
+    {
+        const bool bBar = CountWhite(shot, 0, y, shot.nWidth, y + 1) > shot.nWidth / 2;
+        if (bBar && !bIn)
+            tops.push_back(y);
+        bIn = bBar;
+    }
+    return tops;
+}
+
+std::vector<int> BarColumns(const Shot& shot)
+{
+    std::vector<int> lefts;
+    bool bIn = false;
+    for (int x = 0; x < shot.nWidth; ++x)
+    {
+        const bool bBar = CountWhite(shot, x, 0, x + 1, shot.nHeight) > shot.nHeight / 2;
+        if (bBar && !bIn)
+            lefts.push_back(x);
+        bIn = bBar;
+    }
+    return lefts;
+}
+} // namespace
+
+TEST(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
+{
+    std::string strFolder = MakeClientFolder("index-pages-live");
+    ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
+                          FALSE));
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    EXPECT_EQ("OK", server.Command("TRENDCLOCK 120"));
+    EXPECT_EQ("OK", server.Command("INDEXGAPS none"));
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
+    ASSERT_TRUE(ChooseInWizard(program.Id(), PageFrames(hMain)[0], "990001", "990001"));
+    auto parts = [&](const char* pszType) {
+        std::vector<std::vector<std::string>> found;
+        for (const auto& part : server.Parts("default"))
+            if (part[2] == pszType)
+                found.push_back(part);
+        return found;
+    };
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !parts("0301").empty(); }, "the security's page"));
+
+    // 28473: six 28-byte 0x0703, each from its own figure.
+    PostMessageA(hMain, WM_COMMAND, 28473, 0);
+    std::vector<std::vector<std::string>> requests;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (requests = parts("0703")).size() >= 6; }, "six 0x0703"))
+        << server.Command("PARTS default");
+    EXPECT_EQ(6u, requests.size());
+    std::set<std::string> requesters;
+    for (const auto& r : requests)
+    {
+        EXPECT_EQ("28", r[3]);
+        requesters.insert(r[5]);
+    }
+    EXPECT_EQ(6u, requesters.size());
+    EXPECT_EQ(0u, requesters.count("0"));
+    // The last of them asks for the sixth classified index, its key at 8 and 20.
+    const std::string strLast = server.Command("INDEXREQ 0x0703");
+    const std::string strKey = "0011" + std::string("314330303036");   // 0x1100, "1C0006"
+    EXPECT_NE(std::string::npos, strLast.find(strKey.substr(0, 4) + strKey.substr(4))) << strLast;
+
+    HWND hFrame = NULL;
+    for (HWND h : PageFrames(hMain))
+        if (IsWindowVisible(h))
+            hFrame = hFrame == NULL ? h : hFrame;
+    ASSERT_NE(hFrame, (HWND)NULL);
+    HWND hView = LargestChild(hFrame);
+    ASSERT_NE(hView, (HWND)NULL);
+    Shot shot;
+    std::vector<int> columns, rows;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        shot = Capture(hView);
+        columns = BarColumns(shot);
+        rows = BarRows(shot);
+        if (columns.size() != 2 || rows.empty())
+            return false;
+        const int anLeft[3] = {0, columns[0] + 6, columns[1] + 6};
+        const int anRight[3] = {columns[0], columns[1], shot.nWidth};
+        for (int i = 0; i < 3; ++i)
+            if (CountWhite(shot, anLeft[i], 20, anRight[i], rows[0]) < 150)
+                return false;
+        return true;
+    }, "three columns with an index line each")) << columns.size() << " " << rows.size();
+    if (columns.size() == 2)
+    {
+        // Thirds of the view.
+        EXPECT_NEAR(shot.nWidth / 3, columns[0], 3);
+        EXPECT_NEAR(2 * shot.nWidth / 3, columns[1], 3);
+    }
+    testsupport::WritePng(strFolder + "classified-page.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
+                          shot.nWidth * 4);
+
+    // 28483: two 0x0703 for the two market indexes.
+    const size_t nBefore = parts("0703").size();
+    PostMessageA(hMain, WM_COMMAND, 28483, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return parts("0703").size() >= nBefore + 2; }, "two more 0x0703"))
+        << server.Command("PARTS default");
+    requests = parts("0703");
+    EXPECT_EQ(nBefore + 2, requests.size());
+    EXPECT_NE(requests[nBefore][5], requests[nBefore + 1][5]);
+    const std::string strShenzhen = server.Command("INDEXREQ 0x0703");
+    EXPECT_NE(std::string::npos, strShenzhen.find("001232413031")) << strShenzhen;   // 0x1200, "2A01"
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        shot = Capture(hView);
+        rows = BarRows(shot);
+        return rows.size() >= 2 && BarColumns(shot).empty() && CountWhite(shot, 0, 20, shot.nWidth, rows[0]) > 300;
+    }, "the Shanghai index over its volume")) << rows.size();
+    if (rows.size() >= 2)
+    {
+        // The view cut at 2/6 and 3/6: the volume pane half as high as the trend pane.
+        EXPECT_NEAR(rows[0] / 2, rows[1] - rows[0], 4);
+    }
+    testsupport::WritePng(strFolder + "shsz-page.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
+                          shot.nWidth * 4);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Close(hMain), 0u);
+}
