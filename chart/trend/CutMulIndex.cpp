@@ -259,7 +259,7 @@ void CCutMulIndex::MakeRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& l
     {
         if (m_apFigures[i] == NULL)
             continue;
-        packets.Add(MakeIndexRequest(0x0703, cSerial, m_apFigures[i], m_entries[i].m_key));
+        packets.Add(NewIndexRequest(0x0703, cSerial, m_apFigures[i], m_entries[i].m_key));
         lengths.Add(INDEX_REQUEST_SIZE);
         if (pStocks != NULL)
             pStocks->Add(&m_entries[i]);
@@ -274,9 +274,7 @@ void CCutMulIndex::RequestData()
     CPtrArray packets, stocks;
     CDWordArray lengths;
     MakeRequests(cSerial, packets, lengths, &stocks);
-    SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
-    for (INT_PTR i = 0; i < packets.GetSize(); i++)
-        delete[] static_cast<BYTE*>(packets[i]);
+    SubmitIndexBatch(m_pView, cSerial, packets, lengths, stocks, false, false);
 }
 
 void CCutMulIndex::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)

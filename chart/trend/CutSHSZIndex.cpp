@@ -219,7 +219,7 @@ void CCutSHSZIndex::MakeRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& 
 {
     for (int i = 0; i < 2; ++i)
     {
-        packets.Add(MakeIndexRequest(0x0703, cSerial, m_apTrend[i], m_entries[i].m_key));
+        packets.Add(NewIndexRequest(0x0703, cSerial, m_apTrend[i], m_entries[i].m_key));
         lengths.Add(INDEX_REQUEST_SIZE);
         if (pStocks != NULL)
             pStocks->Add(&m_entries[i]);
@@ -234,11 +234,7 @@ void CCutSHSZIndex::RequestData()
     CPtrArray packets, stocks;
     CDWordArray lengths;
     MakeRequests(cSerial, packets, lengths, &stocks);
-    if (CPimMain* pMain = GetPimMain(m_pView))
-        pMain->AddBatchRequests(&stocks, &packets, &lengths);
-    SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
-    for (INT_PTR i = 0; i < packets.GetSize(); i++)
-        delete[] static_cast<BYTE*>(packets[i]);
+    SubmitIndexBatch(m_pView, cSerial, packets, lengths, stocks, false, true);
 }
 
 void CCutSHSZIndex::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)

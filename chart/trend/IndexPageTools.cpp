@@ -1,6 +1,10 @@
 #include "chart/trend/IndexPageTools.h"
 #include "chart/objects/KqBase.h"
 #include "chart/painter/FigurePainter.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/trend/TrendTypes.h"
+#include "market/PimMain.h"
 #include "chart/trend/PacketFields.h"
 #include "chart/trend/TrendFigureTools.h"
 #include "market/PacketHead.h"
@@ -18,6 +22,9 @@ enum
     PUSH_VOLUME = 48,
     PUSH_BUY = 64,
     PUSH_SELL = 68,
+    PUSH_RATIO = 74,
+    PUSH_COUNT1 = 76,
+    PUSH_COUNT2 = 78,
     PUSH_ADL = 92,
     PUSH_READ_SIZE = 96,
     COLOR_NAME_TEXT = 37,   // "名称文本"
@@ -25,7 +32,7 @@ enum
 };
 } // namespace
 
-BYTE* MakeIndexRequest(WORD wType, BYTE cSerial, const CKqBase* pRequester, const StockKey& key)
+BYTE* NewIndexRequest(WORD wType, BYTE cSerial, const CKqBase* pRequester, const StockKey& key)
 {
     BYTE* pPacket = new BYTE[INDEX_REQUEST_SIZE];
     memset(pPacket, 0, INDEX_REQUEST_SIZE);
@@ -62,6 +69,43 @@ int IndexAnswerCount(const BYTE* pPacket, int nLength, int nRecordSize)
     return n;
 }
 
+void SubmitIndexBatch(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, CPtrArray& stocks,
+                      bool bCompanion, bool bMainData)
+{
+    if (bCompanion)
+        CCutRBottom::AddCompanionRequests(pView, cSerial, packets, lengths);
+    CPimMain* pMain = bMainData ? GetPimMain(pView) : NULL;
+    if (pMain != NULL)
+        pMain->AddBatchRequests(&stocks, &packets, &lengths);
+    SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
+    packets.RemoveAll();
+}
+
+long TakeIndexAnswerMinute(const BYTE* pRecord, int i, TrendPoint* pPoints, double* pdLastCumVolume,
+                           long lFirstFallback)
+{
+    const long lPrice = packetfields::Long(pRecord);
+    const double dCum = packetfields::Dword(pRecord + 4);
+    long lVolume = 0;
+    if (dCum != 0)
+    {
+        lVolume = dCum > *pdLastCumVolume ? (long)(dCum - *pdLastCumVolume) : 0;
+        *pdLastCumVolume = std::max(*pdLastCumVolume, dCum);
+    }
+    TrendPoint& point = pPoints[i];
+    point.nFlags = 0;
+    point.lExtra = 0;
+    if (lVolume > 0 || lPrice > 0)
+        point.lPrice = lPrice;
+    else if (i > 0)
+        point = pPoints[i - 1];
+    else
+        point.lPrice = lFirstFallback;
+    return lVolume;
+}
+
 int ReadIndexPush(CKqBase* pFinder, const BYTE* pPacket, int nLength, const StockKey& key, IndexPushRecord* pOut)
 {
     if (pFinder == NULL || pPacket == NULL || pOut == NULL || nLength < 20)
@@ -82,6 +126,9 @@ int ReadIndexPush(CKqBase* pFinder, const BYTE* pPacket, int nLength, const Stoc
     pOut->lBuy = packetfields::Long(abRecord + PUSH_BUY);
     pOut->lSell = packetfields::Long(abRecord + PUSH_SELL);
     pOut->lAdl = packetfields::Long(abRecord + PUSH_ADL);
+    pOut->nRatio = packetfields::Short(abRecord + PUSH_RATIO);
+    pOut->nCount1 = packetfields::Short(abRecord + PUSH_COUNT1);
+    pOut->nCount2 = packetfields::Short(abRecord + PUSH_COUNT2);
     return 0;
 }
 
@@ -124,7 +171,7 @@ int MakeIndexTitle(const StockEntry& entry, int nPointCount, long lLastPrice, lo
     // Values in the index's own price unit (100 for the test market's
     // indexes, 1000 for others): a fixed factor would be right for one only.
     const int nUnit = std::max(1, GetPriceUnit(&entry.m_key));
-    const int nColor = lLastPrice > lBasePrice ? TREND_COLOR_RISE : lLastPrice == lBasePrice ? COLOR_FLAT : TREND_COLOR_FALL;
+    const int nColor = lLastPrice > lBasePrice ? (int)TREND_COLOR_RISE : lLastPrice == lBasePrice ? (int)COLOR_FLAT : (int)TREND_COLOR_FALL;
     const double adValues[2] = {(double)lLastPrice / nUnit, (double)std::abs((long long)lLastPrice - lBasePrice) / nUnit};
     for (int i = 1; i < 3; ++i)
     {

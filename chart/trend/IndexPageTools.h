@@ -5,9 +5,12 @@
 #pragma once
 #include "base/StockEntry.h"
 #include "fw/afx.h"
+#include "fw/afxcoll.h"
 
 class CKqBase;
+class CKqView;
 struct TitleValueItem;
+struct TrendPoint;
 
 enum
 {
@@ -31,11 +34,14 @@ struct IndexPushRecord
     long lBuy;
     long lSell;
     long lAdl;
+    int nRatio;         // leading ratio (1/10000)
+    int nCount1;        // rising and falling members
+    int nCount2;
 };
 
 // A new 28-byte request (delete[] it): type, serial, requester, the key at
 // +8 and again at +20, count 1.
-BYTE* MakeIndexRequest(WORD wType, BYTE cSerial, const CKqBase* pRequester, const StockKey& key);
+BYTE* NewIndexRequest(WORD wType, BYTE cSerial, const CKqBase* pRequester, const StockKey& key);
 
 // The record size of an index answer type (0x0702 to 0x0706); 0 for others.
 int IndexRecordSize(WORD wType);
@@ -43,6 +49,19 @@ int IndexRecordSize(WORD wType);
 // The record count of an index answer of nLength bytes, or -1 when the
 // answer is too short or claims more records than it holds (dropped whole).
 int IndexAnswerCount(const BYTE* pPacket, int nLength, int nRecordSize);
+
+// Submits a page's batch (then frees the packets): with bCompanion the
+// view's companion page adds its request, with bMainData the frame's main
+// data object adds its own.
+void SubmitIndexBatch(CKqView* pView, BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, CPtrArray& stocks,
+                      bool bCompanion, bool bMainData);
+
+// One minute i of a full index answer into pPoints and the returned minute
+// volume: the volume from the cumulative one (a falling cumulative volume
+// counts as 0); the record's price, or without volume and price the
+// previous point whole (minute 0: lFirstFallback).
+long TakeIndexAnswerMinute(const BYTE* pRecord, int i, TrendPoint* pPoints, double* pdLastCumVolume,
+                           long lFirstFallback);
 
 // Reads the index's record from a push: -1 when the record is not in the
 // packet or is cut before its volume; fields past the packet's end read 0.
