@@ -49,6 +49,12 @@ void CCutMajorIndexTrend::RequestData()
     BYTE* pPacket = MakeIndexRequest(cSerial, &nLength);
     if (pPacket == NULL)
         return;
+    // The day's information index of the index, until it has come.
+    if (!m_cInfoRequested)
+    {
+        StockEntry* pStock = m_pStock;
+        m_pView->AddInfoMineRequest(&pStock, 0, cSerial, 96, &packets, &lengths);
+    }
     packets.Add(pPacket);
     lengths.Add((DWORD)nLength);
     stocks.Add(m_pStock);
@@ -77,7 +83,14 @@ void CCutMajorIndexTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
     memcpy(&wType, pPacket, 2);
     if (wType == 0x0A01)
     {
-        TakeRealtimePush(pPacket, nLength);
+        if (TakeRealtimePush(pPacket, nLength))
+            MarkInfoMines();
+        return;
+    }
+    // The information index is asked by the view for the page.
+    if (wType == 0x0502)
+    {
+        OnInfoIndexAnswer(pEvent);
         return;
     }
     if (wType != 0x0702 && wType != 0x0703)
@@ -88,10 +101,8 @@ void CCutMajorIndexTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
     if (memcmp(pKey, &m_pStock->m_key, sizeof(StockKey)) != 0 &&
         memcmp(pKey, &m_indexEntry.m_key, sizeof(StockKey)) != 0)
         return;
-    if (wType == 0x0703)
-        TakeTrendAnswer(pPacket, nLength);
-    else
-        TakeLeadingAnswer(pPacket, nLength);
+    if (wType == 0x0703 ? TakeTrendAnswer(pPacket, nLength) : TakeLeadingAnswer(pPacket, nLength))
+        MarkInfoMines();
 }
 
 int CCutMajorIndexTrend::TakeTrendAnswer(const BYTE* pPacket, int nLength)
