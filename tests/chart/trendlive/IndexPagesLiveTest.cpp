@@ -4,7 +4,11 @@
 // list, and a white index line in each pane of the top row between the
 // white bars at the thirds. 28483 (kind 34) opens the Shanghai-Shenzhen
 // page: two 0x0703 requests for 1A0001 and 2A01, the panes cut at 2/6 and
-// 3/6 of the view by white bars, an index line above the first. (The test
+// 3/6 of the view by white bars, an index line above the first. The
+// market-index page (28466) asks for the index's information items
+// (0x0502) with its day, flags minutes 30 and 95 on the index line and
+// shows the information tip when the real mouse rests on a flag; PageDown
+// asks for the next index of the exchange's list (1B0001). (The test
 // desktop shows the top three quarters of the view.)
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
@@ -22,6 +26,21 @@ using namespace programwindows;
 
 namespace {
 const DWORD INDEX_WHITE = 0xFFFFFF;   // "分时图, 价格线", and the divider bars
+const DWORD FLAG_POLE = 0xC0C0C0;
+const DWORD FLAG_EDGE = 0xFF0000;
+const DWORD FLAG_FACE = 0xFFFFFF;
+const DWORD TIP_BACK = 0x50A8FF;      // COLORREF 0xFFA850 as 0x00RRGGBB
+
+// The columns of the information flags' poles in the upper half of the view.
+std::vector<int> FlagColumns(const Shot& shot)
+{
+    std::set<int> columns;
+    for (int y = 0; y + 1 < shot.nHeight / 2; ++y)
+        for (int x = 0; x + 2 < shot.nWidth; ++x)
+            if (shot.At(x, y) == FLAG_POLE && shot.At(x + 1, y) == FLAG_EDGE && shot.At(x + 2, y + 1) == FLAG_FACE)
+                columns.insert(x);
+    return std::vector<int>(columns.begin(), columns.end());
+}
 
 // White pixels in a rectangle of a shot.
 int CountWhite(const Shot& shot, int x0, int y0, int x1, int y1)
@@ -164,6 +183,85 @@ TEST(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
     }
     testsupport::WritePng(strFolder + "shsz-page.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
                           shot.nWidth * 4);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Close(hMain), 0u);
+}
+
+TEST(IndexPagesLive, TheIndexPageFlagsItsItemsAndPageDownAsksForTheNextIndex)
+{
+    std::string strFolder = MakeClientFolder("index-page-info");
+    ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
+                          FALSE));
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n[资讯路径-模拟资讯]\\n"
+                   "上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\\n");
+    EXPECT_EQ("OK", server.Command("TRENDCLOCK 200"));
+    EXPECT_EQ("OK", server.Command("INDEXGAPS none"));
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    EXPECT_GE(server.Wait("login-ok", 1), 1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
+    ASSERT_TRUE(ChooseInWizard(program.Id(), PageFrames(hMain)[0], "990001", "990001"));
+    auto count = [&](const char* pszType) {
+        size_t n = 0;
+        for (const auto& part : server.Parts("default"))
+            n += part[2] == pszType ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(testsupport::WaitFor([&] { return count("0301") > 0; }, "the security's page"));
+    const size_t nInfoBefore = count("0502");
+    PostMessageA(hMain, WM_COMMAND, 28466, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return count("0703") > 0 && count("0502") > nInfoBefore; },
+                                     "the index's day and its information index asked"))
+        << server.Command("PARTS default");
+    HWND hFrame = NULL;
+    for (HWND h : PageFrames(hMain))
+        if (IsWindowVisible(h))
+            hFrame = hFrame == NULL ? h : hFrame;
+    ASSERT_NE(hFrame, (HWND)NULL);
+    HWND hView = LargestChild(hFrame);
+    ASSERT_NE(hView, (HWND)NULL);
+
+    // Minutes 30 and 95 flagged.
+    Shot shot;
+    std::vector<int> flags;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        shot = Capture(hView);
+        flags = FlagColumns(shot);
+        return flags.size() == 2;
+    }, "two flags painted")) << flags.size();
+    ASSERT_EQ(2u, flags.size());
+
+    // The real mouse resting on the second flag: the information tip.
+    POINT pt = {flags[1], shot.nHeight / 4};
+    ClientToScreen(hView, &pt);
+    SetForegroundWindow(hMain);
+    SetCursorPos(pt.x - 3, pt.y);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = 3;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof(input));
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        shot = Capture(hView);
+        return shot.Count(TIP_BACK) > 200;
+    }, "the information tip shown"));
+    testsupport::WritePng(strFolder + "index-info-tip.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
+                          shot.nWidth * 4);
+
+    // PageDown: the next index of Shanghai's list.
+    const size_t nBefore = count("0703");
+    PostMessageA(hView, WM_KEYDOWN, VK_NEXT, 1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return count("0703") > nBefore; }, "the next index asked"))
+        << server.Command("PARTS default");
+    const std::string strLast = server.Command("INDEXREQ 0x0703");
+    EXPECT_NE(std::string::npos, strLast.find("0011314230303031")) << strLast;   // 0x1100, "1B0001"
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);
 }
