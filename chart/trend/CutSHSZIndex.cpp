@@ -17,7 +17,7 @@
 #include "market/StockRules.h"
 #include "market/TradingTime.h"
 
-IMPLEMENT_SERIAL(CCutSHSZIndex, CCutBase, 0)
+IMPLEMENT_SERIAL(CCutSHSZIndex, CCutIndexGroup, 0)
 
 namespace {
 const DWORD TREND_STYLE = 0x40;
@@ -26,17 +26,16 @@ const int DIVIDER_SIZE = 5;
 const int INDEX_KINDS[2] = {17, 27};
 } // namespace
 
-CCutSHSZIndex::CCutSHSZIndex()
+CCutSHSZIndex::CCutSHSZIndex() : CCutIndexGroup(2)
 {
-    InitMembers();
+    m_apVolume[0] = m_apVolume[1] = NULL;
+    SetName("[大盘-上证深证走势]");
 }
 
-CCutSHSZIndex::CCutSHSZIndex(CKqView* pView, StockEntry* pEntry) : CCutBase(NULL, 0, pView, 0)
+CCutSHSZIndex::CCutSHSZIndex(CKqView* pView, StockEntry* pEntry) : CCutIndexGroup(2, pView, pEntry)
 {
-    InitMembers();
-    m_dwStyle |= 1;
-    if (pEntry != NULL)
-        CKqDrawObj::SetStock(pEntry);
+    m_apVolume[0] = m_apVolume[1] = NULL;
+    SetName("[大盘-上证深证走势]");
     CreateFigures(pView);
     bool bFound = true;
     for (int i = 0; i < 2; ++i)
@@ -57,24 +56,13 @@ CCutSHSZIndex::CCutSHSZIndex(CKqView* pView, StockEntry* pEntry) : CCutBase(NULL
     LoadSeries();
 }
 
-void CCutSHSZIndex::InitMembers()
-{
-    for (int i = 0; i < 2; ++i)
-    {
-        m_apTrend[i] = NULL;
-        m_apVolume[i] = NULL;
-    }
-    for (CDrawHorzDivider*& pBar : m_apBars)
-        pBar = NULL;
-    m_nListReady = 0;
-    m_pMouseFigure = NULL;
-    m_nZoomLevel = -1;
-    m_nCursorIndex = -1;
-    SetName("[大盘-上证深证走势]");
-}
-
 CCutSHSZIndex::~CCutSHSZIndex()
 {
+}
+
+CDrawTechKLine* CCutSHSZIndex::GetVolumeOf(int i) const
+{
+    return i >= 0 && i < 2 ? m_apVolume[i] : NULL;
 }
 
 void CCutSHSZIndex::CreateFigures(CKqView* pView)
@@ -98,9 +86,10 @@ void CCutSHSZIndex::CreateFigures(CKqView* pView)
     m_nZoomLevel = m_apTrend[0]->GetZoomLevel();
     for (int i = 0; i < 3; ++i)
     {
-        m_apBars[i] = new CDrawHorzDivider(pView, this);
-        m_apBars[i]->AddUpperFigure((DWORD)apPanes[i]->GetId());
-        m_apBars[i]->AddLowerFigure((DWORD)apPanes[i + 1]->GetId());
+        CDrawHorzDivider* pBar = new CDrawHorzDivider(pView, this);
+        pBar->AddUpperFigure((DWORD)apPanes[i]->GetId());
+        pBar->AddLowerFigure((DWORD)apPanes[i + 1]->GetId());
+        m_apBars[i] = pBar;
         if (!m_apBars[i]->SetIdAndKind(0x10000 + i, 1))
             m_apBars[i]->SetKind(1);
         AddChild(m_apBars[i]);
@@ -108,31 +97,10 @@ void CCutSHSZIndex::CreateFigures(CKqView* pView)
     }
 }
 
-void CCutSHSZIndex::LoadSeries()
-{
-    if (!m_nListReady || m_apTrend[0] == NULL)
-        return;
-    for (int i = 0; i < 2; ++i)
-    {
-        const StockEntry& entry = m_entries[i];
-        if (GetSubMarketInfo(entry.m_key.wMarketType) == NULL)
-            break;
-        const int nDecimals = GetPriceDecimals(&entry.m_key);
-        m_apTrend[i]->SetValueUnit(GetPriceUnit(&entry.m_key), nDecimals < 0 ? 2 : nDecimals, 0);
-        m_series[i].m_lBasePrice = entry.m_lRefPrice;
-        const int nCapacity = GetTrendPointCount(entry.m_key.wMarketType);
-        m_apTrend[i]->SetDataCount(nCapacity);
-        m_apVolume[i]->SetDataCount(nCapacity);
-        m_series[i].Allocate(nCapacity, true);
-        UpdateIndex(i, 0);
-        m_apTrend[i]->SetBasePrice(m_series[i].m_lBasePrice);
-    }
-}
-
 void CCutSHSZIndex::UpdateIndex(int nIndex, int nFirst)
 {
     IndexSeries& series = m_series[nIndex];
-    if (!series.IsAllocated())
+    if (!series.IsAllocated() || m_apTrend[nIndex] == NULL)
         return;
     void* apTrend[1] = {series.Points()};
     TrendSeriesUpdate update = series.MakeUpdate(nFirst, apTrend, 1);
@@ -188,201 +156,27 @@ int CCutSHSZIndex::LayoutChildren(const RECT* pRect, CKqView* pView, int bKeepRa
     return 1;
 }
 
-void CCutSHSZIndex::Draw(CDC* pDC, int, int)
-{
-    if (pDC == NULL)
-        return;
-    for (CDrawHorzDivider* pBar : m_apBars)
-        if (pBar != NULL && pBar->HasFigures())
-            pBar->Draw(pDC, 0, 0);
-    if (!m_nListReady)
-        return;
-    for (int i = 0; i < 2; ++i)
-    {
-        if (m_apTrend[i] == NULL || !m_apTrend[i]->IsVisible())
-            continue;
-        TitleValueItem items[3];
-        const IndexSeries& series = m_series[i];
-        const int nCount = MakeIndexTitle(m_entries[i], series.GetPoints() != NULL ? series.m_nPointCount : 0,
-                                          series.GetLastPrice(), series.m_lBasePrice, items);
-        TitleValueItem* apItems[4] = {};
-        for (int k = 0; k < nCount; ++k)
-            apItems[k] = &items[k];
-        CFigurePainter* pPainter = m_apTrend[i]->GetPainter();
-        pPainter->BeginDraw(pDC);
-        pPainter->DrawTitleItems(apItems);
-        pPainter->EndDraw();
-    }
-}
-
-void CCutSHSZIndex::MakeRequests(BYTE cSerial, CPtrArray& packets, CDWordArray& lengths, CPtrArray* pStocks)
-{
-    for (int i = 0; i < 2; ++i)
-    {
-        packets.Add(NewIndexRequest(0x0703, cSerial, m_apTrend[i], m_entries[i].m_key));
-        lengths.Add(INDEX_REQUEST_SIZE);
-        if (pStocks != NULL)
-            pStocks->Add(&m_entries[i]);
-    }
-}
-
-void CCutSHSZIndex::RequestData()
-{
-    if (m_pView == NULL || !m_nListReady || m_apTrend[0] == NULL)
-        return;
-    const BYTE cSerial = AdvanceRequestIndex(1);
-    CPtrArray packets, stocks;
-    CDWordArray lengths;
-    MakeRequests(cSerial, packets, lengths, &stocks);
-    SubmitIndexBatch(m_pView, cSerial, packets, lengths, stocks, false, true);
-}
-
-void CCutSHSZIndex::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
-{
-    if (pEvent == NULL || pEvent->lEvent != COMM_EVENT_DATA || pEvent->lValue != COMM_DATA_COMPLETE ||
-        pEvent->pPacket == NULL || pEvent->lReceived < (long)sizeof(PacketHead) || !m_nListReady)
-        return;
-    const BYTE* pPacket = pEvent->pPacket;
-    if (!IsAnswerOfLastRequest(pPacket))
-        return;
-    if (pHost != NULL && m_pView == NULL)
-        m_pView = pHost;
-    WORD wType = 0;
-    memcpy(&wType, pPacket, 2);
-    const int nTaken = wType == 0x0A01   ? TakeRealtimePush(pPacket, (int)pEvent->lReceived)
-                       : wType == 0x0703 ? TakeAnswer(pPacket, (int)pEvent->lReceived)
-                                         : 0;
-    if (nTaken > 0)
-        OnActivate();
-}
-
-int CCutSHSZIndex::TakeAnswer(const BYTE* pPacket, int nLength)
-{
-    const int n = IndexAnswerCount(pPacket, nLength, 8);
-    if (n < 0)
-        return 0;
-    const PacketHead* pHead = reinterpret_cast<const PacketHead*>(pPacket);
-    for (int i = 0; i < 2; ++i)
-    {
-        if (m_apTrend[i] == NULL || pHead->lRequester != RequesterFieldOf(m_apTrend[i]) ||
-            memcmp(&pHead->key, &m_entries[i].m_key, sizeof(StockKey)) != 0 || !m_series[i].IsAllocated())
-            continue;
-        m_apVolume[i]->SetValueUnit(
-            GetVolumeUnit(&m_entries[i].m_key, packetfields::Short(pPacket + INDEX_ANSWER_VOLUME_UNIT)), 0, 0);
-        m_series[i].TakeAnswer(pPacket + INDEX_ANSWER_RECORDS, 8, n);
-        UpdateIndex(i, 0);
-        return 1;
-    }
-    return 0;
-}
-
-int CCutSHSZIndex::TakeRealtimePush(const BYTE* pPacket, int nLength)
-{
-    int nTaken = 0;
-    for (int i = 0; i < 2; ++i)
-    {
-        IndexPushRecord record;
-        if (!m_series[i].IsAllocated() || ReadIndexPush(this, pPacket, nLength, m_entries[i].m_key, &record) < 0)
-            continue;
-        const int nOld = m_series[i].TakePush(record.nMinute, record.lPrice, record.dwCumVolume);
-        if (nOld < 0)
-            continue;
-        UpdateIndex(i, nOld - 1);
-        ++nTaken;
-    }
-    return nTaken;
-}
-
-int CCutSHSZIndex::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView*)
-{
-    const int nResult = OnCursorKey(nKey, nFlags);
-    if (nResult != 0)
-        return nResult;
-    return OnKey((int)nKey, (int)nRepeat, nFlags);
-}
-
-int CCutSHSZIndex::OnKey(int nKey, int, UINT)
-{
-    if (nKey == VK_UP)
-        SetZoom(1);
-    else if (nKey == VK_DOWN)
-        SetZoom(-1);
-    return 0;
-}
-
-int CCutSHSZIndex::OnCursorKey(UINT nKey, UINT)
-{
-    CDrawTMajorIndexTrend* pFirst = m_apTrend[0];
-    if (pFirst == NULL)
-        return 0;
-    if (nKey == VK_ESCAPE)
-    {
-        MoveCursor(-1, m_pView);
-        return 0;
-    }
-    const int nFirstBar = std::max(0, pFirst->GetFirstBar());
-    int nTarget = m_nCursorIndex;
-    if (!IndexCursorTarget(nKey, ::GetKeyState(VK_CONTROL) < 0, m_nCursorIndex, nFirstBar, pFirst->GetVisibleCount(),
-                           m_series[0].m_nPointCount, &nTarget))
-        return 0;
-    MoveCursor(nTarget, m_pView);
-    if (pFirst->GetFirstBar() != nFirstBar)
-    {
-        m_rectRepaint = m_rect;
-        if (m_pView != NULL)
-            m_pView->OnObjectChanged(this);
-    }
-    return 1;
-}
-
-void CCutSHSZIndex::MoveCursor(int nIndex, CKqView* pView)
-{
-    if (nIndex == m_nCursorIndex)
-        return;
-    if (pView == NULL)
-        pView = m_pView;
-    CWnd* pWnd = pView != NULL ? pView->GetHostWnd() : NULL;
-    CClientDC* pDC = pWnd != NULL && pWnd->GetSafeHwnd() != NULL ? new CClientDC(pWnd) : NULL;
-    m_nCursorIndex = nIndex;
-    if (nIndex >= 0)
-        for (int i = 0; i < 2; ++i)
-        {
-            if (m_apTrend[i] != NULL)
-                m_apTrend[i]->MoveCursorTo(nIndex, this, pDC);
-            if (m_apVolume[i] != NULL)
-                m_apVolume[i]->MoveCursorTo(nIndex, this, pDC);
-        }
-    delete pDC;
-}
-
-void CCutSHSZIndex::SetZoom(int nStep)
-{
-    const int nLevel = m_nZoomLevel < 0 ? 0 : m_nZoomLevel + nStep;
-    if (nLevel < 0 || nLevel > 7 || nLevel == m_nZoomLevel)
-        return;
-    m_nZoomLevel = nLevel;
-    m_rectRepaint = m_rect;
-    if (m_pView != NULL)
-        m_pView->OnObjectChanged(this);
-}
-
 void CCutSHSZIndex::Serialize(CArchive& ar)
 {
     CCutBase::Serialize(ar);
     if (ar.IsStoring())
     {
-        for (StockEntry& entry : m_entries)
-            entry.Serialize(ar);
+        SerializeEntries(ar);
         return;
     }
-    for (StockEntry& entry : m_entries)
-        entry.Serialize(ar);
+    SerializeEntries(ar);
     // A page read from a page file builds its figures and series as a new
     // one does, so that it shows its indexes at once.
     if (m_apTrend[0] == NULL)
         CreateFigures(NULL);
     m_nListReady = m_entries[0].IsBlank() || m_entries[1].IsBlank() ? 0 : 1;
     LoadSeries();
+}
+
+void CCutSHSZIndex::BeforeAnswer(int i, const BYTE* pPacket)
+{
+    m_apVolume[i]->SetValueUnit(GetVolumeUnit(&m_entries[i].m_key, packetfields::Short(pPacket + INDEX_ANSWER_VOLUME_UNIT)),
+                                0, 0);
 }
 
 CCutBase* CreateSHSZIndexPage(const PageCreation& creation)
