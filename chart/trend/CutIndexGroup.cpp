@@ -15,10 +15,6 @@
 
 IMPLEMENT_DYNAMIC(CCutIndexGroup, CCutBase)
 
-namespace {
-const int MAX_ZOOM = 7;
-} // namespace
-
 CCutIndexGroup::CCutIndexGroup(int nIndexes) : m_nIndexes(std::min((int)INDEX_GROUP_MAX, nIndexes))
 {
     InitMembers();
@@ -200,10 +196,8 @@ int CCutIndexGroup::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView*)
 
 int CCutIndexGroup::OnKey(int nKey, int, UINT)
 {
-    if (nKey == VK_UP)
-        SetZoom(1);
-    else if (nKey == VK_DOWN)
-        SetZoom(-1);
+    if (const int nStep = ZoomStepOfKey(nKey))
+        SetZoom(nStep);
     return 0;
 }
 
@@ -254,8 +248,8 @@ void CCutIndexGroup::MoveCursor(int nIndex, CKqView* pView)
 
 void CCutIndexGroup::SetZoom(int nStep)
 {
-    const int nLevel = m_nZoomLevel < 0 ? 0 : m_nZoomLevel + nStep;
-    if (nLevel < 0 || nLevel > MAX_ZOOM || nLevel == m_nZoomLevel)
+    const int nLevel = NextZoomLevel(m_nZoomLevel, nStep);
+    if (nLevel == m_nZoomLevel)
         return;
     m_nZoomLevel = nLevel;
     m_rectRepaint = m_rect;

@@ -347,8 +347,8 @@ void CCutMajorIndexADLBBI::MoveCursor(int nIndex, CKqView* pView)
 
 void CCutMajorIndexADLBBI::SetZoom(int nStep)
 {
-    const int nLevel = m_nZoomLevel < 0 ? 0 : m_nZoomLevel + nStep;
-    if (nLevel < 0 || nLevel > 7 || nLevel == m_nZoomLevel)
+    const int nLevel = NextZoomLevel(m_nZoomLevel, nStep);
+    if (nLevel == m_nZoomLevel)
         return;
     m_nZoomLevel = nLevel;
     m_rectRepaint = m_rect;
@@ -366,10 +366,8 @@ int CCutMajorIndexADLBBI::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqVie
 
 int CCutMajorIndexADLBBI::OnKey(int nKey, int, UINT)
 {
-    if (nKey == VK_UP)
-        SetZoom(1);
-    else if (nKey == VK_DOWN)
-        SetZoom(-1);
+    if (const int nStep = ZoomStepOfKey(nKey))
+        SetZoom(nStep);
     return 0;
 }
 

@@ -159,6 +159,17 @@ int IndexCursorTarget(UINT nKey, bool bCtrl, int nCursor, int nFirst, int nVisib
     return 1;
 }
 
+int ZoomStepOfKey(int nKey)
+{
+    return nKey == VK_UP ? 1 : nKey == VK_DOWN ? -1 : 0;
+}
+
+int NextZoomLevel(int nLevel, int nStep)
+{
+    const int nNext = nLevel < 0 ? 0 : nLevel + nStep;
+    return nNext < 0 || nNext > 7 ? nLevel : nNext;
+}
+
 int MakeIndexTitle(const StockEntry& entry, int nPointCount, long lLastPrice, long lBasePrice, TitleValueItem items[3])
 {
     items[0].strText = entry.GetName();

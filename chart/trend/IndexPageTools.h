@@ -74,6 +74,12 @@ int ReadIndexPush(CKqBase* pFinder, const BYTE* pPacket, int nLength, const Stoc
 // the key is handled (a target equal to the cursor moves nothing), else 0.
 int IndexCursorTarget(UINT nKey, bool bCtrl, int nCursor, int nFirst, int nVisible, int nCount, int* pnTarget);
 
+// The zoom of the index pages: Up steps +1, Down -1, other keys 0; the
+// level after a step is 0 from none (-1), and a step out of 0 to 7 leaves
+// the level as it is.
+int ZoomStepOfKey(int nKey);
+int NextZoomLevel(int nLevel, int nStep);
+
 // The title row of one index figure: the name, and with points the last
 // value and its distance from the previous close in the index's price unit
 // (the distance's marker always points up), coloured rising, flat or

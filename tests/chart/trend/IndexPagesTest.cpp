@@ -56,18 +56,6 @@ std::string Text(const RECT& r)
     return sz;
 }
 
-CommEventRecord EventOf(const std::string& strPacket)
-{
-    CommEventRecord event;
-    memset(&event, 0, sizeof(event));
-    event.lSize = sizeof(event);
-    event.lEvent = COMM_EVENT_DATA;
-    event.lValue = COMM_DATA_COMPLETE;
-    event.lTotal = event.lReceived = (long)strPacket.size();
-    event.pPacket = (BYTE*)strPacket.data();
-    return event;
-}
-
 // A 0x0703 answer to a figure: head, count at 96, 8-byte records.
 std::string Answer0703(const CKqBase& requester, const StockKey& key, const std::vector<std::pair<long, DWORD>>& records,
                        int nClaim = -1, short nVolumeUnit = 1)
@@ -117,7 +105,7 @@ struct ClassifiedFixture
     }
     void Feed(const std::string& strPacket)
     {
-        CommEventRecord event = EventOf(strPacket);
+        CommEventRecord event = WholeEvent(strPacket);
         page->OnQuoteData(&event, &host);
     }
     charttest::TestHost host;
@@ -360,7 +348,7 @@ TEST(ShanghaiShenzhenPage, VolumesPerMinuteFromAnswersAndPushes)
     CommEventRecord event;
     // A falling cumulative volume counts as 0; a minute with volume but no value keeps the line.
     std::string str = Answer0703(*page.GetTrendFigure(1), sz.m_key, {{9860000, 100}, {0, 180}, {9870000, 150}});
-    event = EventOf(str);
+    event = WholeEvent(str);
     page.OnQuoteData(&event, &host);
     const IndexSeries& s = page.GetSeries(1);
     ASSERT_EQ(3, s.m_nPointCount);
@@ -370,7 +358,7 @@ TEST(ShanghaiShenzhenPage, VolumesPerMinuteFromAnswersAndPushes)
     for (const PushedMinute& m : {PushedMinute{&sz, 2, 9875000, 200}, PushedMinute{&sz, 4, 9880000, 260}})
     {
         str = Push({m});
-        event = EventOf(str);
+        event = WholeEvent(str);
         page.OnQuoteData(&event, &host);
     }
     ASSERT_EQ(5, s.m_nPointCount);

@@ -17,6 +17,7 @@
 #include "support/PngWriter.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,34 +83,67 @@ std::vector<int> BarColumns(const Shot& shot)
 }
 } // namespace
 
-TEST(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
+// The program started in a fresh client folder against the test quote
+// server (settings text added to the site's), at a security's trend page.
+class IndexPagesLive : public ::testing::Test
 {
-    std::string strFolder = MakeClientFolder("index-pages-live");
-    ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
-                          FALSE));
-    linktest::QuoteServer server;
-    std::string strError;
-    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
-                                           linktest::UnixPath(strFolder) + "\""))
-        << strError;
-    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
-    EXPECT_EQ("OK", server.Command("TRENDCLOCK 120"));
-    EXPECT_EQ("OK", server.Command("INDEXGAPS none"));
-    Program program(strFolder);
-    ASSERT_TRUE(program.Start());
-    HWND hMain = program.MainWindow();
-    ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_GE(server.Wait("login-ok", 1), 1);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
-    ASSERT_TRUE(ChooseInWizard(program.Id(), PageFrames(hMain)[0], "990001", "990001"));
-    auto parts = [&](const char* pszType) {
+protected:
+    void StartAtSecurity(const char* pszFolder, const std::string& strSettings, const char* pszClock)
+    {
+        m_strFolder = MakeClientFolder(pszFolder);
+        ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(),
+                              (m_strFolder + "ZizeDav.dll").c_str(), FALSE));
+        std::string strError;
+        ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                               linktest::UnixPath(m_strFolder) + "\""))
+            << strError;
+        server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n" + strSettings);
+        EXPECT_EQ("OK", server.Command(std::string("TRENDCLOCK ") + pszClock));
+        EXPECT_EQ("OK", server.Command("INDEXGAPS none"));
+        program.reset(new Program(m_strFolder));
+        ASSERT_TRUE(program->Start());
+        hMain = program->MainWindow();
+        ASSERT_NE(hMain, (HWND)NULL);
+        EXPECT_GE(server.Wait("login-ok", 1), 1);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
+        ASSERT_TRUE(ChooseInWizard(program->Id(), PageFrames(hMain)[0], "990001", "990001"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !Parts("0301").empty(); }, "the security's page"));
+    }
+    // The requests of a type the server saw, oldest first.
+    std::vector<std::vector<std::string>> Parts(const char* pszType)
+    {
         std::vector<std::vector<std::string>> found;
         for (const auto& part : server.Parts("default"))
             if (part[2] == pszType)
                 found.push_back(part);
         return found;
-    };
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !parts("0301").empty(); }, "the security's page"));
+    }
+    // The chart view of the visible page frame.
+    HWND ChartView()
+    {
+        HWND hFrame = NULL;
+        for (HWND h : PageFrames(hMain))
+            if (IsWindowVisible(h))
+                hFrame = hFrame == NULL ? h : hFrame;
+        return hFrame != NULL ? LargestChild(hFrame) : NULL;
+    }
+    void Finish()
+    {
+        EXPECT_TRUE(program->Running());
+        EXPECT_EQ(program->Close(hMain), 0u);
+    }
+
+    linktest::QuoteServer server;
+    std::unique_ptr<Program> program;
+    HWND hMain = NULL;
+    std::string m_strFolder;
+};
+
+TEST_F(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtSecurity("index-pages-live", "", "120"));
+    auto parts = [&](const char* pszType) { return Parts(pszType); };
+    const std::string strFolder = m_strFolder;
 
     // 28473: six 28-byte 0x0703, each from its own figure.
     PostMessageA(hMain, WM_COMMAND, 28473, 0);
@@ -127,15 +161,9 @@ TEST(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
     EXPECT_EQ(0u, requesters.count("0"));
     // The last of them asks for the sixth classified index, its key at 8 and 20.
     const std::string strLast = server.Command("INDEXREQ 0x0703");
-    const std::string strKey = "0011" + std::string("314330303036");   // 0x1100, "1C0006"
-    EXPECT_NE(std::string::npos, strLast.find(strKey.substr(0, 4) + strKey.substr(4))) << strLast;
+    EXPECT_NE(std::string::npos, strLast.find("0011314330303036")) << strLast;   // 0x1100, "1C0006"
 
-    HWND hFrame = NULL;
-    for (HWND h : PageFrames(hMain))
-        if (IsWindowVisible(h))
-            hFrame = hFrame == NULL ? h : hFrame;
-    ASSERT_NE(hFrame, (HWND)NULL);
-    HWND hView = LargestChild(hFrame);
+    HWND hView = ChartView();
     ASSERT_NE(hView, (HWND)NULL);
     Shot shot;
     std::vector<int> columns, rows;
@@ -183,49 +211,21 @@ TEST(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
     }
     testsupport::WritePng(strFolder + "shsz-page.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
                           shot.nWidth * 4);
-    EXPECT_TRUE(program.Running());
-    EXPECT_EQ(program.Close(hMain), 0u);
+    Finish();
 }
 
-TEST(IndexPagesLive, TheIndexPageFlagsItsItemsAndPageDownAsksForTheNextIndex)
+TEST_F(IndexPagesLive, TheIndexPageFlagsItsItemsAndPageDownAsksForTheNextIndex)
 {
-    std::string strFolder = MakeClientFolder("index-page-info");
-    ASSERT_TRUE(CopyFileA((testsupport::ModuleFolder() + "ZizeDav.dll").c_str(), (strFolder + "ZizeDav.dll").c_str(),
-                          FALSE));
-    linktest::QuoteServer server;
-    std::string strError;
-    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
-                                           linktest::UnixPath(strFolder) + "\""))
-        << strError;
-    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n[资讯路径-模拟资讯]\\n"
-                   "上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\\n");
-    EXPECT_EQ("OK", server.Command("TRENDCLOCK 200"));
-    EXPECT_EQ("OK", server.Command("INDEXGAPS none"));
-    Program program(strFolder);
-    ASSERT_TRUE(program.Start());
-    HWND hMain = program.MainWindow();
-    ASSERT_NE(hMain, (HWND)NULL);
-    EXPECT_GE(server.Wait("login-ok", 1), 1);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !PageFrames(hMain).empty(); }, "a page frame"));
-    ASSERT_TRUE(ChooseInWizard(program.Id(), PageFrames(hMain)[0], "990001", "990001"));
-    auto count = [&](const char* pszType) {
-        size_t n = 0;
-        for (const auto& part : server.Parts("default"))
-            n += part[2] == pszType ? 1 : 0;
-        return n;
-    };
-    ASSERT_TRUE(testsupport::WaitFor([&] { return count("0301") > 0; }, "the security's page"));
+    ASSERT_NO_FATAL_FAILURE(StartAtSecurity(
+        "index-page-info",
+        "[资讯路径-模拟资讯]\\n上证分时资讯路径=/trend/$jys/$code/index;/trend/$jys/$code/%s;txt\\n", "200"));
+    auto count = [&](const char* pszType) { return Parts(pszType).size(); };
     const size_t nInfoBefore = count("0502");
     PostMessageA(hMain, WM_COMMAND, 28466, 0);
     ASSERT_TRUE(testsupport::WaitFor([&] { return count("0703") > 0 && count("0502") > nInfoBefore; },
                                      "the index's day and its information index asked"))
         << server.Command("PARTS default");
-    HWND hFrame = NULL;
-    for (HWND h : PageFrames(hMain))
-        if (IsWindowVisible(h))
-            hFrame = hFrame == NULL ? h : hFrame;
-    ASSERT_NE(hFrame, (HWND)NULL);
-    HWND hView = LargestChild(hFrame);
+    HWND hView = ChartView();
     ASSERT_NE(hView, (HWND)NULL);
 
     // Minutes 30 and 95 flagged.
@@ -252,7 +252,7 @@ TEST(IndexPagesLive, TheIndexPageFlagsItsItemsAndPageDownAsksForTheNextIndex)
         shot = Capture(hView);
         return shot.Count(TIP_BACK) > 200;
     }, "the information tip shown"));
-    testsupport::WritePng(strFolder + "index-info-tip.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
+    testsupport::WritePng(m_strFolder + "index-info-tip.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
                           shot.nWidth * 4);
 
     // PageDown: the next index of Shanghai's list.
@@ -262,6 +262,5 @@ TEST(IndexPagesLive, TheIndexPageFlagsItsItemsAndPageDownAsksForTheNextIndex)
         << server.Command("PARTS default");
     const std::string strLast = server.Command("INDEXREQ 0x0703");
     EXPECT_NE(std::string::npos, strLast.find("0011314230303031")) << strLast;   // 0x1100, "1B0001"
-    EXPECT_TRUE(program.Running());
-    EXPECT_EQ(program.Close(hMain), 0u);
+    Finish();
 }
