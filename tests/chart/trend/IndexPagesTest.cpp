@@ -337,6 +337,16 @@ TEST(ShanghaiShenzhenPage, TwoIndexesTwoRequestsAndFourPanes)
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Text(CRect(0, anBottoms[i], 800, anBottoms[i] + 5)), Text(page.GetBar(i)->m_rect)) << i;
+    // Kept proportions follow the panes as they stand (a taller Shanghai
+    // trend pane stays taller at double the height); a resize restores the shares.
+    CRect rectTrend = page.GetTrendFigure(0)->m_rect;
+    rectTrend.bottom = 300;
+    page.GetTrendFigure(0)->Move(&rectTrend);
+    const RECT rectDouble = {0, 0, 800, 1210};
+    page.LayoutChildren(&rectDouble, &host, 1);
+    EXPECT_EQ(600, page.GetTrendFigure(0)->m_rect.bottom);
+    page.SetRect(&rectDouble, &host);
+    EXPECT_EQ(2 * (1210 / 6), page.GetTrendFigure(0)->m_rect.bottom);
 }
 
 TEST(ShanghaiShenzhenPage, VolumesPerMinuteFromAnswersAndPushes)
