@@ -1,21 +1,11 @@
 #include "chart/trend/CutMulIndex.h"
-#include "base/CommEventRecord.h"
-#include "base/PublicData.h"
-#include "chart/requests/AnswerFilters.h"
-#include "chart/requests/RequestSubmitter.h"
 #include "chart/trend/DrawDividerBar.h"
 #include "chart/trend/DrawTMajorIndexTrend.h"
-#include "chart/trend/IndexPageTools.h"
-#include "chart/trend/TrendFigureTools.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/MarketTable.h"
 #include "market/MarketTables.h"
 #include "market/MarketTablesLock.h"
-#include "market/PacketHead.h"
-#include "market/PimMain.h"
-#include "market/StockRules.h"
-#include "market/TradingTime.h"
 
 IMPLEMENT_SERIAL(CCutMulIndex, CCutIndexGroup, 0)
 

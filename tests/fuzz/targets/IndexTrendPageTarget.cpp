@@ -7,6 +7,7 @@
 // Every answer is addressed to the page, whatever the fuzzer made of the
 // head.
 #include "FuzzMarkets.h"
+#include "base/InfoConfig.h"
 #include "base/PublicData.h"
 #include "chart/trend/CutMajorIndexADLBBI.h"
 #include "chart/trend/CutMajorIndexTrend.h"
@@ -195,6 +196,22 @@ void IndexSeeds(std::vector<Bytes>& seeds)
         Add(both, record);
     }
     seeds.push_back(both);
+    // The index's intraday information index: two items, at 10:00 and 11:05.
+    Bytes info = AnswerHead(0x0502, key);
+    info.resize(420, 0);
+    const char szSource[] = "%s分时资讯路径;P1;1A0001;infopath.ini";
+    memcpy(&info[32], szSource, sizeof(szSource));
+    const long lBytes = 2 * (long)sizeof(InfoIndexRecord);
+    memcpy(&info[416], &lBytes, 4);
+    for (long lTime : {100000L, 110500L})
+    {
+        InfoIndexRecord item = {};
+        item.lDate = 20240105;
+        item.lSecondId = lTime;
+        memcpy(item.szTitle, "item", 4);
+        Add(info, item);
+    }
+    seeds.push_back(info);
 }
 
 // Hands the packet to a page of several indexes, addressed to one figure
