@@ -120,6 +120,12 @@ void CCutIndexGroup::MakeRequests(BYTE cSerial, CPtrArray& packets, CDWordArray&
     }
 }
 
+int CCutIndexGroup::ChangeStock(StockEntry*)
+{
+    RequestData();
+    return m_nListReady;
+}
+
 void CCutIndexGroup::RequestData()
 {
     if (m_pView == NULL || !m_nListReady)

@@ -31,6 +31,9 @@ public:
     virtual ~CCutIndexGroup();
 
     virtual void Draw(CDC* pDC, int nA, int nB);
+    // The page keeps its indexes whatever the view shows; shown again, it
+    // asks for their day again.
+    virtual int ChangeStock(StockEntry* pEntry);
     virtual void RequestData();
     // One 28-byte 0x0703 request per index (an index not found with an
     // empty key), each with its trend figure as requester.

@@ -9,7 +9,8 @@
 // (0x0502) with its day, flags minutes 30 and 95 on the index line and
 // shows the information tip when the real mouse rests on a flag; PageDown
 // asks for the next index of the exchange's list (1B0001). (The test
-// desktop shows the top three quarters of the view.)
+// desktop shows the top three quarters of the view.) Shown again, each page
+// asks for its indexes' day again.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -211,6 +212,14 @@ TEST_F(IndexPagesLive, ClassifiedAndShanghaiShenzhenPagesAskPerFigureAndPaint)
     }
     testsupport::WritePng(strFolder + "shsz-page.png", shot.pixels.data(), shot.nWidth, shot.nHeight,
                           shot.nWidth * 4);
+
+    // Shown again, each page asks for its indexes' day again.
+    PostMessageA(hMain, WM_COMMAND, 28473, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return parts("0703").size() >= nBefore + 8; }, "six 0x0703 again"))
+        << parts("0703").size();
+    PostMessageA(hMain, WM_COMMAND, 28483, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return parts("0703").size() >= nBefore + 10; }, "two 0x0703 again"))
+        << parts("0703").size();
     Finish();
 }
 
