@@ -4,13 +4,13 @@
 #include "base/PublicData.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
-#include "chart/side/CutRBottom.h"
 #include "chart/trend/DrawDividerBar.h"
 #include "chart/trend/DrawTBuySellStrength.h"
 #include "chart/trend/DrawTIndexADL.h"
 #include "chart/trend/DrawTIndexLongShort.h"
 #include "chart/trend/DrawTMajorIndexTrend.h"
 #include "chart/trend/DrawTVolume.h"
+#include "chart/trend/IndexPageTools.h"
 #include "chart/trend/TrendFigureTools.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
@@ -30,21 +30,6 @@ using packetfields::Short;
 
 enum
 {
-    REQUEST_SIZE = 28,
-    ANSWER_OPEN = 16,
-    ANSWER_HIGH = 20,
-    ANSWER_LOW = 24,
-    ANSWER_COUNT = 96,
-    ANSWER_RECORDS = 100,
-    PUSH_MINUTE = 8,
-    PUSH_HIGH = 36,
-    PUSH_LOW = 40,
-    PUSH_PRICE = 44,
-    PUSH_VOLUME = 48,
-    PUSH_BUY = 64,
-    PUSH_SELL = 68,
-    PUSH_ADL = 92,
-    PUSH_READ_SIZE = 96,
     DIVIDER_HEIGHT = 5,
     COLOR_CURSOR_LINE = 40,     // "移动光标线"
     COLOR_ADL_TEXT = 45,        // "ＡＤＬ纵坐标文本"
@@ -53,18 +38,6 @@ enum
 const DWORD TIME_AXIS_FLAGS = 0x88080;
 const DWORD BOTTOM_AXIS_FLAGS = 0xA8080;
 const DWORD TITLE_FLAGS = 0x20020;
-
-int RecordSizeOf(WORD wType)
-{
-    switch (wType)
-    {
-    case 0x0703: return 8;
-    case 0x0704: return 12;
-    case 0x0705:
-    case 0x0706: return 16;
-    default: return 0;
-    }
-}
 
 COLORREF Inverse(COLORREF cr)
 {
@@ -310,7 +283,7 @@ void CCutMajorIndexADLBBI::Draw(CDC* pDC, int, int)
     GetTitleTexts(texts);
     if (texts.GetSize() == 4 && m_pTrendFigure->IsVisible())
     {
-        const int nLast = m_wRequestType == 0x0706 ? TREND_COLOR_BUYSELL_TEXT
+        const int nLast = m_wRequestType == 0x0706 ? (int)TREND_COLOR_BUYSELL_TEXT
                           : m_wRequestType == 0x0705 ? COLOR_LONG_SHORT_TEXT
                                                      : COLOR_ADL_TEXT;
         const COLORREF acr[4] = {Inverse(TrendItemColor(TREND_COLOR_BACK)), TrendItemColor(TREND_COLOR_PRICE),
@@ -417,8 +390,8 @@ void CCutMajorIndexADLBBI::RefreshDataWindow()
 
 void CCutMajorIndexADLBBI::SetZoom(int nStep)
 {
-    const int nLevel = m_nZoomLevel < 0 ? 0 : m_nZoomLevel + nStep;
-    if (nLevel < 0 || nLevel > 7 || nLevel == m_nZoomLevel)
+    const int nLevel = NextZoomLevel(m_nZoomLevel, nStep);
+    if (nLevel == m_nZoomLevel)
         return;
     m_nZoomLevel = nLevel;
     m_rectRepaint = m_rect;
@@ -436,10 +409,8 @@ int CCutMajorIndexADLBBI::OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqVie
 
 int CCutMajorIndexADLBBI::OnKey(int nKey, int, UINT)
 {
-    if (nKey == VK_UP)
-        SetZoom(1);
-    else if (nKey == VK_DOWN)
-        SetZoom(-1);
+    if (const int nStep = ZoomStepOfKey(nKey))
+        SetZoom(nStep);
     return 0;
 }
 
@@ -517,17 +488,8 @@ BYTE* CCutMajorIndexADLBBI::MakeIndexRequest(BYTE cSerial, int* pnLength)
         *pnLength = 0;
     if (m_pStock == NULL || pnLength == NULL || m_wRequestType == 0)
         return NULL;
-    BYTE* pPacket = new BYTE[REQUEST_SIZE];
-    memset(pPacket, 0, REQUEST_SIZE);
-    PacketHead* pHead = reinterpret_cast<PacketHead*>(pPacket);
-    pHead->wType = m_wRequestType;
-    pHead->cRequestIndex = cSerial;
-    pHead->lRequester = RequesterFieldOf(this);
-    pHead->key = m_pStock->m_key;
-    pHead->nCount = 1;
-    memcpy(pPacket + sizeof(PacketHead), &m_pStock->m_key, sizeof(StockKey));
-    *pnLength = REQUEST_SIZE;
-    return pPacket;
+    *pnLength = INDEX_REQUEST_SIZE;
+    return NewIndexRequest(m_wRequestType, cSerial, this, m_pStock->m_key);
 }
 
 void CCutMajorIndexADLBBI::RequestData()
@@ -546,12 +508,8 @@ void CCutMajorIndexADLBBI::RequestData()
     CDWordArray lengths;
     packets.Add(pPacket);
     lengths.Add((DWORD)nLength);
-    CCutRBottom::AddCompanionRequests(m_pView, cSerial, packets, lengths);
     stocks.Add(m_pStock);
-    pMain->AddBatchRequests(&stocks, &packets, &lengths);
-    SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
-    for (INT_PTR i = 0; i < packets.GetSize(); i++)
-        delete[] static_cast<BYTE*>(packets[i]);
+    SubmitIndexBatch(m_pView, cSerial, packets, lengths, stocks, true, true);
 }
 
 void CCutMajorIndexADLBBI::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
@@ -572,7 +530,7 @@ void CCutMajorIndexADLBBI::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
         TakeRealtimePush(pPacket, nLength);
         return;
     }
-    if (RecordSizeOf(wType) == 0 || !IsMyRequest(pPacket) ||
+    if (wType < 0x0703 || wType > 0x0706 || !IsMyRequest(pPacket) ||
         memcmp(&reinterpret_cast<const PacketHead*>(pPacket)->key, &m_pStock->m_key, sizeof(StockKey)) != 0)
         return;
     TakeAnswer(pPacket, nLength, wType);
@@ -580,42 +538,20 @@ void CCutMajorIndexADLBBI::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
 
 int CCutMajorIndexADLBBI::TakeAnswer(const BYTE* pPacket, int nLength, WORD wType)
 {
-    const int nSize = RecordSizeOf(wType);
-    if (nSize == 0 || m_points.empty() || nLength < ANSWER_RECORDS)
+    const int nSize = wType >= 0x0703 && wType <= 0x0706 ? IndexRecordSize(wType) : 0;
+    if (nSize == 0 || m_points.empty())
         return 0;
-    const int n = Short(pPacket + ANSWER_COUNT);
-    if (n < 0 || (long long)ANSWER_RECORDS + (long long)n * nSize > nLength)
+    const int n = IndexAnswerCount(pPacket, nLength, nSize);
+    if (n < 0)
         return 0;
     m_nPointCount = std::min(m_nPointCapacity, n);
     m_dLastCumVolume = 0.0;
-    const long lOpen = Long(pPacket + ANSWER_OPEN);
+    const long lOpen = Long(pPacket + INDEX_ANSWER_OPEN);
     for (int i = 0; i < m_nPointCount; ++i)
     {
-        const BYTE* pRecord = pPacket + ANSWER_RECORDS + nSize * i;
-        const long lPrice = Long(pRecord);
-        DWORD dwCum;
-        memcpy(&dwCum, pRecord + 4, 4);
-        long lVolume = 0;
-        if (dwCum != 0)
-        {
-            // A falling cumulative volume counts as 0.
-            lVolume = dwCum > m_dLastCumVolume ? (long)(dwCum - m_dLastCumVolume) : 0;
-            m_dLastCumVolume = std::max(m_dLastCumVolume, (double)dwCum);
-        }
-        m_minuteVolume[i] = lVolume;
-        m_points[i].nFlags = 0;
-        if (lVolume < 1 && lPrice < 1)
-        {
-            if (i == 0)
-            {
-                m_points[0].lPrice = lOpen > 0 ? lOpen : m_pStock->m_lRefPrice;
-                m_points[0].lExtra = 0;
-            }
-            else
-                m_points[i] = m_points[i - 1];
-        }
-        else
-            m_points[i].lPrice = lPrice;
+        const BYTE* pRecord = pPacket + INDEX_ANSWER_RECORDS + nSize * i;
+        m_minuteVolume[i] =
+            TakeIndexAnswerMinute(pRecord, i, m_points.data(), &m_dLastCumVolume, lOpen > 0 ? lOpen : m_pStock->m_lRefPrice);
         // A value of 0 repeats the previous minute's.
         if (wType == 0x0704 && !m_adl.empty())
         {
@@ -632,7 +568,7 @@ int CCutMajorIndexADLBBI::TakeAnswer(const BYTE* pPacket, int nLength, WORD wTyp
         }
     }
     m_lBasePrice = m_pStock->m_lRefPrice;
-    UpdateFigures(0, Long(pPacket + ANSWER_HIGH), Long(pPacket + ANSWER_LOW));
+    UpdateFigures(0, Long(pPacket + INDEX_ANSWER_HIGH), Long(pPacket + INDEX_ANSWER_LOW));
     return 1;
 }
 
@@ -640,21 +576,14 @@ int CCutMajorIndexADLBBI::TakeRealtimePush(const BYTE* pPacket, int nLength)
 {
     if (m_nPointCount <= 0 || m_points.empty() || nLength < 20 || Long(pPacket + 16) == 0)
         return 0;
-    const BYTE* pFound = NULL;
-    if (FindQuoteRecord(pPacket, nLength, &pFound, NULL, NULL, 0) < 0 || pFound == NULL)
+    IndexPushRecord record;
+    if (ReadIndexPush(this, pPacket, nLength, m_pStock->m_key, &record) < 0)
         return 0;
-    const long long llAvailable = (long long)(pPacket + nLength - pFound);
-    if (llAvailable < PUSH_VOLUME + 4)
-        return 0;
-    BYTE abRecord[PUSH_READ_SIZE] = {};
-    memcpy(abRecord, pFound, (size_t)std::min<long long>(PUSH_READ_SIZE, llAvailable));
-    const int m = (WORD)Short(abRecord + PUSH_MINUTE);
+    const int m = record.nMinute;
     if (m >= m_nPointCapacity)
         return 0;
-    DWORD dwCum;
-    memcpy(&dwCum, abRecord + PUSH_VOLUME, 4);
-    const double x = std::max(0.0, dwCum - m_dLastCumVolume);
-    m_dLastCumVolume = std::max(m_dLastCumVolume, (double)dwCum);
+    const double x = std::max(0.0, record.dwCumVolume - m_dLastCumVolume);
+    m_dLastCumVolume = std::max(m_dLastCumVolume, (double)record.dwCumVolume);
     const int nOld = m_nPointCount;
     if (m >= m_nPointCount)
     {
@@ -680,21 +609,21 @@ int CCutMajorIndexADLBBI::TakeRealtimePush(const BYTE* pPacket, int nLength)
             m_longShort[m] = m > 0 ? m_longShort[m - 1] : 0;
         m_nPointCount = m + 1;
     }
-    m_points[m].lPrice = Long(abRecord + PUSH_PRICE);
+    m_points[m].lPrice = record.lPrice;
     m_minuteVolume[m] += (long)x;
     if (!m_buy.empty())
     {
         // ADL and buy/sell values of 0 repeat the previous minute's.
-        const long lBuy = Long(abRecord + PUSH_BUY), lSell = Long(abRecord + PUSH_SELL);
+        const long lBuy = record.lBuy, lSell = record.lSell;
         m_buy[m] = lBuy != 0 || m == 0 ? lBuy : m_buy[m - 1];
         m_sell[m] = lSell != 0 || m == 0 ? lSell : m_sell[m - 1];
     }
     if (!m_adl.empty())
     {
-        const long lAdl = Long(abRecord + PUSH_ADL);
+        const long lAdl = record.lAdl;
         m_adl[m] = lAdl != 0 || m == 0 ? lAdl : m_adl[m - 1];
     }
-    UpdateFigures(nOld - 1, Long(abRecord + PUSH_HIGH), Long(abRecord + PUSH_LOW));
+    UpdateFigures(nOld - 1, record.lHigh, record.lLow);
     return 1;
 }
 

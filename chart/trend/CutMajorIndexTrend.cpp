@@ -20,6 +20,7 @@ const DWORD LEADING_LEGEND_FLAG = 0x20000;
 const DWORD TITLE_FLAGS = 0x20020;
 const int DIVIDER_HEIGHT = 5;
 const int COLOR_CURSOR_LINE = 40;   // "移动光标线"
+const UINT INDEX_COMMAND_INFO_MARK = 29875;
 
 COLORREF Inverse(COLORREF cr)
 {
@@ -59,11 +60,13 @@ void CCutMajorIndexTrend::InitMembers()
     m_cInfoRequested = m_cInfoReceived = 0;
     m_nCursorVisible = 0;
     m_nTitleShown = -1;
+    m_pInfoTip = NULL;
     SetName("[大盘-分时走势]");
 }
 
 CCutMajorIndexTrend::~CCutMajorIndexTrend()
 {
+    TrendInfoMine::DropTip(m_pInfoTip, m_pView);
 }
 
 int CCutMajorIndexTrend::GetMarketIndexCode(const StockKey* pSource, StockKey* pTarget)
@@ -186,6 +189,8 @@ int CCutMajorIndexTrend::ChangeStock(StockEntry* pEntry)
     m_pVolumeFigure->OnUpdate(&update, m_pView);
     m_rectRepaint = m_rect;
     m_cInfoRequested = m_cInfoReceived = 0;
+    m_infoMine.Clear();
+    TrendInfoMine::DropTip(m_pInfoTip, m_pView);
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);
     RequestData();
@@ -388,6 +393,22 @@ int CCutMajorIndexTrend::OnKey(int nKey, int, UINT)
 
 int CCutMajorIndexTrend::OnCursorKey(UINT nKey, UINT)
 {
+    if (nKey == VK_RETURN)
+    {
+        if (::GetKeyState(VK_SHIFT) < 0)
+        {
+            // The information-mark command of the frame.
+            if (CWnd* pMain = AfxGetMainWnd())
+                pMain->SendMessage(WM_COMMAND, INDEX_COMMAND_INFO_MARK, 0);
+            return 1;
+        }
+        if (!CtrlDown())
+            return 0;
+        if (m_infoMine.GetGroupCount() == 0)
+            return 2;
+        OpenInfoMineItem(m_nCursorIndex);
+        return 1;
+    }
     if (m_pStock == NULL || m_pPriceFigure == NULL || m_nPointCount <= 0)
         return nKey == VK_ESCAPE && m_nCursorVisible ? (SetCursorIndex(-1, m_pView), 1) : 0;
     const bool bCtrl = CtrlDown();

@@ -11,6 +11,7 @@
 #pragma once
 #include "base/StockEntry.h"
 #include "chart/objects/CutBase.h"
+#include "chart/trend/TrendInfoMine.h"
 #include "chart/trend/TrendTypes.h"
 #include "chart/viewhost/PageFactory.h"
 #include <vector>
@@ -18,6 +19,7 @@
 class CDrawTMajorIndexTrend;
 class CDrawTVolume;
 class CDrawHorzDivider;
+class CDrawCursorLabel;
 struct PageCreation;
 
 enum
@@ -59,6 +61,25 @@ public:
     int TakeTrendAnswer(const BYTE* pPacket, int nLength);
     int TakeLeadingAnswer(const BYTE* pPacket, int nLength);
     int TakeRealtimePush(const BYTE* pPacket, int nLength);
+
+    // --- the information mine (CutMajorIndexTrendInfo.cpp) ---
+    // The intraday information index of the index (0x0502); 0 when it is
+    // not the page's or does not parse.
+    int OnInfoIndexAnswer(const CommEventRecord* pEvent);
+    // Marks the minutes that have items (after every change of the points).
+    void MarkInfoMines();
+    // The marked minute at a point of the index pane, else within three
+    // minutes of it; -1 for none.
+    int FindInfoMinePoint(POINT point);
+    // The lines of the items there, joined.
+    CString GetInfoMineText(POINT point);
+    // Opens the first item of a marked minute in the information browser.
+    int OpenInfoMineItem(int nIndex);
+    virtual int OnMouseMove(int nA, int x, int y, int nB);
+    virtual int TrackDrag(int nFlags, int x, int y, int nB);
+    const TrendInfoMine& GetInfoMine() const { return m_infoMine; }
+    CDrawCursorLabel* GetInfoTip() const { return m_pInfoTip; }
+    int IsInfoReceived() const { return m_cInfoReceived; }
 
     // --- keys and cursor ---
     virtual int OnKey(int nKey, int nRepeat, UINT nFlags);
@@ -127,6 +148,8 @@ public:
     StockEntry m_indexEntry;
     int m_nCursorVisible;
     int m_nTitleShown;
+    TrendInfoMine m_infoMine;
+    CDrawCursorLabel* m_pInfoTip;
 };
 
 CCutBase* CreateMajorIndexTrendPage(const PageCreation& creation);

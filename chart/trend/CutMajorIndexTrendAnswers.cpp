@@ -4,9 +4,9 @@
 #include "base/StockEntry.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
-#include "chart/side/CutRBottom.h"
 #include "chart/trend/DrawTMajorIndexTrend.h"
 #include "chart/trend/DrawTVolume.h"
+#include "chart/trend/IndexPageTools.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PacketHead.h"
@@ -16,39 +16,13 @@
 namespace {
 
 using packetfields::Long;
-using packetfields::Dword;
 using packetfields::Short;
 
 enum
 {
-    REQUEST_SIZE = 28,
-    ANSWER_OPEN = 16,
-    ANSWER_HIGH = 20,
-    ANSWER_LOW = 24,
     TREND_RECORD_SIZE = 8,       // 0x0703: price, cumulative volume
     LEADING_RECORD_SIZE = 16,    // 0x0702: + ratio, two counts, 2 bytes
-    PUSH_MINUTE = 8,
-    PUSH_HIGH = 36,
-    PUSH_LOW = 40,
-    PUSH_PRICE = 44,
-    PUSH_VOLUME = 48,
-    PUSH_RATIO = 74,
-    PUSH_COUNT1 = 76,
-    PUSH_COUNT2 = 78,
-    PUSH_READ_SIZE = 80,         // the push fields read end here
 };
-
-// The record count of a 0x0702/0x0703 answer, or -1 when the answer is
-// shorter than its head or than the records it claims.
-int CountedRecords(const BYTE* pPacket, int nLength, int nRecordSize)
-{
-    if (nLength < INDEX_TREND_ANSWER_RECORDS)
-        return -1;
-    const int n = Short(pPacket + INDEX_TREND_ANSWER_COUNT);
-    if (n < 0 || (long long)INDEX_TREND_ANSWER_RECORDS + (long long)n * nRecordSize > nLength)
-        return -1;
-    return n;
-}
 } // namespace
 
 BYTE* CCutMajorIndexTrend::MakeIndexRequest(BYTE cSerial, int* pnLength)
@@ -57,17 +31,8 @@ BYTE* CCutMajorIndexTrend::MakeIndexRequest(BYTE cSerial, int* pnLength)
         *pnLength = 0;
     if (m_pStock == NULL || pnLength == NULL)
         return NULL;
-    BYTE* pPacket = new BYTE[REQUEST_SIZE];
-    memset(pPacket, 0, REQUEST_SIZE);
-    PacketHead* pHead = reinterpret_cast<PacketHead*>(pPacket);
-    pHead->wType = IsLeadingView() ? 0x0702 : 0x0703;
-    pHead->cRequestIndex = cSerial;
-    pHead->lRequester = RequesterFieldOf(this);
-    pHead->key = m_pStock->m_key;
-    pHead->nCount = 1;
-    memcpy(pPacket + sizeof(PacketHead), &m_pStock->m_key, sizeof(StockKey));
-    *pnLength = REQUEST_SIZE;
-    return pPacket;
+    *pnLength = INDEX_REQUEST_SIZE;
+    return NewIndexRequest(IsLeadingView() ? 0x0702 : 0x0703, cSerial, this, m_pStock->m_key);
 }
 
 void CCutMajorIndexTrend::RequestData()
@@ -84,14 +49,16 @@ void CCutMajorIndexTrend::RequestData()
     BYTE* pPacket = MakeIndexRequest(cSerial, &nLength);
     if (pPacket == NULL)
         return;
+    // The day's information index of the index, until it has come.
+    if (!m_cInfoRequested)
+    {
+        StockEntry* pStock = m_pStock;
+        m_pView->AddInfoMineRequest(&pStock, 0, cSerial, 96, &packets, &lengths);
+    }
     packets.Add(pPacket);
     lengths.Add((DWORD)nLength);
-    CCutRBottom::AddCompanionRequests(m_pView, cSerial, packets, lengths);
     stocks.Add(m_pStock);
-    pMain->AddBatchRequests(&stocks, &packets, &lengths);
-    SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
-    for (INT_PTR i = 0; i < packets.GetSize(); i++)
-        delete[] static_cast<BYTE*>(packets[i]);
+    SubmitIndexBatch(m_pView, cSerial, packets, lengths, stocks, true, true);
 }
 
 long CCutMajorIndexTrend::LeadingOf(int nRatio) const
@@ -116,7 +83,14 @@ void CCutMajorIndexTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
     memcpy(&wType, pPacket, 2);
     if (wType == 0x0A01)
     {
-        TakeRealtimePush(pPacket, nLength);
+        if (TakeRealtimePush(pPacket, nLength))
+            MarkInfoMines();
+        return;
+    }
+    // The information index is asked by the view for the page.
+    if (wType == 0x0502)
+    {
+        OnInfoIndexAnswer(pEvent);
         return;
     }
     if (wType != 0x0702 && wType != 0x0703)
@@ -127,46 +101,24 @@ void CCutMajorIndexTrend::OnQuoteData(CommEventRecord* pEvent, CKqView* pHost)
     if (memcmp(pKey, &m_pStock->m_key, sizeof(StockKey)) != 0 &&
         memcmp(pKey, &m_indexEntry.m_key, sizeof(StockKey)) != 0)
         return;
-    if (wType == 0x0703)
-        TakeTrendAnswer(pPacket, nLength);
-    else
-        TakeLeadingAnswer(pPacket, nLength);
+    if (wType == 0x0703 ? TakeTrendAnswer(pPacket, nLength) : TakeLeadingAnswer(pPacket, nLength))
+        MarkInfoMines();
 }
 
 int CCutMajorIndexTrend::TakeTrendAnswer(const BYTE* pPacket, int nLength)
 {
     if (m_nPointCapacity <= 0 || m_points.empty())
         return 0;
-    const int n = CountedRecords(pPacket, nLength, TREND_RECORD_SIZE);
+    const int n = IndexAnswerCount(pPacket, nLength, TREND_RECORD_SIZE);
     if (n < 0)
         return 0;
     m_nPointCount = std::min(m_nPointCapacity, n);
     m_dCumAmount = m_dLastCumVolume = 0.0;
-    const long lOpen = Long(pPacket + ANSWER_OPEN);
+    const long lOpen = Long(pPacket + INDEX_ANSWER_OPEN);
     for (int i = 0; i < m_nPointCount; ++i)
-    {
-        const BYTE* pRecord = pPacket + INDEX_TREND_ANSWER_RECORDS + TREND_RECORD_SIZE * i;
-        const long lPrice = Long(pRecord);
-        const double dCum = Dword(pRecord + 4);
-        long lVolume = 0;
-        if (dCum != 0)
-        {
-            // A falling cumulative volume counts as 0.
-            lVolume = dCum > m_dLastCumVolume ? (long)(dCum - m_dLastCumVolume) : 0;
-            m_dLastCumVolume = std::max(m_dLastCumVolume, dCum);
-        }
-        m_minuteVolume[i] = lVolume;
-        TrendPoint& point = m_points[i];
-        point.nFlags = 0;
-        point.lExtra = 0;
-        if (lVolume > 0 || lPrice > 0)
-            point.lPrice = lPrice;
-        else if (i > 0)
-            point = m_points[i - 1];
-        else
-            point.lPrice = lOpen >= 1 ? lOpen : m_lBasePrice;
-    }
-    UpdateFigures(0, m_lBasePrice, Long(pPacket + ANSWER_HIGH), Long(pPacket + ANSWER_LOW), false);
+        m_minuteVolume[i] = TakeIndexAnswerMinute(pPacket + INDEX_ANSWER_RECORDS + TREND_RECORD_SIZE * i, i,
+                                                  m_points.data(), &m_dLastCumVolume, lOpen >= 1 ? lOpen : m_lBasePrice);
+    UpdateFigures(0, m_lBasePrice, Long(pPacket + INDEX_ANSWER_HIGH), Long(pPacket + INDEX_ANSWER_LOW), false);
     return 1;
 }
 
@@ -174,7 +126,7 @@ int CCutMajorIndexTrend::TakeLeadingAnswer(const BYTE* pPacket, int nLength)
 {
     if (m_nPointCapacity <= 0 || m_points.empty())
         return 0;
-    const int n = CountedRecords(pPacket, nLength, LEADING_RECORD_SIZE);
+    const int n = IndexAnswerCount(pPacket, nLength, LEADING_RECORD_SIZE);
     if (n < 0)
         return 0;
     if (m_leading.empty())
@@ -185,29 +137,13 @@ int CCutMajorIndexTrend::TakeLeadingAnswer(const BYTE* pPacket, int nLength)
     std::fill(m_differences.begin(), m_differences.end(), 0);
     m_nPointCount = std::min(m_nPointCapacity, n);
     m_dCumAmount = m_dLastCumVolume = 0.0;
-    const long lOpen = Long(pPacket + ANSWER_OPEN);
+    const long lOpen = Long(pPacket + INDEX_ANSWER_OPEN);
     int nRatio = 0;
     for (int i = 0; i < m_nPointCount; ++i)
     {
-        const BYTE* pRecord = pPacket + INDEX_TREND_ANSWER_RECORDS + LEADING_RECORD_SIZE * i;
-        const long lPrice = Long(pRecord);
-        const double dCum = Dword(pRecord + 4);
-        long lVolume = 0;
-        if (dCum != 0)
-        {
-            lVolume = dCum > m_dLastCumVolume ? (long)(dCum - m_dLastCumVolume) : 0;
-            m_dLastCumVolume = std::max(m_dLastCumVolume, dCum);
-        }
-        m_minuteVolume[i] = lVolume;
-        TrendPoint& point = m_points[i];
-        point.nFlags = 0;
-        point.lExtra = 0;
-        if (lVolume > 0 || lPrice > 0)
-            point.lPrice = lPrice;
-        else if (i > 0)
-            point = m_points[i - 1];
-        else
-            point.lPrice = lOpen >= 1 ? lOpen : m_lBasePrice;
+        const BYTE* pRecord = pPacket + INDEX_ANSWER_RECORDS + LEADING_RECORD_SIZE * i;
+        m_minuteVolume[i] =
+            TakeIndexAnswerMinute(pRecord, i, m_points.data(), &m_dLastCumVolume, lOpen >= 1 ? lOpen : m_lBasePrice);
         // A ratio of 0 repeats the previous record's.
         const int nOwn = Short(pRecord + 8);
         if (nOwn != 0 || i == 0)
@@ -215,7 +151,7 @@ int CCutMajorIndexTrend::TakeLeadingAnswer(const BYTE* pPacket, int nLength)
         m_leading[i] = LeadingOf(nRatio);
         m_differences[i] = (long)Short(pRecord + 10) - (long)Short(pRecord + 12);
     }
-    UpdateFigures(0, m_indexEntry.m_lRefPrice, Long(pPacket + ANSWER_HIGH), Long(pPacket + ANSWER_LOW), true);
+    UpdateFigures(0, m_indexEntry.m_lRefPrice, Long(pPacket + INDEX_ANSWER_HIGH), Long(pPacket + INDEX_ANSWER_LOW), true);
     return 1;
 }
 
@@ -223,22 +159,16 @@ int CCutMajorIndexTrend::TakeRealtimePush(const BYTE* pPacket, int nLength)
 {
     if (m_nPointCount <= 0 || m_points.empty())
         return 0;
-    const BYTE* pFound = NULL;
-    if (FindQuoteRecord(pPacket, nLength, &pFound, NULL, NULL, 0) < 0 || pFound == NULL)
+    IndexPushRecord record;
+    if (ReadIndexPush(this, pPacket, nLength, m_pStock->m_key, &record) < 0)
         return 0;
-    // Fields past the bytes received read as 0.
-    BYTE abRecord[PUSH_READ_SIZE] = {};
-    const long long llAvailable = (long long)(pPacket + nLength - pFound);
-    if (llAvailable < PUSH_VOLUME + 4)
-        return 0;
-    memcpy(abRecord, pFound, (size_t)std::min<long long>(PUSH_READ_SIZE, llAvailable));
-    const int m = (WORD)Short(abRecord + PUSH_MINUTE);
+    const int m = record.nMinute;
     if (m >= m_nPointCapacity)
         return 0;
-    const long lPrice = Long(abRecord + PUSH_PRICE);
-    const double dCum = Dword(abRecord + PUSH_VOLUME);
-    const int nRatio = Short(abRecord + PUSH_RATIO);
-    const long lDifference = (long)Short(abRecord + PUSH_COUNT1) - (long)Short(abRecord + PUSH_COUNT2);
+    const long lPrice = record.lPrice;
+    const double dCum = record.dwCumVolume;
+    const int nRatio = record.nRatio;
+    const long lDifference = (long)record.nCount1 - (long)record.nCount2;
     double x = dCum - m_dLastCumVolume;
     if (x < 0)
         x = 0;
@@ -281,7 +211,7 @@ int CCutMajorIndexTrend::TakeRealtimePush(const BYTE* pPacket, int nLength)
     }
     m_dCumAmount = std::max(0.0, m_dCumAmount + x * m_points[m].lPrice);
     m_lBasePrice = m_pStock->m_lRefPrice;
-    UpdateFigures(nOldCount - 1, m_lBasePrice, Long(abRecord + PUSH_HIGH), Long(abRecord + PUSH_LOW),
+    UpdateFigures(nOldCount - 1, m_lBasePrice, record.lHigh, record.lLow,
                   bLeading && IsLeadingView());
     return 1;
 }

@@ -123,7 +123,7 @@ CCutStockTrend::~CCutStockTrend()
     FreeDayHolders();
     FreeArrays();
     FreeHolderBuffers(m_todayHolder);
-    FreeInfoDateGroupList(m_infoMine);
+    m_infoMine.Clear();
     DropInfoTip();
 }
 

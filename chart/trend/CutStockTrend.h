@@ -14,6 +14,7 @@
 #include "base/KLineRecord.h"
 #include "base/StockEntry.h"
 #include "chart/objects/CutBase.h"
+#include "chart/trend/TrendInfoMine.h"
 #include "chart/trend/TrendTypes.h"
 #include "chart/viewhost/PageFactory.h"
 #include "formula/KqDataSource.h"
@@ -69,14 +70,6 @@ static_assert(sizeof(TrendIntervalRecord) == 96, "interval record");
 typedef int (*TrendMessageBoxFn)(HWND hOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
 extern TrendMessageBoxFn g_pfnTrendMessageBox;
 
-struct InfoIndexRecord;
-// The information browser that opens an item of the page's information
-// mine: the view's window, the key pattern, the item, the security, the
-// page's item groups (InfoDateGroup*) and the ini file. The information
-// browser installs it; null: nothing opens.
-typedef int (*InfoBrowseFn)(CWnd* pWnd, LPCSTR lpszKeyPattern, const InfoIndexRecord* pItem, StockEntry* pStock,
-                            const CPtrArray* pGroups, LPCSTR lpszIniFile);
-extern InfoBrowseFn g_pfnShowInfoDataBrowse;
 
 enum
 {
@@ -274,11 +267,14 @@ public:
     // points whose minute and date (MMDD) an item names, their lExtra the
     // item's group number + 1.
     void MarkInfoMinePoints(TrendPoint* pPoints, int nCapacity);
+    // How the information mine finds an item's point on this page.
+    TrendInfoMine::MinuteOfClock InfoMinuteOf();
+    int InfoPointsPerDay() const;
     // "%d、%s" (number from 1, title) of each item of the marked point's
     // minute; the count of lines (0: none, or an unmarked point).
     int GetInfoMineLines(int nIndex, CStringArray& lines);
     // The held items by date (InfoDateGroup*).
-    const CPtrArray& GetInfoMine() const { return m_infoMine; }
+    const CPtrArray& GetInfoMine() const { return m_infoMine.GetGroups(); }
     // The marked point at the pixel of the price pane, else the first one
     // within three points around it; -1 when none.
     int FindInfoMinePoint(POINT point);
@@ -438,7 +434,7 @@ private:
     int m_bOpenInterestLoaded;
     TrendDataHolder m_todayHolder;
     BYTE m_cInfoMineLoaded;
-    CPtrArray m_infoMine;   // InfoDateGroup*, owned
+    TrendInfoMine m_infoMine;
     double m_dAxisRatio;
     BYTE m_cAxisMode;
     BYTE m_cIndexLeadingLine;

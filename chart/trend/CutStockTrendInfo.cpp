@@ -15,14 +15,8 @@
 #include "fw/afxwin.h"
 #include <algorithm>
 
-InfoBrowseFn g_pfnShowInfoDataBrowse = NULL;
 
 namespace {
-// The minute (hhmm) of an item's time field (hhmmss).
-int ClockOf(const InfoIndexRecord* pRecord)
-{
-    return (int)(pRecord->lSecondId / 100);
-}
 // The sink of a pushed index: each group of one minute becomes an
 // InfoDateGroup of its date holding copies of the items.
 int __cdecl TakePushedGroup(void* pContext, long lDate, int, const InfoIndexRecord* pItems, int nItems)
@@ -68,9 +62,7 @@ int CCutStockTrend::OnInfoPush(CommEventRecord* pEvent, CKqView*)
         FreeInfoDateGroupList(groups);
         return 0;
     }
-    FreeInfoDateGroupList(m_infoMine);
-    m_infoMine.Append(groups);
-    groups.RemoveAll();
+    m_infoMine.Replace(groups);
     MarkInfoMinePoints(m_pPoints, m_nPointCapacity);
     return 1;
 }
@@ -80,18 +72,21 @@ int CCutStockTrend::OnInfoIndexAnswer(const CommEventRecord* pEvent)
     if (pEvent == NULL || pEvent->pPacket == NULL || m_pStock == NULL ||
         !IsMyStockAnswer(pEvent->pPacket, NULL))
         return 0;
-    CPtrArray groups;
-    if (!ParseInfoIndexAnswer(INFO_KIND_INTRADAY, pEvent, NULL, &groups, FALSE))
-    {
-        FreeInfoDateGroupList(groups);
+    if (!m_infoMine.TakeIndexAnswer(pEvent))
         return 0;
-    }
     m_cInfoMineLoaded = 1;
-    FreeInfoDateGroupList(m_infoMine);
-    m_infoMine.Append(groups);
-    groups.RemoveAll();
     MarkInfoMinePoints(m_pPoints, m_nPointCapacity);
     return 1;
+}
+
+TrendInfoMine::MinuteOfClock CCutStockTrend::InfoMinuteOf()
+{
+    return [this](int nClock) { return GetMinuteIndex(nClock); };
+}
+
+int CCutStockTrend::InfoPointsPerDay() const
+{
+    return m_nPointsPerDay > 0 ? m_nPointsPerDay : TREND_DEFAULT_POINTS;
 }
 
 void CCutStockTrend::MarkInfoMinePoints(TrendPoint* pPoints, int nCapacity)
@@ -101,88 +96,34 @@ void CCutStockTrend::MarkInfoMinePoints(TrendPoint* pPoints, int nCapacity)
     // A tick page's points keep their tick minutes.
     if (IsStyle(TREND_STYLE_TICK))
         return;
-    for (int k = 0; k < nCapacity; ++k)
-    {
-        pPoints[k].nFlags = 0;
-        pPoints[k].lExtra = 0;
-    }
-    const int d = m_nPointsPerDay > 0 ? m_nPointsPerDay : TREND_DEFAULT_POINTS;
-    for (INT_PTR g = 0; g < m_infoMine.GetSize(); ++g)
-    {
-        const InfoDateGroup* pGroup = static_cast<const InfoDateGroup*>(m_infoMine[g]);
-        for (INT_PTR i = 0; pGroup != NULL && i < pGroup->arrRecords.GetSize(); ++i)
-        {
-            const InfoIndexRecord* pRecord = static_cast<const InfoIndexRecord*>(pGroup->arrRecords[i]);
-            if (pRecord == NULL)
-                continue;
-            const int m = GetMinuteIndex(ClockOf(pRecord));
-            // The item's minute on each day shown (one day but in multi-day
-            // mode), taken where the point's date is the item's.
-            for (int k = m; m >= 0 && m < d && k < nCapacity; k += d)
-            {
-                CString strStamp, strScratch;
-                FormatTimeLabel(strStamp, k, strScratch, 0);   // MMDDhhmm
-                if (atol(strStamp) / 10000 != pRecord->lDate % 10000)
-                    continue;
-                pPoints[k].nFlags |= 1;
-                pPoints[k].lExtra = (long)g + 1;
-            }
-        }
-    }
+    // The item's minute on each day shown (one day but in multi-day mode),
+    // taken where the point's date is the item's.
+    m_infoMine.Mark(pPoints, nCapacity, InfoPointsPerDay(), InfoMinuteOf(), [this](int k, long lDate) {
+        CString strStamp, strScratch;
+        FormatTimeLabel(strStamp, k, strScratch, 0);   // MMDDhhmm
+        return atol(strStamp) / 10000 == lDate % 10000;
+    });
     RedrawView();
 }
 
 int CCutStockTrend::GetInfoMineLines(int nIndex, CStringArray& lines)
 {
-    lines.RemoveAll();
-    if (m_pPoints == NULL || nIndex < 0 || nIndex >= m_nPointCapacity || (m_pPoints[nIndex].nFlags & 1) == 0)
-        return 0;
-    const long lGroup = m_pPoints[nIndex].lExtra - 1;
-    if (lGroup < 0 || lGroup >= (long)m_infoMine.GetSize())
-        return 0;
-    const int d = m_nPointsPerDay > 0 ? m_nPointsPerDay : TREND_DEFAULT_POINTS;
-    const InfoDateGroup* pGroup = static_cast<const InfoDateGroup*>(m_infoMine[lGroup]);
-    for (INT_PTR i = 0; pGroup != NULL && i < pGroup->arrRecords.GetSize(); ++i)
-    {
-        const InfoIndexRecord* pRecord = static_cast<const InfoIndexRecord*>(pGroup->arrRecords[i]);
-        if (pRecord == NULL || GetMinuteIndex(ClockOf(pRecord)) != nIndex % d)
-            continue;
-        char szTitle[sizeof(pRecord->szTitle) + 1] = {0};
-        memcpy(szTitle, pRecord->szTitle, sizeof(pRecord->szTitle));
-        CString strLine;
-        strLine.Format("%d、%s", (int)lines.GetSize() + 1, szTitle);
-        lines.Add(strLine);
-    }
-    return (int)lines.GetSize();
+    return m_infoMine.GetLines(m_pPoints, m_nPointCapacity, nIndex, InfoPointsPerDay(), InfoMinuteOf(), lines);
 }
 
 int CCutStockTrend::FindInfoMinePoint(POINT point)
 {
     if (m_pTrendFigure == NULL || m_pPoints == NULL || !::PtInRect(&m_pTrendFigure->m_rect, point))
         return -1;
-    const int nIndex = (int)m_pTrendFigure->PointToValue(point.x, point.y).x;
-    if (nIndex >= 0 && nIndex < m_nPointCapacity && (m_pPoints[nIndex].nFlags & 1) != 0 &&
-        m_pPoints[nIndex].lExtra > 0)
-        return nIndex;
-    for (int k = std::max(0, nIndex - 3); k <= nIndex + 3 && k < m_nPointCapacity; ++k)
-        if ((m_pPoints[k].nFlags & 1) != 0 && m_pPoints[k].lExtra > 0)
-            return k;
-    return -1;
+    return TrendInfoMine::FindMarkedNear(m_pPoints, m_nPointCapacity,
+                                         (int)m_pTrendFigure->PointToValue(point.x, point.y).x);
 }
 
 CString CCutStockTrend::GetInfoMineText(POINT point)
 {
     CStringArray lines;
-    CString strText;
     GetInfoMineLines(FindInfoMinePoint(point), lines);
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-    {
-        CString strLine = lines[i];
-        strLine.TrimLeft();
-        strLine.TrimRight();
-        strText += (i > 0 ? "\r\n" : "") + strLine;
-    }
-    return strText;
+    return TrendInfoMine::JoinLines(lines);
 }
 
 int CCutStockTrend::ShowInfoMine(POINT point)
@@ -192,21 +133,14 @@ int CCutStockTrend::ShowInfoMine(POINT point)
 
 int CCutStockTrend::OpenInfoMineItem(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= m_nPointCapacity || m_pPoints == NULL || m_pStock == NULL ||
-        (m_pPoints[nIndex].nFlags & 1) == 0 || m_pPoints[nIndex].lExtra <= 0 ||
-        m_pPoints[nIndex].lExtra > (long)m_infoMine.GetSize())
+    if (m_pStock == NULL)
         return 0;
-    const int d = m_nPointsPerDay > 0 ? m_nPointsPerDay : TREND_DEFAULT_POINTS;
-    const InfoDateGroup* pGroup = static_cast<const InfoDateGroup*>(m_infoMine[m_pPoints[nIndex].lExtra - 1]);
-    for (INT_PTR i = 0; i < pGroup->arrRecords.GetSize(); ++i)
-    {
-        const InfoIndexRecord* pRecord = static_cast<const InfoIndexRecord*>(pGroup->arrRecords[i]);
-        if (pRecord == NULL || GetMinuteIndex(ClockOf(pRecord)) != nIndex % d)
-            continue;
-        if (g_pfnShowInfoDataBrowse != NULL)
-            g_pfnShowInfoDataBrowse(m_pView != NULL ? CWnd::FromHandle(m_pView->GetHwnd()) : NULL,
-                                    INFO_KEY_INTRADAY, pRecord, m_pStock, &m_infoMine, "infopath.ini");
-        return 1;
-    }
-    return 0;
+    const InfoIndexRecord* pRecord =
+        m_infoMine.GetFirstItem(m_pPoints, m_nPointCapacity, nIndex, InfoPointsPerDay(), InfoMinuteOf());
+    if (pRecord == NULL)
+        return 0;
+    if (g_pfnShowInfoDataBrowse != NULL)
+        g_pfnShowInfoDataBrowse(m_pView != NULL ? CWnd::FromHandle(m_pView->GetHwnd()) : NULL, INFO_KEY_INTRADAY,
+                                pRecord, m_pStock, &m_infoMine.GetGroups(), "infopath.ini");
+    return 1;
 }

@@ -240,7 +240,7 @@ int CCutStockTrend::OnCursorKey(UINT nKey, UINT)
         if (bCtrl)
         {
             // The cursor point's first item when it is marked.
-            if (m_infoMine.GetSize() == 0)
+            if (m_infoMine.GetGroupCount() == 0)
                 return 0;
             OpenInfoMineItem(m_nCursorIndex);
             return 2;

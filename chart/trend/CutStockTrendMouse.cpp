@@ -18,7 +18,6 @@ enum
 {
     LABEL_HEIGHT = 16,     // the requested height of an axis label
     TIME_LABEL_HALF = 40,  // half the requested width of the time label
-    INFO_TIP_WIDTH = 260,
 };
 const DWORD PAGE_STYLE_HISTORY = 0x84000;   // recalled or history-day pages
 } // namespace
@@ -169,47 +168,12 @@ void CCutStockTrend::HideCursorLabels()
 
 void CCutStockTrend::ArmInfoTip(POINT point)
 {
-    const CString strLines = GetInfoMineText(point);
-    if (strLines.IsEmpty() || IsStyle(PAGE_STYLE_HISTORY) || m_pView->GetViewMode() != 0)
-    {
-        if (m_pInfoTip != NULL && m_pInfoTip->IsVisible())
-        {
-            m_pInfoTip->Show(0, m_pView);
-            m_pInfoTip->SetRect(NULL, NULL);
-        }
-        return;
-    }
-    if (m_pInfoTip == NULL)
-    {
-        const RECT empty = {0, 0, 0, 0};
-        m_pInfoTip = new CDrawCursorLabel(&empty);
-        m_pInfoTip->AddStyle(LABEL_STYLE_HOVER_TIP);
-        m_pInfoTip->Show(0, NULL);
-        m_pInfoTip->SetView(m_pView);
-        m_pView->AddFigure(m_pInfoTip);
-    }
-    // Every move over a marked minute arms the tip again: it shows once the
-    // mouse rests.
-    m_pInfoTip->SetText(CString(INFO_TIP_TITLE) + "\r\n" + strLines);
-    // Tall enough for every line: the view repaints the requested box when
-    // the tip shows.
-    int nLines = 2;
-    for (int i = 0; i < strLines.GetLength(); ++i)
-        nLines += strLines[i] == '\n' ? 1 : 0;
-    RECT rect = {point.x, point.y, point.x + INFO_TIP_WIDTH, point.y + nLines * LABEL_HEIGHT + 4};
-    // Near the right edge the tip stands left of the mouse (it is placed 10
-    // pixels right of and below the box asked for).
-    if (rect.right + 10 > m_rectClient.right && point.x - INFO_TIP_WIDTH - 20 >= m_rectClient.left)
-        ::OffsetRect(&rect, -INFO_TIP_WIDTH - 20, 0);
-    m_pInfoTip->SetRect(&rect, m_pView);
+    const bool bOff = IsStyle(PAGE_STYLE_HISTORY) || m_pView->GetViewMode() != 0;
+    TrendInfoMine::ArmTip(m_pInfoTip, m_pView, INFO_TIP_TITLE, bOff ? CString() : GetInfoMineText(point), point,
+                          m_rectClient);
 }
 
 void CCutStockTrend::DropInfoTip()
 {
-    if (m_pInfoTip == NULL)
-        return;
-    if (m_pView != NULL)
-        m_pView->RemoveFigure(m_pInfoTip);
-    delete m_pInfoTip;
-    m_pInfoTip = NULL;
+    TrendInfoMine::DropTip(m_pInfoTip, m_pView);
 }

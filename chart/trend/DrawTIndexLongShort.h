@@ -2,20 +2,11 @@
 // "[大盘-多空指标]": per minute the members above less those below their
 // previous close. A constant series shows the frame and grid only.
 #pragma once
-#include "chart/trend/DrawTSubIndicator.h"
+#include "chart/trend/DrawTIndexLine.h"
 
-class CDrawTIndexLongShort : public CDrawTSubIndicator
+class CDrawTIndexLongShort : public CDrawTIndexLine
 {
 public:
     explicit CDrawTIndexLongShort(const RECT& rect);
     virtual ~CDrawTIndexLongShort();
-
-    // Arrays: the values.
-    virtual void OnUpdate(const TrendSeriesUpdate* pUpdate, CKqView* pView);
-    virtual int GetTitleItems(int nIndex, TitleValueItem* pItems, int nMax) const;
-    virtual void Draw(CDC* pDC, int nA, int nB);
-    const long* GetValues() const { return m_pValues; }
-
-private:
-    const long* m_pValues;
 };

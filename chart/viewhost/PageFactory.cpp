@@ -4,6 +4,8 @@
 #include "chart/side/CutRMainManager.h"
 #include "chart/trend/CutMajorIndexADLBBI.h"
 #include "chart/trend/CutMajorIndexTrend.h"
+#include "chart/trend/CutMulIndex.h"
+#include "chart/trend/CutSHSZIndex.h"
 #include "chart/trend/CutStockTrend.h"
 #include "chart/viewhost/StandInPage.h"
 #include <new>
@@ -38,6 +40,10 @@ CCutBase* CreateChartPage(const PageCreation& creation)
             return CreateMajorIndexTrendPage(creation);
         if (creation.nClass == PAGE_CLASS_INDEX_ADLBBI)
             return CreateMajorIndexADLBBIPage(creation);
+        if (creation.nClass == PAGE_CLASS_MULTI_INDEX)
+            return CreateMulIndexPage(creation);
+        if (creation.nClass == PAGE_CLASS_SHSZ_INDEX)
+            return CreateSHSZIndexPage(creation);
         if (creation.nClass == PAGE_CLASS_TECH_ANALYSIS)
             return CreateTechAnalysisPage(creation);
         if (creation.nClass == PAGE_CLASS_RIGHT_PANEL)

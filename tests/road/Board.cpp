@@ -11,8 +11,9 @@ namespace road {
 
 namespace {
 
-const std::vector<std::string> kNumberCharacters = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-",
-                                                    "+", "%", ":", "A", "万", "亿", "—", "－"};
+// The letters are those of the market's index codes (1A0001, 1B0001, 1C0001, 2D01, 2E01).
+const std::vector<std::string> kNumberCharacters = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-", "+",
+                                                    "%", ":", "A", "B", "C", "D", "E", "万", "亿", "—", "－"};
 const std::vector<std::string> kHeadings = {"代码", "名称", "开盘", "现价", "涨跌", "总手", "现手", "最高", "最低",
                                             "买入", "卖出", "涨幅%", "金额", "换手率", "振幅", "昨收", "量比"};
 // The strip's own tabs, and those of reports without a tab of their own,

@@ -72,6 +72,10 @@ class OneMarket(unittest.TestCase):
         self.model.set_points(150)
         self.keys = [key_bytes(s.mtype, s.code) for s in self.model.securities]
 
+    def key(self, code):
+        """The key of a listed security by its code."""
+        return next(key_bytes(s.mtype, s.code) for s in self.model.securities if s.code == code)
+
     def ask(self, packet):
         (answer,) = self.server.answer(packet)
         return answer
@@ -140,7 +144,7 @@ class OneMarket(unittest.TestCase):
                 self.assertEqual(struct.unpack_from("<iii", body, 0), day[-1][1:4], "open, high, low")
 
     def test_quote_fields_follow_from_the_trades(self):
-        for raw in self.keys[2:6] + self.keys[PER_EXCHANGE + 4:PER_EXCHANGE + 6]:
+        for raw in [self.key(c) for c in ("990001", "990002", "990003", "990004", "390001", "390002")]:
             security = self.model.security(qs.key_of(raw))
             if security.is_index:
                 continue
@@ -190,7 +194,7 @@ class OneMarket(unittest.TestCase):
 
     def test_the_day_history_ends_with_today_without_a_gap(self):
         records = self.market_records()
-        for raw in self.keys[:3] + self.keys[PER_EXCHANGE + 2:PER_EXCHANGE + 3]:
+        for raw in [self.key(c) for c in ("990000", "1A0001", "990001", "390000")]:
             key = qs.key_of(raw)
             day = self.bars(raw, 0x10, 4000)
             previous_close, average, date = records[key]
@@ -208,7 +212,7 @@ class OneMarket(unittest.TestCase):
 
     def test_minute_bars_add_up_to_their_day(self):
         self.model.set_points(241)
-        raw = self.keys[3]
+        raw = self.key("990002")
         day = self.bars(raw, 0x10, 3)
         for kind, per_day in ((0xC0, 240), (0x30, 48)):
             bars = self.bars(raw, kind, 3 * per_day)
@@ -351,7 +355,7 @@ class OneMarket(unittest.TestCase):
                 self.assertEqual(b"[own]\r\n", f.read(), "a user's own file stays")
 
     def test_the_side_panel_ticks_and_the_trend_day_agree(self):
-        raw = self.keys[4]
+        raw = self.key("990003")
         answer = self.ask(head(0x0603, raw, 2) + raw + struct.pack("<h", 2000) + b"\0" * 6)
         (count,) = struct.unpack_from("<i", answer, 16)
         ticks = [struct.unpack_from("<hBBiIiii", answer, 20 + 24 * i) for i in range(count)]

@@ -52,10 +52,11 @@ def change_rank(last, prev):
     return model.sort_value(shares[0], 10057, q)
 check("0x0203 by the change: ranked by the exact change (13.68 on 13.72 above 3.35 on 3.36; both -0.30% cut to "
       "hundredths of a percent)", change_rank(1368, 1372) > change_rank(335, 336))
-(a,) = server.answer(sorted_request(0x1300, 0, 10, 0, 10049))
-check("0x0203 of 0x1300 (沪深指数): the four indexes with 80-byte bodies",
-      struct.unpack_from("<hh", a, 16) == (4, 4) and len(a) == 20 + 4 * (32 + 80) and
-      set(codes(a, 32 + 80)) == {"990000", "1A0001", "390000", "2A01"})
+(a,) = server.answer(sorted_request(0x1300, 0, 30, 0, 10049))
+indexes = {s.code for s in model.listed(lambda s: s.is_index)}
+check("0x0203 of 0x1300 (沪深指数): the indexes of both exchanges (%d) with 80-byte bodies" % len(indexes),
+      len(indexes) == 19 and struct.unpack_from("<hh", a, 16) == (19, 19) and len(a) == 20 + 19 * (32 + 80) and
+      set(codes(a, 32 + 80)) == indexes and {"990000", "1A0001", "390000", "2A01"} <= indexes)
 (a,) = server.answer(sorted_request(0x0800, 0, 5, 1, 10051, [key(0x1201, "390003"), key(0x1101, "990002")]))
 check("0x0203 of listed keys: those keys, ranked by the volume",
       sorted(codes(a)) == ["390003", "990002"] and struct.unpack_from("<hh", a, 16) == (2, 2))

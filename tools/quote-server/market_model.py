@@ -17,13 +17,15 @@ Units (as the client reads them):
 
 The market: two made-up exchanges, 模拟上海 (0x1100, codes 99xxxx) and
 模拟深圳 (0x1200, codes 39xxxx), each with `per_exchange` shares (模拟A股 /
-模拟深圳A股, kind 1) and two indexes of kind 0: 990000 / 390000 (模拟指数 /
-模拟深圳指数, the average
-change of all the exchange's shares) and the main index 1A0001 (模拟综合指数,
-weighted by share capital over the exchange's shares) / 2A01 (模拟成份指数,
-weighted over the larger half). Keys the market does not list (tests ask
-for such) get a security of their own, made from their code, that no list
-shows.
+模拟深圳A股, kind 1) and its indexes of kind 0: 990000 / 390000 (模拟指数 /
+模拟深圳指数, the average change of all the exchange's shares), the main
+index 1A0001 (模拟综合指数, weighted by share capital over the exchange's
+shares) / 2A01 (模拟成份指数, weighted over the larger half), a broad index
+1B0001 / 2B01 and six classified indexes 1C0001-1C0006 / 2E01-2E06
+(模拟工业指数 ..., each over one sixth of the shares; Shenzhen also lists the
+broad index 2D01 among them, which a classified-index list leaves out). Keys
+the market does not list (tests ask for such) get a security of their own,
+made from their code, that no list shows.
 """
 
 import datetime
@@ -46,11 +48,30 @@ def open_interest_step(own, side):
     lots = 1 + (own // 100) % 7
     return lots if side > 0 else -lots
 EXCHANGES = (
-    # name, market type, code prefix, indexes (code, name, base value, weighting, member share)
+    # name, market type, code prefix, indexes (code, name, base value, weighting, members): the
+    # members are the largest shares by capital (a fraction of them) or one of n classes of the
+    # shares ((k, n): every n-th share from the k-th). Each exchange lists its three broad
+    # indexes first and its classified indexes after them; 2D01 is a broad index that a
+    # classified-index list leaves out.
     ("模拟上海", 0x1100, "99", (("990000", "模拟指数", 300000, "equal", 1.0),
-                              ("1A0001", "模拟综合指数", 312000, "capital", 1.0))),
+                              ("1A0001", "模拟综合指数", 312000, "capital", 1.0),
+                              ("1B0001", "模拟全A指数", 100000, "capital", 1.0),
+                              ("1C0001", "模拟工业指数", 210000, "capital", (0, 6)),
+                              ("1C0002", "模拟商业指数", 180000, "capital", (1, 6)),
+                              ("1C0003", "模拟地产指数", 150000, "capital", (2, 6)),
+                              ("1C0004", "模拟公用指数", 260000, "capital", (3, 6)),
+                              ("1C0005", "模拟金融指数", 330000, "capital", (4, 6)),
+                              ("1C0006", "模拟杂项指数", 120000, "capital", (5, 6)))),
     ("模拟深圳", 0x1200, "39", (("390000", "模拟深圳指数", 1000000, "equal", 1.0),
-                              ("2A01", "模拟成份指数", 985000, "capital", 0.5))),
+                              ("2A01", "模拟成份指数", 985000, "capital", 0.5),
+                              ("2B01", "模拟深圳综合", 400000, "capital", 1.0),
+                              ("2E01", "模拟深圳工业", 220000, "capital", (0, 6)),
+                              ("2D01", "模拟深圳新指", 100000, "equal", 1.0),
+                              ("2E02", "模拟深圳商业", 190000, "capital", (1, 6)),
+                              ("2E03", "模拟深圳地产", 160000, "capital", (2, 6)),
+                              ("2E04", "模拟深圳公用", 240000, "capital", (3, 6)),
+                              ("2E05", "模拟深圳金融", 310000, "capital", (4, 6)),
+                              ("2E06", "模拟深圳杂项", 130000, "capital", (5, 6)))),
 )
 # The names of each exchange's two sub-markets (indexes, shares): a user
 # choosing a category sees which exchange it belongs to.
@@ -146,7 +167,10 @@ class MarketModel:
                 rng = random.Random("%s:%s:close" % (self.seed, code))
                 close = int(base * rng.uniform(0.97, 1.03))
                 index = Security(mtype, code, index_name, close, "%s:%s" % (self.seed, code))
-                members = sorted(stocks, key=lambda s: -s.total_shares)[:max(1, int(len(stocks) * share))]
+                if isinstance(share, tuple):
+                    members = stocks[share[0]::share[1]] or stocks[:1]
+                else:
+                    members = sorted(stocks, key=lambda s: -s.total_shares)[:max(1, int(len(stocks) * share))]
                 if weighting == "equal":
                     index.members = [(s, 1.0 / s.prev_close) for s in members]
                 else:

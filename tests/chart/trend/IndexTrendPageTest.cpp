@@ -7,6 +7,9 @@
 #include "chart/trend/DrawDividerBar.h"
 #include "chart/trend/DrawTMajorIndexTrend.h"
 #include "chart/trend/DrawTVolume.h"
+#include "base/InfoIndexAnswer.h"
+#include "chart/objects/DrawCursorLabel.h"
+#include "chart/painter/FigurePainter.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -345,4 +348,172 @@ TEST(IndexTrendPage, FiguresAreReadyToDrawAfterLayout)
     EXPECT_EQ(241, pPrice->GetDataCount());
     EXPECT_GT(pPrice->GetRowCount(), 0);
     EXPECT_EQ(0, pPrice->GetRowCount() % 2);
+}
+
+namespace {
+// An intraday information index (0x0502) of the index: the 420-byte head
+// with the source text, then 256-byte records.
+std::string InfoIndexAnswer(const IndexFixture& f, const std::vector<InfoIndexRecord>& records)
+{
+    std::string str = Head(0x0502, *f.page, *f.pStock, 0);
+    str.resize(420, '\0');
+    const char szSource[] = "%s分时资讯路径;P1;1A0001;infopath.ini";
+    memcpy(&str[32], szSource, sizeof(szSource));
+    PutAt(str, 416, (long)(records.size() * sizeof(InfoIndexRecord)));
+    for (const InfoIndexRecord& r : records)
+        str.append((const char*)&r, sizeof(r));
+    return str;
+}
+
+InfoIndexRecord InfoItem(long lTime, const char* pszTitle)
+{
+    InfoIndexRecord r = {};
+    r.lDate = 20240305;
+    r.lSecondId = lTime;
+    memcpy(r.szTitle, pszTitle, strnlen(pszTitle, sizeof(r.szTitle)));
+    return r;
+}
+
+std::vector<int> MarkedMinutes(const CCutMajorIndexTrend& page)
+{
+    std::vector<int> marked;
+    for (int k = 0; k < page.GetPointCapacity(); ++k)
+        if ((page.GetPoints()[k].nFlags & 1) != 0)
+            marked.push_back(k);
+    return marked;
+}
+
+struct Browsed
+{
+    std::string strPattern, strTitle, strIni;
+};
+std::vector<Browsed> s_browsed;
+} // namespace
+
+// The items of 10:00 (minute 30) and 11:05 (minute 95) mark those minutes;
+// answers and pushes that rewrite the points keep the marks where they
+// are. Resting over a marked minute shows "大盘信息地雷" and the items'
+// titles; a click near it, or Ctrl+Enter with the cursor on it, opens the
+// first item through the browser hook with the key pattern of the intraday
+// paths.
+TEST(IndexTrendPage, InformationItemsMarkTheirMinutesAndOpen)
+{
+    IndexFixture f;
+    const RECT rect = {0, 0, 600, 400};
+    f.page->SetRect(&rect, &f.host);
+    std::vector<Minute> minutes(120, Minute{3000000, 0});
+    for (int i = 0; i < 120; ++i)
+        minutes[i].dwVolume = (DWORD)(100 * (i + 1));
+    f.Feed(IndexAnswer(f, minutes));
+    EXPECT_FALSE(f.page->IsInfoReceived());
+    f.Feed(InfoIndexAnswer(f, {InfoItem(100000, "甲"), InfoItem(100000, "乙"), InfoItem(110500, "丙")}));
+    EXPECT_TRUE(f.page->IsInfoReceived());
+    EXPECT_EQ((std::vector<int>{30, 95}), MarkedMinutes(*f.page));
+    f.Feed(IndexAnswer(f, minutes));
+    f.Feed(IndexPush(*f.pStock, 125, 3001000, 13000));   // the gap copies point 119, not its mark
+    EXPECT_EQ(126, f.page->GetPointCount());
+    EXPECT_EQ((std::vector<int>{30, 95}), MarkedMinutes(*f.page));
+
+    s_browsed.clear();
+    g_pfnShowInfoDataBrowse = [](CWnd*, LPCSTR lpszPattern, const InfoIndexRecord* pItem, StockEntry*,
+                                 const CPtrArray*, LPCSTR lpszIni) {
+        s_browsed.push_back({lpszPattern, pItem->szTitle, lpszIni});
+        return 1;
+    };
+    CDrawTMajorIndexTrend* pPrice = f.page->GetPriceFigure();
+    const CRect rectArea(pPrice->GetPainter()->GetDrawRect());
+    auto pixel = [&](int k) { return POINT{(int)pPrice->GetBarX(k), rectArea.CenterPoint().y}; };
+    f.page->OnMouseMove(0, pixel(32).x, pixel(32).y, 0);
+    ASSERT_NE(nullptr, f.page->GetInfoTip());
+    EXPECT_EQ("大盘信息地雷\r\n1、甲\r\n2、乙", std::string((LPCSTR)f.page->GetInfoTip()->GetText()));
+    EXPECT_EQ("", std::string((LPCSTR)f.page->GetInfoMineText(pixel(60))));
+    EXPECT_EQ(1, f.page->TrackDrag(0, pixel(93).x, pixel(93).y, 0));
+    ASSERT_EQ(1u, s_browsed.size());
+    EXPECT_EQ("%s分时资讯路径", s_browsed[0].strPattern);
+    EXPECT_EQ("丙", s_browsed[0].strTitle);
+    EXPECT_EQ("infopath.ini", s_browsed[0].strIni);
+    EXPECT_EQ(0, f.page->TrackDrag(0, pixel(60).x, pixel(60).y, 0));
+    f.page->SetCursorIndex(30, &f.host);
+    BYTE abKeys[256] = {};
+    ::GetKeyboardState(abKeys);
+    abKeys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(abKeys);
+    EXPECT_EQ(1, f.page->OnCursorKey(VK_RETURN, 0));
+    abKeys[VK_CONTROL] = 0;
+    ::SetKeyboardState(abKeys);
+    ASSERT_EQ(2u, s_browsed.size());
+    EXPECT_EQ("甲", s_browsed[1].strTitle);
+    g_pfnShowInfoDataBrowse = NULL;
+}
+
+// Ctrl moves the cursor by a quarter of the shown points and End and Home
+// go to the day's ends.
+TEST(IndexTrendPage, CtrlStepsByAQuarterOfTheShownPoints)
+{
+    IndexFixture f;
+    const RECT rect = {0, 0, 600, 400};
+    f.page->SetRect(&rect, &f.host);
+    std::vector<Minute> minutes;
+    for (int i = 0; i < 200; ++i)
+        minutes.push_back({3000000 + 100 * i, (DWORD)(100 * (i + 1))});
+    f.Feed(IndexAnswer(f, minutes));
+    const int nQuarter = f.page->GetPriceFigure()->GetVisibleCount() / 4;
+    ASSERT_GT(nQuarter, 10);
+    struct Step
+    {
+        UINT nKey;
+        int nCursor;
+    };
+    const Step steps[] = {{VK_HOME, 0}, {VK_RIGHT, nQuarter}, {VK_RIGHT, 2 * nQuarter}, {VK_LEFT, nQuarter},
+                          {VK_END, 199}, {VK_LEFT, 199 - nQuarter}, {VK_HOME, 0}};
+    BYTE abKeys[256] = {};
+    ::GetKeyboardState(abKeys);
+    abKeys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(abKeys);
+    EXPECT_EQ(1, f.page->OnCursorKey(VK_END, 0));   // no cursor yet: the last shown point
+    for (const Step& s : steps)
+    {
+        EXPECT_EQ(1, f.page->OnCursorKey(s.nKey, 0)) << s.nKey;
+        EXPECT_EQ(s.nCursor, f.page->GetCursorIndex()) << s.nKey;
+    }
+    abKeys[VK_CONTROL] = 0;
+    ::SetKeyboardState(abKeys);
+}
+
+namespace {
+// A view whose neighbour of any security is one index.
+class NeighbourHost : public charttest::TestHost
+{
+public:
+    StockEntry* pNext = nullptr;
+    int nAsked = 0;
+    virtual StockEntry* GetNeighbourStock(StockEntry*, BYTE cForward)
+    {
+        nAsked += cForward ? 1 : 0;
+        return pNext;
+    }
+};
+} // namespace
+
+// PageDown switches the page to the next index (its request asks for that
+// index); in a leading view the key passes and the index stays.
+TEST(IndexTrendPage, PageDownSwitchesToTheNextIndexButNotInALeadingView)
+{
+    AddMarkets();
+    for (int nViewKind : {17, 18})
+    {
+        NeighbourHost host;
+        host.GetStockInfo()->lValue = nViewKind;
+        host.pNext = Stock(0x1101, "600000");
+        CCutMajorIndexTrend page(&host, Stock(0x1100, "1A0001"));
+        const int nHandled = page.OnKey(VK_NEXT, 1, 0);
+        EXPECT_EQ(nViewKind == 17 ? 1 : 0, nHandled) << nViewKind;
+        EXPECT_EQ(nViewKind == 17 ? 1 : 0, host.nAsked) << nViewKind;
+        EXPECT_STREQ(nViewKind == 17 ? "600000" : "1A0001", page.GetStock()->GetCode()) << nViewKind;
+        int nLength = 0;
+        BYTE* pPacket = page.MakeIndexRequest(4, &nLength);
+        ASSERT_NE(nullptr, pPacket);
+        EXPECT_EQ(0, memcmp(pPacket + 20, &page.GetStock()->m_key, 8));
+        delete[] pPacket;
+    }
 }

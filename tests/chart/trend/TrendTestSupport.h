@@ -85,7 +85,8 @@ inline CCutStockTrend* NewPage(charttest::TestHost& host, StockEntry* pStock, in
     return new CCutStockTrend(&host, pStock, dwStyle);
 }
 
-inline void Feed(CCutStockTrend& page, const std::string& strPacket, CKqView* pHost = NULL)
+// The event that hands over a whole answer (the string must outlive it).
+inline CommEventRecord WholeEvent(const std::string& strPacket)
 {
     CommEventRecord event;
     memset(&event, 0, sizeof(event));
@@ -94,6 +95,12 @@ inline void Feed(CCutStockTrend& page, const std::string& strPacket, CKqView* pH
     event.lValue = COMM_DATA_COMPLETE;
     event.lTotal = event.lReceived = (long)strPacket.size();
     event.pPacket = (BYTE*)strPacket.data();
+    return event;
+}
+
+inline void Feed(CCutStockTrend& page, const std::string& strPacket, CKqView* pHost = NULL)
+{
+    CommEventRecord event = WholeEvent(strPacket);
     page.OnQuoteData(&event, pHost);
 }
 

@@ -1,13 +1,20 @@
 // The market-index pages' answers and pushes: the index day (0x0703), the
 // leading day (0x0702), the breadth days (0x0704-0x0706) and the realtime
 // records (0x0A01), each handed to an index trend page of a plain view and
-// of a leading view and to the three breadth pages, which are then
-// painted. Every answer is addressed to the page, whatever the fuzzer
-// made of the head.
+// of a leading view, to the three breadth pages, to the classified-index
+// page (addressed to its first figure and index) and to the
+// Shanghai-Shenzhen page (its Shanghai figure), which are then painted.
+// Every answer is addressed to the page, whatever the fuzzer made of the
+// head.
 #include "FuzzMarkets.h"
+#include "base/InfoConfig.h"
 #include "base/PublicData.h"
 #include "chart/trend/CutMajorIndexADLBBI.h"
 #include "chart/trend/CutMajorIndexTrend.h"
+#include "chart/trend/CutMulIndex.h"
+#include "chart/trend/CutSHSZIndex.h"
+#include "chart/trend/DrawTMajorIndexTrend.h"
+#include "market/MarketTestData.h"
 #include "chart/viewhost/KqView.h"
 #include "market/MarketTables.h"
 #include "market/PimMain.h"
@@ -23,6 +30,26 @@ CPimMain* s_pMain = NULL;
 CKqView* s_apViews[2] = {NULL, NULL};                 // view kinds 17 and 18
 CCutMajorIndexTrend* s_apPages[2] = {NULL, NULL};
 CCutMajorIndexADLBBI* s_apBreadth[3] = {NULL, NULL, NULL};   // ADL, long/short, buy/sell
+CCutMulIndex* s_pClassified = NULL;
+CCutSHSZIndex* s_pBoth = NULL;
+
+// Shanghai's index list with two classified indexes after three broad
+// ones; Shenzhen's index 2A01 beside the share.
+void BuildIndexLists()
+{
+    using namespace markettest;
+    const char* apszCodes[5] = {"1A0001", "1B0001", "1B0002", "1C0001", "1C0002"};
+    std::vector<MarketStockRecord> stocks;
+    for (const char* pszCode : apszCodes)
+        stocks.push_back(MakeStock("n", 0x1100, pszCode, 3000000));
+    std::string strBlock = MakeMarketBlock("mkt", 0x1100, 20240105, 1, {MakeSub("sub", 0x1100, 0, 5, 100, 2)}, stocks);
+    MarketTable* pTable = NULL;
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), 5, &pTable, NULL, NULL, FALSE);
+    strBlock = MakeMarketBlock("mkt", 0x1200, 20240105, 1,
+                               {MakeSub("sub", 0x1200, 0, 1, 100, 2), MakeSub("sub", 0x1201, 1, 1, 100, 2)},
+                               {MakeStock("n", 0x1200, "2A01", 9000000), MakeStock("n", 0x1201, kCodes[1], 1000)});
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), 2, &pTable, NULL, NULL, FALSE);
+}
 
 StockEntry* IndexEntry()
 {
@@ -35,6 +62,7 @@ void IndexSetUp()
     GetDisplaySettings()->InitDefaultItems();
     InstallChartHooks();
     BuildSecurityMarkets(kTypes, kCodes, 2);
+    BuildIndexLists();
     s_pMain = new CPimMain;
     const RECT rect = {0, 0, 400, 300};
     for (int i = 0; i < 2; i++)
@@ -53,10 +81,21 @@ void IndexSetUp()
         s_apBreadth[i] = new CCutMajorIndexADLBBI(s_apViews[0], IndexEntry(), 21 + i);
         s_apBreadth[i]->SetRect(&rect, NULL);
     }
+    s_pClassified = new CCutMulIndex(s_apViews[0], IndexEntry());
+    s_pClassified->SetRect(&rect, NULL);
+    s_pBoth = new CCutSHSZIndex(s_apViews[0], IndexEntry());
+    s_pBoth->SetRect(&rect, NULL);
+    // Pages without their indexes would take nothing.
+    if (s_pClassified->GetSlotEntry(0).IsBlank() || !s_pBoth->IsListReady())
+        ::abort();
 }
 
 void IndexTearDown()
 {
+    CKqBase::Destroy(s_pClassified);
+    s_pClassified = NULL;
+    CKqBase::Destroy(s_pBoth);
+    s_pBoth = NULL;
     for (CCutMajorIndexADLBBI*& pPage : s_apBreadth)
     {
         CKqBase::Destroy(pPage);
@@ -132,6 +171,65 @@ void IndexSeeds(std::vector<Bytes>& seeds)
         Add(realtime, record);
     }
     seeds.push_back(realtime);
+    // The classified index's day and a push of it and of Shenzhen's index.
+    const StockKey classified = StockKeyOf(0x1100, "1C0001");
+    Bytes day = AnswerHead(0x0703, classified);
+    day.resize(100, 0);
+    day[96] = 3;
+    for (int i = 0; i < 3; i++)
+    {
+        Add(day, (long)(i == 1 ? 0 : 3001000 + 500 * i));
+        Add(day, (DWORD)(50 * (i + 1)));
+    }
+    seeds.push_back(day);
+    Bytes both = AnswerHead(0x0A01, classified);
+    both[16] = 2;
+    for (const StockKey& own : {classified, StockKeyOf(0x1200, "2A01")})
+    {
+        Bytes record(32 + 80, 0);
+        memcpy(record.data(), &own, 8);
+        const WORD wMinute = 4;
+        const long lPrice = 3003000;
+        const DWORD dwVolume = 700;
+        memcpy(&record[8], &wMinute, 2);
+        memcpy(&record[44], &lPrice, 4);
+        memcpy(&record[48], &dwVolume, 4);
+        Add(both, record);
+    }
+    seeds.push_back(both);
+    // The index's intraday information index: two items, at 10:00 and 11:05.
+    Bytes info = AnswerHead(0x0502, key);
+    info.resize(420, 0);
+    const char szSource[] = "%s分时资讯路径;P1;1A0001;infopath.ini";
+    memcpy(&info[32], szSource, sizeof(szSource));
+    const long lBytes = 2 * (long)sizeof(InfoIndexRecord);
+    memcpy(&info[416], &lBytes, 4);
+    for (long lTime : {100000L, 110500L})
+    {
+        InfoIndexRecord item = {};
+        item.lDate = 20240105;
+        item.lSecondId = lTime;
+        memcpy(item.szTitle, "item", 4);
+        Add(info, item);
+    }
+    seeds.push_back(info);
+}
+
+// Hands the packet to a page of several indexes, addressed to one figure
+// and (unless it is a push) to that figure's index.
+template <class Page>
+void FeedIndexFigure(Page* pPage, const CKqBase* pFigure, const StockKey& key, const BYTE* pData, size_t nSize,
+                     CKqView* pView, CDC& dc)
+{
+    Bytes packet(pData, pData + nSize);
+    AddressAnswerTo(packet, pFigure);
+    if (packet.size() >= 16 && !(packet[0] == 0x01 && packet[1] == 0x0A))
+        memcpy(&packet[8], &key, 8);
+    CommEventRecord event = WholeAnswerEvent(packet);
+    pPage->OnQuoteData(&event, pView);
+    for (int f = 0; f < pPage->GetFigureCount(); f++)
+        static_cast<CKqDrawObj*>(pPage->GetFigure(f))->Draw(&dc, 0, 0);
+    pPage->Draw(&dc, 0, 0);
 }
 
 void RunIndex(const BYTE* pData, size_t nSize)
@@ -161,6 +259,10 @@ void RunIndex(const BYTE* pData, size_t nSize)
             static_cast<CKqDrawObj*>(pPage->GetFigure(f))->Draw(&dc, 0, 0);
         pPage->Draw(&dc, 0, 0);
     }
+    FeedIndexFigure(s_pClassified, s_pClassified->GetSlotFigure(0), s_pClassified->GetSlotEntry(0).m_key, pData, nSize,
+                    s_apViews[0], dc);
+    FeedIndexFigure(s_pBoth, s_pBoth->GetTrendFigure(0), s_pBoth->GetIndexEntry(0).m_key, pData, nSize, s_apViews[0],
+                    dc);
     dc.Detach();
     ::SelectObject(hDC, hOld);
     ::DeleteObject(hBitmap);
