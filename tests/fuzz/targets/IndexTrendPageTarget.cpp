@@ -183,6 +183,7 @@ void IndexSeeds(std::vector<Bytes>& seeds)
     }
     seeds.push_back(day);
     Bytes both = AnswerHead(0x0A01, classified);
+    both.resize(20, 0);   // the count at 16, the records from 20
     both[16] = 2;
     for (const StockKey& own : {classified, StockKeyOf(0x1200, "2A01")})
     {
