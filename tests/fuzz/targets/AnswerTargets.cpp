@@ -133,7 +133,8 @@ Bytes IndexAnswer(WORD wType, const char* pszSource, const std::vector<InfoIndex
     strncpy((char*)&b[INFO_ANSWER_SOURCE_OFFSET], pszSource, 128);
     const long lLength = (long)strData.size();
     memcpy(&b[INFO_ANSWER_LENGTH_OFFSET], &lLength, 4);
-    memcpy(&b[INFO_ANSWER_DATA_OFFSET], strData.data(), strData.size());
+    if (!strData.empty())
+        memcpy(&b[INFO_ANSWER_DATA_OFFSET], strData.data(), strData.size());
     return b;
 }
 

@@ -1,5 +1,6 @@
 #include "FuzzEngine.h"
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,15 @@ LONG WINAPI OwnCrashReport(EXCEPTION_POINTERS* pInfo)
     // Ended here: the system's handling would wait for a debugger.
     TerminateProcess(GetCurrentProcess(), (UINT)pRecord->ExceptionCode);
     return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// A failed check of the targets' own code (checked indexing) aborts: the
+// step it failed in is named first.
+void OwnAbortReport(int)
+{
+    fprintf(stderr, "fuzz: this process stopped on a failed check while %s\n", g_szDoing);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
 }
 
 // The supervising process runs the seed makers of every target itself: a
@@ -526,6 +536,7 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
     TargetFigures figures;
     figures.strTarget = target.pszName;
     SetUnhandledExceptionFilter(OwnCrashReport);
+    signal(SIGABRT, OwnAbortReport);
     CheckOwnHeap("before making the seeds of", target.pszName);
     NoteDoing("making the seeds of", target.pszName, 0);
     SwitchHeapChecksOnForChildren();
