@@ -9,16 +9,6 @@ namespace {
 
 const char* const FACTORS[] = {"0.001", "0.01", "0.1", "1", "10", "100", "1000"};
 
-CString ItemText(HWND hDialog, int nId)
-{
-    char sz[128] = "";
-    ::GetDlgItemTextA(hDialog, nId, sz, sizeof(sz));
-    CString str(sz);
-    str.TrimLeft();
-    str.TrimRight();
-    return str;
-}
-
 } // namespace
 
 CDlgGannHexagon::CDlgGannHexagon(CWnd* pParent, GannHexagonParams* pParams)
@@ -56,17 +46,11 @@ BOOL CDlgGannHexagon::ReadFields()
     if (m_pParams == NULL)
         return TRUE;
     double dValue = 0;
-    if (!ReadGannNumber(ItemText(m_hWnd, IDC_GANN_HEX_START_PRICE), TRUE, &dValue))
-    {
-        ::MessageBoxA(m_hWnd, "起始价格输入不合法!", "提示", MB_OK | MB_ICONWARNING);
+    if (!ReadGannField(m_hWnd, IDC_GANN_HEX_START_PRICE, TRUE, &dValue, "起始价格输入不合法!"))
         return FALSE;
-    }
     m_pParams->dStartPrice = dValue;
-    if (!ReadGannNumber(ItemText(m_hWnd, IDC_GANN_FACTOR), TRUE, &dValue))
-    {
-        ::MessageBoxA(m_hWnd, "变换系数输入不合法!", "提示", MB_OK | MB_ICONWARNING);
+    if (!ReadGannField(m_hWnd, IDC_GANN_FACTOR, TRUE, &dValue, "变换系数输入不合法!"))
         return FALSE;
-    }
     m_pParams->dFactor = dValue;
     SYSTEMTIME time = {};
     if (SendDlgItemMessage(IDC_GANN_DATE, DTM_GETSYSTEMTIME, 0, (LPARAM)&time) == GDT_VALID)

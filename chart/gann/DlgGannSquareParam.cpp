@@ -9,21 +9,6 @@ namespace {
 const char* const STEPS[] = {"0.001", "0.01", "0.1", "1", "10", "100", "1000"};
 const char* const CELLS[] = {"7 *", "9", "11", "13", "15", "17", "19", "21", "23", "25 *"};
 
-void Warn(HWND hWnd, LPCSTR lpszText)
-{
-    ::MessageBoxA(hWnd, lpszText, "提示", MB_OK | MB_ICONWARNING);
-}
-
-CString ItemText(HWND hDialog, int nId)
-{
-    char sz[128] = "";
-    ::GetDlgItemTextA(hDialog, nId, sz, sizeof(sz));
-    CString str(sz);
-    str.TrimLeft();
-    str.TrimRight();
-    return str;
-}
-
 } // namespace
 
 CDlgGannSquareParam::CDlgGannSquareParam(CWnd* pParent, GannSquareParams* pParams)
@@ -64,28 +49,22 @@ BOOL CDlgGannSquareParam::ReadFields()
     if (m_pParams == NULL)
         return TRUE;
     double dValue = 0;
-    if (!ReadGannNumber(ItemText(m_hWnd, IDC_GANN_STEP), TRUE, &dValue))
-    {
-        Warn(m_hWnd, "步长输入不合法!");
+    if (!ReadGannField(m_hWnd, IDC_GANN_STEP, TRUE, &dValue, "步长输入不合法!"))
         return FALSE;
-    }
     m_pParams->dStep = dValue;
-    CString strCells = ItemText(m_hWnd, IDC_GANN_CELLS);
+    CString strCells = GannFieldText(m_hWnd, IDC_GANN_CELLS);
     strCells.TrimRight('*');
     strCells.TrimLeft();
     strCells.TrimRight();
     if (!ReadGannNumber(strCells, FALSE, &dValue))
     {
-        Warn(m_hWnd, "格数输入不合法!");
+        WarnGannInput(m_hWnd, "格数输入不合法!");
         return FALSE;
     }
     m_pParams->nCells = (long)dValue;
     m_pParams->nAlgorithm = (long)SendDlgItemMessage(IDC_GANN_ALGORITHM, CB_GETCURSEL, 0, 0);
-    if (!ReadGannNumber(ItemText(m_hWnd, IDC_GANN_START_PRICE), TRUE, &dValue))
-    {
-        Warn(m_hWnd, "起始价格输入不合法!");
+    if (!ReadGannField(m_hWnd, IDC_GANN_START_PRICE, TRUE, &dValue, "起始价格输入不合法!"))
         return FALSE;
-    }
     m_pParams->dStartPrice = dValue;
     m_pParams->nArrangement = (long)SendDlgItemMessage(IDC_GANN_ARRANGEMENT, CB_GETCURSEL, 0, 0);
     m_pParams->nShowNumbers = IsDlgButtonChecked(IDC_GANN_SHOW_NUMBERS) == BST_CHECKED ? 1 : 0;

@@ -15,3 +15,26 @@ BOOL ReadGannNumber(CString strText, BOOL bDecimals, double* pValue)
     *pValue = bDecimals ? atof(strText) : (double)atol(strText);
     return TRUE;
 }
+
+CString GannFieldText(HWND hDialog, int nId)
+{
+    char sz[128] = "";
+    ::GetDlgItemTextA(hDialog, nId, sz, sizeof(sz));
+    CString str(sz);
+    str.TrimLeft();
+    str.TrimRight();
+    return str;
+}
+
+void WarnGannInput(HWND hDialog, LPCSTR lpszText)
+{
+    ::MessageBoxA(hDialog, lpszText, "提示", MB_OK | MB_ICONWARNING);
+}
+
+BOOL ReadGannField(HWND hDialog, int nId, BOOL bDecimals, double* pValue, LPCSTR lpszRefusal)
+{
+    if (ReadGannNumber(GannFieldText(hDialog, nId), bDecimals, pValue))
+        return TRUE;
+    WarnGannInput(hDialog, lpszRefusal);
+    return FALSE;
+}
