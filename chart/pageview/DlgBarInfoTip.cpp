@@ -10,7 +10,6 @@
 BEGIN_MESSAGE_MAP(CDlgBarInfoTip, CPimBaseDialog)
     ON_WM_SIZE()
     ON_WM_DESTROY()
-    ON_WM_CTLCOLOR()
     ON_WM_LBUTTONDOWN()
     ON_WM_TIMER()
     ON_WM_ERASEBKGND()
@@ -34,11 +33,6 @@ CDlgBarInfoTip::CDlgBarInfoTip(CWnd* pParent)
     : CPimBaseDialog(IDD_BAR_INFO_TIP, pParent), m_pOwner(NULL), m_nShownKey(-1), m_nCurrentKey(-1)
 {
     Create(IDD_BAR_INFO_TIP, pParent);
-}
-
-void CDlgBarInfoTip::DoDataExchange(CDataExchange* pDX)
-{
-    CPimBaseDialog::DoDataExchange(pDX);
 }
 
 BOOL CDlgBarInfoTip::OnInitDialog()
@@ -200,11 +194,6 @@ void CDlgBarInfoTip::OnSize(UINT nType, int cx, int cy)
     CPimBaseDialog::OnSize(nType, cx, cy);
     if (cx != 0 && cy != 0 && m_list.m_hWnd != NULL)
         m_list.MoveWindow(0, 0, cx, cy);
-}
-
-HBRUSH CDlgBarInfoTip::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-{
-    return CPimBaseDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 void CDlgBarInfoTip::OnLButtonDown(UINT nFlags, CPoint point)

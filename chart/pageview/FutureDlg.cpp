@@ -385,11 +385,6 @@ CString CFutureDlg::PercentText(double dValue, double dReference) const
     return sz;
 }
 
-void CFutureDlg::SetField(int nId, LPCSTR lpszText)
-{
-    SetDlgItemText(nId, lpszText);
-}
-
 double CFutureDlg::FieldNumber(int nId)
 {
     char sz[101] = "";
@@ -414,7 +409,7 @@ void CFutureDlg::UpdateBarFields(bool bRead)
         return;
     }
     m_bShowing = true;
-    SetField(IDC_FUTURE_DATE, FormatBarTime(PeriodType(), m_forecast.dwTime));
+    SetDlgItemText(IDC_FUTURE_DATE, FormatBarTime(PeriodType(), m_forecast.dwTime));
     // A bar shown against itself (a single bar, the first bar) has nothing
     // to compare with: every percentage is 0.
     const bool bSelf = m_reference.dwTime == m_forecast.dwTime;
@@ -422,16 +417,16 @@ void CFutureDlg::UpdateBarFields(bool bRead)
     for (int nId : {IDC_FUTURE_OPEN, IDC_FUTURE_CLOSE, IDC_FUTURE_HIGH, IDC_FUTURE_LOW})
     {
         const long lValue = PriceOf(m_forecast, nId);
-        SetField(nId, ValueText(lValue));
-        SetField(PairOf(nId)->nPercent, bSelf ? CString("0.00") : PercentText(lValue, dRefClose));
+        SetDlgItemText(nId, ValueText(lValue));
+        SetDlgItemText(PairOf(nId)->nPercent, bSelf ? CString("0.00") : PercentText(lValue, dRefClose));
     }
     char sz[64];
     FormatQuoteTextU(m_forecast.dwVolume, 0, 1, 0, sz, sizeof(sz), QUOTE_NO_PLUS);
-    SetField(IDC_FUTURE_VOLUME, sz);
-    SetField(IDC_FUTURE_VOLUME_PCT, bSelf ? CString("0.00") : PercentText(m_forecast.dwVolume, m_reference.dwVolume));
+    SetDlgItemText(IDC_FUTURE_VOLUME, sz);
+    SetDlgItemText(IDC_FUTURE_VOLUME_PCT, bSelf ? CString("0.00") : PercentText(m_forecast.dwVolume, m_reference.dwVolume));
     const long lAmount = m_forecast.lAmount;
     if (IsFuturesClass())
-        SetField(IDC_FUTURE_AMOUNT, AmountText(lAmount, 1));
+        SetDlgItemText(IDC_FUTURE_AMOUNT, AmountText(lAmount, 1));
     else
     {
         long lMultiplier = 1;
@@ -442,10 +437,10 @@ void CFutureDlg::UpdateBarFields(bool bRead)
             lMultiplier = 100000L, lpszLabel = "亿";
         else if (lAmount >= 10L)
             lMultiplier = 10L, lpszLabel = "万";
-        SetField(IDC_FUTURE_AMOUNT_UNIT, lpszLabel);
-        SetField(IDC_FUTURE_AMOUNT, AmountText(lAmount, lMultiplier));
+        SetDlgItemText(IDC_FUTURE_AMOUNT_UNIT, lpszLabel);
+        SetDlgItemText(IDC_FUTURE_AMOUNT, AmountText(lAmount, lMultiplier));
     }
-    SetField(IDC_FUTURE_AMOUNT_PCT, bSelf || lAmount == m_reference.lAmount ? CString("0.00")
+    SetDlgItemText(IDC_FUTURE_AMOUNT_PCT, bSelf || lAmount == m_reference.lAmount ? CString("0.00")
                                                                              : PercentText(lAmount, m_reference.lAmount));
     m_bShowing = false;
 }
@@ -512,7 +507,7 @@ void CFutureDlg::OnEditChange(int nId)
         else
             strPartner = AmountText(floor((1.0 + dText * 0.01) * dRef + 0.5), lMultiplier);
     }
-    SetField(nPartner, strPartner);
+    SetDlgItemText(nPartner, strPartner);
     // The partner's own change notification ended the round; a text that
     // did not change raises none.
     m_nSyncOrigin = -1;
@@ -544,6 +539,6 @@ void CFutureDlg::OnDeltaposSpin(int nSpin, int nDelta)
     CString strFormat, strText;
     strFormat.Format("%%.%df", nDecimals);
     strText.Format(strFormat, d);
-    SetField(pPair->nPercent, strText);
+    SetDlgItemText(pPair->nPercent, strText);
     m_nModified = 1;
 }

@@ -68,7 +68,6 @@ protected:
     CString ValueText(long lValue) const;
     CString AmountText(double dAmount, long lMultiplier) const;
     CString PercentText(double dValue, double dReference) const;
-    void SetField(int nId, LPCSTR lpszText);
     double FieldNumber(int nId);
     void EnableBarButtons();
 
