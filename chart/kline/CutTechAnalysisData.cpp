@@ -767,7 +767,13 @@ void CCutTechAnalysis::UpdateLastBarFromQuote(const BYTE* pRecord, int nLength)
     else
         bNew = dwTime != candidate.dwTime;
     const bool bIndex = IsExchangeIndex(wType);
-    long lDivisor = MarketClassOf(wType) == MARKET_CLASS_FOREX || bIndex ? 1 : GetVolumeUnit(&pHolder->GetKey(), 0);
+    const WORD wClass = MarketClassOf(wType);
+    const bool bForex = wClass == MARKET_CLASS_FOREX;
+    // Futures and overseas quotes carry their amount as it stands; the
+    // others carry yuan (an index hundreds of yuan), which the bars keep in
+    // thousands whatever the price unit.
+    const bool bPlainAmount = wClass == MARKET_CLASS_FUTURES || wClass == MARKET_CLASS_OVERSEAS;
+    long lDivisor = bForex || bIndex ? 1 : GetVolumeUnit(&pHolder->GetKey(), 0);
     if (lDivisor <= 0)
         lDivisor = 1;
     const double dFactor = bIndex ? 100.0 : 1.0;
@@ -775,6 +781,13 @@ void CCutTechAnalysis::UpdateLastBarFromQuote(const BYTE* pRecord, int nLength)
     float fAmount = 0.0f;
     memcpy(&fAmount, pBody + QUOTE_AMOUNT, sizeof(fAmount));
     const bool bDay = IsDayBasedPeriod(m_nPeriod);
+    const bool bVolumeMoved = pHolder->m_lLastVolume != 0 && (DWORD)pHolder->m_lLastVolume != dwVolume;
+    // The amount traded since the last quote, in the bars' unit; 0 when no
+    // earlier amount is known.
+    const double dAmountMoved = bPlainAmount ? (double)fAmount - pHolder->m_fLastAmount
+                                : pHolder->m_fLastAmount > 0.0f
+                                    ? ((double)fAmount - pHolder->m_fLastAmount) * dFactor * 0.001
+                                    : 0.0;
     if (bNew)
     {
         if (saved.empty())
@@ -789,10 +802,12 @@ void CCutTechAnalysis::UpdateLastBarFromQuote(const BYTE* pRecord, int nLength)
         candidate.lHigh = bDay ? ReadLong(pBody + QUOTE_HIGH) : lNewest;
         candidate.lLow = bDay ? ReadLong(pBody + QUOTE_LOW) : lNewest;
         candidate.lClose = lNewest;
-        candidate.dwVolume = pHolder->m_lLastVolume != 0 && (DWORD)pHolder->m_lLastVolume != dwVolume
-                                 ? (dwVolume - (DWORD)pHolder->m_lLastVolume) / (DWORD)lDivisor
-                                 : (bDay ? dwVolume / (DWORD)lDivisor : 0);
-        candidate.lAmount = bDay ? (long)(dFactor * fAmount / m_nPriceUnit) : 0;
+        if (!bForex)
+        {
+            candidate.dwVolume = bVolumeMoved ? (dwVolume - (DWORD)pHolder->m_lLastVolume) / (DWORD)lDivisor
+                                              : (bDay ? dwVolume / (DWORD)lDivisor : 0);
+            candidate.lAmount = (long)dAmountMoved;
+        }
         saved.push_back(candidate);
         saved.back().dwTime = 0;   // differs from the candidate: written below
     }
@@ -804,8 +819,6 @@ void CCutTechAnalysis::UpdateLastBarFromQuote(const BYTE* pRecord, int nLength)
         {
             candidate.lHigh = ReadLong(pBody + QUOTE_HIGH);
             candidate.lLow = ReadLong(pBody + QUOTE_LOW);
-            candidate.dwVolume = dwVolume / (DWORD)lDivisor;
-            candidate.lAmount = (long)(dFactor * fAmount / m_nPriceUnit);
         }
         else
         {
@@ -813,12 +826,28 @@ void CCutTechAnalysis::UpdateLastBarFromQuote(const BYTE* pRecord, int nLength)
                 candidate.lHigh = lNewest;
             if (lNewest < candidate.lLow)
                 candidate.lLow = lNewest;
-            if (pHolder->m_lLastVolume != 0 && (DWORD)pHolder->m_lLastVolume != dwVolume)
-                candidate.dwVolume += (dwVolume - (DWORD)pHolder->m_lLastVolume) / (DWORD)lDivisor;
+        }
+        if (!bForex && m_nPeriod == KLINE_PERIOD_DAY)
+        {
+            // The day's running bar holds the day's whole figures; longer
+            // and shorter bars grow by what was traded since the last quote.
+            candidate.dwVolume = dwVolume / (DWORD)lDivisor;
+            candidate.lAmount = bPlainAmount ? (long)fAmount : (long)(dFactor * fAmount * 0.001);
+        }
+        else if (!bForex && bVolumeMoved)
+        {
+            candidate.dwVolume += (dwVolume - (DWORD)pHolder->m_lLastVolume) / (DWORD)lDivisor;
+            if (bPlainAmount)
+                candidate.lAmount = (long)dAmountMoved;
+            else
+                candidate.lAmount += (long)dAmountMoved;
         }
     }
-    pHolder->m_lLastVolume = (long)dwVolume;
-    pHolder->m_fLastAmount = fAmount;
+    if (!bForex)
+    {
+        pHolder->m_lLastVolume = (long)dwVolume;
+        pHolder->m_fLastAmount = fAmount;
+    }
     if (saved.size() < 2)
         return;
     if (memcmp(&candidate, &saved.back(), sizeof(KLineRecord)) == 0)
