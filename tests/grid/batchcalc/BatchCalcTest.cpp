@@ -16,6 +16,8 @@
 #include "market/StockLookup.h"
 #include "market/StockRules.h"
 #include "formula/NumericValue.h"
+#include "support/PngWriter.h"
+#include "support/TestFiles.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,6 +318,8 @@ TEST_F(BatchCalc, ABatchOverSecuritiesWritesOneRowEachWithCodeNameAndValues)
             if (picture.At(x, y) != crBack)
                 nInk++;
     EXPECT_LT(10, nInk);
+    const RECT rcAll = {0, 0, picture.Width(), picture.Height()};
+    EXPECT_TRUE(testsupport::SaveDCAreaAsPng(picture.DC(), rcAll, testsupport::ModuleFolder() + "batch-grid.png"));
 
     // A second batch appends its rows after the first one's.
     CPtrArray one;
