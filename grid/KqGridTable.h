@@ -480,9 +480,10 @@ public:
     // the line's name. Without: the data rows, the stock list and the
     // calculation columns go.
     virtual void OnCalcColumns(CPtrArray* pItems);
-    // Begin: the window is hidden unless a worker thread runs the batch.
-    // End: row numbers, heading and scroll bars are brought up to date and
-    // the window shows again.
+    // Begin: the window is hidden and its drawing (scroll bars included)
+    // stopped unless a worker thread runs the batch. End: the calculation
+    // columns take the widths their texts need, row numbers, heading and
+    // scroll bars are brought up to date and the window shows again.
     virtual void OnCalcBoundary(BOOL bEnd, DWORD dwFlags, BOOL bWorker);
     // Writes an item's values into its column: in a batch over securities
     // into rows appended for the security (*pRow its first row, 0 until
@@ -524,6 +525,7 @@ public:
     std::vector<GridCellPos> m_changedCells;
     CGridBatchCalc* m_pBatchCalc = NULL;   // owned, made by GetBatchCalc
     int m_nCalcColumns = 0;
+    bool m_bCalcStoppedDrawing = false;   // the batch turned GVS_DRAWING off
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -104,9 +104,23 @@ void CKqGridTable::OnCalcBoundary(BOOL bEnd, DWORD, BOOL bWorker)
     if (!bEnd)
     {
         if (!bWorker && m_hWnd != NULL)
+        {
             ShowWindow(SW_HIDE);
+            // Rows grow one security at a time: no scroll bars meanwhile.
+            m_bCalcStoppedDrawing = (m_dwStyle & GVS_DRAWING) != 0;
+            RemoveStyleFlags(GVS_DRAWING);
+        }
         return;
     }
+    if (m_bCalcStoppedDrawing)
+    {
+        m_dwStyle |= GVS_DRAWING;
+        m_bCalcStoppedDrawing = false;
+    }
+    if (m_pBatchCalc != NULL)
+        for (const auto& width : m_pBatchCalc->ColumnWidths())
+            if (width.first >= 0 && width.first < m_nCols)
+                SetColumnWidth(width.first, width.second * GetCharWidth(width.first) + 1);
     UpdateRowNumbers();
     if (m_hWnd == NULL)
         return;
@@ -195,5 +209,5 @@ void CKqGridTable::FillCalcRows(int nIndex, BatchCalcItem* pItem, const BatchCal
     widths[nCol] = nWidth;
     if (pColumn != NULL)
         pColumn->m_nCharWidth = nWidth;
-    SetColumnWidth(nCol, nWidth * GetCharWidth(nCol) + 1);
+    // The column is sized at the end of the run (OnCalcBoundary).
 }
