@@ -298,7 +298,7 @@ int CGridBatchCalc::Calculate(StockEntry* pStock, BatchCalcRecord* pRecord, DWOR
     if ((dwFlags & (BATCH_SINGLE | BATCH_FIRST)) != 0)
     {
         OnCalcResult(BATCH_BEGIN, NULL, NULL, NULL, dwFlags);
-        if (m_info.TestFlags(0x1000) != 0)
+        if (m_info.TestFlags(BATCH_INFO_PREPARE_EACH_RUN) != 0)
             PrepareFormula(m_info.name, m_nKind);
     }
     int nDone = 0;

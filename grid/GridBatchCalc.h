@@ -39,6 +39,10 @@ enum
     BATCH_END = -2,
 };
 
+// A flag of the formula information (FormulaLineInfo::flags): the formula
+// is prepared again at the start of every run.
+const WORD BATCH_INFO_PREPARE_EACH_RUN = 0x1000;
+
 #pragma pack(push, 1)
 // The record handed to the formula for one security.
 struct BatchCalcRecord
