@@ -15,6 +15,8 @@ class FormulaLineMap;
 class FormulaLine;
 class FormulaReferenceRecord;
 class CKqDataSource;
+class CStringArray;
+class CPtrArray;
 struct FormulaDefinition;
 
 // Style bits of a formula.
@@ -180,6 +182,20 @@ public:
     // Binds this formula as the instance of a referenced formula for one
     // call of the caller (parameters from the call's arguments).
     virtual void Instantiate(CExpression* pCaller, FormulaReferenceRecord* pReference);
+
+    // --- Parameter texts (kept per thread: a result stays valid until the
+    // next call of the same operation on the same thread) -------------------
+    // The prompt list of a parameter dialog: the heading " 请设置计算参数："
+    // and one "name:Param#n(low-high)" line per numeric parameter (n its
+    // position in the table from 1); empty without a parameter table.
+    CStringArray* GetParamDescriptions();
+    // The parameter values of the formula of the first variable
+    // ("12,26"); empty without an output line.
+    CString& GetFirstLineParamValues();
+    // One new FormulaLineRecord per output line appended to the array (the
+    // caller deletes them); *pParamText gets the first variable's parameter
+    // values. The array's count; 0 without variables or output lines.
+    int FillFormulaLineRecords(CString* pParamText, CPtrArray* pRecords);
 
     // 1 when the search text occurs in a text the flags choose; out lists
     // the formula's texts.

@@ -132,6 +132,10 @@ FORMULA_BUILTIN(FnDrawLine);
 FORMULA_BUILTIN(FnDrawText);
 FORMULA_BUILTIN(FnPolyLine);
 
+// Texts: the literal arguments as cells, and the bars' dates formatted.
+FORMULA_BUILTIN(FnStrOut);
+FORMULA_BUILTIN(FnDateToStr);
+
 // The calendar time (seconds, local time) of a bar's date number: yyyymmdd,
 // mmddhhmm of the current year, or yymmddhhmm counted from 1990; -1 when a
 // part is out of range.

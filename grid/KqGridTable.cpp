@@ -4,6 +4,7 @@
 #include "grid/KqGridTable.h"
 #include "grid/ColumnRecord.h"
 #include "grid/GridRes.h"
+#include "grid/GridBatchCalc.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/QuoteFormat.h"
 #include "market/MarketTexts.h"
@@ -47,6 +48,8 @@ CKqGridTable::CKqGridTable()
 
 CKqGridTable::~CKqGridTable()
 {
+    delete m_pBatchCalc;
+    m_pBatchCalc = NULL;
     m_stocks.RemoveAll();
     for (INT_PTR i = 0; i < m_columns.GetSize(); i++)
         delete static_cast<ColumnRecord*>(m_columns[i]);

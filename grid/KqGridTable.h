@@ -26,6 +26,9 @@ struct CommEventRecord;
 class CMenu;
 class CArchive;
 class ReportGridHost;
+class CGridBatchCalc;
+struct BatchCalcItem;
+struct BatchCalcRecord;
 
 enum
 {
@@ -468,6 +471,30 @@ public:
     // row, the column widened to the longest.
     void UpdateRowNumbers() override;
 
+    // --- Batch calculator (KqGridTableBatch.cpp) -------------------------------
+    // The grid's own calculator (made on first use, one per grid); its
+    // hooks act on this grid.
+    CGridBatchCalc* GetBatchCalc();
+    // With items: the calculation columns of the last formula go and every
+    // drawn item gets a column, ids from 11324 in item order, titled with
+    // the line's name. Without: the data rows, the stock list and the
+    // calculation columns go.
+    virtual void OnCalcColumns(CPtrArray* pItems);
+    // Begin: the window is hidden and its drawing (scroll bars included)
+    // stopped unless a worker thread runs the batch. End: the calculation
+    // columns take the widths their texts need, row numbers, heading and
+    // scroll bars are brought up to date and the window shows again.
+    virtual void OnCalcBoundary(BOOL bEnd, DWORD dwFlags, BOOL bWorker);
+    // Writes an item's values into its column: in a batch over securities
+    // into rows appended for the security (*pRow its first row, 0 until
+    // made), with its code and name and the stock added to the stock list;
+    // in a single run into the data rows, the newest value first. A paging
+    // grid only rebuilds its pages.
+    virtual void FillCalcRows(int nIndex, BatchCalcItem* pItem, const BatchCalcRecord* pRecord, int* pRow,
+                              int nUnused, DWORD dwFlags);
+    // Calculation columns shown now (ids 11324 on).
+    int GetCalcColumnCount() const { return m_nCalcColumns; }
+
     BOOL DrawCellText(CDC* pDC, int nRow, int nCol, RECT rect, GridItemInfo& item, COLORREF crText,
                       const GridHighlightStyle* pHighlight) override;
     void OnDestroy() override;
@@ -496,6 +523,9 @@ public:
     // changed, so that only those are redrawn.
     bool m_bNoteChangedCells = false;
     std::vector<GridCellPos> m_changedCells;
+    CGridBatchCalc* m_pBatchCalc = NULL;   // owned, made by GetBatchCalc
+    int m_nCalcColumns = 0;
+    bool m_bCalcStoppedDrawing = false;   // the batch turned GVS_DRAWING off
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
