@@ -7,6 +7,7 @@
 #include "formula/BuiltinFunctions.h"
 #include "formula/RegressionLine.h"
 #include "formula/SeriesArgument.h"
+#include "formula/WindowSums.h"
 #include <math.h>
 
 namespace {
@@ -39,14 +40,37 @@ void FitWithPeriod(const SeriesPair& pair, double p, bool bForecast, FormulaCell
     const FormulaCell* s = pair.Data();
     const int nCount = pair.DataCount();
     const int m = pair.n;
-    const double dFirst = trunc(FirstValidIndex(s, nCount) + q);
+    const int nFirstValue = FirstValidIndex(s, nCount);
+    const double dFirst = trunc(nFirstValue + q);
+    // Prices have a value at every bar: their windows take the dense form
+    // (the same lines, fewer sums), four neighbours at a time.
+    const bool bDense = AllHaveValues(s, nFirstValue, nCount);
     for (int i = dFirst < 0.0 ? 0 : (int)dFirst; i < m; i++)
     {
         const double dStart = trunc(i - q);
         if (dStart < 0.0)
             continue;
+        const int a = (int)dStart;
         double d;
-        if (FitRegressionLine(s, nCount, (int)dStart, i, q + 1.0, bForecast, &d))
+        if (bDense && a >= nFirstValue && i + 3 < nCount && trunc(i + 3 - q) == dStart + 3)
+        {
+            double aLines[4];
+            bool aOk[4];
+            if (FitDenseRegressionLines4(s, a, i - a + 1, q + 1.0, bForecast, aLines, aOk))
+            {
+                for (int k = 0; k < 4; k++)
+                {
+                    if (aOk[k])
+                        r[i + k].value = aLines[k];
+                }
+                i += 3;
+                continue;
+            }
+        }
+        const bool bLine = bDense && a >= nFirstValue
+                               ? FitDenseRegressionLine(s, nCount, a, i, q + 1.0, bForecast, &d)
+                               : FitRegressionLine(s, nCount, a, i, q + 1.0, bForecast, &d);
+        if (bLine)
             r[i].value = d;
     }
 }

@@ -100,3 +100,33 @@ TEST_F(BuiltinTest, RegressionOverPricesAgreesWithTheCentredForm)
         }
     }
 }
+
+TEST_F(BuiltinTest, RegressionOverFullSeriesIsTheWindowSumsToTheLastBit)
+{
+    // A number period over a series with a value at every bar takes the
+    // short road; a period series always sums every window bar by bar.
+    // Both must give the same lines bit for bit, far into the bars.
+    const int BARS = 6000;
+    std::vector<double> xs;
+    for (int i = 0; i < BARS; i++)
+        xs.push_back((1000 + (i * 37) % 101 + (i % 7) * 0.3) / 100.0);
+    SetSeries(0, xs);
+    for (int N : {2, 5, 20, 250})
+    {
+        SetSeries(1, std::vector<double>((size_t)BARS, (double)N));
+        for (LPCSTR lpszName : {"SLOPE", "FORCAST"})
+        {
+            char szNumber[32], szSeries[32];
+            sprintf(szNumber, "%s(XS,%d)", lpszName, N);
+            sprintf(szSeries, "%s(XS,YS)", lpszName);
+            const std::vector<double> fast = SeriesOf(szNumber);
+            const std::vector<double> scanned = SeriesOf(szSeries);
+            ASSERT_EQ(fast.size(), scanned.size()) << szNumber;
+            int nDiffering = 0;
+            for (size_t i = 0; i < fast.size(); i++)
+                nDiffering += memcmp(&fast[i], &scanned[i], sizeof(double)) != 0 ? 1 : 0;
+            EXPECT_EQ(0, nDiffering) << szNumber;
+            EXPECT_NE(NV, fast.back()) << szNumber;
+        }
+    }
+}
