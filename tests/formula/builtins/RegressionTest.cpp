@@ -53,6 +53,14 @@ TEST_F(BuiltinTest, RegressionLines)
         EXPECT_TRUE(SeriesNear(c.expected, SeriesOf(c.text))) << c.text;
     }
 
+    // The period first over the closes: the same series as after them.
+    LoadBars(MakeBars(12));
+    const std::vector<double> slope = SeriesOf("SLOPE(C,5)");
+    EXPECT_TRUE(SeriesNear(slope, SeriesOf("SLOPE(5,C)"), 0.0));
+    EXPECT_TRUE(SeriesNear(SeriesOf("FORCAST(C,5)"), SeriesOf("FORCAST(5,C)"), 0.0));
+    EXPECT_EQ(NV, slope[3]);
+    EXPECT_NE(NV, slope[4]);
+
     // Two numbers: no series, no value.
     SetSeries(0, {1, 2, 3});
     for (LPCSTR lpszText : {"FORCAST(2,3)", "SLOPE(2,3)"})
