@@ -21,7 +21,6 @@ namespace {
 const long BLOCK_NUMBER_STATUS = -10000;
 const long BLOCK_COUNT_STATUS = -20000;
 const long BLOCK_POSITION_STATUS = 0;
-const WPARAM COMPILE_DATA_STOCK_BY_CODE = 0x10001;   // lParam the code text: a StockEntry*, or 0
 const WORD FINANCE_EARNINGS_PER_SHARE = 11195;
 
 // The member list of the call (the object of a first node of code
@@ -58,8 +57,9 @@ double ChangeOf(const BlockMemberQuote* pMember)
     return ((double)pMember->lLatest - dBase) * 100.0 / (dBase != 0.0 ? dBase : 1.0);
 }
 
-// Points the data source at the member and reads its capital.
-double CapitalOf(CKqDataSource* pSource, const BlockMemberQuote* pMember)
+// Points the data source at the member (its key and finance record) and
+// gives the member's capital.
+double PointAtMember(CKqDataSource* pSource, const BlockMemberQuote* pMember)
 {
     DataRequestRecord request;
     memset(&request, 0, sizeof(request));
@@ -127,7 +127,7 @@ double Compute(BlockFigure figure, const CPtrArray* pList, CKqDataSource* pSourc
             break;
         case FIGURE_WEIGHTED_CHANGE:
         {
-            double w = CapitalOf(pSource, pMember);
+            double w = PointAtMember(pSource, pMember);
             if (w == 0.0 || IsMissing(w))
                 w = 1.0;
             dSum += w * ChangeOf(pMember);
@@ -137,7 +137,7 @@ double Compute(BlockFigure figure, const CPtrArray* pList, CKqDataSource* pSourc
         case FIGURE_DEAL:
         case FIGURE_TURNOVER:
         {
-            const double k = CapitalOf(pSource, pMember);
+            const double k = PointAtMember(pSource, pMember);
             if (!CapitalUsable(k))
                 return FORMULA_NO_VALUE;
             dSum += figure == FIGURE_DEAL ? (double)pMember->dwVolume : (double)pMember->dwVolume / k;
@@ -146,7 +146,7 @@ double Compute(BlockFigure figure, const CPtrArray* pList, CKqDataSource* pSourc
         }
         case FIGURE_PE:
         {
-            CapitalOf(pSource, pMember);
+            PointAtMember(pSource, pMember);
             const double e = pSource->GetFinanceField(FINANCE_EARNINGS_PER_SHARE).value;
             if (e == 0.0 || IsMissing(e))
                 continue;
@@ -172,18 +172,23 @@ double Compute(BlockFigure figure, const CPtrArray* pList, CKqDataSource* pSourc
         }
         nMembers++;
     }
+    if (nMembers == 0)
+        return FORMULA_NO_VALUE;
     switch (figure)
     {
+    case FIGURE_VOL:
+    case FIGURE_AMOUNT:
+        return dSum;
     case FIGURE_LEADING_RISER:
     case FIGURE_LEADING_FALLER:
-        return nMembers > 0 ? dPosition : FORMULA_NO_VALUE;
+        return dPosition;
     case FIGURE_WEIGHTED_CHANGE:
-        return nMembers > 0 && fabs(dWeights) > 0.0001 ? dSum / dWeights : FORMULA_NO_VALUE;
     case FIGURE_DEAL:
-        return nMembers > 0 && fabs(dWeights) > 0.0001 ? dSum / dWeights : FORMULA_NO_VALUE;
+        // capital-weighted: over the sum of the weights
+        return fabs(dWeights) > 0.0001 ? dSum / dWeights : FORMULA_NO_VALUE;
     default:
-        return nMembers > 0 ? dSum / (figure == FIGURE_VOL || figure == FIGURE_AMOUNT ? 1 : nMembers)
-                            : FORMULA_NO_VALUE;
+        // the mean over the members counted
+        return dSum / nMembers;
     }
 }
 

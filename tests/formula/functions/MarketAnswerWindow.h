@@ -1,6 +1,6 @@
 // A test main window that answers the data source's "Compile Data"
 // requests from fixtures: finance records and price units by code, and
-// stock entries by code text (code 0x10001). Records the codes asked.
+// stock entries by code text. Records the codes asked for finance.
 #pragma once
 #include "base/KqDataSource.h"
 #include "base/RegisteredMessages.h"
@@ -12,8 +12,6 @@
 #include <vector>
 
 namespace market_answers {
-
-const WPARAM STOCK_BY_CODE = 0x10001;
 
 struct Answers
 {
@@ -41,7 +39,7 @@ inline LRESULT CALLBACK AnswerProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
         return DefWindowProcA(hWnd, nMsg, wParam, lParam);
     switch (wParam)
     {
-    case STOCK_BY_CODE:
+    case COMPILE_DATA_STOCK_BY_CODE:
     {
         auto it = a->stocks.find((const char*)lParam);
         return it != a->stocks.end() ? (LRESULT)&it->second : 0;
