@@ -2,7 +2,9 @@
 // every bar, x being the bar's index; bars without value stay out of the
 // sums while n stays the period; the period may come first; a period
 // series gives each bar its own window; a period of 1 or less, a window
-// whose points all lie on one x and two numbers give no value.
+// whose points all lie on one x and two numbers give no value; full
+// series take a shorter road to the same lines; bar indexes whose squares
+// leave 32 bits.
 #include "BuiltinFixture.h"
 
 using namespace builtin_test;
@@ -137,4 +139,23 @@ TEST_F(BuiltinTest, RegressionOverFullSeriesIsTheWindowSumsToTheLastBit)
             EXPECT_NE(NV, fast.back()) << szNumber;
         }
     }
+}
+
+TEST_F(BuiltinTest, RegressionFarIntoTheBars)
+{
+    // Beyond bar 46,340 the square of the bar index leaves 32 bits: the
+    // sums stay right all the same.
+    std::vector<double> line;
+    for (int i = 0; i < 50000; i++)
+        line.push_back(3.0 + 0.5 * i);
+    SetSeries(0, line);
+    for (LPCSTR lpszText : {"SLOPE(XS,5)", "SLOPE(XS,YS)"})
+    {
+        SetSeries(1, std::vector<double>(line.size(), 5.0));
+        const std::vector<double> slope = SeriesOf(lpszText);
+        ASSERT_EQ(line.size(), slope.size()) << lpszText;
+        EXPECT_NEAR(0.5, slope.back(), 1e-9) << lpszText;
+        EXPECT_NEAR(0.5, slope[46400], 1e-9) << lpszText;
+    }
+    EXPECT_NEAR(line.back(), SeriesOf("FORCAST(XS,5)").back(), 1e-6);
 }

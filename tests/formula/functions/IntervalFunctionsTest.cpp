@@ -6,6 +6,7 @@
 #include "formula/builtins/BuiltinFixture.h"
 #include "formula/FormulaNode.h"
 #include "formula/FormulaParamList.h"
+#include "formula/IntervalStatistics.h"
 #include "MarketAnswerWindow.h"
 
 using namespace builtin_test;
@@ -218,4 +219,20 @@ TEST_F(IntervalFunctions, InFormulaText)
             EXPECT_NEAR(c.expected, d, 1e-9) << c.text;
         EXPECT_EQ(0, GetFormulaErrorCount()) << c.text;
     }
+}
+
+TEST(IntervalFigures, SoundWhereTheInputsAreOdd)
+{
+    // No volume series: the volume sums to no value, and so does the
+    // turnover (not the no-value mark divided by the capital).
+    IntervalBars noVolume;
+    noVolume.count = 10;
+    noVolume.capital100 = 300.0;
+    EXPECT_EQ(NV, TailSum(noVolume.volume, noVolume.count, 3));
+    EXPECT_EQ(NV, TailTurnover(noVolume, 3));
+    EXPECT_EQ(NV, TailTurnover(noVolume, 3, true));
+
+    // A close of -1 is a close like any other: -1, -2, 0 fall 1 and rise 2.
+    const double closes[] = {-1.0, -2.0, 0.0};
+    EXPECT_NEAR((2.0 - 1.0) / (2.0 + 1.0) * 100.0, TailStrength(closes, 3, 3), 1e-12);
 }
