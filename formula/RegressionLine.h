@@ -48,16 +48,38 @@ inline bool FitRegressionLine(const FormulaCell* s, int nCount, int a, int i, do
     return RegressionLineOf(Sy, Sx, Sxx, Sxy, i, n, bForecast, pOut);
 }
 
+// 0 + 1 + ... + k and 0 + 1 + 4 + ... + k * k for 0 <= k < 1,000,000,
+// each factor divided before the product (no 64-bit division, which a
+// 32-bit build makes a library call).
+inline long long SumUpTo(int k)
+{
+    return k % 2 == 0 ? (long long)(k / 2) * (k + 1) : (long long)k * ((k + 1) / 2);
+}
+inline long long SquaresUpTo(int n)
+{
+    int f1 = n, f2 = n + 1, f3 = 2 * n + 1;
+    if (f1 % 2 == 0)
+        f1 /= 2;
+    else
+        f2 /= 2;
+    if (f1 % 3 == 0)
+        f1 /= 3;
+    else if (f2 % 3 == 0)
+        f2 /= 3;
+    else
+        f3 /= 3;
+    return (long long)f1 * f2 * f3;
+}
+
 // The sums of x and of x * x over the bars a..i (0 <= a <= i): those
 // over 0..i less those over 0..a-1; false where they may not be exact
 // (bars from 1,000,000 on, or a sum of squares from 2^53 on).
 inline bool ExactIndexSums(int a, int i, double* pSx, double* pSxx)
 {
-    const long long k = i, j = (long long)a - 1;
-    if (a < 0 || a > i || k >= 1000000)
+    if (a < 0 || a > i || i >= 1000000)
         return false;
-    const long long nSx = k * (k + 1) / 2 - (j >= 0 ? j * (j + 1) / 2 : 0);
-    const long long nSxx = k * (k + 1) * (2 * k + 1) / 6 - (j >= 0 ? j * (j + 1) * (2 * j + 1) / 6 : 0);
+    const long long nSx = SumUpTo(i) - (a > 0 ? SumUpTo(a - 1) : 0);
+    const long long nSxx = SquaresUpTo(i) - (a > 0 ? SquaresUpTo(a - 1) : 0);
     if (nSxx >= (1LL << 53))
         return false;
     *pSx = (double)nSx;
@@ -92,11 +114,19 @@ inline bool FitDenseRegressionLine(const FormulaCell* s, int nCount, int a, int 
 inline bool FitDenseRegressionLines4(const FormulaCell* s, int a, int L, double n, bool bForecast, double* pOut,
                                      bool* pOk)
 {
+    // The last window's sums bound the others'; each window's follow from
+    // the first one's by whole-number steps.
     double aSx[4], aSxx[4];
-    for (int k = 0; k < 4; k++)
+    if (!ExactIndexSums(a + 3, a + L + 2, &aSx[3], &aSxx[3]) || !ExactIndexSums(a, a + L - 1, &aSx[0], &aSxx[0]))
+        return false;
+    long long nSx = (long long)aSx[0], nSxx = (long long)aSxx[0];
+    for (int k = 1; k < 3; k++)
     {
-        if (!ExactIndexSums(a + k, a + k + L - 1, &aSx[k], &aSxx[k]))
-            return false;
+        const long long nLeaving = a + k - 1, nEntering = a + k - 1 + L;
+        nSx += L;
+        nSxx += nEntering * nEntering - nLeaving * nLeaving;
+        aSx[k] = (double)nSx;
+        aSxx[k] = (double)nSxx;
     }
     double Sy0 = 0.0, Sy1 = 0.0, Sy2 = 0.0, Sy3 = 0.0;
     double Sxy0 = 0.0, Sxy1 = 0.0, Sxy2 = 0.0, Sxy3 = 0.0;
