@@ -132,6 +132,44 @@ FORMULA_BUILTIN(FnDrawLine);
 FORMULA_BUILTIN(FnDrawText);
 FORMULA_BUILTIN(FnPolyLine);
 
+// Linear regression: the least-squares line through the last N bars.
+FORMULA_BUILTIN(FnForcast);
+FORMULA_BUILTIN(FnSlope);
+
+// Names that compute nothing: a fixed result each.
+FORMULA_BUILTIN(FnZeroPlaceholder);
+FORMULA_BUILTIN(FnNoValuePlaceholder);
+FORMULA_BUILTIN(FnProfFin);
+FORMULA_BUILTIN(FnCenterPrice);
+
+// Interval figures over the last N bars of the formula's data source.
+FORMULA_BUILTIN(FnBetweenOpen);
+FORMULA_BUILTIN(FnBetweenClose);
+FORMULA_BUILTIN(FnBetweenHigh);
+FORMULA_BUILTIN(FnBetweenLow);
+FORMULA_BUILTIN(FnBetweenVol);
+FORMULA_BUILTIN(FnBetweenAmount);
+FORMULA_BUILTIN(FnBetweenBeginDate);
+FORMULA_BUILTIN(FnBetweenEndDate);
+FORMULA_BUILTIN(FnZhangDieFuDu);
+FORMULA_BUILTIN(FnZhengDangFuDu);
+FORMULA_BUILTIN(FnHuanShouLv);
+FORMULA_BUILTIN(FnBetweenShiChangBiLi);
+FORMULA_BUILTIN(FnQiangDu);
+FORMULA_BUILTIN(FnLiangBiFuDu);
+
+// Block figures from the members' live quotes (BlockMemberQuote.h).
+FORMULA_BUILTIN(FnBkZhangDieFuDu);
+FORMULA_BUILTIN(FnBkQZhangDieFuDu);
+FORMULA_BUILTIN(FnBkVol);
+FORMULA_BUILTIN(FnBkAmount);
+FORMULA_BUILTIN(FnBkDeal);
+FORMULA_BUILTIN(FnBkHuanShouLv);
+FORMULA_BUILTIN(FnBkShiYing);
+FORMULA_BUILTIN(FnBkLingZhang);
+FORMULA_BUILTIN(FnBkLingDie);
+FORMULA_BUILTIN(FnBkNum);
+
 // Texts: the literal arguments as cells, and the bars' dates formatted.
 FORMULA_BUILTIN(FnStrOut);
 FORMULA_BUILTIN(FnDateToStr);

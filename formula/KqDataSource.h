@@ -53,6 +53,7 @@ enum : DWORD
 // "Compile Data" codes of the data source's requests.
 enum : WPARAM
 {
+    COMPILE_DATA_STOCK_BY_CODE = 0x10001,   // lParam the code text: a StockEntry*, or 0
     COMPILE_DATA_PRICE_UNIT = 0x10002,      // lParam StockKey*: the price divisor (0 counts as 1)
     COMPILE_DATA_PRICE_DECIMALS = 0x10003,  // lParam StockKey*: decimals shown
     COMPILE_DATA_BARS = 0x10004,            // lParam DataRequestRecord*: a BarRecordBlock*, or 0

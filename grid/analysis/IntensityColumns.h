@@ -8,9 +8,10 @@
 #include "calc/ReportColumnSet.h"
 
 // (rises + falls) / (rises - falls) x 100 over the valid closes of the last
-// n bars (falls counted negative); the invalid marker with fewer than two.
+// n bars (falls counted negative); the invalid marker without movement.
 double* ComputeIntensity(double* pOut, void* pContext, void* pUserData, void* pParams, long* pnCode);
-// The change in percent from the open n bars back to the last close.
+// The change in percent from the open n bars back to the last close (no
+// value when fewer than n bars exist).
 double* ComputeChangePercent(double* pOut, void* pContext, void* pUserData, void* pParams, long* pnCode);
 // The volume of the last n bars in percent of the tradable shares.
 double* ComputeTurnoverPercent(double* pOut, void* pContext, void* pUserData, void* pParams, long* pnCode);

@@ -1,6 +1,6 @@
 // The function table: its 188 names in registration order, aliases, the
 // variable-argument mark, argument-count checks, price data lent without
-// copying and the entries whose families come later.
+// copying and an entry without implementation.
 #include "BuiltinFixture.h"
 
 using namespace builtin_test;
@@ -125,14 +125,20 @@ TEST_F(BuiltinTest, PriceDataIsLent)
     EXPECT_EQ(NV, Evaluate("HIGH", FORMULA_OPERAND_PER_BAR, 10).value);
 }
 
-TEST_F(BuiltinTest, LaterFamiliesReportTheMissingImplementation)
+TEST_F(BuiltinTest, AnEntryWithoutImplementationReportsIt)
 {
+    // The engine's own table leaves no entry of these families without
+    // an implementation: an entry made without one stands for them.
+    AddTestFunction("NOIMPL", NULL);
+    ClearFormulaErrors();
+    EXPECT_EQ(NV, Evaluate("NOIMPL").value);
+    ASSERT_TRUE(GetFormulaError(0) != NULL);
+    EXPECT_EQ(FORMULA_ERR_NO_FUNCTION, GetFormulaError(0)->code);
     for (LPCSTR lpszText : {"SLOPE(C,5)", "TAN(1)", "STICKLINE(C>O,H,L,5,0)", "ADVANCE", "COST(10)"})
     {
         ClearFormulaErrors();
-        EXPECT_EQ(NV, Evaluate(lpszText).value) << lpszText;
-        ASSERT_TRUE(GetFormulaError(0) != NULL) << lpszText;
-        EXPECT_EQ(FORMULA_ERR_NO_FUNCTION, GetFormulaError(0)->code) << lpszText;
+        Evaluate(lpszText);
+        EXPECT_EQ(0, GetFormulaErrorCount()) << lpszText;
     }
 }
 

@@ -26,10 +26,13 @@ void WorldSetUp()
 {
     g_pWorld = new FormulaWorld;
     g_pWorld->Make();
+    // The formula's own data source, which the interval functions read.
+    g_pWorld->m_expr.SetDataSourceHolder(&g_pWorld->m_pSource);
 }
 
 void WorldTearDown()
 {
+    g_pWorld->m_expr.SetDataSourceHolder(NULL);
     g_pWorld->Free();
     delete g_pWorld;
     g_pWorld = NULL;
@@ -43,7 +46,8 @@ void FormulaSeeds(std::vector<Bytes>& seeds)
           "COUNT(C>O,5)+BARSLAST(C<O)+HHVBARS(H,4)", "ZIG(3,5)+PEAK(1,5,1)+SAR(4,2,20)", "FORCAST(C,4)+SLOPE(C,3)",
           "DRAWTEXT(C>O,L,'up'),COLORRED;STICKLINE(C>O,O,C,2,0);", "DATE+TIME*0+YEAR+MONTH+WEEKDAY",
           "MAX(ABS(C-O),POW(SQRT(H),2))/MOD(V,7)+LN(C)", "X:=XS;Y:=YS;CROSS(X,Y)+FILTER(X>Y,2)",
-          "T:DATETOSTR(DATE,'%Y-%m-%d %#d %%');S:STROUT('AB',1,'C');"})
+          "T:DATETOSTR(DATE,'%Y-%m-%d %#d %%');S:STROUT('AB',1,'C');",
+          "BETWEENOPEN+ZHANGDIEFUDU(REF(C,2),0)+QIANGDU(C,1,1)+LIANGBIFUDU(1+2,0)+ZHENGDANGFUDU(-5,0)"})
         seeds.push_back(FromText(psz));
 }
 

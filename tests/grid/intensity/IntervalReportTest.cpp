@@ -6,6 +6,7 @@
 #include "grid/analysis/IntervalColumns.h"
 #include "grid/analysis/ReportColumnParams.h"
 #include "formula/FormulaCell.h"
+#include "formula/KqDataSource.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 
@@ -264,4 +265,56 @@ TEST_F(IntervalReport, ARankingKindMovesItsColumnFirstAndSortsWithoutARun)
     // A pointer-sized value that is no parameter record is not read.
     EXPECT_EQ(0, m_report.SendMessage(g_nMsgCompileData, 29913, -5));
     EXPECT_EQ(0, m_report.SendMessage(g_nMsgCompileData, 29912, PHASE_MSG_RERANK)) << "no ranking kind";
+}
+
+TEST(IntervalValues, ColumnsCallTheBuiltInsOverTheCalculatedSource)
+{
+    // Ten day bars as TenBars holds them (prices in hundredths), cut as
+    // the worker cuts them; every column's parameter list holds N = 3.
+    std::vector<KLineRecord> records(10);
+    for (int i = 0; i < 10; ++i)
+    {
+        KLineRecord& bar = records[(size_t)i];
+        memset(&bar, 0, sizeof(bar));
+        bar.dwTime = 20240101 + (DWORD)i;
+        bar.lOpen = 1000 + 100 * i;
+        bar.lClose = 1050 + 100 * i;
+        bar.lHigh = 1100 + 100 * i;
+        bar.lLow = 900 + 100 * i;
+        bar.dwVolume = 100 + (DWORD)i;
+    }
+    CKqDataSource source(NULL, DATA_SOURCE_DAY_DATES);
+    source.LoadData(records.data(), 10, 1, 1, 0, 100, 2, 0, 0);
+    TenBars bars;
+    ReportColumnParams params(3.0);
+    struct Case
+    {
+        const char* key;
+        double expected;
+        long code;
+    } cases[] = {
+        {"BETWEENOPEN", IntervalOpen(bars.series, 3), 1},
+        {"BETWEENCLOSE", IntervalClose(bars.series), 1},
+        {"BETWEENHIGH", IntervalHigh(bars.series, 3), 1},
+        {"BETWEENLOW", IntervalLow(bars.series, 3), 1},
+        {"BETWEENVOL", IntervalSum(bars.volume, 10, 3), 1},
+        {"ZHENGDANGFUDU", IntervalAmplitude(bars.series, 3), 1},
+        {"ZHANGDIEFUDU", (19.5 - 17.0) / 17.0 * 100.0, 1},
+        {"LIANGBIFUDU", IntervalVolumeRatio(bars.series, 3), 1},
+        {"BETWEENBEGINDATE", 20240108.0, INTERVAL_DATE_RESULT},
+        {"BETWEENENDDATE", 20240110.0, INTERVAL_DATE_RESULT},
+        // No finance data for the source: no turnover.
+        {"HUANSHOULV", CALC_NO_VALUE, 1},
+    };
+    for (const Case& c : cases)
+    {
+        ReportColumnCompute pfnCompute = LookupIntervalColumn(c.key);
+        ASSERT_NE(nullptr, pfnCompute) << c.key;
+        double dOut = 0.0;
+        long nCode = 1;
+        const double* pValue = pfnCompute(&dOut, &source, params.GetList(), NULL, &nCode);
+        ASSERT_EQ(&dOut, pValue) << c.key;
+        EXPECT_NEAR(c.expected, dOut, 1e-9) << c.key;
+        EXPECT_EQ(c.code, nCode) << c.key;
+    }
 }

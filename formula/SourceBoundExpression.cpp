@@ -1,0 +1,6 @@
+#include "formula/SourceBoundExpression.h"
+
+CKqDataSource* CSourceBoundExpression::GetDataSource() const
+{
+    return m_pSource;
+}
