@@ -468,8 +468,13 @@ public:
     // The chart host's page opening: OpenPageForStock.
     virtual int OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int bReload);
     // The security a box command acts on: the given entry, else the view's
-    // current security; null for none (also "000001" without a name).
+    // current security (on the quote board its chosen row); null for none
+    // (also "000001" without a name).
     StockEntry* GetBoxStock(StockEntry* pEntry);
+    // Index ranking commands (28464-28489) of the quote board, or of any view
+    // under page style bit 4, run in the quote page frame's page view when
+    // that frame is another one; 1 when they were passed there.
+    int PassIndexRanking(UINT nCommand);
     // Command 30012: the page of the box caption for the security, else this
     // view (a side panel: its main page view) switches to technical analysis
     // (kind 105, 36 for an index). 1 when a view took the security.

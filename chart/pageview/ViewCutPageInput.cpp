@@ -494,6 +494,8 @@ LRESULT CViewCutPage::OnPageCommandKey(WPARAM wParam, LPARAM)
 
 void CViewCutPage::OnIndexRanking(UINT nID)
 {
+    if (PassIndexRanking(nID))
+        return;
     if (nID < 28465 || nID > 28483)
         return;
     m_record.lValue = 16 + (long)(nID - 28465);

@@ -65,6 +65,33 @@ CViewCutPage* CViewCutPage::GetMainPageView()
     return this;
 }
 
+// ---- the index pages from another page ----
+
+// The quote board, and any view under a page style with bit 4, leaves the
+// index ranking commands to the quote page frame (page type -1, an open one
+// or a new one) when that is another frame: its page view opens the index
+// page there and becomes the active page.
+int CViewCutPage::PassIndexRanking(UINT nCommand)
+{
+    CPublicData* pData = GetDisplaySettings();
+    if (!HasReportTable() && (pData == NULL || pData->TestPageStyle(4) == 0))
+        return 0;
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    if (pFrame == NULL || pFrame == GetChildFrame())
+        return 0;
+    CViewCutPage* pView = MainPageViewOf(pFrame);
+    if (pView == NULL || pView == this || pView->HasReportTable())
+        return 0;
+    // A quote page without a security of its own (a new one) first takes
+    // the board's chosen row, which its side panel then shows.
+    StockEntry* pChosen = HasReportTable() ? GetBoxStock(NULL) : NULL;
+    if (pChosen != NULL && pView->GetBoxStock(NULL) == NULL)
+        pView->ShowTrendPage(pChosen, 30013, pFrame);
+    pView->OnIndexRanking(nCommand);
+    pFrame->SetActiveView(pView, TRUE);
+    return 1;
+}
+
 // ---- a record in the view of a page type ----
 
 int CViewCutPage::OpenPageForStock(StockInfoRecord* pRecord, int nPageType, int bReload)
@@ -118,8 +145,9 @@ int CViewCutPage::OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int bRel
 
 StockEntry* CViewCutPage::GetBoxStock(StockEntry* pEntry)
 {
+    // On the quote board the current security is the board's chosen row.
     if (pEntry == NULL)
-        pEntry = FindStockByKey(&m_record.key, FALSE);
+        pEntry = HasReportTable() ? GetMenuStock() : FindStockByKey(&m_record.key, FALSE);
     if (pEntry == NULL || pEntry->IsBlank())
         return NULL;
     char sz[7];

@@ -228,6 +228,59 @@ TEST_F(Frames, TechnicalPageRunsItsCommandOnlyOnANewFrame)
     EXPECT_EQ(CountSent(hView, WM_COMMAND, 30013), 1) << "not again on the reused frame";
 }
 
+// The index commands of the quote board run in the quote page frame (a new
+// one, then the same one), whose page view shows the index page and becomes
+// the active page; the board keeps its own record. The quote page's own view
+// takes them in place, also under page style bit 4.
+TEST_F(Frames, TheBoardsIndexCommandsRunInTheQuotePageFrame)
+{
+    CKqChildFrame* pBoardFrame = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoardFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pBoard = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pBoardFrame));
+    ASSERT_NE(pBoard, (CViewCutPage*)NULL);
+    ASSERT_TRUE(pBoard->HasReportTable());
+    const long nBoardKind = pBoard->m_record.lValue;
+    EXPECT_EQ(OpenPageByType(-1, 0, NULL, NULL, NULL), (CKqChildFrame*)NULL);
+
+    const struct
+    {
+        UINT nCommand;
+        long nKind;
+    } cases[] = {{28473, 24}, {28483, 34}, {28466, 17}};
+    CKqChildFrame* pQuoteFrame = NULL;
+    for (const auto& c : cases)
+    {
+        pBoardFrame->ActivateFrame();
+        pBoard->SendMessage(WM_COMMAND, c.nCommand, 0);
+        CKqChildFrame* pFrame = OpenPageByType(-1, 0, NULL, NULL, NULL);
+        ASSERT_NE(pFrame, (CKqChildFrame*)NULL) << c.nCommand;
+        if (pQuoteFrame == NULL)
+            pQuoteFrame = pFrame;
+        EXPECT_EQ(pFrame, pQuoteFrame) << c.nCommand;
+        EXPECT_EQ(GetActiveChildFrame(NULL), pQuoteFrame) << c.nCommand;
+        CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pQuoteFrame));
+        ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+        EXPECT_EQ(c.nKind, pQuote->m_record.lValue) << c.nCommand;
+        EXPECT_EQ(nBoardKind, pBoard->m_record.lValue) << c.nCommand;
+        EXPECT_TRUE(pBoard->HasReportTable()) << c.nCommand;
+    }
+
+    CPublicData* pData = GetDisplaySettings();
+    const long nOldStyle = pData->GetPageStyle().m_nStyleId;
+    for (long nStyle : {0L, 4L})
+    {
+        pData->GetPageStyle().m_nStyleId = nStyle;
+        CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, ActiveView(pQuoteFrame));
+        ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+        const int nFrames = CountPageFrames();
+        pQuote->SendMessage(WM_COMMAND, nStyle == 0 ? 28470 : 28471, 0);
+        EXPECT_EQ(nStyle == 0 ? 21 : 22, pQuote->m_record.lValue) << nStyle;
+        EXPECT_EQ(nFrames, CountPageFrames()) << nStyle;
+        EXPECT_EQ(nBoardKind, pBoard->m_record.lValue) << nStyle;
+    }
+    pData->GetPageStyle().m_nStyleId = nOldStyle;
+}
+
 TEST_F(Frames, AUserPageFrameIsNeverReusedForItsType)
 {
     // The user page's file as the quote board saves it.
