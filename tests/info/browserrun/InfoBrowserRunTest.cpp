@@ -314,6 +314,26 @@ std::vector<std::string> AttachmentFiles(const std::string& strFolder, const cha
     return files;
 }
 
+std::string ZOrder(DWORD dwProcess)
+{
+    std::string str;
+    for (HWND h = GetTopWindow(NULL); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        DWORD dw = 0;
+        GetWindowThreadProcessId(h, &dw);
+        if (dw != dwProcess || !IsWindowVisible(h))
+            continue;
+        char szText[64] = "", szClass[64] = "";
+        GetWindowTextA(h, szText, sizeof(szText));
+        GetClassNameA(h, szClass, sizeof(szClass));
+        char szLine[200];
+        snprintf(szLine, sizeof(szLine), " | %p %s '%s' owner %p ex %lx", (void*)h, szClass, szText,
+                 (void*)GetWindow(h, GW_OWNER), GetWindowLongA(h, GWL_EXSTYLE));
+        str += szLine;
+    }
+    return str;
+}
+
 int ServerEvents(linktest::QuoteServer& server, const char* pszEvent, const std::string& strNote)
 {
     int n = 0;
@@ -563,14 +583,18 @@ TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
         GetWindowRect(hText, &rcText);
         ASSERT_TRUE(PtInRect(&rcText, pt)) << pt.x << "," << pt.y << " in " << rcText.left << "," << rcText.top
                                            << "," << rcText.right << "," << rcText.bottom;
-        // Without a window manager the closed download window leaves the
-        // main window active and above the browser it owns: the browser is
-        // raised, as a window manager would on the user's click.
+        // Under Wine without a window manager the browser can end below the
+        // main window it belongs to (seen after a download; the cause is not
+        // known yet): it is raised, as a window manager would on the user's
+        // click, before its link is clicked.
         SetWindowPos(hBrowser, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         SetForegroundWindow(hBrowser);
         ASSERT_TRUE(testsupport::WaitFor(
             [&] { return GetForegroundWindow() == hBrowser && WindowFromPoint(pt) == hText; },
-            "the browser in front, its link under the pointer"));
+            "the browser in front, its link under the pointer"))
+            << "foreground " << (void*)GetForegroundWindow() << ", under the pointer " << (void*)WindowFromPoint(pt)
+            << "; browser " << (void*)hBrowser << ", text " << (void*)hText << ", main " << (void*)hMain
+            << ", below the main window " << (void*)GetWindow(hMain, GW_HWNDNEXT) << ZOrder(program.Id());
         ClickAt(pt.x, pt.y);
         HWND hDownload = NULL;
         HWND hButton = NULL;
