@@ -314,6 +314,30 @@ std::vector<std::string> AttachmentFiles(const std::string& strFolder, const cha
     return files;
 }
 
+// Shows the information-tree bar and clicks the list node 今日焦点.
+void ClickListNode(HWND hMain, HANDLE hProcess)
+{
+    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
+    HWND hTree = NULL;
+    HTREEITEM hNode = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            hTree = Child(hMain, INFO_TREE_ID, "SysTreeView32");
+            if (hTree == NULL || !IsWindowVisible(hTree))
+                return false;
+            hNode = FindItem(hProcess, hTree, "今日焦点");
+            return hNode != NULL;
+        },
+        "the list node 今日焦点 in the information tree"));
+    SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
+    RECT rc = {};
+    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
+    SetForegroundWindow(hMain);
+    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+// The program's visible top-level windows, topmost first (for a failure's
+// message).
 std::string ZOrder(DWORD dwProcess)
 {
     std::string str;
@@ -372,23 +396,8 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
         "the login's InfoTree.ini"));
     // No browser before the user asks for a list.
     EXPECT_EQ((HWND)NULL, Browser(program.Id()));
-    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
-    HWND hTree = NULL;
-    HTREEITEM hNode = NULL;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-            hTree = Child(hMain, INFO_TREE_ID, "SysTreeView32");
-            if (hTree == NULL || !IsWindowVisible(hTree))
-                return false;
-            hNode = FindItem(hProcess, hTree, "今日焦点");
-            return hNode != NULL;
-        },
-        "the list node 今日焦点 in the information tree"));
-    SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
+    ASSERT_NO_FATAL_FAILURE(ClickListNode(hMain, hProcess));
     RECT rc = {};
-    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
-    SetForegroundWindow(hMain);
-    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
 
     // The answer opens the browser, captioned section-entry, on the
     // server's five titles of the general set (no security): a full item
@@ -507,23 +516,8 @@ TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
     ASSERT_TRUE(testsupport::WaitFor(
         [&] { return testsupport::ReadWholeFile(strFolder + "Setting\\InfoTree.ini").find("今日焦点") != std::string::npos; },
         "the login's InfoTree.ini"));
-    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
-    HWND hTree = NULL;
-    HTREEITEM hNode = NULL;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-            hTree = Child(hMain, INFO_TREE_ID, "SysTreeView32");
-            if (hTree == NULL || !IsWindowVisible(hTree))
-                return false;
-            hNode = FindItem(hProcess, hTree, "今日焦点");
-            return hNode != NULL;
-        },
-        "the list node 今日焦点 in the information tree"));
-    SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
+    ASSERT_NO_FATAL_FAILURE(ClickListNode(hMain, hProcess));
     RECT rc = {};
-    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
-    SetForegroundWindow(hMain);
-    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
     HWND hBrowser = NULL;
     HWND hList = NULL;
     ASSERT_TRUE(testsupport::WaitFor(
