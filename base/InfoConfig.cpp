@@ -235,6 +235,24 @@ CString ReplaceFirstPercentS(const CString& strText, LPCSTR lpszValue)
     return strText.Left(nAt) + (lpszValue != NULL ? lpszValue : "") + strText.Mid(nAt + 2);
 }
 
+CString NameInfoItemAddress(const CString& strAddress, const CString& strFile)
+{
+    if (strAddress.Find("%s") >= 0)
+        return ReplaceFirstPercentS(strAddress, strFile);
+    // An address with no place for the item (a tree entry's type word such
+    // as "list") would name every item and every attachment alike: the
+    // item's own name follows it as its last part.
+    if (strFile.IsEmpty())
+        return strAddress;
+    if (strAddress.IsEmpty())
+        return strFile;
+    // A separator at the end, not the second byte of a GBK character.
+    const int nLast = strAddress.GetLength() - 1;
+    const char cLast = strAddress[nLast];
+    const bool bSeparator = (cLast == '/' || cLast == '\\') && FitWholeChars(strAddress, nLast) == nLast;
+    return bSeparator ? strAddress + strFile : strAddress + "/" + strFile;
+}
+
 CString BuildInfoUrl(LPCSTR lpszTemplate, const StockKey* pKey)
 {
     CString strUrl(lpszTemplate != NULL ? lpszTemplate : "");
@@ -304,7 +322,7 @@ BOOL ResolveInfoContentSource(const StockKey* pKey, const InfoIndexRecord* pReco
             CString strFile = TextOfField(pRecord->szFile, sizeof(pRecord->szFile));
             if (bNamedFile)
                 strFile = GetFileNamePart(strFile);
-            *pItemUrl = ReplaceFirstPercentS(*pItemUrl, strFile);
+            *pItemUrl = NameInfoItemAddress(*pItemUrl, strFile);
         }
         if (pFileType != NULL && arrParts.GetSize() >= 3)
             *pFileType = arrParts[2];

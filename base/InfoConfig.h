@@ -66,6 +66,11 @@ CString BuildInfoUrl(LPCSTR lpszTemplate, const StockKey* pKey);
 // Replaces the first "%s" of the text by the value, literally; other '%'
 // characters stay as they are.
 CString ReplaceFirstPercentS(const CString& strText, LPCSTR lpszValue);
+// The address of one item (or one attachment of it) from its source's item
+// address: the file name fills the first "%s"; an address without one gets
+// the file name as its last part ("list" and "11" give "list/11"), so that
+// each item and attachment is named by its own address.
+CString NameInfoItemAddress(const CString& strAddress, const CString& strFile);
 
 BOOL ResolveInfoIndexSource(const StockKey* pKey, LPCSTR lpszKeyFormat, CString* pIndexUrl, CString* pLocalDir,
                             LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName, CString* pFileType);

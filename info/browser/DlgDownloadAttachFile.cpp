@@ -79,7 +79,8 @@ END_MESSAGE_MAP()
 CDlgDownloadAttachFile::CDlgDownloadAttachFile(CWnd* pParent, CDlgDownloadAttachFile** ppOwner, UINT nTemplate)
     : CPimBaseDialog(nTemplate, pParent), m_nTemplate(nTemplate), m_ppOwner(ppOwner), m_nTimeoutTimer(0),
       m_bSharedConnection(0), m_nServerKind(SERVER_KIND_QUOTE), m_pRequest(NULL), m_nRequestLength(0),
-      m_bSoftwareFound(0), m_bSendOnConnect(1), m_pData(NULL), m_nDataLength(0), m_hFileIcon(NULL)
+      m_bSoftwareFound(0), m_bSendOnConnect(1), m_pData(NULL), m_nDataLength(0),
+      m_hWndOwner(pParent != NULL ? pParent->GetSafeHwnd() : NULL), m_hFileIcon(NULL)
 {
     // The window's link connects only when asked to and never on a timer.
     m_connections.m_bAutoStart = 0;
@@ -105,7 +106,11 @@ void CDlgDownloadAttachFile::SetRequest(BYTE* pPacket, int nLength)
 
 BOOL CDlgDownloadAttachFile::CreateAndShow()
 {
-    if (!Create(m_nTemplate, GetParent()))
+    // The owner given at construction (the browser gives the desktop): the
+    // window has not been made yet, so it has no parent to ask for, and
+    // without one it would belong to the main window, which then rises
+    // above the browser with it.
+    if (!Create(m_nTemplate, m_hWndOwner != NULL ? CWnd::FromHandle(m_hWndOwner) : NULL))
         return FALSE;
     CenterWindow();
     ShowWindow(SW_SHOW);

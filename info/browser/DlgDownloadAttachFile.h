@@ -121,6 +121,7 @@ protected:
     int m_bSendOnConnect;
     BYTE* m_pData;
     int m_nDataLength;
+    HWND m_hWndOwner;       // the window given at construction (may be the desktop)
     CHyperLinkLabel m_fileLink;
     CHyperLinkLabel m_checkResult;
     CTextProgressCtrl m_progress;

@@ -3,6 +3,7 @@
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoReadReport.h"
 #include "base/UserServiceInfo.h"
+#include "info/browser/DlgDownloadAttachFile.h"
 #include "info/browser/InfoAttachment.h"
 #include "info/browser/InfoLocalFiles.h"
 #include "base/TextField.h"
@@ -302,6 +303,14 @@ void CDlgKqInfoDataBrowse::OpenAttachmentAnswer(const CommEventRecord* pEvent)
         return;
     const InfoAttachmentEntry* pEntry = m_attachments[m_nRequestedAttachment];
     const CString strName = TextOfField(pEntry->szName, sizeof(pEntry->szName));
+    // A program or script from the server is never opened: as in the
+    // download window, the user may keep it as a file.
+    if (SafeOpenExtension(strName).IsEmpty())
+    {
+        if (g_pfnOfferAttachmentSave != NULL)
+            g_pfnOfferAttachmentSave(strName, pData, nLength);
+        return;
+    }
     OpenDataAsTempFile(pData, nLength, strName);
 }
 

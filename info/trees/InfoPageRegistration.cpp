@@ -1,8 +1,10 @@
 #include "info/trees/InfoPageRegistration.h"
+#include "info/trees/InfoTreeDisp.h"
 #include "info/trees/ViewInfo.h"
 #include "pages/PageViewClasses.h"
 
 void RegisterInfoPageViews()
 {
     RegisterPageViewClass(RUNTIME_CLASS(CViewInfo));
+    RegisterPageViewClass(RUNTIME_CLASS(CInfoTreeDisp));
 }

@@ -136,6 +136,9 @@ cases = [
     ((0x1101, b"990001"), b"%d002" % number, b"%PDF-", "附件1乙.pdf", True),
     (None, b"/info/11", b"\xb8\xbd", "附件1甲.txt", False),
     (None, b"info/12", b"%PDF-", "附件1乙.pdf", True),
+    # A list node's item: its type word, then the item's own name.
+    (None, b"list/11", b"\xb8\xbd", "附件1甲.txt", False),
+    (None, b"list/12", b"%PDF-", "附件1乙.pdf", True),
 ]
 for key, address, start, name, pdf in cases:
     answers = server.answer(attachment_request(key, address))
@@ -149,12 +152,9 @@ def ranged(address, offset):
     p = bytearray(attachment_request(None, address))
     struct.pack_into("<i", p, 24, offset)
     return bytes(p)
-by_range = server.answer(ranged(b"list", 4096))
-check("0x0507 of an address without digits: the first attachment of the item the range names",
-      len(by_range) == 1 and by_range[0][420:].startswith("模拟资讯（-）第1条资讯的附件1".encode("gbk")) and
-      server.answer(ranged(b"list", 3 * 4096)) == [])
-check("0x0507 of an address naming no attachment gets no answer",
-      server.answer(attachment_request(None, b"info/13")) == [] and
+check("0x0507 of an address naming no attachment gets no answer (a bare type word too, whatever item the range names)",
+      server.answer(attachment_request(None, b"info/13")) == [] and server.answer(ranged(b"list", 4096)) == [] and
+      server.answer(attachment_request(None, b"list/13")) == [] and
       server.answer(attachment_request((0x1101, b"990001"), b"%d003" % number)) == [])
 check("a security's announcement names its code, the general set's does not",
       any("990001 盘中公告" in r[11:75].split(b"\0")[0].decode("gbk", "replace") for r in records) and

@@ -36,13 +36,14 @@ those of the information tree's list nodes).
         the model) whose first slot is its attachment count.
 0x0504  user-defined item: the request echoed, a text naming the address.
 0x0507  attachment: the request echoed, the length at 416, the attachment's
-        bytes from 420. The file part of the address at 228 names it: a
-        numbered item's index number followed by the attachment's number
-        in three digits ("%d%03d"), or a slot item's slot; an address
-        without digits (a list node's source) gets the first attachment of
-        the item its content range (at 24) names. Attachment 1 (slot
-        11) is "附件<n>甲.txt" (a short text), attachment 2 (slot 12)
-        "附件<n>乙.pdf" (a small PDF). An address naming none gets no answer.
+        bytes from 420. The file part of the address at 228 (after its
+        last "/" or "\\") names it: a numbered item's index number followed
+        by the attachment's number in three digits ("%d%03d"), or a slot
+        item's slot. A list node's items come with the node's type word
+        before it ("list/11"), as the client names every item of an address
+        without "%s". Attachment 1 (slot 11) is "附件<n>甲.txt" (a short
+        text), attachment 2 (slot 12) "附件<n>乙.pdf" (a small PDF). An
+        address naming none (the bare "list" too) gets no answer.
 0x0506  stock selection (the text request of the stock-selection tree, on
         the quote link): a 20-byte head (type, index, requester echoed), a
         256-byte name (empty) at 20, the text length at 276 and from 280 the
@@ -222,15 +223,10 @@ def attachment_data(server, key, number, position):
     return b"%PDF-1.4\n% " + gbk(text) + b"\n%%EOF\n"
 
 
-def attachment_of(server, key, address, offset=0):
-    """(number, position) of the attachment the address names, or None. An address that
-    names no file of its own (a list node's source: "list") leaves the item to the content
-    range: the first attachment of the item at that offset, when it has attachments."""
+def attachment_of(server, key, address):
+    """(number, position) of the attachment the file part of the address names, or None."""
     tail = address.replace(b"\\", b"/").rsplit(b"/", 1)[-1]
     digits = tail.decode("ascii", "replace")
-    if not any(c.isdigit() for c in digits):
-        number = offset // CONTENT_STEP
-        return (number, 0) if number == 1 else None
     if not digits.isdigit():
         return None
     numbered = report_number(server, key)
@@ -312,8 +308,7 @@ def answer(server, packet):
         return [echo_answer(server, packet, content(server, key, offset // CONTENT_STEP))]
     address = text_of(packet[ADDRESS_AT:ADDRESS_AT + ADDRESS_SIZE])
     if ptype == PACKET_ATTACHMENT:
-        (offset,) = struct.unpack_from("<i", packet, RANGE_AT)
-        named = attachment_of(server, key, address, offset)
+        named = attachment_of(server, key, address)
         if named is None:
             server.log("-", 0, "info-attachment-unknown", ptype, len(packet), requester,
                        note=address.decode("gbk", "replace"))

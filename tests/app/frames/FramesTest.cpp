@@ -38,6 +38,8 @@
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "chart/views/FLHomeView.h"
 #include "chart/views/ViewBlockPage.h"
+#include "info/browser/DlgKqInfoDataBrowse.h"
+#include "info/trees/InfoTreeDisp.h"
 #include "grid/tables/TableBaseWnd.h"
 #include "grid/KqGridTable.h"
 #include "pages/PageViewClasses.h"
@@ -1803,6 +1805,70 @@ TEST_F(Frames, TheHotSpotCommandOpensTheBlockHotSpotPage)
         for (int c = 0; c < 2; c++)
             EXPECT_NE(pHome->GetHomePane(r, c), (CViewBlockPage*)NULL) << r << "," << c;
     pHomeFrame->DestroyWindow();
+}
+
+// The system page 信息树浏览 (28496), opened by its name: a page frame
+// whose view embeds the information browser's page form (template 30872)
+// as a child covering the view's content, not the free-standing browser;
+// a list shown in it lists its rows there; the form goes with the page.
+TEST_F(Frames, TheInformationTreePageHoldsTheBrowsersPageForm)
+{
+    CKqChildFrame* pFrame = NULL;
+    ASSERT_EQ(OpenPageByName("信息树浏览", &pFrame), 1);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    EXPECT_EQ(pFrame->GetPageType(), 28496);
+    CInfoTreeDisp* pPage = DYNAMIC_DOWNCAST(CInfoTreeDisp, ActiveView(pFrame));
+    if (pPage == NULL)
+        pPage = DYNAMIC_DOWNCAST(CInfoTreeDisp, pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(pPage, (CInfoTreeDisp*)NULL);
+    CDlgKqInfoDataBrowse* pForm = pPage->GetBrowser();
+    ASSERT_NE(pForm, (CDlgKqInfoDataBrowse*)NULL);
+    const HWND hForm = pForm->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hForm));
+    EXPECT_TRUE(pForm->IsPageForm());
+    EXPECT_EQ(pForm->GetOwnerView(), (CView*)pPage);
+    EXPECT_EQ(::GetParent(hForm), pPage->GetSafeHwnd());
+    EXPECT_TRUE(pForm->GetStyle() & WS_CHILD);
+    EXPECT_TRUE(pForm->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ((int)pForm->SendMessage(WM_USER + 10, 30872, 0), 30872);
+    EXPECT_NE(CDlgKqInfoDataBrowse::GetFreeStanding(), pForm);
+    // The form covers the page's content, also after the page is resized.
+    for (int nStep = 0; nStep < 2; ++nStep)
+    {
+        if (nStep == 1)
+        {
+            CRect rcPage;
+            pPage->GetWindowRect(&rcPage);
+            pFrame->ScreenToClient(&rcPage);
+            pPage->MoveWindow(rcPage.left, rcPage.top, rcPage.Width() - 40, rcPage.Height() - 30);
+        }
+        CRect rcContent, rcForm;
+        pPage->GetContentRect(rcContent);
+        pForm->GetWindowRect(&rcForm);
+        pPage->ScreenToClient(&rcForm);
+        EXPECT_EQ(rcContent, rcForm) << nStep;
+        EXPECT_GT(rcForm.Width(), 100) << nStep;
+    }
+    // A list shown in the form lists there.
+    InfoItem item;
+    memset(&item, 0, sizeof(item));
+    item.lDate = 20240105;
+    item.lTime = 93000;
+    strcpy(item.szTitle, "页面里的资讯");
+    CArray<InfoItem*, InfoItem*> items;
+    items.Add(&item);
+    InfoBrowseList list;
+    list.strSourceKey = "%s特色资讯路径";
+    list.pItems = &items;
+    list.strSection = "模拟资讯-特色";
+    list.strEntry = "今日焦点";
+    list.strTreeFile = "InfoTree.ini";
+    pForm->ShowList(list);
+    ASSERT_EQ(pForm->GetTitleList().GetItemCount(), 1);
+    EXPECT_NE(std::string((LPCSTR)pForm->GetTitleList().GetItemText(0, 0)).find("页面里的资讯"), std::string::npos);
+    pFrame->DestroyWindow();
+    Pump();
+    EXPECT_FALSE(::IsWindow(hForm));
 }
 
 namespace {

@@ -134,6 +134,47 @@ TEST_F(InfoSource, ItemSourcesUseTheRecordsFile)
     EXPECT_EQ(CString("unchanged"), strUrl);
 }
 
+// Every item and every attachment is asked for by an address of its own:
+// an item address without "%s" (a tree entry's type word) is followed by
+// the item's file name.
+TEST(InfoItemAddress, EachItemIsNamedByItsOwnAddress)
+{
+    struct { const char* pszAddress; const char* pszFile; const char* pszNamed; } cases[] = {
+        {"http://h/item/%s", "A1.htm", "http://h/item/A1.htm"},
+        {"%s", "info/11", "info/11"},
+        {"list", "11", "list/11"},
+        {"list", "12", "list/12"},
+        {"/focus/", "1.txt", "/focus/1.txt"},
+        {"c:\\focus\\", "1.txt", "c:\\focus\\1.txt"},
+        {"焦\\", "9", "焦\\9"},                 // a real separator after a GBK character
+        {"\xb1\x5c", "9", "\xb1\x5c/9"},         // 0x5C as a GBK character's second byte
+        {"list", "", "list"},                    // nothing to name it by
+        {"", "7", "7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CString(c.pszNamed), NameInfoItemAddress(c.pszAddress, c.pszFile)) << c.pszAddress << " " << c.pszFile;
+}
+
+TEST_F(InfoSource, AListEntrysItemsAndAttachmentsHaveAddressesOfTheirOwn)
+{
+    m_files.Write("InfoTree.ini", "[模拟资讯-特色]\r\n今日焦点=焦点类;list\r\n");
+    InfoIndexRecord record = {};
+    CString strUrl;
+    struct { const char* pszPath; const char* pszAddress; } cases[] = {
+        {"info/1.txt", "list/1.txt"},   // the item's text
+        {"info/11", "list/11"},         // its attachment in slot 11
+        {"info/12", "list/12"},         // and in slot 12
+        {"12345002", "list/12345002"},  // a numbered item's second attachment
+    };
+    for (const auto& c : cases)
+    {
+        strcpy(record.szFile, c.pszPath);
+        ASSERT_TRUE(ResolveInfoContentSource(NULL, &record, "%s特色资讯路径", &strUrl, NULL, "模拟资讯-特色", "今日焦点",
+                                             "InfoTree.ini", NULL));
+        EXPECT_EQ(CString(c.pszAddress), strUrl) << c.pszPath;
+    }
+}
+
 TEST_F(InfoSource, NamesFromOutsideNeverLeaveTheClientFolder)
 {
     StockKey sh = InfoTestKey(0x1101, "600000");

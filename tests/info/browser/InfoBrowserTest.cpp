@@ -4,6 +4,7 @@
 // the text answer (the html folder's content file, damaged answers).
 #include "fw/net/TinyHttpServer.h"
 #include "features/blocks/BlocksTestSupport.h"
+#include "info/browser/DlgDownloadAttachFile.h"
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoBrowseRes.h"
 #include "info/browser/InfoDataBrowse.h"
@@ -580,26 +581,38 @@ TEST_F(InfoBrowser, AnItemsAttachmentsComeFromItsAnswerUnlessTheyLieBeyondItsByt
     EXPECT_EQ(std::string::npos, PaneText(p).find("附件.pdf"));
 
     // The attachment's bytes (0x0507 to this browser): a program is not
-    // opened, a document is.
+    // opened but offered for saving, as the download window does; a
+    // document is opened.
     ShellOpenFn pOld = g_pfnShellOpenFile;
+    AttachmentSaveFn pOldOffer = g_pfnOfferAttachmentSave;
     static std::vector<std::string> s_opened;
+    static std::vector<std::pair<std::string, std::string>> s_offered;
     s_opened.clear();
+    s_offered.clear();
     g_pfnShellOpenFile = [](LPCSTR lpszPath, LPCSTR) -> INT_PTR {
         s_opened.push_back(lpszPath);
         return 42;
     };
+    g_pfnOfferAttachmentSave = [](LPCSTR lpszName, const void* pData, int nLength) {
+        s_offered.push_back({lpszName, std::string((const char*)pData, (size_t)nLength)});
+    };
     for (int nPosition : {0, 1})
     {
         p->SetRequestedAttachment(nPosition);
-        std::vector<BYTE> file = TextAnswer("%PDF");
+        std::vector<BYTE> file = TextAnswer(nPosition == 0 ? "MZ程序" : "%PDF");
         file[0] = 0x07;
         file[1] = 0x05;
         Deliver(p, file);
     }
     g_pfnShellOpenFile = pOld;
+    g_pfnOfferAttachmentSave = pOldOffer;
     ASSERT_EQ(1u, s_opened.size());
     EXPECT_EQ(".pdf", s_opened[0].substr(s_opened[0].size() - 4));
+    EXPECT_EQ("%PDF", testsupport::ReadWholeFile(s_opened[0]));
     ::DeleteFileA(s_opened[0].c_str());
+    ASSERT_EQ(1u, s_offered.size());
+    EXPECT_EQ("x.pdf.bat", s_offered[0].first);
+    EXPECT_EQ("MZ程序", s_offered[0].second);
 
     // An answer too short for the two records: its text, no attachments.
     ClickRow(p, 0);

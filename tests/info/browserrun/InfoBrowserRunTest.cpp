@@ -10,6 +10,7 @@
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <commctrl.h>
+#include <richedit.h>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,168 @@ int ListRequests(linktest::QuoteServer& server)
     return n;
 }
 
+// The default value of a file kind's key under HKEY_CLASSES_ROOT, emptied
+// while the object lives (no reader of that kind), put back after.
+class NoReaderOf
+{
+public:
+    explicit NoReaderOf(const char* pszKind) : m_strKind(pszKind)
+    {
+        HKEY hKey = NULL;
+        m_bHad = ::RegOpenKeyExA(HKEY_CLASSES_ROOT, pszKind, 0, KEY_READ | KEY_WRITE, &hKey) == ERROR_SUCCESS;
+        if (!m_bHad)
+            return;
+        char szValue[256] = "";
+        DWORD dwSize = sizeof(szValue) - 1;
+        ::RegQueryValueExA(hKey, NULL, NULL, NULL, (BYTE*)szValue, &dwSize);
+        m_strValue = szValue;
+        ::RegSetValueExA(hKey, NULL, 0, REG_SZ, (const BYTE*)"", 1);
+        ::RegCloseKey(hKey);
+    }
+    ~NoReaderOf()
+    {
+        HKEY hKey = NULL;
+        if (m_bHad && ::RegOpenKeyExA(HKEY_CLASSES_ROOT, m_strKind.c_str(), 0, KEY_WRITE, &hKey) == ERROR_SUCCESS)
+        {
+            ::RegSetValueExA(hKey, NULL, 0, REG_SZ, (const BYTE*)m_strValue.c_str(), (DWORD)m_strValue.size() + 1);
+            ::RegCloseKey(hKey);
+        }
+    }
+
+private:
+    std::string m_strKind, m_strValue;
+    bool m_bHad;
+};
+
+// The screen point inside the characters of a text in the program's rich
+// edit control (found from the end: the attachment links end the text).
+bool TextScreenPoint(HANDLE hProcess, HWND hEdit, const wchar_t* pszText, POINT& pt)
+{
+    const SIZE_T nText = (wcslen(pszText) + 1) * sizeof(wchar_t);
+    const SIZE_T nSize = sizeof(FINDTEXTEXW) + sizeof(POINTL) + nText;
+    BYTE* pRemote = (BYTE*)VirtualAllocEx(hProcess, NULL, nSize, MEM_COMMIT, PAGE_READWRITE);
+    if (pRemote == NULL)
+        return false;
+    BYTE* pRemoteText = pRemote + sizeof(FINDTEXTEXW) + sizeof(POINTL);
+    FINDTEXTEXW find = {};
+    find.chrg.cpMin = 0;
+    find.chrg.cpMax = -1;
+    find.lpstrText = (LPCWSTR)pRemoteText;
+    SIZE_T nDone = 0;
+    bool bOk = WriteProcessMemory(hProcess, pRemote, &find, sizeof(find), &nDone) &&
+               WriteProcessMemory(hProcess, pRemoteText, pszText, nText, &nDone);
+    LRESULT nAt = bOk ? SendMessageW(hEdit, EM_FINDTEXTEXW, FR_DOWN, (LPARAM)pRemote) : -1;
+    POINTL at = {};
+    bOk = bOk && nAt >= 0 && (SendMessageW(hEdit, EM_POSFROMCHAR, (WPARAM)(pRemote + sizeof(FINDTEXTEXW)), nAt + 2), true) &&
+          ReadProcessMemory(hProcess, pRemote + sizeof(FINDTEXTEXW), &at, sizeof(at), &nDone);
+    VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    if (!bOk)
+        return false;
+    pt.x = at.x + 2;
+    pt.y = at.y + 4;
+    MapWindowPoints(hEdit, NULL, &pt, 1);
+    return true;
+}
+
+struct CaptionSearch
+{
+    DWORD dwProcess;
+    const char* pszCaption;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
+{
+    CaptionSearch* p = (CaptionSearch*)lParam;
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    char szText[256] = "";
+    GetWindowTextA(hWnd, szText, sizeof(szText));
+    if (dwProcess == p->dwProcess && IsWindowVisible(hWnd) && strcmp(szText, p->pszCaption) == 0)
+    {
+        p->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible top-level window of the program with that caption.
+HWND WindowCaptioned(DWORD dwProcess, const char* pszCaption)
+{
+    CaptionSearch search = {dwProcess, pszCaption, NULL};
+    EnumWindows(FindCaption, (LPARAM)&search);
+    return search.hFound;
+}
+
+// The files of a folder whose names start with "att" (the system keeps
+// three characters of a temporary name's prefix) and end with the
+// extension.
+std::vector<std::string> AttachmentFiles(const std::string& strFolder, const char* pszExtension)
+{
+    std::vector<std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = FindFirstFileA((strFolder + "att*" + pszExtension).c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return files;
+    do
+        files.push_back(strFolder + found.cFileName);
+    while (FindNextFileA(hFind, &found));
+    FindClose(hFind);
+    return files;
+}
+
+// Shows the information-tree bar and clicks the list node 今日焦点.
+void ClickListNode(HWND hMain, HANDLE hProcess)
+{
+    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
+    HWND hTree = NULL;
+    HTREEITEM hNode = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            hTree = Child(hMain, INFO_TREE_ID, "SysTreeView32");
+            if (hTree == NULL || !IsWindowVisible(hTree))
+                return false;
+            hNode = FindItem(hProcess, hTree, "今日焦点");
+            return hNode != NULL;
+        },
+        "the list node 今日焦点 in the information tree"));
+    SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
+    RECT rc = {};
+    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
+    SetForegroundWindow(hMain);
+    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+// The program's visible top-level windows, topmost first (for a failure's
+// message).
+std::string ZOrder(DWORD dwProcess)
+{
+    std::string str;
+    for (HWND h = GetTopWindow(NULL); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        DWORD dw = 0;
+        GetWindowThreadProcessId(h, &dw);
+        if (dw != dwProcess || !IsWindowVisible(h))
+            continue;
+        char szText[64] = "", szClass[64] = "";
+        GetWindowTextA(h, szText, sizeof(szText));
+        GetClassNameA(h, szClass, sizeof(szClass));
+        char szLine[200];
+        snprintf(szLine, sizeof(szLine), " | %p %s '%s' owner %p ex %lx", (void*)h, szClass, szText,
+                 (void*)GetWindow(h, GW_OWNER), GetWindowLongA(h, GWL_EXSTYLE));
+        str += szLine;
+    }
+    return str;
+}
+
+int ServerEvents(linktest::QuoteServer& server, const char* pszEvent, const std::string& strNote)
+{
+    int n = 0;
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+        n += line.strEvent == pszEvent && (strNote.empty() || line.strNote == strNote) ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleShowsItsText)
@@ -233,23 +396,8 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
         "the login's InfoTree.ini"));
     // No browser before the user asks for a list.
     EXPECT_EQ((HWND)NULL, Browser(program.Id()));
-    PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
-    HWND hTree = NULL;
-    HTREEITEM hNode = NULL;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-            hTree = Child(hMain, INFO_TREE_ID, "SysTreeView32");
-            if (hTree == NULL || !IsWindowVisible(hTree))
-                return false;
-            hNode = FindItem(hProcess, hTree, "今日焦点");
-            return hNode != NULL;
-        },
-        "the list node 今日焦点 in the information tree"));
-    SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
+    ASSERT_NO_FATAL_FAILURE(ClickListNode(hMain, hProcess));
     RECT rc = {};
-    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
-    SetForegroundWindow(hMain);
-    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
 
     // The answer opens the browser, captioned section-entry, on the
     // server's five titles of the general set (no security): a full item
@@ -318,6 +466,159 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
     EXPECT_EQ(nReport, (int)SendMessageA(hList, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
     EXPECT_EQ(nTextsNow, InfoRequests(server, 0x0503));
     EXPECT_NE(std::string::npos, TextOf(hStatic).find("年度报告摘要"));
+
+    CloseHandle(hProcess);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Close(hMain), 0u);
+}
+
+// The two attachments of a list node's item, each asked for by an address
+// of its own (the node's type word, then the item's slot: "list/11",
+// "list/12"), each reaching its own bytes. Neither kind has a reader here,
+// so each download window waits for 下载; the file it receives is written
+// to the program's temporary folder.
+TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
+{
+    std::string strFolder = MakeClientFolder("infobrowser-attach");
+    const std::string strTemp = strFolder + "tmp\\";
+    CreateDirectoryA(strTemp.c_str(), NULL);
+    NoReaderOf noText(".txt");
+    NoReaderOf noPdf(".pdf");
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strFolder) + "\""))
+        << strError;
+    server.Command("SETTINGS default [资讯路径-模拟资讯]\\n上证F10资讯路径=/f10/$code/index;/f10/$code/%s;html\\n"
+                   "[模拟资讯-特色]\\n今日焦点=焦点类;list\\n");
+    // The program's temporary folder is the test's own.
+    char szTmp[MAX_PATH] = "", szTemp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", szTmp, MAX_PATH);
+    GetEnvironmentVariableA("TEMP", szTemp, MAX_PATH);
+    SetEnvironmentVariableA("TMP", strTemp.c_str());
+    SetEnvironmentVariableA("TEMP", strTemp.c_str());
+    Program program(strFolder);
+    const bool bStarted = program.Start();
+    SetEnvironmentVariableA("TMP", szTmp[0] ? szTmp : NULL);
+    SetEnvironmentVariableA("TEMP", szTemp[0] ? szTemp : NULL);
+    ASSERT_TRUE(bStarted);
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    ASSERT_GE(server.Wait("login-ok", 1), 1);
+    HANDLE hProcess = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.Id());
+    ASSERT_NE((HANDLE)NULL, hProcess);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            const HWND hTable = programwaits::FindReportTable(hMain);
+            return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
+        },
+        "a page frame showing the quote board"));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return testsupport::ReadWholeFile(strFolder + "Setting\\InfoTree.ini").find("今日焦点") != std::string::npos; },
+        "the login's InfoTree.ini"));
+    ASSERT_NO_FATAL_FAILURE(ClickListNode(hMain, hProcess));
+    RECT rc = {};
+    HWND hBrowser = NULL;
+    HWND hList = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            hBrowser = Browser(program.Id());
+            hList = hBrowser != NULL ? Child(hBrowser, TITLE_LIST_ID, "SysListView32") : NULL;
+            return hList != NULL && SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0) == 5;
+        },
+        "the browser with the server's five titles"));
+    int nReport = -1;
+    for (int i = 0; i < 5; ++i)
+        if (CellText(hProcess, hList, i, 0).find("年度报告摘要") != std::string::npos)
+            nReport = i;
+    ASSERT_GE(nReport, 0);
+    ASSERT_TRUE(RowScreenRect(hProcess, hList, nReport, rc));
+    SetForegroundWindow(hBrowser);
+    ClickAt(rc.left + 8, (rc.top + rc.bottom) / 2);
+    HWND hContent = Child(hBrowser, CONTENT_VIEW_ID, NULL);
+    ASSERT_NE((HWND)NULL, hContent);
+    HWND hText = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            hText = GetWindow(hContent, GW_CHILD);
+            for (; hText != NULL; hText = GetWindow(hText, GW_HWNDNEXT))
+            {
+                const std::string strText = TextOf(hText);
+                if (strText.find("第1条资讯") != std::string::npos && strText.find("附件2") != std::string::npos)
+                    return true;
+            }
+            return false;
+        },
+        "the item's text with its two attachment links"));
+
+    SendMessageA(hText, WM_VSCROLL, SB_BOTTOM, 0);
+    testsupport::SaveWindowPicture(hBrowser, strFolder + "info-attachment-links.png");
+    // Each link in turn, clicked: its own download window, 下载 pressed,
+    // its own file received.
+    struct Case
+    {
+        const wchar_t* pszLink;
+        const char* pszName;       // the server's name of the attachment
+        const char* pszExtension;
+        const char* pszStart;      // the bytes the file starts with
+        const char* pszText;       // and the text it holds
+    } cases[] = {
+        {L"\u9644\u4ef61", "附件1甲.txt", ".txt", "模拟资讯", "第1条资讯的附件1"},
+        {L"\u9644\u4ef62", "附件1乙.pdf", ".pdf", "%PDF-", "第1条资讯的附件2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        // The links end the text: the pane is scrolled to its end.
+        SendMessageA(hText, WM_VSCROLL, SB_BOTTOM, 0);
+        POINT pt = {};
+        ASSERT_TRUE(TextScreenPoint(hProcess, hText, c.pszLink, pt));
+        RECT rcText = {};
+        GetWindowRect(hText, &rcText);
+        ASSERT_TRUE(PtInRect(&rcText, pt)) << pt.x << "," << pt.y << " in " << rcText.left << "," << rcText.top
+                                           << "," << rcText.right << "," << rcText.bottom;
+        // Under Wine without a window manager the browser can end below the
+        // main window it belongs to (seen after a download; the cause is not
+        // known yet): it is raised, as a window manager would on the user's
+        // click, before its link is clicked.
+        SetWindowPos(hBrowser, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(hBrowser);
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return GetForegroundWindow() == hBrowser && WindowFromPoint(pt) == hText; },
+            "the browser in front, its link under the pointer"))
+            << "foreground " << (void*)GetForegroundWindow() << ", under the pointer " << (void*)WindowFromPoint(pt)
+            << "; browser " << (void*)hBrowser << ", text " << (void*)hText << ", main " << (void*)hMain
+            << ", below the main window " << (void*)GetWindow(hMain, GW_HWNDNEXT) << ZOrder(program.Id());
+        ClickAt(pt.x, pt.y);
+        HWND hDownload = NULL;
+        HWND hButton = NULL;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                hDownload = WindowCaptioned(program.Id(), "下载附件");
+                hButton = hDownload != NULL ? Child(hDownload, IDOK, "Button") : NULL;
+                return hButton != NULL && IsWindowEnabled(hButton);
+            },
+            "the download window with 下载 enabled"))
+            << (testsupport::SaveWindowPicture(GetDesktopWindow(), strFolder + "info-attachment-missing.png"), "");
+        EXPECT_EQ(0, ServerEvents(server, "info-attachment", c.pszName));
+        RECT rcButton = {};
+        GetWindowRect(hButton, &rcButton);
+        SetForegroundWindow(hDownload);
+        ClickAt((rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2);
+        std::vector<std::string> files;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                files = AttachmentFiles(strTemp, c.pszExtension);
+                return files.size() == 1 && !testsupport::ReadWholeFile(files[0]).empty();
+            },
+            "the attachment's file in the temporary folder"));
+        const std::string strData = testsupport::ReadWholeFile(files[0]);
+        EXPECT_EQ(0u, strData.find(c.pszStart)) << strData;
+        EXPECT_NE(std::string::npos, strData.find(c.pszText)) << strData;
+        EXPECT_EQ(1, ServerEvents(server, "info-attachment", c.pszName));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindow(hDownload); }, "the download window closed"));
+    }
+    EXPECT_EQ(0, ServerEvents(server, "info-attachment-unknown", ""));
 
     CloseHandle(hProcess);
     EXPECT_TRUE(program.Running());

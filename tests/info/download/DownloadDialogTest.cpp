@@ -694,6 +694,9 @@ TEST_F(DownloadWindow, TheBrowsersAttachmentLinksAndASecondDownloadDestroyingThe
         CDlgDownloadAttachFile* pFirst = CDlgKqInfoDataBrowse::GetDownloadDialog();
         ASSERT_TRUE(pFirst != NULL);
         const HWND hFirst = pFirst->GetSafeHwnd();
+        // Its owner is the desktop, not the main window (which would rise
+        // above the browser with it).
+        EXPECT_EQ((HWND)NULL, ::GetWindow(hFirst, GW_OWNER));
         EXPECT_EQ("附件1乙.pdf", TextOf(Control(pFirst, IDC_DOWNLOAD_FILE_LINK)));
         int nHeld = 0;
         const BYTE* pHeld = pFirst->GetHeldRequest(nHeld);
