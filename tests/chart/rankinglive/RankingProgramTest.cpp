@@ -165,6 +165,16 @@ TEST(RankingLiveFromIndex, TypingEightyOnAnIndexTrendPageFillsTheRanking)
                           shot.nWidth * 4);
     // The accepted answer starts the page's refresh: it asks again.
     EXPECT_TRUE(testsupport::WaitFor([&] { return count("0205") >= 2; }, "the ranking's refresh"));
+    // The index's page behind stayed on its index: every 0x0702 it asked
+    // for names 1A0001.
+    int nIndexRequests = 0;
+    for (const auto& line : server.Log())
+        if (line.strEvent == "part" && line.nType == 0x0702)
+        {
+            nIndexRequests++;
+            EXPECT_EQ("1100.1A0001", line.strNote);
+        }
+    EXPECT_GT(nIndexRequests, 0);
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);
 }
