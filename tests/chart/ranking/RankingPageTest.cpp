@@ -2,7 +2,8 @@
 // 3 x 3 window tree of ranking grids, the one 0x0205 the page sends (type at
 // +8 and +20, the top byte of the record's kind word at +26), the title, an
 // answer of the current serial filling the grids and starting the refresh
-// timer (a stale serial changes nothing), the timer asking again only while
+// timer (a stale serial changes nothing; the page's own latest request
+// still counts once others asked), the timer asking again only while
 // the frame is active, and two ranking pages that never share their grids.
 #include <gtest/gtest.h>
 #include "support/Waits.h"
