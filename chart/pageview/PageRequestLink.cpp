@@ -27,9 +27,8 @@ CWnd* TopPageView(CWnd* pView)
 
 void SplitPanes(CWnd* pTop, CPtrArray& panes)
 {
-    CViewCutPage* pPage = AsCutPage(pTop);
-    if (pPage != NULL && pPage->HasSplitPanes())
-        CViewCutPage::CollectPaneViews(pPage, panes);
+    if (CViewCutPage* pPage = AsCutPage(pTop))
+        pPage->CollectFramePanes(panes);
 }
 
 CWnd* LinkedView(CWnd* pView)

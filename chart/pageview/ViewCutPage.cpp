@@ -632,6 +632,12 @@ void CViewCutPage::CollectPaneViews(CViewCutPage* pTop, CPtrArray& views)
     CollectPaneViews(pTop->m_pSecondPane, views);
 }
 
+void CViewCutPage::CollectFramePanes(CPtrArray& panes)
+{
+    if (HasSplitPanes())
+        CollectPaneViews(this, panes);
+}
+
 void CViewCutPage::RebuildViewList(CPtrArray* pViews)
 {
     CPtrArray views;

@@ -170,6 +170,10 @@ public:
     // and fills the array with them; a single view is the only entry.
     void RebuildViewList(CPtrArray* pViews = NULL);
     static void CollectPaneViews(CViewCutPage* pTop, CPtrArray& views);
+    // The panes the page frame asks for their data and gives back their
+    // securities, in order: those of the split tree while this view is
+    // split, else none. A page that holds panes of its own names them.
+    virtual void CollectFramePanes(CPtrArray& panes);
 
     // --- analysis units -----------------------------------------------------
     virtual CKqSplitViewBase* GetEnclosingUnit();

@@ -378,9 +378,9 @@ int CViewCutPage::RunTypedCommand()
         else if (quick.lKind == 272 && (quick.lSelector & 0xFF) == 'J')
         {
             // 80-89 and 8000-8999: the comprehensive ranking of a market on
-            // the multi-window page.
+            // the multi-window page; this view's own page stays as it is.
             OpenPageOfType(&record, 29856, 1);
-            nResult = 1;
+            nResult = 86;
         }
         else
             nResult = 1;   // the information routes come with their pages

@@ -133,6 +133,14 @@ BOOL CFLHomeView::CreateHomePanes()
     return TRUE;
 }
 
+void CFLHomeView::CollectFramePanes(CPtrArray& panes)
+{
+    static const int s_order[4][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
+    for (const auto& cell : s_order)
+        if (CViewBlockPage* pPane = GetHomePane(cell[0], cell[1]))
+            panes.Add(pPane);
+}
+
 void CFLHomeView::DestroyHomeSplitter()
 {
     if (m_pHomeSplitter == NULL)

@@ -53,6 +53,9 @@ public:
     // "PIM Comm Data": a complete answer goes to every pane; the first one
     // after the requests started makes the refill timer start. -2.
     int DispatchData(WPARAM wParam, LPARAM lParam) override;
+    // The four panes, (0,0), (1,0), (0,1), (1,1): the page frame's refresh
+    // asks each of them for its data.
+    void CollectFramePanes(CPtrArray& panes) override;
     // Security changes of this page are not passed to linked units.
     int BroadcastStockChange(int nCode, StockEntry* pEntry, int bNotify, CPtrArray* pLists = NULL) override;
     // One request batch for the four panes (the tables' requests and the

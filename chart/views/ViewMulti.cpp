@@ -8,6 +8,7 @@
 #include "chart/pageview/ST_SplitterWnd.h"
 #include "controls/KqSplitterWnd.h"
 #include "chart/objects/CutBase.h"
+#include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestGatherScope.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "market/PimMain.h"
@@ -260,7 +261,10 @@ int CViewMulti::DispatchData(WPARAM wParam, LPARAM lParam)
     short nMasks = 0;
     memcpy(&wType, p, 2);
     memcpy(&nMasks, p + 16, 2);
-    if (wType != RANKING_PACKET || p[2] != AdvanceRequestIndex(0) || nMasks <= 0 || GetTickVolumeMode() == 0)
+    // The answer of the page's latest ranking request counts also when other
+    // pages asked after it (the request index moved on meanwhile); an answer
+    // to an earlier request does not.
+    if (wType != RANKING_PACKET || !IsAnswerOfLastRequest(p) || nMasks <= 0 || GetTickVolumeMode() == 0)
         return 0;
     if (!m_table.DistributeAnswer(p, pEvent->lReceived))
         return 0;

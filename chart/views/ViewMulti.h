@@ -88,8 +88,9 @@ public:
     CString GetPageTitle() override;
     void ReloadData() override;
     void LayoutPage(RECT rect, int nValue) override;
-    // The ranking answer of the current request (complete, 0x0205, the
-    // request's serial, masks present) fills the grids.
+    // The ranking answer of the current request (complete, 0x0205, masks
+    // present, the serial of the current request or of the page's own latest
+    // one) fills the grids.
     int DispatchData(WPARAM wParam, LPARAM lParam) override;
     void FocusContent() override;
     BOOL HasViewFeature(DWORD dwBits) override { return (m_dwLayout & dwBits) != 0; }

@@ -22,8 +22,10 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "market/PimMain.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageDefine.h"
 #include "pages/PageViewClasses.h"
 #include <memory>
+#include <set>
 #include <string>
 
 using charttest::CaptureComposite;
@@ -57,6 +59,41 @@ void Deliver(CFLHomeView* pView, const std::string& packet)
     event.lTotal = (long)packet.size();
     event.pPacket = (BYTE*)packet.data();
     EXPECT_EQ(-2, pView->DispatchData(0, (LPARAM)&event));
+}
+
+// The requests of the recorded composites that name a requester: type,
+// requester and the key at +8 (the composites' registrations name none).
+std::set<std::string> AskedParts()
+{
+    std::set<std::string> asked;
+    for (const std::string& str : SentComposites())
+    {
+        if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
+            continue;
+        const WORD wCount = *(const WORD*)&str[16];
+        size_t nAt = 18 + 2 * (size_t)wCount;
+        for (int i = 0; i < wCount && nAt <= str.size(); ++i)
+        {
+            const short nLength = *(const short*)&str[18 + 2 * i];
+            if (nLength < 16 || nAt + nLength > str.size())
+                break;
+            const std::string part = str.substr(nAt, nLength);
+            if (*(const long*)&part[4] != 0)
+                asked.insert(part.substr(0, 2) + part.substr(4, 4) + part.substr(8, 8));
+            nAt += nLength;
+        }
+    }
+    return asked;
+}
+
+bool AsksFor(const std::set<std::string>& asked, WORD wType, LPCSTR lpszCode)
+{
+    const StockKey key = charttest::Key(wType, lpszCode);
+    const std::string strKey((const char*)&key, 8);
+    for (const std::string& part : asked)
+        if (part.compare(6, 8, strKey) == 0)
+            return true;
+    return false;
 }
 
 std::string ShownCode(CViewBlockPage* pPane)
@@ -98,13 +135,17 @@ protected:
         m_pApp->m_pMainWnd = NULL;
         m_pApp.reset();
     }
-    // A page frame with the home page view of 1200 x 800.
-    CFLHomeView* OpenPage()
+    // A page frame with the home page view of 1200 x 800; the program's
+    // frame of a home page reports the split page's type.
+    CFLHomeView* OpenPage(long nPageType = 0, CKqChildFrame** ppFrame = NULL)
     {
         CKqChildFrame* pFrame = new CKqChildFrame;
         if (!pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                           CRect(0, 0, 1200, 800), m_pMain))
             return NULL;
+        pFrame->m_nPageType = nPageType;
+        if (ppFrame != NULL)
+            *ppFrame = pFrame;
         CFLHomeView* pView = new CFLHomeView;
         if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 800), pFrame, AFX_IDW_PANE_FIRST,
                            NULL))
@@ -232,4 +273,35 @@ TEST_F(HomePage, TheFirstAnswerAfterTheRequestsStartsTheRefillOnce)
     Deliver(pView, QuoteAnswer(AdvanceRequestIndex(0)));
     EXPECT_EQ(HOME_STATE_ANSWERED, pView->GetStartState());
     EXPECT_FALSE(pView->IsTimerWaiting(pView->GetSecondTimerId()));
+}
+
+// The frame's page data refresh (its service 102, as after a reconnection
+// its full refresh 2) asks every pane again: what the page asked for at its
+// start, the two index pages' requests among it, comes again.
+TEST_F(HomePage, TheFramesRefreshAsksEveryPaneAgain)
+{
+    CKqChildFrame* pFrame = NULL;
+    CFLHomeView* pView = OpenPage(PAGE_TYPE_SPLIT, &pFrame);
+    ASSERT_NE(nullptr, pView);
+    pView->SendMessage(WM_TIMER, pView->GetFirstTimerId(), 0);
+    ASSERT_EQ(HOME_STATE_ASKED, pView->GetStartState());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting() && !SentComposites().empty(); },
+                                       "the page's batch sent", 5000));
+    const std::set<std::string> first = AskedParts();
+    EXPECT_TRUE(AsksFor(first, 0x1100, "1A0001"));
+    EXPECT_TRUE(AsksFor(first, 0x1200, "2A01"));
+
+    for (int nService : {102, 2})
+    {
+        SentComposites().clear();
+        pFrame->SendMessage(g_nMsgGetPimMain, g_nMsgGetPimMain + nService, 0);
+        ASSERT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting() && !SentComposites().empty(); },
+                                           "the refresh sent", 5000))
+            << nService;
+        const std::set<std::string> again = AskedParts();
+        for (const std::string& part : first)
+            EXPECT_EQ(1u, again.count(part)) << nService << ": type " << std::hex << *(const WORD*)part.data();
+        EXPECT_TRUE(AsksFor(again, 0x1100, "1A0001")) << nService;
+        EXPECT_TRUE(AsksFor(again, 0x1200, "2A01")) << nService;
+    }
 }

@@ -282,8 +282,10 @@ TEST_F(MenuPage, FiveMinutesOfTechnicalAnalysisAsksForASecurityAndSwitchesTheQuo
     ASSERT_EQ(1u, RecordingPage::Switches().size());
     EXPECT_EQ(1, OpenPages(-1)) << "the quote page opened";
     const Switch& one = RecordingPage::Switches()[0];
+    // Code 36 with the K-line page's period code of five minutes (2; 1 is
+    // one minute).
     EXPECT_EQ(36, one.record.lValue);
-    EXPECT_EQ(1, ValueOf(one.record));
+    EXPECT_EQ(2, ValueOf(one.record));
     EXPECT_EQ(0x1101, one.record.key.wMarketType);
     EXPECT_EQ("600001", CodeOf(one.record.key));
     EXPECT_EQ(1, one.anArgs[0]);

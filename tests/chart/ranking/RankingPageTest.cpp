@@ -2,7 +2,8 @@
 // 3 x 3 window tree of ranking grids, the one 0x0205 the page sends (type at
 // +8 and +20, the top byte of the record's kind word at +26), the title, an
 // answer of the current serial filling the grids and starting the refresh
-// timer (a stale serial changes nothing), the timer asking again only while
+// timer (a stale serial changes nothing; the page's own latest request
+// still counts once others asked), the timer asking again only while
 // the frame is active, and two ranking pages that never share their grids.
 #include <gtest/gtest.h>
 #include "support/Waits.h"
@@ -231,6 +232,42 @@ TEST_F(RankingPage, TheAnswerOfTheCurrentSerialFillsTheGridsAndStartsTheRefresh)
     EXPECT_EQ(AdvanceRequestIndex(0), (BYTE)again[0][2]);
     EXPECT_NE(cSerial, (BYTE)again[0][2]);
     EXPECT_EQ(0u, pView->GetRankingTimer());
+}
+
+// Other pages asking in the same cycle (the keyboard wizard's page behind
+// the new ranking page, say) move the request index on before the answer
+// comes: the answer of the page's own latest request still fills the grids,
+// while an answer to its earlier request does not.
+TEST_F(RankingPage, TheAnswerOfThePagesLatestRequestCountsAfterOthersAsked)
+{
+    CViewMulti* pView = OpenPage();
+    ASSERT_NE(nullptr, pView);
+    StockInfoRecord record = RankingRecord(0x1141);
+    ASSERT_EQ(1, pView->ShowRecordPage(&record));
+    const std::vector<std::string> sent = SentRankings();
+    ASSERT_EQ(1u, sent.size());
+    const BYTE cSerial = (BYTE)sent[0][2];
+    long lRequester = 0;
+    memcpy(&lRequester, &sent[0][4], 4);
+    ASSERT_NE(0, lRequester);
+    AdvanceRequestIndex(1);
+    AdvanceRequestIndex(1);
+    ASSERT_NE(cSerial, AdvanceRequestIndex(0));
+
+    // The server echoes the request's head: serial and requester.
+    std::string earlier = AllBlocks((BYTE)(cSerial - 1), 4, 0);
+    PutAt(earlier, 4, lRequester);
+    Deliver(pView, earlier);
+    EXPECT_EQ(0, DataRows(pView, 0)) << "an answer to an earlier request";
+    EXPECT_EQ(1, pView->GetRankingState());
+
+    std::string latest = AllBlocks(cSerial, 4, 0);
+    PutAt(latest, 4, lRequester);
+    Deliver(pView, latest);
+    for (int i = 0; i < RANKING_KINDS; i++)
+        EXPECT_EQ(4, DataRows(pView, i)) << i;
+    EXPECT_EQ(2, pView->GetRankingState());
+    EXPECT_NE(0u, pView->GetRankingTimer());
 }
 
 TEST_F(RankingPage, TheRefreshWaitsWhileAnotherFrameIsActive)

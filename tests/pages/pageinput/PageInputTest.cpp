@@ -25,6 +25,8 @@ class RecordingPage : public CViewCutPage
 public:
     std::vector<StockInfoRecord> m_opened;
     std::vector<int> m_openedTypes;
+    int m_nReloads = 0;
+    void ReloadData() override { m_nReloads++; }
     int OpenPageOfType(StockInfoRecord* pInfo, int nPageType, int) override
     {
         m_opened.push_back(*pInfo);
@@ -189,6 +191,44 @@ TEST_F(PageInput, TypedNumbers)
     Type("8");
     EXPECT_EQ(96, m_pPage->m_record.lValue);
     EXPECT_STREQ("", GetDragData()->szText);
+}
+
+// A quick number whose page is another one (a quote board, the ranking
+// page) hands that page its record; the view keeps showing its own page and
+// asks nothing (the keyboard wizard may have left its record without a
+// security just before).
+TEST_F(PageInput, QuickNumbersOfOtherPagesLeaveThePageAlone)
+{
+    const struct
+    {
+        const char* text;
+        int page;
+        long kind;
+        long flags;
+        WORD market;
+    } cases[] = {
+        {"80", 29856, 272, 0x14A, 0x1141},
+        {"8105", 29856, 272, 0x0500014A, 0x1101},
+        {"61", 26201, 272, 0x140, 0x1101},
+        {"31", 26201, 272, 0x140, 0x120E},
+    };
+    for (const auto& c : cases)
+    {
+        SetRecord(18, 0, 0x1100);
+        memcpy(m_pPage->m_record.key.szCode, "1A0001", 6);
+        m_pPage->m_opened.clear();
+        m_pPage->m_openedTypes.clear();
+        m_pPage->m_nReloads = 0;
+        Type(c.text);
+        ASSERT_EQ(1u, m_pPage->m_opened.size()) << c.text;
+        EXPECT_EQ(c.page, m_pPage->m_openedTypes[0]) << c.text;
+        EXPECT_EQ(c.kind, m_pPage->m_opened[0].lValue) << c.text;
+        EXPECT_EQ(c.flags, m_pPage->m_opened[0].lKindWord) << c.text;
+        EXPECT_EQ(c.market, m_pPage->m_opened[0].key.wMarketType) << c.text;
+        EXPECT_EQ(18, m_pPage->m_record.lValue) << c.text;
+        EXPECT_EQ(0, m_pPage->m_nReloads) << c.text << ": the page asked again";
+        EXPECT_STREQ("", GetDragData()->szText) << c.text;
+    }
 }
 
 TEST_F(PageInput, PageCommandMessage)
