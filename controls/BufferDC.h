@@ -3,6 +3,12 @@
 // bitmap of the target's clip box, in the target's own coordinates, and is
 // copied back in one BitBlt when the object goes; a printing target is drawn
 // on directly.
+//
+// Making a memory DC and a bitmap costs more than drawing a small window, so
+// paints of screen windows share one kept memory DC whose bitmap only grows;
+// each paint gets it in its initial state (black, default objects, no clip).
+// A buffer made while the kept one is in use (a paint inside a paint), or
+// for a target that is not a screen DC, is made and freed as before.
 #pragma once
 #include "fw/afxgdi.h"
 
@@ -16,6 +22,11 @@ public:
     const RECT& GetClipRect() const { return m_rcClip; }
     // 1 when drawing goes to the off-screen bitmap.
     int IsBuffered() const { return m_nBuffered; }
+    // Whether this buffer is the kept one.
+    BOOL IsKeptBuffer() const { return m_nKeptState != 0; }
+
+    // Frees the kept memory DC and bitmap (they are made again when needed).
+    static void FreeKeptBuffer();
 
 protected:
     CBitmap m_bitmap;           // the off-screen bitmap of the clip box
@@ -25,6 +36,12 @@ protected:
     int m_nBuffered;
 
 private:
+    // Takes the kept buffer for a cx x cy clip box of the target; false
+    // when it is in use or cannot be made.
+    bool TakeKeptBuffer(int cx, int cy);
+
+    int m_nKeptState;           // SaveDC level of the kept DC while held, else 0
+
     CBufferDC(const CBufferDC&) = delete;
     CBufferDC& operator=(const CBufferDC&) = delete;
 };

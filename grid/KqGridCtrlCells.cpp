@@ -52,6 +52,7 @@ FontLineMetrics SelectedFontMetrics(HDC hDC)
     static LOGFONTA s_lastFont;
     static FontLineMetrics s_last = {-1, 0, 0};
     LOGFONTA font;
+    memset(&font, 0, sizeof(font));
     HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
     const bool bKnown = hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
     if (bKnown && s_last.nHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
