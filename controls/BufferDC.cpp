@@ -52,8 +52,9 @@ CBufferDC::CBufferDC(CDC* pTargetDC)
 bool CBufferDC::TakeKeptBuffer(int cx, int cy)
 {
     HDC hTarget = m_pTargetDC->m_hDC;
-    // Only screen targets: a memory DC's bitmap decides what is compatible.
-    if (cx <= 0 || cy <= 0 || s_kept.bInUse || ::GetObjectType(hTarget) != OBJ_DC)
+    // Only a window's DC: a memory DC's bitmap decides what is compatible,
+    // and a printer's DC makes printer bitmaps.
+    if (cx <= 0 || cy <= 0 || s_kept.bInUse || ::GetObjectType(hTarget) != OBJ_DC || ::WindowFromDC(hTarget) == NULL)
         return false;
     const DWORD dwThread = ::GetCurrentThreadId();
     if (s_kept.hDC != NULL && s_kept.dwThread != dwThread)

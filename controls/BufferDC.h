@@ -5,10 +5,11 @@
 // on directly.
 //
 // Making a memory DC and a bitmap costs more than drawing a small window, so
-// paints of screen windows share one kept memory DC whose bitmap only grows;
-// each paint gets it in its initial state (black, default objects, no clip).
-// A buffer made while the kept one is in use (a paint inside a paint), or
-// for a target that is not a screen DC, is made and freed as before.
+// paints of windows share one kept memory DC whose bitmap only grows; each
+// paint gets it in its initial state (black, default objects, clipped to
+// the box). A buffer made while the kept one is in use (a paint inside a
+// paint), on another thread, or for a target that is not a window's DC, is
+// made and freed for that paint alone.
 #pragma once
 #include "fw/afxgdi.h"
 
