@@ -22,6 +22,11 @@
 
 IMPLEMENT_DYNCREATE(CPimGridTableSpe, CKqGridTable)
 
+BEGIN_MESSAGE_MAP(CPimGridTableSpe, CKqGridTable)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
 short CPimGridTableSpe::s_nSharedRows = 0;
 
 namespace {
@@ -36,7 +41,8 @@ const int ADD_TO_BLOCK_LIST = 243;
 
 } // namespace
 
-CPimGridTableSpe::CPimGridTableSpe() : m_pRankingItem(NULL), m_nRankingColumnId(0), m_nReserved(0)
+CPimGridTableSpe::CPimGridTableSpe()
+    : m_pRankingItem(NULL), m_nRankingColumnId(0), m_nReserved(0), m_bFocused(FALSE)
 {
     SetName("[综合排名报表]");
     m_nDefaultRowHeight = RANKING_ROW_HEIGHT;
@@ -188,7 +194,7 @@ void CPimGridTableSpe::FillFromAnswer(const BYTE* pBlock, long lBytes, int nInde
 
     const int nStocks = GetStockCount();
     SetRowCount(m_nFixedRows + nStocks);
-    if (GetFocusCell().row < m_nFixedRows && nStocks > 0 && ::GetFocus() == m_hWnd)
+    if (GetFocusCell().row < m_nFixedRows && nStocks > 0 && m_bFocused)
         SetFocusCell(m_nFixedRows, 0);
     const int nNameCol = GetColumnIndex(10047);
     const int nPriceCol = GetColumnIndex(10049);
@@ -253,6 +259,18 @@ GridItemInfo* CPimGridTableSpe::GetCellTemplateItem(int nRow, int nCol)
     if (nRow < m_nFixedRows || nCol != RANKING_COLUMN_INDEX || m_pRankingItem == NULL || !IsPlainRanking())
         return NULL;
     return GetColumnRecord(nCol);
+}
+
+void CPimGridTableSpe::OnSetFocus(CWnd* pOldWnd)
+{
+    m_bFocused = TRUE;
+    CKqGridTable::OnSetFocus(pOldWnd);
+}
+
+void CPimGridTableSpe::OnKillFocus(CWnd* pNewWnd)
+{
+    m_bFocused = FALSE;
+    CKqGridTable::OnKillFocus(pNewWnd);
 }
 
 void CPimGridTableSpe::OnLButtonDblClk(UINT nFlags, CPoint point)

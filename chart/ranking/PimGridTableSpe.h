@@ -99,6 +99,13 @@ public:
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
 
 protected:
+    // Whether the grid has the keyboard focus is kept from the focus
+    // messages: a fill asks it for every grid, and asking the window
+    // system is a round trip each time.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    DECLARE_MESSAGE_MAP()
+
     void OnDraw(CDC* pDC) override;
     BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0) override;
 
@@ -111,5 +118,6 @@ private:
     RankingItem* m_pRankingItem;
     int m_nRankingColumnId;
     int m_nReserved;
+    BOOL m_bFocused;
     static short s_nSharedRows;
 };

@@ -352,3 +352,31 @@ TEST_F(RankingGrids, TheRankingColumnMaskIsTheGridsOwn)
         EXPECT_EQ(dwCatalogue, ColumnRecord(RANKING_VALUE_COLUMN).GetMask()) << n;
     }
 }
+
+// A fill puts the focus cell on the first data row of the grid that has the
+// keyboard focus and no focus cell; the other grids and a grid that keeps
+// its focus cell are left as they are. Where the focus is follows the real
+// focus changes.
+TEST_F(RankingGrids, AFillGivesTheFocusedGridItsFirstRow)
+{
+    CPimGridTableSpe::SetSharedRowCount(9);
+    const std::string answer = Answer(0x0003, 4, 0);
+    CPimGridTableSpe* pFirst = m_grids[0];
+    CPimGridTableSpe* pOther = m_grids[3];
+    pFirst->SetFocus();
+    ASSERT_EQ(pFirst->m_hWnd, ::GetFocus());
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    EXPECT_EQ(1, pFirst->GetFocusCell().row);
+    EXPECT_EQ(-1, pOther->GetFocusCell().row);
+    // A focus cell of its own stays.
+    pFirst->SetFocusCell(3, 1);
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    EXPECT_EQ(3, pFirst->GetFocusCell().row);
+    // The focus goes to the other grid: its next fill gives it the row.
+    pFirst->SetFocusCell(-1, -1);
+    pOther->SetFocus();
+    ASSERT_EQ(pOther->m_hWnd, ::GetFocus());
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    EXPECT_EQ(1, pOther->GetFocusCell().row);
+    EXPECT_EQ(-1, pFirst->GetFocusCell().row);
+}
