@@ -18,7 +18,7 @@ KeptBuffer s_kept = {NULL, NULL, NULL, 0, 0, 0, false};
 
 } // namespace
 
-CBufferDC::CBufferDC(CDC* pTargetDC)
+CBufferDC::CBufferDC(CDC* pTargetDC, BOOL bFillsBox)
     : m_pOldBitmap(NULL), m_pTargetDC(pTargetDC), m_nBuffered(0), m_nKeptState(0)
 {
     ::SetRectEmpty(&m_rcClip);
@@ -35,7 +35,7 @@ CBufferDC::CBufferDC(CDC* pTargetDC)
     pTargetDC->GetClipBox(&m_rcClip);
     const int cx = m_rcClip.right - m_rcClip.left;
     const int cy = m_rcClip.bottom - m_rcClip.top;
-    if (TakeKeptBuffer(cx, cy))
+    if (TakeKeptBuffer(cx, cy, bFillsBox))
         m_nBuffered = 1;
     else
     {
@@ -49,7 +49,7 @@ CBufferDC::CBufferDC(CDC* pTargetDC)
     SetWindowOrg(m_rcClip.left, m_rcClip.top);
 }
 
-bool CBufferDC::TakeKeptBuffer(int cx, int cy)
+bool CBufferDC::TakeKeptBuffer(int cx, int cy, BOOL bFillsBox)
 {
     HDC hTarget = m_pTargetDC->m_hDC;
     // Only a window's DC: a memory DC's bitmap decides what is compatible,
@@ -85,8 +85,10 @@ bool CBufferDC::TakeKeptBuffer(int cx, int cy)
     const int nSaved = ::SaveDC(s_kept.hDC);
     if (nSaved == 0)
         return false;
-    // As a new bitmap of the clip box: black, and nothing drawn outside it.
-    ::PatBlt(s_kept.hDC, 0, 0, cx, cy, BLACKNESS);
+    // As a new bitmap of the clip box: black (unless the caller paints it
+    // all anyway), and nothing drawn outside it.
+    if (!bFillsBox)
+        ::PatBlt(s_kept.hDC, 0, 0, cx, cy, BLACKNESS);
     ::IntersectClipRect(s_kept.hDC, 0, 0, cx, cy);
     s_kept.bInUse = true;
     m_nKeptState = nSaved;

@@ -16,7 +16,9 @@
 class CBufferDC : public CDC
 {
 public:
-    explicit CBufferDC(CDC* pTargetDC);
+    // bFillsBox: the caller paints every pixel of the clip box itself, so
+    // a kept buffer is not cleared first.
+    explicit CBufferDC(CDC* pTargetDC, BOOL bFillsBox = FALSE);
     virtual ~CBufferDC();
 
     CDC* GetTargetDC() const { return m_pTargetDC; }
@@ -39,7 +41,7 @@ protected:
 private:
     // Takes the kept buffer for a cx x cy clip box of the target; false
     // when it is in use or cannot be made.
-    bool TakeKeptBuffer(int cx, int cy);
+    bool TakeKeptBuffer(int cx, int cy, BOOL bFillsBox);
 
     int m_nKeptState;           // SaveDC level of the kept DC while held, else 0
 
