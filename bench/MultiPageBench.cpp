@@ -389,6 +389,7 @@ int main()
     // The page is shown and idle before the first answer.
     PumpPending();
     double dBest = 1e9, dWorst = 0, dTotal = 0, dFill = 0, dPaint = 0, dTurn = 0;
+    int nOverFrame = 0;
     for (int n = 0; n < ANSWERS; n++)
     {
         const double t0 = BenchMilliseconds();
@@ -405,11 +406,13 @@ int main()
         dTurn += t3 - t2;
         dTotal += dTook;
         dBest = dTook < dBest ? dTook : dBest;
+        nOverFrame += dTook > 16.0;
         dWorst = dTook > dWorst ? dTook : dWorst;
     }
     printf("fill and paint, up to the loop's idle turn: %.2f ms an answer at best, %.2f ms on average, %.2f ms at "
-           "worst (frame: 16 ms); on average the fill %.2f ms, the nine paints %.2f ms, the idle turn %.2f ms\n",
-           dBest, dTotal / ANSWERS, dWorst, dFill / ANSWERS, dPaint / ANSWERS, dTurn / ANSWERS);
+           "worst (frame: 16 ms; %d of %d answers over it); on average the fill %.2f ms, the nine paints %.2f ms, the "
+           "idle turn %.2f ms\n",
+           dBest, dTotal / ANSWERS, dWorst, nOverFrame, ANSWERS, dFill / ANSWERS, dPaint / ANSWERS, dTurn / ANSWERS);
     page.DestroyWindow();
     host.Detach();
     BenchPageDown(hHost);
