@@ -463,12 +463,13 @@ int CKqGridCtrl::FontCharWidth(CFont* pFont)
     static LOGFONTA s_lastFont;
     static int s_nLastWidth = -1;
     HGDIOBJ hFont = pFont != NULL ? pFont->GetSafeHandle() : ::GetStockObject(SYSTEM_FONT);
+    HDC hMeasure = MeasuringDC();
     LOGFONTA font;
     memset(&font, 0, sizeof(font));
-    const bool bKnown = hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
+    const bool bKnown =
+        hMeasure != NULL && hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
     if (bKnown && s_nLastWidth >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
         return s_nLastWidth;
-    HDC hMeasure = MeasuringDC();
     HDC hDC = hMeasure != NULL ? hMeasure : ::GetDC(m_hWnd);
     HGDIOBJ hOld = ::SelectObject(hDC, hFont);
     SIZE size = {0, 0};
@@ -476,7 +477,7 @@ int CKqGridCtrl::FontCharWidth(CFont* pFont)
     ::SelectObject(hDC, hOld);
     if (hMeasure == NULL)
         ::ReleaseDC(m_hWnd, hDC);
-    if (bKnown && hMeasure != NULL)
+    if (bKnown)
     {
         s_lastFont = font;
         s_nLastWidth = size.cx;
