@@ -1,6 +1,7 @@
 // The multi-window page. The comprehensive ranking: one 0x0205 answer of
 // nine blocks x 50 rows handed to the nine ranking grids of a 3 x 3 page at
-// 1600 x 1000 and painted. The securities page: 2 x 3 day K-line panes of
+// 1600 x 1000 and painted, each answer ending with the message loop's idle
+// turn. The securities page: 2 x 3 day K-line panes of
 // 4,000 bars each, turned with PageDown through 5,000 securities: the key
 // (six panes switched and one request batch built), then the six answers
 // taken and the page repainted. Each is printed against one 16 ms frame.
@@ -44,7 +45,7 @@ const int RANKED_SHARES = 500;   // the rankings draw from the first 500
 const int ROWS = 50;
 const int PAGE_WIDTH = 1600;
 const int PAGE_HEIGHT = 1000;
-const int ANSWERS = 40;
+const int ANSWERS = 160;
 const int DAY_BARS = 4000;
 
 // Shanghai A shares 600000 to 604999, previous close 5.00 on.
@@ -140,6 +141,21 @@ bool IsPushReset(const std::string& composite)
         if (part.size() != 28 || (BYTE)part[2] != 0)
             return false;
     return true;
+}
+
+// One turn of the message loop: everything waiting is dispatched until the
+// queue is empty. Only then does Wine hand what was drawn to the display
+// (a program that never lets its queue run empty has every single paint
+// sent on its own), so each answer of the ranking page ends with this turn,
+// as it does in the program, and the turn is part of its time.
+void PumpPending()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
 }
 
 void PumpUntilSent()
@@ -370,20 +386,33 @@ int main()
     std::vector<std::string> answers;
     for (int n = 0; n < ANSWERS; n++)
         answers.push_back(Answer(n));
-    double dWorst = 0, dTotal = 0, dFill = 0;
+    // The page is shown and idle before the first answer.
+    PumpPending();
+    double dBest = 1e9, dWorst = 0, dTotal = 0, dFill = 0, dPaint = 0, dTurn = 0;
+    int nOverFrame = 0;
     for (int n = 0; n < ANSWERS; n++)
     {
         const double t0 = BenchMilliseconds();
         table.DistributeAnswer((const BYTE*)answers[n].data(), (long)answers[n].size());
-        dFill += BenchMilliseconds() - t0;
+        const double t1 = BenchMilliseconds();
         for (CPimGridTableSpe* pGrid : grids)
             pGrid->UpdateWindow();
-        const double dTook = BenchMilliseconds() - t0;
+        const double t2 = BenchMilliseconds();
+        PumpPending();
+        const double t3 = BenchMilliseconds();
+        const double dTook = t3 - t0;
+        dFill += t1 - t0;
+        dPaint += t2 - t1;
+        dTurn += t3 - t2;
         dTotal += dTook;
+        dBest = dTook < dBest ? dTook : dBest;
+        nOverFrame += dTook > 16.0;
         dWorst = dTook > dWorst ? dTook : dWorst;
     }
-    printf("fill and paint: %.2f ms an answer on average (the fill %.2f ms), %.2f ms at worst (frame: 16 ms)\n",
-           dTotal / ANSWERS, dFill / ANSWERS, dWorst);
+    printf("fill and paint, up to the loop's idle turn: %.2f ms an answer at best, %.2f ms on average, %.2f ms at "
+           "worst (frame: 16 ms; %d of %d answers over it); on average the fill %.2f ms, the nine paints %.2f ms, the "
+           "idle turn %.2f ms\n",
+           dBest, dTotal / ANSWERS, dWorst, nOverFrame, ANSWERS, dFill / ANSWERS, dPaint / ANSWERS, dTurn / ANSWERS);
     page.DestroyWindow();
     host.Detach();
     BenchPageDown(hHost);

@@ -131,3 +131,11 @@ void ColumnRecord::SetCellFormat(DWORD dwValue, BOOL bToCatalogue)
     else if (format != NULL)
         *format = dwValue;
 }
+
+void ColumnRecord::UseOwnMask()
+{
+    if (m_nOwned & 1)
+        return;
+    mask = new DWORD(mask != NULL ? *mask : GVIF_DEFAULT);
+    m_nOwned |= 1;
+}

@@ -37,6 +37,9 @@ struct ColumnRecord : public GridItemInfo
     // else into the record's own heading word.
     void SetCellMask(DWORD dwValue, BOOL bToCatalogue);
     void SetCellFormat(DWORD dwValue, BOOL bToCatalogue);
+    // From now on the heading mask word is the record's own (starting as
+    // the catalogue's): a grid that sets it changes no other grid.
+    void UseOwnMask();
     // The heading text colour: the entry's colour item, else 报表表头文本.
     void RefreshTextColor();
 

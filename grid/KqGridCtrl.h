@@ -493,6 +493,9 @@ public:
     virtual BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0);
     virtual BOOL DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark,
                                 const GridHighlightStyle* pHighlight = NULL);
+    // The item a data cell is drawn with as its template, or null (the
+    // base): its text colour, when set, is the cell's.
+    virtual GridItemInfo* GetCellTemplateItem(int nRow, int nCol);
     // A data cell. pHighlight, when given, is the highlight style of a
     // changed price; with the price-flash switch on, the price columns are
     // drawn in it. A cell whose state has GVIS_LINK (not the no-value text)

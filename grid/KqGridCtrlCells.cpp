@@ -52,6 +52,7 @@ FontLineMetrics SelectedFontMetrics(HDC hDC)
     static LOGFONTA s_lastFont;
     static FontLineMetrics s_last = {-1, 0, 0};
     LOGFONTA font;
+    memset(&font, 0, sizeof(font));
     HGDIOBJ hFont = ::GetCurrentObject(hDC, OBJ_FONT);
     const bool bKnown = hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
     if (bKnown && s_last.nHeight >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
@@ -482,6 +483,9 @@ BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL b
     item.mask = GridDrawMaskWord();
     if (!GetItemForDraw(item, pRecord, pRecord != NULL ? pRecord->GetCellFormatPtr() : NULL))
         return FALSE;
+    if (const GridItemInfo* pTemplate = GetCellTemplateItem(nRow, nCol))
+        if (pTemplate->textColor != NULL && *pTemplate->textColor != GRID_NO_COLOR)
+            item.textColor = pTemplate->textColor;
     const bool bPrinting = pDC->IsPrinting() != FALSE;
     COLORREF crText = GridColor(GRIDCOLOR_FLAT);
     if (!item.text.IsEmpty() && item.text[0] == '+')
@@ -513,6 +517,11 @@ BOOL CKqGridCtrl::DrawNormalCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL b
         ::SelectObject(pDC->GetSafeHdc(), hOldPen);
     }
     return TRUE;
+}
+
+GridItemInfo* CKqGridCtrl::GetCellTemplateItem(int, int)
+{
+    return NULL;
 }
 
 BOOL CKqGridCtrl::IsPriceFlashCell(const ColumnRecord* pRecord, const GridHighlightStyle* pHighlight)
@@ -551,7 +560,9 @@ BOOL CKqGridCtrl::DrawCellText(CDC* pDC, int, int, RECT rect, GridItemInfo& item
         StripLeadingSign(strText);
         StripLeadingSign(strTagged);
     }
-    if ((item.state & GVIS_OWN_TEXT_COLOR) && item.textColor != NULL && *item.textColor != GRID_NO_COLOR)
+    // The item's own text colour, when it has one, replaces the colour of
+    // the sign.
+    if (item.textColor != NULL && *item.textColor != GRID_NO_COLOR)
         crText = *item.textColor;
     const bool bPrinting = pDC->IsPrinting() != FALSE;
     if (bPrinting && crText == RGB(255, 255, 255))

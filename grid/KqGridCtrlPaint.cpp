@@ -42,7 +42,8 @@ void Line(HDC hDC, HPEN hPen, int x1, int y1, int x2, int y2)
 
 void CKqGridCtrl::OnDraw(CDC* pDC)
 {
-    CBufferDC buffer(pDC);
+    // The client rectangle is filled with the background below.
+    CBufferDC buffer(pDC, TRUE);
     buffer.SetBkMode(TRANSPARENT);
     RECT rcClient;
     GetClientRect(&rcClient);

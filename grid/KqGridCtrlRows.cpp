@@ -5,6 +5,26 @@
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColumnRecord.h"
 #include "fw/ClientDC.h"
+#include <string.h>
+
+namespace {
+
+// Character widths are measured on a memory DC of the screen, kept for the
+// painting thread: taking a window's DC for each measure costs a round trip
+// to the window system, and the widths are the screen's all the same.
+HDC MeasuringDC()
+{
+    static HDC s_hDC = NULL;
+    static DWORD s_dwThread = 0;
+    if (s_hDC == NULL)
+    {
+        s_hDC = ::CreateCompatibleDC(NULL);
+        s_dwThread = ::GetCurrentThreadId();
+    }
+    return s_dwThread == ::GetCurrentThreadId() ? s_hDC : NULL;
+}
+
+} // namespace
 
 void CKqGridCtrl::FreeWaitingRows()
 {
@@ -438,12 +458,30 @@ int CKqGridCtrl::GetDefaultColumnWidth(int)
 
 int CKqGridCtrl::FontCharWidth(CFont* pFont)
 {
-    HDC hDC = ::GetDC(m_hWnd);
-    HGDIOBJ hOld = ::SelectObject(hDC, pFont != NULL ? pFont->GetSafeHandle() : ::GetStockObject(SYSTEM_FONT));
+    // The width of the last font measured is kept with the font's whole
+    // description: a handle reused for another font is measured again.
+    static LOGFONTA s_lastFont;
+    static int s_nLastWidth = -1;
+    HGDIOBJ hFont = pFont != NULL ? pFont->GetSafeHandle() : ::GetStockObject(SYSTEM_FONT);
+    HDC hMeasure = MeasuringDC();
+    LOGFONTA font;
+    memset(&font, 0, sizeof(font));
+    const bool bKnown =
+        hMeasure != NULL && hFont != NULL && ::GetObjectA(hFont, sizeof(font), &font) == sizeof(font);
+    if (bKnown && s_nLastWidth >= 0 && memcmp(&font, &s_lastFont, sizeof(font)) == 0)
+        return s_nLastWidth;
+    HDC hDC = hMeasure != NULL ? hMeasure : ::GetDC(m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hDC, hFont);
     SIZE size = {0, 0};
     ::GetTextExtentPoint32A(hDC, "0", 1, &size);
     ::SelectObject(hDC, hOld);
-    ::ReleaseDC(m_hWnd, hDC);
+    if (hMeasure == NULL)
+        ::ReleaseDC(m_hWnd, hDC);
+    if (bKnown)
+    {
+        s_lastFont = font;
+        s_nLastWidth = size.cx;
+    }
     return size.cx;
 }
 

@@ -22,6 +22,11 @@
 
 IMPLEMENT_DYNCREATE(CPimGridTableSpe, CKqGridTable)
 
+BEGIN_MESSAGE_MAP(CPimGridTableSpe, CKqGridTable)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
 short CPimGridTableSpe::s_nSharedRows = 0;
 
 namespace {
@@ -36,7 +41,8 @@ const int ADD_TO_BLOCK_LIST = 243;
 
 } // namespace
 
-CPimGridTableSpe::CPimGridTableSpe() : m_pRankingItem(NULL), m_nRankingColumnId(0), m_nReserved(0)
+CPimGridTableSpe::CPimGridTableSpe()
+    : m_pRankingItem(NULL), m_nRankingColumnId(0), m_nReserved(0), m_bFocused(FALSE)
 {
     SetName("[综合排名报表]");
     m_nDefaultRowHeight = RANKING_ROW_HEIGHT;
@@ -119,6 +125,11 @@ BYTE* CPimGridTableSpe::MakeRankingRequest(BYTE cIndex, short& nLength, WORD wMa
     return p;
 }
 
+BOOL CPimGridTableSpe::IsPlainRanking() const
+{
+    return m_pRankingItem != NULL && m_pRankingItem->nIndex > 6;
+}
+
 CString CPimGridTableSpe::FormatRankingValue(long lValue, const StockEntry* pStock) const
 {
     const long m = GetTickVolumeMode() != 0 ? 1 : 10000;
@@ -183,7 +194,7 @@ void CPimGridTableSpe::FillFromAnswer(const BYTE* pBlock, long lBytes, int nInde
 
     const int nStocks = GetStockCount();
     SetRowCount(m_nFixedRows + nStocks);
-    if (GetFocusCell().row < m_nFixedRows && nStocks > 0 && ::GetFocus() == m_hWnd)
+    if (GetFocusCell().row < m_nFixedRows && nStocks > 0 && m_bFocused)
         SetFocusCell(m_nFixedRows, 0);
     const int nNameCol = GetColumnIndex(10047);
     const int nPriceCol = GetColumnIndex(10049);
@@ -225,15 +236,41 @@ int CPimGridTableSpe::CollectRowStocks(CPtrArray& stocks)
 ColumnRecord* CPimGridTableSpe::GetColumnRecord(int nCol)
 {
     ColumnRecord* pRecord = CKqGridTable::GetColumnRecord(nCol);
-    if (pRecord != NULL && nCol == 2 && m_pRankingItem != NULL)
+    if (pRecord != NULL && nCol == RANKING_COLUMN_INDEX && m_pRankingItem != NULL)
     {
-        const BOOL bPlain = m_pRankingItem->nIndex > 6;
-        pRecord->SetCellFormat(bPlain ? 0x20175 : 0x20875, FALSE);
+        // The heading mask's drawing bits by the ranking: signed rankings
+        // keep their sign, the volume ratio and the amount lose it. The
+        // word is this grid's own: the amount column of other grids keeps
+        // the catalogue's.
+        const BOOL bPlain = IsPlainRanking();
+        pRecord->UseOwnMask();
+        pRecord->SetCellMask(bPlain ? RANKING_MASK_PLAIN : RANKING_MASK_SIGNED, FALSE);
         if (bPlain)
             if (LineStyleItem* pItem = GetDisplaySettings()->FindColorItem(COLOR_ITEM_AFTER_FLAT))
                 pRecord->textColor = &pItem->m_crColor;
     }
     return pRecord;
+}
+
+GridItemInfo* CPimGridTableSpe::GetCellTemplateItem(int nRow, int nCol)
+{
+    // The data cells of the ranking column of the volume-ratio and amount
+    // rankings are drawn with the column's heading item: its text colour.
+    if (nRow < m_nFixedRows || nCol != RANKING_COLUMN_INDEX || m_pRankingItem == NULL || !IsPlainRanking())
+        return NULL;
+    return GetColumnRecord(nCol);
+}
+
+void CPimGridTableSpe::OnSetFocus(CWnd* pOldWnd)
+{
+    m_bFocused = TRUE;
+    CKqGridTable::OnSetFocus(pOldWnd);
+}
+
+void CPimGridTableSpe::OnKillFocus(CWnd* pNewWnd)
+{
+    m_bFocused = FALSE;
+    CKqGridTable::OnKillFocus(pNewWnd);
 }
 
 void CPimGridTableSpe::OnLButtonDblClk(UINT nFlags, CPoint point)

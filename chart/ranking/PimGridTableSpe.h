@@ -24,6 +24,16 @@ enum
     RANKING_DEFAULT_ROWS = 9,
     RANKING_GRID_LINE_STYLE = 0x80001,
     RANKING_CONTEXT_MENU = 26030,     // 返回, 分时走势, 技术分析, 个股资料, 所属板块, 加入到板块
+    RANKING_COLUMN_INDEX = 2,         // the ranking value's column
+};
+
+// The heading mask of the ranking column: value kind, the item bits and
+// the sign handling (kept for the signed rankings, stripped for the volume
+// ratio and the amount).
+enum : DWORD
+{
+    RANKING_MASK_SIGNED = 0x20875,
+    RANKING_MASK_PLAIN = 0x20175,
 };
 
 class CPimGridTableSpe : public CKqGridTable
@@ -69,7 +79,13 @@ public:
     BOOL ShowHorzScrollBar() override { return FALSE; }
     int GetDefaultRowHeight(int nRow) override;
     void HandleAnswer(const CommEventRecord*) override {}
+    // Column 2 (the ranking value) gets its heading mask by the ranking,
+    // and for the volume ratio and the amount (indexes 7 and 8) the colour
+    // item after "平盘" as its text colour.
     ColumnRecord* GetColumnRecord(int nCol) override;
+    // The ranking column's data cells of indexes 7 and 8 take the column's
+    // heading item as template: they are drawn in its text colour.
+    GridItemInfo* GetCellTemplateItem(int nRow, int nCol) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // The page's menu (26030) with the blocks under "加入到板块", at the
     // cursor; the active page frame takes the choice.
@@ -83,15 +99,25 @@ public:
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
 
 protected:
+    // Whether the grid has the keyboard focus is kept from the focus
+    // messages: a fill asks it for every grid, and asking the window
+    // system is a round trip each time.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    DECLARE_MESSAGE_MAP()
+
     void OnDraw(CDC* pDC) override;
     BOOL DrawFixedCell(CDC* pDC, int nRow, int nCol, RECT rect, BOOL bErase, int nMark, int nLimit = 0) override;
 
 private:
+    // Indexes 7 and 8: the volume ratio and the amount, without sign.
+    BOOL IsPlainRanking() const;
     // The text of a ranking value by the item's index.
     CString FormatRankingValue(long lValue, const StockEntry* pStock) const;
 
     RankingItem* m_pRankingItem;
     int m_nRankingColumnId;
     int m_nReserved;
+    BOOL m_bFocused;
     static short s_nSharedRows;
 };

@@ -1,7 +1,8 @@
 // The ranking grids of the comprehensive ranking page: the request a grid
 // builds, the reading of the ranking answer (counts against the bytes), the
-// rows each grid takes from its block, the quick rankings' titles, and the
-// arrow keys between two grids, on real windows.
+// rows each grid takes from its block, the quick rankings' titles, the
+// colours of the ranking column as painted, and the arrow keys between two
+// grids, on real windows.
 #include <gtest/gtest.h>
 #include "base/PublicData.h"
 #include "chart/ChartTestSupport.h"
@@ -9,7 +10,9 @@
 #include "chart/ranking/PimGridTableSpe.h"
 #include "chart/ranking/RankingTable.h"
 #include "fw/WinApp.h"
+#include "grid/ColumnRecord.h"
 #include "grid/reports/RankingAnswer.h"
+#include "tests/support/WindowCapture.h"
 #include <memory>
 #include <stdlib.h>
 #include <string>
@@ -253,4 +256,127 @@ TEST_F(RankingGrids, DownOnTheLastRowEntersTheNextGridAtItsFirstRow)
     EXPECT_TRUE(CPimGridTableSpe::MoveFocusBetweenGrids(pUpper, pLower, VK_UP));
     EXPECT_EQ(4, pUpper->GetFocusCell().row);
     EXPECT_EQ(-1, pLower->GetFocusCell().row);
+}
+
+namespace {
+
+// A COLORREF as the captured pixels hold it (0x00RRGGBB).
+DWORD PixelOf(COLORREF cr)
+{
+    return ((DWORD)GetRValue(cr) << 16) | ((DWORD)GetGValue(cr) << 8) | GetBValue(cr);
+}
+
+// The pixels of one colour inside a cell of a grid as its window shows it.
+int CountInCell(CPimGridTableSpe* pGrid, int nRow, int nCol, COLORREF crColor)
+{
+    RECT rc;
+    if (!pGrid->GetCellRect(nRow, nCol, &rc))
+        return -1;
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(pGrid->m_hWnd, false, cx, cy);
+    int n = 0;
+    for (int y = rc.top; y <= rc.bottom && y < cy; y++)
+        for (int x = rc.left; x <= rc.right && x < cx; x++)
+            n += pixels[(size_t)y * cx + x] == PixelOf(crColor);
+    return n;
+}
+
+} // namespace
+
+// The volume-ratio and amount rankings (indexes 7 and 8) draw the values of
+// their ranking column in the colour item after "平盘" without the sign;
+// the signed rankings keep the sign and its colour. The other columns are
+// drawn as any grid's.
+TEST_F(RankingGrids, TheVolumeRatioAndAmountValuesArePaintedInTheColourAfterFlat)
+{
+    CPimGridTableSpe::SetSharedRowCount(9);
+    const std::string answer = Answer(0x0181, 3, 0);
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    LineStyleItem* pAfterFlat = GetDisplaySettings()->FindColorItem(12);
+    LineStyleItem* pRise = GetDisplaySettings()->FindColorItem(9);
+    ASSERT_NE(nullptr, pAfterFlat);
+    ASSERT_NE(nullptr, pRise);
+    const COLORREF crAfterFlat = pAfterFlat->m_crColor;
+    const struct
+    {
+        int nIndex;
+        const char* pszText;    // the ranking value of the first row
+        bool bAfterFlat;        // drawn in the colour after 平盘, else in 上涨
+    } cases[] = {
+        { 0, "+1.00%", false },
+        { 7, "+2.00", true },
+        { 8, "+3.00", true },
+    };
+    for (const auto& c : cases)
+    {
+        CPimGridTableSpe* pGrid = m_grids[c.nIndex];
+        ASSERT_EQ(3, DataRows(c.nIndex)) << c.nIndex;
+        EXPECT_STREQ(c.pszText, pGrid->GetItemText(1, 2).Trim()) << c.nIndex;
+        testsupport::RepaintAndWait(pGrid->m_hWnd);
+        const int nAfterFlat = CountInCell(pGrid, 1, 2, crAfterFlat);
+        const int nRise = CountInCell(pGrid, 1, 2, pRise->m_crColor);
+        if (c.bAfterFlat)
+        {
+            EXPECT_GT(nAfterFlat, 10) << c.nIndex;
+            EXPECT_EQ(0, nRise) << c.nIndex;
+        }
+        else
+        {
+            EXPECT_EQ(0, nAfterFlat) << c.nIndex;
+            EXPECT_GT(nRise, 10) << c.nIndex;
+        }
+        // The name keeps its own colour.
+        EXPECT_EQ(0, CountInCell(pGrid, 1, 0, crAfterFlat)) << c.nIndex;
+    }
+    // The colour is read from the settings at each paint: a new scheme shows.
+    const COLORREF crOther = RGB(0x20, 0x90, 0xF0);
+    pAfterFlat->m_crColor = crOther;
+    testsupport::RepaintAndWait(m_grids[8]->m_hWnd);
+    EXPECT_GT(CountInCell(m_grids[8], 1, 2, crOther), 10);
+    EXPECT_EQ(0, CountInCell(m_grids[8], 1, 2, crAfterFlat));
+    pAfterFlat->m_crColor = crAfterFlat;
+}
+
+// The heading mask of the ranking column is the grid's own: the amount
+// column of any other grid keeps the catalogue's, whatever the rankings set.
+TEST_F(RankingGrids, TheRankingColumnMaskIsTheGridsOwn)
+{
+    ColumnRecord other(RANKING_VALUE_COLUMN);
+    const DWORD dwCatalogue = other.GetMask();
+    for (int n = 0; n < RANKING_KINDS; n++)
+    {
+        ColumnRecord* pColumn = m_grids[n]->GetColumnRecord(2);
+        ASSERT_NE(nullptr, pColumn);
+        EXPECT_EQ(n >= 7 ? RANKING_MASK_PLAIN : RANKING_MASK_SIGNED, pColumn->GetMask()) << n;
+        EXPECT_EQ(dwCatalogue, other.GetMask()) << n;
+        EXPECT_EQ(dwCatalogue, ColumnRecord(RANKING_VALUE_COLUMN).GetMask()) << n;
+    }
+}
+
+// A fill puts the focus cell on the first data row of the grid that has the
+// keyboard focus and no focus cell; the other grids and a grid that keeps
+// its focus cell are left as they are. Where the focus is follows the real
+// focus changes.
+TEST_F(RankingGrids, AFillGivesTheFocusedGridItsFirstRow)
+{
+    CPimGridTableSpe::SetSharedRowCount(9);
+    const std::string answer = Answer(0x0003, 4, 0);
+    CPimGridTableSpe* pFirst = m_grids[0];
+    CPimGridTableSpe* pOther = m_grids[3];
+    pFirst->SetFocus();
+    ASSERT_EQ(pFirst->m_hWnd, ::GetFocus());
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    EXPECT_EQ(1, pFirst->GetFocusCell().row);
+    EXPECT_EQ(-1, pOther->GetFocusCell().row);
+    // A focus cell of its own stays.
+    pFirst->SetFocusCell(3, 1);
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    EXPECT_EQ(3, pFirst->GetFocusCell().row);
+    // The focus goes to the other grid: its next fill gives it the row.
+    pFirst->SetFocusCell(-1, -1);
+    pOther->SetFocus();
+    ASSERT_EQ(pOther->m_hWnd, ::GetFocus());
+    ASSERT_TRUE(m_table.DistributeAnswer((const BYTE*)answer.data(), (long)answer.size()));
+    EXPECT_EQ(1, pOther->GetFocusCell().row);
+    EXPECT_EQ(-1, pFirst->GetFocusCell().row);
 }

@@ -766,7 +766,8 @@ TEST_F(RankingPage, TheVolumeRatioAndAmountRankingsTakeTheColourAfterFlat)
             EXPECT_EQ(&pAfterFlat->m_crColor, pColumn->textColor) << n;
         else
             EXPECT_NE(&pAfterFlat->m_crColor, pColumn->textColor) << n;
-        EXPECT_EQ(n >= 7 ? 0x20175u : 0x20875u, pColumn->GetFormat() & 0xFFFFF) << n;
+        // The heading mask (kind, item bits, sign handling) by the ranking.
+        EXPECT_EQ(n >= 7 ? 0x20175u : 0x20875u, pColumn->GetMask()) << n;
     }
 }
 

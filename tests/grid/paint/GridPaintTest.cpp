@@ -349,3 +349,54 @@ TEST(GridPaint, ACellWithoutAValueDrawsNoValueMark)
             nMark += marked.At(x, y) != plain.At(x, y);
     EXPECT_GT(nMark, 10) << "the mark of a value";
 }
+
+namespace {
+
+// A grid whose fonts are one the test chooses.
+class OwnFontGrid : public CTestGrid
+{
+public:
+    OwnFontGrid() : CTestGrid(3, 2, 1, 0) {}
+    CFont* GetOwnFont() override { return m_pFont; }
+    CFont* m_pFont = NULL;
+};
+
+// The width of "0" in the font as the window's own DC measures it.
+int WindowCharWidth(CWnd* pWnd, CFont* pFont)
+{
+    CClientDC dc(pWnd);
+    CFont* pOld = dc.SelectObject(pFont);
+    const int cx = dc.GetTextExtent("0", 1).cx;
+    dc.SelectObject(pOld);
+    return cx;
+}
+
+} // namespace
+
+// Character widths are those of the window's DC, for font after font, and
+// for a new font that may get the handle of one just deleted.
+TEST(GridPaint, CharacterWidthsFollowTheFontInUse)
+{
+    OwnFontGrid grid;
+    ASSERT_NE(0u, grid.Create(CRect(0, 0, 300, 100), SharedHost().Wnd(), 0));
+    CFont small, large;
+    ASSERT_TRUE(small.CreatePointFont(90, "SimSun"));
+    ASSERT_TRUE(large.CreatePointFont(240, "SimSun"));
+    for (CFont* pFont : {&small, &large, &small})
+    {
+        grid.m_pFont = pFont;
+        const int cx = WindowCharWidth(&grid, pFont);
+        EXPECT_GT(cx, 0);
+        EXPECT_EQ(cx, grid.GetCharWidth(0));
+        EXPECT_EQ(cx, grid.GetCharWidth(1));
+    }
+    EXPECT_LT(WindowCharWidth(&grid, &small), WindowCharWidth(&grid, &large));
+    // Delete the large font and make one of another size in its place.
+    large.DeleteObject();
+    CFont middle;
+    ASSERT_TRUE(middle.CreatePointFont(160, "SimSun"));
+    grid.m_pFont = &middle;
+    EXPECT_EQ(WindowCharWidth(&grid, &middle), grid.GetCharWidth(1));
+    grid.m_pFont = NULL;
+    grid.DestroyIfNeeded();
+}
