@@ -11,9 +11,11 @@
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
 #include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "formula/IndicatorCombinations.h"
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
@@ -395,4 +397,72 @@ TEST_F(PageCommands, TheTechnicalPageSavedUnderANewNameOpensOnItsKLinePage)
     ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
     ASSERT_NE(pKLine->GetStock(), (const StockEntry*)NULL);
     EXPECT_EQ("600000", std::string(pKLine->GetStock()->m_key.szCode, 6));
+}
+
+// The page the arbitrage dialog opens: the client folder gets its file from
+// the source tree (app/res/pages). It is the security page's file as the
+// program writes it for the K-line page of 990001 with the combination
+// 套利分析 (the price pane, then TLFX), and it opens on that page again.
+TEST_F(PageCommands, TheArbitragePageFileIsTheKLinePageWithItsCombinationAsTheProgramWritesIt)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("模拟上海", 0x1100, 20240105, 1, { MakeSub("模拟A股", 0x1101, 0, 1) },
+                                           { MakeStock("模拟股份001", 0x1101, "990001") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } marketGone;
+    const std::string strSeeded = testsupport::ReadWholeFile(testsupport::SourceTreeFile("app/res/pages/套利分析.qte"));
+    ASSERT_GT(strSeeded.size(), 44u) << "the page file in the source tree";
+
+    // Written: the K-line page with the combination, saved as the page.
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+    StockInfoRecord record = *pQuote->GetStockInfo();
+    record.lValue = 105;
+    record.key = FindStock("990001", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
+    pQuote->SwitchPage(&record, 1, 1, 0, 0);
+    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    CPtrArray groups;
+    ASSERT_EQ(2, ParseIndicatorCombination("KLINE;TLFX", groups));
+    pQuote->SendMessage(g_nMsgCompileDragData, 0x1007, (LPARAM)&groups);
+    FreeIndicatorGroups(groups);
+    CCutTechAnalysis* pKLine = dynamic_cast<CCutTechAnalysis*>(pQuote->GetCurrentPage());
+    ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
+    ASSERT_EQ(CString("KLINE;TLFX;"), pKLine->GetCombinationText());
+    CPageDefine define(pFrame->GetPageDefineRef());
+    define.name = "套利分析";
+    ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+    const std::string strWritten = testsupport::ReadWholeFile(m_strDir + "套利分析.qte");
+    // Up to the K-line page's own record (its rectangles follow the screen
+    // and its figures' ids the figures made before) the bytes are the
+    // same: two header words, the node of the security page with its
+    // record, the view's class and the chart-page flag; and the lengths.
+    const size_t nClass = strWritten.find("CViewQuote");
+    ASSERT_NE(std::string::npos, nClass);
+    const size_t nRecord = nClass + strlen("CViewQuote") + 1;
+    EXPECT_EQ(strSeeded.size(), strWritten.size());
+    EXPECT_EQ(strSeeded.substr(0, nRecord), strWritten.substr(0, nRecord))
+        << "the seeded page file is not what the program writes; it wrote " << m_strDir << "套利分析.qte";
+    DestroyAllPageFrames(s_pMain);
+    Pump();
+
+    // Opened as the client folder has it: the K-line page of 990001 with
+    // the price pane and TLFX.
+    testsupport::WriteWholeFile(m_strDir + "套利分析.qte", strSeeded);
+    StorePage("套利分析", "-1", NULL);
+    CKqChildFrame* pOpened = OpenPage("套利分析", FALSE);
+    ASSERT_NE(pOpened, (CKqChildFrame*)NULL);
+    CViewCutPage* pView = DYNAMIC_DOWNCAST(CViewCutPage, pOpened->CFrameWnd::GetActiveView());
+    ASSERT_NE(pView, (CViewCutPage*)NULL);
+    pKLine = dynamic_cast<CCutTechAnalysis*>(pView->GetCurrentPage());
+    ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
+    EXPECT_TRUE(pView->IsPageType(4));
+    EXPECT_EQ(CString("KLINE;TLFX;"), pKLine->GetCombinationText());
+    ASSERT_NE(pKLine->GetStock(), (StockEntry*)NULL);
+    EXPECT_EQ("990001", std::string(pKLine->GetStock()->m_key.szCode, 6));
 }
