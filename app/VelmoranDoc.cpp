@@ -1,5 +1,6 @@
 // The page document of the program.
 #include "app/VelmoranDoc.h"
+#include "chart/pageview/ViewCutPage.h"
 #include "pages/KqChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CVelmoranDoc, CKqDoc)
@@ -40,12 +41,14 @@ void CVelmoranDoc::OnCloseDocument()
 
 BOOL CVelmoranDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
 {
-    CKqChildFrame* pFrame = GetDocumentPageFrame(this);
-    if (pFrame != NULL && pFrame->GetPageDefineRef().pageType == -1)
-    {
-        // The chart host's page kind decides; no chart page exists yet.
+    // The generic security page (type -1) is kept only while its chart is a
+    // K-line page (page kinds 4 and 5); other charts are not saved.
+    POSITION pos = GetFirstViewPosition();
+    CViewCutPage* pView = pos != NULL ? dynamic_cast<CViewCutPage*>(GetNextView(pos)) : NULL;
+    CKqChildFrame* pFrame = pView != NULL ? dynamic_cast<CKqChildFrame*>(pView->GetParentFrame()) : NULL;
+    if (pFrame != NULL && pFrame->GetPageDefineRef().pageType == -1 && !pView->IsPageType(4) &&
+        !pView->IsPageType(5))
         return FALSE;
-    }
     return CKqDoc::DoSave(lpszPathName, bReplace);
 }
 

@@ -1,6 +1,6 @@
 // CVelmoranDoc: the page document of the program's page templates. Closing
-// it saves nothing; a generic quote page is saved only from a chart of
-// page kind 4 or 5.
+// it saves nothing; a generic security page (page type -1) is saved only
+// while its page view shows a K-line page (page kind 4 or 5).
 #pragma once
 #include "pages/KqDoc.h"
 

@@ -7,6 +7,8 @@
 // the caller's period.
 #pragma once
 #include "fw/afx.h"
+#include "base/StockKey.h"
+#include <vector>
 
 class CKqDataSource;
 
@@ -19,6 +21,18 @@ public:
     // (Re)loads the switched data source from the caller's source; null
     // without a caller.
     CKqDataSource* Prepare(CKqDataSource* pCaller);
+
+    // The securities (with the period type asked for) whose bars a switch
+    // of this thread found neither in the local files nor anywhere else
+    // since the last call, each once, oldest first; the list is emptied.
+    // The chart that evaluated asks for their bars and evaluates again
+    // when they came.
+    struct MissingBars
+    {
+        StockKey key;
+        int periodType;
+    };
+    static void TakeMissingBars(std::vector<MissingBars>& missing);
 
     CKqDataSource* source;   // owned
     CString code;            // at most six characters; empty: the caller's security

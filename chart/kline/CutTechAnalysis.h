@@ -338,6 +338,20 @@ public:
     // ppFigure); its own bars are asked for at once. 0, or -1 when refused
     // (no bars yet, a security held already, four holders).
     int AddOverlay(StockEntry* pEntry, long lTarget, LPCSTR lpszName, int nMode, CDrawTechKLine** ppFigure = NULL);
+    // Asks the server for the security's bars of the page's period, as many
+    // as the own security holds (a few at least); false when the page sends
+    // no requests (no view, or the page's display mode 1).
+    bool AskForAllBars(const StockKey& key);
+
+    // Securities the page's formulas name ("code$close"): the bars that the
+    // last evaluation did not find locally are asked for once per security
+    // and period (CutTechAnalysisReferences.cpp); their answer goes into
+    // the local files, and the figures evaluate again.
+    void AskForReferencedBars();
+    bool IsReferencedKey(const StockKey* pKey) const;
+    // A bar answer for a referenced security: saved, then the figures
+    // evaluated again. False when the answer is not for one.
+    bool TakeReferencedBars(const StockKey& key, std::vector<KLineRecord>& bars);
     bool HasOverlays() const { return m_holders.size() > 1; }
     bool IsOverlayNumberUsed(int n) const;
     bool HasHolder(const StockKey* pKey) const { return FindHolder(pKey) != NULL; }
@@ -587,6 +601,12 @@ private:
     int m_nBarMode;
     StockEntry m_hiddenOverlay;
     std::vector<KLineDataHolder*> m_holders;
+    struct ReferencedBars
+    {
+        StockKey key;
+        int nPeriod;
+    };
+    std::vector<ReferencedBars> m_referenced;   // asked for, one per security and period
     KLineDataHolder* m_pCurHolder;
     CDrawTechKLine* m_pTopFigure;
     CDrawTechKLine* m_pBottomFigure;

@@ -24,6 +24,7 @@
 #include "datastore/ExRights.h"
 #include "datastore/KqDisk.h"
 #include "datastore/PeriodConverter.h"
+#include "formula/FormulaSourceSwitch.h"
 #include "formula/KqDataSource.h"
 #include "fw/afxwin.h"
 #include "market/MarketTable.h"
@@ -91,7 +92,7 @@ int CCutTechAnalysis::IsMyStockAnswer(const BYTE* pPacket, StockEntry*)
         return 0;
     StockKey key;
     memcpy(&key, pPacket + 8, sizeof(key));
-    return FindHolder(&key) != NULL ? 1 : 0;
+    return FindHolder(&key) != NULL || IsReferencedKey(&key) ? 1 : 0;
 }
 
 void CCutTechAnalysis::ChangePeriod(int nPeriod, StockEntry* pEntry, CKqView* pHost, int nReloadAll)
@@ -442,7 +443,19 @@ void CCutTechAnalysis::TakeAnswer(const BYTE* pPacket, int nLength, bool bLocal)
     if (!ParseKLineAnswer(pPacket, nLength, answer))
         return;
     if (pHolder == NULL)
+    {
+        // The bars of a security the formulas name, from the server.
+        if (!bLocal && IsReferencedKey(&key))
+        {
+            std::vector<KLineRecord> bars = CopyAnswerBars(answer, false);
+            if (!bars.empty() && bars[0].dwTime <= 100000000u)
+                CorrectServerDayBars(bars, key.wMarketType);
+            else if (!bars.empty())
+                CorrectServerMinuteBars(bars, FirstTradingHhmm());
+            TakeReferencedBars(key, bars);
+        }
         return;
+    }
     if (!bLocal && bOwn)
     {
         m_nOlderBarsPending = 0;
@@ -534,13 +547,14 @@ void CCutTechAnalysis::MergeAnswerBars(KLineDataHolder* pHolder, std::vector<KLi
     pHolder->MergeBars(bars.data(), (int)bars.size());
     SetHolderBarStart(NULL, pHolder);
     m_nMoveCursorOnData = 1;
-    RecalcHolder(pHolder, false);
+    // Saved first: formulas that name the security read it from the files.
     if (!bLocal && pHolder->GetSavedCount() > 1 && GetPimMain(m_pView) != NULL && HasKqDisk())
     {
         PeriodRequest period = m_requestBlock;
         period.key = pHolder->GetKey();
         SaveAfterHoursData(&period, pHolder->GetSavedBars(), pHolder->GetSavedCount());
     }
+    RecalcHolder(pHolder, false);
 }
 
 void CCutTechAnalysis::ProcessMainHolder()
@@ -653,6 +667,8 @@ void CCutTechAnalysis::RecalcHolder(KLineDataHolder* pHolder, bool bRunning)
                 ProcessOverlayHolder(m_holders[i]);
     }
     CKqDataSource* pSource = InstallMainDataSource();
+    std::vector<FormulaSourceSwitch::MissingBars> stale;
+    FormulaSourceSwitch::TakeMissingBars(stale);
     for (size_t h = m_holders.size(); h-- > 0;)
     {
         KLineDataHolder* pEach = m_holders[h];
@@ -661,6 +677,7 @@ void CCutTechAnalysis::RecalcHolder(KLineDataHolder* pHolder, bool bRunning)
         // Overlay formulas have no data source of their own bars.
         FeedHolderFigures(pEach, h == 0 ? pSource : NULL, bRunning && h == 0);
     }
+    AskForReferencedBars();
     // Without an active cross-hair no bar is the cursor bar.
     m_nCursorBar = -1;
     SyncFirstBars();

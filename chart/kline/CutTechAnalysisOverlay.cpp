@@ -119,37 +119,41 @@ int CCutTechAnalysis::AddOverlay(StockEntry* pEntry, long lTarget, LPCSTR lpszNa
     }
     MoveFigure((long)pFigure->GetId(), lTarget);
     // The overlay's own bars from the server, all it wants at once.
-    if (m_pView != NULL && m_cDisplayMode != 1)
-    {
-        const BYTE cSerial = AdvanceRequestIndex(1);
-        std::vector<BYTE> packet = BuildKLineRequest(&pHolder->GetKey(), cSerial, false);
-        if (!packet.empty())
-        {
-            PeriodRequest body;
-            memcpy(&body, packet.data() + sizeof(PacketHead), sizeof(body));
-            long lWanted = (long)body.wWanted + GetHeldBarCount(body);
-            if (lWanted < KLINE_WANTED_MIN_VISIBLE)
-                lWanted = KLINE_WANTED_FEW;
-            body.wWanted = (WORD)(lWanted > KLINE_WANTED_MAX ? KLINE_WANTED_MAX : lWanted);
-            SetHeldBarCount(body, 0);
-            memcpy(packet.data() + sizeof(PacketHead), &body, sizeof(body));
-            pHolder->m_lFirstRequest = 1;
-            // The submitter takes over (and frees) a block of its own.
-            BYTE* pBlock = new BYTE[packet.size()];
-            memcpy(pBlock, packet.data(), packet.size());
-            CPtrArray packets, stocks;
-            CDWordArray lengths;
-            packets.Add(pBlock);
-            lengths.Add((DWORD)packet.size());
-            SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
-            for (INT_PTR i = 0; i < packets.GetSize(); ++i)
-                delete[] static_cast<BYTE*>(packets[i]);
-        }
-    }
+    if (AskForAllBars(pHolder->GetKey()))
+        pHolder->m_lFirstRequest = 1;
     m_rectRepaint = m_rect;
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);
     return 0;
+}
+
+bool CCutTechAnalysis::AskForAllBars(const StockKey& key)
+{
+    if (m_pView == NULL || m_cDisplayMode == 1)
+        return false;
+    const BYTE cSerial = AdvanceRequestIndex(1);
+    std::vector<BYTE> packet = BuildKLineRequest(&key, cSerial, false);
+    if (packet.empty())
+        return false;
+    PeriodRequest body;
+    memcpy(&body, packet.data() + sizeof(PacketHead), sizeof(body));
+    long lWanted = (long)body.wWanted + GetHeldBarCount(body);
+    if (lWanted < KLINE_WANTED_MIN_VISIBLE)
+        lWanted = KLINE_WANTED_FEW;
+    body.wWanted = (WORD)(lWanted > KLINE_WANTED_MAX ? KLINE_WANTED_MAX : lWanted);
+    SetHeldBarCount(body, 0);
+    memcpy(packet.data() + sizeof(PacketHead), &body, sizeof(body));
+    // The submitter takes over (and frees) a block of its own.
+    BYTE* pBlock = new BYTE[packet.size()];
+    memcpy(pBlock, packet.data(), packet.size());
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    packets.Add(pBlock);
+    lengths.Add((DWORD)packet.size());
+    SubmitRequests(cSerial, &packets, &lengths, &stocks, 1);
+    for (INT_PTR i = 0; i < packets.GetSize(); ++i)
+        delete[] static_cast<BYTE*>(packets[i]);
+    return true;
 }
 
 int CCutTechAnalysis::ReapplyHiddenOverlay()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installers of a client folder's files: the program's named pages
 # (app/res/install-pages.sh) give it the page store sections (GBK, CR LF)
-# and empty page files, a store of the user keeps its own sections and
-# files, and a second run changes nothing; the default schemes
+# and empty page files, but the page files the program wrote (app/res/pages:
+# 套利分析) as they are, also in place of an empty one; a store of the user
+# keeps its own sections and files, and a second run changes nothing; the default schemes
 # (app/res/install-templates.sh) come in GBK as the scheme files and their
 # copies, and files the folder has stay; the indicator combinations
 # (app/res/install-combinations.sh) join the profile's [我的收藏夹].
@@ -32,7 +33,12 @@ check "the store is GBK" "$(gbk '[股票技术]')" "$(LC_ALL=C grep -a -m1 -o "^
 check "its lines end in CR LF" "$(LC_ALL=C grep -c $'\r$' "$store")" "$(LC_ALL=C grep -c '' "$store")"
 check "the technical page is the quote page" "$(gbk '页面ID=-1')" \
   "$(LC_ALL=C sed -n "/^$(gbk '\[股票技术\]')/,/^\r$/p" "$store" | LC_ALL=C grep -a "^$(gbk '页面ID')" | tr -d '\r')"
-check "every page has an empty page file" "$sections" "$(find "$work/fresh/SelfDir" -name '*.qte' -empty | wc -l)"
+written=$(ls "$root/app/res/pages" | grep -c '\.qte$')
+check "the program wrote a page file" "1" "$written"
+check "every other page has an empty page file" "$((sections - written))" \
+  "$(find "$work/fresh/SelfDir" -name '*.qte' -empty | wc -l)"
+check "套利分析 has the page file the program wrote" "$(md5sum < "$root/app/res/pages/套利分析.qte")" \
+  "$(md5sum < "$work/fresh/SelfDir/套利分析.qte")"
 before=$(md5sum "$store" | cut -d' ' -f1)
 sh "$script" "$pages" "$work/fresh"
 check "a second run changes nothing" "$before" "$(md5sum "$store" | cut -d' ' -f1)"
@@ -43,6 +49,7 @@ mkdir -p "$work/user/SelfDir"
 { gbk '[我的页面]'; printf '\r\n'; gbk '页面ID=26043'; printf '\r\n'; gbk '[股票技术]'; printf '\r\n';
   gbk '页面ID=-1'; printf '\r\n'; gbk '快键=MINE'; } > "$work/user/SelfDir/页面设置.cfg"
 printf 'page' > "$work/user/SelfDir/股票技术.qte"
+: > "$work/user/SelfDir/套利分析.qte"
 sh "$script" "$pages" "$work/user"
 store="$work/user/SelfDir/页面设置.cfg"
 check "the user's sections stay, the others come" "$((sections + 1))" "$(LC_ALL=C grep -c "^\[" "$store")"
@@ -50,6 +57,8 @@ check "one section of the user's name" "1" "$(LC_ALL=C grep -c "^$(gbk '\[股票
 check "the user's key stays" "1" "$(LC_ALL=C grep -c "^MINE" <(LC_ALL=C sed 's/^.*=//' "$store"))"
 check "the last line of the user's store is ended" "1" "$(LC_ALL=C grep -c "^MINE"$'\r$' <(LC_ALL=C sed 's/^.*=//' "$store"))"
 check "the user's page file stays" "page" "$(cat "$work/user/SelfDir/股票技术.qte")"
+check "an empty page file where the program wrote one is replaced" \
+  "$(md5sum < "$root/app/res/pages/套利分析.qte")" "$(md5sum < "$work/user/SelfDir/套利分析.qte")"
 
 # The default schemes.
 templates="$root/app/res/install-templates.sh"

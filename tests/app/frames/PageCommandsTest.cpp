@@ -1,7 +1,9 @@
 // The page commands in the program's own frames: save as refuses the page's
 // own name before asking about a taken one and reopens the page under its
 // new name; a stored page whose file does not read stays in the store while
-// one whose file is gone leaves it; a name that no page has is told.
+// one whose file is gone leaves it; a name that no page has is told; the
+// security page is saved from its K-line page (not from its trend) and
+// opens on that K-line page again.
 #include <gtest/gtest.h>
 #include "TestMainFrame.h"
 #include "PageFrameCleanup.h"
@@ -9,7 +11,14 @@
 #include "app/Resource.h"
 #include "app/VelmoranApp.h"
 #include "base/PublicData.h"
+#include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "formula/IndicatorCombinations.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqControlApp.h"
 #include "pages/KqDoc.h"
@@ -113,6 +122,45 @@ private:
     static Answers* s_pActive;
 };
 Answers* Answers::s_pActive = NULL;
+
+// Every message box of this thread (a dialog with the text static 0xFFFF
+// and a caption other than the page dialog's) read and closed while it
+// lives: caption and text, in order.
+class BoxCloser
+{
+public:
+    BoxCloser() { s_pActive = this; m_nTimer = SetTimer(NULL, 0, 20, TimerProc); }
+    ~BoxCloser()
+    {
+        KillTimer(NULL, m_nTimer);
+        s_pActive = NULL;
+    }
+    std::vector<std::string> m_boxes;
+
+private:
+    static BOOL CALLBACK CloseProc(HWND hWnd, LPARAM lParam)
+    {
+        char szClass[16] = "";
+        GetClassNameA(hWnd, szClass, sizeof(szClass));
+        HWND hText = GetDlgItem(hWnd, 0xFFFF);
+        if (IsWindowVisible(hWnd) && strcmp(szClass, "#32770") == 0 && hText != NULL &&
+            Text(hWnd) != "页面另保存为...")
+        {
+            ((BoxCloser*)lParam)->m_boxes.push_back(Text(hWnd) + ": " + Text(hText));
+            PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+            ShowWindow(hWnd, SW_HIDE);
+        }
+        return TRUE;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_pActive != NULL)
+            EnumThreadWindows(GetCurrentThreadId(), CloseProc, (LPARAM)s_pActive);
+    }
+    UINT_PTR m_nTimer;
+    static BoxCloser* s_pActive;
+};
+BoxCloser* BoxCloser::s_pActive = NULL;
 
 class PageCommands : public testing::Test
 {
@@ -292,4 +340,129 @@ TEST_F(PageCommands, ANameThatNoPageHasIsToldAndAnEmptyNameIsThisFrame)
     EXPECT_EQ((std::vector<std::string>{" 抱歉！ \"没有的页\" 页面不存在或已经损坏,请重新建立。"}), answers.m_messages);
     // The quote board's own name opens (here: is) the board.
     EXPECT_EQ(pBoard, OpenPageWithStock(pBoard, "动态显示牌", NULL));
+}
+
+TEST_F(PageCommands, TheTechnicalPageSavedUnderANewNameOpensOnItsKLinePage)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 1) },
+                                           { MakeStock("模拟股份", 0x1101, "600000") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } marketGone;
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+    // The security's trend: the generic page is not saved from it.
+    StockInfoRecord record = *pQuote->GetStockInfo();
+    record.lValue = 96;
+    record.key = FindStock("600000", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
+    pQuote->SwitchPage(&record, 1, 1, 0, 0);
+    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    ASSERT_TRUE(pQuote->IsPageType(3));
+    CPageDefine trend(pFrame->GetPageDefineRef());
+    trend.name = "分时页";
+    EXPECT_FALSE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&trend, PAGE_SAVE_ALWAYS));
+    EXPECT_FALSE(testsupport::PathExists(m_strDir + "分时页.qte"));
+    // Its K-line page: saved under a new name, the page opens on it again.
+    record.lValue = 105;
+    pQuote->SwitchPage(&record, 1, 1, 0, 0);
+    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    ASSERT_NE(dynamic_cast<CCutTechAnalysis*>(pQuote->GetCurrentPage()), (CCutTechAnalysis*)NULL);
+    ASSERT_TRUE(pQuote->IsPageType(4));
+    const std::string strPageName((LPCSTR)pFrame->GetPageDefineRef().name);
+
+    Answers answers;
+    answers.Then("页面另保存为...", [](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_NP_NAME, "K线页");
+        SetDlgItemTextA(hDlg, IDC_NP_HOTKEY, "KXY");
+        PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    BoxCloser boxes;
+    pFrame->SendMessage(WM_COMMAND, 40505, 0);
+    Pump();
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(std::vector<std::string>(), boxes.m_boxes) << strPageName;
+    EXPECT_TRUE(HasSection("K线页"));
+    EXPECT_GT(testsupport::ReadWholeFile(m_strDir + "K线页.qte").size(), 4u);
+    CKqChildFrame* pNew = FindPageFrameByName("K线页");
+    ASSERT_NE(pNew, (CKqChildFrame*)NULL);
+    CViewCutPage* pView = DYNAMIC_DOWNCAST(CViewCutPage, pNew->CFrameWnd::GetActiveView());
+    ASSERT_NE(pView, (CViewCutPage*)NULL);
+    CCutTechAnalysis* pKLine = dynamic_cast<CCutTechAnalysis*>(pView->GetCurrentPage());
+    ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
+    ASSERT_NE(pKLine->GetStock(), (const StockEntry*)NULL);
+    EXPECT_EQ("600000", std::string(pKLine->GetStock()->m_key.szCode, 6));
+}
+
+// The page the arbitrage dialog opens: the client folder gets its file from
+// the source tree (app/res/pages). It is the security page's file as the
+// program writes it for the K-line page of 990001 with the combination
+// 套利分析 (the price pane, then TLFX), and it opens on that page again.
+TEST_F(PageCommands, TheArbitragePageFileIsTheKLinePageWithItsCombinationAsTheProgramWritesIt)
+{
+    FreeMarketTables();
+    using namespace markettest;
+    std::string strBlock = MakeMarketBlock("模拟上海", 0x1100, 20240105, 1, { MakeSub("模拟A股", 0x1101, 0, 1) },
+                                           { MakeStock("模拟股份001", 0x1101, "990001") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    struct MarketGone
+    {
+        ~MarketGone() { FreeMarketTables(); }
+    } marketGone;
+    const std::string strSeeded = testsupport::ReadWholeFile(testsupport::SourceTreeFile("app/res/pages/套利分析.qte"));
+    ASSERT_GT(strSeeded.size(), 44u) << "the page file in the source tree";
+
+    // Written: the K-line page with the combination, saved as the page.
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+    ASSERT_NE(pQuote, (CViewCutPage*)NULL);
+    StockInfoRecord record = *pQuote->GetStockInfo();
+    record.lValue = 105;
+    record.key = FindStock("990001", 0x1101, TEXT_SEARCH_CODE, FALSE)->m_key;
+    pQuote->SwitchPage(&record, 1, 1, 0, 0);
+    pQuote->LayoutPage(CRect(0, 0, 0, 0), -1);
+    CPtrArray groups;
+    ASSERT_EQ(2, ParseIndicatorCombination("KLINE;TLFX", groups));
+    pQuote->SendMessage(g_nMsgCompileDragData, 0x1007, (LPARAM)&groups);
+    FreeIndicatorGroups(groups);
+    CCutTechAnalysis* pKLine = dynamic_cast<CCutTechAnalysis*>(pQuote->GetCurrentPage());
+    ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
+    ASSERT_EQ(CString("KLINE;TLFX;"), pKLine->GetCombinationText());
+    CPageDefine define(pFrame->GetPageDefineRef());
+    define.name = "套利分析";
+    ASSERT_TRUE(((CKqDoc*)pFrame->GetActiveDocument())->SavePageFile(&define, PAGE_SAVE_ALWAYS));
+    const std::string strWritten = testsupport::ReadWholeFile(m_strDir + "套利分析.qte");
+    // Up to the K-line page's own record (its rectangles follow the screen
+    // and its figures' ids the figures made before) the bytes are the
+    // same: two header words, the node of the security page with its
+    // record, the view's class and the chart-page flag; and the lengths.
+    const size_t nClass = strWritten.find("CViewQuote");
+    ASSERT_NE(std::string::npos, nClass);
+    const size_t nRecord = nClass + strlen("CViewQuote") + 1;
+    EXPECT_EQ(strSeeded.size(), strWritten.size());
+    EXPECT_EQ(strSeeded.substr(0, nRecord), strWritten.substr(0, nRecord))
+        << "the seeded page file is not what the program writes; it wrote " << m_strDir << "套利分析.qte";
+    DestroyAllPageFrames(s_pMain);
+    Pump();
+
+    // Opened as the client folder has it: the K-line page of 990001 with
+    // the price pane and TLFX.
+    testsupport::WriteWholeFile(m_strDir + "套利分析.qte", strSeeded);
+    StorePage("套利分析", "-1", NULL);
+    CKqChildFrame* pOpened = OpenPage("套利分析", FALSE);
+    ASSERT_NE(pOpened, (CKqChildFrame*)NULL);
+    CViewCutPage* pView = DYNAMIC_DOWNCAST(CViewCutPage, pOpened->CFrameWnd::GetActiveView());
+    ASSERT_NE(pView, (CViewCutPage*)NULL);
+    pKLine = dynamic_cast<CCutTechAnalysis*>(pView->GetCurrentPage());
+    ASSERT_NE(pKLine, (CCutTechAnalysis*)NULL);
+    EXPECT_TRUE(pView->IsPageType(4));
+    EXPECT_EQ(CString("KLINE;TLFX;"), pKLine->GetCombinationText());
+    ASSERT_NE(pKLine->GetStock(), (StockEntry*)NULL);
+    EXPECT_EQ("990001", std::string(pKLine->GetStock()->m_key.szCode, 6));
 }

@@ -2,6 +2,7 @@
 // finance and capital values, index alignment, ex-rights adjustment and
 // user data. A test main window answers the "Compile Data" requests as the
 // page frame does in the program.
+#include "formula/FormulaSourceSwitch.h"
 #include "formula/KqDataSource.h"
 #include "support/Waits.h"
 #include "base/PublicData.h"
@@ -487,4 +488,69 @@ TEST_F(DataSource, AWorkerThreadWaitsForTheMainWindowsAnswer)
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hThread, 0));
     CloseHandle(hThread);
     EXPECT_EQ(250.0, work.dResult);
+}
+
+// A data-source switch to another security notes the security when the
+// main window has no bars of it, or bars that end before the caller's last
+// date; bars up to that date, an unknown code and a switch to the period
+// only note nothing. Each security once, and taking the list empties it.
+TEST_F(DataSource, ASwitchNotesTheSecuritiesWhoseBarsAreMissing)
+{
+    DataRequestRecord callerRec = Request(0x1101, "990001");
+    callerRec.wPeriodType = 6;
+    CKqDataSource caller(&callerRec, 0);
+    caller.SetStockRecord(&callerRec, 6);   // as a chart's own source has it
+    KLineRecord callerBars[3] = {Bar(20261211, 1300), Bar(20261214, 1310), Bar(20261215, 1301)};
+    caller.LoadData(callerBars, 3, 1, 0, 0, 100, 2, 0, 0);
+    AddStock(0x1101, "990001");
+    AddStock(0x1101, "990002");
+    const std::vector<KLineRecord> upToToday = {Bar(20261211, 410), Bar(20261214, 405), Bar(20261215, 407)};
+    const std::vector<KLineRecord> beforeToday = {Bar(20261211, 410), Bar(20261214, 405)};
+
+    struct Case
+    {
+        const char* pszWhat;
+        const char* pszCode;
+        int nPeriod;
+        bool bAnswer;
+        const std::vector<KLineRecord>* pBars;
+        bool bNoted;
+    } cases[] = {
+        {"no bars", "990002", 0, false, NULL, true},
+        {"an empty block", "990002", 0, true, NULL, true},
+        {"bars that end before the caller's last date", "990002", 0, true, &beforeToday, true},
+        {"bars up to that date", "990002", 0, true, &upToToday, false},
+        {"a code no security has", "990099", 0, false, NULL, false},
+        {"the caller's security in another period", "", 7, true, &upToToday, false},
+    };
+    std::vector<FormulaSourceSwitch::MissingBars> missing;
+    FormulaSourceSwitch::TakeMissingBars(missing);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        m_answers.bAnswerBars = c.bAnswer;
+        m_answers.indexBars = c.pBars != NULL ? *c.pBars : std::vector<KLineRecord>();
+        FormulaSourceSwitch sourceSwitch(c.pszCode, c.nPeriod);
+        ASSERT_NE(nullptr, sourceSwitch.Prepare(&caller));
+        FormulaSourceSwitch::TakeMissingBars(missing);
+        if (!c.bNoted)
+        {
+            EXPECT_TRUE(missing.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, missing.size());
+        EXPECT_EQ("990002", CodeOf(&missing[0].key));
+        EXPECT_EQ(0x1101, missing[0].key.wMarketType);
+        EXPECT_EQ(6, missing[0].periodType);
+    }
+
+    // Twice missing: noted once; the list is taken once.
+    m_answers.bAnswerBars = false;
+    FormulaSourceSwitch first("990002", 0), second("990002", 0);
+    first.Prepare(&caller);
+    second.Prepare(&caller);
+    FormulaSourceSwitch::TakeMissingBars(missing);
+    EXPECT_EQ(1u, missing.size());
+    FormulaSourceSwitch::TakeMissingBars(missing);
+    EXPECT_TRUE(missing.empty());
 }
