@@ -2,6 +2,8 @@
 #include "calc/WorkerDataObjects.h"
 #include "calc/ConditionSelection.h"
 #include "calc/TechSort.h"
+#include "calc/BlockStatistics.h"
+#include "calc/IntelligentSelection.h"
 #include "base/RegisteredMessages.h"
 #include "base/RunLog.h"
 #include "datastore/KqDisk.h"
@@ -95,10 +97,17 @@ int StartCalculation()
     if (nState >= CALC_STATE_STARTING || nState == CALC_STATE_RUNNING || lib.request == NULL)
         return -1;
     const WORD wFlags = lib.request->flags;
-    // Intelligent selection, block reports and block statistics are not
-    // part of this library yet: refused.
-    if (wFlags & (CALC_INTELLIGENT_SELECTION | CALC_BLOCK_REPORT | CALC_BLOCK_STATISTICS))
+    if (wFlags & CALC_INTELLIGENT_SELECTION)
+    {
+        // It keeps its matches as condition selection does.
+        ClearSelectionMatches(false);
+        return StartCalcWorker(RunIntelligentSelection) ? 1 : 0;
+    }
+    // Block reports are not part of this library yet: refused.
+    if (wFlags & CALC_BLOCK_REPORT)
         return -1;
+    if (wFlags & CALC_BLOCK_STATISTICS)
+        return StartCalcWorker(RunBlockStatistics) ? 1 : 0;
     if (wFlags & CALC_TECH_SORT)
         return StartCalcWorker(RunTechSort) ? 1 : 0;
     if (lib.request->range == NULL)

@@ -24,6 +24,7 @@ struct Notice
     WORD market;
     std::vector<double> values;      // 4: every column value of every set, in order
     std::vector<std::string> texts;  // 4: the texts of the same columns
+    double value = CALC_NO_VALUE;    // 4: the value block's value
 };
 
 class CalcTestWindow
@@ -80,6 +81,8 @@ private:
             n.b = pRecord->total;
             n.selected = pRecord->selected;
             n.hasValue = pRecord->value != NULL;
+            if (pRecord->value != NULL)
+                n.value = pRecord->value->value;
             if (pRecord->security != NULL)
             {
                 n.code6 = std::string(pRecord->security->m_key.szCode, 6);
@@ -107,6 +110,16 @@ private:
         }
         else if (wParam == CALC_MSG_END)
             n.a = (long)lParam;
+        else if (wParam == CALC_MSG_BLOCK_STATISTICS)
+        {
+            // A block statistics record: the index and its values.
+            const BlockStatRecord* pRecord = (const BlockStatRecord*)lParam;
+            n.a = pRecord->index;
+            for (INT_PTR i = 0; i < pRecord->values.GetSize(); i++)
+                n.values.push_back(pRecord->values[i]);
+            if (pThis->nSleepPerResult > 0)
+                Sleep(pThis->nSleepPerResult);
+        }
         else if (wParam == CALC_MSG_ALARM)
         {
             // An alarm notice: the entry's index and the security; none
