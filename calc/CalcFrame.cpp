@@ -42,7 +42,7 @@ void WaitForWorkerEnd(DWORD nWaitMs)
 
 CalcLibraryState::CalcLibraryState()
     : formulaMap(NULL), window(NULL), target(NULL), request(NULL), state(CALC_STATE_IDLE), threadId(-1), reader(NULL),
-      dataSource(NULL), allBars(0), columnCounter(11324)
+      dataSource(NULL), allBars(0), columnCounter(11324), sendingTo(0)
 {
     dataAccess[0] = dataAccess[1] = dataAccess[2] = NULL;
 }
@@ -127,6 +127,10 @@ void StopCalcThread(DWORD nWaitMs)
     // it from the worker itself.
     if ((DWORD)InterlockedCompareExchange(&lib.threadId, 0, 0) == GetCurrentThreadId())
         return;
+    // Inside the worker's own message (it waits on this thread, which is
+    // handling a sent message) the worker ends once the caller returns.
+    if ((DWORD)InterlockedCompareExchange(&lib.sendingTo, 0, 0) == GetCurrentThreadId() && InSendMessage())
+        return;
     WaitForWorkerEnd(nWaitMs);
 }
 
@@ -151,10 +155,15 @@ bool CalcWindowExists()
 
 bool SendToCalcWindow(WPARAM nCode, void* pRecord)
 {
-    HWND hWnd = GetCalcLibrary().target;
+    CalcLibraryState& lib = GetCalcLibrary();
+    HWND hWnd = lib.target;
     if (hWnd == NULL)
         return false;
+    // Noted for StopCalcThread: a stop asked inside this message must not
+    // wait for the worker, which waits for the answer.
+    InterlockedExchange(&lib.sendingTo, (LONG)GetWindowThreadProcessId(hWnd, NULL));
     ::SendMessage(hWnd, g_nMsgCompileData, nCode, (LPARAM)pRecord);
+    InterlockedExchange(&lib.sendingTo, 0);
     return true;
 }
 

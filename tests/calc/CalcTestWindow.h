@@ -8,6 +8,7 @@
 #include "calc/ConditionSelection.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
     int nSleepPerResult = 0;   // ms the window takes per result
     int nDestroyAfter = 0;     // the window goes away after that many results
     LRESULT nAlarmAnswer = 8;  // the answer to an alarm notice (0 turns the entry off)
+    std::function<void(const Notice&)> onNotice;   // called inside each message
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
@@ -134,6 +136,8 @@ private:
                 n.texts.push_back(std::string(pNotice->m_strCondition));
             }
             pThis->notices.push_back(n);
+            if (pThis->onNotice)
+                pThis->onNotice(n);
             return pThis->nAlarmAnswer;
         }
         else if (wParam == CALC_MSG_COLUMNS)
@@ -143,6 +147,8 @@ private:
             n.b = pNotice->last;
         }
         pThis->notices.push_back(n);
+        if (pThis->onNotice)
+            pThis->onNotice(n);
         return 1;
     }
 

@@ -253,6 +253,32 @@ TEST_F(AlarmMonitorTest, StartingARunningMonitorAnswersOneAndStoppingEndsIt)
     EXPECT_FALSE(m_window.notices[0].hasValue);
 }
 
+TEST_F(AlarmMonitorTest, AStopAskedInsideANoticeReturnsAndTheMonitorEndsAfterIt)
+{
+    std::unique_ptr<SelectConditionItem> pCondition(Condition("PX", "P", CONDITION_GREATER, "10.5"));
+    GridCalcOptions options;
+    options.condition = pCondition.get();
+    options.date1 = 20240106;
+    AddEntry(&options, {0});
+    bool bStopped = false;
+    bool bBusyAfterStop = false;
+    m_window.onNotice = [&](const Notice& n) {
+        if (!n.hasValue || bStopped)
+            return;
+        // The monitor waits for this answer: a stop that waited for its
+        // end would never return.
+        StopAlarmMonitor(INFINITE);
+        bStopped = true;
+        bBusyAfterStop = IsAlarmMonitorBusy();
+    };
+    EXPECT_EQ(0, StartAlarmMonitor());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return bStopped && !IsAlarmMonitorBusy(); }, "the monitor to end"));
+    EXPECT_TRUE(bBusyAfterStop) << "the monitor ends only after the notice was answered";
+    ASSERT_FALSE(m_window.notices.empty());
+    EXPECT_FALSE(m_window.notices.back().hasValue) << "the last notice";
+    m_window.onNotice = nullptr;
+}
+
 TEST(AlarmRests, ThePauseAfterASecurityIsItsEntrysSecurityCountInMillisecondsWithinFiftyAndFiveHundred)
 {
     const struct { INT_PTR securities; DWORD ms; } cases[] = {

@@ -101,6 +101,30 @@ TEST_F(WorkersTest, AStoppedBlockStatisticsRunSendsNoEndMark)
         EXPECT_LT(n.a, kCount) << "no end mark after a stop";
 }
 
+TEST_F(WorkersTest, AStopAskedInsideARecordReturnsAndTheWorkerEndsAfterIt)
+{
+    ConditionGroupList groups;
+    ConditionGroup* pGroup = new ConditionGroup;
+    pGroup->Add(Condition("PX", "P", CONDITION_GREATER, "0"));
+    groups.Add(pGroup);
+    m_request.flags = CALC_BLOCK_STATISTICS;
+    m_request.groups = &groups;
+    bool bBusyAfterStop = false;
+    m_window.onNotice = [&](const Notice& n) {
+        if (n.a != 1)
+            return;
+        // The worker waits for this answer: a stop that waited for its
+        // end would never return.
+        StopCalcThread(INFINITE);
+        bBusyAfterStop = IsCalcWorkerBusy();
+    };
+    ASSERT_EQ(1, StartCalculation());
+    ASSERT_TRUE(CalcTestWindow::WaitIdle());
+    EXPECT_TRUE(bBusyAfterStop);
+    EXPECT_EQ(2u, m_window.notices.size()) << "records 0 and 1, no end mark";
+    m_window.onNotice = nullptr;
+}
+
 TEST_F(WorkersTest, IntelligentSelectionChoosesAsOfTheReferenceDate)
 {
     std::unique_ptr<SelectConditionItem> pCondition(Condition("PX", "P", CONDITION_GREATER, "10.5"));
