@@ -125,6 +125,31 @@ TEST_F(WorkersTest, AStopAskedInsideARecordReturnsAndTheWorkerEndsAfterIt)
     m_window.onNotice = nullptr;
 }
 
+TEST_F(WorkersTest, ConditionsReadTheSecuritysOwnBarsOfTheirPeriodDailyWhenTheyNameNone)
+{
+    // A condition as the editor makes it names period 64 (none): day bars.
+    ConditionGroupList groups;
+    ConditionGroup* pGroup = new ConditionGroup;
+    SelectConditionItem* pNoPeriod = Condition("PX", "P", CONDITION_GREATER, "10.5");
+    pNoPeriod->m_nConditionPeriod = 64;
+    pGroup->Add(pNoPeriod);
+    groups.Add(pGroup);
+    m_request.groups = &groups;
+    m_request.flags = CALC_BLOCK_STATISTICS;
+    std::vector<Notice> notices = RunToEnd();
+    ASSERT_EQ((size_t)kCount + 1, notices.size());
+    EXPECT_EQ((std::vector<double>{13, 0}), notices[0].values) << "SH600000's own last close";
+    EXPECT_EQ((std::vector<double>{11, 0}), notices[3].values) << "SZ600001, not SH600001";
+
+    m_request.flags = CALC_INTELLIGENT_SELECTION | CALC_GROUP_LIST;
+    m_request.date1 = 20240106;
+    std::vector<std::string> chosen;
+    for (const Notice& n : RunToEnd())
+        if (n.code == CALC_MSG_RESULT && n.hasValue)
+            chosen.push_back(Name(n));
+    EXPECT_EQ((std::vector<std::string>{"SH600000", "SZ600001"}), chosen);
+}
+
 TEST_F(WorkersTest, IntelligentSelectionChoosesAsOfTheReferenceDate)
 {
     std::unique_ptr<SelectConditionItem> pCondition(Condition("PX", "P", CONDITION_GREATER, "10.5"));
