@@ -10,8 +10,11 @@
 #include "datastore/KLineRecordBuffer.h"
 #include "datastore/KqDisk.h"
 #include "formula/KqDataSource.h"
+#include <string.h>
 
 namespace {
+
+const int DAY_PERIOD = 6;
 
 bool Running()
 {
@@ -95,6 +98,14 @@ DWORD WINAPI RunBlockStatistics(LPVOID pParam)
             double dCapital = 0;
             if (pEntry != NULL)
             {
+                // The source names this security even when none of its
+                // bars were read.
+                DataRequestRecord rec;
+                memset(&rec, 0, sizeof(rec));
+                rec.wRequestType = 0x0402;
+                rec.wPeriodType = DAY_PERIOD;
+                rec.key = pEntry->m_key;
+                lib.dataSource->SetStockRecord(&rec, DAY_PERIOD);
                 lib.dataSource->FetchFinanceRecord(&pEntry->m_key);
                 const double d = lib.dataSource->GetCapitalField100().value;
                 dCapital = IsFormulaValueValid(d) ? d : 0;

@@ -10,6 +10,8 @@
 #include "calc/ExchangeCalc.h"
 #include "calc/WaitProgressDlg.h"
 #include "datastore/TestMarkets.h"
+#include "datastore/FinanceMap.h"
+#include "base/KqDataSource.h"
 #include "pages/BlockStatTree.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqChildFrameNotify.h"
@@ -95,6 +97,19 @@ protected:
         m_pFrame = new CKqChildFrame;
         ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                                    CFrameWnd::rectDefault, m_pMain));
+        // The formula data sources ask this frame for finance records:
+        // SH600000's tradable shares figure is 9.
+        FormulaDataWindow() = m_pFrame->m_hWnd;
+        FinanceFileRecord finance = {};
+        finance.wMarket = 0x1100;
+        memcpy(finance.szCode, "600000", 6);
+        finance.fValues[8] = 9;
+        std::vector<BYTE> file(8, 0);
+        file.insert(file.end(), (const BYTE*)&finance, (const BYTE*)&finance + sizeof(finance));
+        m_pFolder->SettingFile("curfinance.fin");
+        const std::string strSource = *m_pFolder / "finance.dat";
+        ASSERT_TRUE(testsupport::WriteWholeFile(strSource, file.data(), file.size()));
+        ASSERT_EQ(1, InstallFinanceFile(strSource.c_str()));
         ASSERT_TRUE(m_stats.CreateEx(0, "STATIC", "statistics", WS_POPUP, CRect(0, 0, 1, 1), NULL, 0));
         Notify(22, (LPARAM)m_stats.m_hWnd);
         m_px.reset(Condition("PX", "P", CONDITION_GREATER, "0"));
@@ -110,6 +125,7 @@ protected:
             Notify(12, 0);
         }
         CPublicData::GetFormulaTable()->RemoveAll();
+        FormulaDataWindow() = NULL;
         if (m_stats.m_hWnd != NULL)
             m_stats.DestroyWindow();
         if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
@@ -157,8 +173,8 @@ TEST_F(FrameStatistics, TheWindowGetsTheBlockListThenEachSecuritysValuesOfTheBlo
         EXPECT_EQ(CString(names[i]), pTree->entries.GetAt(i + 1)->name);
     EXPECT_EQ((std::vector<std::string>{"SH600000", "SZ600001"}), Codes(pTree->entries.GetAt(2)));
 
-    // 甲块: SH600000 closes at 13, SZ600001 at 11; no finance data, so the
-    // capital is 0.
+    // 甲块: SH600000 closes at 13, its capital is its tradable shares
+    // figure x 100; SZ600001 closes at 11 and has no finance data: 0.
     m_stats.told.clear();
     EXPECT_EQ(1, Notify(11, 2));
     CWaitProgressDlg* pProgress = GetStatisticsProgressWindow();
@@ -180,7 +196,8 @@ TEST_F(FrameStatistics, TheWindowGetsTheBlockListThenEachSecuritysValuesOfTheBlo
         EXPECT_EQ(expected[s][1], series[1]);
     }
     ASSERT_EQ(2, pBlock->values.GetSize());
-    EXPECT_EQ(0.0, pBlock->values[0]);
+    EXPECT_EQ(900.0, pBlock->values[0]);
+    EXPECT_EQ(0.0, pBlock->values[1]);
     EXPECT_EQ(CString("单股计算..."), TextOf(pProgress->m_status));
     EXPECT_NEAR(0.5, pProgress->m_progress.GetFraction(), 0.001) << "the last security: 1 * 100 / 2";
     EXPECT_FALSE(m_stats.Got(3));
