@@ -224,6 +224,10 @@ BOOL CKqChildFrame::OnStatisticsFrameCode(WPARAM wParam, LPARAM lParam, LRESULT&
         return TRUE;
     }
     case CODE_STATS_FREE:
+        // A running block reads the conditions: it stops first. Inside one
+        // of its own messages it cannot be waited for, and the data stay.
+        if (IsCalcWorkerBusy() && data.current >= 0)
+            StopCalcThread();
         if (!IsCalcWorkerBusy() || data.current < 0)
             FreeData();
         return TRUE;

@@ -229,6 +229,17 @@ TEST_F(FrameStatistics, ClosingTheProgressWindowStopsTheBlockWithoutAnEnd)
     EXPECT_EQ(1, GetBlockStatTree()->entries.GetAt(1)->series.GetCount()) << "only the first security";
 }
 
+TEST_F(FrameStatistics, FreeingTheDataDuringABlockStopsItFirst)
+{
+    ASSERT_TRUE(BlockList() != NULL);
+    m_stats.told.clear();
+    ASSERT_EQ(1, Notify(11, 1));
+    Notify(12, 0);
+    EXPECT_FALSE(IsCalcWorkerBusy());
+    EXPECT_TRUE(GetBlockStatTree() == NULL);
+    EXPECT_FALSE(m_stats.Got(1)) << "no end";
+}
+
 TEST_F(FrameStatistics, TheExchangeCalculationRunsForTheCalculationDialogs)
 {
     CExpression formula;
