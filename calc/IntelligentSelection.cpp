@@ -11,6 +11,7 @@
 #include "datastore/KLineRecordBuffer.h"
 #include "datastore/KqDisk.h"
 #include "formula/KqDataSource.h"
+#include <string.h>
 #include <vector>
 
 namespace {
@@ -149,8 +150,25 @@ CString CodeOf(const StockEntry* pEntry)
 
 } // namespace
 
+namespace {
+
+// A section or key the profile file keeps as one line of its own.
+bool IsPlainProfileName(LPCSTR lpsz, LPCSTR lpszRefused)
+{
+    for (const char* p = lpsz; p != NULL && *p != 0; p++)
+        if ((unsigned char)*p < 0x20 || strchr(lpszRefused, *p) != NULL)
+            return false;
+    return true;
+}
+
+} // namespace
+
 int WriteIntelligentSelectEntry(LPCSTR lpszSection, LPCSTR lpszCode)
 {
+    // A name that would end its line or open another section never reaches
+    // the file.
+    if (lpszSection == NULL || !IsPlainProfileName(lpszSection, "[]") || !IsPlainProfileName(lpszCode, "=[];"))
+        return 0;
     const CString strPath = GetSysPath(SYSPATH_SETTING) + "IntelligentSelect.ini";
     if (GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
     {

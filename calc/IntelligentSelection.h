@@ -14,5 +14,6 @@ DWORD WINAPI RunIntelligentSelection(LPVOID pState);
 // Writes the code as a key with an empty value into the section of
 // Setting\IntelligentSelect.ini; an empty code removes the whole section.
 // When the file does not exist it is made empty and nothing is written: 0.
-// Else 1.
+// A section or code with a control character, a bracket (or in the code
+// '=' or ';') is refused: 0. Else 1.
 int WriteIntelligentSelectEntry(LPCSTR lpszSection, LPCSTR lpszCode);

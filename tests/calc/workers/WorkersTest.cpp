@@ -267,6 +267,18 @@ TEST(IntelligentSelectFile, AnEmptyCodeRemovesTheSection)
     EXPECT_STREQ("none", szText);
     GetPrivateProfileStringA("KD", "000001", "none", szText, sizeof(szText), strIni.c_str());
     EXPECT_STREQ("", szText) << "other sections stay";
+    // Names that would break the file's lines are refused.
+    const struct
+    {
+        const char* section;
+        const char* code;
+    } refused[] = {{"MA]\r\n[KD", "600000"}, {"MA", "600000\r\nX"}, {"MA", "60=000"}, {"M[A", "600000"},
+                   {"MA", ";x"}, {NULL, "600000"}};
+    for (const auto& r : refused)
+        EXPECT_EQ(0, WriteIntelligentSelectEntry(r.section, r.code)) << (r.section ? r.section : "null");
+    char szAll[512] = {0};
+    const DWORD nAll = GetPrivateProfileSectionNamesA(szAll, sizeof(szAll), strIni.c_str());
+    EXPECT_EQ(std::string("KD"), std::string(szAll, nAll > 0 ? nAll - 1 : 0)) << "only KD is left";
     DeleteFileA(strIni.c_str());
 }
 
