@@ -5,27 +5,9 @@
 // starts a block; the page frame adds each security's results to the block
 // under statistics.
 #pragma once
-#include "base/OwnedPtrArray.h"
-#include "fw/afxtempl.h"
+#include "pages/BlockStatEntry.h"
 
 class SelectConditionItem;
-class StockEntry;
-
-typedef CArray<double, double> BlockStatSeries;
-
-struct BlockStatEntry
-{
-    CString name;
-    CArray<StockEntry*, StockEntry*> stocks;   // not owned (the stock tables')
-    OwnedPtrArray<BlockStatSeries> series;     // per result: the condition values
-    BlockStatSeries values;                    // per result: the capital
-
-    BlockStatEntry() {}
-
-private:
-    BlockStatEntry(const BlockStatEntry&) = delete;
-    BlockStatEntry& operator=(const BlockStatEntry&) = delete;
-};
 
 struct BlockStatTree
 {
