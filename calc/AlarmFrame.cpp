@@ -14,7 +14,7 @@ LONG ReadState()
 } // namespace
 
 AlarmLibraryState::AlarmLibraryState()
-    : request(NULL), window(NULL), target(NULL), state(CALC_STATE_IDLE), threadId(-1), reader(NULL), dataSource(NULL)
+    : request(NULL), window(NULL), target(NULL), state(CALC_STATE_IDLE), threadId(-1), reader(NULL), dataSource(NULL), sendingTo(0)
 {
 }
 
@@ -76,9 +76,11 @@ void StopAlarmMonitor(DWORD nWaitMs)
     AlarmLibraryState& lib = GetAlarmLibrary();
     if (InterlockedCompareExchange(&lib.state, CALC_STATE_STOP, CALC_STATE_RUNNING) != CALC_STATE_RUNNING)
         return;
-    // The monitor waits for the answer of the message being handled: it
-    // can only end after this call has returned.
-    if ((DWORD)InterlockedCompareExchange(&lib.threadId, 0, 0) == GetCurrentThreadId() || InSendMessage())
+    // A monitor waiting for this thread's answer to its notice, while this
+    // thread handles a sent message (that notice), can only end after the
+    // caller has returned.
+    if ((DWORD)InterlockedCompareExchange(&lib.threadId, 0, 0) == GetCurrentThreadId() ||
+        ((DWORD)InterlockedCompareExchange(&lib.sendingTo, 0, 0) == GetCurrentThreadId() && InSendMessage()))
         return;
     const DWORD nStart = GetTickCount();
     while (IsAlarmMonitorBusy() && GetTickCount() - nStart < nWaitMs)

@@ -14,6 +14,7 @@ struct AlarmLibraryState
     volatile LONG threadId;
     CKqDisk* reader;               // created on first use
     CKqDataSource* dataSource;     // created on first use
+    volatile LONG sendingTo;       // the thread its SendMessage waits on, 0 none
 
     AlarmLibraryState();
 };
@@ -28,7 +29,7 @@ int StartAlarmMonitor();
 // has returned, else 0.
 int StartAlarmWorker();
 // Asks a running monitor to stop. Unless called by the monitor itself or
-// inside one of its messages, waits (pumping this thread's messages, at most
+// while the monitor waits for this thread to answer its SendMessage, waits (pumping this thread's messages, at most
 // nWaitMs) until it has sent its last notice and ended.
 void StopAlarmMonitor(DWORD nWaitMs = 10000);
 // True while the monitor runs (it has not been asked to stop).

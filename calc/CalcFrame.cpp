@@ -2,6 +2,8 @@
 #include "calc/WorkerDataObjects.h"
 #include "calc/ConditionSelection.h"
 #include "calc/TechSort.h"
+#include "calc/BlockStatistics.h"
+#include "calc/IntelligentSelection.h"
 #include "base/RegisteredMessages.h"
 #include "base/RunLog.h"
 #include "datastore/KqDisk.h"
@@ -40,7 +42,7 @@ void WaitForWorkerEnd(DWORD nWaitMs)
 
 CalcLibraryState::CalcLibraryState()
     : formulaMap(NULL), window(NULL), target(NULL), request(NULL), state(CALC_STATE_IDLE), threadId(-1), reader(NULL),
-      dataSource(NULL), allBars(0), columnCounter(11324)
+      dataSource(NULL), allBars(0), columnCounter(11324), sendingTo(0)
 {
     dataAccess[0] = dataAccess[1] = dataAccess[2] = NULL;
 }
@@ -95,10 +97,17 @@ int StartCalculation()
     if (nState >= CALC_STATE_STARTING || nState == CALC_STATE_RUNNING || lib.request == NULL)
         return -1;
     const WORD wFlags = lib.request->flags;
-    // Intelligent selection, block reports and block statistics are not
-    // part of this library yet: refused.
-    if (wFlags & (CALC_INTELLIGENT_SELECTION | CALC_BLOCK_REPORT | CALC_BLOCK_STATISTICS))
+    if (wFlags & CALC_INTELLIGENT_SELECTION)
+    {
+        // It keeps its matches as condition selection does.
+        ClearSelectionMatches(false);
+        return StartCalcWorker(RunIntelligentSelection) ? 1 : 0;
+    }
+    // Block reports are not part of this library yet: refused.
+    if (wFlags & CALC_BLOCK_REPORT)
         return -1;
+    if (wFlags & CALC_BLOCK_STATISTICS)
+        return StartCalcWorker(RunBlockStatistics) ? 1 : 0;
     if (wFlags & CALC_TECH_SORT)
         return StartCalcWorker(RunTechSort) ? 1 : 0;
     if (lib.request->range == NULL)
@@ -117,6 +126,10 @@ void StopCalcThread(DWORD nWaitMs)
     // The worker may be inside a SendMessage to this thread; never wait on
     // it from the worker itself.
     if ((DWORD)InterlockedCompareExchange(&lib.threadId, 0, 0) == GetCurrentThreadId())
+        return;
+    // Inside the worker's own message (it waits on this thread, which is
+    // handling a sent message) the worker ends once the caller returns.
+    if ((DWORD)InterlockedCompareExchange(&lib.sendingTo, 0, 0) == GetCurrentThreadId() && InSendMessage())
         return;
     WaitForWorkerEnd(nWaitMs);
 }
@@ -142,10 +155,15 @@ bool CalcWindowExists()
 
 bool SendToCalcWindow(WPARAM nCode, void* pRecord)
 {
-    HWND hWnd = GetCalcLibrary().target;
+    CalcLibraryState& lib = GetCalcLibrary();
+    HWND hWnd = lib.target;
     if (hWnd == NULL)
         return false;
+    // Noted for StopCalcThread: a stop asked inside this message must not
+    // wait for the worker, which waits for the answer.
+    InterlockedExchange(&lib.sendingTo, (LONG)GetWindowThreadProcessId(hWnd, NULL));
     ::SendMessage(hWnd, g_nMsgCompileData, nCode, (LPARAM)pRecord);
+    InterlockedExchange(&lib.sendingTo, 0);
     return true;
 }
 

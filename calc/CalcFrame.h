@@ -40,6 +40,7 @@ struct CalcLibraryState
     volatile LONG allBars;             // 1 when the request has CALC_ALL_BARS
     CArray<StockEntry*, StockEntry*> range;   // the securities of the request's range
     volatile LONG columnCounter;       // next report column id
+    volatile LONG sendingTo;           // the thread a worker's SendMessage waits on, 0 none
 
     CalcLibraryState();
 };
@@ -54,7 +55,8 @@ typedef DWORD(WINAPI* CalcWorkerRoutine)(LPVOID pState);
 // security; 0 the selection worker could not be started.
 int StartCalculation();
 // Asks a running worker to stop and waits, pumping this thread's messages,
-// until it has ended (at most nWaitMs).
+// until it has ended (at most nWaitMs). Never waits when called by the
+// worker or inside the worker's SendMessage to this thread.
 void StopCalcThread(DWORD nWaitMs = 10000);
 // Starts a worker routine with the state word as its parameter and waits
 // until it has left the starting state: 1 started, 0 it failed or could

@@ -118,3 +118,13 @@ struct ConditionMatch
     long date;
     long index;
 };
+
+// lParam of code 15: the security's index in the range (the range's size
+// + 2 marks the end) and one value per condition, then its capital.
+struct BlockStatRecord
+{
+    long index;
+    CArray<double, double> values;
+
+    BlockStatRecord() : index(0) {}
+};

@@ -47,7 +47,10 @@ bool SendToAlarmWindow(void* pRecord, LRESULT* pAnswer)
     HWND hWnd = GetAlarmLibrary().target;
     if (hWnd == NULL || !::IsWindow(hWnd))
         return false;
+    AlarmLibraryState& lib = GetAlarmLibrary();
+    InterlockedExchange(&lib.sendingTo, (LONG)GetWindowThreadProcessId(hWnd, NULL));
     const LRESULT lAnswer = ::SendMessage(hWnd, g_nMsgCompileData, CALC_MSG_ALARM, (LPARAM)pRecord);
+    InterlockedExchange(&lib.sendingTo, 0);
     if (pAnswer != NULL)
         *pAnswer = lAnswer;
     return true;

@@ -95,6 +95,41 @@ bool ConditionCalcItem::Resolve(const CFormulaTable* pTable)
     return m_pFormula != NULL;
 }
 
+bool ConditionCalcItem::ResolveFormula(const CExpression* pFormula)
+{
+    m_bTried = true;
+    delete m_pFormula;
+    m_pFormula = NULL;
+    if (pFormula == NULL)
+        return false;
+    m_pFormula = CopyFormula(pFormula);
+    if (m_pFormula->GetCompiledExpression() == NULL)
+    {
+        delete m_pFormula;
+        m_pFormula = NULL;
+    }
+    return m_pFormula != NULL;
+}
+
+const FormulaLine* ConditionCalcItem::FindLine(LPCSTR lpszName) const
+{
+    if (lpszName != NULL && *lpszName != 0)
+        return m_lines.Find(CExpression::MakeKeyForm(lpszName));
+    CStringArray names;
+    if (GetOutputNames(names) == 0)
+        return NULL;
+    return m_lines.Find(CExpression::MakeKeyForm(names[names.GetSize() - 1]));
+}
+
+double ConditionCalcItem::LastValueOf(LPCSTR lpszName) const
+{
+    const FormulaLine* pLine = FindLine(lpszName);
+    if (pLine == NULL || pLine->IsEmpty() || pLine->count < 1)
+        return CALC_NO_VALUE;
+    const double d = pLine->data[pLine->count - 1].value;
+    return IsFormulaValueValid(d) ? d : CALC_NO_VALUE;
+}
+
 int ConditionCalcItem::GetOutputNames(CStringArray& names) const
 {
     names.RemoveAll();

@@ -9,6 +9,8 @@
 
 class SelectConditionItem;
 class CExpValue;
+class CExpression;
+class FormulaLine;
 class CFormulaTable;
 class CKqDataSource;
 class StockEntry;
@@ -30,6 +32,8 @@ public:
     // formula (the item is then never met).
     bool Resolve(const CFormulaTable* pTable);
     bool IsResolved() const { return m_pFormula != NULL; }
+    // Makes the private copy of the given formula (no table look-up).
+    bool ResolveFormula(const CExpression* pFormula);
 
     // Computes the lines the condition reads (and the lines they read) over
     // the source's bars and tests the condition: the number of matches, 0
@@ -47,6 +51,13 @@ public:
     int ComputeLines(CKqDataSource* pSource);
 
     const FormulaLineSet& GetLines() const { return m_lines; }
+    // A computed output line by name, the formula's last output for an
+    // empty name; null when it was not computed.
+    const FormulaLine* FindLine(LPCSTR lpszName) const;
+    // The value of the named line (see FindLine) at its last cell, or
+    // CALC_NO_VALUE when the line is missing, empty or has no valid value
+    // there.
+    double LastValueOf(LPCSTR lpszName) const;
     ConditionMatchList& GetMatches() { return m_matches; }
     long m_nResult;
 

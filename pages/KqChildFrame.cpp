@@ -329,6 +329,8 @@ LRESULT CKqChildFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
         return lResult;
     if (OnFrameNotifyCode(wParam, lParam, lResult))
         return lResult;
+    if (OnStatisticsFrameCode(wParam, lParam, lResult))
+        return lResult;
     if (OnAnalysisFrameCode(this, wParam, lParam, lResult))
         return lResult;
     return 0;

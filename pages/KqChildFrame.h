@@ -463,6 +463,10 @@ public:
     // the local bars of a data request record and 0x10007 the live quote
     // record of a code): TRUE and lResult for these codes.
     BOOL OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    // Block statistics (10 the block list, 11 the start of a block, 12 the
+    // cleanup, 15 a security's results) and the exchange calculation (66):
+    // TRUE and lResult for these codes (KqChildFrameStatistics.cpp).
+    BOOL OnStatisticsFrameCode(WPARAM wParam, LPARAM lParam, LRESULT& lResult);
     // Code 13: "板块统计..." (100 and more) or "单股计算..." at the percent.
     void ShowStatisticsProgress(int nValue);
     // Code 27: the engine's answer steers sound and notice; answer & 8.

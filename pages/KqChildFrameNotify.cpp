@@ -189,6 +189,12 @@ CWaitProgressDlg* GetStatisticsProgressWindow()
     return LiveWindow(s_pStatsProgress);
 }
 
+CWnd* GetStatisticsWindow()
+{
+    HWND hWnd = LiveHandle(s_hStatsWnd);
+    return hWnd != NULL ? CWnd::FromHandle(hWnd) : NULL;
+}
+
 BOOL IsFrameAlarmSoundOn()
 {
     return s_bAlarmSound;

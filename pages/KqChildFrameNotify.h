@@ -20,6 +20,10 @@ CWaitProgressDlg* GetPickingProgressWindow();
 CWaitProgressDlg* ShowPickingProgressWindow(CWnd* pParent, LPCSTR lpszText, int nMode);
 // The block statistics' progress window while it exists, else null.
 CWaitProgressDlg* GetStatisticsProgressWindow();
+// The block statistics window (code 22) while it exists, else null.
+CWnd* GetStatisticsWindow();
+// The block list of the running statistics (codes 10 to 12), or null.
+struct BlockStatTree* GetBlockStatTree();
 // Whether the alarm sound plays; the alarm engine window (code 28).
 BOOL IsFrameAlarmSoundOn();
 CWnd* GetAlarmEngineWindow();

@@ -8,6 +8,7 @@
 #include "calc/ConditionSelection.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Notice
     WORD market;
     std::vector<double> values;      // 4: every column value of every set, in order
     std::vector<std::string> texts;  // 4: the texts of the same columns
+    double value = CALC_NO_VALUE;    // 4: the value block's value
 };
 
 class CalcTestWindow
@@ -65,6 +67,7 @@ public:
     int nSleepPerResult = 0;   // ms the window takes per result
     int nDestroyAfter = 0;     // the window goes away after that many results
     LRESULT nAlarmAnswer = 8;  // the answer to an alarm notice (0 turns the entry off)
+    std::function<void(const Notice&)> onNotice;   // called inside each message
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
@@ -80,6 +83,8 @@ private:
             n.b = pRecord->total;
             n.selected = pRecord->selected;
             n.hasValue = pRecord->value != NULL;
+            if (pRecord->value != NULL)
+                n.value = pRecord->value->value;
             if (pRecord->security != NULL)
             {
                 n.code6 = std::string(pRecord->security->m_key.szCode, 6);
@@ -107,6 +112,16 @@ private:
         }
         else if (wParam == CALC_MSG_END)
             n.a = (long)lParam;
+        else if (wParam == CALC_MSG_BLOCK_STATISTICS)
+        {
+            // A block statistics record: the index and its values.
+            const BlockStatRecord* pRecord = (const BlockStatRecord*)lParam;
+            n.a = pRecord->index;
+            for (INT_PTR i = 0; i < pRecord->values.GetSize(); i++)
+                n.values.push_back(pRecord->values[i]);
+            if (pThis->nSleepPerResult > 0)
+                Sleep(pThis->nSleepPerResult);
+        }
         else if (wParam == CALC_MSG_ALARM)
         {
             // An alarm notice: the entry's index and the security; none
@@ -121,6 +136,8 @@ private:
                 n.texts.push_back(std::string(pNotice->m_strCondition));
             }
             pThis->notices.push_back(n);
+            if (pThis->onNotice)
+                pThis->onNotice(n);
             return pThis->nAlarmAnswer;
         }
         else if (wParam == CALC_MSG_COLUMNS)
@@ -130,6 +147,8 @@ private:
             n.b = pNotice->last;
         }
         pThis->notices.push_back(n);
+        if (pThis->onNotice)
+            pThis->onNotice(n);
         return 1;
     }
 

@@ -253,6 +253,65 @@ TEST_F(AlarmMonitorTest, StartingARunningMonitorAnswersOneAndStoppingEndsIt)
     EXPECT_FALSE(m_window.notices[0].hasValue);
 }
 
+TEST_F(AlarmMonitorTest, AStopAskedInsideANoticeReturnsAndTheMonitorEndsAfterIt)
+{
+    std::unique_ptr<SelectConditionItem> pCondition(Condition("PX", "P", CONDITION_GREATER, "10.5"));
+    GridCalcOptions options;
+    options.condition = pCondition.get();
+    options.date1 = 20240106;
+    AddEntry(&options, {0});
+    bool bStopped = false;
+    bool bBusyAfterStop = false;
+    m_window.onNotice = [&](const Notice& n) {
+        if (!n.hasValue || bStopped)
+            return;
+        // The monitor waits for this answer: a stop that waited for its
+        // end would never return.
+        StopAlarmMonitor(INFINITE);
+        bStopped = true;
+        bBusyAfterStop = IsAlarmMonitorBusy();
+    };
+    EXPECT_EQ(0, StartAlarmMonitor());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return bStopped && !IsAlarmMonitorBusy(); }, "the monitor to end"));
+    EXPECT_TRUE(bBusyAfterStop) << "the monitor ends only after the notice was answered";
+    ASSERT_FALSE(m_window.notices.empty());
+    EXPECT_FALSE(m_window.notices.back().hasValue) << "the last notice";
+    m_window.onNotice = nullptr;
+}
+
+TEST_F(AlarmMonitorTest, TheMonitorComputesOnItsOwnDataSourceBesideABatchWorker)
+{
+    // Block statistics reads every security's bars into the batch data
+    // source meanwhile; the monitor's lines and bars stay its own.
+    ConditionGroupList groups;
+    ConditionGroup* pGroup = new ConditionGroup;
+    pGroup->Add(Condition("PX", "P", CONDITION_GREATER, "0"));
+    groups.Add(pGroup);
+    m_request.flags = CALC_BLOCK_STATISTICS;
+    m_request.groups = &groups;
+    m_window.nSleepPerResult = 20;
+    std::unique_ptr<SelectConditionItem> pCondition(Condition("PX", "P", CONDITION_GREATER, "10.5"));
+    GridCalcOptions options;
+    options.condition = pCondition.get();
+    options.date1 = 20240106;
+    AddEntry(&options, {0, 1, 2, 3, 4, 5});
+    ASSERT_EQ(1, StartCalculation());
+    ASSERT_EQ(0, StartAlarmMonitor());
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return !IsCalcWorkerBusy() && m_list[0]->passes >= 2; }, "the block statistics and two alarm passes"));
+    StopAlarmMonitor();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !IsAlarmMonitorBusy(); }, "the alarm monitor to end"));
+    std::vector<std::vector<double>> values;
+    for (const Notice& n : m_window.notices)
+        if (n.code == CALC_MSG_BLOCK_STATISTICS && n.a < kCount)
+            values.push_back(n.values);
+    EXPECT_EQ((std::vector<std::vector<double>>{{13, 0}, {10, 0}, {9, 0}, {11, 0}, {0, 0}, {20, 0}}), values);
+    const std::vector<std::string> fired = Fired(m_window.notices);
+    ASSERT_GE(fired.size(), 4u);
+    for (size_t i = 0; i < fired.size(); i++)
+        EXPECT_EQ(i % 2 == 0 ? "SH600000/0" : "SZ600001/0", fired[i]) << i;
+}
+
 TEST(AlarmRests, ThePauseAfterASecurityIsItsEntrysSecurityCountInMillisecondsWithinFiftyAndFiveHundred)
 {
     const struct { INT_PTR securities; DWORD ms; } cases[] = {
