@@ -81,6 +81,20 @@ void ClickRow(HWND hList, int nRow)
     ClickAt(pt.x, pt.y);
 }
 
+// Clicks a row until the list shows it chosen (a click the list took
+// before it was ready, or that landed while it was being filled, is given
+// again).
+bool ChooseRow(HWND hList, int nRow)
+{
+    auto chosen = [&] { return (int)SendMessageA(hList, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED) == nRow; };
+    return testsupport::WaitFor([&]() -> bool {
+        if (chosen())
+            return true;
+        ClickRow(hList, nRow);
+        return (bool)testsupport::WaitFor(chosen, "the clicked row chosen", 2000);
+    }, "a row chosen by a click");
+}
+
 // The rows [nTop, nBottom) of the first band (from the top) whose rows hold
 // purple pixels (red equal to blue, no green) left of nRight, with a row
 // of margin each side; false when there is none.
@@ -169,10 +183,10 @@ TEST(ArbitrageRoad, ThePagesTLFXPaneShowsTheFirstCloseLessTheSecondOfTheModelsNe
     ASSERT_TRUE(BringToFront(hSelect));
     HWND hCategories = GetDlgItem(hSelect, ID_CATEGORIES);
     HWND hStocks = GetDlgItem(hSelect, ID_STOCKS);
-    ClickRow(hCategories, 1);
+    ASSERT_TRUE(ChooseRow(hCategories, 1)) << "the second category";
     ASSERT_TRUE(testsupport::WaitFor([&] { return SendMessageA(hStocks, LVM_GETITEMCOUNT, 0, 0) > 1; },
                                      "the shares of the category"));
-    ClickRow(hStocks, 1);
+    ASSERT_TRUE(ChooseRow(hStocks, 1)) << "the second share";
     ClickControl(hSelect, IDOK);
     std::string strSecond;
     ASSERT_TRUE(testsupport::WaitFor([&] {
