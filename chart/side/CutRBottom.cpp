@@ -14,6 +14,10 @@
 #include "chart/side/DrawRForexTable.h"
 #include "chart/side/DrawRFuturesQuoteTable.h"
 #include "chart/side/DrawRFuturesTable.h"
+#include "chart/side/DrawRHKExtData.h"
+#include "chart/side/DrawRHKStaticData.h"
+#include "chart/side/DrawRHKStockTable.h"
+#include "chart/side/DrawRHKTextQuote.h"
 #include "chart/side/DrawRIndexTable.h"
 #include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRStockTable.h"
@@ -89,6 +93,10 @@ void CCutRBottom::InitFields()
     m_pFuturesD = NULL;
     m_pForex = NULL;
     m_pForexTicks = NULL;
+    m_pHKStaticStock = m_pHKStaticWarrant = NULL;
+    m_pHKTextStock = m_pHKTextWarrant = NULL;
+    m_pHKExtStock = m_pHKExtWarrant = NULL;
+    m_pHKQuote = NULL;
     m_pExtra = NULL;
     m_wMaximised = 0;
     m_nPanelType = -1;
@@ -266,6 +274,92 @@ CDrawRFuturesTable* CCutRBottom::MakeFuturesTableD()
     return m_pFuturesD;
 }
 
+CDrawRHKStockTable* CCutRBottom::MakeHKQuoteTable()
+{
+    if (m_pHKQuote == NULL)
+    {
+        CDrawRHKStockTable* pTable = new (std::nothrow) CDrawRHKStockTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        m_pHKQuote = Adopt(pTable);
+    }
+    return m_pHKQuote;
+}
+
+CDrawRHKTextQuote* CCutRBottom::MakeHKTextQuote(int nVariant)
+{
+    CDrawRHKTextQuote*& pSlot = nVariant == HK_VARIANT_STOCK ? m_pHKTextStock : m_pHKTextWarrant;
+    if (pSlot == NULL)
+    {
+        CDrawRHKTextQuote* pTable = new (std::nothrow) CDrawRHKTextQuote(nVariant);
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        pSlot = Adopt(pTable);
+    }
+    return pSlot;
+}
+
+CDrawRTable* CCutRBottom::MakeHKFigure(int nId)
+{
+    switch (nId)
+    {
+    case SMALL_FIGURE_HK_QUOTE:
+        return MakeHKTextQuote(HK_VARIANT_STOCK);
+    case SMALL_FIGURE_HK_WARRANT_QUOTE:
+        return MakeHKTextQuote(HK_VARIANT_WARRANT);
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    {
+        CDrawRHKStaticData*& pSlot = nId == SMALL_FIGURE_HK_STATIC ? m_pHKStaticStock : m_pHKStaticWarrant;
+        if (pSlot == NULL)
+        {
+            CDrawRHKStaticData* pTable =
+                new (std::nothrow) CDrawRHKStaticData(nId == SMALL_FIGURE_HK_STATIC ? 1 : 0);
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView);
+            pSlot = Adopt(pTable);
+        }
+        return pSlot;
+    }
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+    {
+        CDrawRHKExtData*& pSlot = nId == SMALL_FIGURE_HK_VALUES ? m_pHKExtStock : m_pHKExtWarrant;
+        if (pSlot == NULL)
+        {
+            CDrawRHKExtData* pTable = new (std::nothrow) CDrawRHKExtData;
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView, nId == SMALL_FIGURE_HK_VALUES ? 1 : 0);
+            pSlot = Adopt(pTable);
+        }
+        return pSlot;
+    }
+    default:
+        return NULL;
+    }
+}
+
+CDrawRTable* CCutRBottom::GetHKFigure(int nId) const
+{
+    switch (nId)
+    {
+    case SMALL_FIGURE_HK_QUOTE:
+        return m_pHKTextStock;
+    case SMALL_FIGURE_HK_WARRANT_QUOTE:
+        return m_pHKTextWarrant;
+    case SMALL_FIGURE_HK_STATIC:
+        return m_pHKStaticStock;
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+        return m_pHKStaticWarrant;
+    case SMALL_FIGURE_HK_VALUES:
+        return m_pHKExtStock;
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+        return m_pHKExtWarrant;
+    default:
+        return NULL;
+    }
+}
+
 CDrawRPriceLadder* CCutRBottom::MakeLadder()
 {
     if (m_pLadder == NULL)
@@ -378,7 +472,13 @@ void CCutRBottom::SelectTables()
         m_pLower = !bSplit || nId == 40025 ? MakeFuturesTicks(T) : NULL;
         return;
     case MARKET_CLASS_HK:
-        m_pUpper = NULL;
+        // A text quote above on the small page styles of a small view, else
+        // the headline table.
+        if (GetDisplaySettings()->TestPageStyle(0x84) != 0 && m_pView != NULL &&
+            m_pView->HasViewStyle(VIEW_STYLE_SMALL))
+            m_pUpper = MakeHKTextQuote(MarketKindOf(T) == 3 ? HK_VARIANT_WARRANT : HK_VARIANT_STOCK);
+        else
+            m_pUpper = MakeHKQuoteTable();
         m_pLower = MakeTickList(m_pTicksA, 0);
         return;
     case MARKET_CLASS_SHSZ:
@@ -475,8 +575,9 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         }
         return 1;
     }
-    CDrawRTable* apCandidates[] = {m_pStockTable,    m_pBondTable,    m_pFundTable,    m_pIndexTable,
-                                   m_apFutures[0], m_apFutures[1], m_apFutures[2], m_pForex};
+    CDrawRTable* apCandidates[] = {m_pStockTable,   m_pBondTable,    m_pFundTable,    m_pIndexTable,
+                                   m_apFutures[0],  m_apFutures[1],  m_apFutures[2],  m_pForex,
+                                   m_pHKQuote,      m_pHKTextStock,  m_pHKTextWarrant};
     for (CDrawRTable* pTable : apCandidates)
         if (pTable != NULL && pTable != m_pUpper)
             pTable->Show(0, NULL);
@@ -588,6 +689,14 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
     case SMALL_FIGURE_FUTURES_POSITIONS:
         PlaceFigure(m_nCurrentId, MakeFuturesTableD(), W, TRUE);
         return 1;
+    case SMALL_FIGURE_HK_QUOTE:
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_QUOTE:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+        PlaceFigure(m_nCurrentId, MakeHKFigure(m_nCurrentId), W, FALSE);
+        return 1;
     case SMALL_FIGURE_AVERAGES:
         if (GetDisplaySettings()->TestPageStyle(4) != 0)
             W.bottom -= 10;
@@ -673,6 +782,12 @@ int CCutRBottom::ShowFigure(int nId)
         break;
     case SMALL_FIGURE_FUTURES_POSITIONS:
         MakeFuturesTableD();
+        break;
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+        MakeHKFigure(nId);
         break;
     default:
         break;
@@ -839,6 +954,18 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
                                      : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    {
+        CDrawRHKStaticData* pTable = nId == SMALL_FIGURE_HK_STATIC ? m_pHKStaticStock : m_pHKStaticWarrant;
+        return pTable != NULL ? pTable->MakeStaticRequest(cIndex, pnLength) : NULL;
+    }
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+    {
+        CDrawRHKExtData* pTable = nId == SMALL_FIGURE_HK_VALUES ? m_pHKExtStock : m_pHKExtWarrant;
+        return pTable != NULL ? pTable->MakeStaticRequest(cIndex, pnLength) : NULL;
+    }
     case PANEL_ORDER_BOOK:
     case PANEL_BIG_ORDERS:
     case PANEL_VALUES:
@@ -952,6 +1079,14 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         m_pIndexTrend->SetPageStock(IndexStockOfMarket());
     if (m_pAverages != NULL)
         m_pAverages->SetStocks(m_pStock, 1, m_pView);
+    if (MarketClassOf(m_pStock->m_key.wMarketType) == MARKET_CLASS_HK)
+    {
+        CDrawRTable* apHK[] = {m_pHKTextStock,    m_pHKTextWarrant, m_pHKStaticStock,
+                               m_pHKStaticWarrant, m_pHKExtStock,    m_pHKExtWarrant};
+        for (CDrawRTable* pTable : apHK)
+            if (pTable != NULL && pTable != m_pUpper)
+                pTable->SetStocks(m_pStock, 1, m_pView);
+    }
     const WORD wClass = MarketClassOf(m_pStock->m_key.wMarketType);
     if (m_pFuturesD != NULL && (wClass == MARKET_CLASS_FUTURES || wClass == MARKET_CLASS_OVERSEAS))
         m_pFuturesD->SetStocks(m_pStock, 1, m_pView);
@@ -1019,6 +1154,10 @@ int CCutRBottom::OnMouseWheel(int nDelta, POINT point)
         return m_pLower->OnMouseWheel(nDelta, point);
     if (nId == SMALL_FIGURE_LADDER && m_pLadder != NULL)
         return m_pLadder->OnMouseWheel(nDelta, point);
+    if (nId == SMALL_FIGURE_HK_VALUES && m_pHKExtStock != NULL)
+        return m_pHKExtStock->OnMouseWheel(nDelta, point);
+    if (nId == SMALL_FIGURE_HK_WARRANT_VALUES && m_pHKExtWarrant != NULL)
+        return m_pHKExtWarrant->OnMouseWheel(nDelta, point);
     return 0;
 }
 
