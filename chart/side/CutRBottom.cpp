@@ -14,6 +14,8 @@
 #include "chart/side/DrawRForexTable.h"
 #include "chart/side/DrawRFuturesQuoteTable.h"
 #include "chart/side/DrawRFuturesTable.h"
+#include "chart/side/DrawRHKBidAsk.h"
+#include "chart/side/DrawRHKBrokerQueue.h"
 #include "chart/side/DrawRHKExtData.h"
 #include "chart/side/DrawRHKStaticData.h"
 #include "chart/side/DrawRHKStockTable.h"
@@ -97,6 +99,9 @@ void CCutRBottom::InitFields()
     m_pHKTextStock = m_pHKTextWarrant = NULL;
     m_pHKExtStock = m_pHKExtWarrant = NULL;
     m_pHKQuote = NULL;
+    m_pHKBidAsk = NULL;
+    for (CDrawRHKBrokerQueue*& pPage : m_apBrokers)
+        pPage = NULL;
     m_pExtra = NULL;
     m_wMaximised = 0;
     m_nPanelType = -1;
@@ -301,8 +306,19 @@ CDrawRHKTextQuote* CCutRBottom::MakeHKTextQuote(int nVariant)
 
 CDrawRTable* CCutRBottom::MakeHKFigure(int nId)
 {
+    if (nId >= SMALL_FIGURE_HK_BUY_CODES && nId <= SMALL_FIGURE_HK_SELL_NAMES)
+        return (CDrawRTable*)MakeBrokerPage(nId);
     switch (nId)
     {
+    case SMALL_FIGURE_HK_BID_ASK:
+        if (m_pHKBidAsk == NULL)
+        {
+            CDrawRHKBidAsk* pTable = new (std::nothrow) CDrawRHKBidAsk;
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView);
+            m_pHKBidAsk = Adopt(pTable);
+        }
+        return (CDrawRTable*)m_pHKBidAsk;
     case SMALL_FIGURE_HK_QUOTE:
         return MakeHKTextQuote(HK_VARIANT_STOCK);
     case SMALL_FIGURE_HK_WARRANT_QUOTE:
@@ -339,10 +355,39 @@ CDrawRTable* CCutRBottom::MakeHKFigure(int nId)
     }
 }
 
+CDrawRHKBrokerQueue* CCutRBottom::GetBrokerPage(int nId) const
+{
+    return nId >= SMALL_FIGURE_HK_BUY_CODES && nId <= SMALL_FIGURE_HK_SELL_NAMES
+               ? m_apBrokers[nId - SMALL_FIGURE_HK_BUY_CODES]
+               : NULL;
+}
+
+CDrawRHKBrokerQueue* CCutRBottom::MakeBrokerPage(int nId)
+{
+    if (nId < SMALL_FIGURE_HK_BUY_CODES || nId > SMALL_FIGURE_HK_SELL_NAMES)
+        return NULL;
+    CDrawRHKBrokerQueue*& pSlot = m_apBrokers[nId - SMALL_FIGURE_HK_BUY_CODES];
+    if (pSlot == NULL)
+    {
+        // 40014 buying numbers, 40015 selling numbers, 40016 and 40017 the
+        // same sides by names.
+        const bool bBuy = nId == SMALL_FIGURE_HK_BUY_CODES || nId == SMALL_FIGURE_HK_BUY_NAMES;
+        CDrawRHKBrokerQueue* pPage = new (std::nothrow) CDrawRHKBrokerQueue(bBuy ? BROKER_SIDE_BUY : BROKER_SIDE_SELL);
+        if (pPage != NULL)
+            pPage->BuildFields(m_pView, nId >= SMALL_FIGURE_HK_BUY_NAMES ? BROKER_MODE_CHINESE : BROKER_MODE_NUMBERS);
+        pSlot = Adopt(pPage);
+    }
+    return pSlot;
+}
+
 CDrawRTable* CCutRBottom::GetHKFigure(int nId) const
 {
+    if (GetBrokerPage(nId) != NULL)
+        return (CDrawRTable*)GetBrokerPage(nId);
     switch (nId)
     {
+    case SMALL_FIGURE_HK_BID_ASK:
+        return (CDrawRTable*)m_pHKBidAsk;
     case SMALL_FIGURE_HK_QUOTE:
         return m_pHKTextStock;
     case SMALL_FIGURE_HK_WARRANT_QUOTE:
@@ -690,12 +735,19 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         PlaceFigure(m_nCurrentId, MakeFuturesTableD(), W, TRUE);
         return 1;
     case SMALL_FIGURE_HK_QUOTE:
+    case SMALL_FIGURE_HK_BID_ASK:
+    case SMALL_FIGURE_HK_BUY_CODES:
+    case SMALL_FIGURE_HK_SELL_CODES:
+    case SMALL_FIGURE_HK_BUY_NAMES:
+    case SMALL_FIGURE_HK_SELL_NAMES:
     case SMALL_FIGURE_HK_STATIC:
     case SMALL_FIGURE_HK_VALUES:
     case SMALL_FIGURE_HK_WARRANT_QUOTE:
     case SMALL_FIGURE_HK_WARRANT_STATIC:
     case SMALL_FIGURE_HK_WARRANT_VALUES:
-        PlaceFigure(m_nCurrentId, MakeHKFigure(m_nCurrentId), W, FALSE);
+        // The broker pages keep their own height.
+        PlaceFigure(m_nCurrentId, MakeHKFigure(m_nCurrentId), W,
+                    m_nCurrentId >= SMALL_FIGURE_HK_BUY_CODES && m_nCurrentId <= SMALL_FIGURE_HK_RELATED);
         return 1;
     case SMALL_FIGURE_AVERAGES:
         if (GetDisplaySettings()->TestPageStyle(4) != 0)
@@ -783,6 +835,11 @@ int CCutRBottom::ShowFigure(int nId)
     case SMALL_FIGURE_FUTURES_POSITIONS:
         MakeFuturesTableD();
         break;
+    case SMALL_FIGURE_HK_BID_ASK:
+    case SMALL_FIGURE_HK_BUY_CODES:
+    case SMALL_FIGURE_HK_SELL_CODES:
+    case SMALL_FIGURE_HK_BUY_NAMES:
+    case SMALL_FIGURE_HK_SELL_NAMES:
     case SMALL_FIGURE_HK_STATIC:
     case SMALL_FIGURE_HK_VALUES:
     case SMALL_FIGURE_HK_WARRANT_STATIC:
@@ -966,6 +1023,14 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
         CDrawRHKExtData* pTable = nId == SMALL_FIGURE_HK_VALUES ? m_pHKExtStock : m_pHKExtWarrant;
         return pTable != NULL ? pTable->MakeStaticRequest(cIndex, pnLength) : NULL;
     }
+    case SMALL_FIGURE_HK_BID_ASK:
+        // The real-time request of the batch covers the book.
+        return m_pHKBidAsk != NULL ? m_pHKBidAsk->MakeRequest(NULL) : NULL;
+    case SMALL_FIGURE_HK_BUY_CODES:
+    case SMALL_FIGURE_HK_SELL_CODES:
+    case SMALL_FIGURE_HK_BUY_NAMES:
+    case SMALL_FIGURE_HK_SELL_NAMES:
+        return GetBrokerPage(nId) != NULL ? GetBrokerPage(nId)->MakeQueueRequest(cIndex, pnLength) : NULL;
     case PANEL_ORDER_BOOK:
     case PANEL_BIG_ORDERS:
     case PANEL_VALUES:
@@ -1081,8 +1146,10 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         m_pAverages->SetStocks(m_pStock, 1, m_pView);
     if (MarketClassOf(m_pStock->m_key.wMarketType) == MARKET_CLASS_HK)
     {
-        CDrawRTable* apHK[] = {m_pHKTextStock,    m_pHKTextWarrant, m_pHKStaticStock,
-                               m_pHKStaticWarrant, m_pHKExtStock,    m_pHKExtWarrant};
+        CDrawRTable* apHK[] = {m_pHKTextStock,   m_pHKTextWarrant,     m_pHKStaticStock,   m_pHKStaticWarrant,
+                               m_pHKExtStock,    m_pHKExtWarrant,      (CDrawRTable*)m_pHKBidAsk,
+                               (CDrawRTable*)m_apBrokers[0], (CDrawRTable*)m_apBrokers[1],
+                               (CDrawRTable*)m_apBrokers[2], (CDrawRTable*)m_apBrokers[3]};
         for (CDrawRTable* pTable : apHK)
             if (pTable != NULL && pTable != m_pUpper)
                 pTable->SetStocks(m_pStock, 1, m_pView);
@@ -1132,6 +1199,8 @@ int CCutRBottom::OnMouseButton(int nA, int x, int y, int nB)
     if (m_pUpper != NULL && m_pUpper->IsVisible() && ::PtInRect(&m_pUpper->m_rect, point))
         return 1;
     const int nId = m_nCurrentId;
+    if (CDrawRHKBrokerQueue* pBrokers = GetBrokerPage(nId))
+        return pBrokers->IsVisible() ? pBrokers->OnMouseButton(nA, x, y, nB) : 0;
     if (nId == SMALL_FIGURE_TICKS || nId == SMALL_FIGURE_TICKS_ALONE || nId == SMALL_FIGURE_FUTURES_TICKS ||
         nId == SMALL_FIGURE_LADDER || nId == SMALL_FIGURE_TREND || nId == SMALL_FIGURE_INDEX_TREND ||
         (nId >= 40030 && nId <= 40035))
@@ -1165,7 +1234,76 @@ int CCutRBottom::OnLButtonDown(int nFlags, POINT point)
 {
     if (m_pTitle != NULL && m_pTitle->IsVisible() && m_pTitle->OnLButtonDown(m_nCurrentId, point))
         return 1;
+    // The Hong Kong page of the id, with the id in place of the key flags.
+    const int nId = m_nCurrentId;
+    if (CDrawRHKBrokerQueue* pBrokers = GetBrokerPage(nId))
+    {
+        if (pBrokers->IsVisible() && pBrokers->OnLButtonDown(nId, point))
+            return 1;
+    }
     (void)nFlags;
+    return 0;
+}
+
+int CCutRBottom::OnLButtonUp(int, POINT point)
+{
+    CDrawRHKBrokerQueue* pBrokers = GetBrokerPage(m_nCurrentId);
+    return pBrokers != NULL ? pBrokers->OnLButtonUp(m_nCurrentId, point) : 0;
+}
+
+void CCutRBottom::SwitchAfterCommand(int nId)
+{
+    m_nCurrentId = nId;
+    m_pExtra = NULL;
+    LayoutChildren(&m_rect, m_pView, 0);
+    SubmitPageRequests();
+    if (m_pView != NULL)
+    {
+        SmallFigureRecord record;
+        record.rect = m_rect;
+        record.pStock = m_pStock;
+        m_pView->OnPageCommand(nId, (LPARAM)&record);
+    }
+    LayoutChildren(&m_rect, m_pView, 0);
+}
+
+int CCutRBottom::OnCommand(UINT nId, int)
+{
+    const int nCurrent = m_nCurrentId;
+    if (nId == 29988 || nId == 29989)
+    {
+        const int nMode = nId == 29988 ? BROKER_MODE_CHINESE : BROKER_MODE_ENGLISH;
+        if (nCurrent == SMALL_FIGURE_HK_BUY_CODES || nCurrent == SMALL_FIGURE_HK_SELL_CODES)
+        {
+            // The names page of the same side takes the mode and the queue.
+            const int nNames = nCurrent + 2;
+            CDrawRHKBrokerQueue* pNames = MakeBrokerPage(nNames);
+            if (pNames == NULL)
+                return 0;
+            pNames->SetStocks(m_pStock, 1, m_pView);
+            pNames->SetMode(nMode);
+            pNames->CopyQueue(GetBrokerPage(nCurrent));
+            SwitchAfterCommand(nNames);
+            return 0;
+        }
+        for (int n = SMALL_FIGURE_HK_BUY_NAMES; n <= SMALL_FIGURE_HK_SELL_NAMES; n++)
+            if (CDrawRHKBrokerQueue* pNames = GetBrokerPage(n))
+            {
+                pNames->SetMode(nMode);
+                pNames->BuildList();
+            }
+        return 0;
+    }
+    if (nId == 29990 && (nCurrent == SMALL_FIGURE_HK_BUY_NAMES || nCurrent == SMALL_FIGURE_HK_SELL_NAMES))
+    {
+        const int nCodes = nCurrent - 2;
+        CDrawRHKBrokerQueue* pCodes = MakeBrokerPage(nCodes);
+        if (pCodes == NULL)
+            return 0;
+        pCodes->SetStocks(m_pStock, 1, m_pView);
+        pCodes->CopyQueue(GetBrokerPage(nCurrent));
+        SwitchAfterCommand(nCodes);
+    }
     return 0;
 }
 

@@ -24,6 +24,8 @@ class CDrawRHKTextQuote;
 class CDrawRHKStaticData;
 class CDrawRHKExtData;
 class CDrawRHKStockTable;
+class CDrawRHKBidAsk;
+class CDrawRHKBrokerQueue;
 struct CommEventRecord;
 
 enum
@@ -83,6 +85,11 @@ public:
     virtual int OnMouseMove(int nA, int x, int y, int nB);
     virtual int OnMouseButton(int nA, int x, int y, int nB);
     virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost);
+    // 29988 中文经纪名, 29989 English Broker Name, 29990 经纪代码: the broker
+    // pages' name mode and the switch between numbers and names. 0.
+    virtual int OnCommand(UINT nId, int nA);
+    // The release: for 40014 to 40017 the broker page's; else 0.
+    int OnLButtonUp(int nFlags, POINT point);
     // The wheel goes to the figure of the current id; 1 when taken.
     int OnMouseWheel(int nDelta, POINT point);
     // A press: the title strip first (with the current id as its flags).
@@ -129,6 +136,9 @@ public:
     CDrawRFuturesQuoteTable* GetFuturesTable(int n) const { return n >= 0 && n < 3 ? m_apFutures[n] : NULL; }
     CDrawRFuturesTable* GetFuturesTableD() const { return m_pFuturesD; }
     CDrawRHKStockTable* GetHKQuoteTable() const { return m_pHKQuote; }
+    CDrawRHKBidAsk* GetHKBidAsk() const { return m_pHKBidAsk; }
+    // The broker page of an id 40014-40017, or null.
+    CDrawRHKBrokerQueue* GetBrokerPage(int nId) const;
     // The Hong Kong table of a small-figure id (40012, 40019 to 40023), or
     // null when it is not made yet.
     CDrawRTable* GetHKFigure(int nId) const;
@@ -158,6 +168,9 @@ protected:
     // The Hong Kong table of a small-figure id, made when missing; null for
     // ids without one here.
     CDrawRTable* MakeHKFigure(int nId);
+    CDrawRHKBrokerQueue* MakeBrokerPage(int nId);
+    // Switches to an id as ShowFigure does after the broker commands.
+    void SwitchAfterCommand(int nId);
     // Places a figure below the upper table (or in its own height).
     void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
     CCutStockTrend* MakeTrendPage();
@@ -196,6 +209,8 @@ public:
     CDrawRHKExtData* m_pHKExtWarrant;
     CDrawRHKStockTable* m_pHKQuote;
     CDrawRHKExtData* m_pHKExtStock;
+    CDrawRHKBidAsk* m_pHKBidAsk;
+    CDrawRHKBrokerQueue* m_apBrokers[4];     // ids 40014 to 40017
     CDrawRTable* m_pForex;
     CDrawRDetailList* m_pForexTicks;
     CKqBase* m_pExtra;

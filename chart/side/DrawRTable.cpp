@@ -445,6 +445,10 @@ COLORREF CDrawRTable::ValueColor(const CString& strText, const RTableCell& forma
     {
     case '+': return *SideColor(SIDE_COLOR_RISE);
     case '-': return *SideColor(SIDE_COLOR_FALL);
+    // The three broker-name colours.
+    case '~': return *SideColor(SIDE_COLOR_BROKER_ONE);
+    case '`': return *SideColor(SIDE_COLOR_BROKER_TWO);
+    case '^': return *SideColor(SIDE_COLOR_BROKER_THREE);
     default: return *SideColor(SIDE_COLOR_FLAT);
     }
 }
