@@ -17,6 +17,7 @@
 #include "chart/side/DrawRHKBidAsk.h"
 #include "chart/side/DrawRHKBrokerQueue.h"
 #include "chart/side/DrawRHKExtData.h"
+#include "chart/side/DrawRHKRelated.h"
 #include "chart/side/DrawRHKStaticData.h"
 #include "chart/side/DrawRHKStockTable.h"
 #include "chart/side/DrawRHKTextQuote.h"
@@ -100,6 +101,7 @@ void CCutRBottom::InitFields()
     m_pHKExtStock = m_pHKExtWarrant = NULL;
     m_pHKQuote = NULL;
     m_pHKBidAsk = NULL;
+    m_pHKRelated = NULL;
     for (CDrawRHKBrokerQueue*& pPage : m_apBrokers)
         pPage = NULL;
     m_pExtra = NULL;
@@ -310,6 +312,15 @@ CDrawRTable* CCutRBottom::MakeHKFigure(int nId)
         return (CDrawRTable*)MakeBrokerPage(nId);
     switch (nId)
     {
+    case SMALL_FIGURE_HK_RELATED:
+        if (m_pHKRelated == NULL)
+        {
+            CDrawRHKRelated* pTable = new (std::nothrow) CDrawRHKRelated;
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView, 3);
+            m_pHKRelated = Adopt(pTable);
+        }
+        return (CDrawRTable*)m_pHKRelated;
     case SMALL_FIGURE_HK_BID_ASK:
         if (m_pHKBidAsk == NULL)
         {
@@ -388,6 +399,8 @@ CDrawRTable* CCutRBottom::GetHKFigure(int nId) const
     {
     case SMALL_FIGURE_HK_BID_ASK:
         return (CDrawRTable*)m_pHKBidAsk;
+    case SMALL_FIGURE_HK_RELATED:
+        return (CDrawRTable*)m_pHKRelated;
     case SMALL_FIGURE_HK_QUOTE:
         return m_pHKTextStock;
     case SMALL_FIGURE_HK_WARRANT_QUOTE:
@@ -740,6 +753,7 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
     case SMALL_FIGURE_HK_SELL_CODES:
     case SMALL_FIGURE_HK_BUY_NAMES:
     case SMALL_FIGURE_HK_SELL_NAMES:
+    case SMALL_FIGURE_HK_RELATED:
     case SMALL_FIGURE_HK_STATIC:
     case SMALL_FIGURE_HK_VALUES:
     case SMALL_FIGURE_HK_WARRANT_QUOTE:
@@ -840,6 +854,7 @@ int CCutRBottom::ShowFigure(int nId)
     case SMALL_FIGURE_HK_SELL_CODES:
     case SMALL_FIGURE_HK_BUY_NAMES:
     case SMALL_FIGURE_HK_SELL_NAMES:
+    case SMALL_FIGURE_HK_RELATED:
     case SMALL_FIGURE_HK_STATIC:
     case SMALL_FIGURE_HK_VALUES:
     case SMALL_FIGURE_HK_WARRANT_STATIC:
@@ -1149,7 +1164,8 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         CDrawRTable* apHK[] = {m_pHKTextStock,   m_pHKTextWarrant,     m_pHKStaticStock,   m_pHKStaticWarrant,
                                m_pHKExtStock,    m_pHKExtWarrant,      (CDrawRTable*)m_pHKBidAsk,
                                (CDrawRTable*)m_apBrokers[0], (CDrawRTable*)m_apBrokers[1],
-                               (CDrawRTable*)m_apBrokers[2], (CDrawRTable*)m_apBrokers[3]};
+                               (CDrawRTable*)m_apBrokers[2], (CDrawRTable*)m_apBrokers[3],
+                               (CDrawRTable*)m_pHKRelated};
         for (CDrawRTable* pTable : apHK)
             if (pTable != NULL && pTable != m_pUpper)
                 pTable->SetStocks(m_pStock, 1, m_pView);
@@ -1241,6 +1257,8 @@ int CCutRBottom::OnLButtonDown(int nFlags, POINT point)
         if (pBrokers->IsVisible() && pBrokers->OnLButtonDown(nId, point))
             return 1;
     }
+    if (nId == SMALL_FIGURE_HK_RELATED && m_pHKRelated != NULL && m_pHKRelated->OnLButtonDown(nId, point))
+        return 1;
     (void)nFlags;
     return 0;
 }

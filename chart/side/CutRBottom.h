@@ -26,6 +26,7 @@ class CDrawRHKExtData;
 class CDrawRHKStockTable;
 class CDrawRHKBidAsk;
 class CDrawRHKBrokerQueue;
+class CDrawRHKRelated;
 struct CommEventRecord;
 
 enum
@@ -137,6 +138,7 @@ public:
     CDrawRFuturesTable* GetFuturesTableD() const { return m_pFuturesD; }
     CDrawRHKStockTable* GetHKQuoteTable() const { return m_pHKQuote; }
     CDrawRHKBidAsk* GetHKBidAsk() const { return m_pHKBidAsk; }
+    CDrawRHKRelated* GetHKRelated() const { return m_pHKRelated; }
     // The broker page of an id 40014-40017, or null.
     CDrawRHKBrokerQueue* GetBrokerPage(int nId) const;
     // The Hong Kong table of a small-figure id (40012, 40019 to 40023), or
@@ -210,6 +212,7 @@ public:
     CDrawRHKStockTable* m_pHKQuote;
     CDrawRHKExtData* m_pHKExtStock;
     CDrawRHKBidAsk* m_pHKBidAsk;
+    CDrawRHKRelated* m_pHKRelated;
     CDrawRHKBrokerQueue* m_apBrokers[4];     // ids 40014 to 40017
     CDrawRTable* m_pForex;
     CDrawRDetailList* m_pForexTicks;

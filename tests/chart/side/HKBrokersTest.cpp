@@ -9,6 +9,9 @@
 #include "base/SysPath.h"
 #include "chart/side/DrawRHKBidAsk.h"
 #include "chart/side/DrawRHKBrokerQueue.h"
+#include "chart/side/DrawRHKRelated.h"
+#include "market/HKStaticData.h"
+#include "base/QuoteFormat.h"
 #include "controls/KqDataTip.h"
 #include "fw/WinApp.h"
 #include "market/BrokerTable.h"
@@ -22,19 +25,8 @@
 using namespace sidetest;
 
 namespace {
-const char kCode[] = "00005";
 
-StockEntry* HKStock()
-{
-    AddMarkets();
-    static bool s_bDone = false;
-    if (!s_bDone)
-    {
-        s_bDone = true;
-        charttest::AddMarket(0x2000, {{1, {kCode}}, {3, {"18001"}}});
-    }
-    return charttest::Stock(0x2001, kCode);
-}
+
 
 // Setting\broker.ini: 甲证券/Alpha 1000-1003, 乙证券/Beta 2000 and 2100.
 class BrokerFile
@@ -114,7 +106,7 @@ void Feed(CKqBase& table, SideHost& host, const std::string& strPacket)
 
 std::unique_ptr<CDrawRHKBrokerQueue> NewQueue(SideHost& host, int nSide, int nMode)
 {
-    StockEntry* pStock = HKStock();     // the display settings first
+    StockEntry* pStock = HongKongStock();     // the display settings first
     std::unique_ptr<CDrawRHKBrokerQueue> p(new CDrawRHKBrokerQueue(nSide));
     p->SetView(&host);
     p->BuildFields(&host, nMode);
@@ -152,7 +144,7 @@ std::vector<Entry> Brokers(int n, short nSide, const std::vector<int>& levelStar
 
 std::unique_ptr<CCutRBottom> NewBottom(SideHost& host, int nId)
 {
-    std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(HKStock(), &host));
+    std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(HongKongStock(), &host));
     RECT rect = {0, 0, 300, 700};
     pPage->SetRect(&rect, NULL);
     pPage->ShowFigure(nId);
@@ -179,7 +171,7 @@ TEST(HKQueues, QueueCellText)
 TEST(HKQueues, BookFillsFromTheBodyAndSplitsTheBarByVolume)
 {
     SideHost host;
-    StockEntry* pStock = HKStock();
+    StockEntry* pStock = HongKongStock();
     CDrawRHKBidAsk table;
     table.SetView(&host);
     table.BuildFields(&host);
@@ -238,7 +230,7 @@ TEST(HKQueues, SellingSideLevelsGetColouredHeaders)
     SideHost host;
     std::unique_ptr<CDrawRHKBrokerQueue> q = NewQueue(host, BROKER_SIDE_SELL, BROKER_MODE_NUMBERS);
     EXPECT_EQ(q->GetName(), "[港股-经纪龙虎榜]");
-    const StockKey& key = HKStock()->m_key;
+    const StockKey& key = HongKongStock()->m_key;
     // Buying entries in between are not this side's; an empty entry is not
     // listed but keeps its level.
     Feed(*q, host, QueueAnswer(key, {Record(key, {{"1001", 0, 1}, {"2000", 1, -1}, {"2100", 0, 1}, {"", 0, 1},
@@ -265,7 +257,7 @@ TEST(HKQueues, ThirtyEightBrokersInThreeLevelsNeedTwoPages)
     std::unique_ptr<CDrawRHKBrokerQueue> q = NewQueue(host, BROKER_SIDE_SELL, BROKER_MODE_NUMBERS);
     EXPECT_EQ(q->GetRowsPerPage(), 10);
     EXPECT_EQ(q->GetColumnCount(), 4);
-    const StockKey& key = HKStock()->m_key;
+    const StockKey& key = HongKongStock()->m_key;
     Feed(*q, host, QueueAnswer(key, {Record(key, Brokers(38, BROKER_SIDE_SELL, {0, 12, 25}))}));
     EXPECT_EQ((int)Listed(*q).size(), 41);
     EXPECT_EQ(q->GetPageCount(), 2);
@@ -286,7 +278,7 @@ TEST(HKQueues, NamesModesAndBrokersMissingFromTheList)
 {
     BrokerFile file;
     SideHost host;
-    const StockKey& key = HKStock()->m_key;
+    const StockKey& key = HongKongStock()->m_key;
     const std::string answer =
         QueueAnswer(key, {Record(key, {{"1001", 1, -1}, {"9999", 1, -1}, {"2100", 1, -2}})});
     struct Case
@@ -313,7 +305,7 @@ TEST(HKQueues, DamagedAndForeignRecords)
 {
     SideHost host;
     std::unique_ptr<CDrawRHKBrokerQueue> q = NewQueue(host, BROKER_SIDE_SELL, BROKER_MODE_NUMBERS);
-    const StockKey& key = HKStock()->m_key;
+    const StockKey& key = HongKongStock()->m_key;
     const StockKey other = charttest::Stock(0x2003, "18001")->m_key;
     const std::string good = QueueAnswer(key, {Record(key, {{"1001", 0, 1}})});
     struct Case
@@ -370,11 +362,11 @@ TEST(HKQueues, NumbersAndNamesPagesSwitchWithTheirQueue)
     EXPECT_EQ(*(WORD*)pPacket, 0x0A05);
     EXPECT_EQ(pPacket[2], 9);
     EXPECT_EQ(*(long*)(pPacket + 4), RequesterFieldOf(pCodes));
-    EXPECT_EQ(memcmp(pPacket + 20, &HKStock()->m_key, 8), 0);
+    EXPECT_EQ(memcmp(pPacket + 20, &HongKongStock()->m_key, 8), 0);
     delete[] pPacket;
     for (INT_PTR i = 0; i < packets.GetSize(); i++)
         delete[] static_cast<BYTE*>(packets[i]);
-    const StockKey& key = HKStock()->m_key;
+    const StockKey& key = HongKongStock()->m_key;
     Feed(*pCodes, host, QueueAnswer(key, {Record(key, {{"1001", 1, -1}, {"2000", 1, -1}})}));
     // 中文经纪名 on 40014: 40016 with the copied queue at once.
     EXPECT_EQ(pPage->OnCommand(29988, 0), 0);
@@ -410,7 +402,7 @@ TEST(HKQueues, BrokerClicksShowTheTipAndArrowsTurnPages)
     SideHost host;
     std::unique_ptr<CDrawRHKBrokerQueue> q = NewQueue(host, BROKER_SIDE_SELL, BROKER_MODE_NUMBERS);
     q->Show(1, NULL);
-    const StockKey& key = HKStock()->m_key;
+    const StockKey& key = HongKongStock()->m_key;
     std::vector<Entry> entries = Brokers(38, BROKER_SIDE_SELL, {0, 12, 25});
     entries[0].pszNumber = "1002";      // a known broker first
     Feed(*q, host, QueueAnswer(key, {Record(key, entries)}));
@@ -480,7 +472,7 @@ TEST(HKQueues, DoubleClickPostsABlockOfItsOwn)
     SideHost host;
     std::unique_ptr<CDrawRHKBrokerQueue> q = NewQueue(host, BROKER_SIDE_SELL, BROKER_MODE_NUMBERS);
     q->Show(1, NULL);
-    const StockKey& key = HKStock()->m_key;
+    const StockKey& key = HongKongStock()->m_key;
     Feed(*q, host, QueueAnswer(key, {Record(key, {{"1001", 0, 1}, {"2100", 0, 1}, {"7777", 0, 1}})}));
     CDC dc;
     dc.Attach(::GetDC(NULL));
@@ -522,4 +514,209 @@ TEST(HKQueues, DoubleClickPostsABlockOfItsOwn)
     }
     app.m_pMainWnd = NULL;
     pMain->DestroyWindow();
+}
+
+namespace {
+// A Setting\hkstatic.dat record of 00005: its full name at 80, the counts of
+// related stocks, calls and puts at 144..148 and their keys from 152; the
+// record is cut to nLength bytes when given.
+std::string RelatedRecord(int nStocks, int nCalls, int nPuts, int nLength = -1, int nCountCalls = -1)
+{
+    std::string rec(HK_RELATED_KEYS_AT + 8 * (nStocks + nCalls + nPuts), '\0');
+    strcpy(&rec[HK_RELATED_NAME_AT], "Simulated Holdings Limited");
+    const short an[3] = {(short)nStocks, (short)(nCountCalls >= 0 ? nCountCalls : nCalls), (short)nPuts};
+    memcpy(&rec[HK_RELATED_COUNTS_AT], an, 6);
+    int nAt = HK_RELATED_KEYS_AT;
+    const char* const apszStocks[] = {"00006", "00011"};
+    for (int i = 0; i < nStocks; i++, nAt += 8)
+        PutAt(rec, nAt, HongKongStock(apszStocks[i])->m_key);
+    for (int i = 0; i < nCalls + nPuts; i++, nAt += 8)
+    {
+        char szCode[8];
+        sprintf(szCode, "180%02d", i + 1);
+        PutAt(rec, nAt, HongKongStock(szCode)->m_key);
+    }
+    if (nLength >= 0)
+        rec.resize(nLength);
+    return rec;
+}
+
+// Setting\hkstatic.dat holding one record for 00005.
+class RelatedFile
+{
+public:
+    explicit RelatedFile(const std::string& rec)
+    {
+        FreeHKStaticData();
+        HKStaticIndexEntry e = {};
+        e.key = HongKongStock()->m_key;
+        e.lOffset = 32;
+        e.lLength = (long)rec.size();
+        const long header[4] = {HKSTATIC_MAGIC, 0, 0, 1};
+        m_strPath = std::string(GetSysPath(SYSPATH_SETTING)) + "hkstatic.dat";
+        testsupport::WriteWholeFile(m_strPath, std::string((const char*)header, 16) +
+                                                   std::string((const char*)&e, sizeof(e)) + rec);
+    }
+    ~RelatedFile()
+    {
+        FreeHKStaticData();
+        DeleteFileA(m_strPath.c_str());
+    }
+    std::string m_strPath;
+};
+
+std::unique_ptr<CDrawRHKRelated> NewRelated(SideHost& host, StockEntry* pStock)
+{
+    std::unique_ptr<CDrawRHKRelated> p(new CDrawRHKRelated);
+    p->SetView(&host);
+    p->BuildFields(&host, 3);
+    p->SetStocks(pStock, 1, &host);
+    RECT rect = {0, 0, 280, 200};
+    p->SetRect(&rect, NULL);
+    p->Show(1, NULL);
+    return p;
+}
+} // namespace
+
+TEST(HKRelated, ListsTheGroupsUnderTheirHeaders)
+{
+    struct Case
+    {
+        int nStocks, nCalls, nPuts;
+        std::vector<CString> expected;      // the first entries
+        int nPositions;
+        int nPages;
+    };
+    const Case cases[] = {
+        {1, 10, 0, {"~ 股票", "~ 00006", "` 认购证", "` 18001"}, 13, 2},
+        {1, 0, 2, {"~ 股票", "~ 00006", "^ 认沽证", "^ 18001", "^ 18002"}, 5, 1},
+        {0, 1, 1, {"` 认购证", "` 18001", "^ 认沽证", "^ 18002"}, 4, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nPositions);
+        RelatedFile file(RelatedRecord(c.nStocks, c.nCalls, c.nPuts));
+        SideHost host;
+        std::unique_ptr<CDrawRHKRelated> p = NewRelated(host, HongKongStock());
+        EXPECT_EQ(p->GetName(), "[港股-相关股票页]");
+        EXPECT_EQ(p->GetTitle(), "相关证券");
+        EXPECT_EQ(p->GetFullName(), "Simulated Holdings Limited");
+        EXPECT_EQ(p->GetRowCount(), 6);
+        EXPECT_EQ(p->GetEntriesPerPage(), 12);
+        std::vector<CString> listed;
+        for (int k = 0; k < p->GetPageCount() * 12; k++)
+            if (!p->GetEntry(k).IsEmpty())
+                listed.push_back(p->GetEntry(k));
+        EXPECT_EQ((int)listed.size(), c.nPositions);
+        EXPECT_EQ(p->GetPageCount(), c.nPages);
+        for (size_t i = 0; i < c.expected.size(); i++)
+            EXPECT_EQ(p->GetEntry((int)i), c.expected[i]) << i;
+    }
+}
+
+TEST(HKRelated, DamagedOrMissingRecordsShowAnEmptyList)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::string strRecord;      // "" no record at all
+        bool bName;
+    };
+    const Case cases[] = {
+        {"calls counted past the bytes", RelatedRecord(1, 2, 0, -1, 30), true},
+        {"record cut inside the keys", RelatedRecord(1, 4, 0, HK_RELATED_KEYS_AT + 12), true},
+        {"record cut before the counts", RelatedRecord(1, 0, 0, 100), false},
+        {"no record", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::unique_ptr<RelatedFile> pFile;
+        if (!c.strRecord.empty())
+            pFile.reset(new RelatedFile(c.strRecord));
+        else
+            FreeHKStaticData();
+        SideHost host;
+        std::unique_ptr<CDrawRHKRelated> p = NewRelated(host, HongKongStock());
+        for (int k = 0; k < std::max(1, p->GetPageCount()) * 12; k++)
+            EXPECT_TRUE(p->GetEntry(k).IsEmpty()) << k;
+        for (int i = 0; i < p->GetCellCount(); i++)
+            EXPECT_TRUE(p->GetCellText(i).IsEmpty()) << i;
+        EXPECT_EQ(p->GetFullName().IsEmpty(), !c.bName);
+    }
+}
+
+TEST(HKRelated, ClickOnACodeOpensItAndHeadersDoNothing)
+{
+    RelatedFile file(RelatedRecord(1, 10, 0));
+    RegisterProgramMessages();
+    CWinApp app("Torqu");
+    CFrameWnd* pMain = new CFrameWnd;
+    ASSERT_TRUE(pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = pMain;
+    SideHost host;
+    std::unique_ptr<CDrawRHKRelated> p = NewRelated(host, HongKongStock());
+    CDC dc;
+    dc.Attach(::GetDC(NULL));
+    auto CellPoint = [&](int nIndex) {
+        RECT rect;
+        p->GetCellRect(nIndex % 4, nIndex / 4, &rect);
+        CFont* pFont = GetDisplaySettings()->FindFontItem(2003)->GetFont();
+        HGDIOBJ hOld = ::SelectObject(dc.m_hDC, (HFONT)*pFont);
+        p->GetTextRect(&rect, nIndex, &dc);
+        ::SelectObject(dc.m_hDC, hOld);
+        return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    // Column 0: 股票, 00006, 认购证; column 1: 18001 ...
+    const POINT header = CellPoint(1 * 4 + 0), stock = CellPoint(2 * 4 + 0), call = CellPoint(1 * 4 + 1);
+    ::ReleaseDC(NULL, dc.Detach());
+    EXPECT_EQ(p->OnLButtonDown(0, header), 0);
+    EXPECT_EQ(p->OnLButtonDown(0, stock), 1);
+    EXPECT_EQ(p->OnLButtonDown(0, call), 1);
+    std::vector<std::string> codes;
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, g_nMsgCompileDragData, g_nMsgCompileDragData, PM_REMOVE))
+    {
+        EXPECT_EQ(msg.wParam, (WPARAM)4096);
+        DragDataParam* pBlock = (DragDataParam*)msg.lParam;
+        codes.push_back((LPCSTR)GetCodeOrEmpty(&pBlock->key));
+        delete pBlock;
+    }
+    const std::vector<std::string> expected = {"00006", "18001"};
+    EXPECT_EQ(codes, expected);
+    // ">>>" on the last page does nothing; "<<<" on the first neither.
+    RECT title;
+    ASSERT_TRUE(p->GetTitleRect(&title));
+    const POINT left = {title.left + 4, (title.top + title.bottom) / 2};
+    const POINT right = {title.right - 4, (title.top + title.bottom) / 2};
+    p->OnLButtonDown(0, left);
+    EXPECT_EQ(p->GetCurrentPage(), 0);
+    p->OnLButtonDown(0, right);
+    EXPECT_EQ(p->GetCurrentPage(), 1);
+    EXPECT_EQ(p->GetCellText(1 * 4 + 0), p->GetEntry(12));
+    p->OnLButtonDown(0, right);
+    EXPECT_EQ(p->GetCurrentPage(), 1);
+    app.m_pMainWnd = NULL;
+    pMain->DestroyWindow();
+}
+
+TEST(HKRelated, PageOfTheIdInItsOwnHeight)
+{
+    RelatedFile file(RelatedRecord(1, 2, 0));
+    SideHost host;
+    std::unique_ptr<CCutRBottom> pPage(new CCutRBottom(HongKongStock(), &host));
+    RECT rect = {0, 0, 300, 700};
+    pPage->SetRect(&rect, NULL);
+    pPage->ShowFigure(40018);
+    CDrawRHKRelated* pRelated = pPage->GetHKRelated();
+    ASSERT_NE(pRelated, nullptr);
+    EXPECT_TRUE(pRelated->IsVisible());
+    EXPECT_EQ(pRelated->m_rect.top, pPage->GetUpperTable()->m_rect.bottom);
+    EXPECT_LT(pRelated->m_rect.bottom, 600);
+    EXPECT_EQ(pRelated->GetEntry(0), "~ 股票");
+    // Another stock without a record: empty.
+    pPage->SetStock(HongKongStock("00011"));
+    EXPECT_TRUE(pRelated->GetEntry(0).IsEmpty());
+    EXPECT_TRUE(pRelated->GetFullName().IsEmpty());
+    pPage->RemoveAll();
 }

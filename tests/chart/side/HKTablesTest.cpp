@@ -26,16 +26,9 @@ namespace {
 const char kStockCode[] = "00005";
 const char kWarrantCode[] = "18001";
 
-StockEntry* HKStock(bool bWarrant = false)
+StockEntry* HKSecurity(bool bWarrant = false)
 {
-    AddMarkets();
-    static bool s_bDone = false;
-    if (!s_bDone)
-    {
-        s_bDone = true;
-        charttest::AddMarket(0x2000, {{1, {kStockCode}}, {3, {kWarrantCode}}});
-    }
-    return charttest::Stock(bWarrant ? 0x2003 : 0x2001, bWarrant ? kWarrantCode : kStockCode);
+    return sidetest::HongKongStock(bWarrant ? kWarrantCode : kStockCode);
 }
 
 // Setting\hkstatic.dat with the warrant's record: lot 1000 at 124, strike
@@ -53,7 +46,7 @@ public:
         memcpy(&rec[128], &fStrike, 4);
         memcpy(&rec[132], &fVolatility, 4);
         HKStaticIndexEntry e = {};
-        e.key = HKStock(true)->m_key;
+        e.key = HKSecurity(true)->m_key;
         e.lOffset = 32;
         e.lLength = (long)rec.size();
         const long header[4] = {HKSTATIC_MAGIC, 0, 0, 1};
@@ -227,7 +220,7 @@ TEST(HKTables, EachIdMakesItsTableAndAsksForWhatItShows)
     {
         SCOPED_TRACE(c.nId);
         SideHost host;
-        StockEntry* pStock = HKStock(c.bWarrant);
+        StockEntry* pStock = HKSecurity(c.bWarrant);
         ASSERT_NE(pStock, nullptr);
         std::unique_ptr<CCutRBottom> pPage = NewBottom(host, pStock, c.nId);
         // The headline table above, the id's table below it.
@@ -260,7 +253,7 @@ TEST(HKTables, EachIdMakesItsTableAndAsksForWhatItShows)
 TEST(HKTables, RelatedPageAsksForNothing)
 {
     SideHost host;
-    std::unique_ptr<CCutRBottom> pPage = NewBottom(host, HKStock(), 40018);
+    std::unique_ptr<CCutRBottom> pPage = NewBottom(host, HKSecurity(), 40018);
     EXPECT_EQ(CountOfType(PageRequests(*pPage), 0x0609, 28), 0);
     EXPECT_EQ(CountOfType(PageRequests(*pPage), 0x0A05, 28), 0);
     pPage->RemoveAll();
@@ -285,7 +278,7 @@ TEST(HKTables, UpperTableIsTheTextQuoteOnSmallViewsOfSmallPageStyles)
         PageStyle style(c.lPageStyle);
         SideHost host;
         host.m_dwViewStyle = c.dwViewStyle;
-        std::unique_ptr<CCutRBottom> pPage = NewBottom(host, HKStock(c.bWarrant), 40001);
+        std::unique_ptr<CCutRBottom> pPage = NewBottom(host, HKSecurity(c.bWarrant), 40001);
         CDrawRTable* pUpper = pPage->GetUpperTable();
         ASSERT_NE(pUpper, nullptr);
         CDrawRHKTextQuote* pText = dynamic_cast<CDrawRHKTextQuote*>(pUpper);
@@ -307,7 +300,7 @@ TEST(HKTables, TextQuoteValues)
 {
     HKStaticFile file;
     SideHost host;
-    StockEntry* pStock = HKStock();
+    StockEntry* pStock = HKSecurity();
     CDrawRHKTextQuote table(HK_VARIANT_STOCK);
     table.SetView(&host);
     table.BuildFields(&host);
@@ -395,7 +388,7 @@ TEST(HKTables, StockAndWarrantVariantsDifferInTheirOwnRows)
     EXPECT_EQ(Label(warrantExt, 5), "引申波幅(%)");
     // The warrant's premium and strike; its implied volatility from the
     // static file.
-    StockEntry* pWarrant = HKStock(true);
+    StockEntry* pWarrant = HKSecurity(true);
     warrant.SetView(&host);
     warrant.SetStocks(pWarrant, 1, &host);
     HKQuote q;
@@ -454,7 +447,7 @@ TEST(HKTables, ExtendedTableInTwoGroupsHasElevenRowsEach)
 TEST(HKTables, StaticAnswerFillsTheStaticAndExtendedTables)
 {
     SideHost host;
-    StockEntry* pStock = HKStock();
+    StockEntry* pStock = HKSecurity();
     const StockKey& key = pStock->m_key;
     const long U = GetPriceUnit(&key);
     const int D = GetDisplayDecimals(&key);
@@ -530,7 +523,7 @@ TEST(HKTables, StaticAnswerFillsTheStaticAndExtendedTables)
 TEST(HKTables, HeadlineTableValues)
 {
     SideHost host;
-    StockEntry* pStock = HKStock();
+    StockEntry* pStock = HKSecurity();
     CDrawRHKStockTable table;
     table.SetView(&host);
     table.BuildFields(&host);
@@ -554,7 +547,7 @@ TEST(HKTables, HeadlineTableValues)
 TEST(HKTables, AnswersTheTablesLeaveAlone)
 {
     SideHost host;
-    StockEntry* pStock = HKStock();
+    StockEntry* pStock = HKSecurity();
     CDrawRHKTextQuote text(HK_VARIANT_STOCK);
     CDrawRHKStaticData stat(1);
     CDrawRHKExtData ext;
@@ -576,7 +569,7 @@ TEST(HKTables, AnswersTheTablesLeaveAlone)
     // A record cut short.
     const std::string strShort = RealTime(*pStock, q).substr(0, 20 + 32 + 60);
     // Another stock's answer.
-    const std::string strOther = RealTime(*HKStock(true), q);
+    const std::string strOther = RealTime(*HKSecurity(true), q);
     // An answer of an older request.
     std::string strOld = RealTime(*pStock, q);
     strOld[2] = (char)(AdvanceRequestIndex(0) + 1);
