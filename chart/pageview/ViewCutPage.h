@@ -402,6 +402,8 @@ public:
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // The release: a side panel's page hears it after the base view.
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     // The base view's move, then the chart page gets the point (its cursor,
     // labels, mark tips and data window).
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
