@@ -445,10 +445,18 @@ COLORREF CDrawRTable::ValueColor(const CString& strText, const RTableCell& forma
     {
     case '+': return *SideColor(SIDE_COLOR_RISE);
     case '-': return *SideColor(SIDE_COLOR_FALL);
-    // The three broker-name colours.
-    case '~': return *SideColor(SIDE_COLOR_BROKER_ONE);
-    case '`': return *SideColor(SIDE_COLOR_BROKER_TWO);
-    case '^': return *SideColor(SIDE_COLOR_BROKER_THREE);
+    // The three broker-name colours; one that is the background's (the
+    // first one's default is black, as the background) would hide its
+    // texts: those paint in the fixed-text colour.
+    case '~':
+    case '`':
+    case '^':
+    {
+        const COLORREF cr = *SideColor(c == '~' ? SIDE_COLOR_BROKER_ONE
+                                       : c == '`' ? SIDE_COLOR_BROKER_TWO
+                                                  : SIDE_COLOR_BROKER_THREE);
+        return cr != *SideColor(SIDE_COLOR_BACK) ? cr : *SideColor(SIDE_COLOR_FIXED);
+    }
     default: return *SideColor(SIDE_COLOR_FLAT);
     }
 }

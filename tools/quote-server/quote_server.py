@@ -180,7 +180,9 @@ def market_blocks(model):
         blocks.append(market_block(exchange, mtype, model.date_number(), subs, records))
     if getattr(model, "hong_kong_listed", False):
         hk_subs, securities = hk_answers.market_block_records(model)
-        records = [stock_record(s.name, s.mtype, s.code, s.prev_close, model.average_volume(s)) for s in securities]
+        # A Hong Kong volume counts shares: so does its five-day average.
+        records = [stock_record(s.name, s.mtype, s.code, s.prev_close, model.average_volume(s) * 100)
+                   for s in securities]
         subs = [sub_market(name, mtype, first, count) for (name, mtype, first, count) in hk_subs]
         blocks.append(market_block("模拟香港", 0x2000, model.date_number(), subs, records))
     return blocks

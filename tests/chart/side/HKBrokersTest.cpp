@@ -247,7 +247,15 @@ TEST(HKQueues, SellingSideLevelsGetColouredHeaders)
     RTableCell format = MakeRTableCell("", RCELL_VALUE);
     EXPECT_EQ(CDrawRTable::ValueColor("` 1001", format), *SideColor(124));
     EXPECT_EQ(CDrawRTable::ValueColor("^ 1002", format), *SideColor(125));
-    EXPECT_EQ(CDrawRTable::ValueColor("~ 1003", format), *SideColor(123));
+    // The first colour's default is the background's black: its texts paint
+    // in the fixed-text colour, until the setting differs from the
+    // background.
+    ASSERT_EQ(*SideColor(123), *SideColor(SIDE_COLOR_BACK));
+    EXPECT_EQ(CDrawRTable::ValueColor("~ 1003", format), *SideColor(SIDE_COLOR_FIXED));
+    const COLORREF crSaved = *SideColor(123);
+    *SideColor(123) = RGB(200, 200, 0);
+    EXPECT_EQ(CDrawRTable::ValueColor("~ 1003", format), RGB(200, 200, 0));
+    *SideColor(123) = crSaved;
 }
 
 TEST(HKQueues, ThirtyEightBrokersInThreeLevelsNeedTwoPages)
