@@ -125,5 +125,7 @@ off, length = index[struct.pack("<H6s", 0x2003, b"18001")]
 rec = dat[off:off + length]
 strike, implied = struct.unpack_from("<ff", rec, 128)
 check("the warrant has a strike and an implied volatility", strike > 0 and implied == 35500.0)
+check("a record's lot is the one its quotes carry",
+      struct.unpack_from("<i", rec, 124)[0] == model.quote(model.security((0x2003, "18001")))["lot"])
 sys.exit(1 if failures else 0)
 PY

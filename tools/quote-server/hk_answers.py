@@ -188,7 +188,7 @@ def hkstatic_dat(model):
         rec = bytearray(RECORD_SIZE)
         full = ("Simulated %s Limited" % s.code).encode("ascii")[:40]
         rec[80:80 + len(full)] = full
-        struct.pack_into("<i", rec, 124, 500 if (s.mtype & 0xF) != 3 else 1000)
+        struct.pack_into("<i", rec, 124, model.quote(s)["lot"])      # the lot the quotes carry
         if (s.mtype & 0xF) == 3:
             underlying = stocks[0]
             struct.pack_into("<ff", rec, 128, underlying.prev_close * 1.1 / 100.0, 35500.0)
