@@ -553,6 +553,9 @@ public:
     // Tracks a page menu for the page frame (else the view) and carries out
     // the choice; the command chosen, 0 for none.
     UINT TrackPageMenu(CMenu* pPopup, int x, int y);
+    // On a Hong Kong broker page of the right pane, its menu 26011 (names
+    // in Chinese or English, the numbers) for the pane; TRUE when shown.
+    BOOL ShowBrokerPageMenu(int x, int y);
     // A "加入到板块" user block (26258 + i) takes the menu's security; 1
     // when added.
     int AddMenuStockToBlock(UINT nCommand);
