@@ -90,6 +90,8 @@ int CDrawRHKExtData::BuildFields(CKqView* pView, int nVariant)
         InitTable(0, 1, HK_EXT_ROWS / nGroups, nGroups, GetDisplaySettings()->FindFontItem(2003), 6, 1, 1,
                   SideColor(SIDE_COLOR_HLINE), SideColor(SIDE_COLOR_VLINE), &column, 1, rows, HK_EXT_ROWS, pView);
     SetRowCount(HK_EXT_ROWS);
+    // In a narrow pane a label and its value share the row one above the other.
+    SetStackNarrowRows(TRUE);
     return nResult;
 }
 

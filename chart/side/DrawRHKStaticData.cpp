@@ -37,6 +37,8 @@ int CDrawRHKStaticData::BuildFields(CKqView* pView)
     const int nResult = InitTable(0, 1, 5, 2, GetDisplaySettings()->FindFontItem(2003), 6, 1, 1,
                                   SideColor(SIDE_COLOR_HLINE), SideColor(SIDE_COLOR_VLINE), &column, 1, rows, 10, pView);
     SetRowCount(10);
+    // In a narrow pane a label and its value share the row one above the other.
+    SetStackNarrowRows(TRUE);
     return nResult;
 }
 

@@ -9,6 +9,8 @@
 #include "base/SysPath.h"
 #include "chart/side/DrawRHKBidAsk.h"
 #include "chart/side/DrawRHKBrokerQueue.h"
+#include "chart/side/DrawRHKExtData.h"
+#include "chart/side/DrawRHKStaticData.h"
 #include "chart/side/RTableCell.h"
 #include "controls/KqDataTip.h"
 #include "market/BrokerTable.h"
@@ -35,12 +37,12 @@ public:
 
 struct HKWindow
 {
-    explicit HKWindow(StockEntry* pStock)
+    explicit HKWindow(StockEntry* pStock, int nWidth = PANE_CX) : cx(nWidth)
     {
         pFrame = new CFrameWnd;
-        pFrame->Create(NULL, "右小图", WS_POPUP | WS_VISIBLE, CRect(0, 0, PANE_CX, PANE_CY));
+        pFrame->Create(NULL, "右小图", WS_POPUP | WS_VISIBLE, CRect(0, 0, cx, PANE_CY));
         pView = new SidePanelView;
-        pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, PANE_CX, PANE_CY), pFrame, AFX_IDW_PANE_FIRST, NULL);
+        pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, cx, PANE_CY), pFrame, AFX_IDW_PANE_FIRST, NULL);
         pView->SendMessage(WM_INITIALUPDATE);
         pView->m_record.lValue = 96;
         pView->ShowRightPanelPage(pStock);
@@ -64,7 +66,7 @@ struct HKWindow
         ::InvalidateRect(pView->m_hWnd, NULL, FALSE);
         ::UpdateWindow(pView->m_hWnd);
         return testsupport::PumpUntil(
-            [&] { return CountIn(ScreenPixels(pView->m_hWnd, PANE_CX, PANE_CY), PANE_CX, cr, r) >= nAtLeast; }, pszWhat);
+            [&] { return CountIn(ScreenPixels(pView->m_hWnd, cx, PANE_CY), cx, cr, r) >= nAtLeast; }, pszWhat);
     }
     // A press and (unless told not to) a release at a logical point.
     void Click(POINT logical, bool bRelease = true)
@@ -83,9 +85,10 @@ struct HKWindow
     }
     void Save(const char* pszName)
     {
-        std::vector<DWORD> pixels = ScreenPixels(pView->m_hWnd, PANE_CX, PANE_CY);
-        testsupport::WritePng(pszName, pixels.data(), PANE_CX, PANE_CY, PANE_CX * 4);
+        std::vector<DWORD> pixels = ScreenPixels(pView->m_hWnd, cx, PANE_CY);
+        testsupport::WritePng(pszName, pixels.data(), cx, PANE_CY, cx * 4);
     }
+    int cx;
     CFrameWnd* pFrame;
     PanelView* pView;
     CCutRMainManager* pManager;
@@ -108,6 +111,67 @@ public:
     }
     std::string m_strPath;
 };
+
+// The page style of the display settings for one test.
+class PageStyle
+{
+public:
+    explicit PageStyle(long lStyle) : m_lOld(GetDisplaySettings()->GetPageStyle().m_nStyleId)
+    {
+        GetDisplaySettings()->GetPageStyle().m_nStyleId = lStyle;
+    }
+    ~PageStyle() { GetDisplaySettings()->GetPageStyle().m_nStyleId = m_lOld; }
+    long m_lOld;
+};
+
+// A Hong Kong static answer (0x0609) of the current request: previous
+// close 1000, the seven prices above it, volatility 23.456.
+std::string StaticAnswerOf(const StockEntry& stock)
+{
+    std::string str(80, '\0');
+    PutAt(str, 0, (WORD)0x0609);
+    str[2] = (char)AdvanceRequestIndex(0);
+    PutAt(str, 8, stock.m_key);
+    PutAt(str, 16, (long)120);
+    PutAt(str, 20, (long)600000);
+    PutAt(str, 24, 612000.0f);
+    PutAt(str, 28, (long)1000);
+    PutAt(str, 32, (long)300);
+    PutAt(str, 36, (long)12345);
+    PutAt(str, 40, (long)4200);
+    PutAt(str, 44, (long)980);
+    for (int i = 0; i < 7; i++)
+        PutAt(str, 48 + 4 * i, (long)(1001 + 50 * i));
+    PutAt(str, 76, (long)23456);
+    return str;
+}
+
+// Label and value rectangles of every row of a one-column label table as
+// its paint places them (logical units).
+struct RowPlaces
+{
+    RECT cell, label, value;
+};
+
+std::vector<RowPlaces> PlacesOf(CDrawRTable& table, int nRows)
+{
+    std::vector<RowPlaces> places;
+    CDC dc;
+    dc.Attach(::GetDC(NULL));
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, (HFONT)*GetDisplaySettings()->FindFontItem(2003)->GetFont());
+    for (int i = 0; i < nRows; i++)
+    {
+        RowPlaces p;
+        table.GetCellRect(0, i, &p.cell);
+        p.value = p.cell;
+        table.GetTextRect(&p.value, i, &dc);
+        table.GetLabelRect(i, &dc, &p.label);
+        places.push_back(p);
+    }
+    ::SelectObject(dc.m_hDC, hOld);
+    ::ReleaseDC(NULL, dc.Detach());
+    return places;
+}
 
 // The middle of a visible cell's text.
 POINT CellPoint(CDrawRTable& table, int nIndex, int nFontId)
@@ -242,4 +306,90 @@ TEST(PanelWindowHK, BookPaintsItsRatioBar)
     EXPECT_TRUE(window.WaitForColour(*SideColor(116), bar, nWidth * 3 / 4 - 4, "the buying part of the bar"));
     EXPECT_TRUE(window.WaitForColour(*SideColor(117), bar, nWidth / 4 - 4, "the selling part of the bar"));
     window.Save("side-hk-book-window.png");
+}
+
+// The value tables (值, 静) in the right pane's width: two groups side by
+// side leave each cell about 110 pixels, too narrow for a label and its
+// value in one line, so each row shows its label above its value; nothing
+// overlaps and every text stays in its own cell, on the screen as in the
+// layout.
+TEST(PanelWindowHK, ValueTablesStayReadableInANarrowPane)
+{
+    const int NARROW = 226;
+    PageStyle style(0x84);
+    StockEntry* pStock = HongKongStock("00005");
+    struct Case
+    {
+        int nId;
+        int nRows;
+        int nValueRow;      // a row whose value paints in the rise colour
+        const char* pszPicture;
+    };
+    const Case cases[] = {{40020, HK_EXT_ROWS, 14, "side-hk-values-window.png"},
+                          {40019, 10, 5, "side-hk-static-window.png"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.nId);
+        HKWindow window(pStock, NARROW);
+        ASSERT_NE(window.pManager, nullptr);
+        window.pManager->ShowSmallFigure(c.nId);
+        CDrawRTable* pTable = window.pManager->GetBottomPage()->GetHKFigure(c.nId);
+        ASSERT_NE(pTable, nullptr);
+        ASSERT_TRUE(pTable->IsVisible());
+        EXPECT_EQ(pTable->m_nGroups, 2);
+        EXPECT_LE(window.Device(pTable->m_rect).Width(), NARROW);
+
+        // A real-time record and the static answer fill the cells.
+        std::string body(108, '\0');
+        const long alPrices[] = {1010, 1030, 990, 1020};
+        memcpy(&body[0], alPrices, sizeof(alPrices));
+        PutAt(body, 16, (long)1234567);
+        PutAt(body, 20, 1260000.0f);
+        PutAt(body, 24, (long)1015);
+        PutAt(body, 28, (long)1025);
+        PutAt(body, 104, (long)500);
+        std::string quote = RealTimeAnswer(*pStock, body);
+        PutAt(quote, 16, (long)1);
+        CommEventRecord event = DataEvent(quote);
+        window.pView->DispatchQuoteData(&event);
+        const std::string answer = StaticAnswerOf(*pStock);
+        CommEventRecord staticEvent = DataEvent(answer);
+        window.pView->DispatchQuoteData(&staticEvent);
+        ASSERT_EQ(pTable->GetCellText(c.nValueRow)[0], '+');
+        if (c.nId == 40020)
+        {
+            // The currency as the table writes it, and the price steps.
+            EXPECT_EQ(pTable->GetCellText(1), " HKD()");
+            EXPECT_EQ(pTable->GetCellText(2).Find('/'), 6);
+        }
+
+        const std::vector<RowPlaces> places = PlacesOf(*pTable, c.nRows);
+        for (int i = 0; i < c.nRows; i++)
+        {
+            SCOPED_TRACE(i);
+            const RowPlaces& p = places[i];
+            RECT common;
+            EXPECT_FALSE(::IntersectRect(&common, &p.label, &p.value)) << pTable->GetCellText(i);
+            EXPECT_GE(p.label.left, p.cell.left);
+            EXPECT_LE(p.label.right, p.cell.right);
+            EXPECT_GE(p.value.left, p.cell.left);
+            EXPECT_LE(p.value.right, p.cell.right);
+            EXPECT_GE(p.label.top, p.cell.top);
+            EXPECT_LE(p.value.bottom, p.cell.bottom + 1);
+            // The label is whole: as wide as its text.
+            EXPECT_GT(p.label.right - p.label.left, 20);
+        }
+
+        // On the screen: the value in the rise colour inside its own place
+        // and none of it over the label; the label's colour only there.
+        const COLORREF crRise = *SideColor(SIDE_COLOR_RISE), crLabel = *SideColor(SIDE_COLOR_FIXED);
+        ASSERT_NE(crRise, crLabel);
+        const RowPlaces& row = places[c.nValueRow];
+        EXPECT_TRUE(window.WaitForColour(crRise, window.Device(row.value), 8, "the value in the rise colour"));
+        EXPECT_TRUE(window.WaitForColour(crLabel, window.Device(row.label), 8, "the label"));
+        const std::vector<DWORD> pixels = ScreenPixels(window.pView->m_hWnd, NARROW, PANE_CY);
+        EXPECT_EQ(CountIn(pixels, NARROW, crRise, window.Device(row.label)), 0);
+        EXPECT_EQ(CountIn(pixels, NARROW, crLabel, window.Device(row.value)), 0);
+        window.Save(c.pszPicture);
+    }
 }
