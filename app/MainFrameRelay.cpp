@@ -5,6 +5,7 @@
 #include "pages/PageFrames.h"
 #include "pages/WizardViewHooks.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/views/ViewRight.h"
 
 void CMainFrame::OnCommSettings()
 {
@@ -94,6 +95,17 @@ void WizardToggleAutoTurn(CWnd* pView)
         pPage->SetRefreshTimer(pPage->m_cAutoTurn == 0);
 }
 
+// The docked right panel is no page of its own: its page is the view it
+// stands beside. A panel opened as a unit's content is a page itself.
+CWnd* WizardPageBeside(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL || !pPage->IsSidePanelView() || pPage->HasOption(RIGHT_VIEW_OWN_CONTENT_OPTION))
+        return NULL;
+    CViewCutPage* pMain = pPage->GetMainPageView();
+    return pMain != pPage ? pMain : NULL;
+}
+
 struct WizardHooksInstaller
 {
     WizardHooksInstaller()
@@ -105,6 +117,7 @@ struct WizardHooksInstaller
         g_wizardViewHooks.pfnChartKind = WizardChartKind;
         g_wizardViewHooks.pfnGoBack = WizardGoBack;
         g_wizardViewHooks.pfnToggleAutoTurn = WizardToggleAutoTurn;
+        g_wizardViewHooks.pfnPageBeside = WizardPageBeside;
     }
 } s_wizardHooksInstaller;
 

@@ -4,6 +4,10 @@
 // paint of the full tick list; the price ladder fed a 0x0601 of 5,000 ticks
 // and 5,000 pushed ticks one by one, one ladder paint and one paint of an
 // index page (page B of the Shanghai index), each against a 16 ms frame.
+// Hong Kong: a 0x0A05 push of 5,000 queue records in which the broker page
+// finds its own (the last), 1,000 pushes of its record into the broker list,
+// one paint of the bid-ask table and one of a full broker page, each paint
+// against the 16 ms frame.
 #include "fw/afx.h"
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
@@ -11,6 +15,8 @@
 #include "bench/BenchClock.h"
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRIndexListPage.h"
+#include "chart/side/DrawRHKBidAsk.h"
+#include "chart/side/DrawRHKBrokerQueue.h"
 #include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRDetailList.h"
 #include "chart/viewhost/KqView.h"
@@ -53,6 +59,154 @@ StockKey KeyOf(int i)
     sprintf(sz, "%06d", 600000 + i);
     memcpy(key.szCode, sz, 6);
     return key;
+}
+
+StockKey HKKeyOf(int i)
+{
+    StockKey key;
+    memset(&key, 0, sizeof(key));
+    key.wMarketType = 0x2001;
+    char sz[8];
+    sprintf(sz, "%05d", 10000 + i);
+    memcpy(key.szCode, sz, 5);
+    return key;
+}
+
+void AddMarketOf(WORD wMarket, StockKey (*pfnKey)(int))
+{
+    MarketBlockHead head;
+    memset(&head, 0, sizeof(head));
+    strcpy(head.szName, wMarket == 0x2000 ? "HK" : "SH");
+    head.wMarketType = wMarket;
+    head.nSubMarketCount = 1;
+    head.lDate = 20240305;
+    std::string s;
+    Append(s, head);
+    SubMarketInfo info;
+    memset(&info, 0, sizeof(info));
+    strcpy(info.szName, "A");
+    info.wMarketType = (WORD)(wMarket | 1);
+    info.nStockCount = STOCKS;
+    info.nPriceUnit = 1000;
+    info.nTotalMinutes = 240;
+    info.periods[0] = {570, 690};
+    info.periods[1] = {780, 900};
+    Append(s, info);
+    Append(s, (long)STOCKS);
+    for (int i = 0; i < STOCKS; i++)
+    {
+        MarketStockRecord record;
+        memset(&record, 0, sizeof(record));
+        strcpy(record.szName, "BENCH");
+        record.key = pfnKey(i);
+        record.lFirstValue = 10000;
+        Append(s, record);
+    }
+    BuildMarketTable(s.data(), (int)s.size(), STOCKS, NULL, NULL, NULL, TRUE);
+}
+
+CommEventRecord Event(const std::string& str);
+
+// A queue record of n entries: brokers on both sides over three spread
+// levels.
+std::string QueueRecord(const StockKey& key, int n, int nTurn)
+{
+    std::string r;
+    Append(r, key);
+    Append(r, (long)10080);
+    Append(r, (long)10090);
+    Append(r, (long)n);
+    for (int i = 0; i < n; i++)
+    {
+        char number[5];
+        sprintf(number, "%04d", 1000 + (i * 7 + nTurn) % 300);
+        r.append(number, 4);
+        const short nSide = (short)(i < n / 2 ? 1 : 0);
+        const short nLevel = (short)(1 + (i % (n / 2)) * 3 / (n / 2));
+        Append(r, nSide);
+        Append(r, (short)(nSide ? -nLevel : nLevel));
+    }
+    return r;
+}
+
+// The Hong Kong figures; the paints go to dc.
+void RunHongKong(CKqView& host, CDC& dc)
+{
+    const int QUEUE_PUSHES = 1000;
+    const int BIG_PUSHES = 20;
+    AddMarketOf(0x2000, HKKeyOf);
+    const StockKey key = HKKeyOf(STOCKS - 1);
+    StockEntry* pStock = FindStockByKey(&key, FALSE);
+    if (pStock == NULL)
+    {
+        printf("no Hong Kong table\n");
+        return;
+    }
+    CCutRBottom page(pStock, &host);
+    const CRect rect(0, 0, 400, 1000);
+    page.SetRect(&rect, NULL);
+    page.ShowFigure(40014);
+    CDrawRHKBrokerQueue* pQueue = page.GetBrokerPage(40014);
+    // A push of 5,000 records, the page's own last.
+    std::string strBig(20, '\0');
+    PutAt(strBig, 0, (WORD)0x0A05);
+    PutAt(strBig, 8, key);
+    PutAt(strBig, 16, (long)STOCKS);
+    for (int i = 0; i < STOCKS; i++)
+        strBig += QueueRecord(HKKeyOf(i), 12, i);
+    double t0 = BenchMilliseconds();
+    for (int n = 0; n < BIG_PUSHES; n++)
+    {
+        CommEventRecord push = Event(strBig);
+        pQueue->OnQuoteData(&push, &host);
+    }
+    const double dBig = (BenchMilliseconds() - t0) / BIG_PUSHES;
+    const bool bFound = pQueue->HasQueue() && !pQueue->GetEntry(0).IsEmpty();
+    // Pushes of its own record: 40 brokers, the numbers moving on.
+    t0 = BenchMilliseconds();
+    for (int n = 0; n < QUEUE_PUSHES; n++)
+    {
+        std::string strPush(20, '\0');
+        PutAt(strPush, 0, (WORD)0x0A05);
+        PutAt(strPush, 8, key);
+        PutAt(strPush, 16, (long)1);
+        strPush += QueueRecord(key, 80, n);
+        CommEventRecord push = Event(strPush);
+        pQueue->OnQuoteData(&push, &host);
+    }
+    const double dQueue = BenchMilliseconds() - t0;
+    const int nPages = pQueue->GetPageCount();
+    t0 = BenchMilliseconds();
+    pQueue->Draw(&dc, 0, 0);
+    ::GdiFlush();
+    const double dQueuePaint = BenchMilliseconds() - t0;
+    // The bid-ask table with a full book.
+    page.ShowFigure(40013);
+    CDrawRHKBidAsk* pBook = page.GetHKBidAsk();
+    std::string body(108, '\0');
+    for (int i = 0; i < 5; i++)
+    {
+        PutAt(body, 36 + 4 * i, (long)(12500 * (i + 1)));
+        PutAt(body, 56 + 4 * i, (long)(2500000 * (i + 1)));
+        PutAt(body, 76 + 2 * i, (WORD)(1500 + i));
+        PutAt(body, 86 + 2 * i, (WORD)(12 + i));
+    }
+    PutAt(body, 24, (long)10080);
+    PutAt(body, 28, (long)10090);
+    pBook->FillQueue((const BYTE*)body.data());
+    t0 = BenchMilliseconds();
+    pBook->Draw(&dc, 0, 0);
+    ::GdiFlush();
+    const double dBookPaint = BenchMilliseconds() - t0;
+    page.RemoveAll();
+    printf("Hong Kong broker queue: %d pages of the buying side\n", nPages);
+    printf("  0x0A05 push of %d records, the page's own last (%s): %.3f ms\n", STOCKS,
+           bFound ? "found" : "NOT FOUND", dBig);
+    printf("  %d pushes of its 80-entry record into the list: %.2f ms in all\n", QUEUE_PUSHES, dQueue);
+    printf("  one broker page paint (400 x 1000): %.2f ms (%s the %.0f ms frame)\n", dQueuePaint,
+           dQueuePaint <= FRAME_MS ? "within" : "OVER", FRAME_MS);
+    printf("  one bid-ask table paint (400 x 1000): %.2f ms (%s the %.0f ms frame)\n", dBookPaint,
+           dBookPaint <= FRAME_MS ? "within" : "OVER", FRAME_MS);
 }
 
 void AddMarket()
@@ -252,6 +406,7 @@ int main()
         static_cast<CKqDrawObj*>(indexPage.GetFigure(i))->Draw(&dc, 0, 0);
     ::GdiFlush();
     const double dIndexPaint = BenchMilliseconds() - t0;
+    RunHongKong(host, dc);
     ::SelectObject(dc.m_hDC, hOld);
     ::DeleteObject(hBitmap);
     page.RemoveAll();

@@ -1,4 +1,5 @@
 #include "market/FrameLinkSink.h"
+#include "base/HKDetailBlock.h"
 #include "base/RunLog.h"
 #include "base/TextField.h"
 #include "base/RegisteredMessages.h"
@@ -13,7 +14,6 @@
 #include <memory>
 
 long g_lMainServerIdentity = 0;
-int g_nFuturesInterval = 0;
 
 namespace
 {
@@ -201,10 +201,12 @@ int CFrameLinkSink::OnLoginAnswer(CommThreadData* pEntry, const BYTE* pAnswer, i
         g_wServerFlags = head.wStatus;
     if (head.wType == 0x0107)
     {
+        // The Hong Kong server says whether its queues and tick lists are
+        // withheld (HKDetailBlock non-zero).
         if (head.wStatus & LOGIN_STATUS_INTERVAL)
-            g_nFuturesInterval = (signed char)head.cRouting > 0 ? 10 * (signed char)head.cRouting : 1;
+            HKDetailBlock() = (signed char)head.cRouting > 0 ? 10 * (signed char)head.cRouting : 1;
         else
-            g_nFuturesInterval = 0;
+            HKDetailBlock() = 0;
     }
     if (pEntry != NULL)
     {

@@ -12,7 +12,6 @@
 
 // Program-wide values from the login answers.
 extern long g_lMainServerIdentity;   // identity value of the main quote link's server
-extern int g_nFuturesInterval;       // from a 0x0107 login answer
 
 enum
 {
@@ -28,7 +27,7 @@ struct LoginAnswerHead
 {
     WORD wType;
     BYTE cRequestIndex;
-    BYTE cRouting;        // for 0x0107 also the futures interval / 10
+    BYTE cRouting;        // for 0x0107 also the Hong Kong detail block / 10
     long lIdentity;       // the server's identity value
     WORD wLinkId;
     WORD wStatus;         // LOGIN_STATUS_* and the status bits of the server kinds

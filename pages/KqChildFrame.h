@@ -261,7 +261,9 @@ public:
     // then the period command of the active page frame (of the main frame
     // that holds this one).
     void RunPeriodShortcut(const DragDataParam* pChoice);
-    // The frame's active page view, or null.
+    // The frame's active page view, or null. While the right panel beside
+    // the page is the active view (after a click in it), the page is the
+    // frame's primary view (else the view the panel stands beside).
     CView* GetActivePageView();
     // The frame's data window, shared by its page views that do not work on
     // their own: made on first use by g_pfnMakeFrameDataWindow (a child

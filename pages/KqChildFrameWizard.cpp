@@ -23,7 +23,7 @@
 #include <shellapi.h>
 #include <stdlib.h>
 
-WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
 BOOL g_bMultiDayPrompt = TRUE;
 
 namespace {
@@ -65,6 +65,11 @@ BOOL IsSafeShellTarget(const CString& strText)
     return strLower.Find("://") < 0;
 }
 
+BOOL IsLiveView(CWnd* pWnd)
+{
+    return pWnd != NULL && pWnd->m_hWnd != NULL && ::IsWindow(pWnd->m_hWnd) && pWnd->IsKindOf(RUNTIME_CLASS(CView));
+}
+
 void SendFrameCommand(CKqChildFrame* pFrame, UINT nCommand)
 {
     if (pFrame != NULL && pFrame->m_hWnd != NULL)
@@ -76,7 +81,17 @@ void SendFrameCommand(CKqChildFrame* pFrame, UINT nCommand)
 CView* CKqChildFrame::GetActivePageView()
 {
     CView* pView = CFrameWnd::GetActiveView();
-    return pView != NULL && pView->m_hWnd != NULL && ::IsWindow(pView->m_hWnd) ? pView : NULL;
+    if (!IsLiveView(pView))
+        return NULL;
+    // The right panel beside the page (active after a click in it) is no
+    // page of its own: the page is the frame's primary view, else the view
+    // the panel stands beside.
+    CWnd* pBeside = g_wizardViewHooks.pfnPageBeside != NULL ? g_wizardViewHooks.pfnPageBeside(pView) : NULL;
+    if (pBeside == NULL)
+        return pView;
+    if (IsLiveView(m_pCreatedView) && m_pCreatedView != pView)
+        return m_pCreatedView;
+    return IsLiveView(pBeside) ? (CView*)pBeside : pView;
 }
 
 void CKqChildFrame::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -30,7 +30,8 @@ CKqChildFrame* OpenStockFromReport(StockEntry* pEntry, CWnd* /*pGrid*/, CWnd* /*
     SetRequestSendEnabled(nWasEnabled);
     if (pFrame == NULL)
         return NULL;
-    CWnd* pView = pFrame->GetActiveView();
+    // The page's own view, not the right panel beside it.
+    CWnd* pView = pFrame->GetActivePageView();
     if (pView != NULL && g_wizardViewHooks.pfnShowStock != NULL)
         g_wizardViewHooks.pfnShowStock(pView, pEntry);
     return pFrame;

@@ -27,6 +27,10 @@ struct WizardViewHooks
     // Starts the cut page's automatic page turn when it is off, stops it
     // when it runs.
     void (*pfnToggleAutoTurn)(CWnd* pView);
+    // The page view that a panel view stands beside (the page of the docked
+    // right panel, which is no page of its own); null for a view that is a
+    // page itself.
+    CWnd* (*pfnPageBeside)(CWnd* pView);
 };
 
 extern WizardViewHooks g_wizardViewHooks;

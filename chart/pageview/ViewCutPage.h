@@ -406,6 +406,8 @@ public:
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // The release: a side panel's page hears it after the base view.
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     // The base view's move, then the chart page gets the point (its cursor,
     // labels, mark tips and data window).
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -560,6 +562,9 @@ public:
     // Tracks a page menu for the page frame (else the view) and carries out
     // the choice; the command chosen, 0 for none.
     UINT TrackPageMenu(CMenu* pPopup, int x, int y);
+    // On a Hong Kong broker page of the right pane, its menu 26011 (names
+    // in Chinese or English, the numbers) for the pane; TRUE when shown.
+    BOOL ShowBrokerPageMenu(int x, int y);
     // A "加入到板块" user block (26258 + i) takes the menu's security; 1
     // when added.
     int AddMenuStockToBlock(UINT nCommand);

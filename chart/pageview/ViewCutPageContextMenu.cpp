@@ -5,6 +5,8 @@
 // entries, and the choice carried out (a block of "加入到板块" takes the
 // security here; every other command goes to the page frame).
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
 #include "chart/objects/CutBase.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
@@ -30,6 +32,7 @@ enum : UINT
     MENU_TREND = 24300,
     MENU_KLINE = 24400,
     MENU_RIGHT_PANEL = 26007,
+    MENU_BROKER_PAGE = 26011,         // the right pane's Hong Kong broker pages
     MENU_RIGHT_PANEL_KIND2 = 31911,
     MENU_MARKET_ANALYSIS = 26036,
     MENU_NO_MENU = 26033,
@@ -357,6 +360,8 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
     StockInfoRecord* pRecord = CKqView::GetStockInfo();
     const int nCode = GetPageTypeOfCode(pRecord);
     const BOOL bRightPanel = IsSidePanelView();
+    if (bRightPanel && ShowBrokerPageMenu(x, y))
+        return;
     if (nCode == 17 && !bRightPanel)
     {
         // The Gann page: the menu of the tool shown.
@@ -465,6 +470,26 @@ int CViewCutPage::LoadPageContextMenu(CMenu* pMenu, CPtrArray* pOwned)
     if (nCode == 4 || nCode == 5)
         FillPageMenu(pMenu);
     return 1;
+}
+
+BOOL CViewCutPage::ShowBrokerPageMenu(int x, int y)
+{
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(GetRightPanelPage());
+    CCutRBottom* pBottom = pManager != NULL && pManager->GetCurrentPage() == pManager->GetBottomPage()
+                               ? pManager->GetBottomPage()
+                               : NULL;
+    if (pBottom == NULL || pBottom->GetBrokerPage(pBottom->GetCurrentId()) == NULL)
+        return FALSE;
+    CMenu menu;
+    CMenu* pPopup = menu.LoadMenu(MENU_BROKER_PAGE) ? menu.GetSubMenu(0) : NULL;
+    if (pPopup == NULL)
+        return FALSE;
+    // The pane's own commands: they come back to this view.
+    UINT nChoice = 0;
+    TrackThemedPopupMenu(this, pPopup, x, y, THEMED_MENU_RETURN, &nChoice);
+    if (nChoice != 0)
+        SendMessage(WM_COMMAND, MAKEWPARAM(nChoice, 0), 0);
+    return TRUE;
 }
 
 UINT CViewCutPage::TrackPageMenu(CMenu* pPopup, int x, int y)

@@ -8,6 +8,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/FloatingIndicatorSlot.h"
+#include "chart/side/CutRMainManager.h"
 #include "grid/KqGridTable.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 
@@ -36,6 +37,15 @@ void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
     DeviceToLogicalPoint(&logical);
     if (IsSidePanelView() || IsPageKind(2))
     {
+        // The side panel's page takes the press first (its title strip, the
+        // Hong Kong pages' arrows and cells).
+        CCutRMainManager* pManager = IsSidePanelView() ? dynamic_cast<CCutRMainManager*>(GetRightPanelPage()) : NULL;
+        if (pManager != NULL && pManager->OnLButtonDown((int)nFlags, POINT{logical.x, logical.y}))
+        {
+            if (m_hWnd != NULL)
+                SetFocus();
+            return;
+        }
         // A side panel (its page is the panel's) or a page of an analysis
         // unit takes the keyboard when its chart page leaves the press.
         CCutBase* pPage = m_pCurrentPage != NULL ? m_pCurrentPage : GetRightPanelPage();
@@ -49,8 +59,29 @@ void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
         m_pCurrentPage->TrackDrag((int)nFlags, logical.x, logical.y, 0);
 }
 
+void CViewCutPage::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    CKqBaseView::OnLButtonUp(nFlags, point);
+    CCutRMainManager* pManager = IsSidePanelView() ? dynamic_cast<CCutRMainManager*>(GetRightPanelPage()) : NULL;
+    if (pManager != NULL)
+    {
+        CPoint logical = point;
+        DeviceToLogicalPoint(&logical);
+        pManager->OnLButtonUp((int)nFlags, POINT{logical.x, logical.y});
+    }
+}
+
 void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
+    // A side panel's page takes the double click (the broker pages post
+    // the broker's number).
+    if (CCutRMainManager* pManager = IsSidePanelView() ? dynamic_cast<CCutRMainManager*>(GetRightPanelPage()) : NULL)
+    {
+        CPoint logical = point;
+        DeviceToLogicalPoint(&logical);
+        if (pManager->OnMouseButton((int)nFlags, logical.x, logical.y, 0))
+            return;
+    }
     // The Gann page's tool takes the double click: its title opens the
     // parameters, a cell or number is selected or marked.
     if (CCutGannAnalysis* pGann = dynamic_cast<CCutGannAnalysis*>(m_pCurrentPage))

@@ -14,6 +14,13 @@
 #include "chart/side/DrawRForexTable.h"
 #include "chart/side/DrawRFuturesQuoteTable.h"
 #include "chart/side/DrawRFuturesTable.h"
+#include "chart/side/DrawRHKBidAsk.h"
+#include "chart/side/DrawRHKBrokerQueue.h"
+#include "chart/side/DrawRHKExtData.h"
+#include "chart/side/DrawRHKRelated.h"
+#include "chart/side/DrawRHKStaticData.h"
+#include "chart/side/DrawRHKStockTable.h"
+#include "chart/side/DrawRHKTextQuote.h"
 #include "chart/side/DrawRIndexTable.h"
 #include "chart/side/DrawRPriceLadder.h"
 #include "chart/side/DrawRStockTable.h"
@@ -89,6 +96,14 @@ void CCutRBottom::InitFields()
     m_pFuturesD = NULL;
     m_pForex = NULL;
     m_pForexTicks = NULL;
+    m_pHKStaticStock = m_pHKStaticWarrant = NULL;
+    m_pHKTextStock = m_pHKTextWarrant = NULL;
+    m_pHKExtStock = m_pHKExtWarrant = NULL;
+    m_pHKQuote = NULL;
+    m_pHKBidAsk = NULL;
+    m_pHKRelated = NULL;
+    for (CDrawRHKBrokerQueue*& pPage : m_apBrokers)
+        pPage = NULL;
     m_pExtra = NULL;
     m_wMaximised = 0;
     m_nPanelType = -1;
@@ -266,6 +281,143 @@ CDrawRFuturesTable* CCutRBottom::MakeFuturesTableD()
     return m_pFuturesD;
 }
 
+CDrawRHKStockTable* CCutRBottom::MakeHKQuoteTable()
+{
+    if (m_pHKQuote == NULL)
+    {
+        CDrawRHKStockTable* pTable = new (std::nothrow) CDrawRHKStockTable;
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        m_pHKQuote = Adopt(pTable);
+    }
+    return m_pHKQuote;
+}
+
+CDrawRHKTextQuote* CCutRBottom::MakeHKTextQuote(int nVariant)
+{
+    CDrawRHKTextQuote*& pSlot = nVariant == HK_VARIANT_STOCK ? m_pHKTextStock : m_pHKTextWarrant;
+    if (pSlot == NULL)
+    {
+        CDrawRHKTextQuote* pTable = new (std::nothrow) CDrawRHKTextQuote(nVariant);
+        if (pTable != NULL)
+            pTable->BuildFields(m_pView);
+        pSlot = Adopt(pTable);
+    }
+    return pSlot;
+}
+
+CDrawRTable* CCutRBottom::MakeHKFigure(int nId)
+{
+    if (nId >= SMALL_FIGURE_HK_BUY_CODES && nId <= SMALL_FIGURE_HK_SELL_NAMES)
+        return (CDrawRTable*)MakeBrokerPage(nId);
+    switch (nId)
+    {
+    case SMALL_FIGURE_HK_RELATED:
+        if (m_pHKRelated == NULL)
+        {
+            CDrawRHKRelated* pTable = new (std::nothrow) CDrawRHKRelated;
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView, 3);
+            m_pHKRelated = Adopt(pTable);
+        }
+        return (CDrawRTable*)m_pHKRelated;
+    case SMALL_FIGURE_HK_BID_ASK:
+        if (m_pHKBidAsk == NULL)
+        {
+            CDrawRHKBidAsk* pTable = new (std::nothrow) CDrawRHKBidAsk;
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView);
+            m_pHKBidAsk = Adopt(pTable);
+        }
+        return (CDrawRTable*)m_pHKBidAsk;
+    case SMALL_FIGURE_HK_QUOTE:
+        return MakeHKTextQuote(HK_VARIANT_STOCK);
+    case SMALL_FIGURE_HK_WARRANT_QUOTE:
+        return MakeHKTextQuote(HK_VARIANT_WARRANT);
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    {
+        CDrawRHKStaticData*& pSlot = nId == SMALL_FIGURE_HK_STATIC ? m_pHKStaticStock : m_pHKStaticWarrant;
+        if (pSlot == NULL)
+        {
+            CDrawRHKStaticData* pTable =
+                new (std::nothrow) CDrawRHKStaticData(nId == SMALL_FIGURE_HK_STATIC ? 1 : 0);
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView);
+            pSlot = Adopt(pTable);
+        }
+        return pSlot;
+    }
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+    {
+        CDrawRHKExtData*& pSlot = nId == SMALL_FIGURE_HK_VALUES ? m_pHKExtStock : m_pHKExtWarrant;
+        if (pSlot == NULL)
+        {
+            CDrawRHKExtData* pTable = new (std::nothrow) CDrawRHKExtData;
+            if (pTable != NULL)
+                pTable->BuildFields(m_pView, nId == SMALL_FIGURE_HK_VALUES ? 1 : 0);
+            pSlot = Adopt(pTable);
+        }
+        return pSlot;
+    }
+    default:
+        return NULL;
+    }
+}
+
+CDrawRHKBrokerQueue* CCutRBottom::GetBrokerPage(int nId) const
+{
+    return nId >= SMALL_FIGURE_HK_BUY_CODES && nId <= SMALL_FIGURE_HK_SELL_NAMES
+               ? m_apBrokers[nId - SMALL_FIGURE_HK_BUY_CODES]
+               : NULL;
+}
+
+CDrawRHKBrokerQueue* CCutRBottom::MakeBrokerPage(int nId)
+{
+    if (nId < SMALL_FIGURE_HK_BUY_CODES || nId > SMALL_FIGURE_HK_SELL_NAMES)
+        return NULL;
+    CDrawRHKBrokerQueue*& pSlot = m_apBrokers[nId - SMALL_FIGURE_HK_BUY_CODES];
+    if (pSlot == NULL)
+    {
+        // 40014 buying numbers, 40015 selling numbers, 40016 and 40017 the
+        // same sides by names.
+        const bool bBuy = nId == SMALL_FIGURE_HK_BUY_CODES || nId == SMALL_FIGURE_HK_BUY_NAMES;
+        CDrawRHKBrokerQueue* pPage = new (std::nothrow) CDrawRHKBrokerQueue(bBuy ? BROKER_SIDE_BUY : BROKER_SIDE_SELL);
+        if (pPage != NULL)
+            pPage->BuildFields(m_pView, nId >= SMALL_FIGURE_HK_BUY_NAMES ? BROKER_MODE_CHINESE : BROKER_MODE_NUMBERS);
+        pSlot = Adopt(pPage);
+    }
+    return pSlot;
+}
+
+CDrawRTable* CCutRBottom::GetHKFigure(int nId) const
+{
+    if (GetBrokerPage(nId) != NULL)
+        return (CDrawRTable*)GetBrokerPage(nId);
+    switch (nId)
+    {
+    case SMALL_FIGURE_HK_BID_ASK:
+        return (CDrawRTable*)m_pHKBidAsk;
+    case SMALL_FIGURE_HK_RELATED:
+        return (CDrawRTable*)m_pHKRelated;
+    case SMALL_FIGURE_HK_QUOTE:
+        return m_pHKTextStock;
+    case SMALL_FIGURE_HK_WARRANT_QUOTE:
+        return m_pHKTextWarrant;
+    case SMALL_FIGURE_HK_STATIC:
+        return m_pHKStaticStock;
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+        return m_pHKStaticWarrant;
+    case SMALL_FIGURE_HK_VALUES:
+        return m_pHKExtStock;
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+        return m_pHKExtWarrant;
+    default:
+        return NULL;
+    }
+}
+
 CDrawRPriceLadder* CCutRBottom::MakeLadder()
 {
     if (m_pLadder == NULL)
@@ -378,7 +530,13 @@ void CCutRBottom::SelectTables()
         m_pLower = !bSplit || nId == 40025 ? MakeFuturesTicks(T) : NULL;
         return;
     case MARKET_CLASS_HK:
-        m_pUpper = NULL;
+        // A text quote above on the small page styles of a small view, else
+        // the headline table.
+        if (GetDisplaySettings()->TestPageStyle(0x84) != 0 && m_pView != NULL &&
+            m_pView->HasViewStyle(VIEW_STYLE_SMALL))
+            m_pUpper = MakeHKTextQuote(MarketKindOf(T) == 3 ? HK_VARIANT_WARRANT : HK_VARIANT_STOCK);
+        else
+            m_pUpper = MakeHKQuoteTable();
         m_pLower = MakeTickList(m_pTicksA, 0);
         return;
     case MARKET_CLASS_SHSZ:
@@ -475,8 +633,9 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
         }
         return 1;
     }
-    CDrawRTable* apCandidates[] = {m_pStockTable,    m_pBondTable,    m_pFundTable,    m_pIndexTable,
-                                   m_apFutures[0], m_apFutures[1], m_apFutures[2], m_pForex};
+    CDrawRTable* apCandidates[] = {m_pStockTable,   m_pBondTable,    m_pFundTable,    m_pIndexTable,
+                                   m_apFutures[0],  m_apFutures[1],  m_apFutures[2],  m_pForex,
+                                   m_pHKQuote,      m_pHKTextStock,  m_pHKTextWarrant};
     for (CDrawRTable* pTable : apCandidates)
         if (pTable != NULL && pTable != m_pUpper)
             pTable->Show(0, NULL);
@@ -588,6 +747,22 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
     case SMALL_FIGURE_FUTURES_POSITIONS:
         PlaceFigure(m_nCurrentId, MakeFuturesTableD(), W, TRUE);
         return 1;
+    case SMALL_FIGURE_HK_QUOTE:
+    case SMALL_FIGURE_HK_BID_ASK:
+    case SMALL_FIGURE_HK_BUY_CODES:
+    case SMALL_FIGURE_HK_SELL_CODES:
+    case SMALL_FIGURE_HK_BUY_NAMES:
+    case SMALL_FIGURE_HK_SELL_NAMES:
+    case SMALL_FIGURE_HK_RELATED:
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_QUOTE:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+        // The broker pages keep their own height.
+        PlaceFigure(m_nCurrentId, MakeHKFigure(m_nCurrentId), W,
+                    m_nCurrentId >= SMALL_FIGURE_HK_BUY_CODES && m_nCurrentId <= SMALL_FIGURE_HK_RELATED);
+        return 1;
     case SMALL_FIGURE_AVERAGES:
         if (GetDisplaySettings()->TestPageStyle(4) != 0)
             W.bottom -= 10;
@@ -673,6 +848,18 @@ int CCutRBottom::ShowFigure(int nId)
         break;
     case SMALL_FIGURE_FUTURES_POSITIONS:
         MakeFuturesTableD();
+        break;
+    case SMALL_FIGURE_HK_BID_ASK:
+    case SMALL_FIGURE_HK_BUY_CODES:
+    case SMALL_FIGURE_HK_SELL_CODES:
+    case SMALL_FIGURE_HK_BUY_NAMES:
+    case SMALL_FIGURE_HK_SELL_NAMES:
+    case SMALL_FIGURE_HK_RELATED:
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+        MakeHKFigure(nId);
         break;
     default:
         break;
@@ -839,6 +1026,26 @@ BYTE* CCutRBottom::MakePageRequest(BYTE cIndex, int* pnLength, int nCode, CPtrAr
                                      : NULL;
     case SMALL_FIGURE_AVERAGES:
         return m_pAverages != NULL ? m_pAverages->MakeAverageRequest(cIndex, pnLength) : NULL;
+    case SMALL_FIGURE_HK_STATIC:
+    case SMALL_FIGURE_HK_WARRANT_STATIC:
+    {
+        CDrawRHKStaticData* pTable = nId == SMALL_FIGURE_HK_STATIC ? m_pHKStaticStock : m_pHKStaticWarrant;
+        return pTable != NULL ? pTable->MakeStaticRequest(cIndex, pnLength) : NULL;
+    }
+    case SMALL_FIGURE_HK_VALUES:
+    case SMALL_FIGURE_HK_WARRANT_VALUES:
+    {
+        CDrawRHKExtData* pTable = nId == SMALL_FIGURE_HK_VALUES ? m_pHKExtStock : m_pHKExtWarrant;
+        return pTable != NULL ? pTable->MakeStaticRequest(cIndex, pnLength) : NULL;
+    }
+    case SMALL_FIGURE_HK_BID_ASK:
+        // The real-time request of the batch covers the book.
+        return m_pHKBidAsk != NULL ? m_pHKBidAsk->MakeRequest(NULL) : NULL;
+    case SMALL_FIGURE_HK_BUY_CODES:
+    case SMALL_FIGURE_HK_SELL_CODES:
+    case SMALL_FIGURE_HK_BUY_NAMES:
+    case SMALL_FIGURE_HK_SELL_NAMES:
+        return GetBrokerPage(nId) != NULL ? GetBrokerPage(nId)->MakeQueueRequest(cIndex, pnLength) : NULL;
     case PANEL_ORDER_BOOK:
     case PANEL_BIG_ORDERS:
     case PANEL_VALUES:
@@ -952,6 +1159,17 @@ void CCutRBottom::SetStock(const StockEntry* pEntry)
         m_pIndexTrend->SetPageStock(IndexStockOfMarket());
     if (m_pAverages != NULL)
         m_pAverages->SetStocks(m_pStock, 1, m_pView);
+    if (MarketClassOf(m_pStock->m_key.wMarketType) == MARKET_CLASS_HK)
+    {
+        CDrawRTable* apHK[] = {m_pHKTextStock,   m_pHKTextWarrant,     m_pHKStaticStock,   m_pHKStaticWarrant,
+                               m_pHKExtStock,    m_pHKExtWarrant,      (CDrawRTable*)m_pHKBidAsk,
+                               (CDrawRTable*)m_apBrokers[0], (CDrawRTable*)m_apBrokers[1],
+                               (CDrawRTable*)m_apBrokers[2], (CDrawRTable*)m_apBrokers[3],
+                               (CDrawRTable*)m_pHKRelated};
+        for (CDrawRTable* pTable : apHK)
+            if (pTable != NULL && pTable != m_pUpper)
+                pTable->SetStocks(m_pStock, 1, m_pView);
+    }
     const WORD wClass = MarketClassOf(m_pStock->m_key.wMarketType);
     if (m_pFuturesD != NULL && (wClass == MARKET_CLASS_FUTURES || wClass == MARKET_CLASS_OVERSEAS))
         m_pFuturesD->SetStocks(m_pStock, 1, m_pView);
@@ -997,6 +1215,8 @@ int CCutRBottom::OnMouseButton(int nA, int x, int y, int nB)
     if (m_pUpper != NULL && m_pUpper->IsVisible() && ::PtInRect(&m_pUpper->m_rect, point))
         return 1;
     const int nId = m_nCurrentId;
+    if (CDrawRHKBrokerQueue* pBrokers = GetBrokerPage(nId))
+        return pBrokers->IsVisible() ? pBrokers->OnMouseButton(nA, x, y, nB) : 0;
     if (nId == SMALL_FIGURE_TICKS || nId == SMALL_FIGURE_TICKS_ALONE || nId == SMALL_FIGURE_FUTURES_TICKS ||
         nId == SMALL_FIGURE_LADDER || nId == SMALL_FIGURE_TREND || nId == SMALL_FIGURE_INDEX_TREND ||
         (nId >= 40030 && nId <= 40035))
@@ -1019,6 +1239,10 @@ int CCutRBottom::OnMouseWheel(int nDelta, POINT point)
         return m_pLower->OnMouseWheel(nDelta, point);
     if (nId == SMALL_FIGURE_LADDER && m_pLadder != NULL)
         return m_pLadder->OnMouseWheel(nDelta, point);
+    if (nId == SMALL_FIGURE_HK_VALUES && m_pHKExtStock != NULL)
+        return m_pHKExtStock->OnMouseWheel(nDelta, point);
+    if (nId == SMALL_FIGURE_HK_WARRANT_VALUES && m_pHKExtWarrant != NULL)
+        return m_pHKExtWarrant->OnMouseWheel(nDelta, point);
     return 0;
 }
 
@@ -1026,7 +1250,78 @@ int CCutRBottom::OnLButtonDown(int nFlags, POINT point)
 {
     if (m_pTitle != NULL && m_pTitle->IsVisible() && m_pTitle->OnLButtonDown(m_nCurrentId, point))
         return 1;
+    // The Hong Kong page of the id, with the id in place of the key flags.
+    const int nId = m_nCurrentId;
+    if (CDrawRHKBrokerQueue* pBrokers = GetBrokerPage(nId))
+    {
+        if (pBrokers->IsVisible() && pBrokers->OnLButtonDown(nId, point))
+            return 1;
+    }
+    if (nId == SMALL_FIGURE_HK_RELATED && m_pHKRelated != NULL && m_pHKRelated->OnLButtonDown(nId, point))
+        return 1;
     (void)nFlags;
+    return 0;
+}
+
+int CCutRBottom::OnLButtonUp(int, POINT point)
+{
+    CDrawRHKBrokerQueue* pBrokers = GetBrokerPage(m_nCurrentId);
+    return pBrokers != NULL ? pBrokers->OnLButtonUp(m_nCurrentId, point) : 0;
+}
+
+void CCutRBottom::SwitchAfterCommand(int nId)
+{
+    m_nCurrentId = nId;
+    m_pExtra = NULL;
+    LayoutChildren(&m_rect, m_pView, 0);
+    SubmitPageRequests();
+    if (m_pView != NULL)
+    {
+        SmallFigureRecord record;
+        record.rect = m_rect;
+        record.pStock = m_pStock;
+        m_pView->OnPageCommand(nId, (LPARAM)&record);
+    }
+    LayoutChildren(&m_rect, m_pView, 0);
+}
+
+int CCutRBottom::OnCommand(UINT nId, int)
+{
+    const int nCurrent = m_nCurrentId;
+    if (nId == 29988 || nId == 29989)
+    {
+        const int nMode = nId == 29988 ? BROKER_MODE_CHINESE : BROKER_MODE_ENGLISH;
+        if (nCurrent == SMALL_FIGURE_HK_BUY_CODES || nCurrent == SMALL_FIGURE_HK_SELL_CODES)
+        {
+            // The names page of the same side takes the mode and the queue.
+            const int nNames = nCurrent + 2;
+            CDrawRHKBrokerQueue* pNames = MakeBrokerPage(nNames);
+            if (pNames == NULL)
+                return 0;
+            pNames->SetStocks(m_pStock, 1, m_pView);
+            pNames->SetMode(nMode);
+            pNames->CopyQueue(GetBrokerPage(nCurrent));
+            SwitchAfterCommand(nNames);
+            return 0;
+        }
+        for (int n = SMALL_FIGURE_HK_BUY_NAMES; n <= SMALL_FIGURE_HK_SELL_NAMES; n++)
+            if (CDrawRHKBrokerQueue* pNames = GetBrokerPage(n))
+            {
+                pNames->SetMode(nMode);
+                pNames->BuildList();
+            }
+        return 0;
+    }
+    if (nId == 29990 && (nCurrent == SMALL_FIGURE_HK_BUY_NAMES || nCurrent == SMALL_FIGURE_HK_SELL_NAMES))
+    {
+        const int nCodes = nCurrent - 2;
+        CDrawRHKBrokerQueue* pCodes = MakeBrokerPage(nCodes);
+        if (pCodes == NULL)
+            return 0;
+        pCodes->SetStocks(m_pStock, 1, m_pView);
+        pCodes->CopyQueue(GetBrokerPage(nCurrent));
+        SwitchAfterCommand(nCodes);
+    }
     return 0;
 }
 

@@ -20,6 +20,13 @@ class CDrawRFuturesQuoteTable;
 class CDrawRFuturesTable;
 class CCutStockTrend;
 class CCutRCostDistribution;
+class CDrawRHKTextQuote;
+class CDrawRHKStaticData;
+class CDrawRHKExtData;
+class CDrawRHKStockTable;
+class CDrawRHKBidAsk;
+class CDrawRHKBrokerQueue;
+class CDrawRHKRelated;
 struct CommEventRecord;
 
 enum
@@ -34,6 +41,18 @@ enum
     SMALL_FIGURE_HTML = 40007,
     SMALL_FIGURE_COST = 40008,
     SMALL_FIGURE_TICKS_ALONE = 40010,
+    SMALL_FIGURE_HK_QUOTE = 40012,
+    SMALL_FIGURE_HK_BID_ASK = 40013,
+    SMALL_FIGURE_HK_BUY_CODES = 40014,
+    SMALL_FIGURE_HK_SELL_CODES = 40015,
+    SMALL_FIGURE_HK_BUY_NAMES = 40016,
+    SMALL_FIGURE_HK_SELL_NAMES = 40017,
+    SMALL_FIGURE_HK_RELATED = 40018,
+    SMALL_FIGURE_HK_STATIC = 40019,
+    SMALL_FIGURE_HK_VALUES = 40020,
+    SMALL_FIGURE_HK_WARRANT_QUOTE = 40021,
+    SMALL_FIGURE_HK_WARRANT_STATIC = 40022,
+    SMALL_FIGURE_HK_WARRANT_VALUES = 40023,
     SMALL_FIGURE_AVERAGES = 40024,
     SMALL_FIGURE_FUTURES_TICKS = 40025,
     SMALL_FIGURE_FUTURES_POSITIONS = 40028,
@@ -67,6 +86,11 @@ public:
     virtual int OnMouseMove(int nA, int x, int y, int nB);
     virtual int OnMouseButton(int nA, int x, int y, int nB);
     virtual int OnKeyDown(UINT nKey, UINT nRepeat, UINT nFlags, CKqView* pViewHost);
+    // 29988 中文经纪名, 29989 English Broker Name, 29990 经纪代码: the broker
+    // pages' name mode and the switch between numbers and names. 0.
+    virtual int OnCommand(UINT nId, int nA);
+    // The release: for 40014 to 40017 the broker page's; else 0.
+    int OnLButtonUp(int nFlags, POINT point);
     // The wheel goes to the figure of the current id; 1 when taken.
     int OnMouseWheel(int nDelta, POINT point);
     // A press: the title strip first (with the current id as its flags).
@@ -112,6 +136,14 @@ public:
     CDrawRPriceLadder* GetPriceLadder() const { return m_pLadder; }
     CDrawRFuturesQuoteTable* GetFuturesTable(int n) const { return n >= 0 && n < 3 ? m_apFutures[n] : NULL; }
     CDrawRFuturesTable* GetFuturesTableD() const { return m_pFuturesD; }
+    CDrawRHKStockTable* GetHKQuoteTable() const { return m_pHKQuote; }
+    CDrawRHKBidAsk* GetHKBidAsk() const { return m_pHKBidAsk; }
+    CDrawRHKRelated* GetHKRelated() const { return m_pHKRelated; }
+    // The broker page of an id 40014-40017, or null.
+    CDrawRHKBrokerQueue* GetBrokerPage(int nId) const;
+    // The Hong Kong table of a small-figure id (40012, 40019 to 40023), or
+    // null when it is not made yet.
+    CDrawRTable* GetHKFigure(int nId) const;
     const CPtrArray& GetCreated() const { return m_created; }
     BOOL IsMaximised(int nId) const;
 
@@ -133,6 +165,14 @@ protected:
     CDrawRTable* MakeFuturesTable(WORD wType);
     CDrawRTable* MakeForexTable();
     CDrawRFuturesTable* MakeFuturesTableD();
+    CDrawRHKStockTable* MakeHKQuoteTable();
+    CDrawRHKTextQuote* MakeHKTextQuote(int nVariant);
+    // The Hong Kong table of a small-figure id, made when missing; null for
+    // ids without one here.
+    CDrawRTable* MakeHKFigure(int nId);
+    CDrawRHKBrokerQueue* MakeBrokerPage(int nId);
+    // Switches to an id as ShowFigure does after the broker commands.
+    void SwitchAfterCommand(int nId);
     // Places a figure below the upper table (or in its own height).
     void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
     CCutStockTrend* MakeTrendPage();
@@ -164,6 +204,16 @@ public:
     CDrawRPriceLadder* m_pLadder;
     CDrawRFuturesQuoteTable* m_apFutures[3];   // futures tables A, B, C
     CDrawRFuturesTable* m_pFuturesD;
+    CDrawRHKStaticData* m_pHKStaticStock;
+    CDrawRHKTextQuote* m_pHKTextStock;
+    CDrawRHKTextQuote* m_pHKTextWarrant;
+    CDrawRHKStaticData* m_pHKStaticWarrant;
+    CDrawRHKExtData* m_pHKExtWarrant;
+    CDrawRHKStockTable* m_pHKQuote;
+    CDrawRHKExtData* m_pHKExtStock;
+    CDrawRHKBidAsk* m_pHKBidAsk;
+    CDrawRHKRelated* m_pHKRelated;
+    CDrawRHKBrokerQueue* m_apBrokers[4];     // ids 40014 to 40017
     CDrawRTable* m_pForex;
     CDrawRDetailList* m_pForexTicks;
     CKqBase* m_pExtra;

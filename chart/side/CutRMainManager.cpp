@@ -243,6 +243,16 @@ int CCutRMainManager::OnLButtonDown(int nFlags, POINT point)
     return 0;
 }
 
+int CCutRMainManager::OnLButtonUp(int nFlags, POINT point)
+{
+    return m_pCurrent != NULL && m_pCurrent == m_pBottom ? m_pBottom->OnLButtonUp(nFlags, point) : 0;
+}
+
+int CCutRMainManager::OnCommand(UINT nId, int nA)
+{
+    return m_pCurrent != NULL && m_pCurrent == m_pBottom ? m_pBottom->OnCommand(nId, nA) : 0;
+}
+
 int CCutRMainManager::OnMouseMove(int nA, int x, int y, int nB)
 {
     return m_pCurrent != NULL ? m_pCurrent->OnMouseMove(nA, x, y, nB) : 0;

@@ -34,6 +34,8 @@ public:
     // Passed to the small-figure page when it is current; else 0.
     int OnMouseWheel(int nDelta, POINT point);
     int OnLButtonDown(int nFlags, POINT point);
+    int OnLButtonUp(int nFlags, POINT point);
+    virtual int OnCommand(UINT nId, int nA);
     // Switches the content; always 0. A type without a page leaves the
     // current page shown and attached.
     int SetPanelType(int nType);

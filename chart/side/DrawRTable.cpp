@@ -52,7 +52,7 @@ int SizeOf(const RTableCell* p) { return p != NULL ? (int)p->lSize : 0; }
 CDrawRTable::CDrawRTable()
     : m_nColumns(0), m_nRowsPerGroup(0), m_nRowCount(0), m_nGroups(1), m_nLabelWidth(0), m_nSelColumn(0),
       m_nSelRow(0), m_nFirstColumn(0), m_nFirstRow(0), m_pFont(NULL), m_nPenStyle(5), m_nPenX(1), m_nPenY(1),
-      m_nStockCount(0), m_nHoverCell(-1)
+      m_nStockCount(0), m_nHoverCell(-1), m_bStackNarrowRows(FALSE), m_bLabelsInCells(FALSE)
 {
     m_ptMenu.x = m_ptMenu.y = 0;
     static COLORREF s_crBlack = RGB(0, 0, 0);
@@ -260,8 +260,14 @@ int CDrawRTable::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
     const int nBorderRight = IsStyle(RTABLE_BORDER_RIGHT) ? m_nPenX : 0;
     const int nBorderTop = IsStyle(RTABLE_BORDER_TOP) ? m_nPenY : 0;
     const int nBorderBottom = IsStyle(RTABLE_BORDER_BOTTOM) ? m_nPenY : 0;
-    const int nLabel = IsStyle(RTABLE_LABELS) ? m_nLabelWidth + m_nPenX : 0;
     const int nOuterWidth = pRect->right - pRect->left;
+    // Narrow rows: a label column that leaves its values less than half its
+    // width joins the cells.
+    m_bLabelsInCells = FALSE;
+    if (m_bStackNarrowRows && m_nColumns == 1 && IsStyle(RTABLE_LABELS))
+        m_bLabelsInCells = nOuterWidth / m_nGroups - nBorderLeft - nBorderRight - (m_nLabelWidth + m_nPenX) <
+                           m_nLabelWidth / 2;
+    const int nLabel = LabelColumnWidth();
     int cx = nOuterWidth / m_nGroups - nBorderLeft - nBorderRight - nLabel;
     int cy = pRect->bottom - pRect->top - nBorderTop - nBorderBottom;
     if (cx < 0)
@@ -302,17 +308,85 @@ BOOL CDrawRTable::GetCellRect(int nColumn, int nRow, RECT* pOut) const
     return TRUE;
 }
 
+namespace {
+// The text a value cell is measured by: without its colour character (all
+// of it with flag 0x8000), the no-value text for an empty cell.
+CString MeasuredText(const CString& strText, const RTableCell* pFormat)
+{
+    if (strText.IsEmpty())
+        return GetNoValueText();
+    if (pFormat != NULL && (pFormat->wFlags & RCELL_KEEP_MINUS))
+        return strText;
+    return strText.Mid(1);
+}
+
+const int NARROW_GAP = 6;    // between a label and its value
+} // namespace
+
+int CDrawRTable::LabelColumnWidth() const
+{
+    return IsStyle(RTABLE_LABELS) && !m_bLabelsInCells ? m_nLabelWidth + m_nPenX : 0;
+}
+
+int CDrawRTable::NarrowRowPlacement(int nRow, HDC hDC, const RECT& cell, int* pnLabel, int* pnValueLeft) const
+{
+    if (!m_bStackNarrowRows || m_nColumns != 1 || LabelColumnWidth() > 0 || hDC == NULL)
+        return ROW_SIDE_BY_SIDE;
+    const RTableCell* pRow = RowDef(nRow);
+    if (pRow == NULL || pRow->szText[0] == '\0')
+        return ROW_SIDE_BY_SIDE;
+    const RTableCell* pFormat = FormatOf(nRow);
+    const SIZE label = TextSize(hDC, pRow->szText);
+    const SIZE value = TextSize(hDC, MeasuredText(GetCellText(nRow), pFormat));
+    const WORD wAlign = pFormat != NULL ? pFormat->wAlign : 0;
+    const int nValueLeft = wAlign == 2   ? (int)cell.right - value.cx
+                           : wAlign == 1 ? (int)cell.left + ((int)(cell.right - cell.left) - value.cx) / 2
+                                         : (int)cell.left;
+    if (pnLabel != NULL)
+        *pnLabel = label.cx;
+    if (pnValueLeft != NULL)
+        *pnValueLeft = nValueLeft;
+    if (cell.left + 2 + label.cx + NARROW_GAP <= nValueLeft)
+        return ROW_SIDE_BY_SIDE;
+    return cell.bottom - cell.top >= 2 * std::max(label.cy, value.cy) ? ROW_STACKED : ROW_LABEL_CUT;
+}
+
+BOOL CDrawRTable::GetLabelRect(int nRow, CDC* pDC, RECT* pOut) const
+{
+    ::SetRectEmpty(pOut);
+    const RTableCell* pRow = RowDef(nRow);
+    RECT cell;
+    if (pRow == NULL || pRow->szText[0] == '\0' || pDC == NULL || !GetCellRect(0, nRow, &cell))
+        return FALSE;
+    const int nGroupLeft = cell.left - LabelColumnWidth();
+    const SIZE size = TextSize(pDC->m_hDC, pRow->szText);
+    RECT rect = {nGroupLeft + 2, cell.top, nGroupLeft + 2 + size.cx, cell.bottom};
+    int nValueLeft = cell.right;
+    switch (NarrowRowPlacement(nRow, pDC->m_hDC, cell, NULL, &nValueLeft))
+    {
+    case ROW_STACKED:
+        rect.bottom = (cell.top + cell.bottom) / 2;
+        break;
+    case ROW_LABEL_CUT:
+        rect.right = std::max((int)rect.left, std::min((int)rect.right, nValueLeft - NARROW_GAP));
+        break;
+    default:
+        break;
+    }
+    // A narrow row's label stays in its own cell.
+    if (m_bStackNarrowRows && LabelColumnWidth() == 0)
+        rect.right = std::min((int)rect.right, (int)cell.right);
+    *pOut = rect;
+    return TRUE;
+}
+
 void CDrawRTable::GetTextRect(RECT* pRect, int nIndex, CDC* pDC) const
 {
     const RTableCell* pFormat = FormatOf(nIndex);
-    CString strText = GetCellText(nIndex);
-    CString strMeasured;
-    if (strText.IsEmpty())
-        strMeasured = GetNoValueText();
-    else if (pFormat != NULL && (pFormat->wFlags & RCELL_KEEP_MINUS))
-        strMeasured = strText;
-    else
-        strMeasured = strText.Mid(1);
+    const CString strMeasured = MeasuredText(GetCellText(nIndex), pFormat);
+    if (pDC != NULL && m_nColumns == 1 &&
+        NarrowRowPlacement(nIndex, pDC->m_hDC, *pRect, NULL, NULL) == ROW_STACKED)
+        pRect->top = (pRect->top + pRect->bottom) / 2;
     const SIZE size = TextSize(pDC != NULL ? pDC->m_hDC : NULL, strMeasured);
     const int nTop = pRect->top + ((pRect->bottom - pRect->top) - size.cy) / 2;
     pRect->top = nTop;
@@ -445,6 +519,18 @@ COLORREF CDrawRTable::ValueColor(const CString& strText, const RTableCell& forma
     {
     case '+': return *SideColor(SIDE_COLOR_RISE);
     case '-': return *SideColor(SIDE_COLOR_FALL);
+    // The three broker-name colours; one that is the background's (the
+    // first one's default is black, as the background) would hide its
+    // texts: those paint in the fixed-text colour.
+    case '~':
+    case '`':
+    case '^':
+    {
+        const COLORREF cr = *SideColor(c == '~' ? SIDE_COLOR_BROKER_ONE
+                                       : c == '`' ? SIDE_COLOR_BROKER_TWO
+                                                  : SIDE_COLOR_BROKER_THREE);
+        return cr != *SideColor(SIDE_COLOR_BACK) ? cr : *SideColor(SIDE_COLOR_FIXED);
+    }
     default: return *SideColor(SIDE_COLOR_FLAT);
     }
 }
@@ -502,7 +588,7 @@ void CDrawRTable::DrawTable(CDC* pDC)
     for (int g = 0; g < m_nGroups; g++)
     {
         const int nGroupLeft = area.left + g * nGroupWidth;
-        int x = nGroupLeft + (IsStyle(RTABLE_LABELS) ? m_nLabelWidth + m_nPenX : 0);
+        int x = nGroupLeft + LabelColumnWidth();
         for (INT_PTR c = 0; c + 1 < m_columnDefs.GetSize(); c++)
         {
             const RTableCell* pColumn = static_cast<const RTableCell*>(m_columnDefs[c]);
@@ -522,6 +608,9 @@ void CDrawRTable::DrawTable(CDC* pDC)
             {
                 const SIZE size = TextSize(hDC, pRow->szText);
                 RECT rect = {nGroupLeft + 2, y, nGroupLeft + 2 + size.cx, y + (int)pRow->lSize};
+                // Narrow rows: the label's own place beside or above its value.
+                if (m_bStackNarrowRows && m_nColumns == 1)
+                    GetLabelRect(nRow, pDC, &rect);
                 if (pRow->pTextColor != NULL)
                     ::SetTextColor(hDC, *pRow->pTextColor);
                 ::DrawTextA(hDC, pRow->szText, -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
@@ -579,7 +668,11 @@ void CDrawRTable::Draw(CDC* pDC, int, int)
         if (i == m_nHoverCell)
         {
             const SIZE size = TextSize(hDC, strShown);
-            RECT box = {cell.right - size.cx - 1, cell.top + 2, cell.right + 1, cell.bottom + 1};
+            // A stacked narrow row's value has the lower half of the cell.
+            const bool bStacked =
+                m_nColumns == 1 && NarrowRowPlacement(i, hDC, cell, NULL, NULL) == ROW_STACKED;
+            const int nTop = bStacked ? (int)(cell.top + cell.bottom) / 2 : (int)cell.top;
+            RECT box = {cell.right - size.cx - 1, nTop + 2, cell.right + 1, cell.bottom + 1};
             HBRUSH hBrush = ::CreateSolidBrush(RGB(0, 0, 255));
             ::FillRect(hDC, &box, hBrush);
             ::DeleteObject(hBrush);

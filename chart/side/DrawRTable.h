@@ -86,6 +86,17 @@ public:
 
     BOOL GetCellRect(int nColumn, int nRow, RECT* pOut) const;
     void GetTextRect(RECT* pRect, int nIndex, CDC* pDC) const;
+    // Narrow rows (tables of one value column whose row definitions carry
+    // the labels): a row whose label and value do not fit side by side in
+    // the cell puts its label in the upper half and its value in the lower
+    // half when the row is two text lines high, else the label is cut where
+    // the value begins. A label column (style 0x8000) that would leave its
+    // values less room than half its width joins the cells. Off unless a
+    // variant turns it on.
+    void SetStackNarrowRows(BOOL bOn) { m_bStackNarrowRows = bOn; }
+    // The rectangle the label of a row is painted in (the font of pDC);
+    // FALSE for a row without a label.
+    BOOL GetLabelRect(int nRow, CDC* pDC, RECT* pOut) const;
     void SetCellText(int nColumn, int nRow, LPCSTR lpszText);
     CString GetCellText(int nIndex) const;
     void IndexToCell(int nIndex, int* pnColumn, int* pnRow) const;
@@ -112,6 +123,14 @@ protected:
     void DrawTable(CDC* pDC);
     const RTableCell* FormatOf(int nIndex) const;
     const RTableCell* RowDef(int n) const;
+    enum { ROW_SIDE_BY_SIDE, ROW_STACKED, ROW_LABEL_CUT };
+    // How a narrow row places its label and value in its cell (the
+    // label's width and the value text's left edge out); ROW_SIDE_BY_SIDE
+    // when the narrow-row layout is off or both fit.
+    int NarrowRowPlacement(int nRow, HDC hDC, const RECT& cell, int* pnLabel, int* pnValueLeft) const;
+    // The width of the label column left of the values: 0 without style
+    // 0x8000 or while the labels stand in the cells.
+    int LabelColumnWidth() const;
     HFONT TableFont() const;
     void Repaint();
 
@@ -134,4 +153,6 @@ public:
     int m_nHoverCell;
     CRect m_rectContent;
     POINT m_ptMenu;                 // the point of the last AddMenuItems
+    BOOL m_bStackNarrowRows;
+    BOOL m_bLabelsInCells;          // narrow rows: the label column joined the cells
 };

@@ -48,6 +48,9 @@ enum
     SIDE_COLOR_VLINE = 29,     // "竖线"
     SIDE_COLOR_FIXED = 36,     // "固定文本"
     SIDE_COLOR_NAME = 37,      // "名称文本"
+    SIDE_COLOR_BROKER_ONE = 123,   // "经纪名色一" (value code '~')
+    SIDE_COLOR_BROKER_TWO = 124,   // "经纪名色二" (value code '`')
+    SIDE_COLOR_BROKER_THREE = 125, // "经纪名色三" (value code '^')
 };
 
 // A definition with the defaults: no line (style 5, widths 1), black line

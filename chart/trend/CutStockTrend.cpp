@@ -1,4 +1,5 @@
 #include "chart/trend/CutStockTrend.h"
+#include "chart/trend/EtfLineStyles.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/IniFile.h"
 #include "base/PublicData.h"
@@ -308,15 +309,8 @@ int CCutStockTrend::ResetForStock(StockEntry* pEntry)
     m_dLastCumVolume = 0.0;
     m_dCumAmount = 0.0;
     m_nPointCount = 0;
-    const WORD awDefaultIds[] = {0, 26};
-    for (WORD wId : awDefaultIds)
-    {
-        bool bHave = false;
-        for (INT_PTR i = 0; i < m_etfLineIds.GetSize(); i++)
-            bHave = bHave || m_etfLineIds[i] == wId;
-        if (!bHave)
-            m_etfLineIds.Add(wId);
-    }
+    static const short s_anDefaultIds[] = {ETF_LINE_PRICE, ETF_LINE_IOPV, -1};
+    m_etfLines.AddLines(s_anDefaultIds);
     UpdateAllEmpty();
     RecalcIndicators();
     if (m_pTrendFigure != NULL)
@@ -508,9 +502,9 @@ void CCutStockTrend::Serialize(CArchive& ar)
     CCutBase::Serialize(ar);
     if (ar.IsStoring())
     {
-        ar << (LONG)m_etfLineIds.GetSize();
-        for (INT_PTR i = 0; i < m_etfLineIds.GetSize(); i++)
-            ar << (WORD)m_etfLineIds[i];
+        ar << (LONG)m_etfLines.GetCount();
+        for (int i = 0; i < m_etfLines.GetCount(); i++)
+            ar << (WORD)m_etfLines.GetIdAt(i);
         if (PageFileVersion > 2)
         {
             ar << (LONG)2;
@@ -528,12 +522,12 @@ void CCutStockTrend::Serialize(CArchive& ar)
     ar >> nIds;
     if (nIds < 0 || nIds > 0xFFFF)
         AfxThrowArchiveException(CArchiveException::badIndex);
-    m_etfLineIds.RemoveAll();
+    m_etfLines.RemoveAll();
     for (LONG i = 0; i < nIds; ++i)
     {
         WORD wId = 0;
         ar >> wId;
-        m_etfLineIds.Add(wId);
+        m_etfLines.AddLine(wId);
     }
     if (PageFileVersion <= 2)
         return;

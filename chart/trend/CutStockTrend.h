@@ -11,6 +11,7 @@
 // (CutStockTrend.cpp), arrays (CutStockTrendData.cpp), requests
 // (CutStockTrendRequests.cpp), answers and pushes (CutStockTrendAnswers.cpp).
 #pragma once
+#include "chart/trend/EtfLineSet.h"
 #include "base/KLineRecord.h"
 #include "base/StockEntry.h"
 #include "chart/objects/CutBase.h"
@@ -341,7 +342,7 @@ public:
     double* AxisRatio() { return &m_dAxisRatio; }
     BYTE* AxisMode() { return &m_cAxisMode; }
     // The page's ETF line ids (kept in page files; the ETF lines come later).
-    CWordArray& EtfLineIds() { return m_etfLineIds; }
+    CEtfLineSet& EtfLines() { return m_etfLines; }
     // The formula block of a page file: name and option per figure (trend,
     // open interest); empty names where no formula is attached.
     CString m_astrFormulaName[2];
@@ -443,7 +444,7 @@ private:
     BYTE m_cRequestMode;
     bool m_bLayoutKnown;
     CRect m_rectClient;
-    CWordArray m_etfLineIds;
+    CEtfLineSet m_etfLines;
     CKqDataSource m_dataSource;
     // Overlays keyed by code text; the security waiting to become one.
     std::map<std::string, CDrawTOverlayTrend*> m_overlays;

@@ -1,4 +1,5 @@
 #include "chart/trend/CutStockTrend.h"
+#include <vector>
 #include "base/StockEntry.h"
 #include "chart/requests/RequestSubmitter.h"
 #include "chart/side/CutRBottom.h"
@@ -128,14 +129,15 @@ BYTE* CCutStockTrend::MakeTrendRequest(int nType, BYTE cIndex, int* pnLength, CP
         BYTE* pRange = NewEtfRequest(0x0308, range, 1 + 4, cIndex, this, key, &nRangeLength);
         Append(pPackets, pLengths, pRange, nRangeLength);
         CWordArray ids;
-        for (INT_PTR i = 0; i < m_etfLineIds.GetSize(); i++)
-            if (m_etfLineIds[i] != 0 && m_etfLineIds[i] != 1)
-                ids.Add(m_etfLineIds[i]);
+        std::vector<WORD> all(m_etfLines.GetCount() + 1);
+        const int nIds = m_etfLines.GetLineIds(all.data(), (int)all.size());
+        for (int i = 0; i < nIds; i++)
+            ids.Add(all[i]);
         lines.Add((WORD)(ids.GetSize() + 2));
         lines.Add(1);
         lines.Add(0);
         lines.Append(ids);
-        return NewEtfRequest(0x0306, lines, (int)m_etfLineIds.GetSize() + 2, cIndex, this, key, pnLength);
+        return NewEtfRequest(0x0306, lines, m_etfLines.GetCount() + 2, cIndex, this, key, pnLength);
     }
     if (IsStyle(TREND_STYLE_TICK) && (nType == 0 || nType == 0x0305))
     {

@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CViewRight, CViewCutPage)
     ON_WM_GETDLGCODE()
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnChangeActiveTab)
     ON_COMMAND_EX_RANGE(RIGHT_VIEW_FIRST_COMMAND, RIGHT_VIEW_LAST_COMMAND, OnPanelCommand)
+    ON_COMMAND_RANGE(29988, 29990, OnBrokerNameCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -219,6 +220,14 @@ int CViewRight::OnLinkedViewCommand(UINT nCommand)
     if (m_hWnd != NULL)
         CWnd::Invalidate(FALSE);
     return 1;
+}
+
+void CViewRight::OnBrokerNameCommand(UINT nID)
+{
+    if (CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(GetRightPanelPage()))
+        pManager->OnCommand(nID, 0);
+    if (m_hWnd != NULL)
+        CWnd::Invalidate(FALSE);
 }
 
 BOOL CViewRight::OnPanelCommand(UINT nID)

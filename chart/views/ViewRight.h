@@ -83,6 +83,8 @@ protected:
     afx_msg UINT OnGetDlgCode();
     afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnPanelCommand(UINT nID);
+    // 29988-29990 of the broker pages' menu: to the pane's page.
+    afx_msg void OnBrokerNameCommand(UINT nID);
     DECLARE_MESSAGE_MAP()
 
     CWnd* CurrentTabWindow() const;

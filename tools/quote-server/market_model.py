@@ -40,6 +40,9 @@ import trading_day
 from trading_day import DAY_SECONDS, POINTS, point_of
 
 PRICE_UNIT = 100
+# The Hong Kong market (type 0x2000): stocks of kind 1 and a warrant of kind 3.
+HONG_KONG = ((0x2001, "00001", "模拟港股001"), (0x2001, "00002", "模拟港股002"),
+             (0x2001, "00003", "模拟港股003"), (0x2003, "18001", "模拟认购证001"))
 OPEN_INTEREST_BASE = 20000   # a futures contract's open interest before the day's first trade
 
 
@@ -122,6 +125,22 @@ class Security:
         return is_index_type(self.mtype)
 
 
+def hong_kong_fields(security, q):
+    """The Hong Kong quote's own fields: orders per queue level, the equilibrium price and
+    volume, the yield (a stock, x 100) or the premium price (a warrant), the price/earnings
+    ratio x 100 and the two spread prices of the record head (the best ask and bid)."""
+    lot = max(1, q.get("lot", 100))
+    q["bid_orders"] = [max(1, min(65535, v // lot // 3 + 1)) for _, v in q["bids"]]
+    q["ask_orders"] = [max(1, min(65535, v // lot // 4 + 1)) for _, v in q["asks"]]
+    q["equilibrium"] = (q["bids"][0][0] + q["asks"][0][0]) // 2
+    q["equilibrium_volume"] = min(q["bids"][0][1], q["asks"][0][1])
+    warrant = (security.mtype & 0xF) == 3
+    q["yield"] = security.prev_close * 105 // 100 if warrant else int(abs(security.eps) * 250) + 120
+    q["pe100"] = int(q["last"] * 100 / (security.eps * PRICE_UNIT)) if security.eps > 0.05 and q["last"] > 0 else 0
+    q["sell_spread"] = q["asks"][0][0]
+    q["buy_spread"] = q["bids"][0][0]
+
+
 def model_date_default():
     """Today, or the day TORQU_MODEL_DATE names (YYYY-MM-DD), so a run on any day can be repeated."""
     named = os.environ.get("TORQU_MODEL_DATE", "")
@@ -180,6 +199,16 @@ class MarketModel:
             for security in index_list + stocks:
                 self.securities.append(security)
                 self.by_key[security.key] = security
+        # The Hong Kong market: a few stocks and a warrant (kind 3) on one of them. They are
+        # quoted like the others but listed only where the Hong Kong market is asked for
+        # (hk_answers.py), so that the lists and rankings of the two exchanges stay as they are.
+        self.hong_kong = []
+        for mtype, code, name in HONG_KONG:
+            rng = random.Random("%s:%s:close" % (self.seed, code))
+            close = int(math.exp(rng.uniform(math.log(300), math.log(5000))) + 0.5)
+            security = Security(mtype, code, name, close, "%s:HK:%s" % (self.seed, code))
+            self.hong_kong.append(security)
+            self.by_key[security.key] = security
 
     def security(self, key, make=True):
         """The security of a key (market type, code); an unlisted one is made for other keys."""
@@ -288,6 +317,8 @@ class MarketModel:
     # ------------------------------------------------------------ quotes
     def quote(self, security, t=None):
         q = self.plain_quote(security, t)
+        if (security.mtype & 0xF000) == 0x2000:
+            hong_kong_fields(security, q)
         if (security.mtype & 0xF000) == 0x4000 and not security.is_index:
             with self.lock:
                 day = self.day(security)

@@ -81,15 +81,28 @@ def index_body(q):
 
 
 def hong_kong_body(q):
-    """108 bytes: open, high, low, newest, volume, float32 amount, bid, ask, turnover 0,
-    five bid volumes at 36, five ask volumes at 56, shares per lot at 104."""
+    """108 bytes: open, high, low, newest, volume, float32 amount, bid, ask, yield or premium at
+    32, five bid volumes at 36, five ask volumes at 56, ask and bid orders per level (uint16) at
+    76 and 86, equilibrium price and volume at 96 and 100, shares per lot at 104."""
     body = bytearray(108)
     struct.pack_into("<iiiiIfii", body, 0, q["open"], q["high"], q["low"], q["last"], q["volume"] & 0xFFFFFFFF,
                      q["amount"], q["bids"][0][0], q["asks"][0][0])
+    struct.pack_into("<i", body, 32, clamp32(q.get("yield", 0)))
     struct.pack_into("<5i", body, 36, *[clamp32(v) for _, v in q["bids"]])
     struct.pack_into("<5i", body, 56, *[clamp32(v) for _, v in q["asks"]])
+    struct.pack_into("<5H", body, 76, *q.get("ask_orders", [0] * 5))
+    struct.pack_into("<5H", body, 86, *q.get("bid_orders", [0] * 5))
+    struct.pack_into("<ii", body, 96, clamp32(q.get("equilibrium", 0)), clamp32(q.get("equilibrium_volume", 0)))
     struct.pack_into("<i", body, 104, q.get("lot", 100))
     return bytes(body)
+
+
+def hong_kong_head(q):
+    """A Hong Kong entry head: minutes, seconds, current volume, the sell and buy spread prices
+    at record offsets 16 and 20, trades, price/earnings x 100."""
+    return struct.pack("<HBBiiiii", q["point"] & 0xFFFF, q["seconds"] & 0xFF, 0, clamp32(q["current"]),
+                       clamp32(q.get("sell_spread", 0)), clamp32(q.get("buy_spread", 0)), clamp32(q["trades"]),
+                       clamp32(q.get("pe100", 0)))
 
 
 def futures_body(q):
@@ -129,8 +142,10 @@ def body(mtype, q):
 
 def entry(raw, q):
     """A real-time entry: key, entry head and body; b"" for a market without a body."""
-    made = body(struct.unpack_from("<H", raw)[0], q)
-    return raw + entry_head(q) + made if made else b""
+    mtype = struct.unpack_from("<H", raw)[0]
+    made = body(mtype, q)
+    head = hong_kong_head(q) if (mtype & 0xF000) == 0x2000 else entry_head(q)
+    return raw + head + made if made else b""
 
 
 def hk_trade_kind(t):

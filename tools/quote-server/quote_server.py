@@ -46,6 +46,7 @@ import trend_answers
 import side_answers
 import right_answers
 import futures_answers
+import hk_answers
 import detail_answers
 import report_answers
 import ranking_answers
@@ -133,6 +134,7 @@ CONTROL_HELP += condition_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
 CONTROL_HELP += right_answers.CONTROL_HELP
 CONTROL_HELP += futures_answers.CONTROL_HELP
+CONTROL_HELP += hk_answers.CONTROL_HELP
 CONTROL_HELP += model_control.CONTROL_HELP
 CONTROL_HELP += strip_answers.CONTROL_HELP
 CONTROL_HELP += hostile_answers.CONTROL_HELP
@@ -176,6 +178,13 @@ def market_blocks(model):
         subs = [sub_market(index_name, mtype, 0, len(indexes)),
                 sub_market(share_name, mtype | 1, len(indexes), len(stocks))]
         blocks.append(market_block(exchange, mtype, model.date_number(), subs, records))
+    if getattr(model, "hong_kong_listed", False):
+        hk_subs, securities = hk_answers.market_block_records(model)
+        # A Hong Kong volume counts shares: so does its five-day average.
+        records = [stock_record(s.name, s.mtype, s.code, s.prev_close, model.average_volume(s) * 100)
+                   for s in securities]
+        subs = [sub_market(name, mtype, first, count) for (name, mtype, first, count) in hk_subs]
+        blocks.append(market_block("模拟香港", 0x2000, model.date_number(), subs, records))
     return blocks
 
 
@@ -721,7 +730,7 @@ class QuoteServer:
         answers = (kline_answers.answer(self, packet) or trend_answers.answer(self, packet) or
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
                    index_answers.answer(self, packet) or right_answers.answer(self, packet) or
-                   futures_answers.answer(self, packet) or [])
+                   futures_answers.answer(self, packet) or hk_answers.answer(self, packet) or [])
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
             with self.lock:
@@ -857,6 +866,8 @@ class QuoteServer:
                     right_answers.control(self, command, raw, send)
                 elif command in futures_answers.CONTROL_COMMANDS:
                     futures_answers.control(self, command, raw, send)
+                elif command in hk_answers.CONTROL_COMMANDS:
+                    hk_answers.control(self, command, raw, send)
                 elif command in report_answers.CONTROL_COMMANDS:
                     report_answers.control(self, command, raw, send)
                 elif command in account_answers.CONTROL_COMMANDS:
@@ -966,6 +977,9 @@ def main(argv=None):
     parser.add_argument("--day-files", metavar="CLIENT_DIR",
                         help="write the newest past day bars of every security as the client's local day "
                              "files (data\\<market>\\day\\<code>.day) into CLIENT_DIR (see day_files.py)")
+    parser.add_argument("--hong-kong", metavar="CLIENT_DIR",
+                        help="list the Hong Kong market (stocks 00001-00003, warrant 18001) and write its "
+                             "Setting\\broker.ini and Setting\\hkstatic.dat into CLIENT_DIR (see hk_answers.py)")
     parser.add_argument("--log", help="append the packet log to this file")
     parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
     parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
@@ -990,6 +1004,9 @@ def main(argv=None):
     model = market_model.MarketModel(options.stocks if options.market == "synthetic" else 0, date)
     if options.clock:
         model_control.set_clock(model, options.clock)
+    if options.hong_kong and options.market == "synthetic":
+        model.hong_kong_listed = True
+        hk_answers.write_files(options.hong_kong, model)
     blocks = market_blocks(model) if options.market == "synthetic" else []
     log_file = open(options.log, "a", encoding="utf-8") if options.log else None
     server = QuoteServer(blocks, options.open, log_file, model)

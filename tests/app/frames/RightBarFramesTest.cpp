@@ -11,9 +11,15 @@
 #include "app/VelmoranApp.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
+#include "base/FontStyleItem.h"
+#include "chart/objects/CutBase.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
+#include "chart/side/DrawRHKRelated.h"
 #include "chart/views/TabRight.h"
 #include "chart/views/ViewRight.h"
 #include "market/MarketTables.h"
+#include "market/HKStaticData.h"
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
@@ -21,6 +27,8 @@
 #include "pages/PageFrames.h"
 #include "toolbars/DlgToolBarRight.h"
 #include "toolbars/DockBarCache.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
 #include <vector>
 
 namespace {
@@ -202,4 +210,111 @@ TEST_F(RightBarFrames, ClosingTheBarGivesThePageItsRoomAndClearsTheOption)
     EXPECT_NE(0u, GetDisplaySettings()->GetDisplayOptions() & DISPLAY_OPTION_RIGHT_BAR_SHOWN);
     if ((dwBefore & DISPLAY_OPTION_RIGHT_BAR_SHOWN) == 0)
         GetDisplaySettings()->ClearOptionBits(DISPLAY_OPTION_RIGHT_BAR_SHOWN, 0);
+}
+
+// A click on a security that the right panel's related list (关) of a Hong
+// Kong stock names: the click makes the panel the frame's active view, the
+// list posts "Compile Drag Data" 4096 with the security's key, and the page
+// frame shows that security in its page (the view beside the panel), which
+// the panel then follows; the page frame's page view stays the page while
+// the panel is active.
+TEST_F(RightBarFrames, AClickOnARelatedSecurityShowsItInThePage)
+{
+    using namespace markettest;
+    // The display items (the tables' fonts among them), as the program loads them.
+    static const bool s_bItems = GetDisplaySettings()->InitDefaultItems() != 0;
+    (void)s_bItems;
+    const std::string strHongKong = MakeMarketBlock(
+        "香港", 0x2000, 20240105, 1, {MakeSub("主板", 0x2001, 0, 2)},
+        {MakeStock("港股一号", 0x2001, "000700"), MakeStock("港股二号", 0x2001, "000388")});
+    ASSERT_EQ(1, BuildMarketTable(strHongKong.data(), (int)strHongKong.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    StockEntry* pStock = FindStock("000700", 0x2001, TEXT_SEARCH_CODE, FALSE);
+    StockEntry* pRelated = FindStock("000388", 0x2001, TEXT_SEARCH_CODE, FALSE);
+    ASSERT_TRUE(pStock != NULL && pRelated != NULL);
+
+    // Setting\hkstatic.dat: 000700 has one related stock, 000388.
+    std::string rec(HK_RELATED_KEYS_AT + 8, '\0');
+    strcpy(&rec[HK_RELATED_NAME_AT], "Simulated 00700 Limited");
+    const short anCounts[3] = {1, 0, 0};
+    memcpy(&rec[HK_RELATED_COUNTS_AT], anCounts, sizeof(anCounts));
+    memcpy(&rec[HK_RELATED_KEYS_AT], &pRelated->m_key, 8);
+    HKStaticIndexEntry entry = {};
+    entry.key = pStock->m_key;
+    entry.lOffset = 32;
+    entry.lLength = (long)rec.size();
+    const long header[4] = {HKSTATIC_MAGIC, 0, 0, 1};
+    const std::string strPath = std::string(GetSysPath(SYSPATH_SETTING)) + "hkstatic.dat";
+    FreeHKStaticData();
+    ASSERT_TRUE(testsupport::WriteWholeFile(strPath, std::string((const char*)header, 16) +
+                                                         std::string((const char*)&entry, sizeof(entry)) + rec));
+
+    CKqChildFrame* pFrame = CreatePageFrame(-1, 1, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, pFrame);
+    CViewCutPage* pQuote = DYNAMIC_DOWNCAST(CViewCutPage, pFrame->CFrameWnd::GetActiveView());
+    ASSERT_NE(nullptr, pQuote);
+    CDlgToolBarRight* pBar = (CDlgToolBarRight*)FindDockBar(pFrame->GetDockBarMap(), DOCKBAR_KIND_RIGHT);
+    ASSERT_NE(nullptr, pBar);
+    CViewRight* pPanel = DYNAMIC_DOWNCAST(CViewRight, pBar->m_pView);
+    ASSERT_NE(nullptr, pPanel);
+    ShowTrend(pQuote, pStock);
+    pFrame->RecalcLayout();
+    ASSERT_NE(nullptr, pPanel->GetShownStock());
+    ASSERT_EQ(0, memcmp(&pStock->m_key, &pPanel->GetShownStock()->m_key, sizeof(StockKey)));
+
+    // The tab 关 shows the list: the 股票 header, then 000388.
+    pPanel->OnLinkedViewCommand(40018);
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(pPanel->GetRightPanelPage());
+    ASSERT_NE(nullptr, pManager);
+    CDrawRHKRelated* pList = pManager->GetBottomPage()->GetHKRelated();
+    ASSERT_NE(nullptr, pList);
+    ASSERT_TRUE(pList->IsVisible());
+    ASSERT_EQ(CString("~ 000388"), pList->GetEntry(1));
+    pPanel->RedrawWindow();
+    Pump();
+
+    // The middle of the entry's text (cell 8: row 2, column 0), on the screen.
+    RECT cell;
+    ASSERT_TRUE(pList->GetCellRect(0, 2, &cell));
+    CDC dc;
+    dc.Attach(::GetDC(NULL));
+    CFont* pFont = pList->m_pFont != NULL ? pList->m_pFont->GetFont() : NULL;
+    HGDIOBJ hOld = pFont != NULL ? ::SelectObject(dc.m_hDC, (HFONT)*pFont) : NULL;
+    pList->GetTextRect(&cell, 2 * 4 + 0, &dc);
+    if (hOld != NULL)
+        ::SelectObject(dc.m_hDC, hOld);
+    ::ReleaseDC(NULL, dc.Detach());
+    POINT point = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    pPanel->LogicalToDevicePoint(&point);
+    pPanel->ClientToScreen(&point);
+    ASSERT_EQ(pPanel->m_hWnd, ::WindowFromPoint(point)) << "the entry is on the screen";
+
+    s_pMain->SetForegroundWindow();
+    INPUT in[3] = {};
+    in[0].type = in[1].type = in[2].type = INPUT_MOUSE;
+    in[0].mi.dx = ::MulDiv(point.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in[0].mi.dy = ::MulDiv(point.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(3u, ::SendInput(3, in, sizeof(INPUT)));
+
+    auto Shows = [](const StockEntry* pShown, const StockEntry* pWant) {
+        return pShown != NULL && memcmp(&pShown->m_key, &pWant->m_key, sizeof(StockKey)) == 0;
+    };
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] {
+            CCutBase* pPage = pQuote->GetCurrentPage();
+            return pPage != NULL && Shows(pPage->GetStock(), pRelated);
+        },
+        "the page to show the related security"));
+    EXPECT_EQ(0, memcmp(&pRelated->m_key, &pQuote->GetStockInfo()->key, sizeof(StockKey)));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Shows(pPanel->GetShownStock(), pRelated); },
+                                       "the panel to follow the page"));
+    // The click made the panel active; the frame's page is still the page.
+    EXPECT_EQ(pPanel, pFrame->CFrameWnd::GetActiveView());
+    EXPECT_EQ(pQuote, pFrame->GetActivePageView());
+    EXPECT_EQ(pFrame, GetActiveChildFrame(NULL));
+
+    FreeHKStaticData();
+    ::DeleteFileA(strPath.c_str());
 }

@@ -31,6 +31,24 @@ inline StockEntry* Stock(WORD wType, LPCSTR lpszCode)
     return charttest::Stock(wType, lpszCode);
 }
 
+// The Hong Kong market of the tests: stocks 00005, 00006 and 00011 (kind
+// 1) and the warrants 18001 to 18012 (kind 3).
+inline StockEntry* HongKongStock(LPCSTR lpszCode = "00005")
+{
+    AddMarkets();
+    static bool s_bDone = false;
+    if (!s_bDone)
+    {
+        s_bDone = true;
+        std::vector<std::string> warrants;
+        for (int i = 1; i <= 12; i++)
+            warrants.push_back("180" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        charttest::AddMarket(0x2000, {{1, {"00005", "00006", "00011"}}, {3, warrants}});
+    }
+    const bool bWarrant = lpszCode[0] == '1';
+    return charttest::Stock(bWarrant ? 0x2003 : 0x2001, lpszCode);
+}
+
 class SideHost : public charttest::TestHost
 {
 public:

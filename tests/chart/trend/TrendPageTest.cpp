@@ -324,7 +324,7 @@ TEST(TrendPage, PageFileKeepsEtfIdsAndTheFormulaBlock)
     AddMarkets();
     charttest::TestHost host;
     std::unique_ptr<CCutStockTrend> page(NewPage(host, Stock(0x1101, "600000")));
-    page->EtfLineIds().Add(5);
+    page->EtfLines().AddLine(5);
     page->m_astrFormulaName[1] = "MACD";
     page->m_alFormulaOption[1] = 1;
     const short nSaved = PageFileVersion;
@@ -348,10 +348,10 @@ TEST(TrendPage, PageFileKeepsEtfIdsAndTheFormulaBlock)
             ar.Close();
         }
         EXPECT_EQ(file.GetLength(), file.GetPosition()) << "version " << nVersion;
-        ASSERT_EQ(3, loaded.EtfLineIds().GetSize());
-        EXPECT_EQ(0, loaded.EtfLineIds()[0]);
-        EXPECT_EQ(26, loaded.EtfLineIds()[1]);
-        EXPECT_EQ(5, loaded.EtfLineIds()[2]);
+        ASSERT_EQ(3, loaded.EtfLines().GetCount());
+        EXPECT_EQ(0, loaded.EtfLines().GetIdAt(0));
+        EXPECT_EQ(26, loaded.EtfLines().GetIdAt(1));
+        EXPECT_EQ(5, loaded.EtfLines().GetIdAt(2));
         EXPECT_STREQ(nVersion > 2 ? "MACD" : "", (LPCSTR)loaded.m_astrFormulaName[1]);
         EXPECT_TRUE(loaded.m_astrFormulaName[0].IsEmpty());
         ASSERT_TRUE(loaded.GetStock() != NULL);

@@ -18,6 +18,7 @@
 #include "chart/pageview/PageViewRegistration.h"
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRMainManager.h"
+#include "chart/side/DrawRHKBrokerQueue.h"
 #include "chart/side/DrawRTable.h"
 #include "chart/views/TabRight.h"
 #include "chart/views/ViewQuote.h"
@@ -493,4 +494,61 @@ TEST_F(RightView, AKLinePageAsksForThePanelsDataInItsOwnCycle)
     EXPECT_NE(quoteRequesters.end(), std::find(quoteRequesters.begin(), quoteRequesters.end(),
                                                RequesterFieldOf(pPanel->GetUpperTable())))
         << "the panel's quote table";
+}
+
+TEST_F(RightView, TheBrokerPagesMenuSwitchesNumbersAndNames)
+{
+    static bool s_bMarket = false;
+    if (!s_bMarket)
+    {
+        s_bMarket = true;
+        charttest::AddMarket(0x2000, {{1, {"00005"}}});
+    }
+    // Menu 26011 as the program carries it.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(26011));
+    CMenu* pPopup = menu.GetSubMenu(0);
+    ASSERT_NE(nullptr, pPopup);
+    const struct
+    {
+        UINT nId;
+        const char* pszText;
+    } aItems[] = {{29988, "中文经纪名"}, {29989, "English Broker Name"}, {29990, "经纪代码"}};
+    ASSERT_EQ(3, (int)pPopup->GetMenuItemCount());
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(aItems[i].nId, pPopup->GetMenuItemID(i));
+        CString strText;
+        pPopup->GetMenuString(i, strText, MF_BYPOSITION);
+        EXPECT_EQ(CString(aItems[i].pszText), strText);
+    }
+
+    CViewRight* pView = new CViewRight;
+    pView->m_record.key = charttest::Key(0x2001, "00005");
+    ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 226, 500), m_pFrame, 1004, NULL));
+    pView->SetStockNavigator(m_pFrame);
+    pView->OnInitialUpdate();
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(pView->GetRightPanelPage());
+    ASSERT_NE(nullptr, pManager);
+    CCutRBottom* pBottom = pManager->GetBottomPage();
+    ASSERT_NE(nullptr, pBottom);
+    pView->OnLinkedViewCommand(40014);
+    ASSERT_EQ(40014, pBottom->GetCurrentId());
+    // The commands of the menu reach the pane through the view's window.
+    const struct
+    {
+        UINT nCommand;
+        int nFrom;
+        int nTo;
+    } aSteps[] = {{29988, 40014, 40016}, {29990, 40016, 40014}, {29989, 40014, 40016}, {29990, 40015, 40015}};
+    for (const auto& s : aSteps)
+    {
+        SCOPED_TRACE(s.nCommand);
+        if (pBottom->GetCurrentId() != s.nFrom)
+            pView->OnLinkedViewCommand(s.nFrom);
+        pView->SendMessage(WM_COMMAND, MAKEWPARAM(s.nCommand, 0), 0);
+        EXPECT_EQ(s.nTo, pBottom->GetCurrentId());
+    }
+    ASSERT_NE(nullptr, pBottom->GetBrokerPage(40016));
+    EXPECT_EQ(2, pBottom->GetBrokerPage(40016)->GetMode());       // English after 29989
 }
