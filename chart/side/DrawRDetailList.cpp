@@ -213,7 +213,7 @@ int CDrawRDetailList::AppendTickRow(const TickRecord& tick, int nRow, long lRefe
     if (wClass == MARKET_CLASS_HK && (char)tick.lTrade != 'A' && tick.lTrade != 0)
     {
         const short nClock = MinuteToClockTime(wType, tick.nMinute, NULL);
-        strTime.Format("%02d:%02d%c", nClock / 100, nClock % 100, (char)tick.lTrade);
+        strTime.Format("%02d:%02d%c", nClock / 60, nClock % 60, (char)tick.lTrade);
     }
     else if (GetTimeOfMinute(time, wType, tick.nMinute, FALSE))
         strTime.Format("%02d:%02d:%02d", time.GetHour(), time.GetMinute(), tick.cSeconds);

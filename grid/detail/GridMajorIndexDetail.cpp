@@ -148,7 +148,7 @@ int CGridMajorIndexDetail::FillDetailRow(int nRow, int nPosition, CKqChildFrame*
     const long lValue = m_minutes.ResolveValue(nIndex, lPrevClose);
     const short nClock = MinuteToClockTime(m_pStock->m_key.wMarketType, pRow->nMinute, NULL);
     CString strTime;
-    strTime.Format("%02d:%02d", nClock / 100, nClock % 100);
+    strTime.Format("%02d:%02d", nClock / 60, nClock % 60);
     SetCellText(nRow, INDEX_COL_TIME, strTime, FILL_FLAGS);
     SetCellNumber(nRow, INDEX_COL_VALUE, lValue, lPrevClose, lPriceUnit, nDecimals, FILL_FLAGS);
     SetCellNumber(nRow, INDEX_COL_CHANGE, lValue != 0 ? lValue - lPrevClose : 0, 0, lPriceUnit, nDecimals,

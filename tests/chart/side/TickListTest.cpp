@@ -222,3 +222,17 @@ TEST(TickList, ShowsTheNewestRowsAndScrollsByWheel)
     EXPECT_EQ(small.list.OnKeyDown(VK_DOWN, 1, 0, NULL), 0);
     EXPECT_EQ(small.list.GetFirstRow(), 0);
 }
+
+TEST(TickList, AHongKongTradeOfAnotherKindShowsItsClockTimeAndKind)
+{
+    // The clock minutes of the market's trading periods (09:30-11:30,
+    // 13:00-15:00), written as hours and minutes.
+    StockEntry* pStock = HongKongStock("00005");
+    ASSERT_NE(pStock, nullptr);
+    Fixture f(pStock->m_key.wMarketType, "00005", 0);
+    const TickRecord ticks[] = {Tick(62, 8500, 100, 8490, 8500, 'U'), Tick(150, 8510, 200, 8500, 8510, 'X')};
+    f.list.TakeTicks(ticks, 2);
+    ASSERT_EQ(f.list.GetRowCount(), 2);
+    EXPECT_EQ(f.list.GetCellText(0), "10:32U");
+    EXPECT_EQ(f.list.GetCellText(f.list.GetColumnCount()), "13:30X");
+}

@@ -106,6 +106,9 @@ TEST_F(IndexMinutes, AFullDayGivesARowEveryFiveMinutes)
     EXPECT_EQ("3032.40", Shown(m_pGrid, nLast, INDEX_COL_VALUE));
     EXPECT_EQ("500", Shown(m_pGrid, nLast, INDEX_COL_VOLUME));
     EXPECT_EQ("24100", Shown(m_pGrid, nLast, INDEX_COL_TOTAL_VOLUME));
+    // Times of day: the clock minutes of the market's trading periods.
+    EXPECT_EQ("09:30", Shown(m_pGrid, m_pGrid->GetRowCount() - 49, INDEX_COL_TIME));
+    EXPECT_EQ("15:00", Shown(m_pGrid, nLast, INDEX_COL_TIME));
 }
 
 TEST_F(IndexMinutes, TheOneMinuteTableHasARowAMinuteButNoneForAnEmptyMinute)
