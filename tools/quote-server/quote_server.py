@@ -34,6 +34,7 @@ import zlib
 import file_answers
 import day_files
 import condition_answers
+import block_answers
 import kline_answers
 import index_answers
 import afterhours_answers
@@ -130,6 +131,7 @@ CONTROL_HELP += report_answers.CONTROL_HELP
 CONTROL_HELP += account_answers.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
 CONTROL_HELP += condition_answers.CONTROL_HELP
+CONTROL_HELP += block_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
 CONTROL_HELP += right_answers.CONTROL_HELP
 CONTROL_HELP += futures_answers.CONTROL_HELP
@@ -683,6 +685,9 @@ class QuoteServer:
         condition = condition_answers.answer(self, packet)
         if condition is not None:
             return condition
+        snapshot = block_answers.answer(self, packet)
+        if snapshot is not None:
+            return snapshot
         # The K-line page's after-hours items come before the other
         # information answers of the same request type.
         info = afterhours_answers.answer(self, packet)
@@ -863,6 +868,8 @@ class QuoteServer:
                     account_answers.control(self, command, raw, send)
                 elif command in condition_answers.CONTROL_COMMANDS:
                     condition_answers.control(self, command, raw, send)
+                elif command in block_answers.CONTROL_COMMANDS:
+                    block_answers.control(self, command, raw, send)
                 elif command in frame_answers.CONTROL_COMMANDS:
                     frame_answers.control(self, command, raw, send)
                 elif command in info_answers.CONTROL_COMMANDS:
