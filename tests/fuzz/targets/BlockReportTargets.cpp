@@ -4,6 +4,8 @@
 #include "FuzzHelpers.h"
 #include "grid/analysis/BlockReportCache.h"
 #include "grid/analysis/BlockSnapshotMap.h"
+#include "grid/analysis/ReportRowCells.h"
+#include <stdio.h>
 #include <string.h>
 
 using namespace fuzz;
