@@ -2,6 +2,7 @@
 #include "calc/WorkerDataObjects.h"
 #include "calc/ConditionSelection.h"
 #include "calc/TechSort.h"
+#include "calc/BlockReportCalc.h"
 #include "base/RegisteredMessages.h"
 #include "base/RunLog.h"
 #include "datastore/KqDisk.h"
@@ -95,10 +96,12 @@ int StartCalculation()
     if (nState >= CALC_STATE_STARTING || nState == CALC_STATE_RUNNING || lib.request == NULL)
         return -1;
     const WORD wFlags = lib.request->flags;
-    // Intelligent selection, block reports and block statistics are not
-    // part of this library yet: refused.
-    if (wFlags & (CALC_INTELLIGENT_SELECTION | CALC_BLOCK_REPORT | CALC_BLOCK_STATISTICS))
+    // Intelligent selection and block statistics are not part of this
+    // library yet: refused.
+    if (wFlags & (CALC_INTELLIGENT_SELECTION | CALC_BLOCK_STATISTICS))
         return -1;
+    if (wFlags & CALC_BLOCK_REPORT)
+        return StartCalcWorker(RunBlockReport) ? 1 : 0;
     if (wFlags & CALC_TECH_SORT)
         return StartCalcWorker(RunTechSort) ? 1 : 0;
     if (lib.request->range == NULL)

@@ -3,7 +3,7 @@
 // (BlockReport.dat) read into its cache, written again and read back.
 #include "FuzzHelpers.h"
 #include "grid/analysis/BlockReportCache.h"
-#include "grid/analysis/BlockSnapshotMap.h"
+#include "calc/BlockSnapshotMap.h"
 #include "grid/analysis/ReportRowCells.h"
 #include <stdio.h>
 #include <string.h>

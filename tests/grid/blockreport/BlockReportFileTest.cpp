@@ -4,7 +4,7 @@
 // and truncated files) and the freshness of the saved rows.
 #include "tests/grid/GridTestTable.h"
 #include "grid/analysis/BlockReportCache.h"
-#include "grid/analysis/BlockSnapshotMap.h"
+#include "calc/BlockSnapshotMap.h"
 #include "grid/analysis/ReportRowCells.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"

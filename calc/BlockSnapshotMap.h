@@ -57,5 +57,3 @@ private:
     CMapStringToPtr m_entries;   // BlockMemberQuote*, owned
 };
 
-// The one map of the program (created on first use).
-BlockSnapshotMap& GetBlockSnapshots();

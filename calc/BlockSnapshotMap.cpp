@@ -1,5 +1,5 @@
 // The block members' quote snapshot, its request and its log lines.
-#include "grid/analysis/BlockSnapshotMap.h"
+#include "calc/BlockSnapshotMap.h"
 #include "base/StockEntry.h"
 #include <string.h>
 
@@ -127,10 +127,4 @@ BYTE* BlockSnapshotMap::BuildRequest(const CArray<StockEntry*, StockEntry*>& sto
     if (pnLength != NULL)
         *pnLength = nLength;
     return pPacket;
-}
-
-BlockSnapshotMap& GetBlockSnapshots()
-{
-    static BlockSnapshotMap map;
-    return map;
 }
