@@ -97,7 +97,7 @@ BlockCategoryChooserFn g_pfnChooseBlockCategory = NULL;
 
 CGridBlockReport::CGridBlockReport()
     : m_strCategory(BLOCK_ALL_CATEGORY), m_bAwaitingQuotes(0), m_bRequestOpen(0), m_cache(this),
-      m_bCachePresent(0), m_bRefreshReady(0)
+      m_bCachePresent(0), m_bRefreshReady(0), m_nRefreshes(0)
 {
     SetName("[热门板块分析报表]");
 }
@@ -353,12 +353,11 @@ void CGridBlockReport::SortRows(long nColumnId)
             strText = BlockNameOf(pStock);
         else if (nColumnId == REPORT_COL_CODE)
             strText = CString(pStock->m_key.szCode, (int)strnlen(pStock->m_key.szCode, 6));
-        else
-            strText = GetCellText(GetOrAddRowValues(pStock), nColumnId);
+        else if (ReportRowCells* pCells = FindRowValues(pStock))
+            strText = GetCellText(pCells, nColumnId);
         strncpy(item.text, strText, sizeof(item.text) - 1);
         items.push_back(item);
     }
-    // GetOrAddRowValues may have appended: the list is rebuilt below.
     const bool bAscending = IsSortAscending();
     std::stable_sort(items.begin(), items.end(), [bAscending](const TextItem& a, const TextItem& b) {
         const int n = strncmp(a.text, b.text, sizeof(a.text));
@@ -589,6 +588,7 @@ void CGridBlockReport::TakeRefreshedBlocks()
 {
     if (InterlockedExchange(&m_bRefreshReady, 0) == 0)
         return;
+    m_nRefreshes++;
     GetBlockUniverse().SwapIn(m_refreshedBlocks);
     ClearCategories();
     for (INT_PTR i = 0; i < m_refreshedCategories.GetSize(); i++)

@@ -85,6 +85,8 @@ public:
     const CString& GetCurrentCategory() const { return m_strCategory; }
     void SetCurrentCategory(LPCSTR lpszName) { m_strCategory = lpszName; }
     int GetCategoryCount() const { return (int)m_categories.GetSize(); }
+    // Block lists taken over from the refresh worker so far.
+    int GetRefreshCount() const { return m_nRefreshes; }
     BOOL IsAwaitingQuotes() const { return m_bAwaitingQuotes != 0; }
     void SetReportParam(long nParam) { m_nReportParam = nParam; }
     static CString QuoteLogPath();
@@ -114,4 +116,5 @@ protected:
     BlockListArray m_refreshedBlocks;
     CStringArray m_refreshedCategories;
     volatile LONG m_bRefreshReady;
+    int m_nRefreshes;
 };
