@@ -175,11 +175,15 @@ TEST_F(FrameTest, StartRefusesWithoutRequestOrRangeAndForWorkersNotBuilt)
     request.range = &rangeList;
     EXPECT_EQ(-2, StartCalculation());   // no securities in the range
     EXPECT_EQ(CALC_STATE_IDLE, GetCalcLibrary().state);
-    for (WORD wFlags : {CALC_INTELLIGENT_SELECTION, CALC_BLOCK_REPORT, CALC_BLOCK_STATISTICS})
+    for (WORD wFlags : {CALC_INTELLIGENT_SELECTION, CALC_BLOCK_STATISTICS})
     {
         request.flags = wFlags;
         EXPECT_EQ(-1, StartCalculation()) << wFlags;
     }
+    // The block report needs no range: without columns it ends at once.
+    request.flags = CALC_BLOCK_REPORT;
+    EXPECT_EQ(1, StartCalculation());
+    ASSERT_TRUE(CalcTestWindow::WaitIdle());
     EXPECT_EQ(0, StartCalcWorker(FailingWorker));
     EXPECT_EQ(CALC_STATE_IDLE, GetCalcLibrary().state);
 }
