@@ -84,5 +84,23 @@ for bad in (b"BLOCKQUOTE 0x1101 990001\n", b"BLOCKHOLD x\n"):
         check("bad control line refused: %r" % bad, False)
     except ValueError:
         check("bad control line refused: %r" % bad, True)
+import os, tempfile
+folder = tempfile.mkdtemp()
+os.makedirs(os.path.join(folder, "Block"))
+with open(os.path.join(folder, "Block", "block.def"), "wb") as f:
+    f.write("[自定义板块]\r\n自选板块=\r\n".encode("gbk"))
+ba.write_blocks(folder, model)
+text = open(os.path.join(folder, "Block", "block.def"), "rb").read().decode("gbk")
+check("write_blocks: block.def keeps its sections and gets the system blocks'",
+      text.startswith("[自定义板块]\r\n自选板块=\r\n[行业板块]\r\n模拟沪市A股=") and "[概念板块]" in text)
+blob = open(os.path.join(folder, "Block", "小盘股.blk"), "rb").read()
+small = [s for s in model.listed(lambda s: not s.is_index and (s.mtype & 0xF000) == 0x1000)
+         if s.float_shares < 100000000]
+check("write_blocks: a block file is 888 and the keys of its shares",
+      struct.unpack_from("<i", blob)[0] == 888 and len(blob) == 4 + 8 * len(small) and
+      blob[4:12] == struct.pack("<H", small[0].mtype) + small[0].code.encode().ljust(6, b"\0"))
+ba.write_blocks(folder, model)
+check("write_blocks: a second call leaves block.def as it is",
+      open(os.path.join(folder, "Block", "block.def"), "rb").read().decode("gbk") == text)
 raise SystemExit(1 if failures else 0)
 PY

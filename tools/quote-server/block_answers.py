@@ -15,6 +15,12 @@ area at 24 and from 28 one 24-byte record per requested key the market lists,
 in request order: the key, int32 open, int32 newest (price units), uint32 day
 volume and float32 amount, as the market model's real-time records carry them
 at the clock (a test can set a stock's open and newest with BLOCKQUOTE).
+
+write_blocks puts system blocks made from the model into a client folder
+(Block\\<name>.blk: int32 888 and the 8-byte keys; block.def gets their
+sections), so that tools/run has blocks to report on: the shares of each
+exchange, the large and small ones by tradable shares (小盘股 as in
+condition_answers.py), those earning well and those losing.
 """
 
 import struct
@@ -40,6 +46,50 @@ BLOCKCLAIM n              the next answers state n records more than they carry;
 BLOCKSEEN                 -> BLOCKSEEN n hex: snapshot requests seen and the newest one
 """
 CONTROL_COMMANDS = ("BLOCKQUOTE", "BLOCKRESET", "BLOCKHOLD", "BLOCKPARTIAL", "BLOCKCLAIM", "BLOCKSEEN")
+
+
+BLOCK_FILE_MAGIC = 888
+
+# (section, block name, which shares)
+SYSTEM_BLOCKS = (
+    ("行业板块", "模拟沪市A股", lambda s: s.mtype == 0x1101),
+    ("行业板块", "模拟深市A股", lambda s: s.mtype == 0x1201),
+    ("概念板块", "大盘股", lambda s: s.float_shares >= 100000000),
+    ("概念板块", "小盘股", lambda s: s.float_shares < 100000000),
+    ("概念板块", "绩优股", lambda s: s.eps >= 0.5),
+    ("概念板块", "亏损股", lambda s: s.eps < 0),
+)
+
+
+def write_blocks(client_dir, model):
+    """Block files of the model's system blocks and their block.def sections, unless the
+    client folder has them; the Block folder's path."""
+    import os
+    folder = os.path.join(client_dir, "Block")
+    os.makedirs(folder, exist_ok=True)
+    definition = os.path.join(folder, "block.def")
+    text = b""
+    if os.path.exists(definition):
+        with open(definition, "rb") as f:
+            text = f.read()
+    if "[行业板块]".encode("gbk") in text:
+        return folder
+    shares = model.listed(lambda s: not s.is_index and (s.mtype & 0xF000) == 0x1000)
+    sections = {}
+    for section, name, test in SYSTEM_BLOCKS:
+        keys = [struct.pack("<H", s.mtype) + s.code.encode("ascii").ljust(6, b"\0") for s in shares if test(s)]
+        with open(os.path.join(folder, name.encode("gbk").decode("gbk") + ".blk"), "wb") as f:
+            f.write(struct.pack("<i", BLOCK_FILE_MAGIC) + b"".join(keys))
+        sections.setdefault(section, []).append(name)
+    lines = []
+    for section, names in sections.items():
+        lines.append("[%s]" % section)
+        lines += ["%s=" % n for n in names]
+    if text and not text.endswith(b"\r\n"):
+        text += b"\r\n"
+    with open(definition, "wb") as f:
+        f.write(text + ("\r\n".join(lines) + "\r\n").encode("gbk"))
+    return folder
 
 
 def state_of(server):

@@ -967,6 +967,9 @@ def main(argv=None):
     parser.add_argument("--web-port", type=int, default=None, metavar="PORT",
                         help="also serve the web pages of web_answers.py on this port (0: any free one); "
                              "with --write-ini, FilterMenu.cfg gets the status bar's strip on it")
+    parser.add_argument("--block-files", metavar="CLIENT_DIR",
+                        help="write system block files made from the market model into CLIENT_DIR\\Block "
+                             "(block_answers.py) unless block.def has their sections")
     parser.add_argument("--condition-ini", metavar="CLIENT_DIR",
                         help="write Setting\\condition.ini (the screening conditions of condition_answers.py) "
                              "into CLIENT_DIR unless it has one")
@@ -1026,6 +1029,8 @@ def main(argv=None):
 
     if options.condition_ini:
         condition_answers.write_ini(options.condition_ini)
+    if options.block_files:
+        block_answers.write_blocks(options.block_files, model)
     if options.day_files and options.market == "synthetic":
         day_files.write(options.day_files, model)
     if options.info_settings:
