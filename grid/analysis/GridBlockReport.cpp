@@ -251,7 +251,7 @@ void CGridBlockReport::ResolveCategory(int nIndex)
     pCategory->blockIndexes = new CUIntArray;
     CStringArray names;
     if (pCategory->name.CompareNoCase(BLOCK_ALL_CATEGORY) == 0)
-        GetDisplaySettings()->GetBlockList(BLOCKLIST_FILES, &names, NULL);
+        GetDisplaySettings()->GetBlockList(BLOCKLIST_SYSTEM, &names, NULL);
     else
         CPublicData::ReadSectionEntries(pCategory->name, names, GetSysPath(SYSPATH_BLOCK) + "block.def",
                                         GetSysPath(SYSPATH_BLOCK) + "UsrDefblock.def");
@@ -306,6 +306,9 @@ int CGridBlockReport::InitGrid(GridInitInfo* pInfo)
         }
     }
     SetStocksFromKeys(entries.GetData(), (int)entries.GetSize());
+    // No block of the category: an empty report, not the rows shown before.
+    if (entries.GetSize() == 0)
+        DeleteDataRows();
     GridInitInfo info;
     if (pInfo == NULL)
         pInfo = &info;
@@ -537,8 +540,11 @@ DWORD WINAPI CGridBlockReport::BlockRefreshThread(LPVOID pParam)
         return 0;
     };
     auto going = [&]() { return InterlockedCompareExchange(&g_nBusyWorkFlag, 0, 0) != 0 && WaitDialogAlive(); };
+    // The system blocks: those of block.def's categories (the list of
+    // every block file would bring the watch list and the user's blocks,
+    // and is never empty).
     CStringArray names;
-    GetDisplaySettings()->GetBlockList(BLOCKLIST_FILES, &names, NULL);
+    GetDisplaySettings()->GetBlockList(BLOCKLIST_SYSTEM, &names, NULL);
     if (!going())
         return stop();
     MoveBar(0.05f);

@@ -9,6 +9,7 @@
 #include "grid/analysis/GridBlockReport.h"
 #include "calc/CalcFrame.h"
 #include "calc/WaitProgressDlg.h"
+#include "pages/KqChildFrameNotify.h"
 #include "controls/KitPageLink.h"
 #include "base/BlockFile.h"
 #include "base/DateTimeHelpers.h"
@@ -51,6 +52,26 @@ void CALLBACK AnswerBox(HWND, UINT, UINT_PTR nTimer, DWORD)
 {
     HWND hBox = NULL;
     ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, (LPARAM)&hBox);
+    if (hBox == NULL)
+        return;
+    char sz[256] = "";
+    ::GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
+    g_strBoxText = sz;
+    ::KillTimer(NULL, nTimer);
+    ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
+}
+
+// The same for a box of any thread of this process (the refresh worker's).
+BOOL CALLBACK FindProcessBox(HWND hWnd, LPARAM lParam)
+{
+    DWORD dwProcess = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcess);
+    return dwProcess != ::GetCurrentProcessId() ? TRUE : FindBox(hWnd, lParam);
+}
+void CALLBACK AnswerAnyBox(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    HWND hBox = NULL;
+    ::EnumWindows(FindProcessBox, (LPARAM)&hBox);
     if (hBox == NULL)
         return;
     char sz[256] = "";
@@ -244,7 +265,9 @@ TEST_F(HotBlocks, RefreshCalculationAndTheTenColumns)
     const int nFirst = universe.FindBlockByName("行业一");
     ASSERT_GE(nFirst, 0);
     EXPECT_EQ(2, (int)universe.GetBlock(nFirst)->members.GetSize());
-    EXPECT_NE(-1, RowOf("行业一")) << "offline without saved rows the blocks show empty";
+    EXPECT_EQ(std::vector<std::string>({"行业一", "行业二"}), RowNames())
+        << "offline without saved rows the system blocks show empty";
+    EXPECT_EQ("行业一", Cell("行业一", "名称"));
     EXPECT_EQ("", Cell("行业一", "涨幅(%)"));
 
     Calculate();
@@ -331,4 +354,38 @@ TEST_F(HotBlocks, SnapshotTimeoutWithoutConnectionSaysSo)
     ::SetTimer(NULL, 0, 50, AnswerBox);
     m_pReport->SendMessage(WM_TIMER, (WPARAM)(UINT_PTR)m_pReport, 0);
     EXPECT_EQ("对不起，与服务器的连接断开。请连接成功后再使用本功能！", g_strBoxText);
+}
+
+TEST_F(HotBlocks, WithoutBlockNamesTheRefreshSaysSoAndEnds)
+{
+    const std::string strDef = (LPCSTR)(GetBlockFolder() + "block.def");
+    std::string strKept;
+    ASSERT_TRUE(testsupport::ReadFileBytes(strDef, strKept));
+    testsupport::WriteWholeFile(strDef, "[自定义板块]\r\n");
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strDef.c_str());
+    g_strBoxText.clear();
+    ::SetTimer(NULL, 0, 50, AnswerAnyBox);
+    m_pReport->SendMessage(g_nMsgCompileData, BLOCK_CMD_HOT_BLOCKS, (LPARAM)-1);
+    EXPECT_TRUE(PumpUntil([] { return !g_strBoxText.empty() && InterlockedCompareExchange(&g_nBusyWorkFlag, 0, 0) == 0 &&
+                                      GetPickingProgressWindow() == NULL; },
+                          "the message and the end of the refresh"));
+    EXPECT_EQ("对不起，没有板块定义文件。\n请用数据下载功能更新板块数据后再执行本功能！", g_strBoxText);
+    EXPECT_EQ(0, m_pReport->GetRefreshCount());
+    testsupport::WriteWholeFile(strDef, strKept);
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strDef.c_str());
+}
+
+TEST_F(HotBlocks, ACategoryTheListLacksShowsAnEmptyReport)
+{
+    Refresh();
+    const int nRefreshes = m_pReport->GetRefreshCount();
+    m_pReport->SetCurrentCategory("全部板块股");
+    GridInitInfo info;
+    m_pReport->InitGrid(&info);
+    testsupport::PumpFor(200);
+    EXPECT_TRUE(RowNames().empty());
+    EXPECT_EQ(nRefreshes, m_pReport->GetRefreshCount());
+    m_pReport->SetCurrentCategory("行业板块");
+    m_pReport->InitGrid(&info);
+    EXPECT_EQ(std::vector<std::string>({"行业一", "行业二"}), RowNames()) << "a section of block.def";
 }
