@@ -389,3 +389,29 @@ TEST_F(HotBlocks, ACategoryTheListLacksShowsAnEmptyReport)
     m_pReport->InitGrid(&info);
     EXPECT_EQ(std::vector<std::string>({"行业一", "行业二"}), RowNames()) << "a section of block.def";
 }
+
+INT_PTR ChooseSection(CGridBlockReport*, CString& strChosen)
+{
+    strChosen = "行业板块";
+    return IDOK;
+}
+
+TEST_F(HotBlocks, CategoryCommandShowsTheChosenSection)
+{
+    Refresh();
+    g_pfnChooseBlockCategory = &ChooseSection;
+    EXPECT_EQ(1, m_pReport->CanChangeSettings(BLOCK_CMD_CATEGORY));
+    g_pfnChooseBlockCategory = NULL;
+    EXPECT_EQ(CString("行业板块"), m_pReport->GetCurrentCategory());
+    EXPECT_EQ(CString("股票:行业板块"), m_pReport->GetRangeText());
+    EXPECT_EQ(std::vector<std::string>({"行业一", "行业二"}), RowNames());
+}
+
+TEST_F(HotBlocks, LeadingStockCommandsWithoutANameDoNothing)
+{
+    Refresh();
+    // Before a calculation the cells are empty: nothing opens.
+    m_pReport->SetFocusCell(m_pReport->GetFixedRowCount(), 1);
+    EXPECT_EQ(1, m_pReport->CanChangeSettings(BLOCK_CMD_OPEN_RISER));
+    EXPECT_EQ(1, m_pReport->CanChangeSettings(BLOCK_CMD_OPEN_FALLER));
+}
