@@ -415,3 +415,30 @@ TEST_F(HotBlocks, LeadingStockCommandsWithoutANameDoNothing)
     EXPECT_EQ(1, m_pReport->CanChangeSettings(BLOCK_CMD_OPEN_RISER));
     EXPECT_EQ(1, m_pReport->CanChangeSettings(BLOCK_CMD_OPEN_FALLER));
 }
+
+TEST_F(HotBlocks, TheSnapshotCoversEveryMemberOfEverySystemBlockOnce)
+{
+    Refresh();
+    CArray<StockEntry*, StockEntry*>* pList = m_pReport->GetExclusiveStock();
+    ASSERT_NE(nullptr, pList);
+    std::vector<std::string> keys;
+    for (INT_PTR i = 0; i < pList->GetSize(); i++)
+    {
+        char sz[16];
+        snprintf(sz, sizeof(sz), "%04X:%.6s", pList->GetAt(i)->m_key.wMarketType, pList->GetAt(i)->m_key.szCode);
+        keys.push_back(sz);
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::vector<std::string>({"1101:990001", "1101:990002", "1101:990003", "1201:390003"}), keys);
+    // The request of that list: n + 2 at 16, 57 at 20, 0x0800 at 28, n at 30.
+    int nLength = 0;
+    BYTE* p = BlockSnapshotMap::BuildRequest(*pList, 1, 7, &nLength);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(36 + 8 * 4, nLength);
+    short nUnits = 0, nCount = 0;
+    memcpy(&nUnits, p + 16, 2);
+    memcpy(&nCount, p + 30, 2);
+    EXPECT_EQ(6, nUnits);
+    EXPECT_EQ(4, nCount);
+    delete[] p;
+}
