@@ -442,3 +442,15 @@ TEST_F(HotBlocks, TheSnapshotCoversEveryMemberOfEverySystemBlockOnce)
     EXPECT_EQ(4, nCount);
     delete[] p;
 }
+
+TEST_F(HotBlocks, TheQuoteLogHoldsOnlyTheLastAnswer)
+{
+    const std::vector<BYTE> first = SnapshotAnswer(QUOTES, m_pReport);
+    m_pReport->CopyNowData(first.data(), first.size());
+    const std::vector<BYTE> second = SnapshotAnswer({QUOTES[3], QUOTES[4]}, m_pReport);
+    m_pReport->CopyNowData(second.data(), second.size());
+    EXPECT_EQ("代码:390003 \t最新价: 104 \t开盘价: 100 \t金额: 5200.000 \t总手: 500\r\n"
+              "代码:990003 \t最新价: 98 \t开盘价: 100 \t金额: 1960.000 \t总手: 200\r\n",
+              ReadAll(CGridBlockReport::QuoteLogPath()));
+    EXPECT_EQ(2, GetBlockUniverse().GetSnapshots().GetCount());
+}
