@@ -17,6 +17,7 @@
 #include "base/StockEntry.h"
 #include "market/BlockStocks.h"
 #include "market/MarketTables.h"
+#include "market/MarketTablesLock.h"
 #include "fw/FrameWnd.h"
 #include "support/TestFiles.h"
 
@@ -453,4 +454,23 @@ TEST_F(HotBlocks, TheQuoteLogHoldsOnlyTheLastAnswer)
               "代码:990003 \t最新价: 98 \t开盘价: 100 \t金额: 1960.000 \t总手: 200\r\n",
               ReadAll(CGridBlockReport::QuoteLogPath()));
     EXPECT_EQ(2, GetBlockUniverse().GetSnapshots().GetCount());
+}
+
+TEST_F(HotBlocks, StopEndsTheRefreshAndKeepsTheBlocks)
+{
+    Refresh();
+    const int nRefreshes = m_pReport->GetRefreshCount();
+    const int nBlocks = GetBlockUniverse().GetBlockCount();
+    {
+        // The worker waits at its first block's members while the tables
+        // are held; meanwhile the wait dialog's Stop clears the work flag.
+        CMarketTablesLock lock;
+        m_pReport->SendMessage(g_nMsgCompileData, BLOCK_CMD_HOT_BLOCKS, (LPARAM)-1);
+        ASSERT_NE(nullptr, GetPickingProgressWindow());
+        InterlockedExchange(&g_nBusyWorkFlag, 0);
+    }
+    EXPECT_TRUE(PumpUntil([] { return GetPickingProgressWindow() == NULL; }, "the end of the stopped refresh"));
+    EXPECT_EQ(nRefreshes, m_pReport->GetRefreshCount()) << "nothing taken over";
+    EXPECT_EQ(nBlocks, GetBlockUniverse().GetBlockCount()) << "the blocks shown stay";
+    EXPECT_EQ(std::vector<std::string>({"行业一", "行业二"}), RowNames());
 }
