@@ -9,6 +9,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/KqChildFrameNotify.h"
 #include "pages/PageFrames.h"
+#include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/DateTimeHelpers.h"
 #include "base/DragDataParam.h"
@@ -104,6 +105,8 @@ CGridBlockReport::CGridBlockReport()
 
 CGridBlockReport::~CGridBlockReport()
 {
+    // The requester field of its snapshot requests names it no more.
+    ReleaseAddressField32(this);
     ClearCategories();
     BlockUniverse::FreeList(m_refreshedBlocks);
     m_cache.ClearRows();
@@ -693,7 +696,7 @@ void CGridBlockReport::SendSnapshotRequest(CArray<StockEntry*, StockEntry*>* pLi
     int nLength = 0;
     BYTE* pPacket = NULL;
     if (pList != NULL && pList->GetSize() > 0)
-        pPacket = BlockSnapshotMap::BuildRequest(*pList, AdvanceRequestIndex(1), (DWORD)(DWORD_PTR)this, &nLength);
+        pPacket = BlockSnapshotMap::BuildRequest(*pList, AdvanceRequestIndex(1), AddressToField32(this), &nLength);
     m_bRequestOpen = 0;
     if (CWaitProgressDlg* pWait = GetPickingProgressWindow())
         pWait->ShowMessage("正在刷新行情数据...");
@@ -718,7 +721,7 @@ void CGridBlockReport::HandleAnswer(const CommEventRecord* pEvent)
         CGridReportAnalysisBase::HandleAnswer(pEvent);
         return;
     }
-    if (dwRequester != (DWORD)(DWORD_PTR)this)
+    if (dwRequester != AddressToField32(this))
         return;
     if (pEvent->lTotal > 0)
         MoveBar(0.95f + 0.05f * (float)pEvent->lReceived / (float)pEvent->lTotal);

@@ -11,7 +11,9 @@
 #include "calc/WaitProgressDlg.h"
 #include "pages/KqChildFrameNotify.h"
 #include "controls/KitPageLink.h"
+#include "base/AddressField.h"
 #include "base/BlockFile.h"
+#include "base/CommEventRecord.h"
 #include "base/DateTimeHelpers.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
@@ -119,7 +121,7 @@ std::vector<BYTE> SnapshotAnswer(const std::vector<Quote>& quotes, void* pReques
 {
     std::vector<BYTE> b(28 + 24 * quotes.size(), 0);
     const WORD wType = 0x0202;
-    const DWORD dwRequester = (DWORD)(DWORD_PTR)pRequester;
+    const DWORD dwRequester = AddressToField32(pRequester);
     const DWORD dwArea = (DWORD)(24 * quotes.size());
     memcpy(&b[0], &wType, 2);
     memcpy(&b[4], &dwRequester, 4);
@@ -473,4 +475,34 @@ TEST_F(HotBlocks, StopEndsTheRefreshAndKeepsTheBlocks)
     EXPECT_EQ(nRefreshes, m_pReport->GetRefreshCount()) << "nothing taken over";
     EXPECT_EQ(nBlocks, GetBlockUniverse().GetBlockCount()) << "the blocks shown stay";
     EXPECT_EQ(std::vector<std::string>({"行业一", "行业二"}), RowNames());
+}
+
+TEST_F(HotBlocks, AnswersNotAwaitedOrNotItsOwnAreLeftAlone)
+{
+    GetBlockUniverse().GetSnapshots().RemoveAll();
+    std::vector<BYTE> mine = SnapshotAnswer(QUOTES, m_pReport);
+    std::vector<BYTE> other = SnapshotAnswer(QUOTES, &m_host);
+    struct Case
+    {
+        const char* what;
+        std::vector<BYTE>* packet;
+        long received;
+    } cases[] = {
+        {"another requester's answer", &other, (long)other.size()},
+        {"15 bytes or fewer", &mine, 15},
+        {"its own answer while no request waits", &mine, (long)mine.size()},
+    };
+    for (const Case& c : cases)
+    {
+        CommEventRecord event;
+        memset(&event, 0, sizeof(event));
+        event.lSize = sizeof(event);
+        event.lValue = COMM_DATA_COMPLETE;
+        event.lTotal = (long)c.packet->size();
+        event.lReceived = c.received;
+        event.pPacket = c.packet->data();
+        m_pReport->HandleAnswer(&event);
+        EXPECT_EQ(0, GetBlockUniverse().GetSnapshots().GetCount()) << c.what;
+        EXPECT_FALSE(m_pReport->IsCalculating()) << c.what;
+    }
 }
