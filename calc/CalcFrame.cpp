@@ -2,6 +2,7 @@
 #include "calc/WorkerDataObjects.h"
 #include "calc/ConditionSelection.h"
 #include "calc/TechSort.h"
+#include "calc/BlockReportCalc.h"
 #include "calc/BlockStatistics.h"
 #include "calc/IntelligentSelection.h"
 #include "base/RegisteredMessages.h"
@@ -103,9 +104,8 @@ int StartCalculation()
         ClearSelectionMatches(false);
         return StartCalcWorker(RunIntelligentSelection) ? 1 : 0;
     }
-    // Block reports are not part of this library yet: refused.
     if (wFlags & CALC_BLOCK_REPORT)
-        return -1;
+        return StartCalcWorker(RunBlockReport) ? 1 : 0;
     if (wFlags & CALC_BLOCK_STATISTICS)
         return StartCalcWorker(RunBlockStatistics) ? 1 : 0;
     if (wFlags & CALC_TECH_SORT)

@@ -47,12 +47,13 @@ bool IsMissing(double d)
 }
 
 // The member's change in percent against its base: the previous close of
-// its stock entry, asked of the main window by code, else its own.
+// its stock entry, asked of the main window by key (market and code: a
+// Shenzhen member never takes the base of a Shanghai security of the same
+// code), else its own.
 double ChangeOf(const BlockMemberQuote* pMember)
 {
-    char szCode[sizeof(pMember->key.szCode) + 1] = {};
-    memcpy(szCode, pMember->key.szCode, sizeof(pMember->key.szCode));
-    const StockEntry* pEntry = (const StockEntry*)CKqDataSource::SendCompileData(szCode, COMPILE_DATA_STOCK_BY_CODE);
+    StockKey key = pMember->key;
+    const StockEntry* pEntry = (const StockEntry*)CKqDataSource::SendCompileData(&key, COMPILE_DATA_STOCK);
     const double dBase = pEntry != NULL ? pEntry->m_lRefPrice : pMember->lPrevClose;
     return ((double)pMember->lLatest - dBase) * 100.0 / (dBase != 0.0 ? dBase : 1.0);
 }

@@ -2,6 +2,7 @@
 // the strip's built-in items and the title strip's commands.
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/tablewnd/ReportTabHost.h"
+#include "grid/analysis/GridBlockReport.h"
 #include "grid/analysis/GridIntensityReport.h"
 #include "grid/analysis/GridPhaseReport.h"
 #include "grid/analysis/GridTechSortResult.h"
@@ -47,7 +48,8 @@ CGridReportAnalysisBase* NewAnalysisGrid(long lKind)
     case KIND_TECH_SORT: return new CGridTechSortResult;
     case KIND_STRENGTH: return new CGridIntensityReport;
     case KIND_INTERVAL: return new CGridPhaseReport;
-    default: return NULL;   // the hot-block grid is not part of the program yet
+    case KIND_HOT_BLOCKS: return new CGridBlockReport;
+    default: return NULL;
     }
 }
 
@@ -137,6 +139,17 @@ CKqGridTable* CTableBaseWndReportAnalysis::CreateGrid(const CString& strMarketNa
 {
     if (pRecord == NULL)
         return m_pGrid;
+    // The old grid goes only once the new one exists: a kind without a
+    // grid, or a grid that cannot be made, leaves the page as it was.
+    CGridReportAnalysisBase* pGrid = NewAnalysisGrid(pRecord->lValue);
+    if (pGrid == NULL)
+        return m_pGrid;
+    if (m_hWnd == NULL ||
+        !pGrid->Create(CRect(0, 0, 0, 0), this, nWindowId, WS_CHILD | WS_BORDER | WS_TABSTOP))
+    {
+        delete pGrid;
+        return m_pGrid;
+    }
     // A running calculation may refuse to let its grid go: it stays.
     if (m_pGrid != NULL && m_pGrid->m_hWnd != NULL && ::IsWindow(m_pGrid->m_hWnd) &&
         m_pGrid->IsKindOf(RUNTIME_CLASS(CGridReportAnalysisBase)))
@@ -145,19 +158,14 @@ CKqGridTable* CTableBaseWndReportAnalysis::CreateGrid(const CString& strMarketNa
         if (!m_pGrid->DestroyWindow() && m_pGrid->m_hWnd != NULL && ::IsWindow(m_pGrid->m_hWnd))
         {
             WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, "TableBaseWndReportAnalysis", 147, "关闭报表错误"));
+            pGrid->m_bAutoDelete = 0;
+            pGrid->DestroyWindow();
+            delete pGrid;
             return NULL;
         }
     }
     DeleteGrid();
-    CGridReportAnalysisBase* pGrid = NewAnalysisGrid(pRecord->lValue);
-    if (pGrid == NULL)
-        return NULL;
-    if (m_hWnd == NULL ||
-        !pGrid->Create(CRect(0, 0, 0, 0), this, nWindowId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP))
-    {
-        delete pGrid;
-        return NULL;
-    }
+    pGrid->ShowWindow(SW_SHOW);
     ReportDataParam param;
     memcpy(&param, pRecord, sizeof(param));
     pGrid->SetReportDataParam(param);

@@ -34,6 +34,7 @@ import zlib
 import file_answers
 import day_files
 import condition_answers
+import block_answers
 import kline_answers
 import index_answers
 import afterhours_answers
@@ -131,6 +132,7 @@ CONTROL_HELP += report_answers.CONTROL_HELP
 CONTROL_HELP += account_answers.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
 CONTROL_HELP += condition_answers.CONTROL_HELP
+CONTROL_HELP += block_answers.CONTROL_HELP
 CONTROL_HELP += side_answers.CONTROL_HELP
 CONTROL_HELP += right_answers.CONTROL_HELP
 CONTROL_HELP += futures_answers.CONTROL_HELP
@@ -692,6 +694,9 @@ class QuoteServer:
         condition = condition_answers.answer(self, packet)
         if condition is not None:
             return condition
+        snapshot = block_answers.answer(self, packet)
+        if snapshot is not None:
+            return snapshot
         # The K-line page's after-hours items come before the other
         # information answers of the same request type.
         info = afterhours_answers.answer(self, packet)
@@ -874,6 +879,8 @@ class QuoteServer:
                     account_answers.control(self, command, raw, send)
                 elif command in condition_answers.CONTROL_COMMANDS:
                     condition_answers.control(self, command, raw, send)
+                elif command in block_answers.CONTROL_COMMANDS:
+                    block_answers.control(self, command, raw, send)
                 elif command in frame_answers.CONTROL_COMMANDS:
                     frame_answers.control(self, command, raw, send)
                 elif command in info_answers.CONTROL_COMMANDS:
@@ -971,6 +978,9 @@ def main(argv=None):
     parser.add_argument("--web-port", type=int, default=None, metavar="PORT",
                         help="also serve the web pages of web_answers.py on this port (0: any free one); "
                              "with --write-ini, FilterMenu.cfg gets the status bar's strip on it")
+    parser.add_argument("--block-files", metavar="CLIENT_DIR",
+                        help="write system block files made from the market model into CLIENT_DIR\\Block "
+                             "(block_answers.py) unless block.def has their sections")
     parser.add_argument("--condition-ini", metavar="CLIENT_DIR",
                         help="write Setting\\condition.ini (the screening conditions of condition_answers.py) "
                              "into CLIENT_DIR unless it has one")
@@ -1036,6 +1046,8 @@ def main(argv=None):
 
     if options.condition_ini:
         condition_answers.write_ini(options.condition_ini)
+    if options.block_files:
+        block_answers.write_blocks(options.block_files, model)
     if options.day_files and options.market == "synthetic":
         day_files.write(options.day_files, model)
     if options.info_settings:

@@ -164,7 +164,7 @@ TEST_F(FrameTest, ColumnsAreNumberedFromTheCounterAndAnnounced)
     lib.target = NULL;
 }
 
-TEST_F(FrameTest, StartRefusesWithoutRequestOrRangeAndForTheBlockReport)
+TEST_F(FrameTest, StartRefusesWithoutRequestOrRange)
 {
     EXPECT_EQ(-1, StartCalculation());   // no request
     GridCalcOptions request;
@@ -175,8 +175,6 @@ TEST_F(FrameTest, StartRefusesWithoutRequestOrRangeAndForTheBlockReport)
     request.range = &rangeList;
     EXPECT_EQ(-2, StartCalculation());   // no securities in the range
     EXPECT_EQ(CALC_STATE_IDLE, GetCalcLibrary().state);
-    request.flags = CALC_BLOCK_REPORT;
-    EXPECT_EQ(-1, StartCalculation()) << "the block report worker is not built";
     // Intelligent selection and block statistics start without a range
     // check: an empty range runs to its end at once.
     for (WORD wFlags : {CALC_INTELLIGENT_SELECTION, CALC_BLOCK_STATISTICS})
@@ -185,6 +183,10 @@ TEST_F(FrameTest, StartRefusesWithoutRequestOrRangeAndForTheBlockReport)
         EXPECT_EQ(1, StartCalculation()) << wFlags;
         EXPECT_TRUE(CalcTestWindow::WaitIdle()) << wFlags;
     }
+    // The block report needs no range: without columns it ends at once.
+    request.flags = CALC_BLOCK_REPORT;
+    EXPECT_EQ(1, StartCalculation());
+    ASSERT_TRUE(CalcTestWindow::WaitIdle());
     EXPECT_EQ(0, StartCalcWorker(FailingWorker));
     EXPECT_EQ(CALC_STATE_IDLE, GetCalcLibrary().state);
 }

@@ -173,6 +173,16 @@ TEST_F(BlockFunctions, BasesCapitalsAndEarningsThatAreMissing)
     Check({{"BK_SHIYING", 210.0 / 2.0, A_NUMBER}});
 }
 
+TEST_F(BlockFunctions, AMemberOfAnotherMarketKeepsItsOwnBase)
+{
+    // A Shenzhen 600001 beside the Shanghai 600001 of the stock entries
+    // (base 100): its base is its own quote's (200), not the Shanghai one.
+    m_members = {Member("600001", 90, 110, 5000, 1500000.0f, 0), Member("600001", 200, 210, 100, 1.0f, 0)};
+    m_members[1].key.wMarketType = 0x1201;
+    Check({{"BK_ZHANGDIEFUDU", (10.0 + 5.0) / 2.0, A_NUMBER}, {"BK_LINGZHANG", 0, AT_POSITION},
+           {"BK_LINGDIE", -1, AT_POSITION}});
+}
+
 TEST_F(BlockFunctions, NoMembersNoListNoDataSource)
 {
     // Latest prices of 0: no member, only the count has a value; the

@@ -1,6 +1,6 @@
 // A test main window that answers the data source's "Compile Data"
 // requests from fixtures: finance records and price units by code, and
-// stock entries by code text. Records the codes asked for finance.
+// stock entries by code text (and by key: code and market). Records the codes asked for finance.
 #pragma once
 #include "base/KqDataSource.h"
 #include "base/RegisteredMessages.h"
@@ -43,6 +43,13 @@ inline LRESULT CALLBACK AnswerProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     {
         auto it = a->stocks.find((const char*)lParam);
         return it != a->stocks.end() ? (LRESULT)&it->second : 0;
+    }
+    case COMPILE_DATA_STOCK:
+    {
+        // By key: the entry of the code only when its market is the key's.
+        const StockKey* pKey = (const StockKey*)lParam;
+        auto it = a->stocks.find(CodeOf(pKey));
+        return it != a->stocks.end() && it->second.m_key.wMarketType == pKey->wMarketType ? (LRESULT)&it->second : 0;
     }
     case COMPILE_DATA_FINANCE:
     {

@@ -4,6 +4,7 @@
 #include "tests/grid/GridTestTable.h"
 #include "tests/grid/TableWndTestSupport.h"
 #include "grid/analysis/AnalysisFrameLinks.h"
+#include "grid/analysis/GridBlockReport.h"
 #include "grid/analysis/GridIntensityReport.h"
 #include "grid/analysis/GridTechSortResult.h"
 #include "base/SysPath.h"
@@ -64,11 +65,23 @@ TEST_F(AnalysisWnd, EachKindGetsItsGridUnderASingleTab)
     EXPECT_TRUE(pGrid->IsKindOf(RUNTIME_CLASS(CGridIntensityReport)));
     EXPECT_EQ(std::vector<std::string>({"强弱报表分析"}), TabTexts());
 
-    // A kind without an analysis grid leaves the window without one.
+    // A kind without an analysis grid keeps the grid that was there: the
+    // old grid goes only once the new one exists.
     StockInfoRecord selection = Report(137, 0, 0);
     m_pTable->OpenReport(&selection, 0, 1);
-    EXPECT_EQ(nullptr, m_pTable->GetGridTable());
-    EXPECT_EQ(nullptr, FindAnalysisReportGrid(m_pFrame));
+    EXPECT_EQ(pGrid, m_pTable->GetGridTable());
+    ASSERT_TRUE(::IsWindow(pGrid->m_hWnd));
+    EXPECT_NE(0, ::GetWindowLongA(pGrid->m_hWnd, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ((CWnd*)pGrid, FindAnalysisReportGrid(m_pFrame));
+
+    // The hot block report has its grid (offline it waits for a refresh).
+    StockInfoRecord hot = Report(144, 0, 0);
+    EXPECT_TRUE(m_pTable->OpenReport(&hot, 0, 1));
+    pGrid = m_pTable->GetGridTable();
+    ASSERT_NE(nullptr, pGrid);
+    EXPECT_TRUE(pGrid->IsKindOf(RUNTIME_CLASS(CGridBlockReport)));
+    EXPECT_EQ(std::vector<std::string>({"热门板块分析"}), TabTexts());
+    EXPECT_EQ((CWnd*)pGrid, FindAnalysisReportGrid(m_pFrame));
     Pump();
 }
 

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The test quote server's snapshot answers (0x0202) for the hot block
+# report: 24-byte records {key, open, newest, volume, float amount} of the
+# market model at the clock, in request order, only for the keys the
+# request carries; BLOCKQUOTE sets a stock's open and newest; BLOCKHOLD,
+# BLOCKPARTIAL and BLOCKCLAIM make the answer late, ragged or overclaiming.
+set -u
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
+import struct
+import market_model
+import quote_server as qs
+import block_answers as ba
+
+failures = 0
+def check(name, ok):
+    global failures
+    print(("ok: " if ok else "FAILED: ") + name)
+    failures += 0 if ok else 1
+
+model = market_model.MarketModel(10)
+server = qs.QuoteServer(qs.market_blocks(model), True, model=model)
+logged = []
+server.log = lambda *args, **kw: logged.append((args, kw))
+def key(mtype, code):
+    return struct.pack("<H6s", mtype, code.encode("ascii"))
+def request(keys, claimed=None, kind=0x0800):
+    n = len(keys) if claimed is None else claimed
+    return (struct.pack("<HBBi", 0x0202, 9, 4, 0x4321) + (keys[0] if keys else b"\0" * 8) +
+            struct.pack("<hhii", n + 2, 0, 57, 0) + struct.pack("<hh", kind, n) + b"".join(keys))
+def records(a):
+    (length,) = struct.unpack_from("<I", a, 24)
+    return [struct.unpack_from("<H6siiIf", a, 28 + 24 * i) for i in range(min(length, len(a) - 28) // 24)]
+
+keys = [key(0x1101, "990001"), key(0x1201, "390003"), key(0x1101, "999999"), key(0x1101, "990002")]
+(a,) = server.answer(request(keys))
+got = records(a)
+q = model.quote(model.security((0x1101, "990001")))
+check("0x0202: a record for each listed key in request order, the unlisted one left out",
+      [(m, c.rstrip(b"\0").decode()) for (m, c, *_rest) in got] == [(0x1101, "990001"), (0x1201, "390003"),
+                                                                   (0x1101, "990002")])
+check("0x0202: length at 24 = 24 x records, count at 16, head echoed (serial, requester)",
+      struct.unpack_from("<I", a, 24)[0] == 72 and len(a) == 28 + 72 and struct.unpack_from("<h", a, 16)[0] == 3
+      and a[2] == 9 and struct.unpack_from("<i", a, 4)[0] == 0x4321)
+check("0x0202: open, newest, volume and amount are the model's real-time fields",
+      got[0][2:5] == (q["open"], q["last"], q["volume"]) and abs(got[0][5] - q["amount"]) <= q["amount"] * 1e-6)
+args, kw = logged[-1]
+check("0x0202 logged as snapshot with units, parameter, kind and count", args[2] == "snapshot" and
+      kw["note"] == "6 57 0x0800 4")
+
+(a,) = server.answer(request(keys[:2], claimed=40))
+check("a count above the keys carried reads only those keys", len(records(a)) == 2)
+check("a selection kind other than a list has no answer", server.answer(request(keys, kind=0x0100)) == [])
+check("a request cut inside its head has no answer", server.answer(request(keys)[:30]) == [])
+
+out = []
+ba.control(server, "BLOCKQUOTE", b"BLOCKQUOTE 0x1101 990001 100 110\n", out.append)
+(a,) = server.answer(request(keys[:1]))
+check("BLOCKQUOTE: open 100, newest 110", out == ["OK\n"] and records(a)[0][2:4] == (100, 110))
+ba.control(server, "BLOCKHOLD", b"BLOCKHOLD 1\n", out.append)
+check("BLOCKHOLD 1: the next request gets no answer", server.answer(request(keys)) == [] and
+      "held" in logged[-1][1]["note"])
+check("then answers come again", len(server.answer(request(keys))) == 1)
+ba.control(server, "BLOCKPARTIAL", b"BLOCKPARTIAL 10\n", out.append)
+(a,) = server.answer(request(keys[:2]))
+check("BLOCKPARTIAL 10: the length counts two records and 10 bytes more",
+      struct.unpack_from("<I", a, 24)[0] == 58 and len(a) == 28 + 58)
+ba.control(server, "BLOCKPARTIAL", b"BLOCKPARTIAL 0\n", out.append)
+ba.control(server, "BLOCKCLAIM", b"BLOCKCLAIM 3\n", out.append)
+(a,) = server.answer(request(keys[:2]))
+check("BLOCKCLAIM 3: five records stated, two carried",
+      struct.unpack_from("<I", a, 24)[0] == 120 and len(a) == 28 + 48)
+seen = []
+ba.control(server, "BLOCKSEEN", b"BLOCKSEEN\n", seen.append)
+check("BLOCKSEEN: the count and the newest request", seen[0].split()[2] == request(keys[:2]).hex())
+ba.control(server, "BLOCKRESET", b"BLOCKRESET\n", out.append)
+(a,) = server.answer(request(keys[:1]))
+check("BLOCKRESET: the model's quote and whole answers again",
+      records(a)[0][3] == model.quote(model.security((0x1101, "990001")))["last"] and
+      struct.unpack_from("<I", a, 24)[0] == 24)
+for bad in (b"BLOCKQUOTE 0x1101 990001\n", b"BLOCKHOLD x\n"):
+    try:
+        ba.control(server, bad.split()[0].decode(), bad, out.append)
+        check("bad control line refused: %r" % bad, False)
+    except ValueError:
+        check("bad control line refused: %r" % bad, True)
+import os, tempfile
+folder = tempfile.mkdtemp()
+os.makedirs(os.path.join(folder, "Block"))
+with open(os.path.join(folder, "Block", "block.def"), "wb") as f:
+    f.write("[自定义板块]\r\n自选板块=\r\n".encode("gbk"))
+ba.write_blocks(folder, model)
+text = open(os.path.join(folder, "Block", "block.def"), "rb").read().decode("gbk")
+check("write_blocks: block.def keeps its sections and gets the system blocks'",
+      text.startswith("[自定义板块]\r\n自选板块=\r\n[行业板块]\r\n模拟沪市A股=") and "[概念板块]" in text)
+blob = open(os.path.join(folder, "Block", "小盘股.blk"), "rb").read()
+small = [s for s in model.listed(lambda s: not s.is_index and (s.mtype & 0xF000) == 0x1000)
+         if s.float_shares < 100000000]
+check("write_blocks: a block file is 888 and the keys of its shares",
+      struct.unpack_from("<i", blob)[0] == 888 and len(blob) == 4 + 8 * len(small) and
+      blob[4:12] == struct.pack("<H", small[0].mtype) + small[0].code.encode().ljust(6, b"\0"))
+ba.write_blocks(folder, model)
+check("write_blocks: a second call leaves block.def as it is",
+      open(os.path.join(folder, "Block", "block.def"), "rb").read().decode("gbk") == text)
+raise SystemExit(1 if failures else 0)
+PY
