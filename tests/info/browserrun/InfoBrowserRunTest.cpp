@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
+#include "support/RealClick.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <commctrl.h>
@@ -173,16 +174,6 @@ bool ItemScreenRect(HANDLE hProcess, HWND hTree, HTREEITEM hItem, RECT& rc)
     return bOk;
 }
 
-void ClickAt(int x, int y)
-{
-    SetCursorPos(x, y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
-}
-
 int InfoRequests(linktest::QuoteServer& server, unsigned nType)
 {
     int n = 0;
@@ -246,10 +237,13 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
         },
         "the list node 今日焦点 in the information tree"));
     SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
-    RECT rc = {};
-    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
-    SetForegroundWindow(hMain);
-    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hTree, [&](POINT& pt) {
+        RECT rc = {};
+        if (!ItemScreenRect(hProcess, hTree, hNode, rc))
+            return false;
+        pt = testsupport::Centre(rc);
+        return true;
+    }, "the label of 今日焦点"));
 
     // The answer opens the browser, captioned section-entry, on the
     // server's five titles of the general set (no security): a full item
@@ -286,9 +280,14 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
     // A real click on the full item's row asks for its text (0x0503) and
     // the text shows below the list, its title in the title row.
     const int nTexts = InfoRequests(server, 0x0503);
-    ASSERT_TRUE(RowScreenRect(hProcess, hList, nReport, rc));
-    SetForegroundWindow(hBrowser);
-    ClickAt(rc.left + 8, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hList, [&](POINT& pt) {
+        RECT rc = {};
+        if (!RowScreenRect(hProcess, hList, nReport, rc))
+            return false;
+        pt.x = rc.left + 8;
+        pt.y = testsupport::Centre(rc).y;
+        return true;
+    }, "the row of the full item"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return InfoRequests(server, 0x0503) > nTexts; },
                                      "the chosen title's 0x0503 in the server's log"));
     HWND hStatic = Child(hBrowser, TITLE_STATIC_ID, NULL);
