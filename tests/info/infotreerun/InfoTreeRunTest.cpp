@@ -35,6 +35,15 @@ int FileRequests(linktest::QuoteServer& server)
     return n;
 }
 
+// The time the file was last written (0 when it cannot be read).
+ULONGLONG WriteTime(const std::string& strFile)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(strFile.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 struct TreeSearch
 {
     HWND hTree = NULL;
@@ -193,6 +202,7 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
     std::string strFolder = MakeClientFolder("infotree-run");
     const std::string strTree = strFolder + "Setting\\InfoTree.ini";
     testsupport::WriteWholeFile(strTree, "[旧栏目-公告]\r\n公告=公告类;b\r\n网址=http://a.example/x;url\r\n");
+    const ULONGLONG ullWritten = WriteTime(strTree);
     // The frame asks for its pushed file every second once logged in; the
     // server has no file of that name.
     testsupport::WriteWholeFile(strFolder + "Setting\\FilterMenu.cfg", "[选项]\r\n定时请求间隔=1\r\n");
@@ -222,6 +232,14 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
             return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
         },
         "a page frame showing the quote board"));
+    // The login writes the tree again (the same text) after the login: the
+    // bar reads the file once it has been written, not while it is.
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return WriteTime(strTree) != ullWritten &&
+                   testsupport::ReadWholeFile(strTree).find("网址") != std::string::npos;
+        },
+        "the login's InfoTree.ini written"));
     HWND hTree = NULL;
     PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
     // The bar shows first and fills its tree (a root and its three entries)
