@@ -46,11 +46,21 @@ inline HWND WizardPopup(DWORD dwProcessId)
 // Types the text into the wizard of the window (its first character opens
 // the wizard), chooses the list entry that begins with the entry's text and
 // a blank (or, with an empty entry text, the first entry) and presses Enter.
+// The wizard's popup belongs to the window that opened it: a popup still
+// shown from an earlier choice (its Enter not yet taken) is waited out
+// first, and the choice is made once the popup has taken this Enter (it
+// hides before it hands the entry to its window).
 inline testing::AssertionResult ChooseInWizard(DWORD dwProcessId, HWND hTarget, const char* pszText,
                                               const char* pszEntry)
 {
     HWND hPopup = NULL;
-    return testsupport::WaitFor([&] {
+    const testing::AssertionResult earlier = testsupport::WaitFor([&] {
+        hPopup = WizardPopup(dwProcessId);
+        return hPopup == NULL || !IsWindowVisible(hPopup);
+    }, "the wizard's popup of an earlier choice to close");
+    if (!earlier)
+        return earlier;
+    const testing::AssertionResult chosen = testsupport::WaitFor([&] {
         hPopup = WizardPopup(dwProcessId);
         if (hPopup == NULL || !IsWindowVisible(hPopup))
         {
@@ -89,6 +99,10 @@ inline testing::AssertionResult ChooseInWizard(DWORD dwProcessId, HWND hTarget, 
         }
         return false;   // the market list is still on its way
     }, std::string("the wizard entry ") + pszEntry + " for " + pszText);
+    if (!chosen)
+        return chosen;
+    return testsupport::WaitFor([&] { return !IsWindowVisible(hPopup); },
+                                std::string("the wizard to take the entry ") + pszEntry + " for " + pszText);
 }
 
 // The pixels of a window as it shows on the screen.

@@ -12,6 +12,7 @@
 #include "app/program/ProgramRun.h"
 #include "app/program/ProgramWindows.h"
 #include "support/PngWriter.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
 #include <commctrl.h>
@@ -255,15 +256,12 @@ TEST(TrendInfoLive, AClickOnAFlagOpensTheDaysItemsInTheBrowser)
         return n;
     };
     const int nTexts = texts();
-    POINT pt = {flags[1], shot.nHeight / 3};
-    ClientToScreen(hView, &pt);
-    SetForegroundWindow(hMain);
-    SetCursorPos(pt.x, pt.y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    ASSERT_TRUE(testsupport::ClickWhenReady(hView, [&](POINT& pt) {
+        pt.x = flags[1];
+        pt.y = shot.nHeight / 3;
+        ClientToScreen(hView, &pt);
+        return true;
+    }, "minute 95's flag"));
     HWND hBrowser = NULL;
     HWND hList = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {

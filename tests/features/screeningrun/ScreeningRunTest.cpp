@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
+#include "support/RealClick.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <commctrl.h>
 #include <stdio.h>
 #include <sstream>
+#include <string>
 #include <vector>
 
 using namespace programrun;
@@ -127,32 +129,15 @@ private:
     BYTE* m_pRemote = NULL;
 };
 
-void SendMouse(DWORD dwFlags)
+// A real click (two for a double click) in the middle of the list's row,
+// sent once the row's place has settled and nothing covers it (a page the
+// window opened may have come in front of it).
+::testing::AssertionResult ClickRow(Remote& remote, HWND hList, int nRow, bool bDouble)
 {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = dwFlags;
-    SendInput(1, &input, sizeof(input));
-}
-
-// The window in front (as a click on it would bring it), then a click (two
-// for a double click) in the middle of the rectangle.
-bool ClickIn(HWND hWindow, const RECT& rect, bool bDouble)
-{
-    HWND hRoot = GetAncestor(hWindow, GA_ROOT);
-    if (!testsupport::WaitFor([&] {
-            if (GetForegroundWindow() != hRoot)
-                SetForegroundWindow(hRoot);
-            return GetForegroundWindow() == hRoot;
-        }, "the window in front"))
-        return false;
-    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    for (int i = 0; i < (bDouble ? 2 : 1); i++)
-    {
-        SendMouse(MOUSEEVENTF_LEFTDOWN);
-        SendMouse(MOUSEEVENTF_LEFTUP);
-    }
-    return true;
+    return testsupport::ClickWhenReady(hList, [&](POINT& pt) {
+        pt = testsupport::Centre(remote.RowOnScreen(hList, nRow));
+        return true;
+    }, "row " + std::to_string(nRow + 1) + " of the list", bDouble);
 }
 
 // A price in price units as the window shows it against a reference: its
@@ -417,21 +402,21 @@ TEST(ScreeningRun, ConditionsAskTheServerAndTheHitsShowTheirQuotes)
 
     // 走势 and 技术 for the chosen row, a double click on another: their
     // pages ask for that stock.
-    ASSERT_TRUE(ClickIn(hDialog, remote.RowOnScreen(hResults, 0), false));
+    ASSERT_TRUE(ClickRow(remote, hResults, 0, false));
     ASSERT_TRUE(testsupport::WaitFor([&] { return SendMessageA(hResults, LVM_GETSELECTIONMARK, 0, 0) == 0; },
                                      "row 990001 chosen"));
     PostMessageA(hDialog, WM_COMMAND, TREND_ID, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] { return PartAbout(server, 0x0301, "1101.990001"); },
                                      "the trend of 990001"))
         << PartNotes(server);
-    ASSERT_TRUE(ClickIn(hDialog, remote.RowOnScreen(hResults, 1), false));
+    ASSERT_TRUE(ClickRow(remote, hResults, 1, false));
     ASSERT_TRUE(testsupport::WaitFor([&] { return SendMessageA(hResults, LVM_GETSELECTIONMARK, 0, 0) == 1; },
                                      "row 990002 chosen"));
     PostMessageA(hDialog, WM_COMMAND, TECH_ID, 0);
     EXPECT_TRUE(testsupport::WaitFor([&] { return PartAbout(server, 0x0402, "1101.990002"); },
                                      "the K-lines of 990002"))
         << PartNotes(server);
-    ASSERT_TRUE(ClickIn(hDialog, remote.RowOnScreen(hResults, 2), true));
+    ASSERT_TRUE(ClickRow(remote, hResults, 2, true));
     EXPECT_TRUE(testsupport::WaitFor([&] {
         return PartAbout(server, 0x0301, "1101.990003") || PartAbout(server, 0x0402, "1101.990003");
     }, "a page of 990003")) << PartNotes(server);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
+#include "support/RealClick.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <commctrl.h>
@@ -174,16 +175,6 @@ bool ItemScreenRect(HANDLE hProcess, HWND hTree, HTREEITEM hItem, RECT& rc)
     return bOk;
 }
 
-void ClickAt(int x, int y)
-{
-    SetCursorPos(x, y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
-}
-
 int InfoRequests(linktest::QuoteServer& server, unsigned nType)
 {
     int n = 0;
@@ -330,10 +321,13 @@ void ClickListNode(HWND hMain, HANDLE hProcess)
         },
         "the list node 今日焦点 in the information tree"));
     SendMessageA(hTree, TVM_ENSUREVISIBLE, 0, (LPARAM)hNode);
-    RECT rc = {};
-    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
-    SetForegroundWindow(hMain);
-    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hTree, [&](POINT& pt) {
+        RECT rc = {};
+        if (!ItemScreenRect(hProcess, hTree, hNode, rc))
+            return false;
+        pt = testsupport::Centre(rc);
+        return true;
+    }, "the label of 今日焦点"));
 }
 
 // The program's visible top-level windows, topmost first (for a failure's
@@ -397,7 +391,6 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
     // No browser before the user asks for a list.
     EXPECT_EQ((HWND)NULL, Browser(program.Id()));
     ASSERT_NO_FATAL_FAILURE(ClickListNode(hMain, hProcess));
-    RECT rc = {};
 
     // The answer opens the browser, captioned section-entry, on the
     // server's five titles of the general set (no security): a full item
@@ -434,9 +427,14 @@ TEST(InfoBrowserRun, AListNodeOpensTheBrowserOnTheServersTitlesAndAChosenTitleSh
     // A real click on the full item's row asks for its text (0x0503) and
     // the text shows below the list, its title in the title row.
     const int nTexts = InfoRequests(server, 0x0503);
-    ASSERT_TRUE(RowScreenRect(hProcess, hList, nReport, rc));
-    SetForegroundWindow(hBrowser);
-    ClickAt(rc.left + 8, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hList, [&](POINT& pt) {
+        RECT rc = {};
+        if (!RowScreenRect(hProcess, hList, nReport, rc))
+            return false;
+        pt.x = rc.left + 8;
+        pt.y = testsupport::Centre(rc).y;
+        return true;
+    }, "the row of the full item"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return InfoRequests(server, 0x0503) > nTexts; },
                                      "the chosen title's 0x0503 in the server's log"));
     HWND hStatic = Child(hBrowser, TITLE_STATIC_ID, NULL);
@@ -517,7 +515,6 @@ TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
         [&] { return testsupport::ReadWholeFile(strFolder + "Setting\\InfoTree.ini").find("今日焦点") != std::string::npos; },
         "the login's InfoTree.ini"));
     ASSERT_NO_FATAL_FAILURE(ClickListNode(hMain, hProcess));
-    RECT rc = {};
     HWND hBrowser = NULL;
     HWND hList = NULL;
     ASSERT_TRUE(testsupport::WaitFor(
@@ -532,9 +529,14 @@ TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
         if (CellText(hProcess, hList, i, 0).find("年度报告摘要") != std::string::npos)
             nReport = i;
     ASSERT_GE(nReport, 0);
-    ASSERT_TRUE(RowScreenRect(hProcess, hList, nReport, rc));
-    SetForegroundWindow(hBrowser);
-    ClickAt(rc.left + 8, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hList, [&](POINT& pt) {
+        RECT rc = {};
+        if (!RowScreenRect(hProcess, hList, nReport, rc))
+            return false;
+        pt.x = rc.left + 8;
+        pt.y = testsupport::Centre(rc).y;
+        return true;
+    }, "the row of the annual report"));
     HWND hContent = Child(hBrowser, CONTENT_VIEW_ID, NULL);
     ASSERT_NE((HWND)NULL, hContent);
     HWND hText = NULL;
@@ -589,7 +591,10 @@ TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
             << "foreground " << (void*)GetForegroundWindow() << ", under the pointer " << (void*)WindowFromPoint(pt)
             << "; browser " << (void*)hBrowser << ", text " << (void*)hText << ", main " << (void*)hMain
             << ", below the main window " << (void*)GetWindow(hMain, GW_HWNDNEXT) << ZOrder(program.Id());
-        ClickAt(pt.x, pt.y);
+        ASSERT_TRUE(testsupport::ClickWhenReady(hText, [&](POINT& ptLink) {
+            ptLink = pt;
+            return true;
+        }, "the attachment link"));
         HWND hDownload = NULL;
         HWND hButton = NULL;
         ASSERT_TRUE(testsupport::WaitFor(
@@ -601,10 +606,12 @@ TEST(InfoBrowserRun, EachAttachmentOfAListNodesItemReachesItsOwnBytes)
             "the download window with 下载 enabled"))
             << (testsupport::SaveWindowPicture(GetDesktopWindow(), strFolder + "info-attachment-missing.png"), "");
         EXPECT_EQ(0, ServerEvents(server, "info-attachment", c.pszName));
-        RECT rcButton = {};
-        GetWindowRect(hButton, &rcButton);
-        SetForegroundWindow(hDownload);
-        ClickAt((rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2);
+        ASSERT_TRUE(testsupport::ClickWhenReady(hButton, [&](POINT& ptButton) {
+            RECT rcButton = {};
+            GetWindowRect(hButton, &rcButton);
+            ptButton = testsupport::Centre(rcButton);
+            return true;
+        }, "下载"));
         std::vector<std::string> files;
         ASSERT_TRUE(testsupport::WaitFor(
             [&] {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "app/program/ProgramWindows.h"
+#include "pages/program/ProgramWaits.h"
 #include "support/PngWriter.h"
 #include <string>
 #include <vector>
@@ -111,13 +112,16 @@ TEST(InfoPageRun, TheInformationPageOfASecurityListsItsTitlesAndShowsAText)
         return false;
     }, "the quote board's 0x0201"));
     ASSERT_TRUE(ChooseInWizard(program.Id(), PageFrames(hMain)[0], "990001", "990001"));
+    // The security's page: the top page frame no longer shows the board
+    // (the board's frame is the top one until the page has come).
     HWND hFrame = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] {
         hFrame = NULL;
         for (HWND h : PageFrames(hMain))
             if (IsWindowVisible(h) && hFrame == NULL)
                 hFrame = h;
-        return hFrame != NULL && LargestChild(hFrame) != NULL;
+        const HWND hTable = programwaits::FindReportTable(hMain);
+        return hFrame != NULL && LargestChild(hFrame) != NULL && (hTable == NULL || !IsChild(hFrame, hTable));
     }, "the security's page"));
 
     // "10" and Enter: the information page of the security.

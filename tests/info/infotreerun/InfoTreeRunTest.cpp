@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
 #include "pages/program/ProgramWaits.h"
+#include "support/RealClick.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <commctrl.h>
@@ -32,6 +33,15 @@ int FileRequests(linktest::QuoteServer& server)
         if ((line.strEvent == "packet" || line.strEvent == "part") && line.nType == 0x0505)
             n++;
     return n;
+}
+
+// The time the file was last written (0 when it cannot be read).
+ULONGLONG WriteTime(const std::string& strFile)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(strFile.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
 struct TreeSearch
@@ -138,17 +148,6 @@ bool ItemScreenRect(HANDLE hProcess, HWND hTree, HTREEITEM hItem, RECT& rc)
     return bOk;
 }
 
-// A real click of the left button at the screen point.
-void ClickAt(int x, int y)
-{
-    SetCursorPos(x, y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
-}
-
 // The information requests of a type the server logged for a node of the
 // tree (its label in the source text). The page frame's own timed 0x0502
 // notice requests come at any time, and showing the bar opens the tree's
@@ -171,6 +170,31 @@ std::string Hex(const std::string& strBytes)
     return out.str();
 }
 
+
+// What the program's windows are at a failed wait: the foreground, the
+// program's active, focus and capture windows, the active page frame, the
+// bar's tree and its selection, and the window under the pointer.
+std::string WindowState(HWND hMain, HWND hTree)
+{
+    std::ostringstream out;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(hMain, NULL), &info);
+    const HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
+    const HWND hFound = InfoTree(hMain);
+    POINT pt = {0, 0};
+    GetCursorPos(&pt);
+    out << "foreground " << GetForegroundWindow() << ", main " << hMain << ", active " << info.hwndActive
+        << ", focus " << info.hwndFocus << ", capture " << info.hwndCapture << ", active frame "
+        << (hClient != NULL ? (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0) : NULL) << ", tree " << hFound
+        << (hFound != NULL && IsWindowVisible(hFound) ? " shown" : " not shown");
+    if (hTree != NULL)
+        out << ", items " << SendMessageA(hTree, TVM_GETCOUNT, 0, 0) << ", selected "
+            << (void*)SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    out << ", pointer at " << pt.x << "," << pt.y << " over " << WindowFromPoint(pt);
+    return out.str();
+}
+
 } // namespace
 
 TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
@@ -178,6 +202,7 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
     std::string strFolder = MakeClientFolder("infotree-run");
     const std::string strTree = strFolder + "Setting\\InfoTree.ini";
     testsupport::WriteWholeFile(strTree, "[旧栏目-公告]\r\n公告=公告类;b\r\n网址=http://a.example/x;url\r\n");
+    const ULONGLONG ullWritten = WriteTime(strTree);
     // The frame asks for its pushed file every second once logged in; the
     // server has no file of that name.
     testsupport::WriteWholeFile(strFolder + "Setting\\FilterMenu.cfg", "[选项]\r\n定时请求间隔=1\r\n");
@@ -207,6 +232,14 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
             return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
         },
         "a page frame showing the quote board"));
+    // The login writes the tree again (the same text) after the login: the
+    // bar reads the file once it has been written, not while it is.
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return WriteTime(strTree) != ullWritten &&
+                   testsupport::ReadWholeFile(strTree).find("网址") != std::string::npos;
+        },
+        "the login's InfoTree.ini written"));
     HWND hTree = NULL;
     PostMessageA(hMain, WM_COMMAND, ID_INFO_TREE, 0);
     // The bar shows first and fills its tree (a root and its three entries)
@@ -216,7 +249,7 @@ TEST(InfoTreeRun, TheServersTreeAnswerRebuildsTheBarsTree)
             return (hTree = InfoTree(hMain)) != NULL && IsWindowVisible(hTree) &&
                    SendMessageA(hTree, TVM_GETCOUNT, 0, 0) >= 4;
         },
-        "the information tree bar with its items"));
+        "the information tree bar with its items")) << WindowState(hMain, hTree);
     EXPECT_EQ((std::vector<std::string>{"旧栏目"}), RootTexts(hProcess, hTree));
     EXPECT_EQ(4, (int)SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
     RECT rcTree;
@@ -293,12 +326,16 @@ TEST(InfoTreeRun, AListNodeOfTheTreeAsksTheServerForItsTitles)
     EXPECT_TRUE(NodeRequests(server, 0x0502, "明日展望").empty());
 
     // A real click on its label.
-    RECT rc = {};
-    ASSERT_TRUE(ItemScreenRect(hProcess, hTree, hNode, rc));
-    SetForegroundWindow(hMain);
-    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hTree, [&](POINT& pt) {
+        RECT rc = {};
+        if (!ItemScreenRect(hProcess, hTree, hNode, rc))
+            return false;
+        pt = testsupport::Centre(rc);
+        return true;
+    }, "the label of 明日展望"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return !NodeRequests(server, 0x0502, "明日展望").empty(); },
-                                     "the list node's 0x0502 in the server's log"));
+                                     "the list node's 0x0502 in the server's log"))
+        << WindowState(hMain, hTree) << ", node " << (void*)hNode;
     const linktest::QuoteServer::LogLine line = NodeRequests(server, 0x0502, "明日展望")[0];
     // 420 bytes, asked by the tree control (not the page's fixed 0x0502
     // notices), under the featured-information key of the node's section,

@@ -1,0 +1,119 @@
+#include "RealClick.h"
+#include "Waits.h"
+#include <sstream>
+
+namespace testsupport {
+
+namespace {
+
+void SendButton(DWORD dwFlags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = dwFlags;
+    SendInput(1, &input, sizeof(input));
+}
+
+std::string PointText(POINT pt)
+{
+    std::ostringstream text;
+    text << "(" << pt.x << "," << pt.y << ")";
+    return text.str();
+}
+
+std::string WindowName(HWND hWnd)
+{
+    char szClass[64] = "";
+    char szText[64] = "";
+    if (hWnd != NULL)
+    {
+        GetClassNameA(hWnd, szClass, sizeof(szClass));
+        GetWindowTextA(hWnd, szText, sizeof(szText));
+    }
+    std::ostringstream text;
+    text << hWnd << " " << szClass << " \"" << szText << "\"";
+    return text.str();
+}
+
+} // namespace
+
+POINT Centre(const RECT& rc)
+{
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    return pt;
+}
+
+::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
+                                          const std::string& strWhat, bool bDouble)
+{
+    const HWND hRoot = GetAncestor(hWnd, GA_ROOT);
+    bool bSeen = false;   // the point of the last look, where everything held
+    POINT ptSeen = {0, 0};
+    POINT pt = {0, 0};
+    std::string strBlocked;
+    const ::testing::AssertionResult ready = WaitFor([&] {
+        const bool bWasSeen = bSeen;
+        bSeen = false;
+        if (!IsWindow(hWnd) || !IsWindowVisible(hWnd) || !IsWindowEnabled(hWnd))
+        {
+            strBlocked = "the window is not shown and enabled";
+            return false;
+        }
+        if (GetForegroundWindow() != hRoot)
+        {
+            // A foreground change of another process's window takes effect
+            // when that window's thread has taken it: looked at again.
+            SetForegroundWindow(hRoot);
+            strBlocked = "the foreground is " + WindowName(GetForegroundWindow());
+            return false;
+        }
+        if (!pointOf(pt))
+        {
+            strBlocked = "the point is not known";
+            return false;
+        }
+        const HWND hUnder = WindowFromPoint(pt);
+        if (hUnder != NULL && GetAncestor(hUnder, GA_ROOT) != hRoot)
+        {
+            // Another top-level window over the point while ours has the
+            // foreground (seen under Wine: the main window over the
+            // foreground window it owns): ours goes on top, where a switch
+            // to it by the task bar would put it.
+            SetWindowPos(hRoot, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        if (hUnder != hWnd)
+        {
+            strBlocked = "under " + PointText(pt) + " is " + WindowName(hUnder) + " of " +
+                         WindowName(GetAncestor(hUnder, GA_ROOT));
+            return false;
+        }
+        POINT ptCursor = {0, 0};
+        if (!GetCursorPos(&ptCursor) || ptCursor.x != pt.x || ptCursor.y != pt.y)
+        {
+            // The pointer goes there first; the button waits for a look
+            // that finds it there and everything else as it was.
+            SetCursorPos(pt.x, pt.y);
+            strBlocked = "the pointer is not at " + PointText(pt);
+            return false;
+        }
+        const POINT ptBefore = ptSeen;
+        bSeen = true;
+        ptSeen = pt;
+        if (!bWasSeen || ptBefore.x != pt.x || ptBefore.y != pt.y)
+        {
+            strBlocked = "the point " + PointText(pt) + " has not held for two looks";
+            return false;
+        }
+        return true;
+    }, strWhat + " ready for a click");
+    if (!ready)
+        return ::testing::AssertionFailure() << ready.message() << " (" << strBlocked << ")";
+    for (int i = 0; i < (bDouble ? 2 : 1); i++)
+    {
+        SendButton(MOUSEEVENTF_LEFTDOWN);
+        SendButton(MOUSEEVENTF_LEFTUP);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace testsupport

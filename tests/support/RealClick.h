@@ -1,0 +1,27 @@
+// A real click of the mouse's left button, as a user makes it, on a window
+// of any process. The click is sent once it can land where it is aimed:
+// the window shown and enabled, its top-level window in the foreground (and
+// on top), the aimed point the same at two looks in a row (the layout has
+// settled), the window under the point the aimed one (no other window,
+// progress window, tip or popup over it) and the pointer there. A busy
+// machine only makes these come later; the click goes at once when they
+// hold.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Clicks (twice for a double click) at the screen point the function gives
+// for the window, read again at each look; false from the function: the
+// point is not known yet. Success, or a failure naming what it waited for
+// and what stood in the way at the last look.
+::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
+                                          const std::string& strWhat, bool bDouble = false);
+
+// The centre of a rectangle.
+POINT Centre(const RECT& rc);
+
+} // namespace testsupport
