@@ -34,6 +34,8 @@
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "chart/history/HistoryRecall.h"
+#include "features/download/DataDownloadTempl.h"
+#include "features/download/DataDownloadThread.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -408,8 +410,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == StartupTimerId(this))
     {
-        // Fires once; the automatic download comes with the data tools.
+        // Fires once: the background link window starts in its own thread.
         KillTimer(nIDEvent);
+        if (CDataDownloadTempl::GetInstance() == NULL)
+            StartDataDownloadThread(new CDataDownloadTempl(NULL));
         return;
     }
     CMDIFrameWnd::OnTimer(nIDEvent);

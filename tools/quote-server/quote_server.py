@@ -33,6 +33,7 @@ import zlib
 
 import file_answers
 import day_files
+import download_answers
 import condition_answers
 import kline_answers
 import index_answers
@@ -666,6 +667,9 @@ class QuoteServer:
             return []
         if len(packet) >= 16 and struct.unpack_from("<H", packet)[0] == PACKET_TIMED_PART:
             return self.answer(unwrap_timed(packet)[0], depth + 1)
+        download = download_answers.answer(self, packet)
+        if download is not None:
+            return download
         if len(packet) < 20:
             return []
         (ptype,) = struct.unpack_from("<H", packet)
