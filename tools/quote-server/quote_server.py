@@ -122,6 +122,7 @@ STOP                      end the server
 """
 CONTROL_HELP += file_answers.CONTROL_HELP
 CONTROL_HELP += kline_answers.CONTROL_HELP
+CONTROL_HELP += download_answers.CONTROL_HELP
 CONTROL_HELP += index_answers.CONTROL_HELP
 CONTROL_HELP += notice_answers.CONTROL_HELP
 CONTROL_HELP += info_answers.CONTROL_HELP
@@ -845,6 +846,8 @@ class QuoteServer:
                     send("OK %d\n" % count)
                 elif command in file_answers.CONTROL_COMMANDS:
                     file_answers.control(self, command, raw, send)
+                elif command in download_answers.CONTROL_COMMANDS:
+                    download_answers.control(self, command, raw, send)
                 elif command in kline_answers.CONTROL_COMMANDS:
                     kline_answers.control(self, command, raw, send)
                 elif command in index_answers.CONTROL_COMMANDS:
@@ -1025,6 +1028,8 @@ def main(argv=None):
         condition_answers.write_ini(options.condition_ini)
     if options.day_files and options.market == "synthetic":
         day_files.write(options.day_files, model)
+    # The client folder, when one is named: the data download answers by its day files.
+    server.client_dir = options.day_files or options.write_ini
     if options.info_settings:
         info_answers.write_settings(options.info_settings)
     web_server = None
