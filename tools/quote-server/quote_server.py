@@ -670,7 +670,7 @@ class QuoteServer:
             return self.answer(unwrap_timed(packet)[0], depth + 1)
         download = download_answers.answer(self, packet)
         if download is not None:
-            return download
+            return self.unless_held(struct.unpack_from("<H", packet)[0], download)
         if len(packet) < 20:
             return []
         (ptype,) = struct.unpack_from("<H", packet)
@@ -727,6 +727,10 @@ class QuoteServer:
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
                    index_answers.answer(self, packet) or right_answers.answer(self, packet) or
                    futures_answers.answer(self, packet) or [])
+        return self.unless_held(ptype, answers)
+
+    def unless_held(self, ptype, answers):
+        """The answers, or none when their request type is held back (HOLD): kept for "HOLD off"."""
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
             with self.lock:

@@ -1,0 +1,318 @@
+// The data download dialog against the test quote server, driven through
+// its real controls in its own thread: the opening (title, market tree,
+// kinds), the refusals of a start, the request the server logs, the bars
+// written to the local day files, the end answer and the closing with
+// "完成后自动关闭本窗口。", and a refused or missing server.
+#include "controls/ControlsTest.h"
+#include "market/LinkTestSupport.h"
+#include "datastore/DataTestFolder.h"
+#include "features/download/DataDownload.h"
+#include "features/download/DataDownloadThread.h"
+#include "datastore/DataPaths.h"
+#include "datastore/DownloadAnswer.h"
+#include "support/Waits.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace linktest;
+
+namespace {
+
+std::string TextOf(HWND hWnd)
+{
+    char sz[512] = "";
+    ::GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+}
+
+// The texts of a tree's items, children after their parent (">" deeper).
+std::string TreeTexts(HWND hTree, HTREEITEM hItem, int nDepth = 0)
+{
+    std::string s;
+    for (; hItem != NULL; hItem = TreeView_GetNextSibling(hTree, hItem))
+    {
+        char sz[128] = "";
+        TVITEMA item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = hItem;
+        item.pszText = sz;
+        item.cchTextMax = sizeof(sz);
+        ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
+        s += std::string(nDepth, '>') + sz + ";";
+        s += TreeTexts(hTree, TreeView_GetChild(hTree, hItem), nDepth + 1);
+    }
+    return s;
+}
+
+void SendClick(POINT pt)
+{
+    ::SetCursorPos(pt.x, pt.y);
+    INPUT in[2] = {};
+    in[0].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1] = in[0];
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+SYSTEMTIME Day(WORD wYear, WORD wMonth, WORD wDay)
+{
+    SYSTEMTIME time = {};
+    time.wYear = wYear;
+    time.wMonth = wMonth;
+    time.wDay = wDay;
+    return time;
+}
+
+class DataDownloadDialog : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pServer = new QuoteServer;
+        std::string strError;
+        s_bStarted = s_pServer->Start(strError, "--date 20080520");
+        s_strError = strError;
+        if (s_bStarted)
+            s_pServer->Command("USER tester secret");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pServer;
+        s_pServer = NULL;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bStarted) << s_strError;
+        m_pData.reset(new DataTestFolder);
+        m_pSettings.reset(new LinkSettings);
+        m_strSite = "dd" + std::to_string(++s_nSite);
+        m_nPort = s_pServer->OpenSite(m_strSite);
+        m_pSettings->AddServer("行情D", m_nPort, "tester", "secret");
+        m_pSettings->SetSite("行情D", FALSE);
+        s_pServer->Command("DOWNLOADMODE auto");
+    }
+    void TearDown() override
+    {
+        if (m_hDialog != NULL && ::IsWindow(m_hDialog))
+        {
+            ::PostMessageA(m_hDialog, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(m_hDialog); }, "the dialog closed"));
+        }
+        m_pSettings.reset();
+        m_pData.reset();
+    }
+
+    // Opens the dialog in its thread and waits for it to show.
+    void Open()
+    {
+        m_pDialog = new CDataDownload(NULL);
+        ASSERT_TRUE(StartDataDownloadThread(m_pDialog));
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return m_pDialog->GetSafeHwnd() != NULL && ::IsWindowVisible(m_pDialog->GetSafeHwnd()); },
+            "the dialog shown"));
+        m_hDialog = m_pDialog->GetSafeHwnd();
+        m_hTree = ::GetDlgItem(m_hDialog, IDC_DOWNLOAD_TREE);
+    }
+    // Opens it and waits for the market list.
+    void OpenWithMarkets()
+    {
+        Open();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree"));
+    }
+    HWND Item(int nId) { return ::GetDlgItem(m_hDialog, nId); }
+    std::string Status(int nLine) { return TextOf(Item(nLine == 1 ? IDC_DOWNLOAD_STATUS1 : IDC_DOWNLOAD_STATUS2)); }
+    void Press(int nId) { ::SendMessageA(Item(nId), BM_CLICK, 0, 0); }
+    void SetDates(const SYSTEMTIME& from, const SYSTEMTIME& to)
+    {
+        SYSTEMTIME a = from, b = to;
+        ::SendMessageA(Item(IDC_DOWNLOAD_FROM), DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&a);
+        ::SendMessageA(Item(IDC_DOWNLOAD_TO), DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&b);
+    }
+    HTREEITEM Market(int nIndex)
+    {
+        HTREEITEM hItem = TreeView_GetChild(m_hTree, TreeView_GetRoot(m_hTree));
+        for (int i = 0; i < nIndex && hItem != NULL; i++)
+            hItem = TreeView_GetNextSibling(m_hTree, hItem);
+        return hItem;
+    }
+    // A real click on the item's check box.
+    void CheckByClick(HTREEITEM hItem)
+    {
+        const UINT nBefore = TreeView_GetCheckState(m_hTree, hItem);
+        RECT rc = {};
+        *(HTREEITEM*)&rc = hItem;
+        ASSERT_TRUE(::SendMessageA(m_hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rc));
+        POINT pt = {rc.left - 8, (rc.top + rc.bottom) / 2};
+        TVHITTESTINFO hit = {};
+        hit.pt = pt;
+        ASSERT_EQ((HTREEITEM)::SendMessageA(m_hTree, TVM_HITTEST, 0, (LPARAM)&hit), hItem);
+        ASSERT_TRUE(hit.flags & TVHT_ONITEMSTATEICON);
+        ::ClientToScreen(m_hTree, &pt);
+        ::SetForegroundWindow(m_hDialog);
+        SendClick(pt);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCheckState(m_hTree, hItem) != nBefore; },
+                                         "the box checked"));
+    }
+    // The "download" log notes of this site, newest last.
+    std::vector<std::string> Downloads()
+    {
+        std::vector<std::string> notes;
+        for (const QuoteServer::LogLine& line : s_pServer->Log())
+            if (line.strSite == m_strSite && line.strEvent == "download")
+                notes.push_back(line.strNote);
+        return notes;
+    }
+
+    static QuoteServer* s_pServer;
+    static bool s_bStarted;
+    static std::string s_strError;
+    static int s_nSite;
+    std::unique_ptr<DataTestFolder> m_pData;
+    std::unique_ptr<LinkSettings> m_pSettings;
+    std::string m_strSite;
+    int m_nPort = 0;
+    CDataDownload* m_pDialog = NULL;
+    HWND m_hDialog = NULL;
+    HWND m_hTree = NULL;
+};
+
+QuoteServer* DataDownloadDialog::s_pServer = NULL;
+bool DataDownloadDialog::s_bStarted = false;
+std::string DataDownloadDialog::s_strError;
+int DataDownloadDialog::s_nSite = 0;
+
+} // namespace
+
+TEST_F(DataDownloadDialog, OpensWithItsTitleTheMarketTreeAndDayBarsChosen)
+{
+    OpenWithMarkets();
+    EXPECT_EQ(TextOf(m_hDialog), "从 127.0.0.1:" + std::to_string(m_nPort) + " 下载");
+    EXPECT_EQ(TreeTexts(m_hTree, TreeView_GetRoot(m_hTree)), "所有品种;>模拟上海;>模拟深圳;");
+    EXPECT_NE(::GetWindowThreadProcessId(m_hDialog, NULL), ::GetCurrentThreadId()) << "a thread of its own";
+    HWND hKind = Item(IDC_DOWNLOAD_KIND);
+    char sz[64] = "";
+    ::SendMessageA(hKind, CB_GETLBTEXT, ::SendMessageA(hKind, CB_GETCURSEL, 0, 0), (LPARAM)sz);
+    EXPECT_STREQ(sz, "日线");
+    EXPECT_EQ(::SendMessageA(hKind, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_FALSE(::IsWindowVisible(Item(IDC_DOWNLOAD_DATA_PATH)));
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&B开始");
+    EXPECT_NE(::GetWindowLongA(Item(10363), GWL_STYLE) & ES_PASSWORD, 0) << "the password is masked";
+    EXPECT_EQ(Downloads(), (std::vector<std::string>{"128 0 0 0 0 0 -"})) << "the market list request";
+}
+
+TEST_F(DataDownloadDialog, AStartIsRefusedUntilThereIsSomethingToDownload)
+{
+    // Connected, but the market list held back: no list yet.
+    s_pServer->Command("HOLD 0403");
+    Open();
+    ASSERT_TRUE(s_pServer->Wait("download", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有选中要下载的项,同时确认是否连接到服务器!");
+    s_pServer->Command("HOLD off");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree"));
+
+    // The list is there, nothing checked.
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有选中要下载的项!");
+    EXPECT_EQ(Downloads().size(), 1u) << "nothing sent";
+
+    // End before start.
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 20), Day(2008, 3, 5));
+    std::string strBox;
+    // The box is the dialog thread's: its text is read from the window.
+    ::PostMessageA(Item(IDC_DOWNLOAD_START), BM_CLICK, 0, 0);
+    HWND hBox = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            hBox = ::FindWindowA("#32770", NULL);
+            return hBox != NULL && hBox != m_hDialog && ::GetWindowThreadProcessId(hBox, NULL) ==
+                                                             ::GetWindowThreadProcessId(m_hDialog, NULL);
+        },
+        "the message box"));
+    strBox = ModalScript::MessageBoxText(hBox);
+    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(strBox, "起始终止日期不对");
+    EXPECT_EQ(Downloads().size(), 1u) << "nothing sent";
+
+    // The link down (通讯设置 drops it and waits for 重新连接).
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(hBox); }, "the box closed"));
+    Press(IDC_DOWNLOAD_COMM_SETTINGS);
+    ASSERT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有连接服务器，请重新连接!");
+}
+
+TEST_F(DataDownloadDialog, DayBarsOfACheckedMarketAreRequestedAndWritten)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&S终止");
+    EXPECT_FALSE(::IsWindowEnabled(m_hTree)) << "locked while it runs";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&B开始");
+    EXPECT_TRUE(::IsWindowEnabled(m_hTree));
+    const std::vector<std::string> notes = Downloads();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "1 16 20080305 20080320 0 3 1100.");
+
+    // Each security's day file holds the model's bars of the range.
+    StockKey key = {};
+    key.wMarketType = 0x1101;
+    memcpy(key.szCode, "990001", 6);
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, 16, DATA_PATH_SUBFOLDERS, "", NULL);
+    const std::vector<BYTE> file = DataTestFolder::ReadBytes(std::string(strPath));
+    ASSERT_FALSE(file.empty()) << strPath;
+    EXPECT_EQ(file.size() % KLINE_RECORD_SIZE, 0u);
+    std::vector<long> dates;
+    for (size_t i = 0; i < file.size(); i += KLINE_RECORD_SIZE)
+    {
+        long lDate;
+        memcpy(&lDate, &file[i], 4);
+        dates.push_back(lDate);
+    }
+    EXPECT_EQ(dates.front(), 20080305);
+    EXPECT_EQ(dates.back(), 20080320);
+    EXPECT_EQ(dates.size(), 12u) << "the weekdays of the range";
+}
+
+TEST_F(DataDownloadDialog, WholeHistoryAndTheClosingCheckBox)
+{
+    OpenWithMarkets();
+    // A single security through the tree: the second market's item.
+    CheckByClick(Market(1));
+    Press(IDC_DOWNLOAD_ALL_HISTORY);
+    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_DOWNLOAD_FROM)));
+    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_DOWNLOAD_TO)));
+    Press(IDC_DOWNLOAD_AUTO_CLOSE);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(m_hDialog); }, "the dialog closed at the end"));
+    const std::vector<std::string> notes = Downloads();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "1 16 -1 -1 0 3 1200.");
+}
+
+TEST_F(DataDownloadDialog, ARefusedOrMissingServerIsSaid)
+{
+    s_pServer->Command("REFUSE " + m_strSite + " 0 " + "账号停用");
+    Open();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Status(1) == std::string("服务器无权访问，原因：") + "账号停用"; },
+                                     "the refusal"));
+    s_pServer->Command("ACCEPT " + m_strSite);
+    ::PostMessageA(m_hDialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(m_hDialog); }, "closed"));
+
+    s_pServer->Command("CLOSE " + m_strSite);
+    Open();
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return Status(1) == "不能够连接到服务器,请确认地址、端口是否正确！"; }, "no server"));
+}
