@@ -86,6 +86,14 @@ check("the notice comes first as 0x0104 with its length", struct.unpack_from("<H
 check("the notice comes once", struct.unpack_from("<H", server.answer(request(1, 16, 20080305, 20080306,
       [key(0x1101, b"990001")]))[0])[0] == 0x0403)
 
+check("DOWNLOADFILE", command("DOWNLOADFILE " + b"x.dat".hex() + " " + b"abc".hex()) == "OK")
+answers = server.answer(request(1, 16, 20080305, 20080306, [key(0x1101, b"990001")]))
+f = answers[-2]
+check("the file comes before the end as sub-kind 4", struct.unpack_from("<h", f, 16)[0] == 4
+      and struct.unpack_from("<I", f, 22)[0] == 3 and f[26:31] == b"x.dat" and f[282:] == b"abc" and len(f) == 285
+      and struct.unpack_from("<h", answers[-1], 16)[0] == 0x1000)
+check("the file comes once", len(server.answer(request(1, 16, 20080305, 20080306, [key(0x1101, b"990001")]))) == 2)
+
 server.model.set_points(241)
 answers = server.answer(request(1, 192, -1, -1, [key(0x1101, b"990001")]))
 stamps = [struct.unpack_from("<I", answers[0], 26 + 40 * i)[0] for i in range(struct.unpack_from("<I", answers[0], 22)[0] // 40)]

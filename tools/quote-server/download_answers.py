@@ -15,8 +15,10 @@ standard library only).
     22, 40-byte records from 26 (the client's local layout: the K-line
     answer's 32 bytes and 8 zero bytes). Sub-kind 1 (replace) when the
     client's folder (--day-files) holds no day file of the security, else 8
-    (merge); DOWNLOADMODE overrides. Then sub-kind 0x1000, the end. A
-    DOWNLOADNOTICE text comes first as a 0x0104 notice.
+    (merge); DOWNLOADMODE overrides. Then the files DOWNLOADFILE named (sub-kind
+    4: uint32 length at 22, name of 256 bytes at 26, the bytes from 282), then
+    sub-kind 0x1000, the end. A DOWNLOADNOTICE text comes first as a 0x0104
+    notice.
   Every 0x0403 is logged: event "download", its note "kind period start end
   password flags keys" with the keys as type.code joined by commas.
 - 0x1905, the background link window's 4-byte end of a batch: answered with
@@ -45,8 +47,11 @@ RECORD_TAIL = b"\0" * 8
 CONTROL_HELP = """\
 DOWNLOADMODE auto|replace|merge   sub-kind of the bar answers (auto: 1 without a local day file, else 8); -> OK
 DOWNLOADNOTICE [text-hex]         a 0x0104 notice before the next download's answers (none: no notice); -> OK
+DOWNLOADFILE name-hex data-hex    a whole file (sub-kind 4) among the next download's answers, names as given; -> OK
 """
-CONTROL_COMMANDS = ("DOWNLOADMODE", "DOWNLOADNOTICE")
+CONTROL_COMMANDS = ("DOWNLOADMODE", "DOWNLOADNOTICE", "DOWNLOADFILE")
+SUB_FILE = 4
+FILE_NAME_SIZE = 256
 
 
 def head(request, sub_kind, key=b"\0" * 8):
@@ -135,6 +140,10 @@ def download(server, request):
             key = struct.pack("<H", security.mtype) + security.code.encode("ascii")[:6].ljust(6, b"\0")
             answers.append(head(request, sub_kind_of(server, security), key) + struct.pack("<iI", period, len(data)) +
                            data)
+    for name, data in getattr(server, "download_files", []):
+        answers.append(head(request, SUB_FILE) + b"\0" * 4 + struct.pack("<I", len(data)) +
+                       name[:FILE_NAME_SIZE].ljust(FILE_NAME_SIZE, b"\0") + data)
+    server.download_files = []
     answers.append(end_answer(request))
     return answers
 
@@ -163,6 +172,14 @@ def control(server, command, raw, send):
         send("OK\n")
     elif command == "DOWNLOADNOTICE":
         server.download_notice = bytes.fromhex(words[1].decode("ascii")) if len(words) > 1 and words[1] else None
+        send("OK\n")
+    elif command == "DOWNLOADFILE":
+        if len(words) < 3:
+            send("ERROR name and data\n")
+            return
+        files = getattr(server, "download_files", [])
+        files.append((bytes.fromhex(words[1].decode("ascii")), bytes.fromhex(words[2].decode("ascii"))))
+        server.download_files = files
         send("OK\n")
     else:
         send("ERROR unknown command\n")

@@ -10,6 +10,7 @@
 #include "features/download/DataDownloadThread.h"
 #include "datastore/DataPaths.h"
 #include "datastore/DownloadAnswer.h"
+#include "fw/RichEditCtrl.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 
@@ -72,6 +73,8 @@ class DataDownloadDialog : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The notice window's text box.
+        AfxInitRichEdit2();
         s_pServer = new QuoteServer;
         std::string strError;
         s_bStarted = s_pServer->Start(strError, "--date 20080520");
@@ -315,4 +318,148 @@ TEST_F(DataDownloadDialog, ARefusedOrMissingServerIsSaid)
     Open();
     EXPECT_TRUE(testsupport::WaitFor(
         [&] { return Status(1) == "不能够连接到服务器,请确认地址、端口是否正确！"; }, "no server"));
+}
+
+TEST_F(DataDownloadDialog, TheRequestCarriesKindDatesAndPassword)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(1));
+    const struct
+    {
+        const char* pszName;
+        const char* pszKind;
+        SYSTEMTIME from, to;
+        bool bAll;
+        const char* pszPassword;
+        std::string strNote;
+    } cases[] = {
+        {"day bars", "日线", Day(2008, 3, 5), Day(2008, 3, 20), false, "", "1 16 20080305 20080320 0 3 1200."},
+        {"1-minute bars: whole days", "1分钟数据", Day(2008, 3, 5), Day(2008, 3, 6), false, "",
+         "1 192 1803050000 1803062400 0 3 1200."},
+        {"5-minute bars with a password", "5分钟数据", Day(2008, 5, 19), Day(2008, 5, 19), false, "4321",
+         "1 48 1805190000 1805192400 4321 3 1200."},
+        {"the whole history", "日线", Day(2008, 3, 5), Day(2008, 3, 20), true, "", "1 16 -1 -1 0 3 1200."},
+    };
+    HWND hKind = Item(IDC_DOWNLOAD_KIND);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const int nIndex = (int)::SendMessageA(hKind, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)c.pszKind);
+        ASSERT_GE(nIndex, 0);
+        ::SendMessageA(hKind, CB_SETCURSEL, nIndex, 0);
+        ::SendMessageA(m_hDialog, WM_COMMAND, MAKEWPARAM(IDC_DOWNLOAD_KIND, CBN_SELCHANGE), (LPARAM)hKind);
+        SetDates(c.from, c.to);
+        if ((::SendMessageA(Item(IDC_DOWNLOAD_ALL_HISTORY), BM_GETCHECK, 0, 0) == BST_CHECKED) != c.bAll)
+            Press(IDC_DOWNLOAD_ALL_HISTORY);
+        EXPECT_EQ(::IsWindowEnabled(Item(IDC_DOWNLOAD_FROM)) != 0, !c.bAll);
+        ::SetWindowTextA(Item(IDC_DOWNLOAD_PASSWORD), c.pszPassword);
+        ::SetDlgItemTextA(m_hDialog, IDC_DOWNLOAD_STATUS1, "");
+        const size_t nBefore = Downloads().size();
+        Press(IDC_DOWNLOAD_START);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+        const std::vector<std::string> notes = Downloads();
+        ASSERT_EQ(notes.size(), nBefore + 1);
+        EXPECT_EQ(notes.back(), c.strNote);
+    }
+}
+
+TEST_F(DataDownloadDialog, MergedBarsFilesAndNotices)
+{
+    // A stored day file of 990001: two days before the range, one inside
+    // it, one after it (tag 7 in each record's second field).
+    StockKey key = {};
+    key.wMarketType = 0x1101;
+    memcpy(key.szCode, "990001", 6);
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, 16, DATA_PATH_SUBFOLDERS, "", NULL);
+    std::string strStored;
+    for (long lDate : {20080303L, 20080304L, 20080310L, 20080325L})
+    {
+        BYTE record[KLINE_RECORD_SIZE] = {};
+        const long lTag = 7;
+        memcpy(record, &lDate, 4);
+        memcpy(record + 4, &lTag, 4);
+        strStored.append((const char*)record, sizeof(record));
+    }
+    ASSERT_TRUE(testsupport::WriteWholeFile(std::string(strPath), strStored));
+    s_pServer->Command("DOWNLOADMODE merge");
+    s_pServer->Command("DOWNLOADNOTICE " + std::string("b2e2cad4cda8d6aa"));   // 测试通知
+    const std::string strPlain = "plain.dat";
+    auto hex = [](const std::string& s) {
+        std::string out;
+        char sz[3];
+        for (unsigned char c : s)
+        {
+            snprintf(sz, sizeof(sz), "%02x", c);
+            out += sz;
+        }
+        return out;
+    };
+    for (const char* pszName : {"..\\x.dat", "C:\\x", "plain.dat"})
+        s_pServer->Command("DOWNLOADFILE " + hex(pszName) + " " + hex("file bytes"));
+
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+
+    // Merged: the stored days outside the range stay, the range is the answer's.
+    const std::vector<BYTE> file = DataTestFolder::ReadBytes(std::string(strPath));
+    ASSERT_EQ(file.size() % KLINE_RECORD_SIZE, 0u);
+    std::vector<std::pair<long, long>> records;
+    for (size_t i = 0; i < file.size(); i += KLINE_RECORD_SIZE)
+    {
+        long lDate, lTag;
+        memcpy(&lDate, &file[i], 4);
+        memcpy(&lTag, &file[i + 4], 4);
+        records.push_back({lDate, lTag == 7 ? 7 : 0});
+    }
+    ASSERT_EQ(records.size(), 2u + 12u + 1u);
+    EXPECT_EQ(records[0], std::make_pair(20080303L, 7L));
+    EXPECT_EQ(records[1], std::make_pair(20080304L, 7L));
+    EXPECT_EQ(records[2], std::make_pair(20080305L, 0L));
+    EXPECT_EQ(records[13], std::make_pair(20080320L, 0L));
+    EXPECT_EQ(records[14], std::make_pair(20080325L, 7L));
+
+    // Whole files: only the plain name is written, in the download folder.
+    const std::string strFolder(m_pDialog->GetDownloadFolder());
+    EXPECT_EQ(testsupport::ReadWholeFile(strFolder + strPlain), "file bytes");
+    EXPECT_FALSE(testsupport::PathExists(strFolder + "..\\x.dat"));
+    EXPECT_FALSE(testsupport::PathExists("C:\\x"));
+    ::DeleteFileA((strFolder + strPlain).c_str());
+
+    // The notice is shown in a notice window of the dialog's thread.
+    struct Found
+    {
+        HWND hDialog;
+        HWND hPrompt;
+    } found = {m_hDialog, NULL};
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            ::EnumThreadWindows(::GetWindowThreadProcessId(m_hDialog, NULL),
+                                [](HWND h, LPARAM lParam) -> BOOL {
+                                    Found* p = (Found*)lParam;
+                                    char szClass[32] = "";
+                                    ::GetClassNameA(h, szClass, sizeof(szClass));
+                                    if (h != p->hDialog && ::IsWindowVisible(h) && strcmp(szClass, "#32770") == 0)
+                                        p->hPrompt = h;
+                                    return TRUE;
+                                },
+                                (LPARAM)&found);
+            return found.hPrompt != NULL;
+        },
+        "the notice window"));
+    HWND hPrompt = found.hPrompt;
+    std::string strShown;
+    ::EnumChildWindows(hPrompt,
+                       [](HWND h, LPARAM lParam) -> BOOL {
+                           char sz[256] = "";
+                           ::GetWindowTextA(h, sz, sizeof(sz));
+                           *(std::string*)lParam += std::string(sz) + "|";
+                           return TRUE;
+                       },
+                       (LPARAM)&strShown);
+    EXPECT_NE(strShown.find("测试通知"), std::string::npos) << strShown;
+    ::PostMessageA(hPrompt, WM_CLOSE, 0, 0);
 }
