@@ -26,7 +26,12 @@ def request(kind, period=16, start=-1, end=-1, keys=(), password=0, requester=0x
     body = struct.pack("<HiiiiB3xi", kind, period, start, end, password, 3, len(keys)) + b"".join(keys)
     return head + body + b"\0" * 16
 
-server = qs.QuoteServer([], open_login=True, model=market_model.MarketModel(40))
+class ListingServer(qs.QuoteServer):
+    """The answers as a list (the server sends them as they are made)."""
+    def answer(self, packet, depth=0):
+        return list(qs.QuoteServer.answer(self, packet, depth))
+
+server = ListingServer([], open_login=True, model=market_model.MarketModel(40))
 server.model.set_date(20080520)
 said = []
 def command(line):

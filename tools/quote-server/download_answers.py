@@ -128,24 +128,28 @@ def download(server, request):
         return [market_list(server, request)]
     if kind != KIND_KLINE or period not in PERIOD_KINDS:
         return [end_answer(request)]
-    answers = []
     notice = getattr(server, "download_notice", None)
+    server.download_notice = None
+    files = getattr(server, "download_files", [])
+    server.download_files = []
+    return bar_answers(server, request, period, start, end, keys, notice, files)
+
+
+def bar_answers(server, request, period, start, end, keys, notice, files):
+    """The answers of a bar request one by one, each made when it is sent: a whole
+    exchange is never held at once."""
     if notice:
-        answers.append(struct.pack("<HBBi8si", PACKET_NOTICE, 0, 0, 0, b"\0" * 8, len(notice)) + notice)
-        server.download_notice = None
+        yield struct.pack("<HBBi8si", PACKET_NOTICE, 0, 0, 0, b"\0" * 8, len(notice)) + notice
     for raw_key in keys:
         for security in securities_of(server, raw_key):
             bars = bars_between(server, security, period, start, end)
             data = b"".join(kline_answers.bar_bytes(b) + RECORD_TAIL for b in bars)
             key = struct.pack("<H", security.mtype) + security.code.encode("ascii")[:6].ljust(6, b"\0")
-            answers.append(head(request, sub_kind_of(server, security), key) + struct.pack("<iI", period, len(data)) +
-                           data)
-    for name, data in getattr(server, "download_files", []):
-        answers.append(head(request, SUB_FILE) + b"\0" * 4 + struct.pack("<I", len(data)) +
-                       name[:FILE_NAME_SIZE].ljust(FILE_NAME_SIZE, b"\0") + data)
-    server.download_files = []
-    answers.append(end_answer(request))
-    return answers
+            yield (head(request, sub_kind_of(server, security), key) + struct.pack("<iI", period, len(data)) + data)
+    for name, data in files:
+        yield (head(request, SUB_FILE) + b"\0" * 4 + struct.pack("<I", len(data)) +
+               name[:FILE_NAME_SIZE].ljust(FILE_NAME_SIZE, b"\0") + data)
+    yield end_answer(request)
 
 
 def answer(server, packet):
