@@ -10,6 +10,9 @@
 #include "features/download/DataDownloadThread.h"
 #include "datastore/DataPaths.h"
 #include "datastore/DownloadAnswer.h"
+#include "features/blocks/BlocksTestSupport.h"
+#include "base/DragDataParam.h"
+#include "base/RegisteredMessages.h"
 #include "fw/RichEditCtrl.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
@@ -462,4 +465,68 @@ TEST_F(DataDownloadDialog, MergedBarsFilesAndNotices)
                        (LPARAM)&strShown);
     EXPECT_NE(strShown.find("测试通知"), std::string::npos) << strShown;
     ::PostMessageA(hPrompt, WM_CLOSE, 0, 0);
+}
+
+TEST_F(DataDownloadDialog, AStockChosenTwiceIsListedOnce)
+{
+    blockstest::AddBlockMarkets();
+    OpenWithMarkets();
+    DragDataParam param;
+    param.lKind = 0;
+    param.key.wMarketType = 0x1101;
+    memcpy(param.key.szCode, "600000", 6);
+    // The keyboard wizard's choice, twice; a message of the dialog itself is no choice.
+    EXPECT_EQ(::SendMessageA(m_hDialog, g_nMsgCompileDragData, 4096, (LPARAM)&param), 1);
+    EXPECT_EQ(::SendMessageA(m_hDialog, g_nMsgCompileDragData, 4096, (LPARAM)&param), 0);
+    EXPECT_EQ(::SendMessageA(m_hDialog, g_nMsgCompileDragData, (WPARAM)m_hDialog, (LPARAM)&param), 0);
+    EXPECT_EQ(TreeTexts(m_hTree, TreeView_GetRoot(m_hTree)), "所有品种;>模拟上海;>模拟深圳;>600000;");
+    HTREEITEM hStock = Market(2);
+    EXPECT_TRUE(TreeView_GetCheckState(m_hTree, hStock)) << "added checked";
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    EXPECT_EQ(Downloads().back(), "1 16 20080305 20080320 0 3 1101.600000");
+}
+
+TEST_F(DataDownloadDialog, TheMainWindowAnswersDuringADownload)
+{
+    // The main window of this thread; a helper thread asks it with a 100 ms
+    // limit all through a download of a whole market's history.
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "主窗口", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    Press(IDC_DOWNLOAD_ALL_HISTORY);
+    struct Probe
+    {
+        HWND hMain;
+        volatile LONG bStop;
+        volatile LONG nAsked;
+        volatile LONG nLate;
+    } probe = {main.GetSafeHwnd(), 0, 0, 0};
+    HANDLE hThread = ::CreateThread(
+        NULL, 0,
+        [](LPVOID pParam) -> DWORD {
+            Probe* p = (Probe*)pParam;
+            while (!p->bStop)
+            {
+                DWORD_PTR dwResult = 0;
+                if (!::SendMessageTimeoutA(p->hMain, WM_NULL, 0, 0, SMTO_NORMAL, 100, &dwResult))
+                    InterlockedIncrement(&p->nLate);
+                InterlockedIncrement(&p->nAsked);
+                ::Sleep(5);
+            }
+            return 0;
+        },
+        &probe, 0, NULL);
+    ASSERT_NE(hThread, (HANDLE)NULL);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    InterlockedExchange(&probe.bStop, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; },
+                                       "the probe ended"));
+    ::CloseHandle(hThread);
+    EXPECT_GT(probe.nAsked, 10) << "asked all through the download";
+    EXPECT_EQ(probe.nLate, 0) << "every answer within 100 ms";
+    main.DestroyWindow();
 }
