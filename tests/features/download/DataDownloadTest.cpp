@@ -62,6 +62,34 @@ void SendClick(POINT pt)
     ::SendInput(2, in, sizeof(INPUT));
 }
 
+// The texts status line 1 of the dialogs was given, in order (a hook on
+// the dialog's thread).
+std::vector<std::string> s_lineTexts;
+CRITICAL_SECTION s_lineLock;
+HHOOK s_hLineHook = NULL;
+
+LRESULT CALLBACK LineHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && p->message == WM_SETTEXT && ::GetDlgCtrlID(p->hwnd) == IDC_DOWNLOAD_STATUS1)
+    {
+        ::EnterCriticalSection(&s_lineLock);
+        s_lineTexts.push_back(p->lParam != 0 ? (const char*)p->lParam : "");
+        ::LeaveCriticalSection(&s_lineLock);
+    }
+    return ::CallNextHookEx(s_hLineHook, nCode, wParam, lParam);
+}
+
+bool LineShown(const std::string& strText)
+{
+    ::EnterCriticalSection(&s_lineLock);
+    bool bShown = false;
+    for (const std::string& s : s_lineTexts)
+        bShown = bShown || s == strText;
+    ::LeaveCriticalSection(&s_lineLock);
+    return bShown;
+}
+
 SYSTEMTIME Day(WORD wYear, WORD wMonth, WORD wDay)
 {
     SYSTEMTIME time = {};
@@ -529,4 +557,64 @@ TEST_F(DataDownloadDialog, TheMainWindowAnswersDuringADownload)
     EXPECT_GT(probe.nAsked, 10) << "asked all through the download";
     EXPECT_EQ(probe.nLate, 0) << "every answer within 100 ms";
     main.DestroyWindow();
+}
+
+TEST_F(DataDownloadDialog, StopAndReconnectOpenTheLinkAgain)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    // The answers held back: the download keeps running until it is stopped.
+    s_pServer->Command("HOLD 0403");
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(s_pServer->Wait("download", 2, testsupport::WAIT_DEADLINE, m_strSite) == 2);
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&S终止");
+    ::InitializeCriticalSection(&s_lineLock);
+    s_hLineHook = ::SetWindowsHookExA(WH_CALLWNDPROC, LineHook, NULL, ::GetWindowThreadProcessId(m_hDialog, NULL));
+    Press(IDC_DOWNLOAD_START);
+    ::UnhookWindowsHookEx(s_hLineHook);
+    EXPECT_TRUE(LineShown("用户终止"));
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&B开始");
+    EXPECT_TRUE(::IsWindowEnabled(m_hTree));
+    // The old link goes, a new one logs in and asks for the list again.
+    EXPECT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 2, testsupport::WAIT_DEADLINE, m_strSite) == 2);
+    EXPECT_TRUE(s_pServer->Wait("download", 3, testsupport::WAIT_DEADLINE, m_strSite) == 3);
+    s_pServer->Command("HOLD off");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree again"));
+
+    // 重新连接: the tree goes and comes again with the next link.
+    Press(IDC_DOWNLOAD_RECONNECT);
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 3, testsupport::WAIT_DEADLINE, m_strSite) == 3);
+    EXPECT_TRUE(s_pServer->Wait("download", 4, testsupport::WAIT_DEADLINE, m_strSite) == 4);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree again"));
+    EXPECT_EQ(TextOf(m_hDialog), "从 127.0.0.1:" + std::to_string(m_nPort) + " 下载");
+}
+
+TEST_F(DataDownloadDialog, TwoDialogsStartedTogetherEachTakeTheirOwnWindow)
+{
+    CDataDownload* pFirst = new CDataDownload(NULL);
+    CDataDownload* pSecond = new CDataDownload(NULL);
+    ASSERT_TRUE(StartDataDownloadThread(pFirst));
+    ASSERT_TRUE(StartDataDownloadThread(pSecond));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return pFirst->GetSafeHwnd() != NULL && pSecond->GetSafeHwnd() != NULL; }, "both dialogs"));
+    HWND hFirst = pFirst->GetSafeHwnd(), hSecond = pSecond->GetSafeHwnd();
+    EXPECT_NE(hFirst, hSecond);
+    EXPECT_NE(::GetWindowThreadProcessId(hFirst, NULL), ::GetWindowThreadProcessId(hSecond, NULL));
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 2, testsupport::WAIT_DEADLINE, m_strSite) == 2) << "a link each";
+
+    // "全部完成主程序关闭。" is remembered for the next dialog; it closes nothing.
+    ::SendMessageA(::GetDlgItem(hFirst, IDC_DOWNLOAD_CLOSE_PROGRAM), BM_CLICK, 0, 0);
+    EXPECT_TRUE(CDataDownload::GetCloseProgramFlag());
+    m_hDialog = hFirst;
+    Open();
+    EXPECT_EQ(::SendMessageA(Item(IDC_DOWNLOAD_CLOSE_PROGRAM), BM_GETCHECK, 0, 0), BST_CHECKED);
+    Press(IDC_DOWNLOAD_CLOSE_PROGRAM);
+    EXPECT_FALSE(CDataDownload::GetCloseProgramFlag());
+    for (HWND h : {hFirst, hSecond})
+    {
+        ::PostMessageA(h, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(h); }, "closed"));
+    }
 }
