@@ -10,6 +10,8 @@
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -351,5 +353,29 @@ TEST(DateToMinuteStamp, YearFieldMonthDayHourMinute)
         time.wHour = c.wHour;
         time.wMinute = c.wMinute;
         EXPECT_EQ(DateToMinuteStamp(time), c.lStamp) << c.wYear << "-" << c.wMonth << "-" << c.wDay;
+    }
+}
+
+TEST_F(DownloadStoreTest, AHostileCodeStaysAPlainFileNameUnderTheDataRoot)
+{
+    const Bytes bars = Records({20080305}, 1);
+    const std::string strRoot = std::string(AfterHoursDataRoot);
+    for (const char* pszCode : {"..\\..\\", "../x", "C:\\ab", "......", "a:b*c?"})
+    {
+        SCOPED_TRACE(pszCode);
+        const StockKey key = Key(0x1101, pszCode);
+        CString strPath;
+        EXPECT_EQ(StoreDownloadedBars(key, 16, TRUE, bars.data(), (int)bars.size(), strPath), DOWNLOAD_STORED);
+        const std::string strWritten(strPath);
+        ASSERT_EQ(strWritten.compare(0, strRoot.size(), strRoot), 0) << strWritten;
+        const std::string strRest = strWritten.substr(strRoot.size());
+        // No part that climbs (a name like ".._x.day" is a plain name).
+        std::stringstream parts(strRest);
+        for (std::string strPart; std::getline(parts, strPart, '\\');)
+            EXPECT_TRUE(strPart != "." && strPart != "..") << strRest;
+        EXPECT_EQ(strRest.find(':'), std::string::npos) << strRest;
+        // market folder \ day \ file: nothing deeper
+        EXPECT_EQ(std::count(strRest.begin(), strRest.end(), '\\'), 2) << strRest;
+        EXPECT_EQ(DataTestFolder::ReadBytes(strWritten), bars);
     }
 }
