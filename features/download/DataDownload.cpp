@@ -3,6 +3,7 @@
 #include "features/download/DataDownload.h"
 #include "features/download/DataDownloadTempl.h"
 #include "features/download/DataDownloadThread.h"
+#include "features/download/DataToSrv.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
@@ -86,12 +87,13 @@ BEGIN_MESSAGE_MAP(CDataDownload, CPimBaseDialog)
     ON_BN_CLICKED(IDC_DOWNLOAD_NEW, OnNewDownload)
     ON_BN_CLICKED(IDC_DOWNLOAD_MAIN_WINDOW, OnMainWindow)
     ON_BN_CLICKED(IDC_DOWNLOAD_DATA_PATH, OnDataPath)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDataDownload::CDataDownload(CWnd* pParent)
     : CPimBaseDialog(IDD_DATA_DOWNLOAD, pParent), m_nServerKind(SERVER_KIND_QUOTE), m_hRoot(NULL), m_wKindWord(1),
       m_lPeriod(DOWNLOAD_PERIOD_DAY), m_lStart(0), m_lEnd(0), m_lPassword(0), m_nAnswers(0), m_nExpected(0),
-      m_bRunning(FALSE)
+      m_bRunning(FALSE), m_pDistribution(NULL)
 {
     memset(&m_login, 0, sizeof(m_login));
     m_connections.m_bAutoStart = 0;
@@ -295,6 +297,9 @@ void CDataDownload::OnData(const CommEventRecord* pEvent)
 
 void CDataDownload::TakeAnswer(const BYTE* pPacket, int nLength)
 {
+    // The distribution tool copies every answer of a running download.
+    if (m_pDistribution != NULL && m_bRunning)
+        m_pDistribution->CopyAnswer(pPacket, nLength, m_wKindWord);
     const DownloadAnswer answer = ParseDownloadAnswer(pPacket, nLength);
     switch (answer.kind)
     {
@@ -618,8 +623,30 @@ void CDataDownload::OnMainWindow()
 
 void CDataDownload::OnDataPath()
 {
-    // The button stays hidden: this system keeps the data where the
-    // program's paths say.
+    // The button stays hidden: the distribution tool is an administrator's.
+    OpenDistribution();
+}
+
+CDataToSrv* CDataDownload::OpenDistribution()
+{
+    if (m_pDistribution == NULL)
+    {
+        CDataToSrv* pTool = new CDataToSrv(this, &m_login, &m_pDistribution);
+        m_pDistribution = pTool;
+        if (!pTool->CreateAndShow())
+        {
+            m_pDistribution = NULL;
+            delete pTool;
+        }
+    }
+    return m_pDistribution;
+}
+
+void CDataDownload::OnDestroy()
+{
+    if (m_pDistribution != NULL && m_pDistribution->GetSafeHwnd() != NULL)
+        m_pDistribution->DestroyWindow();
+    CPimBaseDialog::OnDestroy();
 }
 
 void OpenDataDownload(CWnd*)

@@ -19,6 +19,7 @@
 
 struct CommEventRecord;
 struct DownloadAnswer;
+class CDataToSrv;
 
 enum
 {
@@ -69,6 +70,8 @@ public:
     int GetAnswerCount() const { return m_nAnswers; }
     // The program-wide state of "全部完成主程序关闭。".
     static BOOL GetCloseProgramFlag();
+    // The distribution tool of this dialog (10070), opened when needed.
+    CDataToSrv* OpenDistribution();
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -87,6 +90,7 @@ protected:
     afx_msg void OnNewDownload();
     afx_msg void OnMainWindow();
     afx_msg void OnDataPath();
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -125,6 +129,8 @@ private:
     int m_nAnswers;
     int m_nExpected;
     BOOL m_bRunning;
+    // The distribution tool opened by 10070 (its button stays hidden).
+    CDataToSrv* m_pDistribution;
 };
 
 // Opens a new data download dialog in a thread of its own.

@@ -110,6 +110,12 @@ check("every 0x0403 is logged with kind, period, dates, password, flags and keys
       any(l.endswith("1 16 20080305 20080320 0 3 1101.990001,1101.990002") for l in logged)
       and any(l.endswith("128 16 -1 -1 0 3 -") for l in logged))
 
+answer = bytes(range(40))
+copy = struct.pack("<HBBi8shh", 0x0406, 0, 0, 777, b"\0" * 8, 0, 1) + answer + b"\0" * 8
+check("a 0x0406 copy is not answered", server.answer(copy) == [])
+check("and is logged with its password and length", any(l.endswith("copy 0406 %d 777 777 %d 1 0100" % (len(copy), len(copy)))
+      for l in server.log_lines))
+
 end = struct.pack("<HH", 0x1905, 0x7777)
 check("0x1905 of 4 bytes is answered with itself", server.answer(end) == [end])
 check("a longer 0x1905 is not the marker", server.answer(end + b"\0" * 20) == [])

@@ -21,6 +21,10 @@ standard library only).
     notice.
   Every 0x0403 is logged: event "download", its note "kind period start end
   password flags keys" with the keys as type.code joined by commas.
+- 0x0406, a copy the distribution tool sends of each answer of a download
+  (the send password at 4, a 16-bit value at 18, the answer from 20, 8 zero
+  bytes after it): not answered; logged as event "copy", its note "password
+  length value answer-type".
 - 0x1905, the background link window's 4-byte end of a batch: answered with
   the same 4 bytes.
 """
@@ -35,6 +39,7 @@ from quote_records import key_of
 PACKET_DOWNLOAD = 0x0403
 PACKET_NOTICE = 0x0104
 PACKET_END_OF_BATCH = 0x1905
+PACKET_COPY = 0x0406
 END_OF_BATCH_LENGTH = 4
 REQUEST_HEAD = 46
 KIND_MARKETS = 128
@@ -162,7 +167,20 @@ def answer(server, packet):
         return [bytes(packet)] if len(packet) == END_OF_BATCH_LENGTH else []
     if ptype == PACKET_DOWNLOAD and len(packet) >= 20:
         return download(server, packet)
+    if ptype == PACKET_COPY and len(packet) >= 20:
+        note_copy(server, packet)
+        return []
     return None
+
+
+def note_copy(server, packet):
+    state = server.link_state()
+    password = struct.unpack_from("<i", packet, 4)[0]
+    value = struct.unpack_from("<H", packet, 18)[0]
+    inner = struct.unpack_from("<H", packet, 20)[0] if len(packet) >= 22 else 0
+    site, conn = (state["site"], state["conn"]) if state else ("-", 0)
+    server.log(site, conn, "copy", PACKET_COPY, len(packet), password,
+               note="%d %d %d %04X" % (password, len(packet), value, inner))
 
 
 def control(server, command, raw, send):

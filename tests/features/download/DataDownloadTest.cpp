@@ -8,6 +8,7 @@
 #include "datastore/DataTestFolder.h"
 #include "features/download/DataDownload.h"
 #include "features/download/DataDownloadThread.h"
+#include "features/download/DataToSrv.h"
 #include "datastore/DataPaths.h"
 #include "datastore/DownloadAnswer.h"
 #include "features/blocks/BlocksTestSupport.h"
@@ -617,4 +618,134 @@ TEST_F(DataDownloadDialog, TwoDialogsStartedTogetherEachTakeTheirOwnWindow)
         ::PostMessageA(h, WM_CLOSE, 0, 0);
         EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(h); }, "closed"));
     }
+}
+
+namespace {
+
+long s_lNextPassword = 0;
+
+BOOL AnswerPassword(CWnd*, LPCSTR, long& lPassword)
+{
+    lPassword = s_lNextPassword;
+    return TRUE;
+}
+
+std::string ListText(HWND hList, int nItem, int nColumn)
+{
+    char sz[128] = "";
+    LVITEMA item = {};
+    item.iSubItem = nColumn;
+    item.pszText = sz;
+    item.cchTextMax = sizeof(sz);
+    ::SendMessageA(hList, LVM_GETITEMTEXTA, nItem, (LPARAM)&item);
+    return sz;
+}
+
+// The visible message box of the thread: its text, answered with OK.
+std::string TakeMessageBox(DWORD dwThread, HWND hNot)
+{
+    struct Found
+    {
+        HWND hNot;
+        HWND hBox;
+    } found = {hNot, NULL};
+    testsupport::WaitFor(
+        [&] {
+            ::EnumThreadWindows(dwThread,
+                                [](HWND h, LPARAM lParam) -> BOOL {
+                                    Found* p = (Found*)lParam;
+                                    if (h != p->hNot && ::IsWindowVisible(h) && ::GetDlgItem(h, 0xFFFF) != NULL)
+                                        p->hBox = h;
+                                    return TRUE;
+                                },
+                                (LPARAM)&found);
+            return found.hBox != NULL;
+        },
+        "the message box");
+    if (found.hBox == NULL)
+        return "";
+    const std::string strText = ModalScript::MessageBoxText(found.hBox);
+    ::PostMessageA(found.hBox, WM_COMMAND, IDOK, 0);
+    testsupport::WaitFor([&] { return !::IsWindow(found.hBox); }, "the box closed");
+    return strText;
+}
+
+} // namespace
+
+TEST_F(DataDownloadDialog, TheDistributionToolCopiesEachAnswerToItsConnectedTargets)
+{
+    OpenWithMarkets();
+    // The market is checked before the tool's window stands over the tree.
+    CheckByClick(Market(1));
+    CDataToSrv::AskPasswordFn pfnSaved = CDataToSrv::s_pfnAskPassword;
+    CDataToSrv::s_pfnAskPassword = &AnswerPassword;
+    // The hidden button's command opens the tool in the dialog's thread.
+    ::SendMessageA(m_hDialog, WM_COMMAND, MAKEWPARAM(IDC_DOWNLOAD_DATA_PATH, BN_CLICKED), (LPARAM)Item(IDC_DOWNLOAD_DATA_PATH));
+    HWND hTool = ::FindWindowA(NULL, "需分发数据的服务器列表");
+    ASSERT_NE(hTool, (HWND)NULL);
+    EXPECT_EQ(::GetWindowThreadProcessId(hTool, NULL), ::GetWindowThreadProcessId(m_hDialog, NULL));
+    HWND hList = ::GetDlgItem(hTool, IDC_DISTRIBUTION_LIST);
+    const DWORD dwThread = ::GetWindowThreadProcessId(hTool, NULL);
+
+    // The settings still name the source: refused.
+    ::PostMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    EXPECT_EQ(TakeMessageBox(dwThread, hTool), "使用了和源相同地址,请重新设置...");
+    EXPECT_EQ(ListView_GetItemCount(hList), 0);
+
+    // Two other servers: one to connect, one left unconnected.
+    const std::string strTarget = m_strSite + "t", strIdle = m_strSite + "i";
+    const int nTargetPort = s_pServer->OpenSite(strTarget), nIdlePort = s_pServer->OpenSite(strIdle);
+    m_pSettings->AddServer("行情T", nTargetPort, "tester", "secret");
+    m_pSettings->SetSite("行情T", FALSE);
+    s_lNextPassword = 4321;
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    m_pSettings->AddServer("行情I", nIdlePort, "tester", "secret");
+    m_pSettings->SetSite("行情I", FALSE);
+    s_lNextPassword = 99;
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    ASSERT_EQ(ListView_GetItemCount(hList), 2);
+    EXPECT_EQ(ListText(hList, 0, 0), "4321");
+    EXPECT_EQ(ListText(hList, 0, 1), "127.0.0.1");
+    EXPECT_EQ(ListText(hList, 0, 2), std::to_string(nTargetPort));
+    EXPECT_EQ(ListText(hList, 0, 3), "没有连接");
+    // The same server again is not listed twice.
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    EXPECT_EQ(ListView_GetItemCount(hList), 2);
+
+    // The first connects.
+    LVITEMA select = {};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    ::SendMessageA(hList, LVM_SETITEMSTATE, 0, (LPARAM)&select);
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_CONNECT), BM_CLICK, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ListText(hList, 0, 3) == "连接成功!"; }, "the target connected"));
+
+    // A download: every answer reaches the connected target as 0x0406.
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    const size_t nLogBefore = s_pServer->Log().size();
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    std::vector<int> answers, copies;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            answers.clear();
+            copies.clear();
+            const std::vector<QuoteServer::LogLine> log = s_pServer->Log();
+            for (size_t i = nLogBefore; i < log.size(); i++)
+            {
+                if (log[i].strSite == m_strSite && log[i].strEvent == "answer" && log[i].nType == 0x0403)
+                    answers.push_back(log[i].nLength + 28);
+                if (log[i].strSite == strTarget && log[i].strEvent == "copy")
+                {
+                    copies.push_back(log[i].nLength);
+                    EXPECT_EQ(log[i].lRequester, 4321) << "the send password at 4";
+                }
+            }
+            return !answers.empty() && copies.size() == answers.size();
+        },
+        "a copy of each answer"));
+    EXPECT_EQ(copies, answers) << "in order, each 28 bytes longer";
+    EXPECT_EQ(s_pServer->CountLog("copy", strIdle), 0);
+    EXPECT_EQ(ListText(hList, 1, 3), "没有连接！");
+    CDataToSrv::s_pfnAskPassword = pfnSaved;
 }
