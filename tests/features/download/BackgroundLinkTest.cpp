@@ -209,7 +209,9 @@ TEST_F(BackgroundLink, RunsHiddenInAThreadOfItsOwn)
     EXPECT_NE(::GetWindowThreadProcessId(hWnd, NULL), ::GetCurrentThreadId());
     EXPECT_FALSE(::IsWindowVisible(hWnd));
     EXPECT_EQ(GetDataDownloadMainWindow(), s_pMain->GetSafeHwnd());
-    EXPECT_TRUE(m_pWindow->GetConnections().GetConnection(SERVER_KIND_QUOTE) != NULL) << "the link's entry exists";
+    // Its link's entry is made when the window opens (on its thread).
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return m_pWindow->GetConnections().GetConnection(SERVER_KIND_QUOTE) != NULL; }, "the link's entry"));
     EXPECT_TRUE(Lines("login-ok").empty()) << "no link before a batch";
 }
 

@@ -91,6 +91,67 @@ bool LineShown(const std::string& strText)
     return bShown;
 }
 
+// Another visible dialog of a thread than the given one.
+struct DialogSearch
+{
+    HWND hDialog;
+    HWND hPrompt;
+};
+BOOL CALLBACK FindOtherDialog(HWND h, LPARAM lParam)
+{
+    DialogSearch* p = (DialogSearch*)lParam;
+    char szClass[32] = "";
+    ::GetClassNameA(h, szClass, sizeof(szClass));
+    if (h != p->hDialog && ::IsWindowVisible(h) && strcmp(szClass, "#32770") == 0)
+        p->hPrompt = h;
+    return TRUE;
+}
+
+// A visible message box (its static 0xFFFF) of a thread.
+struct BoxSearch
+{
+    HWND hNot;
+    HWND hBox;
+};
+BOOL CALLBACK FindMessageBox(HWND h, LPARAM lParam)
+{
+    BoxSearch* p = (BoxSearch*)lParam;
+    if (h != p->hNot && ::IsWindowVisible(h) && ::GetDlgItem(h, 0xFFFF) != NULL)
+        p->hBox = h;
+    return TRUE;
+}
+
+// The texts of a window's children, each followed by '|'.
+BOOL CALLBACK CollectChildTexts(HWND h, LPARAM lParam)
+{
+    char sz[256] = "";
+    ::GetWindowTextA(h, sz, sizeof(sz));
+    *(std::string*)lParam += std::string(sz) + "|";
+    return TRUE;
+}
+
+// Asks the main window with a 100 ms limit until told to stop.
+struct MainWindowProbe
+{
+    HWND hMain;
+    volatile LONG bStop;
+    volatile LONG nAsked;
+    volatile LONG nLate;
+};
+DWORD WINAPI AskMainWindow(LPVOID pParam)
+{
+    MainWindowProbe* p = (MainWindowProbe*)pParam;
+    while (!p->bStop)
+    {
+        DWORD_PTR dwResult = 0;
+        if (!::SendMessageTimeoutA(p->hMain, WM_NULL, 0, 0, SMTO_NORMAL, 100, &dwResult))
+            InterlockedIncrement(&p->nLate);
+        InterlockedIncrement(&p->nAsked);
+        ::Sleep(5);
+    }
+    return 0;
+}
+
 SYSTEMTIME Day(WORD wYear, WORD wMonth, WORD wDay)
 {
     SYSTEMTIME time = {};
@@ -180,9 +241,13 @@ protected:
     {
         const UINT nBefore = TreeView_GetCheckState(m_hTree, hItem);
         RECT rc = {};
-        *(HTREEITEM*)&rc = hItem;
+        memcpy(&rc, &hItem, sizeof(hItem));
         ASSERT_TRUE(::SendMessageA(m_hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rc));
-        POINT pt = {rc.left - 8, (rc.top + rc.bottom) / 2};
+        // Clicks alternate between two points of the box further apart than
+        // the double-click rectangle: two clicks in a row stay two clicks.
+        static int s_nClicks = 0;
+        const int dx = (s_nClicks++ % 2) == 0 ? 4 : 5 + ::GetSystemMetrics(SM_CXDOUBLECLK);
+        POINT pt = {rc.left - dx, (rc.top + rc.bottom) / 2};
         TVHITTESTINFO hit = {};
         hit.pt = pt;
         ASSERT_EQ((HTREEITEM)::SendMessageA(m_hTree, TVM_HITTEST, 0, (LPARAM)&hit), hItem);
@@ -462,36 +527,16 @@ TEST_F(DataDownloadDialog, MergedBarsFilesAndNotices)
     ::DeleteFileA((strFolder + strPlain).c_str());
 
     // The notice is shown in a notice window of the dialog's thread.
-    struct Found
-    {
-        HWND hDialog;
-        HWND hPrompt;
-    } found = {m_hDialog, NULL};
+    DialogSearch found = {m_hDialog, NULL};
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
-            ::EnumThreadWindows(::GetWindowThreadProcessId(m_hDialog, NULL),
-                                [](HWND h, LPARAM lParam) -> BOOL {
-                                    Found* p = (Found*)lParam;
-                                    char szClass[32] = "";
-                                    ::GetClassNameA(h, szClass, sizeof(szClass));
-                                    if (h != p->hDialog && ::IsWindowVisible(h) && strcmp(szClass, "#32770") == 0)
-                                        p->hPrompt = h;
-                                    return TRUE;
-                                },
-                                (LPARAM)&found);
+            ::EnumThreadWindows(::GetWindowThreadProcessId(m_hDialog, NULL), FindOtherDialog, (LPARAM)&found);
             return found.hPrompt != NULL;
         },
         "the notice window"));
     HWND hPrompt = found.hPrompt;
     std::string strShown;
-    ::EnumChildWindows(hPrompt,
-                       [](HWND h, LPARAM lParam) -> BOOL {
-                           char sz[256] = "";
-                           ::GetWindowTextA(h, sz, sizeof(sz));
-                           *(std::string*)lParam += std::string(sz) + "|";
-                           return TRUE;
-                       },
-                       (LPARAM)&strShown);
+    ::EnumChildWindows(hPrompt, CollectChildTexts, (LPARAM)&strShown);
     EXPECT_NE(strShown.find("测试通知"), std::string::npos) << strShown;
     ::PostMessageA(hPrompt, WM_CLOSE, 0, 0);
 }
@@ -526,28 +571,8 @@ TEST_F(DataDownloadDialog, TheMainWindowAnswersDuringADownload)
     OpenWithMarkets();
     CheckByClick(Market(0));
     Press(IDC_DOWNLOAD_ALL_HISTORY);
-    struct Probe
-    {
-        HWND hMain;
-        volatile LONG bStop;
-        volatile LONG nAsked;
-        volatile LONG nLate;
-    } probe = {main.GetSafeHwnd(), 0, 0, 0};
-    HANDLE hThread = ::CreateThread(
-        NULL, 0,
-        [](LPVOID pParam) -> DWORD {
-            Probe* p = (Probe*)pParam;
-            while (!p->bStop)
-            {
-                DWORD_PTR dwResult = 0;
-                if (!::SendMessageTimeoutA(p->hMain, WM_NULL, 0, 0, SMTO_NORMAL, 100, &dwResult))
-                    InterlockedIncrement(&p->nLate);
-                InterlockedIncrement(&p->nAsked);
-                ::Sleep(5);
-            }
-            return 0;
-        },
-        &probe, 0, NULL);
+    MainWindowProbe probe = {main.GetSafeHwnd(), 0, 0, 0};
+    HANDLE hThread = ::CreateThread(NULL, 0, AskMainWindow, &probe, 0, NULL);
     ASSERT_NE(hThread, (HANDLE)NULL);
     Press(IDC_DOWNLOAD_START);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return Status(1) == "顺利完成"; }, "the end answer"));
@@ -644,21 +669,10 @@ std::string ListText(HWND hList, int nItem, int nColumn)
 // The visible message box of the thread: its text, answered with OK.
 std::string TakeMessageBox(DWORD dwThread, HWND hNot)
 {
-    struct Found
-    {
-        HWND hNot;
-        HWND hBox;
-    } found = {hNot, NULL};
+    BoxSearch found = {hNot, NULL};
     testsupport::WaitFor(
         [&] {
-            ::EnumThreadWindows(dwThread,
-                                [](HWND h, LPARAM lParam) -> BOOL {
-                                    Found* p = (Found*)lParam;
-                                    if (h != p->hNot && ::IsWindowVisible(h) && ::GetDlgItem(h, 0xFFFF) != NULL)
-                                        p->hBox = h;
-                                    return TRUE;
-                                },
-                                (LPARAM)&found);
+            ::EnumThreadWindows(dwThread, FindMessageBox, (LPARAM)&found);
             return found.hBox != NULL;
         },
         "the message box");
