@@ -27,6 +27,7 @@
 #include "formula/MemoryHooks.h"
 #include "market/StockLookup.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
 #include "pages/TabManagerWnd.h"
 #include "uilib/docking/UxCommandImageBar.h"
@@ -34,6 +35,8 @@
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "chart/history/HistoryRecall.h"
+#include "features/download/DataDownloadTempl.h"
+#include "features/download/DataDownloadThread.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -383,6 +386,20 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
         }
         if (bAllModifiers && pMsg->wParam == VK_BACK)
             return TRUE;
+        // Ctrl+Alt+Shift+H: the page frame's command that shows the
+        // background link window.
+        if (bAllModifiers && pMsg->wParam == 'H')
+        {
+            CKqChildFrame* pPageFrame = DYNAMIC_DOWNCAST(CKqChildFrame, MDIGetActive());
+            if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+            {
+                if (pPageFrame != NULL)
+                    pPageFrame->SendMessage(WM_COMMAND, COMMAND_SHOW_BACKGROUND_LINK, 0);
+                else if (g_frameWindowHooks.pfnShowBackgroundLink != NULL)
+                    g_frameWindowHooks.pfnShowBackgroundLink(this);
+            }
+            return TRUE;
+        }
         if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F10 && ::GetKeyState(VK_CONTROL) >= 0 &&
             ::GetKeyState(VK_MENU) >= 0)
         {
@@ -408,8 +425,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == StartupTimerId(this))
     {
-        // Fires once; the automatic download comes with the data tools.
+        // Fires once: the background link window starts in its own thread.
         KillTimer(nIDEvent);
+        if (CDataDownloadTempl::GetInstance() == NULL)
+            StartDataDownloadThread(new CDataDownloadTempl(NULL));
         return;
     }
     CMDIFrameWnd::OnTimer(nIDEvent);

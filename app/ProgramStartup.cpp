@@ -34,6 +34,7 @@
 #include "datastore/QuoteFieldValue.h"
 #include "features/account/PasswordChangeCommand.h"
 #include "features/analysis/ArbitrageCommand.h"
+#include "features/download/DataDownload.h"
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
@@ -153,6 +154,7 @@ void BuildChartLibrary()
     // the page's table.
     InstallAnalysisPageLinks();
     InstallArbitrageCommand();
+    InstallDataDownloadCommands();
     // The status bar's windows, index strip and transfer level.
     InstallMainStatusBarLink();
     InstallNavigationMarketItems();   // the navigation bar's "系统分类"

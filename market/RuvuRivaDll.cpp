@@ -1,6 +1,8 @@
 #include "market/RuvuRivaDll.h"
 #include "base/SysPath.h"
 
+#include <mutex>
+
 namespace
 {
 // Program-wide: the library's module and its exports.
@@ -19,6 +21,10 @@ struct RuvuRivaExports
     PFN_PimGetConnectStatus pfnGetConnectStatus;
 };
 RuvuRivaExports g_exports;
+// Loaders live on several threads (the data tools' links): the exports are
+// filled by the first loader and cleared by the last one, under the lock.
+std::mutex g_exportsLock;
+int g_nLoaders = 0;
 
 template <class T>
 void Resolve(T& pfn, LPCSTR lpszName)
@@ -28,14 +34,19 @@ void Resolve(T& pfn, LPCSTR lpszName)
 }
 } // namespace
 
-CRuvuRivaDll::CRuvuRivaDll()
+CRuvuRivaDll::CRuvuRivaDll() : m_hModule(NULL)
 {
     // By full path from the program folder, never through the current
     // folder or PATH; its own dependencies are looked up beside it.
     CString strPath = GetAppDir() + RUVURIVA_DLL_NAME;
+    std::lock_guard<std::mutex> lock(g_exportsLock);
     HMODULE hModule = ::LoadLibraryExA(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (hModule != NULL)
-        g_exports.hModule = hModule;
+    if (hModule == NULL)
+        return;
+    m_hModule = hModule;
+    if (g_nLoaders++ > 0 && g_exports.hModule != NULL)
+        return;
+    g_exports.hModule = hModule;
     Resolve(g_exports.pfnCommInit, "PimCommInit");
     Resolve(g_exports.pfnConnect, "PimConnect");
     Resolve(g_exports.pfnIsConnect, "PimIsConnect");
@@ -50,11 +61,14 @@ CRuvuRivaDll::CRuvuRivaDll()
 
 CRuvuRivaDll::~CRuvuRivaDll()
 {
-    if (g_exports.hModule != NULL)
-    {
-        ::FreeLibrary(g_exports.hModule);
-        g_exports.hModule = NULL;
-    }
+    std::lock_guard<std::mutex> lock(g_exportsLock);
+    if (m_hModule == NULL)
+        return;
+    // The last loader clears the exports; each loader frees its own load.
+    if (--g_nLoaders == 0)
+        memset(&g_exports, 0, sizeof(g_exports));
+    ::FreeLibrary(m_hModule);
+    m_hModule = NULL;
 }
 
 BOOL CRuvuRivaDll::IsLoaded()

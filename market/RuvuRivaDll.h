@@ -1,6 +1,7 @@
 // CRuvuRivaDll: loads the communication library by name and forwards its
 // ten exports. The module handle and the export addresses are program-wide,
-// shared by all loader objects; an operation whose export is missing
+// shared by all loader objects (on any thread): the first loader fills
+// them, the last one clears them; an operation whose export is missing
 // returns 0 (GetConnectStatus -1, SetControlColor nothing).
 #pragma once
 #include "fw/afx.h"
@@ -12,8 +13,8 @@ public:
     // Loads "RuvuRiva.dll" with the system's search and resolves the exports
     // (a missing library or export leaves NULL).
     CRuvuRivaDll();
-    // Frees the library through the program-wide handle when it is set, and
-    // clears it.
+    // Frees its own load of the library; the last loader clears the
+    // program-wide handle and exports.
     virtual ~CRuvuRivaDll();
 
     virtual int CommInit(LPCSTR lpszIniPath, ServerConfigBlock* pBlock);
@@ -30,4 +31,7 @@ public:
 
     // Whether the library was found (the program-wide handle is set).
     static BOOL IsLoaded();
+
+private:
+    HMODULE m_hModule;   // this loader's load of the library
 };

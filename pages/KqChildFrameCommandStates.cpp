@@ -210,6 +210,10 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_pfnRunPasswordChange != NULL;
     if (nID == COMMAND_ARBITRAGE)
         return g_frameWindowHooks.pfnOpenArbitrage != NULL;
+    if (nID == COMMAND_DATA_DOWNLOAD)
+        return g_frameWindowHooks.pfnOpenDataDownload != NULL;
+    if (nID == COMMAND_SHOW_BACKGROUND_LINK)
+        return g_frameWindowHooks.pfnShowBackgroundLink != NULL;
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

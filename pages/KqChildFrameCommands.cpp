@@ -209,6 +209,14 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenArbitrage != NULL)
             g_frameWindowHooks.pfnOpenArbitrage(this);
         return TRUE;
+    case COMMAND_DATA_DOWNLOAD:
+        if (g_frameWindowHooks.pfnOpenDataDownload != NULL)
+            g_frameWindowHooks.pfnOpenDataDownload(this);
+        return TRUE;
+    case COMMAND_SHOW_BACKGROUND_LINK:
+        if (g_frameWindowHooks.pfnShowBackgroundLink != NULL)
+            g_frameWindowHooks.pfnShowBackgroundLink(this);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

@@ -66,6 +66,10 @@ enum : UINT
     COMMAND_MULTI_PERIODS = 29857,
     // 套利分析: the arbitrage dialog (FrameWindowHooks::pfnOpenArbitrage).
     COMMAND_ARBITRAGE = 30058,
+    // 数据下载(&L)...: the data download dialog.
+    COMMAND_DATA_DOWNLOAD = 30025,
+    // The background link window shown (Ctrl+Alt+Shift+H).
+    COMMAND_SHOW_BACKGROUND_LINK = 29930,
 };
 
 // The windows of the page frame's commands that later libraries make: each
@@ -98,6 +102,10 @@ struct FrameWindowHooks
     int (*pfnStartDownloadDll)(CWnd* pFrame, void* pParameters);
     // 30058: the modal arbitrage dialog "套利分析".
     void (*pfnOpenArbitrage)(CWnd* pFrame);
+    // 30025 数据下载: a new data download dialog in a thread of its own.
+    void (*pfnOpenDataDownload)(CWnd* pFrame);
+    // 29930 (Ctrl+Alt+Shift+H): the background link window shown.
+    void (*pfnShowBackgroundLink)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

@@ -33,6 +33,7 @@ import zlib
 
 import file_answers
 import day_files
+import download_answers
 import condition_answers
 import block_answers
 import kline_answers
@@ -123,6 +124,7 @@ STOP                      end the server
 """
 CONTROL_HELP += file_answers.CONTROL_HELP
 CONTROL_HELP += kline_answers.CONTROL_HELP
+CONTROL_HELP += download_answers.CONTROL_HELP
 CONTROL_HELP += index_answers.CONTROL_HELP
 CONTROL_HELP += notice_answers.CONTROL_HELP
 CONTROL_HELP += info_answers.CONTROL_HELP
@@ -677,6 +679,9 @@ class QuoteServer:
             return []
         if len(packet) >= 16 and struct.unpack_from("<H", packet)[0] == PACKET_TIMED_PART:
             return self.answer(unwrap_timed(packet)[0], depth + 1)
+        download = download_answers.answer(self, packet)
+        if download is not None:
+            return self.unless_held(struct.unpack_from("<H", packet)[0], download)
         if len(packet) < 20:
             return []
         (ptype,) = struct.unpack_from("<H", packet)
@@ -736,6 +741,10 @@ class QuoteServer:
                    detail_answers.answer(self, packet) or side_answers.answer(self, packet) or
                    index_answers.answer(self, packet) or right_answers.answer(self, packet) or
                    futures_answers.answer(self, packet) or hk_answers.answer(self, packet) or [])
+        return self.unless_held(ptype, answers)
+
+    def unless_held(self, ptype, answers):
+        """The answers, or none when their request type is held back (HOLD): kept for "HOLD off"."""
         sock = getattr(getattr(self, "thread_link", None), "sock", None)
         if answers and ptype == self.held_type and sock is not None:
             with self.lock:
@@ -855,6 +864,8 @@ class QuoteServer:
                     send("OK %d\n" % count)
                 elif command in file_answers.CONTROL_COMMANDS:
                     file_answers.control(self, command, raw, send)
+                elif command in download_answers.CONTROL_COMMANDS:
+                    download_answers.control(self, command, raw, send)
                 elif command in kline_answers.CONTROL_COMMANDS:
                     kline_answers.control(self, command, raw, send)
                 elif command in index_answers.CONTROL_COMMANDS:
@@ -1050,6 +1061,8 @@ def main(argv=None):
         block_answers.write_blocks(options.block_files, model)
     if options.day_files and options.market == "synthetic":
         day_files.write(options.day_files, model)
+    # The client folder, when one is named: the data download answers by its day files.
+    server.client_dir = options.day_files or options.write_ini
     if options.info_settings:
         info_answers.write_settings(options.info_settings)
     web_server = None

@@ -21,6 +21,7 @@
 #include "app/VelmoranApp.h"
 #include "base/DragData.h"
 #include "base/DragDataParam.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/AccountHooks.h"
 #include "pages/PageOpening.h"
 #include "market/CommPaths.h"
@@ -1908,7 +1909,7 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
         bool bEnabled;
     } cases[] = {
         {30057, true},  {30004, true},  {29996, true},  {30022, true},  {29849, true}, {ID_DRAW_TOOLBAR, true},
-        {30025, false}, {30026, false}, {30040, false}, {30065, false}, {30000, false}, {30005, false},
+        {30025, true},  {30026, false}, {30040, false}, {30065, false}, {30000, false}, {30005, false},
         {30035, false}, {30082, false},
     };
     for (const auto& c : cases)
@@ -1919,6 +1920,11 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
     g_pfnRunPasswordChange = NULL;
     EXPECT_FALSE(enabled(30057)) << "without the dialog";
     g_pfnRunPasswordChange = saved;
+    // 数据下载 is there once the program has installed the download dialog.
+    auto pfnDownload = g_frameWindowHooks.pfnOpenDataDownload;
+    g_frameWindowHooks.pfnOpenDataDownload = NULL;
+    EXPECT_FALSE(enabled(30025)) << "without the download dialog";
+    g_frameWindowHooks.pfnOpenDataDownload = pfnDownload;
 }
 
 TEST_F(Frames, ClosingOtherFramesKeepsTheMainWindowTheGivenFrameAndTheHistoryRecallWindow)

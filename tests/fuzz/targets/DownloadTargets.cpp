@@ -2,6 +2,7 @@
 // parts that must stay inside their folder), and the finance and
 // ex-rights tables that a download installs, parsed from memory.
 #include "FuzzHelpers.h"
+#include "datastore/DownloadAnswer.h"
 #include "datastore/DownloadedFiles.h"
 #include "datastore/ExRightsMap.h"
 #include "datastore/FinanceMap.h"
@@ -73,7 +74,83 @@ void RunFinance(const BYTE* pData, size_t nSize)
     ParseDownloadedExRights(pData, (int)nSize, rights);
 }
 
+// The data download's answers (0x0403 and the notice 0x0104): what the
+// reader hands on must lie inside the bytes received, bars in whole
+// records, and only plain names may pass.
+void DataDownloadSeeds(std::vector<Bytes>& seeds)
+{
+    auto head = [](WORD wType, short nSub) {
+        Bytes b;
+        Add(b, wType);
+        Add(b, (uint16_t)0);
+        Add(b, (int32_t)0x1234);
+        Add(b, (uint16_t)0x1101);
+        AddText(b, "990001");
+        Add(b, nSub);
+        Add(b, (uint16_t)0);
+        return b;
+    };
+    Bytes markets = head(0x0403, 128);
+    markets.resize(22);
+    Add(markets, (uint32_t)2);
+    for (WORD wType : {(WORD)0x1100, (WORD)0x1200})
+    {
+        Add(markets, wType);
+        Bytes name(64, 'M');
+        markets.insert(markets.end(), name.begin(), name.end());
+    }
+    seeds.push_back(markets);
+    for (short nSub : {(short)1, (short)8})
+    {
+        Bytes bars = head(0x0403, nSub);
+        bars.resize(18);
+        Add(bars, (int32_t)16);
+        Add(bars, (uint32_t)83);
+        for (int i = 0; i < 83; i++)
+            bars.push_back((BYTE)i);
+        seeds.push_back(bars);
+    }
+    Bytes file = head(0x0403, 4);
+    file.resize(22);
+    Add(file, (uint32_t)3);
+    Bytes name(256, 0);
+    memcpy(name.data(), "..\\x.dat", 8);
+    file.insert(file.end(), name.begin(), name.end());
+    AddText(file, "abc");
+    seeds.push_back(file);
+    Bytes notice = head(0x0104, 0);
+    notice.resize(16);
+    Add(notice, (int32_t)4);
+    AddText(notice, "text");
+    seeds.push_back(notice);
+    seeds.push_back(head(0x0403, 0x1000));
+}
+
+void RunDataDownload(const BYTE* pData, size_t nSize)
+{
+    const DownloadAnswer answer = ParseDownloadAnswer(pData, (int)nSize);
+    if (answer.pData != NULL)
+    {
+        const bool bInside = answer.pData >= pData && answer.nDataLength >= 0 &&
+                             (size_t)(answer.pData - pData) + (size_t)answer.nDataLength <= nSize;
+        const bool bWhole = answer.kind != DOWNLOAD_ANSWER_BARS || answer.nDataLength % KLINE_RECORD_SIZE == 0;
+        if (!bInside || !bWhole)
+            RaiseException(0xE0F0F021, EXCEPTION_NONCONTINUABLE, 0, NULL);   // data outside the answer
+    }
+    // Every byte handed on is read, as a writer would.
+    unsigned nSum = 0;
+    for (int i = 0; i < answer.nDataLength; i++)
+        nSum += answer.pData[i];
+    for (const DownloadMarket& market : answer.markets)
+        nSum += (unsigned)market.strName.GetLength() + market.wMarketType;
+    if (answer.kind == DOWNLOAD_ANSWER_FILE)
+        nSum += IsPlainDownloadFileName(answer.strText) ? 1 : 0;
+    static volatile unsigned s_nSeen;
+    s_nSeen = nSum;
+}
+
 } // namespace
 
+FUZZ_TARGET(datadownload, "answer.datadownload", "answer", DataDownloadSeeds, RunDataDownload, NULL, NULL);
 FUZZ_TARGET(downloadname, "name.download", "name", NameSeeds, RunName, NULL, NULL);
 FUZZ_TARGET(downloadtables, "file.downloadtables", "file", FinanceSeeds, RunFinance, NULL, NULL);

@@ -1,0 +1,765 @@
+// The data download dialog against the test quote server, driven through
+// its real controls in its own thread: the opening (title, market tree,
+// kinds), the refusals of a start, the request the server logs, the bars
+// written to the local day files, the end answer and the closing with
+// "完成后自动关闭本窗口。", and a refused or missing server.
+#include "controls/ControlsTest.h"
+#include "market/LinkTestSupport.h"
+#include "datastore/DataTestFolder.h"
+#include "features/download/DataDownload.h"
+#include "features/download/DataDownloadThread.h"
+#include "features/download/DataToSrv.h"
+#include "datastore/DataPaths.h"
+#include "datastore/DownloadAnswer.h"
+#include "features/blocks/BlocksTestSupport.h"
+#include "base/DragDataParam.h"
+#include "base/RegisteredMessages.h"
+#include "fw/RichEditCtrl.h"
+#include "support/Waits.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace linktest;
+
+namespace {
+
+std::string TextOf(HWND hWnd)
+{
+    char sz[512] = "";
+    ::GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+}
+
+// The texts of a tree's items, children after their parent (">" deeper).
+std::string TreeTexts(HWND hTree, HTREEITEM hItem, int nDepth = 0)
+{
+    std::string s;
+    for (; hItem != NULL; hItem = TreeView_GetNextSibling(hTree, hItem))
+    {
+        char sz[128] = "";
+        TVITEMA item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = hItem;
+        item.pszText = sz;
+        item.cchTextMax = sizeof(sz);
+        ::SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
+        s += std::string(nDepth, '>') + sz + ";";
+        s += TreeTexts(hTree, TreeView_GetChild(hTree, hItem), nDepth + 1);
+    }
+    return s;
+}
+
+void SendClick(POINT pt)
+{
+    ::SetCursorPos(pt.x, pt.y);
+    INPUT in[2] = {};
+    in[0].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1] = in[0];
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+// The texts status line 1 of the dialogs was given, in order (a hook on
+// the dialog's thread).
+std::vector<std::string> s_lineTexts;
+CRITICAL_SECTION s_lineLock;
+HHOOK s_hLineHook = NULL;
+
+LRESULT CALLBACK LineHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && p->message == WM_SETTEXT && ::GetDlgCtrlID(p->hwnd) == IDC_DOWNLOAD_STATUS1)
+    {
+        ::EnterCriticalSection(&s_lineLock);
+        s_lineTexts.push_back(p->lParam != 0 ? (const char*)p->lParam : "");
+        ::LeaveCriticalSection(&s_lineLock);
+    }
+    return ::CallNextHookEx(s_hLineHook, nCode, wParam, lParam);
+}
+
+bool LineShown(const std::string& strText)
+{
+    ::EnterCriticalSection(&s_lineLock);
+    bool bShown = false;
+    for (const std::string& s : s_lineTexts)
+        bShown = bShown || s == strText;
+    ::LeaveCriticalSection(&s_lineLock);
+    return bShown;
+}
+
+// Another visible dialog of a thread than the given one.
+struct DialogSearch
+{
+    HWND hDialog;
+    HWND hPrompt;
+};
+BOOL CALLBACK FindOtherDialog(HWND h, LPARAM lParam)
+{
+    DialogSearch* p = (DialogSearch*)lParam;
+    char szClass[32] = "";
+    ::GetClassNameA(h, szClass, sizeof(szClass));
+    if (h != p->hDialog && ::IsWindowVisible(h) && strcmp(szClass, "#32770") == 0)
+        p->hPrompt = h;
+    return TRUE;
+}
+
+// A visible message box (its static 0xFFFF) of a thread.
+struct BoxSearch
+{
+    HWND hNot;
+    HWND hBox;
+};
+BOOL CALLBACK FindMessageBox(HWND h, LPARAM lParam)
+{
+    BoxSearch* p = (BoxSearch*)lParam;
+    if (h != p->hNot && ::IsWindowVisible(h) && ::GetDlgItem(h, 0xFFFF) != NULL)
+        p->hBox = h;
+    return TRUE;
+}
+
+// The texts of a window's children, each followed by '|'.
+BOOL CALLBACK CollectChildTexts(HWND h, LPARAM lParam)
+{
+    char sz[256] = "";
+    ::GetWindowTextA(h, sz, sizeof(sz));
+    *(std::string*)lParam += std::string(sz) + "|";
+    return TRUE;
+}
+
+// Asks the main window with a 100 ms limit until told to stop.
+struct MainWindowProbe
+{
+    HWND hMain;
+    volatile LONG bStop;
+    volatile LONG nAsked;
+    volatile LONG nLate;
+};
+DWORD WINAPI AskMainWindow(LPVOID pParam)
+{
+    MainWindowProbe* p = (MainWindowProbe*)pParam;
+    while (!p->bStop)
+    {
+        DWORD_PTR dwResult = 0;
+        if (!::SendMessageTimeoutA(p->hMain, WM_NULL, 0, 0, SMTO_NORMAL, 100, &dwResult))
+            InterlockedIncrement(&p->nLate);
+        InterlockedIncrement(&p->nAsked);
+        ::Sleep(5);
+    }
+    return 0;
+}
+
+SYSTEMTIME Day(WORD wYear, WORD wMonth, WORD wDay)
+{
+    SYSTEMTIME time = {};
+    time.wYear = wYear;
+    time.wMonth = wMonth;
+    time.wDay = wDay;
+    return time;
+}
+
+class DataDownloadDialog : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The notice window's text box.
+        AfxInitRichEdit2();
+        s_pServer = new QuoteServer;
+        std::string strError;
+        s_bStarted = s_pServer->Start(strError, "--date 20080520");
+        s_strError = strError;
+        if (s_bStarted)
+            s_pServer->Command("USER tester secret");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pServer;
+        s_pServer = NULL;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bStarted) << s_strError;
+        m_pData.reset(new DataTestFolder);
+        m_pSettings.reset(new LinkSettings);
+        m_strSite = "dd" + std::to_string(++s_nSite);
+        m_nPort = s_pServer->OpenSite(m_strSite);
+        m_pSettings->AddServer("行情D", m_nPort, "tester", "secret");
+        m_pSettings->SetSite("行情D", FALSE);
+        s_pServer->Command("DOWNLOADMODE auto");
+    }
+    void TearDown() override
+    {
+        if (m_hDialog != NULL && ::IsWindow(m_hDialog))
+        {
+            ::PostMessageA(m_hDialog, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(m_hDialog); }, "the dialog closed"));
+        }
+        m_pSettings.reset();
+        m_pData.reset();
+    }
+
+    // Opens the dialog in its thread and waits for it to show.
+    void Open()
+    {
+        m_pDialog = new CDataDownload(NULL);
+        ASSERT_TRUE(StartDataDownloadThread(m_pDialog));
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return m_pDialog->GetSafeHwnd() != NULL && ::IsWindowVisible(m_pDialog->GetSafeHwnd()); },
+            "the dialog shown"));
+        m_hDialog = m_pDialog->GetSafeHwnd();
+        m_hTree = ::GetDlgItem(m_hDialog, IDC_DOWNLOAD_TREE);
+    }
+    // Opens it and waits for the market list.
+    void OpenWithMarkets()
+    {
+        Open();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree"));
+    }
+    HWND Item(int nId) { return ::GetDlgItem(m_hDialog, nId); }
+    std::string Status(int nLine) { return TextOf(Item(nLine == 1 ? IDC_DOWNLOAD_STATUS1 : IDC_DOWNLOAD_STATUS2)); }
+    void Press(int nId) { ::SendMessageA(Item(nId), BM_CLICK, 0, 0); }
+    void SetDates(const SYSTEMTIME& from, const SYSTEMTIME& to)
+    {
+        SYSTEMTIME a = from, b = to;
+        ::SendMessageA(Item(IDC_DOWNLOAD_FROM), DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&a);
+        ::SendMessageA(Item(IDC_DOWNLOAD_TO), DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&b);
+    }
+    HTREEITEM Market(int nIndex)
+    {
+        HTREEITEM hItem = TreeView_GetChild(m_hTree, TreeView_GetRoot(m_hTree));
+        for (int i = 0; i < nIndex && hItem != NULL; i++)
+            hItem = TreeView_GetNextSibling(m_hTree, hItem);
+        return hItem;
+    }
+    // A real click on the item's check box.
+    void CheckByClick(HTREEITEM hItem)
+    {
+        const UINT nBefore = TreeView_GetCheckState(m_hTree, hItem);
+        RECT rc = {};
+        memcpy(&rc, &hItem, sizeof(hItem));
+        ASSERT_TRUE(::SendMessageA(m_hTree, TVM_GETITEMRECT, TRUE, (LPARAM)&rc));
+        // Clicks alternate between two points of the box further apart than
+        // the double-click rectangle: two clicks in a row stay two clicks.
+        static int s_nClicks = 0;
+        const int dx = (s_nClicks++ % 2) == 0 ? 4 : 5 + ::GetSystemMetrics(SM_CXDOUBLECLK);
+        POINT pt = {rc.left - dx, (rc.top + rc.bottom) / 2};
+        TVHITTESTINFO hit = {};
+        hit.pt = pt;
+        ASSERT_EQ((HTREEITEM)::SendMessageA(m_hTree, TVM_HITTEST, 0, (LPARAM)&hit), hItem);
+        ASSERT_TRUE(hit.flags & TVHT_ONITEMSTATEICON);
+        ::ClientToScreen(m_hTree, &pt);
+        ::SetForegroundWindow(m_hDialog);
+        SendClick(pt);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCheckState(m_hTree, hItem) != nBefore; },
+                                         "the box checked"));
+    }
+    // The "download" log notes of this site, newest last.
+    std::vector<std::string> Downloads()
+    {
+        std::vector<std::string> notes;
+        for (const QuoteServer::LogLine& line : s_pServer->Log())
+            if (line.strSite == m_strSite && line.strEvent == "download")
+                notes.push_back(line.strNote);
+        return notes;
+    }
+
+    static QuoteServer* s_pServer;
+    static bool s_bStarted;
+    static std::string s_strError;
+    static int s_nSite;
+    std::unique_ptr<DataTestFolder> m_pData;
+    std::unique_ptr<LinkSettings> m_pSettings;
+    std::string m_strSite;
+    int m_nPort = 0;
+    CDataDownload* m_pDialog = NULL;
+    HWND m_hDialog = NULL;
+    HWND m_hTree = NULL;
+};
+
+QuoteServer* DataDownloadDialog::s_pServer = NULL;
+bool DataDownloadDialog::s_bStarted = false;
+std::string DataDownloadDialog::s_strError;
+int DataDownloadDialog::s_nSite = 0;
+
+} // namespace
+
+TEST_F(DataDownloadDialog, OpensWithItsTitleTheMarketTreeAndDayBarsChosen)
+{
+    OpenWithMarkets();
+    EXPECT_EQ(TextOf(m_hDialog), "从 127.0.0.1:" + std::to_string(m_nPort) + " 下载");
+    EXPECT_EQ(TreeTexts(m_hTree, TreeView_GetRoot(m_hTree)), "所有品种;>模拟上海;>模拟深圳;");
+    EXPECT_NE(::GetWindowThreadProcessId(m_hDialog, NULL), ::GetCurrentThreadId()) << "a thread of its own";
+    HWND hKind = Item(IDC_DOWNLOAD_KIND);
+    char sz[64] = "";
+    ::SendMessageA(hKind, CB_GETLBTEXT, ::SendMessageA(hKind, CB_GETCURSEL, 0, 0), (LPARAM)sz);
+    EXPECT_STREQ(sz, "日线");
+    EXPECT_EQ(::SendMessageA(hKind, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_FALSE(::IsWindowVisible(Item(IDC_DOWNLOAD_DATA_PATH)));
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&B开始");
+    EXPECT_NE(::GetWindowLongA(Item(10363), GWL_STYLE) & ES_PASSWORD, 0) << "the password is masked";
+    EXPECT_EQ(Downloads(), (std::vector<std::string>{"128 0 0 0 0 0 -"})) << "the market list request";
+}
+
+TEST_F(DataDownloadDialog, AStartIsRefusedUntilThereIsSomethingToDownload)
+{
+    // Connected, but the market list held back: no list yet.
+    s_pServer->Command("HOLD 0403");
+    Open();
+    ASSERT_TRUE(s_pServer->Wait("download", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有选中要下载的项,同时确认是否连接到服务器!");
+    s_pServer->Command("HOLD off");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree"));
+
+    // The list is there, nothing checked.
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有选中要下载的项!");
+    EXPECT_EQ(Downloads().size(), 1u) << "nothing sent";
+
+    // End before start.
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 20), Day(2008, 3, 5));
+    std::string strBox;
+    // The box is the dialog thread's: its text is read from the window.
+    ::PostMessageA(Item(IDC_DOWNLOAD_START), BM_CLICK, 0, 0);
+    HWND hBox = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            hBox = ::FindWindowA("#32770", NULL);
+            return hBox != NULL && hBox != m_hDialog && ::GetWindowThreadProcessId(hBox, NULL) ==
+                                                             ::GetWindowThreadProcessId(m_hDialog, NULL);
+        },
+        "the message box"));
+    strBox = ModalScript::MessageBoxText(hBox);
+    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(strBox, "起始终止日期不对");
+    EXPECT_EQ(Downloads().size(), 1u) << "nothing sent";
+
+    // The link down (通讯设置 drops it and waits for 重新连接).
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(hBox); }, "the box closed"));
+    Press(IDC_DOWNLOAD_COMM_SETTINGS);
+    ASSERT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有连接服务器，请重新连接!");
+}
+
+TEST_F(DataDownloadDialog, DayBarsOfACheckedMarketAreRequestedAndWritten)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&S终止");
+    EXPECT_FALSE(::IsWindowEnabled(m_hTree)) << "locked while it runs";
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&B开始");
+    EXPECT_TRUE(::IsWindowEnabled(m_hTree));
+    const std::vector<std::string> notes = Downloads();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "1 16 20080305 20080320 0 3 1100.");
+
+    // Each security's day file holds the model's bars of the range.
+    StockKey key = {};
+    key.wMarketType = 0x1101;
+    memcpy(key.szCode, "990001", 6);
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, 16, DATA_PATH_SUBFOLDERS, "", NULL);
+    const std::vector<BYTE> file = DataTestFolder::ReadBytes(std::string(strPath));
+    ASSERT_FALSE(file.empty()) << strPath;
+    EXPECT_EQ(file.size() % KLINE_RECORD_SIZE, 0u);
+    std::vector<long> dates;
+    for (size_t i = 0; i < file.size(); i += KLINE_RECORD_SIZE)
+    {
+        long lDate;
+        memcpy(&lDate, &file[i], 4);
+        dates.push_back(lDate);
+    }
+    EXPECT_EQ(dates.front(), 20080305);
+    EXPECT_EQ(dates.back(), 20080320);
+    EXPECT_EQ(dates.size(), 12u) << "the weekdays of the range";
+}
+
+TEST_F(DataDownloadDialog, WholeHistoryAndTheClosingCheckBox)
+{
+    OpenWithMarkets();
+    // A single security through the tree: the second market's item.
+    CheckByClick(Market(1));
+    Press(IDC_DOWNLOAD_ALL_HISTORY);
+    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_DOWNLOAD_FROM)));
+    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_DOWNLOAD_TO)));
+    Press(IDC_DOWNLOAD_AUTO_CLOSE);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(m_hDialog); }, "the dialog closed at the end"));
+    const std::vector<std::string> notes = Downloads();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "1 16 -1 -1 0 3 1200.");
+}
+
+TEST_F(DataDownloadDialog, ARefusedOrMissingServerIsSaid)
+{
+    s_pServer->Command("REFUSE " + m_strSite + " 0 " + "账号停用");
+    Open();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Status(1) == std::string("服务器无权访问，原因：") + "账号停用"; },
+                                     "the refusal"));
+    s_pServer->Command("ACCEPT " + m_strSite);
+    ::PostMessageA(m_hDialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(m_hDialog); }, "closed"));
+
+    s_pServer->Command("CLOSE " + m_strSite);
+    Open();
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return Status(1) == "不能够连接到服务器,请确认地址、端口是否正确！"; }, "no server"));
+}
+
+TEST_F(DataDownloadDialog, TheRequestCarriesKindDatesAndPassword)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(1));
+    const struct
+    {
+        const char* pszName;
+        const char* pszKind;
+        SYSTEMTIME from, to;
+        bool bAll;
+        const char* pszPassword;
+        std::string strNote;
+    } cases[] = {
+        {"day bars", "日线", Day(2008, 3, 5), Day(2008, 3, 20), false, "", "1 16 20080305 20080320 0 3 1200."},
+        {"1-minute bars: whole days", "1分钟数据", Day(2008, 3, 5), Day(2008, 3, 6), false, "",
+         "1 192 1803050000 1803062400 0 3 1200."},
+        {"5-minute bars with a password", "5分钟数据", Day(2008, 5, 19), Day(2008, 5, 19), false, "4321",
+         "1 48 1805190000 1805192400 4321 3 1200."},
+        {"the whole history", "日线", Day(2008, 3, 5), Day(2008, 3, 20), true, "", "1 16 -1 -1 0 3 1200."},
+    };
+    HWND hKind = Item(IDC_DOWNLOAD_KIND);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const int nIndex = (int)::SendMessageA(hKind, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)c.pszKind);
+        ASSERT_GE(nIndex, 0);
+        ::SendMessageA(hKind, CB_SETCURSEL, nIndex, 0);
+        ::SendMessageA(m_hDialog, WM_COMMAND, MAKEWPARAM(IDC_DOWNLOAD_KIND, CBN_SELCHANGE), (LPARAM)hKind);
+        SetDates(c.from, c.to);
+        if ((::SendMessageA(Item(IDC_DOWNLOAD_ALL_HISTORY), BM_GETCHECK, 0, 0) == BST_CHECKED) != c.bAll)
+            Press(IDC_DOWNLOAD_ALL_HISTORY);
+        EXPECT_EQ(::IsWindowEnabled(Item(IDC_DOWNLOAD_FROM)) != 0, !c.bAll);
+        ::SetWindowTextA(Item(IDC_DOWNLOAD_PASSWORD), c.pszPassword);
+        ::SetDlgItemTextA(m_hDialog, IDC_DOWNLOAD_STATUS1, "");
+        const size_t nBefore = Downloads().size();
+        Press(IDC_DOWNLOAD_START);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+        const std::vector<std::string> notes = Downloads();
+        ASSERT_EQ(notes.size(), nBefore + 1);
+        EXPECT_EQ(notes.back(), c.strNote);
+    }
+}
+
+TEST_F(DataDownloadDialog, MergedBarsFilesAndNotices)
+{
+    // A stored day file of 990001: two days before the range, one inside
+    // it, one after it (tag 7 in each record's second field).
+    StockKey key = {};
+    key.wMarketType = 0x1101;
+    memcpy(key.szCode, "990001", 6);
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, 16, DATA_PATH_SUBFOLDERS, "", NULL);
+    std::string strStored;
+    for (long lDate : {20080303L, 20080304L, 20080310L, 20080325L})
+    {
+        BYTE record[KLINE_RECORD_SIZE] = {};
+        const long lTag = 7;
+        memcpy(record, &lDate, 4);
+        memcpy(record + 4, &lTag, 4);
+        strStored.append((const char*)record, sizeof(record));
+    }
+    ASSERT_TRUE(testsupport::WriteWholeFile(std::string(strPath), strStored));
+    s_pServer->Command("DOWNLOADMODE merge");
+    s_pServer->Command("DOWNLOADNOTICE " + std::string("b2e2cad4cda8d6aa"));   // 测试通知
+    const std::string strPlain = "plain.dat";
+    auto hex = [](const std::string& s) {
+        std::string out;
+        char sz[3];
+        for (unsigned char c : s)
+        {
+            snprintf(sz, sizeof(sz), "%02x", c);
+            out += sz;
+        }
+        return out;
+    };
+    for (const char* pszName : {"..\\x.dat", "C:\\x", "plain.dat"})
+        s_pServer->Command("DOWNLOADFILE " + hex(pszName) + " " + hex("file bytes"));
+
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+
+    // Merged: the stored days outside the range stay, the range is the answer's.
+    const std::vector<BYTE> file = DataTestFolder::ReadBytes(std::string(strPath));
+    ASSERT_EQ(file.size() % KLINE_RECORD_SIZE, 0u);
+    std::vector<std::pair<long, long>> records;
+    for (size_t i = 0; i < file.size(); i += KLINE_RECORD_SIZE)
+    {
+        long lDate, lTag;
+        memcpy(&lDate, &file[i], 4);
+        memcpy(&lTag, &file[i + 4], 4);
+        records.push_back({lDate, lTag == 7 ? 7 : 0});
+    }
+    ASSERT_EQ(records.size(), 2u + 12u + 1u);
+    EXPECT_EQ(records[0], std::make_pair(20080303L, 7L));
+    EXPECT_EQ(records[1], std::make_pair(20080304L, 7L));
+    EXPECT_EQ(records[2], std::make_pair(20080305L, 0L));
+    EXPECT_EQ(records[13], std::make_pair(20080320L, 0L));
+    EXPECT_EQ(records[14], std::make_pair(20080325L, 7L));
+
+    // Whole files: only the plain name is written, in the download folder.
+    const std::string strFolder(m_pDialog->GetDownloadFolder());
+    EXPECT_EQ(testsupport::ReadWholeFile(strFolder + strPlain), "file bytes");
+    EXPECT_FALSE(testsupport::PathExists(strFolder + "..\\x.dat"));
+    EXPECT_FALSE(testsupport::PathExists("C:\\x"));
+    ::DeleteFileA((strFolder + strPlain).c_str());
+
+    // The notice is shown in a notice window of the dialog's thread.
+    DialogSearch found = {m_hDialog, NULL};
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            ::EnumThreadWindows(::GetWindowThreadProcessId(m_hDialog, NULL), FindOtherDialog, (LPARAM)&found);
+            return found.hPrompt != NULL;
+        },
+        "the notice window"));
+    HWND hPrompt = found.hPrompt;
+    std::string strShown;
+    ::EnumChildWindows(hPrompt, CollectChildTexts, (LPARAM)&strShown);
+    EXPECT_NE(strShown.find("测试通知"), std::string::npos) << strShown;
+    ::PostMessageA(hPrompt, WM_CLOSE, 0, 0);
+}
+
+TEST_F(DataDownloadDialog, AStockChosenTwiceIsListedOnce)
+{
+    blockstest::AddBlockMarkets();
+    OpenWithMarkets();
+    DragDataParam param;
+    param.lKind = 0;
+    param.key.wMarketType = 0x1101;
+    memcpy(param.key.szCode, "600000", 6);
+    // The keyboard wizard's choice, twice; a message of the dialog itself is no choice.
+    EXPECT_EQ(::SendMessageA(m_hDialog, g_nMsgCompileDragData, 4096, (LPARAM)&param), 1);
+    EXPECT_EQ(::SendMessageA(m_hDialog, g_nMsgCompileDragData, 4096, (LPARAM)&param), 0);
+    EXPECT_EQ(::SendMessageA(m_hDialog, g_nMsgCompileDragData, (WPARAM)m_hDialog, (LPARAM)&param), 0);
+    EXPECT_EQ(TreeTexts(m_hTree, TreeView_GetRoot(m_hTree)), "所有品种;>模拟上海;>模拟深圳;>600000;");
+    HTREEITEM hStock = Market(2);
+    EXPECT_TRUE(TreeView_GetCheckState(m_hTree, hStock)) << "added checked";
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    EXPECT_EQ(Downloads().back(), "1 16 20080305 20080320 0 3 1101.600000");
+}
+
+TEST_F(DataDownloadDialog, TheMainWindowAnswersDuringADownload)
+{
+    // The main window of this thread; a helper thread asks it with a 100 ms
+    // limit all through a download of a whole market's history.
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "主窗口", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    Press(IDC_DOWNLOAD_ALL_HISTORY);
+    MainWindowProbe probe = {main.GetSafeHwnd(), 0, 0, 0};
+    HANDLE hThread = ::CreateThread(NULL, 0, AskMainWindow, &probe, 0, NULL);
+    ASSERT_NE(hThread, (HANDLE)NULL);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    InterlockedExchange(&probe.bStop, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; },
+                                       "the probe ended"));
+    ::CloseHandle(hThread);
+    EXPECT_GT(probe.nAsked, 10) << "asked all through the download";
+    EXPECT_EQ(probe.nLate, 0) << "every answer within 100 ms";
+    main.DestroyWindow();
+}
+
+TEST_F(DataDownloadDialog, StopAndReconnectOpenTheLinkAgain)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(0));
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    // The answers held back: the download keeps running until it is stopped.
+    s_pServer->Command("HOLD 0403");
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(s_pServer->Wait("download", 2, testsupport::WAIT_DEADLINE, m_strSite) == 2);
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&S终止");
+    ::InitializeCriticalSection(&s_lineLock);
+    s_hLineHook = ::SetWindowsHookExA(WH_CALLWNDPROC, LineHook, NULL, ::GetWindowThreadProcessId(m_hDialog, NULL));
+    Press(IDC_DOWNLOAD_START);
+    ::UnhookWindowsHookEx(s_hLineHook);
+    EXPECT_TRUE(LineShown("用户终止"));
+    EXPECT_EQ(TextOf(Item(IDC_DOWNLOAD_START)), "&B开始");
+    EXPECT_TRUE(::IsWindowEnabled(m_hTree));
+    // The old link goes, a new one logs in and asks for the list again.
+    EXPECT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 2, testsupport::WAIT_DEADLINE, m_strSite) == 2);
+    EXPECT_TRUE(s_pServer->Wait("download", 3, testsupport::WAIT_DEADLINE, m_strSite) == 3);
+    s_pServer->Command("HOLD off");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree again"));
+
+    // 重新连接: the tree goes and comes again with the next link.
+    Press(IDC_DOWNLOAD_RECONNECT);
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 3, testsupport::WAIT_DEADLINE, m_strSite) == 3);
+    EXPECT_TRUE(s_pServer->Wait("download", 4, testsupport::WAIT_DEADLINE, m_strSite) == 4);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree again"));
+    EXPECT_EQ(TextOf(m_hDialog), "从 127.0.0.1:" + std::to_string(m_nPort) + " 下载");
+}
+
+TEST_F(DataDownloadDialog, TwoDialogsStartedTogetherEachTakeTheirOwnWindow)
+{
+    CDataDownload* pFirst = new CDataDownload(NULL);
+    CDataDownload* pSecond = new CDataDownload(NULL);
+    ASSERT_TRUE(StartDataDownloadThread(pFirst));
+    ASSERT_TRUE(StartDataDownloadThread(pSecond));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return pFirst->GetSafeHwnd() != NULL && pSecond->GetSafeHwnd() != NULL; }, "both dialogs"));
+    HWND hFirst = pFirst->GetSafeHwnd(), hSecond = pSecond->GetSafeHwnd();
+    EXPECT_NE(hFirst, hSecond);
+    EXPECT_NE(::GetWindowThreadProcessId(hFirst, NULL), ::GetWindowThreadProcessId(hSecond, NULL));
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 2, testsupport::WAIT_DEADLINE, m_strSite) == 2) << "a link each";
+
+    // "全部完成主程序关闭。" is remembered for the next dialog; it closes nothing.
+    ::SendMessageA(::GetDlgItem(hFirst, IDC_DOWNLOAD_CLOSE_PROGRAM), BM_CLICK, 0, 0);
+    EXPECT_TRUE(CDataDownload::GetCloseProgramFlag());
+    m_hDialog = hFirst;
+    Open();
+    EXPECT_EQ(::SendMessageA(Item(IDC_DOWNLOAD_CLOSE_PROGRAM), BM_GETCHECK, 0, 0), BST_CHECKED);
+    Press(IDC_DOWNLOAD_CLOSE_PROGRAM);
+    EXPECT_FALSE(CDataDownload::GetCloseProgramFlag());
+    for (HWND h : {hFirst, hSecond})
+    {
+        ::PostMessageA(h, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(h); }, "closed"));
+    }
+}
+
+namespace {
+
+long s_lNextPassword = 0;
+
+BOOL AnswerPassword(CWnd*, LPCSTR, long& lPassword)
+{
+    lPassword = s_lNextPassword;
+    return TRUE;
+}
+
+std::string ListText(HWND hList, int nItem, int nColumn)
+{
+    char sz[128] = "";
+    LVITEMA item = {};
+    item.iSubItem = nColumn;
+    item.pszText = sz;
+    item.cchTextMax = sizeof(sz);
+    ::SendMessageA(hList, LVM_GETITEMTEXTA, nItem, (LPARAM)&item);
+    return sz;
+}
+
+// The visible message box of the thread: its text, answered with OK.
+std::string TakeMessageBox(DWORD dwThread, HWND hNot)
+{
+    BoxSearch found = {hNot, NULL};
+    testsupport::WaitFor(
+        [&] {
+            ::EnumThreadWindows(dwThread, FindMessageBox, (LPARAM)&found);
+            return found.hBox != NULL;
+        },
+        "the message box");
+    if (found.hBox == NULL)
+        return "";
+    const std::string strText = ModalScript::MessageBoxText(found.hBox);
+    ::PostMessageA(found.hBox, WM_COMMAND, IDOK, 0);
+    testsupport::WaitFor([&] { return !::IsWindow(found.hBox); }, "the box closed");
+    return strText;
+}
+
+} // namespace
+
+TEST_F(DataDownloadDialog, TheDistributionToolCopiesEachAnswerToItsConnectedTargets)
+{
+    OpenWithMarkets();
+    // The market is checked before the tool's window stands over the tree.
+    CheckByClick(Market(1));
+    CDataToSrv::AskPasswordFn pfnSaved = CDataToSrv::s_pfnAskPassword;
+    CDataToSrv::s_pfnAskPassword = &AnswerPassword;
+    // The hidden button's command opens the tool in the dialog's thread.
+    ::SendMessageA(m_hDialog, WM_COMMAND, MAKEWPARAM(IDC_DOWNLOAD_DATA_PATH, BN_CLICKED), (LPARAM)Item(IDC_DOWNLOAD_DATA_PATH));
+    HWND hTool = ::FindWindowA(NULL, "需分发数据的服务器列表");
+    ASSERT_NE(hTool, (HWND)NULL);
+    EXPECT_EQ(::GetWindowThreadProcessId(hTool, NULL), ::GetWindowThreadProcessId(m_hDialog, NULL));
+    HWND hList = ::GetDlgItem(hTool, IDC_DISTRIBUTION_LIST);
+    const DWORD dwThread = ::GetWindowThreadProcessId(hTool, NULL);
+
+    // The settings still name the source: refused.
+    ::PostMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    EXPECT_EQ(TakeMessageBox(dwThread, hTool), "使用了和源相同地址,请重新设置...");
+    EXPECT_EQ(ListView_GetItemCount(hList), 0);
+
+    // Two other servers: one to connect, one left unconnected.
+    const std::string strTarget = m_strSite + "t", strIdle = m_strSite + "i";
+    const int nTargetPort = s_pServer->OpenSite(strTarget), nIdlePort = s_pServer->OpenSite(strIdle);
+    m_pSettings->AddServer("行情T", nTargetPort, "tester", "secret");
+    m_pSettings->SetSite("行情T", FALSE);
+    s_lNextPassword = 4321;
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    m_pSettings->AddServer("行情I", nIdlePort, "tester", "secret");
+    m_pSettings->SetSite("行情I", FALSE);
+    s_lNextPassword = 99;
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    ASSERT_EQ(ListView_GetItemCount(hList), 2);
+    EXPECT_EQ(ListText(hList, 0, 0), "4321");
+    EXPECT_EQ(ListText(hList, 0, 1), "127.0.0.1");
+    EXPECT_EQ(ListText(hList, 0, 2), std::to_string(nTargetPort));
+    EXPECT_EQ(ListText(hList, 0, 3), "没有连接");
+    // The same server again is not listed twice.
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_ADD), BM_CLICK, 0, 0);
+    EXPECT_EQ(ListView_GetItemCount(hList), 2);
+
+    // The first connects.
+    LVITEMA select = {};
+    select.stateMask = LVIS_SELECTED;
+    select.state = LVIS_SELECTED;
+    ::SendMessageA(hList, LVM_SETITEMSTATE, 0, (LPARAM)&select);
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_CONNECT), BM_CLICK, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ListText(hList, 0, 3) == "连接成功!"; }, "the target connected"));
+
+    // A download: every answer reaches the connected target as 0x0406.
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    const size_t nLogBefore = s_pServer->Log().size();
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    std::vector<int> answers, copies;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            answers.clear();
+            copies.clear();
+            const std::vector<QuoteServer::LogLine> log = s_pServer->Log();
+            for (size_t i = nLogBefore; i < log.size(); i++)
+            {
+                if (log[i].strSite == m_strSite && log[i].strEvent == "answer" && log[i].nType == 0x0403)
+                    answers.push_back(log[i].nLength + 28);
+                if (log[i].strSite == strTarget && log[i].strEvent == "copy")
+                {
+                    copies.push_back(log[i].nLength);
+                    EXPECT_EQ(log[i].lRequester, 4321) << "the send password at 4";
+                }
+            }
+            return !answers.empty() && copies.size() == answers.size();
+        },
+        "a copy of each answer"));
+    EXPECT_EQ(copies, answers) << "in order, each 28 bytes longer";
+    EXPECT_EQ(s_pServer->CountLog("copy", strIdle), 0);
+    EXPECT_EQ(ListText(hList, 1, 3), "没有连接！");
+    CDataToSrv::s_pfnAskPassword = pfnSaved;
+}
