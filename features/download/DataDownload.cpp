@@ -1,6 +1,7 @@
 // The data download dialog: its link, the market tree, the request and the
 // answers written to the local files.
 #include "features/download/DataDownload.h"
+#include "features/download/LinkWaitPump.h"
 #include "features/download/DataDownloadTempl.h"
 #include "features/download/DataDownloadThread.h"
 #include "features/download/DataToSrv.h"
@@ -257,16 +258,7 @@ LRESULT CDataDownload::OnCommEvent(WPARAM wParam, LPARAM lParam)
         SetStatus(1, "正在连接...");
         return 0;
     case COMM_EVENT_IDLE_PUMP:
-    {
-        CWinThread* pThread = AfxGetThread();
-        MSG msg;
-        for (LONG lIdle = 0; !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE); ++lIdle)
-            if (pThread == NULL || !pThread->OnIdle(lIdle))
-                return 0;
-        if (pThread != NULL)
-            pThread->PumpMessage();
-        return 1;
-    }
+        return PumpWhileLinkWaits();
     default:
         return 0;
     }

@@ -1,5 +1,6 @@
 // The background link window: queued batches, its own link, relayed answers.
 #include "features/download/DataDownloadTempl.h"
+#include "features/download/LinkWaitPump.h"
 #include "features/download/DataDownloadThread.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
@@ -205,16 +206,7 @@ LRESULT CDataDownloadTempl::OnCommEvent(WPARAM wParam, LPARAM lParam)
         SetStatus("正在连接...");
         return 0;
     case COMM_EVENT_IDLE_PUMP:
-    {
-        CWinThread* pThread = AfxGetThread();
-        MSG msg;
-        for (LONG lIdle = 0; !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE); ++lIdle)
-            if (pThread == NULL || !pThread->OnIdle(lIdle))
-                return 0;
-        if (pThread != NULL)
-            pThread->PumpMessage();
-        return 1;
-    }
+        return PumpWhileLinkWaits();
     default:
         return 0;
     }

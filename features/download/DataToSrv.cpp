@@ -1,6 +1,7 @@
 // The distribution tool: its targets, their links and the copies of the
 // download's answers.
 #include "features/download/DataToSrv.h"
+#include "features/download/LinkWaitPump.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "controls/DlgPublicInput.h"
@@ -264,14 +265,7 @@ LRESULT CDataToSrv::OnCommEvent(WPARAM wParam, LPARAM lParam)
         SetState(nIndex, "连接成功!");
         return 0;
     case COMM_EVENT_IDLE_PUMP:
-    {
-        MSG msg;
-        if (!::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            return 0;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        return 1;
-    }
+        return PumpWhileLinkWaits();
     default:
         return 0;
     }
