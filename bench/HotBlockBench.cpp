@@ -1,7 +1,10 @@
 // The hot block report over 5,000 securities in 200 blocks of 25 to 300
 // members: the snapshot answer taken into the members' quotes plus the ten
 // block columns over every block (as the block calculation calls them),
-// against a hand loop of the same sums over the same records; and the
+// against a hand loop of the same sums over the same records; the same
+// columns with a main window on another thread answering "Compile Data"
+// (the base prices, capitals, earnings and price units), once asked per
+// member and column and once resolved in one request per run; and the
 // saved report of 200 rows written and read back.
 #include "calc/BlockSnapshotMap.h"
 #include "calc/BlockStockList.h"
@@ -10,6 +13,10 @@
 #include "grid/analysis/ReportColumnCall.h"
 #include "grid/analysis/ReportRowCells.h"
 #include "formula/BuiltinFunctions.h"
+#include "formula/FinanceRecord.h"
+#include "formula/KqDataSource.h"
+#include "base/KqDataSource.h"
+#include "base/RegisteredMessages.h"
 #include "formula/FormulaNode.h"
 #include "formula/FormulaParamList.h"
 #include "base/StockEntry.h"
@@ -17,6 +24,8 @@
 #include "bench/BenchClock.h"
 #include <stdio.h>
 #include <string.h>
+#include <stdlib.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,6 +66,102 @@ std::vector<BYTE> MakeAnswer(const std::vector<StockEntry>& stocks)
         memcpy(p + 20, &fAmount, 4);
     }
     return b;
+}
+
+// The main window's side: a thread with a window answering the data
+// source's requests from the benchmark's securities.
+std::vector<StockEntry>* g_pStocks = NULL;
+FinanceRecord g_finance;
+HWND g_hAnswer = NULL;
+HANDLE g_hReady = NULL;
+LONG g_nRequests = 0;
+
+const StockEntry* EntryOf(const StockKey* pKey)
+{
+    const int i = atoi(std::string(pKey->szCode, 6).c_str()) - 600000;
+    if (g_pStocks == NULL || i < 0 || i >= (int)g_pStocks->size())
+        return NULL;
+    const StockEntry& entry = (*g_pStocks)[i];
+    return entry.m_key.wMarketType == pKey->wMarketType ? &entry : NULL;
+}
+
+LRESULT CALLBACK AnswerProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg != g_nMsgCompileData || lParam == 0)
+        return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    g_nRequests++;
+    switch (wParam)
+    {
+    case COMPILE_DATA_STOCK:
+        return (LRESULT)EntryOf((const StockKey*)lParam);
+    case COMPILE_DATA_FINANCE:
+        return (LRESULT)&g_finance;
+    case COMPILE_DATA_PRICE_UNIT:
+        return 100;
+    case COMPILE_DATA_BLOCK_MEMBERS:
+    {
+        const CPtrArray* pMembers = (const CPtrArray*)lParam;
+        for (INT_PTR i = 0; i < pMembers->GetSize(); i++)
+        {
+            BlockMemberQuote* pMember = (BlockMemberQuote*)pMembers->GetAt(i);
+            ResolveBlockMemberFacts(pMember, EntryOf(&pMember->key), &g_finance, 100);
+        }
+        return 1;
+    }
+    }
+    return 0;
+}
+
+DWORD WINAPI AnswerThread(LPVOID)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = AnswerProc;
+    wc.lpszClassName = "HotBlockBenchAnswers";
+    RegisterClassA(&wc);
+    g_hAnswer = CreateWindowA("HotBlockBenchAnswers", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    SetEvent(g_hReady);
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    return 0;
+}
+
+// The ten columns over every block, the snapshot taken anew; with bResolve
+// the members' facts are asked for in one request first (as the block
+// calculation does).
+double TenColumns(BlockSnapshotMap& snapshots, const std::vector<BYTE>& answer, std::vector<BlockStockList>& blocks,
+                  int nBlocks, CKqDataSource* pSource, bool bResolve, double* pCheck)
+{
+    const double t0 = BenchMilliseconds();
+    snapshots.CopyFromAnswer(answer.data(), answer.size(), NULL);
+    if (bResolve)
+    {
+        CPtrArray entries;
+        snapshots.GetEntries(entries);
+        CKqDataSource::SendCompileData(&entries, COMPILE_DATA_BLOCK_MEMBERS);
+    }
+    for (int b = 0; b < nBlocks; b++)
+    {
+        BlockStockList& block = blocks[b];
+        CPtrArray members;
+        for (INT_PTR m = 0; m < block.members.GetSize(); m++)
+            if (const BlockMemberQuote* p = snapshots.Find(block.members[m]))
+                members.Add((void*)p);
+        for (ReportColumnCompute compute : COLUMNS)
+        {
+            FormulaNode node;
+            node.code = FNODE_SWITCH;
+            node.data = &members;
+            FormulaParamList params;
+            params.Add(&node);
+            double dOut = 0.0;
+            long nCode = 1;
+            compute(&dOut, pSource, &params, NULL, &nCode);
+            node.data = NULL;
+            *pCheck += dOut;
+        }
+    }
+    return BenchMilliseconds() - t0;
 }
 
 } // namespace
@@ -150,6 +255,46 @@ int main()
     printf("hot blocks, snapshot + ten columns: %d securities, %d blocks, %d members, %.2f ms (check %.0f)\n", STOCKS,
            BLOCKS, nMembers, dColumns, dCheck);
     printf("hot blocks, hand loop of the sums:  %.2f ms (check %.0f)\n", dHand, dHandCheck);
+
+    // A main window on another thread answers the requests; the blocks of
+    // about 4,000 members, as the test market's system blocks have.
+    int nSample = 0, nSampleMembers = 0;
+    while (nSample < BLOCKS && nSampleMembers < 4000)
+        nSampleMembers += (int)blocks[nSample++].members.GetSize();
+    for (int i = 0; i < STOCKS; i++)
+        stocks[i].m_lRefPrice = 1000 + (i % 900) - 5;
+    memset(&g_finance, 0, sizeof(g_finance));
+    g_finance.lValid = 1;
+    g_finance.fValues[9 - 1] = 5.0f;     // tradable shares (column 11157)
+    g_finance.fValues[35 - 1] = 0.4f;    // earnings per share (column 11195)
+    g_pStocks = &stocks;
+    g_hReady = CreateEventA(NULL, TRUE, FALSE, NULL);
+    DWORD dwThread = 0;
+    HANDLE hThread = CreateThread(NULL, 0, AnswerThread, NULL, 0, &dwThread);
+    WaitForSingleObject(g_hReady, INFINITE);
+    FormulaDataWindow() = g_hAnswer;
+    double dAskedCheck = 0.0, dResolvedCheck = 0.0;
+    InterlockedExchange(&g_nRequests, 0);
+    const double dAsked = TenColumns(snapshots, answer, blocks, nSample, pSource, false, &dAskedCheck);
+    const LONG nAsked = InterlockedExchange(&g_nRequests, 0);
+    double dResolved = 0.0;
+    for (int r = 0; r < ROUNDS; r++)
+    {
+        dResolvedCheck = 0.0;
+        dResolved += TenColumns(snapshots, answer, blocks, nSample, pSource, true, &dResolvedCheck);
+    }
+    const LONG nResolved = InterlockedExchange(&g_nRequests, 0) / ROUNDS;
+    printf("hot blocks, cross-thread, %d blocks, %d members:\n", nSample, nSampleMembers);
+    printf("hot blocks, cross-thread, asked per member: %.2f ms, %ld requests (check %.0f)\n", dAsked, (long)nAsked,
+           dAskedCheck);
+    printf("hot blocks, cross-thread, resolved at once: %.2f ms, %ld requests (check %.0f)\n", dResolved / ROUNDS,
+           (long)nResolved, dResolvedCheck);
+    FormulaDataWindow() = NULL;
+    PostMessageA(g_hAnswer, WM_CLOSE, 0, 0);
+    PostThreadMessageA(dwThread, WM_QUIT, 0, 0);
+    WaitForSingleObject(hThread, 5000);
+    CloseHandle(hThread);
+    CloseHandle(g_hReady);
 
     // 200 rows of ten cells written and read back.
     std::vector<LongNameStockEntry> entries(BLOCKS);

@@ -110,6 +110,15 @@ DWORD WINAPI RunBlockReport(LPVOID pParam)
             record.value = &record.block;
             record.block.columnSets = &columnSets;
             record.total = universe.GetBlockCount();
+            // What the built-ins read of every member's security, asked of
+            // the main window once for the whole run rather than several
+            // times per member and column.
+            CPtrArray entries;
+            snapshots.GetEntries(entries);
+            for (INT_PTR e = 0; e < entries.GetSize(); e++)
+                ((BlockMemberQuote*)entries[e])->lResolved = 0;
+            if (entries.GetSize() > 0)
+                CKqDataSource::SendCompileData(&entries, COMPILE_DATA_BLOCK_MEMBERS);
             for (int b = 0; b < universe.GetBlockCount(); b++)
             {
                 if (!Running())

@@ -80,6 +80,19 @@ int BlockSnapshotMap::CopyFromAnswer(const BYTE* pAnswer, size_t nLength, CStrin
     return nTaken;
 }
 
+void BlockSnapshotMap::GetEntries(CPtrArray& entries) const
+{
+    entries.RemoveAll();
+    POSITION pos = m_entries.GetStartPosition();
+    while (pos != NULL)
+    {
+        CString strKey;
+        void* p = NULL;
+        m_entries.GetNextAssoc(pos, strKey, p);
+        entries.Add(p);
+    }
+}
+
 const BlockMemberQuote* BlockSnapshotMap::Find(const StockKey& key) const
 {
     void* p = NULL;

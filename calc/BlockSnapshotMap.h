@@ -38,6 +38,8 @@ public:
     const BlockMemberQuote* Find(const StockKey& key) const;
     const BlockMemberQuote* Find(const StockEntry* pStock) const;
     int GetCount() const { return (int)m_entries.GetCount(); }
+    // Every entry (BlockMemberQuote*), for resolving their facts at once.
+    void GetEntries(CPtrArray& entries) const;
     void RemoveAll();
 
     // The quote log's line of one record.

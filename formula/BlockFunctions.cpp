@@ -6,7 +6,9 @@
 // value. Each writes its status on entry, which tells the block report how
 // to read the result: -10000 and -20000 a number, 0 a position in the
 // member list. The capital-based figures point the formula's data source
-// at each member in turn and leave it at the last one.
+// at each member in turn and leave it at the last one. A member whose facts
+// were resolved beforehand (BlockMemberQuote::lResolved) is read from its
+// entry; any other asks the main window as it goes.
 #include "formula/BuiltinFunctions.h"
 #include "base/ExpressionBase.h"
 #include "base/StockEntry.h"
@@ -52,6 +54,8 @@ bool IsMissing(double d)
 // code), else its own.
 double ChangeOf(const BlockMemberQuote* pMember)
 {
+    if (pMember->lResolved != 0)
+        return ((double)pMember->lLatest - pMember->dBase) * 100.0 / (pMember->dBase != 0.0 ? pMember->dBase : 1.0);
     StockKey key = pMember->key;
     const StockEntry* pEntry = (const StockEntry*)CKqDataSource::SendCompileData(&key, COMPILE_DATA_STOCK);
     const double dBase = pEntry != NULL ? pEntry->m_lRefPrice : pMember->lPrevClose;
@@ -66,6 +70,12 @@ double PointAtMember(CKqDataSource* pSource, const BlockMemberQuote* pMember)
     memset(&request, 0, sizeof(request));
     request.key = pMember->key;
     pSource->SetStockRecord(&request, pSource->GetPeriodType());
+    if (pMember->lResolved != 0)
+    {
+        // its finance record is fetched when something reads it
+        pSource->ForgetFinanceRecord();
+        return pMember->dCapital;
+    }
     pSource->FetchFinanceRecord(&pMember->key);
     return pSource->GetCapitalField100().value;
 }
@@ -148,10 +158,13 @@ double Compute(BlockFigure figure, const CPtrArray* pList, CKqDataSource* pSourc
         case FIGURE_PE:
         {
             PointAtMember(pSource, pMember);
-            const double e = pSource->GetFinanceField(FINANCE_EARNINGS_PER_SHARE).value;
+            const double e = pMember->lResolved != 0 ? pMember->dEarnings
+                                                     : pSource->GetFinanceField(FINANCE_EARNINGS_PER_SHARE).value;
             if (e == 0.0 || IsMissing(e))
                 continue;
-            LRESULT nUnit = CKqDataSource::SendCompileData((void*)pMember, COMPILE_DATA_PRICE_UNIT);
+            LRESULT nUnit = pMember->lResolved != 0
+                                ? (LRESULT)pMember->lPriceUnit
+                                : CKqDataSource::SendCompileData((void*)pMember, COMPILE_DATA_PRICE_UNIT);
             if (nUnit == 0)
                 nUnit = 1;
             dSum += pMember->lLatest / (e * (double)nUnit);

@@ -371,6 +371,11 @@ void CKqDataSource::FetchFinanceRecord(const StockKey* pKey)
         memset(&m_finance, 0, sizeof(m_finance));
 }
 
+void CKqDataSource::ForgetFinanceRecord()
+{
+    memset(&m_finance, 0, sizeof(m_finance));
+}
+
 FormulaCell CKqDataSource::GetFinanceField(WORD wColumnId)
 {
     if (m_finance.lValid == 0 && m_pRequest != NULL)

@@ -61,6 +61,7 @@ enum : WPARAM
     COMPILE_DATA_EXRIGHTS = 0x10006,        // lParam StockKey*: a CPtrArray* of events, or 0
     COMPILE_DATA_QUOTE = 0x10007,           // lParam six code characters: a quote record, or 0
     COMPILE_DATA_STOCK = 0x10008,           // lParam StockKey*: a StockEntry*, or 0
+    COMPILE_DATA_BLOCK_MEMBERS = 0x10009,   // lParam CPtrArray* of BlockMemberQuote*: facts resolved, 1
 };
 
 #pragma pack(push, 1)
@@ -206,6 +207,8 @@ public:
     typedef double (*QuoteFieldReader)(const void* pQuoteRecord, int nFieldId, double dPriceUnit, int nOption);
     static void SetQuoteFieldReader(QuoteFieldReader pfnReader);
     void FetchFinanceRecord(const StockKey* pKey);
+    // Drops the fetched finance record: the next read fetches the current key's.
+    void ForgetFinanceRecord();
     const FinanceRecord& GetFinance() const { return m_finance; }
     void LoadExRights(const StockKey* pKey);
     const CPtrArray& GetExRights() const { return m_exRights; }

@@ -16,6 +16,7 @@
 #include "datastore/FinanceMap.h"
 #include "datastore/KqDisk.h"
 #include "datastore/QuoteFieldValue.h"
+#include "formula/BlockMemberQuote.h"
 #include "formula/KqDataSource.h"
 #include "market/StockLookup.h"
 #include "market/StockOfKey.h"
@@ -49,6 +50,7 @@ enum
     SERVICE_EX_RIGHTS = 0x10006,
     SERVICE_QUOTE_BY_CODE = 0x10007,
     SERVICE_STOCK_OR_CURRENT = 0x10008,
+    SERVICE_BLOCK_MEMBERS = 0x10009,
     STATS_BLOCK_PHASE = 100,
     STATS_STOPPED = 3,
     ALARM_BIT_SOUND = 2,
@@ -240,6 +242,19 @@ BOOL CKqChildFrame::OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lRe
         // The security of the key (the current one for none), or none: a
         // key that names no security is not answered with another one.
         lResult = (LRESULT)FindStockByKeyOrCurrent((const StockKey*)lParam, FALSE);
+        return TRUE;
+    case SERVICE_BLOCK_MEMBERS:
+        // The block calculation's members, all at once: each entry gets what
+        // the single requests above would give for its key.
+        if (lParam != 0)
+        {
+            const CPtrArray* pMembers = (const CPtrArray*)lParam;
+            for (INT_PTR i = 0; i < pMembers->GetSize(); i++)
+                if (BlockMemberQuote* pMember = (BlockMemberQuote*)pMembers->GetAt(i))
+                    ResolveBlockMemberFacts(pMember, FindStockByKeyOrCurrent(&pMember->key, FALSE),
+                                            FindFinanceData(&pMember->key), GetPriceUnit(&pMember->key));
+            lResult = 1;
+        }
         return TRUE;
     case NOTE_STOCK_BY_KEY:
         if (lParam != 0)

@@ -90,8 +90,11 @@ void ReportValueCell::SetFormatted(double dValue, int nKind, long nReference)
     char szText[64];
     if (nKind == CELL_KIND_WHOLE)
     {
+        // A count has no rise or fall: a blank leads it, never "+", so it
+        // is drawn in the plain colour and the column's sign stripping
+        // shows the bare number.
         unit.Empty();
-        FormatQuoteValue(ToLong(dValue), 0, 1, 0, szText, 0);
+        FormatQuoteValue(ToLong(dValue), 0, 1, 0, szText, QUOTE_NO_PLUS);
         text = szText;
         return;
     }

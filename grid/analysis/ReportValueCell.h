@@ -10,7 +10,7 @@ enum
     CELL_KIND_PLAIN = 0,       // "%.2f" with a unit
     CELL_KIND_PRICE = 1,       // signed against the security's reference
     CELL_KIND_INDICATOR = 2,   // signed against 0
-    CELL_KIND_WHOLE = 3,       // a whole number without unit
+    CELL_KIND_WHOLE = 3,       // a whole number without unit or sign (a count)
 };
 
 // The time column: its text is read without the ':'.
@@ -28,7 +28,7 @@ struct ReportValueCell
     // gives an empty cell.
     void SetNumber(double dValue);
     // Kinds 1-3: the signed text of FormatQuoteValue with two decimals
-    // (kind 3: whole) and the unit; the reference applies to kind 1. The
+    // (kind 3: whole, a blank instead of "+") and the unit; the reference applies to kind 1. The
     // invalid marker gives an empty cell.
     void SetFormatted(double dValue, int nKind, long nReference);
     CString GetDisplayText() const { return text + unit; }

@@ -148,6 +148,48 @@ TEST_F(BlockFunctions, FiguresOfTwoMembers)
     EXPECT_EQ(1.0f * 100, m_pSource->GetCapitalField100().value);
 }
 
+TEST_F(BlockFunctions, ResolvedMembersGiveTheSameFiguresWithoutAsking)
+{
+    // The facts resolved beforehand from what the main window holds (one
+    // member without finance, so that its missing capital shows).
+    m_answers.finance.erase("600002");
+    const StockEntry* pEntries[] = {&m_answers.stocks["600001"], &m_answers.stocks["600002"]};
+    const FinanceRecord* pFinance[] = {&m_answers.finance["600001"], NULL};
+    std::vector<double> asked;
+    const std::vector<const char*> names = {"BK_ZHANGDIEFUDU", "BK_Q_ZHANGDIEFUDU", "BK_LINGZHANG", "BK_LINGDIE",
+                                            "BK_DEAL",         "BK_HUANSHOULV",     "BK_SHIYING"};
+    for (const char* pszName : names)
+    {
+        long nStatus = 0;
+        asked.push_back(Call(pszName, &nStatus));
+    }
+    for (size_t i = 0; i < m_members.size(); i++)
+        ResolveBlockMemberFacts(&m_members[i], pEntries[i], pFinance[i], m_answers.priceUnits[CodeOf(&m_members[i].key)]);
+    // The figures the window's answers gave, now without a single request.
+    m_answers.requests = 0;
+    for (size_t i = 0; i < names.size(); i++)
+    {
+        long nStatus = 0;
+        const double d = Call(names[i], &nStatus);
+        EXPECT_EQ(asked[i], d) << names[i];
+    }
+    EXPECT_EQ(0, m_answers.requests);
+    EXPECT_EQ((10.0 - 5.0) / 2.0, asked[0]);
+    EXPECT_EQ(NV, asked[4]) << "no capital for the second member";
+    // The data source is left at the last member, its finance read afresh.
+    EXPECT_EQ("600002", CodeOf(&m_pSource->GetRequest()->key));
+    EXPECT_EQ(FORMULA_NO_VALUE_LOW, m_pSource->GetCapitalField100().value);
+
+    // Bases: a member without stock entry keeps its own; an index member
+    // has no capital.
+    BlockMemberQuote index = Member("000001", 90, 99, 1, 1.0f, 0);
+    index.key.wMarketType = 0x1100;
+    ResolveBlockMemberFacts(&index, NULL, pFinance[0], 0);
+    EXPECT_EQ(90.0, index.dBase);
+    EXPECT_EQ(0.0, index.dCapital);
+    EXPECT_EQ(0.5, (double)(float)index.dEarnings);
+}
+
 TEST_F(BlockFunctions, BasesCapitalsAndEarningsThatAreMissing)
 {
     // No stock entry: the quote's own previous close is the base; a base

@@ -19,6 +19,7 @@ struct Answers
     std::map<std::string, StockEntry> stocks;
     std::map<std::string, int> priceUnits;
     std::vector<std::string> financeAsked;
+    int requests = 0;   // every "Compile Data" request answered here
 };
 
 inline Answers*& CurrentAnswers()
@@ -37,6 +38,7 @@ inline LRESULT CALLBACK AnswerProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     Answers* a = CurrentAnswers();
     if (nMsg != g_nMsgCompileData || a == NULL || lParam == 0)
         return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    a->requests++;
     switch (wParam)
     {
     case COMPILE_DATA_STOCK_BY_CODE:

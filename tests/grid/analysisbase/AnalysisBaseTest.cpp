@@ -186,7 +186,8 @@ TEST(ReportValueCells, NumbersTakeTheirUnitAndReadBack)
         { 1000.0, CELL_KIND_INDICATOR, "+1.00", "千", 1000.0 },
         { 999.99, CELL_KIND_INDICATOR, "+999.99", "", 999.99 },
         { -2500.0, CELL_KIND_INDICATOR, "-2.50", "千", -2500.0 },
-        { 42.9, CELL_KIND_WHOLE, "+42", "", 42.0 },
+        // A whole number is a count: no sign, a blank in its place.
+        { 42.9, CELL_KIND_WHOLE, " 42", "", 42.0 },
         { 1e30, CELL_KIND_INDICATOR, "+21474836.47", "亿", 21474836.47e8 },
     };
     for (const Case& c : cases)

@@ -7,6 +7,7 @@
 #include "tests/grid/GridTestTable.h"
 #include "datastore/TestMarkets.h"
 #include "grid/analysis/GridBlockReport.h"
+#include "grid/GridColors.h"
 #include "calc/CalcFrame.h"
 #include "calc/WaitProgressDlg.h"
 #include "pages/KqChildFrameNotify.h"
@@ -278,8 +279,39 @@ TEST_F(HotBlocks, RefreshCalculationAndTheTenColumns)
     EXPECT_NE(std::string::npos, Cell("行业一", "涨幅(%)").find("2.50")) << Cell("行业一", "涨幅(%)");
     EXPECT_EQ("模拟股份001", Cell("行业一", "领涨股票"));
     EXPECT_EQ("模拟股份002", Cell("行业一", "领跌股票"));
-    // A whole-number column shows signed against 0, as the report cells do.
-    EXPECT_EQ("+2", Cell("行业一", "股票数"));
+    // The member count is no rise: 2, drawn in the colour of an unchanged value.
+    EXPECT_EQ("2", Cell("行业一", "股票数"));
+    {
+        const int nRow = RowOf("行业一");
+        const int nCol = m_pReport->GetColumnIndex((WORD)m_pReport->FindColumnByTitle("股票数"));
+        EXPECT_NE('+', m_pReport->GetItemText(nRow, nCol)[0]);
+        // wide enough for the last column
+        m_host.MoveWindow(0, 0, 1420, 500);
+        m_pReport->MoveWindow(0, 0, 1400, 480);
+        RECT rcCell = {};
+        ASSERT_TRUE(m_pReport->GetCellRect(nRow, nCol, &rcCell));
+        ASSERT_LE(rcCell.right, 1400);
+        GridPicture picture(m_pReport);
+        int nRise = 0, nFall = 0, nFlat = 0;
+        for (int y = rcCell.top; y < rcCell.bottom; y++)
+            for (int x = rcCell.left; x < rcCell.right; x++)
+            {
+                nRise += picture.At(x, y) == GridColor(GRIDCOLOR_RISE);
+                nFall += picture.At(x, y) == GridColor(GRIDCOLOR_FALL);
+                nFlat += picture.At(x, y) == GridColor(GRIDCOLOR_FLAT);
+            }
+        EXPECT_EQ(0, nRise);
+        EXPECT_EQ(0, nFall);
+        EXPECT_GT(nFlat, 0);
+        // 涨幅(%) beside it is a rise.
+        const int nChange = m_pReport->GetColumnIndex((WORD)m_pReport->FindColumnByTitle("涨幅(%)"));
+        ASSERT_TRUE(m_pReport->GetCellRect(nRow, nChange, &rcCell));
+        nRise = 0;
+        for (int y = rcCell.top; y < rcCell.bottom; y++)
+            for (int x = rcCell.left; x < rcCell.right; x++)
+                nRise += picture.At(x, y) == GridColor(GRIDCOLOR_RISE);
+        EXPECT_GT(nRise, 0);
+    }
     EXPECT_NE(std::string::npos, Cell("行业二", "涨幅(%)").find("1.00")) << Cell("行业二", "涨幅(%)");
     EXPECT_EQ("模拟深股003", Cell("行业二", "领涨股票"));
     EXPECT_EQ("模拟股份003", Cell("行业二", "领跌股票"));

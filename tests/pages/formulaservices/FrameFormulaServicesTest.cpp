@@ -8,6 +8,8 @@
 #include "chart/ChartTestSupport.h"
 #include "datastore/DataTestFolder.h"
 #include "base/SelectConditionItem.h"
+#include "formula/BlockMemberQuote.h"
+#include "formula/FinanceRecord.h"
 #include "calc/ConditionCalcItem.h"
 #include "calc/ConditionEvaluators.h"
 #include "datastore/DataFiles.h"
@@ -211,4 +213,42 @@ TEST_F(FrameFormulaServices, IndexBarsComeFromTheLocalFiles)
     EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_STOCK, (LPARAM)&request.key));
     request.key = index;
     EXPECT_NE(0, m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_STOCK, (LPARAM)&request.key));
+}
+
+TEST_F(FrameFormulaServices, BlockMembersAreResolvedInOneRequest)
+{
+    // A share with a previous close, the index and a key of no security,
+    // each with its quote's own base of 77.
+    StockEntry* pShare = (StockEntry*)m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_STOCK,
+                                                            (LPARAM)&m_request.key);
+    ASSERT_TRUE(pShare != NULL);
+    pShare->m_lRefPrice = 1234;
+    const StockKey keys[] = {charttest::Key(0x1101, "600000"), charttest::Key(0x1100, "1A0001"),
+                             charttest::Key(0x1101, "999999")};
+    std::vector<BlockMemberQuote> batch(3), single(3);
+    CPtrArray entries;
+    for (int i = 0; i < 3; i++)
+    {
+        memset(&batch[i], 0, sizeof(batch[i]));
+        batch[i].key = keys[i];
+        batch[i].lPrevClose = 77;
+        single[i] = batch[i];
+        entries.Add(&batch[i]);
+        // what the single requests give for the key
+        StockKey key = keys[i];
+        ResolveBlockMemberFacts(
+            &single[i], (const StockEntry*)m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_STOCK, (LPARAM)&key),
+            (const FinanceRecord*)m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_FINANCE, (LPARAM)&key),
+            (int)m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_PRICE_UNIT, (LPARAM)&key));
+    }
+    EXPECT_EQ(1, m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_BLOCK_MEMBERS, (LPARAM)&entries));
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(1, batch[i].lResolved) << i;
+        EXPECT_EQ(0, memcmp(&single[i], &batch[i], sizeof(batch[i]))) << i;
+    }
+    EXPECT_EQ(1234.0, batch[0].dBase);
+    EXPECT_EQ(0.0, batch[1].dCapital) << "an index has no capital";
+    EXPECT_EQ(77.0, batch[2].dBase) << "no stock entry: the quote's own base";
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileData, COMPILE_DATA_BLOCK_MEMBERS, 0));
 }
