@@ -15,6 +15,7 @@
 #include "base/DragDataParam.h"
 #include "base/RegisteredMessages.h"
 #include "fw/RichEditCtrl.h"
+#include "support/RealClick.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 
@@ -50,17 +51,6 @@ std::string TreeTexts(HWND hTree, HTREEITEM hItem, int nDepth = 0)
         s += TreeTexts(hTree, TreeView_GetChild(hTree, hItem), nDepth + 1);
     }
     return s;
-}
-
-void SendClick(POINT pt)
-{
-    ::SetCursorPos(pt.x, pt.y);
-    INPUT in[2] = {};
-    in[0].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1] = in[0];
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, in, sizeof(INPUT));
 }
 
 // The texts status line 1 of the dialogs was given, in order (a hook on
@@ -253,8 +243,10 @@ protected:
         ASSERT_EQ((HTREEITEM)::SendMessageA(m_hTree, TVM_HITTEST, 0, (LPARAM)&hit), hItem);
         ASSERT_TRUE(hit.flags & TVHT_ONITEMSTATEICON);
         ::ClientToScreen(m_hTree, &pt);
-        ::SetForegroundWindow(m_hDialog);
-        SendClick(pt);
+        ASSERT_TRUE(testsupport::ClickWhenReady(m_hTree, [&](POINT& ptClick) {
+            ptClick = pt;
+            return true;
+        }, "the box"));
         ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCheckState(m_hTree, hItem) != nBefore; },
                                          "the box checked"));
     }
