@@ -150,6 +150,10 @@ protected:
         Build(0x1100, subs, stocks);
         Build(0x1200, {markettest::MakeSub("深证A股", 0x1201, 0, 2)},
               {markettest::MakeStock("平安银行", 0x1201, "000001"), markettest::MakeStock("万科A", 0x1201, "000002")});
+        // The blocks shown as securities have a table of their own, with a
+        // sub-market that holds securities: not a range of the dialog.
+        Build(0x1400, {markettest::MakeSub("板块指数", 0x1401, 0, 1)},
+              {markettest::MakeStock("模拟板块", 0x1401, "880001")});
         blocktest::WriteBytes("甲块.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600004"),
                                                                  blocktest::Key(0x1201, "000001")}));
         blocktest::WriteBytes("条件选股.blk", blocktest::BlockImage({blocktest::Key(0x1101, "600000")}));
@@ -160,6 +164,7 @@ protected:
         GetCalcLibrary().range.RemoveAll();
         RemoveMarketTable(0x1100);
         RemoveMarketTable(0x1200);
+        RemoveMarketTable(0x1400);
     }
     static void Build(WORD wType, const std::vector<SubMarketInfo>& subs, const std::vector<MarketStockRecord>& stocks)
     {
