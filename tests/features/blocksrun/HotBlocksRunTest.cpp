@@ -63,41 +63,45 @@ std::map<std::string, std::vector<std::string>> SystemBlocks(const std::string& 
     return blocks;
 }
 
+struct GridSearch
+{
+    const char* range;
+    HWND grid;
+};
+
+// A visible grid among the children of a page frame.
+BOOL CALLBACK FindVisibleGrid(HWND hChild, LPARAM lGrid)
+{
+    char szName[32] = "";
+    GetClassNameA(hChild, szName, sizeof(szName));
+    if (strcmp(szName, "PIMGridCtrl") != 0 || !IsWindowVisible(hChild))
+        return TRUE;
+    *(HWND*)lGrid = hChild;
+    return FALSE;
+}
+
+// The range text of a page frame, then that frame's grid.
+BOOL CALLBACK FindRangeGrid(HWND hWnd, LPARAM lParam)
+{
+    GridSearch* p = (GridSearch*)lParam;
+    if (GetDlgCtrlID(hWnd) != 10221 || WindowText(hWnd) != p->range || !IsWindowVisible(hWnd))
+        return TRUE;
+    // the page frame (a child of the MDI client) and its grid
+    HWND hFrame = hWnd;
+    char szClass[32] = "";
+    while (hFrame != NULL && GetParent(hFrame) != NULL &&
+           (GetClassNameA(GetParent(hFrame), szClass, sizeof(szClass)), strcmp(szClass, "MDIClient") != 0))
+        hFrame = GetParent(hFrame);
+    EnumChildWindows(hFrame, FindVisibleGrid, (LPARAM)&p->grid);
+    return p->grid == NULL;
+}
+
 // The grid of the page whose range text is the text (another process's
 // window), or null.
 HWND GridBeside(HWND hMain, const char* pszRange)
 {
-    struct Search
-    {
-        const char* range;
-        HWND grid;
-    } search = {pszRange, NULL};
-    EnumChildWindows(
-        hMain,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Search* p = (Search*)lParam;
-            if (GetDlgCtrlID(hWnd) != 10221 || WindowText(hWnd) != p->range || !IsWindowVisible(hWnd))
-                return TRUE;
-            // the page frame (a child of the MDI client) and its grid
-            HWND hFrame = hWnd;
-            char szClass[32] = "";
-            while (hFrame != NULL && GetParent(hFrame) != NULL &&
-                   (GetClassNameA(GetParent(hFrame), szClass, sizeof(szClass)), strcmp(szClass, "MDIClient") != 0))
-                hFrame = GetParent(hFrame);
-            EnumChildWindows(
-                hFrame,
-                [](HWND hChild, LPARAM lGrid) -> BOOL {
-                    char szName[32] = "";
-                    GetClassNameA(hChild, szName, sizeof(szName));
-                    if (strcmp(szName, "PIMGridCtrl") != 0 || !IsWindowVisible(hChild))
-                        return TRUE;
-                    *(HWND*)lGrid = hChild;
-                    return FALSE;
-                },
-                (LPARAM)&p->grid);
-            return p->grid == NULL;
-        },
-        (LPARAM)&search);
+    GridSearch search = {pszRange, NULL};
+    EnumChildWindows(hMain, FindRangeGrid, (LPARAM)&search);
     return search.grid;
 }
 
@@ -213,25 +217,28 @@ SavedReport ReadSaved(const std::string& strPath)
     return report;
 }
 
+struct CaptionSearch
+{
+    DWORD pid;
+    const char* caption;
+    bool found;
+};
+
+BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
+{
+    CaptionSearch* p = (CaptionSearch*)lParam;
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    if (dwPid == p->pid && IsWindowVisible(hWnd) && WindowText(hWnd) == p->caption)
+        p->found = true;
+    return !p->found;
+}
+
 // Whether the process shows a top-level window of the caption.
 bool ShowsCaption(DWORD dwProcessId, const char* pszCaption)
 {
-    struct Search
-    {
-        DWORD pid;
-        const char* caption;
-        bool found;
-    } search = {dwProcessId, pszCaption, false};
-    EnumWindows(
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Search* p = (Search*)lParam;
-            DWORD dwPid = 0;
-            GetWindowThreadProcessId(hWnd, &dwPid);
-            if (dwPid == p->pid && IsWindowVisible(hWnd) && WindowText(hWnd) == p->caption)
-                p->found = true;
-            return !p->found;
-        },
-        (LPARAM)&search);
+    CaptionSearch search = {dwProcessId, pszCaption, false};
+    EnumWindows(FindCaption, (LPARAM)&search);
     return search.found;
 }
 
