@@ -4,7 +4,11 @@
 // n + 2 at 16, 57 at 20, 0x0800 at 28, n at 30 and the key of every system
 // block member once; then one row per block, saved to
 // Setting\BlockReport.dat, whose 股票数 is the block's member count. A
-// picture of the report is written beside the test.
+// picture of the report is written beside the test. On a focused row
+// 打开领涨股票 (29935) and 打开领跌股票 (29936) open that block's leading
+// members, whose pages ask the server for them; a snapshot answer the
+// server holds back ends, when the report's timer runs out, with
+// "对不起，网络等待超时。请检查网络连接状态！".
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -13,7 +17,9 @@
 #include "support/TestFiles.h"
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +29,9 @@ using namespace programrun;
 namespace {
 
 const UINT ID_HOT_BLOCKS = 29896;
+const UINT ID_RECALCULATE = 29872;     // 重新计算
+const UINT ID_OPEN_RISER = 29935;      // 打开领涨股票
+const UINT ID_OPEN_FALLER = 29936;     // 打开领跌股票
 const long COUNT_COLUMN = 11373;   // 股票数
 
 std::vector<unsigned char> FromHex(const std::string& strHex)
@@ -33,11 +42,18 @@ std::vector<unsigned char> FromHex(const std::string& strHex)
     return bytes;
 }
 
-// The system blocks of the client's Block folder: each name of block.def's
-// sections with the keys of its .blk file (8 bytes each after the magic).
-std::map<std::string, std::vector<std::string>> SystemBlocks(const std::string& strFolder)
+// The system blocks of the client's Block folder in block.def's order: each
+// name of its sections with the keys of its .blk file (8 bytes each after
+// the magic: the market word and the code).
+struct SystemBlock
 {
-    std::map<std::string, std::vector<std::string>> blocks;
+    std::string name;
+    std::vector<std::string> keys;
+};
+
+std::vector<SystemBlock> SystemBlocks(const std::string& strFolder)
+{
+    std::vector<SystemBlock> blocks;
     std::string strDef;
     testsupport::ReadFileBytes(strFolder + "Block\\block.def", strDef);
     size_t nAt = 0;
@@ -53,14 +69,27 @@ std::map<std::string, std::vector<std::string>> SystemBlocks(const std::string& 
         const size_t nEqual = strLine.find('=');
         if (strLine.empty() || strLine[0] == '[' || nEqual == std::string::npos)
             continue;
-        const std::string strName = strLine.substr(0, nEqual);
+        SystemBlock block;
+        block.name = strLine.substr(0, nEqual);
         std::string strFile;
-        testsupport::ReadFileBytes(strFolder + "Block\\" + strName + ".blk", strFile);
-        std::vector<std::string>& keys = blocks[strName];
+        testsupport::ReadFileBytes(strFolder + "Block\\" + block.name + ".blk", strFile);
         for (size_t k = 4; k + 8 <= strFile.size(); k += 8)
-            keys.push_back(strFile.substr(k, 8));
+            block.keys.push_back(strFile.substr(k, 8));
+        blocks.push_back(block);
     }
     return blocks;
+}
+
+// The market word of a key in hex ("1201") and its code.
+std::string MarketOf(const std::string& strKey)
+{
+    char sz[8];
+    snprintf(sz, sizeof(sz), "%04X", (unsigned)((unsigned char)strKey[0] | (unsigned char)strKey[1] << 8));
+    return sz;
+}
+std::string CodeOf(const std::string& strKey)
+{
+    return std::string(strKey.c_str() + 2, strnlen(strKey.c_str() + 2, 6));
 }
 
 struct GridSearch
@@ -106,10 +135,11 @@ HWND GridBeside(HWND hMain, const char* pszRange)
 }
 
 // The bands of lit pixel rows (text lines) in the first column of a
-// capture (序: its heading and the row numbers), clear of the left border.
-int TextLines(const std::vector<DWORD>& pixels, int cx, int cy)
+// capture (序: its heading and the row numbers), clear of the left border:
+// the first and last pixel row of each.
+std::vector<std::pair<int, int>> TextBands(const std::vector<DWORD>& pixels, int cx, int cy)
 {
-    int nLines = 0;
+    std::vector<std::pair<int, int>> bands;
     bool bIn = false;
     const DWORD dwBack = pixels[(size_t)(cy - 1) * cx + cx / 2];
     for (int y = 0; y < cy; y++)
@@ -119,10 +149,17 @@ int TextLines(const std::vector<DWORD>& pixels, int cx, int cy)
             nLit += pixels[(size_t)y * cx + x] != dwBack ? 1 : 0;
         const bool bText = nLit > 0;
         if (bText && !bIn)
-            nLines++;
+            bands.push_back(std::make_pair(y, y));
+        if (bText)
+            bands.back().second = y;
         bIn = bText;
     }
-    return nLines;
+    return bands;
+}
+
+int TextLines(const std::vector<DWORD>& pixels, int cx, int cy)
+{
+    return cx > 0 && cy > 0 ? (int)TextBands(pixels, cx, cy).size() : 0;
 }
 
 // The saved report: its header and each row's name and cells.
@@ -221,7 +258,7 @@ struct CaptionSearch
 {
     DWORD pid;
     const char* caption;
-    bool found;
+    HWND found;
 };
 
 BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
@@ -230,75 +267,144 @@ BOOL CALLBACK FindCaption(HWND hWnd, LPARAM lParam)
     DWORD dwPid = 0;
     GetWindowThreadProcessId(hWnd, &dwPid);
     if (dwPid == p->pid && IsWindowVisible(hWnd) && WindowText(hWnd) == p->caption)
-        p->found = true;
-    return !p->found;
+        p->found = hWnd;
+    return p->found == NULL;
+}
+
+// The process's visible top-level window of the caption, or null.
+HWND CaptionWindow(DWORD dwProcessId, const char* pszCaption)
+{
+    CaptionSearch search = {dwProcessId, pszCaption, NULL};
+    EnumWindows(FindCaption, (LPARAM)&search);
+    return search.found;
 }
 
 // Whether the process shows a top-level window of the caption.
 bool ShowsCaption(DWORD dwProcessId, const char* pszCaption)
 {
-    CaptionSearch search = {dwProcessId, pszCaption, false};
-    EnumWindows(FindCaption, (LPARAM)&search);
-    return search.found;
+    return CaptionWindow(dwProcessId, pszCaption) != NULL;
 }
+
+// The text of another process's window.
+std::string TextOf(HWND hWnd)
+{
+    char szText[512] = "";
+    SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof(szText), (LPARAM)szText, SMTO_BLOCK, testsupport::WAIT_DEADLINE,
+                        NULL);
+    return szText;
+}
+
+// Whether the server logged, after the log line seq, a request part about
+// the security ("type.code" of its key).
+bool AskedAfter(linktest::QuoteServer& server, int nSeq, const std::string& strSecurity)
+{
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+        if (line.nSeq > nSeq && line.strEvent == "part" && line.strNote == strSecurity)
+            return true;
+    return false;
+}
+
+int LastLogSeq(linktest::QuoteServer& server)
+{
+    const std::vector<linktest::QuoteServer::LogLine> lines = server.Log();
+    return lines.empty() ? 0 : lines.back().nSeq;
+}
+
+// The program logged in at the test server as tools/run starts them, its
+// quote board painted with the server's quotes.
+class HotBlocksRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_strFolder = MakeClientFolder("hot-blocks-run");
+        // The program opens on the quote board (one tab of the Shanghai shares).
+        const std::string strTabs = m_strFolder + "Setting\\ReportTab.ini";
+        WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
+        WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
+        std::string strError;
+        // The server as tools/run starts it: the client's settings, day files,
+        // condition and information settings and the system blocks.
+        const std::string strUnix = "\"" + linktest::UnixPath(m_strFolder) + "\"";
+        ASSERT_TRUE(m_server.Start(strError, "--site default=0 --user guest: --write-ini " + strUnix +
+                                                 " --stocks 750 --clock 10:45 --push-ms 1000 --clock-step 5 "
+                                                 "--info-settings " +
+                                                 strUnix + " --intraday-info --day-files " + strUnix +
+                                                 " --condition-ini " + strUnix + " --block-files " + strUnix +
+                                                 " --hong-kong " + strUnix))
+            << strError;
+        m_server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+        m_blocks = SystemBlocks(m_strFolder);
+        ASSERT_GE(m_blocks.size(), 2u) << "the server writes the system blocks";
+
+        m_pProgram.reset(new Program(m_strFolder));
+        ASSERT_TRUE(m_pProgram->Start());
+        m_hMain = m_pProgram->MainWindow();
+        ASSERT_NE((HWND)NULL, m_hMain);
+        ASSERT_GE(m_server.Wait("login-ok", 1), 1);
+        // Online once the board's rows are painted with the server's quotes.
+        HWND hTable = NULL;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (hTable = programwaits::FindReportTable(m_hMain)) != NULL; },
+                                         "the quote board"));
+        HWND hGrid = GetDlgItem(hTable, programwaits::GRID_ID);
+        ASSERT_NE((HWND)NULL, hGrid);
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+            int cx = 0, cy = 0;
+            const std::vector<DWORD> board = programwaits::CaptureChild(m_hMain, hGrid, cx, cy);
+            int nLit = 0;
+            for (DWORD dw : board)
+                nLit += dw != board[0] ? 1 : 0;
+            return nLit > cx * 20;
+        }, "the board's rows painted"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !ShowsCaption(m_pProgram->Id(), "请等待..."); },
+                                         "the login to end"));
+    }
+
+    std::string SavedPath() const { return m_strFolder + "Setting\\BlockReport.dat"; }
+
+    // 热门板块分析 from the menu, until its rows are saved.
+    void RunReport()
+    {
+        PostMessageA(m_hMain, WM_COMMAND, ID_HOT_BLOCKS, 0);
+        ASSERT_GE(m_server.Wait("snapshot", 1, 35000), 1);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return ReadSaved(SavedPath()).ok; }, "the saved rows"));
+    }
+
+    // The report's grid once it draws a line per block, and its picture.
+    HWND ShownReport(std::vector<DWORD>& pixels, int& cx, int& cy)
+    {
+        HWND hReport = NULL;
+        if (!testsupport::WaitFor([&] { return (hReport = GridBeside(m_hMain, "股票:全部系统板块")) != NULL; },
+                                  "the report's grid"))
+            return NULL;
+        const bool bShown = testsupport::WaitFor([&] {
+            pixels = programwaits::CaptureChild(m_hMain, hReport, cx, cy);
+            return TextLines(pixels, cx, cy) >= (int)m_blocks.size() + 1;
+        }, "a line per block");
+        return bShown ? hReport : NULL;
+    }
+
+    std::string m_strFolder;
+    linktest::QuoteServer m_server;
+    std::vector<SystemBlock> m_blocks;
+    std::unique_ptr<Program> m_pProgram;
+    HWND m_hMain = NULL;
+};
 
 } // namespace
 
-TEST(HotBlocksRun, OneSnapshotOfEveryMemberThenOneRowPerBlock)
+TEST_F(HotBlocksRun, OneSnapshotOfEveryMemberThenOneRowPerBlock)
 {
-    const std::string strFolder = MakeClientFolder("hot-blocks-run");
-    // The program opens on the quote board (one tab of the Shanghai shares).
-    const std::string strTabs = strFolder + "Setting\\ReportTab.ini";
-    WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
-    WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
-    linktest::QuoteServer server;
-    std::string strError;
-    // The server as tools/run starts it: the client's settings, day files,
-    // condition and information settings and the system blocks.
-    const std::string strUnix = "\"" + linktest::UnixPath(strFolder) + "\"";
-    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini " + strUnix +
-                                           " --stocks 750 --clock 10:45 --push-ms 1000 --clock-step 5 --info-settings " +
-                                           strUnix + " --intraday-info --day-files " + strUnix + " --condition-ini " +
-                                           strUnix + " --block-files " + strUnix + " --hong-kong " + strUnix))
-        << strError;
-    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
-    const std::map<std::string, std::vector<std::string>> blocks = SystemBlocks(strFolder);
-    ASSERT_GE(blocks.size(), 2u) << "the server writes the system blocks";
     std::set<std::string> members;
-    for (const auto& block : blocks)
-        members.insert(block.second.begin(), block.second.end());
+    for (const SystemBlock& block : m_blocks)
+        members.insert(block.keys.begin(), block.keys.end());
     ASSERT_FALSE(members.empty());
+    EXPECT_EQ("BLOCKSEEN 0 ", m_server.Command("BLOCKSEEN"));
 
-    Program program(strFolder);
-    ASSERT_TRUE(program.Start());
-    HWND hMain = program.MainWindow();
-    ASSERT_NE((HWND)NULL, hMain);
-    ASSERT_GE(server.Wait("login-ok", 1), 1);
-    // Online once the board's rows are painted with the server's quotes.
-    HWND hTable = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hTable = programwaits::FindReportTable(hMain)) != NULL; },
-                                     "the quote board"));
-    HWND hGrid = GetDlgItem(hTable, programwaits::GRID_ID);
-    ASSERT_NE((HWND)NULL, hGrid);
-    ASSERT_TRUE(testsupport::WaitFor([&] {
-        int cx = 0, cy = 0;
-        const std::vector<DWORD> board = programwaits::CaptureChild(hMain, hGrid, cx, cy);
-        int nLit = 0;
-        for (DWORD dw : board)
-            nLit += dw != board[0] ? 1 : 0;
-        return nLit > cx * 20;
-    }, "the board's rows painted"));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !ShowsCaption(program.Id(), "请等待..."); }, "the login to end"));
-    EXPECT_EQ("BLOCKSEEN 0 ", server.Command("BLOCKSEEN"));
-
-    const std::string strSaved = strFolder + "Setting\\BlockReport.dat";
-    PostMessageA(hMain, WM_COMMAND, ID_HOT_BLOCKS, 0);
-    const int nSnapshots = server.Wait("snapshot", 1, 35000);
-    ASSERT_GE(nSnapshots, 1);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return ReadSaved(strSaved).ok; }, "the saved rows"));
+    RunReport();
 
     // One request, of every member's key once.
-    const std::string strSeen = server.Command("BLOCKSEEN");
+    const std::string strSeen = m_server.Command("BLOCKSEEN");
     ASSERT_EQ(0u, strSeen.find("BLOCKSEEN 1 ")) << strSeen;
     const std::vector<unsigned char> packet = FromHex(strSeen.substr(strlen("BLOCKSEEN 1 ")));
     ASSERT_GE(packet.size(), 32u);
@@ -319,29 +425,133 @@ TEST(HotBlocksRun, OneSnapshotOfEveryMemberThenOneRowPerBlock)
     EXPECT_EQ(std::multiset<std::string>(members.begin(), members.end()), asked) << "every member's key once";
 
     // One row per block; 股票数 is the member count.
-    const SavedReport report = ReadSaved(strSaved);
+    const SavedReport report = ReadSaved(SavedPath());
     EXPECT_EQ(1001, report.header[0]);
-    EXPECT_EQ((long)blocks.size(), report.header[6]);
+    EXPECT_EQ((long)m_blocks.size(), report.header[6]);
     std::map<std::string, std::string> counts;
     for (const SavedRow& row : report.rows)
         counts[row.name] = row.cells.count(COUNT_COLUMN) ? row.cells.at(COUNT_COLUMN) : "<none>";
     std::map<std::string, std::string> expected;
-    for (const auto& block : blocks)
-        expected[block.first] = std::to_string(block.second.size());
+    for (const SystemBlock& block : m_blocks)
+        expected[block.name] = std::to_string(block.keys.size());
     EXPECT_EQ(expected, counts);
     // The rows on the screen: the heading and one line per block.
-    HWND hReport = NULL;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return (hReport = GridBeside(hMain, "股票:全部系统板块")) != NULL; },
-                                     "the report's grid"));
     int cx = 0, cy = 0;
     std::vector<DWORD> pixels;
-    EXPECT_TRUE(testsupport::WaitFor([&] {
-        pixels = programwaits::CaptureChild(hMain, hReport, cx, cy);
-        return cx > 0 && cy > 0 && TextLines(pixels, cx, cy) >= (int)blocks.size() + 1;
-    }, "a line per block")) << TextLines(pixels, cx, cy) << " lines in " << cx << " x " << cy;
-    testsupport::WritePng(strFolder + "hot-blocks.png", pixels.data(), cx, cy, cx * 4);
-    EXPECT_EQ(1, server.Wait("snapshot", 1)) << "no second request";
+    EXPECT_NE((HWND)NULL, ShownReport(pixels, cx, cy)) << TextLines(pixels, cx, cy) << " lines in " << cx << " x "
+                                                        << cy;
+    if (cx > 0 && cy > 0)
+        testsupport::WritePng(m_strFolder + "hot-blocks.png", pixels.data(), cx, cy, cx * 4);
+    EXPECT_EQ(1, m_server.Wait("snapshot", 1)) << "no second request";
 
-    EXPECT_TRUE(program.Running());
-    EXPECT_EQ(program.Close(hMain), 0u);
+    EXPECT_TRUE(m_pProgram->Running());
+    EXPECT_EQ(m_pProgram->Close(m_hMain), 0u);
+}
+
+struct LeaderCase
+{
+    const char* what;
+    UINT command;
+    bool riser;   // the command opens the member that doubles, else the one that halves
+};
+
+class HotBlocksLeaders : public HotBlocksRun, public testing::WithParamInterface<LeaderCase>
+{
+};
+
+TEST_P(HotBlocksLeaders, TheCommandOpensTheFocusedRowsLeader)
+{
+    // Sorted by 名称 the second row is the second name in byte order. In
+    // that block its last Shanghai member doubles and the one before halves
+    // against their previous close: they lead and trail it. (The cells hold
+    // names only, which the command looks up in any market: the test
+    // market's Shenzhen shares bear the names of the Shanghai ones.)
+    std::vector<SystemBlock> sorted = m_blocks;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SystemBlock& a, const SystemBlock& b) { return a.name < b.name; });
+    const SystemBlock& block = sorted[1];
+    std::vector<std::string> shanghai;
+    for (const std::string& strKey : block.keys)
+        if (MarketOf(strKey) == "1101")
+            shanghai.push_back(strKey);
+    ASSERT_GE(shanghai.size(), 2u) << block.name;
+    const std::string strRiser = shanghai[shanghai.size() - 1];
+    const std::string strFaller = shanghai[shanghai.size() - 2];
+    for (const std::string* pKey : {&strRiser, &strFaller})
+    {
+        const long lPrev = m_server.ModelQuote(MarketOf(*pKey), CodeOf(*pKey), "prev");
+        ASSERT_GT(lPrev, 0L) << CodeOf(*pKey);
+        const long lNewest = pKey == &strRiser ? lPrev * 2 : lPrev / 2;
+        EXPECT_EQ("OK", m_server.Command("BLOCKQUOTE 0x" + MarketOf(*pKey) + " " + CodeOf(*pKey) + " " +
+                                         std::to_string(lPrev) + " " + std::to_string(lNewest)));
+    }
+    const std::string& strOpened = GetParam().riser ? strRiser : strFaller;
+    const std::string& strOther = GetParam().riser ? strFaller : strRiser;
+    const std::string strOpenedName = MarketOf(strOpened) + "." + CodeOf(strOpened);
+    const std::string strOtherName = MarketOf(strOther) + "." + CodeOf(strOther);
+    RunReport();
+    int cx = 0, cy = 0;
+    std::vector<DWORD> pixels;
+    HWND hReport = ShownReport(pixels, cx, cy);
+    ASSERT_NE((HWND)NULL, hReport);
+    std::vector<std::pair<int, int>> bands = TextBands(pixels, cx, cy);
+    ASSERT_GE(bands.size(), 3u) << "the heading and two rows";
+    // A click on the heading of 名称 (the second column) sorts by it, then
+    // a click on the second row focuses it.
+    auto Click = [&](const std::pair<int, int>& band) {
+        const LPARAM lAt = MAKELPARAM(cx / 12, (band.first + band.second) / 2);
+        PostMessageA(hReport, WM_LBUTTONDOWN, MK_LBUTTON, lAt);
+        PostMessageA(hReport, WM_LBUTTONUP, 0, lAt);
+    };
+    Click(bands[0]);
+    const std::vector<DWORD> unsorted = pixels;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        pixels = programwaits::CaptureChild(m_hMain, hReport, cx, cy);
+        return pixels != unsorted;
+    }, "the rows sorted by 名称"));
+    bands = TextBands(pixels, cx, cy);
+    ASSERT_GE(bands.size(), 3u);
+    Click(bands[2]);
+    // Nothing has asked for either member on its own yet.
+    const int nSeq = LastLogSeq(m_server);
+    EXPECT_FALSE(AskedAfter(m_server, 0, strOpenedName));
+    EXPECT_FALSE(AskedAfter(m_server, 0, strOtherName));
+
+    // The member's page opens and asks for its data.
+    PostMessageA(m_hMain, WM_COMMAND, GetParam().command, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return AskedAfter(m_server, nSeq, strOpenedName); },
+                                     std::string("a request of ") + GetParam().what + " " + strOpenedName));
+    EXPECT_FALSE(AskedAfter(m_server, nSeq, strOtherName));
+    int mx = 0, my = 0;
+    const std::vector<DWORD> shown = testsupport::CaptureWindow(m_hMain, false, mx, my);
+    if (mx > 0 && my > 0)
+        testsupport::WritePng(m_strFolder + "hot-blocks-" + std::to_string(GetParam().command) + ".png",
+                              shown.data(), mx, my, mx * 4);
+
+    EXPECT_TRUE(m_pProgram->Running());
+    EXPECT_EQ(m_pProgram->Close(m_hMain), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HotBlocksLeaders,
+                         testing::Values(LeaderCase{"the leading member", ID_OPEN_RISER, true},
+                                         LeaderCase{"the trailing member", ID_OPEN_FALLER, false}));
+
+TEST_F(HotBlocksRun, AHeldSnapshotEndsWithTheTimeoutMessage)
+{
+    RunReport();
+    // 重新计算 online asks again; the server holds the answer back and the
+    // report's timer runs out.
+    EXPECT_EQ("OK", m_server.Command("BLOCKHOLD 1"));
+    PostMessageA(m_hMain, WM_COMMAND, ID_RECALCULATE, 0);
+    ASSERT_GE(m_server.Wait("snapshot", 2, 35000), 2);
+    HWND hBox = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return (hBox = CaptionWindow(m_pProgram->Id(), "报表分析提示")) != NULL; },
+                                     "the report's message after the timer", 2 * testsupport::WAIT_DEADLINE));
+    EXPECT_EQ("对不起，网络等待超时。请检查网络连接状态！", TextOf(GetDlgItem(hBox, 0xFFFF)));
+    EXPECT_FALSE(ShowsCaption(m_pProgram->Id(), "请等待...")) << "the wait dialog is gone";
+    PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !IsWindow(hBox); }, "the message to close"));
+
+    EXPECT_TRUE(m_pProgram->Running());
+    EXPECT_EQ(m_pProgram->Close(m_hMain), 0u);
 }
