@@ -450,6 +450,22 @@ void CCutRBottom::PlaceFigure(int nId, CKqDrawObj* pFigure, RECT W, BOOL bOwnHei
     ShowChildren(pUpper, pFigure, nId, W);
 }
 
+CKqBase* CCutRBottom::PlaceLowerFigure(RECT& W, int nTitleBottom, BOOL bAlone, BOOL bIndent) const
+{
+    CKqBase* pUpper = m_pUpper;
+    if (bAlone)
+    {
+        pUpper = NULL;
+        W.top = nTitleBottom + 1;
+        if (bIndent)
+            W.left += 1;
+    }
+    W.bottom -= 3;
+    if (W.bottom < W.top)
+        W.bottom = W.top;
+    return pUpper;
+}
+
 CCutStockTrend* CCutRBottom::MakeTrendPage()
 {
     if (m_pTrend == NULL && m_pStock != NULL)
@@ -690,16 +706,10 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
     case SMALL_FIGURE_FUTURES_TICKS:
     case SMALL_FIGURE_LADDER:
     {
-        CKqBase* pUpper = m_pUpper;
         CKqDrawObj* pFigure = m_nCurrentId == SMALL_FIGURE_LADDER ? (CKqDrawObj*)MakeLadder() : m_pLower;
-        if (pFigure != NULL && (pFigure->IsStyle(SIDE_HISTORY) || IsMaximised(m_nCurrentId) || bSmallView))
-        {
-            pUpper = NULL;
-            W.top = nTitleBottom + 1;
-        }
-        W.bottom -= 3;
-        if (W.bottom < W.top)
-            W.bottom = W.top;
+        const BOOL bAlone =
+            pFigure != NULL && (pFigure->IsStyle(SIDE_HISTORY) || IsMaximised(m_nCurrentId) || bSmallView);
+        CKqBase* pUpper = PlaceLowerFigure(W, nTitleBottom, bAlone, FALSE);
         if (pFigure != NULL)
             pFigure->SetRect(&W, NULL);
         ShowChildren(pUpper, pFigure, m_nCurrentId, W);
@@ -708,19 +718,10 @@ int CCutRBottom::LayoutChildren(const RECT* pRect, CKqView* pView, int)
     case SMALL_FIGURE_TREND:
     case SMALL_FIGURE_INDEX_TREND:
     {
-        CKqBase* pUpper = m_pUpper;
         CCutStockTrend* pPage = m_nCurrentId == SMALL_FIGURE_TREND ? MakeTrendPage() : MakeIndexTrendPage();
         if (pPage == NULL)
             return 1;
-        if (IsMaximised(m_nCurrentId) || bSmallView)
-        {
-            pUpper = NULL;
-            W.top = nTitleBottom + 1;
-            W.left += 1;
-        }
-        W.bottom -= 3;
-        if (W.bottom < W.top)
-            W.bottom = W.top;
+        CKqBase* pUpper = PlaceLowerFigure(W, nTitleBottom, IsMaximised(m_nCurrentId) || bSmallView, TRUE);
         ShowChildren(pUpper, pPage, m_nCurrentId, W);
         pPage->SetRect(&W, NULL);
         return 1;

@@ -175,6 +175,11 @@ protected:
     void SwitchAfterCommand(int nId);
     // Places a figure below the upper table (or in its own height).
     void PlaceFigure(int nId, CKqDrawObj* pFigure, RECT rectWork, BOOL bOwnHeight);
+    // The place of a lower figure: under the upper table, or alone from
+    // just below the title (one pixel in from the left with bIndent); its
+    // bottom three pixels above the work rectangle's. Returns the upper
+    // table to show with it, null when the figure stands alone.
+    CKqBase* PlaceLowerFigure(RECT& rectWork, int nTitleBottom, BOOL bAlone, BOOL bIndent) const;
     CCutStockTrend* MakeTrendPage();
     // The trend of the market's index (17 for Shanghai, else 26; the page's
     // own stock when there is none), for 40004.

@@ -160,25 +160,6 @@ void CDrawRHKExtData::FillStatic(const BYTE* pAnswer)
         SetCellText(0, 14 + i, QuoteText(HKLong(pAnswer, 48 + 4 * i), P, U, D));
 }
 
-void CDrawRHKExtData::OnQuoteData(CommEventRecord* pEvent, CKqView*)
-{
-    HKQuoteParts quote = {NULL, NULL};
-    const BYTE* pStatic = NULL;
-    switch (ReadHKAnswer(this, pEvent, &quote, &pStatic))
-    {
-    case HK_ANSWER_QUOTE:
-        FillQuote(quote.pHead, quote.pBody);
-        break;
-    case HK_ANSWER_STATIC:
-        FillStatic(pStatic);
-        break;
-    default:
-        return;
-    }
-    m_rectRepaint = m_rect;
-    Repaint();
-}
-
 int CDrawRHKExtData::OnMouseWheel(int nDelta, POINT point)
 {
     if (!::PtInRect(&m_rect, point) || nDelta == 0)

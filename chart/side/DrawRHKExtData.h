@@ -4,16 +4,14 @@
 // volatility and holding ratios, per-minute and per-trade figures and the
 // average prices and extremes of the static answer (0x0609).
 #pragma once
-#include "chart/side/DrawRTable.h"
-
-struct CommEventRecord;
+#include "chart/side/DrawRHKTable.h"
 
 enum
 {
     HK_EXT_ROWS = 21,
 };
 
-class CDrawRHKExtData : public CDrawRTable
+class CDrawRHKExtData : public CDrawRHKTable
 {
 public:
     CDrawRHKExtData();
@@ -22,9 +20,8 @@ public:
     // with any of the bits 0x84, else one group of 21.
     int BuildFields(CKqView* pView, int nVariant);
     BYTE* MakeStaticRequest(BYTE cIndex, int* pnLength);
-    virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
-    void FillQuote(const BYTE* pHead, const BYTE* pBody);
-    void FillStatic(const BYTE* pAnswer);
+    void FillQuote(const BYTE* pHead, const BYTE* pBody) override;
+    void FillStatic(const BYTE* pAnswer) override;
     // Each notch inside the table acts as the Up or Down key; 1 when taken.
     int OnMouseWheel(int nDelta, POINT point);
     int OnLButtonDown(int nFlags, POINT point) { return 0; }

@@ -77,21 +77,3 @@ void CDrawRHKStaticData::FillStatic(const BYTE* pAnswer)
     SetCellText(0, 8, QuoteText(HKLong(pAnswer, 72), P, U, D));
 }
 
-void CDrawRHKStaticData::OnQuoteData(CommEventRecord* pEvent, CKqView*)
-{
-    HKQuoteParts quote = {NULL, NULL};
-    const BYTE* pStatic = NULL;
-    switch (ReadHKAnswer(this, pEvent, &quote, &pStatic))
-    {
-    case HK_ANSWER_QUOTE:
-        FillQuote(quote.pHead, quote.pBody);
-        break;
-    case HK_ANSWER_STATIC:
-        FillStatic(pStatic);
-        break;
-    default:
-        return;
-    }
-    m_rectRepaint = m_rect;
-    Repaint();
-}

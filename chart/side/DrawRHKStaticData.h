@@ -3,11 +3,9 @@
 // quote, volatility, month, 20/50-day and 52-week figures from the static
 // answer (0x0609) it asks for.
 #pragma once
-#include "chart/side/DrawRTable.h"
+#include "chart/side/DrawRHKTable.h"
 
-struct CommEventRecord;
-
-class CDrawRHKStaticData : public CDrawRTable
+class CDrawRHKStaticData : public CDrawRHKTable
 {
 public:
     explicit CDrawRHKStaticData(int nVariant);
@@ -15,10 +13,9 @@ public:
     int BuildFields(CKqView* pView);
     // The 28-byte 0x0609 request (new[]), or null without a stock.
     BYTE* MakeStaticRequest(BYTE cIndex, int* pnLength);
-    virtual void OnQuoteData(CommEventRecord* pEvent, CKqView* pHost);
-    void FillQuote(const BYTE* pHead, const BYTE* pBody);
+    void FillQuote(const BYTE* pHead, const BYTE* pBody) override;
     // The whole 80-byte answer.
-    void FillStatic(const BYTE* pAnswer);
+    void FillStatic(const BYTE* pAnswer) override;
     int OnLButtonDown(int nFlags, POINT point) { return 0; }
     int GetVariant() const { return m_nVariant; }
 
