@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 #include "bench/BenchBars.h"
+#include "bench/BenchDayFiles.h"
+#include "bench/BenchFormulaTables.h"
 #include "bench/BenchFramework.h"
 #include "bench/BenchMarket.h"
 
@@ -60,13 +62,6 @@ void BuildMarket()
     }
     MarketTable* pTable = NULL;
     BuildMarketTable(block.data(), (int)block.size(), kStocks, &pTable, NULL, NULL, TRUE);
-}
-
-void MakeFolders(const std::string& strPath)
-{
-    for (size_t i = 3; i < strPath.size(); i++)
-        if (strPath[i] == '\\')
-            CreateDirectoryA(strPath.substr(0, i).c_str(), NULL);
 }
 
 // A report grid that counts its paints.
@@ -104,29 +99,13 @@ int main()
     GetDisplaySettings()->InitDefaultItems();
     RegisterProgramMessages();
     SetMemoryHooks(MemAllocHook, MemFreeHook);
-    CFormulaTable formulas, globals, functions;
-    RegisterFormulaFunctions(&functions);
-    CPtrArray tables;
-    tables.Add(&formulas);
-    tables.Add(&globals);
-    tables.Add(&functions);
-    InstallNameTables(&tables);
-    CExpression* pFormula = new CExpression;
-    pFormula->SetName("THREE");
-    pFormula->SetKind(1);
-    pFormula->SetSource("A:MA(CLOSE,5);B:MA(CLOSE,20);D:A-B;");
-    CExpValue* pValue = new CExpValue;
-    pValue->SetValuePtr(pFormula);
-    formulas.SetAt(pFormula->GetKeyName(), pValue);
+    BenchFormulaTables formulaTables;
+    CExpValue* pValue = NULL;
+    formulaTables.AddFormula("THREE", "A:MA(CLOSE,5);B:MA(CLOSE,20);D:A-B;", &pValue);
 
     BuildMarket();
     GetKqDisk();   // sets the data paths once: before the root moves
-    char szTemp[MAX_PATH];
-    GetTempPathA(MAX_PATH, szTemp);
-    const std::string strRoot = std::string(szTemp) + "batch_bench\\";
-    CreateDirectoryA(strRoot.c_str(), NULL);
-    AfterHoursDataRoot = (strRoot + "data\\").c_str();
-    std::vector<std::string> files;
+    BenchDayFiles dayFiles("batch_bench");
     CPtrArray stocks;
     std::vector<KLineRecord> bars;
     for (int i = 0; i < kStocks; i++)
@@ -144,20 +123,8 @@ int main()
             return 1;
         }
         stocks.Add(pEntry);
-        CString strPath;
-        WORD wMultiplier = 1;
-        GetLocalDataFilePath(strPath, &key, 0x0010, 0, "", &wMultiplier);
-        MakeFolders(std::string(strPath));
-        MakeRandomWalk(i, kBars, bars);
-        FILE* pFile = fopen(strPath, "wb");
-        if (pFile == NULL)
-        {
-            printf("cannot write %s\n", (LPCSTR)strPath);
+        if (!dayFiles.Write(key, i, kBars, bars))
             return 1;
-        }
-        fwrite(bars.data(), sizeof(KLineRecord), bars.size(), pFile);
-        fclose(pFile);
-        files.push_back(std::string(strPath));
     }
 
     HWND hHost = ::CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, NULL, NULL, NULL, NULL);
@@ -242,8 +209,6 @@ int main()
     delete pGrid;
     host.Detach();
     ::DestroyWindow(hHost);
-    for (const std::string& strFile : files)
-        DeleteFileA(strFile.c_str());
-    InstallNameTables(NULL);
+    dayFiles.RemoveAll();
     return 0;
 }

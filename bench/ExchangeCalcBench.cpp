@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 #include "bench/BenchBars.h"
+#include "bench/BenchDayFiles.h"
+#include "bench/BenchFormulaTables.h"
 #include "bench/BenchClock.h"
 
 namespace {
@@ -34,13 +36,6 @@ const int SECURITIES = 5000;
 const int FILES = 250;
 const int BARS = 4000;
 const int EXCH_CALLS = 200;
-
-void MakeFolders(const std::string& strPath)
-{
-    for (size_t i = 3; i < strPath.size(); i++)
-        if (strPath[i] == '\\')
-            CreateDirectoryA(strPath.substr(0, i).c_str(), NULL);
-}
 
 // DIF, DEA and MACD of the closes, as the formula computes them: DIF from
 // the second bar, DEA and MACD from the third.
@@ -114,29 +109,12 @@ int main()
 {
     RegisterProgramMessages();
     SetMemoryHooks(MemAllocHook, MemFreeHook);
-    CFormulaTable formulas, globals, functions;
-    RegisterFormulaFunctions(&functions);
-    CPtrArray tables;
-    tables.Add(&formulas);
-    tables.Add(&globals);
-    tables.Add(&functions);
-    InstallNameTables(&tables);
-    CExpression* pMacd = new CExpression;
-    pMacd->SetName("MACD");
-    pMacd->SetKind(1);
-    pMacd->SetSource("DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
-    CExpValue* pMacdValue = new CExpValue;
-    pMacdValue->SetValuePtr(pMacd);
-    formulas.SetAt(pMacd->GetKeyName(), pMacdValue);
+    BenchFormulaTables formulaTables;
+    CExpression* pMacd = formulaTables.AddFormula("MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
 
     setvbuf(stdout, NULL, _IONBF, 0);
     EnsureCalcDataObjects();   // the reader sets the data paths once: before the root moves
-    char szTemp[MAX_PATH];
-    GetTempPathA(MAX_PATH, szTemp);
-    const std::string strRoot = std::string(szTemp) + "exch_bench\\";
-    CreateDirectoryA(strRoot.c_str(), NULL);
-    AfterHoursDataRoot = (strRoot + "data\\").c_str();
-    std::vector<std::string> files;
+    BenchDayFiles dayFiles("exch_bench");
     std::vector<StockEntry*> entries;
     std::vector<KLineRecord> bars;
     for (int i = 0; i < SECURITIES; i++)
@@ -149,26 +127,14 @@ int main()
         entries.push_back(pEntry);
         if (i >= FILES)
             continue;
-        CString strPath;
-        WORD wMultiplier = 1;
-        GetLocalDataFilePath(strPath, &pEntry->m_key, 0x0010, 0, "", &wMultiplier);
-        MakeFolders(std::string(strPath));
-        MakeRandomWalk(i, BARS, bars);
-        FILE* pFile = fopen(strPath, "wb");
-        if (pFile == NULL)
-        {
-            printf("cannot write %s\n", (LPCSTR)strPath);
+        if (!dayFiles.Write(pEntry->m_key, i, BARS, bars))
             return 1;
-        }
-        fwrite(bars.data(), sizeof(KLineRecord), bars.size(), pFile);
-        fclose(pFile);
-        files.push_back(std::string(strPath));
     }
 
     // QovExchCalc over the first security's 4,000 bars.
     {
         CalcLibraryState& lib = GetCalcLibrary();
-        lib.formulaMap = &formulas;
+        lib.formulaMap = &formulaTables.Formulas();
         SeriesHolder holder;
         holder.Allocate(BARS);
         ExchCalcParam param;
@@ -272,15 +238,6 @@ int main()
     DestroyWindow(hWnd);
     for (StockEntry* pEntry : entries)
         delete pEntry;
-    for (const std::string& strFile : files)
-    {
-        DeleteFileA(strFile.c_str());
-        std::string strDir = strFile.substr(0, strFile.rfind('\\'));
-        while (strDir.size() > strRoot.size() - 1 && RemoveDirectoryA(strDir.c_str()))
-            strDir = strDir.substr(0, strDir.rfind('\\'));
-    }
-    RemoveDirectoryA(strRoot.c_str());
-    InstallNameTables(NULL);
-    FreeFormulaFunctions(&functions);
+    dayFiles.RemoveAll();
     return 0;
 }

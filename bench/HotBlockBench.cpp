@@ -191,32 +191,9 @@ int main()
 
     BlockSnapshotMap snapshots;
     double dColumns = 0.0, dCheck = 0.0;
-    const double t0 = BenchMilliseconds();
     for (int r = 0; r < ROUNDS; r++)
-    {
-        snapshots.CopyFromAnswer(answer.data(), answer.size(), NULL);
-        for (BlockStockList& block : blocks)
-        {
-            CPtrArray members;
-            for (INT_PTR m = 0; m < block.members.GetSize(); m++)
-                if (const BlockMemberQuote* p = snapshots.Find(block.members[m]))
-                    members.Add((void*)p);
-            for (ReportColumnCompute compute : COLUMNS)
-            {
-                FormulaNode node;
-                node.code = FNODE_SWITCH;
-                node.data = &members;
-                FormulaParamList params;
-                params.Add(&node);
-                double dOut = 0.0;
-                long nCode = 1;
-                compute(&dOut, pSource, &params, NULL, &nCode);
-                node.data = NULL;
-                dCheck += dOut;
-            }
-        }
-    }
-    dColumns = (BenchMilliseconds() - t0) / ROUNDS;
+        dColumns += TenColumns(snapshots, answer, blocks, BLOCKS, pSource, false, &dCheck);
+    dColumns /= ROUNDS;
 
     // The same records and sums by hand: mean change, volume, amount, the
     // leading riser and faller, the count.

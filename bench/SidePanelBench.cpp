@@ -209,39 +209,6 @@ void RunHongKong(CKqView& host, CDC& dc)
            dBookPaint <= FRAME_MS ? "within" : "OVER", FRAME_MS);
 }
 
-void AddMarket()
-{
-    MarketBlockHead head;
-    memset(&head, 0, sizeof(head));
-    strcpy(head.szName, "SH");
-    head.wMarketType = 0x1100;
-    head.nSubMarketCount = 1;
-    head.lDate = 20240305;
-    std::string s;
-    Append(s, head);
-    SubMarketInfo info;
-    memset(&info, 0, sizeof(info));
-    strcpy(info.szName, "A");
-    info.wMarketType = 0x1101;
-    info.nStockCount = STOCKS;
-    info.nPriceUnit = 1000;
-    info.nTotalMinutes = 240;
-    info.periods[0] = {570, 690};
-    info.periods[1] = {780, 900};
-    Append(s, info);
-    Append(s, (long)STOCKS);
-    for (int i = 0; i < STOCKS; i++)
-    {
-        MarketStockRecord record;
-        memset(&record, 0, sizeof(record));
-        strcpy(record.szName, "BENCH");
-        record.key = KeyOf(i);
-        record.lFirstValue = 10000;
-        Append(s, record);
-    }
-    BuildMarketTable(s.data(), (int)s.size(), STOCKS, NULL, NULL, NULL, TRUE);
-}
-
 CommEventRecord Event(const std::string& str)
 {
     CommEventRecord event;
@@ -272,7 +239,7 @@ int main()
 {
     BenchSettle();
     GetDisplaySettings()->InitDefaultItems();
-    AddMarket();
+    AddMarketOf(0x1100, KeyOf);
     CKqView host;
     CPimMain main;
     host.SetStockNavigator(&main);
