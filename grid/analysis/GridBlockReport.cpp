@@ -4,6 +4,7 @@
 #include "grid/analysis/ReportColumnCall.h"
 #include "grid/ColumnCatalogue.h"
 #include "grid/ColProperty.h"
+#include "grid/ColumnRecord.h"
 #include "calc/CalcFrame.h"
 #include "calc/WaitProgressDlg.h"
 #include "pages/KqChildFrame.h"
@@ -201,7 +202,16 @@ DWORD CGridBlockReport::GetTitleFlags(LPCSTR lpszTitle)
         if (strTitle == m.title)
         {
             ColProperty* pProperty = m.catalogue != 0 ? GetColProperty(m.catalogue) : NULL;
-            return pProperty != NULL ? pProperty->m_dwCellMask : (DWORD)COLPROP_DEFAULT_CELL_MASK | m.extra;
+            if (pProperty == NULL)
+                return (DWORD)COLPROP_DEFAULT_CELL_MASK | m.extra;
+            // A catalogue mask without sign handling of its own (the cells of
+            // 涨幅% have none: the board keeps their sign through its heading)
+            // takes the title's: 涨幅(%) and 权涨幅(%) keep their sign, so a
+            // fall reads "-0.09", not "0.09".
+            DWORD dwFlags = pProperty->m_dwCellMask;
+            if ((dwFlags & COLMASK_SIGN_HANDLING) == 0)
+                dwFlags |= m.extra & COLMASK_SIGN_HANDLING;
+            return dwFlags;
         }
     return CGridReportAnalysisBase::GetTitleFlags(lpszTitle);
 }

@@ -262,7 +262,14 @@ void CGridReportAnalysisBase::ApplyColumnSet(ColumnNotice* pNotice)
         SetColumnTitle(wId, header.title);
         ColumnRecord* pRecord = GetColumnById(wId);
         if (pRecord != NULL)
+        {
             pRecord->text = header.title;
+            // The painting reads a column's sign handling from the mask word
+            // of its heading: flags that carry any put theirs there.
+            const DWORD dwSign = dwFlags & COLMASK_SIGN_HANDLING;
+            if (dwSign != 0 && pRecord->mask != NULL)
+                *pRecord->mask = (*pRecord->mask & ~(DWORD)COLMASK_SIGN_HANDLING) | dwSign;
+        }
         if (nIndex >= 0)
             SetColumnWidth(nIndex, GetCharWidth(nIndex) * nWidth);
     }

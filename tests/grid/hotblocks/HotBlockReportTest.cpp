@@ -209,9 +209,9 @@ protected:
                               "the block refresh"));
     }
     // The answer taken, then the calculation the page frame starts.
-    void Calculate()
+    void Calculate(const std::vector<Quote>& quotes = QUOTES)
     {
-        const std::vector<BYTE> answer = SnapshotAnswer(QUOTES, m_pReport);
+        const std::vector<BYTE> answer = SnapshotAnswer(quotes, m_pReport);
         m_pReport->OnSnapshotAnswer(answer.data(), answer.size());
         GridCalcOptions* pOptions = (GridCalcOptions*)m_pReport->SendMessage(g_nMsgCompileData, BLOCK_CMD_HOT_BLOCKS, 0);
         ASSERT_NE(nullptr, pOptions);
@@ -334,6 +334,46 @@ TEST_F(HotBlocks, RefreshCalculationAndTheTenColumns)
     const std::string strLog = ReadAll(CGridBlockReport::QuoteLogPath());
     EXPECT_EQ(0u, strLog.find("代码:990001 \t最新价: 110 \t开盘价: 100 \t金额: 132000.000 \t总手: 12000\r\n"));
     EXPECT_EQ(5u, (size_t)std::count(strLog.begin(), strLog.end(), '\n'));
+}
+
+TEST_F(HotBlocks, AFallIsDrawnWithItsSign)
+{
+    // 行业一's members at 96 and 94 over 100: a fall of 5.00.
+    std::vector<Quote> quotes = QUOTES;
+    quotes[0].newest = 96;
+    quotes[2].newest = 94;
+    Refresh();
+    Calculate(quotes);
+    EXPECT_EQ("-5.00", Cell("行业一", "涨幅(%)"));
+    const int nRow = RowOf("行业一");
+    for (const char* pszTitle : {"涨幅(%)", "权涨幅(%)"})
+    {
+        const int nCol = m_pReport->GetColumnIndex((WORD)m_pReport->FindColumnByTitle(pszTitle));
+        RECT rcCell = {};
+        ASSERT_TRUE(m_pReport->GetCellRect(nRow, nCol, &rcCell)) << pszTitle;
+        GridPicture picture(m_pReport);
+        // The fall colour's pixels per pixel column of the cell.
+        std::vector<int> lit;
+        for (int x = rcCell.left; x < rcCell.right; x++)
+        {
+            int n = 0;
+            for (int y = rcCell.top; y < rcCell.bottom; y++)
+                n += picture.At(x, y) == GridColor(GRIDCOLOR_FALL);
+            lit.push_back(n);
+        }
+        const size_t nFirst = std::find_if(lit.begin(), lit.end(), [](int n) { return n > 0; }) - lit.begin();
+        ASSERT_LT(nFirst, lit.size()) << pszTitle << " drawn in the fall colour";
+        // The text begins with a minus: a bar one or two pixels high, then a
+        // gap before the first digit.
+        size_t x = nFirst;
+        int nTallest = 0;
+        for (; x < lit.size() && lit[x] > 0; x++)
+            nTallest = std::max(nTallest, lit[x]);
+        EXPECT_LE(nTallest, 2) << pszTitle << ": a glyph taller than a minus leads the text";
+        EXPECT_GE(x - nFirst, 3u) << pszTitle << ": the minus is a bar";
+        EXPECT_TRUE(std::any_of(lit.begin() + (std::ptrdiff_t)x, lit.end(), [](int n) { return n > 2; }))
+            << pszTitle << ": digits after the minus";
+    }
 }
 
 TEST_F(HotBlocks, ReopeningWithinTheHourShowsTheSavedRowsWithoutARequest)
