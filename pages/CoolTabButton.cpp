@@ -93,7 +93,7 @@ void CoolTabButton::LoadAction()
     }
 }
 
-BOOL CoolTabButton::HasDropDownMenu() const
+bool CoolTabButton::HasDropDownMenu() const
 {
     return m_hWnd != NULL && ::GetDlgCtrlID(m_hWnd) == 1204;
 }
