@@ -11,6 +11,8 @@
 #include "base/LineStyleItem.h"
 #include "pages/PageKitLink.h"
 #include "toolbars/ColorPalettePopupWnd.h"
+#include "support/WindowCapture.h"
+#include <string>
 #include <vector>
 
 UX_TEST_APP()
@@ -18,6 +20,15 @@ UX_TEST_APP()
 namespace {
 
 using namespace UxInput;
+
+// Where the pictures a test takes go: beside the test program.
+std::string PicturePath(const char* pszName)
+{
+    char sz[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, sz, MAX_PATH);
+    std::string str(sz);
+    return str.substr(0, str.find_last_of('\\') + 1) + pszName;
+}
 
 struct PalRecord
 {
@@ -201,6 +212,7 @@ TEST_F(PaletteTest, ASelectedCellOrElseTheSwatchIsPainted)
     EXPECT_EQ(Pixel(rc17.left + 1, rc17.top + 1), RGB(255, 255, 255)) << "the white selection frame";
     EXPECT_EQ(Pixel(rc17.CenterPoint().x, rc17.CenterPoint().y), kRed);
     EXPECT_TRUE(pControl->GetSwatchRect().IsRectEmpty());
+    testsupport::SaveWindowPicture(p->GetSafeHwnd(), PicturePath("palette-line-style.png"));
     m_link.CloseColorPalette(m_pPalette);
     m_pPalette = NULL;
 
@@ -220,6 +232,7 @@ TEST_F(PaletteTest, ASelectedCellOrElseTheSwatchIsPainted)
     ASSERT_FALSE(rcSwatch.IsRectEmpty());
     EXPECT_EQ(Pixel(rcSwatch.CenterPoint().x, rcSwatch.CenterPoint().y), kOutside);
     EXPECT_LT(pControl->GetButtonRect().right, rcSwatch.left) << "the swatch is no part of the button";
+    testsupport::SaveWindowPicture(p->GetSafeHwnd(), PicturePath("palette-swatch.png"));
 }
 
 TEST_F(PaletteTest, PlacedBesideTheAnchorWithinTheWorkArea)

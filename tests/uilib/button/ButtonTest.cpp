@@ -12,7 +12,9 @@
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPopupColorMenuWnd.h"
 #include "uilib/theme/UxPopupMenuSite.h"
+#include "support/WindowCapture.h"
 #include <memory>
+#include <string>
 #include <vector>
 
 UX_TEST_APP()
@@ -20,6 +22,15 @@ UX_TEST_APP()
 namespace {
 
 using namespace UxInput;
+
+// Where the pictures a test takes go: beside the test program.
+std::string PicturePath(const char* pszName)
+{
+    char sz[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, sz, MAX_PATH);
+    std::string str(sz);
+    return str.substr(0, str.find_last_of('\\') + 1) + pszName;
+}
 
 struct Note
 {
@@ -296,6 +307,7 @@ TEST_F(ButtonTest, ColourNotificationsReachTheParent)
     ASSERT_NE(pMenu, (CUxPopupColorMenuWnd*)NULL);
     EXPECT_EQ(pMenu->GetNotifyWindow(), p->GetSafeHwnd());
     EXPECT_EQ(pMenu->GetInitialIndex(), 0);   // black
+    testsupport::SaveWindowPicture(pMenu->GetSafeHwnd(), PicturePath("color-button-popup.png"));
     RunInput({Move(ScreenCentre(pMenu, pMenu->GetCellRect(16))), LClick()});
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_EQ(p->m_clrSelected, RGB(255, 0, 0));

@@ -10,6 +10,8 @@
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 #include "uilib/theme/UxPopupColorMenuWnd.h"
 #include "uilib/theme/UxPopupMenuSite.h"
+#include "support/WindowCapture.h"
+#include <string>
 #include <vector>
 
 UX_TEST_APP()
@@ -17,6 +19,15 @@ UX_TEST_APP()
 namespace {
 
 using namespace UxInput;
+
+// Where the pictures a test takes go: beside the test program.
+std::string PicturePath(const char* pszName)
+{
+    char sz[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, sz, MAX_PATH);
+    std::string str(sz);
+    return str.substr(0, str.find_last_of('\\') + 1) + pszName;
+}
 
 struct ColorRecord
 {
@@ -210,6 +221,8 @@ TEST_F(ColorMenuTest, InitialColourMarksItsCellOnlyWhenInThePalette)
     {
         CUxPopupColorMenuWnd* p = Track(UXCLR_BTN_DEFAULT | UXCLR_BTN_CUSTOM, c.clr);
         EXPECT_EQ(p->GetInitialIndex(), c.nIndex);
+        if (c.nIndex == 16)
+            testsupport::SaveWindowPicture(p->GetSafeHwnd(), PicturePath("color-popup.png"));
         // each cell shows its colour inside its frame
         CRect rc = p->GetCellRect(26);
         p->ClientToScreen(&rc);
