@@ -19,6 +19,10 @@ public:
     // Button 1204 shows the arrow of its page menu, which the strip opens
     // on the button's command.
     virtual bool HasDropDownMenu() const;
+    // The strip's own look: a thin frame that lights up in the highlight
+    // colour while the mouse is over the button or it is pressed, the arrow
+    // part behind a divider, and the icon or the caption.
+    virtual void RenderButton(CDC& dc, bool bTransparent);
     // Runs the action; FALSE when there was nothing to run.
     BOOL RunAction();
     void LoadAction();

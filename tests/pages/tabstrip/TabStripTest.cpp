@@ -459,6 +459,15 @@ TEST_F(TabStrip, APushButtonClickedByTheMouseActsOnce)
     CoolTabButton* pButton = m_pStrip->GetButton(1203);
     ASSERT_NE(nullptr, pButton);
     pButton->m_strTarget.Empty();
+    // the strip's own button look: a shadow frame around the face
+    pButton->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+        CRect rc;
+        pButton->GetClientRect(&rc);
+        CClientDC dc(pButton);
+        EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), dc.GetPixel(0, rc.Height() / 2));
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(2, 2));
+    }
     ::SetForegroundWindow(m_parent.m_hWnd);
     m_parent.m_notes.clear();
     ASSERT_TRUE(testsupport::ClickWhenReady(pButton->m_hWnd, [&](POINT& pt) {
