@@ -3,6 +3,8 @@
 #include "base/RegisteredMessages.h"
 #include "uilib/docking/UxBufferedDC.h"
 #include "uilib/theme/UxColorCtrlCellView.h"
+#include "uilib/theme/UxColorCtrlCubeView.h"
+#include "uilib/theme/UxColorCtrlGradientView.h"
 #include "uilib/theme/UxPaintManager.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 
@@ -112,10 +114,15 @@ CUxColorCtrl::CUxColorCtrl(int nView)
     : m_nView(nView >= 0 && nView < VIEW_COUNT ? nView : 0), m_bTracking(false), m_clrReference(RGB(255, 255, 255)),
       m_clrCurrent(RGB(255, 255, 255)), m_clrPrevious(RGB(255, 255, 255))
 {
-    // the gradient and cube views (1-4, 7, 9-14) are not part of the
-    // program yet: they show the background only
     for (int i = 0; i < VIEW_COUNT; i++)
-        m_views[i] = new CellView(i);
+    {
+        if (i == 4 || i == 7)
+            m_views[i] = new CubeView(i);
+        else if (i == 0 || i == 5 || i == 6 || i == 8 || i == 15)
+            m_views[i] = new CellView(i);
+        else
+            m_views[i] = new GradientView(i);
+    }
 }
 
 CUxColorCtrl::~CUxColorCtrl()

@@ -14,6 +14,8 @@ class CUxColorCtrl : public CWnd, public CUxCaptureOwner
 public:
     class ViewBase;
     class CellView;
+    class GradientView;
+    class CubeView;
 
     enum
     {
