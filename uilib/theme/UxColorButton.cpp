@@ -4,6 +4,7 @@
 #include "fw/ColorDialog.h"
 #include "fw/ControlBar.h"
 #include "uilib/docking/UxToolControlBar.h"
+#include "uilib/theme/UxColorPickerDlg.h"
 #include "uilib/theme/UxDrawHelpers.h"
 #include "uilib/theme/UxPopupColorMenuWnd.h"
 #include "uilib/theme/UxPopupMenuSite.h"
@@ -101,13 +102,25 @@ void CUxColorButton::RenderButton(CDC& dc, bool bTransparent)
 
 void CUxColorButton::OnCustomColor(LPARAM lParam)
 {
-    // the library's own colour dialog is not part of the program yet: both
-    // settings ask the system's
-    CColorDialog dlg(m_clrSelected, CC_FULLOPEN, this);
     HWND hWnd = m_hWnd;
-    if (dlg.DoModal() != IDOK || !::IsWindow(hWnd))
+    COLORREF clrChosen = m_clrSelected;
+    if (m_bUseStdColorDlg)
+    {
+        CColorDialog dlg(m_clrSelected, CC_FULLOPEN, this);
+        if (dlg.DoModal() != IDOK)
+            return;
+        clrChosen = dlg.GetColor();
+    }
+    else
+    {
+        CUxColorPickerDlg dlg(m_clrSelected, m_clrSelected, this);
+        if (dlg.DoModal() != IDOK)
+            return;
+        clrChosen = dlg.GetSelectedColor();
+    }
+    if (!::IsWindow(hWnd))
         return;
-    m_clrSelected = dlg.GetColor();
+    m_clrSelected = clrChosen;
     if (CWnd* pParent = GetParent())
         pParent->SendMessage(g_nMsgUxColorMenuNotifyColorChangedFinally, (WPARAM)m_clrSelected, lParam);
     Repaint();
