@@ -7,6 +7,7 @@
 #include "uilib/docking/UxResizablePropertyPage.h"
 #include "uilib/docking/UxResizablePropertySheet.h"
 #include "uilib/theme/UxButton.h"
+#include "uilib/theme/UxPaintManagerPtr.h"
 
 using namespace UxInput;
 
@@ -59,6 +60,31 @@ TEST(ResizableSheet, AnchorsItsChildrenOnceMadeAndTheyFollowItsSize)
     CRect rcSmall;
     sheet.GetWindowRect(&rcSmall);
     EXPECT_EQ(rcSmall.Size(), rcWindow.Size());
+    sheet.DestroyWindow();
+    Pump();
+}
+
+TEST(ResizableSheet, EachLayerAnswersTheControlColoursWithItsOwnBrush)
+{
+    CUxResizablePropertyPage page(IDD_PAGE);
+    CUxResizablePropertySheet sheet("可调属性表");
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(NULL, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return sheet.IsSheetInitialized(); }, "the sheet initialised"));
+    CClientDC dc(&sheet);
+    const COLORREF clr = CUxPaintManagerPtr::Instance()->GetColor(1000);
+    HBRUSH hSheet = (HBRUSH)sheet.SendMessage(WM_CTLCOLORDLG, (WPARAM)dc.GetSafeHdc(), (LPARAM)sheet.GetSafeHwnd());
+    HBRUSH hPage = (HBRUSH)page.SendMessage(WM_CTLCOLORDLG, (WPARAM)dc.GetSafeHdc(), (LPARAM)page.GetSafeHwnd());
+    ASSERT_NE(hSheet, (HBRUSH)NULL);
+    ASSERT_NE(hPage, (HBRUSH)NULL);
+    EXPECT_NE(hSheet, hPage) << "one brush per layer";
+    for (HBRUSH h : {hSheet, hPage})
+    {
+        LOGBRUSH lb;
+        ASSERT_TRUE(::GetObject(h, sizeof(lb), &lb));
+        EXPECT_EQ(lb.lbColor, clr);
+    }
+    EXPECT_EQ((HBRUSH)sheet.SendMessage(WM_CTLCOLORDLG, (WPARAM)dc.GetSafeHdc(), (LPARAM)sheet.GetSafeHwnd()), hSheet);
     sheet.DestroyWindow();
     Pump();
 }
