@@ -115,3 +115,34 @@ TEST_F(StatusBarTest, TheStatusBarIsTheFramesReceiverOfSystemChanges)
     EXPECT_FALSE(CUxPaintManagerPtr::IsSysChangeHandler(pBar));
     EXPECT_FALSE(CUxPaintManagerPtr::IsSysChangeHandler(m_pFrame));
 }
+
+TEST_F(StatusBarTest, ARightClickListsTheFramesNamedBars)
+{
+    CUxToolControlBar* pBar1 = DockedBar(IDR_TOOLBAR1, 0xE900);
+    CUxToolControlBar* pBar2 = DockedBar(IDR_TOOLBAR2, 0xE901);
+    pBar1->SetWindowText("第一工具栏");
+    pBar2->SetWindowText("第二工具栏");
+    MakeStatusBar();
+    CRect rc;
+    m_status.GetWindowRect(&rc);
+    RunInput({Move(rc.left + 40, rc.CenterPoint().y), Step{Step::FOREGROUND, (int)(INT_PTR)m_hFrame, 0}});
+    // the right button: down and up
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return IsMenuTracking(); }, "the bars menu"));
+    CUxPopupMenuWnd* pMenu = CUxPopupMenuSite::Instance().GetTopMenu();
+    ASSERT_NE(pMenu, (CUxPopupMenuWnd*)NULL);
+    int nFound = 0;
+    for (int i = 0; i < pMenu->GetItemCount(); i++)
+    {
+        const CString str = pMenu->GetItemText(i);
+        if (str.Find("第一工具栏") >= 0 || str.Find("第二工具栏") >= 0)
+            nFound++;
+    }
+    EXPECT_EQ(nFound, 2);
+    CancelMenuTracking();
+    Pump();
+}
