@@ -20,6 +20,25 @@ enum
 };
 const UINT UXGRIP_MENU_TIMER = 301;
 
+// Reads a saved window position "%d,%d,%d,%d,%d,%d" (the normal rectangle,
+// the show command and the placement flags) into wp; false unless all six
+// numbers are there.
+inline bool UxParseWindowPosition(LPCTSTR lpszText, WINDOWPLACEMENT& wp)
+{
+    if (lpszText == NULL)
+        return false;
+    int n[6] = {0, 0, 0, 0, 0, 0};
+    if (sscanf(lpszText, "%d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5]) != 6)
+        return false;
+    wp.rcNormalPosition.left = n[0];
+    wp.rcNormalPosition.top = n[1];
+    wp.rcNormalPosition.right = n[2];
+    wp.rcNormalPosition.bottom = n[3];
+    wp.showCmd = (UINT)n[4];
+    wp.flags = (UINT)n[5];
+    return true;
+}
+
 template <class TBase>
 class CUxGripWnd : public TBase
 {
@@ -59,15 +78,10 @@ public:
         memset(&wp, 0, sizeof(wp));
         wp.length = sizeof(wp);
         ::GetWindowPlacement(this->m_hWnd, &wp);
-        int n[6] = {0, 0, 0, 0, 0, 0};
-        if (sscanf((LPCSTR)str, "%d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5]) == 6)
+        if (UxParseWindowPosition(str, wp))
         {
-            wp.rcNormalPosition.left = n[0];
-            wp.rcNormalPosition.top = n[1];
-            wp.rcNormalPosition.right = n[2];
-            wp.rcNormalPosition.bottom = n[3];
-            wp.showCmd = bForceHide ? SW_HIDE : (UINT)n[4];
-            wp.flags = (UINT)n[5];
+            if (bForceHide)
+                wp.showCmd = SW_HIDE;
             ::SetWindowPlacement(this->m_hWnd, &wp);
         }
         this->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
