@@ -337,3 +337,36 @@ TEST_F(ButtonTest, ColourNotificationsReachTheParent)
     EXPECT_EQ(m_pParent->m_notes[0].nMsg, g_nMsgUxColorMenuNotifyColorChangedFinally);
     EXPECT_EQ((COLORREF)m_pParent->m_notes[0].wParam, RGB(255, 0, 0));
 }
+
+TEST_F(ButtonTest, TipCursorAndAPlaceInAChevronMenu)
+{
+    CUxButton* p = MakeButton(false, false, "页面");
+    // an empty text adds no tool; a text makes the tip (if the keys have
+    // not made it yet) with one tool over the button
+    p->SetTipText("");
+    EXPECT_TRUE(p->GetToolTip().GetSafeHwnd() == NULL || p->GetToolTip().GetToolCount() == 0);
+    p->SetTipText("切换页面");
+    ASSERT_NE(p->GetToolTip().GetSafeHwnd(), (HWND)NULL);
+    EXPECT_EQ(p->GetToolTip().GetToolCount(), 1);
+    CString strTip;
+    p->GetToolTip().GetText(strTip, p, 1);
+    EXPECT_STREQ(strTip, "切换页面");
+    // a system cursor by its id; -1 none
+    EXPECT_TRUE(p->SetCursorId((int)(INT_PTR)IDC_HAND));
+    EXPECT_TRUE(p->SetCursorId(-1));
+
+    // without a menu the button puts nothing into a chevron menu
+    CUxPopupMenuWnd popup;
+    popup.MakeRootMenu(m_pParent->GetSafeHwnd());
+    EXPECT_EQ(p->SendMessage(g_nMsgUxControlBarPutToPopupMenu, (WPARAM)&popup), 0);
+    EXPECT_EQ(popup.GetItemCount(), 0);
+    // with one it becomes a sub-menu under its text
+    CUxButton* pMenuButton = MakeButton(true, false, "菜单按钮");
+    EXPECT_EQ(pMenuButton->SendMessage(g_nMsgUxControlBarPutToPopupMenu, (WPARAM)&popup), 1);
+    ASSERT_EQ(popup.GetItemCount(), 1);
+    EXPECT_STREQ(popup.GetItemText(0), "菜单按钮");
+    CUxPopupMenuWnd* pChild = popup.GetItemSubMenu(0);
+    ASSERT_NE(pChild, (CUxPopupMenuWnd*)NULL);
+    EXPECT_EQ(pChild->GetItemCount(), 2);
+    EXPECT_EQ(pChild->GetItemCommandId(0), 3101);
+}

@@ -112,3 +112,28 @@ TEST_F(ToolbarColorButtonTest, TheIconShowsTheSelectedColour)
     EXPECT_GE(CountColour(RGB(200, 0, 200)), 100);
     EXPECT_EQ(pButton->GetColor(false), RGB(9, 9, 9));
 }
+
+TEST_F(ToolbarColorButtonTest, AHiddenColourButtonPutsItsColourMenuIntoTheChevronMenu)
+{
+    CUxToolControlBar* pBar = BarWithColorButton(false);
+    CUxBarColorButton* pButton = (CUxBarColorButton*)pBar->GetButton(2);
+    pButton->SetBtnTextColorCustom("自定义...");
+    CUxPopupMenuWnd popup;
+    popup.MakeRootMenu(m_hFrame);
+    EXPECT_EQ(pButton->PutToPopupMenu(&popup), 1);
+    ASSERT_EQ(popup.GetItemCount(), 1);
+    CUxPopupColorMenuWnd* pChild = DYNAMIC_DOWNCAST(CUxPopupColorMenuWnd, popup.GetItemSubMenu(0));
+    ASSERT_NE(pChild, (CUxPopupColorMenuWnd*)NULL);
+    EXPECT_EQ(pChild->m_lParamCookie, 55);
+    EXPECT_EQ(pChild->m_clrInitial, RGB(0, 128, 0));
+    EXPECT_EQ(pChild->m_clrDefault, RGB(9, 9, 9));
+    EXPECT_STREQ(pChild->m_sBtnTextColorCustom, "自定义...");
+    EXPECT_STREQ(pChild->m_sBtnTextColorDefault, "Default Color") << "an empty caption keeps the popup's own";
+    // a disabled one is an ordinary item
+    pButton->ModifyStyle(TBBS_DISABLED);
+    CUxPopupMenuWnd popup2;
+    popup2.MakeRootMenu(m_hFrame);
+    EXPECT_EQ(pButton->PutToPopupMenu(&popup2), 1);
+    ASSERT_EQ(popup2.GetItemCount(), 1);
+    EXPECT_EQ(popup2.GetItemSubMenu(0), (CUxPopupMenuWnd*)NULL);
+}
