@@ -247,3 +247,17 @@ TEST_F(ColorMenuTest, ReleaseOutsideEveryCellAndButtonClosesWithoutAMessage)
     EXPECT_FALSE(IsMenuTracking());
     EXPECT_TRUE(m_pTarget->m_records.empty());
 }
+
+TEST_F(ColorMenuTest, PressOnACellDragOffThePopupAndReleaseChoosesNothing)
+{
+    CUxPopupColorMenuWnd* p = Track();
+    CRect rcWindow;
+    p->GetWindowRect(&rcWindow);
+    RunInput({Move(CellCentre(p, 0)), LDown()});
+    EXPECT_EQ(p->GetHotIndex(), 0);
+    m_pTarget->m_records.clear();
+    RunInput({Move(rcWindow.right + 40, rcWindow.bottom + 40), LUp()});
+    EXPECT_FALSE(IsMenuTracking());
+    EXPECT_TRUE(m_pTarget->Of(g_nMsgUxColorMenuNotifyColorChangedFinally).empty());
+    EXPECT_TRUE(m_pTarget->Of(g_nMsgUxColorMenuNotifyCustColor).empty());
+}
