@@ -53,8 +53,9 @@ public:
     virtual BOOL RunMainMenuCommand(CFrameWnd* /*pFrame*/, UINT /*nCommand*/) { return FALSE; }
 
     // Windows of higher layers that the settings list opens.
-    // The colour palette popup over rcScreen, owned by pOwner, which later
-    // hands it to CloseColorPalette; null when none opens.
+    // The colour palette popup dropped from rcScreen (the item, in screen
+    // coordinates), owned by pOwner, which later hands it to
+    // CloseColorPalette; null when none opens.
     virtual CWnd* OpenColorPalette(CWnd* /*pOwner*/, const CRect& /*rcScreen*/, COLORREF /*crColor*/,
                                    bool /*bLineStyle*/)
     {

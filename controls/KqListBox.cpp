@@ -524,10 +524,11 @@ void CKqListBox::OpenPalette(KqListBoxItem* pItem, const CRect& rcLeft, int nRow
     if (pColor == NULL)
         return;
     ClosePalette();
+    // the palette drops from the item's rectangle
     CRect rcScreen = rcLeft;
+    if (GetItemRect(nRow, &rcScreen) == LB_ERR)
+        rcScreen = rcLeft;
     ClientToScreen(&rcScreen);
-    rcScreen.right = rcScreen.left + 300;
-    rcScreen.bottom = rcScreen.top + 200;
     m_pPalette = GetKitPageLink()->OpenColorPalette(this, rcScreen, pColor->m_crColor, pColor->m_nPenStyle >= 0);
     RepaintRow(nRow);
 }

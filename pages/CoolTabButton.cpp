@@ -3,6 +3,9 @@
 #include "base/AppProfile.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
+#include "controls/BrushSelector.h"
+#include "controls/HlsColor.h"
+#include "controls/PenSelector.h"
 
 namespace {
 CoolTabOpenInfoUrl s_pfnOpenUrl = NULL;
@@ -93,7 +96,7 @@ void CoolTabButton::LoadAction()
     }
 }
 
-BOOL CoolTabButton::HasDropDownMenu() const
+bool CoolTabButton::HasDropDownMenu() const
 {
     return m_hWnd != NULL && ::GetDlgCtrlID(m_hWnd) == 1204;
 }
@@ -123,4 +126,81 @@ BOOL CoolTabButton::RunAction()
     default:
         return s_pfnRun != NULL ? s_pfnRun(m_strTarget) : RunProgramFile(m_strTarget);
     }
+}
+
+void CoolTabButton::RenderButton(CDC& dc, bool)
+{
+    const bool bDisabled = !IsWindowEnabled();
+    const bool bPushed = IsPushed() != FALSE;
+    COLORREF crFrame, crFill;
+    if (!bDisabled && (IsHover() || bPushed))
+    {
+        crFrame = ::GetSysColor(COLOR_HIGHLIGHT);
+        crFill = bPushed ? HLSTransform(::GetSysColor(COLOR_HIGHLIGHT), 50, -50)
+                         : HLSTransform(::GetSysColor(COLOR_HIGHLIGHT), 80, -66);
+    }
+    else
+    {
+        crFrame = ::GetSysColor(COLOR_BTNSHADOW);
+        crFill = ::GetSysColor(COLOR_BTNFACE);
+    }
+    CRect rc;
+    GetClientRect(&rc);
+    {
+        CPenSelector pen(dc.m_hDC, crFrame);
+        CBrushSelector brush(dc.m_hDC, crFill);
+        dc.Rectangle(&rc);
+    }
+    CRect rcContent = rc;
+    if (IsSeparatedDropDown() || HasDropDownMenu())
+    {
+        // the arrow part at the right, behind a divider line
+        CRect rcArrow;
+        GetSplitRects(NULL, &rcArrow);
+        if (rcArrow.IsRectEmpty())
+            rcArrow.SetRect(rc.right - 11, rc.top, rc.right, rc.bottom);
+        rcContent.right = rcArrow.left;
+        {
+            CPenSelector pen(dc.m_hDC, crFrame);
+            dc.MoveTo(rcArrow.left, rc.top + 2);
+            dc.LineTo(rcArrow.left, rc.bottom - 2);
+        }
+        const int cx = (rcArrow.left + rcArrow.right) / 2, cy = (rc.top + rc.bottom) / 2 - 1;
+        CPenSelector pen(dc.m_hDC, bDisabled ? ::GetSysColor(COLOR_GRAYTEXT) : ::GetSysColor(COLOR_BTNTEXT));
+        for (int i = 0; i < 3; ++i)
+        {
+            dc.MoveTo(cx - 2 + i, cy + i);
+            dc.LineTo(cx + 3 - i, cy + i);
+        }
+    }
+    HICON hIcon = IsHover() ? GetHoverIcon() : GetNormalIcon();
+    if (hIcon != NULL)
+    {
+        int cxIcon = 16, cyIcon = 16;
+        ICONINFO info;
+        if (::GetIconInfo(hIcon, &info))
+        {
+            BITMAP bm;
+            if (info.hbmColor != NULL && ::GetObject(info.hbmColor, sizeof(bm), &bm))
+            {
+                cxIcon = bm.bmWidth;
+                cyIcon = bm.bmHeight;
+            }
+            if (info.hbmColor != NULL)
+                ::DeleteObject(info.hbmColor);
+            if (info.hbmMask != NULL)
+                ::DeleteObject(info.hbmMask);
+        }
+        ::DrawIconEx(dc.m_hDC, rcContent.left + (rcContent.Width() - cxIcon) / 2,
+                     rcContent.top + (rcContent.Height() - cyIcon) / 2, hIcon, cxIcon, cyIcon, 0, NULL, DI_NORMAL);
+        return;
+    }
+    CString strText;
+    GetWindowText(strText);
+    HGDIOBJ hFont = (HGDIOBJ)::SendMessage(m_hWnd, WM_GETFONT, 0, 0);
+    HGDIOBJ hOldFont = ::SelectObject(dc.m_hDC, hFont != NULL ? hFont : ::GetStockObject(DEFAULT_GUI_FONT));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(bDisabled ? ::GetSysColor(COLOR_GRAYTEXT) : ::GetSysColor(COLOR_BTNTEXT));
+    dc.DrawText(strText, rcContent, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ::SelectObject(dc.m_hDC, hOldFont);
 }

@@ -3,7 +3,7 @@
 // section "TAB添加按钮", key = the id: "caption;target;kind" (kind 0 an
 // information address, 1 an outside program, 2 a main-window command).
 #pragma once
-#include "controls/UxButton.h"
+#include "uilib/theme/UxButton.h"
 
 class CoolTabButton : public CUxButton
 {
@@ -16,7 +16,13 @@ public:
     CString m_strCaption;
     CString m_strTarget;
 
-    virtual BOOL HasDropDownMenu() const;
+    // Button 1204 shows the arrow of its page menu, which the strip opens
+    // on the button's command.
+    virtual bool HasDropDownMenu() const;
+    // The strip's own look: a thin frame that lights up in the highlight
+    // colour while the mouse is over the button or it is pressed, the arrow
+    // part behind a divider, and the icon or the caption.
+    virtual void RenderButton(CDC& dc, bool bTransparent);
     // Runs the action; FALSE when there was nothing to run.
     BOOL RunAction();
     void LoadAction();

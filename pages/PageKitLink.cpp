@@ -1,5 +1,6 @@
 #include "pages/PageKitLink.h"
 #include "controls/DlgSetLineStyle.h"
+#include "toolbars/ColorPalettePopupWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 
@@ -35,4 +36,27 @@ bool CPageKitLink::EditLineStyle(CWnd* pParent, LineStyleItem* pItem)
         return false;
     CDlgSetLineStyle dialog(pItem, pParent);
     return dialog.DoModal() == IDOK;
+}
+
+CWnd* CPageKitLink::OpenColorPalette(CWnd* pOwner, const CRect& rcScreen, COLORREF crColor, bool bLineStyle)
+{
+    CColorPalettePopupWnd* pPalette = new CColorPalettePopupWnd;
+    if (!pPalette->ShowPopup(WS_POPUP | WS_VISIBLE | KQPAL_BELOW_ANCHOR, &rcScreen, pOwner, crColor, 300, 200, 0)
+        && pPalette->GetSafeHwnd() == NULL)
+    {
+        delete pPalette;
+        return NULL;
+    }
+    pPalette->ShowLineStyleButton(bLineStyle ? TRUE : FALSE, TRUE);
+    return pPalette;
+}
+
+void CPageKitLink::CloseColorPalette(CWnd* pPalette)
+{
+    CColorPalettePopupWnd* p = static_cast<CColorPalettePopupWnd*>(pPalette);
+    if (p == NULL)
+        return;
+    if (p->GetSafeHwnd() != NULL)
+        p->DestroyWindow();
+    delete p;
 }

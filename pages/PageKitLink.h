@@ -16,4 +16,8 @@ public:
     BOOL RunMainMenuCommand(CFrameWnd* pFrame, UINT nCommand) override;
     // "设置线条风格" on a colour item of the settings list.
     bool EditLineStyle(CWnd* pParent, LineStyleItem* pItem) override;
+    // The drop-down colour palette (CColorPalettePopupWnd), 300 by 200,
+    // below the item; its messages go to pOwner.
+    CWnd* OpenColorPalette(CWnd* pOwner, const CRect& rcScreen, COLORREF crColor, bool bLineStyle) override;
+    void CloseColorPalette(CWnd* pPalette) override;
 };

@@ -163,7 +163,7 @@ void CPimCoolTab::AddButton(int nSlot, int nID, int nProfileId, LPCSTR lpszCapti
     }
     pButton->SendMessage(WM_SETFONT, (WPARAM)GetTabFont()->m_hObject, 0);
     if (nIcon >= 0 && m_images.m_hImageList != NULL)
-        pButton->SetIcon(m_images.ExtractIcon(nIcon), NULL);
+        pButton->SetIcons(m_images.ExtractIcon(nIcon), NULL);
     if (bDropDown)
         pButton->SetSeparatedDropDown(TRUE);
     m_buttons[nSlot] = pButton;

@@ -3,6 +3,7 @@
 #include "uilib/theme/UxPaintManagerXP.h"
 #include "uilib/UxGlobals.h"
 #include "uilib/docking/UxDockOuterBar.h"
+#include "uilib/docking/UxStatusControlBar.h"
 #include "fw/MiniDockFrameWnd.h"
 
 #include <uxtheme.h>
@@ -233,6 +234,8 @@ bool CUxPaintManagerPtr::IsSysChangeHandler(CWnd* pWnd)
 {
     if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL)
         return true;
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CUxStatusControlBar)))
+        return true;
     CFrameWnd* pFrame = pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? (CFrameWnd*)pWnd : pWnd->GetParentFrame();
     if (pFrame == NULL)
         return true;
@@ -244,6 +247,10 @@ bool CUxPaintManagerPtr::IsSysChangeHandler(CWnd* pWnd)
     }
     if (pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
         return true;
+    // a themed status bar is the frame's one receiver
+    CControlBar* pStatus = pFrame->GetControlBar(AFX_IDW_STATUS_BAR);
+    if (pStatus != NULL && pStatus->IsKindOf(RUNTIME_CLASS(CUxStatusControlBar)))
+        return pStatus == pWnd;
     static const UINT kSides[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
         AFX_IDW_DOCKBAR_RIGHT};
     for (UINT nID : kSides)

@@ -12,7 +12,9 @@
 #include "pages/CoolTabButton.h"
 #include "pages/ThemedPopupMenu.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/RealClick.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include <string>
 #include <vector>
 
@@ -448,4 +450,49 @@ TEST(TabStripDefinitions, BlockCategoryDefinition)
     EXPECT_EQ(3, list.GetSize());
 }
 
+}
+
+TEST_F(TabStrip, APushButtonClickedByTheMouseActsOnce)
+{
+    MakeStrip(COOLTAB_BTN_1203 | COOLTAB_BTN_MOBILE, {9, 9});
+    m_pStrip->SetCurSel(1, FALSE);
+    CoolTabButton* pButton = m_pStrip->GetButton(1203);
+    ASSERT_NE(nullptr, pButton);
+    pButton->m_strTarget.Empty();
+    // the strip's own button look: a shadow frame around the face
+    pButton->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+        CRect rc;
+        pButton->GetClientRect(&rc);
+        CClientDC dc(pButton);
+        EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), dc.GetPixel(0, rc.Height() / 2));
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(2, 2));
+    }
+    ::SetForegroundWindow(m_parent.m_hWnd);
+    m_parent.m_notes.clear();
+    ASSERT_TRUE(testsupport::ClickWhenReady(pButton->m_hWnd, [&](POINT& pt) {
+        CRect rc;
+        pButton->GetWindowRect(&rc);
+        pt = rc.CenterPoint();
+        return true;
+    }, "the button 1203"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !m_parent.m_notes.empty(); }, "the strip's note"));
+    testsupport::PumpFor(200);
+    ASSERT_EQ(1u, m_parent.m_notes.size());
+    EXPECT_EQ(-8, m_parent.m_notes[0].nCode);
+    EXPECT_EQ(1u, m_parent.m_notes[0].wParam);
+    // the mobile button runs its entry once per click
+    CoolTabButton* pMobile = m_pStrip->GetButton(1206);
+    ASSERT_NE(nullptr, pMobile);
+    pMobile->m_strTarget = "C:\\tools\\mobile.exe";
+    pMobile->m_nActionKind = 5;
+    ASSERT_TRUE(testsupport::ClickWhenReady(pMobile->m_hWnd, [&](POINT& pt) {
+        CRect rc;
+        pMobile->GetWindowRect(&rc);
+        pt = rc.CenterPoint();
+        return true;
+    }, "the mobile button"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !s_runs.empty(); }, "the program run"));
+    testsupport::PumpFor(200);
+    EXPECT_EQ((std::vector<std::string>{"C:\\tools\\mobile.exe"}), s_runs);
 }

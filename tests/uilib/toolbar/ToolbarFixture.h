@@ -31,6 +31,14 @@ class CTbTestFrame : public CMDIFrameWnd
 public:
     std::vector<TbRecord> m_records;
     UINT m_nDisabledID = 0;   // the command-update handler disables it
+    // The colour messages that reached the frame (message, colour, cookie).
+    struct ColorRecord
+    {
+        UINT nMsg;
+        COLORREF clr;
+        LPARAM lParam;
+    };
+    std::vector<ColorRecord> m_colors;
 
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
     {
@@ -53,6 +61,13 @@ public:
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
+        if (message != 0
+            && (message == g_nMsgUxColorMenuNotifyColorChanged || message == g_nMsgUxColorMenuNotifyColorChangedFinally
+                || message == g_nMsgUxColorMenuNotifyCustColor))
+        {
+            m_colors.push_back({message, (COLORREF)wParam, lParam});
+            return 0;
+        }
         if (message == WM_COMMAND || message == WM_SYSCOMMAND || message == g_nMsgAllMenuMsg)
         {
             UINT nID = message == WM_COMMAND ? LOWORD(wParam) : (UINT)wParam;

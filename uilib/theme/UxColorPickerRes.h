@@ -1,0 +1,38 @@
+// Resource ids of the library's colour dialog (its template is in the
+// program's resources, app/ColorPicker.rc).
+#pragma once
+
+#define IDD_UX_COLOR_PICKER 30001
+#define IDS_UX_COLOR_RANGE 30002
+#define IDC_UX_COLOR_CTRL 30013
+#define IDC_UX_COLOR_VIEW 30014
+#define IDC_UX_RED_LABEL 30015
+#define IDC_UX_RED 30016
+#define IDC_UX_GREEN_LABEL 30017
+#define IDC_UX_GREEN 30018
+#define IDC_UX_BLUE_LABEL 30019
+#define IDC_UX_BLUE 30020
+#define IDC_UX_HUE_LABEL 30021
+#define IDC_UX_HUE 30022
+#define IDC_UX_SAT_LABEL 30023
+#define IDC_UX_SAT 30024
+#define IDC_UX_LUM_LABEL 30025
+#define IDC_UX_LUM 30026
+#define IDC_UX_COLOR_PREVIEW 30027
+#define IDC_UX_NEW_LABEL 30028
+#define IDC_UX_OLD_LABEL 30029
+#define IDC_UX_CYAN_LABEL 30030
+#define IDC_UX_CYAN 30031
+#define IDC_UX_RED_SPIN 30032
+#define IDC_UX_GREEN_SPIN 30033
+#define IDC_UX_BLUE_SPIN 30034
+#define IDC_UX_HUE_SPIN 30035
+#define IDC_UX_SAT_SPIN 30036
+#define IDC_UX_LUM_SPIN 30037
+#define IDC_UX_CYAN_SPIN 30038
+#define IDC_UX_MAGENTA_LABEL 30039
+#define IDC_UX_MAGENTA 30040
+#define IDC_UX_MAGENTA_SPIN 30041
+#define IDC_UX_YELLOW_LABEL 30042
+#define IDC_UX_YELLOW 30043
+#define IDC_UX_YELLOW_SPIN 30044
