@@ -58,7 +58,7 @@ CString Fetch(const CString& strAddress, LPCSTR lpszFile, BOOL bShowErrors, CWnd
         pFile->QueryInfoStatusCode(dwStatus);
         CString strLength;
         const long long nLength =
-            dwStatus == 301 || dwStatus == 302 || dwStatus == 303 || dwStatus == 401 ||
+            dwStatus != HTTP_STATUS_OK ||
                     !pFile->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, strLength)
                 ? -1
                 : ParseLength(strLength);

@@ -1,6 +1,7 @@
 // CQajReplaceText: fetching one web address over HTTP into a file and/or a
-// text. The body must announce its length (Content-Length) and may hold at
-// most 8 MB; the file is written through a temporary file beside it, so a
+// text. Only a page the server answers with status 200 is a download (an
+// error page is no text); its body must announce its length
+// (Content-Length) and may hold at most 8 MB; the file is written through a temporary file beside it, so a
 // failed fetch never leaves half a file.
 #pragma once
 #include "fw/afxwin.h"

@@ -269,6 +269,7 @@ void CKqHtmlManView::PlaceChildren()
         m_addressBar.SetWindowPos(NULL, rcContent.left, rcContent.top, rcContent.Width(), HTMLMAN_ADDRESS_BAR_HEIGHT,
                                   SWP_NOZORDER | SWP_NOACTIVATE);
         nTop += HTMLMAN_ADDRESS_BAR_HEIGHT;
+        PlaceAddressBarControls(rcContent.Width());
     }
     CWnd* pActive = m_pActiveView;
     if (pActive != NULL && pActive->m_hWnd != NULL)
@@ -278,6 +279,25 @@ void CKqHtmlManView::PlaceChildren()
                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         pActive->SendMessage(WM_SIZE, SIZE_MAXSHOW, MAKELPARAM(rcContent.Width() + 2, nBottom - nTop));
     }
+}
+
+void CKqHtmlManView::PlaceAddressBarControls(int cx)
+{
+    // The button keeps its size at the bar's right end; the box takes the
+    // width between the label and the button.
+    CWnd* pGo = m_addressBar.GetDlgItem(HTMLMAN_GO_BUTTON);
+    CWnd* pBox = m_addressBar.GetDlgItem(HTMLMAN_ADDRESS_BOX);
+    if (pGo == NULL || pBox == NULL)
+        return;
+    CRect rcGo, rcBox;
+    pGo->GetWindowRect(&rcGo);
+    pBox->GetWindowRect(&rcBox);
+    m_addressBar.ScreenToClient(&rcGo);
+    m_addressBar.ScreenToClient(&rcBox);
+    const int nGap = 4;
+    const int xGo = std::max((int)rcBox.left + 40 + nGap, cx - nGap - rcGo.Width());
+    pGo->SetWindowPos(NULL, xGo, rcGo.top, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    pBox->SetWindowPos(NULL, 0, 0, xGo - nGap - rcBox.left, rcBox.Height(), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 LRESULT CKqHtmlManView::OnClickUrl(WPARAM wParam, LPARAM lParam)

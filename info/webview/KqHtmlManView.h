@@ -82,6 +82,7 @@ protected:
 
     virtual void OnDraw(CDC* pDC);
     virtual void PlaceChildren();
+    void PlaceAddressBarControls(int cx);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
