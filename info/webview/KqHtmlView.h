@@ -42,7 +42,7 @@ public:
                         CWnd* pParentWnd, UINT nID, CCreateContext* pContext = NULL);
 
     // Set by a hosting dialog before the view is made.
-    void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
+    void SetOwnerWindow(CWnd* pOwner) { m_pOwner = pOwner; }
     CWnd* GetOwnerWnd() const { return m_pOwner; }
     void SetStartAddress(LPCSTR lpszAddress) { m_strStartAddress = lpszAddress; }
     const CString& GetStartAddress() const { return m_strStartAddress; }
