@@ -114,6 +114,11 @@ CString CHtmlInfoDlg::PrepareAddress(const CString& strAddress)
 {
     if (strAddress.IsEmpty() || IsWebAddress(strAddress))
         return strAddress;
+    // A full path or a file address names its file itself.
+    const bool bDrive = strAddress.GetLength() >= 3 && strAddress[1] == ':' &&
+                        (strAddress[2] == '\\' || strAddress[2] == '/');
+    if (bDrive || strAddress.Left(2) == "\\\\" || strAddress.Left(5).CompareNoCase("file:") == 0)
+        return strAddress;
     return GetFaceFolder(HTMLINFO_FACE) + strAddress;
 }
 
