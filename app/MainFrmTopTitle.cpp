@@ -176,6 +176,8 @@ int CMainFrmTopTitle::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CDialogBarBase::OnCreate(lpCreateStruct) == -1)
         return -1;
+    // The bar's background never covers its web panel.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     if (m_nMode == TOPTITLE_MODE_TITLE)
     {
         for (int g = 0; g < 3; g++)

@@ -154,6 +154,8 @@ BOOL CHtmlInfoDlg::DrawFaceImage(CDC* pDC, int x, int y, int cx, int cy, LPCSTR 
 BOOL CHtmlInfoDlg::OnInitDialog()
 {
     CPimBaseDialog::OnInitDialog();
+    // A child of its host: shown plainly (an animated show would activate it).
+    m_nShowMode = PIMDLG_SHOW_PLAIN;
     m_pView = (CKqHtmlView*)RUNTIME_CLASS(CKqHtmlView)->CreateObject();
     m_pView->SetOwnerWindow(this);
     m_pView->SetForwardFunctionKeys(TRUE);
@@ -227,7 +229,8 @@ LRESULT CHtmlInfoDlg::OnClickUrl(WPARAM wParam, LPARAM lParam)
             GetClientRect(&rc);
             m_pView->MoveWindow(&rc);
         }
-        Invalidate();
+        // The page over the loading picture, the panel's children included.
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return 1;
     }
     CWnd* pMain = AfxGetMainWnd();
