@@ -20,8 +20,9 @@ void ShowError(BOOL bShow, LPCSTR lpszText)
         AfxMessageBox(lpszText, MB_OK | MB_ICONWARNING);
 }
 
-// The claimed length: a plain decimal number within the cap, else -1.
-long long ParseLength(const CString& strLength)
+} // namespace
+
+long long CQajReplaceText::ParseContentLength(const CString& strLength)
 {
     if (strLength.IsEmpty() || strLength.GetLength() > 10 ||
         strspn(strLength, "0123456789") != (size_t)strLength.GetLength())
@@ -29,6 +30,8 @@ long long ParseLength(const CString& strLength)
     const long long n = _atoi64(strLength);
     return n <= QAJ_FETCH_MAX ? n : -1;
 }
+
+namespace {
 
 CString Fetch(const CString& strAddress, LPCSTR lpszFile, BOOL bShowErrors, CWnd* pProgress, BOOL bWantText)
 {
@@ -61,7 +64,7 @@ CString Fetch(const CString& strAddress, LPCSTR lpszFile, BOOL bShowErrors, CWnd
             dwStatus != HTTP_STATUS_OK ||
                     !pFile->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, strLength)
                 ? -1
-                : ParseLength(strLength);
+                : CQajReplaceText::ParseContentLength(strLength);
         bool bFileOk = true;
         if (nLength >= 0 && lpszFile != NULL && lpszFile[0] != '\0')
         {

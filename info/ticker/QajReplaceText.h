@@ -23,4 +23,6 @@ public:
     // lParam a pair {length, bytes so far}.
     static CString GetFromWeb(CString strAddress, LPCSTR lpszFile, BOOL bShowErrors, CWnd* pProgress,
                               BOOL bWantText);
+    // A Content-Length value: a plain decimal number of at most 8 MB, else -1.
+    static long long ParseContentLength(const CString& strLength);
 };

@@ -42,8 +42,9 @@ bool IsWebAddress(const CString& strAddress)
     return strLower.Find("http://") == 0 || strLower.Find("https://") == 0 || strLower.Find("www.") == 0;
 }
 
-// Two hexadecimal digits a byte; an odd last digit stands alone.
-CString DecodeHexText(const CString& strHex)
+} // namespace
+
+CString CHtmlInfoDlg::DecodeLinkText(const CString& strHex)
 {
     auto digit = [](char c) -> int {
         if (c >= '0' && c <= '9')
@@ -67,6 +68,8 @@ CString DecodeHexText(const CString& strHex)
     }
     return strText;
 }
+
+namespace {
 
 // The active page frame's top page view, made its frame's active view.
 CView* ActivateTopPageView()
@@ -244,7 +247,7 @@ LRESULT CHtmlInfoDlg::OnClickUrl(WPARAM wParam, LPARAM lParam)
     SplitString(strUrl, "&", parts);
     if (parts.GetSize() == 2)
     {
-        strUrl = parts[0] + "&" + DecodeHexText(parts[1]);
+        strUrl = parts[0] + "&" + DecodeLinkText(parts[1]);
         SplitString(strUrl, "&", parts);
     }
     if (parts.GetSize() < 3)

@@ -48,6 +48,9 @@ public:
     // an https address (never in clear text).
     static CString FillLoginMarkers(const CString& strAddress, const CString& strUser, const CString& strPassword);
     static CString GetFaceFolder(int nFace);
+    // A link of two "&"-parts carries the rest in hexadecimal (two digits a
+    // byte, an odd last digit alone); the text ends at a zero byte.
+    static CString DecodeLinkText(const CString& strHex);
     static BOOL DrawFaceImage(CDC* pDC, int x, int y, int cx, int cy, LPCSTR lpszImage, int nFace);
 
     int DownloadInfoTitles(const CString& strColumn, const CString& strSource, CWnd* pRequester);
