@@ -7,7 +7,11 @@
 #include "base/StockInfoRecord.h"
 #include "base/SysPath.h"
 #include "info/ticker/QajReplaceText.h"
+#include "fw/FileDialog.h"
+#include "info/webview/FavoritesMenu.h"
 #include "info/webview/KqIEView.h"
+#include "pages/CoolTabItem.h"
+#include "pages/ThemedPopupMenu.h"
 
 IMPLEMENT_DYNCREATE(CKqHtmlManView, CKqTabManagerView)
 
@@ -21,6 +25,8 @@ BEGIN_MESSAGE_MAP(CKqHtmlManView, CKqTabManagerView)
     ON_COMMAND(HTMLMAN_CMD_GO, OnGo)
     ON_COMMAND(HTMLMAN_GO_BUTTON, OnGo)
     ON_COMMAND(HTMLMAN_CMD_ADD_FAVORITE, OnAddFavorite)
+    ON_COMMAND(HTMLMAN_CMD_FAVORITES_MENU, OnFavoritesMenu)
+    ON_REGISTERED_MESSAGE(g_nMsgTabRButtonUp, OnTabRButtonUp)
 END_MESSAGE_MAP()
 
 namespace {
@@ -458,4 +464,136 @@ void CKqHtmlManView::SerializeContent(CArchive& ar)
         ar >> strUrl >> m_strLinkName >> m_strLinkTemplate;
         OpenURL(strUrl);
     }
+}
+
+BOOL CKqHtmlManView::ShowFavoritesMenu(CPoint ptScreen)
+{
+    const CString strFolder = GetFavoritesFolder();
+    if (strFolder.IsEmpty())
+        return FALSE;
+    CMenu menu, popup;
+    if (!menu.CreatePopupMenu() || !popup.CreatePopupMenu())
+        return FALSE;
+    CStringArray urls;
+    BuildFavoritesMenu(strFolder, 0, &popup, &urls);
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.Detach(), "新建");
+    UINT nChoice = 0;
+    TrackThemedPopupMenu(this, menu.GetSubMenu(0), ptScreen.x, ptScreen.y, THEMED_MENU_RETURN, &nChoice);
+    if (nChoice >= 1 && (INT_PTR)nChoice <= urls.GetSize() && !urls[nChoice - 1].IsEmpty())
+        OpenURLInActiveTab(urls[nChoice - 1]);
+    return TRUE;
+}
+
+void CKqHtmlManView::OnFavoritesMenu()
+{
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ShowFavoritesMenu(pt);
+}
+
+void CKqHtmlManView::ShowTabMenu(CPoint ptScreen)
+{
+    CKqIEView* pBrowser = GetActiveBrowser();
+    if (pBrowser == NULL)
+        return;
+    VARIANT out;
+    ::VariantInit(&out);
+    pBrowser->ExecWB(CHtmlView::CMD_ZOOM, 0, NULL, &out);
+    const int nSize = out.vt == VT_I4 ? (int)out.lVal : -1;
+    CMenu menu, sizes;
+    if (!menu.CreatePopupMenu() || !sizes.CreatePopupMenu())
+        return;
+    menu.AppendMenu(MF_STRING | (pBrowser->CanGoBack() ? 0 : MF_GRAYED), 1, "后退(&B)");
+    menu.AppendMenu(MF_STRING | (pBrowser->CanGoForward() ? 0 : MF_GRAYED), 2, "前进(&F)");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 3, "停止(&P)");
+    menu.AppendMenu(MF_STRING, 4, "刷新(&R)");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 17, "复制(&C)");
+    menu.AppendMenu(MF_STRING, 6, "打印");
+    menu.AppendMenu(MF_STRING, 7, "另存为(&A)...");
+    menu.AppendMenu(MF_SEPARATOR);
+    static const struct
+    {
+        const char* pszText;
+        UINT nId;
+        int nLevel;
+    } s_sizes[] = {{"最小(&A)", 15, 0}, {"较小(&S)", 14, 1}, {"中(&M)", 13, 2}, {"较大(&L)", 12, 3}, {"最大(&G)", 11, 4}};
+    for (const auto& item : s_sizes)
+        sizes.AppendMenu(MF_STRING | (item.nLevel == nSize ? MF_CHECKED : 0), item.nId, item.pszText);
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)sizes.Detach(), "字体大小(&X)");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | (m_bActivateNewest ? MF_CHECKED : 0), 16, "总是激活最后一个窗口(&W)");
+    const BOOL bTabsShown = m_pTabBar != NULL && m_pTabBar->m_hWnd != NULL && m_pTabBar->IsWindowVisible();
+    if (bTabsShown)
+    {
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING, 10, "关闭(&C)");
+    }
+    UINT nChoice = 0;
+    TrackThemedPopupMenu(this, &menu, ptScreen.x, ptScreen.y, THEMED_MENU_RETURN, &nChoice);
+    switch (nChoice)
+    {
+    case 1:
+        pBrowser->GoBack();
+        break;
+    case 2:
+        pBrowser->GoForward();
+        break;
+    case 3:
+        pBrowser->Stop();
+        break;
+    case 4:
+        pBrowser->Refresh();
+        break;
+    case 6:
+        pBrowser->PrintDocument();
+        break;
+    case 7:
+    {
+        CFileDialog dialog(FALSE, "htm", NULL, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                           "网页 (*.htm)|*.htm|所有文件 (*.*)|*.*||", this);
+        if (dialog.DoModal() == IDOK)
+            pBrowser->GetBrowser().SaveAs(dialog.GetPathName());
+        break;
+    }
+    case 10:
+        CloseActiveTab();
+        break;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    {
+        VARIANT in;
+        ::VariantInit(&in);
+        in.vt = VT_I4;
+        in.lVal = 15 - (long)nChoice;
+        pBrowser->ExecWB(CHtmlView::CMD_ZOOM, 0, &in, NULL);
+        break;
+    }
+    case 16:
+    {
+        m_bActivateNewest = m_bActivateNewest ? 0 : 1;
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->WriteProfileInt("PimViewTab", "ActiveNewWnd", m_bActivateNewest);
+        break;
+    }
+    case 17:
+        pBrowser->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+        break;
+    }
+}
+
+LRESULT CKqHtmlManView::OnTabRButtonUp(WPARAM wParam, LPARAM lParam)
+{
+    const CoolTabNotify* pNotify = (const CoolTabNotify*)lParam;
+    // What the container takes (a click that changes the tab) is not ours.
+    if (pNotify == NULL || (int)(INT_PTR)wParam != pNotify->nCode)
+        return CKqTabManagerView::OnTabRButtonUp(wParam, lParam);
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ShowTabMenu(pt);
+    return 0;
 }

@@ -67,6 +67,12 @@ public:
     // The Favorites folder of the user, with its last backslash; empty
     // when the registry names none.
     static CString GetFavoritesFolder();
+    // The favourites menu ("新建") at the point; the chosen entry opens in
+    // the active tab. FALSE when there is no Favorites folder.
+    BOOL ShowFavoritesMenu(CPoint ptScreen);
+    // The tab menu (back, forward, stop, refresh, copy, print, save as, text
+    // size, "ActiveNewWnd", close) at the point, its choice run.
+    void ShowTabMenu(CPoint ptScreen);
 
     virtual void SerializeContent(CArchive& ar);
     // Places the address bar and the active tab again.
@@ -94,5 +100,7 @@ protected:
     afx_msg void OnUpdateBrowseCommand(CCmdUI* pCmdUI);
     afx_msg void OnGo();
     afx_msg void OnAddFavorite();
+    afx_msg void OnFavoritesMenu();
+    afx_msg LRESULT OnTabRButtonUp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CKqIEView, CMoreHtmlView)
     ON_UPDATE_COMMAND_UI_RANGE(IEVIEW_CMD_BACK, IEVIEW_CMD_FORWARD, OnUpdateBrowseCommand)
     ON_COMMAND_RANGE(HTMLMAN_CMD_FAVORITES_MENU, HTMLMAN_CMD_ADD_FAVORITE, OnConsumedCommand)
     ON_COMMAND_RANGE(HTMLMAN_CMD_GO, HTMLMAN_CMD_GO, OnConsumedCommand)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_WM_MOUSEACTIVATE()
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_nMsgTitleChange, OnDefaultPageMessage)
@@ -274,6 +275,11 @@ void CKqIEView::OnUpdateBrowseCommand(CCmdUI* pCmdUI)
 }
 
 void CKqIEView::OnConsumedCommand(UINT) {}
+
+void CKqIEView::OnEditCopy()
+{
+    ExecWB(CMD_COPY, 0, NULL, NULL);
+}
 
 int CKqIEView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
 {

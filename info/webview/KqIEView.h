@@ -93,6 +93,7 @@ protected:
     afx_msg void OnBrowseCommand(UINT nID);
     afx_msg void OnUpdateBrowseCommand(CCmdUI* pCmdUI);
     afx_msg void OnConsumedCommand(UINT nID);
+    afx_msg void OnEditCopy();
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnDefaultPageMessage(WPARAM wParam, LPARAM lParam);

@@ -3,7 +3,10 @@
 // address bar driven by keys and its button, back and forward, texts
 // fetched for "KQINFOKQURL" into Setting\OutTxt\ and the page file.
 #include "WebViewFixture.h"
+#include "pages/CoolTabItem.h"
+#include "pages/ThemedPopupMenu.h"
 #include "support/ArchiveRoundTrip.h"
+#include <algorithm>
 
 namespace {
 
@@ -228,4 +231,137 @@ TEST_F(WebPage, ThePageFileKeepsTheAddressAndBothAssociationStrings)
     RecordingIEView* pLoaded = pSecond->Active();
     ASSERT_NE(pLoaded, nullptr);
     ASSERT_TRUE(Pump([&] { return pLoaded->Count("Document " + url) > 0; }, "the saved address"));
+}
+
+namespace {
+
+// The menus the page shows, held back: what the hook saw and its answer.
+struct MenuSeen
+{
+    std::vector<std::string> items;   // "text|id|flags" of the first level, "> text" for a popup's entries
+    UINT nAnswer = 0;
+    std::string answerText;           // when set, the id of the entry with this text is chosen
+};
+MenuSeen s_menu;
+
+void ReadMenu(HMENU hMenu, const std::string& prefix)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+    {
+        char text[128] = "";
+        ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
+        const UINT nState = ::GetMenuState(hMenu, i, MF_BYPOSITION);
+        const UINT nId = ::GetMenuItemID(hMenu, i);
+        if (nState & MF_SEPARATOR)
+        {
+            s_menu.items.push_back(prefix + "-");
+            continue;
+        }
+        std::string flags = std::string(nState & MF_GRAYED ? "g" : "") + (nState & MF_CHECKED ? "c" : "");
+        s_menu.items.push_back(prefix + text + "|" + (nId == (UINT)-1 ? std::string("popup") : std::to_string(nId)) +
+                               "|" + flags);
+        if (!s_menu.answerText.empty() && s_menu.answerText == text)
+            s_menu.nAnswer = nId;
+        if (HMENU hSub = ::GetSubMenu(hMenu, i))
+            ReadMenu(hSub, prefix + "> ");
+    }
+}
+
+UINT HoldMenu(CWnd*, HMENU hMenu, int, int, DWORD)
+{
+    s_menu.items.clear();
+    ReadMenu(hMenu, "");
+    return s_menu.nAnswer;
+}
+
+bool Has(const std::string& item)
+{
+    return std::find(s_menu.items.begin(), s_menu.items.end(), item) != s_menu.items.end();
+}
+
+} // namespace
+
+TEST_F(WebPage, TheTabMenuFollowsTheBrowserAndRunsItsChoice)
+{
+    server.AddPage("/one.htm", "200 OK", "text/html", "<title>one</title><p>one</p>");
+    server.AddPage("/two.htm", "200 OK", "text/html", "<title>two</title><p>two</p>");
+    MakeView();
+    ASSERT_TRUE(Load(server.Url("/one.htm")));
+    RecordingIEView* pTab = m_pView->Active();
+    ThemedMenuHook pfnOld = SetThemedMenuHook(&HoldMenu);
+    CoolTabNotify notify = {0, m_pView->GetTabBar()};
+    s_menu = MenuSeen();
+    m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
+    // One page, one tab: back greyed, the middle text size checked, no 关闭.
+    EXPECT_TRUE(Has("后退(&B)|1|g"));
+    EXPECT_TRUE(Has("前进(&F)|2|g"));
+    EXPECT_TRUE(Has("> 中(&M)|13|c"));
+    EXPECT_TRUE(Has("> 最大(&G)|11|"));
+    EXPECT_TRUE(Has("总是激活最后一个窗口(&W)|16|c"));
+    EXPECT_FALSE(Has("关闭(&C)|10|"));
+
+    // 较大: the text size 3, checked the next time.
+    s_menu.nAnswer = 12;
+    m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
+    EXPECT_EQ(pTab->GetTextSize(), 3);
+    s_menu.nAnswer = 0;
+    ASSERT_TRUE(Load(server.Url("/two.htm")));
+    m_pView->SendMessage(IEVIEW_WM_NEW_TAB, 0, 0);
+    m_pView->SelectTab(0);
+    m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
+    EXPECT_TRUE(Has("> 较大(&L)|12|c"));
+    EXPECT_TRUE(Has("后退(&B)|1|"));
+    EXPECT_TRUE(Has("关闭(&C)|10|"));
+    // Back runs in the browser; "ActiveNewWnd" is switched off and written.
+    s_menu.nAnswer = 1;
+    m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
+    ASSERT_TRUE(Pump([&] { return pTab->Count("Document " + server.Url("/one.htm")) > 1; }, "back"));
+    s_menu.nAnswer = 16;
+    m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
+    EXPECT_EQ(::GetPrivateProfileIntA("PimViewTab", "ActiveNewWnd", -1, m_strProfile), 0);
+    // 关闭 closes the active tab.
+    s_menu.nAnswer = 10;
+    m_pView->SendMessage(g_nMsgTabRButtonUp, 0, (LPARAM)&notify);
+    EXPECT_EQ(m_pView->GetViewCount(), 1);
+    SetThemedMenuHook(pfnOld);
+}
+
+TEST_F(WebPage, FavouritesAreAddedAsShortcutsAndListedSortedInTheirMenu)
+{
+    server.AddPage("/fav.htm", "200 OK", "text/html", "<title>收藏的页</title><p>fav</p>");
+    server.AddPage("/b.htm", "200 OK", "text/html", "<title>b</title><p>b</p>");
+    const std::string folder = testsupport::MakeTempFolder("webfav");
+    HKEY hKey = NULL;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL),
+              ERROR_SUCCESS);
+    ::RegSetValueExA(hKey, "Favorites", 0, REG_EXPAND_SZ, (const BYTE*)folder.c_str(), (DWORD)folder.size() + 1);
+    ::RegCloseKey(hKey);
+    auto shortcut = [&](const std::string& path, const std::string& url) {
+        ::WritePrivateProfileStringA("InternetShortcut", "URL", url.c_str(), (folder + path).c_str());
+    };
+    shortcut("b.url", server.Url("/b.htm"));
+    shortcut("A.url", "http://a.example/");
+    ::CreateDirectoryA((folder + "sub").c_str(), NULL);
+    ::CreateDirectoryA((folder + "empty").c_str(), NULL);
+    shortcut("sub\\c.url", "http://c.example/");
+    testsupport::WriteWholeFile(folder + "note.txt", std::string("not a shortcut"));
+
+    MakeView();
+    ASSERT_TRUE(Load(server.Url("/fav.htm")));
+    // Added: a shortcut named after the title, holding the address.
+    ASSERT_TRUE(m_pView->AddToFavorites());
+    EXPECT_EQ(std::string(ReadInternetShortcutUrl((folder + "收藏的页.url").c_str())), server.Url("/fav.htm"));
+
+    ThemedMenuHook pfnOld = SetThemedMenuHook(&HoldMenu);
+    s_menu = MenuSeen();
+    s_menu.answerText = "b";
+    ASSERT_TRUE(m_pView->ShowFavoritesMenu(CPoint(100, 100)));
+    SetThemedMenuHook(pfnOld);
+    // Sorted by name whatever the case, then the sub-folders that hold entries.
+    const std::vector<std::string> expected = {"A|1|", "b|2|", "收藏的页|3|", "sub|popup|", "> c|4|"};
+    EXPECT_EQ(s_menu.items, expected);
+    RecordingIEView* pTab = m_pView->Active();
+    ASSERT_TRUE(Pump([&] { return pTab->Count("Document " + server.Url("/b.htm")) > 0; }, "the chosen favourite"));
+    testsupport::RemoveFolderTree(folder);
 }
