@@ -82,21 +82,21 @@ CString Fetch(const CString& strAddress, LPCSTR lpszFile, BOOL bShowErrors, CWnd
             int progress[2] = {(int)nLength, 0};
             if (pProgress != NULL && pProgress->GetSafeHwnd() != NULL)
                 pProgress->SendMessage(g_nMsgCommData, QAJ_PROGRESS_MESSAGE, (LPARAM)progress);
-            char piece[QAJ_FETCH_PIECE];
+            char chunk[QAJ_FETCH_CHUNK];
             bool bWritten = true;
             long long nReceived = 0;
             while (nReceived < nLength)
             {
-                const UINT nAsk = (UINT)std::min<long long>(sizeof(piece), nLength - nReceived);
-                const UINT nRead = pFile->Read(piece, nAsk);
+                const UINT nAsk = (UINT)std::min<long long>(sizeof(chunk), nLength - nReceived);
+                const UINT nRead = pFile->Read(chunk, nAsk);
                 if (nRead == 0)
                     break;
                 nReceived += nRead;
                 DWORD dwWritten = 0;
-                if (hTemp != INVALID_HANDLE_VALUE && (!::WriteFile(hTemp, piece, nRead, &dwWritten, NULL) || dwWritten != nRead))
+                if (hTemp != INVALID_HANDLE_VALUE && (!::WriteFile(hTemp, chunk, nRead, &dwWritten, NULL) || dwWritten != nRead))
                     bWritten = false;
                 if (bWantText)
-                    text.insert(text.end(), piece, piece + nRead);
+                    text.insert(text.end(), chunk, chunk + nRead);
                 progress[1] = (int)nReceived;
                 if (pProgress != NULL && pProgress->GetSafeHwnd() != NULL)
                     pProgress->SendMessage(g_nMsgCommData, QAJ_PROGRESS_MESSAGE, (LPARAM)progress);

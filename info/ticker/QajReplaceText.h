@@ -9,7 +9,7 @@
 enum
 {
     QAJ_FETCH_MAX = 8 * 1024 * 1024,
-    QAJ_FETCH_PIECE = 1023,
+    QAJ_FETCH_CHUNK = 1023,
     QAJ_PROGRESS_MESSAGE = 144,   // "PIM Comm Data" wParam to the progress window
 };
 
