@@ -1,5 +1,6 @@
 // CMainFrmTopTitle.
 #include "app/MainFrmTopTitle.h"
+#include "info/webview/HtmlInfoDlg.h"
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "app/CaptionPaint.h"
 #include "base/DragDataParam.h"
@@ -134,20 +135,21 @@ CMainFrmTopTitle::CMainFrmTopTitle(int nMode, LPCSTR lpszText)
 CMainFrmTopTitle::~CMainFrmTopTitle()
 {
     if (m_pPanel != NULL && m_pPanel->m_hWnd != NULL)
-        m_pPanel->DestroyWindow();
-    delete m_pPanel;
+        m_pPanel->DestroyWindow();   // it deletes itself and clears m_pPanel
 }
 
 void CMainFrmTopTitle::CreatePanel()
 {
     if (m_pPanel != NULL || m_hWnd == NULL)
         return;
-    m_pPanel = new CHtmlWnd;
-    if (!m_pPanel->Create(this, CRect(0, 0, 0, 0), TOPTITLE_PANEL_ID))
+    m_pPanel = new CHtmlInfoDlg(this, &m_pPanel, "");
+    if (m_pPanel->GetSafeHwnd() == NULL)
     {
         delete m_pPanel;
         m_pPanel = NULL;
+        return;
     }
+    m_pPanel->SetDlgCtrlID(TOPTITLE_PANEL_ID);
 }
 
 void CMainFrmTopTitle::MovePanel()
@@ -174,6 +176,8 @@ int CMainFrmTopTitle::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CDialogBarBase::OnCreate(lpCreateStruct) == -1)
         return -1;
+    // The bar's background never covers its web panel.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     if (m_nMode == TOPTITLE_MODE_TITLE)
     {
         for (int g = 0; g < 3; g++)
@@ -249,7 +253,7 @@ void CMainFrmTopTitle::ShowWebPage(LPCSTR lpszUrl)
         return;
     m_strShownUrl = lpszUrl != NULL ? lpszUrl : "";
     if (m_pPanel != NULL && !m_strShownUrl.IsEmpty())
-        m_pPanel->Navigate(m_strShownUrl);
+        m_pPanel->OpenUrl(m_strShownUrl);
 }
 
 void CMainFrmTopTitle::SetCurrentTitleCommand(int nCommand)

@@ -5,14 +5,15 @@
 // group. Mode 1 is the hypertext strip of the status dock bar: only the web
 // panel, showing the address given at construction.
 //
-// The web panel is the page window of the HTML renderer; the bar also keeps
-// the address it was asked to show last (GetShownUrl).
+// The web panel is a featured-information panel (CHtmlInfoDlg: its page's
+// links run program actions); the bar also keeps the address it was asked
+// to show last (GetShownUrl).
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxcoll.h"
 #include "controls/DialogBarBase.h"
 
-class CHtmlWnd;
+class CHtmlInfoDlg;
 
 enum
 {
@@ -68,7 +69,7 @@ public:
     // The web panel shows the page at the address.
     void ShowWebPage(LPCSTR lpszUrl);
     // The web panel; null when the bar has none.
-    CHtmlWnd* GetWebPanel() const { return m_pPanel; }
+    CHtmlInfoDlg* GetWebPanel() const { return m_pPanel; }
     const CString& GetShownUrl() const { return m_strShownUrl; }
     // The middle button of the command becomes highlighted, the one of the
     // previous command loses it.
@@ -90,7 +91,7 @@ public:
     CString m_strPanelUrl;      // the address of the web panel; empty: none
     CString m_strShownUrl;      // the address shown last
     CRect m_rcPanel;            // the panel's place
-    CHtmlWnd* m_pPanel;         // the page window of the panel, owned; null when none
+    CHtmlInfoDlg* m_pPanel;     // the panel (it clears this when it goes); null when none
 
     // The shell's open of an address in the user's browser; tests replace it.
     static void (*s_pfnOpenInBrowser)(LPCSTR lpszUrl);

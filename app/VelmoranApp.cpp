@@ -142,10 +142,6 @@ void CVelmoranApp::RegisterPageTemplates()
     for (const PageTemplateRow& row : s_aTemplates)
     {
         CRuntimeClass* pViewClass = FindViewClass(row.pszViewClass);
-        // The main-menu page type's web page view is not built yet: until
-        // it is, the page type shows the keyboard menu page, its other view.
-        if (row.nPageType == PAGE_TYPE_MENU_PAGE && IsPlaceholderViewClass(pViewClass))
-            pViewClass = FindViewClass("CViewMenuPage");
         CKqMultiDocTemplate* pTemplate = new CKqMultiDocTemplate(
             IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), RUNTIME_CLASS(CChildFrame), pViewClass);
         if (m_pDocManager == NULL)

@@ -155,10 +155,11 @@ CHtmlUrl::CHtmlUrl(const std::string& strUrl) : m_scheme(SchemeOf(strUrl)), m_nP
             else if (nSlashes == 2)
                 path = "\\\\" + path.substr(2);
             path = PercentDecode(path);
-            size_t nQuery = path.find('?');
-            if (nQuery != std::string::npos)
-                path = path.substr(0, nQuery);
         }
+        // A file's name never holds "?": what follows is the address's query.
+        size_t nQuery = path.find('?');
+        if (nQuery != std::string::npos)
+            path = path.substr(0, nQuery);
         for (char& c : path)
             if (c == '/')
                 c = '\\';
@@ -241,17 +242,22 @@ std::string CHtmlUrl::Resolve(const std::string& strBase, const std::string& str
     {
         std::string base = CHtmlUrl(strBase).FilePath();
         std::string rel = PercentDecode(ref);
+        // The query stays with the address (the page's links talk to its
+        // host through it); loading the file ignores it.
+        std::string query;
         size_t nQuery = rel.find('?');
         if (nQuery != std::string::npos)
-            rel = rel.substr(0, nQuery);
+            query = rel.substr(nQuery), rel = rel.substr(0, nQuery);
+        if (rel.empty())
+            return base + query;
         for (char& c : rel)
             if (c == '/')
                 c = '\\';
         size_t nRoot = base.size() >= 2 && base[1] == ':' ? 3 : 0;
         if (rel[0] == '\\')
-            return Normalise(base.substr(0, 2) + rel, '\\', nRoot);
+            return Normalise(base.substr(0, 2) + rel, '\\', nRoot) + query;
         std::string dir = base.substr(0, base.rfind('\\') + 1);
-        return Normalise(dir + rel, '\\', nRoot);
+        return Normalise(dir + rel, '\\', nRoot) + query;
     }
     return ref;
 }

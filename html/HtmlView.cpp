@@ -120,3 +120,29 @@ BOOL CHtmlView::ExecWB(int nCmd, int, VARIANT* pvaIn, VARIANT* pvaOut)
     }
     return FALSE;
 }
+
+CString CHtmlView::GetHomePage()
+{
+    CString strPage = "about:blank";
+    HKEY hKey = NULL;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Main", 0, KEY_READ, &hKey) !=
+        ERROR_SUCCESS)
+        return strPage;
+    char szValue[2048] = "";
+    DWORD cb = sizeof(szValue) - 1;
+    DWORD dwType = 0;
+    if (::RegQueryValueExA(hKey, "Start Page", NULL, &dwType, (LPBYTE)szValue, &cb) == ERROR_SUCCESS &&
+        dwType == REG_SZ)
+    {
+        szValue[cb < sizeof(szValue) ? cb : sizeof(szValue) - 1] = '\0';
+        if (szValue[0] != '\0')
+            strPage = szValue;
+    }
+    ::RegCloseKey(hKey);
+    return strPage;
+}
+
+void CHtmlView::GoHome()
+{
+    Navigate(GetHomePage());
+}

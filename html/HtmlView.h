@@ -36,6 +36,10 @@ public:
     void GoForward() { m_wndBrowser.GoForward(); }
     void Stop() { m_wndBrowser.Stop(); }
     void Refresh() { m_wndBrowser.Refresh(); }
+    // The user's start page ("Start Page" of the browser settings in the
+    // registry), about:blank without one.
+    void GoHome();
+    static CString GetHomePage();
     CString GetLocationURL() const { return m_wndBrowser.GetLocationURL(); }
     CString GetLocationName() const { return m_wndBrowser.GetLocationName(); }
     BOOL GetBusy() const { return m_wndBrowser.GetBusy(); }

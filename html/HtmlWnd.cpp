@@ -93,6 +93,11 @@ BOOL CHtmlWnd::Create(CWnd* pParent, const RECT& rect, UINT nID, DWORD dwStyle)
     return CWnd::Create(lpszClass, "", dwStyle | WS_VSCROLL | WS_CLIPCHILDREN, rect, pParent, nID);
 }
 
+bool CHtmlWnd::IsTextFieldFocused() const
+{
+    return IsTextField(m_pFocus);
+}
+
 CString CHtmlWnd::GetLocationName() const
 {
     return m_strTitle.IsEmpty() ? m_strUrl : m_strTitle;

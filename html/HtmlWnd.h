@@ -46,6 +46,8 @@ public:
     CString GetLocationURL() const { return m_strUrl; }
     CString GetLocationName() const;
     bool GetBusy() const { return m_bBusy; }
+    // Whether a page was shown (about:blank before the first one).
+    bool HasPage() const { return m_nHistory >= 0; }
     bool CanGoBack() const { return m_nHistory > 0; }
     bool CanGoForward() const { return m_nHistory + 1 < (int)m_history.size(); }
     void SetTextSize(int nSize);        // 0 (smallest) to 4 (largest)
@@ -67,6 +69,8 @@ public:
     CHtmlDocument* GetDocument() const { return m_pDocument.get(); }
     const CHtmlLayout* GetLayout() const { return m_pLayout.get(); }
     CHtmlNode* GetFocusNode() const { return m_pFocus; }
+    // Whether the focus stands in a field that takes typed text.
+    bool IsTextFieldFocused() const;
     void SetFocusNode(CHtmlNode* pNode);
     int GetScrollY() const { return m_nScrollY; }
     void ScrollTo(int y);

@@ -126,3 +126,20 @@ void ToggleAutoPageSetup(CFrameWnd*)
     g_abPageSetupSwitches[1] = !g_abPageSetupSwitches[1];
     AfxMessageBox(g_abPageSetupSwitches[0] ? "关闭页面设置！" : "打开页面设置！");
 }
+
+BOOL IsSafeShellTarget(const CString& strText)
+{
+    CString strLower = strText;
+    strLower.MakeLower();
+    if (strLower.Find("http://") == 0 || strLower.Find("https://") == 0)
+        return TRUE;
+    static const char* const s_executables[] = {".exe", ".com", ".bat", ".cmd", ".scr", ".pif", ".dll", ".ocx",
+                                                ".cpl", ".vbs", ".js", ".msi", ".lnk", ".hta", ".wsf"};
+    for (size_t i = 0; i < sizeof(s_executables) / sizeof(s_executables[0]); i++)
+    {
+        int nLength = (int)strlen(s_executables[i]);
+        if (strLower.GetLength() >= nLength && strLower.Right(nLength) == s_executables[i])
+            return FALSE;
+    }
+    return strLower.Find("://") < 0;
+}

@@ -33,3 +33,7 @@ extern BYTE g_abPageSetupSwitches[2];
 // Negates both switches; says "关闭页面设置！" when the first one became set,
 // else "打开页面设置！" (a message box).
 void ToggleAutoPageSetup(CFrameWnd* pMainFrame);
+
+// Whether the text may go to the shell: web addresses (http, https) and
+// documents, never a program, a script or another scheme.
+BOOL IsSafeShellTarget(const CString& strText);

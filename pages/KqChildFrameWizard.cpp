@@ -47,24 +47,6 @@ BOOL StandsInSplit(CWnd* pView)
     return pParent != NULL && (IsNamed(pParent, "CKqSplitViewBase") || IsNamed(pParent, "ST_SplitterWnd"));
 }
 
-// Only addresses and documents go to the shell, never a program.
-BOOL IsSafeShellTarget(const CString& strText)
-{
-    CString strLower = strText;
-    strLower.MakeLower();
-    if (strLower.Find("http://") == 0 || strLower.Find("https://") == 0)
-        return TRUE;
-    static const char* const s_executables[] = {".exe", ".com", ".bat", ".cmd", ".scr", ".pif", ".dll", ".ocx",
-                                                ".cpl", ".vbs", ".js", ".msi", ".lnk", ".hta", ".wsf"};
-    for (size_t i = 0; i < sizeof(s_executables) / sizeof(s_executables[0]); i++)
-    {
-        int nLength = (int)strlen(s_executables[i]);
-        if (strLower.GetLength() >= nLength && strLower.Right(nLength) == s_executables[i])
-            return FALSE;
-    }
-    return strLower.Find("://") < 0;
-}
-
 BOOL IsLiveView(CWnd* pWnd)
 {
     return pWnd != NULL && pWnd->m_hWnd != NULL && ::IsWindow(pWnd->m_hWnd) && pWnd->IsKindOf(RUNTIME_CLASS(CView));

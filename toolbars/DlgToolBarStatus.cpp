@@ -103,6 +103,8 @@ CWnd* CDlgToolBarStatus::EnsureInfoStrip(int nKind)
     m_pInfoStrip = g_statusBarHooks.pfnCreateInfoStrip(this, GetInfoStripUrl());
     if (m_pInfoStrip == NULL)
         return NULL;
+    // The bar's erasing leaves the strip's page alone.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     // Folded away at the start: only the status window shows.
     if (GetIniInt(OPTION_SECTION, OPTION_STRIP_MAX, 1, GetFilterMenuFile()) == 0)
         m_sizeDefault.cy = STATUSBAR_WINDOW_HEIGHT;

@@ -79,7 +79,9 @@ protected:
     afx_msg LRESULT OnTabRButtonUp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-    void PlaceChildren();
+    // Places the strip and the active view; a container with more panes
+    // places them itself.
+    virtual void PlaceChildren();
 
 public:
     CView* m_pNewView;

@@ -115,6 +115,15 @@ public:
     void SetMode(int nMode) { m_nMode = nMode; }
     int GetMode() const { return m_nMode; }
     void ShowContentPane(int nShow) { m_nContentShown = nShow; RecalcLayout(); }
+    int IsContentPaneShown() const { return m_nContentShown; }
+    // The title list shown (1) or not (0); the caller lays out again.
+    void SetListShown(int nShow) { m_nListShown = nShow; }
+    int IsListShown() const { return m_nListShown; }
+    // Text after the title column's heading ("    来源于[...]" for a source).
+    void SetTitleSuffix(LPCSTR lpszSuffix) { m_strTitleSuffix = lpszSuffix; }
+    const CString& GetTitleSuffix() const { return m_strTitleSuffix; }
+    // The read marks of the service read again.
+    void ReloadReadMarks(int nService);
     // 1: the upgrade page (html\UpdateGradeTip.htm) in the content pane;
     // 0: the pane emptied.
     void ShowGradeTip(int nShow);

@@ -367,3 +367,8 @@ void CDlgKqInfoDataBrowse::ShowAnswer(const CommEventRecord* pEvent)
         }
     }
 }
+
+void CDlgKqInfoDataBrowse::ReloadReadMarks(int nService)
+{
+    ReadInfoReadMarks(m_readMarks, nService, "");
+}

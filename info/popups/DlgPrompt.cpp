@@ -5,6 +5,7 @@
 #include "controls/DisplayColors.h"
 #include "fw/ClientDC.h"
 #include "fw/DataExchange.h"
+#include "info/webview/KqHtmlManView.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ BEGIN_MESSAGE_MAP(CDlgPrompt, CPimBaseDialog)
 END_MESSAGE_MAP()
 
 CDlgPrompt::CDlgPrompt(CWnd* pParent, LPCSTR lpszText, CDlgPrompt** ppOwner)
-    : CPimBaseDialog(IDD_NOTICE_WINDOW, pParent), m_strFirstText(lpszText != NULL ? lpszText : "")
+    : CPimBaseDialog(IDD_NOTICE_WINDOW, pParent), m_strFirstText(lpszText != NULL ? lpszText : ""), m_pWebView(NULL)
 {
     if (ppOwner != NULL)
         SetOwnerRef(ppOwner);
@@ -102,6 +103,20 @@ int CDlgPrompt::ShowNotice(LPCSTR lpszText)
     if (nKind == NOTICE_PLAIN)
     {
         m_strNotice = strText;
+        // A plain text after a page: the text box and the close button again.
+        if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+        {
+            m_pWebView->ShowWindow(SW_HIDE);
+            for (CWnd* pControl : {(CWnd*)&m_textBox, GetDlgItem(IDOK)})
+            {
+                if (pControl != NULL && pControl->GetSafeHwnd() != NULL)
+                {
+                    pControl->EnableWindow(TRUE);
+                    pControl->ShowWindow(SW_SHOW);
+                }
+            }
+            LayoutControls();
+        }
         ShowPlainText(strText);
         return 0;
     }
@@ -139,11 +154,48 @@ int CDlgPrompt::ShowNotice(LPCSTR lpszText)
         }
         m_strNotice = GetNoticeFilePath();
     }
+    CKqHtmlManView* pView = EnsureWebView();
+    if (pView == NULL)
+        return 0;
+    pView->ShowWindow(SW_SHOW);
+    pView->ShowAddressBar(FALSE);
+    pView->OpenURL(m_strNotice);
+    if (strCaption.IsEmpty())
+        strCaption = pView->GetPageTitle();
     SetWindowText(strCaption.IsEmpty() ? CString("提示") : strCaption);
-    ShowInTextBox(nKind == NOTICE_ADDRESS ? m_strNotice : strText);
+    for (CWnd* pControl : {(CWnd*)&m_textBox, GetDlgItem(IDOK), (CWnd*)&m_btnSaveAs})
+    {
+        if (pControl != NULL && pControl->GetSafeHwnd() != NULL)
+        {
+            pControl->EnableWindow(FALSE);
+            pControl->ShowWindow(SW_HIDE);
+        }
+    }
     if (nWidth > 0 && nHeight > 0)
-        SetWindowPos(NULL, 0, 0, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    {
+        // At the top-left of the screen, never larger than the work area.
+        CRect rcWork(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+        SetWindowPos(NULL, rcWork.left, rcWork.top, std::min(nWidth, (int)rcWork.Width()),
+                     std::min(nHeight, (int)rcWork.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    LayoutControls();
     return 0;
+}
+
+CKqHtmlManView* CDlgPrompt::EnsureWebView()
+{
+    if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+        return m_pWebView;
+    m_pWebView = NULL;
+    CKqHtmlManView* pView = (CKqHtmlManView*)RUNTIME_CLASS(CKqHtmlManView)->CreateObject();
+    CRect rc;
+    GetClientRect(&rc);
+    if (!pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, rc, this, IDC_NOTICE_WEB_VIEW, NULL))
+        return NULL;   // a view whose window fails deletes itself
+    pView->SendMessage(WM_INITIALUPDATE);
+    m_pWebView = pView;
+    return m_pWebView;
 }
 
 void CDlgPrompt::ShowInTextBox(const CString& strText)
@@ -208,6 +260,13 @@ BOOL CDlgPrompt::ShowWindow(int nCmdShow)
 
 void CDlgPrompt::LayoutControls()
 {
+    if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL && (m_pWebView->GetStyle() & WS_VISIBLE))
+    {
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        m_pWebView->MoveWindow(&rcClient);
+        return;
+    }
     if (m_textBox.GetSafeHwnd() == NULL)
         return;
     CRect rcClient, rcButton;

@@ -2,8 +2,9 @@
 // wrapped in a read-only rich edit, the window sized to the text; a web
 // address (http, https or www; optionally "address;width;height;caption"), the window then
 // placed at the screen's top-left with that size and caption; or an HTML
-// text, which is kept in Setting\Notice.cfg. The program has no embedded
-// web view yet: addresses and HTML texts are shown as text in the rich edit.
+// text, which is kept in Setting\Notice.cfg. Addresses and HTML texts are
+// shown in a web browser page (CKqHtmlManView, without its address bar) that
+// fills the window; its pages' titles become the caption.
 //
 // Modeless: whoever creates it keeps a pointer to it, which the window
 // clears when it is destroyed (it deletes itself then).
@@ -24,6 +25,13 @@ enum
     NOTICE_PLAIN = 0,
     NOTICE_ADDRESS = 1,
     NOTICE_HTML = 2,
+};
+
+class CKqHtmlManView;
+
+enum
+{
+    IDC_NOTICE_WEB_VIEW = 10001,
 };
 
 class CDlgPrompt : public CPimBaseDialog
@@ -47,12 +55,18 @@ public:
 
     const CString& GetNotice() const { return m_strNotice; }
     CRichEditCtrl& GetTextBox() { return m_textBox; }
+    // The web view of address and HTML notices, null before the first one.
+    CKqHtmlManView* GetWebView() const { return m_pWebView; }
 
 protected:
     CRichEditCtrl m_textBox;
     CWnd m_btnSaveAs;
     CString m_strNotice;
     CString m_strFirstText;
+    CKqHtmlManView* m_pWebView;
+
+    // The web view, made on first need; null when it cannot be made.
+    CKqHtmlManView* EnsureWebView();
 
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual BOOL OnInitDialog();

@@ -1,10 +1,14 @@
 #include "info/trees/InfoPageRegistration.h"
 #include "info/trees/InfoTreeDisp.h"
 #include "info/trees/ViewInfo.h"
+#include "info/webview/KqHtmlManView.h"
+#include "info/webview/KqHtmlView.h"
 #include "pages/PageViewClasses.h"
 
 void RegisterInfoPageViews()
 {
     RegisterPageViewClass(RUNTIME_CLASS(CViewInfo));
     RegisterPageViewClass(RUNTIME_CLASS(CInfoTreeDisp));
+    RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlView));
+    RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlManView));
 }

@@ -98,5 +98,20 @@ before=$(md5sum < "$work/fresh/Setting/Torquelin.ini")
 sh "$combinations" "$root/app/res/Combinations.ini" "$work/fresh"
 check "a second run changes nothing" "$before" "$(md5sum < "$work/fresh/Setting/Torquelin.ini")"
 
+# Our own web pages (app/res/install-webpages.sh): a fresh folder gets the
+# main menu page and the default page in GBK; pages the folder has stay.
+webpages="$root/app/res/install-webpages.sh"
+sh "$webpages" "$root/app/res" "$work/fresh"
+check "the main menu page in GBK" "$(iconv -f UTF-8 -t GBK "$root/app/res/webmenu.htm" | md5sum)" \
+  "$(md5sum < "$work/fresh/SelfMenu/webmenu.htm")"
+check "its report link" "1" "$(grep -c "&amp;report&amp;1101&amp;$(gbk '大盘股')" "$work/fresh/SelfMenu/webmenu.htm")"
+check "the default page in GBK" "$(iconv -f UTF-8 -t GBK "$root/app/res/default.htm" | md5sum)" \
+  "$(md5sum < "$work/fresh/Setting/default.htm")"
+printf 'mine' > "$work/user/Setting/default.htm"
+mkdir -p "$work/user/SelfMenu" && printf 'my menu' > "$work/user/SelfMenu/webmenu.htm"
+sh "$webpages" "$root/app/res" "$work/user"
+check "the user's default page stays" "mine" "$(cat "$work/user/Setting/default.htm")"
+check "the user's menu page stays" "my menu" "$(cat "$work/user/SelfMenu/webmenu.htm")"
+
 [ "$failures" -eq 0 ] && echo "all checks passed"
 exit $((failures > 0))

@@ -38,6 +38,19 @@ try:
     check(bmp[:2] == b"BM" and len(bmp) > 54, "the picture")
     form = urllib.request.urlopen(base + "/form?user=%D5%C5&pwd=1", timeout=20).read().decode("gbk")
     check("user = 张" in form and "pwd = 1" in form, "the form's fields shown back: " + form)
+    featured = urllib.request.urlopen(base + "/featured.htm", timeout=20).read().decode("gbk")
+    for link in ("?x&工具条&-101", "?x&menu&page&webmenu.htm", "?x&web&URL&%s/page.htm" % base,
+                 "?x&资讯&今日焦点&12&2", "?x&资讯&公告&13"):
+        check(link in featured, "the featured page's link " + link)
+    opener = urllib.request.urlopen(base + "/opener.htm", timeout=20).read().decode("gbk")
+    check('target="_blank"' in opener, "a link to a new window")
+    title = urllib.request.urlopen(base + "/title21.htm", timeout=20).read().decode("gbk")
+    check(len(title.split("<title>")[1].split("</title>")[0]) == 21, "a title of 21 characters")
+    kqurl = urllib.request.urlopen(base + "/kqurl.htm", timeout=20).read().decode("gbk")
+    check("/news.txt?KQINFOKQURL&" in kqurl, "the KQINFOKQURL link")
+    news = urllib.request.urlopen(base + "/news.txt", timeout=20)
+    check(news.headers.get("Content-Length") is not None and "模拟指数" in news.read().decode("gbk"),
+          "the text with its length")
     try:
         urllib.request.urlopen(base + "/missing", timeout=20)
         check(False, "404 for a missing page")

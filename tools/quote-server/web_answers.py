@@ -10,6 +10,12 @@ Every page is old-style hand-written HTML in GBK:
   /missing        404
   /slow           the page after 20 s (a load the program can stop)
   /huge           a header claiming 2 GB, a few bytes, then the end
+  /featured.htm   the featured-information panel's page: 工具条, page, URL and
+                  column links (the columns' titles: info_answers.py, 0x0502)
+  /opener.htm     a link that opens its page in a new window
+  /title21.htm    a page whose title has 21 characters
+  /kqurl.htm      a link to /news.txt for the browser's download ("KQINFOKQURL")
+  /news.txt       a plain text (GBK) that such a link fetches
 """
 import http.server
 import os
@@ -69,6 +75,29 @@ PAGE = (
     "<!--NewsEnd--></body></html>")
 
 
+# The featured-information panel's page. Its links' "&"-parts: 工具条 and a
+# main-window command; "page" and a page of SelfMenu\; "URL" and an address
+# for the system browser; a column (name, service number, source kind 2: the
+# titles without the content pane, "来源于" after the heading).
+FEATURED = (
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
+    "<title>特色资讯</title></head><body bgcolor=#F0F0F0>"
+    "<p><a href=\"?x&工具条&-101\">最大化</a> <a href=\"?x&工具条&-102\">最小化</a></p>"
+    "<p><a href=\"?x&menu&page&webmenu.htm\">主菜单</a></p>"
+    "<p><a href=\"?x&web&URL&http://127.0.0.1:%d/page.htm\">模拟资讯网页</a></p>"
+    "<p><a href=\"?x&资讯&今日焦点&12&2\">今日焦点</a> <a href=\"?x&资讯&公告&13\">公告</a></p>"
+    "</body></html>")
+
+OPENER = (
+    "<html><head><title>新窗口</title></head><body>"
+    "<p><a href=\"/page.htm\" target=\"_blank\">在新窗口打开模拟资讯</a></p></body></html>")
+
+# 21 characters: a tab shows the first 20 and "...".
+TITLE21 = "模拟资讯模拟资讯模拟资讯模拟资讯模拟资讯一"
+
+NEWS_TEXT = "模拟市场今日收盘：模拟指数上涨0.52%。\r\n成交金额较昨日放大。\r\n"
+
+
 def page_html():
     rows = "".join(
         "<tr><td>%06d</td><td>模拟股份%03d</td><td align=right><font color=%s>%+.2f%%</font></td></tr>"
@@ -108,6 +137,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             fields = urllib.parse.parse_qsl(query, encoding="gbk", errors="replace")
             items = "".join("<li>%s = %s</li>" % (n, v) for n, v in fields)
             self.send(200, gbk("<title>表单</title><ul>%s</ul>" % items.replace("<li><", "<li>&lt;")))
+        elif path == "/featured.htm":
+            self.send(200, gbk(FEATURED % self.server.server_address[1]))
+        elif path == "/opener.htm":
+            self.send(200, gbk(OPENER))
+        elif path == "/title21.htm":
+            self.send(200, gbk("<title>%s</title><p>%s</p>" % (TITLE21, TITLE21)))
+        elif path == "/kqurl.htm":
+            self.send(200, gbk("<title>下载</title><p><a href=\"/news.txt?KQINFOKQURL&今日收盘\">"
+                               "今日收盘</a></p>"))
+        elif path == "/news.txt":
+            self.send(200, gbk(NEWS_TEXT), "text/plain; charset=gbk")
         elif path == "/moved":
             self.send(302, b"moved", extra=(("Location", "/page.htm"),))
         elif path == "/slow":

@@ -2,6 +2,8 @@
 // (tickers, breadth bars, clock), the index-strip file, and the status bar
 // the main frame makes at start-up.
 #include <gtest/gtest.h>
+#include "info/webview/HtmlInfoDlg.h"
+#include "info/webview/KqHtmlView.h"
 #include "app/IndexStripSettings.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
@@ -658,7 +660,8 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
             EXPECT_EQ("http://127.0.0.1/123", std::string(pStrip->GetShownUrl()));
             // The strip's page window goes to that address (nothing answers there:
             // it shows the error page of the address).
-            CHtmlWnd* pPanel = pStrip->GetWebPanel();
+            ASSERT_NE(nullptr, pStrip->GetWebPanel());
+            CKqHtmlView* pPanel = pStrip->GetWebPanel()->GetView();
             ASSERT_NE(nullptr, pPanel);
             EXPECT_TRUE(testsupport::PumpUntil(
                 [&] { return !pPanel->GetBusy() && std::string(pPanel->GetLocationURL()) == "http://127.0.0.1/123"; },

@@ -2,6 +2,8 @@
 // from the file, the current command's highlight, address actions, and the
 // web page each bar was asked to show.
 #include <gtest/gtest.h>
+#include "info/webview/HtmlInfoDlg.h"
+#include "info/webview/KqHtmlView.h"
 #include "app/CaptionPaint.h"
 #include "app/MainFrmTopTitle.h"
 #include "app/StatusBarRes.h"
@@ -167,13 +169,16 @@ TEST_F(TopTitle, TheStripShowsThePageOfTheAddress)
     const CString strPage = GetSysPath(SYSPATH_SETTING) + "strip.htm";
     WriteFile(strPage, "<body bgcolor=#336699 text=#FFFF00 topmargin=2>\xD7\xCA\xD1\xB6 news</body>");
     pBar->ShowWebPage(strPage);
-    CHtmlWnd* pPanel = pBar->GetWebPanel();
+    // The panel is a featured-information panel: its page view shows it.
+    ASSERT_NE(nullptr, pBar->GetWebPanel());
+    CKqHtmlView* pPanel = pBar->GetWebPanel()->GetView();
     ASSERT_NE(nullptr, pPanel);
     ASSERT_TRUE(testsupport::PumpUntil(
-        [&] { return !pPanel->GetBusy() && pPanel->GetLocationURL() == strPage; }, "the strip's page loaded"));
-    pPanel->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        [&] { return !pPanel->GetBusy() && pPanel->GetLocationURL() == strPage && pBar->GetWebPanel()->IsPageReady(); },
+        "the strip's page loaded"));
+    pPanel->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     int cx = 0, cy = 0;
-    std::vector<DWORD> pixels = testsupport::CaptureWindow(pPanel->m_hWnd, false, cx, cy);
+    std::vector<DWORD> pixels = testsupport::CaptureWindow(pPanel->GetBrowser().m_hWnd, false, cx, cy);
     ASSERT_FALSE(pixels.empty());
     size_t nBack = 0, nText = 0;
     for (DWORD dw : pixels)

@@ -132,10 +132,17 @@ TEST(HtmlParse, AddressesResolveAgainstThePage)
         {"C:\\pages\\news\\a.htm", "img/p.gif", "C:\\pages\\news\\img\\p.gif"},
         {"C:\\pages\\news\\a.htm", "../up.htm", "C:\\pages\\up.htm"},
         {"file:///C:/pages/a.htm", "b.htm", "C:\\pages\\b.htm"},
+        // A local page's links keep their query (the program reads it).
+        {"C:\\pages\\menu.htm", "?go&report&1101", "C:\\pages\\menu.htm?go&report&1101"},
+        {"C:\\pages\\menu.htm", "/cmd?Pim=&x", "C:\\cmd?Pim=&x"},
+        {"C:\\pages\\menu.htm", "b.htm?a=1&b=2", "C:\\pages\\b.htm?a=1&b=2"},
         {"res://Torqu.exe/131", "logo.gif", "res://Torqu.exe/logo.gif"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CHtmlUrl::Resolve(c.base, c.ref), c.resolved) << c.base << " + " << c.ref;
+    // Loading a local address reads the file without the query.
+    EXPECT_EQ(CHtmlUrl("C:\\pages\\b.htm?a=1&b=2").FilePath(), "C:\\pages\\b.htm");
+    EXPECT_EQ(CHtmlUrl("file:///C:/pages/b.htm?a=1").FilePath(), "C:\\pages\\b.htm");
     CHtmlUrl http("http://127.0.0.1:81/p?a=1#f");
     EXPECT_TRUE(http.IsValid());
     EXPECT_EQ(http.Host(), "127.0.0.1");

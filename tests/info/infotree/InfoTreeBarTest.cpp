@@ -2,6 +2,7 @@
 // its rebuild on the information server's 0x0505 answer, its pages and tabs,
 // and the tip that opens when the mouse rests on an item.
 #include "InfoTreeFixture.h"
+#include "info/webview/KqHtmlManView.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "base/ZizeDavDll.h"
@@ -305,7 +306,16 @@ TEST_F(InfoTreeTips, RestingOnTheItemOpensItsTip)
         pTip->GetWindowText(strCaption);
         pTip->GetTextBox().GetWindowText(strText);
         EXPECT_STREQ(c.pszCaption, strCaption) << c.pszEntry;
-        EXPECT_STREQ(c.pszText, strText) << c.pszEntry;
+        // An address is shown in the window's web view, a text in its text box.
+        if (c.cx > 0)
+        {
+            EXPECT_STREQ(c.pszText, pTip->GetNotice()) << c.pszEntry;
+            ASSERT_NE(nullptr, pTip->GetWebView()) << c.pszEntry;
+            EXPECT_TRUE(pTip->GetWebView()->IsWindowVisible()) << c.pszEntry;
+            EXPECT_FALSE(pTip->GetTextBox().IsWindowVisible()) << c.pszEntry;
+        }
+        else
+            EXPECT_STREQ(c.pszText, strText) << c.pszEntry;
         if (c.cx > 0)
         {
             CRect rc;

@@ -5,6 +5,10 @@
 #include "info/popups/DlgPrompt.h"
 #include "fw/RichEditCtrl.h"
 #include "base/RegisteredMessages.h"
+#include "fw/net/TinyHttpServer.h"
+#include "info/webview/KqHtmlManView.h"
+#include "info/webview/KqIEView.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -40,6 +44,8 @@ protected:
         m_pNotice->GetWindowText(str);
         return str;
     }
+    // The window's own visible style (the notice window is not shown).
+    static bool Shown(CWnd* pWnd) { return (pWnd->GetStyle() & WS_VISIBLE) != 0; }
     CDlgPrompt* m_pNotice = nullptr;
 };
 
@@ -129,4 +135,51 @@ TEST_F(NoticeWindow, AnEmptyNoticeIsNotShownAndClosingClearsTheOwnersPointer)
     EXPECT_TRUE(m_pNotice->ShowWindow(SW_SHOW));
     m_pNotice->SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(nullptr, m_pNotice);
+}
+
+TEST_F(NoticeWindow, AnAddressOrHtmlNoticeShowsItsPageAndThePagesTitleBecomesTheCaption)
+{
+    TinyHttpServer server;
+    ASSERT_NE(server.Port(), 0u);
+    server.AddPage("/notice.htm", "200 OK", "text/html", "<html><head><title>公告页面</title></head>"
+                                                        "<body><p>今日公告</p></body></html>");
+    const std::string url = server.Url("/notice.htm");
+    Open(("  " + url + ";600;400;公告标题").c_str());
+    ASSERT_NE(nullptr, m_pNotice);
+    // At the top-left of the screen, 600 x 400, with the given caption; the
+    // page fills the window, the text box and the close button are hidden.
+    EXPECT_EQ(CRect(0, 0, 600, 400), WindowRect());
+    EXPECT_STREQ("公告标题", Caption());
+    CKqHtmlManView* pView = m_pNotice->GetWebView();
+    ASSERT_NE(nullptr, pView);
+    EXPECT_FALSE(Shown(&m_pNotice->GetTextBox()));
+    EXPECT_FALSE(Shown(m_pNotice->GetDlgItem(IDOK)));
+    EXPECT_TRUE(Shown(pView));
+    EXPECT_EQ(nullptr, pView->GetAddressBar().GetSafeHwnd());
+    CRect rcClient, rcView;
+    m_pNotice->GetClientRect(&rcClient);
+    pView->GetClientRect(&rcView);
+    EXPECT_EQ(rcClient.Size(), rcView.Size());
+    // The page's title replaces the caption once it is loaded.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Caption() == "公告页面"; }, "the page's title as the caption"));
+    CKqIEView* pTab = pView->GetActiveBrowser();
+    ASSERT_NE(nullptr, pTab);
+    EXPECT_EQ(url, std::string(pTab->GetLocationURL()));
+
+    // An HTML notice: the page of Setting\Notice.cfg, whose own name never
+    // becomes the caption (the page has no title of its own).
+    m_pNotice->ShowNotice("<html><body><p>第二个公告</p></body></html>");
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        CString strShown = pTab->GetLocationURL();
+        return strShown.CompareNoCase(CDlgPrompt::GetNoticeFilePath()) == 0 && !pTab->GetBusy();
+    }, "the notice file shown"));
+    testsupport::PumpFor(200);
+    EXPECT_STREQ("公告页面", Caption());
+
+    // A plain text afterwards is shown in the text box again.
+    m_pNotice->ShowNotice("纯文本");
+    EXPECT_TRUE(Shown(&m_pNotice->GetTextBox()));
+    EXPECT_TRUE(Shown(m_pNotice->GetDlgItem(IDOK)));
+    EXPECT_FALSE(Shown(pView));
+    EXPECT_STREQ("信息提示", Caption());
 }

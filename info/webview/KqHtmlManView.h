@@ -1,0 +1,106 @@
+// CKqHtmlManView: the page view that browses web pages: tabs of browser
+// views (CKqIEView) under an address bar (template 30878: "地址：", the
+// address box, "转到"). It opens addresses in the current or a new tab,
+// keeps an association (a name and an address template with "%s" where the
+// current security's code goes), runs back, forward, stop and refresh, and
+// answers "HTML_MSG_CLICKURL" from its tabs: the tab's own message number
+// closes the tab, an address with "KQINFOKQURL" fetches a text into
+// Setting\OutTxt\ and shows it.
+#pragma once
+#include "fw/ComboBoxEx.h"
+#include "fw/DialogBar.h"
+#include "chart/pageview/KqTabManagerView.h"
+
+class CKqIEView;
+
+enum
+{
+    HTMLMAN_ADDRESS_BAR = 30878,
+    HTMLMAN_ADDRESS_BOX = 30879,
+    HTMLMAN_GO_BUTTON = 10070,
+    HTMLMAN_ADDRESS_BAR_HEIGHT = 30,
+    HTMLMAN_CMD_FAVORITES_MENU = 33161,
+    HTMLMAN_CMD_ADD_FAVORITE = 33162,
+    HTMLMAN_CMD_GO = 33165,
+    HTMLMAN_CMD_CONTEXT_MENU = 33166,
+    HTMLMAN_CMD_FAVORITES_DIALOG = 4096,
+    HTMLMAN_NEW_TAB_IMAGE = 1,
+};
+
+#define HTMLMAN_WAIT_CAPTION "请稍候……"
+#define HTMLMAN_OUT_TEXT_FOLDER "OutTxt\\"
+
+class CKqHtmlManView : public CKqTabManagerView
+{
+    DECLARE_DYNCREATE(CKqHtmlManView)
+public:
+    CKqHtmlManView();
+    virtual ~CKqHtmlManView();
+
+    virtual CKqIEView* CreateBrowserView();
+    CKqIEView* GetActiveBrowser() const;
+    void OpenURLInActiveTab(LPCSTR lpszURL);
+    // An empty address opens the shown page again (nothing happens), or
+    // the home page when none is shown; the shown address does nothing.
+    void OpenURL(LPCSTR lpszURL, DWORD dwFlags = 0, LPCSTR lpszTargetFrame = NULL, LPVOID lpPostData = NULL,
+                 DWORD dwPostDataLen = 0, LPCSTR lpszHeaders = NULL);
+    virtual int CloseActiveTab();
+    void NavigateFromAddressBar();
+    // The browser navigated: the address box shows the address (never the
+    // default page) and the association template follows it.
+    void SetAddressText(LPCSTR lpszURL);
+    int UpdateLinkTemplate(LPCSTR lpszURL);
+    // The record's first three text fields: address (256), association name
+    // (128), association template (256).
+    void SetInfoItem(const void* pRecord);
+    const CString& GetLinkTemplate() const { return m_strLinkTemplate; }
+    const CString& GetLinkName() const { return m_strLinkName; }
+    void SetLinks(LPCSTR lpszName, LPCSTR lpszTemplate);
+    void ShowAddressBar(BOOL bShow);
+    CString GetPageTitle();
+    CDialogBar& GetAddressBar() { return m_addressBar; }
+    CString GetAddressText();
+    void SetTipText(LPCSTR lpszText) { m_strTipText = lpszText; }
+    // Adds the active page to the user's favourites; FALSE when nothing
+    // was added.
+    BOOL AddToFavorites();
+    // The Favorites folder of the user, with its last backslash; empty
+    // when the registry names none.
+    static CString GetFavoritesFolder();
+    // The favourites menu ("新建") at the point; the chosen entry opens in
+    // the active tab. FALSE when there is no Favorites folder.
+    BOOL ShowFavoritesMenu(CPoint ptScreen);
+    // The tab menu (back, forward, stop, refresh, copy, print, save as, text
+    // size, "ActiveNewWnd", close) at the point, its choice run.
+    void ShowTabMenu(CPoint ptScreen);
+
+    virtual void SerializeContent(CArchive& ar);
+    // Places the address bar and the active tab again.
+    void Relayout() { PlaceChildren(); }
+
+protected:
+    CComboBoxEx m_addressBox;
+    CDialogBar m_addressBar;
+    int m_bAddressBarShown;
+    CString m_strLinkName;
+    CString m_strLinkTemplate;
+    CString m_strTipText;
+
+    virtual void OnDraw(CDC* pDC);
+    virtual void PlaceChildren();
+    void PlaceAddressBarControls(int cx);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg LRESULT OnNewBrowserTab(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClickUrl(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDocumentDone(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnBrowseCommand(UINT nID);
+    afx_msg void OnUpdateBrowseCommand(CCmdUI* pCmdUI);
+    afx_msg void OnGo();
+    afx_msg void OnAddFavorite();
+    afx_msg void OnFavoritesMenu();
+    afx_msg LRESULT OnTabRButtonUp(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
