@@ -1,10 +1,12 @@
 #include "info/trees/InfoPageRegistration.h"
 #include "info/trees/InfoTreeDisp.h"
 #include "info/trees/ViewInfo.h"
+#include "info/advanced/AdvancedPageRegistration.h"
 #include "pages/PageViewClasses.h"
 
 void RegisterInfoPageViews()
 {
     RegisterPageViewClass(RUNTIME_CLASS(CViewInfo));
     RegisterPageViewClass(RUNTIME_CLASS(CInfoTreeDisp));
+    RegisterAdvancedInfoViews();
 }
