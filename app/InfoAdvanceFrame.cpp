@@ -267,13 +267,22 @@ void CInfoAdvanceFrame::RequestAllPanes()
         return;
     if (m_panes.GetCount() == 0)
     {
-        ReloadPageData();
+        CChildFrame::ReloadPageData();
         return;
     }
     CPtrArray views;
     GetActivePaneViews(views, FALSE);
     RequestViews(views, NULL, NULL, NULL, FALSE);
     SetActivePageTitle("");
+}
+
+void CInfoAdvanceFrame::ReloadPageData()
+{
+    // A page started before the market tables were there takes its
+    // security now.
+    if (m_pCurrentStock == NULL && GetCurrentStock() != NULL)
+        ChangeStockAll(GetCurrentStock(), 0, 0, 0);
+    RequestAllPanes();
 }
 
 CInfoAdvanceViewBase* CInfoAdvanceFrame::GetPaneView(int nPane)

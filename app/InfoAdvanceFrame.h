@@ -44,6 +44,8 @@ public:
     void RefreshAllPanes();
     // The active views of all panes ask for their data in one cycle.
     void RequestAllPanes();
+    // The page asks its data again: all panes in one cycle.
+    virtual void ReloadPageData();
     virtual int ShowWizardChoice(int nCode, DragDataParam* pChoice);
 
     int FindPaneCode(CWnd* pWnd);
