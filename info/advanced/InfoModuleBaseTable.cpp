@@ -92,8 +92,10 @@ int CInfoModuleBaseTable::InitColumns(LPCSTR lpszColumnSet)
     if (nIds > 0)
     {
         RemoveColumns();
+        // In the table's own order (the grid would place its key columns
+        // by its rules).
         for (int i = 0; i < nIds; ++i)
-            AddColumn(pIds[i]);
+            InsertGridColumn(pIds[i], -1, FALSE);
     }
     return CKqGridTable::InitColumns(lpszColumnSet);
 }
