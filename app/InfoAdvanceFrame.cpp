@@ -448,7 +448,8 @@ LRESULT CInfoAdvanceFrame::OnInfoModuleOperate(WPARAM wParam, LPARAM lParam)
 
 void CInfoAdvanceFrame::OnPaneCommand(UINT nID)
 {
-    if (!HaveSplitters())
+    // Commands that arrive while the program exits change nothing.
+    if (!HaveSplitters() || ProgramClosingFlag != 0)
         return;
     if (nID == INFO_PANE_LEFT_COLUMN)
     {
