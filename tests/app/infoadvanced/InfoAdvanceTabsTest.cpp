@@ -207,6 +207,21 @@ TEST_F(InfoAdvancePage, TheInformationTreeRebuildsAndTakesNodeOperations)
     ASSERT_NE(pTree, (CNewsTreeCtrl*)NULL);
     EXPECT_TRUE(pTree->IsWindowVisible());
     EXPECT_EQ(std::vector<std::string>{"我的资讯"}, RootTexts(pTree));
+    // The tree covers the page; so does the 秘笈 tree the page started with.
+    for (int nCommand : {INFO_TAB_NEWS, INFO_TAB_SECRET})
+    {
+        CViewTrees* pPage = DYNAMIC_DOWNCAST(CViewTrees, Pane(1)->ShowTab(nCommand, TRUE, TRUE));
+        ASSERT_NE(pPage, (CViewTrees*)NULL);
+        ASSERT_NE(pPage->GetTree(), (CNewsTreeCtrl*)NULL);
+        CRect rcContent, rcTree;
+        pPage->GetContentRect(rcContent);
+        pPage->GetTree()->GetWindowRect(&rcTree);
+        pPage->ScreenToClient(&rcTree);
+        EXPECT_EQ(rcContent, rcTree) << nCommand;
+        EXPECT_GT(rcTree.Height(), 100) << nCommand;
+        EXPECT_TRUE(pPage->GetTree()->IsWindowVisible()) << nCommand;
+    }
+    Pane(1)->ShowTab(INFO_TAB_NEWS, TRUE, TRUE);
     auto operate = [this](int nCommand, InfoNodeOperation& operation) {
         return Operate(0, {NULL, 0, nCommand, 0, g_nMsgInfoModuleOperate, INFO_NODE_OPERATION_MESSAGE,
                            (LPARAM)&operation});
