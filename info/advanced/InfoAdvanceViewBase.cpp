@@ -356,6 +356,19 @@ int CInfoAdvanceViewBase::OnTabSelected(TCITEMA* pQuery, int nIndex, int nCode)
     return 1;
 }
 
+void CInfoAdvanceViewBase::CollectFramePanes(CPtrArray& panes)
+{
+    InfoAdvanceHost* pHost = FindInfoAdvanceHost(this);
+    if (pHost == NULL)
+    {
+        CKqSplitViewBase::CollectFramePanes(panes);
+        return;
+    }
+    for (int nPane : {INFO_PANE_LEFT_TOP, INFO_PANE_LEFT_BOTTOM, INFO_PANE_RIGHT_TOP, INFO_PANE_RIGHT_BOTTOM})
+        if (CViewCutPage* pView = AsPage(pHost->GetPaneActiveView(nPane)))
+            panes.Add(pView);
+}
+
 void CInfoAdvanceViewBase::RefreshPage()
 {
     CKqSplitViewBase::RefreshPage();

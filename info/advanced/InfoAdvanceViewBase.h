@@ -71,6 +71,10 @@ public:
     int GetSelectedCommand() const;
 
     virtual int OnTabSelected(TCITEMA* pItem, int nIndex, int nCode);
+    // The page frame's own passes over its page (taking the securities
+    // again once the market tables are there, say) reach the view shown in
+    // every pane of the page.
+    virtual void CollectFramePanes(CPtrArray& panes);
     virtual void RefreshPage();
 
 protected:
