@@ -20,6 +20,7 @@ IMPLEMENT_DYNCREATE(CInfoAdvanceFrame, CChildFrame)
 BEGIN_MESSAGE_MAP(CInfoAdvanceFrame, CChildFrame)
     ON_WM_SIZE()
     ON_WM_DESTROY()
+    ON_WM_TIMER()
     ON_REGISTERED_MESSAGE(g_nMsgInfoModuleOperate, OnInfoModuleOperate)
     ON_COMMAND_RANGE(30756, 30956, OnPaneCommand)
     ON_UPDATE_COMMAND_UI_RANGE(30756, 30956, OnUpdatePaneCommand)
@@ -147,6 +148,7 @@ void CInfoAdvanceFrame::LayoutPanes()
 
 void CInfoAdvanceFrame::OnDestroy()
 {
+    KillTimer(INFO_ADVANCE_STOCK_TIMER);
     for (ST_SplitterWnd* pSplitter : {m_pOuter, m_pLeft, m_pRight})
         if (IsLive(pSplitter))
             pSplitter->SaveLayout();
@@ -169,9 +171,26 @@ int CInfoAdvanceFrame::RunViewCommand(const UINT*, int, int, void*)
     for (int nPane : s_anPanes)
         if (CInfoAdvanceViewBase* pPane = GetPaneView(nPane))
             pPane->RestoreLastView(CInfoAdvanceViewBase::DefaultCommandOfPane(nPane));
-    ChangeStockAll(GetCurrentStock(), 0, 0, 0);
+    if (ChangeStockAll(GetCurrentStock(), 0, 0, 0) == 0 && m_pCurrentStock == NULL)
+        SetTimer(INFO_ADVANCE_STOCK_TIMER, INFO_ADVANCE_STOCK_TIMER_MS, NULL);
     RequestAllPanes();
     return 1;
+}
+
+void CInfoAdvanceFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != INFO_ADVANCE_STOCK_TIMER)
+    {
+        CChildFrame::OnTimer(nIDEvent);
+        return;
+    }
+    if (m_pCurrentStock == NULL && GetCurrentStock() == NULL)
+        return;
+    KillTimer(INFO_ADVANCE_STOCK_TIMER);
+    StockEntry* pEntry = m_pCurrentStock;
+    m_pCurrentStock = NULL;
+    ChangeStockAll(pEntry, 1, 0, 0);
+    RequestAllPanes();
 }
 
 StockEntry* CInfoAdvanceFrame::GetCurrentStock()

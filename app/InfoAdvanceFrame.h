@@ -23,6 +23,8 @@ enum
     INFO_OPERATE_ROUTE = 0,           // wParam: an envelope addressing a tab
     INFO_OPERATE_STOCK_CHANGED = 4,   // wParam: a view changed the security
     INFO_OPERATE_TOGGLE_PARTNER = 5,  // wParam: hide or show a partner pane
+    INFO_ADVANCE_STOCK_TIMER = 26045, // looks for the page's security again
+    INFO_ADVANCE_STOCK_TIMER_MS = 500,
 };
 
 class CInfoAdvanceFrame : public CChildFrame, public InfoAdvanceHost
@@ -61,6 +63,9 @@ protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
+    // While the page has no security (the market tables do not know it
+    // yet) a timer looks again; the first found goes to all panes.
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnInfoModuleOperate(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPaneCommand(UINT nID);
     afx_msg void OnUpdatePaneCommand(CCmdUI* pCmdUI);

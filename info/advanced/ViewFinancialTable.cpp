@@ -22,7 +22,9 @@ CViewFinancialTable::CViewFinancialTable() : m_pGrid(NULL) {}
 
 CViewFinancialTable::~CViewFinancialTable()
 {
-    delete m_pGrid;
+    // A grid with a window deletes itself when its window goes.
+    if (m_pGrid != NULL && m_pGrid->m_hWnd == NULL)
+        delete m_pGrid;
 }
 
 int CViewFinancialTable::OnCreate(LPCREATESTRUCT lpcs)
@@ -34,9 +36,11 @@ void CViewFinancialTable::OnDestroy()
 {
     if (m_pGrid != NULL)
     {
+        // The grid deletes itself with its window.
         if (m_pGrid->m_hWnd != NULL)
             m_pGrid->DestroyWindow();
-        delete m_pGrid;
+        else
+            delete m_pGrid;
         m_pGrid = NULL;
     }
     CViewCutPage::OnDestroy();
@@ -143,8 +147,13 @@ void CViewFinancialTable::LayoutPage(RECT, int)
     CRect rc;
     GetContentRect(rc);
     m_pGrid->MoveWindow(&rc, FALSE);
-    if (m_pGrid->GetColumnCount() > 0)
-        m_pGrid->FitColumnToContent(0, 0, rc.Width() - 20, TRUE);
+    // The first column takes its content's width, within the page less 20.
+    if (m_pGrid->GetColumnCount() > 0 && rc.Width() > 20)
+    {
+        m_pGrid->FitColumnToContent(0, 0, 8, TRUE);
+        if (m_pGrid->GetColumnWidth(0) > rc.Width() - 20)
+            m_pGrid->SetColumnWidth(0, rc.Width() - 20);
+    }
     m_pGrid->ShowWindow(SW_SHOW);
     m_pGrid->Invalidate(FALSE);
 }

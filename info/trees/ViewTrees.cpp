@@ -58,6 +58,9 @@ CViewTrees::CViewTrees() : m_pTree(NULL), m_pExpert(NULL)
 CViewTrees::~CViewTrees()
 {
     delete m_pTree;
+    // The library's window went with the page: only the object is ours.
+    if (m_pExpert != NULL)
+        m_pExpert->Detach();
     delete m_pExpert;
 }
 

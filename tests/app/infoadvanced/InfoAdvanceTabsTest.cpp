@@ -156,6 +156,14 @@ TEST_F(InfoAdvancePage, TheComparisonTablesAndTheirColumns)
         ASSERT_EQ((int)c.columns.size(), pGrid->GetColumnCount()) << c.nCommand;
         for (size_t i = 0; i < c.columns.size(); ++i)
             EXPECT_EQ((int)i, pGrid->GetColumnIndex(c.columns[i])) << c.nCommand << " " << c.columns[i];
+        // The first column leaves room for the others.
+        if (c.nCommand != 30790)
+        {
+            CRect rcContent;
+            pView->GetContentRect(rcContent);
+            EXPECT_LE(pGrid->GetColumnWidth(0), rcContent.Width() - 20) << c.nCommand;
+            EXPECT_TRUE(pGrid->IsWindowVisible()) << c.nCommand;
+        }
         // The grid shows the page's security and builds no request.
         if (c.nCommand != 30790)
             EXPECT_EQ("000001", CodeOf(pGrid->GetCurStock())) << c.nCommand;
