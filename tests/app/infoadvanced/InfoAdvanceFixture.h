@@ -26,6 +26,7 @@
 #include "pages/KqControlApp.h"
 #include "pages/PageFrames.h"
 #include "support/Waits.h"
+#include "support/RealClick.h"
 #include <string>
 #include <vector>
 

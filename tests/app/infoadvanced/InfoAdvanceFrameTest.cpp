@@ -260,3 +260,50 @@ TEST_F(InfoAdvancePage, AnIndexDoesNotBecomeThePagesSecurity)
     EXPECT_EQ("600000", CodeOf(m_pFrame->GetCurrentStock()));
     EXPECT_EQ("600000", CodeOf(pTrend->GetCurrentStock()));
 }
+
+// A real click on the "大" button of pane 4 hides pane 8; a second one shows
+// it again. A click on a tab of pane 8 brings that tab forward.
+TEST_F(InfoAdvancePage, TheBigButtonHidesAndShowsThePartnerPaneByRealClicks)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CPimCoolTab* pBar = Pane(4)->GetTabBar();
+    ASSERT_NE(pBar, (CPimCoolTab*)NULL);
+    // The bar places its buttons when it paints.
+    auto bigButton = [pBar](POINT& pt) {
+        pBar->UpdateWindow();
+        for (INT_PTR i = 0; i < pBar->GetRightItems().GetSize(); ++i)
+        {
+            CoolTabItem* pItem = (CoolTabItem*)pBar->GetRightItems()[i];
+            if (pItem->m_nId != INFO_TAB_BIG_BUTTON || ::IsRectEmpty(&pItem->m_rect))
+                continue;
+            pt = testsupport::Centre(pItem->m_rect);
+            ::ClientToScreen(pBar->m_hWnd, &pt);
+            return true;
+        }
+        return false;
+    };
+    for (bool bHidden : {true, false})
+    {
+        ASSERT_TRUE(testsupport::ClickWhenReady(pBar->m_hWnd, bigButton, "the 大 button of pane 4"));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return m_pFrame->IsPaneHidden(INFO_PANE_RIGHT_BOTTOM) == bHidden; },
+                                           bHidden ? "pane 8 hidden" : "pane 8 shown again"));
+        EXPECT_EQ(!bHidden, Pane(8)->IsWindowVisible() != FALSE);
+    }
+    CPimCoolTab* pTabs8 = Pane(8)->GetTabBar();
+    auto tabOf = [pTabs8](POINT& pt) {
+        pTabs8->UpdateWindow();
+        CoolTabItem* pItem = pTabs8->GetTabItem(pTabs8->FindItemById(INFO_TAB_BLOCKS, NULL));
+        if (pItem == NULL || ::IsRectEmpty(&pItem->m_rect))
+            return false;
+        pt = testsupport::Centre(pItem->m_rect);
+        ::ClientToScreen(pTabs8->m_hWnd, &pt);
+        return true;
+    };
+    ASSERT_TRUE(testsupport::ClickWhenReady(pTabs8->m_hWnd, tabOf, "the 板块对比 tab"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Pane(8)->GetSelectedCommand() == INFO_TAB_BLOCKS; },
+                                       "板块对比 forward"));
+    CWnd* pTable = Pane(8)->GetTabWindow(INFO_TAB_BLOCKS);
+    ASSERT_NE(pTable, (CWnd*)NULL);
+    EXPECT_TRUE(pTable->IsWindowVisible());
+}
