@@ -11,6 +11,7 @@
 #include "info/trees/InfoPageEnvelope.h"
 #include "info/trees/ViewTrees.h"
 #include "market/PimMain.h"
+#include "market/MarketTablesLock.h"
 #include "market/StockLookup.h"
 #include "pages/PageFrames.h"
 #include "fw/WinApp.h"
@@ -184,6 +185,10 @@ void CInfoAdvanceFrame::OnTimer(UINT_PTR nIDEvent)
         CChildFrame::OnTimer(nIDEvent);
         return;
     }
+    // The market initialisation holds the tables while it puts them in
+    // place: the timer never waits for them.
+    if (!CMarketTablesLock::CanTakeNow())
+        return;
     if (m_pCurrentStock == NULL && GetCurrentStock() == NULL)
         return;
     KillTimer(INFO_ADVANCE_STOCK_TIMER);
