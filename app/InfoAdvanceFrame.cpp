@@ -172,8 +172,14 @@ int CInfoAdvanceFrame::RunViewCommand(const UINT*, int, int, void*)
     for (int nPane : s_anPanes)
         if (CInfoAdvanceViewBase* pPane = GetPaneView(nPane))
             pPane->RestoreLastView(CInfoAdvanceViewBase::DefaultCommandOfPane(nPane));
+    // A page started before the market tables know its security (the first
+    // start of a client) asks for nothing yet: the timer gives the panes
+    // their security and asks once the tables know it.
     if (ChangeStockAll(GetCurrentStock(), 0, 0, 0) == 0 && m_pCurrentStock == NULL)
+    {
         SetTimer(INFO_ADVANCE_STOCK_TIMER, INFO_ADVANCE_STOCK_TIMER_MS, NULL);
+        return 1;
+    }
     RequestAllPanes();
     return 1;
 }
