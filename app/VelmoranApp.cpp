@@ -1,5 +1,7 @@
 // The application object of Torqu.exe.
 #include "app/VelmoranApp.h"
+#include "app/InfoAdvanceFrame.h"
+#include "info/advanced/InfoAdvanceViewBase.h"
 #include "app/AgreementFile.h"
 #include "app/ChildFrame.h"
 #include "app/DlgAgreement.h"
@@ -151,6 +153,13 @@ void CVelmoranApp::RegisterPageTemplates()
         if (row.nPageType == -1)
             m_pQuoteTemplate = pTemplate;
     }
+    // The advanced information page has a frame of its own: its four panes
+    // are made by the frame, not by the template's view.
+    CKqMultiDocTemplate* pInfoTemplate = new CKqMultiDocTemplate(
+        IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), RUNTIME_CLASS(CInfoAdvanceFrame),
+        RUNTIME_CLASS(CInfoAdvanceViewBase));
+    m_pDocManager->AddDocTemplate(pInfoTemplate);
+    CKqDocManager::RegisterPageTemplate(PAGE_TYPE_INFO_ADVANCE, pInfoTemplate);
 }
 
 BOOL CVelmoranApp::OnIdle(LONG lCount)

@@ -241,6 +241,8 @@ CViewRight* FindRightView(CWnd* pParent)
 
 } // namespace
 
+SplitInfoShowStockFn g_pfnSplitInfoShowStock = NULL;
+
 void CViewQuote::OnStockShown(StockEntry*)
 {
     CKqChildFrame* pFrame = GetChildFrame();
@@ -248,6 +250,8 @@ void CViewQuote::OnStockShown(StockEntry*)
         pFrame != NULL ? DYNAMIC_DOWNCAST(CDlgToolBarBase, FindDockBar(pFrame->GetDockBarMap(), DOCKBAR_KIND_SPLIT_INFO))
                        : NULL;
     if (pBar == NULL || pBar->m_hWnd == NULL || !pBar->IsExpanded())
+        return;
+    if (g_pfnSplitInfoShowStock != NULL && g_pfnSplitInfoShowStock(pBar, GetCurrentStockEntry(0), this))
         return;
     CViewRight* pPanel = FindRightView(pBar);
     if (pPanel == NULL)

@@ -17,6 +17,13 @@ enum
     QUOTE_TAB_FLAGS_CARET = 0x300B,  // a name holding '^'
 };
 
+// Shows the quote view's security in the page frame's split information bar
+// (kind 4097) when that bar is the information module's (its tabbed
+// information view); FALSE for any other bar. Installed by the information
+// module; null until then.
+typedef BOOL (*SplitInfoShowStockFn)(CWnd* pBar, StockEntry* pStock, void* pContext);
+extern SplitInfoShowStockFn g_pfnSplitInfoShowStock;
+
 #pragma pack(push, 1)
 class CViewQuote : public CViewCutPage
 {

@@ -1,6 +1,7 @@
 #include "info/trees/InfoPageRegistration.h"
 #include "info/trees/InfoTreeDisp.h"
 #include "info/trees/ViewInfo.h"
+#include "info/advanced/AdvancedPageRegistration.h"
 #include "info/webview/KqHtmlManView.h"
 #include "info/webview/KqHtmlView.h"
 #include "pages/PageViewClasses.h"
@@ -11,4 +12,5 @@ void RegisterInfoPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CInfoTreeDisp));
     RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlView));
     RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlManView));
+    RegisterAdvancedInfoViews();
 }

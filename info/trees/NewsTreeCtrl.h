@@ -27,6 +27,7 @@ enum
 };
 
 struct CommEventRecord;
+class StockEntry;
 
 class CNewsTreeCtrl : public CTreeCtrl
 {
@@ -60,6 +61,10 @@ public:
     void ExpandAll(HTREEITEM hItem, UINT nCode);
     // Chooses the item: what its node says (see the algorithms in the .cpp).
     void OpenNode(HTREEITEM hItem);
+    // The information-list request of the selected item for a cycle: a list
+    // node (kind 4, or kind 3 with pStock) of this tree; null and length 0
+    // for any other item or none. Allocated with new[].
+    BYTE* BuildNodeRequest(BYTE cIndex, int& nLength, const StockEntry* pStock);
     // Selects the item remembered for the tree file ([UserData] of the
     // application profile); 0 when none.
     HTREEITEM RestoreSelection();

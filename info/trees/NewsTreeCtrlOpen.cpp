@@ -102,6 +102,22 @@ BOOL CNewsTreeCtrl::CheckTreeEntry(InfoTreeNode* pNode, const CString& strLabel)
     return FALSE;
 }
 
+BYTE* CNewsTreeCtrl::BuildNodeRequest(BYTE cIndex, int& nLength, const StockEntry* pStock)
+{
+    nLength = 0;
+    HTREEITEM hItem = m_hWnd != NULL ? GetSelectedItem() : NULL;
+    InfoTreeNode* pNode = hItem != NULL ? NodeOf(hItem) : NULL;
+    if (pNode == NULL)
+        return NULL;
+    const int nKind = pNode->GetKind();
+    if (nKind != INFONODE_LIST && !(nKind == INFONODE_STOCK_LIST && pStock != NULL && !pStock->IsBlank()))
+        return NULL;
+    const StockKey* pKey = nKind == INFONODE_STOCK_LIST ? &pStock->m_key : NULL;
+    const WORD wType = m_strTreeFile.CompareNoCase(SECRET_TREE_FILE) == 0 ? SECRET_LIST_REQUEST : INFO_LIST_REQUEST;
+    return BuildInfoRequest(pKey, cIndex, nLength, wType, FEATURED_PATH_KEY, (long)AddressToField32(this), NULL,
+                            pNode->m_strSection, GetItemText(hItem), m_strTreeFile);
+}
+
 void CNewsTreeCtrl::RequestInfoList(InfoTreeNode* pNode, const CString& strLabel, CWnd* pFrameWnd)
 {
     CKqChildFrame* pFrame = (CKqChildFrame*)pFrameWnd;

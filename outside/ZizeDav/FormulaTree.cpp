@@ -20,6 +20,15 @@ const FormulaGroup GROUPS[] = {
     {"五彩K线", COLOURS},
 };
 
+const char* const EARNINGS[] = {"每股收益", "净资产收益率", "主营收入增长", NULL};
+const char* const SOLVENCY[] = {"资产负债率", "流动比率", NULL};
+const char* const VALUATION[] = {"市盈率", "市净率", NULL};
+const FormulaGroup FINANCE_GROUPS[] = {
+    {"盈利能力", EARNINGS},
+    {"偿债能力", SOLVENCY},
+    {"估值指标", VALUATION},
+};
+
 HTREEITEM Insert(HWND hTree, HTREEITEM hParent, const char* pszText)
 {
     TVINSERTSTRUCTA insert = {};
@@ -31,6 +40,37 @@ HTREEITEM Insert(HWND hTree, HTREEITEM hParent, const char* pszText)
 }
 
 } // namespace
+
+namespace {
+
+HWND MakeTree(HWND hOwner, DWORD dwExtraStyle, int nId, const FormulaGroup* pGroups, int nGroups)
+{
+    if (hOwner == NULL || !IsWindow(hOwner))
+        return NULL;
+    INITCOMMONCONTROLSEX init = {sizeof(init), ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&init);
+    HWND hTree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                                 TVS_LINESATROOT | TVS_SHOWSELALWAYS | dwExtraStyle,
+                                 0, 0, 0, 0, hOwner, (HMENU)(UINT_PTR)nId, NULL, NULL);
+    if (hTree == NULL)
+        return NULL;
+    for (int i = 0; i < nGroups; ++i)
+    {
+        HTREEITEM hGroup = Insert(hTree, TVI_ROOT, pGroups[i].pszName);
+        for (const char* const* pp = pGroups[i].ppszFormulas; *pp != NULL; ++pp)
+            Insert(hTree, hGroup, *pp);
+        SendMessageA(hTree, TVM_EXPAND, TVE_EXPAND, (LPARAM)hGroup);
+    }
+    return hTree;
+}
+
+} // namespace
+
+HWND OpenFinanceFormulaTree(HWND hOwner)
+{
+    return MakeTree(hOwner, WS_VISIBLE, ZD_FINANCE_TREE_ID, FINANCE_GROUPS,
+                    (int)(sizeof(FINANCE_GROUPS) / sizeof(FINANCE_GROUPS[0])));
+}
 
 HWND OpenFormulaTree(HWND hOwner)
 {

@@ -7,8 +7,14 @@ enum
 {
     ZD_FORMULA_TREE_CODE = 1024,
     ZD_FORMULA_TREE_ID = 1025,
+    ZD_FINANCE_TREE_CODE = 0x401,
+    ZD_FINANCE_TREE_ID = 1026,
 };
 
 // The tree (a child of hOwner, hidden until its owner places it), or NULL
 // without a valid owner.
 HWND OpenFormulaTree(HWND hOwner);
+
+// Operation 0 with code 0x401: the finance formula tree (groups of finance
+// formula names), a visible child of the owner; NULL without a valid owner.
+HWND OpenFinanceFormulaTree(HWND hOwner);

@@ -17,7 +17,8 @@ extern "C" {
 // Mode 5 with code 0x600: the keyboard wizard at the placement (owner) with
 // the typed text (param). Mode 0 with 0x900, 0x910, 0x920, 0x930: the
 // selection window; with 0x721, 0x731: the indicator chooser (no window);
-// with 1024: a tree of formula names, a child of the owner (a window handle).
+// with 1024: a tree of formula names, a child of the owner (a window handle);
+// with 0x401: the finance formula tree, a visible child of the owner.
 // Mode 2049: the formula chooser; the chosen formula object goes to the
 // message's first result pointer (null when nothing was chosen).
 // Code 0x500 of another mode (a page hot key) and every other operation:
@@ -51,6 +52,8 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
             return OpenSelectionWindow(pMessage->wCode);
         case ZD_FORMULA_TREE_CODE:
             return OpenFormulaTree((HWND)pMessage->pOwner);
+        case ZD_FINANCE_TREE_CODE:
+            return OpenFinanceFormulaTree((HWND)pMessage->pOwner);
         case 0x721:
         case 0x731:
             OpenIndicatorChooser(pMessage->wCode);

@@ -1,0 +1,554 @@
+// The advanced information page's frame: panes, layout, start, security and
+// the routing of "Info Module Operate Message".
+#include "app/InfoAdvanceFrame.h"
+#include "app/ActivePageTitle.h"
+#include "base/AppProfile.h"
+#include "base/RegisteredMessages.h"
+#include "base/StockEntry.h"
+#include "chart/pageview/ST_SplitterWnd.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "info/advanced/InfoAdvanceViewBase.h"
+#include "info/trees/InfoPageEnvelope.h"
+#include "info/trees/ViewTrees.h"
+#include "market/PimMain.h"
+#include "market/MarketTablesLock.h"
+#include "market/StockLookup.h"
+#include "pages/PageFrames.h"
+#include "fw/WinApp.h"
+
+IMPLEMENT_DYNCREATE(CInfoAdvanceFrame, CChildFrame)
+
+BEGIN_MESSAGE_MAP(CInfoAdvanceFrame, CChildFrame)
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_REGISTERED_MESSAGE(g_nMsgInfoModuleOperate, OnInfoModuleOperate)
+    ON_COMMAND_RANGE(30756, 30956, OnPaneCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(30756, 30956, OnUpdatePaneCommand)
+END_MESSAGE_MAP()
+
+namespace {
+
+const int s_anPanes[] = {INFO_PANE_LEFT_TOP, INFO_PANE_LEFT_BOTTOM, INFO_PANE_RIGHT_TOP, INFO_PANE_RIGHT_BOTTOM};
+
+bool IsLive(CWnd* pWnd)
+{
+    return pWnd != NULL && pWnd->m_hWnd != NULL && ::IsWindow(pWnd->m_hWnd);
+}
+
+// A security of the market tables by code (any market), or null.
+StockEntry* FindCode(const CString& strCode)
+{
+    if (strCode.IsEmpty())
+        return NULL;
+    StockEntry* pEntry = FindStock(strCode, 0, TEXT_SEARCH_CODE | TEXT_SEARCH_NO_DEFAULT, FALSE);
+    return pEntry != NULL && !pEntry->IsBlank() ? pEntry : NULL;
+}
+
+} // namespace
+
+CInfoAdvanceFrame::CInfoAdvanceFrame()
+    : m_pOuter(new ST_SplitterWnd(0, TRUE)), m_pLeft(new ST_SplitterWnd(1, FALSE)),
+      m_pRight(new ST_SplitterWnd(2, FALSE)), m_pCurrentStock(NULL), m_bStarted(FALSE)
+{
+}
+
+CInfoAdvanceFrame::~CInfoAdvanceFrame()
+{
+    delete m_pOuter;
+    delete m_pLeft;
+    delete m_pRight;
+}
+
+BOOL CInfoAdvanceFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    m_nPageType = PAGE_TYPE_INFO_ADVANCE;
+    m_pageDefine.pageType = PAGE_TYPE_INFO_ADVANCE;
+    CCreateContext context;
+    if (pContext != NULL)
+        context = *pContext;
+    context.m_pNewViewClass = RUNTIME_CLASS(CInfoAdvanceViewBase);
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE;
+    if (!m_pOuter->CreateStatic(this, 1, 2, dwStyle, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    m_pOuter->SetSplitterStyle(KQSPLIT_PAGE_FRAME);
+    if (!m_pLeft->CreateStatic(m_pOuter, 2, 1, dwStyle, m_pOuter->IdFromRowCol(0, 0)) ||
+        !m_pLeft->CreateView(0, 0, RUNTIME_CLASS(CInfoAdvanceViewBase), CSize(0, 500), &context) ||
+        !m_pLeft->CreateView(1, 0, RUNTIME_CLASS(CInfoAdvanceViewBase), CSize(0, 0), &context))
+        return FALSE;
+    if (!m_pRight->CreateStatic(m_pOuter, 2, 1, dwStyle, m_pOuter->IdFromRowCol(0, 1)) ||
+        !m_pRight->CreateView(0, 0, RUNTIME_CLASS(CInfoAdvanceViewBase), CSize(0, 355), &context) ||
+        !m_pRight->CreateView(1, 0, RUNTIME_CLASS(CInfoAdvanceViewBase), CSize(0, 0), &context))
+        return FALSE;
+    m_pLeft->SetSplitterStyle(KQSPLIT_PAGE_FRAME);
+    m_pRight->SetSplitterStyle(KQSPLIT_PAGE_FRAME);
+    m_panes.SetAt(INFO_PANE_LEFT_TOP, m_pLeft->GetPane(0, 0));
+    m_panes.SetAt(INFO_PANE_LEFT_BOTTOM, m_pLeft->GetPane(1, 0));
+    m_panes.SetAt(INFO_PANE_RIGHT_TOP, m_pRight->GetPane(0, 0));
+    m_panes.SetAt(INFO_PANE_RIGHT_BOTTOM, m_pRight->GetPane(1, 0));
+    CPageDefine define;
+    GetPageDefine(define);
+    if (m_pageDefine.name.IsEmpty())
+        m_pageDefine.Copy(define);
+    m_pageDefine.pageType = PAGE_TYPE_INFO_ADVANCE;
+    for (int nPane : s_anPanes)
+    {
+        CInfoAdvanceViewBase* pPane = GetPaneView(nPane);
+        if (pPane == NULL)
+            return FALSE;
+        pPane->BuildTabs(nPane);
+    }
+    m_pOuter->LoadLayout();
+    m_pLeft->LoadLayout();
+    m_pRight->LoadLayout();
+    return TRUE;
+}
+
+BOOL CInfoAdvanceFrame::HaveSplitters() const
+{
+    return IsLive(m_pOuter) && IsLive(m_pLeft) && IsLive(m_pRight);
+}
+
+void CInfoAdvanceFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CChildFrame::OnSize(nType, cx, cy);
+    if (cx + cy < 1)
+        return;
+    LayoutPanes();
+}
+
+void CInfoAdvanceFrame::LayoutPanes()
+{
+    if (!HaveSplitters())
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.IsRectEmpty())
+        return;
+    if (m_pOuter->GetColumnCount() == 2)
+    {
+        m_pOuter->SetColumnInfo(0, INFO_ADVANCE_LEFT_WIDTH, 0);
+        m_pOuter->SetColumnInfo(1, rc.Width() - INFO_ADVANCE_LEFT_WIDTH, 0);
+    }
+    m_pOuter->RecalcLayout();
+    if (m_pOuter->GetColumnCount() == 2 && rc.Width() - INFO_ADVANCE_LEFT_WIDTH < 1)
+        return;
+    if (m_pLeft->GetRowCount() == 2)
+    {
+        m_pLeft->SetRowInfo(0, (int)(rc.Height() * 0.57), 0);
+        m_pLeft->SetRowInfo(1, (int)(rc.Height() * 0.43), 0);
+    }
+    m_pLeft->RecalcLayout();
+    if (m_pRight->GetRowCount() == 2)
+    {
+        m_pRight->SetRowInfo(0, (int)(rc.Height() * 0.33), 0);
+        m_pRight->SetRowInfo(1, (int)(rc.Height() * 0.67), 0);
+    }
+    m_pRight->RecalcLayout();
+}
+
+void CInfoAdvanceFrame::OnDestroy()
+{
+    KillTimer(INFO_ADVANCE_STOCK_TIMER);
+    for (ST_SplitterWnd* pSplitter : {m_pOuter, m_pLeft, m_pRight})
+        if (IsLive(pSplitter))
+            pSplitter->SaveLayout();
+    CChildFrame::OnDestroy();
+}
+
+void CInfoAdvanceFrame::ActivateFrame(int nCmdShow)
+{
+    CChildFrame::ActivateFrame(nCmdShow);
+    if (!m_bStarted)
+    {
+        m_bStarted = TRUE;
+        RunViewCommand(NULL, 0, 0, NULL);
+    }
+}
+
+int CInfoAdvanceFrame::RunViewCommand(const UINT*, int, int, void*)
+{
+    m_bStarted = TRUE;
+    for (int nPane : s_anPanes)
+        if (CInfoAdvanceViewBase* pPane = GetPaneView(nPane))
+            pPane->RestoreLastView(CInfoAdvanceViewBase::DefaultCommandOfPane(nPane));
+    // A page started before the market tables know its security (the first
+    // start of a client) asks for nothing yet: the timer gives the panes
+    // their security and asks once the tables know it.
+    if (ChangeStockAll(GetCurrentStock(), 0, 0, 0) == 0 && m_pCurrentStock == NULL)
+    {
+        SetTimer(INFO_ADVANCE_STOCK_TIMER, INFO_ADVANCE_STOCK_TIMER_MS, NULL);
+        return 1;
+    }
+    RequestAllPanes();
+    return 1;
+}
+
+void CInfoAdvanceFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != INFO_ADVANCE_STOCK_TIMER)
+    {
+        CChildFrame::OnTimer(nIDEvent);
+        return;
+    }
+    // The market initialisation holds the tables while it puts them in
+    // place: the timer never waits for them.
+    if (!CMarketTablesLock::CanTakeNow())
+        return;
+    if (m_pCurrentStock == NULL && GetCurrentStock() == NULL)
+        return;
+    KillTimer(INFO_ADVANCE_STOCK_TIMER);
+    StockEntry* pEntry = m_pCurrentStock;
+    m_pCurrentStock = NULL;
+    ChangeStockAll(pEntry, 1, 0, 0);
+    RequestAllPanes();
+}
+
+StockEntry* CInfoAdvanceFrame::GetCurrentStock()
+{
+    if (m_pCurrentStock != NULL && IsReadableRecord(m_pCurrentStock, sizeof(StockEntry)))
+        return m_pCurrentStock;
+    CString strCode;
+    ReadAppProfileString("UserData", "LastCode", "", strCode);
+    strCode.Trim();
+    StockEntry* pEntry = FindCode(strCode.Left(6));
+    if (pEntry == NULL)
+        pEntry = FindCode("000001");
+    m_pCurrentStock = pEntry;
+    return pEntry;
+}
+
+CWnd* CInfoAdvanceFrame::GetPaneActiveView(int nPane)
+{
+    CInfoAdvanceViewBase* pPane = GetPaneView(nPane);
+    return pPane != NULL ? pPane->GetActiveView() : NULL;
+}
+
+int CInfoAdvanceFrame::ChangeStockAll(StockEntry* pEntry, int nA, int nB, int)
+{
+    if (pEntry == NULL || IsExchangeIndex(pEntry->m_key.wMarketType))
+        return 0;
+    m_pCurrentStock = pEntry;
+    CPtrArray views;
+    GetActivePaneViews(views, FALSE);
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+        ((CViewCutPage*)views[i])->ChangeStock(pEntry, nA, nB, NULL);
+    return 1;
+}
+
+void CInfoAdvanceFrame::RefreshAllPanes()
+{
+    for (int nPane : s_anPanes)
+        if (CInfoAdvanceViewBase* pPane = GetPaneView(nPane))
+            pPane->RefreshPage();
+}
+
+void CInfoAdvanceFrame::GetActivePaneViews(CPtrArray& views, BOOL bVisibleOnly)
+{
+    for (int nPane : s_anPanes)
+    {
+        CInfoAdvanceViewBase* pPane = GetPaneView(nPane);
+        CViewCutPage* pView = pPane != NULL ? pPane->GetActiveTabView() : NULL;
+        if (!IsLive(pView) || (bVisibleOnly && !pView->IsWindowVisible()))
+            continue;
+        views.Add(pView);
+    }
+}
+
+void CInfoAdvanceFrame::RequestViews(const CPtrArray& views, StockEntry* pEntry, CWnd* pNoStock,
+                                     const StockInfoRecord* pRecord, BOOL bWithFrameStocks)
+{
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+    {
+        CViewCutPage* pView = (CViewCutPage*)views[i];
+        if (pEntry != NULL && pView != pNoStock)
+            pView->ChangeStock(pEntry, 0, pRecord != NULL ? 1 : 0, NULL);
+        GatherViewRequests(pView, cIndex, packets, lengths, &stocks);
+        if (CViewTrees* pTrees = DYNAMIC_DOWNCAST(CViewTrees, pView))
+        {
+            short nLength = 0;
+            BYTE* pPacket = pTrees->MakeRequest(cIndex, &nLength);
+            if (pPacket != NULL && nLength > 0)
+            {
+                // The tree's packets come from the C heap; the cycle frees with delete[].
+                BYTE* pCopy = new BYTE[nLength];
+                memcpy(pCopy, pPacket, nLength);
+                packets.Add(pCopy);
+                lengths.Add((DWORD)nLength);
+            }
+            free(pPacket);
+        }
+    }
+    if (bWithFrameStocks)
+        if (StockEntry* pCurrent = GetCurrentStock())
+            stocks.Add(pCurrent);
+    if (packets.GetSize() > 0 && g_pfnSubmitRequests != NULL)
+        g_pfnSubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
+}
+
+void CInfoAdvanceFrame::RequestAllPanes()
+{
+    if (!IsRequestSendEnabled())
+        return;
+    if (m_panes.GetCount() == 0)
+    {
+        CChildFrame::ReloadPageData();
+        return;
+    }
+    CPtrArray views;
+    GetActivePaneViews(views, FALSE);
+    RequestViews(views, NULL, NULL, NULL, FALSE);
+    SetActivePageTitle("");
+}
+
+void CInfoAdvanceFrame::ReloadPageData()
+{
+    // A page started before the market tables were there takes its
+    // security now.
+    if (m_pCurrentStock == NULL && GetCurrentStock() != NULL)
+        ChangeStockAll(GetCurrentStock(), 0, 0, 0);
+    RequestAllPanes();
+}
+
+CInfoAdvanceViewBase* CInfoAdvanceFrame::GetPaneView(int nPane)
+{
+    void* p = NULL;
+    if (nPane <= 0 || nPane > 0xFFFF || !m_panes.Lookup((WORD)nPane, p))
+        return NULL;
+    CInfoAdvanceViewBase* pPane = DYNAMIC_DOWNCAST(CInfoAdvanceViewBase, (CWnd*)p);
+    return IsLive(pPane) ? pPane : NULL;
+}
+
+int CInfoAdvanceFrame::FindPaneCode(CWnd* pWnd)
+{
+    if (pWnd == NULL)
+        return -1;
+    POSITION pos = m_panes.GetStartPosition();
+    while (pos != NULL)
+    {
+        WORD wKey = 0;
+        void* p = NULL;
+        m_panes.GetNextAssoc(pos, wKey, p);
+        if (p == pWnd)
+            return wKey;
+    }
+    CWnd* pParent = pWnd->GetParent();
+    if (pParent == m_pLeft)
+        return pWnd == m_pLeft->GetPane(0, 0) ? 1 : 2;
+    if (pParent == m_pRight)
+        return pWnd == m_pRight->GetPane(0, 0) ? 4 : 8;
+    return -1;
+}
+
+CViewCutPage* CInfoAdvanceFrame::RunPaneCommand(int nCommand, BOOL bCreate, BOOL bActivate)
+{
+    CInfoAdvanceViewBase* pPane = GetPaneView(CInfoAdvanceViewBase::PaneOfCommand(nCommand));
+    return pPane != NULL ? pPane->ShowTab(nCommand, bCreate, bActivate) : NULL;
+}
+
+BOOL CInfoAdvanceFrame::IsPaneHidden(int nPane)
+{
+    if (!HaveSplitters())
+        return FALSE;
+    switch (nPane)
+    {
+    case INFO_PANE_LEFT_TOP: return m_pLeft->GetHiddenRow() == 0;
+    case INFO_PANE_LEFT_BOTTOM: return m_pLeft->GetHiddenRow() == 1;
+    case INFO_PANE_RIGHT_TOP: return m_pRight->GetHiddenRow() == 0;
+    case INFO_PANE_RIGHT_BOTTOM: return m_pRight->GetHiddenRow() == 1;
+    case INFO_PANE_LEFT_COLUMN: return m_pOuter->GetHiddenColumn() == 0;
+    }
+    return FALSE;
+}
+
+LRESULT CInfoAdvanceFrame::TogglePartner(CWnd* pSender)
+{
+    const int nCode = pSender != NULL ? FindPaneCode(pSender) : INFO_PANE_LEFT_COLUMN;
+    ST_SplitterWnd* pSplitter = NULL;
+    int nIndex = 0, nPartner = 0;
+    switch (nCode)
+    {
+    case INFO_PANE_LEFT_TOP: pSplitter = m_pLeft; nIndex = 1; nPartner = INFO_PANE_LEFT_BOTTOM; break;
+    case INFO_PANE_LEFT_BOTTOM: pSplitter = m_pLeft; nIndex = 0; nPartner = INFO_PANE_LEFT_TOP; break;
+    case INFO_PANE_RIGHT_TOP: pSplitter = m_pRight; nIndex = 1; nPartner = INFO_PANE_RIGHT_BOTTOM; break;
+    case INFO_PANE_RIGHT_BOTTOM: pSplitter = m_pRight; nIndex = 0; nPartner = INFO_PANE_RIGHT_TOP; break;
+    case INFO_PANE_LEFT_COLUMN: pSplitter = m_pOuter; nIndex = 0; break;
+    default: return 0;
+    }
+    if (!IsLive(pSplitter))
+        return 0;
+    CDWordArray shown;
+    if (nCode == INFO_PANE_LEFT_COLUMN)
+    {
+        if (m_pOuter->GetHiddenColumn() == 0)
+            for (int nPane : {INFO_PANE_LEFT_BOTTOM, INFO_PANE_LEFT_TOP})
+                if (!IsPaneHidden(nPane))
+                    shown.Add(nPane);
+    }
+    else if (pSplitter->GetHiddenRow() == nIndex)
+        shown.Add(nPartner);
+    pSplitter->TogglePane(nIndex);
+    LayoutPanes();
+    if (shown.GetSize() == 0 || !IsRequestSendEnabled())
+        return 1;
+    CPtrArray views;
+    StockEntry* pEntry = GetCurrentStock();
+    for (INT_PTR i = 0; i < shown.GetSize(); ++i)
+    {
+        CInfoAdvanceViewBase* pPane = GetPaneView((int)shown[i]);
+        CViewCutPage* pView = pPane != NULL ? pPane->GetActiveTabView() : NULL;
+        if (!IsLive(pView))
+            continue;
+        if (pEntry != NULL && pView->IsWindowVisible())
+            pView->ChangeStock(pEntry, 0, 0, NULL);
+        views.Add(pView);
+    }
+    RequestViews(views, NULL, NULL, NULL, TRUE);
+    return 1;
+}
+
+LRESULT CInfoAdvanceFrame::OnStockChanged(HWND hSender, int nKind, StockEntry* pEntry)
+{
+    CViewCutPage* pSender = DYNAMIC_DOWNCAST(CViewCutPage, CWnd::FromHandlePermanent(hSender));
+    if (pEntry == NULL || pSender == NULL)
+        return 0;
+    CView* pPrevious = GetActiveCutPage();
+    m_pCurrentStock = pEntry;
+    if (nKind == 13 || nKind == 34)
+    {
+        CPtrArray views;
+        GetActivePaneViews(views, TRUE);
+        const BYTE cIndex = AdvanceRequestIndex(1);
+        CPtrArray packets, stocks;
+        CDWordArray lengths;
+        for (INT_PTR i = 0; i < views.GetSize(); ++i)
+        {
+            CViewCutPage* pView = (CViewCutPage*)views[i];
+            if (!(pView == pSender && nKind == 34))
+                pView->ChangeStock(pEntry, 0, 0, NULL);
+            GatherViewRequests(pView, cIndex, packets, lengths, &stocks);
+        }
+        if (packets.GetSize() > 0 && g_pfnSubmitRequests != NULL)
+            g_pfnSubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+        for (INT_PTR i = 0; i < packets.GetSize(); i++)
+            delete[] static_cast<BYTE*>(packets[i]);
+    }
+    pSender->UpdateFrameTitle(0);
+    AfxGetApp()->WriteProfileString("UserData", "LastCode", pEntry->GetCode());
+    if (IsLive(pPrevious))
+    {
+        SetActiveView(pPrevious, FALSE);
+        pPrevious->SetFocus();
+    }
+    return 1;
+}
+
+LRESULT CInfoAdvanceFrame::OnInfoModuleOperate(WPARAM wParam, LPARAM lParam)
+{
+    const InfoPageEnvelope* pEnvelope = (const InfoPageEnvelope*)lParam;
+    if (pEnvelope == NULL || ProgramClosingFlag != 0)
+        return 0;
+    if (wParam == INFO_OPERATE_TOGGLE_PARTNER)
+        return TogglePartner((CWnd*)pEnvelope->lParam);
+    if (wParam == INFO_OPERATE_STOCK_CHANGED)
+        return OnStockChanged(pEnvelope->hSender, (int)pEnvelope->wParam, (StockEntry*)pEnvelope->lParam);
+    const BOOL bCreate = (pEnvelope->nFlags & INFO_ENVELOPE_NO_CREATE) == 0;
+    CViewCutPage* pView = NULL;
+    if (pEnvelope->nPane == 0)
+        pView = RunPaneCommand(pEnvelope->nTabCommand, bCreate, TRUE);
+    else
+    {
+        CInfoAdvanceViewBase* pPane = GetPaneView(pEnvelope->nPane);
+        if (pPane == NULL)
+            return 0;
+        pView = pPane->ShowTab(pEnvelope->nTabCommand, bCreate, (pEnvelope->nFlags & INFO_ENVELOPE_ACTIVATE) != 0);
+    }
+    if (!IsLive(pView))
+        return 0;
+    if (pEnvelope->nMessage == 0 ||
+        ((pEnvelope->nFlags & INFO_ENVELOPE_VISIBLE_ONLY) != 0 && !pView->IsWindowVisible()))
+        return (LRESULT)pView;
+    return pView->SendMessage(pEnvelope->nMessage, pEnvelope->wParam, pEnvelope->lParam);
+}
+
+void CInfoAdvanceFrame::OnPaneCommand(UINT nID)
+{
+    // Commands that arrive while the program exits change nothing.
+    if (!HaveSplitters() || ProgramClosingFlag != 0)
+        return;
+    if (nID == INFO_PANE_LEFT_COLUMN)
+    {
+        InfoPageEnvelope envelope = {m_hWnd, 0, 0, 0, 0, 0, 0};
+        SendMessage(g_nMsgInfoModuleOperate, INFO_OPERATE_TOGGLE_PARTNER, (LPARAM)&envelope);
+        return;
+    }
+    CPtrArray views;
+    GetActivePaneViews(views, FALSE);
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+        if (((CViewCutPage*)views[i])->OnCmdMsg(nID, CN_COMMAND, NULL, NULL))
+            return;
+}
+
+void CInfoAdvanceFrame::OnUpdatePaneCommand(CCmdUI* pCmdUI)
+{
+    if (!HaveSplitters())
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (pCmdUI->m_nID == INFO_PANE_LEFT_COLUMN)
+    {
+        pCmdUI->SetCheck(IsPaneHidden(INFO_PANE_LEFT_COLUMN) ? 0 : 1);
+        return;
+    }
+    CPtrArray views;
+    GetActivePaneViews(views, FALSE);
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+        if (((CViewCutPage*)views[i])->OnCmdMsg(pCmdUI->m_nID, CN_UPDATE_COMMAND_UI, pCmdUI, NULL))
+            return;
+    pCmdUI->Enable(FALSE);
+}
+
+int CInfoAdvanceFrame::ShowWizardChoice(int nCode, DragDataParam* pChoice)
+{
+    switch (nCode)
+    {
+    case 4107:
+    {
+        CInfoAdvanceViewBase* pPane = GetPaneView(INFO_PANE_LEFT_TOP);
+        CViewTrees* pTrees = pPane != NULL ? DYNAMIC_DOWNCAST(CViewTrees, pPane->GetTabWindow(INFO_TAB_FINANCE)) : NULL;
+        return pTrees != NULL ? pTrees->NotifyLinkedPages() : 0;
+    }
+    case 4096:
+        if (CInfoAdvanceViewBase* pPane = GetPaneView(INFO_PANE_LEFT_BOTTOM))
+            pPane->ShowTab(INFO_TAB_TREND, TRUE, TRUE);
+        return CChildFrame::ShowWizardChoice(nCode, pChoice);
+    case 4098:
+    case 4100:
+    {
+        if (nCode == 4100)
+            if (CInfoAdvanceViewBase* pPane = GetPaneView(INFO_PANE_LEFT_TOP))
+                pPane->ShowTab(INFO_TAB_FINANCE, TRUE, TRUE);
+        CView* pPrevious = GetActiveCutPage();
+        CPtrArray views;
+        GetActivePaneViews(views, FALSE);
+        for (INT_PTR i = 0; i < views.GetSize(); ++i)
+        {
+            CViewCutPage* pView = (CViewCutPage*)views[i];
+            if (pView->m_nBoxId == INFO_TAB_SH_INDEX || pView->m_nBoxId == INFO_TAB_SZ_INDEX)
+                continue;
+            SetActiveView(pView, FALSE);
+            CChildFrame::ShowWizardChoice(4098, pChoice);
+        }
+        if (IsLive(pPrevious))
+            SetActiveView(pPrevious, FALSE);
+        return 0;
+    }
+    }
+    return CChildFrame::ShowWizardChoice(nCode, pChoice);
+}

@@ -1,0 +1,91 @@
+// CInfoAdvanceFrame: the page frame of the advanced information page (page
+// type 26045). Three splitters make four panes: the left column (176 pixels)
+// holds the trees above the small trends, the right column the quote and
+// graph pages above the tables and the information browser. The frame keeps
+// the page's security ("UserData" "LastCode"), starts each pane on its last
+// tab, lets a pane hide its partner, and routes "Info Module Operate
+// Message" to the tabs of its panes.
+#pragma once
+#include "app/ChildFrame.h"
+#include "info/advanced/InfoAdvanceHost.h"
+
+class ST_SplitterWnd;
+class CInfoAdvanceViewBase;
+class CViewCutPage;
+struct StockInfoRecord;
+struct DragDataParam;
+class StockEntry;
+
+enum
+{
+    PAGE_TYPE_INFO_ADVANCE = 26045,
+    INFO_ADVANCE_LEFT_WIDTH = 176,
+    INFO_OPERATE_ROUTE = 0,           // wParam: an envelope addressing a tab
+    INFO_OPERATE_STOCK_CHANGED = 4,   // wParam: a view changed the security
+    INFO_OPERATE_TOGGLE_PARTNER = 5,  // wParam: hide or show a partner pane
+    INFO_ADVANCE_STOCK_TIMER = 26045, // looks for the page's security again
+    INFO_ADVANCE_STOCK_TIMER_MS = 500,
+};
+
+class CInfoAdvanceFrame : public CChildFrame, public InfoAdvanceHost
+{
+    DECLARE_DYNCREATE(CInfoAdvanceFrame)
+public:
+    CInfoAdvanceFrame();
+    virtual ~CInfoAdvanceFrame();
+
+    // The start of the page: each pane on its last tab, the current
+    // security to all panes, their data requested. 1.
+    virtual int RunViewCommand(const UINT* pCommand, int nReserved1, int nReserved2, void* pArgument);
+    virtual void ActivateFrame(int nCmdShow = -1);
+    virtual StockEntry* GetCurrentStock();
+    virtual CWnd* GetPaneActiveView(int nPane);
+    // An entry that is no Shanghai/Shenzhen index becomes the page's
+    // security and goes to every pane's active view; 1, else 0.
+    int ChangeStockAll(StockEntry* pEntry, int nA, int nB, int nC);
+    void RefreshAllPanes();
+    // The active views of all panes ask for their data in one cycle.
+    void RequestAllPanes();
+    // The page asks its data again: all panes in one cycle.
+    virtual void ReloadPageData();
+    virtual int ShowWizardChoice(int nCode, DragDataParam* pChoice);
+
+    int FindPaneCode(CWnd* pWnd);
+    CInfoAdvanceViewBase* GetPaneView(int nPane);
+    CViewCutPage* RunPaneCommand(int nCommand, BOOL bCreate, BOOL bActivate);
+    ST_SplitterWnd* GetOuterSplitter() const { return m_pOuter; }
+    ST_SplitterWnd* GetLeftSplitter() const { return m_pLeft; }
+    ST_SplitterWnd* GetRightSplitter() const { return m_pRight; }
+    // Whether the pane's row (or for 30799 the left column) is hidden now.
+    BOOL IsPaneHidden(int nPane);
+
+protected:
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    // While the page has no security (the market tables do not know it
+    // yet) a timer looks again; the first found goes to all panes.
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnInfoModuleOperate(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPaneCommand(UINT nID);
+    afx_msg void OnUpdatePaneCommand(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+    BOOL HaveSplitters() const;
+    void LayoutPanes();
+    LRESULT TogglePartner(CWnd* pSender);
+    LRESULT OnStockChanged(HWND hSender, int nKind, StockEntry* pEntry);
+    // The requests of the views for a new cycle, then submitted; the views
+    // are given the security first when pEntry is set.
+    void RequestViews(const CPtrArray& views, StockEntry* pEntry, CWnd* pNoStock, const StockInfoRecord* pRecord,
+                      BOOL bWithFrameStocks);
+    // The page views shown in the panes now (one per pane, in order 1 2 4 8).
+    void GetActivePaneViews(CPtrArray& views, BOOL bVisibleOnly);
+
+    ST_SplitterWnd* m_pOuter;
+    ST_SplitterWnd* m_pLeft;
+    ST_SplitterWnd* m_pRight;
+    CMapWordToPtr m_panes;      // pane code -> CInfoAdvanceViewBase*
+    StockEntry* m_pCurrentStock;
+    BOOL m_bStarted;
+};

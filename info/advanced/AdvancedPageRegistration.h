@@ -1,0 +1,4 @@
+// Registers the page view classes of the advanced information page by name.
+#pragma once
+
+void RegisterAdvancedInfoViews();

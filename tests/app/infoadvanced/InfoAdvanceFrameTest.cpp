@@ -1,0 +1,309 @@
+// The advanced information page's frame: the window tree of three splitters
+// and four tabbed panes, the tab texts and the tabs a first start shows, the
+// remembered tabs, security and splitter states, the routing of "Info
+// Module Operate Message" and the page's security.
+#include "InfoAdvanceFixture.h"
+#include "chart/views/ViewLittleQuote.h"
+#include "info/advanced/ViewFinancialTable.h"
+
+using namespace infoadvancetest;
+
+namespace {
+
+void ForgetRemembered()
+{
+    for (LPCSTR lpszKey : {"LastView1", "LastView2", "LastView4", "LastView8", "LastCode"})
+        AfxGetApp()->WriteProfileString("UserData", lpszKey, NULL);
+    AfxGetApp()->WriteProfileString("SplitterWnd", NULL, NULL);
+}
+
+} // namespace
+
+TEST_F(InfoAdvancePage, ThreeSplittersFourPanesAndTheirTabs)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    EXPECT_EQ(PAGE_TYPE_INFO_ADVANCE, m_pFrame->GetPageType());
+    ST_SplitterWnd* pOuter = m_pFrame->GetOuterSplitter();
+    ST_SplitterWnd* pLeft = m_pFrame->GetLeftSplitter();
+    ST_SplitterWnd* pRight = m_pFrame->GetRightSplitter();
+    // The window tree: the outer splitter under the frame, one splitter in
+    // each of its columns, a pane view in each of their rows.
+    ASSERT_EQ(m_pFrame->m_hWnd, ::GetParent(pOuter->m_hWnd));
+    EXPECT_EQ(AFX_IDW_PANE_FIRST, ::GetDlgCtrlID(pOuter->m_hWnd));
+    EXPECT_EQ(1, pOuter->GetRowCount());
+    EXPECT_EQ(2, pOuter->GetColumnCount());
+    EXPECT_EQ(pOuter->m_hWnd, ::GetParent(pLeft->m_hWnd));
+    EXPECT_EQ(pOuter->m_hWnd, ::GetParent(pRight->m_hWnd));
+    EXPECT_EQ(2, pLeft->GetRowCount());
+    EXPECT_EQ(2, pRight->GetRowCount());
+    struct Case
+    {
+        int nPane;
+        ST_SplitterWnd* pSplitter;
+        int nRow;
+        std::vector<std::string> tabs;
+        int nFirstTab;
+    };
+    const Case cases[] = {
+        {1, pLeft, 0, {"秘笈", "资讯", "个股", "财务"}, 30756},
+        {2, pLeft, 1, {"走势", "专家", "沪指", "深指"}, 30767},
+        {4, pRight, 0, {"资讯索引", "图形分析", "行情分析"}, 30776},
+        {8, pRight, 1, {"资讯浏览", "图表分析", "同业对比", "板块对比"}, 30786},
+    };
+    for (const Case& c : cases)
+    {
+        CInfoAdvanceViewBase* pPane = Pane(c.nPane);
+        ASSERT_NE(pPane, (CInfoAdvanceViewBase*)NULL) << c.nPane;
+        EXPECT_EQ(c.pSplitter->GetPane(c.nRow, 0), pPane) << c.nPane;
+        EXPECT_EQ(c.nPane, pPane->GetPaneCode());
+        EXPECT_EQ(c.nPane, m_pFrame->FindPaneCode(pPane));
+        EXPECT_EQ(c.tabs, TabTexts(c.nPane)) << c.nPane;
+        EXPECT_EQ(c.nFirstTab, pPane->GetSelectedCommand()) << c.nPane;
+        // Only the tab shown has a view yet.
+        for (const std::string& strText : c.tabs)
+        {
+            CPimCoolTab* pBar = pPane->GetTabBar();
+            CoolTabItem* pItem = pBar->GetTabItem(pBar->FindItemByText(strText.c_str()));
+            ASSERT_NE(pItem, (CoolTabItem*)NULL);
+            EXPECT_EQ(pItem->m_nId == c.nFirstTab, pItem->m_pData != NULL) << strText;
+        }
+        CWnd* pShown = pPane->GetTabWindow(c.nFirstTab);
+        ASSERT_NE(pShown, (CWnd*)NULL) << c.nPane;
+        EXPECT_TRUE(pShown->IsWindowVisible()) << c.nPane;
+    }
+    // The panes 4 and 8 carry the fixed button that hides their partner.
+    EXPECT_TRUE(Pane(4)->GetTabBar()->HasFixedItem(INFO_TAB_BIG_BUTTON));
+    EXPECT_TRUE(Pane(8)->GetTabBar()->HasFixedItem(INFO_TAB_BIG_BUTTON));
+    EXPECT_FALSE(Pane(1)->GetTabBar()->HasFixedItem(INFO_TAB_BIG_BUTTON));
+    // The left column is 176 pixels wide; the right one takes the rest.
+    CRect rcFrame;
+    m_pFrame->GetClientRect(&rcFrame);
+    EXPECT_EQ(INFO_ADVANCE_LEFT_WIDTH, (int)LOWORD(pOuter->GetColumnEntry(0)));
+    EXPECT_GT((int)LOWORD(pOuter->GetColumnEntry(1)), rcFrame.Width() / 2);
+    // A first start shows "000001" and asks for the panes' data in one cycle.
+    EXPECT_EQ("000001", CodeOf(m_pFrame->GetCurrentStock()));
+    bool bTrendAsked = false;
+    for (const Cycle& cycle : Cycles())
+        bTrendAsked = bTrendAsked || CycleNames(cycle, "000001");
+    EXPECT_TRUE(bTrendAsked);
+}
+
+// "LastView%d" and "LastCode" when the page starts: a command of another
+// pane, or none of a tab, falls back to the pane's default; a code that names
+// no security starts the page with "000001".
+TEST_F(InfoAdvancePage, RememberedTabsAndSecurityWithTheirFallbacks)
+{
+    struct Case
+    {
+        const char* pszLastView1;
+        const char* pszLastView8;
+        const char* pszLastCode;
+        int nShown1;
+        int nShown8;
+        const char* pszCode;
+    };
+    const Case cases[] = {
+        {"30758", "30788", "600000", 30758, 30788, "600000"},
+        {"30767", "30756", "", 30756, 30786, "000001"},      // commands of other panes; an empty code
+        {"30760", "abc", "ZZZZZZ", 30756, 30786, "000001"},  // a command without a tab; an unknown code
+    };
+    for (const Case& c : cases)
+    {
+        ForgetRemembered();
+        SetProfile("UserData", "LastView1", c.pszLastView1);
+        SetProfile("UserData", "LastView8", c.pszLastView8);
+        SetProfile("UserData", "LastCode", c.pszLastCode);
+        ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+        EXPECT_EQ(c.nShown1, Pane(1)->GetSelectedCommand()) << c.pszLastView1;
+        EXPECT_EQ(c.nShown8, Pane(8)->GetSelectedCommand()) << c.pszLastView8;
+        EXPECT_EQ(c.pszCode, CodeOf(m_pFrame->GetCurrentStock())) << c.pszLastCode;
+        CloseFrame();
+        // Each pane wrote its tab, each splitter its state.
+        EXPECT_EQ(std::to_string(c.nShown1), ProfileText("UserData", "LastView1"));
+        EXPECT_EQ(std::to_string(c.nShown8), ProfileText("UserData", "LastView8"));
+        EXPECT_EQ("30767", ProfileText("UserData", "LastView2"));
+        for (LPCSTR lpszKey : {"Panes_0", "Panes_1", "Panes_2"})
+            EXPECT_FALSE(ProfileText("SplitterWnd", lpszKey).empty()) << lpszKey;
+    }
+}
+
+// wParam 5 from pane 1 hides pane 2's row, a second one shows it again and
+// asks for pane 2's data then (not when it hides).
+TEST_F(InfoAdvancePage, APaneHidesAndRestoresItsPartnerAndTheRestoreAsksForData)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CWnd* pTrend = Pane(2)->GetTabWindow(INFO_TAB_TREND);
+    ASSERT_NE(pTrend, (CWnd*)NULL);
+    const InfoPageEnvelope fromPane1 = {Pane(1)->m_hWnd, 0, 0, 0, 0, 0, (LPARAM)Pane(1)};
+    ClearCycles();
+    EXPECT_EQ(1, Operate(INFO_OPERATE_TOGGLE_PARTNER, fromPane1));
+    EXPECT_TRUE(m_pFrame->IsPaneHidden(INFO_PANE_LEFT_BOTTOM));
+    EXPECT_FALSE(Pane(2)->IsWindowVisible());
+    EXPECT_TRUE(Cycles().empty()) << "hiding asks for nothing";
+    EXPECT_EQ(1, Operate(INFO_OPERATE_TOGGLE_PARTNER, fromPane1));
+    EXPECT_FALSE(m_pFrame->IsPaneHidden(INFO_PANE_LEFT_BOTTOM));
+    EXPECT_TRUE(Pane(2)->IsWindowVisible());
+    ASSERT_FALSE(Cycles().empty()) << "the restored pane asks for its data";
+    bool bTrendAsked = false;
+    for (const Cycle& cycle : Cycles())
+        bTrendAsked = bTrendAsked || CycleNames(cycle, "000001");
+    EXPECT_TRUE(bTrendAsked);
+    // A code outside the four panes and the left column answers 0.
+    const InfoPageEnvelope fromOutside = {NULL, 0, 0, 0, 0, 0, (LPARAM)s_pMain};
+    EXPECT_EQ(0, Operate(INFO_OPERATE_TOGGLE_PARTNER, fromOutside));
+    // Command 30799 toggles the whole left column.
+    m_pFrame->SendMessage(WM_COMMAND, INFO_PANE_LEFT_COLUMN, 0);
+    EXPECT_TRUE(m_pFrame->IsPaneHidden(INFO_PANE_LEFT_COLUMN));
+    m_pFrame->SendMessage(WM_COMMAND, INFO_PANE_LEFT_COLUMN, 0);
+    EXPECT_FALSE(m_pFrame->IsPaneHidden(INFO_PANE_LEFT_COLUMN));
+}
+
+// wParam 4: a view changed the security. Kind 34 does not send it back to
+// the sender but asks for the sender's data; another kind only makes it the
+// page's security and writes "LastCode".
+TEST_F(InfoAdvancePage, AViewsSecurityChangeReachesTheOtherPanes)
+{
+    ForgetRemembered();
+    SetProfile("UserData", "LastView4", "30778");
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewCutPage* pSender = Pane(4)->ShowTab(INFO_TAB_QUOTE, FALSE, FALSE);
+    CViewCutPage* pTrend = Pane(2)->ShowTab(INFO_TAB_TREND, FALSE, FALSE);
+    ASSERT_NE(pSender, (CViewCutPage*)NULL);
+    ASSERT_NE(pTrend, (CViewCutPage*)NULL);
+    ASSERT_EQ("000001", CodeOf(pSender->GetCurrentStock()));
+    struct Case
+    {
+        int nKind;
+        const char* pszCode;
+        bool bPanesFollow;
+    };
+    const Case cases[] = {{7, "600001", false}, {34, "600000", true}, {13, "000002", true}};
+    for (const Case& c : cases)
+    {
+        const std::string strSenderBefore = CodeOf(pSender->GetCurrentStock());
+        const std::string strTrendBefore = CodeOf(pTrend->GetCurrentStock());
+        ClearCycles();
+        const InfoPageEnvelope envelope = {pSender->m_hWnd, 0, 0, 0, 0, (WPARAM)c.nKind, (LPARAM)Stock(c.pszCode)};
+        EXPECT_EQ(1, Operate(INFO_OPERATE_STOCK_CHANGED, envelope)) << c.nKind;
+        EXPECT_EQ(c.pszCode, CodeOf(m_pFrame->GetCurrentStock())) << c.nKind;
+        EXPECT_EQ(c.pszCode, ProfileText("UserData", "LastCode")) << c.nKind;
+        EXPECT_EQ(c.bPanesFollow ? c.pszCode : strTrendBefore, CodeOf(pTrend->GetCurrentStock())) << c.nKind;
+        if (c.nKind == 34)
+        {
+            EXPECT_EQ(strSenderBefore, CodeOf(pSender->GetCurrentStock())) << "not sent back to the sender";
+            bool bSenderAsked = false;
+            for (const Cycle& cycle : Cycles())
+                bSenderAsked = bSenderAsked || CycleNames(cycle, strSenderBefore);
+            EXPECT_TRUE(bSenderAsked) << "the sender's data is asked for";
+        }
+        else if (c.nKind == 13)
+            EXPECT_EQ(c.pszCode, CodeOf(pSender->GetCurrentStock()));
+        else
+            EXPECT_TRUE(Cycles().empty()) << "kind " << c.nKind << " asks for nothing";
+    }
+    // Without a security, or without a page view as sender: 0.
+    const InfoPageEnvelope noStock = {pSender->m_hWnd, 0, 0, 0, 0, 13, 0};
+    EXPECT_EQ(0, Operate(INFO_OPERATE_STOCK_CHANGED, noStock));
+    const InfoPageEnvelope noSender = {s_pMain->m_hWnd, 0, 0, 0, 0, 13, (LPARAM)Stock("600000")};
+    EXPECT_EQ(0, Operate(INFO_OPERATE_STOCK_CHANGED, noSender));
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgInfoModuleOperate, INFO_OPERATE_STOCK_CHANGED, 0));
+}
+
+// An envelope that addresses a tab: bit 0 never makes its view, bit 1
+// delivers only to a visible view (else the view's address is the answer),
+// bit 2 brings the tab forward.
+TEST_F(InfoAdvancePage, TabEnvelopesCreateDeliverAndActivateByTheirFlags)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    const UINT nOperate = g_nMsgInfoModuleOperate;
+    // Bit 0 on a tab without a view: nothing made, 0.
+    EXPECT_EQ(0, Operate(0, {NULL, 8, INFO_TAB_SAME_TRADE, INFO_ENVELOPE_NO_CREATE, 0, 0, 0}));
+    EXPECT_EQ(Pane(8)->GetTabWindow(INFO_TAB_SAME_TRADE), (CWnd*)NULL);
+    // Without bit 0 the view is made; no message: the view's address.
+    const LRESULT lView = Operate(0, {NULL, 8, INFO_TAB_SAME_TRADE, 0, 0, 0, 0});
+    CWnd* pView = Pane(8)->GetTabWindow(INFO_TAB_SAME_TRADE);
+    ASSERT_NE(pView, (CWnd*)NULL);
+    EXPECT_EQ((LRESULT)pView, lView);
+    EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CViewFinancialTable)));
+    EXPECT_FALSE(pView->IsWindowVisible());
+    // Bit 1 and a hidden view: the message is not delivered.
+    EXPECT_EQ((LRESULT)pView, Operate(0, {NULL, 8, INFO_TAB_SAME_TRADE, INFO_ENVELOPE_VISIBLE_ONLY, nOperate, 9, 0}));
+    // Bit 2 brings it forward: the table answers the message (-1).
+    EXPECT_EQ(-1, Operate(0, {NULL, 8, INFO_TAB_SAME_TRADE, INFO_ENVELOPE_VISIBLE_ONLY | INFO_ENVELOPE_ACTIVATE,
+                              nOperate, 9, 0}));
+    EXPECT_TRUE(pView->IsWindowVisible());
+    EXPECT_EQ(INFO_TAB_SAME_TRADE, Pane(8)->GetSelectedCommand());
+    // Pane 0 takes the pane from the command, made and brought forward.
+    EXPECT_NE(0, Operate(0, {NULL, 0, INFO_TAB_BLOCKS, 0, 0, 0, 0}));
+    EXPECT_EQ(INFO_TAB_BLOCKS, Pane(8)->GetSelectedCommand());
+    // A pane code that is none of the four, or a command of no tab: 0.
+    EXPECT_EQ(0, Operate(0, {NULL, 3, INFO_TAB_BLOCKS, 0, 0, 0, 0}));
+    EXPECT_EQ(0, Operate(0, {NULL, 0, 30790, 0, 0, 0, 0}));
+    EXPECT_EQ(0, m_pFrame->SendMessage(nOperate, 0, 0));
+}
+
+// ChangeStockAll: a Shanghai/Shenzhen index is refused and the page keeps
+// its security; a share becomes the page's and goes to the panes.
+TEST_F(InfoAdvancePage, AnIndexDoesNotBecomeThePagesSecurity)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewCutPage* pTrend = Pane(2)->ShowTab(INFO_TAB_TREND, FALSE, FALSE);
+    ASSERT_NE(pTrend, (CViewCutPage*)NULL);
+    EXPECT_EQ(0, m_pFrame->ChangeStockAll(Stock("1A0001"), 0, 0, 0));
+    EXPECT_EQ("000001", CodeOf(m_pFrame->GetCurrentStock()));
+    EXPECT_EQ("000001", CodeOf(pTrend->GetCurrentStock()));
+    EXPECT_EQ(1, m_pFrame->ChangeStockAll(Stock("600000"), 0, 0, 0));
+    EXPECT_EQ("600000", CodeOf(m_pFrame->GetCurrentStock()));
+    EXPECT_EQ("600000", CodeOf(pTrend->GetCurrentStock()));
+}
+
+// A real click on the "大" button of pane 4 hides pane 8; a second one shows
+// it again. A click on a tab of pane 8 brings that tab forward.
+TEST_F(InfoAdvancePage, TheBigButtonHidesAndShowsThePartnerPaneByRealClicks)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CPimCoolTab* pBar = Pane(4)->GetTabBar();
+    ASSERT_NE(pBar, (CPimCoolTab*)NULL);
+    // The bar places its buttons when it paints.
+    auto bigButton = [pBar](POINT& pt) {
+        pBar->UpdateWindow();
+        for (INT_PTR i = 0; i < pBar->GetRightItems().GetSize(); ++i)
+        {
+            CoolTabItem* pItem = (CoolTabItem*)pBar->GetRightItems()[i];
+            if (pItem->m_nId != INFO_TAB_BIG_BUTTON || ::IsRectEmpty(&pItem->m_rect))
+                continue;
+            pt = testsupport::Centre(pItem->m_rect);
+            ::ClientToScreen(pBar->m_hWnd, &pt);
+            return true;
+        }
+        return false;
+    };
+    for (bool bHidden : {true, false})
+    {
+        ASSERT_TRUE(testsupport::ClickWhenReady(pBar->m_hWnd, bigButton, "the 大 button of pane 4"));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return m_pFrame->IsPaneHidden(INFO_PANE_RIGHT_BOTTOM) == bHidden; },
+                                           bHidden ? "pane 8 hidden" : "pane 8 shown again"));
+        EXPECT_EQ(!bHidden, Pane(8)->IsWindowVisible() != FALSE);
+    }
+    CPimCoolTab* pTabs8 = Pane(8)->GetTabBar();
+    auto tabOf = [pTabs8](POINT& pt) {
+        pTabs8->UpdateWindow();
+        CoolTabItem* pItem = pTabs8->GetTabItem(pTabs8->FindItemById(INFO_TAB_BLOCKS, NULL));
+        if (pItem == NULL || ::IsRectEmpty(&pItem->m_rect))
+            return false;
+        pt = testsupport::Centre(pItem->m_rect);
+        ::ClientToScreen(pTabs8->m_hWnd, &pt);
+        return true;
+    };
+    ASSERT_TRUE(testsupport::ClickWhenReady(pTabs8->m_hWnd, tabOf, "the 板块对比 tab"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Pane(8)->GetSelectedCommand() == INFO_TAB_BLOCKS; },
+                                       "板块对比 forward"));
+    CWnd* pTable = Pane(8)->GetTabWindow(INFO_TAB_BLOCKS);
+    ASSERT_NE(pTable, (CWnd*)NULL);
+    EXPECT_TRUE(pTable->IsWindowVisible());
+}
