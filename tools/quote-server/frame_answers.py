@@ -19,6 +19,11 @@ copy as an int32 at offset 20. The server notes the dates and answers:
         request is logged as "stockpool" with the name. Other names have no
         answer.
 
+0x0806  the system blocks: when the server pushes blocks (--push-blocks), the
+        package of block_answers.sysblock_files as two pushed files (0x0505,
+        sysblock.ini and sysblock.dat), which the client converts into its
+        block files; logged as "sysblock". Otherwise no answer.
+
 FRAMEPUSH sends the frame's other data answers to a site's live links:
 0x0105 stock status values, 0x0408 block files (requester 0x6A36), 0x0708
 formula and data files, 0x0811 / 0x0813 finance and ex-rights archives (the
@@ -33,6 +38,7 @@ PACKET_FINANCE = 0x0801
 PACKET_EX_RIGHTS = 0x0803
 PACKET_STATUS = 0x0105
 PACKET_BLOCK = 0x0408
+PACKET_SYSTEM_BLOCKS = 0x0806
 PACKET_FORMULA = 0x0708
 PACKET_FINANCE_FILE = 0x0811
 PACKET_EX_RIGHTS_FILE = 0x0813
@@ -132,6 +138,8 @@ def answer(server, packet):
     ptype, index, _routing, requester = struct.unpack_from("<HBBi", packet)
     if ptype == PACKET_BLOCK and requester == BLOCK_REQUESTER:
         return stock_pool_answer(server, packet, index, requester)
+    if ptype == PACKET_SYSTEM_BLOCKS:
+        return system_block_answers(server)
     if ptype not in (PACKET_FINANCE, PACKET_EX_RIGHTS):
         return None
     date = struct.unpack_from("<i", packet, HEAD_SIZE)[0] if len(packet) >= HEAD_SIZE + 4 else 0
@@ -139,6 +147,16 @@ def answer(server, packet):
     if ptype == PACKET_FINANCE:
         return [finance_answer(server.model, index, requester)]
     return [ex_rights_answer(index, requester)]
+
+
+def system_block_answers(server):
+    """The system block package as two pushed files (0x0505, sysblock.ini then sysblock.dat)
+    when the server pushes blocks; none otherwise."""
+    if not getattr(server, "push_blocks", False):
+        return []
+    server.log("-", 0, "sysblock", PACKET_SYSTEM_BLOCKS, 0, 0)
+    return [file_answers.file_answer(b"\0" * 16, name, server.files.get(name.decode("ascii"), b""))
+            for name in (b"sysblock.ini", b"sysblock.dat")]
 
 
 def status_packet(market, code, a, b):
