@@ -17,6 +17,7 @@
 #include "market/ServerConfigBlock.h"
 #include "market/StockListFile.h"
 #include "market/BlockStocks.h"
+#include "market/FormerNames.h"
 #include "market/CommSiteConfig.h"
 #include "market/MarketTables.h"
 #include "market/MarketTexts.h"
@@ -269,6 +270,7 @@ void CKqChildFrame::InitProgramDataOnce()
         pLocal->Connect(&block);
     ReadStockByFile();
     BuildBlockStocks(false);
+    LoadFormerNames(0);
     SaveAllMarketStockFiles();
     InstallFinanceFile("");
     InstallExRightsFile("");
@@ -355,10 +357,15 @@ void* CKqChildFrame::InstallHisFinanceData(int nCode, void* /*pArgument*/)
             InstallExRightsFile("");
         break;
     case 2:
+    case 4:
     {
-        // Blocks were converted, made, removed or renamed: the block
-        // pseudo-securities follow, and the keyboard wizard's list with them.
-        BuildBlockStocks(true);
+        // Blocks were converted, made, removed or renamed (2), or the
+        // former names changed (4): the block pseudo-securities, or the
+        // former-name table, follow; the keyboard wizard's list with them.
+        if (nCode == 2)
+            BuildBlockStocks(true);
+        else
+            LoadFormerNames(0);
         RefreshKeyboardWizardData();
         // The saving takes the snapshot files' lock, then the tables' lock.
         MarketTable* pBlocks = FindMarketTable(0x1400);

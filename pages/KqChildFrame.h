@@ -254,7 +254,8 @@ public:
     // "DOWNLOAD_KQ_MESSAGE" (wParam the sub-code, lParam its argument): 0
     // reloads the finance file, 1 the ex-rights file, 2 rebuilds the block
     // pseudo-securities after the blocks changed (the keyboard wizard's list
-    // and the block market's snapshot file follow). NULL for every code.
+    // and the block market's snapshot file follow), 4 reloads the former
+    // names first. NULL for every code.
     virtual void* InstallHisFinanceData(int nCode, void* pArgument);
     // Applies a choice to the active page view: 0 when nothing was done,
     // non-zero when handled, -1 for a refused choice.
