@@ -12,6 +12,7 @@
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
 #include "datastore/BlockFileConverter.h"
+#include "datastore/FinanceStatmentFile.h"
 #include "app/ActivePageTitle.h"
 #include "app/AnalysisPageLinks.h"
 #include "app/VelmoranApp.h"
@@ -209,6 +210,7 @@ void BuildOwnLibraries()
     // is converted into block files.
     GetBarSourceRoot();
     InstallBlockFileConverter();
+    InstallFinanceStatementInstaller();
 }
 
 // Main-program modules linked after the libraries: split-view lists, grid

@@ -90,6 +90,51 @@ def finance_answer(model, index, requester):
     return head(PACKET_FINANCE, index, requester, len(records)) + b"".join(records)
 
 
+STATEMENT_TYPE = 20040401
+STATEMENT_VERSION = 2
+STATEMENTS_PER_SHARE = 8
+STATEMENT_VALUES = 118
+
+
+def statement_quarters(model, count=STATEMENTS_PER_SHARE):
+    """(report date, publication date) of the last `count` quarters before the model's date, oldest
+    first: a quarter's statement is published 25 days after its end."""
+    import datetime
+    ends = []
+    year, month = model.date.year, model.date.month
+    quarter = (month - 1) // 3          # the running quarter is not reported yet
+    while len(ends) < count:
+        quarter -= 1
+        if quarter < 0:
+            quarter, year = 3, year - 1
+        end_month = quarter * 3 + 3
+        end = datetime.date(year, end_month, 30 if end_month in (6, 9) else 31)
+        ends.append(end)
+    out = []
+    for end in reversed(ends):
+        published = end + datetime.timedelta(days=25)
+        out.append((end.year * 10000 + end.month * 100 + end.day,
+                    published.year * 10000 + published.month * 100 + published.day))
+    return out
+
+
+def statements_file(model):
+    """hisfinance.dat of the model, the finance statement package: a 16-byte header {20040401, 0, 2,
+    0}, then for every listed share its statements of the last 8 quarters (486 bytes: 6 code
+    characters, report date, publication date, 118 float32: the model's 39 finance figures, the
+    flows scaled to the quarter's share of the year, then zeros)."""
+    out = struct.pack("<4i", STATEMENT_TYPE, 0, STATEMENT_VERSION, 0)
+    quarters = statement_quarters(model)
+    for sec in model.listed(lambda sec: not sec.is_index):
+        figures = model.finance(sec)
+        for report, published in quarters:
+            share = ((report // 100 % 100) // 3) / 4.0
+            values = [v * share if 21 <= i <= 33 else v for i, v in enumerate(figures)]
+            values += [0.0] * (STATEMENT_VALUES - len(values))
+            out += sec.code.encode("ascii")[:6].ljust(6, b"\0") + struct.pack("<ii118f", report, published, *values)
+    return out
+
+
 def finance_file(model):
     """curfinance.fin of the model: a 16-byte header, then the 168-byte records."""
     return b"\0" * 16 + b"".join(finance_records(model))

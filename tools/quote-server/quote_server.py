@@ -1039,6 +1039,7 @@ def main(argv=None):
     made = {}
     if options.market == "synthetic":
         made["curfinance.fin"] = frame_answers.finance_file(model)
+        made["hisfinance.dat"] = frame_answers.statements_file(model)
         made.update(block_answers.sysblock_files(model))
     server.push_blocks = options.push_blocks
     server.files = file_answers.load_files(options.files, made)
