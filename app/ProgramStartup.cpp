@@ -11,6 +11,8 @@
 // yet: whoever builds an owner puts its objects into its place.
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
+#include "datastore/BlockFileConverter.h"
+#include "datastore/FinanceStatmentFile.h"
 #include "app/ActivePageTitle.h"
 #include "app/AnalysisPageLinks.h"
 #include "app/VelmoranApp.h"
@@ -204,8 +206,11 @@ void BuildOwnLibraries()
     CKqDataSource::SetQuoteFieldReader(&ReadQuoteFieldForFormula);
     // Calculation library: the stock-picking dates that mark K-line bars.
     CKqDataSource::SetQuoteInfoLookup(&LookupQuoteInfo);
-    // Local data library: the data root.
+    // Local data library: the data root; the pushed system block package
+    // is converted into block files.
     GetBarSourceRoot();
+    InstallBlockFileConverter();
+    InstallFinanceStatementInstaller();
 }
 
 // Main-program modules linked after the libraries: split-view lists, grid

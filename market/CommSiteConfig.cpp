@@ -2,6 +2,7 @@
 #include "base/TextField.h"
 #include "base/IniFile.h"
 #include "market/CommPaths.h"
+#include "market/IENetSettings.h"
 #include "market/LetterPairs.h"
 #include "market/StoredPassword.h"
 #include <stddef.h>
@@ -44,40 +45,6 @@ void SetField(char* pField, int nSize, LPCSTR lpszText)
         strncpy(pField, lpszText, nSize - 1);
 }
 
-// The proxy of the system's Internet settings: the enable switch, and
-// "host:port" (or the http= entry of a per-protocol list).
-int ReadSystemProxy(SiteProxySettings* pProxy)
-{
-    HKEY hKey = NULL;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
-                        KEY_READ, &hKey) != ERROR_SUCCESS)
-        return 0;
-    DWORD dwEnable = 0, dwSize = sizeof(dwEnable), dwType = 0;
-    if (::RegQueryValueExA(hKey, "ProxyEnable", NULL, &dwType, (LPBYTE)&dwEnable, &dwSize) != ERROR_SUCCESS ||
-        dwType != REG_DWORD)
-        dwEnable = 0;
-    char szServer[512] = "";
-    dwSize = sizeof(szServer) - 1;
-    if (::RegQueryValueExA(hKey, "ProxyServer", NULL, &dwType, (LPBYTE)szServer, &dwSize) != ERROR_SUCCESS ||
-        dwType != REG_SZ)
-        szServer[0] = '\0';
-    szServer[sizeof(szServer) - 1] = '\0';
-    ::RegCloseKey(hKey);
-
-    CString strServer(szServer);
-    int nHttp = strServer.Find("http=");
-    if (nHttp >= 0)
-    {
-        strServer = strServer.Mid(nHttp + 5);
-        int nEnd = strServer.Find(';');
-        if (nEnd >= 0)
-            strServer = strServer.Left(nEnd);
-    }
-    int nColon = strServer.ReverseFind(':');
-    pProxy->strAddress = nColon >= 0 ? strServer.Left(nColon) : strServer;
-    pProxy->nPort = nColon >= 0 ? atoi(strServer.Mid(nColon + 1)) : 1080;
-    return dwEnable != 0 ? 1 : 0;
-}
 } // namespace
 
 LPCSTR GetServerKindWord(int nKind)
@@ -384,7 +351,7 @@ int CCommSiteConfig::ReadProxySettings(LPCSTR lpszSection, SiteProxySettings* pP
     if (pProxy == NULL)
         return 0;
     if (GetProfileInt(QUOTE_SITE_SECTION, "使用IE网络设置", 0) == 1)
-        return ReadSystemProxy(pProxy);
+        return GetIEProxy(pProxy, IE_PROXY_EITHER);
     int nUse = GetProfileInt(lpszSection, Key("%s_UseProxy"), 0);
     pProxy->strAddress = GetProfileString(lpszSection, Key("%s_ProxyAddr"));
     pProxy->nPort = GetProfileInt(lpszSection, Key("%s_ProxyPort"), 1080);

@@ -17,6 +17,7 @@
 #include "market/ServerConfigBlock.h"
 #include "market/StockListFile.h"
 #include "market/BlockStocks.h"
+#include "market/FormerNames.h"
 #include "market/CommSiteConfig.h"
 #include "market/MarketTables.h"
 #include "market/MarketTexts.h"
@@ -39,6 +40,7 @@ BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnCompileDragData)
     ON_REGISTERED_MESSAGE(g_nMsgCompileData, OnCompileData)
     ON_REGISTERED_MESSAGE(g_nMsgGetPimMain, OnGetPimMain)
+    ON_REGISTERED_MESSAGE(g_nMsgDownloadKq, OnDownloadKq)
     ON_COMMAND_RANGE(ID_ALARM_SWITCH, ID_ALARM_LIST, OnAlarmCommand)
     ON_UPDATE_COMMAND_UI(ID_ALARM_SWITCH, OnUpdateAlarmSwitch)
     ON_COMMAND_RANGE(28752, 28792, OnAnalysisCommand)
@@ -268,6 +270,7 @@ void CKqChildFrame::InitProgramDataOnce()
         pLocal->Connect(&block);
     ReadStockByFile();
     BuildBlockStocks(false);
+    LoadFormerNames(0);
     SaveAllMarketStockFiles();
     InstallFinanceFile("");
     InstallExRightsFile("");
@@ -334,6 +337,46 @@ LRESULT CKqChildFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
     if (OnAnalysisFrameCode(this, wParam, lParam, lResult))
         return lResult;
     return 0;
+}
+
+LRESULT CKqChildFrame::OnDownloadKq(WPARAM wParam, LPARAM lParam)
+{
+    return (LRESULT)InstallHisFinanceData((int)wParam, (void*)lParam);
+}
+
+void* CKqChildFrame::InstallHisFinanceData(int nCode, void* /*pArgument*/)
+{
+    switch (nCode)
+    {
+    case 0:
+        if (FindMarketTable(0x1100) != NULL)
+            InstallFinanceFile("");
+        break;
+    case 1:
+        if (FindMarketTable(0x1100) != NULL)
+            InstallExRightsFile("");
+        break;
+    case 2:
+    case 4:
+    {
+        // Blocks were converted, made, removed or renamed (2), or the
+        // former names changed (4): the block pseudo-securities, or the
+        // former-name table, follow; the keyboard wizard's list with them.
+        if (nCode == 2)
+            BuildBlockStocks(true);
+        else
+            LoadFormerNames(0);
+        RefreshKeyboardWizardData();
+        // The saving takes the snapshot files' lock, then the tables' lock.
+        MarketTable* pBlocks = FindMarketTable(0x1400);
+        if (pBlocks != NULL)
+            SaveMarketStockFile(pBlocks, FALSE);
+        break;
+    }
+    default:
+        break;
+    }
+    return NULL;
 }
 
 LRESULT CKqChildFrame::OnPassToActiveView(WPARAM wParam, LPARAM lParam)

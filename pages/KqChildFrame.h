@@ -251,6 +251,12 @@ public:
     // 4115 information, 4113 report parameter, 4114 period shortcut ...);
     // the frame's own actions. The result goes back to the sender.
     virtual int OnWizardSelection(int nCode, DragDataParam* pChoice);
+    // "DOWNLOAD_KQ_MESSAGE" (wParam the sub-code, lParam its argument): 0
+    // reloads the finance file, 1 the ex-rights file, 2 rebuilds the block
+    // pseudo-securities after the blocks changed (the keyboard wizard's list
+    // and the block market's snapshot file follow), 4 reloads the former
+    // names first. NULL for every code.
+    virtual void* InstallHisFinanceData(int nCode, void* pArgument);
     // Applies a choice to the active page view: 0 when nothing was done,
     // non-zero when handled, -1 for a refused choice.
     virtual int ShowWizardChoice(int nCode, DragDataParam* pChoice);
@@ -497,6 +503,7 @@ public:
     afx_msg LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetPimMain(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDownloadKq(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPassToActiveView(WPARAM wParam, LPARAM lParam);
 
 protected:

@@ -102,5 +102,42 @@ check("write_blocks: a block file is 888 and the keys of its shares",
 ba.write_blocks(folder, model)
 check("write_blocks: a second call leaves block.def as it is",
       open(os.path.join(folder, "Block", "block.def"), "rb").read().decode("gbk") == text)
+
+# The pushed system block package: the same blocks as ranges of one table.
+import configparser
+package = ba.sysblock_files(model)
+ini_text = package["sysblock.ini"].decode("gbk")
+dat = package["sysblock.dat"]
+table = [dat[i:i + 8] for i in range(0, len(dat), 12)]
+check("sysblock.dat: 12-byte entries, the last 4 bytes unused",
+      len(dat) % 12 == 0 and all(dat[i + 8:i + 12] == b"\0" * 4 for i in range(0, len(dat), 12)))
+lines = ini_text.split("\r\n")
+def value(name):
+    return [l.split("=", 1)[1] for l in lines if l.startswith(name + "=")][0]
+ranges_match = True
+for section, name, keys in ba.system_block_keys(model):
+    start, count = (int(x) for x in value(name).split(","))
+    ranges_match = ranges_match and table[start:start + count] == keys and ("[%s]" % section) in lines
+check("sysblock.ini: each system block is start,count of its shares in the table, under its category",
+      ranges_match)
+start, count = (int(x) for x in value(ba.QUOTED_BLOCK).split(","))
+best = [keys for _s, n, keys in ba.system_block_keys(model) if n == "绩优股"][0]
+check("sysblock.ini: a name with a double quote names the first shares of 绩优股",
+      '"' in ba.QUOTED_BLOCK and count == ba.QUOTED_BLOCK_SIZE and table[start:start + count] == best[:count])
+check("sysblock.ini: a value without a comma", value("待定板块") == "0")
+start, count = (int(x) for x in value("末尾板块").split(","))
+check("sysblock.ini: a range past the end of the table",
+      start + ba.PAST_END_KEPT == len(table) and count == ba.PAST_END_KEPT + ba.PAST_END_MISSING)
+pusher = qs.QuoteServer(qs.market_blocks(model), True, model=model)
+pusher.log = lambda *args, **kw: None
+pusher.files = dict(pusher.files, **package)
+blocks_request = struct.pack("<HBBi", 0x0806, 3, 0, 0) + b"\0" * 8 + struct.pack("<hhi", 1, 0, 0)
+check("0x0806 without --push-blocks: no answer", not pusher.answer(blocks_request))
+pusher.push_blocks = True
+answers = pusher.answer(blocks_request)
+check("0x0806 with --push-blocks: sysblock.ini and sysblock.dat as pushed 0x0505 files",
+      [(a[:2], a[224:236].rstrip(b"\0"), a[420:]) for a in answers] ==
+      [(b"\x05\x05", b"sysblock.ini", package["sysblock.ini"]), (b"\x05\x05", b"sysblock.dat", dat)]
+      and all(struct.unpack_from("<i", a, 416)[0] == len(a) - 420 for a in answers))
 raise SystemExit(1 if failures else 0)
 PY

@@ -88,5 +88,23 @@ for line, ptype, test in (
     check("%04X reaches the link" % ptype, said == ["OK 1\n"] and kind == qs.PACKET
           and struct.unpack_from("<H", body)[0] == ptype and test(body))
 client.close()
+
+# hisfinance.dat: the finance statement package of the model.
+package = fa.statements_file(model)
+shares = model.listed(lambda sec: not sec.is_index)
+check("hisfinance.dat: header 20040401, version 2, then 486-byte statements, 8 per share",
+      struct.unpack_from("<4i", package) == (20040401, 0, 2, 0) and (len(package) - 16) % 486 == 0
+      and (len(package) - 16) // 486 == 8 * len(shares))
+first = package[16:16 + 486]
+report, published = struct.unpack_from("<ii", first, 6)
+values = struct.unpack_from("<118f", first, 14)
+quarters = fa.statement_quarters(model)
+check("hisfinance.dat: the first share's oldest quarter, published 25 days after its end, with the model's "
+      "share capital and earnings per share",
+      first[:6] == shares[0].code.encode() and (report, published) == quarters[0] and report < model.date_number()
+      and abs(values[2] - model.finance(shares[0])[2]) < 1e-3 and abs(values[34] - shares[0].eps) < 1e-4
+      and values[39:] == (0.0,) * 79)
+check("hisfinance.dat: quarters ascending, the newest before the model's date",
+      [q[0] for q in quarters] == sorted(q[0] for q in quarters) and quarters[-1][0] < model.date_number())
 sys.exit(1 if failures else 0)
 PY

@@ -21,6 +21,16 @@ write_blocks puts system blocks made from the model into a client folder
 sections), so that tools/run has blocks to report on: the shares of each
 exchange, the large and small ones by tradable shares (小盘股 as in
 condition_answers.py), those earning well and those losing.
+
+sysblock_files makes the same blocks as the system block package that the
+server pushes (sysblock.ini and sysblock.dat, answered as 0x0505 files to a
+0x0806 request when the server pushes blocks): sysblock.dat is a table of
+12-byte entries {stock key, 4 unused bytes}, every block's shares one after
+the other; sysblock.ini has the categories as sections and one key per block,
+"name=start,count" into that table. Three keys show the client's guards: a
+name with a double quote (沪深"龙头", the first shares of 绩优股), a value
+without a comma (待定板块, a block without stocks) and a range that runs
+past the end of the table (末尾板块: its last three entries and 7 more).
 """
 
 import struct
@@ -61,6 +71,42 @@ SYSTEM_BLOCKS = (
 )
 
 
+def system_block_keys(model):
+    """(section, name, stock keys) of the model's system blocks, in SYSTEM_BLOCKS order."""
+    shares = model.listed(lambda s: not s.is_index and (s.mtype & 0xF000) == 0x1000)
+    return [(section, name, [struct.pack("<H", s.mtype) + s.code.encode("ascii").ljust(6, b"\0")
+                             for s in shares if test(s)])
+            for section, name, test in SYSTEM_BLOCKS]
+
+
+QUOTED_BLOCK = '沪深"龙头"'
+QUOTED_BLOCK_SIZE = 5
+PAST_END_KEPT = 3           # entries of 末尾板块 that the table holds
+PAST_END_MISSING = 7        # and those it claims past the table's end
+
+
+def sysblock_files(model):
+    """{"sysblock.ini": bytes, "sysblock.dat": bytes}: the pushed system block package."""
+    entries = []
+    sections = {}
+    for section, name, keys in system_block_keys(model):
+        sections.setdefault(section, []).append("%s=%d,%d" % (name, len(entries), len(keys)))
+        entries += keys
+    # 绩优股's first shares again, under a name with a double quote.
+    best = [keys for _s, name, keys in system_block_keys(model) if name == "绩优股"][0][:QUOTED_BLOCK_SIZE]
+    sections["概念板块"].append("%s=%d,%d" % (QUOTED_BLOCK, len(entries), len(best)))
+    entries += best
+    sections["概念板块"].append("待定板块=0")
+    sections["概念板块"].append("末尾板块=%d,%d" % (len(entries) - PAST_END_KEPT, PAST_END_KEPT + PAST_END_MISSING))
+    lines = []
+    for section, keys in sections.items():
+        lines.append("[%s]" % section)
+        lines += keys
+    ini = ("\r\n".join(lines) + "\r\n").encode("gbk")
+    dat = b"".join(key + b"\0" * 4 for key in entries)
+    return {"sysblock.ini": ini, "sysblock.dat": dat}
+
+
 def write_blocks(client_dir, model):
     """Block files of the model's system blocks and their block.def sections, unless the
     client folder has them; the Block folder's path."""
@@ -74,10 +120,8 @@ def write_blocks(client_dir, model):
             text = f.read()
     if "[行业板块]".encode("gbk") in text:
         return folder
-    shares = model.listed(lambda s: not s.is_index and (s.mtype & 0xF000) == 0x1000)
     sections = {}
-    for section, name, test in SYSTEM_BLOCKS:
-        keys = [struct.pack("<H", s.mtype) + s.code.encode("ascii").ljust(6, b"\0") for s in shares if test(s)]
+    for section, name, keys in system_block_keys(model):
         with open(os.path.join(folder, name.encode("gbk").decode("gbk") + ".blk"), "wb") as f:
             f.write(struct.pack("<i", BLOCK_FILE_MAGIC) + b"".join(keys))
         sections.setdefault(section, []).append(name)

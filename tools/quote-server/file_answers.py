@@ -80,8 +80,11 @@ def synthetic_files():
     files = {
         "notice.txt": gbk("模拟公告：这是测试服务器的示例公告。\r\n"),
         "clientversion.ini": b"[version]\r\nclient=1.0.0\r\n",
-        "sysblock.ini": gbk("[系统板块]\r\n模拟板块=1\r\n"),
-        "sysblock.dat": gbk("模拟板块\t990001\t990002\r\n"),
+        # The system block package: categories as sections, "name=start,count"
+        # into the 12-byte entries {stock key, 4 unused bytes} of the .dat; the
+        # synthetic market's server makes it from its model (block_answers.py).
+        "sysblock.ini": gbk("[系统板块]\r\n模拟板块=0,2\r\n"),
+        "sysblock.dat": b"".join(struct.pack("<H6s4x", 0x1101, code) for code in (b"990001", b"990002")),
         "exright.dat": exright_file(),
         "curfinance.fin": curfinance_file(),
     }

@@ -19,6 +19,11 @@ copy as an int32 at offset 20. The server notes the dates and answers:
         request is logged as "stockpool" with the name. Other names have no
         answer.
 
+0x0806  the system blocks: when the server pushes blocks (--push-blocks), the
+        package of block_answers.sysblock_files as two pushed files (0x0505,
+        sysblock.ini and sysblock.dat), which the client converts into its
+        block files; logged as "sysblock". Otherwise no answer.
+
 FRAMEPUSH sends the frame's other data answers to a site's live links:
 0x0105 stock status values, 0x0408 block files (requester 0x6A36), 0x0708
 formula and data files, 0x0811 / 0x0813 finance and ex-rights archives (the
@@ -33,6 +38,7 @@ PACKET_FINANCE = 0x0801
 PACKET_EX_RIGHTS = 0x0803
 PACKET_STATUS = 0x0105
 PACKET_BLOCK = 0x0408
+PACKET_SYSTEM_BLOCKS = 0x0806
 PACKET_FORMULA = 0x0708
 PACKET_FINANCE_FILE = 0x0811
 PACKET_EX_RIGHTS_FILE = 0x0813
@@ -84,6 +90,51 @@ def finance_answer(model, index, requester):
     return head(PACKET_FINANCE, index, requester, len(records)) + b"".join(records)
 
 
+STATEMENT_TYPE = 20040401
+STATEMENT_VERSION = 2
+STATEMENTS_PER_SHARE = 8
+STATEMENT_VALUES = 118
+
+
+def statement_quarters(model, count=STATEMENTS_PER_SHARE):
+    """(report date, publication date) of the last `count` quarters before the model's date, oldest
+    first: a quarter's statement is published 25 days after its end."""
+    import datetime
+    ends = []
+    year, month = model.date.year, model.date.month
+    quarter = (month - 1) // 3          # the running quarter is not reported yet
+    while len(ends) < count:
+        quarter -= 1
+        if quarter < 0:
+            quarter, year = 3, year - 1
+        end_month = quarter * 3 + 3
+        end = datetime.date(year, end_month, 30 if end_month in (6, 9) else 31)
+        ends.append(end)
+    out = []
+    for end in reversed(ends):
+        published = end + datetime.timedelta(days=25)
+        out.append((end.year * 10000 + end.month * 100 + end.day,
+                    published.year * 10000 + published.month * 100 + published.day))
+    return out
+
+
+def statements_file(model):
+    """hisfinance.dat of the model, the finance statement package: a 16-byte header {20040401, 0, 2,
+    0}, then for every listed share its statements of the last 8 quarters (486 bytes: 6 code
+    characters, report date, publication date, 118 float32: the model's 39 finance figures, the
+    flows scaled to the quarter's share of the year, then zeros)."""
+    out = struct.pack("<4i", STATEMENT_TYPE, 0, STATEMENT_VERSION, 0)
+    quarters = statement_quarters(model)
+    for sec in model.listed(lambda sec: not sec.is_index):
+        figures = model.finance(sec)
+        for report, published in quarters:
+            share = ((report // 100 % 100) // 3) / 4.0
+            values = [v * share if 21 <= i <= 33 else v for i, v in enumerate(figures)]
+            values += [0.0] * (STATEMENT_VALUES - len(values))
+            out += sec.code.encode("ascii")[:6].ljust(6, b"\0") + struct.pack("<ii118f", report, published, *values)
+    return out
+
+
 def finance_file(model):
     """curfinance.fin of the model: a 16-byte header, then the 168-byte records."""
     return b"\0" * 16 + b"".join(finance_records(model))
@@ -132,6 +183,8 @@ def answer(server, packet):
     ptype, index, _routing, requester = struct.unpack_from("<HBBi", packet)
     if ptype == PACKET_BLOCK and requester == BLOCK_REQUESTER:
         return stock_pool_answer(server, packet, index, requester)
+    if ptype == PACKET_SYSTEM_BLOCKS:
+        return system_block_answers(server)
     if ptype not in (PACKET_FINANCE, PACKET_EX_RIGHTS):
         return None
     date = struct.unpack_from("<i", packet, HEAD_SIZE)[0] if len(packet) >= HEAD_SIZE + 4 else 0
@@ -139,6 +192,16 @@ def answer(server, packet):
     if ptype == PACKET_FINANCE:
         return [finance_answer(server.model, index, requester)]
     return [ex_rights_answer(index, requester)]
+
+
+def system_block_answers(server):
+    """The system block package as two pushed files (0x0505, sysblock.ini then sysblock.dat)
+    when the server pushes blocks; none otherwise."""
+    if not getattr(server, "push_blocks", False):
+        return []
+    server.log("-", 0, "sysblock", PACKET_SYSTEM_BLOCKS, 0, 0)
+    return [file_answers.file_answer(b"\0" * 16, name, server.files.get(name.decode("ascii"), b""))
+            for name in (b"sysblock.ini", b"sysblock.dat")]
 
 
 def status_packet(market, code, a, b):

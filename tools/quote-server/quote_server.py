@@ -36,6 +36,7 @@ import day_files
 import download_answers
 import condition_answers
 import block_answers
+import client_seeds
 import kline_answers
 import index_answers
 import afterhours_answers
@@ -1001,6 +1002,12 @@ def main(argv=None):
     parser.add_argument("--hong-kong", metavar="CLIENT_DIR",
                         help="list the Hong Kong market (stocks 00001-00003, warrant 18001) and write its "
                              "Setting\\broker.ini and Setting\\hkstatic.dat into CLIENT_DIR (see hk_answers.py)")
+    parser.add_argument("--client-seeds", metavar="CLIENT_DIR",
+                        help="write Setting\\oldname.ini (former names of the model's shares) and newface\\ "
+                             "(face.ini and seven skin pictures) into CLIENT_DIR unless there (see client_seeds.py)")
+    parser.add_argument("--push-blocks", action="store_true",
+                        help="answer the client's system block request (0x0806) with the system block package "
+                             "(sysblock.ini and sysblock.dat pushed as 0x0505 files; see block_answers.py)")
     parser.add_argument("--log", help="append the packet log to this file")
     parser.add_argument("--files", metavar="DIR", help="files answered to 0x0505 besides the synthetic ones")
     parser.add_argument("--push-ms", type=int, default=0, metavar="MS",
@@ -1033,7 +1040,12 @@ def main(argv=None):
     server = QuoteServer(blocks, options.open, log_file, model)
     if options.hostile:
         server.hostile = (options.hostile, options.hostile_after)
-    made = {"curfinance.fin": frame_answers.finance_file(model)} if options.market == "synthetic" else {}
+    made = {}
+    if options.market == "synthetic":
+        made["curfinance.fin"] = frame_answers.finance_file(model)
+        made["hisfinance.dat"] = frame_answers.statements_file(model)
+        made.update(block_answers.sysblock_files(model))
+    server.push_blocks = options.push_blocks
     server.files = file_answers.load_files(options.files, made)
     for entry in options.user:
         name, _, password = entry.partition(":")
@@ -1059,6 +1071,9 @@ def main(argv=None):
         condition_answers.write_ini(options.condition_ini)
     if options.block_files:
         block_answers.write_blocks(options.block_files, model)
+    if options.client_seeds:
+        client_seeds.write_former_names(options.client_seeds, model)
+        client_seeds.write_faces(options.client_seeds)
     if options.day_files and options.market == "synthetic":
         day_files.write(options.day_files, model)
     # The client folder, when one is named: the data download answers by its day files.

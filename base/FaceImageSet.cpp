@@ -1,0 +1,171 @@
+#include "base/FaceImageSet.h"
+#include "base/BitmapFileReader.h"
+#include "base/SysPath.h"
+#include <commctrl.h>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The whole file, at most FACE_INDEX_MAX_BYTES; false when it cannot be read.
+bool ReadIndexFile(const CString& strPath, std::vector<char>& text)
+{
+    HANDLE hFile = ::CreateFileA(strPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD dwHigh = 0;
+    DWORD dwSize = ::GetFileSize(hFile, &dwHigh);
+    if (dwSize == INVALID_FILE_SIZE || dwHigh != 0 || dwSize > FACE_INDEX_MAX_BYTES)
+        dwSize = FACE_INDEX_MAX_BYTES;
+    text.resize(dwSize);
+    DWORD dwRead = 0;
+    const bool bOk = dwSize == 0 || ::ReadFile(hFile, &text[0], dwSize, &dwRead, NULL);
+    ::CloseHandle(hFile);
+    text.resize(bOk ? dwRead : 0);
+    return bOk;
+}
+
+// A copy of the bitmap at the size, as a DIB section.
+HBITMAP SizedCopy(HBITMAP hBitmap, int nSize)
+{
+    return hBitmap != NULL ? (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, nSize, nSize, LR_CREATEDIBSECTION) : NULL;
+}
+
+void AddTo(CImageList& list, HBITMAP hBitmap)
+{
+    if (list.GetSafeHandle() != NULL && hBitmap != NULL)
+        ImageList_AddMasked(list.GetSafeHandle(), hBitmap, FACE_MASK_COLOR);
+}
+
+} // namespace
+
+FaceImageSet::FaceImageSet() : m_nCount(0), m_nReducedCount(0)
+{
+    Load(GetAppDir() + FACE_FOLDER);
+}
+
+FaceImageSet::FaceImageSet(LPCSTR lpszFolder) : m_nCount(0), m_nReducedCount(0)
+{
+    Load(lpszFolder);
+}
+
+FaceImageSet::~FaceImageSet()
+{
+    Free();
+}
+
+void FaceImageSet::Free()
+{
+    for (HBITMAP h : m_largeBitmaps)
+    {
+        if (h != NULL)
+            ::DeleteObject(h);
+    }
+    for (HBITMAP h : m_smallBitmaps)
+    {
+        if (h != NULL)
+            ::DeleteObject(h);
+    }
+    m_largeBitmaps.clear();
+    m_smallBitmaps.clear();
+    m_largeList.DeleteImageList();
+    m_smallList.DeleteImageList();
+    m_largeReducedList.DeleteImageList();
+    m_smallReducedList.DeleteImageList();
+    m_nCount = m_nReducedCount = 0;
+}
+
+BOOL FaceImageSet::ParseIndex(const char* pText, size_t nLength, std::vector<CString>& names)
+{
+    names.clear();
+    size_t i = 0;
+    while (i < nLength && IsBlank(pText[i]))
+        i++;
+    bool bNegative = false;
+    if (i < nLength && (pText[i] == '-' || pText[i] == '+'))
+        bNegative = pText[i++] == '-';
+    if (i >= nLength || pText[i] < '0' || pText[i] > '9')
+        return FALSE;
+    unsigned long long nWanted = 0;
+    for (; i < nLength && pText[i] >= '0' && pText[i] <= '9'; i++)
+    {
+        if (nWanted < 0x7FFFFFFF)
+            nWanted = nWanted * 10 + (pText[i] - '0');
+    }
+    if (bNegative)
+        nWanted = 0;
+    while (names.size() < nWanted)
+    {
+        while (i < nLength && IsBlank(pText[i]))
+            i++;
+        if (i >= nLength || pText[i] == '\0')
+            break;
+        CString strName;
+        for (; i < nLength && !IsBlank(pText[i]) && pText[i] != '\0'; i++)
+        {
+            if (strName.GetLength() < MAX_PATH - 1)
+                strName += pText[i];
+        }
+        names.push_back(strName);
+    }
+    return TRUE;
+}
+
+BOOL FaceImageSet::Load(LPCSTR lpszFolder)
+{
+    Free();
+    const CString strFolder = lpszFolder != NULL ? lpszFolder : "";
+    std::vector<char> text;
+    std::vector<CString> names;
+    if (!ReadIndexFile(strFolder + FACE_INDEX_FILE, text) ||
+        !ParseIndex(text.empty() ? "" : &text[0], text.size(), names))
+        return FALSE;
+    const int n = (int)names.size();
+    m_largeList.Create(FACE_LARGE_SIZE, FACE_LARGE_SIZE, ILC_COLOR16 | ILC_MASK, n + 1, FACE_LIST_GROWTH);
+    m_smallList.Create(FACE_SMALL_SIZE, FACE_SMALL_SIZE, ILC_COLOR16 | ILC_MASK, n + 1, FACE_LIST_GROWTH);
+    m_largeReducedList.Create(FACE_LARGE_SIZE, FACE_LARGE_SIZE, ILC_COLOR16 | ILC_MASK, n / 2 + 1, FACE_LIST_GROWTH);
+    m_smallReducedList.Create(FACE_SMALL_SIZE, FACE_SMALL_SIZE, ILC_COLOR16 | ILC_MASK, n / 2 + 1, FACE_LIST_GROWTH);
+    m_largeBitmaps.assign(n, (HBITMAP)NULL);
+    m_smallBitmaps.assign(n, (HBITMAP)NULL);
+    m_nCount = n;
+    m_nReducedCount = n / 3;
+    for (int i = 0; i < n; i++)
+    {
+        const CString strPath = strFolder + names[i];
+        CBitmap checked;
+        if (names[i].FindOneOf("\\/:") >= 0 || !ReadBitmapFile(&checked, strPath, NULL))
+            continue;
+        checked.DeleteObject();
+        HBITMAP hLoaded =
+            (HBITMAP)::LoadImageA(NULL, strPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+        if (hLoaded == NULL)
+            continue;
+        // The large picture at 32 x 32 (a picture of another size would
+        // take several places of the list).
+        HBITMAP hLarge = SizedCopy(hLoaded, FACE_LARGE_SIZE);
+        ::DeleteObject(hLoaded);
+        HBITMAP hSmall = SizedCopy(hLarge, FACE_SMALL_SIZE);
+        if (hLarge == NULL || hSmall == NULL)
+        {
+            if (hLarge != NULL)
+                ::DeleteObject(hLarge);
+            if (hSmall != NULL)
+                ::DeleteObject(hSmall);
+            continue;
+        }
+        m_largeBitmaps[i] = hLarge;
+        m_smallBitmaps[i] = hSmall;
+        AddTo(m_largeList, hLarge);
+        AddTo(m_smallList, hSmall);
+        if (i % 3 == 0)
+        {
+            AddTo(m_largeReducedList, hLarge);
+            AddTo(m_smallReducedList, hSmall);
+        }
+    }
+    return TRUE;
+}

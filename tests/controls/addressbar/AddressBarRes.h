@@ -1,0 +1,2 @@
+#pragma once
+#define IDD_ADDRESS_BAR_TEST 3100

@@ -1,0 +1,75 @@
+// newface\face.ini as found beside the program: its count and names read,
+// then the set loaded from a work folder holding one picture, a.bmp.
+#include "FuzzHelpers.h"
+#include "base/FaceImageSet.h"
+
+using namespace fuzz;
+
+namespace {
+
+std::string g_strFolder;
+
+void FaceSeeds(std::vector<Bytes>& seeds)
+{
+    Bytes b;
+    AddText(b, "7\r\na.bmp a.bmp\tmissing.bmp\r\n..\\a.bmp a.bmp a.bmp a.bmp\r\n");
+    seeds.push_back(b);
+    Bytes c;
+    AddText(c, "100000 a.bmp");
+    seeds.push_back(c);
+}
+
+void FaceSetUp()
+{
+    g_strFolder = MakeWorkFolder("fuzzface");
+    // A 2 x 2 picture of 24 bits: headers, then two rows of 8 bytes.
+    Bytes bmp;
+    Add(bmp, (WORD)0x4D42);
+    Add(bmp, (DWORD)(54 + 16));
+    Add(bmp, (DWORD)0);
+    Add(bmp, (DWORD)54);
+    Add(bmp, (DWORD)40);
+    Add(bmp, (long)2);
+    Add(bmp, (long)2);
+    Add(bmp, (WORD)1);
+    Add(bmp, (WORD)24);
+    for (int i = 0; i < 6; i++)
+        Add(bmp, (DWORD)0);
+    for (int i = 0; i < 16; i++)
+        bmp.push_back((BYTE)(i * 13));
+    HANDLE h = CreateFileA((g_strFolder + "a.bmp").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD dw = 0;
+    WriteFile(h, &bmp[0], (DWORD)bmp.size(), &dw, NULL);
+    CloseHandle(h);
+}
+
+void FaceTearDown()
+{
+    RemoveWorkFolder(g_strFolder);
+}
+
+void RunFace(const BYTE* pData, size_t nSize)
+{
+    std::vector<CString> names;
+    FaceImageSet::ParseIndex((const char*)pData, nSize, names);
+    for (const CString& s : names)
+    {
+        if (s.GetLength() >= MAX_PATH)
+            abort();
+    }
+    const std::string strIndex = g_strFolder + FACE_INDEX_FILE;
+    HANDLE h = CreateFileA(strIndex.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    DWORD dw = 0;
+    if (nSize > 0)
+        WriteFile(h, pData, (DWORD)nSize, &dw, NULL);
+    CloseHandle(h);
+    FaceImageSet set(g_strFolder.c_str());
+    if (set.m_nCount != (int)set.m_largeBitmaps.size() || set.m_nCount > (int)nSize)
+        abort();
+}
+
+} // namespace
+
+FUZZ_TARGET(faceindex, "file.faceindex", "file", FaceSeeds, RunFace, FaceSetUp, FaceTearDown);

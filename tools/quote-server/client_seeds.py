@@ -1,0 +1,85 @@
+"""Files the test quote server seeds into a client folder beside its market
+(Python 3 standard library only), each written only when the folder has none:
+
+- Setting\\oldname.ini, the former names of securities: [股票曾用名] lists the
+  model's first shares of each exchange with one or two made-up former
+  names ("模拟旧名N", "模拟曾用N"; the first also one name of 22 bytes that
+  the client cuts at 16), [港股曾用名] the first Hong Kong stock when the
+  market lists it, and one code no table lists;
+- newface\\face.ini and seven project-made skin pictures face0.bmp to
+  face6.bmp (32 x 32, 24 bits, a plain colour each with a darker frame),
+  face.ini naming them after their count.
+"""
+
+import os
+import struct
+
+import market_model
+
+FACE_COLOURS = ((200, 40, 40), (40, 160, 40), (40, 40, 200), (200, 160, 40), (40, 160, 160), (160, 40, 160),
+                (120, 120, 120))
+FACE_SIZE = 32
+
+
+def former_names_ini(model):
+    shares = model.listed(lambda s: not s.is_index and (s.mtype & 0xF000) == 0x1000)
+    lines = ["[股票曾用名]"]
+    seen = set()
+    number = 1
+    for share in shares:
+        exchange = share.mtype & 0xFF00
+        if exchange in seen:
+            continue
+        seen.add(exchange)
+        names = ["模拟旧名%d" % number, "模拟曾用%d" % number]
+        if number == 1:
+            names.append("模拟很长的曾用名称九字")     # 22 bytes: cut at 16
+        lines.append("%s=%s" % (share.code, ",".join(names)))
+        number += 1
+    lines.append("999999=无此证券")
+    if getattr(model, "hong_kong_listed", False):
+        lines += ["[港股曾用名]", "%s=模拟旧港股" % market_model.HONG_KONG[0][1]]
+    return ("\r\n".join(lines) + "\r\n").encode("gbk")
+
+
+def bmp_file(colour, size=FACE_SIZE):
+    """A bottom-up 24-bit picture of one colour with a darker one-pixel frame."""
+    row_bytes = (size * 3 + 3) & ~3
+    pixels = b""
+    dark = tuple(c // 2 for c in colour)
+    for y in range(size):
+        row = b""
+        for x in range(size):
+            r, g, b = dark if x in (0, size - 1) or y in (0, size - 1) else colour
+            row += bytes((b, g, r))
+        pixels += row.ljust(row_bytes, b"\0")
+    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return head + info + pixels
+
+
+def write_former_names(client_dir, model):
+    folder = os.path.join(client_dir, "Setting")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "oldname.ini")
+    if not os.path.exists(path):
+        with open(path, "wb") as f:
+            f.write(former_names_ini(model))
+    return path
+
+
+def write_faces(client_dir):
+    folder = os.path.join(client_dir, "newface")
+    os.makedirs(folder, exist_ok=True)
+    index = os.path.join(folder, "face.ini")
+    if os.path.exists(index):
+        return folder
+    names = []
+    for number, colour in enumerate(FACE_COLOURS):
+        name = "face%d.bmp" % number
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bmp_file(colour))
+        names.append(name)
+    with open(index, "w", newline="") as f:
+        f.write("%d\r\n%s\r\n" % (len(names), "\r\n".join(names)))
+    return folder
