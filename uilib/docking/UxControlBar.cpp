@@ -489,7 +489,16 @@ void CUxControlBar::DoPaint(CDC* pDC)
 BOOL CUxControlBar::OnBarMouseMove(UINT, CPoint pt)
 {
     UpdateCursor(pt);
-    return (m_nNcFlags & UXNC_BUTTON_HOT) != 0 || IsTrackingAnything();
+    if (m_nNcFlags & UXNC_BUTTON_HOT)
+        return TRUE;
+    if (IsDragging())
+    {
+        CPoint ptScreen(pt);
+        ClientToScreen(&ptScreen);
+        OnDraggingMove(ptScreen, FALSE);
+        return TRUE;
+    }
+    return IsTrackingAnything();
 }
 
 // ---- messages -----------------------------------------------------------
