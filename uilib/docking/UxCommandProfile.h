@@ -44,6 +44,12 @@ public:
     virtual void AssignFrom(const CUxCommandProfile& other);
     virtual CUxCommandItem* CreateCommandCopy(const CUxCommandItem& item) { return new CUxCommandItem(item); }
 
+    // Writes or reads the usage state (a storing archive writes); false when
+    // the archive failed or its short version is not this library's. A read
+    // changes nothing unless it succeeds; records of commands this profile
+    // does not have are read and dropped.
+    virtual bool SerializeProfileState(CArchive& ar);
+
     // Halves the total and every count (the total reached its limit).
     void HalveUsage();
     int GetIconCount() const { return (int)m_icons.GetSize(); }
