@@ -491,6 +491,16 @@ BOOL CUxControlBar::OnBarMouseMove(UINT, CPoint pt)
     UpdateCursor(pt);
     if (m_nNcFlags & UXNC_BUTTON_HOT)
         return TRUE;
+    if (m_nTrackFlags & UXTF_ROW_RESIZING)
+    {
+        OnRowResizingMove();
+        return TRUE;
+    }
+    if (m_nTrackFlags & UXTF_SPLITTER_RESIZING)
+    {
+        OnSplitterResizingMove();
+        return TRUE;
+    }
     if (IsDragging())
     {
         CPoint ptScreen(pt);

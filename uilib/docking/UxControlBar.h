@@ -97,14 +97,22 @@ public:
     virtual BOOL IsLiveRowResizing() { return IsLiveMode(); }
     virtual BOOL IsLiveSplitterResizing() { return IsLiveMode(); }
     virtual void RepositionSingleChild(int cx = -1, int cy = -1, BOOL bRedraw = TRUE);
-    // Splitter tracking comes with the splitter interactions; until then it
-    // does nothing.
-    virtual void StartRowResizing() {}
-    virtual void StopRowResizing(BOOL) {}
-    virtual void StartSplitterResizing() {}
-    virtual void StopSplitterResizing(BOOL) {}
+    // ---- splitter tracking (UxControlBarSplitters.cpp) ----
+    // The row splitter: the thickness of the bar's row.
+    virtual void StartRowResizing();
+    virtual void StopRowResizing(BOOL bCancel);
+    virtual void OnRowResizingMove();
+    // An in-row splitter (towards the previous bar when UXNC_RESIZING_PREV):
+    // length moved between the bar and its neighbour.
+    virtual void StartSplitterResizing();
+    virtual void StopSplitterResizing(BOOL bCancel);
+    virtual void OnSplitterResizingMove();
     virtual BOOL CanUseNextSplitter();
     virtual BOOL CanUsePrevSplitter();
+    // Invert the tracker lines (drawn twice, the screen is as before).
+    virtual void DrawRowTracker();
+    virtual void DrawSplitterTracker();
+    BOOL IsRowSplitterAfterRow() const;
 
     // ---- dragging and docking (UxControlBarDragging.cpp) ----
     // Puts this bar and pBar into a new container in this bar's place, pBar
@@ -259,4 +267,8 @@ protected:
     BOOL OnNcLButtonUpBar(CPoint ptScreen);
 
     void OnLButtonDownBar(CPoint point);
+    // The modal loop of a splitter tracking (flag UXTF_ROW_RESIZING or
+    // UXTF_SPLITTER_RESIZING).
+    void RunResizeLoop(UINT nFlag);
+    void ApplySplitterValue(int t, bool bPrev);
 };

@@ -119,6 +119,15 @@ inline void Key(int vk, bool bUp)
     ::SendInput(1, &in, sizeof(in));
 }
 
+// The window that holds the mouse capture on the window's thread.
+inline HWND CaptureOnThreadOf(HWND hWnd)
+{
+    GUITHREADINFO info = {sizeof(info)};
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hWnd, NULL), &info))
+        return NULL;
+    return info.hwndCapture;
+}
+
 // Waits on the driver thread (nothing to pump there) and records the
 // first wait that runs out.
 struct Driver

@@ -100,7 +100,8 @@ TEST_F(FloatingTest, ResizeIsCutToTheWorkAreaAndAKeyEndsIt)
         [&](DockInput::Driver& d) {
             DockInput::Mouse(0, ptBorder);
             DockInput::Mouse(MOUSEEVENTF_LEFTDOWN, ptBorder);
-            d.Wait([&] { return pMini->IsResizing(); }, "the resize to start");
+            d.Wait([&] { return pMini->IsResizing() && DockInput::CaptureOnThreadOf(pMini->m_hWnd) == pMini->m_hWnd; },
+                "the resize to start");
             DockInput::Mouse(0, ptWide);
             d.Wait([&] { return WindowRect(pMini).Width() == rcWork.Width(); },
                 "the frame as wide as the work area (" + std::to_string(rcWork.Width()) + ")");
@@ -117,7 +118,8 @@ TEST_F(FloatingTest, ResizeIsCutToTheWorkAreaAndAKeyEndsIt)
             const CPoint ptIn(ptRight.x - 120, ptRight.y);
             DockInput::Mouse(0, ptRight);
             DockInput::Mouse(MOUSEEVENTF_LEFTDOWN, ptRight);
-            d.Wait([&] { return pMini->IsResizing(); }, "the second resize to start");
+            d.Wait([&] { return pMini->IsResizing() && DockInput::CaptureOnThreadOf(pMini->m_hWnd) == pMini->m_hWnd; },
+                "the second resize to start");
             DockInput::Mouse(0, ptIn);
             d.Wait([&] { return WindowRect(pMini).right == ptIn.x; }, "the right edge to follow");
             rcAtMid = WindowRect(pMini);
