@@ -49,6 +49,9 @@ public:
     // changes nothing unless it succeeds; records of commands this profile
     // does not have are read and dropped.
     virtual bool SerializeProfileState(CArchive& ar);
+    // The same stream in the current user's registry under the profile's
+    // path for the two key names (section "CommandManager").
+    virtual bool SerializeProfileStateToRegistry(LPCTSTR lpszKey1, LPCTSTR lpszKey2, bool bSave);
 
     // Halves the total and every count (the total reached its limit).
     void HalveUsage();

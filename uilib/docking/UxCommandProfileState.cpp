@@ -1,6 +1,8 @@
 // CUxCommandProfile: the profile's usage state in an archive.
 #include "uilib/docking/UxCommandProfile.h"
 #include "uilib/docking/UxLibraryVersion.h"
+#include "uilib/docking/UxRegistryArchive.h"
+#include "fw/MemFile.h"
 #include "fw/Archive.h"
 #include "fw/ArchiveException.h"
 #include <vector>
@@ -53,6 +55,35 @@ bool CUxCommandProfile::SerializeProfileState(CArchive& ar)
         for (const auto& c : counts)
             GetCommand(c.first)->m_nUsage = c.second;
         return true;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        return false;
+    }
+}
+
+bool CUxCommandProfile::SerializeProfileStateToRegistry(LPCTSTR lpszKey1, LPCTSTR lpszKey2, bool bSave)
+{
+    try
+    {
+        CMemFile file(1024);
+        CString strPath;
+        BuildProfileRegistryPath(strPath, "CommandManager", m_strName, lpszKey1, lpszKey2);
+        if (bSave)
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            if (!SerializeProfileState(ar))
+                return false;
+            ar.Close();
+            file.SeekToBegin();
+            return WriteStreamToRegistry(file, strPath);
+        }
+        if (!ReadStreamFromRegistry(file, strPath))
+            return false;
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load, 4096);
+        return SerializeProfileState(ar);
     }
     catch (CException* e)
     {
