@@ -506,6 +506,13 @@ BOOL CUxControlBar::OnBarMouseMove(UINT, CPoint pt)
         CPoint ptScreen(pt);
         ClientToScreen(&ptScreen);
         OnDraggingMove(ptScreen, FALSE);
+        if (::IsWindow(m_hWnd) && IsDragging())
+        {
+            // The step may have moved the bar: the point and the cursor anew.
+            CPoint ptNow(ptScreen);
+            ScreenToClient(&ptNow);
+            UpdateCursor(ptNow);
+        }
         return TRUE;
     }
     return IsTrackingAnything();

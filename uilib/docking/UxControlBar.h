@@ -20,6 +20,7 @@
 class CUxBarNcAreaButton;
 class CUxPopupMenuWnd;
 class CMiniDockFrameWnd;
+class CUxDockBar;
 struct DockTarget;
 
 // Where a toolbar stands in its row of the outermost dock bar: its priority
@@ -131,6 +132,16 @@ public:
     virtual void OnEndDraggingNotify();
     // Where this bar would go when released at (x, y) (screen).
     virtual void ComputeDockTarget(DockTarget& t, int x, int y, BOOL bNoDock);
+    // ---- the live drag of fixed-mode bars (UxControlBarFixedDragging.cpp) ----
+    // One drag step: the bar moves at once (t gets the cursor hint).
+    virtual void ComputeFixedDockTarget(DockTarget& t, int x, int y, BOOL bNoDock);
+    // Tries to place the bar in D at the cursor; TRUE when it did.
+    virtual BOOL DragFixedBarInDockBar(int x, int y, CUxDockBar* D);
+    virtual void DragFixedBarFloating(int x, int y);
+    // Moves the whole row of pA to the other side of pB's row.
+    static void MoveRowNextToRow(CControlBar* pA, CControlBar* pB);
+    // Lays out only D when its thickness stays, else the whole frame.
+    static void RelayoutDockBar(CFrameWnd* pFrame, CDockBar* D);
     // Inverts the outline of t (drawing it twice erases it).
     virtual void DrawOutline(const DockTarget& t);
     virtual CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);

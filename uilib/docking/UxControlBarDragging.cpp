@@ -78,8 +78,7 @@ bool IsCancelMessage(UINT n)
 
 void CUxControlBar::StartDragging(CPoint ptScreen, CPoint ptOffset)
 {
-    // Fixed-mode bars move with the rules of their own rows (not built here).
-    if (m_pDockContext == NULL || UsesFrameDocking() || IsDragging())
+    if (m_pDockContext == NULL || IsDragging())
         return;
     DockTarget& shown = UxGlobals::DockTargetShown();
     DockTarget& current = UxGlobals::DockTargetCurrent();
@@ -274,6 +273,11 @@ void CUxControlBar::ComputeDockTarget(DockTarget& t, int x, int y, BOOL bNoDock)
     CFrameWnd* pSite = m_pDockSite;
     if (pSite == NULL)
         return;
+    if (UsesFrameDocking())
+    {
+        ComputeFixedDockTarget(t, x, y, bNoDock);
+        return;
+    }
     const CPoint pt(x, y);
     const int minW = std::max(GetMinWidth(), 8), minH = std::max(GetMinHeight(), 8);
     CRect rcF;

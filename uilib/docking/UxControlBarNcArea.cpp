@@ -525,9 +525,11 @@ void CUxControlBar::UpdateCursor(CPoint ptClient)
     HCURSOR hCursor = (HCURSOR)::GetClassLongPtr(m_hWnd, GCLP_HCURSOR);
     if (IsDragging())
     {
-        // The shown target's cursor hint: 1 sizes left-right, 2 up-down,
-        // anything else moves.
-        const int nHint = UxGlobals::DockTargetShown().nCursorHint;
+        // The cursor hint of the latest step (a fixed-mode bar shifted in
+        // its row): 1 sizes left-right, 2 up-down, anything else moves. The
+        // current record holds it: records that differ only in the hint are
+        // equal, so the shown one never takes it over.
+        const int nHint = UxGlobals::DockTargetCurrent().nCursorHint;
         hCursor = nHint == 1 ? UxGlobals::CursorSizeWE()
             : nHint == 2     ? UxGlobals::CursorSizeNS()
                              : UxGlobals::CursorSizeAll();

@@ -137,6 +137,8 @@ struct Driver
 
     bool Wait(const std::function<bool()>& cond, const std::string& strWhat)
     {
+        if (!strFailure.empty())
+            return false;   // an earlier wait ran out: the steps are void
         const DWORD dwStart = ::GetTickCount();
         while (!cond())
         {
