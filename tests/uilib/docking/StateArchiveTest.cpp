@@ -300,3 +300,26 @@ TEST(ProfileStateArchive, StreamAndItsChecks)
     }
     EXPECT_EQ(target.m_nUsageTotal, 5u);
 }
+
+// Reading a bar state into a frame: a damaged archive (state version 0x201)
+// throws and leaves every bar where it was; a whole one gives the bars the
+// sizes it holds.
+TEST_F(DockingTest, ReadingBarStateIntoTheFrame)
+{
+    const CSize sizeB = B->m_sizeDockedH;
+    const Bytes good = Store([&](CArchive& ar) { SerializeBarState(ar, m_pFrame, NULL); });
+    const std::vector<UINT> topBefore = Entries(Side(UX_DOCKBAR_TOP));
+    const CRect rcB = WindowRect(B);
+
+    Bytes bad = good;
+    PutDword(bad, 1 + strlen("Tav-lo (v. 2.2.2.1) control bar state") + 4, 0x201);
+    B->m_sizeDockedH = CSize(333, 77);
+    EXPECT_EQ(LoadCause(bad, [&](CArchive& ar) { SerializeBarState(ar, m_pFrame, NULL); }),
+        (int)CArchiveException::genericException);
+    EXPECT_EQ(B->m_sizeDockedH, CSize(333, 77)) << "nothing applied";
+    EXPECT_EQ(Entries(Side(UX_DOCKBAR_TOP)), topBefore);
+    EXPECT_EQ(WindowRect(B), rcB);
+
+    EXPECT_EQ(LoadCause(good, [&](CArchive& ar) { SerializeBarState(ar, m_pFrame, NULL); }), -1);
+    EXPECT_EQ(B->m_sizeDockedH, sizeB) << "the size the archive holds";
+}

@@ -187,7 +187,11 @@ TEST_F(ToolbarDragTest, CtrlFloatsItAndTheFrameFollows)
                 ::GetWindowRect(::GetAncestor(T3->m_hWnd, GA_ROOT), &rcAfterFirst);
             }
         },
-        [](DockInput::Driver&) { DockInput::Key(VK_CONTROL, false); }));
+        [&](DockInput::Driver& d) {
+            // Ctrl pressed without moving floats it at once.
+            DockInput::Key(VK_CONTROL, false);
+            d.Wait([&] { return T3->m_pDockBar != NULL && T3->m_pDockBar->m_bFloating; }, "the toolbar floating at once");
+        }));
     DockInput::Driver up;
     up.steps = {[](DockInput::Driver&) { DockInput::Key(VK_CONTROL, true); }};
     ASSERT_TRUE(DockInput::Run(up));
