@@ -131,9 +131,10 @@ void CUxControlBar::StartDragging(CPoint ptScreen, CPoint ptOffset)
             bool bCancel = false;
             if (msg.message == WM_MOUSEMOVE)
             {
-                CPoint pt(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-                if (msg.hwnd != hWnd)
-                    ::MapWindowPoints(msg.hwnd, hWnd, &pt, 1);
+                // The screen point of the message: a step may have moved the
+                // bar since the message's client point was made.
+                CPoint pt(msg.pt);
+                ::ScreenToClient(hWnd, &pt);
                 if (OnBarMouseMove((UINT)msg.wParam, pt))
                 {
                     ::PeekMessage(&msg, msg.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);

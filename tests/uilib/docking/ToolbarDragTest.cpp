@@ -201,3 +201,21 @@ TEST_F(ToolbarDragTest, CtrlFloatsItAndTheFrameFollows)
         << "moving on drags the floating frame";
     EXPECT_EQ(Entries(Side(UX_DOCKBAR_TOP)), (std::vector<UINT>{0, 1, 2, 0}));
 }
+
+// Ctrl pressed while the mouse is already on its way: the floating frame
+// that the first step makes follows the later moves (a step that moves the
+// bar leaves no stale point behind).
+TEST_F(ToolbarDragTest, CtrlOnTheWayFloatsAndFollows)
+{
+    CUxToolControlBar* T3 = m_bars[2];
+    const CPoint pt = GripperPoint(T3);
+    const CPoint ptLast(pt.x + 120, pt.y + 150);
+    ASSERT_TRUE(DragTo(T3, {CPoint(pt.x + 40, pt.y + 60), CPoint(pt.x + 80, pt.y + 100), ptLast}, nullptr,
+        [](DockInput::Driver&) { DockInput::Key(VK_CONTROL, false); }));
+    DockInput::Driver up;
+    up.steps = {[](DockInput::Driver&) { DockInput::Key(VK_CONTROL, true); }};
+    ASSERT_TRUE(DockInput::Run(up));
+    ASSERT_TRUE(T3->IsFloating());
+    const int c = T3->GetCaptionExtent();
+    EXPECT_EQ(WindowRect(T3->GetParentFrame()).TopLeft(), CPoint(ptLast.x - c, ptLast.y - c / 2));
+}
