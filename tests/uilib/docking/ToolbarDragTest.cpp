@@ -89,8 +89,11 @@ public:
                 for (size_t i = 0; i < points.size(); i++)
                 {
                     DockInput::Mouse(0, points[i]);
-                    d.Wait([&] { return pBar->m_ptLastDrag == points[i] && !CUxControlBar::IsInDragStep(); },
-                        "the drag step");
+                    if (!d.Wait([&] { return pBar->m_ptLastDrag == points[i] && !CUxControlBar::IsInDragStep(); },
+                            "the drag step"))
+                        d.strFailure += " " + std::to_string(i) + ": last " + std::to_string(pBar->m_ptLastDrag.x) + "," +
+                            std::to_string(pBar->m_ptLastDrag.y) + " want " + std::to_string(points[i].x) + "," +
+                            std::to_string(points[i].y) + (pBar->IsDragging() ? " dragging" : " not dragging");
                     if (at)
                         at(d, i);
                 }
