@@ -173,8 +173,8 @@ protected:
 };
 
 // The two writers of the UI-state file: the frame's bar layout and the
-// command profile's state, each into the archive; none installed yet (the
-// file is then an empty archive).
+// command profile's state, each into the archive (the library's writers
+// unless a caller installs others).
 typedef void (*FrameBarStateWriter)(CFrameWnd* pFrame, CArchive& ar);
 typedef void (*CommandProfileStateWriter)(CArchive& ar, LPCSTR lpszProfileName);
 extern FrameBarStateWriter g_pfnWriteFrameBarState;

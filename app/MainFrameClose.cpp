@@ -2,6 +2,10 @@
 // the process; closing all page frames but one.
 #include "app/MainFrame.h"
 #include "fw/MirrorFile.h"
+#include "fw/ArchiveException.h"
+#include "uilib/docking/UxBarLayoutState.h"
+#include "uilib/docking/UxCommandManager.h"
+#include "uilib/docking/UxCommandProfile.h"
 #include "app/ProcessExit.h"
 #include "base/PublicData.h"
 #include "base/SysOptionItem.h"
@@ -11,8 +15,27 @@
 #include "pages/TabManagerWnd.h"
 #include "fw/afxtempl.h"
 
-FrameBarStateWriter g_pfnWriteFrameBarState = NULL;
-CommandProfileStateWriter g_pfnWriteCommandProfileState = NULL;
+namespace {
+
+void WriteFrameBarState(CFrameWnd* pFrame, CArchive& ar)
+{
+    SerializeBarState(ar, pFrame, NULL);
+}
+
+// A profile whose state cannot be written fails the whole save (the file
+// before it stays).
+void WriteCommandProfileState(CArchive& ar, LPCSTR lpszProfileName)
+{
+    CUxCommandManager* pManager = UxCommandManager();
+    CUxCommandProfile* pProfile = pManager != NULL ? pManager->FindProfile(lpszProfileName) : NULL;
+    if (pProfile != NULL && !pProfile->SerializeProfileState(ar))
+        AfxThrowArchiveException(CArchiveException::genericException);
+}
+
+} // namespace
+
+FrameBarStateWriter g_pfnWriteFrameBarState = WriteFrameBarState;
+CommandProfileStateWriter g_pfnWriteCommandProfileState = WriteCommandProfileState;
 
 namespace {
 

@@ -441,6 +441,21 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs)
 
 void CControlBar::OnDestroy()
 {
+    // A bar that goes while its dock bar stays leaves its row (the dock bar
+    // would otherwise lay out a bar that no longer exists). A floating bar's
+    // frame is not taken down from here: the bar is its descendant.
+    if (m_pDockBar != NULL)
+    {
+        if (::IsWindow(m_pDockBar->m_hWnd))
+        {
+            CDockContext* pContext = m_pDockContext;
+            if (m_pDockBar->m_bFloating)
+                m_pDockContext = NULL;
+            m_pDockBar->RemoveControlBar(this, -1, 0);
+            m_pDockContext = pContext;
+        }
+        m_pDockBar = NULL;
+    }
     if (m_pDockSite != NULL)
     {
         m_pDockSite->RemoveControlBar(this);

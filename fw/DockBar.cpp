@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
     ON_WM_WINDOWPOSCHANGING()
     ON_WM_PAINT()
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDockBar::CDockBar(BOOL bFloating)
@@ -659,4 +660,17 @@ void CDockBar::SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd)
     CFrameWnd* pDockingFrame = GetDockingFrame();
     if (pDockingFrame != NULL)
         pDockingFrame->DelayRecalcLayout();
+}
+
+void CDockBar::OnDestroy()
+{
+    // The docked bars go with this window (they are its children): none of
+    // them may reach back into a dock bar that is gone.
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); i++)
+    {
+        void* p = m_arrBars[i];
+        if (p != NULL && !IsPlaceHolder(p) && ((CControlBar*)p)->m_pDockBar == this)
+            ((CControlBar*)p)->m_pDockBar = NULL;
+    }
+    CControlBar::OnDestroy();
 }

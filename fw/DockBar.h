@@ -57,5 +57,6 @@ protected:
     afx_msg void OnWindowPosChanging(LPWINDOWPOS lpWndPos);
     afx_msg void OnPaint();
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

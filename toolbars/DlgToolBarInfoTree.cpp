@@ -234,10 +234,6 @@ void CDlgToolBarInfoTree::OnDestroy()
     CancelHover();
     m_arrPages.RemoveAll();
     m_pCurPage = NULL;
-    // A bar that goes while its frame stays leaves the dock bar's row, which
-    // would otherwise lay out a deleted bar.
-    if (m_pDockBar != NULL && ::IsWindow(m_pDockBar->m_hWnd))
-        m_pDockBar->RemoveControlBar(this);
     CUxControlBarPim::OnDestroy();
 }
 

@@ -1,5 +1,6 @@
 #include "uilib/UxGlobals.h"
 #include "uilib/docking/UxCommandManager.h"
+#include "uilib/docking/UxDockTarget.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/theme/UxSoundPlayer.h"
@@ -42,6 +43,11 @@ struct DockBarStyleMap
         map.SetAt(59421, 0x4100);
     }
 } g_DockBarStyleMap;
+
+// The two dock target records of a drag: shown, and from the latest mouse
+// position.
+DockTarget g_DockTargetShown;
+DockTarget g_DockTargetCurrent;
 
 // 9 by 9
 const UINT kEmpty9[] = {
@@ -497,6 +503,8 @@ HCURSOR CursorSizeNS() { return g_hCursorSizeNS; }
 HCURSOR CursorSizeWE() { return g_hCursorSizeWE; }
 CArray<CUxControlBar*, CUxControlBar*>& AllBars() { return g_AllBars; }
 CCriticalSection& AllBarsLock() { return g_csAllBars; }
+DockTarget& DockTargetShown() { return g_DockTargetShown; }
+DockTarget& DockTargetCurrent() { return g_DockTargetCurrent; }
 
 DWORD OuterDockBarStyle(UINT nDockBarID)
 {

@@ -12,6 +12,7 @@ class CEvent;
 class CCriticalSection;
 class CUxControlBar;
 class CUxWndHookChain;
+struct DockTarget;
 
 namespace UxGlobals {
 
@@ -26,6 +27,11 @@ HCURSOR CursorSizeWE();
 // and the lock that guards the list.
 CArray<CUxControlBar*, CUxControlBar*>& AllBars();
 CCriticalSection& AllBarsLock();
+
+// The dock target whose outline is on the screen, and the one the latest
+// mouse position of a drag gives.
+DockTarget& DockTargetShown();
+DockTarget& DockTargetCurrent();
 
 // The bar style of the outermost dock bar of a frame side (dock-bar id
 // 59419..59422); 0 for any other id.

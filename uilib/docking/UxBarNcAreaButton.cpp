@@ -4,7 +4,7 @@
 #include "uilib/theme/UxPaintManagerPtr.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/UxGlobals.h"
-#include "fw/MiniDockFrameWnd.h"
+#include "uilib/docking/UxMiniDockFrameWnd.h"
 
 IMPLEMENT_DYNCREATE(CUxBarNcAreaButton, CObject)
 
@@ -16,7 +16,20 @@ bool CUxBarNcAreaButton::GetCaptionInfo(CRect& rcCaption, CRect& rcWindow, BOOL&
     if (m_pBar == NULL || m_pBar->GetSafeHwnd() == NULL)
         return false;
     if (m_pBar->IsFloating())
-        return false;   // the library's floating frame comes with the docking interactions
+    {
+        // On the caption of the floating frame.
+        CUxMiniDockFrameWnd* pFrame = DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, m_pBar->GetParentFrame());
+        if (pFrame == NULL)
+            return false;
+        pFrame->GetWindowRect(&rcWindow);
+        rcCaption = pFrame->m_rcCaption;
+        rcCaption.left -= 2;
+        rcCaption.top -= 2;
+        rcCaption.right += 1;
+        rcCaption.bottom += 2;
+        bCaptionAtTop = bTextOnCaption = TRUE;
+        return !rcCaption.IsRectEmpty();
+    }
     m_pBar->GetWindowRect(&rcWindow);
     if (!m_pBar->QueryGripper(&bCaptionAtTop, &bTextOnCaption))
         return false;

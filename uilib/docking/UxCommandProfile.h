@@ -44,6 +44,15 @@ public:
     virtual void AssignFrom(const CUxCommandProfile& other);
     virtual CUxCommandItem* CreateCommandCopy(const CUxCommandItem& item) { return new CUxCommandItem(item); }
 
+    // Writes or reads the usage state (a storing archive writes); false when
+    // the archive failed or its short version is not this library's. A read
+    // changes nothing unless it succeeds; records of commands this profile
+    // does not have are read and dropped.
+    virtual bool SerializeProfileState(CArchive& ar);
+    // The same stream in the current user's registry under the profile's
+    // path for the two key names (section "CommandManager").
+    virtual bool SerializeProfileStateToRegistry(LPCTSTR lpszKey1, LPCTSTR lpszKey2, bool bSave);
+
     // Halves the total and every count (the total reached its limit).
     void HalveUsage();
     int GetIconCount() const { return (int)m_icons.GetSize(); }

@@ -489,7 +489,33 @@ void CUxControlBar::DoPaint(CDC* pDC)
 BOOL CUxControlBar::OnBarMouseMove(UINT, CPoint pt)
 {
     UpdateCursor(pt);
-    return (m_nNcFlags & UXNC_BUTTON_HOT) != 0 || IsTrackingAnything();
+    if (m_nNcFlags & UXNC_BUTTON_HOT)
+        return TRUE;
+    if (m_nTrackFlags & UXTF_ROW_RESIZING)
+    {
+        OnRowResizingMove();
+        return TRUE;
+    }
+    if (m_nTrackFlags & UXTF_SPLITTER_RESIZING)
+    {
+        OnSplitterResizingMove();
+        return TRUE;
+    }
+    if (IsDragging())
+    {
+        CPoint ptScreen(pt);
+        ClientToScreen(&ptScreen);
+        OnDraggingMove(ptScreen, FALSE);
+        if (::IsWindow(m_hWnd) && IsDragging())
+        {
+            // The step may have moved the bar: the point and the cursor anew.
+            CPoint ptNow(ptScreen);
+            ScreenToClient(&ptNow);
+            UpdateCursor(ptNow);
+        }
+        return TRUE;
+    }
+    return IsTrackingAnything();
 }
 
 // ---- messages -----------------------------------------------------------

@@ -15,9 +15,13 @@
 #include "fw/ControlBar.h"
 #include "fw/DockBar.h"
 #include "uilib/docking/UxCaptureOwner.h"
+#include <algorithm>
 
 class CUxBarNcAreaButton;
 class CUxPopupMenuWnd;
+class CMiniDockFrameWnd;
+class CUxDockBar;
+struct DockTarget;
 
 // Where a toolbar stands in its row of the outermost dock bar: its priority
 // (1 the bar moved last, 0 none yet), where the user last put it (dock-bar
@@ -94,17 +98,66 @@ public:
     virtual BOOL IsLiveRowResizing() { return IsLiveMode(); }
     virtual BOOL IsLiveSplitterResizing() { return IsLiveMode(); }
     virtual void RepositionSingleChild(int cx = -1, int cy = -1, BOOL bRedraw = TRUE);
-    // Splitter tracking and dragging come with the docking interactions;
-    // until then they do nothing.
-    virtual void StartRowResizing() {}
-    virtual void StopRowResizing(BOOL) {}
-    virtual void StartSplitterResizing() {}
-    virtual void StopSplitterResizing(BOOL) {}
+    // ---- splitter tracking (UxControlBarSplitters.cpp) ----
+    // The row splitter: the thickness of the bar's row.
+    virtual void StartRowResizing();
+    virtual void StopRowResizing(BOOL bCancel);
+    virtual void OnRowResizingMove();
+    // An in-row splitter (towards the previous bar when UXNC_RESIZING_PREV):
+    // length moved between the bar and its neighbour.
+    virtual void StartSplitterResizing();
+    virtual void StopSplitterResizing(BOOL bCancel);
+    virtual void OnSplitterResizingMove();
     virtual BOOL CanUseNextSplitter();
     virtual BOOL CanUsePrevSplitter();
-    virtual void StartDragging(CPoint, CPoint) {}
-    virtual void StopDragging(BOOL) {}
-    virtual void ToggleDocking() {}
+    // Invert the tracker lines (drawn twice, the screen is as before).
+    virtual void DrawRowTracker();
+    virtual void DrawSplitterTracker();
+    BOOL IsRowSplitterAfterRow() const;
+
+    // ---- dragging and docking (UxControlBarDragging.cpp) ----
+    // Puts this bar and pBar into a new container in this bar's place, pBar
+    // on side nSide (a dock-bar id); FALSE when no container can be made.
+    virtual BOOL NestBarBeside(CUxControlBar* pBar, UINT nSide);
+    // Moves the dragged bar of t where t says; FALSE for no target.
+    virtual BOOL ApplyDockTarget(const DockTarget& t);
+    // Runs the drag loop: ptOffset is the press point inside the window
+    // ((0, 0) keeps the default grab offsets).
+    virtual void StartDragging(CPoint ptScreen, CPoint ptOffset);
+    // Ends a drag, applying the target unless bCancel; returns bCancel.
+    virtual BOOL StopDragging(BOOL bCancel);
+    // One step of a drag at the screen point.
+    virtual void OnDraggingMove(CPoint ptScreen, BOOL bNoDock);
+    virtual void OnStartDraggingNotify();
+    virtual void OnEndDraggingNotify();
+    // Where this bar would go when released at (x, y) (screen).
+    virtual void ComputeDockTarget(DockTarget& t, int x, int y, BOOL bNoDock);
+    // ---- the live drag of fixed-mode bars (UxControlBarFixedDragging.cpp) ----
+    // One drag step: the bar moves at once (t gets the cursor hint).
+    virtual void ComputeFixedDockTarget(DockTarget& t, int x, int y, BOOL bNoDock);
+    // Tries to place the bar in D at the cursor; TRUE when it did.
+    virtual BOOL DragFixedBarInDockBar(int x, int y, CUxDockBar* D);
+    virtual void DragFixedBarFloating(int x, int y);
+    // Moves the whole row of pA to the other side of pB's row.
+    static void MoveRowNextToRow(CControlBar* pA, CControlBar* pB);
+    // Lays out only D when its thickness stays, else the whole frame.
+    static void RelayoutDockBar(CFrameWnd* pFrame, CDockBar* D);
+    // Inverts the outline of t (drawing it twice erases it).
+    virtual void DrawOutline(const DockTarget& t);
+    virtual CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
+    // A docked bar floats at its last floating place; a floating one docks
+    // again at the side it last docked at.
+    virtual void ToggleDocking();
+    // Floats the bar with its floating frame's top-left corner at (x, y).
+    virtual void FloatControlBar(int x, int y, DWORD dwStyle);
+    virtual BOOL DockNextTo(CUxControlBar* pBar, BOOL bAlongRow, BOOL bAfter, CFrameWnd* pFrame, BOOL bRecalc);
+    virtual BOOL DockAtSide(UINT nDockBarID, int nRing, CFrameWnd* pFrame, BOOL bRecalc);
+    void FloatAtLastPos(DWORD dwStyle) { FloatControlBar(m_ptFloatPos.x, m_ptFloatPos.y, dwStyle); }
+    BOOL IsDragging() const { return (m_nTrackFlags & UXTF_DRAGGING) != 0; }
+    // A drag step is running (it set m_ptLastDrag first).
+    static bool IsInDragStep();
+    // The caption's smaller extent (0 without a caption).
+    int GetCaptionExtent() const { return std::min(m_rcGripper.Width(), m_rcGripper.Height()); }
     virtual void UpdateCursor(CPoint ptClient);
     virtual void ReturnFocusToFrame();
     virtual BOOL HoldsWholeRow() const { return FALSE; }
@@ -225,4 +278,8 @@ protected:
     BOOL OnNcLButtonUpBar(CPoint ptScreen);
 
     void OnLButtonDownBar(CPoint point);
+    // The modal loop of a splitter tracking (flag UXTF_ROW_RESIZING or
+    // UXTF_SPLITTER_RESIZING).
+    void RunResizeLoop(UINT nFlag);
+    void ApplySplitterValue(int t, bool bPrev);
 };

@@ -2,6 +2,8 @@
 // towards the row neighbours and the row resizer; measured, hit-tested,
 // painted and clicked here.
 #include "uilib/docking/UxControlBar.h"
+#include "uilib/docking/UxDockTarget.h"
+#include "uilib/docking/UxMiniDockFrameWnd.h"
 #include "uilib/docking/UxDockBar.h"
 #include "uilib/docking/UxBarNcAreaButtonClose.h"
 #include "uilib/docking/UxBarNcAreaButtonMenu.h"
@@ -278,10 +280,18 @@ UINT CUxControlBar::NcButtonsHitTest(CPoint ptScreen, CUxBarNcAreaButton** ppBut
 {
     if (ppButton != NULL)
         *ppButton = NULL;
-    if (GetSafeHwnd() == NULL || IsFloating())
+    if (GetSafeHwnd() == NULL)
         return HTCLIENT;
+    // A floating bar's buttons lie on its floating frame's caption.
+    CWnd* pWindow = this;
+    if (IsFloating())
+    {
+        pWindow = DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, GetParentFrame());
+        if (pWindow == NULL)
+            return HTCLIENT;
+    }
     CRect rcWnd;
-    GetWindowRect(&rcWnd);
+    pWindow->GetWindowRect(&rcWnd);
     CPoint pt = ptScreen - rcWnd.TopLeft();
     if (IsMenuTracking())
         return HTCLIENT;
@@ -513,7 +523,18 @@ void CUxControlBar::UpdateCursor(CPoint ptClient)
     if (IsFrameInHelpMode(this))
         return;
     HCURSOR hCursor = (HCURSOR)::GetClassLongPtr(m_hWnd, GCLP_HCURSOR);
-    if (!IsFloating())
+    if (IsDragging())
+    {
+        // The cursor hint of the latest step (a fixed-mode bar shifted in
+        // its row): 1 sizes left-right, 2 up-down, anything else moves. The
+        // current record holds it: records that differ only in the hint are
+        // equal, so the shown one never takes it over.
+        const int nHint = UxGlobals::DockTargetCurrent().nCursorHint;
+        hCursor = nHint == 1 ? UxGlobals::CursorSizeWE()
+            : nHint == 2     ? UxGlobals::CursorSizeNS()
+                             : UxGlobals::CursorSizeAll();
+    }
+    else if (!IsFloating())
     {
         CPoint ptScreen(ptClient);
         ClientToScreen(&ptScreen);

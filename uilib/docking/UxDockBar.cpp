@@ -9,6 +9,7 @@
 #include "uilib/UxGlobals.h"
 #include "fw/DockContext.h"
 #include "fw/MiniDockFrameWnd.h"
+#include "uilib/docking/UxMiniDockFrameWnd.h"
 
 IMPLEMENT_DYNCREATE(CUxDockBar, CDockBar)
 
@@ -852,7 +853,7 @@ void CUxDockBar::RemoveEmptyRings(CFrameWnd* pFrame)
 
 // ---- replacing the framework's dock bars --------------------------------
 
-BOOL UxFrameEnableDocking(CFrameWnd* pFrame, DWORD dwDockStyle, BOOL)
+BOOL UxFrameEnableDocking(CFrameWnd* pFrame, DWORD dwDockStyle, BOOL bUseLibraryFloatingFrame)
 {
     if (pFrame == NULL)
         return FALSE;
@@ -881,8 +882,8 @@ BOOL UxFrameEnableDocking(CFrameWnd* pFrame, DWORD dwDockStyle, BOOL)
             return FALSE;
         }
     }
-    // The library's floating frame comes with the docking interactions:
-    // until then the framework's floating frame stays.
+    if (bUseLibraryFloatingFrame)
+        pFrame->m_pFloatingFrameClass = RUNTIME_CLASS(CUxMiniDockFrameWnd);
     return TRUE;
 }
 

@@ -849,6 +849,9 @@ void CUxToolControlBar::UpdateHover(CPoint pt)
 
 BOOL CUxToolControlBar::OnBarMouseMove(UINT nFlags, CPoint pt)
 {
+    // While the bar itself is dragged its buttons take no hover.
+    if (IsDragging())
+        return CUxControlBar::OnBarMouseMove(nFlags, pt);
     if (IsMenuTracking() && !g_bMenuTracking)
         return TRUE;
     if (CUxBarButton* p = GetButton(m_nBtnIdxCapture))

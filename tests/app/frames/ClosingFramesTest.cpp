@@ -46,10 +46,16 @@ TEST(ClosingDeathTest, WithoutTheQuestionTheUiStateIsWrittenAfterTheClosingFlagA
     DeleteFileA(UiStatePath().c_str());
     EXPECT_EXIT(CloseWithoutQuestion(), testing::ExitedWithCode(0), "");
     const std::string strState = testsupport::ReadWholeFile(UiStatePath());
-    ASSERT_EQ(strState.size(), 4u);
+    // The flag the bar writer stored, then the command profile "Torquelin":
+    // its header, 28 bytes of versions, reserved words and total, and the
+    // terminator (no saved commands).
+    const std::string strHeader = "Tav-lo (v. 2.2.2.1) command profile";
+    ASSERT_EQ(strState.size(), 4u + 1 + strHeader.size() + 28 + 4);
     long lFlag = 0;
     memcpy(&lFlag, strState.data(), 4);
     EXPECT_EQ(lFlag, 1);
+    EXPECT_EQ((size_t)(BYTE)strState[4], strHeader.size());
+    EXPECT_EQ(strState.substr(5, strHeader.size()), strHeader);
 }
 
 TEST(DiagnosticLog, AppendsATimeLineTheTextAndClearsTheBuffer)

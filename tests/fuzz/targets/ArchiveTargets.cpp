@@ -10,6 +10,8 @@
 #include "fw/DockState.h"
 #include "fw/MemFile.h"
 #include "market/LongNameStockEntry.h"
+#include "uilib/docking/UxBarLayoutState.h"
+#include "uilib/docking/UxCommandProfile.h"
 #include <memory>
 #include <set>
 
@@ -229,8 +231,81 @@ void RunDockState(const BYTE* pData, size_t nSize)
     });
 }
 
+// A bar state with a toolbar's row record, a resizable bar's empty one and
+// a tree with a child.
+void StoreBarState(CArchive& ar)
+{
+    CUxBarLayoutState state(NULL);
+    state.m_wp.rcNormalPosition = CRect(10, 20, 810, 620);
+    state.m_wp.showCmd = SW_SHOWNORMAL;
+    BarSizeRecord rec;
+    rec.nBarID = 0xE81B;
+    rec.rowPos.nOrder = 2;
+    rec.rowPos.rcLast = CRect(0, 0, 120, 26);
+    state.m_arrBarSizes.Add(rec);
+    rec.nBarID = 0x2d01;
+    rec.rowPos = RowPositionRecord();
+    rec.bFloating = 1;
+    state.m_arrBarSizes.Add(rec);
+    BarTreeNode* pRoot = new BarTreeNode;
+    pRoot->dwFlags = UXBTN_CONTAINER | UXBTN_VISIBLE;
+    BarTreeNode* pChild = new BarTreeNode;
+    pChild->dwFlags = UXBTN_PLAIN | UXBTN_IN_CONTAINER | UXBTN_NEW_ROW;
+    pRoot->children.Add(pChild);
+    state.m_arrTrees.Add(pRoot);
+    state.Serialize(ar);
+}
+
+void BarStateSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreBarState));
+}
+
+void RunBarState(const BYTE* pData, size_t nSize)
+{
+    Load(pData, nSize, [](CArchive& ar) {
+        CUxBarLayoutState state(NULL);
+        state.Serialize(ar);
+    });
+}
+
+// A profile of three commands, two of them with saved usage.
+void FillProfile(CUxCommandProfile& profile)
+{
+    for (UINT n = 100; n < 103; n++)
+    {
+        CUxCommandItem* p = profile.NewCommand(n);
+        p->m_nUsage = n - 99;
+        p->SetBasic(n == 102);
+    }
+    profile.m_nUsageTotal = 6;
+}
+
+void StoreProfileState(CArchive& ar)
+{
+    CUxCommandProfile profile("fuzz");
+    FillProfile(profile);
+    profile.SerializeProfileState(ar);
+}
+
+void ProfileSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreProfileState));
+}
+
+void RunProfileState(const BYTE* pData, size_t nSize)
+{
+    Load(pData, nSize, [](CArchive& ar) {
+        CUxCommandProfile profile("fuzz");
+        FillProfile(profile);
+        profile.SerializeProfileState(ar);
+    });
+}
+
 } // namespace
 
 FUZZ_TARGET(archobjects, "archive.objects", "archive", ObjectSeeds, RunObjects, NULL, NULL);
 FUZZ_TARGET(archrecords, "archive.records", "archive", RecordSeeds, RunRecords, NULL, NULL);
 FUZZ_TARGET(archdock, "archive.dockstate", "archive", DockSeeds, RunDockState, NULL, NULL);
+FUZZ_TARGET(archbarstate, "archive.barstate", "archive", BarStateSeeds, RunBarState, NULL, NULL);
+FUZZ_TARGET(archprofile, "archive.profilestate", "archive", ProfileSeeds, RunProfileState, NULL, NULL);

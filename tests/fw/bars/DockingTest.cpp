@@ -344,3 +344,31 @@ TEST_F(Docking, SavedLayoutComesBackInANewFrame)
     EXPECT_EQ(RowsOf(DockBar(AFX_IDW_DOCKBAR_LEFT)), (std::vector<UINT>{ 0, TB, 0 }));
     ::DeleteFile(szPath);
 }
+
+// A bar destroyed while its frame stays leaves its dock bar's row (the dock
+// bar would otherwise lay out a window that is gone); a floating bar that
+// goes takes its mini frame along, and a mini frame that goes leaves none
+// of its bars pointing at its dock bar.
+TEST_F(Docking, DestroyedBarsLeaveTheirRows)
+{
+    const UINT B1 = ID_BAR1, B2 = ID_BAR2;
+    CDockBar* pTop = DockBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_EQ(RowsOf(pTop), (std::vector<UINT>{ 0, TB, 0, B1, 0, B2, 0 }));
+
+    m_pFrame->m_wndBar1.DestroyWindow();
+    EXPECT_EQ(RowsOf(pTop), (std::vector<UINT>{ 0, TB, 0, B2, 0 }));
+    EXPECT_EQ(m_pFrame->m_wndBar1.m_pDockBar, nullptr);
+    m_pFrame->RecalcLayout();
+
+    CDialogBar* pBar2 = &m_pFrame->m_wndBar2;
+    m_pFrame->FloatControlBar(pBar2, CPoint(300, 300));
+    CFrameWnd* pMini = pBar2->GetParentFrame();
+    ASSERT_TRUE(pMini != NULL && pMini != m_pFrame);
+    HWND hMini = pMini->m_hWnd;
+    pMini->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hMini));
+    EXPECT_EQ(pBar2->m_pDockBar, nullptr) << "the mini frame's dock bar is gone";
+    m_pFrame->RecalcLayout();
+    EXPECT_EQ(RowsOf(pTop), (std::vector<UINT>{ 0, TB, 0, B2 | 0x10000, 0 })) << "the kept place stays";
+}

@@ -1,0 +1,404 @@
+#include "uilib/docking/UxBarLayoutState.h"
+#include "uilib/docking/UxDockBar.h"
+#include "uilib/docking/UxDockOuterBar.h"
+#include "uilib/docking/UxLibraryVersion.h"
+#include "fw/ArchiveException.h"
+#include "fw/ControlBarInfo.h"
+#include "fw/DockContext.h"
+#include "fw/File.h"
+
+namespace {
+
+const DWORD kStateVersion = 0x202;
+
+void StorePoint(CArchive& ar, const POINT& pt) { ar << (LONG)pt.x << (LONG)pt.y; }
+void StoreSize(CArchive& ar, const SIZE& s) { ar << (LONG)s.cx << (LONG)s.cy; }
+
+CPoint LoadPoint(CArchive& ar)
+{
+    LONG x, y;
+    ar >> x >> y;
+    return CPoint(x, y);
+}
+CSize LoadSize(CArchive& ar)
+{
+    LONG cx, cy;
+    ar >> cx >> cy;
+    return CSize(cx, cy);
+}
+
+bool IsSide(UINT n) { return n >= UX_DOCKBAR_TOP && n <= UX_DOCKBAR_BOTTOM; }
+
+} // namespace
+
+CUxBarLayoutState::CUxBarLayoutState(CFrameWnd* pFrame) : m_pFrame(pFrame), m_pDockState(new CDockState)
+{
+    memset(&m_wp, 0, sizeof(m_wp));
+    m_wp.length = sizeof(WINDOWPLACEMENT);
+}
+
+CUxBarLayoutState::~CUxBarLayoutState()
+{
+    Clear();
+    delete m_pDockState;
+}
+
+void CUxBarLayoutState::Clear()
+{
+    memset(&m_wp, 0, sizeof(m_wp));
+    m_wp.length = sizeof(WINDOWPLACEMENT);
+    m_pDockState->Clear();
+    for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
+        delete m_arrTrees[i];
+    m_arrTrees.RemoveAll();
+    m_arrBarSizes.RemoveAll();
+}
+
+void CUxBarLayoutState::CheckCount(CArchive& ar, ULONGLONG nCount, UINT nMinBytes)
+{
+    CFile* pFile = ar.GetFile();
+    const ULONGLONG nBytes = pFile != NULL ? pFile->GetLength() : 0;
+    if (nCount * nMinBytes > nBytes)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+}
+
+BOOL CUxBarLayoutState::ParsePlacement(const CString& str, int n[6])
+{
+    const char* p = str;
+    for (int i = 0; i < 6; i++)
+    {
+        if (i > 0)
+        {
+            if (*p != ',')
+                return FALSE;
+            p++;
+        }
+        char* pEnd = NULL;
+        long v = strtol(p, &pEnd, 10);
+        if (pEnd == p)
+            return FALSE;
+        n[i] = (int)v;
+        p = pEnd;
+    }
+    return *p == '\0';
+}
+
+// ---- capture --------------------------------------------------------------
+
+BarTreeNode* CUxBarLayoutState::CaptureNode(CUxControlBar* pBar, CControlBar* pDockBar)
+{
+    BarTreeNode* pNode = new BarTreeNode;
+    pNode->nBarID = pBar->GetDlgCtrlID();
+    pNode->nDockBarID = pDockBar != NULL ? pDockBar->GetDlgCtrlID() : UX_DOCKBAR_FLOAT;
+    CUxDockBar* pUxDock = DYNAMIC_DOWNCAST(CUxDockBar, pDockBar);
+    pNode->nRing = pUxDock != NULL && !pBar->IsFloating() ? pUxDock->m_nRing : 0;
+    if (pBar->IsVisible())
+        pNode->dwFlags |= UXBTN_VISIBLE;
+    pNode->nMRUWidth = (int)pBar->m_nMRUWidth;
+    pNode->ptFloat = pBar->m_ptFloatPos;
+    pNode->sizeDockedH = pBar->m_sizeDockedH;
+    pNode->sizeDockedV = pBar->m_sizeDockedV;
+    pNode->sizeFloated = pBar->m_sizeFloated;
+    pNode->nHiddenLength = pBar->m_nHiddenLength;
+    if (pBar->m_pDockContext != NULL)
+    {
+        pNode->rcMRUDockPos = pBar->m_pDockContext->m_rectMRUDockPos;
+        pNode->dwMRUFloatStyle = pBar->m_pDockContext->m_dwMRUFloatStyle;
+        pNode->ptMRUFloatPos = pBar->m_pDockContext->m_ptMRUFloatPos;
+    }
+    pNode->dwBarStyle = pBar->GetBarStyle();
+    pNode->dwFlags |= UXBTN_PLAIN;
+    return pNode;
+}
+
+void CUxBarLayoutState::Capture()
+{
+    Clear();
+    if (m_pFrame == NULL)
+        return;
+    CUxDockBar::RemoveEmptyRings(m_pFrame);
+    m_pFrame->GetWindowPlacement(&m_wp);
+
+    // Trees: the bars of the inner rings.
+    POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition();
+    while (pos != NULL)
+    {
+        CUxDockBar* pDock = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)m_pFrame->m_listControlBars.GetNext(pos));
+        if (pDock == NULL || pDock->m_bFloating || pDock->m_nRing == 0 || pDock->GetSafeHwnd() == NULL)
+            continue;
+        bool bAfterRowEnd = false;
+        for (INT_PTR i = 1; i < pDock->m_arrBars.GetSize(); i++)
+        {
+            void* p = pDock->m_arrBars[i];
+            if (p == NULL)
+            {
+                bAfterRowEnd = true;
+                continue;
+            }
+            if (CDockBar::IsPlaceHolder(p))
+                continue;
+            CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, (CObject*)p);
+            if (pBar == NULL)
+                continue;
+            BarTreeNode* pNode = CaptureNode(pBar, pDock);
+            if (bAfterRowEnd || pDock->m_arrBars[i - 1] == NULL)
+                pNode->dwFlags |= UXBTN_NEW_ROW;
+            bAfterRowEnd = false;
+            m_arrTrees.Add(pNode);
+        }
+    }
+
+    // The framework's dock state and the library's sizes.
+    m_pDockState->Clear();
+    pos = m_pFrame->m_listControlBars.GetHeadPosition();
+    while (pos != NULL)
+    {
+        CControlBar* pBar = (CControlBar*)m_pFrame->m_listControlBars.GetNext(pos);
+        CUxDockBar* pUxDock = DYNAMIC_DOWNCAST(CUxDockBar, pBar);
+        if (pUxDock != NULL && (!pUxDock->IsKindOf(RUNTIME_CLASS(CUxDockOuterBar)) || pUxDock->m_nRing != 0))
+            continue;
+        CUxControlBar* pUx = DYNAMIC_DOWNCAST(CUxControlBar, pBar);
+        if (pUx != NULL)
+        {
+            const bool bFloating = pUx->IsFloating() != FALSE;
+            if (!pUx->HasFixedLayout() && !bFloating)
+            {
+                CUxDockBar* pDock = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)pUx->m_pDockBar);
+                if (pDock == NULL || pDock->m_nRing != 0)
+                    continue;
+            }
+            BarSizeRecord rec;
+            rec.nBarID = pUx->GetDlgCtrlID();
+            rec.ptFloat = pUx->m_ptFloatPos;
+            rec.sizeDockedH = pUx->m_sizeDockedH;
+            rec.sizeDockedV = pUx->m_sizeDockedV;
+            rec.sizeFloated = pUx->m_sizeFloated;
+            if (RowPositionRecord* pRow = pUx->GetRowPositionRecord())
+                rec.rowPos = *pRow;
+            CControlBarInfo* pInfo = new CControlBarInfo;
+            pBar->GetBarInfo(pInfo);
+            if (bFloating)
+            {
+                rec.bFloating = 1;
+                CFrameWnd* pMini = pUx->GetParentFrame();
+                CRect F, B, rcClient;
+                pMini->GetWindowRect(&F);
+                pUx->GetWindowRect(&B);
+                pUx->GetClientRect(&rcClient);
+                rec.ptFloat = F.TopLeft();
+                if (pUx->HasFixedLayout())
+                {
+                    rec.sizeFloated.cx += F.Width() - B.Width();
+                    rec.sizeFloated.cy += F.Height() - B.Height();
+                    if (rec.sizeFloated.cx > 0 && rec.sizeFloated.cy > 0)
+                        pInfo->m_nMRUWidth = rec.sizeFloated.cx;
+                }
+                else
+                {
+                    rec.ptFloat.x = F.left + B.left + rcClient.Width() - (F.Width() - B.Width()) - B.right;
+                    rec.ptFloat.y = F.top + B.top + rcClient.Height() - (F.Height() - B.Height()) - B.bottom;
+                }
+            }
+            m_arrBarSizes.Add(rec);
+            m_pDockState->m_arrBarInfo.Add(pInfo);
+            continue;
+        }
+        CControlBarInfo* pInfo = new CControlBarInfo;
+        pBar->GetBarInfo(pInfo);
+        m_pDockState->m_arrBarInfo.Add(pInfo);
+    }
+}
+
+// ---- the archive ----------------------------------------------------------
+
+void CUxBarLayoutState::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        CString strVersion, strHeader;
+        FormatLibraryVersion(strVersion, '.');
+        strHeader.Format("Tav-lo (v. %s) control bar state", (LPCTSTR)strVersion);
+        ar << strHeader;
+        ar << GetLibraryVersion(false) << kStateVersion << (DWORD)0 << (DWORD)0 << (DWORD)0 << (DWORD)0;
+        CString strPlacement;
+        strPlacement.Format("%d,%d,%d,%d,%d,%d", (int)m_wp.rcNormalPosition.left, (int)m_wp.rcNormalPosition.top,
+            (int)m_wp.rcNormalPosition.right, (int)m_wp.rcNormalPosition.bottom, (int)m_wp.showCmd, (int)m_wp.flags);
+        ar << strPlacement;
+        m_pDockState->Serialize(ar);
+        ar << (DWORD)m_arrBarSizes.GetSize();
+        for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
+        {
+            const BarSizeRecord& r = m_arrBarSizes[i];
+            ar << (WORD)(r.bFloating ? 1 : 0) << r.nBarID;
+            StorePoint(ar, r.ptFloat);
+            StoreSize(ar, r.sizeDockedH);
+            StoreSize(ar, r.sizeDockedV);
+            StoreSize(ar, r.sizeFloated);
+            if (r.rowPos.nOrder == 0)
+                ar << (WORD)1;
+            else
+            {
+                ar << (WORD)0 << (LONG)r.rowPos.nOrder << (LONG)r.rowPos.rcLast.left << (LONG)r.rowPos.rcLast.top
+                   << (LONG)r.rowPos.rcLast.right << (LONG)r.rowPos.rcLast.bottom << (LONG)r.rowPos.cxPreferred
+                   << (LONG)r.rowPos.cyPreferred << (LONG)r.rowPos.nReserved;
+            }
+        }
+        ar << (DWORD)m_arrTrees.GetSize();
+        for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
+            m_arrTrees[i]->Serialize(ar);
+        return;
+    }
+
+    Clear();
+    CString strHeader;
+    ar >> strHeader;
+    DWORD dwVersion, dwStateVersion, dwReserved;
+    ar >> dwVersion >> dwStateVersion;
+    if (dwStateVersion != kStateVersion)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    for (int i = 0; i < 4; i++)
+        ar >> dwReserved;
+    CString strPlacement;
+    ar >> strPlacement;
+    if (m_pFrame != NULL && m_pFrame->GetSafeHwnd() != NULL)
+        m_pFrame->GetWindowPlacement(&m_wp);
+    m_wp.ptMinPosition = CPoint(0, 0);
+    m_wp.ptMaxPosition = CPoint(0, 0);
+    int n[6];
+    if (!ParsePlacement(strPlacement, n))
+    {
+        memset(&m_wp, 0, sizeof(m_wp));
+        m_wp.length = sizeof(WINDOWPLACEMENT);
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    }
+    m_wp.rcNormalPosition = CRect(n[0], n[1], n[2], n[3]);
+    m_wp.showCmd = (UINT)n[4];
+    m_wp.flags = (UINT)n[5];
+    m_pDockState->Serialize(ar);
+
+    DWORD nSizes = 0;
+    ar >> nSizes;
+    CheckCount(ar, nSizes, 2 + 4 + 32 + 2);
+    for (DWORD i = 0; i < nSizes; i++)
+    {
+        BarSizeRecord r;
+        WORD wFlags, wRow;
+        ar >> wFlags >> r.nBarID;
+        r.bFloating = (wFlags & 1) ? 1 : 0;
+        r.ptFloat = LoadPoint(ar);
+        r.sizeDockedH = LoadSize(ar);
+        r.sizeDockedV = LoadSize(ar);
+        r.sizeFloated = LoadSize(ar);
+        ar >> wRow;
+        if ((wRow & 1) == 0)
+        {
+            LONG v[8];
+            for (LONG& l : v)
+                ar >> l;
+            r.rowPos.nOrder = v[0];
+            r.rowPos.rcLast = CRect(v[1], v[2], v[3], v[4]);
+            r.rowPos.cxPreferred = v[5];
+            r.rowPos.cyPreferred = v[6];
+            r.rowPos.nReserved = v[7];
+        }
+        m_arrBarSizes.Add(r);
+    }
+    DWORD nTrees = 0;
+    ar >> nTrees;
+    CheckCount(ar, nTrees, BarTreeNode::MIN_BYTES);
+    for (DWORD i = 0; i < nTrees; i++)
+    {
+        BarTreeNode* pNode = new BarTreeNode;
+        m_arrTrees.Add(pNode);
+        pNode->Serialize(ar, 0);
+    }
+}
+
+// ---- restore --------------------------------------------------------------
+
+void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
+{
+    if (m_pFrame == NULL || m_pFrame->GetSafeHwnd() == NULL)
+        return;
+    if (bApplyPlacement)
+    {
+        CRect rc(m_wp.rcNormalPosition);
+        switch (m_wp.showCmd)
+        {
+        case SW_HIDE: case SW_SHOWMINIMIZED: case SW_SHOWMAXIMIZED: case SW_SHOWMINNOACTIVE: case SW_FORCEMINIMIZE:
+        {
+            MONITORINFO mi = {sizeof(mi)};
+            if (::GetMonitorInfo(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &mi))
+                rc = mi.rcWork;
+            break;
+        }
+        default:
+            break;
+        }
+        m_pFrame->SetWindowPos(NULL, rc.left, rc.top, rc.Width(), rc.Height(), 0x61C);
+    }
+    // The bars of the inner rings go back to their rings.
+    for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
+    {
+        BarTreeNode* pNode = m_arrTrees[i];
+        if ((pNode->dwFlags & UXBTN_PLAIN) == 0 || !IsSide((UINT)pNode->nDockBarID))
+            continue;
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar((UINT)pNode->nBarID));
+        if (pBar == NULL)
+            continue;
+        pBar->m_sizeDockedH = pNode->sizeDockedH;
+        pBar->m_sizeDockedV = pNode->sizeDockedV;
+        pBar->m_sizeFloated = pNode->sizeFloated;
+        pBar->m_ptFloatPos = pNode->ptFloat;
+        pBar->m_nHiddenLength = pNode->nHiddenLength;
+        pBar->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
+        m_pFrame->ShowControlBar(pBar, (pNode->dwFlags & UXBTN_VISIBLE) != 0, TRUE);
+    }
+    // The sizes kept by the library, then the framework's dock state.
+    for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
+    {
+        const BarSizeRecord& r = m_arrBarSizes[i];
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar(r.nBarID));
+        if (pBar == NULL)
+            continue;
+        pBar->m_ptFloatPos = r.ptFloat;
+        pBar->m_sizeDockedH = r.sizeDockedH;
+        pBar->m_sizeDockedV = r.sizeDockedV;
+        pBar->m_sizeFloated = r.sizeFloated;
+        if (r.rowPos.nOrder != 0)
+            pBar->SetRowPositionRecord(r.rowPos);
+    }
+    m_pFrame->SetDockState(*m_pDockState);
+    m_pFrame->RecalcLayout();
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, TRUE);
+    m_pFrame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+}
+
+// ---- the entry point --------------------------------------------------------
+
+BOOL SerializeBarState(CArchive& ar, CFrameWnd* pFrame, WINDOWPLACEMENT* pPlacement)
+{
+    CUxBarLayoutState state(pFrame);
+    if (ar.IsStoring())
+    {
+        state.Capture();
+        state.Serialize(ar);
+        if (pPlacement != NULL)
+            *pPlacement = state.m_wp;
+        return TRUE;
+    }
+    if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL)
+    {
+        WINDOWPLACEMENT wp = {sizeof(wp)};
+        pFrame->GetWindowPlacement(&wp);
+        wp.ptMinPosition = CPoint(0, 0);
+        wp.ptMaxPosition = CPoint(0, 0);
+        wp.showCmd = pFrame->IsWindowVisible() ? SW_SHOWNA : SW_HIDE;
+        pFrame->SetWindowPlacement(&wp);
+    }
+    state.Serialize(ar);
+    if (pPlacement != NULL)
+        *pPlacement = state.m_wp;
+    state.Restore(pPlacement != NULL);
+    return TRUE;
+}
