@@ -466,6 +466,7 @@ class QuoteServer:
                 return
             sock.settimeout(LINK_TIMEOUT)
             self.bind_link(site, sock, conn)
+            download_answers.after_login(self, site, sock, conn, lambda link, packet: send_frame(link, PACKET, packet))
             if self.hostile:
                 hostile_answers.after_login(self, site.name, sock, conn, *self.hostile)
             while True:
@@ -541,7 +542,13 @@ class QuoteServer:
                                                     site.refusal_length))
             self.log(site.name, conn, "login-refused-in-answer", link_id)
             return True
-        send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
+        load_bits, load_tail = download_answers.login_tail(site)
+        if load_bits:
+            # A site with load figures: no settings text, the figures after it.
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status | load_bits, 0) + load_tail)
+            self.log(site.name, conn, "login-load", link_id, len(login_data))
+        else:
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
         self.log(site.name, conn, "login-ok", link_id, len(login_data))
         return True
 

@@ -13,6 +13,8 @@
 #include "datastore/DownloadAnswer.h"
 #include "features/blocks/BlocksTestSupport.h"
 #include "base/DragDataParam.h"
+#include "base/SysPath.h"
+#include "market/CommSiteConfig.h"
 #include "base/RegisteredMessages.h"
 #include "fw/RichEditCtrl.h"
 #include "support/RealClick.h"
@@ -754,4 +756,266 @@ TEST_F(DataDownloadDialog, TheDistributionToolCopiesEachAnswerToItsConnectedTarg
     EXPECT_EQ(s_pServer->CountLog("copy", strIdle), 0);
     EXPECT_EQ(ListText(hList, 1, 3), "没有连接！");
     CDataToSrv::s_pfnAskPassword = pfnSaved;
+}
+
+// ------------------------------------------------------------ site test
+
+namespace {
+
+std::string s_strChosenFile;
+
+BOOL ChooseFile(CWnd*, CString& strPath)
+{
+    strPath = s_strChosenFile.c_str();
+    return TRUE;
+}
+
+// The window that asks for a site test: it keeps what it was told.
+volatile LONG s_lTold = 0;
+volatile LONG s_lChosen = -2;
+
+LRESULT CALLBACK AskerProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_SITE_TEST_DONE)
+    {
+        InterlockedExchange(&s_lChosen, (LONG)(INT_PTR)wParam);
+        InterlockedIncrement(&s_lTold);
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+
+class SiteTestForm
+{
+public:
+    SiteTestForm()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = AskerProc;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.lpszClassName = "SiteTestAsker";
+        ::RegisterClassA(&wc);
+        m_hAsker = ::CreateWindowExA(0, "SiteTestAsker", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, wc.hInstance, NULL);
+        m_asker.Attach(m_hAsker);
+        m_pTool = new CDataToSrv(&m_asker, NULL, NULL, IDD_SITE_TEST);
+        m_bCreated = m_pTool->CreateAndShow() != FALSE;
+        m_hTool = m_bCreated ? m_pTool->GetSafeHwnd() : NULL;
+        m_hList = ::GetDlgItem(m_hTool, IDC_DISTRIBUTION_LIST);
+        InterlockedExchange(&s_lTold, 0);
+        InterlockedExchange(&s_lChosen, -2);
+    }
+    ~SiteTestForm()
+    {
+        if (m_hTool != NULL && ::IsWindow(m_hTool))
+            ::DestroyWindow(m_hTool);
+        m_asker.Detach();
+        ::DestroyWindow(m_hAsker);
+    }
+    void Press(int nId) { ::SendMessageA(::GetDlgItem(m_hTool, nId), BM_CLICK, 0, 0); }
+    // Pumps this thread's messages until the asker is told; the index told.
+    long WaitUntilTold()
+    {
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return s_lTold > 0; }, "the asker told"));
+        return s_lChosen;
+    }
+    // The texts of the dialog's windows.
+    std::string Texts()
+    {
+        std::string s = TextOf(m_hTool) + "|";
+        ::EnumChildWindows(m_hTool, CollectChildTexts, (LPARAM)&s);
+        for (int i = 0; i < ListView_GetItemCount(m_hList); i++)
+            for (int k = 0; k < 4; k++)
+                s += ListText(m_hList, i, k) + "|";
+        return s;
+    }
+
+    CWnd m_asker;
+    HWND m_hAsker = NULL;
+    CDataToSrv* m_pTool = NULL;
+    bool m_bCreated = false;
+    HWND m_hTool = NULL;
+    HWND m_hList = NULL;
+};
+
+std::string CurrentQuoteServer()
+{
+    SiteInfoBlock site;
+    memset(&site, 0, sizeof(site));
+    CCommSiteConfig config;
+    config.LoadSiteInfo(&site);
+    return std::string(site.szCurrentServer[0], strnlen(site.szCurrentServer[0], sizeof(site.szCurrentServer[0])));
+}
+
+} // namespace
+
+TEST_F(DataDownloadDialog, TheSiteTestLoadsTheSitesAndSettlesOnTheLeastLoaded)
+{
+    // The site test's account, from the client folder's settings.
+    const std::string strAccount = m_pData->SettingFile("SiteTest.ini");
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "UserId", "sitetester", strAccount.c_str()));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
+    s_pServer->Command("USER sitetester s1tepass");
+    // A quiet site and a busy one; their records name a user the server does
+    // not know: only the site test's account logs in.
+    const std::string strQuiet = m_strSite + "q", strBusy = m_strSite + "b";
+    const int nQuietPort = s_pServer->OpenSite(strQuiet), nBusyPort = s_pServer->OpenSite(strBusy);
+    s_pServer->Command("SITELOAD " + strQuiet + " 100 0 5 0 10 20");
+    s_pServer->Command("SITELOAD " + strBusy + " 7000 5000 9 2 80 70");
+    m_pSettings->AddServer("行情Q", nQuietPort, "nobody", "x");
+    m_pSettings->AddServer("行情B", nBusyPort, "nobody", "x");
+    m_pSettings->SetSite("行情Q", FALSE);
+
+    SiteTestForm form;
+    ASSERT_TRUE(form.m_bCreated);
+    EXPECT_EQ(TextOf(form.m_hTool), "站点测试");
+    EXPECT_EQ(TextOf(::GetDlgItem(form.m_hTool, IDC_DISTRIBUTION_CONNECT)), "开始测试");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(form.m_hTool, IDC_DISTRIBUTION_LOAD)));
+    EXPECT_EQ(ListView_GetColumnWidth(form.m_hList, DISTRIBUTION_COLUMN_PASSWORD), 0);
+    EXPECT_EQ(ListView_GetColumnWidth(form.m_hList, DISTRIBUTION_COLUMN_STATE), 200);
+
+    // 加载配置: the current server, then the ones after it in the list, until
+    // a listed one comes up again (the fixture's own server is the third).
+    s_strChosenFile = m_pSettings->m_strCommIni;
+    CDataToSrv::ChooseSettingsFileFn pfnSaved = CDataToSrv::s_pfnChooseSettingsFile;
+    CDataToSrv::s_pfnChooseSettingsFile = &ChooseFile;
+    form.Press(IDC_DISTRIBUTION_LOAD);
+    form.Press(IDC_DISTRIBUTION_LOAD);   // the list is cleared first
+    CDataToSrv::s_pfnChooseSettingsFile = pfnSaved;
+    ASSERT_EQ(ListView_GetItemCount(form.m_hList), 3);
+    EXPECT_EQ(ListText(form.m_hList, 0, 2), std::to_string(nQuietPort));
+    EXPECT_EQ(ListText(form.m_hList, 1, 2), std::to_string(nBusyPort));
+    EXPECT_EQ(ListText(form.m_hList, 2, 2), std::to_string(m_nPort));
+    EXPECT_EQ(ListText(form.m_hList, 0, 0), "0");
+    EXPECT_EQ(ListText(form.m_hList, 0, 3), "没有连接");
+
+    // The quiet site scores under 50: measured, it ends the test at once and
+    // becomes the main server kind's current server.
+    m_pSettings->SetSite("行情D", FALSE);
+    form.Press(IDC_DISTRIBUTION_CONNECT);
+    EXPECT_TRUE(form.m_pTool->IsSiteTestRunning());
+    EXPECT_EQ(form.WaitUntilTold(), 0);
+    EXPECT_FALSE(form.m_pTool->IsSiteTestRunning());
+    EXPECT_EQ(ListText(form.m_hList, 0, 3), "Cur:100 Max:0 Delay:5 Err:0 CPU:10 MEM:20");
+    EXPECT_EQ(CurrentQuoteServer(), "行情Q");
+    EXPECT_GE(s_pServer->CountLog("login-load", strQuiet), 1) << "the account of the setting logged in";
+    EXPECT_EQ(s_pServer->CountLog("login-unknown-user", strQuiet), 0);
+    // Its links are dropped.
+    EXPECT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, strQuiet) == 1);
+
+    // The account is never shown, logged or written elsewhere.
+    for (const std::string& strText :
+         {form.Texts(), testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat"),
+          testsupport::ReadWholeFile(m_pSettings->m_strCommIni)})
+    {
+        EXPECT_EQ(strText.find("s1tepass"), std::string::npos);
+        EXPECT_EQ(strText.find("sitetester"), std::string::npos);
+    }
+}
+
+TEST_F(DataDownloadDialog, AMeasuredBusySiteIsWaitedForAndItsProcessFiguresKept)
+{
+    const std::string strAccount = m_pData->SettingFile("SiteTest.ini");
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "UserId", "sitetester", strAccount.c_str()));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
+    s_pServer->Command("USER sitetester s1tepass");
+    // Two busy sites (scores 50 and 100: waits of 1 and 2 seconds) and one
+    // that never answers; the second names its process with a path.
+    const std::string strFirst = m_strSite + "f", strSecond = m_strSite + "s", strSilent = m_strSite + "n";
+    const int nFirstPort = s_pServer->OpenSite(strFirst), nSecondPort = s_pServer->OpenSite(strSecond);
+    const int nSilentPort = s_pServer->OpenSite(strSilent);
+    s_pServer->Command("SITELOAD " + strFirst + " 3000 0 1 0 50 40");
+    s_pServer->Command("SITELOAD " + strSecond + " 7000 5000 1 0 90 90");
+    s_pServer->Command("SITEPROCESS " + strSecond + " 2e2e5c78 7 7373");   // "..\x", 7, "ss"
+    s_pServer->Command("MODE " + strSilent + " silent");
+    m_pSettings->AddServer("行情F", nFirstPort, "nobody", "x");
+    m_pSettings->AddServer("行情S", nSecondPort, "nobody", "x");
+    m_pSettings->AddServer("行情N", nSilentPort, "nobody", "x");
+    m_pSettings->SetSite("行情F", FALSE);
+    const std::string strFigures = m_pData->SettingFile(strFirst + std::to_string(nFirstPort) + ".quoteserver.srvProcessinfo");
+    m_pData->SettingFile("..\\x7.ss.srvProcessinfo");
+
+    SiteTestForm form;
+    ASSERT_TRUE(form.m_bCreated);
+    s_strChosenFile = m_pSettings->m_strCommIni;
+    CDataToSrv::ChooseSettingsFileFn pfnSaved = CDataToSrv::s_pfnChooseSettingsFile;
+    CDataToSrv::s_pfnChooseSettingsFile = &ChooseFile;
+    form.Press(IDC_DISTRIBUTION_LOAD);
+    CDataToSrv::s_pfnChooseSettingsFile = pfnSaved;
+    ASSERT_EQ(ListView_GetItemCount(form.m_hList), 4);   // F, S, N and the fixture's own
+
+    // Only one test runs in the program at a time.
+    SiteTestForm other;
+    ASSERT_TRUE(other.m_bCreated);
+    other.Press(IDC_DISTRIBUTION_ADD);
+    ASSERT_EQ(ListView_GetItemCount(other.m_hList), 1);
+    const size_t nLogBefore = testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat").size();
+    ASSERT_TRUE(form.m_pTool->StartSiteTest(form.m_hAsker));
+    EXPECT_FALSE(other.m_pTool->StartSiteTest(other.m_hAsker));
+    EXPECT_FALSE(form.m_pTool->StartSiteTest(form.m_hAsker));
+
+    // Both busy sites are measured; the silent one and the fixture's (no
+    // figures) never answer, so the wait after the last measured one ends it.
+    const long lChosen = form.WaitUntilTold();
+    EXPECT_TRUE(lChosen == 0 || lChosen == 1) << lChosen;
+    EXPECT_EQ(CurrentQuoteServer(), lChosen == 0 ? "行情F" : "行情S");
+    EXPECT_EQ(ListText(form.m_hList, 0, 3), "Cur:3000 Max:0 Delay:1 Err:0 CPU:50 MEM:40");
+    EXPECT_EQ(ListText(form.m_hList, 1, 3), "Cur:7000 Max:5000 Delay:1 Err:0 CPU:90 MEM:90");
+    EXPECT_NE(ListText(form.m_hList, 2, 3).substr(0, 4), "Cur:");
+
+    // The process figures: the first site's in the settings folder; the
+    // second's names hold a path: refused with a run-log line.
+    EXPECT_EQ(testsupport::ReadWholeFile(strFigures), "Cur:3000 Max:0 Delay:1 Err:0 CPU:50 MEM:40\r\n");
+    const std::string strLog = testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat");
+    EXPECT_NE(strLog.find("站点测试: 拒绝非普通文件名 \"..\\x\" 7 \"ss\"", nLogBefore), std::string::npos);
+    EXPECT_EQ(::GetFileAttributesA((std::string(GetSysPath(SYSPATH_SETTING)) + "..\\x7.ss.srvProcessinfo").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+
+    // The next test may run.
+    EXPECT_TRUE(other.m_pTool->StartSiteTest(other.m_hAsker));
+}
+
+TEST_F(DataDownloadDialog, FailedSitesCountAsAnsweredAndTheWholeTestHasALimit)
+{
+    const std::string strRefusing = m_strSite + "r", strSilent = m_strSite + "n";
+    const int nRefusingPort = s_pServer->OpenSite(strRefusing), nSilentPort = s_pServer->OpenSite(strSilent);
+    s_pServer->Command("REFUSE " + strRefusing + " 0 停用");
+    s_pServer->Command("MODE " + strSilent + " silent");
+    const struct
+    {
+        const char* pszName;
+        const char* pszServer;
+        int nPort;
+        const char* pszState;
+    } cases[] = {
+        {"a refusing site answers at once", "行情R", nRefusingPort, "服务器无权访问：停用"},
+        {"a silent site: the test ends after ten seconds", "行情N", nSilentPort, NULL},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pSettings->AddServer(c.pszServer, c.nPort, "nobody", "x");
+        m_pSettings->SetSite(c.pszServer, FALSE);
+        SiteTestForm form;
+        ASSERT_TRUE(form.m_bCreated);
+        EXPECT_FALSE(form.m_pTool->StartSiteTest(form.m_hAsker)) << "nothing listed";
+        form.Press(IDC_DISTRIBUTION_ADD);
+        ASSERT_EQ(ListView_GetItemCount(form.m_hList), 1);
+        form.Press(IDC_DISTRIBUTION_CONNECT);
+        EXPECT_EQ(form.WaitUntilTold(), -1);
+        if (c.pszState != NULL)
+            EXPECT_EQ(ListText(form.m_hList, 0, 3), c.pszState);
+        EXPECT_EQ(CurrentQuoteServer(), c.pszServer) << "unchanged";
+    }
+}
+
+TEST(SiteTestAccount, TheShippedSettingHoldsTheAccountServersKnow)
+{
+    char szData[1024] = "";
+    ASSERT_GT(::GetEnvironmentVariableA("TORQU_TEST_DATA", szData, sizeof(szData)), 0u);
+    const std::string strFile = "Z:" + std::string(szData) + "/../../../app/res/SiteTest.ini";
+    char szUser[64] = "", szPassword[64] = "";
+    ::GetPrivateProfileStringA("SiteTest", "UserId", "", szUser, sizeof(szUser), strFile.c_str());
+    ::GetPrivateProfileStringA("SiteTest", "Password", "", szPassword, sizeof(szPassword), strFile.c_str());
+    EXPECT_STREQ(szUser, "46257570");
+    EXPECT_STREQ(szPassword, "472963");
 }
