@@ -13,6 +13,7 @@
 #include "datastore/DownloadAnswer.h"
 #include "features/blocks/BlocksTestSupport.h"
 #include "base/DragDataParam.h"
+#include "base/ZizeDavDll.h"
 #include "base/SysPath.h"
 #include "market/CommSiteConfig.h"
 #include "base/RegisteredMessages.h"
@@ -429,6 +430,8 @@ TEST_F(DataDownloadDialog, TheRequestCarriesKindDatesAndPassword)
          "1 192 1803050000 1803062400 0 3 1200."},
         {"5-minute bars with a password", "5分钟数据", Day(2008, 5, 19), Day(2008, 5, 19), false, "4321",
          "1 48 1805190000 1805192400 4321 3 1200."},
+        {"1-minute bars: the last day the stamps express", "1分钟数据", Day(2011, 12, 30), Day(2011, 12, 31), false, "",
+         "1 192 2112300000 2112312400 0 3 1200."},
         {"the whole history", "日线", Day(2008, 3, 5), Day(2008, 3, 20), true, "", "1 16 -1 -1 0 3 1200."},
     };
     HWND hKind = Item(IDC_DOWNLOAD_KIND);
@@ -451,6 +454,54 @@ TEST_F(DataDownloadDialog, TheRequestCarriesKindDatesAndPassword)
         const std::vector<std::string> notes = Downloads();
         ASSERT_EQ(notes.size(), nBefore + 1);
         EXPECT_EQ(notes.back(), c.strNote);
+    }
+}
+
+TEST_F(DataDownloadDialog, MinutePeriodsOfferOnlyTheDaysTheirStampsExpress)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(1));
+    HWND hKind = Item(IDC_DOWNLOAD_KIND);
+    auto ChooseKind = [&](const char* pszKind) {
+        ::SendMessageA(hKind, CB_SETCURSEL, ::SendMessageA(hKind, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)pszKind), 0);
+        ::SendMessageA(m_hDialog, WM_COMMAND, MAKEWPARAM(IDC_DOWNLOAD_KIND, CBN_SELCHANGE), (LPARAM)hKind);
+    };
+    // Days of 2012 chosen with day bars, then a minute kind.
+    SetDates(Day(2012, 1, 2), Day(2012, 1, 3));
+    const struct
+    {
+        const char* pszKind;
+        DWORD dwRange;
+        std::string strStatus;
+        std::string strNote;
+    } cases[] = {
+        {"1分钟数据", GDTR_MIN | GDTR_MAX, "分钟数据的日期只能在1990-01-01至2011-12-31之间", ""},
+        {"5分钟数据", GDTR_MIN | GDTR_MAX, "分钟数据的日期只能在1990-01-01至2011-12-31之间", ""},
+        {"日线", 0, "顺利完成", "1 16 20120102 20120103 0 3 1200."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszKind);
+        ChooseKind(c.pszKind);
+        for (int nId : {IDC_DOWNLOAD_FROM, IDC_DOWNLOAD_TO})
+        {
+            SYSTEMTIME range[2] = {};
+            EXPECT_EQ((DWORD)::SendMessageA(Item(nId), DTM_GETRANGE, 0, (LPARAM)range), c.dwRange);
+            if (c.dwRange != 0)
+            {
+                EXPECT_EQ(range[0].wYear * 10000 + range[0].wMonth * 100 + range[0].wDay, 19900101);
+                EXPECT_EQ(range[1].wYear * 10000 + range[1].wMonth * 100 + range[1].wDay, 20111231);
+            }
+        }
+        ::SetDlgItemTextA(m_hDialog, IDC_DOWNLOAD_STATUS1, "");
+        const size_t nBefore = Downloads().size();
+        Press(IDC_DOWNLOAD_START);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == c.strStatus; }, "the status line"));
+        const std::vector<std::string> notes = Downloads();
+        if (c.strNote.empty())
+            EXPECT_EQ(notes.size(), nBefore) << "nothing sent";
+        else
+            EXPECT_EQ(notes.back(), c.strNote);
     }
 }
 
@@ -554,6 +605,54 @@ TEST_F(DataDownloadDialog, AStockChosenTwiceIsListedOnce)
     Press(IDC_DOWNLOAD_START);
     ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
     EXPECT_EQ(Downloads().back(), "1 16 20080305 20080320 0 3 1101.600000");
+}
+
+TEST_F(DataDownloadDialog, AddAStockOpensTheKeyboardWizardWhoseChoiceJoinsTheTree)
+{
+    blockstest::AddBlockMarkets();
+    // The keyboard wizard library (its stand-in) beside the test, with a
+    // choice scripted for its next opening.
+    ASSERT_NE(CreateZizeDavDll(), nullptr);
+    HMODULE hWizard = ::LoadLibraryA("ZizeDav.dll");
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    ScriptFn pfnScript = hWizard != NULL ? (ScriptFn)(void*)::GetProcAddress(hWizard, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    OpenWithMarkets();
+    for (int i = 0; i < 2; i++)
+    {
+        pfnScript(4096, "", 0x1101, "600001");
+        Press(IDC_DOWNLOAD_ADD_STOCK);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 4; }, "the chosen stock"));
+    }
+    EXPECT_EQ(TreeTexts(m_hTree, TreeView_GetRoot(m_hTree)), "所有品种;>模拟上海;>模拟深圳;>600001;") << "listed once";
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    EXPECT_EQ(Downloads().back(), "1 16 20080305 20080320 0 3 1101.600001");
+    ::FreeLibrary(hWizard);
+}
+
+TEST_F(DataDownloadDialog, CommSettingsDropTheLinkAndTheNextConnectionTakesTheNewServer)
+{
+    OpenWithMarkets();
+    EXPECT_EQ(s_pServer->CountLog("login-ok", m_strSite), 1);
+    // Another server becomes the current one in the settings.
+    const std::string strOther = m_strSite + "o";
+    const int nOtherPort = s_pServer->OpenSite(strOther);
+    m_pSettings->AddServer("行情O", nOtherPort, "tester", "secret");
+    m_pSettings->SetSite("行情O", FALSE);
+    // 通讯设置: the link goes and no other comes until 重新连接.
+    Press(IDC_DOWNLOAD_COMM_SETTINGS);
+    EXPECT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    EXPECT_EQ(s_pServer->CountLog("hello", strOther), 0);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有连接服务器，请重新连接!");
+    // 重新连接: the login record read again names the new server.
+    Press(IDC_DOWNLOAD_RECONNECT);
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 1, testsupport::WAIT_DEADLINE, strOther) == 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree of the new server"));
+    EXPECT_EQ(TextOf(m_hDialog), "从 127.0.0.1:" + std::to_string(nOtherPort) + " 下载");
+    EXPECT_EQ(s_pServer->CountLog("login-ok", m_strSite), 1) << "the old server is not asked again";
 }
 
 TEST_F(DataDownloadDialog, TheMainWindowAnswersDuringADownload)
