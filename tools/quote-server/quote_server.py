@@ -94,6 +94,7 @@ ACCEPT name               accept logins again
 USER name password        a user who may log in
 STATUS name word          status word of the site's login answers
 IDENTITY name value       identity value of the site's login answers
+LOGINDELAY name ms        the site answers an accepted login ms later (0: at once)
 SETTINGS name text        settings text of accepted logins (bytes as sent; "\\n" ends a line)
 ANSWERREFUSE name text    accept the link but refuse the login in its answer
                           (result -1 with the text); ACCEPT undoes it
@@ -358,6 +359,7 @@ class Site:
         self.settings = b""         # settings text carried by accepted logins
         self.answer_refusal = None  # text of a login refused in its answer (result -1)
         self.refusal_length = -1    # the length that answer states; -1: the text's
+        self.login_delay = 0        # ms before an accepted login is answered
         self.links = set()
 
 
@@ -542,6 +544,8 @@ class QuoteServer:
                                                     site.refusal_length))
             self.log(site.name, conn, "login-refused-in-answer", link_id)
             return True
+        if site.login_delay > 0:
+            time.sleep(site.login_delay / 1000.0)
         load_bits, load_tail = download_answers.login_tail(site)
         if load_bits:
             # A site with load figures: no settings text, the figures after it.
@@ -808,6 +812,9 @@ class QuoteServer:
                     send("OK\n")
                 elif command == "REFUSELENGTH":
                     self.sites[args[0]].refusal_length = int(args[1])
+                    send("OK\n")
+                elif command == "LOGINDELAY":
+                    self.sites[args[0]].login_delay = max(0, int(args[1]))
                     send("OK\n")
                 elif command == "IDENTITY":
                     self.sites[args[0]].identity = int(args[1], 0)

@@ -1011,26 +1011,29 @@ TEST_F(DataDownloadDialog, TheSiteTestLoadsTheSitesAndSettlesOnTheLeastLoaded)
     }
 }
 
-TEST_F(DataDownloadDialog, AMeasuredBusySiteIsWaitedForAndItsProcessFiguresKept)
+TEST_F(DataDownloadDialog, ALaterQuietSiteTakesTheBusyOnesPlaceAndProcessFiguresAreKept)
 {
     const std::string strAccount = m_pData->SettingFile("SiteTest.ini");
     ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "UserId", "sitetester", strAccount.c_str()));
     ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
     s_pServer->Command("USER sitetester s1tepass");
-    // Two busy sites (scores 50 and 100: waits of 1 and 2 seconds) and one
-    // that never answers; the second names its process with a path.
-    const std::string strFirst = m_strSite + "f", strSecond = m_strSite + "s", strSilent = m_strSite + "n";
-    const int nFirstPort = s_pServer->OpenSite(strFirst), nSecondPort = s_pServer->OpenSite(strSecond);
+    // A busy site (score 100: a wait of 2 s) that answers at once, a quiet
+    // one that answers half a second later and names its process with a
+    // path, and one that never answers.
+    const std::string strBusy = m_strSite + "b", strQuiet = m_strSite + "q", strSilent = m_strSite + "n";
+    const int nBusyPort = s_pServer->OpenSite(strBusy), nQuietPort = s_pServer->OpenSite(strQuiet);
     const int nSilentPort = s_pServer->OpenSite(strSilent);
-    s_pServer->Command("SITELOAD " + strFirst + " 3000 0 1 0 50 40");
-    s_pServer->Command("SITELOAD " + strSecond + " 7000 5000 1 0 90 90");
-    s_pServer->Command("SITEPROCESS " + strSecond + " 2e2e5c78 7 7373");   // "..\x", 7, "ss"
+    s_pServer->Command("SITELOAD " + strBusy + " 7000 5000 1 0 90 90");
+    s_pServer->Command("SITELOAD " + strQuiet + " 10 0 1 0 5 5");
+    s_pServer->Command("SITEPROCESS " + strQuiet + " 2e2e5c78 7 7373");   // "..\x", 7, "ss"
+    s_pServer->Command("LOGINDELAY " + strQuiet + " 500");
     s_pServer->Command("MODE " + strSilent + " silent");
-    m_pSettings->AddServer("行情F", nFirstPort, "nobody", "x");
-    m_pSettings->AddServer("行情S", nSecondPort, "nobody", "x");
+    m_pSettings->AddServer("行情B", nBusyPort, "nobody", "x");
+    m_pSettings->AddServer("行情Q", nQuietPort, "nobody", "x");
     m_pSettings->AddServer("行情N", nSilentPort, "nobody", "x");
-    m_pSettings->SetSite("行情F", FALSE);
-    const std::string strFigures = m_pData->SettingFile(strFirst + std::to_string(nFirstPort) + ".quoteserver.srvProcessinfo");
+    m_pSettings->SetSite("行情B", FALSE);
+    const std::string strSettings = GetSysPath(SYSPATH_SETTING).GetString();
+    const std::string strFigures = m_pData->SettingFile(strBusy + std::to_string(nBusyPort) + ".quoteserver.srvProcessinfo");
     m_pData->SettingFile("..\\x7.ss.srvProcessinfo");
 
     SiteTestForm form;
@@ -1040,70 +1043,92 @@ TEST_F(DataDownloadDialog, AMeasuredBusySiteIsWaitedForAndItsProcessFiguresKept)
     CDataToSrv::s_pfnChooseSettingsFile = &ChooseFile;
     form.Press(IDC_DISTRIBUTION_LOAD);
     CDataToSrv::s_pfnChooseSettingsFile = pfnSaved;
-    ASSERT_EQ(ListView_GetItemCount(form.m_hList), 4);   // F, S, N and the fixture's own
+    ASSERT_EQ(ListView_GetItemCount(form.m_hList), 4);   // B, Q, N and the fixture's own
+
+    // Connected outside a test, the sites send their process figures: the
+    // busy one's go to the settings folder; the quiet one's names hold a
+    // path: refused with a run-log line.
+    const size_t nLogBefore = testsupport::ReadWholeFile(strSettings + "runlog.dat").size();
+    form.Press(IDC_DISTRIBUTION_CONNECT_ALL);
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return testsupport::ReadWholeFile(strFigures) == "Cur:7000 Max:5000 Delay:1 Err:0 CPU:90 MEM:90\r\n"; },
+        "the busy site's process figures"));
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] {
+            return testsupport::ReadWholeFile(strSettings + "runlog.dat").find("站点测试: 拒绝非普通文件名 \"..\\x\" 7 \"ss\"",
+                                                                               nLogBefore) != std::string::npos;
+        },
+        "the refusal in the run log"));
+    EXPECT_EQ(::GetFileAttributesA((strSettings + "..\\x7.ss.srvProcessinfo").c_str()), INVALID_FILE_ATTRIBUTES);
+    form.Press(IDC_DISTRIBUTION_DISCONNECT_ALL);
 
     // Only one test runs in the program at a time.
     SiteTestForm other;
     ASSERT_TRUE(other.m_bCreated);
     other.Press(IDC_DISTRIBUTION_ADD);
     ASSERT_EQ(ListView_GetItemCount(other.m_hList), 1);
-    const size_t nLogBefore = testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat").size();
+    m_pSettings->SetSite("行情D", FALSE);
     ASSERT_TRUE(form.m_pTool->StartSiteTest(form.m_hAsker));
     EXPECT_FALSE(other.m_pTool->StartSiteTest(other.m_hAsker));
     EXPECT_FALSE(form.m_pTool->StartSiteTest(form.m_hAsker));
 
-    // Both busy sites are measured; the silent one and the fixture's (no
-    // figures) never answer, so the wait after the last measured one ends it.
-    const long lChosen = form.WaitUntilTold();
-    EXPECT_TRUE(lChosen == 0 || lChosen == 1) << lChosen;
-    EXPECT_EQ(CurrentQuoteServer(), lChosen == 0 ? "行情F" : "行情S");
-    EXPECT_EQ(ListText(form.m_hList, 0, 3), "Cur:3000 Max:0 Delay:1 Err:0 CPU:50 MEM:40");
-    EXPECT_EQ(ListText(form.m_hList, 1, 3), "Cur:7000 Max:5000 Delay:1 Err:0 CPU:90 MEM:90");
-    EXPECT_NE(ListText(form.m_hList, 2, 3).substr(0, 4), "Cur:");
-
-    // The process figures: the first site's in the settings folder; the
-    // second's names hold a path: refused with a run-log line.
-    EXPECT_EQ(testsupport::ReadWholeFile(strFigures), "Cur:3000 Max:0 Delay:1 Err:0 CPU:50 MEM:40\r\n");
-    const std::string strLog = testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat");
-    EXPECT_NE(strLog.find("站点测试: 拒绝非普通文件名 \"..\\x\" 7 \"ss\"", nLogBefore), std::string::npos);
-    EXPECT_EQ(::GetFileAttributesA((std::string(GetSysPath(SYSPATH_SETTING)) + "..\\x7.ss.srvProcessinfo").c_str()),
-              INVALID_FILE_ATTRIBUTES);
+    // The busy site is measured first and waited for; the quiet one comes
+    // within the wait, takes its place and ends the test at once.
+    EXPECT_EQ(form.WaitUntilTold(), 1);
+    EXPECT_EQ(CurrentQuoteServer(), "行情Q");
+    EXPECT_EQ(ListText(form.m_hList, 0, 3), "Cur:7000 Max:5000 Delay:1 Err:0 CPU:90 MEM:90");
+    EXPECT_EQ(ListText(form.m_hList, 1, 3), "Cur:10 Max:0 Delay:1 Err:0 CPU:5 MEM:5");
 
     // The next test may run.
     EXPECT_TRUE(other.m_pTool->StartSiteTest(other.m_hAsker));
 }
 
-TEST_F(DataDownloadDialog, FailedSitesCountAsAnsweredAndTheWholeTestHasALimit)
+TEST_F(DataDownloadDialog, TheSiteTestEndsWhenAllHaveAnsweredOrAWaitRunsOut)
 {
-    const std::string strRefusing = m_strSite + "r", strSilent = m_strSite + "n";
+    const std::string strAccount = m_pData->SettingFile("SiteTest.ini");
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "UserId", "sitetester", strAccount.c_str()));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
+    s_pServer->Command("USER sitetester s1tepass");
+    const std::string strRefusing = m_strSite + "r", strSilent = m_strSite + "n", strBusy = m_strSite + "b";
     const int nRefusingPort = s_pServer->OpenSite(strRefusing), nSilentPort = s_pServer->OpenSite(strSilent);
+    const int nBusyPort = s_pServer->OpenSite(strBusy);
     s_pServer->Command("REFUSE " + strRefusing + " 0 停用");
     s_pServer->Command("MODE " + strSilent + " silent");
+    s_pServer->Command("SITELOAD " + strBusy + " 3000 0 2 0 40 40");
+    m_pSettings->AddServer("行情R", nRefusingPort, "nobody", "x");
+    m_pSettings->AddServer("行情N", nSilentPort, "nobody", "x");
+    m_pSettings->AddServer("行情B", nBusyPort, "nobody", "x");
     const struct
     {
         const char* pszName;
-        const char* pszServer;
-        int nPort;
-        const char* pszState;
+        std::vector<const char*> servers;
+        long lChosen;
+        const char* pszCurrent;
+        const char* pszFirstRow;
     } cases[] = {
-        {"a refusing site answers at once", "行情R", nRefusingPort, "服务器无权访问：停用"},
-        {"a silent site: the test ends after ten seconds", "行情N", nSilentPort, NULL},
+        {"a refusing site has answered at once", {"行情R"}, -1, "行情D", "服务器无权访问：停用"},
+        {"a busy site is waited for, then the wait ends the test", {"行情B", "行情N"}, 0, "行情B",
+         "Cur:3000 Max:0 Delay:2 Err:0 CPU:40 MEM:40"},
+        {"a silent site: the whole test's limit of ten seconds ends it", {"行情N"}, -1, "行情D", NULL},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        m_pSettings->AddServer(c.pszServer, c.nPort, "nobody", "x");
-        m_pSettings->SetSite(c.pszServer, FALSE);
         SiteTestForm form;
         ASSERT_TRUE(form.m_bCreated);
         EXPECT_FALSE(form.m_pTool->StartSiteTest(form.m_hAsker)) << "nothing listed";
-        form.Press(IDC_DISTRIBUTION_ADD);
-        ASSERT_EQ(ListView_GetItemCount(form.m_hList), 1);
+        for (const char* pszServer : c.servers)
+        {
+            m_pSettings->SetSite(pszServer, FALSE);
+            form.Press(IDC_DISTRIBUTION_ADD);
+        }
+        ASSERT_EQ(ListView_GetItemCount(form.m_hList), (int)c.servers.size());
+        m_pSettings->SetSite("行情D", FALSE);
         form.Press(IDC_DISTRIBUTION_CONNECT);
-        EXPECT_EQ(form.WaitUntilTold(), -1);
-        if (c.pszState != NULL)
-            EXPECT_EQ(ListText(form.m_hList, 0, 3), c.pszState);
-        EXPECT_EQ(CurrentQuoteServer(), c.pszServer) << "unchanged";
+        EXPECT_EQ(form.WaitUntilTold(), c.lChosen);
+        if (c.pszFirstRow != NULL)
+            EXPECT_EQ(ListText(form.m_hList, 0, 3), c.pszFirstRow);
+        EXPECT_EQ(CurrentQuoteServer(), c.pszCurrent);
     }
 }
 
