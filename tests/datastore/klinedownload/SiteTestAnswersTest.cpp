@@ -43,7 +43,9 @@ Bytes ProcessInfo(const std::string& strHost, int nNumber, const std::string& st
     Put<int>(b, PROCESS_INFO_NUMBER_OFFSET, nNumber);
     memcpy(&b[PROCESS_INFO_PROCESS_OFFSET], strProcess.data(), std::min<size_t>(strProcess.size(), 32));
     Put<DWORD>(b, PROCESS_INFO_LENGTH_OFFSET, (DWORD)(nStatedLength < 0 ? (int)strText.size() : nStatedLength));
-    b.insert(b.end(), strText.begin(), strText.end());
+    b.resize(PROCESS_INFO_DATA_OFFSET + strText.size());
+    if (!strText.empty())
+        memcpy(&b[PROCESS_INFO_DATA_OFFSET], strText.data(), strText.size());
     return b;
 }
 
@@ -98,7 +100,9 @@ TEST(ServerLoad, OnlyAnAnswerWithTheBitNoItemsAndAllSixFiguresIsMeasured)
         ServerLoad load;
         EXPECT_EQ(ParseServerLoad(c.answer.data(), (int)c.answer.size(), load) != FALSE, c.bMeasured);
         if (c.bMeasured)
+        {
             EXPECT_EQ(std::string(FormatServerLoad(load)), "Cur:3000 Max:6000 Delay:7 Err:1 CPU:35 MEM:60");
+        }
     }
     // One byte short of the last figure.
     Bytes shortAnswer = LoginAnswer(0x0800, 0, {1, 2, 3, 4, 5, 6});

@@ -499,9 +499,13 @@ TEST_F(DataDownloadDialog, MinutePeriodsOfferOnlyTheDaysTheirStampsExpress)
         ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == c.strStatus; }, "the status line"));
         const std::vector<std::string> notes = Downloads();
         if (c.strNote.empty())
+        {
             EXPECT_EQ(notes.size(), nBefore) << "nothing sent";
+        }
         else
+        {
             EXPECT_EQ(notes.back(), c.strNote);
+        }
     }
 }
 
@@ -1127,7 +1131,9 @@ TEST_F(DataDownloadDialog, TheSiteTestEndsWhenAllHaveAnsweredOrAWaitRunsOut)
         form.Press(IDC_DISTRIBUTION_CONNECT);
         EXPECT_EQ(form.WaitUntilTold(), c.lChosen);
         if (c.pszFirstRow != NULL)
+        {
             EXPECT_EQ(ListText(form.m_hList, 0, 3), c.pszFirstRow);
+        }
         EXPECT_EQ(CurrentQuoteServer(), c.pszCurrent);
     }
 }
