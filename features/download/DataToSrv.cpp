@@ -99,7 +99,7 @@ CDataToSrv::CDataToSrv(CWnd* pParent, const LoginRecord* pSource, CDataToSrv** p
     : CPimBaseDialog(nTemplate == IDD_SITE_TEST ? IDD_SITE_TEST : IDD_DATA_DISTRIBUTION, pParent),
       m_nTemplate(nTemplate == IDD_SITE_TEST ? IDD_SITE_TEST : IDD_DATA_DISTRIBUTION), m_ppOwner(ppOwner),
       m_nServerKind(GetMainServerKind()), m_bTesting(FALSE), m_hAsker(pParent != NULL ? pParent->GetSafeHwnd() : NULL),
-      m_nAnswered(0), m_nChosen(-1), m_nWholeTimer(-1), m_nSettleTimer(-1)
+      m_nAnswered(0), m_nChosen(-1), m_nWholeTimer(-1), m_nSettleTimer(-1), m_nConnecting(0)
 {
     memset(&m_source, 0, sizeof(m_source));
     if (pSource != NULL)
@@ -237,7 +237,7 @@ void CDataToSrv::ClearTargets()
 void CDataToSrv::OnDelete()
 {
     const int nIndex = SelectedIndex();
-    if (nIndex < 0)
+    if (nIndex < 0 || m_nConnecting > 0)
         return;
     if (m_bTesting)
         EndSiteTest();
@@ -247,6 +247,8 @@ void CDataToSrv::OnDelete()
 
 void CDataToSrv::OnDeleteAll()
 {
+    if (m_nConnecting > 0)
+        return;
     if (m_bTesting)
         EndSiteTest();
     ClearTargets();
@@ -279,7 +281,7 @@ void CDataToSrv::OnConnect()
     }
     const int nIndex = SelectedIndex();
     if (nIndex >= 0)
-        m_targets[nIndex]->Connect();
+        ConnectTarget(*m_targets[nIndex]);
 }
 
 void CDataToSrv::OnDisconnect()
@@ -291,23 +293,31 @@ void CDataToSrv::OnDisconnect()
     Log("手动停止");
 }
 
-void CDataToSrv::OnConnectAll()
+void CDataToSrv::ConnectTarget(CDistributionTarget& target)
 {
-    for (const std::unique_ptr<CDistributionTarget>& target : m_targets)
+    ++m_nConnecting;
+    if (!IsSiteTestForm())
     {
-        if (!IsSiteTestForm())
-        {
-            target->Connect();
-            continue;
-        }
+        target.Connect();
+    }
+    else
+    {
         // The site test's account goes into the record only for the call.
-        LoginRecord& login = target->m_login;
+        LoginRecord& login = target.m_login;
         strncpy(login.szUserId, m_strUserId, sizeof(login.szUserId) - 1);
         strncpy(login.szPassword, m_strPassword, sizeof(login.szPassword) - 1);
-        target->Connect(TRUE, SITE_TEST_LINK_OPTION);
+        target.Connect(TRUE, SITE_TEST_LINK_OPTION);
         ::SecureZeroMemory(login.szUserId, sizeof(login.szUserId));
         ::SecureZeroMemory(login.szPassword, sizeof(login.szPassword));
     }
+    --m_nConnecting;
+}
+
+void CDataToSrv::OnConnectAll()
+{
+    // A link's wait dispatches messages: the list is read afresh each time.
+    for (size_t i = 0; i < m_targets.size(); i++)
+        ConnectTarget(*m_targets[i]);
 }
 
 void CDataToSrv::OnDisconnectAll()
@@ -325,7 +335,8 @@ void CDataToSrv::OnSave()
 void CDataToSrv::OnLoadSettings()
 {
     CString strPath;
-    if (s_pfnChooseSettingsFile == NULL || !s_pfnChooseSettingsFile(this, strPath) || strPath.IsEmpty())
+    if (m_nConnecting > 0 || s_pfnChooseSettingsFile == NULL || !s_pfnChooseSettingsFile(this, strPath) ||
+        strPath.IsEmpty())
         return;
     if (m_bTesting)
         EndSiteTest();
@@ -374,11 +385,12 @@ BOOL CDataToSrv::StartSiteTest(HWND hAsker)
     m_hAsker = hAsker;
     m_nAnswered = 0;
     m_nChosen = -1;
-    OnConnectAll();
-    if (!m_bTesting)
-        return TRUE;   // every link failed at once
     SetTimer(SITE_TEST_TIMER_WHOLE, SITE_TEST_WHOLE_MS, NULL);
     m_nWholeTimer = SITE_TEST_TIMER_WHOLE;
+    // Answers may come while later targets still connect, and may end the
+    // test: no target is connected after its end.
+    for (size_t i = 0; i < m_targets.size() && m_bTesting; i++)
+        ConnectTarget(*m_targets[i]);
     return TRUE;
 }
 

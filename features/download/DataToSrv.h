@@ -114,6 +114,9 @@ private:
     // when refused or cancelled.
     BOOL AddTarget(const LoginRecord& login, const CString& strServerName);
     void ClearTargets();
+    // Connects one target: the distribution's way, or with the site test's
+    // account in the test form.
+    void ConnectTarget(CDistributionTarget& target);
     void OnLinkEvent(int nIndex, const CommEventRecord* pEvent);
     void OnTargetData(const CommEventRecord* pEvent);
     void OnMeasured(int nIndex);
@@ -138,4 +141,7 @@ private:
     // Timer ids while armed, -1 when not.
     INT_PTR m_nWholeTimer;
     INT_PTR m_nSettleTimer;
+    // While a link connects (its wait dispatches messages) the list keeps
+    // its targets.
+    int m_nConnecting;
 };

@@ -1022,7 +1022,7 @@ TEST_F(DataDownloadDialog, ALaterQuietSiteTakesTheBusyOnesPlaceAndProcessFigures
     ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
     s_pServer->Command("USER sitetester s1tepass");
     // A busy site (score 100: a wait of 2 s) that answers at once, a quiet
-    // one that answers half a second later and names its process with a
+    // one that answers a second later and names its process with a
     // path, and one that never answers.
     const std::string strBusy = m_strSite + "b", strQuiet = m_strSite + "q", strSilent = m_strSite + "n";
     const int nBusyPort = s_pServer->OpenSite(strBusy), nQuietPort = s_pServer->OpenSite(strQuiet);
@@ -1030,7 +1030,7 @@ TEST_F(DataDownloadDialog, ALaterQuietSiteTakesTheBusyOnesPlaceAndProcessFigures
     s_pServer->Command("SITELOAD " + strBusy + " 7000 5000 1 0 90 90");
     s_pServer->Command("SITELOAD " + strQuiet + " 10 0 1 0 5 5");
     s_pServer->Command("SITEPROCESS " + strQuiet + " 2e2e5c78 7 7373");   // "..\x", 7, "ss"
-    s_pServer->Command("LOGINDELAY " + strQuiet + " 500");
+    s_pServer->Command("LOGINDELAY " + strQuiet + " 1000");
     s_pServer->Command("MODE " + strSilent + " silent");
     m_pSettings->AddServer("行情B", nBusyPort, "nobody", "x");
     m_pSettings->AddServer("行情Q", nQuietPort, "nobody", "x");
