@@ -54,14 +54,24 @@ CString TextOf(const char* pField, size_t nSize)
     return CString(pField, (int)strnlen(pField, nSize));
 }
 
-// A server record of a settings file as a login record.
+// Copies a field that may lack its terminator into a terminated one.
+void CopyField(char* pTarget, size_t nTargetSize, const char* pSource, size_t nSourceSize)
+{
+    const size_t nLength = strnlen(pSource, nSourceSize < nTargetSize - 1 ? nSourceSize : nTargetSize - 1);
+    memcpy(pTarget, pSource, nLength);
+    memset(pTarget + nLength, 0, nTargetSize - nLength);
+}
+
+// A server record of a settings file as a login record (its address, port
+// and account).
 LoginRecord LoginOf(const ServerConfigBlock& block)
 {
     LoginRecord login;
     memset(&login, 0, sizeof(login));
     login.wPort = block.wPort;
-    const size_t nAddress = strnlen(block.szAddress, sizeof(login.szAddress) - 1);
-    memcpy(login.szAddress, block.szAddress, nAddress);
+    CopyField(login.szAddress, sizeof(login.szAddress), block.szAddress, sizeof(block.szAddress));
+    CopyField(login.szUserId, sizeof(login.szUserId), block.szUserId, sizeof(block.szUserId));
+    CopyField(login.szPassword, sizeof(login.szPassword), block.szPassword, sizeof(block.szPassword));
     return login;
 }
 
@@ -346,27 +356,34 @@ void CDataToSrv::OnLoadSettings()
     ReadSiteTestAccount(m_strUserId, m_strPassword);
     ClearTargets();
     // The current server of the main kind, then the ones after it in the
-    // kind's list, until a listed one comes up again.
+    // kind's list, until one comes up again. The distribution form passes
+    // over the source.
     CCommSiteConfig config;
     ServerRecord record;
     memset(&record, 0, sizeof(record));
     if (!config.LoadServerConfig(&record.block, m_nServerKind, NULL, strPath))
         return;
+    std::vector<CString> seen;
     for (;;)
     {
         const CString strName = TextOf(record.block.szServerName, sizeof(record.block.szServerName));
-        const LoginRecord login = LoginOf(record.block);
+        LoginRecord login = LoginOf(record.block);
         ::SecureZeroMemory(&record, sizeof(record));
-        if (strName.IsEmpty() || login.szAddress[0] == '\0' || login.wPort == 0)
-            break;
-        BOOL bListed = FALSE;
+        BOOL bSeen = strName.IsEmpty() || login.szAddress[0] == '\0' || login.wPort == 0;
+        for (size_t i = 0; i < seen.size() && !bSeen; i++)
+            bSeen = seen[i] == strName;
         for (const std::unique_ptr<CDistributionTarget>& target : m_targets)
-            bListed = bListed || SameServer(target->m_login, login) || target->m_strServerName == strName;
-        if (bListed)
-            break;
-        if (!AddTarget(login, strName))
-            break;
-        if (!config.PickNextServer(strName, &record, m_nServerKind, strPath))
+            bSeen = bSeen || SameServer(target->m_login, login);
+        BOOL bGoOn = !bSeen;
+        if (bGoOn)
+        {
+            seen.push_back(strName);
+            const BOOL bSource = !IsSiteTestForm() && SameServer(login, m_source);
+            bGoOn = (bSource || AddTarget(login, strName)) &&
+                    config.PickNextServer(strName, &record, m_nServerKind, strPath);
+        }
+        ::SecureZeroMemory(&login, sizeof(login));
+        if (!bGoOn)
             break;
     }
     ::SecureZeroMemory(&record, sizeof(record));

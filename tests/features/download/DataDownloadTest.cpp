@@ -1138,6 +1138,47 @@ TEST_F(DataDownloadDialog, TheSiteTestEndsWhenAllHaveAnsweredOrAWaitRunsOut)
     }
 }
 
+TEST_F(DataDownloadDialog, LoadingSettingsListsTheServersToDistributeToButTheSource)
+{
+    // The settings' current server is the fixture's own, the source of the
+    // data; two more follow it.
+    const std::string strFirst = m_strSite + "1", strSecond = m_strSite + "2";
+    const int nFirstPort = s_pServer->OpenSite(strFirst), nSecondPort = s_pServer->OpenSite(strSecond);
+    m_pSettings->AddServer("行情1", nFirstPort, "tester", "secret");
+    m_pSettings->AddServer("行情2", nSecondPort, "tester", "secret");
+    LoginRecord source;
+    memset(&source, 0, sizeof(source));
+    source.wPort = (WORD)m_nPort;
+    strcpy(source.szAddress, "127.0.0.1");
+    CDataToSrv* pTool = new CDataToSrv(NULL, &source, NULL);
+    ASSERT_TRUE(pTool->CreateAndShow());
+    const HWND hTool = pTool->GetSafeHwnd(), hList = ::GetDlgItem(hTool, IDC_DISTRIBUTION_LIST);
+    EXPECT_EQ(TextOf(hTool), "需分发数据的服务器列表");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hTool, IDC_DISTRIBUTION_LOAD)));
+
+    CDataToSrv::AskPasswordFn pfnSavedPassword = CDataToSrv::s_pfnAskPassword;
+    CDataToSrv::ChooseSettingsFileFn pfnSavedFile = CDataToSrv::s_pfnChooseSettingsFile;
+    CDataToSrv::s_pfnAskPassword = &AnswerPassword;
+    CDataToSrv::s_pfnChooseSettingsFile = &ChooseFile;
+    s_lNextPassword = 55;
+    s_strChosenFile = m_pSettings->m_strCommIni;
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_LOAD), BM_CLICK, 0, 0);
+    CDataToSrv::s_pfnAskPassword = pfnSavedPassword;
+    CDataToSrv::s_pfnChooseSettingsFile = pfnSavedFile;
+    ASSERT_EQ(ListView_GetItemCount(hList), 2) << "the source is passed over";
+    EXPECT_EQ(ListText(hList, 0, 0), "55");
+    EXPECT_EQ(ListText(hList, 0, 2), std::to_string(nFirstPort));
+    EXPECT_EQ(ListText(hList, 1, 2), std::to_string(nSecondPort));
+
+    // Each logs in with the account its record names.
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_CONNECT_ALL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return ListText(hList, 0, 3) == "连接成功!" && ListText(hList, 1, 3) == "连接成功!"; }, "both connected"));
+    EXPECT_EQ(s_pServer->CountLog("login-ok", strFirst), 1);
+    EXPECT_EQ(s_pServer->CountLog("login-ok", strSecond), 1);
+    ::DestroyWindow(hTool);
+}
+
 TEST(SiteTestAccount, TheShippedSettingHoldsTheAccountServersKnow)
 {
     char szData[1024] = "";
