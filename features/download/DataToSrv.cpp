@@ -109,7 +109,8 @@ CDataToSrv::CDataToSrv(CWnd* pParent, const LoginRecord* pSource, CDataToSrv** p
     : CPimBaseDialog(nTemplate == IDD_SITE_TEST ? IDD_SITE_TEST : IDD_DATA_DISTRIBUTION, pParent),
       m_nTemplate(nTemplate == IDD_SITE_TEST ? IDD_SITE_TEST : IDD_DATA_DISTRIBUTION), m_ppOwner(ppOwner),
       m_nServerKind(GetMainServerKind()), m_bTesting(FALSE), m_hAsker(pParent != NULL ? pParent->GetSafeHwnd() : NULL),
-      m_nAnswered(0), m_nChosen(-1), m_nWholeTimer(-1), m_nSettleTimer(-1), m_nConnecting(0)
+      m_nAnswered(0), m_nChosen(-1), m_nWholeTimer(-1), m_nSettleTimer(-1), m_nConnecting(0),
+      m_bDropAfterConnect(FALSE)
 {
     memset(&m_source, 0, sizeof(m_source));
     if (pSource != NULL)
@@ -297,7 +298,7 @@ void CDataToSrv::OnConnect()
 void CDataToSrv::OnDisconnect()
 {
     const int nIndex = SelectedIndex();
-    if (nIndex < 0)
+    if (nIndex < 0 || m_nConnecting > 0)
         return;
     m_targets[nIndex]->Disconnect();
     Log("手动停止");
@@ -321,6 +322,24 @@ void CDataToSrv::ConnectTarget(CDistributionTarget& target)
         ::SecureZeroMemory(login.szPassword, sizeof(login.szPassword));
     }
     --m_nConnecting;
+    // Links dropped while one connected go now that none is connecting.
+    if (m_nConnecting == 0 && m_bDropAfterConnect)
+    {
+        m_bDropAfterConnect = FALSE;
+        DropAllLinks();
+    }
+}
+
+void CDataToSrv::DropAllLinks()
+{
+    // A link's wait dispatches messages: no link goes under a connecting one.
+    if (m_nConnecting > 0)
+    {
+        m_bDropAfterConnect = TRUE;
+        return;
+    }
+    for (const std::unique_ptr<CDistributionTarget>& target : m_targets)
+        target->Disconnect();
 }
 
 void CDataToSrv::OnConnectAll()
@@ -332,8 +351,7 @@ void CDataToSrv::OnConnectAll()
 
 void CDataToSrv::OnDisconnectAll()
 {
-    for (const std::unique_ptr<CDistributionTarget>& target : m_targets)
-        target->Disconnect();
+    DropAllLinks();
     Log("手动停止");
 }
 
@@ -449,8 +467,7 @@ void CDataToSrv::EndSiteTest()
         KillTimer(m_nSettleTimer);
     m_nWholeTimer = m_nSettleTimer = -1;
     m_bTesting = FALSE;
-    for (const std::unique_ptr<CDistributionTarget>& target : m_targets)
-        target->Disconnect();
+    DropAllLinks();
     InterlockedExchange(&s_lSiteTestRunning, 0);
     if (m_hAsker != NULL && ::IsWindow(m_hAsker))
         ::PostMessageA(m_hAsker, WM_SITE_TEST_DONE, (WPARAM)(INT_PTR)m_nChosen, 0);

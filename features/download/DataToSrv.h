@@ -117,6 +117,9 @@ private:
     // Connects one target: the distribution's way, or with the site test's
     // account in the test form.
     void ConnectTarget(CDistributionTarget& target);
+    // Drops every target's links, or, while a link connects, as soon as
+    // it is through.
+    void DropAllLinks();
     void OnLinkEvent(int nIndex, const CommEventRecord* pEvent);
     void OnTargetData(const CommEventRecord* pEvent);
     void OnMeasured(int nIndex);
@@ -144,4 +147,5 @@ private:
     // While a link connects (its wait dispatches messages) the list keeps
     // its targets.
     int m_nConnecting;
+    BOOL m_bDropAfterConnect;
 };
