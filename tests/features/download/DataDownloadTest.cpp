@@ -15,6 +15,7 @@
 #include "base/DragDataParam.h"
 #include "base/ZizeDavDll.h"
 #include "base/SysPath.h"
+#include "market/CommPaths.h"
 #include "market/CommSiteConfig.h"
 #include "base/RegisteredMessages.h"
 #include "fw/RichEditCtrl.h"
@@ -1008,7 +1009,8 @@ TEST_F(DataDownloadDialog, TheSiteTestLoadsTheSitesAndSettlesOnTheLeastLoaded)
     // The account is never shown, logged or written elsewhere.
     for (const std::string& strText :
          {form.Texts(), testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat"),
-          testsupport::ReadWholeFile(m_pSettings->m_strCommIni)})
+          testsupport::ReadWholeFile(m_pSettings->m_strCommIni),
+          testsupport::ReadWholeFile(GetDefaultCommIniPath(m_pSettings->m_strCommIni.c_str()).GetString())})
     {
         EXPECT_EQ(strText.find("s1tepass"), std::string::npos);
         EXPECT_EQ(strText.find("sitetester"), std::string::npos);
