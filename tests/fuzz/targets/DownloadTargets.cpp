@@ -149,6 +149,7 @@ void RunDataDownload(const BYTE* pData, size_t nSize)
         nSum += IsPlainDownloadFileName(answer.strText) ? 1 : 0;
     static volatile unsigned s_nSeen;
     s_nSeen = nSum;
+    (void)s_nSeen;
 }
 
 // Login answers of the site test: a head of 24 bytes (status at 10, text
@@ -181,6 +182,7 @@ void RunServerLoad(const BYTE* pData, size_t nSize)
         RaiseException(0xE0F0F022, EXCEPTION_NONCONTINUABLE, 0, NULL);
     static volatile int s_nSeen;
     s_nSeen = FormatServerLoad(load).GetLength();
+    (void)s_nSeen;
 }
 
 // 0x0C03 answers: names of 32 bytes, a number, the figures' length.
@@ -223,6 +225,7 @@ void RunProcessInfo(const BYTE* pData, size_t nSize)
         nSum += answer.pData[i];
     static volatile unsigned s_nSeen;
     s_nSeen = nSum;
+    (void)s_nSeen;
 }
 
 } // namespace
