@@ -157,13 +157,30 @@ DownloadStoreResult StoreDownloadedFile(const CString& strFolder, const CString&
 
 long DateToMinuteStamp(const SYSTEMTIME& time)
 {
-    if (time.wYear < 1990 || time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 || time.wDay > 31 ||
+    if (time.wYear < MINUTE_STAMP_FIRST_YEAR || time.wYear > MINUTE_STAMP_LAST_YEAR || time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 || time.wDay > 31 ||
         time.wHour > 23 || time.wMinute > 59)
         return 0;
     const int nYear = time.wYear < 2000 ? time.wYear % 10 : time.wYear % 100 + 10;
     char sz[32];
     snprintf(sz, sizeof(sz), "%02d%02d%02d%02d%02d", nYear, time.wMonth, time.wDay, time.wHour, time.wMinute);
-    // From 2012 on the stamp no longer fits 32 bits: it cannot be converted.
     const long long llStamp = atoll(sz);
     return llStamp <= 0x7FFFFFFF ? (long)llStamp : 0;
+}
+
+SYSTEMTIME FirstMinuteStampDay()
+{
+    SYSTEMTIME time = {};
+    time.wYear = MINUTE_STAMP_FIRST_YEAR;
+    time.wMonth = 1;
+    time.wDay = 1;
+    return time;
+}
+
+SYSTEMTIME LastMinuteStampDay()
+{
+    SYSTEMTIME time = {};
+    time.wYear = MINUTE_STAMP_LAST_YEAR;
+    time.wMonth = 12;
+    time.wDay = 31;
+    return time;
 }

@@ -49,6 +49,15 @@ DownloadStoreResult StoreDownloadedFile(const CString& strFolder, const CString&
 // The minute stamp of a local time: "%02d%02d%02d%02d%02d" of the year
 // field (the last digit before 2000, the last two digits plus 10 from
 // 2000), month, day, hour and minute; 2008-03-05 14:30 gives 1803051430.
-// 0 for a time that cannot be converted, and from 2012 on, whose stamps no
-// longer fit 32 bits.
+// 0 for a time that cannot be converted: one outside 1990-01-01 to
+// 2011-12-31 (from 2012 on the stamps no longer fit 32 bits, and a later
+// century would repeat the year fields).
 long DateToMinuteStamp(const SYSTEMTIME& time);
+// The first and the last day a minute stamp can express.
+enum
+{
+    MINUTE_STAMP_FIRST_YEAR = 1990,
+    MINUTE_STAMP_LAST_YEAR = 2011,
+};
+SYSTEMTIME FirstMinuteStampDay();
+SYSTEMTIME LastMinuteStampDay();

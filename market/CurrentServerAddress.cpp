@@ -17,7 +17,7 @@ void CopyField(char* pTarget, size_t nTargetSize, const char* pSource, size_t nS
 
 } // namespace
 
-BOOL ReadCurrentServerAddress(LoginRecord* pLogin)
+BOOL ReadCurrentServerAddress(LoginRecord* pLogin, CString* pName)
 {
     if (pLogin == NULL)
         return FALSE;
@@ -31,6 +31,8 @@ BOOL ReadCurrentServerAddress(LoginRecord* pLogin)
         CopyField(pLogin->szAddress, sizeof(pLogin->szAddress), block.szAddress, sizeof(block.szAddress));
         CopyField(pLogin->szUserId, sizeof(pLogin->szUserId), block.szUserId, sizeof(block.szUserId));
         CopyField(pLogin->szPassword, sizeof(pLogin->szPassword), block.szPassword, sizeof(block.szPassword));
+        if (pName != NULL)
+            *pName = CString(block.szServerName, (int)strnlen(block.szServerName, sizeof(block.szServerName)));
     }
     ::SecureZeroMemory(block.szPassword, sizeof(block.szPassword));
     return bLoaded ? TRUE : FALSE;

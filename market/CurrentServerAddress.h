@@ -7,5 +7,5 @@
 // Loads the current server of the main server kind from Communication.ini
 // (the program-wide settings path) and copies its port, address, user id
 // and password into the record. FALSE, with the record unchanged, when the
-// settings name no such server.
-BOOL ReadCurrentServerAddress(LoginRecord* pLogin);
+// settings name no such server. pName, when given, takes the server's name.
+BOOL ReadCurrentServerAddress(LoginRecord* pLogin, CString* pName = NULL);

@@ -10,19 +10,24 @@ BOOL IsKeyDown(int nVirtKey)
     return (GetKeyState(nVirtKey) & 0x8000) != 0;
 }
 
-// Steps common to both filters: the key of a qualifying message, or 0.
-UINT QualifyingKey(CWnd* pWnd, MSG* pMsg)
+// Steps common to both filters: whether the message qualifies, and its key.
+BOOL QualifyingKey(CWnd* pWnd, MSG* pMsg, UINT& nKey)
 {
+    nKey = 0;
     if (pWnd == NULL || pWnd->m_hWnd == NULL || pMsg == NULL)
-        return 0;
+        return FALSE;
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_CHAR)
-        return 0;
+        return FALSE;
     if (IsKeyDown(VK_MENU) || IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL))
-        return 0;
-    UINT nKey = (UINT)pMsg->wParam;
+        return FALSE;
+    nKey = (UINT)pMsg->wParam;
     if ((nKey >= 12 && nKey <= 20) || (nKey >= 33 && nKey <= 47) || nKey == 8 || nKey == 9 || nKey == 13 || nKey == 27 ||
-        nKey == 91 || nKey == 92 || (nKey >= 112 && nKey <= 135) || nKey == 0)
-        return 0;
+        nKey == 91 || nKey == 92 || (nKey >= 112 && nKey <= 135))
+        return FALSE;
+    // No key has the code 0; a character 0 is how the dialogs' "add a
+    // stock" buttons open the wizard with no text typed yet.
+    if (nKey == 0 && pMsg->message != WM_CHAR)
+        return FALSE;
     // Keypad digits arrive as key-down messages; a typed 'a' to 'i' (the
     // same numbers as characters) stays a letter.
     if (pMsg->message == WM_KEYDOWN && nKey >= VK_NUMPAD0 && nKey <= VK_NUMPAD9)
@@ -30,7 +35,7 @@ UINT QualifyingKey(CWnd* pWnd, MSG* pMsg)
         nKey -= 48;
         pMsg->wParam = nKey;
     }
-    return nKey;
+    return TRUE;
 }
 
 } // namespace
@@ -71,8 +76,8 @@ BOOL IsFrameWizardChar(UINT nChar)
 
 HWND OpenKeyboardWizardForKey(CWnd* pWnd, MSG* pMsg)
 {
-    UINT nKey = QualifyingKey(pWnd, pMsg);
-    if (nKey == 0)
+    UINT nKey = 0;
+    if (!QualifyingKey(pWnd, pMsg, nKey))
         return NULL;
     DllPopupPlacement placement;
     pWnd->GetWindowRect(&placement.rect);
@@ -83,8 +88,8 @@ HWND OpenKeyboardWizardForKey(CWnd* pWnd, MSG* pMsg)
 
 HWND OpenKeyboardWizardAt(CWnd* pWnd, MSG* pMsg, DllPopupPlacement* pPlacement)
 {
-    UINT nKey = QualifyingKey(pWnd, pMsg);
-    if (nKey == 0 || pPlacement == NULL)
+    UINT nKey = 0;
+    if (pPlacement == NULL || !QualifyingKey(pWnd, pMsg, nKey))
         return NULL;
     pPlacement->SetTarget(pWnd->m_hWnd);
     return OpenKeyboardWizardText((char)nKey, pPlacement);

@@ -469,6 +469,13 @@ void CDataDownload::StartDownload()
             to.wHour = to.wMinute = 0;
             lStart = DateToMinuteStamp(from) / 10000 * 10000;
             lEnd = DateToMinuteStamp(to) / 10000 * 10000 + 2400;
+            // A day the stamps cannot express is said, never sent as 0.
+            if (lStart == 0 || lEnd == 2400)
+            {
+                SetStatus(1, "分钟数据的日期只能在1990-01-01至2011-12-31之间");
+                m_from.SetFocus();
+                return;
+            }
         }
         if (lEnd < lStart)
         {
@@ -535,6 +542,19 @@ void CDataDownload::StopDownload()
 void CDataDownload::OnKindChange()
 {
     LockControls(TRUE);
+    BoundDatesOfKind();
+}
+
+void CDataDownload::BoundDatesOfKind()
+{
+    // Minute requests carry minute stamps, which express the days from
+    // 1990 to 2011 only: the pickers of a minute kind offer those days.
+    const int nSel = m_kind.GetCurSel();
+    const int nKind = nSel >= 0 ? (int)m_kind.GetItemData(nSel) : 0;
+    const BOOL bMinutes = nKind == DOWNLOAD_KIND_1MIN || nKind == DOWNLOAD_KIND_5MIN;
+    SYSTEMTIME range[2] = {FirstMinuteStampDay(), LastMinuteStampDay()};
+    for (CDateTimeCtrl* pPicker : {&m_from, &m_to})
+        pPicker->SendMessage(DTM_SETRANGE, bMinutes ? (GDTR_MIN | GDTR_MAX) : 0, (LPARAM)range);
 }
 
 void CDataDownload::OnAllHistory()

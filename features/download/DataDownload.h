@@ -97,6 +97,7 @@ private:
     void Connect();
     void ClearMarkets();
     void LockControls(BOOL bEnable);
+    void BoundDatesOfKind();
     void UpdateMainWindowButton();
     void SetStatus(int nLine, LPCSTR lpszText);
     void StartDownload();

@@ -8,9 +8,10 @@
 #include <string.h>
 
 CDistributionTarget::CDistributionTarget(HWND hNotifyWnd, int nServerKind, const LoginRecord& login)
-    : m_lPassword(0), m_login(login), m_nServerKind(nServerKind), m_pConnections(new CCommDataManager)
+    : m_lPassword(0), m_login(login), m_bAnswered(FALSE), m_bMeasured(FALSE), m_nServerKind(nServerKind),
+      m_pConnections(new CCommDataManager)
 {
-    memset(m_loads, 0, sizeof(m_loads));
+    memset(&m_load, 0, sizeof(m_load));
     m_pConnections->m_bAutoStart = 0;
     m_pConnections->CreateConnections(hNotifyWnd, g_nMsgCommData, nServerKind == SERVER_KIND_QUOTE, FALSE,
                                       nServerKind == SERVER_KIND_FUTURES, nServerKind == SERVER_KIND_FOREX,
@@ -25,11 +26,12 @@ CDistributionTarget::~CDistributionTarget()
     ::SecureZeroMemory(m_login.szPassword, sizeof(m_login.szPassword));
 }
 
-int CDistributionTarget::Connect()
+int CDistributionTarget::Connect(BOOL bForce, WORD wOptionBits)
 {
     m_pConnections->SwitchConnection(-1, NULL);
-    memset(m_loads, 0, sizeof(m_loads));
-    return m_pConnections->ConnectServer(m_nServerKind, FALSE, 0, &m_login, DISTRIBUTION_LINK_OPTION);
+    memset(&m_load, 0, sizeof(m_load));
+    m_bAnswered = m_bMeasured = FALSE;
+    return m_pConnections->ConnectServer(m_nServerKind, bForce, 0, &m_login, wOptionBits);
 }
 
 void CDistributionTarget::Disconnect()

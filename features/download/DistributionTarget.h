@@ -5,6 +5,7 @@
 #include "fw/afxwin.h"
 #include "market/CommDataManager.h"
 #include "market/LoginRecord.h"
+#include "datastore/ServerLoad.h"
 
 #include <memory>
 
@@ -16,6 +17,8 @@ enum
     DISTRIBUTED_COPY_HEAD = 20,
     DISTRIBUTED_COPY_TAIL = 8,
     DISTRIBUTION_LINK_OPTION = 0x3000,
+    // Links of the site test: forced, asking for the load figures.
+    SITE_TEST_LINK_OPTION = 0x0800,
 };
 
 class CDistributionTarget
@@ -26,8 +29,10 @@ public:
     CDistributionTarget(HWND hNotifyWnd, int nServerKind, const LoginRecord& login);
     ~CDistributionTarget();
 
-    // Drops the links, clears the figures and connects (not forced).
-    int Connect();
+    // Drops the links, clears the figures and the test marks and connects:
+    // the distribution tool's way (not forced, 0x3000) or the site test's
+    // (forced, 0x0800).
+    int Connect(BOOL bForce = FALSE, WORD wOptionBits = DISTRIBUTION_LINK_OPTION);
     void Disconnect();
     BOOL IsConnected() const;
     // Whether the event is one of this target's link.
@@ -40,7 +45,12 @@ public:
 
     long m_lPassword;
     LoginRecord m_login;
-    long m_loads[6];
+    // The server's name in the settings it came from ("" when not known).
+    CString m_strServerName;
+    ServerLoad m_load;
+    // Site test: the target has answered (measured or failed); it was measured.
+    BOOL m_bAnswered;
+    BOOL m_bMeasured;
 
 private:
     int m_nServerKind;

@@ -121,6 +121,33 @@ check("0x1905 of 4 bytes is answered with itself", server.answer(end) == [end])
 check("a longer 0x1905 is not the marker", server.answer(end + b"\0" * 20) == [])
 check("a short 0x0403 gets nothing", server.answer(request(1)[:30]) == [])
 
+# Sites with load figures (the distribution tool's site test).
+class FakeSite:
+    name, port = "ld", 4711
+site = FakeSite()
+check("no figures: a plain login", da.login_tail(site) == (0, b""))
+server.sites = {"ld": site}
+check("SITELOAD", command("SITELOAD ld 3000 0 5 1 35 60") == "OK")
+bits, tail = da.login_tail(site)
+login = qs.login_answer(0x0102, 1, 0x01 | bits, 0) + tail
+check("the login answer: bit 0x800, no text, the six figures at 24",
+      bits == 0x0800 and struct.unpack_from("<H", login, 10)[0] == 0x0801
+      and struct.unpack_from("<i", login, 20)[0] == 0 and len(login) == 48
+      and struct.unpack_from("<6i", login, 24) == (3000, 0, 5, 1, 35, 60))
+info = da.process_info(site)
+text_length = struct.unpack_from("<I", info, 88)[0]
+check("0x0C03: host, number, process and the figures' text",
+      struct.unpack_from("<H", info)[0] == 0x0C03 and info[20:52].rstrip(b"\0") == b"ld"
+      and struct.unpack_from("<i", info, 52)[0] == 4711 and info[56:88].rstrip(b"\0") == b"quoteserver"
+      and info[92:] == b"Cur:3000 Max:0 Delay:5 Err:1 CPU:35 MEM:60\r\n" and len(info) == 92 + text_length)
+check("SITEPROCESS names as given", command("SITEPROCESS ld " + b"..\\x".hex() + " 7 " + b"ss".hex()) == "OK"
+      and da.process_info(site)[20:52].rstrip(b"\0") == b"..\\x" and struct.unpack_from("<i", da.process_info(site), 52)[0] == 7)
+sent = []
+da.after_login(server, site, None, 3, lambda sock, packet: sent.append(packet))
+check("after a login the link gets the 0x0C03, logged", len(sent) == 1 and struct.unpack_from("<H", sent[0])[0] == 0x0C03
+      and any(" process-info 0C03 " in l for l in server.log_lines))
+check("SITELOAD without figures: none", command("SITELOAD ld") == "OK" and da.login_tail(site) == (0, b""))
+
 shutil.rmtree(client, ignore_errors=True)
 raise SystemExit(1 if failures else 0)
 PY

@@ -27,6 +27,14 @@ standard library only).
   length value answer-type".
 - 0x1905, the background link window's 4-byte end of a batch: answered with
   the same 4 bytes.
+- Sites with load figures (SITELOAD), for the distribution tool's site test:
+  their login answers carry status bit 0x800, no text (length 0 at 20) and
+  the six int32 figures Cur, Max, Delay, Err, CPU, MEM from 24; right after
+  such a login the link gets a 0x0C03 of the server's process figures: GBK
+  host name of 32 bytes at 20, int32 number at 52, process name of 32 bytes
+  at 56, uint32 length n at 88, n bytes of figure text from 92 (host: the
+  site's name, number: its port, process "quoteserver"; SITEPROCESS
+  replaces the names as given). Logged as event "process-info".
 """
 
 import os
@@ -53,8 +61,13 @@ CONTROL_HELP = """\
 DOWNLOADMODE auto|replace|merge   sub-kind of the bar answers (auto: 1 without a local day file, else 8); -> OK
 DOWNLOADNOTICE [text-hex]         a 0x0104 notice before the next download's answers (none: no notice); -> OK
 DOWNLOADFILE name-hex data-hex    a whole file (sub-kind 4) among the next download's answers, names as given; -> OK
+SITELOAD site cur max delay err cpu mem   the site's logins carry these load figures (no figures: none); -> OK
+SITEPROCESS site host-hex number name-hex  the names of the site's 0x0C03 answers, bytes as given; -> OK
 """
-CONTROL_COMMANDS = ("DOWNLOADMODE", "DOWNLOADNOTICE", "DOWNLOADFILE")
+CONTROL_COMMANDS = ("DOWNLOADMODE", "DOWNLOADNOTICE", "DOWNLOADFILE", "SITELOAD", "SITEPROCESS")
+PACKET_PROCESS_INFO = 0x0C03
+STATUS_LOAD = 0x0800
+PROCESS_NAME_SIZE = 32
 SUB_FILE = 4
 FILE_NAME_SIZE = 256
 
@@ -183,8 +196,53 @@ def note_copy(server, packet):
                note="%d %d %d %04X" % (password, len(packet), value, inner))
 
 
+def load_figures(site):
+    """The six load figures of a site's logins, or None."""
+    return getattr(site, "load", None)
+
+
+def login_tail(site):
+    """(status bits to add, bytes after the login answer's empty text) of a site with load figures."""
+    figures = load_figures(site)
+    if figures is None:
+        return 0, b""
+    return STATUS_LOAD, struct.pack("<6i", *figures)
+
+
+def process_info(site):
+    """The 0x0C03 answer of a site with load figures."""
+    figures = load_figures(site)
+    host, number, name = getattr(site, "process", None) or (site.name.encode("ascii"), site.port, b"quoteserver")
+    text = ("Cur:%d Max:%d Delay:%d Err:%d CPU:%d MEM:%d\r\n" % tuple(figures)).encode("ascii")
+    return (struct.pack("<H", PACKET_PROCESS_INFO) + b"\0" * 18 + host[:PROCESS_NAME_SIZE].ljust(PROCESS_NAME_SIZE, b"\0") +
+            struct.pack("<i", number) + name[:PROCESS_NAME_SIZE].ljust(PROCESS_NAME_SIZE, b"\0") +
+            struct.pack("<I", len(text)) + text)
+
+
+def after_login(server, site, sock, conn, send_packet):
+    """A site with load figures tells the new link its process figures."""
+    if load_figures(site) is None:
+        return
+    packet = process_info(site)
+    send_packet(sock, packet)
+    server.log(site.name, conn, "process-info", PACKET_PROCESS_INFO, len(packet))
+
+
 def control(server, command, raw, send):
     words = raw.rstrip(b"\r\n").split(b" ")
+    if command == "SITELOAD":
+        site = server.sites[words[1].decode("ascii")]
+        site.load = tuple(int(w) for w in words[2:8]) if len(words) >= 8 else None
+        send("OK\n")
+        return
+    if command == "SITEPROCESS":
+        if len(words) < 5:
+            send("ERROR host, number and name\n")
+            return
+        site = server.sites[words[1].decode("ascii")]
+        site.process = (bytes.fromhex(words[2].decode("ascii")), int(words[3]), bytes.fromhex(words[4].decode("ascii")))
+        send("OK\n")
+        return
     if command == "DOWNLOADMODE":
         mode = words[1].decode("ascii", "replace").lower() if len(words) > 1 else "auto"
         if mode not in ("auto", "replace", "merge"):

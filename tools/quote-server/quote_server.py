@@ -95,6 +95,7 @@ ACCEPT name               accept logins again
 USER name password        a user who may log in
 STATUS name word          status word of the site's login answers
 IDENTITY name value       identity value of the site's login answers
+LOGINDELAY name ms        the site answers an accepted login ms later (0: at once)
 SETTINGS name text        settings text of accepted logins (bytes as sent; "\\n" ends a line)
 ANSWERREFUSE name text    accept the link but refuse the login in its answer
                           (result -1 with the text); ACCEPT undoes it
@@ -359,6 +360,7 @@ class Site:
         self.settings = b""         # settings text carried by accepted logins
         self.answer_refusal = None  # text of a login refused in its answer (result -1)
         self.refusal_length = -1    # the length that answer states; -1: the text's
+        self.login_delay = 0        # ms before an accepted login is answered
         self.links = set()
 
 
@@ -467,6 +469,7 @@ class QuoteServer:
                 return
             sock.settimeout(LINK_TIMEOUT)
             self.bind_link(site, sock, conn)
+            download_answers.after_login(self, site, sock, conn, lambda link, packet: send_frame(link, PACKET, packet))
             if self.hostile:
                 hostile_answers.after_login(self, site.name, sock, conn, *self.hostile)
             while True:
@@ -542,7 +545,15 @@ class QuoteServer:
                                                     site.refusal_length))
             self.log(site.name, conn, "login-refused-in-answer", link_id)
             return True
-        send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
+        if site.login_delay > 0:
+            time.sleep(site.login_delay / 1000.0)
+        load_bits, load_tail = download_answers.login_tail(site)
+        if load_bits:
+            # A site with load figures: no settings text, the figures after it.
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status | load_bits, 0) + load_tail)
+            self.log(site.name, conn, "login-load", link_id, len(login_data))
+        else:
+            send_frame(sock, LOGIN_OK, login_answer(link_id, site.identity, status, 0, site.settings))
         self.log(site.name, conn, "login-ok", link_id, len(login_data))
         return True
 
@@ -802,6 +813,9 @@ class QuoteServer:
                     send("OK\n")
                 elif command == "REFUSELENGTH":
                     self.sites[args[0]].refusal_length = int(args[1])
+                    send("OK\n")
+                elif command == "LOGINDELAY":
+                    self.sites[args[0]].login_delay = max(0, int(args[1]))
                     send("OK\n")
                 elif command == "IDENTITY":
                     self.sites[args[0]].identity = int(args[1], 0)

@@ -342,6 +342,8 @@ TEST(DateToMinuteStamp, YearFieldMonthDayHourMinute)
         {1999, 12, 31, 23, 59, 912312359},
         {2011, 12, 31, 23, 59, 2112312359},
         {2012, 1, 1, 0, 0, 0},     // no longer fits 32 bits
+        {2100, 1, 1, 0, 0, 0},     // would repeat 2000's year field
+        {1989, 12, 31, 23, 59, 0},
         {2008, 13, 1, 0, 0, 0},
     };
     for (const auto& c : cases)

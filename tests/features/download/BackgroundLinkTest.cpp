@@ -5,6 +5,7 @@
 // of a batch was answered, shows a refused login, and hides on Esc.
 #include "controls/ControlsTest.h"
 #include "market/LinkTestSupport.h"
+#include "features/download/DataDownload.h"
 #include "features/download/DataDownloadTempl.h"
 #include "features/download/DataDownloadThread.h"
 #include "base/CommEventRecord.h"
@@ -323,4 +324,38 @@ TEST_F(BackgroundLink, EscHidesTheWindow)
     ::SendInput(2, in, sizeof(INPUT));
     EXPECT_TRUE(testsupport::WaitFor([&] { return ::IsWindowVisible(hWnd) == 0; }, "the window hidden"));
     EXPECT_TRUE(::IsWindow(hWnd)) << "hidden, not closed";
+}
+
+TEST_F(BackgroundLink, TheDownloadDialogHidesAndShowsTheMainWindow)
+{
+    // The main window of this thread is hidden; the dialog's thread shows and
+    // hides it, so this thread keeps dispatching while it waits.
+    CDataDownload* pDialog = new CDataDownload(NULL);
+    ASSERT_TRUE(StartDataDownloadThread(pDialog));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return pDialog->GetSafeHwnd() != NULL && ::IsWindowVisible(pDialog->GetSafeHwnd()); }, "the dialog shown"));
+    const HWND hDialog = pDialog->GetSafeHwnd();
+    const HWND hButton = ::GetDlgItem(hDialog, IDC_DOWNLOAD_MAIN_WINDOW);
+    const HWND hMain = s_pMain->GetSafeHwnd();
+    auto ButtonText = [&] {
+        char sz[64] = "";
+        ::GetWindowTextA(hButton, sz, sizeof(sz));
+        return std::string(sz);
+    };
+    EXPECT_TRUE(::IsWindowEnabled(hButton));
+    ASSERT_FALSE(::IsWindowVisible(hMain));
+    EXPECT_EQ(ButtonText(), "显示背后窗口");
+    const struct
+    {
+        bool bVisible;
+        const char* pszText;
+    } presses[] = {{true, "隐藏背后窗口"}, {false, "显示背后窗口"}};
+    for (const auto& p : presses)
+    {
+        ::SendMessageA(hButton, BM_CLICK, 0, 0);
+        EXPECT_EQ(::IsWindowVisible(hMain) != FALSE, p.bVisible);
+        EXPECT_EQ(ButtonText(), p.pszText);
+    }
+    ::PostMessageA(hDialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(hDialog); }, "the dialog closed"));
 }

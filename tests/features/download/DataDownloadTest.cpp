@@ -13,6 +13,10 @@
 #include "datastore/DownloadAnswer.h"
 #include "features/blocks/BlocksTestSupport.h"
 #include "base/DragDataParam.h"
+#include "base/ZizeDavDll.h"
+#include "base/SysPath.h"
+#include "market/CommPaths.h"
+#include "market/CommSiteConfig.h"
 #include "base/RegisteredMessages.h"
 #include "fw/RichEditCtrl.h"
 #include "support/RealClick.h"
@@ -427,6 +431,8 @@ TEST_F(DataDownloadDialog, TheRequestCarriesKindDatesAndPassword)
          "1 192 1803050000 1803062400 0 3 1200."},
         {"5-minute bars with a password", "5分钟数据", Day(2008, 5, 19), Day(2008, 5, 19), false, "4321",
          "1 48 1805190000 1805192400 4321 3 1200."},
+        {"1-minute bars: the last day the stamps express", "1分钟数据", Day(2011, 12, 30), Day(2011, 12, 31), false, "",
+         "1 192 2112300000 2112312400 0 3 1200."},
         {"the whole history", "日线", Day(2008, 3, 5), Day(2008, 3, 20), true, "", "1 16 -1 -1 0 3 1200."},
     };
     HWND hKind = Item(IDC_DOWNLOAD_KIND);
@@ -449,6 +455,58 @@ TEST_F(DataDownloadDialog, TheRequestCarriesKindDatesAndPassword)
         const std::vector<std::string> notes = Downloads();
         ASSERT_EQ(notes.size(), nBefore + 1);
         EXPECT_EQ(notes.back(), c.strNote);
+    }
+}
+
+TEST_F(DataDownloadDialog, MinutePeriodsOfferOnlyTheDaysTheirStampsExpress)
+{
+    OpenWithMarkets();
+    CheckByClick(Market(1));
+    HWND hKind = Item(IDC_DOWNLOAD_KIND);
+    auto ChooseKind = [&](const char* pszKind) {
+        ::SendMessageA(hKind, CB_SETCURSEL, ::SendMessageA(hKind, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)pszKind), 0);
+        ::SendMessageA(m_hDialog, WM_COMMAND, MAKEWPARAM(IDC_DOWNLOAD_KIND, CBN_SELCHANGE), (LPARAM)hKind);
+    };
+    // Days of 2012 chosen with day bars, then a minute kind.
+    SetDates(Day(2012, 1, 2), Day(2012, 1, 3));
+    const struct
+    {
+        const char* pszKind;
+        DWORD dwRange;
+        std::string strStatus;
+        std::string strNote;
+    } cases[] = {
+        {"1分钟数据", GDTR_MIN | GDTR_MAX, "分钟数据的日期只能在1990-01-01至2011-12-31之间", ""},
+        {"5分钟数据", GDTR_MIN | GDTR_MAX, "分钟数据的日期只能在1990-01-01至2011-12-31之间", ""},
+        {"日线", 0, "顺利完成", "1 16 20120102 20120103 0 3 1200."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszKind);
+        ChooseKind(c.pszKind);
+        for (int nId : {IDC_DOWNLOAD_FROM, IDC_DOWNLOAD_TO})
+        {
+            SYSTEMTIME range[2] = {};
+            EXPECT_EQ((DWORD)::SendMessageA(Item(nId), DTM_GETRANGE, 0, (LPARAM)range), c.dwRange);
+            if (c.dwRange != 0)
+            {
+                EXPECT_EQ(range[0].wYear * 10000 + range[0].wMonth * 100 + range[0].wDay, 19900101);
+                EXPECT_EQ(range[1].wYear * 10000 + range[1].wMonth * 100 + range[1].wDay, 20111231);
+            }
+        }
+        ::SetDlgItemTextA(m_hDialog, IDC_DOWNLOAD_STATUS1, "");
+        const size_t nBefore = Downloads().size();
+        Press(IDC_DOWNLOAD_START);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == c.strStatus; }, "the status line"));
+        const std::vector<std::string> notes = Downloads();
+        if (c.strNote.empty())
+        {
+            EXPECT_EQ(notes.size(), nBefore) << "nothing sent";
+        }
+        else
+        {
+            EXPECT_EQ(notes.back(), c.strNote);
+        }
     }
 }
 
@@ -552,6 +610,54 @@ TEST_F(DataDownloadDialog, AStockChosenTwiceIsListedOnce)
     Press(IDC_DOWNLOAD_START);
     ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
     EXPECT_EQ(Downloads().back(), "1 16 20080305 20080320 0 3 1101.600000");
+}
+
+TEST_F(DataDownloadDialog, AddAStockOpensTheKeyboardWizardWhoseChoiceJoinsTheTree)
+{
+    blockstest::AddBlockMarkets();
+    // The keyboard wizard library (its stand-in) beside the test, with a
+    // choice scripted for its next opening.
+    ASSERT_NE(CreateZizeDavDll(), nullptr);
+    HMODULE hWizard = ::LoadLibraryA("ZizeDav.dll");
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    ScriptFn pfnScript = hWizard != NULL ? (ScriptFn)(void*)::GetProcAddress(hWizard, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    OpenWithMarkets();
+    for (int i = 0; i < 2; i++)
+    {
+        pfnScript(4096, "", 0x1101, "600001");
+        Press(IDC_DOWNLOAD_ADD_STOCK);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 4; }, "the chosen stock"));
+    }
+    EXPECT_EQ(TreeTexts(m_hTree, TreeView_GetRoot(m_hTree)), "所有品种;>模拟上海;>模拟深圳;>600001;") << "listed once";
+    SetDates(Day(2008, 3, 5), Day(2008, 3, 20));
+    Press(IDC_DOWNLOAD_START);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Status(1) == "顺利完成"; }, "the end answer"));
+    EXPECT_EQ(Downloads().back(), "1 16 20080305 20080320 0 3 1101.600001");
+    ::FreeLibrary(hWizard);
+}
+
+TEST_F(DataDownloadDialog, CommSettingsDropTheLinkAndTheNextConnectionTakesTheNewServer)
+{
+    OpenWithMarkets();
+    EXPECT_EQ(s_pServer->CountLog("login-ok", m_strSite), 1);
+    // Another server becomes the current one in the settings.
+    const std::string strOther = m_strSite + "o";
+    const int nOtherPort = s_pServer->OpenSite(strOther);
+    m_pSettings->AddServer("行情O", nOtherPort, "tester", "secret");
+    m_pSettings->SetSite("行情O", FALSE);
+    // 通讯设置: the link goes and no other comes until 重新连接.
+    Press(IDC_DOWNLOAD_COMM_SETTINGS);
+    EXPECT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, m_strSite) == 1);
+    EXPECT_EQ(s_pServer->CountLog("hello", strOther), 0);
+    Press(IDC_DOWNLOAD_START);
+    EXPECT_EQ(Status(1), "没有连接服务器，请重新连接!");
+    // 重新连接: the login record read again names the new server.
+    Press(IDC_DOWNLOAD_RECONNECT);
+    EXPECT_TRUE(s_pServer->Wait("login-ok", 1, testsupport::WAIT_DEADLINE, strOther) == 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return TreeView_GetCount(m_hTree) == 3; }, "the market tree of the new server"));
+    EXPECT_EQ(TextOf(m_hDialog), "从 127.0.0.1:" + std::to_string(nOtherPort) + " 下载");
+    EXPECT_EQ(s_pServer->CountLog("login-ok", m_strSite), 1) << "the old server is not asked again";
 }
 
 TEST_F(DataDownloadDialog, TheMainWindowAnswersDuringADownload)
@@ -754,4 +860,335 @@ TEST_F(DataDownloadDialog, TheDistributionToolCopiesEachAnswerToItsConnectedTarg
     EXPECT_EQ(s_pServer->CountLog("copy", strIdle), 0);
     EXPECT_EQ(ListText(hList, 1, 3), "没有连接！");
     CDataToSrv::s_pfnAskPassword = pfnSaved;
+}
+
+// ------------------------------------------------------------ site test
+
+namespace {
+
+std::string s_strChosenFile;
+
+BOOL ChooseFile(CWnd*, CString& strPath)
+{
+    strPath = s_strChosenFile.c_str();
+    return TRUE;
+}
+
+// The window that asks for a site test: it keeps what it was told.
+volatile LONG s_lTold = 0;
+volatile LONG s_lChosen = -2;
+
+LRESULT CALLBACK AskerProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_SITE_TEST_DONE)
+    {
+        InterlockedExchange(&s_lChosen, (LONG)(INT_PTR)wParam);
+        InterlockedIncrement(&s_lTold);
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, nMessage, wParam, lParam);
+}
+
+class SiteTestForm
+{
+public:
+    SiteTestForm()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = AskerProc;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.lpszClassName = "SiteTestAsker";
+        ::RegisterClassA(&wc);
+        m_hAsker = ::CreateWindowExA(0, "SiteTestAsker", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL, wc.hInstance, NULL);
+        m_asker.Attach(m_hAsker);
+        m_pTool = new CDataToSrv(&m_asker, NULL, NULL, IDD_SITE_TEST);
+        m_bCreated = m_pTool->CreateAndShow() != FALSE;
+        m_hTool = m_bCreated ? m_pTool->GetSafeHwnd() : NULL;
+        m_hList = ::GetDlgItem(m_hTool, IDC_DISTRIBUTION_LIST);
+        InterlockedExchange(&s_lTold, 0);
+        InterlockedExchange(&s_lChosen, -2);
+    }
+    ~SiteTestForm()
+    {
+        if (m_hTool != NULL && ::IsWindow(m_hTool))
+            ::DestroyWindow(m_hTool);
+        m_asker.Detach();
+        ::DestroyWindow(m_hAsker);
+    }
+    void Press(int nId) { ::SendMessageA(::GetDlgItem(m_hTool, nId), BM_CLICK, 0, 0); }
+    // Pumps this thread's messages until the asker is told; the index told.
+    long WaitUntilTold()
+    {
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return s_lTold > 0; }, "the asker told"));
+        return s_lChosen;
+    }
+    // The texts of the dialog's windows.
+    std::string Texts()
+    {
+        std::string s = TextOf(m_hTool) + "|";
+        ::EnumChildWindows(m_hTool, CollectChildTexts, (LPARAM)&s);
+        for (int i = 0; i < ListView_GetItemCount(m_hList); i++)
+            for (int k = 0; k < 4; k++)
+                s += ListText(m_hList, i, k) + "|";
+        return s;
+    }
+
+    CWnd m_asker;
+    HWND m_hAsker = NULL;
+    CDataToSrv* m_pTool = NULL;
+    bool m_bCreated = false;
+    HWND m_hTool = NULL;
+    HWND m_hList = NULL;
+};
+
+std::string CurrentQuoteServer()
+{
+    SiteInfoBlock site;
+    memset(&site, 0, sizeof(site));
+    CCommSiteConfig config;
+    config.LoadSiteInfo(&site);
+    return std::string(site.szCurrentServer[0], strnlen(site.szCurrentServer[0], sizeof(site.szCurrentServer[0])));
+}
+
+} // namespace
+
+TEST_F(DataDownloadDialog, TheSiteTestLoadsTheSitesAndSettlesOnTheLeastLoaded)
+{
+    // The site test's account, from the client folder's settings.
+    const std::string strAccount = m_pData->SettingFile("SiteTest.ini");
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "UserId", "sitetester", strAccount.c_str()));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
+    s_pServer->Command("USER sitetester s1tepass");
+    // A quiet site and a busy one; their records name a user the server does
+    // not know: only the site test's account logs in.
+    const std::string strQuiet = m_strSite + "q", strBusy = m_strSite + "b";
+    const int nQuietPort = s_pServer->OpenSite(strQuiet), nBusyPort = s_pServer->OpenSite(strBusy);
+    s_pServer->Command("SITELOAD " + strQuiet + " 100 0 5 0 10 20");
+    s_pServer->Command("SITELOAD " + strBusy + " 7000 5000 9 2 80 70");
+    m_pSettings->AddServer("行情Q", nQuietPort, "nobody", "x");
+    m_pSettings->AddServer("行情B", nBusyPort, "nobody", "x");
+    m_pSettings->SetSite("行情Q", FALSE);
+
+    SiteTestForm form;
+    ASSERT_TRUE(form.m_bCreated);
+    EXPECT_EQ(TextOf(form.m_hTool), "站点测试");
+    EXPECT_EQ(TextOf(::GetDlgItem(form.m_hTool, IDC_DISTRIBUTION_CONNECT)), "开始测试");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(form.m_hTool, IDC_DISTRIBUTION_LOAD)));
+    EXPECT_EQ(ListView_GetColumnWidth(form.m_hList, DISTRIBUTION_COLUMN_PASSWORD), 0);
+    EXPECT_EQ(ListView_GetColumnWidth(form.m_hList, DISTRIBUTION_COLUMN_STATE), 200);
+
+    // 加载配置: the current server, then the ones after it in the list, until
+    // a listed one comes up again (the fixture's own server is the third).
+    s_strChosenFile = m_pSettings->m_strCommIni;
+    CDataToSrv::ChooseSettingsFileFn pfnSaved = CDataToSrv::s_pfnChooseSettingsFile;
+    CDataToSrv::s_pfnChooseSettingsFile = &ChooseFile;
+    form.Press(IDC_DISTRIBUTION_LOAD);
+    form.Press(IDC_DISTRIBUTION_LOAD);   // the list is cleared first
+    CDataToSrv::s_pfnChooseSettingsFile = pfnSaved;
+    ASSERT_EQ(ListView_GetItemCount(form.m_hList), 3);
+    EXPECT_EQ(ListText(form.m_hList, 0, 2), std::to_string(nQuietPort));
+    EXPECT_EQ(ListText(form.m_hList, 1, 2), std::to_string(nBusyPort));
+    EXPECT_EQ(ListText(form.m_hList, 2, 2), std::to_string(m_nPort));
+    EXPECT_EQ(ListText(form.m_hList, 0, 0), "0");
+    EXPECT_EQ(ListText(form.m_hList, 0, 3), "没有连接");
+
+    // The quiet site scores under 50: measured, it ends the test at once and
+    // becomes the main server kind's current server.
+    m_pSettings->SetSite("行情D", FALSE);
+    form.Press(IDC_DISTRIBUTION_CONNECT);
+    EXPECT_TRUE(form.m_pTool->IsSiteTestRunning());
+    EXPECT_EQ(form.WaitUntilTold(), 0);
+    EXPECT_FALSE(form.m_pTool->IsSiteTestRunning());
+    EXPECT_EQ(ListText(form.m_hList, 0, 3), "Cur:100 Max:0 Delay:5 Err:0 CPU:10 MEM:20");
+    EXPECT_EQ(CurrentQuoteServer(), "行情Q");
+    EXPECT_GE(s_pServer->CountLog("login-load", strQuiet), 1) << "the account of the setting logged in";
+    EXPECT_EQ(s_pServer->CountLog("login-unknown-user", strQuiet), 0);
+    // Its links are dropped.
+    EXPECT_TRUE(s_pServer->Wait("closed", 1, testsupport::WAIT_DEADLINE, strQuiet) == 1);
+
+    // The account is never shown, logged or written elsewhere.
+    for (const std::string& strText :
+         {form.Texts(), testsupport::ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat"),
+          testsupport::ReadWholeFile(m_pSettings->m_strCommIni),
+          testsupport::ReadWholeFile(GetDefaultCommIniPath(m_pSettings->m_strCommIni.c_str()).GetString())})
+    {
+        EXPECT_EQ(strText.find("s1tepass"), std::string::npos);
+        EXPECT_EQ(strText.find("sitetester"), std::string::npos);
+    }
+}
+
+TEST_F(DataDownloadDialog, ALaterQuietSiteTakesTheBusyOnesPlaceAndProcessFiguresAreKept)
+{
+    const std::string strAccount = m_pData->SettingFile("SiteTest.ini");
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "UserId", "sitetester", strAccount.c_str()));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
+    s_pServer->Command("USER sitetester s1tepass");
+    // A busy site (score 100: a wait of 2 s) that answers at once, a quiet
+    // one that answers a second later and names its process with a
+    // path, and one that never answers.
+    const std::string strBusy = m_strSite + "b", strQuiet = m_strSite + "q", strSilent = m_strSite + "n";
+    const int nBusyPort = s_pServer->OpenSite(strBusy), nQuietPort = s_pServer->OpenSite(strQuiet);
+    const int nSilentPort = s_pServer->OpenSite(strSilent);
+    s_pServer->Command("SITELOAD " + strBusy + " 7000 5000 1 0 90 90");
+    s_pServer->Command("SITELOAD " + strQuiet + " 10 0 1 0 5 5");
+    s_pServer->Command("SITEPROCESS " + strQuiet + " 2e2e5c78 7 7373");   // "..\x", 7, "ss"
+    s_pServer->Command("LOGINDELAY " + strQuiet + " 1000");
+    s_pServer->Command("MODE " + strSilent + " silent");
+    m_pSettings->AddServer("行情B", nBusyPort, "nobody", "x");
+    m_pSettings->AddServer("行情Q", nQuietPort, "nobody", "x");
+    m_pSettings->AddServer("行情N", nSilentPort, "nobody", "x");
+    m_pSettings->SetSite("行情B", FALSE);
+    const std::string strSettings = GetSysPath(SYSPATH_SETTING).GetString();
+    const std::string strFigures = m_pData->SettingFile(strBusy + std::to_string(nBusyPort) + ".quoteserver.srvProcessinfo");
+    m_pData->SettingFile("..\\x7.ss.srvProcessinfo");
+
+    SiteTestForm form;
+    ASSERT_TRUE(form.m_bCreated);
+    s_strChosenFile = m_pSettings->m_strCommIni;
+    CDataToSrv::ChooseSettingsFileFn pfnSaved = CDataToSrv::s_pfnChooseSettingsFile;
+    CDataToSrv::s_pfnChooseSettingsFile = &ChooseFile;
+    form.Press(IDC_DISTRIBUTION_LOAD);
+    CDataToSrv::s_pfnChooseSettingsFile = pfnSaved;
+    ASSERT_EQ(ListView_GetItemCount(form.m_hList), 4);   // B, Q, N and the fixture's own
+
+    // Connected outside a test, the sites send their process figures: the
+    // busy one's go to the settings folder; the quiet one's names hold a
+    // path: refused with a run-log line.
+    const size_t nLogBefore = testsupport::ReadWholeFile(strSettings + "runlog.dat").size();
+    form.Press(IDC_DISTRIBUTION_CONNECT_ALL);
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return testsupport::ReadWholeFile(strFigures) == "Cur:7000 Max:5000 Delay:1 Err:0 CPU:90 MEM:90\r\n"; },
+        "the busy site's process figures"));
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] {
+            return testsupport::ReadWholeFile(strSettings + "runlog.dat").find("站点测试: 拒绝非普通文件名 \"..\\x\" 7 \"ss\"",
+                                                                               nLogBefore) != std::string::npos;
+        },
+        "the refusal in the run log"));
+    EXPECT_EQ(::GetFileAttributesA((strSettings + "..\\x7.ss.srvProcessinfo").c_str()), INVALID_FILE_ATTRIBUTES);
+    form.Press(IDC_DISTRIBUTION_DISCONNECT_ALL);
+
+    // Only one test runs in the program at a time.
+    SiteTestForm other;
+    ASSERT_TRUE(other.m_bCreated);
+    other.Press(IDC_DISTRIBUTION_ADD);
+    ASSERT_EQ(ListView_GetItemCount(other.m_hList), 1);
+    m_pSettings->SetSite("行情D", FALSE);
+    ASSERT_TRUE(form.m_pTool->StartSiteTest(form.m_hAsker));
+    EXPECT_FALSE(other.m_pTool->StartSiteTest(other.m_hAsker));
+    EXPECT_FALSE(form.m_pTool->StartSiteTest(form.m_hAsker));
+
+    // The busy site is measured first and waited for; the quiet one comes
+    // within the wait, takes its place and ends the test at once.
+    EXPECT_EQ(form.WaitUntilTold(), 1);
+    EXPECT_EQ(CurrentQuoteServer(), "行情Q");
+    EXPECT_EQ(ListText(form.m_hList, 0, 3), "Cur:7000 Max:5000 Delay:1 Err:0 CPU:90 MEM:90");
+    EXPECT_EQ(ListText(form.m_hList, 1, 3), "Cur:10 Max:0 Delay:1 Err:0 CPU:5 MEM:5");
+
+    // The next test may run.
+    EXPECT_TRUE(other.m_pTool->StartSiteTest(other.m_hAsker));
+}
+
+TEST_F(DataDownloadDialog, TheSiteTestEndsWhenAllHaveAnsweredOrAWaitRunsOut)
+{
+    const std::string strAccount = m_pData->SettingFile("SiteTest.ini");
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "UserId", "sitetester", strAccount.c_str()));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SiteTest", "Password", "s1tepass", strAccount.c_str()));
+    s_pServer->Command("USER sitetester s1tepass");
+    const std::string strRefusing = m_strSite + "r", strSilent = m_strSite + "n", strBusy = m_strSite + "b";
+    const int nRefusingPort = s_pServer->OpenSite(strRefusing), nSilentPort = s_pServer->OpenSite(strSilent);
+    const int nBusyPort = s_pServer->OpenSite(strBusy);
+    s_pServer->Command("REFUSE " + strRefusing + " 0 停用");
+    s_pServer->Command("MODE " + strSilent + " silent");
+    s_pServer->Command("SITELOAD " + strBusy + " 3000 0 2 0 40 40");
+    m_pSettings->AddServer("行情R", nRefusingPort, "nobody", "x");
+    m_pSettings->AddServer("行情N", nSilentPort, "nobody", "x");
+    m_pSettings->AddServer("行情B", nBusyPort, "nobody", "x");
+    const struct
+    {
+        const char* pszName;
+        std::vector<const char*> servers;
+        long lChosen;
+        const char* pszCurrent;
+        const char* pszFirstRow;
+    } cases[] = {
+        {"a refusing site has answered at once", {"行情R"}, -1, "行情D", "服务器无权访问：停用"},
+        {"a busy site is waited for, then the wait ends the test", {"行情B", "行情N"}, 0, "行情B",
+         "Cur:3000 Max:0 Delay:2 Err:0 CPU:40 MEM:40"},
+        {"a silent site: the whole test's limit of ten seconds ends it", {"行情N"}, -1, "行情D", NULL},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SiteTestForm form;
+        ASSERT_TRUE(form.m_bCreated);
+        EXPECT_FALSE(form.m_pTool->StartSiteTest(form.m_hAsker)) << "nothing listed";
+        for (const char* pszServer : c.servers)
+        {
+            m_pSettings->SetSite(pszServer, FALSE);
+            form.Press(IDC_DISTRIBUTION_ADD);
+        }
+        ASSERT_EQ(ListView_GetItemCount(form.m_hList), (int)c.servers.size());
+        m_pSettings->SetSite("行情D", FALSE);
+        form.Press(IDC_DISTRIBUTION_CONNECT);
+        EXPECT_EQ(form.WaitUntilTold(), c.lChosen);
+        if (c.pszFirstRow != NULL)
+        {
+            EXPECT_EQ(ListText(form.m_hList, 0, 3), c.pszFirstRow);
+        }
+        EXPECT_EQ(CurrentQuoteServer(), c.pszCurrent);
+    }
+}
+
+TEST_F(DataDownloadDialog, LoadingSettingsListsTheServersToDistributeToButTheSource)
+{
+    // The settings' current server is the fixture's own, the source of the
+    // data; two more follow it.
+    const std::string strFirst = m_strSite + "1", strSecond = m_strSite + "2";
+    const int nFirstPort = s_pServer->OpenSite(strFirst), nSecondPort = s_pServer->OpenSite(strSecond);
+    m_pSettings->AddServer("行情1", nFirstPort, "tester", "secret");
+    m_pSettings->AddServer("行情2", nSecondPort, "tester", "secret");
+    LoginRecord source;
+    memset(&source, 0, sizeof(source));
+    source.wPort = (WORD)m_nPort;
+    strcpy(source.szAddress, "127.0.0.1");
+    CDataToSrv* pTool = new CDataToSrv(NULL, &source, NULL);
+    ASSERT_TRUE(pTool->CreateAndShow());
+    const HWND hTool = pTool->GetSafeHwnd(), hList = ::GetDlgItem(hTool, IDC_DISTRIBUTION_LIST);
+    EXPECT_EQ(TextOf(hTool), "需分发数据的服务器列表");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hTool, IDC_DISTRIBUTION_LOAD)));
+
+    CDataToSrv::AskPasswordFn pfnSavedPassword = CDataToSrv::s_pfnAskPassword;
+    CDataToSrv::ChooseSettingsFileFn pfnSavedFile = CDataToSrv::s_pfnChooseSettingsFile;
+    CDataToSrv::s_pfnAskPassword = &AnswerPassword;
+    CDataToSrv::s_pfnChooseSettingsFile = &ChooseFile;
+    s_lNextPassword = 55;
+    s_strChosenFile = m_pSettings->m_strCommIni;
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_LOAD), BM_CLICK, 0, 0);
+    CDataToSrv::s_pfnAskPassword = pfnSavedPassword;
+    CDataToSrv::s_pfnChooseSettingsFile = pfnSavedFile;
+    ASSERT_EQ(ListView_GetItemCount(hList), 2) << "the source is passed over";
+    EXPECT_EQ(ListText(hList, 0, 0), "55");
+    EXPECT_EQ(ListText(hList, 0, 2), std::to_string(nFirstPort));
+    EXPECT_EQ(ListText(hList, 1, 2), std::to_string(nSecondPort));
+
+    // Each logs in with the account its record names.
+    ::SendMessageA(::GetDlgItem(hTool, IDC_DISTRIBUTION_CONNECT_ALL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return ListText(hList, 0, 3) == "连接成功!" && ListText(hList, 1, 3) == "连接成功!"; }, "both connected"));
+    EXPECT_EQ(s_pServer->CountLog("login-ok", strFirst), 1);
+    EXPECT_EQ(s_pServer->CountLog("login-ok", strSecond), 1);
+    ::DestroyWindow(hTool);
+}
+
+TEST(SiteTestAccount, TheShippedSettingHoldsTheAccountServersKnow)
+{
+    char szData[1024] = "";
+    ASSERT_GT(::GetEnvironmentVariableA("TORQU_TEST_DATA", szData, sizeof(szData)), 0u);
+    const std::string strFile = "Z:" + std::string(szData) + "/../../../app/res/SiteTest.ini";
+    char szUser[64] = "", szPassword[64] = "";
+    ::GetPrivateProfileStringA("SiteTest", "UserId", "", szUser, sizeof(szUser), strFile.c_str());
+    ::GetPrivateProfileStringA("SiteTest", "Password", "", szPassword, sizeof(szPassword), strFile.c_str());
+    EXPECT_STREQ(szUser, "46257570");
+    EXPECT_STREQ(szPassword, "472963");
 }

@@ -6,6 +6,8 @@
 #include "datastore/DownloadedFiles.h"
 #include "datastore/ExRightsMap.h"
 #include "datastore/FinanceMap.h"
+#include "datastore/ProcessInfoAnswer.h"
+#include "datastore/ServerLoad.h"
 
 using namespace fuzz;
 
@@ -147,10 +149,89 @@ void RunDataDownload(const BYTE* pData, size_t nSize)
         nSum += IsPlainDownloadFileName(answer.strText) ? 1 : 0;
     static volatile unsigned s_nSeen;
     s_nSeen = nSum;
+    (void)s_nSeen;
+}
+
+// Login answers of the site test: a head of 24 bytes (status at 10, text
+// length at 20) and six figures.
+void ServerLoadSeeds(std::vector<Bytes>& seeds)
+{
+    for (int nCase = 0; nCase < 4; nCase++)
+    {
+        Bytes b(24, 0);
+        b[0] = 0x02;
+        b[1] = 0x01;
+        const WORD wStatus = nCase == 3 ? 0x0001 : 0x0801;
+        memcpy(&b[10], &wStatus, sizeof(wStatus));
+        const int nText = nCase == 2 ? 5 : 0;
+        memcpy(&b[20], &nText, sizeof(nText));
+        for (int32_t nValue : {3000, nCase == 1 ? -1 : 0, 7, 0, 35, 60})
+            Add(b, nValue);
+        seeds.push_back(b);
+    }
+}
+
+void RunServerLoad(const BYTE* pData, size_t nSize)
+{
+    ServerLoad load;
+    if (!ParseServerLoad(pData, (int)nSize, load))
+        return;
+    // The wait is 0 or a score of 50 to 100 times 20 ms.
+    const int nDelay = ServerLoadDelay(load.lFigures[SERVER_LOAD_CUR], load.lFigures[SERVER_LOAD_MAX]);
+    if (nDelay != 0 && (nDelay < 1000 || nDelay > 2000))
+        RaiseException(0xE0F0F022, EXCEPTION_NONCONTINUABLE, 0, NULL);
+    static volatile int s_nSeen;
+    s_nSeen = FormatServerLoad(load).GetLength();
+    (void)s_nSeen;
+}
+
+// 0x0C03 answers: names of 32 bytes, a number, the figures' length.
+void ProcessInfoSeeds(std::vector<Bytes>& seeds)
+{
+    const char* names[][2] = {{"quote1", "quoteserver"}, {"..", "x"}, {"COM", "x"}, {"a\\b", "c:d"}, {"", "x"}};
+    for (const auto& pair : names)
+    {
+        Bytes b(20, 0);
+        b[0] = 0x03;
+        b[1] = 0x0C;
+        Bytes host(32, 0), process(32, 0);
+        memcpy(host.data(), pair[0], strlen(pair[0]));
+        memcpy(process.data(), pair[1], strlen(pair[1]));
+        b.insert(b.end(), host.begin(), host.end());
+        Add(b, (int32_t)1);
+        b.insert(b.end(), process.begin(), process.end());
+        Add(b, (uint32_t)9);
+        AddText(b, "Cur:1 Max");
+        seeds.push_back(b);
+    }
+}
+
+void RunProcessInfo(const BYTE* pData, size_t nSize)
+{
+    ProcessInfoAnswer answer;
+    if (!ParseProcessInfoAnswer(pData, (int)nSize, answer))
+        return;
+    const bool bInside = answer.pData >= pData && answer.nDataLength >= 0 &&
+                         (size_t)(answer.pData - pData) + (size_t)answer.nDataLength <= nSize;
+    if (!bInside)
+        RaiseException(0xE0F0F021, EXCEPTION_NONCONTINUABLE, 0, NULL);   // data outside the answer
+    // A name made of the parts is one plain part of a folder.
+    const CString strName = ProcessInfoFileName(answer);
+    CStringArray arrParts;
+    if (!strName.IsEmpty() && (!SplitSafeRelativeName(strName, arrParts) || arrParts.GetSize() != 1))
+        RaiseException(0xE0F0F020, EXCEPTION_NONCONTINUABLE, 0, NULL);
+    unsigned nSum = 0;
+    for (int i = 0; i < answer.nDataLength; i++)
+        nSum += answer.pData[i];
+    static volatile unsigned s_nSeen;
+    s_nSeen = nSum;
+    (void)s_nSeen;
 }
 
 } // namespace
 
+FUZZ_TARGET(serverload, "answer.serverload", "answer", ServerLoadSeeds, RunServerLoad, NULL, NULL);
+FUZZ_TARGET(processinfo, "answer.processinfo", "answer", ProcessInfoSeeds, RunProcessInfo, NULL, NULL);
 FUZZ_TARGET(datadownload, "answer.datadownload", "answer", DataDownloadSeeds, RunDataDownload, NULL, NULL);
 FUZZ_TARGET(downloadname, "name.download", "name", NameSeeds, RunName, NULL, NULL);
 FUZZ_TARGET(downloadtables, "file.downloadtables", "file", FinanceSeeds, RunFinance, NULL, NULL);

@@ -235,7 +235,8 @@ TEST_F(Wizard, TheKeyFilterOfDialogsAndItsText)
         UINT message;
         WPARAM key;
     } refused[] = {{WM_CHAR, '!'}, {WM_CHAR, '.'}, {WM_CHAR, '/'}, {WM_KEYDOWN, VK_F1},  {WM_KEYDOWN, VK_LEFT},
-                   {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_LWIN}, {WM_CHAR, 13}, {WM_KEYUP, 'A'}};
+                   {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_LWIN}, {WM_CHAR, 13}, {WM_KEYUP, 'A'},
+                   {WM_KEYDOWN, 0}};
     for (const auto& r : refused)
     {
         MSG m = {m_pFrame->m_hWnd, r.message, r.key, 0, 0, {0, 0}};
@@ -245,6 +246,11 @@ TEST_F(Wizard, TheKeyFilterOfDialogsAndItsText)
     m_pfnScript(4096, "", 0, NULL);
     EXPECT_TRUE(OpenKeyboardWizardForKey(m_pFrame, &lower) != NULL);
     EXPECT_EQ((WPARAM)'a', lower.wParam) << "a typed 'a' stays a letter";
+    // A character 0, which the dialogs' "add a stock" buttons hand over,
+    // opens it with nothing typed.
+    MSG none = {m_pFrame->m_hWnd, WM_CHAR, 0, 0, 0, {0, 0}};
+    m_pfnScript(4096, "", 0, NULL);
+    EXPECT_TRUE(OpenKeyboardWizardForKey(m_pFrame, &none) != NULL);
     EXPECT_TRUE(OpenKeyboardWizardForKey(NULL, &lower) == NULL);
     EXPECT_TRUE(OpenKeyboardWizardForKey(m_pFrame, NULL) == NULL);
 
