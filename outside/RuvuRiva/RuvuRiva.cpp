@@ -19,7 +19,11 @@ struct LinkTable
     LinkTable() { InitializeCriticalSection(&lock); }
 };
 LinkTable* g_pTable = NULL;
-LONG g_lSocketsReady = 0;
+// Links start on several threads at once (the data tools' dialogs): the
+// sockets are made ready and the settings path is kept under this lock, so
+// no link connects before the sockets are ready.
+CRITICAL_SECTION g_initLock;
+bool g_bSocketsReady = false;
 std::string g_strIniPath;
 long g_lControlColors[2] = { 0, 0 };
 
@@ -61,7 +65,10 @@ const DWORD DISCONNECT_WAIT_MS = 3000;
 BOOL WINAPI DllMain(HINSTANCE, DWORD dwReason, LPVOID)
 {
     if (dwReason == DLL_PROCESS_ATTACH)
+    {
+        InitializeCriticalSection(&g_initLock);
         g_pTable = new LinkTable;
+    }
     return TRUE;
 }
 
@@ -69,18 +76,21 @@ extern "C" {
 
 int WINAPI PimCommInit(LPCSTR lpszIniPath, ServerConfigBlock* /*pBlock*/)
 {
-    if (InterlockedCompareExchange(&g_lSocketsReady, 1, 0) == 0)
+    EnterCriticalSection(&g_initLock);
+    if (!g_bSocketsReady)
     {
         WSADATA data;
-        if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
-        {
-            InterlockedExchange(&g_lSocketsReady, 0);
-            SetWireLastError("网络初始化失败");
-            return 0;
-        }
+        g_bSocketsReady = WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }
-    if (lpszIniPath != NULL)
+    const bool bReady = g_bSocketsReady;
+    if (bReady && lpszIniPath != NULL)
         g_strIniPath = lpszIniPath;
+    LeaveCriticalSection(&g_initLock);
+    if (!bReady)
+    {
+        SetWireLastError("网络初始化失败");
+        return 0;
+    }
     return 1;
 }
 
@@ -88,7 +98,7 @@ int WINAPI PimConnect(ServerConfigBlock* pBlock)
 {
     if (pBlock == NULL)
         return 0;
-    if (g_lSocketsReady == 0 && PimCommInit(NULL, pBlock) == 0)
+    if (PimCommInit(NULL, pBlock) == 0)
         return 0;
     long* pHandle = GetBlockHandleAddress(*pBlock);
     // A block that still names a link of ours replaces it.
@@ -163,7 +173,12 @@ int WINAPI PimSetCommOptions(int /*nReserved*/, ServerConfigBlock* pBlock, void*
                              ServerConfigBlock* /*pBlock2*/)
 {
     if (nOption == PIM_OPTION_SETTINGS_DIALOG)
-        return RunCommSettingsDialog((HWND)pTarget, g_strIniPath, pBlock);
+    {
+        EnterCriticalSection(&g_initLock);
+        const std::string strIniPath = g_strIniPath;
+        LeaveCriticalSection(&g_initLock);
+        return RunCommSettingsDialog((HWND)pTarget, strIniPath, pBlock);
+    }
     return nOption == PIM_OPTION_BEFORE_RELOAD ? 1 : 0;
 }
 
