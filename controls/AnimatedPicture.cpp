@@ -410,6 +410,43 @@ void CAnimatedPicture::DisposeFrame(const GifFrameInfo& frame)
     }
 }
 
+bool CAnimatedPicture::ShowFrame(int nFrame)
+{
+    if (nFrame < 0 || nFrame >= (int)m_frames.size())
+        return false;
+    const GifFrameInfo& frame = m_frames[nFrame];
+    bool bRendered = false;
+    {
+        CLockScope lock(m_lock);
+        if (m_hMemDC == NULL || frame.pPicture == NULL)
+            return false;
+        if (frame.nDisposal == 3 && m_hSavedDC == NULL)
+        {
+            // The area under the frame, put back when the frame goes.
+            m_hSavedDC = ::CreateCompatibleDC(m_hMemDC);
+            m_hSavedBitmap = ::CreateCompatibleBitmap(m_hMemDC, frame.nWidth, frame.nHeight);
+            if (m_hSavedDC != NULL && m_hSavedBitmap != NULL)
+            {
+                m_hOldSavedBitmap = (HBITMAP)::SelectObject(m_hSavedDC, m_hSavedBitmap);
+                ::BitBlt(m_hSavedDC, 0, 0, frame.nWidth, frame.nHeight, m_hMemDC, frame.nLeft, frame.nTop, SRCCOPY);
+            }
+            else
+            {
+                if (m_hSavedDC != NULL)
+                    ::DeleteDC(m_hSavedDC);
+                if (m_hSavedBitmap != NULL)
+                    ::DeleteObject(m_hSavedBitmap);
+                m_hSavedDC = NULL;
+                m_hSavedBitmap = NULL;
+            }
+        }
+        bRendered = RenderPicture(frame.pPicture, m_hMemDC, frame.nLeft, frame.nTop, frame.nWidth, frame.nHeight);
+    }
+    if (bRendered)
+        InvalidateQuietly();
+    return bRendered;
+}
+
 void CAnimatedPicture::Animate()
 {
     const int nFrames = (int)m_frames.size();
@@ -423,36 +460,9 @@ void CAnimatedPicture::Animate()
         const GifFrameInfo& frame = m_frames[m_nCurrentFrame];
         if (frame.pPicture != NULL)
         {
-            bool bRendered = false;
-            {
-                CLockScope lock(m_lock);
-                if (m_hMemDC == NULL)
-                    break;
-                if (frame.nDisposal == 3 && m_hSavedDC == NULL)
-                {
-                    m_hSavedDC = ::CreateCompatibleDC(m_hMemDC);
-                    m_hSavedBitmap = ::CreateCompatibleBitmap(m_hMemDC, frame.nWidth, frame.nHeight);
-                    if (m_hSavedDC != NULL && m_hSavedBitmap != NULL)
-                    {
-                        m_hOldSavedBitmap = (HBITMAP)::SelectObject(m_hSavedDC, m_hSavedBitmap);
-                        ::BitBlt(m_hSavedDC, 0, 0, frame.nWidth, frame.nHeight, m_hMemDC, frame.nLeft, frame.nTop,
-                                 SRCCOPY);
-                    }
-                    else
-                    {
-                        if (m_hSavedDC != NULL)
-                            ::DeleteDC(m_hSavedDC);
-                        if (m_hSavedBitmap != NULL)
-                            ::DeleteObject(m_hSavedBitmap);
-                        m_hSavedDC = NULL;
-                        m_hSavedBitmap = NULL;
-                    }
-                }
-                bRendered = RenderPicture(frame.pPicture, m_hMemDC, frame.nLeft, frame.nTop, frame.nWidth,
-                                          frame.nHeight);
-            }
-            if (bRendered)
-                InvalidateQuietly();
+            if (!m_bReady)
+                break;
+            ShowFrame(m_nCurrentFrame);
             if (::WaitForSingleObject(m_hStopEvent, FrameWait(frame.nDelay)) == WAIT_OBJECT_0 || m_bStopRequest)
                 break;
             DisposeFrame(frame);

@@ -47,6 +47,12 @@ public:
     // The animation thread exists (started and not yet stopped).
     bool HasThread() const { return m_hThread != NULL; }
     int GetCurrentFrame() const { return m_nCurrentFrame; }
+    // Draws one frame of an animated GIF into the off-screen bitmap (the
+    // area under it kept first when its disposal restores it) and marks the
+    // window for painting; false when it did not render. The thread's step.
+    bool ShowFrame(int nFrame);
+    // Applies the frame's disposal method to its rectangle.
+    void DisposeFrame(const GifFrameInfo& frame);
 
     // How long a frame stays, in milliseconds: delays of 5 hundredths and
     // more as given, shorter ones 100 ms; a frame without a control
@@ -84,7 +90,6 @@ protected:
 
     static DWORD WINAPI ThreadProc(LPVOID pParam);
     void Animate();
-    void DisposeFrame(const GifFrameInfo& frame);
     void FillBackground(const RECT& rect);
     void InvalidateQuietly();
 

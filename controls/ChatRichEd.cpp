@@ -145,6 +145,9 @@ void CChatRichEd::AppendText(LPCTSTR lpszText, COLORREF crText)
 
     HWND hFocus = ::GetFocus();
     const long nInsert = GetCharCount();
+    // Drawn once when the line is in (painting each step costs ten times
+    // the append itself).
+    SetRedraw(FALSE);
     HideSelection(TRUE, FALSE);
     SetSel(nInsert, nInsert);
     CHARFORMAT cf = m_cf;
@@ -162,6 +165,8 @@ void CChatRichEd::AppendText(LPCTSTR lpszText, COLORREF crText)
     }
     HideSelection(FALSE, FALSE);
     SendMessage(EM_SCROLLCARET);
+    SetRedraw(TRUE);
+    Invalidate(FALSE);
     if (hFocus != NULL && ::GetFocus() != hFocus && ::IsWindow(hFocus))
         ::SetFocus(hFocus);
 }
