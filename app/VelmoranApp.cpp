@@ -20,6 +20,8 @@
 #include "base/SysPath.h"
 #include "market/CommPaths.h"
 #include "market/ServerSettingsSync.h"
+#include "controls/VerInfoDlg.h"
+#include "app/DlgDailyTip.h"
 #include "pages/KqDocManager.h"
 #include "pages/KqMultiDocTemplate.h"
 #include "pages/PageDefine.h"
@@ -32,6 +34,8 @@
 BEGIN_MESSAGE_MAP(CVelmoranApp, CKqControlApp)
     ON_COMMAND(ID_VIEW_AGREEMENT, OnViewAgreement)
     ON_COMMAND(ID_NEW_QUOTE_WINDOW, OnNewQuoteWindow)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_TIP_OF_THE_DAY, OnTipOfTheDay)
 END_MESSAGE_MAP()
 
 // The framework's one application object: built by the program's start-up
@@ -212,6 +216,19 @@ void CVelmoranApp::OnAgreement()
 void CVelmoranApp::OnViewAgreement()
 {
     OnAgreement();
+}
+
+// The about box: the picture alone when Setting\about.bmp exists, else the
+// module list.
+void CVelmoranApp::OnAppAbout()
+{
+    CVerInfoDlg dlg(CVerInfoDlg::TemplateForApp(), m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CVelmoranApp::OnTipOfTheDay()
+{
+    ShowTipOfTheDay(m_pMainWnd);
 }
 
 void CVelmoranApp::OnNewQuoteWindow()

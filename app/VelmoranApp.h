@@ -44,6 +44,8 @@ public:
 protected:
     afx_msg void OnViewAgreement();
     afx_msg void OnNewQuoteWindow();
+    afx_msg void OnAppAbout();
+    afx_msg void OnTipOfTheDay();
     DECLARE_MESSAGE_MAP()
 };
 
