@@ -1,0 +1,72 @@
+// CDomDocument: the document the HTML editor works on. It is our own page
+// tree (CHtmlDocument): texts enter it in entity form, so that whatever the
+// document's declared character set its Chinese text arrives intact, and
+// leave it through the writer, decoded back to the ANSI code page. The tag
+// filter keeps every document to what the editor supports: unsupported
+// elements go (reported once each), headings become bold font paragraphs,
+// paragraphs and tables get the editor's one look, and nothing that runs
+// script survives, because published items are read by other users.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+class CHtmlDocument;
+class CHtmlNode;
+
+class CDomDocument
+{
+public:
+    CDomDocument();
+    ~CDomDocument();
+    CDomDocument(const CDomDocument&) = delete;
+    CDomDocument& operator=(const CDomDocument&) = delete;
+
+    bool IsValid() const { return m_pDocument != nullptr; }
+
+    // Loads an ANSI text (entity form on the way in). TRUE when loaded.
+    BOOL SetHtml(const CString& strHtml);
+    // The document's HTML element written out, in the ANSI code page.
+    void GetHtml(CString& strHtml) const;
+    CHtmlNode* GetHtmlElement() const;
+    // The BODY; an empty body (blanks only) receives "<P></P>" when bCreate.
+    CHtmlNode* GetBody(BOOL bCreate);
+    // Replaces the BODY's content with an ANSI HTML text.
+    BOOL SetBodyInnerHtml(const CString& strHtml);
+
+    // The tag filter. strRemoved receives the bracketed tags that were
+    // removed and are reported, each once and followed by one blank.
+    void RemoveUnsupportedTags(CString& strRemoved);
+    // The message the editor shows for a non-empty list.
+    static CString RemovedTagsMessage(const CString& strRemoved);
+
+    BOOL ConvertHeading(const std::wstring& strBracketedTag, CHtmlNode* pHeading);
+    BOOL NormalizeParagraph(CHtmlNode* pElement);
+    BOOL NormalizeTable(CHtmlNode* pElement);
+
+    // The nodes of an HTML fragment (wide text), parsed on their own.
+    static std::vector<std::unique_ptr<CHtmlNode>> ParseFragment(const std::wstring& strHtml);
+    // Takes the node out of its parent; it lives until the next load.
+    void RemoveNode(CHtmlNode* pNode);
+    // Takes the node out and puts its children in its place.
+    void RemoveNodeKeepChildren(CHtmlNode* pNode);
+    // Puts the fragment's nodes right after the node. FALSE when it has no parent.
+    BOOL InsertAfter(CHtmlNode* pNode, const std::wstring& strHtml);
+
+    // The bracketed lists of the tag filter.
+    static const wchar_t REMOVAL_LIST[];
+    static const wchar_t EMPTY_CHECK_LIST[];
+    static const wchar_t KEEP_LIST[];
+    static const wchar_t HEADING_LIST[];
+    static const wchar_t STYLE_LIST[];
+
+private:
+    void FilterElement(CHtmlNode* pElement, std::wstring& strRemoved);
+    static bool IsBlankHtml(const std::wstring& strHtml);
+    static void Record(const std::wstring& strBracketed, std::wstring& strRemoved);
+
+    std::unique_ptr<CHtmlDocument> m_pDocument;
+    // Nodes taken out of the tree while a filter or command runs: freed at
+    // the next load, so no walk ever holds a pointer to a freed node.
+    std::vector<std::unique_ptr<CHtmlNode>> m_removed;
+};
