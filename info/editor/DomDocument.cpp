@@ -3,6 +3,9 @@
 #include "html/HtmlDocument.h"
 #include "html/HtmlNode.h"
 #include "info/editor/DomStyle.h"
+#include "info/editor/DomTable.h"
+#include "info/editor/DomTableCell.h"
+#include "info/editor/DomTableRow.h"
 #include "info/editor/HtmlTextFunctions.h"
 #include "info/editor/HtmlWriter.h"
 
@@ -67,6 +70,7 @@ BOOL CDomDocument::SetHtml(const CString& strHtml)
         text += (wchar_t)(unsigned char)strEncoded[i];
     pDocument->ParseText(text);
     m_removed.clear();
+    m_pSelected = nullptr;
     m_pDocument = std::move(pDocument);
     return TRUE;
 }
@@ -345,4 +349,98 @@ BOOL CDomDocument::NormalizeTable(CHtmlNode* pElement)
     pTable->SetAttr(L"border", L"1");
     CDomStyle(pTable).SetProperty(STYLE_BORDER_COLLAPSE, L"collapse");
     return TRUE;
+}
+
+void CDomDocument::Discard(std::unique_ptr<CHtmlNode> pNode)
+{
+    if (pNode)
+    {
+        pNode->m_pParent = nullptr;
+        m_removed.push_back(std::move(pNode));
+    }
+}
+
+void CDomDocument::ReportError(const CString& strText)
+{
+    if (m_report)
+        m_report(strText);
+    else
+        ::MessageBoxA(m_hOwner, strText, "Error", MB_OK | MB_ICONERROR);
+}
+
+BOOL CDomDocument::PasteHtml(const std::wstring& strHtml)
+{
+    CHtmlNode* pBody = GetBody(TRUE);
+    CHtmlNode* pAt = m_pSelected;
+    // The selection must still be in this document's body.
+    bool bInBody = false;
+    for (CHtmlNode* p = pAt; p != nullptr; p = p->m_pParent)
+        bInBody = bInBody || p == pBody;
+    if (!bInBody || pAt == pBody)
+    {
+        for (auto& p : ParseFragment(strHtml))
+            pBody->Append(std::move(p));
+        return TRUE;
+    }
+    // After the paragraph (or other child of a cell or the body) that holds the caret.
+    while (pAt->m_pParent != pBody && !pAt->m_pParent->Is(L"td") && !pAt->m_pParent->Is(L"th"))
+        pAt = pAt->m_pParent;
+    return InsertAfter(pAt, strHtml);
+}
+
+void CDomDocument::GetSelectedCell(CDomTableCell& cell)
+{
+    cell = CDomTableCell();
+    CHtmlNode* pSelected = m_pSelected;
+    if (pSelected != nullptr && (pSelected->Is(L"tr") || pSelected->Is(L"tbody") || pSelected->Is(L"table")))
+    {
+        ReportError("A selection spanning over multiple cells is not allowed.");
+        return;
+    }
+    CHtmlNode* pCell = pSelected != nullptr ? pSelected->Closest(L"td") : nullptr;
+    if (pCell == nullptr)
+    {
+        ReportError("Please set the cursor into a table cell!");
+        return;
+    }
+    cell = CDomTableCell(this, pCell);
+}
+
+void CDomDocument::InsertRow(BOOL bBelow)
+{
+    CDomTableCell cell;
+    GetSelectedCell(cell);
+    if (!cell.IsValid())
+        return;
+    CDomTable table;
+    cell.GetTable(table);
+    CDomTableRow row;
+    table.InsertRow(cell.GetRowIndex() + (bBelow ? 1 : 0), table.GetColumnCount(), row);
+}
+
+void CDomDocument::InsertColumn(BOOL bRight)
+{
+    CDomTableCell cell;
+    GetSelectedCell(cell);
+    if (!cell.IsValid())
+        return;
+    CDomTable table;
+    cell.GetTable(table);
+    table.InsertColumn(cell.GetColumnIndex() + (bRight ? cell.GetColSpan() : 0));
+}
+
+BOOL CDomDocument::InsertTable(int nRows, int nColumns)
+{
+    if (nRows <= 0 || nColumns <= 0)
+        return FALSE;
+    std::wstring html = L"<TABLE border=1 cellpadding=3>";
+    for (int r = 0; r < nRows; ++r)
+    {
+        html += L"<TR>";
+        for (int c = 0; c < nColumns; ++c)
+            html += L"<TD><P>&nbsp;</P></TD>";
+        html += L"</TR>";
+    }
+    html += L"</TABLE>";
+    return PasteHtml(html);
 }

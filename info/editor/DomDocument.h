@@ -7,10 +7,12 @@
 // paragraphs and tables get the editor's one look, and nothing that runs
 // script survives, because published items are read by other users.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CDomTableCell;
 class CHtmlDocument;
 class CHtmlNode;
 
@@ -53,6 +55,31 @@ public:
     // Puts the fragment's nodes right after the node. FALSE when it has no parent.
     BOOL InsertAfter(CHtmlNode* pNode, const std::wstring& strHtml);
 
+    // The element at the caret (the parent element of the selection); null
+    // when nothing is selected. The editor's view keeps it.
+    void SetSelectedElement(CHtmlNode* pElement) { m_pSelected = pElement; }
+    CHtmlNode* GetSelectedElement() const { return m_pSelected; }
+    // The HTML (wide text) put in after the selected element's paragraph,
+    // or at the end of the body when nothing is selected.
+    BOOL PasteHtml(const std::wstring& strHtml);
+
+    // The cell at the caret; a message and an empty cell when the caret is
+    // outside a table or the selection spans cells.
+    void GetSelectedCell(CDomTableCell& cell);
+    void InsertRow(BOOL bBelow);
+    void InsertColumn(BOOL bRight);
+    BOOL InsertTable(int nRows, int nColumns);
+
+    // Error messages of the table commands: a message box (caption "Error",
+    // error icon) over the owner window, or handed to the report when one
+    // is set.
+    void ReportError(const CString& strText);
+    HWND m_hOwner = NULL;
+    std::function<void(const CString&)> m_report;
+
+    // Keeps a node taken out of the tree until the next load.
+    void Discard(std::unique_ptr<CHtmlNode> pNode);
+
     // The bracketed lists of the tag filter.
     static const wchar_t REMOVAL_LIST[];
     static const wchar_t EMPTY_CHECK_LIST[];
@@ -69,4 +96,5 @@ private:
     // Nodes taken out of the tree while a filter or command runs: freed at
     // the next load, so no walk ever holds a pointer to a freed node.
     std::vector<std::unique_ptr<CHtmlNode>> m_removed;
+    CHtmlNode* m_pSelected = nullptr;
 };
