@@ -24,8 +24,12 @@ std::string MakeItem()
     }
     item += L"</table>";
     for (int i = 0; i < 2000; ++i)
-        item += L"<p style=\"text-indent: 2em\">今日模拟市场震荡整理，成交量较前一交易日有所放大，板块轮动明显。"
-                L"资金面保持平稳，投资者情绪稳定。<b>第" + std::to_wstring(i) + L"段</b></p>";
+    {
+        item += L"<p style=\"text-indent: 2em\">";
+        for (int k = 0; k < 4; ++k)
+            item += L"今日模拟市场震荡整理，成交量较前一交易日有所放大，板块轮动明显。资金面保持平稳，投资者情绪稳定。";
+        item += L"<b>第" + std::to_wstring(i) + L"段</b></p>";
+    }
     item += L"</body></html>";
     return CHtmlDocument::Narrow(item);
 }
