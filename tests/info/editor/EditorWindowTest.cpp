@@ -1,0 +1,225 @@
+// The information editor's window in a host window under Xvfb: window and
+// timer numbers, readiness and its notifications, keys typed for real
+// (space, a letter, Ctrl+N, Ctrl+T), no context menu while editing, and the
+// source view of the body.
+#include "info/editor/HtmlEditor.h"
+#include "support/RealClick.h"
+#include "support/Waits.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+// The host: records the editor's notifications.
+class CEditorHost : public CWnd
+{
+public:
+    std::vector<WPARAM> m_codes;
+
+    bool Has(WPARAM nCode) const
+    {
+        for (WPARAM n : m_codes)
+            if (n == nCode)
+                return true;
+        return false;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CHtmlEditor::WM_EDITOR_NOTIFY)
+        {
+            m_codes.push_back(wParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+void SendKeys(std::initializer_list<WORD> keys, bool bCtrl = false)
+{
+    std::vector<INPUT> in;
+    auto Add = [&](WORD vk, bool bUp) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    };
+    if (bCtrl)
+        Add(VK_CONTROL, false);
+    for (WORD vk : keys)
+    {
+        Add(vk, false);
+        Add(vk, true);
+    }
+    if (bCtrl)
+        Add(VK_CONTROL, true);
+    ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
+}
+
+class EditorWindowTest : public testing::Test
+{
+protected:
+    CEditorHost host;
+    CWnd placeholder;
+    CHtmlEditor editor;
+
+    void SetUp() override
+    {
+        LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1));
+        ASSERT_TRUE(host.CreateEx(0, lpszClass, "editor host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30, 520, 400,
+                                  NULL, NULL));
+        ASSERT_TRUE(placeholder.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 490, 340), &host, 1001));
+    }
+    void TearDown() override
+    {
+        if (editor.m_hWnd != NULL)
+            editor.DestroyWindow();
+        host.DestroyWindow();
+    }
+    std::string Html()
+    {
+        CString strHtml;
+        editor.GetHtml(strHtml);
+        return (LPCSTR)strHtml;
+    }
+    ::testing::AssertionResult WaitReady()
+    {
+        return PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_READY) && host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); },
+                         "the editor's notifications 5000 and 5004");
+    }
+    ::testing::AssertionResult ClickIntoEditor()
+    {
+        ::SetForegroundWindow(host.m_hWnd);
+        return ClickWhenReady(editor.m_hWnd, [&](POINT& pt) {
+            RECT rc;
+            ::GetWindowRect(editor.m_hWnd, &rc);
+            pt.x = rc.left + 40;
+            pt.y = rc.top + 12;
+            return true;
+        }, "the editor's first line");
+    }
+};
+
+} // namespace
+
+TEST_F(EditorWindowTest, WindowsAndTimersAreNumberedByEditor)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    CHtmlEditor second;
+    ASSERT_TRUE(second.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    const int n = editor.GetInstance();
+    EXPECT_EQ(n + 1, second.GetInstance());
+    EXPECT_EQ(55553 + n, editor.GetSourceWindow().GetDlgCtrlID());
+    EXPECT_EQ(55554 + n, editor.GetDlgCtrlID());
+    EXPECT_EQ(55554 + n, second.GetSourceWindow().GetDlgCtrlID());
+    EXPECT_EQ(55555 + n, second.GetDlgCtrlID());
+    if (n == 0)
+    {
+        // The first editors of the process.
+        EXPECT_EQ(55553, editor.GetSourceWindow().GetDlgCtrlID());
+        EXPECT_EQ(55555, second.GetDlgCtrlID());
+    }
+    // Each readiness timer ticks on its own view, numbered 5006 + the editor's number.
+    std::vector<std::pair<HWND, WPARAM>> ticks;
+    ASSERT_TRUE(PumpUntil([&] {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, WM_TIMER, WM_TIMER, PM_REMOVE))
+        {
+            ticks.emplace_back(msg.hwnd, msg.wParam);
+            ::DispatchMessage(&msg);
+        }
+        bool bFirst = false, bSecond = false;
+        for (auto& t : ticks)
+        {
+            bFirst = bFirst || (t.first == editor.m_hWnd && t.second == (WPARAM)(5006 + n));
+            bSecond = bSecond || (t.first == second.m_hWnd && t.second == (WPARAM)(5007 + n));
+        }
+        return bFirst && bSecond;
+    }, "timers 5006 and 5007 (+ the editor's number) on the two views"));
+    second.DestroyWindow();
+}
+
+TEST_F(EditorWindowTest, MovesOnlyOnceReady)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    CRect before, after;
+    editor.GetWindowRect(&before);
+    EXPECT_FALSE(editor.MoveEditor(0, 0, 200, 100, 0));
+    editor.GetWindowRect(&after);
+    EXPECT_EQ(before, after);
+    EXPECT_FALSE(host.Has(CHtmlEditor::NOTIFY_READY));
+    ASSERT_TRUE(WaitReady());
+    // 5000 once, and 5003 right after it.
+    ASSERT_GE(host.m_codes.size(), 2u);
+    EXPECT_EQ((WPARAM)CHtmlEditor::NOTIFY_READY, host.m_codes[0]);
+    EXPECT_EQ((WPARAM)CHtmlEditor::NOTIFY_FILTERED, host.m_codes[1]);
+    EXPECT_TRUE(editor.MoveEditor(0, 0, 200, 100, 0));
+    CRect rc;
+    editor.GetClientRect(&rc);
+    EXPECT_EQ(200 - 4, rc.Width());   // the client edge takes two pixels a side
+}
+
+TEST_F(EditorWindowTest, SpaceTypesANonBreakingSpaceAndCtrlNDoesNothing)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    ASSERT_TRUE(ClickIntoEditor());
+    SendKeys({'A', VK_SPACE, 'B'});
+    ASSERT_TRUE(PumpUntil([&] { return Html().find(">a&nbsp;b</P>") != std::string::npos; },
+                          "a, a non-breaking space and b in the paragraph"))
+        << Html();
+    const std::string before = Html();
+    SendKeys({'N'}, true);
+    ASSERT_TRUE(PumpUntil(InputTaken, "Ctrl+N taken"));
+    PumpFor(200);
+    EXPECT_EQ(before, Html());
+    EXPECT_EQ(L"a\xA0" L"b", editor.GetShownText());
+    // Ctrl+T: a table of two rows of two cells at the caret.
+    SendKeys({'T'}, true);
+    ASSERT_TRUE(PumpUntil([&] { return Html().find("<TABLE") != std::string::npos; }, "the new table")) << Html();
+    EXPECT_NE(std::string::npos, Html().find("<TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR>"
+                                             "<TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR>"))
+        << Html();
+}
+
+TEST_F(EditorWindowTest, NoContextMenuWhileEditing)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    ::SetForegroundWindow(host.m_hWnd);
+    // The view swallows the request itself.
+    EXPECT_EQ(0, editor.SendMessage(WM_CONTEXTMENU, (WPARAM)editor.m_hWnd, MAKELPARAM(100, 100)));
+    HWND hMenu = ::FindWindowA("#32768", NULL);
+    EXPECT_TRUE(hMenu == NULL || !::IsWindowVisible(hMenu));
+    EXPECT_EQ((UINT)CHtmlEditor::MODE_DESIGN, editor.GetViewMode());
+}
+
+TEST_F(EditorWindowTest, SourceViewOfTheBodyPutsEachBreakOnALine)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, TRUE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    host.m_codes.clear();
+    editor.SetHtml("<html><body><p>a<br>b<br>c</p></body></html>");
+    ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the loaded document"));
+    editor.SetViewMode(TRUE, TRUE);
+    EXPECT_EQ((UINT)CHtmlEditor::MODE_SOURCE, editor.GetViewMode());
+    CString strSource;
+    editor.GetSourceWindow().GetWindowText(strSource);
+    std::string source = (LPCSTR)strSource;
+    EXPECT_EQ(0u, source.find("<P ")) << source;
+    EXPECT_NE(std::string::npos, source.find(">a\r\n<BR>b\r\n<BR>c</P>")) << source;
+    EXPECT_EQ(std::string::npos, source.find("<BODY")) << source;
+    EXPECT_TRUE(editor.GetSourceWindow().IsWindowVisible());
+    EXPECT_FALSE(editor.IsWindowVisible());
+    // Back to design: the source's text is the body again.
+    editor.GetSourceWindow().SetWindowText("<p>x<b>y</b></p>");
+    editor.SetViewMode(FALSE, TRUE);
+    EXPECT_NE(std::string::npos, Html().find(">x<B>y</B></P></BODY>")) << Html();
+    EXPECT_TRUE(editor.IsWindowVisible());
+    EXPECT_EQ(L"xy", editor.GetShownText());
+}
