@@ -57,10 +57,13 @@ BOOL CHtmlEditor::CreateEditor(CWnd* pPlaceholder, CWnd* pNotify, CWnd* pParent,
     m_nInstance = s_nInstances++;
 
     if (!m_source.Create(WS_EX_CLIENTEDGE,
-                         WS_CHILD | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_DISABLENOSCROLL | ES_WANTRETURN |
+                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_DISABLENOSCROLL | ES_WANTRETURN |
                              ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_MULTILINE,
                          rc, pParent, SOURCE_ID + m_nInstance))
         return FALSE;
+    // Wine's RichEdit never paints a window that was created hidden: it
+    // comes up shown and is hidden at once.
+    m_source.ShowWindow(SW_HIDE);
     m_hFont = ::CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
     if (m_hFont == NULL)
@@ -171,6 +174,8 @@ void CHtmlEditor::ShowEditor(BOOL bShow)
         return;
     ShowWindow(bShow && !m_bSource ? SW_SHOW : SW_HIDE);
     m_source.ShowWindow(bShow && m_bSource ? SW_SHOW : SW_HIDE);
+    // The window that comes out draws its text at once.
+    ::RedrawWindow(m_bSource ? m_source.m_hWnd : m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     if (m_pPlaceholder != nullptr)
         m_pPlaceholder->ShowWindow(bShow ? SW_HIDE : SW_SHOW);
 }

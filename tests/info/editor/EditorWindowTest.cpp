@@ -4,6 +4,7 @@
 // source view of the body.
 #include "info/editor/HtmlEditor.h"
 #include "support/RealClick.h"
+#include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -59,6 +60,16 @@ void SendKeys(std::initializer_list<WORD> keys, bool bCtrl = false)
     if (bCtrl)
         Add(VK_CONTROL, true);
     ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
+}
+
+// A picture of the host beside the test program, for a person to look at.
+void SavePicture(HWND hWnd, const char* pszName)
+{
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    std::string path = szPath;
+    path = path.substr(0, path.rfind('\\') + 1) + pszName;
+    SaveWindowPicture(hWnd, path);
 }
 
 class EditorWindowTest : public testing::Test
@@ -185,6 +196,7 @@ TEST_F(EditorWindowTest, SpaceTypesANonBreakingSpaceAndCtrlNDoesNothing)
     EXPECT_NE(std::string::npos, Html().find("<TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR>"
                                              "<TR><TD><P>&nbsp;</P></TD><TD><P>&nbsp;</P></TD></TR>"))
         << Html();
+    SavePicture(host.m_hWnd, "editor-design.png");
 }
 
 TEST_F(EditorWindowTest, NoContextMenuWhileEditing)
@@ -216,6 +228,7 @@ TEST_F(EditorWindowTest, SourceViewOfTheBodyPutsEachBreakOnALine)
     EXPECT_EQ(std::string::npos, source.find("<BODY")) << source;
     EXPECT_TRUE(editor.GetSourceWindow().IsWindowVisible());
     EXPECT_FALSE(editor.IsWindowVisible());
+    SavePicture(host.m_hWnd, "editor-source.png");
     // Back to design: the source's text is the body again.
     editor.GetSourceWindow().SetWindowText("<p>x<b>y</b></p>");
     editor.SetViewMode(FALSE, TRUE);
