@@ -3,6 +3,7 @@
 #include "html/HtmlDocument.h"
 #include "html/HtmlNode.h"
 #include "info/editor/DomStyle.h"
+#include "info/editor/DomStyleSheet.h"
 #include "info/editor/DomTable.h"
 #include "info/editor/DomTableCell.h"
 #include "info/editor/DomTableRow.h"
@@ -71,6 +72,7 @@ BOOL CDomDocument::SetHtml(const CString& strHtml)
     pDocument->ParseText(text);
     m_removed.clear();
     m_pSelected = nullptr;
+    m_nBodyFontPx = -1;
     m_pDocument = std::move(pDocument);
     return TRUE;
 }
@@ -443,4 +445,141 @@ BOOL CDomDocument::InsertTable(int nRows, int nColumns)
     }
     html += L"</TABLE>";
     return PasteHtml(html);
+}
+
+CHtmlNode* CDomDocument::GetHead(BOOL bCreate)
+{
+    CHtmlNode* pRoot = GetHtmlElement();
+    if (pRoot == nullptr)
+        return nullptr;
+    for (auto& p : pRoot->m_children)
+        if (p->Is(L"head"))
+            return p.get();
+    if (!bCreate)
+        return nullptr;
+    std::unique_ptr<CHtmlNode> pHead(new CHtmlNode(CHtmlNode::ELEMENT));
+    pHead->m_strTag = L"head";
+    pHead->m_pParent = pRoot;
+    pRoot->m_children.insert(pRoot->m_children.begin(), std::move(pHead));
+    return pRoot->m_children.front().get();
+}
+
+void CDomDocument::GetStyleSheet(CDomStyleSheet& sheet)
+{
+    sheet = CDomStyleSheet();
+    CHtmlNode* pHead = GetHead(TRUE);
+    if (pHead == nullptr)
+        return;
+    for (auto& p : pHead->m_children)
+        if (p->Is(L"style") && p->Attr(L"href").empty())
+        {
+            sheet = CDomStyleSheet(p.get());
+            return;
+        }
+    std::unique_ptr<CHtmlNode> pStyle(new CHtmlNode(CHtmlNode::ELEMENT));
+    pStyle->m_strTag = L"style";
+    sheet = CDomStyleSheet(pHead->Append(std::move(pStyle)));
+}
+
+BOOL CDomDocument::SetStyleRuleProperty(const std::wstring& strSelector, int nProperty, const std::wstring& strValue)
+{
+    m_nBodyFontPx = -1;
+    CDomStyleSheet sheet;
+    GetStyleSheet(sheet);
+    return sheet.IsValid() && sheet.SetRuleProperty(strSelector, (StyleProperty)nProperty, strValue);
+}
+
+int CDomDocument::GetBodyFontSizePx()
+{
+    if (m_nBodyFontPx >= 4)
+        return m_nBodyFontPx;
+    CDomStyleSheet sheet;
+    if (GetHead(FALSE) != nullptr)
+        GetStyleSheet(sheet);
+    int nPx = sheet.IsValid() ? ParseCssLengthToPx(sheet.GetRuleProperty(L"BODY", STYLE_FONT_SIZE)) : 0;
+    m_nBodyFontPx = nPx < 4 ? 16 : nPx;
+    return m_nBodyFontPx;
+}
+
+CHtmlNode* CDomDocument::SkipUpThroughTags(CHtmlNode* pElement, const wchar_t* pszList)
+{
+    while (pElement != nullptr && pElement->IsElement() &&
+           InList(pszList, L"<" + CHtmlWriter::Upper(pElement->m_strTag) + L">"))
+        pElement = pElement->m_pParent;
+    return pElement;
+}
+
+int CDomDocument::GetFontSizePx()
+{
+    static const int PIXELS[8] = {0, 10, 14, 16, 18, 24, 32, 48};
+    static const wchar_t INLINE[] = L"<A><B><U><I><EM><STRONG><NOBR>";
+    CHtmlNode* p = m_pSelected;
+    if (p != nullptr && p->IsText())
+        p = p->m_pParent;
+    for (p = SkipUpThroughTags(p, INLINE); p != nullptr && p->Is(L"font"); p = SkipUpThroughTags(p->m_pParent, INLINE))
+    {
+        int nPx = ParseCssLengthToPx(CDomStyle(p).GetProperty(STYLE_FONT_SIZE));
+        if (nPx != 0)
+            return nPx;
+        int nSize = p->IntAttr(L"size", 0);
+        if (nSize >= 1 && nSize <= 7)
+            return PIXELS[nSize];
+    }
+    return GetBodyFontSizePx();
+}
+
+void CDomDocument::SetFontSizeOnElement(CHtmlNode* pElement, const std::wstring& strSize)
+{
+    if (pElement == nullptr)
+        return;
+    std::vector<CHtmlNode*> elements{pElement};
+    pElement->ForEach([&](CHtmlNode* p) {
+        if (p->IsElement())
+            elements.push_back(p);
+    });
+    for (CHtmlNode* p : elements)
+        if (p->Is(L"font") && !p->Attr(L"size").empty())
+        {
+            RemoveAttr(p, L"size");
+            CDomStyle(p).SetProperty(STYLE_FONT_SIZE, strSize);
+        }
+}
+
+BOOL CDomDocument::SetFontSizePx(int nPixels)
+{
+    CHtmlNode* p = m_pSelected;
+    if (p != nullptr && p->IsText())
+        p = p->m_pParent;
+    p = SkipUpThroughTags(p, L"<A><B><U><I><EM><STRONG><NOBR>");
+    if (p == nullptr || !p->IsElement() || p->Is(L"body") || p->Is(L"html"))
+        return FALSE;
+    // Size 7 marks what is selected with FONT elements first.
+    if (p->Is(L"font"))
+        p->SetAttr(L"size", L"7");
+    else
+    {
+        std::unique_ptr<CHtmlNode> pFont(new CHtmlNode(CHtmlNode::ELEMENT));
+        pFont->m_strTag = L"font";
+        pFont->SetAttr(L"size", L"7");
+        for (auto& child : p->m_children)
+        {
+            child->m_pParent = pFont.get();
+            pFont->m_children.push_back(std::move(child));
+        }
+        p->m_children.clear();
+        p->Append(std::move(pFont));
+    }
+    SetFontSizeOnElement(p, std::to_wstring(nPixels) + L"px");
+    return TRUE;
+}
+
+void CDomDocument::ApplyDocumentLook()
+{
+    SetStyleRuleProperty(L"BODY", STYLE_FONT_SIZE, L"16");
+    SetStyleRuleProperty(L"TABLE", STYLE_FONT_SIZE, L"16");
+    SetStyleRuleProperty(L"BODY", STYLE_FONT_FAMILY, L"宋体");
+    SetStyleRuleProperty(L"TABLE", STYLE_FONT_FAMILY, L"宋体");
+    CHtmlNode* pBody = GetBody(TRUE);
+    pBody->SetAttr(L"topmargin", L"2");
+    pBody->SetAttr(L"leftmargin", L"3");
 }

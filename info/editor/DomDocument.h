@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CDomStyleSheet;
 class CDomTableCell;
 class CHtmlDocument;
 class CHtmlNode;
@@ -70,6 +71,24 @@ public:
     void InsertColumn(BOOL bRight);
     BOOL InsertTable(int nRows, int nColumns);
 
+    // HEAD (made when bCreate and missing) and the embedded style sheet
+    // (a STYLE element made in HEAD when there is none).
+    CHtmlNode* GetHead(BOOL bCreate);
+    void GetStyleSheet(CDomStyleSheet& sheet);
+    BOOL SetStyleRuleProperty(const std::wstring& strSelector, int nProperty, const std::wstring& strValue);
+    // The BODY rule's font size in pixels; 16 without one or below 4.
+    int GetBodyFontSizePx();
+    // The pixel font size at the caret, and setting one there (FONT
+    // elements with an inline font-size and no size).
+    int GetFontSizePx();
+    BOOL SetFontSizePx(int nPixels);
+    static void SetFontSizeOnElement(CHtmlNode* pElement, const std::wstring& strSize);
+    // Climbs from the element while its bracketed tag is in the list.
+    static CHtmlNode* SkipUpThroughTags(CHtmlNode* pElement, const wchar_t* pszList);
+    // The editor's look of every document, set once it is ready: BODY and
+    // TABLE rules of 16 pixels in 宋体, body margins 2 and 3.
+    void ApplyDocumentLook();
+
     // Error messages of the table commands: a message box (caption "Error",
     // error icon) over the owner window, or handed to the report when one
     // is set.
@@ -97,4 +116,5 @@ private:
     // the next load, so no walk ever holds a pointer to a freed node.
     std::vector<std::unique_ptr<CHtmlNode>> m_removed;
     CHtmlNode* m_pSelected = nullptr;
+    int m_nBodyFontPx = -1;
 };

@@ -271,3 +271,32 @@ HRESULT SetClipboardHtml(const CString& strHtml, const CString& strText)
     ::CloseClipboard();
     return S_OK;
 }
+
+int ParseCssLengthToPx(const std::wstring& strText)
+{
+    long long n = 0;
+    size_t i = 0;
+    while (i < strText.size() && strText[i] == L' ')
+        ++i;
+    bool bDigits = false;
+    for (; i < strText.size() && strText[i] >= L'0' && strText[i] <= L'9'; ++i)
+    {
+        bDigits = true;
+        if (n < 10000000)
+            n = n * 10 + (strText[i] - L'0');
+    }
+    if (!bDigits || n == 0)
+        return 0;
+    auto Has = [&](const wchar_t* pszUnit) { return strText.size() > 1 && strText.find(pszUnit, 1) != std::wstring::npos; };
+    if (Has(L"pt"))
+        return (int)(n * 4 / 3);
+    if (Has(L"mm"))
+        return (int)(n * 38 / 10);
+    if (Has(L"cm"))
+        return (int)(n * 38);
+    if (Has(L"pc"))
+        return (int)(n * 16);
+    if (Has(L"in"))
+        return (int)(n * 96);
+    return (int)n;
+}

@@ -46,6 +46,10 @@ struct DelimitedSearchRecord
 // record is not valid, the text is empty or no pair is found.
 BOOL DelimitedSearch(const CString& strText, DelimitedSearchRecord& record, CString& strOut, BOOL bExclude);
 
+// A CSS length in pixels: the leading integer, converted from pt, mm, cm,
+// pc or in (integer arithmetic); 0 without a leading number.
+int ParseCssLengthToPx(const std::wstring& strText);
+
 // The "HTML Format" clipboard text of an HTML fragment, its offsets filled.
 CString BuildClipboardHtml(const CString& strHtml);
 // Puts the fragment under "HTML Format" and the plain text under CF_TEXT.
