@@ -328,7 +328,22 @@ void CHtmlEditor::InsertText(const std::wstring& strText)
     LONG nPos = Caret();
     size_t nRun = 0;
     if (RunAt(nPos, nRun) && m_runs[nRun].pText != nullptr)
+    {
+        // Within a text node only that node changes: the runs after it
+        // move on, and the window takes the same characters at the caret.
         m_runs[nRun].pText->m_strText.insert((size_t)(nPos - m_runs[nRun].nStart), strText);
+        const LONG nAdded = (LONG)strText.size();
+        m_runs[nRun].nLength += nAdded;
+        for (size_t i = nRun + 1; i < m_runs.size(); ++i)
+            if (m_runs[i].nStart >= nPos)
+                m_runs[i].nStart += nAdded;
+        m_strShown.insert((size_t)nPos, strText);
+        SETTEXTEX st = {ST_SELECTION | ST_KEEPUNDO, 1200};
+        SetCaret(nPos);
+        SendMessage(EM_SETTEXTEX, (WPARAM)&st, (LPARAM)strText.c_str());
+        SetCaret(nPos + nAdded);
+        return;
+    }
     else
     {
         CHtmlNode* pBlock = RunAt(nPos, nRun) ? m_runs[nRun].pBlock : nullptr;

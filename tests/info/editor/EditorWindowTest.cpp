@@ -190,6 +190,11 @@ TEST_F(EditorWindowTest, SpaceTypesANonBreakingSpaceAndCtrlNDoesNothing)
     PumpFor(200);
     EXPECT_EQ(before, Html());
     EXPECT_EQ(L"a\xA0" L"b", editor.GetShownText());
+    // The window shows the same characters.
+    wchar_t szShown[64] = {};
+    GETTEXTEX gt = {sizeof(szShown), GT_DEFAULT, 1200, NULL, NULL};
+    editor.SendMessage(EM_GETTEXTEX, (WPARAM)&gt, (LPARAM)szShown);
+    EXPECT_EQ(editor.GetShownText(), std::wstring(szShown));
     // Ctrl+T: a table of two rows of two cells at the caret.
     SendKeys({'T'}, true);
     ASSERT_TRUE(PumpUntil([&] { return Html().find("<TABLE") != std::string::npos; }, "the new table")) << Html();
