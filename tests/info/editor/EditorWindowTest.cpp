@@ -8,6 +8,7 @@
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace testsupport;
@@ -240,4 +241,44 @@ TEST_F(EditorWindowTest, SourceViewOfTheBodyPutsEachBreakOnALine)
     EXPECT_NE(std::string::npos, Html().find(">x<B>y</B></P></BODY>")) << Html();
     EXPECT_TRUE(editor.IsWindowVisible());
     EXPECT_EQ(L"xy", editor.GetShownText());
+}
+
+TEST_F(EditorWindowTest, LoadingReportsTheRemovedTagsInAWarning)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    // The warning runs its own modal loop inside the readiness timer: a
+    // second thread reads it and closes it with the keyboard, as a user would.
+    std::string text;
+    HWND hOwner = NULL;
+    bool bFound = false;
+    std::thread user([&] {
+        HWND hBox = NULL;
+        bFound = WaitFor([&] {
+            hBox = ::FindWindowA("#32770", "Unsupported Tags");
+            return hBox != NULL && ::IsWindowVisible(hBox);
+        }, "the Unsupported Tags warning");
+        if (!bFound)
+            return;
+        ::EnumChildWindows(hBox, [](HWND hChild, LPARAM lParam) -> BOOL {
+            char sz[512] = {};
+            ::GetWindowTextA(hChild, sz, sizeof(sz));
+            if (strstr(sz, "removed") != nullptr)
+                *(std::string*)lParam = sz;
+            return TRUE;
+        }, (LPARAM)&text);
+        hOwner = ::GetWindow(hBox, GW_OWNER);
+        ::SetForegroundWindow(hBox);
+        WaitFor([&] { return ::GetForegroundWindow() == hBox; }, "the warning in front");
+        SendKeys({VK_RETURN});
+        WaitFor([&] { return !::IsWindow(hBox); }, "the warning closed");
+    });
+    editor.SetHtml("<html><body><p>x</p><script>s()</script><custom>c</custom><iframe>f</iframe></body></html>");
+    EXPECT_TRUE(PumpUntil([&] { return Html().find(">x</P>c</BODY>") != std::string::npos; }, "the filtered document"))
+        << Html();
+    user.join();
+    ASSERT_TRUE(bFound);
+    EXPECT_EQ("The following tags have been removed as the Editor does not support them:\n<IFRAME> <CUSTOM> <SCRIPT> ",
+              text);
+    EXPECT_EQ(host.m_hWnd, hOwner);
 }
