@@ -259,11 +259,14 @@ void CHtmlEditor::AppendBlock(CHtmlNode* pNode, std::wstring& text)
     if (bBlock && !text.empty() && text.back() != L'\r')
         text += L'\r';
     size_t nRuns = m_runs.size();
+    const LONG nBlockStart = (LONG)text.size();
     m_runs.push_back({(LONG)text.size(), 0, nullptr, pNode});
     for (auto& p : pNode->m_children)
         AppendBlock(p.get(), text);
     if (m_runs.size() > nRuns + 1 || !(bBlock || pNode->Is(L"td")))
         m_runs.erase(m_runs.begin() + (ptrdiff_t)nRuns);   // the element has text of its own
+    if (bBlock)
+        m_blocks.push_back({nBlockStart, (LONG)text.size(), pNode});
     if (bBlock && !text.empty() && text.back() != L'\r')
         text += L'\r';
 }
@@ -271,6 +274,7 @@ void CHtmlEditor::AppendBlock(CHtmlNode* pNode, std::wstring& text)
 void CHtmlEditor::Render()
 {
     m_runs.clear();
+    m_blocks.clear();
     std::wstring text;
     if (CHtmlNode* pBody = m_document.GetBody(FALSE))
         for (auto& p : pBody->m_children)
@@ -282,6 +286,55 @@ void CHtmlEditor::Render()
         return;
     SETTEXTEX st = {ST_DEFAULT, 1200};
     SendMessage(EM_SETTEXTEX, (WPARAM)&st, (LPARAM)text.c_str());
+    ApplyFormats();
+}
+
+// Bold, italic and underlined text and centred or right-aligned blocks,
+// as the document's elements say.
+void CHtmlEditor::ApplyFormats()
+{
+    CHARRANGE saved = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, (LPARAM)&saved);
+    for (const Run& r : m_runs)
+    {
+        if (r.pText == nullptr || r.nLength == 0)
+            continue;
+        DWORD dwEffects = 0;
+        for (CHtmlNode* p = r.pText->m_pParent; p != nullptr && !IsBlock(p); p = p->m_pParent)
+        {
+            if (p->Is(L"b") || p->Is(L"strong"))
+                dwEffects |= CFE_BOLD;
+            else if (p->Is(L"i") || p->Is(L"em"))
+                dwEffects |= CFE_ITALIC;
+            else if (p->Is(L"u"))
+                dwEffects |= CFE_UNDERLINE;
+        }
+        if (dwEffects == 0)
+            continue;
+        CHARRANGE cr = {r.nStart, r.nStart + r.nLength};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+        CHARFORMAT2A cf = {};
+        cf.cbSize = sizeof(cf);
+        cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+        cf.dwEffects = dwEffects;
+        SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
+    }
+    for (const Block& b : m_blocks)
+    {
+        std::wstring align = CHtmlWriter::Upper(b.pElement->Attr(L"align"));
+        WORD wAlign = b.pElement->Is(L"center") || align == L"CENTER" ? PFA_CENTER
+            : align == L"RIGHT" ? PFA_RIGHT : 0;
+        if (wAlign == 0)
+            continue;
+        CHARRANGE cr = {b.nStart, b.nEnd};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+        PARAFORMAT2 pf = {};
+        pf.cbSize = sizeof(pf);
+        pf.dwMask = PFM_ALIGNMENT;
+        pf.wAlignment = wAlign;
+        SendMessage(EM_SETPARAFORMAT, 0, (LPARAM)&pf);
+    }
+    SendMessage(EM_EXSETSEL, 0, (LPARAM)&saved);
 }
 
 LONG CHtmlEditor::Caret() const

@@ -78,7 +78,15 @@ private:
         CHtmlNode* pBlock;    // the element the run belongs to
     };
 
+    struct Block
+    {
+        LONG nStart;
+        LONG nEnd;
+        CHtmlNode* pElement;
+    };
+
     void Notify(UINT nCode, bool bPost);
+    void ApplyFormats();
     void StartReadyTimer();
     void OnReadyTimer();
     void Render();
@@ -111,4 +119,5 @@ private:
     bool m_bSwallowChar;
     std::wstring m_strShown;
     std::vector<Run> m_runs;
+    std::vector<Block> m_blocks;
 };

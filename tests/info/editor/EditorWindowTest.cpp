@@ -7,6 +7,8 @@
 #include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -281,4 +283,49 @@ TEST_F(EditorWindowTest, LoadingReportsTheRemovedTagsInAWarning)
     EXPECT_EQ("The following tags have been removed as the Editor does not support them:\n<IFRAME> <CUSTOM> <SCRIPT> ",
               text);
     EXPECT_EQ(host.m_hWnd, hOwner);
+}
+
+TEST_F(EditorWindowTest, PaintsBoldTextAndCentredLines)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    host.m_codes.clear();
+    editor.SetHtml("<html><body><p><b>IIIIIIIIIIII</b></p><p>IIIIIIIIIIII</p><div align=center>IIII</div></body></html>");
+    ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the loaded document"));
+    int cx = 0, cy = 0;
+    std::vector<DWORD> picture;
+    ASSERT_TRUE(WaitForSteadyPicture([&] { return CaptureWindow(editor.m_hWnd, false, cx, cy); }, 200,
+                                     "the editor painted", &picture));
+    ASSERT_EQ((size_t)cx * cy, picture.size());
+    // The dark pixels of the line that begins at the character.
+    struct Ink
+    {
+        int nCount = 0, nLeft = INT_MAX, nRight = -1;
+    };
+    auto LineInk = [&](LONG nChar) {
+        POINTL pt = {};
+        editor.SendMessage(EM_POSFROMCHAR, (WPARAM)&pt, nChar);
+        Ink ink;
+        for (int y = std::max(0L, pt.y); y < std::min((LONG)cy, pt.y + 12); ++y)
+            for (int x = 0; x < cx; ++x)
+            {
+                DWORD c = picture[(size_t)y * cx + x];
+                if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300)
+                {
+                    ++ink.nCount;
+                    ink.nLeft = std::min(ink.nLeft, x);
+                    ink.nRight = std::max(ink.nRight, x);
+                }
+            }
+        return ink;
+    };
+    ASSERT_EQ(L"IIIIIIIIIIII\rIIIIIIIIIIII\rIIII", editor.GetShownText());
+    Ink bold = LineInk(0), plain = LineInk(13), centred = LineInk(26);
+    EXPECT_GT(plain.nCount, 0);
+    EXPECT_GT(bold.nCount, plain.nCount + plain.nCount / 4) << "bold " << bold.nCount << ", plain " << plain.nCount;
+    ASSERT_GT(centred.nCount, 0);
+    EXPECT_GT(centred.nLeft, cx / 3) << centred.nLeft << " of " << cx;
+    EXPECT_LT(centred.nRight, cx * 2 / 3) << centred.nRight << " of " << cx;
+    EXPECT_LT(plain.nLeft, cx / 10);
+    SavePicture(host.m_hWnd, "editor-formats.png");
 }
