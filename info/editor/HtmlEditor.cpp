@@ -1,6 +1,8 @@
 // The information editor's window: its document shown as text, keys that
 // change the document, view modes and the readiness timer.
 #include "info/editor/HtmlEditor.h"
+#include "fw/File.h"
+#include "fw/FileDialog.h"
 #include "html/HtmlNode.h"
 #include "info/editor/HtmlTextFunctions.h"
 #include "info/editor/HtmlWriter.h"
@@ -464,8 +466,10 @@ bool CHtmlEditor::OnKeyDown(UINT nKey)
         return false;
     switch (nKey)
     {
+    case 'S':
+        SaveToFile();
+        return true;
     case 'N':
-    case 'S':   // saving to a file comes with the publishing dialog
     case 'X':
     case 'Y':
     case 'Z':
@@ -560,4 +564,32 @@ LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     }
     return CRichEditCtrl::WindowProc(message, wParam, lParam);
+}
+
+void CHtmlEditor::SaveToFile()
+{
+    CFileDialog dlg(FALSE, "htm", "C:\\DhtmlEdit.htm", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "HTML (*.htm;*.html)|*.htm;*.html|All files (*.*)|*.*||", m_pParentWnd);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CString strHtml;
+    GetHtml(strHtml);
+    CFile file;
+    bool bSaved = false;
+    if (file.Open(dlg.GetPathName(), CFile::modeCreate | CFile::modeWrite))
+    {
+        TRY
+        {
+            file.Write((LPCSTR)strHtml, (UINT)strHtml.GetLength());
+            file.Close();
+            bSaved = true;
+        }
+        CATCH(CFileException, e)
+        {
+        }
+        END_CATCH
+    }
+    if (!bSaved)
+        ::MessageBoxA(m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : NULL, "Error saving the file", "Error",
+                      MB_OK | MB_ICONERROR);
 }

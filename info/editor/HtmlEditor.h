@@ -55,6 +55,9 @@ public:
     void ShowEditor(BOOL bShow);
     BOOL MoveEditor(int x, int y, int cx, int cy, UINT nFlags);
     void NewDocument();
+    // Asks where to save the document (proposing C:\DhtmlEdit.htm) and
+    // writes its HTML there; Cancel writes nothing.
+    void SaveToFile();
 
     // Loads an item; the filter runs once the document is ready.
     BOOL SetHtml(const CString& strHtml);

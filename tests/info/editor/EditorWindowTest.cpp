@@ -329,3 +329,102 @@ TEST_F(EditorWindowTest, PaintsBoldTextAndCentredLines)
     EXPECT_LT(plain.nLeft, cx / 10);
     SavePicture(host.m_hWnd, "editor-formats.png");
 }
+
+namespace {
+
+// The save dialog owned by the window, once it is shown; NULL otherwise.
+HWND FindSaveDialog(HWND hOwner)
+{
+    struct Find
+    {
+        HWND hOwner, hFound;
+    } find = {hOwner, NULL};
+    ::EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
+        Find& f = *(Find*)lParam;
+        char szClass[16] = {};
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        if (strcmp(szClass, "#32770") == 0 && ::GetWindow(hWnd, GW_OWNER) == f.hOwner && ::IsWindowVisible(hWnd))
+            f.hFound = hWnd;
+        return f.hFound == NULL;
+    }, (LPARAM)&find);
+    return find.hFound;
+}
+
+// The file name the dialog proposes (the name box of either dialog style).
+std::string ProposedName(HWND hDlg)
+{
+    char sz[MAX_PATH] = {};
+    if (::GetDlgItemTextA(hDlg, 0x47c, sz, sizeof(sz)) == 0)
+        ::GetDlgItemTextA(hDlg, 0x480, sz, sizeof(sz));
+    return sz;
+}
+
+std::string ReadFile(const std::string& strPath)
+{
+    std::string bytes;
+    HANDLE h = ::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buf[4096];
+    DWORD n = 0;
+    while (::ReadFile(h, buf, sizeof(buf), &n, NULL) && n > 0)
+        bytes.append(buf, n);
+    ::CloseHandle(h);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, CtrlSSavesWhereTheUserSaysAndCancelWritesNothing)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    editor.SetHtml("<html><body><p>saved \xD6\xD0\xCE\xC4</p></body></html>");
+    ASSERT_TRUE(PumpUntil([&] { return Html().find("MARGIN-TOP") != std::string::npos; }, "the filtered document"));
+    char szTemp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, szTemp);
+    const std::string strPath = std::string(szTemp) + "editor-save-test.htm";
+    ::DeleteFileA(strPath.c_str());
+    struct Case
+    {
+        bool bSave;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases)
+    {
+        std::string proposed;
+        bool bShown = false;
+        std::thread user([&] {
+            HWND hDlg = NULL;
+            bShown = WaitFor([&] { return (hDlg = FindSaveDialog(host.m_hWnd)) != NULL; }, "the save dialog");
+            if (!bShown)
+                return;
+            WaitFor([&] { return !ProposedName(hDlg).empty(); }, "the proposed name");
+            proposed = ProposedName(hDlg);
+            ::SetForegroundWindow(hDlg);
+            WaitFor([&] { return ::GetForegroundWindow() == hDlg; }, "the save dialog in front");
+            if (c.bSave)
+            {
+                if (!::SetDlgItemTextA(hDlg, 0x47c, strPath.c_str()))
+                    ::SetDlgItemTextA(hDlg, 0x480, strPath.c_str());
+                SendKeys({VK_RETURN});
+            }
+            else
+                SendKeys({VK_ESCAPE});
+            WaitFor([&] { return !::IsWindow(hDlg) || !::IsWindowVisible(hDlg); }, "the save dialog closed");
+        });
+        ::SetForegroundWindow(host.m_hWnd);
+        ::SetFocus(editor.m_hWnd);
+        SendKeys({'S'}, true);
+        ASSERT_TRUE(PumpUntil([&] { return bShown; }, "the save dialog shown"));
+        ASSERT_TRUE(PumpUntil([&] { return FindSaveDialog(host.m_hWnd) == NULL; }, "the save dialog gone"));
+        user.join();
+        EXPECT_NE(std::string::npos, proposed.find("DhtmlEdit.htm")) << proposed;
+        PumpFor(200);
+        EXPECT_EQ(NULL, ::FindWindowA("#32770", "Error"));
+        if (c.bSave)
+            EXPECT_EQ(Html(), ReadFile(strPath));
+        else
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strPath.c_str()));
+    }
+    ::DeleteFileA(strPath.c_str());
+}
