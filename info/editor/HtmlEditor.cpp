@@ -593,3 +593,29 @@ void CHtmlEditor::SaveToFile()
         ::MessageBoxA(m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : NULL, "Error saving the file", "Error",
                       MB_OK | MB_ICONERROR);
 }
+
+BOOL CHtmlEditor::ExecCommand(UINT nCommand, const VARIANT& value, BOOL /*bPrompt*/)
+{
+    if (nCommand != COMMAND_FONT_SIZE_PX || value.vt != VT_I4 || m_bSource || !m_bDesign)
+        return FALSE;
+    SelectedFromCaret();
+    const LONG nCaret = Caret();
+    if (!m_document.SetFontSizePx((int)value.lVal))
+        return FALSE;
+    Render();
+    SetCaret(nCaret);
+    return TRUE;
+}
+
+BOOL CHtmlEditor::QueryCommandValue(UINT nCommand, CString& strValue)
+{
+    strValue.Empty();
+    if (nCommand != COMMAND_FONT_SIZE_PX)
+        return FALSE;
+    size_t nRun = 0;
+    m_document.SetSelectedElement(RunAt(Caret(), nRun) ? (m_runs[nRun].pText != nullptr ? m_runs[nRun].pText
+                                                                                          : m_runs[nRun].pBlock)
+                                                       : nullptr);
+    strValue.Format("%d", m_document.GetFontSizePx());
+    return TRUE;
+}

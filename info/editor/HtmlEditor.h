@@ -59,6 +59,12 @@ public:
     // writes its HTML there; Cancel writes nothing.
     void SaveToFile();
 
+    // The editor's own commands; 5005 is the pixel font size at the caret
+    // (a 32-bit integer). FALSE for a command the editor does not carry out.
+    enum { COMMAND_FONT_SIZE_PX = 5005 };
+    BOOL ExecCommand(UINT nCommand, const VARIANT& value, BOOL bPrompt);
+    BOOL QueryCommandValue(UINT nCommand, CString& strValue);
+
     // Loads an item; the filter runs once the document is ready.
     BOOL SetHtml(const CString& strHtml);
     void GetHtml(CString& strHtml) const { m_document.GetHtml(strHtml); }

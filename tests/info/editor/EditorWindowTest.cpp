@@ -428,3 +428,40 @@ TEST_F(EditorWindowTest, CtrlSSavesWhereTheUserSaysAndCancelWritesNothing)
     }
     ::DeleteFileA(strPath.c_str());
 }
+
+TEST_F(EditorWindowTest, PixelFontSizeAtTheCaret)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    host.m_codes.clear();
+    editor.SetHtml("<html><body><p>plain</p><p><font size=5><b>big</b></font></p></body></html>");
+    ASSERT_TRUE(PumpUntil([&] { return host.Has(CHtmlEditor::NOTIFY_DOCUMENT_READY); }, "the loaded document"));
+    struct Case
+    {
+        LONG nCaret;
+        const char* pszPx;
+    } cases[] = {{2, "16"}, {8, "24"}};
+    for (const Case& c : cases)
+    {
+        CHARRANGE cr = {c.nCaret, c.nCaret};
+        editor.SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+        CString strPx;
+        ASSERT_TRUE(editor.QueryCommandValue(CHtmlEditor::COMMAND_FONT_SIZE_PX, strPx));
+        EXPECT_STREQ(c.pszPx, (LPCSTR)strPx) << c.nCaret;
+    }
+    // 12 pixels on the first paragraph: a FONT of 12px without size.
+    CHARRANGE cr = {2, 2};
+    editor.SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+    VARIANT value;
+    value.vt = VT_I4;
+    value.lVal = 12;
+    ASSERT_TRUE(editor.ExecCommand(CHtmlEditor::COMMAND_FONT_SIZE_PX, value, FALSE));
+    EXPECT_NE(std::string::npos, Html().find("<FONT style=\"FONT-SIZE: 12px\">plain</FONT>")) << Html();
+    CString strPx;
+    editor.QueryCommandValue(CHtmlEditor::COMMAND_FONT_SIZE_PX, strPx);
+    EXPECT_STREQ("12", (LPCSTR)strPx);
+    value.vt = VT_BSTR;
+    EXPECT_FALSE(editor.ExecCommand(CHtmlEditor::COMMAND_FONT_SIZE_PX, value, FALSE));
+    EXPECT_FALSE(editor.QueryCommandValue(52, strPx));
+    EXPECT_STREQ("", (LPCSTR)strPx);
+}
