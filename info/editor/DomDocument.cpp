@@ -583,3 +583,20 @@ void CDomDocument::ApplyDocumentLook()
     pBody->SetAttr(L"topmargin", L"2");
     pBody->SetAttr(L"leftmargin", L"3");
 }
+
+std::unique_ptr<CHtmlNode> CDomDocument::TakeNode(CHtmlNode* pNode)
+{
+    CHtmlNode* pParent = pNode != nullptr ? pNode->m_pParent : nullptr;
+    if (pParent == nullptr)
+        return nullptr;
+    auto& children = pParent->m_children;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == pNode)
+        {
+            std::unique_ptr<CHtmlNode> pOwned = std::move(children[i]);
+            children.erase(children.begin() + (ptrdiff_t)i);
+            pOwned->m_pParent = nullptr;
+            return pOwned;
+        }
+    return nullptr;
+}

@@ -51,6 +51,9 @@ public:
     static std::vector<std::unique_ptr<CHtmlNode>> ParseFragment(const std::wstring& strHtml);
     // Takes the node out of its parent; it lives until the next load.
     void RemoveNode(CHtmlNode* pNode);
+    // Takes the node out of its parent and hands it over (null when it has
+    // no parent).
+    std::unique_ptr<CHtmlNode> TakeNode(CHtmlNode* pNode);
     // Takes the node out and puts its children in its place.
     void RemoveNodeKeepChildren(CHtmlNode* pNode);
     // Puts the fragment's nodes right after the node. FALSE when it has no parent.
