@@ -300,3 +300,33 @@ int ParseCssLengthToPx(const std::wstring& strText)
         return (int)(n * 96);
     return (int)n;
 }
+
+CString BstrToEntityString(BSTR bstr)
+{
+    if (bstr == NULL)
+        return CString();
+    CString str = EncodeEntities(bstr, (size_t)::SysStringLen(bstr));
+    ::SysFreeString(bstr);
+    return str;
+}
+
+CString VariantToString(const VARIANT& value)
+{
+    CString str;
+    switch (value.vt)
+    {
+    case VT_I4:
+        str.Format("%d", (int)value.lVal);
+        break;
+    case VT_BOOL:
+        str.Format("%d", (int)(short)value.boolVal);
+        break;
+    case VT_BSTR:
+        if (value.bstrVal != NULL)
+            str = WideToAnsi(std::wstring(value.bstrVal, ::SysStringLen(value.bstrVal)));
+        break;
+    default:
+        break;
+    }
+    return str;
+}

@@ -19,6 +19,12 @@ CString EntityStringToAnsi(const CString& strText);
 // The ANSI text as UTF-16 (GBK).
 std::wstring AnsiToWide(const CString& strText);
 CString WideToAnsi(const std::wstring& strText);
+// An engine string in entity form ("" for an empty one); the string is
+// freed afterwards.
+CString BstrToEntityString(BSTR bstr);
+// A VARIANT as text: 32-bit integers and booleans "%d" (-1 or 0), strings
+// converted in full to the ANSI code page, anything else "".
+CString VariantToString(const VARIANT& value);
 // Every "%" with two hexadecimal digits becomes that byte; any other "%" stays.
 CString UrlUnescape(const CString& strText);
 // The text trimmed; when it begins with "<TAG" and ends with "</TAG>" (any

@@ -197,3 +197,28 @@ TEST(HtmlTextFunctions, ClipboardGetsBothFormats)
     EXPECT_EQ((std::string)(LPCSTR)BuildClipboardHtml("<B>x</B>"), html);
     EXPECT_EQ("x", text);
 }
+
+TEST(HtmlTextFunctions, VariantsAndEngineStringsAsText)
+{
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = -12;
+    EXPECT_STREQ("-12", (LPCSTR)VariantToString(v));
+    v.vt = VT_BOOL;
+    v.boolVal = VARIANT_TRUE;
+    EXPECT_STREQ("-1", (LPCSTR)VariantToString(v));
+    v.boolVal = VARIANT_FALSE;
+    EXPECT_STREQ("0", (LPCSTR)VariantToString(v));
+    // A string with Chinese characters converts in full ("中文字" in GBK).
+    v.vt = VT_BSTR;
+    v.bstrVal = ::SysAllocString(L"\x4E2D\x6587\x5B57 ok");
+    EXPECT_STREQ("\xD6\xD0\xCE\xC4\xD7\xD6 ok", (LPCSTR)VariantToString(v));
+    ::SysFreeString(v.bstrVal);
+    v.bstrVal = NULL;
+    EXPECT_STREQ("", (LPCSTR)VariantToString(v));
+    v.vt = VT_R8;
+    v.dblVal = 1.5;
+    EXPECT_STREQ("", (LPCSTR)VariantToString(v));
+    EXPECT_STREQ("A&#x4E2D;~", (LPCSTR)BstrToEntityString(::SysAllocString(L"A\x4E2D~")));
+    EXPECT_STREQ("", (LPCSTR)BstrToEntityString(NULL));
+}
