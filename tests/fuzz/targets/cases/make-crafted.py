@@ -68,3 +68,9 @@ for target in ("packet.dispatch", "packet.split", "packet.unpack"):
         if target == "packet.unpack" and not name.startswith("compressed"):
             continue
         save(target, name, data)
+
+# The information editor: an item nested 10,000 deep (the filter walks it
+# without running out of stack) and references cut off by the end.
+save("html.editorfilter", "nested-10000-deep.bin", b"<html><body>" + b"<custom><div><b>" * 10000 + b"x")
+save("html.editorfilter", "header-cells-in-nested-rows.bin", b"<table><tr><th><table><tr><th>x</table></table>" * 50)
+save("text.editortext", "reference-cut-at-end.bin", b"&#x4E2D;&#x4")

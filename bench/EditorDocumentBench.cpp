@@ -1,0 +1,96 @@
+// The information editor's document on a 1 MB item (a 100 x 100 table and
+// 2,000 paragraphs of GBK text): loading in entity form, the tag filter and
+// writing out, beside the page tokenizer alone over the same text and a
+// plain pass over its bytes.
+#include <stdio.h>
+#include <string>
+#include "bench/BenchClock.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlTokenizer.h"
+#include "info/editor/DomDocument.h"
+#include "info/editor/HtmlTextFunctions.h"
+
+namespace {
+
+std::string MakeItem()
+{
+    std::wstring item = L"<html><head><style>p{}</style></head><body><h2>模拟资讯</h2><table>";
+    for (int r = 0; r < 100; ++r)
+    {
+        item += L"<tr>";
+        for (int c = 0; c < 100; ++c)
+            item += L"<td>" + std::to_wstring(r * 100 + c) + L"</td>";
+        item += L"</tr>";
+    }
+    item += L"</table>";
+    for (int i = 0; i < 2000; ++i)
+    {
+        item += L"<p style=\"text-indent: 2em\">";
+        for (int k = 0; k < 4; ++k)
+            item += L"今日模拟市场震荡整理，成交量较前一交易日有所放大，板块轮动明显。资金面保持平稳，投资者情绪稳定。";
+        item += L"<b>第" + std::to_wstring(i) + L"段</b></p>";
+    }
+    item += L"</body></html>";
+    return CHtmlDocument::Narrow(item);
+}
+
+template <class F> double BestOf(int nRuns, F f)
+{
+    double dBest = 1e30;
+    for (int i = 0; i < nRuns; ++i)
+    {
+        double t0 = BenchMilliseconds();
+        f();
+        double t = BenchMilliseconds() - t0;
+        if (t < dBest)
+            dBest = t;
+    }
+    return dBest;
+}
+
+} // namespace
+
+int main()
+{
+    std::string item = MakeItem();
+    double mb = item.size() / (1024.0 * 1024.0);
+    printf("item: %.2f MB of GBK\n", mb);
+    volatile unsigned sum = 0;
+    double tPass = BestOf(10, [&] {
+        unsigned s = 0;
+        for (char c : item)
+            s += (unsigned char)c;
+        sum = s;
+    });
+    std::wstring wide = CHtmlDocument::Widen(item);
+    double tTokenize = BestOf(5, [&] {
+        CHtmlTokenizer tokenizer(wide);
+        CHtmlTokenizer::Token token;
+        unsigned n = 0;
+        while (tokenizer.Next(token))
+            ++n;
+        sum = n;
+    });
+    CString strItem(item.c_str());
+    double tLoad = BestOf(5, [&] {
+        CDomDocument doc;
+        doc.SetHtml(strItem);
+    });
+    double tFilter = BestOf(5, [&] {
+        CDomDocument doc;
+        doc.SetHtml(strItem);
+        CString strRemoved;
+        doc.RemoveUnsupportedTags(strRemoved);
+    }) - tLoad;
+    CDomDocument doc;
+    doc.SetHtml(strItem);
+    CString strRemoved, strHtml;
+    doc.RemoveUnsupportedTags(strRemoved);
+    double tWrite = BestOf(5, [&] { doc.GetHtml(strHtml); });
+    printf("plain pass over the bytes:      %8.2f ms\n", tPass);
+    printf("tokenizer alone (UTF-16 text):  %8.2f ms  %8.1f MB/s\n", tTokenize, mb / (tTokenize / 1000));
+    printf("SetHtml (entity form + tree):   %8.2f ms  %8.1f MB/s\n", tLoad, mb / (tLoad / 1000));
+    printf("tag filter:                     %8.2f ms\n", tFilter);
+    printf("GetHtml (%.2f MB out):          %8.2f ms\n", strHtml.GetLength() / (1024.0 * 1024.0), tWrite);
+    return 0;
+}

@@ -1,0 +1,621 @@
+// The information editor's window: its document shown as text, keys that
+// change the document, view modes and the readiness timer.
+#include "info/editor/HtmlEditor.h"
+#include "fw/File.h"
+#include "fw/FileDialog.h"
+#include "html/HtmlNode.h"
+#include "info/editor/HtmlTextFunctions.h"
+#include "info/editor/HtmlWriter.h"
+
+int CHtmlEditor::s_nInstances = 0;
+
+namespace {
+
+bool IsBlock(const CHtmlNode* p)
+{
+    static const wchar_t* const BLOCKS[] = {L"p",  L"div", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"li",
+                                            L"ul", L"ol",  L"table", L"tr", L"hr", L"center", L"blockquote"};
+    for (const wchar_t* t : BLOCKS)
+        if (p->Is(t))
+            return true;
+    return false;
+}
+
+} // namespace
+
+CHtmlEditor::CHtmlEditor()
+    : m_pNotify(nullptr), m_pPlaceholder(nullptr), m_pParentWnd(nullptr), m_hFont(NULL), m_nInstance(0),
+      m_bSource(FALSE), m_bVisible(TRUE), m_bBodyOnlySource(FALSE), m_bReady(FALSE), m_bFilterPending(FALSE),
+      m_bThemed(TRUE), m_bDesignAtStart(TRUE), m_bDesign(TRUE), m_bSwallowChar(false)
+{
+}
+
+CHtmlEditor::~CHtmlEditor()
+{
+    if (m_hWnd != NULL)
+        DestroyWindow();
+    if (m_source.m_hWnd != NULL)
+        m_source.DestroyWindow();
+    if (m_hFont != NULL)
+        ::DeleteObject(m_hFont);
+}
+
+BOOL CHtmlEditor::CreateEditor(CWnd* pPlaceholder, CWnd* pNotify, CWnd* pParent, BOOL bBodyOnlySource, BOOL bThemed,
+                               BOOL bDesignMode)
+{
+    m_pNotify = pNotify;
+    m_bBodyOnlySource = bBodyOnlySource;
+    m_pPlaceholder = pPlaceholder;
+    m_bThemed = bThemed;
+    m_pParentWnd = pParent;
+    m_bDesignAtStart = bDesignMode;
+    m_bReady = m_bFilterPending = FALSE;
+    if (pPlaceholder == nullptr || pParent == nullptr)
+        return FALSE;
+    CRect rc;
+    pPlaceholder->GetWindowRect(&rc);
+    pPlaceholder->ShowWindow(SW_HIDE);
+    pParent->ScreenToClient(&rc);
+    m_nInstance = s_nInstances++;
+
+    if (!m_source.Create(WS_EX_CLIENTEDGE,
+                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_DISABLENOSCROLL | ES_WANTRETURN |
+                             ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_MULTILINE,
+                         rc, pParent, SOURCE_ID + m_nInstance))
+        return FALSE;
+    // Wine's RichEdit never paints a window that was created hidden: it
+    // comes up shown and is hidden at once.
+    m_source.ShowWindow(SW_HIDE);
+    m_hFont = ::CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
+    if (m_hFont == NULL)
+        return FALSE;
+    // No browser engine reads settings here: there is nothing to write.
+    if (!CRichEditCtrl::CreateEx(WS_EX_CLIENTEDGE,
+                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                     ES_WANTRETURN | ES_NOHIDESEL,
+                                 rc, pParent, VIEW_ID + m_nInstance))
+        return FALSE;
+    SendMessage(WM_SETFONT, (WPARAM)m_hFont, TRUE);
+    m_source.SendMessage(WM_SETFONT, (WPARAM)m_hFont, TRUE);
+    m_document.m_hOwner = pParent->GetSafeHwnd();
+    m_bDesign = m_bDesignAtStart;
+    SetReadOnly(!m_bDesign);
+    NewDocument();
+    return TRUE;
+}
+
+BOOL CHtmlEditor::IsReady() const
+{
+    return m_hWnd != NULL && m_document.IsValid() && m_source.m_hWnd != NULL;
+}
+
+UINT CHtmlEditor::GetViewMode() const
+{
+    return m_bSource ? MODE_SOURCE : m_bDesign ? MODE_DESIGN : MODE_BROWSE;
+}
+
+UINT CHtmlEditor::QueryCommandState(UINT nCommand) const
+{
+    switch (nCommand)
+    {
+    case MODE_BROWSE: return !m_bSource && !m_bDesign ? 4 : 0;
+    case MODE_DESIGN: return !m_bSource && m_bDesign ? 4 : 0;
+    case MODE_SOURCE: return m_bSource ? 4 : 0;
+    default: return m_bDesign && !m_bSource ? 3 : 0;
+    }
+}
+
+void CHtmlEditor::Notify(UINT nCode, bool bPost)
+{
+    if (m_pNotify == nullptr || m_pNotify->GetSafeHwnd() == NULL)
+        return;
+    if (bPost)
+        ::PostMessage(m_pNotify->GetSafeHwnd(), WM_EDITOR_NOTIFY, nCode, 0);
+    else
+        ::SendMessage(m_pNotify->GetSafeHwnd(), WM_EDITOR_NOTIFY, nCode, 0);
+}
+
+void CHtmlEditor::StartReadyTimer()
+{
+    if (m_hWnd != NULL)
+        SetTimer(READY_TIMER + m_nInstance, 100, NULL);
+}
+
+void CHtmlEditor::OnReadyTimer()
+{
+    if (m_document.GetHtmlElement() == nullptr)
+        return;
+    KillTimer(READY_TIMER + m_nInstance);
+    if (!m_bReady)
+    {
+        m_bReady = TRUE;
+        Notify(NOTIFY_READY, false);
+        Notify(NOTIFY_FILTERED, false);
+    }
+    if (m_bFilterPending)
+    {
+        m_bFilterPending = FALSE;
+        RemoveUnsupportedTags();
+    }
+    Notify(NOTIFY_DOCUMENT_READY, true);
+}
+
+void CHtmlEditor::NewDocument()
+{
+    CString strHtml;
+    strHtml.Format("<HTML><HEAD><META http-equiv=MSThemeCompatible content=%s></HEAD><BODY><P></P></BODY></HTML>",
+                   m_bThemed ? "yes" : "no");
+    SetHtml(strHtml);
+}
+
+BOOL CHtmlEditor::SetHtml(const CString& strHtml)
+{
+    BOOL bLoaded = m_document.SetHtml(strHtml);
+    m_bFilterPending = TRUE;
+    Render();
+    StartReadyTimer();
+    return bLoaded;
+}
+
+void CHtmlEditor::RemoveUnsupportedTags()
+{
+    CString strRemoved;
+    m_document.RemoveUnsupportedTags(strRemoved);
+    Render();
+    Notify(NOTIFY_FILTERED, false);
+    if (!strRemoved.IsEmpty())
+        ::MessageBoxA(m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : NULL,
+                      CDomDocument::RemovedTagsMessage(strRemoved), "Unsupported Tags", MB_OK | MB_ICONWARNING);
+}
+
+void CHtmlEditor::ShowEditor(BOOL bShow)
+{
+    m_bVisible = bShow;
+    if (m_hWnd == NULL)
+        return;
+    ShowWindow(bShow && !m_bSource ? SW_SHOW : SW_HIDE);
+    m_source.ShowWindow(bShow && m_bSource ? SW_SHOW : SW_HIDE);
+    // The window that comes out draws its text at once.
+    ::RedrawWindow(m_bSource ? m_source.m_hWnd : m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    if (m_pPlaceholder != nullptr)
+        m_pPlaceholder->ShowWindow(bShow ? SW_HIDE : SW_SHOW);
+}
+
+BOOL CHtmlEditor::MoveEditor(int x, int y, int cx, int cy, UINT nFlags)
+{
+    if (!m_bReady)
+        return FALSE;
+    nFlags |= SWP_NOZORDER | SWP_NOACTIVATE;
+    ::SetWindowPos(m_hWnd, NULL, x, y, cx, cy, nFlags);
+    ::SetWindowPos(m_source.m_hWnd, NULL, x, y, cx, cy, nFlags);
+    if (m_pPlaceholder != nullptr)
+        ::SetWindowPos(m_pPlaceholder->GetSafeHwnd(), NULL, x, y, cx, cy, nFlags);
+    return TRUE;
+}
+
+void CHtmlEditor::SetViewMode(BOOL bSource, BOOL bDesign)
+{
+    if (bSource != m_bSource)
+    {
+        m_bSource = bSource;
+        if (bSource)
+        {
+            RemoveUnsupportedTags();
+            CString strHtml;
+            if (m_bBodyOnlySource)
+                strHtml = WideToAnsi(CHtmlWriter::InnerHtml(m_document.GetBody(TRUE)));
+            else
+                m_document.GetHtml(strHtml);
+            strHtml.Replace("<BR>", "\r\n<BR>");
+            m_source.SetWindowText(strHtml);
+        }
+        else
+        {
+            CString strHtml;
+            m_source.GetWindowText(strHtml);
+            if (m_bBodyOnlySource)
+            {
+                m_document.SetBodyInnerHtml(strHtml);
+                RemoveUnsupportedTags();
+            }
+            else
+                SetHtml(strHtml);
+        }
+    }
+    else if (!m_bSource && bDesign != m_bDesign)
+    {
+        m_bDesign = bDesign;
+        SetReadOnly(!bDesign);
+        Render();
+    }
+    ShowEditor(m_bVisible);
+    Notify(NOTIFY_UI_CHANGED, true);
+}
+
+// The document as text: blocks on lines of their own, cells of a row
+// separated by tabs; every text node gets a run of positions.
+void CHtmlEditor::AppendBlock(CHtmlNode* pNode, std::wstring& text)
+{
+    if (pNode->IsText())
+    {
+        std::wstring shown = pNode->m_strText;
+        for (wchar_t& c : shown)
+            if (c == L'\r' || c == L'\n' || c == L'\t')
+                c = L' ';
+        m_runs.push_back({(LONG)text.size(), (LONG)shown.size(), pNode, pNode->m_pParent});
+        text += shown;
+        return;
+    }
+    if (pNode->Is(L"script") || pNode->Is(L"style") || pNode->Is(L"meta"))
+        return;
+    if (pNode->Is(L"br"))
+    {
+        text += L'\r';
+        return;
+    }
+    if ((pNode->Is(L"td") || pNode->Is(L"th")) && pNode->m_pParent != nullptr &&
+        pNode->m_pParent->m_children.front().get() != pNode)
+        text += L'\t';
+    bool bBlock = IsBlock(pNode);
+    if (bBlock && !text.empty() && text.back() != L'\r')
+        text += L'\r';
+    size_t nRuns = m_runs.size();
+    const LONG nBlockStart = (LONG)text.size();
+    m_runs.push_back({(LONG)text.size(), 0, nullptr, pNode});
+    for (auto& p : pNode->m_children)
+        AppendBlock(p.get(), text);
+    if (m_runs.size() > nRuns + 1 || !(bBlock || pNode->Is(L"td")))
+        m_runs.erase(m_runs.begin() + (ptrdiff_t)nRuns);   // the element has text of its own
+    if (bBlock)
+        m_blocks.push_back({nBlockStart, (LONG)text.size(), pNode});
+    if (bBlock && !text.empty() && text.back() != L'\r')
+        text += L'\r';
+}
+
+void CHtmlEditor::Render()
+{
+    m_runs.clear();
+    m_blocks.clear();
+    std::wstring text;
+    if (CHtmlNode* pBody = m_document.GetBody(FALSE))
+        for (auto& p : pBody->m_children)
+            AppendBlock(p.get(), text);
+    while (!text.empty() && text.back() == L'\r')
+        text.pop_back();
+    m_strShown = text;
+    if (m_hWnd == NULL)
+        return;
+    SETTEXTEX st = {ST_DEFAULT, 1200};
+    SendMessage(EM_SETTEXTEX, (WPARAM)&st, (LPARAM)text.c_str());
+    ApplyFormats();
+}
+
+// Bold, italic and underlined text and centred or right-aligned blocks,
+// as the document's elements say.
+void CHtmlEditor::ApplyFormats()
+{
+    CHARRANGE saved = {0, 0};
+    SendMessage(EM_EXGETSEL, 0, (LPARAM)&saved);
+    for (const Run& r : m_runs)
+    {
+        if (r.pText == nullptr || r.nLength == 0)
+            continue;
+        DWORD dwEffects = 0;
+        for (CHtmlNode* p = r.pText->m_pParent; p != nullptr && !IsBlock(p); p = p->m_pParent)
+        {
+            if (p->Is(L"b") || p->Is(L"strong"))
+                dwEffects |= CFE_BOLD;
+            else if (p->Is(L"i") || p->Is(L"em"))
+                dwEffects |= CFE_ITALIC;
+            else if (p->Is(L"u"))
+                dwEffects |= CFE_UNDERLINE;
+        }
+        if (dwEffects == 0)
+            continue;
+        CHARRANGE cr = {r.nStart, r.nStart + r.nLength};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+        CHARFORMAT2A cf = {};
+        cf.cbSize = sizeof(cf);
+        cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+        cf.dwEffects = dwEffects;
+        SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
+    }
+    for (const Block& b : m_blocks)
+    {
+        std::wstring align = CHtmlWriter::Upper(b.pElement->Attr(L"align"));
+        WORD wAlign = b.pElement->Is(L"center") || align == L"CENTER" ? PFA_CENTER
+            : align == L"RIGHT" ? PFA_RIGHT : 0;
+        if (wAlign == 0)
+            continue;
+        CHARRANGE cr = {b.nStart, b.nEnd};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+        PARAFORMAT2 pf = {};
+        pf.cbSize = sizeof(pf);
+        pf.dwMask = PFM_ALIGNMENT;
+        pf.wAlignment = wAlign;
+        SendMessage(EM_SETPARAFORMAT, 0, (LPARAM)&pf);
+    }
+    SendMessage(EM_EXSETSEL, 0, (LPARAM)&saved);
+}
+
+LONG CHtmlEditor::Caret() const
+{
+    CHARRANGE cr = {0, 0};
+    ::SendMessage(m_hWnd, EM_EXGETSEL, 0, (LPARAM)&cr);
+    return cr.cpMin;
+}
+
+void CHtmlEditor::SetCaret(LONG nPos)
+{
+    CHARRANGE cr = {nPos, nPos};
+    SendMessage(EM_EXSETSEL, 0, (LPARAM)&cr);
+}
+
+bool CHtmlEditor::RunAt(LONG nPos, size_t& nRun) const
+{
+    bool bFound = false;
+    for (size_t i = 0; i < m_runs.size(); ++i)
+    {
+        const Run& r = m_runs[i];
+        if (nPos < r.nStart || nPos > r.nStart + r.nLength)
+            continue;
+        // A text run wins over an empty block at the same place; the run
+        // the caret is inside wins over one it stands at the end of.
+        if (!bFound || (m_runs[nRun].pText == nullptr && r.pText != nullptr) ||
+            (r.pText != nullptr && nPos < r.nStart + r.nLength))
+        {
+            nRun = i;
+            bFound = true;
+        }
+    }
+    return bFound;
+}
+
+void CHtmlEditor::SelectedFromCaret()
+{
+    size_t nRun = 0;
+    m_document.SetSelectedElement(RunAt(Caret(), nRun) ? m_runs[nRun].pBlock : nullptr);
+}
+
+void CHtmlEditor::InsertText(const std::wstring& strText)
+{
+    LONG nPos = Caret();
+    size_t nRun = 0;
+    if (RunAt(nPos, nRun) && m_runs[nRun].pText != nullptr)
+    {
+        // Within a text node only that node changes: the runs after it
+        // move on, and the window takes the same characters at the caret.
+        m_runs[nRun].pText->m_strText.insert((size_t)(nPos - m_runs[nRun].nStart), strText);
+        const LONG nAdded = (LONG)strText.size();
+        m_runs[nRun].nLength += nAdded;
+        for (size_t i = nRun + 1; i < m_runs.size(); ++i)
+            if (m_runs[i].nStart >= nPos)
+                m_runs[i].nStart += nAdded;
+        m_strShown.insert((size_t)nPos, strText);
+        SETTEXTEX st = {ST_SELECTION | ST_KEEPUNDO, 1200};
+        SetCaret(nPos);
+        SendMessage(EM_SETTEXTEX, (WPARAM)&st, (LPARAM)strText.c_str());
+        SetCaret(nPos + nAdded);
+        return;
+    }
+    else
+    {
+        CHtmlNode* pBlock = RunAt(nPos, nRun) ? m_runs[nRun].pBlock : nullptr;
+        if (pBlock == nullptr)
+        {
+            CHtmlNode* pBody = m_document.GetBody(TRUE);
+            std::unique_ptr<CHtmlNode> pParagraph(new CHtmlNode(CHtmlNode::ELEMENT));
+            pParagraph->m_strTag = L"p";
+            pBlock = pBody->Append(std::move(pParagraph));
+        }
+        std::unique_ptr<CHtmlNode> pText(new CHtmlNode(CHtmlNode::TEXT));
+        pText->m_strText = strText;
+        pBlock->Append(std::move(pText));
+    }
+    Render();
+    SetCaret(nPos + (LONG)strText.size());
+}
+
+void CHtmlEditor::DeleteChar(bool bBackward)
+{
+    LONG nPos = Caret() - (bBackward ? 1 : 0);
+    if (nPos < 0)
+        return;
+    for (const Run& r : m_runs)
+        if (r.pText != nullptr && nPos >= r.nStart && nPos < r.nStart + r.nLength)
+        {
+            r.pText->m_strText.erase((size_t)(nPos - r.nStart), 1);
+            Render();
+            SetCaret(nPos);
+            return;
+        }
+}
+
+bool CHtmlEditor::OnKeyDown(UINT nKey)
+{
+    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0, bShift = ::GetKeyState(VK_SHIFT) < 0,
+               bAlt = ::GetKeyState(VK_MENU) < 0;
+    if (nKey == VK_SPACE)
+    {
+        InsertText(L"\xA0");
+        return true;
+    }
+    if (nKey == VK_BACK || nKey == VK_DELETE)
+    {
+        DeleteChar(nKey == VK_BACK);
+        return true;
+    }
+    if (nKey == VK_RETURN)
+    {
+        size_t nRun = 0;
+        CHtmlNode* pBlock = RunAt(Caret(), nRun) ? m_runs[nRun].pBlock : nullptr;
+        while (pBlock != nullptr && !IsBlock(pBlock))
+            pBlock = pBlock->m_pParent;
+        if (pBlock != nullptr && m_document.InsertAfter(pBlock, L"<P></P>"))
+        {
+            Render();
+            for (const Run& r : m_runs)
+                if (r.pBlock != nullptr && r.pBlock->m_pParent == pBlock->m_pParent && r.pText == nullptr &&
+                    r.nStart > 0)
+                    SetCaret(r.nStart);
+        }
+        return true;
+    }
+    if (!bCtrl || bShift || bAlt)
+        return false;
+    switch (nKey)
+    {
+    case 'S':
+        SaveToFile();
+        return true;
+    case 'N':
+    case 'X':
+    case 'Y':
+    case 'Z':
+        return true;
+    case 'H':
+        SelectedFromCaret();
+        m_document.PasteHtml(L"<HR>");
+        Render();
+        return true;
+    case 'O':
+        SelectedFromCaret();
+        m_document.InsertColumn(TRUE);
+        Render();
+        return true;
+    case 'R':
+        SelectedFromCaret();
+        m_document.InsertRow(TRUE);
+        Render();
+        return true;
+    case 'T':
+        SelectedFromCaret();
+        m_document.InsertTable(2, 2);
+        Render();
+        return true;
+    }
+    return false;
+}
+
+LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool bEditing = m_bDesign && !m_bSource;
+    switch (message)
+    {
+    case WM_TIMER:
+        if (wParam == (WPARAM)(READY_TIMER + m_nInstance))
+        {
+            OnReadyTimer();
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (bEditing && OnKeyDown((UINT)wParam))
+        {
+            m_bSwallowChar = true;
+            return 0;
+        }
+        m_bSwallowChar = false;
+        break;
+    case WM_CHAR:
+        if (m_bSwallowChar || !bEditing)
+        {
+            m_bSwallowChar = false;
+            return 0;
+        }
+        if (wParam >= 32)
+        {
+            char sz[2] = {(char)wParam, 0};
+            wchar_t wc = 0;
+            if (::MultiByteToWideChar(936, 0, sz, 1, &wc, 1) == 1)
+                InsertText(std::wstring(1, wc));
+        }
+        return 0;
+    case WM_IME_CHAR:
+        if (bEditing)
+        {
+            char sz[2] = {(char)(wParam >> 8), (char)wParam};
+            wchar_t wc = 0;
+            if (::MultiByteToWideChar(936, 0, sz, 2, &wc, 1) == 1)
+                InsertText(std::wstring(1, wc));
+        }
+        return 0;
+    case WM_UNICHAR:
+        return 0;
+    case WM_CONTEXTMENU:
+        if (bEditing)
+            return 0;
+        break;
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+        // The window's own text changes would leave the document behind.
+        if (bEditing)
+            return 0;
+        break;
+    case WM_KILLFOCUS:
+    {
+        LRESULT lResult = CRichEditCtrl::WindowProc(message, wParam, lParam);
+        Notify(NOTIFY_FOCUS_LOST, false);
+        return lResult;
+    }
+    }
+    return CRichEditCtrl::WindowProc(message, wParam, lParam);
+}
+
+void CHtmlEditor::SaveToFile()
+{
+    CFileDialog dlg(FALSE, "htm", "C:\\DhtmlEdit.htm", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "HTML (*.htm;*.html)|*.htm;*.html|All files (*.*)|*.*||", m_pParentWnd);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CString strHtml;
+    GetHtml(strHtml);
+    CFile file;
+    bool bSaved = false;
+    if (file.Open(dlg.GetPathName(), CFile::modeCreate | CFile::modeWrite))
+    {
+        TRY
+        {
+            file.Write((LPCSTR)strHtml, (UINT)strHtml.GetLength());
+            file.Close();
+            bSaved = true;
+        }
+        CATCH(CFileException, e)
+        {
+        }
+        END_CATCH
+    }
+    if (!bSaved)
+        ::MessageBoxA(m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : NULL, "Error saving the file", "Error",
+                      MB_OK | MB_ICONERROR);
+}
+
+BOOL CHtmlEditor::ExecCommand(UINT nCommand, const VARIANT& value, BOOL /*bPrompt*/)
+{
+    if (nCommand != COMMAND_FONT_SIZE_PX || value.vt != VT_I4 || m_bSource || !m_bDesign)
+        return FALSE;
+    SelectedFromCaret();
+    const LONG nCaret = Caret();
+    if (!m_document.SetFontSizePx((int)value.lVal))
+        return FALSE;
+    Render();
+    SetCaret(nCaret);
+    return TRUE;
+}
+
+BOOL CHtmlEditor::QueryCommandValue(UINT nCommand, CString& strValue)
+{
+    strValue.Empty();
+    if (nCommand != COMMAND_FONT_SIZE_PX)
+        return FALSE;
+    size_t nRun = 0;
+    m_document.SetSelectedElement(RunAt(Caret(), nRun) ? (m_runs[nRun].pText != nullptr ? m_runs[nRun].pText
+                                                                                          : m_runs[nRun].pBlock)
+                                                       : nullptr);
+    strValue.Format("%d", m_document.GetFontSizePx());
+    return TRUE;
+}

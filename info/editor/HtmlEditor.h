@@ -1,0 +1,132 @@
+// CHtmlEditor: the WYSIWYG editor in which an information item's HTML is
+// written. It is a RichEdit 2.0 window over the editor's own document
+// (CDomDocument), and the document is the model: keys and commands change
+// the document, and the window's text is rebuilt from it. A map between
+// character positions of the window and text nodes of the document takes
+// typed text to its node. Tables show as rows of tab-separated cells.
+//
+// Three view modes: design (editable), browse (read-only) and source (the
+// HTML text in a second RichEdit window in the same place). The editor
+// tells its notify window what happens with message 867 (codes below).
+#pragma once
+#include "fw/RichEditCtrl.h"
+#include "info/editor/DomDocument.h"
+#include "info/editor/HtmlSourceEdit.h"
+#include <string>
+#include <vector>
+
+class CHtmlNode;
+
+class CHtmlEditor : public CRichEditCtrl
+{
+public:
+    enum
+    {
+        WM_EDITOR_NOTIFY = 0x0363,
+        NOTIFY_READY = 5000,
+        NOTIFY_UI_CHANGED = 5001,
+        NOTIFY_FOCUS_LOST = 5002,
+        NOTIFY_FILTERED = 5003,
+        NOTIFY_DOCUMENT_READY = 5004,
+        // Window and timer identifiers grow with the editor's number.
+        SOURCE_ID = 55553,
+        VIEW_ID = 55554,
+        READY_TIMER = 5006,
+        // View modes (the numbers of the engine's commands).
+        MODE_BROWSE = 2126,
+        MODE_DESIGN = 2127,
+        MODE_SOURCE = 2139,
+    };
+
+    CHtmlEditor();
+    virtual ~CHtmlEditor();
+
+    BOOL CreateEditor(CWnd* pPlaceholder, CWnd* pNotify, CWnd* pParent, BOOL bBodyOnlySource, BOOL bThemed,
+                      BOOL bDesignMode);
+    CDomDocument& GetDomDocument() { return m_document; }
+    CWnd* GetParentWnd() const { return m_pParentWnd; }
+    CHtmlSourceEdit& GetSourceWindow() { return m_source; }
+    int GetInstance() const { return m_nInstance; }
+
+    virtual BOOL IsReady() const;
+    UINT GetViewMode() const;
+    UINT QueryCommandState(UINT nCommand) const;
+    void SetViewMode(BOOL bSource, BOOL bDesign);
+    void ShowEditor(BOOL bShow);
+    BOOL MoveEditor(int x, int y, int cx, int cy, UINT nFlags);
+    void NewDocument();
+    // Asks where to save the document (proposing C:\DhtmlEdit.htm) and
+    // writes its HTML there; Cancel writes nothing.
+    void SaveToFile();
+
+    // The editor's own commands; 5005 is the pixel font size at the caret
+    // (a 32-bit integer). FALSE for a command the editor does not carry out.
+    enum { COMMAND_FONT_SIZE_PX = 5005 };
+    BOOL ExecCommand(UINT nCommand, const VARIANT& value, BOOL bPrompt);
+    BOOL QueryCommandValue(UINT nCommand, CString& strValue);
+
+    // Loads an item; the filter runs once the document is ready.
+    BOOL SetHtml(const CString& strHtml);
+    void GetHtml(CString& strHtml) const { m_document.GetHtml(strHtml); }
+    // Runs the tag filter, tells the notify window and reports what went.
+    void RemoveUnsupportedTags();
+
+    // The document's text as the window shows it, and the node behind a
+    // character position.
+    const std::wstring& GetShownText() const { return m_strShown; }
+
+protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    struct Run
+    {
+        LONG nStart;
+        LONG nLength;
+        CHtmlNode* pText;     // a text node; null for a block without text
+        CHtmlNode* pBlock;    // the element the run belongs to
+    };
+
+    struct Block
+    {
+        LONG nStart;
+        LONG nEnd;
+        CHtmlNode* pElement;
+    };
+
+    void Notify(UINT nCode, bool bPost);
+    void ApplyFormats();
+    void StartReadyTimer();
+    void OnReadyTimer();
+    void Render();
+    void AppendBlock(CHtmlNode* pNode, std::wstring& text);
+    bool OnKeyDown(UINT nKey);
+    void InsertText(const std::wstring& strText);
+    void DeleteChar(bool bBackward);
+    bool RunAt(LONG nPos, size_t& nRun) const;
+    void SelectedFromCaret();
+    LONG Caret() const;
+    void SetCaret(LONG nPos);
+
+    static int s_nInstances;
+
+    CDomDocument m_document;
+    CHtmlSourceEdit m_source;
+    CWnd* m_pNotify;
+    CWnd* m_pPlaceholder;
+    CWnd* m_pParentWnd;
+    HFONT m_hFont;
+    int m_nInstance;
+    BOOL m_bSource;
+    BOOL m_bVisible;
+    BOOL m_bBodyOnlySource;
+    BOOL m_bReady;
+    BOOL m_bFilterPending;
+    BOOL m_bThemed;
+    BOOL m_bDesignAtStart;
+    BOOL m_bDesign;
+    bool m_bSwallowChar;
+    std::wstring m_strShown;
+    std::vector<Run> m_runs;
+    std::vector<Block> m_blocks;
+};

@@ -1,0 +1,74 @@
+// The information editor's readers of outside text: an item's HTML loaded
+// in entity form, filtered and written out again (items come from other
+// users and from the clipboard), and the text functions over any bytes.
+#include "FuzzHelpers.h"
+#include "info/editor/DomDocument.h"
+#include "info/editor/HtmlTextFunctions.h"
+
+using namespace fuzz;
+
+namespace {
+
+void EditorSeeds(std::vector<Bytes>& seeds)
+{
+    const char* pages[] = {
+        "<html><head><meta http-equiv=refresh content=1><style>p{}</style></head><body><h2>T</h2>"
+        "<script>x</script><custom><i>a</i></custom><iframe>f</iframe><b></b><div></div></body></html>",
+        "<table style=\"width:10px\"><tr><th>h<tr><td colspan=2 rowspan=2>a<td>b</table>"
+        "<p style=\"text-indent:2em\" class=c onclick=x()>\xD6\xD0&#x4e2d;<a href=javascript:x>l</a></p>",
+        "<h1><h2><h3>x</h3></h2></h1><tr><th><th></tr><font size=9><b> </b></font>",
+    };
+    for (const char* p : pages)
+        seeds.push_back(FromText(p));
+}
+
+void RunEditor(const BYTE* pData, size_t nSize)
+{
+    std::string text((const char*)pData, nSize);
+    for (char& c : text)
+        if (c == '\0')
+            c = ' ';
+    CDomDocument doc;
+    doc.SetHtml(text.c_str());
+    CString strRemoved, strHtml;
+    doc.RemoveUnsupportedTags(strRemoved);
+    doc.GetHtml(strHtml);
+    doc.SetBodyInnerHtml(strHtml);
+    doc.RemoveUnsupportedTags(strRemoved);
+}
+
+void TextSeeds(std::vector<Bytes>& seeds)
+{
+    for (const char* p : {"A&#x4E2D;~&#x4", "a%20b%2%G1%", " <P class=x>a</P><P>b</P> ", "<a<ab>c&#x"})
+        seeds.push_back(FromText(p));
+}
+
+void RunText(const BYTE* pData, size_t nSize)
+{
+    DecodeEntities((const char*)pData, nSize);
+    std::string text((const char*)pData, nSize);
+    for (char& c : text)
+        if (c == '\0')
+            c = ' ';
+    CString str(text.c_str());
+    EntityStringToAnsi(str);
+    UrlUnescape(str);
+    StripOuterTag(str, "P");
+    TrimPiece(str, "&nbsp;", TRUE);
+    TrimPiece(str, "&nbsp;", FALSE);
+    DelimitedSearchRecord record;
+    record.strOpen = "<";
+    record.strClose = ">";
+    record.nStart = nSize > 0 ? pData[0] % 8 : 0;
+    CString strOut;
+    DelimitedSearch(str, record, strOut, TRUE);
+    record.dwMode = DelimitedSearchRecord::BALANCED | DelimitedSearchRecord::NO_CASE;
+    record.nStart = 0;
+    DelimitedSearch(str, record, strOut, FALSE);
+    BuildClipboardHtml(str);
+}
+
+} // namespace
+
+FUZZ_TARGET(editorfilter, "html.editorfilter", "html", EditorSeeds, RunEditor, NULL, NULL);
+FUZZ_TARGET(editortext, "text.editortext", "text", TextSeeds, RunText, NULL, NULL);

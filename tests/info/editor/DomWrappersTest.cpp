@@ -1,0 +1,123 @@
+// The element wrappers of the editor's document: climbing through inline
+// tags, finding ancestors, element siblings past white space, removing a
+// node but keeping its children, texts in entity form, adjacent HTML.
+#include "html/HtmlNode.h"
+#include "info/editor/DomDocument.h"
+#include "info/editor/DomElement.h"
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct Doc
+{
+    CDomDocument doc;
+
+    explicit Doc(const char* pszBody) { doc.SetHtml(CString("<html><body>") + pszBody + "</body></html>"); }
+    // The element holding the text, or the first element of the tag.
+    CDomElement Holding(const wchar_t* pszText)
+    {
+        CHtmlNode* pFound = nullptr;
+        doc.GetHtmlElement()->ForEach([&](CHtmlNode* p) {
+            if (pFound == nullptr && p->IsText() && p->m_strText == pszText)
+                pFound = p->m_pParent;
+        });
+        return CDomElement(&doc, pFound);
+    }
+    CDomElement First(const wchar_t* pszTag)
+    {
+        CHtmlNode* pFound = nullptr;
+        doc.GetHtmlElement()->ForEach([&](CHtmlNode* p) {
+            if (pFound == nullptr && p->Is(pszTag))
+                pFound = p;
+        });
+        return CDomElement(&doc, pFound);
+    }
+    std::string Body()
+    {
+        CString str;
+        doc.GetHtml(str);
+        std::string html = (LPCSTR)str;
+        size_t a = html.find("<BODY>") + 6;
+        return html.substr(a, html.rfind("</BODY>") - a);
+    }
+};
+
+} // namespace
+
+TEST(DomWrappers, ClimbingAndFinding)
+{
+    Doc d("<p><font size=3><b>x</b></font></p><p>y</p><table><tr><td><p>c</p></td></tr></table>");
+    CDomElement found;
+    d.Holding(L"x").SkipUpThroughTags("<A><B><U><I><EM><STRONG><NOBR>", found);
+    EXPECT_STREQ("FONT", (LPCSTR)found.GetTagName());
+    d.Holding(L"c").FindAncestor("TD", found);
+    EXPECT_STREQ("TD", (LPCSTR)found.GetTagName());
+    d.Holding(L"y").FindAncestor("TD", found);
+    EXPECT_FALSE(found.IsValid());
+    d.Holding(L"y").FindAncestor("td", found);   // the name compares exactly
+    EXPECT_FALSE(found.IsValid());
+    // An empty wrapper finds nothing and does nothing.
+    CDomElement empty;
+    empty.FindAncestor("P", found);
+    EXPECT_FALSE(found.IsValid());
+    EXPECT_FALSE(empty.SetAttribute("x", "1"));
+    EXPECT_STREQ("", (LPCSTR)empty.GetOuterHtml());
+}
+
+TEST(DomWrappers, SiblingElementsSkipText)
+{
+    Doc d("<table><tr>\n  <td>a</td>\n  <td>b</td>\n</tr></table>");
+    CDomElement sibling;
+    d.Holding(L"a").GetPreviousSiblingElement(sibling);
+    EXPECT_FALSE(sibling.IsValid());
+    d.Holding(L"a").GetNextSiblingElement(sibling);
+    EXPECT_STREQ("b", (LPCSTR)sibling.GetInnerText());
+    d.Holding(L"b").GetNextSiblingElement(sibling);
+    EXPECT_FALSE(sibling.IsValid());
+}
+
+TEST(DomWrappers, RemovingASpanKeepsItsChildrenInOrder)
+{
+    Doc d("<p>a<span>t<b>x</b></span>z</p>");
+    ASSERT_TRUE(d.First(L"span").RemoveNodeKeepChildren());
+    EXPECT_EQ("<P>at<B>x</B>z</P>", d.Body());
+    ASSERT_TRUE(d.First(L"b").RemoveNode());
+    EXPECT_EQ("<P>atz</P>", d.Body());
+}
+
+TEST(DomWrappers, TextsInEntityFormAndAdjacentHtml)
+{
+    Doc d("<p id=one>\xD6\xD0 &amp; x</p>");
+    CDomElement p = d.First(L"p");
+    EXPECT_STREQ("&#x4E2D; & x", (LPCSTR)p.GetInnerText());
+    EXPECT_STREQ("&#x4E2D; &amp; x", (LPCSTR)p.GetInnerHtml());
+    EXPECT_STREQ("<P id=one>&#x4E2D; &amp; x</P>", (LPCSTR)p.GetOuterHtml());
+    EXPECT_STREQ("one", (LPCSTR)p.GetAttribute("ID"));
+    EXPECT_TRUE(p.RemoveAttribute("id"));
+    EXPECT_FALSE(p.RemoveAttribute("id"));
+    struct Case
+    {
+        BOOL bInside, bAtStart;
+        const char* pszBody;
+    } cases[] = {
+        {TRUE, TRUE, "<P><I>n</I>q</P>"},
+        {TRUE, FALSE, "<P>q<I>n</I></P>"},
+        {FALSE, TRUE, "<I>n</I><P>q</P>"},
+        {FALSE, FALSE, "<P>q</P><I>n</I>"},
+    };
+    for (const Case& c : cases)
+    {
+        Doc e("<p>q</p>");
+        ASSERT_TRUE(e.First(L"p").InsertAdjacentHtml("<i>n</i>", c.bInside, c.bAtStart));
+        EXPECT_EQ(c.pszBody, e.Body());
+    }
+    Doc e("<div> \r\n </div><div><p>x</p></div>");
+    EXPECT_TRUE(e.First(L"div").IsEmpty());
+    CDomElement second;
+    e.First(L"div").GetNextSiblingElement(second);
+    EXPECT_FALSE(second.IsEmpty());
+    EXPECT_EQ(1, second.GetChildCount());
+    ASSERT_TRUE(second.SetInnerHtmlAsParagraph("\xD6\xD0"));
+    EXPECT_EQ("<DIV> \r\n </DIV><DIV><P>\xD6\xD0</P></DIV>", e.Body());
+}
