@@ -5,6 +5,7 @@
 #include "controls/PimBaseDialog.h"
 #include "fw/afxcmn.h"
 #include "fw/afxrich.h"
+#include "controls/ChatRichEd.h"
 
 class CDlgAgreement : public CPimBaseDialog
 {
@@ -23,5 +24,5 @@ protected:
     virtual BOOL OnInitDialog();
     virtual void DoDataExchange(CDataExchange* pDX);
 
-    CRichEditCtrl m_textCtrl;
+    CChatRichEd m_textCtrl;
 };

@@ -8,6 +8,7 @@
 #include "base/QuoteFormat.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
+#include "controls/AnimatedPicture.h"
 #include "controls/KqDataTip.h"
 #include "fw/ClientDC.h"
 #include "market/CommDataManager.h"
@@ -116,7 +117,8 @@ END_MESSAGE_MAP()
 
 CMainStatusBar::CMainStatusBar(int nMode)
     : m_nMode((BYTE)nMode), m_nBreadthWidth(STATUS_BREADTH_WIDTH), m_fProgress(-1.0f), m_nLastMarketClass(0),
-      m_hBitmapMax(NULL), m_hBitmapMin(NULL), m_bButton(FALSE), m_nStripHeight(0)
+      m_hBitmapMax(NULL), m_hBitmapMin(NULL), m_bButton(FALSE), m_nStripHeight(0),
+      m_pHomePicture(NULL)
 {
     if (g_pIndexStripSettings == NULL)
     {
@@ -176,6 +178,7 @@ int CMainStatusBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (pSettings->rotateMs != 0)
             SetTimer(STATUS_TIMER_ROTATE, (UINT)pSettings->rotateMs, NULL);
     }
+    CreateHomePicture(lpCreateStruct->cy);
     m_nStripHeight = GetIniInt(OPTION_SECTION, OPTION_STRIP, 0, FilterMenuFile());
     m_bButton = m_nStripHeight != 0;
     const CString strSetting = GetSysPath(SYSPATH_SETTING);
@@ -185,8 +188,39 @@ int CMainStatusBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+// Setting\home.gif, when it exists, plays at the bar's left end (the
+// control takes the picture's size).
+void CMainStatusBar::CreateHomePicture(int cy)
+{
+    const CString strPath = CString(GetSysPath(SYSPATH_SETTING)) + "home.gif";
+    if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
+        return;
+    int w = 8;
+    {
+        CClientDC dc(this);
+        w = LetterWidth(&dc);
+    }
+    m_pHomePicture = new CAnimatedPicture;
+    const CRect rc(2, 5, 7 * w + 4, cy + 1);
+    if (!m_pHomePicture->Create("", WS_CHILD | WS_VISIBLE, rc, this, 0xFFFF) ||
+        !m_pHomePicture->LoadFromFile(strPath))
+    {
+        delete m_pHomePicture;   // the window, if any, goes with it
+        m_pHomePicture = NULL;
+        return;
+    }
+    m_pHomePicture->Draw();
+}
+
 void CMainStatusBar::OnDestroy()
 {
+    if (m_pHomePicture != NULL)
+    {
+        // Its thread stops before the window goes.
+        m_pHomePicture->DestroyWindow();
+        delete m_pHomePicture;
+        m_pHomePicture = NULL;
+    }
     if (g_pIndexStripSettings != NULL)
     {
         delete g_pIndexStripSettings;

@@ -11,6 +11,7 @@
 #include "base/StockEntry.h"
 
 class CDlgToolBarBase;
+class CAnimatedPicture;
 
 enum
 {
@@ -111,6 +112,7 @@ public:
     MarketBreadth m_breadth[2];   // Shanghai, Shenzhen
     BOOL m_bButton;               // the toggle button is offered
     int m_nStripHeight;           // its extra height
+    CAnimatedPicture* m_pHomePicture;   // Setting\home.gif while it plays; NULL without the file
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -132,6 +134,7 @@ protected:
     void PaintIcon(CDC* pDC);
     void PaintClock(CDC* pDC);
     void PaintButtonAndTitle(CDC* pDC);
+    void CreateHomePicture(int cy);
     void ShowConnectionMenu(CPoint ptScreen);
     void OpenIndexPage(CPoint pt);
     void ToggleStripSize();

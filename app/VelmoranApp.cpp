@@ -18,6 +18,7 @@
 #include "base/SysPath.h"
 #include "market/CommPaths.h"
 #include "market/ServerSettingsSync.h"
+#include "controls/VerInfoDlg.h"
 #include "pages/KqDocManager.h"
 #include "pages/KqMultiDocTemplate.h"
 #include "pages/PageDefine.h"
@@ -30,6 +31,7 @@
 BEGIN_MESSAGE_MAP(CVelmoranApp, CKqControlApp)
     ON_COMMAND(ID_VIEW_AGREEMENT, OnViewAgreement)
     ON_COMMAND(ID_NEW_QUOTE_WINDOW, OnNewQuoteWindow)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 // The framework's one application object: built by the program's start-up
@@ -207,6 +209,14 @@ void CVelmoranApp::OnAgreement()
 void CVelmoranApp::OnViewAgreement()
 {
     OnAgreement();
+}
+
+// The about box: the picture alone when Setting\about.bmp exists, else the
+// module list.
+void CVelmoranApp::OnAppAbout()
+{
+    CVerInfoDlg dlg(CVerInfoDlg::TemplateForApp(), m_pMainWnd);
+    dlg.DoModal();
 }
 
 void CVelmoranApp::OnNewQuoteWindow()

@@ -44,6 +44,7 @@ public:
 protected:
     afx_msg void OnViewAgreement();
     afx_msg void OnNewQuoteWindow();
+    afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -59,3 +59,14 @@
 
 // "设置线条风格": the width and pen style of one colour/line-style item
 #define IDD_SET_LINE_STYLE      10098
+
+// The about box: text mode (the module list) and picture mode.
+#define IDD_ABOUT_TEXT          26106
+#define IDD_ABOUT_PICTURE       7108
+#define IDI_ABOUT_ICON          10111
+#define IDC_ABOUT_MODULES       26107
+#define IDC_ABOUT_TITLE         26108   // also the string of the product title
+#define IDC_ABOUT_NOTICE        26109   // also the string of the legal notice line
+#define IDC_ABOUT_MAIL          26110   // also the string of the support mail address
+#define IDC_ABOUT_WEB           26111   // also the string of the web address
+#define IDC_ABOUT_VERSION       26112   // also the string "版本信息:"

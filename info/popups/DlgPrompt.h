@@ -10,6 +10,7 @@
 #pragma once
 #include "controls/PimBaseDialog.h"
 #include "fw/RichEditCtrl.h"
+#include "controls/ChatRichEd.h"
 
 enum
 {
@@ -46,10 +47,10 @@ public:
     static CString GetNoticeFilePath();
 
     const CString& GetNotice() const { return m_strNotice; }
-    CRichEditCtrl& GetTextBox() { return m_textBox; }
+    CChatRichEd& GetTextBox() { return m_textBox; }
 
 protected:
-    CRichEditCtrl m_textBox;
+    CChatRichEd m_textBox;   // server texts: only web and mail links open
     CWnd m_btnSaveAs;
     CString m_strNotice;
     CString m_strFirstText;

@@ -5,6 +5,7 @@
 #include "app/IndexStripSettings.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
+#include "controls/AnimatedPicture.h"
 #include "app/MainFrmTopTitle.h"
 #include "PageFrameCleanup.h"
 #include "pages/KqChildFrame.h"
@@ -20,6 +21,7 @@
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
 #include "pages/WatchedStockRequests.h"
+#include "support/GifBuilder.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include "html/HtmlWnd.h"
@@ -678,4 +680,61 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
         EXPECT_EQ(nullptr, g_pMainStatusBar);
     }
     ::DeleteFileA(strFilter);
+}
+
+// Setting\home.gif plays at the bar's left end while the bar lives; without
+// the file there is no picture.
+TEST(StatusBarPicture, HomeGifPlaysAtTheLeftEnd)
+{
+    AddMarkets();
+    const std::string strGif = std::string(GetSysPath(SYSPATH_SETTING)) + "home.gif";
+    const std::vector<giftest::Rgb> palette = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 0}};
+    giftest::GifBuilder gif(24, 16, palette, 3);
+    gif.Add(0, 0, 24, 16, 0, 5);
+    gif.Add(0, 0, 24, 16, 1, 5);
+    gif.Add(0, 0, 24, 16, 2, 5);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "状态", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 26),
+                              NULL, 0));
+    for (bool bFile : {true, false})
+    {
+        SCOPED_TRACE(bFile);
+        if (bFile)
+            ASSERT_TRUE(testsupport::WriteWholeFile(strGif, gif.Bytes()));
+        else
+            ::DeleteFileA(strGif.c_str());
+        CMainStatusBar status(STATUS_MODE_FULL);
+        ASSERT_TRUE(status.Create(&host, CRect(0, 0, 800, 26), STATUSBAR_WINDOW_ID));
+        CWnd* pChild = status.GetDlgItem(0xFFFF);
+        if (!bFile)
+        {
+            EXPECT_EQ(pChild, nullptr);
+            EXPECT_EQ(status.m_pHomePicture, nullptr);
+            status.DestroyWindow();
+            continue;
+        }
+        ASSERT_NE(status.m_pHomePicture, nullptr);
+        EXPECT_EQ(pChild, status.m_pHomePicture);
+        EXPECT_EQ(status.m_pHomePicture->GetFrameCount(), 3);
+        CRect rc;
+        pChild->GetWindowRect(&rc);
+        status.ScreenToClient(&rc);
+        EXPECT_EQ(rc, CRect(2, 5, 26, 21));   // at its place, the picture's size
+        // The three colours take turns in the window.
+        std::set<COLORREF> seen;
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] {
+                HDC hDC = ::GetDC(pChild->m_hWnd);
+                seen.insert(::GetPixel(hDC, 10, 8));
+                ::ReleaseDC(pChild->m_hWnd, hDC);
+                return seen.count(RGB(255, 0, 0)) && seen.count(RGB(0, 0, 255)) && seen.count(RGB(0, 255, 0));
+            },
+            "the three frames of home.gif"));
+        EXPECT_TRUE(status.m_pHomePicture->IsPlaying());
+        status.DestroyWindow();
+        EXPECT_EQ(status.m_pHomePicture, nullptr);   // stopped and gone with the bar
+    }
+    ::DeleteFileA(strGif.c_str());
+    host.DestroyWindow();
+    ::DeleteFileA(IndexStripSettings::GetFilePath());
 }

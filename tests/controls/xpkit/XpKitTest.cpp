@@ -1,7 +1,10 @@
-// The XP look kit: hover tracking, the flat button and the flat toolbar.
+// The XP look kit: hover tracking, the flat button, the flat toolbar, the
+// flat combo box and the status bar.
 #include "controls/ControlsTest.h"
 #include "controls/FlatMenuButton.h"
 #include "controls/ToolBarXP.h"
+#include "controls/ComboBoxXP.h"
+#include "controls/StatusBarXP.h"
 #include "controls/HlsColor.h"
 #include "fw/FrameWnd.h"
 
@@ -133,4 +136,83 @@ TEST_F(ToolBarXP, IndeterminateButtonGetsADarkFrame)
     CRect rc0;
     bar.SendMessage(TB_GETITEMRECT, 0, (LPARAM)&rc0);
     EXPECT_EQ(ClientPixel(bar.m_hWnd, rc0.left, rc0.top + 5), HLSTransform(::GetSysColor(COLOR_BTNFACE), 20, 0));
+}
+
+TEST(ComboBoxXP, FrameAndDropButtonFollowTheMouse)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "组合框", WS_POPUP | WS_VISIBLE, CRect(0, 0, 220, 200), NULL, 0));
+    const COLORREF crRest = HLSTransform(::GetSysColor(COLOR_BTNFACE), 20, 0);
+    const COLORREF crHot = ::GetSysColor(COLOR_HIGHLIGHT);
+    struct Case
+    {
+        DWORD dwStyle;
+        bool bHasEdit;
+    } cases[] = {{CBS_DROPDOWN, true}, {CBS_DROPDOWNLIST, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dwStyle);
+        CComboBoxXP combo;
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | c.dwStyle, CRect(10, 10, 160, 150), &parent, 100));
+        combo.AddString("600000");
+        EXPECT_EQ(combo.GetEdit().m_hWnd != NULL, c.bHasEdit);
+        if (c.bHasEdit)
+        {
+            EXPECT_EQ(CWnd::FromHandlePermanent(::GetWindow(combo.m_hWnd, GW_CHILD)), &combo.GetEdit());
+        }
+        parent.SetFocus();
+        CRect rc;
+        combo.GetClientRect(&rc);
+        const int xButton = rc.right - ::GetSystemMetrics(SM_CXVSCROLL) + 1;
+        EXPECT_EQ(ClientPixel(combo.m_hWnd, 0, rc.Height() / 2), crRest);
+        EXPECT_EQ(ClientPixel(combo.m_hWnd, xButton, 3), CFrameButtonXP::SurfaceColor(false, false, true));
+
+        // The mouse over the edit box (or the drop list itself) lights both.
+        HWND hOver = c.bHasEdit ? combo.GetEdit().m_hWnd : combo.m_hWnd;
+        ::SendMessage(hOver, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+        EXPECT_TRUE(combo.IsHot());
+        EXPECT_EQ(ClientPixel(combo.m_hWnd, 0, rc.Height() / 2), crHot);
+        EXPECT_EQ(ClientPixel(combo.m_hWnd, xButton, 3), CFrameButtonXP::SurfaceColor(true, false, true));
+        ::SendMessage(hOver, WM_MOUSELEAVE, 0, 0);
+        EXPECT_FALSE(combo.IsHot());
+        EXPECT_EQ(ClientPixel(combo.m_hWnd, 0, rc.Height() / 2), crRest);
+
+        // Focus inside frames it too; a disabled combo rests whatever happens.
+        combo.SetFocus();
+        EXPECT_EQ(ClientPixel(combo.m_hWnd, 0, rc.Height() / 2), crHot);
+        parent.SetFocus();
+        combo.EnableWindow(FALSE);
+        ::SendMessage(hOver, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+        EXPECT_EQ(ClientPixel(combo.m_hWnd, 0, rc.Height() / 2), crRest);
+        combo.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
+
+TEST(StatusBarXP, PanesLoseTheirBordersAndGetAShadowFrame)
+{
+    CFrameWnd* pFrame = new CFrameWnd;   // deletes itself
+    ASSERT_TRUE(pFrame->Create(NULL, "状态条", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300)));
+    pFrame->ShowWindow(SW_SHOW);
+    CStatusBarXP bar;
+    EXPECT_TRUE(bar.IsKindOf(RUNTIME_CLASS(CStatusBar)));
+    EXPECT_STREQ(bar.GetRuntimeClass()->m_lpszClassName, "CStatusBarXP");
+    ASSERT_TRUE(bar.Create(pFrame));
+    const UINT ids[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
+    ASSERT_TRUE(bar.SetIndicators(ids, 3));
+    bar.SetPaneInfo(1, 0, bar.GetPaneStyle(1), 80);
+    bar.SetPaneInfo(2, 0, bar.GetPaneStyle(2), 60);
+    pFrame->RecalcLayout();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(bar.GetPaneStyle(i) & SBPS_NOBORDERS, 0u) << i;
+    CRect rc, rcClient;
+    bar.GetItemRect(1, &rc);
+    bar.GetClientRect(&rcClient);
+    // the frame keeps inside the bar, however tall the control thinks it is
+    rc.IntersectRect(CRect(rc.left, rc.top, rc.right, rcClient.bottom), rcClient);
+    ASSERT_GT(rc.Width(), 10);
+    EXPECT_EQ(ClientPixel(bar.m_hWnd, rc.left, rc.top + rc.Height() / 2), ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(ClientPixel(bar.m_hWnd, rc.left + rc.Width() / 2, rc.top), ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(ClientPixel(bar.m_hWnd, rc.left + rc.Width() / 2, rc.bottom - 1), ::GetSysColor(COLOR_BTNSHADOW));
+    pFrame->DestroyWindow();
 }
