@@ -1,5 +1,6 @@
 // Outside programs and DLLs.
 #include "pages/ExternalPrograms.h"
+#include "pages/InfoLinkTarget.h"
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -113,7 +114,8 @@ CString ResolveOutsideDllPath(LPCSTR lpszPath)
             return CString();
         strFull = FullPathOf(bFull ? strPath : strFolder + strPath);
     }
-    if (strFull.IsEmpty())
+    // Also no name the system would read as "." or ".." later.
+    if (strFull.IsEmpty() || HasDottedName(strFull) || !IsPathInsideFolder(strFolder, strFull))
         return CString();
     if (FolderOf(strFull).CompareNoCase(strFolder) == 0)
         return strFull;

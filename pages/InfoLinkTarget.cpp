@@ -39,6 +39,31 @@ CString FullPath(const CString& strPath)
 
 } // namespace
 
+BOOL HasDottedName(const CString& strPath)
+{
+    const CString strWhole = strPath + "\\";
+    int nStart = 0;
+    for (int i = 0; i < strWhole.GetLength(); ++i)
+    {
+        const unsigned char ch = (unsigned char)strWhole[i];
+        if (ch >= 0x81 && i + 1 < strWhole.GetLength())
+        {
+            ++i;
+            continue;
+        }
+        if (ch != '\\' && ch != '/')
+            continue;
+        if (i > nStart)
+        {
+            const char chLast = strWhole[i - 1];
+            if (chLast == '.' || chLast == ' ')
+                return TRUE;
+        }
+        nStart = i + 1;
+    }
+    return FALSE;
+}
+
 CString SubstituteLinkTarget(const CString& strTarget, const CString& strUser, const CString& strPassword,
                              const CString& strStockCode)
 {
@@ -58,6 +83,8 @@ BOOL IsPathInsideFolder(const CString& strFolder, const CString& strPath)
 {
     CString strFullFolder = FullPath(strFolder);
     const CString strFullPath = FullPath(strPath);
+    if (HasDottedName(strFullPath))
+        return FALSE;
     if (strFullFolder.IsEmpty() || strFullPath.IsEmpty())
         return FALSE;
     if (strFullFolder.Right(1) != "\\")
@@ -77,11 +104,20 @@ CString ResolveInfoLinkProgram(const CString& strClientDir, const CString& strTa
     // elsewhere; so does a share left after the drive of an "Extern" one.
     if (strRelative.IsEmpty() || strRelative.Find(':') >= 0 || strRelative.Left(2) == "\\\\")
         return CString();
+    // Wildcards and control characters name no one file.
+    for (int i = 0; i < strRelative.GetLength(); ++i)
+    {
+        const unsigned char ch = (unsigned char)strRelative[i];
+        if (ch >= 0x81 && i + 1 < strRelative.GetLength())
+            ++i;   // a double-byte character
+        else if (ch < 0x20 || strchr("*?\"<>|", ch) != NULL)
+            return CString();
+    }
     strRelative.TrimLeft("\\");
     if (strRelative.IsEmpty() || strRelative.Right(1) == "\\")
         return CString();
     const CString strPath = FullPath(strClientDir + strRelative);
-    if (!IsPathInsideFolder(strClientDir, strPath))
+    if (HasDottedName(strPath) || !IsPathInsideFolder(strClientDir, strPath))
         return CString();
     return strPath;
 }

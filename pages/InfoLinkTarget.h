@@ -24,6 +24,12 @@ CString LinkTargetForDisplay(const CString& strTarget, const CString& strUser, c
 // the target is empty. strClientDir ends with a backslash.
 CString ResolveInfoLinkProgram(const CString& strClientDir, const CString& strTarget, BOOL bExtern);
 
-// Whether the full path lies inside the folder (full path with its trailing
-// backslash), compared without letter case after "." and ".." are resolved.
+// Whether the path lies inside the folder, compared without letter case
+// after "." and ".." are resolved; never when a name of the resolved path
+// ends with a dot or a blank (the system may read "..." as ".." later).
 BOOL IsPathInsideFolder(const CString& strFolder, const CString& strPath);
+
+// Whether a folder or file name of the path ends with a dot or a blank
+// (".", "..", "...", "x."): names the system shortens or reads as "." or
+// "..", so that a path holding one can mean another place when it is used.
+BOOL HasDottedName(const CString& strPath);

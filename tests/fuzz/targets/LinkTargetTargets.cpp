@@ -74,9 +74,14 @@ void RunLink(const BYTE* pData, size_t nSize)
     for (BOOL bExtern = FALSE; bExtern <= TRUE; ++bExtern)
     {
         const CString strProgram = ResolveInfoLinkProgram(strClient, strTarget, bExtern);
-        if (!strProgram.IsEmpty() &&
-            (strProgram.GetLength() <= strClient.GetLength() ||
-             strProgram.Left(strClient.GetLength()).CompareNoCase(strClient) != 0 || strProgram.Find("..") >= 0))
+        if (strProgram.IsEmpty())
+            continue;
+        if (strProgram.GetLength() <= strClient.GetLength() ||
+            strProgram.Left(strClient.GetLength()).CompareNoCase(strClient) != 0)
+            abort();
+        // No "." or ".." is left to step out of the folder.
+        const CString strRest = "\\" + strProgram.Mid(strClient.GetLength()) + "\\";
+        if (strRest.Find("\\..\\") >= 0 || strRest.Find("\\.\\") >= 0)
             abort();
     }
     // Filled as text: the shown form never holds the password.

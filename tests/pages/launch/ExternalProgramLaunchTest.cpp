@@ -49,6 +49,7 @@ TEST(ExternalProgramLaunch, DllsAreCalledByFullPathFromTheProgramFolderOrExternD
         { "ExternDll/sub/y.dll", strFolder + "ExternDll\\sub\\y.dll" },
         { strFolder + "w.DLL", strFolder + "w.DLL" },
         { "ExternDll\\..\\..\\z.dll", "" },
+        { "ExternDll\\...\\...\\z.dll", "" },
         { "..\\z.dll", "" },
         { "sub\\v.dll", "" },
         { "C:\\windows\\system32\\z.dll", "" },
