@@ -285,7 +285,8 @@ int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
         {
             const int nResult = StoreLocalAnswer(pLocal, g_lLocalLinkHandle, pAnswer, nSize, GetCommonTradingDate());
             if (g_pfnShowPushedNotice != NULL)
-                g_pfnShowPushedNotice();
+                g_pfnShowPushedNotice(CString((LPCSTR)record.pContent,
+                                              (int)strnlen((LPCSTR)record.pContent, record.nContent)));
             return nResult;
         }
         const CString strPromptFile = GetIniString("InfoPrompt", "InfoPromptFileName", "", GetAppProfilePath());

@@ -18,8 +18,9 @@ struct PushedFileRecord
 // terminated in its field or its content runs past nSize.
 BOOL ReadPushedFileRecord(const BYTE* pRecord, int nSize, PushedFileRecord& record);
 
-// The notice window, for a stored Notice.cfg; installed by the program.
-typedef void (*PushedNoticeFn)();
+// The notice window with the text of a stored Notice.cfg; installed by the
+// program.
+typedef void (*PushedNoticeFn)(LPCSTR lpszText);
 extern PushedNoticeFn g_pfnShowPushedNotice;
 // The information prompt window on the desktop, with the key (the text
 // before the ";") and the text after it; installed by the program, which

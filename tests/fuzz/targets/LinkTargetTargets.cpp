@@ -5,6 +5,7 @@
 #include "FuzzHelpers.h"
 #include "base/FileSha256.h"
 #include "pages/InfoLinkTarget.h"
+#include "base/ProgramLauncher.h"
 
 using namespace fuzz;
 
@@ -97,3 +98,34 @@ void RunLink(const BYTE* pData, size_t nSize)
 
 FUZZ_TARGET(sha256text, "text.setupdigest", "text", DigestSeeds, RunDigest, NULL, NULL);
 FUZZ_TARGET(linktarget, "text.infolink", "text", LinkSeeds, RunLink, NULL, NULL);
+
+namespace {
+
+void CommandSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(FromText("cd D:\\Tools ; run.exe -x"));
+    seeds.push_back(FromText("run.exe cd D:\\Tools ;"));
+    seeds.push_back(FromText("CD \"C:\\Program Files\\T\";\"t.exe\" \"a b\""));
+}
+
+void RunCommand(const BYTE* pData, size_t nSize)
+{
+    BYTE* pBase = NULL;
+    size_t nTotal = 0;
+    const char* pszText = TextBeforeGuard(pData, nSize, pBase, nTotal);
+    if (pszText == NULL)
+        return;
+    static CProgramLauncher* s_pLauncher = new CProgramLauncher;
+    CString strProgram, strArguments, strFolder;
+    const int nResult = s_pLauncher->ParseCommand(pszText, strProgram, strArguments, strFolder);
+    // Every part comes from the text.
+    const size_t nText = strlen(pszText);
+    if ((nResult == 1 && strProgram.IsEmpty()) || (size_t)strProgram.GetLength() > nText ||
+        (size_t)strArguments.GetLength() > nText || (size_t)strFolder.GetLength() > nText)
+        abort();
+    ::VirtualFree(pBase, 0, MEM_RELEASE);
+}
+
+} // namespace
+
+FUZZ_TARGET(launchcommand, "text.launchcommand", "text", CommandSeeds, RunCommand, NULL, NULL);

@@ -20,11 +20,13 @@ using namespace testsupport;
 namespace {
 
 int g_nNotices = 0;
+std::string g_strNotice;
 std::vector<std::pair<std::string, std::string>> g_prompts;
 
-void RecordNotice()
+void RecordNotice(LPCSTR lpszText)
 {
     ++g_nNotices;
+    g_strNotice = lpszText;
 }
 
 void RecordPrompt(LPCSTR lpszKey, LPCSTR lpszText)
@@ -90,6 +92,7 @@ TEST_F(PushedFiles, NoticeFileTwiceOpensTheNoticeWindowOnce)
     const Bytes notice = PushedFile("Notice.cfg", "<html>通知</html>", 460);
     Push(notice);
     EXPECT_EQ(1, g_nNotices);
+    EXPECT_EQ("<html>通知</html>", g_strNotice);
     Push(notice);
     EXPECT_EQ(1, g_nNotices);
     // A smaller record never opens it, also the first time in a run.
