@@ -47,6 +47,10 @@ BOOL IsLastLoginLink(int nLinkId, short nCount);
 // link without one; empty when there is none. Returns pOut.
 CString* GetLoginUserId(CString* pOut, CCommConnection* pLink);
 CString* GetLoginPassword(CString* pOut, CCommConnection* pLink);
+// The security code a page view shows (for the "%s" of information links);
+// installed by the program. FALSE when the view shows none.
+typedef BOOL (*ViewStockCodeFn)(CWnd* pView, CString& strCode);
+extern ViewStockCodeFn g_pfnGetViewStockCode;
 // With [选项] 是否使用超文本状态条_资讯浏览 of Setting\FilterMenu.cfg set, the
 // status bar's information page shows the option's _URL address. 0.
 int ApplyInfoStatusBarOption();
@@ -409,6 +413,24 @@ public:
     // write "出错了" to the run log. The other commands of the range are
     // not built yet and do nothing.
     afx_msg void OnAnalysisCommand(UINT nID);
+    // The information menu's entries 28513-28690 (InfoTree.ini entry
+    // id - 28514; 28575-28586 the profile's link sections, 28585 the
+    // settings sheet) and, as -71 to -76, the wizard shortcuts to the
+    // entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
+    afx_msg void OnInfoMenuCommand(UINT nID);
+    void RunInfoMenuCommand(int nId);
+    // Opens an information link "target;type;..." of the section's key:
+    // "EXE"/"Extern" programs inside the client folder (then the entry's
+    // request), types 1, 2 and 5 as "Compile Drag Data" 4105 (4115 for 5)
+    // to the active frame with the placeholders filled, type 3 as 4105 and
+    // the entry's request; anything else asks the information server.
+    void OpenInfoLink(CString strValue, CString strSection, CString strKey);
+    // The link target with the login's user id and password and the active
+    // view's security code filled in.
+    CString FillLinkTarget(const CString& strTarget);
+    // The information server's request (0x0502) of a settings entry, sent
+    // through the active frame; a non-zero requester replaces this frame's.
+    void SendInfoEntryRequest(const CString& strSection, const CString& strKey, LPCSTR lpszFile, long lRequester);
     // The market boards are enabled while their market's table exists; the
     // other commands of the range stay grey.
     afx_msg void OnUpdateAnalysisCommand(CCmdUI* pCmdUI);
