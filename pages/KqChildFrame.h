@@ -47,6 +47,10 @@ BOOL IsLastLoginLink(int nLinkId, short nCount);
 // link without one; empty when there is none. Returns pOut.
 CString* GetLoginUserId(CString* pOut, CCommConnection* pLink);
 CString* GetLoginPassword(CString* pOut, CCommConnection* pLink);
+#define ONLINE_HELP_NAME "网上帮助"
+#define ONLINE_HELP_DEFAULT_PAGE "Help\\index.htm"
+#define FORUM_NAME "论坛"
+#define FORUM_DEFAULT_PAGE "Help\\forum.htm"
 // The security code a page view shows (for the "%s" of information links);
 // installed by the program. FALSE when the view shows none.
 typedef BOOL (*ViewStockCodeFn)(CWnd* pView, CString& strCode);
@@ -418,6 +422,19 @@ public:
     // settings sheet) and, as -71 to -76, the wizard shortcuts to the
     // entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
     afx_msg void OnInfoMenuCommand(UINT nID);
+    // Menu items 41237-41437 of the menu library's records open the page
+    // their text names ("Compile Drag Data" 0x1005); others are ignored.
+    afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);
+    // "PIM_DOWNLOADDATA_Other_MSG" and "CKqStatusBarMsgWnd_Send_Parent".
+    afx_msg LRESULT OnAcceptedMessage(WPARAM wParam, LPARAM lParam);
+    // 30449: the information link 网上帮助 of InfoTree.ini, else the one
+    // [system] 网上帮助 of the profile names, else the client's own help
+    // page, opened as an information link.
+    afx_msg void OnOnlineHelp();
+    CString FindOnlineHelpLink();
+    // 30450: the forum link of InfoTree.ini, else the client's own forum
+    // page, opened with the shell when it is a web address or a file.
+    afx_msg void OnForum();
     void RunInfoMenuCommand(int nId);
     // Opens an information link "target;type;..." of the section's key:
     // "EXE"/"Extern" programs inside the client folder (then the entry's

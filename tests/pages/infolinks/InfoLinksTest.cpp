@@ -16,6 +16,8 @@
 #include "support/OwnWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "datastore/DataPaths.h"
+#include "uilib/docking/UxMenuMessage.h"
 #include <string>
 #include <vector>
 
@@ -225,4 +227,70 @@ TEST_F(InfoLinks, TargetsAreFilledAsTextAndTheTypeChoosesTheCode)
         EXPECT_EQ(c.lKind, m_pFrame->m_drags[0].lKind);
         EXPECT_EQ(c.pszText, m_pFrame->m_drags[0].strText);
     }
+}
+
+TEST_F(InfoLinks, PageMenuItemsOpenThePageTheirTextNames)
+{
+    struct Case
+    {
+        UINT nId;
+        const char* pszText;
+        bool bOpens;
+    };
+    const Case aCases[] = {
+        { 41237, "报价", true },
+        { 41437, "分时", true },
+        { 41236, "报价", false },
+        { 41438, "报价", false },
+        { 41240, "", false },
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.nId);
+        m_pFrame->m_drags.clear();
+        UxMenuMessageRecord* pRecord = UxNextMenuMessageRecord(c.nId, c.pszText);
+        m_pFrame->SendMessage(g_nMsgAllMenuMsg, c.nId, (LPARAM)pRecord);
+        if (!c.bOpens)
+        {
+            EXPECT_TRUE(m_pFrame->m_drags.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, m_pFrame->m_drags.size());
+        EXPECT_EQ(0x1005u, m_pFrame->m_drags[0].nCode);
+        EXPECT_EQ(c.pszText, m_pFrame->m_drags[0].strText);
+    }
+    // A record that is not the menu library's is never read.
+    UxMenuMessageRecord foreign = { 41237, "报价" };
+    m_pFrame->SendMessage(g_nMsgAllMenuMsg, 41237, (LPARAM)&foreign);
+    EXPECT_TRUE(m_pFrame->m_drags.empty());
+    // Accepted without action.
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgDownloadDataOther, 1, 2));
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgStatusBarSendParent, 1, 2));
+}
+
+TEST_F(InfoLinks, OnlineHelpFollowsTheProfilesNameThenTheClientsOwnPage)
+{
+    struct Case
+    {
+        const char* pszTree;
+        const char* pszProfileName;   // [system] 网上帮助, NULL for none
+        std::string strOpened;
+    };
+    const std::vector<Case> cases = {
+        { "[帮助]\r\n网上帮助=http://127.0.0.1/h1;url\r\n", "帮助二", "http://127.0.0.1/h1" },
+        { "[帮助]\r\n帮助二=http://127.0.0.1/h2;url\r\n", "帮助二", "http://127.0.0.1/h2" },
+        { "[帮助]\r\n帮助二=http://127.0.0.1/h2;url\r\n", NULL, m_strClient + "Help\\index.htm" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.strOpened);
+        m_files.Write("InfoTree.ini", c.pszTree);
+        ::WritePrivateProfileStringA("system", "网上帮助", c.pszProfileName, GetAppProfilePath());
+        m_pFrame->m_drags.clear();
+        m_pFrame->SendMessage(WM_COMMAND, 30449, 0);
+        ASSERT_EQ(1u, m_pFrame->m_drags.size());
+        EXPECT_EQ(4105u, m_pFrame->m_drags[0].nCode);
+        EXPECT_EQ(c.strOpened, m_pFrame->m_drags[0].strText);
+    }
+    ::WritePrivateProfileStringA("system", "网上帮助", NULL, GetAppProfilePath());
 }
