@@ -427,6 +427,11 @@ public:
     afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);
     // "PIM_DOWNLOADDATA_Other_MSG" and "CKqStatusBarMsgWnd_Send_Parent".
     afx_msg LRESULT OnAcceptedMessage(WPARAM wParam, LPARAM lParam);
+    // "PIM_DOWNLOADDATA_MSG": wParam 2 with state 9 runs the downloaded
+    // Setup.EXE when it matches the digest in the record's text
+    // (RunDownloadedSetup); wParam 9 sends the update check 30016 to this
+    // frame; 6 and 7 do nothing.
+    afx_msg LRESULT OnDownloadDataMsg(WPARAM wParam, LPARAM lParam);
     // 30449: the information link 网上帮助 of InfoTree.ini, else the one
     // [system] 网上帮助 of the profile names, else the client's own help
     // page, opened as an information link.

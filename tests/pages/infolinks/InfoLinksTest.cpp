@@ -18,6 +18,9 @@
 #include "support/Waits.h"
 #include "datastore/DataPaths.h"
 #include "uilib/docking/UxMenuMessage.h"
+#include "base/FileSha256.h"
+#include "pages/DownloadedSetup.h"
+#include "pages/KqChildFrameNotify.h"
 #include <string>
 #include <vector>
 
@@ -293,4 +296,84 @@ TEST_F(InfoLinks, OnlineHelpFollowsTheProfilesNameThenTheClientsOwnPage)
         EXPECT_EQ(c.strOpened, m_pFrame->m_drags[0].strText);
     }
     ::WritePrivateProfileStringA("system", "网上帮助", NULL, GetAppProfilePath());
+}
+
+namespace {
+
+// Records the commands a download message makes the frame send or post,
+// without running them (57665 would end the program).
+class DownloadFrame : public LinkFrame
+{
+public:
+    std::vector<UINT> m_commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND && (LOWORD(wParam) == 30016 || LOWORD(wParam) == 57665))
+        {
+            m_commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        return LinkFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+#pragma pack(push, 1)
+struct ProgressRecord
+{
+    long lState;
+    long lTotal;
+    long lCurrent;
+    char szText[256];
+};
+#pragma pack(pop)
+
+std::vector<std::string> g_downloadPrompts;
+void RecordDownloadPrompt(LPCSTR lpszText)
+{
+    g_downloadPrompts.push_back(lpszText);
+}
+
+} // namespace
+
+TEST_F(InfoLinks, DownloadMessagesRunTheDeclaredSetupAndTheUpdateCheck)
+{
+    DownloadFrame* pFrame = new DownloadFrame;
+    ASSERT_TRUE(pFrame->CMDIChildWnd::Create(NULL, "download", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             CFrameWnd::rectDefault, m_pMain));
+    g_pfnShowNoticePrompt = RecordDownloadPrompt;
+    // wParam 9: the update check; 6 and 7: nothing.
+    pFrame->SendMessage(g_nMsgDownloadData, 9, 0);
+    pFrame->SendMessage(g_nMsgDownloadData, 6, 0);
+    pFrame->SendMessage(g_nMsgDownloadData, 7, 0);
+    EXPECT_EQ(std::vector<UINT>{ 30016 }, pFrame->m_commands);
+
+    // State 9 with another digest: nothing runs, the program stays.
+    ProgressRecord record = { 9, 0, 0, "" };
+    strcpy(record.szText, std::string(64, '0').c_str());
+    pFrame->m_commands.clear();
+    pFrame->SendMessage(g_nMsgDownloadData, 2, (LPARAM)&record);
+    PumpFor(300);
+    EXPECT_TRUE(pFrame->m_commands.empty());
+    EXPECT_FALSE(PathExists(m_strRecord));
+    ASSERT_EQ(1u, g_downloadPrompts.size());
+    EXPECT_STREQ(SETUP_REFUSED_TEXT, g_downloadPrompts[0].c_str());
+
+    // The declared file: Setup.EXE gets "/<program>.exe" and the exit follows.
+    const std::string strSetup = m_strClient + "Setup.EXE";
+    HANDLE hFile = ::CreateFileA(strSetup.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    BYTE digest[32];
+    ASSERT_TRUE(Sha256OfOpenFile(hFile, digest));
+    ::CloseHandle(hFile);
+    char szDigest[65];
+    FormatSha256Text(digest, szDigest);
+    strcpy(record.szText, szDigest);
+    pFrame->SendMessage(g_nMsgDownloadData, 2, (LPARAM)&record);
+    EXPECT_TRUE(PumpUntil([&] { return pFrame->m_commands == std::vector<UINT>{ 57665 }; }, "the exit command"));
+    EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(m_strRecord).find("\r\n") != std::string::npos; },
+                        "Setup.EXE's record"));
+    EXPECT_EQ(0u, ReadWholeFile(m_strRecord).find("\"" + strSetup + "\" /test_pages_infolinks.exe\r\n"));
+    g_pfnShowNoticePrompt = NULL;
+    pFrame->DestroyWindow();
 }
