@@ -3,6 +3,7 @@
 // Setup.EXE stand-in from a folder with a blank in its name.
 #include <gtest/gtest.h>
 #include "base/ProgramLauncher.h"
+#include "base/TradeWindowDll.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
 #include <string>
@@ -115,4 +116,34 @@ TEST(ProgramLauncher, OnlyATitledVisibleTopLevelWindowIsActivated)
     ::DestroyWindow(hTitled);
     ::DestroyWindow(hUntitled);
     ::DestroyWindow(hHidden);
+}
+
+// The trading window library, loaded directly (no command opens it yet):
+// the stand-in's window is owned by the given window, shows and hides in
+// turn, and is made again once it is gone.
+TEST(TradeWindowDll, GivesAnOwnedWindowThatShowsAndHides)
+{
+    HWND hOwner = ::CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL, NULL,
+                                    NULL);
+    ASSERT_TRUE(hOwner != NULL);
+    {
+        CTradeWindowDll trade;
+        ASSERT_TRUE(trade.IsLoaded());
+        HWND hTrade = trade.CreateTradeWindow(hOwner);
+        ASSERT_TRUE(hTrade != NULL);
+        EXPECT_EQ(hOwner, ::GetWindow(hTrade, GW_OWNER));
+        char szTitle[32] = "";
+        ::GetWindowTextA(hTrade, szTitle, sizeof(szTitle));
+        EXPECT_STREQ("交易", szTitle);
+        EXPECT_FALSE(::IsWindowVisible(hTrade));
+        EXPECT_TRUE(trade.ToggleTradeWindow(hOwner));
+        EXPECT_TRUE(::IsWindowVisible(hTrade));
+        EXPECT_TRUE(trade.ToggleTradeWindow(hOwner));
+        EXPECT_FALSE(::IsWindowVisible(hTrade));
+        ::DestroyWindow(hTrade);
+        EXPECT_TRUE(trade.ToggleTradeWindow(hOwner));
+        EXPECT_NE(hTrade, trade.GetTradeWindow());
+        EXPECT_TRUE(::IsWindowVisible(trade.GetTradeWindow()));
+    }
+    ::DestroyWindow(hOwner);
 }
