@@ -23,6 +23,7 @@
 // The program's own indicator formulas (UTF-8 text, app/res/Formulas.txt).
 #define IDR_PROGRAM_FORMULAS 10195
 #define IDD_AGREEMENT 9972
+#define ID_TIP_OF_THE_DAY 30020   // 每日提示(&T)
 #define IDC_AGREEMENT_TEXT 1309
 #define IDS_CLIENT_TITLE_POSTFIX 26113
 // Commands of the application.

@@ -19,6 +19,7 @@
 #include "market/CommPaths.h"
 #include "market/ServerSettingsSync.h"
 #include "controls/VerInfoDlg.h"
+#include "app/DlgDailyTip.h"
 #include "pages/KqDocManager.h"
 #include "pages/KqMultiDocTemplate.h"
 #include "pages/PageDefine.h"
@@ -32,6 +33,7 @@ BEGIN_MESSAGE_MAP(CVelmoranApp, CKqControlApp)
     ON_COMMAND(ID_VIEW_AGREEMENT, OnViewAgreement)
     ON_COMMAND(ID_NEW_QUOTE_WINDOW, OnNewQuoteWindow)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_TIP_OF_THE_DAY, OnTipOfTheDay)
 END_MESSAGE_MAP()
 
 // The framework's one application object: built by the program's start-up
@@ -217,6 +219,11 @@ void CVelmoranApp::OnAppAbout()
 {
     CVerInfoDlg dlg(CVerInfoDlg::TemplateForApp(), m_pMainWnd);
     dlg.DoModal();
+}
+
+void CVelmoranApp::OnTipOfTheDay()
+{
+    ShowTipOfTheDay(m_pMainWnd);
 }
 
 void CVelmoranApp::OnNewQuoteWindow()

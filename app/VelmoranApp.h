@@ -45,6 +45,7 @@ protected:
     afx_msg void OnViewAgreement();
     afx_msg void OnNewQuoteWindow();
     afx_msg void OnAppAbout();
+    afx_msg void OnTipOfTheDay();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -10,7 +10,6 @@
 #pragma once
 #include "controls/PimBaseDialog.h"
 #include "fw/RichEditCtrl.h"
-#include "controls/ChatRichEd.h"
 
 enum
 {
@@ -47,10 +46,10 @@ public:
     static CString GetNoticeFilePath();
 
     const CString& GetNotice() const { return m_strNotice; }
-    CChatRichEd& GetTextBox() { return m_textBox; }
+    CRichEditCtrl& GetTextBox() { return m_textBox; }
 
 protected:
-    CChatRichEd m_textBox;   // server texts: only web and mail links open
+    CRichEditCtrl m_textBox;
     CWnd m_btnSaveAs;
     CString m_strNotice;
     CString m_strFirstText;

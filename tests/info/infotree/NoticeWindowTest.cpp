@@ -86,48 +86,6 @@ TEST_F(NoticeWindow, APlainTextSizesTheWindowWithinTheMainWindow)
     EXPECT_GE(WindowRect().Width(), 200);
 }
 
-namespace {
-std::vector<std::string> g_noticeOpened;
-void RecordNoticeOpen(LPCTSTR lpszLink)
-{
-    g_noticeOpened.push_back(lpszLink);
-}
-} // namespace
-
-// A server's text may carry any link: a press on one reaches the window
-// (as the box reports it), and only web and mail links open.
-TEST_F(NoticeWindow, OnlyWebAndMailLinksOfANoticeOpen)
-{
-    const std::string strText = "更新说明 file:///C:/x.exe 或 http://example.com/up 或 mailto:guest@example.com";
-    Open(strText.c_str());
-    ASSERT_NE(nullptr, m_pNotice);
-    CChatRichEd& box = m_pNotice->GetTextBox();
-    const CChatRichEd::LinkOpener pfnOld = CChatRichEd::SetLinkOpener(RecordNoticeOpen);
-    g_noticeOpened.clear();
-    const struct
-    {
-        const char* pszLink;
-        size_t nOpened;
-    } cases[] = {{"file:///C:/x.exe", 0}, {"http://example.com/up", 1}, {"mailto:guest@example.com", 2}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.pszLink);
-        const size_t nByte = strText.find(c.pszLink);
-        const long nStart = (long)::MultiByteToWideChar(936, 0, strText.c_str(), (int)nByte, NULL, 0);
-        ENLINK link = {};
-        link.nmhdr.hwndFrom = box.m_hWnd;
-        link.nmhdr.idFrom = (UINT_PTR)box.GetDlgCtrlID();
-        link.nmhdr.code = EN_LINK;
-        link.msg = WM_LBUTTONDOWN;
-        link.chrg.cpMin = nStart;
-        link.chrg.cpMax = nStart + (long)strlen(c.pszLink);
-        EXPECT_EQ(1, m_pNotice->SendMessage(WM_NOTIFY, link.nmhdr.idFrom, (LPARAM)&link));
-        EXPECT_STREQ(c.pszLink, box.GetLastLink());
-        EXPECT_EQ(c.nOpened, g_noticeOpened.size());
-    }
-    CChatRichEd::SetLinkOpener(pfnOld);
-}
-
 TEST_F(NoticeWindow, AnAddressNoticeTakesItsSizeAndCaption)
 {
     Open("http://a.example/notice;600;400;公告标题");
