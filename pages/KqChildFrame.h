@@ -440,6 +440,8 @@ public:
     // 30450: the forum link of InfoTree.ini, else the client's own forum
     // page, opened with the shell when it is a web address or a file.
     afx_msg void OnForum();
+    // 26106: writes Setting\HqVersion.dat (MakeVersionList) and says where.
+    afx_msg void OnMakeVersionList();
     void RunInfoMenuCommand(int nId);
     // Opens an information link "target;type;..." of the section's key:
     // "EXE"/"Extern" programs inside the client folder (then the entry's

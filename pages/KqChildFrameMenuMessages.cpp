@@ -4,6 +4,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/ExternalPrograms.h"
 #include "pages/InfoTreeItems.h"
+#include "pages/VersionList.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -71,4 +72,11 @@ void CKqChildFrame::OnForum()
         return;
     CWnd* pMain = AfxGetMainWnd();
     ::ShellExecuteA(pMain != NULL ? pMain->m_hWnd : NULL, "open", strLink, NULL, NULL, SW_SHOWNORMAL);
+}
+
+void CKqChildFrame::OnMakeVersionList()
+{
+    CPtrArray records;
+    MakeVersionList(records, TRUE);
+    FreeVersionList(records);
 }
