@@ -52,6 +52,7 @@
 #include "info/popups/OpenPromptThread.h"
 #include "app/MainFrame.h"
 #include "pages/PageMenuHooks.h"
+#include "pages/PushedFiles.h"
 #include "pages/KqChildFrameNotify.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
@@ -223,6 +224,8 @@ void BuildLateProgramModules()
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;
+    // A pushed Notice.cfg opens in the same window.
+    g_pfnShowPushedNotice = &ShowPrompt;
     InstallAlarmHooks();
     InstallBlockCommands();
     InstallScreeningCommands();

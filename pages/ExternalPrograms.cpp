@@ -1,5 +1,6 @@
 // Outside programs and DLLs.
 #include "pages/ExternalPrograms.h"
+#include "pages/InfoLinkTarget.h"
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -9,20 +10,33 @@ namespace {
 
 const int ALREADY_RUNNING = 33;
 
-BOOL IsFullPath(const CString& strPath)
-{
-    if (strPath.GetLength() >= 3 && isalpha((unsigned char)strPath[0]) && strPath[1] == ':' &&
-        (strPath[2] == '\\' || strPath[2] == '/'))
-        return TRUE;
-    return strPath.Left(2) == "\\\\";
-}
-
 CString ProgramFolder()
 {
     char szExe[MAX_PATH] = "";
     ::GetModuleFileNameA(NULL, szExe, MAX_PATH);
     CString strFolder(szExe);
     return strFolder.Left(strFolder.ReverseFind('\\') + 1);
+}
+
+CString FullPathOf(const CString& strPath)
+{
+    char szFull[MAX_PATH * 2] = "";
+    LPSTR lpszName = NULL;
+    const DWORD dwLength = ::GetFullPathNameA(strPath, sizeof(szFull), szFull, &lpszName);
+    if (dwLength == 0 || dwLength >= sizeof(szFull))
+        return CString();
+    return CString(szFull);
+}
+
+CString FolderOf(const CString& strPath)
+{
+    return strPath.Left(strPath.ReverseFind('\\') + 1);
+}
+
+BOOL FileExists(const CString& strPath)
+{
+    const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 struct WindowOfProcess
@@ -36,15 +50,18 @@ BOOL CALLBACK FindProcessWindow(HWND hWnd, LPARAM lParam)
     WindowOfProcess* pFind = (WindowOfProcess*)lParam;
     DWORD dwProcess = 0;
     ::GetWindowThreadProcessId(hWnd, &dwProcess);
-    if (dwProcess != pFind->dwProcessId || !::IsWindowVisible(hWnd) || ::GetWindow(hWnd, GW_OWNER) != NULL)
+    if (dwProcess != pFind->dwProcessId || ::GetParent(hWnd) != NULL || !::IsWindowVisible(hWnd))
+        return TRUE;
+    char szTitle[1024] = "";
+    if (::GetWindowTextA(hWnd, szTitle, sizeof(szTitle)) <= 0)
         return TRUE;
     pFind->hFound = hWnd;
     return FALSE;
 }
 
-// The running process whose executable's path lies inside the program
-// path (both in lower case); 0 when none.
-DWORD FindRunningProgram(const CString& strLowerPath)
+// The running process whose executable is the program (whole paths
+// compared without letter case); 0 when none.
+DWORD FindRunningProgram(const CString& strProgram)
 {
     HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (hSnapshot == INVALID_HANDLE_VALUE)
@@ -61,13 +78,8 @@ DWORD FindRunningProgram(const CString& strLowerPath)
             continue;
         MODULEENTRY32 module;
         module.dwSize = sizeof(module);
-        if (::Module32First(hModules, &module) && module.szExePath[0] != '\0')
-        {
-            CString strExe(module.szExePath);
-            strExe.MakeLower();
-            if (strLowerPath.Find(strExe) >= 0)
-                dwFound = entry.th32ProcessID;
-        }
+        if (::Module32First(hModules, &module) && IsSameProgramFile(module.szExePath, strProgram))
+            dwFound = entry.th32ProcessID;
         ::CloseHandle(hModules);
     }
     ::CloseHandle(hSnapshot);
@@ -75,6 +87,75 @@ DWORD FindRunningProgram(const CString& strLowerPath)
 }
 
 } // namespace
+
+CString ResolveOutsideDllPath(LPCSTR lpszPath)
+{
+    CString strPath(lpszPath != NULL ? lpszPath : "");
+    strPath.Trim();
+    strPath.Replace('/', '\\');
+    if (strPath.IsEmpty())
+        return CString();
+    const CString strFolder = ProgramFolder();
+    const CString strExtern = strFolder + "ExternDll\\";
+    CString strFull;
+    if (strPath.Find('\\') < 0 && strPath.Find(':') < 0)
+    {
+        // A bare name: the program folder's, else ExternDll's; never looked
+        // for along the search path.
+        strFull = FullPathOf(strFolder + strPath);
+        if (!FileExists(strFull) && FileExists(FullPathOf(strExtern + strPath)))
+            strFull = FullPathOf(strExtern + strPath);
+    }
+    else
+    {
+        const BOOL bFull = (strPath.GetLength() >= 3 && strPath[1] == ':' && strPath[2] == '\\') ||
+                           strPath.Left(2) == "\\\\";
+        if (!bFull && strPath.Find(':') >= 0)
+            return CString();
+        strFull = FullPathOf(bFull ? strPath : strFolder + strPath);
+    }
+    // Also no name the system would read as "." or ".." later.
+    if (strFull.IsEmpty() || HasDottedName(strFull) || !IsPathInsideFolder(strFolder, strFull))
+        return CString();
+    if (FolderOf(strFull).CompareNoCase(strFolder) == 0)
+        return strFull;
+    const CString strFullExtern = FullPathOf(strExtern);
+    if (strFull.GetLength() > strFullExtern.GetLength() &&
+        strFull.Left(strFullExtern.GetLength()).CompareNoCase(strFullExtern) == 0)
+        return strFull;
+    return CString();
+}
+
+BOOL IsSameProgramFile(LPCSTR lpszRunning, LPCSTR lpszProgram)
+{
+    if (lpszRunning == NULL || lpszProgram == NULL || *lpszRunning == '\0' || *lpszProgram == '\0')
+        return FALSE;
+    CString strRunning(lpszRunning);
+    CString strProgram(lpszProgram);
+    strRunning.Replace('/', '\\');
+    strProgram.Replace('/', '\\');
+    strProgram.Trim();
+    // A program named without a folder matches by its file name alone.
+    if (strProgram.Find('\\') < 0)
+        return strRunning.Mid(strRunning.ReverseFind('\\') + 1).CompareNoCase(strProgram) == 0;
+    const CString strFullRunning = FullPathOf(strRunning);
+    const CString strFullProgram = FullPathOf(strProgram);
+    return !strFullRunning.IsEmpty() && strFullRunning.CompareNoCase(strFullProgram) == 0;
+}
+
+BOOL ActivateProcessWindow(DWORD dwProcessId)
+{
+    WindowOfProcess find = {dwProcessId, NULL};
+    ::EnumWindows(FindProcessWindow, (LPARAM)&find);
+    if (find.hFound == NULL)
+        return FALSE;
+    if (::IsIconic(find.hFound))
+        ::ShowWindow(find.hFound, SW_RESTORE);
+    ::SetForegroundWindow(find.hFound);
+    ::SetActiveWindow(find.hFound);
+    ::SetFocus(find.hFound);
+    return TRUE;
+}
 
 int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirectory, LPCSTR lpszKind)
 {
@@ -90,27 +171,14 @@ int RunExternalProgram(LPCSTR lpszPath, LPCSTR lpszParameters, LPCSTR lpszDirect
     {
         if (lpszParameters == NULL || lpszKind == NULL || g_pfnCallOutsideDll == NULL)
             return 0;
-        // A name without its folder is the program folder's: never looked
-        // for along the search path.
-        if (!IsFullPath(strPath))
-            strPath = ProgramFolder() + strPath;
-        return g_pfnCallOutsideDll(strPath, lpszParameters, lpszKind);
+        const CString strDll = ResolveOutsideDllPath(strPath);
+        if (strDll.IsEmpty())
+            return 0;
+        return g_pfnCallOutsideDll(strDll, lpszParameters, lpszKind);
     }
-    CString strLower = strPath;
-    strLower.MakeLower();
-    const DWORD dwRunning = FindRunningProgram(strLower);
-    if (dwRunning != 0)
-    {
-        WindowOfProcess find = {dwRunning, NULL};
-        ::EnumWindows(FindProcessWindow, (LPARAM)&find);
-        if (find.hFound != NULL)
-        {
-            if (::IsIconic(find.hFound))
-                ::ShowWindow(find.hFound, SW_RESTORE);
-            ::SetForegroundWindow(find.hFound);
-        }
+    const DWORD dwRunning = FindRunningProgram(strPath);
+    if (dwRunning != 0 && ActivateProcessWindow(dwRunning))
         return ALREADY_RUNNING;
-    }
     LPCSTR lpszRunParameters = lpszParameters;
     if (lpszRunParameters != NULL && strcmp(lpszRunParameters, "无") == 0)
         lpszRunParameters = NULL;

@@ -47,6 +47,14 @@ BOOL IsLastLoginLink(int nLinkId, short nCount);
 // link without one; empty when there is none. Returns pOut.
 CString* GetLoginUserId(CString* pOut, CCommConnection* pLink);
 CString* GetLoginPassword(CString* pOut, CCommConnection* pLink);
+#define ONLINE_HELP_NAME "网上帮助"
+#define ONLINE_HELP_DEFAULT_PAGE "Help\\index.htm"
+#define FORUM_NAME "论坛"
+#define FORUM_DEFAULT_PAGE "Help\\forum.htm"
+// The security code a page view shows (for the "%s" of information links);
+// installed by the program. FALSE when the view shows none.
+typedef BOOL (*ViewStockCodeFn)(CWnd* pView, CString& strCode);
+extern ViewStockCodeFn g_pfnGetViewStockCode;
 // With [选项] 是否使用超文本状态条_资讯浏览 of Setting\FilterMenu.cfg set, the
 // status bar's information page shows the option's _URL address. 0.
 int ApplyInfoStatusBarOption();
@@ -415,6 +423,44 @@ public:
     // write "出错了" to the run log. The other commands of the range are
     // not built yet and do nothing.
     afx_msg void OnAnalysisCommand(UINT nID);
+    // The information menu's entries 28513-28690 (InfoTree.ini entry
+    // id - 28514; 28575-28586 the profile's link sections, 28585 the
+    // settings sheet) and, as -71 to -76, the wizard shortcuts to the
+    // entries 上证信息 .. 紧急公告 ("无此信息!" when missing).
+    afx_msg void OnInfoMenuCommand(UINT nID);
+    // Menu items 41237-41437 of the menu library's records open the page
+    // their text names ("Compile Drag Data" 0x1005); others are ignored.
+    afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);
+    // "PIM_DOWNLOADDATA_Other_MSG" and "CKqStatusBarMsgWnd_Send_Parent".
+    afx_msg LRESULT OnAcceptedMessage(WPARAM wParam, LPARAM lParam);
+    // "PIM_DOWNLOADDATA_MSG": wParam 2 with state 9 runs the downloaded
+    // Setup.EXE when it matches the digest in the record's text
+    // (RunDownloadedSetup); wParam 9 sends the update check 30016 to this
+    // frame; 6 and 7 do nothing.
+    afx_msg LRESULT OnDownloadDataMsg(WPARAM wParam, LPARAM lParam);
+    // 30449: the information link 网上帮助 of InfoTree.ini, else the one
+    // [system] 网上帮助 of the profile names, else the client's own help
+    // page, opened as an information link.
+    afx_msg void OnOnlineHelp();
+    CString FindOnlineHelpLink();
+    // 30450: the forum link of InfoTree.ini, else the client's own forum
+    // page, opened with the shell when it is a web address or a file.
+    afx_msg void OnForum();
+    // 26106: writes Setting\HqVersion.dat (MakeVersionList) and says where.
+    afx_msg void OnMakeVersionList();
+    void RunInfoMenuCommand(int nId);
+    // Opens an information link "target;type;..." of the section's key:
+    // "EXE"/"Extern" programs inside the client folder (then the entry's
+    // request), types 1, 2 and 5 as "Compile Drag Data" 4105 (4115 for 5)
+    // to the active frame with the placeholders filled, type 3 as 4105 and
+    // the entry's request; anything else asks the information server.
+    void OpenInfoLink(CString strValue, CString strSection, CString strKey);
+    // The link target with the login's user id and password and the active
+    // view's security code filled in.
+    CString FillLinkTarget(const CString& strTarget);
+    // The information server's request (0x0502) of a settings entry, sent
+    // through the active frame; a non-zero requester replaces this frame's.
+    void SendInfoEntryRequest(const CString& strSection, const CString& strKey, LPCSTR lpszFile, long lRequester);
     // The market boards are enabled while their market's table exists; the
     // other commands of the range stay grey.
     afx_msg void OnUpdateAnalysisCommand(CCmdUI* pCmdUI);

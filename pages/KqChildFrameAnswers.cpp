@@ -9,7 +9,10 @@
 #include "pages/PageFrames.h"
 #include "pages/PendingRecords.h"
 #include "pages/RequestRoad.h"
+#include "pages/PushedFiles.h"
 #include "pages/ServerConfiguration.h"
+#include "base/IniFile.h"
+#include "datastore/DataPaths.h"
 #include "base/CommEventRecord.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -273,6 +276,26 @@ int CKqChildFrame::OnPushedFile(const BYTE* pAnswer, int nSize, long)
     CLocalLink* pLocal = GetLocalLink();
     if (pLocal == NULL)
         return 0;
+    PushedFileRecord record;
+    if (ReadPushedFileRecord(pAnswer, nSize, record))
+    {
+        // Notice.cfg opens the notice window the first time in a run.
+        if (record.strName.CompareNoCase(NOTICE_FILE_NAME) == 0 && nSize >= NOTICE_RECORD_MIN_SIZE &&
+            TakeFirstNotice())
+        {
+            const int nResult = StoreLocalAnswer(pLocal, g_lLocalLinkHandle, pAnswer, nSize, GetCommonTradingDate());
+            if (g_pfnShowPushedNotice != NULL)
+                g_pfnShowPushedNotice(CString((LPCSTR)record.pContent,
+                                              (int)strnlen((LPCSTR)record.pContent, record.nContent)));
+            return nResult;
+        }
+        const CString strPromptFile = GetIniString("InfoPrompt", "InfoPromptFileName", "", GetAppProfilePath());
+        if (!strPromptFile.IsEmpty() && record.strName.CompareNoCase(strPromptFile) == 0)
+        {
+            KeepPushedPrompt(strPromptFile, record.pContent, record.nContent);
+            return 0;
+        }
+    }
     return StoreLocalAnswer(pLocal, g_lLocalLinkHandle, pAnswer, nSize, GetCommonTradingDate());
 }
 

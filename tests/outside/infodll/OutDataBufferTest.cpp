@@ -43,6 +43,10 @@ TEST(OutDataBuffer, SizesTextsAndOwnership)
     borrowed.SetSize(-1);
     EXPECT_EQ(outside, borrowed.GetData());
     EXPECT_EQ(4, borrowed.GetSize());
+    borrowed.SetSize(0);
+    EXPECT_EQ(outside, borrowed.GetData());
+    EXPECT_EQ(4, borrowed.GetSize());
+    EXPECT_EQ(1, outside[0]);
     borrowed.m_pData = NULL;
     borrowed.m_nSize = 0;
 

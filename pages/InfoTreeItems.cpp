@@ -1,0 +1,150 @@
+// Information settings entries.
+#include "pages/InfoTreeItems.h"
+#include "pages/ServerConfiguration.h"
+#include "base/SysPath.h"
+#include <vector>
+
+namespace {
+
+const DWORD MAX_SETTING_BUFFER = 4 * 1024 * 1024;
+
+// The zero-separated list the profile call fills, grown until it fits.
+template <class Read> std::vector<char> ReadList(Read read)
+{
+    for (DWORD dwSize = 16 * 1024; dwSize <= MAX_SETTING_BUFFER; dwSize *= 4)
+    {
+        std::vector<char> buffer(dwSize + 2, '\0');
+        const DWORD dwRead = read(buffer.data(), dwSize);
+        if (dwRead < dwSize - 2)
+        {
+            buffer.resize(dwRead + 2, '\0');
+            buffer[dwRead] = '\0';
+            buffer[dwRead + 1] = '\0';
+            return buffer;
+        }
+    }
+    return std::vector<char>(2, '\0');
+}
+
+CString SettingPath(LPCSTR lpszFile)
+{
+    if (!IsPlainFileName(lpszFile))
+        return CString();
+    return GetSysPath(4) + lpszFile;
+}
+
+BOOL Matches(const CString& strKey, const CString& strValue, int nEntry, int nNumber, const CString* pName)
+{
+    if (strValue.IsEmpty())
+        return FALSE;
+    return pName != NULL ? strKey.CompareNoCase(*pName) == 0 : nEntry == nNumber;
+}
+
+} // namespace
+
+int ListSettingSections(LPCSTR lpszFile, CStringArray& arrSections)
+{
+    arrSections.RemoveAll();
+    const CString strPath = SettingPath(lpszFile);
+    if (strPath.IsEmpty())
+        return 0;
+    const std::vector<char> list = ReadList(
+        [&](char* p, DWORD n) { return ::GetPrivateProfileSectionNamesA(p, n, strPath); });
+    for (const char* p = list.data(); *p != '\0'; p += strlen(p) + 1)
+        arrSections.Add(p);
+    return (int)arrSections.GetSize();
+}
+
+int ListSettingPairs(LPCSTR lpszFile, LPCSTR lpszSection, CStringArray& arrKeys, CStringArray& arrValues)
+{
+    arrKeys.RemoveAll();
+    arrValues.RemoveAll();
+    const CString strPath = SettingPath(lpszFile);
+    if (strPath.IsEmpty() || lpszSection == NULL)
+        return 0;
+    const std::vector<char> list = ReadList(
+        [&](char* p, DWORD n) { return ::GetPrivateProfileSectionA(lpszSection, p, n, strPath); });
+    for (const char* p = list.data(); *p != '\0'; p += strlen(p) + 1)
+    {
+        const CString strLine(p);
+        const int nEqual = strLine.Find('=');
+        CString strKey = nEqual >= 0 ? strLine.Left(nEqual) : strLine;
+        CString strValue = nEqual >= 0 ? strLine.Mid(nEqual + 1) : CString();
+        strKey.Trim();
+        strValue.Trim();
+        if (strKey.IsEmpty())
+            continue;
+        arrKeys.Add(strKey);
+        arrValues.Add(strValue);
+    }
+    return (int)arrKeys.GetSize();
+}
+
+CString FindSectionItem(CString& strValue, LPCSTR lpszFile, int nNumber, CString& strKey, LPCSTR lpszSection,
+                        const CString* pName)
+{
+    strValue.Empty();
+    CStringArray keys, values;
+    ListSettingPairs(lpszFile, lpszSection, keys, values);
+    int nEntry = 0;
+    for (int i = 0; i < keys.GetSize(); ++i)
+    {
+        if (Matches(keys[i], values[i], nEntry, nNumber, pName))
+        {
+            strKey = keys[i];
+            strValue = values[i];
+            return strValue;
+        }
+        if (!values[i].IsEmpty())
+            ++nEntry;
+    }
+    return strValue;
+}
+
+CString FindInfoTreeItem(CString& strValue, LPCSTR lpszFile, int nNumber, CString& strKey, CString& strSection,
+                         const CString* pName)
+{
+    strValue.Empty();
+    CStringArray sections;
+    ListSettingSections(lpszFile, sections);
+    int nEntry = 0;
+    for (int s = 0; s < sections.GetSize(); ++s)
+    {
+        CStringArray keys, values;
+        ListSettingPairs(lpszFile, sections[s], keys, values);
+        for (int i = 0; i < keys.GetSize(); ++i)
+        {
+            if (Matches(keys[i], values[i], nEntry, nNumber, pName))
+            {
+                strKey = keys[i];
+                strSection = sections[s];
+                strValue = values[i];
+                return strValue;
+            }
+            if (!values[i].IsEmpty())
+                ++nEntry;
+        }
+    }
+    return strValue;
+}
+
+CString FindInfoTreeLink(LPCSTR lpszName, CString* pSection)
+{
+    CStringArray sections;
+    ListSettingSections("InfoTree.ini", sections);
+    for (int s = 0; s < sections.GetSize(); ++s)
+    {
+        CStringArray keys, values;
+        ListSettingPairs("InfoTree.ini", sections[s], keys, values);
+        for (int i = 0; i < keys.GetSize(); ++i)
+        {
+            if (lpszName != NULL && keys[i].CompareNoCase(lpszName) == 0)
+            {
+                if (pSection != NULL)
+                    *pSection = sections[s];
+                return values[i];
+            }
+        }
+    }
+    return CString();
+}

@@ -1,0 +1,135 @@
+// Starting outside programs and DLLs: the DLL branch calls only DLLs of
+// the program folder or its ExternDll folder by full path, a running
+// program is matched by its whole file name, and it is brought to the
+// front (SetForegroundWindow) only through a titled, visible top-level
+// window.
+#include <gtest/gtest.h>
+#include "pages/ExternalPrograms.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+std::vector<std::string> g_called;
+
+int RecordDllCall(LPCSTR lpszFullPath, LPCSTR, LPCSTR)
+{
+    g_called.push_back(lpszFullPath);
+    return 7;
+}
+
+std::string OwnPath()
+{
+    char szExe[MAX_PATH] = "";
+    ::GetModuleFileNameA(NULL, szExe, MAX_PATH);
+    return szExe;
+}
+
+} // namespace
+
+TEST(ExternalProgramLaunch, DllsAreCalledByFullPathFromTheProgramFolderOrExternDll)
+{
+    const std::string strFolder = ModuleFolder();
+    ::CreateDirectoryA((strFolder + "ExternDll").c_str(), NULL);
+    ASSERT_TRUE(WriteWholeFile(strFolder + "ExternDll\\only.dll", std::string("x")));
+    struct Case
+    {
+        std::string strPath;
+        std::string strCalled;   // "" when refused
+    };
+    const std::vector<Case> cases = {
+        { "x.dll", strFolder + "x.dll" },
+        { "  x.dll", strFolder + "x.dll" },
+        { "only.dll", strFolder + "ExternDll\\only.dll" },
+        { "ExternDll\\y.dll", strFolder + "ExternDll\\y.dll" },
+        { "ExternDll/sub/y.dll", strFolder + "ExternDll\\sub\\y.dll" },
+        { strFolder + "w.DLL", strFolder + "w.DLL" },
+        { "ExternDll\\..\\..\\z.dll", "" },
+        { "ExternDll\\...\\...\\z.dll", "" },
+        { "..\\z.dll", "" },
+        { "sub\\v.dll", "" },
+        { "C:\\windows\\system32\\z.dll", "" },
+        { "\\\\server\\share\\a.dll", "" },
+        { "C:a.dll", "" },
+    };
+    g_pfnCallOutsideDll = RecordDllCall;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.strPath);
+        g_called.clear();
+        const int nResult = RunExternalProgram(c.strPath.c_str(), "p", "", "k");
+        if (c.strCalled.empty())
+        {
+            EXPECT_EQ(0, nResult);
+            EXPECT_TRUE(g_called.empty());
+        }
+        else
+        {
+            EXPECT_EQ(7, nResult);
+            ASSERT_EQ(1u, g_called.size());
+            EXPECT_STREQ(c.strCalled.c_str(), g_called[0].c_str());
+        }
+    }
+    // Without parameters or kind text nothing is called.
+    g_called.clear();
+    EXPECT_EQ(0, RunExternalProgram("x.dll", NULL, "", "k"));
+    EXPECT_EQ(0, RunExternalProgram("x.dll", "p", "", NULL));
+    EXPECT_TRUE(g_called.empty());
+    g_pfnCallOutsideDll = NULL;
+    EXPECT_EQ(0, RunExternalProgram("x.dll", "p", "", "k"));
+}
+
+TEST(ExternalProgramLaunch, RunningProgramsMatchByWholeFileName)
+{
+    struct Case
+    {
+        const char* pszRunning;
+        const char* pszProgram;
+        BOOL bSame;
+    };
+    const Case aCases[] = {
+        { "C:\\a\\t.exe", "C:\\a\\client.exe", FALSE },
+        { "C:\\a\\t.exe", "client.exe", FALSE },
+        { "C:\\a\\client.exe", "client.exe", TRUE },
+        { "C:\\a\\client.exe", "c:\\A\\CLIENT.EXE", TRUE },
+        { "C:\\a\\client.exe", "C:\\a\\b\\..\\client.exe", TRUE },
+        { "C:\\b\\client.exe", "C:\\a\\client.exe", FALSE },
+        { "C:\\a\\client.exe", "C:\\a\\client.exe.bak", FALSE },
+        { "", "client.exe", FALSE },
+        { "C:\\a\\client.exe", "", FALSE },
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszRunning) + " | " + c.pszProgram);
+        EXPECT_EQ(c.bSame, IsSameProgramFile(c.pszRunning, c.pszProgram));
+    }
+}
+
+TEST(ExternalProgramLaunch, OnlyATitledVisibleTopLevelWindowIsActivated)
+{
+    const DWORD dwSelf = ::GetCurrentProcessId();
+    HWND hHidden = ::CreateWindowExA(0, "STATIC", "hidden", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, NULL, NULL,
+                                     NULL, NULL);
+    HWND hUntitled = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 100, NULL,
+                                       NULL, NULL, NULL);
+    ASSERT_TRUE(hHidden != NULL && hUntitled != NULL);
+    // Only untitled or hidden windows: not activated, so the caller starts
+    // the program again.
+    EXPECT_FALSE(ActivateProcessWindow(dwSelf));
+    HWND hTitled = ::CreateWindowExA(0, "STATIC", "行情工具", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MINIMIZE, 30,
+                                     30, 200, 100, NULL, NULL, NULL, NULL);
+    ASSERT_TRUE(hTitled != NULL);
+    ASSERT_TRUE(::IsIconic(hTitled));
+    EXPECT_TRUE(ActivateProcessWindow(dwSelf));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(hTitled) && ::GetForegroundWindow() == hTitled; },
+                          "the titled window restored and in front"));
+    // The running program (this test) is not started again: 33.
+    EXPECT_EQ(33, RunExternalProgram(OwnPath().c_str(), "", "", ""));
+    ::DestroyWindow(hTitled);
+    ::DestroyWindow(hUntitled);
+    ::DestroyWindow(hHidden);
+}
