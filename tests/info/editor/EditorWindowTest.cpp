@@ -245,6 +245,36 @@ TEST_F(EditorWindowTest, SourceViewOfTheBodyPutsEachBreakOnALine)
     EXPECT_EQ(L"xy", editor.GetShownText());
 }
 
+namespace {
+
+// Window searches are callbacks of the platform's calling convention (a
+// lambda does not convert to one in the 32-bit build).
+BOOL CALLBACK KeepRemovedTagsText(HWND hChild, LPARAM lParam)
+{
+    char sz[512] = {};
+    ::GetWindowTextA(hChild, sz, sizeof(sz));
+    if (strstr(sz, "removed") != nullptr)
+        *(std::string*)lParam = sz;
+    return TRUE;
+}
+
+struct OwnedDialogSearch
+{
+    HWND hOwner, hFound;
+};
+
+BOOL CALLBACK FindOwnedDialog(HWND hWnd, LPARAM lParam)
+{
+    OwnedDialogSearch& f = *(OwnedDialogSearch*)lParam;
+    char szClass[16] = {};
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (strcmp(szClass, "#32770") == 0 && ::GetWindow(hWnd, GW_OWNER) == f.hOwner && ::IsWindowVisible(hWnd))
+        f.hFound = hWnd;
+    return f.hFound == NULL;
+}
+
+} // namespace
+
 TEST_F(EditorWindowTest, LoadingReportsTheRemovedTagsInAWarning)
 {
     ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
@@ -262,13 +292,7 @@ TEST_F(EditorWindowTest, LoadingReportsTheRemovedTagsInAWarning)
         }, "the Unsupported Tags warning");
         if (!bFound)
             return;
-        ::EnumChildWindows(hBox, [](HWND hChild, LPARAM lParam) -> BOOL {
-            char sz[512] = {};
-            ::GetWindowTextA(hChild, sz, sizeof(sz));
-            if (strstr(sz, "removed") != nullptr)
-                *(std::string*)lParam = sz;
-            return TRUE;
-        }, (LPARAM)&text);
+        ::EnumChildWindows(hBox, KeepRemovedTagsText, (LPARAM)&text);
         hOwner = ::GetWindow(hBox, GW_OWNER);
         ::SetForegroundWindow(hBox);
         WaitFor([&] { return ::GetForegroundWindow() == hBox; }, "the warning in front");
@@ -335,18 +359,8 @@ namespace {
 // The save dialog owned by the window, once it is shown; NULL otherwise.
 HWND FindSaveDialog(HWND hOwner)
 {
-    struct Find
-    {
-        HWND hOwner, hFound;
-    } find = {hOwner, NULL};
-    ::EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
-        Find& f = *(Find*)lParam;
-        char szClass[16] = {};
-        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-        if (strcmp(szClass, "#32770") == 0 && ::GetWindow(hWnd, GW_OWNER) == f.hOwner && ::IsWindowVisible(hWnd))
-            f.hFound = hWnd;
-        return f.hFound == NULL;
-    }, (LPARAM)&find);
+    OwnedDialogSearch find = {hOwner, NULL};
+    ::EnumWindows(FindOwnedDialog, (LPARAM)&find);
     return find.hFound;
 }
 
