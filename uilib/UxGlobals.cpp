@@ -537,4 +537,32 @@ const CUxGlyph& SubmenuArrow() { return g_glyphSubmenu; }
 const CUxGlyph& SubmenuArrowBar() { return g_glyphSubmenuBar; }
 const CUxGlyph& MenuArrow() { return g_glyphMenuArrow; }
 
+
+void ForwardSystemChange(CWnd* pWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    CUxPaintManagerPtr& paint = CUxPaintManagerPtr::Instance();
+    CUxCommandManagerPtr& commands = CUxCommandManagerPtr::Instance();
+    switch (nMsg)
+    {
+    case WM_SYSCOLORCHANGE:
+        paint.OnSysColorChange(pWnd);
+        commands.OnSysColorChange(pWnd);
+        break;
+    case WM_SETTINGCHANGE:
+        paint.OnSettingChange(pWnd, (UINT)wParam, (LPCTSTR)lParam);
+        commands.OnSettingChange(pWnd, (UINT)wParam, (LPCTSTR)lParam);
+        break;
+    case WM_DISPLAYCHANGE:
+        paint.OnDisplayChange(pWnd, (int)wParam, LOWORD(lParam), HIWORD(lParam));
+        commands.OnDisplayChange(pWnd, (int)wParam, LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_THEMECHANGED:
+        paint.OnThemeChanged(pWnd, wParam, lParam);
+        commands.OnThemeChanged(pWnd, wParam, lParam);
+        break;
+    default:
+        break;
+    }
+}
+
 }

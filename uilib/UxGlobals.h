@@ -33,6 +33,11 @@ CCriticalSection& AllBarsLock();
 DockTarget& DockTargetShown();
 DockTarget& DockTargetCurrent();
 
+// Hands a system change (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE,
+// WM_DISPLAYCHANGE, WM_THEMECHANGED) that reached the window to the paint
+// manager, then to the command manager.
+void ForwardSystemChange(CWnd* pWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+
 // The bar style of the outermost dock bar of a frame side (dock-bar id
 // 59419..59422); 0 for any other id.
 DWORD OuterDockBarStyle(UINT nDockBarID);

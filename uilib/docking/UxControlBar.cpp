@@ -522,27 +522,7 @@ BOOL CUxControlBar::OnBarMouseMove(UINT, CPoint pt)
 
 void CUxControlBar::OnSystemChange(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    CUxPaintManagerPtr& paint = CUxPaintManagerPtr::Instance();
-    CUxCommandManagerPtr& commands = CUxCommandManagerPtr::Instance();
-    switch (nMsg)
-    {
-    case WM_SYSCOLORCHANGE:
-        paint.OnSysColorChange(this);
-        commands.OnSysColorChange(this);
-        break;
-    case WM_SETTINGCHANGE:
-        paint.OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-        commands.OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-        break;
-    case WM_DISPLAYCHANGE:
-        paint.OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-        commands.OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-        break;
-    default:
-        paint.OnThemeChanged(this, wParam, lParam);
-        commands.OnThemeChanged(this, wParam, lParam);
-        break;
-    }
+    UxGlobals::ForwardSystemChange(this, nMsg, wParam, lParam);
     if (nMsg == WM_SYSCOLORCHANGE || nMsg == WM_SETTINGCHANGE)
         OnSystemSettingsChanged();
 }

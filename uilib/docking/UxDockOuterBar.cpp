@@ -1,4 +1,5 @@
 #include "uilib/docking/UxDockOuterBar.h"
+#include "uilib/UxGlobals.h"
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 
@@ -50,31 +51,12 @@ LRESULT CUxDockOuterBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SYSCOLORCHANGE:
-    {
-        LRESULT r = CUxDockBar::WindowProc(nMsg, wParam, lParam);
-        CUxPaintManagerPtr::Instance().OnSysColorChange(this);
-        CUxCommandManagerPtr::Instance().OnSysColorChange(this);
-        return r;
-    }
     case WM_SETTINGCHANGE:
-    {
-        LRESULT r = CUxDockBar::WindowProc(nMsg, wParam, lParam);
-        CUxPaintManagerPtr::Instance().OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-        CUxCommandManagerPtr::Instance().OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-        return r;
-    }
     case WM_DISPLAYCHANGE:
-    {
-        LRESULT r = CUxDockBar::WindowProc(nMsg, wParam, lParam);
-        CUxPaintManagerPtr::Instance().OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-        CUxCommandManagerPtr::Instance().OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-        return r;
-    }
     case WM_THEMECHANGED:
     {
         LRESULT r = CUxDockBar::WindowProc(nMsg, wParam, lParam);
-        CUxPaintManagerPtr::Instance().OnThemeChanged(this, wParam, lParam);
-        CUxCommandManagerPtr::Instance().OnThemeChanged(this, wParam, lParam);
+        UxGlobals::ForwardSystemChange(this, nMsg, wParam, lParam);
         return r;
     }
     default:

@@ -1,5 +1,6 @@
 // The themed status bar.
 #include "uilib/docking/UxStatusControlBar.h"
+#include "uilib/UxGlobals.h"
 #include "fw/MiniDockFrameWnd.h"
 #include "uilib/docking/UxCommandManager.h"
 #include "uilib/docking/UxControlBar.h"
@@ -147,8 +148,6 @@ void CUxStatusControlBar::ShowContextMenu(CPoint ptScreen)
 
 LRESULT CUxStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CUxPaintManagerPtr& paint = CUxPaintManagerPtr::Instance();
-    CUxCommandManagerPtr& commands = CUxCommandManagerPtr::Instance();
     switch (message)
     {
     case WM_CREATE:
@@ -169,33 +168,19 @@ LRESULT CUxStatusControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         ShowContextMenu(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
         return 0;
     case WM_SYSCOLORCHANGE:
-    {
-        const LRESULT r = CStatusBar::WindowProc(message, wParam, lParam);
-        paint.OnSysColorChange(this);
-        commands.OnSysColorChange(this);
-        SyncBkColor();
-        return r;
-    }
     case WM_SETTINGCHANGE:
-    {
-        const LRESULT r = CStatusBar::WindowProc(message, wParam, lParam);
-        paint.OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-        commands.OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-        SyncBkColor();
-        return r;
-    }
     case WM_DISPLAYCHANGE:
     {
         const LRESULT r = CStatusBar::WindowProc(message, wParam, lParam);
-        paint.OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-        commands.OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
+        UxGlobals::ForwardSystemChange(this, message, wParam, lParam);
+        if (message != WM_DISPLAYCHANGE)
+            SyncBkColor();
         return r;
     }
     case WM_THEMECHANGED:
     {
         const LRESULT r = Default();
-        paint.OnThemeChanged(this, wParam, lParam);
-        commands.OnThemeChanged(this, wParam, lParam);
+        UxGlobals::ForwardSystemChange(this, message, wParam, lParam);
         return r;
     }
     default:

@@ -1,5 +1,6 @@
 // The library's push button: parts, hover and press, keys, menu, painting.
 #include "uilib/theme/UxButton.h"
+#include "uilib/UxGlobals.h"
 #include "base/RegisteredMessages.h"
 #include "fw/ControlBar.h"
 #include "fw/DockBar.h"
@@ -697,27 +698,7 @@ LRESULT CUxButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         || message == WM_THEMECHANGED)
     {
         const LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
-        CUxPaintManagerPtr& paint = CUxPaintManagerPtr::Instance();
-        CUxCommandManagerPtr& commands = CUxCommandManagerPtr::Instance();
-        switch (message)
-        {
-        case WM_SYSCOLORCHANGE:
-            paint.OnSysColorChange(this);
-            commands.OnSysColorChange(this);
-            break;
-        case WM_SETTINGCHANGE:
-            paint.OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-            commands.OnSettingChange(this, (UINT)wParam, (LPCTSTR)lParam);
-            break;
-        case WM_DISPLAYCHANGE:
-            paint.OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-            commands.OnDisplayChange(this, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-            break;
-        default:
-            paint.OnThemeChanged(this, wParam, lParam);
-            commands.OnThemeChanged(this, wParam, lParam);
-            break;
-        }
+        UxGlobals::ForwardSystemChange(this, message, wParam, lParam);
         return lResult;
     }
     const LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
