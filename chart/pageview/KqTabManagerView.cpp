@@ -161,9 +161,9 @@ void CKqTabManagerView::GetContentRect(CRect& rect)
         rect.bottom = rect.top;
 }
 
-void CKqTabManagerView::PlaceChildren()
+void CKqTabManagerView::PlaceTabBar(CRect& rcContent)
 {
-    CRect rcClient, rcContent;
+    CRect rcClient;
     GetClientRect(&rcClient);
     GetContentRect(rcContent);
     if (m_pTabBar != NULL && m_pTabBar->m_hWnd != NULL && m_pTabBar->IsWindowVisible())
@@ -173,6 +173,12 @@ void CKqTabManagerView::PlaceChildren()
         else
             m_pTabBar->MoveWindow(rcClient.left, rcContent.bottom, rcClient.Width(), rcClient.bottom - rcContent.bottom);
     }
+}
+
+void CKqTabManagerView::PlaceChildren()
+{
+    CRect rcContent;
+    PlaceTabBar(rcContent);
     CWnd* pActive = m_pActiveView;
     if (pActive != NULL && pActive->m_hWnd != NULL)
         pActive->MoveWindow(&rcContent);

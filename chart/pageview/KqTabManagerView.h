@@ -82,6 +82,9 @@ protected:
     // Places the strip and the active view; a container with more panes
     // places them itself.
     virtual void PlaceChildren();
+    // Places the strip along its side and gives the rectangle left for the
+    // views.
+    void PlaceTabBar(CRect& rcContent);
 
 public:
     CView* m_pNewView;

@@ -259,16 +259,8 @@ void CKqHtmlManView::OnDraw(CDC* pDC)
 
 void CKqHtmlManView::PlaceChildren()
 {
-    CRect rcClient, rcContent;
-    GetClientRect(&rcClient);
-    GetContentRect(rcContent);
-    if (m_pTabBar != NULL && m_pTabBar->m_hWnd != NULL && m_pTabBar->IsWindowVisible())
-    {
-        if (m_dwOptions & TABVIEW_BAR_TOP)
-            m_pTabBar->MoveWindow(rcClient.left, rcClient.top, rcClient.Width(), rcContent.top - rcClient.top);
-        else
-            m_pTabBar->MoveWindow(rcClient.left, rcContent.bottom, rcClient.Width(), rcClient.bottom - rcContent.bottom);
-    }
+    CRect rcContent;
+    PlaceTabBar(rcContent);
     int nTop = rcContent.top;
     if (m_addressBar.m_hWnd != NULL)
     {
