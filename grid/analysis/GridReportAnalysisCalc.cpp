@@ -265,10 +265,14 @@ void CGridReportAnalysisBase::ApplyColumnSet(ColumnNotice* pNotice)
         {
             pRecord->text = header.title;
             // The painting reads a column's sign handling from the mask word
-            // of its heading: flags that carry any put theirs there.
+            // of its heading: flags that carry any put theirs there, in this
+            // grid's own word (the catalogue's is every grid's).
             const DWORD dwSign = dwFlags & COLMASK_SIGN_HANDLING;
-            if (dwSign != 0 && pRecord->mask != NULL)
+            if (dwSign != 0)
+            {
+                pRecord->UseOwnMask();
                 *pRecord->mask = (*pRecord->mask & ~(DWORD)COLMASK_SIGN_HANDLING) | dwSign;
+            }
         }
         if (nIndex >= 0)
             SetColumnWidth(nIndex, GetCharWidth(nIndex) * nWidth);
