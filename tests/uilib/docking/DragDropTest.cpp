@@ -47,16 +47,16 @@ public:
         d.steps = {
             [&](DockInput::Driver& d) {
                 Press(d, B, ptPress);
-                before = ScreenPicture::Take(rcArea);
+                before = DockInput::Picture(rcArea);
             },
             [&](DockInput::Driver& d) {
                 MoveTo(d, B, ptDrop);
                 shown = UxGlobals::DockTargetShown();
-                during = ScreenPicture::Take(rcArea);
+                during = DockInput::Picture(rcArea);
             },
             [&](DockInput::Driver& d) {
                 MoveTo(d, B, ptHome);
-                after = ScreenPicture::Take(rcArea);
+                after = DockInput::Picture(rcArea);
             },
             [&](DockInput::Driver& d) {
                 MoveTo(d, B, ptDrop);
@@ -208,7 +208,15 @@ TEST_F(DropTest, CtrlShowsTheFloatingOutline)
             Press(d, B, ptPress);
             DockInput::Key(VK_CONTROL, false);
             MoveTo(d, B, ptOverD);
-            d.Wait([] { return UxGlobals::DockTargetShown().nKind == UXDT_FLOAT; }, "the floating target");
+            // The display's note that the pointer entered the frame can come
+            // in late on a busy machine and take the key back up with it; a
+            // key seen up here is pressed again (its press alone must also
+            // show the floating target, as below).
+            d.Wait([] {
+                if (::GetAsyncKeyState(VK_CONTROL) >= 0)
+                    DockInput::Key(VK_CONTROL, false);
+                return UxGlobals::DockTargetShown().nKind == UXDT_FLOAT;
+            }, "the floating target");
             nCtrlHeld = UxGlobals::DockTargetShown().nKind;
             DockInput::Key(VK_CONTROL, true);
             d.Wait([] { return UxGlobals::DockTargetShown().nKind == UXDT_ABOVE; }, "the target above D");
@@ -253,10 +261,10 @@ TEST_F(DropTest, CancellingInputsLeaveTheLayout)
         d.steps = {
             [&](DockInput::Driver& d) {
                 Press(d, B, ptPress);
-                before = ScreenPicture::Take(rcArea);
+                before = DockInput::Picture(rcArea);
                 MoveTo(d, B, ptOverN);
                 shown = UxGlobals::DockTargetShown();
-                during = ScreenPicture::Take(rcArea);
+                during = DockInput::Picture(rcArea);
             },
             [&](DockInput::Driver& d) {
                 switch (c.how)
@@ -282,7 +290,7 @@ TEST_F(DropTest, CancellingInputsLeaveTheLayout)
                         ::DispatchMessage(&msg);
                     return !B->IsDragging() && UxGlobals::DockTargetShown().bNone;
                 }, "the drag to end");
-                after = ScreenPicture::Take(rcArea);
+                after = DockInput::Picture(rcArea);
                 DockInput::Mouse(MOUSEEVENTF_LEFTUP, ptOverN);
                 if (hOther != NULL)
                     ::DestroyWindow(hOther);

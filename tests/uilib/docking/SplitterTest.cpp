@@ -35,7 +35,7 @@ public:
         d.steps = {
             [&](DockInput::Driver& d) {
                 DockInput::Mouse(0, pt);
-                res.before = ScreenPicture::Take(rcArea);
+                res.before = DockInput::Picture(rcArea);
                 DockInput::Mouse(MOUSEEVENTF_LEFTDOWN, pt);
                 d.Wait([&] { return (B->m_nTrackFlags & (UXTF_ROW_RESIZING | UXTF_SPLITTER_RESIZING)) != 0 &&
                                     DockInput::CaptureOnThreadOf(B->m_hWnd) == B->m_hWnd; },
@@ -43,7 +43,7 @@ public:
                 DockInput::Mouse(0, ptTo);
                 const bool bHorzMove = delta.cx != 0;
                 d.Wait([&] { return B->m_nTrackPos == (bHorzMove ? ptTo.x : ptTo.y); }, "the tracker at the point");
-                res.during = ScreenPicture::Take(rcArea);
+                res.during = DockInput::Picture(rcArea);
                 res.nTrackValue = B->m_nTrackValue;
                 if (B->m_nTrackFlags & UXTF_ROW_RESIZING)
                 {
