@@ -37,43 +37,6 @@ int CountParts(linktest::QuoteServer& server, const std::string& strType)
     return n;
 }
 
-// The report kinds (market types) of the 0x0203 parts of the last composite
-// the server received, read from its hex dump (kind at +20 of a part).
-std::vector<int> SortedPageMarketsOfLast(linktest::QuoteServer& server)
-{
-    std::vector<int> kinds;
-    std::string strAnswer = server.Command("LAST default");
-    size_t nAt = strAnswer.find(' ');
-    if (nAt == std::string::npos)
-        return kinds;
-    std::string strHex = strAnswer.substr(nAt + 1);
-    std::string bytes;
-    for (size_t i = 0; i + 1 < strHex.size(); i += 2)
-        bytes += (char)strtol(strHex.substr(i, 2).c_str(), NULL, 16);
-    if (bytes.size() < 18)
-        return kinds;
-    const int nCount = (unsigned char)bytes[16] | ((unsigned char)bytes[17] << 8);
-    size_t nPart = 18 + 2 * (size_t)nCount;
-    for (int i = 0; i < nCount && 18 + 2 * (size_t)i + 1 < bytes.size(); i++)
-    {
-        const int nLength = (unsigned char)bytes[18 + 2 * i] | ((unsigned char)bytes[19 + 2 * i] << 8);
-        if (nPart + nLength > bytes.size())
-            break;
-        std::string part = bytes.substr(nPart, nLength);
-        // A timed part carries a 16-byte timing header first.
-        if (part.size() >= 16 && (unsigned char)part[0] != 0x03 && (unsigned char)part[1] != 0x02)
-        {
-            const std::string inner = part.substr(16);
-            if (inner.size() >= 22 && (unsigned char)inner[0] == 0x03 && (unsigned char)inner[1] == 0x02)
-                part = inner;
-        }
-        if (part.size() >= 22 && (unsigned char)part[0] == 0x03 && (unsigned char)part[1] == 0x02)
-            kinds.push_back((unsigned char)part[20] | ((unsigned char)part[21] << 8));
-        nPart += nLength;
-    }
-    return kinds;
-}
-
 // The program on the board, logged in at the test server, with its grid
 // and tab strip found and the first page of rows painted.
 class QuoteBoardProgram : public testing::Test
@@ -152,14 +115,17 @@ TEST_F(QuoteBoardProgram, TheBoardShowsTheServersRowsAndTheNextTabAsksForTheOthe
     // A click on the second tab asks for the other exchange in a composite.
     RECT rcStrip;
     GetClientRect(m_hStrip, &rcStrip);
-    auto otherExchange = [&] {
-        for (int nKind : SortedPageMarketsOfLast(m_server))
-            if (nKind == 0x1201)
-                return true;
-        return false;
+    // Every sorted page the server received (PARTS: a 0203 part names its
+    // market), so the request is seen however soon a later click's follows.
+    auto askedOther = [&] {
+        int n = 0;
+        for (const auto& part : m_server.Parts("default"))
+            n += part.size() >= 8 && part[2] == "0203" && atoi(part[7].c_str()) == 0x1201 ? 1 : 0;
+        return n;
     };
-    // Clicks from the left until one hits that tab; a request that comes
-    // late still comes while later clicks land on the same tab.
+    const int nOtherBefore = askedOther();
+    auto otherExchange = [&] { return askedOther() > nOtherBefore; };
+    // Clicks from the left until one hits that tab.
     bool bOther = false;
     for (int x = 8; x < rcStrip.right && !bOther; x += 16)
     {
