@@ -210,9 +210,15 @@ int CKqGraphicFinanceView::ChangeStock(StockEntry* pEntry, int, int, CPtrArray*)
 
 void CKqGraphicFinanceView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (pDC != NULL)
-        pDC->SetMapMode(MM_TEXT);
     CViewCutPage::OnPrepareDC(pDC, pInfo);
+    // The page lays its figures out in client pixels: no scaling of the
+    // chart host's logical units.
+    if (pDC != NULL)
+    {
+        pDC->SetMapMode(MM_TEXT);
+        pDC->SetWindowOrg(0, 0);
+        pDC->SetViewportOrg(0, 0);
+    }
 }
 
 void CKqGraphicFinanceView::LayoutFigures(const RECT* pRect)
