@@ -221,6 +221,11 @@ void CKqGraphicFinanceView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     }
 }
 
+void CKqGraphicFinanceView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    Draw(pDC, 1);
+}
+
 void CKqGraphicFinanceView::LayoutFigures(const RECT* pRect)
 {
     CRect rcArea;

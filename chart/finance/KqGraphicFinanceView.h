@@ -57,6 +57,8 @@ public:
     virtual void ReloadData();
     virtual int ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList);
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL);
+    // Printing draws the header and the figures on the printer's DC.
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
 
     // Empties the records (the command that opens the page does).
     void ClearRecords();

@@ -12,6 +12,7 @@
 #include "chart/finance/KqGraphicFinanceFigure.h"
 #include "chart/finance/KqGraphicFinanceView.h"
 #include "chart/pageview/PageViewRegistration.h"
+#include "controls/KqDataTip.h"
 #include "fw/WinApp.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqDoc.h"
@@ -170,14 +171,15 @@ protected:
         event.pPacket = (BYTE*)&m_packet[0];
         m_pView->SendMessage(g_nMsgCommData, 0, (LPARAM)&event);
     }
-    // A real click on the page's middle figure, which takes the focus.
-    void FocusByClick()
+    // A real click on the page (at the client point, else its middle
+    // figure), which takes the focus.
+    void FocusByClick(POINT ptAt = {-1, -1})
     {
         HWND hView = m_pView->m_hWnd;
-        ASSERT_TRUE(testsupport::ClickWhenReady(hView, [hView](POINT& pt) {
+        ASSERT_TRUE(testsupport::ClickWhenReady(hView, [hView, ptAt](POINT& pt) {
             RECT rc;
             ::GetClientRect(hView, &rc);
-            pt = {rc.right / 2, rc.bottom / 2};
+            pt = ptAt.x >= 0 ? ptAt : POINT{rc.right / 2, rc.bottom / 2};
             ::ClientToScreen(hView, &pt);
             return true;
         }, "the finance page"));
@@ -453,4 +455,25 @@ TEST_F(FinanceView, CtrlF5OnAPageOpensTheFinancePageForItsSecurity)
     pNewFrame->SendMessage(WM_COMMAND, COMMAND_FINANCE_GRAPHICS, 0);
     EXPECT_EQ(nSent + 1, pNewFrame->m_sent.size());
     EXPECT_EQ(pFinance, DYNAMIC_DOWNCAST(CKqGraphicFinanceView, GetActiveChildFrame(NULL)->GetActivePageView()));
+}
+
+TEST_F(FinanceView, RestingOnABarShowsItsTipAndAHelpClickEndsHelpMode)
+{
+    ShowWithAnswer({20041231, 20051231});
+    // A click on the second chart's first column, where the mouse rests:
+    // 主营收入 of 20041231.
+    FocusByClick(m_pView->GetFigure(1)->GetColumnRect(0).CenterPoint());
+    const bool bTip = testsupport::PumpUntil([&] {
+        CKqDataTip* pTip = GetDataTip();
+        return pTip != NULL && pTip->GetTitle() == "财务图示提示" && pTip->GetText().Find("日期：20041231") > 0;
+    }, "the tip of the bar");
+    ASSERT_TRUE(bTip) << (LPCSTR)GetDataTip()->GetTitle() << " / " << (LPCSTR)GetDataTip()->GetText();
+    EXPECT_EQ("主营收入  日期：20041231  数据：1234567.000000 (千元)", std::string((LPCSTR)GetDataTip()->GetText()));
+
+    // In what's-this mode a click ends the mode.
+    GetDisplaySettings()->SetOptionBits(CONTEXT_HELP_SWITCH, 0);
+    FocusByClick();
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return (GetDisplaySettings()->GetDisplayOptions() & CONTEXT_HELP_SWITCH) == 0; },
+        "the help click clears what's-this mode"));
 }
