@@ -217,6 +217,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnShowBackgroundLink != NULL)
             g_frameWindowHooks.pfnShowBackgroundLink(this);
         return TRUE;
+    case COMMAND_FINANCE_GRAPHICS_PAGE:
+        if (g_frameWindowHooks.pfnOpenFinanceGraphics != NULL)
+            g_frameWindowHooks.pfnOpenFinanceGraphics(this);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);
@@ -589,6 +593,18 @@ BOOL CKqChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     }
     if (nCode == CN_COMMAND && pHandlerInfo == NULL && RunPageTypeOnQuoteBoard(nID))
         return TRUE;
+    // 财务图示 lies outside the main commands' range: grey until its page
+    // library is there.
+    if (nID == COMMAND_FINANCE_GRAPHICS_PAGE && pHandlerInfo == NULL)
+    {
+        if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL)
+        {
+            ((CCmdUI*)pExtra)->Enable(g_frameWindowHooks.pfnOpenFinanceGraphics != NULL);
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND)
+            return OnMainMenuCommand(nID);
+    }
     if (nID < 29794 || nID > 30294)
         return FALSE;
     if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && pHandlerInfo == NULL)

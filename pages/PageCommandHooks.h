@@ -70,6 +70,8 @@ enum : UINT
     COMMAND_DATA_DOWNLOAD = 30025,
     // The background link window shown (Ctrl+Alt+Shift+H).
     COMMAND_SHOW_BACKGROUND_LINK = 29930,
+    // 财务图示 (Ctrl+F5): the finance graphics page (page type 30649).
+    COMMAND_FINANCE_GRAPHICS_PAGE = 30648,
 };
 
 // The windows of the page frame's commands that later libraries make: each
@@ -106,6 +108,9 @@ struct FrameWindowHooks
     void (*pfnOpenDataDownload)(CWnd* pFrame);
     // 29930 (Ctrl+Alt+Shift+H): the background link window shown.
     void (*pfnShowBackgroundLink)(CWnd* pFrame);
+    // 30648 财务图示 (Ctrl+F5): the finance graphics page for the current
+    // security.
+    void (*pfnOpenFinanceGraphics)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

@@ -11,6 +11,7 @@
 #include "chart/linestudies/DrawLineObj.h"
 #include "chart/objects/CutBase.h"
 #include "chart/tools/DrawToolBar.h"
+#include "pages/PageCommandHooks.h"
 
 namespace {
 
@@ -118,6 +119,14 @@ int CKqBaseView::LineStudyKey(UINT nKey, UINT nRepeat, UINT nFlags)
         CWnd* pMain = AfxGetMainWnd();
         if (pMain != NULL && pMain->m_hWnd != NULL)
             pMain->SendMessage(WM_COMMAND, DRAW_TOOLBAR_COMMAND, 0);
+        return 1;
+    }
+    if (nKey == VK_F5 && ::GetKeyState(VK_CONTROL) < 0)
+    {
+        // Ctrl+F5: 财务图示, the road of the menu item.
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != NULL && pMain->m_hWnd != NULL)
+            pMain->SendMessage(WM_COMMAND, COMMAND_FINANCE_GRAPHICS_PAGE, 0);
         return 1;
     }
     if (m_pCurrentPage == NULL)

@@ -6,6 +6,7 @@
 #include "chart/pageview/PageStateLink.h"
 #include "chart/pageview/KqSplitViewBase.h"
 #include "chart/pageview/KqTabManagerView.h"
+#include "chart/finance/KqGraphicFinanceView.h"
 #include "chart/menupage/ViewMenuPage.h"
 #include "chart/views/ViewBlockPage.h"
 #include "chart/views/ViewCompare.h"
@@ -22,6 +23,7 @@
 #include "chart/views/RightBarViewHooks.h"
 #include "chart/views/RightPanelMakers.h"
 #include "chart/views/FLHomeView.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageViewClasses.h"
 #include "pages/PimCoolTab.h"
 #include "toolbars/DlgToolBarPage.h"
@@ -45,6 +47,9 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CViewMulti));
     RegisterPageViewClass(RUNTIME_CLASS(CViewNewSplit));
     RegisterPageViewClass(RUNTIME_CLASS(CViewMenuPage));
+    RegisterPageViewClass(RUNTIME_CLASS(CKqGraphicFinanceView));
+    // 财务图示 (30648, Ctrl+F5) opens the finance graphics page.
+    g_frameWindowHooks.pfnOpenFinanceGraphics = &OpenFinanceGraphicsPage;
     // 返回 of the page frame follows the menu page's level.
     CViewMenuPage::InstallHooks();
     // 多股票组合 opens the multi-window page of the page's securities.

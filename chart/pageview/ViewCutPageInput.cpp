@@ -2,6 +2,7 @@
 // key actions, the typed command after Enter, the wheel, K-line pan mode and
 // the page messages WM_USER+100 to +105.
 #include "chart/pageview/ViewCutPage.h"
+#include "pages/PageCommandHooks.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/CutPageBox.h"
@@ -106,6 +107,14 @@ int CViewCutPage::ProcessKey(UINT nKey, UINT nRepeat, UINT nFlags)
         {
             if (pFrame != NULL)
                 pFrame->SendMessage(WM_KEYDOWN, nKey, 0);
+            return 1;
+        }
+        if (nKey == VK_F5 && bCtrl)
+        {
+            // Ctrl+F5: 财务图示, the road of its menu item.
+            CWnd* pMain = AfxGetMainWnd();
+            if (pMain != NULL && pMain->m_hWnd != NULL)
+                pMain->SendMessage(WM_COMMAND, COMMAND_FINANCE_GRAPHICS_PAGE, 0);
             return 1;
         }
         int nAction = 0;

@@ -33,6 +33,7 @@ pushed-file layout: name at 224, length at 416, data from 420).
 import struct
 
 import file_answers
+import finance_answers
 
 PACKET_FINANCE = 0x0801
 PACKET_EX_RIGHTS = 0x0803
@@ -122,14 +123,14 @@ def statements_file(model):
     """hisfinance.dat of the model, the finance statement package: a 16-byte header {20040401, 0, 2,
     0}, then for every listed share its statements of the last 8 quarters (486 bytes: 6 code
     characters, report date, publication date, 118 float32: the model's 39 finance figures, the
-    flows scaled to the quarter's share of the year, then zeros)."""
+    flows scaled to the quarter's share of the year and the amounts to the year as the 0x0802 finance
+    history has them (finance_answers.report_values), then zeros)."""
     out = struct.pack("<4i", STATEMENT_TYPE, 0, STATEMENT_VERSION, 0)
     quarters = statement_quarters(model)
     for sec in model.listed(lambda sec: not sec.is_index):
-        figures = model.finance(sec)
         for report, published in quarters:
-            share = ((report // 100 % 100) // 3) / 4.0
-            values = [v * share if 21 <= i <= 33 else v for i, v in enumerate(figures)]
+            # The figures the 0x0802 finance history gives for the same report.
+            values = finance_answers.report_values(model, sec, report)
             values += [0.0] * (STATEMENT_VALUES - len(values))
             out += sec.code.encode("ascii")[:6].ljust(6, b"\0") + struct.pack("<ii118f", report, published, *values)
     return out

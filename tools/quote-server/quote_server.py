@@ -55,6 +55,7 @@ import report_answers
 import ranking_answers
 import strip_answers
 import account_answers
+import finance_answers
 import frame_answers
 import info_answers
 import hostile_answers
@@ -708,6 +709,9 @@ class QuoteServer:
         frame = frame_answers.answer(self, packet)
         if frame:
             return frame
+        finance = finance_answers.answer(self, packet)
+        if finance is not None:
+            return self.unless_held(ptype, finance)
         condition = condition_answers.answer(self, packet)
         if condition is not None:
             return condition

@@ -504,6 +504,21 @@ TEST_F(CommandRules, PageTypesOfLaterWindowsRunTheirHooksAndStayGreyWithout)
     EXPECT_EQ((std::vector<UINT>{26201}), s_pPage->m_routed) << "the page's own page types are its own";
 }
 
+// 财务图示 (30648) lies outside the main commands' range: grey and doing
+// nothing until the chart library installs its page, then it runs that.
+TEST_F(CommandRules, TheFinanceGraphicsCommandIsGreyUntilItsPageIsInstalled)
+{
+    g_frameWindowHooks.pfnOpenFinanceGraphics = NULL;
+    EXPECT_FALSE(Update(m_pFrame, COMMAND_FINANCE_GRAPHICS_PAGE).bEnabled);
+    s_calls.clear();
+    Command(COMMAND_FINANCE_GRAPHICS_PAGE);
+    EXPECT_TRUE(s_calls.empty());
+    g_frameWindowHooks.pfnOpenFinanceGraphics = [](CWnd*) { s_calls.push_back("finance"); };
+    EXPECT_TRUE(Update(m_pFrame, COMMAND_FINANCE_GRAPHICS_PAGE).bEnabled);
+    Command(COMMAND_FINANCE_GRAPHICS_PAGE);
+    EXPECT_EQ((std::vector<std::string>{"finance"}), s_calls);
+}
+
 TEST(BlockImportText, LinesOfTwoFieldsGiveKeysInOrder)
 {
     const struct
