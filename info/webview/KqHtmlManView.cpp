@@ -1,5 +1,6 @@
 // The web browser page: browser tabs under an address bar.
 #include "info/webview/KqHtmlManView.h"
+#include <shlobj.h>
 #include "base/AppProfile.h"
 #include "base/InfoConfig.h"
 #include "base/PublicData.h"
@@ -436,6 +437,27 @@ BOOL CKqHtmlManView::AddToFavorites()
     MakeDir(strFolder, TRUE);
     const CString strPath = strFolder + strTitle + ".url";
     return ::WritePrivateProfileStringA("InternetShortcut", "URL", strUrl, strPath);
+}
+
+int CKqHtmlManView::OrganizeFavorites()
+{
+    HMODULE hShell = ::LoadLibraryA("shdocvw.dll");
+    if (hShell == NULL)
+        return 0;
+    typedef BOOL(WINAPI * OrganizeProc)(HWND, LPCSTR);
+    OrganizeProc pfnOrganize = (OrganizeProc)(void*)::GetProcAddress(hShell, "DoOrganizeFavDlg");
+    int nResult = 0;
+    if (pfnOrganize != NULL)
+    {
+        // The dialog takes the folder's path (the folder's number is no
+        // path): the user's Favorites folder.
+        char szFolder[MAX_PATH] = "";
+        if (!::SHGetSpecialFolderPathA(m_hWnd, szFolder, CSIDL_FAVORITES, FALSE))
+            szFolder[0] = '\0';
+        nResult = pfnOrganize(m_hWnd, szFolder[0] != '\0' ? szFolder : NULL) ? 1 : 0;
+    }
+    ::FreeLibrary(hShell);
+    return nResult;
 }
 
 void CKqHtmlManView::OnAddFavorite()

@@ -68,6 +68,9 @@ public:
     // Adds the active page to the user's favourites; FALSE when nothing
     // was added.
     BOOL AddToFavorites();
+    // The system's organise-favourites dialog on the user's Favorites
+    // folder: the dialog's answer, 0 when the system has none.
+    int OrganizeFavorites();
     // The Favorites folder of the user, with its last backslash; empty
     // when the registry names none.
     static CString GetFavoritesFolder();

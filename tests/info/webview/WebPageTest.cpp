@@ -377,5 +377,9 @@ TEST_F(WebPage, FavouritesAreAddedAsShortcutsAndListedSortedInTheirMenu)
     EXPECT_EQ(s_menu.items, expected);
     RecordingIEView* pTab = m_pView->Active();
     ASSERT_TRUE(Pump([&] { return pTab->Count("Document " + server.Url("/b.htm")) > 0; }, "the chosen favourite"));
+    // Organising goes to the system's dialog; Wine's answers that it did
+    // nothing, and the view goes on.
+    EXPECT_EQ(m_pView->OrganizeFavorites(), 0);
+    EXPECT_TRUE(::IsWindow(m_pView->m_hWnd));
     testsupport::RemoveFolderTree(folder);
 }
