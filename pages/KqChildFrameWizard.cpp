@@ -23,7 +23,7 @@
 #include <shellapi.h>
 #include <stdlib.h>
 
-WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
 BOOL g_bMultiDayPrompt = TRUE;
 
 namespace {
@@ -232,8 +232,16 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
             }
             return 0;
         }
-        // The information page shows the address once its view exists.
-        CreatePageFrame(28691, 1, NULL, NULL, NULL);
+        // The information page shows the address (kind 3: the page only),
+        // with its address bar unless kind 5 or code 4115 says otherwise.
+        CKqChildFrame* pInfoFrame = CreatePageFrame(28691, 1, NULL, NULL, NULL);
+        // The page's view is the frame's first child (the active view may
+        // be a tab of its web view).
+        CWnd* pFirst = pInfoFrame != NULL ? pInfoFrame->GetWindow(GW_CHILD) : NULL;
+        CWnd* pInfoView = pFirst != NULL ? CWnd::FromHandlePermanent(pFirst->m_hWnd) : NULL;
+        if (pChoice->lKind != 3 && pInfoView != NULL && g_wizardViewHooks.pfnOpenInfoUrl != NULL)
+            g_wizardViewHooks.pfnOpenInfoUrl(pInfoView, strText,
+                                             pChoice->lKind == 5 || nCode == 4115 ? 0 : 1);
         return 0;
     }
     case 4113:
