@@ -65,6 +65,15 @@ CView* CKqChildFrame::GetActivePageView()
     CView* pView = CFrameWnd::GetActiveView();
     if (!IsLiveView(pView))
         return NULL;
+    // A browser tab inside the frame's primary page (the information
+    // page's web view) is no page of its own: the page is the primary view.
+    CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST);
+    CView* pPrimary = IsLiveView(m_pCreatedView) ? m_pCreatedView
+                      : pPane != NULL ? DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(pPane->m_hWnd))
+                                      : NULL;
+    if (pPrimary != NULL && pView != pPrimary && IsLiveView(pPrimary) && !IsNamed(pView, "CViewCutPage") &&
+        ::IsChild(pPrimary->m_hWnd, pView->m_hWnd))
+        return pPrimary;
     // The right panel beside the page (active after a click in it) is no
     // page of its own: the page is the frame's primary view, else the view
     // the panel stands beside.

@@ -102,5 +102,8 @@ TEST_F(InfoAddressFrames, AnAddressOpensTheInformationPageWhoseWebViewShowsIt)
         EXPECT_TRUE(pWeb->IsWindowVisible()) << c.pszName;
         EXPECT_FALSE(pInfo->GetTextView()->IsWindowVisible()) << c.pszName;
         EXPECT_EQ(INFOPAGE_PARAM_BROWSER, pInfo->GetPageParameter()) << c.pszName;
+        // The page of the frame stays the information page (the browser tab
+        // is active inside it): the keyboard wizard's choices reach it.
+        EXPECT_EQ((CView*)pInfo, pInfoFrame->GetActivePageView()) << c.pszName;
     }
 }
