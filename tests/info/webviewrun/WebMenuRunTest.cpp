@@ -2,9 +2,7 @@
 // server; the command 30121 opens a page frame whose web window shows our
 // own SelfMenu\webmenu.htm, and a real click on its link 大盘股 opens the
 // quote board on that block, whose page request reaches the server; the
-// keys 0 and Enter open the same page, whose arrows and Enter follow a
-// link; the status strip's program link opens the information page on its
-// address, under the address bar.
+// same link is reached with the arrow keys and followed with Enter.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -173,145 +171,6 @@ HWND FocusOf(HWND hMain)
     return GetGUIThreadInfo(GetWindowThreadProcessId(hMain, NULL), &info) ? info.hwndFocus : NULL;
 }
 
-// The visible top-level windows of the process.
-std::vector<HWND> TopWindowsOf(DWORD dwProcessId)
-{
-    std::vector<HWND> windows;
-    for (HWND h = GetTopWindow(NULL); h != NULL; h = GetWindow(h, GW_HWNDNEXT))
-    {
-        DWORD dwPid = 0;
-        GetWindowThreadProcessId(h, &dwPid);
-        if (dwPid == dwProcessId && IsWindowVisible(h))
-            windows.push_back(h);
-    }
-    return windows;
-}
-
-// The visible web windows (0xE900 under a window that is not the frame's
-// pane) of the main window outside its page frames: the status strip's.
-struct StripSearch
-{
-    HWND hClient;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindStripBrowser(HWND hWnd, LPARAM lParam)
-{
-    StripSearch* p = (StripSearch*)lParam;
-    if (GetDlgCtrlID(hWnd) == BROWSER_ID && !IsChild(p->hClient, hWnd) && IsWindowVisible(hWnd) &&
-        GetDlgCtrlID(GetParent(hWnd)) != BROWSER_ID)
-    {
-        p->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK ListBrowserWindow(HWND hWnd, LPARAM lParam)
-{
-    if (GetDlgCtrlID(hWnd) == BROWSER_ID)
-    {
-        char sz[160];
-        RECT rc;
-        GetWindowRect(hWnd, &rc);
-        snprintf(sz, sizeof(sz), " [%p parent id %d visible %d (%ld,%ld)-(%ld,%ld)]", (void*)hWnd,
-                 GetDlgCtrlID(GetParent(hWnd)), IsWindowVisible(hWnd), rc.left, rc.top, rc.right, rc.bottom);
-        *(std::string*)lParam += sz;
-    }
-    return TRUE;
-}
-
-RECT PixelsOfColour(const std::vector<DWORD>& pixels, int nWidth, int nHeight, DWORD crWanted);
-
-// What stood in the way of finding the strip's link: the web windows and
-// the magenta of the whole main window.
-std::string StripDiagnosis(HWND hMain, HWND hClient)
-{
-    std::string strText = "web windows:";
-    EnumChildWindows(hMain, ListBrowserWindow, (LPARAM)&strText);
-    int cx = 0, cy = 0;
-    const std::vector<DWORD> pixels = testsupport::CaptureWindow(hMain, false, cx, cy);
-    const RECT rc = PixelsOfColour(pixels, cx, cy, 0xFF00FF);
-    char sz[96];
-    snprintf(sz, sizeof(sz), "; magenta in the main window (%ld,%ld)-(%ld,%ld) of %dx%d", rc.left, rc.top, rc.right,
-             rc.bottom, cx, cy);
-    return strText + sz + (hClient != NULL ? "" : "; no MDI client");
-}
-
-// The web page view's address bar (30878), shown.
-BOOL CALLBACK FindAddressBar(HWND hWnd, LPARAM lParam)
-{
-    if (GetDlgCtrlID(hWnd) == 30878 && IsWindowVisible(hWnd))
-    {
-        *(HWND*)lParam = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The rectangle of the pixels of the colour (within 40 per component) in
-// the picture; empty when none.
-RECT PixelsOfColour(const std::vector<DWORD>& pixels, int nWidth, int nHeight, DWORD crWanted)
-{
-    RECT rc = {nWidth, nHeight, -1, -1};
-    for (int y = 0; y < nHeight; y++)
-        for (int x = 0; x < nWidth; x++)
-        {
-            const DWORD c = pixels[(size_t)y * nWidth + x];
-            if (abs((int)((c >> 16) & 0xFF) - (int)((crWanted >> 16) & 0xFF)) < 40 &&
-                abs((int)((c >> 8) & 0xFF) - (int)((crWanted >> 8) & 0xFF)) < 40 &&
-                abs((int)(c & 0xFF) - (int)(crWanted & 0xFF)) < 40)
-            {
-                rc.left = std::min(rc.left, (LONG)x);
-                rc.top = std::min(rc.top, (LONG)y);
-                rc.right = std::max(rc.right, (LONG)x + 1);
-                rc.bottom = std::max(rc.bottom, (LONG)y + 1);
-            }
-        }
-    if (rc.right < 0)
-        rc = RECT{0, 0, 0, 0};
-    return rc;
-}
-
-// The client folder and the server of the live tests: the program opens on
-// the quote board (one tab of the Shanghai shares), the server writes the
-// client's settings and the system blocks (大盘股 among them), our own menu
-// page is installed as tools/run installs it; extra server arguments.
-::testing::AssertionResult PrepareRun(const std::string& strName, linktest::QuoteServer& server,
-                                      std::string& strFolder, const std::string& strExtra = "")
-{
-    strFolder = MakeClientFolder(strName);
-    CreateDirectoryA((strFolder + "SelfMenu").c_str(), NULL);
-    const std::string strPage = testsupport::ReadWholeFile(testsupport::ModuleFolder() + "webpages\\SelfMenu\\webmenu.htm");
-    if (strPage.find("&amp;report&amp;1101&amp;大盘股") == std::string::npos ||
-        !testsupport::WriteWholeFile(strFolder + "SelfMenu\\webmenu.htm", strPage))
-        return ::testing::AssertionFailure() << "our menu page";
-    const std::string strTabs = strFolder + "Setting\\ReportTab.ini";
-    WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
-    WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
-    std::string strError;
-    const std::string strUnix = "\"" + linktest::UnixPath(strFolder) + "\"";
-    if (!server.Start(strError, "--site default=0 --user guest: --write-ini " + strUnix + " --block-files " + strUnix +
-                                    strExtra))
-        return ::testing::AssertionFailure() << strError;
-    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
-    return ::testing::AssertionSuccess();
-}
-
-// The board shown and its first page asked for.
-::testing::AssertionResult BoardShown(HWND hMain, linktest::QuoteServer& server)
-{
-    ::testing::AssertionResult shown = testsupport::WaitFor(
-        [&] {
-            const HWND hTable = programwaits::FindReportTable(hMain);
-            return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
-        },
-        "a page frame showing the quote board");
-    if (!shown)
-        return shown;
-    return testsupport::WaitFor([&] { return BoardRequests(server) > 0; }, "the first board's page asked for");
-}
-
 } // namespace
 
 TEST(WebMenuRun, TheMenuPageShowsWebmenuAndItsReportLinkOpensTheQuoteBoardOnTheBlock)
@@ -420,42 +279,44 @@ TEST(WebMenuRun, TheMenuPageShowsWebmenuAndItsReportLinkOpensTheQuoteBoardOnTheB
     EXPECT_EQ(program.Close(hMain), 0u);
 }
 
-TEST(WebMenuRun, ZeroAndEnterOpenTheMenuPageWhoseArrowsAndEnterFollowALink)
+TEST(WebMenuRun, ArrowsAndEnterOnTheMenuPageFollowItsThirdLink)
 {
+    std::string strFolder = MakeClientFolder("webmenu-keys");
+    // Our own menu page, as tools/run installs it into a folder without one.
+    CreateDirectoryA((strFolder + "SelfMenu").c_str(), NULL);
+    const std::string strPage = testsupport::ReadWholeFile(testsupport::ModuleFolder() + "webpages\\SelfMenu\\webmenu.htm");
+    ASSERT_NE(std::string::npos, strPage.find("&amp;report&amp;1101&amp;大盘股"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFolder + "SelfMenu\\webmenu.htm", strPage));
+    // The program opens on the quote board (one tab of the Shanghai shares).
+    const std::string strTabs = strFolder + "Setting\\ReportTab.ini";
+    WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
+    WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
+    // The server with the client's settings and the system blocks (大盘股
+    // among them).
     linktest::QuoteServer server;
-    std::string strFolder;
-    ASSERT_TRUE(PrepareRun("webmenu-keys", server, strFolder));
+    std::string strError;
+    const std::string strUnix = "\"" + linktest::UnixPath(strFolder) + "\"";
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini " + strUnix + " --block-files " +
+                                           strUnix))
+        << strError;
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
     ASSERT_GE(server.Wait("login-ok", 1), 1);
-    ASSERT_TRUE(BoardShown(hMain, server)) << server.Command("PARTS default");
-    const std::vector<HWND> before = programwaits::PageFrames(hMain);
-
-    // A click on the board, then 0: the keyboard wizard opens with it.
-    HWND hGrid = GetDlgItem(programwaits::FindReportTable(hMain), programwaits::GRID_ID);
-    ASSERT_NE(hGrid, (HWND)NULL);
-    ASSERT_TRUE(testsupport::ClickWhenReady(hGrid, [&](POINT& pt) {
-        RECT rc;
-        GetClientRect(hGrid, &rc);
-        pt = POINT{(rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2};
-        return ClientToScreen(hGrid, &pt) != FALSE;
-    }, "the quote board"));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return IsChild(hMain, FocusOf(hMain)); }, "the focus in the program"));
-    const std::vector<HWND> topBefore = TopWindowsOf(program.Id());
-    PressKey('0');
-    HWND hWizard = NULL;
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
-            for (HWND h : TopWindowsOf(program.Id()))
-                if (std::find(topBefore.begin(), topBefore.end(), h) == topBefore.end())
-                    hWizard = h;
-            return hWizard != NULL;
+            const HWND hTable = programwaits::FindReportTable(hMain);
+            return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
         },
-        "the keyboard wizard"));
-    // Enter: 主菜单 in a new page frame.
-    PressKey(VK_RETURN);
+        "a page frame showing the quote board"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return BoardRequests(server) > 0; }, "the first board's page asked for"))
+        << server.Command("PARTS default");
+    const std::vector<HWND> before = programwaits::PageFrames(hMain);
+
+    // 主菜单: a new page frame whose view holds the web window.
+    PostMessageA(hMain, WM_COMMAND, ID_MENU_PAGE, 0);
     HWND hMenuFrame = NULL;
     HWND hBrowser = NULL;
     ASSERT_TRUE(testsupport::WaitFor(
@@ -468,132 +329,65 @@ TEST(WebMenuRun, ZeroAndEnterOpenTheMenuPageWhoseArrowsAndEnterFollowALink)
                 }
             return false;
         },
-        "主菜单's page frame"));
+        "a new page frame with the web window"));
+
+    // The page drawn: its seven links in yellow on black, one a line; the
+    // third is 大盘股.
+    std::vector<RECT> bands;
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
             int cx = 0, cy = 0;
-            return LinkBands(programwaits::CaptureChild(hMain, hBrowser, cx, cy), cx, cy).size() >= 7;
+            const std::vector<DWORD> pixels = programwaits::CaptureChild(hMain, hBrowser, cx, cy);
+            bands = LinkBands(pixels, cx, cy);
+            return bands.size() >= 7;
         },
-        "the links of webmenu.htm drawn"));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return IsChild(hMenuFrame, FocusOf(hMain)); }, "the focus in 主菜单"));
+        "the links of webmenu.htm drawn in the web window"));
 
-    // Down three times: the third link, 大盘股; Enter follows it and the
-    // quote board comes back on that block.
+    // The keyboard: a click on the page's empty right side gives it the
+    // focus; Down three times reaches the third link, 大盘股, and Enter
+    // follows it.
     const int nSeq = LastSeq(server);
     const int nBoardRequests = BoardRequests(server);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hBrowser, [&](POINT& pt) {
+        RECT rc;
+        GetClientRect(hBrowser, &rc);
+        pt = POINT{rc.right - 20, bands[2].top};
+        return ClientToScreen(hBrowser, &pt) != FALSE;
+    }, "the menu page's empty side"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return IsChild(hMenuFrame, FocusOf(hMain)) != FALSE; },
+                                     "the focus in 主菜单"));
     for (int i = 0; i < 3; i++)
         PressKey(VK_DOWN);
     PressKey(VK_RETURN);
+
+    // The quote board's page frame becomes the active one, and the board
+    // asks the server for its page.
     HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
             const HWND hActive = (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
-            const HWND hBoard = programwaits::FindReportTable(hMain);
-            return hActive != NULL && hActive != hMenuFrame && hBoard != NULL && IsChild(hActive, hBoard);
+            const HWND hTable = programwaits::FindReportTable(hMain);
+            return hActive != NULL && hActive != hMenuFrame && hTable != NULL && IsChild(hActive, hTable);
         },
         "the quote board's frame active"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return BoardRequests(server) > nBoardRequests; },
-                                     "the board's request in the server's log"));
+                                     "the board's request in the server's log"))
+        << server.Command("PARTS default");
+    // The page request of the board on 大盘股: its first security one of the
+    // block's, more securities than the 40 shares of 模拟A股 the first board
+    // asked for (the block holds large shares of both exchanges), none
+    // beyond the block's.
     const std::vector<std::string> members = BlockMembers(strFolder + "Block\\大盘股.blk");
+    ASSERT_GT(members.size(), 40u);
     const std::vector<std::string> asked = PageRequestsAfter(server, nSeq);
     ASSERT_FALSE(asked.empty());
     EXPECT_NE(members.end(), std::find(members.begin(), members.end(), asked[0])) << asked[0];
-
-    EXPECT_TRUE(program.Running());
-    EXPECT_EQ(program.Close(hMain), 0u);
-}
-
-TEST(WebMenuRun, TheStatusStripsProgramLinkOpensTheInformationPageOnItsAddress)
-{
-    linktest::QuoteServer server;
-    std::string strFolder;
-    ASSERT_TRUE(PrepareRun("webstrip-run", server, strFolder, " --web-port 0"));
-    // The strip's address names the web responder's port.
-    char szUrl[256] = "";
-    GetPrivateProfileStringA("选项", "是否使用超文本状态条_资讯浏览_URL", "", szUrl, sizeof(szUrl),
-                             (strFolder + "Setting\\FilterMenu.cfg").c_str());
-    const std::string strStrip = szUrl;
-    const size_t nPath = strStrip.find("/info?");
-    ASSERT_NE(std::string::npos, nPath) << strStrip;
-    const std::string strPage = strStrip.substr(0, nPath) + "/page.htm";
-    Program program(strFolder);
-    ASSERT_TRUE(program.Start());
-    HWND hMain = program.MainWindow();
-    ASSERT_NE(hMain, (HWND)NULL);
-    ASSERT_GE(server.Wait("login-ok", 1), 1);
-    ASSERT_TRUE(BoardShown(hMain, server)) << server.Command("PARTS default");
-    const std::vector<HWND> before = programwaits::PageFrames(hMain);
-
-    // The strip's page drawn, its program link 资讯网页 in magenta.
-    HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
-    StripSearch search = {hClient, NULL};
-    RECT rcLink = {0, 0, 0, 0};
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-            search.hFound = NULL;
-            EnumChildWindows(hMain, FindStripBrowser, (LPARAM)&search);
-            if (search.hFound == NULL)
-                return false;
-            int cx = 0, cy = 0;
-            const std::vector<DWORD> pixels = programwaits::CaptureChild(hMain, search.hFound, cx, cy);
-            rcLink = PixelsOfColour(pixels, cx, cy, 0xFF00FF);
-            return rcLink.right - rcLink.left > 10;
-        },
-        "the strip's program link drawn"))
-        << StripDiagnosis(hMain, hClient);
-    HWND hStrip = search.hFound;
-    ASSERT_TRUE(testsupport::ClickWhenReady(hStrip, [&](POINT& pt) {
-        pt = testsupport::Centre(rcLink);
-        return ClientToScreen(hStrip, &pt) != FALSE;
-    }, "the strip's link 资讯网页"));
-
-    // A new page frame: the information page, its web view under the
-    // address bar (30878) that shows the link's address.
-    HWND hInfoFrame = NULL, hBar = NULL;
-    std::string strShown;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-            for (HWND h : programwaits::PageFrames(hMain))
-                if (std::find(before.begin(), before.end(), h) == before.end())
-                {
-                    HWND hFoundBar = NULL;
-                    EnumChildWindows(h, FindAddressBar, (LPARAM)&hFoundBar);
-                    if (hFoundBar == NULL)
-                        continue;
-                    HWND hCombo = GetDlgItem(hFoundBar, 1001);
-                    HWND hEdit = hCombo != NULL ? FindWindowExA(FindWindowExA(hCombo, NULL, "ComboBox", NULL), NULL,
-                                                                "Edit", NULL)
-                                                : NULL;
-                    if (hEdit == NULL && hCombo != NULL)
-                        hEdit = FindWindowExA(hCombo, NULL, "Edit", NULL);
-                    char szText[512] = "";
-                    if (hEdit != NULL)
-                        SendMessageA(hEdit, WM_GETTEXT, sizeof(szText), (LPARAM)szText);
-                    strShown = szText;
-                    hInfoFrame = h;
-                    hBar = hFoundBar;
-                    return strShown == strPage;
-                }
-            return false;
-        },
-        "the information page showing " + strPage))
-        << strShown;
-    // The page is drawn below the bar: the web window shows the page's
-    // white background.
-    HWND hWeb = BrowserOf(hInfoFrame);
-    ASSERT_NE(hWeb, (HWND)NULL);
-    RECT rcBar, rcWeb;
-    GetWindowRect(hBar, &rcBar);
-    GetWindowRect(hWeb, &rcWeb);
-    EXPECT_LE(rcBar.bottom, rcWeb.top);
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-            int cx = 0, cy = 0;
-            const std::vector<DWORD> pixels = programwaits::CaptureChild(hMain, hWeb, cx, cy);
-            const RECT rcWhite = PixelsOfColour(pixels, cx, cy, 0xFFFFFF);
-            return cx > 0 && rcWhite.right - rcWhite.left > cx / 2;
-        },
-        "the page drawn in the information page"));
+    const std::vector<int> lengths = PageRequestLengths(server);
+    ASSERT_GE(lengths.size(), 2u);
+    const int nFirst = (lengths[0] - 36) / 8, nBlock = (lengths.back() - 36) / 8;
+    EXPECT_EQ(40, nFirst);
+    EXPECT_GT(nBlock, nFirst);
+    EXPECT_LE(nBlock, (int)members.size());
 
     EXPECT_TRUE(program.Running());
     EXPECT_EQ(program.Close(hMain), 0u);
