@@ -10,6 +10,7 @@
 #include "info/webview/KqHtmlManView.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/DragDataParam.h"
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/IniFile.h"
@@ -85,6 +86,7 @@ BEGIN_MESSAGE_MAP(CViewInfo, CViewCutPage)
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_REGISTERED_MESSAGE(g_nMsgHtmlClickUrl, OnClickUrl)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnCompileDragData)
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnTitleBarChange)
     ON_MESSAGE(INFOPAGE_RECORD_CHOSEN, OnRecordChosen)
     ON_WM_KEYDOWN()
@@ -105,6 +107,19 @@ CViewInfo::~CViewInfo()
     FreeListRecords();
     delete m_pTitleBar;
     delete m_pRecordList;
+}
+
+LRESULT CViewInfo::OnCompileDragData(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == INFOPAGE_DRAG_ADDRESS && lParam != 0)
+    {
+        const DragDataParam* pChoice = (const DragDataParam*)lParam;
+        OpenInfoUrl(pChoice->GetKeyText(), 0);
+        if (m_pTitleBar != NULL && m_pTitleBar->GetSafeHwnd() != NULL)
+            m_pTitleBar->SetCurSel(-1, TRUE);
+        return 1;
+    }
+    return CViewCutPage::OnCompileDragData(wParam, lParam);
 }
 
 LRESULT CViewInfo::OnClickUrl(WPARAM wParam, LPARAM lParam)

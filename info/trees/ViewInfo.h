@@ -36,6 +36,7 @@ enum
     INFOPAGE_RECORD_DOUBLE_CLICK = 0x203,
     INFOPAGE_RECORD_LIST_ID = 1002,
     INFOPAGE_WEB_VIEW_ID = 1001,
+    INFOPAGE_DRAG_ADDRESS = 4105,          // "Compile Drag Data" code of an address
     INFOPAGE_WEB_CONTENT_OPTIONS = 0x20006,   // the web view of a content page
     INFOPAGE_TAB_MENU = 31910,           // the bottom tab bar's tabs
     INFOPAGE_IMAGE_TITLE = 0,            // record-list row made from a title
@@ -182,6 +183,10 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarChange(WPARAM wParam, LPARAM lParam);
+    // "Compile Drag Data": an address (4105) is shown without the address
+    // bar and the title list loses its selection; other codes go to the
+    // page's own handling.
+    afx_msg LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarClick(WPARAM wParam, LPARAM lParam);
     // A link chosen in the text pane goes on to the page's owner (the
     // information browser takes attachment links); 1 without one.

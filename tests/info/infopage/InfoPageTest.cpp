@@ -9,6 +9,8 @@
 #include "support/Waits.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/DragDataParam.h"
+#include "base/RegisteredMessages.h"
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
 #include "market/PacketHead.h"
@@ -249,6 +251,29 @@ TEST_F(InfoPage, TheBrowserPageShowsItsBarByTheFlagAndPutsTheSecurityIntoItsAddr
     EXPECT_TRUE(testsupport::PumpUntil([&] { return pWeb->GetShownAddress().Find("f10_600036") >= 0; },
                                        "the new security's page"));
     EXPECT_EQ(INFOPAGE_PARAM_BROWSER, m_pView->GetPageParameter());
+}
+
+TEST_F(InfoPage, AnAddressDroppedOnThePageIsShownWithoutTheBarAndNoTitleStaysChosen)
+{
+    ShowStock(0x1101, "600000");
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    std::vector<BYTE> request = Request(cIndex);
+    ASSERT_EQ(420u, request.size());
+    std::vector<BYTE> answer = IndexAnswer(request, {Title(20070315, 93000, "早间提示")});
+    Deliver(answer);
+    ASSERT_EQ(1, m_pView->GetTitleCount());
+    m_pView->GetTitleBar()->SetCurSel(0, TRUE);
+    const CString strFile = GetSysPath(SYSPATH_HTML) + "dropped.htm";
+    ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strFile, std::string("<title>d</title><p>dropped</p>")));
+    DragDataParam param;
+    param.lKind = 1;
+    param.SetText(strFile);
+    EXPECT_EQ(1, (int)m_pView->SendMessage(g_nMsgCompileDragData, INFOPAGE_DRAG_ADDRESS, (LPARAM)&param));
+    EXPECT_TRUE(WebViewShown());
+    EXPECT_EQ(0, m_pView->GetAddressBar());
+    EXPECT_EQ(-1, m_pView->GetTitleBar()->GetCurSel());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return m_pView->GetWebView()->GetShownAddress().Find("dropped.htm") >= 0; },
+                                       "the dropped address"));
 }
 
 TEST_F(InfoPage, HtmlTextGoesToTheContentFileWithItsHead)
