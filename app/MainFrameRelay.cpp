@@ -6,6 +6,7 @@
 #include "pages/WizardViewHooks.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/views/ViewRight.h"
+#include "info/trees/ViewInfo.h"
 
 void CMainFrame::OnCommSettings()
 {
@@ -106,6 +107,12 @@ CWnd* WizardPageBeside(CWnd* pView)
     return pMain != pPage ? pMain : NULL;
 }
 
+int WizardOpenInfoUrl(CWnd* pView, LPCSTR lpszAddress, int nAddressBar)
+{
+    CViewInfo* pInfo = DYNAMIC_DOWNCAST(CViewInfo, pView);
+    return pInfo != NULL ? pInfo->OpenInfoUrl(lpszAddress != NULL ? lpszAddress : "", nAddressBar) : 0;
+}
+
 struct WizardHooksInstaller
 {
     WizardHooksInstaller()
@@ -118,6 +125,7 @@ struct WizardHooksInstaller
         g_wizardViewHooks.pfnGoBack = WizardGoBack;
         g_wizardViewHooks.pfnToggleAutoTurn = WizardToggleAutoTurn;
         g_wizardViewHooks.pfnPageBeside = WizardPageBeside;
+        g_wizardViewHooks.pfnOpenInfoUrl = WizardOpenInfoUrl;
     }
 } s_wizardHooksInstaller;
 

@@ -27,6 +27,13 @@ public:
     // application of another page window (CHtmlWnd::GetApplication) to
     // open the page there; left empty, the page opens in this window.
     virtual void OnNewWindow2(LPDISPATCH* ppDisp, BOOL* Cancel) {}
+    // The page's context menu is asked for at the screen point (dwID 0 for
+    // the page, 5 for a link): S_OK when the host has handled it (its own
+    // menu or none), S_FALSE for the page window's own menu.
+    virtual HRESULT OnShowContextMenu(DWORD dwID, LPPOINT ppt, LPUNKNOWN pcmdtReserved, LPDISPATCH pdispReserved)
+    {
+        return S_FALSE;
+    }
     virtual void OnDownloadBegin() {}
     virtual void OnDownloadComplete() {}
 };

@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CHtmlWnd, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
+    ON_WM_CONTEXTMENU()
     ON_WM_SETCURSOR()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
@@ -576,6 +577,74 @@ void CHtmlWnd::OnLButtonDown(UINT, CPoint point)
     SetFocusNode(pNode);
     if (!IsTextField(pNode))
         Activate(pNode);
+}
+
+void CHtmlWnd::OnContextMenu(CWnd*, CPoint point)
+{
+    // From the keyboard (-1, -1): at the window's top left corner.
+    if (point.x == -1 && point.y == -1)
+    {
+        point = CPoint(0, 0);
+        ClientToScreen(&point);
+    }
+    ShowContextMenu(point);
+}
+
+void CHtmlWnd::ShowContextMenu(CPoint ptScreen)
+{
+    CPoint ptClient = ptScreen;
+    ScreenToClient(&ptClient);
+    POINT pt = {ptClient.x, ptClient.y + m_nScrollY};
+    const CHtmlLayout::Item* pItem = m_pLayout->HitTest(pt);
+    CHtmlNode* pLink = pItem != nullptr ? pItem->pLink : nullptr;
+    if (m_pEvents != nullptr)
+    {
+        POINT ptAsked = {ptScreen.x, ptScreen.y};
+        if (m_pEvents->OnShowContextMenu(pLink != nullptr ? CONTEXT_ANCHOR : CONTEXT_PAGE, &ptAsked, NULL, NULL) ==
+            S_OK)
+            return;
+    }
+    HMENU hMenu = ::CreatePopupMenu();
+    if (hMenu == NULL)
+        return;
+    ::AppendMenuA(hMenu, MF_STRING | (CanGoBack() ? 0 : MF_GRAYED), MENU_BACK, "后退(&B)");
+    ::AppendMenuA(hMenu, MF_STRING | (CanGoForward() ? 0 : MF_GRAYED), MENU_FORWARD, "前进(&O)");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
+    if (pLink != nullptr)
+        ::AppendMenuA(hMenu, MF_STRING, MENU_OPEN_LINK, "打开链接(&L)");
+    ::AppendMenuA(hMenu, MF_STRING, MENU_SELECT_ALL, "全选(&A)");
+    ::AppendMenuA(hMenu, MF_STRING | (m_bSelectAll ? 0 : MF_GRAYED), MENU_COPY, "复制(&C)");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenuA(hMenu, MF_STRING, MENU_REFRESH, "刷新(&R)");
+    const CHtmlDocument* pShown = m_pDocument.get();
+    const WPARAM nLoads = m_nCookie;
+    const UINT nChoice = (UINT)::TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, ptScreen.x,
+                                                ptScreen.y, 0, m_hWnd, NULL);
+    ::DestroyMenu(hMenu);
+    switch (nChoice)
+    {
+    case MENU_BACK:
+        GoBack();
+        break;
+    case MENU_FORWARD:
+        GoForward();
+        break;
+    case MENU_OPEN_LINK:
+        // The page may have changed while the menu was open: only a link
+        // still on it is followed.
+        if (m_pDocument.get() == pShown && m_nCookie == nLoads)
+            FollowLink(pLink);
+        break;
+    case MENU_SELECT_ALL:
+        SelectAll();
+        break;
+    case MENU_COPY:
+        Copy();
+        break;
+    case MENU_REFRESH:
+        Refresh();
+        break;
+    }
 }
 
 void CHtmlWnd::OnLButtonDblClk(UINT nFlags, CPoint point)

@@ -26,6 +26,15 @@ public:
         WM_HTML_LOADED = WM_USER + 0x310,   // wParam the load's number, lParam its result
         LINE_STEP = 20,                     // pixels of one scroll line
         DEFAULT_TEXT_SIZE = 2,
+        // The page window's own context menu.
+        MENU_BACK = 1,
+        MENU_FORWARD = 2,
+        MENU_OPEN_LINK = 3,
+        MENU_SELECT_ALL = 4,
+        MENU_COPY = 5,
+        MENU_REFRESH = 6,
+        CONTEXT_PAGE = 0,                   // OnShowContextMenu's dwID over the page
+        CONTEXT_ANCHOR = 5,                 // ... over a link
     };
 
     CHtmlWnd();
@@ -79,6 +88,10 @@ public:
     void Submit(CHtmlNode* pForm, CHtmlNode* pSubmitter);
     // Follows a link element as a click does.
     void FollowLink(CHtmlNode* pLink);
+    // The context menu at the screen point (the host first, then the page
+    // window's own: back, forward, open a link, select all, copy, refresh);
+    // runs the choice.
+    void ShowContextMenu(CPoint ptScreen);
 
 protected:
     struct Entry
@@ -124,6 +137,7 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);

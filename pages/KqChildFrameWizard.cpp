@@ -23,7 +23,7 @@
 #include <shellapi.h>
 #include <stdlib.h>
 
-WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+WizardViewHooks g_wizardViewHooks = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
 BOOL g_bMultiDayPrompt = TRUE;
 
 namespace {
@@ -65,6 +65,15 @@ CView* CKqChildFrame::GetActivePageView()
     CView* pView = CFrameWnd::GetActiveView();
     if (!IsLiveView(pView))
         return NULL;
+    // A browser tab inside the frame's primary page (the information
+    // page's web view) is no page of its own: the page is the primary view.
+    CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST);
+    CView* pPrimary = IsLiveView(m_pCreatedView) ? m_pCreatedView
+                      : pPane != NULL ? DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(pPane->m_hWnd))
+                                      : NULL;
+    if (pPrimary != NULL && pView != pPrimary && IsLiveView(pPrimary) && !IsNamed(pView, "CViewCutPage") &&
+        ::IsChild(pPrimary->m_hWnd, pView->m_hWnd))
+        return pPrimary;
     // The right panel beside the page (active after a click in it) is no
     // page of its own: the page is the frame's primary view, else the view
     // the panel stands beside.
@@ -232,8 +241,16 @@ int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
             }
             return 0;
         }
-        // The information page shows the address once its view exists.
-        CreatePageFrame(28691, 1, NULL, NULL, NULL);
+        // The information page shows the address (kind 3: the page only),
+        // with its address bar unless kind 5 or code 4115 says otherwise.
+        CKqChildFrame* pInfoFrame = CreatePageFrame(28691, 1, NULL, NULL, NULL);
+        // The page's view is the frame's first child (the active view may
+        // be a tab of its web view).
+        CWnd* pFirst = pInfoFrame != NULL ? pInfoFrame->GetWindow(GW_CHILD) : NULL;
+        CWnd* pInfoView = pFirst != NULL ? CWnd::FromHandlePermanent(pFirst->m_hWnd) : NULL;
+        if (pChoice->lKind != 3 && pInfoView != NULL && g_wizardViewHooks.pfnOpenInfoUrl != NULL)
+            g_wizardViewHooks.pfnOpenInfoUrl(pInfoView, strText,
+                                             pChoice->lKind == 5 || nCode == 4115 ? 0 : 1);
         return 0;
     }
     case 4113:

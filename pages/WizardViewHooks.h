@@ -31,6 +31,9 @@ struct WizardViewHooks
     // right panel, which is no page of its own); null for a view that is a
     // page itself.
     CWnd* (*pfnPageBeside)(CWnd* pView);
+    // Shows an address in the information page view (its web view, the
+    // address bar shown for 1); 0 for a view that is none.
+    int (*pfnOpenInfoUrl)(CWnd* pView, LPCSTR lpszAddress, int nAddressBar);
 };
 
 extern WizardViewHooks g_wizardViewHooks;

@@ -7,8 +7,10 @@
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
 #include "info/advanced/KqDlgZiXunSetting.h"
+#include "info/webview/KqHtmlManView.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/DragDataParam.h"
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/IniFile.h"
@@ -84,6 +86,7 @@ BEGIN_MESSAGE_MAP(CViewInfo, CViewCutPage)
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_REGISTERED_MESSAGE(g_nMsgHtmlClickUrl, OnClickUrl)
+    ON_REGISTERED_MESSAGE(g_nMsgCompileDragData, OnCompileDragData)
     ON_REGISTERED_MESSAGE(g_nMsgTabActiveChange, OnTitleBarChange)
     ON_MESSAGE(INFOPAGE_RECORD_CHOSEN, OnRecordChosen)
     ON_WM_KEYDOWN()
@@ -92,7 +95,7 @@ BEGIN_MESSAGE_MAP(CViewInfo, CViewCutPage)
 END_MESSAGE_MAP()
 
 CViewInfo::CViewInfo()
-    : m_pTitleBar(NULL), m_pTextView(NULL), m_strPathKeyFormat(INFO_KEY_F10), m_nAddressBar(0), m_nPageMode(0),
+    : m_pTitleBar(NULL), m_pTextView(NULL), m_pWebView(NULL), m_strPathKeyFormat(INFO_KEY_F10), m_nAddressBar(0), m_nPageMode(0),
       m_nWebShown(0), m_nLastTitle(-1), m_nListMode(0), m_pRecordList(NULL), m_pFocusChild(NULL),
       m_pChosenRecord(NULL), m_pListStock(NULL)
 {
@@ -104,6 +107,19 @@ CViewInfo::~CViewInfo()
     FreeListRecords();
     delete m_pTitleBar;
     delete m_pRecordList;
+}
+
+LRESULT CViewInfo::OnCompileDragData(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == INFOPAGE_DRAG_ADDRESS && lParam != 0)
+    {
+        const DragDataParam* pChoice = (const DragDataParam*)lParam;
+        OpenInfoUrl(pChoice->GetKeyText(), 0);
+        if (m_pTitleBar != NULL && m_pTitleBar->GetSafeHwnd() != NULL)
+            m_pTitleBar->SetCurSel(-1, TRUE);
+        return 1;
+    }
+    return CViewCutPage::OnCompileDragData(wParam, lParam);
 }
 
 LRESULT CViewInfo::OnClickUrl(WPARAM wParam, LPARAM lParam)
@@ -215,12 +231,12 @@ void CViewInfo::Layout()
         }
         m_pRecordList->ShowWindow(bListShown ? SW_SHOW : SW_HIDE);
     }
+    const bool bWebShown = m_nWebShown != 0 && m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL;
     int nTop = rc.top;
     if (m_pTitleBar != NULL && m_pTitleBar->GetSafeHwnd() != NULL)
     {
-        // Until the web view lands an address shows as text below the
-        // titles, so only list mode hides them.
-        const bool bHidden = m_nListMode != 0;
+        // A web page of the plain mode takes the whole page.
+        const bool bHidden = m_nListMode != 0 || (bWebShown && m_nPageMode == 0);
         if (bHidden)
             m_pTitleBar->ShowWindow(SW_HIDE);
         else
@@ -238,8 +254,38 @@ void CViewInfo::Layout()
     if (m_pTextView != NULL && m_pTextView->GetSafeHwnd() != NULL)
     {
         m_pTextView->MoveWindow(rc.left, nTop, rc.Width(), rc.bottom > nTop ? rc.bottom - nTop : 0);
-        m_pTextView->ShowWindow(bListShown ? SW_HIDE : SW_SHOW);
+        m_pTextView->ShowWindow(bListShown || bWebShown ? SW_HIDE : SW_SHOW);
     }
+    if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+    {
+        if (bWebShown && !bListShown)
+        {
+            m_pWebView->MoveWindow(rc.left, nTop, rc.Width(), rc.bottom > nTop ? rc.bottom - nTop : 0);
+            m_pWebView->ShowWindow(SW_SHOW);
+        }
+        else
+        {
+            m_pWebView->ShowWindow(SW_HIDE);
+        }
+    }
+}
+
+CKqHtmlManView* CViewInfo::MakeWebView()
+{
+    if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+        return m_pWebView;
+    m_pWebView = NULL;
+    if (m_hWnd == NULL)
+        return NULL;
+    CKqHtmlManView* pView = (CKqHtmlManView*)RUNTIME_CLASS(CKqHtmlManView)->CreateObject();
+    if (pView == NULL)
+        return NULL;
+    // A view deletes itself when its window goes, also a failed creation.
+    if (!pView->Create(NULL, INFOPAGE_WEB_VIEW_NAME, WS_CHILD, CRect(0, 0, 0, 0), this, INFOPAGE_WEB_VIEW_ID, NULL))
+        return NULL;
+    pView->ShowAddressBar(m_nAddressBar != 0);
+    m_pWebView = pView;
+    return m_pWebView;
 }
 
 void CViewInfo::LayoutPage(RECT, int)
@@ -264,6 +310,8 @@ int CViewInfo::ToggleTitleList(int nHide)
         m_pTitleBar->MoveWindow(rc.left, rc.top, 0, 0);
         if (m_pTextView != NULL)
             m_pTextView->MoveWindow(&rc);
+        if (m_nPageMode != 0 && m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+            m_pWebView->MoveWindow(&rc);
     }
     else
     {
@@ -280,6 +328,9 @@ void CViewInfo::OnDestroy()
         m_pRecordList->DestroyWindow();
     if (m_pTitleBar != NULL && m_pTitleBar->GetSafeHwnd() != NULL)
         m_pTitleBar->DestroyWindow();
+    if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+        m_pWebView->DestroyWindow();
+    m_pWebView = NULL;
     CViewCutPage::OnDestroy();
 }
 
@@ -312,13 +363,27 @@ void CViewInfo::SerializeContent(CArchive& ar)
     CViewCutPage::SerializeContent(ar);
     if (ar.IsStoring())
     {
-        ar << (long)GetStateWord();
+        // The web view's content follows the flag; a page whose web view
+        // cannot be made is written as a text page.
+        CKqHtmlManView* pWeb = m_nWebShown != 0 ? MakeWebView() : NULL;
+        const int nWord = pWeb != NULL ? GetStateWord() : (GetStateWord() & ~0xFF);
+        ar << (long)nWord;
+        if (pWeb != NULL)
+            pWeb->SerializeContent(ar);
     }
     else
     {
         long lWord = 0;
         ar >> lWord;
         SetStateWord((int)lWord);
+        if (m_nWebShown != 0)
+        {
+            CKqHtmlManView* pWeb = MakeWebView();
+            if (pWeb == NULL)
+                AfxThrowArchiveException(CArchiveException::badIndex, NULL);
+            pWeb->SerializeContent(ar);
+            Layout();
+        }
     }
 }
 
@@ -475,6 +540,7 @@ BYTE* CViewInfo::MakeRequest(int& nLength, BYTE cIndex)
     if (lParameter == INFOPAGE_PARAM_BROWSER && m_nPageMode == 0)
     {
         m_nWebShown = 1;
+        MakeWebView();
         Layout();
         return NULL;
     }
@@ -549,8 +615,8 @@ BYTE* CViewInfo::MakeUserItemRequest(long lParameter, BYTE cIndex, int& nLength)
         // An address of its own: shown as the page, nothing asked.
         m_nWebShown = 1;
         m_strCurrentAddress = strSource;
-        if (m_pTextView != NULL)
-            m_pTextView->SetInfoText(m_strCurrentAddress);
+        if (CKqHtmlManView* pWeb = MakeWebView())
+            pWeb->OpenURL(m_strCurrentAddress);
         Layout();
         return NULL;
     }
@@ -612,9 +678,24 @@ int CViewInfo::ChangeStock(StockEntry* pEntry, int nFlags, int, CPtrArray*)
             ReloadData();
         return 1;
     }
+    // The web view takes the security; the address it shows (its
+    // association's template when it has one) takes the code.
+    const CString strCode = TextOfField(pEntry->m_key.szCode, CODE_LENGTH);
+    CString strShown;
+    if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+    {
+        m_pWebView->ChangeStock(pEntry, nFlags, 0, NULL);
+        strShown = m_pWebView->GetLinkTemplate();
+        if (strShown.IsEmpty())
+            strShown = m_pWebView->GetShownAddress();
+    }
+    if (!strShown.IsEmpty())
+    {
+        OpenInfoUrl(strShown.Find("%s") >= 0 ? ReplaceFirstPercentS(strShown, strCode) : strShown, m_nAddressBar);
+        return 1;
+    }
     if (m_strCurrentAddress.Find("%s") >= 0)
-        OpenInfoUrl(ReplaceFirstPercentS(m_strCurrentAddress, TextOfField(pEntry->m_key.szCode, CODE_LENGTH)),
-                    m_nAddressBar);
+        OpenInfoUrl(ReplaceFirstPercentS(m_strCurrentAddress, strCode), m_nAddressBar);
     else if (!m_strCurrentAddress.IsEmpty())
         OpenInfoUrl(m_strCurrentAddress, m_nAddressBar);
     return 1;
@@ -689,13 +770,14 @@ int CViewInfo::OpenInfoUrl(const CString& strAddress, int nAddressBar)
         if (pRecord->lKindWord != INFOPAGE_PARAM_CONTENT)
             pRecord->lKindWord = INFOPAGE_PARAM_BROWSER;
     }
+    CKqHtmlManView* pWeb = MakeWebView();
+    if (pWeb == NULL)
+        return 0;
     m_nWebShown = 1;
     if (!strAddress.IsEmpty())
         m_strCurrentAddress = strAddress;
-    // Until the web view lands the page shows the address (or the content
-    // file's path) as text.
-    if (m_pTextView != NULL)
-        m_pTextView->SetInfoText(m_strCurrentAddress);
+    pWeb->ShowAddressBar(nAddressBar == 1);
+    pWeb->OpenURL(strAddress);
     Layout();
     UpdateFrameTitle(0);
     return 1;

@@ -12,6 +12,7 @@
 #include "base/StockKey.h"
 
 class CInfoTextCtrl;
+class CKqHtmlManView;
 class CPimCoolTab;
 class CPimListCtrlBase;
 class InfoItemGroupArray;
@@ -34,6 +35,9 @@ enum
     INFOPAGE_RECORD_CHOSEN = WM_USER + 10,
     INFOPAGE_RECORD_DOUBLE_CLICK = 0x203,
     INFOPAGE_RECORD_LIST_ID = 1002,
+    INFOPAGE_WEB_VIEW_ID = 1001,
+    INFOPAGE_DRAG_ADDRESS = 4105,          // "Compile Drag Data" code of an address
+    INFOPAGE_WEB_CONTENT_OPTIONS = 0x20006,   // the web view of a content page
     INFOPAGE_TAB_MENU = 31910,           // the bottom tab bar's tabs
     INFOPAGE_IMAGE_TITLE = 0,            // record-list row made from a title
     INFOPAGE_IMAGE_FAVOURITE = 1,        // ... from a favourites record
@@ -42,6 +46,7 @@ enum
 #define INFOPAGE_USER_FILE "userdefinfo.ini"
 
 #define INFOPAGE_WAITING_TEXT "数据传输中,请稍候..."
+#define INFOPAGE_WEB_VIEW_NAME "[个股资料]"
 
 class CViewInfo : public CViewCutPage
 {
@@ -78,8 +83,14 @@ public:
     // The page shows the new security: its titles are asked for (the page
     // parameter becomes 96 unless it is the browser or a content page).
     virtual int ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList);
-    // Shows an address (until the web views land: the address as text).
+    // Shows an address in the page's web view (made on first use), with
+    // its address bar when nAddressBar is 1; an empty address shows the
+    // web view's page again. 1, or 0 when the web view cannot be made.
     int OpenInfoUrl(const CString& strAddress, int nAddressBar);
+    // The web view (child 1001), or null before the first address.
+    CKqHtmlManView* GetWebView() const { return m_pWebView; }
+    // Makes the web view (hidden) when there is none; null when it cannot.
+    CKqHtmlManView* MakeWebView();
     // The content the page shows and its web flag (the page's web-shown
     // flag): shown on the web, the whole of Setting\temp.htm (empty when
     // missing); else the text pane's text.
@@ -137,6 +148,7 @@ public:
 protected:
     CPimCoolTab* m_pTitleBar;
     CInfoTextCtrl* m_pTextView;
+    CKqHtmlManView* m_pWebView;
     CString m_strPathKeyFormat;
     int m_nAddressBar;
     int m_nPageMode;
@@ -171,6 +183,10 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarChange(WPARAM wParam, LPARAM lParam);
+    // "Compile Drag Data": an address (4105) is shown without the address
+    // bar and the title list loses its selection; other codes go to the
+    // page's own handling.
+    afx_msg LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTitleBarClick(WPARAM wParam, LPARAM lParam);
     // A link chosen in the text pane goes on to the page's owner (the
     // information browser takes attachment links); 1 without one.

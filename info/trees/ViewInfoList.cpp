@@ -2,6 +2,7 @@
 // clicks, the bottom tab bar and the page switch.
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
+#include "info/webview/KqHtmlManView.h"
 #include "base/AddressField.h"
 #include "base/InfoConfig.h"
 #include "base/RecordSort.h"
@@ -235,7 +236,9 @@ void CViewInfo::ToggleListFocus()
 {
     if (m_nListMode == 0 || m_pRecordList == NULL)
         return;
-    m_pFocusChild = m_pFocusChild == m_pRecordList ? (CWnd*)m_pTextView : (CWnd*)m_pRecordList;
+    CWnd* pContent = m_nWebShown != 0 && m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL ? (CWnd*)m_pWebView
+                                                                                                 : (CWnd*)m_pTextView;
+    m_pFocusChild = m_pFocusChild == m_pRecordList ? pContent : (CWnd*)m_pRecordList;
     Layout();
     if (m_pFocusChild != NULL && m_pFocusChild->GetSafeHwnd() != NULL)
         m_pFocusChild->SetFocus();
@@ -348,9 +351,14 @@ short CViewInfo::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain
     if (pInfo == NULL)
         return 0;
     if (pInfo->lKindWord == INFOPAGE_PARAM_BROWSER)
-        ShowAddressBar(1);
+    {
+        if (MakeWebView() != NULL)
+            ShowAddressBar(1);
+    }
     else if (pInfo->lValue == INFOPAGE_CODE && pInfo->lKindWord == INFOPAGE_PARAM_CONTENT)
     {
+        if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+            m_pWebView->AddOptions(INFOPAGE_WEB_CONTENT_OPTIONS, FALSE);
         ShowAddressBar(0);
         ShowContent("", -1, "");
     }
@@ -359,8 +367,9 @@ short CViewInfo::SwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain
 
 void CViewInfo::ShowAddressBar(int nShow)
 {
-    // Without a web view only the flag is kept for it.
     m_nAddressBar = nShow;
+    if (m_pWebView != NULL && m_pWebView->GetSafeHwnd() != NULL)
+        m_pWebView->ShowAddressBar(nShow == 1);
     if (m_hWnd != NULL)
         Layout();
 }

@@ -1,5 +1,6 @@
 // The web browser page: browser tabs under an address bar.
 #include "info/webview/KqHtmlManView.h"
+#include <shlobj.h>
 #include "base/AppProfile.h"
 #include "base/InfoConfig.h"
 #include "base/PublicData.h"
@@ -66,12 +67,40 @@ int CKqHtmlManView::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CKqTabManagerView::OnCreate(lpcs) == -1)
         return -1;
-    if (m_addressBar.Create(this, HTMLMAN_ADDRESS_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, HTMLMAN_ADDRESS_BAR))
-    {
-        m_addressBar.ShowWindow(SW_SHOW);
-        m_addressBox.SubclassDlgItem(HTMLMAN_ADDRESS_BOX, &m_addressBar);
-    }
+    MakeAddressBar();
     return 0;
+}
+
+namespace {
+
+BOOL IsHtmlManView(CWnd* pWnd)
+{
+    return DYNAMIC_DOWNCAST(CKqHtmlManView, pWnd) != NULL;
+}
+
+void NavigateHtmlManView(CWnd* pView, LPCSTR lpszAddress)
+{
+    ((CKqHtmlManView*)pView)->NavigateTo(lpszAddress);
+}
+
+} // namespace
+
+BOOL CKqHtmlManView::MakeAddressBar()
+{
+    if (m_addressBar.m_hWnd != NULL)
+        return TRUE;
+    // The bar reaches its view through the link: this view is the one.
+    SetAddressViewLink(AddressViewLink{IsHtmlManView, NavigateHtmlManView});
+    if (!m_addressBar.Create(this, HTMLMAN_ADDRESS_BAR, WS_CHILD | WS_VISIBLE | CBRS_TOP, HTMLMAN_ADDRESS_BAR))
+        return FALSE;
+    m_addressBar.ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+CString CKqHtmlManView::GetShownAddress() const
+{
+    CKqIEView* pBrowser = GetActiveBrowser();
+    return pBrowser != NULL && pBrowser->GetBrowser().HasPage() ? pBrowser->GetLocationURL() : CString();
 }
 
 CKqIEView* CKqHtmlManView::CreateBrowserView()
@@ -150,15 +179,7 @@ int CKqHtmlManView::CloseActiveTab()
 
 CString CKqHtmlManView::GetAddressText()
 {
-    CString strText;
-    if (m_addressBox.m_hWnd == NULL)
-        return strText;
-    CEdit* pEdit = m_addressBox.GetEditCtrl();
-    if (pEdit != NULL && pEdit->m_hWnd != NULL)
-        pEdit->GetWindowText(strText);
-    else
-        m_addressBox.GetWindowText(strText);
-    return strText;
+    return m_addressBar.GetCombo().GetAddress();
 }
 
 void CKqHtmlManView::NavigateFromAddressBar()
@@ -179,13 +200,14 @@ void CKqHtmlManView::SetAddressText(LPCSTR lpszURL)
     const CString strDefault = ComparableAddress(CKqIEView::GetDefaultPagePath());
     if (!strDefault.IsEmpty() && ComparableAddress(strUrl).Find(strDefault) >= 0)
         return;
-    if (m_addressBox.m_hWnd != NULL)
+    CAddressCombo& box = m_addressBar.GetCombo();
+    if (box.m_hWnd != NULL)
     {
-        CEdit* pEdit = m_addressBox.GetEditCtrl();
+        CEdit* pEdit = box.GetEditCtrl();
         if (pEdit != NULL && pEdit->m_hWnd != NULL)
             pEdit->SetWindowText(strUrl);
         else
-            m_addressBox.SetWindowText(strUrl);
+            box.SetWindowText(strUrl);
     }
     UpdateLinkTemplate(strUrl);
 }
@@ -232,11 +254,11 @@ void CKqHtmlManView::ShowAddressBar(BOOL bShow)
 {
     m_bAddressBarShown = bShow ? 1 : 0;
     if (!bShow && m_addressBar.m_hWnd != NULL)
-    {
-        if (m_addressBox.m_hWnd != NULL)
-            m_addressBox.UnsubclassWindow();
         m_addressBar.DestroyWindow();
-    }
+    // A page that shows its bar again (the information page's browser)
+    // gets a new one.
+    if (bShow && m_hWnd != NULL)
+        MakeAddressBar();
     PlaceChildren();
 }
 
@@ -267,7 +289,6 @@ void CKqHtmlManView::PlaceChildren()
         m_addressBar.SetWindowPos(NULL, rcContent.left, rcContent.top, rcContent.Width(), HTMLMAN_ADDRESS_BAR_HEIGHT,
                                   SWP_NOZORDER | SWP_NOACTIVATE);
         nTop += HTMLMAN_ADDRESS_BAR_HEIGHT;
-        PlaceAddressBarControls(rcContent.Width());
     }
     CWnd* pActive = m_pActiveView;
     if (pActive != NULL && pActive->m_hWnd != NULL)
@@ -277,25 +298,6 @@ void CKqHtmlManView::PlaceChildren()
                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         pActive->SendMessage(WM_SIZE, SIZE_MAXSHOW, MAKELPARAM(rcContent.Width() + 2, nBottom - nTop));
     }
-}
-
-void CKqHtmlManView::PlaceAddressBarControls(int cx)
-{
-    // The button keeps its size at the bar's right end; the box takes the
-    // width between the label and the button.
-    CWnd* pGo = m_addressBar.GetDlgItem(HTMLMAN_GO_BUTTON);
-    CWnd* pBox = m_addressBar.GetDlgItem(HTMLMAN_ADDRESS_BOX);
-    if (pGo == NULL || pBox == NULL)
-        return;
-    CRect rcGo, rcBox;
-    pGo->GetWindowRect(&rcGo);
-    pBox->GetWindowRect(&rcBox);
-    m_addressBar.ScreenToClient(&rcGo);
-    m_addressBar.ScreenToClient(&rcBox);
-    const int nGap = 4;
-    const int xGo = std::max((int)rcBox.left + 40 + nGap, cx - nGap - rcGo.Width());
-    pGo->SetWindowPos(NULL, xGo, rcGo.top, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    pBox->SetWindowPos(NULL, 0, 0, xGo - nGap - rcBox.left, rcBox.Height(), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 LRESULT CKqHtmlManView::OnClickUrl(WPARAM wParam, LPARAM lParam)
@@ -371,8 +373,9 @@ void CKqHtmlManView::OnGo()
 
 BOOL CKqHtmlManView::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_addressBox.m_hWnd != NULL &&
-        (pMsg->hwnd == m_addressBox.m_hWnd || ::IsChild(m_addressBox.m_hWnd, pMsg->hwnd)))
+    const HWND hBox = m_addressBar.GetCombo().m_hWnd;
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && hBox != NULL &&
+        (pMsg->hwnd == hBox || ::IsChild(hBox, pMsg->hwnd)))
     {
         NavigateFromAddressBar();
         return TRUE;
@@ -434,6 +437,27 @@ BOOL CKqHtmlManView::AddToFavorites()
     MakeDir(strFolder, TRUE);
     const CString strPath = strFolder + strTitle + ".url";
     return ::WritePrivateProfileStringA("InternetShortcut", "URL", strUrl, strPath);
+}
+
+int CKqHtmlManView::OrganizeFavorites()
+{
+    HMODULE hShell = ::LoadLibraryA("shdocvw.dll");
+    if (hShell == NULL)
+        return 0;
+    typedef BOOL(WINAPI * OrganizeProc)(HWND, LPCSTR);
+    OrganizeProc pfnOrganize = (OrganizeProc)(void*)::GetProcAddress(hShell, "DoOrganizeFavDlg");
+    int nResult = 0;
+    if (pfnOrganize != NULL)
+    {
+        // The dialog takes the folder's path (the folder's number is no
+        // path): the user's Favorites folder.
+        char szFolder[MAX_PATH] = "";
+        if (!::SHGetSpecialFolderPathA(m_hWnd, szFolder, CSIDL_FAVORITES, FALSE))
+            szFolder[0] = '\0';
+        nResult = pfnOrganize(m_hWnd, szFolder[0] != '\0' ? szFolder : NULL) ? 1 : 0;
+    }
+    ::FreeLibrary(hShell);
+    return nResult;
 }
 
 void CKqHtmlManView::OnAddFavorite()

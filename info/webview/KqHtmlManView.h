@@ -1,14 +1,13 @@
 // CKqHtmlManView: the page view that browses web pages: tabs of browser
-// views (CKqIEView) under an address bar (template 30878: "地址：", the
-// address box, "转到"). It opens addresses in the current or a new tab,
+// views (CKqIEView) under an address bar (CAddressBar of template 30878:
+// "地址：", "转到" and the address box right of it). It opens addresses in the current or a new tab,
 // keeps an association (a name and an address template with "%s" where the
 // current security's code goes), runs back, forward, stop and refresh, and
 // answers "HTML_MSG_CLICKURL" from its tabs: the tab's own message number
 // closes the tab, an address with "KQINFOKQURL" fetches a text into
 // Setting\OutTxt\ and shows it.
 #pragma once
-#include "fw/ComboBoxEx.h"
-#include "fw/DialogBar.h"
+#include "controls/AddressBar.h"
 #include "chart/pageview/KqTabManagerView.h"
 
 class CKqIEView;
@@ -16,7 +15,7 @@ class CKqIEView;
 enum
 {
     HTMLMAN_ADDRESS_BAR = 30878,
-    HTMLMAN_ADDRESS_BOX = 30879,
+    HTMLMAN_ADDRESS_BOX = ADDRESS_COMBO_ID,
     HTMLMAN_GO_BUTTON = 10070,
     HTMLMAN_ADDRESS_BAR_HEIGHT = 30,
     HTMLMAN_CMD_FAVORITES_MENU = 33161,
@@ -46,6 +45,11 @@ public:
                  DWORD dwPostDataLen = 0, LPCSTR lpszHeaders = NULL);
     virtual int CloseActiveTab();
     void NavigateFromAddressBar();
+    // Shows the address in the active tab (a new tab "请稍候……" when the
+    // active one holds no browser).
+    void NavigateTo(LPCSTR lpszURL) { OpenURLInActiveTab(lpszURL); }
+    // The address the active tab shows; empty without a page.
+    CString GetShownAddress() const;
     // The browser navigated: the address box shows the address (never the
     // default page) and the association template follows it.
     void SetAddressText(LPCSTR lpszURL);
@@ -58,12 +62,15 @@ public:
     void SetLinks(LPCSTR lpszName, LPCSTR lpszTemplate);
     void ShowAddressBar(BOOL bShow);
     CString GetPageTitle();
-    CDialogBar& GetAddressBar() { return m_addressBar; }
+    CAddressBar& GetAddressBar() { return m_addressBar; }
     CString GetAddressText();
     void SetTipText(LPCSTR lpszText) { m_strTipText = lpszText; }
     // Adds the active page to the user's favourites; FALSE when nothing
     // was added.
     BOOL AddToFavorites();
+    // The system's organise-favourites dialog on the user's Favorites
+    // folder: the dialog's answer, 0 when the system has none.
+    int OrganizeFavorites();
     // The Favorites folder of the user, with its last backslash; empty
     // when the registry names none.
     static CString GetFavoritesFolder();
@@ -79,8 +86,7 @@ public:
     void Relayout() { PlaceChildren(); }
 
 protected:
-    CComboBoxEx m_addressBox;
-    CDialogBar m_addressBar;
+    CAddressBar m_addressBar;
     int m_bAddressBarShown;
     CString m_strLinkName;
     CString m_strLinkTemplate;
@@ -88,7 +94,7 @@ protected:
 
     virtual void OnDraw(CDC* pDC);
     virtual void PlaceChildren();
-    void PlaceAddressBarControls(int cx);
+    BOOL MakeAddressBar();
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 

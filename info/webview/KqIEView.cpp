@@ -229,6 +229,18 @@ void CKqIEView::OnCommandStateChange(long nCommand, BOOL bEnable)
         m_bBackEnabled = bEnable ? 1 : 0;
 }
 
+HRESULT CKqIEView::OnShowContextMenu(DWORD, LPPOINT, LPUNKNOWN, LPDISPATCH)
+{
+    for (CWnd* pWnd = GetParent(); pWnd != NULL; pWnd = pWnd->GetParent())
+    {
+        if (DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(pWnd->m_hWnd)) != NULL)
+            return S_OK;
+        if ((pWnd->GetStyle() & WS_CHILD) == 0)
+            break;
+    }
+    return S_FALSE;
+}
+
 void CKqIEView::OnNewWindow2(LPDISPATCH* ppDisp, BOOL* Cancel)
 {
     if (FindDialogAncestor() != NULL)

@@ -68,6 +68,9 @@ public:
     virtual void OnStatusTextChange(LPCTSTR lpszText);
     virtual void OnCommandStateChange(long nCommand, BOOL bEnable);
     virtual void OnNewWindow2(LPDISPATCH* ppDisp, BOOL* Cancel);
+    // No menu for a tab inside a dialog (the notice window, the panels);
+    // elsewhere the page window's own.
+    virtual HRESULT OnShowContextMenu(DWORD dwID, LPPOINT ppt, LPUNKNOWN pcmdtReserved, LPDISPATCH pdispReserved);
     virtual void OnDownloadBegin();
     virtual void OnDownloadComplete();
 

@@ -5,7 +5,8 @@
 # minutes; the report index the codes of the loss-making shares), 0x0503 the chosen title's text in its three
 # forms, 0x0504 a user item's text, 0x0506 the stock-selection lines; each
 # request is logged as "info" with its key and source; INFOOVERCLAIM makes
-# one answer claim more than it holds; the settings run-default writes.
+# one answer claim more than it holds; the settings run-default writes; a
+# featured column's title request (section _系统信息_) lists the column's titles.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -69,6 +70,22 @@ n = (struct.unpack_from("<i", intraday, 416)[0] - 16) // 256
 stamps = [struct.unpack_from("<ii", intraday, 436 + 256 * i + 3) for i in range(n)]
 check("the intraday index: two items at 10:00 and three at 11:05 of the model's date",
       stamps == [(model.date_number(), 100000)] * 2 + [(model.date_number(), 110500)] * 3)
+column_request = bytearray(info_request(0x0502, key=None, source="%s特色资讯路径;_系统信息_;今日焦点;InfoTree.ini"))
+address = b"12\\12"
+column_request[228:228 + len(address)] = address
+(column,) = server.answer(bytes(column_request))
+n = (struct.unpack_from("<i", column, 416)[0] - 16) // 256
+rows = [column[436 + 256 * i:436 + 256 * (i + 1)] for i in range(n)]
+shares = [s for s in model.listed() if not s.is_index][:3]
+check("a featured column's titles: its name and one of the model's first shares each, its service, the model's date",
+      column[420:426] == b"kqinfo" and
+      [r[11:75].split(b"\0")[0].decode("gbk") for r in rows] == ["今日焦点：%s（%s）" % (s.name, s.code) for s in shares] and
+      all(struct.unpack_from("<i", r, 199)[0] == 12 and struct.unpack_from("<i", r, 3)[0] == model.date_number()
+          for r in rows))
+offset, size = struct.unpack_from("<ii", rows[0], 155)
+(text,) = server.answer(info_request(0x0503, key=None, source="%s特色资讯路径;_系统信息_;今日焦点;InfoTree.ini",
+                                     offset=offset))
+check("a column title's text has the record's length", struct.unpack_from("<i", text, 416)[0] == size == len(text) - 420)
 (report,) = server.answer(info_request(0x0502, key=None, source="%s报表资讯路径"))
 n = struct.unpack_from("<i", report, 416)[0]
 codes = report[420:420 + n].decode("gbk").split("\r\n")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The test quote server's web pages (tools/quote-server/web_answers.py):
-# the strip's page, the redirect, the 404, the picture, the form, and the
+# the strip's page with its program link, a security's page, the redirect, the 404, the picture, the form, and the
 # FilterMenu.cfg it writes beside the settings, keeping what the file held.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -19,7 +19,9 @@ try:
     os.makedirs(os.path.join(folder, "Setting"))
     with open(os.path.join(folder, "Setting", "FilterMenu.cfg"), "wb") as f:
         f.write("[主菜单]\r\n外汇市场=0\r\n[选项]\r\n是否使用超文本状态条_资讯浏览=0\r\n其他=5\r\n".encode("gbk"))
-    server = web_answers.make(0)
+    import market_model
+    model = market_model.MarketModel(5)
+    server = web_answers.make(0, model)
     web_answers.serve(server)
     port = server.server_address[1]
     web_answers.write_filter_menu(folder, port)
@@ -31,6 +33,16 @@ try:
     base = "http://127.0.0.1:%d" % port
     page = urllib.request.urlopen(base + "/info?msgid=12", timeout=20).read().decode("gbk")
     check("第12号消息" in page, "the message number on the strip's page")
+    check('href="?x&资讯&url&%s/page.htm"' % base in page, "the strip's program link to /page.htm")
+    share = [s for s in model.listed() if not s.is_index][0]
+    f10 = urllib.request.urlopen(base + "/f10?code=" + share.code, timeout=20).read().decode("gbk")
+    check("%s（%s）" % (share.name, share.code) in f10 and "%.2f" % (share.prev_close / 100.0) in f10,
+          "a security's page names it with its previous close: " + f10)
+    try:
+        urllib.request.urlopen(base + "/f10?code=123456", timeout=20)
+        check(False, "404 for a code the model does not list")
+    except urllib.error.HTTPError as e:
+        check(e.code == 404, "404 for a code the model does not list")
     moved = urllib.request.urlopen(base + "/moved", timeout=20)
     check(moved.geturl().endswith("/page.htm"), "302 followed to /page.htm")
     check("<table" in moved.read().decode("gbk"), "the page's table")

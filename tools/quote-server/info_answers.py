@@ -18,6 +18,12 @@ those of the information tree's list nodes).
         The intraday index (source "%s分时资讯路径") holds the day's
         items instead: two at 10:00 (trend point 30) and three at 11:05
         (point 95) of the model's date, time hhmmss at 7.
+        A column of the featured-information panel (source
+        "%s特色资讯路径;_系统信息_;<column>;InfoTree.ini", the address
+        "<service>\\<service>") lists the column's own titles: one per
+        listed share of the model's first three, "<column>：<name>（<code>）",
+        of the model's date at 09:00, 09:10 and 09:20, the service number
+        from the address at 199; their texts are the general set's forms.
         The report-information index (source "%s报表资讯路径") is a text
         instead: the codes of the listed shares that lose money (a negative
         earnings per share in the model), one a line ("\r\n"); the quote
@@ -164,6 +170,30 @@ def titles(server, key):
     return out
 
 
+COLUMN_SECTION = "_系统信息_"
+COLUMN_NUMBERS = (6, 7, 10)
+
+
+def column_of(source):
+    """The column a featured-panel title request names, or None."""
+    parts = source.split(";")
+    return parts[2] if len(parts) > 2 and parts[1] == COLUMN_SECTION and parts[2] else None
+
+
+def column_titles(server, column, address):
+    """A column's titles: (number, record) for the model's first three listed shares, oldest first."""
+    date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
+    service = address.split(b"\\", 1)[0]
+    service = int(service) if service.isdigit() else 0
+    shares = server.model.listed(lambda s: not s.is_index)[:len(COLUMN_NUMBERS)]
+    out = []
+    for i, (number, security) in enumerate(zip(COLUMN_NUMBERS, shares)):
+        title = gbk("%s：%s（%s）" % (column, security.name, security.code))
+        body = content(server, None, number)
+        out.append((number, record(0, date, 90000 + i * 1000, title, number, len(body), service=service)))
+    return out
+
+
 def intraday_titles(server, key):
     """The day's items of the intraday index: (number, record), two at 10:00, three at 11:05."""
     date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
@@ -301,6 +331,10 @@ def answer(server, packet):
     if ptype in (PACKET_SECRET_LIST, PACKET_LIST):
         if source.split(";", 1)[0].lower() == "%s报表资讯路径":
             return [echo_answer(server, packet, report_codes(server))]
+        column = column_of(source)
+        if column is not None:
+            address = text_of(packet[ADDRESS_AT:ADDRESS_AT + ADDRESS_SIZE])
+            return [echo_answer(server, packet, index_file([r for _, r in column_titles(server, column, address)]))]
         chosen = intraday_titles if "分时资讯路径" in source else titles
         return [echo_answer(server, packet, index_file([r for _, r in chosen(server, key)]))]
     if ptype == PACKET_TEXT:

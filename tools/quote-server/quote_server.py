@@ -1100,7 +1100,7 @@ def main(argv=None):
         info_answers.write_settings(options.info_settings)
     web_server = None
     if options.web_port is not None:
-        web_server = web_answers.make(options.web_port)
+        web_server = web_answers.make(options.web_port, model)
         web_port = web_server.server_address[1]
         if options.write_ini:
             web_answers.write_filter_menu(options.write_ini, web_port)

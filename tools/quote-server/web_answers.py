@@ -2,7 +2,12 @@
 hypertext strip, the title bar's web panel, the information pages).
 
 Every page is old-style hand-written HTML in GBK:
-  /info?msgid=N   the strip's page: one line of news with the message number
+  /info?msgid=N   the strip's page: one line of news with the message number,
+                  a plain link and a program link ("&资讯&url&<address>",
+                  magenta) that opens /page.htm in the information page
+  /f10?code=C     a security's web page (the model's name, code, previous
+                  close and earnings per share; 404 for a code the model
+                  does not list)
   /page.htm       tables, a picture, links and a form
   /logo.bmp       a small picture (24-bit BMP)
   /form?...       the fields a form sent, shown back
@@ -45,7 +50,7 @@ def logo_bmp(width=24, height=16):
     return header + info + pixels
 
 
-def info_page(msgid):
+def info_page(msgid, port):
     # Before the program names a message the address still holds "%msgid%":
     # the line then carries no number.
     number = "第%s号消息：" % msgid if msgid.isdigit() else ""
@@ -55,9 +60,27 @@ def info_page(msgid):
         "<body bgcolor=#003366 text=#FFFF00 link=#FFFFFF leftmargin=4 topmargin=2 marginheight=2>"
         "<table cellspacing=0 cellpadding=1 border=0 width=100%%><tr>"
         "<td nowrap><img src=/logo.bmp width=24 height=16 align=absmiddle> "
-        "<b>资讯</b> %s模拟市场今日收盘，<a href=/page.htm>详细内容</a></td>"
+        "<b>资讯</b> %s模拟市场今日收盘，<a href=/page.htm>详细内容</a> "
+        "<a href=\"?x&资讯&url&http://127.0.0.1:%d/page.htm\"><font color=#FF00FF>资讯网页</font></a></td>"
         "<td align=right nowrap><font color=#00FF00>模拟指数 上涨 0.52%%</font></td>"
-        "</tr></table></body></html>" % (number,))
+        "</tr></table></body></html>" % (number, port))
+
+
+def f10_page(model, code):
+    """A security's web page from the model, or None for a code it does not list."""
+    found = [s for s in model.listed() if s.code == code and not s.is_index] if model is not None else []
+    if not found:
+        return None
+    security = found[0]
+    return gbk(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
+        "<title>%s 个股资料</title></head><body bgcolor=#FFFFFF>"
+        "<h2 align=center>%s（%s）</h2>"
+        "<table align=center border=1 cellspacing=0 cellpadding=4>"
+        "<tr><td>昨收</td><td align=right>%.2f</td></tr>"
+        "<tr><td>每股收益</td><td align=right>%.3f</td></tr>"
+        "</table><p align=center><a href=/page.htm>模拟市场资讯</a></p></body></html>"
+        % (security.name, security.name, security.code, security.prev_close / 100.0, security.eps))
 
 
 PAGE = (
@@ -128,7 +151,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path in ("/", "/info"):
             fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
             msgid = "".join(c for c in fields.get("msgid", "0") if c.isalnum() or c in "%_-")[:16]
-            self.send(200, info_page(msgid))
+            self.send(200, info_page(msgid, self.server.server_address[1]))
+        elif path == "/f10":
+            fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
+            page = f10_page(getattr(self.server, "model", None), fields.get("code", "")[:16])
+            if page is None:
+                self.send(404, gbk("<title>404</title>没有这个网页"))
+            else:
+                self.send(200, page)
         elif path == "/page.htm":
             self.send(200, page_html())
         elif path == "/logo.bmp":
@@ -171,11 +201,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(200, gbk("<title>POST</title>") + body.replace(b"<", b"&lt;"))
 
 
-def make(port=0):
+def make(port=0, model=None):
     """The responder bound on 127.0.0.1 (its port: server_address[1]), not
-    serving yet: bound before a fork, served after it."""
+    serving yet: bound before a fork, served after it. The model answers
+    the securities' pages."""
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     server.daemon_threads = True
+    server.model = model
     return server
 
 

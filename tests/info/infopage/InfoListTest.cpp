@@ -6,6 +6,7 @@
 #include "features/blocks/BlocksTestSupport.h"
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
+#include "info/webview/KqHtmlManView.h"
 #include "base/InfoConfig.h"
 #include "base/StockInfoRecord.h"
 #include "base/UserDefInfoItem.h"
@@ -463,9 +464,14 @@ TEST_F(InfoList, ABig5MarkedTitleShowsInGbk)
 
 TEST_F(InfoList, ThePageFilesWordRoundTripsThroughAnArchive)
 {
+    size_t nWordEnd = 0;   // where the page's int32 ends: the length of a text page's content
     for (int nWord : {0x0000, 0x0001, 0x0100, 0x0201})
     {
         m_pView->SetStateWord(nWord);
+        if (nWord & 0xFF)
+            ASSERT_NE(nullptr, m_pView->MakeWebView());
+        if (CKqHtmlManView* pWeb = m_pView->GetWebView())
+            pWeb->SetLinks("资料", "http://f10.example/%s.htm");
         CMemFile file;
         {
             CArchive ar(&file, CArchive::store);
@@ -476,9 +482,14 @@ TEST_F(InfoList, ThePageFilesWordRoundTripsThroughAnArchive)
         file.SeekToBegin();
         ASSERT_GE(bytes.size(), 4u);
         file.Read(&bytes[0], (UINT)bytes.size());
-        // The page's int32 ends the content: web flag in bits 0-7, mode in 8-15.
+        // The page's int32 (web flag in bits 0-7, mode in 8-15) ends a text
+        // page's content; a web page's web view writes its own content after it.
+        if (nWord == 0)
+            nWordEnd = bytes.size();
+        ASSERT_GE(nWordEnd, 4u);
+        EXPECT_EQ((nWord & 0xFF) != 0, bytes.size() > nWordEnd) << nWord;
         long lStored = 0;
-        memcpy(&lStored, &bytes[bytes.size() - 4], 4);
+        memcpy(&lStored, &bytes[nWordEnd - 4], 4);
         EXPECT_EQ(nWord, lStored) << nWord;
         CViewInfo* pRead = new CViewInfo;
         ASSERT_TRUE(pRead->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 100, 100), m_pFrame, 1003, NULL));
@@ -491,6 +502,14 @@ TEST_F(InfoList, ThePageFilesWordRoundTripsThroughAnArchive)
         EXPECT_EQ(nWord & 0xFF, pRead->IsWebShown()) << nWord;
         EXPECT_EQ(nWord >> 8, pRead->GetPageMode()) << nWord;
         EXPECT_EQ(nWord, pRead->GetStateWord()) << nWord;
+        // The web view's association strings came back with it.
+        CKqHtmlManView* pWeb = pRead->GetWebView();
+        EXPECT_EQ((nWord & 0xFF) != 0, pWeb != NULL) << nWord;
+        if (pWeb != NULL)
+        {
+            EXPECT_STREQ("资料", pWeb->GetLinkName());
+            EXPECT_STREQ("http://f10.example/%s.htm", pWeb->GetLinkTemplate());
+        }
         pRead->DestroyWindow();
     }
 }

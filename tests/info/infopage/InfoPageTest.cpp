@@ -5,8 +5,12 @@
 #include "features/blocks/BlocksTestSupport.h"
 #include "info/trees/ViewInfo.h"
 #include "info/advanced/InfoTextCtrl.h"
+#include "info/webview/KqHtmlManView.h"
+#include "support/Waits.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
+#include "base/DragDataParam.h"
+#include "base/RegisteredMessages.h"
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
 #include "market/PacketHead.h"
@@ -114,6 +118,19 @@ protected:
     {
         m_pView->ChangeStock(blockstest::Stock(wType, pszCode), 0, 0, NULL);
     }
+    // Whether the page's web view shows the content: it stands visible in
+    // the text pane's place, the text pane and the title list hidden.
+    bool WebViewShown() const
+    {
+        CKqHtmlManView* pWeb = m_pView->GetWebView();
+        return pWeb != NULL && pWeb->GetSafeHwnd() != NULL && Visible(pWeb) &&
+               pWeb->GetDlgCtrlID() == INFOPAGE_WEB_VIEW_ID && !Visible(m_pView->GetTextView()) &&
+               !Visible(m_pView->GetTitleBar());
+    }
+    static bool Visible(CWnd* pWnd)
+    {
+        return (pWnd->GetStyle() & WS_VISIBLE) != 0;
+    }
     // The pane's text (a large buffer: the control counts characters, not bytes).
     CString PaneText() const
     {
@@ -162,7 +179,11 @@ TEST_F(InfoPage, AWebAddressWithTheCodeOpensAndAsksNothing)
     EXPECT_TRUE(Request(3).empty());
     EXPECT_EQ(1, m_pView->IsWebShown());
     EXPECT_STREQ("http://info.example/f10?code=000001", m_pView->GetCurrentAddress());
-    EXPECT_STREQ("http://info.example/f10?code=000001", PaneText());
+    // The page shows it in its web view (without the address bar), not as text.
+    EXPECT_TRUE(WebViewShown());
+    EXPECT_EQ(0, m_pView->GetAddressBar());
+    EXPECT_EQ(nullptr, m_pView->GetWebView()->GetAddressBar().GetSafeHwnd());
+    EXPECT_STREQ("", PaneText());
 }
 
 TEST_F(InfoPage, TitlesOfTheAnswerAreListedAndTheFirstTextIsShown)
@@ -206,6 +227,55 @@ TEST_F(InfoPage, TitlesOfTheAnswerAreListedAndTheFirstTextIsShown)
     EXPECT_EQ(0x0503, *(WORD*)next.data());
 }
 
+TEST_F(InfoPage, TheBrowserPageShowsItsBarByTheFlagAndPutsTheSecurityIntoItsAddress)
+{
+    const CString strFolder = GetSysPath(SYSPATH_HTML);
+    for (const char* pszCode : {"600000", "600036"})
+        ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)(strFolder + "f10_" + pszCode + ".htm"),
+                                                std::string("<title>") + pszCode + "</title><p>" + pszCode + "</p>"));
+    // Flag 1 (the browser of Ctrl+F10 with its address box), 0 removes the
+    // bar, 1 brings it back.
+    for (int nFlag : {1, 0, 1})
+    {
+        ASSERT_EQ(1, m_pView->OpenInfoUrl(strFolder + "f10_600000.htm", nFlag));
+        EXPECT_EQ(nFlag, m_pView->GetAddressBar());
+        EXPECT_EQ(nFlag == 1, m_pView->GetWebView()->GetAddressBar().GetSafeHwnd() != NULL) << nFlag;
+    }
+    EXPECT_TRUE(WebViewShown());
+    EXPECT_EQ(INFOPAGE_PARAM_BROWSER, m_pView->GetPageParameter());
+    CKqHtmlManView* pWeb = m_pView->GetWebView();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pWeb->GetShownAddress().Find("f10_600000") >= 0; }, "the first page"));
+    // A new security: the shown address's association template takes its code.
+    pWeb->SetLinks("资料", "file:///" + strFolder + "f10_%s.htm");
+    ShowStock(0x1101, "600036");
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pWeb->GetShownAddress().Find("f10_600036") >= 0; },
+                                       "the new security's page"));
+    EXPECT_EQ(INFOPAGE_PARAM_BROWSER, m_pView->GetPageParameter());
+}
+
+TEST_F(InfoPage, AnAddressDroppedOnThePageIsShownWithoutTheBarAndNoTitleStaysChosen)
+{
+    ShowStock(0x1101, "600000");
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    std::vector<BYTE> request = Request(cIndex);
+    ASSERT_EQ(420u, request.size());
+    std::vector<BYTE> answer = IndexAnswer(request, {Title(20070315, 93000, "早间提示")});
+    Deliver(answer);
+    ASSERT_EQ(1, m_pView->GetTitleCount());
+    m_pView->GetTitleBar()->SetCurSel(0, TRUE);
+    const CString strFile = GetSysPath(SYSPATH_HTML) + "dropped.htm";
+    ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strFile, std::string("<title>d</title><p>dropped</p>")));
+    DragDataParam param;
+    param.lKind = 1;
+    param.SetText(strFile);
+    EXPECT_EQ(1, (int)m_pView->SendMessage(g_nMsgCompileDragData, INFOPAGE_DRAG_ADDRESS, (LPARAM)&param));
+    EXPECT_TRUE(WebViewShown());
+    EXPECT_EQ(0, m_pView->GetAddressBar());
+    EXPECT_EQ(-1, m_pView->GetTitleBar()->GetCurSel());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return m_pView->GetWebView()->GetShownAddress().Find("dropped.htm") >= 0; },
+                                       "the dropped address"));
+}
+
 TEST_F(InfoPage, HtmlTextGoesToTheContentFileWithItsHead)
 {
     ShowStock(0x1101, "600000");
@@ -230,11 +300,23 @@ TEST_F(InfoPage, HtmlTextGoesToTheContentFileWithItsHead)
         EXPECT_NE(std::string::npos, strContent.find("</HEAD>")) << c.pszText;
         EXPECT_NE(std::string::npos, strContent.find("<BODY text=RGB(")) << c.pszText;
         EXPECT_NE(std::string::npos, strContent.find((LPCSTR)CString(c.pszText).TrimLeft())) << c.pszText;
-        EXPECT_STREQ(strFile, PaneText()) << c.pszText;
+        // The web view loads the content file.
+        EXPECT_TRUE(WebViewShown()) << c.pszText;
+        CString strShown;
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] {
+                strShown = m_pView->GetWebView()->GetShownAddress();
+                strShown.Replace('/', '\\');
+                return strShown.Right(7).CompareNoCase("\\96.htm") == 0;
+            },
+            "the content file in the web view"))
+            << c.pszText << " " << (LPCSTR)strShown;
     }
     // The one-line address was opened as one; the two-line one is shown as text.
     EXPECT_STREQ("www.example.com/a", m_pView->GetCurrentAddress());
     EXPECT_NE(-1, PaneText().Find("second line"));
+    EXPECT_FALSE(Visible(m_pView->GetWebView()));
+    EXPECT_TRUE(Visible(m_pView->GetTextView()));
 }
 
 TEST_F(InfoPage, WithASelectedTitleTheContentFileNamesItsCharacterSet)

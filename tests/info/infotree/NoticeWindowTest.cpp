@@ -165,6 +165,9 @@ TEST_F(NoticeWindow, AnAddressOrHtmlNoticeShowsItsPageAndThePagesTitleBecomesThe
     CKqIEView* pTab = pView->GetActiveBrowser();
     ASSERT_NE(nullptr, pTab);
     EXPECT_EQ(url, std::string(pTab->GetLocationURL()));
+    // A page inside the notice window has no context menu.
+    POINT ptAsked = {0, 0};
+    EXPECT_EQ(S_OK, pTab->OnShowContextMenu(CHtmlWnd::CONTEXT_PAGE, &ptAsked, NULL, NULL));
 
     // An HTML notice: the page of Setting\Notice.cfg, whose own name never
     // becomes the caption (the page has no title of its own).

@@ -3,6 +3,7 @@
 // through, the default page for an unreachable server, tab captions, new
 // windows as tabs and typing outside the page's text fields.
 #include "WebViewFixture.h"
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(RecordingIEView, CKqIEView)
 
@@ -228,5 +229,136 @@ TEST_F(BrowserTab, CtrlNDuplicatesTheTabAndCtrlShiftXClosesIt)
     Key('X', true, true);
     ASSERT_TRUE(Pump([&] { return m_pView->GetViewCount() == 1; }, "the tab closed"));
     EXPECT_EQ(m_pView->Active(), pTab);
+    EXPECT_EQ(m_pFrame->typed, "");
+}
+
+namespace {
+
+// A visible pop-up menu window (class #32768) of this process.
+HWND VisibleMenu()
+{
+    for (HWND h = ::FindWindowExA(NULL, NULL, "#32768", NULL); h != NULL; h = ::FindWindowExA(NULL, h, "#32768", NULL))
+    {
+        DWORD dwPid = 0;
+        ::GetWindowThreadProcessId(h, &dwPid);
+        if (dwPid == ::GetCurrentProcessId() && ::IsWindowVisible(h))
+            return h;
+    }
+    return NULL;
+}
+
+// Inside the menu's own loop (a timer of this thread): the entries of the
+// shown menu ("text|id|g" for a greyed one), then a real key press of the
+// entry's letter.
+std::vector<std::string> s_entries;
+WORD s_wMenuKey = 0;
+bool s_bMenuSeen = false;
+void CALLBACK ReadMenuAndPress(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    HWND hMenuWnd = VisibleMenu();
+    if (hMenuWnd == NULL)
+        return;
+    ::KillTimer(NULL, nTimer);
+    s_bMenuSeen = true;
+    HMENU hMenu = (HMENU)::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0);
+    for (int i = 0; hMenu != NULL && i < ::GetMenuItemCount(hMenu); ++i)
+    {
+        char text[64] = "";
+        ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
+        const UINT nState = ::GetMenuState(hMenu, i, MF_BYPOSITION);
+        if (nState & MF_SEPARATOR)
+            continue;
+        s_entries.push_back(std::string(text) + "|" + std::to_string(::GetMenuItemID(hMenu, i)) + "|" +
+                            ((nState & MF_GRAYED) ? "g" : ""));
+    }
+    INPUT in[2] = {};
+    in[0].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = s_wMenuKey;
+    in[1] = in[0];
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+bool HasEntry(const std::string& entry)
+{
+    return std::find(s_entries.begin(), s_entries.end(), entry) != s_entries.end();
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!::OpenClipboard(NULL))
+        return text;
+    if (HANDLE h = ::GetClipboardData(CF_TEXT))
+    {
+        if (const char* p = (const char*)::GlobalLock(h))
+            text = p;
+        ::GlobalUnlock(h);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+} // namespace
+
+TEST_F(BrowserTab, ARightClickOnThePageShowsTheBrowsersMenuAndRunsItsChoice)
+{
+    MakeView();
+    server.AddPage("/menu.htm", "200 OK", "text/html",
+                   "<title>menu</title><p>some page text</p><p><a href=\"/other.htm\">other page</a></p>");
+    server.AddPage("/other.htm", "200 OK", "text/html", "<title>other</title><p>other</p>");
+    const std::string first = server.Url("/menu.htm");
+    ASSERT_TRUE(Load(first));
+    RecordingIEView* pTab = m_pView->Active();
+    // A tab of a page frame leaves the menu to its page window.
+    POINT ptAsked = {0, 0};
+    EXPECT_EQ(pTab->OnShowContextMenu(CHtmlWnd::CONTEXT_PAGE, &ptAsked, NULL, NULL), S_FALSE);
+    if (::OpenClipboard(NULL))
+    {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    // A real right click on the node's middle; the menu read and its entry
+    // chosen by its letter from inside the menu's loop.
+    auto rightClick = [&](CHtmlNode* pNode, WORD wKey) {
+        s_entries.clear();
+        s_bMenuSeen = false;
+        s_wMenuKey = wKey;
+        ::SetTimer(NULL, 0, 20, ReadMenuAndPress);
+        CHtmlWnd& wnd = pTab->GetBrowser();
+        RECT rc = wnd.GetLayout()->BoundsOf(pNode);
+        POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 - wnd.GetScrollY()};
+        ::ClientToScreen(wnd.m_hWnd, &pt);
+        ::SetForegroundWindow(m_pMain->m_hWnd);
+        ::SetCursorPos(pt.x, pt.y);
+        INPUT in[2] = {};
+        in[0].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+        in[1] = in[0];
+        in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+        ::SendInput(2, in, sizeof(INPUT));
+        return Pump([&] { return s_bMenuSeen && VisibleMenu() == NULL && testsupport::InputTaken(); },
+                    "the menu shown and closed");
+    };
+    // On the text: back and forward greyed (one page), copy greyed until
+    // everything is selected, no link entry.
+    ASSERT_TRUE(rightClick(FindNode(pTab, L"p", 0), 'A'));
+    EXPECT_TRUE(HasEntry("后退(&B)|1|g"));
+    EXPECT_TRUE(HasEntry("前进(&O)|2|g"));
+    EXPECT_TRUE(HasEntry("全选(&A)|4|"));
+    EXPECT_TRUE(HasEntry("复制(&C)|5|g"));
+    EXPECT_TRUE(HasEntry("刷新(&R)|6|"));
+    EXPECT_FALSE(HasEntry("打开链接(&L)|3|"));
+    // Everything selected: copy puts the page's text on the clipboard.
+    ASSERT_TRUE(rightClick(FindNode(pTab, L"p", 0), 'C'));
+    EXPECT_TRUE(HasEntry("复制(&C)|5|"));
+    EXPECT_NE(ClipboardText().find("some page text"), std::string::npos) << ClipboardText();
+    // On the link: it opens; then back returns.
+    ASSERT_TRUE(rightClick(FindNode(pTab, L"a", 0), 'L'));
+    EXPECT_TRUE(HasEntry("打开链接(&L)|3|"));
+    ASSERT_TRUE(Pump([&] { return pTab->Count("Document " + server.Url("/other.htm")) > 0; }, "the link's page"));
+    ASSERT_TRUE(rightClick(FindNode(pTab, L"p", 0), 'B'));
+    EXPECT_TRUE(HasEntry("后退(&B)|1|"));
+    ASSERT_TRUE(Pump([&] { return pTab->Count("Document " + first) > 1; }, "back"));
     EXPECT_EQ(m_pFrame->typed, "");
 }

@@ -114,6 +114,20 @@ TEST_F(WebPage, TheAddressBarOpensWhatIsTypedBackAndForwardFollow)
     pTab->GetWindowRect(&rcTab);
     EXPECT_EQ(rcBar.Height(), HTMLMAN_ADDRESS_BAR_HEIGHT);
     EXPECT_LE(rcBar.bottom, rcTab.top);
+    // The address box is the bar's own (CAddressBar): 10 pixels right of
+    // "转到", as high as it, to one pixel before the bar's right edge.
+    CWnd* pGoButton = m_pView->GetAddressBar().GetDlgItem(HTMLMAN_GO_BUTTON);
+    ASSERT_NE(pGoButton, nullptr);
+    EXPECT_EQ(pBox, (CWnd*)&m_pView->GetAddressBar().GetCombo());
+    CRect rcGoBar, rcBoxBar, rcBarClient;
+    pGoButton->GetWindowRect(&rcGoBar);
+    pBox->GetWindowRect(&rcBoxBar);
+    m_pView->GetAddressBar().ScreenToClient(&rcGoBar);
+    m_pView->GetAddressBar().ScreenToClient(&rcBoxBar);
+    m_pView->GetAddressBar().GetClientRect(&rcBarClient);
+    EXPECT_EQ(rcBoxBar.left, rcGoBar.right + 10);
+    EXPECT_EQ(rcBoxBar.top, rcGoBar.top);
+    EXPECT_EQ(rcBoxBar.right, rcBarClient.right - 1);
 
     // A click in the box, the address typed, Enter.
     ClickAt(pBox->m_hWnd, POINT{rcBox.Width() / 2, rcBox.Height() / 2});
@@ -363,5 +377,9 @@ TEST_F(WebPage, FavouritesAreAddedAsShortcutsAndListedSortedInTheirMenu)
     EXPECT_EQ(s_menu.items, expected);
     RecordingIEView* pTab = m_pView->Active();
     ASSERT_TRUE(Pump([&] { return pTab->Count("Document " + server.Url("/b.htm")) > 0; }, "the chosen favourite"));
+    // Organising goes to the system's dialog; Wine's answers that it did
+    // nothing, and the view goes on.
+    EXPECT_EQ(m_pView->OrganizeFavorites(), 0);
+    EXPECT_TRUE(::IsWindow(m_pView->m_hWnd));
     testsupport::RemoveFolderTree(folder);
 }

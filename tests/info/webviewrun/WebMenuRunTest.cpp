@@ -1,7 +1,8 @@
 // 主菜单 in the running program: Torqu.exe logs in at the test quote
 // server; the command 30121 opens a page frame whose web window shows our
 // own SelfMenu\webmenu.htm, and a real click on its link 大盘股 opens the
-// quote board on that block, whose page request reaches the server.
+// quote board on that block, whose page request reaches the server; the
+// same link is reached with the arrow keys and followed with Enter.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
 #include "app/program/ProgramRun.h"
@@ -151,6 +152,25 @@ int LastSeq(linktest::QuoteServer& server)
     return n;
 }
 
+// A real key press (down and up) for the window in the foreground.
+void PressKey(WORD vk)
+{
+    INPUT in[2] = {};
+    in[0].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = vk;
+    in[1] = in[0];
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// The window that has the keyboard focus in the program's interface thread.
+HWND FocusOf(HWND hMain)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(hMain, NULL), &info) ? info.hwndFocus : NULL;
+}
+
 } // namespace
 
 TEST(WebMenuRun, TheMenuPageShowsWebmenuAndItsReportLinkOpensTheQuoteBoardOnTheBlock)
@@ -225,6 +245,120 @@ TEST(WebMenuRun, TheMenuPageShowsWebmenuAndItsReportLinkOpensTheQuoteBoardOnTheB
         pt = testsupport::Centre(rc);
         return ClientToScreen(hBrowser, &pt) != FALSE;
     }, "the link 大盘股"));
+
+    // The quote board's page frame becomes the active one, and the board
+    // asks the server for its page.
+    HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            const HWND hActive = (HWND)SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0);
+            const HWND hTable = programwaits::FindReportTable(hMain);
+            return hActive != NULL && hActive != hMenuFrame && hTable != NULL && IsChild(hActive, hTable);
+        },
+        "the quote board's frame active"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return BoardRequests(server) > nBoardRequests; },
+                                     "the board's request in the server's log"))
+        << server.Command("PARTS default");
+    // The page request of the board on 大盘股: its first security one of the
+    // block's, more securities than the 40 shares of 模拟A股 the first board
+    // asked for (the block holds large shares of both exchanges), none
+    // beyond the block's.
+    const std::vector<std::string> members = BlockMembers(strFolder + "Block\\大盘股.blk");
+    ASSERT_GT(members.size(), 40u);
+    const std::vector<std::string> asked = PageRequestsAfter(server, nSeq);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(members.end(), std::find(members.begin(), members.end(), asked[0])) << asked[0];
+    const std::vector<int> lengths = PageRequestLengths(server);
+    ASSERT_GE(lengths.size(), 2u);
+    const int nFirst = (lengths[0] - 36) / 8, nBlock = (lengths.back() - 36) / 8;
+    EXPECT_EQ(40, nFirst);
+    EXPECT_GT(nBlock, nFirst);
+    EXPECT_LE(nBlock, (int)members.size());
+
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Close(hMain), 0u);
+}
+
+TEST(WebMenuRun, ArrowsAndEnterOnTheMenuPageFollowItsThirdLink)
+{
+    std::string strFolder = MakeClientFolder("webmenu-keys");
+    // Our own menu page, as tools/run installs it into a folder without one.
+    CreateDirectoryA((strFolder + "SelfMenu").c_str(), NULL);
+    const std::string strPage = testsupport::ReadWholeFile(testsupport::ModuleFolder() + "webpages\\SelfMenu\\webmenu.htm");
+    ASSERT_NE(std::string::npos, strPage.find("&amp;report&amp;1101&amp;大盘股"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFolder + "SelfMenu\\webmenu.htm", strPage));
+    // The program opens on the quote board (one tab of the Shanghai shares).
+    const std::string strTabs = strFolder + "Setting\\ReportTab.ini";
+    WritePrivateProfileStringA("1000", "模拟A股", "110;100;1101", strTabs.c_str());
+    WritePrivateProfileStringA("5000", "默认外指板块索引", "0", strTabs.c_str());
+    // The server with the client's settings and the system blocks (大盘股
+    // among them).
+    linktest::QuoteServer server;
+    std::string strError;
+    const std::string strUnix = "\"" + linktest::UnixPath(strFolder) + "\"";
+    ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini " + strUnix + " --block-files " +
+                                           strUnix))
+        << strError;
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    Program program(strFolder);
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.MainWindow();
+    ASSERT_NE(hMain, (HWND)NULL);
+    ASSERT_GE(server.Wait("login-ok", 1), 1);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            const HWND hTable = programwaits::FindReportTable(hMain);
+            return !programwaits::PageFrames(hMain).empty() && hTable != NULL && IsWindowVisible(hTable);
+        },
+        "a page frame showing the quote board"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return BoardRequests(server) > 0; }, "the first board's page asked for"))
+        << server.Command("PARTS default");
+    const std::vector<HWND> before = programwaits::PageFrames(hMain);
+
+    // 主菜单: a new page frame whose view holds the web window.
+    PostMessageA(hMain, WM_COMMAND, ID_MENU_PAGE, 0);
+    HWND hMenuFrame = NULL;
+    HWND hBrowser = NULL;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            for (HWND h : programwaits::PageFrames(hMain))
+                if (std::find(before.begin(), before.end(), h) == before.end() && (hBrowser = BrowserOf(h)) != NULL)
+                {
+                    hMenuFrame = h;
+                    return true;
+                }
+            return false;
+        },
+        "a new page frame with the web window"));
+
+    // The page drawn: its seven links in yellow on black, one a line; the
+    // third is 大盘股.
+    std::vector<RECT> bands;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            int cx = 0, cy = 0;
+            const std::vector<DWORD> pixels = programwaits::CaptureChild(hMain, hBrowser, cx, cy);
+            bands = LinkBands(pixels, cx, cy);
+            return bands.size() >= 7;
+        },
+        "the links of webmenu.htm drawn in the web window"));
+
+    // The keyboard: a click on the page's empty right side gives it the
+    // focus; Down three times reaches the third link, 大盘股, and Enter
+    // follows it.
+    const int nSeq = LastSeq(server);
+    const int nBoardRequests = BoardRequests(server);
+    ASSERT_TRUE(testsupport::ClickWhenReady(hBrowser, [&](POINT& pt) {
+        RECT rc;
+        GetClientRect(hBrowser, &rc);
+        pt = POINT{rc.right - 20, bands[2].top};
+        return ClientToScreen(hBrowser, &pt) != FALSE;
+    }, "the menu page's empty side"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return IsChild(hMenuFrame, FocusOf(hMain)) != FALSE; },
+                                     "the focus in 主菜单"));
+    for (int i = 0; i < 3; i++)
+        PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
 
     // The quote board's page frame becomes the active one, and the board
     // asks the server for its page.
