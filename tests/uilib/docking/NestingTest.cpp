@@ -1,0 +1,323 @@
+// Nested containers with the real mouse: a drop on the inner half of a
+// bar's top strip puts the dragged bar and that bar into a container in the
+// bar's place, one above the other; the container's own splitter moves
+// length between its bars; a bar that leaves a container of two dissolves
+// it (the other takes its place and size); hidden bars hide it; floating, its
+// caption shows the title of its one visible bar.
+#include "DockingFixture.h"
+#include "uilib/docking/UxDockDynBar.h"
+#include "uilib/docking/UxDynControlBar.h"
+
+namespace {
+
+const int kCxFrame = ::GetSystemMetrics(SM_CXFRAME);
+const int kCyFrame = ::GetSystemMetrics(SM_CYFRAME);
+
+// Pictures of the screen taken on the test thread, which is the one that
+// draws: what it drew reaches the screen once it has looked for a message
+// and found none, so that look comes first. The driver thread sends the
+// request and waits for the picture.
+const UINT WM_TAKE_PICTURE = WM_APP + 0x47;
+
+struct PictureJob
+{
+    CRect rc;
+    ScreenPicture pic;
+};
+
+LRESULT CALLBACK PictureProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_TAKE_PICTURE)
+    {
+        MSG msg;
+        ::PeekMessageA(&msg, hWnd, WM_TAKE_PICTURE + 1, WM_TAKE_PICTURE + 1, PM_NOREMOVE);
+        PictureJob* pJob = (PictureJob*)lParam;
+        pJob->pic = ScreenPicture::Take(pJob->rc);
+        return 1;
+    }
+    return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+} // namespace
+
+class NestingTest : public DockingTest
+{
+public:
+    void SetUp() override
+    {
+        DockingTest::SetUp();
+        static const char kClass[] = "NestTestPictures";
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = PictureProc;
+        wc.hInstance = ::GetModuleHandleA(NULL);
+        wc.lpszClassName = kClass;
+        ::RegisterClassA(&wc);   // fails harmlessly once registered
+        m_hPictures = ::CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
+        ASSERT_NE(m_hPictures, (HWND)NULL);
+    }
+    void TearDown() override
+    {
+        if (m_hPictures != NULL)
+            ::DestroyWindow(m_hPictures);
+        m_hPictures = NULL;
+        DockingTest::TearDown();
+    }
+    // Called on the driver thread.
+    ScreenPicture Picture(const CRect& rc)
+    {
+        PictureJob job;
+        job.rc = rc;
+        ::SendMessageA(m_hPictures, WM_TAKE_PICTURE, 0, (LPARAM)&job);
+        return job.pic;
+    }
+
+    // Where a drag ended and what the screen showed.
+    struct DragResult
+    {
+        DockTarget shown;
+        CRect rcOutline;   // where the outline of the shown target lies
+        ScreenPicture before, during;
+    };
+    // Drags pBar by its caption from ptPress to ptDrop and releases it there.
+    DragResult DragTo(CUxControlBar* pBar, CPoint ptPress, CPoint ptDrop, const CRect& rcArea)
+    {
+        DragResult r;
+        DockInput::Driver d;
+        d.steps = {
+            [&](DockInput::Driver& d) {
+                Press(d, pBar, ptPress);
+                r.before = Picture(rcArea);
+            },
+            [&](DockInput::Driver& d) {
+                MoveTo(d, pBar, ptDrop);
+                r.shown = UxGlobals::DockTargetShown();
+                r.rcOutline = OutlineOf(r.shown);
+                r.during = Picture(rcArea);
+                Release(d, pBar, ptDrop);
+            },
+        };
+        EXPECT_TRUE(DockInput::Run(d));
+        return r;
+    }
+    // A point in the inner half of the top strip of a docked bar.
+    CPoint InnerTopStrip(CUxControlBar* pBar)
+    {
+        CRect rc = WindowRect(pBar);
+        return CPoint(rc.CenterPoint().x, rc.top + 24);
+    }
+    // Drags D onto the inner half of N's top strip (N shares its row with B).
+    DragResult NestDAboveN()
+    {
+        return DragTo(D, CaptionPoint(D), InnerTopStrip(N), PictureArea());
+    }
+    static CUxDynControlBar* ContainerOf(CControlBar* pBar)
+    {
+        CUxDockDynBar* pInner = DYNAMIC_DOWNCAST(CUxDockDynBar, (CObject*)pBar->m_pDockBar);
+        return pInner != NULL ? pInner->GetContainer() : NULL;
+    }
+    static std::vector<void*> EntriesOf(CDockBar* pDock)
+    {
+        std::vector<void*> v;
+        for (INT_PTR i = 0; i < pDock->m_arrBars.GetSize(); i++)
+            v.push_back(pDock->m_arrBars[i]);
+        return v;
+    }
+    CRect ClientOnScreen(CWnd* p)
+    {
+        CRect rc;
+        p->GetClientRect(&rc);
+        p->ClientToScreen(&rc);
+        return rc;
+    }
+
+    HWND m_hPictures = NULL;
+};
+
+TEST_F(NestingTest, InnerStripOfABarSharingItsRowNestsBothInAContainer)
+{
+    const CRect rcN = WindowRect(N);
+    DragResult r = NestDAboveN();
+
+    EXPECT_EQ(r.shown.nKind, UXDT_ABOVE);
+    EXPECT_TRUE(r.shown.bNested);
+    EXPECT_EQ(r.shown.pTargetBar, N);
+    EXPECT_EQ(CRect(r.shown.rcTarget), CRect(rcN.left, rcN.top, rcN.right, rcN.top + rcN.Height() / 2))
+        << "the upper half of the bar";
+    const PictureChange drawn = Compare(r.before, r.during, r.rcOutline, kCxFrame, kCyFrame);
+    EXPECT_GT(drawn.nInBand, 0) << "the outline drawn";
+    EXPECT_EQ(drawn.nInverted, drawn.nInBand) << "by inversion";
+    EXPECT_EQ(drawn.nElsewhere, 0) << "only the outline's border changes";
+
+    CUxDynControlBar* pContainer = ContainerOf(N);
+    ASSERT_NE(pContainer, nullptr) << "N sits in a container";
+    EXPECT_EQ(ContainerOf(D), pContainer);
+    EXPECT_EQ(pContainer->GetDlgCtrlID(), (int)UX_DOCKBAR_LEFT);
+    EXPECT_EQ(pContainer->m_pInnerDockBar->GetDlgCtrlID(), (int)UX_DOCKBAR_LEFT) << "bars one below the other";
+    EXPECT_EQ(EntriesOf(pContainer->m_pInnerDockBar), (std::vector<void*>{NULL, D, N, NULL})) << "D first";
+    EXPECT_EQ(EntriesOf(Side(UX_DOCKBAR_TOP)), (std::vector<void*>{NULL, B, pContainer, NULL}))
+        << "the container in N's place";
+    EXPECT_EQ(EntriesOf(Side(UX_DOCKBAR_BOTTOM)), (std::vector<void*>{NULL})) << "D left the bottom";
+    EXPECT_FALSE(D->IsFloating());
+    EXPECT_TRUE(D->IsDocked());
+
+    // Laid out: the container where N was, D over N, each half of it.
+    EXPECT_EQ(WindowRect(pContainer), rcN);
+    const CRect rcInside = ClientOnScreen(pContainer);
+    const CRect rcD = WindowRect(D), rcN2 = WindowRect(N);
+    EXPECT_EQ(rcD.TopLeft(), rcInside.TopLeft());
+    EXPECT_EQ(rcD.bottom, rcN2.top) << "D directly above N";
+    EXPECT_EQ(rcN2.bottom, rcInside.bottom);
+    EXPECT_EQ(rcD.Width(), rcInside.Width());
+    EXPECT_EQ(rcN2.Width(), rcInside.Width());
+    EXPECT_LE(std::abs(rcD.Height() - rcN2.Height()), 1) << "halves";
+    EXPECT_TRUE(D->IsWindowVisible() && N->IsWindowVisible());
+}
+
+TEST_F(NestingTest, ContainersOwnSplitterMovesLengthBetweenItsBars)
+{
+    NestDAboveN();
+    CUxDynControlBar* pContainer = ContainerOf(N);
+    ASSERT_NE(pContainer, nullptr);
+    ASSERT_FALSE(D->m_rcSplitterNext.IsRectEmpty()) << "a splitter below D";
+    const int nD = WindowRect(D).Height(), nN = WindowRect(N).Height();
+    const CRect rcContainer = WindowRect(pContainer);
+    const CPoint pt = WindowRect(D).TopLeft() + D->m_rcSplitterNext.CenterPoint();
+    const CPoint ptTo = pt + CSize(0, 20);
+    const CRect rcArea = PictureArea();
+    ScreenPicture before, during;
+    int nTrackPos = 0;
+    DockInput::Driver d;
+    d.steps = {
+        [&](DockInput::Driver& d) {
+            DockInput::Mouse(0, pt);
+            before = Picture(rcArea);
+            DockInput::Mouse(MOUSEEVENTF_LEFTDOWN, pt);
+            d.Wait([&] { return (D->m_nTrackFlags & UXTF_SPLITTER_RESIZING) != 0 &&
+                                DockInput::CaptureOnThreadOf(D->m_hWnd) == D->m_hWnd; },
+                "the tracking to start");
+            DockInput::Mouse(0, ptTo);
+            d.Wait([&] { return D->m_nTrackPos == ptTo.y; }, "the tracker at the point");
+            nTrackPos = D->m_nTrackPos;
+            during = Picture(rcArea);
+            DockInput::Mouse(MOUSEEVENTF_LEFTUP, ptTo);
+            d.Wait([&] { return (D->m_nTrackFlags & UXTF_SPLITTER_RESIZING) == 0; }, "the tracking to end");
+        },
+    };
+    ASSERT_TRUE(DockInput::Run(d));
+    // The tracker: a line across D at the cursor, drawn by inversion.
+    CRect rcTracker = WindowRect(D);
+    rcTracker.top = nTrackPos - D->m_rcSplitterNext.Height() / 2;
+    rcTracker.bottom = nTrackPos + D->m_rcSplitterNext.Height() / 2;
+    const PictureChange drawn = Compare(before, during, rcTracker, rcTracker.Width(), rcTracker.Height());
+    EXPECT_GT(drawn.nInBand, 0) << "the tracker drawn";
+    EXPECT_EQ(drawn.nInverted, drawn.nInBand + drawn.nElsewhere) << "by inversion";
+    EXPECT_EQ(drawn.nElsewhere, 0) << "nothing but the tracker";
+
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowRect(D).Height() == nD + 20; }, "D 20 px taller"));
+    EXPECT_EQ(WindowRect(N).Height(), nN - 20) << "N gives the 20 px";
+    EXPECT_EQ(WindowRect(D).bottom, WindowRect(N).top);
+    EXPECT_EQ(WindowRect(pContainer), rcContainer) << "the container keeps its place";
+}
+
+TEST_F(NestingTest, ABarLeavingAContainerOfTwoDissolvesIt)
+{
+    NestDAboveN();
+    CUxDynControlBar* pContainer = ContainerOf(N);
+    ASSERT_NE(pContainer, nullptr);
+    const HWND hContainer = pContainer->m_hWnd, hInner = pContainer->m_pInnerDockBar->m_hWnd;
+    const CRect rcContainer = WindowRect(pContainer);
+    CRect rcView;
+    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rcView);
+    m_pFrame->ClientToScreen(&rcView);
+    DragResult r = DragTo(D, CaptionPoint(D), rcView.CenterPoint(), PictureArea());
+    EXPECT_EQ(r.shown.nKind, UXDT_FLOAT);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(hContainer); }, "the container gone"));
+    EXPECT_FALSE(::IsWindow(hInner));
+    EXPECT_TRUE(D->IsFloating());
+    EXPECT_EQ(N->m_pDockBar, Side(UX_DOCKBAR_TOP));
+    EXPECT_EQ(N->GetParent(), Side(UX_DOCKBAR_TOP));
+    EXPECT_EQ(EntriesOf(Side(UX_DOCKBAR_TOP)), (std::vector<void*>{NULL, B, N, NULL})) << "N in the container's place";
+    EXPECT_EQ(N->m_sizeDockedH, rcContainer.Size());
+    m_pFrame->RecalcLayout();
+    EXPECT_EQ(WindowRect(N), rcContainer) << "and its exact size";
+    EXPECT_TRUE(N->IsWindowVisible());
+}
+
+// Hiding and showing the bars of a container, one step after the other.
+TEST_F(NestingTest, HiddenBarsHideTheContainerAndAShownOneBringsItBack)
+{
+    NestDAboveN();
+    CUxDynControlBar* pContainer = ContainerOf(N);
+    ASSERT_NE(pContainer, nullptr);
+    const HWND hContainer = pContainer->m_hWnd;
+    struct Step
+    {
+        const char* pszWhat;
+        CControlBar* pBar;
+        BOOL bShow;
+        bool bContainerVisible;
+        CControlBar* pFills;   // the bar that then fills the container alone
+    };
+    const Step steps[] = {
+        {"D hidden: the container stays, N fills it", D, FALSE, true, N},
+        {"N hidden too: the container hides", N, FALSE, false, NULL},
+        {"D shown: the container is back, D fills it", D, TRUE, true, D},
+        {"N shown: both again", N, TRUE, true, NULL},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.pszWhat);
+        m_pFrame->ShowControlBar(s.pBar, s.bShow, FALSE);
+        m_pFrame->RecalcLayout();
+        ASSERT_TRUE(testsupport::PumpUntil(
+            [&] { return (pContainer->IsWindowVisible() != FALSE) == s.bContainerVisible; }, "the container's state"));
+        EXPECT_TRUE(::IsWindow(hContainer)) << "the container is kept";
+        EXPECT_EQ(ContainerOf(D), pContainer);
+        EXPECT_EQ(ContainerOf(N), pContainer);
+        if (s.pFills != NULL)
+        {
+            EXPECT_EQ(WindowRect(s.pFills), ClientOnScreen(pContainer));
+        }
+    }
+    EXPECT_EQ(WindowRect(D).bottom, WindowRect(N).top);
+    EXPECT_EQ(WindowRect(D).top, ClientOnScreen(pContainer).top);
+    EXPECT_EQ(WindowRect(N).bottom, ClientOnScreen(pContainer).bottom);
+}
+
+// A bar dropped on the top strip of a floating bar's frame nests with it in
+// a container inside that frame: the caption is empty while both bars show,
+// the other's title while one is hidden.
+TEST_F(NestingTest, FloatingContainerCaptionShowsItsOneVisibleBar)
+{
+    CRect rcView;
+    m_pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rcView);
+    m_pFrame->ClientToScreen(&rcView);
+    B->m_sizeFloated = CSize(260, 220);
+    B->FloatControlBar(rcView.left + 40, rcView.top + 20, CBRS_ALIGN_TOP);
+    CUxMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, B->GetParentFrame());
+    ASSERT_NE(pMini, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pMini->IsWindowVisible() != FALSE; }, "the floating frame"));
+    const CRect rcL = WindowRect(pMini);
+    const CPoint ptDrop(rcL.CenterPoint().x, rcL.top + 20);
+    DragResult r = DragTo(D, CaptionPoint(D), ptDrop, PictureArea());
+    EXPECT_EQ(r.shown.nKind, UXDT_ABOVE);
+    EXPECT_TRUE(r.shown.bNested);
+    EXPECT_EQ(r.shown.pTargetBar, B);
+
+    CUxDynControlBar* pContainer = ContainerOf(B);
+    ASSERT_NE(pContainer, nullptr);
+    EXPECT_EQ(ContainerOf(D), pContainer);
+    EXPECT_EQ(pContainer->GetParentFrame(), pMini) << "in B's floating frame";
+    EXPECT_TRUE(pContainer->IsFloating());
+    EXPECT_FALSE(D->IsFloating()) << "a bar in a container counts as docked";
+    EXPECT_EQ(EntriesOf(pContainer->m_pInnerDockBar), (std::vector<void*>{NULL, D, B, NULL}));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowRect(D).bottom == WindowRect(B).top; }, "D above B"));
+    EXPECT_EQ(pMini->GetCaptionText(), CString("")) << "two visible bars: no title";
+
+    m_pFrame->ShowControlBar(D, FALSE, FALSE);
+    EXPECT_EQ(pMini->GetCaptionText(), CString("拖动")) << "the other's title";
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    m_pFrame->ShowControlBar(D, TRUE, FALSE);
+    m_pFrame->ShowControlBar(B, FALSE, FALSE);
+    EXPECT_EQ(pMini->GetCaptionText(), CString("下边"));
+}
