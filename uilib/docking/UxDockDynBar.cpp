@@ -102,11 +102,25 @@ CSize CUxDockDynBar::CalcFixedLayout(BOOL bStretch, BOOL)
         return CSize(0, 0);
     GetWindowRect(&rcWnd);
     GetClientRect(&rcClient);
+    if (m_bLayoutQuery)
+        return rcWnd.Size();
     CArray<Row*, Row*> rows;
     BuildRows(rows);
-    if (bStretch && !m_bLayoutQuery && rows.GetSize() > 0 && rcClient.Width() > 0 && rcClient.Height() > 0)
-        DistributeSpace(rows, rcClient.Size());
+    AFX_SIZEPARENTPARAMS layout;
+    memset(&layout, 0, sizeof(layout));
+    layout.hDWP = ::BeginDeferWindowPos((int)m_arrBars.GetSize());
+    if (bStretch && rows.GetSize() > 0 && rcClient.Width() > 0 && rcClient.Height() > 0)
+        DistributeSpace(rows, rcClient.Size(), layout.hDWP);
     FreeRows(rows);
+    // Bars shown or hidden later show or hide now.
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); i++)
+    {
+        void* p = m_arrBars[i];
+        if (p != NULL && !IsPlaceHolder(p) && ((CControlBar*)p)->GetSafeHwnd() != NULL)
+            ((CControlBar*)p)->RecalcDelayShow(&layout);
+    }
+    if (layout.hDWP != NULL)
+        ::EndDeferWindowPos(layout.hDWP);
     return rcWnd.Size();
 }
 
@@ -142,7 +156,7 @@ void ShareOut(int* pValues, const int* pMins, int n, int nTarget)
 
 } // namespace
 
-void CUxDockDynBar::DistributeSpace(CArray<Row*, Row*>& rows, CSize sizeClient)
+void CUxDockDynBar::DistributeSpace(CArray<Row*, Row*>& rows, CSize sizeClient, HDWP& hDwp)
 {
     const BOOL bHorz = IsHorizontal();
     const int nRows = (int)rows.GetSize();
@@ -184,7 +198,6 @@ void CUxDockDynBar::DistributeSpace(CArray<Row*, Row*>& rows, CSize sizeClient)
     }
 
     // Placement, rows one after the other from the top-left corner.
-    HDWP hDwp = ::BeginDeferWindowPos((int)m_arrBars.GetSize());
     CPoint pen(0, 0);
     for (int r = 0; r < nRows; r++)
     {
@@ -223,8 +236,6 @@ void CUxDockDynBar::DistributeSpace(CArray<Row*, Row*>& rows, CSize sizeClient)
         else
             pen.x += row.nThickness;
     }
-    if (hDwp != NULL)
-        ::EndDeferWindowPos(hDwp);
 }
 
 void CUxDockDynBar::LockLayout(BOOL bLock)

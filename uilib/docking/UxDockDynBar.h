@@ -47,5 +47,6 @@ public:
 
 protected:
     virtual LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam);
-    void DistributeSpace(CArray<Row*, Row*>& rows, CSize sizeClient);
+    // Shares the client area out and places the bars (deferred in hDwp).
+    void DistributeSpace(CArray<Row*, Row*>& rows, CSize sizeClient, HDWP& hDwp);
 };
