@@ -7,6 +7,7 @@
 #include "DockingFixture.h"
 #include "uilib/docking/UxDockDynBar.h"
 #include "uilib/docking/UxDynControlBar.h"
+#include "support/WindowCapture.h"
 
 namespace {
 
@@ -122,6 +123,14 @@ public:
             v.push_back(pDock->m_arrBars[i]);
         return v;
     }
+    // Beside the test program, for a look at what a container shows.
+    static std::string PicturePath(const char* pszName)
+    {
+        char sz[MAX_PATH] = "";
+        ::GetModuleFileNameA(NULL, sz, MAX_PATH);
+        std::string s(sz);
+        return s.substr(0, s.find_last_of("\\/") + 1) + pszName;
+    }
     CRect ClientOnScreen(CWnd* p)
     {
         CRect rc;
@@ -171,6 +180,7 @@ TEST_F(NestingTest, InnerStripOfABarSharingItsRowNestsBothInAContainer)
     EXPECT_EQ(rcN2.Width(), rcInside.Width());
     EXPECT_LE(std::abs(rcD.Height() - rcN2.Height()), 1) << "halves";
     EXPECT_TRUE(D->IsWindowVisible() && N->IsWindowVisible());
+    testsupport::SaveWindowPicture(m_pFrame->m_hWnd, PicturePath("nested-docked.png"));
 }
 
 TEST_F(NestingTest, ContainersOwnSplitterMovesLengthBetweenItsBars)
@@ -313,6 +323,7 @@ TEST_F(NestingTest, FloatingContainerCaptionShowsItsOneVisibleBar)
     EXPECT_EQ(EntriesOf(pContainer->m_pInnerDockBar), (std::vector<void*>{NULL, D, B, NULL}));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowRect(D).bottom == WindowRect(B).top; }, "D above B"));
     EXPECT_EQ(pMini->GetCaptionText(), CString("")) << "two visible bars: no title";
+    testsupport::SaveWindowPicture(m_pFrame->m_hWnd, PicturePath("nested-floating.png"));
 
     m_pFrame->ShowControlBar(D, FALSE, FALSE);
     EXPECT_EQ(pMini->GetCaptionText(), CString("拖动")) << "the other's title";
