@@ -11,6 +11,7 @@
 #include "fw/DockContext.h"
 #include "fw/File.h"
 #include <map>
+#include <algorithm>
 
 namespace {
 
@@ -568,8 +569,27 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
             CMiniDockFrameWnd* pMini = m_pFrame->CreateFloatingFrame(CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC);
             if (pMini == NULL)
                 AfxThrowResourceException();
-            pMini->SetWindowPos(NULL, pNode->rcFrame.left, pNode->rcFrame.top, pNode->rcFrame.Width(),
-                pNode->rcFrame.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            // A frame that would lie wholly beyond an edge of its monitor's
+            // work area comes back onto it.
+            CRect rcFrame(pNode->rcFrame);
+            rcFrame.NormalizeRect();
+            rcFrame.right = rcFrame.left + std::min(rcFrame.Width(), 4096);
+            rcFrame.bottom = rcFrame.top + std::min(rcFrame.Height(), 4096);
+            MONITORINFO mi = {sizeof(mi)};
+            if (::GetMonitorInfo(::MonitorFromRect(&rcFrame, MONITOR_DEFAULTTONEAREST), &mi))
+            {
+                const CRect W(mi.rcWork);
+                if (rcFrame.left >= W.right)
+                    rcFrame.OffsetRect(W.right - rcFrame.Width() - rcFrame.left, 0);
+                if (rcFrame.right <= W.left)
+                    rcFrame.OffsetRect(W.left - rcFrame.left, 0);
+                if (rcFrame.top >= W.bottom)
+                    rcFrame.OffsetRect(0, W.bottom - rcFrame.Height() - rcFrame.top);
+                if (rcFrame.bottom <= W.top)
+                    rcFrame.OffsetRect(0, W.top - rcFrame.top);
+            }
+            pMini->SetWindowPos(NULL, rcFrame.left, rcFrame.top, rcFrame.Width(), rcFrame.Height(),
+                SWP_NOZORDER | SWP_NOACTIVATE);
             if (pMini->m_hWndOwner == NULL)
                 pMini->m_hWndOwner = m_pFrame->m_hWnd;
             pMini->m_wndDockBar.DockControlBar(pContainer);

@@ -192,3 +192,32 @@ TEST_F(ContainerStateTest, AContainerInAFloatingFrameOfItsOwnComesBackThere)
     EXPECT_EQ(WindowRect(D).bottom, WindowRect(B).top) << "D above B";
     EXPECT_EQ(pNewMini->GetCaptionText(), CString(""));
 }
+
+// A file whose floating container's frame lies far beyond the screen: the
+// frame comes back onto the monitor's work area.
+TEST_F(ContainerStateTest, AFloatingContainerFarOffTheScreenComesBackOntoIt)
+{
+    B->FloatControlBar(200, 200, CBRS_ALIGN_TOP);
+    ASSERT_TRUE(B->NestBarBeside(D, UX_DOCKBAR_TOP));
+    ASSERT_NE(ContainerOf(B), nullptr);
+    CUxBarLayoutState st(m_pFrame);
+    st.Capture();
+    BarTreeNode* pTree = FindContainerTree(st);
+    ASSERT_NE(pTree, nullptr);
+    ASSERT_TRUE(pTree->dwFlags & UXBTN_FLOATING_FRAME);
+    const CSize size = pTree->rcFrame.Size();
+    pTree->rcFrame.OffsetRect(20000, 30000);
+    const Bytes b = Store([&](CArchive& ar) { st.Serialize(ar); });
+
+    LoadIntoFreshFrame(b);
+    CUxDynControlBar* pContainer = ContainerOf(B);
+    ASSERT_NE(pContainer, nullptr);
+    CFrameWnd* pMini = pContainer->GetParentFrame();
+    ASSERT_TRUE(pMini != NULL && pMini != m_pFrame);
+    MONITORINFO mi = {sizeof(mi)};
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(pMini->m_hWnd, MONITOR_DEFAULTTONEAREST), &mi));
+    const CRect rcMini = WindowRect(pMini);
+    EXPECT_EQ(rcMini.Size(), size);
+    EXPECT_EQ(rcMini.right, mi.rcWork.right);
+    EXPECT_EQ(rcMini.bottom, mi.rcWork.bottom);
+}
