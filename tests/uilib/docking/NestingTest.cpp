@@ -332,3 +332,36 @@ TEST_F(NestingTest, FloatingContainerCaptionShowsItsOneVisibleBar)
     m_pFrame->ShowControlBar(B, FALSE, FALSE);
     EXPECT_EQ(pMini->GetCaptionText(), CString("下边"));
 }
+
+// Made smaller than its bars allow, a container's rows keep their first
+// bar's minimum thickness and its bars their minimum length (they overflow);
+// its own minimum size is built from them.
+TEST_F(NestingTest, ShrinkingAContainerStopsAtItsBarsMinimum)
+{
+    ASSERT_TRUE(N->NestBarBeside(D, UX_DOCKBAR_TOP));
+    m_pFrame->RecalcLayout();
+    CUxDynControlBar* pContainer = ContainerOf(N);
+    ASSERT_NE(pContainer, nullptr);
+    CUxDockDynBar* pInner = pContainer->m_pInnerDockBar;
+    EXPECT_EQ(pContainer->CalcMinimumSize(),
+        CSize(std::min(D->GetMinWidth(), N->GetMinWidth()), D->GetMinHeight() + N->GetMinHeight()))
+        << "one row of two bars one below the other";
+
+    pInner->SetWindowPos(NULL, 0, 0, 3, 3, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pInner->CalcFixedLayout(TRUE, FALSE);
+    EXPECT_EQ(D->m_sizeDockedV.cx, D->GetMinWidth()) << "the row: its first bar's minimum thickness";
+    EXPECT_EQ(N->m_sizeDockedV.cx, D->GetMinWidth());
+    EXPECT_EQ(D->m_sizeDockedV.cy, D->GetMinHeight());
+    EXPECT_EQ(N->m_sizeDockedV.cy, N->GetMinHeight());
+    EXPECT_EQ(WindowRect(D).Size(), CSize(D->GetMinWidth(), D->GetMinHeight()));
+    EXPECT_EQ(WindowRect(D).bottom, WindowRect(N).top);
+
+    // Room again: the container lays its dock bar over its client area, the
+    // rows fill it.
+    pContainer->RepositionSingleChild();
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowRect(N).bottom == ClientOnScreen(pContainer).bottom; },
+        "the bars filling the container again"));
+    EXPECT_EQ(WindowRect(D).top, ClientOnScreen(pContainer).top);
+    EXPECT_EQ(WindowRect(D).Width(), ClientOnScreen(pContainer).Width());
+}
