@@ -365,3 +365,65 @@ TEST_F(NestingTest, ShrinkingAContainerStopsAtItsBarsMinimum)
     EXPECT_EQ(WindowRect(D).top, ClientOnScreen(pContainer).top);
     EXPECT_EQ(WindowRect(D).Width(), ClientOnScreen(pContainer).Width());
 }
+
+// Containers nest: a bar dropped on the inner half of the left strip of a
+// bar inside a container splits that bar again, in a container of its own
+// inside the first.
+TEST_F(NestingTest, ABarInsideAContainerIsSplitAgain)
+{
+    // L and D share the left column, then B goes above L in a container.
+    CUxDockBar* pLeft = Side(UX_DOCKBAR_LEFT);
+    pLeft->DockControlBar(D);
+    pLeft->m_arrBars.RemoveAll();
+    for (void* p : {(void*)NULL, (void*)L, (void*)D, (void*)NULL})
+        pLeft->m_arrBars.Add(p);
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(L->NestBarBeside(B, UX_DOCKBAR_TOP));
+    m_pFrame->RecalcLayout();
+    CUxDynControlBar* pOuter = ContainerOf(L);
+    ASSERT_NE(pOuter, nullptr);
+    ASSERT_GT(WindowRect(L).Height(), 3 * 32) << "room between the top and bottom strips";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return L->IsWindowVisible() && N->IsWindowVisible(); }, "the bars shown"));
+
+    const CRect rcL = WindowRect(L);
+    const CPoint ptDrop(rcL.left + 24, rcL.CenterPoint().y);
+    DragResult r = DragTo(N, CaptionPoint(N), ptDrop, PictureArea());
+    EXPECT_EQ(r.shown.nKind, UXDT_LEFT_OF);
+    EXPECT_TRUE(r.shown.bNested);
+    EXPECT_EQ(r.shown.pTargetBar, L);
+    const PictureChange drawn = Compare(r.before, r.during, r.rcOutline, kCxFrame, kCyFrame);
+    EXPECT_GT(drawn.nInBand, 0) << "the outline drawn";
+    EXPECT_EQ(drawn.nInverted, drawn.nInBand) << "by inversion";
+
+    CUxDynControlBar* pInner = ContainerOf(L);
+    ASSERT_NE(pInner, nullptr);
+    ASSERT_NE(pInner, pOuter) << "a second container";
+    EXPECT_EQ(pInner->GetDlgCtrlID(), (int)UX_DOCKBAR_TOP) << "side by side";
+    EXPECT_EQ(ContainerOf(N), pInner);
+    EXPECT_EQ(ContainerOf(pInner), pOuter) << "inside the first";
+    EXPECT_EQ(EntriesOf(pInner->m_pInnerDockBar), (std::vector<void*>{NULL, N, L, NULL})) << "N on the left";
+    EXPECT_EQ(EntriesOf(pOuter->m_pInnerDockBar), (std::vector<void*>{NULL, B, pInner, NULL}));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowRect(N).right == WindowRect(L).left; }, "N beside L"));
+    EXPECT_EQ(WindowRect(N).top, WindowRect(L).top);
+    EXPECT_EQ(WindowRect(B).bottom, WindowRect(pInner).top) << "B above the new container";
+}
+
+// A bar that leaves a container for a new row dissolves it as one that
+// floats does.
+TEST_F(NestingTest, ABarLeavingForANewRowDissolvesTheContainer)
+{
+    NestDAboveN();
+    CUxDynControlBar* pContainer = ContainerOf(N);
+    ASSERT_NE(pContainer, nullptr);
+    const HWND hContainer = pContainer->m_hWnd;
+    const CRect rcContainer = WindowRect(pContainer);
+    const CRect rcR = WindowRect(R);
+    DragResult r = DragTo(D, CaptionPoint(D), CPoint(rcR.CenterPoint().x, rcR.top + 8), PictureArea());
+    EXPECT_EQ(r.shown.nKind, UXDT_ABOVE);
+    EXPECT_FALSE(r.shown.bNested);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(hContainer); }, "the container gone"));
+    EXPECT_EQ(D->m_pDockBar, Side(UX_DOCKBAR_RIGHT));
+    EXPECT_EQ(EntriesOf(Side(UX_DOCKBAR_TOP)), (std::vector<void*>{NULL, B, N, NULL}));
+    m_pFrame->RecalcLayout();
+    EXPECT_EQ(WindowRect(N), rcContainer) << "N in the container's place and size";
+}
