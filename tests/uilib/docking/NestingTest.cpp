@@ -325,6 +325,41 @@ TEST_F(NestingTest, FloatingContainerCaptionShowsItsOneVisibleBar)
     EXPECT_EQ(pMini->GetCaptionText(), CString("")) << "two visible bars: no title";
     testsupport::SaveWindowPicture(m_pFrame->m_hWnd, PicturePath("nested-floating.png"));
 
+    // The frame's bottom border dragged 80 px down: the bars fill the taller
+    // container (its dock bar lies inside the floating frame's border).
+    const CRect rcMini = WindowRect(pMini);
+    CWnd* pInnerDock = pContainer->m_pInnerDockBar;
+    const int nInsideBefore = WindowRect(pInnerDock).Height();
+    const CPoint ptBorder(rcMini.CenterPoint().x, rcMini.bottom - 1);
+    ASSERT_EQ(pMini->HitTestFrame(ptBorder), (UINT)HTBOTTOM);
+    const CPoint ptDown(ptBorder.x, ptBorder.y + 80);
+    DockInput::Driver d;
+    d.steps = {
+        [&](DockInput::Driver& d) {
+            DockInput::Mouse(0, ptBorder);
+            DockInput::Mouse(MOUSEEVENTF_LEFTDOWN, ptBorder);
+            d.Wait([&] { return pMini->IsResizing() && DockInput::CaptureOnThreadOf(pMini->m_hWnd) == pMini->m_hWnd; },
+                "the resize to start");
+            DockInput::Mouse(0, ptDown);
+            if (!d.Wait([&] { return WindowRect(pMini).bottom == ptDown.y; }, "the bottom edge to follow"))
+                d.strFailure += " (at " + std::to_string(WindowRect(pMini).bottom) + ", not " +
+                    std::to_string(ptDown.y) + ")";
+            DockInput::Mouse(MOUSEEVENTF_LEFTUP, ptDown);
+            d.Wait([&] { return !pMini->IsResizing(); }, "the resize to end");
+        },
+    };
+    ASSERT_TRUE(DockInput::Run(d));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return WindowRect(pInnerDock).Height() >= nInsideBefore + 78 &&
+                     WindowRect(B).bottom == WindowRect(pInnerDock).bottom; },
+        "the bars filling the taller container"))
+        << "inside " << WindowRect(pInnerDock).top << ".." << WindowRect(pInnerDock).bottom << " was " << nInsideBefore
+        << "; D " << WindowRect(D).top << ".." << WindowRect(D).bottom << " B " << WindowRect(B).top << ".."
+        << WindowRect(B).bottom;
+    EXPECT_EQ(WindowRect(D).top, WindowRect(pInnerDock).top);
+    EXPECT_EQ(WindowRect(D).bottom, WindowRect(B).top);
+    EXPECT_LE(std::abs(WindowRect(D).Height() - WindowRect(B).Height()), 1) << "both grew";
+
     m_pFrame->ShowControlBar(D, FALSE, FALSE);
     EXPECT_EQ(pMini->GetCaptionText(), CString("拖动")) << "the other's title";
     EXPECT_TRUE(pMini->IsWindowVisible());
