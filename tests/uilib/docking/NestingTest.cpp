@@ -462,3 +462,50 @@ TEST_F(NestingTest, ABarLeavingForANewRowDissolvesTheContainer)
     m_pFrame->RecalcLayout();
     EXPECT_EQ(WindowRect(N), rcContainer) << "N in the container's place and size";
 }
+
+// Docking from code next to a bar nests where DockNextTo's table says so:
+// along a top row the bar goes right of the target (left with bAfter),
+// across a left column left of it (right with bAfter); each bar takes its
+// half of the target's place.
+TEST_F(NestingTest, DockNextToNestsBesideTheBar)
+{
+    // The bar docked from code comes from the side that leaves the
+    // target's place as it is.
+    const struct
+    {
+        const char* pszWhat;
+        CUxControlBar* (*target)(NestingTest&);
+        CUxControlBar* (*bar)(NestingTest&);
+        BOOL bAlongRow, bAfter;
+        bool bBarFirst;
+    } cases[] = {
+        {"along N's top row", [](NestingTest& t) -> CUxControlBar* { return t.N; },
+            [](NestingTest& t) -> CUxControlBar* { return t.D; }, TRUE, FALSE, false},
+        {"along N's top row, bAfter", [](NestingTest& t) -> CUxControlBar* { return t.N; },
+            [](NestingTest& t) -> CUxControlBar* { return t.D; }, TRUE, TRUE, true},
+        {"across L's left column", [](NestingTest& t) -> CUxControlBar* { return t.L; },
+            [](NestingTest& t) -> CUxControlBar* { return t.R; }, FALSE, FALSE, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CUxControlBar* T = c.target(*this);
+        CUxControlBar* P = c.bar(*this);
+        const CRect rcT = WindowRect(T);
+        ASSERT_TRUE(T->DockNextTo(P, c.bAlongRow, c.bAfter, NULL, TRUE));
+        CUxDynControlBar* pContainer = ContainerOf(T);
+        ASSERT_NE(pContainer, nullptr);
+        EXPECT_EQ(ContainerOf(P), pContainer);
+        EXPECT_EQ(pContainer->GetDlgCtrlID(), (int)UX_DOCKBAR_TOP) << "side by side";
+        EXPECT_EQ(EntriesOf(pContainer->m_pInnerDockBar),
+            c.bBarFirst ? (std::vector<void*>{NULL, P, T, NULL}) : (std::vector<void*>{NULL, T, P, NULL}));
+        EXPECT_EQ(WindowRect(pContainer), rcT) << "in the bar's place";
+        CControlBar* pLeft = c.bBarFirst ? (CControlBar*)P : T;
+        CControlBar* pRight = c.bBarFirst ? (CControlBar*)T : P;
+        EXPECT_EQ(WindowRect(pLeft).right, WindowRect(pRight).left);
+        EXPECT_LE(std::abs(WindowRect(pLeft).Width() - WindowRect(pRight).Width()), 1) << "halves";
+        TearDown();
+        m_owned.clear();
+        SetUp();
+    }
+}
