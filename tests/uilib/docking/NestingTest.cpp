@@ -313,6 +313,14 @@ TEST_F(NestingTest, FloatingContainerCaptionShowsItsOneVisibleBar)
     EXPECT_EQ(r.shown.nKind, UXDT_ABOVE);
     EXPECT_TRUE(r.shown.bNested);
     EXPECT_EQ(r.shown.pTargetBar, B);
+    // The outline is drawn in the floating frame, one pixel up and left of
+    // the place (the frame is not the dock site).
+    CRect rcOutline(r.rcOutline);
+    rcOutline.OffsetRect(-1, -1);
+    const PictureChange drawn = Compare(r.before, r.during, rcOutline, kCxFrame, kCyFrame);
+    EXPECT_GT(drawn.nInBand, 0) << "the outline drawn";
+    EXPECT_EQ(drawn.nInverted, drawn.nInBand) << "by inversion";
+    EXPECT_EQ(drawn.nElsewhere, 0) << "only the outline's border changes";
 
     CUxDynControlBar* pContainer = ContainerOf(B);
     ASSERT_NE(pContainer, nullptr);
