@@ -1,11 +1,17 @@
 #include "uilib/docking/UxBarLayoutState.h"
 #include "uilib/docking/UxDockBar.h"
 #include "uilib/docking/UxDockOuterBar.h"
+#include "uilib/docking/UxDockDynBar.h"
+#include "uilib/docking/UxDynControlBar.h"
+#include "uilib/docking/UxMiniDockFrameWnd.h"
+#include "fw/MiniDockFrameWnd.h"
 #include "uilib/docking/UxLibraryVersion.h"
 #include "fw/ArchiveException.h"
 #include "fw/ControlBarInfo.h"
 #include "fw/DockContext.h"
 #include "fw/File.h"
+#include <map>
+#include <algorithm>
 
 namespace {
 
@@ -107,7 +113,40 @@ BarTreeNode* CUxBarLayoutState::CaptureNode(CUxControlBar* pBar, CControlBar* pD
         pNode->ptMRUFloatPos = pBar->m_pDockContext->m_ptMRUFloatPos;
     }
     pNode->dwBarStyle = pBar->GetBarStyle();
-    pNode->dwFlags |= UXBTN_PLAIN;
+    CUxDynControlBar* pContainer = DYNAMIC_DOWNCAST(CUxDynControlBar, pBar);
+    if (pContainer == NULL)
+    {
+        pNode->dwFlags |= UXBTN_PLAIN;
+        return pNode;
+    }
+    // A container: its bars in row order, each row after the first marked.
+    pNode->dwFlags |= UXBTN_CONTAINER;
+    CUxDockDynBar* pInner = pContainer->m_pInnerDockBar;
+    bool bNewRow = false;
+    for (INT_PTR i = 1; pInner != NULL && i < pInner->m_arrBars.GetSize(); i++)
+    {
+        void* p = pInner->m_arrBars[i];
+        if (p == NULL)
+        {
+            bNewRow = true;
+            continue;
+        }
+        CUxControlBar* pChildBar = CDockBar::IsPlaceHolder(p) ? NULL : DYNAMIC_DOWNCAST(CUxControlBar, (CObject*)p);
+        if (pChildBar == NULL)
+            continue;
+        BarTreeNode* pChild = CaptureNode(pChildBar, pInner);
+        pChild->dwFlags |= UXBTN_IN_CONTAINER | (bNewRow ? UXBTN_NEW_ROW : 0);
+        bNewRow = false;
+        pNode->children.Add(pChild);
+    }
+    CFrameWnd* pParentFrame = pContainer->GetParentFrame();
+    if (pContainer->m_pDockSite != NULL && pDockBar != NULL && !IsSide((UINT)pDockBar->GetDlgCtrlID()) &&
+        pParentFrame != NULL)
+    {
+        pNode->dwFlags |= UXBTN_FLOATING_FRAME;
+        pParentFrame->GetWindowRect(&pNode->rcFrame);
+        pNode->dwFrameStyle = pParentFrame->GetStyle();
+    }
     return pNode;
 }
 
@@ -119,13 +158,36 @@ void CUxBarLayoutState::Capture()
     CUxDockBar::RemoveEmptyRings(m_pFrame);
     m_pFrame->GetWindowPlacement(&m_wp);
 
-    // Trees: the bars of the inner rings.
+    // Trees: containers floating in frames of their own, the bars of the
+    // inner rings, and the containers of the outermost dock bars (whose bars
+    // the framework's dock state does not hold).
     POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition();
     while (pos != NULL)
     {
-        CUxDockBar* pDock = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)m_pFrame->m_listControlBars.GetNext(pos));
-        if (pDock == NULL || pDock->m_bFloating || pDock->m_nRing == 0 || pDock->GetSafeHwnd() == NULL)
+        CObject* pObject = (CObject*)m_pFrame->m_listControlBars.GetNext(pos);
+        CUxDynControlBar* pFloating = DYNAMIC_DOWNCAST(CUxDynControlBar, pObject);
+        if (pFloating != NULL)
+        {
+            if (pFloating->GetSafeHwnd() != NULL && pFloating->m_pDockBar != NULL && pFloating->m_pDockBar->m_bFloating)
+                m_arrTrees.Add(CaptureNode(pFloating, pFloating->m_pDockBar));
             continue;
+        }
+        CUxDockBar* pDock = DYNAMIC_DOWNCAST(CUxDockBar, pObject);
+        if (pDock == NULL || pDock->m_bFloating || pDock->GetSafeHwnd() == NULL ||
+            pDock->IsKindOf(RUNTIME_CLASS(CUxDockDynBar)))
+            continue;
+        if (pDock->m_nRing == 0)
+        {
+            for (INT_PTR i = 1; i < pDock->m_arrBars.GetSize(); i++)
+            {
+                void* p = pDock->m_arrBars[i];
+                CUxDynControlBar* pContainer =
+                    p == NULL || CDockBar::IsPlaceHolder(p) ? NULL : DYNAMIC_DOWNCAST(CUxDynControlBar, (CObject*)p);
+                if (pContainer != NULL)
+                    m_arrTrees.Add(CaptureNode(pContainer, pDock));
+            }
+            continue;
+        }
         bool bAfterRowEnd = false;
         for (INT_PTR i = 1; i < pDock->m_arrBars.GetSize(); i++)
         {
@@ -157,6 +219,23 @@ void CUxBarLayoutState::Capture()
         CUxDockBar* pUxDock = DYNAMIC_DOWNCAST(CUxDockBar, pBar);
         if (pUxDock != NULL && (!pUxDock->IsKindOf(RUNTIME_CLASS(CUxDockOuterBar)) || pUxDock->m_nRing != 0))
             continue;
+        // Containers and their bars are in the trees.
+        if (pBar->IsKindOf(RUNTIME_CLASS(CUxDynControlBar)) ||
+            (pBar->m_pDockBar != NULL && pBar->m_pDockBar->IsKindOf(RUNTIME_CLASS(CUxDockDynBar))))
+            continue;
+        if (pBar->IsDockBar() && ((CDockBar*)pBar)->m_bFloating)
+        {
+            CDockBar* pFloatDock = (CDockBar*)pBar;
+            bool bHoldsContainer = false;
+            for (INT_PTR i = 1; i < pFloatDock->m_arrBars.GetSize(); i++)
+            {
+                void* p = pFloatDock->m_arrBars[i];
+                if (p != NULL && !CDockBar::IsPlaceHolder(p) && ((CObject*)p)->IsKindOf(RUNTIME_CLASS(CUxDynControlBar)))
+                    bHoldsContainer = true;
+            }
+            if (bHoldsContainer)
+                continue;
+        }
         CUxControlBar* pUx = DYNAMIC_DOWNCAST(CUxControlBar, pBar);
         if (pUx != NULL)
         {
@@ -337,23 +416,11 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
         }
         m_pFrame->SetWindowPos(NULL, rc.left, rc.top, rc.Width(), rc.Height(), 0x61C);
     }
-    // The bars of the inner rings go back to their rings.
+    // The bars of the inner rings go back to their rings, containers are
+    // made anew around their bars.
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
-    {
-        BarTreeNode* pNode = m_arrTrees[i];
-        if ((pNode->dwFlags & UXBTN_PLAIN) == 0 || !IsSide((UINT)pNode->nDockBarID))
-            continue;
-        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar((UINT)pNode->nBarID));
-        if (pBar == NULL)
-            continue;
-        pBar->m_sizeDockedH = pNode->sizeDockedH;
-        pBar->m_sizeDockedV = pNode->sizeDockedV;
-        pBar->m_sizeFloated = pNode->sizeFloated;
-        pBar->m_ptFloatPos = pNode->ptFloat;
-        pBar->m_nHiddenLength = pNode->nHiddenLength;
-        pBar->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
-        m_pFrame->ShowControlBar(pBar, (pNode->dwFlags & UXBTN_VISIBLE) != 0, TRUE);
-    }
+        RestoreNode(m_arrTrees[i], NULL);
+    CUxDockBar::RemoveEmptyRings(m_pFrame);
     // The sizes kept by the library, then the framework's dock state.
     for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
     {
@@ -369,9 +436,218 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
             pBar->SetRowPositionRecord(r.rowPos);
     }
     m_pFrame->SetDockState(*m_pDockState);
+    PlaceContainersInTheirRows();
+    for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
+        ApplyNodeSizes(m_arrTrees[i]);
     m_pFrame->RecalcLayout();
+    for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
+        ApplyNodeSizes(m_arrTrees[i]);
+    m_pFrame->RecalcLayout();
+    for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
+    {
+        CUxDynControlBar* pContainer = DYNAMIC_DOWNCAST(CUxDynControlBar, m_arrTrees[i]->pBar);
+        if (pContainer != NULL && (m_arrTrees[i]->dwFlags & UXBTN_FLOATING_FRAME) && pContainer->GetSafeHwnd() != NULL)
+        {
+            pContainer->RepositionSingleChild();
+            if (CFrameWnd* pMini = pContainer->GetParentFrame())
+                pMini->RecalcLayout();
+        }
+    }
     m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, TRUE);
     m_pFrame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+}
+
+void CUxBarLayoutState::PlaceContainersInTheirRows()
+{
+    // The dock state's entry lists name a container by its identifier,
+    // which is a side's: the framework passes over it. The k-th such entry
+    // of an outermost dock bar is the k-th container tree of that bar.
+    std::map<UINT, int> nSeen;
+    for (INT_PTR t = 0; t < m_arrTrees.GetSize(); t++)
+    {
+        BarTreeNode* pNode = m_arrTrees[t];
+        CUxDynControlBar* pContainer = DYNAMIC_DOWNCAST(CUxDynControlBar, pNode->pBar);
+        if (pContainer == NULL || pNode->nRing != 0 || !IsSide((UINT)pNode->nDockBarID) ||
+            (pNode->dwFlags & UXBTN_FLOATING_FRAME))
+            continue;
+        const UINT nDockID = (UINT)pNode->nDockBarID;
+        const int k = nSeen[nDockID]++;
+        CDockBar* pDock = pContainer->m_pDockBar;
+        if (pDock == NULL || (UINT)pDock->GetDlgCtrlID() != nDockID)
+            continue;
+        const CControlBarInfo* pInfo = NULL;
+        for (INT_PTR i = 0; i < m_pDockState->m_arrBarInfo.GetSize() && pInfo == NULL; i++)
+        {
+            const CControlBarInfo* p = (const CControlBarInfo*)m_pDockState->m_arrBarInfo[i];
+            if (!p->m_bFloating && p->m_nBarID == nDockID && p->m_arrBarID.GetSize() > 0)
+                pInfo = p;
+        }
+        if (pInfo == NULL)
+            continue;
+        // Its slot, and the bars named just before and after it in its row.
+        const INT_PTR nCount = pInfo->m_arrBarID.GetSize();
+        INT_PTR nSlot = -1;
+        for (INT_PTR i = 0, n = 0; i < nCount && nSlot < 0; i++)
+            if ((UINT)(UINT_PTR)pInfo->m_arrBarID[i] == (UINT)pNode->nBarID && n++ == k)
+                nSlot = i;
+        if (nSlot < 0)
+            continue;
+        auto barAt = [&](INT_PTR i) -> CControlBar* {
+            const UINT nID = (UINT)(UINT_PTR)pInfo->m_arrBarID[i];
+            CControlBar* p = nID != 0 && (nID & 0xFFFF0000) == 0 ? m_pFrame->GetControlBar(nID) : NULL;
+            return p != NULL && !p->IsDockBar() && p->m_pDockBar == pDock ? p : NULL;
+        };
+        CControlBar* pBefore = NULL;
+        CControlBar* pAfter = NULL;
+        for (INT_PTR i = nSlot - 1; i >= 0 && pInfo->m_arrBarID[i] != NULL && pBefore == NULL; i--)
+            pBefore = barAt(i);
+        for (INT_PTR i = nSlot + 1; i < nCount && pInfo->m_arrBarID[i] != NULL && pAfter == NULL; i++)
+            pAfter = barAt(i);
+        if (pBefore == NULL && pAfter == NULL)
+            continue;   // alone in its row: its own row is right
+        const int nOld = pDock->FindBar(pContainer);
+        if (nOld <= 0)
+            continue;
+        pDock->m_arrBars.RemoveAt(nOld);
+        if (nOld < pDock->m_arrBars.GetSize() && pDock->m_arrBars[nOld] == NULL && pDock->m_arrBars[nOld - 1] == NULL)
+            pDock->m_arrBars.RemoveAt(nOld);
+        const int nAt = pBefore != NULL ? pDock->FindBar(pBefore) + 1 : pDock->FindBar(pAfter);
+        if (nAt > 0)
+            pDock->m_arrBars.InsertAt(nAt, pContainer);
+        else
+        {
+            pDock->m_arrBars.Add(pContainer);
+            pDock->m_arrBars.Add(NULL);
+        }
+    }
+}
+
+void CUxBarLayoutState::ApplyNodeSizes(BarTreeNode* pNode)
+{
+    CUxControlBar* pBar = pNode->pBar;
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
+        return;
+    pBar->m_ptFloatPos = pNode->ptFloat;
+    pBar->m_sizeDockedH = pNode->sizeDockedH;
+    pBar->m_sizeDockedV = pNode->sizeDockedV;
+    pBar->m_sizeFloated = pNode->sizeFloated;
+    pBar->m_nHiddenLength = pNode->nHiddenLength;
+    pBar->m_nMRUWidth = pNode->nMRUWidth;
+    if (pBar->m_pDockContext != NULL)
+    {
+        pBar->m_pDockContext->m_rectMRUDockPos = pNode->rcMRUDockPos;
+        pBar->m_pDockContext->m_dwMRUFloatStyle = pNode->dwMRUFloatStyle;
+        pBar->m_pDockContext->m_ptMRUFloatPos = pNode->ptMRUFloatPos;
+    }
+    for (INT_PTR i = 0; i < pNode->children.GetSize(); i++)
+        ApplyNodeSizes(pNode->children[i]);
+}
+
+CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar* pInner)
+{
+    pNode->pBar = NULL;
+    const bool bSide = IsSide((UINT)pNode->nDockBarID);
+    CUxControlBar* pBar = NULL;
+    if (pNode->dwFlags & UXBTN_CONTAINER)
+    {
+        // A container's identifier is a side's: it is made, never looked up.
+        const UINT nID = IsSide((UINT)pNode->nBarID) ? (UINT)pNode->nBarID : UX_DOCKBAR_LEFT;
+        CUxDynControlBar* pContainer = new CUxDynControlBar;
+        pContainer->m_sizeDockedH = pNode->sizeDockedH;
+        pContainer->m_sizeDockedV = pNode->sizeDockedV;
+        pContainer->m_sizeFloated = pNode->sizeFloated;
+        if (!pContainer->Create(NULL, m_pFrame, nID, 0x40000F10))
+            return NULL;   // a failed window deletes its object
+        pContainer->EnableDocking(CBRS_ALIGN_ANY);
+        pBar = pContainer;
+        // Its bars first: a container without a visible bar hides itself
+        // at its first layout.
+        for (INT_PTR i = 0; i < pNode->children.GetSize(); i++)
+            RestoreNode(pNode->children[i], pContainer->m_pInnerDockBar);
+        if (pInner == NULL && (pNode->dwFlags & UXBTN_FLOATING_FRAME))
+        {
+            CMiniDockFrameWnd* pMini = m_pFrame->CreateFloatingFrame(CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC);
+            if (pMini == NULL)
+                AfxThrowResourceException();
+            // A frame that would lie wholly beyond an edge of its monitor's
+            // work area comes back onto it.
+            CRect rcFrame(pNode->rcFrame);
+            rcFrame.NormalizeRect();
+            rcFrame.right = rcFrame.left + std::min(rcFrame.Width(), 4096);
+            rcFrame.bottom = rcFrame.top + std::min(rcFrame.Height(), 4096);
+            MONITORINFO mi = {sizeof(mi)};
+            if (::GetMonitorInfo(::MonitorFromRect(&rcFrame, MONITOR_DEFAULTTONEAREST), &mi))
+            {
+                const CRect W(mi.rcWork);
+                if (rcFrame.left >= W.right)
+                    rcFrame.OffsetRect(W.right - rcFrame.Width() - rcFrame.left, 0);
+                if (rcFrame.right <= W.left)
+                    rcFrame.OffsetRect(W.left - rcFrame.left, 0);
+                if (rcFrame.top >= W.bottom)
+                    rcFrame.OffsetRect(0, W.bottom - rcFrame.Height() - rcFrame.top);
+                if (rcFrame.bottom <= W.top)
+                    rcFrame.OffsetRect(0, W.top - rcFrame.top);
+            }
+            pMini->SetWindowPos(NULL, rcFrame.left, rcFrame.top, rcFrame.Width(), rcFrame.Height(),
+                SWP_NOZORDER | SWP_NOACTIVATE);
+            if (pMini->m_hWndOwner == NULL)
+                pMini->m_hWndOwner = m_pFrame->m_hWnd;
+            pMini->m_wndDockBar.DockControlBar(pContainer);
+        }
+        else if (pInner == NULL && bSide)
+            pContainer->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
+        if (pContainer->m_pInnerDockBar == NULL || pContainer->m_pInnerDockBar->GetDockedCount() == 0)
+        {
+            // None of its bars is left: no container.
+            if (pContainer->m_pDockBar != NULL)
+                pContainer->m_pDockBar->RemoveControlBar(pContainer);
+            pContainer->m_pDockBar = NULL;
+            pContainer->DestroyWindow();
+            return NULL;
+        }
+    }
+    else if (pNode->dwFlags & UXBTN_PLAIN)
+    {
+        pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar((UINT)pNode->nBarID));
+        if (pBar == NULL || pBar->IsKindOf(RUNTIME_CLASS(CUxDynControlBar)))
+            return NULL;
+        pNode->pBar = pBar;
+        ApplyNodeSizes(pNode);
+        if (pInner == NULL && bSide)
+            pBar->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
+        else if (pInner == NULL)
+            return NULL;
+    }
+    else
+        return NULL;
+
+    if (pInner != NULL)
+    {
+        CUxDockDynBar* pOldInner = DYNAMIC_DOWNCAST(CUxDockDynBar, (CObject*)pBar->m_pDockBar);
+        const HWND hOldInner = pOldInner != NULL && pOldInner != pInner ? pOldInner->m_hWnd : NULL;
+        pBar->m_nTrackFlags |= UXTF_NO_WM_SIZE;
+        pInner->DockControlBar(pBar);
+        pBar->m_nTrackFlags &= ~UXTF_NO_WM_SIZE;
+        // Without a new row mark the bar joins the row before it.
+        const int nPos = pInner->FindBar(pBar);
+        if (!(pNode->dwFlags & UXBTN_NEW_ROW) && nPos > 1 && pInner->m_arrBars[nPos - 1] == NULL &&
+            pInner->m_arrBars[nPos - 2] != NULL)
+            pInner->m_arrBars.RemoveAt(nPos - 1);
+        if (hOldInner != NULL && ::IsWindow(hOldInner))
+            pOldInner->CollapseNestedContainers();
+    }
+    pNode->pBar = pBar;
+    ApplyNodeSizes(pNode);
+    // At once: a container answers its layout by its bars' windows.
+    m_pFrame->ShowControlBar(pBar, (pNode->dwFlags & UXBTN_VISIBLE) != 0, FALSE);
+    if (pInner == NULL && (pNode->dwFlags & UXBTN_FLOATING_FRAME))
+        if (CFrameWnd* pMini = pBar->GetParentFrame())
+        {
+            pMini->RecalcLayout();
+            if (pNode->dwFlags & UXBTN_VISIBLE)
+                pMini->ShowWindow(SW_SHOWNA);
+        }
+    return pBar;
 }
 
 // ---- the entry point --------------------------------------------------------

@@ -1,11 +1,14 @@
 // CUxBarLayoutState: the docking layout of one frame as the bar state
 // archive keeps it: the frame's placement, the framework's dock state of
 // every bar, the sizes the library keeps for its bars and the trees of the
-// bars of inner rings. It lives for one SerializeBarState call.
+// bars of inner rings and of nested containers. It lives for one
+// SerializeBarState call.
 #pragma once
 #include "uilib/docking/UxBarSizeRecord.h"
 #include "uilib/docking/UxBarTreeNode.h"
 #include "fw/DockState.h"
+
+class CUxDockDynBar;
 
 class CUxBarLayoutState : public CObject
 {
@@ -38,6 +41,16 @@ public:
 
 protected:
     BarTreeNode* CaptureNode(CUxControlBar* pBar, CControlBar* pDockBar);
+    // Puts the bar of a node back (a container is made anew with its
+    // bars): into pInner when the node lies in a container, else at its
+    // side and ring or, for a container of its own floating frame, into a
+    // new floating frame. NULL when the frame has no such bar.
+    CUxControlBar* RestoreNode(BarTreeNode* pNode, CUxDockDynBar* pInner);
+    // The node's sizes and dock context go to its bar, through the tree.
+    void ApplyNodeSizes(BarTreeNode* pNode);
+    // A container made anew in an outermost dock bar goes back into its row
+    // beside the bars the dock state names next to it.
+    void PlaceContainersInTheirRows();
 };
 
 // Writes (storing archive) or reads and applies (loading archive) the bar

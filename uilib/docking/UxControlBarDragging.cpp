@@ -3,6 +3,8 @@
 // toggling and docking a bar from code.
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/docking/UxDockBar.h"
+#include "uilib/docking/UxDockDynBar.h"
+#include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxDockTarget.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/UxGlobals.h"
@@ -307,8 +309,63 @@ void CUxControlBar::ComputeDockTarget(DockTarget& t, int x, int y, BOOL bNoDock)
             bSearch = false;
     }
 
+    // Nesting into a floating bar: the first floating bar (in the order the
+    // bars were made) whose frame holds the point.
+    if (bSearch && IsNestable() && !IsLiveMode())
+    {
+        CUxControlBar* pT = NULL;
+        {
+            CSingleLock lock(&UxGlobals::AllBarsLock(), TRUE);
+            CArray<CUxControlBar*, CUxControlBar*>& bars = UxGlobals::AllBars();
+            for (INT_PTR i = 0; i < bars.GetSize() && pT == NULL; i++)
+            {
+                CUxControlBar* p = bars[i];
+                if (p->GetSafeHwnd() == NULL || p->m_pDockSite != pSite || p->HasFixedLayout() ||
+                    !p->IsWindowVisible() || !p->IsFloating() || p->m_pDockBar == NULL || p->IsMinimizedInRow())
+                    continue;
+                CFrameWnd* pMini = p->GetParentFrame();
+                CRect rc;
+                if (pMini == NULL || pMini == pSite)
+                    continue;
+                pMini->GetWindowRect(&rc);
+                if (rc.PtInRect(pt))
+                    pT = p;
+            }
+        }
+        if (pT != NULL && pT != this)
+        {
+            CRect L, D;
+            pT->GetParentFrame()->GetWindowRect(&L);
+            pT->m_pDockBar->GetWindowRect(&D);
+            int nKind = UXDT_FLOAT;
+            CRect rc;
+            if (L.Width() >= minW && L.Height() / 2 >= minH && L.Height() / 2 >= pT->GetMinHeight())
+            {
+                if (pt.y < L.top + 32)
+                    nKind = UXDT_ABOVE, rc.SetRect(D.left, L.top, D.right, L.top + L.Height() / 2);
+                else if (pt.y >= L.bottom - 32)
+                    nKind = UXDT_BELOW, rc.SetRect(D.left, L.top + L.Height() / 2, D.right, L.bottom);
+            }
+            if (nKind == UXDT_FLOAT && L.Height() >= minH && L.Width() / 2 >= minW &&
+                L.Width() / 2 >= pT->GetMinWidth())
+            {
+                if (pt.x < L.left + 32)
+                    nKind = UXDT_LEFT_OF, rc.SetRect(L.left, D.top, L.left + L.Width() / 2, D.bottom);
+                else if (pt.x >= L.right - 32)
+                    nKind = UXDT_RIGHT_OF, rc.SetRect(L.left + L.Width() / 2, D.top, L.right, D.bottom);
+            }
+            if (nKind != UXDT_FLOAT && rc.Width() >= minW && rc.Height() >= minH)
+            {
+                t.nKind = nKind;
+                t.bNested = 1;
+                t.pTargetBar = pT;
+                t.rcTarget = rc;
+            }
+        }
+    }
+
     // The frame's outer edge: a new row in ring 1.
-    if (bSearch)
+    if (bSearch && t.nKind == UXDT_FLOAT)
     {
         CUxDockBar* pOuter[4];
         bool bAll = true;
@@ -414,6 +471,9 @@ void CUxControlBar::ComputeDockTarget(DockTarget& t, int x, int y, BOOL bNoDock)
             for (INT_PTR i = 0; i < bars.GetSize(); i++)
             {
                 CUxControlBar* p = bars[i];
+                // A container is no target of its own: the bars inside it are.
+                if (p->IsKindOf(RUNTIME_CLASS(CUxDynControlBar)))
+                    continue;
                 if (p->GetSafeHwnd() == NULL || p->m_pDockSite != pSite || p->HasFixedLayout() || !p->IsWindowVisible() ||
                     p->IsFloating() || p->m_pDockBar == NULL || !IsSideID(p->GetDockBarID()) || p->IsMinimizedInRow())
                     continue;
@@ -477,9 +537,9 @@ void CUxControlBar::ComputeDockTarget(DockTarget& t, int x, int y, BOOL bNoDock)
                 }
                 if (nKind != UXDT_FLOAT)
                 {
-                    // Nested containers are not part of this library yet: a
-                    // drop that would nest docks beside the bar instead.
-                    bNested = false;
+                    // A bar alone in its row gets a new row beside it instead.
+                    if (bNested && !pT->IsFloating() && pT->IsSingleVisibleInRow(FALSE, FALSE))
+                        bNested = false;
                     const bool bAcross = (nKind == UXDT_ABOVE || nKind == UXDT_BELOW) == bHorzSide;
                     if (!bNested && bAcross)
                     {
@@ -594,6 +654,9 @@ BOOL CUxControlBar::ApplyDockTarget(const DockTarget& t)
     CFrameWnd* pOldParentFrame = B->GetParentFrame();
     CUxControlBar* T = t.pTargetBar;
     bool bFrameChanged = false;
+    // A container the bar leaves dissolves when one bar or none is left.
+    CUxDockDynBar* pOldInner = DYNAMIC_DOWNCAST(CUxDockDynBar, (CObject*)B->m_pDockBar);
+    const HWND hOldInner = pOldInner != NULL ? pOldInner->m_hWnd : NULL;
 
     switch (t.nKind)
     {
@@ -749,6 +812,8 @@ BOOL CUxControlBar::ApplyDockTarget(const DockTarget& t)
         return FALSE;
     }
 
+    if (hOldInner != NULL && ::IsWindow(hOldInner) && B->m_pDockBar != pOldInner)
+        pOldInner->CollapseNestedContainers();
     if (bHadDockBar)
     {
         pSite->RecalcLayout();
@@ -764,10 +829,115 @@ BOOL CUxControlBar::ApplyDockTarget(const DockTarget& t)
     return TRUE;
 }
 
-// Nested containers are not part of this library yet.
-BOOL CUxControlBar::NestBarBeside(CUxControlBar*, UINT)
+BOOL CUxControlBar::NestBarBeside(CUxControlBar* B, UINT nSide)
 {
-    return FALSE;
+    CDockBar* pDock = m_pDockBar;
+    if (B == NULL || B == this || pDock == NULL || m_pDockSite == NULL || !IsSideID(nSide))
+        return FALSE;
+    const int nPos = pDock->FindBar(this);
+    if (nPos <= 0)
+        return FALSE;
+
+    // The halves of this bar's rectangle: B's on the given side.
+    CRect rcT;
+    GetWindowRect(&rcT);
+    CRect rcHalfB(rcT), rcHalfT(rcT);
+    switch (nSide)
+    {
+    case UX_DOCKBAR_TOP: rcHalfB.bottom = rcHalfT.top = rcT.top + rcT.Height() / 2; break;
+    case UX_DOCKBAR_BOTTOM: rcHalfT.bottom = rcHalfB.top = rcT.top + rcT.Height() / 2; break;
+    case UX_DOCKBAR_LEFT: rcHalfB.right = rcHalfT.left = rcT.left + rcT.Width() / 2; break;
+    default: rcHalfT.right = rcHalfB.left = rcT.left + rcT.Width() / 2; break;
+    }
+    const bool bAcrossY = nSide == UX_DOCKBAR_TOP || nSide == UX_DOCKBAR_BOTTOM;
+
+    CUxDynControlBar* pContainer = new CUxDynControlBar;
+    pContainer->m_sizeDockedH = m_sizeDockedH;
+    pContainer->m_sizeDockedV = m_sizeDockedV;
+    const DWORD dwStyle = ((GetStyle() | (m_dwStyle & CBRS_ALIGN_ANY)) & ~0x00400001) | 0x0F10;
+    if (!pContainer->Create(NULL, m_pDockSite, bAcrossY ? UX_DOCKBAR_LEFT : UX_DOCKBAR_TOP, dwStyle))
+        return FALSE;   // a failed window deletes its object
+    CUxDockDynBar* pInner = pContainer->m_pInnerDockBar;
+    if (pInner == NULL)
+    {
+        pContainer->DestroyWindow();
+        return FALSE;
+    }
+
+    CDockBar* pOldB = B->m_pDockBar;
+    CFrameWnd* pOldBFrame = B->GetParentFrame();
+    CUxControlBar* const parts[3] = {this, B, pContainer};
+    for (CUxControlBar* p : parts)
+        p->m_nTrackFlags |= UXTF_NO_WM_SIZE;
+
+    // The container takes this bar's entry; both bars go inside it.
+    pDock->m_arrBars[nPos] = pContainer;
+    pContainer->m_pDockBar = pDock;
+    pContainer->m_dwStyle &= ~CBRS_FLOATING;
+    if (pDock->m_bFloating)
+        pContainer->m_dwStyle |= CBRS_FLOATING;
+    pInner->m_bFloating = FALSE;
+    const DWORD dwInnerAlign = pInner->m_dwStyle & CBRS_ALIGN_ANY;
+    for (CUxControlBar* p : {this, B})
+    {
+        p->m_dwStyle = (p->m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | dwInnerAlign | CBRS_BORDER_ANY;
+        p->m_pDockBar = pInner;
+    }
+    pContainer->SetParent(pDock);
+    SetParent(pInner);
+    B->SetParent(pInner);
+    if (pOldB != NULL && pOldB != pInner)
+    {
+        CUxDockBar* pOldUx = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)pOldB);
+        if (pOldB->m_bFloating || pOldUx == NULL)
+            pOldB->RemoveControlBar(B);
+        else
+            pOldUx->DetachControlBar(B, -1, 0, TRUE);
+    }
+    const bool bBFirst = nSide == UX_DOCKBAR_TOP || nSide == UX_DOCKBAR_LEFT;
+    pInner->m_arrBars.RemoveAll();
+    pInner->m_arrBars.Add(NULL);
+    pInner->m_arrBars.Add(bBFirst ? (CControlBar*)B : this);
+    pInner->m_arrBars.Add(bBFirst ? (CControlBar*)this : B);
+    pInner->m_arrBars.Add(NULL);
+
+    // Each bar its half, in the container's client coordinates.
+    CRect rcDock(rcT);
+    pDock->ScreenToClient(&rcDock);
+    pContainer->SetWindowPos(NULL, rcDock.left, rcDock.top, rcDock.Width(), rcDock.Height(),
+        SWP_NOZORDER | SWP_NOACTIVATE);
+    pContainer->m_sizeFloated = rcT.Size();
+    const CRect halves[2] = {rcHalfT, rcHalfB};
+    CControlBar* const owners[2] = {this, B};
+    for (int i = 0; i < 2; i++)
+    {
+        CUxControlBar* p = (CUxControlBar*)owners[i];
+        const CRect& h = halves[i];
+        p->m_sizeDockedH = CSize(h.Width(), h.Height());
+        p->m_sizeDockedV = CSize(h.Width(), h.Height());
+        CRect rc(h);
+        pContainer->ScreenToClient(&rc);
+        p->SetWindowPos(NULL, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (CUxControlBar* p : parts)
+        p->m_nTrackFlags &= ~UXTF_NO_WM_SIZE;
+
+    CUxDockBar::RemoveEmptyRings(m_pDockSite);
+    CFrameWnd* pFrame = pContainer->GetParentFrame();
+    if (pFrame != NULL)
+    {
+        pFrame->RecalcLayout();
+        pFrame->RedrawWindow(NULL, NULL,
+            RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);
+    }
+    pContainer->RepositionSingleChild();
+    pContainer->InitNcButtons();
+    pContainer->RepositionNcButtons();
+    if (pFrame != NULL && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)))
+        pFrame->DelayRecalcLayout();
+    if (pOldBFrame != NULL && pOldBFrame != m_pDockSite && pOldBFrame != pFrame && ::IsWindow(pOldBFrame->m_hWnd))
+        pOldBFrame->DelayRecalcLayout();
+    return TRUE;
 }
 
 // ---- floating, toggling, docking from code ---------------------------------
@@ -823,7 +993,13 @@ void CUxControlBar::FloatControlBar(int x, int y, DWORD dwStyle)
 
     CUxDockBar* pOldUx = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)pOldDock);
     if (pOldUx != NULL && !pOldUx->m_bFloating && pOldUx->GetSafeHwnd() != NULL)
+    {
+        // The framework's move into the floating frame left a placeholder
+        // there; a resizable bar keeps none, and one would keep a container
+        // of one bar alive.
+        pOldUx->RemovePlaceHolder(this);
         pOldUx->CollapseNestedContainers();
+    }
     if (pOldParentFrame != NULL && pOldParentFrame != m_pDockSite && ::IsWindow(pOldParentFrame->m_hWnd))
     {
         pOldParentFrame->RecalcLayout();

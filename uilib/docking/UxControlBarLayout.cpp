@@ -2,6 +2,8 @@
 // minimums, how the first visible resizable bar of a row shares the row's
 // length, when a row breaks, and the row queries.
 #include "uilib/docking/UxControlBar.h"
+#include "uilib/docking/UxDockDynBar.h"
+#include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxDockBar.h"
 #include "uilib/docking/UxDockOuterBar.h"
 #include "fw/MiniDockFrameWnd.h"
@@ -557,12 +559,14 @@ void CUxControlBar::ContractInRow()
 
 void CUxControlBar::OnBarShowChanged()
 {
-    if (m_pDockSite == NULL || m_pDockBar == NULL || (m_nTrackFlags & UXTF_DRAGGING) || HasFixedLayout() ||
-        m_bInShowChanged)
+    // A bar being re-parented is hidden and shown again by the window
+    // system on the way: that is no change of its own.
+    if (m_pDockSite == NULL || m_pDockBar == NULL || (m_nTrackFlags & (UXTF_DRAGGING | UXTF_NO_WM_SIZE)) ||
+        HasFixedLayout() || m_bInShowChanged)
         return;
     m_bInShowChanged = TRUE;
     BOOL bHorz = IsDockedHorizontally();
-    if (GetDockBarID() != UX_DOCKBAR_FLOAT)
+    if (GetDockBarID() != UX_DOCKBAR_FLOAT && !IsKindOf(RUNTIME_CLASS(CUxDynControlBar)))
     {
         BOOL bVisible = IsVisible() && (GetStyle() & WS_VISIBLE);
         if (!bVisible)
@@ -601,6 +605,29 @@ void CUxControlBar::OnBarShowChanged()
             }
         }
     }
+    // A container shows while one of its bars does.
+    BOOL bVisibleNow = IsVisible() && (GetStyle() & WS_VISIBLE);
+    if (CUxDockDynBar* pInner = DYNAMIC_DOWNCAST(CUxDockDynBar, (CObject*)m_pDockBar))
+    {
+        CUxDynControlBar* pContainer = pInner->GetContainer();
+        CFrameWnd* pSite = pContainer != NULL ? pContainer->GetDockingFrame() : NULL;
+        if (pSite != NULL && bVisibleNow)
+            pSite->ShowControlBar(pContainer, TRUE, TRUE);
+        else if (pSite != NULL && pInner->GetDockedVisibleCount() == 0)
+            pSite->ShowControlBar(pContainer, FALSE, TRUE);
+    }
+    if (!bVisibleNow)
+        if (CUxDynControlBar* pSelf = DYNAMIC_DOWNCAST(CUxDynControlBar, this))
+            if (pSelf->m_pInnerDockBar != NULL && pSelf->m_pInnerDockBar->GetSafeHwnd() != NULL)
+            {
+                CArray<CControlBar*, CControlBar*> bars;
+                pSelf->m_pInnerDockBar->CollectDockedBars(bars);
+                for (INT_PTR i = 0; i < bars.GetSize(); i++)
+                {
+                    bars[i]->DelayShow(FALSE);
+                    bars[i]->SetWindowPos(NULL, 0, 0, 0, 0, 0x497);
+                }
+            }
     CFrameWnd* pParentFrame = GetParentFrame();
     if (pParentFrame != NULL && pParentFrame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)))
         pParentFrame->RecalcLayout();

@@ -1,4 +1,6 @@
 #include "uilib/docking/UxDockBar.h"
+#include "uilib/docking/UxDockDynBar.h"
+#include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxDockOuterBar.h"
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/docking/UxBufferedDC.h"
@@ -8,6 +10,7 @@
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/UxGlobals.h"
 #include "fw/DockContext.h"
+#include "fw/afxmt.h"
 #include "fw/MiniDockFrameWnd.h"
 #include "uilib/docking/UxMiniDockFrameWnd.h"
 
@@ -125,6 +128,10 @@ void CUxDockBar::ReleaseAllBars()
             if (pUx != NULL)
                 pUx->m_nTrackFlags |= UXTF_NO_WM_SIZE;
             pBar->m_pDockBar = NULL;
+            CUxDynControlBar* pContainer = DYNAMIC_DOWNCAST(CUxDynControlBar, pBar);
+            if (pContainer != NULL && pContainer->m_pInnerDockBar != NULL &&
+                pContainer->m_pInnerDockBar->GetSafeHwnd() != NULL)
+                ((CUxDockBar*)pContainer->m_pInnerDockBar)->ReleaseAllBars();
             if (m_pDockSite != NULL && pBar->GetSafeHwnd() != NULL && pBar->GetParent() != m_pDockSite)
                 pBar->SetParent(m_pDockSite);
             if (pUx != NULL)
@@ -135,13 +142,45 @@ void CUxDockBar::ReleaseAllBars()
     m_bLocked = 0;
 }
 
+// The nested containers docked here, in entry order.
+static void CollectContainers(const CPtrArray& arrBars, CArray<CUxDynControlBar*, CUxDynControlBar*>& arr)
+{
+    for (INT_PTR i = 1; i < arrBars.GetSize(); i++)
+    {
+        void* p = arrBars[i];
+        if (p == NULL || CDockBar::IsPlaceHolder(p))
+            continue;
+        if (CUxDynControlBar* pContainer = DYNAMIC_DOWNCAST(CUxDynControlBar, (CObject*)p))
+            arr.Add(pContainer);
+    }
+}
+
 void CUxDockBar::RefreshNestedLayout()
 {
     if (m_bLocked || m_bInRefresh || GetSafeHwnd() == NULL)
         return;
     m_bInRefresh = 1;
+    CArray<CUxDynControlBar*, CUxDynControlBar*> containers;
+    CollectContainers(m_arrBars, containers);
+    for (INT_PTR i = 0; i < containers.GetSize(); i++)
+    {
+        CUxDynControlBar* p = containers[i];
+        if (p->GetSafeHwnd() != NULL && p->IsVisible() && !p->HasFixedLayout() && p->m_pInnerDockBar != NULL)
+            p->m_pInnerDockBar->RefreshNestedLayout();
+    }
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     m_bInRefresh = 0;
+}
+
+void CUxDockBar::CollapseNestedContainers()
+{
+    if (m_bLocked || m_arrBars.GetSize() < 2)
+        return;
+    CArray<CUxDynControlBar*, CUxDynControlBar*> containers;
+    CollectContainers(m_arrBars, containers);
+    for (INT_PTR i = 0; i < containers.GetSize(); i++)
+        if (containers[i]->m_pInnerDockBar != NULL && containers[i]->m_pInnerDockBar->GetSafeHwnd() != NULL)
+            containers[i]->m_pInnerDockBar->CollapseNestedContainers();
 }
 
 LRESULT CUxDockBar::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam)
@@ -849,6 +888,31 @@ void CUxDockBar::RemoveEmptyRings(CFrameWnd* pFrame)
             pRing[i] = pNext[i];
     }
     (void)nRemoved;
+
+    // Containers left without a bar go, and what they leave may empty a ring.
+    CArray<CUxDockDynBar*, CUxDockDynBar*> empty;
+    {
+        CSingleLock lock(&UxGlobals::AllBarsLock(), TRUE);
+        CArray<CUxControlBar*, CUxControlBar*>& bars = UxGlobals::AllBars();
+        for (INT_PTR i = 0; i < bars.GetSize(); i++)
+        {
+            CUxDynControlBar* p = DYNAMIC_DOWNCAST(CUxDynControlBar, bars[i]);
+            if (p != NULL && p->m_pDockSite == pFrame && p->m_pInnerDockBar != NULL &&
+                p->m_pInnerDockBar->GetSafeHwnd() != NULL && p->m_pInnerDockBar->GetDockedCount() == 0 &&
+                !p->m_pInnerDockBar->m_bLocked)
+                empty.Add(p->m_pInnerDockBar);
+        }
+    }
+    bool bGone = false;
+    for (INT_PTR i = 0; i < empty.GetSize(); i++)
+    {
+        const HWND hWnd = empty[i]->m_hWnd;
+        empty[i]->CollapseNestedContainers();
+        if (!::IsWindow(hWnd))
+            bGone = true;
+    }
+    if (bGone)
+        RemoveEmptyRings(pFrame);
 }
 
 // ---- replacing the framework's dock bars --------------------------------

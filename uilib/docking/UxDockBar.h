@@ -18,7 +18,7 @@ public:
 
     virtual void LockLayout(BOOL bLock) { m_bLocked = bLock ? 1 : 0; }
     virtual void RefreshNestedLayout();
-    virtual void CollapseNestedContainers() {}
+    virtual void CollapseNestedContainers();
 
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     virtual void DoPaint(CDC* pDC);

@@ -1,4 +1,5 @@
 #include "uilib/docking/UxMiniDockFrameWnd.h"
+#include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/docking/UxBarNcAreaButton.h"
 #include "uilib/docking/UxToolControlBar.h"
@@ -146,6 +147,15 @@ CString CUxMiniDockFrameWnd::GetCaptionText()
 {
     CString str;
     CUxControlBar* pBar = GetHostedUxBar();
+    if (CUxDynControlBar* pContainer = DYNAMIC_DOWNCAST(CUxDynControlBar, pBar))
+    {
+        // A container: the title of its one visible bar, else nothing.
+        CArray<CUxControlBar*, CUxControlBar*> bars;
+        pContainer->CollectVisibleBars(bars);
+        if (bars.GetSize() == 1)
+            bars[0]->GetWindowText(str);
+        return str;
+    }
     if (pBar != NULL)
         pBar->GetWindowText(str);
     if (str.IsEmpty())

@@ -30,6 +30,9 @@ public:
     // The hit-test code of a screen point (HTNOWHERE outside the window).
     UINT HitTestFrame(CPoint ptScreen);
     BOOL IsResizing() const { return m_nResizeHit != 0; }
+    // The caption's text: the hosted bar's title (for a container, the title
+    // of its one visible bar, else none), else the frame's.
+    CString GetCaptionText();
 
     CToolTipCtrl m_wndToolTip;
     CRect m_rcCloseButton;    // window coordinates
@@ -52,5 +55,4 @@ protected:
     void StartResizing(int nHitTest, CPoint ptScreen);
     void OnResizingMove(CPoint ptScreen);
     void StopResizing();
-    CString GetCaptionText();
 };

@@ -222,3 +222,40 @@ TEST_F(ToolbarDragTest, CtrlOnTheWayFloatsAndFollows)
     const int c = T3->GetCaptionExtent();
     EXPECT_EQ(WindowRect(T3->GetParentFrame()).TopLeft(), CPoint(ptLast.x - c, ptLast.y - c / 2));
 }
+
+// A toolbar that fills its row (as the menu bar does).
+class CFullRowTestBar : public CUxToolControlBar
+{
+public:
+    virtual BOOL IsFullRowBar() const { return TRUE; }
+};
+
+// A lone toolbar dragged onto the row of a bar that fills its row: there is
+// no room for it there, so the two rows change places.
+TEST_F(ToolbarDragTest, LoneBarOntoAFullRowSwapsTheRows)
+{
+    static const UINT kIDs[] = {3001, 3002, 3003};
+    CFullRowTestBar* F = new CFullRowTestBar;
+    m_bars.push_back(F);
+    ASSERT_TRUE(F->Create("满行", m_pFrame, 0x2e04, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC));
+    ASSERT_TRUE(F->SetButtons(kIDs, 3));
+    F->EnableDocking(CBRS_ALIGN_ANY);
+    CUxDockBar* pTop = Side(UX_DOCKBAR_TOP);
+    pTop->DockControlBar(F);
+    pTop->m_arrBars.RemoveAll();
+    for (void* p : {(void*)NULL, (void*)F, (void*)NULL, (void*)m_bars[2], (void*)NULL, (void*)m_bars[0], (void*)m_bars[1],
+             (void*)NULL})
+        pTop->m_arrBars.Add(p);
+    m_pFrame->RecalcLayout();
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return WindowRect(F).Width() >= WindowRect(pTop).Width() - 4; },
+        "the full-row bar across the dock bar"));
+    ASSERT_EQ(Entries(pTop), (std::vector<UINT>{0, 4, 0, 3, 0, 1, 2, 0}));
+
+    const CRect rcF = WindowRect(F);
+    const CPoint ptPress = GripperPoint(m_bars[2]);
+    ASSERT_TRUE(DragTo(m_bars[2], {CPoint(ptPress.x + 2, ptPress.y), CPoint(ptPress.x + 2, rcF.CenterPoint().y)}));
+    EXPECT_EQ(Entries(pTop), (std::vector<UINT>{0, 3, 0, 4, 0, 1, 2, 0})) << "the rows changed places";
+    EXPECT_EQ(m_bars[2]->GetDockBarID(), UX_DOCKBAR_TOP);
+    EXPECT_LT(WindowRect(m_bars[2]).top, WindowRect(F).top) << "the lone bar is above now";
+}
