@@ -133,15 +133,20 @@ void CUxControlBar::StartDragging(CPoint ptScreen, CPoint ptOffset)
             bool bCancel = false;
             if (msg.message == WM_MOUSEMOVE)
             {
-                // The screen point of the message: a step may have moved the
-                // bar since the message's client point was made.
+                // Taken off the queue first: a move that comes in meanwhile
+                // is merged into the queued one, whose point must be the
+                // one handled. The screen point of the message: a step may
+                // have moved the bar since its client point was made.
+                if (!::PeekMessage(&msg, msg.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+                    continue;
                 CPoint pt(msg.pt);
                 ::ScreenToClient(hWnd, &pt);
-                if (OnBarMouseMove((UINT)msg.wParam, pt))
+                if (!OnBarMouseMove((UINT)msg.wParam, pt))
                 {
-                    ::PeekMessage(&msg, msg.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
-                    continue;
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessage(&msg);
                 }
+                continue;
             }
             else if (msg.message >= WM_KEYFIRST && msg.message <= WM_SYSDEADCHAR)
             {

@@ -70,7 +70,12 @@ TEST_F(FloatingTest, CaptionSnapsBackVerticallyOnly)
             [&](DockInput::Driver& d) { MoveTo(d, B, ptDrop); },
             [&](DockInput::Driver& d) { Release(d, B, ptDrop); },
         };
-        ASSERT_TRUE(DockInput::Run(d));
+        const ::testing::AssertionResult ran = DockInput::Run(d);
+        CPoint ptCursor;
+        ::GetCursorPos(&ptCursor);
+        ASSERT_TRUE(ran) << " to " << ptDrop.x << "," << ptDrop.y << "; last step at " << B->m_ptLastDrag.x << ","
+                         << B->m_ptLastDrag.y << ", cursor at " << ptCursor.x << "," << ptCursor.y
+                         << (B->IsDragging() ? ", dragging" : ", not dragging");
         ASSERT_EQ(B->GetParentFrame(), pMini) << "the same floating frame moved";
         const CRect rc = WindowRect(pMini);
         EXPECT_EQ(rc.left, rcBefore.left + ptDrop.x - ptPress.x) << "never corrected horizontally";
