@@ -17,6 +17,7 @@
 #include "fw/PrintInfo.h"
 #include "fw/WinApp.h"
 #include "support/RealClick.h"
+#include "support/WindowCapture.h"
 #include "support/Waits.h"
 #include <memory>
 #include <string>
@@ -261,6 +262,7 @@ TEST_F(PreviewBar, TypedLeftMarginMovesThePageAtOnceAndStaysForTheNextPreview)
     ASSERT_TRUE(PumpUntil([&] { return Painted(pPreview->m_hWnd); }, "the page repainted"));
     const int xAfter = FirstDarkColumn(pPreview);
     EXPECT_GE(xAfter, xBefore + 3) << "before " << xBefore << ", after " << xAfter;
+    testsupport::SaveWindowPicture(m_hPreviewFrame, "preview-bar.png");
 
     // Closed and opened again: the edit holds 20.
     ::SendMessage(m_hPreviewFrame, WM_CLOSE, 0, 0);
