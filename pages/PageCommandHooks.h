@@ -106,6 +106,10 @@ struct FrameWindowHooks
     void (*pfnOpenDataDownload)(CWnd* pFrame);
     // 29930 (Ctrl+Alt+Shift+H): the background link window shown.
     void (*pfnShowBackgroundLink)(CWnd* pFrame);
+    // The close prompt "关闭提示" with the text, counting down from the
+    // time, modal over pParent; its result, and whether 下次不再提示。 was
+    // ticked in *pnDontShowAgain.
+    int (*pfnRunTimedPrompt)(CWnd* pParent, LPCSTR lpszText, int nTimeoutMs, int* pnDontShowAgain);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;
