@@ -12,6 +12,7 @@
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
 #include "app/DlgTimedPrompt.h"
+#include "app/Advance.h"
 #include "datastore/BlockFileConverter.h"
 #include "datastore/FinanceStatmentFile.h"
 #include "app/ActivePageTitle.h"
@@ -231,6 +232,7 @@ void BuildLateProgramModules()
     InstallBlockCommands();
     InstallScreeningCommands();
     InstallTimedPrompt();
+    InstallFeedbackDialog();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
     // The information browser reports the items the user reads.

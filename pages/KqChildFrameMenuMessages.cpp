@@ -2,6 +2,7 @@
 // the online help (30449) and forum (30450) commands, and messages the
 // frame accepts without action.
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/ExternalPrograms.h"
 #include "pages/InfoTreeItems.h"
 #include "pages/VersionList.h"
@@ -60,6 +61,17 @@ void CKqChildFrame::OnOnlineHelp()
     const CString strLink = FindOnlineHelpLink();
     if (!strLink.IsEmpty())
         OpenInfoLink(strLink, "", ONLINE_HELP_NAME);
+}
+
+void CKqChildFrame::OnSendFeedback()
+{
+    if (g_frameWindowHooks.pfnSendFeedback != NULL)
+        g_frameWindowHooks.pfnSendFeedback(this);
+}
+
+void CKqChildFrame::OnUpdateSendFeedback(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_frameWindowHooks.pfnSendFeedback != NULL);
 }
 
 void CKqChildFrame::OnForum()

@@ -70,6 +70,8 @@ enum : UINT
     COMMAND_DATA_DOWNLOAD = 30025,
     // The background link window shown (Ctrl+Alt+Shift+H).
     COMMAND_SHOW_BACKGROUND_LINK = 29930,
+    // 发送反馈意见(&S): the feedback dialog (FrameWindowHooks::pfnSendFeedback).
+    COMMAND_SEND_FEEDBACK = 28793,
 };
 
 // The windows of the page frame's commands that later libraries make: each

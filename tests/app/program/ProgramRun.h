@@ -38,7 +38,7 @@ inline void KeepTipQuietAtStart(const std::string& strFolder)
 {
     CreateDirectoryA((strFolder + "Setting").c_str(), NULL);
     const std::string strProfile = strFolder + "Setting\\Torquelin.ini";
-    if (GetPrivateProfileIntA("Tip", "StartUp", -1, strProfile.c_str()) == -1)
+    if ((int)GetPrivateProfileIntA("Tip", "StartUp", -1, strProfile.c_str()) == -1)
         WritePrivateProfileStringA("Tip", "StartUp", "1", strProfile.c_str());
 }
 
