@@ -13,6 +13,7 @@
 #include "app/ProgramStartup.h"
 #include "app/DlgTimedPrompt.h"
 #include "app/Advance.h"
+#include "app/DlgChangeIcon.h"
 #include "datastore/BlockFileConverter.h"
 #include "datastore/FinanceStatmentFile.h"
 #include "app/ActivePageTitle.h"
@@ -233,6 +234,7 @@ void BuildLateProgramModules()
     InstallScreeningCommands();
     InstallTimedPrompt();
     InstallFeedbackDialog();
+    InstallChangeIconDialog();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
     // The information browser reports the items the user reads.

@@ -74,6 +74,17 @@ void CKqChildFrame::OnUpdateSendFeedback(CCmdUI* pCmdUI)
     pCmdUI->Enable(g_frameWindowHooks.pfnSendFeedback != NULL);
 }
 
+void CKqChildFrame::OnChangeIcon()
+{
+    if (g_frameWindowHooks.pfnChangeIcon != NULL)
+        g_frameWindowHooks.pfnChangeIcon(this);
+}
+
+void CKqChildFrame::OnUpdateChangeIcon(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_frameWindowHooks.pfnChangeIcon != NULL);
+}
+
 void CKqChildFrame::OnForum()
 {
     CString strLink = FindInfoTreeLink(FORUM_NAME, NULL);

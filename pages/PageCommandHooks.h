@@ -112,6 +112,8 @@ struct FrameWindowHooks
     // time, modal over pParent; its result, and whether 下次不再提示。 was
     // ticked in *pnDontShowAgain.
     int (*pfnRunTimedPrompt)(CWnd* pParent, LPCSTR lpszText, int nTimeoutMs, int* pnDontShowAgain);
+    // 29934: the icon tool "更改图标", modal.
+    void (*pfnChangeIcon)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;
