@@ -11,6 +11,9 @@
 // yet: whoever builds an owner puts its objects into its place.
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
+#include "app/DlgTimedPrompt.h"
+#include "app/Advance.h"
+#include "app/DlgChangeIcon.h"
 #include "datastore/BlockFileConverter.h"
 #include "datastore/FinanceStatmentFile.h"
 #include "app/ActivePageTitle.h"
@@ -229,6 +232,9 @@ void BuildLateProgramModules()
     InstallAlarmHooks();
     InstallBlockCommands();
     InstallScreeningCommands();
+    InstallTimedPrompt();
+    InstallFeedbackDialog();
+    InstallChangeIconDialog();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
     // The information browser reports the items the user reads.

@@ -140,6 +140,8 @@ BOOL CVelmoranApp::InitInstance()
     CString strTitle;
     pFrame->GetWindowText(strTitle);
     PublishMainWindowInfo(strTitle);
+    // The tip of the day, unless [Tip] StartUp says not at start.
+    ShowTipAtStartup(pFrame);
     return TRUE;
 }
 

@@ -70,3 +70,12 @@
 #define IDC_ABOUT_MAIL          26110   // also the string of the support mail address
 #define IDC_ABOUT_WEB           26111   // also the string of the web address
 #define IDC_ABOUT_VERSION       26112   // also the string "版本信息:"
+
+// The print preview bar: the margins and the own print title; its buttons
+// are the framework's preview commands.
+#define IDD_PREVIEW_BAR         26100
+#define IDC_PREVIEW_TITLE       26101
+#define IDC_PREVIEW_LEFT        26102
+#define IDC_PREVIEW_TOP         26103
+#define IDC_PREVIEW_RIGHT       26104
+#define IDC_PREVIEW_BOTTOM      26105

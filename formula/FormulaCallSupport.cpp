@@ -30,6 +30,12 @@ CKqDataSource* SwapDefaultDataSource(CKqDataSource* pSource)
     return pOld;
 }
 
+FormulaCell* GetGlobalDataColumn7()
+{
+    CKqDataSource* pSource = FormulaCurrentDataSource();
+    return pSource != NULL ? pSource->GetDataArray(7) : NULL;
+}
+
 void FillCellValues(FormulaCell* pCells, int n, const FormulaCell& value)
 {
     for (int i = 0; pCells != NULL && i < n; i++)

@@ -15,6 +15,10 @@ CKqDataSource* GetCallDataSource(CExpressionBase* pExpr, FormulaParamList* pPara
 // Sets the default data source and returns the previous one.
 CKqDataSource* SwapDefaultDataSource(CKqDataSource* pSource);
 
+// Data array 7 (the bar dates) of the engine's default data source, or null
+// when there is no data source or no such array.
+FormulaCell* GetGlobalDataColumn7();
+
 // Sets the value of cells 0..n-1 (nothing for null).
 void FillCellValues(FormulaCell* pCells, int n, const FormulaCell& value);
 // x to the power |n| by repeated squaring; the reciprocal for negative n.

@@ -254,8 +254,15 @@ BOOL CPreviewView::DrawPage(CDC* pDC, UINT nPageNum, const CRect& rect)
     if (m_pPrintView == NULL || m_pPreviewInfo == NULL || m_dcPrint.m_hDC == NULL)
         return FALSE;
 
-    // The page is printed into a metafile of the printer ...
-    HDC hMeta = ::CreateEnhMetaFile(m_dcPrint.m_hDC, NULL, NULL, NULL);
+    // The page is printed into a metafile of the printer whose frame is the
+    // whole page (in 0.01 mm), so that playing it back keeps the page's
+    // margins: a frame taken from what was drawn would stretch the content
+    // over the page ...
+    const int nDpiX = m_dcPrint.GetDeviceCaps(LOGPIXELSX), nDpiY = m_dcPrint.GetDeviceCaps(LOGPIXELSY);
+    RECT rectFrame = { 0, 0, nDpiX > 0 ? ::MulDiv(m_sizePrinterPage.cx, 2540, nDpiX) : 0,
+                       nDpiY > 0 ? ::MulDiv(m_sizePrinterPage.cy, 2540, nDpiY) : 0 };
+    HDC hMeta = ::CreateEnhMetaFile(m_dcPrint.m_hDC, NULL,
+                                    rectFrame.right > 0 && rectFrame.bottom > 0 ? &rectFrame : NULL, NULL);
     if (hMeta == NULL)
         return FALSE;
     CDC dcMeta;

@@ -256,25 +256,29 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* p
 
     pParent->OnSetPreviewMode(TRUE, pState);
 
-    // The preview bar: the program's template, else the built-in one.
-    pView->m_pToolBar = new CDialogBar;
-    if (!CPreviewView::CreatePreviewBar(pView->m_pToolBar, pParent, nIDResource))
-    {
-        pParent->OnSetPreviewMode(FALSE, pState);
-        delete pView->m_pToolBar;
-        pView->m_pToolBar = NULL;
-        pView->m_pPreviewState = NULL;
-        delete pView;
-        return FALSE;
-    }
-    pView->m_pToolBar->m_bAutoDelete = TRUE;
-
     if (!pView->Create(NULL, NULL, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), pParent,
                        AFX_IDW_PANE_FIRST, &context))
     {
         pParent->OnSetPreviewMode(FALSE, pState);
         pView->m_pPreviewState = NULL;
         return FALSE;   // the view deleted itself
+    }
+
+    // The preview bar: one the preview view made for itself while it was
+    // created, else the program's template, else the built-in one.
+    if (pView->m_pToolBar == NULL)
+    {
+        pView->m_pToolBar = new CDialogBar;
+        if (!CPreviewView::CreatePreviewBar(pView->m_pToolBar, pParent, nIDResource))
+        {
+            delete pView->m_pToolBar;
+            pView->m_pToolBar = NULL;
+            pParent->OnSetPreviewMode(FALSE, pState);
+            pView->m_pPreviewState = NULL;
+            pView->DestroyWindow();   // the view deletes itself
+            return FALSE;
+        }
+        pView->m_pToolBar->m_bAutoDelete = TRUE;
     }
 
     pState->pViewActiveOld = pParent->GetActiveView();

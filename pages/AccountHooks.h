@@ -33,6 +33,11 @@ extern CWnd* g_pGradeWizardWnd;
 // With bCheckSetting, nothing when [GradeAutoUpdatePrompt] AutoUpdatePrompt
 // of the application profile is not 0; otherwise the wizard runs.
 void ShowGradeWizardPrompt(int bCheckSetting);
+// The grade prompt with a text (sub-command 109): unless [GradeAutoUpdatePrompt]
+// AutoUpdatePrompt is set, the close prompt with the text; its box
+// 下次不再提示。 becomes the key, and 确定 goes on to the grade wizard's
+// prompt. The text was made by malloc and is freed here.
+void ShowGradeTextPrompt(char* pszText);
 // The user-service table arrived: the open wizard gets "PIM QAJ HqjyData"
 // with wParam 2 and the record {16, 0, 39, 0}. FALSE when none is open.
 BOOL SendGradeServiceRecord();

@@ -1,5 +1,6 @@
 // The page frame.
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "base/DragDataParam.h"
 #include "pages/FrameUtilities.h"
 #include "toolbars/DockBarCache.h"
@@ -46,6 +47,10 @@ BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
     ON_COMMAND_RANGE(28513, 28690, OnInfoMenuCommand)
     ON_COMMAND(30449, OnOnlineHelp)
     ON_COMMAND(30450, OnForum)
+    ON_COMMAND(COMMAND_SEND_FEEDBACK, OnSendFeedback)
+    ON_UPDATE_COMMAND_UI(COMMAND_SEND_FEEDBACK, OnUpdateSendFeedback)
+    ON_COMMAND(29934, OnChangeIcon)
+    ON_UPDATE_COMMAND_UI(29934, OnUpdateChangeIcon)
     ON_COMMAND(26106, OnMakeVersionList)
     ON_REGISTERED_MESSAGE(g_nMsgAllMenuMsg, OnAllMenuMsg)
     ON_REGISTERED_MESSAGE(g_nMsgDownloadData, OnDownloadDataMsg)

@@ -446,6 +446,12 @@ public:
     // 30450: the forum link of InfoTree.ini, else the client's own forum
     // page, opened with the shell when it is a web address or a file.
     afx_msg void OnForum();
+    // 28793 发送反馈意见: the feedback dialog (grey while none is installed).
+    afx_msg void OnSendFeedback();
+    afx_msg void OnUpdateSendFeedback(CCmdUI* pCmdUI);
+    // 29934: the icon tool (grey while none is installed).
+    afx_msg void OnChangeIcon();
+    afx_msg void OnUpdateChangeIcon(CCmdUI* pCmdUI);
     // 26106: writes Setting\HqVersion.dat (MakeVersionList) and says where.
     afx_msg void OnMakeVersionList();
     void RunInfoMenuCommand(int nId);

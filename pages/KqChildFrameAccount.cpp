@@ -6,6 +6,7 @@
 // them, tell the wizard through sub-command 110.
 #include "pages/AccountHooks.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "base/CommEventRecord.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -15,6 +16,10 @@
 
 RunPasswordChangeFn g_pfnRunPasswordChange = NULL;
 PasswordChangeAnswerFn g_pfnPasswordChangeAnswer = NULL;
+namespace {
+const int GRADE_TEXT_TIMEOUT_MS = 1000000;
+}
+
 RunGradeWizardFn g_pfnRunGradeWizard = NULL;
 CWnd* g_pGradeWizardWnd = NULL;
 
@@ -41,6 +46,24 @@ void ShowGradeWizardPrompt(int bCheckSetting)
         return;
     if (g_pfnRunGradeWizard != NULL)
         g_pfnRunGradeWizard();
+}
+
+void ShowGradeTextPrompt(char* pszText)
+{
+    const CString strProfile = GetAppProfilePath();
+    int nValue = GetIniInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", 0, strProfile);
+    if (nValue == 0 && g_frameWindowHooks.pfnRunTimedPrompt != NULL)
+    {
+        int nDontShowAgain = 0;
+        const int nResult = g_frameWindowHooks.pfnRunTimedPrompt(AfxGetMainWnd(), pszText, GRADE_TEXT_TIMEOUT_MS,
+                                                                  &nDontShowAgain);
+        nValue = nDontShowAgain;
+        WriteIniInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", nValue, strProfile);
+        if (nResult == IDOK)
+            ShowGradeWizardPrompt(1);
+    }
+    WriteIniInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", nValue, strProfile);
+    free(pszText);
 }
 
 BOOL SendGradeServiceRecord()

@@ -2,6 +2,7 @@
 // the online help (30449) and forum (30450) commands, and messages the
 // frame accepts without action.
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/ExternalPrograms.h"
 #include "pages/InfoTreeItems.h"
 #include "pages/VersionList.h"
@@ -60,6 +61,28 @@ void CKqChildFrame::OnOnlineHelp()
     const CString strLink = FindOnlineHelpLink();
     if (!strLink.IsEmpty())
         OpenInfoLink(strLink, "", ONLINE_HELP_NAME);
+}
+
+void CKqChildFrame::OnSendFeedback()
+{
+    if (g_frameWindowHooks.pfnSendFeedback != NULL)
+        g_frameWindowHooks.pfnSendFeedback(this);
+}
+
+void CKqChildFrame::OnUpdateSendFeedback(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_frameWindowHooks.pfnSendFeedback != NULL);
+}
+
+void CKqChildFrame::OnChangeIcon()
+{
+    if (g_frameWindowHooks.pfnChangeIcon != NULL)
+        g_frameWindowHooks.pfnChangeIcon(this);
+}
+
+void CKqChildFrame::OnUpdateChangeIcon(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_frameWindowHooks.pfnChangeIcon != NULL);
 }
 
 void CKqChildFrame::OnForum()

@@ -47,6 +47,7 @@ enum
     SUB_RELOAD_PAGE = 104,
     SUB_SWITCH_SERVER = 105,
     SUB_GRADE_PROMPT = 108,
+    SUB_GRADE_PROMPT_TEXT = 109,
     SUB_GRADE_SERVICE_TABLE = 110,
     SUB_RESEARCH_REPORTS = 111,
     SUB_LOGIN_RESULT = 112,
@@ -141,6 +142,14 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
     case SUB_GRADE_PROMPT:
         ShowGradeWizardPrompt(1);
         return lMain;
+    case SUB_GRADE_PROMPT_TEXT:
+        if (lParam == 0)
+            ShowGradeWizardPrompt(1);
+        else if ((::InSendMessageEx(NULL) & ISMEX_SEND) == 0)
+            ShowGradeTextPrompt((char*)lParam);
+        // A text sent from another thread or program is an address this
+        // frame cannot read safely (nor free): nothing is shown.
+        return lMain;
     case SUB_GRADE_SERVICE_TABLE:
         SendGradeServiceRecord();
         return lMain;
@@ -166,8 +175,8 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
     }
     default:
         // 3, 106 and every number nothing in the program sends (5, 7, 8,
-        // 107, 109: they would take pointers this frame cannot check)
-        // change nothing.
+        // 107: they would take pointers this frame cannot check) change
+        // nothing.
         return lMain;
     }
 }

@@ -72,6 +72,8 @@ enum : UINT
     COMMAND_SHOW_BACKGROUND_LINK = 29930,
     // 财务图示 (Ctrl+F5): the finance graphics page (page type 30649).
     COMMAND_FINANCE_GRAPHICS_PAGE = 30648,
+    // 发送反馈意见(&S): the feedback dialog (FrameWindowHooks::pfnSendFeedback).
+    COMMAND_SEND_FEEDBACK = 28793,
 };
 
 // The windows of the page frame's commands that later libraries make: each
@@ -111,6 +113,12 @@ struct FrameWindowHooks
     // 30648 财务图示 (Ctrl+F5): the finance graphics page for the current
     // security.
     void (*pfnOpenFinanceGraphics)(CWnd* pFrame);
+    // The close prompt "关闭提示" with the text, counting down from the
+    // time, modal over pParent; its result, and whether 下次不再提示。 was
+    // ticked in *pnDontShowAgain.
+    int (*pfnRunTimedPrompt)(CWnd* pParent, LPCSTR lpszText, int nTimeoutMs, int* pnDontShowAgain);
+    // 29934: the icon tool "更改图标", modal.
+    void (*pfnChangeIcon)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

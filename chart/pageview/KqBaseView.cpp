@@ -2,6 +2,7 @@
 #include "chart/pageview/KqBaseView.h"
 #include "chart/linestudies/DrawText.h"
 #include "base/GdiHelpers.h"
+#include "base/RegisteredMessages.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KqDrawObj.h"
 #include "chart/pageview/KqPreviewFrame.h"
@@ -10,6 +11,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "fw/PreviewView.h"
+#include "controls/PimNewsPreView.h"
 #include "fw/PrintInfo.h"
 #include <winspool.h>
 
@@ -28,6 +30,7 @@ BEGIN_MESSAGE_MAP(CKqBaseView, CView)
     ON_WM_SYSKEYDOWN()
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CKqBaseView::OnFilePrintPreview)
+    ON_REGISTERED_MESSAGE(g_nMsgPrintOnPrint, CKqBaseView::OnPrintOnPrint)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -69,7 +72,10 @@ CKqBaseView::CKqBaseView()
 CKqBaseView::~CKqBaseView()
 {
     if (m_pPreviewFrame != NULL)
+    {
         m_pPreviewFrame->m_pOwnerView = NULL;
+        m_pPreviewFrame->m_pNotifyWnd = NULL;
+    }
 }
 
 HWND CKqBaseView::GetHwnd()
@@ -477,7 +483,7 @@ void CKqBaseView::OnFilePrintPreview()
     if (!strTitle.LoadString(AFX_IDS_APP_TITLE))
         strTitle.Empty();
 
-    CKqPreviewFrame* pFrame = new CKqPreviewFrame(this);
+    CKqPreviewFrame* pFrame = new CKqPreviewFrame(this, AfxGetMainWnd());
     if (!pFrame->CreateOver(rect, strTitle, AfxGetMainWnd()))
     {
         // A failed creation has deleted the frame.
@@ -492,6 +498,18 @@ void CKqBaseView::OnFilePrintPreview()
             pFrame->DestroyWindow();
         ShowViewPrompt(CommandFailedText());
     }
+}
+
+int CKqBaseView::OnPrintMessage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pDC != NULL || pInfo != NULL)
+        OnPrint(pDC, pInfo);
+    return 0;
+}
+
+LRESULT CKqBaseView::OnPrintOnPrint(WPARAM wParam, LPARAM lParam)
+{
+    return OnPrintMessage((CDC*)wParam, (CPrintInfo*)lParam);
 }
 
 CString CKqBaseView::CommandFailedText()
@@ -509,7 +527,7 @@ void CKqBaseView::OnDestroy()
     if (IsLiveWindow(pFrame))
     {
         if (CPreviewView* pPreview = pFrame->GetPreviewView())
-            pPreview->OnPreviewClose();
+            pPreview->CPreviewView::OnPreviewClose();
         if (IsLiveWindow(pFrame))
             pFrame->DestroyWindow();
     }

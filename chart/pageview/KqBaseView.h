@@ -112,6 +112,13 @@ public:
     // The preview runs in a frame of its own (CKqPreviewFrame) over the
     // active page frame; a second command only shows it again.
     afx_msg void OnFilePrintPreview();
+    // Whether the preview bar's left and top margins and title may be
+    // edited in this view's preview (information views: no).
+    virtual BOOL AllowsPrintEditing() { return TRUE; }
+    // "PIM PRINT ONPRINT": the preview frame went (both null), else prints
+    // with the given DC and print information; 0.
+    virtual int OnPrintMessage(CDC* pDC, CPrintInfo* pInfo);
+    afx_msg LRESULT OnPrintOnPrint(WPARAM wParam, LPARAM lParam);
     static CString CommandFailedText();   // string 61705
     class CKqPreviewFrame* m_pPreviewFrame;   // this view's preview frame, reused while it exists
     // The header and footer rectangles of the last page printed (logical).
@@ -212,14 +219,6 @@ enum
 typedef void (*ViewPromptFn)(LPCSTR lpszText);
 extern ViewPromptFn g_pfnViewPrompt;
 
-// The program-wide print settings: margins in logical units and the user's
-// own print title (empty: the view's title).
-struct ViewPrintSettings
-{
-    int nLeft, nTop, nRight, nBottom;
-    CString strTitle;
-};
-ViewPrintSettings& GetViewPrintSettings();
 
 enum
 {

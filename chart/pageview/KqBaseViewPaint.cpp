@@ -2,6 +2,7 @@
 #include "chart/pageview/KqBaseView.h"
 #include "chart/objects/KqDrawObj.h"
 #include "fw/PrintInfo.h"
+#include "controls/PrintMargins.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ BOOL MakeBoldFont(CDC* pDC, CFont& font)
 }
 
 } // namespace
-
-ViewPrintSettings& GetViewPrintSettings()
-{
-    static ViewPrintSettings s_settings = { 0, 0, 0, 0, CString() };
-    return s_settings;
-}
 
 void CKqBaseView::GetContentRect(CRect& rect)
 {
@@ -134,7 +129,7 @@ void CKqBaseView::OnDraw(CDC* pDC)
 
 int CKqBaseView::GetPrintMargin()
 {
-    return GetViewPrintSettings().nTop;
+    return GetPrintMargins()->nTop;
 }
 
 CString CKqBaseView::GetPrintTitle()
@@ -181,7 +176,7 @@ void CKqBaseView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     if (pDC == NULL)
         return;
     OnBeginPrinting(pDC, pInfo);
-    const ViewPrintSettings& settings = GetViewPrintSettings();
+    const PrintMargins& settings = *GetPrintMargins();
     const int nChar = m_anPrintMetrics[0], nLine = m_anPrintMetrics[1];
     const int nExtX = m_anPrintMetrics[2], nExtY = m_anPrintMetrics[3];
     const int nSaved = pDC->SaveDC();
@@ -208,7 +203,7 @@ void CKqBaseView::PrintPageTop(CDC* pDC, CPrintInfo*)
 {
     const CRect& rc = m_rectPrintHeader;
     pDC->SetBkMode(TRANSPARENT);
-    CString strTitle = GetViewPrintSettings().strTitle;
+    CString strTitle = GetPrintMargins()->strTitle;
     if (strTitle.IsEmpty())
         strTitle = GetPrintTitle();
     CRect rcLine(rc.left, rc.top, rc.right, rc.top + m_anPrintMetrics[1]);

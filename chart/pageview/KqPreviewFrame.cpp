@@ -1,12 +1,20 @@
 #include "chart/pageview/KqPreviewFrame.h"
 #include "chart/pageview/KqBaseView.h"
 #include "chart/pageview/KqPreviewHostView.h"
-#include "fw/PreviewView.h"
+#include "controls/PimNewsPreView.h"
 
-IMPLEMENT_DYNAMIC(CKqPreviewFrame, CFrameWnd)
+IMPLEMENT_DYNAMIC(CKqPreviewFrame, CPimPrintWnd)
 
-CKqPreviewFrame::CKqPreviewFrame(CKqBaseView* pOwnerView) : m_pOwnerView(pOwnerView), m_pHostView(NULL)
+CKqPreviewFrame::CKqPreviewFrame(CKqBaseView* pOwnerView, CWnd* pOwner)
+    : CPimPrintWnd(pOwner, NULL, pOwnerView), m_pOwnerView(pOwnerView), m_pHostView(NULL)
 {
+}
+
+CKqPreviewFrame::~CKqPreviewFrame()
+{
+    // The view's pointer to this frame is the creator's pointer.
+    if (m_pOwnerView != NULL && m_pOwnerView->m_pPreviewFrame == this)
+        m_pOwnerView->m_pPreviewFrame = NULL;
 }
 
 BOOL CKqPreviewFrame::CreateOver(const RECT& rect, LPCSTR lpszTitle, CWnd* pOwner)
@@ -26,18 +34,13 @@ BOOL CKqPreviewFrame::CreateOver(const RECT& rect, LPCSTR lpszTitle, CWnd* pOwne
 
 BOOL CKqPreviewFrame::StartPreview()
 {
-    return m_pHostView != NULL && m_pOwnerView != NULL && m_pHostView->StartPreview(m_pOwnerView);
+    if (m_pHostView == NULL || m_pOwnerView == NULL)
+        return FALSE;
+    return m_pHostView->StartPreview(m_pOwnerView, m_pOwnerView->AllowsPrintEditing());
 }
 
-CPreviewView* CKqPreviewFrame::GetPreviewView()
+CPimNewsPreView* CKqPreviewFrame::GetPreviewView()
 {
     CView* pActive = GetActiveView();
-    return pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CPreviewView)) ? (CPreviewView*)pActive : NULL;
-}
-
-void CKqPreviewFrame::PostNcDestroy()
-{
-    if (m_pOwnerView != NULL && m_pOwnerView->m_pPreviewFrame == this)
-        m_pOwnerView->m_pPreviewFrame = NULL;
-    CFrameWnd::PostNcDestroy();   // deletes this
+    return pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CPimNewsPreView)) ? (CPimNewsPreView*)pActive : NULL;
 }

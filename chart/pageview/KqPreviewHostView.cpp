@@ -1,20 +1,25 @@
 #include "chart/pageview/KqPreviewHostView.h"
-#include "fw/PreviewView.h"
+#include "controls/PimNewsPreView.h"
+#include "controls/ControlsRes.h"
 #include "fw/PrintPreviewState.h"
 
 IMPLEMENT_DYNCREATE(CKqPreviewHostView, CView)
 
 CKqPreviewHostView::CKqPreviewHostView() {}
 
-BOOL CKqPreviewHostView::StartPreview(CView* pPrintView)
+BOOL CKqPreviewHostView::StartPreview(CView* pPrintView, BOOL bAllowEdit)
 {
     // Deleted by the preview when it ends; here when it never started.
     CPrintPreviewState* pState = new CPrintPreviewState;
-    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, pPrintView, RUNTIME_CLASS(CPreviewView), pState))
+    if (!DoPrintPreview(IDD_PREVIEW_BAR, pPrintView, RUNTIME_CLASS(CPimNewsPreView), pState))
     {
         delete pState;
         return FALSE;
     }
+    CFrameWnd* pFrame = GetParentFrame();
+    CView* pActive = pFrame != NULL ? pFrame->GetActiveView() : NULL;
+    if (pActive != NULL && pActive->IsKindOf(RUNTIME_CLASS(CPimNewsPreView)))
+        ((CPimNewsPreView*)pActive)->SetAllowEdit(bAllowEdit);
     return TRUE;
 }
 

@@ -11,9 +11,10 @@ class CKqPreviewHostView : public CView
 public:
     CKqPreviewHostView();
 
-    // Previews pPrintView's pages in this view's frame; FALSE when the
+    // Previews pPrintView's pages in this view's frame (CPimNewsPreView,
+    // its margin and title edits enabled by bAllowEdit); FALSE when the
     // preview could not start.
-    BOOL StartPreview(CView* pPrintView);
+    BOOL StartPreview(CView* pPrintView, BOOL bAllowEdit);
     virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
 
 protected:

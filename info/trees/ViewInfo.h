@@ -55,6 +55,9 @@ public:
     CViewInfo();
     virtual ~CViewInfo();
 
+    // An information text prints as it is: no margins or title of its own.
+    virtual BOOL AllowsPrintEditing() { return FALSE; }
+
     // The page parameter: the second int32 of the page's record.
     long GetPageParameter();
     void SetPageParameter(long lParameter);

@@ -19,6 +19,12 @@ and the request text. The answer is a 20-byte packet header followed by the
 function and caller word) and the table text (fields ended by 0x01).
 ACCOUNTSERVICE chooses what the next answers are: a table, an error answer
 (error_no -5) or a text length that runs past the bytes.
+
+User feedback (type 0x0C14): the 20-byte packet header with the text's
+length (zero included) in the requester field and the number of 8-byte
+units in the count field, then the units. The server logs "feedback" with
+the text (GBK, up to its zero, within the units sent; line ends shown as
+\\r and \\n) and answers nothing.
 """
 
 import hashlib
@@ -27,6 +33,7 @@ import struct
 
 PACKET_PASSWORD = 268
 PACKET_SERVICE = 0x0C0A
+PACKET_FEEDBACK = 0x0C14
 HEAD_SIZE = 20
 FIELD = 64
 NONCE = 16
@@ -185,7 +192,20 @@ def answer(server, packet):
         return password_answer(server, packet)
     if ptype == PACKET_SERVICE:
         return service_answer(packet, getattr(server, "service_mode", "table"))
+    if ptype == PACKET_FEEDBACK:
+        log_feedback(server, packet)
+        return []
     return None
+
+
+def log_feedback(server, packet):
+    """Logs a feedback request's text; nothing is answered."""
+    (length,) = struct.unpack_from("<i", packet, 4)
+    (count,) = struct.unpack_from("<h", packet, 16)
+    units = packet[HEAD_SIZE:HEAD_SIZE + max(0, count) * 8]
+    text = units[:max(0, length)].split(b"\0", 1)[0]
+    note = text.decode("gbk", "replace").replace("\r", "\\r").replace("\n", "\\n")
+    server.log("-", 0, "feedback", PACKET_FEEDBACK, len(packet), length, note=note)
 
 
 def control(server, command, raw, send):

@@ -31,6 +31,17 @@ inline std::string MakeClientFolder(const std::string& strName, bool bDoubles = 
     return strFolder;
 }
 
+// The tip of the day offers itself at every start of a client folder
+// without [Tip] StartUp: the tests' copies start without it unless the
+// folder's profile has its own entry.
+inline void KeepTipQuietAtStart(const std::string& strFolder)
+{
+    CreateDirectoryA((strFolder + "Setting").c_str(), NULL);
+    const std::string strProfile = strFolder + "Setting\\Torquelin.ini";
+    if ((int)GetPrivateProfileIntA("Tip", "StartUp", -1, strProfile.c_str()) == -1)
+        WritePrivateProfileStringA("Tip", "StartUp", "1", strProfile.c_str());
+}
+
 struct WindowSearch
 {
     DWORD dwProcessId;
@@ -209,6 +220,7 @@ public:
 
     bool Start()
     {
+        KeepTipQuietAtStart(m_strFolder);
         std::string strExe = m_strFolder + "Torqu.exe";
         std::string strCommand = "\"" + strExe + "\"";
         STARTUPINFOA si = { sizeof(si) };

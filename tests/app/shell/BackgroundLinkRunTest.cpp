@@ -76,6 +76,7 @@ TEST(TorquExeBackgroundLink, MadeOnceHiddenShownByCtrlAltShiftHAndHiddenByEsc)
     CreateDirectoryA(client.c_str(), NULL);
     std::string exe = client + "Torqu.exe";
     ASSERT_TRUE(PlaceFile(ModuleFolder() + "Torqu.exe", exe));
+    programrun::KeepTipQuietAtStart(client);
     STARTUPINFOA si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + exe + "\"";

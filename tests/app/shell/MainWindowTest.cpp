@@ -64,6 +64,7 @@ TEST(TorquExe, ShowsMdiMainWindowAndEndsOnClose)
     CreateDirectoryA(client.c_str(), NULL);
     std::string exe = client + "Torqu.exe";
     ASSERT_TRUE(PlaceFile(ModuleFolder() + "Torqu.exe", exe));
+    programrun::KeepTipQuietAtStart(client);
     STARTUPINFOA si = { sizeof(si) };
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + exe + "\"";

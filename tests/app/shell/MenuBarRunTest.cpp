@@ -122,6 +122,7 @@ TEST(TorquExeMenuBar, MenuBarDrawingToolbarAndExitByKeys)
     CreateDirectoryA(client.c_str(), NULL);
     std::string exe = client + "Torqu.exe";
     ASSERT_TRUE(PlaceFile(ModuleFolder() + "Torqu.exe", exe));
+    programrun::KeepTipQuietAtStart(client);
     STARTUPINFOA si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + exe + "\"";

@@ -4,6 +4,7 @@
 // page frame does in the program.
 #include "formula/FormulaSourceSwitch.h"
 #include "formula/KqDataSource.h"
+#include "formula/FormulaCallSupport.h"
 #include "support/Waits.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
@@ -191,6 +192,22 @@ TEST_F(DataSource, MainDataSourceIsTheEnginesDefault)
     EXPECT_EQ(0x120000u, pMain->GetFlags());
     EXPECT_EQ(pMain, GetDisplaySettings()->GetDataSource());
     EXPECT_EQ(pMain, FormulaCurrentDataSource());
+}
+
+TEST_F(DataSource, GlobalDataColumn7IsTheDefaultSourcesDates)
+{
+    CKqDataSource* pOld = SwapDefaultDataSource(NULL);
+    EXPECT_EQ(nullptr, GetGlobalDataColumn7()) << "no data source";
+    DataRequestRecord rec = Request(0x1101, "600000");
+    CKqDataSource ds(&rec, 0);
+    KLineRecord bars[2] = {Bar(20240102, 1234), Bar(20240103, 1250)};
+    ds.LoadData(bars, 2, 100, 0, 0, 100, 2, 0, 0);
+    SwapDefaultDataSource(&ds);
+    FormulaCell* pDates = GetGlobalDataColumn7();
+    EXPECT_EQ(ds.GetDataArray(DATA_ID_DATE), pDates);
+    ASSERT_NE(nullptr, pDates);
+    EXPECT_EQ(20240103.0, pDates[1].value);
+    SwapDefaultDataSource(pOld);
 }
 
 TEST_F(DataSource, TypeZeroLoadConvertsEveryId)

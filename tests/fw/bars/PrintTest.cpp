@@ -4,6 +4,8 @@
 #include "BarsTestApp.h"
 #include "fw/PreviewView.h"
 #include "fw/PrintInfo.h"
+#include "fw/PrintPreviewState.h"
+#include "fw/DialogBar.h"
 #include <winspool.h>
 
 namespace {
@@ -51,6 +53,40 @@ protected:
     CBarsFrame* m_pFrame = nullptr;
     CView* m_pView = nullptr;
 };
+
+// A preview view that makes its preview bar itself while it is created.
+class COwnBarPreview : public CPreviewView
+{
+    DECLARE_DYNCREATE(COwnBarPreview)
+public:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CPreviewView::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        m_pToolBar = new CDialogBar;
+        if (!CreatePreviewBar(m_pToolBar, GetParentFrame(), 0))
+        {
+            delete m_pToolBar;
+            m_pToolBar = NULL;
+            return 0;
+        }
+        m_pToolBar->m_bAutoDelete = TRUE;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(COwnBarPreview, CPreviewView)
+BEGIN_MESSAGE_MAP(COwnBarPreview, CPreviewView)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CountChildren(HWND hParent, int nID)
+{
+    int n = 0;
+    for (HWND h = ::GetWindow(hParent, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+        n += ::GetDlgCtrlID(h) == nID ? 1 : 0;
+    return n;
+}
 
 } // namespace
 
@@ -169,5 +205,48 @@ TEST_F(Printing, PreviewShowsPagesAndGivesTheFrameBack)
     m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     PumpMessages();
     EXPECT_EQ(g_print.nEnd, 1);
+    ExpectFrameAsBefore();
+}
+
+TEST_F(Printing, PreviewPageKeepsWhatThePageDrewInItsPlace)
+{
+    // Page 1 draws a 10-pixel square in the printer page's corner: the
+    // preview shows it small in the corner, the rest of the page white
+    // (it is not stretched over the page).
+    CBarsView::s_bMetafilePrinter = TRUE;
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    PumpMessages();
+    CWnd* pPane = m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_TRUE(pPane->IsKindOf(RUNTIME_CLASS(CPreviewView)));
+    CPreviewView* pPreview = (CPreviewView*)pPane;
+    pPreview->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect rect = pPreview->GetPageRect(0);
+    ASSERT_GT(rect.Width(), 40);
+    HDC hDC = ::GetDC(pPreview->m_hWnd);
+    EXPECT_EQ(::GetPixel(hDC, rect.left + 1, rect.top + 1), RGB(0, 0, 255)) << "the square in the corner";
+    EXPECT_EQ(::GetPixel(hDC, rect.CenterPoint().x, rect.CenterPoint().y), RGB(255, 255, 255));
+    EXPECT_EQ(::GetPixel(hDC, rect.left + rect.Width() / 4, rect.top + 2), RGB(255, 255, 255));
+    ::ReleaseDC(pPreview->m_hWnd, hDC);
+    m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    PumpMessages();
+    ExpectFrameAsBefore();
+}
+
+TEST_F(Printing, APreviewViewsOwnBarIsTheOnlyOne)
+{
+    CBarsView::s_bMetafilePrinter = TRUE;
+    CPrintPreviewState* pState = new CPrintPreviewState;
+    ASSERT_TRUE(m_pView->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, m_pView, RUNTIME_CLASS(COwnBarPreview), pState));
+    PumpMessages();
+    CWnd* pPane = m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_TRUE(pPane->IsKindOf(RUNTIME_CLASS(COwnBarPreview)));
+    CPreviewView* pPreview = (CPreviewView*)pPane;
+    ASSERT_NE(pPreview->m_pToolBar, nullptr);
+    EXPECT_EQ(1, CountChildren(m_pFrame->m_hWnd, AFX_IDW_PREVIEW_BAR));
+    EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), pPreview->m_pToolBar);
+    m_pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    PumpMessages();
     ExpectFrameAsBefore();
 }

@@ -1,0 +1,3 @@
+#include "controls/TableTab.h"
+
+IMPLEMENT_DYNAMIC(CTableTab, CPimTabWnd)
