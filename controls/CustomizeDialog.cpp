@@ -90,11 +90,18 @@ LRESULT CCustomizeDialog::OnInitDialog(WPARAM, LPARAM)
 
     CRect rcLabel = units(4, 2, 49, 8);
     rcLabel.OffsetRect(rcClient.left, rcClient.bottom);
-    m_wndTextLabel.Create("文字选项:", WS_CHILD | WS_VISIBLE, rcLabel, this, (UINT)IDC_STATIC);
-    m_wndTextLabel.SendMessage(WM_SETFONT, (WPARAM)hFont);
-
     CRect rcChoice = units(52, 0, 123, 50);
     rcChoice.OffsetRect(rcClient.left, rcClient.bottom);
+
+    // the dialog grows by the new row, which then takes its place there
+    const CRect rcGrow = units(0, 0, 0, 24);
+    CRect rcWindow;
+    GetWindowRect(rcWindow);
+    SetWindowPos(NULL, 0, 0, rcWindow.Width(), rcWindow.Height() + rcGrow.Height() + 3,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    m_wndTextLabel.Create("文字选项:", WS_CHILD | WS_VISIBLE, rcLabel, this, (UINT)IDC_STATIC);
+    m_wndTextLabel.SendMessage(WM_SETFONT, (WPARAM)hFont);
     m_wndTextOptions.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, rcChoice, this,
                             IDC_TEXT_OPTIONS);
     m_wndTextOptions.SendMessage(WM_SETFONT, (WPARAM)hFont);
@@ -102,13 +109,6 @@ LRESULT CCustomizeDialog::OnInitDialog(WPARAM, LPARAM)
     m_wndTextOptions.AddString("选择性地将文字置于右侧");
     m_wndTextOptions.AddString("无文字标签");
     m_wndTextOptions.SetCurSel(m_nTextOption);
-
-    // the dialog grows by the new row
-    const CRect rcGrow = units(0, 0, 0, 24);
-    CRect rcWindow;
-    GetWindowRect(rcWindow);
-    SetWindowPos(NULL, 0, 0, rcWindow.Width(), rcWindow.Height() + rcGrow.Height() + 3,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     CString strBar;
     if (m_pToolBar != NULL && m_pToolBar->m_hWnd != NULL)
@@ -120,6 +120,8 @@ LRESULT CCustomizeDialog::OnInitDialog(WPARAM, LPARAM)
         SetWindowText(strCaption + " - " + strBar);
     }
     const LRESULT lResult = Default();
+    // the common dialog may size its rows while it initialises: ours stand
+    SetListHeights();
     CheckItemData();
     return lResult;
 }

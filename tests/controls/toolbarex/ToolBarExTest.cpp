@@ -13,8 +13,11 @@
 #include "fw/CmdUI.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
+#include "support/PngWriter.h"
 
 #include <commctrl.h>
+#include <deque>
+#include <functional>
 #include <vector>
 
 CONTROLS_TEST_APP()
@@ -270,4 +273,445 @@ TEST_F(ToolBarEx, LargeIconsTakeTheSystemColours)
     ASSERT_TRUE(::ImageList_GetIconSize((HIMAGELIST)bar.SendMessage(TB_GETIMAGELIST), &cx, &cy));
     EXPECT_EQ(16, cx);
     EXPECT_EQ(15, cy);
+}
+
+namespace {
+
+// A bar of many buttons (more than the first dozen a short read keeps).
+void MakeLongBar(CWnd* pParent, CPageToolBar& bar, int nButtons)
+{
+    ASSERT_TRUE(bar.CreateEx(pParent, TBSTYLE_FLAT));
+    std::vector<UINT> ids;
+    for (int i = 0; i < nButtons; ++i)
+        ids.push_back(i % 10 == 9 ? 0 : 41000 + i);
+    ASSERT_TRUE(bar.SetButtons(ids.data(), (int)ids.size()));
+    bar.m_nToolBarId = 3010;
+    bar.InitButtons();
+}
+
+std::vector<BYTE> ProfileBlock(const char* pszKey)
+{
+    const CString strValue = ReadIniValue("Toolbar Setting", pszKey, "", CToolBarEx::GetProfileFile());
+    std::vector<BYTE> bytes((size_t)strValue.GetLength() / 2);
+    const int n = bytes.empty() ? 0 : DecodeLetterPairs(strValue, bytes.data(), (int)bytes.size());
+    bytes.resize((size_t)n);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ToolBarEx, SavedLayoutOfManyButtonsComesBackWhole)
+{
+    const int nButtons = 90;
+    CPageToolBar bar;
+    MakeLongBar(m_pFrame, bar, nButtons);
+    ASSERT_EQ(nButtons, (int)bar.SendMessage(TB_BUTTONCOUNT));
+    // a customised layout: two buttons gone, the last one moved to the front
+    bar.SendMessage(TB_DELETEBUTTON, 2);
+    bar.SendMessage(TB_DELETEBUTTON, 2);
+    bar.SendMessage(TB_MOVEBUTTON, nButtons - 3, 0);
+    bar.SetTextOptions(CToolBarEx::TEXT_BELOW, FALSE);
+    const std::vector<int> layout = ButtonIds(bar);
+    bar.SaveState();
+
+    const std::vector<BYTE> block = ProfileBlock("ToolBars-3010");
+    const int nSaved = nButtons - 2;
+    ASSERT_GT(block.size(), 260u);   // more than a short read would keep
+    ASSERT_GE(block.size(), 8u + nSaved);
+    ASSERT_EQ(0u, (block.size() - 8) % nSaved);   // the options, then whole records
+    DWORD options[2];
+    memcpy(options, block.data(), sizeof(options));
+    EXPECT_EQ((DWORD)CToolBarEx::ICONS_SMALL, options[0]);
+    EXPECT_EQ((DWORD)CToolBarEx::TEXT_BELOW, options[1]);
+    EXPECT_EQ(CToolBarEx::TEXT_BELOW, GetIniInt("Toolbar Setting", "TextOptions", -1, CToolBarEx::GetProfileFile()));
+    EXPECT_EQ(CToolBarEx::ICONS_SMALL, GetIniInt("Toolbar Setting", "IconOptions", -1, CToolBarEx::GetProfileFile()));
+
+    // a new bar of the same buttons takes the layout and the options
+    bar.SetTextOptions(CToolBarEx::TEXT_NONE, FALSE);
+    CPageToolBar other;
+    MakeLongBar(m_pFrame, other, nButtons);
+    other.RestoreState();
+    EXPECT_EQ(layout, ButtonIds(other));
+    EXPECT_EQ(CToolBarEx::TEXT_BELOW, CToolBarEx::GetTextOption());
+    EXPECT_EQ(1, (int)other.SendMessage(TB_GETTEXTROWS));
+}
+
+TEST_F(ToolBarEx, DamagedSavedBlockRestoresNothing)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<BYTE> good(8 + 3 * 4, 0);
+    good[4] = 2;
+    std::vector<BYTE> ragged = good;
+    ragged.push_back(7);
+    ragged.push_back(7);
+    std::vector<BYTE> badOption = good;
+    badOption[0] = 9;
+    const Case cases[] = {
+        {"shorter than the two options", {1, 0, 0, 0}},
+        {"not a whole number of records", ragged},
+        {"an icon option out of range", badOption},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        ::DeleteFileA(CToolBarEx::GetProfileFile());
+        ASSERT_TRUE(WritePrivateProfileBlock("Toolbar Setting", "ToolBars-3010", c.bytes.data(), (int)c.bytes.size(),
+                                             CToolBarEx::GetProfileFile()));
+        CPageToolBar bar;
+        MakeLongBar(m_pFrame, bar, 20);
+        const std::vector<int> before = ButtonIds(bar);
+        bar.RestoreState();
+        EXPECT_EQ(before, ButtonIds(bar));
+        EXPECT_EQ(CToolBarEx::ICONS_SMALL, CToolBarEx::GetIconOption());
+        bar.DestroyWindow();
+    }
+}
+
+namespace {
+
+// Steps run from a thread timer while the common customise dialog runs:
+// each step runs once the dialog is there and the step before it is done.
+class CustomizeScript
+{
+public:
+    typedef std::function<bool(HWND)> Step;   // true: done, go on
+
+    CustomizeScript() { s_pActive = this; m_nTimer = ::SetTimer(NULL, 0, 30, TimerProc); }
+    ~CustomizeScript()
+    {
+        ::KillTimer(NULL, m_nTimer);
+        s_pActive = NULL;
+    }
+    void Then(Step step) { m_steps.push_back(step); }
+    bool Done() const { return m_steps.empty(); }
+    HWND m_hDialog = NULL;
+
+private:
+    std::deque<Step> m_steps;
+    UINT_PTR m_nTimer;
+    bool m_bBusy = false;
+    static CustomizeScript* s_pActive;
+
+    static BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+    {
+        if (::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, CCustomizeDialog::IDC_CURRENT) != NULL &&
+            ::GetDlgItem(hWnd, CCustomizeDialog::IDC_AVAILABLE) != NULL)
+        {
+            *(HWND*)lParam = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        CustomizeScript* p = s_pActive;
+        if (p == NULL || p->m_steps.empty() || p->m_bBusy)
+            return;
+        HWND hFound = NULL;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindProc, (LPARAM)&hFound);
+        if (hFound == NULL)
+            return;
+        p->m_hDialog = hFound;
+        p->m_bBusy = true;   // a step may pump (a real click)
+        const bool bDone = p->m_steps.front()(hFound);
+
+        p->m_bBusy = false;
+        if (bDone && s_pActive == p && !p->m_steps.empty())
+            p->m_steps.pop_front();
+    }
+};
+CustomizeScript* CustomizeScript::s_pActive = NULL;
+
+// Real key strokes, each pressed and released.
+void SendKeys(const std::vector<WORD>& keys)
+{
+    std::vector<INPUT> in;
+    for (WORD vk : keys)
+    {
+        INPUT down = {};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = vk;
+        INPUT up = down;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(down);
+        in.push_back(up);
+    }
+    ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
+}
+
+std::string ItemText(HWND hWnd)
+{
+    char sz[256] = "";
+    ::GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+}
+
+// A real click at the centre of a child (or of a rectangle in it).
+::testing::AssertionResult RealClick(HWND hWnd, const std::string& strWhat, const RECT* pClientRect = NULL)
+{
+    RECT rcClient = {};
+    if (pClientRect != NULL)
+        rcClient = *pClientRect;
+    return testsupport::ClickWhenReady(hWnd, [=](POINT& pt) {
+        RECT rc;
+        if (pClientRect != NULL)
+        {
+            rc = rcClient;
+            ::MapWindowPoints(hWnd, NULL, (POINT*)&rc, 2);
+        }
+        else
+            ::GetWindowRect(hWnd, &rc);
+        pt = testsupport::Centre(rc);
+        return true;
+    }, strWhat);
+}
+
+} // namespace
+
+namespace {
+
+// The pixels of a list row's rectangle, 0x00RRGGBB.
+std::vector<COLORREF> RowPixels(HWND hList, const CRect& rc)
+{
+    std::vector<COLORREF> pixels;
+    HDC hDC = ::GetDC(hList);
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            pixels.push_back(::GetPixel(hDC, x, y));
+    ::ReleaseDC(hList, hDC);
+    return pixels;
+}
+
+// The same text drawn as the dialog draws a row's label, on white.
+std::vector<COLORREF> DrawnText(HWND hBar, const char* pszText, const CRect& rc)
+{
+    HDC hScreen = ::GetDC(NULL);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hbm = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
+    ::ReleaseDC(NULL, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMem, hbm);
+    HGDIOBJ hOldFont = ::SelectObject(hMem, (HFONT)::SendMessage(hBar, WM_GETFONT, 0, 0));
+    CRect rcAll(0, 0, rc.Width(), rc.Height());
+    ::FillRect(hMem, rcAll, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    ::SetBkMode(hMem, TRANSPARENT);
+    ::SetTextColor(hMem, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextA(hMem, pszText, -1, rcAll, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < rc.Height(); ++y)
+        for (int x = 0; x < rc.Width(); ++x)
+            pixels.push_back(::GetPixel(hMem, x, y));
+    ::SelectObject(hMem, hOldFont);
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hbm);
+    ::DeleteDC(hMem);
+    return pixels;
+}
+
+CRect ItemRect(HWND hList, int nItem)
+{
+    CRect rc;
+    ::SendMessage(hList, LB_GETITEMRECT, nItem, (LPARAM)&rc);
+    return rc;
+}
+
+} // namespace
+
+TEST_F(ToolBarEx, CustomiseDialogCaptionNamesTheToolbar)
+{
+    struct Case
+    {
+        const char* pszBarText;
+        bool bSuffix;
+    };
+    const Case cases[] = {{"测试条", true}, {"", false}};
+    std::string strPlain;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszBarText);
+        CPageToolBar bar;
+        MakeBar(bar);
+        bar.SetWindowText(c.pszBarText);
+        CustomizeScript script;
+        std::string strCaption;
+        script.Then([&](HWND hDlg) {
+            strCaption = ItemText(hDlg);
+            ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+        bar.SendMessage(TB_CUSTOMIZE);
+        ASSERT_TRUE(script.Done());
+        EXPECT_EQ(nullptr, CToolBarEx::GetCustomizeDialog());
+        const std::string strSuffix = " - " + std::string(c.pszBarText);
+        if (c.bSuffix)
+        {
+            ASSERT_GT(strCaption.size(), strSuffix.size());
+            EXPECT_EQ(strSuffix, strCaption.substr(strCaption.size() - strSuffix.size()));
+            strPlain = strCaption.substr(0, strCaption.size() - strSuffix.size());
+        }
+        else
+        {
+            EXPECT_EQ(strPlain, strCaption);   // the common dialog's own
+            EXPECT_EQ(std::string::npos, strCaption.find(" - "));
+        }
+        bar.DestroyWindow();
+    }
+}
+
+TEST_F(ToolBarEx, CustomiseDialogRelabelsResetsAndSavesTheLayout)
+{
+    CPageToolBar bar;
+    MakeBar(bar);
+    bar.SetTextOptions(CToolBarEx::TEXT_RIGHT, TRUE);
+    bar.SetIconOptions(CToolBarEx::ICONS_SMALL, TRUE);
+    CustomizeScript script;
+    std::vector<std::string> entries;
+    std::string strLabel;
+    int nShownOption = -1;
+    int nHeights[2] = {0, 0};
+    bool bRelabelledWhileOpen = false;
+    COLORREF crEtchTop = 0, crEtchBottom = 0;
+    bool bSeparatorText = false;
+    std::vector<int> idsAfterRemove, idsAfterReset;
+    int nShownAfterReset = -1, nRowsAfterReset = -1;
+    const auto combo = [](HWND hDlg) { return ::GetDlgItem(hDlg, CCustomizeDialog::IDC_TEXT_OPTIONS); };
+
+    // 1. what the dialog shows, then open the text choice for real
+    script.Then([&](HWND hDlg) {
+        HWND hCombo = combo(hDlg);
+        if (hCombo == NULL)
+            return true;
+        for (int i = 0; i < (int)::SendMessage(hCombo, CB_GETCOUNT, 0, 0); ++i)
+        {
+            char sz[128] = "";
+            ::SendMessageA(hCombo, CB_GETLBTEXT, i, (LPARAM)sz);
+            entries.push_back(sz);
+        }
+        nShownOption = (int)::SendMessage(hCombo, CB_GETCURSEL, 0, 0);
+        for (HWND h = ::GetWindow(hDlg, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (ItemText(h) == "文字选项:" && ::IsWindowVisible(h))
+                strLabel = ItemText(h);
+        nHeights[0] = (int)::SendDlgItemMessage(hDlg, CCustomizeDialog::IDC_AVAILABLE, LB_GETITEMHEIGHT, 0, 0);
+        nHeights[1] = (int)::SendDlgItemMessage(hDlg, CCustomizeDialog::IDC_CURRENT, LB_GETITEMHEIGHT, 0, 0);
+
+        // the separator row of the toolbar's list (its third button)
+        HWND hList = ::GetDlgItem(hDlg, CCustomizeDialog::IDC_CURRENT);
+        ::RedrawWindow(hList, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const CRect rcRow = ItemRect(hList, 2);
+        const int yMid = (rcRow.top + 3 + rcRow.bottom - 3) / 2;
+        HDC hDC = ::GetDC(hList);
+        crEtchTop = ::GetPixel(hDC, rcRow.left + 10, yMid - 1);
+        crEtchBottom = ::GetPixel(hDC, rcRow.left + 10, yMid);
+        ::ReleaseDC(hList, hDC);
+        const CRect rcText(rcRow.left + 16 + 6 + 5, rcRow.top, rcRow.right - 2, rcRow.bottom);
+        bSeparatorText = RowPixels(hList, rcText) == DrawnText(bar.m_hWnd, "分割符", rcText);
+
+        return (bool)RealClick(hCombo, "the text choice");
+    });
+    // 2. choose "显示文字标签" in the open list with the keyboard (the
+    //    list is a pop-up of its own, never the foreground window)
+    script.Then([&](HWND hDlg) {
+        COMBOBOXINFO info = {sizeof(info)};
+        if (!::GetComboBoxInfo(combo(hDlg), &info) || !::IsWindowVisible(info.hwndList))
+            return false;
+        SendKeys({VK_UP, VK_RETURN});
+        return true;
+    });
+    // 3. the toolbar is relabelled while the dialog stays open; a picture;
+    //    then the save button's row is selected for real
+    script.Then([&](HWND hDlg) {
+        if (CToolBarEx::GetTextOption() != CToolBarEx::TEXT_BELOW)
+            return false;
+        bRelabelledWhileOpen = ::IsWindowVisible(hDlg) && bar.SendMessage(TB_GETTEXTROWS) == 1 &&
+                               std::string(bar.GetButtonText(1)) == "保存" &&
+                               !(ButtonAt(bar, 1).fsStyle & BTNS_SHOWTEXT);
+        return true;
+    });
+    // 3b. once the dialog's loop has run again (its surface reaches the
+    //     screen), pictures; then the save button's row is selected for real
+    script.Then([&](HWND hDlg) {
+        EXPECT_TRUE(testsupport::WaitForSteadyPicture([&] {
+            int cx = 0, cy = 0;
+            return testsupport::CaptureWindow(hDlg, true, cx, cy);
+        }, 300, "the customise dialog at rest"));
+        testsupport::SaveWindowPicture(hDlg, testsupport::ModuleFolder() + "customise.png");
+        {
+            // and the dialog over the relabelled toolbar, as the screen shows them
+            CRect rcDialog, rcFrame, rcBoth;
+            ::GetWindowRect(hDlg, rcDialog);
+            m_pFrame->GetWindowRect(rcFrame);
+            rcBoth.UnionRect(rcDialog, rcFrame);
+            HDC hScreen = ::GetDC(NULL);
+            testsupport::SaveDCAreaAsPng(hScreen, rcBoth, testsupport::ModuleFolder() + "customise-screen.png");
+            ::ReleaseDC(NULL, hScreen);
+        }
+        HWND hList = ::GetDlgItem(hDlg, CCustomizeDialog::IDC_CURRENT);
+        const CRect rc = ItemRect(hList, 1);
+        return (bool)RealClick(hList, "the row of the save button", &rc);
+    });
+    // 4. remove it
+    script.Then([&](HWND hDlg) {
+        if (::SendDlgItemMessage(hDlg, CCustomizeDialog::IDC_CURRENT, LB_GETCURSEL, 0, 0) != 1)
+            return false;
+        return (bool)RealClick(::GetDlgItem(hDlg, 204), "the remove button");
+    });
+    // 5. then reset
+    script.Then([&](HWND hDlg) {
+        if (bar.SendMessage(TB_BUTTONCOUNT) != 5)
+            return false;
+        idsAfterRemove = ButtonIds(bar);
+        return (bool)RealClick(::GetDlgItem(hDlg, 202), "the reset button");
+    });
+    // 6. remove the save button again and close
+    script.Then([&](HWND hDlg) {
+        if (bar.SendMessage(TB_BUTTONCOUNT) != 6 || CToolBarEx::GetTextOption() != CToolBarEx::TEXT_NONE)
+            return false;
+        idsAfterReset = ButtonIds(bar);
+        nShownAfterReset = (int)::SendMessage(combo(hDlg), CB_GETCURSEL, 0, 0);
+        nRowsAfterReset = (int)bar.SendMessage(TB_GETTEXTROWS);
+        HWND hList = ::GetDlgItem(hDlg, CCustomizeDialog::IDC_CURRENT);
+        const CRect rc = ItemRect(hList, 1);
+        return (bool)RealClick(hList, "the row of the save button", &rc);
+    });
+    script.Then([&](HWND hDlg) {
+        if (::SendDlgItemMessage(hDlg, CCustomizeDialog::IDC_CURRENT, LB_GETCURSEL, 0, 0) != 1)
+            return false;
+        return (bool)RealClick(::GetDlgItem(hDlg, 204), "the remove button");
+    });
+    script.Then([&](HWND hDlg) {
+        if (bar.SendMessage(TB_BUTTONCOUNT) != 5)
+            return false;
+        return (bool)RealClick(::GetDlgItem(hDlg, IDCANCEL), "the close button");
+    });
+    bar.SendMessage(TB_CUSTOMIZE);
+    ASSERT_TRUE(script.Done());
+
+    EXPECT_EQ(std::vector<std::string>({"显示文字标签", "选择性地将文字置于右侧", "无文字标签"}), entries);
+    EXPECT_EQ(CToolBarEx::TEXT_RIGHT, nShownOption);
+    EXPECT_EQ("文字选项:", strLabel);
+    EXPECT_EQ(21, nHeights[0]);
+    EXPECT_EQ(21, nHeights[1]);
+    EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), crEtchTop);
+    EXPECT_EQ(::GetSysColor(COLOR_BTNHIGHLIGHT), crEtchBottom);
+    EXPECT_TRUE(bSeparatorText);
+    EXPECT_TRUE(bRelabelledWhileOpen);
+    EXPECT_EQ(std::vector<int>({ID_TEST_OPEN, 0, ID_TEST_STATE, ID_TEST_CUT, ID_TEST_FIND}), idsAfterRemove);
+    EXPECT_EQ(std::vector<int>(std::begin(kInitialIds), std::end(kInitialIds)), idsAfterReset);
+    EXPECT_EQ(CToolBarEx::TEXT_NONE, nShownAfterReset);
+    EXPECT_EQ(0, nRowsAfterReset);
+    EXPECT_EQ(CToolBarEx::ICONS_SMALL, CToolBarEx::GetIconOption());
+
+    // closing saved the layout and the options into the profile
+    const CString strFile = CToolBarEx::GetProfileFile();
+    EXPECT_FALSE(ProfileBlock("ToolBars-3001").empty());
+    EXPECT_EQ(CToolBarEx::TEXT_NONE, GetIniInt("Toolbar Setting", "TextOptions", -1, strFile));
+    EXPECT_EQ(CToolBarEx::ICONS_SMALL, GetIniInt("Toolbar Setting", "IconOptions", -1, strFile));
+    CPageToolBar other;
+    MakeBar(other);
+    ASSERT_EQ(6, (int)other.SendMessage(TB_BUTTONCOUNT));
+    other.RestoreState();
+    EXPECT_EQ(idsAfterRemove, ButtonIds(other));
 }
