@@ -715,3 +715,122 @@ TEST_F(ToolBarEx, CustomiseDialogRelabelsResetsAndSavesTheLayout)
     other.RestoreState();
     EXPECT_EQ(idsAfterRemove, ButtonIds(other));
 }
+
+TEST_F(ToolBarEx, TwoBarsShareADockRowWithoutOverlap)
+{
+    CPageToolBar left, right;
+    MakeBar(left);
+    MakeBar(right);
+    m_pFrame->DockControlBar(&left, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    CRect rcLeft;
+    left.GetWindowRect(rcLeft);
+    ASSERT_GT(rcLeft.Width(), 100);
+    // the second bar dropped on the same row, starting inside the first
+    CRect rcDrop(rcLeft.left + 60, rcLeft.top, rcLeft.left + 60 + rcLeft.Width(), rcLeft.bottom);
+    m_pFrame->DockControlBar(&right, AFX_IDW_DOCKBAR_TOP, rcDrop);
+    m_pFrame->RecalcLayout();
+    m_pFrame->RecalcLayout();
+
+    CRect rcRight;
+    left.GetWindowRect(rcLeft);
+    right.GetWindowRect(rcRight);
+    EXPECT_EQ(rcLeft.top, rcRight.top);
+    EXPECT_LE(rcLeft.right, rcRight.left);      // no overlap
+    EXPECT_GE(rcLeft.Width(), 48);
+    EXPECT_GE(rcRight.Width(), 48);
+    // the left bar ends where the right one begins
+    EXPECT_EQ(rcLeft.right, rcRight.left);
+}
+
+namespace {
+
+// Reads the pop-up menu that opens on this thread and closes it.
+struct MenuReader
+{
+    std::vector<std::string> items;
+    std::vector<std::string> subItems;   // of the first submenu
+    bool bSeen = false;
+    UINT_PTR nTimer = 0;
+    static MenuReader* s_pActive;
+
+    MenuReader() { s_pActive = this; nTimer = ::SetTimer(NULL, 0, 30, TimerProc); }
+    ~MenuReader()
+    {
+        ::KillTimer(NULL, nTimer);
+        s_pActive = NULL;
+    }
+    static std::string Text(HMENU hMenu, int i)
+    {
+        char sz[128] = "";
+        ::GetMenuStringA(hMenu, i, sz, sizeof(sz), MF_BYPOSITION);
+        return sz;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        MenuReader* p = s_pActive;
+        if (p == NULL || p->bSeen)
+            return;
+        HWND hMenuWnd = ::FindWindowA("#32768", NULL);
+        if (hMenuWnd == NULL || !::IsWindowVisible(hMenuWnd))
+            return;
+        HMENU hMenu = (HMENU)::SendMessage(hMenuWnd, MN_GETHMENU, 0, 0);
+        if (hMenu == NULL)
+            return;
+        for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+        {
+            p->items.push_back(Text(hMenu, i));
+            HMENU hSub = ::GetSubMenu(hMenu, i);
+            if (hSub != NULL && p->subItems.empty())
+                for (int k = 0; k < ::GetMenuItemCount(hSub); ++k)
+                    p->subItems.push_back(Text(hSub, k));
+        }
+        p->bSeen = true;
+        ::EndMenu();
+    }
+};
+MenuReader* MenuReader::s_pActive = NULL;
+
+} // namespace
+
+TEST_F(ToolBarEx, VerticalBarKeepsAChevronBandListingTheButtonsInIt)
+{
+    CPageToolBar bar;
+    MakeBar(bar);
+    bar.SetButtonDropDown(ID_TEST_FIND, IDR_TEST_MENU, 1);
+    m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    m_pFrame->RecalcLayout();
+
+    // a 60-pixel band below the buttons
+    CRect rcWindow, rcLast;
+    bar.GetWindowRect(rcWindow);
+    bar.GetItemRect(5, rcLast);
+    bar.ClientToScreen(rcLast);
+    EXPECT_GE(rcWindow.bottom - rcLast.bottom, 60);
+    std::vector<int> listed;
+    bar.GetChevronButtons(listed);
+    EXPECT_TRUE(listed.empty());   // every button fits above the band
+
+    // a bar cut short: its lowest buttons reach into the band
+    CRect rcState;
+    bar.GetItemRect(3, rcState);
+    bar.ClientToScreen(rcState);
+    const int nHeight = rcState.bottom - 2 + 50 - rcWindow.top;
+    bar.SetWindowPos(NULL, 0, 0, rcWindow.Width(), nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.GetChevronButtons(listed);
+    EXPECT_EQ(std::vector<int>({3, 4, 5}), listed);
+
+    // a real click in the band opens them as a menu: the status texts,
+    // the drop-down button as its menu's commands
+    MenuReader reader;
+    ASSERT_TRUE(testsupport::ClickWhenReady(bar.m_hWnd, [&](POINT& pt) {
+        CRect rc;
+        bar.GetWindowRect(rc);
+        pt.x = rc.left + rc.Width() / 2;
+        pt.y = rc.bottom - 10;
+        return true;
+    }, "the chevron band"));
+    ASSERT_TRUE(PumpUntil([&] { return reader.bSeen; }));
+    EXPECT_EQ(std::vector<std::string>({"状态", "剪切", "查找股票"}), reader.items);
+    EXPECT_EQ(std::vector<std::string>({"按代码", "按名称"}), reader.subItems);
+}
