@@ -1,6 +1,7 @@
 // CToolBarEx.
 #include "controls/ToolBarEx.h"
 #include "controls/CustomizeDialog.h"
+#include "controls/DockContextEx.h"
 #include "fw/DockBar.h"
 #include "fw/DockContext.h"
 #include "fw/MapStringToPtr.h"
@@ -818,6 +819,8 @@ void CToolBarEx::OnPaint()
 
 void CToolBarEx::EnableDocking(DWORD dwDockStyle)
 {
+    if (m_pDockContext == NULL)
+        m_pDockContext = new CDockContextEx(this);
     CToolBar::EnableDocking(dwDockStyle);
     if (GetOwner() == NULL || m_hWndOwner == NULL)
         SetOwner(GetParent());

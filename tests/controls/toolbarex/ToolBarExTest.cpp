@@ -5,12 +5,14 @@
 #include "controls/PageToolBar.h"
 #include "controls/ToolBarXP.h"
 #include "controls/CustomizeDialog.h"
+#include "controls/DockBarEx.h"
 #include "controls/toolbarex/ToolBarExTestRes.h"
 #include "base/IniFile.h"
 #include "base/LetterPairs.h"
 #include "fw/FrameWnd.h"
 #include "fw/DockBar.h"
 #include "fw/CmdUI.h"
+#include "fw/WindowDC.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
 #include "support/PngWriter.h"
@@ -833,4 +835,144 @@ TEST_F(ToolBarEx, VerticalBarKeepsAChevronBandListingTheButtonsInIt)
     ASSERT_TRUE(PumpUntil([&] { return reader.bSeen; }));
     EXPECT_EQ(std::vector<std::string>({"状态", "剪切", "查找股票"}), reader.items);
     EXPECT_EQ(std::vector<std::string>({"按代码", "按名称"}), reader.subItems);
+}
+
+namespace {
+
+// A real drag with the left button from one screen point to another.
+void DragWithMouse(CPoint ptFrom, CPoint ptTo)
+{
+    const int cxScreen = ::GetSystemMetrics(SM_CXSCREEN) - 1, cyScreen = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    auto at = [&](CPoint pt, DWORD dwFlags) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = (LONG)(pt.x * 65535LL / cxScreen);
+        in.mi.dy = (LONG)(pt.y * 65535LL / cyScreen);
+        in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | dwFlags;
+        return in;
+    };
+    std::vector<INPUT> in;
+    in.push_back(at(ptFrom, 0));
+    in.push_back(at(ptFrom, MOUSEEVENTF_LEFTDOWN));
+    for (int i = 1; i <= 8; ++i)
+        in.push_back(at(CPoint(ptFrom.x + (ptTo.x - ptFrom.x) * i / 8, ptFrom.y + (ptTo.y - ptFrom.y) * i / 8), 0));
+    in.push_back(at(ptTo, MOUSEEVENTF_LEFTUP));
+    ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
+}
+
+int ArrayIndex(CDockBar* pDock, CControlBar* pBar)
+{
+    for (INT_PTR i = 0; i < pDock->m_arrBars.GetSize(); ++i)
+        if (pDock->m_arrBars[i] == pBar)
+            return (int)i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(ToolBarEx, DroppedBarLandsAfterTheBarsOfItsRow)
+{
+    EnableDockingEx(m_pFrame, CBRS_ALIGN_ANY);
+    CDockBar* pTop = (CDockBar*)m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    CDockBar* pBottom = (CDockBar*)m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM);
+    ASSERT_TRUE(pTop->IsKindOf(RUNTIME_CLASS(CDockBarEx)));
+    ASSERT_TRUE(pBottom->IsKindOf(RUNTIME_CLASS(CDockBarEx)));
+
+    CPageToolBar first, second, dragged;
+    MakeBar(first);
+    MakeBar(second);
+    MakeBar(dragged);
+    m_pFrame->DockControlBar(&first, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    CRect rcFirst;
+    first.GetWindowRect(rcFirst);
+    CRect rcSecond(rcFirst.right + 10, rcFirst.top, rcFirst.right + 10 + rcFirst.Width(), rcFirst.bottom);
+    m_pFrame->DockControlBar(&second, AFX_IDW_DOCKBAR_TOP, rcSecond);
+    m_pFrame->DockControlBar(&dragged, AFX_IDW_DOCKBAR_LEFT);
+    m_pFrame->RecalcLayout();
+    first.GetWindowRect(rcFirst);
+    second.GetWindowRect(rcSecond);
+    ASSERT_EQ(rcFirst.top, rcSecond.top);   // one row of two
+    ASSERT_TRUE(dragged.m_pDockContext != NULL);
+
+    // the frame in front, by a click on its empty client area
+    ASSERT_TRUE(testsupport::ClickWhenReady(m_pFrame->m_hWnd, [&](POINT& pt) {
+        CRect rc;
+        m_pFrame->GetWindowRect(rc);
+        pt.x = rc.right - 40;
+        pt.y = rc.bottom - 40;
+        return true;
+    }, "the frame's empty area"));
+    ASSERT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+
+    struct Case
+    {
+        const char* pszWhere;
+        CDockBar* pTarget;
+    };
+    const Case cases[] = {{"the row of two, left of them", pTop}, {"the empty bottom dock bar", pBottom}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhere);
+        // pressed on the separator (no button), dropped on the target
+        CRect rcSep;
+        dragged.GetItemRect(2, rcSep);
+        dragged.ClientToScreen(rcSep);
+        CPoint ptTo;
+        if (c.pTarget == pTop)
+            ptTo = CPoint(rcFirst.left + 60, (rcFirst.top + rcFirst.bottom) / 2);
+        else
+        {
+            CRect rcFrame;
+            m_pFrame->GetClientRect(rcFrame);
+            m_pFrame->ClientToScreen(rcFrame);
+            ptTo = CPoint(rcFrame.CenterPoint().x, rcFrame.bottom - 4);
+        }
+        DragWithMouse(rcSep.CenterPoint(), ptTo);
+        ASSERT_TRUE(PumpUntil([&] { return dragged.m_pDockBar == c.pTarget && testsupport::InputTaken(); }));
+        m_pFrame->RecalcLayout();
+
+        CRect rcDragged, rcDock;
+        dragged.GetWindowRect(rcDragged);
+        c.pTarget->GetWindowRect(rcDock);
+        if (c.pTarget == pTop)
+        {
+            first.GetWindowRect(rcFirst);
+            second.GetWindowRect(rcSecond);
+            EXPECT_GT(ArrayIndex(pTop, &dragged), ArrayIndex(pTop, &second));
+            EXPECT_GT(ArrayIndex(pTop, &second), ArrayIndex(pTop, &first));
+            EXPECT_EQ(rcSecond.top, rcDragged.top);
+            // right of it (the framework's dock row overlaps neighbours by
+            // its two-pixel border)
+            EXPECT_GE(rcDragged.left, rcSecond.right - AfxBarCxBorder2());
+            EXPECT_GT(rcDragged.left, rcSecond.left);
+        }
+        else
+        {
+            EXPECT_EQ(1, ArrayIndex(pBottom, &dragged));
+            EXPECT_LE(rcDragged.left, rcDock.left + 2);
+        }
+    }
+
+    // the borders: only the shadow lines of the top and bottom dock bars
+    // (the top one's border is at its bottom, the bottom one's at its top)
+    testsupport::RepaintAndWait(m_pFrame->m_hWnd);
+    struct Border
+    {
+        CDockBar* pDock;
+        bool bAtBottom;
+    };
+    const Border borders[] = {{pTop, true}, {pBottom, false}};
+    for (const Border& b : borders)
+    {
+        CRect rc;
+        b.pDock->GetWindowRect(rc);
+        ASSERT_GT(rc.Height(), 4);
+        CWindowDC dc(b.pDock);
+        const int x = rc.Width() - 5;   // right of every bar
+        const int yLine = b.bAtBottom ? rc.Height() - 1 : 0;
+        const int yInner = b.bAtBottom ? rc.Height() - 2 : 1;
+        EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), dc.GetPixel(x, yLine)) << b.bAtBottom;
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(x, yInner)) << b.bAtBottom;
+    }
 }
