@@ -13,7 +13,11 @@ public:
     CDockBarEx();
     virtual ~CDockBarEx();
 
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     virtual void DrawBorders(CDC* pDC, CRect& rect) override;
+    // The space between a bar and the next one in a row: 0 for a flat
+    // extended toolbar, else the framework's two-pixel overlap.
+    static int GapOf(CControlBar* pBar);
 
 protected:
     afx_msg void OnPaint();

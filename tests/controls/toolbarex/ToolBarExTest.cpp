@@ -942,10 +942,9 @@ TEST_F(ToolBarEx, DroppedBarLandsAfterTheBarsOfItsRow)
             EXPECT_GT(ArrayIndex(pTop, &dragged), ArrayIndex(pTop, &second));
             EXPECT_GT(ArrayIndex(pTop, &second), ArrayIndex(pTop, &first));
             EXPECT_EQ(rcSecond.top, rcDragged.top);
-            // right of it (the framework's dock row overlaps neighbours by
-            // its two-pixel border)
-            EXPECT_GE(rcDragged.left, rcSecond.right - AfxBarCxBorder2());
-            EXPECT_GT(rcDragged.left, rcSecond.left);
+            // right after it: flat extended toolbars lie edge to edge
+            EXPECT_EQ(rcSecond.right, rcDragged.left);
+            EXPECT_LE(rcFirst.right, rcSecond.left);
         }
         else
         {
