@@ -224,7 +224,9 @@ TEST_F(ToolBarEx, ProfileTextOptionIsReadByTheConstructor)
         SCOPED_TRACE(c.pszStored != NULL ? c.pszStored : "none");
         ::DeleteFileA(CToolBarEx::GetProfileFile());
         if (c.pszStored != NULL)
+        {
             ASSERT_TRUE(WriteIniString("工具条", "工具条-DispText", c.pszStored, CToolBarEx::GetProfileFile()));
+        }
         {
             CPageToolBar bar;
             EXPECT_EQ(c.nOption, CToolBarEx::GetTextOption());
