@@ -3,6 +3,9 @@
 #include "controls/CustomizeDialog.h"
 #include "controls/DockContextEx.h"
 #include "fw/DockBar.h"
+#include "fw/ComboBox.h"
+#include "controls/PimEdit.h"
+#include "controls/PimShadeButton.h"
 #include "fw/DockContext.h"
 #include "fw/MapStringToPtr.h"
 #include "fw/Menu.h"
@@ -119,6 +122,12 @@ CToolBarEx::~CToolBarEx()
         m_pDropDowns = pNext;
     }
     delete m_pStringMap;
+    for (CWnd* pControl : m_arrControls)
+    {
+        if (pControl->m_hWnd != NULL)
+            pControl->DestroyWindow();
+        delete pControl;
+    }
     if (--s_nBars == 0 && s_hGlyphs != NULL)
     {
         ::ImageList_Destroy(s_hGlyphs);
@@ -532,7 +541,127 @@ void CToolBarEx::OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle)
 
 CSize CToolBarEx::CalcDynamicLayout(int nLength, DWORD dwMode)
 {
-    return CToolBar::CalcDynamicLayout(nLength, dwMode);
+    const CSize size = CToolBar::CalcDynamicLayout(nLength, dwMode);
+    if ((dwMode & LM_COMMIT) && !m_arrControls.empty())
+        PlaceControls();
+    return size;
+}
+
+BOOL CToolBarEx::IsDockedAtSide() const
+{
+    return m_pDockBar != NULL && !(m_dwStyle & CBRS_FLOATING) && (m_pDockBar->m_dwStyle & CBRS_ORIENT_VERT) != 0;
+}
+
+void CToolBarEx::PlaceControls()
+{
+    const BOOL bHide = m_bHideControlsWhenVertical && IsDockedAtSide();
+    for (CWnd* pControl : m_arrControls)
+    {
+        if (pControl->m_hWnd == NULL)
+            continue;
+        const int nIndex = CommandToIndex((UINT)pControl->GetDlgCtrlID());
+        if (nIndex < 0)
+            continue;
+        CRect rcControl;
+        pControl->GetWindowRect(rcControl);
+        TBBUTTON button;
+        memset(&button, 0, sizeof(button));
+        DefWindowProc(TB_GETBUTTON, nIndex, (LPARAM)&button);
+        const BYTE fsState = (BYTE)(bHide ? (button.fsState | TBSTATE_HIDDEN) : (button.fsState & ~TBSTATE_HIDDEN));
+        if (button.iBitmap != rcControl.Width() || button.fsState != fsState)
+        {
+            TBBUTTONINFO info;
+            memset(&info, 0, sizeof(info));
+            info.cbSize = sizeof(info);
+            info.dwMask = TBIF_SIZE | TBIF_STATE | TBIF_BYINDEX;
+            info.cx = (WORD)rcControl.Width();
+            info.fsState = fsState;
+            DefWindowProc(TB_SETBUTTONINFO, nIndex, (LPARAM)&info);
+        }
+        if (bHide)
+        {
+            pControl->ShowWindow(SW_HIDE);
+            continue;
+        }
+        CRect rcItem;
+        if (!DefWindowProc(TB_GETITEMRECT, nIndex, (LPARAM)&rcItem))
+            continue;
+        int y = rcItem.top;
+        if (rcControl.Height() < rcItem.Height())
+            y += (rcItem.Height() - rcControl.Height()) / 2;
+        pControl->SetWindowPos(NULL, rcItem.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pControl->ShowWindow(SW_SHOWNA);
+    }
+}
+
+CWnd* CToolBarEx::InsertControl(CRuntimeClass* pClass, LPCTSTR lpszText, CRect& rect, UINT nID, DWORD dwStyle)
+{
+    if (pClass == NULL || m_hWnd == NULL)
+        return NULL;
+    dwStyle |= WS_CHILD | WS_VISIBLE;
+    CWnd* pControl = NULL;
+    BOOL bMade = FALSE;
+    if (pClass == RUNTIME_CLASS(CComboBox))
+    {
+        CComboBox* pCombo = new CComboBox;
+        pControl = pCombo;
+        bMade = pCombo->Create(dwStyle, rect, this, nID);
+    }
+    else if (pClass == RUNTIME_CLASS(CPimEdit))
+    {
+        CPimEdit* pEdit = new CPimEdit;
+        pControl = pEdit;
+        bMade = pEdit->Create(dwStyle, rect, this, nID);
+        if (bMade && lpszText != NULL)
+            pEdit->SetWindowText(lpszText);
+    }
+    else if (pClass == RUNTIME_CLASS(CPimShadeButton))
+    {
+        CPimShadeButton* pButton = new CPimShadeButton;
+        pControl = pButton;
+        bMade = pButton->Create(lpszText, dwStyle, rect, this, nID);
+    }
+    else if (pClass->IsDerivedFrom(RUNTIME_CLASS(CWnd)) && pClass->m_pfnCreateObject != NULL)
+    {
+        pControl = (CWnd*)pClass->CreateObject();
+        bMade = pControl != NULL && pControl->Create(pClass->m_lpszClassName, lpszText, dwStyle, rect, this, nID);
+    }
+    else
+        return NULL;   // not a window
+    if (!bMade)
+    {
+        delete pControl;
+        return NULL;
+    }
+    m_arrControls.push_back(pControl);
+
+    const int nIndex = CommandToIndex(nID);
+    if (nIndex >= 0)
+    {
+        SetButtonInfo(nIndex, nID, TBBS_SEPARATOR, rect.Width());
+        CRect rcItem;
+        GetItemRect(nIndex, rcItem);
+        CRect rcControl;
+        pControl->GetWindowRect(rcControl);
+        int y = rcItem.top;
+        if (rcControl.Height() < rcItem.Height())
+            y += (rcItem.Height() - rcControl.Height()) / 2;
+        pControl->SetWindowPos(NULL, rcItem.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pControl->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
+        UINT nStyle = GetButtonStyle(nIndex);
+        if (m_bHideControlsWhenVertical && IsDockedAtSide())
+        {
+            SetButtonStyle(nIndex, nStyle | TBBS_HIDDEN);
+            pControl->ShowWindow(SW_HIDE);
+        }
+        else
+        {
+            SetButtonStyle(nIndex, nStyle & ~TBBS_HIDDEN);
+            pControl->ShowWindow(SW_SHOW);
+        }
+    }
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    return pControl;
 }
 
 CSize CToolBarEx::CalcFixedLayout(BOOL bStretch, BOOL bHorz)

@@ -61,6 +61,11 @@ public:
 
     void EnableDocking(DWORD dwDockStyle);
     void SetButtonDropDown(UINT nCommandId, UINT nMenuId, DWORD dwFlag);
+    // Hosts a control (a combo box, the kit's edit or shaded button, or a
+    // window of another class made by its class name) in place of the
+    // button of the command id; null when it cannot be made.
+    CWnd* InsertControl(CRuntimeClass* pClass, LPCTSTR lpszText, CRect& rect, UINT nID, DWORD dwStyle);
+    const std::vector<CWnd*>& GetHostedControls() const { return m_arrControls; }
 
     int GetInitialButtonCount() const { return m_nInitialButtons; }
     const std::vector<ToolBarButtonInfo>& GetButtonCache() const { return m_arrCache; }
@@ -97,7 +102,13 @@ protected:
     DropDownEntry* m_pDropDowns;
     CMapStringToPtr* m_pStringMap;   // label -> string index in the control
     COLORREF m_crHighlight, m_crShadow, m_crFace;
-    std::vector<DWORD*> m_vecSaveBlocks;   // handed to the control while it saves
+    std::vector<DWORD*> m_vecSaveBlocks;
+    std::vector<CWnd*> m_arrControls;   // hosted controls (owned)
+
+    BOOL IsDockedAtSide() const;
+    // Places each hosted control over its placeholder (hidden while the
+    // bar docks at a side when so asked).
+    void PlaceControls();   // handed to the control while it saves
 
     void ApplyTextOption(ToolBarButtonInfo& info);
     void ApplyTextOptionToAll();

@@ -12,6 +12,8 @@
 #include "fw/FrameWnd.h"
 #include "fw/DockBar.h"
 #include "fw/CmdUI.h"
+#include "fw/Menu.h"
+#include "fw/ComboBox.h"
 #include "fw/WindowDC.h"
 #include "support/RealClick.h"
 #include "support/WindowCapture.h"
@@ -976,4 +978,51 @@ TEST_F(ToolBarEx, DroppedBarLandsAfterTheBarsOfItsRow)
         EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), dc.GetPixel(x, yLine)) << b.bAtBottom;
         EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(x, yInner)) << b.bAtBottom;
     }
+}
+
+TEST_F(ToolBarEx, HostedControlTakesItsButtonsPlaceAndHidesAtTheSide)
+{
+    CPageToolBar bar;
+    MakeBar(bar);
+    m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    // not a window: nothing is inserted
+    CRect rcMenu(0, 0, 80, 100);
+    EXPECT_EQ(nullptr, bar.InsertControl(RUNTIME_CLASS(CMenu), "", rcMenu, ID_TEST_CUT, 0));
+    EXPECT_FALSE(ButtonAt(bar, 4).fsStyle & TBSTYLE_SEP);
+
+    CRect rcCombo(0, 0, 120, 200);
+    CWnd* pCombo = bar.InsertControl(RUNTIME_CLASS(CComboBox), "", rcCombo, ID_TEST_CUT, CBS_DROPDOWNLIST);
+    ASSERT_NE(nullptr, pCombo);
+    ASSERT_EQ(1u, bar.GetHostedControls().size());
+    const TBBUTTON placeholder = ButtonAt(bar, 4);
+    EXPECT_TRUE(placeholder.fsStyle & TBSTYLE_SEP);
+    EXPECT_EQ(ID_TEST_CUT, placeholder.idCommand);
+    EXPECT_EQ(120, placeholder.iBitmap);
+    m_pFrame->RecalcLayout();
+    CRect rcItem, rcControl;
+    bar.GetItemRect(4, rcItem);
+    pCombo->GetWindowRect(rcControl);
+    bar.ScreenToClient(rcControl);
+    EXPECT_EQ(rcItem.left, rcControl.left);
+    EXPECT_EQ(120, rcItem.Width());
+    EXPECT_TRUE(pCombo->IsWindowVisible());
+    EXPECT_TRUE(bar.GetStyle() & WS_CLIPCHILDREN);
+
+    // docked at the left the control and its place are hidden; back at the top they return
+    // (the bar commits its layout when it paints next)
+    m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    m_pFrame->RecalcLayout();
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_FALSE(pCombo->IsWindowVisible());
+    EXPECT_TRUE(ButtonAt(bar, 4).fsState & TBSTATE_HIDDEN);
+    m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    m_pFrame->RecalcLayout();
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(pCombo->IsWindowVisible());
+    EXPECT_FALSE(ButtonAt(bar, 4).fsState & TBSTATE_HIDDEN);
+    bar.GetItemRect(4, rcItem);
+    pCombo->GetWindowRect(rcControl);
+    bar.ScreenToClient(rcControl);
+    EXPECT_EQ(rcItem.left, rcControl.left);
 }
