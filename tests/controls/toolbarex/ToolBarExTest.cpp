@@ -813,6 +813,16 @@ TEST_F(ToolBarEx, VerticalBarKeepsAChevronBandListingTheButtonsInIt)
     bar.GetItemRect(5, rcLast);
     bar.ClientToScreen(rcLast);
     EXPECT_GE(rcWindow.bottom - rcLast.bottom, 60);
+    // the band shows the chevron glyph (18: a double chevron down, black on
+    // the transparent magenta)
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    {
+        CWindowDC dc(&bar);
+        const int x = (rcWindow.Width() - 9) / 2, y = rcWindow.Height() - 50 + 4;
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(x, y));
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(x + 8, y));
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(x + 4, y));
+    }
     std::vector<int> listed;
     bar.GetChevronButtons(listed);
     EXPECT_TRUE(listed.empty());   // every button fits above the band
