@@ -9,7 +9,7 @@
 
 #include <commctrl.h>
 
-BEGIN_MESSAGE_MAP(CToolBarXP, CToolBar)
+BEGIN_MESSAGE_MAP(CToolBarXP, CPageToolBar)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -34,7 +34,7 @@ CToolBarXP::~CToolBarXP() {}
 
 BOOL CToolBarXP::LoadToolBar(UINT nIDResource)
 {
-    if (!CToolBar::LoadToolBar(nIDResource))
+    if (!CPageToolBar::LoadToolBar(nIDResource))
         return FALSE;
     SetBorders(0, 0, 0, 0);
     SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
@@ -44,14 +44,14 @@ BOOL CToolBarXP::LoadToolBar(UINT nIDResource)
 CSize CToolBarXP::CalcDynamicLayout(int nLength, DWORD dwMode)
 {
     m_nLayoutMode = (dwMode & LM_VERTDOCK) ? 1 : 2;
-    const CSize size = CToolBar::CalcDynamicLayout(nLength, dwMode);
+    const CSize size = CPageToolBar::CalcDynamicLayout(nLength, dwMode);
     m_nLayoutMode = 0;
     return size;
 }
 
 LRESULT CToolBarXP::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const LRESULT lResult = CToolBar::DefWindowProc(message, wParam, lParam);
+    const LRESULT lResult = CPageToolBar::DefWindowProc(message, wParam, lParam);
     if (m_nLayoutMode != 0 && message == TB_GETBUTTON && lResult && lParam != 0)
     {
         TBBUTTON* pButton = (TBBUTTON*)lParam;

@@ -4,9 +4,9 @@
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxext.h"
-#include "fw/ToolBar.h"
+#include "controls/PageToolBar.h"
 
-class CToolBarXP : public CToolBar
+class CToolBarXP : public CPageToolBar
 {
 public:
     CToolBarXP();

@@ -3,7 +3,7 @@
 #include "base/IniFile.h"
 #include "market/CommPaths.h"
 #include "market/IENetSettings.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include "market/StoredPassword.h"
 #include <stddef.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 #include "market/FileStamp.h"
 #include "base/IniFile.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include <string.h>
 
 namespace {

@@ -1,5 +1,5 @@
 #include "market/StoredPassword.h"
-#include "market/SettingsCodec.h"
+#include "base/SettingsCodec.h"
 
 CString ProtectStoredPassword(LPCSTR lpszPassword)
 {

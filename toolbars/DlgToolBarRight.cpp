@@ -7,7 +7,7 @@
 #include "base/RunLog.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include "fw/ClientDC.h"
 
 #include <new>

@@ -3,7 +3,7 @@
 #include "base/PublicData.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include <stdio.h>
 #include <string.h>
 

@@ -1,5 +1,5 @@
 #include "CommSettingsDialog.h"
-#include "market/SettingsCodec.h"
+#include "base/SettingsCodec.h"
 #include <string.h>
 #include <vector>
 

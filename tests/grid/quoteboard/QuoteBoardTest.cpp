@@ -6,7 +6,7 @@
 #include "grid/reports/RankingMenuItem.h"
 #include "grid/ColumnRecord.h"
 #include "base/LineStyleItem.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include "market/PimMain.h"
 #include <algorithm>
 #include <string>

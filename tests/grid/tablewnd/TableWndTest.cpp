@@ -8,7 +8,7 @@
 #include "grid/ColumnRecord.h"
 #include "grid/ColumnSetFile.h"
 #include "grid/reports/RankingMenuItem.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include "market/MarketTestData.h"
 #include <algorithm>
 

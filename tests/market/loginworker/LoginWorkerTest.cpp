@@ -10,7 +10,7 @@
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
 #include "market/CommSiteConfig.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include "market/ServerSettingsSync.h"
 #include <string>
 #include <vector>

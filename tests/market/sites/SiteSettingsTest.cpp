@@ -3,7 +3,7 @@
 // passwords and the memo index reader.
 #include "market/LinkTestSupport.h"
 #include "base/SysPath.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 #include "market/MemoIndex.h"
 #include "market/StoredPassword.h"
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "toolbars/DlgToolBarRight.h"
 #include "base/PublicData.h"
 #include "base/StockEntry.h"
-#include "market/LetterPairs.h"
+#include "base/LetterPairs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "market/SettingsCodec.h"
+#include "base/SettingsCodec.h"
 #include <wincrypt.h>
 #include <string.h>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "market/LetterPairs.h"
-#include "market/SettingsCodec.h"
+#include "base/LetterPairs.h"
+#include "base/SettingsCodec.h"
 
 CString EncodeLetterPairs(const void* pBytes, int nLength, BOOL bSigned)
 {
