@@ -10,6 +10,14 @@
 #include "info/advanced/InfoAdvanceViewBase.h"
 #include "info/trees/InfoPageEnvelope.h"
 #include "info/trees/ViewTrees.h"
+#include "info/trees/ViewInfoIndex.h"
+#include "info/trees/NewsTreeCtrl.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/InfoIndexAnswer.h"
+#include "market/PacketHead.h"
+#include "base/StockInfoRecord.h"
+#include "toolbars/InfoTreeNode.h"
 #include "market/PimMain.h"
 #include "market/MarketTablesLock.h"
 #include "market/StockLookup.h"
@@ -49,7 +57,7 @@ StockEntry* FindCode(const CString& strCode)
 
 CInfoAdvanceFrame::CInfoAdvanceFrame()
     : m_pOuter(new ST_SplitterWnd(0, TRUE)), m_pLeft(new ST_SplitterWnd(1, FALSE)),
-      m_pRight(new ST_SplitterWnd(2, FALSE)), m_pCurrentStock(NULL), m_bStarted(FALSE)
+      m_pRight(new ST_SplitterWnd(2, FALSE)), m_pCurrentStock(NULL), m_bStarted(FALSE), m_cIndexSerial(0)
 {
 }
 
@@ -273,13 +281,26 @@ void CInfoAdvanceFrame::RequestViews(const CPtrArray& views, StockEntry* pEntry,
             BYTE* pPacket = pTrees->MakeRequest(cIndex, &nLength);
             if (pPacket != NULL && nLength > 0)
             {
-                // The tree's packets come from the C heap; the cycle frees with delete[].
-                BYTE* pCopy = new BYTE[nLength];
-                memcpy(pCopy, pPacket, nLength);
-                packets.Add(pCopy);
+                packets.Add(pPacket);
                 lengths.Add((DWORD)nLength);
             }
-            free(pPacket);
+            else
+                delete[] pPacket;
+        }
+        else if (CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, pView))
+        {
+            // The index lists the titles of the page's security: this frame
+            // takes the answer and hands the page its rows.
+            int nLength = 0;
+            // It goes on the information road as the information page's own
+            // requests do, not in the quote batch.
+            BYTE* pPacket = pIndex->MakeTitlesRequest(GetCurrentStock(), cIndex, nLength);
+            if (pPacket != NULL && nLength > 0)
+            {
+                m_cIndexSerial = cIndex;
+                SendPacket(pPacket, nLength, 1, 0);
+            }
+            delete[] pPacket;
         }
     }
     if (bWithFrameStocks)
@@ -551,4 +572,74 @@ int CInfoAdvanceFrame::ShowWizardChoice(int nCode, DragDataParam* pChoice)
     }
     }
     return CChildFrame::ShowWizardChoice(nCode, pChoice);
+}
+
+void CInfoAdvanceFrame::DistributeAnswer(const CommEventRecord& answer)
+{
+    CChildFrame::DistributeAnswer(answer);
+    HandIndexAnswer(answer);
+}
+
+int CInfoAdvanceFrame::HandIndexAnswer(const CommEventRecord& answer)
+{
+    if (answer.lValue != COMM_DATA_COMPLETE || answer.pPacket == NULL || answer.lReceived < (long)sizeof(PacketHead))
+        return 0;
+    PacketHead head;
+    memcpy(&head, answer.pPacket, sizeof(head));
+    if (head.wType != 0x0501 && head.wType != 0x0502)
+        return 0;
+    CInfoAdvanceViewBase* pIndexPane = GetPaneView(INFO_PANE_RIGHT_TOP);
+    if (pIndexPane == NULL)
+        return 0;
+    // Whose list it is: the index page's own (the page's security) or the
+    // tree of a tree tab (its chosen node).
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->GetTabWindow(INFO_TAB_INDEX_PAGE));
+    CNewsTreeCtrl* pTree = NULL;
+    if (pIndex == NULL || (DWORD)head.lRequester != AddressToField32(pIndex))
+    {
+        CInfoAdvanceViewBase* pTreePane = GetPaneView(INFO_PANE_LEFT_TOP);
+        for (int nCommand = INFO_TAB_SECRET; pTreePane != NULL && nCommand <= INFO_TAB_STOCK; ++nCommand)
+        {
+            CViewTrees* pTrees = DYNAMIC_DOWNCAST(CViewTrees, pTreePane->GetTabWindow(nCommand));
+            if (pTrees != NULL && IsLive(pTrees->GetTree()) &&
+                (DWORD)head.lRequester == AddressToField32(pTrees->GetTree()))
+                pTree = pTrees->GetTree();
+        }
+        if (pTree == NULL)
+            return 0;
+    }
+    else if (head.cRequestIndex != m_cIndexSerial)
+        return 0;   // an earlier security's list
+    CPtrArray records;
+    if (!ParseInfoIndexAnswer(INFO_KIND_ANY, &answer, &records, NULL, FALSE))
+        return 0;
+    CArray<InfoItem*, InfoItem*> titles;
+    for (INT_PTR i = 0; i < records.GetSize(); i++)
+        titles.Add(new InfoItem(InfoItem::FromRecord(*(const InfoIndexRecord*)records[i])));
+    FreeInfoRecordList(records);
+    StockInfoRecord stock;
+    stock.key = head.key;
+    const bool bWithStock = head.key.szCode[0] != '\0';
+    if (pTree == NULL)
+        pIndex->ShowIndex(INFO_KEY_F10, NULL, bWithStock ? &stock : NULL, &titles, "", "", "", INFO_PATH_FILE, '-');
+    else
+    {
+        // A tree's list brings the index tab forward.
+        pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+        HTREEITEM hItem = pTree->GetSelectedItem();
+        InfoTreeNode* pNode = hItem != NULL ? (InfoTreeNode*)pTree->GetItemData(hItem) : NULL;
+        if (pIndex != NULL && pNode != NULL)
+        {
+            const CString strLabel = pTree->GetItemText(hItem);
+            pIndex->ShowIndex(INFO_KEY_FEATURED, NULL, bWithStock ? &stock : NULL, &titles, strLabel,
+                              pNode->m_strSection, strLabel, pTree->GetTreeFile(), '-');
+        }
+    }
+    for (INT_PTR i = 0; i < titles.GetSize(); i++)
+        delete titles[i];
+    if (pIndex == NULL)
+        return 0;
+    // The newest item is read at once in the 资讯浏览 tab.
+    pIndex->ChooseRow(0);
+    return 1;
 }

@@ -15,6 +15,7 @@ class CViewCutPage;
 struct StockInfoRecord;
 struct DragDataParam;
 class StockEntry;
+struct CommEventRecord;
 
 enum
 {
@@ -49,6 +50,12 @@ public:
     // The page asks its data again: all panes in one cycle.
     virtual void ReloadPageData();
     virtual int ShowWizardChoice(int nCode, DragDataParam* pChoice);
+    // Every view's share of an answer, then the index lists this frame
+    // asked for (the page's titles, a tree node's list) go to the 资讯索引
+    // tab, whose first row is asked for.
+    virtual void DistributeAnswer(const CommEventRecord& answer);
+    // The rows of an index answer for the 资讯索引 tab: 1 when it took them.
+    int HandIndexAnswer(const CommEventRecord& answer);
 
     int FindPaneCode(CWnd* pWnd);
     CInfoAdvanceViewBase* GetPaneView(int nPane);
@@ -88,4 +95,5 @@ protected:
     CMapWordToPtr m_panes;      // pane code -> CInfoAdvanceViewBase*
     StockEntry* m_pCurrentStock;
     BOOL m_bStarted;
+    BYTE m_cIndexSerial;        // the cycle of the index page's last titles request
 };
