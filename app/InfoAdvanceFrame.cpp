@@ -241,6 +241,8 @@ int CInfoAdvanceFrame::ChangeStockAll(StockEntry* pEntry, int nA, int nB, int)
     GetActivePaneViews(views, FALSE);
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
         ((CViewCutPage*)views[i])->ChangeStock(pEntry, nA, nB, NULL);
+    if (CInfoAdvanceViewBase* pBottom = GetPaneView(INFO_PANE_RIGHT_BOTTOM))
+        pBottom->UpdateTitle(pEntry);
     return 1;
 }
 
@@ -440,6 +442,8 @@ LRESULT CInfoAdvanceFrame::OnStockChanged(HWND hSender, int nKind, StockEntry* p
         return 0;
     CView* pPrevious = GetActiveCutPage();
     m_pCurrentStock = pEntry;
+    if (CInfoAdvanceViewBase* pBottom = GetPaneView(INFO_PANE_RIGHT_BOTTOM))
+        pBottom->UpdateTitle(pEntry);
     if (nKind == 13 || nKind == 34)
     {
         CPtrArray views;

@@ -1,7 +1,8 @@
 // The 资讯索引 tab of the advanced information page: its list, emptied by
 // "Info Module Operate Message" 6, its rows newest first under the
 // security's "-信息地雷" title, and the index answers the frame hands it (its
-// own request's, a tree node's) while other answers pass by.
+// own request's, a tree node's) while other answers pass by; and the
+// title strip of the lower right pane.
 #include "tests/app/infoadvanced/InfoAdvanceFixture.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
@@ -16,6 +17,7 @@
 #include "info/trees/ViewInfoIndex.h"
 #include "info/trees/ViewTrees.h"
 #include "market/PacketHead.h"
+#include "toolbars/SuperTitle.h"
 #include <string.h>
 
 using namespace infoadvancetest;
@@ -224,4 +226,45 @@ TEST_F(InfoAdvancePage, TheFrameHandsTheIndexItsListsAndNoOthers)
     CommEventRecord staleAnswer = Complete(stale);
     EXPECT_EQ(0, m_pFrame->HandIndexAnswer(staleAnswer));
     EXPECT_EQ(2, pIndex->GetList()->GetItemCount());
+}
+
+// Pane 8 alone has a title strip (template 30844) across its top, above the
+// tab shown, titled "name[code]-tab" after the page's security; it follows
+// the tab and the security.
+TEST_F(InfoAdvancePage, TheLowerRightPaneCarriesATitleStripForItsTab)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    for (int nPane : {1, 2, 4})
+        EXPECT_EQ((CWnd*)NULL, Pane(nPane)->GetSuperTitle()) << nPane;
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, Pane(8)->GetSuperTitle());
+    ASSERT_NE(pTitle, (CSuperTitle*)NULL);
+    EXPECT_TRUE(pTitle->IsWindowVisible());
+    CRect rcPane, rcTitle, rcView;
+    Pane(8)->GetClientRect(&rcPane);
+    pTitle->GetWindowRect(&rcTitle);
+    Pane(8)->ScreenToClient(&rcTitle);
+    EXPECT_EQ(rcPane.top, rcTitle.top);
+    EXPECT_EQ(rcPane.Width(), rcTitle.Width());
+    EXPECT_GT(rcTitle.Height(), 8);
+    StockEntry* pStock = Stock("600000");
+    ASSERT_NE(pStock, (StockEntry*)NULL);
+    ASSERT_EQ(1, m_pFrame->ChangeStockAll(pStock, 0, 0, 0));
+    const std::string strName = (LPCSTR)pStock->GetName();
+    struct Case
+    {
+        int nCommand;
+        const char* pszTab;
+    } cases[] = {{INFO_TAB_BROWSE, "资讯浏览"}, {INFO_TAB_SAME_TRADE, "同业对比"}, {INFO_TAB_BLOCKS, "板块对比"}};
+    for (const Case& c : cases)
+    {
+        CViewCutPage* pView = Pane(8)->ShowTab(c.nCommand, TRUE, TRUE);
+        ASSERT_NE(pView, (CViewCutPage*)NULL) << c.pszTab;
+        EXPECT_EQ(strName + "[600000]-" + c.pszTab, std::string(pTitle->GetTitle()));
+        pView->GetWindowRect(&rcView);
+        Pane(8)->ScreenToClient(&rcView);
+        EXPECT_EQ(rcTitle.bottom, rcView.top) << c.pszTab;
+    }
+    StockEntry* pOther = Stock("000002");
+    ASSERT_EQ(1, m_pFrame->ChangeStockAll(pOther, 0, 0, 0));
+    EXPECT_EQ((LPCSTR)pOther->GetName() + std::string("[000002]-板块对比"), std::string(pTitle->GetTitle()));
 }
