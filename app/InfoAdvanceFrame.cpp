@@ -294,15 +294,15 @@ void CInfoAdvanceFrame::RequestViews(const CPtrArray& views, StockEntry* pEntry,
             // The index lists the titles of the page's security: this frame
             // takes the answer and hands the page its rows.
             int nLength = 0;
-            // It goes on the information road as the information page's own
-            // requests do, not in the quote batch.
             BYTE* pPacket = pIndex->MakeTitlesRequest(GetCurrentStock(), cIndex, nLength);
             if (pPacket != NULL && nLength > 0)
             {
                 m_cIndexSerial = cIndex;
-                SendPacket(pPacket, nLength, 1, 0);
+                packets.Add(pPacket);
+                lengths.Add((DWORD)nLength);
             }
-            delete[] pPacket;
+            else
+                delete[] pPacket;
         }
     }
     if (bWithFrameStocks)
@@ -597,7 +597,11 @@ int CInfoAdvanceFrame::HandIndexAnswer(const CommEventRecord& answer)
         return 0;
     // Whose list it is: the index page's own (the page's security) or the
     // tree of a tree tab (its chosen node).
+    // The index that asked: the tab's view, or the view the pane shows.
     CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->GetTabWindow(INFO_TAB_INDEX_PAGE));
+    CViewInfoIndex* pShown = DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->GetActiveTabView());
+    if (pShown != NULL && (DWORD)head.lRequester == AddressToField32(pShown))
+        pIndex = pShown;
     CNewsTreeCtrl* pTree = NULL;
     if (pIndex == NULL || (DWORD)head.lRequester != AddressToField32(pIndex))
     {
@@ -646,4 +650,43 @@ int CInfoAdvanceFrame::HandIndexAnswer(const CommEventRecord& answer)
     // The newest item is read at once in the 资讯浏览 tab.
     pIndex->ChooseRow(0);
     return 1;
+}
+
+void CInfoAdvanceFrame::RequestIndexTitles(CViewInfoIndex* pIndex, BYTE cIndex)
+{
+    // Sent alone, as the information page sends its own requests.
+    int nLength = 0;
+    BYTE* pPacket = pIndex->MakeTitlesRequest(GetCurrentStock(), cIndex, nLength);
+    if (pPacket != NULL && nLength > 0)
+    {
+        m_cIndexSerial = cIndex;
+        SendPacket(pPacket, nLength, 1, 0);
+    }
+    delete[] pPacket;
+}
+
+int CInfoAdvanceFrame::RefreshStockViews()
+{
+    const int nResult = CChildFrame::RefreshStockViews();
+    // The page's requests are made again (after a login, say): the index
+    // shown asks for its titles again.
+    CInfoAdvanceViewBase* pPane = GetPaneView(INFO_PANE_RIGHT_TOP);
+    CViewInfoIndex* pIndex = pPane != NULL ? DYNAMIC_DOWNCAST(CViewInfoIndex, pPane->GetActiveTabView()) : NULL;
+    if (pIndex != NULL && IsRequestSendEnabled())
+        RequestIndexTitles(pIndex, AdvanceRequestIndex(0));
+    return nResult;
+}
+
+void CInfoAdvanceFrame::OnAnswerComplete(CommThreadData* pEntry, WORD wType)
+{
+    CChildFrame::OnAnswerComplete(pEntry, wType);
+    // The market list came (a login's start-up work): the page's first
+    // requests may have gone before the link took them, and the market
+    // tables are made anew. Once they can be read the page takes its
+    // security again and asks for all panes (the start timer).
+    if (wType == INFO_ADVANCE_MARKET_LIST && m_bStarted && m_hWnd != NULL)
+    {
+        m_pCurrentStock = NULL;
+        SetTimer(INFO_ADVANCE_STOCK_TIMER, INFO_ADVANCE_STOCK_TIMER_MS, NULL);
+    }
 }

@@ -16,6 +16,7 @@ struct StockInfoRecord;
 struct DragDataParam;
 class StockEntry;
 struct CommEventRecord;
+class CommThreadData;
 
 enum
 {
@@ -26,6 +27,7 @@ enum
     INFO_OPERATE_TOGGLE_PARTNER = 5,  // wParam: hide or show a partner pane
     INFO_ADVANCE_STOCK_TIMER = 26045, // looks for the page's security again
     INFO_ADVANCE_STOCK_TIMER_MS = 500,
+    INFO_ADVANCE_MARKET_LIST = 0x0101,  // the answer after which the page asks again
 };
 
 class CInfoAdvanceFrame : public CChildFrame, public InfoAdvanceHost
@@ -54,6 +56,8 @@ public:
     // asked for (the page's titles, a tree node's list) go to the 资讯索引
     // tab, whose first row is asked for.
     virtual void DistributeAnswer(const CommEventRecord& answer);
+    virtual int RefreshStockViews();
+    virtual void OnAnswerComplete(CommThreadData* pEntry, WORD wType);
     // The rows of an index answer for the 资讯索引 tab: 1 when it took them.
     int HandIndexAnswer(const CommEventRecord& answer);
 
@@ -88,6 +92,8 @@ protected:
                       BOOL bWithFrameStocks);
     // The page views shown in the panes now (one per pane, in order 1 2 4 8).
     void GetActivePaneViews(CPtrArray& views, BOOL bVisibleOnly);
+    // The index's titles request of the cycle, sent now.
+    void RequestIndexTitles(class CViewInfoIndex* pIndex, BYTE cIndex);
 
     ST_SplitterWnd* m_pOuter;
     ST_SplitterWnd* m_pLeft;

@@ -307,3 +307,21 @@ TEST_F(InfoAdvancePage, TheBigButtonHidesAndShowsThePartnerPaneByRealClicks)
     ASSERT_NE(pTable, (CWnd*)NULL);
     EXPECT_TRUE(pTable->IsWindowVisible());
 }
+
+// The market list of a login comes after the page asked (a page opened at
+// the start, before the link took its requests): once the tables can be
+// read the page takes its security again and asks for its panes once more.
+TEST_F(InfoAdvancePage, AfterTheMarketListThePageAsksForItsPanesAgain)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    ClearCycles();
+    m_pFrame->OnAnswerComplete(NULL, INFO_ADVANCE_MARKET_LIST);
+    bool bTrendAsked = false;
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        for (const Cycle& cycle : Cycles())
+            bTrendAsked = bTrendAsked || CycleNames(cycle, "000001");
+        return bTrendAsked;
+    }, "the panes asked again"));
+    EXPECT_EQ("000001", CodeOf(m_pFrame->GetCurrentStock()));
+}
