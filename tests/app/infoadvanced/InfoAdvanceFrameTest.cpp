@@ -5,6 +5,8 @@
 #include "InfoAdvanceFixture.h"
 #include "chart/views/ViewLittleQuote.h"
 #include "info/advanced/ViewFinancialTable.h"
+#include "pages/PageConfig.h"
+#include "pages/PageOpening.h"
 
 using namespace infoadvancetest;
 
@@ -324,4 +326,22 @@ TEST_F(InfoAdvancePage, AfterTheMarketListThePageAsksForItsPanesAgain)
         return bTrendAsked;
     }, "the panes asked again"));
     EXPECT_EQ("000001", CodeOf(m_pFrame->GetCurrentStock()));
+}
+
+// The built-in page 高级资讯 is named by the page store as a built-in page
+// (-1, type 26045), like every other one: a stored page's answer (1) would
+// send its opening through a page file that a built-in page has not, and
+// let the page dialog delete it. It opens by its name and stays.
+TEST_F(InfoAdvancePage, TheBuiltInPageOpensByNameAndCannotBeDeleted)
+{
+    CPageDefine define;
+    EXPECT_EQ(-1, GetPageConfig()->GetPageDefine("高级资讯", define));
+    EXPECT_EQ(PAGE_TYPE_INFO_ADVANCE, (int)define.pageType);
+    EXPECT_FALSE(GetPageConfig()->DeletePageByName("高级资讯"));
+    EXPECT_EQ(-1, GetPageConfig()->GetPageDefine("高级资讯", define));
+    CloseFrame();
+    CKqChildFrame* pFrame = OpenPage("高级资讯", TRUE);
+    m_pFrame = DYNAMIC_DOWNCAST(CInfoAdvanceFrame, pFrame);
+    ASSERT_NE(m_pFrame, (CInfoAdvanceFrame*)NULL);
+    EXPECT_NE(Pane(8), (CInfoAdvanceViewBase*)NULL);
 }
