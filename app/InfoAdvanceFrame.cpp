@@ -515,7 +515,7 @@ void CInfoAdvanceFrame::OnPaneCommand(UINT nID)
     CPtrArray views;
     GetActivePaneViews(views, FALSE);
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
-        if (((CViewCutPage*)views[i])->OnCmdMsg(nID, CN_COMMAND, NULL, NULL))
+        if (((CViewCutPage*)views[i])->OnInfoCommand(nID) != 0)
             return;
 }
 
@@ -534,7 +534,7 @@ void CInfoAdvanceFrame::OnUpdatePaneCommand(CCmdUI* pCmdUI)
     CPtrArray views;
     GetActivePaneViews(views, FALSE);
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
-        if (((CViewCutPage*)views[i])->OnCmdMsg(pCmdUI->m_nID, CN_UPDATE_COMMAND_UI, pCmdUI, NULL))
+        if (((CViewCutPage*)views[i])->OnUpdateInfoCommand(pCmdUI) != 0)
             return;
     pCmdUI->Enable(FALSE);
 }

@@ -291,6 +291,9 @@ public:
     BOOL OnMainMenuCommand(UINT nID);
     // The active view when it is a cut page, else null.
     CView* GetActiveCutPage();
+    // The page view (null: the active one) becomes the frame's current
+    // pane; 0 and nothing else when it is no cut page. The flag is not used.
+    int SelectPageView(CView* pView, BOOL bFlag);
     // 29844-29853: the period (index nID - 29843) as F8 to the cut page; a
     // table page first opens the technical-analysis page of its stock.
     void RunPeriodCommand(UINT nID);

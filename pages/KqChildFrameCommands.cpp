@@ -148,6 +148,17 @@ CView* CKqChildFrame::GetActiveCutPage()
     return IsNamed(pView, "CViewCutPage") ? pView : NULL;
 }
 
+int CKqChildFrame::SelectPageView(CView* pView, BOOL)
+{
+    if (pView == NULL)
+        pView = GetActivePageView();
+    if (!IsNamed(pView, "CViewCutPage") || pView->m_hWnd == NULL)
+        return 0;
+    if (GetActiveView() != pView)
+        SetActiveView(pView, FALSE);
+    return 1;
+}
+
 MainMenuCommandSeenFn g_pfnMainMenuCommandSeen = NULL;
 
 BOOL CKqChildFrame::OnMainMenuCommand(UINT nID)

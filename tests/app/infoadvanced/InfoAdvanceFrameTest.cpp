@@ -7,6 +7,8 @@
 #include "info/advanced/ViewFinancialTable.h"
 #include "pages/PageConfig.h"
 #include "pages/PageOpening.h"
+#include "info/trees/ViewInfo.h"
+#include "fw/CmdUI.h"
 
 using namespace infoadvancetest;
 
@@ -344,4 +346,94 @@ TEST_F(InfoAdvancePage, TheBuiltInPageOpensByNameAndCannotBeDeleted)
     m_pFrame = DYNAMIC_DOWNCAST(CInfoAdvanceFrame, pFrame);
     ASSERT_NE(m_pFrame, (CInfoAdvanceFrame*)NULL);
     EXPECT_NE(Pane(8), (CInfoAdvanceViewBase*)NULL);
+}
+
+namespace {
+
+// An item's state as the update handlers leave it.
+struct SeenCmdUI : public CCmdUI
+{
+    int nEnabled = -1;
+    int nChecked = -1;
+    void Enable(BOOL bOn) override { nEnabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { nChecked = nCheck; }
+};
+
+// A page of pane 4 that takes one command of the frame's range.
+class CommandTakingPage : public CViewCutPage
+{
+public:
+    std::vector<UINT> m_taken;
+    int OnInfoCommand(UINT nCommand) override
+    {
+        if (nCommand != 30790)
+            return 0;
+        m_taken.push_back(nCommand);
+        return 1;
+    }
+    int OnUpdateInfoCommand(CCmdUI* pCmdUI) override
+    {
+        if (pCmdUI->m_nID != 30790)
+            return 0;
+        pCmdUI->Enable(TRUE);
+        return 1;
+    }
+};
+
+} // namespace
+
+// A switch of the graph or quote analysis page makes it the frame's current
+// pane; the frame selects a given page view (null: its active one) and
+// declines a view that is no page view.
+TEST_F(InfoAdvancePage, TheAnalysisPagesBecomeTheFramesCurrentPane)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    for (int nCommand : {INFO_TAB_GRAPH, INFO_TAB_QUOTE})
+    {
+        CViewCutPage* pPage = Pane(4)->ShowTab(nCommand, TRUE, TRUE);
+        ASSERT_NE(pPage, (CViewCutPage*)NULL) << nCommand;
+        EXPECT_EQ((CWnd*)pPage, m_pFrame->GetActiveView()) << nCommand;
+    }
+    CViewCutPage* pTrend = Pane(2)->ShowTab(INFO_TAB_TREND, TRUE, TRUE);
+    ASSERT_NE(pTrend, (CViewCutPage*)NULL);
+    EXPECT_EQ(1, m_pFrame->SelectPageView(pTrend, TRUE));
+    EXPECT_EQ((CWnd*)pTrend, m_pFrame->GetActiveView());
+    EXPECT_EQ(1, m_pFrame->SelectPageView(NULL, TRUE));
+    EXPECT_EQ((CWnd*)pTrend, m_pFrame->GetActiveView());
+    CViewInfo* pBrowse = DYNAMIC_DOWNCAST(CViewInfo, Pane(8)->ShowTab(INFO_TAB_BROWSE, TRUE, FALSE));
+    ASSERT_NE(pBrowse, (CViewInfo*)NULL);
+    ASSERT_NE((CView*)pBrowse->GetTextView(), (CView*)NULL);
+    EXPECT_EQ(0, m_pFrame->SelectPageView((CView*)pBrowse->GetTextView(), TRUE));
+    EXPECT_EQ((CWnd*)pTrend, m_pFrame->GetActiveView());
+}
+
+// Commands of the frame's range go to the pane views' OnInfoCommand in
+// the order 1, 2, 4, 8 until one takes them; an update nobody takes leaves
+// the item disabled; 30799 is checked while the left column shows.
+TEST_F(InfoAdvancePage, PaneCommandsAreOfferedToThePaneViews)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    SeenCmdUI column;
+    column.m_nID = INFO_PANE_LEFT_COLUMN;
+    column.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(1, column.nChecked);
+    SeenCmdUI untaken;
+    untaken.m_nID = 30790;
+    untaken.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(0, untaken.nEnabled);
+    CommandTakingPage* pPage = new CommandTakingPage;
+    ASSERT_TRUE(pPage->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), Pane(4), 0, NULL));
+    Pane(4)->ShowViewWindow(pPage);
+    ASSERT_EQ((CWnd*)pPage, m_pFrame->GetPaneActiveView(INFO_PANE_RIGHT_TOP));
+    SeenCmdUI taken;
+    taken.m_nID = 30790;
+    taken.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(1, taken.nEnabled);
+    m_pFrame->SendMessage(WM_COMMAND, 30790, 0);
+    m_pFrame->SendMessage(WM_COMMAND, 30791, 0);
+    EXPECT_EQ(std::vector<UINT>{30790}, pPage->m_taken);
+    Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE);
+    pPage->DestroyWindow();
 }
