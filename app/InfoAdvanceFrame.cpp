@@ -11,6 +11,7 @@
 #include "info/trees/InfoPageEnvelope.h"
 #include "info/trees/ViewTrees.h"
 #include "info/trees/ViewInfoIndex.h"
+#include "info/advanced/ViewGraphAnalyse.h"
 #include "info/trees/NewsTreeCtrl.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
@@ -689,4 +690,22 @@ void CInfoAdvanceFrame::OnAnswerComplete(CommThreadData* pEntry, WORD wType)
         m_pCurrentStock = NULL;
         SetTimer(INFO_ADVANCE_STOCK_TIMER, INFO_ADVANCE_STOCK_TIMER_MS, NULL);
     }
+}
+
+int CInfoAdvanceFrame::NotifyPageViews(int, int b)
+{
+    CPtrArray views;
+    GetActivePaneViews(views, FALSE);
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+    {
+        CViewCutPage* pView = (CViewCutPage*)views[i];
+        const StockInfoRecord* pRecord = pView->GetStockInfo();
+        if (pRecord == NULL)
+            continue;
+        if (pView->IsKindOf(RUNTIME_CLASS(CViewGraphAnalyse)))
+            pView->RefreshPage();
+        else if (pRecord->lValue == INFO_TABLE_PAGE_CODE)
+            pView->SendMessage(g_nMsgCompileDragData, INFO_TABLE_DRAG_CODE, (LPARAM)b);
+    }
+    return 0;
 }

@@ -28,6 +28,8 @@ enum
     INFO_ADVANCE_STOCK_TIMER = 26045, // looks for the page's security again
     INFO_ADVANCE_STOCK_TIMER_MS = 500,
     INFO_ADVANCE_MARKET_LIST = 0x0101,  // the answer after which the page asks again
+    INFO_TABLE_PAGE_CODE = 162,         // the comparison tables' page code
+    INFO_TABLE_DRAG_CODE = 4099,        // "Compile Drag Data" code they get on an update
 };
 
 class CInfoAdvanceFrame : public CChildFrame, public InfoAdvanceHost
@@ -46,7 +48,12 @@ public:
     // An entry that is no Shanghai/Shenzhen index becomes the page's
     // security and goes to every pane's active view; 1, else 0.
     int ChangeStockAll(StockEntry* pEntry, int nA, int nB, int nC);
-    void RefreshAllPanes();
+    // Every pane view refreshed (its tabs' views with it).
+    virtual void RefreshAllPanes();
+    // "Compile Update Data": of the panes' shown views with a security
+    // record, the graph analysis is refreshed and the comparison tables
+    // (page code 162) get "Compile Drag Data" 4099 with b; 0.
+    virtual int NotifyPageViews(int a, int b);
     // The active views of all panes ask for their data in one cycle.
     void RequestAllPanes();
     // The page asks its data again: all panes in one cycle.

@@ -9,6 +9,8 @@
 #include "pages/PageOpening.h"
 #include "info/trees/ViewInfo.h"
 #include "fw/CmdUI.h"
+#include "info/trees/ViewInfoIndex.h"
+#include "controls/PimListCtrlBase.h"
 
 using namespace infoadvancetest;
 
@@ -436,4 +438,65 @@ TEST_F(InfoAdvancePage, PaneCommandsAreOfferedToThePaneViews)
     EXPECT_EQ(std::vector<UINT>{30790}, pPage->m_taken);
     Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE);
     pPage->DestroyWindow();
+}
+
+namespace {
+
+// A page that counts its refreshes and keeps the "Compile Drag Data" it gets.
+class UpdateSpyPage : public CViewCutPage
+{
+public:
+    int m_nRefreshes = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> m_drops;
+    void RefreshPage() override
+    {
+        ++m_nRefreshes;
+        CViewCutPage::RefreshPage();
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCompileDragData)
+        {
+            m_drops.emplace_back(wParam, lParam);
+            return 1;
+        }
+        return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// "Compile Update Data" reaches the frame's NotifyPageViews: a pane view
+// whose record has page code 162 gets "Compile Drag Data" 4099 with the
+// second word; a view of another code nothing. RefreshAllPanes refreshes
+// the tabs' views of every pane.
+TEST_F(InfoAdvancePage, AnUpdateReachesTheTablesAndTheRefreshEveryPane)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    UpdateSpyPage* pTable = new UpdateSpyPage;
+    UpdateSpyPage* pOther = new UpdateSpyPage;
+    ASSERT_TRUE(pTable->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), Pane(8), 0, NULL));
+    ASSERT_TRUE(pOther->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), Pane(4), 0, NULL));
+    pTable->GetStockInfo()->lValue = INFO_TABLE_PAGE_CODE;
+    pOther->GetStockInfo()->lValue = 105;
+    Pane(8)->ShowViewWindow(pTable);
+    Pane(4)->ShowViewWindow(pOther);
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileUpdateData, 7, 1234));
+    ASSERT_EQ(1u, pTable->m_drops.size());
+    EXPECT_EQ((WPARAM)INFO_TABLE_DRAG_CODE, pTable->m_drops[0].first);
+    EXPECT_EQ((LPARAM)1234, pTable->m_drops[0].second);
+    EXPECT_TRUE(pOther->m_drops.empty());
+    Pane(8)->ShowTab(INFO_TAB_BROWSE, TRUE, TRUE);
+    Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE);
+    pTable->DestroyWindow();
+    pOther->DestroyWindow();
+    // The refresh reaches the views of the tabs.
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->GetTabWindow(INFO_TAB_INDEX_PAGE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    pIndex->GetList()->SetBkColor(RGB(1, 2, 3));
+    m_pFrame->RefreshAllPanes();
+    EXPECT_NE(RGB(1, 2, 3), pIndex->GetList()->GetBkColor());
 }
