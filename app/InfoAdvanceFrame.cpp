@@ -22,6 +22,7 @@
 #include "market/PimMain.h"
 #include "market/MarketTablesLock.h"
 #include "market/StockLookup.h"
+#include "market/StockOfKey.h"
 #include "pages/PageFrames.h"
 #include "fw/WinApp.h"
 
@@ -629,6 +630,29 @@ int CInfoAdvanceFrame::HandIndexAnswer(const CommEventRecord& answer)
     StockInfoRecord stock;
     stock.key = head.key;
     const bool bWithStock = head.key.szCode[0] != '\0';
+    // The same list again (the page's requests made anew) keeps the rows
+    // and the row chosen.
+    StockEntry* pListStock = bWithStock ? FindStockByKeyOrCurrent(&stock.key, FALSE) : NULL;
+    CViewInfoIndex* pShowing = pTree == NULL ? pIndex
+                                             : DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->GetTabWindow(INFO_TAB_INDEX_PAGE));
+    BOOL bSame = pShowing != NULL && pShowing->ShowsList(pListStock, titles);
+    if (bSame && pTree != NULL)
+    {
+        // A tree's list is the same when it is the same node's.
+        CString strShown;
+        pShowing->GetWindowText(strShown);
+        HTREEITEM hChosen = pTree->GetSelectedItem();
+        bSame = hChosen != NULL && strShown == pTree->GetItemText(hChosen);
+    }
+    if (bSame)
+    {
+        for (INT_PTR i = 0; i < titles.GetSize(); i++)
+            delete titles[i];
+        // The chosen item's text is read again (the browse tab may have
+        // been emptied by the security given to every pane).
+        pShowing->ReloadData();
+        return 1;
+    }
     if (pTree == NULL)
         pIndex->ShowIndex(INFO_KEY_F10, NULL, bWithStock ? &stock : NULL, &titles, "", "", "", INFO_PATH_FILE, '-');
     else

@@ -67,7 +67,8 @@ CString RowText(const InfoItem& item)
 
 } // namespace
 
-CViewInfoIndex::CViewInfoIndex() : m_pList(NULL), m_pChosen(NULL), m_pListStock(NULL), m_cMark('-')
+CViewInfoIndex::CViewInfoIndex()
+    : m_pList(NULL), m_pChosen(NULL), m_pAsked(NULL), m_pListStock(NULL), m_pShownStock(NULL), m_cMark('-')
 {
 }
 
@@ -83,6 +84,7 @@ void CViewInfoIndex::FreeRecords()
         delete (InfoItem*)m_records[i];
     m_records.RemoveAll();
     m_pChosen = NULL;
+    m_pAsked = NULL;
 }
 
 int CViewInfoIndex::OnCreate(LPCREATESTRUCT lpcs)
@@ -198,10 +200,12 @@ void CViewInfoIndex::ShowIndex(LPCSTR lpszKeyFormat, const InfoItem* pChosen, co
     if (pStock == NULL && pTitles == NULL)
     {
         FreeRecords();
+        m_pShownStock = NULL;
         return;
     }
     if (pStock != NULL)
         m_pListStock = FindStockByKeyOrCurrent(&pStock->key, FALSE);
+    m_pShownStock = pStock != NULL ? m_pListStock : NULL;
     CString strTitle = lpszTitle != NULL ? lpszTitle : "";
     if (strTitle.IsEmpty() && m_pListStock != NULL)
         strTitle.Format(INFOINDEX_TITLE_FORMAT,
@@ -256,10 +260,32 @@ void CViewInfoIndex::ShowIndex(LPCSTR lpszKeyFormat, const InfoItem* pChosen, co
     m_pList->Invalidate();
 }
 
+BOOL CViewInfoIndex::ShowsList(StockEntry* pStock, const CArray<InfoItem*, InfoItem*>& titles) const
+{
+    if (pStock != m_pShownStock || titles.GetSize() != m_records.GetSize() || titles.GetSize() == 0)
+        return FALSE;
+    for (INT_PTR i = 0; i < titles.GetSize(); i++)
+    {
+        const InfoItem* pNew = titles[i];
+        BOOL bFound = FALSE;
+        for (INT_PTR j = 0; j < m_records.GetSize() && !bFound; j++)
+        {
+            const InfoItem* pOld = (const InfoItem*)m_records[j];
+            bFound = pNew != NULL && pOld->lDate == pNew->lDate && pOld->lTime == pNew->lTime &&
+                     pOld->GetDisplayTitle() == pNew->GetDisplayTitle();
+        }
+        if (!bFound)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void CViewInfoIndex::ChooseRow(int nRow)
 {
     if (!IsLive(m_pList) || nRow < 0 || nRow >= m_pList->GetItemCount())
         return;
+    // The row alone is selected, as a click leaves it.
+    m_pList->SetItemState(-1, 0, LVIS_SELECTED);
     m_pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_pList->SetSelectionMark(nRow);
     OnListNotify(LISTKIND_VIEW, (LPARAM)m_pList->GetItemData(nRow));
@@ -318,7 +344,11 @@ void CViewInfoIndex::ReloadData()
     CViewInfo* pBrowser = GetInfoBrowerView(INFO_ENVELOPE_NO_CREATE);
     if (pBrowser == NULL)
         return;
-    pBrowser->ShowContent("", -1, "");
+    // A reload of the item shown (the page's requests made anew) keeps its
+    // text until the new one comes.
+    if (m_pChosen != m_pAsked)
+        pBrowser->ShowContent("", -1, "");
+    m_pAsked = m_pChosen;
     StockKey key;
     memset(&key, 0, sizeof(key));
     if (m_pListStock != NULL)

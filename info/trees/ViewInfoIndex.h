@@ -48,6 +48,9 @@ public:
     void ShowIndex(LPCSTR lpszKeyFormat, const InfoItem* pChosen, const StockInfoRecord* pStock,
                    const CArray<InfoItem*, InfoItem*>* pTitles, LPCSTR lpszTitle, LPCSTR lpszPart2,
                    LPCSTR lpszPart3, LPCSTR lpszPart4, char cMark);
+    // Whether the list shows these titles (in any order) of that security
+    // (null: of none) already.
+    BOOL ShowsList(StockEntry* pStock, const CArray<InfoItem*, InfoItem*>& titles) const;
     // The row's record becomes the chosen one and its text is asked for.
     void ChooseRow(int nRow);
     // The view of the 资讯浏览 tab through the page frame (flags of the
@@ -84,7 +87,9 @@ protected:
     CPimListCtrlBase* m_pList;
     CPtrArray m_records;          // InfoItem*, owned: the rows' data
     const InfoItem* m_pChosen;    // into m_records
+    const InfoItem* m_pAsked;     // the record whose text was asked for last (into m_records)
     StockEntry* m_pListStock;
+    StockEntry* m_pShownStock;    // the security the rows were given with (null: none)
     CString m_strKeyFormat;
     CString m_strParts[3];
     char m_cMark;

@@ -218,6 +218,21 @@ TEST_F(InfoAdvancePage, TheFrameHandsTheIndexItsListsAndNoOthers)
     // The newest row is the chosen one.
     ASSERT_NE((const InfoItem*)NULL, pIndex->GetChosenRecord());
     EXPECT_EQ("新闻", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+    // The same list again (the page's requests made anew) keeps the row the
+    // user chose.
+    pIndex->ChooseRow(1);
+    ASSERT_EQ("旧闻", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+    std::vector<BYTE> again = IndexAnswer(AdvanceRequestIndex(0), AddressToField32(pTrees->GetTree()), NULL, two);
+    CommEventRecord againAnswer = Complete(again);
+    EXPECT_EQ(1, m_pFrame->HandIndexAnswer(againAnswer));
+    EXPECT_EQ(1, pIndex->GetList()->GetNextItem(-1, LVNI_SELECTED));
+    EXPECT_EQ("旧闻", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+    // A changed list replaces it, its newest row chosen.
+    std::vector<BYTE> changed = IndexAnswer(AdvanceRequestIndex(0), AddressToField32(pTrees->GetTree()), NULL,
+                                            {Record(20240104, "旧闻"), Record(20240106, "更新")});
+    CommEventRecord changedAnswer = Complete(changed);
+    EXPECT_EQ(1, m_pFrame->HandIndexAnswer(changedAnswer));
+    EXPECT_EQ("更新", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
     // The index's own request: its answer of an earlier cycle passes by.
     m_pFrame->RequestAllPanes();
     const BYTE cCycle = AdvanceRequestIndex(0);
@@ -226,6 +241,7 @@ TEST_F(InfoAdvancePage, TheFrameHandsTheIndexItsListsAndNoOthers)
     CommEventRecord staleAnswer = Complete(stale);
     EXPECT_EQ(0, m_pFrame->HandIndexAnswer(staleAnswer));
     EXPECT_EQ(2, pIndex->GetList()->GetItemCount());
+    EXPECT_EQ("更新", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
 }
 
 // Pane 8 alone has a title strip (template 30844) across its top, above the
