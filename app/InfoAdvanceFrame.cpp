@@ -10,9 +10,19 @@
 #include "info/advanced/InfoAdvanceViewBase.h"
 #include "info/trees/InfoPageEnvelope.h"
 #include "info/trees/ViewTrees.h"
+#include "info/trees/ViewInfoIndex.h"
+#include "info/advanced/ViewGraphAnalyse.h"
+#include "info/trees/NewsTreeCtrl.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/InfoIndexAnswer.h"
+#include "market/PacketHead.h"
+#include "base/StockInfoRecord.h"
+#include "toolbars/InfoTreeNode.h"
 #include "market/PimMain.h"
 #include "market/MarketTablesLock.h"
 #include "market/StockLookup.h"
+#include "market/StockOfKey.h"
 #include "pages/PageFrames.h"
 #include "fw/WinApp.h"
 
@@ -49,7 +59,7 @@ StockEntry* FindCode(const CString& strCode)
 
 CInfoAdvanceFrame::CInfoAdvanceFrame()
     : m_pOuter(new ST_SplitterWnd(0, TRUE)), m_pLeft(new ST_SplitterWnd(1, FALSE)),
-      m_pRight(new ST_SplitterWnd(2, FALSE)), m_pCurrentStock(NULL), m_bStarted(FALSE)
+      m_pRight(new ST_SplitterWnd(2, FALSE)), m_pCurrentStock(NULL), m_bStarted(FALSE), m_cIndexSerial(0)
 {
 }
 
@@ -233,6 +243,8 @@ int CInfoAdvanceFrame::ChangeStockAll(StockEntry* pEntry, int nA, int nB, int)
     GetActivePaneViews(views, FALSE);
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
         ((CViewCutPage*)views[i])->ChangeStock(pEntry, nA, nB, NULL);
+    if (CInfoAdvanceViewBase* pBottom = GetPaneView(INFO_PANE_RIGHT_BOTTOM))
+        pBottom->UpdateTitle(pEntry);
     return 1;
 }
 
@@ -273,13 +285,26 @@ void CInfoAdvanceFrame::RequestViews(const CPtrArray& views, StockEntry* pEntry,
             BYTE* pPacket = pTrees->MakeRequest(cIndex, &nLength);
             if (pPacket != NULL && nLength > 0)
             {
-                // The tree's packets come from the C heap; the cycle frees with delete[].
-                BYTE* pCopy = new BYTE[nLength];
-                memcpy(pCopy, pPacket, nLength);
-                packets.Add(pCopy);
+                packets.Add(pPacket);
                 lengths.Add((DWORD)nLength);
             }
-            free(pPacket);
+            else
+                delete[] pPacket;
+        }
+        else if (CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, pView))
+        {
+            // The index lists the titles of the page's security: this frame
+            // takes the answer and hands the page its rows.
+            int nLength = 0;
+            BYTE* pPacket = pIndex->MakeTitlesRequest(GetCurrentStock(), cIndex, nLength);
+            if (pPacket != NULL && nLength > 0)
+            {
+                m_cIndexSerial = cIndex;
+                packets.Add(pPacket);
+                lengths.Add((DWORD)nLength);
+            }
+            else
+                delete[] pPacket;
         }
     }
     if (bWithFrameStocks)
@@ -419,6 +444,8 @@ LRESULT CInfoAdvanceFrame::OnStockChanged(HWND hSender, int nKind, StockEntry* p
         return 0;
     CView* pPrevious = GetActiveCutPage();
     m_pCurrentStock = pEntry;
+    if (CInfoAdvanceViewBase* pBottom = GetPaneView(INFO_PANE_RIGHT_BOTTOM))
+        pBottom->UpdateTitle(pEntry);
     if (nKind == 13 || nKind == 34)
     {
         CPtrArray views;
@@ -490,7 +517,7 @@ void CInfoAdvanceFrame::OnPaneCommand(UINT nID)
     CPtrArray views;
     GetActivePaneViews(views, FALSE);
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
-        if (((CViewCutPage*)views[i])->OnCmdMsg(nID, CN_COMMAND, NULL, NULL))
+        if (((CViewCutPage*)views[i])->OnInfoCommand(nID) != 0)
             return;
 }
 
@@ -509,7 +536,7 @@ void CInfoAdvanceFrame::OnUpdatePaneCommand(CCmdUI* pCmdUI)
     CPtrArray views;
     GetActivePaneViews(views, FALSE);
     for (INT_PTR i = 0; i < views.GetSize(); ++i)
-        if (((CViewCutPage*)views[i])->OnCmdMsg(pCmdUI->m_nID, CN_UPDATE_COMMAND_UI, pCmdUI, NULL))
+        if (((CViewCutPage*)views[i])->OnUpdateInfoCommand(pCmdUI) != 0)
             return;
     pCmdUI->Enable(FALSE);
 }
@@ -551,4 +578,158 @@ int CInfoAdvanceFrame::ShowWizardChoice(int nCode, DragDataParam* pChoice)
     }
     }
     return CChildFrame::ShowWizardChoice(nCode, pChoice);
+}
+
+void CInfoAdvanceFrame::DistributeAnswer(const CommEventRecord& answer)
+{
+    CChildFrame::DistributeAnswer(answer);
+    HandIndexAnswer(answer);
+}
+
+int CInfoAdvanceFrame::HandIndexAnswer(const CommEventRecord& answer)
+{
+    if (answer.lValue != COMM_DATA_COMPLETE || answer.pPacket == NULL || answer.lReceived < (long)sizeof(PacketHead))
+        return 0;
+    PacketHead head;
+    memcpy(&head, answer.pPacket, sizeof(head));
+    if (head.wType != 0x0501 && head.wType != 0x0502)
+        return 0;
+    CInfoAdvanceViewBase* pIndexPane = GetPaneView(INFO_PANE_RIGHT_TOP);
+    if (pIndexPane == NULL)
+        return 0;
+    // Whose list it is: the index page's own (the page's security) or the
+    // tree of a tree tab (its chosen node).
+    // The index that asked: the tab's view, or the view the pane shows.
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->GetTabWindow(INFO_TAB_INDEX_PAGE));
+    CViewInfoIndex* pShown = DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->GetActiveTabView());
+    if (pShown != NULL && (DWORD)head.lRequester == AddressToField32(pShown))
+        pIndex = pShown;
+    CNewsTreeCtrl* pTree = NULL;
+    if (pIndex == NULL || (DWORD)head.lRequester != AddressToField32(pIndex))
+    {
+        CInfoAdvanceViewBase* pTreePane = GetPaneView(INFO_PANE_LEFT_TOP);
+        for (int nCommand = INFO_TAB_SECRET; pTreePane != NULL && nCommand <= INFO_TAB_STOCK; ++nCommand)
+        {
+            CViewTrees* pTrees = DYNAMIC_DOWNCAST(CViewTrees, pTreePane->GetTabWindow(nCommand));
+            if (pTrees != NULL && IsLive(pTrees->GetTree()) &&
+                (DWORD)head.lRequester == AddressToField32(pTrees->GetTree()))
+                pTree = pTrees->GetTree();
+        }
+        if (pTree == NULL)
+            return 0;
+    }
+    else if (head.cRequestIndex != m_cIndexSerial)
+        return 0;   // an earlier security's list
+    CPtrArray records;
+    if (!ParseInfoIndexAnswer(INFO_KIND_ANY, &answer, &records, NULL, FALSE))
+        return 0;
+    CArray<InfoItem*, InfoItem*> titles;
+    for (INT_PTR i = 0; i < records.GetSize(); i++)
+        titles.Add(new InfoItem(InfoItem::FromRecord(*(const InfoIndexRecord*)records[i])));
+    FreeInfoRecordList(records);
+    StockInfoRecord stock;
+    stock.key = head.key;
+    const bool bWithStock = head.key.szCode[0] != '\0';
+    // The same list again (the page's requests made anew) keeps the rows
+    // and the row chosen.
+    StockEntry* pListStock = bWithStock ? FindStockByKeyOrCurrent(&stock.key, FALSE) : NULL;
+    CViewInfoIndex* pShowing = pTree == NULL ? pIndex
+                                             : DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->GetTabWindow(INFO_TAB_INDEX_PAGE));
+    BOOL bSame = pShowing != NULL && pShowing->ShowsList(pListStock, titles);
+    if (bSame && pTree != NULL)
+    {
+        // A tree's list is the same when it is the same node's.
+        CString strShown;
+        pShowing->GetWindowText(strShown);
+        HTREEITEM hChosen = pTree->GetSelectedItem();
+        bSame = hChosen != NULL && strShown == pTree->GetItemText(hChosen);
+    }
+    if (bSame)
+    {
+        for (INT_PTR i = 0; i < titles.GetSize(); i++)
+            delete titles[i];
+        // The chosen item's text is read again (the browse tab may have
+        // been emptied by the security given to every pane).
+        pShowing->ReloadData();
+        return 1;
+    }
+    if (pTree == NULL)
+        pIndex->ShowIndex(INFO_KEY_F10, NULL, bWithStock ? &stock : NULL, &titles, "", "", "", INFO_PATH_FILE, '-');
+    else
+    {
+        // A tree's list brings the index tab forward.
+        pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, pIndexPane->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+        HTREEITEM hItem = pTree->GetSelectedItem();
+        InfoTreeNode* pNode = hItem != NULL ? (InfoTreeNode*)pTree->GetItemData(hItem) : NULL;
+        if (pIndex != NULL && pNode != NULL)
+        {
+            const CString strLabel = pTree->GetItemText(hItem);
+            pIndex->ShowIndex(INFO_KEY_FEATURED, NULL, bWithStock ? &stock : NULL, &titles, strLabel,
+                              pNode->m_strSection, strLabel, pTree->GetTreeFile(), '-');
+        }
+    }
+    for (INT_PTR i = 0; i < titles.GetSize(); i++)
+        delete titles[i];
+    if (pIndex == NULL)
+        return 0;
+    // The newest item is read at once in the 资讯浏览 tab.
+    pIndex->ChooseRow(0);
+    return 1;
+}
+
+void CInfoAdvanceFrame::RequestIndexTitles(CViewInfoIndex* pIndex, BYTE cIndex)
+{
+    // Sent alone, as the information page sends its own requests.
+    int nLength = 0;
+    BYTE* pPacket = pIndex->MakeTitlesRequest(GetCurrentStock(), cIndex, nLength);
+    if (pPacket != NULL && nLength > 0)
+    {
+        m_cIndexSerial = cIndex;
+        SendPacket(pPacket, nLength, 1, 0);
+    }
+    delete[] pPacket;
+}
+
+int CInfoAdvanceFrame::RefreshStockViews()
+{
+    const int nResult = CChildFrame::RefreshStockViews();
+    // The page's requests are made again (after a login, say): the index
+    // shown asks for its titles again.
+    CInfoAdvanceViewBase* pPane = GetPaneView(INFO_PANE_RIGHT_TOP);
+    CViewInfoIndex* pIndex = pPane != NULL ? DYNAMIC_DOWNCAST(CViewInfoIndex, pPane->GetActiveTabView()) : NULL;
+    if (pIndex != NULL && IsRequestSendEnabled())
+        RequestIndexTitles(pIndex, AdvanceRequestIndex(0));
+    return nResult;
+}
+
+void CInfoAdvanceFrame::OnAnswerComplete(CommThreadData* pEntry, WORD wType)
+{
+    CChildFrame::OnAnswerComplete(pEntry, wType);
+    // The market list came (a login's start-up work): the page's first
+    // requests may have gone before the link took them, and the market
+    // tables are made anew. Once they can be read the page takes its
+    // security again and asks for all panes (the start timer).
+    if (wType == INFO_ADVANCE_MARKET_LIST && m_bStarted && m_hWnd != NULL)
+    {
+        m_pCurrentStock = NULL;
+        SetTimer(INFO_ADVANCE_STOCK_TIMER, INFO_ADVANCE_STOCK_TIMER_MS, NULL);
+    }
+}
+
+int CInfoAdvanceFrame::NotifyPageViews(int, int b)
+{
+    CPtrArray views;
+    GetActivePaneViews(views, FALSE);
+    for (INT_PTR i = 0; i < views.GetSize(); ++i)
+    {
+        CViewCutPage* pView = (CViewCutPage*)views[i];
+        const StockInfoRecord* pRecord = pView->GetStockInfo();
+        if (pRecord == NULL)
+            continue;
+        if (pView->IsKindOf(RUNTIME_CLASS(CViewGraphAnalyse)))
+            pView->RefreshPage();
+        else if (pRecord->lValue == INFO_TABLE_PAGE_CODE)
+            pView->SendMessage(g_nMsgCompileDragData, INFO_TABLE_DRAG_CODE, (LPARAM)b);
+    }
+    return 0;
 }

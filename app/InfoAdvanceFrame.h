@@ -15,6 +15,8 @@ class CViewCutPage;
 struct StockInfoRecord;
 struct DragDataParam;
 class StockEntry;
+struct CommEventRecord;
+class CommThreadData;
 
 enum
 {
@@ -25,6 +27,9 @@ enum
     INFO_OPERATE_TOGGLE_PARTNER = 5,  // wParam: hide or show a partner pane
     INFO_ADVANCE_STOCK_TIMER = 26045, // looks for the page's security again
     INFO_ADVANCE_STOCK_TIMER_MS = 500,
+    INFO_ADVANCE_MARKET_LIST = 0x0101,  // the answer after which the page asks again
+    INFO_TABLE_PAGE_CODE = 162,         // the comparison tables' page code
+    INFO_TABLE_DRAG_CODE = 4099,        // "Compile Drag Data" code they get on an update
 };
 
 class CInfoAdvanceFrame : public CChildFrame, public InfoAdvanceHost
@@ -43,12 +48,25 @@ public:
     // An entry that is no Shanghai/Shenzhen index becomes the page's
     // security and goes to every pane's active view; 1, else 0.
     int ChangeStockAll(StockEntry* pEntry, int nA, int nB, int nC);
-    void RefreshAllPanes();
+    // Every pane view refreshed (its tabs' views with it).
+    virtual void RefreshAllPanes();
+    // "Compile Update Data": of the panes' shown views with a security
+    // record, the graph analysis is refreshed and the comparison tables
+    // (page code 162) get "Compile Drag Data" 4099 with b; 0.
+    virtual int NotifyPageViews(int a, int b);
     // The active views of all panes ask for their data in one cycle.
     void RequestAllPanes();
     // The page asks its data again: all panes in one cycle.
     virtual void ReloadPageData();
     virtual int ShowWizardChoice(int nCode, DragDataParam* pChoice);
+    // Every view's share of an answer, then the index lists this frame
+    // asked for (the page's titles, a tree node's list) go to the 资讯索引
+    // tab, whose first row is asked for.
+    virtual void DistributeAnswer(const CommEventRecord& answer);
+    virtual int RefreshStockViews();
+    virtual void OnAnswerComplete(CommThreadData* pEntry, WORD wType);
+    // The rows of an index answer for the 资讯索引 tab: 1 when it took them.
+    int HandIndexAnswer(const CommEventRecord& answer);
 
     int FindPaneCode(CWnd* pWnd);
     CInfoAdvanceViewBase* GetPaneView(int nPane);
@@ -81,6 +99,8 @@ protected:
                       BOOL bWithFrameStocks);
     // The page views shown in the panes now (one per pane, in order 1 2 4 8).
     void GetActivePaneViews(CPtrArray& views, BOOL bVisibleOnly);
+    // The index's titles request of the cycle, sent now.
+    void RequestIndexTitles(class CViewInfoIndex* pIndex, BYTE cIndex);
 
     ST_SplitterWnd* m_pOuter;
     ST_SplitterWnd* m_pLeft;
@@ -88,4 +108,5 @@ protected:
     CMapWordToPtr m_panes;      // pane code -> CInfoAdvanceViewBase*
     StockEntry* m_pCurrentStock;
     BOOL m_bStarted;
+    BYTE m_cIndexSerial;        // the cycle of the index page's last titles request
 };

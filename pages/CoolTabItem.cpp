@@ -64,7 +64,10 @@ void CoolTabItem::Draw(CDC* pDC, RECT* prcRun, UINT nFlags, int nWidthLimit, CPi
         prcRun->left += nWidth;
     }
     CRect rc = m_rect;
-    COLORREF crText = bFixed ? RGB(255, 255, 0) : (bRaised ? RGB(255, 0, 0) : RGB(0xF7, 0xF3, 0xE9));
+    // A flat tab's light caption is for the dark strip: on the white strip
+    // it would all but vanish, so there it is drawn black.
+    const COLORREF crFlat = (dwStyle & COOLTAB_DARK) != 0 ? RGB(0xF7, 0xF3, 0xE9) : RGB(0, 0, 0);
+    COLORREF crText = bFixed ? RGB(255, 255, 0) : (bRaised ? RGB(255, 0, 0) : crFlat);
     if (bRaised)
     {
         rc.left -= 1;

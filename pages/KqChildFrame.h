@@ -291,6 +291,15 @@ public:
     BOOL OnMainMenuCommand(UINT nID);
     // The active view when it is a cut page, else null.
     CView* GetActiveCutPage();
+    // "Compile Update Data" (a, b): the page views the active cut page
+    // lists (but itself) are refreshed, then the cut page; 0.
+    virtual int NotifyPageViews(int a, int b);
+    // Every page view of the active cut page is refreshed and the active
+    // view repainted.
+    virtual void RefreshAllPanes();
+    // The page view (null: the active one) becomes the frame's current
+    // pane; 0 and nothing else when it is no cut page. The flag is not used.
+    int SelectPageView(CView* pView, BOOL bFlag);
     // 29844-29853: the period (index nID - 29843) as F8 to the cut page; a
     // table page first opens the technical-analysis page of its stock.
     void RunPeriodCommand(UINT nID);
@@ -552,6 +561,7 @@ public:
     // Relay handlers: the main frame sends its registered messages here.
     // Public so that the main frame's tests can reach them.
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCompileUpdateData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetPimMain(WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
+#include "pages/PageRequestHooks.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/ExternalPrograms.h"
 #include "pages/PageCommands.h"
@@ -148,6 +149,59 @@ CView* CKqChildFrame::GetActiveCutPage()
     return IsNamed(pView, "CViewCutPage") ? pView : NULL;
 }
 
+LRESULT CKqChildFrame::OnCompileUpdateData(WPARAM wParam, LPARAM lParam)
+{
+    return NotifyPageViews((int)wParam, (int)lParam);
+}
+
+int CKqChildFrame::NotifyPageViews(int, int)
+{
+    CView* pPage = GetActiveCutPage();
+    if (pPage == NULL || g_pageRequestHooks.pfnRefreshView == NULL)
+        return 0;
+    CPtrArray views;
+    if (g_pageRequestHooks.pfnListPageViews != NULL)
+        g_pageRequestHooks.pfnListPageViews(pPage, views);
+    for (INT_PTR i = 0; i < views.GetSize(); i++)
+    {
+        CWnd* pView = (CWnd*)views[i];
+        if (pView != pPage && pView != NULL && ::IsWindow(pView->m_hWnd))
+            g_pageRequestHooks.pfnRefreshView(pView);
+    }
+    g_pageRequestHooks.pfnRefreshView(pPage);
+    return 0;
+}
+
+void CKqChildFrame::RefreshAllPanes()
+{
+    CView* pPage = GetActiveCutPage();
+    if (pPage == NULL)
+        return;
+    CPtrArray views;
+    if (g_pageRequestHooks.pfnListPageViews != NULL)
+        g_pageRequestHooks.pfnListPageViews(pPage, views);
+    if (views.GetSize() == 0)
+        views.Add(pPage);
+    for (INT_PTR i = 0; i < views.GetSize(); i++)
+    {
+        CWnd* pView = (CWnd*)views[i];
+        if (pView != NULL && ::IsWindow(pView->m_hWnd) && g_pageRequestHooks.pfnRefreshView != NULL)
+            g_pageRequestHooks.pfnRefreshView(pView);
+    }
+    pPage->Invalidate();
+}
+
+int CKqChildFrame::SelectPageView(CView* pView, BOOL)
+{
+    if (pView == NULL)
+        pView = GetActivePageView();
+    if (!IsNamed(pView, "CViewCutPage") || pView->m_hWnd == NULL)
+        return 0;
+    if (GetActiveView() != pView)
+        SetActiveView(pView, FALSE);
+    return 1;
+}
+
 MainMenuCommandSeenFn g_pfnMainMenuCommandSeen = NULL;
 
 BOOL CKqChildFrame::OnMainMenuCommand(UINT nID)
@@ -264,6 +318,7 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
             else
                 pData->SetOptionBits(OPTION_CROSS_CURSOR, 0);
         }
+        RefreshAllPanes();
         if (pPage != NULL)
             pPage->Invalidate();
         return TRUE;

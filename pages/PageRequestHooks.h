@@ -42,6 +42,11 @@ struct PageRequestHooks
     // The state word of the page view's chart host (0x8000 pan mode ...);
     // 0 for a view that is no page view.
     int (*pfnGetViewState)(CWnd* pView);
+    // The page views a page view lists (the panes of its page, in order);
+    // the list stays empty for a view that is no page view.
+    void (*pfnListPageViews)(CWnd* pView, CPtrArray& views);
+    // The page view's page refresh (colours, fonts, layout, repaint).
+    void (*pfnRefreshView)(CWnd* pView);
 };
 
 enum

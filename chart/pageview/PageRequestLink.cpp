@@ -157,6 +157,18 @@ int ViewState(CWnd* pView)
     return pPage != NULL ? (int)pPage->GetStateWord() : 0;
 }
 
+void ListPageViews(CWnd* pView, CPtrArray& views)
+{
+    if (CViewCutPage* pPage = AsCutPage(pView))
+        CViewCutPage::CollectPaneViews(pPage->GetTopPageView(), views);
+}
+
+void RefreshView(CWnd* pView)
+{
+    if (CViewCutPage* pPage = AsCutPage(pView))
+        pPage->RefreshPage();
+}
+
 } // namespace
 
 void InstallPageRequestHooks()
@@ -171,4 +183,6 @@ void InstallPageRequestHooks()
     g_pageRequestHooks.pfnNotifyView = &NotifyView;
     g_pageRequestHooks.pfnReopenReport = &ReopenReport;
     g_pageRequestHooks.pfnGetViewState = &ViewState;
+    g_pageRequestHooks.pfnListPageViews = &ListPageViews;
+    g_pageRequestHooks.pfnRefreshView = &RefreshView;
 }

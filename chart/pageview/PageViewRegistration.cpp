@@ -16,6 +16,7 @@
 #include "chart/views/ViewNewSplit.h"
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewLittleQuote.h"
+#include "chart/views/ViewExternDllPage.h"
 #include "chart/views/ViewReport.h"
 #include "chart/views/ViewReportAnalysis.h"
 #include "chart/views/ViewRight.h"
@@ -42,6 +43,7 @@ void RegisterChartPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CFLHomeView));
     RegisterPageViewClass(RUNTIME_CLASS(CViewRight));
     RegisterPageViewClass(RUNTIME_CLASS(CViewLittleQuote));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewExternDllPage));
     RegisterPageViewClass(RUNTIME_CLASS(CViewFinanceAnalysis));
     RegisterPageViewClass(RUNTIME_CLASS(CViewXHSSmall));
     RegisterPageViewClass(RUNTIME_CLASS(CViewMulti));

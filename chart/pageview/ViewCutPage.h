@@ -399,6 +399,10 @@ public:
     // fixed commands (quote boards, rankings), opened as a quote page (a
     // star-field page keeps its kind). 0 when nothing was done.
     virtual int RunPageCommand(UINT nCommand);
+    // A command of the information frame's range (30756-30956) offered to
+    // the page, and its update; non-zero when the page took it. None here.
+    virtual int OnInfoCommand(UINT) { return 0; }
+    virtual int OnUpdateInfoCommand(CCmdUI*) { return 0; }
     // The view belongs to an analysis unit (host state 2 or option 0x1000000).
     BOOL IsAnalysisUnitView();
     // The wheel: 1 when handled (posted on or turned into paging keys).

@@ -12,6 +12,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include "fw/WinApp.h"
+#include "toolbars/SuperTitle.h"
 
 IMPLEMENT_DYNCREATE(CInfoAdvanceViewBase, CKqSplitViewBase)
 
@@ -183,6 +184,15 @@ void CInfoAdvanceViewBase::BuildTabs(int nPane)
         m_tabs.SetAt((WORD)row.nCommand, pItem);
         m_order.Add((DWORD)row.nCommand);
     }
+    if (nPane == INFO_PANE_RIGHT_BOTTOM && m_pTitleBar == NULL && m_hWnd != NULL)
+    {
+        CSuperTitle* pTitle = new CSuperTitle(this, IDD_SUPER_TITLE, SUPERTITLE_FULL_WIDTH);
+        if (pTitle->m_hWnd == NULL)
+            delete pTitle;
+        else
+            m_pTitleBar = pTitle;
+        RemoveOptions(INFO_PANE_TITLE_OPTION, 0);
+    }
     EnsureTabBar();
     if (m_pTabBar != NULL)
     {
@@ -263,6 +273,39 @@ StockEntry* CInfoAdvanceViewBase::SecurityForTab(CViewCutPage* pView, int nComma
     return pHost != NULL ? pHost->GetCurrentStock() : NULL;
 }
 
+CWnd* CInfoAdvanceViewBase::GetSuperTitle()
+{
+    return m_pTitleBar != NULL && m_pTitleBar->m_hWnd != NULL ? m_pTitleBar : NULL;
+}
+
+void CInfoAdvanceViewBase::GetContentRect(CRect& rect)
+{
+    CKqSplitViewBase::GetContentRect(rect);
+    const int cyTitle = GetTitleBarHeight();
+    rect.top = rect.top + cyTitle < rect.bottom ? rect.top + cyTitle : rect.bottom;
+}
+
+void CInfoAdvanceViewBase::PlaceChildren()
+{
+    if (CWnd* pTitle = GetSuperTitle())
+    {
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        pTitle->MoveWindow(rcClient.left, rcClient.top, rcClient.Width(), GetTitleBarHeight(), TRUE);
+    }
+    CKqSplitViewBase::PlaceChildren();
+}
+
+void CInfoAdvanceViewBase::TitleForView(CWnd* pView, StockEntry* pEntry)
+{
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, GetSuperTitle());
+    if (pTitle == NULL || pView == NULL)
+        return;
+    CString strText;
+    pView->GetWindowText(strText);
+    pTitle->SetTitle(strText, pEntry != NULL ? &pEntry->m_key : NULL);
+}
+
 void CInfoAdvanceViewBase::BringForward(CWnd* pView, int nCommand, int nIndex, int nChangeFlags)
 {
     ShowViewWindow(pView);
@@ -277,6 +320,7 @@ void CInfoAdvanceViewBase::BringForward(CWnd* pView, int nCommand, int nIndex, i
         return;
     m_record.key = pEntry->m_key;
     pPage->ChangeStock(pEntry, nChangeFlags, 0, NULL);
+    TitleForView(pView, pEntry);
 }
 
 CViewCutPage* CInfoAdvanceViewBase::ShowTab(int nCommand, BOOL bCreate, BOOL bActivate)

@@ -34,7 +34,10 @@ enum
     INFO_TAB_BIG_BUTTON = 0x200000,    // the fixed button of panes 4 and 8
     INFO_PANE_HOST_OPTIONS = 0x20006,  // chart-host options of every tab view
     INFO_PANE_SMALL_TREND = 0x10000,   // and of the tab views of pane 2
+    INFO_PANE_TITLE_OPTION = 32,       // chart-host option pane 8 gives up for its title strip
 };
+
+class StockEntry;
 
 class CInfoAdvanceViewBase : public CKqSplitViewBase
 {
@@ -76,12 +79,22 @@ public:
     // every pane of the page.
     virtual void CollectFramePanes(CPtrArray& panes);
     virtual void RefreshPage();
+    // The title strip follows the page's security.
+    void UpdateTitle(StockEntry* pEntry) { TitleForView(m_pActiveView, pEntry); }
+    // Pane 8's title strip (template 30844): across the top of the pane,
+    // titled after the tab shown with the page's security; null elsewhere.
+    virtual CWnd* GetSuperTitle();
+    // Below the title strip, above the tab bar.
+    virtual void GetContentRect(CRect& rect);
 
 protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnTabChange(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    virtual void PlaceChildren();
+    // The strip takes the title of the view brought forward.
+    void TitleForView(CWnd* pView, StockEntry* pEntry);
     // Brings a made view forward with a security and selects its tab.
     void BringForward(CWnd* pView, int nCommand, int nIndex, int nChangeFlags);
     // The security a tab's view is shown with: its own index for 沪指 and

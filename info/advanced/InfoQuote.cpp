@@ -1,5 +1,6 @@
 // The quote analysis tab.
 #include "info/advanced/InfoQuote.h"
+#include "pages/KqChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CInfoQuote, CViewQuote)
 
@@ -34,5 +35,8 @@ short CInfoQuote::SwitchPage(StockInfoRecord* pInfo, int, int, int, int)
         links.Copy(*pList);
     const short nResult = CViewQuote::SwitchPage(&record, 1, 1, 0, 0);
     RelayoutPage(0);
+    // The view becomes its page frame's current pane.
+    if (CKqChildFrame* pFrame = GetChildFrame())
+        pFrame->SelectPageView(this, TRUE);
     return (short)(nResult & 0xFFFF0000);
 }

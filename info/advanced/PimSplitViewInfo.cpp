@@ -5,6 +5,9 @@
 #include "base/StockEntry.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/CoolTabItem.h"
+#include "controls/KqDataTip.h"
+#include "info/webview/KqIEView.h"
 
 IMPLEMENT_DYNCREATE(CPimSplitViewInfo, CKqSplitViewBase)
 
@@ -64,10 +67,15 @@ int CPimSplitViewInfo::OnTabNotify(void* pItemOrIndex, int* pCode)
     const int nCode = pCode != NULL ? *pCode : 0;
     if (nCode == -6)
     {
-        // The full page title of a browser tab whose caption was cut: the
-        // web view of the information pages is not built yet, so no tab
-        // shows one.
-        return 0;
+        // The full page title of a browser tab whose caption was cut.
+        const CoolTabItem* pItem = (const CoolTabItem*)pItemOrIndex;
+        CKqIEView* pBrowser = pItem != NULL ? DYNAMIC_DOWNCAST(CKqIEView, (CObject*)pItem->m_pData) : NULL;
+        if (pBrowser == NULL || pItem->m_strText.Find("...") < 0)
+            return 0;
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ShowDataTipText(pt.x, pt.y, "提示", pBrowser->GetTitle(), 0, this, FALSE);
+        return 1;
     }
     if (m_pTabBar == NULL)
         return 0;

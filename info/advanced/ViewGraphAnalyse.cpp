@@ -5,6 +5,7 @@
 #include "base/AppProfile.h"
 #include "base/RegisteredMessages.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "pages/KqChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CViewGraphAnalyse, CViewCutPage)
 
@@ -22,6 +23,9 @@ short CViewGraphAnalyse::SwitchPage(StockInfoRecord* pInfo, int, int, int, int)
     CInfoQuote::PrepareRecord(record, pInfo, TRUE);
     const short nResult = CViewCutPage::SwitchPage(&record, 1, 1, 0, 0);
     RelayoutPage(0);
+    // The view becomes its page frame's current pane.
+    if (CKqChildFrame* pFrame = GetChildFrame())
+        pFrame->SelectPageView(this, TRUE);
     return (short)(nResult & 0xFFFF0000);
 }
 

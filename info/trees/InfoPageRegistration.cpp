@@ -1,6 +1,7 @@
 #include "info/trees/InfoPageRegistration.h"
 #include "info/trees/InfoTreeDisp.h"
 #include "info/trees/ViewInfo.h"
+#include "info/trees/ViewInfoIndex.h"
 #include "info/advanced/AdvancedPageRegistration.h"
 #include "info/webview/KqHtmlManView.h"
 #include "info/webview/KqHtmlView.h"
@@ -9,6 +10,7 @@
 void RegisterInfoPageViews()
 {
     RegisterPageViewClass(RUNTIME_CLASS(CViewInfo));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewInfoIndex));
     RegisterPageViewClass(RUNTIME_CLASS(CInfoTreeDisp));
     RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlView));
     RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlManView));

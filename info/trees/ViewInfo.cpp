@@ -851,7 +851,18 @@ CString CViewInfo::ShowContent(const CString& strGiven, int nHtml, const CString
 
 // ---- answers ------------------------------------------------------------------
 
-LRESULT CViewInfo::OnCommData(WPARAM, LPARAM lParam)
+LRESULT CViewInfo::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    return TakeAnswer(wParam, lParam);
+}
+
+int CViewInfo::DispatchData(WPARAM wParam, LPARAM lParam)
+{
+    // A page shown as a tab of another view gets the answers from it.
+    return (int)TakeAnswer(wParam, lParam);
+}
+
+LRESULT CViewInfo::TakeAnswer(WPARAM, LPARAM lParam)
 {
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
     if (pEvent == NULL || m_pTextView == NULL || m_pTextView->GetSafeHwnd() == NULL)

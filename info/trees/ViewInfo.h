@@ -147,6 +147,10 @@ public:
     virtual void GetContentRect(CRect& rect);
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* pDC);
+    // The page's answers when it is a tab of another view (a pane of the
+    // advanced information page): those its own window would take.
+    virtual int DispatchData(WPARAM wParam, LPARAM lParam);
+    LRESULT TakeAnswer(WPARAM wParam, LPARAM lParam);
 
 protected:
     CPimCoolTab* m_pTitleBar;

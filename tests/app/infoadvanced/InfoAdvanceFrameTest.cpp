@@ -5,6 +5,12 @@
 #include "InfoAdvanceFixture.h"
 #include "chart/views/ViewLittleQuote.h"
 #include "info/advanced/ViewFinancialTable.h"
+#include "pages/PageConfig.h"
+#include "pages/PageOpening.h"
+#include "info/trees/ViewInfo.h"
+#include "fw/CmdUI.h"
+#include "info/trees/ViewInfoIndex.h"
+#include "controls/PimListCtrlBase.h"
 
 using namespace infoadvancetest;
 
@@ -306,4 +312,191 @@ TEST_F(InfoAdvancePage, TheBigButtonHidesAndShowsThePartnerPaneByRealClicks)
     CWnd* pTable = Pane(8)->GetTabWindow(INFO_TAB_BLOCKS);
     ASSERT_NE(pTable, (CWnd*)NULL);
     EXPECT_TRUE(pTable->IsWindowVisible());
+}
+
+// The market list of a login comes after the page asked (a page opened at
+// the start, before the link took its requests): once the tables can be
+// read the page takes its security again and asks for its panes once more.
+TEST_F(InfoAdvancePage, AfterTheMarketListThePageAsksForItsPanesAgain)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    ClearCycles();
+    m_pFrame->OnAnswerComplete(NULL, INFO_ADVANCE_MARKET_LIST);
+    bool bTrendAsked = false;
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        for (const Cycle& cycle : Cycles())
+            bTrendAsked = bTrendAsked || CycleNames(cycle, "000001");
+        return bTrendAsked;
+    }, "the panes asked again"));
+    EXPECT_EQ("000001", CodeOf(m_pFrame->GetCurrentStock()));
+}
+
+// The built-in page 高级资讯 is named by the page store as a built-in page
+// (-1, type 26045), like every other one: a stored page's answer (1) would
+// send its opening through a page file that a built-in page has not, and
+// let the page dialog delete it. It opens by its name and stays.
+TEST_F(InfoAdvancePage, TheBuiltInPageOpensByNameAndCannotBeDeleted)
+{
+    CPageDefine define;
+    EXPECT_EQ(-1, GetPageConfig()->GetPageDefine("高级资讯", define));
+    EXPECT_EQ(PAGE_TYPE_INFO_ADVANCE, (int)define.pageType);
+    EXPECT_FALSE(GetPageConfig()->DeletePageByName("高级资讯"));
+    EXPECT_EQ(-1, GetPageConfig()->GetPageDefine("高级资讯", define));
+    CloseFrame();
+    CKqChildFrame* pFrame = OpenPage("高级资讯", TRUE);
+    m_pFrame = DYNAMIC_DOWNCAST(CInfoAdvanceFrame, pFrame);
+    ASSERT_NE(m_pFrame, (CInfoAdvanceFrame*)NULL);
+    EXPECT_NE(Pane(8), (CInfoAdvanceViewBase*)NULL);
+}
+
+namespace {
+
+// An item's state as the update handlers leave it.
+struct SeenCmdUI : public CCmdUI
+{
+    int nEnabled = -1;
+    int nChecked = -1;
+    void Enable(BOOL bOn) override { nEnabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck) override { nChecked = nCheck; }
+};
+
+// A page of pane 4 that takes one command of the frame's range.
+class CommandTakingPage : public CViewCutPage
+{
+public:
+    std::vector<UINT> m_taken;
+    int OnInfoCommand(UINT nCommand) override
+    {
+        if (nCommand != 30790)
+            return 0;
+        m_taken.push_back(nCommand);
+        return 1;
+    }
+    int OnUpdateInfoCommand(CCmdUI* pCmdUI) override
+    {
+        if (pCmdUI->m_nID != 30790)
+            return 0;
+        pCmdUI->Enable(TRUE);
+        return 1;
+    }
+};
+
+} // namespace
+
+// A switch of the graph or quote analysis page makes it the frame's current
+// pane; the frame selects a given page view (null: its active one) and
+// declines a view that is no page view.
+TEST_F(InfoAdvancePage, TheAnalysisPagesBecomeTheFramesCurrentPane)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    for (int nCommand : {INFO_TAB_GRAPH, INFO_TAB_QUOTE})
+    {
+        CViewCutPage* pPage = Pane(4)->ShowTab(nCommand, TRUE, TRUE);
+        ASSERT_NE(pPage, (CViewCutPage*)NULL) << nCommand;
+        EXPECT_EQ((CWnd*)pPage, m_pFrame->GetActiveView()) << nCommand;
+    }
+    CViewCutPage* pTrend = Pane(2)->ShowTab(INFO_TAB_TREND, TRUE, TRUE);
+    ASSERT_NE(pTrend, (CViewCutPage*)NULL);
+    EXPECT_EQ(1, m_pFrame->SelectPageView(pTrend, TRUE));
+    EXPECT_EQ((CWnd*)pTrend, m_pFrame->GetActiveView());
+    EXPECT_EQ(1, m_pFrame->SelectPageView(NULL, TRUE));
+    EXPECT_EQ((CWnd*)pTrend, m_pFrame->GetActiveView());
+    CViewInfo* pBrowse = DYNAMIC_DOWNCAST(CViewInfo, Pane(8)->ShowTab(INFO_TAB_BROWSE, TRUE, FALSE));
+    ASSERT_NE(pBrowse, (CViewInfo*)NULL);
+    ASSERT_NE((CView*)pBrowse->GetTextView(), (CView*)NULL);
+    EXPECT_EQ(0, m_pFrame->SelectPageView((CView*)pBrowse->GetTextView(), TRUE));
+    EXPECT_EQ((CWnd*)pTrend, m_pFrame->GetActiveView());
+}
+
+// Commands of the frame's range go to the pane views' OnInfoCommand in
+// the order 1, 2, 4, 8 until one takes them; an update nobody takes leaves
+// the item disabled; 30799 is checked while the left column shows.
+TEST_F(InfoAdvancePage, PaneCommandsAreOfferedToThePaneViews)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    SeenCmdUI column;
+    column.m_nID = INFO_PANE_LEFT_COLUMN;
+    column.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(1, column.nChecked);
+    SeenCmdUI untaken;
+    untaken.m_nID = 30790;
+    untaken.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(0, untaken.nEnabled);
+    CommandTakingPage* pPage = new CommandTakingPage;
+    ASSERT_TRUE(pPage->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), Pane(4), 0, NULL));
+    Pane(4)->ShowViewWindow(pPage);
+    ASSERT_EQ((CWnd*)pPage, m_pFrame->GetPaneActiveView(INFO_PANE_RIGHT_TOP));
+    SeenCmdUI taken;
+    taken.m_nID = 30790;
+    taken.DoUpdate(m_pFrame, FALSE);
+    EXPECT_EQ(1, taken.nEnabled);
+    m_pFrame->SendMessage(WM_COMMAND, 30790, 0);
+    m_pFrame->SendMessage(WM_COMMAND, 30791, 0);
+    EXPECT_EQ(std::vector<UINT>{30790}, pPage->m_taken);
+    Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE);
+    pPage->DestroyWindow();
+}
+
+namespace {
+
+// A page that counts its refreshes and keeps the "Compile Drag Data" it gets.
+class UpdateSpyPage : public CViewCutPage
+{
+public:
+    int m_nRefreshes = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> m_drops;
+    void RefreshPage() override
+    {
+        ++m_nRefreshes;
+        CViewCutPage::RefreshPage();
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCompileDragData)
+        {
+            m_drops.emplace_back(wParam, lParam);
+            return 1;
+        }
+        return CViewCutPage::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// "Compile Update Data" reaches the frame's NotifyPageViews: a pane view
+// whose record has page code 162 gets "Compile Drag Data" 4099 with the
+// second word; a view of another code nothing. RefreshAllPanes refreshes
+// the tabs' views of every pane.
+TEST_F(InfoAdvancePage, AnUpdateReachesTheTablesAndTheRefreshEveryPane)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    UpdateSpyPage* pTable = new UpdateSpyPage;
+    UpdateSpyPage* pOther = new UpdateSpyPage;
+    ASSERT_TRUE(pTable->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), Pane(8), 0, NULL));
+    ASSERT_TRUE(pOther->Create(NULL, NULL, WS_CHILD, CRect(0, 0, 10, 10), Pane(4), 0, NULL));
+    pTable->GetStockInfo()->lValue = INFO_TABLE_PAGE_CODE;
+    pOther->GetStockInfo()->lValue = 105;
+    Pane(8)->ShowViewWindow(pTable);
+    Pane(4)->ShowViewWindow(pOther);
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCompileUpdateData, 7, 1234));
+    ASSERT_EQ(1u, pTable->m_drops.size());
+    EXPECT_EQ((WPARAM)INFO_TABLE_DRAG_CODE, pTable->m_drops[0].first);
+    EXPECT_EQ((LPARAM)1234, pTable->m_drops[0].second);
+    EXPECT_TRUE(pOther->m_drops.empty());
+    Pane(8)->ShowTab(INFO_TAB_BROWSE, TRUE, TRUE);
+    Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE);
+    pTable->DestroyWindow();
+    pOther->DestroyWindow();
+    // The refresh reaches the views of the tabs.
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->GetTabWindow(INFO_TAB_INDEX_PAGE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    pIndex->GetList()->SetBkColor(RGB(1, 2, 3));
+    m_pFrame->RefreshAllPanes();
+    EXPECT_NE(RGB(1, 2, 3), pIndex->GetList()->GetBkColor());
 }

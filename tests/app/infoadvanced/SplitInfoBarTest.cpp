@@ -1,7 +1,8 @@
 // The split information bar (dock-bar kind 4097), requested from a page
 // frame's dock-bar cache: its tabbed information view with the tabs
 // 信息地雷 and 分类资料 and the buttons "^" and "操", the extra pages of
-// [InfoTabPage], and the quote view's security shown in it.
+// [InfoTabPage], the quote view's security shown in it, and the tip of a
+// cut browser tab caption.
 #include "InfoAdvanceFixture.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
@@ -10,6 +11,9 @@
 #include "info/advanced/PimSplitViewInfo.h"
 #include "info/trees/ViewInfo.h"
 #include "toolbars/DockBarCache.h"
+#include "controls/KqDataTip.h"
+#include "info/webview/KqIEView.h"
+#include "pages/CoolTabItem.h"
 
 using namespace infoadvancetest;
 
@@ -127,4 +131,55 @@ TEST_F(InfoAdvancePage, TheQuoteViewShowsItsSecurityInTheOpenBar)
     EXPECT_EQ("600001", CodeOf(pActive->GetCurrentStock()));
     DestroyDockBars(pQuoteFrame->GetDockBarMap(), TRUE);
     pQuoteFrame->DestroyWindow();
+}
+
+// A tip request (-6) over a tab whose caption was cut ("...") and whose
+// window is a browser view shows the page's whole title in the data tip
+// ("提示"); an uncut caption, or another view's tab, gets none.
+TEST_F(InfoAdvancePage, ACutBrowserTabCaptionTipsItsPageTitle)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CDialogBarBaseEx* pBar = DYNAMIC_DOWNCAST(
+        CDialogBarBaseEx, GetOrCreateDockBar(m_pFrame->GetDockBarMap(), m_pFrame, NULL, DOCKBAR_KIND_SPLIT_INFO));
+    ASSERT_NE(pBar, (CDialogBarBaseEx*)NULL);
+    CPimSplitViewInfo* pView = pBar->GetSplitView();
+    ASSERT_NE(pView, (CPimSplitViewInfo*)NULL);
+    CKqIEView* pBrowser = new CKqIEView;
+    const CString strTitle = "模拟市场今日收盘情况与明日展望的详细说明全文";
+    pBrowser->OnTitleChange(strTitle);
+    CoolTabItem cut, whole, other;
+    cut.m_strText = CKqIEView::TabCaptionOf(strTitle);
+    cut.m_pData = pBrowser;
+    whole.m_strText = "短标题";
+    whole.m_pData = pBrowser;
+    other.m_strText = "很长的一个资讯标题...";
+    other.m_pData = pView->GetTabBar()->GetTabItem(0)->m_pData;
+    ASSERT_NE(-1, cut.m_strText.Find("..."));
+    struct Case
+    {
+        CoolTabItem* pItem;
+        int nAnswer;
+    } cases[] = {{&whole, 0}, {&other, 0}, {&cut, 1}};
+    for (const Case& c : cases)
+    {
+        ShowDataTipText(0, 0, CString(), CString(), 0, NULL, TRUE);
+        int nCode = -6;
+        EXPECT_EQ(c.nAnswer, pView->OnTabNotify(c.pItem, &nCode)) << (LPCSTR)c.pItem->m_strText;
+        CKqDataTip* pTip = GetDataTip();
+        ASSERT_NE(pTip, (CKqDataTip*)NULL);
+        if (c.nAnswer == 0)
+        {
+            EXPECT_NE(std::string(strTitle), std::string(pTip->GetText())) << (LPCSTR)c.pItem->m_strText;
+            continue;
+        }
+        // The tip comes up as a hovered tip does.
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return pTip->m_hWnd != NULL && pTip->IsWindowVisible(); },
+                                           "the tip shown"));
+        EXPECT_EQ("提示", std::string(pTip->GetTitle()));
+        EXPECT_EQ(std::string(strTitle), std::string(pTip->GetText()));
+    }
+    ShowDataTipText(0, 0, CString(), CString(), 0, NULL, TRUE);
+    cut.m_pData = whole.m_pData = other.m_pData = NULL;
+    delete pBrowser;
+    RemoveDockBar(m_pFrame->GetDockBarMap(), DOCKBAR_KIND_SPLIT_INFO, TRUE);
 }

@@ -2,7 +2,8 @@
 // the real classes, the quote board hands wizard keys to its report grid,
 // the quote page keeps one bottom tab bar per page kind and fills it by
 // kind, wizard choices of another market class are declined, a saved board
-// reopens with its own tabs, Enter and a double click open a row's security.
+// reopens with its own tabs, Enter and a double click open a row's security;
+// the outside library page asks for its file and loads nothing.
 #include <gtest/gtest.h>
 #include "base/DragData.h"
 #include "base/Expression.h"
@@ -10,6 +11,7 @@
 #include "base/FormulaTable.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
+#include "base/SysPath.h"
 #include "base/common/ClientFolder.h"
 #include "chart/ChartTestSupport.h"
 #include "chart/pageview/KqSplitViewBase.h"
@@ -20,6 +22,7 @@
 #include "chart/trend/DrawTVolume.h"
 #include "chart/trend/DrawTVolumeRatio.h"
 #include "chart/views/ViewBlockPage.h"
+#include "chart/views/ViewExternDllPage.h"
 #include "chart/views/ViewCompare.h"
 #include "chart/views/ViewQuote.h"
 #include "chart/views/ViewReport.h"
@@ -723,4 +726,101 @@ TEST_F(QuoteViews, TheTrendTabsShowTheirPaneUnderTheVolumePane)
     g_pfnViewPrompt = NULL;
     EXPECT_EQ(TREND_SUB_NONE, pTrend->GetSubIndicator());
     EXPECT_EQ(std::vector<std::string>({"分笔成交图不能切换,请在分时走势下切换。"}), s_viewPrompts);
+}
+
+namespace {
+
+// Answers the next file dialog of this thread: the name typed and OK, or
+// Cancel when the name is empty.
+std::string s_strDllName;
+BOOL CALLBACK FindDllDialog(HWND hWnd, LPARAM lParam)
+{
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (strcmp(szClass, "#32770") == 0 && ::IsWindowVisible(hWnd) &&
+        (::GetDlgItem(hWnd, 1148) != NULL || ::GetDlgItem(hWnd, 1152) != NULL))
+    {
+        *(HWND*)lParam = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerDllDialog(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    HWND hDialog = NULL;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDllDialog, (LPARAM)&hDialog);
+    if (hDialog == NULL)
+        return;
+    ::KillTimer(NULL, nTimer);
+    if (s_strDllName.empty())
+    {
+        ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDCANCEL));
+        return;
+    }
+    HWND hName = ::GetDlgItem(hDialog, 1148);
+    if (hName == NULL)
+        hName = ::GetDlgItem(hDialog, 1152);
+    ::SetWindowTextA(hName, s_strDllName.c_str());
+    ::PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDialog, IDOK));
+}
+
+std::vector<std::pair<HWND, HWND>> s_closes;
+int __stdcall CloseSpy(HWND hWindow, HWND hSame)
+{
+    s_closes.emplace_back(hWindow, hSame);
+    return 1;
+}
+
+} // namespace
+
+// The outside library page: a click asks for a library file in ExternDll\
+// (a bare name is taken from there), keeps the path and loads nothing;
+// Cancel keeps the page as it was; the close entry runs once on
+// WM_USER+778 and never again at destruction; securities and answers are
+// ignored.
+TEST_F(QuoteViews, TheLibraryPageAsksForAFileInExternDllAndLoadsNothing)
+{
+    EXPECT_EQ(RUNTIME_CLASS(CViewExternDllPage), FindViewClass("CViewExternDllPage"));
+    const CString strFolder = GetSysPath(SYSPATH_EXTERNDLL);
+    ::CreateDirectoryA(strFolder, NULL);
+    const CString strLibrary = strFolder + "甲库.dll";
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(strLibrary, CFile::modeCreate | CFile::modeWrite));
+        file.Write("MZ", 2);
+    }
+    CViewExternDllPage* pView = MakeView<CViewExternDllPage>();
+    ASSERT_NE(pView, (CViewExternDllPage*)NULL);
+    struct Case
+    {
+        const char* pszTyped;
+        CString strKept;
+    } cases[] = {{"", ""}, {"甲库.dll", strLibrary}, {"", strLibrary}};
+    for (const Case& c : cases)
+    {
+        s_strDllName = c.pszTyped;
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+            ;
+        ::SetTimer(NULL, 0, 50, AnswerDllDialog);
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+        EXPECT_EQ(std::string(c.strKept), std::string(pView->GetLibraryPath())) << c.pszTyped;
+        EXPECT_EQ((HMODULE)NULL, pView->GetLibraryHandle());
+        EXPECT_EQ((CWnd*)NULL, pView->GetLibraryWindow());
+    }
+    EXPECT_EQ(0, pView->DispatchData(0, 0));
+    EXPECT_EQ(1, pView->ChangeStock(NULL, 1, 0, NULL));
+    // The close step.
+    s_closes.clear();
+    CWnd* pLibraryWindow = CWnd::FromHandle(m_pMain->m_hWnd);
+    pView->SetLibraryWindow(pLibraryWindow, &CloseSpy);
+    EXPECT_EQ(0, pView->SendMessage(EXTERNDLL_CLOSE_MESSAGE, 0, 0));
+    pView->SendMessage(EXTERNDLL_CLOSE_MESSAGE, 0, 0);
+    pView->SetLibraryWindow(NULL, NULL);
+    pView->DestroyWindow();
+    ASSERT_EQ(1u, s_closes.size());
+    EXPECT_EQ(m_pMain->m_hWnd, s_closes[0].first);
+    EXPECT_EQ(m_pMain->m_hWnd, s_closes[0].second);
+    ::DeleteFileA(strLibrary);
 }

@@ -3,10 +3,13 @@
 // yet) with the remembered security 990001, the first login completes (the
 // after-login work sends the link's start-up batch, which brings the market
 // tables); the page opens in its own frame of four panes and the 走势 pane
-// asks the server for 990001's intraday trend (0x0301) and draws its line.
+// asks the server for 990001's intraday trend (0x0301) and draws its line;
+// 资讯索引 lists 990001's information titles from the server, newest first,
+// and the newest one's text is asked for (0x0503) and shown in 资讯浏览.
 // Pictures are written beside the test.
 #include "market/LinkTestSupport.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include "app/program/ProgramRun.h"
 #include "app/program/ProgramWindows.h"
 #include "support/PngWriter.h"
@@ -57,6 +60,52 @@ int CountParts(linktest::QuoteServer& server, unsigned nType, const std::string&
     return n;
 }
 
+const int INDEX_LIST_ID = 30776;     // the list of 资讯索引
+const DWORD INFO_TEXT = 0xFFFF00;    // "资讯前景颜色": yellow
+
+// The information requests of a type for a key ("mtype.code") whose note
+// holds the text.
+int CountInfo(linktest::QuoteServer& server, unsigned nType, const std::string& strKey, const std::string& strText)
+{
+    int n = 0;
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+        n += line.strEvent == "info" && line.nType == nType && line.strNote.compare(0, strKey.size(), strKey) == 0 &&
+                     line.strNote.find(strText) != std::string::npos
+                 ? 1
+                 : 0;
+    return n;
+}
+
+// A visible window whose class holds that name (and of that id, -1 any)
+// under the window.
+HWND VisibleDescendant(HWND hParent, const char* pszClass, int nId)
+{
+    struct Search
+    {
+        const char* pszClass;
+        int nId;
+        HWND hFound;
+    } search = {pszClass, nId, NULL};
+    EnumChildWindows(hParent, [](HWND h, LPARAM l) -> BOOL {
+        Search* p = (Search*)l;
+        char szClass[64] = {0};
+        GetClassNameA(h, szClass, sizeof(szClass));
+        std::string strClass(szClass), strWanted(p->pszClass);
+        for (char& c : strClass)
+            c = (char)tolower((unsigned char)c);
+        for (char& c : strWanted)
+            c = (char)tolower((unsigned char)c);
+        if (strClass.find(strWanted) != std::string::npos && (p->nId < 0 || GetDlgCtrlID(h) == p->nId) &&
+            IsWindowVisible(h))
+        {
+            p->hFound = h;
+            return FALSE;
+        }
+        return TRUE;
+    }, (LPARAM)&search);
+    return search.hFound;
+}
+
 // The visible child of a window with that id (splitter panes carry their
 // row and column in it), or null.
 HWND ChildWithId(HWND hParent, int nId)
@@ -85,8 +134,9 @@ TEST(InfoPageRun, TheAdvancedInformationPageDrawsTheTrendOfItsSecurity)
                                            linktest::UnixPath(strFolder) + "\""))
         << strError;
     // Accepted logins carry the site's settings text, as every site of the
-    // test market does.
-    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n");
+    // test market does, with the information provider (infopath.ini).
+    server.Command("SETTINGS default [站点公共信息]\\n当前版本号=3\\n[资讯路径-模拟资讯]\\n"
+                   "上证F10资讯路径=/f10/$jys/$code/index;/f10/$jys/$code/%s;html\\n");
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
@@ -144,6 +194,43 @@ TEST(InfoPageRun, TheAdvancedInformationPageDrawsTheTrendOfItsSecurity)
         return shot.nWidth > 120 && shot.CountIn(TREND_LINE, shot.nWidth * 40 / 100, shot.nWidth * 62 / 100) > 40;
     }, "the trend line drawn")) << "white pixels in the plot: "
                                 << shot.CountIn(TREND_LINE, shot.nWidth * 40 / 100, shot.nWidth * 62 / 100);
+    // 资讯索引 lists the page's security's information titles (the server's
+    // five items of 990001) and its newest one is read in 资讯浏览: the two
+    // large panes of the right column show the test market's items.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return CountInfo(server, 0x0502, "1101.990001", "F10资讯路径") > 0; },
+                                     "990001's titles asked for by the index"))
+        << [&] {
+               std::string strAll;
+               for (const linktest::QuoteServer::LogLine& line : server.Log())
+                   if (line.strEvent == "info")
+                       strAll += std::to_string(line.nType) + ":" + line.strNote + " ";
+               return strAll;
+           }();
+    HWND hIndexList = NULL;
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        hIndexList = VisibleDescendant(hFrame, "SysListView32", INDEX_LIST_ID);
+        return hIndexList != NULL && SendMessageA(hIndexList, LVM_GETITEMCOUNT, 0, 0) == 5;
+    }, "the index's five rows")) << (hIndexList != NULL ? SendMessageA(hIndexList, LVM_GETITEMCOUNT, 0, 0) : -1);
+    EXPECT_EQ(0, SendMessageA(hIndexList, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return CountInfo(server, 0x0503, "1101.990001", "") > 0; },
+                                     "the newest item's text asked for"));
+    HWND hText = NULL;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        hText = VisibleDescendant(hFrame, "richedit", -1);
+        if (hText == NULL)
+            return false;
+        const Shot text = Capture(hText);
+        return text.CountIn(INFO_TEXT, 0, text.nWidth) > 100;
+    }, "the item's text in 资讯浏览")) << (hText != NULL ? "a text pane without text" : "no text pane");
+    {
+        // The rows are written in the information text colour on the
+        // information background.
+        Shot rows;
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            rows = Capture(hIndexList);
+            return rows.nWidth > 100 && rows.CountIn(INFO_TEXT, 0, rows.nWidth) > 200;
+        }, "the index rows drawn")) << rows.CountIn(INFO_TEXT, 0, rows.nWidth);
+    }
     const Shot page = Capture(hFrame);
     if (!page.pixels.empty())
         testsupport::WritePng(strFolder + "advanced-information-page.png", page.pixels.data(), page.nWidth,

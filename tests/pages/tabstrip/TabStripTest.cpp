@@ -388,6 +388,42 @@ TEST_F(TabStrip, CurrentTabIsDrawnRaised)
     EXPECT_NE(RGB(0xD4, 0xD0, 0xC8), dc.GetPixel(pFlat->m_rect.left + 1, pFlat->m_rect.top + 1));
 }
 
+// A flat tab's caption stands out from its strip (light on the dark strip,
+// black on the white one): many of its pixels differ strongly in brightness
+// from the strip.
+TEST_F(TabStrip, FlatCaptionsAreReadableOnTheirStrip)
+{
+    auto luma = [](COLORREF cr) { return (GetRValue(cr) * 3 + GetGValue(cr) * 6 + GetBValue(cr)) / 10; };
+    struct Case
+    {
+        DWORD dwStyle;
+        COLORREF crBack;
+    } cases[] = {
+        {COOLTAB_DARK, RGB(0x48, 0x48, 0x48)},
+        {0, RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases)
+    {
+        delete m_pStrip;
+        m_pStrip = NULL;
+        MakeStrip(c.dwStyle, {9, 9});
+        m_pStrip->SetCurSel(1, FALSE);
+        Repaint();
+        const CoolTabItem* pFlat = m_pStrip->GetTabItem(0);
+        CClientDC dc(m_pStrip);
+        int nContrast = 0, nBack = 0;
+        for (int y = pFlat->m_rect.top; y < pFlat->m_rect.bottom; ++y)
+            for (int x = pFlat->m_rect.left; x < pFlat->m_rect.right - 1; ++x)
+            {
+                const COLORREF cr = dc.GetPixel(x, y);
+                nContrast += abs(luma(cr) - luma(c.crBack)) > 100 ? 1 : 0;
+                nBack += cr == c.crBack ? 1 : 0;
+            }
+        EXPECT_GT(nContrast, 20) << c.dwStyle;
+        EXPECT_GT(nBack, nContrast) << c.dwStyle;
+    }
+}
+
 TEST_F(TabStrip, FixedButtonsOfAMultiRowStripKeepTheirTextsWidth)
 {
     for (DWORD dwStyle : {(DWORD)COOLTAB_DEFAULT_STYLE, (DWORD)(COOLTAB_DEFAULT_STYLE | COOLTAB_MULTI_ROW)})

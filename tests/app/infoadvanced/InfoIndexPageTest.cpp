@@ -1,0 +1,286 @@
+// The 资讯索引 tab of the advanced information page: its list, emptied by
+// "Info Module Operate Message" 6, its rows newest first under the
+// security's "-信息地雷" title, and the index answers the frame hands it (its
+// own request's, a tree node's) while other answers pass by; and the
+// title strip of the lower right pane.
+#include "tests/app/infoadvanced/InfoAdvanceFixture.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/InfoConfig.h"
+#include "base/InfoIndexAnswer.h"
+#include "base/StockInfoRecord.h"
+#include "base/TextField.h"
+#include "controls/PimListCtrlBase.h"
+#include "info/trees/InfoNodeOperation.h"
+#include "info/trees/NewsTreeCtrl.h"
+#include "info/trees/ViewInfo.h"
+#include "info/trees/ViewInfoIndex.h"
+#include "info/trees/ViewTrees.h"
+#include "market/PacketHead.h"
+#include "toolbars/SuperTitle.h"
+#include <string.h>
+
+using namespace infoadvancetest;
+
+namespace {
+
+InfoItem Title(long lDate, long lTime, const char* pszTitle)
+{
+    InfoIndexRecord record;
+    memset(&record, 0, sizeof(record));
+    record.lDate = lDate;
+    strncpy(record.szTitle, pszTitle, sizeof(record.szTitle) - 1);
+    InfoItem item = InfoItem::FromRecord(record);
+    item.lTime = lTime;
+    return item;
+}
+
+std::vector<std::string> Rows(CPimListCtrlBase* pList)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < pList->GetItemCount(); ++i)
+        rows.push_back((LPCSTR)pList->GetItemText(i, 0));
+    return rows;
+}
+
+std::string ColumnText(CPimListCtrlBase* pList)
+{
+    char szText[64] = {0};
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = szText;
+    column.cchTextMax = sizeof(szText);
+    return pList->SendMessage(LVM_GETCOLUMNA, 0, (LPARAM)&column) ? szText : "(no column)";
+}
+
+// An index answer (0x0502) of the cycle for the requester: the echoed head,
+// the source text at 32, the data length at 416 and the 256-byte records.
+std::vector<BYTE> IndexAnswer(BYTE cIndex, DWORD dwRequester, const StockKey* pKey,
+                              const std::vector<InfoIndexRecord>& records)
+{
+    std::vector<BYTE> packet(420 + records.size() * sizeof(InfoIndexRecord), 0);
+    PacketHead head;
+    memset(&head, 0, sizeof(head));
+    head.wType = 0x0502;
+    head.cRequestIndex = cIndex;
+    head.lRequester = (long)dwRequester;
+    if (pKey != NULL)
+        head.key = *pKey;
+    memcpy(packet.data(), &head, sizeof(head));
+    const char szSource[] = "%sF10资讯路径;;;infopath.ini";
+    memcpy(&packet[32], szSource, sizeof(szSource) - 1);
+    const long lLength = (long)(records.size() * sizeof(InfoIndexRecord));
+    memcpy(&packet[416], &lLength, sizeof(lLength));
+    for (size_t i = 0; i < records.size(); ++i)
+        memcpy(&packet[420 + i * sizeof(InfoIndexRecord)], &records[i], sizeof(InfoIndexRecord));
+    return packet;
+}
+
+CommEventRecord Complete(std::vector<BYTE>& packet)
+{
+    CommEventRecord record;
+    memset(&record, 0, sizeof(record));
+    record.lSize = sizeof(record);
+    record.lEvent = COMM_EVENT_DATA;
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lTotal = record.lReceived = (long)packet.size();
+    record.pPacket = packet.data();
+    return record;
+}
+
+InfoIndexRecord Record(long lDate, const char* pszTitle)
+{
+    InfoIndexRecord record;
+    memset(&record, 0, sizeof(record));
+    record.lDate = lDate;
+    strncpy(record.szTitle, pszTitle, sizeof(record.szTitle) - 1);
+    return record;
+}
+
+} // namespace
+
+// The tab holds the index page itself (no placeholder); its list fills the
+// page; message 6 leaves an empty list with its "标题列表" column.
+TEST_F(InfoAdvancePage, TheIndexPageClearsToAnEmptyListWithItsColumn)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    CPimListCtrlBase* pList = pIndex->GetList();
+    ASSERT_NE(pList, (CPimListCtrlBase*)NULL);
+    EXPECT_TRUE(pList->IsWindowVisible());
+    EXPECT_EQ(INFOINDEX_LIST_ID, pList->GetDlgCtrlID());
+    CRect rcContent, rcList;
+    pIndex->GetContentRect(rcContent);
+    pList->GetWindowRect(&rcList);
+    pIndex->ScreenToClient(&rcList);
+    EXPECT_EQ(rcContent, rcList);
+    EXPECT_GT(rcList.Height(), 100);
+    CArray<InfoItem*, InfoItem*> titles;
+    InfoItem one = Title(20240105, 93000, "早间提示");
+    titles.Add(&one);
+    pIndex->ShowIndex(INFO_KEY_F10, NULL, NULL, &titles, "列表", "", "", INFO_PATH_FILE, '-');
+    ASSERT_EQ(1, pList->GetItemCount());
+    EXPECT_EQ(0, Operate(0, {NULL, 0, INFO_TAB_INDEX_PAGE, 0, g_nMsgInfoModuleOperate, INFOINDEX_CLEAR, 0}));
+    EXPECT_EQ(0, pList->GetItemCount());
+    EXPECT_EQ("标题列表", ColumnText(pList));
+    EXPECT_EQ((const InfoItem*)NULL, pIndex->GetChosenRecord());
+    // Other operations are not the index page's.
+    EXPECT_EQ(-1, Operate(0, {NULL, 0, INFO_TAB_INDEX_PAGE, 0, g_nMsgInfoModuleOperate, 2, 0}));
+}
+
+// Rows newest first ("date time   title"), the chosen one (else the first)
+// selected; the page is titled after the security; a mark other than
+// Y/y/N/n keeps the stored one.
+TEST_F(InfoAdvancePage, TheIndexRowsGoNewestFirstUnderTheSecuritysTitle)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    StockEntry* pStock = Stock("600000");
+    ASSERT_NE(pStock, (StockEntry*)NULL);
+    StockInfoRecord record;
+    record.key = pStock->m_key;
+    InfoItem older = Title(20240104, 150000, "年度报告摘要");
+    InfoItem newest = Title(20240105, 143000, "盘中公告");
+    InfoItem morning = Title(20240105, 93000, "早间提示");
+    InfoItem undated = Title(0, 0, "股东大会通知");
+    CArray<InfoItem*, InfoItem*> titles;
+    titles.Add(&older);
+    titles.Add(&newest);
+    titles.Add(&undated);
+    titles.Add(&morning);
+    struct Case
+    {
+        const InfoItem* pChosen;
+        char cMark;
+        int nSelected;
+        char cStored;
+    } cases[] = {
+        {NULL, 'Y', 0, 'Y'},
+        {&morning, 'x', 1, 'Y'},
+        {&older, 'n', 2, 'n'},
+    };
+    for (const Case& c : cases)
+    {
+        pIndex->ShowIndex(INFO_KEY_F10, c.pChosen, &record, &titles, "", "", "", INFO_PATH_FILE, c.cMark);
+        EXPECT_EQ((std::vector<std::string>{"2024年01月05日14:30:00   盘中公告", "2024年01月05日09:30:00   早间提示",
+                                            "2024年01月04日15:00:00   年度报告摘要", "股东大会通知"}),
+                  Rows(pIndex->GetList()));
+        EXPECT_EQ(c.nSelected, pIndex->GetList()->GetNextItem(-1, LVNI_SELECTED)) << c.cMark;
+        EXPECT_EQ(c.cStored, pIndex->GetAnswerMark());
+        CString strTitle;
+        pIndex->GetWindowText(strTitle);
+        EXPECT_EQ(TextOfField(pStock->m_szName, sizeof(pStock->m_szName)) + "-信息地雷", strTitle);
+        EXPECT_EQ(pStock, pIndex->GetListStock());
+    }
+    // The rows are copies: the caller's titles may go.
+    EXPECT_EQ(4u, (size_t)titles.GetSize());
+}
+
+// The frame hands the index the answer to the index's own titles request
+// of the current cycle and a tree node's list (bringing the index forward,
+// titled with the node); an answer for another window, or of an earlier
+// cycle, passes by.
+TEST_F(InfoAdvancePage, TheFrameHandsTheIndexItsListsAndNoOthers)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    StockEntry* pStock = Stock("600000");
+    ASSERT_NE(pStock, (StockEntry*)NULL);
+    const std::vector<InfoIndexRecord> two = {Record(20240104, "旧闻"), Record(20240105, "新闻")};
+    // Another window's answer.
+    std::vector<BYTE> other = IndexAnswer(AdvanceRequestIndex(0), AddressToField32(this), &pStock->m_key, two);
+    CommEventRecord otherAnswer = Complete(other);
+    EXPECT_EQ(0, m_pFrame->HandIndexAnswer(otherAnswer));
+    EXPECT_EQ(0, pIndex->GetList()->GetItemCount());
+    // A tree node's list: the 资讯 tree with a chosen list node.
+    Pane(4)->ShowTab(INFO_TAB_GRAPH, TRUE, TRUE);
+    CViewTrees* pTrees = DYNAMIC_DOWNCAST(CViewTrees, Pane(1)->ShowTab(INFO_TAB_NEWS, TRUE, TRUE));
+    ASSERT_NE(pTrees, (CViewTrees*)NULL);
+    InfoNodeOperation add;
+    add.strParent = "我的资讯";
+    add.strName = "今日要闻";
+    add.strSecond = "资讯";
+    add.nKind = 4;
+    add.bSelect = 1;
+    ASSERT_NE(0, Operate(0, {NULL, 0, INFO_TAB_NEWS, 0, g_nMsgInfoModuleOperate, INFO_NODE_OPERATION_MESSAGE,
+                             (LPARAM)&add}));
+    std::vector<BYTE> node = IndexAnswer(AdvanceRequestIndex(0), AddressToField32(pTrees->GetTree()), NULL, two);
+    CommEventRecord nodeAnswer = Complete(node);
+    EXPECT_EQ(1, m_pFrame->HandIndexAnswer(nodeAnswer));
+    EXPECT_EQ(INFO_TAB_INDEX_PAGE, Pane(4)->GetSelectedCommand());
+    EXPECT_EQ((std::vector<std::string>{"2024年01月05日   新闻", "2024年01月04日   旧闻"}), Rows(pIndex->GetList()));
+    CString strTitle;
+    pIndex->GetWindowText(strTitle);
+    EXPECT_EQ("今日要闻", std::string(strTitle));
+    // The newest row is the chosen one.
+    ASSERT_NE((const InfoItem*)NULL, pIndex->GetChosenRecord());
+    EXPECT_EQ("新闻", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+    // The same list again (the page's requests made anew) keeps the row the
+    // user chose.
+    pIndex->ChooseRow(1);
+    ASSERT_EQ("旧闻", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+    std::vector<BYTE> again = IndexAnswer(AdvanceRequestIndex(0), AddressToField32(pTrees->GetTree()), NULL, two);
+    CommEventRecord againAnswer = Complete(again);
+    EXPECT_EQ(1, m_pFrame->HandIndexAnswer(againAnswer));
+    EXPECT_EQ(1, pIndex->GetList()->GetNextItem(-1, LVNI_SELECTED));
+    EXPECT_EQ("旧闻", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+    // A changed list replaces it, its newest row chosen.
+    std::vector<BYTE> changed = IndexAnswer(AdvanceRequestIndex(0), AddressToField32(pTrees->GetTree()), NULL,
+                                            {Record(20240104, "旧闻"), Record(20240106, "更新")});
+    CommEventRecord changedAnswer = Complete(changed);
+    EXPECT_EQ(1, m_pFrame->HandIndexAnswer(changedAnswer));
+    EXPECT_EQ("更新", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+    // The index's own request: its answer of an earlier cycle passes by.
+    m_pFrame->RequestAllPanes();
+    const BYTE cCycle = AdvanceRequestIndex(0);
+    std::vector<BYTE> stale = IndexAnswer((BYTE)(cCycle + 1), AddressToField32(pIndex), &pStock->m_key,
+                                          {Record(20240101, "过期")});
+    CommEventRecord staleAnswer = Complete(stale);
+    EXPECT_EQ(0, m_pFrame->HandIndexAnswer(staleAnswer));
+    EXPECT_EQ(2, pIndex->GetList()->GetItemCount());
+    EXPECT_EQ("更新", std::string(pIndex->GetChosenRecord()->GetDisplayTitle()));
+}
+
+// Pane 8 alone has a title strip (template 30844) across its top, above the
+// tab shown, titled "name[code]-tab" after the page's security; it follows
+// the tab and the security.
+TEST_F(InfoAdvancePage, TheLowerRightPaneCarriesATitleStripForItsTab)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    for (int nPane : {1, 2, 4})
+        EXPECT_EQ((CWnd*)NULL, Pane(nPane)->GetSuperTitle()) << nPane;
+    CSuperTitle* pTitle = DYNAMIC_DOWNCAST(CSuperTitle, Pane(8)->GetSuperTitle());
+    ASSERT_NE(pTitle, (CSuperTitle*)NULL);
+    EXPECT_TRUE(pTitle->IsWindowVisible());
+    CRect rcPane, rcTitle, rcView;
+    Pane(8)->GetClientRect(&rcPane);
+    pTitle->GetWindowRect(&rcTitle);
+    Pane(8)->ScreenToClient(&rcTitle);
+    EXPECT_EQ(rcPane.top, rcTitle.top);
+    EXPECT_EQ(rcPane.Width(), rcTitle.Width());
+    EXPECT_GT(rcTitle.Height(), 8);
+    StockEntry* pStock = Stock("600000");
+    ASSERT_NE(pStock, (StockEntry*)NULL);
+    ASSERT_EQ(1, m_pFrame->ChangeStockAll(pStock, 0, 0, 0));
+    const std::string strName = (LPCSTR)pStock->GetName();
+    struct Case
+    {
+        int nCommand;
+        const char* pszTab;
+    } cases[] = {{INFO_TAB_BROWSE, "资讯浏览"}, {INFO_TAB_SAME_TRADE, "同业对比"}, {INFO_TAB_BLOCKS, "板块对比"}};
+    for (const Case& c : cases)
+    {
+        CViewCutPage* pView = Pane(8)->ShowTab(c.nCommand, TRUE, TRUE);
+        ASSERT_NE(pView, (CViewCutPage*)NULL) << c.pszTab;
+        EXPECT_EQ(strName + "[600000]-" + c.pszTab, std::string(pTitle->GetTitle()));
+        pView->GetWindowRect(&rcView);
+        Pane(8)->ScreenToClient(&rcView);
+        EXPECT_EQ(rcTitle.bottom, rcView.top) << c.pszTab;
+    }
+    StockEntry* pOther = Stock("000002");
+    ASSERT_EQ(1, m_pFrame->ChangeStockAll(pOther, 0, 0, 0));
+    EXPECT_EQ((LPCSTR)pOther->GetName() + std::string("[000002]-板块对比"), std::string(pTitle->GetTitle()));
+}
