@@ -70,6 +70,12 @@ enum : UINT
     COMMAND_DATA_DOWNLOAD = 30025,
     // The background link window shown (Ctrl+Alt+Shift+H).
     COMMAND_SHOW_BACKGROUND_LINK = 29930,
+    // 港股经纪追踪...: the Hong Kong broker queue dialog.
+    COMMAND_BROKER_LIST = 29991,
+    // The Hong Kong options quote dialog "港股期权".
+    COMMAND_OPTION_QUOTES = 30060,
+    // The keyboard wizard's choice of a broker seat.
+    WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
 
 // The windows of the page frame's commands that later libraries make: each
@@ -106,6 +112,12 @@ struct FrameWindowHooks
     void (*pfnOpenDataDownload)(CWnd* pFrame);
     // 29930 (Ctrl+Alt+Shift+H): the background link window shown.
     void (*pfnShowBackgroundLink)(CWnd* pFrame);
+    // 29991: the one broker queue dialog shown, made on first use.
+    void (*pfnOpenBrokerList)(CWnd* pFrame);
+    // 30060: the one options quote dialog focused, made on first use.
+    void (*pfnOpenOptionQuotes)(CWnd* pFrame);
+    // A broker seat chosen in the keyboard wizard: the broker dialog selects it.
+    void (*pfnChooseBrokerSeat)(CWnd* pFrame, LPCSTR lpszSeat);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;
