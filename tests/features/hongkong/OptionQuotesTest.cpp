@@ -114,6 +114,25 @@ TEST_F(OptionQuotes, CommandOpensOneDialogWithHeadersOnly)
         EXPECT_EQ(set0[i], HeaderText(Table(), i)) << "column " << i;
         EXPECT_EQ(50, ListView_GetColumnWidth(Table(), i)) << "column " << i;
     }
+    // The captions stand centred over the call half (columns 0-6) and the
+    // put half (8-14) of set 0, 40 pixels from the top, the rule above them.
+    RECT rcList, rcCall, rcPut, rcRule;
+    ::GetWindowRect(Table(), &rcList);
+    ::GetWindowRect(::GetDlgItem(m_hDlg, IDC_OPT_CALL_CAPTION), &rcCall);
+    ::GetWindowRect(::GetDlgItem(m_hDlg, IDC_OPT_PUT_CAPTION), &rcPut);
+    ::GetWindowRect(::GetDlgItem(m_hDlg, IDC_OPT_RULE), &rcRule);
+    const int nCallHalf = 7 * 50;
+    const int nPutStart = nCallHalf + 50;
+    const int nPutHalf = 7 * 50;
+    EXPECT_NEAR(rcList.left + nCallHalf / 2, (rcCall.left + rcCall.right) / 2, 1);
+    EXPECT_NEAR(rcList.left + nPutStart + nPutHalf / 2, (rcPut.left + rcPut.right) / 2, 1);
+    POINT ptCaption = {rcCall.left, rcCall.top};
+    ::ScreenToClient(m_hDlg, &ptCaption);
+    EXPECT_EQ(40, ptCaption.y);
+    POINT ptRule = {rcRule.left, rcRule.top};
+    ::ScreenToClient(m_hDlg, &ptRule);
+    EXPECT_EQ(35, ptRule.y);
+    EXPECT_EQ(2, rcRule.bottom - rcRule.top);
     EXPECT_EQ(0, ListView_GetItemCount(Table()));
     EXPECT_TRUE(ComboItems(m_hDlg, IDC_OPT_MONTH).empty());
     EXPECT_EQ((std::vector<std::string>{"标准", "开/高/低", "前收盘价/最新 1", "前未平仓合约/前成交", "分析 1", "分析 2"}),
