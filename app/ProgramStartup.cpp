@@ -39,6 +39,7 @@
 #include "datastore/QuoteFieldValue.h"
 #include "features/account/PasswordChangeCommand.h"
 #include "features/analysis/ArbitrageCommand.h"
+#include "features/hongkong/HongKongCommands.h"
 #include "features/download/DataDownload.h"
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/blocks/BlockCommands.h"
@@ -160,6 +161,7 @@ void BuildChartLibrary()
     // the page's table.
     InstallAnalysisPageLinks();
     InstallArbitrageCommand();
+    InstallHongKongCommands();
     InstallDataDownloadCommands();
     // The status bar's windows, index strip and transfer level.
     InstallMainStatusBarLink();

@@ -214,6 +214,10 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenDataDownload != NULL;
     if (nID == COMMAND_SHOW_BACKGROUND_LINK)
         return g_frameWindowHooks.pfnShowBackgroundLink != NULL;
+    if (nID == COMMAND_BROKER_LIST)
+        return g_frameWindowHooks.pfnOpenBrokerList != NULL;
+    if (nID == COMMAND_OPTION_QUOTES)
+        return g_frameWindowHooks.pfnOpenOptionQuotes != NULL;
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

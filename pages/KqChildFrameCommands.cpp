@@ -275,6 +275,14 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenFinanceGraphics != NULL)
             g_frameWindowHooks.pfnOpenFinanceGraphics(this);
         return TRUE;
+    case COMMAND_BROKER_LIST:
+        if (g_frameWindowHooks.pfnOpenBrokerList != NULL)
+            g_frameWindowHooks.pfnOpenBrokerList(this);
+        return TRUE;
+    case COMMAND_OPTION_QUOTES:
+        if (g_frameWindowHooks.pfnOpenOptionQuotes != NULL)
+            g_frameWindowHooks.pfnOpenOptionQuotes(this);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

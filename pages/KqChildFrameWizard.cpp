@@ -1,6 +1,7 @@
 // The page frame's keyboard wizard: the typed key that opens it, and the
 // choice that comes back with "Compile Drag Data".
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/InputMultiPeriod.h"
 #include "market/PimMain.h"
 #include "base/MarketHelpers.h"
@@ -157,6 +158,12 @@ int CKqChildFrame::ClassifyWizardChoice(int nCode, DragDataParam* pChoice)
 
 int CKqChildFrame::OnWizardSelection(int nCode, DragDataParam* pChoice)
 {
+    // A broker seat goes to the broker dialog once the program has one.
+    if (nCode == WIZARD_CHOICE_BROKER_SEAT && pChoice != NULL && g_frameWindowHooks.pfnChooseBrokerSeat != NULL)
+    {
+        g_frameWindowHooks.pfnChooseBrokerSeat(this, pChoice->GetKeyText());
+        return 0;
+    }
     int nWho = ClassifyWizardChoice(nCode, pChoice);
     if (nWho == 29797)
     {

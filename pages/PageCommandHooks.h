@@ -74,6 +74,12 @@ enum : UINT
     COMMAND_FINANCE_GRAPHICS_PAGE = 30648,
     // 发送反馈意见(&S): the feedback dialog (FrameWindowHooks::pfnSendFeedback).
     COMMAND_SEND_FEEDBACK = 28793,
+    // 港股经纪追踪...: the Hong Kong broker queue dialog.
+    COMMAND_BROKER_LIST = 29991,
+    // The Hong Kong options quote dialog "港股期权".
+    COMMAND_OPTION_QUOTES = 30060,
+    // The keyboard wizard's choice of a broker seat.
+    WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
 
 // The windows of the page frame's commands that later libraries make: each
@@ -119,6 +125,12 @@ struct FrameWindowHooks
     int (*pfnRunTimedPrompt)(CWnd* pParent, LPCSTR lpszText, int nTimeoutMs, int* pnDontShowAgain);
     // 29934: the icon tool "更改图标", modal.
     void (*pfnChangeIcon)(CWnd* pFrame);
+    // 29991: the one broker queue dialog shown, made on first use.
+    void (*pfnOpenBrokerList)(CWnd* pFrame);
+    // 30060: the one options quote dialog focused, made on first use.
+    void (*pfnOpenOptionQuotes)(CWnd* pFrame);
+    // A broker seat chosen in the keyboard wizard: the broker dialog selects it.
+    void (*pfnChooseBrokerSeat)(CWnd* pFrame, LPCSTR lpszSeat);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

@@ -8,7 +8,10 @@
 # a 28-byte 0x0A05 with one queue record (count at 16, records of 20 + 8 n
 # bytes, spread levels on both sides, numbers the broker list lacks, 81
 # entries for 00003); QUEUEPUSH pushes the queues that were asked for; the
-# broker list and hkstatic.dat it writes hold what the client reads.
+# broker list and hkstatic.dat it writes hold what the client reads; a
+# 0x0805 for a broker's seats is answered with one group per seat (8 + 12 m
+# bytes) that agrees with the queues, the first ending in an entry without
+# a security, and its securities' queues are pushed by QUEUEPUSH.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -106,6 +109,52 @@ check("QUEUEPUSH pushes one 0x0A05 per security that asked, its key at 8",
       len(said) == 2 and all(struct.unpack_from("<H", p)[0] == 0x0A05 for p in said) and
       sorted(p[8:16] for p in said) == sorted([key, request(0x0A05, 0x2001, b"00003")[1]]) and
       replies == ["OK 1\n"])
+
+# 0x0805: the seat groups of the broker list's seats.
+def seats_request(seats, serial=9, requester=0x5678):
+    return struct.pack("<HBBi8shh", 0x0805, serial, 0, requester, b"\0" * 8, len(seats), 0) + \
+        b"".join(s.encode("ascii") for s in seats)
+
+def groups_of(packet):
+    g = struct.unpack_from("<i", packet, 16)[0]
+    at, groups = 20, []
+    for _ in range(g):
+        seat, m = struct.unpack_from("<4si", packet, at)
+        entries = [struct.unpack_from("<8sBBBB", packet, at + 8 + 12 * i) for i in range(m)]
+        groups.append((seat, entries))
+        at += 8 + 12 * m
+    return groups, at
+
+seats = ["%04d" % n for n in range(4000, 4005)]          # broker 丁's five seats
+(a,) = server.answer(seats_request(seats))
+groups, end = groups_of(a)
+check("0x0805: type, serial and requester echoed",
+      struct.unpack_from("<HBBi", a) == (0x0805, 9, 0, 0x5678))
+check("0x0805: one group per asked seat in order, 8 + 12 m bytes each, filling the answer",
+      [g[0] for g in groups] == [s.encode() for s in seats] and end == len(a))
+check("0x0805: the first group ends with an entry whose code is empty, the others have none",
+      groups[0][1] and groups[0][1][-1][0] == b"\0" * 8 and
+      all(e[0][2:3] != b"\0" for g in groups[1:] for e in g[1]))
+# Each entry agrees with the 0x0A05 queue of its security.
+agree = True
+for seat, entries in groups:
+    for raw, side, level, count, spare in entries:
+        if raw == b"\0" * 8:
+            continue
+        (q,) = server.answer(request(0x0A05, *struct.unpack("<H6s", raw))[0])
+        recs, _ = walk(q)
+        seen = sum(1 for n, s_, l in recs[0][1] if n == seat and s_ == side and abs(l) == level)
+        agree = agree and count == seen and spare == 0 and side in (0, 1)
+check("0x0805: every entry's side, level and count are the seat's places in its security's 0x0A05 queue",
+      agree and any(g[1] for g in groups[1:]))
+check("0x0805: a request shorter than its seat count gets no answer",
+      server.answer(seats_request(seats)[:-4]) == [])
+said.clear()
+server.queue_keys = []
+server.answer(seats_request(["1000"]))
+hk.control(server, "QUEUEPUSH", b"QUEUEPUSH default\n", replies.append)
+check("after a 0x0805, QUEUEPUSH pushes 0x0A05 for the securities it named",
+      said and all(struct.unpack_from("<H", p)[0] == 0x0A05 for p in said))
 
 # The client's files.
 folder = tempfile.mkdtemp()

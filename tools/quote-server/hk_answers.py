@@ -19,6 +19,16 @@ request index, routing, requester and key echoed):
   few brokers; some numbers are not in the broker list (Setting\\broker.ini
   below) and 00003's record holds 81 entries (more than a record may).
 
+- 0x0805 seat queues (20-byte head with the request's count of seats at 16,
+  the seats' 4-character numbers from 20): the head echoed, int32 g at 16
+  and from 20 one group per asked seat of 8 + 12 m bytes {char[4] seat,
+  int32 m, m entries {key, side byte (1 buying, 0 selling), spread level
+  byte, count byte (how often the seat stands on that level), spare}},
+  built from the 0x0A05 queues of the Hong Kong securities. The first group
+  ends with one entry whose key is empty (no market, no code), which the
+  client leaves out. The securities named in the answer count as asked for
+  their queues, so QUEUEPUSH pushes their 0x0A05 too.
+
 QUEUEPUSH moves the clock one step on and pushes, per security that asked
 for its queue, a 0x0A05 packet with its key at 8 and its new record.
 
@@ -43,6 +53,8 @@ from quote_records import key_of, raw_key
 
 STATIC = 0x0609
 QUEUE = 0x0A05
+SEATS = 0x0805
+MAX_SEATS = 200             # a broker has at most 200 seats
 HK_STATIC_MAGIC = 12344321
 RECORD_SIZE = 200
 
@@ -118,8 +130,51 @@ def note_queue(server, raw):
         keys.append(raw)
 
 
+def seat_groups(model, seats):
+    """One group per seat: where it stands in the queues of the Hong Kong securities."""
+    groups = []
+    for n, seat in enumerate(seats):
+        entries = []
+        for security in model.hong_kong:
+            record = queue_record(model, security)
+            count = struct.unpack_from("<i", record, 16)[0]
+            levels = {}
+            for i in range(count):
+                number, side, level = struct.unpack_from("<4shh", record, 20 + 8 * i)
+                if number == seat:
+                    levels[(side, abs(level))] = levels.get((side, abs(level)), 0) + 1
+            for (side, level), times in sorted(levels.items(), key=lambda e: (-e[0][0], e[0][1])):
+                entries.append((record[:8], side, level, min(times, 127)))
+        if n == 0:
+            entries.append((b"\0" * 8, 1, 1, 1))       # an entry without a security
+        groups.append(seat + struct.pack("<i", len(entries)) +
+                      b"".join(k + struct.pack("<BBBB", side, level, times, 0) for k, side, level, times in entries))
+    return groups
+
+
+def seats_answer(server, packet):
+    """The 0x0805 answer: the asked seats' groups; none for a request shorter than its count says."""
+    (count,) = struct.unpack_from("<h", packet, 16)
+    if count <= 0 or count > MAX_SEATS or len(packet) < 20 + 4 * count:
+        return []
+    seats = [bytes(packet[20 + 4 * i:24 + 4 * i]) for i in range(count)]
+    model = server.model
+    with model.lock:
+        groups = seat_groups(model, seats)
+        for group in groups:
+            m = struct.unpack_from("<i", group, 4)[0]
+            for i in range(m):
+                raw = bytes(group[8 + 12 * i:16 + 12 * i])
+                if raw != b"\0" * 8:
+                    note_queue(server, raw)
+    head = struct.pack("<HBB", SEATS, packet[2], packet[3]) + bytes(packet[4:16])
+    return [head + struct.pack("<i", len(groups)) + b"".join(groups)]
+
+
 def answer(server, packet):
     """Answers of a Hong Kong request, or None when the packet is none of ours."""
+    if len(packet) >= 20 and struct.unpack_from("<H", packet)[0] == SEATS:
+        return seats_answer(server, packet)
     if len(packet) < 28:
         return None
     (ptype,) = struct.unpack_from("<H", packet)

@@ -1,0 +1,14 @@
+// The page frame's hooks of the Hong Kong dialogs.
+#include "features/hongkong/HongKongCommands.h"
+#include "features/hongkong/DlgBrokerList.h"
+#include "features/hongkong/FyxQZReportDlg.h"
+#include "pages/PageCommandHooks.h"
+
+void InstallHongKongCommands()
+{
+    g_frameWindowHooks.pfnOpenBrokerList = [](CWnd* pFrame) { CDlgBrokerList::Open(pFrame); };
+    g_frameWindowHooks.pfnOpenOptionQuotes = [](CWnd* pFrame) { CFyxQZReportDlg::Open(pFrame); };
+    g_frameWindowHooks.pfnChooseBrokerSeat = [](CWnd* pFrame, LPCSTR lpszSeat) {
+        CDlgBrokerList::OpenSeat(pFrame, lpszSeat);
+    };
+}
