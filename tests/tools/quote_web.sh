@@ -61,8 +61,20 @@ try:
     kqurl = urllib.request.urlopen(base + "/kqurl.htm", timeout=20).read().decode("gbk")
     check("/news.txt?KQINFOKQURL&" in kqurl, "the KQINFOKQURL link")
     news = urllib.request.urlopen(base + "/news.txt", timeout=20)
-    check(news.headers.get("Content-Length") is not None and "模拟指数" in news.read().decode("gbk"),
-          "the text with its length")
+    index = [s for s in model.listed() if s.is_index][0]
+    iq = model.quote(index)
+    move = "%.2f%%" % (abs(iq["last"] - iq["prev_close"]) * 100.0 / iq["prev_close"])
+    news_text = news.read().decode("gbk")
+    check(news.headers.get("Content-Length") is not None and index.name + ("上涨" if iq["last"] > iq["prev_close"]
+          else "下跌" if iq["last"] < iq["prev_close"] else "平盘") + move in news_text,
+          "the text with its length names the model's index and its move: " + news_text)
+    check("%s %s" % (index.name, "上涨" if iq["last"] > iq["prev_close"] else "下跌" if iq["last"] < iq["prev_close"]
+          else "平盘") in page and move in page, "the strip's page tells the index's move: " + page)
+    listing = urllib.request.urlopen(base + "/page.htm", timeout=20).read().decode("gbk")
+    sq = model.quote(share)
+    check("<td>%s</td><td>%s</td>" % (share.code, share.name) in listing and
+          "%+.2f%%" % ((sq["last"] - sq["prev_close"]) * 100.0 / sq["prev_close"]) in listing,
+          "the page lists the model's shares with their change: " + listing)
     try:
         urllib.request.urlopen(base + "/missing", timeout=20)
         check(False, "404 for a missing page")

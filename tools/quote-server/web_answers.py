@@ -50,7 +50,19 @@ def logo_bmp(width=24, height=16):
     return header + info + pixels
 
 
-def info_page(msgid, port):
+def index_move(model):
+    """The model's first index as (name, "上涨"/"下跌"/"平盘", percent), from its
+    last price against the previous close; a fixed line without a model."""
+    indexes = [x for x in model.listed() if x.is_index] if model is not None else []
+    if not indexes:
+        return ("模拟指数", "平盘", 0.0)
+    q = model.quote(indexes[0])
+    prev = q["prev_close"] or 1
+    pct = (q["last"] - q["prev_close"]) * 100.0 / prev
+    return (indexes[0].name, "上涨" if pct > 0 else "下跌" if pct < 0 else "平盘", abs(pct))
+
+
+def info_page(msgid, port, model=None):
     # Before the program names a message the address still holds "%msgid%":
     # the line then carries no number.
     number = "第%s号消息：" % msgid if msgid.isdigit() else ""
@@ -62,8 +74,8 @@ def info_page(msgid, port):
         "<td nowrap><img src=/logo.bmp width=24 height=16 align=absmiddle> "
         "<b>资讯</b> %s模拟市场今日收盘，<a href=/page.htm>详细内容</a> "
         "<a href=\"?x&资讯&url&http://127.0.0.1:%d/page.htm\"><font color=#FF00FF>资讯网页</font></a></td>"
-        "<td align=right nowrap><font color=#00FF00>模拟指数 上涨 0.52%%</font></td>"
-        "</tr></table></body></html>" % (number, port))
+        "<td align=right nowrap><font color=#00FF00>%s %s %.2f%%%%</font></td>"
+        "</tr></table></body></html>" % ((number, port) + index_move(model)))
 
 
 def f10_page(model, code):
@@ -118,15 +130,23 @@ OPENER = (
 # 21 characters: a tab shows the first 20 and "...".
 TITLE21 = "模拟资讯模拟资讯模拟资讯模拟资讯模拟资讯一"
 
-NEWS_TEXT = "模拟市场今日收盘：模拟指数上涨0.52%。\r\n成交金额较昨日放大。\r\n"
+def news_text(model):
+    name, word, pct = index_move(model)
+    return "模拟市场今日收盘：%s%s%.2f%%。\r\n成交金额较昨日放大。\r\n" % (name, word, pct)
 
 
-def page_html():
-    rows = "".join(
-        "<tr><td>%06d</td><td>模拟股份%03d</td><td align=right><font color=%s>%+.2f%%</font></td></tr>"
-        % (600000 + i, i + 1, "red" if i % 3 else "green", (i % 7 - 3) * 0.37)
-        for i in range(8))
-    return gbk(PAGE % rows)
+def page_html(model=None):
+    """The first eight shares of the model: code, name and change against
+    the previous close (rises red, falls green)."""
+    shares = [x for x in model.listed() if not x.is_index][:8] if model is not None else []
+    rows = []
+    for share in shares:
+        q = model.quote(share)
+        pct = (q["last"] - q["prev_close"]) * 100.0 / (q["prev_close"] or 1)
+        colour = "red" if pct > 0 else "green" if pct < 0 else "black"
+        rows.append("<tr><td>%s</td><td>%s</td><td align=right><font color=%s>%+.2f%%</font></td></tr>"
+                    % (share.code, share.name, colour, pct))
+    return gbk(PAGE % "".join(rows))
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -151,7 +171,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path in ("/", "/info"):
             fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
             msgid = "".join(c for c in fields.get("msgid", "0") if c.isalnum() or c in "%_-")[:16]
-            self.send(200, info_page(msgid, self.server.server_address[1]))
+            self.send(200, info_page(msgid, self.server.server_address[1], getattr(self.server, "model", None)))
         elif path == "/f10":
             fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
             page = f10_page(getattr(self.server, "model", None), fields.get("code", "")[:16])
@@ -160,7 +180,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             else:
                 self.send(200, page)
         elif path == "/page.htm":
-            self.send(200, page_html())
+            self.send(200, page_html(getattr(self.server, "model", None)))
         elif path == "/logo.bmp":
             self.send(200, logo_bmp(), "image/bmp")
         elif path == "/form":
@@ -177,7 +197,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, gbk("<title>下载</title><p><a href=\"/news.txt?KQINFOKQURL&今日收盘\">"
                                "今日收盘</a></p>"))
         elif path == "/news.txt":
-            self.send(200, gbk(NEWS_TEXT), "text/plain; charset=gbk")
+            self.send(200, gbk(news_text(getattr(self.server, "model", None))), "text/plain; charset=gbk")
         elif path == "/moved":
             self.send(302, b"moved", extra=(("Location", "/page.htm"),))
         elif path == "/slow":
