@@ -60,7 +60,13 @@ public:
 
     // CChartPageOps
     virtual void ChangePeriod(int, StockEntry*, CKqView*, int) {}
-    virtual void TakeStockInfo(const StockInfoRecord* pRecord) { SetClassification(pRecord); }
+    // The view hands its record when it shows the page: the members of the
+    // record and a request for their stars.
+    virtual void TakeStockInfo(const StockInfoRecord* pRecord)
+    {
+        SetClassification(pRecord);
+        RequestData();
+    }
     virtual void ClearRequestMode() {}
 
     // Shows the members of a classification (null: the view's record).
