@@ -120,7 +120,7 @@ void CCutStarField::Init()
                 WriteProfile(s_apszSections[nAxis], szKey, s_anDefaults[nAxis][i]);
             }
     SetName("[星空图]");
-    memset(&m_classification, 0, sizeof(m_classification));
+    m_classification = StockInfoRecord();
     m_tip = StarTipRecord();
     m_members.RemoveAll();
 }
@@ -147,6 +147,7 @@ void CCutStarField::RemoveAll()
 
 void CCutStarField::FreeStars()
 {
+    m_keyIndex.clear();
     delete[] m_pStars;
     m_pStars = NULL;
     m_nStars = 0;
@@ -432,9 +433,36 @@ void CCutStarField::BuildStars(const BYTE* pRecords, long lLength, DWORD dwMask1
         pOwn = &m_pStars[0];
     if (pOwn != NULL)
         SelectStar(pOwn->pStock, pOwn);
-    std::stable_sort(m_pStars, m_pStars + nCount,
-                     [](const StarRecord& a, const StarRecord& b) { return a.x.value < b.x.value; });
+    SortStars();
     NotifyOwner();
+}
+
+void CCutStarField::SortStars()
+{
+    int nCount = 0;
+    StarRecord* pStars = GetStars(&nCount);
+    m_keyIndex.clear();
+    if (pStars == NULL)
+        return;
+    std::stable_sort(pStars, pStars + nCount,
+                     [](const StarRecord& a, const StarRecord& b) { return a.x.value < b.x.value; });
+    m_keyIndex.reserve(nCount);
+    for (int i = 0; i < nCount; i++)
+        if (pStars[i].pStock != NULL)
+        {
+            unsigned long long ull = 0;
+            memcpy(&ull, &pStars[i].pStock->m_key, sizeof(ull));
+            m_keyIndex.push_back(std::make_pair(ull, i));
+        }
+    std::sort(m_keyIndex.begin(), m_keyIndex.end());
+}
+
+int CCutStarField::FindStarOfKey(const StockKey& key) const
+{
+    unsigned long long ull = 0;
+    memcpy(&ull, &key, sizeof(ull));
+    auto it = std::lower_bound(m_keyIndex.begin(), m_keyIndex.end(), std::make_pair(ull, -1));
+    return it != m_keyIndex.end() && it->first == ull ? it->second : -1;
 }
 
 int CCutStarField::TakeQuotePush(const BYTE* pPacket, int nLength)
@@ -460,26 +488,22 @@ int CCutStarField::TakeQuotePush(const BYTE* pPacket, int nLength)
         const BYTE* pHead = pPacket + llAt + sizeof(StockKey);
         const BYTE* pBody = pHead + PUSH_ENTRY_HEAD;
         llAt += (long long)sizeof(StockKey) + PUSH_ENTRY_HEAD + nBody;
-        for (int i = 0; i < nStars; i++)
-        {
-            if (pStars[i].pStock == NULL || !SameKey(pStars[i].pStock->m_key, key))
-                continue;
-            DWORD values1[MASKED_FIELDS_FIRST] = {};
-            DWORD values2[MASKED_FIELDS_SECOND] = {};
-            memcpy(values1, pBody, std::min<size_t>(sizeof(values1), (size_t)nBody));
-            WORD wPoint = 0;
-            memcpy(&wPoint, pHead, 2);
-            values2[0] = wPoint;
-            memcpy(&values2[1], pHead + 4, 4 * (MASKED_FIELDS_SECOND - 1));
-            ComputeStar(pStars[i], values1, values2, pStars[i].pStock);
-            nChanged++;
-            break;
-        }
+        const int i = FindStarOfKey(key);
+        if (i < 0 || i >= nStars)
+            continue;
+        DWORD values1[MASKED_FIELDS_FIRST] = {};
+        DWORD values2[MASKED_FIELDS_SECOND] = {};
+        memcpy(values1, pBody, std::min<size_t>(sizeof(values1), (size_t)nBody));
+        WORD wPoint = 0;
+        memcpy(&wPoint, pHead, 2);
+        values2[0] = wPoint;
+        memcpy(&values2[1], pHead + 4, 4 * (MASKED_FIELDS_SECOND - 1));
+        ComputeStar(pStars[i], values1, values2, pStars[i].pStock);
+        nChanged++;
     }
     // A pushed value may move a star along X: the stars stay sorted.
     if (nChanged > 0)
-        std::stable_sort(pStars, pStars + nStars,
-                         [](const StarRecord& a, const StarRecord& b) { return a.x.value < b.x.value; });
+        SortStars();
     return nChanged;
 }
 

@@ -10,6 +10,8 @@
 #include "chart/kline/StarRecord.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
+#include <utility>
+#include <vector>
 
 class CDrawTStarField;
 
@@ -121,6 +123,10 @@ private:
     void SubmitOwnRequest();
     void MoveCursor(POINT point);
     void NotifyOwner();
+    // Sorts the stars by X and indexes them by stock key.
+    void SortStars();
+    // The index of the star of a key, -1 when none.
+    int FindStarOfKey(const StockKey& key) const;
 
     StarRecord* m_pStars;
     int m_nStars;
@@ -132,6 +138,7 @@ private:
     CDrawTStarField* m_pFigure;
     CKqBase* m_pTracked;
     StarTipRecord m_tip;
+    std::vector<std::pair<unsigned long long, int>> m_keyIndex;
 };
 
 CCutBase* CreateStarFieldPage(const PageCreation& creation);
