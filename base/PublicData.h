@@ -199,6 +199,27 @@ public:
     // The fallback font 楷体_GB2312 18 bold of items without a font.
     static CFont* GetFallbackFont();
 
+    // --- Stock field values by field id ----------------------------------
+    // The field ids are the string-resource ids of the fields' names
+    // (10048 "开盘" ... 10124 "市盈率", finance columns 11151 and up).
+    // GetFieldRequestFlags: the quote field mask (the request's first 32-bit
+    // field) and the extra mask that a request must carry for the ids that
+    // follow pExtra, ended by 0; both start at 0. TRUE when either is set.
+    static BOOL GetFieldRequestFlags(void* pRequest, long* pExtra, ...);
+    // The same over an array of ids ended by 0 (or by nCount).
+    static BOOL GetFieldRequestFlagsOf(DWORD* pMask, long* pExtra, const int* pnIds, int nCount);
+    // The value of a field for one security: pQuote is the 28-value quote
+    // record of a field-masked answer (open, high, low, last, volume,
+    // amount as a float, five bid and five ask {price, volume}, the
+    // volume-unit word), pTrade the 6-value supplementary record (current,
+    // outer and inner volume at 1, 2 and 3). Prices are divided by
+    // lPriceUnit, volumes by the stock's volume unit. 0 without a stock,
+    // and for a quote field without either record or without a unit.
+    // Defined with the data store (datastore/PublicDataFieldValues.cpp): it
+    // reads the finance table.
+    static double GetStockFieldValue(const DWORD* pQuote, const DWORD* pTrade, const StockEntry* pStock,
+                                     long lPriceUnit, int nDecimals, int nFieldId);
+
     // --- Colour, font and option items -----------------------------------
     // Enters the default items once at start-up (also merges the block
     // definitions and makes the program-wide formula table); returns 1.

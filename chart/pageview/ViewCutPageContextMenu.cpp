@@ -376,6 +376,24 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
         }
         return;
     }
+    if (nCode == 15 && !bRightPanel)
+    {
+        // The star field: its menu over the figure, none elsewhere.
+        CPoint point(x, y);
+        if (m_hWnd != NULL)
+            ScreenToClient(&point);
+        DeviceToLogicalPoint(&point);
+        const int nStarMenu = pPage->GetPopupMenuId(point.x, point.y);
+        CMenu menu;
+        if (nStarMenu <= 0 || !menu.LoadMenu((UINT)nStarMenu))
+            return;
+        if (CMenu* pPopup = menu.GetSubMenu(0))
+        {
+            pPage->CheckMenuItems(pPopup);
+            TrackPageMenu(pPopup, x, y);
+        }
+        return;
+    }
     UINT nBase = 0;
     if (bRightPanel && IsPageKind(2))
         nBase = MENU_RIGHT_PANEL_KIND2;

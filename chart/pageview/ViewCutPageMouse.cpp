@@ -5,6 +5,7 @@
 // bar's item or drags the pressed pane; a splitter is dragged).
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/gann/CutGannAnalysis.h"
+#include "chart/kline/CutStarField.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/pageview/FloatingIndicatorSlot.h"
@@ -89,6 +90,14 @@ void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
         CPoint logical = point;
         DeviceToLogicalPoint(&logical);
         pGann->OnDoubleClick(logical);
+        return;
+    }
+    // The star field picks the star nearest the point.
+    if (CCutStarField* pStars = dynamic_cast<CCutStarField*>(m_pCurrentPage))
+    {
+        CPoint logical = point;
+        DeviceToLogicalPoint(&logical);
+        pStars->OnDoubleClick(logical);
         return;
     }
     CKqBaseView::OnLButtonDblClk(nFlags, point);

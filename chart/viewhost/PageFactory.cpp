@@ -1,5 +1,6 @@
 #include "chart/viewhost/PageFactory.h"
 #include "chart/gann/CutGannAnalysis.h"
+#include "chart/kline/CutStarField.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/side/CutRMainManager.h"
 #include "chart/trend/CutMajorIndexADLBBI.h"
@@ -50,6 +51,8 @@ CCutBase* CreateChartPage(const PageCreation& creation)
             return CreateRightPanelPage(creation);
         if (creation.nClass == PAGE_CLASS_GANN)
             return CreateGannPage(creation);
+        if (creation.nClass == PAGE_CLASS_STAR_FIELD)
+            return CreateStarFieldPage(creation);
         return new CStandInPage(creation);
     }
     catch (const std::bad_alloc&)

@@ -1,7 +1,8 @@
-// The page factory: the view host builds every chart page through it. Each
-// page issue registers the creator of its page class; a class without one
-// gets the stand-in page (CStandInPage), which shows the security's name,
-// code and price.
+// The page factory: the view host builds every chart page through it. A
+// registered creator of a page class wins (tests register their own);
+// otherwise the class's own page is built, and a class without one gets the
+// stand-in page (CStandInPage), which shows the security's name, code and
+// price.
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"

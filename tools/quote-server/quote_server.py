@@ -36,6 +36,7 @@ import day_files
 import download_answers
 import condition_answers
 import block_answers
+import field_answers
 import client_seeds
 import kline_answers
 import index_answers
@@ -715,6 +716,9 @@ class QuoteServer:
         condition = condition_answers.answer(self, packet)
         if condition is not None:
             return condition
+        fields = field_answers.answer(self, packet)
+        if fields is not None:
+            return fields
         snapshot = block_answers.answer(self, packet)
         if snapshot is not None:
             return snapshot

@@ -1,0 +1,687 @@
+// The star field in a real page view: command 30024 opens it (page type 15)
+// for the market of the view's security; it asks for the values of its two
+// columns (0x0202), builds and draws one star per share of the answer,
+// follows pushed quotes, picks stars by double click and Enter, moves its
+// cross-hair by keys, shows the tip of the stars under the mouse and
+// exports the stars as text.
+#include "tests/grid/TableWndTestSupport.h"
+#include "base/PictureList.h"
+#include "base/PublicData.h"
+#include "base/RealTimeRecord.h"
+#include "base/RegisteredMessages.h"
+#include "chart/ChartTestSupport.h"
+#include "chart/kline/CutStarField.h"
+#include "chart/kline/DrawTStarField.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/requests/RequestSender.h"
+#include "controls/KqDataTip.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "market/StockRules.h"
+#include "support/OwnWindows.h"
+#include "support/RealClick.h"
+#include "support/Waits.h"
+#include <string>
+#include <vector>
+
+GRID_TEST_APP()
+
+using testsupport::PumpUntil;
+
+namespace {
+
+const WORD SHARES = 0x1101;
+const int SHARE_COUNT = 6;
+const char* const CODES[SHARE_COUNT] = {"600000", "600001", "600002", "600003", "600004", "600005"};
+const long PREV_CLOSE = 10000;      // 10.00 at unit 1000
+
+// Shanghai: the index and six shares of one sub-market, all with the
+// previous close 10.00.
+void AddMarket()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    std::vector<SubMarketInfo> infos;
+    std::vector<MarketStockRecord> stocks;
+    infos.push_back(markettest::MakeSub("指数", 0x1100, 0, 1, 1000, 2));
+    stocks.push_back(markettest::MakeStock("上证指数", 0x1100, "1A0001", 3000000, 0));
+    infos.push_back(markettest::MakeSub("A股", SHARES, 1, SHARE_COUNT, 1000, 2));
+    for (int i = 0; i < SHARE_COUNT; i++)
+        stocks.push_back(markettest::MakeStock((std::string("股") + CODES[i]).c_str(), SHARES, CODES[i], PREV_CLOSE,
+                                               100000));
+    for (SubMarketInfo& info : infos)
+        info.nTotalMinutes = 240;
+    std::string strBlock = markettest::MakeMarketBlock("沪", 0x1100, 20240305, 1, infos, stocks);
+    MarketTable* pTable = NULL;
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)stocks.size(), &pTable, NULL, NULL, TRUE);
+}
+
+StockEntry* Share(int i)
+{
+    return charttest::Stock(SHARES, CODES[i]);
+}
+
+// Whether the page's security (its own copy) is the share.
+bool ShowsShare(CCutStarField* pPage, int i)
+{
+    return pPage->GetStock() != NULL && memcmp(&pPage->GetStock()->m_key, &Share(i)->m_key, sizeof(StockKey)) == 0;
+}
+
+// One security of an answer: its key and the quote values it carries.
+struct Quote
+{
+    StockKey key;
+    long lLast;
+    DWORD dwVolume;
+};
+
+Quote QuoteOf(int i, long lLast, DWORD dwVolume = 1000)
+{
+    Quote q;
+    q.key = Share(i)->m_key;
+    q.lLast = lLast;
+    q.dwVolume = dwVolume;
+    return q;
+}
+
+// A 0x0202 answer to the request: its head, the masks it asked for, the
+// record area's length and one masked record per quote (open, high, low,
+// last, volume ... as the masks select; the volume unit word 100).
+std::string FieldAnswer(const std::string& strRequest, const std::vector<Quote>& quotes)
+{
+    DWORD dwMask1 = 0, dwMask2 = 0;
+    memcpy(&dwMask1, &strRequest[20], 4);
+    memcpy(&dwMask2, &strRequest[24], 4);
+    std::string strRecords;
+    for (const Quote& q : quotes)
+    {
+        DWORD values[28] = {};
+        values[0] = values[1] = values[2] = values[3] = (DWORD)q.lLast;
+        values[4] = q.dwVolume;
+        values[26] = 100;
+        strRecords.append((const char*)&q.key, 8);
+        for (int bit = 0; bit < 28; bit++)
+            if (dwMask1 & (1u << bit))
+                strRecords.append((const char*)&values[bit], 4);
+        for (int bit = 0; bit < 6; bit++)
+            if (dwMask2 & (1u << bit))
+                strRecords.append(4, '\0');
+    }
+    std::string str = strRequest.substr(0, 16);
+    const long lLength = (long)strRecords.size();
+    str.append((const char*)&dwMask1, 4);
+    str.append((const char*)&dwMask2, 4);
+    str.append((const char*)&lLength, 4);
+    return str + strRecords;
+}
+
+void Feed(CCutStarField* pPage, const std::string& strPacket)
+{
+    CommEventRecord event = {};
+    event.lSize = sizeof(event);
+    event.lEvent = COMM_EVENT_DATA;
+    event.lValue = COMM_DATA_COMPLETE;
+    event.lTotal = event.lReceived = (long)strPacket.size();
+    std::string strCopy = strPacket;
+    event.pPacket = (BYTE*)&strCopy[0];
+    pPage->OnQuoteData(&event, NULL);
+}
+
+void SetCurrentColumns(int nX, int nY)
+{
+    AfxGetApp()->WriteProfileInt("星空图X", "Current", nX);
+    AfxGetApp()->WriteProfileInt("星空图Y", "Current", nY);
+}
+
+void ClearSections()
+{
+    ::WritePrivateProfileStringA("星空图X", NULL, NULL, AfxGetApp()->m_pszProfileName);
+    ::WritePrivateProfileStringA("星空图Y", NULL, NULL, AfxGetApp()->m_pszProfileName);
+}
+
+// The pixels of the window's client area as painted now (0xRRGGBB).
+std::vector<DWORD> Capture(HWND hWnd, int* pcx, int* pcy)
+{
+    ::UpdateWindow(hWnd);
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    const int cx = rc.right, cy = rc.bottom;
+    HDC hWindow = ::GetDC(hWnd);
+    HDC hMem = ::CreateCompatibleDC(hWindow);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    DWORD* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(hMem, &info, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    ::BitBlt(hMem, 0, 0, cx, cy, hWindow, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    std::vector<DWORD> pixels(pBits, pBits + cx * cy);
+    for (DWORD& dw : pixels)
+        dw &= 0xFFFFFF;
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(hWnd, hWindow);
+    *pcx = cx;
+    *pcy = cy;
+    return pixels;
+}
+
+// The 16x16 picture of an image of the shared list: its pixels, with
+// 0xFF00FF where the image is transparent.
+std::vector<DWORD> IconPixels(int nImage)
+{
+    CPictureList* pList = GetDisplaySettings()->GetPictureList();
+    HDC hScreen = ::GetDC(NULL);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    DWORD* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(hMem, &info, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    HBRUSH hBrush = ::CreateSolidBrush(RGB(255, 0, 255));
+    RECT rc = {0, 0, 16, 16};
+    ::FillRect(hMem, &rc, hBrush);
+    ::DeleteObject(hBrush);
+    ImageList_Draw((HIMAGELIST)pList->GetSafeHandle(), nImage, hMem, 0, 0, ILD_TRANSPARENT);
+    ::GdiFlush();
+    std::vector<DWORD> pixels(pBits, pBits + 256);
+    for (DWORD& dw : pixels)
+        dw &= 0xFFFFFF;
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(NULL, hScreen);
+    return pixels;
+}
+
+class StarField : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProgramMessages();
+        AddMarket();
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW & ~WS_SYSMENU));
+        m_pMain->SetWindowPos(NULL, 0, 0, 1000, 760, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pMain->ShowWindow(SW_SHOW);
+        AfxGetApp()->m_pMainWnd = m_pMain;
+        m_pFrame = new CKqChildFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CRect(0, 0, 900, 700), m_pMain));
+        m_pView = new CViewCutPage;
+        ASSERT_TRUE(m_pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), m_pFrame,
+                                    AFX_IDW_PANE_FIRST, NULL));
+        m_pView->SendMessage(WM_INITIALUPDATE);
+        m_pFrame->SetActiveView(m_pView, FALSE);
+        LastCreatedPageFrame = m_pFrame;
+        m_pMain->MDIActivate(m_pFrame);
+        StockInfoRecord record;
+        record.lValue = 96;
+        record.key = Share(0)->m_key;
+        ASSERT_NE(0, m_pView->ShowRecord(&record));
+        m_pView->RelayoutPage(-1);
+        GetDisplaySettings()->RegisterSharedObjects();
+        charttest::SentComposites().clear();
+        g_pfnSendRequest = &charttest::CaptureComposite;
+        // The mouse away from the view: no move reaches the page unasked.
+        ::SetCursorPos(995, 755);
+    }
+    void TearDown() override
+    {
+        g_pfnSendRequest = NULL;
+        LastCreatedPageFrame = NULL;
+        AfxGetApp()->m_pMainWnd = NULL;
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+    }
+    // 30024 as the page view's command road gives it (this view's frame
+    // is the target); the star field shown then.
+    CCutStarField* Open()
+    {
+        m_pView->ShowTrendPage(NULL, 30024, m_pFrame);
+        m_pView->UpdateWindow();
+        return dynamic_cast<CCutStarField*>(m_pView->GetCurrentPage());
+    }
+    // The newest 0x0202 request sent, once the request road has sent one
+    // more than nBefore.
+    std::string NextRequest(size_t nBefore)
+    {
+        std::string str;
+        if (PumpUntil([&] { return charttest::SentParts(0x0202).size() > nBefore; }, "a 0x0202 request"))
+            str = charttest::SentParts(0x0202).back();
+        return str;
+    }
+    // Opens the page with the columns, answers its request with the quotes.
+    CCutStarField* OpenWith(int nX, int nY, const std::vector<Quote>& quotes)
+    {
+        SetCurrentColumns(nX, nY);
+        CCutStarField* pPage = Open();
+        if (pPage == NULL)
+            return NULL;
+        const std::string strRequest = NextRequest(0);
+        if (strRequest.empty())
+            return NULL;
+        Feed(pPage, FieldAnswer(strRequest, quotes));
+        m_pView->UpdateWindow();
+        return pPage;
+    }
+    POINT ToDevice(POINT pt)
+    {
+        m_pView->LogicalToDevicePoint(&pt);
+        return pt;
+    }
+    StarRecord* StarOf(CCutStarField* pPage, int nShare)
+    {
+        int n = 0;
+        StarRecord* pStars = pPage->GetStars(&n);
+        for (int i = 0; i < n; i++)
+            if (pStars[i].pStock == Share(nShare))
+                return &pStars[i];
+        return NULL;
+    }
+    // Real keys: the key (with Shift held when asked) through the input
+    // queue, to the focused view.
+    void PressKey(WORD wKey, bool bShift = false)
+    {
+        std::vector<INPUT> inputs;
+        auto add = [&inputs](WORD wVk, DWORD dwFlags) {
+            INPUT in = {};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = wVk;
+            in.ki.dwFlags = dwFlags;
+            inputs.push_back(in);
+        };
+        if (bShift)
+            add(VK_SHIFT, 0);
+        const DWORD dwExtended = wKey >= VK_PRIOR && wKey <= VK_DOWN ? KEYEVENTF_EXTENDEDKEY : 0;
+        add(wKey, dwExtended);
+        add(wKey, dwExtended | KEYEVENTF_KEYUP);
+        if (bShift)
+            add(VK_SHIFT, KEYEVENTF_KEYUP);
+        ::SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
+        ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the keys taken"));
+    }
+    void Focus()
+    {
+        m_pMain->SetForegroundWindow();
+        m_pView->SetFocus();
+        ASSERT_TRUE(PumpUntil([this] { return ::GetFocus() == m_pView->m_hWnd; }, "the view focused"));
+    }
+
+    CMDIFrameWnd* m_pMain = NULL;
+    CKqChildFrame* m_pFrame = NULL;
+    CViewCutPage* m_pView = NULL;
+};
+
+} // namespace
+
+TEST_F(StarField, ANewPageWithAnEmptyProfileShowsTradableSharesAgainstPriceAndWritesTheDefaults)
+{
+    ClearSections();
+    CCutStarField* pPage = Open();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_EQ(15, m_pView->GetPageType());
+    int nX = 0, nY = 0;
+    pPage->GetColumns(&nX, &nY);
+    EXPECT_EQ(11157, nX);
+    EXPECT_EQ(10049, nY);
+    EXPECT_EQ(CString("流通A股"), CCutStarField::ColumnName(nX));
+    EXPECT_EQ(CString("现价"), CCutStarField::ColumnName(nY));
+    EXPECT_EQ(CString("[星空图]"), pPage->GetName());
+    const int anX[10] = {11151, 11172, 11174, 11173, 11181, 11182, 11182, 11190, 11192, 11199};
+    const int anY[10] = {10055, 10056, 10050, 10057, 10051, 10052, 10067, 10070, 10071, 10072};
+    for (int i = 0; i < 10; i++)
+    {
+        char szKey[16];
+        wsprintfA(szKey, "%d", 29190 + i);
+        EXPECT_EQ(anX[i], (int)AfxGetApp()->GetProfileInt("星空图X", szKey, 0)) << szKey;
+        wsprintfA(szKey, "%d", 29211 + i);
+        EXPECT_EQ(anY[i], (int)AfxGetApp()->GetProfileInt("星空图Y", szKey, 0)) << szKey;
+    }
+    EXPECT_EQ(0, (int)AfxGetApp()->GetProfileInt("星空图X", "29200", 0)) << "ten entries, no more";
+    // The market of the view's share: a 44-byte market request for the
+    // price (bit 0x8) and no supplementary field.
+    const std::string strRequest = NextRequest(0);
+    ASSERT_EQ(44u, strRequest.size());
+    EXPECT_EQ(3, *(const short*)&strRequest[16]);
+    EXPECT_EQ(0x8u, *(const DWORD*)&strRequest[20]);
+    EXPECT_EQ(0u, *(const DWORD*)&strRequest[24]);
+    EXPECT_EQ(SHARES, *(const WORD*)&strRequest[28]);
+    EXPECT_EQ(0, *(const short*)&strRequest[30]);
+    EXPECT_EQ(0, memcmp(&strRequest[32], &Share(0)->m_key, 8));
+    EXPECT_EQ(SHARE_COUNT, pPage->GetMemberCount());
+}
+
+TEST_F(StarField, ThePresetOfChangesWritesBothColumnsAndRequestsAgain)
+{
+    SetCurrentColumns(11157, 10049);
+    CCutStarField* pPage = Open();
+    ASSERT_NE(nullptr, pPage);
+    const size_t nBefore = NextRequest(0).empty() ? 0 : charttest::SentParts(0x0202).size();
+    // The menu entry's command as the menu sends it to the view.
+    m_pView->SendMessage(WM_COMMAND, STAR_COMMAND_CHANGE_FIELD, 0);
+    EXPECT_EQ(11157, (int)AfxGetApp()->GetProfileInt("星空图X", "Current", 0));
+    EXPECT_EQ(10057, (int)AfxGetApp()->GetProfileInt("星空图Y", "Current", 0));
+    int nX = 0, nY = 0;
+    pPage->GetColumns(&nX, &nY);
+    EXPECT_EQ(10057, nY);
+    const std::string strRequest = NextRequest(nBefore);
+    ASSERT_FALSE(strRequest.empty());
+    EXPECT_EQ(0x8u, *(const DWORD*)&strRequest[20]);
+    EXPECT_NE(0, pPage->IsPageCommandChecked(STAR_COMMAND_CHANGE_FIELD));
+    EXPECT_EQ(0, pPage->IsPageCommandChecked(STAR_COMMAND_PRICE_FIELD));
+    // A Y entry whose value is 0 changes nothing but still requests again.
+    AfxGetApp()->WriteProfileInt("星空图Y", "29230", 0);
+    const size_t nNow = charttest::SentParts(0x0202).size();
+    m_pView->SendMessage(WM_COMMAND, 29230, 0);
+    pPage->GetColumns(&nX, &nY);
+    EXPECT_EQ(10057, nY);
+    EXPECT_FALSE(NextRequest(nNow).empty());
+}
+
+TEST_F(StarField, AListOfThreeSecuritiesSendsA68ByteRequestAndGivesThreeStars)
+{
+    CPtrArray three;
+    for (int i = 0; i < 3; i++)
+        three.Add(Share(i));
+    ASSERT_NE(0, GetDisplaySettings()->ModifyBlock("星空三股", BLOCK_ADD_STOCKS, &three, "", false));
+    SetCurrentColumns(10057, 10049);
+    CCutStarField* pPage = Open();
+    ASSERT_NE(nullptr, pPage);
+    StockInfoRecord record;
+    record.key = Share(0)->m_key;
+    record.lKindWord = 0x300;
+    strcpy(record.szName, "星空三股");
+    pPage->SetClassification(&record);
+    ASSERT_EQ(3, pPage->GetMemberCount());
+    const size_t nBefore = charttest::SentParts(0x0202).size();
+    pPage->RequestData();
+    const std::string strRequest = NextRequest(nBefore);
+    ASSERT_EQ(68u, strRequest.size());
+    EXPECT_EQ(0x0202, *(const WORD*)&strRequest[0]);
+    EXPECT_EQ(1, *(const short*)&strRequest[16]);
+    EXPECT_EQ(0x0800, *(const WORD*)&strRequest[28]);
+    EXPECT_EQ(3, *(const short*)&strRequest[30]);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(0, memcmp(&strRequest[32 + 8 * i], &Share(i)->m_key, 8)) << i;
+    EXPECT_EQ(std::string(12, '\0'), strRequest.substr(56));
+    // The answer: three shares and the index (no star of its own).
+    std::vector<Quote> quotes = {QuoteOf(2, 10500), QuoteOf(0, 9800), QuoteOf(1, 10000)};
+    Quote index;
+    index.key = charttest::Stock(0x1100, "1A0001")->m_key;
+    index.lLast = 3000000;
+    index.dwVolume = 0;
+    quotes.insert(quotes.begin() + 1, index);
+    Feed(pPage, FieldAnswer(strRequest, quotes));
+    int nStars = 0;
+    StarRecord* pStars = pPage->GetStars(&nStars);
+    ASSERT_EQ(3, nStars);
+    // Sorted by X (涨幅%): -2, 0, 5; falling, unchanged, rising.
+    EXPECT_EQ(Share(0), pStars[0].pStock);
+    EXPECT_NEAR(-2.0, pStars[0].x.value, 1e-9);
+    EXPECT_EQ(STAR_CLASS_FALLING, pStars[0].cClass);
+    EXPECT_EQ(STAR_CLASS_UNCHANGED, pStars[1].cClass);
+    EXPECT_EQ(STAR_CLASS_RISING, pStars[2].cClass);
+    EXPECT_NEAR(10.5, pStars[2].y.value, 1e-9);
+    EXPECT_EQ(CString("星星数： 3 个"), CDrawTStarField::CountText(pPage->GetMemberCount()));
+    EXPECT_EQ(CString("星空三股"), pPage->GetFigure()->GetFigureName());
+    GetDisplaySettings()->ModifyBlock("星空三股", BLOCK_DELETE, NULL, "", false);
+}
+
+TEST_F(StarField, StarsAreDrawnWithTheIconOfTheirClassAndSelection)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049,
+                                    {QuoteOf(0, 10100), QuoteOf(1, 9500), QuoteOf(2, 10000), QuoteOf(3, 10600),
+                                     QuoteOf(4, 9000), QuoteOf(5, 11000)});
+    ASSERT_NE(nullptr, pPage);
+    int nStars = 0;
+    ASSERT_NE(nullptr, pPage->GetStars(&nStars));
+    ASSERT_EQ(SHARE_COUNT, nStars);
+    // The view's own share is the selected star.
+    ASSERT_NE(nullptr, StarOf(pPage, 0));
+    EXPECT_NE(0, StarOf(pPage, 0)->wFlags & STAR_FLAG_SELECTED);
+    struct Case
+    {
+        int nShare;
+        int nIcon;
+    };
+    const Case cases[] = {{0, 94}, {1, 92}, {2, 93}, {3, 91}, {4, 92}, {5, 91}};
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> screen = Capture(m_pView->m_hWnd, &cx, &cy);
+    for (const Case& c : cases)
+    {
+        const StarRecord* pStar = StarOf(pPage, c.nShare);
+        ASSERT_NE(nullptr, pStar);
+        EXPECT_EQ(c.nIcon, CDrawTStarField::IconOf(*pStar)) << c.nShare;
+        const POINT at = ToDevice(pPage->GetFigure()->StarPoint(*pStar));
+        const std::vector<DWORD> icon = IconPixels(c.nIcon);
+        // The icon's colours found on the screen around the star's place:
+        // its body colour (the class) and the yellow frame of a selected
+        // star, each at least 60% of what the picture holds.
+        const DWORD dwBody = icon[9 * 16 + 8];
+        const DWORD dwFrame = 0xFFFF00;
+        auto count = [](const std::vector<DWORD>& pixels, int nWidth, int x0, int y0, int x1, int y1, DWORD dw) {
+            int n = 0;
+            for (int y = std::max(0, y0); y < y1; y++)
+                for (int x = std::max(0, x0); x < x1 && x < nWidth; x++)
+                    n += pixels[y * nWidth + x] == dw ? 1 : 0;
+            return n;
+        };
+        const int nBody = count(icon, 16, 0, 0, 16, 16, dwBody);
+        const int nFrame = count(icon, 16, 0, 0, 16, 16, dwFrame);
+        EXPECT_GT(nBody, 20) << c.nIcon;
+        EXPECT_EQ(c.nIcon >= 94, nFrame > 20) << c.nIcon;
+        const int nBodySeen = count(screen, cx, at.x - 10, at.y - 10, at.x + 10, std::min(cy, (int)at.y + 10), dwBody);
+        const int nFrameSeen = count(screen, cx, at.x - 10, at.y - 10, at.x + 10, std::min(cy, (int)at.y + 10), dwFrame);
+        EXPECT_GE(nBodySeen * 10, nBody * 6) << "share " << c.nShare << " icon " << c.nIcon;
+        EXPECT_LE(nBodySeen, nBody + 4) << "share " << c.nShare << " icon " << c.nIcon;
+        if (c.nIcon >= 94)
+            EXPECT_GE(nFrameSeen * 10, nFrame * 6) << "share " << c.nShare << " icon " << c.nIcon;
+        else
+            EXPECT_EQ(0, nFrameSeen) << "share " << c.nShare << " icon " << c.nIcon;
+    }
+    // The icons tell the classes and the selection apart.
+    EXPECT_NE(IconPixels(91), IconPixels(92));
+    EXPECT_NE(IconPixels(91), IconPixels(94));
+    EXPECT_NE(IconPixels(93), IconPixels(96));
+}
+
+TEST_F(StarField, ChangeAxisIsCutAndADoubleClickAtTheLeftEndPicksTheStarBeyondIt)
+{
+    // 涨幅% of -15, -5, 0 and 3.
+    CCutStarField* pPage = OpenWith(10057, 10049,
+                                    {QuoteOf(0, 10000), QuoteOf(1, 8500), QuoteOf(2, 9500), QuoteOf(3, 10300)});
+    ASSERT_NE(nullptr, pPage);
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    pFigure->Recalc();
+    EXPECT_DOUBLE_EQ(-11.1, pFigure->GetXMin());
+    EXPECT_DOUBLE_EQ(3.0, pFigure->GetXMax());
+    const StarRecord* pFar = StarOf(pPage, 1);
+    ASSERT_NE(nullptr, pFar);
+    EXPECT_NEAR(-15.0, pFar->x.value, 1e-9);
+    const POINT at = pFigure->StarPoint(*pFar);
+    EXPECT_EQ(pFigure->GetArea().left, at.x) << "drawn at the left end";
+    EXPECT_EQ(0, pFar->wFlags & STAR_FLAG_SELECTED);
+    // A real double click 6 pixels right of the inset line.
+    const POINT aim = ToDevice(POINT{pFigure->GetArea().left + STAR_INSET + 6, at.y});
+    HWND hView = m_pView->m_hWnd;
+    ASSERT_TRUE(testsupport::ClickWhenReady(hView, [&](POINT& pt) {
+        pt = aim;
+        ::ClientToScreen(hView, &pt);
+        return true;
+    }, "the left end of the star field", true));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsShare(pPage, 1); }, "the -15 star picked"));
+    EXPECT_NE(0, StarOf(pPage, 1)->wFlags & STAR_FLAG_SELECTED);
+    EXPECT_EQ(0, StarOf(pPage, 0)->wFlags & STAR_FLAG_SELECTED);
+}
+
+TEST_F(StarField, EqualYValuesGiveAnAxisOfOneUnitWithTheStarsOnTheBottomInset)
+{
+    CCutStarField* pPage = OpenWith(10051, 10049, {QuoteOf(0, 10200, 1000), QuoteOf(1, 10200, 5000),
+                                                   QuoteOf(2, 10200, 9000)});
+    ASSERT_NE(nullptr, pPage);
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    pFigure->Recalc();
+    EXPECT_DOUBLE_EQ(10.2, pFigure->GetYMin());
+    EXPECT_DOUBLE_EQ(11.2, pFigure->GetYMax());
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(pFigure->GetArea().bottom - STAR_INSET, pFigure->StarPoint(*StarOf(pPage, i)).y) << i;
+    // Volumes in lots: 10, 50, 90.
+    EXPECT_DOUBLE_EQ(10.0, pFigure->GetXMin());
+    EXPECT_DOUBLE_EQ(90.0, pFigure->GetXMax());
+}
+
+TEST_F(StarField, TheTipOfTwoNearbyStarsListsBoth)
+{
+    // Volumes 5000 and 5010 shares, prices 10.00 and 10.01; one far star.
+    CCutStarField* pPage = OpenWith(10051, 10049, {QuoteOf(0, 10000, 5000), QuoteOf(1, 10010, 5010),
+                                                   QuoteOf(2, 12000, 20000), QuoteOf(3, 9000, 100)});
+    ASSERT_NE(nullptr, pPage);
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    const POINT a = pFigure->StarPoint(*StarOf(pPage, 0));
+    const POINT b = pFigure->StarPoint(*StarOf(pPage, 1));
+    const POINT mid = ToDevice(POINT{(a.x + b.x) / 2, (a.y + b.y) / 2});
+    POINT screen = mid;
+    m_pView->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+    ASSERT_TRUE(PumpUntil([] { return GetDataTip() != NULL && GetDataTip()->m_hWnd != NULL &&
+                                      ::IsWindowVisible(GetDataTip()->m_hWnd); },
+                          "the stars' tip"));
+    EXPECT_EQ(CString("星空图"), GetDataTip()->GetTitle());
+    const CString strText = GetDataTip()->GetText();
+    const int nFirst = strText.Find("代码:600000\r\n名称:股600000\r\n X    :50.00\r\n Y    :10.00\r\n");
+    const int nSecond = strText.Find("代码:600001\r\n名称:股600001\r\n X    :50.10\r\n Y    :10.01\r\n");
+    EXPECT_GE(nFirst, 0) << (LPCSTR)strText;
+    EXPECT_GT(nSecond, nFirst) << (LPCSTR)strText;
+    EXPECT_LT(strText.Find("600002"), 0);
+    EXPECT_EQ(pPage->GetTip().strStars, strText);
+}
+
+TEST_F(StarField, ShiftRightMovesTheCrossHair80PixelsAndStops8PixelsInsideTheEdge)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10100), QuoteOf(1, 9900)});
+    ASSERT_NE(nullptr, pPage);
+    Focus();
+    CRect inner = pPage->GetFigure()->GetArea();
+    inner.DeflateRect(STAR_INSET, STAR_INSET);
+    PressKey(VK_HOME);
+    ASSERT_EQ(inner.left, pPage->GetCursor().x);
+    const int y = pPage->GetCursor().y;
+    int nExpected = inner.left;
+    while (nExpected < inner.right)
+    {
+        PressKey(VK_RIGHT, true);
+        nExpected = std::min<int>(nExpected + STAR_CURSOR_STEP, inner.right);
+        ASSERT_EQ(nExpected, pPage->GetCursor().x);
+        EXPECT_EQ(y, pPage->GetCursor().y);
+    }
+    PressKey(VK_RIGHT, true);
+    EXPECT_EQ(inner.right, pPage->GetCursor().x) << "never past 8 pixels inside the edge";
+    PressKey(VK_LEFT);
+    EXPECT_EQ(inner.right - 1, pPage->GetCursor().x) << "one pixel without Shift";
+    // The cross-hair is drawn: the column of the cursor differs from the
+    // one beside it along the whole inner height.
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> pixels = Capture(m_pView->m_hWnd, &cx, &cy);
+    const POINT top = ToDevice(POINT{pPage->GetCursor().x, inner.top + 20});
+    EXPECT_NE(pixels[top.y * cx + top.x], pixels[top.y * cx + top.x - 3]);
+    // Enter picks the star under the cross-hair: none there.
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(ShowsShare(pPage, 0));
+}
+
+namespace {
+
+struct BoxSeen
+{
+    std::string strText;
+    bool bCaption = false;
+};
+
+DWORD WINAPI AnswerStarBox(void* pParam)
+{
+    BoxSeen* pSeen = static_cast<BoxSeen*>(pParam);
+    HWND hBox = NULL;
+    if (!testsupport::WaitFor([&] { return (hBox = testsupport::FindOwnVisibleWindow("#32770", "星空图")) != NULL; },
+                              "the star field's message box"))
+        return 0;
+    pSeen->bCaption = true;
+    char szText[256] = "";
+    ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+    pSeen->strText = szText;
+    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(StarField, ExportWithoutStarsShowsTheMessageAndWritesNoFile)
+{
+    CCutStarField* pPage = Open();
+    ASSERT_NE(nullptr, pPage);
+    const std::string strPath = std::string(GridTestProfilePath()) + ".stars.txt";
+    ::DeleteFileA(strPath.c_str());
+    BoxSeen seen;
+    HANDLE hThread = ::CreateThread(NULL, 0, AnswerStarBox, &seen, 0, NULL);
+    EXPECT_EQ(-1, pPage->ExportToFile(strPath.c_str(), 0, m_pView));
+    testsupport::WaitForEnd(hThread, "the box answerer");
+    ::CloseHandle(hThread);
+    EXPECT_TRUE(seen.bCaption);
+    EXPECT_EQ("没有任何星空图数据", seen.strText);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strPath.c_str()));
+}
+
+TEST_F(StarField, ExportWritesTheHeaderAndOneLinePerStar)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10100), QuoteOf(1, 9900)});
+    ASSERT_NE(nullptr, pPage);
+    const std::string strPath = std::string(GridTestProfilePath()) + ".stars.txt";
+    ::DeleteFileA(strPath.c_str());
+    EXPECT_EQ(1, pPage->ExportToFile(strPath.c_str(), 0, m_pView));
+    CFile file;
+    ASSERT_TRUE(file.Open(strPath.c_str(), CFile::modeRead));
+    std::string strText((size_t)file.GetLength(), '\0');
+    file.Read(&strText[0], (UINT)strText.size());
+    file.Close();
+    EXPECT_EQ(0u, strText.find("标    题:星空图数据文本导出文件\r\n导出时间:"));
+    EXPECT_NE(std::string::npos, strText.find("; 总:2个\r\n横轴(X) :涨幅%\r\n纵轴(Y) :现价\r\n\r\n"
+                                              "代码   \t名称   \t\t横轴数值\t纵轴数值\r\n"
+                                              "600001\t股600001\t-1.00\t9.90\r\n600000\t股600000\t1.00\t10.10\r\n"));
+    ::DeleteFileA(strPath.c_str());
+}
+
+TEST_F(StarField, APushRecomputesOnlyTheStarsItNames)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10100), QuoteOf(1, 9900), QuoteOf(2, 10000)});
+    ASSERT_NE(nullptr, pPage);
+    // A 0x0A01 push of share 2 at 10.50: key, 24-byte head, 112-byte body.
+    std::string strPush = charttest::AnswerHead(0x0A01, 0, 0, 1);
+    std::string strRecord = charttest::RealTimeRecord(Share(2)->m_key, 10500, GetRealTimeBodySize(SHARES));
+    ASSERT_EQ(8u + 24u + 112u, strRecord.size());
+    Feed(pPage, strPush + strRecord);
+    EXPECT_NEAR(5.0, StarOf(pPage, 2)->x.value, 1e-9);
+    EXPECT_EQ(STAR_CLASS_RISING, StarOf(pPage, 2)->cClass);
+    EXPECT_NEAR(1.0, StarOf(pPage, 0)->x.value, 1e-9);
+    EXPECT_NEAR(-1.0, StarOf(pPage, 1)->x.value, 1e-9);
+    // Still sorted by X.
+    int n = 0;
+    StarRecord* pStars = pPage->GetStars(&n);
+    EXPECT_EQ(Share(2), pStars[n - 1].pStock);
+    // A push that claims more records than it carries ends at its bytes.
+    std::string strShort = charttest::AnswerHead(0x0A01, 0, 0, 50) + strRecord.substr(0, 40);
+    Feed(pPage, strShort);
+    EXPECT_NEAR(5.0, StarOf(pPage, 2)->x.value, 1e-9);
+}
