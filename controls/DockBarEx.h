@@ -13,11 +13,10 @@ public:
     CDockBarEx();
     virtual ~CDockBarEx();
 
-    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     virtual void DrawBorders(CDC* pDC, CRect& rect) override;
-    // The space between a bar and the next one in a row: 0 for a flat
-    // extended toolbar, else the framework's two-pixel overlap.
-    static int GapOf(CControlBar* pBar);
+    // 0 for a flat extended toolbar: it lies edge to edge with its
+    // neighbours; other bars overlap by the framework's border.
+    virtual int GetBarOverlap(CControlBar* pBar, BOOL bHorz) const override;
 
 protected:
     afx_msg void OnPaint();

@@ -362,6 +362,11 @@ void CDockBar::RemovePlaceHolder(CControlBar* pBar)
 
 // --- Layout -----------------------------------------------------------------
 
+int CDockBar::GetBarOverlap(CControlBar* /*pBar*/, BOOL bHorz) const
+{
+    return bHorz ? AfxBarCxBorder2() : AfxBarCyBorder2();
+}
+
 CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CSize sizeFixed = CControlBar::CalcFixedLayout(bStretch, bHorz);
@@ -384,6 +389,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     layout.hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos((int)m_arrBars.GetSize());
     CPoint pt(-cx2, -cy2);
     int nWidth = 0;
+    int nRowGap = bHorz ? cy2 : cx2;   // the row's last bar's overlap across rows
     BOOL bWrapped = FALSE;
 
     for (int nPos = 0; nPos < (int)m_arrBars.GetSize(); nPos++)
@@ -404,6 +410,8 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                     dwMode |= LM_VERTDOCK;
                 CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
                 CRect rect(pt, sizeBar);
+                const int nGap = GetBarOverlap(pBar, bHorz);
+                nRowGap = GetBarOverlap(pBar, !bHorz);
 
                 CRect rectBar;
                 pBar->GetWindowRect(&rectBar);
@@ -417,16 +425,16 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                     // Off the right end: right-justified.
                     if (rect.right > sizeMax.cx && !m_bFloating)
                     {
-                        int x = rect.Width() - cx2;
+                        int x = rect.Width() - nGap;
                         x = std::max((int)(sizeMax.cx - x), (int)pt.x);
                         rect.OffsetRect(x - rect.left, 0);
                     }
                     if (bWrapped)
                     {
                         bWrapped = FALSE;
-                        rect.OffsetRect(-(rect.left + cx2), 0);
+                        rect.OffsetRect(-(rect.left + cx2), 0);   // a new row starts at the border
                     }
-                    else if (rect.left >= sizeMax.cx - cx2 && nPos > 0 && m_arrBars[nPos - 1] != NULL)
+                    else if (rect.left >= sizeMax.cx - nGap && nPos > 0 && m_arrBars[nPos - 1] != NULL)
                     {
                         // Entirely out of sight: wrapped into a new row.
                         m_arrBars.InsertAt(nPos, (void*)NULL);
@@ -443,7 +451,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                                 pBar->m_pDockContext->m_rectMRUDockPos = rect;
                             AfxRepositionWindow(&layout, pBar->m_hWnd, &rect);
                         }
-                        pt.x = rect.left + sizeBar.cx - cx2;
+                        pt.x = rect.left + sizeBar.cx - nGap;
                         nWidth = std::max(nWidth, (int)sizeBar.cy);
                     }
                 }
@@ -453,7 +461,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                         rect.OffsetRect(0, rectBar.top - rect.top);
                     if (rect.bottom > sizeMax.cy && !m_bFloating)
                     {
-                        int y = rect.Height() - cy2;
+                        int y = rect.Height() - nGap;
                         y = std::max((int)(sizeMax.cy - y), (int)pt.y);
                         rect.OffsetRect(0, y - rect.top);
                     }
@@ -462,7 +470,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                         bWrapped = FALSE;
                         rect.OffsetRect(0, -(rect.top + cy2));
                     }
-                    else if (rect.top >= sizeMax.cy - cy2 && nPos > 0 && m_arrBars[nPos - 1] != NULL)
+                    else if (rect.top >= sizeMax.cy - nGap && nPos > 0 && m_arrBars[nPos - 1] != NULL)
                     {
                         m_arrBars.InsertAt(nPos, (void*)NULL);
                         pBar = NULL;
@@ -478,7 +486,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
                                 pBar->m_pDockContext->m_rectMRUDockPos = rect;
                             AfxRepositionWindow(&layout, pBar->m_hWnd, &rect);
                         }
-                        pt.y = rect.top + sizeBar.cy - cy2;
+                        pt.y = rect.top + sizeBar.cy - nGap;
                         nWidth = std::max(nWidth, (int)sizeBar.cx);
                     }
                 }
@@ -491,14 +499,14 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             // End of a row.
             if (bHorz)
             {
-                pt.y += nWidth - cy2;
+                pt.y += nWidth - nRowGap;
                 sizeFixed.cx = std::max(sizeFixed.cx, pt.x);
                 sizeFixed.cy = std::max(sizeFixed.cy, pt.y);
                 pt.x = -cx2;
             }
             else
             {
-                pt.x += nWidth - cx2;
+                pt.x += nWidth - nRowGap;
                 sizeFixed.cx = std::max(sizeFixed.cx, pt.x);
                 sizeFixed.cy = std::max(sizeFixed.cy, pt.y);
                 pt.y = -cy2;

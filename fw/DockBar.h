@@ -36,6 +36,9 @@ public:
     void RemovePlaceHolder(CControlBar* pBar);
 
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // How far a docked bar overlaps its neighbour along the horizontal
+    // (bHorz) or vertical axis: the bars' border, two pixels.
+    virtual int GetBarOverlap(CControlBar* pBar, BOOL bHorz) const;
     virtual void DoPaint(CDC* pDC);
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
     virtual void GetBarInfo(CControlBarInfo* pInfo);

@@ -76,33 +76,38 @@ int CountInfo(linktest::QuoteServer& server, unsigned nType, const std::string& 
     return n;
 }
 
+struct DescendantSearch
+{
+    const char* pszClass;
+    int nId;
+    HWND hFound;
+};
+
+BOOL CALLBACK MatchDescendant(HWND h, LPARAM l)
+{
+    DescendantSearch* p = (DescendantSearch*)l;
+    char szClass[64] = {0};
+    GetClassNameA(h, szClass, sizeof(szClass));
+    std::string strClass(szClass), strWanted(p->pszClass);
+    for (char& c : strClass)
+        c = (char)tolower((unsigned char)c);
+    for (char& c : strWanted)
+        c = (char)tolower((unsigned char)c);
+    if (strClass.find(strWanted) != std::string::npos && (p->nId < 0 || GetDlgCtrlID(h) == p->nId) &&
+        IsWindowVisible(h))
+    {
+        p->hFound = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A visible window whose class holds that name (and of that id, -1 any)
 // under the window.
 HWND VisibleDescendant(HWND hParent, const char* pszClass, int nId)
 {
-    struct Search
-    {
-        const char* pszClass;
-        int nId;
-        HWND hFound;
-    } search = {pszClass, nId, NULL};
-    EnumChildWindows(hParent, [](HWND h, LPARAM l) -> BOOL {
-        Search* p = (Search*)l;
-        char szClass[64] = {0};
-        GetClassNameA(h, szClass, sizeof(szClass));
-        std::string strClass(szClass), strWanted(p->pszClass);
-        for (char& c : strClass)
-            c = (char)tolower((unsigned char)c);
-        for (char& c : strWanted)
-            c = (char)tolower((unsigned char)c);
-        if (strClass.find(strWanted) != std::string::npos && (p->nId < 0 || GetDlgCtrlID(h) == p->nId) &&
-            IsWindowVisible(h))
-        {
-            p->hFound = h;
-            return FALSE;
-        }
-        return TRUE;
-    }, (LPARAM)&search);
+    DescendantSearch search = {pszClass, nId, NULL};
+    EnumChildWindows(hParent, MatchDescendant, (LPARAM)&search);
     return search.hFound;
 }
 
