@@ -697,9 +697,17 @@ TEST_F(PageViewMenus, TheRealMenuAddsTheClickedRowsStockToTheClickedBlock)
     ASSERT_TRUE(pGrid->GetCellRect(3, 1, &rcCell));
     POINT ptRow = {(rcCell.left + rcCell.right) / 2, (rcCell.top + rcCell.bottom) / 2};
     pGrid->ClientToScreen(&ptRow);
-    // The row becomes current with a left click, then the right click.
-    UxInput::RunInput({UxInput::Move(ptRow), UxInput::LClick()});
-    ASSERT_TRUE(PumpUntil([&] { return pGrid->GetCurStock() == pShare; }, "the clicked row to be current"));
+    // The row becomes current with a left click, then the right click. A
+    // click that came before the window was in front on a busy machine is
+    // made again.
+    bool bCurrent = false;
+    for (int nTry = 0; nTry < 10 && !bCurrent; nTry++)
+    {
+        ::SetForegroundWindow(m_pMain->m_hWnd);
+        UxInput::RunInput({UxInput::Move(ptRow), UxInput::LClick()});
+        bCurrent = PumpUntil([&] { return pGrid->GetCurStock() == pShare; }, "the clicked row to be current", 5000);
+    }
+    ASSERT_TRUE(bCurrent) << "the clicked row to be current";
 
     struct Driver
     {

@@ -102,6 +102,27 @@ BOOL CALLBACK MatchDescendant(HWND h, LPARAM l)
     return TRUE;
 }
 
+BOOL CALLBACK MatchNamed(HWND h, LPARAM l)
+{
+    std::pair<const char*, HWND>* p = (std::pair<const char*, HWND>*)l;
+    char szText[64] = {0};
+    GetWindowTextA(h, szText, sizeof(szText));
+    if (strcmp(szText, p->first) == 0 && IsWindowVisible(h))
+    {
+        p->second = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible window of that name under the window, or null.
+HWND VisibleNamed(HWND hParent, const char* pszName)
+{
+    std::pair<const char*, HWND> search(pszName, NULL);
+    EnumChildWindows(hParent, MatchNamed, (LPARAM)&search);
+    return search.second;
+}
+
 // A visible window whose class holds that name (and of that id, -1 any)
 // under the window.
 HWND VisibleDescendant(HWND hParent, const char* pszClass, int nId)
@@ -219,14 +240,25 @@ TEST(InfoPageRun, TheAdvancedInformationPageDrawsTheTrendOfItsSecurity)
     EXPECT_EQ(0, SendMessageA(hIndexList, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED));
     EXPECT_TRUE(testsupport::WaitFor([&] { return CountInfo(server, 0x0503, "1101.990001", "") > 0; },
                                      "the newest item's text asked for"));
-    HWND hText = NULL;
+    // A plain item shows in the text pane; an HTML item (the server's newest
+    // is one) in the page's web view "[个股资料]", drawn on white.
+    HWND hText = NULL, hWeb = NULL;
     EXPECT_TRUE(testsupport::WaitFor([&] {
         hText = VisibleDescendant(hFrame, "richedit", -1);
-        if (hText == NULL)
+        if (hText != NULL)
+        {
+            const Shot text = Capture(hText);
+            if (text.CountIn(INFO_TEXT, 0, text.nWidth) > 100)
+                return true;
+        }
+        hWeb = VisibleNamed(hFrame, "[个股资料]");
+        if (hWeb == NULL)
             return false;
-        const Shot text = Capture(hText);
-        return text.CountIn(INFO_TEXT, 0, text.nWidth) > 100;
-    }, "the item's text in 资讯浏览")) << (hText != NULL ? "a text pane without text" : "no text pane");
+        const Shot page = Capture(hWeb);
+        const int nWhite = page.Count(0xFFFFFF);
+        return nWhite > (int)page.pixels.size() / 2 && (int)page.pixels.size() - nWhite > 100;
+    }, "the item's text or page in 资讯浏览"))
+        << (hText != NULL ? "a text pane without text" : hWeb != NULL ? "a web view without a page" : "neither pane");
     {
         // The rows are written in the information text colour on the
         // information background.

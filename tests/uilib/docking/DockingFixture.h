@@ -99,8 +99,16 @@ inline PictureChange Compare(const ScreenPicture& a, const ScreenPicture& b, con
 // what it needs (a drag step done, a target shown, a bar floating).
 namespace DockInput {
 
+// Where the last input put the pointer.
+inline POINT& LastPointerPlace()
+{
+    static POINT pt = {-1, -1};
+    return pt;
+}
+
 inline void Mouse(DWORD dwFlags, int x, int y)
 {
+    LastPointerPlace() = POINT{x, y};
     INPUT in = {};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
@@ -140,13 +148,26 @@ struct Driver
         if (!strFailure.empty())
             return false;   // an earlier wait ran out: the steps are void
         const DWORD dwStart = ::GetTickCount();
+        DWORD dwLastLook = dwStart;
         while (!cond())
         {
-            if (::GetTickCount() - dwStart > testsupport::WAIT_DEADLINE)
+            const DWORD dwNow = ::GetTickCount();
+            if (dwNow - dwStart > testsupport::WAIT_DEADLINE)
             {
                 if (strFailure.empty())
                     strFailure = "waited for " + strWhat;
                 return false;
+            }
+            // On a busy machine the display's late note of an earlier
+            // pointer move can put the pointer back where it was: the last
+            // place is given again (a move only; no button changes).
+            if (dwNow - dwLastLook > 500)
+            {
+                dwLastLook = dwNow;
+                POINT pt;
+                const POINT ptWanted = LastPointerPlace();
+                if (ptWanted.x >= 0 && ::GetCursorPos(&pt) && (pt.x != ptWanted.x || pt.y != ptWanted.y))
+                    Mouse(0, ptWanted.x, ptWanted.y);
             }
             ::Sleep(5);
         }
