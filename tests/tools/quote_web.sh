@@ -61,7 +61,8 @@ try:
     kqurl = urllib.request.urlopen(base + "/kqurl.htm", timeout=20).read().decode("gbk")
     check("/news.txt?KQINFOKQURL&" in kqurl, "the KQINFOKQURL link")
     news = urllib.request.urlopen(base + "/news.txt", timeout=20)
-    index = [s for s in model.listed() if s.is_index][0]
+    index = sorted([s for s in model.listed() if s.is_index], key=lambda s: s.code != "1A0001")[0]
+    check(index.code == "1A0001", "the composite index leads the strip's line")
     iq = model.quote(index)
     move = "%.2f%%" % (abs(iq["last"] - iq["prev_close"]) * 100.0 / iq["prev_close"])
     news_text = news.read().decode("gbk")

@@ -54,6 +54,8 @@ def index_move(model):
     """The model's first index as (name, "上涨"/"下跌"/"平盘", percent), from its
     last price against the previous close; a fixed line without a model."""
     indexes = [x for x in model.listed() if x.is_index] if model is not None else []
+    # the composite index, which the status bar shows, when the market has it
+    indexes.sort(key=lambda x: x.code != "1A0001")
     if not indexes:
         return ("模拟指数", "平盘", 0.0)
     q = model.quote(indexes[0])

@@ -241,7 +241,7 @@ TEST(InfoPageRun, TheAdvancedInformationPageDrawsTheTrendOfItsSecurity)
     EXPECT_TRUE(testsupport::WaitFor([&] { return CountInfo(server, 0x0503, "1101.990001", "") > 0; },
                                      "the newest item's text asked for"));
     // A plain item shows in the text pane; an HTML item (the server's newest
-    // is one) in the page's web view "[个股资料]", drawn on white.
+    // is one) in the page's web view "[个股资料]", in the same colours.
     HWND hText = NULL, hWeb = NULL;
     EXPECT_TRUE(testsupport::WaitFor([&] {
         hText = VisibleDescendant(hFrame, "richedit", -1);
@@ -255,8 +255,7 @@ TEST(InfoPageRun, TheAdvancedInformationPageDrawsTheTrendOfItsSecurity)
         if (hWeb == NULL)
             return false;
         const Shot page = Capture(hWeb);
-        const int nWhite = page.Count(0xFFFFFF);
-        return nWhite > (int)page.pixels.size() / 2 && (int)page.pixels.size() - nWhite > 100;
+        return page.CountIn(INFO_TEXT, 0, page.nWidth) > 100;
     }, "the item's text or page in 资讯浏览"))
         << (hText != NULL ? "a text pane without text" : hWeb != NULL ? "a web view without a page" : "neither pane");
     {
