@@ -70,3 +70,10 @@
 #define IDC_ABOUT_MAIL          26110   // also the string of the support mail address
 #define IDC_ABOUT_WEB           26111   // also the string of the web address
 #define IDC_ABOUT_VERSION       26112   // also the string "版本信息:"
+
+// Export file "导出文件"
+#define IDD_DATA_OUTPUT         464
+#define IDC_OUTPUT_EXPLAIN      1034
+#define IDC_OUTPUT_FORMAT       1100
+#define IDC_OUTPUT_NAME         1379
+#define IDC_OUTPUT_BROWSE       1603
