@@ -79,3 +79,9 @@
 #define IDC_PREVIEW_TOP         26103
 #define IDC_PREVIEW_RIGHT       26104
 #define IDC_PREVIEW_BOTTOM      26105
+// Export file "导出文件"
+#define IDD_DATA_OUTPUT         464
+#define IDC_OUTPUT_EXPLAIN      1034
+#define IDC_OUTPUT_FORMAT       1100
+#define IDC_OUTPUT_NAME         1379
+#define IDC_OUTPUT_BROWSE       1603

@@ -1,7 +1,8 @@
 // The finance graphics page in a page frame: its 0x0802 request, the
 // answer's years kept, the layout of the three figures, End (SB_BOTTOM),
 // the wheel and the paging keys as real input, "05" of the keyboard
-// wizard handed to the default page, and Ctrl+F5 opening the page.
+// wizard handed to the default page, Ctrl+F5 opening the page, and the
+// export to a picture file.
 #include <gtest/gtest.h>
 #include "base/CommEventRecord.h"
 #include "base/DragData.h"
@@ -22,6 +23,10 @@
 #include "support/RealClick.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
+#include "controls/ControlsRes.h"
+#include "support/TestFiles.h"
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -476,4 +481,140 @@ TEST_F(FinanceView, RestingOnABarShowsItsTipAndAHelpClickEndsHelpMode)
     ASSERT_TRUE(testsupport::PumpUntil(
         [&] { return (GetDisplaySettings()->GetDisplayOptions() & CONTEXT_HELP_SWITCH) == 0; },
         "the help click clears what's-this mode"));
+}
+
+namespace {
+
+// Answers the modal windows of the thread in turn: each step waits for a
+// visible window of its caption and acts on it.
+class WindowSteps
+{
+public:
+    typedef std::function<void(HWND)> Action;
+    WindowSteps() { s_pActive = this; m_nTimer = ::SetTimer(NULL, 0, 20, TimerProc); }
+    ~WindowSteps()
+    {
+        ::KillTimer(NULL, m_nTimer);
+        s_pActive = NULL;
+    }
+    void Then(const std::string& strCaption, Action action) { m_steps.push_back({strCaption, action}); }
+    bool Done() const { return m_steps.empty(); }
+
+private:
+    std::deque<std::pair<std::string, Action>> m_steps;
+    UINT_PTR m_nTimer;
+    static WindowSteps* s_pActive;
+    static BOOL CALLBACK FindProc(HWND hWnd, LPARAM lParam)
+    {
+        std::pair<const std::string*, HWND>* pFind = (std::pair<const std::string*, HWND>*)lParam;
+        char sz[256] = "";
+        ::GetWindowTextA(hWnd, sz, sizeof(sz));
+        if (::IsWindowVisible(hWnd) && *pFind->first == sz)
+        {
+            pFind->second = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
+    {
+        WindowSteps* p = s_pActive;
+        if (p == NULL || p->m_steps.empty())
+            return;
+        std::pair<const std::string*, HWND> find(&p->m_steps.front().first, (HWND)NULL);
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindProc, (LPARAM)&find);
+        if (find.second == NULL)
+            return;
+        Action action = p->m_steps.front().second;
+        p->m_steps.pop_front();
+        action(find.second);
+    }
+};
+
+WindowSteps* WindowSteps::s_pActive = NULL;
+
+std::string BoxText(HWND hBox)
+{
+    char sz[512] = "";
+    ::GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof(sz));
+    return sz;
+}
+
+} // namespace
+
+// The export names a .bmp in the export dialog (its one tab "图形文件");
+// "确认提示" asks to write it, and to overwrite it the second time: Yes
+// writes a picture of the page's size, No leaves the file as it is.
+TEST_F(FinanceView, ExportWritesAPictureOfThePageOnYesAndNothingOnNo)
+{
+    // The main window of a test before, destroyed, left WM_QUIT for the
+    // thread: it would end the first modal loop here.
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    ShowWithAnswer({20041231, 20051231});
+    const std::string strPath = m_folder.Dir() + "finance.bmp";
+    ::DeleteFileA(strPath.c_str());
+    struct Case
+    {
+        bool bYes;
+        const char* pszQuestion;
+        int nResult;
+    };
+    const Case cases[] = {
+        {false, "确定输出文件到：%s吗？", 0},
+        {true, "确定输出文件到：%s吗？", 1},
+        {false, "文件：%s已存在，确定要覆盖吗？", 0},
+        {true, "文件：%s已存在，确定要覆盖吗？", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszQuestion);
+        SCOPED_TRACE(c.bYes);
+        const bool bExisted = ::GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (bExisted)
+            testsupport::WriteWholeFile(strPath, std::string());   // emptied: a new picture fills it
+        std::string strTabs, strQuestion;
+        WindowSteps steps;
+        steps.Then("导出文件", [&](HWND hDlg) {
+            char sz[64] = "";
+            TCITEMA item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = sz;
+            item.cchTextMax = sizeof(sz);
+            HWND hTab = ::GetDlgItem(hDlg, IDC_OUTPUT_FORMAT);
+            ::SendMessage(hTab, TCM_GETITEMA, 0, (LPARAM)&item);
+            strTabs = std::to_string(::SendMessage(hTab, TCM_GETITEMCOUNT, 0, 0)) + sz;
+            ::SetDlgItemTextA(hDlg, IDC_OUTPUT_NAME, strPath.c_str());
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        steps.Then("确认提示", [&](HWND hBox) {
+            strQuestion = BoxText(hBox);
+            ::PostMessage(hBox, WM_COMMAND, c.bYes ? IDYES : IDNO, 0);
+        });
+        EXPECT_EQ(m_pView->ExportFile(), c.nResult);
+        EXPECT_TRUE(steps.Done());
+        EXPECT_EQ(strTabs, "1图形文件");
+        char szQuestion[600];
+        sprintf(szQuestion, c.pszQuestion, strPath.c_str());
+        EXPECT_EQ(strQuestion, szQuestion);
+        const std::string strFile = testsupport::ReadWholeFile(strPath);
+        if (!c.bYes)
+        {
+            EXPECT_EQ(strFile.size(), 0u) << "No writes nothing";
+            if (!bExisted)
+                EXPECT_EQ(::GetFileAttributesA(strPath.c_str()), INVALID_FILE_ATTRIBUTES);
+            continue;
+        }
+        RECT rc;
+        m_pView->GetClientRect(&rc);
+        ASSERT_GT(strFile.size(), 26u);
+        EXPECT_EQ(strFile.substr(0, 2), "BM");
+        LONG nWidth = 0, nHeight = 0;
+        memcpy(&nWidth, strFile.data() + 18, 4);
+        memcpy(&nHeight, strFile.data() + 22, 4);
+        EXPECT_EQ(nWidth, rc.right);
+        EXPECT_EQ(labs(nHeight), rc.bottom);
+    }
 }
