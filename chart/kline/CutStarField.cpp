@@ -7,6 +7,7 @@
 #include "chart/kline/DrawTStarField.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
+#include "chart/side/CutRBottom.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PacketHead.h"
@@ -537,7 +538,25 @@ void CCutStarField::SelectStar(StockEntry* pEntry, StarRecord* pStar)
         m_pFigure->SetDecimals(nDecimals >= 0 ? nDecimals : 2);
     }
     m_pView->OnPageStockChanged(pEntry);
+    if (GetPimMain(m_pView) != NULL)
+        RequestSidePanel(pEntry);
     NotifyOwner();
+}
+
+void CCutStarField::RequestSidePanel(StockEntry* pEntry)
+{
+    // The right pane beside the page shows the picked security: its quote
+    // requests go out in a batch of their own.
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    CCutRBottom::AddCompanionRequests(m_pView, cIndex, packets, lengths);
+    if (packets.GetSize() == 0)
+        return;
+    stocks.Add(pEntry);
+    SubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
 }
 
 int CCutStarField::ChangeStock(StockEntry* pEntry)

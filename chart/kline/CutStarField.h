@@ -91,6 +91,8 @@ public:
     int OnDoubleClick(POINT point);
     // The keys of the page: Enter, Page Up/Down, Home/End and arrows.
     int OnPageKey(UINT nKey);
+    // The quote requests of the right pane beside the page for the entry.
+    void RequestSidePanel(StockEntry* pEntry);
     // Follows the mouse or the keys: the cross-hair, the tip and the axis
     // tips for the point.
     void TrackPoint(POINT point);

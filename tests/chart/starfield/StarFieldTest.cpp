@@ -13,6 +13,10 @@
 #include "chart/kline/CutStarField.h"
 #include "chart/kline/DrawTStarField.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
+#include "chart/side/DrawRTable.h"
+#include "chart/views/ViewRight.h"
 #include "chart/requests/RequestSender.h"
 #include "controls/KqDataTip.h"
 #include "market/MarketTables.h"
@@ -684,4 +688,43 @@ TEST_F(StarField, APushRecomputesOnlyTheStarsItNames)
     std::string strShort = charttest::AnswerHead(0x0A01, 0, 0, 50) + strRecord.substr(0, 40);
     Feed(pPage, strShort);
     EXPECT_NEAR(5.0, StarOf(pPage, 2)->x.value, 1e-9);
+}
+
+TEST_F(StarField, PickingAStarAsksTheRightPaneBesideThePageForItsQuote)
+{
+    // The right pane linked to the page view, showing its quote table.
+    CViewRight* pRight = new CViewRight;
+    ASSERT_TRUE(pRight->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(800, 0, 896, 600), m_pFrame, 1001, NULL));
+    pRight->OnInitialUpdate();
+    CViewCutPage::LinkView(m_pView, pRight);
+    ASSERT_EQ(static_cast<CKqView*>(pRight), m_pView->GetLinkedViewHost());
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 8500), QuoteOf(2, 10300)});
+    ASSERT_NE(nullptr, pPage);
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(pRight->GetRightPanelPage());
+    ASSERT_NE(nullptr, pManager);
+    CCutRBottom* pPanel = pManager->GetBottomPage();
+    ASSERT_NE(nullptr, pPanel);
+    ASSERT_NE(nullptr, pPanel->GetUpperTable());
+    const long lTable = RequesterFieldOf(pPanel->GetUpperTable());
+    auto tableQuotes = [lTable] {
+        std::vector<std::string> found;
+        for (const std::string& part : charttest::SentParts(0x0201))
+            if (part.size() >= 8 && *(const long*)&part[4] == lTable)
+                found.push_back(part);
+        return found;
+    };
+    const size_t nBefore = tableQuotes().size();
+    // A real double click on the star of share 1.
+    const POINT aim = ToDevice(pPage->GetFigure()->StarPoint(*StarOf(pPage, 1)));
+    HWND hView = m_pView->m_hWnd;
+    ASSERT_TRUE(testsupport::ClickWhenReady(hView, [&](POINT& pt) {
+        pt = aim;
+        ::ClientToScreen(hView, &pt);
+        return true;
+    }, "the star of share 1", true));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsShare(pPage, 1); }, "the star picked"));
+    ASSERT_TRUE(PumpUntil([&] { return tableQuotes().size() > nBefore; }, "the right pane's quote request"));
+    const std::string strQuote = tableQuotes().back();
+    ASSERT_GE(strQuote.size(), 16u);
+    EXPECT_EQ(0, memcmp(&strQuote[8], &Share(1)->m_key, 8)) << "the picked security's quote";
 }
