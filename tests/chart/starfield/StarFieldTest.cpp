@@ -12,6 +12,7 @@
 #include "chart/ChartTestSupport.h"
 #include "chart/kline/CutStarField.h"
 #include "chart/kline/DrawTStarField.h"
+#include "chart/objects/DrawCursorLabel.h"
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRMainManager.h"
@@ -316,6 +317,24 @@ protected:
             add(VK_SHIFT, KEYEVENTF_KEYUP);
         ::SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
         ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the keys taken"));
+    }
+    // A real move of the mouse to the client point of the view; true once
+    // the page followed it to within a pixel (the screen's absolute
+    // coordinates may round).
+    bool MoveMouseTo(CCutStarField* pPage, POINT ptLogical)
+    {
+        POINT pt = ToDevice(ptLogical);
+        m_pView->ClientToScreen(&pt);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in.mi.dx = ::MulDiv(pt.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = ::MulDiv(pt.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        ::SendInput(1, &in, sizeof(INPUT));
+        return PumpUntil([&] {
+            const POINT at = pPage->GetCursor();
+            return abs(at.x - ptLogical.x) <= 1 && abs(at.y - ptLogical.y) <= 1;
+        }, "the page following the mouse");
     }
     void Focus()
     {
@@ -727,4 +746,76 @@ TEST_F(StarField, PickingAStarAsksTheRightPaneBesideThePageForItsQuote)
     const std::string strQuote = tableQuotes().back();
     ASSERT_GE(strQuote.size(), 16u);
     EXPECT_EQ(0, memcmp(&strQuote[8], &Share(1)->m_key, 8)) << "the picked security's quote";
+}
+
+TEST_F(StarField, TheAxisTipsFollowTheMouseInTheBandsAndCarryTheValuesOverStars)
+{
+    // 涨幅% -10, 0 and 10 at prices 9.00, 10.00 and 11.00: the stars at
+    // the lower left end, in the middle and at the upper right end.
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 9000), QuoteOf(2, 11000)});
+    ASSERT_NE(nullptr, pPage);
+    Focus();
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    const CRect area = pFigure->GetArea();
+    CRect whole;
+    pFigure->GetRect(&whole);
+    ASSERT_GT(area.Height(), 2 * STAR_AXIS_TIP_SIZE);
+    struct Case
+    {
+        int nShare;          // the star under the mouse, -1 a point without stars
+        bool bXLeft;         // the X tip left of the point (style bit 2)
+        bool bYAbove;        // the Y tip above the point
+    };
+    const Case cases[] = {{0, false, false}, {2, true, false}, {1, false, true}, {-1, false, false}};
+    for (const Case& c : cases)
+    {
+        const POINT aim = c.nShare >= 0 ? pFigure->StarPoint(*StarOf(pPage, c.nShare))
+                                        : POINT{area.left + area.Width() / 4, area.top + area.Height() / 3};
+        ASSERT_TRUE(MoveMouseTo(pPage, aim)) << c.nShare;
+        const POINT p = pPage->GetCursor();
+        CDrawCursorLabel* pXTip = pPage->GetXTip();
+        CDrawCursorLabel* pYTip = pPage->GetYTip();
+        ASSERT_NE(nullptr, pXTip);
+        ASSERT_NE(nullptr, pYTip);
+        EXPECT_TRUE(pXTip->IsVisible());
+        EXPECT_TRUE(pYTip->IsVisible());
+        const RECT x = pXTip->GetRequestedRect();
+        const RECT y = pYTip->GetRequestedRect();
+        // The X tip: 100 wide, as high as the band under the drawing area.
+        EXPECT_EQ(STAR_AXIS_TIP_SIZE, x.right - x.left) << c.nShare;
+        EXPECT_EQ(area.bottom, x.top) << c.nShare;
+        EXPECT_EQ(whole.bottom, x.bottom) << c.nShare;
+        EXPECT_EQ(c.bXLeft ? p.x : p.x + STAR_AXIS_TIP_SIZE, x.right) << c.nShare;
+        EXPECT_EQ(c.bXLeft, pXTip->IsStyle(LABEL_STYLE_RIGHT) != 0) << c.nShare;
+        // The Y tip: 100 high, as wide as the band left of it.
+        EXPECT_EQ(STAR_AXIS_TIP_SIZE, y.bottom - y.top) << c.nShare;
+        EXPECT_EQ(whole.left, y.left) << c.nShare;
+        EXPECT_EQ(area.left, y.right) << c.nShare;
+        EXPECT_EQ(c.bYAbove ? p.y : p.y + STAR_AXIS_TIP_SIZE, y.bottom) << c.nShare;
+        if (c.nShare < 0)
+        {
+            EXPECT_EQ(CString(), pXTip->GetText());
+            EXPECT_EQ(CString(), pYTip->GetText());
+            continue;
+        }
+        // Over a star the tips carry the values at the point, as the
+        // stars' tip record holds them.
+        EXPECT_FALSE(pXTip->GetText().IsEmpty()) << c.nShare;
+        EXPECT_EQ(pPage->GetTip().strX, pXTip->GetText()) << c.nShare;
+        EXPECT_EQ(pPage->GetTip().strY, pYTip->GetText()) << c.nShare;
+        const double dX[3] = {0.0, -10.0, 10.0};
+        EXPECT_NEAR(dX[c.nShare], atof(pXTip->GetText()), 0.5) << c.nShare;
+        const double dY[3] = {10.0, 9.0, 11.0};
+        EXPECT_NEAR(dY[c.nShare], atof(pYTip->GetText()), 0.1) << c.nShare;
+        // The X tip is painted: its blue box in the band.
+        int cx = 0, cy = 0;
+        const std::vector<DWORD> pixels = Capture(m_pView->m_hWnd, &cx, &cy);
+        CRect box(x);
+        m_pView->LogicalToDeviceRect(&box);
+        int nBlue = 0;
+        for (int yy = std::max(0, (int)box.top); yy < std::min(cy, (int)box.bottom); yy++)
+            for (int xx = std::max(0, (int)box.left); xx < std::min(cx, (int)box.right); xx++)
+                nBlue += pixels[yy * cx + xx] == 0x0000FF ? 1 : 0;
+        EXPECT_GT(nBlue, STAR_AXIS_TIP_SIZE * 5) << c.nShare;
+    }
 }
