@@ -234,7 +234,8 @@ void CCutStarField::SetClassification(const StockInfoRecord* pRecord)
     else if (CPublicData* pData = GetDisplaySettings())
     {
         strTitle = pData->GetMarketTypeName(&record);
-        if (record.key.wMarketType & 0x40)
+        // The "all" groups' own names already begin with the word.
+        if ((record.key.wMarketType & 0x40) && strTitle.Find("所有") != 0)
             strTitle = "所有" + strTitle;
     }
     if (m_pFigure != NULL)

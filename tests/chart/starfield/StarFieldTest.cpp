@@ -819,3 +819,39 @@ TEST_F(StarField, TheAxisTipsFollowTheMouseInTheBandsAndCarryTheValuesOverStars)
         EXPECT_GT(nBlue, STAR_AXIS_TIP_SIZE * 5) << c.nShare;
     }
 }
+
+TEST_F(StarField, TheTitleNamesTheClassificationAndCountsTheStarsOfTheAnswer)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 9000), QuoteOf(2, 11000)});
+    ASSERT_NE(nullptr, pPage);
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    EXPECT_EQ(3, pPage->GetMemberCount()) << "the securities of the answer";
+    EXPECT_EQ(CString("星星数： 3 个"), CDrawTStarField::CountText(pPage->GetMemberCount()));
+    EXPECT_EQ(CString("A股"), pFigure->GetFigureName());
+    // The title of a classification: a list by its name, a market by the
+    // name of its kind, "所有" before it for the word with bit 0x40 (the
+    // "all" groups' names carry the word once).
+    struct Case
+    {
+        WORD wMarketType;
+        long lKindWord;
+        const char* pszName;
+        const char* pszTitle;
+    };
+    const Case cases[] = {
+        {SHARES, 0, "", "A股"},
+        {0x1141, 0, "", "所有A股"},
+        {0x1144, 0, "", "所有基金"},
+        {SHARES, 0x300, "星空自选", "星空自选"},
+    };
+    for (const Case& c : cases)
+    {
+        StockInfoRecord record;
+        record.key = Share(0)->m_key;
+        record.key.wMarketType = c.wMarketType;
+        record.lKindWord = c.lKindWord;
+        strcpy(record.szName, c.pszName);
+        pPage->SetClassification(&record);
+        EXPECT_EQ(CString(c.pszTitle), pFigure->GetFigureName()) << c.pszTitle;
+    }
+}
