@@ -855,3 +855,25 @@ TEST_F(StarField, TheTitleNamesTheClassificationAndCountsTheStarsOfTheAnswer)
         EXPECT_EQ(CString(c.pszTitle), pFigure->GetFigureName()) << c.pszTitle;
     }
 }
+
+TEST_F(StarField, PageDownAndPageUpWalkTheSecuritiesAndSelectTheirStars)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 9000), QuoteOf(2, 11000)});
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(ShowsShare(pPage, 0));
+    Focus();
+    struct Case
+    {
+        WORD wKey;
+        int nShare;
+    };
+    const Case cases[] = {{VK_NEXT, 1}, {VK_NEXT, 2}, {VK_PRIOR, 1}, {VK_PRIOR, 0}};
+    for (const Case& c : cases)
+    {
+        PressKey(c.wKey);
+        ASSERT_TRUE(PumpUntil([&] { return ShowsShare(pPage, c.nShare); }, "the next security")) << c.nShare;
+        EXPECT_EQ(pPage, m_pView->GetCurrentPage()) << "the star field stays";
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(i == c.nShare, (StarOf(pPage, i)->wFlags & STAR_FLAG_SELECTED) != 0) << c.nShare << " " << i;
+    }
+}
