@@ -5,8 +5,10 @@
 #include "base/RealTimeRecord.h"
 #include "base/StockEntry.h"
 #include "chart/kline/DrawTStarField.h"
+#include "chart/objects/DrawCursorLabel.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
+#include "chart/side/CutRBottom.h"
 #include "chart/viewhost/KqView.h"
 #include "fw/afxwin.h"
 #include "market/PacketHead.h"
@@ -232,7 +234,8 @@ void CCutStarField::SetClassification(const StockInfoRecord* pRecord)
     else if (CPublicData* pData = GetDisplaySettings())
     {
         strTitle = pData->GetMarketTypeName(&record);
-        if (record.key.wMarketType & 0x40)
+        // The "all" groups' own names already begin with the word.
+        if ((record.key.wMarketType & 0x40) && strTitle.Find("所有") != 0)
             strTitle = "所有" + strTitle;
     }
     if (m_pFigure != NULL)
@@ -537,7 +540,25 @@ void CCutStarField::SelectStar(StockEntry* pEntry, StarRecord* pStar)
         m_pFigure->SetDecimals(nDecimals >= 0 ? nDecimals : 2);
     }
     m_pView->OnPageStockChanged(pEntry);
+    if (GetPimMain(m_pView) != NULL)
+        RequestSidePanel(pEntry);
     NotifyOwner();
+}
+
+void CCutStarField::RequestSidePanel(StockEntry* pEntry)
+{
+    // The right pane beside the page shows the picked security: its quote
+    // requests go out in a batch of their own.
+    const BYTE cIndex = AdvanceRequestIndex(1);
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    CCutRBottom::AddCompanionRequests(m_pView, cIndex, packets, lengths);
+    if (packets.GetSize() == 0)
+        return;
+    stocks.Add(pEntry);
+    SubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
 }
 
 int CCutStarField::ChangeStock(StockEntry* pEntry)
@@ -678,6 +699,20 @@ void CCutStarField::TrackPoint(POINT point)
     if (m_tip.strTitle.IsEmpty())
         m_tip.strTitle = "星空图";
     NotifyOwner();
+    // The axis tips carry the values at the point while it lies on stars.
+    if (m_pView != NULL && (m_pAuxFirst == NULL || m_pAuxSecond == NULL))
+    {
+        m_cAuxFlag = 1;
+        CreateAuxFigures(m_pView);
+    }
+    CDrawCursorLabel* pXTip = GetXTip();
+    CDrawCursorLabel* pYTip = GetYTip();
+    const bool bStars = !m_tip.strStars.IsEmpty();
+    if (pXTip != NULL)
+        pXTip->SetText(bStars ? (LPCSTR)m_tip.strX : "");
+    if (pYTip != NULL)
+        pYTip->SetText(bStars ? (LPCSTR)m_tip.strY : "");
+    PlaceAxisTips(point);
     if (m_pView != NULL && !m_tip.strStars.IsEmpty())
     {
         TipPrompt prompt;
@@ -685,6 +720,54 @@ void CCutStarField::TrackPoint(POINT point)
         prompt.strKey = m_tip.strTitle;
         prompt.strText = m_tip.strStars;
         m_pView->OnPageCommand(STAR_NOTIFY_TIP, (LPARAM)&prompt);
+    }
+}
+
+void CCutStarField::PlaceAxisTips(POINT point)
+{
+    CDrawCursorLabel* pXTip = GetXTip();
+    CDrawCursorLabel* pYTip = GetYTip();
+    if (m_pView == NULL || m_pFigure == NULL || pXTip == NULL || pYTip == NULL)
+        return;
+    // The figure's margins: the X band under the drawing area, the Y band
+    // left of it.
+    const CRect area = m_pFigure->GetArea();
+    CRect whole;
+    m_pFigure->GetRect(&whole);
+    const CRect xBand(area.left, area.bottom, whole.right, whole.bottom);
+    const CRect yBand(whole.left, area.top, area.left, area.bottom);
+    CRect xTip(point.x, xBand.top, point.x + STAR_AXIS_TIP_SIZE, xBand.bottom);
+    if (point.x > whole.right - STAR_AXIS_TIP_SIZE)
+    {
+        xTip.OffsetRect(-STAR_AXIS_TIP_SIZE, 0);
+        pXTip->AddStyle(LABEL_STYLE_RIGHT);
+    }
+    else
+    {
+        xTip.OffsetRect(std::max<LONG>(0, xBand.left - point.x), 0);
+        pXTip->RemoveStyle(LABEL_STYLE_RIGHT);
+    }
+    CRect yTip(yBand.left, point.y, yBand.right, point.y + STAR_AXIS_TIP_SIZE);
+    if (point.y > yBand.bottom - STAR_AXIS_TIP_SIZE)
+        yTip.OffsetRect(0, -STAR_AXIS_TIP_SIZE);
+    else
+        yTip.OffsetRect(0, std::max<LONG>(0, yBand.top - point.y));
+    pXTip->SetRect(&xTip, m_pView);
+    pYTip->SetRect(&yTip, m_pView);
+    if (!pXTip->IsVisible())
+        pXTip->Show(1, m_pView);
+    if (!pYTip->IsVisible())
+        pYTip->Show(1, m_pView);
+    // Both bands are painted again with the tips at their new places.
+    HWND hWnd = m_pView->GetHwnd();
+    if (hWnd != NULL)
+    {
+        CRect bands[2] = {xBand, yBand};
+        for (CRect& band : bands)
+        {
+            m_pView->LogicalToDeviceRect(&band);
+            ::InvalidateRect(hWnd, &band, FALSE);
+        }
     }
 }
 
@@ -788,4 +871,14 @@ int CCutStarField::ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd)
     file.Write((LPCSTR)strText, strText.GetLength());
     file.Close();
     return 1;
+}
+
+CDrawCursorLabel* CCutStarField::GetXTip() const
+{
+    return dynamic_cast<CDrawCursorLabel*>(m_pAuxSecond);
+}
+
+CDrawCursorLabel* CCutStarField::GetYTip() const
+{
+    return dynamic_cast<CDrawCursorLabel*>(m_pAuxFirst);
 }

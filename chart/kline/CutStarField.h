@@ -14,6 +14,7 @@
 #include <vector>
 
 class CDrawTStarField;
+class CDrawCursorLabel;
 
 enum
 {
@@ -34,6 +35,7 @@ enum
     STAR_MARKET_LENGTH = 44,
     STAR_ANSWER_RECORDS = 28,           // masks at 16 and 20, length at 24
     STAR_CURSOR_STEP = 80,              // Shift with an arrow key
+    STAR_AXIS_TIP_SIZE = 100,           // width of the X tip, height of the Y tip
     STAR_NOTIFY_TIP = 30010,
 };
 
@@ -91,9 +93,16 @@ public:
     int OnDoubleClick(POINT point);
     // The keys of the page: Enter, Page Up/Down, Home/End and arrows.
     int OnPageKey(UINT nKey);
+    // The quote requests of the right pane beside the page for the entry.
+    void RequestSidePanel(StockEntry* pEntry);
     // Follows the mouse or the keys: the cross-hair, the tip and the axis
     // tips for the point.
     void TrackPoint(POINT point);
+    // The X tip in the band under the drawing area and the Y tip in the
+    // band left of it, beside the point, shown.
+    void PlaceAxisTips(POINT point);
+    CDrawCursorLabel* GetXTip() const;
+    CDrawCursorLabel* GetYTip() const;
 
     StarRecord* GetStars(int* pnCount) const;
     void GetColumns(int* pnX, int* pnY) const

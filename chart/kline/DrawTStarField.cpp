@@ -59,6 +59,81 @@ CDrawTStarField::~CDrawTStarField()
 {
 }
 
+namespace {
+
+// The star icons cut out once per paint: for each its mask (ANDed onto the
+// screen) and its picture on black (ORed). Two plain blits per star then
+// draw what one transparent image-list draw does, at a small part of its
+// cost (the image list cuts the mask out again at every draw).
+class StarStamps
+{
+public:
+    StarStamps(CDC* pDC, CImageList* pImages) : m_hdcMask(NULL), m_hdcImage(NULL), m_hbmMask(NULL), m_hbmImage(NULL)
+    {
+        IMAGEINFO info = {};
+        if (pImages == NULL || !ImageList_GetImageInfo(pImages->GetSafeHandle(), ICON_RISING, &info))
+            return;
+        m_cx = info.rcImage.right - info.rcImage.left;
+        m_cy = info.rcImage.bottom - info.rcImage.top;
+        if (m_cx <= 0 || m_cy <= 0 || ImageList_GetImageCount(pImages->GetSafeHandle()) < ICON_RISING + STAMPS)
+            return;
+        m_hdcMask = ::CreateCompatibleDC(pDC->m_hDC);
+        m_hdcImage = ::CreateCompatibleDC(pDC->m_hDC);
+        m_hbmMask = ::CreateBitmap(m_cx * STAMPS, m_cy, 1, 1, NULL);
+        m_hbmImage = ::CreateCompatibleBitmap(pDC->m_hDC, m_cx * STAMPS, m_cy);
+        if (m_hdcMask == NULL || m_hdcImage == NULL || m_hbmMask == NULL || m_hbmImage == NULL)
+        {
+            Free();
+            return;
+        }
+        m_hOldMask = ::SelectObject(m_hdcMask, m_hbmMask);
+        m_hOldImage = ::SelectObject(m_hdcImage, m_hbmImage);
+        ::PatBlt(m_hdcMask, 0, 0, m_cx * STAMPS, m_cy, WHITENESS);
+        ::PatBlt(m_hdcImage, 0, 0, m_cx * STAMPS, m_cy, BLACKNESS);
+        for (int i = 0; i < STAMPS; i++)
+        {
+            ImageList_Draw(pImages->GetSafeHandle(), ICON_RISING + i, m_hdcMask, i * m_cx, 0, ILD_MASK);
+            ImageList_Draw(pImages->GetSafeHandle(), ICON_RISING + i, m_hdcImage, i * m_cx, 0, ILD_TRANSPARENT);
+        }
+    }
+    ~StarStamps() { Free(); }
+    bool IsReady() const { return m_hdcMask != NULL; }
+    // Stamps icon nIcon (91 to 96) with its top left at (x, y).
+    void Stamp(HDC hdc, int nIcon, int x, int y) const
+    {
+        const int nAt = (nIcon - ICON_RISING) * m_cx;
+        ::BitBlt(hdc, x, y, m_cx, m_cy, m_hdcMask, nAt, 0, SRCAND);
+        ::BitBlt(hdc, x, y, m_cx, m_cy, m_hdcImage, nAt, 0, SRCPAINT);
+    }
+
+private:
+    static const int STAMPS = 6;
+    void Free()
+    {
+        if (m_hdcMask != NULL && m_hOldMask != NULL)
+            ::SelectObject(m_hdcMask, m_hOldMask);
+        if (m_hdcImage != NULL && m_hOldImage != NULL)
+            ::SelectObject(m_hdcImage, m_hOldImage);
+        if (m_hbmMask != NULL)
+            ::DeleteObject(m_hbmMask);
+        if (m_hbmImage != NULL)
+            ::DeleteObject(m_hbmImage);
+        if (m_hdcMask != NULL)
+            ::DeleteDC(m_hdcMask);
+        if (m_hdcImage != NULL)
+            ::DeleteDC(m_hdcImage);
+        m_hdcMask = m_hdcImage = NULL;
+        m_hbmMask = m_hbmImage = NULL;
+        m_hOldMask = m_hOldImage = NULL;
+    }
+    int m_cx = 0, m_cy = 0;
+    HDC m_hdcMask, m_hdcImage;
+    HBITMAP m_hbmMask, m_hbmImage;
+    HGDIOBJ m_hOldMask = NULL, m_hOldImage = NULL;
+};
+
+} // namespace
+
 void CDrawTStarField::InitStarField()
 {
     m_nXMaxIndex = m_nXMinIndex = 0;
@@ -204,13 +279,26 @@ void CDrawTStarField::Draw(CDC* pDC, int, int)
     CPublicData* pData = GetDisplaySettings();
     CPictureList* pImages = pData != NULL ? pData->GetPictureList() : NULL;
     if (pStars != NULL && pImages != NULL && pImages->GetSafeHandle() != NULL && pImages->GetImageCount() > 0)
+    {
+        // On the screen the icons are stamped; a printer gets the image
+        // list's own drawing.
+        const bool bScreen = !pDC->IsPrinting() && ::GetDeviceCaps(pDC->m_hDC, TECHNOLOGY) == DT_RASDISPLAY;
+        StarStamps stamps(pDC, bScreen ? pImages : NULL);
+        const COLORREF crOldText = pDC->SetTextColor(RGB(0, 0, 0));
+        const COLORREF crOldBk = pDC->SetBkColor(RGB(255, 255, 255));
         for (int i = 0; i < nCount; i++)
         {
             if (!IsFormulaValueValid(pStars[i].y.value))
                 continue;
             const POINT pt = StarPoint(pStars[i]);
-            pImages->Draw(pDC, IconOf(pStars[i]), CPoint(pt.x - ICON_HALF, pt.y - ICON_HALF), ILD_TRANSPARENT);
+            if (stamps.IsReady())
+                stamps.Stamp(pDC->m_hDC, IconOf(pStars[i]), pt.x - ICON_HALF, pt.y - ICON_HALF);
+            else
+                pImages->Draw(pDC, IconOf(pStars[i]), CPoint(pt.x - ICON_HALF, pt.y - ICON_HALF), ILD_TRANSPARENT);
         }
+        pDC->SetTextColor(crOldText);
+        pDC->SetBkColor(crOldBk);
+    }
     DrawTitle(pDC, pPage->GetMemberCount());
     // The cross-hair at the page's cursor, drawn inverting.
     const POINT cursor = pPage->GetCursor();

@@ -12,7 +12,12 @@
 #include "chart/ChartTestSupport.h"
 #include "chart/kline/CutStarField.h"
 #include "chart/kline/DrawTStarField.h"
+#include "chart/objects/DrawCursorLabel.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/side/CutRBottom.h"
+#include "chart/side/CutRMainManager.h"
+#include "chart/side/DrawRTable.h"
+#include "chart/views/ViewRight.h"
 #include "chart/requests/RequestSender.h"
 #include "controls/KqDataTip.h"
 #include "market/MarketTables.h"
@@ -312,6 +317,24 @@ protected:
             add(VK_SHIFT, KEYEVENTF_KEYUP);
         ::SendInput((UINT)inputs.size(), inputs.data(), sizeof(INPUT));
         ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the keys taken"));
+    }
+    // A real move of the mouse to the client point of the view; true once
+    // the page followed it to within a pixel (the screen's absolute
+    // coordinates may round).
+    bool MoveMouseTo(CCutStarField* pPage, POINT ptLogical)
+    {
+        POINT pt = ToDevice(ptLogical);
+        m_pView->ClientToScreen(&pt);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        in.mi.dx = ::MulDiv(pt.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = ::MulDiv(pt.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        ::SendInput(1, &in, sizeof(INPUT));
+        return PumpUntil([&] {
+            const POINT at = pPage->GetCursor();
+            return abs(at.x - ptLogical.x) <= 1 && abs(at.y - ptLogical.y) <= 1;
+        }, "the page following the mouse");
     }
     void Focus()
     {
@@ -684,4 +707,173 @@ TEST_F(StarField, APushRecomputesOnlyTheStarsItNames)
     std::string strShort = charttest::AnswerHead(0x0A01, 0, 0, 50) + strRecord.substr(0, 40);
     Feed(pPage, strShort);
     EXPECT_NEAR(5.0, StarOf(pPage, 2)->x.value, 1e-9);
+}
+
+TEST_F(StarField, PickingAStarAsksTheRightPaneBesideThePageForItsQuote)
+{
+    // The right pane linked to the page view, showing its quote table.
+    CViewRight* pRight = new CViewRight;
+    ASSERT_TRUE(pRight->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(800, 0, 896, 600), m_pFrame, 1001, NULL));
+    pRight->OnInitialUpdate();
+    CViewCutPage::LinkView(m_pView, pRight);
+    ASSERT_EQ(static_cast<CKqView*>(pRight), m_pView->GetLinkedViewHost());
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 8500), QuoteOf(2, 10300)});
+    ASSERT_NE(nullptr, pPage);
+    CCutRMainManager* pManager = dynamic_cast<CCutRMainManager*>(pRight->GetRightPanelPage());
+    ASSERT_NE(nullptr, pManager);
+    CCutRBottom* pPanel = pManager->GetBottomPage();
+    ASSERT_NE(nullptr, pPanel);
+    ASSERT_NE(nullptr, pPanel->GetUpperTable());
+    const long lTable = RequesterFieldOf(pPanel->GetUpperTable());
+    auto tableQuotes = [lTable] {
+        std::vector<std::string> found;
+        for (const std::string& part : charttest::SentParts(0x0201))
+            if (part.size() >= 8 && *(const long*)&part[4] == lTable)
+                found.push_back(part);
+        return found;
+    };
+    const size_t nBefore = tableQuotes().size();
+    // A real double click on the star of share 1.
+    const POINT aim = ToDevice(pPage->GetFigure()->StarPoint(*StarOf(pPage, 1)));
+    HWND hView = m_pView->m_hWnd;
+    ASSERT_TRUE(testsupport::ClickWhenReady(hView, [&](POINT& pt) {
+        pt = aim;
+        ::ClientToScreen(hView, &pt);
+        return true;
+    }, "the star of share 1", true));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsShare(pPage, 1); }, "the star picked"));
+    ASSERT_TRUE(PumpUntil([&] { return tableQuotes().size() > nBefore; }, "the right pane's quote request"));
+    const std::string strQuote = tableQuotes().back();
+    ASSERT_GE(strQuote.size(), 16u);
+    EXPECT_EQ(0, memcmp(&strQuote[8], &Share(1)->m_key, 8)) << "the picked security's quote";
+}
+
+TEST_F(StarField, TheAxisTipsFollowTheMouseInTheBandsAndCarryTheValuesOverStars)
+{
+    // 涨幅% -10, 0 and 10 at prices 9.00, 10.00 and 11.00: the stars at
+    // the lower left end, in the middle and at the upper right end.
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 9000), QuoteOf(2, 11000)});
+    ASSERT_NE(nullptr, pPage);
+    Focus();
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    const CRect area = pFigure->GetArea();
+    CRect whole;
+    pFigure->GetRect(&whole);
+    ASSERT_GT(area.Height(), 2 * STAR_AXIS_TIP_SIZE);
+    struct Case
+    {
+        int nShare;          // the star under the mouse, -1 a point without stars
+        bool bXLeft;         // the X tip left of the point (style bit 2)
+        bool bYAbove;        // the Y tip above the point
+    };
+    const Case cases[] = {{0, false, false}, {2, true, false}, {1, false, true}, {-1, false, false}};
+    for (const Case& c : cases)
+    {
+        const POINT aim = c.nShare >= 0 ? pFigure->StarPoint(*StarOf(pPage, c.nShare))
+                                        : POINT{area.left + area.Width() / 4, area.top + area.Height() / 3};
+        ASSERT_TRUE(MoveMouseTo(pPage, aim)) << c.nShare;
+        const POINT p = pPage->GetCursor();
+        CDrawCursorLabel* pXTip = pPage->GetXTip();
+        CDrawCursorLabel* pYTip = pPage->GetYTip();
+        ASSERT_NE(nullptr, pXTip);
+        ASSERT_NE(nullptr, pYTip);
+        EXPECT_TRUE(pXTip->IsVisible());
+        EXPECT_TRUE(pYTip->IsVisible());
+        const RECT x = pXTip->GetRequestedRect();
+        const RECT y = pYTip->GetRequestedRect();
+        // The X tip: 100 wide, as high as the band under the drawing area.
+        EXPECT_EQ(STAR_AXIS_TIP_SIZE, x.right - x.left) << c.nShare;
+        EXPECT_EQ(area.bottom, x.top) << c.nShare;
+        EXPECT_EQ(whole.bottom, x.bottom) << c.nShare;
+        EXPECT_EQ(c.bXLeft ? p.x : p.x + STAR_AXIS_TIP_SIZE, x.right) << c.nShare;
+        EXPECT_EQ(c.bXLeft, pXTip->IsStyle(LABEL_STYLE_RIGHT) != 0) << c.nShare;
+        // The Y tip: 100 high, as wide as the band left of it.
+        EXPECT_EQ(STAR_AXIS_TIP_SIZE, y.bottom - y.top) << c.nShare;
+        EXPECT_EQ(whole.left, y.left) << c.nShare;
+        EXPECT_EQ(area.left, y.right) << c.nShare;
+        EXPECT_EQ(c.bYAbove ? p.y : p.y + STAR_AXIS_TIP_SIZE, y.bottom) << c.nShare;
+        if (c.nShare < 0)
+        {
+            EXPECT_EQ(CString(), pXTip->GetText());
+            EXPECT_EQ(CString(), pYTip->GetText());
+            continue;
+        }
+        // Over a star the tips carry the values at the point, as the
+        // stars' tip record holds them.
+        EXPECT_FALSE(pXTip->GetText().IsEmpty()) << c.nShare;
+        EXPECT_EQ(pPage->GetTip().strX, pXTip->GetText()) << c.nShare;
+        EXPECT_EQ(pPage->GetTip().strY, pYTip->GetText()) << c.nShare;
+        const double dX[3] = {0.0, -10.0, 10.0};
+        EXPECT_NEAR(dX[c.nShare], atof(pXTip->GetText()), 0.5) << c.nShare;
+        const double dY[3] = {10.0, 9.0, 11.0};
+        EXPECT_NEAR(dY[c.nShare], atof(pYTip->GetText()), 0.1) << c.nShare;
+        // The X tip is painted: its blue box in the band.
+        int cx = 0, cy = 0;
+        const std::vector<DWORD> pixels = Capture(m_pView->m_hWnd, &cx, &cy);
+        CRect box(x);
+        m_pView->LogicalToDeviceRect(&box);
+        int nBlue = 0;
+        for (int yy = std::max(0, (int)box.top); yy < std::min(cy, (int)box.bottom); yy++)
+            for (int xx = std::max(0, (int)box.left); xx < std::min(cx, (int)box.right); xx++)
+                nBlue += pixels[yy * cx + xx] == 0x0000FF ? 1 : 0;
+        EXPECT_GT(nBlue, STAR_AXIS_TIP_SIZE * 5) << c.nShare;
+    }
+}
+
+TEST_F(StarField, TheTitleNamesTheClassificationAndCountsTheStarsOfTheAnswer)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 9000), QuoteOf(2, 11000)});
+    ASSERT_NE(nullptr, pPage);
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    EXPECT_EQ(3, pPage->GetMemberCount()) << "the securities of the answer";
+    EXPECT_EQ(CString("星星数： 3 个"), CDrawTStarField::CountText(pPage->GetMemberCount()));
+    EXPECT_EQ(CString("A股"), pFigure->GetFigureName());
+    // The title of a classification: a list by its name, a market by the
+    // name of its kind, "所有" before it for the word with bit 0x40 (the
+    // "all" groups' names carry the word once).
+    struct Case
+    {
+        WORD wMarketType;
+        long lKindWord;
+        const char* pszName;
+        const char* pszTitle;
+    };
+    const Case cases[] = {
+        {SHARES, 0, "", "A股"},
+        {0x1141, 0, "", "所有A股"},
+        {0x1144, 0, "", "所有基金"},
+        {SHARES, 0x300, "星空自选", "星空自选"},
+    };
+    for (const Case& c : cases)
+    {
+        StockInfoRecord record;
+        record.key = Share(0)->m_key;
+        record.key.wMarketType = c.wMarketType;
+        record.lKindWord = c.lKindWord;
+        strcpy(record.szName, c.pszName);
+        pPage->SetClassification(&record);
+        EXPECT_EQ(CString(c.pszTitle), pFigure->GetFigureName()) << c.pszTitle;
+    }
+}
+
+TEST_F(StarField, PageDownAndPageUpWalkTheSecuritiesAndSelectTheirStars)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10000), QuoteOf(1, 9000), QuoteOf(2, 11000)});
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(ShowsShare(pPage, 0));
+    Focus();
+    struct Case
+    {
+        WORD wKey;
+        int nShare;
+    };
+    const Case cases[] = {{VK_NEXT, 1}, {VK_NEXT, 2}, {VK_PRIOR, 1}, {VK_PRIOR, 0}};
+    for (const Case& c : cases)
+    {
+        PressKey(c.wKey);
+        ASSERT_TRUE(PumpUntil([&] { return ShowsShare(pPage, c.nShare); }, "the next security")) << c.nShare;
+        EXPECT_EQ(pPage, m_pView->GetCurrentPage()) << "the star field stays";
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(i == c.nShare, (StarOf(pPage, i)->wFlags & STAR_FLAG_SELECTED) != 0) << c.nShare << " " << i;
+    }
 }
