@@ -233,6 +233,12 @@ public:
     // pane not led by KLINE gets KLINE, MA and 净值 in front; 0 without groups.
     int ApplyCombination(int nMode, const CPtrArray* pGroups);
     const CString& GetKeptCombination() const { return m_strKeptCombination; }
+    // The indicator panes from a list of names: the main pane leads and
+    // each name that is not empty gets a pane of its own. Mode 1 keeps the
+    // list the page holds already (a list is applied only to a page that has
+    // none). 0 without a list; 1 when the page holds the list.
+    int ApplyIndicatorList(int nMode, const CStringArray* pNames);
+    const CStringArray& GetIndicatorList() const { return m_indicatorList; }
     // A choice of the keyboard wizard or a drop: code 4096 applies the
     // combination (a CPtrArray of IndicatorGroup*); otherwise pChoice is an
     // IndicatorDropRecord. A formula drawn over the prices that the main
@@ -624,6 +630,7 @@ private:
     int m_nCrossActive;     // 0 hidden, 1 shown, -1 hidden by a double click
     long m_lCurrentFigure;  // id of the figure of the last press; 0 none
     CString m_strKeptCombination;   // the panes' formula names of the last SaveLayout
+    CStringArray m_indicatorList;   // the names given by ApplyIndicatorList
     int m_nUseDefaultCombination;   // 1 while the toggle shows the main pane alone
     int m_nPaneCursor;              // the drag cursor (PANE_CURSOR_...), 0 none
     CString m_strTipTitle;          // smart tip of the pane title under the mouse

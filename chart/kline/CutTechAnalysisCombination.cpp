@@ -12,6 +12,8 @@
 #include "formula/IndicatorGroup.h"
 #include "fw/WinApp.h"
 #include "fw/afxwin.h"
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -192,5 +194,26 @@ int CCutTechAnalysis::ApplyCombination(int, const CPtrArray* pGroups)
     m_rectRepaint = m_rect;
     if (m_pView != NULL)
         m_pView->OnObjectChanged(this);
+    return 1;
+}
+
+int CCutTechAnalysis::ApplyIndicatorList(int nMode, const CStringArray* pNames)
+{
+    if (pNames == NULL || pNames->GetSize() == 0)
+        return 0;
+    if (nMode == 1 && m_indicatorList.GetSize() > 0)
+        return 1;
+    m_indicatorList.RemoveAll();
+    m_indicatorList.Append(*pNames);
+    std::vector<std::unique_ptr<IndicatorGroup> > panes;
+    CPtrArray groups;
+    for (INT_PTR i = 0; i < pNames->GetSize(); ++i)
+        if (!pNames->GetAt(i).IsEmpty())
+        {
+            panes.emplace_back(new IndicatorGroup);
+            panes.back()->name = pNames->GetAt(i);
+            groups.Add(panes.back().get());
+        }
+    ApplyCombination(0, &groups);
     return 1;
 }

@@ -41,7 +41,10 @@ void CViewGraphAnalyse::TakeLastFinanceFormula()
     m_indicators.RemoveAll();
     m_indicators.Add(g_LastFinFormula);
     if (CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(GetCurrentPage()))
+    {
+        pPage->ApplyIndicatorList(0, &m_indicators);
         pPage->LoadKLineData();
+    }
 }
 
 int CViewGraphAnalyse::ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList)

@@ -3,6 +3,7 @@
 #include "InfoAdvanceFixture.h"
 #include "base/Expression.h"
 #include "base/SysPath.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/views/ViewLittleQuote.h"
 #include "info/advanced/InfoModuleBaseTable.h"
@@ -307,6 +308,18 @@ TEST_F(InfoAdvancePage, TheGraphAnalysisTakesTheLastFinanceFormula)
     ASSERT_NE(pGraph, (CViewGraphAnalyse*)NULL);
     ASSERT_EQ(1, pGraph->GetIndicatorNames().GetSize());
     EXPECT_EQ("", std::string(pGraph->GetIndicatorNames()[0]));
+    // The chart page takes the names: an empty one leaves the main pane alone,
+    // a formula of the table gets a pane of its own under it.
+    CCutTechAnalysis* pChart = dynamic_cast<CCutTechAnalysis*>(pGraph->GetCurrentPage());
+    ASSERT_NE(pChart, (CCutTechAnalysis*)NULL);
+    ASSERT_EQ(1, pChart->GetIndicatorList().GetSize());
+    EXPECT_EQ(1, pChart->GetPaneCount());
+    g_LastFinFormula = "MACD";
+    m_pFrame->ChangeStockAll(Stock("600000"), 1, 0, 0);
+    EXPECT_EQ("MACD", std::string(pChart->GetIndicatorList()[0]));
+    ASSERT_EQ(2, pChart->GetPaneCount());
+    EXPECT_EQ("KLINE,MA,净值;MACD;", std::string(pChart->GetCombinationText()));
+    g_LastFinFormula.Empty();
     EXPECT_EQ("[图形分析]", std::string(pGraph->GetPageTitle()));
     m_pFrame->ChangeStockAll(Stock("600000"), 1, 0, 0);
     pGraph->m_record.lKindWord = 0x12345678;
