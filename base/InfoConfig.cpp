@@ -39,20 +39,24 @@ CString CodeOf(const StockKey* pKey)
     return strCode;
 }
 
-// [provider] key of Setting\<file>; a missing or empty key is written with
-// an empty value so that the names asked for show in the file.
+// [provider] key of Setting\<file>; a missing key is written with an empty
+// value so that the names asked for show in the file (a key that is there
+// and empty is left as it is: writing it again changes nothing but costs a
+// write of the whole file at every request).
 BOOL ReadSourceValue(LPCSTR lpszProvider, LPCSTR lpszPathKey, LPCSTR lpszFileName, CString& strValue)
 {
     if (!IsSafeNameComponent(lpszFileName))
         return FALSE;
+    static const char MISSING[] = "\x01";
     CString strFile = SettingFile(lpszFileName);
-    strValue = ReadIniValue(lpszProvider, lpszPathKey, "", strFile);
-    if (strValue.IsEmpty())
+    strValue = ReadIniValue(lpszProvider, lpszPathKey, MISSING, strFile);
+    if (strValue == MISSING)
     {
+        strValue.Empty();
         WriteIniString(lpszProvider, lpszPathKey, "", strFile);
         return FALSE;
     }
-    return TRUE;
+    return !strValue.IsEmpty();
 }
 
 // Provider and path key of a request: the given ones or the current

@@ -90,10 +90,16 @@ CWnd* CKqBaseView::GetHostWnd()
 
 int CKqBaseView::PixelsPerHundredUnits()
 {
-    HDC hdc = ::GetDC(NULL);
-    int n = ::GetDeviceCaps(hdc, LOGPIXELSX);
-    ::ReleaseDC(NULL, hdc);
-    return n > 0 ? n : 96;
+    // The screen's pixels per inch are fixed for the life of the process:
+    // asked once (every rectangle a page hands its view is converted, and a
+    // screen DC per conversion is a round trip to the display).
+    static const int s_nPixels = [] {
+        HDC hdc = ::GetDC(NULL);
+        const int n = ::GetDeviceCaps(hdc, LOGPIXELSX);
+        ::ReleaseDC(NULL, hdc);
+        return n > 0 ? n : 96;
+    }();
+    return s_nPixels;
 }
 
 void CKqBaseView::LogicalToDevicePoint(POINT* pPoint)
