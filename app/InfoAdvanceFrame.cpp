@@ -59,7 +59,7 @@ StockEntry* FindCode(const CString& strCode)
 
 CInfoAdvanceFrame::CInfoAdvanceFrame()
     : m_pOuter(new ST_SplitterWnd(0, TRUE)), m_pLeft(new ST_SplitterWnd(1, FALSE)),
-      m_pRight(new ST_SplitterWnd(2, FALSE)), m_pCurrentStock(NULL), m_bStarted(FALSE), m_cIndexSerial(0)
+      m_pRight(new ST_SplitterWnd(2, FALSE)), m_pCurrentStock(NULL), m_bStarted(FALSE), m_bPanesAsked(FALSE), m_cIndexSerial(0)
 {
 }
 
@@ -234,6 +234,18 @@ CWnd* CInfoAdvanceFrame::GetPaneActiveView(int nPane)
     return pPane != NULL ? pPane->GetActiveView() : NULL;
 }
 
+void CInfoAdvanceFrame::RequestShownView(CWnd* pView)
+{
+    // Chart pages ask for their own data when they take the security; the
+    // trees and the index are fed by this page only.
+    if (!m_bPanesAsked || !IsRequestSendEnabled() || !IsLive(pView) ||
+        (!pView->IsKindOf(RUNTIME_CLASS(CViewTrees)) && !pView->IsKindOf(RUNTIME_CLASS(CViewInfoIndex))))
+        return;
+    CPtrArray views;
+    views.Add(pView);
+    RequestViews(views, NULL, NULL, NULL, FALSE);
+}
+
 int CInfoAdvanceFrame::ChangeStockAll(StockEntry* pEntry, int nA, int nB, int)
 {
     if (pEntry == NULL || IsExchangeIndex(pEntry->m_key.wMarketType))
@@ -327,6 +339,7 @@ void CInfoAdvanceFrame::RequestAllPanes()
     }
     CPtrArray views;
     GetActivePaneViews(views, FALSE);
+    m_bPanesAsked = TRUE;
     RequestViews(views, NULL, NULL, NULL, FALSE);
     SetActivePageTitle("");
 }

@@ -45,6 +45,7 @@ public:
     virtual void ActivateFrame(int nCmdShow = -1);
     virtual StockEntry* GetCurrentStock();
     virtual CWnd* GetPaneActiveView(int nPane);
+    virtual void RequestShownView(CWnd* pView);
     // An entry that is no Shanghai/Shenzhen index becomes the page's
     // security and goes to every pane's active view; 1, else 0.
     int ChangeStockAll(StockEntry* pEntry, int nA, int nB, int nC);
@@ -108,5 +109,6 @@ protected:
     CMapWordToPtr m_panes;      // pane code -> CInfoAdvanceViewBase*
     StockEntry* m_pCurrentStock;
     BOOL m_bStarted;
+    BOOL m_bPanesAsked;     // the panes' first request cycle went out
     BYTE m_cIndexSerial;        // the cycle of the index page's last titles request
 };

@@ -15,6 +15,10 @@ public:
     virtual StockEntry* GetCurrentStock() = 0;
     // The view shown now in a pane (1, 2, 4 or 8), or null.
     virtual CWnd* GetPaneActiveView(int nPane) = 0;
+    // A tab's view a pane has just brought forward: the data that only the
+    // page asks for (the index's titles, a tree page's nodes) is asked for
+    // it, once the page has asked for its panes the first time.
+    virtual void RequestShownView(CWnd* pView) = 0;
 };
 
 // The host of a window: its parent frame when that is an advanced

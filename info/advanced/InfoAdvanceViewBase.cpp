@@ -321,6 +321,8 @@ void CInfoAdvanceViewBase::BringForward(CWnd* pView, int nCommand, int nIndex, i
     m_record.key = pEntry->m_key;
     pPage->ChangeStock(pEntry, nChangeFlags, 0, NULL);
     TitleForView(pView, pEntry);
+    if (InfoAdvanceHost* pHost = FindInfoAdvanceHost(this))
+        pHost->RequestShownView(pView);
 }
 
 CViewCutPage* CInfoAdvanceViewBase::ShowTab(int nCommand, BOOL bCreate, BOOL bActivate)

@@ -9,6 +9,7 @@
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/StockInfoRecord.h"
+#include "base/SysPath.h"
 #include "base/TextField.h"
 #include "controls/PimListCtrlBase.h"
 #include "info/trees/InfoNodeOperation.h"
@@ -17,6 +18,7 @@
 #include "info/trees/ViewInfoIndex.h"
 #include "info/trees/ViewTrees.h"
 #include "market/PacketHead.h"
+#include "support/TestFiles.h"
 #include "toolbars/SuperTitle.h"
 #include <string.h>
 
@@ -283,4 +285,67 @@ TEST_F(InfoAdvancePage, TheLowerRightPaneCarriesATitleStripForItsTab)
     StockEntry* pOther = Stock("000002");
     ASSERT_EQ(1, m_pFrame->ChangeStockAll(pOther, 0, 0, 0));
     EXPECT_EQ((LPCSTR)pOther->GetName() + std::string("[000002]-板块对比"), std::string(pTitle->GetTitle()));
+}
+
+// The index brought forward by a click on its tab after the page asked for
+// its panes (the page opened on 图形分析) asks for the titles of the page's
+// security at once; only this page feeds it, so it would stay blank until
+// the next security change otherwise.
+TEST_F(InfoAdvancePage, TheIndexTabClickedLaterAsksForItsTitles)
+{
+    // A provider whose infopath.ini names the index of Shanghai securities.
+    const std::string strPaths = std::string(GetSysPath(SYSPATH_SETTING)) + INFO_PATH_FILE;
+    std::string strSaved;
+    const bool bHadPaths = testsupport::ReadFileBytes(strPaths, strSaved);
+    ASSERT_TRUE(testsupport::WriteWholeFile(strPaths, std::string("[P1]\r\n上证F10资讯路径=http://127.0.0.1/%s.txt;http://127.0.0.1/item/%s\r\n")));
+    SetCurrentInfoProvider("P1", FALSE);
+    struct Restore
+    {
+        std::string strPath, strBytes;
+        bool bHad;
+        std::string strLastCode, strLastView4;
+        ~Restore()
+        {
+            SetProfile("UserData", "LastCode", strLastCode.c_str());
+            SetProfile("UserData", "LastView4", strLastView4.c_str());
+            SetCurrentInfoProvider("", FALSE);
+            if (bHad)
+                testsupport::WriteWholeFile(strPath, strBytes);
+            else
+                ::DeleteFileA(strPath.c_str());
+        }
+    } restore = {strPaths, strSaved, bHadPaths, ProfileText("UserData", "LastCode"),
+                 ProfileText("UserData", "LastView4")};
+    SetProfile("UserData", "LastView4", "30777");
+    SetProfile("UserData", "LastCode", "600000");
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    ASSERT_EQ(INFO_TAB_GRAPH, Pane(4)->GetSelectedCommand());
+    ClearCycles();
+    CPimCoolTab* pTabs = Pane(4)->GetTabBar();
+    ASSERT_NE(pTabs, (CPimCoolTab*)NULL);
+    auto tabOf = [pTabs](POINT& pt) {
+        pTabs->UpdateWindow();
+        CoolTabItem* pItem = pTabs->GetTabItem(pTabs->FindItemById(INFO_TAB_INDEX_PAGE, NULL));
+        if (pItem == NULL || ::IsRectEmpty(&pItem->m_rect))
+            return false;
+        pt = testsupport::Centre(pItem->m_rect);
+        ::ClientToScreen(pTabs->m_hWnd, &pt);
+        return true;
+    };
+    ASSERT_TRUE(testsupport::ClickWhenReady(pTabs->m_hWnd, tabOf, "the 资讯索引 tab"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Pane(4)->GetSelectedCommand() == INFO_TAB_INDEX_PAGE; },
+                                       "资讯索引 forward"));
+    int nTitleRequests = 0;
+    for (const Cycle& cycle : Cycles())
+        for (size_t i = 0; i < cycle.types.size(); ++i)
+            if (cycle.types[i] == 0x0502 && i < cycle.keyCodes.size() && cycle.keyCodes[i] == "600000")
+                ++nTitleRequests;
+    EXPECT_EQ(1, nTitleRequests);
+    // Back to the graph: a chart page asks for itself, the page adds nothing.
+    ClearCycles();
+    Pane(4)->ShowTab(INFO_TAB_GRAPH, TRUE, TRUE);
+    for (const Cycle& cycle : Cycles())
+        for (WORD wType : cycle.types)
+            EXPECT_NE(0x0502, wType);
+    CloseFrame();
 }
