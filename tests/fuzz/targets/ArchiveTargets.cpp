@@ -1,9 +1,12 @@
 // Archive reads of every serialisable record type: objects of the
 // framework's serialisable classes named by class records, the stock entry
-// records and the other values the fixture archive holds, and the docking
-// state.
+// records and the other values the fixture archive holds, the docking
+// state and a trading-system test's results and summaries.
 #include "FuzzHelpers.h"
 #include "base/StockEntry.h"
+#include "calc/tradetest/TestResultSet.h"
+#include "calc/tradetest/TestSummarySet.h"
+#include "calc/tradetest/TestWideValues.h"
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "fw/ControlBarInfo.h"
@@ -302,6 +305,75 @@ void RunProfileState(const BYTE* pData, size_t nSize)
     });
 }
 
+void StoreTestResults(CArchive& ar)
+{
+    TestResultSet set;
+    for (int n = 0; n < 2; n++)
+    {
+        TestResult* r = new TestResult;
+        memcpy(r->m_key.szCode, n == 0 ? "600000" : "000001", 6);
+        r->m_key.wMarketType = n == 0 ? 0x1101 : 0x1201;
+        r->m_strText = "模拟股份";
+        r->m_lDays = 250;
+        TestTrade entry = {TEST_TRADE_ENTRY, 20240102, 10.0, 1000, 0, 0};
+        TestTrade exit = {TEST_TRADE_SELL, 20240110, 10.5, 1000, 500, 6};
+        r->AddTrade(&entry);
+        r->AddTrade(&exit);
+        set.Add(r);
+    }
+    set.Serialize(ar);
+}
+
+void TestResultSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreTestResults));
+}
+
+// The results, then the summaries made of them and their aggregate; the
+// test-wide values the archive sets are put back.
+void RunTestResults(const BYTE* pData, size_t nSize)
+{
+    const TestWideValues saved = GetTestWideValues();
+    Load(pData, nSize, [](CArchive& ar) {
+        TestResultSet set;
+        set.Serialize(ar);
+        TestSummarySet summaries;
+        for (int i = 0; i < set.GetCount(); i++)
+            summaries.AddChild(TestSummary::FromResult(*set.At(i)));
+        summaries.Recompute();
+    });
+    GetTestWideValues() = saved;
+}
+
+void StoreTestSummaries(CArchive& ar)
+{
+    TestSummarySet set;
+    for (int n = 0; n < 3; n++)
+    {
+        TestSummary* s = new TestSummary;
+        s->dProfitRate = 10.0 * n;
+        s->lTrades = n + 1;
+        s->dWinRate = 50;
+        set.AddChild(s);
+    }
+    set.Recompute();
+    set.Serialize(ar);
+}
+
+void TestSummarySeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreTestSummaries));
+}
+
+void RunTestSummaries(const BYTE* pData, size_t nSize)
+{
+    Load(pData, nSize, [](CArchive& ar) {
+        TestSummarySet set;
+        set.Serialize(ar);
+        set.Recompute();
+    });
+}
+
 } // namespace
 
 FUZZ_TARGET(archobjects, "archive.objects", "archive", ObjectSeeds, RunObjects, NULL, NULL);
@@ -309,3 +381,5 @@ FUZZ_TARGET(archrecords, "archive.records", "archive", RecordSeeds, RunRecords, 
 FUZZ_TARGET(archdock, "archive.dockstate", "archive", DockSeeds, RunDockState, NULL, NULL);
 FUZZ_TARGET(archbarstate, "archive.barstate", "archive", BarStateSeeds, RunBarState, NULL, NULL);
 FUZZ_TARGET(archprofile, "archive.profilestate", "archive", ProfileSeeds, RunProfileState, NULL, NULL);
+FUZZ_TARGET(archtestresults, "archive.testresults", "archive", TestResultSeeds, RunTestResults, NULL, NULL);
+FUZZ_TARGET(archtestsummaries, "archive.testsummaries", "archive", TestSummarySeeds, RunTestSummaries, NULL, NULL);
