@@ -237,9 +237,6 @@ void ApplyExRightsSections(const CommEventRecord& answer)
                     continue;
                 ExRightsRecord* pEvent = new ExRightsRecord;
                 MakeExRightsRecord(*pEvent, lDate, f[0], f[1], f[2], f[3]);
-                // A factor of 0 would wipe the prices out: it counts as 1.
-                float fFactor = f[0] + f[1] + 1.0f;
-                pEvent->fMultiplier = fFactor == 0.0f ? 1.0f : fFactor;
                 pEvents->Add(pEvent);
             }
         }
