@@ -609,6 +609,9 @@ public:
     // The cost distribution's requests: 27 its settings dialog (not in
     // five-band mode), 57/58/59 the five-band, 火焰山 or 活跃度 mode. 1.
     int RunCostDistributionRequest(int nCode);
+    // The data maintenance window of the K-line page (28729): made once for
+    // the view's K-line page; 1 when it is open.
+    int OpenDataMaintenance();
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();
