@@ -31,7 +31,7 @@ enum
     UPLOAD_HEAD_SIZE = 20,
     UPLOAD_RECORD_SIZE = 20,
     BAR_SIZE = 40,
-    SEND_FLAGS = 1,
+    SEND_FLAGS = 0,             // the live link only: the local data link takes no uploads
 };
 
 const UINT VALUE_EDITS[] = {IDC_MAINTAIN_OPEN, IDC_MAINTAIN_HIGH,   IDC_MAINTAIN_LOW,

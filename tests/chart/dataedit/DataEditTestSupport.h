@@ -41,10 +41,18 @@ inline std::string BoxText(HWND hBox)
     return ItemText(hBox, 0xFFFF);
 }
 
-// The id of a message box's default button.
+// The id of a message box's default button: the one drawn as the default
+// push button (0 when none is).
 inline int DefaultButton(HWND hBox)
 {
-    return LOWORD(::SendMessage(hBox, DM_GETDEFID, 0, 0));
+    for (HWND h = ::GetWindow(hBox, GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+    {
+        char szClass[16] = "";
+        ::GetClassNameA(h, szClass, sizeof(szClass));
+        if (_stricmp(szClass, "Button") == 0 && (::GetWindowLongA(h, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+            return ::GetDlgCtrlID(h);
+    }
+    return 0;
 }
 
 // A button of a dialog pressed as the mouse presses it: the button sends
