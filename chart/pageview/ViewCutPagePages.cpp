@@ -4,6 +4,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/kline/KLinePeriods.h"
 #include "chart/dataedit/DlgKLineMaintain.h"
+#include "pages/exrights/DlgExRightsList.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/FigureMenuRecord.h"
@@ -380,6 +381,8 @@ const int VIEW_COMMAND_COST_DISTRIBUTION = 29858;
 
 // The K-line page asks for its data maintenance window (28729).
 const int VIEW_COMMAND_DATA_EDIT = 28729;
+// An ex-rights mark asks for the ex-rights window of the security.
+const int VIEW_COMMAND_EXRIGHTS = 30019;
 
 int CViewCutPage::OpenDataMaintenance()
 {
@@ -430,6 +433,9 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
         return RunCostDistributionRequest((int)lObject);
     case VIEW_COMMAND_DATA_EDIT:
         return OpenDataMaintenance();
+    case VIEW_COMMAND_EXRIGHTS:
+        // 高级复权: the one modeless ex-rights window, on the page's security.
+        return CDlgExRightsList::Open(this, GetCurrentStockEntry(0), 0) != NULL ? 1 : 0;
     default:
         // The floating windows and the chart page's dialogs come with them.
         return 0;
