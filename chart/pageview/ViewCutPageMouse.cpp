@@ -4,6 +4,9 @@
 // the base view first, then the chart page (a K-line page toggles its cross-hair, opens a marked
 // bar's item or drags the pressed pane; a splitter is dragged).
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/dataedit/DlgKLineMaintain.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "base/RegisteredMessages.h"
 #include "chart/gann/CutGannAnalysis.h"
 #include "chart/kline/CutStarField.h"
 #include "chart/kline/CutTechAnalysis.h"
@@ -100,7 +103,20 @@ void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
         pStars->OnDoubleClick(logical);
         return;
     }
+    if (ShowCursorBarForMaintenance())
+        return;
     CKqBaseView::OnLButtonDblClk(nFlags, point);
+}
+
+BOOL CViewCutPage::ShowCursorBarForMaintenance()
+{
+    CCutTechAnalysis* pChart = dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage);
+    CDlgKLineMaintain* pMaintain = CDlgKLineMaintain::s_pOpen;
+    if (pChart == NULL || pChart->GetCursorBar() < 0 || pMaintain == NULL || pMaintain->m_hWnd == NULL ||
+        !pMaintain->IsWindowVisible())
+        return FALSE;
+    pMaintain->SendMessage(g_nMsgCompileData, 0, (LPARAM)pChart);
+    return TRUE;
 }
 
 void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)

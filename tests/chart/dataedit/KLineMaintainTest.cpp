@@ -357,3 +357,23 @@ TEST(KLineUpload, RequestsCarryAtMost65535BarsEach)
     }
     EXPECT_EQ(10044u, CDlgKLineMaintain::BuildUploadRequests(std::vector<KLineRecord>(250).data(), 250, 0x10, key)[0].size());
 }
+
+// With the window shown, a double click on the page with the cursor on a
+// bar shows that bar in the window (the cross-hair stays as it is).
+TEST_F(KLineMaintain, ADoubleClickOnTheChartShowsTheCursorBar)
+{
+    const std::vector<KLineRecord> bars = klinetest::DayBars(5, 20240305);
+    ASSERT_NE(nullptr, m_world.Show(0x1101, "600000", 6, bars));
+    HWND hDlg = Open();
+    ASSERT_NE((HWND)NULL, hDlg);
+    EXPECT_EQ("", ItemText(hDlg, IDC_MAINTAIN_DATE));
+    m_world.m_pPage->MoveCursor(3, -1, NULL);
+    const bool bCrossHair = m_world.m_pPage->IsCrossHairActive();
+    CRect client;
+    m_world.m_pView->GetClientRect(&client);
+    const CPoint centre = client.CenterPoint();
+    m_world.m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    EXPECT_EQ(std::to_string(bars[3].dwTime), ItemText(hDlg, IDC_MAINTAIN_DATE));
+    EXPECT_TRUE(BarButtonsEnabled(hDlg));
+    EXPECT_EQ(bCrossHair, m_world.m_pPage->IsCrossHairActive());
+}
