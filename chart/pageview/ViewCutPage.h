@@ -612,10 +612,10 @@ public:
     // The data maintenance window of the K-line page (28729): made once for
     // the view's K-line page; 1 when it is open.
     int OpenDataMaintenance();
-    // A double click with the K-line page's cursor on a bar while the data
-    // maintenance window shows: the window shows that bar (TRUE), and the
-    // click does nothing else.
-    BOOL ShowCursorBarForMaintenance();
+    // A double click on the K-line page while the data maintenance window
+    // shows: the cursor bar, else the main figure's bar under the point,
+    // is shown in the window (TRUE), and the click does nothing else.
+    BOOL ShowCursorBarForMaintenance(CPoint point);
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();

@@ -6,6 +6,7 @@
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/dataedit/DlgKLineMaintain.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/DrawTechKLine.h"
 #include "base/RegisteredMessages.h"
 #include "chart/gann/CutGannAnalysis.h"
 #include "chart/kline/CutStarField.h"
@@ -103,18 +104,29 @@ void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
         pStars->OnDoubleClick(logical);
         return;
     }
-    if (ShowCursorBarForMaintenance())
+    if (ShowCursorBarForMaintenance(point))
         return;
     CKqBaseView::OnLButtonDblClk(nFlags, point);
 }
 
-BOOL CViewCutPage::ShowCursorBarForMaintenance()
+BOOL CViewCutPage::ShowCursorBarForMaintenance(CPoint point)
 {
     CCutTechAnalysis* pChart = dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage);
     CDlgKLineMaintain* pMaintain = CDlgKLineMaintain::s_pOpen;
-    if (pChart == NULL || pChart->GetCursorBar() < 0 || pMaintain == NULL || pMaintain->m_hWnd == NULL ||
-        !pMaintain->IsWindowVisible())
+    if (pChart == NULL || pMaintain == NULL || pMaintain->m_hWnd == NULL || !pMaintain->IsWindowVisible())
         return FALSE;
+    // The cursor bar; without one (the click's first press may have hidden
+    // the cross-hair) the bar of the main figure under the click.
+    if (pChart->GetCursorBar() < 0)
+    {
+        CPoint logical = point;
+        DeviceToLogicalPoint(&logical);
+        CDrawTechKLine* pMain = pChart->GetFigureById(TECH_ID_KLINE);
+        const int nBar = pMain != NULL ? pMain->HitBar(logical, true) : -1;
+        if (nBar < 0)
+            return FALSE;
+        pChart->MoveCursor(nBar, -1, NULL);
+    }
     pMaintain->SendMessage(g_nMsgCompileData, 0, (LPARAM)pChart);
     return TRUE;
 }

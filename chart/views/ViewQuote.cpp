@@ -266,7 +266,7 @@ void CViewQuote::OnLButtonDblClk(UINT nFlags, CPoint point)
         SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
         return;
     }
-    if (ShowCursorBarForMaintenance())
+    if (ShowCursorBarForMaintenance(point))
         return;
     POINT ptLogical = point;
     DeviceToLogicalPoint(&ptLogical);

@@ -9,6 +9,7 @@
 #include "base/SysPath.h"
 #include "chart/dataedit/DlgKLineMaintain.h"
 #include "chart/pageview/ChartDialogsRes.h"
+#include "chart/kline/DrawTechKLine.h"
 #include "support/TestFiles.h"
 #include "market/StockOfKey.h"
 #include "market/StockRules.h"
@@ -359,7 +360,8 @@ TEST(KLineUpload, RequestsCarryAtMost65535BarsEach)
 }
 
 // With the window shown, a double click on the page with the cursor on a
-// bar shows that bar in the window (the cross-hair stays as it is).
+// bar shows that bar in the window (the cross-hair stays as it is); without
+// a cursor bar, the bar under the click.
 TEST_F(KLineMaintain, ADoubleClickOnTheChartShowsTheCursorBar)
 {
     const std::vector<KLineRecord> bars = klinetest::DayBars(5, 20240305);
@@ -376,4 +378,26 @@ TEST_F(KLineMaintain, ADoubleClickOnTheChartShowsTheCursorBar)
     EXPECT_EQ(std::to_string(bars[3].dwTime), ItemText(hDlg, IDC_MAINTAIN_DATE));
     EXPECT_TRUE(BarButtonsEnabled(hDlg));
     EXPECT_EQ(bCrossHair, m_world.m_pPage->IsCrossHairActive());
+}
+
+TEST_F(KLineMaintain, ADoubleClickWithoutACursorShowsTheBarUnderIt)
+{
+    const std::vector<KLineRecord> bars = klinetest::DayBars(5, 20240305);
+    ASSERT_NE(nullptr, m_world.Show(0x1101, "600000", 6, bars));
+    HWND hDlg = Open();
+    ASSERT_NE((HWND)NULL, hDlg);
+    ASSERT_EQ(-1, m_world.m_pPage->GetCursorBar());
+    CDrawTechKLine* pMain = m_world.m_pPage->GetFigureById(TECH_ID_KLINE);
+    ASSERT_NE(nullptr, pMain);
+    // The middle of bar 1's column, halfway down the main figure.
+    CRect rect(pMain->m_rect);
+    CPoint at(-1, (rect.top + rect.bottom) / 2);
+    for (int x = rect.left; x < rect.right && at.x < 0; ++x)
+        if (pMain->HitBar(CPoint(x, at.y), true) == 1)
+            at.x = x + 1;
+    ASSERT_GE(at.x, 0);
+    CPoint device = at;
+    m_world.m_pView->LogicalToDevicePoint(&device);
+    m_world.m_pView->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(device.x, device.y));
+    EXPECT_EQ(std::to_string(bars[1].dwTime), ItemText(hDlg, IDC_MAINTAIN_DATE));
 }
