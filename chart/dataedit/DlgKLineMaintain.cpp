@@ -125,13 +125,15 @@ BEGIN_MESSAGE_MAP(CDlgKLineMaintain, CPimBaseDialog)
 END_MESSAGE_MAP()
 
 CDlgKLineMaintain::CDlgKLineMaintain(CCutTechAnalysis* pPage, CWnd* pParent, CDlgKLineMaintain** ppOwnerRef)
-    : CPimBaseDialog(IDD_KLINE_MAINTAIN, pParent), m_pPage(pPage), m_bModified(FALSE), m_pHolder(NULL), m_nBar(-1),
+    : CPimBaseDialog(IDD_KLINE_MAINTAIN, NULL), m_pPage(pPage), m_bModified(FALSE), m_pHolder(NULL), m_nBar(-1),
       m_bShowing(FALSE)
 {
     SetOwnerRef(ppOwnerRef);
     if (ppOwnerRef != NULL)
         *ppOwnerRef = this;
-    if (Create(IDD_KLINE_MAINTAIN, pParent))
+    // Owned by the main window: it stays over the charts it edits.
+    CWnd* pOwner = pParent != NULL ? pParent->GetTopLevelParent() : NULL;
+    if (Create(IDD_KLINE_MAINTAIN, pOwner != NULL ? pOwner : pParent))
         ShowWindow(SW_SHOW);
     else if (ppOwnerRef != NULL)
         *ppOwnerRef = NULL;
@@ -144,6 +146,7 @@ CDlgKLineMaintain::~CDlgKLineMaintain()
 BOOL CDlgKLineMaintain::OnInitDialog()
 {
     CPimBaseDialog::OnInitDialog();
+    CenterWindow();
     ShowBar(-1);
     return TRUE;
 }

@@ -74,8 +74,12 @@ CDlgExRightsList* CDlgExRightsList::Open(CWnd* pParent, StockEntry* pStock, int 
     }
     if (s_pAdvanced == NULL)
     {
-        CDlgExRightsList* pDialog = new CDlgExRightsList(pParent, 0, pStock);
-        if (!pDialog->Create(IDD_EXRIGHTS_LIST, pParent))
+        // Owned by the main window: it stays over the charts it changes.
+        CWnd* pOwner = pParent != NULL ? pParent->GetTopLevelParent() : NULL;
+        if (pOwner == NULL)
+            pOwner = pParent;
+        CDlgExRightsList* pDialog = new CDlgExRightsList(pOwner, 0, pStock);
+        if (!pDialog->Create(IDD_EXRIGHTS_LIST, pOwner))
         {
             delete pDialog;
             return NULL;
