@@ -14,6 +14,7 @@
 #include "pages/exrights/ExRightsRes.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace dataedit;
 
@@ -295,4 +296,98 @@ TEST_F(ExRightsList, DeletingAsksFirst)
     EXPECT_EQ(0, rows.GetItemCount());
     EXPECT_EQ(0, (int)Events()->GetSize());
     EXPECT_EQ(m_bars[0].lClose, WorkingClose(0)) << "the page no longer adjusts for the deleted event";
+}
+
+// 修改 (and Enter) edits the selected event: its values change, its date
+// stays (the picker is disabled), and the page adjusts for the new values.
+TEST_F(ExRightsList, ModifyingKeepsTheDateAndAdjustsAgain)
+{
+    const long lBefore = WorkingClose(0);
+    CDlgExRightsList* pList = OpenAdvanced();
+    ASSERT_NE(nullptr, pList);
+    CPimListCtrlBase& rows = pList->GetEventList();
+    rows.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const long lDate = (long)m_bars[3].dwTime;
+    std::string strBonus, strDividend, strPrice;
+    bool bPickerEnabled = true;
+    WindowScript script;
+    script.ThenCaption("除权数据", [&](HWND hEditor) {
+        bPickerEnabled = ::IsWindowEnabled(::GetDlgItem(hEditor, IDC_RECORD_DATE)) != FALSE;
+        strBonus = ItemText(hEditor, IDC_RECORD_BONUS);
+        strDividend = ItemText(hEditor, IDC_RECORD_DIVIDEND);
+        strPrice = ItemText(hEditor, IDC_RECORD_RIGHTS_PRICE);
+        // A new date tried anyway, and a new dividend.
+        SYSTEMTIME st = Day(20040510);
+        ::SendMessage(::GetDlgItem(hEditor, IDC_RECORD_DATE), DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&st);
+        Type(hEditor, IDC_RECORD_DIVIDEND, "2");
+        ::PostMessage(hEditor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Press(pList->m_hWnd, IDC_EXRIGHTS_MODIFY);
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(bPickerEnabled);
+    EXPECT_EQ("3", strBonus);
+    EXPECT_EQ("0.5", strDividend);
+    EXPECT_EQ("", strPrice) << "a value of 0 leaves its edit empty";
+    const ExRightsRecord* pEvent = (const ExRightsRecord*)Events()->GetAt(0);
+    EXPECT_EQ(lDate, pEvent->lDate) << "the event keeps its date";
+    EXPECT_FLOAT_EQ(0.2f, pEvent->fDividend);
+    EXPECT_FLOAT_EQ(-0.2f, pEvent->fCash);
+    char szDate[16];
+    sprintf(szDate, "%04d/%02d/%02d", (int)(lDate / 10000), (int)(lDate / 100 % 100), (int)(lDate % 100));
+    EXPECT_EQ(std::string(szDate) + "|3|0|0|2", RowText(rows, 0));
+    EXPECT_NE(lBefore, WorkingClose(0)) << "the page adjusts for the larger dividend";
+    EXPECT_LT(WorkingClose(0), lBefore);
+
+    // Enter on the window edits the selected event too.
+    WindowScript enter;
+    bool bEdited = false;
+    enter.ThenCaption("除权数据", [&](HWND hEditor) {
+        bEdited = true;
+        ::PostMessage(hEditor, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    MSG msg = {rows.m_hWnd, WM_KEYDOWN, VK_RETURN, 1};
+    EXPECT_TRUE(static_cast<CWnd*>(pList)->PreTranslateMessage(&msg)) << "the loop of the program offers the key to the window";
+    EXPECT_TRUE(enter.Done());
+    EXPECT_TRUE(bEdited);
+}
+
+// 财务/除权数据 of the page frame (30019): modal, with the Shanghai and
+// Shenzhen securities beside the events; choosing one shows its events.
+TEST_F(ExRightsList, TheFrameCommandListsTheSecurities)
+{
+    std::vector<std::string> stocks;
+    std::string strFirstName, strOtherName;
+    int nFirstRows = -1, nOtherRows = -1;
+    WindowScript script;
+    script.ThenCaption("财务/除权数据", [&](HWND hList) {
+        HWND hStocks = ::GetDlgItem(hList, IDC_EXRIGHTS_STOCKS);
+        EXPECT_TRUE(::IsWindowVisible(hStocks));
+        const int nCount = ListView_GetItemCount(hStocks);
+        for (int i = 0; i < nCount; ++i)
+        {
+            char sz[64] = "";
+            ListView_GetItemText(hStocks, i, 0, sz, sizeof(sz));
+            stocks.push_back(sz);
+        }
+        strFirstName = ItemText(hList, IDC_EXRIGHTS_NAME);
+        nFirstRows = ListView_GetItemCount(::GetDlgItem(hList, IDC_EXRIGHTS_EVENTS));
+        // The other share of the list, chosen as a click chooses it.
+        for (int i = 0; i < nCount; ++i)
+            if (ListView_GetItemState(hStocks, i, LVIS_SELECTED) == 0)
+            {
+                ListView_SetItemState(hStocks, i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                break;
+            }
+        strOtherName = ItemText(hList, IDC_EXRIGHTS_NAME);
+        nOtherRows = ListView_GetItemCount(::GetDlgItem(hList, IDC_EXRIGHTS_EVENTS));
+        Press(hList, IDOK);
+    });
+    m_world.m_pFrame->SendMessage(WM_COMMAND, 30019, 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(stocks.empty());
+    EXPECT_NE(stocks.end(), std::find(stocks.begin(), stocks.end(), strFirstName));
+    EXPECT_EQ(1, nFirstRows) << strFirstName;
+    EXPECT_NE(strFirstName, strOtherName);
+    EXPECT_EQ(0, nOtherRows) << strOtherName;
+    EXPECT_EQ(nullptr, CDlgExRightsList::s_pAdvanced) << "the modal window is no 高级复权";
 }
