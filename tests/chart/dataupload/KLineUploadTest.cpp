@@ -1,7 +1,8 @@
 // 上传到服务器... of the data maintenance window against the test quote
 // server: without a link the window says so; with one it asks
 // "向服务器 127.0.0.1:<port> 更新数据。…" with No as the default button; No
-// sends nothing, Yes sends the page's bars, which the server logs. (A test
+// sends nothing, Yes sends the page's bars, which the server logs; more
+// than 65,535 bars go in several uploads. (A test
 // program of its own: after the file dialogs of the window's other tests,
 // a process that also held a server link did not end under Wine.)
 #include "market/LinkTestSupport.h"
@@ -116,6 +117,30 @@ TEST(KLineUpload, TheQuestionDefaultsToNoAndYesSendsThePageBars)
         EXPECT_EQ("bars=250 kind=0x0010 key=1101:990001 first=" + std::to_string(bars[0].dwTime) +
                       " last=" + std::to_string(bars[249].dwTime),
                   strNote);
+        EXPECT_EQ(0, server.CountLog("upload-refused"));
+
+        // 70,000 bars: more than the record's 16-bit count holds; two
+        // uploads of 65,535 and 4,465 bars, both taken by the server.
+        const std::vector<KLineRecord> many = klinetest::DayBars(70000, 20240304);
+        ASSERT_NE(nullptr, world.Show(0x1101, "990002", 6, many));
+        ASSERT_EQ(70000, world.m_pPage->GetHolder(0)->GetSavedCount());
+        WindowScript yes;
+        yes.ThenCaption("提示", [](HWND hBox) { ::PostMessage(hBox, WM_COMMAND, IDYES, 0); });
+        Press(hDlg, IDC_MAINTAIN_UPLOAD);
+        EXPECT_TRUE(yes.Done());
+        EXPECT_EQ(3, server.Wait("upload", 3));
+        std::vector<std::string> notes;
+        for (const auto& line : server.Log())
+            if (line.strEvent == "upload")
+                notes.push_back(line.strNote);
+        ASSERT_EQ(3u, notes.size());
+        const std::vector<KLineRecord>& saved = world.m_pPage->GetHolder(0)->Saved();
+        EXPECT_EQ("bars=65535 kind=0x0010 key=1101:990002 first=" + std::to_string(saved[0].dwTime) +
+                      " last=" + std::to_string(saved[65534].dwTime),
+                  notes[1]);
+        EXPECT_EQ("bars=4465 kind=0x0010 key=1101:990002 first=" + std::to_string(saved[65535].dwTime) +
+                      " last=" + std::to_string(saved[69999].dwTime),
+                  notes[2]);
         EXPECT_EQ(0, server.CountLog("upload-refused"));
         ::DestroyWindow(hDlg);
         EXPECT_TRUE(testsupport::PumpUntil([] { return !IsRequestBatchWaiting(); }, "the page's requests to go out"));
