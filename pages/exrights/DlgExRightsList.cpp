@@ -3,6 +3,8 @@
 #include "pages/exrights/ExRightsRes.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
+#include "base/DragDataParam.h"
+#include "market/StockOfKey.h"
 #include "controls/PimFileDialogBase.h"
 #include "datastore/ExRightsMap.h"
 #include "datastore/FinanceMap.h"
@@ -18,6 +20,8 @@ struct Column
     const char* pszTitle;
     int nWidth;
 };
+const WPARAM WIZARD_CHOICE_STOCK = 4096;
+
 const Column COLUMNS[] = {{"除权日", 87}, {"送股", 48}, {"配股", 48}, {"配股价", 48}, {"红利", 48}};
 
 // The open or save dialog of a data file ("引入数据" / "输出数据"): the path
@@ -346,6 +350,20 @@ LRESULT CDlgExRightsList::OnCompileDragData(WPARAM wParam, LPARAM lParam)
     {
         ModifyRow(pItem->iItem);
         return 1;
+    }
+    // The keyboard wizard's choice of a security (the wizard the window's
+    // keys opened): the window shows its events and answers with its handle.
+    if (GetActiveChildFrame() == NULL)
+        return 1;
+    if (lParam == 0)
+        return 0;
+    if (wParam == WIZARD_CHOICE_STOCK)
+    {
+        const DragDataParam* pChoice = (const DragDataParam*)lParam;
+        StockEntry* pEntry = pChoice->HasText() ? NULL : FindStockByKeyOrCurrent(&pChoice->key, FALSE);
+        if (pEntry != NULL)
+            ShowStock(pEntry);
+        return (LRESULT)m_hWnd;
     }
     return 0;
 }

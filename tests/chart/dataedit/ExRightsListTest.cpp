@@ -8,6 +8,7 @@
 #include "base/PublicData.h"
 #include "chart/pageview/PageRequestLink.h"
 #include "datastore/ExRightsMap.h"
+#include "base/DragDataParam.h"
 #include "datastore/LocalDate.h"
 #include "pages/exrights/DlgExRightsList.h"
 #include "pages/exrights/DlgExRightsRecord.h"
@@ -390,4 +391,23 @@ TEST_F(ExRightsList, TheFrameCommandListsTheSecurities)
     EXPECT_NE(strFirstName, strOtherName);
     EXPECT_EQ(0, nOtherRows) << strOtherName;
     EXPECT_EQ(nullptr, CDlgExRightsList::s_pAdvanced) << "the modal window is no 高级复权";
+}
+
+// A security chosen in the keyboard wizard that the window's keys opened:
+// the window lists its events and answers with its handle.
+TEST_F(ExRightsList, TheWizardChoiceShowsAnotherSecurity)
+{
+    CDlgExRightsList* pList = OpenAdvanced();
+    ASSERT_NE(nullptr, pList);
+    const std::string strOwn = ItemText(pList->m_hWnd, IDC_EXRIGHTS_NAME);
+    ASSERT_EQ(1, pList->GetEventList().GetItemCount());
+    DragDataParam choice;
+    memset(&choice, 0, sizeof(choice));
+    choice.key = charttest::Key(0x1101, "600001");
+    EXPECT_EQ((LRESULT)pList->m_hWnd, pList->SendMessage(g_nMsgCompileDragData, 4096, (LPARAM)&choice));
+    EXPECT_NE(strOwn, ItemText(pList->m_hWnd, IDC_EXRIGHTS_NAME));
+    ASSERT_NE(nullptr, pList->GetStock());
+    EXPECT_EQ(0, memcmp(&choice.key, &pList->GetStock()->m_key, sizeof(StockKey)));
+    EXPECT_EQ(0, pList->GetEventList().GetItemCount());
+    EXPECT_EQ(0, pList->SendMessage(g_nMsgCompileDragData, 4096, 0));
 }
