@@ -1,7 +1,8 @@
 // CPimFileDialogBase: the program's open and save file dialog: the
 // framework's file dialog with the file-name record sized for the running
 // Windows family (76 bytes on Windows 95/98/Me, else 88 with the places-bar
-// fields).
+// fields, in the 32-bit program; the same records of the 64-bit build are
+// wider).
 #pragma once
 #include "fw/afxdlgs.h"
 

@@ -178,8 +178,10 @@ void MakeExRightsRecord(ExRightsRecord& rec, long lDate, float f1, float f2, flo
 {
     rec.bKind = 1;
     rec.lDate = lDate;
-    float fSum = f1 + f2;
-    rec.fMultiplier = fSum == 0.0f ? 1.0f : 1.0f + fSum;
+    // A factor of 0 (bonus and rights shares of -1 together) would wipe
+    // every adjusted price out: it counts as 1.
+    const float fFactor = 1.0f + f1 + f2;
+    rec.fMultiplier = fFactor == 0.0f ? 1.0f : fFactor;
     rec.fCash = f3 * f2 - f4;
     rec.fBonus = f1;
     rec.fRights = f2;

@@ -13,7 +13,7 @@ struct ExRightsRecord
 {
     BYTE bKind;         // 1 for events read from a file
     long lDate;         // event date yyyymmdd
-    float fMultiplier;  // M = 1 + f1 + f2 (1 when the sum is 0)
+    float fMultiplier;  // M = 1 + f1 + f2 (1 when that sum is 0)
     float fCash;        // C = f3 x f2 - f4
     float fBonus;       // f1: bonus shares per share
     float fRights;      // f2: rights-issue shares per share
@@ -40,7 +40,8 @@ static_assert(sizeof(ExRightsRecord) == 29, "the in-memory event record");
 static_assert(sizeof(ExRightsFileEvent) == 20, "file record");
 static_assert(sizeof(ExRightsFileStockHead) == 16, "file record");
 
-// Fills an event from the four file values: kind 1, M, C, f1..f4.
+// Fills an event from the four file values: kind 1, M, C, f1..f4. Every
+// path that makes an event (files, answers, the dialogs) goes through it.
 void MakeExRightsRecord(ExRightsRecord& rec, long lDate, float f1, float f2, float f3, float f4);
 
 enum : DWORD

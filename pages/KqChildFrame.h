@@ -304,6 +304,9 @@ public:
     // table page first opens the technical-analysis page of its stock.
     void RunPeriodCommand(UINT nID);
     // 29925 forward (a second time: off), 29926 backward, 29928 off.
+    // The ex-rights list of the active page's security: mode 0 the
+    // modeless 高级复权 window, 1 the modal 财务/除权数据 window.
+    void OpenExRightsList(int nMode);
     void SetExRightsMode(UINT nID);
     // 29997: the cut page's stock into the watch-list block, or out of it.
     void ToggleWatchList();

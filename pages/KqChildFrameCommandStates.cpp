@@ -138,6 +138,7 @@ bool IsRunningMainCommand(UINT nID)
     case 29894:   // 重新初始化数据
     case 29925:   // 前复权
     case 29926:   // 后复权
+    case 29927:   // 高级复权
     case 29928:   // 不复权
     case 29929:
     case COMMAND_FULL_SCREEN:
@@ -149,6 +150,7 @@ bool IsRunningMainCommand(UINT nID)
     case 30013:   // 分时走势
     case COMMAND_STOCK_INFO:
     case 30015:
+    case 30019:   // 财务/除权数据
     case COMMAND_NEXT_PAGE:
     case 30022:   // 通讯设置
     case 30024:   // 星空图

@@ -5,6 +5,7 @@
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
+#include "pages/exrights/DlgExRightsList.h"
 #include "pages/PageRequestHooks.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/ExternalPrograms.h"
@@ -154,11 +155,19 @@ LRESULT CKqChildFrame::OnCompileUpdateData(WPARAM wParam, LPARAM lParam)
     return NotifyPageViews((int)wParam, (int)lParam);
 }
 
-int CKqChildFrame::NotifyPageViews(int, int)
+int CKqChildFrame::NotifyPageViews(int a, int b)
 {
     CView* pPage = GetActiveCutPage();
-    if (pPage == NULL || g_pageRequestHooks.pfnRefreshView == NULL)
+    if (pPage == NULL || (g_pageRequestHooks.pfnNotifyUpdate == NULL && g_pageRequestHooks.pfnRefreshView == NULL))
         return 0;
+    // The views' notification (a, b): the charts take changed ex-rights
+    // events; without it the views are refreshed.
+    auto notify = [a, b](CWnd* pView) {
+        if (g_pageRequestHooks.pfnNotifyUpdate != NULL)
+            g_pageRequestHooks.pfnNotifyUpdate(pView, a, b);
+        else
+            g_pageRequestHooks.pfnRefreshView(pView);
+    };
     CPtrArray views;
     if (g_pageRequestHooks.pfnListPageViews != NULL)
         g_pageRequestHooks.pfnListPageViews(pPage, views);
@@ -166,9 +175,9 @@ int CKqChildFrame::NotifyPageViews(int, int)
     {
         CWnd* pView = (CWnd*)views[i];
         if (pView != pPage && pView != NULL && ::IsWindow(pView->m_hWnd))
-            g_pageRequestHooks.pfnRefreshView(pView);
+            notify(pView);
     }
-    g_pageRequestHooks.pfnRefreshView(pPage);
+    notify(pPage);
     return 0;
 }
 
@@ -432,6 +441,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 29997:
         ToggleWatchList();
         return TRUE;
+    case 29927:
+    case 30019:
+        OpenExRightsList(nID == 29927 ? 0 : 1);
+        return TRUE;
     case 30004:
         OnCommSettings();
         return TRUE;
@@ -536,6 +549,19 @@ void CKqChildFrame::SetExRightsMode(UINT nID)
     CView* pPage = GetActiveCutPage();
     if (pPage != NULL)
         pPage->Invalidate();
+}
+
+void CKqChildFrame::OpenExRightsList(int nMode)
+{
+    // 高级复权 (29927): the modeless window of the page's security;
+    // 财务/除权数据 (30019): the modal one with the securities beside it.
+    CView* pPage = GetActiveCutPage();
+    StockInfoRecord record;
+    StockEntry* pEntry = NULL;
+    if (pPage != NULL && g_wizardViewHooks.pfnGetStockRecord != NULL &&
+        g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+        pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
+    CDlgExRightsList::Open(this, pEntry, nMode);
 }
 
 void CKqChildFrame::ToggleWatchList()

@@ -190,6 +190,18 @@ void ApplyFinanceRecords(const CommEventRecord& answer)
     InstallFinanceFile(GetFinanceFilePath());
 }
 
+bool HoldsEvent(const CPtrArray& events, const ExRightsRecord& event)
+{
+    for (INT_PTR i = 0; i < events.GetSize(); ++i)
+    {
+        const ExRightsRecord* p = (const ExRightsRecord*)events[i];
+        if (p != NULL && p->lDate == event.lDate && p->fBonus == event.fBonus && p->fRights == event.fRights &&
+            p->fRightsPrice == event.fRightsPrice && p->fDividend == event.fDividend)
+            return true;
+    }
+    return false;
+}
+
 void ApplyExRightsSections(const CommEventRecord& answer)
 {
     if (answer.lReceived >= BODY_OFFSET)
@@ -237,10 +249,13 @@ void ApplyExRightsSections(const CommEventRecord& answer)
                     continue;
                 ExRightsRecord* pEvent = new ExRightsRecord;
                 MakeExRightsRecord(*pEvent, lDate, f[0], f[1], f[2], f[3]);
-                // A factor of 0 would wipe the prices out: it counts as 1.
-                float fFactor = f[0] + f[1] + 1.0f;
-                pEvent->fMultiplier = fFactor == 0.0f ? 1.0f : fFactor;
-                pEvents->Add(pEvent);
+                // An event the security holds already (each login's answer
+                // repeats the events since the date asked for) is merged,
+                // not added again.
+                if (HoldsEvent(*pEvents, *pEvent))
+                    delete pEvent;
+                else
+                    pEvents->Add(pEvent);
             }
         }
     }

@@ -47,6 +47,10 @@ struct PageRequestHooks
     void (*pfnListPageViews)(CWnd* pView, CPtrArray& views);
     // The page view's page refresh (colours, fonts, layout, repaint).
     void (*pfnRefreshView)(CWnd* pView);
+    // The page view's notification of "Compile Update Data" (a, b): with a
+    // the message's number (or the one below it) a K-line page derives its
+    // bars again (the ex-rights events changed); then the page refresh.
+    void (*pfnNotifyUpdate)(CWnd* pView, int a, int b);
 };
 
 enum

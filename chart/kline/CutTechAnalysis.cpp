@@ -1,4 +1,6 @@
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/dataedit/DlgKLineMaintain.h"
+#include "base/RegisteredMessages.h"
 #include "base/InfoIndexAnswer.h"
 #include "base/StockEntry.h"
 #include "chart/kline/DrawTechKLine.h"
@@ -67,6 +69,10 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT* pRect, CKqView* pView, StockEntry
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
+    // The data maintenance window of this page goes with it.
+    CDlgKLineMaintain* pMaintain = CDlgKLineMaintain::s_pOpen;
+    if (pMaintain != NULL && pMaintain->GetPage() == this && pMaintain->m_hWnd != NULL)
+        pMaintain->SendMessage(g_nMsgCompileData, 0, 0);
     // The bars stay for the next time in the local files.
     if (m_pView != NULL && GetPimMain(m_pView) != NULL && HasKqDisk())
         for (KLineDataHolder* pHolder : m_holders)

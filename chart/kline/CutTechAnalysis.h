@@ -473,6 +473,12 @@ public:
     // Derives the working bars of the own holder and hands them to the
     // figures (bRunning: only the running bar changed).
     void RecalcFromData(bool bRunning);
+    // Bars loaded from a file stand for all there are: the request block
+    // holds 32767 local bars and 0x0FFFFFFF held ones.
+    void MarkBarsComplete();
+    // 28729 修改数据: the data maintenance window gets the focus when it is
+    // open, else the view opens it for the page. 1 when it is there.
+    int OpenDataMaintenance();
     // Hands a holder's working bars, as they stand, to its figures (the
     // forecast dialog's bars: nothing is derived again from the received
     // bars) and repaints the page. 0 for a holder of another page.

@@ -610,6 +610,12 @@ void CCutTechAnalysis::LoadPickDates(const StockKey& key)
     std::sort(m_pickDates.begin(), m_pickDates.end());
 }
 
+void CCutTechAnalysis::MarkBarsComplete()
+{
+    m_requestBlock.wHeld = 32767;
+    SetHeldBarCount(m_requestBlock, 0x0FFFFFFF);
+}
+
 void CCutTechAnalysis::RecalcFromData(bool bRunning)
 {
     if (!m_holders.empty())

@@ -5,6 +5,9 @@
 #include "chart/kline/TechAnalysisKLine.h"
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/viewhost/KqView.h"
+#include "chart/dataedit/DlgKLineMaintain.h"
+#include "chart/kline/KLineDataHolder.h"
+#include "pages/ViewCommandParam.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ enum
     COMMAND_BARS_SHOWN = 28730,    // 删除 of the price figure: the bars hidden or shown
     COMMAND_CHART_XO = 28731,      // 圈叉线
     COMMAND_BACK = 30009,          // 返回 / 取消放大
+    COMMAND_DATA_EDIT = 28729,     // 修改数据
     MENU_STOCK = 24400,            // by market: 24401-24405
     MENU_UNIT = 24410,             // in a unit's view: 24411-24415
     MENU_PERIOD = 26033,           // the date strip's: none of the view's
@@ -121,10 +125,29 @@ void CCutTechAnalysis::ApplyMainChartType(int nChartType)
         m_pView->Invalidate();
 }
 
+int CCutTechAnalysis::OpenDataMaintenance()
+{
+    CDlgKLineMaintain* pOpen = CDlgKLineMaintain::s_pOpen;
+    if (pOpen != NULL && pOpen->m_hWnd != NULL)
+    {
+        pOpen->ShowWindow(SW_SHOW);
+        pOpen->SetFocus();
+        return 1;
+    }
+    if (m_pView == NULL)
+        return 0;
+    ViewCommandParam param;
+    param.lCommand = COMMAND_DATA_EDIT;
+    m_pView->OnPageCommand(COMMAND_DATA_EDIT, (LPARAM)&param);
+    return CDlgKLineMaintain::s_pOpen != NULL ? 1 : 0;
+}
+
 int CCutTechAnalysis::IsPageCommandEnabled(UINT nId)
 {
     if (IsCostCommand(nId))
         return 1;
+    if (nId == COMMAND_DATA_EDIT)
+        return m_cDisplayMode != 1 && !m_holders.empty() && m_pView != NULL ? 1 : 0;
     const int nOwn = IsKLineCommandEnabled(nId);
     if (nOwn >= 0)
         return nOwn;
@@ -143,6 +166,8 @@ int CCutTechAnalysis::IsPageCommandEnabled(UINT nId)
 
 int CCutTechAnalysis::OnPageCommand(UINT nId)
 {
+    if (nId == COMMAND_DATA_EDIT)
+        return IsPageCommandEnabled(nId) ? OpenDataMaintenance() : 0;
     int nOwn = 0;
     if (RunKLineCommand(nId, nOwn))
         return nOwn;

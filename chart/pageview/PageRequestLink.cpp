@@ -4,6 +4,8 @@
 // submits while the frame gathers joins the frame's cycle.
 #include "chart/pageview/PageRequestLink.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "base/RegisteredMessages.h"
 #include "chart/objects/CutBase.h"
 #include "chart/requests/RequestGatherScope.h"
 #include "grid/KqGridTable.h"
@@ -169,6 +171,21 @@ void RefreshView(CWnd* pView)
         pPage->RefreshPage();
 }
 
+void NotifyUpdate(CWnd* pView, int a, int)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage == NULL)
+        return;
+    // The K-line page derives its bars again: the ex-rights events of its
+    // securities may have changed.
+    const UINT nCode = (UINT)a;
+    CCutTechAnalysis* pChart = dynamic_cast<CCutTechAnalysis*>(pPage->GetCurrentPage());
+    if (pChart != NULL && pChart->GetHolderCount() > 0 && g_nMsgCompileUpdateData != 0 &&
+        (nCode == g_nMsgCompileUpdateData || nCode + 1 == g_nMsgCompileUpdateData))
+        pChart->RecalcHolder(pChart->GetHolder(0), false);
+    pPage->RefreshPage();
+}
+
 } // namespace
 
 void InstallPageRequestHooks()
@@ -185,4 +202,5 @@ void InstallPageRequestHooks()
     g_pageRequestHooks.pfnGetViewState = &ViewState;
     g_pageRequestHooks.pfnListPageViews = &ListPageViews;
     g_pageRequestHooks.pfnRefreshView = &RefreshView;
+    g_pageRequestHooks.pfnNotifyUpdate = &NotifyUpdate;
 }

@@ -609,6 +609,13 @@ public:
     // The cost distribution's requests: 27 its settings dialog (not in
     // five-band mode), 57/58/59 the five-band, 火焰山 or 活跃度 mode. 1.
     int RunCostDistributionRequest(int nCode);
+    // The data maintenance window of the K-line page (28729): made once for
+    // the view's K-line page; 1 when it is open.
+    int OpenDataMaintenance();
+    // A double click on the K-line page while the data maintenance window
+    // shows: the cursor bar, else the main figure's bar under the point,
+    // is shown in the window (TRUE), and the click does nothing else.
+    BOOL ShowCursorBarForMaintenance(CPoint point);
     // " name-code word " for printing; the base view's title without a
     // security.
     virtual CString GetPrintTitle();

@@ -39,6 +39,8 @@ const UINT COMMAND_COMMON_SETTINGS = 28826; // "设置常用指标...", before t
 const UINT COMMAND_COMMON_LAST = 28856;
 
 // Commands the chart page answers itself.
+const UINT COMMAND_EXRIGHTS_LIST = 30019;
+
 bool IsChartPageCommand(UINT nID)
 {
     return (nID >= 28413 && nID <= 28463) || (nID >= 28713 && nID <= 28751) || nID == 30042 || nID == 30043 ||
@@ -538,6 +540,12 @@ BOOL CViewCutPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (lParam == 0 && (nID == 30024 || nID == 30038 || (nID >= 30074 && nID <= 30079)))
     {
         OnTrendCommand(nID);
+        return TRUE;
+    }
+    if (lParam == 0 && nID == COMMAND_EXRIGHTS_LIST)
+    {
+        // A double click on an ex-rights mark: 高级复权 of the security.
+        OnPageNotify(COMMAND_EXRIGHTS_LIST, 0);
         return TRUE;
     }
     if (lParam == 0 && nID == COMMAND_FORECAST)

@@ -4,6 +4,10 @@
 // the base view first, then the chart page (a K-line page toggles its cross-hair, opens a marked
 // bar's item or drags the pressed pane; a splitter is dragged).
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/dataedit/DlgKLineMaintain.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/kline/DrawTechKLine.h"
+#include "base/RegisteredMessages.h"
 #include "chart/gann/CutGannAnalysis.h"
 #include "chart/kline/CutStarField.h"
 #include "chart/kline/CutTechAnalysis.h"
@@ -100,7 +104,31 @@ void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
         pStars->OnDoubleClick(logical);
         return;
     }
+    if (ShowCursorBarForMaintenance(point))
+        return;
     CKqBaseView::OnLButtonDblClk(nFlags, point);
+}
+
+BOOL CViewCutPage::ShowCursorBarForMaintenance(CPoint point)
+{
+    CCutTechAnalysis* pChart = dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage);
+    CDlgKLineMaintain* pMaintain = CDlgKLineMaintain::s_pOpen;
+    if (pChart == NULL || pMaintain == NULL || pMaintain->m_hWnd == NULL || !pMaintain->IsWindowVisible())
+        return FALSE;
+    // The cursor bar; without one (the click's first press may have hidden
+    // the cross-hair) the bar of the main figure under the click.
+    if (pChart->GetCursorBar() < 0)
+    {
+        CPoint logical = point;
+        DeviceToLogicalPoint(&logical);
+        CDrawTechKLine* pMain = pChart->GetFigureById(TECH_ID_KLINE);
+        const int nBar = pMain != NULL ? pMain->HitBar(logical, true) : -1;
+        if (nBar < 0)
+            return FALSE;
+        pChart->MoveCursor(nBar, -1, NULL);
+    }
+    pMaintain->SendMessage(g_nMsgCompileData, 0, (LPARAM)pChart);
+    return TRUE;
 }
 
 void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)

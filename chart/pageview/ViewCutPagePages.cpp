@@ -3,6 +3,9 @@
 // commands; the chart page's notifications and the print title.
 #include "chart/pageview/ViewCutPage.h"
 #include "chart/kline/KLinePeriods.h"
+#include "chart/dataedit/DlgKLineMaintain.h"
+#include "pages/exrights/DlgExRightsList.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/FigureMenuRecord.h"
 #include "chart/viewhost/PageFactory.h"
@@ -376,6 +379,21 @@ const int VIEW_COMMAND_DRAWN_LINE_LIST = 30101;
 // display mode (57, 58, 59).
 const int VIEW_COMMAND_COST_DISTRIBUTION = 29858;
 
+// The K-line page asks for its data maintenance window (28729).
+const int VIEW_COMMAND_DATA_EDIT = 28729;
+// An ex-rights mark asks for the ex-rights window of the security.
+const int VIEW_COMMAND_EXRIGHTS = 30019;
+
+int CViewCutPage::OpenDataMaintenance()
+{
+    CCutTechAnalysis* pPage = dynamic_cast<CCutTechAnalysis*>(m_pCurrentPage);
+    if (pPage == NULL)
+        return 0;
+    if (CDlgKLineMaintain::s_pOpen == NULL)
+        new CDlgKLineMaintain(pPage, this, &CDlgKLineMaintain::s_pOpen);
+    return CDlgKLineMaintain::s_pOpen != NULL ? 1 : 0;
+}
+
 int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
 {
     if (nCode == NOTIFY_NOTHING)
@@ -413,6 +431,11 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
         return ShowDrawnLineList(reinterpret_cast<CKqMinuteFigure*>(lObject));
     case VIEW_COMMAND_COST_DISTRIBUTION:
         return RunCostDistributionRequest((int)lObject);
+    case VIEW_COMMAND_DATA_EDIT:
+        return OpenDataMaintenance();
+    case VIEW_COMMAND_EXRIGHTS:
+        // 高级复权: the one modeless ex-rights window, on the page's security.
+        return CDlgExRightsList::Open(this, GetCurrentStockEntry(0), 0) != NULL ? 1 : 0;
     default:
         // The floating windows and the chart page's dialogs come with them.
         return 0;

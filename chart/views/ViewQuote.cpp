@@ -266,6 +266,8 @@ void CViewQuote::OnLButtonDblClk(UINT nFlags, CPoint point)
         SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
         return;
     }
+    if (ShowCursorBarForMaintenance(point))
+        return;
     POINT ptLogical = point;
     DeviceToLogicalPoint(&ptLogical);
     const long nKind = GetPageKindCode();

@@ -61,6 +61,7 @@ import frame_answers
 import info_answers
 import hostile_answers
 import web_answers
+import upload_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
 HELLO, CHALLENGE, AUTH, LOGIN_OK, LOGIN_FAILED, PACKET, KEEPALIVE, BYE = range(1, 9)
@@ -128,6 +129,7 @@ STOP                      end the server
 """
 CONTROL_HELP += file_answers.CONTROL_HELP
 CONTROL_HELP += kline_answers.CONTROL_HELP
+CONTROL_HELP += upload_answers.CONTROL_HELP
 CONTROL_HELP += download_answers.CONTROL_HELP
 CONTROL_HELP += index_answers.CONTROL_HELP
 CONTROL_HELP += notice_answers.CONTROL_HELP
@@ -701,6 +703,9 @@ class QuoteServer:
         (ptype,) = struct.unpack_from("<H", packet)
         if ptype == file_answers.PACKET_FILE:
             return file_answers.answer_file_request(packet, self.files, self)
+        upload = upload_answers.answer(self, packet)
+        if upload is not None:
+            return upload
         account = account_answers.answer(self, packet)
         if account:
             return account
@@ -891,6 +896,8 @@ class QuoteServer:
                     download_answers.control(self, command, raw, send)
                 elif command in kline_answers.CONTROL_COMMANDS:
                     kline_answers.control(self, command, raw, send)
+                elif command in upload_answers.CONTROL_COMMANDS:
+                    upload_answers.control(self, command, raw, send)
                 elif command in index_answers.CONTROL_COMMANDS:
                     index_answers.control(self, command, raw, send)
                 elif command in notice_answers.CONTROL_COMMANDS:

@@ -1291,9 +1291,10 @@ TEST_F(KLineView, TheStockMenuGreysWhatDoesNothing)
     std::string all = "|";
     for (const std::string& entry : TrackedMenus::Greyed())
         all += entry + "|";
-    // Not built yet: 修改数据 (the data-editing window), 区间统计, 备忘录;
-    // the page frame runs 分时走势.
-    for (const char* pszGrey : {"|修改数据|", "|区间统计|", "|备忘录...|"})
+    // Not built yet: 区间统计, 备忘录; the page frame runs 分时走势 and the
+    // page opens its data maintenance window (修改数据).
+    for (const char* pszGrey : {"|区间统计|", "|备忘录...|"})
         EXPECT_NE(std::string::npos, all.find(pszGrey)) << pszGrey << " grey: " << all;
     EXPECT_EQ(std::string::npos, all.find("|分时走势\tF5|")) << all;
+    EXPECT_EQ(std::string::npos, all.find("|修改数据|")) << all;
 }

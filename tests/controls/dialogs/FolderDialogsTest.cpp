@@ -8,7 +8,12 @@
 TEST(PimFileDialog, RecordSizeFollowsTheWindowsFamily)
 {
     CPimFileDialogBase dlg(TRUE, "txt", NULL, OFN_HIDEREADONLY, "文本文件 (*.txt)|*.txt||");
-    EXPECT_EQ(dlg.m_ofn.lStructSize, IsWindowsPlatform(2) ? 76u : 88u);
+    // 76 and 88 bytes in the 32-bit program; the records of the build, so
+    // that the system's dialog takes them.
+    EXPECT_EQ(dlg.m_ofn.lStructSize, IsWindowsPlatform(2) ? (DWORD)OPENFILENAME_SIZE_VERSION_400A
+                                                          : (DWORD)sizeof(OPENFILENAMEA));
+    if (sizeof(void*) == 4)
+        EXPECT_EQ(dlg.m_ofn.lStructSize, IsWindowsPlatform(2) ? 76u : 88u);
     EXPECT_EQ(dlg.m_ofn.lStructSize, CPimFileDialogBase::GetRecordSize());
     EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CFileDialog)));
 }

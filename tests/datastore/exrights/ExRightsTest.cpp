@@ -409,3 +409,42 @@ TEST(ExRights, ALongSeriesTakesTheEventsOfEachBarInOrder)
         }
     }
 }
+
+// The factor M = 1 + f1 + f2 is 1 when that sum is 0 (bonus and rights
+// shares of -1 together), on every path that makes an event: directly and
+// through an installed ex-rights file.
+TEST(ExRights, AFactorOfZeroCountsAsOne)
+{
+    const struct
+    {
+        float f1, f2;
+        float fFactor;
+    } cases[] = {
+        {0.0f, 0.0f, 1.0f},
+        {0.3f, 0.0f, 1.3f},
+        {-0.5f, -0.5f, 1.0f},
+        {-1.0f, 0.0f, 1.0f},
+        {0.0f, -1.0f, 1.0f},
+        {-0.25f, 0.0f, 0.75f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Event(20050106, c.f1, c.f2, 0, 0).fMultiplier, c.fFactor) << c.f1 << " " << c.f2;
+
+    DataTestFolder folder;
+    folder.SettingFile("default.PWR");
+    const ExRightsFileEvent wiping = {Midnight(20050106), -0.5f, -0.5f, 0, 0.2f};
+    std::vector<BYTE> pwr = MakePwr({{0x1100, "600000", {wiping}}});
+    const std::string strSource = folder / "zero.dat";
+    testsupport::WriteWholeFile(strSource, pwr.data(), pwr.size());
+    ASSERT_EQ(InstallExRightsFile(strSource.c_str()), 1);
+    StockKey key = MakeKey(0x1101, "600000");
+    CPtrArray events;
+    ASSERT_EQ(GetExRightsRecords(&key, events), 1);
+    EXPECT_EQ(static_cast<ExRightsRecord*>(events[0])->fMultiplier, 1.0f);
+    // Forward with M 1 and C -0.2 (price unit 1 without market tables): the
+    // price before the event loses the dividend instead of its value.
+    KLineRecord bar = Bar(20050105, 13000);
+    EXPECT_EQ(ApplyExRightsToBars(&bar, 1, &key, 1), 1);
+    EXPECT_EQ(bar.lClose, 12999);
+    FreeExRightsData(TRUE);
+}

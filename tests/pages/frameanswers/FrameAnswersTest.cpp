@@ -274,6 +274,12 @@ TEST_F(FrameServices, ExRightsEventsTakeTheirFactorAndStayWithinTheBudget)
     EXPECT_FLOAT_EQ(1.0f, pFirst->fMultiplier) << "r1 + r2 = -1: the factor is 1";
     EXPECT_FLOAT_EQ(-0.5f, pFirst->fCash);
     EXPECT_FLOAT_EQ(1.4f, ((const ExRightsRecord*)pEvents->GetAt(1))->fMultiplier);
+    // The same answer again (as each login brings it) adds nothing; a new
+    // event of the security is added.
+    Answer(ExRightsAnswer(1000, key, {{-1.0f, 0.0f, 5.0f, 0.5f}, {0.3f, 0.1f, 4.0f, 0.2f}}));
+    EXPECT_EQ(2, (int)GetOrAddExRightsArray(&key)->GetSize());
+    Answer(ExRightsAnswer(1000, key, {{0.3f, 0.1f, 4.0f, 0.2f}, {0.5f, 0.0f, 0.0f, 0.0f}}));
+    EXPECT_EQ(3, (int)GetOrAddExRightsArray(&key)->GetSize());
 
     // A budget of one head and one event; a body cut short after the head.
     StockKey other = Key(0x1101, "600002");
