@@ -276,14 +276,28 @@ TEST_F(HoverTitle, TheTopOfAViewShowsTheTitleAtItsTopRight)
     const CRect rcToolbar = ChildRect(m_pTitle, &m_pTitle->GetToolBar());
     EXPECT_EQ(W - 167, rcToolbar.right) << "2 pixels left of 1201";
     EXPECT_EQ(std::max(0, W - 167 - cxToolbar), rcToolbar.left);
-    // Both buttons have their place in it.
+    // Both buttons have their place in it and show their pictures (red,
+    // blue).
     CSuperTitleToolBar& bar = m_pTitle->GetToolBar();
-    for (UINT nCommand : {33147u, 33138u})
+    testsupport::RepaintAndWait(bar.m_hWnd);
+    const struct
+    {
+        UINT nCommand;
+        DWORD dwColour;
+    } pictures[] = { { 33147u, 0xDC0000 }, { 33138u, 0x0000DC } };
+    int nWidth = 0, nHeight = 0;
+    const std::vector<DWORD> pixels = testsupport::CaptureWindow(bar.m_hWnd, false, nWidth, nHeight);
+    for (const auto& picture : pictures)
     {
         CRect rcButton;
-        bar.GetButton(bar.CommandToIndex(nCommand))->GetRect(&rcButton);
-        EXPECT_LE(rcButton.right, rcToolbar.Width()) << nCommand;
-        EXPECT_GT(rcButton.Width(), 0) << nCommand;
+        bar.GetButton(bar.CommandToIndex(picture.nCommand))->GetRect(&rcButton);
+        EXPECT_LE(rcButton.right, rcToolbar.Width()) << picture.nCommand;
+        EXPECT_GT(rcButton.Width(), 0) << picture.nCommand;
+        int nSeen = 0;
+        for (int y = std::max(0, (int)rcButton.top); y < std::min(nHeight, (int)rcButton.bottom); ++y)
+            for (int x = std::max(0, (int)rcButton.left); x < std::min(nWidth, (int)rcButton.right); ++x)
+                nSeen += pixels[(size_t)y * nWidth + x] == picture.dwColour;
+        EXPECT_GE(nSeen, 14 * 13) << "the picture of " << picture.nCommand;
     }
     // The band's picture where no child covers it; no zoom picture yet.
     EXPECT_EQ(BAND, ZoomBoxColour());
@@ -359,10 +373,8 @@ TEST_F(HoverTitle, PriceAdjustmentOpensAtItsButton)
     CRect rcButton;
     bar.GetButton(nIndex)->GetRect(&rcButton);
     bar.ClientToScreen(&rcButton);
-    // The button gives its command as a click on it does. (A real press on
-    // the library's toolbar inside the floating caption loses the mouse
-    // capture at once under Wine, so the release never reaches the button.)
-    bar.GetButton(nIndex)->OnDeliverCmd();
+    ASSERT_TRUE(testsupport::ClickWhenReady(
+        bar.m_hWnd, [&](POINT& pt) { pt = testsupport::Centre(rcButton); return true; }, "the price button"));
     ASSERT_TRUE(PumpUntil([&] { return !g_popups.empty(); }));
     ASSERT_EQ(1u, g_popups.size());
     EXPECT_EQ((std::vector<std::string>{"前复权", "后复权", "高级复权", "-", "不复权"}), g_popups[0].items);
