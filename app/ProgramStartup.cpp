@@ -60,6 +60,8 @@
 #include "pages/KqChildFrameNotify.h"
 #include "app/ChildFrame.h"
 #include "toolbars/FrameCaptionBar.h"
+#include "toolbars/SuperTitle.h"
+#include "grid/tablewnd/ReportMenus.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
@@ -190,6 +192,8 @@ void BuildChartLibrary()
         pChild->ToggleFillClient();
         return TRUE;
     };
+    // The pane caption's toolbar (no page makes one) opens the ranking menu.
+    g_pfnPopupRankingMenu = [](int x, int y, CWnd* pOwner) -> BOOL { return PopupRankingMenu(x, y, pOwner, NULL); };
     // The page menus' layout entries offer the main menu as "插入内容".
     g_pageMenuHooks.pfnBuildInsertContentMenu = [](CWnd*) -> HMENU {
         CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());

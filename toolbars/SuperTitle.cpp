@@ -24,6 +24,8 @@
 
 IMPLEMENT_DYNAMIC(CSuperTitle, CPimBaseDialog)
 
+BOOL (*g_pfnPopupRankingMenu)(int x, int y, CWnd* pOwner) = NULL;
+
 BEGIN_MESSAGE_MAP(CSuperTitle, CPimBaseDialog)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
@@ -106,6 +108,7 @@ const ToolbarPopup TOOLBAR_POPUPS[] = {
 };
 
 const UINT WINDOW_MENU = 26012;   // the pane operations
+const UINT RANKING_COMMAND = 33155;
 
 } // namespace
 
@@ -668,7 +671,7 @@ BOOL CSuperTitle::OpenToolbarPopup(UINT nID)
     for (const ToolbarPopup& entry : TOOLBAR_POPUPS)
         if (entry.nCommand == nID)
             pEntry = &entry;
-    if (pEntry == NULL)
+    if (pEntry == NULL && nID != RANKING_COMMAND)
         return FALSE;
     // At the bottom-left corner of the command's button, else at the
     // cursor.
@@ -684,6 +687,13 @@ BOOL CSuperTitle::OpenToolbarPopup(UINT nID)
         m_toolbar.ClientToScreen(&pt);
     }
     CFrameWnd* pFrame = GetKitPageLink()->GetActiveFrame();
+    if (pEntry == NULL)
+    {
+        // The ranking menu of the report layer, for the active page frame.
+        if (pFrame != NULL && g_pfnPopupRankingMenu != NULL)
+            g_pfnPopupRankingMenu(pt.x, pt.y, pFrame);
+        return TRUE;
+    }
     CMenu menu;
     CMenu* pPopup = NULL;
     if (pEntry->nMenu != 0)

@@ -126,6 +126,11 @@ protected:
     HWND m_hOwnerWnd;                 // the owner's window when the title was made
 };
 
+// The ranking popup menu (the report layer's), shown at a screen point for
+// the owner, which carries out the choice; installed by the program, null
+// leaves the command without a menu.
+extern BOOL (*g_pfnPopupRankingMenu)(int x, int y, CWnd* pOwner);
+
 // Runs the command-update routing of the menu's items against pTarget: the
 // last item only, or (bAll) every item with a command id and then every
 // submenu.

@@ -385,6 +385,68 @@ TEST_F(HoverTitle, PriceAdjustmentOpensAtItsButton)
     EXPECT_FALSE(m_pTitle->IsWindowVisible());
 }
 
+// The toolbar's commands and their popups; a command whose button the
+// toolbar does not have opens its popup at the cursor.
+TEST_F(HoverTitle, ToolbarCommandsOpenTheirPopups)
+{
+    static CPoint s_ptRanking;
+    static HWND s_hRankingOwner;
+    g_pfnPopupRankingMenu = [](int x, int y, CWnd* pOwner) -> BOOL {
+        s_ptRanking = CPoint(x, y);
+        s_hRankingOwner = pOwner->m_hWnd;
+        return TRUE;
+    };
+    struct Case
+    {
+        UINT nCommand;
+        std::vector<std::string> items;   // empty: the ranking menu
+    } cases[] = {
+        { 33138, {"设置常用指标..."} },
+        { 33145, {"分时走势\tF5", "-", "TICK图(&0)"} },
+        { 33146, {"设置..."} },
+        { 33147, {"前复权", "后复权", "高级复权", "-", "不复权"} },
+        { 33154, {"无"} },
+        { 33155, {} },
+    };
+    CSuperTitleToolBar& bar = m_pTitle->GetToolBar();
+    for (const Case& c : cases)
+    {
+        g_popups.clear();
+        s_hRankingOwner = NULL;
+        CPoint ptCursor;
+        ::GetCursorPos(&ptCursor);
+        CPoint ptExpected = ptCursor;
+        const int nIndex = bar.CommandToIndex(c.nCommand);
+        if (nIndex >= 0)
+        {
+            CRect rc;
+            bar.GetButton(nIndex)->GetRect(&rc);
+            ptExpected = CPoint(rc.left, rc.bottom);
+            bar.ClientToScreen(&ptExpected);
+        }
+        m_pTitle->SendMessage(WM_COMMAND, c.nCommand, 0);
+        if (c.items.empty())
+        {
+            EXPECT_EQ(m_pFrame->m_hWnd, s_hRankingOwner) << c.nCommand;
+            EXPECT_EQ(ptExpected, s_ptRanking) << c.nCommand;
+            EXPECT_TRUE(g_popups.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, g_popups.size()) << c.nCommand;
+        std::vector<std::string> first(g_popups[0].items.begin(),
+                                       g_popups[0].items.begin() + std::min(g_popups[0].items.size(), c.items.size()));
+        EXPECT_EQ(c.items, first) << c.nCommand;
+        EXPECT_EQ(ptExpected, g_popups[0].pt) << c.nCommand;
+        EXPECT_EQ(m_pFrame->m_hWnd, g_popups[0].hOwner) << c.nCommand;
+    }
+    // Without an active page frame no popup opens.
+    m_link.pFrame = nullptr;
+    g_popups.clear();
+    m_pTitle->SendMessage(WM_COMMAND, 33147, 0);
+    EXPECT_TRUE(g_popups.empty());
+    g_pfnPopupRankingMenu = NULL;
+}
+
 TEST_F(HoverTitle, TheButtonsOpenTheirMenusBelowThem)
 {
     struct Case
