@@ -402,6 +402,7 @@ TEST_F(HoverTitle, ToolbarCommandsOpenTheirPopups)
         std::vector<std::string> items;   // empty: the ranking menu
     } cases[] = {
         { 33138, {"设置常用指标..."} },
+        { 33139, {"分时走势", "量比指标", "买卖力道", "总持指标"} },
         { 33145, {"分时走势\tF5", "-", "TICK图(&0)"} },
         { 33146, {"设置..."} },
         { 33147, {"前复权", "后复权", "高级复权", "-", "不复权"} },
