@@ -34,6 +34,9 @@ public:
     // the whole MDI client, the next one gives it its place back.
     void ToggleFillClient() { m_fill.Toggle(this); }
     BOOL IsFillingClient() const { return m_fill.IsFilled(); }
+    // The fill toggle of a frame when it is a page frame; FALSE otherwise
+    // (the caption bar's toggle, g_pfnToggleFrameFill).
+    static BOOL ToggleFillOf(CFrameWnd* pFrame);
 
     CMenu m_frameMenu;   // stays empty
     // The splitter of a search page (index above, content below).

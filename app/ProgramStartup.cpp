@@ -185,13 +185,7 @@ void BuildChartLibrary()
     g_pageMenuHooks.pfnCloseOtherPageFrames = &CloseOtherPageFrames;
     // The caption bar of a page frame (no frame makes one) toggles the
     // frame's fill of the MDI client.
-    g_pfnToggleFrameFill = [](CFrameWnd* pFrame) -> BOOL {
-        CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, pFrame);
-        if (pChild == NULL)
-            return FALSE;
-        pChild->ToggleFillClient();
-        return TRUE;
-    };
+    g_pfnToggleFrameFill = &CChildFrame::ToggleFillOf;
     // The pane caption's toolbar (no page makes one) opens the ranking menu.
     g_pfnPopupRankingMenu = [](int x, int y, CWnd* pOwner) -> BOOL { return PopupRankingMenu(x, y, pOwner, NULL); };
     // The page menus' layout entries offer the main menu as "插入内容".
