@@ -349,3 +349,24 @@ TEST_F(MdiTabs, DraggingOverATabActivatesItsWindowWithoutADrop)
     EXPECT_EQ(hWanted, Active());
     EXPECT_EQ(2, bar.GetItemCount()) << "nothing dropped";
 }
+
+// A double click on the selected tab hides its child when there is another
+// one to show: the next child becomes active and the hidden one's tab goes
+// at the next tick.
+TEST_F(MdiTabs, DoubleClickOnTheSelectedTabHidesItsChild)
+{
+    Attach();
+    CMdiTabBar& bar = m_client.GetTabBar();
+    ASSERT_EQ(2, bar.GetItemCount());
+    ASSERT_TRUE(PumpUntil([&] { return bar.GetCurSel() >= 0 && bar.GetRecord(bar.GetCurSel()).hChild == Active(); }));
+    const int nSelected = bar.GetCurSel();
+    HWND hHidden = bar.GetRecord(nSelected).hChild;
+    HWND hOther = bar.GetRecord(1 - nSelected).hChild;
+    ASSERT_TRUE(testsupport::ClickWhenReady(
+        bar.m_hWnd, [&](POINT& pt) { pt = testsupport::Centre(TabOnScreen(nSelected)); return true; },
+        "the selected tab", true));
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindowVisible(hHidden) && bar.GetItemCount() == 1; }));
+    EXPECT_EQ(hOther, Active());
+    EXPECT_EQ(0, bar.FindTab(hOther));
+    EXPECT_EQ(-1, bar.FindTab(hHidden));
+}
