@@ -1,6 +1,7 @@
 // The caption look.
 #include "app/CaptionPaint.h"
 #include "app/Resource.h"
+#include "toolbars/PaneTitleBand.h"
 #include "base/BitmapFileReader.h"
 #include "base/PublicData.h"
 #include "base/SysPath.h"
@@ -184,6 +185,7 @@ void ResetCaptionBitmaps()
         delete (CBitmap*)p;
     }
     cache.RemoveAll();
+    ResetPaneTitleBandPictures();
 }
 
 void PaintCaptionBar(CDC* pDC, const CRect& rect, LPCSTR lpszTitle, LPCSTR lpszSubtitle)
@@ -248,38 +250,6 @@ void PaintCaptionBar(CDC* pDC, const CRect& rect, LPCSTR lpszTitle, LPCSTR lpszS
 
 int PaintChartTitleBar(CDC* pDC, const CRect& rect, DWORD dwStyle, LPCSTR lpszTitle, LPCSTR lpszSubtitle)
 {
-    CBitmap* pBack = SettingBitmap("title_Chart.bmp");
-    if (pDC == NULL || pBack == NULL)
-        return 0;
-    int nOldMode = pDC->SetStretchBltMode(COLORONCOLOR);
-    StretchBitmapTo(pDC, rect.left, rect.top, rect.Width(), rect.Height(), pBack);
-    CBitmap* pButton = NULL;
-    if (dwStyle & 0x2000)
-        pButton = SettingBitmap("title_Chart_Max.bmp");
-    else if (dwStyle & 0x1000)
-        pButton = SettingBitmap("title_Chart_Normal.bmp");
-    if (pButton != NULL)
-    {
-        CSize size = BitmapSize(pButton);
-        DrawBitmapAt(pDC, rect.right - 32 + (32 - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2, pButton);
-    }
-    CString strTitle = lpszTitle != NULL ? lpszTitle : "";
-    CString strSubtitle = lpszSubtitle != NULL ? lpszSubtitle : "";
-    CFont* pTitleFont = ItemFont(CAPTION_FONT_ITEM);
-    CFont* pSubFont = ItemFont(SUBTITLE_FONT_ITEM);
-    int nOldBk = pDC->SetBkMode(TRANSPARENT);
-    int cxTitle = TextWidth(pDC, pTitleFont, strTitle);
-    int cxSub = TextWidth(pDC, pSubFont, strSubtitle);
-    int cxRoom = rect.Width() - 1;
-    if (cxTitle > 0 && cxTitle <= cxRoom)
-    {
-        DrawBandText(pDC, pTitleFont, MemberColor(CAPTION_COLOR_MEMBER, RGB(0, 0, 255)), strTitle, rect.left + 1,
-                     cxTitle, rect);
-        if (cxSub > 0 && cxTitle + cxSub <= cxRoom)
-            DrawBandText(pDC, pSubFont, MemberColor(SUBTITLE_COLOR_MEMBER, RGB(255, 0, 0)), strSubtitle,
-                         rect.left + 1 + cxTitle, cxSub, rect);
-    }
-    pDC->SetBkMode(nOldBk);
-    pDC->SetStretchBltMode(nOldMode);
-    return 1;
+    return DrawPaneTitleBand(pDC, &rect, (WORD)dwStyle, lpszTitle != NULL ? lpszTitle : "",
+                             lpszSubtitle != NULL ? lpszSubtitle : "");
 }

@@ -23,9 +23,9 @@ void PaintMenuTitleBack(CDC* pDC, const CRect& rect);
 // title_LeftRight.bmp) the title block. A null title and subtitle show the
 // client-title postfix and "[<page title>]".
 void PaintCaptionBar(CDC* pDC, const CRect& rect, LPCSTR lpszTitle, LPCSTR lpszSubtitle);
-// The chart title band from title_Chart.bmp (0 without it), with the
-// maximise (style 0x2000) or restore (0x1000) picture in its last 32
-// pixels, the title and the subtitle; 1.
+// The chart title band (DrawPaneTitleBand): title_Chart.bmp (0 without
+// it), with the maximise (style 0x2000) or restore (0x1000) picture in its
+// last 32 pixels, the title and the subtitle; 1.
 int PaintChartTitleBar(CDC* pDC, const CRect& rect, DWORD dwStyle, LPCSTR lpszTitle, LPCSTR lpszSubtitle);
 // Forgets the bitmaps read so far (tests change the files).
 void ResetCaptionBitmaps();

@@ -291,3 +291,12 @@ void CChildFrame::Serialize(CArchive& ar)
     if (m_pageDefine.pageType != -1 && m_hWnd != NULL)
         SetWindowPlacement(&placement);
 }
+
+BOOL CChildFrame::ToggleFillOf(CFrameWnd* pFrame)
+{
+    CChildFrame* pChild = DYNAMIC_DOWNCAST(CChildFrame, pFrame);
+    if (pChild == NULL)
+        return FALSE;
+    pChild->ToggleFillClient();
+    return TRUE;
+}

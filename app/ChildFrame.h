@@ -5,6 +5,7 @@
 // created last while it lives.
 #pragma once
 #include "pages/KqChildFrame.h"
+#include "toolbars/MdiChildFill.h"
 
 class CChildFrame : public CKqChildFrame
 {
@@ -29,11 +30,20 @@ public:
     // FALSE for a class the table does not know.
     static BOOL LookUpPageKind(const CRuntimeClass* pViewClass, long& nPageType, long& nToolbarId);
 
+    // The caption bar's double click: the first call lays the frame over
+    // the whole MDI client, the next one gives it its place back.
+    void ToggleFillClient() { m_fill.Toggle(this); }
+    BOOL IsFillingClient() const { return m_fill.IsFilled(); }
+    // The fill toggle of a frame when it is a page frame; FALSE otherwise
+    // (the caption bar's toggle, g_pfnToggleFrameFill).
+    static BOOL ToggleFillOf(CFrameWnd* pFrame);
+
     CMenu m_frameMenu;   // stays empty
     // The splitter of a search page (index above, content below).
     class CKqSplitterWnd* m_pSearchSplitter;
 
 protected:
+    CMdiChildFill m_fill;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     // The search page: a splitter of two rows, the index view above and
     // the content view below; FALSE (and no splitter) when any step fails.

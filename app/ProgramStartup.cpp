@@ -58,6 +58,10 @@
 #include "pages/PageMenuHooks.h"
 #include "pages/PushedFiles.h"
 #include "pages/KqChildFrameNotify.h"
+#include "app/ChildFrame.h"
+#include "toolbars/FrameCaptionBar.h"
+#include "toolbars/SuperTitle.h"
+#include "grid/tablewnd/ReportMenus.h"
 #include "market/MarketInitQueue.h"
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
@@ -179,6 +183,11 @@ void BuildChartLibrary()
     RegisterChartPageViews();
     // The style switch of the page commands closes the other page frames.
     g_pageMenuHooks.pfnCloseOtherPageFrames = &CloseOtherPageFrames;
+    // The caption bar of a page frame (no frame makes one) toggles the
+    // frame's fill of the MDI client.
+    g_pfnToggleFrameFill = &CChildFrame::ToggleFillOf;
+    // The pane caption's toolbar (no page makes one) opens the ranking menu.
+    g_pfnPopupRankingMenu = [](int x, int y, CWnd* pOwner) -> BOOL { return PopupRankingMenu(x, y, pOwner, NULL); };
     // The page menus' layout entries offer the main menu as "插入内容".
     g_pageMenuHooks.pfnBuildInsertContentMenu = [](CWnd*) -> HMENU {
         CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());

@@ -39,6 +39,12 @@ public:
     // flags, cursor in screen coordinates).
     virtual bool IsSplitViewPage(CWnd* /*pWnd*/) { return false; }
     virtual void ShowSplitViewMenu(CWnd* /*pView*/, UINT /*nFlags*/, CPoint /*ptScreen*/) {}
+    // The pane a split view stands for when it becomes a frame's active
+    // pane (the view itself unless the view says otherwise).
+    virtual CWnd* GetSplitViewPane(CWnd* pView) { return pView; }
+    // A copy of the main menu as a popup, owned by the caller; null when
+    // there is none yet.
+    virtual HMENU BuildMainMenuPopup() { return NULL; }
     // Comprehensive-ranking grids: the kind test and the hand-over of a
     // focus move by key; false when the grid does not take it.
     virtual bool IsRankingGrid(CWnd* /*pWnd*/) { return false; }

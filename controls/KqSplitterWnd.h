@@ -58,6 +58,10 @@ public:
     // After the user dragged a split bar (with zeros); derived splitters
     // take it.
     virtual void OnSplitterMoved(int, int, int, int) {}
+    // Splitters that hide a pane (the page splitter) say so; their hidden
+    // pane answers TRUE. This splitter hides none.
+    virtual BOOL HidesPanes() const { return FALSE; }
+    virtual BOOL IsPaneHidden(int /*nIndex*/) const { return FALSE; }
 
     // Whether the active page frame fixes the layout (bars cannot move).
     static bool IsLayoutLocked();

@@ -1,5 +1,7 @@
 // CToolBarEx.
 #include "controls/ToolBarEx.h"
+#include "fw/afxpriv.h"
+#include <algorithm>
 #include "controls/CustomizeDialog.h"
 #include "controls/DockContextEx.h"
 #include "fw/DockBar.h"
@@ -27,6 +29,7 @@ BEGIN_MESSAGE_MAP(CToolBarEx, CToolBar)
     ON_WM_CONTEXTMENU()
     ON_WM_LBUTTONDOWN()
     ON_WM_NCHITTEST()
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
     ON_MESSAGE(TB_CUSTOMIZE, OnCustomize)
     ON_NOTIFY_REFLECT(TBN_BEGINADJUST, OnBeginAdjust)
     ON_NOTIFY_REFLECT(TBN_ENDADJUST, OnEndAdjust)
@@ -52,6 +55,7 @@ CCustomizeDialog* s_pCustomizeDialog = NULL;
 HHOOK s_hCustomizeHook = NULL;
 BOOL s_bCustomizeAttached = FALSE;
 HIMAGELIST s_hGlyphs = NULL;
+CToolBarEx::SharedBand s_sharedBand = { 0, 0, 0 };
 int s_nBars = 0;
 
 const char kBarSection[] = "工具条";
@@ -539,12 +543,105 @@ void CToolBarEx::OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle)
     CToolBar::OnBarStyleChange(dwOldStyle, dwNewStyle);
 }
 
+CToolBarEx::SharedBand CToolBarEx::GetSharedBand()
+{
+    return s_sharedBand;
+}
+
+void CToolBarEx::ResetSharedBand()
+{
+    s_sharedBand.nTop = s_sharedBand.nBottom = s_sharedBand.nWidth = 0;
+}
+
 CSize CToolBarEx::CalcDynamicLayout(int nLength, DWORD dwMode)
 {
-    const CSize size = CToolBar::CalcDynamicLayout(nLength, dwMode);
+    CSize size = CToolBar::CalcDynamicLayout(nLength, dwMode);
+    // The band's toolbar asked for its docked length: as many first
+    // buttons as it has buttons, and 32 pixels.
+    if (m_nToolBarId == SHARED_BAND_BAR && nLength == -1 && (dwMode & (LM_HORZDOCK | LM_VERTDOCK)) != 0
+        && (dwMode & (LM_MRUWIDTH | LM_COMMIT)) == 0 && m_hWnd != NULL)
+    {
+        const int nCount = (int)DefWindowProc(TB_BUTTONCOUNT, 0, 0);
+        CRect rcFirst(0, 0, 0, 0);
+        if (nCount > 0)
+            DefWindowProc(TB_GETITEMRECT, 0, (LPARAM)&rcFirst);
+        size.cx = rcFirst.Width() * nCount + 32;
+        s_sharedBand.nWidth = size.cx;
+    }
     if ((dwMode & LM_COMMIT) && !m_arrControls.empty())
         PlaceControls();
     return size;
+}
+
+LRESULT CToolBarEx::OnSizeParent(WPARAM wParam, LPARAM lParam)
+{
+    const BOOL bBand = m_nToolBarId == SHARED_BAND_BAR;
+    const BOOL bInBand = m_nToolBarId >= SHARED_BAND_FIRST && m_nToolBarId <= SHARED_BAND_LAST;
+    if (!bBand && !bInBand)
+        return CToolBar::OnSizeParent(wParam, lParam);
+    AFX_SIZEPARENTPARAMS* lpLayout = (AFX_SIZEPARENTPARAMS*)lParam;
+    const DWORD dwStyle = RecalcDelayShow(lpLayout);
+    if (!(dwStyle & WS_VISIBLE) || (dwStyle & CBRS_ALIGN_ANY) == 0)
+        return 0;
+    CRect rect(lpLayout->rect);
+    const CSize sizeAvail = rect.Size();
+    DWORD dwMode = lpLayout->bStretch ? LM_STRETCH : 0;
+    if ((m_dwStyle & CBRS_SIZE_DYNAMIC) && (m_dwStyle & CBRS_FLOATING))
+        dwMode |= LM_HORZ | LM_MRUWIDTH;
+    else if (dwStyle & CBRS_ORIENT_HORZ)
+        dwMode |= LM_HORZ | LM_HORZDOCK;
+    else
+        dwMode |= LM_VERTDOCK;
+    CSize size = CalcDynamicLayout(-1, dwMode);
+    size.cx = std::min(size.cx, sizeAvail.cx);
+    size.cy = std::min(size.cy, sizeAvail.cy);
+    if (bInBand)
+    {
+        // In the band of 30859: no row of its own.
+        rect.top = s_sharedBand.nTop;
+        rect.bottom = s_sharedBand.nBottom;
+        rect.right = rect.left + size.cx;
+        rect.left = s_sharedBand.nWidth - 40;
+        lpLayout->rect.top = s_sharedBand.nBottom;
+        if (lpLayout->hDWP != NULL)
+            AfxRepositionWindow(lpLayout, m_hWnd, &rect);
+        return 0;
+    }
+    if (dwStyle & CBRS_ORIENT_HORZ)
+    {
+        lpLayout->sizeTotal.cy += size.cy;
+        lpLayout->sizeTotal.cx = std::max(lpLayout->sizeTotal.cx, size.cx);
+        if (dwStyle & CBRS_ALIGN_TOP)
+            lpLayout->rect.top += size.cy;
+        else if (dwStyle & CBRS_ALIGN_BOTTOM)
+        {
+            rect.top = rect.bottom - size.cy;
+            lpLayout->rect.bottom -= size.cy;
+        }
+    }
+    else if (dwStyle & CBRS_ORIENT_VERT)
+    {
+        lpLayout->sizeTotal.cx += size.cx;
+        lpLayout->sizeTotal.cy = std::max(lpLayout->sizeTotal.cy, size.cy);
+        if (dwStyle & CBRS_ALIGN_LEFT)
+            lpLayout->rect.left += size.cx;
+        else if (dwStyle & CBRS_ALIGN_RIGHT)
+        {
+            rect.left = rect.right - size.cx;
+            lpLayout->rect.right -= size.cx;
+        }
+    }
+    // 6 pixels further left and 20 narrower than the framework's place.
+    rect.left -= 6;
+    rect.right = rect.left + size.cx - 20;
+    rect.bottom = rect.top + size.cy;
+    if (lpLayout->hDWP != NULL)
+    {
+        AfxRepositionWindow(lpLayout, m_hWnd, &rect);
+        s_sharedBand.nTop = rect.top;
+        s_sharedBand.nBottom = rect.bottom;
+    }
+    return 0;
 }
 
 BOOL CToolBarEx::IsDockedAtSide() const
@@ -898,7 +995,7 @@ void CToolBarEx::OnNcPaint()
     DrawGripper(&dc, rectWindow);
 
     // the chevron glyphs in the band of a vertical bar
-    if (s_hGlyphs != NULL && m_cxRightBorder > 0 && !(m_dwStyle & CBRS_FLOATING))
+    if (s_hGlyphs != NULL && m_cxRightBorder > 0 && !(m_dwStyle & CBRS_FLOATING) && m_nToolBarId != SHARED_BAND_BAR)
     {
         const int x = (rectWindow.Width() - 9) / 2;
         ::ImageList_Draw(s_hGlyphs, 18, dc.m_hDC, x, rectWindow.bottom - kChevronBand + 4, ILD_TRANSPARENT);

@@ -92,6 +92,18 @@ public:
     // The profile file that holds the options and layouts.
     static CString GetProfileFile();
 
+    // The band that toolbar 30859 lays out across the top of its frame and
+    // that the toolbars 24201-24205 share: its top and bottom (frame client
+    // coordinates, from its last real layout) and its width (from its last
+    // docked length).
+    enum { SHARED_BAND_BAR = 30859, SHARED_BAND_FIRST = 24201, SHARED_BAND_LAST = 24205 };
+    struct SharedBand
+    {
+        int nTop, nBottom, nWidth;
+    };
+    static SharedBand GetSharedBand();
+    static void ResetSharedBand();
+
     // The registry key of the common control's save and restore.
     CString m_strRegistryKey;
 
@@ -129,6 +141,9 @@ protected:
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg UINT OnNcHitTest(CPoint point);
+    // The framework's placement in the frame's layout, with the shared band
+    // of 30859 and 24201-24205.
+    afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCustomize(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBeginAdjust(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnEndAdjust(NMHDR* pNMHDR, LRESULT* pResult);

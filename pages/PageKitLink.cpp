@@ -3,6 +3,7 @@
 #include "toolbars/ColorPalettePopupWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/PageMenuHooks.h"
 
 namespace {
 
@@ -59,4 +60,9 @@ void CPageKitLink::CloseColorPalette(CWnd* pPalette)
     if (p->GetSafeHwnd() != NULL)
         p->DestroyWindow();
     delete p;
+}
+
+HMENU CPageKitLink::BuildMainMenuPopup()
+{
+    return g_pageMenuHooks.pfnBuildInsertContentMenu != NULL ? g_pageMenuHooks.pfnBuildInsertContentMenu(NULL) : NULL;
 }

@@ -20,4 +20,6 @@ public:
     // below the item; its messages go to pOwner.
     CWnd* OpenColorPalette(CWnd* pOwner, const CRect& rcScreen, COLORREF crColor, bool bLineStyle) override;
     void CloseColorPalette(CWnd* pPalette) override;
+    // The program's "插入内容" popup (a copy of the main menu).
+    HMENU BuildMainMenuPopup() override;
 };

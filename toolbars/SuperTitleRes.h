@@ -15,3 +15,9 @@
 #define IDC_TITLE_BASE             10229   // "基准"
 #define IDC_TITLE_SELECT           10237   // "选股"
 #define IDC_TITLE_CLASS            10095   // "分类"
+
+#define IDD_SUPER_TITLE_HOVER      30855   // the floating caption of a split pane
+#define IDC_TITLE_TOOLBAR          1032    // its toolbar ("Tavlo-ControlBar")
+#define IDC_TITLE_MENU_BUTTON      1201    // "菜单"
+#define IDC_TITLE_CHART_BUTTON     1202    // "图表"
+#define IDC_TITLE_WINDOW_BUTTON    1203    // "窗口"

@@ -35,7 +35,8 @@ public:
 
     // The pane window; null when row or col lies outside the current grid.
     CWnd* GetPane(int row, int col) const;
-    BOOL IsPaneHidden(int nIndex) const;
+    virtual BOOL IsPaneHidden(int nIndex) const;
+    virtual BOOL HidesPanes() const { return TRUE; }
     int GetHiddenColumn() const { return m_nHiddenCol; }
     int GetHiddenRow() const { return m_nHiddenRow; }
     // Hides pane nIndex (column side by side, row stacked) when none is

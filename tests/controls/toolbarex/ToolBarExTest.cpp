@@ -1036,3 +1036,58 @@ TEST_F(ToolBarEx, HostedControlTakesItsButtonsPlaceAndHidesAtTheSide)
     bar.ScreenToClient(rcControl);
     EXPECT_EQ(rcItem.left, rcControl.left);
 }
+
+// Toolbar 30859 lays out a band across the top of its frame, 6 pixels
+// further left and 20 narrower than the framework's place, as wide as its
+// first button times its button count and 32 more; a toolbar 24201-24205
+// sits in that band from the band's width minus 40 and takes no row of its
+// own; a toolbar of another id keeps the framework's place.
+TEST_F(ToolBarEx, SharedBandOfToolbar30859)
+{
+    CToolBarEx::ResetSharedBand();
+    CPageToolBar band, inBand, after;
+    for (auto& pair : {std::make_pair(&band, 30859u), std::make_pair(&inBand, 24201u), std::make_pair(&after, (UINT)IDR_TEST_BAR)})
+    {
+        ASSERT_TRUE(pair.first->CreateEx(m_pFrame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+        ASSERT_TRUE(pair.first->LoadToolBar(pair.second));
+        pair.first->SetOwner(m_pFrame);
+    }
+    EXPECT_EQ(30859, band.m_nToolBarId);
+    m_pFrame->RecalcLayout();
+
+    auto placeOf = [&](CWnd& wnd) {
+        CRect rc;
+        wnd.GetWindowRect(&rc);
+        m_pFrame->ScreenToClient(&rc);
+        return rc;
+    };
+    CRect rcFirst;
+    band.GetItemRect(0, &rcFirst);
+    const int nCount = (int)band.SendMessage(TB_BUTTONCOUNT);
+    const CToolBarEx::SharedBand shared = CToolBarEx::GetSharedBand();
+    EXPECT_EQ(rcFirst.Width() * nCount + 32, shared.nWidth);
+
+    CRect rcClient;
+    m_pFrame->GetClientRect(&rcClient);
+    const CRect rcBand = placeOf(band);
+    EXPECT_EQ(rcClient.left - 6, rcBand.left);
+    EXPECT_EQ(shared.nWidth - 20, rcBand.Width());
+    EXPECT_EQ(rcClient.top, rcBand.top);
+    EXPECT_EQ(rcBand.top, shared.nTop);
+    EXPECT_EQ(rcBand.bottom, shared.nBottom);
+
+    // In the band: its top and bottom, from the band's width minus 40 to
+    // where the framework's placement ends.
+    const CRect rcIn = placeOf(inBand);
+    EXPECT_EQ(shared.nTop, rcIn.top);
+    EXPECT_EQ(shared.nBottom, rcIn.bottom);
+    EXPECT_EQ(shared.nWidth - 40, rcIn.left);
+    const CSize sizeIn = inBand.CalcDynamicLayout(-1, LM_STRETCH | LM_HORZ | LM_HORZDOCK);
+    EXPECT_EQ(rcClient.left + std::min(sizeIn.cx, (LONG)rcClient.Width()), rcIn.right);
+
+    // The next bar starts right below the band: no extra row.
+    const CRect rcAfter = placeOf(after);
+    EXPECT_EQ(shared.nBottom, rcAfter.top);
+    EXPECT_EQ(rcClient.left, rcAfter.left) << "the framework's place";
+    CToolBarEx::ResetSharedBand();
+}

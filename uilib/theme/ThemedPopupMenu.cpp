@@ -1,7 +1,6 @@
 // The themed popup menu.
-#include "pages/ThemedPopupMenu.h"
+#include "uilib/theme/ThemedPopupMenu.h"
 #include "uilib/theme/UxPopupMenuWnd.h"
-#include "base/SysPath.h"
 
 namespace {
 ThemedMenuHook s_pfnHook = NULL;
@@ -42,9 +41,4 @@ CWnd* TrackThemedPopupMenu(CWnd* pOwner, CMenu* pMenu, int x, int y, DWORD dwFla
         return NULL;
     }
     return pOwner;
-}
-
-void GetFilterMenuPath(CString& strPath)
-{
-    strPath = GetSysPath(SYSPATH_SETTING) + "FilterMenu.cfg";
 }
