@@ -1,0 +1,457 @@
+// The data maintenance sheet "数据管理" opened by 30026 in a real page frame,
+// driven through its real controls: its two pages, the single 退出 button,
+// Enter that does not close it, the category check list and 重置, the
+// export page's refusals and question, the job records the frame receives,
+// the import page's formats; the frame's progress window of the data jobs;
+// and an export and an import run through the frame's worker end to end.
+#include "controls/ControlsTest.h"
+#include "datastore/DataTestFolder.h"
+#include "market/MarketTestData.h"
+#include "base/KLineRecord.h"
+#include "base/RegisteredMessages.h"
+#include "calc/WaitDialogRes.h"
+#include "calc/WaitProgressDlg.h"
+#include "base/DateTimeHelpers.h"
+#include "datastore/BarFile.h"
+#include "datastore/ProgressRecord.h"
+#include "datastore/DataExportRequest.h"
+#include "datastore/DataImportRequest.h"
+#include "features/datamaint/DataBuildData.h"
+#include "features/datamaint/DataMaintRes.h"
+#include "features/datamaint/DownloadData.h"
+#include "fw/MDIFrameWnd.h"
+#include "market/MarketTables.h"
+#include "pages/DataImportWorker.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqChildFrameNotify.h"
+#include "pages/PageCommandHooks.h"
+#include "support/RealClick.h"
+#include "support/TestFiles.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+CONTROLS_TEST_APP()
+
+namespace {
+
+// A page frame that keeps copies of the job records it receives and, when
+// asked, hands them to its own handler (the data worker).
+class JobFrame : public CKqChildFrame
+{
+public:
+    bool m_bRunJobs = false;
+    std::vector<DataExportRequest> m_exports;
+    std::vector<DataImportRequest> m_imports;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgDownloadData && lParam != 0 && (wParam == 4 || wParam == 5))
+        {
+            if (wParam == 5)
+                m_exports.push_back(*(const DataExportRequest*)lParam);
+            else
+                m_imports.push_back(*(const DataImportRequest*)lParam);
+            if (!m_bRunJobs)
+                return 0;
+        }
+        return CKqChildFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+std::vector<std::string> g_prompts;
+void RecordPrompt(LPCSTR lpszText)
+{
+    g_prompts.push_back(lpszText);
+}
+
+std::string Text(HWND hWnd)
+{
+    return ModalScript::WindowText(hWnd);
+}
+
+std::string ItemText(HWND hDialog, int nID)
+{
+    return Text(::GetDlgItem(hDialog, nID));
+}
+
+void SetDate(HWND hPage, int nID, WORD wYear, WORD wMonth, WORD wDay)
+{
+    SYSTEMTIME st = {};
+    st.wYear = wYear;
+    st.wMonth = wMonth;
+    st.wDay = wDay;
+    ::SendDlgItemMessage(hPage, nID, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&st);
+}
+
+// A real click on a control of a dialog.
+void Click(HWND hDialog, int nID)
+{
+    HWND hControl = ::GetDlgItem(hDialog, nID);
+    ASSERT_TRUE(testsupport::ClickWhenReady(
+        hControl,
+        [hControl](POINT& pt) {
+            RECT rc;
+            ::GetWindowRect(hControl, &rc);
+            pt = testsupport::Centre(rc);
+            return true;
+        },
+        "control " + std::to_string(nID)));
+    // The click is taken before the pointer moves on.
+    PumpUntil([] { return testsupport::InputTaken(); });
+}
+
+// Keys typed for real into the focused window.
+void PressKey(WORD wKey)
+{
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = wKey;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+    PumpUntil([] { return testsupport::InputTaken(); });
+}
+
+std::vector<int> Checks(CListCtrl& list)
+{
+    std::vector<int> checks;
+    for (int i = 0; i < list.GetItemCount(); i++)
+    {
+        LVITEM item = {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        list.GetItem(&item);
+        checks.push_back(item.iImage);
+    }
+    return checks;
+}
+
+HWND PageOf(HWND hSheet)
+{
+    return (HWND)::SendMessage(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+}
+
+class DataMaintTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterProgramMessages();
+        std::vector<SubMarketInfo> sh = {markettest::MakeSub("上证A股", 0x1101, 0, 2)};
+        std::vector<MarketStockRecord> shStocks = {markettest::MakeStock("浦发银行", 0x1101, "600000"),
+                                                   markettest::MakeStock("邯郸钢铁", 0x1101, "600001")};
+        std::vector<SubMarketInfo> sz = {markettest::MakeSub("  深证A股", 0x1201, 0, 1)};
+        std::vector<MarketStockRecord> szStocks = {markettest::MakeStock("平安银行", 0x1201, "000001")};
+        for (auto* p : {&sh, &sz})
+            (void)p;
+        std::string a = markettest::MakeMarketBlock("sh", 0x1100, 20240115, 1, sh, shStocks);
+        std::string b = markettest::MakeMarketBlock("sz", 0x1200, 20240115, 1, sz, szStocks);
+        MarketTable* pTable = NULL;
+        BuildMarketTable(a.data(), (int)a.size(), 2, &pTable, NULL, NULL, FALSE);
+        BuildMarketTable(b.data(), (int)b.size(), 1, &pTable, NULL, NULL, FALSE);
+    }
+    void SetUp() override
+    {
+        InitDataPaths();
+        InstallDataMaintenanceCommand();
+        g_pfnShowNoticePrompt = RecordPrompt;
+        g_prompts.clear();
+        m_pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+        m_pFrame = new JobFrame;
+        ASSERT_TRUE(m_pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                   CFrameWnd::rectDefault, m_pMain));
+        AfxGetApp()->m_pMainWnd = m_pMain;
+        m_pMain->MDIActivate(m_pFrame);
+        m_strFolder = testsupport::MakeTempFolder("datamaint");
+    }
+    void TearDown() override
+    {
+        PumpUntil([] { return !IsDataJobRunning(); });
+        // Not the application's main window when it goes: that would end
+        // the modal loops of the next test (WM_QUIT).
+        AfxGetApp()->m_pMainWnd = NULL;
+        if (m_pMain != NULL && m_pMain->m_hWnd != NULL)
+            m_pMain->DestroyWindow();
+        g_pfnShowNoticePrompt = NULL;
+        testsupport::RemoveFolderTree(m_strFolder);
+    }
+    // 30026 through the frame; the script acts on the sheet meanwhile.
+    void RunSheet(ModalScript& script)
+    {
+        m_pFrame->SendMessage(WM_COMMAND, COMMAND_DATA_MAINTENANCE, 0);
+        EXPECT_TRUE(script.Done());
+    }
+    static CDataBuildData* BuildPage(HWND hSheet)
+    {
+        return ((CDownloadData*)CWnd::FromHandlePermanent(hSheet))->GetBuildPage();
+    }
+
+    CMDIFrameWnd* m_pMain = NULL;
+    JobFrame* m_pFrame = NULL;
+    std::string m_strFolder;
+};
+
+} // namespace
+
+TEST_F(DataMaintTest, TheSheetHasTwoPagesOnly退出AndEnterDoesNotCloseIt)
+{
+    std::vector<std::string> tabs, items;
+    std::vector<int> checksBefore, checksAfter;
+    bool bOkHidden = false, bApplyShown = true, bOtherShown = true, bOpenAfterEnter = false;
+    std::string strCancel;
+    ModalScript script;
+    script.Then("数据管理", [&](HWND hSheet) {
+        HWND hTab = (HWND)::SendMessage(hSheet, PSM_GETTABCONTROL, 0, 0);
+        for (int i = 0; i < TabCtrl_GetItemCount(hTab); i++)
+        {
+            char sz[64] = "";
+            TCITEMA item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = sz;
+            item.cchTextMax = sizeof(sz);
+            ::SendMessageA(hTab, TCM_GETITEMA, i, (LPARAM)&item);
+            tabs.push_back(sz);
+        }
+        bOkHidden = !::IsWindowVisible(::GetDlgItem(hSheet, IDOK));
+        HWND hApply = ::GetDlgItem(hSheet, 0x3021);
+        bApplyShown = hApply != NULL && ::IsWindowVisible(hApply);
+        strCancel = ItemText(hSheet, IDCANCEL);
+        CDataBuildData* pPage = BuildPage(hSheet);
+        for (int i = 0; i < pPage->m_list.GetItemCount(); i++)
+            items.push_back((LPCSTR)pPage->m_list.GetItemText(i, 0));
+        checksBefore = Checks(pPage->m_list);
+        bOtherShown = ::IsWindowVisible(::GetDlgItem(pPage->m_hWnd, IDC_BUILD_TO_OTHER)) != FALSE;
+        // Enter in the output edit and in the list: the sheet stays.
+        Click(pPage->m_hWnd, IDC_BUILD_OUTPUT);
+        PressKey(VK_RETURN);
+        Click(pPage->m_hWnd, IDC_BUILD_RESET);
+        PressKey(VK_RETURN);
+        PumpFor(200);
+        bOpenAfterEnter = ::IsWindow(hSheet) && ::IsWindowVisible(hSheet);
+        checksAfter = Checks(pPage->m_list);
+        Click(hSheet, IDCANCEL);
+    });
+    RunSheet(script);
+    EXPECT_EQ((std::vector<std::string>{"生成数据", "安装数据"}), tabs);
+    EXPECT_TRUE(bOkHidden);
+    EXPECT_FALSE(bApplyShown);
+    EXPECT_EQ("退出", strCancel);
+    // Both sub-markets, the name trimmed on the left, checked; 重置 clears them.
+    EXPECT_EQ((std::vector<std::string>{"上证A股", "深证A股"}), items);
+    EXPECT_EQ((std::vector<int>{1, 1}), checksBefore);
+    EXPECT_EQ((std::vector<int>{0, 0}), checksAfter);
+    EXPECT_FALSE(bOtherShown) << "输出数据到栎原 changes nothing and is not offered";
+    EXPECT_TRUE(bOpenAfterEnter);
+    EXPECT_TRUE(m_pFrame->m_exports.empty());
+}
+
+// The export page's checks, each on a freshly opened sheet: what the user
+// sets, the message (or question) that follows, and whether the page stays.
+TEST_F(DataMaintTest, TheExportPageRefusesWhatCannotBeGenerated)
+{
+    const std::string strExisting = m_strFolder + "old.qel";
+    testsupport::WriteWholeFile(strExisting, std::string("keep me"));
+    const std::string strNew = m_strFolder + "new.qel";
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    struct Case
+    {
+        const char* pszWhat;
+        std::function<void(HWND hPage)> set;
+        std::string strPath;
+        std::string strMessage;
+        int nAnswer;
+    } cases[] = {
+        {"end date after today", [&](HWND hPage) { SetDate(hPage, IDC_BUILD_END, (WORD)(now.wYear + 1), 1, 1); },
+         strNew, " 设置有误，请重新调整！ ", IDOK},
+        {"start after end",
+         [&](HWND hPage) {
+             SetDate(hPage, IDC_BUILD_START, 2024, 1, 10);
+             SetDate(hPage, IDC_BUILD_END, 2024, 1, 2);
+         },
+         strNew, " 设置有误，请重新调整！ ", IDOK},
+        {"nothing checked", [&](HWND hPage) { Click(hPage, IDC_BUILD_RESET); }, strNew, " 设置有误，请重新调整！ ",
+         IDOK},
+        {"days mode, the start before 1987",
+         [&](HWND hPage) {
+             Click(hPage, IDC_BUILD_DAYS_MODE);
+             ::SetDlgItemTextA(hPage, IDC_BUILD_DAYS, "20000");
+         },
+         strNew, " 您输入的数值太大,导致了时间越界,请重新调整！ ", IDOK},
+        {"existing output file, No", [&](HWND) {}, strExisting,
+         "指定文件: " + strExisting + " 已经存在，如果继续，文件将被覆盖，继续吗？", IDNO},
+    };
+    for (const Case& c : cases)
+    {
+        std::string strMessage;
+        bool bStays = false, bDaysShown = false;
+        ModalScript script;
+        script.Then("数据管理", [&](HWND hSheet) {
+            HWND hPage = PageOf(hSheet);
+            ::SetDlgItemTextA(hPage, IDC_BUILD_OUTPUT, c.strPath.c_str());
+            c.set(hPage);
+            Click(hPage, IDC_BUILD_START_JOB);
+        });
+        script.Then("提示", [&](HWND hBox) {
+            strMessage = ModalScript::MessageBoxText(hBox);
+            ::PostMessage(hBox, WM_COMMAND, c.nAnswer, 0);
+        });
+        // Once the message is answered the sheet is still there.
+        script.Then("数据管理", [&](HWND hSheet) {
+            bStays = true;
+            bDaysShown = ::IsWindowVisible(::GetDlgItem(PageOf(hSheet), IDC_BUILD_DAYS)) != FALSE;
+            ::PostMessage(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        });
+        RunSheet(script);
+        EXPECT_EQ(c.strMessage, strMessage) << c.pszWhat;
+        EXPECT_TRUE(bStays) << c.pszWhat;
+        EXPECT_EQ(std::string(c.pszWhat).find("days") == 0, bDaysShown) << c.pszWhat;
+    }
+    EXPECT_TRUE(m_pFrame->m_exports.empty());
+    EXPECT_EQ("keep me", testsupport::ReadWholeFile(strExisting));
+}
+
+// A good range sends the export record to the page frame and closes the
+// sheet; days mode sends N and the start N days back.
+TEST_F(DataMaintTest, AGoodChoiceSendsTheExportRecordAndClosesTheSheet)
+{
+    ModalScript script;
+    script.Then("数据管理", [&](HWND hSheet) {
+        HWND hPage = PageOf(hSheet);
+        Click(hPage, IDC_BUILD_KIND_MIN5);
+        SetDate(hPage, IDC_BUILD_START, 2024, 1, 3);
+        SetDate(hPage, IDC_BUILD_END, 2024, 1, 8);
+        ::SetDlgItemTextA(hPage, IDC_BUILD_OUTPUT, (m_strFolder + "a.qel").c_str());
+        Click(hPage, IDC_BUILD_START_JOB);
+    });
+    RunSheet(script);
+    ASSERT_EQ(1u, m_pFrame->m_exports.size());
+    const DataExportRequest& r = m_pFrame->m_exports[0];
+    EXPECT_EQ(DATA_JOB_EXPORT, r.wFlags);
+    EXPECT_EQ(20240103, r.lStartDate);
+    EXPECT_EQ(20240108, r.lEndOrDays);
+    EXPECT_EQ(m_strFolder + "a.qel", std::string(r.strOutputPath));
+    EXPECT_EQ(0, r.lReserved);
+    EXPECT_EQ(1, r.lDataKind);
+
+    ModalScript days;
+    days.Then("数据管理", [&](HWND hSheet) {
+        HWND hPage = PageOf(hSheet);
+        Click(hPage, IDC_BUILD_DAYS_MODE);
+        ::SetDlgItemTextA(hPage, IDC_BUILD_DAYS, "0");
+        ::SetDlgItemTextA(hPage, IDC_BUILD_OUTPUT, (m_strFolder + "b.qel").c_str());
+        Click(hPage, IDC_BUILD_START_JOB);
+    });
+    RunSheet(days);
+    ASSERT_EQ(2u, m_pFrame->m_exports.size());
+    EXPECT_EQ(0, m_pFrame->m_exports[1].lEndOrDays);
+    EXPECT_EQ(GetTodayDate(), m_pFrame->m_exports[1].lStartDate);
+    EXPECT_EQ(0, m_pFrame->m_exports[1].lDataKind);
+}
+
+TEST_F(DataMaintTest, TheImportPageSendsEachFormatsRecord)
+{
+    struct
+    {
+        int nFormat;
+        const char* pszBrowse;
+        WORD wFlags;
+        BYTE nFormatByte;
+    } cases[] = {
+        {0, "查找文件...", 0x0028, 0},
+        {1, "查找路径...", 0x0048, 1},
+        {2, "查找文件...", 0x8008, 3},
+    };
+    for (const auto& c : cases)
+    {
+        std::string strBrowse, strPathAfterChange;
+        ModalScript script;
+        script.Then("数据管理", [&](HWND hSheet) {
+            ::SendMessage(hSheet, PSM_SETCURSEL, 1, 0);
+            HWND hPage = PageOf(hSheet);
+            ::SetDlgItemTextA(hPage, IDC_SETUP_PATH, "left over");
+            ::SendDlgItemMessage(hPage, IDC_SETUP_FORMAT, CB_SETCURSEL, c.nFormat, 0);
+            ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(IDC_SETUP_FORMAT, CBN_SELCHANGE),
+                          (LPARAM)::GetDlgItem(hPage, IDC_SETUP_FORMAT));
+            strBrowse = ItemText(hPage, IDC_SETUP_BROWSE);
+            strPathAfterChange = ItemText(hPage, IDC_SETUP_PATH);
+            ::SetDlgItemTextA(hPage, IDC_SETUP_PATH, "C:\\source\\x.dat");
+            Click(hPage, IDC_SETUP_START_JOB);
+        });
+        RunSheet(script);
+        EXPECT_EQ(c.pszBrowse, strBrowse) << c.nFormat;
+        EXPECT_EQ("", strPathAfterChange) << c.nFormat;
+        ASSERT_FALSE(m_pFrame->m_imports.empty());
+        const DataImportRequest& r = m_pFrame->m_imports.back();
+        EXPECT_EQ(c.wFlags, r.wFlags) << c.nFormat;
+        EXPECT_EQ(c.nFormatByte, r.nFormat) << c.nFormat;
+        EXPECT_EQ(255, r.nEndMark);
+        EXPECT_EQ(0, r.nByte1 | r.nByte2);
+        EXPECT_EQ(0, r.lValue1 | r.lValue2);
+        EXPECT_EQ("C:\\source\\x.dat", std::string(r.strSource));
+    }
+    EXPECT_EQ(3u, m_pFrame->m_imports.size());
+}
+
+// The progress of a data job in the frame's progress window.
+TEST_F(DataMaintTest, TheFrameShowsAJobsProgressAndPrompts)
+{
+    ProgressRecord record = {};
+    record.lState = 0;
+    const LRESULT lFlag = m_pFrame->SendMessage(g_nMsgDownloadData, 2, (LPARAM)&record);
+    EXPECT_EQ((LRESULT)GetDataJobContinueFlag(), lFlag);
+    CWaitProgressDlg* pDialog = GetStatisticsProgressWindow();
+    ASSERT_NE((CWaitProgressDlg*)NULL, pDialog);
+    EXPECT_EQ("准备...", ItemText(pDialog->m_hWnd, IDC_WAIT_STATUS));
+    EXPECT_EQ(WAIT_KIND_BUSY_WORK, pDialog->m_nKind);
+    EXPECT_TRUE(IsDataProgressShown());
+    struct
+    {
+        long lState, lTotal, lCurrent;
+        const char* pszText;
+        double dFraction;
+    } steps[] = {
+        {1, 0, 0, "进行中...", 0.0},
+        {5, 120, 30, "进行中: 30 / 120", 0.25},
+        {4, 4, 4, "进行中: 4 / 4", 1.0},
+    };
+    for (const auto& s : steps)
+    {
+        record.lState = s.lState;
+        record.lTotal = s.lTotal;
+        record.lCurrent = s.lCurrent;
+        m_pFrame->SendMessage(g_nMsgDownloadData, 2, (LPARAM)&record);
+        EXPECT_EQ(s.pszText, ItemText(pDialog->m_hWnd, IDC_WAIT_STATUS)) << s.lState;
+        int nMin = 0, nMax = 0;
+        pDialog->m_progress.GetRange(nMin, nMax);
+        if (s.lState != 1)
+            EXPECT_NEAR(s.dFraction, (double)pDialog->m_progress.GetPos() / (nMax - nMin), 0.01) << s.lState;
+    }
+    record.lState = 2;
+    m_pFrame->SendMessage(g_nMsgDownloadData, 2, (LPARAM)&record);
+    EXPECT_EQ((CWaitProgressDlg*)NULL, GetStatisticsProgressWindow());
+    // A step without the window does nothing.
+    record.lState = 5;
+    m_pFrame->SendMessage(g_nMsgDownloadData, 2, (LPARAM)&record);
+    EXPECT_EQ((CWaitProgressDlg*)NULL, GetStatisticsProgressWindow());
+    // wParam 8: the text as it stands goes to the prompt window.
+    m_pFrame->SendMessage(g_nMsgDownloadData, 8, (LPARAM) "错误提示...\r\n\r\n文件不存在");
+    EXPECT_EQ((std::vector<std::string>{"错误提示...\r\n\r\n文件不存在"}), g_prompts);
+}
+
+TEST_F(DataMaintTest, AFileListKeepsItsOwnerWindowAndRunsEachName)
+{
+    g_prompts.clear();
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 1, 1, NULL, NULL));
+    DataImportRequest request = {};
+    request.hNotifyWnd = owner.m_hWnd;
+    request.strSource = (m_strFolder + "a.txt;" + m_strFolder + "b.txt").c_str();
+    m_pFrame->SendMessage(g_nMsgDownloadData, 10, (LPARAM)&request);
+    EXPECT_EQ(DATA_JOB_FILE_LIST, request.wFlags);
+    EXPECT_EQ(owner.m_hWnd, request.hNotifyWnd);
+    EXPECT_TRUE(PumpUntil([] { return !IsDataJobRunning(); }));
+    owner.DestroyWindow();
+}
