@@ -117,7 +117,8 @@ long CDataGenerator::SourceFile::Stamp(size_t i) const
 }
 
 CDataGenerator::CDataGenerator()
-    : m_hProgressWnd(NULL), m_nProgressMsg(0), m_nShanghaiFiles(0), m_nShenzhenFiles(0), m_bAllHistory(false)
+    : m_hProgressWnd(NULL), m_nProgressMsg(0), m_nShanghaiFiles(0), m_nShenzhenFiles(0), m_bAllHistory(false),
+      m_fileMark(0)
 {
     m_header[0] = QEL_MAGIC;
     m_header[1] = 0;
@@ -189,13 +190,17 @@ void CDataGenerator::CollectSources(long lFolderKind)
 void CDataGenerator::AddDay(long lDay)
 {
     if (m_dayIndex.emplace(lDay, m_days.size()).second)
+    {
         m_days.push_back(lDay);
+        m_dayMarks.push_back(0);
+    }
 }
 
 bool CDataGenerator::CollectDays(const DataGenerationRequest& request)
 {
     m_days.clear();
     m_dayIndex.clear();
+    m_dayMarks.clear();
     m_bAllHistory = false;
     if (request.lDays == GENERATION_ALL_HISTORY)
     {
@@ -225,26 +230,43 @@ bool CDataGenerator::CollectDays(const DataGenerationRequest& request)
 void CDataGenerator::PickRecords(const SourceFile& file, long lRecordMode, std::string& block)
 {
     const size_t nCount = file.Count();
-    if (m_bAllHistory)
-        for (size_t i = 0; i < nCount; i++)
-            AddDay(file.Stamp(i));
-    std::vector<std::pair<size_t, size_t>> picked;    // (place in the day list, record)
     if (lRecordMode == 0)
     {
-        // Each day of the list takes the first record of its date.
-        std::unordered_map<long, size_t> seen;
+        // Each day of the list takes the first record of its date; in the
+        // whole history a date not yet listed joins the list first.
+        m_fileMark++;
+        std::vector<std::pair<size_t, size_t>>& picked = m_picked;   // (place in the day list, record)
+        picked.clear();
+        bool bInOrder = true;
         for (size_t i = 0; i < nCount; i++)
         {
             const long lStamp = file.Stamp(i);
             auto day = m_dayIndex.find(lStamp);
-            if (day != m_dayIndex.end() && seen.emplace(lStamp, i).second)
-                picked.emplace_back(day->second, i);
+            if (day == m_dayIndex.end())
+            {
+                if (!m_bAllHistory)
+                    continue;
+                day = m_dayIndex.emplace(lStamp, m_days.size()).first;
+                m_days.push_back(lStamp);
+                m_dayMarks.push_back(0);
+            }
+            if (m_dayMarks[day->second] == m_fileMark)
+                continue;
+            m_dayMarks[day->second] = m_fileMark;
+            if (!picked.empty() && picked.back().first > day->second)
+                bInOrder = false;
+            picked.emplace_back(day->second, i);
         }
-        std::sort(picked.begin(), picked.end());
+        if (!bInOrder)
+            std::sort(picked.begin(), picked.end());
+        block.reserve(picked.size() * OUTPUT_RECORD);
         for (const auto& p : picked)
             block.append(file.bytes, p.second * SOURCE_RECORD, OUTPUT_RECORD);
         return;
     }
+    if (m_bAllHistory)
+        for (size_t i = 0; i < nCount; i++)
+            AddDay(file.Stamp(i));
     // Each day of the list takes every record of its month and day
     // (MMDDhhmm / 10000), in file order.
     std::unordered_map<long, std::vector<size_t>> byMonthDay;
@@ -341,6 +363,7 @@ CString CDataGenerator::Generate(CString& strResult, const DataGenerationRequest
             return strResult = TEXT_NO_DAYS;
         m_bAllHistory = false;
         m_days.assign(1, lDay);
+        m_dayMarks.assign(1, 0);
         m_dayIndex.clear();
         m_dayIndex.emplace(lDay, 0);
         return strResult = Run(request, request.lFolderKind, true);

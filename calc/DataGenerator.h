@@ -74,6 +74,9 @@ private:
     bool m_bAllHistory;
     std::vector<long> m_days;                       // the day list, in order
     std::unordered_map<long, size_t> m_dayIndex;    // day -> its place in the list
+    std::vector<unsigned> m_dayMarks;               // per day: the last file that gave it a record
+    unsigned m_fileMark;
+    std::vector<std::pair<size_t, size_t>> m_picked;
 };
 
 // The data generation that the data installer runs for an export job

@@ -27,6 +27,7 @@
 #include "pages/PageCommandHooks.h"
 #include "support/RealClick.h"
 #include "support/TestFiles.h"
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -454,4 +455,90 @@ TEST_F(DataMaintTest, AFileListKeepsItsOwnerWindowAndRunsEachName)
     EXPECT_EQ(owner.m_hWnd, request.hNotifyWnd);
     EXPECT_TRUE(PumpUntil([] { return !IsDataJobRunning(); }));
     owner.DestroyWindow();
+}
+
+// 生成数据 of the two sub-markets through the frame's worker, then 安装数据 of
+// the file into an empty client folder: the same bars come back.
+TEST_F(DataMaintTest, AnExportInstalledThroughTheImportPageGivesTheSameBars)
+{
+    std::unique_ptr<DataTestFolder> pFolder(new DataTestFolder);
+    const std::string strRoot = *pFolder / "source";
+    ::WritePrivateProfileStringA("数据读取路径", "盘后数据", strRoot.c_str(), GetAppProfilePath());
+    std::map<std::string, std::vector<KLineRecord>> sources;
+    int nSeed = 0;
+    for (const char* pszPath : {"\\shase\\day\\600000.day", "\\shase\\day\\600001.day", "\\sznse\\day\\000001.day"})
+    {
+        std::vector<KLineRecord> bars;
+        for (DWORD dwDay = 20240102; dwDay <= 20240112; dwDay++)
+        {
+            KLineRecord bar = {};
+            bar.dwTime = dwDay;
+            bar.lClose = 10000 + 37 * (nSeed++);
+            bar.lOpen = bar.lClose - 20;
+            bar.lHigh = bar.lClose + 50;
+            bar.lLow = bar.lClose - 60;
+            bar.lAmount = bar.lClose * 3;
+            bar.dwVolume = (DWORD)bar.lClose * 5;
+            bars.push_back(bar);
+        }
+        const std::string strPath = strRoot + pszPath;
+        MakeDir(strPath.substr(0, strPath.rfind('\\') + 1).c_str(), TRUE);
+        testsupport::WriteWholeFile(strPath, std::string((const char*)bars.data(), bars.size() * sizeof(KLineRecord)));
+        sources[std::string(pszPath).substr(std::string(pszPath).rfind('\\') + 1, 6)] = bars;
+    }
+    const std::string strOutput = m_strFolder + "market.qel";
+    m_pFrame->m_bRunJobs = true;
+    ModalScript exportScript;
+    exportScript.Then("数据管理", [&](HWND hSheet) {
+        HWND hPage = PageOf(hSheet);
+        SetDate(hPage, IDC_BUILD_START, 2024, 1, 3);
+        SetDate(hPage, IDC_BUILD_END, 2024, 1, 8);
+        ::SetDlgItemTextA(hPage, IDC_BUILD_OUTPUT, strOutput.c_str());
+        Click(hPage, IDC_BUILD_START_JOB);
+    });
+    RunSheet(exportScript);
+    ASSERT_TRUE(PumpUntil([] { return !IsDataJobRunning(); }));
+    ASSERT_FALSE(g_prompts.empty());
+    EXPECT_NE(std::string::npos, g_prompts.back().find("^_^ 数据生成成功,结果文件:" + strOutput + "\r\n\r\n"));
+    const std::string file = testsupport::ReadWholeFile(strOutput);
+    ASSERT_GE(file.size(), 24u);
+    EXPECT_EQ(0, memcmp(file.data(), "\x01\x5C\xBC\x00", 4)) << "12344321";
+    EXPECT_EQ(0, memcmp(file.data() + file.size() - 8, "\xFF\xFF\xFF\xFF\0\0\0\0", 8));
+    EXPECT_EQ(0, memcmp(file.data() + 16, "\xFF\xFF\xFF\xFF\x00\x11" "600000", 12));
+
+    // An empty client folder takes the file in through 安装数据.
+    pFolder.reset(new DataTestFolder);
+    ::WritePrivateProfileStringA("数据读取路径", "盘后数据", "", GetAppProfilePath());
+    ModalScript importScript;
+    importScript.Then("数据管理", [&](HWND hSheet) {
+        ::SendMessage(hSheet, PSM_SETCURSEL, 1, 0);
+        HWND hPage = PageOf(hSheet);
+        ::SetDlgItemTextA(hPage, IDC_SETUP_PATH, strOutput.c_str());
+        Click(hPage, IDC_SETUP_START_JOB);
+    });
+    RunSheet(importScript);
+    ASSERT_TRUE(PumpUntil([] { return !IsDataJobRunning(); }));
+    for (const auto& s : std::vector<std::pair<WORD, const char*>>{{0x1101, "600000"}, {0x1101, "600001"}, {0x1201, "000001"}})
+    {
+        StockKey key = MakeKey(s.first, s.second);
+        CString strPath;
+        GetLocalDataFilePath(strPath, &key, PERIOD_CODE_DAY, DATA_PATH_ORDINARY, "", NULL);
+        CBarFile bars;
+        ASSERT_TRUE(bars.Open(strPath)) << s.second;
+        ASSERT_EQ(6, bars.GetCount()) << s.second;
+        std::vector<KLineRecord> got(6);
+        bars.Read(0, 6, got.data());
+        const std::vector<KLineRecord>& source = sources[s.second];
+        for (int i = 0; i < 6; i++)
+        {
+            const KLineRecord& e = source[1 + i];
+            EXPECT_EQ(e.dwTime, got[i].dwTime) << s.second;
+            EXPECT_EQ(e.lOpen, got[i].lOpen) << s.second;
+            EXPECT_EQ(e.lHigh, got[i].lHigh) << s.second;
+            EXPECT_EQ(e.lLow, got[i].lLow) << s.second;
+            EXPECT_EQ(e.lClose, got[i].lClose) << s.second;
+            EXPECT_EQ(e.lAmount, got[i].lAmount) << s.second;
+            EXPECT_EQ(e.dwVolume, got[i].dwVolume) << s.second;
+        }
+    }
 }
