@@ -201,6 +201,7 @@ bool CDataGenerator::CollectDays(const DataGenerationRequest& request)
     m_days.clear();
     m_dayIndex.clear();
     m_dayMarks.clear();
+    m_monthDayPlaces.clear();
     m_bAllHistory = false;
     if (request.lDays == GENERATION_ALL_HISTORY)
     {
@@ -264,22 +265,38 @@ void CDataGenerator::PickRecords(const SourceFile& file, long lRecordMode, std::
             block.append(file.bytes, p.second * SOURCE_RECORD, OUTPUT_RECORD);
         return;
     }
-    if (m_bAllHistory)
-        for (size_t i = 0; i < nCount; i++)
-            AddDay(file.Stamp(i));
     // Each day of the list takes every record of its month and day
     // (MMDDhhmm / 10000), in file order.
-    std::unordered_map<long, std::vector<size_t>> byMonthDay;
-    for (size_t i = 0; i < nCount; i++)
-        byMonthDay[file.Stamp(i) / 10000].push_back(i);
-    for (long lDay : m_days)
+    if (m_bAllHistory)
     {
-        auto group = byMonthDay.find(lDay % 10000);
-        if (group == byMonthDay.end())
-            continue;
-        for (size_t i : group->second)
-            block.append(file.bytes, i * SOURCE_RECORD, OUTPUT_RECORD);
+        // The list grows with the file's own values.
+        for (size_t i = 0; i < nCount; i++)
+            AddDay(file.Stamp(i));
+        m_monthDayPlaces.clear();
     }
+    if (m_monthDayPlaces.empty())
+        for (size_t n = 0; n < m_days.size(); n++)
+            m_monthDayPlaces[m_days[n] % 10000].push_back(n);
+    std::vector<std::pair<size_t, size_t>>& picked = m_picked;   // (place in the day list, record)
+    picked.clear();
+    bool bInOrder = true;
+    for (size_t i = 0; i < nCount; i++)
+    {
+        auto places = m_monthDayPlaces.find(file.Stamp(i) / 10000);
+        if (places == m_monthDayPlaces.end())
+            continue;
+        for (size_t n : places->second)
+        {
+            if (!picked.empty() && picked.back().first > n)
+                bInOrder = false;
+            picked.emplace_back(n, i);
+        }
+    }
+    if (!bInOrder)
+        std::sort(picked.begin(), picked.end());
+    block.reserve(picked.size() * OUTPUT_RECORD);
+    for (const auto& p : picked)
+        block.append(file.bytes, p.second * SOURCE_RECORD, OUTPUT_RECORD);
 }
 
 CString CDataGenerator::Run(const DataGenerationRequest& request, long lRecordMode, bool bSingleDay)
@@ -364,6 +381,7 @@ CString CDataGenerator::Generate(CString& strResult, const DataGenerationRequest
         m_bAllHistory = false;
         m_days.assign(1, lDay);
         m_dayMarks.assign(1, 0);
+        m_monthDayPlaces.clear();
         m_dayIndex.clear();
         m_dayIndex.emplace(lDay, 0);
         return strResult = Run(request, request.lFolderKind, true);

@@ -77,6 +77,7 @@ private:
     std::vector<unsigned> m_dayMarks;               // per day: the last file that gave it a record
     unsigned m_fileMark;
     std::vector<std::pair<size_t, size_t>> m_picked;
+    std::unordered_map<long, std::vector<size_t>> m_monthDayPlaces;   // MMDD -> places of its days in the list
 };
 
 // The data generation that the data installer runs for an export job
