@@ -114,9 +114,10 @@ void CDataBuildData::ListMarketCategories()
     });
 }
 
-void CDataBuildData::AddStock(const CString& strName)
+void CDataBuildData::AddStock(const CString& strName, const CString& strCode)
 {
     const int nItem = m_list.InsertItem(m_list.GetItemCount(), strName, 1);
+    m_stockCodes[nItem] = strCode;
     m_list.SetItemData(nItem, (DWORD_PTR)(LONG_PTR)ITEM_ONE_STOCK);
     m_nItemCounter++;
 }
@@ -187,7 +188,7 @@ LRESULT CDataBuildData::OnDragData(WPARAM wParam, LPARAM lParam)
     const DragDataParam* pParam = (const DragDataParam*)lParam;
     StockEntry* pEntry = FindStockByKeyOrCurrent(&pParam->key, FALSE);
     if (pEntry != NULL)
-        AddStock(pEntry->GetName());
+        AddStock(pEntry->GetName(), pEntry->GetCode());
     return 0;
 }
 
@@ -233,17 +234,20 @@ BOOL CDataBuildData::BuildRequest(DataExportRequest& request)
     const long lStart = DateOfPicker(m_start);
     const long lEnd = DateOfPicker(m_end);
 
-    CPtrArray checked;
-    m_list.GetCheckedItems(checked);
+    // The checked items: a market type gives its stocks, a stock listed by
+    // its name is taken by its code.
     CPtrArray entries;
-    for (INT_PTR i = 0; i < checked.GetSize(); i++)
+    for (int i = 0; i < m_list.GetItemCount(); i++)
     {
-        ListCheckedItem* pItem = (ListCheckedItem*)checked[i];
+        if (!m_list.IsItemChecked(i))
+            continue;
         TextIdPair* pEntry = new TextIdPair;
-        pEntry->strText = pItem->szText;
-        pEntry->nId = (long)(LONG_PTR)pItem->dwData;
+        pEntry->strText = m_list.GetItemText(i, 0);
+        pEntry->nId = (long)(LONG_PTR)m_list.GetItemData(i);
+        auto code = m_stockCodes.find(i);
+        if (pEntry->nId == ITEM_ONE_STOCK && code != m_stockCodes.end())
+            pEntry->strText = code->second;
         entries.Add(pEntry);
-        delete pItem;
     }
     const INT_PTR nStocks = BuildRangeStockList(&entries);
     for (INT_PTR i = 0; i < entries.GetSize(); i++)

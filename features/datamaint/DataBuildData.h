@@ -9,6 +9,7 @@
 #include "controls/PimPropertyPage.h"
 #include "datastore/DataExportRequest.h"
 #include "fw/DateTimeCtrl.h"
+#include <map>
 
 class CDataBuildData : public CPimPropertyPage
 {
@@ -23,8 +24,9 @@ public:
     // Lists every used sub-market of the market tables (not the block
     // table, not the program's own tables), checked, with its market type.
     void ListMarketCategories();
-    // Appends a stock, checked, with item data -2.
-    void AddStock(const CString& strName);
+    // Appends a stock by its name, checked, with item data -2; the page
+    // keeps its code for the range (which takes such entries by code).
+    void AddStock(const CString& strName, const CString& strCode);
     // Builds and checks the export record; FALSE with the reason shown when
     // refused. bAskOverwrite asks before an existing file is overwritten.
     BOOL BuildRequest(DataExportRequest& request);
@@ -35,6 +37,7 @@ public:
     int m_nDataKind;        // 0 day lines, 1 five-minute lines
     int m_nRangeMode;       // 0 range, 1 days
     int m_nItemCounter;
+    std::map<int, CString> m_stockCodes;   // item -> code of the stocks added
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);

@@ -7,7 +7,10 @@
 #include "controls/ControlsTest.h"
 #include "datastore/DataTestFolder.h"
 #include "market/MarketTestData.h"
+#include "base/DragDataParam.h"
 #include "base/KLineRecord.h"
+#include "base/StockEntry.h"
+#include "calc/CalcFrame.h"
 #include "base/RegisteredMessages.h"
 #include "calc/WaitDialogRes.h"
 #include "calc/WaitProgressDlg.h"
@@ -541,4 +544,38 @@ TEST_F(DataMaintTest, AnExportInstalledThroughTheImportPageGivesTheSameBars)
             EXPECT_EQ(e.dwVolume, got[i].dwVolume) << s.second;
         }
     }
+}
+
+// A security handed to the page ("Compile Drag Data", as the keyboard wizard
+// does) is listed checked; the list's own reports are not. With only that
+// security checked the range holds just it.
+TEST_F(DataMaintTest, ASecurityHandedToThePageJoinsTheRange)
+{
+    std::vector<std::string> items;
+    std::vector<int> checks;
+    ModalScript script;
+    script.Then("数据管理", [&](HWND hSheet) {
+        CDataBuildData* pPage = BuildPage(hSheet);
+        DragDataParam param;
+        param.lKind = 0;
+        param.key = MakeKey(0x1101, "600001");
+        pPage->SendMessage(g_nMsgCompileDragData, (WPARAM)pPage, (LPARAM)&param);   // the list's own report
+        pPage->SendMessage(g_nMsgCompileDragData, 0x1000, (LPARAM)&param);
+        for (int i = 0; i < pPage->m_list.GetItemCount(); i++)
+            items.push_back((LPCSTR)pPage->m_list.GetItemText(i, 0));
+        checks = Checks(pPage->m_list);
+        pPage->m_list.SetItemChecked(0, FALSE);
+        pPage->m_list.SetItemChecked(1, FALSE);
+        SetDate(pPage->m_hWnd, IDC_BUILD_START, 2024, 1, 3);
+        SetDate(pPage->m_hWnd, IDC_BUILD_END, 2024, 1, 8);
+        ::SetDlgItemTextA(pPage->m_hWnd, IDC_BUILD_OUTPUT, (m_strFolder + "one.qel").c_str());
+        Click(pPage->m_hWnd, IDC_BUILD_START_JOB);
+    });
+    RunSheet(script);
+    EXPECT_EQ((std::vector<std::string>{"上证A股", "深证A股", "邯郸钢铁"}), items);
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), checks);
+    ASSERT_EQ(1u, m_pFrame->m_exports.size());
+    const CArray<StockEntry*, StockEntry*>& range = GetCalcLibrary().range;
+    ASSERT_EQ(1, range.GetSize());
+    EXPECT_EQ("600001", std::string(range[0]->GetCode()));
 }
