@@ -45,12 +45,22 @@ class JobFrame : public CKqChildFrame
 {
 public:
     bool m_bRunJobs = false;
+    // Runs once when a job first reports a step (on this thread, while the
+    // worker waits for the answer).
+    std::function<void()> m_onFirstStep;
     std::vector<DataExportRequest> m_exports;
     std::vector<DataImportRequest> m_imports;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == g_nMsgDownloadData && wParam == 2 && lParam != 0 && ((const ProgressRecord*)lParam)->lState == 5 &&
+            m_onFirstStep)
+        {
+            std::function<void()> step;
+            step.swap(m_onFirstStep);
+            step();
+        }
         if (message == g_nMsgDownloadData && lParam != 0 && (wParam == 4 || wParam == 5))
         {
             if (wParam == 5)
@@ -578,4 +588,54 @@ TEST_F(DataMaintTest, ASecurityHandedToThePageJoinsTheRange)
     const CArray<StockEntry*, StockEntry*>& range = GetCalcLibrary().range;
     ASSERT_EQ(1, range.GetSize());
     EXPECT_EQ("600001", std::string(range[0]->GetCode()));
+}
+
+// A second job while one runs asks first; Yes stops the running export,
+// which leaves no file and says so.
+TEST_F(DataMaintTest, ASecondJobAsksAndYesStopsTheRunningExport)
+{
+    std::unique_ptr<DataTestFolder> pFolder(new DataTestFolder);
+    const std::string strRoot = *pFolder / "source";
+    ::WritePrivateProfileStringA("数据读取路径", "盘后数据", strRoot.c_str(), GetAppProfilePath());
+    for (const char* pszPath : {"\\shase\\day\\600000.day", "\\shase\\day\\600001.day", "\\sznse\\day\\000001.day"})
+    {
+        KLineRecord bar = {};
+        bar.dwTime = 20240105;
+        bar.lClose = 1000;
+        const std::string strPath = strRoot + pszPath;
+        MakeDir(strPath.substr(0, strPath.rfind('\\') + 1).c_str(), TRUE);
+        testsupport::WriteWholeFile(strPath, std::string((const char*)&bar, sizeof(bar)));
+    }
+    const std::string strOutput = m_strFolder + "stopped.qel";
+    m_pFrame->m_bRunJobs = true;
+    std::string strQuestion;
+    DataExportRequest second = {};
+    second.wFlags = DATA_JOB_EXPORT;
+    second.strOutputPath = (m_strFolder + "second.qel").c_str();
+    m_pFrame->m_onFirstStep = [&] {
+        ModalScript script;
+        script.Then("提示：", [&](HWND hBox) {
+            strQuestion = ModalScript::MessageBoxText(hBox);
+            ::PostMessage(hBox, WM_COMMAND, IDYES, 0);
+        });
+        m_pFrame->SendMessage(g_nMsgDownloadData, 5, (LPARAM)&second);
+        EXPECT_TRUE(script.Done());
+    };
+    ModalScript exportScript;
+    exportScript.Then("数据管理", [&](HWND hSheet) {
+        HWND hPage = PageOf(hSheet);
+        SetDate(hPage, IDC_BUILD_START, 2024, 1, 3);
+        SetDate(hPage, IDC_BUILD_END, 2024, 1, 8);
+        ::SetDlgItemTextA(hPage, IDC_BUILD_OUTPUT, strOutput.c_str());
+        Click(hPage, IDC_BUILD_START_JOB);
+    });
+    RunSheet(exportScript);
+    ASSERT_TRUE(PumpUntil([] { return !IsDataJobRunning(); }));
+    EXPECT_EQ("当前正在处理...，是否终止？", strQuestion);
+    ASSERT_FALSE(g_prompts.empty());
+    EXPECT_NE(std::string::npos, g_prompts.back().find("O_O 用户终止生成" + strOutput + "\r\n\r\n"));
+    EXPECT_FALSE(testsupport::PathExists(strOutput));
+    EXPECT_FALSE(testsupport::PathExists(m_strFolder + "second.qel")) << "the second job did not start";
+    EXPECT_EQ(2u, m_pFrame->m_exports.size());
+    ::WritePrivateProfileStringA("数据读取路径", "盘后数据", "", GetAppProfilePath());
 }
