@@ -242,9 +242,13 @@ TEST_F(DataMaintTest, TheSheetHasTwoPagesOnly退出AndEnterDoesNotCloseIt)
         PressKey(VK_RETURN);
         Click(pPage->m_hWnd, IDC_BUILD_RESET);
         PressKey(VK_RETURN);
+        checksAfter = Checks(pPage->m_list);
+        // And in the import page's path edit.
+        ::SendMessage(hSheet, PSM_SETCURSEL, 1, 0);
+        Click(PageOf(hSheet), IDC_SETUP_PATH);
+        PressKey(VK_RETURN);
         PumpFor(200);
         bOpenAfterEnter = ::IsWindow(hSheet) && ::IsWindowVisible(hSheet);
-        checksAfter = Checks(pPage->m_list);
         Click(hSheet, IDCANCEL);
     });
     RunSheet(script);
