@@ -41,6 +41,7 @@
 #include "features/analysis/ArbitrageCommand.h"
 #include "features/hongkong/HongKongCommands.h"
 #include "features/download/DataDownload.h"
+#include "features/datamaint/DownloadData.h"
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
@@ -167,6 +168,8 @@ void BuildChartLibrary()
     InstallArbitrageCommand();
     InstallHongKongCommands();
     InstallDataDownloadCommands();
+    // 数据维护 and the data generation that its export page runs.
+    InstallDataMaintenanceCommand();
     // The status bar's windows, index strip and transfer level.
     InstallMainStatusBarLink();
     InstallNavigationMarketItems();   // the navigation bar's "系统分类"

@@ -369,7 +369,9 @@ void InstallLocalData(InstallOrder* pOrder)
         pOrder->strReport = s_strLastReport;
         return;
     }
-    if (GetDownloadNotifyWindow() == NULL)
+    // The program-wide notify window, also in place of one that has gone
+    // (a page frame closed since).
+    if (GetDownloadNotifyWindow() == NULL || !IsWindow(GetDownloadNotifyWindow()))
         SetDownloadNotifyWindow(pOrder->hNotifyWnd);
     InstallJob job(*pOrder);
     try

@@ -526,8 +526,11 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CPropertySheet::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    // The active page first.
-    CPropertyPage* pPage = GetActivePage();
+    // The active page first; the sheet's own buttons (OK, Cancel, Apply,
+    // Help) are the control's and never the page's dialog commands.
+    const bool bOwnButton = (nID == IDOK || nID == IDCANCEL || nID == ID_APPLY_NOW || nID == IDHELP) &&
+                            m_hWnd != NULL && ::GetDlgItem(m_hWnd, nID) != NULL;
+    CPropertyPage* pPage = bOwnButton ? NULL : GetActivePage();
     if (pPage != NULL && pPage->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

@@ -445,10 +445,14 @@ public:
     afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);
     // "PIM_DOWNLOADDATA_Other_MSG" and "CKqStatusBarMsgWnd_Send_Parent".
     afx_msg LRESULT OnAcceptedMessage(WPARAM wParam, LPARAM lParam);
-    // "PIM_DOWNLOADDATA_MSG": wParam 2 with state 9 runs the downloaded
-    // Setup.EXE when it matches the digest in the record's text
-    // (RunDownloadedSetup); wParam 9 sends the update check 30016 to this
-    // frame; 6 and 7 do nothing.
+    // "PIM_DOWNLOADDATA_MSG": wParam 2 the progress of a data job in the
+    // shared progress window (0 opens it with "准备..." and answers the
+    // job's continue flag, 1 "进行中...", 2 "终止..." and closes it, 4 and 5
+    // "进行中: current / total" and the bar) and, with state 9, the
+    // downloaded Setup.EXE when it matches the digest in the record's text
+    // (RunDownloadedSetup); 4 and 5 start the data worker on an import or
+    // export record, 10 on a file list record; 8 shows the text in the
+    // prompt window; 9 sends the update check 30016; 6 and 7 do nothing.
     afx_msg LRESULT OnDownloadDataMsg(WPARAM wParam, LPARAM lParam);
     // 30449: the information link 网上帮助 of InfoTree.ini, else the one
     // [system] 网上帮助 of the profile names, else the client's own help

@@ -214,6 +214,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenArbitrage != NULL;
     if (nID == COMMAND_DATA_DOWNLOAD)
         return g_frameWindowHooks.pfnOpenDataDownload != NULL;
+    if (nID == COMMAND_DATA_MAINTENANCE)
+        return g_frameWindowHooks.pfnOpenDataMaintenance != NULL;
     if (nID == COMMAND_SHOW_BACKGROUND_LINK)
         return g_frameWindowHooks.pfnShowBackgroundLink != NULL;
     if (nID == COMMAND_BROKER_LIST)

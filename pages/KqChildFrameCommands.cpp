@@ -276,6 +276,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenDataDownload != NULL)
             g_frameWindowHooks.pfnOpenDataDownload(this);
         return TRUE;
+    case COMMAND_DATA_MAINTENANCE:
+        if (g_frameWindowHooks.pfnOpenDataMaintenance != NULL)
+            g_frameWindowHooks.pfnOpenDataMaintenance(this);
+        return TRUE;
     case COMMAND_SHOW_BACKGROUND_LINK:
         if (g_frameWindowHooks.pfnShowBackgroundLink != NULL)
             g_frameWindowHooks.pfnShowBackgroundLink(this);

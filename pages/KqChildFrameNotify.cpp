@@ -191,6 +191,16 @@ CWaitProgressDlg* GetStatisticsProgressWindow()
     return LiveWindow(s_pStatsProgress);
 }
 
+CWaitProgressDlg* EnsureStatisticsProgressWindow(CWnd* pParent, int nMode)
+{
+    return EnsureProgress(s_pStatsProgress, pParent, nMode);
+}
+
+void CloseStatisticsProgressWindow()
+{
+    CloseProgress(s_pStatsProgress);
+}
+
 CWnd* GetStatisticsWindow()
 {
     HWND hWnd = LiveHandle(s_hStatsWnd);

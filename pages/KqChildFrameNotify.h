@@ -20,6 +20,12 @@ CWaitProgressDlg* GetPickingProgressWindow();
 CWaitProgressDlg* ShowPickingProgressWindow(CWnd* pParent, LPCSTR lpszText, int nMode);
 // The block statistics' progress window while it exists, else null.
 CWaitProgressDlg* GetStatisticsProgressWindow();
+// The same window (shared with the data jobs' progress) made when missing
+// or dead, with its stop mode; null without its template.
+CWaitProgressDlg* EnsureStatisticsProgressWindow(CWnd* pParent, int nMode);
+void CloseStatisticsProgressWindow();
+// A data job's progress window was opened ("PIM_DOWNLOADDATA_MSG" state 0).
+BOOL IsDataProgressShown();
 // The block statistics window (code 22) while it exists, else null.
 CWnd* GetStatisticsWindow();
 // The block list of the running statistics (codes 10 to 12), or null.

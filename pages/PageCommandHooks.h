@@ -68,6 +68,8 @@ enum : UINT
     COMMAND_ARBITRAGE = 30058,
     // 数据下载(&L)...: the data download dialog.
     COMMAND_DATA_DOWNLOAD = 30025,
+    // 数据维护(&M)...: the data maintenance sheet "数据管理".
+    COMMAND_DATA_MAINTENANCE = 30026,
     // The background link window shown (Ctrl+Alt+Shift+H).
     COMMAND_SHOW_BACKGROUND_LINK = 29930,
     // 财务图示 (Ctrl+F5): the finance graphics page (page type 30649).
@@ -114,6 +116,8 @@ struct FrameWindowHooks
     void (*pfnOpenArbitrage)(CWnd* pFrame);
     // 30025 数据下载: a new data download dialog in a thread of its own.
     void (*pfnOpenDataDownload)(CWnd* pFrame);
+    // 30026 数据维护: the modal data maintenance sheet "数据管理".
+    void (*pfnOpenDataMaintenance)(CWnd* pFrame);
     // 29930 (Ctrl+Alt+Shift+H): the background link window shown.
     void (*pfnShowBackgroundLink)(CWnd* pFrame);
     // 30648 财务图示 (Ctrl+F5): the finance graphics page for the current

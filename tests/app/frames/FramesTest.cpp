@@ -1882,7 +1882,7 @@ INT_PTR CountPasswordChange(CWnd*)
 
 // The main menu's entries of the page frame's commands are enabled while
 // the command does something and grey until it is built: 修改密码 with the
-// password dialog installed, 连接主站; 数据下载, 数据维护 and 导出文件 grey,
+// password dialog installed, 连接主站, 数据下载 and 数据维护 once installed; 导出文件 grey,
 // 断开连接 grey without a connected link; the drawing toolbar's entry is the
 // main frame's.
 TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
@@ -1909,7 +1909,7 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
         bool bEnabled;
     } cases[] = {
         {30057, true},  {30004, true},  {29996, true},  {30022, true},  {29849, true}, {ID_DRAW_TOOLBAR, true},
-        {30025, true},  {30026, false}, {30040, false}, {30065, false}, {30000, false}, {30005, false},
+        {30025, true},  {30026, true},  {30040, false}, {30065, false}, {30000, false}, {30005, false},
         {30035, false}, {30082, false},
     };
     for (const auto& c : cases)
@@ -1925,6 +1925,11 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
     g_frameWindowHooks.pfnOpenDataDownload = NULL;
     EXPECT_FALSE(enabled(30025)) << "without the download dialog";
     g_frameWindowHooks.pfnOpenDataDownload = pfnDownload;
+    // 数据维护 likewise with the data maintenance sheet.
+    auto pfnMaintenance = g_frameWindowHooks.pfnOpenDataMaintenance;
+    g_frameWindowHooks.pfnOpenDataMaintenance = NULL;
+    EXPECT_FALSE(enabled(30026)) << "without the data maintenance sheet";
+    g_frameWindowHooks.pfnOpenDataMaintenance = pfnMaintenance;
 }
 
 TEST_F(Frames, ClosingOtherFramesKeepsTheMainWindowTheGivenFrameAndTheHistoryRecallWindow)

@@ -173,6 +173,26 @@ TEST_F(Sheets, CancelKeepsTheMembers)
     EXPECT_EQ(m_page2.m_nSetActive, 0);   // never shown
 }
 
+// The sheet's own buttons clicked (not pressed through the sheet): they are
+// the sheet control's, not the active page's dialog commands.
+TEST_F(Sheets, ClickingTheSheetsOwnButtonsEndsIt)
+{
+    struct
+    {
+        int nButton;
+        INT_PTR nResult;
+    } cases[] = {{IDCANCEL, IDCANCEL}, {IDOK, IDOK}};
+    for (const auto& c : cases)
+    {
+        g_steps = {
+            [&] { ::SendMessage(::GetDlgItem(m_sheet.m_hWnd, c.nButton), BM_CLICK, 0, 0); },
+            [&] { ADD_FAILURE() << "the sheet is still open after " << c.nButton; m_sheet.PressButton(PSBTN_CANCEL); },
+        };
+        g_nStep = 0;
+        EXPECT_EQ(c.nResult, m_sheet.DoModal()) << c.nButton;
+    }
+}
+
 TEST_F(Sheets, InvalidPageDataKeepsThePage)
 {
     g_steps = {
