@@ -14,7 +14,7 @@
 
 const wchar_t CDomDocument::REMOVAL_LIST[] =
     L"<COLGROUP><SCRIPT><NOSCRIPT><FRAMESET><IFRAME><LAYER><SELECT><OBJECT><APPLET><CAPTION><MAP>";
-const wchar_t CDomDocument::EMPTY_CHECK_LIST[] = L"<A><SPAN><FONT><EM><I><STRONG><B><U><NOBR><THEAD><TFOOT><TR><TITLE>";
+const wchar_t CDomDocument::EMPTY_CHECK_LIST[] = L"<A><SPAN><FONT><EM><I><STRONG><B><U><STRIKE><NOBR><THEAD><TFOOT><TR><TITLE>";
 const wchar_t CDomDocument::KEEP_LIST[] = L"<HTML><BODY><HEAD><DIV><BR><TABLE><TBODY><TR><TD><OL><UL><LI><HR><IMG><WBR><P>";
 const wchar_t CDomDocument::HEADING_LIST[] = L"<H1><H2><H3><H4><H5><H6>";
 const wchar_t CDomDocument::STYLE_LIST[] = L"<FONT><TABLE><IMG><P>";
