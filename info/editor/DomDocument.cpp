@@ -74,6 +74,30 @@ BOOL CDomDocument::SetHtml(const CString& strHtml)
     m_pSelected = nullptr;
     m_nBodyFontPx = -1;
     m_pDocument = std::move(pDocument);
+    // The page tree keeps no HEAD: what stood in it (style sheets, META
+    // and LINK elements before the body's content) goes back into one, so
+    // that a document written out and loaded again is the same.
+    CHtmlNode* pBody = m_pDocument->Body();
+    std::vector<std::unique_ptr<CHtmlNode>> head;
+    while (!pBody->m_children.empty())
+    {
+        CHtmlNode* pFirst = pBody->m_children.front().get();
+        const bool bBlank = pFirst->IsText() && IsBlankHtml(pFirst->m_strText);
+        if (!bBlank && !(pFirst->Is(L"style") || pFirst->Is(L"meta") || pFirst->Is(L"link")))
+            break;
+        std::unique_ptr<CHtmlNode> pNode = std::move(pBody->m_children.front());
+        pBody->m_children.erase(pBody->m_children.begin());
+        if (bBlank)
+            m_removed.push_back(std::move(pNode));
+        else
+            head.push_back(std::move(pNode));
+    }
+    if (!head.empty())
+    {
+        CHtmlNode* pHead = GetHead(TRUE);
+        for (auto& p : head)
+            pHead->Append(std::move(p));
+    }
     return TRUE;
 }
 

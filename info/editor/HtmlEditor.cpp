@@ -259,7 +259,8 @@ void CHtmlEditor::AppendBlock(CHtmlNode* pNode, std::wstring& text)
         m_runs.erase(m_runs.begin() + (ptrdiff_t)nRuns);   // the element has text of its own
     if (bBlock)
         m_blocks.push_back({nBlockStart, (LONG)text.size(), pNode});
-    if (bBlock && !text.empty() && text.back() != L'\r')
+    // Every block ends its line; an empty one takes a line of its own.
+    if (bBlock && (text.size() == (size_t)nBlockStart || text.back() != L'\r'))
         text += L'\r';
 }
 
@@ -271,7 +272,8 @@ void CHtmlEditor::Render()
     if (CHtmlNode* pBody = m_document.GetBody(FALSE))
         for (auto& p : pBody->m_children)
             AppendBlock(p.get(), text);
-    while (!text.empty() && text.back() == L'\r')
+    // The window's last line needs no mark of its own.
+    if (!text.empty() && text.back() == L'\r')
         text.pop_back();
     m_strShown = text;
     if (m_hWnd == NULL)

@@ -456,7 +456,7 @@ BOOL CHtmlEditor::ExecFormat(UINT nCommand, const VARIANT& value, BOOL bPrompt)
             strValue = AnsiToWide(prompt.m_strAddress);
         }
         if (!IsSafeAddress(strValue))
-            return strValue.empty() && bPrompt;
+            return bPrompt;   // asked and refused: nothing is made
     }
     CDomTextRange range(&m_document, pieces);
     if (range.IsEmpty() && nCommand != 2124)
@@ -653,7 +653,7 @@ BOOL CHtmlEditor::ExecCommand(UINT nCommand, const VARIANT& value, BOOL bPrompt)
             strAddress = AnsiToWide(prompt.m_strAddress);
         }
         if (!IsSafeAddress(strAddress))
-            return strAddress.empty() && bPrompt;
+            return bPrompt;   // asked and refused: nothing is made
         CHtmlNode image(CHtmlNode::ELEMENT);
         image.m_strTag = L"img";
         image.SetAttr(L"src", strAddress);

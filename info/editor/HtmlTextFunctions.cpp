@@ -372,6 +372,10 @@ std::wstring ClipboardHtmlFragment(const char* pText, size_t nLength)
         const size_t nCommentEnd = fragment.find("-->");
         fragment.erase(0, nCommentEnd == std::string::npos ? fragment.size() : nCommentEnd + 3);
     }
+    // The line breaks around the fragment belong to the clipboard text.
+    const size_t nFirst = fragment.find_first_not_of("\r\n");
+    const size_t nLast = fragment.find_last_not_of("\r\n");
+    fragment = nFirst == std::string::npos ? std::string() : fragment.substr(nFirst, nLast + 1 - nFirst);
     if (fragment.empty())
         return std::wstring();
     int nWide = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fragment.data(), (int)fragment.size(), NULL, 0);

@@ -265,20 +265,16 @@ protected:
             return true;
         }, "character " + std::to_string(nChar) + " of the editor");
     }
-    // Selects characters as a user does: a click before the first, then
-    // Shift+Right over the rest.
+    // The caret put at the character as a user does: a click into the
+    // editor, Ctrl+Home, then Right; with Shift+Right over the characters
+    // up to nEnd when it is further.
     ::testing::AssertionResult SelectChars(LONG nStart, LONG nEnd)
     {
-        ::testing::AssertionResult clicked = ClickAtChar(nStart);
+        ::testing::AssertionResult clicked = ClickAtChar(0);
         if (!clicked)
             return clicked;
-        if (!testsupport::PumpUntil([&] {
-                LONG a = 0, b = 0;
-                editor.GetSelection(a, b);
-                return a == nStart && b == nStart;
-            }, "the caret at " + std::to_string(nStart)))
-            return ::testing::AssertionFailure() << "the click did not put the caret at " << nStart;
-        std::vector<WORD> keys((size_t)(nEnd - nStart), (WORD)VK_RIGHT);
+        if (!testsupport::PumpUntil([&] { return ::GetFocus() == editor.m_hWnd; }, "the focus in the editor"))
+            return ::testing::AssertionFailure() << "the editor did not get the focus";
         std::vector<INPUT> in;
         auto Add = [&](WORD vk, bool bUp) {
             INPUT i = {};
@@ -287,20 +283,33 @@ protected:
             i.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
             in.push_back(i);
         };
-        Add(VK_SHIFT, false);
-        for (WORD vk : keys)
-        {
+        auto Press = [&](WORD vk) {
             Add(vk, false);
             Add(vk, true);
+        };
+        Add(VK_CONTROL, false);
+        Press(VK_HOME);
+        Add(VK_CONTROL, true);
+        for (LONG i = 0; i < nStart; ++i)
+            Press(VK_RIGHT);
+        if (nEnd > nStart)
+        {
+            Add(VK_SHIFT, false);
+            for (LONG i = nStart; i < nEnd; ++i)
+                Press(VK_RIGHT);
+            Add(VK_SHIFT, true);
         }
-        Add(VK_SHIFT, true);
         ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
-        return testsupport::PumpUntil([&] {
-            LONG a = 0, b = 0;
+        LONG a = 0, b = 0;
+        ::testing::AssertionResult placed = testsupport::PumpUntil([&] {
             editor.GetSelection(a, b);
             return a == nStart && b == nEnd;
         }, "the selection " + std::to_string(nStart) + "-" + std::to_string(nEnd));
+        if (!placed)
+            placed << " (the selection is " << a << "-" << b << ")";
+        return placed;
     }
+    ::testing::AssertionResult PlaceCaret(LONG nAt) { return SelectChars(nAt, nAt); }
 };
 
 } // namespace editortest

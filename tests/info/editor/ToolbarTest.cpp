@@ -109,7 +109,7 @@ TEST_F(ToolbarTest, FontSizeBoxAppliesFourToNinetyNineAfterItsTimer)
 {
     ASSERT_TRUE(WaitReady());
     ASSERT_TRUE(Load("<html><body><p>sized text</p></body></html>"));
-    ASSERT_TRUE(ClickAtChar(2));
+    ASSERT_TRUE(PlaceCaret(2));
     struct Case
     {
         const char* pszTyped;
@@ -190,7 +190,7 @@ TEST_F(ToolbarTest, TableBackgroundOpensThePaletteUnderButtonFifteen)
 {
     ASSERT_TRUE(WaitReady());
     ASSERT_TRUE(Load("<html><body><table><tr><td>cell</td><td>next</td></tr></table></body></html>"));
-    ASSERT_TRUE(ClickAtChar(1));
+    ASSERT_TRUE(PlaceCaret(1));
     // The table menu; its last entry is 表格背景色.
     bool bMenu = false;
     CUser user([&] { AnswerMenu({VK_UP, VK_RETURN}, bMenu); });
