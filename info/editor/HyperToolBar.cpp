@@ -1,6 +1,7 @@
 // The editor's toolbar: its layout, boxes, menus, colours and the commands
 // it runs on the editor and its document.
 #include "info/editor/HyperToolBar.h"
+#include "html/HtmlNode.h"
 #include "base/SharedTables.h"
 #include "fw/ColorDialog.h"
 #include "fw/Menu.h"
@@ -656,17 +657,123 @@ void CHyperToolBar::InsertTableDialog()
     m_pEditor->DocumentChanged();
 }
 
+namespace {
+
+// The text without "px".
+CString WithoutPx(const std::wstring& strValue)
+{
+    CString strText = WideToAnsi(strValue);
+    strText.Replace("px", "");
+    return strText;
+}
+
+// A size as the table's style takes it: "px" added unless it is a percentage.
+std::wstring StyleSize(const CString& strText)
+{
+    if (strText.IsEmpty() || strText.Find('%') >= 0)
+        return AnsiToWide(strText);
+    return AnsiToWide(strText + "px");
+}
+
+} // namespace
+
 void CHyperToolBar::ShowTableProperties()
 {
-    ::MessageBoxA(GetSafeHwnd(), "Please set the cursor into a table!", "Error", MB_OK | MB_ICONERROR);
+    CDomDocument& doc = m_pEditor->GetDomDocument();
+    m_pEditor->UpdateSelection();
+    CHtmlNode* pSelected = doc.GetSelectedElement();
+    CDomTable table(&doc, pSelected != nullptr ? pSelected->Closest(L"table") : nullptr);
+    if (!table.IsValid())
+    {
+        ShowError("Please set the cursor into a table!");
+        return;
+    }
+    CHyperTableProperties dlg(this);
+    dlg.m_bSizeEditable = FALSE;
+    dlg.m_strRows.Format("%u", (unsigned)table.GetRowCount());
+    dlg.m_strColumns.Format("%u", (unsigned)table.GetColumnCount());
+    dlg.m_nRules = table.GetRules();
+    dlg.m_strBorder = WideToAnsi(table.GetBorder());
+    dlg.m_strBorderColor = WideToAnsi(table.GetBorderColor());
+    dlg.m_strBgColor = WideToAnsi(table.GetBgColor());
+    dlg.m_strPadding = WideToAnsi(table.GetCellPadding());
+    dlg.m_strSpacing = WideToAnsi(table.GetCellSpacing());
+    CDomStyle style(table.GetNode());
+    dlg.m_strWidth = WithoutPx(style.GetProperty(STYLE_WIDTH));
+    dlg.m_strHeight = WithoutPx(style.GetProperty(STYLE_HEIGHT));
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_pEditor->BeginChange();
+    table.SetRules(dlg.m_nRules);
+    table.SetBgColor(AnsiToWide(dlg.m_strBgColor));
+    table.SetBorderColor(AnsiToWide(dlg.m_strBorderColor));
+    table.SetBorder(AnsiToWide(dlg.m_strBorder));
+    table.SetCellSpacing(AnsiToWide(dlg.m_strSpacing));
+    table.SetCellPadding(AnsiToWide(dlg.m_strPadding));
+    style.SetProperty(STYLE_WIDTH, StyleSize(dlg.m_strWidth));
+    style.SetProperty(STYLE_HEIGHT, StyleSize(dlg.m_strHeight));
+    m_pEditor->DocumentChanged();
 }
 
 void CHyperToolBar::ShowRuleProperties()
 {
-    ::MessageBoxA(GetSafeHwnd(), "Please select a <HR> element. (horizontal line)", "Error", MB_OK | MB_ICONERROR);
+    CDomDocument& doc = m_pEditor->GetDomDocument();
+    m_pEditor->UpdateSelection();
+    CHtmlNode* pSelected = doc.GetSelectedElement();
+    CDomRule rule(pSelected != nullptr && pSelected->Is(L"hr") ? pSelected : nullptr);
+    if (!rule.IsValid())
+    {
+        ShowError("Please select a <HR> element. (horizontal line)");
+        return;
+    }
+    CHyperHrProperties dlg(this);
+    dlg.m_strColor = WideToAnsi(rule.GetProperty(CDomRule::COLOR));
+    dlg.m_strWidth = WideToAnsi(rule.GetProperty(CDomRule::WIDTH));
+    dlg.m_strSize = WideToAnsi(rule.GetProperty(CDomRule::SIZE));
+    // The entries mean what they say: 阴影 (0) shaded, 无阴影 (1) not.
+    dlg.m_nFormat = rule.HasShade() ? CHyperHrProperties::FORMAT_SHADED : CHyperHrProperties::FORMAT_UNSHADED;
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_pEditor->BeginChange();
+    rule.SetProperty(CDomRule::COLOR, AnsiToWide(dlg.m_strColor));
+    rule.SetProperty(CDomRule::WIDTH, AnsiToWide(dlg.m_strWidth));
+    rule.SetProperty(CDomRule::SIZE, AnsiToWide(dlg.m_strSize));
+    rule.SetShade(dlg.m_nFormat == CHyperHrProperties::FORMAT_SHADED);
+    m_pEditor->DocumentChanged();
 }
 
 void CHyperToolBar::ShowParagraphProperties()
 {
-    ::MessageBoxA(GetSafeHwnd(), "Please set the cursor into a paragraph!", "Error", MB_OK | MB_ICONERROR);
+    CDomDocument& doc = m_pEditor->GetDomDocument();
+    m_pEditor->UpdateSelection();
+    CHtmlNode* pElement = CDomDocument::SkipUpThroughTags(doc.GetSelectedElement(),
+                                                          L"<FONT><A><B><U><I><EM><STRONG><NOBR><DIV>");
+    if (pElement == nullptr || !pElement->Is(L"p"))
+    {
+        ShowError("Please set the cursor into a paragraph!");
+        return;
+    }
+    CDomStyle style(pElement);
+    CDomParagraph paragraph(pElement);
+    CHyperParagraphProp dlg(this);
+    dlg.m_strSpaceBefore = WideToAnsi(style.GetProperty(STYLE_MARGIN_TOP));
+    dlg.m_strSpaceAfter = WideToAnsi(style.GetProperty(STYLE_MARGIN_BOTTOM));
+    dlg.m_strLeftIndent = WideToAnsi(style.GetProperty(STYLE_MARGIN_LEFT));
+    dlg.m_strRightIndent = WideToAnsi(style.GetProperty(STYLE_MARGIN_RIGHT));
+    dlg.m_strFirstLineIndent = WideToAnsi(style.GetProperty(STYLE_TEXT_INDENT));
+    dlg.m_strLineHeight = WideToAnsi(style.GetProperty(STYLE_LINE_HEIGHT));
+    dlg.m_strLetterSpacing = WideToAnsi(style.GetProperty(STYLE_LETTER_SPACING));
+    dlg.m_nAlignment = paragraph.GetAlign();
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_pEditor->BeginChange();
+    style.SetProperty(STYLE_MARGIN_TOP, AnsiToWide(dlg.m_strSpaceBefore));
+    style.SetProperty(STYLE_MARGIN_BOTTOM, AnsiToWide(dlg.m_strSpaceAfter));
+    style.SetProperty(STYLE_MARGIN_LEFT, AnsiToWide(dlg.m_strLeftIndent));
+    style.SetProperty(STYLE_MARGIN_RIGHT, AnsiToWide(dlg.m_strRightIndent));
+    style.SetProperty(STYLE_TEXT_INDENT, AnsiToWide(dlg.m_strFirstLineIndent));
+    style.SetProperty(STYLE_LINE_HEIGHT, AnsiToWide(dlg.m_strLineHeight));
+    style.SetProperty(STYLE_LETTER_SPACING, AnsiToWide(dlg.m_strLetterSpacing));
+    paragraph.SetAlign(dlg.m_nAlignment);
+    m_pEditor->DocumentChanged();
 }

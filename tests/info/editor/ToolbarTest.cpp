@@ -176,6 +176,7 @@ TEST_F(ToolbarTest, SourceViewDisablesFormattingAndDesignButtons)
     EXPECT_FALSE(toolbar.GetFontSizeBox().IsWindowEnabled());
     EXPECT_TRUE(Enabled(CHyperToolBar::ID_SOURCE));
     EXPECT_TRUE(Checked(CHyperToolBar::ID_SOURCE));
+    EXPECT_FALSE(Enabled(CHyperToolBar::ID_DOCUMENT_MENU));   // still not allowed
     SavePicture("toolbar-source.png");
     // Back to design by the same button: everything allowed is on again.
     ASSERT_TRUE(ClickButton(CHyperToolBar::ID_SOURCE));
