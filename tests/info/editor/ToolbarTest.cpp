@@ -340,3 +340,41 @@ TEST_F(ToolbarTest, ReadyDocumentGetsTheLookAndTheHostItsAddress)
         << html;
     EXPECT_NE(std::string::npos, html.find("topmargin=2 leftmargin=3")) << html;
 }
+
+TEST_F(ToolbarTest, FontNameBoxSetsTheFaceAndFollowsTheCaret)
+{
+    ASSERT_TRUE(WaitReady());
+    CComboBox& names = toolbar.GetFontNameBox();
+    if (names.GetCount() < 2)
+        GTEST_SKIP() << "fewer than two of the allowed families are installed";
+    ASSERT_TRUE(Load("<html><body><p>plain face</p></body></html>"));
+    ASSERT_TRUE(SelectChars(6, 10));   // "face"
+    // The first family of the list, chosen with the keyboard in the box.
+    CString strFirst;
+    names.GetLBText(0, strFirst);
+    ASSERT_TRUE(ClickWhenReady(names.m_hWnd, [&](POINT& pt) {
+        CRect rc;
+        names.GetWindowRect(&rc);
+        pt = Centre(rc);
+        return true;
+    }, "the font-name box"));
+    ASSERT_TRUE(PumpUntil([&] { return names.GetDroppedState() != FALSE; }, "the family list open"));
+    SendKeys({VK_HOME, VK_RETURN});
+    ASSERT_TRUE(PumpUntil([&] { return names.GetDroppedState() == FALSE; }, "the family list closed"));
+    const std::string face = std::string("<FONT face=") + (LPCSTR)strFirst + ">face</FONT>";
+    const std::string quoted = std::string("<FONT face=\"") + (LPCSTR)strFirst + "\">face</FONT>";
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string body = Body();
+        return body.find(face) != std::string::npos || body.find(quoted) != std::string::npos;
+    }, "the word in " + std::string((LPCSTR)strFirst)))
+        << Body();
+    // The box shows the family at the caret: the last one in plain text
+    // (nothing named there leaves it), the first one in the word.
+    names.SetCurSel(names.GetCount() - 1);
+    ASSERT_TRUE(PlaceCaret(8));
+    ASSERT_TRUE(PumpUntil([&] {
+        CString s;
+        names.GetWindowText(s);
+        return s == strFirst;
+    }, "the box showing the word's family"));
+}
