@@ -491,6 +491,7 @@ void CHyperToolBar::ShowColourPicker(int nCode, int nButtonIndex, COLORREF crCur
     }
     // Colours only: the palette's line-style choice has no place here.
     m_pDropDown->ShowLineStyleButton(FALSE, TRUE);
+    m_pDropDown->Invalidate();
 }
 
 void CHyperToolBar::ApplyColour(COLORREF cr)

@@ -5,6 +5,7 @@
 // image prompts, inserting a table from the table menu, and browse mode's
 // back and forward.
 #include "ToolbarHost.h"
+#include "support/WindowCapture.h"
 #include "info/editor/HtmlTextFunctions.h"
 #include <gtest/gtest.h>
 
@@ -38,6 +39,15 @@ protected:
         return r;
     }
     bool Checked(UINT nCommand) { return toolbar.GetToolBarCtrl().IsButtonChecked((int)nCommand) != FALSE; }
+    // A picture of the host beside the test program, for a person to look at.
+    void SavePicture(const char* pszName)
+    {
+        char szPath[MAX_PATH] = {};
+        ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+        std::string path = szPath;
+        path = path.substr(0, path.rfind('\\') + 1) + pszName;
+        SaveWindowPicture(host.m_hWnd, path);
+    }
     void SetUp() override
     {
         ToolbarFixture::SetUp();
@@ -98,6 +108,8 @@ TEST_F(EditingTest, AlignmentAndListsOverParagraphs)
     ASSERT_TRUE(WaitBare("<P>one</P><P align=center>two</P><P>three</P>")) << Bare();
     ASSERT_TRUE(PumpUntil([&] { return Checked(CHyperToolBar::ID_CENTRE) && !Checked(CHyperToolBar::ID_ALIGN_LEFT); },
                           "centre checked, left not"));
+    ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(editor.m_hWnd, NULL, FALSE); }, "the editor painted"));
+    SavePicture("editing-centred.png");
     ASSERT_TRUE(ClickButton(CHyperToolBar::ID_ALIGN_RIGHT));
     ASSERT_TRUE(WaitBare("<P>one</P><P align=right>two</P><P>three</P>")) << Bare();
     // "one" to "two": a numbered list of two items, then bulleted, then none.

@@ -209,6 +209,10 @@ TEST_F(ToolbarTest, TableBackgroundOpensThePaletteUnderButtonFifteen)
     toolbar.GetColourDropDown()->GetWindowRect(&rcPalette);
     EXPECT_EQ(rcButton.left, rcPalette.left);
     EXPECT_EQ(rcButton.bottom, rcPalette.top);
+    // Colours only: no line-style part in the button row.
+    CColorPalettePopupWnd* pShown = static_cast<CColorPalettePopupWnd*>(toolbar.GetColourDropDown());
+    EXPECT_FALSE(pShown->GetControl()->IsLineStyleButtonShown());
+    ASSERT_TRUE(PumpUntil([&] { return !::GetUpdateRect(pShown->m_hWnd, NULL, FALSE); }, "the palette painted"));
     SavePicture("toolbar-palette.png");
     // A real click on a colour of the palette colours the cell.
     CColorPalettePopupWnd* pPalette = static_cast<CColorPalettePopupWnd*>(toolbar.GetColourDropDown());
