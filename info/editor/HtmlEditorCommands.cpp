@@ -302,9 +302,42 @@ void CHtmlEditor::SplitParagraph()
     if (pBlock == nullptr)
         return;
     BeginChange();
+    if (pBlock->Is(L"td") || pBlock->Is(L"th") || pBlock->Is(L"body"))
+    {
+        // Text right in a cell or the body: the text and inline elements
+        // around the caret become a paragraph first, which then splits.
+        size_t nFirst = pBlock->m_children.size(), nLast = 0;
+        if (r.pText != nullptr)
+        {
+            CHtmlNode* pTop = r.pText;
+            while (pTop->m_pParent != pBlock)
+                pTop = pTop->m_pParent;
+            nFirst = nLast = CDomTextRange::IndexOf(pTop);
+            while (nFirst > 0 && !CDomTextRange::IsBlock(pBlock->m_children[nFirst - 1].get()))
+                --nFirst;
+            while (nLast + 1 < pBlock->m_children.size() && !CDomTextRange::IsBlock(pBlock->m_children[nLast + 1].get()))
+                ++nLast;
+        }
+        std::unique_ptr<CHtmlNode> pParagraph(new CHtmlNode(CHtmlNode::ELEMENT));
+        pParagraph->m_strTag = L"p";
+        if (nFirst <= nLast && nLast < pBlock->m_children.size())
+        {
+            for (size_t i = nFirst; i <= nLast; ++i)
+                pParagraph->Append(std::move(pBlock->m_children[i]));
+            pBlock->m_children.erase(pBlock->m_children.begin() + (ptrdiff_t)nFirst,
+                                     pBlock->m_children.begin() + (ptrdiff_t)nLast + 1);
+        }
+        else
+            nFirst = pBlock->m_children.size();
+        pParagraph->m_pParent = pBlock;
+        CHtmlNode* pMade = pParagraph.get();
+        pBlock->m_children.insert(pBlock->m_children.begin() + (ptrdiff_t)nFirst, std::move(pParagraph));
+        pBlock = pMade;
+    }
     if (!(pBlock->Is(L"p") || pBlock->Is(L"div") || pBlock->Is(L"li")) || pBlock->m_pParent == nullptr)
     {
-        // Text right in a cell or the body: a new paragraph follows it.
+        // Another block (a heading kept by hand, a centred block): a new
+        // paragraph follows it.
         if (m_document.InsertAfter(pBlock, L"<P></P>"))
             Render();
         SetCaret(std::min((LONG)m_strShown.size(), nCaret + 1));

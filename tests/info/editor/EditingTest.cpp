@@ -167,6 +167,30 @@ TEST_F(EditingTest, EnterSplitsTheParagraphAtTheCaret)
     }
 }
 
+TEST_F(EditingTest, EnterInACellMakesParagraphsOfItsText)
+{
+    struct Case
+    {
+        const char* pszCell;
+        LONG nCaret;
+        const char* pszAfter;
+    } cases[] = {
+        {"a<b>b</b>c", 2, "<P>a<B>b</B></P><P>c</P>"},
+        {"ab<p>p</p>", 1, "<P>a</P><P>b</P><P>p</P>"},
+        {"", 0, "<P></P><P></P>"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(Load((std::string("<html><body><table><tr><td>") + c.pszCell + "</td><td>z</td></tr></table></body></html>")
+                             .c_str()));
+        ASSERT_TRUE(PlaceCaret(c.nCaret));
+        SendKeys({VK_RETURN});
+        // The paragraphs stay in the cell: the row keeps its two cells.
+        const std::string strExpected = std::string("<TD>") + c.pszAfter + "</TD><TD>z</TD>";
+        ASSERT_TRUE(PumpUntil([&] { return Bare().find(strExpected) != std::string::npos; }, strExpected)) << Bare();
+    }
+}
+
 TEST_F(EditingTest, CopyAndPasteCarryTheHtml)
 {
     ASSERT_TRUE(Load("<html><body><p>x<b>bold</b>y</p><p>end</p></body></html>"));
