@@ -264,6 +264,22 @@ TEST_F(ToolbarTest, ChosenColourReachesTheTextAndThePage)
                           "two in #0AC8FF"))
         << Body();
     EXPECT_NE(std::string::npos, Body().find(">one <FONT")) << Body();
+    // More colours: the colour dialog starts on the drop-down's colour, and
+    // its OK applies it.
+    ASSERT_TRUE(SelectChars(0, 3));
+    ASSERT_TRUE(ClickButton(CHyperToolBar::ID_TEXT_COLOUR));
+    ASSERT_TRUE(PumpUntil([&] {
+        return toolbar.GetColourDropDown() != nullptr && toolbar.GetColourDropDown()->IsWindowVisible();
+    }, "the palette drop-down again"));
+    bool bDialog = false;
+    std::string text;
+    CUser user([&] { AnswerDialog(nullptr, text, bDialog); });
+    toolbar.GetColourDropDown()->PostMessage(KQPAL_MORE_COLORS, RGB(1, 2, 3), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Body().find("<FONT color=#010203>one</FONT>") != std::string::npos; },
+                          "one in the dialog's colour"))
+        << Body();
+    user.Join();
+    EXPECT_TRUE(bDialog);
     // The page background: the body's bgcolor.
     ASSERT_TRUE(ClickButton(CHyperToolBar::ID_PAGE_BACKGROUND));
     ASSERT_TRUE(PumpUntil([&] { return toolbar.GetPendingColourCode() == 11 && toolbar.GetColourDropDown() != nullptr &&
