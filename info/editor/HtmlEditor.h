@@ -97,6 +97,9 @@ public:
     // Loads a page read-only (browse mode) and keeps it in the history
     // that GoBack and GoForward walk; FALSE in source view.
     BOOL Navigate(const CString& strUrl, const CString& strHtml);
+    // The program's own page of that resource name (res://<program>/<name>),
+    // in browse mode; FALSE in source view or when there is no such page.
+    BOOL NavigateResource(const CString& strName);
     BOOL GoBack();
     BOOL GoForward();
 

@@ -5,6 +5,7 @@
 #include "info/editor/HtmlEditor.h"
 #include "fw/File.h"
 #include "fw/FileDialog.h"
+#include "html/HtmlLoader.h"
 #include "html/HtmlNode.h"
 #include "info/editor/AddressPrompt.h"
 #include "info/editor/DomStyle.h"
@@ -734,6 +735,30 @@ BOOL CHtmlEditor::Navigate(const CString& strUrl, const CString& strHtml)
     SetViewMode(FALSE, FALSE);
     ShowHistoryPage();
     return TRUE;
+}
+
+BOOL CHtmlEditor::NavigateResource(const CString& strName)
+{
+    if (m_bSource)
+        return FALSE;
+    // The renderer reads resources of modules named plainly (never a path
+    // an address makes up): the program by its file name.
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    std::string strProgram = szPath;
+    strProgram = strProgram.substr(strProgram.find_last_of("\\/") + 1);
+    CHtmlLoader::Request request;
+    request.strUrl = "res://" + strProgram + "/" + (LPCSTR)strName;
+    request.bOffline = true;
+    std::vector<BYTE> body;
+    std::string strFinal, strCharset;
+    if (CHtmlLoader::Fetch(request, body, strFinal, strCharset) != 0)
+        return FALSE;
+    std::string text(body.begin(), body.end());
+    const size_t nZero = text.find('\0');
+    if (nZero != std::string::npos)
+        text.resize(nZero);
+    return Navigate(request.strUrl.c_str(), text.c_str());
 }
 
 void CHtmlEditor::ShowHistoryPage()

@@ -394,3 +394,24 @@ TEST_F(EditingTest, BrowseModeGoesBackAndForward)
     PumpFor(100);
     EXPECT_EQ(before, Html());
 }
+
+TEST_F(EditingTest, ResourcePageShowsInBrowseMode)
+{
+    ASSERT_TRUE(editor.NavigateResource("EDITORPAGE.HTM"));
+    ASSERT_TRUE(PumpUntil([&] {
+        CString s;
+        host.GetWindowText(s);
+        const std::string title = (LPCSTR)s;
+        return title.compare(0, 6, "res://") == 0 && title.size() > 15 &&
+            title.compare(title.size() - 15, 15, "/EDITORPAGE.HTM") == 0;
+    }, "the host titled with the page's address"));
+    EXPECT_EQ((UINT)CHtmlEditor::MODE_BROWSE, editor.GetViewMode());
+    EXPECT_EQ(0u, editor.GetShownText().find(L"\x4E2D\x6587")) << Html();
+    // What runs script is gone from the page as from any item.
+    EXPECT_EQ(std::string::npos, Html().find("javascript")) << Html();
+    EXPECT_EQ(std::string::npos, Html().find("onclick")) << Html();
+    EXPECT_FALSE(editor.NavigateResource("NO-SUCH-PAGE.HTM"));
+    // Source view has no pages.
+    editor.SetViewMode(TRUE, FALSE);
+    EXPECT_FALSE(editor.NavigateResource("EDITORPAGE.HTM"));
+}
