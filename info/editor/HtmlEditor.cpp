@@ -372,6 +372,18 @@ void CHtmlEditor::SelectedFromCaret()
 
 void CHtmlEditor::InsertText(const std::wstring& strText)
 {
+    LONG nStart = 0, nEnd = 0;
+    GetSelection(nStart, nEnd);
+    if (nEnd > nStart)
+    {
+        // Typing over a selection replaces it.
+        CDomTextRange range(&m_document, GetSelectedPieces());
+        BeginChange();
+        m_bTypingRun = true;
+        range.Delete();
+        Render();
+        SetCaret(nStart);
+    }
     if (!m_bTypingRun)
     {
         BeginChange();

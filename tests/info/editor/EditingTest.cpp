@@ -167,6 +167,30 @@ TEST_F(EditingTest, EnterSplitsTheParagraphAtTheCaret)
     }
 }
 
+TEST_F(EditingTest, TypingAndDeletingOverASelectionAcrossNodes)
+{
+    struct Case
+    {
+        std::vector<WORD> keys;
+        const char* pszBody;
+    } cases[] = {
+        {{'X'}, "<P>axe</P>"},   // the selection goes, the letter joins the text before it
+        {{VK_BACK}, "<P>a<B>b</B>e</P>"},
+        {{VK_DELETE}, "<P>a<B>b</B>e</P>"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(Load("<html><body><p>a<b>bc</b><i>d</i>e</p></body></html>"));
+        ASSERT_TRUE(SelectChars(c.keys[0] == 'X' ? 1 : 2, 4));   // "bcd" or "cd": across the B and the I
+        SendKeys(c.keys);
+        ASSERT_TRUE(WaitBare(c.pszBody)) << Bare();
+        // One undo brings the selection's text back.
+        ::SetFocus(editor.m_hWnd);
+        SendKeys({'Z'}, true);
+        ASSERT_TRUE(WaitBare("<P>a<B>bc</B><I>d</I>e</P>")) << Bare();
+    }
+}
+
 TEST_F(EditingTest, EnterInACellMakesParagraphsOfItsText)
 {
     struct Case
