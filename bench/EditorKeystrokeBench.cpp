@@ -1,6 +1,7 @@
 // One keystroke in the information editor: a character typed into the
 // middle of a 300-paragraph item (the document changed, the window's text
-// rebuilt from it), against one 16 ms frame.
+// rebuilt from it), against one 16 ms frame. The first keystroke of a run
+// of typing also keeps the document for undo: the worst of the twenty.
 #include <stdio.h>
 #include <string>
 #include "bench/BenchClock.h"

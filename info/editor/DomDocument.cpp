@@ -14,7 +14,7 @@
 
 const wchar_t CDomDocument::REMOVAL_LIST[] =
     L"<COLGROUP><SCRIPT><NOSCRIPT><FRAMESET><IFRAME><LAYER><SELECT><OBJECT><APPLET><CAPTION><MAP>";
-const wchar_t CDomDocument::EMPTY_CHECK_LIST[] = L"<A><SPAN><FONT><EM><I><STRONG><B><U><NOBR><THEAD><TFOOT><TR><TITLE>";
+const wchar_t CDomDocument::EMPTY_CHECK_LIST[] = L"<A><SPAN><FONT><EM><I><STRONG><B><U><STRIKE><NOBR><THEAD><TFOOT><TR><TITLE>";
 const wchar_t CDomDocument::KEEP_LIST[] = L"<HTML><BODY><HEAD><DIV><BR><TABLE><TBODY><TR><TD><OL><UL><LI><HR><IMG><WBR><P>";
 const wchar_t CDomDocument::HEADING_LIST[] = L"<H1><H2><H3><H4><H5><H6>";
 const wchar_t CDomDocument::STYLE_LIST[] = L"<FONT><TABLE><IMG><P>";
@@ -74,6 +74,30 @@ BOOL CDomDocument::SetHtml(const CString& strHtml)
     m_pSelected = nullptr;
     m_nBodyFontPx = -1;
     m_pDocument = std::move(pDocument);
+    // The page tree keeps no HEAD: what stood in it (style sheets, META
+    // and LINK elements before the body's content) goes back into one, so
+    // that a document written out and loaded again is the same.
+    CHtmlNode* pBody = m_pDocument->Body();
+    std::vector<std::unique_ptr<CHtmlNode>> head;
+    while (!pBody->m_children.empty())
+    {
+        CHtmlNode* pFirst = pBody->m_children.front().get();
+        const bool bBlank = pFirst->IsText() && IsBlankHtml(pFirst->m_strText);
+        if (!bBlank && !(pFirst->Is(L"style") || pFirst->Is(L"meta") || pFirst->Is(L"link")))
+            break;
+        std::unique_ptr<CHtmlNode> pNode = std::move(pBody->m_children.front());
+        pBody->m_children.erase(pBody->m_children.begin());
+        if (bBlank)
+            m_removed.push_back(std::move(pNode));
+        else
+            head.push_back(std::move(pNode));
+    }
+    if (!head.empty())
+    {
+        CHtmlNode* pHead = GetHead(TRUE);
+        for (auto& p : head)
+            pHead->Append(std::move(p));
+    }
     return TRUE;
 }
 

@@ -32,6 +32,10 @@ public:
     // The document's HTML element written out, in the ANSI code page.
     void GetHtml(CString& strHtml) const;
     CHtmlNode* GetHtmlElement() const;
+    // The document's address: "about:blank" for a document loaded from a
+    // text, else the address it was read from.
+    CString GetUrl() const { return m_strUrl; }
+    void SetUrl(const CString& strUrl) { m_strUrl = strUrl; }
     // The BODY; an empty body (blanks only) receives "<P></P>" when bCreate.
     CHtmlNode* GetBody(BOOL bCreate);
     // Replaces the BODY's content with an ANSI HTML text.
@@ -120,4 +124,5 @@ private:
     std::vector<std::unique_ptr<CHtmlNode>> m_removed;
     CHtmlNode* m_pSelected = nullptr;
     int m_nBodyFontPx = -1;
+    CString m_strUrl = "about:blank";
 };

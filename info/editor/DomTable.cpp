@@ -173,3 +173,95 @@ void CDomTable::RemoveEmptyColumns()
             DeleteColumn(c);
     }
 }
+
+int CDomTable::GetRules() const
+{
+    if (m_pNode == nullptr)
+        return 0;
+    std::wstring strRules = m_pNode->Attr(L"rules");
+    for (wchar_t& c : strRules)
+        c = (wchar_t)towlower(c);
+    return strRules == L"cols" ? 2 : strRules == L"rows" ? 1 : strRules == L"none" ? 3 : 0;
+}
+
+BOOL CDomTable::SetRules(int nRules)
+{
+    static const wchar_t* const RULES[] = {L"all", L"rows", L"cols", L"none"};
+    if (m_pNode == nullptr || nRules < 0 || nRules > 3)
+        return FALSE;
+    m_pNode->SetAttr(L"rules", RULES[nRules]);
+    return TRUE;
+}
+
+namespace {
+
+std::wstring AttrOr(const CHtmlNode* pNode, const wchar_t* pszName, const wchar_t* pszEmpty)
+{
+    if (pNode == nullptr)
+        return L"";
+    std::wstring strValue = pNode->Attr(pszName);
+    return strValue.empty() ? pszEmpty : strValue;
+}
+
+BOOL SetTableAttr(CHtmlNode* pNode, const wchar_t* pszName, const std::wstring& strValue)
+{
+    if (pNode == nullptr)
+        return FALSE;
+    pNode->SetAttr(pszName, strValue);
+    return TRUE;
+}
+
+} // namespace
+
+std::wstring CDomTable::GetCellSpacing() const
+{
+    return AttrOr(m_pNode, L"cellspacing", L"2");
+}
+
+std::wstring CDomTable::GetCellPadding() const
+{
+    return AttrOr(m_pNode, L"cellpadding", L"1");
+}
+
+std::wstring CDomTable::GetBorder() const
+{
+    return AttrOr(m_pNode, L"border", L"0");
+}
+
+std::wstring CDomTable::GetBorderColor() const
+{
+    std::wstring strColour = AttrOr(m_pNode, L"bordercolor", L"");
+    for (wchar_t& c : strColour)
+        c = (wchar_t)towupper(c);
+    return strColour;
+}
+
+std::wstring CDomTable::GetBgColor() const
+{
+    return AttrOr(m_pNode, L"bgcolor", L"");
+}
+
+BOOL CDomTable::SetCellSpacing(const std::wstring& strValue)
+{
+    return SetTableAttr(m_pNode, L"cellspacing", strValue);
+}
+
+BOOL CDomTable::SetCellPadding(const std::wstring& strValue)
+{
+    return SetTableAttr(m_pNode, L"cellpadding", strValue);
+}
+
+BOOL CDomTable::SetBorder(const std::wstring& strValue)
+{
+    return SetTableAttr(m_pNode, L"border", strValue);
+}
+
+BOOL CDomTable::SetBorderColor(const std::wstring& strValue)
+{
+    return SetTableAttr(m_pNode, L"bordercolor", strValue);
+}
+
+BOOL CDomTable::SetBgColor(const std::wstring& strValue)
+{
+    return SetTableAttr(m_pNode, L"bgcolor", strValue);
+}

@@ -4,6 +4,7 @@
 // may span rows: where that fails, the table map reports it through the
 // document's error report and empty columns are left alone.
 #pragma once
+#include <string>
 #include <vector>
 
 class CDomDocument;
@@ -35,6 +36,23 @@ public:
     bool BuildMap(std::vector<int>& map, int& nRows, int& nColumns) const;
 
     std::vector<CHtmlNode*> Rows() const;
+
+    // The table's attributes. Rules: 0 all, 1 rows, 2 cols, 3 none (any
+    // other value read is 0; any other number set writes nothing).
+    int GetRules() const;
+    BOOL SetRules(int nRules);
+    // "2", "1" and "0" when the attribute is empty.
+    std::wstring GetCellSpacing() const;
+    std::wstring GetCellPadding() const;
+    std::wstring GetBorder() const;
+    // The border colour in upper case; the background colour as held.
+    std::wstring GetBorderColor() const;
+    std::wstring GetBgColor() const;
+    BOOL SetCellSpacing(const std::wstring& strValue);
+    BOOL SetCellPadding(const std::wstring& strValue);
+    BOOL SetBorder(const std::wstring& strValue);
+    BOOL SetBorderColor(const std::wstring& strValue);
+    BOOL SetBgColor(const std::wstring& strValue);
 
 private:
     CDomDocument* m_pDocument;

@@ -26,7 +26,8 @@ bool IsBlock(const CHtmlNode* p)
 CHtmlEditor::CHtmlEditor()
     : m_pNotify(nullptr), m_pPlaceholder(nullptr), m_pParentWnd(nullptr), m_hFont(NULL), m_nInstance(0),
       m_bSource(FALSE), m_bVisible(TRUE), m_bBodyOnlySource(FALSE), m_bReady(FALSE), m_bFilterPending(FALSE),
-      m_bThemed(TRUE), m_bDesignAtStart(TRUE), m_bDesign(TRUE), m_bSwallowChar(false)
+      m_bThemed(TRUE), m_bDesignAtStart(TRUE), m_bDesign(TRUE), m_bSwallowChar(false),
+      m_bTypingRun(false), m_nHistory(0)
 {
 }
 
@@ -93,17 +94,6 @@ BOOL CHtmlEditor::IsReady() const
 UINT CHtmlEditor::GetViewMode() const
 {
     return m_bSource ? MODE_SOURCE : m_bDesign ? MODE_DESIGN : MODE_BROWSE;
-}
-
-UINT CHtmlEditor::QueryCommandState(UINT nCommand) const
-{
-    switch (nCommand)
-    {
-    case MODE_BROWSE: return !m_bSource && !m_bDesign ? 4 : 0;
-    case MODE_DESIGN: return !m_bSource && m_bDesign ? 4 : 0;
-    case MODE_SOURCE: return m_bSource ? 4 : 0;
-    default: return m_bDesign && !m_bSource ? 3 : 0;
-    }
 }
 
 void CHtmlEditor::Notify(UINT nCode, bool bPost)
@@ -269,7 +259,8 @@ void CHtmlEditor::AppendBlock(CHtmlNode* pNode, std::wstring& text)
         m_runs.erase(m_runs.begin() + (ptrdiff_t)nRuns);   // the element has text of its own
     if (bBlock)
         m_blocks.push_back({nBlockStart, (LONG)text.size(), pNode});
-    if (bBlock && !text.empty() && text.back() != L'\r')
+    // Every block ends its line; an empty one takes a line of its own.
+    if (bBlock && (text.size() == (size_t)nBlockStart || text.back() != L'\r'))
         text += L'\r';
 }
 
@@ -281,7 +272,8 @@ void CHtmlEditor::Render()
     if (CHtmlNode* pBody = m_document.GetBody(FALSE))
         for (auto& p : pBody->m_children)
             AppendBlock(p.get(), text);
-    while (!text.empty() && text.back() == L'\r')
+    // The window's last line needs no mark of its own.
+    if (!text.empty() && text.back() == L'\r')
         text.pop_back();
     m_strShown = text;
     if (m_hWnd == NULL)
@@ -380,6 +372,23 @@ void CHtmlEditor::SelectedFromCaret()
 
 void CHtmlEditor::InsertText(const std::wstring& strText)
 {
+    LONG nStart = 0, nEnd = 0;
+    GetSelection(nStart, nEnd);
+    if (nEnd > nStart)
+    {
+        // Typing over a selection replaces it.
+        CDomTextRange range(&m_document, GetSelectedPieces());
+        BeginChange();
+        m_bTypingRun = true;
+        range.Delete();
+        Render();
+        SetCaret(nStart);
+    }
+    if (!m_bTypingRun)
+    {
+        BeginChange();
+        m_bTypingRun = true;
+    }
     LONG nPos = Caret();
     size_t nRun = 0;
     if (RunAt(nPos, nRun) && m_runs[nRun].pText != nullptr)
@@ -419,9 +428,26 @@ void CHtmlEditor::InsertText(const std::wstring& strText)
 
 void CHtmlEditor::DeleteChar(bool bBackward)
 {
+    LONG nStart = 0, nEnd = 0;
+    GetSelection(nStart, nEnd);
+    if (nEnd > nStart)
+    {
+        // A selection goes as a whole.
+        CDomTextRange range(&m_document, GetSelectedPieces());
+        BeginChange();
+        range.Delete();
+        Render();
+        SetCaret(nStart);
+        return;
+    }
     LONG nPos = Caret() - (bBackward ? 1 : 0);
     if (nPos < 0)
         return;
+    if (!m_bTypingRun)
+    {
+        BeginChange();
+        m_bTypingRun = true;
+    }
     for (const Run& r : m_runs)
         if (r.pText != nullptr && nPos >= r.nStart && nPos < r.nStart + r.nLength)
         {
@@ -448,18 +474,7 @@ bool CHtmlEditor::OnKeyDown(UINT nKey)
     }
     if (nKey == VK_RETURN)
     {
-        size_t nRun = 0;
-        CHtmlNode* pBlock = RunAt(Caret(), nRun) ? m_runs[nRun].pBlock : nullptr;
-        while (pBlock != nullptr && !IsBlock(pBlock))
-            pBlock = pBlock->m_pParent;
-        if (pBlock != nullptr && m_document.InsertAfter(pBlock, L"<P></P>"))
-        {
-            Render();
-            for (const Run& r : m_runs)
-                if (r.pBlock != nullptr && r.pBlock->m_pParent == pBlock->m_pParent && r.pText == nullptr &&
-                    r.nStart > 0)
-                    SetCaret(r.nStart);
-        }
+        SplitParagraph();
         return true;
     }
     if (!bCtrl || bShift || bAlt)
@@ -470,29 +485,48 @@ bool CHtmlEditor::OnKeyDown(UINT nKey)
         SaveToFile();
         return true;
     case 'N':
+        return true;
     case 'X':
+        CutSelection();
+        return true;
+    case 'C':
+        CopyAsHtml();
+        return true;
+    case 'V':
+        Paste();
+        return true;
     case 'Y':
+        Redo();
+        return true;
     case 'Z':
+        Undo();
         return true;
     case 'H':
-        SelectedFromCaret();
-        m_document.PasteHtml(L"<HR>");
-        Render();
+    {
+        VARIANT v;
+        ::VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = 0;
+        ExecCommand(2150, v, TRUE);
         return true;
+    }
     case 'O':
         SelectedFromCaret();
+        BeginChange();
         m_document.InsertColumn(TRUE);
-        Render();
+        DocumentChanged();
         return true;
     case 'R':
         SelectedFromCaret();
+        BeginChange();
         m_document.InsertRow(TRUE);
-        Render();
+        DocumentChanged();
         return true;
     case 'T':
         SelectedFromCaret();
+        BeginChange();
         m_document.InsertTable(2, 2);
-        Render();
+        DocumentChanged();
         return true;
     }
     return false;
@@ -511,6 +545,8 @@ LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_KEYDOWN:
+        if ((wParam >= VK_PRIOR && wParam <= VK_DOWN))
+            m_bTypingRun = false;
         if (bEditing && OnKeyDown((UINT)wParam))
         {
             m_bSwallowChar = true;
@@ -548,7 +584,24 @@ LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_PASTE:
+        if (bEditing)
+            Paste();
+        return 0;
     case WM_CUT:
+        if (bEditing)
+            CutSelection();
+        return 0;
+    case WM_LBUTTONDOWN:
+        m_bTypingRun = false;
+        break;
+    case WM_LBUTTONUP:
+    case WM_KEYUP:
+    {
+        // The caret moved or the text changed: the toolbar looks again.
+        LRESULT lResult = CRichEditCtrl::WindowProc(message, wParam, lParam);
+        Notify(NOTIFY_UI_CHANGED, true);
+        return lResult;
+    }
     case WM_CLEAR:
     case WM_UNDO:
     case EM_UNDO:
@@ -592,30 +645,4 @@ void CHtmlEditor::SaveToFile()
     if (!bSaved)
         ::MessageBoxA(m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : NULL, "Error saving the file", "Error",
                       MB_OK | MB_ICONERROR);
-}
-
-BOOL CHtmlEditor::ExecCommand(UINT nCommand, const VARIANT& value, BOOL /*bPrompt*/)
-{
-    if (nCommand != COMMAND_FONT_SIZE_PX || value.vt != VT_I4 || m_bSource || !m_bDesign)
-        return FALSE;
-    SelectedFromCaret();
-    const LONG nCaret = Caret();
-    if (!m_document.SetFontSizePx((int)value.lVal))
-        return FALSE;
-    Render();
-    SetCaret(nCaret);
-    return TRUE;
-}
-
-BOOL CHtmlEditor::QueryCommandValue(UINT nCommand, CString& strValue)
-{
-    strValue.Empty();
-    if (nCommand != COMMAND_FONT_SIZE_PX)
-        return FALSE;
-    size_t nRun = 0;
-    m_document.SetSelectedElement(RunAt(Caret(), nRun) ? (m_runs[nRun].pText != nullptr ? m_runs[nRun].pText
-                                                                                          : m_runs[nRun].pBlock)
-                                                       : nullptr);
-    strValue.Format("%d", m_document.GetFontSizePx());
-    return TRUE;
 }

@@ -11,6 +11,7 @@
 #pragma once
 #include "fw/RichEditCtrl.h"
 #include "info/editor/DomDocument.h"
+#include "info/editor/DomTextRange.h"
 #include "info/editor/HtmlSourceEdit.h"
 #include <string>
 #include <vector>
@@ -75,6 +76,33 @@ public:
     // character position.
     const std::wstring& GetShownText() const { return m_strShown; }
 
+    // The selection of the window as pieces of text nodes (none for a
+    // caret), and the selection in character positions.
+    std::vector<CDomTextRange::Piece> GetSelectedPieces() const;
+    void GetSelection(LONG& nStart, LONG& nEnd) const;
+    void SetSelection(LONG nStart, LONG nEnd);
+    // The element at the caret becomes the document's selected element.
+    void UpdateSelection();
+    // Before a change of the document: the state to go back to (Undo).
+    void BeginChange();
+    // After a change: the window shows the document again, the selection
+    // where it was.
+    void DocumentChanged();
+    BOOL Undo();
+    BOOL Redo();
+    // The selection on the clipboard as HTML and as text.
+    void CopyAsHtml();
+    // The selected HTML put back between the two texts; FALSE without a selection.
+    BOOL WrapSelection(const wchar_t* pszOpen, const wchar_t* pszClose);
+    // Loads a page read-only (browse mode) and keeps it in the history
+    // that GoBack and GoForward walk; FALSE in source view.
+    BOOL Navigate(const CString& strUrl, const CString& strHtml);
+    // The program's own page of that resource name (res://<program>/<name>),
+    // in browse mode; FALSE in source view or when there is no such page.
+    BOOL NavigateResource(const CString& strName);
+    BOOL GoBack();
+    BOOL GoForward();
+
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -101,6 +129,14 @@ private:
     void Render();
     void AppendBlock(CHtmlNode* pNode, std::wstring& text);
     bool OnKeyDown(UINT nKey);
+    BOOL ExecFormat(UINT nCommand, const VARIANT& value, BOOL bPrompt);
+    BOOL ExecBlocks(UINT nCommand);
+    BOOL Paste();
+    BOOL CutSelection();
+    void SplitParagraph();
+    void InsertFragmentAtCaret(const std::wstring& strHtml);
+    bool BlockLatched(UINT nCommand) const;
+    void ShowHistoryPage();
     void InsertText(const std::wstring& strText);
     void DeleteChar(bool bBackward);
     bool RunAt(LONG nPos, size_t& nRun) const;
@@ -129,4 +165,12 @@ private:
     std::wstring m_strShown;
     std::vector<Run> m_runs;
     std::vector<Block> m_blocks;
+    // Undo and redo: the document's HTML before each change (a run of
+    // typing is one change).
+    std::vector<CString> m_undo;
+    std::vector<CString> m_redo;
+    bool m_bTypingRun;
+    // Pages shown in browse mode, and the one shown.
+    std::vector<std::pair<CString, CString>> m_history;
+    size_t m_nHistory;
 };

@@ -330,3 +330,66 @@ CString VariantToString(const VARIANT& value)
     }
     return str;
 }
+
+namespace {
+
+// The number after "Name:" in the clipboard text's header; -1 when none.
+long long HeaderOffset(const std::string& text, const char* pszName)
+{
+    const size_t nAt = text.find(pszName);
+    if (nAt == std::string::npos)
+        return -1;
+    size_t i = nAt + strlen(pszName);
+    long long n = -1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        n = (n < 0 ? 0 : n) * 10 + (text[i] - '0');
+        if (n > (long long)text.size())
+            return -1;
+    }
+    return n;
+}
+
+} // namespace
+
+std::wstring ClipboardHtmlFragment(const char* pText, size_t nLength)
+{
+    std::string text(pText != nullptr ? pText : "", pText != nullptr ? nLength : 0);
+    const size_t nZero = text.find('\0');
+    if (nZero != std::string::npos)
+        text.resize(nZero);
+    std::string fragment = text;
+    const long long nStart = HeaderOffset(text, "StartFragment:");
+    const long long nEnd = HeaderOffset(text, "EndFragment:");
+    const size_t nOpen = text.find("<!--StartFragment");
+    const size_t nClose = text.find("<!--EndFragment-->");
+    if (nStart >= 0 && nEnd >= nStart && (size_t)nEnd <= text.size())
+        fragment = text.substr((size_t)nStart, (size_t)(nEnd - nStart));
+    else if (nOpen != std::string::npos && nClose != std::string::npos && nClose > nOpen)
+        fragment = text.substr(nOpen, nClose - nOpen);
+    if (fragment.compare(0, 17, "<!--StartFragment") == 0)
+    {
+        const size_t nCommentEnd = fragment.find("-->");
+        fragment.erase(0, nCommentEnd == std::string::npos ? fragment.size() : nCommentEnd + 3);
+    }
+    // The line breaks around the fragment belong to the clipboard text.
+    const size_t nFirst = fragment.find_first_not_of("\r\n");
+    const size_t nLast = fragment.find_last_not_of("\r\n");
+    fragment = nFirst == std::string::npos ? std::string() : fragment.substr(nFirst, nLast + 1 - nFirst);
+    if (fragment.empty())
+        return std::wstring();
+    int nWide = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fragment.data(), (int)fragment.size(), NULL, 0);
+    UINT nCodePage = CP_UTF8;
+    DWORD dwFlags = MB_ERR_INVALID_CHARS;
+    if (nWide <= 0)
+    {
+        nCodePage = 936;
+        dwFlags = 0;
+        nWide = ::MultiByteToWideChar(nCodePage, 0, fragment.data(), (int)fragment.size(), NULL, 0);
+    }
+    if (nWide <= 0)
+        return std::wstring();
+    std::wstring wide((size_t)nWide, L'\0');
+    ::MultiByteToWideChar(nCodePage, dwFlags, fragment.data(), (int)fragment.size(), &wide[0], nWide);
+    return wide;
+}

@@ -60,3 +60,9 @@ int ParseCssLengthToPx(const std::wstring& strText);
 CString BuildClipboardHtml(const CString& strHtml);
 // Puts the fragment under "HTML Format" and the plain text under CF_TEXT.
 HRESULT SetClipboardHtml(const CString& strHtml, const CString& strText);
+// The fragment of an "HTML Format" clipboard text: what lies between its
+// StartFragment and EndFragment offsets when both are numbers within the
+// text and in order, else between the two fragment comments, else the
+// whole text; its fragment comment dropped. Wide text from UTF-8 (the
+// ANSI code page when the bytes are not UTF-8).
+std::wstring ClipboardHtmlFragment(const char* pText, size_t nLength);

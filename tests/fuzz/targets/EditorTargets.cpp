@@ -72,3 +72,33 @@ void RunText(const BYTE* pData, size_t nSize)
 
 FUZZ_TARGET(editorfilter, "html.editorfilter", "html", EditorSeeds, RunEditor, NULL, NULL);
 FUZZ_TARGET(editortext, "text.editortext", "text", TextSeeds, RunText, NULL, NULL);
+
+namespace {
+
+void PasteSeeds(std::vector<Bytes>& seeds)
+{
+    for (const char* p : {"Version:0.9\r\nStartHTML:00000097\r\nEndHTML:00000180\r\nStartFragment:00000111\r\n"
+                          "EndFragment:00000160\r\n<html><body>\r\n<!--StartFragment -->\r\n<B>ol</B>\r\n"
+                          "<!--EndFragment-->\r\n</body>\r\n</html>",
+                          "StartFragment:99999999999\r\nEndFragment:2\r\n<!--StartFragment--><p>x",
+                          "StartFragment:5\r\nEndFragment:4\r\n<!--EndFragment--><!--StartFragment",
+                          "<b><b><b><i>\xD6\xD0</b>&#x4e2d;<table><tr><td>c"})
+        seeds.push_back(FromText(p));
+}
+
+// A clipboard's "HTML Format" text pasted into a document at its end.
+void RunPaste(const BYTE* pData, size_t nSize)
+{
+    std::wstring fragment = ClipboardHtmlFragment((const char*)pData, nSize);
+    CDomDocument doc;
+    doc.SetHtml("<html><body><p>a</p></body></html>");
+    doc.PasteHtml(fragment);
+    CString strRemoved, strHtml;
+    doc.RemoveUnsupportedTags(strRemoved);
+    doc.GetHtml(strHtml);
+    doc.SetHtml(strHtml);
+}
+
+} // namespace
+
+FUZZ_TARGET(editorpaste, "html.editorpaste", "html", PasteSeeds, RunPaste, NULL, NULL);

@@ -4,6 +4,7 @@
 #include "html/HtmlNode.h"
 #include "info/editor/DomDocument.h"
 #include "info/editor/DomElement.h"
+#include "info/editor/DomTable.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -120,4 +121,52 @@ TEST(DomWrappers, TextsInEntityFormAndAdjacentHtml)
     EXPECT_EQ(1, second.GetChildCount());
     ASSERT_TRUE(second.SetInnerHtmlAsParagraph("\xD6\xD0"));
     EXPECT_EQ("<DIV> \r\n </DIV><DIV><P>\xD6\xD0</P></DIV>", e.Body());
+}
+
+TEST(DomWrappers, TableAttributesWithTheirDefaults)
+{
+    struct Case
+    {
+        const char* pszTable;
+        int nRules;
+        const wchar_t* pszSpacing;
+        const wchar_t* pszPadding;
+        const wchar_t* pszBorder;
+        const wchar_t* pszBorderColor;
+        const wchar_t* pszBgColor;
+    } cases[] = {
+        {"<table><tr><td>x</td></tr></table>", 0, L"2", L"1", L"0", L"", L""},
+        {"<table rules=cols cellspacing=4 cellpadding=5 border=6 bordercolor=#ab00cd bgcolor=red><tr><td>x</td></tr>"
+         "</table>",
+         2, L"4", L"5", L"6", L"#AB00CD", L"red"},
+        {"<table rules=ROWS><tr><td>x</td></tr></table>", 1, L"2", L"1", L"0", L"", L""},
+        {"<table rules=none><tr><td>x</td></tr></table>", 3, L"2", L"1", L"0", L"", L""},
+        {"<table rules=groups><tr><td>x</td></tr></table>", 0, L"2", L"1", L"0", L"", L""},
+    };
+    for (const Case& c : cases)
+    {
+        Doc d(c.pszTable);
+        CDomTable table(&d.doc, d.First(L"table").GetNode());
+        ASSERT_TRUE(table.IsValid()) << c.pszTable;
+        EXPECT_EQ(c.nRules, table.GetRules()) << c.pszTable;
+        EXPECT_EQ(c.pszSpacing, table.GetCellSpacing()) << c.pszTable;
+        EXPECT_EQ(c.pszPadding, table.GetCellPadding()) << c.pszTable;
+        EXPECT_EQ(c.pszBorder, table.GetBorder()) << c.pszTable;
+        EXPECT_EQ(c.pszBorderColor, table.GetBorderColor()) << c.pszTable;
+        EXPECT_EQ(c.pszBgColor, table.GetBgColor()) << c.pszTable;
+    }
+    // Setting writes the texts as they are; an unknown rules number writes nothing.
+    Doc d("<table><tr><td>x</td></tr></table>");
+    CDomTable table(&d.doc, d.First(L"table").GetNode());
+    EXPECT_TRUE(table.SetRules(1));
+    EXPECT_FALSE(table.SetRules(4));
+    table.SetCellSpacing(L"3");
+    table.SetBorderColor(L"blue");
+    EXPECT_EQ("<TABLE rules=rows cellspacing=3 bordercolor=blue><TR><TD>x</TD></TR></TABLE>", d.Body());
+    EXPECT_EQ(L"BLUE", table.GetBorderColor());
+    // An empty wrapper reads nothing and sets nothing.
+    CDomTable none;
+    EXPECT_EQ(0, none.GetRules());
+    EXPECT_EQ(L"", none.GetBorder());
+    EXPECT_FALSE(none.SetBorder(L"1"));
 }

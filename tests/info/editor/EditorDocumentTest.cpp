@@ -206,3 +206,25 @@ TEST(EditorDocument, DeepNestingIsFilteredWithoutRunningOutOfStack)
     EXPECT_STREQ("<CUSTOM> ", (LPCSTR)strRemoved);
     EXPECT_NE(std::string::npos, Html(doc).find("x"));
 }
+
+TEST(EditorDocumentTest, WrittenDocumentLoadsAgainAsItWas)
+{
+    // What stood in HEAD (the style sheet, META) goes back there, and the
+    // body keeps its attributes: undo and a full source view rely on it.
+    CDomDocument doc;
+    doc.SetHtml("<html><head><meta http-equiv=MSThemeCompatible content=yes></head>"
+                "<body bgcolor=#FFDDAA><p>\xD6\xD0 x</p></body></html>");
+    doc.ApplyDocumentLook();
+    CString strFirst, strSecond;
+    doc.GetHtml(strFirst);
+    ASSERT_NE(-1, strFirst.Find("<HEAD><META"));
+    ASSERT_NE(-1, strFirst.Find("<STYLE>BODY"));
+    doc.SetHtml(strFirst);
+    doc.GetHtml(strSecond);
+    EXPECT_STREQ((LPCSTR)strFirst, (LPCSTR)strSecond);
+    // A style element within the body's content stays where it is.
+    doc.SetHtml("<html><body><p>a</p><style>p{}</style></body></html>");
+    doc.GetHtml(strFirst);
+    EXPECT_EQ(-1, strFirst.Find("<HEAD>"));
+    EXPECT_NE(-1, strFirst.Find("</P><STYLE>"));
+}

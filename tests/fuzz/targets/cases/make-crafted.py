@@ -74,3 +74,6 @@ for target in ("packet.dispatch", "packet.split", "packet.unpack"):
 save("html.editorfilter", "nested-10000-deep.bin", b"<html><body>" + b"<custom><div><b>" * 10000 + b"x")
 save("html.editorfilter", "header-cells-in-nested-rows.bin", b"<table><tr><th><table><tr><th>x</table></table>" * 50)
 save("text.editortext", "reference-cut-at-end.bin", b"&#x4E2D;&#x4")
+# Pasted HTML nested 10,000 deep, and fragment offsets past the end.
+save("html.editorpaste", "nested-10000-deep.bin", b"StartFragment:20\r\n<!--StartFragment-->" + b"<b><i>" * 10000 + b"x")
+save("html.editorpaste", "offsets-past-the-end.bin", b"StartFragment:00000040\r\nEndFragment:99999999\r\nx")
