@@ -58,6 +58,7 @@ import strip_answers
 import account_answers
 import finance_answers
 import frame_answers
+import package_answers
 import info_answers
 import hostile_answers
 import web_answers
@@ -701,6 +702,9 @@ class QuoteServer:
         (ptype,) = struct.unpack_from("<H", packet)
         if ptype == file_answers.PACKET_FILE:
             return file_answers.answer_file_request(packet, self.files, self)
+        package = package_answers.answer(self, packet)
+        if package is not None:
+            return package
         account = account_answers.answer(self, packet)
         if account:
             return account
