@@ -557,6 +557,12 @@ public:
     // 0x0708 into ExternDll\: ".fun" to the formula manager and removed;
     // other data files split around the answer's head; no program files.
     BOOL SaveReceivedFormulaFile(const CommEventRecord& answer);
+    // 0x0808: the settings package of the answer's folder kind is written
+    // to Setting\, unpacked into that kind's folder and, only then, its
+    // version (the count field) becomes [LastUpdated] <package>. FALSE for
+    // a name that is not the package of its kind, the ExternDll\ package
+    // (no program files reach that folder), or a failed step.
+    BOOL SaveReceivedPackage(const CommEventRecord& answer);
 
     // Relay handlers: the main frame sends its registered messages here.
     // Public so that the main frame's tests can reach them.
