@@ -17,6 +17,7 @@ class CWaitProgressDlg;
 class CCommConnection;
 class CKqChildFrame;
 class CControlBar;
+class CMapStringToOb;
 
 // The layout operation of a page's view host (seven values, the third an
 // out value); installed by the chart library, null until then.
@@ -523,6 +524,12 @@ public:
     // one that this frame asked for posts sub-command 110 to the frame.
     // TRUE when it was this frame's.
     BOOL OnUserServiceAnswer(const CommEventRecord& answer);
+    // The left information page (Setting\<prefix>leftinfo.htm from the
+    // templates), InfoTree.ini [_系统信息_] and the service tables rebuilt
+    // from a service table (KqChildFrameLeftInfo.cpp); nothing without an
+    // answer, nothing more for the version "-1". Columns added for missing
+    // ones go into the caller's table.
+    void BuildLeftInfoPage(CMapStringToOb* pTable, const CommEventRecord* pAnswer);
 
     // --- notifications (KqChildFrameNotify.cpp) ---------------------------
     // "Compile Data" codes of the progress windows (13, 14, 17, 18, 36, 72),
