@@ -17,6 +17,8 @@
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DockBarHost.h"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +125,56 @@ struct PageGroup
     CStringArray lines;
 };
 
+// Writes the keys into the section in one write: keys already there keep
+// their place and take the new value, new ones follow, others stay.
+void MergeIniSection(LPCSTR lpszSection, const CStringArray& keys, const CStringArray& values, const CString& strFile)
+{
+    if (keys.GetSize() == 0)
+        return;
+    CStringArray lines;
+    std::vector<char> buffer(32768);
+    for (;;)
+    {
+        const DWORD dwRead = ::GetPrivateProfileSectionA(lpszSection, buffer.data(), (DWORD)buffer.size(), strFile);
+        if (dwRead < buffer.size() - 2 || buffer.size() >= 16 * 1024 * 1024)
+        {
+            for (const char* p = buffer.data(); p < buffer.data() + dwRead && *p != '\0'; p += strlen(p) + 1)
+                lines.Add(p);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    CMapStringToPtr lineOfKey;
+    for (INT_PTR i = 0; i < lines.GetSize(); i++)
+    {
+        CString strKey = lines[i].SpanExcluding("=");
+        strKey.Trim();
+        strKey.MakeLower();
+        lineOfKey.SetAt(strKey, (void*)(INT_PTR)i);
+    }
+    for (INT_PTR k = 0; k < keys.GetSize(); k++)
+    {
+        CString strLower = keys[k];
+        strLower.MakeLower();
+        void* pLine = NULL;
+        if (lineOfKey.Lookup(strLower, pLine))
+            lines[(INT_PTR)pLine] = keys[k] + "=" + values[k];
+        else
+        {
+            lineOfKey.SetAt(strLower, (void*)(INT_PTR)lines.GetSize());
+            lines.Add(keys[k] + "=" + values[k]);
+        }
+    }
+    std::string strBlock;
+    for (INT_PTR i = 0; i < lines.GetSize(); i++)
+    {
+        strBlock.append((LPCSTR)lines[i], (size_t)lines[i].GetLength());
+        strBlock += '\0';
+    }
+    strBlock += '\0';
+    ::WritePrivateProfileSectionA(lpszSection, strBlock.data(), strFile);
+}
+
 void ReloadInfoTreeBar()
 {
     DockBarHost* pHost = dynamic_cast<DockBarHost*>(AfxGetMainWnd());
@@ -201,6 +253,7 @@ void CKqChildFrame::BuildLeftInfoPage(CMapStringToOb* pTable, const CommEventRec
     // Entries, their groups in the order of their first entries.
     CArray<PageGroup*, PageGroup*> groups;
     CMapStringToPtr groupOfCode;
+    CStringArray treeKeys, treeValues;
     long lCounter = 0;
     for (INT_PTR i = 0; i < pSite->GetSize(); i++)
     {
@@ -241,8 +294,11 @@ void CKqChildFrame::BuildLeftInfoPage(CMapStringToOb* pTable, const CommEventRec
                           NumberText(LeadingNumber(strReservation)) + "|" + strLineLink + "|" +
                           NumberText(LeadingNumber(strTitle)));
         if (IsIniKeyName(strName))
-            WriteIniString(SYSTEM_SECTION, strName, strNumber + "\\" + strNumber + ";" + strNumber + "\\%s",
-                           strSetting + "InfoTree.ini");
+        {
+            CString strKey = strName;
+            treeKeys.Add(strKey.Trim());
+            treeValues.Add(strNumber + "\\" + strNumber + ";" + strNumber + "\\%s");
+        }
         CString strTitleFlag;
         if (pService != NULL && Cell(pTitle, i, strTitleFlag))
         {
@@ -258,6 +314,7 @@ void CKqChildFrame::BuildLeftInfoPage(CMapStringToOb* pTable, const CommEventRec
                 pService->SetColumnItem(strName, ++lCounter, "");
         }
     }
+    MergeIniSection(SYSTEM_SECTION, treeKeys, treeValues, strSetting + "InfoTree.ini");
     // The page: one block per group.
     InfoTemplates templates;
     templates.Load(strSetting);
