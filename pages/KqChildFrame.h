@@ -471,12 +471,41 @@ public:
     // to the active frame with the placeholders filled, type 3 as 4105 and
     // the entry's request; anything else asks the information server.
     void OpenInfoLink(CString strValue, CString strSection, CString strKey);
+    // A "xiadan" link's trading program (name, type, path, parameters, kind
+    // text, folder, number): a path without a drive or folder is placed
+    // under the client folder; only programs inside the client folder run.
+    // FALSE when nothing was started.
+    BOOL RunTradingLink(const CStringArray& fields);
+    // The information page (28491) that shows the web pages of a security:
+    // found, else opened; null when there is none.
+    virtual CKqChildFrame* FindStockInfoPageFrame();
     // The link target with the login's user id and password and the active
     // view's security code filled in.
     CString FillLinkTarget(const CString& strTarget);
     // The information server's request (0x0502) of a settings entry, sent
     // through the active frame; a non-zero requester replaces this frame's.
     void SendInfoEntryRequest(const CString& strSection, const CString& strKey, LPCSTR lpszFile, long lRequester);
+    // --- service links and information tools (KqChildFrameServiceLinks.cpp)
+    // Opens a service link "target;type;...": types 1 to 5 as "Compile Drag
+    // Data" 4105 to the active frame (placeholders filled); "express" on a
+    // page showing a security: technical analysis, then "Tech" adds the
+    // formula found (4099), "Select" hands it to the formula manager, no
+    // third field opens the manager; "info" shows the real-time commentary
+    // favourites of the folder of the target; anything else asks the
+    // information server (ServiceTree.ini). No ";": nothing.
+    void OpenServiceLink(CString strValue, CString strSection, CString strKey);
+    // 41122-41222: ServiceTree.ini entry id - 41122 ("无此信息!" when missing).
+    afx_msg void OnServiceMenuCommand(UINT nID);
+    // 28694 the information sending dialog; 28696 网上F10: a pop-up of the
+    // entries of the InfoTree.ini sections named 网上个股资料 at the cursor,
+    // the chosen one opened as an information link of that section.
+    afx_msg void OnInfoToolCommand(UINT nID);
+    // 28490 浏览器 and, on a cut page, 28500 (the trading bar), 28502,
+    // 28509, 28510 (资讯收藏夹) and 28512 (实时解盘).
+    afx_msg void OnInfoPageCommand(UINT nID);
+    BOOL RunInfoPageCommand(UINT nID);
+    // The built ones of 28490-28512 and 28692-28712 are enabled, the others grey.
+    afx_msg void OnUpdateInfoPageCommand(CCmdUI* pCmdUI);
     // The market boards are enabled while their market's table exists; the
     // other commands of the range stay grey.
     afx_msg void OnUpdateAnalysisCommand(CCmdUI* pCmdUI);
