@@ -6,6 +6,10 @@
 #include <string.h>
 #include <string>
 
+// The component's version record, listed by the program's version list.
+extern "C" __attribute__((used)) const char g_szDownloadVersionRecord[] =
+    "TORQUMARK=module+version+record+of+client=TORQUMARK\0下载组件\0R021.0.0.1";
+
 namespace {
 
 // The download item as the program hands it over: its texts are the
