@@ -6,6 +6,7 @@
 #include "base/CommEventRecord.h"
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
+#include "datastore/DataPaths.h"
 #include "market/UserServiceCodec.h"
 #include "pages/InfoTemplates.h"
 #include "pages/KqChildFrame.h"
@@ -199,5 +200,13 @@ int main()
            dwA == dwB && memcmp(a.data(), b.data(), dwA) == 0 ? "yes" : "NO");
     printf("  builder (page, InfoTree.ini, tables), best of %d: %.1f ms\n", nRounds, dBuilder);
     printf("  hand loop (page, the same keys in one write), best of %d: %.1f ms\n", nRounds, dHand);
+    // The client folder is left as it was found: the templates, the pages,
+    // the section and the profile's version go again.
+    for (const char* pszFile : {"Main.txt", "Body.txt", "Item.txt", "SubItem.txt", "bench_leftinfo.htm",
+                                "hand_leftinfo.htm", "HandTree.ini"})
+        DeleteFileA(strSetting + pszFile);
+    WritePrivateProfileStringA("_系统信息_", NULL, NULL, strSetting + "InfoTree.ini");
+    WritePrivateProfileStringA("LastUpdated", "bench_leftinfo.htm", NULL, GetAppProfilePath());
+    GetUserServiceInfo()->FreeItems();
     return 0;
 }
