@@ -400,6 +400,15 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
             }
             return TRUE;
         }
+        // Ctrl+Alt+Shift+F11: the page frame's command that writes the
+        // version list of the program's files.
+        if (bAllModifiers && pMsg->wParam == VK_F11)
+        {
+            CKqChildFrame* pPageFrame = DYNAMIC_DOWNCAST(CKqChildFrame, MDIGetActive());
+            if (pPageFrame != NULL && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN))
+                pPageFrame->PostMessage(WM_COMMAND, COMMAND_MAKE_VERSION_LIST, 0);
+            return TRUE;
+        }
         if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F10 && ::GetKeyState(VK_CONTROL) >= 0 &&
             ::GetKeyState(VK_MENU) >= 0)
         {

@@ -1,5 +1,6 @@
 // The main frame's forwarding operations: each hands its call to the
 // active page frame and does nothing without one.
+#include "pages/InfoCommandHooks.h"
 #include "app/MainFrame.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
@@ -113,6 +114,15 @@ int WizardOpenInfoUrl(CWnd* pView, LPCSTR lpszAddress, int nAddressBar)
     return pInfo != NULL ? pInfo->OpenInfoUrl(lpszAddress != NULL ? lpszAddress : "", nAddressBar) : 0;
 }
 
+// A service link's formula goes to technical analysis of the page's
+// security, unless the page shows it already (kinds 4 and 5).
+void OpenTechAnalysisOfView(CWnd* pView)
+{
+    CViewCutPage* pPage = AsCutPage(pView);
+    if (pPage != NULL && pPage->m_nPageType != 4 && pPage->m_nPageType != 5)
+        pPage->OpenTechAnalysisPage(pPage->GetCurrentStockEntry(0));
+}
+
 struct WizardHooksInstaller
 {
     WizardHooksInstaller()
@@ -126,6 +136,7 @@ struct WizardHooksInstaller
         g_wizardViewHooks.pfnToggleAutoTurn = WizardToggleAutoTurn;
         g_wizardViewHooks.pfnPageBeside = WizardPageBeside;
         g_wizardViewHooks.pfnOpenInfoUrl = WizardOpenInfoUrl;
+        g_infoCommandHooks.pfnOpenTechAnalysis = OpenTechAnalysisOfView;
     }
 } s_wizardHooksInstaller;
 

@@ -113,6 +113,16 @@ void CUserServiceInfo::SetColumnItem(LPCSTR lpszName, long lState, LPCSTR lpszTe
     PutItem(m_mapColumnItems, lpszName, lState, lpszText);
 }
 
+void CUserServiceInfo::SetServiceEntry(LPCSTR lpszName, long lNumber, long lReservation, LPCSTR lpszLink)
+{
+    PutItem(m_mapServiceItems, lpszName, lNumber, "");
+    UserServiceItem* pItem = const_cast<UserServiceItem*>(FindItem(m_mapServiceItems, lpszName));
+    if (pItem == NULL)
+        return;
+    pItem->lReservation = lReservation;
+    pItem->strLink = lpszLink != NULL ? lpszLink : "";
+}
+
 void CUserServiceInfo::SetServiceState(long lId, long lValue)
 {
     m_mapServiceStates.SetAt((void*)(INT_PTR)lId, (void*)(INT_PTR)lValue);

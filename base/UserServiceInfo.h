@@ -46,6 +46,9 @@ public:
     void SetServiceItem(LPCSTR lpszName, long lState, LPCSTR lpszText = "");
     void SetColumnItem(LPCSTR lpszName, long lState, LPCSTR lpszText = "");
     void SetServiceState(long lId, long lValue);
+    // An entry of the left information page under its name: its service
+    // number as the state, an empty text, its reservation and link.
+    void SetServiceEntry(LPCSTR lpszName, long lNumber, long lReservation, LPCSTR lpszLink);
 
     // Fields in the order of the user-service layer.
     long m_lValueA;

@@ -17,6 +17,7 @@ class CWaitProgressDlg;
 class CCommConnection;
 class CKqChildFrame;
 class CControlBar;
+class CMapStringToOb;
 
 // The layout operation of a page's view host (seven values, the third an
 // out value); installed by the chart library, null until then.
@@ -477,12 +478,41 @@ public:
     // to the active frame with the placeholders filled, type 3 as 4105 and
     // the entry's request; anything else asks the information server.
     void OpenInfoLink(CString strValue, CString strSection, CString strKey);
+    // A "xiadan" link's trading program (name, type, path, parameters, kind
+    // text, folder, number): a path without a drive or folder is placed
+    // under the client folder; only programs inside the client folder run.
+    // FALSE when nothing was started.
+    BOOL RunTradingLink(const CStringArray& fields);
+    // The information page (28491) that shows the web pages of a security:
+    // found, else opened; null when there is none.
+    virtual CKqChildFrame* FindStockInfoPageFrame();
     // The link target with the login's user id and password and the active
     // view's security code filled in.
     CString FillLinkTarget(const CString& strTarget);
     // The information server's request (0x0502) of a settings entry, sent
     // through the active frame; a non-zero requester replaces this frame's.
     void SendInfoEntryRequest(const CString& strSection, const CString& strKey, LPCSTR lpszFile, long lRequester);
+    // --- service links and information tools (KqChildFrameServiceLinks.cpp)
+    // Opens a service link "target;type;...": types 1 to 5 as "Compile Drag
+    // Data" 4105 to the active frame (placeholders filled); "express" on a
+    // page showing a security: technical analysis, then "Tech" adds the
+    // formula found (4099), "Select" hands it to the formula manager, no
+    // third field opens the manager; "info" shows the real-time commentary
+    // favourites of the folder of the target; anything else asks the
+    // information server (ServiceTree.ini). No ";": nothing.
+    void OpenServiceLink(CString strValue, CString strSection, CString strKey);
+    // 41122-41222: ServiceTree.ini entry id - 41122 ("无此信息!" when missing).
+    afx_msg void OnServiceMenuCommand(UINT nID);
+    // 28694 the information sending dialog; 28696 网上F10: a pop-up of the
+    // entries of the InfoTree.ini sections named 网上个股资料 at the cursor,
+    // the chosen one opened as an information link of that section.
+    afx_msg void OnInfoToolCommand(UINT nID);
+    // 28490 浏览器 and, on a cut page, 28500 (the trading bar), 28502,
+    // 28509, 28510 (资讯收藏夹) and 28512 (实时解盘).
+    afx_msg void OnInfoPageCommand(UINT nID);
+    BOOL RunInfoPageCommand(UINT nID);
+    // The built ones of 28490-28512 and 28692-28712 are enabled, the others grey.
+    afx_msg void OnUpdateInfoPageCommand(CCmdUI* pCmdUI);
     // The market boards are enabled while their market's table exists; the
     // other commands of the range stay grey.
     afx_msg void OnUpdateAnalysisCommand(CCmdUI* pCmdUI);
@@ -530,6 +560,12 @@ public:
     // one that this frame asked for posts sub-command 110 to the frame.
     // TRUE when it was this frame's.
     BOOL OnUserServiceAnswer(const CommEventRecord& answer);
+    // The left information page (Setting\<prefix>leftinfo.htm from the
+    // templates), InfoTree.ini [_系统信息_] and the service tables rebuilt
+    // from a service table (KqChildFrameLeftInfo.cpp); nothing without an
+    // answer, nothing more for the version "-1". Columns added for missing
+    // ones go into the caller's table.
+    void BuildLeftInfoPage(CMapStringToOb* pTable, const CommEventRecord* pAnswer);
 
     // --- notifications (KqChildFrameNotify.cpp) ---------------------------
     // "Compile Data" codes of the progress windows (13, 14, 17, 18, 36, 72),
@@ -564,6 +600,12 @@ public:
     // 0x0708 into ExternDll\: ".fun" to the formula manager and removed;
     // other data files split around the answer's head; no program files.
     BOOL SaveReceivedFormulaFile(const CommEventRecord& answer);
+    // 0x0808: the settings package of the answer's folder kind is written
+    // to Setting\, unpacked into that kind's folder and, only then, its
+    // version (the count field) becomes [LastUpdated] <package>. FALSE for
+    // a name that is not the package of its kind, the ExternDll\ package
+    // (no program files reach that folder), or a failed step.
+    BOOL SaveReceivedPackage(const CommEventRecord& answer);
 
     // Relay handlers: the main frame sends its registered messages here.
     // Public so that the main frame's tests can reach them.

@@ -108,11 +108,11 @@ BOOL CKqChildFrame::OnUserServiceAnswer(const CommEventRecord& answer)
     }
     else
     {
-        // The table is read here; the information tree and the left
-        // information page are built from it once those pages exist.
+        // The table rebuilds the left information page and the information tree.
         ServiceAnswerMap map;
         CString strError;
-        CheckServicePacket(map, answer.pPacket + SERVICE_BODY_OFFSET, (int)lLength, strError);
+        if (CheckServicePacket(map, answer.pPacket + SERVICE_BODY_OFFSET, (int)lLength, strError) == 0)
+            BuildLeftInfoPage(&map, &answer);
         FreeServiceAnswerMap(map);
     }
     if (m_hWnd != NULL)

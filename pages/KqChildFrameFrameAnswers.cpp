@@ -17,6 +17,7 @@
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
 #include "base/TextField.h"
+#include "base/ZipDll.h"
 #include "base/ZizeDavDll.h"
 #include "datastore/DataPaths.h"
 #include "datastore/ExRights.h"
@@ -35,6 +36,10 @@ enum
     ANSWER_STOCK_STATUS = 0x0105,
     ANSWER_BLOCK_FILE = 0x0408,
     ANSWER_FORMULA_FILE = 0x0708,
+    ANSWER_PACKAGE = 0x0808,
+    PACKAGE_KIND_OFFSET = 28,
+    PACKAGE_NAME_OFFSET = 224,
+    PACKAGE_NAME_SIZE = 192,
     ANSWER_FINANCE = 0x0801,
     ANSWER_EX_RIGHTS = 0x0803,
     ANSWER_FINANCE_FILE = 0x0811,
@@ -301,6 +306,9 @@ void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
     case ANSWER_FORMULA_FILE:
         SaveReceivedFormulaFile(answer);
         break;
+    case ANSWER_PACKAGE:
+        SaveReceivedPackage(answer);
+        break;
     case ANSWER_FINANCE_FILE:
         InstallArchiveAnswer(answer, InstallFinanceFile, "curfinance.fin");
         break;
@@ -432,5 +440,39 @@ BOOL CKqChildFrame::SaveReceivedFormulaFile(const CommEventRecord& answer)
         file.Write(pData + lHalf, (UINT)lRest);
     file.Write(original, sizeof(original));
     file.Close();
+    return TRUE;
+}
+
+BOOL CKqChildFrame::SaveReceivedPackage(const CommEventRecord& answer)
+{
+    long lLength = 0;
+    const BYTE* pData = DataWithin(answer, PUSHED_LENGTH_OFFSET, PUSHED_DATA_OFFSET, lLength);
+    if (pData == NULL)
+        return FALSE;
+    CString strName = TextOfField((const char*)answer.pPacket + PACKAGE_NAME_OFFSET, PACKAGE_NAME_SIZE);
+    strName.Trim();
+    if (!IsAcceptableName(strName, "设置包"))
+        return FALSE;
+    const int nKind = (int)ReadLong(answer.pPacket + PACKAGE_KIND_OFFSET);
+    const CString strPackage = GetSelfSettingsZipName(nKind);
+    if (strPackage.IsEmpty() || strName.CompareNoCase(strPackage) != 0 || nKind == SYSPATH_EXTERNDLL)
+    {
+        CString strLog;
+        strLog.Format("服务器发来的设置包“%s”(目录类别%d)不予安装", (LPCSTR)strName, nKind);
+        WriteRunLog(strLog);
+        return FALSE;
+    }
+    const CString strPath = GetSysPath(SYSPATH_SETTING) + strPackage;
+    if (!WriteWholeFile(strPath, pData, lLength))
+        return FALSE;
+    CZipDll* pZip = GetZipDll();
+    if (pZip == NULL || !pZip->UnZip(strPath, GetSysPath(nKind)))
+    {
+        WriteRunLog("设置包不能解开:" + strPath);
+        return FALSE;
+    }
+    CString strVersion;
+    strVersion.Format("%d", (int)((const PacketHead*)answer.pPacket)->nCount);
+    WriteIniString("LastUpdated", strPackage, strVersion, GetAppProfilePath());
     return TRUE;
 }

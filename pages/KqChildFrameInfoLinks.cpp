@@ -7,6 +7,8 @@
 #include "pages/InfoLinkTarget.h"
 #include "pages/InfoTreeItems.h"
 #include "pages/PageFrames.h"
+#include "pages/KqControlApp.h"
+#include "pages/WizardViewHooks.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
@@ -25,6 +27,8 @@ namespace {
 const WORD INFO_ENTRY_REQUEST = 0x0502;
 const int CODE_SHOW_LINK = 4105;
 const int CODE_SHOW_LINK_WITHOUT_BAR = 4115;
+const long STOCK_INFO_PAGE = 28491;
+const char STOCK_WEB_SECTION[] = "网上个股资料";
 
 // The entry names of the wizard shortcuts 71 to 76.
 const char* const WIZARD_ENTRY_NAMES[] = {"上证信息", "深证信息", "券商信息1", "券商信息2", "财经信息", "紧急公告"};
@@ -145,13 +149,44 @@ void CKqChildFrame::OpenInfoLink(CString strValue, CString strSection, CString s
         SendInfoEntryRequest(strSection, strKey, "InfoTree.ini", INFO_ENTRY_REQUEST);
         return;
     }
+    if (nType == 4)
+    {
+        RunTradingLink(fields);
+        return;
+    }
     if (nType != 1 && nType != 2 && nType != 5)
         return;
     DragDataParam param;
     param.lKind = nType;
     param.SetText(FillLinkTarget(strTarget));
     const int nCode = nType == 5 ? CODE_SHOW_LINK_WITHOUT_BAR : CODE_SHOW_LINK;
-    pActive->SendMessage(g_nMsgCompileDragData, nCode, (LPARAM)&param);
+    if (strSection.Find(STOCK_WEB_SECTION) < 0)
+    {
+        pActive->SendMessage(g_nMsgCompileDragData, nCode, (LPARAM)&param);
+        return;
+    }
+    // An entry of the web pages of a security: the information page shows
+    // it for the security of this frame's page.
+    CKqChildFrame* pInfo = FindStockInfoPageFrame();
+    if (pInfo == NULL)
+        return;
+    if (pInfo != this && pInfo->GetMDIFrame() != NULL)
+        pInfo->GetMDIFrame()->MDIActivate(pInfo);
+    CWnd* pInfoView = pInfo->GetActiveView();
+    if (pInfoView == NULL)
+        return;
+    CWnd* pOwnView = GetActiveView();
+    StockInfoRecord record;
+    if (pOwnView != NULL && pOwnView != pInfoView && g_wizardViewHooks.pfnGetStockRecord != NULL &&
+        g_wizardViewHooks.pfnGetStockRecord(pOwnView, &record) && g_wizardViewHooks.pfnSetStockInfo != NULL)
+        g_wizardViewHooks.pfnSetStockInfo(pInfoView, &record);
+    pInfoView->SendMessage(g_nMsgCompileDragData, nCode, (LPARAM)&param);
+}
+
+CKqChildFrame* CKqChildFrame::FindStockInfoPageFrame()
+{
+    CKqChildFrame* pFrame = CreatePageFrame(STOCK_INFO_PAGE, 0, NULL, NULL, NULL);
+    return pFrame != NULL ? pFrame : CreatePageFrame(STOCK_INFO_PAGE, 1, NULL, NULL, NULL);
 }
 
 CString CKqChildFrame::FillLinkTarget(const CString& strTarget)
@@ -164,4 +199,40 @@ CString CKqChildFrame::FillLinkTarget(const CString& strTarget)
     if (pView != NULL && g_pfnGetViewStockCode != NULL)
         g_pfnGetViewStockCode(pView, strCode);
     return SubstituteLinkTarget(strTarget, strUser, strPassword, strCode);
+}
+
+BOOL CKqChildFrame::RunTradingLink(const CStringArray& fields)
+{
+    // Fields: name, type, path, parameters, kind text, folder, a number.
+    CString strName = fields.GetSize() > 0 ? fields[0] : CString();
+    CString strPath = fields.GetSize() > 2 ? fields[2] : CString();
+    CString strParameters = fields.GetSize() > 3 ? fields[3] : CString();
+    CString strKind = fields.GetSize() > 4 ? fields[4] : CString();
+    CString strFolder = fields.GetSize() > 5 ? fields[5] : CString();
+    strName.Trim();
+    strPath.Trim();
+    if (strName.IsEmpty() || strPath.IsEmpty() || strName == "无" || strPath == "无")
+        return FALSE;
+    const CString strClient = GetAppDir();
+    const BOOL bDrive = strPath.GetLength() >= 2 && strPath[1] == ':';
+    if (!bDrive || strPath.Find('\\') < 0)
+    {
+        // A path without a drive or folder lies under the client folder.
+        CString strRelative = strPath;
+        strRelative.TrimLeft('\\');
+        if (bDrive)
+            strRelative = strRelative.Mid(2);
+        const int nSlash = strRelative.ReverseFind('\\');
+        strFolder = strClient + (nSlash >= 0 ? strRelative.Left(nSlash + 1) : CString());
+        strPath = strFolder + (nSlash >= 0 ? strRelative.Mid(nSlash + 1) : strRelative);
+    }
+    // The link comes from a settings file that server answers rewrite:
+    // only programs of the client folder run.
+    if (!IsPathInsideFolder(strClient, strPath) || (!strFolder.IsEmpty() && !IsPathInsideFolder(strClient, strFolder)))
+    {
+        WriteRunLog("交易链接的程序不在客户端目录内,不予运行:" + strPath);
+        return FALSE;
+    }
+    RunExternalProgram(strPath, strParameters, strFolder.IsEmpty() ? NULL : (LPCSTR)strFolder, strKind);
+    return TRUE;
 }

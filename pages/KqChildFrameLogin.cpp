@@ -17,6 +17,7 @@
 #include "market/CommSiteConfig.h"
 #include "market/InfoRequests.h"
 #include "pages/WatchedStockRequests.h"
+#include "pages/FileUpdateRequests.h"
 #include "pages/LoginStringLists.h"
 #include "pages/TrayCommState.h"
 #include "calc/WaitProgressDlg.h"
@@ -156,6 +157,22 @@ void AddPacket(CPtrArray& packets, CDWordArray& lengths, BYTE* pPacket, int nLen
     lengths.Add((DWORD)nLength);
 }
 
+// A 0x0505 request for Setting\<name> (none for an empty name).
+void AddFileRequest(CPtrArray& packets, CDWordArray& lengths, const CString& strName, int nIndex, int nInitKind)
+{
+    if (strName.IsEmpty())
+        return;
+    int nLength = 0;
+    BYTE* pRequest = BuildDownloadFileRequest(GetSysPath(SYSPATH_SETTING) + strName, (BYTE)nIndex, nLength, FALSE, 0);
+    if (pRequest == NULL || nLength <= 0)
+    {
+        delete[] pRequest;
+        return;
+    }
+    SetPacketServerKind(pRequest, nLength, nInitKind);
+    AddPacket(packets, lengths, pRequest, nLength);
+}
+
 } // namespace
 
 BOOL CKqChildFrame::ServesSettingsFiles(int nInitKind)
@@ -167,6 +184,10 @@ BOOL CKqChildFrame::ServesSettingsFiles(int nInitKind)
 int CKqChildFrame::BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& packets, CDWordArray& lengths,
                                         int nMode)
 {
+    // The link's own start packet, except for the information link.
+    if (nInitKind != 267)
+        AddPacket(packets, lengths, NewStartupPacket(START_PACKET_TYPE, nIndex, nInitKind, false, 0),
+                  START_PACKET_LENGTH);
     // The report information path of the quote link.
     if (nInitKind == LINK_ID_MAIN_QUOTE)
     {
@@ -184,15 +205,34 @@ int CKqChildFrame::BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& pa
             delete[] pInfo;
         }
     }
-    // The stocks the news ticker watches, while it exists.
     const BOOL bSettings = ServesSettingsFiles(nInitKind);
-    if (bSettings && g_pNewsTickerWnd != NULL && ::IsWindow(g_pNewsTickerWnd->GetSafeHwnd()))
-        BuildWatchedStockRequests(packets, lengths);
-    // The link's own start packet, except for the information link.
-    if (nInitKind != 267)
-        AddPacket(packets, lengths, NewStartupPacket(START_PACKET_TYPE, nIndex, nInitKind, false, 0),
-                  START_PACKET_LENGTH);
-    // The archives of the settings server: system blocks, ex-rights, finance.
+    if (bSettings)
+    {
+        // The settings files the server keeps for the client, the files
+        // the login answer lists, and the tables of the negative indexes.
+        CStringArray names;
+        names.Add(GetIniString("ScollNew", "ScollNewFileName", "", GetAppProfilePath()).Left(260));
+        for (LPCSTR pszName : { "Notice.cfg", "clientversion.ini", "sjsxxn.ini", "condition.ini",
+                                "SelectStockTree.ini" })
+            names.Add(pszName);
+        for (INT_PTR i = 0; i < names.GetSize(); i++)
+            AddFileRequest(packets, lengths, names[i], nIndex, nInitKind);
+        BuildLoginFileRequests(packets, lengths, nInitKind, LISTED_FILE_VALUE, 0);
+        const CString strNegative = GetSysPath(SYSPATH_SETTING) + "NegativeIndex.ini";
+        if (::GetFileAttributesA(strNegative) != INVALID_FILE_ATTRIBUTES)
+        {
+            CStringArray keys;
+            ReadIniSectionKeys("SHOWVALUE", keys, strNegative);
+            for (INT_PTR i = 0; i < keys.GetSize(); i++)
+                if (GetIniString("SHOWVALUE", keys[i], "", strNegative).IsEmpty())
+                    AddFileRequest(packets, lengths, keys[i] + ".ini", nIndex, nInitKind);
+        }
+        // The stocks the news ticker watches, while it exists.
+        if (g_pNewsTickerWnd != NULL && ::IsWindow(g_pNewsTickerWnd->GetSafeHwnd()))
+            BuildWatchedStockRequests(packets, lengths);
+    }
+    // The archives of the settings server: system blocks, ex-rights,
+    // finance; then its settings packages.
     if (bSettings)
     {
         AddPacket(packets, lengths,
@@ -206,6 +246,7 @@ int CKqChildFrame::BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& pa
                   NewStartupPacket(0x0801, nIndex, nInitKind, true,
                                    LastUpdatedDate("curfinance.fin", "curfinance.fin", nMode)),
                   START_PACKET_LENGTH);
+        BuildPackageUpdateRequests((BYTE)nIndex, packets, lengths, nInitKind);
     }
     // The market list of the link's markets.
     short nSize = 0;

@@ -72,6 +72,8 @@ enum : UINT
     COMMAND_DATA_MAINTENANCE = 30026,
     // The background link window shown (Ctrl+Alt+Shift+H).
     COMMAND_SHOW_BACKGROUND_LINK = 29930,
+    // The version list Setting\HqVersion.dat written (Ctrl+Alt+Shift+F11).
+    COMMAND_MAKE_VERSION_LIST = 26106,
     // 财务图示 (Ctrl+F5): the finance graphics page (page type 30649).
     COMMAND_FINANCE_GRAPHICS_PAGE = 30648,
     // 发送反馈意见(&S): the feedback dialog (FrameWindowHooks::pfnSendFeedback).

@@ -4,6 +4,8 @@
 #include "info/trees/ViewInfo.h"
 #include "base/StockInfoRecord.h"
 #include "pages/KqChildFrame.h"
+#include "pages/InfoCommandHooks.h"
+#include "info/advanced/KqDlgZiXunSetting.h"
 #include "base/StockEntry.h"
 #include "base/InfoConfig.h"
 #include "chart/trend/CutStockTrend.h"
@@ -101,8 +103,32 @@ CWnd* ShowInfoDataBrowse(CWnd* pParent, const InfoBrowseList& list, BOOL bInPage
     return OpenInfoBrowserDialog(pParent, list);
 }
 
+namespace {
+
+// Favourite records of the information commands in the browser.
+void BrowseFavorites(CWnd* pOwner, const InfoFavoriteRecord* pRecords, int nCount, int nKind, LPCSTR lpszTitle)
+{
+    InfoBrowseList list;
+    list.pFavorites = pRecords;
+    list.nFavorites = nCount;
+    list.strCaption = lpszTitle != NULL ? lpszTitle : "";
+    if (nKind > 0 && nKind < 256)
+        list.cKind = (BYTE)nKind;
+    ShowInfoDataBrowse(pOwner, list, FALSE);
+}
+
+void RunProviderDialog(CWnd* pOwner)
+{
+    CKqDlgZiXunSetting dialog(pOwner);
+    dialog.DoModal();
+}
+
+} // namespace
+
 void InstallInfoBrowserLinks()
 {
+    g_infoCommandHooks.pfnBrowseFavorites = &BrowseFavorites;
+    g_infoCommandHooks.pfnRunProviderDialog = &RunProviderDialog;
     g_pfnBrowseInfoItems = &BrowseInfoItems;
     g_pfnInfoBrowserWindow = &FreeStandingWindow;
     g_pfnShowInfoDataBrowse = &BrowseTrendInfo;

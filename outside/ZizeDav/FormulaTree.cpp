@@ -91,3 +91,13 @@ HWND OpenFormulaTree(HWND hOwner)
     }
     return hTree;
 }
+
+int FindTechnicalFormula(const char* pszName)
+{
+    if (pszName == NULL)
+        return 0;
+    for (int i = 0; TECHNICAL[i] != NULL; i++)
+        if (lstrcmpiA(TECHNICAL[i], pszName) == 0)
+            return i + 1;
+    return 0;
+}

@@ -18,3 +18,7 @@ HWND OpenFormulaTree(HWND hOwner);
 // Operation 0 with code 0x401: the finance formula tree (groups of finance
 // formula names), a visible child of the owner; NULL without a valid owner.
 HWND OpenFinanceFormulaTree(HWND hOwner);
+
+// The number (from 1) of a technical formula of the tree by its name (no
+// letter case); 0 for any other name.
+int FindTechnicalFormula(const char* pszName);

@@ -104,9 +104,9 @@ int WINAPI KqShowExpression(int /*nValue*/)
     return 0;
 }
 
-int WINAPI KqFindExpression(const char* /*pszName*/)
+int WINAPI KqFindExpression(const char* pszName)
 {
-    return 0;
+    return FindTechnicalFormula(pszName);
 }
 
 // For tests only: the next wizard opening sends this choice at once.

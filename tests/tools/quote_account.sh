@@ -86,6 +86,30 @@ try:
     check("a bad mode is refused", False)
 except ValueError:
     check("a bad mode is refused", True)
+# ACCOUNTSERVICE tree: the groups and entries for 20054 with their version;
+# "-1" once the request names that version.
+def service_with(text, function=20054):
+    inner = struct.pack("<BBHhIBIi", 1, 0, 1, function, 7, 0, len(text), 0) + text
+    return struct.pack("<HHi8sHHi", 0x0C0A, 0, 99, b"\0" * 8, 24 + len(inner), 0, len(inner)) + inner
+
+def table_of(answer):
+    fields = parts(answer)[5].split(b"\x01")[:-1]
+    cols, rows = int(fields[0]), int(fields[1])
+    names = [f.decode("gbk") for f in fields[2:2 + cols]]
+    values = [f.decode("gbk") for f in fields[2 + cols:]]
+    return [dict(zip(names, values[r * cols:(r + 1) * cols])) for r in range(rows)]
+
+aa.control(server, "ACCOUNTSERVICE", b"ACCOUNTSERVICE tree\n", out.append)
+for crc, expected in ((b"0", str(aa.TREE_VERSION)), (str(aa.TREE_VERSION).encode(), "-1"), (None, str(aa.TREE_VERSION))):
+    text = (b"2\x011\x01vc_user_no\x01l_crc_zx\x01u1\x01" + crc + b"\x01") if crc is not None else b"1\x011\x01vc_user_no\x01u1\x01"
+    rows = table_of(server.answer(service_with(text))[0])
+    check("tree with l_crc_zx %s: version %s in every row" % (crc, expected),
+          all(row["l_crc_zx"] == expected for row in rows))
+    check("tree rows: groups A and B, entries A1 A2 B1, and C1 without its group",
+          [row["vc_service_site"] for row in rows] == ["A", "A1", "A2", "B", "B1", "C1"]
+          and rows[1]["l_color"] == "255" and rows[2]["vc_link"] != "" and rows[1]["vc_link"] == "")
+(a,) = server.answer(service_with(b"1\x011\x01vc_user_no\x01u1\x01", 20012))
+check("tree mode keeps the other functions' tables", table_of(a)[0].get("vc_rank_name") == "普通")
 check("a short 0x0C0A is not answered", aa.answer(server, service(20054)[:30]) is None)
 raise SystemExit(1 if failures else 0)
 PY

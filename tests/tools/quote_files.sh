@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test quote server's file answers: a 0x0505 request gets the named
 # synthetic file in the answer layout the client stores, an unknown name gets
-# nothing, pushed files keep any name, and notices keep the item layout.
+# nothing, pushed files keep any name, Notice.cfg and the prompt file are
+# pushed from the model, and notices keep the item layout.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -85,6 +86,21 @@ kind, body = qs.read_frame(client)
 check("PUSHFILE answers OK 1", said == ["OK 1\n"])
 check("the pushed file keeps its hostile name",
       kind == qs.PACKET and body[224:232] == b"C:\\x.ini" and body[420:] == b"ABC")
+# Notice.cfg and the prompt file are pushed from the model and never answered to a request.
+pushed = fa.push_only_files(server.model)
+check("Notice.cfg names the model's date and count and opens the notice window (31 bytes or more)",
+      str(server.model.date_number()).encode() in pushed["notice.cfg"]
+      and str(len(server.model.listed())).encode() in pushed["notice.cfg"] and len(pushed["notice.cfg"]) >= 31)
+check("the prompt is key;text with an address",
+      pushed["infoprompt.txt"].startswith(b"P%d;" % server.model.date_number()) and b"http://" in pushed["infoprompt.txt"])
+check("a request for Notice.cfg gets no answer", server.answer(request(b"Notice.cfg")) == [])
+for name in (b"Notice.cfg", b"InfoPrompt.txt"):
+    said = []
+    fa.control(server, "PUSHFILE", b"PUSHFILE push " + name + b"\n", said.append)
+    kind, body = qs.read_frame(client)
+    check("PUSHFILE %s sends the model's file" % name.decode(),
+          said == ["OK 1\n"] and body[224:224 + len(name) + 1] == name + b"\0"
+          and body[420:] == pushed[name.decode().lower()])
 said = []
 fa.control(server, "PUSHNOTICE", b"PUSHNOTICE push 3 20240101 7 2 %s %s\n" % (b"t".hex().encode(), b"xyz".hex().encode()),
            said.append)

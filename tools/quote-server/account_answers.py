@@ -18,7 +18,13 @@ and the request text. The answer is a 20-byte packet header followed by the
 16-byte header with its check word, the 19-byte body header (the request's
 function and caller word) and the table text (fields ended by 0x01).
 ACCOUNTSERVICE chooses what the next answers are: a table, an error answer
-(error_no -5) or a text length that runs past the bytes.
+(error_no -5) or a text length that runs past the bytes, or ("tree") the
+information services of the left information page for function 20054: group
+rows (a one-character position code in vc_service_site) and entry rows (the
+group's code and a digit), an entry without its group, a red and an
+unreadable colour, an empty link, and the version TREE_VERSION in l_crc_zx;
+a request whose l_crc_zx field already names that version gets the same
+table with "-1" (unchanged) in l_crc_zx.
 
 User feedback (type 0x0C14): the 20-byte packet header with the text's
 length (zero included) in the requester field and the number of 8-byte
@@ -48,10 +54,12 @@ OTHER_USER = "用户名不符,密码未修改"
 REPLAYED = "请求重复,密码未修改"
 
 CONTROL_HELP = """\
-ACCOUNTSERVICE table|error|overrun
+ACCOUNTSERVICE table|error|overrun|tree
                           what the next 0x0C0A answers carry (a synthetic table,
-                          an error answer with error_no -5, or a text length
-                          past the bytes)
+                          an error answer with error_no -5, a text length past
+                          the bytes, or the information services' groups and
+                          entries for 20054, "-1" when the request's l_crc_zx
+                          is current)
 """
 CONTROL_COMMANDS = ("ACCOUNTSERVICE",)
 
@@ -71,6 +79,20 @@ TABLES = {
             [["1", "早盘", "每日"], ["2", "午评", ""]]),
     20111: (["vc_answer", "vc_applicate_rank"], [["1", "高级"]]),
 }
+# The information services of the left information page (function 20054 in
+# "tree" mode): groups "A" and "B", entries A1, A2, B1, and C1 whose group is
+# missing.
+TREE_VERSION = 3
+TREE_COLUMNS = ["l_service_no", "vc_service_site", "vc_service_name", "l_color", "l_title", "c_view_type",
+                "vc_link", "l_reservation_no", "l_crc_zx"]
+TREE_ROWS = [
+    ["1", "A", "模拟资讯", "0", "1", "1", "", "0"],
+    ["12", "A1", "模拟要闻", "255", "1", "1", "", "0"],
+    ["13", "A2", "模拟公告", "x", "0", "2", "http://127.0.0.1/notice.htm", "5"],
+    ["2", "B", "模拟研究", "0", "1", "1", "", "0"],
+    ["21", "B1", "模拟研报", "65280", "1", "1", "", "0"],
+    ["31", "C1", "无组条目", "0", "1", "1", "", "0"],
+]
 for _function in (20030, 20096, 20098, 20100):
     TABLES[_function] = (["error_no", "error_info"], [["0", "ok"]])
 
@@ -157,6 +179,25 @@ def table_text(function):
     return SEP.join(gbk(f) for f in fields) + SEP
 
 
+def request_field(packet, name):
+    """The value of a column of the request's one-row text (None when it has none)."""
+    fields = packet[SERVICE_HEAD + BODY_HEAD:].split(SEP)
+    try:
+        columns = int(fields[0])
+        names = fields[2:2 + columns]
+        values = fields[2 + columns:2 + 2 * columns]
+        return values[names.index(name)].decode("gbk", "replace")
+    except (ValueError, IndexError):
+        return None
+
+
+def tree_text(packet):
+    version = "-1" if request_field(packet, b"l_crc_zx") == str(TREE_VERSION) else str(TREE_VERSION)
+    fields = [str(len(TREE_COLUMNS)), str(len(TREE_ROWS))] + TREE_COLUMNS
+    fields += [value for row in TREE_ROWS for value in row + [version]]
+    return SEP.join(gbk(f) for f in fields) + SEP
+
+
 def service_answer(packet, mode):
     """The 0x0C0A answer of a request; None when the packet is not one."""
     if len(packet) < SERVICE_HEAD + BODY_HEAD:
@@ -164,7 +205,9 @@ def service_answer(packet, mode):
     (function,) = struct.unpack_from("<h", packet, SERVICE_HEAD + 4)
     (caller,) = struct.unpack_from("<I", packet, SERVICE_HEAD + 6)
     result = 0
-    if mode == "error":
+    if mode == "tree" and function == 20054:
+        text = tree_text(packet)
+    elif mode == "error":
         result = -5
         text = SEP.join([b"2", b"1", b"error_no", b"error_info", b"-5", gbk("服务暂停")]) + SEP
     elif function in TABLES:
@@ -212,7 +255,7 @@ def control(server, command, raw, send):
     """Runs one of CONTROL_COMMANDS; raw is the command line's bytes."""
     words = raw.rstrip(b"\r\n").split(b" ")
     mode = words[1].decode("ascii", "replace").lower() if len(words) > 1 else ""
-    if mode not in ("table", "error", "overrun"):
-        raise ValueError("ACCOUNTSERVICE table|error|overrun")
+    if mode not in ("table", "error", "overrun", "tree"):
+        raise ValueError("ACCOUNTSERVICE table|error|overrun|tree")
     server.service_mode = mode
     send("OK\n")

@@ -12,6 +12,13 @@ too: the client must refuse them) and 0x0A08 commentary notices: notice id at
 16, item count at 18, items {int32 first id, int32 second id, 64-byte title,
 16-bit kind, 16-bit text length t, t bytes; 77 bytes when t is 0}.
 
+Besides its set the server keeps two files that it only pushes (PUSHFILE
+without content): Notice.cfg, the notice of the day (the model's date and its
+securities' count), and InfoPrompt.txt, the information prompt ("key;text":
+the key is "P" and the model's date, the text names an address). The client
+asks for Notice.cfg at start-up; it gets no answer, so that the notice
+window opens only when a test or a user pushes it.
+
 Every file of the set is clearly made up.
 """
 
@@ -30,8 +37,8 @@ NAME_SIZE = 192
 
 CONTROL_HELP = """\
 PUSHFILE site name [hex]  push a 0x0505 file answer (name as given, any bytes; content
-                          hex, else the synthetic file of that name) to the site's links;
-                          -> OK links
+                          hex, else the synthetic or push-only file of that name:
+                          Notice.cfg, InfoPrompt.txt) to the site's links; -> OK links
 PUSHNOTICE site id first second kind title-hex text-hex
                           push a 0x0A08 notice of one item; -> OK links
 FILES                     -> FILES names of the synthetic files, "|"-joined
@@ -89,6 +96,18 @@ def synthetic_files():
         "curfinance.fin": curfinance_file(),
     }
     return files
+
+
+PROMPT_FILE = "InfoPrompt.txt"
+
+
+def push_only_files(model):
+    """The files the server only pushes, by lower-case name: Notice.cfg and the prompt file."""
+    date = model.date_number() if model is not None else 0
+    count = len(model.listed()) if model is not None else 0
+    notice = "模拟公告：%d 测试服务器的模拟市场共有 %d 只证券，行情均为模拟数据。\r\n" % (date, count)
+    prompt = "P%d;模拟资讯提示：%d 有新的模拟资讯，详见 http://127.0.0.1/info/prompt.htm" % (date, date)
+    return {"notice.cfg": notice.encode("gbk"), PROMPT_FILE.lower(): prompt.encode("gbk")}
 
 
 def load_files(folder=None, made=None):
@@ -165,7 +184,10 @@ def control(server, command, raw, send):
         if len(words) > 3:
             content = bytes.fromhex(words[3].decode("ascii"))
         else:
-            content = server.files.get(name.decode("gbk", "replace").lower(), b"")
+            key = name.decode("gbk", "replace").lower()
+            content = server.files.get(key)
+            if content is None:
+                content = push_only_files(getattr(server, "model", None)).get(key, b"")
         packet = file_answer(b"\0" * 16, name, content)
     else:
         notice_id, first, second, kind = (int(w) for w in words[2:6])

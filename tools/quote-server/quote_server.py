@@ -58,6 +58,8 @@ import strip_answers
 import account_answers
 import finance_answers
 import frame_answers
+import package_answers
+import info_site
 import info_answers
 import hostile_answers
 import web_answers
@@ -110,6 +112,7 @@ TRICKLE name              hostile: to the site's live links a packet frame claim
                           stay open until the client drops them; -> OK count
 BYE name final            tell the site's live links goodbye and close them
 WAIT event count ms [site]  wait until count log lines of the event; -> OK n | TIMEOUT n
+WEBPORT                   -> OK port of the web responder (--web-port; 0 without one)
 LOG                       -> LOG n, then n lines "seq site conn event type length requester"
                           and a note of some events (a part about one security: "type.code")
 HOLD type|off             hold back the answers to requests of a type (hex, e.g. 0301), as a
@@ -706,6 +709,9 @@ class QuoteServer:
         upload = upload_answers.answer(self, packet)
         if upload is not None:
             return upload
+        package = package_answers.answer(self, packet)
+        if package is not None:
+            return package
         account = account_answers.answer(self, packet)
         if account:
             return account
@@ -932,6 +938,8 @@ class QuoteServer:
                     strip_answers.control(self, command, raw, send)
                 elif command in hostile_answers.CONTROL_COMMANDS:
                     hostile_answers.control(self, command, raw, send)
+                elif command == "WEBPORT":
+                    send("OK %d\n" % getattr(self, "web_port", 0))
                 elif command == "STOP":
                     send("OK\n")
                     return
@@ -1016,6 +1024,8 @@ def main(argv=None):
     parser.add_argument("--ini-user", default="guest", help="user id in Communication.ini")
     parser.add_argument("--settings", default="",
                         help='settings text of accepted logins on every site ("\\n" ends a line)')
+    parser.add_argument("--setup-file", default=None, metavar="PATH",
+                        help="the update setup program the web responder serves at /setup/Setup.EXE")
     parser.add_argument("--web-port", type=int, default=None, metavar="PORT",
                         help="also serve the web pages of web_answers.py on this port (0: any free one); "
                              "with --write-ini, FilterMenu.cfg gets the status bar's strip on it")
@@ -1112,9 +1122,13 @@ def main(argv=None):
     web_server = None
     if options.web_port is not None:
         web_server = web_answers.make(options.web_port, model)
+        web_server.quote = server
+        web_server.setup_file = options.setup_file
         web_port = web_server.server_address[1]
+        server.web_port = web_port
         if options.write_ini:
             web_answers.write_filter_menu(options.write_ini, web_port)
+            info_site.write_site_ini(options.write_ini, web_port)
         print("web pages: http://127.0.0.1:%d/" % web_port, file=sys.stderr)
 
     if options.background:

@@ -21,6 +21,8 @@ Every page is old-style hand-written HTML in GBK:
   /title21.htm    a page whose title has 21 characters
   /kqurl.htm      a link to /news.txt for the browser's download ("KQINFOKQURL")
   /news.txt       a plain text (GBK) that such a link fetches
+  /info/Info.dll?PimInfoCommand..., /setup/Setup.EXE: the information site
+                  (info_site.py), each query logged
 """
 import http.server
 import os
@@ -28,6 +30,8 @@ import struct
 import threading
 import time
 import urllib.parse
+
+import info_site
 
 
 def gbk(text):
@@ -170,7 +174,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path, _, query = self.path.partition("?")
-        if path in ("/", "/info"):
+        if info_site.handles(path):
+            info_site.answer(self, path, query)
+        elif path in ("/", "/info"):
             fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
             msgid = "".join(c for c in fields.get("msgid", "0") if c.isalnum() or c in "%_-")[:16]
             self.send(200, info_page(msgid, self.server.server_address[1], getattr(self.server, "model", None)))

@@ -264,6 +264,13 @@ TEST(SystemBlocksRun, ThePushedPackageBecomesTheBlocksOfTheManager)
     }, "the board's rows painted"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return VisibleWindow(program.Id(), "请等待...") == NULL; },
                                      "the login to end"));
+    // The board paints its rows before the market-initialisation worker
+    // has built the tables the members are looked up in: its report in
+    // the run log says they are in.
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        return testsupport::ReadWholeFile(strFolder + "Setting\\runlog.dat").find("当前包初始化==全部==成功") !=
+               std::string::npos;
+    }, "the market tables built"));
     PostMessageA(hMain, WM_COMMAND, ID_BLOCK_SETTINGS, 0);
     HWND hManager = NULL;
     ASSERT_TRUE(testsupport::WaitFor([&] { return (hManager = VisibleWindow(program.Id(), "自定义板块")) != NULL; },

@@ -27,6 +27,9 @@
 #include "pages/AccountHooks.h"
 #include "pages/WatchedStockRequests.h"
 #include "support/TestFiles.h"
+#include "support/ZipBuilder.h"
+#include "base/IniFile.h"
+#include "datastore/DataPaths.h"
 #include "support/Waits.h"
 #include <algorithm>
 #include <string>
@@ -427,6 +430,82 @@ TEST_F(FrameServices, FormulaFilesStayPlainAndNoProgramReachesTheDllFolder)
     Bytes cut = FormulaAnswer("e.dat", "abcdef");
     Answer(cut, (long)cut.size() - 1);
     EXPECT_FALSE(testsupport::PathExists(strFolder + "e.dat")) << "a length beyond the received bytes";
+}
+
+Bytes PackageAnswer(const char* pszName, long lKind, short nVersion, const std::string& data)
+{
+    Bytes packet = Head(0x0808, 420);
+    Put<short>(packet, 16, nVersion);
+    Put<long>(packet, 28, lKind);
+    PutText(packet, 224, pszName);
+    Put<long>(packet, 416, (long)data.size());
+    packet.insert(packet.end(), data.begin(), data.end());
+    return packet;
+}
+
+TEST_F(FrameServices, ASettingsPackageIsUnpackedIntoItsFolderAndOnlyThenDated)
+{
+    const std::string strSetting = (LPCSTR)GetSysPath(SYSPATH_SETTING);
+    const std::string strSelf = (LPCSTR)GetSysPath(SYSPATH_SELFDIR);
+    const CString strProfile = GetAppProfilePath();
+    ziptest::ZipBuilder good;
+    good.Add("package.ini", "[package]\r\nversion=7\r\n", true);
+    ziptest::ZipBuilder damaged;
+    damaged.Add("broken.ini", "[package]\r\n", true);
+    damaged.CorruptCrc(0);
+    ziptest::ZipBuilder leaving;
+    leaving.Add("..\\..\\left.ini", "x", false);
+    struct Case
+    {
+        const char* pszName;
+        long lKind;
+        std::string data;
+        long lReceivedCut;
+        const char* pszUnpacked;   // in the kind's folder, or null
+        const char* pszDated;      // the [LastUpdated] value expected, "" when none
+    } cases[] = {
+        {"_selfSetting.zip", SYSPATH_SETTING, good.Bytes(), 0, "package.ini", "7"},
+        {"  _selfSelfDir.zip  ", SYSPATH_SELFDIR, good.Bytes(), 0, "package.ini", "7"},
+        {"_selfSplitDir.zip", SYSPATH_SPLITDIR, damaged.Bytes(), 0, NULL, ""},
+        {"_selfSplitSetting.zip", SYSPATH_SPLITSETTING, leaving.Bytes(), 0, NULL, ""},
+        {"_selfFace.zip", SYSPATH_FACE, good.Bytes(), 1, NULL, ""},
+        {"_selfSetting.zip", SYSPATH_SELFDIR, good.Bytes(), 0, NULL, ""},
+        {"Torquelin.ini", SYSPATH_SETTING, good.Bytes(), 0, NULL, ""},
+        {"..\\_selfSetting.zip", SYSPATH_SETTING, good.Bytes(), 0, NULL, ""},
+        {"_selfExternDll.zip", SYSPATH_EXTERNDLL, good.Bytes(), 0, NULL, ""},
+        {"_selfSplitRestoreDir.zip", 99, good.Bytes(), 0, NULL, ""},
+    };
+    for (const Case& c : cases)
+    {
+        CString strKey = c.pszName;
+        strKey.Trim();
+        WriteIniString("LastUpdated", strKey, NULL, strProfile);
+        const std::string strFolder = (LPCSTR)GetSysPath(c.lKind);
+        ::DeleteFileA((strFolder + "package.ini").c_str());
+        Bytes packet = PackageAnswer(c.pszName, c.lKind, 7, c.data);
+        Answer(packet, (long)packet.size() - c.lReceivedCut);
+        SCOPED_TRACE(std::string(c.pszName) + " kind " + std::to_string(c.lKind));
+        if (c.pszUnpacked != NULL)
+        {
+            EXPECT_EQ("[package]\r\nversion=7\r\n", testsupport::ReadWholeFile(strFolder + c.pszUnpacked));
+            EXPECT_EQ(c.data, testsupport::ReadWholeFile(strSetting + (LPCSTR)strKey)) << "kept in Setting";
+        }
+        else
+        {
+            EXPECT_FALSE(testsupport::PathExists(strFolder + "package.ini"));
+        }
+        EXPECT_EQ(c.pszDated, std::string(GetIniString("LastUpdated", strKey, "", strProfile)));
+    }
+    EXPECT_FALSE(testsupport::PathExists(strSetting + "..\\left.ini"));
+    EXPECT_FALSE(testsupport::PathExists(strSetting + "..\\..\\left.ini"));
+    EXPECT_FALSE(testsupport::PathExists(strSetting + "..\\_selfSetting.zip"));
+    EXPECT_FALSE(testsupport::PathExists((LPCSTR)(GetSysPath(SYSPATH_EXTERNDLL) + "package.ini")));
+    // A newer package of the same name replaces the version; a damaged one keeps it.
+    Answer(PackageAnswer("_selfSetting.zip", SYSPATH_SETTING, 9, good.Bytes()));
+    EXPECT_EQ("9", std::string(GetIniString("LastUpdated", "_selfSetting.zip", "", strProfile)));
+    Answer(PackageAnswer("_selfSetting.zip", SYSPATH_SETTING, 11, damaged.Bytes()));
+    EXPECT_EQ("9", std::string(GetIniString("LastUpdated", "_selfSetting.zip", "", strProfile)));
+    (void)strSelf;
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 #include "base/FileSha256.h"
 #include "pages/DownloadedSetup.h"
 #include "pages/KqChildFrameNotify.h"
+#include "pages/InfoCommandHooks.h"
+#include "base/ZizeDavDll.h"
+#include "support/RealClick.h"
 #include <string>
 #include <vector>
 
@@ -41,6 +44,8 @@ public:
     std::vector<DragSeen> m_drags;
     std::vector<WORD> m_sent;
     CWnd* GetActiveView() override { return this; }
+    // The page that shows a security's web pages: this frame.
+    CKqChildFrame* FindStockInfoPageFrame() override { return this; }
     int SendPacket(const void* pPacket, int nLength, int, int) override
     {
         if (pPacket != NULL && nLength >= 2)
@@ -376,4 +381,245 @@ TEST_F(InfoLinks, DownloadMessagesRunTheDeclaredSetupAndTheUpdateCheck)
     EXPECT_EQ(0u, ReadWholeFile(m_strRecord).find("\"" + strSetup + "\" /test_pages_infolinks.exe\r\n"));
     g_pfnShowNoticePrompt = NULL;
     pFrame->DestroyWindow();
+}
+
+namespace {
+
+std::vector<CWnd*> g_techViews;
+void RecordTechAnalysis(CWnd* pView)
+{
+    g_techViews.push_back(pView);
+}
+
+std::string RunLogText()
+{
+    return ReadWholeFile(std::string(GetSysPath(SYSPATH_SETTING)) + "runlog.dat");
+}
+
+} // namespace
+
+TEST_F(InfoLinks, ServiceLinksOpenEveryTypeWith4105AndAskTheServerOtherwise)
+{
+    m_files.Write("ServiceTree.ini", "[S]\r\ns1=entry;other\r\n");
+    struct Case
+    {
+        const char* pszLink;
+        long lKind;              // 0: no "Compile Drag Data"
+        const char* pszText;
+        bool bRequest;           // the entry's 0x0502 request
+    };
+    const Case aCases[] = {
+        { "http://127.0.0.1/?u=%%user&p=%%Password;urlnotBar", 5, "http://127.0.0.1/?u=&p=", false },
+        { "http://127.0.0.1/f10?code=%s;url", 1, "http://127.0.0.1/f10?code=600000", false },
+        { "http://127.0.0.1/x;urlie", 2, "http://127.0.0.1/x", false },
+        { "notice.txt;txt", 3, "notice.txt", false },
+        { "交易;xiadan;trade\\client.exe", 4, "交易", false },
+        { "no separator", 0, "", false },
+        { "entry;other", 0, "", true },
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszLink);
+        m_pFrame->m_drags.clear();
+        m_pFrame->m_sent.clear();
+        m_pFrame->OpenServiceLink(c.pszLink, "S", "s1");
+        if (c.lKind == 0)
+            EXPECT_TRUE(m_pFrame->m_drags.empty());
+        else
+        {
+            ASSERT_EQ(1u, m_pFrame->m_drags.size());
+            EXPECT_EQ(4105u, m_pFrame->m_drags[0].nCode) << "4105 for every type of a service link";
+            EXPECT_EQ(c.lKind, m_pFrame->m_drags[0].lKind);
+            EXPECT_EQ(c.pszText, m_pFrame->m_drags[0].strText);
+        }
+        EXPECT_EQ(c.bRequest ? std::vector<WORD>{ 0x0502 } : std::vector<WORD>{}, m_pFrame->m_sent);
+    }
+    // The same urlnotBar link as an information link: 4115.
+    m_pFrame->m_drags.clear();
+    m_pFrame->OpenInfoLink(aCases[0].pszLink, "A", "a1");
+    ASSERT_EQ(1u, m_pFrame->m_drags.size());
+    EXPECT_EQ(4115u, m_pFrame->m_drags[0].nCode);
+}
+
+TEST_F(InfoLinks, AnExpressServiceLinkAddsItsFormulaOnAPageShowingASecurity)
+{
+    CreateZizeDavDll();
+    g_infoCommandHooks.pfnOpenTechAnalysis = RecordTechAnalysis;
+    g_techViews.clear();
+    struct Case
+    {
+        const char* pszLink;
+        bool bFormula;   // 4099 with the name
+    };
+    const Case aCases[] = {
+        { "MACD;express;Tech", true },
+        { "kdj;express;Tech", true },
+        { "NOSUCH;express;Tech", false },
+        { "MACD;express;Other", false },
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszLink);
+        m_pFrame->m_drags.clear();
+        m_pFrame->OpenServiceLink(c.pszLink, "S", "s1");
+        if (c.bFormula)
+        {
+            ASSERT_EQ(1u, m_pFrame->m_drags.size());
+            EXPECT_EQ(4099u, m_pFrame->m_drags[0].nCode);
+            EXPECT_EQ(std::string(c.pszLink).substr(0, std::string(c.pszLink).find(';')), m_pFrame->m_drags[0].strText);
+        }
+        else
+            EXPECT_TRUE(m_pFrame->m_drags.empty());
+    }
+    // Every link switched the page to technical analysis first.
+    EXPECT_EQ(4u, g_techViews.size());
+    // A page without a security: nothing at all.
+    g_pfnGetViewStockCode = NULL;
+    m_pFrame->m_drags.clear();
+    m_pFrame->OpenServiceLink("MACD;express;Tech", "S", "s1");
+    EXPECT_TRUE(m_pFrame->m_drags.empty());
+    EXPECT_EQ(4u, g_techViews.size());
+    g_infoCommandHooks.pfnOpenTechAnalysis = NULL;
+    ReleaseZizeDavDll();
+}
+
+TEST_F(InfoLinks, ServiceMenuEntriesComeFromServiceTreeIni)
+{
+    m_files.Write("ServiceTree.ini", "[服务]\r\n空=\r\n行情=http://127.0.0.1/s0;url\r\n"
+                                     "公告=http://127.0.0.1/s1;urlnotBar\r\n");
+    CMenu menu;
+    ASSERT_TRUE(menu.CreateMenu());
+    menu.AppendMenu(MF_STRING, 41122, "服务");
+    menu.AppendMenu(MF_STRING, 41123, "公告");
+    ::SetMenu(m_pMain->m_hWnd, menu.GetSafeHmenu());
+    // 41122 is the menu's placeholder; 41122 + n is entry n (empty values not counted).
+    m_pFrame->SendMessage(WM_COMMAND, 41122, 0);
+    EXPECT_TRUE(m_pFrame->m_drags.empty());
+    m_pFrame->SendMessage(WM_COMMAND, 41123, 0);
+    ASSERT_EQ(1u, m_pFrame->m_drags.size());
+    EXPECT_EQ(4105u, m_pFrame->m_drags[0].nCode);
+    EXPECT_EQ(5, m_pFrame->m_drags[0].lKind);
+    EXPECT_EQ("http://127.0.0.1/s1", m_pFrame->m_drags[0].strText);
+    std::string strText;
+    HANDLE hThread = ::CreateThread(NULL, 0, AnswerBoxInto, &strText, 0, NULL);
+    m_pFrame->SendMessage(WM_COMMAND, 41130, 0);
+    EXPECT_TRUE(WaitForEnd(hThread, "the box answerer"));
+    ::CloseHandle(hThread);
+    EXPECT_EQ("无此信息!", strText);
+    EXPECT_EQ(1u, m_pFrame->m_drags.size());
+    ::SetMenu(m_pMain->m_hWnd, NULL);
+}
+
+TEST_F(InfoLinks, TradingLinksRunOnlyFromInsideTheClientFolder)
+{
+    PlaceProgram("trade", "client.exe");
+    struct Case
+    {
+        const char* pszLink;
+        std::string strStarted;   // "" when nothing may start
+        const char* pszLogged;    // the refusal in the run log, or null
+    };
+    const std::vector<Case> cases = {
+        { "交易;xiadan;trade\\client.exe;-x;kind;;7", m_strClient + "trade\\client.exe", NULL },
+        { "交易;xiadan;\\trade\\client.exe", m_strClient + "trade\\client.exe", NULL },
+        { "交易;xiadan;C:\\windows\\notepad.exe", "", "交易链接的程序不在客户端目录内,不予运行:C:\\windows\\notepad.exe" },
+        { "交易;xiadan;..\\..\\x.exe", "", "交易链接的程序不在客户端目录内" },
+        { "交易;xiadan", "", NULL },
+        { "无;xiadan;trade\\client.exe", "", NULL },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszLink);
+        ::DeleteFileA(m_strRecord.c_str());
+        const size_t nLogBefore = RunLogText().size();
+        m_pFrame->m_drags.clear();
+        m_pFrame->OpenInfoLink(c.pszLink, "A", "a1");
+        EXPECT_TRUE(m_pFrame->m_drags.empty());
+        if (!c.strStarted.empty())
+        {
+            ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(m_strRecord).find("\r\n") != std::string::npos; },
+                                "the trading program's record"));
+            EXPECT_EQ(0u, ReadWholeFile(m_strRecord).find("\"" + c.strStarted + "\""));
+        }
+        if (c.pszLogged != NULL)
+        {
+            EXPECT_NE(std::string::npos, RunLogText().find(c.pszLogged, nLogBefore > 0 ? nLogBefore - 1 : 0));
+        }
+    }
+}
+
+namespace {
+
+struct PopupClick
+{
+    std::vector<std::string> texts;   // the pop-up's items, "-" for a separator
+    int nItem;                        // the item clicked
+    bool bClicked = false;
+    std::string strFailure;
+};
+
+// Waits for the frame's pop-up menu, reads its items and clicks one of
+// them with the real mouse.
+DWORD WINAPI ClickPopupItem(void* pParam)
+{
+    PopupClick* pClick = (PopupClick*)pParam;
+    HWND hMenuWnd = NULL;
+    if (!WaitFor([&] {
+            hMenuWnd = NULL;
+            while ((hMenuWnd = FindWindowExA(NULL, hMenuWnd, "#32768", NULL)) != NULL)
+            {
+                DWORD dwPid = 0;
+                GetWindowThreadProcessId(hMenuWnd, &dwPid);
+                if (dwPid == GetCurrentProcessId() && IsWindowVisible(hMenuWnd))
+                    return true;
+            }
+            return false;
+        }, "the 网上F10 pop-up"))
+        return 0;
+    HMENU hMenu = (HMENU)SendMessageA(hMenuWnd, 0x01E1 /* MN_GETHMENU */, 0, 0);
+    for (int i = 0; i < GetMenuItemCount(hMenu); i++)
+    {
+        char szText[128] = "";
+        GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
+        pClick->texts.push_back(GetMenuState(hMenu, (UINT)i, MF_BYPOSITION) & MF_SEPARATOR ? "-" : szText);
+    }
+    ::testing::AssertionResult result = ClickWhenReady(hMenuWnd, [&](POINT& pt) {
+        RECT rc;
+        if (!GetMenuItemRect(NULL, hMenu, (UINT)pClick->nItem, &rc))
+            return false;
+        pt = Centre(rc);
+        return true;
+    }, "the pop-up's item");
+    pClick->bClicked = result;
+    if (!result)
+        pClick->strFailure = result.message();
+    return 0;
+}
+
+} // namespace
+
+TEST_F(InfoLinks, TheF10PopupOpensTheEntryChosenWithTheMouse)
+{
+    m_files.Write("InfoTree.ini", "[A]\r\na=http://127.0.0.1/a;url\r\n[网上个股资料]\r\n"
+                                  "公司概况=http://127.0.0.1/f10?code=%s;url\r\n菜单分割条=-\r\n空项=\r\n"
+                                  "财务数据=http://127.0.0.1/fin?code=%s;urlnotBar\r\n[更多网上个股资料]\r\n"
+                                  "新闻=http://127.0.0.1/news?c=%s;url\r\n");
+    m_pMain->ShowWindow(SW_SHOW);
+    m_pMain->SetForegroundWindow();
+    CRect rc;
+    m_pFrame->GetWindowRect(&rc);
+    SetCursorPos(rc.left + 60, rc.top + 60);
+    PopupClick click;
+    click.nItem = 2;
+    HANDLE hThread = ::CreateThread(NULL, 0, ClickPopupItem, &click, 0, NULL);
+    m_pFrame->PostMessage(WM_COMMAND, 28696, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !m_pFrame->m_drags.empty(); }, "the chosen entry"));
+    EXPECT_TRUE(WaitForEnd(hThread, "the clicker"));
+    ::CloseHandle(hThread);
+    EXPECT_TRUE(click.bClicked) << click.strFailure;
+    EXPECT_EQ((std::vector<std::string>{ "公司概况", "-", "财务数据", "新闻" }), click.texts);
+    ASSERT_EQ(1u, m_pFrame->m_drags.size());
+    EXPECT_EQ(4115u, m_pFrame->m_drags[0].nCode);
+    EXPECT_EQ(5, m_pFrame->m_drags[0].lKind);
+    EXPECT_EQ("http://127.0.0.1/fin?code=600000", m_pFrame->m_drags[0].strText);
 }

@@ -17,6 +17,7 @@
 #include "pages/PageFrames.h"
 #include "pages/RequestRoad.h"
 #include "pages/StockListRequest.h"
+#include "pages/LoginStringLists.h"
 #include "base/IniFile.h"
 #include "base/SysPath.h"
 #include "datastore/DataPaths.h"
@@ -419,42 +420,76 @@ TEST_F(RequestRoad, TheStartupBatchCarriesTheStartPacketTheArchivesAndTheMarketL
     CFile file;
     ASSERT_TRUE(file.Open(strFinance, CFile::modeCreate | CFile::modeWrite));
     file.Close();
+    // The news file, the negative indexes without a value and the login's
+    // file list bring requests of their own.
+    WriteIniString("ScollNew", "ScollNewFileName", "news.txt", GetAppProfilePath());
+    const CString strNegative = GetSysPath(SYSPATH_SETTING) + "NegativeIndex.ini";
+    ASSERT_TRUE(file.Open(strNegative, CFile::modeCreate | CFile::modeWrite));
+    file.Write("[SHOWVALUE]\r\nPSY=\r\nKDJ=1\r\nWR=\r\n", 32);
+    file.Close();
+    DataSourceStringList().RemoveAll();
+    DataSourceStringList().Add("Foo.dll:x");
 
     auto dateOf = [](const BYTE* p) { long l; memcpy(&l, p + 20, 4); return l; };
+    auto nameOf = [](const BYTE* p, WORD wType) {
+        const int nAt = wType == 0x0505 ? 228 : wType == 0x0708 ? 36 : 24;
+        return std::string((const char*)p + nAt);
+    };
     for (int nMode : { 0, (int)STARTUP_MODE_FORCED })
     {
         CPtrArray packets;
         CDWordArray lengths;
         int nCount = m_frame.BuildStartupRequests(9, 258, packets, lengths, nMode);
         ASSERT_EQ(packets.GetSize(), nCount);
-        std::vector<WORD> types;
+        std::vector<std::string> seen;
         for (INT_PTR i = 0; i < packets.GetSize(); i++)
         {
             const BYTE* p = (const BYTE*)packets[i];
-            types.push_back(TypeOf(p));
-            EXPECT_EQ(9, p[2]);
-            EXPECT_EQ(1 << 2, p[3] & 0xFC);
+            const WORD wType = TypeOf(p);
+            char szType[8];
+            snprintf(szType, sizeof(szType), "%04X", wType);
+            const bool bNamed = wType == 0x0505 || wType == 0x0708 || wType == 0x0808;
+            seen.push_back(bNamed ? std::string(szType) + " " + nameOf(p, wType) : std::string(szType));
+            EXPECT_EQ(wType == 0x0708 ? 0 : 9, p[2]) << seen.back();
+            EXPECT_EQ(1 << 2, p[3] & 0xFC) << seen.back();
         }
         // Without infopath.ini and a status bar: no information or index-strip request.
-        ASSERT_EQ((std::vector<WORD>{ 0x0103, 0x0806, 0x0803, 0x0801, 0x0101 }), types);
+        const std::vector<std::string> expected = {
+            "0103",
+            "0505 news.txt", "0505 Notice.cfg", "0505 clientversion.ini", "0505 sjsxxn.ini",
+            "0505 condition.ini", "0505 SelectStockTree.ini",
+            "0708 Foo.dll",
+            "0505 PSY.ini", "0505 WR.ini",
+            "0806", "0803", "0801",
+            "0808 selfBlock.zip", "0808 _selfSetting.zip", "0808 _selfSelfDir.zip", "0808 _selfFace.zip",
+            "0808 _selfSplitDir.zip", "0808 _selfSplitRestoreDir.zip", "0808 _selfSplitSetting.zip",
+            "0808 _selfExternDll.zip",
+            "0101",
+        };
+        ASSERT_EQ(expected, seen);
         EXPECT_EQ(28u, lengths[0]);
-        for (int i = 1; i <= 3; i++)
+        const int nArchives = 10;
+        for (int i = nArchives; i < nArchives + 3; i++)
         {
             EXPECT_EQ(28u, lengths[i]);
             short nOne;
             memcpy(&nOne, (const BYTE*)packets[i] + 16, 2);
             EXPECT_EQ(1, nOne);
         }
-        EXPECT_EQ(0, dateOf((const BYTE*)packets[2]));   // no default.PWR
-        EXPECT_EQ(nMode == STARTUP_MODE_FORCED ? 0 : 20261201, dateOf((const BYTE*)packets[3]));
-        const BYTE* pList = (const BYTE*)packets[4];
+        EXPECT_EQ(0, dateOf((const BYTE*)packets[nArchives + 1]));   // no default.PWR
+        EXPECT_EQ(nMode == STARTUP_MODE_FORCED ? 0 : 20261201, dateOf((const BYTE*)packets[nArchives + 2]));
+        const INT_PTR nList = packets.GetSize() - 1;
+        const BYTE* pList = (const BYTE*)packets[nList];
         short nListCount;
         memcpy(&nListCount, pList + 16, 2);
         EXPECT_GE(nListCount, 2);
-        EXPECT_EQ((DWORD)(20 + nListCount * 8), lengths[4]);
+        EXPECT_EQ((DWORD)(20 + nListCount * 8), lengths[nList]);
         EXPECT_EQ(0x2A09, TypeOf(pList + 22));
         FreeRequestPackets(packets);
     }
+    DataSourceStringList().RemoveAll();
+    ::DeleteFileA(strNegative);
+    WriteIniString("ScollNew", "ScollNewFileName", NULL, GetAppProfilePath());
     ::DeleteFileA(strFinance);
     // The information link sends no start packet and no archives.
     CPtrArray packets;

@@ -279,7 +279,9 @@ TEST_F(Wizard, WithoutTheLibraryNothingOpens)
     ASSERT_TRUE(loaded.Load());
     EXPECT_EQ(1, loaded.OpenCompile(m_pMain->m_hWnd, 0, 2)) << "mode 2 keeps the main window";
     EXPECT_EQ(0, loaded.OpenCompile(m_pFrame->m_hWnd, 0, 0));
-    EXPECT_EQ(0, loaded.FindExpression("MA"));
+    EXPECT_EQ(1, loaded.FindExpression("MA")) << "the stand-in finds its technical formulas by name";
+    EXPECT_EQ(2, loaded.FindExpression("macd"));
+    EXPECT_EQ(0, loaded.FindExpression("MA买入")) << "a screening formula is no technical one";
     EXPECT_EQ(0, loaded.ShowExpression(1));
     FormulaDllMessage other(0x0701);
     EXPECT_TRUE(loaded.OpenExpress(0, &other) == NULL) << "other operations give null";

@@ -1,0 +1,258 @@
+// The information site: the address of its HTTP entry from Communication.ini
+// [资讯站点], the download component (the Download.dll stand-in beside the
+// test) told the site once, downloads from the test web responder reported
+// to the owner window with "PIM_DOWNLOADDATA_MSG" (states 0, 4, 2; 9 after a
+// setup program with its digest), refused and failed ones, the display name
+// of a link and the temporary file writer.
+#include "market/LinkTestSupport.h"
+#include <gtest/gtest.h>
+#include "base/DownloadDll.h"
+#include "base/DownloadFileItem.h"
+#include "base/FileSha256.h"
+#include "base/SysPath.h"
+#include "datastore/DataPaths.h"
+#include "fw/WinApp.h"
+#include "market/CommSiteConfig.h"
+#include "pages/InfoSite.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string RecordPath()
+{
+    return testsupport::ModuleFolder() + "download-record.txt";
+}
+
+std::vector<std::string> RecordLines()
+{
+    std::vector<std::string> lines;
+    const std::string strText = testsupport::ReadWholeFile(RecordPath());
+    size_t nAt = 0;
+    while (nAt < strText.size())
+    {
+        size_t nEnd = strText.find("\r\n", nAt);
+        if (nEnd == std::string::npos)
+            nEnd = strText.size();
+        lines.push_back(strText.substr(nAt, nEnd - nAt));
+        nAt = nEnd + 2;
+    }
+    return lines;
+}
+
+// The site's current server in Communication.ini; an empty address removes it.
+void SetSite(const char* pszAddress, const char* pszVirtualPath)
+{
+    CCommSiteConfig config;
+    config.WriteProfileString(INFO_SITE_SECTION, "Socket/Http/Https_Cur_Server", "测试资讯站点");
+    config.WriteProfileString("测试资讯站点", "Socket/Http/Https_Address0", pszAddress);
+    config.WriteProfileString("测试资讯站点", "Socket/Http/Https_HttpVirtualPath0", pszVirtualPath);
+}
+
+// The SHA-256 of a file as lower-case hexadecimal digits.
+std::string FileSha256Hex(const std::string& strPath)
+{
+    HANDLE hFile = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    BYTE digest[32];
+    char szText[65] = "";
+    if (hFile != INVALID_HANDLE_VALUE && Sha256OfOpenFile(hFile, digest))
+        FormatSha256Text(digest, szText);
+    if (hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(hFile);
+    std::string strHex = szText;
+    for (char& c : strHex)
+        c = (char)tolower((unsigned char)c);
+    return strHex;
+}
+
+// The owner window: every "PIM_DOWNLOADDATA_MSG" wParam 2 record it gets.
+#pragma pack(push, 1)
+struct ProgressRecord
+{
+    long lState;
+    long lTotal;
+    long lCurrent;
+    char szText[256];
+};
+#pragma pack(pop)
+
+class OwnerWnd : public CWnd
+{
+public:
+    struct Seen
+    {
+        long lState;
+        long lTotal;
+        long lCurrent;
+        std::string strText;
+    };
+    std::vector<Seen> m_seen;
+    DWORD m_dwSenderThread = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        static const UINT s_nMessage = RegisterWindowMessageA("PIM_DOWNLOADDATA_MSG");
+        if (message == s_nMessage && wParam == 2 && lParam != 0)
+        {
+            const ProgressRecord* p = (const ProgressRecord*)lParam;
+            m_seen.push_back({p->lState, p->lTotal, p->lCurrent, std::string(p->szText, strnlen(p->szText, 256))});
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class InfoSite : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SetEnvironmentVariableA("TORQU_DOWNLOAD_RECORD", RecordPath().c_str());
+        ::DeleteFileA(RecordPath().c_str());
+        if (AfxGetApp() == NULL)
+            s_pApp.reset(new CWinApp("InfoSiteTest"));
+    }
+    static std::unique_ptr<CWinApp> s_pApp;
+};
+std::unique_ptr<CWinApp> InfoSite::s_pApp;
+
+TEST_F(InfoSite, TheEntryAddressFollowsTheSiteAndTheSiteIsToldOnce)
+{
+    struct Case
+    {
+        const char* pszAddress;
+        const char* pszVirtualPath;
+        const char* pszCommand;
+        const char* pszPath;
+        const char* pszUrl;
+    } cases[] = {
+        {"", "", "PimInfoCommand", "info/Info.dll?", "http://127.0.0.1/info/Info.dll?Info&"},
+        {"127.0.0.1:8123", "vpath/x.dll?", "PimInfoCommand", "info/Info.dll?",
+         "http://127.0.0.1:8123/vpath/x.dll?PimInfoCommand&"},
+        {"127.0.0.1:8123", "", "PimInfoCommand", "info/Info.dll?", "http://127.0.0.1:8123/info/Info.dll?PimInfoCommand&"},
+        {"127.0.0.1:8123", "", "", "info/Info.dll?", "http://127.0.0.1:8123/info/Info.dll?"},
+        {"127.0.0.1:8123", "", "PimInfoCommand", "", "http://127.0.0.1:8123/"},
+    };
+    for (const Case& c : cases)
+    {
+        SetSite(c.pszAddress, c.pszVirtualPath);
+        CString strOut;
+        EXPECT_EQ(std::string(c.pszUrl), (LPCSTR)GetInfoSiteUrl(strOut, c.pszCommand, c.pszPath)) << c.pszAddress;
+        EXPECT_EQ(std::string(c.pszUrl), (LPCSTR)strOut);
+    }
+    // The component was loaded once and told the site once.
+    ASSERT_TRUE(GetInfoSiteDownloader()->IsLoaded());
+    int nSites = 0;
+    for (const std::string& strLine : RecordLines())
+        if (strLine.rfind("OperatorA|site|", 0) == 0)
+        {
+            nSites++;
+            EXPECT_EQ("OperatorA|site|资讯站点|资讯|" + std::string(GetAppProfilePath()), strLine);
+        }
+    EXPECT_EQ(1, nSites);
+    EXPECT_EQ(GetInfoSiteDownloader(), GetInfoSiteDownloader());
+}
+
+TEST_F(InfoSite, DownloadsFromTheResponderAreReportedToTheOwner)
+{
+    linktest::QuoteServer server;
+    std::string strError;
+    ASSERT_TRUE(server.Start(strError, "--web-port 0")) << strError;
+    const std::string strPort = server.Command("WEBPORT").substr(3);
+    ASSERT_NE("0", strPort);
+    const std::string strBase = "http://127.0.0.1:" + strPort;
+
+    OwnerWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    CWnd* pOldMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = &owner;
+    const std::string strData = (LPCSTR)GetSysPath(SYSPATH_DOWNLOADTEMP);
+    const std::string strProgram = (LPCSTR)GetAppDir();
+    ::DeleteFileA((strProgram + "Setup.EXE").c_str());
+    struct Case
+    {
+        std::string strAddress;
+        std::vector<long> states;
+        const char* pszContent;   // in the saved file, or null when nothing is saved
+    } cases[] = {
+        {strBase + "/info/Info.dll?PimInfoCommand&0A0B", {0, 4, 2}, "请求 PimInfoCommand&0A0B"},
+        {strBase + "/info/Info.dll?Other", {0, 2}, NULL},
+        {"http://192.0.2.1:" + strPort + "/info/Info.dll?PimInfoCommand", {0, 2}, NULL},
+        {"file:///C:/windows/win.ini", {0, 2}, NULL},
+        {strBase + "/setup/Setup.EXE", {0, 4, 2, 9}, "MZ"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.strAddress);
+        owner.m_seen.clear();
+        DownloadFileItem item;
+        RunInfoSiteDownload(&item, c.strAddress.c_str());
+        EXPECT_EQ(c.strAddress, (LPCSTR)item.strText1);
+        EXPECT_EQ(strData, (LPCSTR)item.strText2);
+        EXPECT_EQ(strProgram, (LPCSTR)item.strText3);
+        EXPECT_EQ(strData, (LPCSTR)item.strText4);
+        EXPECT_EQ(owner.GetSafeHwnd(), item.hOwner);
+        EXPECT_EQ(1, item.nFlagA);
+        EXPECT_EQ(1, item.nFlagB);
+        const long lLast = c.states.back();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !owner.m_seen.empty() && owner.m_seen.back().lState == lLast; },
+                                           "the last report"));
+        std::vector<long> states;
+        for (const OwnerWnd::Seen& seen : owner.m_seen)
+            states.push_back(seen.lState);
+        EXPECT_EQ(c.states, states);
+        EXPECT_EQ(c.strAddress, owner.m_seen[0].strText);
+        const std::string strSaved = owner.m_seen[c.pszContent != NULL ? 2 : 1].strText;
+        if (c.pszContent == NULL)
+        {
+            EXPECT_EQ("", strSaved) << "nothing saved";
+            continue;
+        }
+        const std::string strFile = testsupport::ReadWholeFile(strSaved);
+        EXPECT_NE(std::string::npos, strFile.find(c.pszContent));
+        EXPECT_EQ((long)strFile.size(), owner.m_seen[1].lTotal);
+        EXPECT_EQ((long)strFile.size(), owner.m_seen[1].lCurrent);
+        if (lLast == 9)
+        {
+            EXPECT_EQ(strProgram + "Setup.EXE", strSaved) << "a setup goes to the program folder";
+            EXPECT_EQ(FileSha256Hex(strSaved), owner.m_seen[3].strText);
+        }
+        else
+        {
+            EXPECT_EQ(strData, strSaved.substr(0, strData.size())) << "other files to the download folder";
+        }
+    }
+    ::DeleteFileA((strProgram + "Setup.EXE").c_str());
+    // Every query reached the responder's log; the refused ones never left.
+    int nQueries = 0;
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+        if (line.strEvent == "httpinfo")
+            nQueries++;
+    EXPECT_EQ(3, nQueries);
+    int nFailed = 0;
+    for (const std::string& strLine : RecordLines())
+        if (strLine.rfind("failed|", 0) == 0)
+            nFailed++;
+    EXPECT_EQ(3, nFailed);
+    AfxGetApp()->m_pMainWnd = pOldMain;
+    owner.DestroyWindow();
+}
+
+TEST_F(InfoSite, LinkNamesAndTheTemporaryFile)
+{
+    EXPECT_EQ("未知", std::string(GetLinkDisplayName(300)));
+    EXPECT_EQ("未知", std::string(GetLinkDisplayName(258))) << "no connection";
+    const std::string strTemp = std::string(GetSysPath(SYSPATH_SETTING)) + "temp.txt";
+    EXPECT_EQ(strTemp, std::string(WriteTempFile("abc", 3, "")));
+    EXPECT_EQ("abc", testsupport::ReadWholeFile(strTemp));
+    EXPECT_EQ("", std::string(WriteTempFile("x", 1, "Z:\\no such folder\\x.txt")));
+    EXPECT_EQ("", std::string(WriteTempFile(NULL, 3, "")));
+    EXPECT_EQ("", std::string(WriteTempFile("abc", 0, "")));
+    EXPECT_EQ("abc", testsupport::ReadWholeFile(strTemp)) << "unchanged";
+}
+
+} // namespace
