@@ -65,6 +65,12 @@ int ExportStocks(CWnd* pView)
     return pGrid != NULL ? pGrid->ExportStocks() : 0;
 }
 
+int ExportView(CWnd* pView)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    return pPage != NULL && pPage->m_hWnd != NULL ? pPage->ExportFile() : 0;
+}
+
 int RemoveCurrentStock(CWnd* pView)
 {
     CKqGridTable* pGrid = ReportGridOf(pView);
@@ -175,4 +181,5 @@ void InstallPageCommandHooks()
     g_pageCommandHooks.pfnGetStockList = &GetStockList;
     g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
     g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;
+    g_pageCommandHooks.pfnExportView = &ExportView;
 }
