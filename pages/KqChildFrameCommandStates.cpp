@@ -219,7 +219,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
     if (nID == COMMAND_OPTION_QUOTES)
         return g_frameWindowHooks.pfnOpenOptionQuotes != NULL;
     if (nID == COMMAND_EXPORT_FILE)
-        return g_pageCommandHooks.pfnExportView != NULL;
+        return g_pageCommandHooks.pfnExportView != NULL && g_pageCommandHooks.pfnCanExportView != NULL &&
+               GetActiveCutPage() != NULL && g_pageCommandHooks.pfnCanExportView(GetActiveCutPage());
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

@@ -58,6 +58,10 @@ struct PageCommandHooks
     // 30040 导出文件: the page view's export (its file dialog, then the
     // file); 0 for a view that is no page view or when nothing was written.
     int (*pfnExportView)(CWnd* pView);
+    // Whether the view's export writes something: a page view with a chart
+    // page, or one with an export of its own (the table pages' export is
+    // not there yet).
+    int (*pfnCanExportView)(CWnd* pView);
 };
 
 extern PageCommandHooks g_pageCommandHooks;

@@ -64,6 +64,7 @@ public:
     // a file; after "确认提示" (overwrite or write) is answered Yes a picture
     // of the page is written. 1 when the file was written.
     virtual int ExportFile();
+    virtual BOOL CanExportFile() { return TRUE; }
 
     // Empties the records (the command that opens the page does).
     void ClearRecords();

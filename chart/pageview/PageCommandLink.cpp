@@ -71,6 +71,12 @@ int ExportView(CWnd* pView)
     return pPage != NULL && pPage->m_hWnd != NULL ? pPage->ExportFile() : 0;
 }
 
+int CanExportView(CWnd* pView)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    return pPage != NULL && pPage->m_hWnd != NULL && pPage->CanExportFile();
+}
+
 int RemoveCurrentStock(CWnd* pView)
 {
     CKqGridTable* pGrid = ReportGridOf(pView);
@@ -182,4 +188,5 @@ void InstallPageCommandHooks()
     g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
     g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;
     g_pageCommandHooks.pfnExportView = &ExportView;
+    g_pageCommandHooks.pfnCanExportView = &CanExportView;
 }

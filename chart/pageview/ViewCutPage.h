@@ -277,6 +277,9 @@ public:
     // Excel and picture formats, then ExportPage in the format the chosen
     // name's extension gives. ExportPage's result, 0 when cancelled.
     virtual int ExportFile();
+    // Whether ExportFile writes something: a chart page is shown (a table
+    // page's export through its table window is not there yet).
+    virtual BOOL CanExportFile();
     // The export format of a file name: 0 text (.txt), 1 Excel (.xls),
     // EXPORT_FORMAT_PICTURE (.bmp); -1 for another extension.
     static int ExportFormatOf(LPCSTR lpszPath);

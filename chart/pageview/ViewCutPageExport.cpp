@@ -53,8 +53,15 @@ int CViewCutPage::ExportFormatOf(LPCSTR lpszPath)
     return -1;
 }
 
+BOOL CViewCutPage::CanExportFile()
+{
+    return m_pCurrentPage != NULL && GetTableBaseWnd() == NULL;
+}
+
 int CViewCutPage::ExportFile()
 {
+    if (!CanExportFile())
+        return 0;
     CDataOutput dlg(this, DATAOUTPUT_TEXT | DATAOUTPUT_EXCEL | DATAOUTPUT_PICTURE);
     if (dlg.DoModal() != IDOK || dlg.m_strFilePath.IsEmpty())
         return 0;

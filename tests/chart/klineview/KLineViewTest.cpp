@@ -23,6 +23,10 @@
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
 #include "market/StockRules.h"
+#include "controls/ControlsRes.h"
+#include "support/OwnWindows.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
 #include "market/MarketTestData.h"
 #include "market/MarketTables.h"
 #include "chart/painter/FigurePainter.h"
@@ -1535,4 +1539,111 @@ TEST_F(KLineView, AFileThatCannotBeMadeIsReportedAndNothingWritten)
     ASSERT_EQ(1u, m_pApp->m_prompts.size());
     EXPECT_EQ(CString("保存失败"), m_pApp->m_prompts[0]);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strPath.c_str()));
+}
+
+namespace {
+
+// The export dialog as the user fills it, on a thread of its own while
+// the test's thread runs the dialog: the proposed name read, the path typed
+// and OK pressed.
+struct ExportDialogSeen
+{
+    std::string strPath;       // typed
+    std::string strProposed;
+    bool bSeen = false;
+};
+
+DWORD WINAPI FillExportDialog(void* pParam)
+{
+    ExportDialogSeen* pSeen = static_cast<ExportDialogSeen*>(pParam);
+    HWND hDlg = NULL;
+    if (!testsupport::WaitFor([&] { return (hDlg = testsupport::FindOwnVisibleWindow("#32770", "导出文件")) != NULL; },
+                              "the export dialog"))
+        return 0;
+    pSeen->bSeen = true;
+    char szName[MAX_PATH] = "";
+    ::GetDlgItemTextA(hDlg, IDC_OUTPUT_NAME, szName, sizeof(szName));
+    pSeen->strProposed = szName;
+    ::SendMessageA(::GetDlgItem(hDlg, IDC_OUTPUT_NAME), WM_SETTEXT, 0, (LPARAM)pSeen->strPath.c_str());
+    ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
+    return 0;
+}
+
+std::vector<std::string> s_viewQuestions;
+BOOL s_bViewAnswer = TRUE;
+BOOL NoteViewQuestion(LPCSTR lpszText, LPCSTR lpszCaption)
+{
+    s_viewQuestions.push_back(std::string(lpszCaption) + "|" + lpszText);
+    return s_bViewAnswer;
+}
+
+} // namespace
+
+// 导出文件 (30040) of the page frame: enabled over the K-line page, it opens
+// the export dialog with the three formats; a .txt name, confirmed, gets the
+// page's text; No to the question leaves an existing file as it was.
+TEST_F(KLineView, TheExportCommandOfThePageFrameWritesTheTextOfTheKLinePage)
+{
+    // The frame reads the page code of the view's record (105, a K-line
+    // page) as the program lets it.
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnGetStockRecord = &RecordOfView;
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 30040, "导出文件(&E)...");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndex = 0;
+    state.m_nIndexMax = 1;
+    state.m_nID = 30040;
+    state.DoUpdate(m_pFrame, TRUE);
+    EXPECT_EQ(0u, menu.GetMenuState(30040, MF_BYCOMMAND) & MF_GRAYED) << "enabled over the K-line page";
+
+    const std::string strPath = m_folder.Dir() + "command.txt";
+    ::DeleteFileA(strPath.c_str());
+    g_pfnViewQuestion = &NoteViewQuestion;
+    // A main window of a test before, destroyed, left WM_QUIT for the
+    // thread: it would end the dialog's modal loop at once.
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    struct Case
+    {
+        bool bAnswer;
+        const char* pszQuestion;
+        bool bWritten;
+    };
+    const Case cases[] = {
+        {true, "确认提示|确定输出文件到：%s吗？", true},
+        {false, "确认提示|文件：%s已存在，确定要覆盖吗？", false},
+    };
+    for (const Case& c : cases)
+    {
+        s_viewQuestions.clear();
+        s_bViewAnswer = c.bAnswer;
+        if (!c.bWritten)
+            testsupport::WriteWholeFile(strPath, "kept");
+        ExportDialogSeen seen;
+        seen.strPath = strPath;
+        HANDLE hThread = ::CreateThread(NULL, 0, FillExportDialog, &seen, 0, NULL);
+        m_pFrame->SendMessage(WM_COMMAND, 30040, 0);
+        ASSERT_TRUE(testsupport::WaitForEnd(hThread, "the dialog filler"));
+        ::CloseHandle(hThread);
+        ASSERT_TRUE(seen.bSeen);
+        EXPECT_EQ(std::string((LPCSTR)GetAppDir()) + "Kq.txt", seen.strProposed) << "the text tab first";
+        char szQuestion[512];
+        snprintf(szQuestion, sizeof(szQuestion), c.pszQuestion, strPath.c_str());
+        EXPECT_EQ(std::vector<std::string>{szQuestion}, s_viewQuestions);
+        const std::string strText = ReadText(strPath);
+        if (c.bWritten)
+        {
+            EXPECT_EQ(0u, strText.find("股票名:")) << strText.substr(0, 40);
+            EXPECT_NE(std::string::npos, strText.find("\t股票代码:600000\r\n日期\t开盘价\t"));
+        }
+        else
+            EXPECT_EQ("kept", strText);
+    }
+    g_pfnViewQuestion = NULL;
+    g_wizardViewHooks = saved;
 }
