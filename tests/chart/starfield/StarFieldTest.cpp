@@ -16,6 +16,10 @@
 #include "chart/objects/KqFigureGroup.h"
 #include "chart/painter/FigurePainter.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/pageview/PageCommandLink.h"
+#include "controls/ControlsRes.h"
+#include "pages/WizardViewHooks.h"
+#include "pages/PageCommandHooks.h"
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRMainManager.h"
 #include "chart/side/DrawRTable.h"
@@ -1067,3 +1071,87 @@ TEST_F(StarField, TheTitleLineAndTheEndValuesOfTheXAxisArePaintedWholeInsideTheF
     }
 }
 
+
+namespace {
+
+// The export dialog filled on a thread of its own while the test's thread
+// runs it: the path typed and OK pressed.
+DWORD WINAPI TypeExportPath(void* pParam)
+{
+    std::string* pPath = static_cast<std::string*>(pParam);
+    HWND hDlg = NULL;
+    if (!testsupport::WaitFor([&] { return (hDlg = testsupport::FindOwnVisibleWindow("#32770", "导出文件")) != NULL; },
+                              "the export dialog"))
+        return 0;
+    ::SendMessageA(::GetDlgItem(hDlg, IDC_OUTPUT_NAME), WM_SETTEXT, 0, (LPARAM)pPath->c_str());
+    ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
+    return 1;
+}
+
+BOOL YesToTheView(LPCSTR, LPCSTR)
+{
+    return TRUE;
+}
+
+BOOL RecordOfPageView(CWnd* pView, StockInfoRecord* pOut)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    if (pPage == NULL)
+        return FALSE;
+    *pOut = pPage->m_record;
+    return TRUE;
+}
+
+} // namespace
+
+// The page view's export, which 导出文件 (30040) of the page frame runs,
+// reaches the star field's export: the stars as text in the file named in
+// the export dialog. The frame's rule keeps 30040 grey over the star field
+// (its record's page code, 0x72, is none of the exported pages').
+TEST_F(StarField, TheViewsExportWritesTheStarsAnd30040StaysGreyOverThem)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10100), QuoteOf(1, 9900)});
+    ASSERT_NE(nullptr, pPage);
+    InstallPageCommandHooks();
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnGetStockRecord = &RecordOfPageView;
+    g_pfnViewQuestion = &YesToTheView;
+    // A main window of a test before, destroyed, left WM_QUIT for the
+    // thread: it would end the dialog's modal loop at once.
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    std::string strPath = std::string(GridTestProfilePath()) + ".command.txt";
+    ::DeleteFileA(strPath.c_str());
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 30040, "导出文件(&E)...");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndex = 0;
+    state.m_nIndexMax = 1;
+    state.m_nID = 30040;
+    state.DoUpdate(m_pFrame, TRUE);
+    EXPECT_EQ(0x72, (int)m_pView->m_record.lValue);
+    EXPECT_NE(0u, menu.GetMenuState(30040, MF_BYCOMMAND) & MF_GRAYED);
+    HANDLE hThread = ::CreateThread(NULL, 0, TypeExportPath, &strPath, 0, NULL);
+    // What the frame's 30040 runs for the active view.
+    ASSERT_NE(nullptr, g_pageCommandHooks.pfnExportView);
+    EXPECT_EQ(1, g_pageCommandHooks.pfnExportView(m_pView));
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the dialog filler"));
+    DWORD dwSeen = 0;
+    ::GetExitCodeThread(hThread, &dwSeen);
+    ::CloseHandle(hThread);
+    g_pfnViewQuestion = NULL;
+    g_wizardViewHooks = saved;
+    EXPECT_EQ(1u, dwSeen) << "the export dialog came";
+    CFile file;
+    ASSERT_TRUE(file.Open(strPath.c_str(), CFile::modeRead));
+    std::string strText((size_t)file.GetLength(), '\0');
+    file.Read(&strText[0], (UINT)strText.size());
+    file.Close();
+    EXPECT_EQ(0u, strText.find("标    题:星空图数据文本导出文件\r\n"));
+    EXPECT_NE(std::string::npos, strText.find("600001\t股600001\t-1.00\t9.90\r\n600000\t股600000\t1.00\t10.10\r\n"));
+    ::DeleteFileA(strPath.c_str());
+}
