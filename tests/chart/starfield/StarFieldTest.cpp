@@ -20,6 +20,7 @@
 #include "controls/ControlsRes.h"
 #include "pages/WizardViewHooks.h"
 #include "pages/PageCommandHooks.h"
+#include "pages/ThemedPopupMenu.h"
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRMainManager.h"
 #include "chart/side/DrawRTable.h"
@@ -1154,4 +1155,91 @@ TEST_F(StarField, TheViewsExportWritesTheStarsAnd30040StaysGreyOverThem)
     EXPECT_EQ(0u, strText.find("标    题:星空图数据文本导出文件\r\n"));
     EXPECT_NE(std::string::npos, strText.find("600001\t股600001\t-1.00\t9.90\r\n600000\t股600000\t1.00\t10.10\r\n"));
     ::DeleteFileA(strPath.c_str());
+}
+
+namespace {
+
+// The entries of the menu the themed popup shows for a menu handed to it
+// (a menu whose first item is a submenu shows that submenu), a submenu's
+// entries after a tab.
+std::vector<std::string> s_shownMenu;
+int s_nMenusShown = 0;
+
+void ReadMenu(HMENU hMenu, const std::string& strIndent, std::vector<std::string>& entries)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+    {
+        char szText[128] = "";
+        ::GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
+        entries.push_back(strIndent + szText);
+        if (HMENU hSub = ::GetSubMenu(hMenu, i))
+            ReadMenu(hSub, strIndent + "\t", entries);
+    }
+}
+
+UINT NoteShownMenu(CWnd*, HMENU hMenu, int, int, DWORD)
+{
+    s_nMenusShown++;
+    s_shownMenu.clear();
+    HMENU hShown = ::GetSubMenu(hMenu, 0) != NULL ? ::GetSubMenu(hMenu, 0) : hMenu;
+    ReadMenu(hShown, "", s_shownMenu);
+    return 0;
+}
+
+} // namespace
+
+// A real right click over the stars gives the star field's menu: the two
+// preset fields and the X and Y menus with the profile's column names; a
+// right click left of the drawing area gives none.
+TEST_F(StarField, ARealRightClickOverTheStarsGivesTheStarMenu)
+{
+    CCutStarField* pPage = OpenWith(11157, 10057, {QuoteOf(0, 10100), QuoteOf(1, 9900)});
+    ASSERT_NE(nullptr, pPage);
+    const CRect area = pPage->GetFigure()->GetArea();
+    const ThemedMenuHook pfnSaved = SetThemedMenuHook(&NoteShownMenu);
+    struct Case
+    {
+        POINT point;      // logical, in the page
+        bool bMenu;
+    };
+    const Case cases[] = {
+        {POINT{area.left + area.Width() / 2, area.top + area.Height() / 2}, true},
+        {POINT{area.left - 30, area.top + area.Height() / 2}, false},
+    };
+    for (const Case& c : cases)
+    {
+        s_nMenusShown = 0;
+        s_shownMenu.clear();
+        const POINT aim = ToDevice(c.point);
+        HWND hView = m_pView->m_hWnd;
+        ASSERT_TRUE(testsupport::ClickWhenReady(hView, [&](POINT& pt) {
+            pt = aim;
+            ::ClientToScreen(hView, &pt);
+            return true;
+        }, "the star field", false, true));
+        ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the click taken"));
+        if (!c.bMenu)
+        {
+            EXPECT_EQ(0, s_nMenusShown) << "no menu left of the drawing area";
+            continue;
+        }
+        ASSERT_TRUE(PumpUntil([] { return s_nMenusShown > 0; }, "the star menu"));
+        const std::vector<std::string> top = [] {
+            std::vector<std::string> v;
+            for (const std::string& entry : s_shownMenu)
+                if (entry[0] != '\t')
+                    v.push_back(entry);
+            return v;
+        }();
+        EXPECT_EQ((std::vector<std::string>{"选择星空", "选择X轴", "选择Y轴"}), top);
+        auto has = [](const std::string& entry) {
+            return std::find(s_shownMenu.begin(), s_shownMenu.end(), entry) != s_shownMenu.end();
+        };
+        EXPECT_TRUE(has("\t价盘星空图"));
+        EXPECT_TRUE(has("\t涨盘星空图"));
+        EXPECT_TRUE(has("\t" + std::string((LPCSTR)CCutStarField::ColumnName(11151)))) << "an X column";
+        EXPECT_TRUE(has("\t" + std::string((LPCSTR)CCutStarField::ColumnName(10055)))) << "a Y column";
+        EXPECT_FALSE(has("\tX可选"));
+    }
+    SetThemedMenuHook(pfnSaved);
 }
