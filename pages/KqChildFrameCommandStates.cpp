@@ -222,6 +222,9 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenBrokerList != NULL;
     if (nID == COMMAND_OPTION_QUOTES)
         return g_frameWindowHooks.pfnOpenOptionQuotes != NULL;
+    if (nID == COMMAND_EXPORT_FILE)
+        return g_pageCommandHooks.pfnExportView != NULL && g_pageCommandHooks.pfnCanExportView != NULL &&
+               GetActiveCutPage() != NULL && g_pageCommandHooks.pfnCanExportView(GetActiveCutPage());
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;
@@ -303,7 +306,7 @@ BOOL CKqChildFrame::OnUpdateMainMenuCommand(CCmdUI* pCmdUI)
     case 29873:
         bRule = page.bRecord;
         break;
-    case 30040:
+    case COMMAND_EXPORT_FILE:
         bRule = IsExportablePageCode(page.PageCode());
         break;
     case 30027:

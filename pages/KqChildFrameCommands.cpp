@@ -268,6 +268,11 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 30066:
         ImportBlockFromText(CString());
         return TRUE;
+    case COMMAND_EXPORT_FILE:
+        // The active page view exports its content.
+        if (g_pageCommandHooks.pfnExportView != NULL && pPage != NULL)
+            g_pageCommandHooks.pfnExportView(pPage);
+        return TRUE;
     case COMMAND_ARBITRAGE:
         if (g_frameWindowHooks.pfnOpenArbitrage != NULL)
             g_frameWindowHooks.pfnOpenArbitrage(this);

@@ -55,6 +55,13 @@ struct PageCommandHooks
     // The menu page shows a level below its root (so 返回 has somewhere to
     // go); 0 at the root.
     int (*pfnIsMenuBelowRoot)(CWnd* pView);
+    // 30040 导出文件: the page view's export (its file dialog, then the
+    // file); 0 for a view that is no page view or when nothing was written.
+    int (*pfnExportView)(CWnd* pView);
+    // Whether the view's export writes something: a page view with a chart
+    // page, or one with an export of its own (the table pages' export is
+    // not there yet).
+    int (*pfnCanExportView)(CWnd* pView);
 };
 
 extern PageCommandHooks g_pageCommandHooks;
@@ -62,6 +69,8 @@ extern PageCommandHooks g_pageCommandHooks;
 // 多股票组合 (the page type of the multi-window page as well).
 enum : UINT
 {
+    // 导出文件(&E)...: the active page view's export.
+    COMMAND_EXPORT_FILE = 30040,
     COMMAND_MULTI_SECURITIES = 29856,
     COMMAND_MULTI_PERIODS = 29857,
     // 套利分析: the arbitrage dialog (FrameWindowHooks::pfnOpenArbitrage).

@@ -63,7 +63,8 @@ public:
     // The page's export: the export dialog with the picture format asks for
     // a file; after "确认提示" (overwrite or write) is answered Yes a picture
     // of the page is written. 1 when the file was written.
-    int ExportFile();
+    virtual int ExportFile();
+    virtual BOOL CanExportFile() { return TRUE; }
 
     // Empties the records (the command that opens the page does).
     void ClearRecords();

@@ -5,6 +5,8 @@
 #include "base/RealTimeRecord.h"
 #include "base/StockEntry.h"
 #include "chart/kline/DrawTStarField.h"
+#include "chart/objects/KqFigureGroup.h"
+#include "chart/painter/FigurePainter.h"
 #include "chart/objects/DrawCursorLabel.h"
 #include "chart/requests/AnswerFilters.h"
 #include "chart/requests/RequestSubmitter.h"
@@ -130,11 +132,36 @@ void CCutStarField::Init()
 void CCutStarField::CreateFigure()
 {
     m_pFigure = new CDrawTStarField(m_rect, 0, 4);
+    if (CFigurePainter* pPainter = m_pFigure->GetPainter())
+    {
+        pPainter->RemoveFlags(0x40000);
+        pPainter->AddFlags(0x30190);
+        pPainter->SetPageLists(&m_figures, &m_figureGroups);
+    }
     m_pFigure->SetView(m_pView);
     m_pFigure->SetParent(this);
     AddFigure(m_pFigure);
     AddFigureToView(m_pFigure);
     m_pTracked = m_pFigure;
+    // The group that holds the star figure, with the figure's rectangle.
+    CRect rect;
+    m_pFigure->GetRect(&rect);
+    CKqFigureGroup* pGroup = new CKqFigureGroup(&rect, m_pView, this);
+    pGroup->AddMember(m_pFigure->GetId(), FALSE);
+    m_figureGroups.Add(pGroup);
+    m_children.Add(pGroup);
+}
+
+CKqFigureGroup* CCutStarField::GetFigureGroup(int i) const
+{
+    return i >= 0 && i < m_figureGroups.GetSize() ? static_cast<CKqFigureGroup*>(m_figureGroups[i]) : NULL;
+}
+
+void CCutStarField::FreeFigureGroups()
+{
+    for (INT_PTR i = 0; i < m_figureGroups.GetSize(); i++)
+        delete static_cast<CKqFigureGroup*>(m_figureGroups[i]);
+    m_figureGroups.RemoveAll();
 }
 
 void CCutStarField::RemoveAll()
@@ -144,6 +171,8 @@ void CCutStarField::RemoveAll()
             m_pView->RemoveFigure(static_cast<CKqBase*>(m_figures[i]));
     m_pFigure = NULL;
     m_pTracked = NULL;
+    // The groups first: the base empties the child list they are in.
+    FreeFigureGroups();
     CCutBase::RemoveAll();
 }
 
@@ -186,6 +215,10 @@ int CCutStarField::SetRect(const RECT* pRect, CKqView* pNotifyTarget)
     const int nResult = CCutBase::SetRect(pRect, pNotifyTarget);
     if (pRect != NULL && m_pFigure != NULL)
         m_pFigure->SetRect(pRect, NULL);
+    // The group keeps the rectangle of the figure it holds.
+    if (pRect != NULL)
+        for (INT_PTR i = 0; i < m_figureGroups.GetSize(); i++)
+            static_cast<CKqFigureGroup*>(m_figureGroups[i])->m_rect = *pRect;
     return nResult;
 }
 

@@ -15,6 +15,7 @@
 
 class CDrawTStarField;
 class CDrawCursorLabel;
+class CKqFigureGroup;
 
 enum
 {
@@ -112,6 +113,9 @@ public:
     }
     void SetColumns(int nX, int nY);
     CDrawTStarField* GetFigure() const { return m_pFigure; }
+    // The figure groups of the page: one, holding the star figure.
+    int GetFigureGroupCount() const { return (int)m_figureGroups.GetSize(); }
+    CKqFigureGroup* GetFigureGroup(int i) const;
     POINT GetCursor() const { return m_ptCursor; }
     const StockInfoRecord& GetClassification() const { return m_classification; }
     int GetMemberCount() const { return (int)m_members.GetSize(); }
@@ -129,6 +133,7 @@ private:
     void ListMembers();
     void ComputeStar(StarRecord& star, const DWORD* pValues, const DWORD* pTrade, StockEntry* pStock);
     void FreeStars();
+    void FreeFigureGroups();
     void SubmitOwnRequest();
     void MoveCursor(POINT point);
     void NotifyOwner();
@@ -146,6 +151,7 @@ private:
     POINT m_ptCursor;
     CDrawTStarField* m_pFigure;
     CKqBase* m_pTracked;
+    CPtrArray m_figureGroups;
     StarTipRecord m_tip;
     std::vector<std::pair<unsigned long long, int>> m_keyIndex;
 };

@@ -12,6 +12,7 @@
 #include "chart/kline/DrawTechKLine.h"
 #include "chart/objects/CutBase.h"
 #include "chart/viewhost/PageFactory.h"
+#include <string>
 #include <vector>
 
 class CDrawPicture;
@@ -120,6 +121,17 @@ public:
     virtual int LayoutChildren(const RECT* pRect, CKqView* pView, int nKeepProportions);
     virtual int OnKey(int nKey, int nRepeat, UINT nFlags);
     virtual int IsMyStockAnswer(const BYTE* pPacket, StockEntry* pStock);
+    // The export: mode 2 a picture of the window (the base's); any other
+    // mode the visible bars as tab-separated text (BuildExportText). 1 when
+    // written, -1 when not ("保存失败" without a security or a file).
+    virtual int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd);
+    // The bars the text export writes: [start, end) of the first figures'
+    // visible bars (both 0 without figures).
+    void GetExportRange(int* pnStart, int* pnEnd) const;
+    // The text of the export (GBK): the security's head, the column and
+    // indicator line titles, one line per visible bar with the indicator
+    // values, then a section per overlay found in the stock tables.
+    void BuildExportText(std::string& strText) const;
 
     // Figures and panes.
     // bSplitter: a pane splitter is made with it (the layout places it).

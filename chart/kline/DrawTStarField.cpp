@@ -4,6 +4,7 @@
 #include "base/StockEntry.h"
 #include "chart/kline/CutStarField.h"
 #include "fw/afxwin.h"
+#include <algorithm>
 #include <math.h>
 
 IMPLEMENT_DYNCREATE(CDrawTStarField, CKqMinuteFigure)
@@ -348,7 +349,14 @@ void CDrawTStarField::DrawAxes(CDC* pDC, int nXDecimals, int nYDecimals)
         CString strValue;
         strValue.Format("%.*f", nXDecimals, m_dXMin + (m_dXMax - m_dXMin) * i / GRID_COLUMNS);
         const CSize size = pDC->GetTextExtent(strValue);
-        pDC->TextOut(x - size.cx / 2, m_area.bottom + 2, strValue);
+        // Centred under its grid line, but kept inside the figure: the end
+        // values would reach past the figure's edges.
+        int xText = x - size.cx / 2;
+        if (xText + size.cx > m_rect.right - 1)
+            xText = m_rect.right - 1 - size.cx;
+        if (xText < m_rect.left + 1)
+            xText = m_rect.left + 1;
+        pDC->TextOut(xText, m_area.bottom + 2, strValue);
     }
     for (int i = 0; i <= GRID_ROWS; i++)
     {
@@ -361,7 +369,7 @@ void CDrawTStarField::DrawAxes(CDC* pDC, int nXDecimals, int nYDecimals)
         CString strValue;
         strValue.Format("%.*f", nYDecimals, m_dYMin + (m_dYMax - m_dYMin) * i / GRID_ROWS);
         const CSize size = pDC->GetTextExtent(strValue);
-        pDC->TextOut(m_area.left - 3 - size.cx, y - size.cy / 2, strValue);
+        pDC->TextOut(std::max<int>(m_rect.left + 1, m_area.left - 3 - size.cx), y - size.cy / 2, strValue);
     }
     // The axis names: X under its values at the right, Y over the area's
     // left edge.

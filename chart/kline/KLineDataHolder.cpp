@@ -79,6 +79,12 @@ void KLineDataHolder::AppendOrReplaceLast(const KLineRecord& bar)
 
 void KLineDataHolder::AlignTo(const KLineDataHolder& other)
 {
+    // Bars already aligned carry empty bars where the other holder has
+    // dates of its own: those go first, so that aligning again (another
+    // overlay's answer aligns every overlay) finds the same bars.
+    m_working.erase(std::remove_if(m_working.begin(), m_working.end(),
+                                   [](const KLineRecord& bar) { return bar.dwTime == 0x7FFFFFFF; }),
+                    m_working.end());
     std::vector<KLineRecord> aligned(other.m_working.size());
     for (size_t i = 0; i < other.m_working.size(); ++i)
     {

@@ -65,6 +65,18 @@ int ExportStocks(CWnd* pView)
     return pGrid != NULL ? pGrid->ExportStocks() : 0;
 }
 
+int ExportView(CWnd* pView)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    return pPage != NULL && pPage->m_hWnd != NULL ? pPage->ExportFile() : 0;
+}
+
+int CanExportView(CWnd* pView)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    return pPage != NULL && pPage->m_hWnd != NULL && pPage->CanExportFile();
+}
+
 int RemoveCurrentStock(CWnd* pView)
 {
     CKqGridTable* pGrid = ReportGridOf(pView);
@@ -175,4 +187,6 @@ void InstallPageCommandHooks()
     g_pageCommandHooks.pfnGetStockList = &GetStockList;
     g_pageCommandHooks.pfnSwitchToRecord = &SwitchToRecord;
     g_pageCommandHooks.pfnResetPageLayout = &ResetPageLayout;
+    g_pageCommandHooks.pfnExportView = &ExportView;
+    g_pageCommandHooks.pfnCanExportView = &CanExportView;
 }

@@ -273,6 +273,16 @@ public:
     // Tables and the chart pages' own formats have no export yet. 1 when a
     // file was written.
     int ExportPage(LPCSTR lpszPath, int nFormat);
+    // The view's export (30040 导出文件): the file dialog with the text,
+    // Excel and picture formats, then ExportPage in the format the chosen
+    // name's extension gives. ExportPage's result, 0 when cancelled.
+    virtual int ExportFile();
+    // Whether ExportFile writes something: a chart page is shown (a table
+    // page's export through its table window is not there yet).
+    virtual BOOL CanExportFile();
+    // The export format of a file name: 0 text (.txt), 1 Excel (.xls),
+    // EXPORT_FORMAT_PICTURE (.bmp); -1 for another extension.
+    static int ExportFormatOf(LPCSTR lpszPath);
     class CCutPageBox* GetCursorBox() { return GetDataBox(FALSE); }
     // A page switch hides the data window.
     void BeforeSwitchPage(StockInfoRecord* pInfo, int nLookUp, int nNotifyMain, int nHint) override;

@@ -390,7 +390,9 @@ void CViewCutPage::BuildStockMenu(DWORD dwFlags, int x, int y, void*)
         if (CMenu* pPopup = menu.GetSubMenu(0))
         {
             pPage->CheckMenuItems(pPopup);
-            TrackPageMenu(pPopup, x, y);
+            // The whole menu: its popup's first item is a submenu itself,
+            // which the themed menu would take for the menu to show.
+            TrackPageMenu(&menu, x, y);
         }
         return;
     }

@@ -1,5 +1,8 @@
 // The page view's export to a file.
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/objects/CutBase.h"
+#include "controls/DataOutput.h"
+#include <string.h>
 
 ViewQuestionFn g_pfnViewQuestion = NULL;
 
@@ -30,5 +33,38 @@ int CViewCutPage::ExportPage(LPCSTR lpszPath, int nFormat)
         return 0;
     if (m_pCurrentPage != NULL && nFormat == EXPORT_FORMAT_PICTURE)
         return SaveAsBitmap(lpszPath, this);
+    // The other formats are the chart page's own export.
+    if (m_pCurrentPage != NULL)
+        return m_pCurrentPage->ExportToFile(lpszPath, nFormat, this);
     return 0;
+}
+
+int CViewCutPage::ExportFormatOf(LPCSTR lpszPath)
+{
+    const char* pszDot = lpszPath != NULL ? strrchr(lpszPath, '.') : NULL;
+    if (pszDot == NULL)
+        return -1;
+    if (_stricmp(pszDot, ".txt") == 0)
+        return 0;
+    if (_stricmp(pszDot, ".xls") == 0)
+        return 1;
+    if (_stricmp(pszDot, ".bmp") == 0)
+        return EXPORT_FORMAT_PICTURE;
+    return -1;
+}
+
+BOOL CViewCutPage::CanExportFile()
+{
+    return m_pCurrentPage != NULL && GetTableBaseWnd() == NULL;
+}
+
+int CViewCutPage::ExportFile()
+{
+    if (!CanExportFile())
+        return 0;
+    CDataOutput dlg(this, DATAOUTPUT_TEXT | DATAOUTPUT_EXCEL | DATAOUTPUT_PICTURE);
+    if (dlg.DoModal() != IDOK || dlg.m_strFilePath.IsEmpty())
+        return 0;
+    const int nFormat = ExportFormatOf(dlg.m_strFilePath);
+    return nFormat >= 0 ? ExportPage(dlg.m_strFilePath, nFormat) : 0;
 }

@@ -44,7 +44,7 @@ POINT Centre(const RECT& rc)
 }
 
 ::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
-                                          const std::string& strWhat, bool bDouble)
+                                          const std::string& strWhat, bool bDouble, bool bRight)
 {
     const HWND hRoot = GetAncestor(hWnd, GA_ROOT);
     bool bSeen = false;   // the point of the last look, where everything held
@@ -110,8 +110,8 @@ POINT Centre(const RECT& rc)
         return ::testing::AssertionFailure() << ready.message() << " (" << strBlocked << ")";
     for (int i = 0; i < (bDouble ? 2 : 1); i++)
     {
-        SendButton(MOUSEEVENTF_LEFTDOWN);
-        SendButton(MOUSEEVENTF_LEFTUP);
+        SendButton(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+        SendButton(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
     }
     return ::testing::AssertionSuccess();
 }

@@ -17,9 +17,10 @@ namespace testsupport {
 // Clicks (twice for a double click) at the screen point the function gives
 // for the window, read again at each look; false from the function: the
 // point is not known yet. Success, or a failure naming what it waited for
-// and what stood in the way at the last look.
+// and what stood in the way at the last look. bRight: the right button
+// (a menu it opens runs its loop when this thread next takes messages).
 ::testing::AssertionResult ClickWhenReady(HWND hWnd, const std::function<bool(POINT&)>& pointOf,
-                                          const std::string& strWhat, bool bDouble = false);
+                                          const std::string& strWhat, bool bDouble = false, bool bRight = false);
 
 // The centre of a rectangle.
 POINT Centre(const RECT& rc);

@@ -13,6 +13,8 @@
 #include "chart/finance/KqGraphicFinanceFigure.h"
 #include "chart/finance/KqGraphicFinanceView.h"
 #include "chart/pageview/PageViewRegistration.h"
+#include "chart/pageview/PageCommandLink.h"
+#include "pages/PageCommandHooks.h"
 #include "controls/KqDataTip.h"
 #include "fw/WinApp.h"
 #include "pages/KqChildFrame.h"
@@ -617,4 +619,34 @@ TEST_F(FinanceView, ExportWritesAPictureOfThePageOnYesAndNothingOnNo)
         EXPECT_EQ(nWidth, rc.right);
         EXPECT_EQ(labs(nHeight), rc.bottom);
     }
+}
+
+// What 导出文件 (30040) of the page frame runs for the finance graphics
+// view: its own export, the picture format alone.
+TEST_F(FinanceView, TheFramesExportRoadRunsThePicturesExport)
+{
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    ShowWithAnswer({20041231, 20051231});
+    InstallPageCommandHooks();
+    ASSERT_NE(nullptr, g_pageCommandHooks.pfnCanExportView);
+    ASSERT_NE(nullptr, g_pageCommandHooks.pfnExportView);
+    EXPECT_NE(0, g_pageCommandHooks.pfnCanExportView(m_pView));
+    const std::string strPath = m_folder.Dir() + "road.bmp";
+    ::DeleteFileA(strPath.c_str());
+    std::string strTabs;
+    WindowSteps steps;
+    steps.Then("导出文件", [&](HWND hDlg) {
+        HWND hTab = ::GetDlgItem(hDlg, IDC_OUTPUT_FORMAT);
+        strTabs = std::to_string(::SendMessage(hTab, TCM_GETITEMCOUNT, 0, 0));
+        ::SetDlgItemTextA(hDlg, IDC_OUTPUT_NAME, strPath.c_str());
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    steps.Then("确认提示", [&](HWND hBox) { ::PostMessage(hBox, WM_COMMAND, IDYES, 0); });
+    EXPECT_EQ(1, g_pageCommandHooks.pfnExportView(m_pView));
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ("1", strTabs) << "the picture format alone";
+    EXPECT_EQ("BM", testsupport::ReadWholeFile(strPath).substr(0, 2));
 }

@@ -22,6 +22,13 @@
 #include "formula/IndicatorCombinations.h"
 #include "fw/WinApp.h"
 #include "market/PimMain.h"
+#include "market/StockRules.h"
+#include "controls/ControlsRes.h"
+#include "support/OwnWindows.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include "market/MarketTestData.h"
+#include "market/MarketTables.h"
 #include "chart/painter/FigurePainter.h"
 #include "pages/KqChildFrame.h"
 #include "pages/ThemedPopupMenu.h"
@@ -1297,4 +1304,347 @@ TEST_F(KLineView, TheStockMenuGreysWhatDoesNothing)
         EXPECT_NE(std::string::npos, all.find(pszGrey)) << pszGrey << " grey: " << all;
     EXPECT_EQ(std::string::npos, all.find("|分时走势\tF5|")) << all;
     EXPECT_EQ(std::string::npos, all.find("|修改数据|")) << all;
+}
+
+namespace {
+
+// The lines of a text, each with its "\r\n" taken off.
+std::vector<std::string> LinesOf(const std::string& strText)
+{
+    std::vector<std::string> lines;
+    size_t nAt = 0;
+    while (nAt < strText.size())
+    {
+        const size_t nEnd = strText.find("\r\n", nAt);
+        if (nEnd == std::string::npos)
+        {
+            lines.push_back(strText.substr(nAt));
+            break;
+        }
+        lines.push_back(strText.substr(nAt, nEnd - nAt));
+        nAt = nEnd + 2;
+    }
+    return lines;
+}
+
+std::string ReadText(const std::string& strPath)
+{
+    CFile file;
+    if (!file.Open(strPath.c_str(), CFile::modeRead))
+        return std::string();
+    std::string strText((size_t)file.GetLength(), '\0');
+    if (!strText.empty())
+        file.Read(&strText[0], (UINT)strText.size());
+    return strText;
+}
+
+const char SEVEN_TITLES[] = "日期\t开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
+
+// A security whose prices are in thousandths (price unit 1000), in a
+// market of its own.
+StockEntry* ThousandthsStock()
+{
+    static bool s_bDone = false;
+    if (!s_bDone)
+    {
+        s_bDone = true;
+        std::vector<SubMarketInfo> infos = {markettest::MakeSub("千分", 0x1301, 0, 1, 1000, 3)};
+        std::vector<MarketStockRecord> stocks = {markettest::MakeStock("千分股", 0x1301, "900901", 10000, 0)};
+        std::string strBlock = markettest::MakeMarketBlock("千", 0x1300, 20240305, 1, infos, stocks);
+        MarketTable* pTable = NULL;
+        BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)stocks.size(), &pTable, NULL, NULL, FALSE);
+    }
+    return charttest::Stock(0x1301, "900901");
+}
+
+} // namespace
+
+TEST_F(KLineView, TheTextExportWritesTheVisibleBarsWithTheIndicatorLines)
+{
+    // The last bar closes at 12345 (unit 100) with an amount of 1234567.
+    std::vector<KLineRecord> bars = DayBars(120, 20240305);
+    bars.back().lClose = 12345;
+    bars.back().lAmount = 1234567;
+    std::string packet = BarAnswer(m_pPage->GetHolder(0)->GetKey(), AdvanceRequestIndex(0), RequesterFieldOf(m_pPage),
+                                   bars);
+    m_pPage->TakeAnswer((const BYTE*)packet.data(), (int)packet.size(), false);
+    m_pView->UpdateWindow();
+    const StockKey key = charttest::Key(0x1101, "600000");
+    ASSERT_EQ(100, GetPriceUnit(&key));
+    int nStart = -1, nEnd = -1;
+    m_pPage->GetExportRange(&nStart, &nEnd);
+    CDrawTechKLine* pMain = Figure("KLINE");
+    ASSERT_NE(nullptr, pMain);
+    EXPECT_EQ(pMain->GetFirstBar(), nStart);
+    EXPECT_EQ(120, nEnd) << "the visible bars reach the last one";
+    ASSERT_GT(nEnd - nStart, 10);
+
+    const std::string strPath = m_folder.Dir() + "kline.txt";
+    ASSERT_EQ(1, m_pPage->ExportToFile(strPath.c_str(), 0, m_pView));
+    const std::string strText = ReadText(strPath);
+    const std::vector<std::string> lines = LinesOf(strText);
+    ASSERT_EQ((size_t)(2 + nEnd - nStart), lines.size());
+    EXPECT_EQ("股票名:" + std::string((LPCSTR)charttest::Stock(0x1101, "600000")->GetName()) + "\t股票代码:600000",
+              lines[0]);
+    // The seven titles, then the line titles of every indicator of the
+    // page, pane by pane.
+    EXPECT_EQ(0u, lines[1].find(SEVEN_TITLES));
+    const std::string strIndicators = lines[1].substr(strlen(SEVEN_TITLES));
+    for (const char* pszTitle : {"MA.MA5\tMA.MA10\t", "净值.NV\t", "VOL.VOLUME\tVOL.MAVOL\t", "MACD.DIF\tMACD.DEA\tMACD.MACD\t"})
+        EXPECT_NE(std::string::npos, strIndicators.find(pszTitle)) << pszTitle << " in " << strIndicators;
+    EXPECT_LT(strIndicators.find("MA.MA5"), strIndicators.find("VOL.VOLUME"));
+    EXPECT_LT(strIndicators.find("VOL.VOLUME"), strIndicators.find("MACD.DIF"));
+    // Every field of the title and bar lines ends with a tab.
+    const size_t nFields = std::count(lines[1].begin(), lines[1].end(), '\t');
+    for (size_t i = 1; i < lines.size(); ++i)
+    {
+        ASSERT_FALSE(lines[i].empty());
+        EXPECT_EQ('\t', lines[i].back()) << i;
+        EXPECT_EQ(nFields, (size_t)std::count(lines[i].begin(), lines[i].end(), '\t')) << i;
+    }
+    // The first and the last visible bar: the date as stored, prices in
+    // the price unit, the volume as stored, the amount in ten thousands.
+    char szFirst[160];
+    const KLineRecord& first = bars[nStart];
+    snprintf(szFirst, sizeof(szFirst), "%u\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%.3f\t", (unsigned)first.dwTime,
+             first.lOpen / 100.0, first.lHigh / 100.0, first.lLow / 100.0, first.lClose / 100.0,
+             (unsigned)first.dwVolume, first.lAmount * 0.0001);
+    EXPECT_EQ(0u, lines[2].find(szFirst)) << lines[2];
+    std::vector<std::string> last;
+    for (size_t nAt = 0, nTab; (nTab = lines.back().find('\t', nAt)) != std::string::npos; nAt = nTab + 1)
+        last.push_back(lines.back().substr(nAt, nTab - nAt));
+    ASSERT_GE(last.size(), 7u);
+    EXPECT_EQ(std::to_string(bars.back().dwTime), last[0]);
+    EXPECT_EQ("123.450", last[4]);
+    EXPECT_EQ("123.457", last[6]);
+    // The indicators' values at the bar: 净值's NV is the close.
+    const size_t nNv = std::count(lines[1].begin(), lines[1].begin() + lines[1].find("净值.NV"), '\t');
+    EXPECT_EQ("123.450", last[nNv]) << "NV is the close";
+    EXPECT_EQ(std::string::npos, strText.find("以下为叠加股票行情数据")) << "no overlays";
+}
+
+TEST_F(KLineView, ScrollingTheBarsChangesTheExportedRows)
+{
+    CDrawTechKLine* pMain = Figure("KLINE");
+    // Wider bars, so that fewer are shown, then earlier ones brought in by a
+    // drag along the date strip.
+    RightDrag({OnDateStrip(100), OnDateStrip(160), OnDateStrip(260)});
+    const std::string strPath = m_folder.Dir() + "scroll.txt";
+    ASSERT_EQ(1, m_pPage->ExportToFile(strPath.c_str(), 0, m_pView));
+    const std::vector<std::string> before = LinesOf(ReadText(strPath));
+    const int nFirstBefore = pMain->GetFirstBar();
+    ASSERT_GT(nFirstBefore, 3);
+    Drag({OnDateStrip(100), OnDateStrip(100 + (int)(2.5f * pMain->GetBarWidth()))});
+    const int nFirstAfter = pMain->GetFirstBar();
+    ASSERT_LT(nFirstAfter, nFirstBefore) << "scrolled to earlier bars";
+    ASSERT_EQ(1, m_pPage->ExportToFile(strPath.c_str(), 0, m_pView));
+    const std::vector<std::string> after = LinesOf(ReadText(strPath));
+    ASSERT_GT(before.size(), 3u);
+    ASSERT_GT(after.size(), 3u);
+    const KLineRecord* pBars = m_pPage->GetHolder(0)->GetWorkingBars();
+    EXPECT_EQ(0u, before[2].find(std::to_string(pBars[nFirstBefore].dwTime) + "\t"));
+    EXPECT_EQ(0u, after[2].find(std::to_string(pBars[nFirstAfter].dwTime) + "\t"));
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetExportRange(&nStart, &nEnd);
+    EXPECT_EQ((size_t)(2 + nEnd - nStart), after.size());
+    EXPECT_LT(nEnd, 120) << "the last bars scrolled out";
+    EXPECT_EQ(0u, after.back().find(std::to_string(pBars[nEnd - 1].dwTime) + "\t"));
+}
+
+TEST_F(KLineView, OverlaysFollowTheOwnBarsInOneSectionEach)
+{
+    StockEntry* pSecond = charttest::Stock(0x1101, "600001");
+    StockEntry* pThird = ThousandthsStock();
+    ASSERT_NE(nullptr, pSecond);
+    ASSERT_NE(nullptr, pThird);
+    // The second security's bars end on the own last day; the first 100 own
+    // days have none. The third has bars for all days.
+    const std::vector<KLineRecord> second = DayBars(20, 20240305, 30000);
+    std::vector<KLineRecord> third = DayBars(120, 20240305, 5000);
+    // Its last close, 12345 in thousandths, is written 12.345.
+    third.back().lClose = 12345;
+    ASSERT_EQ(1000, GetPriceUnit(&pThird->m_key));
+    // Each overlaid and answered in turn.
+    for (const auto& answer : {std::make_pair(pSecond, second), std::make_pair(pThird, third)})
+    {
+        ASSERT_EQ(0, m_pPage->AddOverlay(answer.first, TECH_ID_KLINE, "KLINE", 1));
+        std::string packet = BarAnswer(answer.first->m_key, AdvanceRequestIndex(0), RequesterFieldOf(m_pPage),
+                                       answer.second);
+        m_pPage->TakeAnswer((const BYTE*)packet.data(), (int)packet.size(), false);
+        KLineDataHolder* pHolder = m_pPage->FindHolder(&answer.first->m_key);
+        ASSERT_NE(nullptr, pHolder);
+        ASSERT_EQ((int)answer.second.size(), pHolder->GetSavedCount()) << answer.first->GetCode();
+    }
+    // The second answer aligned every overlay again: the first keeps its
+    // bars.
+    ASSERT_EQ(second[0].dwTime, m_pPage->FindHolder(&pSecond->m_key)->GetWorkingBars()[100].dwTime);
+    m_pView->UpdateWindow();
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetExportRange(&nStart, &nEnd);
+    ASSERT_LT(nStart, 100) << "bars without the second security are visible";
+    const std::string strPath = m_folder.Dir() + "overlays.txt";
+    ASSERT_EQ(1, m_pPage->ExportToFile(strPath.c_str(), 0, m_pView));
+    const std::string strText = ReadText(strPath);
+    const size_t nSections = strText.find("\r\n以下为叠加股票行情数据\r\n");
+    ASSERT_NE(std::string::npos, nSections);
+    EXPECT_EQ(std::string::npos, strText.find("以下为叠加股票行情数据", nSections + 4)) << "once";
+    const std::vector<std::string> lines = LinesOf(strText.substr(nSections + 2));
+    const size_t nRows = (size_t)(nEnd - nStart);
+    // Each section starts with a line end of its own: an empty line
+    // between two sections.
+    ASSERT_EQ(1 + 2 * (2 + nRows) + 1, lines.size());
+    EXPECT_EQ("以下为叠加股票行情数据", lines[0]);
+    struct Section
+    {
+        StockEntry* pStock;
+        const std::vector<KLineRecord>* pBars;
+        size_t nFirstBar;     // the own bar index of the security's first bar
+    };
+    const Section sections[] = {{pSecond, &second, 100}, {pThird, &third, 0}};
+    size_t nAt = 1;
+    for (const Section& section : sections)
+    {
+        if (&section != &sections[0])
+            EXPECT_EQ("", lines[nAt++]);
+        EXPECT_EQ("股票名:" + std::string((LPCSTR)section.pStock->GetName()) + "\t股票代码:" +
+                      std::string((LPCSTR)section.pStock->GetCode()),
+                  lines[nAt]);
+        EXPECT_EQ(SEVEN_TITLES, lines[nAt + 1]) << "no indicator titles";
+        const int nUnit = GetPriceUnit(&section.pStock->m_key);
+        for (size_t r = 0; r < nRows; ++r)
+        {
+            const size_t nBar = (size_t)nStart + r;
+            char szRow[160];
+            if (nBar < section.nFirstBar)
+                snprintf(szRow, sizeof(szRow), "2147483647\t0.000\t0.000\t0.000\t0.000\t0\t0.000\t");
+            else
+            {
+                const KLineRecord& bar = (*section.pBars)[nBar - section.nFirstBar];
+                snprintf(szRow, sizeof(szRow), "%d\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%.3f\t", (int)bar.dwTime,
+                         bar.lOpen / (double)nUnit, bar.lHigh / (double)nUnit, bar.lLow / (double)nUnit,
+                         bar.lClose / (double)nUnit, (unsigned)bar.dwVolume, bar.lAmount * 0.0001);
+            }
+            EXPECT_EQ(szRow, lines[nAt + 2 + r]) << section.pStock->GetCode() << " row " << r;
+        }
+        nAt += 2 + nRows;
+    }
+    EXPECT_EQ(0u, lines.back().find(std::to_string(third.back().dwTime) + "\t")) << lines.back();
+    EXPECT_NE(std::string::npos, lines.back().find("\t12.345\t")) << lines.back();
+}
+
+TEST_F(KLineView, AFileThatCannotBeMadeIsReportedAndNothingWritten)
+{
+    const std::string strPath = m_folder.Dir() + "no-such-folder\\kline.txt";
+    m_pApp->m_prompts.clear();
+    EXPECT_EQ(-1, m_pPage->ExportToFile(strPath.c_str(), 0, m_pView));
+    ASSERT_EQ(1u, m_pApp->m_prompts.size());
+    EXPECT_EQ(CString("保存失败"), m_pApp->m_prompts[0]);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strPath.c_str()));
+}
+
+namespace {
+
+// The export dialog as the user fills it, on a thread of its own while
+// the test's thread runs the dialog: the proposed name read, the path typed
+// and OK pressed.
+struct ExportDialogSeen
+{
+    std::string strPath;       // typed
+    std::string strProposed;
+    bool bSeen = false;
+};
+
+DWORD WINAPI FillExportDialog(void* pParam)
+{
+    ExportDialogSeen* pSeen = static_cast<ExportDialogSeen*>(pParam);
+    HWND hDlg = NULL;
+    if (!testsupport::WaitFor([&] { return (hDlg = testsupport::FindOwnVisibleWindow("#32770", "导出文件")) != NULL; },
+                              "the export dialog"))
+        return 0;
+    pSeen->bSeen = true;
+    char szName[MAX_PATH] = "";
+    ::GetDlgItemTextA(hDlg, IDC_OUTPUT_NAME, szName, sizeof(szName));
+    pSeen->strProposed = szName;
+    ::SendMessageA(::GetDlgItem(hDlg, IDC_OUTPUT_NAME), WM_SETTEXT, 0, (LPARAM)pSeen->strPath.c_str());
+    ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
+    return 0;
+}
+
+std::vector<std::string> s_viewQuestions;
+BOOL s_bViewAnswer = TRUE;
+BOOL NoteViewQuestion(LPCSTR lpszText, LPCSTR lpszCaption)
+{
+    s_viewQuestions.push_back(std::string(lpszCaption) + "|" + lpszText);
+    return s_bViewAnswer;
+}
+
+} // namespace
+
+// 导出文件 (30040) of the page frame: enabled over the K-line page, it opens
+// the export dialog with the three formats; a .txt name, confirmed, gets the
+// page's text; No to the question leaves an existing file as it was.
+TEST_F(KLineView, TheExportCommandOfThePageFrameWritesTheTextOfTheKLinePage)
+{
+    // The frame reads the page code of the view's record (105, a K-line
+    // page) as the program lets it.
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnGetStockRecord = &RecordOfView;
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 30040, "导出文件(&E)...");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndex = 0;
+    state.m_nIndexMax = 1;
+    state.m_nID = 30040;
+    state.DoUpdate(m_pFrame, TRUE);
+    EXPECT_EQ(0u, menu.GetMenuState(30040, MF_BYCOMMAND) & MF_GRAYED) << "enabled over the K-line page";
+
+    const std::string strPath = m_folder.Dir() + "command.txt";
+    ::DeleteFileA(strPath.c_str());
+    g_pfnViewQuestion = &NoteViewQuestion;
+    // A main window of a test before, destroyed, left WM_QUIT for the
+    // thread: it would end the dialog's modal loop at once.
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    struct Case
+    {
+        bool bAnswer;
+        const char* pszQuestion;
+        bool bWritten;
+    };
+    const Case cases[] = {
+        {true, "确认提示|确定输出文件到：%s吗？", true},
+        {false, "确认提示|文件：%s已存在，确定要覆盖吗？", false},
+    };
+    for (const Case& c : cases)
+    {
+        s_viewQuestions.clear();
+        s_bViewAnswer = c.bAnswer;
+        if (!c.bWritten)
+            testsupport::WriteWholeFile(strPath, "kept");
+        ExportDialogSeen seen;
+        seen.strPath = strPath;
+        HANDLE hThread = ::CreateThread(NULL, 0, FillExportDialog, &seen, 0, NULL);
+        m_pFrame->SendMessage(WM_COMMAND, 30040, 0);
+        ASSERT_TRUE(testsupport::WaitForEnd(hThread, "the dialog filler"));
+        ::CloseHandle(hThread);
+        ASSERT_TRUE(seen.bSeen);
+        EXPECT_EQ(std::string((LPCSTR)GetAppDir()) + "Kq.txt", seen.strProposed) << "the text tab first";
+        char szQuestion[512];
+        snprintf(szQuestion, sizeof(szQuestion), c.pszQuestion, strPath.c_str());
+        EXPECT_EQ(std::vector<std::string>{szQuestion}, s_viewQuestions);
+        const std::string strText = ReadText(strPath);
+        if (c.bWritten)
+        {
+            EXPECT_EQ(0u, strText.find("股票名:")) << strText.substr(0, 40);
+            EXPECT_NE(std::string::npos, strText.find("\t股票代码:600000\r\n日期\t开盘价\t"));
+        }
+        else
+            EXPECT_EQ("kept", strText);
+    }
+    g_pfnViewQuestion = NULL;
+    g_wizardViewHooks = saved;
 }

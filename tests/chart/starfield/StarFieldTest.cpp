@@ -13,7 +13,14 @@
 #include "chart/kline/CutStarField.h"
 #include "chart/kline/DrawTStarField.h"
 #include "chart/objects/DrawCursorLabel.h"
+#include "chart/objects/KqFigureGroup.h"
+#include "chart/painter/FigurePainter.h"
 #include "chart/pageview/ViewCutPage.h"
+#include "chart/pageview/PageCommandLink.h"
+#include "controls/ControlsRes.h"
+#include "pages/WizardViewHooks.h"
+#include "pages/PageCommandHooks.h"
+#include "pages/ThemedPopupMenu.h"
 #include "chart/side/CutRBottom.h"
 #include "chart/side/CutRMainManager.h"
 #include "chart/side/DrawRTable.h"
@@ -26,6 +33,7 @@
 #include "support/OwnWindows.h"
 #include "support/RealClick.h"
 #include "support/Waits.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +216,86 @@ std::vector<DWORD> IconPixels(int nImage)
     ::DeleteDC(hMem);
     ::ReleaseDC(NULL, hScreen);
     return pixels;
+}
+
+// A text drawn in the view as the figure draws its labels (宋体 of 12
+// units, GB2312, transparent, the view's mapping of units to pixels) in
+// the colour on the background: its pixels from its first to its last
+// inked column and row, cx by cy.
+std::vector<DWORD> TextPixels(CKqBaseView* pView, const char* pszText, COLORREF crText, DWORD dwBackground, int* pcx,
+                              int* pcy)
+{
+    HDC hScreen = ::GetDC(NULL);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(hScreen));
+    pView->OnPrepareDC(&dc);
+    LOGFONTA logFont = {};
+    logFont.lfHeight = -12;
+    logFont.lfCharSet = GB2312_CHARSET;
+    lstrcpyA(logFont.lfFaceName, "宋体");
+    HFONT hFont = ::CreateFontIndirectA(&logFont);
+    HGDIOBJ hOldFont = ::SelectObject(dc.m_hDC, hFont);
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc.m_hDC, pszText, lstrlenA(pszText), &size);
+    POINT corner = {size.cx, size.cy};
+    ::LPtoDP(dc.m_hDC, &corner, 1);
+    const int cx = corner.x + 8, cy = corner.y + 8;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    DWORD* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(dc.m_hDC, &info, DIB_RGB_COLORS, (void**)&pBits, NULL, 0);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
+    for (int i = 0; i < cx * cy; i++)
+        pBits[i] = dwBackground;
+    ::SetBkMode(dc.m_hDC, TRANSPARENT);
+    ::SetTextColor(dc.m_hDC, crText);
+    ::TextOutA(dc.m_hDC, 0, 0, pszText, lstrlenA(pszText));
+    ::GdiFlush();
+    int x0 = cx, y0 = cy, x1 = -1, y1 = -1;
+    for (int y = 0; y < cy; y++)
+        for (int x = 0; x < cx; x++)
+            if ((pBits[y * cx + x] & 0xFFFFFF) != dwBackground)
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    std::vector<DWORD> pixels;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            pixels.push_back(pBits[y * cx + x] & 0xFFFFFF);
+    ::SelectObject(dc.m_hDC, hOld);
+    ::SelectObject(dc.m_hDC, hOldFont);
+    ::DeleteObject(hFont);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(dc.Detach());
+    ::ReleaseDC(NULL, hScreen);
+    *pcx = x1 >= x0 ? x1 - x0 + 1 : 0;
+    *pcy = y1 >= y0 ? y1 - y0 + 1 : 0;
+    return pixels;
+}
+
+// The places in the rows y0 to y1 of the screen where the text's picture
+// stands pixel for pixel.
+std::vector<POINT> FindPicture(const std::vector<DWORD>& screen, int cx, int cy, const std::vector<DWORD>& picture,
+                               int nWidth, int nHeight, int y0, int y1)
+{
+    std::vector<POINT> found;
+    for (int y = std::max(0, y0); y < y1 && y + nHeight <= cy; y++)
+        for (int x = 0; x + nWidth <= cx; x++)
+        {
+            bool bSame = true;
+            for (int j = 0; j < nHeight && bSame; j++)
+                bSame = memcmp(&screen[(y + j) * cx + x], &picture[j * nWidth], nWidth * sizeof(DWORD)) == 0;
+            if (bSame)
+                found.push_back(POINT{x, y});
+        }
+    return found;
 }
 
 class StarField : public testing::Test
@@ -876,4 +964,282 @@ TEST_F(StarField, PageDownAndPageUpWalkTheSecuritiesAndSelectTheirStars)
         for (int i = 0; i < 3; i++)
             EXPECT_EQ(i == c.nShare, (StarOf(pPage, i)->wFlags & STAR_FLAG_SELECTED) != 0) << c.nShare << " " << i;
     }
+}
+
+TEST_F(StarField, TheStarFigureIsHeldByTheFigureGroupOfThePage)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10100), QuoteOf(1, 9900)});
+    ASSERT_NE(nullptr, pPage);
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    ASSERT_EQ(1, pPage->GetFigureGroupCount());
+    CKqFigureGroup* pGroup = pPage->GetFigureGroup(0);
+    ASSERT_NE(nullptr, pGroup);
+    EXPECT_EQ(1, pGroup->GetMemberCount());
+    EXPECT_TRUE(pGroup->HasMember(pFigure->GetId()));
+    EXPECT_EQ(static_cast<CKqBase*>(pFigure), pGroup->GetFirstMember()) << "found in the page's children";
+    // The figure's painter finds its group through the page's lists, with
+    // the flags the star figure's painter takes.
+    CFigurePainter* pPainter = pFigure->GetPainter();
+    ASSERT_NE(nullptr, pPainter);
+    EXPECT_EQ(pGroup, pPainter->GetOwnerGroup(pFigure));
+    EXPECT_EQ(0x30190u, pPainter->GetFlags() & 0x30190u);
+    EXPECT_EQ(0u, pPainter->GetFlags() & 0x40000u);
+    // The group keeps the figure's rectangle when the view changes size.
+    const CRect before = pGroup->m_rect;
+    CRect figure;
+    pFigure->GetRect(&figure);
+    EXPECT_EQ(figure, before);
+    m_pView->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    ASSERT_TRUE(PumpUntil([&] {
+        pFigure->GetRect(&figure);
+        return figure != before;
+    }, "the figure laid out again"));
+    EXPECT_EQ(figure, CRect(pGroup->m_rect));
+    // A double click still reaches the figure before its group.
+    const POINT at = ToDevice(pFigure->StarPoint(*StarOf(pPage, 1)));
+    HWND hView = m_pView->m_hWnd;
+    ASSERT_TRUE(testsupport::ClickWhenReady(hView, [&](POINT& pt) {
+        pt = at;
+        ::ClientToScreen(hView, &pt);
+        return true;
+    }, "the star of share 1", true));
+    ASSERT_TRUE(PumpUntil([&] { return ShowsShare(pPage, 1); }, "the star picked"));
+}
+
+TEST_F(StarField, TheTitleLineAndTheEndValuesOfTheXAxisArePaintedWholeInsideTheFigure)
+{
+    // Volumes of 10, 500,000 and 1,234,567 lots: the X axis from 10 to
+    // 1234567, whose text is wider than the margin right of the area.
+    CCutStarField* pPage = OpenWith(10051, 10049, {QuoteOf(0, 9900, 1000), QuoteOf(1, 9000, 50000000),
+                                                   QuoteOf(2, 11000, 123456700)});
+    ASSERT_NE(nullptr, pPage);
+    CDrawTStarField* pFigure = pPage->GetFigure();
+    ::InvalidateRect(m_pView->m_hWnd, NULL, TRUE);
+    int cx = 0, cy = 0;
+    const std::vector<DWORD> screen = Capture(m_pView->m_hWnd, &cx, &cy);
+    CRect whole;
+    pFigure->GetRect(&whole);
+    m_pView->LogicalToDeviceRect(&whole);
+    const CRect area = pFigure->GetArea();
+    CRect areaDevice = area;
+    m_pView->LogicalToDeviceRect(&areaDevice);
+    // The background under the title line, left of its first item.
+    const DWORD dwBack = screen[(whole.top + 1) * cx + whole.left + 1];
+    struct Case
+    {
+        const char* pszText;
+        COLORREF crText;
+        int nTop, nBottom;       // the rows searched, from the figure's top
+    };
+    const Case cases[] = {
+        {"星空图", RGB(255, 255, 255), 0, 18},
+        {"A股", RGB(255, 255, 0), 0, 18},
+        {"星星数： 3 个", RGB(0, 255, 255), 0, 18},
+    };
+    int nLastX = -1;
+    for (const Case& c : cases)
+    {
+        int nWidth = 0, nHeight = 0;
+        const std::vector<DWORD> picture = TextPixels(m_pView, c.pszText, c.crText, dwBack, &nWidth, &nHeight);
+        const std::vector<POINT> found = FindPicture(screen, cx, cy, picture, nWidth, nHeight, whole.top + c.nTop,
+                                                     whole.top + c.nBottom);
+        ASSERT_EQ(1u, found.size()) << c.pszText;
+        EXPECT_GT(found[0].x, nLastX) << c.pszText << ": the items left to right";
+        nLastX = found[0].x;
+    }
+    // The values under the ends of the X axis: whole, inside the figure,
+    // under the band below the drawing area.
+    const DWORD dwBand = screen[(areaDevice.bottom + 20) * cx + areaDevice.left + 1];
+    struct End
+    {
+        const char* pszText;
+        bool bRight;
+    };
+    const End ends[] = {{"10", false}, {"1234567", true}};
+    for (const End& e : ends)
+    {
+        int nWidth = 0, nHeight = 0;
+        const std::vector<DWORD> picture = TextPixels(m_pView, e.pszText, RGB(192, 192, 192), dwBand, &nWidth, &nHeight);
+        const std::vector<POINT> found = FindPicture(screen, cx, cy, picture, nWidth, nHeight, areaDevice.bottom + 1,
+                                                     areaDevice.bottom + 12);
+        std::vector<POINT> atEnd;
+        for (const POINT& pt : found)
+            if (e.bRight ? pt.x > areaDevice.right - 8 - nWidth : pt.x < areaDevice.left + 8)
+                atEnd.push_back(pt);
+        ASSERT_EQ(1u, atEnd.size()) << e.pszText;
+        EXPECT_GE(atEnd[0].x, whole.left) << e.pszText;
+        EXPECT_LE(atEnd[0].x + nWidth, whole.right) << e.pszText;
+    }
+}
+
+
+namespace {
+
+// The export dialog filled on a thread of its own while the test's thread
+// runs it: the path typed and OK pressed.
+DWORD WINAPI TypeExportPath(void* pParam)
+{
+    std::string* pPath = static_cast<std::string*>(pParam);
+    HWND hDlg = NULL;
+    if (!testsupport::WaitFor([&] { return (hDlg = testsupport::FindOwnVisibleWindow("#32770", "导出文件")) != NULL; },
+                              "the export dialog"))
+        return 0;
+    ::SendMessageA(::GetDlgItem(hDlg, IDC_OUTPUT_NAME), WM_SETTEXT, 0, (LPARAM)pPath->c_str());
+    ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)::GetDlgItem(hDlg, IDOK));
+    return 1;
+}
+
+BOOL YesToTheView(LPCSTR, LPCSTR)
+{
+    return TRUE;
+}
+
+BOOL RecordOfPageView(CWnd* pView, StockInfoRecord* pOut)
+{
+    CViewCutPage* pPage = DYNAMIC_DOWNCAST(CViewCutPage, pView);
+    if (pPage == NULL)
+        return FALSE;
+    *pOut = pPage->m_record;
+    return TRUE;
+}
+
+} // namespace
+
+// The page view's export, which 导出文件 (30040) of the page frame runs,
+// reaches the star field's export: the stars as text in the file named in
+// the export dialog. The frame's rule keeps 30040 grey over the star field
+// (its record's page code, 0x72, is none of the exported pages').
+TEST_F(StarField, TheViewsExportWritesTheStarsAnd30040StaysGreyOverThem)
+{
+    CCutStarField* pPage = OpenWith(10057, 10049, {QuoteOf(0, 10100), QuoteOf(1, 9900)});
+    ASSERT_NE(nullptr, pPage);
+    InstallPageCommandHooks();
+    const WizardViewHooks saved = g_wizardViewHooks;
+    g_wizardViewHooks.pfnGetStockRecord = &RecordOfPageView;
+    g_pfnViewQuestion = &YesToTheView;
+    // A main window of a test before, destroyed, left WM_QUIT for the
+    // thread: it would end the dialog's modal loop at once.
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    std::string strPath = std::string(GridTestProfilePath()) + ".command.txt";
+    ::DeleteFileA(strPath.c_str());
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 30040, "导出文件(&E)...");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndex = 0;
+    state.m_nIndexMax = 1;
+    state.m_nID = 30040;
+    state.DoUpdate(m_pFrame, TRUE);
+    EXPECT_EQ(0x72, (int)m_pView->m_record.lValue);
+    EXPECT_NE(0u, menu.GetMenuState(30040, MF_BYCOMMAND) & MF_GRAYED);
+    HANDLE hThread = ::CreateThread(NULL, 0, TypeExportPath, &strPath, 0, NULL);
+    // What the frame's 30040 runs for the active view.
+    ASSERT_NE(nullptr, g_pageCommandHooks.pfnExportView);
+    EXPECT_EQ(1, g_pageCommandHooks.pfnExportView(m_pView));
+    EXPECT_TRUE(testsupport::WaitForEnd(hThread, "the dialog filler"));
+    DWORD dwSeen = 0;
+    ::GetExitCodeThread(hThread, &dwSeen);
+    ::CloseHandle(hThread);
+    g_pfnViewQuestion = NULL;
+    g_wizardViewHooks = saved;
+    EXPECT_EQ(1u, dwSeen) << "the export dialog came";
+    CFile file;
+    ASSERT_TRUE(file.Open(strPath.c_str(), CFile::modeRead));
+    std::string strText((size_t)file.GetLength(), '\0');
+    file.Read(&strText[0], (UINT)strText.size());
+    file.Close();
+    EXPECT_EQ(0u, strText.find("标    题:星空图数据文本导出文件\r\n"));
+    EXPECT_NE(std::string::npos, strText.find("600001\t股600001\t-1.00\t9.90\r\n600000\t股600000\t1.00\t10.10\r\n"));
+    ::DeleteFileA(strPath.c_str());
+}
+
+namespace {
+
+// The entries of the menu the themed popup shows for a menu handed to it
+// (a menu whose first item is a submenu shows that submenu), a submenu's
+// entries after a tab.
+std::vector<std::string> s_shownMenu;
+int s_nMenusShown = 0;
+
+void ReadMenu(HMENU hMenu, const std::string& strIndent, std::vector<std::string>& entries)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+    {
+        char szText[128] = "";
+        ::GetMenuStringA(hMenu, (UINT)i, szText, sizeof(szText), MF_BYPOSITION);
+        entries.push_back(strIndent + szText);
+        if (HMENU hSub = ::GetSubMenu(hMenu, i))
+            ReadMenu(hSub, strIndent + "\t", entries);
+    }
+}
+
+UINT NoteShownMenu(CWnd*, HMENU hMenu, int, int, DWORD)
+{
+    s_nMenusShown++;
+    s_shownMenu.clear();
+    HMENU hShown = ::GetSubMenu(hMenu, 0) != NULL ? ::GetSubMenu(hMenu, 0) : hMenu;
+    ReadMenu(hShown, "", s_shownMenu);
+    return 0;
+}
+
+} // namespace
+
+// A real right click over the stars gives the star field's menu: the two
+// preset fields and the X and Y menus with the profile's column names; a
+// right click left of the drawing area gives none.
+TEST_F(StarField, ARealRightClickOverTheStarsGivesTheStarMenu)
+{
+    CCutStarField* pPage = OpenWith(11157, 10057, {QuoteOf(0, 10100), QuoteOf(1, 9900)});
+    ASSERT_NE(nullptr, pPage);
+    const CRect area = pPage->GetFigure()->GetArea();
+    const ThemedMenuHook pfnSaved = SetThemedMenuHook(&NoteShownMenu);
+    struct Case
+    {
+        POINT point;      // logical, in the page
+        bool bMenu;
+    };
+    const Case cases[] = {
+        {POINT{area.left + area.Width() / 2, area.top + area.Height() / 2}, true},
+        {POINT{area.left - 30, area.top + area.Height() / 2}, false},
+    };
+    for (const Case& c : cases)
+    {
+        s_nMenusShown = 0;
+        s_shownMenu.clear();
+        const POINT aim = ToDevice(c.point);
+        HWND hView = m_pView->m_hWnd;
+        ASSERT_TRUE(testsupport::ClickWhenReady(hView, [&](POINT& pt) {
+            pt = aim;
+            ::ClientToScreen(hView, &pt);
+            return true;
+        }, "the star field", false, true));
+        ASSERT_TRUE(PumpUntil(testsupport::InputTaken, "the click taken"));
+        if (!c.bMenu)
+        {
+            EXPECT_EQ(0, s_nMenusShown) << "no menu left of the drawing area";
+            continue;
+        }
+        ASSERT_TRUE(PumpUntil([] { return s_nMenusShown > 0; }, "the star menu"));
+        const std::vector<std::string> top = [] {
+            std::vector<std::string> v;
+            for (const std::string& entry : s_shownMenu)
+                if (entry[0] != '\t')
+                    v.push_back(entry);
+            return v;
+        }();
+        EXPECT_EQ((std::vector<std::string>{"选择星空", "选择X轴", "选择Y轴"}), top);
+        auto has = [](const std::string& entry) {
+            return std::find(s_shownMenu.begin(), s_shownMenu.end(), entry) != s_shownMenu.end();
+        };
+        EXPECT_TRUE(has("\t价盘星空图"));
+        EXPECT_TRUE(has("\t涨盘星空图"));
+        EXPECT_TRUE(has("\t" + std::string((LPCSTR)CCutStarField::ColumnName(11151)))) << "an X column";
+        EXPECT_TRUE(has("\t" + std::string((LPCSTR)CCutStarField::ColumnName(10055)))) << "a Y column";
+        EXPECT_FALSE(has("\tX可选"));
+    }
+    SetThemedMenuHook(pfnSaved);
 }

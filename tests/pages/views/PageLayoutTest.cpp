@@ -15,6 +15,7 @@
 #include "controls/KqDataTip.h"
 #include "pages/TipPrompt.h"
 #include "fw/WinThread.h"
+#include <string>
 #include <vector>
 
 using namespace pagetest;
@@ -341,12 +342,25 @@ BOOL RecordQuestion(LPCSTR lpszText, LPCSTR lpszCaption)
     g_questions.push_back(std::string(lpszCaption) + "|" + lpszText);
     return g_bAnswer;
 }
+// A chart page that notes the calls of its own export.
+class ExportNotingPage : public CCutBase
+{
+public:
+    int ExportToFile(LPCSTR lpszPath, int nMode, CWnd* pWnd) override
+    {
+        m_calls.push_back(std::to_string(nMode) + "|" + lpszPath);
+        m_pWnd = pWnd;
+        return 1;
+    }
+    std::vector<std::string> m_calls;
+    CWnd* m_pWnd = NULL;
+};
 } // namespace
 
 TEST_F(PageViews, ExportAsksBeforeWritingAPicture)
 {
     CViewCutPage* pView = MakeView<CViewCutPage>(AFX_IDW_PANE_FIRST, 200, 100);
-    CCutBase page;
+    ExportNotingPage page;
     pView->m_pCurrentPage = &page;
     std::string strPath = std::string((LPCSTR)GetSysPath(SYSPATH_SELFDIR)) + "export.bmp";
     DeleteFileA(strPath.c_str());
@@ -357,7 +371,11 @@ TEST_F(PageViews, ExportAsksBeforeWritingAPicture)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(strPath.c_str())) << "No writes nothing";
     g_bAnswer = TRUE;
     EXPECT_EQ(1, pView->ExportPage(strPath.c_str(), EXPORT_FORMAT_PICTURE));
-    EXPECT_EQ(0, pView->ExportPage(strPath.c_str(), 1)) << "the chart page's own formats come later";
+    EXPECT_TRUE(page.m_calls.empty()) << "the picture is the view's";
+    // The other formats are the chart page's own export, with the view.
+    EXPECT_EQ(1, pView->ExportPage(strPath.c_str(), 1));
+    EXPECT_EQ(std::vector<std::string>{"1|" + strPath}, page.m_calls);
+    EXPECT_EQ(static_cast<CWnd*>(pView), page.m_pWnd);
     g_pfnViewQuestion = NULL;
     ASSERT_EQ(3u, g_questions.size());
     EXPECT_EQ("确认提示|确定输出文件到：" + strPath + "吗？", g_questions[0]);
