@@ -5,6 +5,7 @@
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
+#include "pages/exrights/LoadExRightsIntoList.h"
 #include "pages/exrights/DlgExRightsList.h"
 #include "pages/PageRequestHooks.h"
 #include "pages/PageCommandHooks.h"
@@ -555,9 +556,17 @@ void CKqChildFrame::SetExRightsMode(UINT nID)
         CKqControlApp::SetExRightsFlags(0);
         break;
     }
+    // The page's security: every event on for a chosen adjustment, off
+    // without one; the chart derives its bars again.
     CView* pPage = GetActiveCutPage();
-    if (pPage != NULL)
-        pPage->Invalidate();
+    if (pPage == NULL)
+        return;
+    StockInfoRecord record;
+    StockEntry* pEntry = NULL;
+    if (g_wizardViewHooks.pfnGetStockRecord != NULL && g_wizardViewHooks.pfnGetStockRecord(pPage, &record))
+        pEntry = FindStockByKeyOrCurrent(&record.key, FALSE);
+    LoadExRightsIntoList(pPage, pEntry, nID == 29925 || nID == 29926 ? 1 : 0);
+    pPage->Invalidate();
 }
 
 void CKqChildFrame::OpenExRightsList(int nMode)

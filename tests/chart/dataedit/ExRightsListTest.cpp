@@ -11,8 +11,10 @@
 #include "base/DragDataParam.h"
 #include "datastore/LocalDate.h"
 #include "pages/exrights/DlgExRightsList.h"
+#include "pages/exrights/LoadExRightsIntoList.h"
 #include "pages/exrights/DlgExRightsRecord.h"
 #include "pages/exrights/ExRightsRes.h"
+#include "pages/WizardViewHooks.h"
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -234,6 +236,49 @@ TEST_F(ExRightsList, ATickTakesTheEventInAndOutOfThePagePrices)
     EXPECT_TRUE(rows.IsItemChecked(0));
     EXPECT_EQ(1, ((const ExRightsRecord*)Events()->GetAt(0))->bKind);
     EXPECT_EQ(lAdjusted, WorkingClose(0)) << "the event adjusts the prices again";
+}
+
+// The page frame's adjustment modes hand the page's security its events
+// all on (前复权, 后复权) or all off (不复权): a ticked-off event is on again
+// after 前复权, and the page derives its bars from the events' states.
+TEST_F(ExRightsList, TheAdjustmentModesSwitchEveryEventOfThePagesSecurity)
+{
+    // The program's hook that reads a page view's security record.
+    struct StockRecordHook
+    {
+        StockRecordHook() : saved(g_wizardViewHooks.pfnGetStockRecord)
+        {
+            g_wizardViewHooks.pfnGetStockRecord = [](CWnd* pView, StockInfoRecord* pOut) -> BOOL {
+                CViewCutPage* pPage = dynamic_cast<CViewCutPage*>(pView);
+                StockInfoRecord* pRecord = pPage != NULL ? pPage->GetStockInfo() : NULL;
+                if (pRecord == NULL || pOut == NULL)
+                    return FALSE;
+                *pOut = *pRecord;
+                return TRUE;
+            };
+        }
+        ~StockRecordHook() { g_wizardViewHooks.pfnGetStockRecord = saved; }
+        BOOL (*saved)(CWnd*, StockInfoRecord*);
+    } hook;
+    const long lAdjusted = WorkingClose(0);
+    ExRightsRecord* pEvent = (ExRightsRecord*)Events()->GetAt(0);
+    pEvent->bKind = 0;
+    m_world.m_pFrame->SendMessage(WM_COMMAND, 29928, 0);   // 不复权
+    EXPECT_EQ(0, pEvent->bKind);
+    EXPECT_EQ(m_bars[0].lClose, WorkingClose(0));
+    m_world.m_pFrame->SendMessage(WM_COMMAND, 29925, 0);   // 前复权
+    EXPECT_EQ(1, pEvent->bKind) << "every event of the security is on again";
+    EXPECT_EQ(lAdjusted, WorkingClose(0));
+    m_world.m_pFrame->SendMessage(WM_COMMAND, 29928, 0);
+    EXPECT_EQ(0, pEvent->bKind);
+    // Without a view or a security the loader says so and changes nothing.
+    EXPECT_EQ(3, LoadExRightsIntoList(NULL, NULL, 1));
+    EXPECT_EQ(-1, LoadExRightsIntoList(m_world.m_pView, NULL, 1));
+    EXPECT_EQ(0, pEvent->bKind);
+    StockEntry none;
+    none.m_key.wMarketType = 0x1101;
+    memcpy(none.m_key.szCode, "699999", 6);
+    EXPECT_EQ(-2, LoadExRightsIntoList(m_world.m_pView, &none, 1)) << "a security without events";
 }
 
 TEST_F(ExRightsList, AnUnreadableFileInstallsNothingAndKeepsTheEvents)
