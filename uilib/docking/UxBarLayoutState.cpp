@@ -566,9 +566,13 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
             RestoreNode(pNode->children[i], pContainer->m_pInnerDockBar);
         if (pInner == NULL && (pNode->dwFlags & UXBTN_FLOATING_FRAME))
         {
-            CMiniDockFrameWnd* pMini = m_pFrame->CreateFloatingFrame(CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC);
+            // The library's floating frame, with the style the saved one had.
+            CUxMiniDockFrameWnd* pMini = (CUxMiniDockFrameWnd*)RUNTIME_CLASS(CUxMiniDockFrameWnd)->CreateObject();
             if (pMini == NULL)
+                AfxThrowMemoryException();
+            if (!pMini->Create(m_pFrame, CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC))
                 AfxThrowResourceException();
+            pMini->TakeSavedFrameStyle(pNode->dwFrameStyle);
             // A frame that would lie wholly beyond an edge of its monitor's
             // work area comes back onto it.
             CRect rcFrame(pNode->rcFrame);
