@@ -4,6 +4,7 @@
 #include "uilib/docking/UxDockDynBar.h"
 #include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxMiniDockFrameWnd.h"
+#include "uilib/docking/UxToolControlBar.h"
 #include "fw/MiniDockFrameWnd.h"
 #include "uilib/docking/UxLibraryVersion.h"
 #include "fw/ArchiveException.h"
@@ -416,30 +417,25 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
         }
         m_pFrame->SetWindowPos(NULL, rc.left, rc.top, rc.Width(), rc.Height(), 0x61C);
     }
+    ClearStage();
     // The bars of the inner rings go back to their rings, containers are
     // made anew around their bars.
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         RestoreNode(m_arrTrees[i], NULL);
     CUxDockBar::RemoveEmptyRings(m_pFrame);
     // The sizes kept by the library, then the framework's dock state.
-    for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
-    {
-        const BarSizeRecord& r = m_arrBarSizes[i];
-        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar(r.nBarID));
-        if (pBar == NULL)
-            continue;
-        pBar->m_ptFloatPos = r.ptFloat;
-        pBar->m_sizeDockedH = r.sizeDockedH;
-        pBar->m_sizeDockedV = r.sizeDockedV;
-        pBar->m_sizeFloated = r.sizeFloated;
-        if (r.rowPos.nOrder != 0)
-            pBar->SetRowPositionRecord(r.rowPos);
-    }
+    ApplySizeRecords();
     m_pFrame->SetDockState(*m_pDockState);
+    // The dock state took bars out of the rings and containers the stage
+    // had put them in: those left empty go.
+    CUxDockBar::RemoveEmptyRings(m_pFrame);
     PlaceContainersInTheirRows();
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         ApplyNodeSizes(m_arrTrees[i]);
     m_pFrame->RecalcLayout();
+    // Bars the dock state showed again in a row have shared its length
+    // out as bars being shown do: every bar takes its own once more.
+    ApplySizeRecords();
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         ApplyNodeSizes(m_arrTrees[i]);
     m_pFrame->RecalcLayout();
@@ -453,8 +449,112 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
                 pMini->RecalcLayout();
         }
     }
+    // Fixed-mode bars measure themselves again, floating ones with their
+    // frames; then every bar brings its commands' states up to date.
+    POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition();
+    while (pos != NULL)
+    {
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, (CObject*)m_pFrame->m_listControlBars.GetNext(pos));
+        if (pBar == NULL || !pBar->HasFixedLayout() || pBar->GetSafeHwnd() == NULL)
+            continue;
+        if (CUxToolControlBar* pTool = DYNAMIC_DOWNCAST(CUxToolControlBar, pBar))
+            pTool->RecalcButtonPositions();
+        pBar->RecalcNcArea();
+        if (pBar->IsFloating())
+            if (CFrameWnd* pMini = pBar->GetParentFrame())
+                pMini->RecalcLayout();
+    }
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, FALSE);
     m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, TRUE);
     m_pFrame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+}
+
+void CUxBarLayoutState::ClearStage()
+{
+    // Library bars that float are collected; resizable bars of the inner
+    // rings and of containers are hidden; a dockable bar that has no dock
+    // bar at all is docked into the frame, hidden.
+    CArray<CUxControlBar*, CUxControlBar*> floating;
+    CArray<CUxControlBar*, CUxControlBar*> all;
+    CArray<CUxControlBar*, CUxControlBar*> hidden;
+    POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition();
+    while (pos != NULL)
+    {
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, (CObject*)m_pFrame->m_listControlBars.GetNext(pos));
+        if (pBar != NULL && pBar->GetSafeHwnd() != NULL && !pBar->IsKindOf(RUNTIME_CLASS(CUxDynControlBar)))
+            all.Add(pBar);
+    }
+    for (INT_PTR i = 0; i < all.GetSize(); i++)
+    {
+        CUxControlBar* pBar = all[i];
+        if (pBar->m_pDockBar != NULL && pBar->m_pDockBar->m_bFloating)
+        {
+            floating.Add(pBar);
+            continue;
+        }
+        if (pBar->m_pDockBar == NULL)
+        {
+            if (pBar->m_pDockSite != NULL && pBar->m_pDockContext != NULL)
+            {
+                m_pFrame->DockControlBar(pBar);
+                m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
+                hidden.Add(pBar);
+            }
+            continue;
+        }
+        if (pBar->HasFixedLayout())
+            continue;
+        CUxDockBar* pDock = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)pBar->m_pDockBar);
+        if (pDock != NULL && (pDock->m_nRing != 0 || pDock->IsKindOf(RUNTIME_CLASS(CUxDockDynBar))))
+        {
+            m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
+            hidden.Add(pBar);
+        }
+    }
+    // The floating ones dock, hidden, at the side their style names: a
+    // resizable bar into ring 1 there, a fixed-mode bar as the framework
+    // docks it.
+    for (INT_PTR i = 0; i < floating.GetSize(); i++)
+    {
+        CUxControlBar* pBar = floating[i];
+        const DWORD dwStyle = pBar->GetBarStyle();
+        const UINT nSide = (dwStyle & CBRS_ALIGN_BOTTOM) ? UX_DOCKBAR_BOTTOM
+            : (dwStyle & CBRS_ALIGN_LEFT)                ? UX_DOCKBAR_LEFT
+            : (dwStyle & CBRS_ALIGN_RIGHT)               ? UX_DOCKBAR_RIGHT
+                                                         : UX_DOCKBAR_TOP;
+        CFrameWnd* pOldFrame = pBar->GetParentFrame();
+        if (pBar->HasFixedLayout())
+            m_pFrame->DockControlBar(pBar, nSide);
+        else
+            pBar->DockAtSide(nSide, 1, m_pFrame, FALSE);
+        m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
+        hidden.Add(pBar);
+        if (pOldFrame != NULL && pOldFrame != m_pFrame && ::IsWindow(pOldFrame->m_hWnd))
+            pOldFrame->RecalcLayout();
+    }
+    CUxDockBar::RemoveEmptyRings(m_pFrame);
+    m_pFrame->RecalcLayout();
+    // Hidden by the stage, not by the user: the length they had there is
+    // not asked back from the row the file puts them in.
+    for (INT_PTR i = 0; i < hidden.GetSize(); i++)
+        hidden[i]->m_nHiddenLength = 0;
+}
+
+void CUxBarLayoutState::ApplySizeRecords()
+{
+    for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
+    {
+        const BarSizeRecord& r = m_arrBarSizes[i];
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar(r.nBarID));
+        if (pBar == NULL)
+            continue;
+        pBar->m_ptFloatPos = r.ptFloat;
+        pBar->m_sizeDockedH = r.sizeDockedH;
+        pBar->m_sizeDockedV = r.sizeDockedV;
+        pBar->m_sizeFloated = r.sizeFloated;
+        if (r.rowPos.nOrder != 0)
+            pBar->SetRowPositionRecord(r.rowPos);
+    }
 }
 
 void CUxBarLayoutState::PlaceContainersInTheirRows()
