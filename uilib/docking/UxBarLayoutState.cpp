@@ -540,6 +540,17 @@ void CUxBarLayoutState::ClearStage()
         hidden[i]->m_nHiddenLength = 0;
 }
 
+int CUxBarLayoutState::RingWithin(const BarTreeNode* pNode)
+{
+    // A ring that does not exist yet is made just inside the innermost one;
+    // a file cannot ask for rings beyond that (each is a set of windows).
+    int nInnermost = 0;
+    for (CUxDockBar* p = CUxDockBar::FindRingBar(m_pFrame, 0, (UINT)pNode->nDockBarID, FALSE); p != NULL;
+         p = p->m_pRingInner)
+        nInnermost = p->m_nRing;
+    return std::max(0, std::min(pNode->nRing, nInnermost + 1));
+}
+
 void CUxBarLayoutState::ApplySizeRecords()
 {
     for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
@@ -699,7 +710,7 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
             pMini->m_wndDockBar.DockControlBar(pContainer);
         }
         else if (pInner == NULL && bSide)
-            pContainer->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
+            pContainer->DockAtSide((UINT)pNode->nDockBarID, RingWithin(pNode), m_pFrame, FALSE);
         if (pContainer->m_pInnerDockBar == NULL || pContainer->m_pInnerDockBar->GetDockedCount() == 0)
         {
             // None of its bars is left: no container.
@@ -718,7 +729,7 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
         pNode->pBar = pBar;
         ApplyNodeSizes(pNode);
         if (pInner == NULL && bSide)
-            pBar->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
+            pBar->DockAtSide((UINT)pNode->nDockBarID, RingWithin(pNode), m_pFrame, FALSE);
         else if (pInner == NULL)
             return NULL;
     }

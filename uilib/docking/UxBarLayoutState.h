@@ -50,6 +50,9 @@ protected:
     // side and ring or, for a container of its own floating frame, into a
     // new floating frame. NULL when the frame has no such bar.
     CUxControlBar* RestoreNode(BarTreeNode* pNode, CUxDockDynBar* pInner);
+    // The ring a node's bar docks into: its own, but at most one inside the
+    // side's innermost ring.
+    int RingWithin(const BarTreeNode* pNode);
     // Each size record goes to the bar with its identifier.
     void ApplySizeRecords();
     // The node's sizes and dock context go to its bar, through the tree.

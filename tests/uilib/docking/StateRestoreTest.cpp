@@ -183,3 +183,50 @@ TEST_F(StateRestoreTest, RestoreEndsWithTheCommandStatesAndTheIdlePrompt)
         EXPECT_TRUE(T->GetButton(T->CommandToIndex(nID))->IsDisabled()) << nID;
     EXPECT_EQ(m_pFrame->m_nIDLastMessage, (UINT)AFX_IDS_IDLEMESSAGE);
 }
+
+// A file may name any ring for a bar of an inner ring: the bar docks at
+// most one ring inside the side's innermost one (no run of new rings), and
+// a ring below 0 is the outermost.
+TEST_F(StateRestoreTest, ARingNumberFromTheFileIsKeptToTheRingsThereAre)
+{
+    const struct
+    {
+        const char* pszWhat;
+        int nRing;
+        int nExpected;
+    } cases[] = {{"far inside", 0x7FFFFFFF, 1}, {"below 0", -5, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CUxBarLayoutState st(m_pFrame);
+        st.Capture();
+        BarTreeNode* pNode = NULL;
+        for (INT_PTR i = 0; i < st.m_arrTrees.GetSize(); i++)
+            if (st.m_arrTrees[i]->nBarID == (int)I->GetDlgCtrlID())
+                pNode = st.m_arrTrees[i];
+        ASSERT_NE(pNode, nullptr) << "the bar of the inner ring is a tree";
+        ASSERT_EQ(pNode->nRing, 1);
+        pNode->nRing = c.nRing;
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            st.Serialize(ar);
+            ar.Close();
+        }
+        const ULONGLONG n = file.GetLength();
+        BYTE* p = file.Detach();
+        const Bytes b(p, p + n);
+        free(p);
+
+        Load(b);
+        CUxDockBar* pDock = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)I->m_pDockBar);
+        ASSERT_NE(pDock, nullptr);
+        EXPECT_EQ((UINT)pDock->GetDlgCtrlID(), UX_DOCKBAR_LEFT);
+        EXPECT_EQ(pDock->m_nRing, c.nExpected);
+        EXPECT_EQ(CUxDockBar::FindRingBar(m_pFrame, 2, UX_DOCKBAR_LEFT, FALSE), nullptr) << "no ring made beyond";
+        EXPECT_TRUE(I->IsWindowVisible());
+        TearDown();
+        m_owned.clear();
+        SetUp();
+    }
+}
