@@ -230,3 +230,37 @@ TEST_F(StateRestoreTest, ARingNumberFromTheFileIsKeptToTheRingsThereAre)
         SetUp();
     }
 }
+
+// Read back over the very layout it was written from, a floating container
+// comes back once: one floating frame shows, holding both bars.
+TEST_F(StateRestoreTest, AFloatingContainerReadOverItselfComesBackOnce)
+{
+    B->FloatControlBar(300, 320, CBRS_ALIGN_TOP);
+    ASSERT_TRUE(B->NestBarBeside(D, UX_DOCKBAR_TOP));
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return VisibleFloatingFrames() == 1; }, "the floating frame"));
+    CFrameWnd* pMini = B->GetParentFrame();
+    const CRect rcMini = WindowRect(pMini);
+    const Bytes b = Save();
+
+    Load(b);
+    m_pFrame->RecalcLayout();
+    CUxDockDynBar* pInner = DYNAMIC_DOWNCAST(CUxDockDynBar, (CObject*)B->m_pDockBar);
+    ASSERT_NE(pInner, nullptr) << "B in a container";
+    EXPECT_EQ(D->m_pDockBar, pInner) << "D in the same one";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return VisibleFloatingFrames() == 1; }, "one floating frame shown"));
+    pMini = B->GetParentFrame();
+    ASSERT_TRUE(pMini != NULL && pMini != m_pFrame);
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    EXPECT_EQ(WindowRect(pMini), rcMini);
+    EXPECT_EQ(WindowRect(D).bottom, WindowRect(B).top) << "D above B";
+    // No other floating frame of the test's thread shows.
+    int nShown = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
+        CWnd* p = CWnd::FromHandlePermanent(h);
+        if (p != NULL && p->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)) && ::IsWindowVisible(h))
+            ++*(int*)l;
+        return TRUE;
+    }, (LPARAM)&nShown);
+    EXPECT_EQ(nShown, 1);
+}
