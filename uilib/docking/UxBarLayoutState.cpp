@@ -36,6 +36,24 @@ CSize LoadSize(CArchive& ar)
 
 bool IsSide(UINT n) { return n >= UX_DOCKBAR_TOP && n <= UX_DOCKBAR_BOTTOM; }
 
+// A floating frame that would lie wholly beyond an edge of its monitor's
+// work area comes back onto it.
+void KeepOnWorkArea(CRect& rc)
+{
+    MONITORINFO mi = {sizeof(mi)};
+    if (!::GetMonitorInfo(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &mi))
+        return;
+    const CRect W(mi.rcWork);
+    if (rc.left >= W.right)
+        rc.OffsetRect(W.right - rc.Width() - rc.left, 0);
+    if (rc.right <= W.left)
+        rc.OffsetRect(W.left - rc.left, 0);
+    if (rc.top >= W.bottom)
+        rc.OffsetRect(0, W.bottom - rc.Height() - rc.top);
+    if (rc.bottom <= W.top)
+        rc.OffsetRect(0, W.top - rc.top);
+}
+
 } // namespace
 
 CUxBarLayoutState::CUxBarLayoutState(CFrameWnd* pFrame) : m_pFrame(pFrame), m_pDockState(new CDockState)
@@ -429,6 +447,23 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
     // The dock state took bars out of the rings and containers the stage
     // had put them in: those left empty go.
     CUxDockBar::RemoveEmptyRings(m_pFrame);
+    // The floating frames the dock state made for floating bars stay
+    // reachable.
+    for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
+    {
+        CControlBar* pBar = m_arrBarSizes[i].bFloating ? m_pFrame->GetControlBar(m_arrBarSizes[i].nBarID) : NULL;
+        CMiniDockFrameWnd* pMini =
+            pBar != NULL && pBar->m_pDockBar != NULL && pBar->m_pDockBar->m_bFloating
+                ? DYNAMIC_DOWNCAST(CMiniDockFrameWnd, pBar->GetParentFrame()) : NULL;
+        if (pMini == NULL)
+            continue;
+        CRect rc, rcKept;
+        pMini->GetWindowRect(&rc);
+        rcKept = rc;
+        KeepOnWorkArea(rcKept);
+        if (rcKept != rc)
+            pMini->SetWindowPos(NULL, rcKept.left, rcKept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     PlaceContainersInTheirRows();
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         ApplyNodeSizes(m_arrTrees[i]);
@@ -690,19 +725,7 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
             rcFrame.NormalizeRect();
             rcFrame.right = rcFrame.left + std::min(rcFrame.Width(), 4096);
             rcFrame.bottom = rcFrame.top + std::min(rcFrame.Height(), 4096);
-            MONITORINFO mi = {sizeof(mi)};
-            if (::GetMonitorInfo(::MonitorFromRect(&rcFrame, MONITOR_DEFAULTTONEAREST), &mi))
-            {
-                const CRect W(mi.rcWork);
-                if (rcFrame.left >= W.right)
-                    rcFrame.OffsetRect(W.right - rcFrame.Width() - rcFrame.left, 0);
-                if (rcFrame.right <= W.left)
-                    rcFrame.OffsetRect(W.left - rcFrame.left, 0);
-                if (rcFrame.top >= W.bottom)
-                    rcFrame.OffsetRect(0, W.bottom - rcFrame.Height() - rcFrame.top);
-                if (rcFrame.bottom <= W.top)
-                    rcFrame.OffsetRect(0, W.top - rcFrame.top);
-            }
+            KeepOnWorkArea(rcFrame);
             pMini->SetWindowPos(NULL, rcFrame.left, rcFrame.top, rcFrame.Width(), rcFrame.Height(),
                 SWP_NOZORDER | SWP_NOACTIVATE);
             if (pMini->m_hWndOwner == NULL)

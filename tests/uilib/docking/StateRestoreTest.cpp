@@ -8,6 +8,7 @@
 #include "uilib/docking/UxDockDynBar.h"
 #include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxToolControlBar.h"
+#include "fw/ControlBarInfo.h"
 #include "fw/MemFile.h"
 
 namespace {
@@ -263,4 +264,77 @@ TEST_F(StateRestoreTest, AFloatingContainerReadOverItselfComesBackOnce)
         return TRUE;
     }, (LPARAM)&nShown);
     EXPECT_EQ(nShown, 1);
+}
+
+// A bar that floated when the file was written floats again in a library
+// frame at the same place and size, in a frame that had it docked.
+TEST_F(StateRestoreTest, AFloatingBarComesBackAtItsPlaceAndSize)
+{
+    B->m_sizeFloated = CSize(260, 180);
+    B->FloatControlBar(300, 320, CBRS_ALIGN_TOP);
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return VisibleFloatingFrames() == 1; }, "the floating frame"));
+    const CRect rcMini = WindowRect(B->GetParentFrame());
+    const Bytes b = Save();
+
+    TearDown();
+    m_owned.clear();
+    SetUp();
+    ASSERT_FALSE(B->IsFloating());
+    Load(b);
+    ASSERT_TRUE(B->IsFloating());
+    CUxMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, B->GetParentFrame());
+    ASSERT_NE(pMini, nullptr) << "the library's floating frame";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return VisibleFloatingFrames() == 1; }, "the floating frame shown"));
+    EXPECT_EQ(WindowRect(pMini), rcMini);
+    EXPECT_EQ(Entries(Side(UX_DOCKBAR_TOP)), (std::vector<UINT>{0, 0x2d02, 0, 0x2d30, 0})) << "N alone in its row";
+}
+
+// A file whose floating bar lies far beyond the screen's left and top: its
+// floating frame comes back onto the work area.
+TEST_F(StateRestoreTest, AFloatingBarFarOffTheScreenComesBackOntoIt)
+{
+    B->FloatControlBar(300, 320, CBRS_ALIGN_TOP);
+    m_pFrame->RecalcLayout();
+    const CSize size = WindowRect(B->GetParentFrame()).Size();
+    CUxBarLayoutState st(m_pFrame);
+    st.Capture();
+    int nMoved = 0;
+    for (INT_PTR i = 0; i < st.m_pDockState->m_arrBarInfo.GetSize(); i++)
+    {
+        CControlBarInfo* p = (CControlBarInfo*)st.m_pDockState->m_arrBarInfo[i];
+        if (p->m_bFloating)
+        {
+            p->m_pointPos = CPoint(-30000, -20000);
+            nMoved++;
+        }
+    }
+    ASSERT_EQ(nMoved, 1) << "one floating dock bar";
+    for (INT_PTR i = 0; i < st.m_arrBarSizes.GetSize(); i++)
+        if (st.m_arrBarSizes[i].bFloating)
+            st.m_arrBarSizes[i].ptFloat = CPoint(-30000, -20000);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        st.Serialize(ar);
+        ar.Close();
+    }
+    const ULONGLONG n = file.GetLength();
+    BYTE* p = file.Detach();
+    const Bytes b(p, p + n);
+    free(p);
+
+    TearDown();
+    m_owned.clear();
+    SetUp();
+    Load(b);
+    ASSERT_TRUE(B->IsFloating());
+    CFrameWnd* pMini = B->GetParentFrame();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pMini->IsWindowVisible() != FALSE; }, "the floating frame"));
+    MONITORINFO mi = {sizeof(mi)};
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(pMini->m_hWnd, MONITOR_DEFAULTTONEAREST), &mi));
+    const CRect rc = WindowRect(pMini);
+    EXPECT_EQ(rc.Size(), size);
+    EXPECT_EQ(rc.left, mi.rcWork.left);
+    EXPECT_EQ(rc.top, mi.rcWork.top);
 }
