@@ -444,6 +444,7 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
     // The sizes kept by the library, then the framework's dock state.
     ApplySizeRecords();
     m_pFrame->SetDockState(*m_pDockState);
+    TakeFloatPositions();
     // The dock state took bars out of the rings and containers the stage
     // had put them in: those left empty go.
     CUxDockBar::RemoveEmptyRings(m_pFrame);
@@ -471,6 +472,7 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
     // Bars the dock state showed again in a row have shared its length
     // out as bars being shown do: every bar takes its own once more.
     ApplySizeRecords();
+    TakeFloatPositions();
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         ApplyNodeSizes(m_arrTrees[i]);
     m_pFrame->RecalcLayout();
@@ -600,6 +602,21 @@ void CUxBarLayoutState::ApplySizeRecords()
         pBar->m_sizeFloated = r.sizeFloated;
         if (r.rowPos.nOrder != 0)
             pBar->SetRowPositionRecord(r.rowPos);
+    }
+}
+
+void CUxBarLayoutState::TakeFloatPositions()
+{
+    // A library bar with a dock context floats next where its bar info's
+    // most-recently-used floating position says.
+    for (INT_PTR i = 0; i < m_pDockState->m_arrBarInfo.GetSize(); i++)
+    {
+        const CControlBarInfo* pInfo = (const CControlBarInfo*)m_pDockState->m_arrBarInfo[i];
+        if (pInfo->m_bFloating || !pInfo->m_bDocking)
+            continue;
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar(pInfo->m_nBarID));
+        if (pBar != NULL && pBar->m_pDockContext != NULL)
+            pBar->m_ptFloatPos = pInfo->m_ptMRUFloatPos;
     }
 }
 

@@ -55,6 +55,9 @@ protected:
     int RingWithin(const BarTreeNode* pNode);
     // Each size record goes to the bar with its identifier.
     void ApplySizeRecords();
+    // Library bars with a dock context take the most-recently-used floating
+    // position of their bar info as their floating position.
+    void TakeFloatPositions();
     // The node's sizes and dock context go to its bar, through the tree.
     void ApplyNodeSizes(BarTreeNode* pNode);
     // A container made anew in an outermost dock bar goes back into its row

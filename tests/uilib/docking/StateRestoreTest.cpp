@@ -338,3 +338,42 @@ TEST_F(StateRestoreTest, AFloatingBarFarOffTheScreenComesBackOntoIt)
     EXPECT_EQ(rc.left, mi.rcWork.left);
     EXPECT_EQ(rc.top, mi.rcWork.top);
 }
+
+// A docked bar's next floating place is the most-recently-used floating
+// position the framework's dock state holds for it, over the size record's.
+TEST_F(StateRestoreTest, ADockedBarFloatsNextWhereItsDockStateSays)
+{
+    CUxBarLayoutState st(m_pFrame);
+    st.Capture();
+    int nFound = 0;
+    for (INT_PTR i = 0; i < st.m_pDockState->m_arrBarInfo.GetSize(); i++)
+    {
+        CControlBarInfo* p = (CControlBarInfo*)st.m_pDockState->m_arrBarInfo[i];
+        if (p->m_nBarID == (UINT)N->GetDlgCtrlID())
+        {
+            ASSERT_TRUE(p->m_bDocking);
+            p->m_ptMRUFloatPos = CPoint(222, 333);
+            nFound++;
+        }
+    }
+    ASSERT_EQ(nFound, 1);
+    for (INT_PTR i = 0; i < st.m_arrBarSizes.GetSize(); i++)
+        if (st.m_arrBarSizes[i].nBarID == (DWORD)N->GetDlgCtrlID())
+            st.m_arrBarSizes[i].ptFloat = CPoint(444, 111);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        st.Serialize(ar);
+        ar.Close();
+    }
+    const ULONGLONG n = file.GetLength();
+    BYTE* p = file.Detach();
+    const Bytes b(p, p + n);
+    free(p);
+
+    Load(b);
+    EXPECT_EQ(N->m_ptFloatPos, CPoint(222, 333));
+    N->ToggleDocking();
+    ASSERT_TRUE(N->IsFloating());
+    EXPECT_EQ(WindowRect(N->GetParentFrame()).TopLeft(), CPoint(222, 333)) << "a double click floats it there";
+}
