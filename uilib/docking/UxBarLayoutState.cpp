@@ -4,6 +4,7 @@
 #include "uilib/docking/UxDockDynBar.h"
 #include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxMiniDockFrameWnd.h"
+#include "uilib/docking/UxToolControlBar.h"
 #include "fw/MiniDockFrameWnd.h"
 #include "uilib/docking/UxLibraryVersion.h"
 #include "fw/ArchiveException.h"
@@ -34,6 +35,24 @@ CSize LoadSize(CArchive& ar)
 }
 
 bool IsSide(UINT n) { return n >= UX_DOCKBAR_TOP && n <= UX_DOCKBAR_BOTTOM; }
+
+// A floating frame that would lie wholly beyond an edge of its monitor's
+// work area comes back onto it.
+void KeepOnWorkArea(CRect& rc)
+{
+    MONITORINFO mi = {sizeof(mi)};
+    if (!::GetMonitorInfo(::MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &mi))
+        return;
+    const CRect W(mi.rcWork);
+    if (rc.left >= W.right)
+        rc.OffsetRect(W.right - rc.Width() - rc.left, 0);
+    if (rc.right <= W.left)
+        rc.OffsetRect(W.left - rc.left, 0);
+    if (rc.top >= W.bottom)
+        rc.OffsetRect(0, W.bottom - rc.Height() - rc.top);
+    if (rc.bottom <= W.top)
+        rc.OffsetRect(0, W.top - rc.top);
+}
 
 } // namespace
 
@@ -416,30 +435,44 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
         }
         m_pFrame->SetWindowPos(NULL, rc.left, rc.top, rc.Width(), rc.Height(), 0x61C);
     }
+    ClearStage();
     // The bars of the inner rings go back to their rings, containers are
     // made anew around their bars.
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         RestoreNode(m_arrTrees[i], NULL);
     CUxDockBar::RemoveEmptyRings(m_pFrame);
     // The sizes kept by the library, then the framework's dock state.
+    ApplySizeRecords();
+    m_pFrame->SetDockState(*m_pDockState);
+    TakeFloatPositions();
+    // The dock state took bars out of the rings and containers the stage
+    // had put them in: those left empty go.
+    CUxDockBar::RemoveEmptyRings(m_pFrame);
+    // The floating frames the dock state made for floating bars stay
+    // reachable.
     for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
     {
-        const BarSizeRecord& r = m_arrBarSizes[i];
-        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar(r.nBarID));
-        if (pBar == NULL)
+        CControlBar* pBar = m_arrBarSizes[i].bFloating ? m_pFrame->GetControlBar(m_arrBarSizes[i].nBarID) : NULL;
+        CMiniDockFrameWnd* pMini =
+            pBar != NULL && pBar->m_pDockBar != NULL && pBar->m_pDockBar->m_bFloating
+                ? DYNAMIC_DOWNCAST(CMiniDockFrameWnd, pBar->GetParentFrame()) : NULL;
+        if (pMini == NULL)
             continue;
-        pBar->m_ptFloatPos = r.ptFloat;
-        pBar->m_sizeDockedH = r.sizeDockedH;
-        pBar->m_sizeDockedV = r.sizeDockedV;
-        pBar->m_sizeFloated = r.sizeFloated;
-        if (r.rowPos.nOrder != 0)
-            pBar->SetRowPositionRecord(r.rowPos);
+        CRect rc, rcKept;
+        pMini->GetWindowRect(&rc);
+        rcKept = rc;
+        KeepOnWorkArea(rcKept);
+        if (rcKept != rc)
+            pMini->SetWindowPos(NULL, rcKept.left, rcKept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    m_pFrame->SetDockState(*m_pDockState);
     PlaceContainersInTheirRows();
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         ApplyNodeSizes(m_arrTrees[i]);
     m_pFrame->RecalcLayout();
+    // Bars the dock state showed again in a row have shared its length
+    // out as bars being shown do: every bar takes its own once more.
+    ApplySizeRecords();
+    TakeFloatPositions();
     for (INT_PTR i = 0; i < m_arrTrees.GetSize(); i++)
         ApplyNodeSizes(m_arrTrees[i]);
     m_pFrame->RecalcLayout();
@@ -453,8 +486,138 @@ void CUxBarLayoutState::Restore(BOOL bApplyPlacement)
                 pMini->RecalcLayout();
         }
     }
+    // Fixed-mode bars measure themselves again, floating ones with their
+    // frames; then every bar brings its commands' states up to date.
+    POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition();
+    while (pos != NULL)
+    {
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, (CObject*)m_pFrame->m_listControlBars.GetNext(pos));
+        if (pBar == NULL || !pBar->HasFixedLayout() || pBar->GetSafeHwnd() == NULL)
+            continue;
+        if (CUxToolControlBar* pTool = DYNAMIC_DOWNCAST(CUxToolControlBar, pBar))
+            pTool->RecalcButtonPositions();
+        pBar->RecalcNcArea();
+        if (pBar->IsFloating())
+            if (CFrameWnd* pMini = pBar->GetParentFrame())
+                pMini->RecalcLayout();
+    }
+    m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, FALSE);
     m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, TRUE);
     m_pFrame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+}
+
+void CUxBarLayoutState::ClearStage()
+{
+    // Library bars that float are collected; resizable bars of the inner
+    // rings and of containers are hidden; a dockable bar that has no dock
+    // bar at all is docked into the frame, hidden.
+    CArray<CUxControlBar*, CUxControlBar*> floating;
+    CArray<CUxControlBar*, CUxControlBar*> all;
+    CArray<CUxControlBar*, CUxControlBar*> hidden;
+    POSITION pos = m_pFrame->m_listControlBars.GetHeadPosition();
+    while (pos != NULL)
+    {
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, (CObject*)m_pFrame->m_listControlBars.GetNext(pos));
+        if (pBar != NULL && pBar->GetSafeHwnd() != NULL && !pBar->IsKindOf(RUNTIME_CLASS(CUxDynControlBar)))
+            all.Add(pBar);
+    }
+    for (INT_PTR i = 0; i < all.GetSize(); i++)
+    {
+        CUxControlBar* pBar = all[i];
+        if (pBar->m_pDockBar != NULL && pBar->m_pDockBar->m_bFloating)
+        {
+            floating.Add(pBar);
+            continue;
+        }
+        if (pBar->m_pDockBar == NULL)
+        {
+            if (pBar->m_pDockSite != NULL && pBar->m_pDockContext != NULL)
+            {
+                m_pFrame->DockControlBar(pBar);
+                m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
+                hidden.Add(pBar);
+            }
+            continue;
+        }
+        if (pBar->HasFixedLayout())
+            continue;
+        CUxDockBar* pDock = DYNAMIC_DOWNCAST(CUxDockBar, (CObject*)pBar->m_pDockBar);
+        if (pDock != NULL && (pDock->m_nRing != 0 || pDock->IsKindOf(RUNTIME_CLASS(CUxDockDynBar))))
+        {
+            m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
+            hidden.Add(pBar);
+        }
+    }
+    // The floating ones dock, hidden, at the side their style names: a
+    // resizable bar into ring 1 there, a fixed-mode bar as the framework
+    // docks it.
+    for (INT_PTR i = 0; i < floating.GetSize(); i++)
+    {
+        CUxControlBar* pBar = floating[i];
+        const DWORD dwStyle = pBar->GetBarStyle();
+        const UINT nSide = (dwStyle & CBRS_ALIGN_BOTTOM) ? UX_DOCKBAR_BOTTOM
+            : (dwStyle & CBRS_ALIGN_LEFT)                ? UX_DOCKBAR_LEFT
+            : (dwStyle & CBRS_ALIGN_RIGHT)               ? UX_DOCKBAR_RIGHT
+                                                         : UX_DOCKBAR_TOP;
+        CFrameWnd* pOldFrame = pBar->GetParentFrame();
+        if (pBar->HasFixedLayout())
+            m_pFrame->DockControlBar(pBar, nSide);
+        else
+            pBar->DockAtSide(nSide, 1, m_pFrame, FALSE);
+        m_pFrame->ShowControlBar(pBar, FALSE, TRUE);
+        hidden.Add(pBar);
+        if (pOldFrame != NULL && pOldFrame != m_pFrame && ::IsWindow(pOldFrame->m_hWnd))
+            pOldFrame->RecalcLayout();
+    }
+    CUxDockBar::RemoveEmptyRings(m_pFrame);
+    m_pFrame->RecalcLayout();
+    // Hidden by the stage, not by the user: the length they had there is
+    // not asked back from the row the file puts them in.
+    for (INT_PTR i = 0; i < hidden.GetSize(); i++)
+        hidden[i]->m_nHiddenLength = 0;
+}
+
+int CUxBarLayoutState::RingWithin(const BarTreeNode* pNode)
+{
+    // A ring that does not exist yet is made just inside the innermost one;
+    // a file cannot ask for rings beyond that (each is a set of windows).
+    int nInnermost = 0;
+    for (CUxDockBar* p = CUxDockBar::FindRingBar(m_pFrame, 0, (UINT)pNode->nDockBarID, FALSE); p != NULL;
+         p = p->m_pRingInner)
+        nInnermost = p->m_nRing;
+    return std::max(0, std::min(pNode->nRing, nInnermost + 1));
+}
+
+void CUxBarLayoutState::ApplySizeRecords()
+{
+    for (INT_PTR i = 0; i < m_arrBarSizes.GetSize(); i++)
+    {
+        const BarSizeRecord& r = m_arrBarSizes[i];
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar(r.nBarID));
+        if (pBar == NULL)
+            continue;
+        pBar->m_ptFloatPos = r.ptFloat;
+        pBar->m_sizeDockedH = r.sizeDockedH;
+        pBar->m_sizeDockedV = r.sizeDockedV;
+        pBar->m_sizeFloated = r.sizeFloated;
+        if (r.rowPos.nOrder != 0)
+            pBar->SetRowPositionRecord(r.rowPos);
+    }
+}
+
+void CUxBarLayoutState::TakeFloatPositions()
+{
+    // A library bar with a dock context floats next where its bar info's
+    // most-recently-used floating position says.
+    for (INT_PTR i = 0; i < m_pDockState->m_arrBarInfo.GetSize(); i++)
+    {
+        const CControlBarInfo* pInfo = (const CControlBarInfo*)m_pDockState->m_arrBarInfo[i];
+        if (pInfo->m_bFloating || !pInfo->m_bDocking)
+            continue;
+        CUxControlBar* pBar = DYNAMIC_DOWNCAST(CUxControlBar, m_pFrame->GetControlBar(pInfo->m_nBarID));
+        if (pBar != NULL && pBar->m_pDockContext != NULL)
+            pBar->m_ptFloatPos = pInfo->m_ptMRUFloatPos;
+    }
 }
 
 void CUxBarLayoutState::PlaceContainersInTheirRows()
@@ -566,28 +729,20 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
             RestoreNode(pNode->children[i], pContainer->m_pInnerDockBar);
         if (pInner == NULL && (pNode->dwFlags & UXBTN_FLOATING_FRAME))
         {
-            CMiniDockFrameWnd* pMini = m_pFrame->CreateFloatingFrame(CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC);
+            // The library's floating frame, with the style the saved one had.
+            CUxMiniDockFrameWnd* pMini = (CUxMiniDockFrameWnd*)RUNTIME_CLASS(CUxMiniDockFrameWnd)->CreateObject();
             if (pMini == NULL)
+                AfxThrowMemoryException();
+            if (!pMini->Create(m_pFrame, CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC))
                 AfxThrowResourceException();
+            pMini->TakeSavedFrameStyle(pNode->dwFrameStyle);
             // A frame that would lie wholly beyond an edge of its monitor's
             // work area comes back onto it.
             CRect rcFrame(pNode->rcFrame);
             rcFrame.NormalizeRect();
             rcFrame.right = rcFrame.left + std::min(rcFrame.Width(), 4096);
             rcFrame.bottom = rcFrame.top + std::min(rcFrame.Height(), 4096);
-            MONITORINFO mi = {sizeof(mi)};
-            if (::GetMonitorInfo(::MonitorFromRect(&rcFrame, MONITOR_DEFAULTTONEAREST), &mi))
-            {
-                const CRect W(mi.rcWork);
-                if (rcFrame.left >= W.right)
-                    rcFrame.OffsetRect(W.right - rcFrame.Width() - rcFrame.left, 0);
-                if (rcFrame.right <= W.left)
-                    rcFrame.OffsetRect(W.left - rcFrame.left, 0);
-                if (rcFrame.top >= W.bottom)
-                    rcFrame.OffsetRect(0, W.bottom - rcFrame.Height() - rcFrame.top);
-                if (rcFrame.bottom <= W.top)
-                    rcFrame.OffsetRect(0, W.top - rcFrame.top);
-            }
+            KeepOnWorkArea(rcFrame);
             pMini->SetWindowPos(NULL, rcFrame.left, rcFrame.top, rcFrame.Width(), rcFrame.Height(),
                 SWP_NOZORDER | SWP_NOACTIVATE);
             if (pMini->m_hWndOwner == NULL)
@@ -595,7 +750,7 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
             pMini->m_wndDockBar.DockControlBar(pContainer);
         }
         else if (pInner == NULL && bSide)
-            pContainer->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
+            pContainer->DockAtSide((UINT)pNode->nDockBarID, RingWithin(pNode), m_pFrame, FALSE);
         if (pContainer->m_pInnerDockBar == NULL || pContainer->m_pInnerDockBar->GetDockedCount() == 0)
         {
             // None of its bars is left: no container.
@@ -614,7 +769,7 @@ CUxControlBar* CUxBarLayoutState::RestoreNode(BarTreeNode* pNode, CUxDockDynBar*
         pNode->pBar = pBar;
         ApplyNodeSizes(pNode);
         if (pInner == NULL && bSide)
-            pBar->DockAtSide((UINT)pNode->nDockBarID, pNode->nRing, m_pFrame, FALSE);
+            pBar->DockAtSide((UINT)pNode->nDockBarID, RingWithin(pNode), m_pFrame, FALSE);
         else if (pInner == NULL)
             return NULL;
     }

@@ -41,11 +41,23 @@ public:
 
 protected:
     BarTreeNode* CaptureNode(CUxControlBar* pBar, CControlBar* pDockBar);
+    // Before the file's layout is built: floating library bars dock, hidden,
+    // at the side their style names; resizable bars of inner rings and of
+    // containers are hidden; empty rings go and the frame is laid out.
+    void ClearStage();
     // Puts the bar of a node back (a container is made anew with its
     // bars): into pInner when the node lies in a container, else at its
     // side and ring or, for a container of its own floating frame, into a
     // new floating frame. NULL when the frame has no such bar.
     CUxControlBar* RestoreNode(BarTreeNode* pNode, CUxDockDynBar* pInner);
+    // The ring a node's bar docks into: its own, but at most one inside the
+    // side's innermost ring.
+    int RingWithin(const BarTreeNode* pNode);
+    // Each size record goes to the bar with its identifier.
+    void ApplySizeRecords();
+    // Library bars with a dock context take the most-recently-used floating
+    // position of their bar info as their floating position.
+    void TakeFloatPositions();
     // The node's sizes and dock context go to its bar, through the tree.
     void ApplyNodeSizes(BarTreeNode* pNode);
     // A container made anew in an outermost dock bar goes back into its row

@@ -162,6 +162,8 @@ public:
     virtual void ReturnFocusToFrame();
     virtual BOOL HoldsWholeRow() const { return FALSE; }
     virtual BOOL IsNestable() const { return TRUE; }
+    // A docking flag a subclass may answer; no bar of the library sets one.
+    virtual BOOL QueryDockFlag(int /*nFlag*/) { return FALSE; }
     virtual void ToggleVisibility(BOOL bForce);
     virtual void UpdateToggleCommandUI(CCmdUI* pCmdUI, BOOL bForce);
     virtual void CalcCaptionTextRect(CRect& rc);

@@ -84,6 +84,23 @@ CSize CUxDynControlBar::CalcDynamicLayout(int nLength, DWORD dwMode)
     return size;
 }
 
+BOOL CUxDynControlBar::QueryDockFlag(int nFlag)
+{
+    if (!CUxControlBar::QueryDockFlag(nFlag))
+        return FALSE;
+    if (m_pInnerDockBar == NULL)
+        return TRUE;
+    CArray<CControlBar*, CControlBar*> bars;
+    m_pInnerDockBar->CollectDockedBars(bars);
+    for (INT_PTR i = 0; i < bars.GetSize(); i++)
+    {
+        CUxControlBar* u = DYNAMIC_DOWNCAST(CUxControlBar, bars[i]);
+        if (u == NULL || !u->QueryDockFlag(nFlag))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void CUxDynControlBar::CollectVisibleBars(CArray<CUxControlBar*, CUxControlBar*>& arr)
 {
     if (m_pInnerDockBar == NULL || m_pInnerDockBar->GetSafeHwnd() == NULL)

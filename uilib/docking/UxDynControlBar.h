@@ -21,6 +21,8 @@ public:
     virtual int GetMinWidth();
     virtual int GetMinHeight();
     virtual CSize GetMinFloatingSize();
+    // TRUE only when the base answers TRUE and so does every bar inside.
+    virtual BOOL QueryDockFlag(int nFlag);
     // The size below which the container must not be made.
     virtual CSize CalcMinimumSize();
     virtual CUxDockDynBar* CreateInnerDockBar();

@@ -57,6 +57,19 @@ BOOL CUxMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle)
     return TRUE;
 }
 
+void CUxMiniDockFrameWnd::TakeSavedFrameStyle(DWORD dwFrameStyle)
+{
+    const DWORD kSavedBits = WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | MFS_SYNCACTIVE | MFS_THICKFRAME |
+        MFS_BLOCKSYSMENU | FWS_SNAPTOBARS;
+    const DWORD dwOld = (DWORD)::GetWindowLong(m_hWnd, GWL_STYLE);
+    const DWORD dwNew = (dwOld & ~kSavedBits) | (dwFrameStyle & kSavedBits);
+    if (dwNew == dwOld)
+        return;
+    ::SetWindowLong(m_hWnd, GWL_STYLE, (LONG)dwNew);
+    ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0,
+        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
 void CUxMiniDockFrameWnd::RemoveFrameStyles(BOOL bRefresh)
 {
     const UINT nFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_FRAMECHANGED |

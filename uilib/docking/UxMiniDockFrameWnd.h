@@ -19,6 +19,12 @@ public:
     CUxMiniDockFrameWnd();
 
     virtual BOOL Create(CWnd* pParent, DWORD dwBarStyle);
+    // Takes the window style a saved floating frame had, as far as one
+    // floating frame may differ from another (system menu, activation look,
+    // system-menu blocking, snapping to its bars, clipping); the rest stays
+    // the frame's own, so no saved style makes it a child window, disabled,
+    // minimised or maximised.
+    void TakeSavedFrameStyle(DWORD dwFrameStyle);
     virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder);
     virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
     virtual BOOL PreTranslateMessage(MSG* pMsg);

@@ -118,6 +118,7 @@ public:
     virtual void OnSystemSettingsChanged();
     virtual BOOL IsLiveMode() { return TRUE; }
     virtual BOOL IsNestable() const { return FALSE; }
+    virtual BOOL QueryDockFlag(int) { return FALSE; }
     virtual int QueryHelpHitTest(CPoint pt);
     virtual BOOL OnBarMouseMove(UINT nFlags, CPoint pt);
     virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;

@@ -221,3 +221,56 @@ TEST_F(ContainerStateTest, AFloatingContainerFarOffTheScreenComesBackOntoIt)
     EXPECT_EQ(rcMini.right, mi.rcWork.right);
     EXPECT_EQ(rcMini.bottom, mi.rcWork.bottom);
 }
+
+// The floating frame of a container comes back with the window style the
+// file holds for it, as far as one floating frame may differ from another;
+// a style that would make it a child, disabled, minimised or maximised is
+// not taken.
+TEST_F(ContainerStateTest, AFloatingContainersFrameTakesItsSavedStyle)
+{
+    const struct
+    {
+        const char* pszWhat;
+        DWORD dwRemove, dwAdd;
+    } cases[] = {
+        {"no system menu, no activation look of its owner", WS_SYSMENU | MFS_SYNCACTIVE, 0},
+        {"a hostile style", WS_POPUP | MFS_SYNCACTIVE,
+            WS_CHILD | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE | WS_SYSMENU},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        B->FloatControlBar(260, 220, CBRS_ALIGN_TOP);
+        ASSERT_TRUE(B->NestBarBeside(D, UX_DOCKBAR_TOP));
+        ASSERT_NE(ContainerOf(B), nullptr);
+        const DWORD dwLive = ContainerOf(B)->GetParentFrame()->GetStyle();
+        CUxBarLayoutState st(m_pFrame);
+        st.Capture();
+        BarTreeNode* pTree = FindContainerTree(st);
+        ASSERT_NE(pTree, nullptr);
+        ASSERT_TRUE(pTree->dwFlags & UXBTN_FLOATING_FRAME);
+        EXPECT_EQ(pTree->dwFrameStyle, dwLive) << "the frame's window style is written";
+        ASSERT_TRUE((dwLive & (WS_POPUP | WS_SYSMENU | MFS_SYNCACTIVE)) == (WS_POPUP | WS_SYSMENU | MFS_SYNCACTIVE));
+        pTree->dwFrameStyle = (dwLive & ~c.dwRemove) | c.dwAdd;
+        const DWORD dwSaved = pTree->dwFrameStyle;
+        const Bytes b = Store([&](CArchive& ar) { st.Serialize(ar); });
+
+        LoadIntoFreshFrame(b);
+        CUxDynControlBar* pContainer = ContainerOf(B);
+        ASSERT_NE(pContainer, nullptr);
+        CUxMiniDockFrameWnd* pMini = DYNAMIC_DOWNCAST(CUxMiniDockFrameWnd, pContainer->GetParentFrame());
+        ASSERT_NE(pMini, nullptr);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return pMini->IsWindowVisible() != FALSE; }, "the floating frame"));
+        const DWORD dwNow = pMini->GetStyle();
+        EXPECT_EQ(dwNow & (WS_SYSMENU | MFS_SYNCACTIVE), dwSaved & (WS_SYSMENU | MFS_SYNCACTIVE));
+        EXPECT_EQ(dwNow & (WS_POPUP | WS_CHILD), (DWORD)WS_POPUP) << "a popup window, never a child";
+        EXPECT_TRUE(pMini->IsWindowEnabled());
+        EXPECT_FALSE(pMini->IsIconic());
+        EXPECT_FALSE(pMini->IsZoomed());
+        EXPECT_EQ(::GetAncestor(pMini->m_hWnd, GA_PARENT), ::GetDesktopWindow()) << "a top-level window";
+        EXPECT_EQ(WindowRect(D).bottom, WindowRect(B).top) << "its bars laid out, D above B";
+        TearDown();
+        m_owned.clear();
+        SetUp();
+    }
+}

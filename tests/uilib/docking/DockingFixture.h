@@ -376,11 +376,47 @@ public:
         d.Wait([=] { return pBar->IsDragging() && pBar->m_ptLastDrag == pt && !CUxControlBar::IsInDragStep(); },
             "the drag to start");
     }
+    // On a busy machine the display can take an injected move (the pointer
+    // is at the point, the drag never hears of it: seen with the drag
+    // holding the capture and its window in front): after half a second
+    // without the step the pointer goes one pixel aside and back.
     static void MoveTo(DockInput::Driver& d, CUxControlBar* pBar, CPoint pt)
     {
         DockInput::Mouse(0, pt);
-        d.Wait([=] { return pBar->m_ptLastDrag == pt && !CUxControlBar::IsInDragStep(); },
-            "the drag step at the point");
+        DWORD dwLastMove = ::GetTickCount();
+        if (!d.Wait([=, &dwLastMove] {
+                if (pBar->m_ptLastDrag == pt && !CUxControlBar::IsInDragStep())
+                    return true;
+                POINT ptNow;
+                if (::GetTickCount() - dwLastMove > 500 && ::GetCursorPos(&ptNow) && ptNow.x == pt.x &&
+                    ptNow.y == pt.y && pBar->IsDragging())
+                {
+                    dwLastMove = ::GetTickCount();
+                    DockInput::Mouse(0, pt.x > 0 ? pt.x - 1 : pt.x + 1, pt.y);
+                    DockInput::Mouse(0, pt);
+                }
+                return false;
+            }, "the drag step at the point"))
+            d.strFailure += " (" + WhereTheDragStands(pBar) + ")";
+    }
+    // What the drag looks like from the driver thread, for a failed wait.
+    static std::string WhereTheDragStands(CUxControlBar* pBar)
+    {
+        POINT pt = {0, 0};
+        ::GetCursorPos(&pt);
+        const HWND hCapture = DockInput::CaptureOnThreadOf(pBar->m_hWnd);
+        const HWND hFront = ::GetForegroundWindow();
+        char szFront[64] = "";
+        if (hFront != NULL)
+            ::GetClassNameA(hFront, szFront, sizeof(szFront));
+        return std::string(pBar->IsDragging() ? "dragging" : "not dragging") + ", last step at " +
+            std::to_string(pBar->m_ptLastDrag.x) + "," + std::to_string(pBar->m_ptLastDrag.y) + ", cursor at " +
+            std::to_string(pt.x) + "," + std::to_string(pt.y) + ", capture " +
+            (hCapture == pBar->m_hWnd ? "the bar's" : hCapture == NULL ? "none" : "another window's") +
+            ", in front " + (hFront == NULL ? "no window" :
+                ::GetWindowThreadProcessId(hFront, NULL) == ::GetWindowThreadProcessId(pBar->m_hWnd, NULL)
+                    ? std::string("the test thread's ") + szFront : std::string("another thread's ") + szFront) +
+            ", left button " + ((::GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? "down" : "up");
     }
     static void Release(DockInput::Driver& d, CUxControlBar* pBar, CPoint pt)
     {

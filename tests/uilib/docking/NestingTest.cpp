@@ -7,6 +7,7 @@
 #include "DockingFixture.h"
 #include "uilib/docking/UxDockDynBar.h"
 #include "uilib/docking/UxDynControlBar.h"
+#include "uilib/docking/UxToolControlBar.h"
 #include "support/WindowCapture.h"
 
 namespace {
@@ -516,4 +517,36 @@ TEST_F(NestingTest, DockNextToNestsBesideTheBar)
         m_owned.clear();
         SetUp();
     }
+}
+
+// The docking flag: no bar of the library answers it, and a container asks
+// that base answer first, so even bars inside that all answer it leave the
+// container answering no.
+TEST_F(NestingTest, DockFlagOfAContainerAsksTheBaseFirst)
+{
+    struct CFlagBar : public CDockTestBar
+    {
+        virtual BOOL QueryDockFlag(int) { return TRUE; }
+    };
+    CFlagBar* pOne = new CFlagBar;
+    CFlagBar* pTwo = new CFlagBar;
+    m_owned.push_back(pOne);
+    m_owned.push_back(pTwo);
+    ASSERT_TRUE(pOne->CreateIn(m_pFrame, "一", 0x2d11) && pTwo->CreateIn(m_pFrame, "二", 0x2d12));
+    Side(UX_DOCKBAR_BOTTOM)->DockControlBar(pOne);
+    Side(UX_DOCKBAR_BOTTOM)->DockControlBar(pTwo);
+    ASSERT_TRUE(pOne->NestBarBeside(pTwo, UX_DOCKBAR_LEFT));
+    CUxDynControlBar* pContainer = ContainerOf(pOne);
+    ASSERT_NE(pContainer, nullptr);
+    ASSERT_EQ(ContainerOf(pTwo), pContainer);
+    EXPECT_TRUE(pOne->QueryDockFlag(1) && pTwo->QueryDockFlag(1));
+    for (int nFlag : {0, 1, 7})
+    {
+        EXPECT_FALSE(pContainer->QueryDockFlag(nFlag)) << nFlag;
+        EXPECT_FALSE(B->QueryDockFlag(nFlag)) << nFlag;
+    }
+    CUxToolControlBar* pTool = new CUxToolControlBar;
+    m_owned.push_back(pTool);
+    ASSERT_TRUE(pTool->Create("工具", m_pFrame, 0x2d13));
+    EXPECT_FALSE(pTool->QueryDockFlag(1));
 }
