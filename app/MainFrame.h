@@ -33,6 +33,9 @@ public:
     // then the data tip's line count (26175) and delay (26176); a running
     // automatic page turn of the active page restarts with option 26165.
     void RegisterHideHotKey();
+    // The quick options taken up again after the settings changed (the
+    // hot key, the data tip's settings and the page turn above).
+    void ApplyQuickOptions() { RegisterHideHotKey(); }
     // The status bar (dock bar 4099) at the bottom; its status window goes
     // into g_pMainStatusBar.
     void CreateStatusDockBar();

@@ -1,0 +1,51 @@
+// Resource ids of the system settings sheet and its pages. A page's dialog
+// template id is also its page id in the sheet; a parameter control's id is
+// the code of the value option it edits.
+#pragma once
+
+// Pages, in the order of the sheet.
+#define IDD_SET_COLOURS 130
+#define IDD_SET_FONTS 30853
+#define IDD_SET_BASIC 294
+#define IDD_SET_ADVANCED 10102
+#define IDD_SET_REALTIME 10161
+#define IDD_SET_PROGRAMS 10020
+#define IDD_SET_INDICATORS 30849
+#define IDD_SET_COMBINATIONS 10091
+#define IDD_SET_KEYBOARD 30851
+
+// Basic parameters (dialog 294).
+#define IDC_SET_PAGE_TURN 26165
+#define IDC_SET_TIP_LINES 26175
+#define IDC_SET_TIP_DELAY 26176
+#define IDC_SET_MULTI_CHART 26187
+#define IDC_SET_QUOTE_LINES 26188
+#define IDC_SET_REPORT_LINES 26189
+#define IDC_SET_FINANCE_LINES 26190
+#define IDC_SET_WINDOW_STYLE 26194
+#define IDC_SET_HIDE_TIP 26213
+#define IDC_SET_HIDE_KEY 26228
+
+// Advanced parameters (dialog 10102).
+#define IDC_SET_DAYS 26170
+#define IDC_SET_MINUTES 26172
+#define IDC_SET_BIG_ORDER 26177
+#define IDC_SET_SITE_TEST 26178
+#define IDC_SET_LOCAL_DATA 26209
+#define IDC_SET_CLOSE_PROMPT 26211
+#define IDC_SET_AUTO_UPDATE 26212
+#define IDC_SET_STATUS_STYLE 26214
+#define IDC_SET_MULTI_TREND 26215
+
+// Control-id ranges of the option kinds.
+#define IDC_SET_EDIT_FIRST 26165
+#define IDC_SET_EDIT_LAST 26185
+#define IDC_SET_COMBO_FIRST 26186
+#define IDC_SET_COMBO_LAST 26206
+#define IDC_SET_CHECK_FIRST 26207
+#define IDC_SET_CHECK_LAST 26227
+#define IDC_SET_HOTKEY_FIRST 26228
+#define IDC_SET_HOTKEY_LAST 26238
+
+// The parameter pages reload their controls on this command.
+#define ID_SET_RELOAD 1221
