@@ -130,6 +130,9 @@ public:
     afx_msg void OnUpdateCustomMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateServiceMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateStyleMenu(CCmdUI* pCmdUI);
+    // A colour scheme (28880-28888) or font scheme (28890-28899) of the
+    // 风格 menu: it becomes the current template and is applied at once.
+    afx_msg void OnStyleScheme(UINT nID);
     afx_msg void OnUpdateToolsMenu(CCmdUI* pCmdUI);
     // 28902-28912: the tools menu's outside program of that command key.
     afx_msg void OnExternalProgram(UINT nID);
