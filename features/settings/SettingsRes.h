@@ -49,3 +49,11 @@
 
 // The parameter pages reload their controls on this command.
 #define ID_SET_RELOAD 1221
+
+// The scheme pages (dialogs 130 and 30853).
+#define IDC_SET_ITEMS 1005
+#define IDC_SET_DELETE_SCHEME 1218
+#define IDC_SET_SCHEMES 1219
+#define IDC_SET_RESTORE 1221
+#define IDC_SET_SAVE_SCHEME 1294
+#define IDC_SET_SAVE_AS 10071

@@ -1,14 +1,15 @@
 #include "features/settings/SystemSettingsCommands.h"
 #include "controls/KqPropertyPageBase.h"
 #include "features/settings/DlgBasicParamSetting.h"
+#include "features/settings/DlgColorSetting.h"
 #include "features/settings/SettingsRes.h"
 #include "features/settings/SystemSetProSheet.h"
 #include "pages/PageCommandHooks.h"
 
 void AddStandardSettingPages(CSystemSetProSheet& sheet, CWnd* pFrame)
 {
-    sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_COLOURS, pFrame), IDD_SET_COLOURS);
-    sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_FONTS, pFrame), IDD_SET_FONTS);
+    sheet.AddPageWithId(new CDlgColorSetting(9, pFrame), IDD_SET_COLOURS);
+    sheet.AddPageWithId(new CDlgColorSetting(2, pFrame), IDD_SET_FONTS);
     sheet.AddPageWithId(new CDlgBasicParamSetting(IDD_SET_BASIC, pFrame), IDD_SET_BASIC);
     sheet.AddPageWithId(new CDlgBasicParamSetting(IDD_SET_ADVANCED, pFrame), IDD_SET_ADVANCED);
     sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_REALTIME, pFrame), IDD_SET_REALTIME);
