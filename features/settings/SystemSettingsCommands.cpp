@@ -2,6 +2,7 @@
 #include "controls/KqPropertyPageBase.h"
 #include "features/settings/DlgBasicParamSetting.h"
 #include "features/settings/DlgColorSetting.h"
+#include "features/settings/KeyboardSet.h"
 #include "features/settings/SettingsRes.h"
 #include "features/settings/SystemSetProSheet.h"
 #include "pages/PageCommandHooks.h"
@@ -16,7 +17,7 @@ void AddStandardSettingPages(CSystemSetProSheet& sheet, CWnd* pFrame)
     sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_PROGRAMS, pFrame), IDD_SET_PROGRAMS);
     sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_INDICATORS, pFrame), IDD_SET_INDICATORS);
     sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_COMBINATIONS, (CWnd*)NULL), IDD_SET_COMBINATIONS);
-    sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_KEYBOARD, (CWnd*)NULL), IDD_SET_KEYBOARD);
+    sheet.AddPageWithId(new CKeyboardSet, IDD_SET_KEYBOARD);
 }
 
 int RunSystemSettings(CWnd* pFrame, int nStartPage)
