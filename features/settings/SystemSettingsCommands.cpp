@@ -1,5 +1,6 @@
 #include "features/settings/SystemSettingsCommands.h"
 #include "controls/KqPropertyPageBase.h"
+#include "features/settings/CommonTechSetDlg.h"
 #include "features/settings/DlgAddExpPro.h"
 #include "features/settings/DlgBasicParamSetting.h"
 #include "features/settings/DlgColorSetting.h"
@@ -16,7 +17,7 @@ void AddStandardSettingPages(CSystemSetProSheet& sheet, CWnd* pFrame)
     sheet.AddPageWithId(new CDlgBasicParamSetting(IDD_SET_ADVANCED, pFrame), IDD_SET_ADVANCED);
     sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_REALTIME, pFrame), IDD_SET_REALTIME);
     sheet.AddPageWithId(new CDlgAddExpPro(pFrame), IDD_SET_PROGRAMS);
-    sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_INDICATORS, pFrame), IDD_SET_INDICATORS);
+    sheet.AddPageWithId(new CCommonTechSetDlg(pFrame), IDD_SET_INDICATORS);
     sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_COMBINATIONS, (CWnd*)NULL), IDD_SET_COMBINATIONS);
     sheet.AddPageWithId(new CKeyboardSet, IDD_SET_KEYBOARD);
 }
