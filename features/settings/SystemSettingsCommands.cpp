@@ -7,6 +7,7 @@
 #include "features/settings/KeyboardSet.h"
 #include "features/settings/SettingsRes.h"
 #include "features/settings/SystemSetProSheet.h"
+#include "features/settings/TechUnionDlg.h"
 #include "pages/PageCommandHooks.h"
 
 void AddStandardSettingPages(CSystemSetProSheet& sheet, CWnd* pFrame)
@@ -18,7 +19,7 @@ void AddStandardSettingPages(CSystemSetProSheet& sheet, CWnd* pFrame)
     sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_REALTIME, pFrame), IDD_SET_REALTIME);
     sheet.AddPageWithId(new CDlgAddExpPro(pFrame), IDD_SET_PROGRAMS);
     sheet.AddPageWithId(new CCommonTechSetDlg(pFrame), IDD_SET_INDICATORS);
-    sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_COMBINATIONS, (CWnd*)NULL), IDD_SET_COMBINATIONS);
+    sheet.AddPageWithId(new CTechUnionDlg, IDD_SET_COMBINATIONS);
     sheet.AddPageWithId(new CKeyboardSet, IDD_SET_KEYBOARD);
 }
 
