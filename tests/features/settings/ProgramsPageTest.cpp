@@ -98,6 +98,29 @@ TEST_F(ProgramsPage, AChosenPathGivesCommandLineTitleAndFolderAndOkListsItUnderT
     EXPECT_EQ(lines, std::vector<std::string>{"a.exe"});
 }
 
+TEST_F(ProgramsPage, AProgramSavedFromThePageStartsFromItsCommand)
+{
+    char szSystem[MAX_PATH] = "";
+    ::GetSystemDirectoryA(szSystem, sizeof(szSystem));
+    const std::string strProgram = std::string(szSystem) + "\\hostname.exe";
+    ASSERT_NE(::GetFileAttributesA(strProgram.c_str()), INVALID_FILE_ATTRIBUTES) << strProgram;
+    SheetScript script("系统设置", {
+        ClickItem(IDC_SET_PRG_ADD, true),
+        [&](HWND hSheet) {
+            if (::SendDlgItemMessage(ActivePageOf(hSheet), IDC_SET_PRG_LIST, LB_GETCOUNT, 0, 0) != 1)
+                return false;
+            ProgramsPageOf(hSheet)->TakeChosenPath(strProgram.c_str());
+            return true;
+        },
+        ClickItem(IDOK),
+    });
+    EXPECT_EQ(IDOK, RunSystemSettings(NULL, 10020));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(LoadExternalProgramByCommand(28902), CString("hostname.exe"));
+    // the tools menu's command 28902 opens it (ShellExecute's result above 32)
+    EXPECT_GT(RunExternalProgramCommand(28902), 32);
+}
+
 TEST_F(ProgramsPage, TheTwelfthAddShowsTheLimit)
 {
     for (int i = 0; i < 11; i++)
