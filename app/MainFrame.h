@@ -33,6 +33,9 @@ public:
     // then the data tip's line count (26175) and delay (26176); a running
     // automatic page turn of the active page restarts with option 26165.
     void RegisterHideHotKey();
+    // The quick options taken up again after the settings changed (the
+    // hot key, the data tip's settings and the page turn above).
+    void ApplyQuickOptions() { RegisterHideHotKey(); }
     // The status bar (dock bar 4099) at the bottom; its status window goes
     // into g_pMainStatusBar.
     void CreateStatusDockBar();
@@ -127,6 +130,9 @@ public:
     afx_msg void OnUpdateCustomMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateServiceMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateStyleMenu(CCmdUI* pCmdUI);
+    // A colour scheme (28880-28888) or font scheme (28890-28899) of the
+    // 风格 menu: it becomes the current template and is applied at once.
+    afx_msg void OnStyleScheme(UINT nID);
     afx_msg void OnUpdateToolsMenu(CCmdUI* pCmdUI);
     // 28902-28912: the tools menu's outside program of that command key.
     afx_msg void OnExternalProgram(UINT nID);

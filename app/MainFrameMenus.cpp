@@ -8,6 +8,7 @@
 #include "base/IniFile.h"
 #include "base/InfoConfig.h"
 #include "base/PublicData.h"
+#include "base/SettingSchemes.h"
 #include "base/StringTokens.h"
 #include "base/SysPath.h"
 #include "pages/ThemedPopupMenu.h"
@@ -341,6 +342,29 @@ void CMainFrame::OnUpdateStyleMenu(CCmdUI* pCmdUI)
     }
     SetUpdateIndex(pCmdUI, ItemCount(pPopup) - 1);
     pCmdUI->m_nIndexMax = (UINT)ItemCount(pPopup);
+}
+
+void CMainFrame::OnStyleScheme(UINT nID)
+{
+    const bool bFonts = nID >= 28890;
+    const int nPlace = (int)nID - (bFonts ? 28890 : 28880);
+    CStringArray arrSchemes;
+    ReadConfigSections(arrSchemes, bFonts ? CONFIG_FONT_SCHEMES : CONFIG_COLOR_SCHEMES);
+    CPublicData* pSettings = GetDisplaySettings();
+    if (pSettings == NULL || nPlace < 0 || nPlace >= (int)arrSchemes.GetSize())
+        return;
+    const CString strName = arrSchemes[nPlace];
+    if (bFonts)
+    {
+        pSettings->SetStyleTemplates("", strName, NULL);
+        LoadSettingScheme(strName, strName, SCHEME_FONTS);
+    }
+    else
+    {
+        pSettings->SetStyleTemplates(strName, "", NULL);
+        ApplySettingScheme(strName, SCHEME_COLORS);
+    }
+    ::RedrawWindow(m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void CMainFrame::OnUpdateToolsMenu(CCmdUI* pCmdUI)

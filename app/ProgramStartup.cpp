@@ -46,6 +46,8 @@
 #include "features/blocks/BlockCommands.h"
 #include "features/blocks/BlockManagerDlg.h"
 #include "features/screening/ScreeningCommands.h"
+#include "features/settings/SettingsHooks.h"
+#include "features/settings/SystemSettingsCommands.h"
 #include "formula/KqDataSource.h"
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
@@ -246,6 +248,13 @@ void BuildLateProgramModules()
     InstallAlarmHooks();
     InstallBlockCommands();
     InstallScreeningCommands();
+    InstallSettingsCommands();
+    // The parameter pages hand the quick options to the main window.
+    g_pfnApplyQuickOptions = [] {
+        CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+        if (pMain != NULL)
+            pMain->ApplyQuickOptions();
+    };
     InstallTimedPrompt();
     InstallFeedbackDialog();
     InstallChangeIconDialog();

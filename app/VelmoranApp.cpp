@@ -1,4 +1,5 @@
 // The application object of Torqu.exe.
+#include "base/SettingSchemes.h"
 #include "app/VelmoranApp.h"
 #include "app/InfoAdvanceFrame.h"
 #include "info/advanced/InfoAdvanceViewBase.h"
@@ -110,6 +111,8 @@ BOOL CVelmoranApp::InitInstance()
     if (!CKqControlApp::InitInstance())
         return FALSE;
     RegisterProgramPath();
+    // The current colour and font templates of the page style, once.
+    LoadSettingScheme("", "", SCHEME_COLORS | SCHEME_FONTS);
     LoadHotKeyScheme();
     // The moving cost distribution's settings and chart options.
     LoadCostDistributionSettings();

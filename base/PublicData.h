@@ -144,6 +144,9 @@ public:
     // stays in range. 1 when the zoom changed; a change is written to the
     // registry value "Font Zoom" at once when its key exists.
     BOOL StepFontZoom(int nSteps);
+    // The zoom as it stands in the registry value (0 counts as 1.0); not
+    // written back.
+    void SetFontZoom(float fZoom) { m_fFontZoom = fZoom == 0.0f ? 1.0f : fZoom; }
 
     // A new font (caller owns it) by CreateNamedFont.
     CFont* CreateFont(LPCSTR lpszFace, int nHeight, int nStyle);

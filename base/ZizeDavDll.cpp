@@ -50,6 +50,18 @@ int WINAPI FormulaName(int nIndex, char* pszBuffer, int nSize)
     return 1;
 }
 
+typedef int(WINAPI* NameOfFormulaFn)(void*, char*, int);
+typedef void(WINAPI* SetNameRoutineFn)(NameOfFormulaFn);
+
+int WINAPI NameOfFormula(void* pFormula, char* pszBuffer, int nSize)
+{
+    if (pFormula == NULL || pszBuffer == NULL || nSize <= 0)
+        return 0;
+    const CString strName = ((CExpression*)pFormula)->GetName();
+    lstrcpynA(pszBuffer, strName, nSize);
+    return 1;
+}
+
 int WINAPI CompileFormula(const char* pszText, void* pFormula)
 {
     if (pszText == NULL || pFormula == NULL)
@@ -87,6 +99,8 @@ BOOL CZizeDavDll::Load()
     m_pfnFindExpression = Resolve<FindFn>(m_hModule, "KqFindExpression");
     if (SetRoutinesFn pfnSetRoutines = Resolve<SetRoutinesFn>(m_hModule, "ZizeDavSetProgramRoutines"))
         pfnSetRoutines(&LookupFormula, &FormulaName, &CompileFormula);
+    if (SetNameRoutineFn pfnSetName = Resolve<SetNameRoutineFn>(m_hModule, "ZizeDavSetNameRoutine"))
+        pfnSetName(&NameOfFormula);
     return TRUE;
 }
 

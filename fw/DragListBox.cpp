@@ -135,6 +135,11 @@ void CDragListBox::OnLButtonUp(UINT, CPoint point)
     POINT pt = { point.x, point.y };
     ::ClientToScreen(m_hWnd, &pt);
     Dropped(nSrc, CPoint(pt.x, pt.y));
+    // The list's own button-up handling did not run: its notice of the
+    // click's selection goes to the parent here, as the list sends it.
+    HWND hParent = ::GetParent(m_hWnd);
+    if ((GetStyle() & LBS_NOTIFY) && hParent != NULL && GetCount() > 0)
+        ::SendMessage(hParent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(m_hWnd), LBN_SELCHANGE), (LPARAM)m_hWnd);
 }
 
 void CDragListBox::OnKeyDown(UINT nChar, UINT, UINT)

@@ -526,11 +526,16 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CPropertySheet::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    // The active page first; the sheet's own buttons (OK, Cancel, Apply,
-    // Help) are the control's and never the page's dialog commands.
-    const bool bOwnButton = (nID == IDOK || nID == IDCANCEL || nID == ID_APPLY_NOW || nID == IDHELP) &&
-                            m_hWnd != NULL && ::GetDlgItem(m_hWnd, nID) != NULL;
-    CPropertyPage* pPage = bOwnButton ? NULL : GetActivePage();
+    // The active page first, except for the sheet's own buttons (OK, Cancel,
+    // Apply, Help, the wizard's): those belong to the sheet and its control,
+    // which then asks every page to apply or reset.
+    static const UINT kSheetButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP, ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH};
+    BOOL bSheetButton = FALSE;
+    if (m_hWnd != NULL && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI))
+        for (UINT nButton : kSheetButtons)
+            if (nID == nButton && ::GetDlgItem(m_hWnd, (int)nID) != NULL)
+                bSheetButton = TRUE;
+    CPropertyPage* pPage = bSheetButton ? NULL : GetActivePage();
     if (pPage != NULL && pPage->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

@@ -15,6 +15,12 @@ enum
 // the old scheme as it was. 1 on success, 0 on failure.
 int HotKeyFile(LPCSTR lpszPath, int nMode);
 
+// Reads a scheme file's bytes into the map (not emptied first): after the
+// 16-byte archive header when the bytes start with its words 0 and 1 and
+// that read ends exactly at the end, else from the start. True when read;
+// a failed read keeps the entries it read.
+bool ReadHotKeySchemeBytes(const BYTE* pData, size_t nSize);
+
 // Loads the hot-key scheme that the current page style names (its hot-key
 // template, a file of the Keyboard folder); nothing when it names none. The
 // name argument is not used. 1 when a scheme was loaded.

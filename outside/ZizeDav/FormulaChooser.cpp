@@ -184,3 +184,21 @@ const char* LastCompiledText()
 {
     return s_strLastText.c_str();
 }
+
+namespace {
+ZdNameOfFormulaFn s_pfnNameOf = NULL;
+}
+
+void SetNameOfFormulaRoutine(ZdNameOfFormulaFn pfnNameOf)
+{
+    s_pfnNameOf = pfnNameOf;
+}
+
+void FormulaNameOf(void* pFormula, char* pszBuffer, int nSize)
+{
+    if (pszBuffer == NULL || nSize <= 0)
+        return;
+    pszBuffer[0] = '\0';
+    if (pFormula != NULL && s_pfnNameOf != NULL && s_pfnNameOf(pFormula, pszBuffer, nSize) == 0)
+        pszBuffer[0] = '\0';
+}

@@ -27,3 +27,10 @@ void ScriptFormulaChoice(void* pFormula);
 int CompileFormula(const char* pszText, void* pFormula);
 // The last text given to CompileFormula, as it was given ("" before any).
 const char* LastCompiledText();
+
+// The program's routine that writes the name of one of its formula
+// objects into the buffer (nonzero when it did), and the name it gives ("",
+// without the routine).
+typedef int(WINAPI* ZdNameOfFormulaFn)(void* pFormula, char* pszBuffer, int nSize);
+void SetNameOfFormulaRoutine(ZdNameOfFormulaFn pfnNameOf);
+void FormulaNameOf(void* pFormula, char* pszBuffer, int nSize);

@@ -3,10 +3,14 @@
 #include "FormulaWindows.h"
 #include "FormulaTree.h"
 #include "FormulaChooser.h"
+#include <string>
 
 namespace {
 
 long s_lColorValue = 0;
+// What the program told the library (for tests): "4106 <formula name>" per
+// changed frequent indicator, "8192" for the closing notification.
+std::string s_strNotices;
 void* s_pColors = NULL;
 
 } // namespace
@@ -41,6 +45,11 @@ HWND WINAPI PimOpenExpress(int nMode, WizMessage* pMessage)
     }
     if (nMode == 5 && pMessage->wCode == 0x600)
         return OpenWizardPopup((const WizPlacement*)pMessage->pOwner, (const char*)pMessage->pParam);
+    if (nMode == 0 && pMessage->wCode == 8192)
+    {
+        s_strNotices += "8192\n";
+        return NULL;
+    }
     if (nMode == 0)
     {
         switch (pMessage->wCode)
@@ -90,6 +99,14 @@ int WINAPI PimOnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
     static const UINT s_nCompile = RegisterWindowMessageA("Compile Drag Data");
     if (nMessage != s_nCompile)
         return 0;
+    // code 4106: the formula's frequent-indicator mark changed
+    if (wParam == 4106)
+    {
+        char szName[128] = "";
+        FormulaNameOf((void*)lParam, szName, (int)sizeof(szName));
+        s_strNotices += std::string("4106 ") + szName + "\n";
+        return 1;
+    }
     return CompileFormula((const char*)wParam, (void*)lParam);
 }
 
@@ -142,6 +159,23 @@ void WINAPI ZizeDavSetProgramRoutines(ZdLookupFormulaFn pfnLookup, ZdFormulaName
 void WINAPI ZizeDavScriptFormula(void* pFormula)
 {
     ScriptFormulaChoice(pFormula);
+}
+
+// Not an export of the real library: the program's routine that names its
+// formula objects, for the notices below.
+void WINAPI ZizeDavSetNameRoutine(ZdNameOfFormulaFn pfnNameOf)
+{
+    SetNameOfFormulaRoutine(pfnNameOf);
+}
+
+// For tests only: what the program told the library since the last call,
+// a line per notice; the log starts again empty.
+const char* WINAPI ZizeDavTakeNotices()
+{
+    static std::string s_strTaken;
+    s_strTaken = s_strNotices;
+    s_strNotices.clear();
+    return s_strTaken.c_str();
 }
 
 // For tests only: the last formula text the program asked to compile, as

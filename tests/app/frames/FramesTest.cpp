@@ -3,6 +3,9 @@
 // Opening pages by type and by name, the frame created last, the main
 // frame's relays, the ex-rights mode, the page placement clamp and the
 // guarded message loop.
+#include "base/IniFile.h"
+#include "base/LineStyleItem.h"
+#include "base/WindowStyleFile.h"
 #include <gtest/gtest.h>
 #include "TestMainFrame.h"
 #include "PageFrameCleanup.h"
@@ -923,6 +926,48 @@ TEST_F(Frames, InformationAndCustomPopupsFollowInfoTree)
     bare.AppendMenu(MF_STRING, ID_INFO_MENU, "资讯");
     RunMenuUpdate(s_pMain, &CMainFrame::OnUpdateInfoMenu, bare.m_hMenu, 0);
     EXPECT_EQ(0, GetMenuItemCount(bare.m_hMenu));
+}
+
+TEST_F(Frames, ChosenStyleSchemeBecomesTheTemplateAndIsApplied)
+{
+    CPublicData* pSettings = GetDisplaySettings();
+    LineStyleItem* pColour = NULL;
+    for (int i = 0; i < 136 && pColour == NULL; i++)
+    {
+        LineStyleItem* p = pSettings->GetColorMember(i);
+        if (p != NULL && p->m_nKind >= 0 && pSettings->FindColorItem(p->m_nKind) == p)
+            pColour = p;
+    }
+    ASSERT_NE(pColour, (LineStyleItem*)NULL);
+    const COLORREF crSaved = pColour->m_crColor;
+    const long nStyleSaved = pColour->m_nPenStyle, nWidthSaved = pColour->m_nPenWidth;
+    const std::string strSetting = (LPCSTR)GetSysPath(SYSPATH_SETTING);
+    CString strRows;
+    strRows.Format("[暗]\r\nx=1;%d;0;1;255\r\n[亮]\r\nx=1;%d;0;1;65280\r\n", (int)pColour->m_nKind,
+                   (int)pColour->m_nKind);
+    testsupport::WriteWholeFile(strSetting + "ColorTempl.cfg", std::string((LPCSTR)strRows));
+    // the template is written into an existing windowstyle.ini
+    const CString strStyles = GetWindowStylePath();
+    const bool bHadStyles = ::GetFileAttributesA(strStyles) != INVALID_FILE_ATTRIBUTES;
+    if (!bHadStyles)
+        testsupport::WriteWholeFile((LPCSTR)strStyles, "[页面风格]\r\n");
+    auto colourTemplate = [&] { return GetIniString("页面风格", "配色模板", "", strStyles); };
+    for (UINT nID : {28881u, 28880u})
+    {
+        s_pMain->SendMessage(WM_COMMAND, nID);
+        EXPECT_EQ(colourTemplate(), CString(nID == 28880 ? "暗" : "亮")) << nID;
+        EXPECT_EQ(pColour->m_crColor, (COLORREF)(nID == 28880 ? 255 : 65280)) << nID;
+    }
+    // a place no scheme holds changes nothing
+    s_pMain->SendMessage(WM_COMMAND, 28885);
+    EXPECT_EQ(colourTemplate(), CString("暗"));
+    EXPECT_EQ(pColour->m_crColor, (COLORREF)255);
+    DeleteFileA((strSetting + "ColorTempl.cfg").c_str());
+    if (!bHadStyles)
+        DeleteFileA(strStyles);
+    pColour->m_crColor = crSaved;
+    pColour->m_nPenStyle = nStyleSaved;
+    pColour->m_nPenWidth = nWidthSaved;
 }
 
 TEST_F(Frames, SchemeToolAndServicePopups)
@@ -1882,7 +1927,8 @@ INT_PTR CountPasswordChange(CWnd*)
 
 // The main menu's entries of the page frame's commands are enabled while
 // the command does something and grey until it is built: 修改密码 with the
-// password dialog installed, 连接主站, 数据下载 and 数据维护 once installed; 导出文件 grey,
+// password dialog installed, 连接主站, 系统设置 with the settings sheet, 数据下载
+// and 数据维护 once installed; 导出文件 grey,
 // 断开连接 grey without a connected link; the drawing toolbar's entry is the
 // main frame's.
 TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
@@ -1909,7 +1955,7 @@ TEST_F(Frames, MainMenuEntriesAreGreyUntilTheirCommandDoesSomething)
         bool bEnabled;
     } cases[] = {
         {30057, true},  {30004, true},  {29996, true},  {30022, true},  {29849, true}, {ID_DRAW_TOOLBAR, true},
-        {30025, true},  {30026, true},  {30040, false}, {30065, false}, {30000, false}, {30005, false},
+        {30025, true},  {30026, true},  {30040, false}, {30065, false}, {30000, true},  {30005, false},
         {30035, false}, {30082, false},
     };
     for (const auto& c : cases)

@@ -258,7 +258,7 @@ TEST_F(HotKeys, ARepeatedTextOrKeyKeepsItsFirstCommand)
     EXPECT_EQ(1, CHotKeyMap::Get().GetKeyCount());
 }
 
-TEST_F(HotKeys, ADamagedSchemeIsSetAsideAndTheMapStaysEmpty)
+TEST_F(HotKeys, ADamagedSchemeIsSetAsideAndKeepsWhatWasReadBeforeTheDamage)
 {
     FillScheme();
     const std::string strPath = m_strFolder + "damaged";
@@ -269,24 +269,68 @@ TEST_F(HotKeys, ADamagedSchemeIsSetAsideAndTheMapStaysEmpty)
     {
         const char* pszName;
         std::string bytes;
+        int nItems;   // -1: not looked at (a failed read behind the header is
+        int nTexts;   // read again from the start, which keeps what that read)
     } aCases[] = {
-        {"cut short", strCut},
-        {"huge count", std::string("\xFF\xFF\xFF\x7F", 4) + bytes.substr(4)},
-        {"empty", std::string()},
+        {"cut short", strCut, 3, 2},
+        {"cut short behind the header", std::string("\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0", 16) + strCut, -1, -1},
+        {"huge count", std::string("\xFF\xFF\xFF\x7F", 4) + bytes.substr(4), -1, -1},
+        {"empty", std::string(), 0, 0},
     };
     for (const Case& c : aCases)
     {
         ASSERT_TRUE(testsupport::WriteWholeFile(strPath, c.bytes));
-        DeleteFileA((strPath + ".bad").c_str());
+        ASSERT_TRUE(testsupport::WriteWholeFile(strPath + ".bad", "older"));
         FillScheme();
         EXPECT_EQ(0, HotKeyFile(strPath.c_str(), HOTKEY_FILE_LOAD)) << c.pszName;
-        EXPECT_EQ(0, CHotKeyMap::Get().GetItemCount()) << c.pszName;
-        EXPECT_EQ(0, CHotKeyMap::Get().GetKeyCount()) << c.pszName;
+        if (c.nItems >= 0)
+        {
+            EXPECT_EQ(c.nItems, CHotKeyMap::Get().GetItemCount()) << c.pszName;
+            EXPECT_EQ(c.nTexts, CHotKeyMap::Get().GetTextCount()) << c.pszName;
+        }
         EXPECT_FALSE(testsupport::PathExists(strPath)) << c.pszName;
-        EXPECT_EQ(c.bytes, testsupport::ReadWholeFile(strPath + ".bad")) << c.pszName;
+        EXPECT_EQ(c.bytes, testsupport::ReadWholeFile(strPath + ".bad")) << c.pszName << ": the older .bad replaced";
     }
     EXPECT_EQ(0, HotKeyFile((m_strFolder + "missing").c_str(), HOTKEY_FILE_LOAD));
     EXPECT_FALSE(testsupport::PathExists(m_strFolder + "missing.bad"));
+}
+
+TEST_F(HotKeys, SchemesAreReadWithOrWithoutTheArchiveHeader)
+{
+    FillScheme();
+    const std::string strPath = m_strFolder + "layouts";
+    ASSERT_EQ(1, HotKeyFile(strPath.c_str(), 0));
+    const std::string strPlain = testsupport::ReadWholeFile(strPath);
+    const std::string strHeader("\0\0\0\0\x01\0\0\0\x07\0\0\0\x09\0\0\0", 16);
+    // no items, one text binding "01" -> 6, no keys: its first eight bytes
+    // are those of the header
+    const std::string strLookAlike = std::string("\0\0\0\0\x01\0\0\0", 8) + std::string("\x02" "01" "\x06\0\0\0", 7) +
+                                     std::string("\0\0\0\0", 4);
+    struct Case
+    {
+        const char* pszName;
+        std::string bytes;
+        int nItems;
+        int nTexts;
+    } aCases[] = {
+        {"the written layout", strPlain, 3, 2},
+        {"the same bytes behind a header", strHeader + strPlain, 3, 2},
+        {"no items, one text, no header", strLookAlike, 0, 1},
+    };
+    for (const Case& c : aCases)
+    {
+        ASSERT_TRUE(testsupport::WriteWholeFile(strPath, c.bytes));
+        ClearHotKeys();
+        EXPECT_EQ(1, HotKeyFile(strPath.c_str(), HOTKEY_FILE_LOAD)) << c.pszName;
+        EXPECT_EQ(c.nItems, CHotKeyMap::Get().GetItemCount()) << c.pszName;
+        EXPECT_EQ(c.nTexts, CHotKeyMap::Get().GetTextCount()) << c.pszName;
+        EXPECT_EQ(c.bytes, testsupport::ReadWholeFile(strPath)) << c.pszName << ": the file stays";
+    }
+    EXPECT_EQ(6, CHotKeyMap::Get().FindText("01"));
+    // saving writes the layout without the header
+    FillScheme();
+    ASSERT_EQ(1, HotKeyFile(strPath.c_str(), 0));
+    EXPECT_EQ(strPlain, testsupport::ReadWholeFile(strPath));
 }
 
 TEST_F(HotKeys, ASaveThatCannotBeWrittenLeavesTheOldScheme)

@@ -153,6 +153,43 @@ TEST_F(Sheets, ModalSheetExchangesEveryPageOnOK)
     EXPECT_EQ(m_sheet.m_hWnd, (HWND)NULL);
 }
 
+TEST_F(Sheets, ClickedOkClosesTheSheetAndAppliesEveryShownPageOnce)
+{
+    // The sheet's own OK button is the sheet's, not the active page's: the
+    // click ends the sheet, and each shown page applies once.
+    g_steps = {
+        [&] {
+            SetEdit(m_sheet.GetActivePage(), "上证指数");
+            m_sheet.SetActivePage(1);
+        },
+        [&] {
+            SetEdit(m_sheet.GetActivePage(), "深证成指");
+            ::SendMessage(::GetDlgItem(m_sheet.m_hWnd, IDOK), BM_CLICK, 0, 0);
+        },
+    };
+    EXPECT_EQ(m_sheet.DoModal(), IDOK);
+    EXPECT_EQ(m_page1.m_strValue, CString("上证指数"));
+    EXPECT_EQ(m_page2.m_strValue, CString("深证成指"));
+    EXPECT_EQ(m_page1.m_nApply, 1);
+    EXPECT_EQ(m_page2.m_nApply, 1);
+    EXPECT_EQ(m_page3.m_nApply, 0);   // never shown
+}
+
+TEST_F(Sheets, ClickedCancelResetsTheShownPages)
+{
+    m_page1.m_strValue = "旧值";
+    g_steps = {
+        [&] {
+            SetEdit(m_sheet.GetActivePage(), "新值");
+            ::SendMessage(::GetDlgItem(m_sheet.m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
+        },
+    };
+    EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_page1.m_strValue, CString("旧值"));
+    EXPECT_EQ(m_page1.m_nReset, 1);
+    EXPECT_EQ(m_page1.m_nApply, 0);
+}
+
 TEST_F(Sheets, CancelKeepsTheMembers)
 {
     m_page1.m_strValue = "旧值";

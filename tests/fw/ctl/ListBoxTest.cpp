@@ -1,6 +1,7 @@
 // List boxes, combo boxes, check list boxes, drag list boxes and the simple
 // controls: items in and out through the wrappers, clicks sent as the mouse
 // would, and what the check list box draws.
+#include <algorithm>
 #include "CtlTest.h"
 
 namespace {
@@ -268,6 +269,30 @@ TEST_F(ListBoxTest, DragListBoxMovesTheDraggedItemBeforeTheDropTarget)
     EXPECT_EQ(lb.GetItemData(2), (DWORD_PTR)100);
     EXPECT_EQ(lb.GetCurSel(), 2);
     EXPECT_NE(::GetCapture(), lb.m_hWnd);
+}
+
+TEST_F(ListBoxTest, DragListBoxClickTellsTheParentOfTheSelection)
+{
+    // A press and release on an item is a click: with LBS_NOTIFY the parent
+    // hears of the selection as from a plain list box; without, it does not.
+    for (DWORD dwNotify : {(DWORD)LBS_NOTIFY, (DWORD)0})
+    {
+        CDragListBox lb;
+        ASSERT_TRUE(lb.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | dwNotify, Rect(10, 10, 200, 150), &m_parent,
+                              kIdList));
+        for (const char* psz : {"甲", "乙", "丙"})
+            lb.AddString(psz);
+        m_parent.m_commands.clear();
+        CPoint at = ItemCentre(lb, 1);
+        ::SendMessage(lb.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessage(lb.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(lb.GetCurSel(), 1);
+        const auto selChange = std::make_pair(kIdList, (UINT)LBN_SELCHANGE);
+        const bool bHeard =
+            std::find(m_parent.m_commands.begin(), m_parent.m_commands.end(), selChange) != m_parent.m_commands.end();
+        EXPECT_EQ(bHeard, dwNotify != 0) << dwNotify;
+        lb.DestroyWindow();
+    }
 }
 
 TEST_F(ListBoxTest, EditLinesButtonsAndStatics)
