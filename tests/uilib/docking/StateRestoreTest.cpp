@@ -232,6 +232,15 @@ TEST_F(StateRestoreTest, ARingNumberFromTheFileIsKeptToTheRingsThereAre)
     }
 }
 
+// Counts the shown floating frames among a thread's windows.
+static BOOL CALLBACK CountShownFloatingFrames(HWND h, LPARAM l)
+{
+    CWnd* p = CWnd::FromHandlePermanent(h);
+    if (p != NULL && p->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)) && ::IsWindowVisible(h))
+        ++*(int*)l;
+    return TRUE;
+}
+
 // Read back over the very layout it was written from, a floating container
 // comes back once: one floating frame shows, holding both bars.
 TEST_F(StateRestoreTest, AFloatingContainerReadOverItselfComesBackOnce)
@@ -257,12 +266,7 @@ TEST_F(StateRestoreTest, AFloatingContainerReadOverItselfComesBackOnce)
     EXPECT_EQ(WindowRect(D).bottom, WindowRect(B).top) << "D above B";
     // No other floating frame of the test's thread shows.
     int nShown = 0;
-    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
-        CWnd* p = CWnd::FromHandlePermanent(h);
-        if (p != NULL && p->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)) && ::IsWindowVisible(h))
-            ++*(int*)l;
-        return TRUE;
-    }, (LPARAM)&nShown);
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CountShownFloatingFrames, (LPARAM)&nShown);
     EXPECT_EQ(nShown, 1);
 }
 
