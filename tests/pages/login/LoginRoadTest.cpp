@@ -182,8 +182,8 @@ TEST_F(LoginRoad, AnAcceptedLoginSendsTheStartupBatchAsOneComposite)
         nStart++;
     ASSERT_LT(nStart + 1, parts.size()) << strParts;
     EXPECT_EQ("28", parts[nStart][3]);
-    // Then the archives of the settings server, then the market list, all
-    // with the batch's request index.
+    // Then the settings server's files and archives, then the market list,
+    // all with the batch's request index.
     size_t nList = nStart + 1;
     while (nList < parts.size() && parts[nList][2] != "0101")
         nList++;
@@ -191,7 +191,16 @@ TEST_F(LoginRoad, AnAcceptedLoginSendsTheStartupBatchAsOneComposite)
     std::vector<std::string> between;
     for (size_t i = nStart + 1; i < nList; i++)
         between.push_back(parts[i][2]);
-    EXPECT_EQ((std::vector<std::string>{ "0806", "0803", "0801" }), between) << strParts;
+    // The settings files (0x0505: Notice.cfg, clientversion.ini, sjsxxn.ini,
+    // condition.ini, SelectStockTree.ini), the three archives, then the
+    // profile's package requests (0x0808).
+    std::vector<std::string> expected(5, "0505");
+    for (const char* psz : {"0806", "0803", "0801"})
+        expected.push_back(psz);
+    while (expected.size() < between.size() && between[expected.size()] == "0808")
+        expected.push_back("0808");
+    EXPECT_EQ(expected, between) << strParts;
+    EXPECT_GT(expected.size(), 8u) << "the package requests follow the archives";
     EXPECT_EQ(parts[nStart][4], parts[nList][4]);
     int nListLength = atoi(parts[nList][3].c_str());
     EXPECT_TRUE(nListLength >= 36 && (nListLength - 20) % 8 == 0) << nListLength;
