@@ -78,6 +78,8 @@ enum : UINT
     COMMAND_BROKER_LIST = 29991,
     // The Hong Kong options quote dialog "港股期权".
     COMMAND_OPTION_QUOTES = 30060,
+    // 备忘录(&M)...: the memo book (FrameWindowHooks::pfnOpenMemoBook).
+    COMMAND_MEMO_BOOK = 29804,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -131,6 +133,8 @@ struct FrameWindowHooks
     void (*pfnOpenOptionQuotes)(CWnd* pFrame);
     // A broker seat chosen in the keyboard wizard: the broker dialog selects it.
     void (*pfnChooseBrokerSeat)(CWnd* pFrame, LPCSTR lpszSeat);
+    // 29804 备忘录: the one memo book shown for the active page's security.
+    void (*pfnOpenMemoBook)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;
