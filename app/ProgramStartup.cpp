@@ -11,7 +11,7 @@
 // yet: whoever builds an owner puts its objects into its place.
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
-#include "features/tools/MemoInfoDataBrowseDlg.h"
+#include "features/tools/UserTools.h"
 #include "app/DlgTimedPrompt.h"
 #include "app/Advance.h"
 #include "app/DlgChangeIcon.h"
@@ -247,8 +247,8 @@ void BuildLateProgramModules()
     InstallTimedPrompt();
     InstallFeedbackDialog();
     InstallChangeIconDialog();
-    // 备忘录: the memo book behind the accessor and command 29804.
-    CMemoInfoDataBrowseDlg::Install();
+    // 备忘录 and the two calculators behind their commands.
+    InstallUserTools();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
     // The information browser reports the items the user reads.

@@ -222,6 +222,10 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenOptionQuotes != NULL;
     if (nID == COMMAND_MEMO_BOOK)
         return g_frameWindowHooks.pfnOpenMemoBook != NULL;
+    if (nID == COMMAND_FUTURES_CALC)
+        return g_frameWindowHooks.pfnOpenFuturesCalc != NULL;
+    if (nID == COMMAND_INVEST_CALC)
+        return g_frameWindowHooks.pfnOpenInvestCalc != NULL;
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

@@ -296,6 +296,14 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenMemoBook != NULL)
             g_frameWindowHooks.pfnOpenMemoBook(this);
         return TRUE;
+    case COMMAND_FUTURES_CALC:
+        if (g_frameWindowHooks.pfnOpenFuturesCalc != NULL)
+            g_frameWindowHooks.pfnOpenFuturesCalc(this);
+        return TRUE;
+    case COMMAND_INVEST_CALC:
+        if (g_frameWindowHooks.pfnOpenInvestCalc != NULL)
+            g_frameWindowHooks.pfnOpenInvestCalc(this);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

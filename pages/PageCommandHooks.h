@@ -80,6 +80,9 @@ enum : UINT
     COMMAND_OPTION_QUOTES = 30060,
     // 备忘录(&M)...: the memo book (FrameWindowHooks::pfnOpenMemoBook).
     COMMAND_MEMO_BOOK = 29804,
+    // 期货计算器(&C)... and 股市计算器(&C)...
+    COMMAND_FUTURES_CALC = 29818,
+    COMMAND_INVEST_CALC = 29815,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -135,6 +138,10 @@ struct FrameWindowHooks
     void (*pfnChooseBrokerSeat)(CWnd* pFrame, LPCSTR lpszSeat);
     // 29804 备忘录: the one memo book shown for the active page's security.
     void (*pfnOpenMemoBook)(CWnd* pFrame);
+    // 29818 期货计算器: the futures calculator, modal.
+    void (*pfnOpenFuturesCalc)(CWnd* pFrame);
+    // 29815 股市计算器: the one stock calculator shown, made on first use.
+    void (*pfnOpenInvestCalc)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

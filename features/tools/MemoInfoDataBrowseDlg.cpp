@@ -844,3 +844,4 @@ void CMemoInfoDataBrowseDlg::Install()
     g_memoBookMaker.pfnSetStock = &SetMemoBookStock;
     g_frameWindowHooks.pfnOpenMemoBook = &OpenMemoBook;
 }
+

@@ -16,3 +16,62 @@
 #define IDC_MEMO_MORE          10261
 #define IDC_MEMO_CONTENT       256
 #define IDC_MEMO_TITLE         512
+
+// The futures calculator "期货计算器" and its fee-rate settings "费率设置".
+#define IDD_FUTURES_CALC       10186
+#define IDC_FC_OPEN            10342
+#define IDC_FC_CLOSE           10343
+#define IDC_FC_HANDS           10344
+#define IDC_FC_OPEN_MARGIN     10325
+#define IDC_FC_CLOSE_MARGIN    10326
+#define IDC_FC_FEES            10327
+#define IDC_FC_OPEN_TOTAL      10328
+#define IDC_FC_CLOSE_TOTAL     10329
+#define IDC_FC_NET             10330
+#define IDC_FC_NET_RATE        10331
+#define IDC_FC_BREAK_EVEN      10332
+#define IDC_FC_MIN_PROFIT      10333
+#define IDC_FC_MAX_LOSS        10334
+#define IDC_FC_VARIETY         10340
+#define IDC_FC_LONG            10307
+#define IDC_FC_SHORT           10324
+#define IDC_FC_SETTINGS        10323
+#define IDC_FC_CLEAR           5
+
+#define IDD_FUTURES_SETTING    10188
+#define IDC_FS_NAME            10042
+#define IDC_FS_ADD             3
+#define IDC_FS_DELETE          4
+#define IDC_FS_MARGIN          10036
+#define IDC_FS_FEE             10037
+#define IDC_FS_FEE_MILLE       10307
+#define IDC_FS_FEE_HAND        10324
+#define IDC_FS_UNIT            10038
+#define IDC_FS_MIN_PROFIT      10039
+#define IDC_FS_MAX_LOSS        10040
+#define IDC_FS_FEE_T0          10041
+#define IDC_FS_FEE_T0_MILLE    10308
+#define IDC_FS_FEE_T0_HAND     10325
+
+// The stock calculator "股市计算器".
+#define IDD_INVEST_CALC        10090
+#define IDC_IC_CODE            10230
+#define IDC_IC_QUANTITY        10231
+#define IDC_IC_RATE            10232
+#define IDC_IC_BUY             10233
+#define IDC_IC_SELL            10234
+#define IDC_IC_BREAK_EVEN      10235
+#define IDC_IC_INVESTED        10236
+#define IDC_IC_BONUS           10237
+#define IDC_IC_DIVIDEND        10238
+#define IDC_IC_RIGHTS          10239
+#define IDC_IC_RIGHTS_PRICE    10240
+#define IDC_IC_BASE            10241
+#define IDC_IC_EX_RIGHTS       10242
+#define IDC_IC_MIN_FEE         10243
+#define IDC_IC_RECEIVED        10043
+#define IDC_IC_FEES            10044
+#define IDC_IC_PROFIT          10045
+#define IDC_IC_RATIO           10046
+#define IDC_IC_RESET           10301
+#define IDC_IC_WINCALC         10322
