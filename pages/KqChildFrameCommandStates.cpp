@@ -226,6 +226,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenFuturesCalc != NULL;
     if (nID == COMMAND_INVEST_CALC)
         return g_frameWindowHooks.pfnOpenInvestCalc != NULL;
+    if (nID == COMMAND_PROFIT_LOSS)
+        return g_frameWindowHooks.pfnOpenProfitLoss != NULL;
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

@@ -304,6 +304,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenInvestCalc != NULL)
             g_frameWindowHooks.pfnOpenInvestCalc(this);
         return TRUE;
+    case COMMAND_PROFIT_LOSS:
+        if (g_frameWindowHooks.pfnOpenProfitLoss != NULL)
+            g_frameWindowHooks.pfnOpenProfitLoss(this);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

@@ -83,6 +83,8 @@ enum : UINT
     // 期货计算器(&C)... and 股市计算器(&C)...
     COMMAND_FUTURES_CALC = 29818,
     COMMAND_INVEST_CALC = 29815,
+    // 浮动盈亏计算器(&U)...
+    COMMAND_PROFIT_LOSS = 30059,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -142,6 +144,8 @@ struct FrameWindowHooks
     void (*pfnOpenFuturesCalc)(CWnd* pFrame);
     // 29815 股市计算器: the one stock calculator shown, made on first use.
     void (*pfnOpenInvestCalc)(CWnd* pFrame);
+    // 30059 浮动盈亏计算器: the profit-and-loss calculator, modal.
+    void (*pfnOpenProfitLoss)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

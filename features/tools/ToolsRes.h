@@ -75,3 +75,32 @@
 #define IDC_IC_RATIO           10046
 #define IDC_IC_RESET           10301
 #define IDC_IC_WINCALC         10322
+
+// The profit-and-loss calculator "浮动盈亏计算器" and its tax dialog.
+#define IDD_PROFIT_LOSS        30860
+#define IDC_PL_LOAD            1000
+#define IDC_PL_SAVE            1001
+#define IDC_PL_SAVE_AS         1002
+#define IDC_PL_AMOUNT          1003
+#define IDC_PL_ADD_FUNDS       1004
+#define IDC_PL_CALCULATE       1012
+#define IDC_PL_CORRECT         1017
+#define IDC_PL_CLEAR           1018
+#define IDC_PL_STOCK           1020
+#define IDC_PL_PRICE           1027
+#define IDC_PL_BUY             1028
+#define IDC_PL_SELL            10324
+#define IDC_PL_TOTAL           1031
+#define IDC_PL_REMAINING       1032
+#define IDC_PL_TAX_TEXT        1033
+#define IDC_PL_QUANTITY        1034
+#define IDC_PL_RESULT          1036
+#define IDC_PL_CHOOSE          10003
+#define IDC_PL_ADD             10009
+#define IDC_PL_EXIT            10081
+#define IDC_PL_TAX             10349
+#define IDC_PL_LIST            10158
+#define IDI_PL_ICON            10111
+
+#define IDD_TAX                129
+#define IDC_TAX_RATE           1008
