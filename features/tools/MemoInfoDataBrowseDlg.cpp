@@ -104,17 +104,16 @@ BOOL CMemoInfoDataBrowseDlg::OnInitDialog()
 
     CRect rc(0, 0, 10, 10);
     m_pContent = new CRichEditViewExt;
+    // A view that fails to be created deletes itself; a view's border is
+    // its sunken client edge.
     if (!m_pContent->Create(NULL, NULL,
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                ES_WANTRETURN,
                             rc, this, IDC_MEMO_CONTENT))
-        m_pContent = NULL;   // a view that failed deletes itself
-    else
-        m_pContent->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+        m_pContent = NULL;
     m_pTitle = new CRichEditViewExt;
-    if (!m_pTitle->Create(NULL, NULL, WS_CHILD | WS_VISIBLE | ES_WANTRETURN, rc, this, IDC_MEMO_TITLE))
+    if (!m_pTitle->Create(NULL, NULL, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_WANTRETURN, rc, this, IDC_MEMO_TITLE))
         m_pTitle = NULL;
-    else
-        m_pTitle->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
     CFont* pFont = GetFont();
     for (CWnd* pEditor : {(CWnd*)m_pContent, (CWnd*)m_pTitle})
         if (pEditor != NULL && pFont != NULL)

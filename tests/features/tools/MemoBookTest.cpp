@@ -279,6 +279,10 @@ TEST_F(MemoBookTest, An700ByteIndexShowsTwoNotes)
     ::GetWindowRect(Item(IDC_MEMO_CONTENT_PLACE), &rcPlace);
     ::GetWindowRect(Item(IDC_MEMO_CONTENT), &rcEditor);
     EXPECT_TRUE(::EqualRect(&rcPlace, &rcEditor));
+    for (int nId : {IDC_MEMO_CONTENT, IDC_MEMO_TITLE})
+        EXPECT_TRUE(::GetWindowLongA(Item(nId), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << nId;
+    EXPECT_TRUE(::GetWindowLongA(Item(IDC_MEMO_CONTENT), GWL_STYLE) & ES_MULTILINE);
+    EXPECT_FALSE(::GetWindowLongA(Item(IDC_MEMO_TITLE), GWL_STYLE) & ES_MULTILINE);
 }
 
 TEST_F(MemoBookTest, AnEmptyContentIsSavedAsThePromptText)
