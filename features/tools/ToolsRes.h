@@ -104,3 +104,13 @@
 
 #define IDD_TAX                129
 #define IDC_TAX_RATE           1008
+
+// The interval statistics "区间统计", intraday variant.
+#define IDD_INTERVAL_INTRADAY  21039
+#define IDC_IS_TABS            10421
+#define IDC_IS_CHANGE          10422
+#define IDC_IS_THRESHOLD       10423
+#define IDC_IS_LIST            10424
+#define IDC_IS_FIRST_VALUE     21040   // 21040 .. 21057
+#define IDC_IS_LEGEND          21058
+#define IDC_IS_PIE             21059
