@@ -228,6 +228,9 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenInvestCalc != NULL;
     if (nID == COMMAND_PROFIT_LOSS)
         return g_frameWindowHooks.pfnOpenProfitLoss != NULL;
+    if (nID == COMMAND_INTERVAL_STATISTICS)
+        return g_frameWindowHooks.pfnOpenIntervalStatistics != NULL &&
+               g_frameWindowHooks.pfnOpenIntervalStatistics(this, TRUE);
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

@@ -308,6 +308,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenProfitLoss != NULL)
             g_frameWindowHooks.pfnOpenProfitLoss(this);
         return TRUE;
+    case COMMAND_INTERVAL_STATISTICS:
+        if (g_frameWindowHooks.pfnOpenIntervalStatistics != NULL)
+            g_frameWindowHooks.pfnOpenIntervalStatistics(this, FALSE);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

@@ -85,6 +85,8 @@ enum : UINT
     COMMAND_INVEST_CALC = 29815,
     // 浮动盈亏计算器(&U)...
     COMMAND_PROFIT_LOSS = 30059,
+    // 区间统计 of the chart's general menu.
+    COMMAND_INTERVAL_STATISTICS = 30065,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -146,6 +148,9 @@ struct FrameWindowHooks
     void (*pfnOpenInvestCalc)(CWnd* pFrame);
     // 30059 浮动盈亏计算器: the profit-and-loss calculator, modal.
     void (*pfnOpenProfitLoss)(CWnd* pFrame);
+    // 30065 区间统计: the interval statistics of the active page's security,
+    // modal; with bCheckOnly only whether it can open there.
+    BOOL (*pfnOpenIntervalStatistics)(CWnd* pFrame, BOOL bCheckOnly);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;
