@@ -2,9 +2,11 @@
 // the skinned rebar and the pane base.
 #include "toolbars/PaneBaseDlg.h"
 #include "toolbars/RichEditViewExt.h"
+#include "toolbars/RightTabWnd.h"
 #include "toolbars/SkinReBar.h"
 #include "controls/DisplayColors.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -104,4 +106,81 @@ TEST(RichEditViewExt, ItIsAChildControlWithoutAFrame)
     EXPECT_STREQ("text", sz);
     host.DestroyWindow();
     pFrame->DestroyWindow();
+}
+
+namespace {
+
+class CRecordingTabs : public CRightTabWnd
+{
+public:
+    std::vector<std::pair<int, BOOL>> m_clicks;
+    int m_nMenus = 0;
+    void OnTabClick(int nID, BOOL bInMenuZone) override { m_clicks.push_back({nID, bInMenuZone}); }
+
+protected:
+    afx_msg void OnRButtonDown(UINT, CPoint) { m_nMenus++; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRecordingTabs, CRightTabWnd)
+    ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+// The parent hears the tab changes.
+class CTabParent : public CWnd
+{
+public:
+    std::vector<WPARAM> m_changes;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == GetActiveTabChangeMessage())
+        {
+            m_changes.push_back(wParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST(RightTabWnd, PressesOnTheTabs)
+{
+    CTabParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200),
+                                NULL, 0));
+    CRecordingTabs tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 150), &parent, 1));
+    tabs.m_nImageWidth = 16;
+    tabs.AddTab("明细", 40001, 0);
+    tabs.AddTab("分价图", 40002, 1);
+    tabs.AddTab("走势图", 40003, 2);
+    EXPECT_EQ(0, tabs.GetCurSel());
+    auto press = [&](int nTab, int dx) {
+        const CRect rc = tabs.GetTabRect(nTab);
+        tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + dx, rc.top + rc.Height() / 2));
+    };
+    // The current tab, outside its menu zone: nothing.
+    press(0, 2);
+    EXPECT_EQ(0, tabs.GetCurSel());
+    EXPECT_TRUE(parent.m_changes.empty());
+    EXPECT_TRUE(tabs.m_clicks.empty());
+    // Another tab: selected, the parent told its id.
+    press(2, 2);
+    EXPECT_EQ(2, tabs.GetCurSel());
+    EXPECT_EQ((std::vector<WPARAM>{40003}), parent.m_changes);
+    ASSERT_EQ(1u, tabs.m_clicks.size());
+    EXPECT_EQ(40003, tabs.m_clicks[0].first);
+    EXPECT_FALSE(tabs.m_clicks[0].second);
+    // The menu zone of another tab (from the image's width on, half as
+    // wide): the figure menu, no change of selection.
+    press(1, 16 + 2);
+    EXPECT_EQ(2, tabs.GetCurSel());
+    EXPECT_EQ(1, tabs.m_nMenus);
+    EXPECT_EQ(1u, parent.m_changes.size());
+    ASSERT_EQ(2u, tabs.m_clicks.size());
+    EXPECT_TRUE(tabs.m_clicks[1].second);
+    parent.DestroyWindow();
 }
