@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CAreaStatisticsDlg, CPimBaseDialog)
     ON_BN_CLICKED(IDC_IS_CHANGE, OnChange)
     ON_NOTIFY(TCN_SELCHANGING, IDC_IS_TABS, OnTabChanging)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
+    ON_NOTIFY(DTN_DATETIMECHANGE, IDC_IS_START_DATE, OnStartChanged)
+    ON_NOTIFY(DTN_DATETIMECHANGE, IDC_IS_END_DATE, OnEndChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -38,10 +40,27 @@ CString Today()
 
 } // namespace
 
+CAreaStatisticsDlg::CAreaStatisticsDlg(const StockEntry* pStock, const IntervalBar* pBars, int nBars, BOOL bDayBased,
+                                       CWnd* pParent)
+    : CPimBaseDialog(IDD_INTERVAL_BARS, pParent), m_nThreshold(500), m_figures(), m_bRefillList(TRUE),
+      m_nTemplate(IDD_INTERVAL_BARS), m_pStock(NULL), m_nRangeStart(0), m_nRangeEnd(0), m_pBars(pBars),
+      m_nBars(nBars), m_bDayBased(bDayBased), m_nStartDate(0), m_nEndDate(0), m_bPickersSet(FALSE)
+{
+    m_barFigures = BarRangeFigures();
+    if (pStock != NULL)
+    {
+        m_pStock = new StockEntry;
+        m_pStock->CopyFrom(pStock);
+    }
+    AddCommDataListener(this);
+}
+
 CAreaStatisticsDlg::CAreaStatisticsDlg(const StockEntry* pStock, CWnd* pParent)
     : CPimBaseDialog(IDD_INTERVAL_INTRADAY, pParent), m_nThreshold(500), m_figures(), m_bRefillList(TRUE),
-      m_pStock(NULL), m_nRangeStart(0), m_nRangeEnd(0)
+      m_nTemplate(IDD_INTERVAL_INTRADAY), m_pStock(NULL), m_nRangeStart(0), m_nRangeEnd(0), m_pBars(NULL),
+      m_nBars(0), m_bDayBased(TRUE), m_nStartDate(0), m_nEndDate(0), m_bPickersSet(FALSE)
 {
+    m_barFigures = BarRangeFigures();
     if (pStock != NULL)
     {
         m_pStock = new StockEntry;
@@ -62,9 +81,21 @@ void CAreaStatisticsDlg::SetTimeRange(int nStart, int nEnd)
     m_nRangeEnd = nEnd;
 }
 
+void CAreaStatisticsDlg::SetDateRange(int nStart, int nEnd)
+{
+    m_nStartDate = nStart;
+    m_nEndDate = nEnd;
+}
+
 void CAreaStatisticsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPimBaseDialog::DoDataExchange(pDX);
+    if (IsBarVariant())
+    {
+        DDX_Control(pDX, IDC_IS_START_DATE, m_startPicker);
+        DDX_Control(pDX, IDC_IS_END_DATE, m_endPicker);
+        return;
+    }
     DDX_Control(pDX, IDC_IS_TABS, m_tabs);
     DDX_Text(pDX, IDC_IS_THRESHOLD, m_nThreshold);
     DDX_Control(pDX, IDC_IS_LIST, m_list);
@@ -74,6 +105,19 @@ BOOL CAreaStatisticsDlg::OnInitDialog()
 {
     CPimBaseDialog::OnInitDialog();
     SetWindowText((m_pStock != NULL ? m_pStock->GetName() : CString()) + " 区间统计");
+    if (IsBarVariant())
+    {
+        // Day bars choose their range with the pickers; minute bars show it.
+        const int hidden[] = {IDC_IS_START_TEXT, IDC_IS_END_TEXT, IDC_IS_START_DATE, IDC_IS_END_DATE};
+        for (int i = m_bDayBased ? 0 : 2; i < (m_bDayBased ? 2 : 4); i++)
+            GetDlgItem(hidden[i])->ShowWindow(SW_HIDE);
+        for (int nId = IDC_IS_FIRST_VALUE; nId < IDC_IS_FIRST_VALUE + 10; nId++)
+            if (CWnd* pPlace = GetDlgItem(nId))
+                pPlace->ShowWindow(SW_HIDE);
+        GetDlgItem(IDC_IS_BAR_COUNT)->ShowWindow(SW_HIDE);
+        m_bPickersSet = FALSE;
+        return TRUE;
+    }
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     CRect rc;
     m_list.GetClientRect(&rc);
@@ -167,10 +211,122 @@ void CAreaStatisticsDlg::FillList()
     }
 }
 
+int CAreaStatisticsDlg::PickerDate(CDateTimeCtrl& picker)
+{
+    SYSTEMTIME st;
+    if (picker.GetTime(&st) != GDT_VALID)
+        return 0;
+    return st.wYear * 10000 + st.wMonth * 100 + st.wDay;
+}
+
+void CAreaStatisticsDlg::SetPicker(CDateTimeCtrl& picker, int nDate)
+{
+    SYSTEMTIME st = {};
+    st.wYear = (WORD)(nDate / 10000);
+    st.wMonth = (WORD)(nDate % 10000 / 100);
+    st.wDay = (WORD)(nDate % 100);
+    picker.SetTime(&st);
+}
+
+void CAreaStatisticsDlg::OnStartChanged(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (m_pBars == NULL || m_nBars <= 0)
+        return;
+    const int s = PickerDate(m_startPicker), e = PickerDate(m_endPicker);
+    const int nClamped = ClampRangeStart(s, e, m_pBars[0].nDate);
+    if (nClamped != s)
+        SetPicker(m_startPicker, nClamped);
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+void CAreaStatisticsDlg::OnEndChanged(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (m_pBars == NULL || m_nBars <= 0)
+        return;
+    const int s = PickerDate(m_startPicker), e = PickerDate(m_endPicker);
+    const int nClamped = ClampRangeEnd(s, e, m_pBars[m_nBars - 1].nDate);
+    if (nClamped != e)
+        SetPicker(m_endPicker, nClamped);
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+void CAreaStatisticsDlg::DrawValue(CDC& dc, int nId, const CString& strText, int h)
+{
+    CWnd* pItem = GetDlgItem(nId);
+    if (pItem == NULL)
+        return;
+    CRect rc;
+    pItem->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    rc.top += (rc.Height() - h) / 2;
+    rc.right -= 3;
+    dc.DrawText(strText, &rc, DT_RIGHT | DT_SINGLELINE);
+}
+
+void CAreaStatisticsDlg::PaintBars(CDC& dc)
+{
+    if (m_pBars == NULL || m_nBars <= 0)
+        return;
+    if (m_nStartDate <= 0)
+    {
+        m_nStartDate = m_pBars[0].nDate;
+        m_nEndDate = m_pBars[m_nBars - 1].nDate;
+    }
+    if (m_bDayBased)
+    {
+        if (!m_bPickersSet)
+        {
+            SetPicker(m_startPicker, m_nStartDate);
+            SetPicker(m_endPicker, m_nEndDate);
+            m_bPickersSet = TRUE;
+        }
+        m_nStartDate = PickerDate(m_startPicker);
+        m_nEndDate = PickerDate(m_endPicker);
+    }
+    const StockKey& key = m_pStock->m_key;
+    const int nUnit = GetPriceUnit(&key);
+    const int nDecimals = nUnit >= 1000 ? 3 : nUnit >= 100 ? 2 : nUnit >= 10 ? 1 : 0;
+    int nHand = (short)GetVolumeUnit(&key, 0);
+    if (nHand <= 0)
+        nHand = 100;
+    m_barFigures = CalculateBarRange(m_pBars, m_nBars, m_nStartDate, m_nEndDate, key.wMarketType,
+                                     (float)(nUnit > 0 ? nUnit : 1), nDecimals, nHand, FALSE, 0);
+    CFont* pOldFont = dc.SelectObject(GetFont());
+    dc.SetBkMode(TRANSPARENT);
+    const int h = dc.GetTextExtent("188%", 4).cy;
+    CString strCount;
+    strCount.Format("%d个", m_barFigures.nCount);
+    SetDlgItemText(IDC_IS_BAR_COUNT, strCount);
+    DrawValue(dc, IDC_IS_BAR_COUNT, strCount, h);
+    for (int i = 0; i < 10; i++)
+        if (m_barFigures.bShown[i])
+            DrawValue(dc, IDC_IS_FIRST_VALUE + i, m_barFigures.texts[i], h);
+    if (!m_bDayBased)
+        for (int i = 0; i < 2; i++)
+        {
+            const int x = (i == 0 ? m_nStartDate : m_nEndDate) % 100000000;
+            CString strText;
+            strText.Format("%02d/%02d %02d:%02d", x / 1000000, x % 1000000 / 10000, x % 10000 / 100, x % 100);
+            DrawValue(dc, i == 0 ? IDC_IS_START_TEXT : IDC_IS_END_TEXT, strText, h);
+        }
+    dc.SelectObject(pOldFont);
+}
+
 void CAreaStatisticsDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (m_pStock == NULL || m_ticks.empty())
+    if (m_pStock == NULL)
+        return;
+    if (IsBarVariant())
+    {
+        PaintBars(dc);
+        return;
+    }
+    if (m_ticks.empty())
         return;
     const StockKey& key = m_pStock->m_key;
     const int nUnit = GetPriceUnit(&key);

@@ -114,3 +114,12 @@
 #define IDC_IS_FIRST_VALUE     21040   // 21040 .. 21057
 #define IDC_IS_LEGEND          21058
 #define IDC_IS_PIE             21059
+
+// The interval statistics "区间统计", bar variant.
+#define IDD_INTERVAL_BARS      10220
+#define IDC_IS_START_DATE      10355
+#define IDC_IS_END_DATE        10356
+#define IDC_IS_START_TEXT      10357
+#define IDC_IS_END_TEXT        10358
+#define IDC_IS_BAR_COUNT       10359
+#define IDC_IS_PHASE_SORT      10070

@@ -179,3 +179,110 @@ TEST_F(AreaStatisticsTest, ThresholdChangesRefillTheListAndTheTabsShowIt)
     ASSERT_TRUE(clickTab(0));
     ASSERT_TRUE(PumpUntil([&] { return !m_pDialog->m_list.IsWindowVisible(); }, "the list hidden"));
 }
+
+namespace {
+
+class BarStatisticsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 10; i++)
+        {
+            IntervalBar bar = {};
+            bar.nDate = 20240101 + i;
+            bar.nOpen = 1000 + 10 * i;
+            bar.nHigh = bar.nOpen + 50;
+            bar.nLow = bar.nOpen - 50;
+            bar.nClose = bar.nOpen + 5;
+            bar.nAmount = 500;
+            bar.nVolume = 1000;
+            m_bars.push_back(bar);
+        }
+        StockEntry stock;
+        stock.m_key.wMarketType = 0x1101;
+        memcpy(stock.m_key.szCode, "600000", 6);
+        m_pDialog = new CAreaStatisticsDlg(&stock, m_bars.data(), (int)m_bars.size(), TRUE);
+        ASSERT_TRUE(m_pDialog->Create(IDD_INTERVAL_BARS, NULL));
+        m_pDialog->ShowWindow(SW_SHOW);
+        RepaintAndWait(m_pDialog->GetSafeHwnd());
+    }
+    void TearDown() override
+    {
+        m_pDialog->DestroyWindow();
+        delete m_pDialog;
+    }
+    // The picker set to the date, with the change notice the control sends.
+    void Pick(int nId, int nDate)
+    {
+        HWND hPicker = ::GetDlgItem(m_pDialog->GetSafeHwnd(), nId);
+        SYSTEMTIME st = {};
+        st.wYear = (WORD)(nDate / 10000);
+        st.wMonth = (WORD)(nDate % 10000 / 100);
+        st.wDay = (WORD)(nDate % 100);
+        ::SendMessageA(hPicker, DTM_SETSYSTEMTIME, GDT_VALID, (LPARAM)&st);
+        NMDATETIMECHANGE change = {};
+        change.nmhdr.hwndFrom = hPicker;
+        change.nmhdr.idFrom = (UINT_PTR)nId;
+        change.nmhdr.code = DTN_DATETIMECHANGE;
+        change.dwFlags = GDT_VALID;
+        change.st = st;
+        m_pDialog->SendMessage(WM_NOTIFY, (WPARAM)nId, (LPARAM)&change);
+    }
+    int Picked(int nId)
+    {
+        SYSTEMTIME st = {};
+        ::SendMessageA(::GetDlgItem(m_pDialog->GetSafeHwnd(), nId), DTM_GETSYSTEMTIME, 0, (LPARAM)&st);
+        return st.wYear * 10000 + st.wMonth * 100 + st.wDay;
+    }
+    std::string Count()
+    {
+        char sz[32] = "";
+        ::GetDlgItemTextA(m_pDialog->GetSafeHwnd(), IDC_IS_BAR_COUNT, sz, sizeof(sz));
+        return sz;
+    }
+    std::vector<IntervalBar> m_bars;
+    CAreaStatisticsDlg* m_pDialog = NULL;
+};
+
+} // namespace
+
+TEST_F(BarStatisticsTest, ThePickersKeepTheRangeOnTheBarsAndTheCountFollows)
+{
+    // All bars at first.
+    EXPECT_EQ(20240101, Picked(IDC_IS_START_DATE));
+    EXPECT_EQ(20240110, Picked(IDC_IS_END_DATE));
+    EXPECT_EQ("10个", Count());
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(m_pDialog->GetSafeHwnd(), IDC_IS_START_TEXT)));
+    struct Case
+    {
+        int nId, nDate;
+        int nStart, nEnd;
+        const char* pszCount;
+    };
+    const Case cases[] = {
+        {IDC_IS_START_DATE, 20240104, 20240104, 20240110, "7个"},
+        {IDC_IS_END_DATE, 20240108, 20240104, 20240108, "5个"},
+        {IDC_IS_START_DATE, 20240109, 20240108, 20240108, "1个"},   // after the end: to the end
+        {IDC_IS_END_DATE, 20240105, 20240108, 20240108, "1个"},     // before the start: to the start
+        {IDC_IS_START_DATE, 20231220, 20240101, 20240108, "8个"},   // before the first bar
+        {IDC_IS_END_DATE, 20240301, 20240101, 20240110, "10个"},    // after the last bar
+    };
+    for (const Case& c : cases)
+    {
+        Pick(c.nId, c.nDate);
+        EXPECT_EQ(c.nStart, Picked(IDC_IS_START_DATE)) << c.nDate;
+        EXPECT_EQ(c.nEnd, Picked(IDC_IS_END_DATE)) << c.nDate;
+        EXPECT_EQ(c.pszCount, Count()) << c.nDate;
+    }
+    // Enter and Esc do not close it: the dialog keeps the keys.
+    MSG msg = {};
+    msg.hwnd = ::GetDlgItem(m_pDialog->GetSafeHwnd(), IDCANCEL);
+    msg.message = WM_KEYDOWN;
+    for (WPARAM key : {(WPARAM)VK_ESCAPE, (WPARAM)VK_RETURN})
+    {
+        msg.wParam = key;
+        EXPECT_TRUE(m_pDialog->PreTranslateMessage(&msg)) << key;
+    }
+    EXPECT_TRUE(::IsWindowVisible(m_pDialog->GetSafeHwnd()));
+}
