@@ -184,10 +184,11 @@ BarRangeFigures CalculateBarRange(const IntervalBar* pBars, int nBars, int nStar
             P *= 0.0001;
     }
     r.texts[6] = PriceText(nDecimals, P);
+    // Change and amplitude in the security's own price unit, like the prices.
     const int32_t D = nEndPrice - nStartPrice;
-    r.texts[7] = ChangeText(nDecimals, D * 0.001, nStartPrice != 0 ? D * 100.0 / nStartPrice : 0);
+    r.texts[7] = ChangeText(nDecimals, D * k, nStartPrice != 0 ? D * 100.0 / nStartPrice : 0);
     const int32_t A = nHigh - nLow;
-    r.texts[8] = ChangeText(nDecimals, A * 0.001, nLow != 0 ? A * 100.0 / nLow : 0);
+    r.texts[8] = ChangeText(nDecimals, A * k, nLow != 0 ? A * 100.0 / nLow : 0);
     if (bHaveFinance)
     {
         const long S = lTradable == (long)0x80000000L ? 0 : lTradable;

@@ -76,6 +76,9 @@ TEST(IntervalFigures, TheBarPassCountsItsRange)
     EXPECT_EQ("11.60", std::string(r.texts[1]));
     EXPECT_EQ("9.20", std::string(r.texts[2]));
     EXPECT_EQ("1.00万", std::string(r.texts[4]));    // 10000 hands
+    // Change and amplitude in the price unit (100 here), like the prices.
+    EXPECT_EQ("0.45(4.41%)", std::string(r.texts[7]));   // 10.65 - 10.20
+    EXPECT_EQ("2.40(26.09%)", std::string(r.texts[8]));  // 11.60 - 9.20
     EXPECT_EQ("", std::string(r.texts[9]));           // no finance record
     // No range: all bars.
     r = CalculateBarRange(bars.data(), 10, 0, 0, 0x1101, 100, 2, 100, FALSE, 0);
