@@ -11,6 +11,7 @@
 // yet: whoever builds an owner puts its objects into its place.
 // Objects without an owner in the program yet are marked "(to come)".
 #include "app/ProgramStartup.h"
+#include "features/tools/UserTools.h"
 #include "app/DlgTimedPrompt.h"
 #include "app/Advance.h"
 #include "app/DlgChangeIcon.h"
@@ -258,6 +259,8 @@ void BuildLateProgramModules()
     InstallTimedPrompt();
     InstallFeedbackDialog();
     InstallChangeIconDialog();
+    // 备忘录 and the two calculators behind their commands.
+    InstallUserTools();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
     // The information browser reports the items the user reads.

@@ -225,6 +225,17 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
     if (nID == COMMAND_EXPORT_FILE)
         return g_pageCommandHooks.pfnExportView != NULL && g_pageCommandHooks.pfnCanExportView != NULL &&
                GetActiveCutPage() != NULL && g_pageCommandHooks.pfnCanExportView(GetActiveCutPage());
+    if (nID == COMMAND_MEMO_BOOK)
+        return g_frameWindowHooks.pfnOpenMemoBook != NULL;
+    if (nID == COMMAND_FUTURES_CALC)
+        return g_frameWindowHooks.pfnOpenFuturesCalc != NULL;
+    if (nID == COMMAND_INVEST_CALC)
+        return g_frameWindowHooks.pfnOpenInvestCalc != NULL;
+    if (nID == COMMAND_PROFIT_LOSS)
+        return g_frameWindowHooks.pfnOpenProfitLoss != NULL;
+    if (nID == COMMAND_INTERVAL_STATISTICS)
+        return g_frameWindowHooks.pfnOpenIntervalStatistics != NULL &&
+               g_frameWindowHooks.pfnOpenIntervalStatistics(this, TRUE);
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

@@ -302,6 +302,26 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenOptionQuotes != NULL)
             g_frameWindowHooks.pfnOpenOptionQuotes(this);
         return TRUE;
+    case COMMAND_MEMO_BOOK:
+        if (g_frameWindowHooks.pfnOpenMemoBook != NULL)
+            g_frameWindowHooks.pfnOpenMemoBook(this);
+        return TRUE;
+    case COMMAND_FUTURES_CALC:
+        if (g_frameWindowHooks.pfnOpenFuturesCalc != NULL)
+            g_frameWindowHooks.pfnOpenFuturesCalc(this);
+        return TRUE;
+    case COMMAND_INVEST_CALC:
+        if (g_frameWindowHooks.pfnOpenInvestCalc != NULL)
+            g_frameWindowHooks.pfnOpenInvestCalc(this);
+        return TRUE;
+    case COMMAND_PROFIT_LOSS:
+        if (g_frameWindowHooks.pfnOpenProfitLoss != NULL)
+            g_frameWindowHooks.pfnOpenProfitLoss(this);
+        return TRUE;
+    case COMMAND_INTERVAL_STATISTICS:
+        if (g_frameWindowHooks.pfnOpenIntervalStatistics != NULL)
+            g_frameWindowHooks.pfnOpenIntervalStatistics(this, FALSE);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

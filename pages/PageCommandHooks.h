@@ -91,6 +91,15 @@ enum : UINT
     COMMAND_BROKER_LIST = 29991,
     // The Hong Kong options quote dialog "港股期权".
     COMMAND_OPTION_QUOTES = 30060,
+    // 备忘录(&M)...: the memo book (FrameWindowHooks::pfnOpenMemoBook).
+    COMMAND_MEMO_BOOK = 29804,
+    // 期货计算器(&C)... and 股市计算器(&C)...
+    COMMAND_FUTURES_CALC = 29818,
+    COMMAND_INVEST_CALC = 29815,
+    // 浮动盈亏计算器(&U)...
+    COMMAND_PROFIT_LOSS = 30059,
+    // 区间统计 of the chart's general menu.
+    COMMAND_INTERVAL_STATISTICS = 30065,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -146,6 +155,17 @@ struct FrameWindowHooks
     void (*pfnOpenOptionQuotes)(CWnd* pFrame);
     // A broker seat chosen in the keyboard wizard: the broker dialog selects it.
     void (*pfnChooseBrokerSeat)(CWnd* pFrame, LPCSTR lpszSeat);
+    // 29804 备忘录: the one memo book shown for the active page's security.
+    void (*pfnOpenMemoBook)(CWnd* pFrame);
+    // 29818 期货计算器: the futures calculator, modal.
+    void (*pfnOpenFuturesCalc)(CWnd* pFrame);
+    // 29815 股市计算器: the one stock calculator shown, made on first use.
+    void (*pfnOpenInvestCalc)(CWnd* pFrame);
+    // 30059 浮动盈亏计算器: the profit-and-loss calculator, modal.
+    void (*pfnOpenProfitLoss)(CWnd* pFrame);
+    // 30065 区间统计: the interval statistics of the active page's security,
+    // modal; with bCheckOnly only whether it can open there.
+    BOOL (*pfnOpenIntervalStatistics)(CWnd* pFrame, BOOL bCheckOnly);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;
