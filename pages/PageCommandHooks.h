@@ -78,6 +78,8 @@ enum : UINT
     COMMAND_BROKER_LIST = 29991,
     // The Hong Kong options quote dialog "港股期权".
     COMMAND_OPTION_QUOTES = 30060,
+    // HA股价差比较: the A/H comparison window (pfnOpenStockToHongKong).
+    COMMAND_STOCK_TO_HONG_KONG = 28792,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
