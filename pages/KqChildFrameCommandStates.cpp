@@ -220,6 +220,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenBrokerList != NULL;
     if (nID == COMMAND_OPTION_QUOTES)
         return g_frameWindowHooks.pfnOpenOptionQuotes != NULL;
+    if (nID == COMMAND_UNITE_ANALYSIS)
+        return g_frameWindowHooks.pfnOpenUniteAnalysis != NULL;
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

@@ -80,6 +80,8 @@ enum : UINT
     COMMAND_OPTION_QUOTES = 30060,
     // HA股价差比较: the A/H comparison window (pfnOpenStockToHongKong).
     COMMAND_STOCK_TO_HONG_KONG = 28792,
+    // 联动分析: the linked analysis window (pfnOpenUniteAnalysis).
+    COMMAND_UNITE_ANALYSIS = 29809,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -133,6 +135,8 @@ struct FrameWindowHooks
     void (*pfnOpenOptionQuotes)(CWnd* pFrame);
     // A broker seat chosen in the keyboard wizard: the broker dialog selects it.
     void (*pfnChooseBrokerSeat)(CWnd* pFrame, LPCSTR lpszSeat);
+    // 29809: the one linked analysis window shown, made on first use.
+    void (*pfnOpenUniteAnalysis)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

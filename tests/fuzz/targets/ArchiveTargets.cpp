@@ -7,6 +7,7 @@
 #include "calc/tradetest/TestResultSet.h"
 #include "calc/tradetest/TestSummarySet.h"
 #include "calc/tradetest/TestWideValues.h"
+#include "features/analysis/UniteColumnFile.h"
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "fw/ControlBarInfo.h"
@@ -376,6 +377,22 @@ void RunTestSummaries(const BYTE* pData, size_t nSize)
 
 } // namespace
 
+// The linked analysis window's column file: short, 16-bit and 32-bit title
+// lengths; what it decodes is encoded again.
+void UniteColumnSeeds(std::vector<Bytes>& seeds)
+{
+    const std::string image = UniteColumnFile::Encode(
+        {{11224, "A股名称"}, {11265, std::string(300, 'x')}, {11267, std::string(0x10000, 'y')}});
+    seeds.push_back(Bytes(image.begin(), image.end()));
+}
+
+void RunUniteColumns(const BYTE* pData, size_t nSize)
+{
+    std::vector<UniteColumnFile::Column> columns;
+    if (UniteColumnFile::Decode(pData, nSize, columns))
+        UniteColumnFile::Encode(columns);
+}
+
 FUZZ_TARGET(archobjects, "archive.objects", "archive", ObjectSeeds, RunObjects, NULL, NULL);
 FUZZ_TARGET(archrecords, "archive.records", "archive", RecordSeeds, RunRecords, NULL, NULL);
 FUZZ_TARGET(archdock, "archive.dockstate", "archive", DockSeeds, RunDockState, NULL, NULL);
@@ -383,3 +400,4 @@ FUZZ_TARGET(archbarstate, "archive.barstate", "archive", BarStateSeeds, RunBarSt
 FUZZ_TARGET(archprofile, "archive.profilestate", "archive", ProfileSeeds, RunProfileState, NULL, NULL);
 FUZZ_TARGET(archtestresults, "archive.testresults", "archive", TestResultSeeds, RunTestResults, NULL, NULL);
 FUZZ_TARGET(archtestsummaries, "archive.testsummaries", "archive", TestSummarySeeds, RunTestSummaries, NULL, NULL);
+FUZZ_TARGET(archunitecolumns, "archive.unitecolumns", "archive", UniteColumnSeeds, RunUniteColumns, NULL, NULL);
