@@ -1327,3 +1327,36 @@ TEST_F(DataDownloadDialog, TheDayRecordEditorSendsOneCorrectedDayAfterYes)
     EXPECT_EQ(NULL, m_pDialog->GetRecordEditor());
     ::FreeLibrary(hWizard);
 }
+
+TEST_F(DataDownloadDialog, ALetterInTheEditorsCodeBoxOpensTheKeyboardWizardABlankDoesNot)
+{
+    blockstest::AddBlockMarkets();
+    AddThousandthMarket();
+    ASSERT_NE(CreateZizeDavDll(), nullptr);
+    HMODULE hWizard = ::LoadLibraryA("ZizeDav.dll");
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    ScriptFn pfnScript = hWizard != NULL ? (ScriptFn)(void*)::GetProcAddress(hWizard, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    OpenWithMarkets();
+    const DWORD dwThread = ::GetWindowThreadProcessId(m_hDialog, NULL);
+    ::SendMessageA(m_hDialog, WM_COMMAND, 110, 0);
+    ASSERT_TRUE(m_pDialog->GetRecordEditor() != NULL);
+    HWND hEditor = m_pDialog->GetRecordEditor()->GetSafeHwnd();
+    HWND hCode = ::GetDlgItem(hEditor, IDC_UPH_CODE);
+    ::SendMessageA(::GetDlgItem(hEditor, IDC_UPH_SEND), BM_CLICK, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        GUITHREADINFO info = {sizeof(info)};
+        return ::GetGUIThreadInfo(dwThread, &info) && info.hwndFocus == hCode;
+    }, "the focus in the code box"));
+    pfnScript(4096, "", 0x1301, "601888");
+    // A blank is typed into the box; the letter after it opens the wizard,
+    // whose (scripted) choice becomes the security.
+    ::PostMessageA(hCode, WM_CHAR, ' ', 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return TextOf(hCode) == " "; }, "the blank typed")) << TextOf(hCode);
+    ::PostMessageA(hCode, WM_CHAR, 'a', 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return TextOf(hCode) == "601888-千分股份"; }, "the wizard's choice"))
+        << TextOf(hCode);
+    ::PostMessageA(hEditor, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(hEditor); }, "the editor closed"));
+    ::FreeLibrary(hWizard);
+}
