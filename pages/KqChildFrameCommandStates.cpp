@@ -236,6 +236,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
     if (nID == COMMAND_INTERVAL_STATISTICS)
         return g_frameWindowHooks.pfnOpenIntervalStatistics != NULL &&
                g_frameWindowHooks.pfnOpenIntervalStatistics(this, TRUE);
+    if (nID == COMMAND_UNITE_ANALYSIS)
+        return g_frameWindowHooks.pfnOpenUniteAnalysis != NULL;
     // 定义画面... opens the sheet on its combinations page.
     if (nID == COMMAND_DEFINE_LAYOUTS)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;

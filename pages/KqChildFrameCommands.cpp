@@ -322,6 +322,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (g_frameWindowHooks.pfnOpenIntervalStatistics != NULL)
             g_frameWindowHooks.pfnOpenIntervalStatistics(this, FALSE);
         return TRUE;
+    case COMMAND_UNITE_ANALYSIS:
+        if (g_frameWindowHooks.pfnOpenUniteAnalysis != NULL)
+            g_frameWindowHooks.pfnOpenUniteAnalysis(this);
+        return TRUE;
     case 29885:
         // A page id the sheet does not hold: it opens on its first page.
         ShowSystemSettings(10021);

@@ -3,6 +3,7 @@
 // their market's table through the sub-market's own command. 板块热点追踪
 // (28791) opens the block hot-spot page.
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/KqControlApp.h"
 #include "pages/WizardViewHooks.h"
 #include "base/RunLog.h"
@@ -103,6 +104,12 @@ long CKqChildFrame::MarketBoardSubCommand(UINT nID, LPCSTR* ppszFailure)
 
 void CKqChildFrame::OnAnalysisCommand(UINT nID)
 {
+    if (nID == COMMAND_STOCK_TO_HONG_KONG)
+    {
+        if (g_frameWindowHooks.pfnOpenStockToHongKong != NULL)
+            g_frameWindowHooks.pfnOpenStockToHongKong(this);
+        return;
+    }
     if (nID == HOT_SPOT_PAGE)
     {
         // Only from a page view: the new page shows and asks for its data.
@@ -145,6 +152,11 @@ void CKqChildFrame::OnAnalysisCommand(UINT nID)
 
 void CKqChildFrame::OnUpdateAnalysisCommand(CCmdUI* pCmdUI)
 {
+    if (pCmdUI->m_nID == COMMAND_STOCK_TO_HONG_KONG)
+    {
+        pCmdUI->Enable(g_frameWindowHooks.pfnOpenStockToHongKong != NULL);
+        return;
+    }
     if (pCmdUI->m_nID == HOT_SPOT_PAGE)
     {
         pCmdUI->Enable(GetActiveCutPage() != NULL);

@@ -100,6 +100,10 @@ enum : UINT
     COMMAND_PROFIT_LOSS = 30059,
     // 区间统计 of the chart's general menu.
     COMMAND_INTERVAL_STATISTICS = 30065,
+    // HA股价差比较: the A/H comparison window (pfnOpenStockToHongKong).
+    COMMAND_STOCK_TO_HONG_KONG = 28792,
+    // 联动分析: the linked analysis window (pfnOpenUniteAnalysis).
+    COMMAND_UNITE_ANALYSIS = 29809,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -166,6 +170,8 @@ struct FrameWindowHooks
     // 30065 区间统计: the interval statistics of the active page's security,
     // modal; with bCheckOnly only whether it can open there.
     BOOL (*pfnOpenIntervalStatistics)(CWnd* pFrame, BOOL bCheckOnly);
+    // 29809: the one linked analysis window shown, made on first use.
+    void (*pfnOpenUniteAnalysis)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

@@ -95,10 +95,15 @@ void TestSummarySet::ShowInList(CListCtrl* pList) const
 {
     if (pList == NULL || pList->m_hWnd == NULL)
         return;
+    // Thousands of rows go in without a repaint each, into room made once.
+    pList->SetRedraw(FALSE);
     pList->DeleteAllItems();
+    pList->SetItemCount(GetChildCount() + 1);
     m_aggregate.AddToList(pList);
     for (int i = 0; i < GetChildCount(); i++)
         ChildAt(i)->AddToList(pList);
+    pList->SetRedraw(TRUE);
+    pList->Invalidate();
     pList->SetFocus();
     pList->SetSelectionMark(0);
 }

@@ -1,4 +1,5 @@
 #include "features/analysis/ArbitrageCommand.h"
+#include "features/analysis/DlgUniteAnalysis.h"
 #include "features/analysis/TLFXdlg.h"
 #include "pages/PageCommandHooks.h"
 
@@ -11,4 +12,5 @@ void RunArbitrageDialog(CWnd*)
 void InstallArbitrageCommand()
 {
     g_frameWindowHooks.pfnOpenArbitrage = &RunArbitrageDialog;
+    g_frameWindowHooks.pfnOpenUniteAnalysis = [](CWnd* pFrame) { CDlgUniteAnalysis::Open(pFrame); };
 }

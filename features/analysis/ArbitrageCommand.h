@@ -5,5 +5,6 @@
 class CWnd;
 
 void RunArbitrageDialog(CWnd* pFrame);
-// The page frame's hook for 30058 (pages/PageCommandHooks.h).
+// The page frame's hooks for 30058 and for 29809 (联动分析, the one linked
+// analysis window) (pages/PageCommandHooks.h).
 void InstallArbitrageCommand();

@@ -1,6 +1,8 @@
 // The data download dialog: its link, the market tree, the request and the
 // answers written to the local files.
 #include "features/download/DataDownload.h"
+#include "features/download/DayRecordUpload.h"
+#include "features/download/UpdatePanHouData.h"
 #include "features/download/LinkWaitPump.h"
 #include "features/download/DataDownloadTempl.h"
 #include "features/download/DataDownloadThread.h"
@@ -89,6 +91,7 @@ BEGIN_MESSAGE_MAP(CDataDownload, CPimBaseDialog)
     ON_BN_CLICKED(IDC_DOWNLOAD_MAIN_WINDOW, OnMainWindow)
     ON_BN_CLICKED(IDC_DOWNLOAD_DATA_PATH, OnDataPath)
     ON_WM_DESTROY()
+    ON_COMMAND_RANGE(DayRecordUpload::KIND_FIRST, DayRecordUpload::KIND_LAST, OnRecordEditor)
 END_MESSAGE_MAP()
 
 CDataDownload::CDataDownload(CWnd* pParent)
@@ -654,8 +657,48 @@ CDataToSrv* CDataDownload::OpenDistribution()
     return m_pDistribution;
 }
 
+CUpdatePanHouData* CDataDownload::OpenRecordEditor(int nKind)
+{
+    if (DayRecordUpload::FlagOfKind(nKind) == 0 || m_hWnd == NULL)
+        return NULL;
+    if (m_pEditor != NULL)
+    {
+        m_pEditor->SetFocus();
+        return m_pEditor;
+    }
+    // The editor puts itself into m_pEditor and clears it when it goes.
+    new CUpdatePanHouData(this, &m_pEditor, nKind);
+    return m_pEditor;
+}
+
+void CDataDownload::OnRecordEditor(UINT nID)
+{
+    OpenRecordEditor((int)nID);
+}
+
+int CDataDownload::SendModifiedData(int nKind, const StockKey* pKey, const BYTE* pRecords, int nCount)
+{
+    CCommConnection* pLink = m_connections.GetConnection(m_nServerKind);
+    if (pLink == NULL || !pLink->IsConnected())
+    {
+        SetStatus(1, "没有连接服务器，请关闭重新打开!");
+        return 0;
+    }
+    if (MessageBox("您执行了修改服务器数据的操作，确认是否继续?", NULL, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES ||
+        pKey == NULL)
+        return 0;
+    const std::vector<BYTE> packet =
+        DayRecordUpload::BuildPacket(nKind, *pKey, pRecords, nCount, AddressToField32(this));
+    if (packet.empty())
+        return 0;
+    pLink->SendData(packet.data(), (int)packet.size());
+    return 1;
+}
+
 void CDataDownload::OnDestroy()
 {
+    if (m_pEditor != NULL && m_pEditor->GetSafeHwnd() != NULL)
+        m_pEditor->DestroyWindow();
     if (m_pDistribution != NULL && m_pDistribution->GetSafeHwnd() != NULL)
         m_pDistribution->DestroyWindow();
     CPimBaseDialog::OnDestroy();

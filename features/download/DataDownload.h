@@ -20,6 +20,7 @@
 struct CommEventRecord;
 struct DownloadAnswer;
 class CDataToSrv;
+class CUpdatePanHouData;
 
 enum
 {
@@ -72,6 +73,15 @@ public:
     static BOOL GetCloseProgramFlag();
     // The distribution tool of this dialog (10070), opened when needed.
     CDataToSrv* OpenDistribution();
+    // The day-record editor of data kind 109, 110 or 111 (also by the
+    // command of that number), one at a time; null for other kinds.
+    CUpdatePanHouData* OpenRecordEditor(int nKind);
+    CUpdatePanHouData* GetRecordEditor() const { return m_pEditor; }
+    // Asks "您执行了修改服务器数据的操作，确认是否继续?" (default No) and on Yes
+    // sends the count 40-byte day records of the key as the upload of the
+    // kind (DayRecordUpload); 1 when sent. Without a connection the status
+    // says so and nothing is asked.
+    int SendModifiedData(int nKind, const StockKey* pKey, const BYTE* pRecords, int nCount);
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -91,6 +101,7 @@ protected:
     afx_msg void OnMainWindow();
     afx_msg void OnDataPath();
     afx_msg void OnDestroy();
+    afx_msg void OnRecordEditor(UINT nID);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -110,6 +121,7 @@ private:
     void FinishDownload();
     BOOL IsRunning() const { return m_bRunning; }
 
+    CUpdatePanHouData* m_pEditor = NULL;
     CCheckTreeCtrl m_tree;
     CComboBox m_kind;
     CDateTimeCtrl m_from;

@@ -24,3 +24,6 @@
 #define IDC_BROKER_NAME             10318
 #define IDC_BROKER_SECOND_NAME      10319
 #define IDC_BROKER_SELL             16134
+
+#define IDD_STOCK_TO_HK             10272
+#define IDC_STOCK_TO_HK_LIST        1205

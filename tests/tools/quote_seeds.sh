@@ -2,7 +2,8 @@
 # The files the test quote server seeds into a client folder: oldname.ini of
 # the model's shares (one name past 16 bytes, one unknown code, the Hong
 # Kong section when that market is listed) and newface\ with face.ini and
-# seven 32 x 32 pictures; none replaces a file the folder has.
+# seven 32 x 32 pictures, HACompare.txt (A/H pairs) and UniteAnalyseStock.ini
+# (companies); none replaces a file the folder has.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 PYTHONPATH="$root/tools/quote-server" python3 - <<'PY'
@@ -47,5 +48,21 @@ check("face3.bmp: 32 x 32, 24 bits, the whole file", bmp[:2] == b"BM" and (width
       and struct.unpack_from("<I", bmp, 2)[0] == len(bmp) == 54 + 32 * 96)
 centre = bmp[54 + 16 * 96 + 16 * 3:54 + 16 * 96 + 16 * 3 + 3]
 check("face3.bmp: its colour inside the frame", tuple(reversed(centre)) == cs.FACE_COLOURS[3])
+cs.write_pairs(folder, model)
+pairs = open(os.path.join(folder, "Setting", "HACompare.txt"), "rb").read().decode("gbk").split("\r\n")
+a_codes = [s.code for s in shares if (s.mtype & 0xFF00) == 0x1100][:3]
+hk_codes = [code for _type, code, _name in market_model.HONG_KONG][:3]
+check("HACompare.txt: three pairs of listed A and Hong Kong shares, an unknown H code, a single code",
+      [l.split(",")[:2] for l in pairs[:3]] == [[a, h] for a, h in zip(a_codes, hk_codes)]
+      and pairs[3] == a_codes[0] + ",09999" and pairs[4] == a_codes[1] and pairs[5] == "")
+companies = open(os.path.join(folder, "Setting", "UniteAnalyseStock.ini"), "rb").read().decode("gbk").split("\r\n")
+check("UniteAnalyseStock.ini: four companies, the third of B and H shares only",
+      [l for l in companies if l.startswith("[")] == ["[0]", "[1]", "[2]", "[3]"]
+      and companies[companies.index("[2]") + 1].startswith("B-Type=")
+      and "A-Code=%s" % a_codes[0] in companies and "H-Code=09999" in companies)
+with open(os.path.join(folder, "Setting", "HACompare.txt"), "wb") as f:
+    f.write(b"x")
+cs.write_pairs(folder, model)
+check("HACompare.txt: an existing file stays", open(os.path.join(folder, "Setting", "HACompare.txt"), "rb").read() == b"x")
 raise SystemExit(1 if failures else 0)
 PY

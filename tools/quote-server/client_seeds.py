@@ -6,6 +6,13 @@
   names ("模拟旧名N", "模拟曾用N"; the first also one name of 22 bytes that
   the client cuts at 16), [港股曾用名] the first Hong Kong stock when the
   market lists it, and one code no table lists;
+- Setting\\HACompare.txt, the A/H pairs of the A/H comparison window: the
+  model's first three Shanghai shares with the Hong Kong stocks 00001-00003,
+  one line whose H code no table lists and one line of a single code;
+- Setting\\UniteAnalyseStock.ini, the companies of the linked analysis
+  window: two A and H companies, one A-and-H company whose H code no table
+  lists, and one company of a B share (a code no table lists: the model
+  has no B market) and an H share;
 - newface\\face.ini and seven project-made skin pictures face0.bmp to
   face6.bmp (32 x 32, 24 bits, a plain colour each with a darker frame),
   face.ini naming them after their count.
@@ -40,6 +47,46 @@ def former_names_ini(model):
     if getattr(model, "hong_kong_listed", False):
         lines += ["[港股曾用名]", "%s=模拟旧港股" % market_model.HONG_KONG[0][1]]
     return ("\r\n".join(lines) + "\r\n").encode("gbk")
+
+
+def shanghai_shares(model, count):
+    shares = model.listed(lambda s: not s.is_index and (s.mtype & 0xFF00) == 0x1100)
+    return shares[:count]
+
+
+def pairs_text(model):
+    a = shanghai_shares(model, 3)
+    lines = ["%s,%s,%s" % (share.code, hk[1], share.name) for share, hk in zip(a, market_model.HONG_KONG)]
+    lines.append("%s,09999" % a[0].code)
+    lines.append(a[1].code)
+    return ("\r\n".join(lines) + "\r\n").encode("gbk")
+
+
+def companies_ini(model):
+    a = shanghai_shares(model, 3)
+    hk = market_model.HONG_KONG
+    companies = [{"A": (a[0].mtype, a[0].code), "H": hk[0][:2]},
+                 {"A": (a[1].mtype, a[1].code), "H": hk[1][:2]},
+                 {"B": (a[2].mtype + 1, "900901"), "H": hk[2][:2]},
+                 {"A": (a[2].mtype, a[2].code), "H": (0x2001, "09999")}]
+    lines = []
+    for number, company in enumerate(companies):
+        lines.append("[%d]" % number)
+        for kind in "ABH":
+            if kind in company:
+                mtype, code = company[kind]
+                lines += ["%s-Type=%d" % (kind, mtype), "%s-Code=%s" % (kind, code)]
+    return ("\r\n".join(lines) + "\r\n").encode("gbk")
+
+
+def write_pairs(client_dir, model):
+    folder = os.path.join(client_dir, "Setting")
+    os.makedirs(folder, exist_ok=True)
+    for name, content in (("HACompare.txt", pairs_text), ("UniteAnalyseStock.ini", companies_ini)):
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            with open(path, "wb") as f:
+                f.write(content(model))
 
 
 def bmp_file(colour, size=FACE_SIZE):

@@ -21,6 +21,14 @@ standard library only).
     notice.
   Every 0x0403 is logged: event "download", its note "kind period start end
   password flags keys" with the keys as type.code joined by commas.
+- 0x0403 whose word at 20 is a period flag (192, 48 or 16) instead of a kind:
+  the day-record upload of the record editor 修改服务器数据 (StockKey at 8,
+  record count at 16, flag at 20, uint32 byte length at 22, 40-byte records
+  from 26: int32 date, open, high, low, close, amount / 1000, volume, 12
+  zero bytes). Never answered; logged as event "dayupload", its note "flag
+  key record;record..." with each record's seven numbers joined by commas
+  (and "+tail" when its last 12 bytes are not zero); a packet whose count or
+  length does not fit its bytes is logged as "dayupload-refused".
 - 0x0406, a copy the distribution tool sends of each answer of a download
   (the send password at 4, a 16-bit value at 18, the answer from 20, 8 zero
   bytes after it): not answered; logged as event "copy", its note "password
@@ -135,7 +143,39 @@ def note_request(server, request, kind, period, start, end, password, flags, key
                note=note)
 
 
+UPLOAD_FLAGS = (192, 48, 16)
+UPLOAD_RECORD = 40
+
+
+def day_upload(server, packet):
+    """Logs a day-record upload; nothing is answered."""
+    state = server.link_state()
+    site, conn = (state["site"], state["conn"]) if state else ("-", 0)
+    requester = struct.unpack_from("<i", packet, 4)[0]
+    if len(packet) < 26:
+        server.log(site, conn, "dayupload-refused", PACKET_DOWNLOAD, len(packet), requester, note="short")
+        return []
+    (count,) = struct.unpack_from("<h", packet, 16)
+    flag, length = struct.unpack_from("<HI", packet, 20)
+    if count < 0 or length != UPLOAD_RECORD * count or 26 + length > len(packet):
+        server.log(site, conn, "dayupload-refused", PACKET_DOWNLOAD, len(packet), requester, note="length")
+        return []
+    key = packet[8:16]
+    records = []
+    for i in range(count):
+        at = 26 + UPLOAD_RECORD * i
+        values = struct.unpack_from("<iiiiiii", packet, at)
+        tail = "" if not any(packet[at + 28:at + 40]) else "+tail"
+        records.append(",".join(str(v) for v in values) + tail)
+    note = "%d %04X.%s %s" % (flag, struct.unpack_from("<H", key)[0],
+                              key[2:8].split(b"\0", 1)[0].decode("ascii", "replace"), ";".join(records) or "-")
+    server.log(site, conn, "dayupload", PACKET_DOWNLOAD, len(packet), requester, note=note)
+    return []
+
+
 def download(server, request):
+    if len(request) >= 22 and struct.unpack_from("<H", request, 20)[0] in UPLOAD_FLAGS:
+        return day_upload(server, request)
     if len(request) < REQUEST_HEAD:
         return []
     kind, period, start, end, password, flags, count = struct.unpack_from("<HiiiiB3xi", request, 20)

@@ -1043,7 +1043,8 @@ def main(argv=None):
                              "Setting\\broker.ini and Setting\\hkstatic.dat into CLIENT_DIR (see hk_answers.py)")
     parser.add_argument("--client-seeds", metavar="CLIENT_DIR",
                         help="write Setting\\oldname.ini (former names of the model's shares) and newface\\ "
-                             "(face.ini and seven skin pictures) into CLIENT_DIR unless there (see client_seeds.py)")
+                             "(face.ini and seven skin pictures), Setting\\HACompare.txt and Setting\\UniteAnalyseStock.ini "
+                             "into CLIENT_DIR unless there (see client_seeds.py)")
     parser.add_argument("--push-blocks", action="store_true",
                         help="answer the client's system block request (0x0806) with the system block package "
                              "(sysblock.ini and sysblock.dat pushed as 0x0505 files; see block_answers.py)")
@@ -1113,6 +1114,7 @@ def main(argv=None):
     if options.client_seeds:
         client_seeds.write_former_names(options.client_seeds, model)
         client_seeds.write_faces(options.client_seeds)
+        client_seeds.write_pairs(options.client_seeds, model)
     if options.day_files and options.market == "synthetic":
         day_files.write(options.day_files, model)
     # The client folder, when one is named: the data download answers by its day files.

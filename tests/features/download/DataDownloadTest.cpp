@@ -9,6 +9,8 @@
 #include "features/download/DataDownload.h"
 #include "features/download/DataDownloadThread.h"
 #include "features/download/DataToSrv.h"
+#include "features/download/UpdatePanHouData.h"
+#include "features/download/UpdatePanHouDataRes.h"
 #include "datastore/DataPaths.h"
 #include "datastore/DownloadAnswer.h"
 #include "features/blocks/BlocksTestSupport.h"
@@ -1191,4 +1193,170 @@ TEST(SiteTestAccount, TheShippedSettingHoldsTheAccountServersKnow)
     ::GetPrivateProfileStringA("SiteTest", "Password", "", szPassword, sizeof(szPassword), strFile.c_str());
     EXPECT_STREQ(szUser, "46257570");
     EXPECT_STREQ(szPassword, "472963");
+}
+
+namespace {
+
+// 601888 of a market whose price unit is 1000, made once.
+void AddThousandthMarket()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    blockstest::AddTable("ut", 0x1300, {markettest::MakeSub("千分A股", 0x1301, 0, 1, 1000)},
+                         {markettest::MakeStock("千分股份", 0x1301, "601888")});
+}
+
+// The thread's visible message box answered with the command; its text.
+std::string AnswerMessageBox(DWORD dwThread, HWND hNot, int nCommand)
+{
+    BoxSearch found = {hNot, NULL};
+    testsupport::WaitFor(
+        [&] {
+            found.hBox = NULL;
+            ::EnumThreadWindows(dwThread, FindMessageBox, (LPARAM)&found);
+            return found.hBox != NULL;
+        },
+        "the message box");
+    if (found.hBox == NULL)
+        return "";
+    const std::string strText = ModalScript::MessageBoxText(found.hBox);
+    if (nCommand == IDNO)
+    {
+        // Enter takes the default button.
+        ::PostMessageA(found.hBox, WM_KEYDOWN, VK_RETURN, 0);
+        ::PostMessageA(found.hBox, WM_KEYUP, VK_RETURN, 0);
+    }
+    else
+        ::PostMessageA(found.hBox, WM_COMMAND, nCommand, 0);
+    testsupport::WaitFor([&] { return !::IsWindow(found.hBox); }, "the box closed");
+    return strText;
+}
+
+} // namespace
+
+TEST_F(DataDownloadDialog, TheDayRecordEditorSendsOneCorrectedDayAfterYes)
+{
+    blockstest::AddBlockMarkets();
+    AddThousandthMarket();
+    ASSERT_NE(CreateZizeDavDll(), nullptr);
+    HMODULE hWizard = ::LoadLibraryA("ZizeDav.dll");
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    ScriptFn pfnScript = hWizard != NULL ? (ScriptFn)(void*)::GetProcAddress(hWizard, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    OpenWithMarkets();
+    const DWORD dwThread = ::GetWindowThreadProcessId(m_hDialog, NULL);
+    // Kind 109 (period flag 192): the editor, one at a time.
+    ::SendMessageA(m_hDialog, WM_COMMAND, 109, 0);
+    CUpdatePanHouData* pEditor = m_pDialog->GetRecordEditor();
+    ASSERT_TRUE(pEditor != NULL);
+    HWND hEditor = pEditor->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(hEditor));
+    EXPECT_EQ("修改服务器数据", TextOf(hEditor));
+    ::SendMessageA(m_hDialog, WM_COMMAND, 109, 0);
+    EXPECT_EQ(pEditor, m_pDialog->GetRecordEditor());
+    HWND hCode = ::GetDlgItem(hEditor, IDC_UPH_CODE);
+
+    // No security yet: 修改到服务器 only puts the focus into the code box.
+    ::SendMessageA(::GetDlgItem(hEditor, IDC_UPH_SEND), BM_CLICK, 0, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        GUITHREADINFO info = {sizeof(info)};
+        return ::GetGUIThreadInfo(dwThread, &info) && info.hwndFocus == hCode;
+    }, "the focus in the code box"));
+
+    // The keyboard wizard's choice ("Compile Drag Data", the key at byte
+    // 260) becomes the security; a key no table holds leaves it as it is.
+    DragDataParam choice;
+    choice.lKind = 0;
+    choice.key.wMarketType = 0x1301;
+    memcpy(choice.key.szCode, "609999", 6);
+    EXPECT_EQ(1, ::SendMessageA(hEditor, g_nMsgCompileDragData, 4096, (LPARAM)&choice));
+    EXPECT_EQ("", TextOf(hCode));
+    memcpy(choice.key.szCode, "601888", 6);
+    EXPECT_EQ((LRESULT)hEditor, ::SendMessageA(hEditor, g_nMsgCompileDragData, 4096, (LPARAM)&choice));
+    EXPECT_EQ("601888-千分股份", TextOf(hCode));
+    (void)pfnScript;
+
+    struct Field
+    {
+        int nId;
+        const char* pszText;
+    } const kFields[] = {{IDC_UPH_DATE, "20060412"}, {IDC_UPH_OPEN, "12.34"},  {IDC_UPH_HIGH, "12.50"},
+                         {IDC_UPH_LOW, "12.00"},     {IDC_UPH_CLOSE, "12.40"}, {IDC_UPH_VOLUME, "1000"},
+                         {IDC_UPH_AMOUNT, "1234567"}};
+    for (const Field& f : kFields)
+        ::SendMessageA(::GetDlgItem(hEditor, f.nId), WM_SETTEXT, 0, (LPARAM)f.pszText);
+    // Enter neither sends nor closes.
+    HWND hDate = ::GetDlgItem(hEditor, IDC_UPH_DATE);
+    ::PostMessageA(hDate, WM_KEYDOWN, VK_RETURN, 0);
+    ::PostMessageA(hDate, WM_KEYUP, VK_RETURN, 0);
+
+    auto uploads = [&] {
+        std::vector<std::string> notes;
+        for (const QuoteServer::LogLine& line : s_pServer->Log())
+            if (line.strSite == m_strSite && line.strEvent == "dayupload")
+                notes.push_back(line.strNote);
+        return notes;
+    };
+    // The question, default No: Enter on it sends nothing; Yes sends.
+    ::PostMessageA(::GetDlgItem(hEditor, IDC_UPH_SEND), BM_CLICK, 0, 0);
+    EXPECT_EQ("您执行了修改服务器数据的操作，确认是否继续?", AnswerMessageBox(dwThread, NULL, IDNO));
+    ::PostMessageA(::GetDlgItem(hEditor, IDC_UPH_SEND), BM_CLICK, 0, 0);
+    AnswerMessageBox(dwThread, NULL, IDYES);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return uploads().size() == 1; }, "the upload in the server's log"));
+    EXPECT_EQ("192 1301.601888 20060412,12340,12500,12000,12400,1234,1000", uploads()[0])
+        << "prices times 1000, amount / 1000, volume, 12 zero bytes, one upload after No and Yes";
+    EXPECT_TRUE(::IsWindow(hEditor)) << "Enter did not close it, nor did sending";
+
+    // 8.19 is 8190 units, not 8189.
+    ::SendMessageA(::GetDlgItem(hEditor, IDC_UPH_OPEN), WM_SETTEXT, 0, (LPARAM) "8.19");
+    ::PostMessageA(::GetDlgItem(hEditor, IDC_UPH_SEND), BM_CLICK, 0, 0);
+    AnswerMessageBox(dwThread, NULL, IDYES);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return uploads().size() == 2; }, "the second upload"));
+    EXPECT_EQ("192 1301.601888 20060412,8190,12500,12000,12400,1234,1000", uploads()[1]);
+
+    // 清空数据 empties the day and keeps the security.
+    ::SendMessageA(::GetDlgItem(hEditor, IDC_UPH_CLEAR), BM_CLICK, 0, 0);
+    for (const Field& f : kFields)
+        EXPECT_EQ("", TextOf(::GetDlgItem(hEditor, f.nId))) << f.pszText;
+    EXPECT_EQ("601888-千分股份", TextOf(hCode));
+    // 退出 destroys it and the dialog's variable is cleared.
+    ::PostMessageA(hEditor, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(hEditor); }, "the editor closed"));
+    EXPECT_EQ(NULL, m_pDialog->GetRecordEditor());
+    ::FreeLibrary(hWizard);
+}
+
+TEST_F(DataDownloadDialog, ALetterInTheEditorsCodeBoxOpensTheKeyboardWizardABlankDoesNot)
+{
+    blockstest::AddBlockMarkets();
+    AddThousandthMarket();
+    ASSERT_NE(CreateZizeDavDll(), nullptr);
+    HMODULE hWizard = ::LoadLibraryA("ZizeDav.dll");
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    ScriptFn pfnScript = hWizard != NULL ? (ScriptFn)(void*)::GetProcAddress(hWizard, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    OpenWithMarkets();
+    const DWORD dwThread = ::GetWindowThreadProcessId(m_hDialog, NULL);
+    ::SendMessageA(m_hDialog, WM_COMMAND, 110, 0);
+    ASSERT_TRUE(m_pDialog->GetRecordEditor() != NULL);
+    HWND hEditor = m_pDialog->GetRecordEditor()->GetSafeHwnd();
+    HWND hCode = ::GetDlgItem(hEditor, IDC_UPH_CODE);
+    ::SendMessageA(::GetDlgItem(hEditor, IDC_UPH_SEND), BM_CLICK, 0, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] {
+        GUITHREADINFO info = {sizeof(info)};
+        return ::GetGUIThreadInfo(dwThread, &info) && info.hwndFocus == hCode;
+    }, "the focus in the code box"));
+    pfnScript(4096, "", 0x1301, "601888");
+    // A blank is typed into the box; the letter after it opens the wizard,
+    // whose (scripted) choice becomes the security.
+    ::PostMessageA(hCode, WM_CHAR, ' ', 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return TextOf(hCode) == " "; }, "the blank typed")) << TextOf(hCode);
+    ::PostMessageA(hCode, WM_CHAR, 'a', 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return TextOf(hCode) == "601888-千分股份"; }, "the wizard's choice"))
+        << TextOf(hCode);
+    ::PostMessageA(hEditor, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !::IsWindow(hEditor); }, "the editor closed"));
+    ::FreeLibrary(hWizard);
 }

@@ -4,9 +4,11 @@
 // state and a trading-system test's results and summaries.
 #include "FuzzHelpers.h"
 #include "base/StockEntry.h"
+#include "calc/tradetest/ParamGrid.h"
 #include "calc/tradetest/TestResultSet.h"
 #include "calc/tradetest/TestSummarySet.h"
 #include "calc/tradetest/TestWideValues.h"
+#include "features/analysis/UniteColumnFile.h"
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "fw/ControlBarInfo.h"
@@ -376,6 +378,52 @@ void RunTestSummaries(const BYTE* pData, size_t nSize)
 
 } // namespace
 
+// An optimisation run's parameter grid: two ranges, one flagged; what
+// loads is asked for its combinations.
+void StoreParamGrid(CArchive& ar)
+{
+    ParamGrid grid;
+    grid.Allocate(3);
+    ParamRange range = ParamRange::FromParameter("N", 1, 100, 3, 1, true);
+    grid.Add(range, true);
+    range = ParamRange::FromParameter("M", 10, 20, 0, 5, false);
+    grid.Add(range, false);
+    grid.Serialize(ar);
+}
+
+void ParamGridSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreParamGrid));
+}
+
+void RunParamGrid(const BYTE* pData, size_t nSize)
+{
+    Load(pData, nSize, [](CArchive& ar) {
+        ParamGrid grid;
+        grid.Serialize(ar);
+        const long lCount = grid.CombinationCount();
+        double values[64];
+        if (lCount > 0)
+            grid.CombinationValues(lCount - 1, values, 64);
+    });
+}
+
+// The linked analysis window's column file: short, 16-bit and 32-bit title
+// lengths; what it decodes is encoded again.
+void UniteColumnSeeds(std::vector<Bytes>& seeds)
+{
+    const std::string image = UniteColumnFile::Encode(
+        {{11224, "A股名称"}, {11265, std::string(300, 'x')}, {11267, std::string(0x10000, 'y')}});
+    seeds.push_back(Bytes(image.begin(), image.end()));
+}
+
+void RunUniteColumns(const BYTE* pData, size_t nSize)
+{
+    std::vector<UniteColumnFile::Column> columns;
+    if (UniteColumnFile::Decode(pData, nSize, columns))
+        UniteColumnFile::Encode(columns);
+}
+
 FUZZ_TARGET(archobjects, "archive.objects", "archive", ObjectSeeds, RunObjects, NULL, NULL);
 FUZZ_TARGET(archrecords, "archive.records", "archive", RecordSeeds, RunRecords, NULL, NULL);
 FUZZ_TARGET(archdock, "archive.dockstate", "archive", DockSeeds, RunDockState, NULL, NULL);
@@ -383,3 +431,5 @@ FUZZ_TARGET(archbarstate, "archive.barstate", "archive", BarStateSeeds, RunBarSt
 FUZZ_TARGET(archprofile, "archive.profilestate", "archive", ProfileSeeds, RunProfileState, NULL, NULL);
 FUZZ_TARGET(archtestresults, "archive.testresults", "archive", TestResultSeeds, RunTestResults, NULL, NULL);
 FUZZ_TARGET(archtestsummaries, "archive.testsummaries", "archive", TestSummarySeeds, RunTestSummaries, NULL, NULL);
+FUZZ_TARGET(archparamgrid, "archive.paramgrid", "archive", ParamGridSeeds, RunParamGrid, NULL, NULL);
+FUZZ_TARGET(archunitecolumns, "archive.unitecolumns", "archive", UniteColumnSeeds, RunUniteColumns, NULL, NULL);
