@@ -1,4 +1,4 @@
-// CAddressPrompt: the editor's small prompt (30872 "地址") for the address
+// CAddressPrompt: the editor's small prompt (30889 "地址") for the address
 // of a hyperlink or an image: a line saying what is asked and one edit.
 #pragma once
 #include "controls/PimBaseDialog.h"
@@ -6,7 +6,7 @@
 class CAddressPrompt : public CPimBaseDialog
 {
 public:
-    enum { IDD = 30872, IDC_ADDRESS = 1000, IDC_QUESTION = 1001 };
+    enum { IDD = 30889, IDC_ADDRESS = 1000, IDC_QUESTION = 1001 };
 
     CAddressPrompt(const CString& strQuestion, const CString& strAddress, CWnd* pParent = NULL);
 
