@@ -162,27 +162,29 @@ inline void SetOptionText(long nCode, const char* psz)
 }
 
 
+struct ShownWindowLook
+{
+    const std::string* pCaption;
+    HWND hFound;
+};
+
+inline BOOL CALLBACK LookForShownWindow(HWND hWnd, LPARAM lParam)
+{
+    ShownWindowLook* p = (ShownWindowLook*)lParam;
+    if (::IsWindowVisible(hWnd) && TextOf(hWnd) == *p->pCaption)
+    {
+        p->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A visible window of this thread with the caption, or null.
 inline HWND FindShownWindow(const std::string& strCaption)
 {
-    struct Data
-    {
-        const std::string* pCaption;
-        HWND hFound;
-    } data = {&strCaption, NULL};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            Data* p = (Data*)lParam;
-            if (::IsWindowVisible(hWnd) && TextOf(hWnd) == *p->pCaption)
-            {
-                p->hFound = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        (LPARAM)&data);
-    return data.hFound;
+    ShownWindowLook look = {&strCaption, NULL};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &LookForShownWindow, (LPARAM)&look);
+    return look.hFound;
 }
 
 // A real click in the middle of a control of another window of this

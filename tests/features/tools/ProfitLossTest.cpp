@@ -28,26 +28,31 @@ StockKey Key(WORD wMarket, const char* pszCode)
     return key;
 }
 
+struct MessageBoxLook
+{
+    HWND hDlg;
+    HWND hFound;
+};
+
+BOOL CALLBACK LookForMessageBox(HWND hWnd, LPARAM lParam)
+{
+    MessageBoxLook* p = (MessageBoxLook*)lParam;
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (hWnd != p->hDlg && ::IsWindowVisible(hWnd) && strcmp(szClass, "#32770") == 0 &&
+        ::GetDlgItem(hWnd, 0xFFFF) != NULL)
+    {
+        p->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // A message box of the thread other than the dialog itself, or NULL.
 HWND FindMessageBox(HWND hDlg)
 {
-    struct Look
-    {
-        HWND hDlg;
-        HWND hFound;
-    } look = {hDlg, NULL};
-    ::EnumThreadWindows(::GetWindowThreadProcessId(hDlg, NULL), [](HWND hWnd, LPARAM lParam) -> BOOL {
-        Look* p = (Look*)lParam;
-        char szClass[16] = "";
-        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
-        if (hWnd != p->hDlg && ::IsWindowVisible(hWnd) && strcmp(szClass, "#32770") == 0 &&
-            ::GetDlgItem(hWnd, 0xFFFF) != NULL)
-        {
-            p->hFound = hWnd;
-            return FALSE;
-        }
-        return TRUE;
-    }, (LPARAM)&look);
+    MessageBoxLook look = {hDlg, NULL};
+    ::EnumThreadWindows(::GetWindowThreadProcessId(hDlg, NULL), &LookForMessageBox, (LPARAM)&look);
     return look.hFound;
 }
 
