@@ -1,6 +1,7 @@
 // The caption look.
 #include "app/CaptionPaint.h"
 #include "app/Resource.h"
+#include "toolbars/BandPaint.h"
 #include "toolbars/PaneTitleBand.h"
 #include "base/BitmapFileReader.h"
 #include "base/PublicData.h"
@@ -18,78 +19,10 @@ const short CAPTION_FONT_ITEM = 2004;      // 名称标题文本
 const short SUBTITLE_FONT_ITEM = 2008;     // Tab标签文本
 const int VERSION_BOX = 100;
 
-// Path -> CBitmap* (null when unreadable), read once; kept to the end.
-CMapStringToPtr& BitmapCache()
-{
-    static CMapStringToPtr* s_pCache = new CMapStringToPtr;
-    return *s_pCache;
-}
-
-CBitmap* CachedBitmap(const CString& strPath)
-{
-    void* p = NULL;
-    if (BitmapCache().Lookup(strPath, p))
-        return (CBitmap*)p;
-    CBitmap* pBitmap = new CBitmap;
-    if (!ReadBmpFileToBitmap(pBitmap, strPath, NULL))
-    {
-        delete pBitmap;
-        pBitmap = NULL;
-    }
-    BitmapCache().SetAt(strPath, pBitmap);
-    return pBitmap;
-}
-
-CBitmap* SettingBitmap(LPCSTR lpszName)
-{
-    return CachedBitmap(GetSysPath(SYSPATH_SETTING) + lpszName);
-}
-
-CSize BitmapSize(CBitmap* pBitmap)
-{
-    BITMAP bm;
-    memset(&bm, 0, sizeof(bm));
-    if (pBitmap != NULL)
-        pBitmap->GetBitmap(&bm);
-    return CSize(bm.bmWidth, bm.bmHeight);
-}
-
 void DrawBitmapAt(CDC* pDC, int x, int y, CBitmap* pBitmap)
 {
-    CSize size = BitmapSize(pBitmap);
-    StretchBitmapTo(pDC, x, y, size.cx, size.cy, pBitmap);
-}
-
-CFont* ItemFont(short nId)
-{
-    FontStyleItem* pItem = GetDisplaySettings()->FindFontItem(nId);
-    CFont* pFont = pItem != NULL ? pItem->GetFont() : NULL;
-    return pFont != NULL ? pFont : CPublicData::GetFallbackFont();
-}
-
-COLORREF MemberColor(int nPlace, COLORREF crDefault)
-{
-    LineStyleItem* pItem = GetDisplaySettings()->GetColorMember(nPlace);
-    return pItem != NULL ? pItem->GetColor() : crDefault;
-}
-
-int TextWidth(CDC* pDC, CFont* pFont, const CString& strText)
-{
-    if (strText.IsEmpty())
-        return 0;
-    CFont* pOld = pDC->SelectObject(pFont);
-    int cx = pDC->GetTextExtent(strText).cx;
-    pDC->SelectObject(pOld);
-    return cx;
-}
-
-void DrawBandText(CDC* pDC, CFont* pFont, COLORREF crColor, const CString& strText, int x, int cx, const CRect& band)
-{
-    CFont* pOld = pDC->SelectObject(pFont);
-    pDC->SetTextColor(crColor);
-    CRect rc(x, band.top, x + cx, band.bottom);
-    pDC->DrawText(strText, &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    pDC->SelectObject(pOld);
+    const CSize size = BandPictureSize(pBitmap);
+    StretchBandPicture(pDC, x, y, size.cx, size.cy, pBitmap);
 }
 
 // The title and subtitle the band shows when the caller gives none.
@@ -149,20 +82,12 @@ BOOL ReadBmpFileToBitmap(CBitmap* pBitmap, LPCSTR lpszPath, CPalette* pPalette)
 
 void StretchBitmapTo(CDC* pDC, int x, int y, int cx, int cy, CBitmap* pBitmap)
 {
-    if (pDC == NULL || pBitmap == NULL || pBitmap->GetSafeHandle() == NULL || cx <= 0 || cy <= 0)
-        return;
-    CSize size = BitmapSize(pBitmap);
-    CDC memDC;
-    if (!memDC.CreateCompatibleDC(pDC))
-        return;
-    CBitmap* pOld = memDC.SelectObject(pBitmap);
-    pDC->StretchBlt(x, y, cx, cy, &memDC, 0, 0, size.cx, size.cy, SRCCOPY);
-    memDC.SelectObject(pOld);
+    StretchBandPicture(pDC, x, y, cx, cy, pBitmap);
 }
 
 BOOL StretchFaceImage(CDC* pDC, int x, int y, int cx, int cy, LPCSTR lpszName, int nFace)
 {
-    CBitmap* pBitmap = CachedBitmap(GetFaceImagePath(lpszName, nFace));
+    CBitmap* pBitmap = CachedBandPicture(GetFaceImagePath(lpszName, nFace));
     if (pBitmap == NULL)
         return FALSE;
     StretchBitmapTo(pDC, x, y, cx, cy, pBitmap);
@@ -171,21 +96,12 @@ BOOL StretchFaceImage(CDC* pDC, int x, int y, int cx, int cy, LPCSTR lpszName, i
 
 void PaintMenuTitleBack(CDC* pDC, const CRect& rect)
 {
-    StretchBitmapTo(pDC, rect.left, rect.top, rect.Width(), rect.Height(), SettingBitmap("title_menu.bmp"));
+    StretchBitmapTo(pDC, rect.left, rect.top, rect.Width(), rect.Height(), SettingBandPicture("title_menu.bmp"));
 }
 
 void ResetCaptionBitmaps()
 {
-    CMapStringToPtr& cache = BitmapCache();
-    for (POSITION pos = cache.GetStartPosition(); pos != NULL;)
-    {
-        CString strKey;
-        void* p = NULL;
-        cache.GetNextAssoc(pos, strKey, p);
-        delete (CBitmap*)p;
-    }
-    cache.RemoveAll();
-    ResetPaneTitleBandPictures();
+    ResetBandPictures();
 }
 
 void PaintCaptionBar(CDC* pDC, const CRect& rect, LPCSTR lpszTitle, LPCSTR lpszSubtitle)
@@ -193,14 +109,14 @@ void PaintCaptionBar(CDC* pDC, const CRect& rect, LPCSTR lpszTitle, LPCSTR lpszS
     if (pDC == NULL)
         return;
     StretchFaceImage(pDC, 0, rect.top, rect.right, rect.Height(), "menu_back.bmp", 2);
-    CBitmap* pMid = SettingBitmap("title_Mid.bmp");
-    CBitmap* pEnds = SettingBitmap("title_LeftRight.bmp");
-    CBitmap* pCaption = SettingBitmap("title_Caption.bmp");
+    CBitmap* pMid = SettingBandPicture("title_Mid.bmp");
+    CBitmap* pEnds = SettingBandPicture("title_LeftRight.bmp");
+    CBitmap* pCaption = SettingBandPicture("title_Caption.bmp");
     if (pMid == NULL || pEnds == NULL)
         return;
     int nOldMode = pDC->SetStretchBltMode(COLORONCOLOR);
     StretchBitmapTo(pDC, rect.left, rect.top, rect.Width(), rect.Height(), pMid);
-    int cxEnds = BitmapSize(pEnds).cx;
+    int cxEnds = BandPictureSize(pEnds).cx;
     StretchBitmapTo(pDC, rect.left, rect.top, cxEnds, rect.Height(), pEnds);
     StretchBitmapTo(pDC, rect.right - cxEnds, rect.top, cxEnds, rect.Height(), pEnds);
 
@@ -211,11 +127,11 @@ void PaintCaptionBar(CDC* pDC, const CRect& rect, LPCSTR lpszTitle, LPCSTR lpszS
     if (SubtitleHidden() || pCaption != NULL)
         strSubtitle.Empty();
 
-    CFont* pTitleFont = ItemFont(CAPTION_FONT_ITEM);
-    CFont* pSubFont = ItemFont(SUBTITLE_FONT_ITEM);
+    CFont* pTitleFont = BandItemFont(CAPTION_FONT_ITEM);
+    CFont* pSubFont = BandItemFont(SUBTITLE_FONT_ITEM);
     int nOldBk = pDC->SetBkMode(TRANSPARENT);
-    int cxTitle = pCaption != NULL ? BitmapSize(pCaption).cx : TextWidth(pDC, pTitleFont, strTitle);
-    int cxSub = TextWidth(pDC, pSubFont, strSubtitle);
+    int cxTitle = pCaption != NULL ? BandPictureSize(pCaption).cx : BandTextWidth(pDC, pTitleFont, strTitle);
+    int cxSub = BandTextWidth(pDC, pSubFont, strSubtitle);
     int cxBand = rect.Width();
     if (cxTitle + cxSub + 2 > cxBand)
         cxSub = 0;
@@ -227,14 +143,14 @@ void PaintCaptionBar(CDC* pDC, const CRect& rect, LPCSTR lpszTitle, LPCSTR lpszS
         int x = xBlock + 1;
         if (pCaption != NULL)
         {
-            CSize size = BitmapSize(pCaption);
+            CSize size = BandPictureSize(pCaption);
             DrawBitmapAt(pDC, x, rect.top + (rect.Height() - size.cy) / 2, pCaption);
         }
         else
-            DrawBandText(pDC, pTitleFont, MemberColor(CAPTION_COLOR_MEMBER, RGB(0, 0, 255)), strTitle, x, cxTitle,
+            DrawBandText(pDC, pTitleFont, BandMemberColor(CAPTION_COLOR_MEMBER, RGB(0, 0, 255)), strTitle, x, cxTitle,
                          rect);
         if (cxSub > 0)
-            DrawBandText(pDC, pSubFont, MemberColor(SUBTITLE_COLOR_MEMBER, RGB(255, 0, 0)), strSubtitle,
+            DrawBandText(pDC, pSubFont, BandMemberColor(SUBTITLE_COLOR_MEMBER, RGB(255, 0, 0)), strSubtitle,
                          x + cxTitle, cxSub, rect);
         int xBlockEnd = xBlock + cxBlock;
         if (rect.right - xBlockEnd > VERSION_BOX)
