@@ -36,3 +36,15 @@ struct CommEventRecord
 };
 #pragma pack(pop)
 STATIC_ASSERT_SIZE32(sizeof(CommEventRecord) == 36, "the record of the communication library");
+
+// The bytes of a complete answer the record carries (its total, or what was
+// received when that is less); 0 when the record holds no complete answer.
+inline long CompleteAnswerBytes(const CommEventRecord* pEvent)
+{
+    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL)
+        return 0;
+    long lBytes = pEvent->lTotal;
+    if (pEvent->lReceived > 0 && pEvent->lReceived < lBytes)
+        lBytes = pEvent->lReceived;
+    return lBytes > 0 ? lBytes : 0;
+}

@@ -11,6 +11,17 @@ template <class T> bool ReadAt(const BYTE* pData, size_t nSize, size_t nOffset, 
     return true;
 }
 
+// Moves the offset on by a length read from the data; false when that
+// would leave the data (the sum is never formed past it: in a 32-bit build
+// it would wrap round to a small offset).
+bool Advance(size_t& nOffset, DWORD dwBy, size_t nSize)
+{
+    if (nOffset > nSize || dwBy > nSize - nOffset)
+        return false;
+    nOffset += dwBy;
+    return true;
+}
+
 } // namespace
 
 BOOL FindPerfProcessIndexes(const char* pNames, size_t nSize, CString& strObjectIndex, DWORD& dwIdIndex)
@@ -49,7 +60,9 @@ BOOL ReadPerfProcesses(const BYTE* pData, size_t nSize, DWORD dwIdIndex,
     if (!ReadAt(pData, nSize, nObject, object))
         return FALSE;
     // The counter of the process id among the object's definitions.
-    size_t nDefinition = nObject + object.HeaderLength;
+    size_t nDefinition = nObject;
+    if (!Advance(nDefinition, object.HeaderLength, nSize))
+        return FALSE;
     DWORD dwIdOffset = 0;
     BOOL bFound = FALSE;
     for (DWORD i = 0; i < object.NumCounters && !bFound; i++)
@@ -62,20 +75,23 @@ BOOL ReadPerfProcesses(const BYTE* pData, size_t nSize, DWORD dwIdIndex,
             dwIdOffset = counter.CounterOffset;
             bFound = TRUE;
         }
-        nDefinition += counter.ByteLength;
+        if (!Advance(nDefinition, counter.ByteLength, nSize))
+            return FALSE;
     }
     if (!bFound || object.NumInstances <= 0)
         return FALSE;
-    size_t nInstance = nObject + object.DefinitionLength;
+    size_t nInstance = nObject;
+    if (!Advance(nInstance, object.DefinitionLength, nSize))
+        return FALSE;
     for (LONG i = 0; i < object.NumInstances; i++)
     {
         PERF_INSTANCE_DEFINITION instance;
-        if (!ReadAt(pData, nSize, nInstance, instance) || instance.ByteLength < sizeof(instance))
+        if (!ReadAt(pData, nSize, nInstance, instance) || instance.ByteLength < sizeof(instance) ||
+            instance.ByteLength > nSize - nInstance)
             return FALSE;
         // The wide name within the instance definition.
         std::string strName;
-        if (instance.NameOffset >= sizeof(instance) && instance.NameOffset < instance.ByteLength &&
-            nInstance + instance.ByteLength <= nSize)
+        if (instance.NameOffset >= sizeof(instance) && instance.NameOffset < instance.ByteLength)
         {
             const size_t nChars = (instance.ByteLength - instance.NameOffset) / sizeof(WCHAR);
             std::wstring strWide(nChars, L'\0');
@@ -92,10 +108,13 @@ BOOL ReadPerfProcesses(const BYTE* pData, size_t nSize, DWORD dwIdIndex,
         PERF_COUNTER_BLOCK counters;
         if (!ReadAt(pData, nSize, nCounters, counters) || counters.ByteLength < sizeof(counters))
             return FALSE;
-        if (dwIdOffset + sizeof(DWORD) <= counters.ByteLength && ReadAt(pData, nSize, nCounters + dwIdOffset, dwId) &&
+        if (dwIdOffset <= counters.ByteLength && counters.ByteLength - dwIdOffset >= sizeof(DWORD) &&
+            ReadAt(pData, nSize, nCounters + dwIdOffset, dwId) &&
             dwId != 0 && !strName.empty())
             processes.push_back(std::make_pair(dwId, strName + ".exe"));
-        nInstance = nCounters + counters.ByteLength;
+        nInstance = nCounters;
+        if (!Advance(nInstance, counters.ByteLength, nSize))
+            return FALSE;
     }
     return TRUE;
 }

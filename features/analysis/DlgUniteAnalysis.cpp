@@ -477,12 +477,8 @@ void CDlgUniteAnalysis::RequestQuotes()
 LRESULT CDlgUniteAnalysis::OnCommData(WPARAM, LPARAM lParam)
 {
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
-    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL)
-        return 0;
-    long lBytes = pEvent->lTotal;
-    if (pEvent->lReceived > 0 && pEvent->lReceived < lBytes)
-        lBytes = pEvent->lReceived;
-    OnQuoteAnswer(pEvent->pPacket, lBytes);
+    if (const long lBytes = CompleteAnswerBytes(pEvent))
+        OnQuoteAnswer(pEvent->pPacket, lBytes);
     return 0;
 }
 

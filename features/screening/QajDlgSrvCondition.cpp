@@ -237,12 +237,8 @@ void QajDlgSrvCondition::OnConditionChanged(NMHDR* pNMHDR, LRESULT* pResult)
 LRESULT QajDlgSrvCondition::OnCommData(WPARAM, LPARAM lParam)
 {
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
-    if (pEvent == NULL || pEvent->lValue != COMM_DATA_COMPLETE || pEvent->pPacket == NULL)
-        return 0;
-    long lBytes = pEvent->lTotal;
-    if (pEvent->lReceived > 0 && pEvent->lReceived < lBytes)
-        lBytes = pEvent->lReceived;
-    TakeAnswer(pEvent->pPacket, lBytes);
+    if (const long lBytes = CompleteAnswerBytes(pEvent))
+        TakeAnswer(pEvent->pPacket, lBytes);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // its instances with ".exe" without the idle process and the total, and a
 // block that does not fit its size gives nothing wrong.
 #include <gtest/gtest.h>
+#include <stddef.h>
 #include "base/PerfDataProcessList.h"
 #include "base/PerfProcessData.h"
 #include "base/ProcessApiTable.h"
@@ -87,6 +88,31 @@ TEST(ProcessList, ThePerformanceDataGiveInstancesWithoutTheIdleProcessAndTheTota
         processes.clear();
         ReadPerfProcesses(block.data(), nCut, perftest::ID_INDEX, processes);
         EXPECT_LE(processes.size(), 3u);
+    }
+    // Lengths that reach past the block are refused, never added up: in a
+    // 32-bit build their sum wrapped round to a small offset (the walk then
+    // ran on, and a name of some two thousand million characters was made).
+    const size_t nFirstInstance = sizeof(PERF_DATA_BLOCK) + sizeof(PERF_OBJECT_TYPE) + 2 * sizeof(PERF_COUNTER_DEFINITION);
+    const size_t nObjectAt = sizeof(PERF_DATA_BLOCK);
+    struct Case
+    {
+        const char* pszField;
+        size_t nAt;
+        DWORD dwValue;
+    } cases[] = {
+        {"instance length", nFirstInstance + offsetof(PERF_INSTANCE_DEFINITION, ByteLength), 0xFFFFFFF0u},
+        {"instance length past the end", nFirstInstance + offsetof(PERF_INSTANCE_DEFINITION, ByteLength),
+         (DWORD)(block.size() - nFirstInstance + 8)},
+        {"definition length", nObjectAt + offsetof(PERF_OBJECT_TYPE, DefinitionLength), 0xFFFFFF00u},
+        {"header length", nObjectAt + offsetof(PERF_OBJECT_TYPE, HeaderLength), 0xFFFFFFF8u},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<BYTE> hostile = block;
+        memcpy(&hostile[c.nAt], &c.dwValue, sizeof(DWORD));
+        processes.clear();
+        EXPECT_FALSE(ReadPerfProcesses(hostile.data(), hostile.size(), perftest::ID_INDEX, processes)) << c.pszField;
+        EXPECT_TRUE(processes.empty()) << c.pszField;
     }
     // The counter names give the object's index text and the id counter's index.
     const char names[] = "1\0" "1847\0" "230\0" "Process\0" "784\0" "ID Process\0" "6\0" "% Processor Time\0";
