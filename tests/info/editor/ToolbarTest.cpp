@@ -300,8 +300,8 @@ TEST_F(ToolbarTest, LoadAndColourSettingsDoNothing)
     struct Case
     {
         const char* pszEntry;
-        std::vector<WORD> keys;
-    } cases[] = {{"加载", {VK_DOWN, VK_DOWN, VK_RETURN}}, {"颜色设置", {VK_UP, VK_RETURN}}};
+        WORD key;
+    } cases[] = {{"加载", VK_DOWN}, {"颜色设置", VK_UP}};
     for (const Case& c : cases)
     {
         bool bMenu = false;
@@ -311,8 +311,11 @@ TEST_F(ToolbarTest, LoadAndColourSettingsDoNothing)
             bMenu = WaitFor([&] { return (hMenu = FindMenuWindow()) != NULL; }, "the document menu");
             if (!bMenu)
                 return;
-            // The entry the keys land on, read from the menu itself: each
-            // key is waited for until the highlight has moved.
+            // The key moves the highlight until it rests on the entry, read
+            // from the menu itself; each press is waited for until the
+            // highlight has moved, and one the menu has not taken after a
+            // while is pressed again (a key can be lost while the menu takes
+            // the keyboard on a busy machine).
             HMENU hm = (HMENU)::SendMessage(hMenu, MN_GETHMENU, 0, 0);
             auto Highlighted = [&] {
                 for (int i = 0; i < ::GetMenuItemCount(hm); ++i)
@@ -320,15 +323,20 @@ TEST_F(ToolbarTest, LoadAndColourSettingsDoNothing)
                         return i;
                 return -1;
             };
-            for (size_t i = 0; i + 1 < c.keys.size(); ++i)
+            auto HighlightedText = [&] {
+                char sz[64] = {};
+                const int i = Highlighted();
+                if (i >= 0)
+                    ::GetMenuStringA(hm, (UINT)i, sz, sizeof(sz), MF_BYPOSITION);
+                return std::string(sz);
+            };
+            for (int nPress = 0; nPress < 4 * ::GetMenuItemCount(hm) && HighlightedText() != c.pszEntry; ++nPress)
             {
                 const int nBefore = Highlighted();
-                SendKeys({c.keys[i]});
-                WaitFor([&] { return Highlighted() != nBefore; }, "the highlight moved");
+                SendKeys({c.key});
+                WaitFor([&] { return Highlighted() != nBefore; }, "the highlight moved", 5000);
             }
-            char sz[64] = {};
-            ::GetMenuStringA(hm, (UINT)Highlighted(), sz, sizeof(sz), MF_BYPOSITION);
-            strChosen = sz;
+            strChosen = HighlightedText();
             SendKeys({VK_RETURN});
             WaitFor([&] { return FindMenuWindow() == NULL; }, "the menu closed");
         });
