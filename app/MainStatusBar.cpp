@@ -1,7 +1,7 @@
 // CMainStatusBar: creation, the index strip's data, timers and the mouse.
 // The painting is in MainStatusBarPaint.cpp.
 #include "app/MainStatusBar.h"
-#include "app/IndexStripSettings.h"
+#include "base/IndexStripSettings.h"
 #include "app/Resource.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
@@ -10,6 +10,7 @@
 #include "base/SysPath.h"
 #include "controls/AnimatedPicture.h"
 #include "controls/KqDataTip.h"
+#include "features/settings/DlgIndexUserDef.h"
 #include "fw/ClientDC.h"
 #include "market/CommDataManager.h"
 #include "market/StockLookup.h"
@@ -110,6 +111,7 @@ BEGIN_MESSAGE_MAP(CMainStatusBar, CWnd)
     ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_GETDLGCODE()
     ON_REGISTERED_MESSAGE(g_nMsgCompileData, OnCompileData)
@@ -659,6 +661,38 @@ void CMainStatusBar::OnLButtonDblClk(UINT nFlags, CPoint pt)
         OpenIndexPage(pt);
     else
         CWnd::OnLButtonDblClk(nFlags, pt);
+}
+
+void CMainStatusBar::OnRButtonDown(UINT nFlags, CPoint pt)
+{
+    if (m_rcIndex.PtInRect(pt))
+        ShowIndexStripSettings(this);
+    else
+        CWnd::OnRButtonDown(nFlags, pt);
+}
+
+int CMainStatusBar::ShowIndexStripSettings(CWnd* pParent)
+{
+    IndexStripSettings* pSettings = g_pIndexStripSettings;
+    if (pSettings == NULL)
+        return IDCANCEL;
+    const int nResult = RunIndexStripSettings(pParent, pSettings);
+    if (nResult != IDOK || g_pIndexStripSettings != pSettings)
+        return nResult;
+    KillTimer(STATUS_TIMER_ROTATE);
+    if (pSettings->rotateMs != 0)
+    {
+        // The next tick shows row 0.
+        pSettings->currentRow = -1;
+        SetTimer(STATUS_TIMER_ROTATE, (UINT)pSettings->rotateMs, NULL);
+    }
+    else
+        pSettings->currentRow = 0;
+    pSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
+    ResetTickerCells(0);
+    if (CKqChildFrame* pFrame = GetActiveChildFrame(NULL))
+        pFrame->SendInitRequests();
+    return nResult;
 }
 
 void CMainStatusBar::OpenIndexPage(CPoint pt)

@@ -90,6 +90,11 @@ public:
     void RotateRow();
     // The clock text from the local time; repaint.
     void TickClock();
+    // The index strip dialog "指数条设置" over the strip object, its interval
+    // and show flags preset; after OK the rotation restarts on row 0 with
+    // the new interval (none for 0), the file is written and the strip's
+    // requests go out again. The modal result.
+    int ShowIndexStripSettings(CWnd* pParent);
 
     // The trend state from the new A, B, C and the old B, C.
     static int TrendState(short nA, short nB, short nC, short nOldB, short nOldC);
@@ -123,6 +128,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint pt);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint pt);
     afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
     afx_msg UINT OnGetDlgCode();
     afx_msg LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);

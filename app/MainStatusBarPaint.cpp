@@ -1,6 +1,6 @@
 // CMainStatusBar: painting.
 #include "app/MainStatusBar.h"
-#include "app/IndexStripSettings.h"
+#include "base/IndexStripSettings.h"
 #include "app/StatusBarRes.h"
 #include "base/FontStyleItem.h"
 #include "base/LineStyleItem.h"

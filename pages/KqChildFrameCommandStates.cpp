@@ -208,6 +208,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
     // the program has installed them (the system settings sheet ...).
     if (nID == 29885 || nID == 29993 || nID == 30000)
         return g_frameWindowHooks.pfnShowSystemSettings != NULL;
+    if (nID == COMMAND_INDEX_STRIP_SETTINGS)
+        return g_frameWindowHooks.pfnShowIndexStripSettings != NULL;
     if (nID == ID_CHANGE_PASSWORD)
         return g_pfnRunPasswordChange != NULL;
     if (nID == COMMAND_ARBITRAGE)

@@ -333,6 +333,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case 29993:
         ShowSystemSettings(30853);
         return TRUE;
+    case COMMAND_INDEX_STRIP_SETTINGS:
+        if (g_frameWindowHooks.pfnShowIndexStripSettings != NULL)
+            g_frameWindowHooks.pfnShowIndexStripSettings(this);
+        return TRUE;
     case 29883:
         ShowSystemSettings(10091);
         return TRUE;

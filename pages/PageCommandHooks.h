@@ -91,6 +91,8 @@ enum : UINT
     COMMAND_BROKER_LIST = 29991,
     // The Hong Kong options quote dialog "港股期权".
     COMMAND_OPTION_QUOTES = 30060,
+    // The index strip dialog "指数条设置" (pfnShowIndexStripSettings).
+    COMMAND_INDEX_STRIP_SETTINGS = 29992,
     // 备忘录(&M)...: the memo book (FrameWindowHooks::pfnOpenMemoBook).
     COMMAND_MEMO_BOOK = 29804,
     // 期货计算器(&C)... and 股市计算器(&C)...
@@ -117,6 +119,8 @@ struct FrameWindowHooks
     // below the page count, else a page's resource id, else the first
     // page); its modal result.
     int (*pfnShowSystemSettings)(CWnd* pFrame, int nStartPage);
+    // 29992: the index strip dialog "指数条设置", as the status bar opens it.
+    void (*pfnShowIndexStripSettings)(CWnd* pFrame);
     // 27191 截图: the screen-capture dialog, modal.
     void (*pfnCaptureScreen)(CWnd* pFrame);
     // 27189: the single server-screening window, made on first use.

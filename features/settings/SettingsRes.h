@@ -104,3 +104,18 @@
 #define IDC_SET_CMB_REMOVE 10212
 #define IDC_SET_CMB_SAVE_AS 10213
 #define IDC_SET_CMB_NAMES 10219
+
+// Index strip settings "指数条设置" (dialog 10166): one list and one
+// "显示" box per strip.
+#define IDD_INDEX_STRIP 10166
+#define IDC_INDEX_LIST1 10158
+#define IDC_INDEX_LIST2 16134
+#define IDC_INDEX_LIST3 10317
+#define IDC_INDEX_LIST4 33404
+#define IDC_INDEX_SHOW1 10378
+#define IDC_INDEX_SHOW2 33406
+#define IDC_INDEX_SHOW3 10377
+#define IDC_INDEX_SHOW4 33405
+#define IDC_INDEX_INTERVAL 10036
+#define IDC_INDEX_ADD 10066
+#define IDC_INDEX_DELETE 10065

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "info/webview/HtmlInfoDlg.h"
 #include "info/webview/KqHtmlView.h"
-#include "app/IndexStripSettings.h"
+#include "base/IndexStripSettings.h"
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "controls/AnimatedPicture.h"
@@ -438,6 +438,54 @@ TEST_F(StatusWindow, RotationShowsTheRowsEntriesInTurn)
     EXPECT_EQ(0, pSettings->currentRow);
 }
 
+namespace {
+
+// Answers the index strip dialog once it shows: the interval typed, OK.
+const char* s_pszInterval = "";
+bool s_bAnswered = false;
+
+void CALLBACK AnswerIndexStripDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hDlg = ::FindWindowA(NULL, "指数条设置");
+    if (hDlg == NULL || !::IsWindowVisible(hDlg) || s_bAnswered)
+        return;
+    s_bAnswered = true;
+    ::SetDlgItemTextA(hDlg, 10036, s_pszInterval);
+    ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+// A right click on the strip opens "指数条设置" with the interval in
+// seconds; after OK the rotation starts again from row 0 with the new
+// interval (0: row 0 stays) and the file holds it.
+TEST_F(StatusWindow, RightClickOnTheStripOpensItsSettingsAndOkRestartsTheRotation)
+{
+    Pixels();
+    const CPoint pt = m_pStatus->m_rcIndex.CenterPoint();
+    ASSERT_FALSE(m_pStatus->m_rcIndex.IsRectEmpty());
+    struct Case
+    {
+        const char* pszInterval;
+        int nMs, nRow;
+    } cases[] = {{"3", 3000, -1}, {"0", 0, 0}};
+    for (const Case& c : cases)
+    {
+        s_pszInterval = c.pszInterval;
+        s_bAnswered = false;
+        g_pIndexStripSettings->currentRow = 2;
+        const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, AnswerIndexStripDialog);
+        m_pStatus->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::KillTimer(NULL, nTimer);
+        EXPECT_TRUE(s_bAnswered) << c.pszInterval;
+        EXPECT_EQ(c.nMs, g_pIndexStripSettings->rotateMs) << c.pszInterval;
+        EXPECT_EQ(c.nRow, g_pIndexStripSettings->currentRow) << c.pszInterval;
+        IndexStripSettings stored;
+        EXPECT_TRUE(stored.LoadSave(IndexStripSettings::GetFilePath(), TRUE));
+        EXPECT_EQ(c.nMs, stored.rotateMs) << c.pszInterval;
+    }
+}
+
 TEST(IndexStripFile, EntriesAndIntervalSurviveAndADamagedFileGoes)
 {
     AddMarkets();
@@ -480,7 +528,20 @@ TEST(IndexStripFile, EntriesAndIntervalSurviveAndADamagedFileGoes)
         EXPECT_EQ(2000, again.rotateMs);
     }
 
-    // Damaged files: a cut entry, a wrong mark.
+    // The header's words are not read: other values than 0 and 1 load.
+    {
+        std::string strBytes = testsupport::ReadWholeFile((LPCSTR)strFile);
+        ASSERT_GT(strBytes.size(), 16u);
+        EXPECT_EQ(std::string("\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0", 16), strBytes.substr(0, 16));
+        strBytes[4] = 7;
+        strBytes[8] = 3;
+        testsupport::WriteWholeFile((LPCSTR)strFile, strBytes);
+        IndexStripSettings marked;
+        EXPECT_TRUE(marked.LoadSave(strFile, TRUE));
+        EXPECT_EQ("1A0001", std::string(marked.GetEntry(0, 0)->stock.GetCode()));
+    }
+
+    // Damaged files (a cut entry, a cut header) are set aside as ".bad".
     const std::vector<std::string> damaged = {std::string("\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\x88\x13\0\0\1\x11\6" "1A", 25),
                                               std::string("\0\0\0\0\7\0\0\0", 8)};
     for (const std::string& bytes : damaged)
@@ -493,9 +554,11 @@ TEST(IndexStripFile, EntriesAndIntervalSurviveAndADamagedFileGoes)
         broken.rotateMs = 1234;
         EXPECT_FALSE(broken.LoadSave(strFile, TRUE));
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(strFile));
+        EXPECT_EQ(bytes, testsupport::ReadWholeFile(std::string((LPCSTR)strFile) + ".bad"));
         EXPECT_EQ(INDEX_STRIP_DEFAULT_ROTATE_MS, broken.rotateMs);
         EXPECT_TRUE(broken.GetEntry(0, 0)->IsEmpty());
     }
+    ::DeleteFileA(CString(strFile) + ".bad");
     // Back to the default show flags.
     IndexStripSettings defaults;
     defaults.WriteShowFlags();

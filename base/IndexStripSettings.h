@@ -25,6 +25,14 @@ struct IndexStripEntry
 
     IndexStripEntry() { memset(values, 0, sizeof(values)); }
     bool IsEmpty() const { return stock.m_key.wMarketType == 0; }
+    // Empty: the key, the name and the live values zeroed (the pinyin
+    // initials and the two values of the stock copy keep their bytes).
+    void Clear()
+    {
+        memset(&stock.m_key, 0, sizeof(stock.m_key));
+        memset(stock.m_szName, 0, sizeof(stock.m_szName));
+        memset(values, 0, sizeof(values));
+    }
 };
 
 class IndexStripSettings
@@ -39,10 +47,12 @@ public:
 
     // The file's path (the folder is made when missing).
     static CString GetFilePath();
-    // Load: a missing file leaves the settings as they are; a damaged one
-    // is deleted (FALSE) and the settings go back to the defaults. Save:
-    // written through a temporary file over the real one; a failure leaves
-    // the old file (FALSE). The show flags go with both.
+    // Kept with the object-file routine (the interval and the entries behind
+    // its 16-byte header). Load: a missing file leaves the settings as they
+    // are; a damaged one is set aside as "<path>.bad" (FALSE) and the
+    // settings go back to the defaults. Save: written through a temporary
+    // file that replaces the real one; a failure leaves the old file
+    // (FALSE). The show flags go with both.
     BOOL LoadSave(LPCSTR lpszPath, BOOL bLoad);
     void ReadShowFlags();
     void WriteShowFlags();

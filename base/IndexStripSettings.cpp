@@ -1,9 +1,9 @@
 // IndexStripSettings.
-#include "app/IndexStripSettings.h"
-#include "fw/MirrorFile.h"
+#include "base/IndexStripSettings.h"
+#include "base/ObjectFile.h"
 #include "base/SysPath.h"
 #include "fw/Archive.h"
-#include "fw/File.h"
+#include "fw/ArchiveException.h"
 #include "fw/WinApp.h"
 
 #include <new>
@@ -16,7 +16,36 @@ const char FLAGS_SECTION[] = "指数状态条";
 const char* const FLAG_KEYS[INDEX_STRIP_TICKERS] = {
     "是否显示第一个指数", "是否显示第二个指数", "是否显示第三个指数", "是否显示第四个指数"};
 const int FLAG_DEFAULTS[INDEX_STRIP_TICKERS] = {1, 0, 0, 0};
-const int FILE_MARK = 1;
+
+// What the file holds behind the object-file header: the interval, then
+// the entries row by row (ticker by ticker in memory).
+struct IndexStripFile : CObject
+{
+    IndexStripEntry entries[INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS];
+    int rotateMs = 0;
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << (int)rotateMs;
+        else
+        {
+            ar >> rotateMs;
+            if (rotateMs < 0)
+                AfxThrowArchiveException(CArchiveException::badSchema);
+        }
+        try
+        {
+            for (int nRow = 0; nRow < INDEX_STRIP_ROWS; nRow++)
+                for (int nTicker = 0; nTicker < INDEX_STRIP_TICKERS; nTicker++)
+                    entries[nTicker * INDEX_STRIP_ROWS + nRow].stock.Serialize(ar);
+        }
+        catch (const std::bad_alloc&)
+        {
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        }
+    }
+};
 
 CString ProfileFile()
 {
@@ -97,76 +126,30 @@ BOOL IndexStripSettings::LoadSave(LPCSTR lpszPath, BOOL bLoad)
 
 BOOL IndexStripSettings::Load(LPCSTR lpszPath)
 {
-    CFile file;
-    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite))
+    if (::GetFileAttributesA(lpszPath) == INVALID_FILE_ATTRIBUTES)
         return TRUE;
-    IndexStripEntry loaded[INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS];
-    int nRotate = 0;
-    BOOL bDamaged = FALSE;
-    try
+    IndexStripFile file;
+    if (SaveOrLoadObjectFile(&file, lpszPath, TRUE) != 1)
     {
-        CArchive ar(&file, CArchive::load, 4096);
-        int nZero = 0, nMark = 0, nReserved1 = 0, nReserved2 = 0;
-        ar >> nZero >> nMark >> nReserved1 >> nReserved2 >> nRotate;
-        if (nZero != 0 || nMark != FILE_MARK)
-            bDamaged = TRUE;
-        // Row by row in the file, ticker by ticker in memory.
-        for (int nRow = 0; nRow < INDEX_STRIP_ROWS && !bDamaged; nRow++)
-            for (int nTicker = 0; nTicker < INDEX_STRIP_TICKERS; nTicker++)
-                loaded[nTicker * INDEX_STRIP_ROWS + nRow].stock.Serialize(ar);
-        ar.Close();
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        bDamaged = TRUE;
-    }
-    catch (const std::bad_alloc&)
-    {
-        bDamaged = TRUE;
-    }
-    file.Close();
-    if (bDamaged || nRotate < 0)
-    {
-        ::DeleteFileA(lpszPath);
+        // The damaged file is set aside by the object-file routine.
         SetDefaults();
         ReadShowFlags();
         return FALSE;
     }
     for (int i = 0; i < INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS; i++)
     {
-        entries[i].stock.CopyFrom(&loaded[i].stock);
+        entries[i].stock.CopyFrom(&file.entries[i].stock);
         memset(entries[i].values, 0, sizeof(entries[i].values));
     }
-    rotateMs = nRotate;
+    rotateMs = file.rotateMs;
     return TRUE;
 }
 
 BOOL IndexStripSettings::Save(LPCSTR lpszPath)
 {
-    // The bytes take the real file's place only once all of them were
-    // written (a kill part-way leaves the old file).
-    BOOL bOk = FALSE;
-    CMirrorFile file;
-    try
-    {
-        if (!file.Open(lpszPath, CFile::modeCreate | CFile::modeWrite))
-            return FALSE;
-        {
-            CArchive ar(&file, CArchive::store, 4096);
-            ar << (int)0 << (int)FILE_MARK << (int)0 << (int)0 << (int)rotateMs;
-            for (int nRow = 0; nRow < INDEX_STRIP_ROWS; nRow++)
-                for (int nTicker = 0; nTicker < INDEX_STRIP_TICKERS; nTicker++)
-                    entries[nTicker * INDEX_STRIP_ROWS + nRow].stock.Serialize(ar);
-            ar.Close();
-        }
-        file.Close();
-        bOk = TRUE;
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        file.Abort();
-    }
-    return bOk;
+    IndexStripFile file;
+    file.rotateMs = rotateMs;
+    for (int i = 0; i < INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS; i++)
+        file.entries[i].stock.CopyFrom(&entries[i].stock);
+    return SaveOrLoadObjectFile(&file, lpszPath, FALSE) == 1;
 }
