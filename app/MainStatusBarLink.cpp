@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/StatusBarRes.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/TrayCommState.h"
 #include "pages/WatchedStockRequests.h"
 #include "toolbars/DlgToolBarStatus.h"
@@ -92,6 +93,14 @@ void FollowMainMenuCommand(UINT nID)
         g_pMainStatusBar->RecalcLayout();
 }
 
+// 29992 of the page frames: the index strip dialog as a right click on the
+// strip opens it.
+void ShowIndexStripSettings(CWnd* pFrame)
+{
+    if (g_pMainStatusBar != NULL)
+        g_pMainStatusBar->ShowIndexStripSettings(pFrame);
+}
+
 } // namespace
 
 void InstallMainStatusBarLink()
@@ -105,4 +114,5 @@ void InstallMainStatusBarLink()
     g_pfnShowInfoStatusPage = &ShowInfoStatusPage;
     g_pfnShowTitleWebPage = &ShowTitlePage;
     g_pfnMainMenuCommandSeen = &FollowMainMenuCommand;
+    g_frameWindowHooks.pfnShowIndexStripSettings = &ShowIndexStripSettings;
 }

@@ -70,7 +70,6 @@
 #include "market/MarketTableMap.h"
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
-#include "pages/PageCommandHooks.h"
 #include "pages/PageKitLink.h"
 #include "app/MainStatusBar.h"
 #include "pages/RequestRoad.h"
@@ -251,11 +250,6 @@ void BuildLateProgramModules()
     InstallBlockCommands();
     InstallScreeningCommands();
     InstallSettingsCommands();
-    // 29992 opens the index strip dialog as a right click on the strip does.
-    g_frameWindowHooks.pfnShowIndexStripSettings = [](CWnd* pFrame) {
-        if (g_pMainStatusBar != NULL)
-            g_pMainStatusBar->ShowIndexStripSettings(pFrame);
-    };
     // The parameter pages hand the quick options to the main window.
     g_pfnApplyQuickOptions = [] {
         CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());

@@ -698,6 +698,21 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
             CKqChildFrame* pIndexFrame = DYNAMIC_DOWNCAST(CKqChildFrame, CWnd::FromHandlePermanent(s_drags[0].hWnd));
             ASSERT_NE(nullptr, pIndexFrame);
             EXPECT_EQ(-1, pIndexFrame->GetPageType());
+            // Command 29992 of a page frame opens "指数条设置" as the right
+            // click does: preset from the strip, then saved and re-armed.
+            g_pIndexStripSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
+            s_pszInterval = "7";
+            s_bAnswered = false;
+            const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, AnswerIndexStripDialog);
+            pIndexFrame->SendMessage(WM_COMMAND, 29992, 0);
+            ::KillTimer(NULL, nTimer);
+            EXPECT_TRUE(s_bAnswered);
+            EXPECT_EQ(7000, g_pIndexStripSettings->rotateMs);
+            EXPECT_EQ(1, g_pIndexStripSettings->showIndex[0]);
+            IndexStripSettings stored;
+            EXPECT_TRUE(stored.LoadSave(IndexStripSettings::GetFilePath(), TRUE));
+            EXPECT_EQ(7000, stored.rotateMs);
+            EXPECT_EQ("1A0001", std::string(stored.GetEntry(0, 0)->stock.GetCode()));
         }
         if (pBar->m_pInfoStrip != nullptr)
         {
