@@ -6,6 +6,7 @@
 #include "uilib/docking/UxDockDynBar.h"
 #include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxDockTarget.h"
+#include "uilib/docking/UxForegroundWatch.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include "uilib/UxGlobals.h"
 #include "fw/DockContext.h"
@@ -14,9 +15,6 @@
 #include <windowsx.h>
 
 namespace {
-
-// Wakes the drag loop to look at the foreground window.
-const UINT_PTR DRAG_WATCH_TIMER = 0x5D94;
 
 // A drag step is running (one drag at a time in the process).
 volatile bool g_bInDragStep = false;
@@ -109,27 +107,20 @@ void CUxControlBar::StartDragging(CPoint ptScreen, CPoint ptOffset)
     OnDraggingMove(ptScreen, (::GetKeyState(VK_CONTROL) & 0x8000) != 0);
 
     HWND hWnd = m_hWnd;
-    // The application switch arrives as sent messages, which no look at the
-    // queue shows and which need not wake the loop: a timer wakes it to see
-    // whether a window of another thread has come to the front.
-    ::SetTimer(hWnd, DRAG_WATCH_TIMER, 100, NULL);
+    const CUxForegroundWatch watch(hWnd);
     while (IsDragging())
     {
         ::WaitMessage();
         MSG msg;
         while (::IsWindow(hWnd) && IsDragging() && ::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE))
         {
-            HWND hFront = ::GetForegroundWindow();
-            if (hFront != NULL && ::GetWindowThreadProcessId(hFront, NULL) != ::GetCurrentThreadId())
+            if (CUxForegroundWatch::IsLost())
             {
                 StopDragging(TRUE);
                 break;
             }
-            if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == DRAG_WATCH_TIMER)
-            {
-                ::PeekMessage(&msg, hWnd, WM_TIMER, WM_TIMER, PM_REMOVE);
+            if (watch.TakeTick(msg))
                 continue;
-            }
             bool bCancel = false;
             if (msg.message == WM_MOUSEMOVE)
             {
@@ -224,8 +215,6 @@ BOOL CUxControlBar::StopDragging(BOOL bCancel)
     if (!IsDragging())
         return bCancel;
     m_nTrackFlags &= ~UXTF_DRAGGING;
-    if (::IsWindow(m_hWnd))
-        ::KillTimer(m_hWnd, DRAG_WATCH_TIMER);
     m_ptLastDrag = CPoint(-1, -1);
     DockTarget& shown = UxGlobals::DockTargetShown();
     DockTarget& current = UxGlobals::DockTargetCurrent();

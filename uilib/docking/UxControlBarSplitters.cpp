@@ -3,6 +3,7 @@
 // neighbour), with an inverted tracker line while the button is held.
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/docking/UxDockBar.h"
+#include "uilib/docking/UxForegroundWatch.h"
 #include "uilib/theme/UxPopupMenuSite.h"
 #include <vector>
 
@@ -101,13 +102,17 @@ void CUxControlBar::RunResizeLoop(UINT nFlag)
 {
     const bool bRow = nFlag == UXTF_ROW_RESIZING;
     HWND hWnd = m_hWnd;
+    const CUxForegroundWatch watch(hWnd);
     while ((m_nTrackFlags & nFlag) != 0 && ::IsWindow(hWnd))
     {
         ::WaitMessage();
         MSG msg;
         while ((m_nTrackFlags & nFlag) != 0 && ::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE))
         {
-            if (IsResizeCancelMessage(msg.message, bRow))
+            if (watch.TakeTick(msg) && !CUxForegroundWatch::IsLost())
+                continue;
+            // Another application in front ends it as WM_ACTIVATEAPP would.
+            if (CUxForegroundWatch::IsLost() || IsResizeCancelMessage(msg.message, bRow))
             {
                 if (bRow)
                     StopRowResizing(TRUE);

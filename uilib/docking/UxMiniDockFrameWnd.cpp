@@ -1,4 +1,5 @@
 #include "uilib/docking/UxMiniDockFrameWnd.h"
+#include "uilib/docking/UxForegroundWatch.h"
 #include "uilib/docking/UxDynControlBar.h"
 #include "uilib/docking/UxControlBar.h"
 #include "uilib/docking/UxBarNcAreaButton.h"
@@ -451,12 +452,20 @@ void CUxMiniDockFrameWnd::StartResizing(int nHitTest, CPoint pt)
     GetWindowRect(&m_rcResizeStart);
     HWND hWnd = m_hWnd;
     (void)pt;
+    const CUxForegroundWatch watch(hWnd);
     while (IsResizing() && ::IsWindow(hWnd))
     {
         ::WaitMessage();
         MSG msg;
         while (IsResizing() && ::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE))
         {
+            if (watch.TakeTick(msg) && !CUxForegroundWatch::IsLost())
+                continue;
+            if (CUxForegroundWatch::IsLost())
+            {
+                StopResizing();
+                break;
+            }
             if (msg.message == WM_ACTIVATEAPP || msg.message == WM_COMMAND ||
                 (msg.message >= WM_KEYFIRST && msg.message <= WM_SYSDEADCHAR))
             {

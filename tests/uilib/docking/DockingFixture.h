@@ -18,15 +18,17 @@
 #include <string>
 #include <vector>
 
+// The bar's child is a static text: an edit's blinking caret would change
+// the screen between two pictures that must agree.
 class CDockTestBar : public CUxControlBar
 {
 public:
-    CEdit m_edit;
+    CStatic m_text;
     BOOL CreateIn(CFrameWnd* pFrame, LPCTSTR lpszName, UINT nID)
     {
         if (!Create(lpszName, pFrame, nID, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC))
             return FALSE;
-        m_edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 10, 10), this, 1);
+        m_text.Create(lpszName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), this, 1);
         EnableDocking(CBRS_ALIGN_ANY);
         m_sizeDockedH = CSize(200, 90);
         m_sizeDockedV = CSize(110, 200);

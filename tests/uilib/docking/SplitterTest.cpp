@@ -4,6 +4,27 @@
 // an inverted line; Esc and a lost capture change nothing.
 #include "DockingFixture.h"
 
+namespace {
+
+// Where two pictures of one rectangle differ by inversion (screen).
+CRect InvertedArea(const ScreenPicture& a, const ScreenPicture& b)
+{
+    CRect rc(0, 0, 0, 0);
+    for (int y = a.rc.top; y < a.rc.bottom; y++)
+        for (int x = a.rc.left; x < a.rc.right; x++)
+            if (a.At(x, y) != b.At(x, y) && (a.At(x, y) ^ 0xFFFFFF) == b.At(x, y))
+                rc.UnionRect(&rc, CRect(x, y, x + 1, y + 1));
+    return rc;
+}
+
+std::string Show(const CRect& rc)
+{
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+        std::to_string(rc.bottom);
+}
+
+} // namespace
+
 class SplitterTest : public DockingTest
 {
 public:
@@ -18,14 +39,18 @@ public:
     }
     // Presses at the centre of the splitter rectangle (window coordinates of
     // the bar), moves by delta, then ends with the given step.
+    // The tracker is taken as there once it stands at the point, or once
+    // reached says so (a tracker held back by the bars' minimums).
     struct Result
     {
         ScreenPicture before, during;
         CRect rcTracker;   // the tracker line on the screen
         int nTrackValue = 0;
+        int nTrackPos = 0;
         bool bTracked = false;
     };
-    Result Drag(CRect rcSplitter, CSize delta, std::function<void(DockInput::Driver&, CPoint)> end)
+    Result Drag(CRect rcSplitter, CSize delta, std::function<void(DockInput::Driver&, CPoint)> end,
+        std::function<bool()> reached = nullptr)
     {
         Result res;
         const CPoint pt = WindowRect(B).TopLeft() + rcSplitter.CenterPoint();
@@ -42,9 +67,14 @@ public:
                     "the tracking to start");
                 DockInput::Mouse(0, ptTo);
                 const bool bHorzMove = delta.cx != 0;
-                d.Wait([&] { return B->m_nTrackPos == (bHorzMove ? ptTo.x : ptTo.y); }, "the tracker at the point");
+                if (!d.Wait([&] { return reached ? reached() : B->m_nTrackPos == (bHorzMove ? ptTo.x : ptTo.y); },
+                        "the tracker at the point"))
+                    d.strFailure += " (" + std::string(B->m_nTrackFlags & (UXTF_ROW_RESIZING | UXTF_SPLITTER_RESIZING)
+                        ? "tracking" : "not tracking") + ", tracker at " + std::to_string(B->m_nTrackPos) + "; " +
+                        WhereTheDragStands(B) + ")";
                 res.during = DockInput::Picture(rcArea);
                 res.nTrackValue = B->m_nTrackValue;
+                res.nTrackPos = B->m_nTrackPos;
                 if (B->m_nTrackFlags & UXTF_ROW_RESIZING)
                 {
                     res.rcTracker = WindowRect(Side(UX_DOCKBAR_TOP));
@@ -109,6 +139,28 @@ TEST_F(SplitterTest, InRowSplitterMovesLengthToTheNextBar)
     EXPECT_EQ(N->m_sizeDockedH.cx, nN - 30);
 }
 
+// The next bar has only 10 pixels above its minimum: the tracker stops
+// where the next bar keeps its minimum, and a drag of 30 gives the bar 10.
+TEST_F(SplitterTest, InRowSplitterStopsTheNextBarAtItsMinimum)
+{
+    const int nMinN = N->GetMinWidth();
+    const int nRow = B->m_sizeDockedH.cx + N->m_sizeDockedH.cx;
+    B->m_sizeDockedH.cx = nRow - (nMinN + 10);
+    N->m_sizeDockedH.cx = nMinN + 10;
+    m_pFrame->RecalcLayout();
+    testsupport::PumpFor(50);
+    ASSERT_EQ(N->m_sizeDockedH.cx, nMinN + 10);
+    ASSERT_EQ(WindowRect(N).Width(), nMinN + 10);
+    const int nB = B->m_sizeDockedH.cx;
+    const int xTo = WindowRect(B).left + B->m_rcSplitterNext.CenterPoint().x + 30;
+    Result r = Drag(B->m_rcSplitterNext, CSize(30, 0), Release, [&] { return B->m_nTrackValue == -30; });
+    ASSERT_TRUE(r.bTracked);
+    EXPECT_LT(r.nTrackPos, xTo) << "the tracker held back";
+    EXPECT_EQ(r.nTrackPos, WindowRect(Side(UX_DOCKBAR_TOP)).right - nMinN) << "where the next bar keeps its minimum";
+    EXPECT_EQ(N->m_sizeDockedH.cx, nMinN) << "the next bar stops at its minimum";
+    EXPECT_EQ(B->m_sizeDockedH.cx, nB + 10) << "the bar grows by what the next bar had";
+}
+
 TEST_F(SplitterTest, EscAndALostCaptureChangeNothing)
 {
     const struct
@@ -145,5 +197,75 @@ TEST_F(SplitterTest, EscAndALostCaptureChangeNothing)
         const ScreenPicture after = ScreenPicture::Take(WindowRect(m_pFrame));
         EXPECT_GT(Compare(r.before, r.during, r.rcTracker, 1000, 1000).nInverted, 0) << "the tracker drawn";
         EXPECT_EQ(Compare(r.before, after, r.rcTracker, 1000, 1000).nInBand, 0) << "the tracker erased";
+    }
+}
+
+// The other inputs that end a splitter drag as cancelled: the middle button,
+// another window taking the mouse capture, another application coming to
+// the front; the sizes stay and the tracker goes.
+TEST_F(SplitterTest, OtherCancellingInputsChangeNothing)
+{
+    enum How { MIDDLE_BUTTON, CAPTURE_TAKEN, OTHER_APP };
+    const struct
+    {
+        const char* pszWhat;
+        bool bRow;
+        How how;
+    } cases[] = {{"the middle button on the row splitter", true, MIDDLE_BUTTON},
+        {"the capture taken on the in-row splitter", false, CAPTURE_TAKEN},
+        {"another application in front on the row splitter", true, OTHER_APP},
+        {"another application in front on the in-row splitter", false, OTHER_APP}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const CSize hB = B->m_sizeDockedH, hN = N->m_sizeDockedH, hT = T->m_sizeDockedH;
+        const CRect rcB = WindowRect(B);
+        const HWND hFrame = m_pFrame->m_hWnd;
+        Result r = Drag(c.bRow ? B->m_rcRowResizer : B->m_rcSplitterNext, c.bRow ? CSize(0, 25) : CSize(25, 0),
+            [&](DockInput::Driver&, CPoint pt) {
+                switch (c.how)
+                {
+                case MIDDLE_BUTTON:
+                    DockInput::Mouse(MOUSEEVENTF_MIDDLEDOWN, pt);
+                    DockInput::Mouse(MOUSEEVENTF_MIDDLEUP, pt);
+                    break;
+                case CAPTURE_TAKEN:
+                    DockInput::OnTestThread([hFrame] { ::SetCapture(hFrame); });
+                    break;
+                case OTHER_APP:
+                {
+                    // A window of the driver's thread takes the front (it goes
+                    // with the thread).
+                    HWND hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0,
+                        30, 30, NULL, NULL, NULL, NULL);
+                    ::SetForegroundWindow(hOther);
+                    break;
+                }
+                }
+            });
+        DockInput::Driver up;
+        up.steps = {[](DockInput::Driver&) { DockInput::Mouse(MOUSEEVENTF_LEFTUP, 0, 0); }};
+        EXPECT_TRUE(DockInput::Run(up));
+        if (::GetCapture() == hFrame)
+            ::ReleaseCapture();
+        EXPECT_TRUE(r.bTracked);
+        EXPECT_EQ(B->m_sizeDockedH, hB);
+        EXPECT_EQ(N->m_sizeDockedH, hN);
+        EXPECT_EQ(T->m_sizeDockedH, hT);
+        EXPECT_EQ(WindowRect(B), rcB);
+        testsupport::PumpFor(50);
+        const ScreenPicture after = ScreenPicture::Take(WindowRect(m_pFrame));
+        // Only the tracker's rectangle is looked at for what is left.
+        const int nDrawn = Compare(r.before, r.during, r.rcTracker, 1000, 1000).nInverted;
+        const int nLeft = Compare(r.before, after, r.rcTracker, 1000, 1000).nInBand;
+        EXPECT_GT(nDrawn, 0) << "the tracker drawn";
+        if (c.how != OTHER_APP)
+            EXPECT_EQ(nLeft, 0) << "the tracker erased; inverted pixels left in " << Show(InvertedArea(r.before, after))
+                                << ", the tracker at " << Show(r.rcTracker);
+        else   // the captions turn inactive (a few text pixels may be exact inverses)
+            EXPECT_LT(nLeft * 20, nDrawn) << "the tracker erased";
+        TearDown();
+        m_owned.clear();
+        SetUp();
     }
 }
