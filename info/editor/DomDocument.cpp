@@ -2,6 +2,8 @@
 #include "info/editor/DomDocument.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlNode.h"
+#include "html/HtmlUrl.h"
+#include "info/editor/DomImage.h"
 #include "info/editor/DomStyle.h"
 #include "info/editor/DomStyleSheet.h"
 #include "info/editor/DomTable.h"
@@ -117,6 +119,23 @@ bool CDomDocument::IsBlankHtml(const std::wstring& strHtml)
         if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n')
             return false;
     return true;
+}
+
+void CDomDocument::MakeImageSourcesAbsolute()
+{
+    CHtmlNode* pHtml = GetHtmlElement();
+    if (pHtml == nullptr || CHtmlUrl::SchemeOf((LPCSTR)m_strUrl) == CHtmlUrl::ABOUT)
+        return;
+    std::vector<CHtmlNode*> images;
+    pHtml->ForEach([&](CHtmlNode* p) {
+        if (p->Is(L"img") && p->HasAttr(L"src"))
+            images.push_back(p);
+    });
+    for (CHtmlNode* p : images)
+    {
+        CDomImage image(this, p);
+        image.SetSrc(image.GetHref());
+    }
 }
 
 CHtmlNode* CDomDocument::GetBody(BOOL bCreate)

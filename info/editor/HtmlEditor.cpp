@@ -186,6 +186,7 @@ BOOL CHtmlEditor::MoveEditor(int x, int y, int cx, int cy, UINT nFlags)
 
 void CHtmlEditor::SetViewMode(BOOL bSource, BOOL bDesign)
 {
+    m_document.MakeImageSourcesAbsolute();
     if (bSource != m_bSource)
     {
         m_bSource = bSource;
