@@ -67,10 +67,8 @@ BOOL CDomDocument::SetHtml(const CString& strHtml)
     // above 126 travels as a numeric reference.
     CString strEncoded = EncodeEntities(AnsiToWide(strHtml));
     std::unique_ptr<CHtmlDocument> pDocument(new CHtmlDocument);
-    std::wstring text;
-    text.reserve((size_t)strEncoded.GetLength());
-    for (int i = 0; i < strEncoded.GetLength(); ++i)
-        text += (wchar_t)(unsigned char)strEncoded[i];
+    const unsigned char* pEncoded = (const unsigned char*)(LPCSTR)strEncoded;
+    const std::wstring text(pEncoded, pEncoded + strEncoded.GetLength());
     pDocument->ParseText(text);
     m_removed.clear();
     m_pSelected = nullptr;
