@@ -9,6 +9,7 @@
 #include "html/HtmlTokenizer.h"
 #include "info/editor/DomDocument.h"
 #include "info/editor/HtmlTextFunctions.h"
+#include "info/editor/HtmlWriter.h"
 
 namespace {
 
@@ -72,25 +73,51 @@ int main()
         sum = n;
     });
     CString strItem(item.c_str());
+    // Loading, step by step: the item in UTF-16, in entity form, and the
+    // page tree of that form.
+    std::wstring strWide;
+    double tWiden = BestOf(5, [&] { strWide = AnsiToWide(strItem); });
+    CString strEncoded;
+    double tEncode = BestOf(5, [&] { strEncoded = EncodeEntities(strWide); });
+    std::wstring strEncodedWide(strEncoded.GetLength(), L'\0');
+    for (int i = 0; i < strEncoded.GetLength(); ++i)
+        strEncodedWide[(size_t)i] = (wchar_t)(unsigned char)strEncoded[i];
+    double tTree = BestOf(5, [&] {
+        CHtmlDocument page;
+        page.ParseText(strEncodedWide);
+    });
     double tLoad = BestOf(5, [&] {
         CDomDocument doc;
         doc.SetHtml(strItem);
     });
-    double tFilter = BestOf(5, [&] {
+    // The filter alone: each run on a freshly loaded document, the load
+    // outside the time.
+    double tFilter = 1e30;
+    for (int i = 0; i < 5; ++i)
+    {
         CDomDocument doc;
         doc.SetHtml(strItem);
         CString strRemoved;
+        double t0 = BenchMilliseconds();
         doc.RemoveUnsupportedTags(strRemoved);
-    }) - tLoad;
+        double t = BenchMilliseconds() - t0;
+        tFilter = t < tFilter ? t : tFilter;
+    }
     CDomDocument doc;
     doc.SetHtml(strItem);
     CString strRemoved, strHtml;
     doc.RemoveUnsupportedTags(strRemoved);
     double tWrite = BestOf(5, [&] { doc.GetHtml(strHtml); });
+    std::wstring strWritten;
+    double tWriter = BestOf(5, [&] { strWritten = CHtmlWriter::OuterHtml(doc.GetHtmlElement()); });
     printf("plain pass over the bytes:      %8.2f ms\n", tPass);
     printf("tokenizer alone (UTF-16 text):  %8.2f ms  %8.1f MB/s\n", tTokenize, mb / (tTokenize / 1000));
     printf("SetHtml (entity form + tree):   %8.2f ms  %8.1f MB/s\n", tLoad, mb / (tLoad / 1000));
+    printf("  GBK to UTF-16:                %8.2f ms\n", tWiden);
+    printf("  entity form:                  %8.2f ms\n", tEncode);
+    printf("  page tree of the entity form: %8.2f ms\n", tTree);
     printf("tag filter:                     %8.2f ms\n", tFilter);
     printf("GetHtml (%.2f MB out):          %8.2f ms\n", strHtml.GetLength() / (1024.0 * 1024.0), tWrite);
+    printf("  tree written as text:         %8.2f ms\n", tWriter);
     return 0;
 }

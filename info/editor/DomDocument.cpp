@@ -2,6 +2,8 @@
 #include "info/editor/DomDocument.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlNode.h"
+#include "html/HtmlUrl.h"
+#include "info/editor/DomImage.h"
 #include "info/editor/DomStyle.h"
 #include "info/editor/DomStyleSheet.h"
 #include "info/editor/DomTable.h"
@@ -65,10 +67,8 @@ BOOL CDomDocument::SetHtml(const CString& strHtml)
     // above 126 travels as a numeric reference.
     CString strEncoded = EncodeEntities(AnsiToWide(strHtml));
     std::unique_ptr<CHtmlDocument> pDocument(new CHtmlDocument);
-    std::wstring text;
-    text.reserve((size_t)strEncoded.GetLength());
-    for (int i = 0; i < strEncoded.GetLength(); ++i)
-        text += (wchar_t)(unsigned char)strEncoded[i];
+    const unsigned char* pEncoded = (const unsigned char*)(LPCSTR)strEncoded;
+    const std::wstring text(pEncoded, pEncoded + strEncoded.GetLength());
     pDocument->ParseText(text);
     m_removed.clear();
     m_pSelected = nullptr;
@@ -117,6 +117,23 @@ bool CDomDocument::IsBlankHtml(const std::wstring& strHtml)
         if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n')
             return false;
     return true;
+}
+
+void CDomDocument::MakeImageSourcesAbsolute()
+{
+    CHtmlNode* pHtml = GetHtmlElement();
+    if (pHtml == nullptr || CHtmlUrl::SchemeOf((LPCSTR)m_strUrl) == CHtmlUrl::ABOUT)
+        return;
+    std::vector<CHtmlNode*> images;
+    pHtml->ForEach([&](CHtmlNode* p) {
+        if (p->Is(L"img") && p->HasAttr(L"src"))
+            images.push_back(p);
+    });
+    for (CHtmlNode* p : images)
+    {
+        CDomImage image(this, p);
+        image.SetSrc(image.GetHref());
+    }
 }
 
 CHtmlNode* CDomDocument::GetBody(BOOL bCreate)

@@ -36,6 +36,9 @@ public:
     // text, else the address it was read from.
     CString GetUrl() const { return m_strUrl; }
     void SetUrl(const CString& strUrl) { m_strUrl = strUrl; }
+    // Unless the document has no address of its own (about:blank), every
+    // picture's source becomes the absolute address it shows.
+    void MakeImageSourcesAbsolute();
     // The BODY; an empty body (blanks only) receives "<P></P>" when bCreate.
     CHtmlNode* GetBody(BOOL bCreate);
     // Replaces the BODY's content with an ANSI HTML text.

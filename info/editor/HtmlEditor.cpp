@@ -26,7 +26,7 @@ bool IsBlock(const CHtmlNode* p)
 CHtmlEditor::CHtmlEditor()
     : m_pNotify(nullptr), m_pPlaceholder(nullptr), m_pParentWnd(nullptr), m_hFont(NULL), m_nInstance(0),
       m_bSource(FALSE), m_bVisible(TRUE), m_bBodyOnlySource(FALSE), m_bReady(FALSE), m_bFilterPending(FALSE),
-      m_bThemed(TRUE), m_bDesignAtStart(TRUE), m_bDesign(TRUE), m_bSwallowChar(false),
+      m_bThemed(TRUE), m_bDesignAtStart(TRUE), m_bDesign(TRUE), m_bSwallowChar(false), m_byLeadByte(0),
       m_bTypingRun(false), m_nHistory(0)
 {
 }
@@ -186,6 +186,7 @@ BOOL CHtmlEditor::MoveEditor(int x, int y, int cx, int cy, UINT nFlags)
 
 void CHtmlEditor::SetViewMode(BOOL bSource, BOOL bDesign)
 {
+    m_document.MakeImageSourcesAbsolute();
     if (bSource != m_bSource)
     {
         m_bSource = bSource;
@@ -532,6 +533,49 @@ bool CHtmlEditor::OnKeyDown(UINT nKey)
     return false;
 }
 
+// A character of the window's code page typed. A double-byte character
+// comes either whole (the input method's message: lead byte high, trail byte
+// low) or as two character messages, lead byte first: the lead byte waits
+// for its trail byte, so that Chinese typed into the window reaches the
+// document as one character and not as two broken halves.
+void CHtmlEditor::TypeAnsiChar(UINT nChar, bool bWhole)
+{
+    nChar &= 0xFFFF;
+    char sz[2] = {};
+    int nBytes = 1;
+    if (bWhole || nChar > 0xFF)
+    {
+        m_byLeadByte = 0;
+        if (nChar > 0xFF)
+        {
+            sz[0] = (char)(BYTE)(nChar >> 8);
+            sz[1] = (char)(BYTE)nChar;
+            nBytes = 2;
+        }
+        else
+            sz[0] = (char)(BYTE)nChar;
+    }
+    else if (m_byLeadByte != 0)
+    {
+        sz[0] = (char)m_byLeadByte;
+        sz[1] = (char)(BYTE)nChar;
+        nBytes = 2;
+        m_byLeadByte = 0;
+    }
+    else if (::IsDBCSLeadByteEx(936, (BYTE)nChar))
+    {
+        m_byLeadByte = (BYTE)nChar;
+        return;
+    }
+    else
+        sz[0] = (char)(BYTE)nChar;
+    if (nBytes == 1 && (BYTE)sz[0] < 32)
+        return;
+    wchar_t wc = 0;
+    if (::MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, sz, nBytes, &wc, 1) == 1 && wc >= 32)
+        InsertText(std::wstring(1, wc));
+}
+
 LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool bEditing = m_bDesign && !m_bSource;
@@ -560,22 +604,11 @@ LRESULT CHtmlEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_bSwallowChar = false;
             return 0;
         }
-        if (wParam >= 32)
-        {
-            char sz[2] = {(char)wParam, 0};
-            wchar_t wc = 0;
-            if (::MultiByteToWideChar(936, 0, sz, 1, &wc, 1) == 1)
-                InsertText(std::wstring(1, wc));
-        }
+        TypeAnsiChar((UINT)wParam, false);
         return 0;
     case WM_IME_CHAR:
         if (bEditing)
-        {
-            char sz[2] = {(char)(wParam >> 8), (char)wParam};
-            wchar_t wc = 0;
-            if (::MultiByteToWideChar(936, 0, sz, 2, &wc, 1) == 1)
-                InsertText(std::wstring(1, wc));
-        }
+            TypeAnsiChar((UINT)wParam, true);
         return 0;
     case WM_UNICHAR:
         return 0;

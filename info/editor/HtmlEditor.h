@@ -138,6 +138,7 @@ private:
     bool BlockLatched(UINT nCommand) const;
     void ShowHistoryPage();
     void InsertText(const std::wstring& strText);
+    void TypeAnsiChar(UINT nChar, bool bWhole);
     void DeleteChar(bool bBackward);
     bool RunAt(LONG nPos, size_t& nRun) const;
     void SelectedFromCaret();
@@ -162,6 +163,7 @@ private:
     BOOL m_bDesignAtStart;
     BOOL m_bDesign;
     bool m_bSwallowChar;
+    BYTE m_byLeadByte;   // the first byte of a double-byte character typed
     std::wstring m_strShown;
     std::vector<Run> m_runs;
     std::vector<Block> m_blocks;

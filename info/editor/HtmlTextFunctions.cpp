@@ -44,21 +44,37 @@ bool IsBlank(char c)
 
 CString EncodeEntities(const wchar_t* pText, size_t nLength)
 {
-    std::string out;
-    out.reserve(nLength * 2 + 1);
-    char sz[16];
+    // Counted first, then written straight into the text: a 1 MB item is
+    // mostly Chinese, and formatting each reference on its own took most of
+    // the time of loading it.
+    size_t nOut = 0;
+    for (size_t i = 0; i < nLength; ++i)
+        nOut += (unsigned short)pText[i] > 126 ? 8 : 1;
+    if (nOut == 0 || nOut > 0x7FFFFFF0)
+        return CString();
+    static const char HEX[] = "0123456789ABCDEF";
+    CString strOut;
+    char* p = strOut.GetBuffer((int)nOut);
     for (size_t i = 0; i < nLength; ++i)
     {
-        unsigned c = (unsigned)(unsigned short)pText[i];
+        const unsigned c = (unsigned short)pText[i];
         if (c > 126)
         {
-            snprintf(sz, sizeof(sz), "&#x%04X;", c);
-            out += sz;
+            p[0] = '&';
+            p[1] = '#';
+            p[2] = 'x';
+            p[3] = HEX[(c >> 12) & 0xF];
+            p[4] = HEX[(c >> 8) & 0xF];
+            p[5] = HEX[(c >> 4) & 0xF];
+            p[6] = HEX[c & 0xF];
+            p[7] = ';';
+            p += 8;
         }
         else
-            out += (char)c;
+            *p++ = (char)c;
     }
-    return FromStd(out);
+    strOut.ReleaseBuffer((int)nOut);
+    return strOut;
 }
 
 CString EncodeEntities(const std::wstring& strText)
@@ -68,8 +84,9 @@ CString EncodeEntities(const std::wstring& strText)
 
 std::wstring DecodeEntities(const char* pText, size_t nLength)
 {
-    std::wstring out;
-    out.reserve(nLength);
+    // Never longer than the text: each byte or reference is one character.
+    std::wstring out(nLength, L'\0');
+    size_t nOut = 0;
     for (size_t i = 0; i < nLength;)
     {
         // "&#x" + four characters + ";": eight bytes, all within the text.
@@ -81,12 +98,13 @@ std::wstring DecodeEntities(const char* pText, size_t nLength)
                 int d = HexDigit(pText[i + k]);
                 value = value * 16 + (unsigned)(d < 0 ? 0 : d);
             }
-            out += (wchar_t)value;
+            out[nOut++] = (wchar_t)value;
             i += 8;
             continue;
         }
-        out += (wchar_t)(unsigned char)pText[i++];
+        out[nOut++] = (wchar_t)(unsigned char)pText[i++];
     }
+    out.resize(nOut);
     return out;
 }
 

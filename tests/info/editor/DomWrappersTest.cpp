@@ -1,9 +1,11 @@
 // The element wrappers of the editor's document: climbing through inline
 // tags, finding ancestors, element siblings past white space, removing a
-// node but keeping its children, texts in entity form, adjacent HTML.
+// node but keeping its children, texts in entity form, adjacent HTML,
+// pictures resolved against the document.
 #include "html/HtmlNode.h"
 #include "info/editor/DomDocument.h"
 #include "info/editor/DomElement.h"
+#include "info/editor/DomImage.h"
 #include "info/editor/DomTable.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -169,4 +171,32 @@ TEST(DomWrappers, TableAttributesWithTheirDefaults)
     EXPECT_EQ(0, none.GetRules());
     EXPECT_EQ(L"", none.GetBorder());
     EXPECT_FALSE(none.SetBorder(L"1"));
+}
+
+// Pictures: the address a picture shows is resolved against the document's
+// own; a document of no address (about:blank) keeps its sources as written.
+TEST(DomWrappers, PictureSourcesBecomeAbsoluteAgainstTheDocumentsAddress)
+{
+    const char* pszBody = "<p><img src=\"pic/a.gif\"><img src=\"/top.png\"><img src=\"http://127.0.0.1:9/x.gif\">"
+                          "<img></p>";
+    Doc blank(pszBody);
+    EXPECT_EQ(L"pic/a.gif", CDomImage(&blank.doc, blank.First(L"img").GetNode()).GetHref());
+    blank.doc.MakeImageSourcesAbsolute();
+    EXPECT_NE(std::string::npos, blank.Body().find("src=\"pic/a.gif\"")) << blank.Body();
+
+    Doc d(pszBody);
+    d.doc.SetUrl("http://127.0.0.1:8080/news/item.htm?id=3");
+    EXPECT_EQ(L"http://127.0.0.1:8080/news/pic/a.gif", CDomImage(&d.doc, d.First(L"img").GetNode()).GetHref());
+    d.doc.MakeImageSourcesAbsolute();
+    const std::string body = d.Body();
+    EXPECT_NE(std::string::npos, body.find("src=\"http://127.0.0.1:8080/news/pic/a.gif\"")) << body;
+    EXPECT_NE(std::string::npos, body.find("src=\"http://127.0.0.1:8080/top.png\"")) << body;
+    EXPECT_NE(std::string::npos, body.find("src=\"http://127.0.0.1:9/x.gif\"")) << body;
+    EXPECT_NE(std::string::npos, body.find("<IMG></P>")) << "a picture without a source gets none: " << body;
+
+    // Only pictures are pictures; an empty wrapper sets and reads nothing.
+    CDomImage notAPicture(&d.doc, d.First(L"p").GetNode());
+    EXPECT_FALSE(notAPicture.IsValid());
+    EXPECT_FALSE(notAPicture.SetSrc(L"x.gif"));
+    EXPECT_EQ(L"", CDomImage().GetHref());
 }

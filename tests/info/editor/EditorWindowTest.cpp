@@ -207,6 +207,36 @@ TEST_F(EditorWindowTest, SpaceTypesANonBreakingSpaceAndCtrlNDoesNothing)
     SavePicture(host.m_hWnd, "editor-design.png");
 }
 
+// Chinese typed into the window (here as the characters themselves, as an
+// input method or a character map hands them over) reaches the document
+// whole: the window's code page delivers each as two bytes.
+TEST_F(EditorWindowTest, ChineseTypedReachesTheDocumentWhole)
+{
+    ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
+    ASSERT_TRUE(WaitReady());
+    ASSERT_TRUE(ClickIntoEditor());
+    std::vector<INPUT> in;
+    for (wchar_t wc : std::wstring(L"a\x4E2D\x6587" L"b"))
+        for (DWORD dwUp : {0ul, (DWORD)KEYEVENTF_KEYUP})
+        {
+            INPUT i = {};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = wc;
+            i.ki.dwFlags = KEYEVENTF_UNICODE | dwUp;
+            in.push_back(i);
+        }
+    ::SendInput((UINT)in.size(), in.data(), sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return Html().find(">a中文b</P>") != std::string::npos; },
+                          "a, 中文 and b in the paragraph"))
+        << Html();
+    EXPECT_EQ(L"a\x4E2D\x6587" L"b", editor.GetShownText());
+    // The input method's own message carries a character whole, a single
+    // byte in its low half.
+    editor.SendMessage(WM_IME_CHAR, (WPARAM)0xD6D0, 0);   // 中 in the window's code page
+    editor.SendMessage(WM_IME_CHAR, (WPARAM)'c', 0);
+    EXPECT_NE(std::string::npos, Html().find(">a中文b中c</P>")) << Html();
+}
+
 TEST_F(EditorWindowTest, NoContextMenuWhileEditing)
 {
     ASSERT_TRUE(editor.CreateEditor(&placeholder, &host, &host, FALSE, TRUE, TRUE));
