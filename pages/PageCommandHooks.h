@@ -8,6 +8,7 @@
 #include "fw/afxwin.h"
 #include "fw/afxcoll.h"
 #include "base/StockInfoRecord.h"
+#include "base/IntervalStatData.h"
 
 struct PageCommandHooks
 {
@@ -174,6 +175,9 @@ struct FrameWindowHooks
     // 30065 区间统计: the interval statistics of the active page's security,
     // modal; with bCheckOnly only whether it can open there.
     BOOL (*pfnOpenIntervalStatistics)(CWnd* pFrame, BOOL bCheckOnly);
+    // 28716 阶段统计 of a chart page view: the interval statistics of the
+    // view's security over the page's range, modal.
+    BOOL (*pfnOpenRangeStatistics)(CWnd* pView, const IntervalStatData* pRange);
     // 29809: the one linked analysis window shown, made on first use.
     void (*pfnOpenUniteAnalysis)(CWnd* pFrame);
 };

@@ -51,6 +51,9 @@ const WPARAM RANGE_MENU_CODE = 38;
 // Commands of the range menu the figure runs: 放大, 区间数据复制.
 const UINT COMMAND_RANGE_ZOOM = 28714;
 const UINT COMMAND_RANGE_COPY = 28739;
+// "阶段统计" of the range menu: the view opens the interval statistics of the
+// selected bars (an IntervalStatData of the bar dates).
+const UINT COMMAND_RANGE_STATISTICS = 28716;
 
 enum
 {
@@ -247,6 +250,9 @@ public:
     // range; FillLong: for the range of the date-time controls, the
     // texts of controls 0..19 cleared first. 0 when nothing was written.
     int GetIntervalStatistics(IntervalStatistics& record);
+    // The bar times (as the bars hold them) of the first and last bar of the
+    // selected range; 0 without a selection.
+    int GetSelectedBarTimes(long& lFirst, long& lLast);
     int FillIntervalStatistics(CWnd* const* ppControls, int nControls);
     int FillIntervalStatisticsLong(CWnd* const* ppControls, int nControls);
     // The bar of the date, the nearest one when it is missing; -1 without bars.

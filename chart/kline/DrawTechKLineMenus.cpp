@@ -4,6 +4,7 @@
 #include "chart/kline/TechAnalysisObj.h"
 #include "chart/objects/FigureMenuRecord.h"
 #include "chart/viewhost/KqView.h"
+#include "base/IntervalStatData.h"
 
 int CDrawTechKLine::OnContextMenu(UINT nFlags, int x, int y, CKqView* pViewHost, int nExtra)
 {
@@ -49,6 +50,18 @@ int CDrawTechKLine::RunMenuCommand(UINT nId)
         return 0;
     if (nId == COMMAND_RANGE_ZOOM || nId == COMMAND_RANGE_COPY)
         return RunRangeCommand(nId);
+    if (nId == COMMAND_RANGE_STATISTICS)
+    {
+        // The view opens the statistics over the selected bars.
+        IntervalStatData range = {};
+        long lFirst = 0, lLast = 0;
+        CKqView* pView = GetView();
+        if (pView == NULL || !GetSelectedBarTimes(lFirst, lLast))
+            return 0;
+        range.lStartDate = (int32_t)lFirst;
+        range.lEndDate = (int32_t)lLast;
+        return pView->OnPageCommand((int)nId, (LPARAM)&range);
+    }
     return m_pObject->OnCommand(nId, 0);
 }
 
@@ -66,6 +79,7 @@ BOOL CDrawTechKLine::CanRunMenuCommand(UINT nId) const
         return m_pObject->CanRunCommand(nId);
     case COMMAND_RANGE_ZOOM:
     case COMMAND_RANGE_COPY:
+    case COMMAND_RANGE_STATISTICS:
         return HasRangeSelection();
     default:
         return FALSE;

@@ -96,6 +96,25 @@ int CDrawTechKLine::GetIntervalStatistics(IntervalStatistics& record)
     return ComputeInterval(record, bars);
 }
 
+int CDrawTechKLine::GetSelectedBarTimes(long& lFirst, long& lLast)
+{
+    // The selection ends at its cursor bar and spans its amount of bars.
+    const KLineDataHolder* pHolder = static_cast<const KLineDataHolder*>(m_pHolder);
+    const KLineRecord* pBars = pHolder != NULL ? pHolder->GetWorkingBars() : NULL;
+    const int nCount = pHolder != NULL ? pHolder->GetWorkingCount() : 0;
+    if (pBars == NULL || nCount <= 0 || !HasRangeSelection())
+        return 0;
+    int nLast = (int)m_selection.fCursor;
+    int nFirst = nLast - (int)m_selection.fAmount + 1;
+    nFirst = nFirst < 0 ? 0 : nFirst;
+    nLast = nLast >= nCount ? nCount - 1 : nLast;
+    if (nFirst > nLast)
+        return 0;
+    lFirst = (long)pBars[nFirst].dwTime;
+    lLast = (long)pBars[nLast].dwTime;
+    return 1;
+}
+
 int CDrawTechKLine::ComputeInterval(IntervalStatistics& record, IntervalBars& bars)
 {
     const KLineDataHolder* pHolder = static_cast<const KLineDataHolder*>(m_pHolder);

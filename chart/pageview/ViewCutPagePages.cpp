@@ -19,6 +19,7 @@
 #include "pages/KqControlApp.h"
 #include "pages/KqDocManager.h"
 #include "pages/KqMultiDocTemplate.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include "pages/ViewCommandParam.h"
@@ -381,6 +382,8 @@ const int VIEW_COMMAND_COST_DISTRIBUTION = 29858;
 
 // The K-line page asks for its data maintenance window (28729).
 const int VIEW_COMMAND_DATA_EDIT = 28729;
+// A chart page's 阶段统计 (28716) with the range it chose.
+const int VIEW_COMMAND_RANGE_STATISTICS = 28716;
 // An ex-rights mark asks for the ex-rights window of the security.
 const int VIEW_COMMAND_EXRIGHTS = 30019;
 
@@ -433,6 +436,11 @@ int CViewCutPage::OnPageNotify(int nCode, LPARAM lObject)
         return RunCostDistributionRequest((int)lObject);
     case VIEW_COMMAND_DATA_EDIT:
         return OpenDataMaintenance();
+    case VIEW_COMMAND_RANGE_STATISTICS:
+        // 阶段统计 of a chart page: the interval statistics over its range.
+        if (lObject == 0 || g_frameWindowHooks.pfnOpenRangeStatistics == NULL)
+            return 0;
+        return g_frameWindowHooks.pfnOpenRangeStatistics(this, reinterpret_cast<const IntervalStatData*>(lObject));
     case VIEW_COMMAND_EXRIGHTS:
         // 高级复权: the one modeless ex-rights window, on the page's security.
         return CDlgExRightsList::Open(this, GetCurrentStockEntry(0), 0) != NULL ? 1 : 0;

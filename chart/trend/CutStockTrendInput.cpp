@@ -1,6 +1,7 @@
 // The trend page's keys, cursor and commands.
 #include "chart/trend/CutStockTrend.h"
 #include "base/StockEntry.h"
+#include "base/IntervalStatData.h"
 #include "chart/trend/DrawTBuySellStrength.h"
 #include "chart/trend/DrawTOpenInterest.h"
 #include "chart/trend/DrawTOverlayTrend.h"
@@ -313,7 +314,22 @@ int CCutStockTrend::OnCommand(UINT nId, int nArgument)
         return 1;
     }
     if (nId == TREND_COMMAND_INTERVAL)
-        return m_pView != NULL ? m_pView->OnPageCommand((int)nId, (LPARAM)this) : 0;
+    {
+        // The view opens the statistics of the day's ticks over the shown
+        // stretch of minutes.
+        TrendIntervalRecord record = {};
+        record.lFirstDate = record.lLastDate = -1;
+        if (m_pView == NULL || !FillIntervalStatistics(&record))
+            return 0;
+        IntervalStatData range = {};
+        if (record.lFirstAt > 0 && record.lLastAt > 0)
+        {
+            const CTime first((__time64_t)record.lFirstAt), last((__time64_t)record.lLastAt);
+            range.lStartTime = first.GetHour() * 100 + first.GetMinute();
+            range.lEndTime = last.GetHour() * 100 + last.GetMinute();
+        }
+        return m_pView->OnPageCommand((int)nId, (LPARAM)&range);
+    }
     if (nId >= 28403 && nId <= 28406)
     {
         static const int s_anCodes[] = {TREND_SUB_NONE, TREND_SUB_VOLUME_RATIO, TREND_SUB_BUY_SELL,

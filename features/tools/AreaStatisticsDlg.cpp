@@ -3,6 +3,10 @@
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "market/StockRules.h"
+#include "base/KLineRecord.h"
+#include "datastore/FinanceMap.h"
+#include "formula/FinanceRecord.h"
+#include "calc/DlgPhaseSort.h"
 #include "pages/CommDataListeners.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
@@ -12,6 +16,7 @@ IMPLEMENT_DYNAMIC(CAreaStatisticsDlg, CPimBaseDialog)
 BEGIN_MESSAGE_MAP(CAreaStatisticsDlg, CPimBaseDialog)
     ON_WM_PAINT()
     ON_BN_CLICKED(IDC_IS_CHANGE, OnChange)
+    ON_BN_CLICKED(IDC_IS_PHASE_SORT, OnPhaseSort)
     ON_NOTIFY(TCN_SELCHANGING, IDC_IS_TABS, OnTabChanging)
     ON_REGISTERED_MESSAGE(g_nMsgCommData, OnCommData)
     ON_NOTIFY(DTN_DATETIMECHANGE, IDC_IS_START_DATE, OnStartChanged)
@@ -185,6 +190,33 @@ void CAreaStatisticsDlg::OnChange()
     UpdateWindow();
 }
 
+void CAreaStatisticsDlg::OnPhaseSort()
+{
+    if (!IsBarVariant())
+        return;
+    // The range goes on to the period ranking: the pickers' dates, or the
+    // calendar dates of the minute bars' range.
+    int nStart = 0, nEnd = 0;
+    if (m_bDayBased)
+    {
+        nStart = PickerDate(m_startPicker);
+        nEnd = PickerDate(m_endPicker);
+    }
+    else
+    {
+        nStart = (int)BarDateOf((DWORD)m_nStartDate);
+        nEnd = (int)BarDateOf((DWORD)m_nEndDate);
+    }
+    CDlgPhaseSort ranking(AfxGetMainWnd());
+    if (nStart >= 19700101 && nEnd >= 19700101)
+        ranking.SetTimes(CTime(nStart / 10000, nStart / 100 % 100, nStart % 100, 0, 0, 0),
+                         CTime(nEnd / 10000, nEnd / 100 % 100, nEnd % 100, 0, 0, 0));
+    // This dialog closes; the ranking runs in its place.
+    ShowWindow(SW_HIDE);
+    OnCancel();
+    ranking.DoModal();
+}
+
 void CAreaStatisticsDlg::OnTabChanging(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
@@ -293,8 +325,18 @@ void CAreaStatisticsDlg::PaintBars(CDC& dc)
     int nHand = (short)GetVolumeUnit(&key, 0);
     if (nHand <= 0)
         nHand = 100;
+    // The turnover needs the security's finance record; its tradable shares
+    // outside 32 bits count as none.
+    const FinanceRecord* pFinance = FindFinanceData(&key);
+    long lTradable = 0;
+    if (pFinance != NULL)
+    {
+        const double dShares = pFinance->GetTradableShares(&key);
+        if (!IsMissingFinanceValue(dShares) && dShares > 0 && dShares < 2147483647.0)
+            lTradable = (long)dShares;
+    }
     m_barFigures = CalculateBarRange(m_pBars, m_nBars, m_nStartDate, m_nEndDate, key.wMarketType,
-                                     (float)(nUnit > 0 ? nUnit : 1), nDecimals, nHand, FALSE, 0);
+                                     (float)(nUnit > 0 ? nUnit : 1), nDecimals, nHand, pFinance != NULL, lTradable);
     CFont* pOldFont = dc.SelectObject(GetFont());
     dc.SetBkMode(TRANSPARENT);
     const int h = dc.GetTextExtent("188%", 4).cy;

@@ -65,6 +65,7 @@ protected:
     void FillList();
     afx_msg void OnPaint();
     afx_msg void OnChange();
+    afx_msg void OnPhaseSort();
     afx_msg void OnTabChanging(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -31,6 +31,7 @@
 #include "market/MarketTables.h"
 #include "chart/painter/FigurePainter.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/ThemedPopupMenu.h"
 #include "pages/WizardViewHooks.h"
 #include "base/DragData.h"
@@ -463,9 +464,24 @@ TEST_F(KLineView, ASelectedRangeOfBarsGivesTheRangeMenu)
         EXPECT_EQ(NULL, ::GetCapture()) << c.pszCase;
         // 放大 and 区间数据复制 run on the selection.
         const std::vector<std::string> enabled = EnabledEntries();
-        EXPECT_EQ((std::vector<std::string>{"放大", "区间数据复制"}), enabled) << c.pszCase;
+        EXPECT_EQ((std::vector<std::string>{"放大", "阶段统计", "区间数据复制"}), enabled) << c.pszCase;
         CancelMenuTracking();
     }
+    // 阶段统计: the view hands the dates of the selected bars, as the bars
+    // hold them, to the interval statistics.
+    static std::vector<IntervalStatData> s_ranges;
+    s_ranges.clear();
+    const auto pfnSaved = g_frameWindowHooks.pfnOpenRangeStatistics;
+    g_frameWindowHooks.pfnOpenRangeStatistics = [](CWnd*, const IntervalStatData* pRange) -> BOOL {
+        s_ranges.push_back(*pRange);
+        return TRUE;
+    };
+    m_pView->SendMessage(WM_COMMAND, COMMAND_RANGE_STATISTICS, 0);
+    g_frameWindowHooks.pfnOpenRangeStatistics = pfnSaved;
+    ASSERT_EQ(1u, s_ranges.size());
+    const KLineRecord* pBars = m_pPage->GetHolder(0)->GetWorkingBars();
+    EXPECT_EQ((int32_t)pBars[nFirst].dwTime, s_ranges[0].lStartDate);
+    EXPECT_EQ((int32_t)pBars[nLast].dwTime, s_ranges[0].lEndDate);
     // 放大: the page zooms into the selected bars, up to the last one (the
     // width is the figure's over the bar count: its scale takes a few).
     const float fWidth = pVolume->GetBarWidth();

@@ -2,6 +2,7 @@
 // takes, the pie and legend it draws, its tabs and the big-order list.
 #include "features/tools/AreaStatisticsDlg.h"
 #include "features/tools/ToolsRes.h"
+#include "calc/PhaseSortRes.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "market/PacketHead.h"
@@ -15,6 +16,15 @@
 using namespace testsupport;
 
 namespace {
+
+// A picture of the window beside the test program, for a person to look at.
+void SavePicture(HWND hWnd, const char* pszName)
+{
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    std::string strPath = szPath;
+    SaveWindowPicture(hWnd, strPath.substr(0, strPath.rfind('\\') + 1) + pszName);
+}
 
 IntervalTick Tick(int nMinute, int nPrice, int nVolume, int nReference)
 {
@@ -135,7 +145,7 @@ TEST_F(AreaStatisticsTest, ThePieAndTheLegendHaveTheShareColours)
                 bFound = colour(x, y) == cr;
         EXPECT_TRUE(bFound) << std::hex << cr;
     }
-    SaveWindowPicture(m_pDialog->GetSafeHwnd(), "/work/notes/s13/tools104-pie.png");
+    SavePicture(m_pDialog->GetSafeHwnd(), "tools104-pie.png");
 }
 
 TEST_F(AreaStatisticsTest, ThresholdChangesRefillTheListAndTheTabsShowIt)
@@ -175,7 +185,7 @@ TEST_F(AreaStatisticsTest, ThresholdChangesRefillTheListAndTheTabsShowIt)
     };
     ASSERT_TRUE(clickTab(1));
     ASSERT_TRUE(PumpUntil([&] { return m_pDialog->m_list.IsWindowVisible() != FALSE; }, "the list shown"));
-    SaveWindowPicture(m_pDialog->GetSafeHwnd(), "/work/notes/s13/tools104-bigorders.png");
+    SavePicture(m_pDialog->GetSafeHwnd(), "tools104-bigorders.png");
     ASSERT_TRUE(clickTab(0));
     ASSERT_TRUE(PumpUntil([&] { return !m_pDialog->m_list.IsWindowVisible(); }, "the list hidden"));
 }
@@ -285,4 +295,62 @@ TEST_F(BarStatisticsTest, ThePickersKeepTheRangeOnTheBarsAndTheCountFollows)
         EXPECT_TRUE(m_pDialog->PreTranslateMessage(&msg)) << key;
     }
     EXPECT_TRUE(::IsWindowVisible(m_pDialog->GetSafeHwnd()));
+}
+
+namespace {
+
+// The period ranking as it opens: the dates its pickers show; then it is
+// cancelled.
+struct RankingSeen
+{
+    bool bSeen;
+    int nBegin, nEnd;
+};
+RankingSeen g_ranking;
+
+int PickerOf(HWND hDlg, int nId)
+{
+    SYSTEMTIME st = {};
+    ::SendMessageA(::GetDlgItem(hDlg, nId), DTM_GETSYSTEMTIME, 0, (LPARAM)&st);
+    return st.wYear * 10000 + st.wMonth * 100 + st.wDay;
+}
+
+BOOL CALLBACK FindRanking(HWND hWnd, LPARAM)
+{
+    char sz[64] = "";
+    ::GetWindowTextA(hWnd, sz, sizeof(sz));
+    if (!::IsWindowVisible(hWnd) || std::string(sz) != "阶段排序")
+        return TRUE;
+    g_ranking.bSeen = true;
+    g_ranking.nBegin = PickerOf(hWnd, IDC_PHASE_BEGIN);
+    g_ranking.nEnd = PickerOf(hWnd, IDC_PHASE_END);
+    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    return FALSE;
+}
+
+void CALLBACK LookForRanking(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_ranking.bSeen)
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindRanking, 0);
+}
+
+} // namespace
+
+TEST_F(BarStatisticsTest, PhaseRankingTakesTheRangeInPlaceOfTheStatistics)
+{
+    Pick(IDC_IS_START_DATE, 20240103);
+    Pick(IDC_IS_END_DATE, 20240107);
+    HWND hButton = ::GetDlgItem(m_pDialog->GetSafeHwnd(), IDC_IS_PHASE_SORT);
+    ASSERT_NE((HWND)NULL, hButton);
+    EXPECT_TRUE(::IsWindowEnabled(hButton));
+    g_ranking = RankingSeen();
+    const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, LookForRanking);
+    // The ranking runs modally inside the button's command.
+    m_pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IS_PHASE_SORT, BN_CLICKED), (LPARAM)hButton);
+    ::KillTimer(NULL, nTimer);
+    EXPECT_TRUE(g_ranking.bSeen);
+    EXPECT_EQ(20240103, g_ranking.nBegin);
+    EXPECT_EQ(20240107, g_ranking.nEnd);
+    // The statistics closed for it.
+    EXPECT_FALSE(::IsWindowVisible(m_pDialog->GetSafeHwnd()));
 }
