@@ -92,10 +92,22 @@ BOOL CInfoAdvanceFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
         return FALSE;
     m_pLeft->SetSplitterStyle(KQSPLIT_PAGE_FRAME);
     m_pRight->SetSplitterStyle(KQSPLIT_PAGE_FRAME);
-    m_panes.SetAt(INFO_PANE_LEFT_TOP, m_pLeft->GetPane(0, 0));
-    m_panes.SetAt(INFO_PANE_LEFT_BOTTOM, m_pLeft->GetPane(1, 0));
-    m_panes.SetAt(INFO_PANE_RIGHT_TOP, m_pRight->GetPane(0, 0));
-    m_panes.SetAt(INFO_PANE_RIGHT_BOTTOM, m_pRight->GetPane(1, 0));
+    const struct
+    {
+        int nPane;
+        ST_SplitterWnd* pSplitter;
+        int nRow;
+    } places[] = {{INFO_PANE_LEFT_TOP, m_pLeft, 0},
+                  {INFO_PANE_LEFT_BOTTOM, m_pLeft, 1},
+                  {INFO_PANE_RIGHT_TOP, m_pRight, 0},
+                  {INFO_PANE_RIGHT_BOTTOM, m_pRight, 1}};
+    for (const auto& place : places)
+    {
+        CWnd* pPane = place.pSplitter->GetPane(place.nRow, 0);
+        if (pPane == NULL)
+            return FALSE;
+        m_panes.SetAt((WORD)place.nPane, (void*)pPane->m_hWnd);
+    }
     CPageDefine define;
     GetPageDefine(define);
     if (m_pageDefine.name.IsEmpty())
@@ -356,10 +368,9 @@ void CInfoAdvanceFrame::ReloadPageData()
 CInfoAdvanceViewBase* CInfoAdvanceFrame::GetPaneView(int nPane)
 {
     void* p = NULL;
-    if (nPane <= 0 || nPane > 0xFFFF || !m_panes.Lookup((WORD)nPane, p))
+    if (nPane <= 0 || nPane > 0xFFFF || !m_panes.Lookup((WORD)nPane, p) || !::IsWindow((HWND)p))
         return NULL;
-    CInfoAdvanceViewBase* pPane = DYNAMIC_DOWNCAST(CInfoAdvanceViewBase, (CWnd*)p);
-    return IsLive(pPane) ? pPane : NULL;
+    return DYNAMIC_DOWNCAST(CInfoAdvanceViewBase, CWnd::FromHandlePermanent((HWND)p));
 }
 
 int CInfoAdvanceFrame::FindPaneCode(CWnd* pWnd)
@@ -372,7 +383,7 @@ int CInfoAdvanceFrame::FindPaneCode(CWnd* pWnd)
         WORD wKey = 0;
         void* p = NULL;
         m_panes.GetNextAssoc(pos, wKey, p);
-        if (p == pWnd)
+        if (pWnd->m_hWnd != NULL && p == (void*)pWnd->m_hWnd)
             return wKey;
     }
     CWnd* pParent = pWnd->GetParent();

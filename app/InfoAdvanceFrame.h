@@ -106,7 +106,9 @@ protected:
     ST_SplitterWnd* m_pOuter;
     ST_SplitterWnd* m_pLeft;
     ST_SplitterWnd* m_pRight;
-    CMapWordToPtr m_panes;      // pane code -> CInfoAdvanceViewBase*
+    // Pane code -> the pane view's window handle: a pane view destroyed
+    // before the frame (it deletes itself) is found no more and never touched.
+    CMapWordToPtr m_panes;
     StockEntry* m_pCurrentStock;
     BOOL m_bStarted;
     BOOL m_bPanesAsked;     // the panes' first request cycle went out

@@ -500,3 +500,40 @@ TEST_F(InfoAdvancePage, AnUpdateReachesTheTablesAndTheRefreshEveryPane)
     m_pFrame->RefreshAllPanes();
     EXPECT_NE(RGB(1, 2, 3), pIndex->GetList()->GetBkColor());
 }
+
+// While the program exits the frame answers nothing: an envelope, a partner
+// toggle and a pane command change nothing and answer 0. A pane view that
+// goes before its frame writes its "LastView%d"; the frame then finds that
+// pane no more and goes on with the others.
+TEST_F(InfoAdvancePage, WhileTheProgramExitsThePageAnswersNothing)
+{
+    ForgetRemembered();
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    const InfoPageEnvelope fromPane1 = {Pane(1)->m_hWnd, 0, 0, 0, 0, 0, (LPARAM)Pane(1)};
+    ProgramClosingFlag = 1;
+    EXPECT_EQ(0, Operate(0, {NULL, 8, INFO_TAB_SAME_TRADE, 0, 0, 0, 0}));
+    EXPECT_EQ(Pane(8)->GetTabWindow(INFO_TAB_SAME_TRADE), (CWnd*)NULL);
+    EXPECT_EQ(0, Operate(INFO_OPERATE_TOGGLE_PARTNER, fromPane1));
+    EXPECT_FALSE(m_pFrame->IsPaneHidden(INFO_PANE_LEFT_BOTTOM));
+    m_pFrame->SendMessage(WM_COMMAND, INFO_PANE_LEFT_COLUMN, 0);
+    EXPECT_FALSE(m_pFrame->IsPaneHidden(INFO_PANE_LEFT_COLUMN));
+    ProgramClosingFlag = 0;
+
+    ASSERT_NE(Pane(1)->ShowTab(INFO_TAB_STOCK, TRUE, TRUE), (CViewCutPage*)NULL);
+    const HWND hPane1 = Pane(1)->m_hWnd;
+    ::DestroyWindow(hPane1);
+    EXPECT_EQ("30758", ProfileText("UserData", "LastView1"));
+    EXPECT_EQ(m_pFrame->GetPaneView(INFO_PANE_LEFT_TOP), (CInfoAdvanceViewBase*)NULL);
+    EXPECT_EQ(m_pFrame->RunPaneCommand(INFO_TAB_SECRET, TRUE, TRUE), (CViewCutPage*)NULL);
+    EXPECT_EQ(0, Operate(0, {NULL, 1, INFO_TAB_SECRET, 0, 0, 0, 0}));
+    // The other panes still answer, and a change of security reaches them.
+    EXPECT_NE(0, Operate(0, {NULL, 8, INFO_TAB_SAME_TRADE, 0, 0, 0, 0}));
+    EXPECT_EQ(1, m_pFrame->ChangeStockAll(Stock("600000"), 0, 0, 0));
+    CViewCutPage* pTrend = Pane(2)->ShowTab(INFO_TAB_TREND, FALSE, FALSE);
+    ASSERT_NE(pTrend, (CViewCutPage*)NULL);
+    EXPECT_EQ("600000", CodeOf(pTrend->GetCurrentStock()));
+    m_pFrame->SendMessage(WM_COMMAND, 30790, 0);
+    CloseFrame();
+    EXPECT_EQ("30758", ProfileText("UserData", "LastView1"));
+    EXPECT_EQ("30767", ProfileText("UserData", "LastView2"));
+}

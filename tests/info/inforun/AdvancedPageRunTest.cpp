@@ -271,5 +271,32 @@ TEST(InfoPageRun, TheAdvancedInformationPageDrawsTheTrendOfItsSecurity)
     if (!page.pixels.empty())
         testsupport::WritePng(strFolder + "advanced-information-page.png", page.pixels.data(), page.nWidth,
                               page.nHeight, page.nWidth * 4);
+    // The next request round (the page's requests made anew, as the program
+    // refreshes its page): the index asks for the same titles, the item
+    // shown is asked for again and 资讯浏览 still shows it.
+    const int nTextsAsked = CountInfo(server, 0x0503, "1101.990001", "");
+    const int nListsAsked = CountInfo(server, 0x0502, "1101.990001", "F10资讯路径");
+    const UINT nGetPimMain = RegisterWindowMessageA("PIM_GET_PIMMAIN");
+    PostMessageA(hFrame, nGetPimMain, nGetPimMain + 102, 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return CountInfo(server, 0x0502, "1101.990001", "F10资讯路径") > nListsAsked; },
+                                     "the titles asked for again"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return CountInfo(server, 0x0503, "1101.990001", "") > nTextsAsked; },
+                                     "the item shown asked for again"));
+    int nStill = 0;
+    EXPECT_TRUE(testsupport::WaitFor([&] {
+        // Shown three times in a row: a pane emptied for a moment and
+        // filled again by the answer passes, one left blank does not.
+        HWND hShown = hWeb != NULL ? VisibleNamed(hFrame, "[个股资料]") : VisibleDescendant(hFrame, "richedit", -1);
+        const Shot again = hShown != NULL ? Capture(hShown) : Shot();
+        nStill = again.CountIn(INFO_TEXT, 0, again.nWidth) > 100 ? nStill + 1 : 0;
+        return nStill >= 3;
+    }, "the item still shown after the round"))
+        << (hWeb != NULL ? "the HTML item's page" : "the text pane");
+    {
+        const Shot after = Capture(hFrame);
+        if (!after.pixels.empty())
+            testsupport::WritePng(strFolder + "advanced-information-page-round2.png", after.pixels.data(),
+                                  after.nWidth, after.nHeight, after.nWidth * 4);
+    }
     EXPECT_EQ(program.Close(hMain), 0u);
 }
