@@ -997,9 +997,10 @@ void CToolBarEx::OnNcPaint()
     // the chevron glyphs in the band of a vertical bar
     if (s_hGlyphs != NULL && m_cxRightBorder > 0 && !(m_dwStyle & CBRS_FLOATING) && m_nToolBarId != SHARED_BAND_BAR)
     {
-        const int x = (rectWindow.Width() - 9) / 2;
-        ::ImageList_Draw(s_hGlyphs, 18, dc.m_hDC, x, rectWindow.bottom - kChevronBand + 4, ILD_TRANSPARENT);
-        ::ImageList_Draw(s_hGlyphs, 19, dc.m_hDC, x, rectWindow.bottom - kChevronBand + 14, ILD_TRANSPARENT);
+        // glyph 19 at the band's left edge, glyph 18 13 pixels in from its right
+        const int y = rectWindow.bottom - kChevronBand;
+        ::ImageList_Draw(s_hGlyphs, 19, dc.m_hDC, rectWindow.left, y, ILD_TRANSPARENT);
+        ::ImageList_Draw(s_hGlyphs, 18, dc.m_hDC, rectWindow.right - 13, y, ILD_TRANSPARENT);
     }
 }
 

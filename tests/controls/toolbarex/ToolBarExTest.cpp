@@ -281,6 +281,53 @@ TEST_F(ToolBarEx, LargeIconsTakeTheSystemColours)
     EXPECT_EQ(15, cy);
 }
 
+// The gripper of a docked bar is a band of dots in the button-shadow
+// colour: every other pixel of x = 3 to 6 on every other row from y = 4 at
+// the left of a horizontal bar, across the top (y = 3 to 6, from x = 4) of
+// a vertical one.
+TEST_F(ToolBarEx, DockedBarDrawsADottedGripper)
+{
+    CPageToolBar bar;
+    MakeBar(bar);
+    const COLORREF crDot = ::GetSysColor(COLOR_BTNSHADOW);
+    ASSERT_NE(crDot, ::GetSysColor(COLOR_BTNFACE));
+    struct Case
+    {
+        const char* pszWhere;
+        UINT nDockBar;
+        bool bHorz;
+    };
+    const Case cases[] = {{"top", AFX_IDW_DOCKBAR_TOP, true}, {"left", AFX_IDW_DOCKBAR_LEFT, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhere);
+        m_pFrame->DockControlBar(&bar, c.nDockBar);
+        m_pFrame->RecalcLayout();
+        bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+        CRect rcWindow;
+        bar.GetWindowRect(rcWindow);
+        const int nLength = c.bHorz ? rcWindow.Height() : rcWindow.Width();
+        ASSERT_GT(nLength, 16);
+        CWindowDC dc(&bar);
+        // (along, across) -> window pixel
+        auto at = [&](int nAlong, int nAcross) {
+            return c.bHorz ? dc.GetPixel(nAcross, nAlong) : dc.GetPixel(nAlong, nAcross);
+        };
+        const int nFirst = 4, nAcross = 3;   // the first dot, the band's first column
+        int nDots = 0, nRows = 0;
+        for (int i = 0; i < nLength - 8; i += 2)
+        {
+            ++nRows;
+            nDots += at(nFirst + i, nAcross) == crDot;
+            nDots += at(nFirst + i, nAcross + 2) == crDot;
+            EXPECT_NE(crDot, at(nFirst + i, nAcross + 1)) << i;
+            EXPECT_NE(crDot, at(nFirst + i + 1, nAcross)) << i;
+        }
+        EXPECT_EQ(2 * nRows, nDots);
+        EXPECT_NE(crDot, at(nFirst, nAcross + 5)) << "the band ends";
+    }
+}
+
 namespace {
 
 // A bar of many buttons (more than the first dozen a short read keeps).
@@ -813,15 +860,24 @@ TEST_F(ToolBarEx, VerticalBarKeepsAChevronBandListingTheButtonsInIt)
     bar.GetItemRect(5, rcLast);
     bar.ClientToScreen(rcLast);
     EXPECT_GE(rcWindow.bottom - rcLast.bottom, 60);
-    // the band shows the chevron glyph (18: a double chevron down, black on
-    // the transparent magenta)
+    // the band shows the chevron glyphs 50 pixels above the bottom, black
+    // on the transparent magenta: 19 (two chevrons side by side) at the
+    // left edge, 18 (a double chevron down) 13 pixels in from the right
     bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
     {
         CWindowDC dc(&bar);
-        const int x = (rcWindow.Width() - 9) / 2, y = rcWindow.Height() - 50 + 4;
-        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(x, y));
-        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(x + 8, y));
-        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(x + 4, y));
+        const int y = rcWindow.Height() - 50;
+        const int x18 = rcWindow.Width() - 13;
+        ASSERT_GE(x18, 9) << "room for both glyphs";
+        // (19's first column lies under the bar's two-pixel edge)
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(4, y));
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(2, y));
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(2, y + 2));
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(4, y + 2));
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(x18, y));
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(x18 + 8, y));
+        EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), dc.GetPixel(x18 + 4, y));
+        EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(x18 + 3, y + 3)) << "the chevron narrowing down";
     }
     std::vector<int> listed;
     bar.GetChevronButtons(listed);
