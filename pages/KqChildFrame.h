@@ -88,8 +88,6 @@ typedef void (*MainMenuCommandSeenFn)(UINT nID);
 extern MainMenuCommandSeenFn g_pfnMainMenuCommandSeen;
 // The logged-in user's name, put into the title bar's web address.
 extern CString g_strLoginUserName;
-// Set once the automatic-update worker has started: no update-check timer.
-extern int g_bUpdateThreadStarted;
 // The main window the start-up (sub-command 0) found; null before.
 HWND GetStartupMainWindow();
 // Whether the first sub-command 103 of the run armed the frame timers (8

@@ -235,6 +235,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnOpenInvestCalc != NULL;
     if (nID == COMMAND_PROFIT_LOSS)
         return g_frameWindowHooks.pfnOpenProfitLoss != NULL;
+    if (nID == COMMAND_UPDATE_CHECK || nID == COMMAND_AUTO_UPDATE)
+        return g_frameWindowHooks.pfnStartUpdateCheck != NULL;
     if (nID == COMMAND_INTERVAL_STATISTICS)
         return g_frameWindowHooks.pfnOpenIntervalStatistics != NULL &&
                g_frameWindowHooks.pfnOpenIntervalStatistics(this, TRUE);

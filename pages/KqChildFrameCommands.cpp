@@ -18,6 +18,7 @@
 #include "pages/PageFrames.h"
 #include "pages/PageViewClasses.h"
 #include "pages/SyntheticKey.h"
+#include "pages/UpdateCheckState.h"
 #include "pages/WizardNumbers.h"
 #include "pages/WatchedStockRequests.h"
 #include "pages/WizardViewHooks.h"
@@ -317,6 +318,14 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case COMMAND_PROFIT_LOSS:
         if (g_frameWindowHooks.pfnOpenProfitLoss != NULL)
             g_frameWindowHooks.pfnOpenProfitLoss(this);
+        return TRUE;
+    case COMMAND_UPDATE_CHECK:
+    case COMMAND_AUTO_UPDATE:
+        // The user's check: it always answers, and the automatic one of
+        // this run no longer starts.
+        MarkUpdateCheckDone();
+        if (g_frameWindowHooks.pfnStartUpdateCheck != NULL)
+            g_frameWindowHooks.pfnStartUpdateCheck();
         return TRUE;
     case COMMAND_INTERVAL_STATISTICS:
         if (g_frameWindowHooks.pfnOpenIntervalStatistics != NULL)

@@ -6,6 +6,7 @@
 #include "pages/DataImportWorker.h"
 #include "pages/DownloadedSetup.h"
 #include "pages/KqChildFrameNotify.h"
+#include "pages/PageCommandHooks.h"
 #include "calc/WaitProgressDlg.h"
 #include "datastore/DataImportRequest.h"
 
@@ -20,7 +21,6 @@ enum
     STATE_STEP2 = 5,
     STATE_SETUP_DOWNLOADED = 9,
 };
-const UINT COMMAND_UPDATE_CHECK = 30016;
 
 // The progress record: 32-bit state, total and current index, then the
 // text (for state 9 the declared digest of the setup program).

@@ -15,6 +15,8 @@
 #include "pages/StockListRequest.h"
 #include "pages/WatchedStockRequests.h"
 #include "pages/AlarmWindowHooks.h"
+#include "pages/PageCommandHooks.h"
+#include "pages/UpdateCheckState.h"
 #include "base/IniFile.h"
 #include "base/KqDataSource.h"
 #include "base/RegisteredMessages.h"
@@ -28,7 +30,6 @@
 #include "market/ServerKind.h"
 
 TitleWebPageFn g_pfnShowTitleWebPage = NULL;
-int g_bUpdateThreadStarted = 0;
 CString g_strLoginUserName;
 
 namespace {
@@ -277,7 +278,7 @@ void CKqChildFrame::OnAfterLogin(LPARAM lFlags)
     if (s_bTimersArmed || m_hWnd == NULL)
         return;
     s_bTimersArmed = TRUE;
-    if (!g_bUpdateThreadStarted)
+    if (!IsUpdateCheckDone())
         SetTimer(TIMER_UPDATE_CHECK, UPDATE_CHECK_MS, NULL);
     // The alarm switch lives in the profile, where the menu's switch writes
     // it, so the user's last choice holds at the next start.
@@ -293,8 +294,10 @@ void CKqChildFrame::OnTimer(UINT_PTR nIDEvent)
     switch (nIDEvent)
     {
     case TIMER_UPDATE_CHECK:
-        // The automatic update starts here once its worker exists.
+        // The automatic check fires once, and not after the user's own.
         KillTimer(TIMER_UPDATE_CHECK);
+        if (!IsUpdateCheckDone() && g_frameWindowHooks.pfnStartUpdateCheck != NULL)
+            g_frameWindowHooks.pfnStartUpdateCheck();
         break;
     case TIMER_ALARM_START:
         KillTimer(TIMER_ALARM_START);

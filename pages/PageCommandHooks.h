@@ -107,6 +107,10 @@ enum : UINT
     COMMAND_STOCK_TO_HONG_KONG = 28792,
     // 联动分析: the linked analysis window (pfnOpenUniteAnalysis).
     COMMAND_UNITE_ANALYSIS = 29809,
+    // 自动升级(&U)... and the update check that other windows ask for
+    // (pfnStartUpdateCheck).
+    COMMAND_AUTO_UPDATE = 30021,
+    COMMAND_UPDATE_CHECK = 30016,
     // The keyboard wizard's choice of a broker seat.
     WIZARD_CHOICE_BROKER_SEAT = 0x100D,
 };
@@ -180,6 +184,9 @@ struct FrameWindowHooks
     BOOL (*pfnOpenRangeStatistics)(CWnd* pView, const IntervalStatData* pRange);
     // 29809: the one linked analysis window shown, made on first use.
     void (*pfnOpenUniteAnalysis)(CWnd* pFrame);
+    // 30016 and 30021 自动升级, and the frame's timer 8: one update check
+    // (a request during a check runs after it).
+    void (*pfnStartUpdateCheck)();
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

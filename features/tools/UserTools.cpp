@@ -4,6 +4,7 @@
 #include "features/tools/DlgInvestCalc.h"
 #include "features/tools/DlgProfitLossCalc.h"
 #include "features/tools/MemoInfoDataBrowseDlg.h"
+#include "features/tools/UpdateProgramThread.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
@@ -92,6 +93,7 @@ void InstallUserTools()
     CMemoInfoDataBrowseDlg::Install();
     g_frameWindowHooks.pfnOpenFuturesCalc = &CDlgFuturesCalc::Run;
     g_frameWindowHooks.pfnOpenProfitLoss = &CDlgProfitLossCalc::Run;
+    g_frameWindowHooks.pfnStartUpdateCheck = &StartUpdateCheck;
     g_frameWindowHooks.pfnOpenInvestCalc = [](CWnd* pFrame) {
         CWnd* pMain = AfxGetMainWnd();
         CDlgInvestCalc::Open(pMain != NULL ? pMain : pFrame);

@@ -62,6 +62,7 @@ import package_answers
 import info_site
 import info_answers
 import hostile_answers
+import update_answers
 import web_answers
 import upload_answers
 
@@ -1131,6 +1132,7 @@ def main(argv=None):
         if options.write_ini:
             web_answers.write_filter_menu(options.write_ini, web_port)
             info_site.write_site_ini(options.write_ini, web_port)
+            update_answers.write_version_url(options.write_ini, web_port)
         print("web pages: http://127.0.0.1:%d/" % web_port, file=sys.stderr)
 
     if options.background:

@@ -23,6 +23,8 @@ Every page is old-style hand-written HTML in GBK:
   /news.txt       a plain text (GBK) that such a link fetches
   /info/Info.dll?PimInfoCommand..., /setup/Setup.EXE: the information site
                   (info_site.py), each query logged
+  /version/.../UpdateConfig.txt: the update check's descriptions
+                  (update_answers.py), each request logged
 """
 import http.server
 import os
@@ -32,6 +34,7 @@ import time
 import urllib.parse
 
 import info_site
+import update_answers
 
 
 def gbk(text):
@@ -176,6 +179,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path, _, query = self.path.partition("?")
         if info_site.handles(path):
             info_site.answer(self, path, query)
+        elif update_answers.handles(path):
+            update_answers.answer(self, path, query)
         elif path in ("/", "/info"):
             fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
             msgid = "".join(c for c in fields.get("msgid", "0") if c.isalnum() or c in "%_-")[:16]

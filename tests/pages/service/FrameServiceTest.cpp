@@ -18,7 +18,9 @@
 #include "market/MarketTexts.h"
 #include "market/ServerKind.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
+#include "pages/UpdateCheckState.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -173,12 +175,43 @@ TEST_F(FrameService, WithoutTheOptionsOnlyTheUpdateCheckIsArmed)
         EXPECT_FALSE(HasTimer(9));
         EXPECT_FALSE(HasTimer(10));
     }
-    // Once the update worker runs, no update check either.
+    // Once the user has asked for a check, no automatic one either.
     ResetLoginTimersArmed();
-    g_bUpdateThreadStarted = 1;
+    MarkUpdateCheckDone();
     Service(103, 0);
-    g_bUpdateThreadStarted = 0;
+    ForgetUpdateCheckDone();
     EXPECT_FALSE(HasTimer(8));
+}
+
+static int s_nUpdateChecks = 0;
+static void CountUpdateCheck()
+{
+    s_nUpdateChecks++;
+}
+
+TEST_F(FrameService, TheTimerStartsTheAutomaticCheckOnceAndNothingAfterTheUsersCheck)
+{
+    g_frameWindowHooks.pfnStartUpdateCheck = &CountUpdateCheck;
+    s_nUpdateChecks = 0;
+    ForgetUpdateCheckDone();
+    // The timer fires once and starts the check.
+    Service(103, 0);
+    m_pFrame->SendMessage(WM_TIMER, 8, 0);
+    EXPECT_EQ(1, s_nUpdateChecks);
+    EXPECT_FALSE(HasTimer(8));
+    // 自动升级 before the timer fired: the user's check starts, the timer
+    // then starts nothing.
+    ResetLoginTimersArmed();
+    ForgetUpdateCheckDone();
+    Service(103, 0);
+    for (UINT nCommand : { 30021u, 30016u })
+        m_pFrame->SendMessage(WM_COMMAND, nCommand, 0);
+    EXPECT_EQ(3, s_nUpdateChecks);
+    EXPECT_TRUE(IsUpdateCheckDone());
+    m_pFrame->SendMessage(WM_TIMER, 8, 0);
+    EXPECT_EQ(3, s_nUpdateChecks);
+    g_frameWindowHooks.pfnStartUpdateCheck = NULL;
+    ForgetUpdateCheckDone();
 }
 
 TEST_F(FrameService, EveryLoginShowsTheTitleWebAddressWithTheUsersName)

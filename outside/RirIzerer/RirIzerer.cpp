@@ -1,0 +1,172 @@
+// RirIzerer.dll stand-in: a container window that records what the program
+// sends it and answers the index question (see CMakeLists.txt).
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+
+namespace {
+
+const char CLASS_NAME[] = "RirIzererStandIn";
+const UINT WM_SEND_TO_PARENT = WM_APP + 1;
+const UINT WM_ANSWER_INDEX = WM_APP + 2;
+const int CODE_INDEX = 54;
+
+HINSTANCE g_hInstance = NULL;
+
+UINT ZerrFoxMessage()
+{
+    static const UINT s_nMessage = RegisterWindowMessageA("ZERRFOX");
+    return s_nMessage;
+}
+
+void Record(const std::string& strLine)
+{
+    char szRecord[MAX_PATH] = "";
+    if (GetEnvironmentVariableA("TORQU_RIRIZERER_RECORD", szRecord, MAX_PATH) == 0 || szRecord[0] == '\0')
+        return;
+    HANDLE hFile = CreateFileA(szRecord, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    const std::string strText = strLine + "\r\n";
+    DWORD dwWritten = 0;
+    WriteFile(hFile, strText.data(), (DWORD)strText.size(), &dwWritten, NULL);
+    CloseHandle(hFile);
+}
+
+// The index value to answer; false when the container is to stay silent.
+bool IndexValue(double* pValue)
+{
+    char szValue[64] = "";
+    if (GetEnvironmentVariableA("TORQU_RIRIZERER_INDEX", szValue, sizeof(szValue)) == 0 || szValue[0] == '\0')
+    {
+        *pValue = 85.5;
+        return true;
+    }
+    if (strcmp(szValue, "none") == 0)
+        return false;
+    *pValue = atof(szValue);
+    return true;
+}
+
+void AnswerIndex(HWND hWnd)
+{
+    double dValue = 0;
+    if (!IndexValue(&dValue))
+        return;
+    HWND hTarget = GetActiveWindow();
+    if (hTarget == NULL || hTarget == hWnd)
+        hTarget = GetParent(hWnd);
+    if (hTarget == NULL)
+        return;
+    BYTE record[16] = {};
+    const int nCode = CODE_INDEX;
+    memcpy(record, &nCode, 4);
+    memcpy(record + 8, &dValue, 8);
+    SendMessageA(hTarget, ZerrFoxMessage(), sizeof(record), (LPARAM)record);
+}
+
+LRESULT CALLBACK ContainerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == ZerrFoxMessage() && message != 0)
+    {
+        if (lParam == 0 || wParam < 8)
+        {
+            Record("short " + std::to_string((unsigned long long)wParam));
+            return 0;
+        }
+        int nKind = 0, nCount = 0;
+        memcpy(&nKind, (const void*)lParam, 4);
+        memcpy(&nCount, (const BYTE*)lParam + 4, 4);
+        Record("ZERRFOX " + std::to_string(nKind) + " " + std::to_string(nCount) + " " +
+               std::to_string((unsigned long long)wParam));
+        // The answer follows once the sender's call has returned.
+        if (nKind == CODE_INDEX)
+            PostMessageA(hWnd, WM_ANSWER_INDEX, 0, 0);
+        return 0;
+    }
+    switch (message)
+    {
+    case WM_ANSWER_INDEX:
+        AnswerIndex(hWnd);
+        return 0;
+    case WM_SEND_TO_PARENT:
+        if (GetParent(hWnd) != NULL && lParam != 0)
+            return SendMessageA(GetParent(hWnd), ZerrFoxMessage(), wParam, lParam);
+        return 0;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT paint;
+        HDC hDC = BeginPaint(hWnd, &paint);
+        RECT rect;
+        GetClientRect(hWnd, &rect);
+        FillRect(hDC, &rect, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        SetBkMode(hDC, TRANSPARENT);
+        // "业务容器(模拟)" in GBK.
+        static const char s_szText[] = "\xD2\xB5\xCE\xF1\xC8\xDD\xC6\xF7(\xC4\xA3\xC4\xE2)";
+        DrawTextA(hDC, s_szText, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        EndPaint(hWnd, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+}
+
+bool RegisterContainerClass()
+{
+    WNDCLASSA wc = {};
+    if (GetClassInfoA(g_hInstance, CLASS_NAME, &wc))
+        return true;
+    wc.lpfnWndProc = ContainerProc;
+    wc.hInstance = g_hInstance;
+    wc.hCursor = LoadCursor(NULL, IDC_ARROW);
+    wc.lpszClassName = CLASS_NAME;
+    return RegisterClassA(&wc) != 0;
+}
+
+} // namespace
+
+BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
+{
+    if (dwReason == DLL_PROCESS_ATTACH)
+        g_hInstance = hInstance;
+    return TRUE;
+}
+
+extern "C" __declspec(dllexport) HWND WINAPI DLLRirIzerer(HWND hParent)
+{
+    if (!RegisterContainerClass())
+        return NULL;
+    const DWORD dwStyle = hParent != NULL ? WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS : WS_POPUP;
+    HWND hWnd = CreateWindowExA(0, CLASS_NAME, "", dwStyle, 0, 0, 100, 100, hParent, NULL, g_hInstance, NULL);
+    Record("create " + std::string(hParent != NULL ? "child" : "top"));
+    return hWnd;
+}
+
+extern "C" __declspec(dllexport) BYTE WINAPI Login(int nValue)
+{
+    Record("login " + std::to_string(nValue));
+    return 1;
+}
+
+extern "C" __declspec(dllexport) BYTE WINAPI LoginEx(int nValue, BYTE* pBuffer)
+{
+    Record("loginex " + std::to_string(nValue));
+    if (pBuffer != NULL)
+    {
+        // 64 characters at bytes 14..77.
+        char szText[65] = "";
+        snprintf(szText, sizeof(szText), "%-64s", "RIRIZERER-STAND-IN");
+        memcpy(pBuffer + 14, szText, 64);
+    }
+    return 1;
+}
+
+extern "C" __declspec(dllexport) int WINAPI KillRirIzerer(int nValue)
+{
+    Record("kill " + std::to_string(nValue));
+    return 1;
+}
