@@ -2,6 +2,7 @@
 #include "app/ChildFrame.h"
 #include "app/ActivePageTitle.h"
 #include "app/MainFrame.h"
+#include "app/MainStatusBar.h"
 #include "app/MainWindowInfo.h"
 #include "base/GdiHelpers.h"
 #include "chart/objects/ChartMemDC.h"
@@ -10,6 +11,9 @@
 #include "pages/PageFrames.h"
 #include "pages/PagePlacement.h"
 #include "pages/PageViewClasses.h"
+#include "pages/WatchedStockRequests.h"
+#include "info/ticker/NewsTickers.h"
+#include "info/ticker/NewsTickerWnd.h"
 #include "toolbars/DockBarCache.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CKqChildFrame)
@@ -193,10 +197,34 @@ void CChildFrame::UpdateMainFrameBars()
     pFrame->ApplyPageToolBar(m_pageDefine.toolbarId != 0 ? (UINT)m_pageDefine.toolbarId : (UINT)m_nDefaultToolbarId, 0);
 }
 
+namespace {
+
+// The program's one news ticker, in the status bar, shown or hidden as the
+// profile says ("滚动条是否显示": 0 hidden, 5 shown, missing: as made).
+void CreateProgramNewsTicker()
+{
+    if (g_pNewsTickerWnd != NULL || g_pMainStatusBar == NULL || g_pMainStatusBar->m_hWnd == NULL)
+        return;
+    CNewsTickerWnd* pTicker = CreateNewsTicker(g_pMainStatusBar, AfxGetMainWnd(), NULL);
+    if (pTicker == NULL)
+        return;
+    g_pNewsTickerWnd = pTicker;
+    CWinApp* pApp = AfxGetApp();
+    const int nShown = pApp != NULL ? (int)pApp->GetProfileInt("system", "滚动条是否显示", -1) : -1;
+    if (nShown == 0)
+        pTicker->ShowWindow(SW_HIDE);
+    else if (nShown == 5)
+        pTicker->ShowWindow(SW_SHOW);
+    g_pMainStatusBar->RecalcLayout();
+}
+
+} // namespace
+
 void CChildFrame::InitProgramDataOnce()
 {
     CKqChildFrame::InitProgramDataOnce();
     CreatePrintObjects();
+    CreateProgramNewsTicker();
 }
 
 int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

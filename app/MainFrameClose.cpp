@@ -10,6 +10,8 @@
 #include "base/PublicData.h"
 #include "base/SysOptionItem.h"
 #include "pages/KqChildFrame.h"
+#include "pages/WatchedStockRequests.h"
+#include "info/ticker/NewsTickers.h"
 #include "pages/KqControlApp.h"
 #include "pages/PageFrames.h"
 #include "pages/TabManagerWnd.h"
@@ -71,6 +73,12 @@ void CMainFrame::OnClose()
     CloseTabBar();
     ProgramClosingFlag = 1;
     SaveBarState();
+    // The ticker keeps its settings (the process may end below).
+    if (g_pNewsTickerWnd != NULL)
+    {
+        g_pNewsTickerWnd = NULL;
+        DestroyNewsTickers(NULL);
+    }
     ForceExit(::GetCurrentProcessId());
     // Only when the process could not be ended: the orderly teardown.
     ShowWindow(SW_HIDE);

@@ -227,8 +227,9 @@ int CKqChildFrame::BuildStartupRequests(int nIndex, int nInitKind, CPtrArray& pa
                 if (GetIniString("SHOWVALUE", keys[i], "", strNegative).IsEmpty())
                     AddFileRequest(packets, lengths, keys[i] + ".ini", nIndex, nInitKind);
         }
-        // The stocks the news ticker watches, while it exists.
-        if (g_pNewsTickerWnd != NULL && ::IsWindow(g_pNewsTickerWnd->GetSafeHwnd()))
+        // The stocks the news ticker watches, when it names any: empty
+        // subscriptions would replace the server's other pushes.
+        if (NewsTickerWatchesStocks())
             BuildWatchedStockRequests(packets, lengths);
     }
     // The archives of the settings server: system blocks, ex-rights,

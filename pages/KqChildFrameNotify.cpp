@@ -6,6 +6,8 @@
 #include "pages/KqChildFrameNotify.h"
 #include "pages/AlarmWindowHooks.h"
 #include "pages/KeyboardWizard.h"
+#include "pages/WatchedStockRequests.h"
+#include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
@@ -264,6 +266,16 @@ BOOL CKqChildFrame::OnFrameNotifyCode(WPARAM wParam, LPARAM lParam, LRESULT& lRe
                     ResolveBlockMemberFacts(pMember, FindStockByKeyOrCurrent(&pMember->key, FALSE),
                                             FindFinanceData(&pMember->key), GetPriceUnit(&pMember->key));
             lResult = 1;
+        }
+        return TRUE;
+    case TICKER_BLOCK_QUERY_CODE:
+        // The news ticker's block: the stocks of its file that the tables know.
+        if (lParam != 0)
+        {
+            TickerBlockQuery* pQuery = (TickerBlockQuery*)lParam;
+            CPublicData* pData = GetDisplaySettings();
+            if (pData != NULL && !pQuery->strName.IsEmpty())
+                lResult = pData->ReadBlockFile(&pQuery->stocks, pQuery->strName, false, NULL, NULL, NULL);
         }
         return TRUE;
     case NOTE_STOCK_BY_KEY:

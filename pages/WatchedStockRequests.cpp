@@ -46,6 +46,15 @@ CPtrArray& AHCompareStockList()
     return *s_pList;
 }
 
+bool NewsTickerWatchesStocks()
+{
+    if (!IsLiveWindow(g_pNewsTickerWnd))
+        return false;
+    CWordArray keys;
+    AskWindow(g_pNewsTickerWnd, keys);
+    return keys.GetSize() >= 4;
+}
+
 int BuildWatchedStockRequests(CPtrArray& packets, CDWordArray& lengths)
 {
     CPtrArray stocks;

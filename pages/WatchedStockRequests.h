@@ -22,12 +22,23 @@ extern IndexStripStocksFn g_pfnIndexStripStocks;
 // bytes. Null: no status bar.
 typedef void (*IndexStripAnswerFn)(const BYTE* pAnswer, long lLength);
 extern IndexStripAnswerFn g_pfnIndexStripAnswer;
+// The block whose stocks the news ticker shows: asked with "Compile Data"
+// 80 (TICKER_BLOCK_QUERY_CODE), the page frame fills the stock array with
+// the stocks of the block of that name.
+struct TickerBlockQuery
+{
+    CString strName;
+    CPtrArray stocks;   // StockEntry*, not owned
+};
+// Whether the news ticker exists and names any stock to watch.
+bool NewsTickerWatchesStocks();
 // The A/H comparison list (StockEntry*), filled while that dialog is open.
 CPtrArray& AHCompareStockList();
 
 enum
 {
     WATCHED_STOCKS_CODE = 7,
+    TICKER_BLOCK_QUERY_CODE = 80,
     WATCHED_REALTIME_TYPE = 0x0A03,
     WATCHED_QUOTE_TYPE = 0x0201,
     INDEX_STRIP_TYPE = 0x0A02,

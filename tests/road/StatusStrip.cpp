@@ -112,7 +112,18 @@ bool StatusStrip::ShowsIndex(const std::string& strType, const std::string& strC
 {
     const road::Picture strip = Picture();
     std::map<std::string, long> q = ModelQuote(m_road.Server(), strType, strCode);
-    const RECT area = {0, 0, strip.nWidth, strip.nHeight};
+    RECT area = {0, 0, strip.nWidth, strip.nHeight};
+    // The news ticker scrolls in the strip's free part, on a background of
+    // its own: the index strip is what lies left of it.
+    HWND hTicker = FindWindowExA(m_hStatus, NULL, "KqNewsTicker", NULL);
+    if (hTicker != NULL && IsWindowVisible(hTicker))
+    {
+        RECT rcTicker = {};
+        GetWindowRect(hTicker, &rcTicker);
+        MapWindowPoints(NULL, m_hStatus, (POINT*)&rcTicker, 2);
+        if (rcTicker.left > 0 && rcTicker.left < area.right)
+            area.right = rcTicker.left;
+    }
     std::vector<std::string> words;
     std::string strRead;
     for (const TextLine& line : m_reader.ReadLines(strip, area))
