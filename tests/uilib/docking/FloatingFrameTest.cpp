@@ -140,6 +140,40 @@ TEST_F(FloatingTest, ResizeIsCutToTheWorkAreaAndAKeyEndsIt)
     EXPECT_LE(WindowRect(pMini).Width(), rcWork.Width());
 }
 
+// Another application coming to the front ends a resize at the size it has.
+TEST_F(FloatingTest, AnotherApplicationInFrontEndsAResize)
+{
+    CUxMiniDockFrameWnd* pMini = FloatB(300, 300);
+    ASSERT_NE(pMini, nullptr);
+    const CRect rc = WindowRect(pMini);
+    const CPoint ptRight(rc.right - 1, rc.CenterPoint().y);
+    ASSERT_EQ(pMini->HitTestFrame(ptRight), (UINT)HTRIGHT);
+    const CPoint ptOut(ptRight.x + 80, ptRight.y);
+    CRect rcAtSwitch;
+    DockInput::Driver d;
+    d.steps = {
+        [&](DockInput::Driver& d) {
+            DockInput::Mouse(0, ptRight);
+            DockInput::Mouse(MOUSEEVENTF_LEFTDOWN, ptRight);
+            d.Wait([&] { return pMini->IsResizing() && DockInput::CaptureOnThreadOf(pMini->m_hWnd) == pMini->m_hWnd; },
+                "the resize to start");
+            DockInput::Mouse(0, ptOut);
+            d.Wait([&] { return WindowRect(pMini).right == ptOut.x; }, "the right edge to follow");
+            rcAtSwitch = WindowRect(pMini);
+            // A window of the driver's thread takes the front (it goes with
+            // the thread).
+            HWND hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 30, 30,
+                NULL, NULL, NULL, NULL);
+            ::SetForegroundWindow(hOther);
+            d.Wait([&] { return !pMini->IsResizing(); }, "the switch to end the resize");
+            DockInput::Mouse(0, CPoint(ptOut.x + 60, ptOut.y));
+            DockInput::Mouse(MOUSEEVENTF_LEFTUP, CPoint(ptOut.x + 60, ptOut.y));
+        },
+    };
+    ASSERT_TRUE(DockInput::Run(d));
+    EXPECT_EQ(WindowRect(pMini), rcAtSwitch) << "the resize ended at the last size";
+}
+
 // The border codes of a floating frame: the corner zones along the top and
 // bottom are a caption's height at the left and a frame's width at the
 // right; a toolbar has no corners, and in palette mode every border moves it.
