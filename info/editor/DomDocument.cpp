@@ -111,6 +111,11 @@ void CDomDocument::GetHtml(CString& strHtml) const
     strHtml = EntityStringToAnsi(EncodeEntities(CHtmlWriter::OuterHtml(GetHtmlElement())));
 }
 
+void CDomDocument::GetSnapshot(CString& strHtml) const
+{
+    strHtml = WideToAnsi(CHtmlWriter::OuterHtml(GetHtmlElement()));
+}
+
 bool CDomDocument::IsBlankHtml(const std::wstring& strHtml)
 {
     for (wchar_t c : strHtml)

@@ -32,6 +32,11 @@ public:
     // The document's HTML element written out, in the ANSI code page.
     void GetHtml(CString& strHtml) const;
     CHtmlNode* GetHtmlElement() const;
+    // The document as the editor keeps it for undo: text that SetHtml
+    // loads as this same tree. Unlike GetHtml it leaves the texts of STYLE
+    // elements in the entity form they are held in, and so skips the
+    // entity round trip (a keystroke that starts a run of typing takes one).
+    void GetSnapshot(CString& strHtml) const;
     // The document's address: "about:blank" for a document loaded from a
     // text, else the address it was read from.
     CString GetUrl() const { return m_strUrl; }

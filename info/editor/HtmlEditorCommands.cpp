@@ -128,7 +128,7 @@ void CHtmlEditor::UpdateSelection()
 void CHtmlEditor::BeginChange()
 {
     CString strHtml;
-    m_document.GetHtml(strHtml);
+    m_document.GetSnapshot(strHtml);
     m_undo.push_back(strHtml);
     if (m_undo.size() > 100)
         m_undo.erase(m_undo.begin());
@@ -150,7 +150,7 @@ BOOL CHtmlEditor::Undo()
     if (m_undo.empty())
         return TRUE;
     CString strNow;
-    m_document.GetHtml(strNow);
+    m_document.GetSnapshot(strNow);
     m_redo.push_back(strNow);
     m_document.SetHtml(m_undo.back());
     m_undo.pop_back();
@@ -164,7 +164,7 @@ BOOL CHtmlEditor::Redo()
     if (m_redo.empty())
         return TRUE;
     CString strNow;
-    m_document.GetHtml(strNow);
+    m_document.GetSnapshot(strNow);
     m_undo.push_back(strNow);
     m_document.SetHtml(m_redo.back());
     m_redo.pop_back();

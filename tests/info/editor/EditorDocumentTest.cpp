@@ -228,3 +228,21 @@ TEST(EditorDocumentTest, WrittenDocumentLoadsAgainAsItWas)
     EXPECT_EQ(-1, strFirst.Find("<HEAD>"));
     EXPECT_NE(-1, strFirst.Find("</P><STYLE>"));
 }
+
+TEST(EditorDocumentTest, UndoSnapshotLoadsAsTheSameDocument)
+{
+    // The style sheet's 宋体 and the body's Chinese, a table and entities:
+    // the snapshot kept for undo loads as the document it was taken of.
+    CDomDocument doc;
+    doc.SetHtml("<html><head><style>p { font-family: \xCB\xCE\xCC\xE5 }</style></head>"
+                "<body><p>\xD6\xD0 a&amp;b &lt;c&gt;&nbsp;\"q\"</p>"
+                "<table><tr><td title=\"\xD6\xD0 &quot;x&quot;\"><p>\xCE\xC4</p></td></tr></table></body></html>");
+    doc.ApplyDocumentLook();
+    CString strWritten, strSnapshot, strAgain;
+    doc.GetHtml(strWritten);
+    ASSERT_NE(-1, strWritten.Find("\xCB\xCE\xCC\xE5"));
+    doc.GetSnapshot(strSnapshot);
+    doc.SetHtml(strSnapshot);
+    doc.GetHtml(strAgain);
+    EXPECT_STREQ((LPCSTR)strWritten, (LPCSTR)strAgain);
+}
