@@ -444,6 +444,16 @@ namespace {
 const char* s_pszInterval = "";
 bool s_bAnswered = false;
 
+// A quit message left in this thread's queue by an earlier test would end
+// the dialog's modal loop at once: taken out first.
+void TakeStrayQuit()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+}
+
 void CALLBACK AnswerIndexStripDialog(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND hDlg = ::FindWindowA(NULL, "指数条设置");
@@ -474,6 +484,7 @@ TEST_F(StatusWindow, RightClickOnTheStripOpensItsSettingsAndOkRestartsTheRotatio
         s_pszInterval = c.pszInterval;
         s_bAnswered = false;
         g_pIndexStripSettings->currentRow = 2;
+        TakeStrayQuit();
         const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, AnswerIndexStripDialog);
         m_pStatus->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
         ::KillTimer(NULL, nTimer);
@@ -703,6 +714,7 @@ TEST(MainStatusBar, TheMainFrameMakesTheStatusBarAtTheBottom)
             g_pIndexStripSettings->LoadSave(IndexStripSettings::GetFilePath(), FALSE);
             s_pszInterval = "7";
             s_bAnswered = false;
+            TakeStrayQuit();
             const UINT_PTR nTimer = ::SetTimer(NULL, 0, 30, AnswerIndexStripDialog);
             pIndexFrame->SendMessage(WM_COMMAND, 29992, 0);
             ::KillTimer(NULL, nTimer);
