@@ -118,8 +118,11 @@ BOOL CMemoInfoDataBrowseDlg::OnInitDialog()
     for (CWnd* pEditor : {(CWnd*)m_pContent, (CWnd*)m_pTitle})
         if (pEditor != NULL && pFont != NULL)
             pEditor->SetFont(pFont);
-    if (CWnd* pPlace = GetDlgItem(IDC_MEMO_TITLE_PLACE))
-        pPlace->ShowWindow(SW_HIDE);
+    // The editors take the places of the title edit and of the content's
+    // static, which would otherwise paint over the content editor.
+    for (int nPlace : {IDC_MEMO_TITLE_PLACE, IDC_MEMO_CONTENT_PLACE})
+        if (CWnd* pPlace = GetDlgItem(nPlace))
+            pPlace->ShowWindow(SW_HIDE);
     // The title editor comes after the code box and the date in the tab
     // order, the content editor after it.
     if (m_pTitle != NULL)

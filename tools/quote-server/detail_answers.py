@@ -15,6 +15,21 @@ Answered request (28 bytes: head, int16 1 at 16, the key again at 20):
 The Hong Kong tick push of a table is the side panel's: its 28-byte 0x0A06
 registration (key at 20) joins the pushed securities and SIDEPUSH sends
 0x0A06 blocks of their ticks (volumes per trade).
+
+The interval statistics ask with the 36-byte form (the key again at 20, an
+int16 -1, an int16 0 and an int32 0 after it) and get the same answer. For a
+security named with TICKDAY they get a synthetic day instead, built on the
+security's previous close p (hands of 100 shares, cumulative volumes, the
+reference price at 12): minute 0 at p, 100 hands, bought (reference p);
+minute 120 (11:30) at p, 200 more hands, bought; minute 121 (11:31) at
+p + 10, 499 more hands, bought (reference p + 10); minute 122 (13:01) at
+p - 10, 500 more hands, sold (reference p). With a threshold of 500 hands
+only the last is a big order.
+
+Control commands:
+TICKDAY mtype(hex) code      -> OK: the statistics of that security get the synthetic day
+TICKDAY off                  -> OK: none does any more
+TICKOVERCLAIM n              -> OK: the next n 0x0601 answers claim one tick more than they carry
 """
 
 import struct
@@ -25,6 +40,9 @@ import trend_answers
 from quote_records import key_of
 
 DETAIL_TYPES = (0x0601,)
+STATISTICS_REQUEST_SIZE = 36
+HAND = 100
+CONTROL_COMMANDS = ("TICKDAY", "TICKOVERCLAIM")
 
 
 def open_interest(ticks):
@@ -61,8 +79,41 @@ def answer(server, packet):
     if ptype not in DETAIL_TYPES:
         return None
     model = server.model
-    security = model.security(key_of(packet[8:16]))
+    key = key_of(packet[8:16])
+    security = model.security(key)
     with model.lock:
-        ticks = model.ticks(security)
-        return [trend_answers.head(packet, ptype, 0)[:16] + struct.pack("<i", len(ticks)) +
-                detail_ticks(security, ticks)]
+        if len(packet) == STATISTICS_REQUEST_SIZE and key in getattr(server, "tick_days", set()):
+            body, count = synthetic_day(security), 4
+        else:
+            ticks = model.ticks(security)
+            body, count = detail_ticks(security, ticks), len(ticks)
+        claimed = count
+        if getattr(server, "tick_overclaims", 0) > 0:
+            server.tick_overclaims -= 1
+            claimed = count + 1
+        return [trend_answers.head(packet, ptype, 0)[:16] + struct.pack("<i", claimed) + body]
+
+
+def synthetic_day(security):
+    """The statistics' day of four ticks on the previous close (see above)."""
+    p = security.prev_close
+    rows = ((0, p, 100, p), (120, p, 300, p), (121, p + 10, 799, p + 10), (122, p - 10, 1299, p))
+    out = b""
+    for k, (minute, price, hands, reference) in enumerate(rows):
+        out += struct.pack("<hBBiIiii", minute, 0, 0, price, hands * HAND, reference, price + 10, k + 1)
+    return out
+
+
+def control(server, command, raw, send):
+    words = raw.rstrip(b"\r\n").decode("ascii", "replace").split(" ")
+    with server.model.lock:
+        if command == "TICKDAY":
+            days = getattr(server, "tick_days", set())
+            if words[1].lower() == "off":
+                days = set()
+            else:
+                days.add((int(words[1], 16), words[2].upper()))
+            server.tick_days = days
+        else:
+            server.tick_overclaims = int(words[1])
+    send("OK\n")

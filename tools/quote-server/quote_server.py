@@ -129,6 +129,8 @@ REGISTERED site           -> REGISTERED n m: registration set of the site's late
 PUSH site [byte2] [delta] push 0x0A01 records of the registered securities at the clock
                           to the site's links (with a delta the registered shares first
                           trade delta price units away); -> OK links
+REALTIMEODD n             the next n 0x0201 answers to requests of serial 103 end with an
+                          entry of market type 0x7001 (no known quote layout), counted; -> OK
 STOP                      end the server
 """
 CONTROL_HELP += file_answers.CONTROL_HELP
@@ -215,9 +217,14 @@ def realtime_body_size(mtype):
 key_of = quote_records.key_of
 
 
-def realtime_answer(request, model):
+ODD_ENTRY_SERIAL = 103                                  # the profit-and-loss calculator's requests
+ODD_ENTRY_KEY = struct.pack("<H6s", 0x7001, b"ODD001")   # a market type without a quote layout
+
+
+def realtime_answer(request, model, odd=False):
     """0x0201: an entry for every requested security the market lists, at the clock, in the
-    local service's layout."""
+    local service's layout; with odd, one more entry after them whose market type has no
+    known size (its key and a zero entry head, no body), counted with them."""
     (count,) = struct.unpack_from("<h", request, 16)
     count = min(count, (len(request) - 20) // 8)   # only the keys the request carries
     if count < 1:
@@ -231,6 +238,9 @@ def realtime_answer(request, model):
             security = model.security(key_of(raw), make=False)
             if security is not None:
                 entries += quote_records.entry(raw, model.quote(security))
+    if odd:
+        entries += ODD_ENTRY_KEY + b"\0" * 24
+        count += 1
     length = max(20 + REALTIME_SLOT * (count + 1), 20 + len(entries))
     answer = request[:16] + struct.pack("<hh", count, 0) + entries
     return answer + b"\0" * (length - len(answer))
@@ -751,7 +761,10 @@ class QuoteServer:
         if strip is not None:
             return strip
         if ptype == PACKET_REALTIME:
-            answer = realtime_answer(packet, self.model)
+            odd = packet[2] == ODD_ENTRY_SERIAL and getattr(self, "realtime_odd", 0) > 0
+            answer = realtime_answer(packet, self.model, odd)
+            if answer and odd:
+                self.realtime_odd -= 1
             return [answer] if answer else []
         if ptype == PACKET_COMPOSITE:
             self.note_composite(packet)
@@ -893,6 +906,10 @@ class QuoteServer:
                 elif command == "REGISTERED":
                     state = self.latest_state(args[0])
                     send("REGISTERED %d %d\n" % ((len(state["reg"]), len(state["fut"])) if state else (0, 0)))
+                elif command == "REALTIMEODD":
+                    with self.lock:
+                        self.realtime_odd = int(args[0])
+                    send("OK\n")
                 elif command == "PUSH":
                     count = self.push(args[0], int(args[1], 0) if len(args) > 1 else 0,
                                       int(args[2]) if len(args) > 2 else 0)
@@ -937,6 +954,8 @@ class QuoteServer:
                     model_control.control(self, command, raw, send)
                 elif command in strip_answers.CONTROL_COMMANDS:
                     strip_answers.control(self, command, raw, send)
+                elif command in detail_answers.CONTROL_COMMANDS:
+                    detail_answers.control(self, command, raw, send)
                 elif command in hostile_answers.CONTROL_COMMANDS:
                     hostile_answers.control(self, command, raw, send)
                 elif command == "WEBPORT":

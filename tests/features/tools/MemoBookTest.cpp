@@ -11,6 +11,7 @@
 #include "support/RealClick.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include <gtest/gtest.h>
 #include <process.h>
 #include <string>
@@ -275,6 +276,9 @@ TEST_F(MemoBookTest, An700ByteIndexShowsTwoNotes)
     // The edit that the title editor covers is hidden, the editors sit in
     // its place and the static's.
     EXPECT_FALSE(::IsWindowVisible(Item(IDC_MEMO_TITLE_PLACE)));
+    // Nor does the content's static paint over the content editor.
+    EXPECT_FALSE(::IsWindowVisible(Item(IDC_MEMO_CONTENT_PLACE)));
+    EXPECT_TRUE(::IsWindowVisible(Item(IDC_MEMO_CONTENT)));
     RECT rcPlace, rcEditor;
     ::GetWindowRect(Item(IDC_MEMO_CONTENT_PLACE), &rcPlace);
     ::GetWindowRect(Item(IDC_MEMO_CONTENT), &rcEditor);
@@ -283,6 +287,11 @@ TEST_F(MemoBookTest, An700ByteIndexShowsTwoNotes)
         EXPECT_TRUE(::GetWindowLongA(Item(nId), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << nId;
     EXPECT_TRUE(::GetWindowLongA(Item(IDC_MEMO_CONTENT), GWL_STYLE) & ES_MULTILINE);
     EXPECT_FALSE(::GetWindowLongA(Item(IDC_MEMO_TITLE), GWL_STYLE) & ES_MULTILINE);
+    // A picture of the book beside the test program, for a person to look at.
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(NULL, szPath, MAX_PATH);
+    const std::string strPath = szPath;
+    SaveWindowPicture(m_pBook->GetSafeHwnd(), strPath.substr(0, strPath.rfind('\\') + 1) + "tools104-memo.png");
 }
 
 TEST_F(MemoBookTest, AnEmptyContentIsSavedAsThePromptText)
