@@ -136,7 +136,7 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) HWND WINAPI DLLRirIzerer(HWND hParent)
+extern "C" HWND WINAPI DLLRirIzerer(HWND hParent)
 {
     if (!RegisterContainerClass())
         return NULL;
@@ -146,13 +146,13 @@ extern "C" __declspec(dllexport) HWND WINAPI DLLRirIzerer(HWND hParent)
     return hWnd;
 }
 
-extern "C" __declspec(dllexport) BYTE WINAPI Login(int nValue)
+extern "C" BYTE WINAPI Login(int nValue)
 {
     Record("login " + std::to_string(nValue));
     return 1;
 }
 
-extern "C" __declspec(dllexport) BYTE WINAPI LoginEx(int nValue, BYTE* pBuffer)
+extern "C" BYTE WINAPI LoginEx(int nValue, BYTE* pBuffer)
 {
     Record("loginex " + std::to_string(nValue));
     if (pBuffer != NULL)
@@ -165,7 +165,7 @@ extern "C" __declspec(dllexport) BYTE WINAPI LoginEx(int nValue, BYTE* pBuffer)
     return 1;
 }
 
-extern "C" __declspec(dllexport) int WINAPI KillRirIzerer(int nValue)
+extern "C" int WINAPI KillRirIzerer(int nValue)
 {
     Record("kill " + std::to_string(nValue));
     return 1;

@@ -23,7 +23,7 @@ def request(name, serial=7):
     return bytes(req)
 
 server = qs.QuoteServer([])
-for name in (b"exright.dat", b"CurFinance.fin", b"clientversion.ini", b"sysblock.ini", b"sysblock.dat", b"notice.txt"):
+for name in (b"exright.dat", b"CurFinance.fin", b"sysblock.ini", b"sysblock.dat", b"notice.txt"):
     answers = server.answer(request(name))
     a = answers[0] if answers else b""
     content = fa.synthetic_files()[name.decode().lower()]
@@ -33,6 +33,8 @@ for name in (b"exright.dat", b"CurFinance.fin", b"clientversion.ini", b"sysblock
           and a[224:224 + len(name)] == name and struct.unpack_from("<i", a, 416)[0] == len(content)
           and a[420:] == content and a[16:32] == fa.stamp_of(content))
 check("an unknown name gets no answer", server.answer(request(b"missing.ini")) == [])
+check("no clientversion.ini by default (it would start the update check)",
+      server.answer(request(b"clientversion.ini")) == [])
 check("a short request gets no answer", server.answer(request(b"notice.txt")[:100]) == [])
 
 # TREEFILE: the next file request is answered with the tree file as well, once.

@@ -86,7 +86,9 @@ def synthetic_files():
     gbk = lambda text: text.encode("gbk")
     files = {
         "notice.txt": gbk("模拟公告：这是测试服务器的示例公告。\r\n"),
-        "clientversion.ini": b"[version]\r\nclient=1.0.0\r\n",
+        # No clientversion.ini: the client takes a delivered one for a new
+        # version and runs the user's update check, which answers at every
+        # start; a test that wants it serves it from a folder (load_files).
         # The system block package: categories as sections, "name=start,count"
         # into the 12-byte entries {stock key, 4 unused bytes} of the .dat; the
         # synthetic market's server makes it from its model (block_answers.py).
