@@ -16,7 +16,8 @@ enum
     TEXT_BUFFER = 260,
 };
 
-const char DEFAULT_VERSION_URL[] = "http://127.0.0.1/version/lorvane/UpdateConfig.txt";
+// No address unless the settings name one: the check is off until configured.
+const char DEFAULT_VERSION_URL[] = "";
 const char VERSION_MARKER[] = "#LocVersion#";
 
 // 0: no check; 1: one runs; 2: one runs and another waits for it.

@@ -292,6 +292,11 @@ TEST_F(UpdateCheck, AnEmptyAddressOrAFailedDownloadShowsNothing)
         PointAt("");
         EXPECT_EQ("", Check(bUsers));
         EXPECT_EQ(nBefore, RequestNotes().size());
+        // No address at all: the check is off until the settings name one.
+        ::WritePrivateProfileStringA("VersionInfo", "VerURL", NULL,
+                                     (std::string(GetSysPath(SYSPATH_SETTING)) + "FilterMenu.cfg").c_str());
+        EXPECT_EQ("", Check(bUsers));
+        EXPECT_EQ(nBefore, RequestNotes().size());
         PointAt("missing");
         EXPECT_EQ("", Check(bUsers));
         // The error page is never taken for a description.
