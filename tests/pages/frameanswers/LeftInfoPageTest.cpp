@@ -127,6 +127,30 @@ TEST_F(LeftInfoPage, GroupsAndEntriesBuildThePageTheTreeAndTheTables)
     EXPECT_EQ("公告", std::string(strName));
 }
 
+TEST_F(LeftInfoPage, OneGroupHoldsItsEntriesInRowOrderAndAnEntryWithoutItsGroupIsLeftOut)
+{
+    const std::string strPage = Build(kColumns, {
+        {"1", "A", "行情组", "0", "1", "1", "", "0", "4"},
+        {"12", "A1", "快讯", "255", "1", "1", "", "0", "4"},
+        {"22", "B1", "孤项", "0", "1", "1", "", "0", "4"},
+        {"13", "A2", "评论", "x", "1", "1", "", "0", "4"},
+    });
+    const std::string strExpected =
+        "<html>[KeyId0|<h>行情组</h>|" +
+        Entry("KeyId0", "行情组", "快讯", "12", "#FF0000", "1", "0", "about:blank", "1",
+              "行情组&快讯&12&1&0&about:blank&1") +
+        Entry("KeyId0", "行情组", "评论", "13", "#000000", "1", "0", "about:blank", "1",
+              "行情组&评论&13&1&0&about:blank&1") +
+        "]\r\n</html>";
+    EXPECT_EQ(strExpected, strPage);
+    EXPECT_EQ("12\\12;12\\%s", Tree("快讯"));
+    EXPECT_EQ("13\\13;13\\%s", Tree("评论"));
+    EXPECT_EQ("?", Tree("孤项"));
+    void* p = NULL;
+    EXPECT_FALSE(GetUserServiceInfo()->m_mapServiceItems.Lookup("孤项", p));
+    EXPECT_TRUE(GetUserServiceInfo()->m_mapServiceItems.Lookup("评论", p));
+}
+
 TEST_F(LeftInfoPage, ServerTextsAreEscapedNumbersReadAndOddNamesKeptOutOfTheTree)
 {
     const std::string strPage = Build(kColumns, {
