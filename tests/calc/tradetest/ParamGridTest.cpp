@@ -1,9 +1,15 @@
 // The parameter grid of an optimisation run (ranges, combinations, the
 // ranges a formula parameter gives, its archive whole and damaged), the
 // combination's parameter text and the formula kind names.
+#include "base/Expression.h"
+#include "base/FormulaTable.h"
+#include "base/PublicData.h"
 #include "calc/tradetest/FormulaKindName.h"
+#include "calc/tradetest/FormulaRef.h"
 #include "calc/tradetest/ParamGrid.h"
 #include "calc/tradetest/TestCombination.h"
+#include "formula/ExpValue.h"
+#include "formula/NumericValue.h"
 #include "fw/Archive.h"
 #include "fw/MemFile.h"
 #include <gtest/gtest.h>
@@ -23,7 +29,8 @@ ParamRange Range(const char* pszName, double dMin, double dMax, double dStep)
     return range;
 }
 
-std::string StoreGrid(ParamGrid& grid)
+// The archive's bytes of an object stored through its Serialize.
+template <class T> std::string StoreGrid(T& grid)
 {
     CMemFile file;
     {
@@ -38,7 +45,8 @@ std::string StoreGrid(ParamGrid& grid)
     return bytes;
 }
 
-bool LoadGrid(ParamGrid& grid, std::string bytes)
+// Loads the bytes; false when the archive refused them.
+template <class T> bool LoadGrid(T& grid, std::string bytes)
 {
     CMemFile file((BYTE*)&bytes[0], (UINT)bytes.size());
     try
@@ -194,4 +202,58 @@ TEST(TestCombination, ParameterTextsAndKindNames)
     } const kKinds[] = {{1, "技术指标"}, {2, "条件选股"}, {4, "交易系统"}, {8, "五彩Ｋ线"}, {16, ""}, {0, ""}};
     for (const Kind& k : kKinds)
         EXPECT_EQ(CString(k.pszName), FormulaKindName(k.nKind)) << k.nKind;
+}
+
+TEST(FormulaRef, KindNameParameterTextAndArchive)
+{
+    FormulaRef none;
+    EXPECT_EQ(CString(""), none.GetKindName());
+    EXPECT_EQ(CString(""), none.GetParamText());
+
+    // The formula lives in the program's table, as the loading finds it.
+    CExpression* pFormula = new CExpression;
+    pFormula->SetName("TESTMA");
+    pFormula->SetKind(8);
+    CExpValue value;
+    value.SetValuePtr(pFormula);
+    CPublicData::GetFormulaTable()->RemoveAll();
+    CPublicData::GetFormulaTable()->SetAt(pFormula->GetKeyName(), &value);
+
+    FormulaRef ref;
+    ref.m_pFormula = pFormula;
+    EXPECT_EQ(CString("五彩Ｋ线"), ref.GetKindName());
+    pFormula->SetKind(16);
+    EXPECT_EQ(CString(""), ref.GetKindName());
+    pFormula->SetKind(8);
+    EXPECT_EQ(CString("("), ref.GetParamText()) << "no parameters";
+    for (double d : {5.00, 5.50, 5.10, 0.25})
+    {
+        CNumericValue* pNumber = new CNumericValue;
+        pNumber->SetValue(d);
+        pFormula->AddParameter(CString("P") + CString((char)('0' + pFormula->GetParamCount())), pNumber);
+    }
+    EXPECT_EQ(CString("(5,5.5,5.1,0.25)"), ref.GetParamText());
+
+    // Name, kind, b, a; loading finds the formula by name and kind.
+    ref.m_lA = 12;
+    ref.m_lB = 3;
+    const std::string bytes = StoreGrid(ref);
+    FormulaRef copy;
+    ASSERT_TRUE(LoadGrid(copy, bytes));
+    EXPECT_EQ(pFormula, copy.m_pFormula);
+    EXPECT_EQ(12, copy.m_lA);
+    EXPECT_EQ(3, copy.m_lB);
+    EXPECT_EQ((char)8, bytes[bytes.size() - 9]) << "the kind byte before b and a";
+    // Another kind finds nothing; a cut archive is refused.
+    std::string other = bytes;
+    other[other.size() - 9] = 1;
+    ASSERT_TRUE(LoadGrid(copy, other));
+    EXPECT_EQ(NULL, copy.m_pFormula);
+    EXPECT_FALSE(LoadGrid(copy, bytes.substr(0, bytes.size() - 2)));
+    FormulaRef empty;
+    ASSERT_TRUE(LoadGrid(copy, StoreGrid(empty)));
+    EXPECT_EQ(NULL, copy.m_pFormula);
+    EXPECT_EQ(6, copy.m_lA);
+    EXPECT_EQ(1, copy.m_lB);
+    CPublicData::GetFormulaTable()->RemoveAll();
 }
