@@ -8,6 +8,7 @@
 #include "calc/tradetest/FormulaRef.h"
 #include "calc/tradetest/ParamGrid.h"
 #include "calc/tradetest/TestCombination.h"
+#include "calc/tradetest/TestNotifier.h"
 #include "formula/ExpValue.h"
 #include "formula/NumericValue.h"
 #include "fw/Archive.h"
@@ -256,4 +257,82 @@ TEST(FormulaRef, KindNameParameterTextAndArchive)
     EXPECT_EQ(6, copy.m_lA);
     EXPECT_EQ(1, copy.m_lB);
     CPublicData::GetFormulaTable()->RemoveAll();
+}
+
+TEST(ParamGrid, FilledFromAFormulasParametersAndAppliedBack)
+{
+    CExpression formula;
+    struct Parameter
+    {
+        const char* pszName;
+        double dValue, dLow, dHigh, dStep;
+    } const kParameters[] = {{"N", 3, 1, 100, 2}, {"M", 99, 1, 100, 0}, {"P", 2, 1, 4, 0}};
+    for (const Parameter& p : kParameters)
+    {
+        CNumericValue* pNumber = new CNumericValue;
+        pNumber->SetValue(p.dValue);
+        pNumber->SetLowerBound(p.dLow);
+        pNumber->SetUpperBound(p.dHigh);
+        pNumber->SetFourth(p.dStep);
+        formula.AddParameter(p.pszName, pNumber);
+    }
+    struct Want
+    {
+        double dMin, dMax, dStep;
+    };
+    const Want kVaried[] = {{1, 8, 1}, {94, 100, 1}, {1, 4, 3}};
+    const Want kHeld[] = {{1, 100, 2}, {1, 100, 99}, {1, 4, 3}};
+    for (bool bVary : {true, false})
+    {
+        ParamGrid grid;
+        ASSERT_EQ(1, grid.FillFromFormula(&formula, bVary));
+        ASSERT_EQ(3, grid.m_lCount);
+        EXPECT_EQ(bVary ? 3 : 0, grid.FlaggedCount());
+        for (int i = 0; i < 3; i++)
+        {
+            const Want& w = (bVary ? kVaried : kHeld)[i];
+            EXPECT_STREQ(kParameters[i].pszName, grid.m_pRanges[i].szName);
+            EXPECT_DOUBLE_EQ(w.dMin, grid.m_pRanges[i].dMin) << i << bVary;
+            EXPECT_DOUBLE_EQ(w.dMax, grid.m_pRanges[i].dMax) << i << bVary;
+            EXPECT_DOUBLE_EQ(w.dStep, grid.m_pRanges[i].dStep) << i << bVary;
+        }
+        // A null formula empties it.
+        EXPECT_EQ(1, grid.FillFromFormula(NULL, bVary));
+        EXPECT_EQ(0, grid.m_lCount);
+    }
+    ParamGrid none;
+    CExpression bare;
+    ASSERT_EQ(1, none.FillFromFormula(&bare, true));
+    EXPECT_EQ(0, none.m_lCount);
+    EXPECT_EQ(0, none.CombinationCount());
+
+    // ApplyTo writes the range back into a parameter.
+    CNumericValue parameter;
+    parameter.SetValue(5);
+    Range("N", 2, 9, 0.5).ApplyTo(&parameter);
+    EXPECT_DOUBLE_EQ(2, parameter.GetLowerBound());
+    EXPECT_DOUBLE_EQ(9, parameter.GetUpperBound());
+    EXPECT_DOUBLE_EQ(0.5, parameter.GetFourth());
+    EXPECT_DOUBLE_EQ(5, parameter.GetValue(NULL));
+    Range("N", 2, 9, 0.5).ApplyTo(NULL);
+}
+
+TEST(TestNotifier, SendsOnlyWhileEnabledAndTheWindowExists)
+{
+    TestNotifier notifier;
+    EXPECT_FALSE(notifier.IsReady());
+    EXPECT_EQ(1, notifier.Send(0, 0)) << "no window";
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_TRUE(hWnd != NULL);
+    notifier.m_hWnd = hWnd;
+    notifier.m_nMessage = WM_GETTEXTLENGTH;
+    ::SetWindowTextA(hWnd, "abc");
+    EXPECT_TRUE(notifier.IsReady());
+    EXPECT_EQ(3, notifier.Send(0, 0)) << "the window's answer";
+    notifier.m_bEnabled = FALSE;
+    EXPECT_EQ(1, notifier.Send(0, 0));
+    notifier.m_bEnabled = TRUE;
+    ::DestroyWindow(hWnd);
+    EXPECT_FALSE(notifier.IsReady());
+    EXPECT_EQ(1, notifier.Send(0, 0));
 }
