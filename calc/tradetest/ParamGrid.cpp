@@ -1,5 +1,8 @@
 #include "calc/tradetest/ParamGrid.h"
 #include "calc/tradetest/TestResult.h"
+#include "base/Expression.h"
+#include "base/FormulaLineMap.h"
+#include "formula/NumericValue.h"
 #include "fw/Archive.h"
 #include "fw/ArchiveException.h"
 #include <limits.h>
@@ -164,4 +167,33 @@ void ParamGrid::Serialize(CArchive& ar)
     m_lCount = lCount;
     for (long i = 0; i < lCount; i++)
         m_pFlags[i] = i < strFlags.GetLength() ? strFlags[(int)i] : 'n';
+}
+
+int ParamGrid::FillFromFormula(CExpression* pFormula, bool bVary)
+{
+    if (pFormula == NULL)
+    {
+        m_lCount = 0;
+        return 1;
+    }
+    FormulaLineMap* pTable = pFormula->GetParamTable();
+    const CPtrArray* pOrder = pTable != NULL ? pTable->GetOrder() : NULL;
+    const long lParams = pOrder != NULL ? (long)pOrder->GetSize() : 0;
+    if (!Allocate(lParams > 0 ? lParams : 1))
+        return 0;
+    for (long i = 0; i < lParams; i++)
+    {
+        CObject* pObject = (CObject*)pOrder->GetAt(i);
+        CNumericValue* pNumber = dynamic_cast<CNumericValue*>(pObject);
+        double dMin = 0, dMax = 0, dValue = 0, dStep = 0;
+        if (pNumber != NULL)
+        {
+            dMin = pNumber->GetLowerBound();
+            dMax = pNumber->GetUpperBound();
+            dValue = pNumber->GetValue(NULL);
+            dStep = pNumber->GetFourth();
+        }
+        Add(ParamRange::FromParameter(pTable->KeyOf(pObject), dMin, dMax, dValue, dStep, bVary), bVary);
+    }
+    return 1;
 }

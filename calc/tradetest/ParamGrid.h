@@ -6,6 +6,7 @@
 #include "calc/tradetest/ParamRange.h"
 
 class CArchive;
+class CExpression;
 
 class ParamGrid
 {
@@ -33,6 +34,11 @@ public:
     int CombinationValues(long c, double* pValues, long nValues) const;
     // Appends a range (with its flag); false when the grid is full.
     bool Add(const ParamRange& range, bool bVary);
+    // One entry per parameter of the formula (its range as
+    // ParamRange::FromParameter makes it), every flag 'y' with bVary, else
+    // 'n'; a null formula empties the grid. 0 when the entries cannot be
+    // had, else 1.
+    int FillFromFormula(CExpression* pFormula, bool bVary);
     // int32 count, int32 capacity, count entries (name, min, max, step),
     // the flags as a string of count characters. Loading checks the counts
     // against the archive's bytes and throws on a damaged one.

@@ -1,4 +1,5 @@
 #include "calc/tradetest/ParamRange.h"
+#include "formula/NumericValue.h"
 #include <math.h>
 #include <string.h>
 #include <algorithm>
@@ -42,4 +43,13 @@ ParamRange ParamRange::FromParameter(LPCSTR lpszName, double dMinimum, double dM
     else
         range.dStep = dSpan != 0 ? dSpan : 1;
     return range;
+}
+
+void ParamRange::ApplyTo(CNumericValue* pParameter) const
+{
+    if (pParameter == NULL)
+        return;
+    pParameter->SetUpperBound(dMax);
+    pParameter->SetLowerBound(dMin);
+    pParameter->SetFourth(dStep);
 }

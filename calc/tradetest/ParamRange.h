@@ -4,6 +4,8 @@
 #pragma once
 #include "fw/afx.h"
 
+class CNumericValue;
+
 #pragma pack(push, 1)
 struct ParamRange
 {
@@ -20,6 +22,8 @@ struct ParamRange
     // and step): with bVary and an integer range of 6 or more, five steps of
     // 1 either side of the value inside min and max; else the whole range in
     // the parameter's step (max - min without one, 1 when that is 0).
+    // Sets the parameter's maximum, minimum and step from the range.
+    void ApplyTo(CNumericValue* pParameter) const;
     static ParamRange FromParameter(LPCSTR lpszName, double dMin, double dMax, double dValue, double dStep,
                                     bool bVary);
 };

@@ -1,9 +1,16 @@
 // The parameter grid of an optimisation run (ranges, combinations, the
 // ranges a formula parameter gives, its archive whole and damaged), the
 // combination's parameter text and the formula kind names.
+#include "base/Expression.h"
+#include "base/FormulaTable.h"
+#include "base/PublicData.h"
 #include "calc/tradetest/FormulaKindName.h"
+#include "calc/tradetest/FormulaRef.h"
 #include "calc/tradetest/ParamGrid.h"
 #include "calc/tradetest/TestCombination.h"
+#include "calc/tradetest/TestNotifier.h"
+#include "formula/ExpValue.h"
+#include "formula/NumericValue.h"
 #include "fw/Archive.h"
 #include "fw/MemFile.h"
 #include <gtest/gtest.h>
@@ -23,7 +30,8 @@ ParamRange Range(const char* pszName, double dMin, double dMax, double dStep)
     return range;
 }
 
-std::string StoreGrid(ParamGrid& grid)
+// The archive's bytes of an object stored through its Serialize.
+template <class T> std::string StoreGrid(T& grid)
 {
     CMemFile file;
     {
@@ -38,7 +46,8 @@ std::string StoreGrid(ParamGrid& grid)
     return bytes;
 }
 
-bool LoadGrid(ParamGrid& grid, std::string bytes)
+// Loads the bytes; false when the archive refused them.
+template <class T> bool LoadGrid(T& grid, std::string bytes)
 {
     CMemFile file((BYTE*)&bytes[0], (UINT)bytes.size());
     try
@@ -194,4 +203,136 @@ TEST(TestCombination, ParameterTextsAndKindNames)
     } const kKinds[] = {{1, "技术指标"}, {2, "条件选股"}, {4, "交易系统"}, {8, "五彩Ｋ线"}, {16, ""}, {0, ""}};
     for (const Kind& k : kKinds)
         EXPECT_EQ(CString(k.pszName), FormulaKindName(k.nKind)) << k.nKind;
+}
+
+TEST(FormulaRef, KindNameParameterTextAndArchive)
+{
+    FormulaRef none;
+    EXPECT_EQ(CString(""), none.GetKindName());
+    EXPECT_EQ(CString(""), none.GetParamText());
+
+    // The formula lives in the program's table, as the loading finds it.
+    CExpression* pFormula = new CExpression;
+    pFormula->SetName("TESTMA");
+    pFormula->SetKind(8);
+    CExpValue value;
+    value.SetValuePtr(pFormula);
+    CPublicData::GetFormulaTable()->RemoveAll();
+    CPublicData::GetFormulaTable()->SetAt(pFormula->GetKeyName(), &value);
+
+    FormulaRef ref;
+    ref.m_pFormula = pFormula;
+    EXPECT_EQ(CString("五彩Ｋ线"), ref.GetKindName());
+    pFormula->SetKind(16);
+    EXPECT_EQ(CString(""), ref.GetKindName());
+    pFormula->SetKind(8);
+    EXPECT_EQ(CString("("), ref.GetParamText()) << "no parameters";
+    for (double d : {5.00, 5.50, 5.10, 0.25})
+    {
+        CNumericValue* pNumber = new CNumericValue;
+        pNumber->SetValue(d);
+        pFormula->AddParameter(CString("P") + CString((char)('0' + pFormula->GetParamCount())), pNumber);
+    }
+    EXPECT_EQ(CString("(5,5.5,5.1,0.25)"), ref.GetParamText());
+
+    // Name, kind, b, a; loading finds the formula by name and kind.
+    ref.m_lA = 12;
+    ref.m_lB = 3;
+    const std::string bytes = StoreGrid(ref);
+    FormulaRef copy;
+    ASSERT_TRUE(LoadGrid(copy, bytes));
+    EXPECT_EQ(pFormula, copy.m_pFormula);
+    EXPECT_EQ(12, copy.m_lA);
+    EXPECT_EQ(3, copy.m_lB);
+    EXPECT_EQ((char)8, bytes[bytes.size() - 9]) << "the kind byte before b and a";
+    // Another kind finds nothing; a cut archive is refused.
+    std::string other = bytes;
+    other[other.size() - 9] = 1;
+    ASSERT_TRUE(LoadGrid(copy, other));
+    EXPECT_EQ(NULL, copy.m_pFormula);
+    EXPECT_FALSE(LoadGrid(copy, bytes.substr(0, bytes.size() - 2)));
+    FormulaRef empty;
+    ASSERT_TRUE(LoadGrid(copy, StoreGrid(empty)));
+    EXPECT_EQ(NULL, copy.m_pFormula);
+    EXPECT_EQ(6, copy.m_lA);
+    EXPECT_EQ(1, copy.m_lB);
+    CPublicData::GetFormulaTable()->RemoveAll();
+}
+
+TEST(ParamGrid, FilledFromAFormulasParametersAndAppliedBack)
+{
+    CExpression formula;
+    struct Parameter
+    {
+        const char* pszName;
+        double dValue, dLow, dHigh, dStep;
+    } const kParameters[] = {{"N", 3, 1, 100, 2}, {"M", 99, 1, 100, 0}, {"P", 2, 1, 4, 0}};
+    for (const Parameter& p : kParameters)
+    {
+        CNumericValue* pNumber = new CNumericValue;
+        pNumber->SetValue(p.dValue);
+        pNumber->SetLowerBound(p.dLow);
+        pNumber->SetUpperBound(p.dHigh);
+        pNumber->SetFourth(p.dStep);
+        formula.AddParameter(p.pszName, pNumber);
+    }
+    struct Want
+    {
+        double dMin, dMax, dStep;
+    };
+    const Want kVaried[] = {{1, 8, 1}, {94, 100, 1}, {1, 4, 3}};
+    const Want kHeld[] = {{1, 100, 2}, {1, 100, 99}, {1, 4, 3}};
+    for (bool bVary : {true, false})
+    {
+        ParamGrid grid;
+        ASSERT_EQ(1, grid.FillFromFormula(&formula, bVary));
+        ASSERT_EQ(3, grid.m_lCount);
+        EXPECT_EQ(bVary ? 3 : 0, grid.FlaggedCount());
+        for (int i = 0; i < 3; i++)
+        {
+            const Want& w = (bVary ? kVaried : kHeld)[i];
+            EXPECT_STREQ(kParameters[i].pszName, grid.m_pRanges[i].szName);
+            EXPECT_DOUBLE_EQ(w.dMin, grid.m_pRanges[i].dMin) << i << bVary;
+            EXPECT_DOUBLE_EQ(w.dMax, grid.m_pRanges[i].dMax) << i << bVary;
+            EXPECT_DOUBLE_EQ(w.dStep, grid.m_pRanges[i].dStep) << i << bVary;
+        }
+        // A null formula empties it.
+        EXPECT_EQ(1, grid.FillFromFormula(NULL, bVary));
+        EXPECT_EQ(0, grid.m_lCount);
+    }
+    ParamGrid none;
+    CExpression bare;
+    ASSERT_EQ(1, none.FillFromFormula(&bare, true));
+    EXPECT_EQ(0, none.m_lCount);
+    EXPECT_EQ(0, none.CombinationCount());
+
+    // ApplyTo writes the range back into a parameter.
+    CNumericValue parameter;
+    parameter.SetValue(5);
+    Range("N", 2, 9, 0.5).ApplyTo(&parameter);
+    EXPECT_DOUBLE_EQ(2, parameter.GetLowerBound());
+    EXPECT_DOUBLE_EQ(9, parameter.GetUpperBound());
+    EXPECT_DOUBLE_EQ(0.5, parameter.GetFourth());
+    EXPECT_DOUBLE_EQ(5, parameter.GetValue(NULL));
+    Range("N", 2, 9, 0.5).ApplyTo(NULL);
+}
+
+TEST(TestNotifier, SendsOnlyWhileEnabledAndTheWindowExists)
+{
+    TestNotifier notifier;
+    EXPECT_FALSE(notifier.IsReady());
+    EXPECT_EQ(1, notifier.Send(0, 0)) << "no window";
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    ASSERT_TRUE(hWnd != NULL);
+    notifier.m_hWnd = hWnd;
+    notifier.m_nMessage = WM_GETTEXTLENGTH;
+    ::SetWindowTextA(hWnd, "abc");
+    EXPECT_TRUE(notifier.IsReady());
+    EXPECT_EQ(3, notifier.Send(0, 0)) << "the window's answer";
+    notifier.m_bEnabled = FALSE;
+    EXPECT_EQ(1, notifier.Send(0, 0));
+    notifier.m_bEnabled = TRUE;
+    ::DestroyWindow(hWnd);
+    EXPECT_FALSE(notifier.IsReady());
+    EXPECT_EQ(1, notifier.Send(0, 0));
 }

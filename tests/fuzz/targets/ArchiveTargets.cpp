@@ -4,6 +4,7 @@
 // state and a trading-system test's results and summaries.
 #include "FuzzHelpers.h"
 #include "base/StockEntry.h"
+#include "calc/tradetest/FormulaRef.h"
 #include "calc/tradetest/ParamGrid.h"
 #include "calc/tradetest/TestResultSet.h"
 #include "calc/tradetest/TestSummarySet.h"
@@ -408,6 +409,28 @@ void RunParamGrid(const BYTE* pData, size_t nSize)
     });
 }
 
+// A test's formula reference: name, kind, two numbers; loading looks the
+// name up in the program's (empty) formula table.
+void StoreFormulaRef(CArchive& ar)
+{
+    ar << CString("MACD") << (BYTE)1 << (LONG)1 << (LONG)6;
+}
+
+void FormulaRefSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreFormulaRef));
+}
+
+void RunFormulaRef(const BYTE* pData, size_t nSize)
+{
+    Load(pData, nSize, [](CArchive& ar) {
+        FormulaRef ref;
+        ref.Serialize(ar);
+        ref.GetKindName();
+        ref.GetParamText();
+    });
+}
+
 // The linked analysis window's column file: short, 16-bit and 32-bit title
 // lengths; what it decodes is encoded again.
 void UniteColumnSeeds(std::vector<Bytes>& seeds)
@@ -432,4 +455,5 @@ FUZZ_TARGET(archprofile, "archive.profilestate", "archive", ProfileSeeds, RunPro
 FUZZ_TARGET(archtestresults, "archive.testresults", "archive", TestResultSeeds, RunTestResults, NULL, NULL);
 FUZZ_TARGET(archtestsummaries, "archive.testsummaries", "archive", TestSummarySeeds, RunTestSummaries, NULL, NULL);
 FUZZ_TARGET(archparamgrid, "archive.paramgrid", "archive", ParamGridSeeds, RunParamGrid, NULL, NULL);
+FUZZ_TARGET(archformularef, "archive.formularef", "archive", FormulaRefSeeds, RunFormulaRef, NULL, NULL);
 FUZZ_TARGET(archunitecolumns, "archive.unitecolumns", "archive", UniteColumnSeeds, RunUniteColumns, NULL, NULL);
