@@ -9,6 +9,7 @@
 #include "fw/PaintDC.h"
 #include "info/browser/InfoDataBrowse.h"
 #include "info/webview/HtmlInfoDlg.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include <string.h>
@@ -83,6 +84,25 @@ CDlgAutoInfoPrompt* GetAutoInfoPrompt(CWnd* pParent, BOOL bCreate)
     }
     g_pAutoInfoPrompt = pPrompt;
     return pPrompt;
+}
+
+namespace {
+
+// The page frame's answer 0x0906: a fresh popup for the quote link's user.
+void TakeExpressAnswer(const CommEventRecord& answer)
+{
+    CString strUser;
+    GetLoginUserId(&strUser, NULL);
+    CDlgAutoInfoPrompt::s_strStoreUserId = strUser;
+    if (CDlgAutoInfoPrompt* pPrompt = GetAutoInfoPrompt(NULL, TRUE))
+        pPrompt->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
+}
+
+} // namespace
+
+void InstallInfoExpressLink()
+{
+    g_infoCommandHooks.pfnExpressAnswer = &TakeExpressAnswer;
 }
 
 IMPLEMENT_DYNAMIC(CDlgAutoInfoPrompt, CPimBaseDialog)

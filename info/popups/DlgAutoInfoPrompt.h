@@ -106,6 +106,9 @@ protected:
 // create set: the existing popup is destroyed and a new one made (null when
 // that fails); create clear: the existing popup or null.
 CDlgAutoInfoPrompt* GetAutoInfoPrompt(CWnd* pParent, BOOL bCreate);
+// The page frame's express answers (0x0906) go to the popup. Called once
+// at start-up.
+void InstallInfoExpressLink();
 // The information browser's preselect index: the express index of the last
 // accepted or opened item, -1 when none.
 extern long g_lInfoExpressPreselect;
