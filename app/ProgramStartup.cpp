@@ -57,6 +57,7 @@
 #include "features/account/InfoReadReportSender.h"
 #include "info/trees/NewsTreeLinks.h"
 #include "info/trees/InfoPageRegistration.h"
+#include "info/popups/DlgAutoInfoPrompt.h"
 #include "info/popups/OpenPromptThread.h"
 #include "app/MainFrame.h"
 #include "pages/PageMenuHooks.h"
@@ -241,6 +242,8 @@ void BuildLateProgramModules()
     InstallNewsTreeLinks();
     // Information lists of the page frames open in the information browser.
     InstallInfoBrowserLinks();
+    // Pushed express items pop up at the main window's corner.
+    InstallInfoExpressLink();
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 class CWnd;
+struct CommEventRecord;
 struct InfoFavoriteRecord;
 
 struct InfoCommandHooks
@@ -25,6 +26,9 @@ struct InfoCommandHooks
     void (*pfnOpenTechAnalysis)(CWnd* pView);
     // The information prompt window on the desktop with the key and text.
     void (*pfnShowInfoPrompt)(LPCSTR lpszKey, LPCSTR lpszText);
+    // An express item pushed to the user (answer 0x0906): a fresh express
+    // popup takes it.
+    void (*pfnExpressAnswer)(const CommEventRecord& answer);
 };
 
 extern InfoCommandHooks g_infoCommandHooks;

@@ -5,6 +5,7 @@
 // and no program file reaches the folder that page commands load from.
 #include "pages/KqChildFrame.h"
 #include "fw/MirrorFile.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/ServerConfiguration.h"
 #include "pages/WatchedStockRequests.h"
 #include "base/CommEventRecord.h"
@@ -46,6 +47,7 @@ enum
     ANSWER_EX_RIGHTS_FILE = 0x0813,
     ANSWER_USER_SERVICE = 0x0C0A,
     ANSWER_INFO_INDEX = 0x0502,
+    ANSWER_INFO_EXPRESS = 0x0906,
     BODY_OFFSET = 20,
     STATUS_RECORD_SIZE = 32,
     FINANCE_RECORD_SIZE = 168,
@@ -320,6 +322,10 @@ void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
         break;
     case ANSWER_INFO_INDEX:
         OnInfoIndexAnswer(answer);
+        break;
+    case ANSWER_INFO_EXPRESS:
+        if (g_infoCommandHooks.pfnExpressAnswer != NULL)
+            g_infoCommandHooks.pfnExpressAnswer(answer);
         break;
     case INDEX_STRIP_TYPE:
         if (g_pfnIndexStripAnswer != NULL)

@@ -53,7 +53,7 @@ public:
     static CString DecodeLinkText(const CString& strHex);
     static BOOL DrawFaceImage(CDC* pDC, int x, int y, int cx, int cy, LPCSTR lpszImage, int nFace);
 
-    int DownloadInfoTitles(const CString& strColumn, const CString& strSource, CWnd* pRequester);
+    static int DownloadInfoTitles(const CString& strColumn, const CString& strSource, CWnd* pRequester);
 
     virtual BOOL OnInitDialog();
     virtual BOOL PreTranslateMessage(MSG* pMsg);

@@ -129,5 +129,15 @@ here.close()
 there.close()
 server.model.set_points(241)
 check("the clock stops at the day's end", ta.advance(server, "minute") == 0 and server.model.points_passed() == 241)
+# The pushed express record (PUSHEXPRESS): 340 bytes, type 0x0906, the
+# express index at 16, the item's group and service number; the default
+# title names the model's first listed share.
+p = info_answers.express_packet(server, 31, 5, 7)
+first = server.model.listed(lambda s: not s.is_index)[0]
+title = p[84 + 11:84 + 75].split(b"\0", 1)[0].decode("gbk")
+check("0x0906: 340 bytes, index 7, group 31, service 5, title of the first share",
+      len(p) == 340 and struct.unpack_from("<Hi", p[:2] + p[16:20]) == (0x0906, 7) and
+      struct.unpack_from("<i", p, 84 + 231)[0] == 31 and struct.unpack_from("<i", p, 84 + 199)[0] == 5 and
+      title == "[信息速递]%s 盘中快讯" % first.name)
 raise SystemExit(1 if failures else 0)
 PY

@@ -89,8 +89,14 @@ INFOOVERCLAIM [n]         the next information answer claims n (default 100) mor
 REPORTINDEX               the codes of the report-information index; -> OK code...
 INFOPUSH site [cut n]      push the 0x1103 information index of the last trend request's
                           security to the site's links (cut: n bytes fewer); -> OK links
+PUSHEXPRESS site group service [index [title-hex]]
+                          push a 0x0906 express record (340 bytes) for that user group and
+                          service number; the title defaults to "[信息速递]<name> 盘中快讯" of
+                          the model's first listed share; -> OK links
 """
-CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH", "REPORTINDEX")
+CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH", "REPORTINDEX", "PUSHEXPRESS")
+PACKET_EXPRESS = 0x0906
+EXPRESS_SIZE = 340
 PACKET_PUSH = 0x1103
 
 
@@ -226,6 +232,21 @@ def push_packet(server, cut=0):
     records = [r for _, r in pushed_titles(server, quote_records.key_of(raw_key))]
     packet = struct.pack("<HBBi8shh", PACKET_PUSH, index, 0, requester, raw_key, len(records), 0) + b"".join(records)
     return packet[:max(0, len(packet) - cut)]
+
+
+def express_packet(server, group, service, index=0, title=None):
+    """A 0x0906 express record: the 16-byte head, the express index at 16, the
+    item's file path at 20 (64 bytes) and its 256-byte record at 84."""
+    shares = server.model.listed(lambda s: not s.is_index)[:1]
+    name = shares[0].name if shares else "模拟资讯"
+    if title is None:
+        title = gbk("[信息速递]%s 盘中快讯" % name)
+    date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
+    number = 17
+    item = record(0, date, 103000, title, number, 0, service=service, group=group)
+    packet = struct.pack("<H14si", PACKET_EXPRESS, b"", index) + field(b"express\\express%d.txt" % number, 64) + item
+    assert len(packet) == EXPRESS_SIZE
+    return packet
 
 
 def content(server, key, number):
@@ -370,6 +391,13 @@ def control(server, command, raw, send):
         if packet is None:
             send("OK 0\n")
             return
+        send("OK %d\n" % server.push_to_site(words[1].decode("ascii", "replace"), packet))
+    elif command == "PUSHEXPRESS":
+        if len(words) < 4:
+            raise ValueError("PUSHEXPRESS site group service [index [title-hex]]")
+        index = int(words[4]) if len(words) > 4 else 0
+        title = bytes.fromhex(words[5].decode("ascii")) if len(words) > 5 else None
+        packet = express_packet(server, int(words[2]), int(words[3]), index, title)
         send("OK %d\n" % server.push_to_site(words[1].decode("ascii", "replace"), packet))
 
 

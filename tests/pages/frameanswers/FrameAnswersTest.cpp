@@ -26,6 +26,7 @@
 #include "pages/AlarmWindowHooks.h"
 #include "pages/AccountHooks.h"
 #include "pages/WatchedStockRequests.h"
+#include "pages/InfoCommandHooks.h"
 #include "support/TestFiles.h"
 #include "support/ZipBuilder.h"
 #include "base/IniFile.h"
@@ -333,6 +334,28 @@ TEST_F(FrameServices, IndexStripAnswersGoWholeToTheStatusBar)
     ASSERT_EQ(1u, s_stripAnswers.size());
     EXPECT_EQ(Bytes(packet.begin(), packet.begin() + 20), s_stripAnswers[0].first);
     EXPECT_EQ(60, s_stripAnswers[0].second);   // the bytes that arrived
+}
+
+namespace {
+std::vector<long> s_expressAnswers;   // the received bytes of each
+void NoteExpressAnswer(const CommEventRecord& answer)
+{
+    s_expressAnswers.push_back(answer.lReceived);
+}
+} // namespace
+
+TEST_F(FrameServices, ExpressRecordsGoToTheExpressPopup)
+{
+    Bytes packet = Head(0x0906, 340);
+    g_infoCommandHooks.pfnExpressAnswer = NULL;
+    Answer(packet);   // nothing installed: nothing
+    s_expressAnswers.clear();
+    g_infoCommandHooks.pfnExpressAnswer = &NoteExpressAnswer;
+    Answer(packet);
+    Answer(Head(0x0905, 340));
+    g_infoCommandHooks.pfnExpressAnswer = NULL;
+    ASSERT_EQ(1u, s_expressAnswers.size());
+    EXPECT_EQ(340, s_expressAnswers[0]);
 }
 
 TEST_F(FrameServices, StockStatusTakesOnlyRecordsThatDifferInBothValues)
