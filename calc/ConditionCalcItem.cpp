@@ -132,8 +132,12 @@ double ConditionCalcItem::LastValueOf(LPCSTR lpszName) const
 
 int ConditionCalcItem::GetOutputNames(CStringArray& names) const
 {
+    return OutputNamesOf(m_pFormula != NULL ? m_pFormula->GetFormula() : NULL, names);
+}
+
+int ConditionCalcItem::OutputNamesOf(const CExpression* pFormula, CStringArray& names)
+{
     names.RemoveAll();
-    const CExpression* pFormula = m_pFormula != NULL ? m_pFormula->GetFormula() : NULL;
     const FormulaLineMap* pVariables = pFormula != NULL ? pFormula->GetVariables() : NULL;
     const CPtrArray* pOrder = pVariables != NULL ? pVariables->GetOrder() : NULL;
     for (INT_PTR i = 0; pOrder != NULL && i < pOrder->GetSize(); i++)

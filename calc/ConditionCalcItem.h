@@ -47,6 +47,8 @@ public:
     // The names of the formula's output lines in order ("NONE" for an
     // unnamed one); 0 before Resolve succeeded.
     int GetOutputNames(CStringArray& names) const;
+    // The same names of any formula; 0 for null.
+    static int OutputNamesOf(const CExpression* pFormula, CStringArray& names);
     // Computes every output line over the source's bars; the line count.
     int ComputeLines(CKqDataSource* pSource);
 

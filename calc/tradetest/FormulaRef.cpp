@@ -62,10 +62,15 @@ void FormulaRef::Serialize(CArchive& ar)
     ar >> strName >> nKind >> lB >> lA;
     m_lB = lB;
     m_lA = lA;
-    m_pFormula = NULL;
+    m_pFormula = FindFormula(strName, nKind);
+}
+
+CExpression* FormulaRef::FindFormula(CString strName, int nKind)
+{
     CFormulaTable* pTable = CPublicData::GetFormulaTable();
     CValue* pEntry = NULL;
     strName.MakeUpper();
     if (!strName.IsEmpty() && pTable != NULL && pTable->LookupFormula(strName, nKind, pEntry) && pEntry != NULL)
-        m_pFormula = AsExpression(pEntry->GetObject());
+        return AsExpression(pEntry->GetObject());
+    return NULL;
 }

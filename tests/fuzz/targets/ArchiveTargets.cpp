@@ -6,7 +6,11 @@
 #include "base/StockEntry.h"
 #include "calc/tradetest/FormulaRef.h"
 #include "calc/tradetest/ParamGrid.h"
+#include "calc/tradetest/TestGridSettings.h"
+#include "calc/tradetest/TestRangeSettings.h"
 #include "calc/tradetest/TestResultSet.h"
+#include "calc/tradetest/TestRuleSettings.h"
+#include "calc/tradetest/TestSecuritySettings.h"
 #include "calc/tradetest/TestSummarySet.h"
 #include "calc/tradetest/TestWideValues.h"
 #include "features/analysis/UniteColumnFile.h"
@@ -431,6 +435,55 @@ void RunFormulaRef(const BYTE* pData, size_t nSize)
     });
 }
 
+// The settings records of a test: the stream is read as each kind in turn
+// (the kind-2 lookup finding nothing); the test-wide values it sets are
+// put back.
+void StoreTestSettings(CArchive& ar)
+{
+    TestSecuritySettings securities;
+    securities.m_formula.m_strName = "MACD";
+    securities.m_entries = {NULL, NULL};
+    securities.Serialize(ar);
+    TestRangeSettings range;
+    range.m_strLine = "DIF";
+    range.Serialize(ar);
+    TestRuleSettings rules;
+    rules.Serialize(ar);
+    TestGridSettings grid;
+    grid.m_grid.Allocate(2);
+    grid.m_grid.Add(ParamRange::FromParameter("N", 1, 100, 3, 1, true), true);
+    grid.Serialize(ar);
+}
+
+void TestSettingsSeeds(std::vector<Bytes>& seeds)
+{
+    seeds.push_back(Store(StoreTestSettings));
+}
+
+StockEntry* LookupNothing(LPCSTR, WORD)
+{
+    return NULL;
+}
+
+void RunTestSettings(const BYTE* pData, size_t nSize)
+{
+    const TestWideValues saved = GetTestWideValues();
+    Load(pData, nSize, [](CArchive& ar) {
+        TestSecuritySettings securities;
+        securities.m_pfnLookup = LookupNothing;
+        securities.Serialize(ar);
+        TestRangeSettings range;
+        range.Serialize(ar);
+        TestRuleSettings rules;
+        rules.Serialize(ar);
+        TestGridSettings grid;
+        grid.Serialize(ar);
+        TestGridSettings copy;
+        copy.CopyFrom(grid);
+    });
+    GetTestWideValues() = saved;
+}
+
 // The linked analysis window's column file: short, 16-bit and 32-bit title
 // lengths; what it decodes is encoded again.
 void UniteColumnSeeds(std::vector<Bytes>& seeds)
@@ -456,4 +509,5 @@ FUZZ_TARGET(archtestresults, "archive.testresults", "archive", TestResultSeeds, 
 FUZZ_TARGET(archtestsummaries, "archive.testsummaries", "archive", TestSummarySeeds, RunTestSummaries, NULL, NULL);
 FUZZ_TARGET(archparamgrid, "archive.paramgrid", "archive", ParamGridSeeds, RunParamGrid, NULL, NULL);
 FUZZ_TARGET(archformularef, "archive.formularef", "archive", FormulaRefSeeds, RunFormulaRef, NULL, NULL);
+FUZZ_TARGET(archtestsettings, "archive.testsettings", "archive", TestSettingsSeeds, RunTestSettings, NULL, NULL);
 FUZZ_TARGET(archunitecolumns, "archive.unitecolumns", "archive", UniteColumnSeeds, RunUniteColumns, NULL, NULL);
