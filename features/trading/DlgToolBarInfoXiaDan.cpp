@@ -1,6 +1,7 @@
 // CDlgToolBarInfoXiaDan: the container, its commands and the answers it gets.
 #include "features/trading/DlgToolBarInfoXiaDan.h"
 #include "base/CommEventRecord.h"
+#include "base/FormulaDllMessage.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/StockKey.h"
@@ -13,6 +14,7 @@
 #include "market/StockLookup.h"
 #include "market/StockOfKey.h"
 #include "pages/CommDataListeners.h"
+#include "pages/KeyboardWizard.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "pages/WatchedStockRequests.h"
@@ -40,6 +42,13 @@ enum
     COMMAND_KEYS_OFFSET = 8,
     COMMAND_CODE_OFFSET = 10,
     CODE_LENGTH = 6,
+    PICK_MARKET_OFFSET = 8,
+    PICK_X_OFFSET = 16,
+    PICK_Y_OFFSET = 20,
+    PICK_RECORD_SIZE = 24,
+    PLACEMENT_FLAGS_OFFSET = 20,
+    PLACEMENT_CLASSES_OFFSET = 22,
+    PLACEMENT_TEXT_OFFSET = 36,
 };
 
 int ReadInt32(const BYTE* p)
@@ -338,6 +347,10 @@ LRESULT CDlgToolBarInfoXiaDan::OnBizCommand(WPARAM wParam, LPARAM lParam)
         return 0;
     switch (m_nLastCommand)
     {
+    case XIADAN_COMMAND_PICK:
+        if (nLength >= PICK_RECORD_SIZE)
+            OpenPicker(pCommand);
+        return 0;
     case XIADAN_COMMAND_LIST:
         return RunCodeList(pCommand, nLength, m_pStockList);
     case XIADAN_COMMAND_LIST2:
@@ -371,6 +384,32 @@ LRESULT CDlgToolBarInfoXiaDan::OnBizCommand(WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
+}
+
+void CDlgToolBarInfoXiaDan::OpenPicker(const BYTE* pCommand)
+{
+    WORD wMarket = 0;
+    memcpy(&wMarket, pCommand + PICK_MARKET_OFFSET, sizeof(wMarket));
+    const int x = ReadInt32(pCommand + PICK_X_OFFSET);
+    const int y = ReadInt32(pCommand + PICK_Y_OFFSET);
+    CRect rcBar;
+    GetWindowRect(&rcBar);
+    DllPopupPlacement placement;
+    placement.rect = CRect(x, y, rcBar.right, y);
+    BYTE* pBytes = (BYTE*)&placement;
+    pBytes[PLACEMENT_FLAGS_OFFSET] |= 0x01 | 0x08;
+    static const WORD s_classes[5] = { 0x1000, 0x2000, 0x8000, 0x5000, 0x4000 };
+    for (int i = 0; i < 5; ++i)
+        if ((wMarket & 0xF000) == s_classes[i])
+            memcpy(pBytes + PLACEMENT_CLASSES_OFFSET + 2 * i, &s_classes[i], sizeof(WORD));
+    memcpy(pBytes + PLACEMENT_TEXT_OFFSET, pCommand + COMMAND_CODE_OFFSET, CODE_LENGTH);
+    pBytes[PLACEMENT_TEXT_OFFSET + CODE_LENGTH] = 0;
+    // A character 0 opens the wizard with nothing typed yet; the bar owns it
+    // and gets the choice as "Compile Drag Data".
+    MSG key = {};
+    key.hwnd = GetRirIzererDll()->m_hContainer;
+    key.message = WM_CHAR;
+    OpenKeyboardWizardAt(this, &key, &placement);
 }
 
 LRESULT CDlgToolBarInfoXiaDan::RunCodeList(const BYTE* pCommand, int nLength, CPtrArray* pList)

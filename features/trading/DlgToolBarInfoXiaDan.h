@@ -88,6 +88,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Command 1: the keyboard wizard at the command's point, limited to the
+    // market class of the command.
+    void OpenPicker(const BYTE* pCommand);
     // Commands 2 and 4: the keys of the command looked up into pList, a
     // kind-5 block and the request batch.
     LRESULT RunCodeList(const BYTE* pCommand, int nLength, CPtrArray* pList);
