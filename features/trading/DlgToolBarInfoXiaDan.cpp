@@ -106,6 +106,20 @@ void AddPacket(BYTE* pPacket, short nSize, CPtrArray& packets, CDWordArray& size
     sizes.Add((DWORD)nSize);
 }
 
+// The 52-byte record of an entry, the same in both builds (its first word,
+// the object's table pointer in memory, is zero).
+StockEntryImage ImageOf(const StockEntry* pEntry)
+{
+    StockEntryImage image;
+    memset(&image, 0, sizeof(image));
+    image.key = pEntry->m_key;
+    memcpy(image.szName, pEntry->m_szName, sizeof(image.szName));
+    memcpy(image.szPinyin, pEntry->m_szPinyin, sizeof(image.szPinyin));
+    image.lRefPrice = pEntry->m_lRefPrice;
+    image.lAvgVolume5 = pEntry->m_lAvgVolume5;
+    return image;
+}
+
 CDlgToolBarInfoXiaDan* s_pBar = NULL;
 
 void BarStocks(CWordArray& keys)
@@ -436,10 +450,10 @@ LRESULT CDlgToolBarInfoXiaDan::RunCodeList(const BYTE* pCommand, int nLength, CP
     }
     if (pList->GetSize() == 0)
         return 0;
-    std::vector<StockEntry> found(batch.GetSize());
+    std::vector<StockEntryImage> found(batch.GetSize());
     for (INT_PTR i = 0; i < batch.GetSize(); ++i)
-        memcpy(&found[i], batch[i], sizeof(StockEntry));
-    SendBlock(XIADAN_BLOCK_FOUND, (int)found.size(), sizeof(StockEntry), found.data());
+        found[i] = ImageOf((const StockEntry*)batch[i]);
+    SendBlock(XIADAN_BLOCK_FOUND, (int)found.size(), sizeof(StockEntryImage), found.data());
 
     const BYTE cIndex = (BYTE)m_nRequestIndex;
     CPtrArray packets, futures;
@@ -517,7 +531,8 @@ LRESULT CDlgToolBarInfoXiaDan::OnCompileDragData(WPARAM wParam, LPARAM lParam)
     pFrame->SendMessage(g_nMsgCompileDragData, wParam, lParam);
     m_pStockList->RemoveAll();
     m_pStockList->Add(pEntry);
-    SendBlock(XIADAN_BLOCK_CHOICE, 1, sizeof(StockEntry), pEntry);
+    const StockEntryImage image = ImageOf(pEntry);
+    SendBlock(XIADAN_BLOCK_CHOICE, 1, sizeof(image), &image);
     HWND hContainer = GetRirIzererDll()->m_hContainer;
     if (hContainer != NULL && ::IsWindow(hContainer))
     {

@@ -12,10 +12,10 @@ struct StockEntry;
 
 enum
 {
-    XIADAN_BLOCK_CHOICE = 1,        // 52-byte StockEntry
+    XIADAN_BLOCK_CHOICE = 1,        // 52-byte StockEntryImage
     XIADAN_BLOCK_LIST = 2,          // 144-byte records of 0x0A01
     XIADAN_BLOCK_FUTURES = 3,       // 88-byte records of 0x0A0A and 0x0209
-    XIADAN_BLOCK_FOUND = 5,         // 52-byte StockEntry
+    XIADAN_BLOCK_FOUND = 5,         // 52-byte StockEntryImage
     XIADAN_BLOCK_KEYS = 8,          // 16-byte records of 0x0207
     XIADAN_BLOCK_DRAG = 16,         // the 61 bytes of a "Compile Drag Data" 3344
     XIADAN_QUOTE_RECORD = 144,
