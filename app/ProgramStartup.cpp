@@ -45,6 +45,7 @@
 #include "features/datamaint/DownloadData.h"
 #include "features/alarm/HQAlarmSetSheet.h"
 #include "features/blocks/BlockCommands.h"
+#include "features/trading/DlgToolBarInfoXiaDan.h"
 #include "features/blocks/BlockManagerDlg.h"
 #include "features/screening/ScreeningCommands.h"
 #include "features/settings/SettingsHooks.h"
@@ -240,6 +241,7 @@ void BuildOwnLibraries()
 void BuildLateProgramModules()
 {
     InstallNewsTreeLinks();
+    InstallTradingBar();
     // Information lists of the page frames open in the information browser.
     InstallInfoBrowserLinks();
     // Pushed express items pop up at the main window's corner.
