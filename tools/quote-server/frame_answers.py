@@ -125,7 +125,9 @@ def statements_file(model):
     characters, report date, publication date, 118 float32: the model's 39 finance figures, the
     flows scaled to the quarter's share of the year and the amounts to the year as the 0x0802 finance
     history has them (finance_answers.report_values), then zeros)."""
-    out = struct.pack("<4i", STATEMENT_TYPE, 0, STATEMENT_VERSION, 0)
+    # Grown in place: adding to a bytes object copies all of it each time, which
+    # made a market of 750 shares take minutes to start.
+    out = bytearray(struct.pack("<4i", STATEMENT_TYPE, 0, STATEMENT_VERSION, 0))
     quarters = statement_quarters(model)
     for sec in model.listed(lambda sec: not sec.is_index):
         for report, published in quarters:
@@ -133,7 +135,7 @@ def statements_file(model):
             values = finance_answers.report_values(model, sec, report)
             values += [0.0] * (STATEMENT_VALUES - len(values))
             out += sec.code.encode("ascii")[:6].ljust(6, b"\0") + struct.pack("<ii118f", report, published, *values)
-    return out
+    return bytes(out)
 
 
 def finance_file(model):
