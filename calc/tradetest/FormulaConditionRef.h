@@ -2,7 +2,7 @@
 // of a test carry: a formula name, two numbers, a text and a condition.
 // Only stored and copied here.
 #pragma once
-#include "calc/tradetest/TestCondition.h"
+#include "base/SelectConditionItem.h"
 
 class FormulaConditionRef
 {
@@ -11,7 +11,7 @@ public:
     long m_lValue = 0;
     short m_nValue = 64;
     CString m_strText;
-    TestCondition m_condition;
+    ConditionOperand m_condition;
 
     // Name, int32, int16, text, then the condition.
     void Serialize(CArchive& ar);

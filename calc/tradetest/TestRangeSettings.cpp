@@ -7,15 +7,15 @@
 
 TestRangeSettings::TestRangeSettings() : TestSettings(3)
 {
-    m_condition.strValue1 = "5";
-    m_condition.strValue2 = "5";
+    m_condition.strText1 = "5";
+    m_condition.strText2 = "5";
 }
 
 void TestRangeSettings::SetLineFromFormula(const FormulaRef& ref, LPCSTR lpszDefaultLine)
 {
-    m_condition.nCompare = 0;
-    m_condition.strValue1 = "5";
-    m_condition.strValue2 = "5";
+    m_condition.nKind = 0;
+    m_condition.strText1 = "5";
+    m_condition.strText2 = "5";
     const CString strDefault(lpszDefaultLine != NULL ? lpszDefaultLine : "");
     CExpression* pFormula = NULL;
     if (ref.m_pFormula != NULL)

@@ -2,7 +2,7 @@
 // condition it is held to and the numbers around it; its archive carries
 // the test-wide start and end dates.
 #pragma once
-#include "calc/tradetest/TestCondition.h"
+#include "base/SelectConditionItem.h"
 #include "calc/tradetest/TestSettings.h"
 
 class FormulaRef;
@@ -30,7 +30,7 @@ public:
     long m_lValue1 = 0;
     long m_lValue2 = 0;
     CString m_strLine;
-    TestCondition m_condition;
+    ConditionOperand m_condition;
     short m_nValue3 = 0;
     float m_fValue4 = 30.0f;
     short m_nValue5 = 0;

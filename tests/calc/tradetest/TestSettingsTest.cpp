@@ -122,9 +122,9 @@ TEST(TestSettings, KindsDefaultsArchivesAndCopies)
              r.m_formula.m_lValue = 7;
              r.m_formula.m_nValue = 8;
              r.m_formula.m_strText = "DIF";
-             r.m_formula.m_condition.nCompare = 2;
-             r.m_formula.m_condition.strValue1 = "1";
-             r.m_formula.m_condition.strValue2 = "2";
+             r.m_formula.m_condition.nKind = 2;
+             r.m_formula.m_condition.strText1 = "1";
+             r.m_formula.m_condition.strText2 = "2";
              r.m_entries = {&g_entries[1], &g_entries[0]};
              r.m_pfnLookup = LookupEntry;
          },
@@ -141,9 +141,9 @@ TEST(TestSettings, KindsDefaultsArchivesAndCopies)
              EXPECT_EQ(bChanged ? 7 : 0, r.m_formula.m_lValue);
              EXPECT_EQ(bChanged ? 8 : 64, r.m_formula.m_nValue);
              EXPECT_EQ(CString(bChanged ? "DIF" : ""), r.m_formula.m_strText);
-             EXPECT_EQ(bChanged ? 2 : 255, r.m_formula.m_condition.nCompare);
-             EXPECT_EQ(CString(bChanged ? "1" : ""), r.m_formula.m_condition.strValue1);
-             EXPECT_EQ(CString(bChanged ? "2" : ""), r.m_formula.m_condition.strValue2);
+             EXPECT_EQ(bChanged ? 2 : 255, r.m_formula.m_condition.nKind);
+             EXPECT_EQ(CString(bChanged ? "1" : ""), r.m_formula.m_condition.strText1);
+             EXPECT_EQ(CString(bChanged ? "2" : ""), r.m_formula.m_condition.strText2);
              ASSERT_EQ(bChanged ? 2u : 0u, r.m_entries.size());
              if (bChanged)
              {
@@ -159,9 +159,9 @@ TEST(TestSettings, KindsDefaultsArchivesAndCopies)
              r.m_lValue1 = 1;
              r.m_lValue2 = 2;
              r.m_strLine = "K";
-             r.m_condition.nCompare = 3;
-             r.m_condition.strValue1 = "7";
-             r.m_condition.strValue2 = "8";
+             r.m_condition.nKind = 3;
+             r.m_condition.strText1 = "7";
+             r.m_condition.strText2 = "8";
              r.m_nValue3 = 4;
              r.m_fValue4 = 31.5f;
              r.m_nValue5 = 5;
@@ -174,9 +174,9 @@ TEST(TestSettings, KindsDefaultsArchivesAndCopies)
              EXPECT_EQ(bChanged ? 1 : 0, r.m_lValue1);
              EXPECT_EQ(bChanged ? 2 : 0, r.m_lValue2);
              EXPECT_EQ(CString(bChanged ? "K" : ""), r.m_strLine);
-             EXPECT_EQ(bChanged ? 3 : 255, r.m_condition.nCompare);
-             EXPECT_EQ(CString(bChanged ? "7" : "5"), r.m_condition.strValue1);
-             EXPECT_EQ(CString(bChanged ? "8" : "5"), r.m_condition.strValue2);
+             EXPECT_EQ(bChanged ? 3 : 255, r.m_condition.nKind);
+             EXPECT_EQ(CString(bChanged ? "7" : "5"), r.m_condition.strText1);
+             EXPECT_EQ(CString(bChanged ? "8" : "5"), r.m_condition.strText2);
              EXPECT_EQ(bChanged ? 4 : 0, r.m_nValue3);
              EXPECT_FLOAT_EQ(bChanged ? 31.5f : 30.0f, r.m_fValue4);
              EXPECT_EQ(bChanged ? 5 : 0, r.m_nValue5);
@@ -344,14 +344,14 @@ TEST(TestSettings, LineTakenFromTheFormulasOutputLines)
     FormulaRef ref;
     TestRangeSettings range;
     range.m_strLine = "old";
-    range.m_condition.nCompare = 7;
-    range.m_condition.strValue1 = "1";
+    range.m_condition.nKind = 7;
+    range.m_condition.strText1 = "1";
     // No formula, then one without output lines: the default.
     range.SetLineFromFormula(ref, "默认");
     EXPECT_EQ(CString("默认"), range.m_strLine);
-    EXPECT_EQ(0, range.m_condition.nCompare);
-    EXPECT_EQ(CString("5"), range.m_condition.strValue1);
-    EXPECT_EQ(CString("5"), range.m_condition.strValue2);
+    EXPECT_EQ(0, range.m_condition.nKind);
+    EXPECT_EQ(CString("5"), range.m_condition.strText1);
+    EXPECT_EQ(CString("5"), range.m_condition.strText2);
     ref.m_pFormula = pFormula;
     range.m_strLine = "old";
     range.SetLineFromFormula(ref, "默认");
