@@ -1,4 +1,5 @@
 #include "info/ticker/NewsTickerWnd.h"
+#include "info/ticker/ScollSetSheet.h"
 #include "info/ticker/NewsTickers.h"
 #include "info/ticker/NewsTickerSettings.h"
 #include "base/InfoFavorites.h"
@@ -629,8 +630,7 @@ void CNewsTickerWnd::ShowContextMenu(CPoint ptScreen)
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
-    // The appearance sheet is not part of this program yet: its entry is grey.
-    menu.AppendMenu(MF_STRING | MF_GRAYED, TICKER_CMD_SETTINGS, "高级设置");
+    menu.AppendMenu(MF_STRING, TICKER_CMD_SETTINGS, "高级设置");
     if (IsFloating())
     {
         CMenu mainMenu;
@@ -689,10 +689,37 @@ void CNewsTickerWnd::RunMenuCommand(UINT nCommand)
         if (bMain)
             pMain->PostMessage(WM_CLOSE);
         break;
+    case TICKER_CMD_SETTINGS:
+        RunSettingsSheet();
+        return;
     default:
         return;
     }
     SaveNewsTickerSettings();
+}
+
+void CNewsTickerWnd::RunSettingsSheet()
+{
+    CScollSetSheet sheet("设置", this);
+    if (sheet.DoModal() != IDOK)
+        return;
+    SaveNewsTickerSettings();
+    if (m_hWnd == NULL)
+        return;
+    if (IsFloating())
+    {
+        CRect rc;
+        GetWindowRect(&rc);
+        const int nLine = GetTickerLineHeight();
+        if (!IsVertical())
+            rc.bottom = rc.top + nLine;
+        else if (rc.Height() < nLine)
+            rc.bottom = rc.top + nLine;
+        if (rc.Width() < MIN_FLOATING_WIDTH)
+            rc.right = rc.left + MIN_FLOATING_WIDTH;
+        SetWindowPos(NULL, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout(NULL);
 }
 
 void CNewsTickerWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)

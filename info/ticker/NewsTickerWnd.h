@@ -68,6 +68,9 @@ public:
     void ShowContextMenu(CPoint ptScreen);
     // The menu command of the context menu (and the notices' 1080 + i).
     void RunMenuCommand(UINT nCommand);
+    // "高级设置": the settings sheet; after OK the settings are saved and
+    // the ticker is sized (floating) and laid out again.
+    void RunSettingsSheet();
 
     // Sources.
     void LoadNewsFile();
@@ -96,6 +99,7 @@ public:
     void Tick(UINT_PTR nTimer);
     // Starts or stops the scroll timer by the settings' period.
     void RestartScrollTimer();
+    void StopScrollTimer();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -117,7 +121,6 @@ protected:
 
 private:
     void TrackClick(CPoint point);
-    void StopScrollTimer();
     BOOL IsOnGrip(CPoint point) const;
     void RenderContent();
     void RedrawItem(NewsTickerItem* pItem);
