@@ -44,7 +44,7 @@ int Modulo(int nValue, int nDivisor)
 } // namespace
 
 CNewsTickerWnd::CNewsTickerWnd()
-    : m_nScrollTimer(0), m_nOffset(0), m_nContentLength(0), m_nCentre(0), m_bLaidOut(FALSE), m_pButton(NULL)
+    : m_nScrollTimer(0), m_nOffset(0), m_nContentLength(0), m_nCentre(0), m_bLaidOut(FALSE), m_pButton(NULL), m_pBatchDC(NULL)
 {
     m_rcArea.SetRectEmpty();
     m_rcHover.SetRectEmpty();
@@ -288,13 +288,42 @@ void CNewsTickerWnd::RedrawItem(NewsTickerItem* pItem)
 {
     if (m_content.GetSafeHandle() == NULL || m_hWnd == NULL)
         return;
+    if (m_pBatchDC != NULL)
+    {
+        RenderItemInto(m_pBatchDC, pItem);
+        return;
+    }
     CClientDC dc(this);
     CDC mem;
     mem.CreateCompatibleDC(&dc);
     CBitmap* pOld = mem.SelectObject(&m_content);
-    mem.FillSolidRect(&pItem->m_rect, (COLORREF)GetNewsTickerSettings().crBack);
-    pItem->Render(&mem, IsVertical() ? TICKER_VERTICAL : TICKER_HORIZONTAL);
+    RenderItemInto(&mem, pItem);
     mem.SelectObject(pOld);
+}
+
+void CNewsTickerWnd::RenderItemInto(CDC* pMem, NewsTickerItem* pItem)
+{
+    pMem->FillSolidRect(&pItem->m_rect, (COLORREF)GetNewsTickerSettings().crBack);
+    pItem->Render(pMem, IsVertical() ? TICKER_VERTICAL : TICKER_HORIZONTAL);
+}
+
+void CNewsTickerWnd::BeginItemRedraws(CDC& mem, CBitmap*& pOld)
+{
+    pOld = NULL;
+    if (m_content.GetSafeHandle() == NULL || m_hWnd == NULL)
+        return;
+    CClientDC dc(this);
+    if (!mem.CreateCompatibleDC(&dc))
+        return;
+    pOld = mem.SelectObject(&m_content);
+    m_pBatchDC = &mem;
+}
+
+void CNewsTickerWnd::EndItemRedraws(CDC& mem, CBitmap* pOld)
+{
+    if (m_pBatchDC == &mem && pOld != NULL)
+        mem.SelectObject(pOld);
+    m_pBatchDC = NULL;
 }
 
 BOOL CNewsTickerWnd::OnEraseBkgnd(CDC*)

@@ -124,6 +124,12 @@ private:
     BOOL IsOnGrip(CPoint point) const;
     void RenderContent();
     void RedrawItem(NewsTickerItem* pItem);
+    void RenderItemInto(CDC* pMem, NewsTickerItem* pItem);
+    // The entries of one answer are drawn into the content bitmap through
+    // one memory device context (selecting the bitmap costs more than
+    // drawing an entry).
+    void BeginItemRedraws(CDC& mem, CBitmap*& pOld);
+    void EndItemRedraws(CDC& mem, CBitmap* pOld);
     void DeleteItems();
     void TakeQuoteAnswer(const BYTE* pPacket, long lLength);
     void TakeFileAnswer(const BYTE* pPacket, long lLength);
@@ -143,4 +149,5 @@ private:
     CRect m_rcHover;
     CImageList m_icon;
     CPimButton* m_pButton;
+    CDC* m_pBatchDC;          // while an answer's entries are drawn
 };
