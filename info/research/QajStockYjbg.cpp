@@ -96,9 +96,10 @@ void CQajStockYjbg::SearchStocks(const CPtrArray& stocks)
         if (lLimit > 0 && i >= lLimit)
             break;
         const StockEntry* pStock = (const StockEntry*)stocks[i];
-        if (pStock == NULL)
-            continue;
-        m_strSearchText += pStock->GetCode() + ",";
+        // A stock without a code adds nothing (a lone "," would be searched).
+        const CString strCode = pStock != NULL ? pStock->GetCode() : CString();
+        if (!strCode.IsEmpty())
+            m_strSearchText += strCode + ",";
     }
     if (!m_strSearchText.IsEmpty())
     {

@@ -440,3 +440,42 @@ TEST_F(ResearchReportTest, ClosingWhileRunningEndsWithTheSearch)
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(hDialog); }));
     EXPECT_EQ(RESEARCH_IDLE, p->GetState());
 }
+
+TEST_F(ResearchReportTest, DialogsOfTheListAndStocksWithoutCodes)
+{
+    // Ten dialogs: the eleventh tidies the list first. Dialogs whose window
+    // is gone are deleted, the others are closed and go at a later tidying.
+    std::vector<CQajStockYjbg*> made;
+    for (int i = 0; i < 10; i++)
+        made.push_back(Dialog(RESEARCH_KIND_REPORTS));
+    ASSERT_EQ(10, (int)GetResearchReportList().GetSize());
+    EXPECT_EQ(made.back(), GetResearchReportList()[0]) << "newest first";
+    for (int i = 0; i < 3; i++)
+        made[i]->DestroyWindow();
+    made[5]->SetState(RESEARCH_RUNNING);
+    CQajStockYjbg* pNew = Dialog(RESEARCH_KIND_SEARCH);
+    ASSERT_NE((CQajStockYjbg*)NULL, pNew);
+    EXPECT_EQ(8, (int)GetResearchReportList().GetSize());
+    EXPECT_EQ(pNew, GetResearchReportList()[0]);
+    for (int i = 3; i < 10; i++)
+        EXPECT_EQ((HWND)NULL, made[i]->m_hWnd) << i;
+    EXPECT_EQ(RESEARCH_IDLE, made[5]->GetState()) << "a new dialog sets every listed one idle";
+    EXPECT_EQ(pNew, ShowStockResearchReport(NULL, FALSE));
+
+    // Stocks without a code: a message, and the dialog closes.
+    HWND hDialog = pNew->m_hWnd;
+    StockEntry blank;
+    memset(&blank.m_key, 0, sizeof(blank.m_key));
+    CPtrArray stocks;
+    stocks.Add(&blank);
+    std::string strMessage;
+    ModalScript script;
+    script.Then("ControlsTest", [&](HWND hBox) {
+        strMessage = ModalScript::MessageBoxText(hBox);
+        ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
+    });
+    pNew->SearchStocks(stocks);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ("没有要检索的股票信息！", strMessage);
+    EXPECT_FALSE(::IsWindow(hDialog));
+}
