@@ -7,6 +7,7 @@
 #include "info/ticker/NewsTickerSettings.h"
 #include "info/ticker/NewsTickerWnd.h"
 #include "info/ticker/ScollSetSheet.h"
+#include "support/RealClick.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
 #include "base/InfoFavorites.h"
@@ -684,4 +685,63 @@ TEST_F(NewsTickerTest, SettingsSheetColoursStayAfterCancel)
         CClientDC dc(p);
         return dc.GetPixel(p->GetScrollArea().right - 3, p->GetScrollArea().CenterPoint().y) == RGB(0, 0, 255);
     }, 10000)) << "the scroll area is painted in the new colour";
+}
+
+namespace {
+
+// The pointer moved to the screen point (absolute, as the mouse reports it).
+void MoveMouseTo(POINT pt, DWORD dwButton)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (LONG)(pt.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = (LONG)(pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwButton;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+} // namespace
+
+TEST_F(NewsTickerTest, SettingsSheetThumbDraggedByTheMouse)
+{
+    Store([](NewsTickerSettings& s) { s.lPeriod = 80; });
+    CNewsTickerWnd* p = Make();
+    ASSERT_NE((CNewsTickerWnd*)NULL, p);
+    ASSERT_TRUE(p->IsScrollTimerRunning());
+    const NewsTickerSettings& settings = GetNewsTickerSettings();
+    // The sheet without its modal loop: this thread's pumping serves it.
+    CScollSetSheet sheet("设置", NULL);
+    ASSERT_TRUE(sheet.Create(NULL, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME));
+    sheet.SetWindowPos(&CWnd::wndTopMost, 200, 200, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(sheet.m_hWnd);
+    CSliderCtrl& speed = sheet.m_page.m_speed;
+    ASSERT_NE((HWND)NULL, speed.m_hWnd);
+    EXPECT_EQ(21, speed.GetPos());
+    // Drags the thumb by the mouse to the channel's end on one side.
+    auto drag = [&](bool bRight) {
+        RECT rcThumb, rcChannel;
+        speed.SendMessage(TBM_GETTHUMBRECT, 0, (LPARAM)&rcThumb);
+        speed.SendMessage(TBM_GETCHANNELRECT, 0, (LPARAM)&rcChannel);
+        POINT ptFrom = testsupport::Centre(rcThumb);
+        POINT ptTo = {bRight ? rcChannel.right + 30 : rcChannel.left - 30, ptFrom.y};
+        speed.ClientToScreen(&ptFrom);
+        speed.ClientToScreen(&ptTo);
+        MoveMouseTo(ptFrom, 0);
+        EXPECT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+        MoveMouseTo(ptFrom, MOUSEEVENTF_LEFTDOWN);
+        EXPECT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+        POINT ptHalf = {(ptFrom.x + ptTo.x) / 2, ptFrom.y};
+        MoveMouseTo(ptHalf, 0);
+        MoveMouseTo(ptTo, 0);
+        EXPECT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+        MoveMouseTo(ptTo, MOUSEEVENTF_LEFTUP);
+    };
+    drag(false);
+    EXPECT_TRUE(PumpUntil([&] { return settings.lPeriod == 0; })) << "period " << settings.lPeriod;
+    EXPECT_EQ(0, speed.GetPos());
+    EXPECT_FALSE(p->IsScrollTimerRunning()) << "fully left: no scrolling";
+    drag(true);
+    EXPECT_TRUE(PumpUntil([&] { return settings.lPeriod == 1; })) << "period " << settings.lPeriod;
+    EXPECT_TRUE(p->IsScrollTimerRunning());
+    sheet.DestroyWindow();
 }
