@@ -16,6 +16,7 @@
 #include "pages/PageFrames.h"
 #include "pages/TabManagerWnd.h"
 #include "fw/afxtempl.h"
+#include "info/research/QajStockYjbg.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void CMainFrame::OnClose()
     ForceExit(::GetCurrentProcessId());
     // Only when the process could not be ended: the orderly teardown.
     ShowWindow(SW_HIDE);
+    CloseResearchReports();
     ::UnregisterHotKey(m_hWnd, HIDE_HOT_KEY_ID);
     CMDIFrameWnd::OnClose();
 }

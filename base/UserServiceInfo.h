@@ -91,6 +91,16 @@ public:
     // reads (function 20096). Nothing of the service answers sets it yet;
     // emptying the object keeps it.
     long m_lReportReads;
+    // The research-report service: the base address put in front of its
+    // paths, the row and stock limits of the stock reports and
+    // announcements (TOPCOUNT, STOCKCOUNT) and of the report search
+    // (SearchTopCount, SearchCount). Nothing of the service answers sets
+    // them yet: empty and 0 (a search then fails).
+    CString m_strResearchUrl;
+    long m_lTopCount;
+    long m_lStockCount;
+    long m_lSearchTopCount;
+    long m_lSearchCount;
 
 private:
     CUserServiceInfo(const CUserServiceInfo&) = delete;

@@ -1,4 +1,5 @@
 #include "info/ticker/NewsTickerWnd.h"
+#include "info/ticker/ScollSetSheet.h"
 #include "info/ticker/NewsTickers.h"
 #include "info/ticker/NewsTickerSettings.h"
 #include "base/InfoFavorites.h"
@@ -43,7 +44,7 @@ int Modulo(int nValue, int nDivisor)
 } // namespace
 
 CNewsTickerWnd::CNewsTickerWnd()
-    : m_nScrollTimer(0), m_nOffset(0), m_nContentLength(0), m_nCentre(0), m_bLaidOut(FALSE), m_pButton(NULL)
+    : m_nScrollTimer(0), m_nOffset(0), m_nContentLength(0), m_nCentre(0), m_bLaidOut(FALSE), m_pButton(NULL), m_pBatchDC(NULL)
 {
     m_rcArea.SetRectEmpty();
     m_rcHover.SetRectEmpty();
@@ -287,13 +288,42 @@ void CNewsTickerWnd::RedrawItem(NewsTickerItem* pItem)
 {
     if (m_content.GetSafeHandle() == NULL || m_hWnd == NULL)
         return;
+    if (m_pBatchDC != NULL)
+    {
+        RenderItemInto(m_pBatchDC, pItem);
+        return;
+    }
     CClientDC dc(this);
     CDC mem;
     mem.CreateCompatibleDC(&dc);
     CBitmap* pOld = mem.SelectObject(&m_content);
-    mem.FillSolidRect(&pItem->m_rect, (COLORREF)GetNewsTickerSettings().crBack);
-    pItem->Render(&mem, IsVertical() ? TICKER_VERTICAL : TICKER_HORIZONTAL);
+    RenderItemInto(&mem, pItem);
     mem.SelectObject(pOld);
+}
+
+void CNewsTickerWnd::RenderItemInto(CDC* pMem, NewsTickerItem* pItem)
+{
+    pMem->FillSolidRect(&pItem->m_rect, (COLORREF)GetNewsTickerSettings().crBack);
+    pItem->Render(pMem, IsVertical() ? TICKER_VERTICAL : TICKER_HORIZONTAL);
+}
+
+void CNewsTickerWnd::BeginItemRedraws(CDC& mem, CBitmap*& pOld)
+{
+    pOld = NULL;
+    if (m_content.GetSafeHandle() == NULL || m_hWnd == NULL)
+        return;
+    CClientDC dc(this);
+    if (!mem.CreateCompatibleDC(&dc))
+        return;
+    pOld = mem.SelectObject(&m_content);
+    m_pBatchDC = &mem;
+}
+
+void CNewsTickerWnd::EndItemRedraws(CDC& mem, CBitmap* pOld)
+{
+    if (m_pBatchDC == &mem && pOld != NULL)
+        mem.SelectObject(pOld);
+    m_pBatchDC = NULL;
 }
 
 BOOL CNewsTickerWnd::OnEraseBkgnd(CDC*)
@@ -629,8 +659,7 @@ void CNewsTickerWnd::ShowContextMenu(CPoint ptScreen)
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
-    // The appearance sheet is not part of this program yet: its entry is grey.
-    menu.AppendMenu(MF_STRING | MF_GRAYED, TICKER_CMD_SETTINGS, "高级设置");
+    menu.AppendMenu(MF_STRING, TICKER_CMD_SETTINGS, "高级设置");
     if (IsFloating())
     {
         CMenu mainMenu;
@@ -689,10 +718,37 @@ void CNewsTickerWnd::RunMenuCommand(UINT nCommand)
         if (bMain)
             pMain->PostMessage(WM_CLOSE);
         break;
+    case TICKER_CMD_SETTINGS:
+        RunSettingsSheet();
+        return;
     default:
         return;
     }
     SaveNewsTickerSettings();
+}
+
+void CNewsTickerWnd::RunSettingsSheet()
+{
+    CScollSetSheet sheet("设置", this);
+    if (sheet.DoModal() != IDOK)
+        return;
+    SaveNewsTickerSettings();
+    if (m_hWnd == NULL)
+        return;
+    if (IsFloating())
+    {
+        CRect rc;
+        GetWindowRect(&rc);
+        const int nLine = GetTickerLineHeight();
+        if (!IsVertical())
+            rc.bottom = rc.top + nLine;
+        else if (rc.Height() < nLine)
+            rc.bottom = rc.top + nLine;
+        if (rc.Width() < MIN_FLOATING_WIDTH)
+            rc.right = rc.left + MIN_FLOATING_WIDTH;
+        SetWindowPos(NULL, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout(NULL);
 }
 
 void CNewsTickerWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)

@@ -68,6 +68,9 @@ public:
     void ShowContextMenu(CPoint ptScreen);
     // The menu command of the context menu (and the notices' 1080 + i).
     void RunMenuCommand(UINT nCommand);
+    // "高级设置": the settings sheet; after OK the settings are saved and
+    // the ticker is sized (floating) and laid out again.
+    void RunSettingsSheet();
 
     // Sources.
     void LoadNewsFile();
@@ -96,6 +99,7 @@ public:
     void Tick(UINT_PTR nTimer);
     // Starts or stops the scroll timer by the settings' period.
     void RestartScrollTimer();
+    void StopScrollTimer();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -117,10 +121,15 @@ protected:
 
 private:
     void TrackClick(CPoint point);
-    void StopScrollTimer();
     BOOL IsOnGrip(CPoint point) const;
     void RenderContent();
     void RedrawItem(NewsTickerItem* pItem);
+    void RenderItemInto(CDC* pMem, NewsTickerItem* pItem);
+    // The entries of one answer are drawn into the content bitmap through
+    // one memory device context (selecting the bitmap costs more than
+    // drawing an entry).
+    void BeginItemRedraws(CDC& mem, CBitmap*& pOld);
+    void EndItemRedraws(CDC& mem, CBitmap* pOld);
     void DeleteItems();
     void TakeQuoteAnswer(const BYTE* pPacket, long lLength);
     void TakeFileAnswer(const BYTE* pPacket, long lLength);
@@ -140,4 +149,5 @@ private:
     CRect m_rcHover;
     CImageList m_icon;
     CPimButton* m_pButton;
+    CDC* m_pBatchDC;          // while an answer's entries are drawn
 };

@@ -283,6 +283,9 @@ void CNewsTickerWnd::TakeQuoteAnswer(const BYTE* pPacket, long lLength)
         return;
     const long lCount = ReadLong(pPacket, QUOTE_COUNT_OFFSET);
     long lAt = QUOTE_FIRST_ENTRY;
+    CDC mem;
+    CBitmap* pOld = NULL;
+    BeginItemRedraws(mem, pOld);
     for (long i = 0; i < lCount; i++)
     {
         if (lAt + REALTIME_ENTRY_HEAD > lLength)
@@ -298,6 +301,7 @@ void CNewsTickerWnd::TakeQuoteAnswer(const BYTE* pPacket, long lLength)
         UpdateStockQuote(entry);
         lAt += REALTIME_ENTRY_HEAD + nBody;
     }
+    EndItemRedraws(mem, pOld);
     if (m_nScrollTimer == 0)
         Invalidate(FALSE);
 }

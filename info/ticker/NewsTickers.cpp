@@ -168,3 +168,33 @@ void OpenCurrentNotices(const InfoFavoriteRecord* pRecord)
     ShowInfoDataBrowse(pMain, list, FALSE);
     delete[] pRecords;
 }
+
+void RestartTickerTimers(long nPeriodOrRestart)
+{
+    NewsTickerShared& shared = GetNewsTickerShared();
+    for (INT_PTR i = 0; i < shared.tickers.GetSize(); i++)
+    {
+        CNewsTickerWnd* p = (CNewsTickerWnd*)shared.tickers[i];
+        if (p == NULL || p->m_hWnd == NULL)
+            continue;
+        if (nPeriodOrRestart != 0)
+            p->RestartScrollTimer();
+        else
+            p->StopScrollTimer();
+    }
+}
+
+BOOL RemakeTickerFont(const LOGFONTA& lf)
+{
+    NewsTickerShared& shared = GetNewsTickerShared();
+    CFont* pFont = new CFont;
+    const BOOL bMade = pFont->CreateFontIndirect(&lf);
+    if (!bMade)
+    {
+        delete pFont;
+        pFont = NULL;
+    }
+    delete shared.pFont;
+    shared.pFont = pFont;
+    return bMade;
+}

@@ -40,3 +40,10 @@ int GetTickerLineHeight();
 CString GetTickerNoticesPath();
 // Opens the notices of the file in the information browser on the record.
 void OpenCurrentNotices(const InfoFavoriteRecord* pRecord);
+// Stops the scroll timer of every ticker; when nPeriodOrRestart is not 0
+// each starts again with the stored period (a stored period of 0 leaves it
+// stopped).
+void RestartTickerTimers(long nPeriodOrRestart);
+// Makes the ticker font again from the settings' LOGFONT; FALSE (and no
+// font of its own) when that fails.
+BOOL RemakeTickerFont(const LOGFONTA& lf);

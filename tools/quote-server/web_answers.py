@@ -23,6 +23,13 @@ Every page is old-style hand-written HTML in GBK:
   /news.txt       a plain text (GBK) that such a link fetches
   /info/Info.dll?PimInfoCommand..., /setup/Setup.EXE: the information site
                   (info_site.py), each query logged
+  /YCPJ/YJBGByCodes.aspx?codes=C,..&topcount=N   research reports of the
+                  listed shares among the codes (research_answers.py); a
+                  list of only its header when none is listed
+  /YCPJ/GSGGBycodes.aspx?codes=..&topcount=N      their announcements
+  /YCPJ/YCPJYW.aspx?wjs=ID, /YCPJ/GetContentWithHeader.aspx?...wj=ID: one
+                  report or announcement as text
+  /YCPJ/Moved.aspx  302 to the research list
   /version/.../UpdateConfig.txt: the update check's descriptions
                   (update_answers.py), each request logged
 """
@@ -34,6 +41,7 @@ import time
 import urllib.parse
 
 import info_site
+import research_answers
 import update_answers
 
 
@@ -181,6 +189,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             info_site.answer(self, path, query)
         elif update_answers.handles(path):
             update_answers.answer(self, path, query)
+        elif research_answers.handles(path):
+            research_answers.answer(self, path, query)
         elif path in ("/", "/info"):
             fields = dict(part.partition("=")[::2] for part in query.split("&") if part)
             msgid = "".join(c for c in fields.get("msgid", "0") if c.isalnum() or c in "%_-")[:16]

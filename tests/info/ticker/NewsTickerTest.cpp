@@ -6,6 +6,8 @@
 #include "info/ticker/NewsTickers.h"
 #include "info/ticker/NewsTickerSettings.h"
 #include "info/ticker/NewsTickerWnd.h"
+#include "info/ticker/ScollSetSheet.h"
+#include "support/RealClick.h"
 #include "base/CommEventRecord.h"
 #include "base/DragDataParam.h"
 #include "base/InfoFavorites.h"
@@ -535,3 +537,211 @@ TEST_F(NewsTickerTest, SecondClickModeOpensOnTheSecondClick)
 }
 
 } // namespace
+
+namespace {
+
+CSetProperty* PageOfSheet(HWND hSheet)
+{
+    CScollSetSheet* pSheet = dynamic_cast<CScollSetSheet*>(CWnd::FromHandlePermanent(hSheet));
+    return pSheet != NULL ? &pSheet->m_page : NULL;
+}
+
+// The thumb put at the position and released, as the mouse does it.
+void ReleaseThumb(CSetProperty* pPage, int nPos)
+{
+    pPage->m_speed.SetPos(nPos);
+    NMHDR nm = {pPage->m_speed.m_hWnd, (UINT_PTR)IDC_TICKER_SPEED, (UINT)NM_RELEASEDCAPTURE};
+    pPage->SendMessage(WM_NOTIFY, IDC_TICKER_SPEED, (LPARAM)&nm);
+}
+
+COLORREF SwatchPixel(CSetProperty* pPage, UINT nId)
+{
+    HWND hSwatch = ::GetDlgItem(pPage->m_hWnd, nId);
+    ::RedrawWindow(hSwatch, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC hDC = ::GetDC(hSwatch);
+    const COLORREF cr = ::GetPixel(hDC, 10, 5);
+    ::ReleaseDC(hSwatch, hDC);
+    return cr;
+}
+
+} // namespace
+
+TEST_F(NewsTickerTest, SettingsSheetSpeedThumbAndClickMode)
+{
+    // A stored period of 0 shows the thumb in the middle and becomes 51.
+    Store([](NewsTickerSettings& s) {
+        s.lPeriod = 0;
+        s.lSingleClick = 1;
+        strcpy(s.font.lfFaceName, "宋体");
+        s.font.lfHeight = -12;
+    });
+    CNewsTickerWnd* p = Make();
+    ASSERT_NE((CNewsTickerWnd*)NULL, p);
+    const NewsTickerSettings& settings = GetNewsTickerSettings();
+    int nShownPos = -1;
+    std::string strFont, strTab;
+    BOOL bSingleChecked = FALSE;
+    struct Step
+    {
+        int nPos;
+        long lPeriod;
+        BOOL bRunning;
+    };
+    std::vector<Step> steps;
+    BOOL bSecondClickMode = FALSE, bNoApply = FALSE;
+    ModalScript script;
+    script.Then("设置", [&](HWND hSheet) {
+        CSetProperty* pPage = PageOfSheet(hSheet);
+        if (pPage == NULL)
+            return;
+        nShownPos = pPage->m_speed.GetPos();
+        strFont = ModalScript::WindowText(::GetDlgItem(pPage->m_hWnd, IDC_TICKER_FONT));
+        strTab = ModalScript::WindowText(pPage->m_hWnd);
+        bSingleChecked = pPage->IsDlgButtonChecked(IDC_TICKER_SINGLE_CLICK);
+        bNoApply = ::GetDlgItem(hSheet, ID_APPLY_NOW) == NULL || !::IsWindowVisible(::GetDlgItem(hSheet, ID_APPLY_NOW));
+        // Fully left stops scrolling, fully right gives 1 ms, 30 gives 71.
+        for (int nPos : {0, 100, 30})
+        {
+            ReleaseThumb(pPage, nPos);
+            steps.push_back({nPos, settings.lPeriod, p->IsScrollTimerRunning()});
+        }
+        ::SendMessage(::GetDlgItem(pPage->m_hWnd, IDC_TICKER_SECOND_CLICK), BM_CLICK, 0, 0);
+        bSecondClickMode = settings.lSingleClick == 0;
+        ::PostMessage(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    p->RunMenuCommand(TICKER_CMD_SETTINGS);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(50, nShownPos);
+    EXPECT_EQ("宋体,12", strFont);
+    EXPECT_EQ("外观设置", strTab);
+    EXPECT_TRUE(bSingleChecked);
+    EXPECT_TRUE(bNoApply);
+    ASSERT_EQ(3u, steps.size());
+    EXPECT_EQ(0, steps[0].lPeriod);
+    EXPECT_FALSE(steps[0].bRunning) << "the thumb fully left stops scrolling";
+    EXPECT_EQ(1, steps[1].lPeriod);
+    EXPECT_TRUE(steps[1].bRunning);
+    EXPECT_EQ(71, steps[2].lPeriod);
+    EXPECT_TRUE(steps[2].bRunning);
+    EXPECT_TRUE(bSecondClickMode);
+    // OK saved the settings.
+    NewsTickerSettings stored = {};
+    LPBYTE pData = NULL;
+    UINT nBytes = 0;
+    ASSERT_TRUE(theApp.GetProfileBinary("PimDynNews", "PimDynNews", &pData, &nBytes));
+    ASSERT_EQ((UINT)sizeof(stored), nBytes);
+    memcpy(&stored, pData, nBytes);
+    delete[] pData;
+    EXPECT_EQ(71, stored.lPeriod);
+    EXPECT_EQ(0, stored.lSingleClick);
+}
+
+TEST_F(NewsTickerTest, SettingsSheetColoursStayAfterCancel)
+{
+    Store([](NewsTickerSettings& s) {
+        s.crBack = RGB(255, 255, 255);
+        s.crText = RGB(0, 0, 0);
+    });
+    CNewsTickerWnd* p = Make();
+    ASSERT_NE((CNewsTickerWnd*)NULL, p);
+    NewsTickerSettings& settings = GetNewsTickerSettings();
+    COLORREF crBefore = 0, crAfter = 0, crUntouched = 0;
+    BOOL bRunningAfterColour = TRUE, bStoppedAfterFont = FALSE;
+    std::string strFont;
+    ModalScript script;
+    script.Then("设置", [&](HWND hSheet) {
+        CSetProperty* pPage = PageOfSheet(hSheet);
+        if (pPage == NULL)
+            return;
+        crBefore = SwatchPixel(pPage, IDC_TICKER_BACK_SWATCH);
+        pPage->TakeColour(IDC_TICKER_BACK_SWATCH, TRUE, RGB(0, 0, 255));
+        crAfter = SwatchPixel(pPage, IDC_TICKER_BACK_SWATCH);
+        crUntouched = SwatchPixel(pPage, IDC_TICKER_TEXT_SWATCH);
+        // A period of 0 stays stopped after a colour or a font choice.
+        ReleaseThumb(pPage, 0);
+        pPage->TakeColour(IDC_TICKER_TEXT_SWATCH, FALSE, RGB(1, 1, 1));
+        bRunningAfterColour = p->IsScrollTimerRunning();
+        LOGFONTA lf = settings.font;
+        lf.lfHeight = -16;
+        pPage->TakeFont(lf);
+        bStoppedAfterFont = !p->IsScrollTimerRunning();
+        strFont = ModalScript::WindowText(::GetDlgItem(pPage->m_hWnd, IDC_TICKER_FONT));
+        ::PostMessage(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    p->RunMenuCommand(TICKER_CMD_SETTINGS);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(RGB(255, 255, 255), crBefore);
+    EXPECT_EQ(RGB(0, 0, 255), crAfter);
+    EXPECT_EQ(RGB(0, 0, 0), crUntouched);
+    EXPECT_FALSE(bRunningAfterColour);
+    EXPECT_TRUE(bStoppedAfterFont);
+    EXPECT_EQ(-16, settings.font.lfHeight);
+    EXPECT_NE(std::string::npos, strFont.find(",16"));
+    // Cancel undoes nothing: the new colour is in effect for the next layout.
+    EXPECT_EQ((long)RGB(0, 0, 255), settings.crBack);
+    EXPECT_EQ((long)RGB(0, 0, 0), settings.crText) << "a colour dialog left without a choice changes nothing";
+    p->Layout(NULL);
+    EXPECT_TRUE(PumpUntil([&] {
+        CClientDC dc(p);
+        return dc.GetPixel(p->GetScrollArea().right - 3, p->GetScrollArea().CenterPoint().y) == RGB(0, 0, 255);
+    }, 10000)) << "the scroll area is painted in the new colour";
+}
+
+namespace {
+
+// The pointer moved to the screen point (absolute, as the mouse reports it).
+void MoveMouseTo(POINT pt, DWORD dwButton)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (LONG)(pt.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = (LONG)(pt.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwButton;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+} // namespace
+
+TEST_F(NewsTickerTest, SettingsSheetThumbDraggedByTheMouse)
+{
+    Store([](NewsTickerSettings& s) { s.lPeriod = 80; });
+    CNewsTickerWnd* p = Make();
+    ASSERT_NE((CNewsTickerWnd*)NULL, p);
+    ASSERT_TRUE(p->IsScrollTimerRunning());
+    const NewsTickerSettings& settings = GetNewsTickerSettings();
+    // The sheet without its modal loop: this thread's pumping serves it.
+    CScollSetSheet sheet("设置", NULL);
+    ASSERT_TRUE(sheet.Create(NULL, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME));
+    sheet.SetWindowPos(&CWnd::wndTopMost, 200, 200, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(sheet.m_hWnd);
+    CSliderCtrl& speed = sheet.m_page.m_speed;
+    ASSERT_NE((HWND)NULL, speed.m_hWnd);
+    EXPECT_EQ(21, speed.GetPos());
+    // Drags the thumb by the mouse to the channel's end on one side.
+    auto drag = [&](bool bRight) {
+        RECT rcThumb, rcChannel;
+        speed.SendMessage(TBM_GETTHUMBRECT, 0, (LPARAM)&rcThumb);
+        speed.SendMessage(TBM_GETCHANNELRECT, 0, (LPARAM)&rcChannel);
+        POINT ptFrom = testsupport::Centre(rcThumb);
+        POINT ptTo = {bRight ? rcChannel.right + 30 : rcChannel.left - 30, ptFrom.y};
+        speed.ClientToScreen(&ptFrom);
+        speed.ClientToScreen(&ptTo);
+        MoveMouseTo(ptFrom, 0);
+        EXPECT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+        MoveMouseTo(ptFrom, MOUSEEVENTF_LEFTDOWN);
+        EXPECT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+        POINT ptHalf = {(ptFrom.x + ptTo.x) / 2, ptFrom.y};
+        MoveMouseTo(ptHalf, 0);
+        MoveMouseTo(ptTo, 0);
+        EXPECT_TRUE(PumpUntil([] { return testsupport::InputTaken(); }));
+        MoveMouseTo(ptTo, MOUSEEVENTF_LEFTUP);
+    };
+    drag(false);
+    EXPECT_TRUE(PumpUntil([&] { return settings.lPeriod == 0; })) << "period " << settings.lPeriod;
+    EXPECT_EQ(0, speed.GetPos());
+    EXPECT_FALSE(p->IsScrollTimerRunning()) << "fully left: no scrolling";
+    drag(true);
+    EXPECT_TRUE(PumpUntil([&] { return settings.lPeriod == 1; })) << "period " << settings.lPeriod;
+    EXPECT_TRUE(p->IsScrollTimerRunning());
+    sheet.DestroyWindow();
+}
