@@ -13,6 +13,7 @@
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
 #include "market/StockLookup.h"
+#include "base/DragDataParam.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
 #include "support/Waits.h"
@@ -500,6 +501,25 @@ TEST_F(TradingBarLive, CommandFourFillsTheSecondListAndItsQuotesComeAsKindFourTh
     Deliver(pBar, quote);
     EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 4 2 296", "ZERRFOX 17 2 296" }), RecordLines());
     pBar->GetStockList2()->RemoveAll();
+}
+
+TEST_F(TradingBarLive, TheWizardsChoiceGoesAsKindOneAndEnterIsTypedIntoTheFocusedContainer)
+{
+    CDlgToolBarInfoXiaDan* pBar = Bar();
+    ASSERT_TRUE(pBar != NULL);
+    const HWND hContainer = GetRirIzererDll()->m_hContainer;
+    ASSERT_TRUE(::IsWindow(hContainer));
+    ::DeleteFileA(RecordPath().c_str());
+    DragDataParam choice;
+    choice.lKind = 1;
+    choice.key.wMarketType = 0x4501;
+    memcpy(choice.key.szCode, "IF0001", 6);
+    EXPECT_EQ(1, pBar->SendMessage(g_nMsgCompileDragData, 0x1001, (LPARAM)&choice));
+    EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 1 1 60", "char 13" }), RecordLines());
+    EXPECT_EQ(hContainer, ::GetFocus());
+    ASSERT_EQ(1, pBar->GetStockList()->GetSize());
+    EXPECT_EQ(0, memcmp("IF0001", ((StockEntry*)pBar->GetStockList()->GetAt(0))->m_key.szCode, 6));
+    pBar->GetStockList()->RemoveAll();
 }
 
 } // namespace
