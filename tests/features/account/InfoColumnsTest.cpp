@@ -366,6 +366,65 @@ TEST(InfoColumns, InitialItemSevenIsTheFirstDepthFirst)
     }
 }
 
+TEST(InfoColumns, FeedbackChecksBothTelephonesTheMailAndTheText)
+{
+    OpenDialog open(ZIXUN_MODE_FEEDBACK);
+    ASSERT_TRUE(open.bCreated);
+    CDlgMQZiXunInfo& dialog = open.dialog;
+    EXPECT_EQ("栏目意见反馈", TextOf(dialog.GetSafeHwnd()));
+    EXPECT_EQ("固定电话", ItemText(dialog, IDC_ZIXUN_FIRST_LABEL));
+    EXPECT_EQ("手机号码", ItemText(dialog, IDC_ZIXUN_SECOND_LABEL));
+    EXPECT_EQ("反馈意见", ItemText(dialog, IDOK));
+    std::vector<BYTE> answer = AnswerPacket(open.Caller(), 20054,
+                                            Fields({"8", "1", "l_service_no", "vc_service_site", "vc_service_name",
+                                                    "vc_service_type", "vc_service_content", "l_color", "l_crc_zx",
+                                                    "l_title", "4", "A", "资讯", "0", "", "0", "0", "1"}));
+    Deliver(dialog, answer);
+    ASSERT_EQ(1, open.ItemCount());
+    EXPECT_EQ("名称: 资讯 \r\n说明: 没有说明", ItemText(dialog, IDC_ZIXUN_TEXT));
+    // The first focus of the text after a selection empties it for typing.
+    dialog.GetDlgItem(IDC_ZIXUN_TEXT)->SetFocus();
+    EXPECT_EQ("", ItemText(dialog, IDC_ZIXUN_TEXT));
+    EXPECT_EQ(1, CDlgMQZiXunInfo::s_bDescriptionShown);
+
+    const std::string strTitle = "栏目意见反馈|";
+    struct Case
+    {
+        const char* fixed;
+        const char* mobile;
+        const char* mail;
+        const char* text;
+        std::string box;
+        UINT nFocus;
+    };
+    const Case cases[] = {
+        {"123456", "13912345678", "ab@c.d", "好", strTitle + "请填写正确的固定电话号码,以便我们的工作人员及时与你联系",
+         IDC_ZIXUN_FIRST_EDIT},
+        {"123-4567", "1391234567", "ab@c.d", "好", strTitle + "请填写正确的手机号码,以便我们的工作人员及时与你联系",
+         IDC_ZIXUN_SECOND_EDIT},
+        {"123-4567", "13912345678", "ab@c", "好", strTitle + "请填写正确的邮箱地址,以便我们的工作人员及时与你联系",
+         IDC_ZIXUN_THIRD_EDIT},
+        {"123-4567", "13912345678", "ab@c.d", "", strTitle + "请您留下宝贵的意见和建议.", IDC_ZIXUN_TEXT},
+        {"123-4567", "13912345678", "a,b;c@x.y", "好,很好", "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.fixed) + " " + c.mobile + " " + c.mail);
+        dialog.SetDlgItemText(IDC_ZIXUN_FIRST_EDIT, c.fixed);
+        dialog.SetDlgItemText(IDC_ZIXUN_SECOND_EDIT, c.mobile);
+        dialog.SetDlgItemText(IDC_ZIXUN_THIRD_EDIT, c.mail);
+        dialog.SetDlgItemText(IDC_ZIXUN_TEXT, c.text);
+        dialog.GetDlgItem(IDC_ZIXUN_TREE)->SetFocus();
+        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        if (c.nFocus != 0)
+            EXPECT_EQ((int)c.nFocus, GetDlgCtrlID(::GetFocus()));
+        const std::vector<std::string> boxes = Boxes(dialog.GetSafeHwnd(), c.box.empty() ? 0 : 1);
+        ASSERT_EQ(c.box.empty() ? 0u : 1u, boxes.size());
+        if (!c.box.empty())
+            EXPECT_EQ(c.box, boxes[0]);
+    }
+}
+
 namespace {
 
 // The script of the modal dialog command 30067 opens: once the list is in,
