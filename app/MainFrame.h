@@ -6,6 +6,7 @@
 #pragma once
 #include "fw/afxwin.h"
 #include "toolbars/DockBarHost.h"
+#include "app/CaptionLinkButtons.h"
 
 class CKqChildFrame;
 
@@ -15,6 +16,9 @@ class CMainFrame : public CMDIFrameWnd, public DockBarHost
 public:
     CMainFrame();
     virtual ~CMainFrame();
+
+    // The caption band's link buttons (none unless something adds them).
+    CaptionLinkButtons m_captionLinks;
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     // The framework's frame creation with the stock markets' main menu

@@ -39,6 +39,7 @@
 #include "datastore/LocalLink.h"
 #include "datastore/QuoteFieldValue.h"
 #include "features/account/PasswordChangeCommand.h"
+#include "features/account/DlgMQZiXunInfo.h"
 #include "features/analysis/ArbitrageCommand.h"
 #include "features/hongkong/HongKongCommands.h"
 #include "features/download/DataDownload.h"
@@ -268,6 +269,7 @@ void BuildLateProgramModules()
     InstallUserTools();
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
+    g_pfnRunInfoReservation = &RunInfoReservationDialog;
     // The information browser reports the items the user reads.
     g_pfnReportInfoRead = &SendInfoReadReport;
 }

@@ -9,6 +9,7 @@ struct CommEventRecord;
 enum
 {
     ID_CHANGE_PASSWORD = 30057,      // "修改密码..."
+    ID_INFO_RESERVATION = 30067,     // the information-column dialog, reservation mode
     ANSWER_PASSWORD_CHANGE = 268,
 };
 
@@ -23,6 +24,12 @@ extern PasswordChangeAnswerFn g_pfnPasswordChangeAnswer;
 BOOL RunFramePasswordChange(CWnd* pFrame);
 // A complete answer reaching the frame: a type-268 one goes to the hook.
 void TakeFrameAccountAnswer(CWnd* pFrame, const CommEventRecord& answer);
+
+// The information-column dialog in its reservation mode, run modally
+// without a parent; nInitialItem (-1: none) is the item to select once the
+// list arrived. Null until installed.
+typedef void (*RunInfoReservationFn)(int nInitialItem);
+extern RunInfoReservationFn g_pfnRunInfoReservation;
 
 // The information-grade application wizard: the account library runs it
 // modally (made without a parent, destroyed after); null until installed.

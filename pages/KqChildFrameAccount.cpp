@@ -21,6 +21,7 @@ const int GRADE_TEXT_TIMEOUT_MS = 1000000;
 }
 
 RunGradeWizardFn g_pfnRunGradeWizard = NULL;
+RunInfoReservationFn g_pfnRunInfoReservation = NULL;
 CWnd* g_pGradeWizardWnd = NULL;
 
 BOOL RunFramePasswordChange(CWnd* pFrame)

@@ -212,6 +212,8 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnShowIndexStripSettings != NULL;
     if (nID == ID_CHANGE_PASSWORD)
         return g_pfnRunPasswordChange != NULL;
+    if (nID == ID_INFO_RESERVATION)
+        return g_pfnRunInfoReservation != NULL;
     if (nID == COMMAND_ARBITRAGE)
         return g_frameWindowHooks.pfnOpenArbitrage != NULL;
     if (nID == COMMAND_DATA_DOWNLOAD)

@@ -524,6 +524,10 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         ShowGradeWizardPrompt(0);
         return TRUE;
     case ID_CHANGE_PASSWORD: return RunFramePasswordChange(this);
+    case ID_INFO_RESERVATION:
+        if (g_pfnRunInfoReservation != NULL)
+            g_pfnRunInfoReservation(-1);
+        return TRUE;
     default:
         // The rest of the tool and window group and of 30112-30122 are the
         // frame's, and do nothing until their windows exist.

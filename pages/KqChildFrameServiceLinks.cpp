@@ -224,14 +224,7 @@ BOOL CKqChildFrame::RunInfoPageCommand(UINT nID)
         DockBarHost* pHost = dynamic_cast<DockBarHost*>(AfxGetMainWnd());
         if (pMain == NULL || pHost == NULL)
             return TRUE;
-        CControlBar* pBar = FindDockBar(pHost->GetDockBarMap(), DOCKBAR_KIND_TRADING);
-        BOOL bShow = TRUE;
-        if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
-            pBar = GetOrCreateDockBar(pHost->GetDockBarMap(), pMain, NULL, DOCKBAR_KIND_TRADING);
-        else
-            bShow = !pBar->IsWindowVisible();
-        if (pBar != NULL)
-            pMain->ShowControlBar(pBar, bShow, FALSE);
+        ToggleDockBar(pHost->GetDockBarMap(), pMain, DOCKBAR_KIND_TRADING);
         return TRUE;
     }
     case 28502:

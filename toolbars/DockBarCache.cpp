@@ -175,3 +175,18 @@ void ForgetDockBar(CControlBar* pBar)
                 pMap->RemoveKey((WORD)nKind);
     }
 }
+
+CControlBar* ToggleDockBar(CMapWordToPtr* pMap, CFrameWnd* pFrame, UINT nKind)
+{
+    if (pMap == NULL || pFrame == NULL)
+        return NULL;
+    CControlBar* pBar = FindDockBar(pMap, nKind);
+    BOOL bShow = TRUE;
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
+        pBar = GetOrCreateDockBar(pMap, pFrame, NULL, nKind);
+    else
+        bShow = !pBar->IsWindowVisible();
+    if (pBar != NULL)
+        pFrame->ShowControlBar(pBar, bShow, FALSE);
+    return pBar;
+}

@@ -47,6 +47,10 @@ BOOL CreateDialogDockBar(CDlgToolBarBase* pBar, CFrameWnd* pFrame, UINT nKind);
 // The live bar of the kind, else a new one; NULL when pMap is NULL, the
 // kind lies outside 4096..4103, has no maker or creation fails.
 CControlBar* GetOrCreateDockBar(CMapWordToPtr* pMap, CFrameWnd* pFrame, CWnd* pView, UINT nKind);
+// A missing bar of the kind is made and shown; a live one is hidden when
+// visible and shown when hidden (the same window). The bar, or NULL when
+// there is none to be had.
+CControlBar* ToggleDockBar(CMapWordToPtr* pMap, CFrameWnd* pFrame, UINT nKind);
 // The cached bar of the kind or NULL (also when pMap is NULL).
 CControlBar* FindDockBar(CMapWordToPtr* pMap, UINT nKind);
 // With bDestroy and a cached bar: out of its dock site's list of control

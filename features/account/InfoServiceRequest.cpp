@@ -202,6 +202,16 @@ void InfoServiceRequest::Clear()
     m_rows.ClearRows();
 }
 
+int InfoServiceRequest::GetMappedColumn(LPCSTR lpszName) const
+{
+    for (int k = 0; lpszName != NULL && k < m_arrNames.GetSize(); k++)
+    {
+        if (m_arrNames[k].CompareNoCase(lpszName) == 0)
+            return MappedColumn(k);
+    }
+    return -1;
+}
+
 int InfoServiceRequest::MappedColumn(int k) const
 {
     return k >= 0 && k < m_arrMap.GetSize() ? (int)m_arrMap[k] : -1;

@@ -66,6 +66,9 @@ public:
     // not valid.
     int GetThreeColumnsByCodeLength(int nLength, CStringArray& arrFirst, CStringArray& arrSecond,
                                     CStringArray& arrThird) const;
+    // The answer column of an expected name (letter case ignored), -1 for
+    // a name the function does not expect.
+    int GetMappedColumn(LPCSTR lpszName) const;
     // Replaces the expected names; the map becomes 0, 1, 2, ...
     void SetColumnNames(const CStringArray& arrNames);
 

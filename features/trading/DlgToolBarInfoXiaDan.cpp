@@ -473,17 +473,17 @@ LRESULT CDlgToolBarInfoXiaDan::RunCodeList(const BYTE* pCommand, int nLength, CP
     return 0;
 }
 
-LRESULT CDlgToolBarInfoXiaDan::OnCommData(WPARAM, LPARAM lParam)
+BOOL ReadXiaDanAnswer(const BYTE* pPacket, long lBytes, long lSelf, signed char nSerial, int nLastCommand,
+                      XiaDanBlock& block)
 {
-    const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
-    const long lBytes = CompleteAnswerBytes(pEvent);
-    if (lBytes < HEAD_SIZE)
-        return 0;
-    const BYTE* pPacket = pEvent->pPacket;
-    const PacketHead* pHead = (const PacketHead*)pPacket;
+    block.nKind = block.nCount = block.nSize = 0;
+    if (pPacket == NULL || lBytes < HEAD_SIZE)
+        return FALSE;
+    PacketHead head;
+    memcpy(&head, pPacket, sizeof(head));
     const int nWideCount = ReadInt32(pPacket + 16);
     int nKind = 0, nCount = 0, nSize = 0;
-    switch (pHead->wType)
+    switch (head.wType)
     {
     case STOCK_LIST_TYPE:
         nKind = XIADAN_BLOCK_LIST, nCount = nWideCount, nSize = XIADAN_QUOTE_RECORD;
@@ -492,21 +492,34 @@ LRESULT CDlgToolBarInfoXiaDan::OnCommData(WPARAM, LPARAM lParam)
         nKind = XIADAN_BLOCK_FUTURES, nCount = nWideCount, nSize = XIADAN_FUTURES_RECORD;
         break;
     default:
-        if (pHead->lRequester != (long)(LONG_PTR)this || (signed char)pHead->cRequestIndex != m_nRequestIndex)
-            return 0;
-        if (pHead->wType == QUOTE_TYPE)
-            nKind = m_nLastCommand, nCount = pHead->nCount, nSize = XIADAN_QUOTE_RECORD;
-        else if (pHead->wType == KEY_LIST_TYPE)
+        if (head.lRequester != lSelf || (signed char)head.cRequestIndex != nSerial)
+            return FALSE;
+        if (head.wType == QUOTE_TYPE)
+            nKind = nLastCommand, nCount = head.nCount, nSize = XIADAN_QUOTE_RECORD;
+        else if (head.wType == KEY_LIST_TYPE)
             nKind = XIADAN_BLOCK_KEYS, nCount = nWideCount, nSize = XIADAN_KEY_RECORD;
-        else if (pHead->wType == FUTURES_TYPE)
+        else if (head.wType == FUTURES_TYPE)
             nKind = XIADAN_BLOCK_FUTURES, nCount = nWideCount, nSize = XIADAN_FUTURES_RECORD;
         else
-            return 0;
+            return FALSE;
     }
     // An answer claiming more records than it carries is dropped.
     if (nCount <= 0 || (long long)nCount * nSize > (long long)(lBytes - HEAD_SIZE))
-        return 0;
-    SendBlock(nKind, nCount, nSize, pPacket + HEAD_SIZE);
+        return FALSE;
+    block.nKind = nKind;
+    block.nCount = nCount;
+    block.nSize = nSize;
+    return TRUE;
+}
+
+LRESULT CDlgToolBarInfoXiaDan::OnCommData(WPARAM, LPARAM lParam)
+{
+    const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
+    const long lBytes = CompleteAnswerBytes(pEvent);
+    XiaDanBlock block;
+    if (lBytes > 0 && ReadXiaDanAnswer(pEvent->pPacket, lBytes, (long)(LONG_PTR)this, m_nRequestIndex,
+                                       m_nLastCommand, block))
+        SendBlock(block.nKind, block.nCount, block.nSize, pEvent->pPacket + HEAD_SIZE);
     return 0;
 }
 

@@ -30,6 +30,22 @@ enum
     XIADAN_COMMAND_START = 38,
 };
 
+// What the bar forwards of an answer to the container: the block's kind,
+// its record count and size; the records follow the 20-byte head.
+struct XiaDanBlock
+{
+    int nKind;
+    int nCount;
+    int nSize;
+};
+// Reads an answer of lBytes bytes as the bar does: pushed lists (0x0A01,
+// 0x0A0A) whoever asked; 0x0201, 0x0207 and 0x0209 only of the bar's own
+// requester field and latest serial (0x0201 as a block of the last
+// command's kind). FALSE for an answer that is not forwarded, also one
+// without records or claiming more records than it carries.
+BOOL ReadXiaDanAnswer(const BYTE* pPacket, long lBytes, long lSelf, signed char nSerial, int nLastCommand,
+                      XiaDanBlock& block);
+
 // The cache's maker of kind 4103; NULL when the bar cannot be made.
 CControlBar* MakeTradingDockBar(CFrameWnd* pFrame, CWnd* pView, UINT nKind);
 // Registers the maker and the watched-stock link of the bar.

@@ -92,6 +92,10 @@ LRESULT CALLBACK ContainerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_ANSWER_INDEX:
         AnswerIndex(hWnd);
         return 0;
+    case WM_CHAR:
+        // A key typed into the container (the tests' oracle of Enter).
+        Record("char " + std::to_string((unsigned long long)wParam));
+        return 0;
     case WM_SEND_TO_PARENT:
         if (GetParent(hWnd) != NULL && lParam != 0)
             return SendMessageA(GetParent(hWnd), ZerrFoxMessage(), wParam, lParam);

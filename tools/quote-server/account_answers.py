@@ -26,6 +26,10 @@ unreadable colour, an empty link, and the version TREE_VERSION in l_crc_zx;
 a request whose l_crc_zx field already names that version gets the same
 table with "-1" (unchanged) in l_crc_zx.
 
+A reservation (20100) or a column feedback (20098) is logged as
+"service-request" with the function in the requester column and the
+request's fields joined by "|".
+
 User feedback (type 0x0C14): the 20-byte packet header with the text's
 length (zero included) in the requester field and the number of 8-byte
 units in the count field, then the units. The server logs "feedback" with
@@ -234,11 +238,24 @@ def answer(server, packet):
     if ptype == PACKET_PASSWORD and len(packet) >= PASSWORD_SIZE:
         return password_answer(server, packet)
     if ptype == PACKET_SERVICE:
+        log_submission(server, packet)
         return service_answer(packet, getattr(server, "service_mode", "table"))
     if ptype == PACKET_FEEDBACK:
         log_feedback(server, packet)
         return []
     return None
+
+
+def log_submission(server, packet):
+    """Logs a reservation's (20100) or a column feedback's (20098) request
+    text as "service-request", its fields joined by "|"."""
+    if len(packet) < SERVICE_HEAD + BODY_HEAD:
+        return
+    (function,) = struct.unpack_from("<h", packet, SERVICE_HEAD + 4)
+    if function not in (20098, 20100):
+        return
+    text = packet[SERVICE_HEAD + BODY_HEAD:].rstrip(SEP).replace(SEP, b"|").decode("gbk", "replace")
+    server.log("-", 0, "service-request", PACKET_SERVICE, len(packet), function, note=text)
 
 
 def log_feedback(server, packet):

@@ -8,6 +8,15 @@
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
+#include "chart/requests/RequestSender.h"
+#include "chart/requests/RequestSubmitter.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "market/StockLookup.h"
+#include "base/DragDataParam.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
+#include "support/Waits.h"
 #include "features/trading/DlgToolBarInfoXiaDan.h"
 #include "fw/FrameWnd.h"
 #include "fw/WinApp.h"
@@ -16,6 +25,7 @@
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DockBarHost.h"
 #include "toolbars/RirIzererDll.h"
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -310,6 +320,206 @@ TEST_F(TradingBar, OnlyAFuturesStockOfKindOneBringsTheFuturesRequest)
     delete[] (BYTE*)packets[0];
     pBar->GetStockList()->RemoveAll();
     pBar->GetStockList2()->RemoveAll();
+}
+
+// The composites the request road sends while the test listens.
+std::vector<std::string> s_composites;
+
+int CaptureComposite(const void* pPacket, int nLength, int, int)
+{
+    s_composites.push_back(std::string((const char*)pPacket, (size_t)nLength));
+    return 1;
+}
+
+// The types of a composite's request parts (0x8FFE: count at 16, lengths
+// at 18), leaving out the push registrations that follow them (requester 0).
+std::vector<WORD> PartTypes(const std::string& str)
+{
+    std::vector<WORD> types;
+    if (str.size() < 18 || *(const WORD*)str.data() != 0x8FFE)
+        return types;
+    const WORD wCount = *(const WORD*)&str[16];
+    size_t nAt = 18 + 2 * (size_t)wCount;
+    for (int i = 0; i < wCount && nAt <= str.size(); ++i)
+    {
+        const short nLength = *(const short*)&str[18 + 2 * i];
+        if (nLength < 2 || nAt + nLength > str.size())
+            break;
+        int32_t lRequester = 0;
+        if (nLength >= 8)
+            memcpy(&lRequester, &str[nAt + 4], 4);
+        if (lRequester != 0)
+            types.push_back(*(const WORD*)&str[nAt]);
+        nAt += nLength;
+    }
+    return types;
+}
+
+// The bar's request batches: the composites that carry a 0x0201 part.
+std::vector<std::vector<WORD>> Batches()
+{
+    std::vector<std::vector<WORD>> batches;
+    for (const std::string& str : s_composites)
+    {
+        const std::vector<WORD> types = PartTypes(str);
+        if (std::find(types.begin(), types.end(), (WORD)0x0201) != types.end())
+            batches.push_back(types);
+    }
+    return batches;
+}
+
+void AddMarket(WORD wMarket, WORD wSub, LPCSTR lpszName, LPCSTR lpszCode)
+{
+    std::vector<SubMarketInfo> subs{ markettest::MakeSub("sub", wSub, 0, 1) };
+    std::vector<MarketStockRecord> stocks{ markettest::MakeStock(lpszName, wSub, lpszCode, 10000, 1000) };
+    const std::string strBlock = markettest::MakeMarketBlock("mkt", wMarket, 20240305, 1, subs, stocks);
+    MarketTable* pTable = NULL;
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)stocks.size(), &pTable, NULL, NULL, FALSE);
+}
+
+class TradingBarLive : public TradingBar
+{
+protected:
+    void SetUp() override
+    {
+        TradingBar::SetUp();
+        static bool s_bMarkets = false;
+        if (!s_bMarkets)
+        {
+            s_bMarkets = true;
+            AddMarket(0x4500, 0x4501, "模拟股指", "IF0001");
+            AddMarket(0x4400, 0x4401, "模拟黄金", "AU0001");
+        }
+        // A page frame for the bar's requests, as the program's active one.
+        m_pMdi = new CMDIFrameWnd;
+        ASSERT_TRUE(m_pMdi->Create(NULL, "pages", WS_OVERLAPPEDWINDOW));
+        m_pPage = new CKqChildFrame;
+        ASSERT_TRUE(m_pPage->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                  CFrameWnd::rectDefault, m_pMdi));
+        m_pSavedPage = LastCreatedPageFrame;
+        LastCreatedPageFrame = m_pPage;
+        m_pfnSaved = g_pfnSendRequest;
+        g_pfnSendRequest = &CaptureComposite;
+        s_composites.clear();
+    }
+    void TearDown() override
+    {
+        g_pfnSendRequest = m_pfnSaved;
+        LastCreatedPageFrame = m_pSavedPage;
+        if (m_pMdi != NULL && ::IsWindow(m_pMdi->m_hWnd))
+            m_pMdi->DestroyWindow();
+        TradingBar::TearDown();
+    }
+    std::vector<BYTE> Keys(int nCode, const std::vector<std::pair<WORD, const char*>>& keys, int nCount = -1)
+    {
+        std::vector<BYTE> record = CodeList(nCode, nCount >= 0 ? nCount : (int)keys.size(), (int)keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            memcpy(record.data() + 8 + 8 * i, &keys[i].first, 2);
+            memcpy(record.data() + 10 + 8 * i, keys[i].second, 6);
+        }
+        return record;
+    }
+    // Runs a code-list command and waits for the bar's batch (or, with
+    // bNone, gives the road its time and finds none).
+    std::vector<std::vector<WORD>> RunList(const std::vector<BYTE>& record, bool bNone = false)
+    {
+        s_composites.clear();
+        ::DeleteFileA(RecordPath().c_str());
+        EXPECT_EQ(0, Command(record));
+        if (bNone)
+            testsupport::PumpFor(REQUEST_BATCH_DELAY_MS * 3);
+        else
+            EXPECT_TRUE(testsupport::PumpUntil([] { return !Batches().empty() && !IsRequestBatchWaiting(); },
+                                               "the bar's batch"));
+        return Batches();
+    }
+
+    CMDIFrameWnd* m_pMdi = nullptr;
+    CKqChildFrame* m_pPage = nullptr;
+    CKqChildFrame* m_pSavedPage = nullptr;
+    SendRequestFn m_pfnSaved = nullptr;
+};
+
+TEST_F(TradingBarLive, CommandTwoSendsOneBatchAndTheFoundStocksOnlyForKnownCodes)
+{
+    CDlgToolBarInfoXiaDan* pBar = Bar();
+    ASSERT_TRUE(pBar != NULL);
+    const std::vector<WORD> withFutures{ 0x0201, 0x0207, 0x0209 };
+    const std::vector<WORD> withoutFutures{ 0x0201, 0x0207 };
+
+    // One future of kind 1: one batch of the quote, the keys and the
+    // futures request; the container gets the found stock as block 5.
+    std::vector<std::vector<WORD>> batches = RunList(Keys(2, { { 0x4501, "IF0001" } }));
+    ASSERT_EQ(1u, batches.size());
+    EXPECT_EQ(withFutures, batches[0]);
+    EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 5 1 60" }), RecordLines());
+    ASSERT_EQ(1, pBar->GetStockList()->GetSize());
+
+    // Only a spot future of the 0x4400 class: no futures request.
+    batches = RunList(Keys(2, { { 0x4401, "AU0001" } }));
+    ASSERT_EQ(1u, batches.size());
+    EXPECT_EQ(withoutFutures, batches[0]);
+    EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 5 1 60" }), RecordLines());
+
+    // Codes all unknown: nothing is sent, but a new serial is taken, so the
+    // answers of the last batch no longer count.
+    const int nSerial = pBar->GetRequestIndex();
+    batches = RunList(Keys(2, { { 0x1101, "999998" }, { 0x1101, "999999" } }), true);
+    EXPECT_TRUE(batches.empty());
+    EXPECT_TRUE(RecordLines().empty());
+    EXPECT_NE(nSerial, pBar->GetRequestIndex());
+    EXPECT_EQ(0, pBar->GetStockList()->GetSize());
+    std::vector<BYTE> stale = Answer(0x0201, (BYTE)nSerial, (long)(LONG_PTR)pBar, 1, 1, 144, true);
+    Deliver(pBar, stale);
+    EXPECT_TRUE(RecordLines().empty());
+
+    // A count beyond the keys the record holds: no list at all.
+    batches = RunList(Keys(2, { { 0x4501, "IF0001" } }, 2), true);
+    EXPECT_TRUE(batches.empty());
+}
+
+TEST_F(TradingBarLive, CommandFourFillsTheSecondListAndItsQuotesComeAsKindFourThenSeventeen)
+{
+    CDlgToolBarInfoXiaDan* pBar = Bar();
+    ASSERT_TRUE(pBar != NULL);
+    std::vector<std::vector<WORD>> batches = RunList(Keys(4, { { 0x4501, "IF0001" }, { 0x4401, "AU0001" } }));
+    ASSERT_EQ(1u, batches.size());
+    EXPECT_EQ((std::vector<WORD>{ 0x0201, 0x0207, 0x0209 }), batches[0]);
+    EXPECT_EQ(2, pBar->GetStockList2()->GetSize());
+    EXPECT_EQ(0, pBar->GetStockList()->GetSize());
+    EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 5 2 112" }), RecordLines());
+
+    const long lBar = (long)(LONG_PTR)pBar;
+    const BYTE cSerial = (BYTE)pBar->GetRequestIndex();
+    ::DeleteFileA(RecordPath().c_str());
+    std::vector<BYTE> quote = Answer(0x0201, cSerial, lBar, 2, 2, 144, true);
+    Deliver(pBar, quote);
+    std::vector<BYTE> show(16, 0);
+    show[0] = 17;
+    EXPECT_EQ(0, Command(show));
+    Deliver(pBar, quote);
+    EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 4 2 296", "ZERRFOX 17 2 296" }), RecordLines());
+    pBar->GetStockList2()->RemoveAll();
+}
+
+TEST_F(TradingBarLive, TheWizardsChoiceGoesAsKindOneAndEnterIsTypedIntoTheFocusedContainer)
+{
+    CDlgToolBarInfoXiaDan* pBar = Bar();
+    ASSERT_TRUE(pBar != NULL);
+    const HWND hContainer = GetRirIzererDll()->m_hContainer;
+    ASSERT_TRUE(::IsWindow(hContainer));
+    ::DeleteFileA(RecordPath().c_str());
+    DragDataParam choice;
+    choice.lKind = 1;
+    choice.key.wMarketType = 0x4501;
+    memcpy(choice.key.szCode, "IF0001", 6);
+    EXPECT_EQ(1, pBar->SendMessage(g_nMsgCompileDragData, 0x1001, (LPARAM)&choice));
+    EXPECT_EQ((std::vector<std::string>{ "ZERRFOX 1 1 60", "char 13" }), RecordLines());
+    EXPECT_EQ(hContainer, ::GetFocus());
+    ASSERT_EQ(1, pBar->GetStockList()->GetSize());
+    EXPECT_EQ(0, memcmp("IF0001", ((StockEntry*)pBar->GetStockList()->GetAt(0))->m_key.szCode, 6));
+    pBar->GetStockList()->RemoveAll();
 }
 
 } // namespace
