@@ -10,7 +10,9 @@
 #include "features/settings/SettingsRes.h"
 #include "features/settings/UsrDefineKeyDlg.h"
 #include "features/settings/UserKeyTable.h"
+#include "fw/PropertySheet.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 
 namespace {
 
@@ -240,4 +242,65 @@ TEST_F(UserKeysPage, SaveAsAndDeletingTheLastTemplate)
     EXPECT_EQ(0, CUserKeyTable::Get().GetCount());
     char szNames[64] = "x";
     EXPECT_EQ(0u, ::GetPrivateProfileSectionNamesA(szNames, sizeof(szNames), m_strFile.c_str()));
+}
+
+namespace {
+
+void PressWithHeld(std::initializer_list<WORD> modifiers, WORD wKey)
+{
+    for (WORD w : modifiers)
+        SendKey(w, false);
+    PressKey(wKey);
+    for (WORD w : modifiers)
+        SendKey(w, true);
+}
+
+} // namespace
+
+// Real keys in the key edit of the page in a modal sheet: Ctrl or Shift
+// with a named key becomes its text, and the usage line names the command
+// that has it; OK of the sheet stores the table.
+TEST_F(UserKeysPage, KeysPressedInTheKeyEditBecomeTheirText)
+{
+    testsupport::WriteWholeFile(m_strFile, "[甲]\r\n30005=Ctrl+F5\r\n");
+    ::WritePrivateProfileStringA(USER_KEY_PROFILE_SECTION, USER_KEY_PROFILE_KEY, "甲", GetAppProfilePath());
+    std::string strKey, strUsage, strPlainKey;
+    SheetScript script("用户键盘", {
+        ClickItem(IDC_UK_KEY, true),
+        [](HWND hSheet) {
+            if (::GetFocus() != ::GetDlgItem(ActivePageOf(hSheet), IDC_UK_KEY))
+                return false;
+            PressWithHeld({VK_CONTROL}, VK_F5);
+            return true;
+        },
+        [&](HWND hSheet) {
+            if (!testsupport::InputTaken())
+                return false;
+            HWND hPage = ActivePageOf(hSheet);
+            strKey = TextOf(::GetDlgItem(hPage, IDC_UK_KEY));
+            strUsage = TextOf(::GetDlgItem(hPage, IDC_UK_USAGE));
+            return true;
+        },
+        [](HWND) {
+            PressWithHeld({VK_MENU}, 'K');
+            return true;
+        },
+        [&](HWND hSheet) {
+            if (!testsupport::InputTaken())
+                return false;
+            strPlainKey = TextOf(::GetDlgItem(ActivePageOf(hSheet), IDC_UK_KEY));
+            return true;
+        },
+        ClickItem(IDOK),
+    });
+    CUsrDefineKeyDlg page;
+    CPropertySheet sheet("用户键盘");
+    sheet.AddPage(&page);
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ("Ctrl+F5", strKey);
+    EXPECT_EQ("主菜单．系统(&S)．断开连接(&D)", strUsage);
+    EXPECT_EQ("Ctrl+F5", strPlainKey) << "Alt alone is not captured";
+    EXPECT_FALSE(CUserKeyTable::Get().m_bKeysDisabled);
+    EXPECT_EQ("甲", ProfileTemplate());
 }
