@@ -75,15 +75,13 @@ bool IsBlockIndexMemberType(WORD wMarketType)
 
 std::string FormatBlockIndexDefinition(const BlockIndexDefinition& definition)
 {
-    std::string strText;
-    char szLine[256];
-    snprintf(szLine, sizeof(szLine), "%s,%i\r\n", (LPCSTR)definition.strName, (int)definition.lBaseDate);
-    strText += szLine;
+    CString strLine;
+    strLine.Format("%s,%i\r\n", (LPCSTR)definition.strName, (int)definition.lBaseDate);
+    std::string strText = (LPCSTR)strLine;
     for (const BlockIndexMemberLine& m : definition.members)
     {
-        snprintf(szLine, sizeof(szLine), "%s,%i,%f,%i\r\n", (LPCSTR)m.strCode, (int)m.lBaseClose, m.dShares,
-                 (int)m.wMarketType);
-        strText += szLine;
+        strLine.Format("%s,%i,%f,%i\r\n", (LPCSTR)m.strCode, (int)m.lBaseClose, m.dShares, (int)m.wMarketType);
+        strText += (LPCSTR)strLine;
     }
     return strText;
 }
