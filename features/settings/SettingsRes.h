@@ -132,3 +132,9 @@
 #define IDC_UK_SAVE_AS 10144
 #define IDC_UK_ADD_KEY 10149
 #define IDC_UK_DELETE_KEY 10150
+
+// User-defined formula column (dialog 10046).
+#define IDD_CUSTOM_COLUMN 10046
+#define IDC_CC_EDIT 10164
+#define IDC_CC_COLUMN_NAME 10165
+#define IDC_CC_FORMULA_NAME 10166
