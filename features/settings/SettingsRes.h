@@ -138,3 +138,7 @@
 #define IDC_CC_EDIT 10164
 #define IDC_CC_COLUMN_NAME 10165
 #define IDC_CC_FORMULA_NAME 10166
+
+// Font list page (dialog 10001, its list 10001).
+#define IDD_FONT_LIST 10001
+#define IDC_FONT_LIST 10001
