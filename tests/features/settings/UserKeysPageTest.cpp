@@ -304,3 +304,41 @@ TEST_F(UserKeysPage, KeysPressedInTheKeyEditBecomeTheirText)
     EXPECT_FALSE(CUserKeyTable::Get().m_bKeysDisabled);
     EXPECT_EQ("甲", ProfileTemplate());
 }
+
+// The table's matching rule: the key and every modifier of the record held;
+// nothing while the keys are disabled.
+TEST_F(UserKeysPage, ARecordMatchesItsKeyWithItsModifiersHeld)
+{
+    class Target : public CWnd
+    {
+    public:
+        std::vector<UINT> commands;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_COMMAND)
+                commands.push_back(LOWORD(wParam));
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } target;
+    ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), "target", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
+    CUserKeyTable& table = CUserKeyTable::Get();
+    UserKeyRecord withCtrl = {HOTKEY_CTRL, 'K', CONNECT_COMMAND};
+    UserKeyRecord plain = {0, VK_F7, DISCONNECT_COMMAND};
+    table.Add(withCtrl);
+    table.Add(plain);
+    MSG msg = {};
+    msg.message = WM_KEYDOWN;
+    msg.wParam = 'K';
+    EXPECT_FALSE(table.Match(&msg, &target)) << "Ctrl is not held";
+    msg.wParam = VK_F7;
+    EXPECT_TRUE(table.Match(&msg, &target));
+    EXPECT_EQ(std::vector<UINT>{DISCONNECT_COMMAND}, target.commands);
+    table.m_bKeysDisabled = TRUE;
+    EXPECT_FALSE(table.Match(&msg, &target));
+    table.m_bKeysDisabled = FALSE;
+    msg.message = WM_KEYUP;
+    EXPECT_FALSE(table.Match(&msg, &target));
+    target.DestroyWindow();
+}
