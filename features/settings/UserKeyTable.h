@@ -16,6 +16,7 @@ struct UserKeyRecord
     WORD wCommand;     // menu command id
 };
 #pragma pack(pop)
+STATIC_ASSERT_SIZE32(sizeof(UserKeyRecord) == 5, "packed record");
 
 #define USER_KEY_PROFILE_SECTION "自定义键盘模板"
 #define USER_KEY_PROFILE_KEY "默认模板"
