@@ -16,6 +16,7 @@ enum
     ID_BLOCK_OWNERS = 30045,       // "所属板块...\tCtrl+R"
     ID_SELECT_STOCK = 29878,       // "选择股票...\tCtrl+S"
     ID_OVERLAY_STOCK = 29879,      // "叠加股票"
+    ID_BLOCK_BATCH_ADD = 30039,    // "批量加入板块..."
 };
 
 // Runs the command's dialog for the frame; FALSE when it is not a block

@@ -70,6 +70,7 @@ BEGIN_MESSAGE_MAP(CKqChildFrame, CMDIChildWnd)
     ON_COMMAND_EX(ID_BLOCK_OWNERS, OnBlockCommand)
     ON_COMMAND_EX(ID_SELECT_STOCK, OnBlockCommand)
     ON_COMMAND_EX(ID_OVERLAY_STOCK, OnBlockCommand)
+    ON_COMMAND_EX(ID_BLOCK_BATCH_ADD, OnBlockCommand)
 END_MESSAGE_MAP()
 
 namespace {

@@ -39,3 +39,7 @@
 #define IDC_ALARM_ADD 4
 #define IDC_ALARM_DELETE 5
 #define IDC_ALARM_MODIFY 6
+
+// The combined alarm settings dialog (conditions and stock list in one).
+#define IDD_ALARM_SETTING 10065
+#define IDC_ALARM_SHOW_LIST 3

@@ -1,4 +1,5 @@
 #include "features/blocks/BlockCommands.h"
+#include "features/blocks/BlockBatch.h"
 #include "features/blocks/BlockCalDlg.h"
 #include "features/blocks/BlockFrameLinks.h"
 #include "features/blocks/BlockIncludeDlg.h"
@@ -70,6 +71,12 @@ BOOL RunBlockCommand(CKqChildFrame* pFrame, UINT nID)
     case ID_BLOCK_ARITHMETIC:
     {
         CBlockCalDlg dialog(NULL);
+        dialog.DoModal();
+        return TRUE;
+    }
+    case ID_BLOCK_BATCH_ADD:
+    {
+        CBlockBatch dialog(NULL);
         dialog.DoModal();
         return TRUE;
     }

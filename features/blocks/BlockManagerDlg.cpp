@@ -3,6 +3,7 @@
 #include "features/blocks/BlocksRes.h"
 #include "features/blocks/DlgNewName.h"
 #include "features/blocks/DlgSelectStock.h"
+#include "features/blocks/QAJBlockWIZDlg.h"
 #include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/DragDataParam.h"
@@ -550,7 +551,7 @@ void CBlockManagerDlg::OnEndLabelEditBlocks(NMHDR* pNMHDR, LRESULT* pResult)
     }
     if (CleanBlockName(strNew).IsEmpty())
     {
-        MessageBox("板块名称不能含有\\ / : * ? \" < > |等字符,\n请重新输入!", "提示", MB_OK | MB_ICONWARNING);
+        MessageBox(BLOCK_NAME_REFUSED_TEXT, "提示", MB_OK | MB_ICONWARNING);
         return;
     }
     const int nItem = pInfo->item.iItem;
@@ -787,7 +788,10 @@ void CBlockManagerDlg::OnFieldGroupChanged()
 
 void CBlockManagerDlg::OnBlockWizard()
 {
-    // The block wizard is not part of this program yet.
+    const int nCategory = m_categoryList.GetNextItem(-1, LVNI_SELECTED);
+    const CString strCategory = nCategory >= 0 ? m_categoryList.GetItemText(nCategory, 0) : CString();
+    if (RunBlockWizard(this, strCategory, GetSelectedBlock()) == IDOK)
+        FillCategoryList();
 }
 
 // ---------------------------------------------------------------------------

@@ -111,7 +111,7 @@ void CDlgNewName::OnOK()
     // refused before anything else is asked.
     if (!strTrimmed.IsEmpty() && CleanBlockName(strTrimmed).IsEmpty())
     {
-        MessageBox("板块名称不能含有\\ / : * ? \" < > |等字符,\n请重新输入!", "提示", MB_OK | MB_ICONWARNING);
+        MessageBox(BLOCK_NAME_REFUSED_TEXT, "提示", MB_OK | MB_ICONWARNING);
         SelectWholeName();
         return;
     }

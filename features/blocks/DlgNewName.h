@@ -12,6 +12,9 @@ enum
     NEWNAME_MAX_BYTES = 32,
 };
 
+// The refusal of a name that cannot name a block file.
+#define BLOCK_NAME_REFUSED_TEXT "板块名称不能含有\\ / : * ? \" < > |等字符,\n请重新输入!"
+
 class CDlgNewName : public CPimBaseDialog
 {
     DECLARE_DYNAMIC(CDlgNewName)

@@ -119,3 +119,26 @@
 #define IDC_INDEX_INTERVAL 10036
 #define IDC_INDEX_ADD 10066
 #define IDC_INDEX_DELETE 10065
+
+// User-defined keys page (dialog 10021).
+#define IDD_USER_KEYS 10021
+#define IDC_UK_TEMPLATES 10148
+#define IDC_UK_GROUPS 10147
+#define IDC_UK_COMMANDS 10146
+#define IDC_UK_KEY 10151
+#define IDC_UK_USAGE 10152
+#define IDC_UK_DELETE_TEMPLATE 10145
+#define IDC_UK_CLEAR_TEMPLATE 10153
+#define IDC_UK_SAVE_AS 10144
+#define IDC_UK_ADD_KEY 10149
+#define IDC_UK_DELETE_KEY 10150
+
+// User-defined formula column (dialog 10046).
+#define IDD_CUSTOM_COLUMN 10046
+#define IDC_CC_EDIT 10164
+#define IDC_CC_COLUMN_NAME 10165
+#define IDC_CC_FORMULA_NAME 10166
+
+// Font list page (dialog 10001, its list 10001).
+#define IDD_FONT_LIST 10001
+#define IDC_FONT_LIST 10001

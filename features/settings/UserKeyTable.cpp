@@ -1,0 +1,146 @@
+#include "features/settings/UserKeyTable.h"
+#include "base/SysPath.h"
+#include "chart/viewhost/HotKeyText.h"
+#include "datastore/DataPaths.h"
+#include <stdlib.h>
+#include <vector>
+
+namespace {
+
+const char FILE_NAME[] = "UsrDefineKey.ini";
+const char PLACEHOLDER_KEY[] = "__";
+
+bool IsHeld(int nVirtualKey)
+{
+    return (::GetKeyState(nVirtualKey) & 0x8000) != 0;
+}
+
+} // namespace
+
+CUserKeyTable& CUserKeyTable::Get()
+{
+    static CUserKeyTable s_table;
+    return s_table;
+}
+
+int CUserKeyTable::Add(const UserKeyRecord& record)
+{
+    if (m_records.count(record.wCommand) != 0)
+        return -1;
+    m_records[record.wCommand] = record;
+    return 1;
+}
+
+void CUserKeyTable::Remove(WORD wCommand)
+{
+    m_records.erase(wCommand);
+}
+
+void CUserKeyTable::RemoveAll()
+{
+    m_records.clear();
+}
+
+UserKeyRecord* CUserKeyTable::Find(WORD wCommand)
+{
+    auto it = m_records.find(wCommand);
+    return it != m_records.end() ? &it->second : NULL;
+}
+
+WORD CUserKeyTable::FindCommandOfText(LPCSTR lpszText) const
+{
+    for (const auto& entry : m_records)
+    {
+        if (KeyText(entry.second).CompareNoCase(lpszText) == 0)
+            return entry.first;
+    }
+    return 0;
+}
+
+BOOL CUserKeyTable::Match(const MSG* pMsg, CWnd* pTarget) const
+{
+    if (m_bKeysDisabled || pMsg == NULL || pTarget == NULL ||
+        (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    for (const auto& entry : m_records)
+    {
+        const UserKeyRecord& r = entry.second;
+        if (r.wKey != (WORD)pMsg->wParam)
+            continue;
+        if (((r.nModifiers & HOTKEY_CTRL) && !IsHeld(VK_CONTROL)) ||
+            ((r.nModifiers & HOTKEY_SHIFT) && !IsHeld(VK_SHIFT)) || ((r.nModifiers & HOTKEY_ALT) && !IsHeld(VK_MENU)))
+            continue;
+        pTarget->SendMessage(WM_COMMAND, r.wCommand, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+CString CUserKeyTable::GetFilePath()
+{
+    return GetSysPath(SYSPATH_SETTING) + FILE_NAME;
+}
+
+CString CUserKeyTable::GetProfileTemplate()
+{
+    char szName[256] = "";
+    ::GetPrivateProfileStringA(USER_KEY_PROFILE_SECTION, USER_KEY_PROFILE_KEY, "", szName, sizeof(szName),
+                               GetAppProfilePath());
+    return szName;
+}
+
+CString CUserKeyTable::KeyText(const UserKeyRecord& record)
+{
+    HotKeyCombo combo = {(short)record.nModifiers, (short)record.wKey};
+    return FormatHotKeyText(combo);
+}
+
+void CUserKeyTable::ParseKeyText(LPCSTR lpszText, UserKeyRecord& record)
+{
+    const HotKeyCombo combo = ParseHotKeyText(lpszText);
+    record.nModifiers = (BYTE)combo.nModifiers;
+    record.wKey = (WORD)combo.nKey;
+}
+
+void CUserKeyTable::SaveTemplate(CString strName) const
+{
+    if (strName.IsEmpty())
+        strName = GetProfileTemplate();
+    if (strName.IsEmpty())
+        return;
+    const CString strPath = GetFilePath();
+    ::WritePrivateProfileStringA(strName, NULL, NULL, strPath);
+    // The header stays even when no record follows.
+    ::WritePrivateProfileStringA(strName, PLACEHOLDER_KEY, "", strPath);
+    ::WritePrivateProfileStringA(strName, PLACEHOLDER_KEY, NULL, strPath);
+    for (const auto& entry : m_records)
+    {
+        CString strKey;
+        strKey.Format("%d", (int)entry.first);
+        ::WritePrivateProfileStringA(strName, strKey, KeyText(entry.second), strPath);
+    }
+}
+
+void CUserKeyTable::LoadTemplate(CString strName)
+{
+    if (strName.IsEmpty())
+        strName = GetProfileTemplate();
+    const CString strPath = GetFilePath();
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!::GetFileAttributesExA(strPath, GetFileExInfoStandard, &info) ||
+        (info.nFileSizeLow == 0 && info.nFileSizeHigh == 0))
+        return;
+    RemoveAll();
+    std::vector<char> buffer(32768);
+    const DWORD dwLength = ::GetPrivateProfileSectionA(strName, buffer.data(), (DWORD)buffer.size(), strPath);
+    for (const char* p = buffer.data(); p < buffer.data() + dwLength && *p != '\0'; p += strlen(p) + 1)
+    {
+        const char* pEqual = strchr(p, '=');
+        if (pEqual == NULL)
+            continue;
+        UserKeyRecord record = {};
+        record.wCommand = (WORD)atoi(p);
+        ParseKeyText(pEqual + 1, record);
+        Add(record);
+    }
+}
