@@ -182,7 +182,6 @@ CoolTabButton* CPimCoolTab::GetButton(int nID) const
 
 int CPimCoolTab::OnSelChanging(int, int, int) { return 0; }
 
-void CPimCoolTab::OnTabCommand(UINT) {}
 
 // ---- items ----
 
@@ -1114,7 +1113,7 @@ void CPimCoolTab::OnButtonCommand(UINT nID)
         return;
     }
     case 1208:
-        OnTabCommand(1208);
+        OnSetupButton();
         return;
     default:
         return;

@@ -8,6 +8,7 @@
 #pragma once
 #include "fw/afxwin.h"
 #include "fw/afxcmn.h"
+#include "fw/afxtempl.h"
 #include "base/StockKey.h"
 #include "pages/CoolTabItem.h"
 
@@ -46,6 +47,32 @@ public:
     // Stores the view of pData, or (loading, pData null) reads one record.
     virtual void SerializeTabView(CArchive& ar, void* pData) = 0;
 };
+
+// The parent of a strip whose tabs are report tab sets (the report table
+// window) implements this; the strip's 设置 button and the commands
+// 27870-27882 act only for such a parent.
+class CoolTabSetOwner
+{
+public:
+    virtual ~CoolTabSetOwner() {}
+    // Whether the table keeps its own list of tab definitions.
+    virtual BOOL HasOwnTabSet() = 0;
+    // The section of the tab files the table's report belongs to.
+    virtual CString GetTabSetKey() = 0;
+    // The table's own definition lines ("name=value").
+    virtual void GetTabDefinitions(CStringArray& definitions) = 0;
+    // Whether the table sits in a page view.
+    virtual BOOL HasTabSetPageView() = 0;
+    // Rebuilds the tabs: from the definition lines when given, else from
+    // the tab files for the category (empty: the table's own key); mode 2
+    // also refreshes the report.
+    virtual int ReloadTabSet(int nMode, const CString& strCategory, CStringArray* pDefinitions) = 0;
+};
+
+// The block wizard behind "设置商品分类": TRUE with the chosen block's name.
+// Installed by the program; without it the item is grey.
+typedef BOOL (*CoolTabBlockWizard)(CWnd* pParent, CString& strBlock);
+CoolTabBlockWizard SetCoolTabBlockWizard(CoolTabBlockWizard pfn);
 
 // The menus behind the market buttons: mode 0 the market types (and the
 // second list), 512 the block lists with the text, 768 the user-defined
@@ -110,6 +137,14 @@ public:
     // defines N (any case); TRUE when appended.
     static BOOL AddBlockTabDefinition(CStringArray& definitions, const CString& strBlock);
 
+    // The 设置 button: the tab set menus of a report table parent.
+    void OnSetupButton();
+    // The category menu (sections of ReportTabUsr.ini as 27870-27880, the
+    // current one checked, and 27881 "设置"); the command chosen, 0 none.
+    UINT ShowCategoryMenu(int x, int y);
+    // The category a command of the category menu stands for (empty: none).
+    CString GetCategoryOfCommand(UINT nID) const;
+
     int EnsureVisible(int n);
     int GetRightAreaWidth();
     void LayoutButtons();
@@ -131,6 +166,7 @@ public:
     CWnd* m_pEmbeddedWnd;
 
 protected:
+    CoolTabSetOwner* GetTabSetOwner() const;
     CPtrArray m_fixed;
     CPtrArray m_tabs;
     CPtrArray m_right;
@@ -144,7 +180,7 @@ protected:
     short m_nGap;
     short m_nButtonsWidth;
     FontStyleItem* m_pFontItem;
-    CMapWordToPtr m_categoryNames;   // reserved for the category menu
+    CMap<UINT, UINT, CString, LPCSTR> m_categoryNames;   // 27870-27880 -> shown category
     CKqListBoxIndex* m_pListBox;
     CoolTabButton* m_buttons[8];
     CImageList m_images;

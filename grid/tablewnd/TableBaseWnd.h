@@ -50,7 +50,7 @@ void ResetMarketList(StockInfoRecord* pRecord);
 typedef void (*TableTitleRefreshFn)();
 extern TableTitleRefreshFn g_pfnRefreshPageTitle;
 
-class CTableBaseWnd : public CWnd
+class CTableBaseWnd : public CWnd, public CoolTabSetOwner
 {
     DECLARE_DYNCREATE(CTableBaseWnd)
 public:
@@ -124,6 +124,25 @@ public:
     BOOL HasTabNamed(CString strName);
     void RenameTab(const StockInfoRecord* pRecord, int nIndex = -1);
     BOOL GetTabInfo(TCITEMA* pQuery, int n);
+    // Whether the table keeps its own definition list (its page view is
+    // laid out compactly, option 0x1000000).
+    virtual BOOL HasOwnTabSet();
+    // Rebuilds the tabs and refills the strip; 0 when the record given is
+    // not a quote report (kind 0x82 or 0x110). With definition lines they
+    // become the table's own set (kept with its page view; no view keeps
+    // a title window, so the first tab is current); without them the set
+    // comes from the tab files for the category (empty: the report's own
+    // section). Mode 2 also opens the report of the current tab.
+    virtual int ReloadTabs(StockInfoRecord* pParam, int nMode, CString strCategory, CStringArray* pDefinitions,
+                           CWnd* pTitleWnd);
+    // The strip's tab set owner.
+    virtual CString GetTabSetKey();
+    virtual void GetTabDefinitions(CStringArray& definitions) { definitions.Copy(m_tabLines); }
+    virtual BOOL HasTabSetPageView() { return GetPageView() != NULL; }
+    virtual int ReloadTabSet(int nMode, const CString& strCategory, CStringArray* pDefinitions)
+    {
+        return ReloadTabs(GetReportDataParam(), nMode, strCategory, pDefinitions, NULL);
+    }
     int GetTabCount() const { return (int)m_tabs.GetSize(); }
     ReportTabRecord* GetTabRecord(int n) const
     {

@@ -1,7 +1,7 @@
 // The report table window's reports: opening a report, the grid factory,
 // report titles and the tab strip's notifications.
 #include "grid/tablewnd/TableBaseWnd.h"
-#include "grid/tablewnd/ReportTabFiles.h"
+#include "pages/ReportTabFiles.h"
 #include "grid/reports/GridTableReport.h"
 #include "grid/KqGridTable.h"
 #include "base/IniFile.h"

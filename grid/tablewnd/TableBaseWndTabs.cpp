@@ -2,7 +2,7 @@
 // set from the page's lines or the ini files, finding the tab of a report
 // and removing tabs.
 #include "grid/tablewnd/TableBaseWnd.h"
-#include "grid/tablewnd/ReportTabFiles.h"
+#include "pages/ReportTabFiles.h"
 #include "grid/tablewnd/ReportTabHost.h"
 #include "grid/KqGridTable.h"
 #include "base/StringTokens.h"
@@ -25,22 +25,6 @@ BOOL IsBlockKind(DWORD dwFlags)
 {
     const DWORD dwKind = dwFlags & 0xF00;
     return dwKind == 0x200 || dwKind == 0x300;
-}
-
-// The name of the sub-market of a market type, or empty when its market
-// table or that sub-market does not exist.
-CString SubMarketNameOf(WORD wMarketType)
-{
-    CMarketTablesLock lock;
-    MarketTable* pTable = FindMarketTable((WORD)(wMarketType & 0xFFF0));
-    const int nIndex = wMarketType & 0xF;
-    if (pTable == NULL || nIndex < 0 || nIndex >= pTable->m_nSubMarketCount || nIndex >= MAX_SUB_MARKETS)
-        return CString();
-    const char* psz = pTable->m_szSubMarketNames[nIndex];
-    int n = 0;
-    while (n < MarketTable::SUB_MARKET_NAME_SIZE && psz[n] != '\0')
-        n++;
-    return CString(psz, n);
 }
 
 } // namespace
@@ -69,7 +53,7 @@ ReportTabRecord* CTableBaseWnd::ParseTabLine(CString strKey, CString strValue, R
     }
     if (strKey.Find(kMarketNameKey) >= 0)
     {
-        const CString strName = SubMarketNameOf(pRecord->descriptor.key.wMarketType);
+        const CString strName = NamedSubMarketOf(pRecord->descriptor.key.wMarketType);
         if (strName.IsEmpty())
         {
             delete pRecord;
@@ -194,6 +178,60 @@ BOOL CTableBaseWnd::LoadTabs(StockInfoRecord* pRecord, int nMode, CString strSet
             pRecord->CopyFrom(&pTab->descriptor);
     }
     return TRUE;
+}
+
+// --- Reloading a set -------------------------------------------------------------------------------
+
+BOOL CTableBaseWnd::HasOwnTabSet()
+{
+    return IsCompactLayout();
+}
+
+CString CTableBaseWnd::GetTabSetKey()
+{
+    return GetReportTabKey(GetStockInfo(), GetPageFrame());
+}
+
+int CTableBaseWnd::ReloadTabs(StockInfoRecord* pParam, int nMode, CString strCategory, CStringArray* pDefinitions,
+                              CWnd* pTitleWnd)
+{
+    if (pParam != NULL && pParam->lValue != 0x82 && pParam->lValue != 0x110)
+        return 0;
+    StockInfoRecord record(pParam != NULL ? *pParam : m_record);
+    int nResult;
+    if (pDefinitions != NULL)
+    {
+        // An edited list is the table's set from now on.
+        CStringArray lines;
+        lines.Copy(*pDefinitions);
+        RemoveAllTabs(FALSE);
+        for (INT_PTR i = 0; i < lines.GetSize(); i++)
+        {
+            CStringArray parts;
+            if (SplitString(lines[i], "=", parts) >= 2)
+                ParseTabLine(parts[0], parts[1], NULL);
+        }
+        m_tabLines.Copy(lines);
+        // No page view keeps a selected tab in a title window: the first
+        // tab is current.
+        (void)pTitleWnd;
+        if (m_tabs.GetSize() > 0)
+            m_tabBar.SetCurSel(0, TRUE);
+        if (ReportTabHost* pHost = GetPageView())
+            pHost->StoreSavedTabLines(lines, m_tabBar.GetCurSel());
+        if (ReportTabRecord* pTab = FindTabOfItem(m_tabBar.GetCurSel()))
+            record.CopyFrom(&pTab->descriptor);
+        nResult = m_tabs.GetSize() > 0;
+    }
+    else
+        nResult = LoadTabs(&record, nMode, strCategory, NULL, NULL);
+    if (nMode == 2 && nResult)
+        OpenReport(&record, 0, 0);
+    RecalcLayout();
+    Invalidate(FALSE);
+    if (m_tabBar.m_hWnd != NULL)
+        m_tabBar.Invalidate(FALSE);
+    return nResult;
 }
 
 // --- Finding tabs ----------------------------------------------------------------------------------------

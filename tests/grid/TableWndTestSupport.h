@@ -4,7 +4,7 @@
 // menus handed to the popup tracker.
 #pragma once
 #include "tests/grid/GridTestTable.h"
-#include "grid/tablewnd/ReportTabFiles.h"
+#include "pages/ReportTabFiles.h"
 #include "grid/tablewnd/ReportTabHost.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "grid/reports/GridTableReport.h"

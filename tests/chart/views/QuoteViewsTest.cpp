@@ -30,7 +30,7 @@
 #include "formula/ExpValue.h"
 #include "fw/WinApp.h"
 #include "grid/KqGridTable.h"
-#include "grid/tablewnd/ReportTabFiles.h"
+#include "pages/ReportTabFiles.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "pages/views/PageViewFixture.h"
 #include "pages/KqChildFrame.h"

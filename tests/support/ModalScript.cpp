@@ -1,0 +1,3 @@
+#include "ModalScript.h"
+
+ModalScript* ModalScript::s_pActive = NULL;
