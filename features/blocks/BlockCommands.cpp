@@ -5,9 +5,11 @@
 #include "features/blocks/BlockIncludeDlg.h"
 #include "features/blocks/BlockManagerDlg.h"
 #include "features/blocks/DlgSelectStock.h"
+#include "features/blocks/QAJBlockWIZDlg.h"
 #include "market/StockOfKey.h"
 #include "pages/BlockDialogHooks.h"
 #include "pages/KqChildFrame.h"
+#include "pages/PimCoolTab.h"
 #include "chart/pageview/ViewCutPage.h"
 
 namespace {
@@ -101,4 +103,8 @@ void InstallBlockCommands()
     g_pfnRunBlockCommand = &RunBlockCommand;
     g_pfnRunBlockManager = &RunPageBlockManager;
     g_pfnPickStockRecord = &PickStockRecord;
+    // 设置商品分类 of a report table's strip: the wizard's chosen block.
+    SetCoolTabBlockWizard([](CWnd* pParent, CString& strBlock) -> BOOL {
+        return RunBlockWizard(pParent, NULL, NULL, &strBlock) == IDOK;
+    });
 }
