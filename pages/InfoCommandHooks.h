@@ -29,6 +29,12 @@ struct InfoCommandHooks
     // An express item pushed to the user (answer 0x0906): a fresh express
     // popup takes it.
     void (*pfnExpressAnswer)(const CommEventRecord& answer);
+    // A real-time commentary answer (0x0A08): the commentary window takes it.
+    void (*pfnRealtimeAnswer)(CWnd* pFrame, const CommEventRecord& answer);
 };
 
 extern InfoCommandHooks g_infoCommandHooks;
+// The news-express switch (profile [UserData] NewsExpressInfoOpen, read at
+// start-up, written by the real-time settings page): the pushed prompt file
+// may open the express popup while it is 0 or more.
+extern long g_lNewsExpressOpen;
