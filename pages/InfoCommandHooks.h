@@ -31,6 +31,10 @@ struct InfoCommandHooks
     void (*pfnExpressAnswer)(const CommEventRecord& answer);
     // A real-time commentary answer (0x0A08): the commentary window takes it.
     void (*pfnRealtimeAnswer)(CWnd* pFrame, const CommEventRecord& answer);
+    // Sub-command 111 of the frame service message: a research-report
+    // window (report kind 3, shown) that searches the stocks of the codes
+    // text.
+    void (*pfnShowResearchReports)(CWnd* pFrame, LPCSTR lpszCodes);
 };
 
 extern InfoCommandHooks g_infoCommandHooks;
