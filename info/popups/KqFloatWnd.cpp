@@ -91,8 +91,11 @@ void TakeRealtimeAnswer(CWnd* pFrame, const CommEventRecord& answer)
     }
     else
     {
-        ::ShowWindow(pWnd->m_hWnd, pWnd->IsIconic() ? SW_RESTORE : SW_SHOWNORMAL);
-        pWnd->BringWindowToTop();
+        // Shown and brought forward without taking the activation: the
+        // window that had the focus keeps it and stays below.
+        // (a minimised window comes back to its size)
+        ::ShowWindow(pWnd->m_hWnd, SW_SHOWNOACTIVATE);
+        ::SetWindowPos(pWnd->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     if (hFocus != NULL && ::IsWindow(hFocus))
         ::SetFocus(hFocus);
