@@ -182,28 +182,43 @@ int CKqFloatWnd::IsCategoryShown(int nCategoryId, BOOL bForce)
     return 1;
 }
 
-int CKqFloatWnd::OnRealtimeAnswer(const void* pPacket, int nLength)
+int CKqFloatWnd::ReadRealtimeEntries(const void* pPacket, int nLength, WORD& wCategory,
+                                     std::vector<RealtimeItemData*>& rows)
 {
+    rows.clear();
     const BYTE* p = (const BYTE*)pPacket;
     if (p == NULL || nLength < (int)sizeof(WORD))
         return 0;
     WORD wType;
     memcpy(&wType, p, sizeof(wType));
     if (wType != REALTIME_ANSWER_TYPE)
-        return 1;
+        return -1;
     std::vector<int> entries;
     const int nCount = ListNoticeItems(p, nLength, entries);
-    if ((short)nCount <= 0)
-        return 0;
-    WORD wCategory;
-    memcpy(&wCategory, p + 16, sizeof(wCategory));
-    if (!IsCategoryShown(wCategory, FALSE))
-        return 0;
     // An entry that runs past the answer spoils it whole.
-    if ((int)entries.size() != nCount || m_pList == NULL)
+    if ((short)nCount <= 0 || (int)entries.size() != nCount)
         return 0;
+    memcpy(&wCategory, p + 16, sizeof(wCategory));
     for (int nAt : entries)
-        AddServerItem(p + nAt, nLength - nAt);
+        rows.push_back(ReadServerItem(p + nAt, nLength - nAt));
+    return nCount;
+}
+
+int CKqFloatWnd::OnRealtimeAnswer(const void* pPacket, int nLength)
+{
+    WORD wCategory = 0;
+    std::vector<RealtimeItemData*> rows;
+    const int nCount = ReadRealtimeEntries(pPacket, nLength, wCategory, rows);
+    if (nCount < 0)
+        return 1;
+    if (nCount == 0 || !IsCategoryShown(wCategory, FALSE) || m_pList == NULL)
+    {
+        for (RealtimeItemData* pRow : rows)
+            delete pRow;
+        return 0;
+    }
+    for (RealtimeItemData* pRow : rows)
+        m_pList->AddRow(pRow);
     m_strCategory = GetRealtimeNoticeItems(wCategory, NULL, NULL);
     m_strCaption = m_strCategory.IsEmpty() ? CString(DEFAULT_CAPTION) : m_strCategory;
     SetWindowText(m_strCaption);
@@ -211,7 +226,7 @@ int CKqFloatWnd::OnRealtimeAnswer(const void* pPacket, int nLength)
     return 1;
 }
 
-void CKqFloatWnd::AddServerItem(const BYTE* pEntry, int nAvailable)
+RealtimeItemData* CKqFloatWnd::ReadServerItem(const BYTE* pEntry, int nAvailable)
 {
     RealtimeItemData* pData = new RealtimeItemData;
     pData->lDate = ReadLong(pEntry, 0);
@@ -234,7 +249,7 @@ void CKqFloatWnd::AddServerItem(const BYTE* pEntry, int nAvailable)
     }
     // Only a comment cut short opens its full item.
     pData->nLink = nFlag == 1 ? 1 : 0;
-    m_pList->AddRow(pData);
+    return pData;
 }
 
 int CKqFloatWnd::AddTextItem(LPCSTR a, LPCSTR b, LPCSTR c, LPCSTR d, LPCSTR lpszStamp)

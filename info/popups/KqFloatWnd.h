@@ -12,6 +12,7 @@
 #include "controls/PimBaseDialog.h"
 #include "fw/afxwin.h"
 #include "info/popups/RealtimeListBox.h"
+#include <vector>
 
 struct CommEventRecord;
 
@@ -46,6 +47,11 @@ public:
     // category, no entries, or entries that do not lie whole within the
     // bytes); a packet of another type gives 1 without effect.
     int OnRealtimeAnswer(const void* pPacket, int nLength);
+    // The rows of a 0x0A08 answer (the caller owns them) and its category:
+    // the number of entries; 0 for no entries or one that runs past the
+    // bytes (no rows then); -1 for a packet of another type.
+    static int ReadRealtimeEntries(const void* pPacket, int nLength, WORD& wCategory,
+                                   std::vector<RealtimeItemData*>& rows);
     // Appends a row that opens nothing: "a : b" then "c : d[stamp]"; the
     // date and time are the first 8 and last 6 characters of the stamp. 1.
     int AddTextItem(LPCSTR a, LPCSTR b, LPCSTR c, LPCSTR d, LPCSTR lpszStamp);
@@ -75,7 +81,7 @@ protected:
     CString m_strCategory;   // the name of the last answer's category, may be empty
     RealtimeListBox* m_pList;
 
-    void AddServerItem(const BYTE* pEntry, int nAvailable);
+    static RealtimeItemData* ReadServerItem(const BYTE* pEntry, int nAvailable);
     void RunZone(int nZone);
 
     virtual void OnOK() {}
