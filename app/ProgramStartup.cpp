@@ -60,6 +60,7 @@
 #include "info/trees/NewsTreeLinks.h"
 #include "info/trees/InfoPageRegistration.h"
 #include "info/popups/DlgAutoInfoPrompt.h"
+#include "info/popups/KqFloatWnd.h"
 #include "info/popups/OpenPromptThread.h"
 #include "app/MainFrame.h"
 #include "pages/PageMenuHooks.h"
@@ -247,6 +248,8 @@ void BuildLateProgramModules()
     InstallInfoBrowserLinks();
     // Pushed express items pop up at the main window's corner.
     InstallInfoExpressLink();
+    // Pushed commentary goes to the commentary window.
+    InstallRealtimeInfoLink();
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;

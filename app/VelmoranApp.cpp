@@ -28,6 +28,7 @@
 #include "pages/PageDefine.h"
 #include "pages/PageViewClasses.h"
 #include "fw/afxres.h"
+#include "pages/InfoCommandHooks.h"
 #include "fw/afxrich.h"
 #include "fw/afxsock.h"
 #include <algorithm>
@@ -47,8 +48,6 @@ CVelmoranApp* GetVelmoranApp()
     static CVelmoranApp s_app;
     return &s_app;
 }
-
-long g_lNewsExpressOpen = 0;
 
 namespace {
 

@@ -50,8 +50,7 @@ protected:
 };
 
 // Profile [UserData] NewsExpressInfoOpen, read at start-up for the
-// information module.
-extern long g_lNewsExpressOpen;
+// information module: g_lNewsExpressOpen (pages/InfoCommandHooks.h).
 
 // The application object; the first call builds it.
 CVelmoranApp* GetVelmoranApp();

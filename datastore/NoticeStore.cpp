@@ -126,15 +126,13 @@ BOOL StoreNoticeItem(const BYTE* pItem, int nItemLength, LPCSTR lpszNoticeName)
     return TRUE;
 }
 
-int StoreNoticeAnswer(const void* pAnswer, int nLength)
+int ListNoticeItems(const void* pAnswer, int nLength, std::vector<int>& offsets)
 {
+    offsets.clear();
     const BYTE* p = (const BYTE*)pAnswer;
     if (p == NULL || !kqdisk::HasBytes(nLength, 16, 4))
         return 0;
-    const int nNoticeId = Read<WORD>(p, 16);
     const int nCount = Read<WORD>(p, 18);
-    const CString strName = GetRealtimeNoticeItems(nNoticeId, NULL, NULL);
-    int nStored = 0;
     long long nPos = 20;
     for (int i = 0; i < nCount; i++)
     {
@@ -143,9 +141,25 @@ int StoreNoticeAnswer(const void* pAnswer, int nLength)
         const int t = Read<WORD>(p, (int)nPos + 74);
         if (!kqdisk::HasBytes(nLength, nPos + NOTICE_ITEM_HEAD, t))
             break;
-        if (StoreNoticeItem(p + nPos, (int)(nLength - nPos), strName))
-            nStored++;
+        offsets.push_back((int)nPos);
         nPos += NOTICE_ITEM_HEAD + (t == 0 ? 1 : t);
+    }
+    return nCount;
+}
+
+int StoreNoticeAnswer(const void* pAnswer, int nLength)
+{
+    std::vector<int> offsets;
+    ListNoticeItems(pAnswer, nLength, offsets);
+    if (offsets.empty())
+        return 0;
+    const BYTE* p = (const BYTE*)pAnswer;
+    const CString strName = GetRealtimeNoticeItems(Read<WORD>(p, 16), NULL, NULL);
+    int nStored = 0;
+    for (int nPos : offsets)
+    {
+        if (StoreNoticeItem(p + nPos, nLength - nPos, strName))
+            nStored++;
     }
     return nStored;
 }

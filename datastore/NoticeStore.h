@@ -4,6 +4,7 @@
 // InfoData\实时解盘\<name>.fav.
 #pragma once
 #include "fw/afx.h"
+#include <vector>
 
 // The answer: 16-bit notice id at 16, 16-bit item count at 18, items from
 // 20. An item: int32 first id, int32 second id, 64-byte title, 16-bit kind
@@ -15,6 +16,11 @@ enum
     NOTICE_FAVORITE_SIZE = 520,
 };
 
+// The offsets of the answer's items, in order, up to the first that does
+// not lie whole within the nLength bytes; the answer's item count (0 for an
+// answer shorter than its head). All items are whole when the number of
+// offsets equals the count.
+int ListNoticeItems(const void* pAnswer, int nLength, std::vector<int>& offsets);
 // Stores every whole item of the answer; the number stored. Items after a
 // short one are not read.
 int StoreNoticeAnswer(const void* pAnswer, int nLength);

@@ -29,6 +29,16 @@ struct InfoCommandHooks
     // An express item pushed to the user (answer 0x0906): a fresh express
     // popup takes it.
     void (*pfnExpressAnswer)(const CommEventRecord& answer);
+    // A real-time commentary answer (0x0A08): the commentary window takes it.
+    void (*pfnRealtimeAnswer)(CWnd* pFrame, const CommEventRecord& answer);
+    // Sub-command 111 of the frame service message: a research-report
+    // window (report kind 3, shown) that searches the stocks of the codes
+    // text.
+    void (*pfnShowResearchReports)(CWnd* pFrame, LPCSTR lpszCodes);
 };
 
 extern InfoCommandHooks g_infoCommandHooks;
+// The news-express switch (profile [UserData] NewsExpressInfoOpen, read at
+// start-up, written by the real-time settings page): the pushed prompt file
+// may open the express popup while it is 0 or more.
+extern long g_lNewsExpressOpen;

@@ -12,6 +12,7 @@
 #include "market/ServerKind.h"
 #include "market/SiteInfoBlock.h"
 #include "pages/TrayCommState.h"
+#include "pages/ConnectionServerName.h"
 
 PageLayoutQueryFn g_pfnQueryPageLayout = NULL;
 InfoStatusPageFn g_pfnShowInfoStatusPage = NULL;
@@ -165,6 +166,21 @@ CString* GetLoginUserId(CString* pOut, CCommConnection* pLink)
 CString* GetLoginPassword(CString* pOut, CCommConnection* pLink)
 {
     return LoginField(pOut, pLink, [](const ServerConfigBlock& block) -> const char* { return block.szPassword; });
+}
+
+CString GetConnectionServerName(int nConnectionId)
+{
+    static const int s_ids[][2] = {{258, 1}, {264, 2}, {267, 3}, {265, 4}, {263, 5}, {266, 6}};
+    CString strName;
+    for (const auto& pair : s_ids)
+    {
+        if (pair[0] != nConnectionId || !HasCommDataManager())
+            continue;
+        if (CCommConnection* pLink = GetCommDataManager()->GetConnection(pair[1]))
+            strName = TextOfField(pLink->GetBlock().szServerName, sizeof(pLink->GetBlock().szServerName));
+    }
+    strName.Trim();
+    return strName.IsEmpty() ? CString("未知") : strName;
 }
 
 int ApplyInfoStatusBarOption()

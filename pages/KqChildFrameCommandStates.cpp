@@ -4,6 +4,7 @@
 // until then; then the state rules of the commands that depend on the page,
 // the links or the options.
 #include "pages/KqChildFrame.h"
+#include "pages/StatusDockBar.h"
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/NavigationBarService.h"
@@ -107,7 +108,9 @@ bool IsGannMarket(WORD wType)
 
 BOOL IsBarVisible(CFrameWnd* pFrame, UINT nBar)
 {
-    CControlBar* pBar = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetControlBar(nBar) : NULL;
+    CControlBar* pBar = pFrame == NULL || pFrame->m_hWnd == NULL ? NULL
+                        : nBar == STATUS_DOCK_BAR                 ? FindStatusDockBar(pFrame)
+                                                                  : pFrame->GetControlBar(nBar);
     return pBar != NULL && pBar->m_hWnd != NULL && (pBar->GetStyle() & WS_VISIBLE) != 0;
 }
 

@@ -5,6 +5,9 @@
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
+#include "pages/StatusDockBar.h"
+#include "toolbars/DockBarCache.h"
+#include "toolbars/DockBarHost.h"
 #include "pages/exrights/LoadExRightsIntoList.h"
 #include "pages/exrights/DlgExRightsList.h"
 #include "pages/PageRequestHooks.h"
@@ -114,7 +117,7 @@ void ToggleFullScreen(CFrameWnd* pMain)
         pData->SetOptionBits(OPTION_FULL_SCREEN, 0);
         ::SetWindowLongPtrA(pMain->m_hWnd, GWL_STYLE, (LONG_PTR)0x80880000);
         pMain->ShowWindow(SW_MAXIMIZE);
-        CControlBar* pStatus = pMain->GetControlBar(STATUS_DOCK_BAR);
+        CControlBar* pStatus = FindStatusDockBar(pMain);
         if (pStatus != NULL && !pStatus->IsWindowVisible())
             pMain->ShowControlBar(pStatus, TRUE, FALSE);
     }
@@ -253,7 +256,8 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     {
         // 主工具条 and 状态条: the main frame's bar shown or hidden.
         CFrameWnd* pMain = GetParentFrame();
-        CControlBar* pBar = pMain != NULL ? pMain->GetControlBar(nID == 29796 ? 29796 : STATUS_DOCK_BAR) : NULL;
+        CControlBar* pBar =
+            pMain == NULL ? NULL : nID == 29796 ? pMain->GetControlBar(29796) : FindStatusDockBar(pMain);
         if (pBar != NULL)
             pMain->ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
         return TRUE;
@@ -656,10 +660,21 @@ void CKqChildFrame::ReinitialiseData()
         RequestInitData(2, nLink);
 }
 
+CControlBar* FindStatusDockBar(CFrameWnd* pMain)
+{
+    if (pMain == NULL || pMain->GetSafeHwnd() == NULL)
+        return NULL;
+    if (CControlBar* pBar = pMain->GetControlBar(STATUS_DOCK_BAR))
+        return pBar;
+    DockBarHost* pHost = dynamic_cast<DockBarHost*>(pMain);
+    CControlBar* pBar = pHost != NULL ? FindDockBar(pHost->GetDockBarMap(), DOCKBAR_KIND_STATUS) : NULL;
+    return pBar != NULL && pBar->GetSafeHwnd() != NULL ? pBar : NULL;
+}
+
 void CKqChildFrame::ToggleNewsTicker()
 {
     CFrameWnd* pMain = GetParentFrame();
-    CControlBar* pStatus = pMain != NULL ? pMain->GetControlBar(STATUS_DOCK_BAR) : NULL;
+    CControlBar* pStatus = FindStatusDockBar(pMain);
     if (pStatus == NULL || g_pNewsTickerWnd == NULL || !::IsWindow(g_pNewsTickerWnd->GetSafeHwnd()))
         return;
     const BOOL bShow = !::IsWindowVisible(g_pNewsTickerWnd->m_hWnd);

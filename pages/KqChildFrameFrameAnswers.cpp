@@ -48,6 +48,7 @@ enum
     ANSWER_USER_SERVICE = 0x0C0A,
     ANSWER_INFO_INDEX = 0x0502,
     ANSWER_INFO_EXPRESS = 0x0906,
+    ANSWER_REALTIME_INFO = 0x0A08,
     BODY_OFFSET = 20,
     STATUS_RECORD_SIZE = 32,
     FINANCE_RECORD_SIZE = 168,
@@ -326,6 +327,10 @@ void CKqChildFrame::OnFrameDataAnswer(const CommEventRecord& answer)
     case ANSWER_INFO_EXPRESS:
         if (g_infoCommandHooks.pfnExpressAnswer != NULL)
             g_infoCommandHooks.pfnExpressAnswer(answer);
+        break;
+    case ANSWER_REALTIME_INFO:
+        if (g_infoCommandHooks.pfnRealtimeAnswer != NULL)
+            g_infoCommandHooks.pfnRealtimeAnswer(this, answer);
         break;
     case INDEX_STRIP_TYPE:
         if (g_pfnIndexStripAnswer != NULL)

@@ -5,6 +5,7 @@
 // and the frame's timers themselves. Sub-command 113 is the program's own
 // notice that the market-initialisation worker built market tables.
 #include "pages/KqChildFrame.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/KeyboardWizardData.h"
 #include "pages/AccountHooks.h"
 #include "base/ZizeDavDll.h"
@@ -158,7 +159,12 @@ LRESULT CKqChildFrame::OnGetPimMain(WPARAM wParam, LPARAM lParam)
         SwitchServerOfNotice(lParam);
         return lMain;
     case SUB_RESEARCH_REPORTS:
-        return lParam == 0 ? (LRESULT)-1 : lMain;
+        if (lParam == 0)
+            return (LRESULT)-1;
+        // As with the grade prompt's text: only a text of this thread is read.
+        if (g_infoCommandHooks.pfnShowResearchReports != NULL && (::InSendMessageEx(NULL) & ISMEX_SEND) == 0)
+            g_infoCommandHooks.pfnShowResearchReports(this, (LPCSTR)lParam);
+        return lMain;
     case SUB_LOGIN_RESULT:
         ApplyLoginResult(lParam);
         return 0;

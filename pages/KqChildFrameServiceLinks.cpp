@@ -23,6 +23,7 @@
 #include <vector>
 
 InfoCommandHooks g_infoCommandHooks = {};
+long g_lNewsExpressOpen = 0;
 
 namespace {
 

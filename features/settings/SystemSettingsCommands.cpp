@@ -8,6 +8,7 @@
 #include "features/settings/SettingsRes.h"
 #include "features/settings/SystemSetProSheet.h"
 #include "features/settings/TechUnionDlg.h"
+#include "info/popups/DlgRealTimeInfoSetting.h"
 #include "pages/PageCommandHooks.h"
 
 void AddStandardSettingPages(CSystemSetProSheet& sheet, CWnd* pFrame)
@@ -16,7 +17,7 @@ void AddStandardSettingPages(CSystemSetProSheet& sheet, CWnd* pFrame)
     sheet.AddPageWithId(new CDlgColorSetting(2, pFrame), IDD_SET_FONTS);
     sheet.AddPageWithId(new CDlgBasicParamSetting(IDD_SET_BASIC, pFrame), IDD_SET_BASIC);
     sheet.AddPageWithId(new CDlgBasicParamSetting(IDD_SET_ADVANCED, pFrame), IDD_SET_ADVANCED);
-    sheet.AddPageWithId(new CKqPropertyPageBase(IDD_SET_REALTIME, pFrame), IDD_SET_REALTIME);
+    sheet.AddPageWithId(new CDlgRealTimeInfoSetting(pFrame), IDD_SET_REALTIME);
     sheet.AddPageWithId(new CDlgAddExpPro(pFrame), IDD_SET_PROGRAMS);
     sheet.AddPageWithId(new CCommonTechSetDlg(pFrame), IDD_SET_INDICATORS);
     sheet.AddPageWithId(new CTechUnionDlg, IDD_SET_COMBINATIONS);

@@ -40,9 +40,9 @@ CString RecordTitle(const InfoExpressRecord& record)
     return CString(record.item.szTitle, (int)strnlen(record.item.szTitle, sizeof(record.item.szTitle)));
 }
 
-// The user's grade covers the column of the service number: the service
-// information is loaded and maps the column to a non-zero value.
-bool ColumnAllowed(const CUserServiceInfo* pInfo, long lService)
+} // namespace
+
+bool IsExpressColumnAllowed(const CUserServiceInfo* pInfo, long lService)
 {
     if (lService == 0)
         return true;
@@ -51,6 +51,8 @@ bool ColumnAllowed(const CUserServiceInfo* pInfo, long lService)
         return false;
     return pValue != NULL;
 }
+
+namespace {
 
 // The file name of a path without its folder and extension.
 CString ItemName(const char* pszPath, int nSize)
@@ -214,7 +216,7 @@ LRESULT CDlgAutoInfoPrompt::OnCommData(WPARAM, LPARAM lParam)
     m_bAccepted = 0;
     const CUserServiceInfo* pInfo = GetUserServiceInfo();
     const bool bGroup = pInfo != NULL && (pInfo->MatchesGroup(record.item.lGroup) || pInfo->IsUserId(record.item.lGroup));
-    if (!bGroup || !ColumnAllowed(pInfo, record.item.lService))
+    if (!bGroup || !IsExpressColumnAllowed(pInfo, record.item.lService))
     {
         DestroyWindow();
         return 0;
@@ -399,12 +401,18 @@ void CDlgAutoInfoPrompt::OpenTarget()
 
 void CDlgAutoInfoPrompt::OpenRecord()
 {
+    OpenExpressItem(m_record, m_bAccepted);
+}
+
+void OpenExpressItem(const InfoExpressRecord& record, int nMode)
+{
     InfoBrowseList list;
     list.cKind = 2;
     CWnd* pBrowser = ShowInfoDataBrowse(NULL, list, FALSE);
-    if (CDlgKqInfoDataBrowse* pDialog = dynamic_cast<CDlgKqInfoDataBrowse*>(pBrowser))
-        pDialog->SetMode(m_bAccepted);
-    const CString strName = ItemName(m_record.szPath, sizeof(m_record.szPath));
+    CDlgKqInfoDataBrowse* pDialog = dynamic_cast<CDlgKqInfoDataBrowse*>(pBrowser);
+    if (pDialog != NULL && nMode >= 0)
+        pDialog->SetMode(nMode);
+    const CString strName = ItemName(record.szPath, sizeof(record.szPath));
     if (strName.IsEmpty())
         return;
     WriteIniString(SYSTEM_SECTION, strName, strName + "\\" + strName + ";" + strName + "\\%s",

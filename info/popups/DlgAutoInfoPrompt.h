@@ -109,6 +109,14 @@ CDlgAutoInfoPrompt* GetAutoInfoPrompt(CWnd* pParent, BOOL bCreate);
 // The page frame's express answers (0x0906) go to the popup. Called once
 // at start-up.
 void InstallInfoExpressLink();
+// Opens an express item: the information browser (its mode set to nMode,
+// left as it is for -1) with the titles of the item's column.
+void OpenExpressItem(const InfoExpressRecord& record, int nMode);
+class CUserServiceInfo;
+// The user's grade covers the column of the service number (0: every
+// grade): the service information is loaded and maps the column to a
+// non-zero value.
+bool IsExpressColumnAllowed(const CUserServiceInfo* pInfo, long lService);
 // The information browser's preselect index: the express index of the last
 // accepted or opened item, -1 when none.
 extern long g_lInfoExpressPreselect;

@@ -4,6 +4,9 @@
 // a text file, and the page-type commands the frame runs itself through
 // the windows of later libraries.
 #include <gtest/gtest.h>
+#include "pages/StatusDockBar.h"
+#include "toolbars/DockBarCache.h"
+#include "toolbars/DockBarHost.h"
 #include "base/BlockDefConversion.h"
 #include "base/BlockFile.h"
 #include "base/DragDataParam.h"
@@ -995,6 +998,32 @@ TEST_F(CommandRules, DefineLayoutsRebuildsTheItemsAfterIt)
     EXPECT_EQ((std::vector<int>{10091}), s_settingsPages) << "the sheet on its combinations page";
     DropPage();
     EXPECT_EQ((std::vector<std::string>{"定义指标图..."}), Texts(Opened(m_pFrame, menu)));
+}
+
+// The program's status bar is a dock bar of the status kind: dock bars
+// share one control id, so the frame finds it in its dock-bar cache.
+TEST(StatusDockBar, FoundByIdElseAsTheFramesDockBarOfTheStatusKind)
+{
+    struct HostMain : public CFrameWnd, public DockBarHost
+    {
+    };
+    HostMain* pMain = new HostMain;
+    ASSERT_TRUE(pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    EXPECT_EQ(nullptr, FindStatusDockBar(pMain));
+    EXPECT_EQ(nullptr, FindStatusDockBar(NULL));
+    CToolBar* pDock = new CToolBar;
+    pDock->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pDock->Create(pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0xFFFF));
+    pMain->GetDockBarMap()->SetAt(DOCKBAR_KIND_STATUS, pDock);
+    EXPECT_EQ(pDock, FindStatusDockBar(pMain));
+    // A control bar with the status id comes first.
+    CToolBar* pById = new CToolBar;
+    pById->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pById->Create(pMain, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 4099));
+    pMain->RecalcLayout();
+    EXPECT_EQ(pById, FindStatusDockBar(pMain));
+    pMain->GetDockBarMap()->RemoveAll();
+    pMain->DestroyWindow();
 }
 
 // 跑马灯 is grey until the status bar holds a ticker; enabled while the

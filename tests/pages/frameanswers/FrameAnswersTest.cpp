@@ -358,6 +358,29 @@ TEST_F(FrameServices, ExpressRecordsGoToTheExpressPopup)
     EXPECT_EQ(340, s_expressAnswers[0]);
 }
 
+namespace {
+std::vector<std::pair<CWnd*, long>> s_realtimeAnswers;   // the frame and the received bytes of each
+void NoteRealtimeAnswer(CWnd* pFrame, const CommEventRecord& answer)
+{
+    s_realtimeAnswers.push_back({pFrame, answer.lReceived});
+}
+} // namespace
+
+TEST_F(FrameServices, CommentaryAnswersGoToTheCommentaryWindow)
+{
+    Bytes packet = Head(0x0A08, 97);
+    g_infoCommandHooks.pfnRealtimeAnswer = NULL;
+    Answer(packet);   // nothing installed: nothing
+    s_realtimeAnswers.clear();
+    g_infoCommandHooks.pfnRealtimeAnswer = &NoteRealtimeAnswer;
+    Answer(packet);
+    Answer(Head(0x0A07, 97));
+    g_infoCommandHooks.pfnRealtimeAnswer = NULL;
+    ASSERT_EQ(1u, s_realtimeAnswers.size());
+    EXPECT_EQ(97, s_realtimeAnswers[0].second);
+    EXPECT_NE(nullptr, s_realtimeAnswers[0].first);
+}
+
 TEST_F(FrameServices, StockStatusTakesOnlyRecordsThatDifferInBothValues)
 {
     MarketTable* pTable = new MarketTable;

@@ -17,6 +17,7 @@
 #include "market/MarketTables.h"
 #include "market/MarketTexts.h"
 #include "market/ServerKind.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/PageFrames.h"
@@ -128,6 +129,28 @@ TEST_F(FrameService, QueriesAndUnknownSubCommandsAnswerTheMainDataObjectAndChang
     EXPECT_EQ(0, Service(112, (LPARAM)record));
     for (BYTE b : record)
         ASSERT_EQ(0x5A, b);
+}
+
+namespace {
+std::vector<std::pair<CWnd*, std::string>> s_researchCalls;
+void NoteResearchReports(CWnd* pFrame, LPCSTR lpszCodes)
+{
+    s_researchCalls.push_back({pFrame, lpszCodes});
+}
+} // namespace
+
+TEST_F(FrameService, ResearchReportsOpenForTheCodesText)
+{
+    const LRESULT lMain = (LRESULT) static_cast<CPimMain*>(m_pFrame);
+    s_researchCalls.clear();
+    g_infoCommandHooks.pfnShowResearchReports = &NoteResearchReports;
+    EXPECT_EQ(-1, Service(111, 0));
+    EXPECT_EQ(lMain, Service(111, (LPARAM) "600000,000001"));
+    g_infoCommandHooks.pfnShowResearchReports = NULL;
+    EXPECT_EQ(lMain, Service(111, (LPARAM) "600000"));   // nothing installed: nothing
+    ASSERT_EQ(1u, s_researchCalls.size());
+    EXPECT_EQ(m_pFrame, s_researchCalls[0].first);
+    EXPECT_EQ("600000,000001", s_researchCalls[0].second);
 }
 
 TEST_F(FrameService, TheFirstLoginArmsTheTimersOnceAndTheAlarmStartFollowsAboutThreeSecondsLater)
