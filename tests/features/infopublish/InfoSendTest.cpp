@@ -21,6 +21,7 @@
 #include "support/OwnWindows.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -701,4 +702,29 @@ TEST_F(InfoSendDialog, ToolbarToggleAndClosing)
     EXPECT_FALSE(::IsWindow(m_hDialog));
     m_pDialog = NULL;
     EXPECT_TRUE(::IsWindow(m_pMain->m_hWnd));
+}
+
+TEST_F(InfoSendDialog, TitleListDrawsTheStateColours)
+{
+    TestInfoSend* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    GiveColumns();
+    std::vector<BYTE> titles = TitleAnswer({Item(1, 0, "[公告] 新的资讯"), Item(2, 5, "[公告] 作废的资讯"),
+                                            Item(3, 8, "[公告] 退回的资讯", OPERATOR, DEPARTMENT, {1704412800})});
+    Deliver(titles);
+    ASSERT_EQ(3, p->GetTitleList().GetItemCount());
+    p->SetDlgItemText(IDC_INFO_TITLE, "abc");
+    p->GetEditor()->SetHtml("<P>模拟正文</P>");
+    RepaintAndWait(p->m_hWnd);
+    int nWidth = 0, nHeight = 0;
+    const std::vector<DWORD> pixels = CaptureWindow(p->GetTitleList().m_hWnd, true, nWidth, nHeight);
+    ASSERT_FALSE(pixels.empty());
+    auto Has = [&](COLORREF cr) {
+        const DWORD dw = (DWORD)(GetRValue(cr) << 16 | GetGValue(cr) << 8 | GetBValue(cr));
+        return std::count(pixels.begin(), pixels.end(), dw) > 0;
+    };
+    EXPECT_TRUE(Has(RGB(63, 127, 255)));
+    EXPECT_TRUE(Has(RGB(200, 200, 0)));
+    EXPECT_TRUE(Has(RGB(255, 0, 0)));
+    SaveWindowPicture(p->m_hWnd, ModuleFolder() + "infosend.png");
 }
