@@ -38,6 +38,7 @@
 #include "datastore/LocalDataSource.h"
 #include "datastore/LocalLink.h"
 #include "datastore/QuoteFieldValue.h"
+#include "features/infopublish/InfoSend.h"
 #include "features/account/PasswordChangeCommand.h"
 #include "features/account/DlgMQZiXunInfo.h"
 #include "features/analysis/ArbitrageCommand.h"
@@ -246,6 +247,8 @@ void BuildLateProgramModules()
     InstallTradingBar();
     // Information lists of the page frames open in the information browser.
     InstallInfoBrowserLinks();
+    // 28694 opens the information publishing dialog.
+    InstallInfoSendLink();
     // Pushed express items pop up at the main window's corner.
     InstallInfoExpressLink();
     // Pushed commentary goes to the commentary window.

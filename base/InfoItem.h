@@ -38,8 +38,10 @@ struct InfoItem
     long lStatus;               // 203: publishing status, 1 lists a group-restricted item
     long lGrade;                // 207: grade bits
     long lSlots[INFO_ITEM_SLOTS];   // 211: attachment numbers, 0 empty
-    long lGroup;                // 231: user group, -1 unrestricted
-    BYTE reserved235[12];       // 235
+    long lGroup;                // 231: user group, -1 unrestricted; the department of a published item
+    long lOperator;             // 235: the entry operator of a published item
+    long lValue239;             // 239: carried unchanged
+    long lReviewer;             // 243: the reviewer of a published item
     long lIndexNumber;          // 247: 0 none
     BYTE reserved251[4];        // 251
     BYTE cState;                // 255: 0 html, 2 web archive, other not readable

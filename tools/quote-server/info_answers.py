@@ -56,6 +56,8 @@ those of the information tree's list nodes).
         text with its NUL: lines "type,exchange,code[,extra]" naming shares
         of the model and one unknown security.
 
+Information maintenance: see MAINT_DOC below.
+
 Each request is logged as "info" with its type, length and requester, and a
 note: the key "mtype.code" (or "-") and the source text (0x0501-0x0504) or
 the request text (0x0506).
@@ -93,8 +95,12 @@ PUSHEXPRESS site group service [index [title-hex]]
                           push a 0x0906 express record (340 bytes) for that user group and
                           service number; the title defaults to "[信息速递]<name> 盘中快讯" of
                           the model's first listed share; -> OK links
+INFOMAINTCOUNT n          the first record of the next maintenance title list claims n attachments
+                          (its switch at 247 set, n at 211); -> OK
+INFOMAINT                 the maintenance store's items, "|"-separated: id column flags grade
+                          department operator reviewer attachments title; -> OK count items
 """
-CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH", "REPORTINDEX", "PUSHEXPRESS")
+CONTROL_COMMANDS = ("INFOOVERCLAIM", "INFOPUSH", "REPORTINDEX", "PUSHEXPRESS", "INFOMAINTCOUNT", "INFOMAINT")
 PACKET_EXPRESS = 0x0906
 EXPRESS_SIZE = 340
 PACKET_PUSH = 0x1103
@@ -392,6 +398,17 @@ def control(server, command, raw, send):
             send("OK 0\n")
             return
         send("OK %d\n" % server.push_to_site(words[1].decode("ascii", "replace"), packet))
+    elif command == "INFOMAINTCOUNT":
+        server.maint_count = int(words[1]) if len(words) > 1 else 0x7FFFFFFF
+        send("OK\n")
+    elif command == "INFOMAINT":
+        store = maint_store(server)
+        with server.lock:
+            lines = ["%d %d %d %08X %d %d %d %d %s" % (i["id"], i["column"], i["flags"], i["grade"] & 0xFFFFFFFF,
+                                                      i["department"], i["operator"], i["reviewer"],
+                                                      len(i["attachments"]), i["title"].decode("gbk", "replace"))
+                     for i in store["items"]]
+        send("OK %d %s\n" % (len(lines), " | ".join(lines)))
     elif command == "PUSHEXPRESS":
         if len(words) < 4:
             raise ValueError("PUSHEXPRESS site group service [index [title-hex]]")
@@ -451,3 +468,283 @@ def write_settings(client_dir):
         with open(os.path.join(folder, name), "wb") as handle:
             handle.write(gbk(text))
     return folder
+
+
+# ---------------------------------------------------------------- information maintenance
+
+MAINT_DOC = """
+Information maintenance (the publishing dialog's server; columns of the
+provider "资讯类别", resolved through the client's ServiceTree.ini):
+
+0x0502  the titles of one column (source ";资讯类别;<column>;ServiceTree.ini",
+        also as parts of a 0x8FFE composite): the request echoed, the length at
+        416, an information file of the column's kind-127 items (id at 199,
+        flags at 203, grade at 207, attachment ids at 211, department at 231,
+        entry operator at 235, reviewer at 243, path "maint\\<column>\\<id>.htm").
+0x0503  the content block of an item (its id in the source's third part): the
+        text, a kind-1 credit header ("作者" and the author), CR LF and one
+        82-byte name entry per attachment.
+0x0507  the data of an attachment named by the file part of the address (the
+        attachment id).
+3078    a publish: the item is stored (a new id, the column named by the title's
+        "[<column>] " prefix, else the first) with its attachments, logged as
+        "info-publish" (title, attachment names and sizes, ids, flags, grade,
+        department, operator); 3078 goes to every link.
+3080    a state change {value, answer index, record}: the flags, grade and
+        reviewer of the record are applied to the item at that index of the
+        column that holds the record's id there; logged "info-state".
+0x0C0A  a request whose text at 20 starts with "Action=" (getservicedetail,
+        getdepartment, getrankinfo, getoperator): answered in the text form,
+        the text length at 16 and from 20 "Action=<verb>", "errorno=1",
+        "count=<n>" and the table line "<verb>=<entries split by 0x02>".
+"""
+
+MAINT_PROVIDER = "资讯类别"
+PACKET_PUBLISH = 3078
+PACKET_STATE = 3080
+PACKET_SERVICE_TEXT = 0x0C0A
+MAINT_COLUMNS = [(12, "公告"), (13, "研报")]
+MAINT_DEPARTMENTS = [(1, "总部"), (2, "分部")]
+# The test users of the information service: (login, operator, department,
+# rights word): one publishes (three stars), one reviews, one has no right flag.
+MAINT_USERS = [("publisher", 101, 1, 0x42000000), ("reviewer", 102, 1, 0x38000000), ("guest", 103, 1, 0)]
+MAINT_OPERATORS = [(101, "发布员"), (102, "审核员"), (103, "访客")]
+MAINT_RANKS = [(1, "普通|1|9|1|1|1|0.1|0||"), (2, "高级|10|99|2|2|2|0.2|0||")]
+ATTACHMENT_BASE = 1704412800   # 2024-01-05 00:00:00 UTC
+CREDIT_TAG = b"MQHLT\x01\x02KQ"
+
+
+def credit_header(kind, text1, text2):
+    return CREDIT_TAG + bytes([kind]) + gbk(text1)[:20].ljust(20, b" ") + gbk(text2)[:40].ljust(40, b" ")
+
+
+def maint_record(item):
+    data = bytearray(RECORD_SIZE)
+    data[0] = 127
+    struct.pack_into("<ii", data, 3, item["date"], item["time"])
+    data[11:75] = field(item["title"], 64)
+    data[75:155] = field(b"maint\\%d\\%d.htm" % (item["column"], item["id"]), 80)
+    struct.pack_into("<ii", data, 155, 0, len(maint_content(item)))
+    slots = [a[1] for a in item["attachments"]][:5]
+    struct.pack_into("<iii5I", data, 199, item["id"], item["flags"], item["grade"], *(slots + [0] * (5 - len(slots))))
+    struct.pack_into("<iiii", data, 231, item["department"], item["operator"], 0, item["reviewer"])
+    return bytes(data)
+
+
+def maint_content(item):
+    names = b"".join(field(name, 80) + b"\r\n" for name, _id, _data in item["attachments"])
+    return item["text"] + b"\r\n" + names
+
+
+def maint_store(server):
+    """The store: {"items": [...], "next": id}; made once from the model's date."""
+    store = getattr(server, "maint", None)
+    if store is not None:
+        return store
+    date = server.model.date_number() if hasattr(server.model, "date_number") else 20240105
+    rows = [  # column, title, operator, department, flags, attachments
+        (12, "模拟公告一", 101, 1, 0, ["公告附件.txt", "公告数据.pdf"]),
+        (12, "模拟公告二", 101, 1, 1, []),
+        (12, "退回的公告", 101, 1, 8, ["资讯退回信息.TXT"]),
+        (12, "作废的公告", 101, 1, 5, []),
+        (12, "分部的公告", 101, 2, 0, []),
+        (12, "他人的公告", 102, 1, 0, []),
+        (13, "模拟研报一", 101, 1, 0, []),
+        (13, "退回的研报", 101, 1, 8, []),
+    ]
+    items = []
+    for n, (column, title, operator, department, flags, names) in enumerate(rows):
+        column_name = dict(MAINT_COLUMNS)[column]
+        attachments = []
+        for i, name in enumerate(names):
+            if name == "资讯退回信息.TXT":
+                data = gbk("信息被[102][审核员]退回：请补充数据来源")
+            elif name.endswith(".pdf"):
+                data = b"%PDF-1.4\n% " + gbk(title) + b"\n%%EOF\n"
+            else:
+                data = gbk("%s的附件%d\r\n" % (title, i + 1))
+            attachments.append((gbk(name), ATTACHMENT_BASE + n * 10 + i, data))
+        items.append({"id": 1001 + n, "column": column, "date": date, "time": 90000 + n * 100,
+                      "title": gbk("[%s] %s" % (column_name, title)), "operator": operator,
+                      "department": department, "flags": flags, "grade": 0x02000000, "reviewer": 0,
+                      "text": gbk("<P>%s的正文。</P>" % title) + credit_header(1, "作者", "张三"),
+                      "attachments": attachments})
+    store = server.maint = {"items": items, "next": 2001}
+    return store
+
+
+def maint_column_items(store, column):
+    return [item for item in store["items"] if item["column"] == column]
+
+
+def maint_source_parts(packet):
+    source = text_of(packet[SOURCE_AT:SOURCE_AT + SOURCE_SIZE]).decode("gbk", "replace")
+    parts = source.split(";")
+    return parts if len(parts) > 2 and parts[1] == MAINT_PROVIDER else None
+
+
+def maint_request_answer(server, packet, ptype, parts):
+    store = maint_store(server)
+    requester = struct.unpack_from("<i", packet, 4)[0]
+    server.log("-", 0, "info-maint", ptype, len(packet), requester, note=";".join(parts))
+    key = int(parts[2]) if parts[2].isdigit() else -1
+    with server.lock:
+        if ptype in (PACKET_SECRET_LIST, PACKET_LIST):
+            records = [maint_record(i) for i in maint_column_items(store, key)]
+            huge = getattr(server, "maint_count", None)
+            if huge is not None and records:
+                server.maint_count = None
+                first = bytearray(records[0])
+                struct.pack_into("<I", first, 211, huge & 0xFFFFFFFF)
+                struct.pack_into("<i", first, 247, 1)
+                records[0] = bytes(first)
+            return [echo_answer(server, packet, index_file(records))]
+        if ptype == PACKET_TEXT:
+            found = [i for i in store["items"] if i["id"] == key]
+            return [echo_answer(server, packet, maint_content(found[0]))] if found else []
+        if ptype == PACKET_ATTACHMENT:
+            address = text_of(packet[ADDRESS_AT:ADDRESS_AT + ADDRESS_SIZE])
+            tail = address.replace(b"\\", b"/").rsplit(b"/", 1)[-1]
+            wanted = int(tail) if tail.isdigit() else -1
+            for item in store["items"]:
+                for name, ident, data in item["attachments"]:
+                    if ident == wanted:
+                        server.log("-", 0, "info-maint-attachment", ptype, len(packet), requester,
+                                   note=name.decode("gbk", "replace"))
+                        return [echo_answer(server, packet, data)]
+    server.log("-", 0, "info-maint-unknown", ptype, len(packet), requester)
+    return []
+
+
+def maint_publish(server, packet):
+    """Stores a published item; the 3078 answer for the requesting link (the others get it pushed)."""
+    (length,) = struct.unpack_from("<i", packet, 4)
+    payload = packet[HEAD_SIZE_MAINT:HEAD_SIZE_MAINT + max(0, length)]
+    if length < 287 or len(payload) < length:
+        server.log("-", 0, "info-publish-refused", PACKET_PUBLISH, len(packet), note="short")
+        return []
+    record = payload[4:260]
+    (text_part,) = struct.unpack_from("<i", payload, 260)
+    sizes = struct.unpack_from("<5I", payload, 264)
+    slots = struct.unpack_from("<5I", record, 211)
+    count = sum(1 for s in slots if s)
+    text_len = text_part - 2 - 82 * count
+    data_at = 284 + text_part
+    if text_len < 0 or data_at + sum(sizes[:count]) > len(payload):
+        server.log("-", 0, "info-publish-refused", PACKET_PUBLISH, len(packet), note="bounds")
+        return []
+    text = payload[284:284 + text_len]
+    attachments = []
+    at = data_at
+    for i in range(count):
+        entry = payload[284 + text_len + 2 + 82 * i:284 + text_len + 2 + 82 * (i + 1)]
+        name = entry[:80].split(b"\0", 1)[0]
+        attachments.append((name, slots[i], payload[at:at + sizes[i]]))
+        at += sizes[i]
+    title = record[11:75].split(b"\0", 1)[0]
+    date, time_ = struct.unpack_from("<ii", record, 3)
+    flags, grade = struct.unpack_from("<ii", record, 203)
+    department, operator = struct.unpack_from("<ii", record, 231)
+    store = maint_store(server)
+    column = MAINT_COLUMNS[0][0]
+    for number, name in MAINT_COLUMNS:
+        if title.startswith(gbk("[%s] " % name)):
+            column = number
+    with server.lock:
+        ident = store["next"]
+        store["next"] += 1
+        store["items"].append({"id": ident, "column": column, "date": date, "time": time_, "title": title,
+                               "operator": operator, "department": department, "flags": flags, "grade": grade,
+                               "reviewer": 0, "text": text, "attachments": attachments})
+    note = "%d %s|%s|%s|%s|flags=%d|grade=%08X|dept=%d|op=%d|date=%d|time=%06d" % (
+        ident, title.decode("gbk", "replace"),
+        ",".join(a[0].decode("gbk", "replace") for a in attachments),
+        ",".join(str(len(a[2])) for a in attachments), ",".join(str(a[1]) for a in attachments),
+        flags, grade & 0xFFFFFFFF, department, operator, date, time_)
+    server.log("-", 0, "info-publish", PACKET_PUBLISH, len(packet), note=note)
+    answer = struct.pack("<HBBi8shh", PACKET_PUBLISH, 0, 0, 0, b"\0" * 8, 0, 0)
+    # Every link of every site gets it, the publishing one too.
+    sent = sum(server.push_to_site(site, answer) for site in list(getattr(server, "sites", {})))
+    return [] if sent else [answer]
+
+
+def maint_state(server, packet):
+    (length,) = struct.unpack_from("<i", packet, 4)
+    payload = packet[HEAD_SIZE_MAINT:HEAD_SIZE_MAINT + max(0, length)]
+    if len(payload) < 264:
+        server.log("-", 0, "info-state-refused", PACKET_STATE, len(packet))
+        return []
+    value, index = struct.unpack_from("<ii", payload, 0)
+    record = payload[8:264]
+    ident, flags, grade = struct.unpack_from("<iii", record, 199)
+    (reviewer,) = struct.unpack_from("<i", record, 243)
+    store = maint_store(server)
+    applied = 0
+    with server.lock:
+        for number, _name in MAINT_COLUMNS:
+            items = maint_column_items(store, number)
+            if 0 <= index < len(items) and items[index]["id"] == ident:
+                items[index].update(flags=flags, grade=grade, reviewer=reviewer)
+                applied = 1
+    server.log("-", 0, "info-state", PACKET_STATE, len(packet),
+               note="%d index=%d flags=%d grade=%08X reviewer=%d value=%d applied=%d" % (
+                   ident, index, flags, grade & 0xFFFFFFFF, reviewer, value, applied))
+    return []
+
+
+def maint_table(verb):
+    if verb == "getservicedetail":
+        entries = ["1|资讯|%d|%s|%s栏目" % (n, name, name) for n, name in MAINT_COLUMNS]
+        entries = ["%s" % e for e in entries]
+    elif verb == "getdepartment":
+        entries = ["%d|%s" % d for d in MAINT_DEPARTMENTS]
+    elif verb == "getrankinfo":
+        entries = ["%d|%s" % r for r in MAINT_RANKS]
+    elif verb == "getoperator":
+        entries = ["%d|%s" % o for o in MAINT_OPERATORS]
+    else:
+        return None
+    return "%s=%s" % (verb, "\x02".join(entries)), len(entries)
+
+
+def maint_service_text(server, packet):
+    """The text-form answer of a user-service text request; None when the packet is not one."""
+    if len(packet) < 20 or struct.unpack_from("<H", packet)[0] != PACKET_SERVICE_TEXT:
+        return None
+    if packet[20:27] != b"Action=":
+        return None
+    (length,) = struct.unpack_from("<i", packet, 16)
+    text = packet[20:20 + max(0, length)].split(b"\0", 1)[0].decode("gbk", "replace")
+    verb = text.split("\r\n", 1)[0][len("Action="):].strip().lower()
+    requester = struct.unpack_from("<i", packet, 4)[0]
+    server.log("-", 0, "info-service-text", PACKET_SERVICE_TEXT, len(packet), requester, note=verb)
+    table = maint_table(verb)
+    if table is None:
+        body = "Action=%s\r\nerrorno=-1\r\n" % verb
+    else:
+        body = "Action=%s\r\nerrorno=1\r\ncount=%d\r\n%s\r\n" % (verb, table[1], table[0])
+    data = gbk(body)
+    claim = len(data) + getattr(server, "info_overclaim", 0)
+    server.info_overclaim = 0
+    return [struct.pack("<HBBi8si", PACKET_SERVICE_TEXT, packet[2], 0, requester, b"\0" * 8, claim) + data]
+
+
+HEAD_SIZE_MAINT = 20
+
+
+def maint_answer(server, packet):
+    """Answers of the information-maintenance store; None for other packets."""
+    if len(packet) < HEAD_SIZE_MAINT:
+        return None
+    (ptype,) = struct.unpack_from("<H", packet)
+    if ptype == PACKET_PUBLISH:
+        return maint_publish(server, packet)
+    if ptype == PACKET_STATE:
+        return maint_state(server, packet)
+    if ptype == PACKET_SERVICE_TEXT:
+        return maint_service_text(server, packet)
+    if ptype in (PACKET_SECRET_LIST, PACKET_LIST, PACKET_TEXT, PACKET_ATTACHMENT) and len(packet) >= REQUEST_SIZE:
+        parts = maint_source_parts(packet)
+        if parts is not None:
+            return maint_request_answer(server, packet, ptype, parts)
+    return None

@@ -723,6 +723,9 @@ class QuoteServer:
         package = package_answers.answer(self, packet)
         if package is not None:
             return package
+        maint = info_answers.maint_answer(self, packet)
+        if maint is not None:
+            return maint
         account = account_answers.answer(self, packet)
         if account:
             return account
