@@ -18,7 +18,9 @@ and the request text. The answer is a 20-byte packet header followed by the
 16-byte header with its check word, the 19-byte body header (the request's
 function and caller word) and the table text (fields ended by 0x01).
 Function 20012 lists the grades (RANKS) with their fees and agreements;
-20111 answers the grade that the request's en_index earns.
+20111 answers the grade that the request's en_index earns. The server logs
+"rank-index" with a 20111 request's en_index and "rank-apply" with the grade
+fields of a 20030 application.
 ACCOUNTSERVICE chooses what the next answers are: a table, an error answer
 (error_no -5) or a text length that runs past the bytes, or ("tree") the
 information services of the left information page for function 20054: group
@@ -271,11 +273,26 @@ def answer(server, packet):
     if ptype == PACKET_PASSWORD and len(packet) >= PASSWORD_SIZE:
         return password_answer(server, packet)
     if ptype == PACKET_SERVICE:
+        log_grade_request(server, packet)
         return service_answer(packet, getattr(server, "service_mode", "table"))
     if ptype == PACKET_FEEDBACK:
         log_feedback(server, packet)
         return []
     return None
+
+
+def log_grade_request(server, packet):
+    """Logs the index value of a 20111 request ("rank-index") and the grade
+    fields of a 20030 application ("rank-apply")."""
+    if len(packet) < SERVICE_HEAD + BODY_HEAD:
+        return
+    (function,) = struct.unpack_from("<h", packet, SERVICE_HEAD + 4)
+    if function == 20111:
+        server.log("-", 0, "rank-index", PACKET_SERVICE, len(packet), note=str(request_field(packet, b"en_index")))
+    elif function == 20030:
+        names = (b"vc_user_no", b"c_fee_type", b"en_rank_fee", b"vc_origin_rank", b"vc_rank_no", b"c_service_type")
+        note = " ".join("%s=%s" % (n.decode(), request_field(packet, n)) for n in names)
+        server.log("-", 0, "rank-apply", PACKET_SERVICE, len(packet), note=note)
 
 
 def log_feedback(server, packet):
