@@ -101,6 +101,9 @@ public:
     static CString FormatGetRankInfo(int nDepartNo);
     static CString AppendDepartNo(const CString& strText, int nDepartNo);
 
+    // 1 for a body that begins with "2003", is at least 8 bytes long and
+    // whose length past those 8 differs from the 32-bit value at 4; else 0.
+    static int IsWrongLengthAnswer(const BYTE* pBody, int nBody);
     // Takes the table answers addressed to the wizard: the grade list
     // (20012), the index grade (20111) and the application's answer
     // (20030). pBody is the answer's 19-byte header and its text.

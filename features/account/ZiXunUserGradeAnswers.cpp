@@ -110,15 +110,18 @@ LRESULT CZiXunUserGrade::OnCommData(WPARAM, LPARAM lParam)
     return 0;
 }
 
-void CZiXunUserGrade::CheckServiceAnswer(const BYTE* pBody, int nBody)
+int CZiXunUserGrade::IsWrongLengthAnswer(const BYTE* pBody, int nBody)
 {
-    if (pBody == NULL || nBody <= 0 || nBody < 4 || memcmp(pBody, "2003", 4) != 0)
-        return;
-    if (nBody < CHECK_HEAD)
-        return;
+    if (pBody == NULL || nBody < CHECK_HEAD || memcmp(pBody, "2003", 4) != 0)
+        return 0;
     INT32 nStated = 0;
     memcpy(&nStated, pBody + 4, sizeof(nStated));
-    if (nBody - CHECK_HEAD != nStated)
+    return nBody - CHECK_HEAD != nStated ? 1 : 0;
+}
+
+void CZiXunUserGrade::CheckServiceAnswer(const BYTE* pBody, int nBody)
+{
+    if (IsWrongLengthAnswer(pBody, nBody))
         PostNotify("Worning!!!!", 0, 1);
 }
 

@@ -367,6 +367,11 @@ TEST_F(GradeWizard, GradesFeesAndAMembershipApplicationWithTheServer)
         HDC hdc = GetWindowDC(hWizard);
         testsupport::SaveDCAreaAsPng(hdc, rc, "grade-wizard-fee-page.png");
         ReleaseDC(hWizard, hdc);
+        // TORQU_GRADE_WIZARD_HOLD=ms keeps the fee page up for a screenshot
+        // of the whole display (tools/screenshot); unset in test runs.
+        char szHold[16] = "";
+        if (GetEnvironmentVariableA("TORQU_GRADE_WIZARD_HOLD", szHold, sizeof(szHold)) > 0)
+            testsupport::PumpFor((DWORD)atoi(szHold));
         Click(hWizard, IDC_GRADE_NEXT);
         return true;
     });
