@@ -464,7 +464,9 @@ void CZiXunUserGrade::OnApplyWayChange()
         SetDlgItemText(IDC_GRADE_TABLE_TITLE, "等级对应费用明细表");
     }
     SetDlgItemText(IDC_GRADE_NEXT, "申请");
-    EnableControl(IDC_GRADE_NEXT, TRUE);
+    // Without a way the user may take (no right granted) 申请 could only
+    // come back to this page: it stays grey.
+    EnableControl(IDC_GRADE_NEXT, m_nWay == WAY_ASSETS || m_nWay == WAY_MEMBER);
     EnableControl(IDC_GRADE_BACK, TRUE);
     ::SetFocus(hWay);
 }

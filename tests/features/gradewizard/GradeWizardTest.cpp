@@ -477,6 +477,31 @@ TEST_F(GradeWizard, MembershipWithAGradeButNoPeriodStaysOnTheWayPage)
     EXPECT_NE(std::string::npos, script.boxes[0].find("您确定退出申请？"));
 }
 
+TEST_F(GradeWizard, WithoutARightTheApplyButtonStaysGrey)
+{
+    ServerLink link;
+    ASSERT_TRUE(link.bServer && link.bConnected);
+    SetUser(0, 0);
+    bool bApplyEnabled = true, bBackEnabled = false;
+    Script script;
+    script.steps.push_back(GradesShown);
+    script.steps.push_back([](HWND hWizard) {
+        Click(hWizard, IDC_GRADE_NEXT);
+        return true;
+    });
+    script.steps.push_back([&](HWND hWizard) {
+        if (ItemText(hWizard, IDC_GRADE_NEXT) != "申请")
+            return false;
+        bApplyEnabled = IsWindowEnabled(GetDlgItem(hWizard, IDC_GRADE_NEXT)) != FALSE;
+        bBackEnabled = IsWindowEnabled(GetDlgItem(hWizard, IDC_GRADE_BACK)) != FALSE;
+        Click(hWizard, IDCANCEL);
+        return true;
+    });
+    Run(script, GetCommDataManager(), 0);
+    EXPECT_FALSE(bApplyEnabled);
+    EXPECT_TRUE(bBackEnabled);
+}
+
 TEST_F(GradeWizard, TheContainersIndexAnswerGoesOutWith20111)
 {
     ServerLink link;
