@@ -58,6 +58,8 @@
 #include "info/browser/InfoDataBrowse.h"
 #include "info/browser/InfoReadReport.h"
 #include "features/account/InfoReadReportSender.h"
+#include "features/account/ZiXunUserGrade.h"
+#include "app/DlgAgreement.h"
 #include "info/trees/NewsTreeLinks.h"
 #include "info/trees/InfoPageRegistration.h"
 #include "info/popups/DlgAutoInfoPrompt.h"
@@ -276,6 +278,12 @@ void BuildLateProgramModules()
     g_pfnRunPasswordChange = &RunPasswordChange;
     g_pfnPasswordChangeAnswer = &ShowPasswordChangeAnswer;
     g_pfnRunInfoReservation = &RunInfoReservationDialog;
+    // The information-grade wizard, and the agreement its user accepts.
+    g_pfnRunGradeWizard = &RunGradeWizardFromFrame;
+    g_pfnRunWizardAgreement = [](CWnd* pParent, LPCSTR lpszCaption, LPCSTR lpszText) -> INT_PTR {
+        CDlgAgreement agreement(pParent);
+        return agreement.Show(lpszCaption, lpszText);
+    };
     // The information browser reports the items the user reads.
     g_pfnReportInfoRead = &SendInfoReadReport;
 }

@@ -10,7 +10,8 @@ CUserServiceInfo::CUserServiceInfo()
     : m_mapServiceItems(10), m_mapServiceStates(10), m_mapColumnItems(10), m_lOpenStar(0), m_lInfoDate(0),
       m_lGroupId(0), m_lInfoCount(0), m_lValueE(1), m_lValueH(0), m_lValueI(0), m_lValueK(0), m_lValueL(0),
       m_lValueM(0), m_lValueN(0), m_lValueP(-1), m_lValueQ(-1), m_lValueS(1), m_lValueT(1), m_mapNamedTexts(10),
-      m_lReportReads(0), m_lTopCount(0), m_lStockCount(0), m_lSearchTopCount(0), m_lSearchCount(0)
+      m_lReportReads(0), m_lTopCount(0), m_lStockCount(0), m_lSearchTopCount(0), m_lSearchCount(0),
+      m_lDepartNo(0), m_lAssetApply(0), m_lMemberApply(0)
 {
     m_mapServiceItems.InitHashTable(10);
     m_mapServiceStates.InitHashTable(10);

@@ -87,6 +87,14 @@ public:
     CMapStringToString m_mapNamedTexts;
     CString m_strTextU;
     CString m_strOpenGrades;    // the grades open to the user, "\r\n" lines, highest first
+    // The information-service user and grade, as the container login's
+    // authentication answer gives them (emptying the object keeps them).
+    long m_lDepartNo;           // l_depart_no of the user's requests
+    CString m_strUserNo;        // vc_user_no
+    CString m_strRankNo;        // the current grade number, decimal text
+    CString m_strRankName;      // the current grade name
+    long m_lAssetApply;         // 1: may apply by daily average assets
+    long m_lMemberApply;        // 1: may apply as a member
     // The reading-report switch: 1 reports every information item the user
     // reads (function 20096). Nothing of the service answers sets it yet;
     // emptying the object keeps it.

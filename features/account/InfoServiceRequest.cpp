@@ -92,6 +92,18 @@ CString InfoServiceRequest::GetCell(int nRow, int nColumn) const
     return m_rows[nRow][nColumn];
 }
 
+CString InfoServiceRequest::GetNamedCell(int nRow, LPCSTR lpszName) const
+{
+    if (!m_bValid || lpszName == NULL)
+        return CString();
+    for (int k = 0; k < (int)m_arrNames.GetSize(); k++)
+    {
+        if (m_arrNames[k].CompareNoCase(lpszName) == 0)
+            return MappedValue(nRow, k);
+    }
+    return CString();
+}
+
 CString InfoServiceRequest::DefaultText() const
 {
     return CString();

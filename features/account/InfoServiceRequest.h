@@ -33,6 +33,9 @@ public:
     virtual int GetRow(int nRow, CStringArray& arrValues) const;
     // The value; empty when not valid or outside the table.
     virtual CString GetCell(int nRow, int nColumn) const;
+    // The value of the expected column of that name (letter case ignored)
+    // in the row; empty when not valid, outside the table or not expected.
+    CString GetNamedCell(int nRow, LPCSTR lpszName) const;
     // The request text with the function's default values.
     virtual CString DefaultText() const;
     // Parses an answer: pInner points at the answer's 19-byte header, then

@@ -110,6 +110,19 @@ for crc, expected in ((b"0", str(aa.TREE_VERSION)), (str(aa.TREE_VERSION).encode
           and rows[1]["l_color"] == "255" and rows[2]["vc_link"] != "" and rows[1]["vc_link"] == "")
 (a,) = server.answer(service_with(b"1\x011\x01vc_user_no\x01u1\x01", 20012))
 check("tree mode keeps the other functions' tables", table_of(a)[0].get("vc_rank_name") == "普通")
+# The grades with their fees and agreements; 20111 answers per index value.
+aa.control(server, "ACCOUNTSERVICE", b"ACCOUNTSERVICE table\n", out.append)
+grades = table_of(server.answer(service_with(b"1\x011\x01l_depart_no\x0110000\x01", 20012))[0])
+check("20012: four grades, lowest first, with quarter/half-year/year fees and an agreement",
+      [g["vc_rank_name"] for g in grades] == ["普通", "中级", "高级", "贵宾"]
+      and [g["en_rank_fee3"] for g in grades] == ["100", "200", "500", "1000"]
+      and all(g["vc_agreement"] for g in grades))
+for index, expected in ((b"85.500000", ["1", "高级"]), (b"-1.000000", ["0", "普通"]), (b"100", ["1", "贵宾"]),
+                        (b"9.99", ["1", "普通"]), (b"x", ["0", "普通"])):
+    text = b"3\x011\x01l_depart_no\x01vc_user_no\x01en_index\x0110000\x01u1\x01" + index + b"\x01"
+    rows = table_of(server.answer(service_with(text, 20111))[0])
+    check("20111 en_index %s: %s" % (index.decode(), expected),
+          [rows[0]["vc_answer"], rows[0]["vc_applicate_rank"]] == expected)
 check("a short 0x0C0A is not answered", aa.answer(server, service(20054)[:30]) is None)
 raise SystemExit(1 if failures else 0)
 PY

@@ -17,6 +17,10 @@ Information-service tables (type 0x0C0A): the 24-byte packet head, then the
 and the request text. The answer is a 20-byte packet header followed by the
 16-byte header with its check word, the 19-byte body header (the request's
 function and caller word) and the table text (fields ended by 0x01).
+Function 20012 lists the grades (RANKS) with their fees and agreements;
+20111 answers the grade that the request's en_index earns. The server logs
+"rank-index" with a 20111 request's en_index and "rank-apply" with the grade
+fields of a 20030 application.
 ACCOUNTSERVICE chooses what the next answers are: a table, an error answer
 (error_no -5) or a text length that runs past the bytes, or ("tree") the
 information services of the left information page for function 20054: group
@@ -67,13 +71,43 @@ ACCOUNTSERVICE table|error|overrun|tree
 """
 CONTROL_COMMANDS = ("ACCOUNTSERVICE",)
 
+# The grades of the information service (function 20012), lowest first: the
+# number, name, daily average assets (10 000 yuan) from and below, the fees
+# of a month, a quarter, half a year and a year (en_rank_fee, en_rank_fee1 to
+# en_rank_fee3), the agreement and the commission (per mille). An index value
+# (function 20111) earns the highest grade whose lower bound it reaches; a
+# negative value (the user's assets unknown) earns the lowest one.
+DEPART_NO = 10000
+RANK_COLUMNS = ["l_depart_no", "l_rank_no", "c_index_type", "l_rank_type", "vc_rank_name", "en_index_max",
+                "en_index_min", "en_rank_fee", "en_rank_fee1", "en_rank_fee2", "en_rank_fee3", "l_rank_ts",
+                "vc_agreement", "en_commision", "l_level"]
+RANKS = [
+    ("1", "普通", "0", "10", ["10", "30", "55", "100"], "普通会员协议：本等级可浏览公开资讯的标题。", "3.0", "0"),
+    ("2", "中级", "10", "50", ["20", "60", "110", "200"], "中级会员协议：本等级可浏览要闻与公告的内容。", "2.5", "1"),
+    ("3", "高级", "50", "100", ["50", "150", "280", "500"], "高级会员协议：本等级可浏览研究报告的内容。", "2.0", "2"),
+    ("4", "贵宾", "100", "100000", ["100", "300", "550", "1000"], "贵宾会员协议：本等级可浏览全部资讯的内容。", "1.5", "3"),
+]
+
+
+def rank_of_index(text):
+    """The 20111 row of an en_index text: (vc_answer, vc_applicate_rank)."""
+    try:
+        value = float(text)
+    except (TypeError, ValueError):
+        return ["0", RANKS[0][1]]
+    if value < 0:
+        return ["0", RANKS[0][1]]
+    earned = RANKS[0][1]
+    for rank in RANKS:
+        if value >= float(rank[2]):
+            earned = rank[1]
+    return ["1", earned]
+
+
 # Small synthetic tables of the functions: column names, then rows.
 TABLES = {
-    20012: (["l_depart_no", "l_rank_no", "c_index_type", "l_rank_type", "vc_rank_name", "en_index_max",
-             "en_index_min", "en_rank_fee", "en_rank_fee1", "en_rank_fee2", "en_rank_fee3", "l_rank_ts",
-             "vc_agreement", "en_commision", "l_level"],
-            [["10000", "0", "1", "1", "普通", "10", "0", "5", "4", "3", "2", "0", "", "0", "0"],
-             ["10000", "1", "1", "1", "高级", "100", "10", "50", "40", "30", "20", "0", "", "0", "1"]]),
+    20012: (RANK_COLUMNS, [[str(DEPART_NO), no, "1", "1", name, hi, lo] + fees + ["0", agreement, commission, level]
+                           for no, name, lo, hi, fees, agreement, commission, level in RANKS]),
     20054: (["l_service_no", "vc_service_site", "vc_service_name", "vc_service_type", "vc_service_content",
              "l_color", "l_crc_zx", "l_title"],
             [["1", "01", "资讯", "0", "", "255", "0", "1"],
@@ -99,6 +133,7 @@ TREE_ROWS = [
 ]
 for _function in (20030, 20096, 20098, 20100):
     TABLES[_function] = (["error_no", "error_info"], [["0", "ok"]])
+TABLES[20030] = (["error_no", "error_info"], [["0", "申请已提交，请等待审核"]])
 
 
 def gbk(text):
@@ -214,6 +249,10 @@ def service_answer(packet, mode):
     elif mode == "error":
         result = -5
         text = SEP.join([b"2", b"1", b"error_no", b"error_info", b"-5", gbk("服务暂停")]) + SEP
+    elif function == 20111:
+        names = TABLES[20111][0]
+        row = rank_of_index(request_field(packet, b"en_index"))
+        text = SEP.join(gbk(f) for f in [str(len(names)), "1"] + names + row) + SEP
     elif function in TABLES:
         text = table_text(function)
     else:
@@ -239,6 +278,7 @@ def answer(server, packet):
         return password_answer(server, packet)
     if ptype == PACKET_SERVICE:
         log_submission(server, packet)
+        log_grade_request(server, packet)
         return service_answer(packet, getattr(server, "service_mode", "table"))
     if ptype == PACKET_FEEDBACK:
         log_feedback(server, packet)
@@ -256,6 +296,20 @@ def log_submission(server, packet):
         return
     text = packet[SERVICE_HEAD + BODY_HEAD:].rstrip(SEP).replace(SEP, b"|").decode("gbk", "replace")
     server.log("-", 0, "service-request", PACKET_SERVICE, len(packet), function, note=text)
+
+
+def log_grade_request(server, packet):
+    """Logs the index value of a 20111 request ("rank-index") and the grade
+    fields of a 20030 application ("rank-apply")."""
+    if len(packet) < SERVICE_HEAD + BODY_HEAD:
+        return
+    (function,) = struct.unpack_from("<h", packet, SERVICE_HEAD + 4)
+    if function == 20111:
+        server.log("-", 0, "rank-index", PACKET_SERVICE, len(packet), note=str(request_field(packet, b"en_index")))
+    elif function == 20030:
+        names = (b"vc_user_no", b"c_fee_type", b"en_rank_fee", b"vc_origin_rank", b"vc_rank_no", b"c_service_type")
+        note = " ".join("%s=%s" % (n.decode(), request_field(packet, n)) for n in names)
+        server.log("-", 0, "rank-apply", PACKET_SERVICE, len(packet), note=note)
 
 
 def log_feedback(server, packet):
