@@ -122,8 +122,6 @@ BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& upda
     // One writer at a time in the program: each reads the file as the one
     // before left it.
     std::lock_guard<std::mutex> lock(MergeLock());
-    // Pending profile writes reach the file first.
-    ::WritePrivateProfileStringA(NULL, NULL, NULL, lpszFile);
     // A folder where the file should be takes no file.
     const DWORD dwAttributes = ::GetFileAttributesA(lpszFile);
     if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
