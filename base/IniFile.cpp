@@ -1,4 +1,5 @@
 #include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
 #include "base/RunLog.h"
 #include <vector>
 
@@ -115,7 +116,18 @@ BOOL WriteIniString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue, LPCSTR
 {
     if (!HasFileName(lpszFile))
         return FALSE;
-    return WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, lpszFile) ? TRUE : FALSE;
+    if (lpszSection == NULL)
+        return WritePrivateProfileStringA(NULL, NULL, NULL, lpszFile) ? TRUE : FALSE;   // a flush
+    // The file is replaced whole in one step: a write cut short leaves it as it was.
+    IniSectionValues values;
+    values.section = lpszSection;
+    if (lpszKey == NULL)
+        values.bRemove = true;
+    else if (lpszValue == NULL)
+        values.removedKeys.push_back(lpszKey);
+    else
+        values.entries.push_back({lpszKey, lpszValue});
+    return MergeIniSections(lpszFile, {values});
 }
 
 CString ReadIniValue(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPCSTR lpszFile)

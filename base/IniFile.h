@@ -21,7 +21,9 @@ BOOL WriteIniInt(LPCSTR lpszSection, LPCSTR lpszKey, int nValue, LPCSTR lpszFile
 // value (empty when missing) and the result is 1 when it is not empty.
 BOOL ReadIniString(LPCSTR lpszSection, LPCSTR lpszKey, CString& strValue, LPCSTR lpszFile);
 CString GetIniString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPCSTR lpszFile);
-// A null key deletes the section, a null value the key.
+// A null key deletes the section, a null value the key. The file is written
+// whole under a temporary name that then takes its place (see
+// MergeIniSections): a write cut short leaves the old file.
 BOOL WriteIniString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue, LPCSTR lpszFile);
 // The value of any length (or the default); no check that the file exists.
 CString ReadIniValue(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault, LPCSTR lpszFile);

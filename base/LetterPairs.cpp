@@ -1,4 +1,5 @@
 #include "base/LetterPairs.h"
+#include "base/IniFile.h"
 #include "base/SettingsCodec.h"
 
 CString EncodeLetterPairs(const void* pBytes, int nLength, BOOL bSigned)
@@ -32,5 +33,5 @@ BOOL WritePrivateProfileBlock(LPCSTR lpszSection, LPCSTR lpszKey, const void* pB
     if (lpszSection == NULL || lpszKey == NULL || lpszFile == NULL)
         return FALSE;
     CString strText = EncodeLetterPairs(pBytes, nLength, TRUE);
-    return ::WritePrivateProfileStringA(lpszSection, lpszKey, strText, lpszFile);
+    return WriteIniString(lpszSection, lpszKey, strText, lpszFile);
 }

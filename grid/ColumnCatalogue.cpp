@@ -1,5 +1,6 @@
 #include "grid/ColumnCatalogue.h"
-#include "grid/ColPropertyFile.h"
+#include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
 #include "grid/ColumnRecord.h"
 #include "fw/MapStringToPtr.h"
 
@@ -366,7 +367,7 @@ void RemoveColProperty(WORD wId)
         // or rebuild brings it back.
         CString strKey;
         strKey.Format("%d", (int)wId);
-        ::WritePrivateProfileStringA(GetColGroupName(wId), strKey, NULL, GetColPropertyFilePath());
+        WriteIniString(GetColGroupName(wId), strKey, NULL, GetColPropertyFilePath());
         delete pProperty;
     }
     pGroup->RemoveAt(wId);

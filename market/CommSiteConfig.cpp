@@ -83,7 +83,7 @@ BOOL CCommSiteConfig::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int nV
 {
     CString strValue;
     strValue.Format("%d", nValue);
-    return ::WritePrivateProfileStringA(lpszSection, lpszKey, strValue, GetIniPath());
+    return WriteIniString(lpszSection, lpszKey, strValue, GetIniPath());
 }
 
 CString CCommSiteConfig::GetProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszDefault)
@@ -96,7 +96,7 @@ CString CCommSiteConfig::GetProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LP
 
 BOOL CCommSiteConfig::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszValue)
 {
-    return ::WritePrivateProfileStringA(lpszSection, lpszKey, lpszValue, GetIniPath());
+    return WriteIniString(lpszSection, lpszKey, lpszValue, GetIniPath());
 }
 
 BOOL CCommSiteConfig::GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszKey, LPBYTE* ppData, UINT* pBytes)

@@ -5,10 +5,12 @@
 #include "pages/SystemPages.h"
 #include "base/DragDataParam.h"
 #include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
 #include "base/PublicData.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "fw/WinApp.h"
+#include <string>
 
 namespace {
 
@@ -103,13 +105,16 @@ BOOL CPageConfig::WritePageDefine(const CPageDefine* pDefine, BOOL bForce)
 {
     if (pDefine == NULL || (!bForce && pDefine->notOverwritable) || !IsSafePageName(pDefine->name))
         return FALSE;
-    LPCSTR lpszName = pDefine->name;
-    WriteProfileString(lpszName, "快键", pDefine->hotKey);
-    WriteProfileString(lpszName, "描述", pDefine->description);
-    WriteProfileInt(lpszName, "页面ID", pDefine->pageType);
-    WriteProfileInt(lpszName, "不可覆盖", pDefine->notOverwritable);
-    WriteProfileString(lpszName, "固定分类页签名称", pDefine->fixedTabName);
-    WriteProfileInt(lpszName, "不允许改变窗口大小", pDefine->noPaneResize);
+    // The definition's values go in together, in one replacement of the store.
+    IniSectionValues values;
+    values.section = (LPCSTR)pDefine->name;
+    values.entries = {{"快键", (LPCSTR)pDefine->hotKey},
+                      {"描述", (LPCSTR)pDefine->description},
+                      {"页面ID", std::to_string((int)pDefine->pageType)},
+                      {"不可覆盖", std::to_string((int)pDefine->notOverwritable)},
+                      {"固定分类页签名称", (LPCSTR)pDefine->fixedTabName},
+                      {"不允许改变窗口大小", std::to_string((int)pDefine->noPaneResize)}};
+    MergeIniSections(GetIniPath(), {values});
     return TRUE;
 }
 
@@ -127,7 +132,7 @@ BOOL CPageConfig::DeletePage(const CPageDefine* pDefine, int nHow)
     CString strPath = GetIniPath();
     if (GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES)
         return FALSE;
-    return ::WritePrivateProfileStringA(pDefine->name, NULL, NULL, strPath);
+    return WriteProfileString(pDefine->name, NULL, NULL);
 }
 
 BOOL CPageConfig::DeletePageByName(LPCSTR lpszName)

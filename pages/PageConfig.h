@@ -1,6 +1,8 @@
 // CPageConfig: the page store SelfDir\页面设置.cfg, one ini section per user
 // page, keyed by the page name (any case). One program-wide instance
 // (GetPageConfig); it caches nothing. Page files are SelfDir\<name>.qte.
+// Every write replaces the store in one step: a save cut short leaves the
+// old store whole.
 //
 // Only the user's own delete or rename removes a page file. A lookup that
 // finds a bad definition, and a page whose file is gone, drop only the

@@ -1,5 +1,6 @@
 #include "pages/ServerConfiguration.h"
 #include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
 #include "base/TextField.h"
@@ -43,27 +44,27 @@ BOOL FileExists(const CString& strPath)
     return dw != INVALID_FILE_ATTRIBUTES && !(dw & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The new text under a temporary name, then the rotation: old -> Bak,
-// new -> name. The old file stays whenever a step fails.
+// The new text under a temporary name, the old file copied to Bak, then
+// the new one put in the old one's place in one step: at no point is the
+// name without a whole file. The old file stays whenever a step fails.
 int ReplaceFile(const CString& strTarget, LPCSTR lpszText, int nLength)
 {
     CString strTemp = strTarget + ".new";
     CString strBak = strTarget + "Bak";
     if (!WriteWholeFile(strTemp, lpszText, nLength))
         return SERVER_CONFIG_FAILED;
-    BOOL bHadOld = FileExists(strTarget);
-    if (bHadOld && !::MoveFileExA(strTarget, strBak, MOVEFILE_REPLACE_EXISTING))
+    if (FileExists(strTarget) && !::CopyFileA(strTarget, strBak, FALSE))
     {
         ::DeleteFileA(strTemp);
         return SERVER_CONFIG_FAILED;
     }
-    if (!::MoveFileExA(strTemp, strTarget, 0))
+    if (!::MoveFileExA(strTemp, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
-        if (bHadOld)
-            ::MoveFileExA(strBak, strTarget, 0);
         ::DeleteFileA(strTemp);
         return SERVER_CONFIG_FAILED;
     }
+    // The profile functions read the new file from now on.
+    ::WritePrivateProfileStringA(NULL, NULL, NULL, strTarget);
     return SERVER_CONFIG_REPLACED;
 }
 
@@ -79,20 +80,34 @@ BOOL IsPlainFileName(LPCSTR lpszName)
     return strName.Trim() != "" && strName != ".";
 }
 
-int MergeIniSectionFromText(LPCSTR lpszSection, LPCSTR lpszText, int nLength, LPCSTR lpszFile)
+namespace {
+
+// The keys of the section of the ini text, for the one-pass writer.
+IniSectionValues SectionFromText(LPCSTR lpszSection, LPCSTR lpszText, int nLength)
 {
+    IniSectionValues values;
+    values.section = lpszSection;
     CStringArray keys;
     if (!ParseIniText(lpszSection, NULL, NULL, &keys, lpszText, nLength))
-        return 0;
-    int nWritten = 0;
+        return values;
     for (INT_PTR i = 0; i < keys.GetSize(); i++)
     {
         CString strValue;
         ParseIniText(lpszSection, keys[i], &strValue, NULL, lpszText, nLength);
-        if (WriteIniString(lpszSection, keys[i], strValue, lpszFile))
-            nWritten++;
+        values.entries.push_back({(LPCSTR)keys[i], (LPCSTR)strValue});
     }
-    return nWritten;
+    return values;
+}
+
+} // namespace
+
+int MergeIniSectionFromText(LPCSTR lpszSection, LPCSTR lpszText, int nLength, LPCSTR lpszFile)
+{
+    // The keys go in together: the file is replaced once, old or new whole.
+    const IniSectionValues values = SectionFromText(lpszSection, lpszText, nLength);
+    if (values.entries.empty() || lpszFile == NULL || *lpszFile == '\0' || !MergeIniSections(lpszFile, {values}))
+        return 0;
+    return (int)values.entries.size();
 }
 
 int ApplyServerConfiguration(const BYTE* pPacket, int nLength)
@@ -122,7 +137,11 @@ int ApplyServerConfiguration(const BYTE* pPacket, int nLength)
     if (atoi(strForced) != 0)
         return ReplaceFile(strTarget, lpszText, nText);
 
-    WriteIniString(SITE_SECTION, "当前版本号", strVersion, strTarget);
+    // The version and every section the text brings, in one replacement of
+    // the file: a write cut short leaves the old file whole.
+    std::vector<IniSectionValues> updates(1);
+    updates[0].section = SITE_SECTION;
+    updates[0].entries.push_back({"当前版本号", (LPCSTR)strVersion});
     CStringArray received, local;
     ParseIniText(NULL, NULL, NULL, &received, lpszText, nText);
     ReadIniSectionKeys(NULL, local, strTarget);
@@ -130,10 +149,10 @@ int ApplyServerConfiguration(const BYTE* pPacket, int nLength)
     {
         if (local[i] == SITE_SECTION || !HasName(received, local[i]))
             continue;
-        MergeIniSectionFromText(local[i], lpszText, nText, strTarget);
+        updates.push_back(SectionFromText(local[i], lpszText, nText));
         RemoveName(received, local[i]);
     }
     for (INT_PTR i = 0; i < received.GetSize(); i++)
-        MergeIniSectionFromText(received[i], lpszText, nText, strTarget);
-    return SERVER_CONFIG_MERGED;
+        updates.push_back(SectionFromText(received[i], lpszText, nText));
+    return MergeIniSections(strTarget, updates) ? SERVER_CONFIG_MERGED : SERVER_CONFIG_FAILED;
 }

@@ -26,8 +26,9 @@ enum
 // Applies the answer to Setting\<name>. Only a plain file name is taken
 // (no drive, folder separator or ".."); others are refused with a run-log
 // line. A forced text is written under a temporary name first, then the
-// old file becomes "<name>Bak" (replacing an older one) and the new one
-// takes the name; on any failure the old file stays in place.
+// old file is copied to "<name>Bak" (replacing an older one) and the new
+// one takes the name in one step; on any failure the old file stays in
+// place.
 int ApplyServerConfiguration(const BYTE* pPacket, int nLength);
 // Copies every key of the section of the ini text into the ini file.
 // The number of keys written.

@@ -1,4 +1,6 @@
 #include "features/analysis/UniteColumnFile.h"
+#include "fw/FileException.h"
+#include "fw/MirrorFile.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -119,11 +121,23 @@ bool UniteColumnFile::Decode(const BYTE* pData, size_t nSize, std::vector<Column
 bool UniteColumnFile::Save(LPCSTR lpszPath, const std::vector<Column>& columns)
 {
     const std::string bytes = Encode(columns);
-    FILE* pFile = fopen(lpszPath, "wb");
-    if (pFile == NULL)
+    // Written whole under a temporary name, then put in the file's place:
+    // a save cut short leaves the old set.
+    CMirrorFile file;
+    if (!file.Open(lpszPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
         return false;
-    const bool bWritten = fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
-    return fclose(pFile) == 0 && bWritten;
+    try
+    {
+        file.Write(bytes.data(), (UINT)bytes.size());
+        file.Close();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        file.Abort();
+        return false;
+    }
+    return true;
 }
 
 bool UniteColumnFile::Load(LPCSTR lpszPath, std::vector<Column>& columns)

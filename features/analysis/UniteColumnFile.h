@@ -22,7 +22,8 @@ public:
     // False (and nothing in columns) for a damaged image.
     static bool Decode(const BYTE* pData, size_t nSize, std::vector<Column>& columns);
 
-    // The file written whole (created or truncated); false on failure.
+    // The file written whole under a temporary name that then replaces it
+    // in one step; false on failure (the old file then stays).
     static bool Save(LPCSTR lpszPath, const std::vector<Column>& columns);
     // False for a missing, unreadable or damaged file.
     static bool Load(LPCSTR lpszPath, std::vector<Column>& columns);

@@ -1,4 +1,5 @@
 #include "WireLink.h"
+#include "WireFrameHead.h"
 #include "LoginProof.h"
 #include "WireProtocol.h"
 #include "base/CommEventRecord.h"
@@ -41,11 +42,6 @@ void PutLE32(BYTE* p, DWORD dw)
 {
     for (int i = 0; i < 4; i++)
         p[i] = (BYTE)(dw >> (8 * i));
-}
-
-DWORD GetLE32(const BYTE* p)
-{
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
 }
 
 struct ThreadStart
@@ -397,20 +393,17 @@ bool CWireLink::ReceiveExact(BYTE* pBuffer, int nLength, DWORD dwTimeout, FrameP
 
 bool CWireLink::ReceiveFrameHead(BYTE& cKind, int& nBodyLength, DWORD dwTimeout, FramePace* pPace)
 {
-    BYTE head[5];
+    BYTE head[WIRE_FRAME_HEAD_SIZE];
     if (!ReceiveExact(head, sizeof(head), dwTimeout, pPace))
         return false;
-    DWORD dwLength = GetLE32(head);
-    if (dwLength < 1 || dwLength > WIRE_MAX_FRAME)
+    if (CheckWireFrameHead(head, false, cKind, nBodyLength) != WIRE_HEAD_OK)
     {
         char szText[128];
-        _snprintf(szText, sizeof(szText) - 1, "数据帧长度非法（%lu 字节）", (unsigned long)dwLength);
+        _snprintf(szText, sizeof(szText) - 1, "数据帧长度非法（%lu 字节）", (unsigned long)WireFrameHeadLength(head));
         szText[sizeof(szText) - 1] = '\0';
         SetDropReason(szText);
         return false;
     }
-    cKind = head[4];
-    nBodyLength = (int)dwLength - 1;
     return true;
 }
 
@@ -451,10 +444,12 @@ const char* CWireLink::ReceiveLoginFrame(BYTE& cKind, std::vector<BYTE>& body, D
     DWORD dwElapsed = GetTickCount() - dwLoginStart;
     if (dwElapsed >= WIRE_LOGIN_TIMEOUT_MS)
         return NO_ANSWER;
-    int nBody = 0;
-    if (!ReceiveFrameHead(cKind, nBody, WIRE_LOGIN_TIMEOUT_MS - dwElapsed))
+    BYTE head[WIRE_FRAME_HEAD_SIZE];
+    if (!ReceiveExact(head, sizeof(head), WIRE_LOGIN_TIMEOUT_MS - dwElapsed))
         return NO_ANSWER;
-    if (nBody > (cKind == WIRE_LOGIN_OK ? WIRE_MAX_LOGIN_ANSWER : WIRE_MAX_LOGIN_FRAME))
+    // A length no frame may have, or more than the login may bring.
+    int nBody = 0;
+    if (CheckWireFrameHead(head, true, cKind, nBody) != WIRE_HEAD_OK)
         return "服务器应答错误";
     dwElapsed = GetTickCount() - dwLoginStart;
     if (dwElapsed >= WIRE_LOGIN_TIMEOUT_MS || !ReceiveBody(cKind, nBody, body, WIRE_LOGIN_TIMEOUT_MS - dwElapsed))

@@ -10,7 +10,9 @@
 #include "datastore/DiskBuffer.h"
 #include "datastore/HisDataBaseFile.h"
 #include "datastore/KeyedRecord.h"
+#include "features/analysis/UniteColumnFile.h"
 #include "fw/afxcoll.h"
+#include "pages/PageConfig.h"
 #include "market/ServerSettingsSync.h"
 #include "base/LeftoverFiles.h"
 #include "support/TestFiles.h"
@@ -538,6 +540,84 @@ Views DocRead(const std::string& strDir)
     return {{"document (.qte)", strView}};
 }
 
+// ------------------------------------------------- the page store
+// (SelfDir\页面设置.cfg: a page's definition written with its six values)
+
+std::string PageStorePath(const std::string& strDir)
+{
+    return strDir + "页面设置.cfg";
+}
+
+void PageStorePrepare(const std::string& strDir)
+{
+    CPageConfig store(PageStorePath(strDir).c_str());
+    for (const char* pszName : {"甲页", "乙页", "丙页"})
+    {
+        CPageDefine define;
+        define.name = pszName;
+        define.hotKey = "81";
+        define.description = CString('o', 600);
+        define.pageType = 26043;
+        store.WritePageDefine(&define, TRUE);
+    }
+}
+
+void PageStoreWrite(const std::string& strDir)
+{
+    CPageConfig store(PageStorePath(strDir).c_str());
+    CPageDefine define;
+    define.name = "乙页";
+    define.hotKey = "82";
+    define.description = CString('n', 900);
+    define.pageType = 26044;
+    define.fixedTabName = "新页签";
+    store.WritePageDefine(&define, TRUE);
+}
+
+Views PageStoreRead(const std::string& strDir)
+{
+    RemoveLeftoverFiles(strDir.c_str());
+    return {{"page store (页面设置.cfg)", IniView(PageStorePath(strDir))}};
+}
+
+// ------------------------------------------------- a column set
+// (Setting\UniteAnalyseColName.def of the linked analysis window)
+
+std::string ColumnSetPath(const std::string& strDir)
+{
+    return strDir + "UniteAnalyseColName.def";
+}
+
+void SaveColumnSet(const std::string& strDir, int nColumns, const char* pszTitle)
+{
+    std::vector<UniteColumnFile::Column> columns;
+    for (int i = 0; i < nColumns; i++)
+        columns.push_back({(short)(10000 + i), pszTitle});
+    UniteColumnFile::Save(ColumnSetPath(strDir).c_str(), columns);
+}
+
+void ColumnSetPrepare(const std::string& strDir)
+{
+    SaveColumnSet(strDir, 40, "旧栏目");
+}
+
+void ColumnSetWrite(const std::string& strDir)
+{
+    SaveColumnSet(strDir, 300, "新的栏目名称");
+}
+
+Views ColumnSetRead(const std::string& strDir)
+{
+    RemoveLeftoverFiles(strDir.c_str());
+    std::vector<UniteColumnFile::Column> columns;
+    if (!UniteColumnFile::Load(ColumnSetPath(strDir).c_str(), columns))
+        return {{"column set (UniteAnalyseColName.def)", Exists(ColumnSetPath(strDir)) ? "unreadable" : "missing"}};
+    std::string strAll;
+    for (const auto& column : columns)
+        strAll += std::to_string(column.nId) + column.strTitle + ";";
+    return {{"column set (UniteAnalyseColName.def)", Digest(strAll.data(), strAll.size())}};
+}
+
 } // namespace
 
 void UseClientProfile(CWinApp& app)
@@ -560,6 +640,8 @@ const std::vector<Writer>& Writers()
         {"day-replace", DayPrepare, DayReplace, DayReplaceRead},
         {"settings", SettingsPrepare, SettingsWrite, SettingsRead},
         {"document", DocPrepare, DocWrite, DocRead},
+        {"pagestore", PageStorePrepare, PageStoreWrite, PageStoreRead},
+        {"columnset", ColumnSetPrepare, ColumnSetWrite, ColumnSetRead},
     };
     return writers;
 }

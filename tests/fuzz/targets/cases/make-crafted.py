@@ -3,7 +3,8 @@
     python3 tests/fuzz/targets/cases/make-crafted.py
 Each is a hostile shape that the ordinary tests of the packet road met once
 (composites of compressed market-initialisation parts, parts that together
-inflate past the budget of one packet, many small compressed parts); the
+inflate past the budget of one packet, many small compressed parts, frame
+headers of 64 MiB and 2 GiB, names that leave their folder); the
 inputs the fuzzer finds sit beside them as <kind>-<input>.bin."""
 import os
 import struct
@@ -77,3 +78,42 @@ save("text.editortext", "reference-cut-at-end.bin", b"&#x4E2D;&#x4")
 # Pasted HTML nested 10,000 deep, and fragment offsets past the end.
 save("html.editorpaste", "nested-10000-deep.bin", b"StartFragment:20\r\n<!--StartFragment-->" + b"<b><i>" * 10000 + b"x")
 save("html.editorpaste", "offsets-past-the-end.bin", b"StartFragment:00000040\r\nEndFragment:99999999\r\nx")
+
+# The server's stream: frame headers that claim more than may come.
+WIRE_CHALLENGE, WIRE_LOGIN_OK, WIRE_PACKET = 2, 4, 6
+
+
+def frame(kind, body, claimed=None):
+    return struct.pack("<IB", claimed if claimed is not None else len(body) + 1, kind) + body
+
+
+CHALLENGE = frame(WIRE_CHALLENGE, b"\x01" + bytes(32))
+LOGIN = CHALLENGE + frame(WIRE_LOGIN_OK, bytes(64))
+for name, data in {
+    # Before the login: a challenge that claims 64 MiB, then nothing.
+    "64mib-header-before-login.bin": frame(WIRE_CHALLENGE, b"", 64 * MiB),
+    # A login answer one byte past its bound, and a challenge past its own.
+    "login-answer-past-its-bound.bin": CHALLENGE + frame(WIRE_LOGIN_OK, b"", 1 * MiB + 2),
+    "challenge-past-its-bound.bin": frame(WIRE_CHALLENGE, b"", 4 * 1024 + 2),
+    # After the login: a packet of 64 MiB exactly (taken), one that claims
+    # 2 GiB, and a length of 0 (no kind byte).
+    "64mib-packet-after-login.bin": LOGIN + frame(WIRE_PACKET, bytes(16), 64 * MiB),
+    "2gib-header-after-login.bin": LOGIN + frame(WIRE_PACKET, bytes(16), 0x80000000),
+    "zero-length-after-login.bin": LOGIN + frame(WIRE_PACKET, b"", 0) + bytes(8),
+}.items():
+    save("wire.frames", name, data)
+
+# Names of downloaded files that would leave their folder or name a device.
+for name, text in {
+    "parent-folder.bin": b"..\\..\\Torqu.exe",
+    "parent-folder-slashes.bin": b"F10/../../x.txt",
+    "drive-relative.bin": b"C:Windows\\x.dll",
+    "full-path.bin": b"C:\\Windows\\x.dll",
+    "network-path.bin": b"\\\\host\\share\\x",
+    "device-names.bin": b"F10\\CON\\aux.txt",
+    "stream-name.bin": b"x.txt:hidden",
+    "trailing-dot-and-space.bin": b"a.\\b \\c",
+    "lead-byte-eats-separator.bin": b"\x81\\..\\x",
+    "very-long.bin": b"a\\" * 4000 + b"x",
+}.items():
+    save("name.download", "hostile-" + name, text)

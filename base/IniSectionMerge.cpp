@@ -1,6 +1,10 @@
-#include "grid/ColPropertyFile.h"
+#include "base/IniSectionMerge.h"
 #include "base/RunLog.h"
+#include "fw/FileException.h"
+#include "fw/MirrorFile.h"
 #include <stdio.h>
+#include <ctype.h>
+#include <mutex>
 #include <string.h>
 
 namespace {
@@ -26,12 +30,31 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
+// Names compare without the case of their letters; the bytes of a
+// double-byte character are compared as they are (a trail byte may be a
+// letter's code).
 bool SameName(const std::string& a, const char* b)
 {
-    return _stricmp(a.c_str(), b) == 0;
+    const char* p = a.c_str();
+    for (;;)
+    {
+        const BYTE c = (BYTE)*p, d = (BYTE)*b;
+        if (c == 0 || d == 0)
+            return c == d;
+        if (IsDBCSLeadByteEx(936, c))
+        {
+            if (c != d || p[1] == 0 || p[1] != b[1])
+                return p[1] == 0 && b[1] == 0 && c == d;
+            p += 2, b += 2;
+            continue;
+        }
+        if (tolower(c) != tolower(d))
+            return false;
+        p++, b++;
+    }
 }
 
-// A column file is a few tens of kilobytes; a file far beyond that is not
+// These files are a few tens of kilobytes; a file far beyond that is not
 // one of ours to rewrite.
 const size_t MAX_FILE_SIZE = 8u << 20;
 
@@ -84,32 +107,74 @@ bool ReadSections(LPCSTR lpszFile, std::vector<Section>& sections)
     return true;
 }
 
+std::mutex& MergeLock()
+{
+    static std::mutex s_lock;
+    return s_lock;
+}
+
 } // namespace
 
 BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& updates)
 {
     if (lpszFile == NULL || *lpszFile == 0)
         return FALSE;
-    // Pending profile writes reach the file first.
-    ::WritePrivateProfileStringA(NULL, NULL, NULL, lpszFile);
+    // One writer at a time in the program: each reads the file as the one
+    // before left it.
+    std::lock_guard<std::mutex> lock(MergeLock());
+    // A folder where the file should be takes no file.
+    const DWORD dwAttributes = ::GetFileAttributesA(lpszFile);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return FALSE;
     std::vector<Section> sections;
     if (!ReadSections(lpszFile, sections))
     {
-        WriteRunLog(CString("File:") + lpszFile + " is too large to save the columns into; left as it is");
+        WriteRunLog(CString("File:") + lpszFile + " is too large to save into; left as it is");
         return FALSE;
     }
+    bool bChanged = false;
     for (const IniSectionValues& update : updates)
     {
-        Section* pSection = NULL;
+        // A section without a name is the lines before the first section,
+        // as the profile functions read and write it.
+        Section* pSection = update.section.empty() ? &sections[0] : NULL;
         for (size_t i = 1; i < sections.size() && pSection == NULL; i++)
             if (SameName(sections[i].name, update.section.c_str()))
                 pSection = &sections[i];
+        if (update.bRemove && pSection == &sections[0])
+        {
+            bChanged = bChanged || !sections[0].lines.empty();
+            sections[0].lines.clear();
+            continue;
+        }
+        if (update.bRemove)
+        {
+            if (pSection != NULL)
+            {
+                sections.erase(sections.begin() + (pSection - sections.data()));
+                bChanged = true;
+            }
+            continue;
+        }
+        if (pSection != NULL)
+        {
+            for (const std::string& strKey : update.removedKeys)
+                for (size_t i = pSection->lines.size(); i-- > 0;)
+                    if (!pSection->lines[i].key.empty() && SameName(pSection->lines[i].key, strKey.c_str()))
+                    {
+                        pSection->lines.erase(pSection->lines.begin() + i);
+                        bChanged = true;
+                    }
+        }
+        if (pSection == NULL && update.entries.empty())
+            continue;
         if (pSection == NULL)
         {
             Section section;
             section.name = update.section;
             sections.push_back(section);
             pSection = &sections.back();
+            bChanged = true;
         }
         for (const auto& entry : update.entries)
         {
@@ -119,12 +184,14 @@ BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& upda
             for (Line& line : pSection->lines)
                 if (!line.key.empty() && SameName(line.key, pszKey))
                 {
+                    bChanged = bChanged || line.text != text;
                     line.text = text;
                     bFound = true;
                     break;
                 }
             if (!bFound)
             {
+                bChanged = true;
                 // After the section's last key line, before trailing blanks.
                 size_t at = pSection->lines.size();
                 while (at > 0 && Trim(pSection->lines[at - 1].text).empty())
@@ -136,6 +203,9 @@ BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& upda
             }
         }
     }
+    // Nothing to change: the file stays as it is (and is not made).
+    if (!bChanged)
+        return TRUE;
     std::string out;
     for (size_t i = 0; i < sections.size(); i++)
     {
@@ -144,15 +214,19 @@ BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& upda
         for (const Line& line : sections[i].lines)
             out += line.text + "\r\n";
     }
-    CString strTemp = CString(lpszFile) + ".new";
-    FILE* pFile = fopen(strTemp, "wb");
-    if (pFile == NULL)
+    // Written whole under a temporary name, then put in the file's place.
+    CMirrorFile file;
+    if (!file.Open(lpszFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
         return FALSE;
-    bool bWritten = fwrite(out.data(), 1, out.size(), pFile) == out.size();
-    bWritten = fclose(pFile) == 0 && bWritten;
-    if (!bWritten || !::MoveFileExA(strTemp, lpszFile, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    try
     {
-        ::DeleteFileA(strTemp);
+        file.Write(out.data(), (UINT)out.size());
+        file.Close();
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        file.Abort();
         return FALSE;
     }
     // The profile functions read the new file from now on.

@@ -1,0 +1,24 @@
+// The one-pass writer of ini files that hold user data (the column file
+// Setting\ColProperty.cfg, the page store): the values of whole sections
+// merged into the file's text at once (keys written replaced or appended,
+// keys and sections removed, every other line kept) and the file replaced
+// in one step, in place of one profile call per value, each of which
+// rewrites the file in place.
+#pragma once
+#include "fw/afx.h"
+#include "fw/afxcoll.h"
+#include <string>
+#include <utility>
+#include <vector>
+
+struct IniSectionValues
+{
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> entries;   // key, value
+    std::vector<std::string> removedKeys;                          // keys that go
+    bool bRemove = false;   // the whole section goes (its entries are not written)
+};
+
+// FALSE when the file cannot be written (the old file then stays), or is
+// too large to be one of ours (over 8 MiB). Names compare without case.
+BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& sections);

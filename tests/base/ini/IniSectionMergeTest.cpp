@@ -1,0 +1,140 @@
+// The one-pass ini writer: values merged into the file's text, keys and
+// sections removed, every other line kept as it was, the file replaced in
+// one step (no temporary file left, nothing written when nothing changes).
+#include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
+#include "support/TestFiles.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniSectionMergeTest : public testing::Test
+{
+protected:
+    void SetUp() override { m_strDir = testsupport::MakeTempFolder("inimerge"); }
+    void TearDown() override { testsupport::RemoveFolderTree(m_strDir); }
+    std::string PathOf(const char* pszName) const { return m_strDir + pszName; }
+    // The files of the folder other than strKeep.
+    int OtherFiles(const std::string& strKeep) const
+    {
+        int n = 0;
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = FindFirstFileA((m_strDir + "*").c_str(), &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return 0;
+        do
+        {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && strKeep != data.cFileName)
+                n++;
+        } while (FindNextFileA(hFind, &data));
+        FindClose(hFind);
+        return n;
+    }
+
+    std::string m_strDir;
+};
+
+IniSectionValues Values(const char* pszSection, std::vector<std::pair<std::string, std::string>> entries,
+                        std::vector<std::string> removed = {}, bool bRemove = false)
+{
+    IniSectionValues values;
+    values.section = pszSection;
+    values.entries = entries;
+    values.removedKeys = removed;
+    values.bRemove = bRemove;
+    return values;
+}
+
+} // namespace
+
+TEST_F(IniSectionMergeTest, ChangesOnlyWhatItIsGivenAndKeepsEveryOtherLine)
+{
+    const std::string strBefore = "; made by hand\r\ntop=1\r\n[甲页]\r\n快键=81\r\n描述 = 旧\r\n\r\n[Other]\r\n"
+                                  "; a note\r\nx=1\r\nY=2\r\n\r\n[last]\r\nz=3\r\n";
+    const struct
+    {
+        const char* pszName;
+        std::vector<IniSectionValues> updates;
+        std::string strAfter;
+    } cases[] = {
+        {"a value replaced (key and section without case), one appended before the blank line",
+         {Values("other", {{"y", "20"}, {"new", "n"}})},
+         "; made by hand\r\ntop=1\r\n[甲页]\r\n快键=81\r\n描述 = 旧\r\n\r\n[Other]\r\n; a note\r\nx=1\r\ny=20\r\nnew=n\r\n"
+         "\r\n[last]\r\nz=3\r\n"},
+        {"a section appended at the end",
+         {Values("乙页", {{"页面ID", "26043"}})},
+         strBefore + "[乙页]\r\n页面ID=26043\r\n"},
+        {"a key removed, a comment kept",
+         {Values("Other", {}, {"X"})},
+         "; made by hand\r\ntop=1\r\n[甲页]\r\n快键=81\r\n描述 = 旧\r\n\r\n[Other]\r\n; a note\r\nY=2\r\n\r\n[last]\r\n"
+         "z=3\r\n"},
+        {"a section removed with its lines",
+         {Values("甲页", {}, {}, true)},
+         "; made by hand\r\ntop=1\r\n[Other]\r\n; a note\r\nx=1\r\nY=2\r\n\r\n[last]\r\nz=3\r\n"},
+        {"several sections in one pass",
+         {Values("甲页", {{"描述", "新"}}), Values("last", {}, {}, true), Values("丙", {{"a", "b"}})},
+         "; made by hand\r\ntop=1\r\n[甲页]\r\n快键=81\r\n描述=新\r\n\r\n[Other]\r\n; a note\r\nx=1\r\nY=2\r\n\r\n"
+         "[丙]\r\na=b\r\n"},
+    };
+    const std::string strFile = PathOf("页面设置.cfg");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(testsupport::WriteWholeFile(strFile, strBefore));
+        EXPECT_TRUE(MergeIniSections(strFile.c_str(), c.updates)) << c.pszName;
+        EXPECT_EQ(c.strAfter, testsupport::ReadWholeFile(strFile)) << c.pszName;
+        EXPECT_EQ(0, OtherFiles("页面设置.cfg")) << c.pszName << ": a temporary file was left";
+    }
+    // The profile functions read the new file at once.
+    char szValue[32] = {};
+    GetPrivateProfileStringA("丙", "a", "", szValue, sizeof(szValue), strFile.c_str());
+    EXPECT_STREQ("b", szValue);
+}
+
+TEST_F(IniSectionMergeTest, NamesOfDoubleByteCharactersAreNotFoldedByTheirTrailBytes)
+{
+    // 0x81 0x41 and 0x81 0x61 are two different characters: their second
+    // bytes are the codes of 'A' and 'a'.
+    const std::string strUpper("\x81\x41", 2), strLower("\x81\x61", 2);
+    const std::string strFile = PathOf("names.ini");
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFile, "[" + strUpper + "]\r\nk=1\r\n"));
+    ASSERT_TRUE(MergeIniSections(strFile.c_str(), {Values(strLower.c_str(), {{"k", "2"}})}));
+    EXPECT_EQ("[" + strUpper + "]\r\nk=1\r\n[" + strLower + "]\r\nk=2\r\n", testsupport::ReadWholeFile(strFile));
+}
+
+TEST_F(IniSectionMergeTest, ASectionWithoutANameIsTheLinesBeforeTheFirstSection)
+{
+    // As the profile functions keep it: the keys of section "" come first.
+    const std::string strFile = PathOf("top.ini");
+    ASSERT_TRUE(WriteIniString("", "user", "trader", strFile.c_str()));
+    ASSERT_TRUE(WriteIniString("s", "k", "1", strFile.c_str()));
+    ASSERT_TRUE(WriteIniString("", "save", "1", strFile.c_str()));
+    EXPECT_EQ("user=trader\r\nsave=1\r\n[s]\r\nk=1\r\n", testsupport::ReadWholeFile(strFile));
+    char szValue[32] = {};
+    GetPrivateProfileStringA("", "user", "", szValue, sizeof(szValue), strFile.c_str());
+    EXPECT_STREQ("trader", szValue);
+}
+
+TEST_F(IniSectionMergeTest, NothingToChangeWritesNothing)
+{
+    const std::string strMissing = PathOf("missing.ini");
+    // Removing from a file that is not there makes none.
+    EXPECT_TRUE(WriteIniString("s", "k", NULL, strMissing.c_str()));
+    EXPECT_TRUE(WriteIniString("s", NULL, NULL, strMissing.c_str()));
+    EXPECT_FALSE(testsupport::PathExists(strMissing));
+    // A value written again as it stands leaves the file untouched.
+    const std::string strFile = PathOf("same.ini");
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFile, "[s]\r\nk = v\r\nn=1\r\n"));
+    EXPECT_TRUE(WriteIniInt("s", "n", 1, strFile.c_str()));
+    EXPECT_EQ("[s]\r\nk = v\r\nn=1\r\n", testsupport::ReadWholeFile(strFile));
+}
+
+TEST_F(IniSectionMergeTest, AReadOnlyFileStaysAsItWas)
+{
+    const std::string strFile = PathOf("locked.ini");
+    ASSERT_TRUE(testsupport::WriteWholeFile(strFile, "[s]\r\nk=1\r\n"));
+    ASSERT_TRUE(SetFileAttributesA(strFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteIniString("s", "k", "2", strFile.c_str()));
+    EXPECT_EQ("[s]\r\nk=1\r\n", testsupport::ReadWholeFile(strFile));
+    EXPECT_EQ(0, OtherFiles("locked.ini"));
+    SetFileAttributesA(strFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
