@@ -54,6 +54,7 @@
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "info/browser/InfoDataBrowse.h"
+#include "info/search/FavoritesFileShow.h"
 #include "info/browser/InfoReadReport.h"
 #include "features/account/InfoReadReportSender.h"
 #include "info/trees/NewsTreeLinks.h"
@@ -244,6 +245,7 @@ void BuildLateProgramModules()
     InstallTradingBar();
     // Information lists of the page frames open in the information browser.
     InstallInfoBrowserLinks();
+    InstallInfoSearchLinks();
     // Pushed express items pop up at the main window's corner.
     InstallInfoExpressLink();
     RegisterInfoPageViews();
