@@ -235,6 +235,9 @@ void SearchInfoFiles(LPCSTR lpszFolder, const CStringArray& words, long lFirstDa
             continue;
         if (pProgress != NULL && pProgress->GetSafeHwnd() != NULL)
             pProgress->SetWindowText(strPath);
+        // A stop asked while the file was being shown ends the walk here.
+        if (IsInfoSearchStopped(pState))
+            break;
         SearchOneFile(strPath, words, lFirstDate, lLastDate, lpszProvider, lpszPathKey, lpszFileName, result, pState);
     }
     finder.Close();
