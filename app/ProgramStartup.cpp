@@ -55,6 +55,7 @@
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "info/browser/InfoDataBrowse.h"
 #include "info/search/FavoritesFileShow.h"
+#include "info/webview/KqHtmlDlg.h"
 #include "info/browser/InfoReadReport.h"
 #include "features/account/InfoReadReportSender.h"
 #include "info/trees/NewsTreeLinks.h"
@@ -246,6 +247,7 @@ void BuildLateProgramModules()
     // Information lists of the page frames open in the information browser.
     InstallInfoBrowserLinks();
     InstallInfoSearchLinks();
+    InstallWebDialogLinks();
     // Pushed express items pop up at the main window's corner.
     InstallInfoExpressLink();
     RegisterInfoPageViews();

@@ -29,6 +29,11 @@ struct InfoCommandHooks
     // An express item pushed to the user (answer 0x0906): a fresh express
     // popup takes it.
     void (*pfnExpressAnswer)(const CommEventRecord& answer);
+    // 29811: the web dialog shown with the command (made when not open).
+    void (*pfnShowWebDialog)(int nCmdShow);
+    // "PIM_DOWNLOADDATA_Other_MSG" that reached the frame: the web dialog's
+    // file answers.
+    LRESULT (*pfnDownloadDataOther)(WPARAM wParam, LPARAM lParam);
 };
 
 extern InfoCommandHooks g_infoCommandHooks;

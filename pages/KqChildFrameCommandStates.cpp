@@ -4,6 +4,7 @@
 // until then; then the state rules of the commands that depend on the page,
 // the links or the options.
 #include "pages/KqChildFrame.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/NavigationBarService.h"
@@ -212,6 +213,9 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_frameWindowHooks.pfnShowIndexStripSettings != NULL;
     if (nID == ID_CHANGE_PASSWORD)
         return g_pfnRunPasswordChange != NULL;
+    // The hidden web dialog of the information server's accounts.
+    if (nID == 29811)
+        return g_infoCommandHooks.pfnShowWebDialog != NULL;
     if (nID == COMMAND_ARBITRAGE)
         return g_frameWindowHooks.pfnOpenArbitrage != NULL;
     if (nID == COMMAND_DATA_DOWNLOAD)

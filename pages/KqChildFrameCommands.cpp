@@ -5,6 +5,7 @@
 // hands to the active cut page. Commands it does not know reach the cut
 // page as WM_COMMAND.
 #include "pages/KqChildFrame.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/exrights/LoadExRightsIntoList.h"
 #include "pages/exrights/DlgExRightsList.h"
 #include "pages/PageRequestHooks.h"
@@ -524,6 +525,11 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         ShowGradeWizardPrompt(0);
         return TRUE;
     case ID_CHANGE_PASSWORD: return RunFramePasswordChange(this);
+    case 29811:
+        // The hidden web dialog of the information server's accounts.
+        if (g_infoCommandHooks.pfnShowWebDialog != NULL)
+            g_infoCommandHooks.pfnShowWebDialog(SW_SHOW);
+        return TRUE;
     default:
         // The rest of the tool and window group and of 30112-30122 are the
         // frame's, and do nothing until their windows exist.
