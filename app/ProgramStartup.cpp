@@ -56,6 +56,7 @@
 #include "info/browser/InfoDataBrowse.h"
 #include "info/search/FavoritesFileShow.h"
 #include "info/webview/KqHtmlDlg.h"
+#include "info/popups/DlgHtmlNews.h"
 #include "info/browser/InfoReadReport.h"
 #include "features/account/InfoReadReportSender.h"
 #include "info/trees/NewsTreeLinks.h"
@@ -81,6 +82,13 @@
 #include <cstdlib>
 
 namespace {
+
+// A pushed Notice.cfg: the notice window, and the login news popup.
+void ShowPushedNotice(LPCSTR lpszText)
+{
+    ShowPrompt(lpszText);
+    ShowLoginNewsPopup();
+}
 
 // The data window of a chart page sends its requests to the relay window of
 // the request road (null while the program runs without one).
@@ -253,8 +261,9 @@ void BuildLateProgramModules()
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;
-    // A pushed Notice.cfg opens in the same window.
-    g_pfnShowPushedNotice = &ShowPrompt;
+    // A pushed Notice.cfg opens in the same window, and the login news
+    // popup shows its page.
+    g_pfnShowPushedNotice = &ShowPushedNotice;
     InstallAlarmHooks();
     InstallBlockCommands();
     InstallScreeningCommands();
