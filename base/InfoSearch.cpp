@@ -136,7 +136,14 @@ int FilterInfoRecordsByDate(const InfoIndexRecord* pRecords, int nCount, CPtrArr
     return nKept;
 }
 
-CInfoSearchResultFile::CInfoSearchResultFile(LPCSTR lpszPath) : m_strPath(lpszPath != NULL ? lpszPath : ""), m_nAdded(0)
+CInfoSearchResultFile::~CInfoSearchResultFile()
+{
+    if (m_bOpen)
+        m_file.Close();
+}
+
+CInfoSearchResultFile::CInfoSearchResultFile(LPCSTR lpszPath)
+    : m_strPath(lpszPath != NULL ? lpszPath : ""), m_nAdded(0), m_bOpen(FALSE)
 {
     int nCount = 0;
     InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, m_strPath);
@@ -173,18 +180,21 @@ int CInfoSearchResultFile::Add(const InfoIndexRecord& record, LPCSTR lpszProvide
     const CString strTitle = TitleOf(record);
     if (Contains(id, strTitle))
         return 0;
-    CFile file;
-    if (!file.Open(m_strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareDenyNone))
-        return 0;
+    if (!m_bOpen)
+    {
+        if (!m_file.Open(m_strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
+                                        CFile::shareDenyNone))
+            return 0;
+        m_bOpen = TRUE;
+    }
     InfoFavoriteRecord out;
     memset(&out, 0, sizeof(out));
     out.record = record;
     const CString strSource = JoinInfoSourceText(INFO_SEARCH_KEY_FORMAT, lpszProvider, lpszPathKey, lpszFileName);
     memcpy(out.szSource, (LPCSTR)strSource,
            strSource.GetLength() < INFO_FAVORITE_SOURCE_SIZE ? strSource.GetLength() : INFO_FAVORITE_SOURCE_SIZE);
-    file.SeekToEnd();
-    file.Write(&out, sizeof(out));
-    file.Close();
+    m_file.SeekToEnd();
+    m_file.Write(&out, sizeof(out));
     m_known[id].push_back(strTitle);
     ++m_nAdded;
     return 1;

@@ -8,6 +8,7 @@
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "base/InfoFavorites.h"
+#include "fw/File.h"
 #include <map>
 #include <vector>
 
@@ -46,6 +47,8 @@ class CInfoSearchResultFile
 {
 public:
     explicit CInfoSearchResultFile(LPCSTR lpszPath);
+    // Closes the file kept open for the appends.
+    ~CInfoSearchResultFile();
     const CString& GetPath() const { return m_strPath; }
     // Appends the item without a stock key with the source parts
     // "%s特色资讯路径" and the three given: 1, or 0 when an item of the same
@@ -69,6 +72,9 @@ private:
     CString m_strPath;
     std::map<Identity, std::vector<CString>> m_known;
     int m_nAdded;
+    // Opened at the first hit and kept open for the run.
+    CFile m_file;
+    BOOL m_bOpen;
 };
 
 // Walks the folder and its sub-folders: every file with the extension
