@@ -56,6 +56,9 @@
 #include "grid/tablewnd/NavigationMarketItems.h"
 #include "grid/tablewnd/TableBaseWnd.h"
 #include "info/browser/InfoDataBrowse.h"
+#include "info/search/FavoritesFileShow.h"
+#include "info/webview/KqHtmlDlg.h"
+#include "info/popups/DlgHtmlNews.h"
 #include "info/browser/InfoReadReport.h"
 #include "features/account/InfoReadReportSender.h"
 #include "features/account/ZiXunUserGrade.h"
@@ -84,6 +87,13 @@
 #include <cstdlib>
 
 namespace {
+
+// A pushed Notice.cfg: the notice window, and the login news popup.
+void ShowPushedNotice(LPCSTR lpszText)
+{
+    ShowPrompt(lpszText);
+    ShowLoginNewsPopup();
+}
 
 // The data window of a chart page sends its requests to the relay window of
 // the request road (null while the program runs without one).
@@ -251,6 +261,8 @@ void BuildLateProgramModules()
     InstallInfoBrowserLinks();
     // 28694 opens the information publishing dialog.
     InstallInfoSendLink();
+    InstallInfoSearchLinks();
+    InstallWebDialogLinks();
     // Pushed express items pop up at the main window's corner.
     InstallInfoExpressLink();
     // Pushed commentary goes to the commentary window.
@@ -258,8 +270,9 @@ void BuildLateProgramModules()
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;
-    // A pushed Notice.cfg opens in the same window.
-    g_pfnShowPushedNotice = &ShowPrompt;
+    // A pushed Notice.cfg opens in the same window, and the login news
+    // popup shows its page.
+    g_pfnShowPushedNotice = &ShowPushedNotice;
     InstallAlarmHooks();
     InstallBlockCommands();
     InstallScreeningCommands();

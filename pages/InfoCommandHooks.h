@@ -35,6 +35,11 @@ struct InfoCommandHooks
     // window (report kind 3, shown) that searches the stocks of the codes
     // text.
     void (*pfnShowResearchReports)(CWnd* pFrame, LPCSTR lpszCodes);
+    // 29811: the web dialog shown with the command (made when not open).
+    void (*pfnShowWebDialog)(int nCmdShow);
+    // "PIM_DOWNLOADDATA_Other_MSG" that reached the frame: the web dialog's
+    // file answers.
+    LRESULT (*pfnDownloadDataOther)(WPARAM wParam, LPARAM lParam);
 };
 
 extern InfoCommandHooks g_infoCommandHooks;

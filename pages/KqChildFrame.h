@@ -443,6 +443,7 @@ public:
     // their text names ("Compile Drag Data" 0x1005); others are ignored.
     afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);
     // "PIM_DOWNLOADDATA_Other_MSG" and "CKqStatusBarMsgWnd_Send_Parent".
+    afx_msg LRESULT OnDownloadDataOther(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAcceptedMessage(WPARAM wParam, LPARAM lParam);
     // "PIM_DOWNLOADDATA_MSG": wParam 2 the progress of a data job in the
     // shared progress window (0 opens it with "准备..." and answers the

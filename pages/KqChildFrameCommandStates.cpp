@@ -5,6 +5,7 @@
 // the links or the options.
 #include "pages/KqChildFrame.h"
 #include "pages/StatusDockBar.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/AccountHooks.h"
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/NavigationBarService.h"
@@ -217,6 +218,9 @@ BOOL CKqChildFrame::HasMainCommandAction(UINT nID)
         return g_pfnRunPasswordChange != NULL;
     if (nID == ID_INFO_RESERVATION)
         return g_pfnRunInfoReservation != NULL;
+    // The hidden web dialog of the information server's accounts.
+    if (nID == 29811)
+        return g_infoCommandHooks.pfnShowWebDialog != NULL;
     if (nID == COMMAND_ARBITRAGE)
         return g_frameWindowHooks.pfnOpenArbitrage != NULL;
     if (nID == COMMAND_DATA_DOWNLOAD)

@@ -8,6 +8,7 @@
 #include "pages/StatusDockBar.h"
 #include "toolbars/DockBarCache.h"
 #include "toolbars/DockBarHost.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/exrights/LoadExRightsIntoList.h"
 #include "pages/exrights/DlgExRightsList.h"
 #include "pages/PageRequestHooks.h"
@@ -531,6 +532,11 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
     case ID_INFO_RESERVATION:
         if (g_pfnRunInfoReservation != NULL)
             g_pfnRunInfoReservation(-1);
+        return TRUE;
+    case 29811:
+        // The hidden web dialog of the information server's accounts.
+        if (g_infoCommandHooks.pfnShowWebDialog != NULL)
+            g_infoCommandHooks.pfnShowWebDialog(SW_SHOW);
         return TRUE;
     default:
         // The rest of the tool and window group and of 30112-30122 are the

@@ -2,6 +2,7 @@
 // the online help (30449) and forum (30450) commands, and messages the
 // frame accepts without action.
 #include "pages/KqChildFrame.h"
+#include "pages/InfoCommandHooks.h"
 #include "pages/PageCommandHooks.h"
 #include "pages/ExternalPrograms.h"
 #include "pages/InfoTreeItems.h"
@@ -39,6 +40,11 @@ LRESULT CKqChildFrame::OnAllMenuMsg(WPARAM wParam, LPARAM lParam)
 LRESULT CKqChildFrame::OnAcceptedMessage(WPARAM, LPARAM)
 {
     return 0;
+}
+
+LRESULT CKqChildFrame::OnDownloadDataOther(WPARAM wParam, LPARAM lParam)
+{
+    return g_infoCommandHooks.pfnDownloadDataOther != NULL ? g_infoCommandHooks.pfnDownloadDataOther(wParam, lParam) : 0;
 }
 
 CString CKqChildFrame::FindOnlineHelpLink()

@@ -2,6 +2,7 @@
 #include "info/browser/DlgKqInfoDataBrowse.h"
 #include "info/browser/InfoBrowseRes.h"
 #include "info/browser/InfoPageFetch.h"
+#include "info/search/DlgInfoSearch.h"
 #include "info/trees/InfoNodeOperation.h"
 #include "info/trees/InfoPageEnvelope.h"
 #include "info/trees/ViewInfo.h"
@@ -174,8 +175,6 @@ BOOL CDlgKqInfoDataBrowse::OnInitDialog()
         m_toolBar.LoadToolBar(IDR_INFO_BROWSE_TOOLBAR))
     {
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_OPEN_BROWSER, FALSE);
-        // The search dialog comes with its own module: grey until then.
-        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, FALSE);
     }
     m_tracker.m_pOwner = this;
     m_tracker.m_pFirst = &m_list;
@@ -497,10 +496,15 @@ void CDlgKqInfoDataBrowse::OnKeyDownKey(MSG* pMsg)
 
 void CDlgKqInfoDataBrowse::OnToolCommand(UINT nID)
 {
-    // A grey button does nothing (the search dialog comes with its own
-    // module: its button stays grey).
-    if (m_toolBar.m_hWnd == NULL || !m_toolBar.GetToolBarCtrl().IsButtonEnabled(nID) || nID == ID_INFO_FIND)
+    // A grey button does nothing.
+    if (m_toolBar.m_hWnd == NULL || !m_toolBar.GetToolBarCtrl().IsButtonEnabled(nID))
         return;
+    // Find: a new local search dialog over this browser.
+    if (nID == ID_INFO_FIND)
+    {
+        CDlgInfoSearch::Open(this);
+        return;
+    }
     const int nMark = m_list.GetSelectionMark();
     if (nMark < 0 || GetRowItem(nMark) == NULL)
         return;

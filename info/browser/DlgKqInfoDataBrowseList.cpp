@@ -340,7 +340,8 @@ void CDlgKqInfoDataBrowse::ShowList(const InfoBrowseList& list)
     if (m_toolBar.m_hWnd != NULL)
     {
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_ADD_FAVOURITE, FALSE);
-        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, FALSE);
+        // The local search is open to every list.
+        m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_FIND, TRUE);
         m_toolBar.GetToolBarCtrl().EnableButton(ID_INFO_CLEAR_DATA, FALSE);
     }
     if (list.pFavorites != NULL)

@@ -2,6 +2,9 @@
 #include "info/trees/InfoTreeDisp.h"
 #include "info/trees/ViewInfo.h"
 #include "info/trees/ViewInfoIndex.h"
+#include "info/trees/ViewSpecial.h"
+#include "info/webview/ViewSearchContent.h"
+#include "info/webview/ViewSearchIndex.h"
 #include "info/advanced/AdvancedPageRegistration.h"
 #include "info/webview/KqHtmlManView.h"
 #include "info/webview/KqHtmlView.h"
@@ -14,5 +17,8 @@ void RegisterInfoPageViews()
     RegisterPageViewClass(RUNTIME_CLASS(CInfoTreeDisp));
     RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlView));
     RegisterPageViewClass(RUNTIME_CLASS(CKqHtmlManView));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewSearchIndex));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewSearchContent));
+    RegisterPageViewClass(RUNTIME_CLASS(CViewSpecial));
     RegisterAdvancedInfoViews();
 }

@@ -5,6 +5,8 @@
 #include "base/AddressField.h"
 #include "base/InfoConfig.h"
 #include "base/InfoIndexAnswer.h"
+#include "base/InfoFavorites.h"
+#include "base/InfoSourceText.h"
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/StockInfoRecord.h"
@@ -25,6 +27,9 @@ BEGIN_MESSAGE_MAP(CViewInfoIndex, CViewCutPage)
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_LIST_NOTIFY, OnListNotify)
     ON_REGISTERED_MESSAGE(g_nMsgInfoModuleOperate, OnInfoModuleOperate)
+    ON_COMMAND_RANGE(INFOINDEX_ADD_FAVOURITES, INFOINDEX_SELECT_ALL, OnIndexCommand)
+    ON_COMMAND(INFOINDEX_SEARCH, OnSearchCommand)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 namespace {
@@ -83,6 +88,14 @@ void CViewInfoIndex::FreeRecords()
     for (INT_PTR i = 0; i < m_records.GetSize(); i++)
         delete (InfoItem*)m_records[i];
     m_records.RemoveAll();
+    for (POSITION pos = m_favorites.GetStartPosition(); pos != NULL;)
+    {
+        void* pKey = NULL;
+        void* pValue = NULL;
+        m_favorites.GetNextAssoc(pos, pKey, pValue);
+        delete (InfoFavoriteRecord*)pValue;
+    }
+    m_favorites.RemoveAll();
     m_pChosen = NULL;
     m_pAsked = NULL;
 }
@@ -353,13 +366,23 @@ void CViewInfoIndex::ReloadData()
     memset(&key, 0, sizeof(key));
     if (m_pListStock != NULL)
         key = m_pListStock->m_key;
+    CString strKeyFormat = m_strKeyFormat;
+    CString strParts[3] = {m_strParts[0], m_strParts[1], m_strParts[2]};
+    const InfoFavoriteRecord* pFavorite = FavoriteOf(m_pChosen);
+    if (pFavorite != NULL)
+    {
+        // A row of a favourites file is asked for under its own source.
+        ParseInfoSourceField(pFavorite->szSource, sizeof(pFavorite->szSource), strKeyFormat, strParts[0],
+                             strParts[1], strParts[2]);
+        key = pFavorite->key;
+    }
     const InfoIndexRecord record = m_pChosen->ToRecord();
     int nLength = 0;
-    BYTE* pPacket = BuildInfoRequest(&key, AdvanceRequestIndex(0), nLength, 0x0503, m_strKeyFormat,
-                                     (long)AddressToField32(pBrowser), &record, m_strParts[0], m_strParts[1],
-                                     m_strParts[2]);
-    int nFlags = m_strParts[2].CompareNoCase("secrettree.ini") == 0 ||
-                         m_strParts[2].CompareNoCase("baseinfotree.ini") == 0
+    BYTE* pPacket = BuildInfoRequest(&key, AdvanceRequestIndex(0), nLength, 0x0503, strKeyFormat,
+                                     (long)AddressToField32(pBrowser), &record, strParts[0], strParts[1],
+                                     strParts[2]);
+    int nFlags = strParts[2].CompareNoCase("secrettree.ini") == 0 ||
+                         strParts[2].CompareNoCase("baseinfotree.ini") == 0
                      ? SEND_FLAGS_RESTRICTED
                      : SEND_FLAGS;
     if (m_cMark == 'Y' || m_cMark == 'y')

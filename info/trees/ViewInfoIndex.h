@@ -9,7 +9,9 @@
 #include "fw/afxtempl.h"
 #include "base/InfoItem.h"
 
+class CMenu;
 class CPimListCtrlBase;
+struct InfoFavoriteRecord;
 class CViewInfo;
 class StockEntry;
 struct StockInfoRecord;
@@ -22,6 +24,11 @@ enum
     INFOINDEX_BROWSE_PANE = 8,
     INFOINDEX_IMAGE_TITLE = 0,        // a row made from an information title
     INFOINDEX_IMAGE_FAVOURITE = 1,    // a row made from a favourites record
+    INFOINDEX_MENU = 466,             // the list's context menu
+    INFOINDEX_ADD_FAVOURITES = 30796,
+    INFOINDEX_DELETE_SELECTED = 30797,
+    INFOINDEX_SELECT_ALL = 30798,
+    INFOINDEX_SEARCH = 28509,
 };
 
 #define INFOINDEX_COLUMN_TEXT "标题列表"
@@ -48,6 +55,23 @@ public:
     void ShowIndex(LPCSTR lpszKeyFormat, const InfoItem* pChosen, const StockInfoRecord* pStock,
                    const CArray<InfoItem*, InfoItem*>* pTitles, LPCSTR lpszTitle, LPCSTR lpszPart2,
                    LPCSTR lpszPart3, LPCSTR lpszPart4, char cMark);
+    // The records of a favourites or search-result file (the path becomes
+    // the first source part), each row of image 1, in file order; the
+    // first row chosen.
+    void ShowFavoriteRecords(LPCSTR lpszPath, const InfoFavoriteRecord* pRecords, int nCount, LPCSTR lpszTitle);
+    // The favourites record of a row: the file's own for image 1, else the
+    // item with the list's security and source text; false without a row.
+    BOOL GetRowFavorite(int nRow, InfoFavoriteRecord& record) const;
+    // 30796: every selected row goes to the recent favourites of each
+    // information tree tab that exists; "成功加入资讯收藏夹!" once.
+    void AddSelectedToFavorites();
+    // 30797: after a question, the file keeps the rows not selected; an
+    // emptied file is deleted and its tree node removed.
+    void DeleteSelectedRows();
+    // 30798.
+    void SelectAllRows();
+    // The menu's items enabled as the list allows.
+    void UpdateMenuItems(CMenu* pMenu) const;
     // Whether the list shows these titles (in any order) of that security
     // (null: of none) already.
     BOOL ShowsList(StockEntry* pStock, const CArray<InfoItem*, InfoItem*>& titles) const;
@@ -69,7 +93,7 @@ public:
     // The security is kept; the rows come with the next answer.
     virtual int ChangeStock(StockEntry* pEntry, int nFlags, int nUnused, CPtrArray* pBlockList);
     virtual int DispatchData(WPARAM, LPARAM) { return -1; }
-    virtual void BuildContextMenu(UINT, int, int) {}
+    virtual void BuildContextMenu(UINT nKind, int x, int y);
 
 protected:
     virtual void OnDraw(CDC*) {}
@@ -79,10 +103,16 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInfoModuleOperate(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnIndexCommand(UINT nID);
+    afx_msg void OnSearchCommand();
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     void ApplyListLook();
     void FreeRecords();
+    // The favourites record behind a row record (null: a title row).
+    const InfoFavoriteRecord* FavoriteOf(const InfoItem* pRow) const;
+    void SendToTreeTabs(WPARAM wParam, LPARAM lParam);
 
     CPimListCtrlBase* m_pList;
     CPtrArray m_records;          // InfoItem*, owned: the rows' data
@@ -93,4 +123,5 @@ protected:
     CString m_strKeyFormat;
     CString m_strParts[3];
     char m_cMark;
+    CMapPtrToPtr m_favorites;     // row record -> its InfoFavoriteRecord copy, owned
 };

@@ -1,5 +1,6 @@
 // The program's own web page view.
 #include "info/webview/KqHtmlView.h"
+#include "info/webview/KqHtmlDlg.h"
 #include "base/AppProfile.h"
 #include "base/DragDataParam.h"
 #include "base/RegisteredMessages.h"
@@ -138,20 +139,40 @@ void CKqHtmlView::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD, LPCTSTR, CByteArray&
             return;
         }
     }
-    if (HandleProgramLink(strUrl))
+    // The web dialog's own commands: its dialog runs them. In the web
+    // dialog they come before the program links, which would take a
+    // submitted form of three or more fields for a link and swallow it.
+    CKqHtmlDlg* pDialog = m_pOwner != NULL && m_pOwner->GetSafeHwnd() != NULL
+                              ? DYNAMIC_DOWNCAST(CKqHtmlDlg, m_pOwner)
+                              : NULL;
+    if (pDialog == NULL && HandleProgramLink(strUrl))
     {
         *pbCancel = TRUE;
         return;
     }
-    // The web dialog's own commands: cancelled here (no web dialog hosts
-    // the view yet to run them).
-    if (!GetCommandArgument(strUrl, "PimExpressCommand", '-').IsEmpty())
+    const CString strExpress = GetCommandArgument(strUrl, "PimExpressCommand", '-');
+    if (!strExpress.IsEmpty())
     {
+        if (pDialog != NULL)
+            pDialog->OnExpressCommand(strExpress);
         *pbCancel = TRUE;
         return;
     }
     const CString strName = GetCommandName(strUrl);
-    if (strName.CompareNoCase("PimAddUsrCommand=") == 0 || strName.CompareNoCase("PimDownIndexCommand") == 0)
+    if (strName.CompareNoCase("PimAddUsrCommand=") == 0)
+    {
+        const CString strForm = GetCommandArgument(strUrl, "", '?');
+        if (pDialog != NULL && !strForm.IsEmpty())
+            pDialog->OnAddUserCommand(strForm);
+        *pbCancel = TRUE;
+        return;
+    }
+    if (strName.CompareNoCase("PimDownIndexCommand") == 0)
+    {
+        *pbCancel = TRUE;
+        return;
+    }
+    if (pDialog != NULL && HandleProgramLink(strUrl))
     {
         *pbCancel = TRUE;
         return;

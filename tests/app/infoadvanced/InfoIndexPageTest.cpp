@@ -12,13 +12,17 @@
 #include "base/SysPath.h"
 #include "base/TextField.h"
 #include "controls/PimListCtrlBase.h"
+#include "base/InfoFavorites.h"
 #include "info/trees/InfoNodeOperation.h"
+#include "info/trees/InfoPageEnvelope.h"
 #include "info/trees/NewsTreeCtrl.h"
 #include "info/trees/ViewInfo.h"
 #include "info/trees/ViewInfoIndex.h"
 #include "info/trees/ViewTrees.h"
 #include "market/PacketHead.h"
+#include "support/OwnWindows.h"
 #include "support/TestFiles.h"
+#include "support/Waits.h"
 #include "toolbars/SuperTitle.h"
 #include <string.h>
 
@@ -348,4 +352,240 @@ TEST_F(InfoAdvancePage, TheIndexTabClickedLaterAsksForItsTitles)
         for (WORD wType : cycle.types)
             EXPECT_NE(0x0502, wType);
     CloseFrame();
+}
+
+namespace {
+
+// What the index page sends its frame for the tree tabs, seen on the way.
+struct TreeEnvelope
+{
+    int nPane, nTab, nFlags;
+    WPARAM wParam;
+    std::string strTitle;        // the favourites record's title (wParam 1)
+    std::string strParent, strName;
+    int nOperation;
+};
+
+std::vector<TreeEnvelope>* s_pSeen = NULL;
+
+LRESULT CALLBACK SeeEnvelopes(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = (const CWPSTRUCT*)lParam;
+    if (nCode == HC_ACTION && s_pSeen != NULL && p->message == g_nMsgInfoModuleOperate &&
+        p->wParam == INFO_ENVELOPE_ROUTE && p->lParam != 0)
+    {
+        const InfoPageEnvelope* e = (const InfoPageEnvelope*)p->lParam;
+        if (e->nPane == 1 && e->nMessage == g_nMsgInfoModuleOperate && e->lParam != 0)
+        {
+            TreeEnvelope seen = {e->nPane, e->nTabCommand, e->nFlags, e->wParam, "", "", "", -1};
+            if (e->wParam == 1)
+                seen.strTitle = ((const InfoFavoriteRecord*)e->lParam)->record.szTitle;
+            else if (e->wParam == INFO_NODE_OPERATION_MESSAGE)
+            {
+                const InfoNodeOperation* pOperation = (const InfoNodeOperation*)e->lParam;
+                seen.strParent = pOperation->strParent;
+                seen.strName = pOperation->strName;
+                seen.nOperation = pOperation->nOperation;
+            }
+            s_pSeen->push_back(seen);
+        }
+    }
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+class EnvelopeWatch
+{
+public:
+    EnvelopeWatch()
+    {
+        s_pSeen = &m_seen;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &SeeEnvelopes, NULL, ::GetCurrentThreadId());
+    }
+    ~EnvelopeWatch()
+    {
+        ::UnhookWindowsHookEx(m_hHook);
+        s_pSeen = NULL;
+    }
+    std::vector<TreeEnvelope> m_seen;
+
+private:
+    HHOOK m_hHook;
+};
+
+// Answers the box "提示" of this process from a thread of its own.
+struct BoxAnswer
+{
+    int nAnswer;
+    volatile LONG bStop;
+    std::string strText;
+    int nBoxes;
+};
+
+DWORD WINAPI AnswerBoxes(void* pParam)
+{
+    BoxAnswer* p = (BoxAnswer*)pParam;
+    while (!p->bStop)
+    {
+        HWND hBox = testsupport::FindOwnVisibleWindow("#32770", "提示");
+        if (hBox != NULL && ::IsWindowEnabled(hBox))
+        {
+            char szText[256] = "";
+            ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+            p->strText = szText;
+            ++p->nBoxes;
+            ::SendMessageA(hBox, WM_COMMAND, p->nAnswer, 0);
+            testsupport::WaitFor([&] { return !::IsWindow(hBox); }, "the box gone");
+        }
+        ::Sleep(10);
+    }
+    return 0;
+}
+
+// Runs the command while the box "提示" it may show is answered.
+std::string CommandWithAnswer(CWnd* pView, UINT nID, int nAnswer, int* pBoxes)
+{
+    BoxAnswer answer = {nAnswer, 0, std::string(), 0};
+    HANDLE hThread = ::CreateThread(NULL, 0, &AnswerBoxes, &answer, 0, NULL);
+    pView->SendMessage(WM_COMMAND, nID, 0);
+    answer.bStop = 1;
+    ::WaitForSingleObject(hThread, INFINITE);
+    ::CloseHandle(hThread);
+    *pBoxes += answer.nBoxes;
+    return answer.strText;
+}
+
+std::vector<std::string> FileTitles(const std::string& strPath)
+{
+    std::vector<std::string> titles;
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, strPath.c_str());
+    for (int i = 0; pRecords != NULL && i < nCount; ++i)
+        titles.push_back(pRecords[i].record.szTitle);
+    delete[] pRecords;
+    return titles;
+}
+
+} // namespace
+
+// Two selected title rows: each goes, as a favourites record with the
+// list's source, to the three tree tabs; one confirmation.
+TEST_F(InfoAdvancePage, AddingTwoTitleRowsSendsEachToTheThreeTreeTabs)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    CPimListCtrlBase* pList = pIndex->GetList();
+    CArray<InfoItem*, InfoItem*> titles;
+    InfoItem one = Title(20240105, 93000, "早间提示");
+    InfoItem two = Title(20240104, 150000, "收盘点评");
+    InfoItem three = Title(20240103, 100000, "不选的");
+    titles.Add(&one);
+    titles.Add(&two);
+    titles.Add(&three);
+    pIndex->ShowIndex(INFO_KEY_F10, NULL, NULL, &titles, "列表", "模拟资讯", "公司新闻", INFO_PATH_FILE, '-');
+    ASSERT_EQ(3, pList->GetItemCount());
+    // Without a selected row the command is off.
+    pList->SetItemState(-1, 0, LVIS_SELECTED);
+    int nBoxes = 0;
+    {
+        EnvelopeWatch watch;
+        EXPECT_EQ("", CommandWithAnswer(pIndex, INFOINDEX_ADD_FAVOURITES, IDOK, &nBoxes));
+        EXPECT_TRUE(watch.m_seen.empty());
+    }
+    pList->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    pList->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EnvelopeWatch watch;
+    EXPECT_EQ("成功加入资讯收藏夹!", CommandWithAnswer(pIndex, INFOINDEX_ADD_FAVOURITES, IDOK, &nBoxes));
+    EXPECT_EQ(1, nBoxes);
+    ASSERT_EQ(6u, watch.m_seen.size());
+    const int tabs[] = {INFO_TAB_SECRET_TREE, INFO_TAB_INFO_TREE, INFO_TAB_STOCK_TREE};
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(tabs[i % 3], watch.m_seen[i].nTab);
+        EXPECT_EQ(INFO_ENVELOPE_NO_CREATE, watch.m_seen[i].nFlags);
+        EXPECT_EQ(1u, watch.m_seen[i].wParam);
+        EXPECT_EQ(i < 3 ? "早间提示" : "收盘点评", watch.m_seen[i].strTitle);
+    }
+    InfoFavoriteRecord record;
+    ASSERT_TRUE(pIndex->GetRowFavorite(0, record));
+    EXPECT_EQ(std::string(INFO_KEY_F10) + ";模拟资讯;公司新闻;infopath.ini", record.szSource);
+}
+
+// Deleting rows of a favourites list rewrites its file with the others;
+// deleting every row deletes the file and removes its node.
+TEST_F(InfoAdvancePage, DeletingEveryFavouritesRowDeletesTheFileAndItsNode)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    CPimListCtrlBase* pList = pIndex->GetList();
+    const std::string strPath = std::string(GetInfoFavoritesDir("")) + "测试收藏.fav";
+    ::DeleteFileA(strPath.c_str());
+    for (const char* pszTitle : {"甲条", "乙条", "丙条"})
+    {
+        InfoIndexRecord record = Record(20240105, pszTitle);
+        ASSERT_EQ(1, AddInfoToFavorites(&record, NULL, "%s", "模拟资讯", "公司新闻", "infopath.ini",
+                                        strPath.c_str()));
+    }
+    int nCount = 0;
+    InfoFavoriteRecord* pRecords = LoadInfoFavorites(nCount, strPath.c_str());
+    ASSERT_EQ(3, nCount);
+    pIndex->ShowFavoriteRecords(strPath.c_str(), pRecords, nCount, "测试收藏");
+    delete[] pRecords;
+    ASSERT_EQ(3, pList->GetItemCount());
+    // Answered No nothing changes; Yes rewrites the file without the row.
+    pList->SetItemState(-1, 0, LVIS_SELECTED);
+    pList->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    int nBoxes = 0;
+    EXPECT_EQ("是否删除这些数据?", CommandWithAnswer(pIndex, INFOINDEX_DELETE_SELECTED, IDNO, &nBoxes));
+    EXPECT_EQ(3, pList->GetItemCount());
+    CommandWithAnswer(pIndex, INFOINDEX_DELETE_SELECTED, IDYES, &nBoxes);
+    EXPECT_EQ((std::vector<std::string>{"甲条", "丙条"}), FileTitles(strPath));
+    EXPECT_EQ(2, pList->GetItemCount());
+    // All of them.
+    EnvelopeWatch watch;
+    pIndex->SendMessage(WM_COMMAND, INFOINDEX_SELECT_ALL, 0);
+    EXPECT_EQ(2u, pList->GetSelectedCount());
+    CommandWithAnswer(pIndex, INFOINDEX_DELETE_SELECTED, IDYES, &nBoxes);
+    EXPECT_EQ(0, pList->GetItemCount());
+    EXPECT_FALSE(testsupport::PathExists(strPath));
+    ASSERT_EQ(3u, watch.m_seen.size());
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ((WPARAM)INFO_NODE_OPERATION_MESSAGE, watch.m_seen[i].wParam);
+        EXPECT_EQ("我的收藏", watch.m_seen[i].strParent);
+        EXPECT_EQ("测试收藏", watch.m_seen[i].strName);
+        EXPECT_EQ(INFO_NODE_REMOVE, watch.m_seen[i].nOperation);
+    }
+}
+
+// The menu: delete only for a favourites list with a selected row.
+TEST_F(InfoAdvancePage, TheIndexMenuOffersWhatTheListAllows)
+{
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(INFOINDEX_MENU));
+    CMenu* pPopup = menu.GetSubMenu(0);
+    ASSERT_NE(pPopup, (CMenu*)NULL);
+    EXPECT_EQ(5, pPopup->GetMenuItemCount());
+    CArray<InfoItem*, InfoItem*> titles;
+    InfoItem one = Title(20240105, 93000, "早间提示");
+    titles.Add(&one);
+    pIndex->ShowIndex(INFO_KEY_F10, NULL, NULL, &titles, "列表", "", "", INFO_PATH_FILE, '-');
+    pIndex->UpdateMenuItems(pPopup);
+    EXPECT_EQ(0u, pPopup->GetMenuState(INFOINDEX_ADD_FAVOURITES, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_NE(0u, pPopup->GetMenuState(INFOINDEX_DELETE_SELECTED, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_EQ(0u, pPopup->GetMenuState(INFOINDEX_SEARCH, MF_BYCOMMAND) & MF_GRAYED);
+    InfoFavoriteRecord favorite;
+    memset(&favorite, 0, sizeof(favorite));
+    favorite.record = Record(20240105, "收藏的");
+    pIndex->ShowFavoriteRecords("x.fav", &favorite, 1, "收藏");
+    pIndex->UpdateMenuItems(pPopup);
+    EXPECT_EQ(0u, pPopup->GetMenuState(INFOINDEX_DELETE_SELECTED, MF_BYCOMMAND) & MF_GRAYED);
+    pIndex->GetList()->SetItemState(-1, 0, LVIS_SELECTED);
+    pIndex->UpdateMenuItems(pPopup);
+    EXPECT_NE(0u, pPopup->GetMenuState(INFOINDEX_ADD_FAVOURITES, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_NE(0u, pPopup->GetMenuState(INFOINDEX_DELETE_SELECTED, MF_BYCOMMAND) & MF_GRAYED);
 }

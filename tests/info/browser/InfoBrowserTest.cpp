@@ -328,15 +328,15 @@ TEST_F(InfoBrowser, AListOfFullItemsHasAuthorAndSourceColumnsAndReadMarkImages)
     p->GetWindowText(strCaption);
     EXPECT_STREQ("模拟资讯-特色-今日焦点", strCaption);
     // Open in browser has no use here and stays disabled, as do the
-    // commands the list does not offer (and the search, not built);
-    // saving the shown text is offered for every list.
+    // commands the list does not offer; the local search and saving the
+    // shown text are offered for every list.
     CToolBarCtrl& bar = p->GetToolBar().GetToolBarCtrl();
     EXPECT_EQ(4, bar.GetButtonCount());
     EXPECT_EQ(-1, p->GetToolBar().CommandToIndex(ID_INFO_OPEN_BROWSER));
     EXPECT_EQ(1, p->GetToolBar().CommandToIndex(ID_INFO_SAVE_AS));
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE));
     EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA));
-    EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_FIND));
+    EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_FIND));
     EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_SAVE_AS));
 }
 
@@ -655,7 +655,7 @@ TEST_F(InfoBrowser, AFavouritesListShowsItsRecordsAndFetchesEachWithItsOwnSource
         // A favourites file can be cleared; the text saved.
         EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_CLEAR_DATA)) << pszFile;
         EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_SAVE_AS)) << pszFile;
-        EXPECT_FALSE(bar.IsButtonEnabled(ID_INFO_FIND)) << pszFile;
+        EXPECT_TRUE(bar.IsButtonEnabled(ID_INFO_FIND)) << pszFile;
         // The recent favourites cannot be added to themselves.
         EXPECT_EQ(strcmp(pszFile, "最近收藏.fav") != 0, bar.IsButtonEnabled(ID_INFO_ADD_FAVOURITE) != 0) << pszFile;
         p->DestroyWindow();
