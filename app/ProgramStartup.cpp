@@ -82,6 +82,7 @@
 #include "pages/AnalysisFrameRoad.h"
 #include "pages/PageKitLink.h"
 #include "app/MainStatusBar.h"
+#include "info/research/QajStockYjbg.h"
 #include "pages/RequestRoad.h"
 #include "chart/history/HistoryRecall.h"
 #include <cstdlib>
@@ -267,6 +268,8 @@ void BuildLateProgramModules()
     InstallInfoExpressLink();
     // Pushed commentary goes to the commentary window.
     InstallRealtimeInfoLink();
+    // Sub-command 111: research reports for the stocks of a codes text.
+    InstallResearchReportLink();
     RegisterInfoPageViews();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;

@@ -10,6 +10,9 @@
 #include "fw/DataExchange.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/InfoCommandHooks.h"
+#include "base/StringTokens.h"
+#include "market/StockLookup.h"
 #include <process.h>
 
 IMPLEMENT_DYNAMIC(CQajStockYjbg, CPimBaseDialog)
@@ -322,4 +325,34 @@ void CloseResearchReports()
         delete p;
     }
     list.RemoveAll();
+}
+
+void StocksOfCodesText(LPCSTR lpszCodes, CPtrArray& stocks)
+{
+    stocks.RemoveAll();
+    CStringArray codes;
+    TokenizeString(lpszCodes, ",; \t\r\n", codes);
+    for (INT_PTR i = 0; i < codes.GetSize(); i++)
+    {
+        StockEntry* pStock = FindStockAnyMarket(codes[i], 0, TEXT_SEARCH_CODE);
+        if (pStock != NULL)
+            stocks.Add(pStock);
+    }
+}
+
+void ShowResearchReportsForCodes(CWnd*, LPCSTR lpszCodes)
+{
+    CQajStockYjbg* pDialog = ShowStockResearchReport(NULL, TRUE);
+    if (pDialog == NULL || pDialog->GetSafeHwnd() == NULL)
+        return;
+    pDialog->m_lKind = RESEARCH_KIND_SEARCH;
+    pDialog->ShowWindow(SW_SHOW);
+    CPtrArray stocks;
+    StocksOfCodesText(lpszCodes, stocks);
+    pDialog->SearchStocks(stocks);
+}
+
+void InstallResearchReportLink()
+{
+    g_infoCommandHooks.pfnShowResearchReports = &ShowResearchReportsForCodes;
 }

@@ -91,6 +91,14 @@ CPtrArray& GetResearchReportList();
 // modeless with the parent and put first. The first dialog of the list, or
 // null.
 CQajStockYjbg* ShowStockResearchReport(CWnd* pParent, BOOL bCreate);
+// The stocks of a codes text (codes separated by ",", ";" or blanks, each
+// looked up by code in every market); unknown codes are left out.
+void StocksOfCodesText(LPCSTR lpszCodes, CPtrArray& stocks);
+// The research reports for the codes text of the page frame's service
+// message: a new dialog of report kind 3, shown, searching those stocks.
+void ShowResearchReportsForCodes(CWnd* pFrame, LPCSTR lpszCodes);
+// Installs ShowResearchReportsForCodes as the page frame's hook.
+void InstallResearchReportLink();
 // Program exit: listed dialogs with a window are closed, the others
 // deleted, and the list emptied.
 void CloseResearchReports();

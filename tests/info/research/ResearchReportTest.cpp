@@ -6,6 +6,7 @@
 #include "controls/ControlsTest.h"
 #include "market/LinkTestSupport.h"
 #include "info/research/QajStockYjbg.h"
+#include "pages/InfoCommandHooks.h"
 #include "info/research/ResearchReportText.h"
 #include "info/popups/DlgAutoInfoPrompt.h"
 #include "base/SharedTables.h"
@@ -478,4 +479,31 @@ TEST_F(ResearchReportTest, DialogsOfTheListAndStocksWithoutCodes)
     EXPECT_TRUE(script.Done());
     EXPECT_EQ("没有要检索的股票信息！", strMessage);
     EXPECT_FALSE(::IsWindow(hDialog));
+}
+
+// Sub-command 111 of the page frame: a new search dialog (kind 3), shown,
+// for the stocks of the codes text; codes no market knows give none.
+TEST_F(ResearchReportTest, TheFramesCodesTextOpensAShownSearchDialog)
+{
+    InstallResearchReportLink();
+    ASSERT_TRUE(g_infoCommandHooks.pfnShowResearchReports == &ShowResearchReportsForCodes);
+    g_infoCommandHooks.pfnShowResearchReports = NULL;
+    CPtrArray none;
+    StocksOfCodesText("999998, 999999;", none);
+    EXPECT_EQ(0, (int)none.GetSize());
+
+    std::string strMessage;
+    bool bShownKindThree = false;
+    ModalScript script;
+    script.Then("ControlsTest", [&](HWND hBox) {
+        CQajStockYjbg* pDialog = ShowStockResearchReport(NULL, FALSE);
+        bShownKindThree = pDialog != NULL && pDialog->m_lKind == RESEARCH_KIND_SEARCH &&
+                          ::IsWindowVisible(pDialog->m_hWnd);
+        strMessage = ModalScript::MessageBoxText(hBox);
+        ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
+    });
+    ShowResearchReportsForCodes(NULL, "999999");
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(bShownKindThree);
+    EXPECT_EQ("没有要检索的股票信息！", strMessage);
 }
