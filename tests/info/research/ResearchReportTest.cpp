@@ -482,7 +482,8 @@ TEST_F(ResearchReportTest, DialogsOfTheListAndStocksWithoutCodes)
 }
 
 // Sub-command 111 of the page frame: a new search dialog (kind 3), shown,
-// for the stocks of the codes text; codes no market knows give none.
+// for the stocks of the codes text; codes no market knows give no stock,
+// and the dialog stays open and idle.
 TEST_F(ResearchReportTest, TheFramesCodesTextOpensAShownSearchDialog)
 {
     InstallResearchReportLink();
@@ -492,18 +493,13 @@ TEST_F(ResearchReportTest, TheFramesCodesTextOpensAShownSearchDialog)
     StocksOfCodesText("999998, 999999;", none);
     EXPECT_EQ(0, (int)none.GetSize());
 
-    std::string strMessage;
-    bool bShownKindThree = false;
-    ModalScript script;
-    script.Then("ControlsTest", [&](HWND hBox) {
-        CQajStockYjbg* pDialog = ShowStockResearchReport(NULL, FALSE);
-        bShownKindThree = pDialog != NULL && pDialog->m_lKind == RESEARCH_KIND_SEARCH &&
-                          ::IsWindowVisible(pDialog->m_hWnd);
-        strMessage = ModalScript::MessageBoxText(hBox);
-        ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
-    });
+    CQajStockYjbg* pBefore = ShowStockResearchReport(NULL, FALSE);
     ShowResearchReportsForCodes(NULL, "999999");
-    EXPECT_TRUE(script.Done());
-    EXPECT_TRUE(bShownKindThree);
-    EXPECT_EQ("没有要检索的股票信息！", strMessage);
+    CQajStockYjbg* pDialog = ShowStockResearchReport(NULL, FALSE);
+    ASSERT_NE((CQajStockYjbg*)NULL, pDialog);
+    EXPECT_NE(pBefore, pDialog) << "a new dialog";
+    EXPECT_EQ(RESEARCH_KIND_SEARCH, pDialog->m_lKind);
+    EXPECT_TRUE(::IsWindowVisible(pDialog->m_hWnd));
+    EXPECT_EQ(RESEARCH_IDLE, pDialog->GetState());
+    pDialog->DestroyWindow();
 }
