@@ -107,6 +107,8 @@ BOOL CQajTabManageSet::OnInitDialog()
     BuildTree();
     LoadTabList();
     GetDlgItem(IDC_TS_PROPERTY)->EnableWindow(FALSE);
+    // 全部添加 does nothing here: it stays grey.
+    GetDlgItem(IDC_TS_ADD_ALL)->EnableWindow(FALSE);
     return TRUE;
 }
 

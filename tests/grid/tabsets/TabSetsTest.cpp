@@ -172,6 +172,7 @@ TEST_F(TabSets, AddingComposesTheValuesRefusesASecondAdditionAndOnlyConfirmWrite
     ModalScript script;
     script.Then("定义常用TAB页", [&](HWND h) {
         shown = ListTexts(h);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, IDC_TS_ADD_ALL))) << "全部添加 adds nothing";
         if (const TabDefinitionEntry* p = ListEntry(h, 0))
             firstValue = (LPCSTR)p->strValue;
         AddFromTree(h, "股票", "M1101");
