@@ -4,11 +4,13 @@
 TabBarUpdateLock::TabBarUpdateLock()
 {
     if (CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar())
-        pBar->m_bBusy = 1;
+        if (pBar->m_bBusy < 0xFF)
+            pBar->m_bBusy++;
 }
 
 TabBarUpdateLock::~TabBarUpdateLock()
 {
     if (CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar())
-        pBar->m_bBusy = 0;
+        if (pBar->m_bBusy > 0)
+            pBar->m_bBusy--;
 }

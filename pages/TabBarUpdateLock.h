@@ -1,6 +1,6 @@
 // TabBarUpdateLock: held while pages are opened, so the MDI tab bar drops
-// the resyncs that fall due meanwhile. The bar's busy flag is a plain byte,
-// not a count: the first lock to go clears it even while an outer one lives.
+// the resyncs that fall due meanwhile. The bar's busy byte counts the
+// locks alive, so an inner lock that ends leaves an outer one in force.
 // Without a tab bar both ends do nothing.
 #pragma once
 

@@ -17,7 +17,7 @@ public:
     CPimCoolTab* m_pTabStrip;     // owned; made by the host
     CMDIFrameWnd* m_pFrame;       // the frame whose MDI client is watched
     UINT_PTR m_nResyncTimer;      // pending one-shot resync, 0 when none
-    BYTE m_bBusy;                 // set while pages are being opened
+    BYTE m_bBusy;                 // update locks alive while pages are being opened
 
     // The bar of the process, or NULL (always NULL in this program).
     static CTabManagerWnd* GetTabBar();

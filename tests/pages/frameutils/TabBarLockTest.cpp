@@ -1,11 +1,11 @@
-// The MDI tab bar's update lock: a plain flag, not a count, and nothing at
+// The MDI tab bar's update lock: a count of the locks alive, and nothing at
 // all while the program has no tab bar.
 #include <gtest/gtest.h>
 #include "pages/TabBarUpdateLock.h"
 #include "pages/TabManagerWnd.h"
 #include "base/SysPath.h"
 
-TEST(TabBarUpdateLock, SetsTheBarsBusyFlagAndTheFirstToGoClearsIt)
+TEST(TabBarUpdateLock, TheBarStaysBusyUntilTheOutermostLockGoes)
 {
     {
         // No bar: nothing to set, nothing to crash on.
@@ -19,10 +19,10 @@ TEST(TabBarUpdateLock, SetsTheBarsBusyFlagAndTheFirstToGoClearsIt)
         EXPECT_EQ(bar.m_bBusy, 1);
         {
             TabBarUpdateLock inner;
-            EXPECT_EQ(bar.m_bBusy, 1);
+            EXPECT_EQ(bar.m_bBusy, 2);
         }
-        // The inner lock cleared it although the outer one still lives.
-        EXPECT_EQ(bar.m_bBusy, 0);
+        // The inner lock's end leaves the outer one in force.
+        EXPECT_EQ(bar.m_bBusy, 1);
     }
     EXPECT_EQ(bar.m_bBusy, 0);
     CTabManagerWnd::SetTabBar(NULL);
