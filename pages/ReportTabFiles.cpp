@@ -1,6 +1,7 @@
 // The report tab set files.
 #include "pages/ReportTabFiles.h"
 #include "base/IniFile.h"
+#include "base/TextField.h"
 #include "base/StockInfoRecord.h"
 #include "base/SysPath.h"
 #include "pages/KqChildFrame.h"
@@ -66,10 +67,7 @@ const CategoryName kCategoryNames[] = {
 // A fixed-size name field as text, without its padding.
 CString TrimmedField(const char* psz, int nSize)
 {
-    int n = 0;
-    while (n < nSize && psz[n] != '\0')
-        n++;
-    CString str(psz, n);
+    CString str = TextOfField(psz, nSize);
     str.Trim();
     return str;
 }

@@ -35,8 +35,8 @@ CViewSpecial::~CViewSpecial()
 
 void CViewSpecial::ReleaseNewsDll()
 {
-    s_pNewsDll = new COutDataDll(SPECIAL_NEWS_DLL);
-    NewsDllCommand command = {SPECIAL_NEWS_RELEASE_COMMAND, 0, 0};
+    s_pNewsDll = new COutDataDll(PAGE_NEWS_DLL);
+    NewsDllCommand command = {NEWS_DLL_RELEASE_COMMAND, 0, 0};
     COutDataBuffer buffer(FALSE);
     buffer.m_pData = (BYTE*)&command;
     buffer.m_nSize = (int)sizeof(command);

@@ -1,4 +1,4 @@
-// CViewSpecial: the special information page (page type 26040), prepared
+// CViewSpecial: the information page of page type 26040, prepared
 // to host a window of the news DLL (PimNewsDll.dll): the hosted window
 // covers the page, keys and information requests of the DLL's window are
 // relayed, and the DLL is told command 2 when the page goes.
@@ -7,10 +7,10 @@
 
 enum
 {
-    SPECIAL_NEWS_RELEASE_COMMAND = 2,
+    NEWS_DLL_RELEASE_COMMAND = 2,
 };
 
-#define SPECIAL_NEWS_DLL "PimNewsDll.dll"
+#define PAGE_NEWS_DLL "PimNewsDll.dll"
 
 // The command record handed to the news DLL's GetOutData.
 #pragma pack(push, 1)

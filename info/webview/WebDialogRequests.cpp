@@ -1,5 +1,6 @@
 // The web dialog's requests and file answers.
 #include "info/webview/WebDialogRequests.h"
+#include "info/editor/HtmlTextFunctions.h"
 #include "base/InfoConfig.h"
 #include "base/SysPath.h"
 #include "calc/LetterCoding.h"
@@ -12,36 +13,12 @@ namespace {
 const char ADD_USER_NAME[] = "PimAddUsrCommand";
 const char EXPRESS_NAME[] = "PimExpressCommand";
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A form value as the page typed it: "+" a blank, "%XX" the byte.
 CString FormDecoded(const CString& strValue)
 {
-    CString strOut;
-    for (int i = 0; i < strValue.GetLength(); ++i)
-    {
-        const char c = strValue[i];
-        if (c == '+')
-            strOut += ' ';
-        else if (c == '%' && i + 2 < strValue.GetLength() && HexValue(strValue[i + 1]) >= 0 &&
-                 HexValue(strValue[i + 2]) >= 0)
-        {
-            strOut += (char)(HexValue(strValue[i + 1]) * 16 + HexValue(strValue[i + 2]));
-            i += 2;
-        }
-        else
-            strOut += c;
-    }
-    return strOut;
+    CString strBlanks(strValue);
+    strBlanks.Replace('+', ' ');
+    return UrlUnescape(strBlanks);
 }
 
 void PutText(BYTE* pField, int nSize, const CString& strText)

@@ -1,4 +1,4 @@
-// The special information page and the data-search panes: the news DLL is
+// The information page 26040 and the data-search panes: the news DLL is
 // told command 2 when the page goes (twice: at its destruction and at its
 // non-client destruction), the hosted window covers the page past its
 // borders, the DLL window's keys and requests are relayed, and the search
@@ -21,7 +21,7 @@ BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
 
 namespace {
 
-class RecordingSpecial : public CViewSpecial
+class RecordingNewsPage : public CViewSpecial
 {
 public:
     std::vector<std::pair<UINT, WPARAM>> m_keys;
@@ -50,14 +50,14 @@ std::vector<BYTE> Relayed(UINT nMessage, long lWParam, long lLParam)
 
 } // namespace
 
-TEST(SpecialPage, ClosingThePageTellsTheNewsDllCommandTwoTwice)
+TEST(NewsPage, ClosingThePageTellsTheNewsDllCommandTwoTwice)
 {
     const std::string strLog = testsupport::ModuleFolder() + "PimNewsDll.log";
     ::DeleteFileA(strLog.c_str());
     ASSERT_TRUE(testsupport::PathExists(testsupport::ModuleFolder() + "PimNewsDll.dll"));
     CFrameWnd* pFrame = new CFrameWnd;
-    ASSERT_TRUE(pFrame->Create(NULL, "special", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
-    RecordingSpecial* pView = new RecordingSpecial;
+    ASSERT_TRUE(pFrame->Create(NULL, "page 26040", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    RecordingNewsPage* pView = new RecordingNewsPage;
     ASSERT_TRUE(pView->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), pFrame, AFX_IDW_PANE_FIRST,
                               NULL));
     EXPECT_EQ("", std::string(pView->GetPageTitle()));
@@ -88,7 +88,7 @@ TEST(SpecialPage, ClosingThePageTellsTheNewsDllCommandTwoTwice)
     ::DeleteFileA(strLog.c_str());
 }
 
-TEST(SpecialPage, TheSearchPanesAreWebViewsOfTheirOwnClasses)
+TEST(NewsPage, TheSearchPanesAreWebViewsOfTheirOwnClasses)
 {
     RegisterInfoPageViews();
     for (const char* pszName : {"CViewSearchIndex", "CViewSearchContent", "CViewSpecial"})
