@@ -1,4 +1,5 @@
 #include "base/ObjectFile.h"
+#include "base/SerialFileHeader.h"
 #include "fw/Archive.h"
 #include "fw/ArchiveException.h"
 #include "fw/File.h"
@@ -31,7 +32,8 @@ int StoreObject(CObject* pObject, LPCSTR lpszPath)
         try
         {
             CArchive ar(&file, CArchive::store, 4096);
-            ar << (LONG)0 << (LONG)1 << (LONG)0 << (LONG)0;
+            SerialFileHeader header;
+            header.Serialize(ar);
             pObject->Serialize(ar);
             ar.Close();
             file.Close();
@@ -58,9 +60,8 @@ int LoadObject(CObject* pObject, LPCSTR lpszPath)
     try
     {
         CArchive ar(&file, CArchive::load, 4096);
-        LONG alHeader[4];
-        for (LONG& l : alHeader)
-            ar >> l;
+        SerialFileHeader header;
+        header.Serialize(ar);
         pObject->Serialize(ar);
         ar.Close();
         bRead = TRUE;

@@ -13,3 +13,18 @@ enum
 
 // 1 when written or read, 0 on failure.
 int SaveOrLoadObjectFile(CObject* pObject, LPCSTR lpszPath, BOOL bLoad);
+
+// The same routine for an object of any type with Serialize(CArchive&).
+template <class T> int LoadSaveArchiveFile(T* pObject, LPCSTR lpszPath, BOOL bLoad)
+{
+    struct Carrier : CObject
+    {
+        explicit Carrier(T* p) : pObject(p) {}
+        void Serialize(CArchive& ar) override { pObject->Serialize(ar); }
+        T* pObject;
+    };
+    if (pObject == NULL)
+        return 0;
+    Carrier carrier(pObject);
+    return SaveOrLoadObjectFile(&carrier, lpszPath, bLoad);
+}
