@@ -9,6 +9,7 @@
 #include "base/SysPath.h"
 #include "datastore/BarFile.h"
 #include "datastore/DataPaths.h"
+#include "datastore/ExRightsMap.h"
 #include "datastore/FinanceMap.h"
 #include "datastore/SecurityDataKey.h"
 #include "fw/Menu.h"
@@ -178,6 +179,46 @@ TEST_F(BlockIndexSettingTest, OnlySharesOfShanghaiAndShenzhenBecomeMembers)
     EXPECT_EQ((std::vector<std::string>{"平安银行"}), ListTexts(m_hList));
 }
 
+TEST_F(BlockIndexSettingTest, AddCodeAndImportBlockChooseThroughTheStockSelection)
+{
+    FrameFixture frames;
+    WriteDef("block.def", "[行业板块]\r\n银行=\r\n地产=\r\n");
+    WriteBlock("银行", BlockBytes({KeyBytes(0x1101, "600036"), KeyBytes(0x1201, "000001")}));
+    Open();
+    {
+        ModalScript script;
+        script.Then("选择股票", [](HWND hSelect) {
+            SelectText(::GetDlgItem(hSelect, IDC_SS_CATEGORIES), "上证A股");
+            HWND hStocks = ::GetDlgItem(hSelect, IDC_SS_STOCKS);
+            SelectText(hStocks, "浦发银行");
+            SelectText(hStocks, "招商银行", false);
+            ::PostMessage(hSelect, WM_COMMAND, IDOK, 0);
+        });
+        Press(m_hDlg, IDC_BX_ADD_CODE);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ((std::vector<std::string>{"浦发银行", "招商银行"}), ListTexts(m_hList));
+
+    // 导入板块: the chosen system block replaces the members under a new code.
+    testsupport::WriteWholeFile(m_strFolder + "888004", "四,20240102\r\n");
+    std::vector<std::string> blocks;
+    {
+        ModalScript script;
+        script.Then("选择股票", [&blocks](HWND hSelect) {
+            HWND hCategories = ::GetDlgItem(hSelect, IDC_SS_CATEGORIES);
+            blocks = ListTexts(hCategories);
+            SelectText(hCategories, "银行");
+            ::PostMessage(hSelect, WM_COMMAND, IDOK, 0);
+        });
+        Press(m_hDlg, IDC_BX_IMPORT_BLOCK);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ((std::vector<std::string>{"银行", "地产"}), blocks);
+    EXPECT_EQ("888005", Text(m_hDlg, IDC_BX_CODE));
+    EXPECT_EQ("银行", Text(m_hDlg, IDC_BX_NAME));
+    EXPECT_EQ((std::vector<std::string>{"招商银行", "平安银行"}), ListTexts(m_hList));
+}
+
 TEST_F(BlockIndexSettingTest, TheDefinitionIsWrittenAndReadsBackWithTheSameMembers)
 {
     Open();
@@ -244,6 +285,34 @@ TEST_F(BlockIndexSettingTest, TheDayFileWeighsTheMembersByTheirShares)
               testsupport::ReadWholeFile(DayPath(0x120E, "888001")));
 }
 
+// An ex-rights event adjusts the member's history forward before the bars
+// are made; the base close stays the one of the unadjusted history.
+TEST_F(BlockIndexSettingTest, MembersWithExRightsEventsAreAdjustedForward)
+{
+    ExRightsMap events(17);
+    StockKey key = Key(0x1101, "600000");
+    ExRightsEventArray* pEvents = events.FindOrAdd(key);
+    ASSERT_NE(nullptr, pEvents);
+    ExRightsRecord* pEvent = new ExRightsRecord;
+    memset(pEvent, 0, sizeof(*pEvent));
+    pEvent->bKind = 1;
+    pEvent->lDate = 20240104;
+    pEvent->fBonus = 1;        // ten for ten: M = 2
+    pEvent->fMultiplier = 2;
+    pEvents->Add(pEvent);
+    InstallExRightsTable(events);
+
+    Open();
+    SaveIndex("银行指数");
+    EXPECT_EQ(std::vector<std::string>{DONE}, PressAnswering(IDC_BX_GENERATE, 1));
+    ExRightsMap none(17);
+    InstallExRightsTable(none);
+    const std::vector<KLineRecord> bars = ReadDays(IndexDayFile("888001"));
+    ASSERT_EQ(3u, bars.size());
+    EXPECT_EQ(92857, bars[1].lClose) << "(100 x 5000 + 300 x 20000) / (100 x 10000 + 300 x 20000)";
+    EXPECT_EQ(101428, bars[2].lClose) << "the day of the event is not adjusted";
+}
+
 TEST_F(BlockIndexSettingTest, SavingRefusesWhatCannotNameOrMakeAnIndex)
 {
     Open();
@@ -252,7 +321,7 @@ TEST_F(BlockIndexSettingTest, SavingRefusesWhatCannotNameOrMakeAnIndex)
     Choose(0x1101, "600000");
     EXPECT_EQ(std::vector<std::string>{"名称不能为空！"}, PressAnswering(IDC_BX_WRITE_FILE, 1));
     EXPECT_EQ(::GetDlgItem(m_hDlg, IDC_BX_NAME), ::GetFocus());
-    for (const char* pszName : {"银/行", "a:b", "问?", "x|y"})
+    for (const char* pszName : {"银/行", "a:b", "问?", "x|y", "<>", "\"引\"", "*"})
     {
         ::SetDlgItemTextA(m_hDlg, IDC_BX_NAME, pszName);
         EXPECT_EQ(std::vector<std::string>{"不能包含一下字符之一:\r\n \\/:*?\"<>|"},
@@ -270,11 +339,13 @@ TEST_F(BlockIndexSettingTest, SavingRefusesWhatCannotNameOrMakeAnIndex)
     CStringArray labels, paths;
     m_dialog.ListDefinitions(labels, paths);
     EXPECT_EQ(0, labels.GetSize());
-    // An empty code takes the next free one.
+    // An empty code takes the next free one. The second bytes of 癨 and 亅
+    // are those of "\" and "|": a double-byte character is no bad one.
+    ::SetDlgItemTextA(m_hDlg, IDC_BX_NAME, "癨亅银行");
     ::SetDlgItemTextA(m_hDlg, IDC_BX_CODE, "");
     EXPECT_EQ(std::vector<std::string>{DONE}, PressAnswering(IDC_BX_WRITE_FILE, 1));
     EXPECT_EQ("888001", Text(m_hDlg, IDC_BX_CODE));
-    EXPECT_EQ("银行,20240102\r\n600000,10000,100.000000,4353\r\n", Definition("888001"));
+    EXPECT_EQ("癨亅银行,20240102\r\n600000,10000,100.000000,4353\r\n", Definition("888001"));
 }
 
 TEST_F(BlockIndexSettingTest, GenerateAllMakesEveryDayFileOnePerTickThenTellsAllDone)
