@@ -179,8 +179,9 @@ BOOL CBlockIndexSetting::OnInitDialog()
 
 BOOL CBlockIndexSetting::PreTranslateMessage(MSG* pMsg)
 {
+    // A key message goes to the window with the focus.
     if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) && m_memberList.m_hWnd != NULL &&
-        ::GetFocus() == m_memberList.m_hWnd && OpenKeyboardWizardForKey(this, pMsg) != NULL)
+        pMsg->hwnd == m_memberList.m_hWnd && OpenKeyboardWizardForKey(this, pMsg) != NULL)
         return TRUE;
     return CPimBaseDialog::PreTranslateMessage(pMsg);
 }

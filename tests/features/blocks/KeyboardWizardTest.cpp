@@ -2,6 +2,7 @@
 // opened by a typed key in the block manager and in the selection dialog.
 #include "BlocksTestSupport.h"
 #include "base/ZizeDavDll.h"
+#include "features/blocks/BlockIndexSetting.h"
 #include "features/blocks/BlockManagerDlg.h"
 #include "features/blocks/DlgSelectStock.h"
 
@@ -70,6 +71,21 @@ TEST_F(KeyboardWizardTest, AChoiceInTheSelectionDialogIsTheResult)
     EXPECT_TRUE(bTaken);
     ASSERT_EQ(1, chosen.GetSize());
     EXPECT_EQ(Stock(0x1201, "000002"), chosen[0]);
+}
+
+TEST_F(KeyboardWizardTest, AChoiceInTheBlockIndexMembersJoinsThem)
+{
+    FrameFixture frames;
+    CBlockIndexSetting dialog(NULL);
+    ASSERT_TRUE(dialog.Create(IDD_BLOCK_INDEX, NULL));
+    HWND hMembers = ::GetDlgItem(dialog.m_hWnd, IDC_BX_MEMBERS);
+    m_pfnScript(4096, "", 0x1101, "600036");
+    EXPECT_TRUE(Type(dialog, hMembers));
+    // Elsewhere in the dialog a key stays the control's: no wizard.
+    m_pfnScript(4096, "", 0x1201, "000001");
+    Type(dialog, ::GetDlgItem(dialog.m_hWnd, IDC_BX_NAME));
+    EXPECT_EQ(std::vector<std::string>{"招商银行"}, ListTexts(hMembers));
+    dialog.DestroyWindow();
 }
 
 } // namespace
