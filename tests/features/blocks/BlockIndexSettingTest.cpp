@@ -13,6 +13,7 @@
 #include "datastore/FinanceMap.h"
 #include "datastore/SecurityDataKey.h"
 #include "fw/Menu.h"
+#include "support/PngWriter.h"
 
 using namespace blockstest;
 
@@ -238,6 +239,14 @@ TEST_F(BlockIndexSettingTest, TheDefinitionIsWrittenAndReadsBackWithTheSameMembe
     EXPECT_EQ("", ItemText(m_hList, 2, BLOCKINDEX_COL_BASE_CLOSE));
     EXPECT_EQ("", ItemText(m_hList, 2, BLOCKINDEX_COL_SHARES));
     EXPECT_EQ(2, m_dialog.GetMemberRecordCount()) << "only members with a base close and shares";
+    // The dialog as it looks now, for people to see.
+    ::RedrawWindow(m_hDlg, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rc;
+    ::GetWindowRect(m_hDlg, &rc);
+    ::OffsetRect(&rc, -rc.left, -rc.top);
+    HDC hdc = ::GetWindowDC(m_hDlg);
+    testsupport::SaveDCAreaAsPng(hdc, rc, "block-index-dialog.png");
+    ::ReleaseDC(m_hDlg, hdc);
 
     // 修改指数 lists the definition, checked while it is the current code.
     CMenu menu;
