@@ -8,6 +8,7 @@
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
 #include "datastore/BarFile.h"
+#include "datastore/DataFiles.h"
 #include "datastore/DataPaths.h"
 #include "datastore/ExRights.h"
 #include "datastore/ExRightsMap.h"
@@ -361,13 +362,6 @@ BOOL CBlockIndexSetting::SaveDefinition(BOOL bWriteFile, BOOL bMessages)
     BlockIndexDefinition definition;
     definition.strName = strName;
     definition.lBaseDate = GetBaseDate();
-    const CString strPath = GetIndexFolder() + strCode;
-    CFile file;
-    if (bWriteFile && !file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite))
-    {
-        Tell(CANNOT_CREATE_TEXT, bMessages);
-        return FALSE;
-    }
 
     FreeMemberRecords();
     std::vector<KLineRecord> history;
@@ -411,20 +405,9 @@ BOOL CBlockIndexSetting::SaveDefinition(BOOL bWriteFile, BOOL bMessages)
 
     if (bWriteFile)
     {
+        // Written whole in one step: a failure keeps the old definition.
         const std::string strText = FormatBlockIndexDefinition(definition);
-        BOOL bWritten = TRUE;
-        try
-        {
-            file.Write(strText.data(), (UINT)strText.size());
-            file.Close();
-        }
-        catch (CException* pEx)
-        {
-            pEx->Delete();
-            file.Abort();
-            bWritten = FALSE;
-        }
-        if (!bWritten)
+        if (!WriteFileSafely(GetIndexFolder() + strCode, strText.data(), (int)strText.size()))
         {
             Tell(CANNOT_CREATE_TEXT, bMessages);
             return FALSE;
