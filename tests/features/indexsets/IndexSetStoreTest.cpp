@@ -187,6 +187,23 @@ TEST_F(IndexSetStoreTest, ASecondSetOfOneMarketClassIsDroppedOnReading)
     EXPECT_STREQ("600000", store.FindSet(0x1000)->entries[0].GetCode());
 }
 
+// The file's 16-byte header: written as 0, 1, 0, 0; read without a look.
+TEST_F(IndexSetStoreTest, TheHeaderIsWrittenAsZeroAndOneAndNotExaminedOnReading)
+{
+    IndexSetStore store;
+    store.SetCurrentMarket(0x5000);
+    const std::string strPath = (LPCSTR)IndexSetStore::GetFilePath();
+    std::string strBytes = testsupport::ReadWholeFile(strPath);
+    ASSERT_EQ(16u + 2 + 4, strBytes.size()) << "header, market class, no sets";
+    EXPECT_EQ(std::string("\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0\x50\0\0\0\0", 22), strBytes);
+    strBytes.replace(0, 16, std::string("\7\0\0\0\x08\0\0\0\x09\0\0\0\x0A\0\0\0", 16));
+    testsupport::WriteWholeFile(strPath, strBytes);
+    IndexSetStore loaded;
+    EXPECT_EQ(1, loaded.Load());
+    EXPECT_EQ(0x5000, loaded.GetCurrentMarket());
+    EXPECT_STREQ("外盘", loaded.GetMarketName());
+}
+
 TEST_F(IndexSetStoreTest, DamagedFilesAreRefused)
 {
     const std::string strPath = (LPCSTR)IndexSetStore::GetFilePath();
