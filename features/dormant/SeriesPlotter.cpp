@@ -1,4 +1,5 @@
 #include "features/dormant/SeriesPlotter.h"
+#include <vector>
 
 void SeriesPlotter::DrawGrid(CDC* pDC, COLORREF crGrid) const
 {
@@ -35,21 +36,50 @@ int SeriesPlotter::ValueToY(long lValue, long lBottom, long lTop) const
     return (int)dY;
 }
 
+// Points that fall on one pixel column are drawn as the one vertical stroke
+// their connected line would make there: from the first through the lowest
+// and highest to the last value. The pixels are those of the full line; a
+// day of samples in a screen's width costs a few thousand segments.
 void SeriesPlotter::DrawLine(CDC* pDC, const long* pValues, const float* pX, int nCount, long lBottom, long lTop,
                              COLORREF crColor) const
 {
     if (nCount <= 0 || lTop <= lBottom)
         return;
+    std::vector<POINT> points;
+    points.reserve((size_t)(m_rc.right - m_rc.left) * 4 + 8);
+    int i = 0;
+    while (i < nCount)
+    {
+        const int x = (int)pX[i];
+        const int yFirst = ValueToY(pValues[i], lBottom, lTop);
+        int yMin = yFirst, yMax = yFirst, yLast = yFirst;
+        int j = i + 1;
+        for (; j < nCount && (int)pX[j] == x; j++)
+        {
+            yLast = ValueToY(pValues[j], lBottom, lTop);
+            if (yLast < yMin)
+                yMin = yLast;
+            if (yLast > yMax)
+                yMax = yLast;
+        }
+        points.push_back(POINT{x, yFirst});
+        if (yMin != yFirst || yMax != yFirst || yLast != yFirst)
+        {
+            points.push_back(POINT{x, yMin});
+            points.push_back(POINT{x, yMax});
+            points.push_back(POINT{x, yLast});
+        }
+        i = j;
+    }
+    if (points.size() == 1)
+        points.push_back(POINT{points[0].x + 1, points[0].y});
     CPen pen(PS_SOLID, 1, crColor);
     CPen* pOld = pDC->SelectObject(&pen);
-    pDC->MoveTo((int)pX[0], ValueToY(pValues[0], lBottom, lTop));
-    if (nCount == 1)
-        pDC->LineTo((int)pX[0] + 1, ValueToY(pValues[0], lBottom, lTop));
-    for (int i = 1; i < nCount; i++)
-        pDC->LineTo((int)pX[i], ValueToY(pValues[i], lBottom, lTop));
+    ::Polyline(pDC->m_hDC, points.data(), (int)points.size());
     pDC->SelectObject(pOld);
 }
 
+// One bar per pixel column: the highest of the points on it.
 void SeriesPlotter::DrawBars(CDC* pDC, const long* pValues, const float* pX, int nCount, long lBottom, long lTop,
                              COLORREF crColor) const
 {
@@ -58,11 +88,21 @@ void SeriesPlotter::DrawBars(CDC* pDC, const long* pValues, const float* pX, int
     CPen pen(PS_SOLID, 1, crColor);
     CPen* pOld = pDC->SelectObject(&pen);
     const int yBase = ValueToY(lBottom, lBottom, lTop);
-    for (int i = 0; i < nCount; i++)
+    int i = 0;
+    while (i < nCount)
     {
         const int x = (int)pX[i];
+        int yTop = ValueToY(pValues[i], lBottom, lTop);
+        int j = i + 1;
+        for (; j < nCount && (int)pX[j] == x; j++)
+        {
+            const int y = ValueToY(pValues[j], lBottom, lTop);
+            if (y < yTop)
+                yTop = y;
+        }
         pDC->MoveTo(x, yBase);
-        pDC->LineTo(x, ValueToY(pValues[i], lBottom, lTop) - 1);
+        pDC->LineTo(x, yTop - 1);
+        i = j;
     }
     pDC->SelectObject(pOld);
 }
