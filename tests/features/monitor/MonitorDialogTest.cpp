@@ -372,6 +372,16 @@ TEST_F(MonitorDialog, AnswersAreStoredByteForByteAndBadOnesShowTheirText)
     EXPECT_EQ(partial, testsupport::ReadWholeFile((LPCSTR)GetServerHistoryPath()));
     EXPECT_EQ(10u, draw.GetPage(0)->GetPositions().size());
 
+    // When the history cannot be made (a folder stands in its place) the
+    // chart says so.
+    ::DeleteFileA(GetServerHistoryPath());
+    ASSERT_TRUE(::CreateDirectoryA(GetServerHistoryPath(), NULL));
+    std::string blocked = Answer(dlg->m_hWnd, bytes, (long)bytes.size());
+    SendAnswerEvent(dlg.get(), blocked);
+    ::RemoveDirectoryA(GetServerHistoryPath());
+    EXPECT_EQ(std::string("本地操作失败"), (LPCSTR)draw.GetMessageText());
+    EXPECT_TRUE(draw.IsMessageMode());
+
     // A short packet and an event that is not complete are ignored.
     std::string shortPacket = Answer(dlg->m_hWnd, "", 10).substr(0, 100);
     SendAnswerEvent(dlg.get(), shortPacket);
