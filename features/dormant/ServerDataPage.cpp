@@ -1,5 +1,6 @@
 #include "features/dormant/ServerDataPage.h"
 #include "features/dormant/SeriesPlotter.h"
+#include <algorithm>
 #include <limits.h>
 
 ServerDataPage::ServerDataPage(int nPoints, const long* pTimes, const std::vector<ChartSeries>& series,
@@ -133,12 +134,17 @@ int ServerDataPage::HitTest(int x, int y, std::vector<long>& values, long& lTime
     const double e = (double)x + m_nScroll;
     int i = 0;
     // The first point whose position reaches the click.
-    if (e > m_rc.left + 0.5)
-        i = (int)((e - m_rc.left - 0.5) / m_dStep);
-    while (i > 0 && m_rc.left + 0.5 + (i - 1) * m_dStep >= e)
-        i--;
-    while (i < m_nPoints && m_rc.left + 0.5 + i * m_dStep < e)
-        i++;
+    if (m_dStep <= 0)
+        i = e <= m_rc.left + 0.5 ? 0 : m_nPoints;
+    else
+    {
+        if (e > m_rc.left + 0.5)
+            i = (int)std::min<double>((e - m_rc.left - 0.5) / m_dStep, m_nPoints);
+        while (i > 0 && m_rc.left + 0.5 + (i - 1) * m_dStep >= e)
+            i--;
+        while (i < m_nPoints && m_rc.left + 0.5 + i * m_dStep < e)
+            i++;
+    }
     if (i < m_nPoints)
     {
         lTime = m_times[(size_t)i];
