@@ -411,27 +411,49 @@ protected:
 
 TEST_F(MonitorServer, WithoutAHistoryEachConnectSendsOneRequestAndTheAnswerIsShown)
 {
+    // The server has nothing yet: the waiting request stays pending.
+    m_server.Command("MONITOR empty");
     std::unique_ptr<TestMonitor> dlg(new TestMonitor);
+    EXPECT_EQ(std::string("正向服务器下载当前运行状态信息,请稍候"), (LPCSTR)dlg->GetDrawWnd().GetMessageText());
     Show(dlg.get());
-    ASSERT_TRUE(::PumpUntil([&] { return testsupport::PathExists((LPCSTR)GetServerHistoryPath()); }))
-        << "the answer stored";
-    ASSERT_TRUE(::PumpUntil([&] { return !dlg->GetDrawWnd().IsMessageMode(); }));
-    EXPECT_EQ(1, m_server.CountLog("monitor"));
+    ASSERT_TRUE(::PumpUntil([&] {
+        return dlg->GetDrawWnd().GetMessageText() == CString("服务器无监控数据");
+    })) << "the empty answer";
+    EXPECT_EQ(1, m_server.CountLog("monitor")) << "one request for the connect";
     const std::string strLast = m_server.Command("MONITORLAST");
     EXPECT_EQ(0u, strLast.find("MONITORLAST 1 0404")) << strLast;
     EXPECT_EQ(std::string("MONITORLAST 1 ").size() + 2 * 292, strLast.size()) << "a 292-byte request";
+    EXPECT_TRUE(dlg->IsRequestPending());
+
+    // Another connected event while it is pending asks again; this time
+    // the server has its day.
+    m_server.Command("MONITOR day");
+    CommEventRecord connected = {};
+    connected.lSize = sizeof(connected);
+    connected.lEvent = COMM_EVENT_CONNECTED;
+    dlg->SendMessage(g_nMsgCommData, 0, (LPARAM)&connected);
+    ASSERT_TRUE(::PumpUntil([&] { return !dlg->GetDrawWnd().IsMessageMode(); })) << "the day shown";
+    EXPECT_EQ(2, m_server.CountLog("monitor"));
+    EXPECT_FALSE(dlg->IsRequestPending());
     const std::string bytes = testsupport::ReadWholeFile((LPCSTR)GetServerHistoryPath());
     EXPECT_EQ(2880u * 178, bytes.size());
     EXPECT_EQ(2880u, dlg->GetDrawWnd().GetPage(0)->GetPositions().size());
     EXPECT_EQ(3, dlg->GetDrawWnd().GetCurrentPage());
+    EXPECT_EQ(CServerDataDrawWnd::STYLE_LINES, dlg->GetDrawWnd().GetDrawStyle());
     testsupport::SaveWindowPicture(dlg->m_hWnd, testsupport::ModuleFolder() + "\\monitor-server.png");
 
-    // The reload button asks again; an empty history then shows its text.
-    m_server.Command("MONITOR empty");
-    ASSERT_TRUE(ClickButton(dlg->GetToolBar(), 4));
-    ASSERT_TRUE(::PumpUntil([&] { return dlg->GetDrawWnd().IsMessageMode(); }));
-    EXPECT_EQ(std::string("服务器无监控数据"), (LPCSTR)dlg->GetDrawWnd().GetMessageText());
+    // Connected again with nothing pending: no request. The reload button
+    // asks all the same.
+    dlg->SendMessage(g_nMsgCommData, 0, (LPARAM)&connected);
+    testsupport::PumpFor(200);
     EXPECT_EQ(2, m_server.CountLog("monitor"));
+    m_server.Command("MONITOR overclaim");
+    ASSERT_TRUE(ClickButton(dlg->GetToolBar(), 4));
+    ASSERT_TRUE(::PumpUntil([&] { return dlg->GetDrawWnd().GetPage(0)->GetPositions().size() == 10; }))
+        << "the ten samples that came";
+    EXPECT_EQ(3, m_server.CountLog("monitor"));
+    EXPECT_EQ(1780u, testsupport::ReadWholeFile((LPCSTR)GetServerHistoryPath()).size());
+    EXPECT_TRUE(dlg->m_alerts.empty());
 }
 
 TEST_F(MonitorServer, ALocalHistorySendsNoRequest)
