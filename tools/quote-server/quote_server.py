@@ -65,6 +65,7 @@ import hostile_answers
 import update_answers
 import web_answers
 import upload_answers
+import monitor_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
 HELLO, CHALLENGE, AUTH, LOGIN_OK, LOGIN_FAILED, PACKET, KEEPALIVE, BYE = range(1, 9)
@@ -136,6 +137,7 @@ STOP                      end the server
 CONTROL_HELP += file_answers.CONTROL_HELP
 CONTROL_HELP += kline_answers.CONTROL_HELP
 CONTROL_HELP += upload_answers.CONTROL_HELP
+CONTROL_HELP += monitor_answers.CONTROL_HELP
 CONTROL_HELP += download_answers.CONTROL_HELP
 CONTROL_HELP += index_answers.CONTROL_HELP
 CONTROL_HELP += notice_answers.CONTROL_HELP
@@ -720,6 +722,9 @@ class QuoteServer:
         upload = upload_answers.answer(self, packet)
         if upload is not None:
             return upload
+        monitor = monitor_answers.answer(self, packet)
+        if monitor is not None:
+            return monitor
         package = package_answers.answer(self, packet)
         if package is not None:
             return package
@@ -925,6 +930,8 @@ class QuoteServer:
                     kline_answers.control(self, command, raw, send)
                 elif command in upload_answers.CONTROL_COMMANDS:
                     upload_answers.control(self, command, raw, send)
+                elif command in monitor_answers.CONTROL_COMMANDS:
+                    monitor_answers.control(self, command, raw, send)
                 elif command in index_answers.CONTROL_COMMANDS:
                     index_answers.control(self, command, raw, send)
                 elif command in notice_answers.CONTROL_COMMANDS:
