@@ -120,9 +120,13 @@ CString FormatTestRecordText(const TestRecordFigures& figures, LPCSTR lpszName, 
         dAsk += figures.lAskVolume[i];
     }
     const double dDifference = dBid - dAsk;
-    const long lAverage =
-        figures.ulVolume != 0 ? (long)((double)figures.fAmount * (double)lUnit / (double)figures.ulVolume) : 0;
-    const long lChange = figures.lLatest != 0 ? figures.lLatest - lPrevClose : 0;
+    // Figures of a damaged record may not fit 32 bits: they are worked out
+    // in double and the average kept within range.
+    double dAverage = figures.ulVolume != 0 ? (double)figures.fAmount * (double)lUnit / (double)figures.ulVolume : 0;
+    if (!(dAverage > -2147483647.0 && dAverage < 2147483647.0))
+        dAverage = 0;
+    const long lAverage = (long)dAverage;
+    const double dChange = figures.lLatest != 0 ? (double)figures.lLatest - (double)lPrevClose : 0;
 
     CString strText;
     strText.Format("名称：%s 代码：%s 状态：%s\r\n\r\n", lpszName, lpszCode, lpszState);
@@ -136,7 +140,7 @@ CString FormatTestRecordText(const TestRecordFigures& figures, LPCSTR lpszName, 
                 Value(figures.lBidVolume[i], lPrevClose, lHand, 0));
     AddLine(strText, "成交价\t", Value(figures.lLatest, lPrevClose, lUnit, nDecimals), "\t均价\t",
             Value(lAverage, lPrevClose, lUnit, nDecimals));
-    AddLine(strText, "涨跌\t", Value(lChange, 0, lUnit, nDecimals), "\t开盘\t",
+    AddLine(strText, "涨跌\t", DoubleValue(dChange, 0, lUnit, nDecimals), "\t开盘\t",
             Value(figures.lOpen, lPrevClose, lUnit, nDecimals));
     AddLine(strText, "涨幅%\t", DoubleValue(TestChangePercent(figures, lPrevClose), 0, 1, nDecimals), "\t最高\t",
             Value(figures.lHigh, lPrevClose, lUnit, nDecimals));
