@@ -10,6 +10,8 @@
 #include "market/ServerKind.h"
 #include "market/UserServiceCodec.h"
 #include "pages/CommDataListeners.h"
+#include "base/SysPath.h"
+#include "support/WindowCapture.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -166,6 +168,7 @@ TEST(ServicePassword, ServerAnswersDecide)
         OpenDialog dialog(boxes);
         ASSERT_TRUE(dialog.bCreated);
         dialog.Type("wrong-pw", "new-pw", "new-pw");
+        testsupport::SaveWindowPicture(dialog.Handle(), std::string(GetAppDir()) + "service-password.png");
         dialog.ClickOk();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !boxes.empty(); }, "the refusal"));
         EXPECT_EQ("修改密码|-1:原密码错误,密码未修改", boxes.back());

@@ -14,6 +14,8 @@
 #include "market/ServerKind.h"
 #include "market/StockLookup.h"
 #include "pages/CommDataListeners.h"
+#include "base/SysPath.h"
+#include "support/WindowCapture.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -206,6 +208,8 @@ TEST_F(TestWindow, AChoiceShowsTheServersRecordAndOnlyItsOwn)
     // Volumes carry the sign of their comparison with the previous close.
     const char* pszSign = 100 > m_lClose ? "+" : 100 < m_lClose ? "-" : " ";
     EXPECT_EQ("卖价⑤\t+" + Price(m_lClose + 10) + "\t卖量⑤\t" + pszSign + "1", LineOf(strPushed, "卖价⑤\t"));
+
+    testsupport::SaveWindowPicture(m_pDialog->GetSafeHwnd(), std::string(GetAppDir()) + "test-window.png");
 
     // Enter keeps the window; Esc destroys it and clears the owner's variable.
     ::SendMessageA(m_pDialog->GetSafeHwnd(), WM_COMMAND, IDOK, 0);

@@ -21,6 +21,7 @@
 #include "market/ServerKind.h"
 #include "pages/DownloadedSetup.h"
 #include "support/TestFiles.h"
+#include "support/WindowCapture.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -351,8 +352,12 @@ TEST_F(UpdateDownload, FilesMergeAndTheDeclaredSetupRuns)
     ASSERT_TRUE(testsupport::PathExists(strSetup));
     ASSERT_EQ("OK", m_server.Command("UPDATESETUP " + DigestOf(strSetup)));
     Lists lists({"x.ini", "y.ini", "z.ini", "a.exe", "lastPage.pgn", "nothing.dat"});
-    Download(lists);
+    Open(lists, 0);
+    testsupport::SaveWindowPicture(m_hDialog, std::string(GetAppDir()) + "update-prompt.png");
+    Choose(0);
+    ASSERT_TRUE(m_pDialog != NULL);
     ASSERT_TRUE(testsupport::PumpUntil([] { return s_nExitCommands == 1; }, "the exit command"));
+    testsupport::SaveWindowPicture(m_hDialog, std::string(GetAppDir()) + "update-prompt-done.png");
     EXPECT_EQ(6, m_server.CountLog("program-file"));
     EXPECT_EQ(0, m_pDialog->GetPendingCount());
     EXPECT_EQ("服务器传过来数据为空!\r\n", std::string(m_pDialog->GetLogText()));   // nothing.dat
