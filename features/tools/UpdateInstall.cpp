@@ -83,13 +83,24 @@ BOOL IsPlainUpdateFileName(const CString& strName)
     for (int i = 0; i < strName.GetLength(); i++)
     {
         const unsigned char ch = (unsigned char)strName[i];
+        // Byte by byte: a separator byte refuses the name even where it is
+        // the second byte of a double-byte character.
         if (ch < 32 || strchr("\\/:*?\"<>|", ch) != NULL)
             return FALSE;
-        // The second byte of a GBK character may look like a backslash.
-        if (ch >= 0x81 && i + 1 < strName.GetLength())
-            i++;
     }
-    return strName[strName.GetLength() - 1] != '.' && strName[strName.GetLength() - 1] != ' ';
+    if (strName[strName.GetLength() - 1] == '.' || strName[strName.GetLength() - 1] == ' ')
+        return FALSE;
+    // Device names (with any extension) are no files.
+    const int nPoint = strName.Find('.');
+    CString strBase = nPoint >= 0 ? strName.Left(nPoint) : strName;
+    strBase.TrimRight();
+    strBase.MakeUpper();
+    if (strBase == "CON" || strBase == "PRN" || strBase == "AUX" || strBase == "NUL")
+        return FALSE;
+    if (strBase.GetLength() == 4 && (strBase.Left(3) == "COM" || strBase.Left(3) == "LPT") && strBase[3] >= '1' &&
+        strBase[3] <= '9')
+        return FALSE;
+    return TRUE;
 }
 
 int MergeDownloadedConfigFiles()

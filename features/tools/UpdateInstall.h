@@ -21,7 +21,7 @@ BOOL MergeUpdateConfigFile(const CString& strLocal, const CString& strServer);
 BOOL IsUpdateMergeSkipped(const CString& strName);
 // Whether a name is a plain file name that may be written under SelfTemp\:
 // not empty, no folder part, no drive, not "." or "..", no characters a
-// file name cannot hold.
+// file name cannot hold, no device name (CON, NUL, COM1 ...).
 BOOL IsPlainUpdateFileName(const CString& strName);
 // Merges every mergeable file of SelfTemp\ into Setting\ (deleting the
 // SelfTemp\ copy of each one that applied); the number merged.

@@ -272,7 +272,8 @@ TEST(UpdateMerge, FileNamesAndSkippedFiles)
 {
     for (const char* pszName : {"x.ini", "lastPage.pgn", "模拟.ini"})
         EXPECT_TRUE(IsPlainUpdateFileName(pszName)) << pszName;
-    for (const char* pszName : {"", ".", "..", "..\\x.ini", "a/b.ini", "C:x.ini", "x.ini.", "a|b", "\\x.ini"})
+    for (const char* pszName : {"", ".", "..", "..\\x.ini", "a/b.ini", "C:x.ini", "x.ini.", "a|b", "\\x.ini", "CON", "nul.ini",
+                            "com1.txt", "LPT9"})
         EXPECT_FALSE(IsPlainUpdateFileName(pszName)) << pszName;
     for (const char* pszName : {"LASTPAGE.PGN", "a.exe", "B.DLL", "exe"})
         EXPECT_TRUE(IsUpdateMergeSkipped(pszName)) << pszName;
