@@ -55,8 +55,8 @@ void AddModelTable(long lClose1, long lClose2)
         return;
     s_bDone = true;
     blockstest::AddTable("ts", 0x1100, {markettest::MakeSub("测试A股", MODEL_TYPE, 0, 2, 100, 2)},
-                         {markettest::MakeStock("模拟一号", MODEL_TYPE, "990001", lClose1),
-                          markettest::MakeStock("模拟二号", MODEL_TYPE, "990002", lClose2)});
+                         {markettest::MakeStock("模拟股份001", MODEL_TYPE, "990001", lClose1),
+                          markettest::MakeStock("模拟股份002", MODEL_TYPE, "990002", lClose2)});
 }
 
 std::string TextOf(HWND hWnd)
@@ -187,7 +187,7 @@ TEST_F(TestWindow, AChoiceShowsTheServersRecordAndOnlyItsOwn)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return TextOf(Text()).find("状态：请求") != std::string::npos; },
                                        "the answer to the request"));
     const std::string strText = TextOf(Text());
-    EXPECT_EQ(0u, strText.find("名称：模拟一号 代码：990001 状态：请求\r\n\r\n")) << strText;
+    EXPECT_EQ(0u, strText.find("名称：模拟股份001 代码：990001 状态：请求\r\n\r\n")) << strText;
     const long lLast = m_server.ModelQuote("1101", MODEL_CODE, "last");
     std::string strPrice = LineOf(strText, "成交价\t");
     EXPECT_NE(std::string::npos, strPrice.find(Price(lLast))) << strPrice;
@@ -203,7 +203,7 @@ TEST_F(TestWindow, AChoiceShowsTheServersRecordAndOnlyItsOwn)
     std::vector<BYTE> push = ShareRecord(MODEL_TYPE, 0x0A01, MODEL_CODE, m_lClose + 5, 300, 100);
     EXPECT_EQ(1, Deliver(m_pDialog, push));
     const std::string strPushed = TextOf(Text());
-    EXPECT_EQ(0u, strPushed.find("名称：模拟一号 代码：990001 状态：主推")) << strPushed;
+    EXPECT_EQ(0u, strPushed.find("名称：模拟股份001 代码：990001 状态：主推")) << strPushed;
     EXPECT_EQ("委比%\t+50.00\t委差\t+10", LineOf(strPushed, "委比%\t"));
     // Volumes carry the sign of their comparison with the previous close.
     const char* pszSign = 100 > m_lClose ? "+" : 100 < m_lClose ? "-" : " ";
@@ -216,6 +216,21 @@ TEST_F(TestWindow, AChoiceShowsTheServersRecordAndOnlyItsOwn)
     ASSERT_TRUE(m_pDialog != NULL && ::IsWindow(m_pDialog->GetSafeHwnd()));
     ::SendMessageA(m_pDialog->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(NULL, m_pDialog);
+}
+
+TEST_F(TestWindow, SpaceInTheCodeEditIsTypedNotAWizardKey)
+{
+    const HWND hCode = ::GetDlgItem(m_pDialog->GetSafeHwnd(), IDC_TEST_CODE);
+    ::SetFocus(hCode);
+    for (UINT nMessage : {(UINT)WM_KEYDOWN, (UINT)WM_CHAR, (UINT)WM_KEYUP})
+    {
+        MSG msg = {hCode, nMessage, (WPARAM)(nMessage == WM_CHAR ? ' ' : VK_SPACE), 0, 0, {0, 0}};
+        // As the program's message loop does: the dialog first, then the edit.
+        if (!static_cast<CWnd*>(m_pDialog)->PreTranslateMessage(&msg))
+            ::DispatchMessageA(&msg);
+    }
+    // Typed once, into the edit: the wizard did not take the key.
+    EXPECT_EQ(" ", TextOf(hCode));
 }
 
 TEST_F(TestWindow, EdgeFiguresOfARecord)
