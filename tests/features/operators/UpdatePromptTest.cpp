@@ -412,3 +412,23 @@ TEST_F(UpdateDownload, AnAnswerRunningPastItsBytesIsEmpty)
     EXPECT_FALSE(testsupport::PathExists(m_strTemp + "x.ini"));
     EXPECT_EQ("2.0", std::string(GetIniString("站点公共信息", "当前版本号", "", (m_strSetting + "x.ini").c_str())));
 }
+
+TEST_F(UpdateDownload, AnEmptyListSendsNothingAndInstallsNothing)
+{
+    Lists lists({});
+    Download(lists);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Status() == "正在下载..."; }, "the connection"));
+    EXPECT_EQ(0, m_server.CountLog("program-file"));
+    EXPECT_EQ(0, s_nExitCommands);
+    EXPECT_EQ("2.0", std::string(GetIniString("站点公共信息", "当前版本号", "", (m_strSetting + "x.ini").c_str())));
+}
+
+TEST_F(UpdateDownload, ARefusedLoginShowsTheReason)
+{
+    ASSERT_EQ("OK", m_server.Command("REFUSE update 1 模拟拒绝"));
+    Lists lists({"x.ini"});
+    Download(lists);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Status().find("服务器无权访问，原因：") == 0; }, "the refusal"))
+        << Status();
+    EXPECT_EQ(0, m_server.CountLog("program-file"));
+}
