@@ -358,7 +358,6 @@ TEST_F(UpdateDownload, FilesMergeAndTheDeclaredSetupRuns)
     Choose(0);
     ASSERT_TRUE(m_pDialog != NULL);
     ASSERT_TRUE(testsupport::PumpUntil([] { return s_nExitCommands == 1; }, "the exit command"));
-    testsupport::SaveWindowPicture(m_hDialog, std::string(GetAppDir()) + "update-prompt-done.png");
     EXPECT_EQ(6, m_server.CountLog("program-file"));
     EXPECT_EQ(0, m_pDialog->GetPendingCount());
     EXPECT_EQ("服务器传过来数据为空!\r\n", std::string(m_pDialog->GetLogText()));   // nothing.dat
@@ -385,6 +384,7 @@ TEST_F(UpdateDownload, FilesMergeAndTheDeclaredSetupRuns)
         "Setup.EXE's record"));
     const std::string strRecorded = testsupport::ReadWholeFile(m_strRecord);
     EXPECT_EQ(0u, strRecorded.find("\"" + strSetup + "\" /test_features_operators.exe\r\n")) << strRecorded;
+    testsupport::SaveWindowPicture(m_hDialog, std::string(GetAppDir()) + "update-prompt-done.png");
 }
 
 TEST_F(UpdateDownload, AnUndeclaredSetupDoesNotRunAndStaleAnswersAreLogged)
