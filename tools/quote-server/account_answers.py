@@ -30,6 +30,15 @@ unreadable colour, an empty link, and the version TREE_VERSION in l_crc_zx;
 a request whose l_crc_zx field already names that version gets the same
 table with "-1" (unchanged) in l_crc_zx.
 
+Function 20087 changes an information-service user's password: the
+request's vc_user_no names the user (one the server knows with USER),
+vc_oldpassword and vc_newpassword carry the old and the new field of the
+password change above as hexadecimal text (the user field is vc_user_no
+zero-padded). The server opens them with the stored password and answers
+error_no "0" (the new password stored) or "-1" with its reason; it logs
+"service-password" with "changed" or "refused", never a password. In
+"bare" mode the answer table has no error_no column.
+
 A reservation (20100) or a column feedback (20098) is logged as
 "service-request" with the function in the requester column and the
 request's fields joined by "|".
@@ -62,12 +71,13 @@ OTHER_USER = "用户名不符,密码未修改"
 REPLAYED = "请求重复,密码未修改"
 
 CONTROL_HELP = """\
-ACCOUNTSERVICE table|error|overrun|tree
+ACCOUNTSERVICE table|error|overrun|tree|bare
                           what the next 0x0C0A answers carry (a synthetic table,
                           an error answer with error_no -5, a text length past
                           the bytes, or the information services' groups and
                           entries for 20054, "-1" when the request's l_crc_zx
-                          is current)
+                          is current; "bare": 20087 answers a table without
+                          error_no)
 """
 CONTROL_COMMANDS = ("ACCOUNTSERVICE",)
 
@@ -237,14 +247,47 @@ def tree_text(packet):
     return SEP.join(gbk(f) for f in fields) + SEP
 
 
-def service_answer(packet, mode):
+def unhex(text):
+    try:
+        return bytes.fromhex(text or "")
+    except ValueError:
+        return b""
+
+
+def password_service_answer(server, packet, mode):
+    """The table of a 20087 request: error_no "0" when the sealed fields open
+    with the user's stored password (the new one is then stored), else "-1"."""
+    user = (request_field(packet, b"vc_user_no") or "").encode("gbk", "replace")
+    old_field = unhex(request_field(packet, b"vc_oldpassword"))
+    new_field = unhex(request_field(packet, b"vc_newpassword"))
+    with server.lock:
+        stored = server.users.get(user)
+    new = None
+    if stored is not None and len(old_field) == FIELD and len(new_field) == FIELD and len(user) <= FIELD:
+        new = open_change(user.ljust(FIELD, b"\0") + old_field + new_field, stored)
+    if new is not None:
+        with server.lock:
+            server.users[user] = new
+    server.log("-", 0, "service-password", PACKET_SERVICE, len(packet), note="changed" if new is not None else "refused")
+    if mode == "bare":
+        row = (["vc_result"], ["ok"])
+    elif new is not None:
+        row = (["error_no", "error_info"], ["0", "密码修改成功"])
+    else:
+        row = (["error_no", "error_info"], ["-1", REFUSED])
+    return SEP.join(gbk(f) for f in [str(len(row[0])), "1"] + row[0] + row[1]) + SEP
+
+
+def service_answer(packet, mode, server=None):
     """The 0x0C0A answer of a request; None when the packet is not one."""
     if len(packet) < SERVICE_HEAD + BODY_HEAD:
         return None
     (function,) = struct.unpack_from("<h", packet, SERVICE_HEAD + 4)
     (caller,) = struct.unpack_from("<I", packet, SERVICE_HEAD + 6)
     result = 0
-    if mode == "tree" and function == 20054:
+    if function == 20087 and server is not None:
+        text = password_service_answer(server, packet, mode)
+    elif mode == "tree" and function == 20054:
         text = tree_text(packet)
     elif mode == "error":
         result = -5
@@ -279,7 +322,7 @@ def answer(server, packet):
     if ptype == PACKET_SERVICE:
         log_submission(server, packet)
         log_grade_request(server, packet)
-        return service_answer(packet, getattr(server, "service_mode", "table"))
+        return service_answer(packet, getattr(server, "service_mode", "table"), server)
     if ptype == PACKET_FEEDBACK:
         log_feedback(server, packet)
         return []
@@ -326,7 +369,7 @@ def control(server, command, raw, send):
     """Runs one of CONTROL_COMMANDS; raw is the command line's bytes."""
     words = raw.rstrip(b"\r\n").split(b" ")
     mode = words[1].decode("ascii", "replace").lower() if len(words) > 1 else ""
-    if mode not in ("table", "error", "overrun", "tree"):
-        raise ValueError("ACCOUNTSERVICE table|error|overrun|tree")
+    if mode not in ("table", "error", "overrun", "tree", "bare"):
+        raise ValueError("ACCOUNTSERVICE table|error|overrun|tree|bare")
     server.service_mode = mode
     send("OK\n")

@@ -59,6 +59,7 @@ import account_answers
 import finance_answers
 import frame_answers
 import package_answers
+import program_files
 import info_site
 import info_answers
 import hostile_answers
@@ -146,6 +147,7 @@ CONTROL_HELP += alarm_answers.CONTROL_HELP
 CONTROL_HELP += trend_answers.CONTROL_HELP
 CONTROL_HELP += report_answers.CONTROL_HELP
 CONTROL_HELP += account_answers.CONTROL_HELP
+CONTROL_HELP += program_files.CONTROL_HELP
 CONTROL_HELP += frame_answers.CONTROL_HELP
 CONTROL_HELP += condition_answers.CONTROL_HELP
 CONTROL_HELP += block_answers.CONTROL_HELP
@@ -719,6 +721,8 @@ class QuoteServer:
         (ptype,) = struct.unpack_from("<H", packet)
         if ptype == file_answers.PACKET_FILE:
             return file_answers.answer_file_request(packet, self.files, self)
+        if ptype == program_files.PACKET_PROGRAM_FILE:
+            return program_files.answer(self, packet)
         upload = upload_answers.answer(self, packet)
         if upload is not None:
             return upload
@@ -924,6 +928,8 @@ class QuoteServer:
                     send("OK %d\n" % count)
                 elif command in file_answers.CONTROL_COMMANDS:
                     file_answers.control(self, command, raw, send)
+                elif command in program_files.CONTROL_COMMANDS:
+                    program_files.control(self, command, raw, send)
                 elif command in download_answers.CONTROL_COMMANDS:
                     download_answers.control(self, command, raw, send)
                 elif command in kline_answers.CONTROL_COMMANDS:
