@@ -347,11 +347,16 @@ BOOL ApplyServerListAnswer(const ServiceAnswerMap& map, const BYTE* pPacket, int
     {
         SiteInfoBlock site;
         LoadSite(site, lpszCommIni);
-        // The answer as received, bounded by the packet's own bytes.
+        // The answer as received: the head and the body its length field
+        // states, bounded by the bytes that arrived.
         int nBody = 0;
         if (pPacket != NULL && nPacketLength >= 20)
             memcpy(&nBody, pPacket + 16, 4);
-        if (nBody >= 0 && nBody <= nPacketLength - 20)
+        if (nBody < 0)
+            nBody = 0;
+        if (nBody > nPacketLength - 20)
+            nBody = nPacketLength - 20;
+        if (pPacket != NULL && nPacketLength >= 20)
         {
             CFile file;
             if (file.Open(strFolder + "Transmit.dat", CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone))

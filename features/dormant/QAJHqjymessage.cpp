@@ -7,6 +7,7 @@
 #include "features/account/RankByIndexRequest.h"
 #include "features/account/ZiXunUserGrade.h"
 #include "features/download/DataToSrv.h"
+#include "features/download/LinkWaitPump.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/IniFile.h"
@@ -84,6 +85,20 @@ BOOL IsUnverifiedLogin(const CommEventRecord* pEvent)
     return head.nResult >= 0 && head.lTextLength >= 0 && (pAnswer[11] & 0x10) != 0;
 }
 
+// A well-framed table answer whose column count is 0: the service's way of
+// saying that it knows no such user (the table parser refuses it).
+BOOL IsTableWithoutColumns(const BYTE* pBytes, int nLength)
+{
+    const BYTE* pBody = NULL;
+    int nBodyBytes = 0;
+    CString strError;
+    if (LocateServiceBody(pBytes, nLength, &pBody, &nBodyBytes, strError) != 0 ||
+        nBodyBytes < (int)sizeof(ServiceBodyHeader) + 2)
+        return FALSE;
+    const char* pText = (const char*)pBody + sizeof(ServiceBodyHeader);
+    return pText[0] == '0' && pText[1] == SERVICE_FIELD_SEPARATOR;
+}
+
 WORD PacketType(const BYTE* pPacket)
 {
     WORD wType = 0;
@@ -118,7 +133,7 @@ END_MESSAGE_MAP()
 QAJHqjymessage::QAJHqjymessage(CWnd* pParent)
     : CPimBaseDialog(IDD_CONTAINER_LOGIN, pParent), m_nRefreshLogin(0), m_nAccountLogin(0), m_nResearchPending(0),
       m_nResearchKind(1), m_nResearchShow(0), m_nVerificationRows(0), m_nChecksumRequested(0), m_pGradeWizard(NULL),
-      m_pSiteTest(NULL), m_nSiteTestMode(0), m_bIndexAskedThisRun(FALSE)
+      m_pSiteTest(NULL), m_nSiteTestMode(0)
 {
     memset(&m_login, 0, sizeof(m_login));
     CRirIzererDll* pDll = GetRirIzererDll();
@@ -459,7 +474,13 @@ void QAJHqjymessage::CreateLinks(int)
 void QAJHqjymessage::ConnectAfterSiteTest(int nMode, BOOL bFromSiteTest)
 {
     CreateLinks(nMode);
-    ReadCurrentServerAddress(&m_login);
+    CString strServerName;
+    ReadCurrentServerAddress(&m_login, &strServerName);
+    // The quote link names the server it logs in to (its failure texts say
+    // which).
+    if (CCommConnection* pQuote = m_comm.GetConnection(1))
+        if (pQuote->GetBlock().szServerName[0] == '\0')
+            CopyToField(pQuote->GetBlock().szServerName, sizeof(pQuote->GetBlock().szServerName), strServerName);
     if (!bFromSiteTest || !m_strUserId.IsEmpty() || !m_strPassword.IsEmpty())
     {
         SiteInfoBlock& site = GetProgramSiteInfo();
@@ -494,6 +515,8 @@ int QAJHqjymessage::EndSiteTest()
 {
     if (m_pSiteTest != NULL && ::IsWindow(m_pSiteTest->GetSafeHwnd()))
         m_pSiteTest->SendMessage(WM_CLOSE);
+    if (m_pSiteTest != NULL && ::IsWindow(m_pSiteTest->GetSafeHwnd()))
+        m_pSiteTest->DestroyWindow();
     ConnectAfterSiteTest(m_nSiteTestMode, TRUE);
     return 1;
 }
@@ -651,12 +674,23 @@ LRESULT QAJHqjymessage::OnCommData(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == g_nMsgCommData + 110)
         return EndSiteTest();
+    // The links' own requests (connect, ask, disconnect) go to the manager.
+    if (lParam != 0 && wParam >= COMM_REQUEST_CONNECT && wParam <= COMM_REQUEST_DISCONNECT)
+        return m_comm.OnCommNotify(NULL, wParam, lParam);
     CommEventRecord* pEvent = (CommEventRecord*)lParam;
     if (wParam != 0 || pEvent == NULL)
         return 0;
+    if (pEvent->lEvent == COMM_EVENT_IDLE_PUMP)
+        return PumpWhileLinkWaits();
+    // A relayed link learns its handle from its connected event.
+    if (pEvent->lEvent == COMM_EVENT_CONNECTED)
+        m_comm.OnCommNotify(NULL, wParam, lParam);
     CommThreadData* pEntry = NULL;
     int nKind = 0;
     CCommConnection* pLink = m_comm.FindConnectionByHandle(pEvent->lLink, &nKind, &pEntry);
+    // A link that never came up is known only by its login type.
+    if (pLink == NULL)
+        pLink = m_comm.FindConnectionByLinkId(pEvent->lLinkId, &pEntry);
     CString strServer;
     if (pLink != NULL)
         strServer = TextOfField(pLink->GetBlock().szServerName, sizeof(pLink->GetBlock().szServerName));
@@ -784,8 +818,9 @@ void QAJHqjymessage::OnLinkData(WPARAM wParam, CommEventRecord* pEvent, CCommCon
         memcpy(&nBody, event.pPacket + 16, 4);
         if (wType == PACKET_USER_SERVICE && dwRequester == AddressToField32(this) + 1)
         {
-            if (nBody >= 0 && nBody <= lTotal - 20)
-                OnServiceAnswer(event.pPacket + 20, nBody);
+            if (nBody < 0 || nBody > lTotal - 20)
+                nBody = (int)lTotal - 20;
+            OnServiceAnswer(event.pPacket + 20, nBody);
         }
         else if (wType == PACKET_USER_SERVICE && m_nRefreshLogin && dwRequester == AddressToField32(this))
         {
@@ -802,11 +837,10 @@ void QAJHqjymessage::OnLinkData(WPARAM wParam, CommEventRecord* pEvent, CCommCon
 
 void QAJHqjymessage::OnServerListAnswer(const CommEventRecord* pEvent)
 {
+    // The body is what arrived after the packet head (the head's own
+    // length field is not trusted).
     const long lTotal = CompleteAnswerBytes(pEvent);
-    int nBody = 0;
-    memcpy(&nBody, pEvent->pPacket + 16, 4);
-    if (nBody < 0 || nBody > lTotal - 20)
-        return;
+    const int nBody = (int)lTotal - 20;
     ServiceAnswerMap map;
     CString strError;
     if (CheckServicePacket(map, pEvent->pPacket + 20, nBody, strError) == 0)
@@ -831,18 +865,16 @@ void QAJHqjymessage::OnAuthAnswer(const CommEventRecord* pEvent)
     const long lTotal = CompleteAnswerBytes(pEvent);
     if (lTotal < 20 || PacketType(pEvent->pPacket) != PACKET_AUTH_ANSWER)
         return;
-    int nBody = 0;
-    memcpy(&nBody, pEvent->pPacket + 16, 4);
-    if (nBody < 0 || nBody > lTotal - 20)
-        nBody = -1;
+    const int nBody = (int)lTotal - 20;
     ServiceAnswerMap map;
     CString strError;
-    const int nResult =
-        nBody < 0 ? -5 : CheckServicePacket(map, pEvent->pPacket + 20, nBody, strError);
+    int nResult = 0;
+    if (IsTableWithoutColumns(pEvent->pPacket + 20, nBody))
+        nResult = 0;   // the user is unknown: an empty map
+    else
+        nResult = CheckServicePacket(map, pEvent->pPacket + 20, nBody, strError);
     if (nResult != 0)
     {
-        if (nBody < 0)
-            strError = "资讯认证-应答长度不对";
         if (!strError.IsEmpty())
             PostText(strError);
         PostResult(0);
@@ -905,9 +937,10 @@ void QAJHqjymessage::ApplyAuthAnswer(const ServiceAnswerMap& map)
     }
     if (bRankNo)
     {
-        if (g_nLoginWithoutPassword == 1 && g_nContainerLoginMode >= 1 && !m_bIndexAskedThisRun)
+        static BOOL s_bIndexAsked = FALSE;
+        if (g_nLoginWithoutPassword == 1 && g_nContainerLoginMode >= 1 && !s_bIndexAsked)
         {
-            m_bIndexAskedThisRun = TRUE;
+            s_bIndexAsked = TRUE;
             PostMessage(WM_LOGIN_WINDOW_COMMAND, CMD_ASK_INDEX, 0);
         }
         PostResult(1);

@@ -162,5 +162,4 @@ private:
     CPtrArray m_listeners;
     CDataToSrv* m_pSiteTest;
     int m_nSiteTestMode;
-    BOOL m_bIndexAskedThisRun;
 };
