@@ -108,7 +108,7 @@ END_MESSAGE_MAP()
 CDataToSrv::CDataToSrv(CWnd* pParent, const LoginRecord* pSource, CDataToSrv** ppOwner, UINT nTemplate)
     : CPimBaseDialog(nTemplate == IDD_SITE_TEST ? IDD_SITE_TEST : IDD_DATA_DISTRIBUTION, pParent),
       m_nTemplate(nTemplate == IDD_SITE_TEST ? IDD_SITE_TEST : IDD_DATA_DISTRIBUTION), m_ppOwner(ppOwner),
-      m_nServerKind(GetMainServerKind()), m_bTesting(FALSE), m_hAsker(pParent != NULL ? pParent->GetSafeHwnd() : NULL),
+      m_nServerKind(GetMainServerKind()), m_bTesting(FALSE), m_nBudgetMs(0), m_hAsker(pParent != NULL ? pParent->GetSafeHwnd() : NULL),
       m_nAnswered(0), m_nChosen(-1), m_nWholeTimer(-1), m_nSettleTimer(-1), m_nConnecting(0),
       m_bDropAfterConnect(FALSE)
 {
@@ -366,12 +366,28 @@ void CDataToSrv::OnLoadSettings()
     if (m_nConnecting > 0 || s_pfnChooseSettingsFile == NULL || !s_pfnChooseSettingsFile(this, strPath) ||
         strPath.IsEmpty())
         return;
+    LoadSites(strPath, NULL, NULL);
+}
+
+int CDataToSrv::LoadSites(LPCSTR lpszPath, LPCSTR lpszUserId, LPCSTR lpszPassword)
+{
+    if (m_nConnecting > 0 || lpszPath == NULL || lpszPath[0] == '\0')
+        return 0;
+    const CString strPath = lpszPath;
     if (m_bTesting)
         EndSiteTest();
     m_strSettingsPath = strPath;
     WipeText(m_strUserId);
     WipeText(m_strPassword);
-    ReadSiteTestAccount(m_strUserId, m_strPassword);
+    if (lpszUserId != NULL && lpszUserId[0] != '\0')
+    {
+        m_strUserId = lpszUserId;
+        m_strPassword = lpszPassword != NULL ? lpszPassword : "";
+    }
+    else
+    {
+        ReadSiteTestAccount(m_strUserId, m_strPassword);
+    }
     ClearTargets();
     // The current server of the main kind, then the ones after it in the
     // kind's list, until one comes up again. The distribution form passes
@@ -380,7 +396,7 @@ void CDataToSrv::OnLoadSettings()
     ServerRecord record;
     memset(&record, 0, sizeof(record));
     if (!config.LoadServerConfig(&record.block, m_nServerKind, NULL, strPath))
-        return;
+        return 0;
     std::vector<CString> seen;
     for (;;)
     {
@@ -405,9 +421,10 @@ void CDataToSrv::OnLoadSettings()
             break;
     }
     ::SecureZeroMemory(&record, sizeof(record));
+    return (int)m_targets.size();
 }
 
-BOOL CDataToSrv::StartSiteTest(HWND hAsker)
+BOOL CDataToSrv::StartSiteTest(HWND hAsker, UINT nBudgetMs)
 {
     if (!IsSiteTestForm() || m_bTesting || m_targets.empty())
         return FALSE;
@@ -417,10 +434,11 @@ BOOL CDataToSrv::StartSiteTest(HWND hAsker)
     if (m_strUserId.IsEmpty())
         ReadSiteTestAccount(m_strUserId, m_strPassword);
     m_bTesting = TRUE;
+    m_nBudgetMs = nBudgetMs;
     m_hAsker = hAsker;
     m_nAnswered = 0;
     m_nChosen = -1;
-    SetTimer(SITE_TEST_TIMER_WHOLE, SITE_TEST_WHOLE_MS, NULL);
+    SetTimer(SITE_TEST_TIMER_WHOLE, nBudgetMs, NULL);
     m_nWholeTimer = SITE_TEST_TIMER_WHOLE;
     // Answers may come while later targets still connect, and may end the
     // test: no target is connected after its end.

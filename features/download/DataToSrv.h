@@ -84,7 +84,12 @@ public:
     // Starts a site test of the listed targets (site-test form only); hAsker
     // is told with WM_SITE_TEST_DONE when it ends. FALSE when nothing is
     // listed or another test runs in the program.
-    BOOL StartSiteTest(HWND hAsker);
+    BOOL StartSiteTest(HWND hAsker, UINT nBudgetMs = SITE_TEST_WHOLE_MS);
+    // Lists the sites of the settings file as 加载配置 does; a non-empty
+    // user id (with its password) replaces the site test's account. The
+    // number of sites listed.
+    int LoadSites(LPCSTR lpszPath, LPCSTR lpszUserId, LPCSTR lpszPassword);
+    UINT GetSiteTestBudget() const { return m_nBudgetMs; }
     BOOL IsSiteTestRunning() const { return m_bTesting; }
 
 protected:
@@ -138,6 +143,7 @@ private:
     CString m_strPassword;
     // Site test state.
     BOOL m_bTesting;
+    UINT m_nBudgetMs;
     HWND m_hAsker;
     int m_nAnswered;
     int m_nChosen;

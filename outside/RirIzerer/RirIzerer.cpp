@@ -11,7 +11,12 @@ namespace {
 const char CLASS_NAME[] = "RirIzererStandIn";
 const UINT WM_SEND_TO_PARENT = WM_APP + 1;
 const UINT WM_ANSWER_INDEX = WM_APP + 2;
+const UINT WM_SEND_TO_TARGET = WM_APP + 3;
+const UINT WM_SET_TARGET = WM_APP + 4;
 const int CODE_INDEX = 54;
+
+// The window a test's records go to with WM_SEND_TO_TARGET.
+HWND g_hTarget = NULL;
 
 HINSTANCE g_hInstance = NULL;
 
@@ -68,6 +73,49 @@ void AnswerIndex(HWND hWnd)
     SendMessageA(hTarget, ZerrFoxMessage(), sizeof(record), (LPARAM)record);
 }
 
+std::string Field(const BYTE* p, int nWidth)
+{
+    std::string strText((const char*)p, nWidth);
+    return strText.substr(0, strText.find('\0'));
+}
+
+// A server list (codes 33 and 49) as lines: "list T P in-use", then
+// "trading name address port flag" and "proxy list name address port type
+// user password-length" (the password itself is never written down).
+void RecordServerList(const BYTE* p, int nLength)
+{
+    if (nLength < 16)
+        return;
+    int nTrading = 0;
+    memcpy(&nTrading, p + 8, 4);
+    if (nTrading < 0 || 16 + 261LL * nTrading + 8 > nLength)
+        return;
+    const BYTE* pProxies = p + 16 + 261 * nTrading;
+    int nProxies = 0, nInUse = 0;
+    memcpy(&nProxies, pProxies, 4);
+    memcpy(&nInUse, pProxies + 4, 4);
+    if (nProxies < 0 || (pProxies - p) + 8 + 390LL * nProxies > nLength)
+        return;
+    Record("list " + std::to_string(nTrading) + " " + std::to_string(nProxies) + " " + std::to_string(nInUse));
+    for (int i = 0; i < nTrading; i++)
+    {
+        const BYTE* e = p + 16 + 261 * i;
+        int nPort = 0;
+        memcpy(&nPort, e + 256, 4);
+        Record("trading " + Field(e, 128) + " " + Field(e + 128, 128) + " " + std::to_string(nPort) + " " +
+               std::to_string(e[260]));
+    }
+    for (int i = 0; i < nProxies; i++)
+    {
+        const BYTE* e = pProxies + 8 + 390 * i;
+        int nPort = 0;
+        memcpy(&nPort, e + 257, 4);
+        Record("proxy " + std::to_string(e[389]) + " " + Field(e, 128) + " " + Field(e + 129, 128) + " " +
+               std::to_string(nPort) + " " + std::to_string(e[128]) + " " + Field(e + 261, 64) + " " +
+               std::to_string(Field(e + 325, 64).size()));
+    }
+}
+
 LRESULT CALLBACK ContainerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == ZerrFoxMessage() && message != 0)
@@ -82,6 +130,8 @@ LRESULT CALLBACK ContainerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         memcpy(&nCount, (const BYTE*)lParam + 4, 4);
         Record("ZERRFOX " + std::to_string(nKind) + " " + std::to_string(nCount) + " " +
                std::to_string((unsigned long long)wParam));
+        if (nKind == 33 || nKind == 49)
+            RecordServerList((const BYTE*)lParam, (int)wParam);
         // The answer follows once the sender's call has returned.
         if (nKind == CODE_INDEX)
             PostMessageA(hWnd, WM_ANSWER_INDEX, 0, 0);
@@ -95,6 +145,13 @@ LRESULT CALLBACK ContainerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_CHAR:
         // A key typed into the container (the tests' oracle of Enter).
         Record("char " + std::to_string((unsigned long long)wParam));
+        return 0;
+    case WM_SET_TARGET:
+        g_hTarget = (HWND)wParam;
+        return 0;
+    case WM_SEND_TO_TARGET:
+        if (g_hTarget != NULL && lParam != 0)
+            return SendMessageA(g_hTarget, ZerrFoxMessage(), wParam, lParam);
         return 0;
     case WM_SEND_TO_PARENT:
         if (GetParent(hWnd) != NULL && lParam != 0)

@@ -43,6 +43,22 @@ A reservation (20100) or a column feedback (20098) is logged as
 "service-request" with the function in the requester column and the
 request's fields joined by "|".
 
+Function 20094 (the container login's server-list checksum) answers one row
+per server of the market: the quote server (c_server_type 2), the
+information server (3) and the push server (4), each at 127.0.0.1 and the
+port of the first open site, c_server_pt "1", and l_crc_server
+SERVER_LIST_VERSION; a request whose l_crc_server already names that
+version gets one row with only l_crc_server "-1". SERVERLIST noquote
+leaves the quote row out (full puts it back). The server logs
+"server-list" with the request's l_crc_server.
+
+AUTHANSWER site full|empty pushes the information service's
+authentication answer (type 3332, the 0x0C0A answer layout) to the site's
+links: the full one names the user "tester" of department 10000 with grade
+"x|3|高级", two reminders (0x02 between them, CR between lines; the second
+asks about the grade state) and the rank configuration items 703401 to
+703602 (0x02 between items); the empty one is a table without columns.
+
 User feedback (type 0x0C14): the 20-byte packet header with the text's
 length (zero included) in the requester field and the number of 8-byte
 units in the count field, then the units. The server logs "feedback" with
@@ -79,7 +95,24 @@ ACCOUNTSERVICE table|error|overrun|tree|bare
                           is current; "bare": 20087 answers a table without
                           error_no)
 """
-CONTROL_COMMANDS = ("ACCOUNTSERVICE",)
+CONTROL_HELP += """\
+SERVERLIST full|noquote   the 20094 answers name the quote server (full) or not
+AUTHANSWER site full|empty   push the authentication answer (type 3332) to the
+                          site's links; -> OK links
+"""
+CONTROL_COMMANDS = ("ACCOUNTSERVICE", "SERVERLIST", "AUTHANSWER")
+
+PACKET_AUTH = 3332
+SERVER_LIST_FUNCTION = 20094
+SERVER_LIST_VERSION = "20094001"
+SERVER_LIST_COLUMNS = ["c_server_type", "c_server_pt", "vc_server_address", "l_crc_server"]
+AUTH_COLUMNS = ["vc_rank_no", "l_hq_depart", "l_depart_no", "vc_user_no", "l_date_zx", "vc_remind_info",
+                "vc_getrankconfig", "l_zb_appliction", "l_vip_appliction", "l_open_star", "vc_user_name"]
+AUTH_REMINDERS = ("您的资讯服务即将到期\rl_service_date = 20261231",
+                  "c_rank_status = 是否继续使用高级服务?\rl_cancel_date = 20270131")
+AUTH_RANK_CONFIG = ("3|1|703401|5", "3|1|703402|20", "3|1|703403|http://127.0.0.1/search",
+                    "3|1|703501|30", "3|1|703502|10", "3|1|703503|http://127.0.0.1/report",
+                    "3|1|703601|40", "3|1|703602|15", "2|1|703401|99")
 
 # The grades of the information service (function 20012), lowest first: the
 # number, name, daily average assets (10 000 yuan) from and below, the fees
@@ -292,6 +325,8 @@ def service_answer(packet, mode, server=None):
     elif mode == "error":
         result = -5
         text = SEP.join([b"2", b"1", b"error_no", b"error_info", b"-5", gbk("服务暂停")]) + SEP
+    elif function == SERVER_LIST_FUNCTION and server is not None:
+        text = server_list_text(server, packet)
     elif function == 20111:
         names = TABLES[20111][0]
         row = rank_of_index(request_field(packet, b"en_index"))
@@ -310,6 +345,39 @@ def service_answer(packet, mode, server=None):
     index, requester = packet[2], struct.unpack_from("<i", packet, 4)[0]
     packet_head = struct.pack("<HBBi8shh", PACKET_SERVICE, index, 0, requester, b"\0" * 8, 1, 0)
     return [packet_head + bytes(head) + body]
+
+
+def server_list_text(server, packet):
+    """The 20094 table of the market's servers, or "-1" for a current checksum."""
+    crc = request_field(packet, b"l_crc_server")
+    server.log("-", 0, "server-list", PACKET_SERVICE, len(packet), SERVER_LIST_FUNCTION, note=str(crc))
+    if crc == SERVER_LIST_VERSION:
+        rows = [["", "", "", "-1"]]
+    else:
+        sites = sorted(server.sites.values(), key=lambda site: site.name)
+        port = sites[0].port if sites else 0
+        kinds = ["3", "4"] if getattr(server, "server_list_mode", "full") == "noquote" else ["2", "3", "4"]
+        rows = [[kind, "1", "127.0.0.1:%d" % port, SERVER_LIST_VERSION] for kind in kinds]
+    fields = [str(len(SERVER_LIST_COLUMNS)), str(len(rows))] + SERVER_LIST_COLUMNS + [v for row in rows for v in row]
+    return SEP.join(gbk(f) for f in fields) + SEP
+
+
+def auth_packet(mode):
+    """The 3332 authentication answer (the 0x0C0A answer layout)."""
+    if mode == "empty":
+        text = SEP.join([b"0", b"0"]) + SEP
+    else:
+        row = ["x|3|高级", "10000", "10000", "tester", "20261215", "\x02".join(AUTH_REMINDERS),
+               "\x02".join(AUTH_RANK_CONFIG), "1", "0", "1", "测试用户"]
+        fields = [str(len(AUTH_COLUMNS)), "1"] + AUTH_COLUMNS + row
+        text = SEP.join(gbk(f) for f in fields) + SEP
+    body = struct.pack("<BBHhIBIi", 1, 0, 1, 0, 0, 0, len(text), 0) + text
+    head = bytearray(16)
+    struct.pack_into(">I", head, 4, len(body))
+    struct.pack_into("<I", head, 8, 0x2A2A2A2A)
+    struct.pack_into("<I", head, 12, check_word(head))
+    whole = bytes(head) + body
+    return struct.pack("<HBBi8si", PACKET_AUTH, 0, 0, 0, b"\0" * 8, len(whole)) + whole
 
 
 def answer(server, packet):
@@ -368,6 +436,19 @@ def log_feedback(server, packet):
 def control(server, command, raw, send):
     """Runs one of CONTROL_COMMANDS; raw is the command line's bytes."""
     words = raw.rstrip(b"\r\n").split(b" ")
+    if command == "SERVERLIST":
+        mode = words[1].decode("ascii", "replace").lower() if len(words) > 1 else ""
+        if mode not in ("full", "noquote"):
+            raise ValueError("SERVERLIST full|noquote")
+        server.server_list_mode = mode
+        send("OK\n")
+        return
+    if command == "AUTHANSWER":
+        mode = words[2].decode("ascii", "replace").lower() if len(words) > 2 else ""
+        if len(words) < 3 or mode not in ("full", "empty"):
+            raise ValueError("AUTHANSWER site full|empty")
+        send("OK %d\n" % server.push_to_site(words[1].decode("ascii", "replace"), auth_packet(mode)))
+        return
     mode = words[1].decode("ascii", "replace").lower() if len(words) > 1 else ""
     if mode not in ("table", "error", "overrun", "tree", "bare"):
         raise ValueError("ACCOUNTSERVICE table|error|overrun|tree|bare")

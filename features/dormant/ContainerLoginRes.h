@@ -1,0 +1,12 @@
+// Resource numbers of the container login window.
+#pragma once
+
+#define IDD_CONTAINER_LOGIN 10274
+#define IDC_LOGIN_MOBILE 10420
+#define IDC_LOGIN_CODE 10421
+#define IDC_LOGIN_PASSWORD 10422
+#define IDC_LOGIN_MOBILE_LABEL 10423
+#define IDC_LOGIN_CODE_LABEL 10424
+#define IDC_LOGIN_PASSWORD_LABEL 10425
+#define IDC_LOGIN_CONFIRM 10426
+#define IDC_LOGIN_CANCEL 8
