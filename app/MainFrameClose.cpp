@@ -61,8 +61,9 @@ void CMainFrame::CloseTabBar()
     CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar();
     if (pBar == NULL)
         return;
-    if (pBar->m_hWnd != NULL)
-        pBar->DestroyWindow();
+    // The bar's window is the MDI client it watches: it is let go, not
+    // destroyed.
+    pBar->DetachFromFrame();
     delete pBar;
     CTabManagerWnd::SetTabBar(NULL);
 }
