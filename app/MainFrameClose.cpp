@@ -117,6 +117,36 @@ void CMainFrame::SaveBarState()
     }
 }
 
+BOOL CMainFrame::LoadBarState()
+{
+    CKqControlApp* pApp = DYNAMIC_DOWNCAST(CKqControlApp, AfxGetApp());
+    if (pApp == NULL || pApp->m_strUiStateFile.IsEmpty())
+        return FALSE;
+    try
+    {
+        CFile file;
+        if (!file.Open(pApp->m_strUiStateFile, CFile::modeRead | CFile::shareExclusive))
+            return FALSE;
+        CArchive ar(&file, CArchive::load, 4096);
+        SerializeBarState(ar, this, &m_savedPlacement);
+        CUxCommandManager* pManager = UxCommandManager();
+        CUxCommandProfile* pProfile = pManager != NULL ? pManager->FindProfile(COMMAND_PROFILE_NAME) : NULL;
+        if (pProfile != NULL && !pProfile->SerializeProfileState(ar))
+            AfxThrowArchiveException(CArchiveException::genericException);
+        ar.Close();
+        file.Close();
+        return TRUE;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+    return FALSE;
+}
+
 BOOL CMainFrame::ForceExit(DWORD dwProcessId)
 {
     return ForceExitProcess(dwProcessId);

@@ -1,0 +1,144 @@
+// Pieces of the shell that the program does not use: the splash window
+// behind its switch, the client background window's frame, the UI-state
+// file read back, and the connection error record.
+#include <gtest/gtest.h>
+#include "TestMainFrame.h"
+#include "PageFrameCleanup.h"
+#include "app/MainBackWnd.h"
+#include "app/StartSplashWnd.h"
+#include "app/CommErrorRecord.h"
+#include "base/CommEventRecord.h"
+#include "pages/KqControlApp.h"
+#include "support/BmpBytes.h"
+#include "support/TestFiles.h"
+#include "support/Waits.h"
+#include <string>
+
+namespace {
+
+class DormantShell : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pMain = OpenTestMainFrame();
+        ASSERT_NE(s_pMain, (CMainFrame*)NULL);
+        s_pMain->ShowWindow(SW_SHOWNA);
+    }
+    static void TearDownTestSuite()
+    {
+        DestroyAllPageFrames(s_pMain);
+        s_pMain->DestroyWindow();
+        GetVelmoranApp()->m_pMainWnd = NULL;
+    }
+    static CMainFrame* s_pMain;
+};
+CMainFrame* DormantShell::s_pMain = NULL;
+
+int CountThreadPopups()
+{
+    int n = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM lParam) -> BOOL {
+        if (::IsWindowVisible(hWnd) && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_POPUP) != 0)
+            ++*(int*)lParam;
+        return TRUE;
+    }, (LPARAM)&n);
+    return n;
+}
+
+} // namespace
+
+TEST_F(DormantShell, TheSplashShowsNothingWhileSwitchedOffAndGoesByItselfWhenOn)
+{
+    const std::string strSplash = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "Splash.bmp";
+    ASSERT_TRUE(testsupport::WriteWholeFile(strSplash, testsupport::MakeBmpBytes(40, 30, 24, RGB(10, 20, 30))));
+    const int nBefore = CountThreadPopups();
+    EnableSplashScreen(FALSE);
+    ShowSplashScreen(s_pMain);
+    EXPECT_EQ(CStartSplashWnd::GetShown(), (CStartSplashWnd*)NULL);
+    EXPECT_EQ(nBefore, CountThreadPopups()) << "no window is made";
+
+    EnableSplashScreen(TRUE);
+    ShowSplashScreen(s_pMain);
+    CStartSplashWnd* pSplash = CStartSplashWnd::GetShown();
+    ASSERT_NE(pSplash, (CStartSplashWnd*)NULL);
+    CRect rc;
+    pSplash->GetWindowRect(&rc);
+    EXPECT_EQ(CSize(40, 30), rc.Size()) << "the picture's size";
+    ShowSplashScreen(s_pMain);
+    EXPECT_EQ(pSplash, CStartSplashWnd::GetShown()) << "one splash at a time";
+    EXPECT_TRUE(testsupport::PumpUntil([] { return CStartSplashWnd::GetShown() == NULL; }, "the splash gone"));
+    EnableSplashScreen(FALSE);
+    ::DeleteFileA(strSplash.c_str());
+}
+
+TEST_F(DormantShell, TheBackgroundWindowDrawsATwoPixelFrame)
+{
+    CMainBackWnd back;
+    ASSERT_TRUE(AttachMainBackWnd(s_pMain, &back));
+    const HWND hClient = s_pMain->m_hWndMDIClient;
+    ::SendMessageA(hClient, WM_NCPAINT, 1, 0);
+    CRect rc;
+    ::GetWindowRect(hClient, &rc);
+    HDC hDC = ::GetWindowDC(hClient);
+    const int w = rc.Width(), h = rc.Height();
+    for (POINT pt : {POINT{0, h / 2}, POINT{1, h / 2}, POINT{w - 1, h / 2}, POINT{w - 2, h / 2}, POINT{w / 2, 0},
+                     POINT{w / 2, 1}, POINT{w / 2, h - 1}, POINT{w / 2, h - 2}})
+        EXPECT_EQ(RGB(136, 164, 190), ::GetPixel(hDC, pt.x, pt.y)) << pt.x << "," << pt.y;
+    ::ReleaseDC(hClient, hDC);
+    back.UnsubclassWindow();
+}
+
+TEST_F(DormantShell, TheUiStateFileIsReadBackAsItWasWritten)
+{
+    CKqControlApp* pApp = DYNAMIC_DOWNCAST(CKqControlApp, AfxGetApp());
+    ASSERT_NE(pApp, (CKqControlApp*)NULL);
+    const CString strSaved = pApp->m_strUiStateFile;
+    const std::string strPath = testsupport::ModuleFolder() + "dormant-uistate.bin";
+    pApp->m_strUiStateFile = strPath.c_str();
+    s_pMain->SaveBarState();
+    ASSERT_GT(testsupport::ReadWholeFile(strPath).size(), 8u);
+    s_pMain->m_savedPlacement = WINDOWPLACEMENT{sizeof(WINDOWPLACEMENT)};
+    EXPECT_TRUE(s_pMain->LoadBarState());
+    WINDOWPLACEMENT now = {sizeof(now)};
+    s_pMain->GetWindowPlacement(&now);
+    EXPECT_EQ(44u, s_pMain->m_savedPlacement.length);
+    EXPECT_TRUE(::EqualRect(&now.rcNormalPosition, &s_pMain->m_savedPlacement.rcNormalPosition));
+
+    // A damaged or missing file is read without harm.
+    testsupport::WriteWholeFile(strPath, std::string("\x05\x00\x00", 3));
+    EXPECT_FALSE(s_pMain->LoadBarState());
+    ::DeleteFileA(strPath.c_str());
+    EXPECT_FALSE(s_pMain->LoadBarState());
+    pApp->m_strUiStateFile = strSaved;
+}
+
+TEST(CommErrorRecord, EachRecordAppendsTheMarkTheEventTheLengthAndTheData)
+{
+    const std::string strPath = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "CommError.dat";
+    ::DeleteFileA(strPath.c_str());
+    CommEventRecord event = {};
+    event.lSize = sizeof(event);
+    event.lLink = 7;
+    event.lEvent = COMM_EVENT_DATA;
+    event.lLinkId = 258;
+    event.lValue = COMM_DATA_COMPLETE;
+    event.lTotal = 3;
+    event.lReceived = 3;
+    ASSERT_TRUE(WriteCommErrorRecord(&event, "abc", 3));
+    ASSERT_TRUE(WriteCommErrorRecord(&event, NULL, 0));
+    EXPECT_FALSE(WriteCommErrorRecord(NULL, "abc", 3));
+    EXPECT_FALSE(WriteCommErrorRecord(&event, "abc", -1));
+
+    const std::string strMark = "\r\nAAAAAAAAAAAAAAAAAAA\r\n";
+    auto record = [&](const std::string& strData) {
+        std::string s = strMark;
+        const long fields[9] = {36, 7, COMM_EVENT_DATA, 258, COMM_DATA_COMPLETE, 0, 3, 3, 0};
+        s.append((const char*)fields, sizeof(fields));
+        const long lLength = (long)strData.size();
+        s.append((const char*)&lLength, 4);
+        return s + strData;
+    };
+    EXPECT_EQ(record("abc") + record(""), testsupport::ReadWholeFile(strPath));
+    ::DeleteFileA(strPath.c_str());
+}
