@@ -7,6 +7,9 @@
 #include "app/MainBackWnd.h"
 #include "app/StartSplashWnd.h"
 #include "app/CommErrorRecord.h"
+#include "app/CommMainMsg.h"
+#include "support/ModalScript.h"
+#include <vector>
 #include "base/CommEventRecord.h"
 #include "pages/KqControlApp.h"
 #include "support/BmpBytes.h"
@@ -141,4 +144,62 @@ TEST(CommErrorRecord, EachRecordAppendsTheMarkTheEventTheLengthAndTheData)
     };
     EXPECT_EQ(record("abc") + record(""), testsupport::ReadWholeFile(strPath));
     ::DeleteFileA(strPath.c_str());
+}
+
+TEST(CommMainMsg, TheTrayMenuListsItsCommandsAndTheStatusWithoutALinkSaysSo)
+{
+    CMenu menu;
+    CCommMainMsg::BuildTrayMenu(menu);
+    std::vector<std::string> items;
+    for (int i = 0; i < (int)menu.GetMenuItemCount(); i++)
+    {
+        char sz[128] = "";
+        ::GetMenuStringA(menu.m_hMenu, i, sz, sizeof(sz), MF_BYPOSITION);
+        const UINT nID = ::GetMenuItemID(menu.m_hMenu, i);
+        items.push_back(nID == 0 ? "-" : std::string(sz) + (nID == (UINT)-1 ? "" : "=" + std::to_string(nID)));
+    }
+    EXPECT_EQ((std::vector<std::string>{"连接状态", "-", "连接所有...=1001", "断开所有=1002", "-", "通讯设置...=1003",
+                                        "通讯状态...=1004", "手工初始化数据=1005", "-", "系统设置...=30000"}),
+              items);
+    EXPECT_EQ(1001u, ::GetMenuDefaultItem(menu.m_hMenu, FALSE, 0));
+    menu.DestroyMenu();
+
+    // A quit posted when an earlier test's main window went would end the
+    // message box at once.
+    MSG quit;
+    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    CCommMainMsg frame;
+    ModalScript script;
+    std::string strText;
+    script.Then("提示", [&](HWND hBox) {
+        strText = ModalScript::MessageBoxText(hBox);
+        ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(frame.RunTrayCommand(TRAY_CMD_COMM_STATUS));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ("与服务器的连接已断开", strText);
+    EXPECT_FALSE(frame.RunTrayCommand(1006));
+}
+
+TEST(CommMainMsg, AReceivedFileKeepsAPlainNameAndNoMoreThanTheReceivedBytes)
+{
+    const std::string strFolder = (LPCSTR)GetReceivedFilesFolder();
+    const std::string strData = "0123456789";
+    char field[RECEIVED_FILE_NAME_SIZE] = "data.txt";
+    EXPECT_TRUE(SaveReceivedCommFile(field, (const BYTE*)strData.data(), 4, (long)strData.size()));
+    EXPECT_EQ("0123", testsupport::ReadWholeFile(strFolder + "data.txt"));
+    EXPECT_FALSE(SaveReceivedCommFile(field, (const BYTE*)strData.data(), 11, (long)strData.size()))
+        << "more than was received";
+    EXPECT_FALSE(SaveReceivedCommFile(field, (const BYTE*)strData.data(), 0, 10));
+    for (const char* pszName : {"..\\x.txt", "a/b.txt", "a\\b.txt", "C:x.txt", "NUL", "com1.txt", "x.", "a*b", "", "a..b"})
+    {
+        memset(field, 0, sizeof(field));
+        strcpy(field, pszName);
+        EXPECT_FALSE(SaveReceivedCommFile(field, (const BYTE*)strData.data(), 4, 10)) << pszName;
+    }
+    memset(field, 'a', sizeof(field));   // no end inside the field
+    EXPECT_FALSE(SaveReceivedCommFile(field, (const BYTE*)strData.data(), 4, 10));
+    ::DeleteFileA((strFolder + "data.txt").c_str());
 }
