@@ -8,6 +8,8 @@
 #include "app/StartSplashWnd.h"
 #include "app/CommErrorRecord.h"
 #include "app/CommMainMsg.h"
+#include "app/DlgLimit.h"
+#include "app/DlgLimitRes.h"
 #include "support/ModalScript.h"
 #include <vector>
 #include "base/CommEventRecord.h"
@@ -202,4 +204,34 @@ TEST(CommMainMsg, AReceivedFileKeepsAPlainNameAndNoMoreThanTheReceivedBytes)
     memset(field, 'a', sizeof(field));   // no end inside the field
     EXPECT_FALSE(SaveReceivedCommFile(field, (const BYTE*)strData.data(), 4, 10));
     ::DeleteFileA((strFolder + "data.txt").c_str());
+}
+
+TEST_F(DormantShell, TheDisclaimerBoxStartsAsTheNegationOfStartUpAndOkWritesItBack)
+{
+    MSG quit;
+    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    const std::string strPage = std::string((LPCSTR)GetSysPath(SYSPATH_SETTING)) + "免责条款.htm";
+    testsupport::WriteWholeFile(strPage, std::string("<html><body>disclaimer</body></html>"));
+    CWinApp* pApp = AfxGetApp();
+    for (int nStartUp : {0, 1})
+    {
+        SCOPED_TRACE(nStartUp);
+        pApp->WriteProfileInt("CDlgLimit", "StartUp", nStartUp);
+        CDlgLimit dialog(s_pMain);
+        ModalScript script;
+        UINT nState = 99;
+        script.Then("免责条款", [&](HWND hDlg) {
+            nState = ::IsDlgButtonChecked(hDlg, IDC_LIMIT_STARTUP);
+            ::CheckDlgButton(hDlg, IDC_LIMIT_STARTUP, nState == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+            ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(IDOK, dialog.DoModal());
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(nStartUp ? (UINT)BST_UNCHECKED : (UINT)BST_CHECKED, nState);
+        // the box was turned over: OK stores the other value
+        EXPECT_EQ(nStartUp ? 0 : 1, (int)pApp->GetProfileInt("CDlgLimit", "StartUp", -1));
+    }
+    ::DeleteFileA(strPage.c_str());
 }
