@@ -78,6 +78,13 @@ public:
     // then the command profile's state; every failure is swallowed (FALSE).
     // Nothing in this program calls it.
     BOOL LoadBarState();
+    // Opens SplitDir\<name> in the active page frame's page template, or
+    // brings forward the document opened under that name before. FALSE for
+    // a name that is no plain file name (separators, "..", a drive or a
+    // device name), a missing file or no active page frame. Nothing in this
+    // program calls it.
+    BOOL OpenDocumentByName(LPCSTR lpszName);
+    CMapStringToPtr m_documentsByName;
     WINDOWPLACEMENT m_savedPlacement = {sizeof(WINDOWPLACEMENT)};
     // ForceExitProcess.
     BOOL ForceExit(DWORD dwProcessId);

@@ -235,3 +235,14 @@ TEST_F(DormantShell, TheDisclaimerBoxStartsAsTheNegationOfStartUpAndOkWritesItBa
     }
     ::DeleteFileA(strPage.c_str());
 }
+
+TEST_F(DormantShell, OpeningADocumentByNameRefusesPathCharacters)
+{
+    const std::string strDir = (LPCSTR)GetSysPath(SYSPATH_SPLITDIR);
+    ::CreateDirectoryA(strDir.c_str(), NULL);
+    testsupport::WriteWholeFile(strDir + "x.qte", std::string("x"));
+    for (const char* pszName : {"..\\x.qte", "..", "a/x.qte", "C:x.qte", "NUL", "sub\\x.qte", "", "missing.qte"})
+        EXPECT_FALSE(s_pMain->OpenDocumentByName(pszName)) << pszName;
+    EXPECT_FALSE(s_pMain->OpenDocumentByName("x.qte")) << "no active page frame";
+    EXPECT_FALSE(s_pMain->OpenDocumentByName(NULL));
+}

@@ -13,6 +13,8 @@
 #include "uilib/theme/ThemedPopupMenu.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
+#include "support/WindowCapture.h"
+#include "support/Waits.h"
 #include <commctrl.h>
 #include <string>
 #include <vector>
@@ -222,6 +224,9 @@ TEST_F(Workspaces, TheCurrentWorkspaceIsSelectedAndPagesBeforeTheFirstKnownOneAr
         EXPECT_EQ(1, Selected(hSpaces));
         EXPECT_EQ((std::vector<std::string>{"页一", "页二"}), ListTexts(hPages));
         EXPECT_EQ(0, Selected(hPages));
+        // What a user would see, for a look at the picture.
+        testsupport::PumpFor(300);
+        testsupport::SaveWindowPicture(hDlg, testsupport::ModuleFolder() + "workspaces.png");
         // Selecting the other workspace fills the page list for it.
         Select(hSpaces, 0);
         EXPECT_TRUE(ListTexts(hPages).empty());
