@@ -5,6 +5,7 @@
 #include "TestMainFrame.h"
 #include "PageFrameCleanup.h"
 #include "pages/TabManagerWnd.h"
+#include "app/MainFrmTopTitle.h"
 #include "pages/TabBarUpdateLock.h"
 #include "pages/PimCoolTab.h"
 #include "pages/WorkspaceStore.h"
@@ -412,4 +413,27 @@ TEST_F(TabBar, ATabsPopupAddsToOrRemovesFromTheCurrentWorkspace)
     Pump();
     EXPECT_EQ("", Read("甲", "页一"));
     EXPECT_EQ((std::vector<std::string>{"页二"}), TabTexts(pStrip)) << "the temporary tab went with its frame";
+}
+
+TEST_F(TabBar, TheTitleBarsWorkspaceButtonOpensItsWorkspaceInTheBar)
+{
+    StorePage("页一");
+    Write("工作", "页一", "页一");
+    CMainFrmTopTitle title(0, "");
+    TitleButton button;
+    button.flags = TOPTITLE_KIND_WORKSPACE;
+    button.text1 = "工作";
+    // Without a bar nothing opens.
+    title.RunButton(&button, CPoint(0, 0));
+    EXPECT_TRUE(PageFrames().empty());
+    EXPECT_EQ("", std::string((LPCSTR)GetCurrentWorkspace()));
+
+    CTabManagerWnd* pBar = MakeBar();
+    title.RunButton(&button, CPoint(0, 0));
+    Pump();
+    EXPECT_EQ((std::vector<std::string>{"页一"}), TabTexts(pBar->m_pTabStrip));
+    const std::vector<HWND> frames = PageFrames();
+    ASSERT_EQ(1u, frames.size()) << "the workspace's first page opens";
+    EXPECT_EQ("页一", TitleOf(frames[0]));
+    EXPECT_EQ("工作", std::string((LPCSTR)GetCurrentWorkspace()));
 }
