@@ -9,6 +9,8 @@
 #include "app/CommErrorRecord.h"
 #include "app/CommMainMsg.h"
 #include "app/DlgLimit.h"
+#include "app/DlgTipPopup.h"
+#include "app/DlgTipPopupRes.h"
 #include "app/DlgLimitRes.h"
 #include "support/ModalScript.h"
 #include <vector>
@@ -245,4 +247,35 @@ TEST_F(DormantShell, OpeningADocumentByNameRefusesPathCharacters)
         EXPECT_FALSE(s_pMain->OpenDocumentByName(pszName)) << pszName;
     EXPECT_FALSE(s_pMain->OpenDocumentByName("x.qte")) << "no active page frame";
     EXPECT_FALSE(s_pMain->OpenDocumentByName(NULL));
+}
+
+TEST_F(DormantShell, TheTipPopupShowsTheTextOfItsKindWithoutTakingTheActivation)
+{
+    CDlgTipPopup popup(s_pMain);
+    ASSERT_TRUE(popup.Create(IDD_TIP_POPUP, s_pMain));
+    s_pMain->SetActiveWindow();
+    const HWND hActive = ::GetActiveWindow();
+    auto text = [&] {
+        char sz[128] = "";
+        ::GetDlgItemTextA(popup.m_hWnd, IDC_TIP_POPUP_TEXT, sz, sizeof(sz));
+        return std::string(sz);
+    };
+    TipPrompt prompt;
+    prompt.strKey = "[个股资料]";
+    prompt.strPopupText = "弹出";
+    prompt.strExtraText = "附加";
+    EXPECT_FALSE(popup.ShowTip(TIP_POPUP_SHOW_POPUP_TEXT, &prompt)) << "a new prompt";
+    EXPECT_TRUE(popup.IsWindowVisible());
+    EXPECT_EQ("弹出", text());
+    EXPECT_EQ(hActive, ::GetActiveWindow());
+    EXPECT_TRUE(popup.ShowTip(TIP_POPUP_SHOW_EXTRA_TEXT, &prompt)) << "the same prompt";
+    EXPECT_EQ("附加", text());
+    EXPECT_FALSE(popup.ShowTip(TIP_POPUP_HIDE, NULL));
+    EXPECT_FALSE(popup.IsWindowVisible());
+    popup.MoveWindow(0, 0, 200, 40);
+    CRect rc;
+    popup.GetDlgItem(IDC_TIP_POPUP_TEXT)->GetWindowRect(&rc);
+    EXPECT_EQ(CSize(200 - 2 * ::GetSystemMetrics(SM_CXBORDER), 40 - 2 * ::GetSystemMetrics(SM_CYBORDER)), rc.Size())
+        << "the text fills the client area";
+    popup.DestroyWindow();
 }
