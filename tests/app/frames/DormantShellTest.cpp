@@ -10,6 +10,8 @@
 #include "app/CommMainMsg.h"
 #include "app/DlgLimit.h"
 #include "app/DlgTipPopup.h"
+#include "app/StartThread.h"
+#include "html/HtmlWnd.h"
 #include "app/DlgTipPopupRes.h"
 #include "app/DlgLimitRes.h"
 #include "support/ModalScript.h"
@@ -278,4 +280,22 @@ TEST_F(DormantShell, TheTipPopupShowsTheTextOfItsKindWithoutTakingTheActivation)
     EXPECT_EQ(CSize(200 - 2 * ::GetSystemMetrics(SM_CXBORDER), 40 - 2 * ::GetSystemMetrics(SM_CYBORDER)), rc.Size())
         << "the text fills the client area";
     popup.DestroyWindow();
+}
+
+TEST(StartThread, TheMenuPageIsLoadedIntoAHiddenView)
+{
+    const std::string strFolder = (LPCSTR)GetSysPath(SYSPATH_SELFMENU);
+    ::CreateDirectoryA(strFolder.c_str(), NULL);
+    testsupport::WriteWholeFile(strFolder + "mainmenu.htm",
+                                std::string("<html><head><title>主菜单</title></head><body>menu</body></html>"));
+    CStartThread* pThread = new CStartThread;
+    EXPECT_TRUE(pThread->InitInstance());
+    CHtmlWnd* pView = pThread->GetView();
+    ASSERT_NE(pView, (CHtmlWnd*)NULL);
+    EXPECT_FALSE(pView->IsWindowVisible());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pView->GetLocationName() == CString("主菜单"); },
+                                       "the menu page read"));
+    EXPECT_NE(-1, pView->GetLocationURL().Find("mainmenu.htm")) << (LPCSTR)pView->GetLocationURL();
+    pThread->EndAndDelete();
+    ::DeleteFileA((strFolder + "mainmenu.htm").c_str());
 }
