@@ -437,3 +437,56 @@ TEST_F(TabBar, TheTitleBarsWorkspaceButtonOpensItsWorkspaceInTheBar)
     EXPECT_EQ("页一", TitleOf(frames[0]));
     EXPECT_EQ("工作", std::string((LPCSTR)GetCurrentWorkspace()));
 }
+
+TEST_F(TabBar, TheResyncCopiesATitleThatDiffersOnlyInCaseAndLeavesNoTabCurrentWithoutAFrame)
+{
+    StorePage("PageA");
+    CTabManagerWnd* pBar = MakeBar();
+    CPimCoolTab* pStrip = pBar->m_pTabStrip;
+    CKqChildFrame* pFrame = OpenStoredPage("PageA", FALSE);
+    ASSERT_NE(pFrame, (CKqChildFrame*)NULL);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pStrip->GetCurSel() == 0; }, "the tab made current"));
+    pFrame->SetTitle("PAGEA");
+    pBar->ScheduleResync();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return TabTexts(pStrip)[0] == "PAGEA"; }, "the exact title"));
+    // A title changed otherwise matches no tab: the tab keeps its text.
+    pFrame->SetTitle("Other");
+    pBar->ScheduleResync();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pBar->m_nResyncTimer == 0; }, "the resync run"));
+    EXPECT_EQ((std::vector<std::string>{"PAGEA"}), TabTexts(pStrip));
+
+    pBar->AddTab("Placeholder", NULL, 0);
+    pFrame->DestroyWindow();
+    pBar->Resync();
+    EXPECT_EQ(-1, pStrip->GetCurSel()) << "no tab is current without an active frame";
+}
+
+TEST_F(TabBar, AttachingWithTheLoadFlagShowsTheCurrentOrElseTheFirstWorkspace)
+{
+    StorePage("页一");
+    StorePage("页二");
+    Write("甲", "页一", "页一");
+    Write("乙", "页二", "页二");
+    {
+        CTabManagerWnd* pBar = MakeBar();   // attached without loading
+        EXPECT_EQ(0, pBar->m_pTabStrip->GetItemCount());
+        EXPECT_FALSE(pBar->AttachToFrame(s_pMain, TRUE)) << "already attached";
+        s_pMain->CloseTabBar();
+    }
+    auto attachLoading = [&] {
+        CTabManagerWnd* pBar = new CTabManagerWnd;
+        pBar->m_pTabStrip = CPimCoolTab::CreateTabBar(s_pMain, COOLTAB_DEFAULT_STYLE);
+        EXPECT_TRUE(pBar->AttachToFrame(s_pMain, TRUE));
+        CTabManagerWnd::SetTabBar(pBar);
+        return pBar;
+    };
+    EXPECT_EQ((std::vector<std::string>{"页一"}), TabTexts(attachLoading()->m_pTabStrip)) << "the store's first";
+    EXPECT_TRUE(PageFrames().empty()) << "nothing opens";
+    s_pMain->CloseTabBar();
+    SetCurrentWorkspace("乙");
+    EXPECT_EQ((std::vector<std::string>{"页二"}), TabTexts(attachLoading()->m_pTabStrip)) << "the current one";
+    s_pMain->CloseTabBar();
+    ::DeleteFileA(m_strStore.c_str());
+    SetCurrentWorkspace("");
+    EXPECT_EQ(0, attachLoading()->m_pTabStrip->GetItemCount()) << "no store: no tabs";
+}
