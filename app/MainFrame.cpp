@@ -522,16 +522,6 @@ void CMainFrame::OnContextHelp()
         pFrame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
 }
 
-LRESULT CMainFrame::OnChangeActiveTab(WPARAM, LPARAM)
-{
-    return 0;
-}
-
-LRESULT CMainFrame::OnTabRightButtonUp(WPARAM, LPARAM)
-{
-    return 0;
-}
-
 LRESULT CMainFrame::OnShowStockCode(WPARAM wParam, LPARAM)
 {
     if (AfxGetModuleThreadState()->m_frameList.m_nNextOffset == 0 || m_hWnd == NULL)

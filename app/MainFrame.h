@@ -74,6 +74,18 @@ public:
     // the command profile's state, each through its writer; never fails
     // visibly.
     void SaveBarState();
+    // Reads the UI-state file back: the bar layout with the saved placement,
+    // then the command profile's state; every failure is swallowed (FALSE).
+    // Nothing in this program calls it.
+    BOOL LoadBarState();
+    // Opens SplitDir\<name> in the active page frame's page template, or
+    // brings forward the document opened under that name before. FALSE for
+    // a name that is no plain file name (separators, "..", a drive or a
+    // device name), a missing file or no active page frame. Nothing in this
+    // program calls it.
+    BOOL OpenDocumentByName(LPCSTR lpszName);
+    CMapStringToPtr m_documentsByName;
+    WINDOWPLACEMENT m_savedPlacement = {sizeof(WINDOWPLACEMENT)};
     // ForceExitProcess.
     BOOL ForceExit(DWORD dwProcessId);
 
@@ -88,9 +100,11 @@ public:
     // "600000"); the security goes to the active page frame as "Compile
     // Drag Data" 4096. 0.
     afx_msg LRESULT OnShowStockCode(WPARAM wParam, LPARAM lParam);
-    // The MDI tab bar's "KQTM_ONCHANGE_ACTIVE_TAB" and
-    // "KQTM_ONRBUP_ACTIVE_TAB": the program makes no tab bar, so both answer
-    // 0 and touch no page.
+    // The MDI tab bar's "KQTM_ONCHANGE_ACTIVE_TAB" (a tab chosen, double
+    // clicked or closed: its page opened, activated or closed; 1 when a page
+    // was activated or closed) and "KQTM_ONRBUP_ACTIVE_TAB" (the page-group
+    // popup or a tab's popup; 1 when a command was carried out). Both answer
+    // 0 without an attached bar (the program makes none).
     afx_msg LRESULT OnChangeActiveTab(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTabRightButtonUp(WPARAM wParam, LPARAM lParam);
     // Context help (57669) goes to the active page frame as the same command.

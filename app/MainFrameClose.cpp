@@ -61,8 +61,9 @@ void CMainFrame::CloseTabBar()
     CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar();
     if (pBar == NULL)
         return;
-    if (pBar->m_hWnd != NULL)
-        pBar->DestroyWindow();
+    // The bar's window is the MDI client it watches: it is let go, not
+    // destroyed.
+    pBar->DetachFromFrame();
     delete pBar;
     CTabManagerWnd::SetTabBar(NULL);
 }
@@ -114,6 +115,36 @@ void CMainFrame::SaveBarState()
     catch (...)
     {
     }
+}
+
+BOOL CMainFrame::LoadBarState()
+{
+    CKqControlApp* pApp = DYNAMIC_DOWNCAST(CKqControlApp, AfxGetApp());
+    if (pApp == NULL || pApp->m_strUiStateFile.IsEmpty())
+        return FALSE;
+    try
+    {
+        CFile file;
+        if (!file.Open(pApp->m_strUiStateFile, CFile::modeRead | CFile::shareExclusive))
+            return FALSE;
+        CArchive ar(&file, CArchive::load, 4096);
+        SerializeBarState(ar, this, &m_savedPlacement);
+        CUxCommandManager* pManager = UxCommandManager();
+        CUxCommandProfile* pProfile = pManager != NULL ? pManager->FindProfile(COMMAND_PROFILE_NAME) : NULL;
+        if (pProfile != NULL && !pProfile->SerializeProfileState(ar))
+            AfxThrowArchiveException(CArchiveException::genericException);
+        ar.Close();
+        file.Close();
+        return TRUE;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (...)
+    {
+    }
+    return FALSE;
 }
 
 BOOL CMainFrame::ForceExit(DWORD dwProcessId)

@@ -1,5 +1,6 @@
 // CMainFrmTopTitle.
 #include "app/MainFrmTopTitle.h"
+#include "pages/TabManagerWnd.h"
 #include "info/webview/HtmlInfoDlg.h"
 #include "toolbars/DlgToolBarInfoTree.h"
 #include "app/CaptionPaint.h"
@@ -505,10 +506,12 @@ void CMainFrmTopTitle::RunButton(TitleButton* pButton, CPoint ptScreen)
     // this program does not have yet.
     if (pButton->flags & TOPTITLE_KIND_INFO_LINK)
         return;
-    // A workspace needs the MDI tab bar, which this program does not make;
-    // its information-tree page is still shown.
+    // A workspace opens in the MDI tab bar when there is one (this program
+    // makes none); its information-tree page is shown all the same.
     if (pButton->flags & TOPTITLE_KIND_WORKSPACE)
     {
+        if (CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar())
+            pBar->OpenWorkspace(pButton->text1, TRUE);
         if (pButton->command == TOPTITLE_COMMAND_INFO_TREE && (pButton->flags & 0x10) != 0)
             ShowInfoTreePage(atoi(pButton->text2));
         return;

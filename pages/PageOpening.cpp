@@ -12,6 +12,8 @@
 #include "pages/PimDlgNewPage.h"
 #include "pages/SystemPages.h"
 #include "pages/TabBarUpdateLock.h"
+#include "pages/TabManagerWnd.h"
+#include "pages/WorkspaceStore.h"
 #include "base/DragDataParam.h"
 #include "base/RunLog.h"
 #include "base/StockKey.h"
@@ -101,7 +103,13 @@ CKqChildFrame* CreateNewPage()
         return NULL;
     CKqChildFrame* pFrame = GetActiveChildFrame(NULL);
     if (pFrame != NULL)
+    {
         pFrame->SetPageDefine(define, TRUE);
+        // A page the user has just named joins the current workspace.
+        AddPageToCurTabGroup(&define);
+        if (CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar())
+            pBar->AddTab(define.name, pFrame->m_hWnd, 0);
+    }
     return pFrame;
 }
 
@@ -117,6 +125,8 @@ static CKqChildFrame* OpenNamedPage(LPCSTR lpszName, BOOL bQuiet, BOOL bActivate
     if (pFrame == NULL)
         return NULL;
     pFrame->SetPageDefine(define, TRUE);
+    if (CTabManagerWnd* pBar = CTabManagerWnd::GetTabBar())
+        pBar->AddTab(define.name, pFrame->m_hWnd, 1);
     if (bActivate)
         pFrame->ReloadPageData();
     return pFrame;
