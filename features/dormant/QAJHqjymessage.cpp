@@ -1,4 +1,5 @@
 #include "features/dormant/QAJHqjymessage.h"
+#include "base/PublicData.h"
 #include "features/dormant/AuthAnswer.h"
 #include "features/dormant/ContainerLoginRes.h"
 #include "features/dormant/ContainerServerList.h"
@@ -410,7 +411,10 @@ void QAJHqjymessage::OnStockList(int nCode, const BYTE* pRecord, int nLength)
     CPtrArray stocks;
     if (!strCodes.IsEmpty())
         StocksOfCodesText(strCodes, stocks);
-    (void)nCode;
+    // The container's holdings join the watch list (code 39) or leave it
+    // (code 40); the list is saved.
+    if (stocks.GetSize() > 0)
+        GetDisplaySettings()->UpdateBlockStocks(CString(), &stocks, nCode == CODE_STOCKS_ADD);
     if (!m_nResearchPending)
         return;
     m_nResearchPending = 0;

@@ -17,6 +17,11 @@
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "base/UserServiceInfo.h"
+#include "base/BlockFile.h"
+#include "base/PublicData.h"
+#include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "support/TestFiles.h"
 #include "market/CommPaths.h"
 #include "market/CommSiteConfig.h"
 #include "market/ServerKind.h"
@@ -461,6 +466,46 @@ TEST_F(ContainerLogin, CodeFiftyThreeDropsTheLinksAndRestoresTheCache)
     EXPECT_EQ(strCached, FileText(CommIni()));
     EXPECT_EQ(nBefore + 1, CountRecordPrefix("ZERRFOX 49 "));
     EXPECT_TRUE(testsupport::PumpUntil([&] { return m_server.CountLog("closed") >= 1; }, "the link's end"));
+}
+
+// A stock list of codes 39 and 40: the count at 4, then 8-byte keys whose
+// code characters start at 10.
+std::vector<BYTE> StockListRecord(int nCode, const std::vector<std::string>& codes)
+{
+    std::vector<BYTE> record(8 + 8 * codes.size(), 0);
+    const int nCount = (int)codes.size();
+    memcpy(record.data(), &nCode, 4);
+    memcpy(record.data() + 4, &nCount, 4);
+    for (size_t i = 0; i < codes.size(); i++)
+        memcpy(record.data() + 10 + 8 * i, codes[i].data(), std::min<size_t>(6, codes[i].size()));
+    return record;
+}
+
+TEST_F(ContainerLogin, HoldingsFromTheContainerJoinAndLeaveTheWatchList)
+{
+    using namespace markettest;
+    FreeMarketTables();
+    const std::string strBlock = MakeMarketBlock("上海", 0x1100, 20240105, 1, { MakeSub("A股", 0x1101, 0, 2) },
+                                                 { MakeStock("浦发银行", 0x1101, "600000"),
+                                                   MakeStock("ST万科", 0x1101, "600001") });
+    ASSERT_EQ(1, BuildMarketTable(strBlock.data(), (int)strBlock.size(), 0xFFFF, NULL, NULL, NULL, TRUE));
+    const std::string strWatch = std::string((LPCSTR)GetBlockFolder()) + SELF_BLOCK_NAME ".blk";
+    ::DeleteFileA(strWatch.c_str());
+    auto keys = [&] {
+        std::string strBytes, strCodes;
+        if (testsupport::ReadFileBytes(strWatch, strBytes))
+            for (size_t i = 4; i + 8 <= strBytes.size(); i += 8)
+                strCodes += strBytes.substr(i + 2, 6) + ";";
+        return strCodes;
+    };
+    // An unknown code is passed over; nothing is pending, so no research opens.
+    Send(StockListRecord(QAJHqjymessage::CODE_STOCKS_ADD, { "600001", "999999", "600000" }));
+    EXPECT_EQ("600001;600000;", keys());
+    Send(StockListRecord(QAJHqjymessage::CODE_STOCKS_REMOVE, { "600001" }));
+    EXPECT_EQ("600000;", keys());
+    EXPECT_TRUE(s_texts.empty());
+    ::DeleteFileA(strWatch.c_str());
+    FreeMarketTables();
 }
 
 TEST_F(ContainerLogin, AFailedLinkEndsTheAccountLogin)
