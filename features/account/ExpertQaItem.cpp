@@ -7,6 +7,8 @@
 #include "market/MarketTables.h"
 #include "market/ServerKind.h"
 #include "pages/KqChildFrame.h"
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +63,72 @@ std::vector<char> ReadDataSection(const CString& strPath)
         buffer.resize(buffer.size() * 4);
     }
 }
+
+// The store as read once and written once: its date and the [Data] entries
+// in file order. An answer list of thousands of lines goes through it
+// instead of one profile write (a rewrite of the file) per line.
+struct StoreContents
+{
+    long lDate;
+    std::vector<std::pair<CString, CString>> entries;
+    std::map<CString, size_t> index;   // upper-cased key to entry
+
+    explicit StoreContents(const CString& strPath) : lDate(ReadStoreDate(strPath))
+    {
+        const std::vector<char> section = ReadDataSection(strPath);
+        for (const char* p = section.data(); *p != '\0'; p += strlen(p) + 1)
+        {
+            const char* pEqual = strchr(p, '=');
+            Put(pEqual != NULL ? CString(p, (int)(pEqual - p)) : CString(p),
+                pEqual != NULL ? CString(pEqual + 1) : CString());
+        }
+    }
+    void Put(const CString& strKey, const CString& strValue)
+    {
+        CString strUpper = strKey;
+        strUpper.MakeUpper();
+        std::map<CString, size_t>::const_iterator it = index.find(strUpper);
+        if (it != index.end())
+        {
+            entries[it->second].second = strValue;
+            return;
+        }
+        index[strUpper] = entries.size();
+        entries.push_back(std::make_pair(strKey, strValue));
+    }
+    // The item's date and entry; another date empties the entries first.
+    // TRUE when the date changed.
+    BOOL Apply(const ExpertQaItem& item)
+    {
+        BOOL bNewDate = FALSE;
+        if (lDate != item.lDate)
+        {
+            lDate = item.lDate;
+            entries.clear();
+            index.clear();
+            bNewDate = TRUE;
+        }
+        Put(StoreText(item.GetKeyText(), TRUE), StoreText(item.GetAnswerText(), FALSE));
+        return bNewDate;
+    }
+    void Write(const CString& strPath) const
+    {
+        CString strDate;
+        strDate.Format("%ld", lDate);
+        ::WritePrivateProfileStringA(SECTION_SETTING, KEY_DATE, strDate, strPath);
+        std::vector<char> section;
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const CString strEntry = entries[i].first + "=" + entries[i].second;
+            section.insert(section.end(), (LPCSTR)strEntry, (LPCSTR)strEntry + strEntry.GetLength() + 1);
+        }
+        section.push_back('\0');
+        section.push_back('\0');
+        ::WritePrivateProfileStringA(SECTION_DATA, NULL, NULL, strPath);
+        if (!entries.empty())
+            ::WritePrivateProfileSectionA(SECTION_DATA, section.data(), strPath);
+    }
+};
 
 } // namespace
 
@@ -252,15 +320,21 @@ int WriteExpertFavourites(const CStringArray& lines, void* pRecord, LPCSTR lpszU
 {
     ExpertQaItem item;
     CString strFavourites;
+    const CString strStorePath = GetQaStorePath();
+    StoreContents store(strStorePath);
+    BOOL bStored = FALSE;
     for (INT_PTR i = 0; i < lines.GetSize(); ++i)
     {
         item.ParseLine(lines[i]);
         if (item.IsIncomplete())
             continue;
-        item.Save();
+        store.Apply(item);
+        bStored = TRUE;
         if (lpszUser != NULL)
             strFavourites += item.GetLineText(lpszUser, TRUE);
     }
+    if (bStored)
+        store.Write(strStorePath);
 
     InfoIndexRecord record;
     memset(&record, 0, sizeof(record));
