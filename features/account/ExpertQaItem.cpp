@@ -1,4 +1,5 @@
 #include "features/account/ExpertQaItem.h"
+#include "features/account/ExpertHttp.h"
 #include "base/InfoFavorites.h"
 #include "base/InfoSourceText.h"
 #include "base/SysPath.h"
@@ -181,8 +182,10 @@ CString ExpertQaItem::GetAnswerText() const
 CString ExpertQaItem::BuildPostBody() const
 {
     CString strBody;
-    strBody.Format("name=%s&specialname=%s&stockcode=%s&content=%s&isfrom=2", (LPCSTR)strAsker, ALL_EXPERTS,
-                   (LPCSTR)strCode, (LPCSTR)strQuestion);
+    // the values percent-encoded: an "&" or "=" in a question forges no field
+    strBody.Format("name=%s&specialname=%s&stockcode=%s&content=%s&isfrom=2", (LPCSTR)EncodeFormValue(strAsker),
+                   (LPCSTR)EncodeFormValue(ALL_EXPERTS), (LPCSTR)EncodeFormValue(strCode),
+                   (LPCSTR)EncodeFormValue(strQuestion));
     return strBody;
 }
 

@@ -28,7 +28,7 @@ public:
     BOOL IsIncomplete() const;
     CString GetKeyText() const;
     CString GetAnswerText() const;
-    // The form of the question POST, values as they are.
+    // The form of the question POST, its values percent-encoded (GBK).
     CString BuildPostBody() const;
     // Key and answer as lines (HTML: "<br>", texts escaped) when the filter
     // is empty or names the asker (without regard to case); else empty.

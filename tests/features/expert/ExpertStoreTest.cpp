@@ -56,7 +56,12 @@ TEST_F(ExpertStore, KeysAnswersAndPostBody)
     EXPECT_STREQ("答:未回答", item.GetAnswerText());
     item.strCode = "600000";
     EXPECT_STREQ("u1 问: (600000)q", item.GetKeyText());
-    EXPECT_STREQ("name=u1&specialname=全部专家&stockcode=600000&content=q&isfrom=2", item.BuildPostBody());
+    EXPECT_STREQ("name=u1&specialname=%C8%AB%B2%BF%D7%A8%BC%D2&stockcode=600000&content=q&isfrom=2",
+                 item.BuildPostBody());
+    item.strQuestion = "a&b=c 好?";
+    EXPECT_STREQ("name=u1&specialname=%C8%AB%B2%BF%D7%A8%BC%D2&stockcode=600000&content=a%26b%3Dc+%BA%C3%3F&isfrom=2",
+                 item.BuildPostBody());
+    item.strQuestion = "q";
     item.strExpert = "e1";
     item.strAnswer = "a<b>";
     EXPECT_STREQ("e1 答: a<b>", item.GetAnswerText());
