@@ -402,19 +402,8 @@ LRESULT CExpertOnlineBar::OnListPage(WPARAM wParam, LPARAM lParam)
 
 void CExpertOnlineBar::ProcessQuestionList(const char* pText, int nLength)
 {
-    const CString strText(pText, nLength);
     CStringArray lines;
-    int nStart = 0;
-    while (nStart <= strText.GetLength())
-    {
-        const int nBreak = strText.Find("<br>", nStart);
-        const CString strLine = nBreak >= 0 ? strText.Mid(nStart, nBreak - nStart) : strText.Mid(nStart);
-        if (!strLine.IsEmpty())
-            lines.Add(strLine);
-        if (nBreak < 0)
-            break;
-        nStart = nBreak + 4;
-    }
+    SplitAnswerList(pText, nLength, lines);
     if (lines.GetSize() == 0)
         return;
     if (m_pFloatWnd == NULL)

@@ -9,6 +9,7 @@
 #include "market/ServerKind.h"
 #include "pages/KqChildFrame.h"
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,29 @@ struct StoreContents
 };
 
 } // namespace
+
+void SplitAnswerList(const char* pText, int nLength, CStringArray& lines)
+{
+    lines.RemoveAll();
+    if (pText == NULL || nLength <= 0)
+        return;
+    // a NUL inside the bytes ends nothing: it is kept out of the lines
+    std::string text(pText, (size_t)nLength);
+    for (char& c : text)
+        if (c == '\0')
+            c = ' ';
+    size_t nStart = 0;
+    for (;;)
+    {
+        const size_t nBreak = text.find("<br>", nStart);
+        const std::string line = text.substr(nStart, nBreak == std::string::npos ? std::string::npos : nBreak - nStart);
+        if (!line.empty())
+            lines.Add(CString(line.c_str()));
+        if (nBreak == std::string::npos)
+            break;
+        nStart = nBreak + 4;
+    }
+}
 
 CString GetQaStorePath()
 {

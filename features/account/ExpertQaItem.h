@@ -45,6 +45,9 @@ public:
     void Save() const;
 };
 
+// The answer list's text (the bytes as they came) split at "<br>" into its
+// non-empty lines.
+void SplitAnswerList(const char* pText, int nLength, CStringArray& lines);
 // The store file: <Setting>\ExportOnline.dat.
 CString GetQaStorePath();
 // The text of the whole store, "key\r\nvalue\r\n\r\n" for every question in
