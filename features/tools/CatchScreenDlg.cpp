@@ -340,20 +340,30 @@ HBITMAP CCatchScreenDlg::CaptureRect(const CRect& rectAsked, BOOL bWithTexts)
     const int nSourceBand = BandHeight(m_strSource, nWidth);
     const int nHeight = rect.Height() + nTitleBand + nSourceBand;
 
-    HDC hScreen = ::CreateDC("DISPLAY", NULL, NULL, NULL);
+    // the screen's DC: what every window shows, as the user sees it
+    HDC hScreen = ::GetDC(NULL);
     if (hScreen == NULL)
         return NULL;
     ::SetBkColor(hScreen, RGB(255, 255, 255));
     ::SetTextColor(hScreen, RGB(0, 0, 0));
     HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, nWidth, nHeight);
+    // a device-independent picture: a copy of the screen into it holds what
+    // the windows show (a device bitmap of the display need not)
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = nWidth;
+    info.bmiHeader.biHeight = nHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* pBits = NULL;
+    HBITMAP hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
     if (hMem == NULL || hBitmap == NULL)
     {
         if (hBitmap != NULL)
             ::DeleteObject(hBitmap);
         if (hMem != NULL)
             ::DeleteDC(hMem);
-        ::DeleteDC(hScreen);
+        ::ReleaseDC(NULL, hScreen);
         return NULL;
     }
     HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
@@ -374,10 +384,15 @@ HBITMAP CCatchScreenDlg::CaptureRect(const CRect& rectAsked, BOOL bWithTexts)
         ::DrawText(hMem, m_strSource, m_strSource.GetLength(), &rcSource, 0);
     }
     else
-        ::BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, rect.left, rect.top, SRCCOPY);
+    {
+        // only the screen's own rows: a copy reaching past the screen's
+        // bottom copies nothing at all (the band rows are never shown)
+        ::BitBlt(hMem, 0, 0, nWidth, rect.Height(), hScreen, rect.left, rect.top, SRCCOPY);
+    }
+    ::GdiFlush();
     ::SelectObject(hMem, hOld);
     ::DeleteDC(hMem);
-    ::DeleteDC(hScreen);
+    ::ReleaseDC(NULL, hScreen);
 
     // the clipboard takes a copy of its own, so the picture stays the caller's
     if (bWithTexts && ::OpenClipboard(m_hWnd))

@@ -112,6 +112,36 @@ HWND FindShown(DWORD dwThread, std::function<bool(HWND)> test)
     return find.hFound;
 }
 
+// A red window under the area the tests select, shown on the screen.
+class RedWindow
+{
+public:
+    RedWindow()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandle(NULL);
+        wc.hbrBackground = ::CreateSolidBrush(RGB(255, 0, 0));
+        wc.lpszClassName = "CaptureTestRed";
+        ::RegisterClassA(&wc);
+        m_hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW, "CaptureTestRed", "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400,
+                                   NULL, NULL, wc.hInstance, NULL);
+        ::UpdateWindow(m_hWnd);
+        EXPECT_TRUE(PumpUntil([] { return ScreenPixel(150, 150) == RGB(255, 0, 0); }, "the red window on the screen"));
+    }
+    ~RedWindow() { ::DestroyWindow(m_hWnd); }
+    static COLORREF ScreenPixel(int x, int y)
+    {
+        HDC hDC = ::GetDC(NULL);
+        const COLORREF cr = ::GetPixel(hDC, x, y);
+        ::ReleaseDC(NULL, hDC);
+        return cr;
+    }
+
+private:
+    HWND m_hWnd;
+};
+
 // The capture dialog run modally on this thread while the script runs on
 // a thread of its own; the script's last step must close the dialog.
 class CaptureTest : public testing::Test
@@ -137,11 +167,7 @@ protected:
 TEST_F(CaptureTest, DragsEitherWayAdjustsAndClearsWithEscape)
 {
     const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-    // what the screen shows where the frame will be, before the capture
-    HDC hScreen = ::GetDC(NULL);
-    const COLORREF crFrameBefore = ::GetPixel(hScreen, 99, 150);
-    ::ReleaseDC(NULL, hScreen);
-
+    RedWindow red;
     CCatchScreenDlg dialog;
     RunWithScript(dialog, [&](CCatchScreenDlg& dlg, HWND hDialog) {
         HWND hHint = ::GetDlgItem(hDialog, IDC_CS_HINT);
@@ -155,13 +181,12 @@ TEST_F(CaptureTest, DragsEitherWayAdjustsAndClearsWithEscape)
         EXPECT_EQ("100,80,301,251", Text(Normalised(dlg.GetSelection())));
         EXPECT_TRUE(WaitFor([&] { return WindowText(hHint) == HINT_ADJUST && ::IsWindowVisible(hHint); },
                             "the hint on adjusting"));
-        // the frame is the frozen screen inverted, one pixel outside
-        EXPECT_TRUE(WaitFor([&] {
-            HDC hDC = ::GetDC(NULL);
-            const COLORREF cr = ::GetPixel(hDC, 99, 150);
-            ::ReleaseDC(NULL, hDC);
-            return cr == (crFrameBefore ^ 0xFFFFFF);
-        }, "the inverted frame at x 99"));
+        // the dialog shows the frozen screen; the frame is it inverted, one
+        // pixel outside the selection
+        EXPECT_TRUE(WaitFor([&] { return RedWindow::ScreenPixel(99, 150) == RGB(0, 255, 255); },
+                            "the inverted frame at x 99"));
+        EXPECT_EQ(RGB(255, 0, 0), RedWindow::ScreenPixel(150, 150));
+        EXPECT_EQ(RGB(255, 0, 0), RedWindow::ScreenPixel(450, 350));
 
         // a click outside the selection changes nothing
         MouseTo(600, 500);
@@ -242,6 +267,7 @@ TEST_F(CaptureTest, SavesTheSelectionWithTitleAndSource)
         ::EmptyClipboard();
         ::CloseClipboard();
     }
+    RedWindow red;
     CCatchScreenDlg dialog;
     RunWithScript(dialog, [&](CCatchScreenDlg& dlg, HWND hDialog) {
         Drag(CPoint(100, 80), CPoint(300, 250), [&] { return Text(dlg.GetSelection()) == "101,81,300,250"; });
@@ -313,6 +339,18 @@ TEST_F(CaptureTest, SavesTheSelectionWithTitleAndSource)
     EXPECT_EQ(199, pInfo->biWidth);             // 101 .. 300
     EXPECT_EQ(169 + 25 + 25, pInfo->biHeight);  // 81 .. 250 and the two bands
     EXPECT_EQ((DWORD)BI_RGB, pInfo->biCompression);
+    if (pInfo->biBitCount == 24)
+    {
+        // bottom-up rows: the source band, the picture (red), the title band
+        const size_t nRow = ((24 * 199 + 31) / 32) * 4;
+        auto pixel = [&](int x, int yFromTop) {
+            const BYTE* p = (const BYTE*)bytes.data() + 54 + (size_t)(pInfo->biHeight - 1 - yFromTop) * nRow + x * 3;
+            return RGB(p[2], p[1], p[0]);
+        };
+        EXPECT_EQ(RGB(255, 0, 0), pixel(100, 25 + 80));
+        EXPECT_EQ(RGB(255, 255, 255), pixel(198, 2));     // the title band's white
+        EXPECT_EQ(RGB(255, 255, 255), pixel(198, 169 + 25 + 20));
+    }
     EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
     RemoveFolderTree(strFolder);
 }
