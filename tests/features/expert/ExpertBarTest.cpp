@@ -7,6 +7,7 @@
 #include "features/account/ExpertOnlineBar.h"
 #include "features/account/ExpertHttp.h"
 #include "base/InfoFavorites.h"
+#include "base/StockEntry.h"
 #include "base/SysPath.h"
 #include "info/popups/KqFloatWnd.h"
 #include "market/MarketTables.h"
@@ -266,6 +267,40 @@ TEST_F(ExpertBar, ChecksBeforeSending)
     EXPECT_EQ("您必须输入提问内容！", Send("600000 浦发银行", ""));
     m_pBar->strUser = "";
     EXPECT_EQ("您没有以有效的用户名登录到资讯服务器！", Send("600000", "q"));
+}
+
+// Enter in the question box sends (here: to the check of the link); Enter
+// in the code box does not. The code box shows a security as code and name.
+TEST_F(ExpertBar, EnterInTheQuestionBoxSends)
+{
+    m_pBar->m_questionBox.SetWindowText("q");
+    m_pBar->m_codeBox.SetWindowText("600000");
+    std::string strSaid;
+    {
+        ModalScript script;
+        script.Then("提示", [&](HWND hBox) {
+            strSaid = ModalScript::MessageBoxText(hBox);
+            ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
+        });
+        m_pBar->m_codeBox.SendMessage(WM_CHAR, VK_RETURN, 0);
+        PumpFor(300);
+        EXPECT_EQ("", strSaid);
+        m_pBar->m_questionBox.SendMessage(WM_CHAR, VK_RETURN, 0);
+        EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, "the bar's message"));
+    }
+    EXPECT_EQ("您没有登录到资讯服务器！", strSaid);
+    CString strText;
+    m_pBar->m_questionBox.GetWindowText(strText);
+    EXPECT_STREQ("q", strText);
+
+    StockEntry entry;
+    memcpy(entry.m_key.szCode, "600000", 6);
+    entry.m_key.wMarketType = 0x1101;
+    strncpy(entry.m_szName, "浦发银行", sizeof(entry.m_szName));
+    EXPECT_EQ(1, m_pBar->SetStock(&entry));
+    m_pBar->m_codeBox.GetWindowText(strText);
+    EXPECT_STREQ("600000 浦发银行", strText);
+    EXPECT_EQ(1, m_pBar->SetStock(NULL));
 }
 
 TEST_F(ExpertBar, TheQuestionPostAndTheServersAnswers)
