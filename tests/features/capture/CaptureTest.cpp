@@ -51,8 +51,26 @@ void MouseTo(int x, int y)
     }
 }
 
+// The capture of the running test: presses go to it only while it is the
+// foreground window (another test's window may take the foreground).
+HWND s_hCapture = NULL;
+
+void KeepCaptureInFront()
+{
+    if (s_hCapture == NULL || !::IsWindow(s_hCapture))
+        return;
+    EXPECT_TRUE(WaitFor([] {
+        if (::GetForegroundWindow() == s_hCapture)
+            return true;
+        ::SetForegroundWindow(s_hCapture);
+        return false;
+    }, "the capture in the foreground"));
+}
+
 void Button(DWORD dwFlags)
 {
+    if (dwFlags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN))
+        KeepCaptureInFront();
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = dwFlags;
@@ -61,6 +79,7 @@ void Button(DWORD dwFlags)
 
 void Key(WORD vk)
 {
+    KeepCaptureInFront();
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
     inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
@@ -112,7 +131,8 @@ HWND FindShown(DWORD dwThread, std::function<bool(HWND)> test)
     return find.hFound;
 }
 
-// A red window under the area the tests select, shown on the screen.
+// A red window under the area the tests select, shown on the screen (on
+// top, so that no window of a test running beside takes its place).
 class RedWindow
 {
 public:
@@ -124,7 +144,7 @@ public:
         wc.hbrBackground = ::CreateSolidBrush(RGB(255, 0, 0));
         wc.lpszClassName = "CaptureTestRed";
         ::RegisterClassA(&wc);
-        m_hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW, "CaptureTestRed", "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400,
+        m_hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "CaptureTestRed", "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400,
                                    NULL, NULL, wc.hInstance, NULL);
         ::UpdateWindow(m_hWnd);
         EXPECT_TRUE(PumpUntil([] { return ScreenPixel(150, 150) == RGB(255, 0, 0); }, "the red window on the screen"));
@@ -157,7 +177,9 @@ protected:
                 return hDialog != NULL && ::IsWindowVisible(hDialog) && ::GetForegroundWindow() == hDialog;
             }, "the capture over the screen"));
             (void)dwThread;
+            s_hCapture = hDialog;
             script(dialog, hDialog);
+            s_hCapture = NULL;
         });
         dialog.DoModal();
         driver.join();
