@@ -85,6 +85,7 @@
 #include "info/research/QajStockYjbg.h"
 #include "pages/RequestRoad.h"
 #include "chart/history/HistoryRecall.h"
+#include "features/account/ViewExportOnline.h"
 #include <cstdlib>
 
 namespace {
@@ -271,6 +272,8 @@ void BuildLateProgramModules()
     // Sub-command 111: research reports for the stocks of a codes text.
     InstallResearchReportLink();
     RegisterInfoPageViews();
+    // The 专家 pane of the advanced information page.
+    RegisterExpertPageView();
     // The page frames' notices go to the notice window's own thread.
     g_pfnShowNoticePrompt = &ShowPrompt;
     // A pushed Notice.cfg opens in the same window, and the login news

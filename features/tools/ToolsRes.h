@@ -123,3 +123,13 @@
 #define IDC_IS_END_TEXT        10358
 #define IDC_IS_BAR_COUNT       10359
 #define IDC_IS_PHASE_SORT      10070
+
+// The screen capture: a caption-less popup stretched over the screen.
+#define IDD_CATCH_SCREEN       9
+#define IDC_CAPTURE_CURSOR     135
+#define IDB_CAPTURE_HINT       139
+#define IDC_CS_HINT            10036
+#define IDC_CS_TITLE           10037
+#define IDC_CS_SOURCE          10038
+#define IDC_CS_PROMPT          10186
+#define IDC_CS_SAVE            1006

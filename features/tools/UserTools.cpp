@@ -1,5 +1,6 @@
 #include "features/tools/UserTools.h"
 #include "features/tools/AreaStatisticsDlg.h"
+#include "features/tools/CatchScreenDlg.h"
 #include "features/tools/DlgFuturesCalc.h"
 #include "features/tools/DlgInvestCalc.h"
 #include "features/tools/DlgProfitLossCalc.h"
@@ -94,6 +95,7 @@ void InstallUserTools()
     g_frameWindowHooks.pfnOpenFuturesCalc = &CDlgFuturesCalc::Run;
     g_frameWindowHooks.pfnOpenProfitLoss = &CDlgProfitLossCalc::Run;
     g_frameWindowHooks.pfnStartUpdateCheck = &StartUpdateCheck;
+    g_frameWindowHooks.pfnCaptureScreen = &CCatchScreenDlg::Run;
     g_frameWindowHooks.pfnOpenInvestCalc = [](CWnd* pFrame) {
         CWnd* pMain = AfxGetMainWnd();
         CDlgInvestCalc::Open(pMain != NULL ? pMain : pFrame);
