@@ -64,6 +64,7 @@ import info_answers
 import hostile_answers
 import update_answers
 import web_answers
+import webdialog_answers
 import upload_answers
 
 # Frame kinds (outside/RuvuRiva/WireProtocol.h).
@@ -729,6 +730,9 @@ class QuoteServer:
         account = account_answers.answer(self, packet)
         if account:
             return account
+        webdialog = webdialog_answers.answer(self, packet)
+        if webdialog is not None:
+            return webdialog
         alarm = alarm_answers.answer(self, packet)
         if alarm:
             return alarm
