@@ -484,6 +484,9 @@ BOOL CKqHtmlView::PreTranslateMessage(MSG* pMsg)
         }
         return CHtmlView::PreTranslateMessage(pMsg);
     }
+    // A text field of the page (the web dialog's form) takes what is typed.
+    if (bKey && m_wndBrowser.IsTextFieldFocused())
+        return CHtmlView::PreTranslateMessage(pMsg);
     if (pMsg->message == WM_CHAR)
     {
         if (CKqChildFrame* pFrame = GetActiveChildFrame())

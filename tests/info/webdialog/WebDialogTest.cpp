@@ -5,6 +5,9 @@
 #include "info/webview/KqHtmlDlg.h"
 #include "info/webview/KqHtmlView.h"
 #include "info/webview/WebDialogRequests.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlNode.h"
+#include "html/HtmlWnd.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
@@ -305,4 +308,69 @@ TEST_F(WebDialog, TheServersFileAnswersOnTheLinkReachTheDialog)
     ::DeleteFileA((strTemp + "index.htm").c_str());
     ::DeleteFileA((strTemp + "临时.tmp").c_str());
     ::DeleteFileA((strTemp + "临时1.tmp").c_str());
+}
+
+namespace {
+
+BOOL CALLBACK FindPageWindow(HWND hWnd, LPARAM lParam)
+{
+    CHtmlWnd** ppFound = (CHtmlWnd**)lParam;
+    *ppFound = DYNAMIC_DOWNCAST(CHtmlWnd, CWnd::FromHandlePermanent(hWnd));
+    return *ppFound == NULL;
+}
+
+// The page window somewhere under the view.
+CHtmlWnd* PageWindowOf(CWnd* pView)
+{
+    CHtmlWnd* pFound = NULL;
+    ::EnumChildWindows(pView->m_hWnd, FindPageWindow, (LPARAM)&pFound);
+    return pFound;
+}
+
+CHtmlNode* FieldNamed(CHtmlWnd* pPage, const wchar_t* pszName)
+{
+    CHtmlNode* pFound = NULL;
+    if (pPage->GetDocument() == NULL || pPage->GetDocument()->Root() == NULL)
+        return NULL;
+    pPage->GetDocument()->Root()->ForEach([&](CHtmlNode* q) {
+        const std::wstring* pName = q->FindAttr(L"name");
+        if (pFound == NULL && pName != NULL && *pName == pszName)
+            pFound = q;
+    });
+    return pFound;
+}
+
+} // namespace
+
+TEST_F(WebDialog, TheFormTakesTypedTextAndEnterSubmitsIt)
+{
+    CKqHtmlDlg* p = Open();
+    ASSERT_NE((CKqHtmlDlg*)NULL, p);
+    CHtmlWnd* pPage = PageWindowOf(p->GetView());
+    ASSERT_NE((CHtmlWnd*)NULL, pPage);
+    // The form of the add-account page, from a file of its own.
+    const std::string strForm = testsupport::MakeTempFolder("webdialogform") + "form.htm";
+    const std::string strPageText = testsupport::ReadWholeFile(testsupport::SourceTreeFile("app/res/AddAccount.htm"));
+    ASSERT_NE(std::string::npos, strPageText.find("checkpassword"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(strForm, strPageText));
+    p->GetView()->Navigate(strForm.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return FieldNamed(pPage, L"comment") != NULL; })) << "the form page loaded";
+    CHtmlNode* pUser = FieldNamed(pPage, L"user");
+    ASSERT_NE((CHtmlNode*)NULL, pUser);
+    pPage->SetFocusNode(pUser);
+    for (char c : std::string("op1"))
+        ::PostMessageA(pPage->m_hWnd, WM_CHAR, (WPARAM)c, 1);
+    ASSERT_TRUE(PumpUntil([&] { return pUser->m_strValue == L"op1"; })) << "typed into the user field";
+    FieldNamed(pPage, L"password")->m_strValue = L"pw";
+    FieldNamed(pPage, L"checkpassword")->m_strValue = L"pw";
+    FieldNamed(pPage, L"limit")->m_strValue = L"2";
+    FieldNamed(pPage, L"overtime")->m_strValue = L"15";
+    ::PostMessageA(pPage->m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_requests.empty(); })) << "the add-account request sent";
+    const std::vector<BYTE>& r = m_pFrame->m_requests[0];
+    ASSERT_EQ(190u, r.size());
+    EXPECT_EQ(0x0B30, *(const WORD*)r.data());
+    EXPECT_STREQ("op1", (const char*)&r[23]);
+    EXPECT_EQ(2, r[56]);
+    EXPECT_EQ(15, r[57]);
 }
