@@ -122,6 +122,8 @@ TEST_F(WebDialog, TheCommandShowsOneDialogWithItsFormTab)
     ASSERT_NE((CKqHtmlView*)NULL, p->GetView());
     EXPECT_EQ(0, p->GetView()->GetStartAddress().Find("res://"));
     EXPECT_NE(-1, p->GetView()->GetStartAddress().Find("/10045"));
+    // The module by its plain name: the page window loads no path.
+    EXPECT_EQ(-1, p->GetView()->GetStartAddress().Find('\\'));
     // The view lies below the tab headers.
     CRect rcView;
     p->GetView()->GetWindowRect(&rcView);
@@ -348,13 +350,9 @@ TEST_F(WebDialog, TheFormTakesTypedTextAndEnterSubmitsIt)
     ASSERT_NE((CKqHtmlDlg*)NULL, p);
     CHtmlWnd* pPage = PageWindowOf(p->GetView());
     ASSERT_NE((CHtmlWnd*)NULL, pPage);
-    // The form of the add-account page, from a file of its own.
-    const std::string strForm = testsupport::MakeTempFolder("webdialogform") + "form.htm";
-    const std::string strPageText = testsupport::ReadWholeFile(testsupport::SourceTreeFile("app/res/AddAccount.htm"));
-    ASSERT_NE(std::string::npos, strPageText.find("checkpassword"));
-    ASSERT_TRUE(testsupport::WriteWholeFile(strForm, strPageText));
-    p->GetView()->Navigate(strForm.c_str());
-    ASSERT_TRUE(PumpUntil([&] { return FieldNamed(pPage, L"comment") != NULL; })) << "the form page loaded";
+    // The program's own form page, loaded from its resource.
+    ASSERT_TRUE(PumpUntil([&] { return FieldNamed(pPage, L"comment") != NULL; }))
+        << "the form page loaded: " << (LPCSTR)pPage->GetLocationURL();
     CHtmlNode* pUser = FieldNamed(pPage, L"user");
     ASSERT_NE((CHtmlNode*)NULL, pUser);
     pPage->SetFocusNode(pUser);
