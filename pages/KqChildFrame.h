@@ -161,6 +161,10 @@ public:
     // Requests of the chart and page code leave through the link road
     // (SendLinkRequest); 1 when handed on from the UI thread.
     virtual int SendPacket(const void* pPacket, int nLength, int nFlags, int nServerKind);
+    // An information request (of the web dialog, the special page, the
+    // charts) sent with flags 4 to the server its packet names (0 when it
+    // names none); 0 for a packet shorter than its head or over 64 KB.
+    int OnInfoDataRequest(const void* pPacket, int nLength, int nIgnored);
 
     // --- answers ----------------------------------------------------------
     // Link events; a data event first shows its transfer share.
@@ -444,6 +448,9 @@ public:
     afx_msg LRESULT OnAllMenuMsg(WPARAM wParam, LPARAM lParam);
     // "PIM_DOWNLOADDATA_Other_MSG" and "CKqStatusBarMsgWnd_Send_Parent".
     afx_msg LRESULT OnDownloadDataOther(WPARAM wParam, LPARAM lParam);
+    // "PIM_ZiXun_Data_Request" (wParam the size, lParam the packet):
+    // OnInfoDataRequest; answers 0.
+    afx_msg LRESULT OnZiXunDataRequest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAcceptedMessage(WPARAM wParam, LPARAM lParam);
     // "PIM_DOWNLOADDATA_MSG": wParam 2 the progress of a data job in the
     // shared progress window (0 opens it with "准备..." and answers the

@@ -34,6 +34,12 @@
 
 namespace {
 
+// The web dialog's file answers (express, download index) and the state
+// with which the download helper reports a complete answer.
+const WORD FILE_ANSWER_DOWNLOAD_INDEX = 8;
+const WORD FILE_ANSWER_EXPRESS = 9;
+const long DOWNLOAD_STATE_COMPLETE = 1024;
+
 enum
 {
     NOTICE_INIT_DATA = 0x0103,
@@ -159,6 +165,17 @@ void CKqChildFrame::ShowTransferProgress(const CommEventRecord& record)
 void CKqChildFrame::OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer)
 {
     WORD wType = TypeOf(answer);
+    if (wType == FILE_ANSWER_DOWNLOAD_INDEX || wType == FILE_ANSWER_EXPRESS)
+    {
+        // The information server's file answers go on as the download
+        // helper hands them over: "PIM_DOWNLOADDATA_Other_MSG" with the
+        // complete state.
+        CommEventRecord relayed = answer;
+        relayed.lValue = DOWNLOAD_STATE_COMPLETE;
+        relayed.lTotal = answer.lReceived;
+        SendMessage(g_nMsgDownloadDataOther, 0, (LPARAM)&relayed);
+        return;
+    }
     if (wType < 0x0100 || wType > 0x8FFF)
         return;
     OnAnswerComplete(pEntry, wType);

@@ -11,6 +11,7 @@
 #include "base/IniFile.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
+#include "market/ServerKind.h"
 #include "datastore/DataPaths.h"
 #include "uilib/docking/UxMenuMessage.h"
 #include <shellapi.h>
@@ -20,6 +21,8 @@ namespace {
 const UINT FIRST_PAGE_MENU_ITEM = 41237;
 const UINT LAST_PAGE_MENU_ITEM = 41437;
 const WPARAM CODE_OPEN_PAGE_BY_NAME = 0x1005;
+const int INFO_DATA_SEND_FLAGS = 4;
+const int MAX_INFO_DATA_REQUEST = 0x10000;
 
 } // namespace
 
@@ -45,6 +48,22 @@ LRESULT CKqChildFrame::OnAcceptedMessage(WPARAM, LPARAM)
 LRESULT CKqChildFrame::OnDownloadDataOther(WPARAM wParam, LPARAM lParam)
 {
     return g_infoCommandHooks.pfnDownloadDataOther != NULL ? g_infoCommandHooks.pfnDownloadDataOther(wParam, lParam) : 0;
+}
+
+LRESULT CKqChildFrame::OnZiXunDataRequest(WPARAM wParam, LPARAM lParam)
+{
+    OnInfoDataRequest((const void*)lParam, (int)wParam, 1);
+    return 0;
+}
+
+int CKqChildFrame::OnInfoDataRequest(const void* pPacket, int nLength, int)
+{
+    // A request smaller than a packet head, or larger than any information
+    // request, is not sent.
+    if (pPacket == NULL || nLength < 16 || nLength > MAX_INFO_DATA_REQUEST)
+        return 0;
+    const int nKind = GetServerKindOfPacket(pPacket, nLength);
+    return SendPacket(pPacket, nLength, INFO_DATA_SEND_FLAGS, nKind > 0 ? nKind : 0);
 }
 
 CString CKqChildFrame::FindOnlineHelpLink()

@@ -141,9 +141,12 @@ BOOL CKqHtmlDlg::OpenTabItem(const WebTabItem& item, LPCSTR lpszExtra)
     {
         if ((item.nFlags & WEBTAB_RESOURCE) == 0)
             return FALSE;
+        // The page window loads resources of modules named plainly (never
+        // a path): the program's file name.
         char szModule[MAX_PATH] = "";
         ::GetModuleFileNameA(NULL, szModule, MAX_PATH);
-        m_strFormAddress.Format("res://%s/%s", szModule, (LPCSTR)item.strValue);
+        const char* pszName = strrchr(szModule, '\\');
+        m_strFormAddress.Format("res://%s/%s", pszName != NULL ? pszName + 1 : szModule, (LPCSTR)item.strValue);
         m_pView->SetStartAddress(m_strFormAddress);
         m_pView->Navigate(m_strFormAddress);
         return TRUE;

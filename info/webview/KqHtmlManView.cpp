@@ -10,6 +10,9 @@
 #include "info/ticker/QajReplaceText.h"
 #include "fw/FileDialog.h"
 #include "info/webview/FavoritesMenu.h"
+#include "info/webview/KqDialogFavHis.h"
+#include "info/webview/KqIERelationStrSetDlg.h"
+#include <exdisp.h>
 #include "info/webview/KqIEView.h"
 #include "pages/CoolTabItem.h"
 #include "pages/ThemedPopupMenu.h"
@@ -27,6 +30,7 @@ BEGIN_MESSAGE_MAP(CKqHtmlManView, CKqTabManagerView)
     ON_COMMAND(HTMLMAN_GO_BUTTON, OnGo)
     ON_COMMAND(HTMLMAN_CMD_ADD_FAVORITE, OnAddFavorite)
     ON_COMMAND(HTMLMAN_CMD_FAVORITES_MENU, OnFavoritesMenu)
+    ON_COMMAND(HTMLMAN_CMD_FAVORITES_DIALOG, ShowFavoritesDialog)
     ON_REGISTERED_MESSAGE(g_nMsgTabRButtonUp, OnTabRButtonUp)
 END_MESSAGE_MAP()
 
@@ -457,6 +461,68 @@ int CKqHtmlManView::OrganizeFavorites()
         nResult = pfnOrganize(m_hWnd, szFolder[0] != '\0' ? szFolder : NULL) ? 1 : 0;
     }
     ::FreeLibrary(hShell);
+    return nResult;
+}
+
+BOOL CKqHtmlManView::ShowBrowserSettings()
+{
+    const HRESULT hrInit = ::CoInitialize(NULL);
+    IShellUIHelper* pHelper = NULL;
+    BOOL bShown = FALSE;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellUIHelper, NULL, CLSCTX_INPROC_SERVER, IID_IShellUIHelper,
+                                     (void**)&pHelper)) &&
+        pHelper != NULL)
+    {
+        BSTR bstrName = ::SysAllocString(L"");
+        VARIANT varIn, varOut;
+        ::VariantInit(&varIn);
+        ::VariantInit(&varOut);
+        bShown = SUCCEEDED(pHelper->ShowBrowserUI(bstrName, &varIn, &varOut));
+        ::VariantClear(&varOut);
+        ::SysFreeString(bstrName);
+        pHelper->Release();
+    }
+    if (SUCCEEDED(hrInit))
+        ::CoUninitialize();
+    return bShown;
+}
+
+namespace {
+
+// The program's one favourites and history window.
+CKqDialogFavHis* s_pFavoritesDialog = NULL;
+
+} // namespace
+
+void CKqHtmlManView::ShowFavoritesDialog()
+{
+    if (s_pFavoritesDialog == NULL)
+    {
+        CKqDialogFavHis* pDialog = new CKqDialogFavHis(this, &s_pFavoritesDialog);
+        s_pFavoritesDialog = pDialog;
+        if (!pDialog->CreateOn(GetFavoritesFolder(), this))
+        {
+            s_pFavoritesDialog = NULL;
+            delete pDialog;
+            return;
+        }
+    }
+    s_pFavoritesDialog->ShowWindow(SW_SHOW);
+}
+
+INT_PTR CKqHtmlManView::EditLinks()
+{
+    KqIERelation relation;
+    relation.strName = m_strLinkName;
+    relation.strString = m_strLinkTemplate;
+    CKqIERelationStrSetDlg dialog(this, &relation);
+    const INT_PTR nResult = dialog.DoModal();
+    if (nResult == IDOK)
+    {
+        SetLinks(relation.strName, relation.strString);
+        if (m_addressBar.GetSafeHwnd() != NULL)
+            m_addressBar.SetDlgItemText(HTMLMAN_ADDRESS_BOX, relation.strString);
+    }
     return nResult;
 }
 

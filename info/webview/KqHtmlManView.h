@@ -74,6 +74,15 @@ public:
     // The Favorites folder of the user, with its last backslash; empty
     // when the registry names none.
     static CString GetFavoritesFolder();
+    // The shell's browser settings; FALSE when the system has none.
+    BOOL ShowBrowserSettings();
+    // Command 4096: the program's one favourites and history window, made
+    // on first use on the user's Favorites folder, shown.
+    void ShowFavoritesDialog();
+    // The association dialog on the view's association; on OK the view
+    // takes the name and template (the template also goes to the address
+    // box). The dialog's result.
+    INT_PTR EditLinks();
     // The favourites menu ("新建") at the point; the chosen entry opens in
     // the active tab. FALSE when there is no Favorites folder.
     BOOL ShowFavoritesMenu(CPoint ptScreen);

@@ -1,5 +1,6 @@
 // The program's own web page view.
 #include "info/webview/KqHtmlView.h"
+#include "info/webview/VisitedAddresses.h"
 #include "info/webview/KqHtmlDlg.h"
 #include "base/AppProfile.h"
 #include "base/DragDataParam.h"
@@ -188,6 +189,7 @@ void CKqHtmlView::OnBeforeNavigate2(LPCTSTR lpszURL, DWORD, LPCTSTR, CByteArray&
 void CKqHtmlView::OnDocumentComplete(LPCTSTR lpszURL)
 {
     CHtmlView::OnDocumentComplete(lpszURL);
+    NoteVisitedAddress(GetLocationURL(), GetLocationName());
     if (m_pOwner != NULL && m_pOwner->GetSafeHwnd() != NULL)
         m_pOwner->SendMessage(g_nMsgHtmlClickUrl, g_nMsgHtmlClickUrl, g_nMsgHtmlClickUrl);
 }
@@ -482,6 +484,9 @@ BOOL CKqHtmlView::PreTranslateMessage(MSG* pMsg)
         }
         return CHtmlView::PreTranslateMessage(pMsg);
     }
+    // A text field of the page (the web dialog's form) takes what is typed.
+    if (bKey && m_wndBrowser.IsTextFieldFocused())
+        return CHtmlView::PreTranslateMessage(pMsg);
     if (pMsg->message == WM_CHAR)
     {
         if (CKqChildFrame* pFrame = GetActiveChildFrame())

@@ -1,5 +1,6 @@
 // One browser tab of the web browser page.
 #include "info/webview/KqIEView.h"
+#include "info/webview/VisitedAddresses.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
 #include "controls/PimBaseDialog.h"
@@ -178,6 +179,7 @@ void CKqIEView::OnNavigateComplete2(LPCTSTR strURL)
 
 void CKqIEView::OnDocumentComplete(LPCTSTR lpszURL)
 {
+    NoteVisitedAddress(GetLocationURL(), GetLocationName());
     if (CWnd* pParent = GetParent())
         pParent->SendMessage(IEVIEW_WM_DOCUMENT_DONE, 0, 0);
     CMoreHtmlView::OnDocumentComplete(lpszURL);

@@ -65,6 +65,7 @@ import info_answers
 import hostile_answers
 import update_answers
 import web_answers
+import webdialog_answers
 import upload_answers
 import monitor_answers
 
@@ -738,6 +739,9 @@ class QuoteServer:
         account = account_answers.answer(self, packet)
         if account:
             return account
+        webdialog = webdialog_answers.answer(self, packet)
+        if webdialog is not None:
+            return webdialog
         alarm = alarm_answers.answer(self, packet)
         if alarm:
             return alarm

@@ -5,6 +5,9 @@
 #include "info/webview/KqHtmlDlg.h"
 #include "info/webview/KqHtmlView.h"
 #include "info/webview/WebDialogRequests.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlNode.h"
+#include "html/HtmlWnd.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "base/SysPath.h"
@@ -24,6 +27,8 @@ class RequestFrame : public blockstest::RecordingFrame
 {
 public:
     std::vector<std::vector<BYTE>> m_requests;
+    // A complete answer of the link, as the communication library hands it.
+    using CKqChildFrame::OnLinkAnswer;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -117,6 +122,8 @@ TEST_F(WebDialog, TheCommandShowsOneDialogWithItsFormTab)
     ASSERT_NE((CKqHtmlView*)NULL, p->GetView());
     EXPECT_EQ(0, p->GetView()->GetStartAddress().Find("res://"));
     EXPECT_NE(-1, p->GetView()->GetStartAddress().Find("/10045"));
+    // The module by its plain name: the page window loads no path.
+    EXPECT_EQ(-1, p->GetView()->GetStartAddress().Find('\\'));
     // The view lies below the tab headers.
     CRect rcView;
     p->GetView()->GetWindowRect(&rcView);
@@ -217,4 +224,151 @@ TEST_F(WebDialog, FileAnswersAreWrittenOnlyWhereTheyMayGo)
     EXPECT_EQ("<html>index</html>", testsupport::ReadWholeFile(strTemp + "临时1.tmp"));
     ::DeleteFileA((strTemp + "临时.tmp").c_str());
     ::DeleteFileA((strTemp + "临时1.tmp").c_str());
+}
+
+namespace {
+
+// A page frame that keeps what it is asked to send, with flags and kind.
+class SendingFrame : public blockstest::RecordingFrame
+{
+public:
+    struct Sent
+    {
+        std::vector<BYTE> bytes;
+        int nFlags;
+        int nKind;
+    };
+    std::vector<Sent> m_sent;
+
+    int SendPacket(const void* pPacket, int nLength, int nFlags, int nKind) override
+    {
+        m_sent.push_back({std::vector<BYTE>((const BYTE*)pPacket, (const BYTE*)pPacket + nLength), nFlags, nKind});
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(WebDialogRelay, ThePageFrameSendsAnInformationRequestWithFlagsFourAndRefusesAShortOne)
+{
+    CMDIFrameWnd* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->Create(NULL, "main", WS_OVERLAPPEDWINDOW));
+    SendingFrame* pFrame = new SendingFrame;
+    ASSERT_TRUE(pFrame->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                             CFrameWnd::rectDefault, pMain));
+    AddUserForm form = ParseAddUserForm("PimAddUsrCommand=1&user=abc&password=p&checkpassword=p&limit=3&overtime=30");
+    BYTE packet[WEBDLG_ADD_USER_SIZE];
+    BuildAddUserRequest(form, 5, packet);
+    EXPECT_EQ(0, (int)pFrame->SendMessage(g_nMsgZiXunDataRequest, sizeof(packet), (LPARAM)packet));
+    ASSERT_EQ(1u, pFrame->m_sent.size());
+    EXPECT_EQ(std::vector<BYTE>(packet, packet + sizeof(packet)), pFrame->m_sent[0].bytes);
+    EXPECT_EQ(4, pFrame->m_sent[0].nFlags);
+    EXPECT_EQ(0, pFrame->m_sent[0].nKind);
+    // Shorter than a packet head, or no packet: nothing leaves.
+    EXPECT_EQ(0, (int)pFrame->SendMessage(g_nMsgZiXunDataRequest, 10, (LPARAM)packet));
+    EXPECT_EQ(0, (int)pFrame->SendMessage(g_nMsgZiXunDataRequest, sizeof(packet), 0));
+    EXPECT_EQ(1u, pFrame->m_sent.size());
+    pMain->DestroyWindow();
+}
+
+TEST_F(WebDialog, TheServersFileAnswersOnTheLinkReachTheDialog)
+{
+    ASSERT_NE((CKqHtmlDlg*)NULL, Open());
+    const std::string strApp = std::string(GetAppDir());
+    testsupport::RemoveFolderTree(strApp + "linkexpress");
+    ::DeleteFileA((strApp + "..\\evil.txt").c_str());
+    // As the test server answers an express request of four names.
+    std::vector<BYTE> answer = FileAnswer(9, {{"linkexpress\\a.txt", "A"},
+                                              {"b_link.txt", "BB"},
+                                              {"linkexpress\\c.txt", "CCC"},
+                                              {"..\\evil.txt", "no"}});
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lEvent = 1;
+    record.lTotal = record.lReceived = (long)answer.size();
+    record.pPacket = answer.data();
+    m_pFrame->OnLinkAnswer(NULL, record);
+    EXPECT_EQ("A", testsupport::ReadWholeFile(strApp + "linkexpress\\a.txt"));
+    EXPECT_EQ("BB", testsupport::ReadWholeFile(strApp + "b_link.txt"));
+    EXPECT_EQ("CCC", testsupport::ReadWholeFile(strApp + "linkexpress\\c.txt"));
+    EXPECT_FALSE(testsupport::PathExists(strApp + "..\\evil.txt"));
+    testsupport::RemoveFolderTree(strApp + "linkexpress");
+    ::DeleteFileA((strApp + "b_link.txt").c_str());
+    // The download index: "a:b" and "..\\index.htm" only under SelfTemp.
+    const std::string strTemp = std::string(GetSysPath(SYSPATH_SELFTEMP));
+    ::DeleteFileA((strTemp + "临时.tmp").c_str());
+    ::DeleteFileA((strTemp + "临时1.tmp").c_str());
+    ::DeleteFileA((strTemp + "index.htm").c_str());
+    std::vector<BYTE> index = FileAnswer(8, {{"index.htm", "<p>page</p>"}, {"a:b", "<p>ab</p>"},
+                                             {"..\\index.htm", "<p>up</p>"}});
+    record.lTotal = record.lReceived = (long)index.size();
+    record.pPacket = index.data();
+    m_pFrame->OnLinkAnswer(NULL, record);
+    EXPECT_EQ("<p>page</p>", testsupport::ReadWholeFile(strTemp + "index.htm"));
+    EXPECT_EQ("<p>ab</p>", testsupport::ReadWholeFile(strTemp + "临时.tmp"));
+    EXPECT_EQ("<p>up</p>", testsupport::ReadWholeFile(strTemp + "临时1.tmp"));
+    ::DeleteFileA((strTemp + "index.htm").c_str());
+    ::DeleteFileA((strTemp + "临时.tmp").c_str());
+    ::DeleteFileA((strTemp + "临时1.tmp").c_str());
+}
+
+namespace {
+
+BOOL CALLBACK FindPageWindow(HWND hWnd, LPARAM lParam)
+{
+    CHtmlWnd** ppFound = (CHtmlWnd**)lParam;
+    *ppFound = DYNAMIC_DOWNCAST(CHtmlWnd, CWnd::FromHandlePermanent(hWnd));
+    return *ppFound == NULL;
+}
+
+// The page window somewhere under the view.
+CHtmlWnd* PageWindowOf(CWnd* pView)
+{
+    CHtmlWnd* pFound = NULL;
+    ::EnumChildWindows(pView->m_hWnd, FindPageWindow, (LPARAM)&pFound);
+    return pFound;
+}
+
+CHtmlNode* FieldNamed(CHtmlWnd* pPage, const wchar_t* pszName)
+{
+    CHtmlNode* pFound = NULL;
+    if (pPage->GetDocument() == NULL || pPage->GetDocument()->Root() == NULL)
+        return NULL;
+    pPage->GetDocument()->Root()->ForEach([&](CHtmlNode* q) {
+        const std::wstring* pName = q->FindAttr(L"name");
+        if (pFound == NULL && pName != NULL && *pName == pszName)
+            pFound = q;
+    });
+    return pFound;
+}
+
+} // namespace
+
+TEST_F(WebDialog, TheFormTakesTypedTextAndEnterSubmitsIt)
+{
+    CKqHtmlDlg* p = Open();
+    ASSERT_NE((CKqHtmlDlg*)NULL, p);
+    CHtmlWnd* pPage = PageWindowOf(p->GetView());
+    ASSERT_NE((CHtmlWnd*)NULL, pPage);
+    // The program's own form page, loaded from its resource.
+    ASSERT_TRUE(PumpUntil([&] { return FieldNamed(pPage, L"comment") != NULL; }))
+        << "the form page loaded: " << (LPCSTR)pPage->GetLocationURL();
+    CHtmlNode* pUser = FieldNamed(pPage, L"user");
+    ASSERT_NE((CHtmlNode*)NULL, pUser);
+    pPage->SetFocusNode(pUser);
+    for (char c : std::string("op1"))
+        ::PostMessageA(pPage->m_hWnd, WM_CHAR, (WPARAM)c, 1);
+    ASSERT_TRUE(PumpUntil([&] { return pUser->m_strValue == L"op1"; })) << "typed into the user field";
+    FieldNamed(pPage, L"password")->m_strValue = L"pw";
+    FieldNamed(pPage, L"checkpassword")->m_strValue = L"pw";
+    FieldNamed(pPage, L"limit")->m_strValue = L"2";
+    FieldNamed(pPage, L"overtime")->m_strValue = L"15";
+    ::PostMessageA(pPage->m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !m_pFrame->m_requests.empty(); })) << "the add-account request sent";
+    const std::vector<BYTE>& r = m_pFrame->m_requests[0];
+    ASSERT_EQ(190u, r.size());
+    EXPECT_EQ(0x0B30, *(const WORD*)r.data());
+    EXPECT_STREQ("op1", (const char*)&r[23]);
+    EXPECT_EQ(2, r[56]);
+    EXPECT_EQ(15, r[57]);
 }
