@@ -175,23 +175,13 @@ int CDlgInfoManage::LoadRecordFile(LPCSTR lpszPath)
     file.Close();
     if (nRead != (UINT)nLength)
         return -1;
-    size_t nFirst = 0;
-    if (nLength % INFO_MANAGE_FAVORITE_SIZE == 0)
-        m_nRecordSize = INFO_MANAGE_FAVORITE_SIZE;
-    else if (nLength % sizeof(InfoItem) == 0)
-        m_nRecordSize = (int)sizeof(InfoItem);
-    else if (nLength % sizeof(InfoItem) == INFO_MANAGE_FILE_HEAD)
-    {
-        m_nRecordSize = (int)sizeof(InfoItem);
-        nFirst = INFO_MANAGE_FILE_HEAD;
-        m_header.assign(data.begin(), data.begin() + INFO_MANAGE_FILE_HEAD);
-    }
-    else
+    std::vector<std::vector<BYTE>> records;
+    if (!SplitRecordFile(data.data(), data.size(), m_nRecordSize, m_header, records))
         return -1;
-    for (size_t at = nFirst; at + (size_t)m_nRecordSize <= data.size(); at += (size_t)m_nRecordSize)
+    for (std::vector<BYTE>& bytes : records)
     {
         Row* pRow = new Row;
-        pRow->bytes.assign(data.begin() + (long)at, data.begin() + (long)at + m_nRecordSize);
+        pRow->bytes.swap(bytes);
         m_rows.push_back(pRow);
     }
     std::stable_sort(m_rows.begin(), m_rows.end(),
@@ -202,6 +192,32 @@ int CDlgInfoManage::LoadRecordFile(LPCSTR lpszPath)
         m_list.SetItemData(nRow, (DWORD_PTR)m_rows[i]);
     }
     return (int)m_rows.size();
+}
+
+bool CDlgInfoManage::SplitRecordFile(const BYTE* pData, size_t nSize, int& nRecordSize, std::vector<BYTE>& header,
+                                     std::vector<std::vector<BYTE>>& records)
+{
+    nRecordSize = 0;
+    header.clear();
+    records.clear();
+    if (pData == NULL || nSize == 0)
+        return false;
+    size_t nFirst = 0;
+    if (nSize % INFO_MANAGE_FAVORITE_SIZE == 0)
+        nRecordSize = INFO_MANAGE_FAVORITE_SIZE;
+    else if (nSize % sizeof(InfoItem) == 0)
+        nRecordSize = (int)sizeof(InfoItem);
+    else if (nSize % sizeof(InfoItem) == INFO_MANAGE_FILE_HEAD)
+    {
+        nRecordSize = (int)sizeof(InfoItem);
+        nFirst = INFO_MANAGE_FILE_HEAD;
+        header.assign(pData, pData + INFO_MANAGE_FILE_HEAD);
+    }
+    else
+        return false;
+    for (size_t at = nFirst; at + (size_t)nRecordSize <= nSize; at += (size_t)nRecordSize)
+        records.push_back(std::vector<BYTE>(pData + at, pData + at + nRecordSize));
+    return true;
 }
 
 BOOL CDlgInfoManage::WriteRows()

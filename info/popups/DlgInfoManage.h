@@ -48,6 +48,11 @@ public:
     int LoadRecordFile(LPCSTR lpszPath);
     // The row text of a record: date, time, three blanks and the title.
     static CString FormatRow(const InfoItem& item);
+    // The form of a file's bytes: the record size (520 or 256; 0 and false
+    // for a length of no form), the 16-byte header of that form and the
+    // records in file order.
+    static bool SplitRecordFile(const BYTE* pData, size_t nSize, int& nRecordSize, std::vector<BYTE>& header,
+                                std::vector<std::vector<BYTE>>& records);
     void DeleteSelectedRows();
     void ClearAll();
     void SaveContent();
