@@ -16,6 +16,8 @@
 #include "market/PimMain.h"
 #include "support/OwnWindows.h"
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -683,4 +685,38 @@ TEST_F(InfoModifyDialog, PublishAnswerRefreshesAndClosingEndsOnlyTheDialog)
     EXPECT_FALSE(::IsWindow(m_hDialog));
     m_pDialog = NULL;
     EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
+}
+
+TEST_F(InfoModifyDialog, TitleListDrawsTheStateColours)
+{
+    TestInfoModify* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    GiveColumns();
+    GiveService("Action=getdepartment\r\nerrorno=1\r\ncount=2\r\ngetdepartment=1|总部\x02" "2|分部\r\n");
+    GiveService("Action=getoperator\r\nerrorno=1\r\ncount=2\r\ngetoperator=101|发布员\x02" "102|审核员\r\n");
+    p->CheckDlgButton(IDC_IM_SHOW_VOIDED, BST_CHECKED);
+    p->CheckDlgButton(IDC_IM_SHOW_DELETED, BST_CHECKED);
+    InfoItem attached = Item(5, 0, "[公告] 带附件的资讯");
+    attached.lSlots[0] = 1704412800;
+    GiveList({Item(1, 0, "[公告] 新的资讯"), Item(2, 5, "[公告] 作废的资讯"), Item(3, 8, "[公告] 退回的资讯"),
+              Item(4, 2, "[公告] 删除的资讯"), Item(6, 1, "[公告] 已审的资讯"), attached});
+    ASSERT_EQ(6, p->GetTitleList().GetItemCount());
+    Select({RowOf(5)});
+    GiveContent("<P>带附件的正文</P>", {"公告附件.txt"});
+    ASSERT_EQ(1, p->GetAttachmentList().GetItemCount());
+    EXPECT_NE(-1, p->GetAttachmentList().GetItemText(0, 0).Find("公告附件.txt    [0.000 KB]"));
+    RepaintAndWait(p->m_hWnd);
+    int nWidth = 0, nHeight = 0;
+    const std::vector<DWORD> pixels = CaptureWindow(p->GetTitleList().m_hWnd, true, nWidth, nHeight);
+    ASSERT_FALSE(pixels.empty());
+    auto Has = [&](COLORREF cr) {
+        const DWORD dw = (DWORD)(GetRValue(cr) << 16 | GetGValue(cr) << 8 | GetBValue(cr));
+        return std::count(pixels.begin(), pixels.end(), dw) > 0;
+    };
+    EXPECT_TRUE(Has(RGB(63, 127, 255)));
+    EXPECT_TRUE(Has(RGB(200, 200, 0)));
+    EXPECT_TRUE(Has(RGB(255, 0, 0)));
+    EXPECT_TRUE(Has(RGB(200, 0, 200)));
+    EXPECT_TRUE(Has(RGB(0, 255, 100)));
+    SaveWindowPicture(p->m_hWnd, ModuleFolder() + "infomodify.png");
 }
