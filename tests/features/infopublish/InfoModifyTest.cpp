@@ -15,6 +15,7 @@
 #include "base/UserServiceInfo.h"
 #include "market/PimMain.h"
 #include "support/OwnWindows.h"
+#include "support/TestFiles.h"
 #include "support/Waits.h"
 #include "support/WindowCapture.h"
 #include <algorithm>
@@ -67,6 +68,9 @@ public:
     BOOL m_bYes = TRUE;
     CString m_strReason = "[退回理由]\r\n数据有误";
     std::vector<std::string> m_opened;
+    // The save dialog: the folder the test gives plus the proposed name.
+    std::string m_strSaveFolder;
+    std::vector<std::string> m_proposed;
 
 protected:
     int ShowMessage(LPCSTR lpszText, UINT) override
@@ -85,7 +89,14 @@ protected:
         strText = m_strReason;
         return TRUE;
     }
-    BOOL ChooseSavePath(const CString&, LPCSTR, CString&) override { return FALSE; }
+    BOOL ChooseSavePath(const CString& strName, LPCSTR, CString& strPath) override
+    {
+        m_proposed.push_back((LPCSTR)strName);
+        if (m_strSaveFolder.empty())
+            return FALSE;
+        strPath = (m_strSaveFolder + (LPCSTR)strName).c_str();
+        return TRUE;
+    }
     void OpenAttachment(const AttachmentRecord* pRecord) override { m_opened.push_back((LPCSTR)pRecord->GetName()); }
 };
 
@@ -616,6 +627,45 @@ TEST_F(InfoModifyDialog, ReturningSendsTheReasonAsAnAttachment)
     // The reason is listed and can be saved at once (it holds its data).
     ASSERT_EQ(1, p->GetAttachmentList().GetItemCount());
     EXPECT_EQ(0, p->GetAttachmentList().GetItemText(0, 0).Find("资讯退回信息.txt    ["));
+    const std::string strFolder = MakeTempFolder("infomodify");
+    p->m_strSaveFolder = strFolder;
+    p->GetAttachmentList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(Said([&] { Click(IDC_IM_SAVE_ATTACHMENTS); }).empty());
+    EXPECT_EQ(strData, ReadWholeFile(strFolder + "资讯退回信息.txt"));
+    RemoveFolderTree(strFolder);
+}
+
+TEST_F(InfoModifyDialog, UnfetchedAttachmentIsNotSavedAndDeleteAllAsksForEachReviewedRow)
+{
+    TestInfoModify* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    InfoItem item = Item(1, 0, "[公告] 带附件");
+    item.lSlots[0] = 1704412800;
+    GiveList({item, Item(2, 1, "[公告] 已审一"), Item(3, 1, "[公告] 已审二")});
+    Select({RowOf(1)});
+    GiveContent("<P>正文</P>", {"a.txt"});
+    ASSERT_EQ(1, p->GetAttachmentList().GetItemCount());
+    const std::string strFolder = MakeTempFolder("infomodify");
+    p->m_strSaveFolder = strFolder;
+    p->GetAttachmentList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(std::vector<std::string>{"请先下载数据，然后才能保存！！"}, Said([&] { Click(IDC_IM_SAVE_ATTACHMENTS); }));
+    EXPECT_TRUE(p->m_proposed.empty());
+    // 删除所有: asked once, then CanDelete asks for each reviewed row (No keeps them).
+    p->m_nMessageAnswer = IDNO;
+    const std::vector<std::string> said = Said([&] { Click(IDC_IM_DELETE_ALL); });
+    EXPECT_EQ(std::vector<std::string>{"是否清空所有数据?"}, p->m_questions);
+    EXPECT_EQ((std::vector<std::string>{"正在删除已审核信息！！确认是否继续？", "正在删除已审核信息！！确认是否继续？"}), said);
+    const auto states = m_pFrame->Of(3080);
+    ASSERT_EQ(1u, states.size());
+    EXPECT_EQ(1, StateRecord(states[0]).lService);
+    EXPECT_EQ(2, StateRecord(states[0]).lStatus);
+    // Saving the content proposes the row's title as the file name.
+    Select({RowOf(2)});
+    p->m_strSaveFolder.clear();
+    Click(IDC_IM_SAVE_CONTENT);
+    ASSERT_EQ(1u, p->m_proposed.size());
+    EXPECT_EQ("[公告] 已审一", p->m_proposed[0]);
+    RemoveFolderTree(strFolder);
 }
 
 TEST_F(InfoModifyDialog, ChecksRefuseVoidedRowsAndStarGradeKeepsOtherBits)
