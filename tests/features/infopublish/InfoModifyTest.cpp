@@ -770,3 +770,37 @@ TEST_F(InfoModifyDialog, TitleListDrawsTheStateColours)
     EXPECT_TRUE(Has(RGB(0, 255, 100)));
     SaveWindowPicture(p->m_hWnd, ModuleFolder() + "infomodify.png");
 }
+
+TEST_F(InfoModifyDialog, HeadDepartmentMaintainerMayListEveryDepartmentAndKeywordAsksFirst)
+{
+    // A user whose department is the group's (the head department).
+    GetUserServiceInfo()->m_lUserId = DEPARTMENT;
+    TestInfoModify* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    EXPECT_TRUE(p->GetDlgItem(IDC_IM_BY_DEPARTMENT)->IsWindowEnabled());
+    GiveService("Action=getdepartment\r\nerrorno=1\r\ncount=2\r\ngetdepartment=1|总部\x02" "2|分部\r\n");
+    InfoItem other = Item(2, 0, "[公告] 分部的");
+    other.lGroup = 2;
+    const std::vector<InfoItem> items = {Item(1, 0, "[公告] 总部的"), other};
+    p->CheckDlgButton(IDC_IM_BY_DEPARTMENT, BST_CHECKED);
+    GiveList(items);
+    ASSERT_EQ(1, p->GetTitleList().GetItemCount());
+    EXPECT_EQ(1, p->GetEntries()[0]->id);
+    p->CheckDlgButton(IDC_IM_BY_DEPARTMENT, BST_UNCHECKED);
+    GiveList(items);
+    EXPECT_EQ(2, p->GetTitleList().GetItemCount());
+    // The keyword filter asks first; No unticks it, Yes keeps it and filters.
+    p->m_nMessageAnswer = IDNO;
+    p->CheckDlgButton(IDC_IM_BY_KEYWORD, BST_CHECKED);
+    EXPECT_EQ(std::vector<std::string>{"此操作可能比较耗时,建议在非交易时间查询.是否查询?"},
+              Said([&] { Click(IDC_IM_BY_KEYWORD); }));
+    EXPECT_EQ(BST_UNCHECKED, p->IsDlgButtonChecked(IDC_IM_BY_KEYWORD));
+    p->m_nMessageAnswer = IDYES;
+    p->CheckDlgButton(IDC_IM_BY_KEYWORD, BST_CHECKED);
+    Click(IDC_IM_BY_KEYWORD);
+    EXPECT_EQ(BST_CHECKED, p->IsDlgButtonChecked(IDC_IM_BY_KEYWORD));
+    p->SetDlgItemText(IDC_IM_KEYWORD, "分部");
+    GiveList(items);
+    ASSERT_EQ(1, p->GetTitleList().GetItemCount());
+    EXPECT_EQ(2, p->GetEntries()[0]->id);
+}
