@@ -74,7 +74,7 @@ END_MESSAGE_MAP()
 CInfoModify::CInfoModify(CWnd* pParent, CInfoModify** ppOwner)
     : CPimBaseDialog(IDD_INFO_MODIFY, pParent), m_lOperatorId(0), m_lDepartmentId(0), m_dwRightFlags(0),
       m_ppOwner(ppOwner), m_nCurrentColumn(0), m_nDownloadAll(0), m_nFetchIndex(0), m_pShownItem(NULL),
-      m_lShownId(-1), m_bContentArrived(FALSE), m_pEditor(NULL), m_bCreated(FALSE)
+      m_lShownId(-1), m_bContentArrived(FALSE), m_pEditor(NULL), m_bRefreshPending(FALSE), m_bCreated(FALSE)
 {
     memset(m_sortDirections, 0, sizeof(m_sortDirections));
     CUserServiceInfo* pService = GetUserServiceInfo();
@@ -434,6 +434,7 @@ void CInfoModify::OnRefresh()
     CComboBox* pColumns = (CComboBox*)GetDlgItem(IDC_IM_COLUMN);
     const int nRow = pColumns != NULL ? pColumns->GetCurSel() : -1;
     m_reviewQueue.clear();
+    m_bRefreshPending = FALSE;
     FreeInfoListEntries(m_entries);
     m_titleList.DeleteAllItems();
     m_titleList.SetFocus();
@@ -556,8 +557,14 @@ void CInfoModify::OnListSelect(WPARAM wCode, LPARAM lParam)
     }
     if (wCode == LISTREPORT_LBUTTONDOWN && GetFocus() != NULL && GetFocus()->m_hWnd == m_attachmentList.m_hWnd)
         return;
-    // A row the user picks ends a review still waiting for its rows.
+    // A row the user picks ends a review still waiting for its rows (and
+    // the list it held back is asked for now).
     m_reviewQueue.clear();
+    if (m_bRefreshPending)
+    {
+        OnRefresh();
+        return;
+    }
     ShowEntry((const InfoListEntry*)lParam);
 }
 
@@ -620,7 +627,14 @@ LRESULT CInfoModify::OnCommData(WPARAM, LPARAM lParam)
     const CommEventRecord* pEvent = (const CommEventRecord*)lParam;
     switch (AcceptInfoAnswer(pEvent, AddressToField32(this)))
     {
-    case INFO_PACKET_PUBLISH: OnRefresh(); return 1;
+    case INFO_PACKET_PUBLISH:
+        // A review of several rows still has rows to show: the list is
+        // asked for again when the last one is published.
+        if (!m_reviewQueue.empty())
+            m_bRefreshPending = TRUE;
+        else
+            OnRefresh();
+        return 1;
     case INFO_ANSWER_TITLES_SECRET:
     case INFO_ANSWER_TITLES: OnTitleListAnswer(pEvent); return 1;
     case INFO_ANSWER_CONTENT: OnContentAnswer(pEvent); return 1;

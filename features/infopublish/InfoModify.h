@@ -162,6 +162,7 @@ protected:
     CRect m_rcToolbar;
     CRect m_rcEditor;
     std::deque<long> m_reviewQueue;   // ids of rows to review, each shown in turn
+    BOOL m_bRefreshPending;           // a publish answer came during that review
     BOOL m_bCreated;
 };
 

@@ -280,10 +280,12 @@ void CInfoModify::ContinueReview()
             // a part missing.
             m_reviewQueue.clear();
             ShowMessage("请先下载所有的附件!!!!!");
-            return;
+            break;
         }
         ReviewShownEntry(pEntry);
     }
+    if (m_bRefreshPending)
+        OnRefresh();
 }
 
 void CInfoModify::ReviewShownEntry(InfoListEntry* pEntry)

@@ -550,7 +550,13 @@ TEST_F(InfoModifyDialog, ReviewingSeveralRowsPublishesEachWithItsOwnContent)
     EXPECT_EQ(1u, m_pFrame->Of(3078).size());
     EXPECT_EQ(1, p->GetShownId());
     EXPECT_EQ(1u, p->GetPendingReviews());
+    // The server's publish answer waits until the last row is published.
+    std::vector<BYTE> published(20, 0);
+    *(WORD*)&published[0] = 3078;
+    Deliver(published);
+    EXPECT_EQ(2, p->GetTitleList().GetItemCount());
     GiveContent("<P>甲的正文</P>");
+    EXPECT_EQ(0, p->GetTitleList().GetItemCount());
     const auto publishes = m_pFrame->Of(3078);
     ASSERT_EQ(2u, publishes.size());
     EXPECT_STREQ("[公告] 乙", PublishRecord(publishes[0]).szTitle);
