@@ -435,6 +435,11 @@ void CInfoModify::OnRefresh()
     const int nRow = pColumns != NULL ? pColumns->GetCurSel() : -1;
     m_reviewQueue.clear();
     m_bRefreshPending = FALSE;
+    // The shown item is a copy held by an entry: it goes with them.
+    m_pShownItem = NULL;
+    m_lShownId = -1;
+    m_bContentArrived = FALSE;
+    m_nDownloadAll = 0;
     FreeInfoListEntries(m_entries);
     m_titleList.DeleteAllItems();
     m_titleList.SetFocus();
@@ -497,12 +502,10 @@ int CInfoModify::RequestAttachment(int nRow)
     const AttachmentRecord* pRecord = m_attachments[nRecord];
     if (m_nDownloadAll != 0 || !pRecord->IsFetched() || pRecord->dwSize == 0)
     {
-        if (m_pShownItem == NULL)
+        if (m_pShownItem == NULL || FindInfoListEntry(m_entries, m_pShownItem) == NULL)
             return 0;
         const int nSlot = pRecord->GetNumber() - 1;
         if (nSlot < 0 || nSlot >= m_pShownItem->GetAttachmentCount())
-            return 0;
-        if (FindInfoListEntry(m_entries, m_pShownItem) == NULL)
             return 0;
         InfoItem item = *m_pShownItem;
         const CString strOld(item.szPath, (int)strnlen(item.szPath, sizeof(item.szPath)));

@@ -810,3 +810,23 @@ TEST_F(InfoModifyDialog, HeadDepartmentMaintainerMayListEveryDepartmentAndKeywor
     ASSERT_EQ(1, p->GetTitleList().GetItemCount());
     EXPECT_EQ(2, p->GetEntries()[0]->id);
 }
+
+TEST_F(InfoModifyDialog, RefreshForgetsTheShownItem)
+{
+    TestInfoModify* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    InfoItem item = Item(1, 0, "[公告] 带附件");
+    item.lSlots[0] = 1704412800;
+    GiveList({item});
+    GiveContent("<P>正文</P>", {"a.txt"});
+    ASSERT_NE(nullptr, p->GetShownItem());
+    Click(IDC_IM_REFRESH);
+    EXPECT_EQ(nullptr, p->GetShownItem());
+    EXPECT_EQ(0, p->GetAttachmentList().GetItemCount());
+    // Answers for the item that went are taken but change nothing.
+    GiveContent("<P>正文</P>", {"a.txt"});
+    EXPECT_EQ(0, p->GetAttachmentList().GetItemCount());
+    const size_t nBefore = Sent();
+    p->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IM_DOWNLOAD, BN_CLICKED), 0);
+    EXPECT_EQ(nBefore, Sent());
+}
