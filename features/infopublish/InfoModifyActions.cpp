@@ -409,7 +409,7 @@ void CInfoModify::SaveContent()
 {
     const InfoListEntry* pEntry = EntryOfRow(m_titleList.GetSelectionMark());
     CString strName = pEntry != NULL ? pEntry->pItem->GetTitle() : CString();
-    MakeValidFileName(strName);
+    MakeValidFileTitle(strName, FALSE);
     CString strPath;
     if (!ChooseSavePath(strName, NULL, strPath))
         return;

@@ -280,7 +280,7 @@ void CDlgInfoManage::SaveContent()
     const int nRow = pos != NULL ? m_list.GetNextSelectedItem(pos) : -1;
     const Row* pRow = nRow >= 0 ? (const Row*)m_list.GetItemData(nRow) : NULL;
     CString strName = pRow != NULL ? pRow->Item().GetDisplayTitle() : CString();
-    MakeValidFileName(strName);
+    MakeValidFileTitle(strName, TRUE);
     CString strPath;
     if (m_pContent == NULL || !ChooseSavePath(strName, strPath))
         return;

@@ -6,6 +6,10 @@
 #include "info/popups/DlgSendNewsEditer.h"
 #include "info/trees/ViewInfo.h"
 #include "support/TestFiles.h"
+#include "base/AddressField.h"
+#include "base/CommEventRecord.h"
+#include "base/RegisteredMessages.h"
+#include "market/PimMain.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -91,6 +95,16 @@ protected:
         return m_bYes;
     }
     int SendRequest(const void*, int) override { return 1; }
+    BOOL ChooseSavePath(const CString& strName, CString& strPath) override
+    {
+        m_proposed.push_back((LPCSTR)strName);
+        strPath = (m_strSaveFolder + (LPCSTR)strName).c_str();
+        return !m_strSaveFolder.empty();
+    }
+
+public:
+    std::string m_strSaveFolder;
+    std::vector<std::string> m_proposed;
 };
 
 InfoItem Item(long lDate, long lTime, const char* pszTitle)
@@ -203,4 +217,40 @@ TEST_F(InfoManageDialog, FileFormsByLength)
     // Closing clears the owner's pointer.
     m_pDialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(nullptr, m_pOwner);
+}
+
+TEST_F(InfoManageDialog, ChosenRowShowsItsAnsweredTextWhichSavesAsText)
+{
+    const std::string strPath = Write("c.dat", "", {Item(20240105, 93000, "早报:今日/要闻")});
+    ASSERT_EQ(1, m_pDialog->LoadRecordFile(strPath.c_str()));
+    m_pDialog->GetList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // The text answer (0x0503) for this dialog and the current request.
+    const std::string strText = "早报正文第一行";
+    std::vector<BYTE> packet(420, 0);
+    *(WORD*)&packet[0] = 0x0503;
+    packet[2] = AdvanceRequestIndex(0);
+    *(DWORD*)&packet[4] = AddressToField32(m_pDialog);
+    *(long*)&packet[416] = (long)strText.size();
+    packet.insert(packet.end(), strText.begin(), strText.end());
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lTotal = record.lReceived = (long)packet.size();
+    record.pPacket = packet.data();
+    EXPECT_EQ(1, m_pDialog->SendMessage(g_nMsgCommData, 0, (LPARAM)&record));
+    CString strShown;
+    int nWeb = -1;
+    ASSERT_NE(nullptr, m_pDialog->GetContentView());
+    m_pDialog->GetContentView()->GetContentText(strShown, nWeb);
+    EXPECT_NE(-1, strShown.Find("早报正文第一行"));
+    // An answer of an older request is not shown.
+    packet[2] = (BYTE)(AdvanceRequestIndex(0) - 1);
+    EXPECT_EQ(0, m_pDialog->SendMessage(g_nMsgCommData, 0, (LPARAM)&record));
+    // 33180 proposes the title cut before its first character a file name
+    // cannot hold, and writes the text with ".txt".
+    m_pDialog->m_strSaveFolder = m_strFolder;
+    m_pDialog->SendMessage(WM_COMMAND, ID_INFO_MANAGE_SAVE, 0);
+    ASSERT_EQ(1u, m_pDialog->m_proposed.size());
+    EXPECT_EQ("早报", m_pDialog->m_proposed[0]);
+    EXPECT_NE(std::string::npos, ReadWholeFile(m_strFolder + "早报.txt").find("早报正文第一行"));
 }
