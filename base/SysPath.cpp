@@ -216,6 +216,32 @@ BOOL DeleteFolderTree(LPCSTR lpszPath)
     return RemoveDirectoryA(strFolder);
 }
 
+BOOL MakeValidFileTitle(CString& strTitle, BOOL bCut)
+{
+    const CString strOld = strTitle;
+    CString strNew;
+    LPCSTR psz = strOld;
+    const int nLength = strOld.GetLength();
+    for (int i = 0; i < nLength; i++)
+    {
+        if (IsDBCSLeadByte((BYTE)psz[i]) && i + 1 < nLength)
+        {
+            strNew += CString(psz + i, 2);
+            i++;
+            continue;
+        }
+        if (strchr("/\\:*?\"<>|", psz[i]) != NULL)
+        {
+            if (bCut)
+                break;
+            continue;
+        }
+        strNew += psz[i];
+    }
+    strTitle = strNew;
+    return strNew != strOld;
+}
+
 BOOL MakeValidFileName(CString& strPath)
 {
     // Drive, folder (up to the last separator), name and extension (from the

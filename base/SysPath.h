@@ -58,6 +58,10 @@ BOOL MakeDir(LPCSTR lpszPath, BOOL bAllLevels);
 BOOL DeleteFolderTree(LPCSTR lpszPath);
 // Cuts the file name of the path before its first character of /\:*?"<>|.
 BOOL MakeValidFileName(CString& strPath);
+// A text (a title, not a path) made fit to be a file name: cut before its
+// first character of /\:*?"<>| (bCut), or every such character removed.
+// Double-byte characters are kept whole. TRUE when the text changed.
+BOOL MakeValidFileTitle(CString& strTitle, BOOL bCut);
 // Splits the text at each whole occurrence of the separator; the rest after
 // the last separator is always the last piece. Returns the piece count.
 int SplitString(LPCSTR lpszText, LPCSTR lpszSeparator, CStringArray& arrPieces);

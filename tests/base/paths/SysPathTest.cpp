@@ -170,6 +170,32 @@ TEST(MakeValidFileName, CutsTheNameAtItsFirstForbiddenCharacter)
     EXPECT_EQ(CString("C:\\") + CString('d', 300) + "\\" + CString('n', 300) + ".txt", strLong);
 }
 
+TEST(MakeValidFileTitle, CutsOrRemovesForbiddenCharactersOfATitle)
+{
+    struct Case
+    {
+        const char* pszIn;
+        const char* pszCut;
+        const char* pszRemoved;
+    };
+    // 億 and 乗 end in the bytes of | and \ in GBK: they stay whole.
+    const Case aCases[] = {
+        {"早报:今日/要闻", "早报", "早报今日要闻"},
+        {"[公告] a\\b*c?d\"e<f>g|h", "[公告] a", "[公告] abcdefgh"},
+        {"億乗元", "億乗元", "億乗元"},
+        {"plain", "plain", "plain"},
+        {"", "", ""},
+    };
+    for (const Case& c : aCases)
+    {
+        CString strCut(c.pszIn), strRemoved(c.pszIn);
+        MakeValidFileTitle(strCut, TRUE);
+        MakeValidFileTitle(strRemoved, FALSE);
+        EXPECT_EQ(CString(c.pszCut), strCut) << c.pszIn;
+        EXPECT_EQ(CString(c.pszRemoved), strRemoved) << c.pszIn;
+    }
+}
+
 TEST(SplitString, KeepsEmptyPiecesAndTheRest)
 {
     struct Case
