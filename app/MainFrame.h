@@ -60,6 +60,20 @@ public:
     CString m_strClientTitle;
     WORD m_wFrameModeFlags;
 
+    // ---- routines nothing in this program calls (MainFrameDormant.cpp) ----
+    // A non-empty text that differs from the client title becomes the
+    // client title, is kept in the profile (CLIENT_TITLE, PREFIX_TITLE) and
+    // becomes the window text; FALSE when nothing changed.
+    BOOL SetClientTitle(LPCSTR lpszTitle);
+    // Stores the frame-mode flags and closes the MDI tab bar when one
+    // exists.
+    void SetFrameModeFlags(WORD wFlags);
+    // The page management bar's check mark is always on.
+    static BOOL IsTabBarOn() { return TRUE; }
+    // Shows a hidden control bar of that id or hides a shown one, then lets
+    // the status bar lay itself out again; 0 when the frame has no such bar.
+    BOOL ToggleControlBar(UINT nBarId);
+
     // ---- closing (MainFrameClose.cpp) ----
     // With system option 26211 set (a non-zero number), "是否退出系统？"
     // (Yes/No, No the default); any answer but Yes keeps the program. Then
@@ -209,6 +223,11 @@ extern CommandProfileStateWriter g_pfnWriteCommandProfileState;
 // list: to the frames of the page-name registry but pKeep); the last page
 // frame may close meanwhile. 1.
 int CloseOtherPageFrames(CFrameWnd* pKeep);
+
+// The frame-mode flags of the application's main window: stored, or tested
+// against a mask (0 without a main window).
+void SetMainFrameModeFlags(WORD wFlags);
+BOOL TestMainFrameModeFlags(WORD wMask);
 
 // Registers the window class "CKqMainFrame" once per process.
 void RegisterMainFrameClass();

@@ -1,0 +1,130 @@
+// Main frame routines the program does not call: the client title setter,
+// the frame-mode flags (which close the MDI tab bar), the control-bar
+// toggle, and the process-wide integer handed out by address.
+#include <gtest/gtest.h>
+#include "TestMainFrame.h"
+#include "PageFrameCleanup.h"
+#include "pages/TabManagerWnd.h"
+#include "pages/PimCoolTab.h"
+#include "pages/StaticIntPtr.h"
+#include "fw/afxext.h"
+#include <string>
+
+namespace {
+
+class DormantMainFrame : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pMain = OpenTestMainFrame();
+        ASSERT_NE(s_pMain, (CMainFrame*)NULL);
+        s_pMain->ShowWindow(SW_SHOWNA);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pMain->CloseTabBar();
+        DestroyAllPageFrames(s_pMain);
+        s_pMain->DestroyWindow();
+        GetVelmoranApp()->m_pMainWnd = NULL;
+    }
+    static CMainFrame* s_pMain;
+};
+CMainFrame* DormantMainFrame::s_pMain = NULL;
+
+std::string WindowText(HWND hWnd)
+{
+    char sz[256] = {0};
+    ::GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+}
+
+} // namespace
+
+TEST_F(DormantMainFrame, TheClientTitleChangesOnlyForANewNonEmptyTextAndIsKept)
+{
+    CWinApp* pApp = AfxGetApp();
+    const CString strOld = s_pMain->m_strClientTitle;
+    EXPECT_FALSE(s_pMain->SetClientTitle(""));
+    EXPECT_FALSE(s_pMain->SetClientTitle(NULL));
+    EXPECT_FALSE(s_pMain->SetClientTitle(strOld)) << "the same text changes nothing";
+    EXPECT_EQ(std::string(""), std::string((LPCSTR)pApp->GetProfileString("CLIENT_TITLE", "PREFIX_TITLE", "")));
+
+    EXPECT_TRUE(s_pMain->SetClientTitle("测试行情"));
+    EXPECT_EQ(std::string("测试行情"), std::string((LPCSTR)s_pMain->m_strClientTitle));
+    EXPECT_EQ(std::string("测试行情"), WindowText(s_pMain->m_hWnd));
+    EXPECT_EQ(std::string("测试行情"), std::string((LPCSTR)pApp->GetProfileString("CLIENT_TITLE", "PREFIX_TITLE", "")));
+
+    // A foreign WM_SETTEXT still leaves the title alone.
+    ::SendMessageA(s_pMain->m_hWnd, WM_SETTEXT, 0, (LPARAM) "别的标题");
+    EXPECT_EQ(std::string("测试行情"), WindowText(s_pMain->m_hWnd));
+
+    pApp->WriteProfileString("CLIENT_TITLE", "PREFIX_TITLE", NULL);
+    s_pMain->ApplyClientTitle();
+    EXPECT_EQ(std::string((LPCSTR)strOld), WindowText(s_pMain->m_hWnd));
+}
+
+TEST_F(DormantMainFrame, SettingTheFrameModeFlagsStoresThemAndClosesTheTabBar)
+{
+    const WORD wOld = s_pMain->m_wFrameModeFlags;
+    CTabManagerWnd* pBar = new CTabManagerWnd;
+    pBar->m_pTabStrip = CPimCoolTab::CreateTabBar(s_pMain, COOLTAB_DEFAULT_STYLE);
+    ASSERT_NE(pBar->m_pTabStrip, (CPimCoolTab*)NULL);
+    ASSERT_TRUE(pBar->AttachToFrame(s_pMain, FALSE));
+    CTabManagerWnd::SetTabBar(pBar);
+
+    s_pMain->SetFrameModeFlags(0x10);
+    EXPECT_EQ(0x10, s_pMain->m_wFrameModeFlags);
+    EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL) << "the bar is closed and let go";
+    EXPECT_TRUE(::IsWindow(s_pMain->m_hWndMDIClient)) << "the MDI client it watched lives on";
+    s_pMain->SetFrameModeFlags(0x10);   // without a bar: only the flags
+    EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL);
+
+    SetMainFrameModeFlags(0x0A);
+    EXPECT_EQ(0x0A, s_pMain->m_wFrameModeFlags);
+    EXPECT_TRUE(TestMainFrameModeFlags(0x02));
+    EXPECT_TRUE(TestMainFrameModeFlags(0x09));
+    EXPECT_FALSE(TestMainFrameModeFlags(0x05));
+
+    CWinApp* pApp = AfxGetApp();
+    pApp->m_pMainWnd = NULL;
+    EXPECT_FALSE(TestMainFrameModeFlags(0xFFFF)) << "no main window";
+    SetMainFrameModeFlags(0x01);
+    pApp->m_pMainWnd = s_pMain;
+    EXPECT_EQ(0x0A, s_pMain->m_wFrameModeFlags) << "nothing stored without a main window";
+
+    s_pMain->m_wFrameModeFlags = wOld;
+    EXPECT_TRUE(CMainFrame::IsTabBarOn());
+}
+
+TEST_F(DormantMainFrame, ToggleControlBarInvertsTheBarsVisibility)
+{
+    EXPECT_FALSE(s_pMain->ToggleControlBar(0));
+    EXPECT_FALSE(s_pMain->ToggleControlBar(0x7FF0)) << "no bar of that id";
+
+    CControlBar* pBar = NULL;
+    POSITION pos = s_pMain->m_listControlBars.GetHeadPosition();
+    while (pos != NULL && pBar == NULL)
+    {
+        CControlBar* p = (CControlBar*)s_pMain->m_listControlBars.GetNext(pos);
+        if (p->m_hWnd != NULL && p->GetDlgCtrlID() != 0 && s_pMain->GetControlBar(p->GetDlgCtrlID()) == p)
+            pBar = p;
+    }
+    ASSERT_NE(pBar, (CControlBar*)NULL) << "the frame has bars";
+    const UINT nId = pBar->GetDlgCtrlID();
+    const BOOL bShown = (pBar->GetStyle() & WS_VISIBLE) != 0;
+    EXPECT_TRUE(s_pMain->ToggleControlBar(nId));
+    EXPECT_EQ(!bShown, (pBar->GetStyle() & WS_VISIBLE) != 0);
+    EXPECT_TRUE(s_pMain->ToggleControlBar(nId));
+    EXPECT_EQ(bShown, (pBar->GetStyle() & WS_VISIBLE) != 0);
+}
+
+TEST(StaticIntPtr, EachCallOverwritesTheOneInteger)
+{
+    INT32* p1 = StaticIntPtr(7);
+    ASSERT_NE(p1, (INT32*)NULL);
+    EXPECT_EQ(7, *p1);
+    INT32* p2 = StaticIntPtr(-3);
+    EXPECT_EQ(p1, p2) << "one integer for the process";
+    EXPECT_EQ(-3, *p1);
+}
