@@ -73,6 +73,10 @@ public:
     // Shows a hidden control bar of that id or hides a shown one, then lets
     // the status bar lay itself out again; 0 when the frame has no such bar.
     BOOL ToggleControlBar(UINT nBarId);
+    // A main-menu command and its update handed to the active page frame's
+    // main-menu handlers; FALSE without a page frame or when it declined.
+    BOOL ForwardMainMenuCommand(UINT nID);
+    BOOL ForwardUpdateMainMenuCommand(CCmdUI* pCmdUI);
 
     // ---- closing (MainFrameClose.cpp) ----
     // With system option 26211 set (a non-zero number), "是否退出系统？"

@@ -1,9 +1,12 @@
 // Main frame routines that nothing in this program calls: the client title
-// setter, the frame-mode flags and the control-bar toggle.
+// setter, the frame-mode flags, the control-bar toggle and the main-menu
+// forwarders.
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "fw/afxext.h"
 #include "pages/TabManagerWnd.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 
 namespace {
 
@@ -39,6 +42,18 @@ BOOL CMainFrame::ToggleControlBar(UINT nBarId)
     if (g_pMainStatusBar != NULL && g_pMainStatusBar->m_hWnd != NULL)
         g_pMainStatusBar->RecalcLayout();
     return TRUE;
+}
+
+BOOL CMainFrame::ForwardMainMenuCommand(UINT nID)
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    return pFrame != NULL && pFrame->m_hWnd != NULL && pFrame->OnMainMenuCommand(nID);
+}
+
+BOOL CMainFrame::ForwardUpdateMainMenuCommand(CCmdUI* pCmdUI)
+{
+    CKqChildFrame* pFrame = GetActiveChildFrame(this);
+    return pCmdUI != NULL && pFrame != NULL && pFrame->m_hWnd != NULL && pFrame->OnUpdateMainMenuCommand(pCmdUI);
 }
 
 void SetMainFrameModeFlags(WORD wFlags)

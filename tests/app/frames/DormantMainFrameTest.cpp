@@ -7,6 +7,9 @@
 #include "pages/TabManagerWnd.h"
 #include "pages/PimCoolTab.h"
 #include "pages/StaticIntPtr.h"
+#include "pages/KqChildFrame.h"
+#include "pages/KqControlApp.h"
+#include "pages/PageDefine.h"
 #include "fw/afxext.h"
 #include <string>
 
@@ -31,6 +34,16 @@ protected:
     static CMainFrame* s_pMain;
 };
 CMainFrame* DormantMainFrame::s_pMain = NULL;
+
+// Records what an update handler does to its item.
+class RecordingCmdUI : public CCmdUI
+{
+public:
+    int nCheck = -1;
+    int nEnabled = -1;
+    void SetCheck(int n) override { nCheck = n; }
+    void Enable(BOOL bOn) override { nEnabled = bOn; }
+};
 
 std::string WindowText(HWND hWnd)
 {
@@ -117,6 +130,23 @@ TEST_F(DormantMainFrame, ToggleControlBarInvertsTheBarsVisibility)
     EXPECT_EQ(!bShown, (pBar->GetStyle() & WS_VISIBLE) != 0);
     EXPECT_TRUE(s_pMain->ToggleControlBar(nId));
     EXPECT_EQ(bShown, (pBar->GetStyle() & WS_VISIBLE) != 0);
+}
+
+TEST_F(DormantMainFrame, TheMainMenuForwardersReachTheActivePageFrame)
+{
+    DestroyAllPageFrames(s_pMain);
+    RecordingCmdUI ui;
+    ui.m_nID = 29802;
+    EXPECT_FALSE(s_pMain->ForwardUpdateMainMenuCommand(&ui)) << "no page frame";
+    EXPECT_EQ(-1, ui.nCheck);
+    EXPECT_FALSE(s_pMain->ForwardMainMenuCommand(29802));
+    EXPECT_FALSE(s_pMain->ForwardUpdateMainMenuCommand(NULL));
+
+    CKqChildFrame* pBoard = CreatePageFrame(PAGE_TYPE_QUOTE_BOARD, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    EXPECT_TRUE(s_pMain->ForwardUpdateMainMenuCommand(&ui));
+    EXPECT_EQ(1, ui.nCheck) << "the page management bar's check mark is always on";
+    DestroyAllPageFrames(s_pMain);
 }
 
 TEST(StaticIntPtr, EachCallOverwritesTheOneInteger)
