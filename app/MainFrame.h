@@ -7,6 +7,7 @@
 #include "fw/afxwin.h"
 #include "toolbars/DockBarHost.h"
 #include "app/CaptionLinkButtons.h"
+#include "app/CommandMenuCache.h"
 
 class CKqChildFrame;
 
@@ -77,6 +78,11 @@ public:
     // main-menu handlers; FALSE without a page frame or when it declined.
     BOOL ForwardMainMenuCommand(UINT nID);
     BOOL ForwardUpdateMainMenuCommand(CCmdUI* pCmdUI);
+    // The main menu of the active page's market class (24100's menu of the
+    // class), kept in the menu cache and loaded afresh on every call; NULL
+    // when the class has no main menu.
+    class CPimMenu* GetCachedMarketMenu();
+    CommandMenuCache m_menuCache;
 
     // ---- closing (MainFrameClose.cpp) ----
     // With system option 26211 set (a non-zero number), "是否退出系统？"

@@ -1,12 +1,14 @@
 // Main frame routines that nothing in this program calls: the client title
 // setter, the frame-mode flags, the control-bar toggle and the main-menu
-// forwarders.
+// forwarders, the market menu cache.
 #include "app/MainFrame.h"
 #include "app/MainStatusBar.h"
 #include "fw/afxext.h"
 #include "pages/TabManagerWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/PageFrames.h"
+#include "pages/FrameUtilities.h"
+#include "controls/PimMenu.h"
 
 namespace {
 
@@ -54,6 +56,14 @@ BOOL CMainFrame::ForwardUpdateMainMenuCommand(CCmdUI* pCmdUI)
 {
     CKqChildFrame* pFrame = GetActiveChildFrame(this);
     return pCmdUI != NULL && pFrame != NULL && pFrame->m_hWnd != NULL && pFrame->OnUpdateMainMenuCommand(pCmdUI);
+}
+
+CPimMenu* CMainFrame::GetCachedMarketMenu()
+{
+    const int nMenuId = GetMarketMenuId(24100, -1);
+    if (nMenuId <= 0)
+        return NULL;
+    return m_menuCache.Load((WORD)ResolveMarketClass(-1), (UINT)nMenuId);
 }
 
 void SetMainFrameModeFlags(WORD wFlags)

@@ -10,6 +10,7 @@
 #include "pages/KqChildFrame.h"
 #include "pages/KqControlApp.h"
 #include "pages/PageDefine.h"
+#include "controls/PimMenu.h"
 #include "fw/afxext.h"
 #include <string>
 
@@ -147,6 +148,41 @@ TEST_F(DormantMainFrame, TheMainMenuForwardersReachTheActivePageFrame)
     EXPECT_TRUE(s_pMain->ForwardUpdateMainMenuCommand(&ui));
     EXPECT_EQ(1, ui.nCheck) << "the page management bar's check mark is always on";
     DestroyAllPageFrames(s_pMain);
+}
+
+TEST_F(DormantMainFrame, TheMarketMenuIsCachedOncePerClassAndLoadedAfresh)
+{
+    DestroyAllPageFrames(s_pMain);
+    EXPECT_EQ((CPimMenu*)NULL, s_pMain->GetCachedMarketMenu()) << "no page frame, no market";
+    EXPECT_EQ(0, s_pMain->m_menuCache.GetCount());
+
+    CKqChildFrame* pBoard = CreatePageFrame(PAGE_TYPE_QUOTE_BOARD, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    CPimMenu* pFirst = s_pMain->GetCachedMarketMenu();
+    ASSERT_NE(pFirst, (CPimMenu*)NULL);
+    ASSERT_NE((HMENU)NULL, pFirst->GetSafeHmenu());
+    CMenu stock;
+    ASSERT_TRUE(stock.LoadMenu(24101));
+    EXPECT_EQ(stock.GetMenuItemCount(), pFirst->GetMenuItemCount()) << "the stock markets' main menu";
+    stock.DestroyMenu();
+    EXPECT_EQ(pFirst, s_pMain->m_menuCache.Find(4096));
+
+    CPimMenu* pAgain = s_pMain->GetCachedMarketMenu();
+    EXPECT_EQ(pFirst, pAgain) << "one object per class";
+    EXPECT_NE((HMENU)NULL, pAgain->GetSafeHmenu());
+    EXPECT_EQ(1, s_pMain->m_menuCache.GetCount());
+    DestroyAllPageFrames(s_pMain);
+}
+
+TEST(CommandMenuCache, AMenuThatDoesNotLoadIsNoMenu)
+{
+    CommandMenuCache cache;
+    EXPECT_EQ((CPimMenu*)NULL, cache.Load(8192, 0x7FF1));
+    EXPECT_EQ(1, cache.GetCount());
+    CPimMenu* pMenu = cache.Load(8192, 24101);
+    ASSERT_NE((CPimMenu*)NULL, pMenu);
+    EXPECT_EQ(pMenu, cache.Find(8192));
+    EXPECT_EQ((CPimMenu*)NULL, cache.Find(4096));
 }
 
 TEST(StaticIntPtr, EachCallOverwritesTheOneInteger)
