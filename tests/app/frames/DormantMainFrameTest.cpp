@@ -11,6 +11,7 @@
 #include "pages/KqControlApp.h"
 #include "pages/PageDefine.h"
 #include "controls/PimMenu.h"
+#include "app/FrameWindowMap.h"
 #include "fw/afxext.h"
 #include <string>
 
@@ -193,4 +194,31 @@ TEST(StaticIntPtr, EachCallOverwritesTheOneInteger)
     INT32* p2 = StaticIntPtr(-3);
     EXPECT_EQ(p1, p2) << "one integer for the process";
     EXPECT_EQ(-3, *p1);
+}
+
+TEST(FrameWindowMap, ClosingAllMappedFramesHidesClosesAndEmptiesTheMap)
+{
+    EXPECT_TRUE(FrameWindowMap::IsEmpty()) << "nothing in the program fills it";
+    EXPECT_EQ(0, CloseAllMappedFrames());
+
+    HWND hWnds[2] = {NULL, NULL};
+    for (HWND& hWnd : hWnds)
+    {
+        CFrameWnd* pFrame = new CFrameWnd;   // deletes itself when destroyed
+        ASSERT_TRUE(pFrame->Create(NULL, "映射窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 120)));
+        hWnd = pFrame->m_hWnd;
+        FrameWindowMap::Add(hWnd, pFrame);
+    }
+    CFrameWnd* pGone = new CFrameWnd;
+    ASSERT_TRUE(pGone->Create(NULL, "已关", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
+    const HWND hGone = pGone->m_hWnd;
+    FrameWindowMap::Add(hGone, pGone);
+    pGone->DestroyWindow();
+    EXPECT_EQ(3, FrameWindowMap::GetCount());
+
+    EXPECT_EQ(2, CloseAllMappedFrames()) << "a window that is gone is only taken out";
+    for (HWND hWnd : hWnds)
+        EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_TRUE(FrameWindowMap::IsEmpty());
+    EXPECT_FALSE(FrameWindowMap::Remove(hGone));
 }
