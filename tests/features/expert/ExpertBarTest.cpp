@@ -14,6 +14,7 @@
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -221,7 +222,8 @@ protected:
         m_pFrame = new CFrameWnd;
         ASSERT_TRUE(m_pFrame->Create(NULL, "expert", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 200)));
         m_pBar = new TestBar;
-        ASSERT_TRUE(m_pBar->Create(m_pFrame));
+        // not the frame's status bar: the frame's idle messages stay out of pane 0
+        ASSERT_TRUE(m_pBar->Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR + 1));
         m_pFrame->RecalcLayout();
         m_pFrame->ShowWindow(SW_SHOW);
     }
@@ -367,6 +369,107 @@ TEST_F(ExpertBar, TheAnswerListShowsTheUsersAnswersAndWritesTheFavourites)
     m_pBar->StopListThread();
     PumpFor(200);
     EXPECT_EQ(1u, m_pBar->notices.size());
+}
+
+// What the bar paints: the caption pane with its mark and "专家在线", the
+// panes framed in the shadow colour, the boxes on the face colour and the
+// flat send button framed alike; a disabled button greys its caption.
+TEST_F(ExpertBar, PaintsTheCaptionPaneFramesAndBoxes)
+{
+    EXPECT_GE(m_pBar->CalcFixedLayout(TRUE, TRUE).cy, 21);
+    CRect rcBar;
+    m_pBar->GetClientRect(&rcBar);
+    EXPECT_GE(rcBar.Height(), 19);
+    EXPECT_EQ((DWORD)BS_OWNERDRAW, m_pBar->m_sendButton.GetStyle() & BS_TYPEMASK);
+
+    const auto rgb = [](COLORREF cr) { return (DWORD)(GetRValue(cr) << 16 | GetGValue(cr) << 8 | GetBValue(cr)); };
+    const DWORD crFace = rgb(::GetSysColor(COLOR_BTNFACE));
+    const DWORD crShadow = rgb(::GetSysColor(COLOR_BTNSHADOW));
+    const DWORD crHighlight = rgb(::GetSysColor(COLOR_BTNHIGHLIGHT));
+    ASSERT_NE(crFace, crShadow);
+    ASSERT_NE(crFace, crHighlight);
+
+    // the picture of the bar's client area, (x, y) in client coordinates
+    std::vector<DWORD> picture;
+    int nWidth = 0, nHeight = 0;
+    CPoint ptOrigin(0, 0);
+    const auto look = [&] {
+        RepaintAndWait(m_pBar->m_hWnd);
+        CRect rcWindow;
+        m_pBar->GetWindowRect(&rcWindow);
+        ptOrigin = CPoint(0, 0);
+        m_pBar->ClientToScreen(&ptOrigin);
+        ptOrigin -= rcWindow.TopLeft();
+        picture = CaptureWindow(m_pBar->m_hWnd, true, nWidth, nHeight);
+    };
+    const auto at = [&](int x, int y) -> DWORD {
+        x += ptOrigin.x;
+        y += ptOrigin.y;
+        return x >= 0 && y >= 0 && x < nWidth && y < nHeight ? picture[(size_t)y * nWidth + x] : 0xFFFFFFFF;
+    };
+    const auto count = [&](const CRect& rc, DWORD cr) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += at(x, y) == cr;
+        return n;
+    };
+    // text pixels, smoothed or not: darker than the frame colour
+    const auto countDark = [&](const CRect& rc) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+            {
+                const DWORD cr = at(x, y);
+                n += cr != 0xFFFFFFFF && (cr & 0xFF) < 0x90 && ((cr >> 8) & 0xFF) < 0x90 && ((cr >> 16) & 0xFF) < 0x90;
+            }
+        return n;
+    };
+    m_pBar->m_codeBox.SetWindowText("");
+    ASSERT_TRUE(WaitForSteadyPicture([&] { look(); return picture; }, 300, "the bar painted"));
+    ASSERT_FALSE(picture.empty());
+
+    CRect rcPane[4];
+    for (int i = 0; i < 4; ++i)
+        m_pBar->GetItemRect(i, &rcPane[i]);
+    // pane 0: the 16 x 16 mark at the left, vertically at top + (height - 15) / 2
+    CRect rcInner(rcPane[0]);
+    rcInner.DeflateRect(1, 1);
+    const int nIconTop = rcInner.top + (rcInner.Height() - 15) / 2;
+    EXPECT_EQ(0x1040C0u, at(rcInner.left + 2, nIconTop + 7)) << "the mark's blue disc";
+    // the caption 18 pixels right, in the text colour on the face colour
+    CRect rcText(rcInner.left + 18, rcInner.top, rcInner.right, rcInner.bottom);
+    EXPECT_GT(countDark(rcText), 10) << "\"专家在线\" drawn";
+    EXPECT_EQ(0, countDark(CRect(rcInner.left + 16, rcInner.top, rcInner.left + 18, rcInner.bottom)));
+    EXPECT_GT(count(rcText, crFace), rcText.Width() * rcText.Height() / 3);
+    // the frames of panes 0 to 2 in the shadow colour
+    for (int i = 0; i < 3; ++i)
+    {
+        const int yMid = (rcPane[i].top + rcPane[i].bottom) / 2;
+        EXPECT_EQ(crShadow, at(rcPane[i].left, yMid)) << "left edge of pane " << i;
+        EXPECT_EQ(crShadow, at(rcPane[i].left + 3, rcPane[i].top)) << "top edge of pane " << i;
+    }
+    // the empty code box on the bar's edit colours
+    CRect rcBox;
+    m_pBar->m_codeBox.GetWindowRect(&rcBox);
+    m_pBar->ScreenToClient(&rcBox);
+    EXPECT_EQ(crFace, at(rcBox.CenterPoint().x, rcBox.CenterPoint().y));
+    // the flat send button: its own frame, the face colour, a dark caption
+    CRect rcButton;
+    m_pBar->m_sendButton.GetWindowRect(&rcButton);
+    m_pBar->ScreenToClient(&rcButton);
+    EXPECT_EQ(crShadow, at(rcButton.left, rcButton.CenterPoint().y));
+    EXPECT_EQ(crShadow, at(rcButton.right - 1, rcButton.CenterPoint().y));
+    EXPECT_GT(count(rcButton, crFace), rcButton.Width() * rcButton.Height() / 3);
+    CRect rcButtonInside(rcButton);
+    rcButtonInside.DeflateRect(1, 1);
+    EXPECT_GT(countDark(rcButtonInside), 5) << "\"发送\" drawn";
+    EXPECT_EQ(0, count(rcButtonInside, crHighlight));
+
+    m_pBar->m_sendButton.EnableWindow(FALSE);
+    ASSERT_TRUE(WaitForSteadyPicture([&] { look(); return picture; }, 300, "the disabled button painted"));
+    EXPECT_GT(count(rcButtonInside, crHighlight), 3) << "the caption embossed";
+    m_pBar->m_sendButton.EnableWindow(TRUE);
 }
 
 } // namespace
