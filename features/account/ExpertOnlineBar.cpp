@@ -241,12 +241,7 @@ HBRUSH CExpertOnlineBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 int CExpertOnlineBar::SetStock(StockEntry* pEntry)
 {
     if (pEntry != NULL && m_codeBox.GetSafeHwnd() != NULL)
-    {
-        CString strCode(pEntry->m_key.szCode, (int)strnlen(pEntry->m_key.szCode, sizeof(pEntry->m_key.szCode)));
-        strCode.TrimRight();
-        const CString strName = pEntry->GetName();
-        m_codeBox.SetWindowText(strCode.IsEmpty() ? strName : strCode + " " + strName);
-    }
+        m_codeBox.SetWindowText(CExpertEdit::StockText(pEntry));
     return 1;
 }
 

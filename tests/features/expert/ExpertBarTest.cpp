@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 #include "features/account/ExpertOnlineBar.h"
 #include "features/account/ExpertHttp.h"
+#include "base/DragDataParam.h"
 #include "base/InfoFavorites.h"
+#include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
 #include "info/popups/KqFloatWnd.h"
 #include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
@@ -470,6 +475,62 @@ TEST_F(ExpertBar, PaintsTheCaptionPaneFramesAndBoxes)
     ASSERT_TRUE(WaitForSteadyPicture([&] { look(); return picture; }, 300, "the disabled button painted"));
     EXPECT_GT(count(rcButtonInside, crHighlight), 3) << "the caption embossed";
     m_pBar->m_sendButton.EnableWindow(TRUE);
+}
+
+// The keyboard wizard's choice on the code box: nothing without a page
+// frame; with one, code and name, all selected, and the question box takes
+// the focus with its text selected.
+TEST_F(ExpertBar, TheWizardsChoiceFillsTheCodeBox)
+{
+    std::vector<SubMarketInfo> subs{markettest::MakeSub("sub", 0x1201, 0, 1)};
+    std::vector<MarketStockRecord> stocks{markettest::MakeStock("万科A", 0x1201, "000002", 10000, 1000)};
+    const std::string strBlock = markettest::MakeMarketBlock("mkt", 0x1200, TODAY, 1, subs, stocks);
+    MarketTable* pTable = NULL;
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)stocks.size(), &pTable, NULL, NULL, FALSE);
+    ASSERT_TRUE(pTable != NULL);
+
+    DragDataParam choice;
+    StockKey key = {};
+    key.wMarketType = 0x1201;
+    memcpy(key.szCode, "000002", 6);
+    choice.SetCode(&key);
+    m_pBar->m_codeBox.SetWindowText("6");
+    m_pBar->m_questionBox.SetWindowText("why");
+
+    CKqChildFrame* pSaved = LastCreatedPageFrame;
+    LastCreatedPageFrame = NULL;
+    EXPECT_EQ(1, m_pBar->m_codeBox.SendMessage(g_nMsgCompileDragData, 0x1000, (LPARAM)&choice));
+    CString strText;
+    m_pBar->m_codeBox.GetWindowText(strText);
+    EXPECT_STREQ("6", strText);
+
+    CMDIFrameWnd* pMdi = new CMDIFrameWnd;
+    ASSERT_TRUE(pMdi->Create(NULL, "pages", WS_OVERLAPPEDWINDOW));
+    CKqChildFrame* pPage = new CKqChildFrame;
+    ASSERT_TRUE(pPage->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                            CFrameWnd::rectDefault, pMdi));
+    LastCreatedPageFrame = pPage;
+    CWinThread* pThread = AfxGetThread();
+    CWnd* pSavedMain = pThread->m_pMainWnd;
+    pThread->m_pMainWnd = pMdi;
+    m_pFrame->SetForegroundWindow();
+    m_pBar->m_codeBox.SetFocus();
+    EXPECT_EQ(0, m_pBar->m_codeBox.SendMessage(g_nMsgCompileDragData, 0x1000, (LPARAM)&choice));
+    m_pBar->m_codeBox.GetWindowText(strText);
+    EXPECT_STREQ("000002 万科A", strText);
+    int nStart = -1, nEnd = -1;
+    m_pBar->m_codeBox.GetSel(nStart, nEnd);
+    EXPECT_EQ(0, nStart);
+    EXPECT_EQ(strText.GetLength(), nEnd);
+    EXPECT_EQ(m_pBar->m_questionBox.m_hWnd, ::GetFocus());
+    m_pBar->m_questionBox.GetSel(nStart, nEnd);
+    EXPECT_EQ(0, nStart);
+    EXPECT_EQ(3, nEnd);
+
+    pThread->m_pMainWnd = pSavedMain;
+    LastCreatedPageFrame = pSaved;
+    pMdi->DestroyWindow();
+    RemoveMarketTable(0x1200);
 }
 
 } // namespace
