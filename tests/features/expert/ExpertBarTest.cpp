@@ -11,6 +11,7 @@
 #include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
+#include "base/ZizeDavDll.h"
 #include "info/popups/KqFloatWnd.h"
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
@@ -479,7 +480,8 @@ TEST_F(ExpertBar, PaintsTheCaptionPaneFramesAndBoxes)
 
 // The keyboard wizard's choice on the code box: nothing without a page
 // frame; with one, code and name, all selected, and the question box takes
-// the focus with its text selected.
+// the focus with its text selected. A plain key in the code box opens the
+// wizard, whose choice comes back the same way.
 TEST_F(ExpertBar, TheWizardsChoiceFillsTheCodeBox)
 {
     std::vector<SubMarketInfo> subs{markettest::MakeSub("sub", 0x1201, 0, 1)};
@@ -526,6 +528,32 @@ TEST_F(ExpertBar, TheWizardsChoiceFillsTheCodeBox)
     m_pBar->m_questionBox.GetSel(nStart, nEnd);
     EXPECT_EQ(0, nStart);
     EXPECT_EQ(3, nEnd);
+
+    // a plain key typed into the code box opens the wizard (the stand-in
+    // answers at once with its scripted choice); the question box takes none
+    CreateZizeDavDll();
+    HMODULE hModule = ::LoadLibraryA("ZizeDav.dll");
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    ScriptFn pfnScript = hModule != NULL ? (ScriptFn)(void*)::GetProcAddress(hModule, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    m_pBar->m_codeBox.SetWindowText("");
+    m_pBar->m_questionBox.SetFocus();
+    MSG typed = {m_pBar->m_questionBox.m_hWnd, WM_CHAR, '0', 1, 0, {0, 0}};
+    EXPECT_FALSE(m_pBar->m_questionBox.PreTranslateMessage(&typed));
+    m_pBar->m_codeBox.SetFocus();
+    ASSERT_EQ(1, m_pBar->m_codeBox.m_nHasFocus);
+    pfnScript(4096, "", 0x1201, "000002");
+    typed.hwnd = m_pBar->m_codeBox.m_hWnd;
+    EXPECT_TRUE(m_pBar->m_codeBox.PreTranslateMessage(&typed));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            m_pBar->m_codeBox.GetWindowText(strText);
+            return strText == "000002 万科A";
+        },
+        "the wizard's choice in the code box"));
+    EXPECT_EQ(m_pBar->m_questionBox.m_hWnd, ::GetFocus());
+    ::FreeLibrary(hModule);
+    ReleaseZizeDavDll();
 
     pThread->m_pMainWnd = pSavedMain;
     LastCreatedPageFrame = pSaved;
