@@ -23,6 +23,7 @@ namespace {
 const char CAPTION[] = "提示";
 const char PANE_CAPTION[] = "专家在线";
 const int FLOAT_TEMPLATE = 465;
+const UINT CAPTION_ICON = 10159;
 const UINT LIST_THREAD_WAIT_MS = 45000;   // past the fetch's 30 s time-outs
 const DWORD FETCH_TIMEOUT_MS = 30000;
 volatile long s_nListStop = 0;
@@ -75,6 +76,7 @@ BEGIN_MESSAGE_MAP(CExpertOnlineBar, CStatusBar)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_WM_CTLCOLOR()
+    ON_WM_PAINT()
     ON_MESSAGE(EXPERT_LIST_PAGE, OnListPage)
     ON_MESSAGE(EXPERT_SEND_RESULT, OnSendResult)
 END_MESSAGE_MAP()
@@ -134,6 +136,8 @@ int CExpertOnlineBar::OnCreate(LPCREATESTRUCT lpcs)
         !m_sendButton.Create("发送", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 50, 16), this,
                              EXPERT_SEND_BUTTON))
         return -1;
+    m_sendButton.ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+    m_sendButton.m_crFrame = m_crPaneFrame;
     m_codeBox.SetMargins(1, 1);
     m_questionBox.SetMargins(1, 1);
     CFont* pFont = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
@@ -169,6 +173,60 @@ void CExpertOnlineBar::OnSize(UINT nType, int cx, int cy)
     LayoutControls();
 }
 
+void CExpertOnlineBar::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (rcClient.IsRectEmpty())
+        return;
+    CDC memDC;
+    CBitmap bitmap;
+    if (!memDC.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height()))
+        return;
+    CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
+    const COLORREF crFace = ::GetSysColor(COLOR_BTNFACE);
+    memDC.FillSolidRect(&rcClient, crFace);
+    // the status control paints its panes into the memory bitmap
+    UpdateAllPanes(FALSE, TRUE);
+    DefWindowProc(WM_PAINT, (WPARAM)memDC.m_hDC, 0);
+
+    const int nPanes = GetCount();
+    if (nPanes > 0)
+    {
+        CRect rcPane;
+        GetItemRect(0, &rcPane);
+        rcPane.DeflateRect(1, 1);
+        memDC.FillSolidRect(&rcPane, crFace);
+        HICON hIcon = (HICON)::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(CAPTION_ICON), IMAGE_ICON, 16, 16, 0);
+        if (hIcon != NULL)
+        {
+            ::DrawIconEx(memDC.m_hDC, rcPane.left, rcPane.top + (rcPane.Height() - 15) / 2, hIcon, 16, 16, 0, NULL,
+                         DI_NORMAL);
+            ::DestroyIcon(hIcon);
+        }
+        CRect rcText(rcPane);
+        rcText.left += 18;
+        CFont* pOldFont = memDC.SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+        memDC.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+        memDC.SetBkColor(crFace);
+        memDC.SetBkMode(OPAQUE);
+        memDC.DrawText(GetPaneText(0), &rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        memDC.SelectObject(pOldFont);
+    }
+    CBrush frame;
+    frame.CreateSolidBrush(m_crPaneFrame);
+    for (int i = 0; i < nPanes - 1; ++i)
+    {
+        CRect rcPane;
+        GetItemRect(i, &rcPane);
+        rcPane.right += 1;
+        memDC.FrameRect(&rcPane, &frame);
+    }
+    dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
+    memDC.SelectObject(pOldBitmap);
+}
+
 HBRUSH CExpertOnlineBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     if (nCtlColor == CTLCOLOR_EDIT)
@@ -183,12 +241,7 @@ HBRUSH CExpertOnlineBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 int CExpertOnlineBar::SetStock(StockEntry* pEntry)
 {
     if (pEntry != NULL && m_codeBox.GetSafeHwnd() != NULL)
-    {
-        CString strCode(pEntry->m_key.szCode, (int)strnlen(pEntry->m_key.szCode, sizeof(pEntry->m_key.szCode)));
-        strCode.TrimRight();
-        const CString strName = pEntry->GetName();
-        m_codeBox.SetWindowText(strCode.IsEmpty() ? strName : strCode + " " + strName);
-    }
+        m_codeBox.SetWindowText(CExpertEdit::StockText(pEntry));
     return 1;
 }
 

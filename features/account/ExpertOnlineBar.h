@@ -9,6 +9,7 @@
 #pragma once
 #include "fw/afxext.h"
 #include "features/account/ExpertEdit.h"
+#include "features/account/ExpertSendButton.h"
 #include "features/account/ExpertQaItem.h"
 
 class CKqFloatWnd;
@@ -43,7 +44,7 @@ public:
 
     CExpertEdit m_codeBox;
     CExpertEdit m_questionBox;
-    CButton m_sendButton;
+    CExpertSendButton m_sendButton;
     CKqFloatWnd* m_pFloatWnd;
     DWORD m_nLastListSize;
     int m_nTimerId;
@@ -84,6 +85,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
+    afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg LRESULT OnListPage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSendResult(WPARAM wParam, LPARAM lParam);

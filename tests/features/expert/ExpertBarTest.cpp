@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 #include "features/account/ExpertOnlineBar.h"
 #include "features/account/ExpertHttp.h"
+#include "base/DragDataParam.h"
 #include "base/InfoFavorites.h"
+#include "base/RegisteredMessages.h"
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
+#include "base/ZizeDavDll.h"
 #include "info/popups/KqFloatWnd.h"
 #include "market/MarketTables.h"
+#include "market/MarketTestData.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageFrames.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
 #include "support/Waits.h"
+#include "support/WindowCapture.h"
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -221,7 +228,8 @@ protected:
         m_pFrame = new CFrameWnd;
         ASSERT_TRUE(m_pFrame->Create(NULL, "expert", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 200)));
         m_pBar = new TestBar;
-        ASSERT_TRUE(m_pBar->Create(m_pFrame));
+        // not the frame's status bar: the frame's idle messages stay out of pane 0
+        ASSERT_TRUE(m_pBar->Create(m_pFrame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR + 1));
         m_pFrame->RecalcLayout();
         m_pFrame->ShowWindow(SW_SHOW);
     }
@@ -367,6 +375,190 @@ TEST_F(ExpertBar, TheAnswerListShowsTheUsersAnswersAndWritesTheFavourites)
     m_pBar->StopListThread();
     PumpFor(200);
     EXPECT_EQ(1u, m_pBar->notices.size());
+}
+
+// What the bar paints: the caption pane with its mark and "专家在线", the
+// panes framed in the shadow colour, the boxes on the face colour and the
+// flat send button framed alike; a disabled button greys its caption.
+TEST_F(ExpertBar, PaintsTheCaptionPaneFramesAndBoxes)
+{
+    EXPECT_GE(m_pBar->CalcFixedLayout(TRUE, TRUE).cy, 21);
+    CRect rcBar;
+    m_pBar->GetClientRect(&rcBar);
+    EXPECT_GE(rcBar.Height(), 19);
+    EXPECT_EQ((DWORD)BS_OWNERDRAW, m_pBar->m_sendButton.GetStyle() & BS_TYPEMASK);
+
+    const auto rgb = [](COLORREF cr) { return (DWORD)(GetRValue(cr) << 16 | GetGValue(cr) << 8 | GetBValue(cr)); };
+    const DWORD crFace = rgb(::GetSysColor(COLOR_BTNFACE));
+    const DWORD crShadow = rgb(::GetSysColor(COLOR_BTNSHADOW));
+    const DWORD crHighlight = rgb(::GetSysColor(COLOR_BTNHIGHLIGHT));
+    ASSERT_NE(crFace, crShadow);
+    ASSERT_NE(crFace, crHighlight);
+
+    // the picture of the bar's client area, (x, y) in client coordinates
+    std::vector<DWORD> picture;
+    int nWidth = 0, nHeight = 0;
+    CPoint ptOrigin(0, 0);
+    const auto look = [&] {
+        RepaintAndWait(m_pBar->m_hWnd);
+        CRect rcWindow;
+        m_pBar->GetWindowRect(&rcWindow);
+        ptOrigin = CPoint(0, 0);
+        m_pBar->ClientToScreen(&ptOrigin);
+        ptOrigin -= rcWindow.TopLeft();
+        picture = CaptureWindow(m_pBar->m_hWnd, true, nWidth, nHeight);
+    };
+    const auto at = [&](int x, int y) -> DWORD {
+        x += ptOrigin.x;
+        y += ptOrigin.y;
+        return x >= 0 && y >= 0 && x < nWidth && y < nHeight ? picture[(size_t)y * nWidth + x] : 0xFFFFFFFF;
+    };
+    const auto count = [&](const CRect& rc, DWORD cr) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += at(x, y) == cr;
+        return n;
+    };
+    // text pixels, smoothed or not: darker than the frame colour
+    const auto countDark = [&](const CRect& rc) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+            {
+                const DWORD cr = at(x, y);
+                n += cr != 0xFFFFFFFF && (cr & 0xFF) < 0x90 && ((cr >> 8) & 0xFF) < 0x90 && ((cr >> 16) & 0xFF) < 0x90;
+            }
+        return n;
+    };
+    m_pBar->m_codeBox.SetWindowText("");
+    ASSERT_TRUE(WaitForSteadyPicture([&] { look(); return picture; }, 300, "the bar painted"));
+    ASSERT_FALSE(picture.empty());
+
+    CRect rcPane[4];
+    for (int i = 0; i < 4; ++i)
+        m_pBar->GetItemRect(i, &rcPane[i]);
+    // pane 0: the 16 x 16 mark at the left, vertically at top + (height - 15) / 2
+    CRect rcInner(rcPane[0]);
+    rcInner.DeflateRect(1, 1);
+    const int nIconTop = rcInner.top + (rcInner.Height() - 15) / 2;
+    EXPECT_EQ(0x1040C0u, at(rcInner.left + 2, nIconTop + 7)) << "the mark's blue disc";
+    // the caption 18 pixels right, in the text colour on the face colour
+    CRect rcText(rcInner.left + 18, rcInner.top, rcInner.right, rcInner.bottom);
+    EXPECT_GT(countDark(rcText), 10) << "\"专家在线\" drawn";
+    EXPECT_EQ(0, countDark(CRect(rcInner.left + 16, rcInner.top, rcInner.left + 18, rcInner.bottom)));
+    EXPECT_GT(count(rcText, crFace), rcText.Width() * rcText.Height() / 3);
+    // the frames of panes 0 to 2 in the shadow colour
+    for (int i = 0; i < 3; ++i)
+    {
+        const int yMid = (rcPane[i].top + rcPane[i].bottom) / 2;
+        EXPECT_EQ(crShadow, at(rcPane[i].left, yMid)) << "left edge of pane " << i;
+        EXPECT_EQ(crShadow, at(rcPane[i].left + 3, rcPane[i].top)) << "top edge of pane " << i;
+    }
+    // the empty code box on the bar's edit colours
+    CRect rcBox;
+    m_pBar->m_codeBox.GetWindowRect(&rcBox);
+    m_pBar->ScreenToClient(&rcBox);
+    EXPECT_EQ(crFace, at(rcBox.CenterPoint().x, rcBox.CenterPoint().y));
+    // the flat send button: its own frame, the face colour, a dark caption
+    CRect rcButton;
+    m_pBar->m_sendButton.GetWindowRect(&rcButton);
+    m_pBar->ScreenToClient(&rcButton);
+    EXPECT_EQ(crShadow, at(rcButton.left, rcButton.CenterPoint().y));
+    EXPECT_EQ(crShadow, at(rcButton.right - 1, rcButton.CenterPoint().y));
+    EXPECT_GT(count(rcButton, crFace), rcButton.Width() * rcButton.Height() / 3);
+    CRect rcButtonInside(rcButton);
+    rcButtonInside.DeflateRect(1, 1);
+    EXPECT_GT(countDark(rcButtonInside), 5) << "\"发送\" drawn";
+    EXPECT_EQ(0, count(rcButtonInside, crHighlight));
+
+    m_pBar->m_sendButton.EnableWindow(FALSE);
+    ASSERT_TRUE(WaitForSteadyPicture([&] { look(); return picture; }, 300, "the disabled button painted"));
+    EXPECT_GT(count(rcButtonInside, crHighlight), 3) << "the caption embossed";
+    m_pBar->m_sendButton.EnableWindow(TRUE);
+}
+
+// The keyboard wizard's choice on the code box: nothing without a page
+// frame; with one, code and name, all selected, and the question box takes
+// the focus with its text selected. A plain key in the code box opens the
+// wizard, whose choice comes back the same way.
+TEST_F(ExpertBar, TheWizardsChoiceFillsTheCodeBox)
+{
+    std::vector<SubMarketInfo> subs{markettest::MakeSub("sub", 0x1201, 0, 1)};
+    std::vector<MarketStockRecord> stocks{markettest::MakeStock("万科A", 0x1201, "000002", 10000, 1000)};
+    const std::string strBlock = markettest::MakeMarketBlock("mkt", 0x1200, TODAY, 1, subs, stocks);
+    MarketTable* pTable = NULL;
+    BuildMarketTable(strBlock.data(), (int)strBlock.size(), (int)stocks.size(), &pTable, NULL, NULL, FALSE);
+    ASSERT_TRUE(pTable != NULL);
+
+    DragDataParam choice;
+    StockKey key = {};
+    key.wMarketType = 0x1201;
+    memcpy(key.szCode, "000002", 6);
+    choice.SetCode(&key);
+    m_pBar->m_codeBox.SetWindowText("6");
+    m_pBar->m_questionBox.SetWindowText("why");
+
+    CKqChildFrame* pSaved = LastCreatedPageFrame;
+    LastCreatedPageFrame = NULL;
+    EXPECT_EQ(1, m_pBar->m_codeBox.SendMessage(g_nMsgCompileDragData, 0x1000, (LPARAM)&choice));
+    CString strText;
+    m_pBar->m_codeBox.GetWindowText(strText);
+    EXPECT_STREQ("6", strText);
+
+    CMDIFrameWnd* pMdi = new CMDIFrameWnd;
+    ASSERT_TRUE(pMdi->Create(NULL, "pages", WS_OVERLAPPEDWINDOW));
+    CKqChildFrame* pPage = new CKqChildFrame;
+    ASSERT_TRUE(pPage->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                            CFrameWnd::rectDefault, pMdi));
+    LastCreatedPageFrame = pPage;
+    CWinThread* pThread = AfxGetThread();
+    CWnd* pSavedMain = pThread->m_pMainWnd;
+    pThread->m_pMainWnd = pMdi;
+    m_pFrame->SetForegroundWindow();
+    m_pBar->m_codeBox.SetFocus();
+    EXPECT_EQ(0, m_pBar->m_codeBox.SendMessage(g_nMsgCompileDragData, 0x1000, (LPARAM)&choice));
+    m_pBar->m_codeBox.GetWindowText(strText);
+    EXPECT_STREQ("000002 万科A", strText);
+    int nStart = -1, nEnd = -1;
+    m_pBar->m_codeBox.GetSel(nStart, nEnd);
+    EXPECT_EQ(0, nStart);
+    EXPECT_EQ(strText.GetLength(), nEnd);
+    EXPECT_EQ(m_pBar->m_questionBox.m_hWnd, ::GetFocus());
+    m_pBar->m_questionBox.GetSel(nStart, nEnd);
+    EXPECT_EQ(0, nStart);
+    EXPECT_EQ(3, nEnd);
+
+    // a plain key typed into the code box opens the wizard (the stand-in
+    // answers at once with its scripted choice); the question box takes none
+    CreateZizeDavDll();
+    HMODULE hModule = ::LoadLibraryA("ZizeDav.dll");
+    typedef void(WINAPI * ScriptFn)(int, const char*, WORD, const char*);
+    ScriptFn pfnScript = hModule != NULL ? (ScriptFn)(void*)::GetProcAddress(hModule, "ZizeDavScriptChoice") : NULL;
+    ASSERT_TRUE(pfnScript != NULL);
+    m_pBar->m_codeBox.SetWindowText("");
+    m_pBar->m_questionBox.SetFocus();
+    MSG typed = {m_pBar->m_questionBox.m_hWnd, WM_CHAR, '0', 1, 0, {0, 0}};
+    EXPECT_FALSE(m_pBar->m_questionBox.PreTranslateMessage(&typed));
+    m_pBar->m_codeBox.SetFocus();
+    ASSERT_EQ(1, m_pBar->m_codeBox.m_nHasFocus);
+    pfnScript(4096, "", 0x1201, "000002");
+    typed.hwnd = m_pBar->m_codeBox.m_hWnd;
+    EXPECT_TRUE(m_pBar->m_codeBox.PreTranslateMessage(&typed));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            m_pBar->m_codeBox.GetWindowText(strText);
+            return strText == "000002 万科A";
+        },
+        "the wizard's choice in the code box"));
+    EXPECT_EQ(m_pBar->m_questionBox.m_hWnd, ::GetFocus());
+    ::FreeLibrary(hModule);
+    ReleaseZizeDavDll();
+
+    pThread->m_pMainWnd = pSavedMain;
+    LastCreatedPageFrame = pSaved;
+    pMdi->DestroyWindow();
+    RemoveMarketTable(0x1200);
 }
 
 } // namespace
