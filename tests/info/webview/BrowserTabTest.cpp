@@ -431,3 +431,20 @@ TEST_F(BrowserTab, ARightClickOnTheEmptyPageOffersTheAssociationDialogAndKeepsIt
     EXPECT_EQ("http://127.0.0.1/new/%s", std::string(AfxGetApp()->GetProfileString(IE_RELATION_SECTION, "新浪")));
     EXPECT_EQ("http://127.0.0.1/new/%s", std::string(m_pView->GetAddressText()));
 }
+
+TEST_F(BrowserTab, InAPlainPageFrameTheViewsMenuOffersOnlyBack)
+{
+    MakeView();
+    CPageDefine define = m_pFrame->GetPageDefineRef();
+    define.pageType = 26013;
+    m_pFrame->SetPageDefine(define, FALSE);
+    s_entries.clear();
+    s_bMenuSeen = false;
+    const ThemedMenuHook pfnOld = SetThemedMenuHook(&ChooseAssociationEntry);
+    m_pView->SendMessage(WM_COMMAND, HTMLMAN_CMD_CONTEXT_MENU, 0);
+    SetThemedMenuHook(pfnOld);
+    EXPECT_TRUE(s_bMenuSeen);
+    EXPECT_EQ(std::vector<std::string>({"返回\tEsc|30009"}), s_entries);
+    // The entry it does not hold was not run: no dialog, the association kept.
+    EXPECT_TRUE(m_pView->GetLinkName().IsEmpty());
+}
