@@ -14,7 +14,11 @@
 #include "info/webview/KqIERelationStrSetDlg.h"
 #include <exdisp.h>
 #include "info/webview/KqIEView.h"
+#include "chart/pageview/KqSplitViewBase.h"
+#include "fw/SplitterWnd.h"
 #include "pages/CoolTabItem.h"
+#include "pages/KqChildFrame.h"
+#include "pages/PageMenuHooks.h"
 #include "pages/ThemedPopupMenu.h"
 
 IMPLEMENT_DYNCREATE(CKqHtmlManView, CKqTabManagerView)
@@ -31,6 +35,7 @@ BEGIN_MESSAGE_MAP(CKqHtmlManView, CKqTabManagerView)
     ON_COMMAND(HTMLMAN_CMD_ADD_FAVORITE, OnAddFavorite)
     ON_COMMAND(HTMLMAN_CMD_FAVORITES_MENU, OnFavoritesMenu)
     ON_COMMAND(HTMLMAN_CMD_FAVORITES_DIALOG, ShowFavoritesDialog)
+    ON_COMMAND(HTMLMAN_CMD_CONTEXT_MENU, OnContextMenuCommand)
     ON_REGISTERED_MESSAGE(g_nMsgTabRButtonUp, OnTabRButtonUp)
 END_MESSAGE_MAP()
 
@@ -678,4 +683,102 @@ LRESULT CKqHtmlManView::OnTabRButtonUp(WPARAM wParam, LPARAM lParam)
     ::GetCursorPos(&pt);
     ShowTabMenu(pt);
     return 0;
+}
+
+namespace {
+
+// Whether the object's class, or one it derives from, has the name.
+BOOL IsKindOfNamed(const CObject* pObject, LPCSTR lpszName)
+{
+    for (CRuntimeClass* pClass = pObject != NULL ? pObject->GetRuntimeClass() : NULL; pClass != NULL;
+         pClass = pClass->m_pBaseClass)
+        if (strcmp(pClass->m_lpszClassName, lpszName) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+// The analysis unit the view stands in: the first parent that is a split
+// view or a splitter window; null when there is none.
+CWnd* FindEnclosingUnit(CWnd* pWnd)
+{
+    for (CWnd* pParent = pWnd->GetParent(); pParent != NULL; pParent = pParent->GetParent())
+        if (pParent->IsKindOf(RUNTIME_CLASS(CKqSplitViewBase)) || pParent->IsKindOf(RUNTIME_CLASS(CSplitterWnd)))
+            return pParent;
+    return NULL;
+}
+
+} // namespace
+
+void CKqHtmlManView::OnContextMenuCommand()
+{
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    BuildContextMenu(0, pt.x, pt.y);
+}
+
+void CKqHtmlManView::BuildStockMenu(DWORD, int x, int y, void*)
+{
+    BuildContextMenu(0, x, y);
+}
+
+void CKqHtmlManView::BuildContextMenu(UINT, int x, int y)
+{
+    // A prompt dialog's page has no menu of its own.
+    if (IsKindOfNamed(GetParent(), "CDlgPrompt"))
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(HTMLMAN_VIEW_MENU))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == NULL)
+        return;
+    CKqChildFrame* pFrame = GetChildFrame();
+    const BOOL bSplitFrame = pFrame != NULL && pFrame->IsSplitFrame();
+    const BOOL bPageMenu =
+        pFrame == NULL || bSplitFrame || pFrame->GetPageDefineRef().pageType == HTMLMAN_SPLIT_PAGE;
+    if (!bPageMenu)
+    {
+        if (m_dwOptions & HTMLMAN_LAYOUT_TAB_MENU)
+        {
+            ShowTabMenu(CPoint(x, y));
+            return;
+        }
+        // "返回" alone: the page's cancel.
+        while (pPopup->GetMenuItemCount() > 1)
+            pPopup->DeleteMenu(1, MF_BYPOSITION);
+        UINT nChoice = 0;
+        TrackThemedPopupMenu(this, pPopup, x, y, THEMED_MENU_RETURN, &nChoice);
+        if (nChoice == HTMLMAN_MENU_BACK)
+            OnCancel();
+        return;
+    }
+    if (bSplitFrame)
+    {
+        // The separator and the page entries after "返回" go.
+        while (pPopup->GetMenuItemCount() > 1)
+            pPopup->DeleteMenu(1, MF_BYPOSITION);
+    }
+    else if (g_pageMenuHooks.pfnBuildInsertContentMenu != NULL)
+    {
+        if (HMENU hInsert = g_pageMenuHooks.pfnBuildInsertContentMenu(this))
+            pPopup->InsertMenu(2, MF_BYPOSITION | MF_POPUP, (UINT_PTR)hInsert, "插入内容");
+    }
+    pPopup->AppendMenu(MF_SEPARATOR);
+    pPopup->AppendMenu(MF_STRING, HTMLMAN_MENU_EDIT_LINKS, HTMLMAN_EDIT_LINKS_TEXT);
+    UINT nChoice = 0;
+    TrackThemedPopupMenu(this, pPopup, x, y, THEMED_MENU_RETURN, &nChoice);
+    if (nChoice == 0)
+        return;
+    if (nChoice == HTMLMAN_MENU_EDIT_LINKS)
+    {
+        EditLinks();
+        return;
+    }
+    // The page's commands go to its frame, the unit the view stands in
+    // made the frame's active view first.
+    if (pFrame == NULL)
+        return;
+    if (CView* pUnit = DYNAMIC_DOWNCAST(CView, FindEnclosingUnit(this)))
+        pFrame->SetActiveView(pUnit, TRUE);
+    pFrame->SendMessage(WM_COMMAND, MAKEWPARAM(nChoice, 0), 0);
 }

@@ -24,7 +24,15 @@ enum
     HTMLMAN_CMD_CONTEXT_MENU = 33166,
     HTMLMAN_CMD_FAVORITES_DIALOG = 4096,
     HTMLMAN_NEW_TAB_IMAGE = 1,
+    HTMLMAN_VIEW_MENU = 10114,          // "返回\tEsc", "标签顶部显示", "关闭当前页面"
+    HTMLMAN_MENU_EDIT_LINKS = 100,      // "设置关联字串..."
+    HTMLMAN_MENU_BACK = 30009,          // "返回\tEsc"
+    HTMLMAN_LAYOUT_TAB_MENU = 0x20000,  // layout flag: the view's menu is the tab menu
+    HTMLMAN_SPLIT_PAGE = 26043,         // page type of the analysis units' page
 };
+
+#define HTMLMAN_EDIT_LINKS_TEXT "设置关联字串..."
+
 
 #define HTMLMAN_WAIT_CAPTION "请稍候……"
 #define HTMLMAN_OUT_TEXT_FOLDER "OutTxt\\"
@@ -89,6 +97,12 @@ public:
     // The tab menu (back, forward, stop, refresh, copy, print, save as, text
     // size, "ActiveNewWnd", close) at the point, its choice run.
     void ShowTabMenu(CPoint ptScreen);
+    // The view's own menu at the screen point (also command 33166): in a
+    // split page or without a page frame "返回", the page entries and
+    // "设置关联字串..." (the association dialog), in other page frames the
+    // tab menu or "返回" alone. Nothing inside a prompt dialog.
+    virtual void BuildContextMenu(UINT nKind, int x, int y);
+    virtual void BuildStockMenu(DWORD dwFlags, int x, int y, void* pAnswer);
 
     virtual void SerializeContent(CArchive& ar);
     // Places the address bar and the active tab again.
@@ -116,6 +130,7 @@ protected:
     afx_msg void OnGo();
     afx_msg void OnAddFavorite();
     afx_msg void OnFavoritesMenu();
+    afx_msg void OnContextMenuCommand();
     afx_msg LRESULT OnTabRButtonUp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

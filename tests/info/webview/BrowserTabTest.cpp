@@ -4,6 +4,10 @@
 // windows as tabs and typing outside the page's text fields.
 #include "WebViewFixture.h"
 #include <algorithm>
+#include "info/webview/KqIERelationStrSetDlg.h"
+#include "support/ModalScript.h"
+#include "support/RealClick.h"
+#include "uilib/theme/ThemedPopupMenu.h"
 
 IMPLEMENT_DYNCREATE(RecordingIEView, CKqIEView)
 
@@ -361,4 +365,86 @@ TEST_F(BrowserTab, ARightClickOnThePageShowsTheBrowsersMenuAndRunsItsChoice)
     EXPECT_TRUE(HasEntry("后退(&B)|1|"));
     ASSERT_TRUE(Pump([&] { return pTab->Count("Document " + first) > 1; }, "back"));
     EXPECT_EQ(m_pFrame->typed, "");
+}
+
+namespace {
+
+// The program's menu as it is tracked: its entries read ("-" for a
+// separator), the association entry chosen.
+UINT ChooseAssociationEntry(CWnd*, HMENU hMenu, int, int, DWORD)
+{
+    s_bMenuSeen = true;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+    {
+        char text[64] = "";
+        ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
+        const UINT nState = ::GetMenuState(hMenu, i, MF_BYPOSITION);
+        s_entries.push_back((nState & MF_SEPARATOR) ? std::string("-")
+                                                    : std::string(text) + "|" + std::to_string(::GetMenuItemID(hMenu, i)));
+    }
+    return HTMLMAN_MENU_EDIT_LINKS;
+}
+
+} // namespace
+
+TEST_F(BrowserTab, ARightClickOnTheEmptyPageOffersTheAssociationDialogAndKeepsItsChoice)
+{
+    MakeView();
+    m_pView->SetLinks("新浪", "http://127.0.0.1/old/%s");
+    std::string strNameShown, strStringShown;
+    ModalScript script;
+    script.Then("设置", [&](HWND hDialog) {
+        strNameShown = ModalScript::WindowText(::GetDlgItem(hDialog, IDC_IE_RELATION_NAME));
+        strStringShown = ModalScript::WindowText(::GetDlgItem(hDialog, IDC_IE_RELATION_STRING));
+        ::SetDlgItemTextA(hDialog, IDC_IE_RELATION_STRING, "http://127.0.0.1/new/%s");
+        ::PostMessageA(hDialog, WM_COMMAND, IDOK, 0);
+    });
+    s_entries.clear();
+    s_bMenuSeen = false;
+    const ThemedMenuHook pfnOld = SetThemedMenuHook(&ChooseAssociationEntry);
+    // A real right click on the page below its address bar (no tab yet).
+    ASSERT_TRUE(testsupport::ClickWhenReady(
+        m_pView->m_hWnd,
+        [&](POINT& pt) {
+            CRect rc;
+            m_pView->GetClientRect(&rc);
+            pt.x = rc.CenterPoint().x;
+            pt.y = (rc.top + HTMLMAN_ADDRESS_BAR_HEIGHT + rc.bottom) / 2;
+            m_pView->ClientToScreen(&pt);
+            return true;
+        },
+        "the empty page", false, true));
+    const bool bAnswered = Pump([&] { return s_bMenuSeen && script.Done(); }, "the menu chosen and the dialog answered");
+    SetThemedMenuHook(pfnOld);
+    ASSERT_TRUE(bAnswered);
+    // The page menu of a frame without units: back, the page's entries,
+    // then the association entry last.
+    EXPECT_EQ(std::vector<std::string>({"返回\tEsc|30009", "-", "标签顶部显示|40520", "关闭当前页面|40508", "-",
+                                        "设置关联字串...|100"}),
+              s_entries);
+    // The dialog showed the page's association; OK gave the view the new one,
+    // and the complete pair went to the profile.
+    EXPECT_EQ("新浪", strNameShown);
+    EXPECT_EQ("http://127.0.0.1/old/%s", strStringShown);
+    EXPECT_EQ("新浪", std::string(m_pView->GetLinkName()));
+    EXPECT_EQ("http://127.0.0.1/new/%s", std::string(m_pView->GetLinkTemplate()));
+    EXPECT_EQ("http://127.0.0.1/new/%s", std::string(AfxGetApp()->GetProfileString(IE_RELATION_SECTION, "新浪")));
+    EXPECT_EQ("http://127.0.0.1/new/%s", std::string(m_pView->GetAddressText()));
+}
+
+TEST_F(BrowserTab, InAPlainPageFrameTheViewsMenuOffersOnlyBack)
+{
+    MakeView();
+    CPageDefine define = m_pFrame->GetPageDefineRef();
+    define.pageType = 26013;
+    m_pFrame->SetPageDefine(define, FALSE);
+    s_entries.clear();
+    s_bMenuSeen = false;
+    const ThemedMenuHook pfnOld = SetThemedMenuHook(&ChooseAssociationEntry);
+    m_pView->SendMessage(WM_COMMAND, HTMLMAN_CMD_CONTEXT_MENU, 0);
+    SetThemedMenuHook(pfnOld);
+    EXPECT_TRUE(s_bMenuSeen);
+    EXPECT_EQ(std::vector<std::string>({"返回\tEsc|30009"}), s_entries);
+    // The entry it does not hold was not run: no dialog, the association kept.
+    EXPECT_TRUE(m_pView->GetLinkName().IsEmpty());
 }
