@@ -1,4 +1,5 @@
 #include "features/infopublish/InfoModify.h"
+#include "features/infopublish/ServiceTextRequest.h"
 #include "features/infopublish/InfoModifyRes.h"
 #include "features/account/InfoTextAnswer.h"
 #include "features/account/DepartmentListRequest.h"
@@ -417,14 +418,7 @@ void CInfoModify::RequestServiceTables()
     const DWORD dwRequester = AddressToField32(this);
     for (const auto& t : tables)
     {
-        const CString strText = CString("Action=") + t.pszVerb + "\r\n" + t.strDefault;
-        std::vector<BYTE> packet(20 + (size_t)strText.GetLength() + 1, 0);
-        const WORD wType = INFO_ANSWER_SERVICE_TEXT;
-        memcpy(&packet[0], &wType, 2);
-        memcpy(&packet[4], &dwRequester, 4);
-        const long lLength = strText.GetLength();
-        memcpy(&packet[16], &lLength, 4);
-        memcpy(&packet[20], (LPCSTR)strText, (size_t)strText.GetLength());
+        const std::vector<BYTE> packet = MakeServiceTextRequest(t.pszVerb, t.strDefault, dwRequester);
         SendRequest(packet.data(), (int)packet.size(), 1, 1);
     }
 }
