@@ -12,9 +12,12 @@ namespace {
 
 std::atomic<HWND> s_hMainWindow(NULL);
 
-INT_PTR CALLBACK QuietDialogProc(HWND, UINT nMsg, WPARAM, LPARAM)
+// FALSE to WM_INITDIALOG as to all: the hidden copy is given no focus (it
+// would take the keyboard, and with it the activation, from the window in
+// use, which gets back only its frame when the copy goes).
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM)
 {
-    return nMsg == WM_INITDIALOG;
+    return FALSE;
 }
 
 // The tools' windows run on threads of their own, and their edit fields

@@ -56,13 +56,32 @@ bool IndexValue(double* pValue)
     return true;
 }
 
+// The first shown, enabled top-level window of this thread other than the
+// container: the window that asked, when another program is in front.
+BOOL CALLBACK FindAsker(HWND hWnd, LPARAM lParam)
+{
+    HWND* pFound = (HWND*)lParam;
+    if (hWnd == pFound[1] || !IsWindowVisible(hWnd) || !IsWindowEnabled(hWnd))
+        return TRUE;
+    pFound[0] = hWnd;
+    return FALSE;
+}
+
 void AnswerIndex(HWND hWnd)
 {
     double dValue = 0;
     if (!IndexValue(&dValue))
         return;
+    // The active window asked; while this program is not in front it has
+    // none, and the window in use is the thread's one enabled window.
     HWND hTarget = GetActiveWindow();
     if (hTarget == NULL || hTarget == hWnd)
+    {
+        HWND found[2] = {NULL, hWnd};
+        EnumThreadWindows(GetCurrentThreadId(), FindAsker, (LPARAM)found);
+        hTarget = found[0];
+    }
+    if (hTarget == NULL)
         hTarget = GetParent(hWnd);
     if (hTarget == NULL)
         return;

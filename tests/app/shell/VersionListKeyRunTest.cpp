@@ -62,6 +62,25 @@ BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam)
     return FALSE;
 }
 
+// Where the program's keyboard was: its active and focus windows.
+std::string KeyboardHolder(HWND hMain)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(hMain, NULL), &info);
+    auto name = [](HWND hWnd) {
+        char szClass[64] = "", szText[64] = "";
+        if (hWnd != NULL)
+        {
+            GetClassNameA(hWnd, szClass, sizeof(szClass));
+            GetWindowTextA(hWnd, szText, sizeof(szText));
+        }
+        return std::string(szClass) + " \"" + szText + "\"";
+    };
+    return "active " + name(info.hwndActive) + ", focus " + name(info.hwndFocus) + ", foreground " +
+           name(GetForegroundWindow());
+}
+
 } // namespace
 
 TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
@@ -95,7 +114,7 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
             search.hBox = NULL;
             EnumWindows(FindBox, (LPARAM)&search);
             return search.hBox != NULL;
-        }, "the box that says where the list is"));
+        }, "the box that says where the list is")) << KeyboardHolder(hMain);
         EXPECT_NE(std::string::npos, search.strText.find("文件产生成功: ")) << search.strText;
         EXPECT_TRUE(testsupport::PathExists(strList));
         PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);

@@ -16,6 +16,7 @@
 #include "support/Waits.h"
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -358,4 +359,47 @@ TEST_F(BackgroundLink, TheDownloadDialogHidesAndShowsTheMainWindow)
     }
     ::PostMessageA(hDialog, WM_CLOSE, 0, 0);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !::IsWindow(hDialog); }, "the dialog closed"));
+}
+
+namespace {
+
+// A hidden window of a thread of its own on a template no other window of
+// this group starts with (the 资讯配置 dialog).
+class HiddenToolWindow : public CPimBaseDialog
+{
+public:
+    HiddenToolWindow() : CPimBaseDialog(10118, NULL) {}
+    int CreateModeless() override { return Create(10118, NULL) ? 1 : 0; }
+    static std::atomic<HWND> s_hMade;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CPimBaseDialog::OnInitDialog();
+        s_hMade = m_hWnd;
+        return FALSE;
+    }
+};
+std::atomic<HWND> HiddenToolWindow::s_hMade(NULL);
+
+} // namespace
+
+// Starting a tool window's thread leaves the keyboard where the user has it:
+// the program starts its hidden link window a second after start-up, while
+// the user may be typing into a page.
+TEST(DataToolThread, StartingOneLeavesTheKeyboardWhereItIs)
+{
+    HWND hFrame = ::CreateWindowExA(0, "STATIC", "in use", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL,
+                                    NULL, NULL, NULL);
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 120, 20, hFrame, NULL,
+                                   NULL, NULL);
+    ::SetForegroundWindow(hFrame);
+    ::SetFocus(hEdit);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::GetFocus() == hEdit; }, "the edit focused"));
+    ASSERT_TRUE(StartDataDownloadThread(new HiddenToolWindow));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return HiddenToolWindow::s_hMade.load() != NULL; }, "the tool window"));
+    EXPECT_EQ(hEdit, ::GetFocus());
+    EXPECT_EQ(hFrame, ::GetActiveWindow());
+    ::PostMessageA(HiddenToolWindow::s_hMade.load(), WM_CLOSE, 0, 0);
+    ::DestroyWindow(hFrame);
 }
