@@ -6,7 +6,9 @@
 #include "base/PublicData.h"
 #include "base/SysOptionItem.h"
 #include "support/RealClick.h"
+#include "support/Waits.h"
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@ inline std::string TextOf(HWND hWnd)
 
 // Steps run from a thread timer while the sheet's modal loop runs: each
 // tick finds the visible window of this thread with the caption and runs
-// the current step, which says whether it is done (a step may wait).
+// the current step, which says whether it is done (a step may wait). A
+// step that has not come about by the wait deadline fails the test, named,
+// and the thread's windows are cancelled so that the modal loop ends.
 class SheetScript
 {
 public:
@@ -40,6 +44,7 @@ private:
     std::string m_strCaption;
     std::vector<Step> m_steps;
     size_t m_nDone = 0;
+    DWORD m_dwStepStart = ::GetTickCount();
     UINT_PTR m_nTimer;
     bool m_bRunning = false;
     static inline SheetScript* s_pActive = nullptr;
@@ -58,18 +63,34 @@ private:
         }
         return TRUE;
     }
+    static BOOL CALLBACK Cancel(HWND hWnd, LPARAM)
+    {
+        if (::IsWindowVisible(hWnd))
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    }
     static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD)
     {
         SheetScript* p = s_pActive;
         if (p == NULL || p->m_bRunning || p->Done())
             return;
+        if (::GetTickCount() - p->m_dwStepStart > testsupport::WAIT_DEADLINE)
+        {
+            ADD_FAILURE() << "step " << p->m_nDone << " of \"" << p->m_strCaption << "\" did not come about";
+            p->m_nDone = p->m_steps.size();
+            ::EnumThreadWindows(::GetCurrentThreadId(), Cancel, 0);
+            return;
+        }
         FindData data = {&p->m_strCaption, NULL};
         ::EnumThreadWindows(::GetCurrentThreadId(), Find, (LPARAM)&data);
         if (data.hFound == NULL)
             return;
         p->m_bRunning = true;
         if (p->m_steps[p->m_nDone](data.hFound))
+        {
             p->m_nDone++;
+            p->m_dwStepStart = ::GetTickCount();
+        }
         p->m_bRunning = false;
     }
 };
@@ -111,23 +132,51 @@ inline void PressKey(WORD wVk)
 
 // A real click into an edit of the active page, its text erased with
 // End and Backspace, then the digits typed; done when the edit shows them.
+// Keys or a click that another program's window took while it came to the
+// front are given again: the click when the edit has not the focus a few
+// seconds later, the typing when the digits have not come.
 inline std::vector<SheetScript::Step> TypeInto(int nID, const std::string& strDigits)
 {
-    return {
-        ClickItem(nID, true),
-        [nID, strDigits](HWND hSheet) {
-            HWND hEdit = ::GetDlgItem(ActivePageOf(hSheet), nID);
+    struct Progress
+    {
+        int nStage = 0;   // 0 click, 1 wait for the focus and type, 2 wait for the digits
+        DWORD dwSince = 0;
+    };
+    const DWORD AGAIN_AFTER = 5000;
+    std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+    SheetScript::Step click = ClickItem(nID, true);
+    return {[=](HWND hSheet) {
+        HWND hEdit = ::GetDlgItem(ActivePageOf(hSheet), nID);
+        switch (progress->nStage)
+        {
+        case 0:
+            click(hSheet);
+            progress->nStage = 1;
+            progress->dwSince = ::GetTickCount();
+            return false;
+        case 1:
             if (::GetFocus() != hEdit)
+            {
+                if (::GetTickCount() - progress->dwSince > AGAIN_AFTER)
+                    progress->nStage = 0;
                 return false;
+            }
             PressKey(VK_END);
             for (int i = 0; i < 8; i++)
                 PressKey(VK_BACK);
             for (char c : strDigits)
                 PressKey((WORD)c);
-            return true;
-        },
-        [nID, strDigits](HWND hSheet) { return TextOf(::GetDlgItem(ActivePageOf(hSheet), nID)) == strDigits; },
-    };
+            progress->nStage = 2;
+            progress->dwSince = ::GetTickCount();
+            return false;
+        default:
+            if (TextOf(hEdit) == strDigits)
+                return true;
+            if (::GetTickCount() - progress->dwSince > AGAIN_AFTER)
+                progress->nStage = 0;
+            return false;
+        }
+    }};
 }
 
 inline std::vector<SheetScript::Step> operator+(std::vector<SheetScript::Step> a, const std::vector<SheetScript::Step>& b)
