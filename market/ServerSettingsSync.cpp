@@ -687,6 +687,8 @@ DWORD WINAPI LoginAnswerThreadProc(LPVOID pParam)
     // The job may be freed by the receiver of the notification: it is not
     // touched after the message.
     pJob->pAnswer = NULL;
+    if (pJob->hNotifyWnd != NULL && !::IsWindow(pJob->hNotifyWnd))
+        ReportFailure(__LINE__, "登录结果的接收窗口已不存在");
     if (pJob->hNotifyWnd != NULL)
         ::SendMessageA(pJob->hNotifyWnd, pJob->nMessage, pJob->nMessage + LOGIN_JOB_RESULT_OFFSET, (LPARAM)pJob);
     delete[] pCopy;

@@ -22,6 +22,7 @@
 #include "pages/TrayCommState.h"
 #include "calc/WaitProgressDlg.h"
 #include "base/IniFile.h"
+#include "base/RunLog.h"
 #include "datastore/DataPaths.h"
 #include "base/SysPath.h"
 
@@ -76,7 +77,11 @@ void CKqChildFrame::OnLoginAccepted(CommThreadData* pEntry, const BYTE* pAnswer,
     // Without a settings text the worker sends no result: no job is made,
     // and nothing runs after the login.
     if (!HasSettingsText(pAnswer, nLength) || m_hWnd == NULL)
+    {
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\KqChildFrameLogin.cpp", __LINE__,
+                                      m_hWnd == NULL ? "登录应答到达时页面窗口未建立" : "登录应答没有设置文本"));
         return;
+    }
     FrameLoginJob* pJob = new FrameLoginJob;
     memset(&pJob->job, 0, sizeof(pJob->job));
     pJob->job.pAnswer = pAnswer;
@@ -97,7 +102,11 @@ void CKqChildFrame::OnLoginAccepted(CommThreadData* pEntry, const BYTE* pAnswer,
 BOOL CKqChildFrame::ApplyLoginResult(LPARAM lParam)
 {
     if (!PendingJobs().Take((const void*)lParam))
+    {
+        WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\KqChildFrameLogin.cpp", __LINE__,
+                                      "未知的登录结果"));
         return FALSE;
+    }
     FrameLoginJob* pJob = (FrameLoginJob*)lParam;
     // The answer's lists replace the program's.
     ServerStringList().RemoveAll();

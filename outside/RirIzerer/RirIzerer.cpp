@@ -73,9 +73,10 @@ void AnswerIndex(HWND hWnd)
     if (!IndexValue(&dValue))
         return;
     // The active window asked; while this program is not in front it has
-    // none, and the window in use is the thread's one enabled window.
+    // none (or one not in use, hidden or disabled), and the window in use is
+    // the thread's first shown, enabled one.
     HWND hTarget = GetActiveWindow();
-    if (hTarget == NULL || hTarget == hWnd)
+    if (hTarget == NULL || hTarget == hWnd || !IsWindowVisible(hTarget) || !IsWindowEnabled(hTarget))
     {
         HWND found[2] = {NULL, hWnd};
         EnumThreadWindows(GetCurrentThreadId(), FindAsker, (LPARAM)found);
@@ -85,6 +86,10 @@ void AnswerIndex(HWND hWnd)
         hTarget = GetParent(hWnd);
     if (hTarget == NULL)
         return;
+    char szClass[64] = "", szCaption[64] = "";
+    GetClassNameA(hTarget, szClass, sizeof(szClass));
+    GetWindowTextA(hTarget, szCaption, sizeof(szCaption));
+    Record(std::string("answer to ") + szClass + " \"" + szCaption + "\"");
     BYTE record[16] = {};
     const int nCode = CODE_INDEX;
     memcpy(record, &nCode, 4);

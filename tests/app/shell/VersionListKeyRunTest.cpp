@@ -77,8 +77,69 @@ std::string KeyboardHolder(HWND hMain)
         }
         return std::string(szClass) + " \"" + szText + "\"";
     };
-    return "active " + name(info.hwndActive) + ", focus " + name(info.hwndFocus) + ", foreground " +
-           name(GetForegroundWindow());
+    std::string strText = "active " + name(info.hwndActive) + ", focus " + name(info.hwndFocus) + ", foreground " +
+                          name(GetForegroundWindow());
+    DWORD_PTR dwResult = 0;
+    strText += SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &dwResult) != 0
+                   ? "; the main window answers"
+                   : "; the main window does not answer in 5 s";
+    // The program's shown top-level windows and the texts in them.
+    const DWORD dwPid = [&] { DWORD dw = 0; GetWindowThreadProcessId(hMain, &dw); return dw; }();
+    for (HWND hTop = GetTopWindow(NULL); hTop != NULL; hTop = GetWindow(hTop, GW_HWNDNEXT))
+    {
+        DWORD dwOwner = 0;
+        GetWindowThreadProcessId(hTop, &dwOwner);
+        if (dwOwner != dwPid || !IsWindowVisible(hTop) || hTop == hMain)
+            continue;
+        strText += "\n  shown: " + name(hTop);
+        for (HWND hChild = GetWindow(hTop, GW_CHILD); hChild != NULL; hChild = GetWindow(hChild, GW_HWNDNEXT))
+            if (IsWindowVisible(hChild))
+                strText += " [" + name(hChild) + "]";
+    }
+    return strText;
+}
+
+// The threads' stacks of a process, as the debugger prints them.
+std::string Stacks(DWORD dwPid)
+{
+    const std::string strOut = testsupport::MakeTempFolder("stacks") + "bt.txt";
+    SECURITY_ATTRIBUTES sa = {sizeof(sa), NULL, TRUE};
+    HANDLE hOut = CreateFileA(strOut.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, NULL);
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = hOut;
+    PROCESS_INFORMATION pi = {};
+    std::string strCommand = "winedbg --command \"bt all\" " + std::to_string(dwPid);
+    if (CreateProcessA(NULL, &strCommand[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
+    {
+        WaitForSingleObject(pi.hProcess, 60000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(hOut);
+    return "\nstacks:\n" + testsupport::ReadWholeFile(strOut);
+}
+
+// What the server saw, a line per event.
+std::string ServerLog(linktest::QuoteServer& server)
+{
+    std::string strText = "\nserver log:";
+    for (const linktest::QuoteServer::LogLine& line : server.Log())
+    {
+        char szType[16] = "";
+        snprintf(szType, sizeof(szType), "%04X", line.nType);
+        strText += "\n  " + std::to_string(line.nSeq) + " " + line.strSite + " conn " + std::to_string(line.nConn) +
+                   " " + line.strEvent + " " + szType + " " + line.strNote;
+    }
+    return strText;
+}
+
+// A dialog of the program's own shown over it (the link's wait window comes
+// while a link connects): keys pressed now would go to it.
+bool ProgramDialogShown(DWORD dwPid)
+{
+    return programrun::FindVisibleWindow(dwPid, "#32770") != NULL;
 }
 
 } // namespace
@@ -92,7 +153,10 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
     // Logged in at the test server: no settings dialog stands in the way.
     linktest::QuoteServer server;
     std::string strError;
+    // The logins carry the site's settings as the real road's server gives
+    // them: the login's work then runs and its wait window closes.
     ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
+                                           linktest::UnixPath(strClient) + "\" --info-settings \"" +
                                            linktest::UnixPath(strClient) + "\""))
         << strError;
     programrun::Program program(strClient);
@@ -106,6 +170,9 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
     for (int nRound = 0; nRound < 2; nRound++)
     {
         ::DeleteFileA(strList.c_str());
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !ProgramDialogShown(program.Id()); },
+                                         "no dialog of the program over its main window"))
+            << KeyboardHolder(hMain);
         SetForegroundWindow(hMain);
         ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
         Keys({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F11});
@@ -114,7 +181,8 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
             search.hBox = NULL;
             EnumWindows(FindBox, (LPARAM)&search);
             return search.hBox != NULL;
-        }, "the box that says where the list is")) << KeyboardHolder(hMain);
+        }, "the box that says where the list is")) << KeyboardHolder(hMain) << ServerLog(server) << "\nrun log:\n"
+          << testsupport::ReadWholeFile(strClient + "Setting\\runlog.dat") << Stacks(program.Id());
         EXPECT_NE(std::string::npos, search.strText.find("文件产生成功: ")) << search.strText;
         EXPECT_TRUE(testsupport::PathExists(strList));
         PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);

@@ -522,7 +522,7 @@ TEST_F(GradeWizard, TheContainersIndexAnswerGoesOutWith20111)
     EXPECT_EQ("高级", strSelected);
     std::vector<std::string> index = link.Notes("rank-index");
     ASSERT_EQ(1u, index.size());
-    EXPECT_EQ("85.500000", index[0]);
+    EXPECT_EQ("85.500000", index[0]) << ContainerRecord();
     EXPECT_NE(std::string::npos, ContainerRecord().find("ZERRFOX 54 0 9")) << ContainerRecord();
 }
 
