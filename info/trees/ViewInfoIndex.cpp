@@ -73,7 +73,8 @@ CString RowText(const InfoItem& item)
 } // namespace
 
 CViewInfoIndex::CViewInfoIndex()
-    : m_pList(NULL), m_pChosen(NULL), m_pAsked(NULL), m_pListStock(NULL), m_pShownStock(NULL), m_cMark('-')
+    : m_pList(NULL), m_pChosen(NULL), m_pAsked(NULL), m_pListStock(NULL), m_pShownStock(NULL), m_cMark('-'),
+      m_bSelecting(FALSE)
 {
 }
 
@@ -262,11 +263,13 @@ void CViewInfoIndex::ShowIndex(LPCSTR lpszKeyFormat, const InfoItem* pChosen, co
     }
     m_pList->SetRedraw(TRUE);
     if (nChosenRow < 0 && m_pList->GetItemCount() > 0)
+    {
         nChosenRow = 0;
+        m_pChosen = (const InfoItem*)m_pList->GetItemData(0);
+    }
     if (nChosenRow >= 0)
     {
-        m_pList->SetItemState(nChosenRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        m_pList->SetSelectionMark(nChosenRow);
+        SelectRowQuietly(nChosenRow);
         m_pList->EnsureVisible(nChosenRow, FALSE);
     }
     RelayoutPage(0);
@@ -297,11 +300,21 @@ void CViewInfoIndex::ChooseRow(int nRow)
 {
     if (!IsLive(m_pList) || nRow < 0 || nRow >= m_pList->GetItemCount())
         return;
-    // The row alone is selected, as a click leaves it.
+    // The row alone is selected, as a click leaves it; its text is asked
+    // for once, here.
     m_pList->SetItemState(-1, 0, LVIS_SELECTED);
+    SelectRowQuietly(nRow);
+    OnListNotify(LISTKIND_VIEW, (LPARAM)m_pList->GetItemData(nRow));
+}
+
+void CViewInfoIndex::SelectRowQuietly(int nRow)
+{
+    // The list reports a selection the page makes itself as a choice; the
+    // page asks for the row itself when it means to.
+    m_bSelecting = TRUE;
     m_pList->SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_pList->SetSelectionMark(nRow);
-    OnListNotify(LISTKIND_VIEW, (LPARAM)m_pList->GetItemData(nRow));
+    m_bSelecting = FALSE;
 }
 
 LRESULT CViewInfoIndex::OnListNotify(WPARAM wParam, LPARAM lParam)
@@ -312,6 +325,8 @@ LRESULT CViewInfoIndex::OnListNotify(WPARAM wParam, LPARAM lParam)
             return -1;
         return (LRESULT)GetInfoBrowerView(INFO_ENVELOPE_ACTIVATE);
     }
+    if (m_bSelecting)
+        return 0;
     // Only a row of this list is a record.
     const InfoItem* pRecord = NULL;
     for (INT_PTR i = 0; i < m_records.GetSize(); i++)

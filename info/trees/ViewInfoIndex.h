@@ -113,6 +113,9 @@ protected:
     // The favourites record behind a row record (null: a title row).
     const InfoFavoriteRecord* FavoriteOf(const InfoItem* pRow) const;
     void SendToTreeTabs(WPARAM wParam, LPARAM lParam);
+    // Selects and focuses the row without taking the list's report of it
+    // for a choice.
+    void SelectRowQuietly(int nRow);
 
     CPimListCtrlBase* m_pList;
     CPtrArray m_records;          // InfoItem*, owned: the rows' data
@@ -123,5 +126,6 @@ protected:
     CString m_strKeyFormat;
     CString m_strParts[3];
     char m_cMark;
+    BOOL m_bSelecting;            // the page itself selects a row
     CMapPtrToPtr m_favorites;     // row record -> its InfoFavoriteRecord copy, owned
 };

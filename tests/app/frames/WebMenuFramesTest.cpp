@@ -19,6 +19,8 @@
 #include "info/webview/KqBrowseWnd.h"
 #include "info/webview/KqHtmlView.h"
 #include "pages/BlockDialogHooks.h"
+#include "app/ChildFrame.h"
+#include "controls/KqSplitterWnd.h"
 #include "pages/KqChildFrame.h"
 #include "pages/KqControlApp.h"
 #include "pages/PageFrames.h"
@@ -348,4 +350,34 @@ TEST_F(WebMenuFrames, LinkCodesOpenTheirPagesAfterTheStockDialogsOk)
         EXPECT_EQ(pView->GetLinkRecord().key.wMarketType, 0x1101);
     }
     EXPECT_EQ(s_modes.size(), 4u);
+}
+
+// The data-search page (26041): its two web panes, index above and content
+// below, each open the home page and show it.
+TEST_F(WebMenuFrames, TheSearchPageShowsTheHomePageInBothPanes)
+{
+    CKqChildFrame* pFrame = CreatePageFrame(26041, 1, NULL, NULL, NULL);
+    ASSERT_NE(pFrame, nullptr);
+    CKqSplitterWnd* pSplitter = ((CChildFrame*)pFrame)->m_pSearchSplitter;
+    ASSERT_NE(pSplitter, nullptr);
+    const char* names[] = {"CViewSearchIndex", "CViewSearchContent"};
+    CRect rcPanes[2];
+    for (int nRow = 0; nRow < 2; ++nRow)
+    {
+        CKqHtmlView* pView = DYNAMIC_DOWNCAST(CKqHtmlView, pSplitter->GetPane(nRow, 0));
+        ASSERT_NE(pView, nullptr) << nRow;
+        EXPECT_STREQ(names[nRow], pView->GetRuntimeClass()->m_lpszClassName);
+        ASSERT_TRUE(Loaded(pView, "webmenu.htm")) << names[nRow];
+        EXPECT_TRUE(pView->IsHomeLoaded()) << names[nRow];
+        EXPECT_TRUE(pView->IsWindowVisible()) << names[nRow];
+        // The page is laid out in the pane: its first link has a place.
+        CHtmlNode* pLink = Link(pView, 0);
+        ASSERT_NE(pLink, nullptr) << names[nRow];
+        const RECT rcLink = pView->GetBrowser().GetLayout()->BoundsOf(pLink);
+        EXPECT_GT(rcLink.right - rcLink.left, 0) << names[nRow];
+        pView->GetWindowRect(&rcPanes[nRow]);
+        EXPECT_GT(rcPanes[nRow].Height(), 0) << names[nRow];
+    }
+    // The index above the content.
+    EXPECT_LE(rcPanes[0].bottom, rcPanes[1].top);
 }

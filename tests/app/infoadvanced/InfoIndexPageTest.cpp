@@ -4,6 +4,10 @@
 // own request's, a tree node's) while other answers pass by; and the
 // title strip of the lower right pane.
 #include "tests/app/infoadvanced/InfoAdvanceFixture.h"
+#include "app/Resource.h"
+#include "app/VelmoranDoc.h"
+#include "pages/KqDocManager.h"
+#include "pages/KqMultiDocTemplate.h"
 #include "base/AddressField.h"
 #include "base/CommEventRecord.h"
 #include "base/InfoConfig.h"
@@ -588,4 +592,167 @@ TEST_F(InfoAdvancePage, TheIndexMenuOffersWhatTheListAllows)
     pIndex->UpdateMenuItems(pPopup);
     EXPECT_NE(0u, pPopup->GetMenuState(INFOINDEX_ADD_FAVOURITES, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_NE(0u, pPopup->GetMenuState(INFOINDEX_DELETE_SELECTED, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The advanced information frame that keeps what its pages send through it
+// (the packet and its send flags) before passing it on.
+class SendWatchInfoFrame : public CInfoAdvanceFrame
+{
+    DECLARE_DYNCREATE(SendWatchInfoFrame)
+public:
+    struct Sent
+    {
+        std::vector<BYTE> bytes;
+        int nFlags;
+    };
+    static std::vector<Sent>& Log()
+    {
+        static std::vector<Sent> s_sent;
+        return s_sent;
+    }
+    int SendPacket(const void* pPacket, int nLength, int nFlags, int nServerKind) override
+    {
+        if (pPacket != NULL && nLength > 0)
+            Log().push_back({std::vector<BYTE>((const BYTE*)pPacket, (const BYTE*)pPacket + nLength), nFlags});
+        return CInfoAdvanceFrame::SendPacket(pPacket, nLength, nFlags, nServerKind);
+    }
+};
+
+IMPLEMENT_DYNCREATE(SendWatchInfoFrame, CInfoAdvanceFrame)
+
+namespace {
+
+// The page type opens SendWatchInfoFrame while the object lives.
+class WatchedInfoTemplate
+{
+public:
+    WatchedInfoTemplate()
+        : m_pOld(FindPageTemplate(PAGE_TYPE_INFO_ADVANCE)),
+          m_template(IDR_PAGE_TEMPLATE, RUNTIME_CLASS(CVelmoranDoc), RUNTIME_CLASS(SendWatchInfoFrame),
+                     RUNTIME_CLASS(CInfoAdvanceViewBase))
+    {
+        CKqDocManager::RegisterPageTemplate(PAGE_TYPE_INFO_ADVANCE, &m_template);
+        SendWatchInfoFrame::Log().clear();
+    }
+    ~WatchedInfoTemplate()
+    {
+        CKqDocManager::RegisterPageTemplate(PAGE_TYPE_INFO_ADVANCE, m_pOld);
+        SendWatchInfoFrame::Log().clear();
+    }
+
+private:
+    CKqMultiDocTemplate* m_pOld;
+    CKqMultiDocTemplate m_template;
+};
+
+// A file of the Setting folder written for a test and put back after it.
+class SettingWrite
+{
+public:
+    SettingWrite(const char* pszName, const std::string& strBytes)
+        : m_strPath(std::string(GetSysPath(SYSPATH_SETTING)) + pszName)
+    {
+        m_bHad = testsupport::ReadFileBytes(m_strPath, m_strSaved);
+        testsupport::WriteWholeFile(m_strPath, strBytes);
+    }
+    ~SettingWrite()
+    {
+        if (m_bHad)
+            testsupport::WriteWholeFile(m_strPath, m_strSaved);
+        else
+            ::DeleteFileA(m_strPath.c_str());
+    }
+
+private:
+    std::string m_strPath, m_strSaved;
+    bool m_bHad;
+};
+
+} // namespace
+
+// A chosen row asks for its text (0x0503) with the 资讯浏览 page as the
+// requester, under the list's source: send flags 5 for the restricted
+// trees' files (secrettree.ini, baseinfotree.ini, any case), else 1; plus 8
+// when the list came with the answer mark 'Y' or 'y'.
+TEST_F(InfoAdvancePage, AChosenRowAsksForItsTextWithTheSourcesSendFlags)
+{
+    SettingWrite secret("secrettree.ini", "[秘密资讯]\r\n内参=/secret/index;/secret/%s;html\r\n");
+    SettingWrite base("baseinfotree.ini", "[基础资讯]\r\n公告=/base/index;/base/%s;html\r\n");
+    // A provider that names the index of Shanghai securities.
+    SettingWrite paths(INFO_PATH_FILE, "[P1]\r\n上证F10资讯路径=/f10/%s.txt;/f10/item/%s\r\n");
+    SetCurrentInfoProvider("P1", FALSE);
+    struct Provider
+    {
+        ~Provider() { SetCurrentInfoProvider("", FALSE); }
+    } provider;
+    WatchedInfoTemplate watched;
+    ASSERT_NE(OpenFrame(), (CInfoAdvanceFrame*)NULL);
+    ASSERT_NE(DYNAMIC_DOWNCAST(SendWatchInfoFrame, m_pFrame), (SendWatchInfoFrame*)NULL);
+    CViewInfo* pBrowser = DYNAMIC_DOWNCAST(CViewInfo, Pane(8)->ShowTab(INFO_TAB_BROWSE, TRUE, TRUE));
+    ASSERT_NE(pBrowser, (CViewInfo*)NULL);
+    CViewInfoIndex* pIndex = DYNAMIC_DOWNCAST(CViewInfoIndex, Pane(4)->ShowTab(INFO_TAB_INDEX_PAGE, TRUE, TRUE));
+    ASSERT_NE(pIndex, (CViewInfoIndex*)NULL);
+    StockEntry* pStock = Stock("600000");
+    ASSERT_NE(pStock, (StockEntry*)NULL);
+    StockInfoRecord stock;
+    stock.key = pStock->m_key;
+    InfoItem first = Title(20240105, 93000, "早间提示");
+    InfoItem second = Title(20240104, 150000, "收盘点评");
+    CArray<InfoItem*, InfoItem*> titles;
+    titles.Add(&first);
+    titles.Add(&second);
+    struct Case
+    {
+        const char *pszSection, *pszEntry, *pszFile;
+        char cMark;
+        int nFlags;
+    } cases[] = {
+        {"", "", "", '-', 1},
+        {"", "", "", 'Y', 9},
+        {"", "", "", 'N', 1},
+        {"秘密资讯", "内参", "secrettree.ini", '-', 5},
+        {"秘密资讯", "内参", "secrettree.ini", 'Y', 13},
+        {"秘密资讯", "内参", "SecretTree.INI", 'y', 13},
+        {"秘密资讯", "内参", "secrettree.ini", 'n', 5},
+        {"基础资讯", "公告", "baseinfotree.ini", '-', 5},
+    };
+    for (const Case& c : cases)
+    {
+        pIndex->ShowIndex(INFO_KEY_F10, NULL, &stock, &titles, "", c.pszSection, c.pszEntry, c.pszFile, c.cMark);
+        ASSERT_EQ(2, pIndex->GetList()->GetItemCount());
+        SendWatchInfoFrame::Log().clear();
+        pIndex->ChooseRow(1);
+        // One request for one choice (the list's own report of the
+        // selection is no second one).
+        ASSERT_EQ(1u, SendWatchInfoFrame::Log().size()) << c.pszFile << " " << c.cMark;
+        const SendWatchInfoFrame::Sent& sent = SendWatchInfoFrame::Log()[0];
+        ASSERT_EQ(420u, sent.bytes.size());
+        PacketHead head;
+        memcpy(&head, sent.bytes.data(), sizeof(head));
+        EXPECT_EQ(0x0503, head.wType);
+        EXPECT_EQ((long)AddressToField32(pBrowser), head.lRequester) << c.pszFile << " " << c.cMark;
+        EXPECT_EQ(c.nFlags, sent.nFlags) << c.pszFile << " " << c.cMark;
+        EXPECT_EQ("600000", std::string(head.key.szCode, 6));
+        EXPECT_EQ("收盘点评", std::string((const char*)&sent.bytes[164]));
+    }
+    // The answer to the index's own titles request: its newest row is read
+    // once.
+    ASSERT_EQ(1, m_pFrame->ChangeStockAll(pStock, 0, 0, 0));
+    ClearCycles();
+    m_pFrame->RequestAllPanes();
+    const BYTE cCycle = AdvanceRequestIndex(0);
+    bool bAsked = false;
+    for (const Cycle& cycle : Cycles())
+        for (size_t i = 0; i < cycle.types.size(); ++i)
+            bAsked = bAsked || (cycle.types[i] == 0x0502 && cycle.keyCodes[i] == "600000");
+    ASSERT_TRUE(bAsked);
+    SendWatchInfoFrame::Log().clear();
+    std::vector<BYTE> answer = IndexAnswer(cCycle, AddressToField32(pIndex), &pStock->m_key,
+                                           {Record(20240104, "旧闻"), Record(20240105, "新闻")});
+    CommEventRecord record = Complete(answer);
+    ASSERT_EQ(1, m_pFrame->HandIndexAnswer(record));
+    ASSERT_EQ(1u, SendWatchInfoFrame::Log().size());
+    EXPECT_EQ("新闻", std::string((const char*)&SendWatchInfoFrame::Log()[0].bytes[164]));
+    EXPECT_EQ(1, SendWatchInfoFrame::Log()[0].nFlags);
+    CloseFrame();
 }
