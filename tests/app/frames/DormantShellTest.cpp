@@ -10,6 +10,9 @@
 #include "app/CommMainMsg.h"
 #include "app/DlgLimit.h"
 #include "app/DlgTipPopup.h"
+#include "app/ActivePageKeys.h"
+#include "chart/pageview/KqBaseView.h"
+#include "pages/KqChildFrame.h"
 #include "app/StartThread.h"
 #include "html/HtmlWnd.h"
 #include "app/DlgTipPopupRes.h"
@@ -280,6 +283,45 @@ TEST_F(DormantShell, TheTipPopupShowsTheTextOfItsKindWithoutTakingTheActivation)
     EXPECT_EQ(CSize(200 - 2 * ::GetSystemMetrics(SM_CXBORDER), 40 - 2 * ::GetSystemMetrics(SM_CYBORDER)), rc.Size())
         << "the text fills the client area";
     popup.DestroyWindow();
+}
+
+namespace {
+// A view inside the page, such as a browser tab of an information page.
+class InnerPane : public CView
+{
+public:
+    void OnDraw(CDC*) override {}
+};
+} // namespace
+
+TEST_F(DormantShell, AKeyPressedInTheTipPopupGoesToThePageView)
+{
+    CKqChildFrame* pPage = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, pPage);
+    CKqBaseView* pView = DYNAMIC_DOWNCAST(CKqBaseView, pPage->GetActivePageView());
+    ASSERT_NE(nullptr, pView);
+    CDlgTipPopup popup(s_pMain);
+    ASSERT_TRUE(popup.Create(IDD_TIP_POPUP, s_pMain));
+    popup.ShowWindow(SW_SHOWNA);
+
+    // While the page view is the active view, the key stays with the popup.
+    popup.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(pView, pPage->CFrameWnd::GetActiveView());
+    EXPECT_EQ(0, SendKeyToActivePageView(VK_DOWN, 1));
+
+    // With a view inside the page active, the page view becomes the active
+    // view and takes the focus.
+    InnerPane* pInner = new InnerPane;
+    ASSERT_TRUE(pInner->Create(NULL, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), pView, 4321));
+    pPage->SetActiveView(pInner);
+    ASSERT_EQ(pView, pPage->GetActivePageView());
+    popup.SetFocus();
+    popup.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(pView, pPage->CFrameWnd::GetActiveView()) << "the page view active";
+    EXPECT_EQ(pView->m_hWnd, ::GetFocus());
+    pInner->DestroyWindow();
+    popup.DestroyWindow();
+    DestroyAllPageFrames(s_pMain);
 }
 
 TEST(StartThread, TheMenuPageIsLoadedIntoAHiddenView)
