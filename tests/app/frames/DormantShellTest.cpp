@@ -11,6 +11,7 @@
 #include "app/DlgLimit.h"
 #include "app/DlgTipPopup.h"
 #include "app/ActivePageKeys.h"
+#include "app/EmbeddedClient.h"
 #include "chart/pageview/KqBaseView.h"
 #include "pages/KqChildFrame.h"
 #include "app/StartThread.h"
@@ -340,4 +341,51 @@ TEST(StartThread, TheMenuPageIsLoadedIntoAHiddenView)
     EXPECT_NE(-1, pView->GetLocationURL().Find("mainmenu.htm")) << (LPCSTR)pView->GetLocationURL();
     pThread->EndAndDelete();
     ::DeleteFileA((strFolder + "mainmenu.htm").c_str());
+}
+
+TEST(EmbeddingEntry, TheMainWindowBecomesAMenulessMaximisedChildOfTheHost)
+{
+    MSG quit;
+    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    CMainFrame* pMain = OpenTestMainFrame();
+    ASSERT_NE(pMain, (CMainFrame*)NULL);
+    CKqControlApp* pApp = GetVelmoranApp();
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(0, 0, 500, 400), NULL, 0));
+    pApp->WriteProfileString("System", "LastOpenDoc", "旧页面.qte");
+    const INT_PTR nTemplates = pApp->m_pDocManager->m_templateList.GetCount();
+
+    EXPECT_EQ((HWND)NULL, EmbedClientInHost(NULL));
+    const HWND hMain = EmbedClientInHost(host.m_hWnd);
+    EXPECT_EQ(pMain->m_hWnd, hMain);
+    EXPECT_EQ(host.m_hWnd, ::GetParent(hMain));
+    EXPECT_EQ((HMENU)NULL, ::GetMenu(hMain));
+    const DWORD dwStyle = (DWORD)::GetWindowLongA(hMain, GWL_STYLE);
+    EXPECT_EQ((DWORD)(WS_CHILD | WS_VISIBLE | WS_MAXIMIZE), dwStyle & ~(DWORD)(WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+    EXPECT_EQ(hMain, g_hEmbeddedMainWnd);
+    EXPECT_EQ(host.m_hWnd, g_hEmbeddingHost);
+    EXPECT_FALSE(pApp->m_bRetryLastOpenDoc);
+    EXPECT_EQ(CString(), pApp->GetProfileString("System", "LastOpenDoc", ""));
+    ASSERT_EQ(nTemplates + 1, pApp->m_pDocManager->m_templateList.GetCount());
+    CDocTemplate* pTemplate = (CDocTemplate*)pApp->m_pDocManager->m_templateList.GetTail();
+    EXPECT_TRUE(pTemplate->IsKindOf(RUNTIME_CLASS(CSingleDocTemplate)));
+    EXPECT_EQ(10111u, pTemplate->m_nIDResource);
+
+    // Back to a window of its own.
+    pApp->m_pDocManager->m_templateList.RemoveTail();
+    delete pTemplate;
+    pApp->m_bRetryLastOpenDoc = TRUE;
+    g_hEmbeddedMainWnd = g_hEmbeddingHost = NULL;
+    ::SetParent(hMain, NULL);
+    ::SetWindowLongA(hMain, GWL_STYLE, WS_OVERLAPPEDWINDOW);
+    DestroyAllPageFrames(pMain);
+    pMain->DestroyWindow();
+    pApp->m_pMainWnd = NULL;
+    host.DestroyWindow();
+    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
 }
