@@ -39,11 +39,6 @@ UINT_PTR SpareTimerId(const CCommMainMsg* pFrame)
     return (UINT_PTR)pFrame + 4;
 }
 
-// A file answer: the head, the name field, the length, the data.
-const long FILE_ANSWER_NAME_AT = (long)sizeof(PacketHead);
-const long FILE_ANSWER_LENGTH_AT = FILE_ANSWER_NAME_AT + RECEIVED_FILE_NAME_SIZE;
-const long FILE_ANSWER_DATA_AT = FILE_ANSWER_LENGTH_AT + 4;
-
 WORD AnswerType(const CommEventRecord* pRecord)
 {
     WORD wType = 0;
@@ -328,13 +323,13 @@ BOOL SaveReceivedCommFile(const char* pNameField, const BYTE* pData, long lLengt
 BOOL SaveReceivedFileAnswer(const BYTE* pPacket, long lBytes, CString& strName)
 {
     strName.Empty();
-    if (pPacket == NULL || lBytes < FILE_ANSWER_DATA_AT)
+    ReceivedFileAnswer answer;
+    if (!ParseReceivedFileAnswer(pPacket, lBytes, answer))
         return FALSE;
-    long lLength = 0;
-    memcpy(&lLength, pPacket + FILE_ANSWER_LENGTH_AT, sizeof(lLength));
-    const char* pNameField = (const char*)pPacket + FILE_ANSWER_NAME_AT;
-    if (!SaveReceivedCommFile(pNameField, pPacket + FILE_ANSWER_DATA_AT, lLength, lBytes - FILE_ANSWER_DATA_AT))
+    char field[RECEIVED_FILE_NAME_SIZE] = {};
+    memcpy(field, (LPCSTR)answer.strName, answer.strName.GetLength());
+    if (!SaveReceivedCommFile(field, answer.pData, answer.lLength, answer.lLength))
         return FALSE;
-    strName = CString(pNameField, (int)strnlen(pNameField, RECEIVED_FILE_NAME_SIZE));
+    strName = answer.strName;
     return TRUE;
 }
