@@ -101,15 +101,28 @@ LRESULT CCommMainMsg::OnCommData(WPARAM wParam, LPARAM lParam)
     }
     if (ProgramClosingFlag != 0)
         return 0;
-    // Link requests carry a link; events only a whole record of this process.
-    if (wParam < COMM_REQUEST_CONNECT || wParam > COMM_REQUEST_DISCONNECT)
+    // Link requests carry one of the manager's links; events a whole record
+    // of this process. Anything else (another program's message) is not read.
+    CCommDataManager* pManager = GetCommDataManager();
+    if (wParam >= COMM_REQUEST_CONNECT && wParam <= COMM_REQUEST_DISCONNECT)
+    {
+        BOOL bOurs = FALSE;
+        for (POSITION pos = pManager->GetFirstEntryPosition(); pos != NULL && !bOurs;)
+        {
+            CommThreadData* pEntry = pManager->GetNextEntry(pos);
+            bOurs = pEntry != NULL && pEntry->m_pLink != NULL && (LPARAM)pEntry->m_pLink == lParam;
+        }
+        if (!bOurs)
+            return 0;
+    }
+    else
     {
         const CommEventRecord* pRecord = (const CommEventRecord*)lParam;
         if (!IsReadableRecord(pRecord, sizeof(CommEventRecord)) || pRecord->lSize != (long)sizeof(CommEventRecord))
             return 0;
     }
     m_pRoutedRecord = NULL;
-    const int nResult = GetCommDataManager()->OnCommNotify(this, wParam, lParam);
+    const int nResult = pManager->OnCommNotify(this, wParam, lParam);
     m_pRoutedRecord = NULL;
     return nResult;
 }

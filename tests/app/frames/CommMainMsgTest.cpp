@@ -8,6 +8,7 @@
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
 #include "controls/PimSystemTray.h"
+#include "market/CommDataManager.h"
 #include "market/PacketHead.h"
 #include "pages/PageFrames.h"
 #include "pages/TrayCommState.h"
@@ -196,6 +197,7 @@ TEST_F(CommTrayFrame, LinkEventsGoToTheFirstEnabledFrameAndAnswersToEveryOne)
     // A foreign lParam is not read, and nothing is handed on while the
     // program closes.
     EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCommData, 0, 0x12345));
+    EXPECT_EQ(0, m_pFrame->SendMessage(g_nMsgCommData, COMM_REQUEST_IS_CONNECTED, 0x12345)) << "no link of ours";
     ProgramClosingFlag = 1;
     m_pFrame->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
     ProgramClosingFlag = 0;
