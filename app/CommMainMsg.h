@@ -1,8 +1,11 @@
-// CCommMainMsg: a main frame with a notification-area menu for the
-// connections and a store for files the servers send. Nothing in this
-// program constructs it.
+// CCommMainMsg: a main frame with a notification-area icon and menu for
+// the connections, which takes the connection manager's link events itself
+// and hands them to the frames of the frame map, and a store for files the
+// servers send. Nothing in this program constructs it.
 #pragma once
 #include "app/MainFrame.h"
+#include "app/CommHistoryRequest.h"
+#include "market/CommSink.h"
 
 enum
 {
@@ -13,9 +16,17 @@ enum
     TRAY_CMD_INIT_DATA = 1005,
     TRAY_CMD_SYSTEM_SETTINGS = 30000,
     RECEIVED_FILE_NAME_SIZE = 256,
+    TRAY_ICON_UID = 10111,
+    TRAY_CALLBACK_MESSAGE = WM_USER + 289,
+    TRAY_CONNECTION_RECONNECT = 200,
+    PACKET_RECEIVED_FILE = 0x0506,
 };
 
-class CCommMainMsg : public CMainFrame
+// The program-wide name of the data folder, "LMEPATH\" once a tray main
+// frame was made.
+extern CString g_strCommDataPathName;
+
+class CCommMainMsg : public CMainFrame, public CCommSink
 {
     DECLARE_DYNAMIC(CCommMainMsg)
 public:
@@ -27,7 +38,52 @@ public:
     static void BuildTrayMenu(CMenu& menu);
     // Carries out a command of the tray menu; FALSE for another id.
     BOOL RunTrayCommand(UINT nID);
+    // A choice of the tray menu: its commands, 200 (the active page frame's
+    // communication settings) or a connection of the popup, switched to by
+    // its text. FALSE when the id is none of them.
+    BOOL RunTrayMenuChoice(CMenu& menu, UINT nID);
+    // The tray menu at the cursor; the choice is carried out.
+    void ShowTrayMenu();
+
+    // The manager's link events (see RouteConnectionEvent).
+    virtual int OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord);
+    virtual int OnInfoLinkEvent(WPARAM wParam, CommEventRecord* pRecord);
+    // Connect, login, close and status events go to the first enabled frame
+    // of the frame map but this one; a complete file answer (0x0506) is
+    // saved; other data events are offered to the pending history request
+    // and go to every enabled frame of the map (to one only for the market
+    // initialisation, 0x0101); the idle pump runs idle work while no
+    // message waits. The number of frames the event was sent to.
+    int RouteConnectionEvent(WPARAM wParam, CommEventRecord* pRecord);
+
+    const CString& GetDataFolder() const { return m_strDataFolder; }
+    // The names of the files saved since the frame was made.
+    const CStringArray& GetReceivedNames() const { return m_arrReceivedNames; }
+    CCommHistoryRequest& GetHistoryRequest() { return m_history; }
+
+protected:
+    CString m_strDataFolder;          // LMEDATA\ of the program folder
+    CStringArray m_arrReceivedNames;
+    CCommHistoryRequest m_history;
+    const CommEventRecord* m_pRoutedRecord; // the event of the current notify call, once routed
+    LONG m_lIdleCount;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // The tray's call-back (first parameter the message's own number) shows
+    // the tray menu; else, unless the program closes, the event goes to the
+    // connection manager, which hands it to this frame's link events.
+    afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };
+
+// A complete file answer (0x0506): the packet head, the 256-byte name
+// field, the int32 length of the data and the data. Saved as
+// SaveReceivedCommFile does; the saved name goes to strName. FALSE for a
+// short or damaged answer, a length beyond the received bytes or a name
+// that is not a plain file name.
+BOOL SaveReceivedFileAnswer(const BYTE* pPacket, long lBytes, CString& strName);
 
 // Saves a file a server sent into LMEDATA\ of the program folder: the name
 // is the text of the 256-byte field up to its first zero and must be a

@@ -1,10 +1,12 @@
 #include "app/DlgTipPopup.h"
+#include "app/ActivePageKeys.h"
 #include "app/DlgTipPopupRes.h"
 #include "controls/DisplayColors.h"
 #include "base/PublicData.h"
 
 BEGIN_MESSAGE_MAP(CDlgTipPopup, CPimBaseDialog)
     ON_WM_SIZE()
+    ON_WM_KEYDOWN()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -57,6 +59,12 @@ void CDlgTipPopup::OnSize(UINT nType, int cx, int cy)
     CWnd* pText = GetDlgItem(IDC_TIP_POPUP_TEXT);
     if (pText != NULL && cx > 0 && cy > 0)
         pText->MoveWindow(0, 0, cx, cy);
+}
+
+void CDlgTipPopup::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (!SendKeyToActivePageView(nChar, nRepCnt))
+        CPimBaseDialog::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 HBRUSH CDlgTipPopup::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

@@ -28,6 +28,8 @@ protected:
     CBrush m_brush;
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // A key goes to the active page frame's page view (SendKeyToActivePageView).
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 };

@@ -114,3 +114,32 @@ BOOL IsPlainDownloadFileName(const CString& strName)
     CStringArray arrParts;
     return SplitSafeRelativeName(strName, arrParts) && arrParts.GetSize() == 1 && arrParts[0] == strName;
 }
+
+BOOL ParseReceivedFileAnswer(const BYTE* pPacket, long lBytes, ReceivedFileAnswer& out)
+{
+    enum
+    {
+        NAME_AT = 20,
+        NAME_SIZE = 256,
+        LENGTH_AT = NAME_AT + NAME_SIZE,
+        DATA_AT = LENGTH_AT + 4,
+    };
+    out = ReceivedFileAnswer();
+    if (pPacket == NULL || lBytes < DATA_AT)
+        return FALSE;
+    const char* pName = (const char*)pPacket + NAME_AT;
+    const size_t nName = strnlen(pName, NAME_SIZE);
+    if (nName == 0 || nName >= NAME_SIZE)
+        return FALSE;
+    const CString strName(pName, (int)nName);
+    if (!IsPlainDownloadFileName(strName) || strName.Find("..") >= 0)
+        return FALSE;
+    long lLength = 0;
+    memcpy(&lLength, pPacket + LENGTH_AT, sizeof(lLength));
+    if (lLength <= 0 || lLength > lBytes - DATA_AT)
+        return FALSE;
+    out.strName = strName;
+    out.pData = pPacket + DATA_AT;
+    out.lLength = lLength;
+    return TRUE;
+}

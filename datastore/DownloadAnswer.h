@@ -69,3 +69,18 @@ DownloadAnswer ParseDownloadAnswer(const BYTE* pPacket, int nLength);
 // folder: no separator, drive, "..", device name, wildcard or control
 // character, trailing dot or blank, and not empty.
 BOOL IsPlainDownloadFileName(const CString& strName);
+
+// A file a server sends unasked (0x0506): the packet head, a 256-byte name
+// field, the int32 length of the data and the data.
+struct ReceivedFileAnswer
+{
+    CString strName;
+    const BYTE* pData = NULL;   // points into the packet
+    long lLength = 0;
+};
+
+// FALSE for an answer shorter than its fixed part, a name field without a
+// zero, a name that is not a plain file name (IsPlainDownloadFileName, no
+// ".." either) or a length that is not positive or exceeds the bytes after
+// the fixed part.
+BOOL ParseReceivedFileAnswer(const BYTE* pPacket, long lBytes, ReceivedFileAnswer& out);

@@ -1,6 +1,7 @@
 // The application base of the page framework.
 #include "pages/KqControlApp.h"
 #include "pages/KqChildFrame.h"
+#include "pages/KqDoc.h"
 #include "pages/KqDocManager.h"
 #include "pages/PageFrames.h"
 #include "base/PublicData.h"
@@ -19,6 +20,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The resource of the embedding entry's document template.
+const UINT IDR_EMBEDDED_TEMPLATE = 10111;
+
 // Bits of the display settings' switch word.
 const DWORD EXRIGHTS_SWITCH_ON = 0x40000;
 const DWORD EXRIGHTS_SWITCH_BACKWARD = 0x80000;
@@ -29,7 +33,10 @@ struct LoopEscape
 
 } // namespace
 
-CKqControlApp::CKqControlApp() : m_bHandlerException(FALSE) {}
+HWND g_hEmbeddingHost = NULL;
+HWND g_hEmbeddedMainWnd = NULL;
+
+CKqControlApp::CKqControlApp() : m_bRetryLastOpenDoc(TRUE), m_bHandlerException(FALSE) {}
 
 CKqControlApp::~CKqControlApp() {}
 
@@ -170,12 +177,43 @@ BOOL CKqControlApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         return CWinApp::ProcessShellCommand(rCmdInfo);
     if (!OnCmdMsg(ID_FILE_NEW, 0, NULL, NULL))
         OnFileNew();
-    if (m_pMainWnd == NULL)
+    if (m_pMainWnd == NULL && m_bRetryLastOpenDoc)
     {
         WriteProfileString("System", "LastOpenDoc", NULL);
         OnFileNew();
     }
     return m_pMainWnd != NULL;
+}
+
+HWND CKqControlApp::RunInHostWindow(HWND hHost, CRuntimeClass* pViewClass)
+{
+    if (hHost == NULL || !::IsWindow(hHost) || pViewClass == NULL)
+        return NULL;
+    g_hEmbeddingHost = hHost;
+    LoadStdProfileSettings(4);
+    AddDocTemplate(new CSingleDocTemplate(IDR_EMBEDDED_TEMPLATE, RUNTIME_CLASS(CKqDoc), RUNTIME_CLASS(CKqChildFrame),
+                                          pViewClass));
+    WriteProfileString("System", "LastOpenDoc", NULL);
+    OnFileNew();
+    CWnd* pMain = m_pMainWnd;
+    if (pMain == NULL || pMain->m_hWnd == NULL || !::IsWindow(pMain->m_hWnd))
+        return NULL;
+    pMain->UpdateWindow();
+    pMain->SetParent(CWnd::FromHandle(hHost));
+    HMENU hMenu = ::GetMenu(pMain->m_hWnd);
+    if (hMenu != NULL)
+    {
+        ::SetMenu(pMain->m_hWnd, NULL);
+        ::DestroyMenu(hMenu);
+    }
+    if ((DWORD)::GetWindowLongA(pMain->m_hWnd, GWL_STYLE) != WS_CHILD)
+    {
+        ::SetWindowLongA(pMain->m_hWnd, GWL_STYLE, WS_CHILD);
+        pMain->ShowWindow(SW_SHOWMAXIMIZED);
+    }
+    g_hEmbeddedMainWnd = pMain->m_hWnd;
+    m_bRetryLastOpenDoc = FALSE;
+    return pMain->m_hWnd;
 }
 
 void CKqControlApp::OnFileNew()

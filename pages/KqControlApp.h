@@ -31,6 +31,16 @@ public:
     // deleted first).
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
+    // Runs the program's main window inside a host window: the profile's
+    // settings with four recent files, a single-document template (resource
+    // 10111) of the page document, the page frame and the view class, a new
+    // document with [System] LastOpenDoc cleared; then the main window,
+    // repainted, becomes a child of the host without a menu (style WS_CHILD,
+    // shown maximised) and is remembered (g_hEmbeddedMainWnd), and the
+    // shell command's retry is switched off. The main window's handle; null
+    // without a host or a main window.
+    HWND RunInHostWindow(HWND hHost, CRuntimeClass* pViewClass);
+
     // Reads [system] 除权设置 into the display settings' switch word and the
     // ex-rights flags of the program's main data source (InstallMainDataSource):
     // -1 forward, 1 backward, else none.
@@ -48,6 +58,9 @@ public:
     CString m_strUiStateFile;    // Setting\Torqu.UIstate
     CString m_strUiProfileName;  // "Torquelin"
     CString m_strReserved;
+    // A new-file command line that made no main window tries once more with
+    // [System] LastOpenDoc deleted, while this is on (the default).
+    BOOL m_bRetryLastOpenDoc;
 
 protected:
     afx_msg void OnFileNew();
@@ -58,6 +71,11 @@ protected:
 private:
     BOOL m_bHandlerException;    // an exception left a handler during this message
 };
+
+// The host window and the main window of the embedding entry (null while
+// the program runs on its own).
+extern HWND g_hEmbeddingHost;
+extern HWND g_hEmbeddedMainWnd;
 
 // Opens or activates the page frame of a page type through the document
 // manager (see OpenPageByType); the frame when its window lives, else null

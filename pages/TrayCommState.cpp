@@ -1,6 +1,7 @@
 // The transfer level and the connection icon.
 #include "pages/TrayCommState.h"
 #include "market/CommDataManager.h"
+#include "controls/PimSystemTray.h"
 
 TransferLevelSink g_pfnTransferLevelSink = NULL;
 
@@ -9,6 +10,10 @@ namespace {
 float s_fCommLevel = 0;
 int s_nBusyPhase = 0;
 int s_nIconId = 0;
+
+const int s_aIconIds[6] = { TRAY_ICON_IDLE, TRAY_ICON_BUSY2, TRAY_ICON_CONNECTED,
+                            TRAY_ICON_PARTIAL, TRAY_ICON_OFFLINE_LEVEL, TRAY_ICON_NO_LINK };
+HICON s_aIcons[6] = {};
 
 } // namespace
 
@@ -40,6 +45,37 @@ void SetTrayCommState(float fLevel)
     int nUnconnected = 0;
     int nConnected = HasCommDataManager() ? GetCommDataManager()->CountConnectedLinks(&nUnconnected) : 0;
     s_nIconId = ChooseTrayIcon(fLevel, nConnected, nUnconnected);
+    CPimSystemTray* pTray = GetCommTray();
+    if (pTray->m_hWnd != NULL)
+        pTray->SetIcon(GetTrayIconHandle(s_nIconId));
+}
+
+CPimSystemTray* GetCommTray()
+{
+    static CPimSystemTray s_tray;
+    return &s_tray;
+}
+
+BOOL LoadTrayIcons()
+{
+    BOOL bAll = TRUE;
+    const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
+    for (int i = 0; i < 6; i++)
+    {
+        if (s_aIcons[i] == NULL)
+            s_aIcons[i] = (HICON)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(s_aIconIds[i]), IMAGE_ICON, cx,
+                                              cy, LR_SHARED);
+        bAll = bAll && s_aIcons[i] != NULL;
+    }
+    return bAll;
+}
+
+HICON GetTrayIconHandle(int nIconId)
+{
+    for (int i = 0; i < 6; i++)
+        if (s_aIconIds[i] == nIconId)
+            return s_aIcons[i];
+    return NULL;
 }
 
 float GetTrayCommLevel()

@@ -1,8 +1,10 @@
 // The transfer level of the main link as the page frame reports it (0
 // before a request goes out, 1 after a login, the received share while an
 // answer arrives, -1 when links are lost), and the connection icon it
-// chooses. The notification-area window is never created, so its icons
-// stay empty; the status bar takes the level once it exists.
+// chooses. The status bar takes the level once it exists; the
+// notification-area icon shows the choice once a main frame with a tray
+// (CCommMainMsg) made its window and loaded the icons, which the program's
+// own main frame never does.
 #pragma once
 #include "fw/afx.h"
 
@@ -16,6 +18,8 @@ enum
     TRAY_ICON_NO_LINK = 10248,
 };
 
+class CPimSystemTray;
+
 // Receives every level (the status bar's transfer progress); null: none.
 typedef void (*TransferLevelSink)(float fLevel);
 extern TransferLevelSink g_pfnTransferLevelSink;
@@ -28,3 +32,13 @@ int GetTrayIconId();
 void ResetTrayCommState();
 // The icon for a level and link counts, advancing the busy phase.
 int ChooseTrayIcon(float fLevel, int nConnected, int nConfiguredUnconnected);
+
+// The program-wide notification-area icon; its window exists only after a
+// tray main frame created it, and until then its icon cannot change.
+CPimSystemTray* GetCommTray();
+// Loads the six state icons (TRAY_ICON_*) from the program's resources in
+// the small icon size; FALSE when one is missing.
+BOOL LoadTrayIcons();
+// The loaded handle of a state icon; null before LoadTrayIcons or for
+// another id.
+HICON GetTrayIconHandle(int nIconId);

@@ -10,6 +10,10 @@
 #include "app/CommMainMsg.h"
 #include "app/DlgLimit.h"
 #include "app/DlgTipPopup.h"
+#include "app/ActivePageKeys.h"
+#include "app/EmbeddedClient.h"
+#include "chart/pageview/KqBaseView.h"
+#include "pages/KqChildFrame.h"
 #include "app/StartThread.h"
 #include "html/HtmlWnd.h"
 #include "app/DlgTipPopupRes.h"
@@ -282,6 +286,45 @@ TEST_F(DormantShell, TheTipPopupShowsTheTextOfItsKindWithoutTakingTheActivation)
     popup.DestroyWindow();
 }
 
+namespace {
+// A view inside the page, such as a browser tab of an information page.
+class InnerPane : public CView
+{
+public:
+    void OnDraw(CDC*) override {}
+};
+} // namespace
+
+TEST_F(DormantShell, AKeyPressedInTheTipPopupGoesToThePageView)
+{
+    CKqChildFrame* pPage = CreatePageFrame(26201, 1, NULL, NULL, NULL);
+    ASSERT_NE(nullptr, pPage);
+    CKqBaseView* pView = DYNAMIC_DOWNCAST(CKqBaseView, pPage->GetActivePageView());
+    ASSERT_NE(nullptr, pView);
+    CDlgTipPopup popup(s_pMain);
+    ASSERT_TRUE(popup.Create(IDD_TIP_POPUP, s_pMain));
+    popup.ShowWindow(SW_SHOWNA);
+
+    // While the page view is the active view, the key stays with the popup.
+    popup.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(pView, pPage->CFrameWnd::GetActiveView());
+    EXPECT_EQ(0, SendKeyToActivePageView(VK_DOWN, 1));
+
+    // With a view inside the page active, the page view becomes the active
+    // view and takes the focus.
+    InnerPane* pInner = new InnerPane;
+    ASSERT_TRUE(pInner->Create(NULL, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), pView, 4321));
+    pPage->SetActiveView(pInner);
+    ASSERT_EQ(pView, pPage->GetActivePageView());
+    popup.SetFocus();
+    popup.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(pView, pPage->CFrameWnd::GetActiveView()) << "the page view active";
+    EXPECT_EQ(pView->m_hWnd, ::GetFocus());
+    pInner->DestroyWindow();
+    popup.DestroyWindow();
+    DestroyAllPageFrames(s_pMain);
+}
+
 TEST(StartThread, TheMenuPageIsLoadedIntoAHiddenView)
 {
     const std::string strFolder = (LPCSTR)GetSysPath(SYSPATH_SELFMENU);
@@ -298,4 +341,51 @@ TEST(StartThread, TheMenuPageIsLoadedIntoAHiddenView)
     EXPECT_NE(-1, pView->GetLocationURL().Find("mainmenu.htm")) << (LPCSTR)pView->GetLocationURL();
     pThread->EndAndDelete();
     ::DeleteFileA((strFolder + "mainmenu.htm").c_str());
+}
+
+TEST(EmbeddingEntry, TheMainWindowBecomesAMenulessMaximisedChildOfTheHost)
+{
+    MSG quit;
+    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
+    CMainFrame* pMain = OpenTestMainFrame();
+    ASSERT_NE(pMain, (CMainFrame*)NULL);
+    CKqControlApp* pApp = GetVelmoranApp();
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(0, 0, 500, 400), NULL, 0));
+    pApp->WriteProfileString("System", "LastOpenDoc", "旧页面.qte");
+    const INT_PTR nTemplates = pApp->m_pDocManager->m_templateList.GetCount();
+
+    EXPECT_EQ((HWND)NULL, EmbedClientInHost(NULL));
+    const HWND hMain = EmbedClientInHost(host.m_hWnd);
+    EXPECT_EQ(pMain->m_hWnd, hMain);
+    EXPECT_EQ(host.m_hWnd, ::GetParent(hMain));
+    EXPECT_EQ((HMENU)NULL, ::GetMenu(hMain));
+    const DWORD dwStyle = (DWORD)::GetWindowLongA(hMain, GWL_STYLE);
+    EXPECT_EQ((DWORD)(WS_CHILD | WS_VISIBLE | WS_MAXIMIZE), dwStyle & ~(DWORD)(WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+    EXPECT_EQ(hMain, g_hEmbeddedMainWnd);
+    EXPECT_EQ(host.m_hWnd, g_hEmbeddingHost);
+    EXPECT_FALSE(pApp->m_bRetryLastOpenDoc);
+    EXPECT_EQ(CString(), pApp->GetProfileString("System", "LastOpenDoc", ""));
+    ASSERT_EQ(nTemplates + 1, pApp->m_pDocManager->m_templateList.GetCount());
+    CDocTemplate* pTemplate = (CDocTemplate*)pApp->m_pDocManager->m_templateList.GetTail();
+    EXPECT_TRUE(pTemplate->IsKindOf(RUNTIME_CLASS(CSingleDocTemplate)));
+    EXPECT_EQ(10111u, pTemplate->m_nIDResource);
+
+    // Back to a window of its own.
+    pApp->m_pDocManager->m_templateList.RemoveTail();
+    delete pTemplate;
+    pApp->m_bRetryLastOpenDoc = TRUE;
+    g_hEmbeddedMainWnd = g_hEmbeddingHost = NULL;
+    ::SetParent(hMain, NULL);
+    ::SetWindowLongA(hMain, GWL_STYLE, WS_OVERLAPPEDWINDOW);
+    DestroyAllPageFrames(pMain);
+    pMain->DestroyWindow();
+    pApp->m_pMainWnd = NULL;
+    host.DestroyWindow();
+    while (::PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
 }

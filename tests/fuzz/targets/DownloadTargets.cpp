@@ -232,6 +232,41 @@ void RunProcessInfo(const BYTE* pData, size_t nSize)
 
 FUZZ_TARGET(serverload, "answer.serverload", "answer", ServerLoadSeeds, RunServerLoad, NULL, NULL);
 FUZZ_TARGET(processinfo, "answer.processinfo", "answer", ProcessInfoSeeds, RunProcessInfo, NULL, NULL);
+// A file a server sends unasked: a plain name and data inside the answer.
+void ReceivedFileSeeds(std::vector<Bytes>& seeds)
+{
+    for (const char* pszName : {"公告.txt", "..\\x.txt", "NUL", ""})
+    {
+        Bytes b(20, 0);
+        b[0] = 0x06;
+        b[1] = 0x05;
+        Bytes name(256, 0);
+        memcpy(name.data(), pszName, strlen(pszName));
+        b.insert(b.end(), name.begin(), name.end());
+        Add(b, (int32_t)5);
+        AddText(b, "hello");
+        seeds.push_back(b);
+    }
+}
+
+void RunReceivedFile(const BYTE* pData, size_t nSize)
+{
+    ReceivedFileAnswer answer;
+    if (!ParseReceivedFileAnswer(pData, (long)nSize, answer))
+        return;
+    const bool bInside = answer.pData >= pData && answer.lLength > 0 &&
+                         (size_t)(answer.pData - pData) + (size_t)answer.lLength <= nSize;
+    if (!bInside || !IsPlainDownloadFileName(answer.strName) || answer.strName.Find("..") >= 0)
+        RaiseException(0xE0F0F022, EXCEPTION_NONCONTINUABLE, 0, NULL);   // data outside, or a path
+    unsigned nSum = 0;
+    for (long i = 0; i < answer.lLength; i++)
+        nSum += answer.pData[i];
+    static volatile unsigned s_nSeen;
+    s_nSeen = nSum;
+    (void)s_nSeen;
+}
+
 FUZZ_TARGET(datadownload, "answer.datadownload", "answer", DataDownloadSeeds, RunDataDownload, NULL, NULL);
+FUZZ_TARGET(receivedfile, "answer.receivedfile", "answer", ReceivedFileSeeds, RunReceivedFile, NULL, NULL);
 FUZZ_TARGET(downloadname, "name.download", "name", NameSeeds, RunName, NULL, NULL);
 FUZZ_TARGET(downloadtables, "file.downloadtables", "file", FinanceSeeds, RunFinance, NULL, NULL);
