@@ -12,6 +12,7 @@
 #include "pages/PageDefine.h"
 #include "controls/PimMenu.h"
 #include "app/FrameWindowMap.h"
+#include "app/ManagerMenu.h"
 #include "fw/afxext.h"
 #include <string>
 
@@ -221,4 +222,26 @@ TEST(FrameWindowMap, ClosingAllMappedFramesHidesClosesAndEmptiesTheMap)
         EXPECT_FALSE(::IsWindow(hWnd));
     EXPECT_TRUE(FrameWindowMap::IsEmpty());
     EXPECT_FALSE(FrameWindowMap::Remove(hGone));
+}
+
+TEST(ManagerMenu, IsMadeByItsClassNameAndLoadsMenusAsTheProgramsMenuClass)
+{
+    CObject* pObject = CRuntimeClass::CreateObject("CManagerMenu");
+    ASSERT_NE(pObject, (CObject*)NULL) << "made by name";
+    EXPECT_TRUE(pObject->IsKindOf(RUNTIME_CLASS(CPimMenu)));
+    CManagerMenu* pMenu = DYNAMIC_DOWNCAST(CManagerMenu, pObject);
+    ASSERT_NE(pMenu, (CManagerMenu*)NULL);
+
+    EXPECT_TRUE(pMenu->LoadMenu(24101));
+    CMenu stock;
+    ASSERT_TRUE(stock.LoadMenu(24101));
+    EXPECT_EQ(stock.GetMenuItemCount(), pMenu->GetMenuItemCount()) << "the same menu as the resource";
+    stock.DestroyMenu();
+    pMenu->DestroyMenu();
+
+    EXPECT_FALSE(pMenu->LoadMenu(0x7FF1)) << "no such menu";
+    EXPECT_FALSE(pMenu->LoadMenu("NOSUCHMENU"));
+    EXPECT_TRUE(pMenu->LoadMenu(MAKEINTRESOURCE(24101))) << "by resource name";
+    EXPECT_NE((HMENU)NULL, pMenu->GetSafeHmenu());
+    delete pMenu;
 }
