@@ -495,3 +495,35 @@ TEST_F(DormantMainFrame, GetAllCodeSendsTheRequestsOfEveryMappedPageInOneBatch)
     DestroyAllPageFrames(s_pMain);
     FreeMarketTables();
 }
+
+TEST_F(DormantMainFrame, PageManagementBarCommandTurnsTheStylesTabSwitchAndClosesTheTabBar)
+{
+    DestroyAllPageFrames(s_pMain);
+    CKqChildFrame* pBoard = CreatePageFrame(PAGE_TYPE_QUOTE_BOARD, 1, NULL, NULL, NULL);
+    ASSERT_NE(pBoard, (CKqChildFrame*)NULL);
+    CTabManagerWnd* pBar = new CTabManagerWnd;
+    pBar->m_pTabStrip = CPimCoolTab::CreateTabBar(s_pMain, COOLTAB_DEFAULT_STYLE);
+    ASSERT_NE(pBar->m_pTabStrip, (CPimCoolTab*)NULL);
+    ASSERT_TRUE(pBar->AttachToFrame(s_pMain, FALSE));
+    CTabManagerWnd::SetTabBar(pBar);
+
+    PageStyleInfo& style = GetDisplaySettings()->GetPageStyle();
+    style.m_nShowWindowTab = 3;
+    pBoard->SendMessage(WM_COMMAND, 29802, 0);
+    EXPECT_EQ(2, style.m_nShowWindowTab) << "bit 0 turns, bit 1 stays";
+    EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL) << "the main frame closed its bar";
+    EXPECT_TRUE(::IsWindow(s_pMain->m_hWndMDIClient));
+    EXPECT_TRUE(::IsWindow(pBoard->m_hWnd));
+
+    pBoard->SendMessage(WM_COMMAND, 29802, 0);   // without a bar: only the switch
+    EXPECT_EQ(3, style.m_nShowWindowTab);
+    EXPECT_EQ(CTabManagerWnd::GetTabBar(), (CTabManagerWnd*)NULL);
+
+    RecordingCmdUI ui;
+    ui.m_nID = 29802;
+    EXPECT_TRUE(s_pMain->ForwardUpdateMainMenuCommand(&ui));
+    EXPECT_EQ(1, ui.nCheck) << "the check mark stays on";
+    EXPECT_NE(0, ui.nEnabled) << "the entry does something";
+    style.m_nShowWindowTab = 1;
+    DestroyAllPageFrames(s_pMain);
+}
