@@ -24,6 +24,8 @@
 #include "market/PimMain.h"
 #include "market/StockLookup.h"
 #include "support/TestFiles.h"
+#include "support/RealClick.h"
+#include "support/Waits.h"
 #include <vector>
 #include "fw/afxext.h"
 #include <string>
@@ -295,11 +297,14 @@ TEST_F(DormantMainFrame, TheFirstToolBarHandsItsButtonToThePageToolBarOfAFrameWi
     RecordingPageToolBar* pPageBar = new RecordingPageToolBar;
     ASSERT_TRUE(pPageBar->Create(pBoard, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE8A0));
 
-    // A window for the bar, as a host that shows it would make.
+    // A window for the bar, as a host that shows it would make: a frame of
+    // its own, clear of the main frame's bars and pages.
+    CFrameWnd* pHost = new CFrameWnd;   // deletes itself when destroyed
+    ASSERT_TRUE(pHost->Create(NULL, "工具条", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(300, 300, 520, 360)));
     CMainFrameToolBar* pBar = new CMainFrameToolBar;
     pBar->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(pBar->Create(NULL, s_pMain, 0xE8A1, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_SIZE_FIXED));
-    s_pMain->RemoveControlBar(pBar);
+    ASSERT_TRUE(pBar->Create(NULL, pHost, 0xE8A1, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_SIZE_FIXED));
+    pHost->RemoveControlBar(pBar);
     ASSERT_TRUE(pBar->SetButtons(FIRST_BAR_COMMANDS, 2));
     pBar->SetWindowPos(NULL, 0, 0, 200, 30, SWP_NOZORDER | SWP_NOACTIVATE);
     pBar->RecalcButtonPositions();
@@ -319,7 +324,13 @@ TEST_F(DormantMainFrame, TheFirstToolBarHandsItsButtonToThePageToolBarOfAFrameWi
     CView* pView = (CView*)pBoard->GetActiveView();
     pBoard->SetActiveView(NULL, FALSE);
     EXPECT_EQ((CToolBar*)pPageBar, CMainFrameToolBar::GetPageToolBarToServe());
-    pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    const HWND hBar = pBar->m_hWnd;
+    ASSERT_TRUE(testsupport::ClickWhenReady(hBar, [hBar, rcSecond](POINT& pt) {
+        pt = testsupport::Centre(rcSecond);
+        return ::ClientToScreen(hBar, &pt) != FALSE;
+    }, "the first toolbar's second button"));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pPageBar->commands.GetSize() > 0; },
+                                       "the page toolbar to get the button's command"));
     ASSERT_EQ(1, pPageBar->commands.GetSize());
     EXPECT_EQ(FIRST_BAR_COMMANDS[1], pPageBar->commands[0]);
     // A press beside every button is the bar's own.
@@ -331,7 +342,7 @@ TEST_F(DormantMainFrame, TheFirstToolBarHandsItsButtonToThePageToolBarOfAFrameWi
     pPageBar->DestroyWindow();
     EXPECT_EQ((CToolBar*)NULL, CMainFrameToolBar::GetPageToolBarToServe());
     pBoard->SetActiveView(pView, FALSE);
-    pBar->DestroyWindow();
+    pHost->DestroyWindow();
     delete pPageBar;
     DestroyAllPageFrames(s_pMain);
 }
