@@ -117,10 +117,24 @@ void RegisterMainFrameClass()
     s_bRegistered = true;
 }
 
+namespace {
+
+// 29802 of a page frame: its main frame closes the MDI tab bar.
+void CloseTabBarOfFrame(CWnd* pFrame)
+{
+    CWnd* pTop = pFrame != NULL && pFrame->m_hWnd != NULL ? pFrame->GetTopLevelFrame() : AfxGetMainWnd();
+    CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, pTop);
+    if (pMain != NULL)
+        pMain->CloseTabBar();
+}
+
+} // namespace
+
 CMainFrame::CMainFrame() : m_wFrameModeFlags(0)
 {
     RegisterMainFrameClass();
     CTabManagerWnd::SetTabBar(NULL);
+    g_frameWindowHooks.pfnCloseTabBar = &CloseTabBarOfFrame;
     // The program shows the Office 2003 look.
     CUxPaintManagerPtr::Instance().InstallPaintManagerByClass(RUNTIME_CLASS(CUxPaintManagerOffice2003));
 }

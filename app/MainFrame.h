@@ -8,6 +8,7 @@
 #include "toolbars/DockBarHost.h"
 #include "app/CaptionLinkButtons.h"
 #include "app/CommandMenuCache.h"
+#include "app/MainFrameToolBar.h"
 
 class CKqChildFrame;
 
@@ -83,6 +84,17 @@ public:
     // when the class has no main menu.
     class CPimMenu* GetCachedMarketMenu();
     CommandMenuCache m_menuCache;
+    // The quote requests of the pages of every frame of the frame map (the
+    // active page view's current security, its view host's request) sent
+    // as one batch under a new request index; the number of securities.
+    // 0 when a frame shows no page view, and 0 with a run-log report when
+    // a mapped window is gone or the walk fails.
+    int GetAllCode();
+    // The same walk: each page's current security appended to the array;
+    // the array's size (0 on the same failures).
+    int GetAllCodeArray(CPtrArray& stocks);
+    // The first toolbar: no window is made for it.
+    CMainFrameToolBar m_firstToolBar;
 
     // ---- closing (MainFrameClose.cpp) ----
     // With system option 26211 set (a non-zero number), "是否退出系统？"

@@ -133,6 +133,7 @@ bool IsRunningMainCommand(UINT nID)
     case 29796:   // 主工具条
     case 29799:   // 状态条
     case 29801:   // 十字光标
+    case 29802:   // 页面管理条
     case 29803:   // 自动换页
     case 29806:
     case 29843:

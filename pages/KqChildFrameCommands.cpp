@@ -391,6 +391,14 @@ BOOL CKqChildFrame::RunMainCommand(UINT nID)
         if (pPage != NULL)
             pPage->Invalidate();
         return TRUE;
+    case 29802:
+        // The page style's window-tab switch turns; the main frame never
+        // shows a page management bar, it only closes one it has.
+        if (pData != NULL)
+            pData->GetPageStyle().SetShowWindowTab(-1);
+        if (g_frameWindowHooks.pfnCloseTabBar != NULL)
+            g_frameWindowHooks.pfnCloseTabBar(this);
+        return TRUE;
     case 29808:
         OpenFormulaOperation(this, 0x0B00, NULL);
         return TRUE;

@@ -187,6 +187,9 @@ struct FrameWindowHooks
     // 30016 and 30021 自动升级, and the frame's timer 8: one update check
     // (a request during a check runs after it).
     void (*pfnStartUpdateCheck)();
+    // 29802 页面管理条, after the display setting's switch turned: the main
+    // frame closes its page management bar (the MDI tab bar) when it has one.
+    void (*pfnCloseTabBar)(CWnd* pFrame);
 };
 
 extern FrameWindowHooks g_frameWindowHooks;

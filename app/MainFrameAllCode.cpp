@@ -1,0 +1,121 @@
+// The main frame's batch of the mapped page frames' requests: each frame's
+// page view gives its current security and its view host's request.
+#include "app/MainFrame.h"
+#include "app/FrameWindowMap.h"
+#include "base/RunLog.h"
+#include "chart/pageview/ViewCutPage.h"
+#include "chart/viewhost/ViewHostRequest.h"
+#include "market/PimMain.h"
+#include "pages/KqChildFrame.h"
+
+namespace {
+
+enum MappedPagesResult
+{
+    MAPPED_PAGES_FOUND,
+    MAPPED_PAGES_MISSING,   // a frame shows no page view
+    MAPPED_WINDOW_GONE,     // a window of the map is no frame any more
+};
+
+// The live page view of every frame of the frame map.
+MappedPagesResult CollectMappedPages(CArray<CViewCutPage*, CViewCutPage*>& pages)
+{
+    CPtrArray windows;
+    FrameWindowMap::GetWindows(windows);
+    for (INT_PTR i = 0; i < windows.GetSize(); i++)
+    {
+        const HWND hWnd = (HWND)windows[i];
+        CWnd* pWnd = ::IsWindow(hWnd) ? CWnd::FromHandlePermanent(hWnd) : NULL;
+        if (DYNAMIC_DOWNCAST(CFrameWnd, pWnd) == NULL)
+            return MAPPED_WINDOW_GONE;
+        CKqChildFrame* pFrame = DYNAMIC_DOWNCAST(CKqChildFrame, pWnd);
+        CViewCutPage* pPage = pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActiveCutPage()) : NULL;
+        if (pPage == NULL || pPage->m_hWnd == NULL || !::IsWindow(pPage->m_hWnd))
+            return MAPPED_PAGES_MISSING;
+        pages.Add(pPage);
+    }
+    return MAPPED_PAGES_FOUND;
+}
+
+void ReportAllCodeFailure(int nLine, LPCSTR lpszDescription)
+{
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, "MainFrame", nLine, lpszDescription));
+}
+
+void DeletePackets(CPtrArray& packets)
+{
+    for (INT_PTR i = 0; i < packets.GetSize(); i++)
+        delete[] static_cast<BYTE*>(packets[i]);
+    packets.RemoveAll();
+}
+
+} // namespace
+
+int CMainFrame::GetAllCode()
+{
+    CPtrArray packets, stocks;
+    CDWordArray lengths;
+    try
+    {
+        CArray<CViewCutPage*, CViewCutPage*> pages;
+        const MappedPagesResult result = CollectMappedPages(pages);
+        if (result == MAPPED_WINDOW_GONE)
+        {
+            ReportAllCodeFailure(__LINE__, "CMainFrame::GetAllCode-获得窗口句柄错误");
+            return 0;
+        }
+        if (result != MAPPED_PAGES_FOUND || pages.GetSize() == 0)
+            return 0;
+        const BYTE cIndex = AdvanceRequestIndex(1);
+        for (INT_PTR i = 0; i < pages.GetSize(); i++)
+        {
+            CViewCutPage* pPage = pages[i];
+            short nLength = 0;
+            StockEntry* pStock = NULL;
+            BYTE* pPacket = MakeViewHostRequest(static_cast<CKqView*>(pPage), pPage, cIndex, nLength, &pStock);
+            if (pPacket == NULL)
+                continue;
+            packets.Add(pPacket);
+            lengths.Add((DWORD)nLength);
+            stocks.Add(pStock);
+        }
+        const int nStocks = (int)stocks.GetSize();
+        if (nStocks > 0 && g_pfnSubmitRequests != NULL)
+            g_pfnSubmitRequests(cIndex, &packets, &lengths, &stocks, 1);
+        // The submitter takes the packets it routes; the rest are ours.
+        DeletePackets(packets);
+        return nStocks;
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+        DeletePackets(packets);
+        ReportAllCodeFailure(__LINE__, "CMainFrame::GetAllCode-处理意外");
+        return 0;
+    }
+}
+
+int CMainFrame::GetAllCodeArray(CPtrArray& stocks)
+{
+    try
+    {
+        CArray<CViewCutPage*, CViewCutPage*> pages;
+        const MappedPagesResult result = CollectMappedPages(pages);
+        if (result == MAPPED_WINDOW_GONE)
+        {
+            ReportAllCodeFailure(__LINE__, "CMainFrame::GetAllCode-获得窗口句柄错误");
+            return 0;
+        }
+        if (result != MAPPED_PAGES_FOUND)
+            return 0;
+        for (INT_PTR i = 0; i < pages.GetSize(); i++)
+            static_cast<CKqView*>(pages[i])->AppendCurrentStock(&stocks);
+        return (int)stocks.GetSize();
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+        ReportAllCodeFailure(__LINE__, "CMainFrame::GetAllCode-处理意外");
+        return 0;
+    }
+}
