@@ -76,10 +76,12 @@ void CKqChildFrame::OnLoginAccepted(CommThreadData* pEntry, const BYTE* pAnswer,
     ApplyInfoStatusBarOption();
     // Without a settings text the worker sends no result: no job is made,
     // and nothing runs after the login.
-    if (!HasSettingsText(pAnswer, nLength) || m_hWnd == NULL)
+    if (!HasSettingsText(pAnswer, nLength))
+        return;
+    if (m_hWnd == NULL)
     {
         WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, ".\\KqChildFrameLogin.cpp", __LINE__,
-                                      m_hWnd == NULL ? "登录应答到达时页面窗口未建立" : "登录应答没有设置文本"));
+                                      "登录应答到达时页面窗口未建立"));
         return;
     }
     FrameLoginJob* pJob = new FrameLoginJob;
