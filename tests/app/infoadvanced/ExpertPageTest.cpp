@@ -11,7 +11,7 @@
 #include "features/account/ViewExportOnline.h"
 #include "info/advanced/InfoTextCtrl.h"
 #include "base/SysPath.h"
-#include <set>
+#include <vector>
 
 using namespace infoadvancetest;
 
@@ -43,26 +43,33 @@ DWORD ReadDword(const std::string& bytes, size_t nAt)
     return nAt + 4 <= bytes.size() ? *(const DWORD*)&bytes[nAt] : 0;
 }
 
-// The number of different colours of a 24- or 32-bit BMP file's pixels
-// (counted up to 3); 0 for another file.
-int ColoursOfBmp(const std::string& bytes)
+// The pixels (0x00RRGGBB, top row first) of a 24- or 32-bit BMP file;
+// empty for another file.
+std::vector<DWORD> BmpPixels(const std::string& bytes, int& cx, int& cy)
 {
+    std::vector<DWORD> pixels;
     if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
-        return 0;
+        return pixels;
     const DWORD dwOffset = ReadDword(bytes, 10);
-    const int cx = (int)ReadDword(bytes, 18);
-    const int cy = abs((int)ReadDword(bytes, 22));
+    cx = (int)ReadDword(bytes, 18);
+    const int nHeight = (int)ReadDword(bytes, 22);
+    cy = abs(nHeight);
     const WORD wBits = *(const WORD*)&bytes[28];
     if ((wBits != 24 && wBits != 32) || cx <= 0 || cy <= 0)
-        return 0;
+        return pixels;
     const size_t nStride = ((size_t)cx * wBits + 31) / 32 * 4;
     if (dwOffset + nStride * cy > bytes.size())
-        return 0;
-    std::set<DWORD> colours;
-    for (int y = 0; y < cy && colours.size() < 3; ++y)
-        for (int x = 0; x < cx && colours.size() < 3; ++x)
-            colours.insert(ReadDword(bytes, dwOffset + nStride * y + (size_t)x * (wBits / 8)) & 0xFFFFFF);
-    return (int)colours.size();
+        return pixels;
+    for (int y = 0; y < cy; ++y)
+    {
+        const size_t nRow = dwOffset + nStride * (nHeight > 0 ? cy - 1 - y : y);
+        for (int x = 0; x < cx; ++x)
+        {
+            const BYTE* p = (const BYTE*)&bytes[nRow + (size_t)x * (wBits / 8)];
+            pixels.push_back(RGB(p[2], p[1], p[0]));   // blue, green, red in the file
+        }
+    }
+    return pixels;
 }
 
 } // namespace
@@ -141,7 +148,12 @@ TEST_F(InfoAdvancePage, TheExpertPaneExportsACopyOfTheStoreOrItsPictureAndSaysWh
     EXPECT_EQ(strStoreBytes, testsupport::ReadWholeFile(strFolder + "问答.xls"));
 
     // the picture: a BMP of the pane's size whose size field is its length,
-    // with the text drawn over the background
+    // holding what the screen shows of the pane, its text drawn (over a
+    // background set apart from the text's colour)
+    CHARFORMATA cf = {};
+    cf.cbSize = sizeof(cf);
+    pView->GetTextWindow()->SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, (LPARAM)&cf);
+    pView->GetTextWindow()->SendMessage(EM_SETBKGNDCOLOR, 0, cf.crTextColor ^ 0xFFFFFF);
     testsupport::RepaintAndWait(pView->m_hWnd);
     const std::string strPicture = strFolder + "专家.bmp";
     EXPECT_EQ(0, pView->ExportToFile(strPicture.c_str(), EXPORT_FORMAT_PICTURE));
@@ -153,7 +165,20 @@ TEST_F(InfoAdvancePage, TheExpertPaneExportsACopyOfTheStoreOrItsPictureAndSaysWh
     pView->GetClientRect(&rectView);
     EXPECT_EQ((DWORD)rectView.Width(), ReadDword(bytes, 18));
     EXPECT_EQ((DWORD)rectView.Height(), (DWORD)abs((int)ReadDword(bytes, 22)));
-    EXPECT_GE(ColoursOfBmp(bytes), 2) << "the picture holds the text";
+    int cx = 0, cy = 0, cxScreen = 0, cyScreen = 0;
+    const std::vector<DWORD> picture = BmpPixels(bytes, cx, cy);
+    const std::vector<DWORD> screen = testsupport::CaptureWindow(pView->m_hWnd, false, cxScreen, cyScreen);
+    ASSERT_EQ(rectView.Width() * rectView.Height(), (int)picture.size());
+    EXPECT_TRUE(picture == screen) << "the picture is what the pane shows";
+    const DWORD crText = cf.crTextColor & 0xFFFFFF, crBack = crText ^ 0xFFFFFF;
+    int nText = 0, nBack = 0;
+    for (DWORD cr : picture)
+    {
+        nText += cr == crText;
+        nBack += cr == crBack;
+    }
+    EXPECT_GT(nText, 20) << "the text is drawn";
+    EXPECT_GT(nBack, (int)picture.size() / 2) << "over the text window's background";
 
     // no file written, "导出文件失败!" and -1: a folder that is not there, a
     // relative name (it would land in the current folder), a folder, the
