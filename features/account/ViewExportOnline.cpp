@@ -162,6 +162,9 @@ BOOL IsExportTarget(LPCSTR lpszPath, CString& strFull)
     const DWORD dwLength = ::GetFullPathNameA(lpszPath, MAX_PATH, szFull, &pszName);
     if (dwLength == 0 || dwLength >= MAX_PATH || pszName == NULL || *pszName == '\0')
         return FALSE;
+    // A device name ("CON", "NUL", ...) comes back as "\\.\name".
+    if (strncmp(szFull, "\\\\.\\", 4) == 0 || strncmp(szFull, "\\\\?\\", 4) == 0)
+        return FALSE;
     const DWORD dwAttributes = ::GetFileAttributesA(szFull);
     if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return FALSE;

@@ -182,7 +182,7 @@ TEST_F(InfoAdvancePage, TheExpertPaneExportsACopyOfTheStoreOrItsPictureAndSaysWh
 
     // no file written, "导出文件失败!" and -1: a folder that is not there, a
     // relative name (it would land in the current folder), a folder, the
-    // store itself, no name
+    // store itself, a device, no name
     char szCurrent[MAX_PATH] = "";
     ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
     const std::string strRelative = "专家导出.txt";
@@ -196,6 +196,8 @@ TEST_F(InfoAdvancePage, TheExpertPaneExportsACopyOfTheStoreOrItsPictureAndSaysWh
                  {strFolder, 0},
                  {strFolder.substr(0, strFolder.size() - 1), EXPORT_FORMAT_PICTURE},
                  {(LPCSTR)strStore, 0},
+                 {"C:\\CON", 0},
+                 {strFolder + "nul", EXPORT_FORMAT_PICTURE},
                  {"", 0}};
     for (const Case& c : cases)
     {
