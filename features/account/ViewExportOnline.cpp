@@ -1,6 +1,5 @@
 #include "features/account/ViewExportOnline.h"
 #include "features/account/ExpertQaItem.h"
-#include "base/GdiHelpers.h"
 #include "base/PublicData.h"
 #include "base/RegisteredMessages.h"
 #include "controls/DataOutput.h"
@@ -205,32 +204,10 @@ int CViewExportOnline::ExportFile()
     return ExportToFile(dlg.m_strFilePath, nKind) == 0 ? 1 : 0;
 }
 
-int CViewExportOnline::SaveAsBitmap(LPCSTR lpszPath, CWnd*)
+BOOL CViewExportOnline::PaintPicture(CDC* pDC, CDC* pWindowDC, const CRect& rect)
 {
-    if (m_hWnd == NULL || lpszPath == NULL)
-        return 0;
-    CRect rc;
-    GetClientRect(&rc);
-    if (rc.IsRectEmpty())
-        return 0;
-    // What the screen shows of the view, its text window included.
     UpdateWindow();
     if (m_pTextWindow != NULL && m_pTextWindow->m_hWnd != NULL)
         m_pTextWindow->UpdateWindow();
-    CClientDC dc(this);
-    CDC memDC;
-    CBitmap bitmap;
-    if (!memDC.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height()))
-        return 0;
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
-    const BOOL bCopied = memDC.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
-    if (!bCopied)
-        return 0;
-    HGLOBAL hDIB = CreateDIBFromBitmap(&bitmap, BI_RGB, NULL);
-    if (hDIB == NULL)
-        return 0;
-    const BOOL bSaved = SaveDIBToFile(lpszPath, hDIB);
-    ::GlobalFree(hDIB);
-    return bSaved ? 1 : 0;
+    return pDC->BitBlt(0, 0, rect.Width(), rect.Height(), pWindowDC, rect.left, rect.top, SRCCOPY);
 }

@@ -39,9 +39,9 @@ public:
     // data-output dialog, then ExportToFile.
     virtual int ExportFile();
     virtual BOOL CanExportFile() { return TRUE; }
-    // The pane draws nothing itself: its picture is the screen's copy of
-    // the view with its text window.
-    virtual int SaveAsBitmap(LPCSTR lpszPath, CWnd* pWnd = NULL);
+    // The pane draws nothing itself: its picture is what the window shows,
+    // its text window included.
+    virtual BOOL PaintPicture(CDC* pDC, CDC* pWindowDC, const CRect& rect);
 
 protected:
     CInfoTextCtrl* m_pTextWindow;
