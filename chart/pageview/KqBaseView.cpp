@@ -215,14 +215,22 @@ int CKqBaseView::SaveAsBitmap(LPCSTR lpszPath, CWnd*)
     if (!memDC.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height()))
         return 0;
     CBitmap* pOld = memDC.SelectObject(&bitmap);
-    OnDraw(&memDC);
+    const BOOL bPainted = PaintPicture(&memDC, &dc, rc);
     memDC.SelectObject(pOld);
+    if (!bPainted)
+        return 0;
     HGLOBAL hDIB = CreateDIBFromBitmap(&bitmap, BI_RGB, NULL);
     if (hDIB == NULL)
         return 0;
     BOOL bSaved = SaveDIBToFile(lpszPath, hDIB);
     ::GlobalFree(hDIB);
     return bSaved ? 1 : 0;
+}
+
+BOOL CKqBaseView::PaintPicture(CDC* pDC, CDC*, const CRect&)
+{
+    OnDraw(pDC);
+    return TRUE;
 }
 
 void CKqBaseView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -128,6 +128,10 @@ public:
     // Writes a picture of the content (the client area) as a .bmp file;
     // 0 when no picture could be made.
     virtual int SaveAsBitmap(LPCSTR lpszPath, CWnd* pWnd = NULL);
+    // Paints the picture SaveAsBitmap writes into pDC (a memory DC of the
+    // client size, compatible with pWindowDC, the view's client DC): the
+    // view's own drawing. FALSE when nothing could be painted.
+    virtual BOOL PaintPicture(CDC* pDC, CDC* pWindowDC, const CRect& rect);
 
     // Runs after a page command text switched the view; nothing here.
     virtual void OnTitleHook() {}
