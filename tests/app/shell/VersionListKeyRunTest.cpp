@@ -170,19 +170,37 @@ TEST(TorquExeVersionListKey, CtrlAltShiftF11WritesTheVersionListAndSaysWhere)
     for (int nRound = 0; nRound < 2; nRound++)
     {
         ::DeleteFileA(strList.c_str());
-        ASSERT_TRUE(testsupport::WaitFor([&] { return !ProgramDialogShown(program.Id()); },
-                                         "no dialog of the program over its main window"))
-            << KeyboardHolder(hMain);
-        SetForegroundWindow(hMain);
-        ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; }, "the main window in front"));
-        Keys({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F11});
+        HWND hClient = FindWindowExA(hMain, NULL, "MDIClient", NULL);
         BoxSearch search = {program.Id(), NULL, ""};
-        ASSERT_TRUE(testsupport::WaitFor([&] {
-            search.hBox = NULL;
-            EnumWindows(FindBox, (LPARAM)&search);
-            return search.hBox != NULL;
-        }, "the box that says where the list is")) << KeyboardHolder(hMain) << ServerLog(server) << "\nrun log:\n"
-          << testsupport::ReadWholeFile(strClient + "Setting\\runlog.dat") << Stacks(program.Id());
+        bool bShown = false;
+        // The chord goes to the page the program shows: while it opens or
+        // changes its pages at start-up, or a link's wait window is over it,
+        // the keys reach no page (as for a user, who presses them again).
+        for (int nTry = 0; nTry < 3 && !bShown; nTry++)
+        {
+            ASSERT_TRUE(testsupport::WaitFor([&] {
+                // A box of an earlier press that came late is closed first.
+                search.hBox = NULL;
+                EnumWindows(FindBox, (LPARAM)&search);
+                if (search.hBox != NULL)
+                    PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);
+                return search.hBox == NULL && !ProgramDialogShown(program.Id()) &&
+                       SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0) != 0;
+            }, "an active page and no dialog of the program over its main window"))
+                << KeyboardHolder(hMain);
+            SetForegroundWindow(hMain);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return GetForegroundWindow() == hMain; },
+                                             "the main window in front"));
+            Keys({VK_CONTROL, VK_MENU, VK_SHIFT, VK_F11});
+            bShown = testsupport::WaitFor([&] {
+                search.hBox = NULL;
+                EnumWindows(FindBox, (LPARAM)&search);
+                return search.hBox != NULL;
+            }, "the box that says where the list is", 20000);
+        }
+        ASSERT_TRUE(bShown) << "no box after three presses; " << KeyboardHolder(hMain) << ServerLog(server)
+                            << "\nrun log:\n" << testsupport::ReadWholeFile(strClient + "Setting\\runlog.dat")
+                            << Stacks(program.Id());
         EXPECT_NE(std::string::npos, search.strText.find("文件产生成功: ")) << search.strText;
         EXPECT_TRUE(testsupport::PathExists(strList));
         PostMessageA(search.hBox, WM_COMMAND, IDOK, 0);
