@@ -67,6 +67,12 @@ BOOL CALLBACK FindAsker(HWND hWnd, LPARAM lParam)
     return FALSE;
 }
 
+// Looks for the asking window again while it is not yet shown (a modal
+// window shows itself once its loop is idle): every 50 ms, for 10 s.
+const UINT_PTR TIMER_ANSWER_AGAIN = 1;
+const int ANSWER_TRIES = 200;
+int g_nAnswerTries = 0;
+
 void AnswerIndex(HWND hWnd)
 {
     double dValue = 0;
@@ -85,7 +91,12 @@ void AnswerIndex(HWND hWnd)
     if (hTarget == NULL)
         hTarget = GetParent(hWnd);
     if (hTarget == NULL)
+    {
+        if (++g_nAnswerTries < ANSWER_TRIES)
+            SetTimer(hWnd, TIMER_ANSWER_AGAIN, 50, NULL);
         return;
+    }
+    g_nAnswerTries = 0;
     char szClass[64] = "", szCaption[64] = "";
     GetClassNameA(hTarget, szClass, sizeof(szClass));
     GetWindowTextA(hTarget, szCaption, sizeof(szCaption));
@@ -164,7 +175,15 @@ LRESULT CALLBACK ContainerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     switch (message)
     {
     case WM_ANSWER_INDEX:
+        g_nAnswerTries = 0;
         AnswerIndex(hWnd);
+        return 0;
+    case WM_TIMER:
+        if (wParam == TIMER_ANSWER_AGAIN)
+        {
+            KillTimer(hWnd, TIMER_ANSWER_AGAIN);
+            AnswerIndex(hWnd);
+        }
         return 0;
     case WM_CHAR:
         // A key typed into the container (the tests' oracle of Enter).
