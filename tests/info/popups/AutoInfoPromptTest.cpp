@@ -154,6 +154,36 @@ TEST_F(AutoInfoPromptTest, SitsAtTheMainWindowsBottomRightCorner)
     EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST);
 }
 
+// The popup comes unasked, from a pushed item or a finished download, while
+// the user may be typing: it shows on top and leaves the keyboard alone.
+TEST_F(AutoInfoPromptTest, ComingItLeavesTheKeyboardWhereTheUserHasIt)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 200, 30), m_pMain, 101));
+    auto typeIntoTheField = [&] {
+        m_pMain->SetForegroundWindow();
+        edit.SetFocus();
+        return PumpUntil([&] { return ::GetFocus() == edit.m_hWnd; });
+    };
+
+    ASSERT_TRUE(typeIntoTheField()) << "the field focused";
+    CDlgAutoInfoPrompt* pPrompt = Push(Record("[A]B"));
+    ASSERT_NE(pPrompt, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << "the popup shown";
+    PumpFor(100);
+    EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << "a pushed record";
+    EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << "a pushed record";
+
+    pPrompt->ShowWindow(SW_HIDE);
+    ASSERT_TRUE(typeIntoTheField()) << "the field focused again";
+    EXPECT_EQ(pPrompt->ShowTextPrompt("获取信息速递5条,点击打开信息速递！", "http://info.example/5", NULL), 1);
+    ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << "the popup shown again";
+    PumpFor(100);
+    EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << "a text prompt";
+    EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << "a text prompt";
+    EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST);
+}
+
 TEST_F(AutoInfoPromptTest, PaintsCaptionAndBodyInBlack)
 {
     CDlgAutoInfoPrompt* pPrompt = Push(Record("[公告]央行下调存款准备金率"));
