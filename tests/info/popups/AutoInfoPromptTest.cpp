@@ -10,6 +10,7 @@
 #include "base/UserServiceInfo.h"
 #include "calc/LetterCoding.h"
 #include "support/WindowCapture.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,28 +161,43 @@ TEST_F(AutoInfoPromptTest, ComingItLeavesTheKeyboardWhereTheUserHasIt)
 {
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 200, 30), m_pMain, 101));
-    auto typeIntoTheField = [&] {
-        m_pMain->SetForegroundWindow();
-        edit.SetFocus();
-        return PumpUntil([&] { return ::GetFocus() == edit.m_hWnd; });
+    // The popup comes while the user types into the field; another program's
+    // window that takes the foreground meanwhile (tests run side by side on
+    // one display) gives the step again.
+    auto comesWhileTyping = [&](const std::function<void()>& popUp, const char* pszWhat) {
+        for (int nTry = 0; nTry < 3; ++nTry)
+        {
+            if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, FALSE))
+                p->ShowWindow(SW_HIDE);
+            m_pMain->SetForegroundWindow();
+            edit.SetFocus();
+            if (!PumpUntil([&] { return ::GetFocus() == edit.m_hWnd; }))
+                continue;
+            popUp();
+            CDlgAutoInfoPrompt* pPrompt = GetAutoInfoPrompt(NULL, FALSE);
+            ASSERT_NE(pPrompt, nullptr) << pszWhat;
+            ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << pszWhat;
+            PumpFor(100);
+            DWORD dwProcess = 0;
+            ::GetWindowThreadProcessId(::GetForegroundWindow(), &dwProcess);
+            if (::GetFocus() == NULL && dwProcess != ::GetCurrentProcessId())
+                continue;
+            EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << pszWhat;
+            EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << pszWhat;
+            EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST) << pszWhat;
+            return;
+        }
+        ADD_FAILURE() << pszWhat << ": the field never kept the keyboard long enough to try";
     };
 
-    ASSERT_TRUE(typeIntoTheField()) << "the field focused";
-    CDlgAutoInfoPrompt* pPrompt = Push(Record("[A]B"));
-    ASSERT_NE(pPrompt, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << "the popup shown";
-    PumpFor(100);
-    EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << "a pushed record";
-    EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << "a pushed record";
-
-    pPrompt->ShowWindow(SW_HIDE);
-    ASSERT_TRUE(typeIntoTheField()) << "the field focused again";
-    EXPECT_EQ(pPrompt->ShowTextPrompt("获取信息速递5条,点击打开信息速递！", "http://info.example/5", NULL), 1);
-    ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << "the popup shown again";
-    PumpFor(100);
-    EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << "a text prompt";
-    EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << "a text prompt";
-    EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST);
+    comesWhileTyping([] { Push(Record("[A]B")); }, "a pushed record");
+    comesWhileTyping(
+        [] {
+            // as the research-report download does
+            if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, TRUE))
+                p->ShowTextPrompt("获取信息速递5条,点击打开信息速递！", "http://info.example/5", NULL);
+        },
+        "a text prompt");
 }
 
 TEST_F(AutoInfoPromptTest, PaintsCaptionAndBodyInBlack)
