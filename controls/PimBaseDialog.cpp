@@ -35,6 +35,12 @@ BOOL IsSentFromOtherThread()
     return (::InSendMessageEx(NULL) & ISMEX_SEND) != 0;
 }
 
+// The show commands that leave the active window as it is.
+BOOL IsNoActivateShow(int nCmdShow)
+{
+    return nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWNA;
+}
+
 } // namespace
 
 CString GetHelpIdFilePath()
@@ -283,7 +289,7 @@ BOOL CPimBaseDialog::ShowWindow(int nCmdShow)
         {
             nCmdShow = SW_RESTORE;
         }
-        else if (!IsZoomed() && AnimateWindow(100, AW_ACTIVATE | AW_CENTER))
+        else if (!IsZoomed() && AnimateWindow(100, (IsNoActivateShow(nCmdShow) ? 0 : AW_ACTIVATE) | AW_CENTER))
         {
             Invalidate(TRUE);
             return TRUE;

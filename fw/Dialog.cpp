@@ -85,12 +85,24 @@ BOOL CDialog::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
     return CreateIndirect(lpTemplate, pParentWnd, NULL);
 }
 
+namespace {
+
+// The modeless dialog being created on this thread (its WM_INITDIALOG comes
+// inside the creation).
+thread_local CDialog* t_pModelessInit = NULL;
+
+} // namespace
+
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
 {
     if (pParentWnd == NULL)
         pParentWnd = AfxGetMainWnd();
     m_lpDialogInit = lpDialogInit;
-    return CreateDlgIndirect(lpDialogTemplate, pParentWnd, NULL);
+    CDialog* pOuter = t_pModelessInit;
+    t_pModelessInit = this;
+    BOOL bResult = CreateDlgIndirect(lpDialogTemplate, pParentWnd, NULL);
+    t_pModelessInit = pOuter;
+    return bResult;
 }
 
 // ---------------------------------------------------------------------------
@@ -206,10 +218,27 @@ void CDialog::EndDialog(int nResult)
 // ---------------------------------------------------------------------------
 // Initialisation and the standard buttons
 
+// A modeless dialog made hidden is often made while the user works in
+// another window: its initialisation leaves the keyboard there. Focus on a
+// control of a hidden dialog would make the dialog the active window, and
+// the window in use would get back only its frame, not the control the user
+// had, when the dialog goes. So TRUE from OnInitDialog is not passed on
+// while the dialog is hidden (the first control gets the focus when the
+// dialog is shown and activated), and a focus OnInitDialog set itself goes
+// back to where it was (the dialog keeps that control for its showing).
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
+    const BOOL bModeless = t_pModelessInit == this;
+    const HWND hFocusBefore = ::GetFocus();
     PreInitDialog();
-    return OnInitDialog();
+    BOOL bResult = OnInitDialog();
+    if (!bModeless || m_hWnd == NULL || (GetStyle() & (WS_VISIBLE | WS_CHILD)) != 0)
+        return bResult;
+    const HWND hFocus = ::GetFocus();
+    if (hFocusBefore != NULL && ::IsWindow(hFocusBefore) && hFocus != hFocusBefore && hFocus != NULL &&
+        (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus)))
+        ::SetFocus(hFocusBefore);
+    return FALSE;
 }
 
 void CDialog::PreInitDialog()

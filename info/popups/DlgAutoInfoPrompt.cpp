@@ -186,10 +186,12 @@ void CDlgAutoInfoPrompt::PlaceAndShow()
         rcRef.right = ::GetSystemMetrics(SM_CXSCREEN);
         rcRef.bottom = ::GetSystemMetrics(SM_CYSCREEN) - BOTTOM_MARGIN;
     }
-    BringWindowToTop();
+    // Comes unasked (a pushed item, a finished download): on top of all, but
+    // the keyboard stays in the window the user is typing into.
+    SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(&wndTopMost, rcRef.right - rcClient.Width() - RIGHT_MARGIN,
                  rcRef.bottom - rcClient.Height() - BOTTOM_MARGIN, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    CPimBaseDialog::ShowWindow(SW_SHOW);
+    CPimBaseDialog::ShowWindow(SW_SHOWNOACTIVATE);
 }
 
 int CDlgAutoInfoPrompt::ShowTextPrompt(const CString& strText, const CString& strTarget, CWnd* pAnchor)

@@ -104,8 +104,12 @@ CNewsTickerWnd* CreateNewsTicker(CWnd* pDockBar, CWnd* pMainWnd, TickerCaptionPa
             const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
             rc.OffsetRect((cx - rc.Width()) / 2, (cy - rc.Height()) / 2);
         }
-        bCreated = pTicker->Create(WS_POPUP | WS_THICKFRAME | WS_VISIBLE, WS_EX_TOPMOST, rc, NULL,
+        // Made when the first page opens: shown at once, but the keyboard
+        // stays in the window the user has.
+        bCreated = pTicker->Create(WS_POPUP | WS_THICKFRAME, WS_EX_TOPMOST, rc, NULL,
                                    shared.pOwner != NULL ? shared.pOwner->m_hWnd : NULL);
+        if (bCreated)
+            pTicker->ShowWindow(SW_SHOWNOACTIVATE);
     }
     else
         bCreated = pDockBar != NULL && pTicker->Create(WS_CHILD | WS_VISIBLE, 0, CRect(0, 0, 0, 0),

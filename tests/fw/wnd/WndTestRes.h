@@ -19,3 +19,6 @@
 #define IDC_DATETIME        2014
 #define IDC_COMBO_EDIT      2015
 #define IDC_EDIT_SHORT      2016
+#define IDD_MODELESS_FIELDS 1004
+#define IDD_MODELESS_SHOWN  1005
+#define IDC_FIELD_NAME      2017

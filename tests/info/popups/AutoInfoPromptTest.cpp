@@ -10,6 +10,7 @@
 #include "base/UserServiceInfo.h"
 #include "calc/LetterCoding.h"
 #include "support/WindowCapture.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,51 @@ TEST_F(AutoInfoPromptTest, SitsAtTheMainWindowsBottomRightCorner)
     EXPECT_EQ(rcClient.Width(), 350);
     EXPECT_EQ(rcClient.Height(), 135);
     EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST);
+}
+
+// The popup comes unasked, from a pushed item or a finished download, while
+// the user may be typing: it shows on top and leaves the keyboard alone.
+TEST_F(AutoInfoPromptTest, ComingItLeavesTheKeyboardWhereTheUserHasIt)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 200, 30), m_pMain, 101));
+    // The popup comes while the user types into the field; another program's
+    // window that takes the foreground meanwhile (tests run side by side on
+    // one display) gives the step again.
+    auto comesWhileTyping = [&](const std::function<void()>& popUp, const char* pszWhat) {
+        for (int nTry = 0; nTry < 3; ++nTry)
+        {
+            if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, FALSE))
+                p->ShowWindow(SW_HIDE);
+            m_pMain->SetForegroundWindow();
+            edit.SetFocus();
+            if (!PumpUntil([&] { return ::GetFocus() == edit.m_hWnd; }))
+                continue;
+            popUp();
+            CDlgAutoInfoPrompt* pPrompt = GetAutoInfoPrompt(NULL, FALSE);
+            ASSERT_NE(pPrompt, nullptr) << pszWhat;
+            ASSERT_TRUE(PumpUntil([&] { return pPrompt->IsWindowVisible() != FALSE; })) << pszWhat;
+            PumpFor(100);
+            DWORD dwProcess = 0;
+            ::GetWindowThreadProcessId(::GetForegroundWindow(), &dwProcess);
+            if (::GetFocus() == NULL && dwProcess != ::GetCurrentProcessId())
+                continue;
+            EXPECT_EQ(edit.m_hWnd, ::GetFocus()) << pszWhat;
+            EXPECT_EQ(m_pMain->m_hWnd, ::GetActiveWindow()) << pszWhat;
+            EXPECT_TRUE(pPrompt->GetExStyle() & WS_EX_TOPMOST) << pszWhat;
+            return;
+        }
+        ADD_FAILURE() << pszWhat << ": the field never kept the keyboard long enough to try";
+    };
+
+    comesWhileTyping([] { Push(Record("[A]B")); }, "a pushed record");
+    comesWhileTyping(
+        [] {
+            // as the research-report download does
+            if (CDlgAutoInfoPrompt* p = GetAutoInfoPrompt(NULL, TRUE))
+                p->ShowTextPrompt("获取信息速递5条,点击打开信息速递！", "http://info.example/5", NULL);
+        },
+        "a text prompt");
 }
 
 TEST_F(AutoInfoPromptTest, PaintsCaptionAndBodyInBlack)

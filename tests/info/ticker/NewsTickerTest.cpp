@@ -240,6 +240,29 @@ TEST_F(NewsTickerTest, SettingsDefaultsAndStoredBlock)
     EXPECT_EQ(LF_FACESIZE - 1, (int)strlen(GetNewsTickerSettings().font.lfFaceName));
 }
 
+// The floating ticker is made as the first page opens: it shows at once, on
+// top, and the keyboard stays in the window the user has.
+TEST_F(NewsTickerTest, FloatingTickerShowsWithoutTakingTheKeyboard)
+{
+    Store([](NewsTickerSettings& s) { s.wFlags |= TICKER_FLOATING; });
+    HWND hFrame = ::CreateWindowExA(0, "STATIC", "in use", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL,
+                                    NULL, NULL, NULL);
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 120, 20, hFrame, NULL,
+                                   NULL, NULL);
+    ::SetForegroundWindow(hFrame);
+    ::SetFocus(hEdit);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == hEdit; })) << "the field focused";
+
+    CNewsTickerWnd* p = CreateNewsTicker(&m_bar, &m_main, NULL);
+    ASSERT_NE((CNewsTickerWnd*)NULL, p);
+    EXPECT_TRUE(p->IsWindowVisible());
+    EXPECT_TRUE(p->GetExStyle() & WS_EX_TOPMOST);
+    PumpFor(100);
+    EXPECT_EQ(hEdit, ::GetFocus());
+    EXPECT_EQ(hFrame, ::GetActiveWindow());
+    ::DestroyWindow(hFrame);
+}
+
 TEST_F(NewsTickerTest, FieldListOfAllSlots)
 {
     NewsTickerSettings s;
