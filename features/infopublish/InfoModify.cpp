@@ -1,5 +1,6 @@
 #include "features/infopublish/InfoModify.h"
 #include "features/infopublish/ServiceTextRequest.h"
+#include "features/infopublish/ServiceUserCaption.h"
 #include "features/infopublish/InfoModifyRes.h"
 #include "features/account/InfoTextAnswer.h"
 #include "features/account/DepartmentListRequest.h"
@@ -118,10 +119,7 @@ BOOL CInfoModify::OnInitDialog()
     if (pService == NULL || pService->GetRightFlags() == 0)
         return TRUE;
     CPimBaseDialog::OnInitDialog();
-    CString strCaption, strUser;
-    GetWindowText(strCaption);
-    GetLoginUserId(&strUser, NULL);
-    SetWindowText(strCaption + "    账号:[" + strUser + "]" + "名称[" + pService->m_szUserName + "]");
+    ShowServiceUserInCaption(this, pService);
 
     m_lOperatorId = pService->m_lUserId;
     m_dwRightFlags = pService->GetRightFlags();
@@ -255,14 +253,8 @@ void CInfoModify::OnCancel()
 
 LRESULT CInfoModify::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CHtmlEditor::WM_EDITOR_NOTIFY && m_toolBar.GetSafeHwnd() != NULL)
-        m_toolBar.OnEditorNotify((UINT)wParam);
-    if (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) >= CHyperToolBar::ID_FONT_NAME &&
-        LOWORD(wParam) <= CHyperToolBar::ID_PASTE && m_toolBar.GetSafeHwnd() != NULL)
-    {
-        m_toolBar.OnCommandRange(LOWORD(wParam));
+    if (m_toolBar.RelayOwnerMessage(message, wParam))
         return 0;
-    }
     return CPimBaseDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -1,5 +1,6 @@
 #include "features/infopublish/InfoSend.h"
 #include "features/infopublish/ServiceTextRequest.h"
+#include "features/infopublish/ServiceUserCaption.h"
 #include "features/infopublish/InfoPublishRes.h"
 #include "features/account/InfoTextAnswer.h"
 #include "features/account/RankListRequest.h"
@@ -133,10 +134,7 @@ BOOL CInfoSend::OnInitDialog()
     if (pService == NULL || pService->GetRightFlags() == 0)
         return TRUE;
     CPimBaseDialog::OnInitDialog();
-    CString strCaption, strUser;
-    GetWindowText(strCaption);
-    GetLoginUserId(&strUser, NULL);
-    SetWindowText(strCaption + "    账号:[" + strUser + "]" + "名称[" + pService->m_szUserName + "]");
+    ShowServiceUserInCaption(this, pService);
 
     // Title history.
     CComboBox* pTitle = (CComboBox*)GetDlgItem(IDC_INFO_TITLE);
@@ -257,14 +255,8 @@ void CInfoSend::OnOK()
 
 LRESULT CInfoSend::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == CHtmlEditor::WM_EDITOR_NOTIFY && m_toolBar.GetSafeHwnd() != NULL)
-        m_toolBar.OnEditorNotify((UINT)wParam);
-    if (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) >= CHyperToolBar::ID_FONT_NAME &&
-        LOWORD(wParam) <= CHyperToolBar::ID_PASTE && m_toolBar.GetSafeHwnd() != NULL)
-    {
-        m_toolBar.OnCommandRange(LOWORD(wParam));
+    if (m_toolBar.RelayOwnerMessage(message, wParam))
         return 0;
-    }
     return CPimBaseDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -582,6 +582,20 @@ void CHyperToolBar::UpdateButtons()
     EnableToolButton(ID_DESIGN, m_nViewMode != CHtmlEditor::MODE_SOURCE);
 }
 
+BOOL CHyperToolBar::RelayOwnerMessage(UINT message, WPARAM wParam)
+{
+    if (GetSafeHwnd() == NULL)
+        return FALSE;
+    if (message == CHtmlEditor::WM_EDITOR_NOTIFY)
+        OnEditorNotify((UINT)wParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) >= ID_FONT_NAME && LOWORD(wParam) <= ID_PASTE)
+    {
+        OnCommandRange(LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 void CHyperToolBar::OnEditorNotify(UINT nCode)
 {
     if (m_pEditor == nullptr || m_pEditor->GetSafeHwnd() == NULL)

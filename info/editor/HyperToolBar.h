@@ -76,6 +76,10 @@ public:
     void ExecuteCommand(int nCode);
     // The editor's message 867, forwarded by the owner with its wParam.
     void OnEditorNotify(UINT nCode);
+    // The owner's window procedure hands each message here first: the
+    // editor's notification is taken (and passed on), the bar's commands
+    // 33372-33402 are run; TRUE when the message needs nothing more.
+    BOOL RelayOwnerMessage(UINT message, WPARAM wParam);
     void EnableToolButton(UINT nCommand, BOOL bEnable);
     void SetButtonAllowed(UINT nCommand, int nAllowed);
 

@@ -34,18 +34,11 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == CHtmlEditor::WM_EDITOR_NOTIFY)
-        {
             m_codes.push_back(wParam);
-            if (m_pToolBar != nullptr)
-                m_pToolBar->OnEditorNotify((UINT)wParam);
+        if (m_pToolBar != nullptr && m_pToolBar->RelayOwnerMessage(message, wParam))
             return 0;
-        }
-        if (message == WM_COMMAND && m_pToolBar != nullptr && LOWORD(wParam) >= 33372 && LOWORD(wParam) <= 33402 &&
-            HIWORD(wParam) == 0)
-        {
-            m_pToolBar->OnCommandRange(LOWORD(wParam));
+        if (message == CHtmlEditor::WM_EDITOR_NOTIFY)
             return 0;
-        }
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
