@@ -48,6 +48,11 @@ public:
     bool CanRevoke(const InfoItem* pItem, DWORD dwRights = 0);
     bool CanDelete(const InfoItem* pItem, DWORD dwRights = 0);
     bool CanRestore(const InfoItem* pItem, DWORD dwRights = 0);
+    // The checks every operation on an item starts with: the right (the
+    // operation's own or "maintain all"), an item, not voided; with
+    // bNotDeletedOrReturned also neither deleted nor returned. Each refusal
+    // but the missing item is told.
+    bool MayOperateOn(const InfoItem* pItem, DWORD dwRights, DWORD dwRight, bool bNotDeletedOrReturned);
     bool MatchesFilter(const InfoItem& item);
     void FillTitleList(int nColumn, int nDirection);
     void SortByColumn(int nColumn);

@@ -49,11 +49,11 @@ bool AllFetched(const AttachmentRecordArray& records, INT_PTR nCount)
 // ---------------------------------------------------------------------------
 // Checks
 
-bool CInfoModify::CanReview(const InfoItem* pItem, DWORD dwRights)
+bool CInfoModify::MayOperateOn(const InfoItem* pItem, DWORD dwRights, DWORD dwRight, bool bNotDeletedOrReturned)
 {
     if (dwRights == 0)
         dwRights = Rights();
-    if ((dwRights & (RIGHT_MAINTAIN_ALL | RIGHT_REVIEW)) == 0)
+    if ((dwRights & (RIGHT_MAINTAIN_ALL | dwRight)) == 0)
     {
         ShowMessage("您没有此权限！！");
         return false;
@@ -65,6 +65,8 @@ bool CInfoModify::CanReview(const InfoItem* pItem, DWORD dwRights)
         ShowMessage("不能操作已作废信息！！");
         return false;
     }
+    if (!bNotDeletedOrReturned)
+        return true;
     if ((pItem->lStatus & INFO_FLAG_DELETED) != 0)
     {
         ShowMessage("不能操作已删除信息！！");
@@ -75,55 +77,22 @@ bool CInfoModify::CanReview(const InfoItem* pItem, DWORD dwRights)
         ShowMessage("不能操作已退回信息！！");
         return false;
     }
-    return (pItem->lStatus & INFO_FLAG_REVIEWED) == 0;
+    return true;
+}
+
+bool CInfoModify::CanReview(const InfoItem* pItem, DWORD dwRights)
+{
+    return MayOperateOn(pItem, dwRights, RIGHT_REVIEW, true) && (pItem->lStatus & INFO_FLAG_REVIEWED) == 0;
 }
 
 bool CInfoModify::CanRevoke(const InfoItem* pItem, DWORD dwRights)
 {
-    if (dwRights == 0)
-        dwRights = Rights();
-    if ((dwRights & (RIGHT_MAINTAIN_ALL | RIGHT_REVIEW)) == 0)
-    {
-        ShowMessage("您没有此权限！！");
-        return false;
-    }
-    if (pItem == NULL)
-        return false;
-    if ((pItem->lStatus & INFO_FLAG_VOIDED) != 0)
-    {
-        ShowMessage("不能操作已作废信息！！");
-        return false;
-    }
-    if ((pItem->lStatus & INFO_FLAG_DELETED) != 0)
-    {
-        ShowMessage("不能操作已删除信息！！");
-        return false;
-    }
-    if ((pItem->lStatus & INFO_FLAG_RETURNED) != 0)
-    {
-        ShowMessage("不能操作已退回信息！！");
-        return false;
-    }
-    return (pItem->lStatus & INFO_FLAG_REVIEWED) != 0;
+    return MayOperateOn(pItem, dwRights, RIGHT_REVIEW, true) && (pItem->lStatus & INFO_FLAG_REVIEWED) != 0;
 }
 
 bool CInfoModify::CanDelete(const InfoItem* pItem, DWORD dwRights)
 {
-    if (dwRights == 0)
-        dwRights = Rights();
-    if ((dwRights & (RIGHT_MAINTAIN_ALL | RIGHT_DELETE)) == 0)
-    {
-        ShowMessage("您没有此权限！！");
-        return false;
-    }
-    if (pItem == NULL)
-        return false;
-    if ((pItem->lStatus & INFO_FLAG_VOIDED) != 0)
-    {
-        ShowMessage("不能操作已作废信息！！");
-        return false;
-    }
-    if ((pItem->lStatus & INFO_FLAG_DELETED) != 0)
+    if (!MayOperateOn(pItem, dwRights, RIGHT_DELETE, false) || (pItem->lStatus & INFO_FLAG_DELETED) != 0)
         return false;
     if ((pItem->lStatus & INFO_FLAG_REVIEWED) == 0)
         return true;
@@ -132,21 +101,7 @@ bool CInfoModify::CanDelete(const InfoItem* pItem, DWORD dwRights)
 
 bool CInfoModify::CanRestore(const InfoItem* pItem, DWORD dwRights)
 {
-    if (dwRights == 0)
-        dwRights = Rights();
-    if ((dwRights & (RIGHT_MAINTAIN_ALL | RIGHT_DELETE)) == 0)
-    {
-        ShowMessage("您没有此权限！！");
-        return false;
-    }
-    if (pItem == NULL)
-        return false;
-    if ((pItem->lStatus & INFO_FLAG_VOIDED) != 0)
-    {
-        ShowMessage("不能操作已作废信息！！");
-        return false;
-    }
-    if ((pItem->lStatus & INFO_FLAG_DELETED) == 0)
+    if (!MayOperateOn(pItem, dwRights, RIGHT_DELETE, false) || (pItem->lStatus & INFO_FLAG_DELETED) == 0)
         return false;
     return ShowMessage("正在恢复已删除信息！！确认是否继续？", MB_YESNO | MB_ICONHAND | MB_DEFBUTTON2) == IDYES;
 }

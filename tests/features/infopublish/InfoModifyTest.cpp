@@ -830,3 +830,52 @@ TEST_F(InfoModifyDialog, RefreshForgetsTheShownItem)
     p->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IM_DOWNLOAD, BN_CLICKED), 0);
     EXPECT_EQ(nBefore, Sent());
 }
+
+TEST_F(InfoModifyDialog, EachCheckTellsWhyAnItemsStateOrTheRightRefusesIt)
+{
+    TestInfoModify* p = Open();
+    ASSERT_NE((HWND)NULL, p->GetSafeHwnd());
+    p->m_nMessageAnswer = IDYES;
+    enum { REVIEW, REVOKE, DELETE_, RESTORE };
+    const DWORD R = 0x20000000, D = 0x80000000, ALL = 0x10000000;
+    const char* const kDeleted = "不能操作已删除信息！！";
+    const char* const kReturned = "不能操作已退回信息！！";
+    const char* const kNoRight = "您没有此权限！！";
+    const char* const kDeleteReviewed = "正在删除已审核信息！！确认是否继续？";
+    const char* const kRestore = "正在恢复已删除信息！！确认是否继续？";
+    struct Case
+    {
+        int nCheck;
+        long lFlags;
+        DWORD dwRights;
+        bool bResult;
+        const char* pszSaid;   // null: nothing said
+    } cases[] = {
+        {REVIEW, 0, R, true, NULL},           {REVIEW, 1, R, false, NULL},
+        {REVIEW, 2, R, false, kDeleted},      {REVIEW, 8, R, false, kReturned},
+        {REVIEW, 0, D, false, kNoRight},      {REVIEW, 0, ALL, true, NULL},
+        {REVOKE, 1, R, true, NULL},           {REVOKE, 0, R, false, NULL},
+        {REVOKE, 1 | 8, R, false, kReturned}, {REVOKE, 1 | 2, R, false, kDeleted},
+        {DELETE_, 0, D, true, NULL},          {DELETE_, 2, D, false, NULL},
+        {DELETE_, 8, D, true, NULL},          {DELETE_, 1, D, true, kDeleteReviewed},
+        {DELETE_, 0, R, false, kNoRight},     {RESTORE, 0, D, false, NULL},
+        {RESTORE, 2, D, true, kRestore},      {RESTORE, 2, R, false, kNoRight},
+    };
+    for (const Case& c : cases)
+    {
+        InfoItem item = Item(7, c.lFlags, "[公告] 状态");
+        bool bResult = false;
+        const std::vector<std::string> said = Said([&] {
+            switch (c.nCheck)
+            {
+            case REVIEW: bResult = p->CanReview(&item, c.dwRights); break;
+            case REVOKE: bResult = p->CanRevoke(&item, c.dwRights); break;
+            case DELETE_: bResult = p->CanDelete(&item, c.dwRights); break;
+            default: bResult = p->CanRestore(&item, c.dwRights); break;
+            }
+        });
+        SCOPED_TRACE(std::to_string(c.nCheck) + " flags " + std::to_string(c.lFlags));
+        EXPECT_EQ(c.bResult, bResult);
+        EXPECT_EQ(c.pszSaid != NULL ? std::vector<std::string>{c.pszSaid} : std::vector<std::string>{}, said);
+    }
+}
