@@ -10,15 +10,15 @@
 
 namespace {
 
-enum MappedPagesResult
+void ReportAllCodeFailure(int nLine, LPCSTR lpszDescription)
 {
-    MAPPED_PAGES_FOUND,
-    MAPPED_PAGES_MISSING,   // a frame shows no page view
-    MAPPED_WINDOW_GONE,     // a window of the map is no frame any more
-};
+    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, "MainFrame", nLine, lpszDescription));
+}
 
-// The live page view of every frame of the frame map.
-MappedPagesResult CollectMappedPages(CArray<CViewCutPage*, CViewCutPage*>& pages)
+// The live page view of every frame of the frame map; false when a frame
+// shows none, or when a window of the map is no frame any more (written to
+// the run log).
+bool CollectMappedPages(CArray<CViewCutPage*, CViewCutPage*>& pages)
 {
     CPtrArray windows;
     FrameWindowMap::GetWindows(windows);
@@ -27,19 +27,17 @@ MappedPagesResult CollectMappedPages(CArray<CViewCutPage*, CViewCutPage*>& pages
         const HWND hWnd = (HWND)windows[i];
         CWnd* pWnd = ::IsWindow(hWnd) ? CWnd::FromHandlePermanent(hWnd) : NULL;
         if (DYNAMIC_DOWNCAST(CFrameWnd, pWnd) == NULL)
-            return MAPPED_WINDOW_GONE;
+        {
+            ReportAllCodeFailure(__LINE__, "CMainFrame::GetAllCode-获得窗口句柄错误");
+            return false;
+        }
         CKqChildFrame* pFrame = DYNAMIC_DOWNCAST(CKqChildFrame, pWnd);
         CViewCutPage* pPage = pFrame != NULL ? DYNAMIC_DOWNCAST(CViewCutPage, pFrame->GetActiveCutPage()) : NULL;
         if (pPage == NULL || pPage->m_hWnd == NULL || !::IsWindow(pPage->m_hWnd))
-            return MAPPED_PAGES_MISSING;
+            return false;
         pages.Add(pPage);
     }
-    return MAPPED_PAGES_FOUND;
-}
-
-void ReportAllCodeFailure(int nLine, LPCSTR lpszDescription)
-{
-    WriteRunLog(FormatErrorReport(RUNLOG_MODULE_VELMORAN, "MainFrame", nLine, lpszDescription));
+    return true;
 }
 
 void DeletePackets(CPtrArray& packets)
@@ -58,13 +56,7 @@ int CMainFrame::GetAllCode()
     try
     {
         CArray<CViewCutPage*, CViewCutPage*> pages;
-        const MappedPagesResult result = CollectMappedPages(pages);
-        if (result == MAPPED_WINDOW_GONE)
-        {
-            ReportAllCodeFailure(__LINE__, "CMainFrame::GetAllCode-获得窗口句柄错误");
-            return 0;
-        }
-        if (result != MAPPED_PAGES_FOUND || pages.GetSize() == 0)
+        if (!CollectMappedPages(pages) || pages.GetSize() == 0)
             return 0;
         const BYTE cIndex = AdvanceRequestIndex(1);
         for (INT_PTR i = 0; i < pages.GetSize(); i++)
@@ -100,13 +92,7 @@ int CMainFrame::GetAllCodeArray(CPtrArray& stocks)
     try
     {
         CArray<CViewCutPage*, CViewCutPage*> pages;
-        const MappedPagesResult result = CollectMappedPages(pages);
-        if (result == MAPPED_WINDOW_GONE)
-        {
-            ReportAllCodeFailure(__LINE__, "CMainFrame::GetAllCode-获得窗口句柄错误");
-            return 0;
-        }
-        if (result != MAPPED_PAGES_FOUND)
+        if (!CollectMappedPages(pages))
             return 0;
         for (INT_PTR i = 0; i < pages.GetSize(); i++)
             static_cast<CKqView*>(pages[i])->AppendCurrentStock(&stocks);
