@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlwapi.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string>
 
@@ -28,11 +29,39 @@ void UseOwnUserKey()
     }
 }
 
+// A crash anywhere in the test program (a test's body, a thread it made, a
+// destructor at exit) ends it without a word from the test framework: say
+// what, where and during which test, so that a failure on a build machine
+// can be traced from its output alone.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
+{
+    const EXCEPTION_RECORD* pRecord = pInfo->ExceptionRecord;
+    char szModule[MAX_PATH] = "?";
+    HMODULE hModule = NULL;
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            (LPCSTR)pRecord->ExceptionAddress, &hModule))
+        GetModuleFileNameA(hModule, szModule, MAX_PATH);
+    const testing::TestInfo* pTest = testing::UnitTest::GetInstance()->current_test_info();
+    fprintf(stderr, "test program crashed: exception 0x%08lX at %s+0x%llX (thread %lu) during %s%s%s\n",
+        (unsigned long)pRecord->ExceptionCode, PathFindFileNameA(szModule),
+        (unsigned long long)((const char*)pRecord->ExceptionAddress - (const char*)hModule),
+        (unsigned long)GetCurrentThreadId(),
+        pTest != NULL ? pTest->test_suite_name() : "no test",
+        pTest != NULL ? "." : "", pTest != NULL ? pTest->name() : "");
+    if (pRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && pRecord->NumberParameters >= 2)
+        fprintf(stderr, "  (%s of address 0x%llX)\n", pRecord->ExceptionInformation[0] == 0 ? "read" : "write",
+            (unsigned long long)pRecord->ExceptionInformation[1]);
+    fflush(stdout);
+    fflush(stderr);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(ReportCrash);
     UseOwnUserKey();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
