@@ -13,7 +13,9 @@
 // key is made before any static object of the program is constructed (so
 // before any thread_local is touched) and therefore comes first: each
 // thread's objects are destroyed, last made first, while their storage is
-// still there. The main thread's objects go at exit, as before.
+// still there. The objects of the thread that calls exit go at exit, as
+// the runtime did it: by a handler registered with the first object, so
+// before the static objects constructed up to then.
 #include <windows.h>
 #include <pthread.h>
 #include <cxxabi.h>
@@ -62,9 +64,9 @@ void RunCurrentThreadEntries()
 __attribute__((constructor(101))) void MakeExitKey()
 {
     g_bKeyMade = pthread_key_create(&g_key, RunEntries) == 0;
-    if (g_bKeyMade)
-        atexit(RunCurrentThreadEntries);
 }
+
+volatile LONG g_nExitHandler = 0;
 
 } // namespace
 
@@ -82,6 +84,8 @@ extern "C" int __cxa_thread_atexit(void (_GLIBCXX_CDTOR_CALLABI* pfnDestroy)(voi
     pEntry->hModule = NULL;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
         reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(pfnDestroy)), &pEntry->hModule);
+    if (InterlockedCompareExchange(&g_nExitHandler, 1, 0) == 0)
+        atexit(RunCurrentThreadEntries);
     pEntry->pNext = static_cast<ExitEntry*>(pthread_getspecific(g_key));
     pthread_setspecific(g_key, pEntry);
     return 0;
