@@ -12,6 +12,7 @@
 #include "base/StockEntry.h"
 #include "base/SysPath.h"
 #include "base/ZizeDavDll.h"
+#include "fw/ThreadState.h"
 #include "info/popups/KqFloatWnd.h"
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
@@ -512,7 +513,15 @@ TEST_F(ExpertBar, TheWizardsChoiceFillsTheCodeBox)
     ASSERT_TRUE(pPage->CMDIChildWnd::Create(NULL, "page", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                             CFrameWnd::rectDefault, pMdi));
     LastCreatedPageFrame = pPage;
+    // This test program has no application object: a thread object of its
+    // own stands for the main thread while the MDI frame is its main window.
+    CWinThread mainThread;
     CWinThread* pThread = AfxGetThread();
+    if (pThread == NULL)
+    {
+        AfxGetModuleThreadState()->m_pCurrentWinThread = &mainThread;
+        pThread = &mainThread;
+    }
     CWnd* pSavedMain = pThread->m_pMainWnd;
     pThread->m_pMainWnd = pMdi;
     m_pFrame->SetForegroundWindow();
