@@ -532,7 +532,9 @@ TEST_F(ExpertBar, TheWizardsChoiceFillsTheCodeBox)
     int nStart = -1, nEnd = -1;
     m_pBar->m_codeBox.GetSel(nStart, nEnd);
     EXPECT_EQ(0, nStart);
-    EXPECT_EQ(strText.GetLength(), nEnd);
+    // the whole text is selected (the edit control counts characters: the
+    // two double-byte ones count once)
+    EXPECT_EQ(::GetWindowTextLengthW(m_pBar->m_codeBox.m_hWnd), nEnd);
     EXPECT_EQ(m_pBar->m_questionBox.m_hWnd, ::GetFocus());
     m_pBar->m_questionBox.GetSel(nStart, nEnd);
     EXPECT_EQ(0, nStart);
