@@ -534,7 +534,7 @@ TEST_F(ExpertBar, TheWizardsChoiceFillsTheCodeBox)
     EXPECT_EQ(0, nStart);
     // the whole text is selected (the edit control counts characters: the
     // two double-byte ones count once)
-    EXPECT_EQ(::GetWindowTextLengthW(m_pBar->m_codeBox.m_hWnd), nEnd);
+    EXPECT_EQ(::MultiByteToWideChar(CP_ACP, 0, strText, strText.GetLength(), NULL, 0), nEnd);
     EXPECT_EQ(m_pBar->m_questionBox.m_hWnd, ::GetFocus());
     m_pBar->m_questionBox.GetSel(nStart, nEnd);
     EXPECT_EQ(0, nStart);
