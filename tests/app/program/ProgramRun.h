@@ -4,6 +4,7 @@
 // process id, and its end.
 #pragma once
 #include <windows.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "support/TestFiles.h"
@@ -224,8 +225,14 @@ public:
         std::string strExe = m_strFolder + "Torqu.exe";
         std::string strCommand = "\"" + strExe + "\"";
         STARTUPINFOA si = { sizeof(si) };
-        return CreateProcessA(strExe.c_str(), &strCommand[0], NULL, NULL, FALSE, 0, NULL, m_strFolder.c_str(), &si,
-                              &m_process) != FALSE;
+        if (CreateProcessA(strExe.c_str(), &strCommand[0], NULL, NULL, FALSE, 0, NULL, m_strFolder.c_str(), &si,
+                           &m_process))
+            return true;
+        // Say why, with what the folder holds, for a failure seen only on a build machine.
+        const DWORD dwError = GetLastError();
+        fprintf(stderr, "the program did not start: CreateProcess of %s failed with error %lu (file attributes 0x%lx)\n",
+                strExe.c_str(), (unsigned long)dwError, (unsigned long)GetFileAttributesA(strExe.c_str()));
+        return false;
     }
     DWORD Id() const { return m_process.dwProcessId; }
     // The main window, waited for.
