@@ -98,7 +98,7 @@ int main()
         const double t0 = BenchMilliseconds();
         for (int i = 0; i < nPaints; i++)
             p->PaintPopup(mem, false);
-        printf("60-item menu (%d x %d) painted: %.2f ms each\n", rc.Width(), rc.Height(),
+        printf("60-item menu (%d x %d) painted: %.2f ms each (one frame: 16.0 ms)\n", rc.Width(), rc.Height(),
             (BenchMilliseconds() - t0) / nPaints);
     }
     mem.SelectObject(pOld);

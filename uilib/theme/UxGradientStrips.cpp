@@ -84,14 +84,17 @@ bool CUxGradientStrips::Paint(CDC& dc, const CRect& rc, COLORREF crFrom, COLORRE
         return false;
     // The pixels' bits: of the picture a memory DC draws into, else of the
     // device. Only true colour takes part (a copy could round a colour
-    // otherwise than a fill).
-    int nBits = dc.GetDeviceCaps(BITSPIXEL) * dc.GetDeviceCaps(PLANES);
+    // otherwise than a fill). The device is asked only when needed: under
+    // Wine its depth is a trip to the window server.
+    int nBits = 0;
     if (::GetObjectType(dc.GetSafeHdc()) == OBJ_MEMDC)
     {
         BITMAP bm;
         HGDIOBJ hPicture = ::GetCurrentObject(dc.GetSafeHdc(), OBJ_BITMAP);
         nBits = hPicture != NULL && ::GetObject(hPicture, sizeof(bm), &bm) != 0 ? bm.bmBitsPixel * bm.bmPlanes : 0;
     }
+    else
+        nBits = dc.GetDeviceCaps(BITSPIXEL) * dc.GetDeviceCaps(PLANES);
     if (nBits < 24 || dc.GetDeviceCaps(TECHNOLOGY) != DT_RASDISPLAY || dc.GetMapMode() != MM_TEXT ||
         ::GetGraphicsMode(dc.GetSafeHdc()) != GM_COMPATIBLE)
         return false;

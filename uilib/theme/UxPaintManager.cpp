@@ -1,6 +1,8 @@
 #include "uilib/theme/UxPaintManager.h"
 #include "uilib/theme/UxPaintManagerPtr.h"
 
+#include <atomic>
+
 IMPLEMENT_DYNCREATE(CUxPaintManager, CObject)
 
 namespace {
@@ -129,16 +131,32 @@ CSize& CUxPaintManager::GetPushedOffset(CSize& size)
     return size;
 }
 
+namespace {
+
+// The screen's depth, read once: a screen DC costs several trips to the
+// window server under Wine, and the painters ask for the depth per item.
+// 0 until read, and again after a display change.
+std::atomic<int> g_nScreenBitsPerPixel(0);
+
+} // namespace
+
 int CUxPaintManager::GetScreenBitsPerPixel()
 {
+    int n = g_nScreenBitsPerPixel.load(std::memory_order_relaxed);
+    if (n != 0)
+        return n;
     HDC hdc = ::GetDC(NULL);
-    int n = ::GetDeviceCaps(hdc, BITSPIXEL) * ::GetDeviceCaps(hdc, PLANES);
+    n = ::GetDeviceCaps(hdc, BITSPIXEL) * ::GetDeviceCaps(hdc, PLANES);
     ::ReleaseDC(NULL, hdc);
+    g_nScreenBitsPerPixel.store(n, std::memory_order_relaxed);
     return n;
 }
 
+void CUxPaintManager::ForgetScreenBitsPerPixel() { g_nScreenBitsPerPixel.store(0, std::memory_order_relaxed); }
+
 void CUxPaintManager::SyncSysFontsAndColors()
 {
+    ForgetScreenBitsPerPixel();
     CUxPaintManagerPtr::Instance().LoadThemeApi();
 
     // Font 0 from the menu font; the others follow from it.

@@ -186,8 +186,10 @@ public:
     // The rectangle moved back onto its monitor's work area (bWorkArea) or
     // monitor rectangle; one that overlaps the area stays where it is.
     static CRect AlignRectToMonitor(const RECT& rc, bool bWorkArea = true);
-    // Bits per pixel of the screen.
+    // Bits per pixel of the screen, read once and kept until a display
+    // change (or a change of settings, colours or theme) forgets it.
     static int GetScreenBitsPerPixel();
+    static void ForgetScreenBitsPerPixel();
 
 protected:
     // A menu item's icon (or its system-command glyph) and, for a checked or

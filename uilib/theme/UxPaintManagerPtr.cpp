@@ -279,6 +279,7 @@ void CUxPaintManagerPtr::OnSettingChange(CWnd* pWnd, UINT uFlags, LPCTSTR lpszSe
 
 void CUxPaintManagerPtr::OnDisplayChange(CWnd* pWnd, int nBitsPerPixel, int cx, int cy)
 {
+    CUxPaintManager::ForgetScreenBitsPerPixel();   // whichever window hears of it
     if (!IsSysChangeHandler(pWnd))
         return;
     m_nWheelLines = 0;

@@ -2,6 +2,7 @@
 // installation directly and by run-time class, refusals, and the classic
 // colour lookup with its fallbacks.
 #include "uilib/UxTestCanvas.h"
+#include "uilib/UxGlobals.h"
 #include "uilib/theme/UxPaintManagerXP.h"
 #include "uilib/theme/UxPaintManagerOffice2003.h"
 
@@ -141,4 +142,23 @@ TEST(PaintManagerHolder, VersionRecordAndThemeState)
     EXPECT_FALSE(CUxPaintManagerPtr::Instance().HasTaskbandColors());
     EXPECT_NE(CUxPaintManagerPtr::Instance().GetThemeState() & UXTHEME_MAY_USE, 0);
     EXPECT_GE(CUxPaintManagerPtr::Instance().GetWheelScrollLines(), 1u);
+}
+
+TEST(PaintManagerHolder, TheKeptScreenDepthIsTheScreens)
+{
+    // The depth the painters ask for per item is read once and kept; what
+    // is kept is what the screen says, before and after a display change
+    // or a change of colours makes it read again.
+    HDC hScreen = ::GetDC(NULL);
+    const int nScreen = ::GetDeviceCaps(hScreen, BITSPIXEL) * ::GetDeviceCaps(hScreen, PLANES);
+    ::ReleaseDC(NULL, hScreen);
+    ASSERT_GT(nScreen, 0);
+    EXPECT_EQ(CUxPaintManager::GetScreenBitsPerPixel(), nScreen);
+    EXPECT_EQ(CUxPaintManager::GetScreenBitsPerPixel(), nScreen);
+    UxGlobals::ForwardSystemChange(NULL, WM_DISPLAYCHANGE, (WPARAM)nScreen, MAKELPARAM(1600, 1000));
+    EXPECT_EQ(CUxPaintManager::GetScreenBitsPerPixel(), nScreen);
+    UxGlobals::ForwardSystemChange(NULL, WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(CUxPaintManager::GetScreenBitsPerPixel(), nScreen);
+    CUxPaintManager::ForgetScreenBitsPerPixel();
+    EXPECT_EQ(CUxPaintManager::GetScreenBitsPerPixel(), nScreen);
 }
