@@ -330,15 +330,21 @@ void RemoveEmptyStartupFolders()
 
 } // namespace
 
-int main()
+// With the argument "exrights" only the ex-rights figures are taken.
+int main(int argc, char** argv)
 {
+    std::vector<DWORD> days = TradingDays(DAY_BARS);
+    if (argc > 1 && strcmp(argv[1], "exrights") == 0)
+    {
+        BenchExRights(days);
+        return 0;
+    }
     char szTemp[MAX_PATH];
     GetTempPathA(MAX_PATH, szTemp);
     std::string strRoot = std::string(szTemp) + "datastore_bench\\";
     RemoveTree(strRoot.substr(0, strRoot.size() - 1));
     CreateDirectoryA(strRoot.c_str(), NULL);
 
-    std::vector<DWORD> days = TradingDays(DAY_BARS);
     BenchReadMarket(strRoot, days);
     RemoveTree(strRoot.substr(0, strRoot.size() - 1));
     BenchConvert(days);
