@@ -2,6 +2,7 @@
 #include "datastore/ExRightsMap.h"
 #include "market/StockRules.h"
 #include <emmintrin.h>
+#include <limits.h>
 #include <vector>
 
 namespace {
@@ -92,6 +93,111 @@ void AdjustBackward(KLineRecord& bar, double u, double M, double dRights, double
     }
     bar.lAmount = TruncToLong(bar.lAmount * M);
     bar.dwVolume = TruncToDword(bar.dwVolume * M);
+}
+
+// The shortcut of a step: each price p goes to y = p x A + B, one
+// multiplication and one addition where the exact form divides twice
+// (forward) or once (backward). y and the exact form's result both lie
+// within a few units of 2^-53 of the real (p + u x C) / M, respectively
+// p x M + u x (f4 - f2 x f3), relative to the sum of the terms' sizes; tol =
+// |p| x TolA + TolB is 2^-40 of that sum, far beyond both. When y - tol and
+// y + tol truncate to the same value, the exact result, lying between
+// them, truncates to it too, and that value is taken; otherwise (a result
+// on or next to a whole number, or outside the 32-bit range) the step runs
+// through its exact form. Events with extreme factors always do.
+struct FastStep
+{
+    bool bUsable;
+    __m128d vA, vB, vTolA, vTolB;
+};
+
+const double FAST_TOLERANCE = 1.0 / 1099511627776.0; // 2^-40
+
+bool IsModest(double d, bool bNonZero)
+{
+    const double a = d < 0 ? -d : d;
+    return a <= 1e30 && (bNonZero ? a >= 1e-30 : (a == 0.0 || a >= 1e-30));
+}
+
+FastStep ForwardFastStep(double u, double C, double M)
+{
+    FastStep s = {};
+    s.bUsable = IsModest(M, true) && IsModest(C, false);
+    if (s.bUsable)
+    {
+        const double au = u < 0 ? -u : u, aM = M < 0 ? -M : M, aC = C < 0 ? -C : C;
+        s.vA = _mm_set1_pd(1.0 / M);
+        s.vB = _mm_set1_pd(C * u / M);
+        s.vTolA = _mm_set1_pd(FAST_TOLERANCE / aM);
+        s.vTolB = _mm_set1_pd(FAST_TOLERANCE * au * aC / aM);
+    }
+    return s;
+}
+
+FastStep BackwardFastStep(double u, double M, double dRights, double dDividend)
+{
+    FastStep s = {};
+    s.bUsable = IsModest(M, true) && IsModest(dRights, false) && IsModest(dDividend, false);
+    if (s.bUsable)
+    {
+        const double au = u < 0 ? -u : u, aM = M < 0 ? -M : M;
+        const double aR = dRights < 0 ? -dRights : dRights, aD = dDividend < 0 ? -dDividend : dDividend;
+        s.vA = _mm_set1_pd(M);
+        s.vB = _mm_set1_pd(u * (dDividend - dRights));
+        s.vTolA = _mm_set1_pd(FAST_TOLERANCE * aM);
+        s.vTolB = _mm_set1_pd(FAST_TOLERANCE * au * (aR + aD));
+    }
+    return s;
+}
+
+// Two prices through the shortcut; the truncated values, and in ok all
+// ones in each lane whose value is sure.
+inline __m128i FastPair(const FastStep& s, __m128d p, __m128i& ok)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set_epi32(0x7FFFFFFF, -1, 0x7FFFFFFF, -1));
+    const __m128d y = _mm_add_pd(_mm_mul_pd(p, s.vA), s.vB);
+    const __m128d tol = _mm_add_pd(_mm_mul_pd(_mm_and_pd(p, absMask), s.vTolA), s.vTolB);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_sub_pd(y, tol)), hi = _mm_cvttpd_epi32(_mm_add_pd(y, tol));
+    ok = _mm_andnot_si128(_mm_cmpeq_epi32(lo, _mm_set1_epi32(INT_MIN)), _mm_and_si128(ok, _mm_cmpeq_epi32(lo, hi)));
+    return lo;
+}
+
+inline void TakePair(__m128i v, long& a, long& b)
+{
+    a = _mm_cvtsi128_si32(v);
+    b = _mm_cvtsi128_si32(_mm_srli_si128(v, 4));
+}
+
+// The forward step through the shortcut; false (the bar untouched) when a
+// price needs the exact form.
+inline bool FastForward(KLineRecord& bar, const FastStep& s, double M)
+{
+    __m128i ok = _mm_set1_epi32(-1);
+    const __m128i oh = FastPair(s, LoadPair(bar.lOpen, bar.lHigh), ok);
+    const __m128i lc = FastPair(s, LoadPair(bar.lLow, bar.lClose), ok);
+    const __m128i vv = FastPair(s, LoadPair(bar.lValue, bar.lValue), ok);
+    if (_mm_movemask_epi8(ok) != 0xFFFF)
+        return false;
+    TakePair(oh, bar.lOpen, bar.lHigh);
+    TakePair(lc, bar.lLow, bar.lClose);
+    bar.lValue = _mm_cvtsi128_si32(vv);
+    bar.lAmount = TruncToLong(bar.lAmount * M);
+    bar.dwVolume = TruncToDword(bar.dwVolume * M);
+    return true;
+}
+
+inline bool FastBackward(KLineRecord& bar, const FastStep& s, double M)
+{
+    __m128i ok = _mm_set1_epi32(-1);
+    const __m128i oh = FastPair(s, LoadPair(bar.lOpen, bar.lHigh), ok);
+    const __m128i lc = FastPair(s, LoadPair(bar.lLow, bar.lClose), ok);
+    if (_mm_movemask_epi8(ok) != 0xFFFF)
+        return false;
+    TakePair(oh, bar.lOpen, bar.lHigh);
+    TakePair(lc, bar.lLow, bar.lClose);
+    bar.lAmount = TruncToLong(bar.lAmount * M);
+    bar.dwVolume = TruncToDword(bar.dwVolume * M);
+    return true;
 }
 
 // Node 1 of the bar's link, making the link (and any node it lacks) first.
@@ -236,15 +342,17 @@ void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord*
             if (M == 0.0)
                 continue;
             const double C = e->fCash;
+            const FastStep fast = ForwardFastStep(u, C, M);
             for (int i = 0; i < nCount; i++)
-                if (e->lDate > dates[i])
+                if (e->lDate > dates[i] && !(fast.bUsable && FastForward(pBars[i], fast, M)))
                     AdjustForward(pBars[i], u, C, M);
         }
         else
         {
             const double dRights = (double)e->fRights * e->fRightsPrice, dDividend = e->fDividend;
+            const FastStep fast = BackwardFastStep(u, M, dRights, dDividend);
             for (int i = 0; i < nCount; i++)
-                if (e->lDate <= dates[i])
+                if (e->lDate <= dates[i] && !(fast.bUsable && FastBackward(pBars[i], fast, M)))
                     AdjustBackward(pBars[i], u, M, dRights, dDividend);
         }
     }
