@@ -99,8 +99,9 @@ void AdjustBackward(KLineRecord& bar, double u, double M, double dRights, double
 // multiplication and one addition where the exact form divides twice
 // (forward) or once (backward). y and the exact form's result both lie
 // within a few units of 2^-53 of the real (p + u x C) / M, respectively
-// p x M + u x (f4 - f2 x f3), relative to the sum of the terms' sizes; tol =
-// |p| x TolA + TolB is 2^-40 of that sum, far beyond both. When y - tol and
+// p x M + u x (f4 - f2 x f3), relative to the sum of the terms' sizes;
+// tol is 2^-44 of that sum at the largest price (|p| = 2^31), far beyond
+// both, and one figure for the whole step. When y - tol and
 // y + tol truncate to the same value, the exact result, lying between
 // them, truncates to it too, and that value is taken; otherwise (a result
 // on or next to a whole number, or outside the 32-bit range) the step runs
@@ -108,10 +109,11 @@ void AdjustBackward(KLineRecord& bar, double u, double M, double dRights, double
 struct FastStep
 {
     bool bUsable;
-    __m128d vA, vB, vTolA, vTolB;
+    __m128d vA, vB, vTol;
 };
 
-const double FAST_TOLERANCE = 1.0 / 1099511627776.0; // 2^-40
+const double FAST_TOLERANCE = 1.0 / 17592186044416.0; // 2^-44
+const double LARGEST_PRICE = 2147483648.0;
 
 bool IsModest(double d, bool bNonZero)
 {
@@ -128,8 +130,7 @@ FastStep ForwardFastStep(double u, double C, double M)
         const double au = u < 0 ? -u : u, aM = M < 0 ? -M : M, aC = C < 0 ? -C : C;
         s.vA = _mm_set1_pd(1.0 / M);
         s.vB = _mm_set1_pd(C * u / M);
-        s.vTolA = _mm_set1_pd(FAST_TOLERANCE / aM);
-        s.vTolB = _mm_set1_pd(FAST_TOLERANCE * au * aC / aM);
+        s.vTol = _mm_set1_pd(FAST_TOLERANCE * (LARGEST_PRICE + au * aC) / aM);
     }
     return s;
 }
@@ -144,8 +145,7 @@ FastStep BackwardFastStep(double u, double M, double dRights, double dDividend)
         const double aR = dRights < 0 ? -dRights : dRights, aD = dDividend < 0 ? -dDividend : dDividend;
         s.vA = _mm_set1_pd(M);
         s.vB = _mm_set1_pd(u * (dDividend - dRights));
-        s.vTolA = _mm_set1_pd(FAST_TOLERANCE * aM);
-        s.vTolB = _mm_set1_pd(FAST_TOLERANCE * au * (aR + aD));
+        s.vTol = _mm_set1_pd(FAST_TOLERANCE * (LARGEST_PRICE * aM + au * (aR + aD)));
     }
     return s;
 }
@@ -154,18 +154,27 @@ FastStep BackwardFastStep(double u, double M, double dRights, double dDividend)
 // ones in each lane whose value is sure.
 inline __m128i FastPair(const FastStep& s, __m128d p, __m128i& ok)
 {
-    const __m128d absMask = _mm_castsi128_pd(_mm_set_epi32(0x7FFFFFFF, -1, 0x7FFFFFFF, -1));
     const __m128d y = _mm_add_pd(_mm_mul_pd(p, s.vA), s.vB);
-    const __m128d tol = _mm_add_pd(_mm_mul_pd(_mm_and_pd(p, absMask), s.vTolA), s.vTolB);
-    const __m128i lo = _mm_cvttpd_epi32(_mm_sub_pd(y, tol)), hi = _mm_cvttpd_epi32(_mm_add_pd(y, tol));
+    const __m128i lo = _mm_cvttpd_epi32(_mm_sub_pd(y, s.vTol)), hi = _mm_cvttpd_epi32(_mm_add_pd(y, s.vTol));
     ok = _mm_andnot_si128(_mm_cmpeq_epi32(lo, _mm_set1_epi32(INT_MIN)), _mm_and_si128(ok, _mm_cmpeq_epi32(lo, hi)));
     return lo;
 }
 
-inline void TakePair(__m128i v, long& a, long& b)
+// Open, high, low and close through the shortcut: the two pairs as
+// doubles, and their truncated values back into the bar.
+inline __m128i FastPrices(const FastStep& s, const KLineRecord& bar, __m128i& ok)
 {
-    a = _mm_cvtsi128_si32(v);
-    b = _mm_cvtsi128_si32(_mm_srli_si128(v, 4));
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bar.lOpen));
+    const __m128i oh = FastPair(s, _mm_cvtepi32_pd(x), ok);
+    const __m128i lc = FastPair(s, _mm_cvtepi32_pd(_mm_unpackhi_epi64(x, x)), ok);
+    return _mm_unpacklo_epi64(oh, lc);
+}
+
+inline void TakePrices(KLineRecord& bar, __m128i ohlc, double M)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&bar.lOpen), ohlc);
+    bar.lAmount = TruncToLong(bar.lAmount * M);
+    bar.dwVolume = TruncToDword(bar.dwVolume * M);
 }
 
 // The forward step through the shortcut; false (the bar untouched) when a
@@ -173,30 +182,22 @@ inline void TakePair(__m128i v, long& a, long& b)
 inline bool FastForward(KLineRecord& bar, const FastStep& s, double M)
 {
     __m128i ok = _mm_set1_epi32(-1);
-    const __m128i oh = FastPair(s, LoadPair(bar.lOpen, bar.lHigh), ok);
-    const __m128i lc = FastPair(s, LoadPair(bar.lLow, bar.lClose), ok);
-    const __m128i vv = FastPair(s, LoadPair(bar.lValue, bar.lValue), ok);
+    const __m128i ohlc = FastPrices(s, bar, ok);
+    const __m128i vv = FastPair(s, _mm_set1_pd((double)bar.lValue), ok);
     if (_mm_movemask_epi8(ok) != 0xFFFF)
         return false;
-    TakePair(oh, bar.lOpen, bar.lHigh);
-    TakePair(lc, bar.lLow, bar.lClose);
     bar.lValue = _mm_cvtsi128_si32(vv);
-    bar.lAmount = TruncToLong(bar.lAmount * M);
-    bar.dwVolume = TruncToDword(bar.dwVolume * M);
+    TakePrices(bar, ohlc, M);
     return true;
 }
 
 inline bool FastBackward(KLineRecord& bar, const FastStep& s, double M)
 {
     __m128i ok = _mm_set1_epi32(-1);
-    const __m128i oh = FastPair(s, LoadPair(bar.lOpen, bar.lHigh), ok);
-    const __m128i lc = FastPair(s, LoadPair(bar.lLow, bar.lClose), ok);
+    const __m128i ohlc = FastPrices(s, bar, ok);
     if (_mm_movemask_epi8(ok) != 0xFFFF)
         return false;
-    TakePair(oh, bar.lOpen, bar.lHigh);
-    TakePair(lc, bar.lLow, bar.lClose);
-    bar.lAmount = TruncToLong(bar.lAmount * M);
-    bar.dwVolume = TruncToDword(bar.dwVolume * M);
+    TakePrices(bar, ohlc, M);
     return true;
 }
 
