@@ -210,7 +210,9 @@ void BenchConvert(const std::vector<DWORD>& days)
 }
 
 // The calling thread's processor time in seconds: on a shared machine the
-// wall clock also counts the time other programs hold the processor.
+// wall clock also counts the time other programs hold the processor. Its
+// ticks are too coarse to take the copies out, so the processor-time
+// figures include them (the reference's as well).
 double ThreadSeconds()
 {
     FILETIME ftCreate, ftExit, ftKernel, ftUser;
@@ -251,7 +253,7 @@ void BenchExRights(const std::vector<DWORD>& days)
             ApplyExRightsToSeries(bars.data(), (int)bars.size(), pointers.data(), (int)pointers.size(), flags[f],
                                   1000);
         }
-        double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0 - dCopy;
+        double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0;
         Report(names[f], dBars, d);
         printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "  the same", d * 1e9 / dBars,
                dCpu * 1e9 / dBars);
@@ -269,7 +271,7 @@ void BenchExRights(const std::vector<DWORD>& days)
         for (KLineRecord& bar : bars)
             bar.lClose = (long)(bar.lClose * M);
     }
-    double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0 - dCopy;
+    double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0;
     printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "  reference: a pass over the closes",
            d * 1e9 / dBars, dCpu * 1e9 / dBars);
 }
