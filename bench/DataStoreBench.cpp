@@ -209,6 +209,23 @@ void BenchConvert(const std::vector<DWORD>& days)
     }
 }
 
+// The calling thread's processor time in seconds: on a shared machine the
+// wall clock also counts the time other programs hold the processor. Its
+// ticks are too coarse to take the copies out, so the processor-time
+// figures include them (the reference's as well).
+double ThreadSeconds()
+{
+    FILETIME ftCreate, ftExit, ftKernel, ftUser;
+    if (!GetThreadTimes(GetCurrentThread(), &ftCreate, &ftExit, &ftKernel, &ftUser))
+        return 0;
+    ULARGE_INTEGER k, u;
+    k.LowPart = ftKernel.dwLowDateTime;
+    k.HighPart = ftKernel.dwHighDateTime;
+    u.LowPart = ftUser.dwLowDateTime;
+    u.HighPart = ftUser.dwHighDateTime;
+    return (double)(k.QuadPart + u.QuadPart) * 1e-7;
+}
+
 void BenchExRights(const std::vector<DWORD>& days)
 {
     // 20 events over the 16 years of every security.
@@ -221,39 +238,42 @@ void BenchExRights(const std::vector<DWORD>& days)
     }
     std::vector<KLineRecord> source = DayBars(days, 5);
     std::vector<KLineRecord> bars(source.size());
+    const double dBars = (double)bars.size() * STOCKS;
     const DWORD flags[] = {EXRIGHTS_FORWARD, EXRIGHTS_BACKWARD};
     const char* names[] = {"ex-rights forward, 5000 x 4000, 20 events", "ex-rights backward, 5000 x 4000, 20 events"};
     for (int f = 0; f < 2; f++)
     {
         double dCopy = 0;
-        double t0 = BenchSeconds();
+        double t0 = BenchSeconds(), c0 = ThreadSeconds();
         for (int s = 0; s < STOCKS; s++)
         {
-            double c0 = BenchSeconds();
+            double m0 = BenchSeconds();
             memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
-            dCopy += (BenchSeconds() - c0);
+            dCopy += (BenchSeconds() - m0);
             ApplyExRightsToSeries(bars.data(), (int)bars.size(), pointers.data(), (int)pointers.size(), flags[f],
                                   1000);
         }
-        double d = (BenchSeconds() - t0) - dCopy;
-        Report(names[f], (double)bars.size() * STOCKS, d);
-        printf("%-44s %12.2f ns per bar\n", "  the same", d * 1e9 / ((double)bars.size() * STOCKS));
+        double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0;
+        Report(names[f], dBars, d);
+        printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "  the same", d * 1e9 / dBars,
+               dCpu * 1e9 / dBars);
     }
     // The reference: one pass over the closes of the same bars (each scaled
     // by one event's factor and truncated).
     double dCopy = 0;
-    double t0 = BenchSeconds();
+    double t0 = BenchSeconds(), c0 = ThreadSeconds();
     for (int s = 0; s < STOCKS; s++)
     {
-        double c0 = BenchSeconds();
+        double m0 = BenchSeconds();
         memcpy(bars.data(), source.data(), bars.size() * sizeof(KLineRecord));
-        dCopy += (BenchSeconds() - c0);
+        dCopy += (BenchSeconds() - m0);
         const double M = events[0].fMultiplier;
         for (KLineRecord& bar : bars)
             bar.lClose = (long)(bar.lClose * M);
     }
-    double d = (BenchSeconds() - t0) - dCopy;
-    printf("%-44s %12.2f ns per bar\n", "  reference: a pass over the closes", d * 1e9 / ((double)bars.size() * STOCKS));
+    double d = (BenchSeconds() - t0) - dCopy, dCpu = ThreadSeconds() - c0;
+    printf("%-44s %12.2f ns per bar %8.2f ns per bar of processor time\n", "  reference: a pass over the closes",
+           d * 1e9 / dBars, dCpu * 1e9 / dBars);
 }
 
 void BenchSort()
@@ -330,15 +350,21 @@ void RemoveEmptyStartupFolders()
 
 } // namespace
 
-int main()
+// With the argument "exrights" only the ex-rights figures are taken.
+int main(int argc, char** argv)
 {
+    std::vector<DWORD> days = TradingDays(DAY_BARS);
+    if (argc > 1 && strcmp(argv[1], "exrights") == 0)
+    {
+        BenchExRights(days);
+        return 0;
+    }
     char szTemp[MAX_PATH];
     GetTempPathA(MAX_PATH, szTemp);
     std::string strRoot = std::string(szTemp) + "datastore_bench\\";
     RemoveTree(strRoot.substr(0, strRoot.size() - 1));
     CreateDirectoryA(strRoot.c_str(), NULL);
 
-    std::vector<DWORD> days = TradingDays(DAY_BARS);
     BenchReadMarket(strRoot, days);
     RemoveTree(strRoot.substr(0, strRoot.size() - 1));
     BenchConvert(days);

@@ -2,6 +2,7 @@
 #include "datastore/ExRightsMap.h"
 #include "market/StockRules.h"
 #include <emmintrin.h>
+#include <limits.h>
 #include <vector>
 
 namespace {
@@ -92,6 +93,112 @@ void AdjustBackward(KLineRecord& bar, double u, double M, double dRights, double
     }
     bar.lAmount = TruncToLong(bar.lAmount * M);
     bar.dwVolume = TruncToDword(bar.dwVolume * M);
+}
+
+// The shortcut of a step: each price p goes to y = p x A + B, one
+// multiplication and one addition where the exact form divides twice
+// (forward) or once (backward). y and the exact form's result both lie
+// within a few units of 2^-53 of the real (p + u x C) / M, respectively
+// p x M + u x (f4 - f2 x f3), relative to the sum of the terms' sizes;
+// tol is 2^-44 of that sum at the largest price (|p| = 2^31), far beyond
+// both, and one figure for the whole step. When y - tol and
+// y + tol truncate to the same value, the exact result, lying between
+// them, truncates to it too, and that value is taken; otherwise (a result
+// on or next to a whole number, or outside the 32-bit range) the step runs
+// through its exact form. Events with extreme factors always do.
+struct FastStep
+{
+    bool bUsable;
+    __m128d vA, vB, vTol;
+};
+
+const double FAST_TOLERANCE = 1.0 / 17592186044416.0; // 2^-44
+const double LARGEST_PRICE = 2147483648.0;
+
+bool IsModest(double d, bool bNonZero)
+{
+    const double a = d < 0 ? -d : d;
+    return a <= 1e30 && (bNonZero ? a >= 1e-30 : (a == 0.0 || a >= 1e-30));
+}
+
+FastStep ForwardFastStep(double u, double C, double M)
+{
+    FastStep s = {};
+    s.bUsable = IsModest(M, true) && IsModest(C, false);
+    if (s.bUsable)
+    {
+        const double au = u < 0 ? -u : u, aM = M < 0 ? -M : M, aC = C < 0 ? -C : C;
+        s.vA = _mm_set1_pd(1.0 / M);
+        s.vB = _mm_set1_pd(C * u / M);
+        s.vTol = _mm_set1_pd(FAST_TOLERANCE * (LARGEST_PRICE + au * aC) / aM);
+    }
+    return s;
+}
+
+FastStep BackwardFastStep(double u, double M, double dRights, double dDividend)
+{
+    FastStep s = {};
+    s.bUsable = IsModest(M, true) && IsModest(dRights, false) && IsModest(dDividend, false);
+    if (s.bUsable)
+    {
+        const double au = u < 0 ? -u : u, aM = M < 0 ? -M : M;
+        const double aR = dRights < 0 ? -dRights : dRights, aD = dDividend < 0 ? -dDividend : dDividend;
+        s.vA = _mm_set1_pd(M);
+        s.vB = _mm_set1_pd(u * (dDividend - dRights));
+        s.vTol = _mm_set1_pd(FAST_TOLERANCE * (LARGEST_PRICE * aM + au * (aR + aD)));
+    }
+    return s;
+}
+
+// Two prices through the shortcut; the truncated values, and in ok all
+// ones in each lane whose value is sure.
+inline __m128i FastPair(const FastStep& s, __m128d p, __m128i& ok)
+{
+    const __m128d y = _mm_add_pd(_mm_mul_pd(p, s.vA), s.vB);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_sub_pd(y, s.vTol)), hi = _mm_cvttpd_epi32(_mm_add_pd(y, s.vTol));
+    ok = _mm_andnot_si128(_mm_cmpeq_epi32(lo, _mm_set1_epi32(INT_MIN)), _mm_and_si128(ok, _mm_cmpeq_epi32(lo, hi)));
+    return lo;
+}
+
+// Open, high, low and close through the shortcut: the two pairs as
+// doubles, and their truncated values back into the bar.
+inline __m128i FastPrices(const FastStep& s, const KLineRecord& bar, __m128i& ok)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bar.lOpen));
+    const __m128i oh = FastPair(s, _mm_cvtepi32_pd(x), ok);
+    const __m128i lc = FastPair(s, _mm_cvtepi32_pd(_mm_unpackhi_epi64(x, x)), ok);
+    return _mm_unpacklo_epi64(oh, lc);
+}
+
+inline void TakePrices(KLineRecord& bar, __m128i ohlc, double M)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&bar.lOpen), ohlc);
+    bar.lAmount = TruncToLong(bar.lAmount * M);
+    bar.dwVolume = TruncToDword(bar.dwVolume * M);
+}
+
+// The forward step through the shortcut; false (the bar untouched) when a
+// price needs the exact form.
+inline bool FastForward(KLineRecord& bar, const FastStep& s, double M)
+{
+    __m128i ok = _mm_set1_epi32(-1);
+    const __m128i ohlc = FastPrices(s, bar, ok);
+    const __m128i vv = FastPair(s, _mm_set1_pd((double)bar.lValue), ok);
+    if (_mm_movemask_epi8(ok) != 0xFFFF)
+        return false;
+    bar.lValue = _mm_cvtsi128_si32(vv);
+    TakePrices(bar, ohlc, M);
+    return true;
+}
+
+inline bool FastBackward(KLineRecord& bar, const FastStep& s, double M)
+{
+    __m128i ok = _mm_set1_epi32(-1);
+    const __m128i ohlc = FastPrices(s, bar, ok);
+    if (_mm_movemask_epi8(ok) != 0xFFFF)
+        return false;
+    TakePrices(bar, ohlc, M);
+    return true;
 }
 
 // Node 1 of the bar's link, making the link (and any node it lacks) first.
@@ -236,15 +343,17 @@ void ApplyExRightsToSeries(KLineRecord* pBars, int nCount, const ExRightsRecord*
             if (M == 0.0)
                 continue;
             const double C = e->fCash;
+            const FastStep fast = ForwardFastStep(u, C, M);
             for (int i = 0; i < nCount; i++)
-                if (e->lDate > dates[i])
+                if (e->lDate > dates[i] && !(fast.bUsable && FastForward(pBars[i], fast, M)))
                     AdjustForward(pBars[i], u, C, M);
         }
         else
         {
             const double dRights = (double)e->fRights * e->fRightsPrice, dDividend = e->fDividend;
+            const FastStep fast = BackwardFastStep(u, M, dRights, dDividend);
             for (int i = 0; i < nCount; i++)
-                if (e->lDate <= dates[i])
+                if (e->lDate <= dates[i] && !(fast.bUsable && FastBackward(pBars[i], fast, M)))
                     AdjustBackward(pBars[i], u, M, dRights, dDividend);
         }
     }
