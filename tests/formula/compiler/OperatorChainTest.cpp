@@ -61,6 +61,8 @@ const ChainCase s_cases[] = {
      "A:=HOLES(2)-C;B:=A+1150;D:=SQRT(B);E:=HOLES(0)+3;F:=LOGX(E);G:=D+F;H:=HOLES(4)^2;R:G-H;"},
     // Averages starting at different bars.
     {"R:MA(C,3)-MA(C,40)*2;", "A:=MA(C,40)*2;R:MA(C,3)-A;"},
+    // Series divisors that are 0 at some bars past the first computed one.
+    {"R:C/HOLES(1)+HOLES(3)/(HOLES(0)*2);", "A:=C/HOLES(1);B:=HOLES(0)*2;D:=HOLES(3)/B;R:A+D;"},
     // Longer than one chain.
     {"R:C+1-2*O+3-4/C+5-6*O+7-8/C+9-10*O+11-12/C+13;",
      "A1:=2*O;A2:=C+1;A3:=A2-A1;A4:=A3+3;A5:=4/C;A6:=A4-A5;A7:=A6+5;A8:=6*O;A9:=A7-A8;B1:=A9+7;B2:=8/C;B3:=B1-B2;"
@@ -93,26 +95,30 @@ protected:
 
 TEST_F(OperatorChainTest, ChainsGiveTheValuesOfTheirOperatorsOneByOne)
 {
-    LoadedSource loaded(700);
-    for (const ChainCase& c : s_cases)
+    // Whole blocks and a last part of either parity.
+    for (int nBars : {700, 517, 1})
     {
-        const std::vector<double> chained = LineOf(c.pszChain, "R", loaded.source);
-        const std::vector<double> split = LineOf(c.pszSplit, "R", loaded.source);
-        ASSERT_EQ(700u, chained.size()) << c.pszChain;
-        ASSERT_EQ(split.size(), chained.size()) << c.pszChain;
-        int nDiffer = 0;
-        int nFirstDiffer = -1;
-        for (size_t i = 0; i < chained.size(); i++)
+        LoadedSource loaded(nBars);
+        for (const ChainCase& c : s_cases)
         {
-            if (memcmp(&chained[i], &split[i], sizeof(double)) != 0)
+            const std::vector<double> chained = LineOf(c.pszChain, "R", loaded.source);
+            const std::vector<double> split = LineOf(c.pszSplit, "R", loaded.source);
+            ASSERT_EQ((size_t)nBars, chained.size()) << c.pszChain;
+            ASSERT_EQ(split.size(), chained.size()) << c.pszChain;
+            int nDiffer = 0;
+            int nFirstDiffer = -1;
+            for (size_t i = 0; i < chained.size(); i++)
             {
-                nDiffer++;
-                nFirstDiffer = nFirstDiffer < 0 ? (int)i : nFirstDiffer;
+                if (memcmp(&chained[i], &split[i], sizeof(double)) != 0)
+                {
+                    nDiffer++;
+                    nFirstDiffer = nFirstDiffer < 0 ? (int)i : nFirstDiffer;
+                }
             }
+            EXPECT_EQ(0, nDiffer) << c.pszChain << " over " << nBars << " bars, first at bar " << nFirstDiffer
+                                  << ": " << (nFirstDiffer >= 0 ? chained[(size_t)nFirstDiffer] : 0.0)
+                                  << " against " << (nFirstDiffer >= 0 ? split[(size_t)nFirstDiffer] : 0.0);
         }
-        EXPECT_EQ(0, nDiffer) << c.pszChain << " first at bar " << nFirstDiffer << ": "
-                              << (nFirstDiffer >= 0 ? chained[(size_t)nFirstDiffer] : 0.0) << " against "
-                              << (nFirstDiffer >= 0 ? split[(size_t)nFirstDiffer] : 0.0);
     }
 }
 
