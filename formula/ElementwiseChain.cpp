@@ -45,31 +45,6 @@ bool IsSeries(double dValue, const FormulaOperand& context)
     return dValue == ARRAY_MARK && context.array != NULL && context.count > 0;
 }
 
-// What an operator computes at a bar past its first computed one, without
-// a branch: the value (computed whatever the operands hold) and whether
-// the bar counts as computed. Division is taken by 1 where the divisor is
-// 0 (that bar is not computed and its quotient dropped), so that no bar
-// needs a test before it divides; every other binary operator computes
-// every bar (ElementwiseOps), as its element operation.
-template <class Op>
-struct Bulk
-{
-    static inline double Compute(double x, double y)
-    {
-        double r = 0.0;
-        Op::Apply(x, y, r);
-        return r;
-    }
-    static inline bool Done(double) { return true; }
-};
-
-template <>
-struct Bulk<DivOp>
-{
-    static inline double Compute(double x, double y) { return x / (y == 0.0 ? 1.0 : y); }
-    static inline bool Done(double y) { return y != 0.0; }
-};
-
 // An operator over the bars of a block, from rows of its operands into its
 // own row (every operand a row: a series' values, an inner operator's row
 // or one scalar repeated). Before its first computed bar it writes no
@@ -100,8 +75,8 @@ void RunBinary(const double* __restrict a, const double* __restrict b, double* _
     {
         const double x = a[j];
         const double y = b[j];
-        const double r = Bulk<Op>::Compute(x, y);
-        out[j] = x != NO_VALUE && y != NO_VALUE && Bulk<Op>::Done(y) ? r : 0.0;
+        const double r = BulkOp<Op>::Compute(x, y);
+        out[j] = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
     }
 }
 

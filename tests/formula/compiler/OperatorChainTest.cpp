@@ -141,5 +141,59 @@ TEST_F(OperatorChainTest, WhatTheChainsHoldAtSomeBars)
         ASSERT_EQ(1.0, d);
 }
 
+// One operator over two series, bar by bar as the rule has it: no value
+// before the first computed bar, then the operation's value where both
+// operands have one (and a divisor is not 0), else 0.
+TEST_F(OperatorChainTest, OneOperatorOverTwoSeriesHoldsWhatEachBarGives)
+{
+    struct OperatorCase
+    {
+        const char* pszOperator;
+        double (*pfn)(double, double);
+        bool bDivides;
+    };
+    const OperatorCase cases[] = {
+        {"+", [](double x, double y) { return x + y; }, false},
+        {"-", [](double x, double y) { return x - y; }, false},
+        {"*", [](double x, double y) { return x * y; }, false},
+        {"/", [](double x, double y) { return x / y; }, true},
+        {">", [](double x, double y) { return x > y ? 1.0 : 0.0; }, false},
+        {" AND ", [](double x, double y) { return x != 0.0 && y != 0.0 ? 1.0 : 0.0; }, false},
+    };
+    for (int nBars : {700, 517})
+    {
+        LoadedSource loaded(nBars);
+        const char* pszOperands = "A:HOLES(3)*7+C/1000;B:HOLES(12);";
+        const std::vector<double> a = LineOf(pszOperands, "A", loaded.source);
+        const std::vector<double> b = LineOf(pszOperands, "B", loaded.source);
+        ASSERT_EQ((size_t)nBars, a.size());
+        ASSERT_EQ((size_t)nBars, b.size());
+        for (const OperatorCase& c : cases)
+        {
+            const CString strText = CString(pszOperands) + "R:A" + c.pszOperator + "B;";
+            const std::vector<double> r = LineOf(strText, "R", loaded.source);
+            ASSERT_EQ((size_t)nBars, r.size()) << c.pszOperator;
+            bool bStarted = false;
+            int nDiffer = 0;
+            int nFirstDiffer = -1;
+            for (int i = 0; i < nBars; i++)
+            {
+                const bool bComputed = a[(size_t)i] != FORMULA_NO_VALUE && b[(size_t)i] != FORMULA_NO_VALUE &&
+                                       !(c.bDivides && b[(size_t)i] == 0.0);
+                bStarted |= bComputed;
+                const double dExpected =
+                    bComputed ? c.pfn(a[(size_t)i], b[(size_t)i]) : bStarted ? 0.0 : FORMULA_NO_VALUE;
+                if (memcmp(&dExpected, &r[(size_t)i], sizeof(double)) != 0)
+                {
+                    nDiffer++;
+                    nFirstDiffer = nFirstDiffer < 0 ? i : nFirstDiffer;
+                }
+            }
+            EXPECT_EQ(0, nDiffer) << "A" << c.pszOperator << "B over " << nBars << " bars, first at bar "
+                                  << nFirstDiffer;
+        }
+    }
+}
+
 } // namespace
 } // namespace compiler_test
