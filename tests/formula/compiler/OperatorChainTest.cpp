@@ -3,7 +3,11 @@
 // at a time (each in a line of its own), across blocks of bars, bars
 // without value, cells that are not computed (division by zero), operators
 // computed at no bar, scalar parts and chains longer than one pass takes.
+// Single operators and the element functions MAX, MIN and ABS over series
+// hold what their rules give bar by bar.
 #include "CompilerFixture.h"
+#include "formula/BuiltinFunctions.h"
+#include <math.h>
 #include <string.h>
 
 namespace compiler_test {
@@ -76,6 +80,9 @@ protected:
     {
         CompilerTest::SetUp();
         AddFunction(65535, "HOLES", 1, HolesImpl);
+        AddFunction(267, "ABS", 1, FnAbs);
+        AddFunction(269, "MAX", 2, FnMax);
+        AddFunction(270, "MIN", 2, FnMin);
     }
 
     // The lines of a formula over the source, by name.
@@ -192,6 +199,50 @@ TEST_F(OperatorChainTest, OneOperatorOverTwoSeriesHoldsWhatEachBarGives)
             EXPECT_EQ(0, nDiffer) << "A" << c.pszOperator << "B over " << nBars << " bars, first at bar "
                                   << nFirstDiffer;
         }
+    }
+}
+
+// MAX, MIN and ABS over series, bar by bar: a value where every series
+// operand has one (MAX and MIN the first when strictly larger, smaller),
+// no value elsewhere.
+TEST_F(OperatorChainTest, MaxMinAndAbsOverSeriesHoldWhatEachBarGives)
+{
+    struct ElementCase
+    {
+        const char* pszCall;
+        bool bA, bB;   // which series it takes
+        double (*pfn)(double, double);
+    };
+    const ElementCase cases[] = {
+        {"MAX(A,B)", true, true, [](double x, double y) { return x > y ? x : y; }},
+        {"MIN(A,B)", true, true, [](double x, double y) { return x < y ? x : y; }},
+        {"MAX(A,0)", true, false, [](double x, double) { return x > 0.0 ? x : 0.0; }},
+        {"MIN(2,B)", false, true, [](double, double y) { return 2.0 < y ? 2.0 : y; }},
+        {"ABS(A)", true, false, [](double x, double) { return fabs(x); }},
+    };
+    LoadedSource loaded(517);
+    const char* pszOperands = "A:HOLES(3)*2-C/1000;B:HOLES(12);";
+    const std::vector<double> a = LineOf(pszOperands, "A", loaded.source);
+    const std::vector<double> b = LineOf(pszOperands, "B", loaded.source);
+    ASSERT_EQ(517u, a.size());
+    ASSERT_EQ(517u, b.size());
+    for (const ElementCase& c : cases)
+    {
+        const std::vector<double> r = LineOf(CString(pszOperands) + "R:" + c.pszCall + ";", "R", loaded.source);
+        ASSERT_EQ(517u, r.size()) << c.pszCall;
+        int nDiffer = 0;
+        int nFirstDiffer = -1;
+        for (size_t i = 0; i < r.size(); i++)
+        {
+            const bool bValue = (!c.bA || a[i] != FORMULA_NO_VALUE) && (!c.bB || b[i] != FORMULA_NO_VALUE);
+            const double dExpected = bValue ? c.pfn(a[i], b[i]) : FORMULA_NO_VALUE;
+            if (memcmp(&dExpected, &r[i], sizeof(double)) != 0)
+            {
+                nDiffer++;
+                nFirstDiffer = nFirstDiffer < 0 ? (int)i : nFirstDiffer;
+            }
+        }
+        EXPECT_EQ(0, nDiffer) << c.pszCall << " first at bar " << nFirstDiffer;
     }
 }
 
