@@ -69,6 +69,14 @@ FormulaCell Candle(CandleKind kind, CExpressionBase* pExpr, FormulaParamList* pP
     return SeriesResult();
 }
 
+// The result's n cells, every one of which the caller writes: no value is
+// put in them first. False when none could be had.
+bool SizeWholeResult(FormulaOperand* pContext, int n)
+{
+    pContext->SizeArray(n);
+    return pContext->array != NULL && pContext->count == n;
+}
+
 // MAX (bLarger) or MIN of two numbers as the element rule has it: the first
 // when it is strictly larger (smaller), else the second.
 inline double Pick(bool bLarger, double a, double b)
@@ -100,39 +108,47 @@ FormulaCell Larger(bool bLarger, CExpressionBase* pExpr, FormulaParamList* pPara
             return NoResult();
         return FormulaCell(Pick(bLarger, a.value, b.value));
     }
+    // Every bar is written once: a bar without value in a series operand
+    // (or past the shorter series) has none.
     const int n = a.Count() > b.Count() ? a.Count() : b.Count();
-    if (!SizeResult(pContext, n))
+    if (!SizeWholeResult(pContext, n))
         return NoResult();
     FormulaCell* r = pContext->array;
+    int i = 0;
     if (a.IsSeries() && b.IsSeries())
     {
         const int nBoth = a.Count() < b.Count() ? a.Count() : b.Count();
         const FormulaCell* pa = a.Cells();
         const FormulaCell* pb = b.Cells();
-        for (int i = 0; i < nBoth; i++)
+        for (; i < nBoth; i++)
         {
-            if (pa[i].value != FORMULA_NO_VALUE && pb[i].value != FORMULA_NO_VALUE)
-                r[i].value = Pick(bLarger, pa[i].value, pb[i].value);
+            const double x = pa[i].value;
+            const double y = pb[i].value;
+            r[i].value = x != FORMULA_NO_VALUE && y != FORMULA_NO_VALUE ? Pick(bLarger, x, y) : FORMULA_NO_VALUE;
         }
     }
     else if (a.IsSeries())
     {
         const FormulaCell* pa = a.Cells();
-        for (int i = 0; i < a.Count(); i++)
+        const double y = b.value;
+        for (; i < a.Count(); i++)
         {
-            if (pa[i].value != FORMULA_NO_VALUE)
-                r[i].value = Pick(bLarger, pa[i].value, b.value);
+            const double x = pa[i].value;
+            r[i].value = x != FORMULA_NO_VALUE ? Pick(bLarger, x, y) : FORMULA_NO_VALUE;
         }
     }
     else
     {
         const FormulaCell* pb = b.Cells();
-        for (int i = 0; i < b.Count(); i++)
+        const double x = a.value;
+        for (; i < b.Count(); i++)
         {
-            if (pb[i].value != FORMULA_NO_VALUE)
-                r[i].value = Pick(bLarger, a.value, pb[i].value);
+            const double y = pb[i].value;
+            r[i].value = y != FORMULA_NO_VALUE ? Pick(bLarger, x, y) : FORMULA_NO_VALUE;
         }
     }
+    for (; i < n; i++)
+        r[i].value = FORMULA_NO_VALUE;
     return SeriesResult();
 }
 
@@ -199,14 +215,16 @@ FORMULA_BUILTIN(FnAbs)
         return HasValue(v) ? FormulaCell(fabs(v)) : NoResult();
     }
     SeriesArgument x(pContext);
-    if (!x.EvaluateSeries(pExpr, pNode, pContext))
+    x.Evaluate(pExpr, pNode);
+    if (x.value == FORMULA_NO_VALUE || !x.IsSeries() || !SizeWholeResult(pContext, x.Count()))
         return NoResult();
+    // Every bar is written once.
     const FormulaCell* s = x.Cells();
     FormulaCell* r = pContext->array;
     for (int i = 0; i < x.Count(); i++)
     {
-        if (s[i].value != FORMULA_NO_VALUE)
-            r[i].value = fabs(s[i].value);
+        const double v = s[i].value;
+        r[i].value = v != FORMULA_NO_VALUE ? fabs(v) : FORMULA_NO_VALUE;
     }
     return SeriesResult();
 }

@@ -45,67 +45,75 @@ bool IsSeries(double dValue, const FormulaOperand& context)
     return dValue == ARRAY_MARK && context.array != NULL && context.count > 0;
 }
 
-// Values of one operand in a block: a series' cells, an inner operator's
-// row or one scalar (step 0).
-struct Strided
-{
-    char* p;
-    ptrdiff_t step;
+// An operator over the bars of a block, from rows of its operands into its
+// own row (every operand a row: a series' values, an inner operator's row
+// or one scalar repeated). Before its first computed bar it writes no
+// value; from then on a bar that is not computed holds 0. The loops past
+// the first computed bar have no branch, so that the compiler can run them
+// on several bars at once (the build lets it for this file); each bar's
+// operation is the same as alone.
 
-    double At(int j) const { return *(const double*)(p + j * step); }
-    void Set(int j, double d) const { *(double*)(p + j * step) = d; }
-};
-
-// An operator over the bars of a block. Before its first computed bar it
-// writes no value; from then on a bar that is not computed holds 0.
 template <class Op>
-void RunBinary(const Strided& a, const Strided& b, const Strided& out, int m, bool& bStarted)
+void RunBinary(const double* __restrict a, const double* __restrict b, double* __restrict out, int m,
+                               bool& bStarted)
 {
     int j = 0;
     for (; j < m && !bStarted; j++)
     {
-        const double x = a.At(j);
-        const double y = b.At(j);
+        const double x = a[j];
+        const double y = b[j];
         double r = 0.0;
         if (x != NO_VALUE && y != NO_VALUE && Op::Apply(x, y, r))
             bStarted = true;
         else
             r = NO_VALUE;
-        out.Set(j, r);
+        out[j] = r;
     }
     // The operations are pure: a bar without value is computed too and its
     // result dropped.
     for (; j < m; j++)
     {
-        const double x = a.At(j);
-        const double y = b.At(j);
-        double r = 0.0;
-        const bool bDone = Op::Apply(x, y, r);
-        out.Set(j, bDone & (x != NO_VALUE) & (y != NO_VALUE) ? r : 0.0);
+        const double x = a[j];
+        const double y = b[j];
+        const double r = BulkOp<Op>::Compute(x, y);
+        out[j] = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
     }
 }
 
 template <class Op>
-void RunUnary(const Strided& a, const Strided& out, int m, bool& bStarted)
+void RunUnary(const double* __restrict a, double* __restrict out, int m, bool& bStarted)
 {
     int j = 0;
     for (; j < m && !bStarted; j++)
     {
-        const double x = a.At(j);
+        const double x = a[j];
         double r = 0.0;
         if (x != NO_VALUE && Op::Apply(x, r))
             bStarted = true;
         else
             r = NO_VALUE;
-        out.Set(j, r);
+        out[j] = r;
     }
     for (; j < m; j++)
     {
-        const double x = a.At(j);
+        const double x = a[j];
         double r = 0.0;
         const bool bDone = Op::Apply(x, r);
-        out.Set(j, bDone & (x != NO_VALUE) ? r : 0.0);
+        out[j] = bDone & (x != NO_VALUE) ? r : 0.0;
     }
+}
+
+// A block of a series' values into a row, and a row into a block of cells.
+void GatherValues(const FormulaCell* pCells, double* __restrict pRow, int m)
+{
+    for (int j = 0; j < m; j++)
+        pRow[j] = pCells[j].value;
+}
+
+void ScatterValues(const double* __restrict pRow, FormulaCell* pCells, int m)
+{
+    for (int j = 0; j < m; j++)
+        pCells[j].value = pRow[j];
 }
 
 // The rows of the inner operators: the thread's own, kept from one chain
@@ -126,7 +134,7 @@ struct Slot
     double value;      // what the evaluation returned
     double scalar;     // as a scalar operand: a value, or no value
     bool series;
-    int row;           // an inner operator's row; -1 for the last operator
+    int row;           // its row in a block (a series, or a scalar a series operator takes); -1 for none
     FormulaOperand context;
 
     Slot() : node(NULL), code(0), a(-1), b(-1), value(NO_VALUE), scalar(NO_VALUE), series(false), row(-1) {}
@@ -233,19 +241,12 @@ private:
         return m_slots[nLast].value;
     }
 
-    Strided OperandAt(const Slot& slot, int i0, double* pRows)
-    {
-        if (!slot.series)
-            return Strided{(char*)&slot.scalar, 0};
-        if (slot.code == 0)
-            return Strided{(char*)&slot.context.array[i0].value, (ptrdiff_t)sizeof(FormulaCell)};
-        return Strided{(char*)(pRows + (size_t)slot.row * BLOCK), (ptrdiff_t)sizeof(double)};
-    }
-
     // The operators block by block into a new array of the context; false
     // (nothing changed) when an inner operator or the last one computed
     // no bar (then every bar of it holds 0, which a block cannot know
-    // before the end) or no array could be had.
+    // before the end) or no array could be had. Each block's series values
+    // are taken into rows first, every operator writes a row of its own
+    // and the last one's row goes into the result's cells.
     bool RunBlocks(FormulaOperand* pContext, int nBars)
     {
         const int nLast = m_nSlots - 1;
@@ -253,16 +254,25 @@ private:
         for (int i = 0; i < m_nSlots; i++)
         {
             Slot& slot = m_slots[i];
-            if (slot.code == 0)
+            if (slot.code == 0 || slot.series)
                 continue;
-            if (!slot.series)
+            // Operators of scalars alone give one value for every bar.
+            slot.value = (double)Apply(slot, &slot.context);
+            slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
+        }
+        // A row for every series and for every scalar a series operator
+        // takes (the scalar at every bar).
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.code == 0 || !slot.series)
+                continue;
+            for (int nOperand : {slot.a, slot.b})
             {
-                // Operators of scalars alone give one value for every bar.
-                slot.value = (double)Apply(slot, &slot.context);
-                slot.scalar = slot.value != ARRAY_MARK ? slot.value : NO_VALUE;
+                if (nOperand >= 0 && m_slots[nOperand].row < 0)
+                    m_slots[nOperand].row = nRows++;
             }
-            else if (i != nLast)
-                slot.row = nRows++;
+            slot.row = nRows++;
         }
         FormulaCell* pOut = AllocCellArray(nBars);
         if (pOut == NULL)
@@ -271,6 +281,15 @@ private:
         if (rows.size() < (size_t)nRows * BLOCK)
             rows.resize((size_t)nRows * BLOCK);
         double* pRows = rows.data();
+        for (int i = 0; i < m_nSlots; i++)
+        {
+            const Slot& slot = m_slots[i];
+            if (slot.row >= 0 && !slot.series)
+            {
+                for (int j = 0; j < BLOCK; j++)
+                    pRows[(size_t)slot.row * BLOCK + j] = slot.scalar;
+            }
+        }
         bool abStarted[MAX_SLOTS] = {false};
         for (int i0 = 0; i0 < nBars; i0 += BLOCK)
         {
@@ -278,20 +297,25 @@ private:
             for (int i = 0; i < m_nSlots; i++)
             {
                 const Slot& slot = m_slots[i];
-                if (slot.code == 0 || !slot.series)
+                if (!slot.series || slot.row < 0)
                     continue;
-                const Strided out = i == nLast ? Strided{(char*)&pOut[i0].value, (ptrdiff_t)sizeof(FormulaCell)}
-                                               : Strided{(char*)(pRows + (size_t)slot.row * BLOCK), (ptrdiff_t)sizeof(double)};
-                const Strided a = OperandAt(m_slots[slot.a], i0, pRows);
+                double* pOwn = pRows + (size_t)slot.row * BLOCK;
+                if (slot.code == 0)
+                {
+                    GatherValues(slot.context.array + i0, pOwn, m);
+                    continue;
+                }
+                const double* a = pRows + (size_t)m_slots[slot.a].row * BLOCK;
                 bool& bStarted = abStarted[i];
                 if (slot.b < 0)
                 {
-                    WithUnaryOp(slot.code, [&](auto op) { RunUnary<decltype(op)>(a, out, m, bStarted); });
+                    WithUnaryOp(slot.code, [&](auto op) { RunUnary<decltype(op)>(a, pOwn, m, bStarted); });
                     continue;
                 }
-                const Strided b = OperandAt(m_slots[slot.b], i0, pRows);
-                WithBinaryOp(slot.code, [&](auto op) { RunBinary<decltype(op)>(a, b, out, m, bStarted); });
+                const double* b = pRows + (size_t)m_slots[slot.b].row * BLOCK;
+                WithBinaryOp(slot.code, [&](auto op) { RunBinary<decltype(op)>(a, b, pOwn, m, bStarted); });
             }
+            ScatterValues(pRows + (size_t)m_slots[nLast].row * BLOCK, pOut + i0, m);
         }
         for (int i = 0; i < m_nSlots; i++)
         {

@@ -29,6 +29,32 @@ FORMULA_BINARY_OP(OrOp, out = (x != 0.0 || y != 0.0) ? 1.0 : 0.0; return true)
 FORMULA_BINARY_OP(AndOp, out = (x != 0.0 && y != 0.0) ? 1.0 : 0.0; return true)
 #undef FORMULA_BINARY_OP
 
+// What a binary operation computes over many bars, without a branch: the
+// value (computed whatever the operands hold) and whether the bar counts as
+// computed. Division is taken by 1 where the divisor is 0 (that bar is not
+// computed and its quotient dropped), so that no bar needs a test before it
+// divides; every other binary operation computes every bar (above). Loops
+// of these have no branch, so that the compiler can run them on several
+// bars at once where the build lets it.
+template <class Op>
+struct BulkOp
+{
+    static inline double Compute(double x, double y)
+    {
+        double r = 0.0;
+        Op::Apply(x, y, r);
+        return r;
+    }
+    static inline bool Done(double) { return true; }
+};
+
+template <>
+struct BulkOp<DivOp>
+{
+    static inline double Compute(double x, double y) { return x / (y == 0.0 ? 1.0 : y); }
+    static inline bool Done(double y) { return y != 0.0; }
+};
+
 // Unary operations: Apply(x, out) is false outside the operation's domain.
 #define FORMULA_UNARY_OP(name, body)                                                                                  \
     struct name                                                                                                       \

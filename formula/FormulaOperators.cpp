@@ -114,9 +114,8 @@ long double CombineWith(double x, FormulaOperand* pLeftContext, double y, Formul
         {
             const double a = pLeft[i].value;
             const double b = pRight[i].value;
-            double dOut = 0.0;
-            const bool bDone = Op::Apply(a, b, dOut);
-            pOut[i].value = bDone & (a != NO_VALUE) & (b != NO_VALUE) ? dOut : 0.0;
+            const double dOut = BulkOp<Op>::Compute(a, b);
+            pOut[i].value = a != NO_VALUE && b != NO_VALUE && BulkOp<Op>::Done(b) ? dOut : 0.0;
         }
         for (int i = nBoth; i < n; i++)
             pOut[i].value = 0.0;

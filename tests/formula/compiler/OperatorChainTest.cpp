@@ -3,7 +3,11 @@
 // at a time (each in a line of its own), across blocks of bars, bars
 // without value, cells that are not computed (division by zero), operators
 // computed at no bar, scalar parts and chains longer than one pass takes.
+// Single operators and the element functions MAX, MIN and ABS over series
+// hold what their rules give bar by bar.
 #include "CompilerFixture.h"
+#include "formula/BuiltinFunctions.h"
+#include <math.h>
 #include <string.h>
 
 namespace compiler_test {
@@ -61,6 +65,8 @@ const ChainCase s_cases[] = {
      "A:=HOLES(2)-C;B:=A+1150;D:=SQRT(B);E:=HOLES(0)+3;F:=LOGX(E);G:=D+F;H:=HOLES(4)^2;R:G-H;"},
     // Averages starting at different bars.
     {"R:MA(C,3)-MA(C,40)*2;", "A:=MA(C,40)*2;R:MA(C,3)-A;"},
+    // Series divisors that are 0 at some bars past the first computed one.
+    {"R:C/HOLES(1)+HOLES(3)/(HOLES(0)*2);", "A:=C/HOLES(1);B:=HOLES(0)*2;D:=HOLES(3)/B;R:A+D;"},
     // Longer than one chain.
     {"R:C+1-2*O+3-4/C+5-6*O+7-8/C+9-10*O+11-12/C+13;",
      "A1:=2*O;A2:=C+1;A3:=A2-A1;A4:=A3+3;A5:=4/C;A6:=A4-A5;A7:=A6+5;A8:=6*O;A9:=A7-A8;B1:=A9+7;B2:=8/C;B3:=B1-B2;"
@@ -74,6 +80,9 @@ protected:
     {
         CompilerTest::SetUp();
         AddFunction(65535, "HOLES", 1, HolesImpl);
+        AddFunction(267, "ABS", 1, FnAbs);
+        AddFunction(269, "MAX", 2, FnMax);
+        AddFunction(270, "MIN", 2, FnMin);
     }
 
     // The lines of a formula over the source, by name.
@@ -93,26 +102,30 @@ protected:
 
 TEST_F(OperatorChainTest, ChainsGiveTheValuesOfTheirOperatorsOneByOne)
 {
-    LoadedSource loaded(700);
-    for (const ChainCase& c : s_cases)
+    // Whole blocks and a last part of either parity.
+    for (int nBars : {700, 517, 1})
     {
-        const std::vector<double> chained = LineOf(c.pszChain, "R", loaded.source);
-        const std::vector<double> split = LineOf(c.pszSplit, "R", loaded.source);
-        ASSERT_EQ(700u, chained.size()) << c.pszChain;
-        ASSERT_EQ(split.size(), chained.size()) << c.pszChain;
-        int nDiffer = 0;
-        int nFirstDiffer = -1;
-        for (size_t i = 0; i < chained.size(); i++)
+        LoadedSource loaded(nBars);
+        for (const ChainCase& c : s_cases)
         {
-            if (memcmp(&chained[i], &split[i], sizeof(double)) != 0)
+            const std::vector<double> chained = LineOf(c.pszChain, "R", loaded.source);
+            const std::vector<double> split = LineOf(c.pszSplit, "R", loaded.source);
+            ASSERT_EQ((size_t)nBars, chained.size()) << c.pszChain;
+            ASSERT_EQ(split.size(), chained.size()) << c.pszChain;
+            int nDiffer = 0;
+            int nFirstDiffer = -1;
+            for (size_t i = 0; i < chained.size(); i++)
             {
-                nDiffer++;
-                nFirstDiffer = nFirstDiffer < 0 ? (int)i : nFirstDiffer;
+                if (memcmp(&chained[i], &split[i], sizeof(double)) != 0)
+                {
+                    nDiffer++;
+                    nFirstDiffer = nFirstDiffer < 0 ? (int)i : nFirstDiffer;
+                }
             }
+            EXPECT_EQ(0, nDiffer) << c.pszChain << " over " << nBars << " bars, first at bar " << nFirstDiffer
+                                  << ": " << (nFirstDiffer >= 0 ? chained[(size_t)nFirstDiffer] : 0.0)
+                                  << " against " << (nFirstDiffer >= 0 ? split[(size_t)nFirstDiffer] : 0.0);
         }
-        EXPECT_EQ(0, nDiffer) << c.pszChain << " first at bar " << nFirstDiffer << ": "
-                              << (nFirstDiffer >= 0 ? chained[(size_t)nFirstDiffer] : 0.0) << " against "
-                              << (nFirstDiffer >= 0 ? split[(size_t)nFirstDiffer] : 0.0);
     }
 }
 
@@ -133,6 +146,104 @@ TEST_F(OperatorChainTest, WhatTheChainsHoldAtSomeBars)
     ASSERT_EQ(700u, zero.size());
     for (double d : zero)
         ASSERT_EQ(1.0, d);
+}
+
+// One operator over two series, bar by bar as the rule has it: no value
+// before the first computed bar, then the operation's value where both
+// operands have one (and a divisor is not 0), else 0.
+TEST_F(OperatorChainTest, OneOperatorOverTwoSeriesHoldsWhatEachBarGives)
+{
+    struct OperatorCase
+    {
+        const char* pszOperator;
+        double (*pfn)(double, double);
+        bool bDivides;
+    };
+    const OperatorCase cases[] = {
+        {"+", [](double x, double y) { return x + y; }, false},
+        {"-", [](double x, double y) { return x - y; }, false},
+        {"*", [](double x, double y) { return x * y; }, false},
+        {"/", [](double x, double y) { return x / y; }, true},
+        {">", [](double x, double y) { return x > y ? 1.0 : 0.0; }, false},
+        {" AND ", [](double x, double y) { return x != 0.0 && y != 0.0 ? 1.0 : 0.0; }, false},
+    };
+    for (int nBars : {700, 517})
+    {
+        LoadedSource loaded(nBars);
+        const char* pszOperands = "A:HOLES(3)*7+C/1000;B:HOLES(12);";
+        const std::vector<double> a = LineOf(pszOperands, "A", loaded.source);
+        const std::vector<double> b = LineOf(pszOperands, "B", loaded.source);
+        ASSERT_EQ((size_t)nBars, a.size());
+        ASSERT_EQ((size_t)nBars, b.size());
+        for (const OperatorCase& c : cases)
+        {
+            const CString strText = CString(pszOperands) + "R:A" + c.pszOperator + "B;";
+            const std::vector<double> r = LineOf(strText, "R", loaded.source);
+            ASSERT_EQ((size_t)nBars, r.size()) << c.pszOperator;
+            bool bStarted = false;
+            int nDiffer = 0;
+            int nFirstDiffer = -1;
+            for (int i = 0; i < nBars; i++)
+            {
+                const bool bComputed = a[(size_t)i] != FORMULA_NO_VALUE && b[(size_t)i] != FORMULA_NO_VALUE &&
+                                       !(c.bDivides && b[(size_t)i] == 0.0);
+                bStarted |= bComputed;
+                const double dExpected =
+                    bComputed ? c.pfn(a[(size_t)i], b[(size_t)i]) : bStarted ? 0.0 : FORMULA_NO_VALUE;
+                if (memcmp(&dExpected, &r[(size_t)i], sizeof(double)) != 0)
+                {
+                    nDiffer++;
+                    nFirstDiffer = nFirstDiffer < 0 ? i : nFirstDiffer;
+                }
+            }
+            EXPECT_EQ(0, nDiffer) << "A" << c.pszOperator << "B over " << nBars << " bars, first at bar "
+                                  << nFirstDiffer;
+        }
+    }
+}
+
+// MAX, MIN and ABS over series, bar by bar: a value where every series
+// operand has one (MAX and MIN the first when strictly larger, smaller),
+// no value elsewhere.
+TEST_F(OperatorChainTest, MaxMinAndAbsOverSeriesHoldWhatEachBarGives)
+{
+    struct ElementCase
+    {
+        const char* pszCall;
+        bool bA, bB;   // which series it takes
+        double (*pfn)(double, double);
+    };
+    const ElementCase cases[] = {
+        {"MAX(A,B)", true, true, [](double x, double y) { return x > y ? x : y; }},
+        {"MIN(A,B)", true, true, [](double x, double y) { return x < y ? x : y; }},
+        {"MAX(A,0)", true, false, [](double x, double) { return x > 0.0 ? x : 0.0; }},
+        {"MIN(2,B)", false, true, [](double, double y) { return 2.0 < y ? 2.0 : y; }},
+        {"ABS(A)", true, false, [](double x, double) { return fabs(x); }},
+    };
+    LoadedSource loaded(517);
+    const char* pszOperands = "A:HOLES(3)*2-C/1000;B:HOLES(12);";
+    const std::vector<double> a = LineOf(pszOperands, "A", loaded.source);
+    const std::vector<double> b = LineOf(pszOperands, "B", loaded.source);
+    ASSERT_EQ(517u, a.size());
+    ASSERT_EQ(517u, b.size());
+    for (const ElementCase& c : cases)
+    {
+        const std::vector<double> r = LineOf(CString(pszOperands) + "R:" + c.pszCall + ";", "R", loaded.source);
+        ASSERT_EQ(517u, r.size()) << c.pszCall;
+        int nDiffer = 0;
+        int nFirstDiffer = -1;
+        for (size_t i = 0; i < r.size(); i++)
+        {
+            const bool bValue = (!c.bA || a[i] != FORMULA_NO_VALUE) && (!c.bB || b[i] != FORMULA_NO_VALUE);
+            const double dExpected = bValue ? c.pfn(a[i], b[i]) : FORMULA_NO_VALUE;
+            if (memcmp(&dExpected, &r[i], sizeof(double)) != 0)
+            {
+                nDiffer++;
+                nFirstDiffer = nFirstDiffer < 0 ? (int)i : nFirstDiffer;
+            }
+        }
+        EXPECT_EQ(0, nDiffer) << c.pszCall << " first at bar " << nFirstDiffer;
+    }
 }
 
 } // namespace
