@@ -8,6 +8,7 @@
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
+#include "market/AnswerPacket.h"
 #include "market/PacketHead.h"
 #include "pages/CommDataListeners.h"
 #include "pages/KqChildFrame.h"
@@ -178,6 +179,22 @@ int main()
     std::vector<BYTE> answer = Compressed(composite);
     const RoadFigures perPart = TimeRoad<CountingWnd>(frame, answer);
     const RoadFigures together = TimeRoad<BatchCountingWnd>(frame, answer);
+    // The decoding alone: inflated, split and each part handed to a
+    // receiver that does nothing.
+    double dDecode = 1e300;
+    for (int i = 0; i < ROUNDS; i++)
+    {
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lEvent = COMM_EVENT_DATA;
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lTotal = record.lReceived = (long)answer.size();
+        record.pPacket = answer.data();
+        const double t0 = BenchSeconds();
+        DispatchAnswer(record, [](const CommEventRecord&, void*) {}, NULL);
+        const double d = BenchSeconds() - t0;
+        dDecode = d < dDecode ? d : dDecode;
+    }
     // The reference: zlib inflating the same bytes.
     std::vector<BYTE> inflated(composite.size());
     double dInflate = 1e300;
@@ -207,6 +224,8 @@ int main()
                (double)composite.size() / dSeconds / (1024.0 * 1024.0), road.figures.nDelivered, nExpected,
                100.0 * dInflate / dSeconds);
     }
+    printf("  of which decoding (inflate, split, hand each part to a receiver that does nothing): best %.2f ms\n",
+           dDecode * 1000.0);
     printf("  reference: inflating the same bytes %.2f ms\n", dInflate * 1000.0);
     return perPart.nDelivered == nExpected && together.nDelivered == nExpected ? 0 : 2;
 }

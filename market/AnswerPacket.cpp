@@ -295,6 +295,7 @@ BOOL SplitCompositePacket(const void* pPacket, int nLength, std::vector<PacketPa
         ReportDrop(__LINE__, "复合包长度表越界", PACKET_COMPOSITE, nLength);
         return FALSE;
     }
+    parts.reserve((size_t)nParts);
     long long nAt = nTableEnd;
     for (int i = 0; i < nParts; i++)
     {
