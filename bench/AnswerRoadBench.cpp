@@ -1,12 +1,14 @@
 // The page frame's answer road under a large server answer: a compressed
 // answer (0x8001) wrapping a composite of 5,000 real-time answers of one
 // record each is inflated, split, each part dispatched and fanned out to
-// five listener windows. Prints the time per answer, the parts per second
-// and the unpacked megabytes per second, beside zlib inflating the same
-// bytes.
+// five listener windows: once with listeners that take one "PIM Comm Data"
+// a part, once with listeners that take the packet's parts together.
+// Prints the time per answer, the parts per second and the unpacked
+// megabytes per second, beside zlib inflating the same bytes.
 #include "fw/afxwin.h"
 #include "base/CommEventRecord.h"
 #include "base/RegisteredMessages.h"
+#include "market/AnswerPacket.h"
 #include "market/PacketHead.h"
 #include "pages/CommDataListeners.h"
 #include "pages/KqChildFrame.h"
@@ -39,6 +41,18 @@ protected:
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A listener that takes the parts of a packet together.
+class BatchCountingWnd : public CountingWnd, public ICommDataBatchListener
+{
+public:
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        for (int i = 0; i < nParts; i++)
+            if (pParts[i].pPacket != NULL)
+                g_nDelivered++;
     }
 };
 
@@ -98,20 +112,35 @@ std::vector<BYTE> Compressed(const std::vector<BYTE>& inner)
 
 } // namespace
 
-int main()
+struct RoadFigures
 {
-    RegisterProgramMessages();
-    CountingWnd listeners[LISTENERS];
-    for (CountingWnd& wnd : listeners)
+    double dMean;   // seconds per answer
+    double dBest;
+    long nDelivered;
+};
+
+void Listen(CountingWnd* pWnd)
+{
+    AddCommDataListener(pWnd);
+}
+
+void Listen(BatchCountingWnd* pWnd)
+{
+    AddCommDataListener(pWnd, pWnd);
+}
+
+// Delivers the answer ROUNDS times (after one warm-up) to five listeners
+// added as the caller says.
+template <class Listener>
+RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
+{
+    Listener listeners[LISTENERS];
+    for (Listener& wnd : listeners)
     {
         if (!wnd.Make())
-            return 1;
-        AddCommDataListener(&wnd);
+            return RoadFigures{ 0, 0, -1 };
+        Listen(&wnd);
     }
-    CKqChildFrame frame;
-    const std::vector<BYTE> composite = Composite();
-    std::vector<BYTE> answer = Compressed(composite);
-
     auto deliver = [&] {
         CommEventRecord record = {};
         record.lSize = sizeof(record);
@@ -124,10 +153,48 @@ int main()
     };
     deliver();   // warm-up
     g_nDelivered = 0;
-    double dStart = BenchSeconds();
+    double dBest = 1e300;
+    const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)
+    {
+        const double t0 = BenchSeconds();
         deliver();
-    double dSeconds = BenchSeconds() - dStart;
+        const double d = BenchSeconds() - t0;
+        dBest = d < dBest ? d : dBest;
+    }
+    RoadFigures figures = { (BenchSeconds() - dStart) / ROUNDS, dBest, g_nDelivered };
+    for (Listener& wnd : listeners)
+    {
+        RemoveCommDataListener(&wnd);
+        wnd.DestroyWindow();
+    }
+    return figures;
+}
+
+int main()
+{
+    RegisterProgramMessages();
+    CKqChildFrame frame;
+    const std::vector<BYTE> composite = Composite();
+    std::vector<BYTE> answer = Compressed(composite);
+    const RoadFigures perPart = TimeRoad<CountingWnd>(frame, answer);
+    const RoadFigures together = TimeRoad<BatchCountingWnd>(frame, answer);
+    // The decoding alone: inflated, split and each part handed to a
+    // receiver that does nothing.
+    double dDecode = 1e300;
+    for (int i = 0; i < ROUNDS; i++)
+    {
+        CommEventRecord record = {};
+        record.lSize = sizeof(record);
+        record.lEvent = COMM_EVENT_DATA;
+        record.lValue = COMM_DATA_COMPLETE;
+        record.lTotal = record.lReceived = (long)answer.size();
+        record.pPacket = answer.data();
+        const double t0 = BenchSeconds();
+        DispatchAnswer(record, [](const CommEventRecord&, void*) {}, NULL);
+        const double d = BenchSeconds() - t0;
+        dDecode = d < dDecode ? d : dDecode;
+    }
     // The reference: zlib inflating the same bytes.
     std::vector<BYTE> inflated(composite.size());
     double dInflate = 1e300;
@@ -143,15 +210,22 @@ int main()
     const long nExpected = (long)ROUNDS * RECORDS * LISTENERS;
     printf("answer road: %d parts in a %u-byte composite, %u bytes compressed, %d listeners\n", RECORDS,
            (unsigned)composite.size(), (unsigned)answer.size(), LISTENERS);
-    printf("  per answer: %.1f ms  parts: %.0f per second  unpacked: %.1f MB/s  deliveries %ld of %ld\n",
-           dSeconds * 1000.0 / ROUNDS, ROUNDS * (double)RECORDS / dSeconds,
-           ROUNDS * (double)composite.size() / dSeconds / (1024.0 * 1024.0), g_nDelivered, nExpected);
-    printf("  reference: inflating the same bytes %.2f ms; the road runs at %.0f%% of inflate throughput\n",
-           dInflate * 1000.0, 100.0 * dInflate / (dSeconds / ROUNDS));
-    for (CountingWnd& wnd : listeners)
+    const struct
     {
-        RemoveCommDataListener(&wnd);
-        wnd.DestroyWindow();
+        const char* pszName;
+        const RoadFigures& figures;
+    } roads[] = { { "one message a part", perPart }, { "parts together", together } };
+    for (const auto& road : roads)
+    {
+        const double dSeconds = road.figures.dMean;
+        printf("  %s: per answer %.2f ms (best %.2f)  parts: %.0f per second  unpacked: %.1f MB/s  deliveries %ld "
+               "of %ld; %.0f%% of inflate throughput\n",
+               road.pszName, dSeconds * 1000.0, road.figures.dBest * 1000.0, RECORDS / dSeconds,
+               (double)composite.size() / dSeconds / (1024.0 * 1024.0), road.figures.nDelivered, nExpected,
+               100.0 * dInflate / dSeconds);
     }
-    return g_nDelivered == nExpected ? 0 : 2;
+    printf("  of which decoding (inflate, split, hand each part to a receiver that does nothing): best %.2f ms\n",
+           dDecode * 1000.0);
+    printf("  reference: inflating the same bytes %.2f ms\n", dInflate * 1000.0);
+    return perPart.nDelivered == nExpected && together.nDelivered == nExpected ? 0 : 2;
 }

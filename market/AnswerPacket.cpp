@@ -1,6 +1,7 @@
 #include "market/AnswerPacket.h"
 #include "base/RunLog.h"
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <zlib.h>
 
@@ -187,8 +188,16 @@ int EventLength(const CommEventRecord& event)
     return nLength;
 }
 
+// Where the answers of one dispatch go.
+struct Receiver
+{
+    AnswerReceiverFn pfnReceiver;
+    AnswerBytesEndFn pfnBytesEnd;
+    void* pContext;
+};
+
 int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int nDepth, PacketBudget& budget,
-             AnswerReceiverFn pfnReceiver, void* pContext)
+             const Receiver& receiver)
 {
     if (budget.bExhausted)
         return -1;
@@ -220,6 +229,8 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
             pUnpacked = InflateWithinLimits(pPacket, nLength, budget, &nUnpacked);
         if (pUnpacked == NULL)
             return -1;
+        // Freed also when a receiver throws.
+        std::unique_ptr<BYTE[]> unpacked(pUnpacked);
         int nHanded;
         if (nUnpacked >= 2 && ReadType(pUnpacked) == PACKET_COMPRESSED)
         {
@@ -228,9 +239,10 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
         }
         else
         {
-            nHanded = Dispatch(event, pUnpacked, nUnpacked, nDepth + 1, budget, pfnReceiver, pContext);
+            nHanded = Dispatch(event, pUnpacked, nUnpacked, nDepth + 1, budget, receiver);
         }
-        delete[] pUnpacked;
+        if (receiver.pfnBytesEnd != NULL)
+            receiver.pfnBytesEnd(receiver.pContext);
         return nHanded;
     }
     if (wType == PACKET_COMPOSITE)
@@ -243,7 +255,7 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
         {
             if (budget.bExhausted)
                 break;
-            int n = Dispatch(event, part.pData, part.nLength, nDepth + 1, budget, pfnReceiver, pContext);
+            int n = Dispatch(event, part.pData, part.nLength, nDepth + 1, budget, receiver);
             if (n > 0)
                 nHanded += n;
         }
@@ -259,7 +271,7 @@ int Dispatch(const CommEventRecord& event, const BYTE* pPacket, int nLength, int
     partEvent.lTotal = nLength;
     partEvent.lReceived = nLength;
     partEvent.pPacket = const_cast<BYTE*>(pPacket);
-    pfnReceiver(partEvent, pContext);
+    receiver.pfnReceiver(partEvent, receiver.pContext);
     return 1;
 }
 } // namespace
@@ -283,6 +295,7 @@ BOOL SplitCompositePacket(const void* pPacket, int nLength, std::vector<PacketPa
         ReportDrop(__LINE__, "复合包长度表越界", PACKET_COMPOSITE, nLength);
         return FALSE;
     }
+    parts.reserve((size_t)nParts);
     long long nAt = nTableEnd;
     for (int i = 0; i < nParts; i++)
     {
@@ -374,6 +387,12 @@ void ForgetInflatedAhead(const void* pPacket)
 
 int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext)
 {
+    return DispatchAnswer(event, pfnReceiver, pContext, NULL);
+}
+
+int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext,
+                   AnswerBytesEndFn pfnBytesEnd)
+{
     if (pfnReceiver == NULL)
         return -1;
     const int nLength = EventLength(event);
@@ -387,7 +406,8 @@ int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, v
             explicit Scope(PacketBudget* p) : pOuter(t_pBudget) { t_pBudget = p; }
             ~Scope() { t_pBudget = pOuter; }
         } scope(&budget);
-        nHanded = Dispatch(event, event.pPacket, nLength, 0, budget, pfnReceiver, pContext);
+        const Receiver receiver = { pfnReceiver, pfnBytesEnd, pContext };
+        nHanded = Dispatch(event, event.pPacket, nLength, 0, budget, receiver);
     }
     if (budget.nDrops > 1)
     {

@@ -70,3 +70,11 @@ typedef void (*AnswerReceiverFn)(const CommEventRecord& event, void* pContext);
 // dropped with one run-log line. Returns the
 // number handed on, or -1 when the packet was dropped.
 int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext);
+
+// Called before the bytes of an inflated answer are freed: the records
+// handed on from it stop being valid then (a receiver that keeps them to
+// pass on together passes them on here).
+typedef void (*AnswerBytesEndFn)(void* pContext);
+// DispatchAnswer, with pfnBytesEnd (may be NULL) called as said above.
+int DispatchAnswer(const CommEventRecord& event, AnswerReceiverFn pfnReceiver, void* pContext,
+                   AnswerBytesEndFn pfnBytesEnd);

@@ -117,7 +117,8 @@ int CFrameLinkSink::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
         if (pRecord->lValue == COMM_DATA_COMPLETE && pRecord->pPacket != NULL && pRecord->lReceived >= 2)
         {
             AnswerContext context = { this, pEntry };
-            DispatchAnswer(*pRecord, &CFrameLinkSink::ReceiveAnswer, &context);
+            DispatchAnswer(*pRecord, &CFrameLinkSink::ReceiveAnswer, &context, &CFrameLinkSink::EndAnswerBytes);
+            OnLinkAnswersEnd();
         }
         break;
     case COMM_EVENT_IDLE_PUMP:
@@ -132,6 +133,11 @@ void CFrameLinkSink::ReceiveAnswer(const CommEventRecord& answer, void* pContext
 {
     AnswerContext* pCtx = static_cast<AnswerContext*>(pContext);
     pCtx->pSink->OnCompleteAnswer(pCtx->pEntry, answer);
+}
+
+void CFrameLinkSink::EndAnswerBytes(void* pContext)
+{
+    static_cast<AnswerContext*>(pContext)->pSink->OnLinkAnswersEnd();
 }
 
 void CFrameLinkSink::OnCompleteAnswer(CommThreadData* pEntry, const CommEventRecord& answer)
@@ -292,6 +298,10 @@ void CFrameLinkSink::OnLoginAccepted(CommThreadData*, const BYTE*, int)
 }
 
 void CFrameLinkSink::OnLinkAnswer(CommThreadData*, const CommEventRecord&)
+{
+}
+
+void CFrameLinkSink::OnLinkAnswersEnd()
 {
 }
 

@@ -73,10 +73,15 @@ protected:
     // Every complete data answer that is not a login answer or a timer
     // restart, market-initialisation answers included (after queueing).
     virtual void OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
+    // The answers handed to OnLinkAnswer so far stop being valid: called
+    // before an inflated answer's bytes are freed and when the received
+    // packet is done.
+    virtual void OnLinkAnswersEnd();
 
 private:
     struct AnswerContext;
     static void ReceiveAnswer(const CommEventRecord& answer, void* pContext);
+    static void EndAnswerBytes(void* pContext);
     void OnCompleteAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
 
     LONG m_lIdleCount;

@@ -1,14 +1,40 @@
 // The program-wide list of listener windows: every answer that the page
-// frames fan out reaches them with "PIM Comm Data". Used on the UI thread
-// only; not locked.
+// frames fan out reaches them with "PIM Comm Data", or, for a listener that
+// takes the parts of an answer together, through its ICommDataBatchListener
+// once per received packet. Used on the UI thread only; not locked.
 #pragma once
 #include "fw/afxwin.h"
+#include "base/CommEventRecord.h"
+
+// A listener that takes the parts of one received packet together: the
+// parts of a composite in their order, each with the record that "PIM Comm
+// Data" would have carried. A listener that goes away while it takes them
+// stops there (IsCommDataListener tells it).
+class ICommDataBatchListener
+{
+public:
+    virtual void OnCommDataParts(const CommEventRecord* pParts, int nParts) = 0;
+
+protected:
+    ~ICommDataBatchListener() {}
+};
 
 // Appends the window (null: ignored). A window added twice is called twice.
 void AddCommDataListener(CWnd* pWnd);
+// Appends the window as one that takes the parts together through pBatch
+// (null: as AddCommDataListener). Such a window gets no "PIM Comm Data"
+// from BroadcastCommData.
+void AddCommDataListener(CWnd* pWnd, ICommDataBatchListener* pBatch);
 // Removes every occurrence of the window, scanning from the last entry;
 // the number removed (0 for a null window or an empty list).
 int RemoveCommDataListener(CWnd* pWnd);
+// Whether the window is listed.
+BOOL IsCommDataListener(const CWnd* pWnd);
 // Sends "PIM Comm Data" with wParam and lParam to every listener that is
-// still a window, the last added first.
+// still a window and takes its parts one by one, the last added first.
 void BroadcastCommData(WPARAM wParam, LPARAM lParam);
+// Whether any listener takes its parts together.
+BOOL HasCommDataBatchListeners();
+// Hands the parts to every listener that takes them together and is still
+// a window, the last added first (nothing for no parts).
+void BroadcastCommDataParts(const CommEventRecord* pParts, int nParts);

@@ -10,6 +10,7 @@
 #include "market/PimMain.h"
 #include "pages/PageDefine.h"
 #include "toolbars/DockBarHost.h"
+#include <vector>
 
 class CDocument;
 struct DragDataParam;
@@ -176,7 +177,8 @@ public:
     void ShowTransferProgress(const CommEventRecord& record);
     // The fan-out of one answer: the frame's views, the price-alarm list
     // while it is active, then every registered listener, with "PIM Comm
-    // Data".
+    // Data". Listeners that take the parts of a packet together get them
+    // when the packet's bytes end (during a link event), else at once.
     virtual void DistributeAnswer(const CommEventRecord& answer);
     // Short server notices: 0x0104 shows its text in the prompt; 0x010E
     // (a link to be moved to another server) is posted to the frame as
@@ -627,6 +629,8 @@ protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     // Complete answers go to every view of the frame with "PIM Comm Data".
     virtual void OnLinkAnswer(CommThreadData* pEntry, const CommEventRecord& answer);
+    // Hands the parts held for the listeners that take them together.
+    virtual void OnLinkAnswersEnd();
     // An accepted login with a settings text goes to the login-answer worker.
     virtual void OnLoginAccepted(CommThreadData* pEntry, const BYTE* pAnswer, int nLength);
     // The connection progress window: made by the first connecting link,
@@ -675,6 +679,10 @@ public:
     int m_nRightPanelMode;     // ShowRightPanel's remembered choice (1 shown)
     UINT m_nLastPageTypeCommand;   // the last page-type command the frame took
     CWnd* m_pDataWindow;       // owned, made by GetDataWindow
+    // The answers of the link event being taken, held for the listeners
+    // that take them together, and how deep link events nest.
+    std::vector<CommEventRecord> m_listenerParts;
+    int m_nLinkEventDepth = 0;
 };
 
 // Makes a page frame's data window (a child window of the frame); installed

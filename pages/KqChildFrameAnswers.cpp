@@ -142,7 +142,37 @@ int CKqChildFrame::OnMarketLinkEvent(WPARAM wParam, CommEventRecord* pRecord)
 {
     if (wParam == 0 && pRecord != NULL && pRecord->lEvent == COMM_EVENT_DATA)
         ShowTransferProgress(*pRecord);
-    return CFrameLinkSink::OnMarketLinkEvent(wParam, pRecord);
+    int nResult;
+    m_nLinkEventDepth++;
+    try
+    {
+        nResult = CFrameLinkSink::OnMarketLinkEvent(wParam, pRecord);
+    }
+    catch (...)
+    {
+        // Held parts may point at bytes that are gone.
+        m_nLinkEventDepth--;
+        m_listenerParts.clear();
+        throw;
+    }
+    m_nLinkEventDepth--;
+    // Nothing is held past the event whose bytes the parts point at.
+    OnLinkAnswersEnd();
+    return nResult;
+}
+
+void CKqChildFrame::OnLinkAnswersEnd()
+{
+    if (m_listenerParts.empty())
+        return;
+    // A listener may take further link events while it is called: they
+    // hold their own parts.
+    std::vector<CommEventRecord> parts;
+    parts.swap(m_listenerParts);
+    BroadcastCommDataParts(parts.data(), (int)parts.size());
+    parts.clear();
+    if (m_listenerParts.empty())
+        m_listenerParts.swap(parts);   // the room is kept for the next packet
 }
 
 void CKqChildFrame::ShowTransferProgress(const CommEventRecord& record)
@@ -233,6 +263,13 @@ void CKqChildFrame::DistributeAnswer(const CommEventRecord& answer)
     if (pBrowser != NULL && ::IsWindow(pBrowser->GetSafeHwnd()))
         pBrowser->SendMessage(g_nMsgCommData, 0, (LPARAM)&answer);
     BroadcastCommData(0, (LPARAM)&answer);
+    if (HasCommDataBatchListeners())
+    {
+        if (m_nLinkEventDepth > 0)
+            m_listenerParts.push_back(answer);
+        else
+            BroadcastCommDataParts(&answer, 1);
+    }
 }
 
 void CKqChildFrame::OnServerNotice(const BYTE* pNotice, const CommEventRecord& answer)

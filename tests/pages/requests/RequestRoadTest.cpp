@@ -255,6 +255,154 @@ TEST_F(RequestRoad, CompressedAnswersAreInflatedUnlessTheirSizeIsWrong)
     EXPECT_TRUE(m_frame.m_stored.empty());
 }
 
+// A listener that takes the parts of a packet together: each call noted
+// with its parts (type, length and place read while they are valid), the
+// order of calls across listeners, and any "PIM Comm Data" that reached it.
+class BatchWnd : public CWnd, public ICommDataBatchListener
+{
+public:
+    BOOL Make(int nTag)
+    {
+        m_nTag = nTag;
+        return CreateEx(0, AfxRegisterWndClass(0), "batch", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0);
+    }
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        std::vector<RecordingWnd::Seen> call;
+        for (int i = 0; i < nParts; i++)
+            call.push_back({ 0, TypeOf(pParts[i].pPacket), pParts[i].lReceived, pParts[i].pPacket });
+        m_calls.push_back(call);
+        if (RecordingWnd::s_pOrder != NULL)
+            RecordingWnd::s_pOrder->push_back(m_nTag);
+        if (m_pRemoveOnCall != NULL)
+            RemoveCommDataListener(m_pRemoveOnCall);
+    }
+    std::vector<RecordingWnd::Seen> AllParts() const
+    {
+        std::vector<RecordingWnd::Seen> all;
+        for (const std::vector<RecordingWnd::Seen>& call : m_calls)
+            all.insert(all.end(), call.begin(), call.end());
+        return all;
+    }
+    std::vector<std::vector<RecordingWnd::Seen>> m_calls;
+    int m_nMessages = 0;
+    int m_nTag = 0;
+    CWnd* m_pRemoveOnCall = NULL;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nMsgCommData && g_nMsgCommData != 0)
+        {
+            m_nMessages++;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The listeners that take a packet's parts together see every packet as
+// the listeners of one message a part see it: the same parts in the same
+// order with the same bytes, a packet's parts in one call for each block of
+// bytes they sit in (one inflated answer, or the received packet).
+TEST_F(RequestRoad, ListenersTakingPartsTogetherSeeTheSamePartsOnceAPacket)
+{
+    BatchWnd batch;
+    ASSERT_TRUE(batch.Make(9));
+    AddCommDataListener(&batch, &batch);
+    std::vector<Bytes> many;
+    for (int i = 0; i < 300; i++)
+        many.push_back(Answer(i % 3 == 0 ? 0x0301 : 0x0201, 28 + (i % 5) * 4));
+    const Bytes inner = Answer(0x0201, 60);
+    const struct
+    {
+        const char* pszName;
+        Bytes packet;
+        size_t nCalls;
+        bool bSamePlaces;   // the parts sit in the received packet
+    } cases[] = {
+        { "a plain answer", Answer(0x0201, 28), 1, true },
+        { "a composite with a part no one takes",
+          Composite({ Answer(0x0203, 28), Answer(0x0050, 24), Answer(0x0301, 40) }), 1, true },
+        { "a compressed composite of 300", Compressed(Composite(many)), 1, false },
+        { "a compressed answer inside a compressed composite",
+          Compressed(Composite({ Compressed(inner), Answer(0x0203, 28), Answer(0x0301, 32) })), 2, false },
+        { "a compressed answer of the wrong size", Compressed(inner, 61), 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        m_listener.m_seen.clear();
+        batch.m_calls.clear();
+        Deliver(c.packet);
+        const std::vector<RecordingWnd::Seen> together = batch.AllParts();
+        EXPECT_EQ(c.nCalls, batch.m_calls.size()) << c.pszName;
+        ASSERT_EQ(m_listener.m_seen.size(), together.size()) << c.pszName;
+        for (size_t i = 0; i < together.size(); i++)
+        {
+            EXPECT_EQ(m_listener.m_seen[i].wType, together[i].wType) << c.pszName << " " << i;
+            EXPECT_EQ(m_listener.m_seen[i].lLength, together[i].lLength) << c.pszName << " " << i;
+            if (c.bSamePlaces)
+                EXPECT_EQ(m_listener.m_seen[i].pPacket, together[i].pPacket) << c.pszName << " " << i;
+        }
+    }
+    EXPECT_EQ(0, batch.m_nMessages);
+    EXPECT_EQ(1, RemoveCommDataListener(&batch));
+    batch.DestroyWindow();
+}
+
+// Going away is taken as for the listeners of one message a part: the last
+// added is called first, one removed by a listener called before it is not
+// called, nor one whose window has gone; an answer handed out of a link
+// event reaches them at once.
+TEST_F(RequestRoad, ListenersTakingPartsTogetherAreSkippedOnceTheyHaveGone)
+{
+    RemoveCommDataListener(&m_listener);
+    BatchWnd a, b, c;
+    ASSERT_TRUE(a.Make(1));
+    ASSERT_TRUE(b.Make(2));
+    ASSERT_TRUE(c.Make(3));
+    std::vector<int> order;
+    RecordingWnd::s_pOrder = &order;
+    AddCommDataListener(&a, &a);
+    AddCommDataListener(&b, &b);
+    AddCommDataListener(&c, &c);
+    Deliver(Composite({ Answer(0x0201, 28), Answer(0x0203, 28) }));
+    EXPECT_EQ((std::vector<int>{ 3, 2, 1 }), order);
+
+    c.m_pRemoveOnCall = &b;
+    order.clear();
+    Deliver(Composite({ Answer(0x0201, 28), Answer(0x0203, 28) }));
+    EXPECT_EQ((std::vector<int>{ 3, 1 }), order);
+    EXPECT_FALSE(IsCommDataListener(&b));
+    EXPECT_TRUE(IsCommDataListener(&a));
+
+    a.DestroyWindow();
+    order.clear();
+    Deliver(Answer(0x0201, 28));
+    EXPECT_EQ((std::vector<int>{ 3 }), order);
+
+    c.m_pRemoveOnCall = NULL;
+    c.m_calls.clear();
+    const Bytes single = Answer(0x0301, 40);
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lEvent = COMM_EVENT_DATA;
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lTotal = record.lReceived = (long)single.size();
+    record.pPacket = const_cast<BYTE*>(single.data());
+    m_frame.DistributeAnswer(record);
+    ASSERT_EQ(1u, c.m_calls.size());
+    ASSERT_EQ(1u, c.m_calls[0].size());
+    EXPECT_EQ(single.data(), c.m_calls[0][0].pPacket);
+
+    EXPECT_EQ(1, RemoveCommDataListener(&a));
+    EXPECT_EQ(1, RemoveCommDataListener(&c));
+    c.DestroyWindow();
+    b.DestroyWindow();
+    RecordingWnd::s_pOrder = NULL;
+    AddCommDataListener(&m_listener);
+}
+
 TEST_F(RequestRoad, LoginAnswersAndTimerRestartsStayInTheFrameWhileNoticesAreFannedOut)
 {
     // A login answer (nothing to do after it) goes to the login handling only.
