@@ -156,16 +156,21 @@ BOOL CBarFile::Write(LPCSTR lpszPath, const KLineRecord* pRecords, int nCount)
 {
     if (nCount < 0 || (nCount > 0 && pRecords == NULL) || nCount > INT_MAX / (int)sizeof(KLineRecord))
         return FALSE;
+    // Records whose links are all 0 already (a merge's) go out as they are.
     std::vector<KLineRecord> copy;
-    try
+    if (std::any_of(pRecords, pRecords + nCount, [](const KLineRecord& r) { return r.dwLink != 0; }))
     {
-        copy.assign(pRecords, pRecords + nCount);
+        try
+        {
+            copy.assign(pRecords, pRecords + nCount);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return FALSE;
+        }
+        for (KLineRecord& r : copy)
+            r.dwLink = 0;
+        pRecords = copy.data();
     }
-    catch (const std::bad_alloc&)
-    {
-        return FALSE;
-    }
-    for (KLineRecord& r : copy)
-        r.dwLink = 0;
-    return WriteFileSafely(lpszPath, copy.data(), nCount * (int)sizeof(KLineRecord));
+    return WriteFileSafelyViaTempFolder(lpszPath, pRecords, nCount * (int)sizeof(KLineRecord));
 }

@@ -35,7 +35,9 @@ public:
     BOOL Read(int nFirst, int nCount, KLineRecord* pRecords);
 
     // Replaces a bar file with the records, links written as 0; a failure
-    // leaves the old file as it was.
+    // leaves the old file as it was. The new bytes are made in the folder's
+    // own small save folder (WriteFileSafelyViaTempFolder), so a folder of
+    // thousands of bar files is not searched for every save.
     static BOOL Write(LPCSTR lpszPath, const KLineRecord* pRecords, int nCount);
 
 private:

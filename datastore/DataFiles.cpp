@@ -1,7 +1,11 @@
 #include "datastore/DataFiles.h"
 #include "datastore/DataPaths.h"
 #include "datastore/DiskBuffer.h"
+#include "base/LeftoverFiles.h"
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -36,6 +40,24 @@ BOOL WriteAll(HANDLE hFile, const void* pData, int nSize)
         nSize -= (int)dwChunk;
     }
     return TRUE;
+}
+
+// Makes the companion file for a save; INVALID_HANDLE_VALUE when it cannot.
+HANDLE CreateCompanion(const CString& strTemp)
+{
+    return CreateFileA(strTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+}
+
+// Writes the bytes to the companion file and puts it in the target's place.
+BOOL FinishSave(HANDLE hFile, const CString& strTemp, LPCSTR lpszPath, const void* pData, int nSize)
+{
+    BOOL bOk = WriteAll(hFile, pData, nSize) && FlushFileBuffers(hFile);
+    CloseHandle(hFile);
+    if (bOk)
+        bOk = MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!bOk)
+        DeleteFileA(strTemp);
+    return bOk;
 }
 
 } // namespace
@@ -95,16 +117,85 @@ BOOL WriteFileSafely(LPCSTR lpszPath, const void* pData, int nSize)
     if (lpszPath == NULL || *lpszPath == '\0' || nSize < 0 || (pData == NULL && nSize > 0))
         return FALSE;
     CString strTemp = CString(lpszPath) + ".new~";
-    HANDLE hFile = CreateFileA(strTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE hFile = CreateCompanion(strTemp);
     if (hFile == INVALID_HANDLE_VALUE)
         return FALSE;
-    BOOL bOk = WriteAll(hFile, pData, nSize) && FlushFileBuffers(hFile);
-    CloseHandle(hFile);
-    if (bOk)
-        bOk = MoveFileExA(strTemp, lpszPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!bOk)
-        DeleteFileA(strTemp);
-    return bOk;
+    return FinishSave(hFile, strTemp, lpszPath, pData, nSize);
+}
+
+namespace {
+
+// The save folders this process has made ready (lower case, as the system
+// compares names).
+std::mutex s_saveFoldersLock;
+std::set<std::string> s_saveFolders;
+
+std::string FolderKey(const CString& strFolder)
+{
+    CString strKey = strFolder;
+    strKey.MakeLower();
+    return std::string((LPCSTR)strKey);
+}
+
+void ForgetSaveTempFolder(const CString& strTempFolder)
+{
+    std::lock_guard<std::mutex> guard(s_saveFoldersLock);
+    s_saveFolders.erase(FolderKey(strTempFolder));
+}
+
+} // namespace
+
+CString GetSaveTempFolder(LPCSTR lpszFolder)
+{
+    if (lpszFolder == NULL || *lpszFolder == '\0')
+        return "";
+    CString strFolder(lpszFolder);
+    if (strFolder.Right(1) != "\\" && strFolder.Right(1) != "/")
+        strFolder += "\\";
+    const CString strTemp = strFolder + "new~\\";
+    const std::string strKey = FolderKey(strTemp);
+    std::lock_guard<std::mutex> guard(s_saveFoldersLock);
+    if (s_saveFolders.count(strKey) != 0)
+        return strTemp;
+    if (!CreateDirectoryA(strTemp, NULL))
+    {
+        const DWORD dw = GetFileAttributesA(strTemp);
+        if (dw == INVALID_FILE_ATTRIBUTES || (dw & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            return "";
+        // Only what a save cut short left: this process has not saved here yet.
+        RemoveLeftoverFiles(strTemp);
+    }
+    s_saveFolders.insert(strKey);
+    return strTemp;
+}
+
+BOOL WriteFileSafelyViaTempFolder(LPCSTR lpszPath, const void* pData, int nSize)
+{
+    if (lpszPath == NULL || *lpszPath == '\0' || nSize < 0 || (pData == NULL && nSize > 0))
+        return FALSE;
+    const CString strPath(lpszPath);
+    const int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    const CString strName = strPath.Mid(nSlash + 1);
+    if (nSlash < 0 || strName.IsEmpty())
+        return WriteFileSafely(lpszPath, pData, nSize);
+    const CString strFolder = strPath.Left(nSlash + 1);
+    for (int nTry = 0; nTry < 2; nTry++)
+    {
+        const CString strTempFolder = GetSaveTempFolder(strFolder);
+        if (strTempFolder.IsEmpty())
+            break;
+        const CString strTemp = strTempFolder + strName + ".new~";
+        HANDLE hFile = CreateCompanion(strTemp);
+        if (hFile != INVALID_HANDLE_VALUE)
+            return FinishSave(hFile, strTemp, lpszPath, pData, nSize);
+        // The folder went since it was made ready (removed with its
+        // parent, say): made anew once, then beside the target.
+        const DWORD dwError = GetLastError();
+        ForgetSaveTempFolder(strTempFolder);
+        if (dwError != ERROR_PATH_NOT_FOUND && dwError != ERROR_FILE_NOT_FOUND)
+            break;
+    }
+    return WriteFileSafely(lpszPath, pData, nSize);
 }
 
 BOOL SetDamagedFileAside(LPCSTR lpszPath)

@@ -20,6 +20,18 @@ BOOL ReadWholeFile(LPCSTR lpszPath, CDiskBuffer& buffer, int nMaxSize = 256 * 10
 // was: the bytes go to a companion file that then takes the file's place.
 // FALSE when writing or replacing failed (the old file is unchanged).
 BOOL WriteFileSafely(LPCSTR lpszPath, const void* pData, int nSize);
+// The same, with the companion file made in a small folder of its own inside
+// the target's folder (see GetSaveTempFolder) rather than beside the target:
+// the system searches a folder for every file made in it, so saves into a
+// folder of thousands of files each pay a search of all of them. The final
+// move stays one replacing step on the same volume. Where that folder cannot
+// be had the companion goes beside the target as above.
+BOOL WriteFileSafelyViaTempFolder(LPCSTR lpszPath, const void* pData, int nSize);
+// The folder of a target folder in which such saves make their companion
+// files: lpszFolder + "new~\\", created when missing. The first time this
+// process asks for a folder, companion files that a save cut short (the
+// program killed) left there are deleted. Empty when it cannot be made.
+CString GetSaveTempFolder(LPCSTR lpszFolder);
 // Moves a damaged file aside under its name + ".bad" (an older one is
 // replaced), so that a new file can take its place without losing the bytes.
 BOOL SetDamagedFileAside(LPCSTR lpszPath);

@@ -89,6 +89,7 @@ private:
     bool InstallSource(const CString& strSource, int& nNumber);
 
     InstallOrder& m_order;
+    BarMergeBuffers m_buffers;      // kept across the securities
     volatile LONG m_lOwnFlag;       // when the notify window offers none
     volatile LONG* m_pContinue;
 };
@@ -160,7 +161,7 @@ bool InstallJob::InstallSource(const CString& strSource, int& nNumber)
         request.key = stocks[i].key;
         KLineRecordBuffer* pBars = pReader->ReadBars(&request);
         if (pBars != NULL && pBars->GetCount() > 0 &&
-            MergeBarsIntoLocalFile(stocks[i].key, wPeriod, pBars->GetData(), pBars->GetCount()) > 0)
+            MergeBarsIntoLocalFile(stocks[i].key, wPeriod, pBars->GetData(), pBars->GetCount(), m_buffers) > 0)
         {
             CString strLine;
             strLine.Format(" %04i.股票 %s-%s 数据成功安装!\r\n", nNumber++, (LPCSTR)stocks[i].strCode,
@@ -290,6 +291,13 @@ CLocalDataSource* ClassifyInstallSource(LPCSTR lpszPath, int& nKind, CStringArra
 
 int MergeBarsIntoLocalFile(const StockKey& key, WORD wPeriodCode, const KLineRecord* pBars, int nCount)
 {
+    BarMergeBuffers buffers;
+    return MergeBarsIntoLocalFile(key, wPeriodCode, pBars, nCount, buffers);
+}
+
+int MergeBarsIntoLocalFile(const StockKey& key, WORD wPeriodCode, const KLineRecord* pBars, int nCount,
+                           BarMergeBuffers& buffers)
+{
     if (pBars == NULL || nCount <= 0)
         return 0;
     PeriodRequest period = {};
@@ -303,22 +311,26 @@ int MergeBarsIntoLocalFile(const StockKey& key, WORD wPeriodCode, const KLineRec
     GetLocalDataFilePath(strPath, &period.key, wPeriodCode, DATA_PATH_ORDINARY, "", &period);
     if (strPath.IsEmpty())
         return 0;
+    const auto byTime = [](const KLineRecord& a, const KLineRecord& b) { return a.dwTime < b.dwTime; };
 
     // The source's bars by time; of equal times the last one stays.
-    std::vector<KLineRecord> source(pBars, pBars + nCount);
-    std::stable_sort(source.begin(), source.end(),
-                     [](const KLineRecord& a, const KLineRecord& b) { return a.dwTime < b.dwTime; });
-    std::vector<KLineRecord> unique;
-    unique.reserve(source.size());
-    for (const KLineRecord& bar : source)
+    std::vector<KLineRecord>& source = buffers.source;
+    source.assign(pBars, pBars + nCount);
+    // (Bars come sorted as a rule: the sort and its scratch memory are then spared.)
+    if (!std::is_sorted(source.begin(), source.end(), byTime))
+        std::stable_sort(source.begin(), source.end(), byTime);
+    size_t nUnique = 0;
+    for (size_t j = 0; j < source.size(); j++)
     {
-        if (!unique.empty() && unique.back().dwTime == bar.dwTime)
-            unique.back() = bar;
+        if (nUnique > 0 && source[nUnique - 1].dwTime == source[j].dwTime)
+            source[nUnique - 1] = source[j];
         else
-            unique.push_back(bar);
+            source[nUnique++] = source[j];
     }
+    source.resize(nUnique);
 
-    std::vector<KLineRecord> local;
+    std::vector<KLineRecord>& local = buffers.local;
+    local.clear();
     {
         CBarFile file;
         if (file.Open(strPath))
@@ -333,21 +345,22 @@ int MergeBarsIntoLocalFile(const StockKey& key, WORD wPeriodCode, const KLineRec
             SetDamagedFileAside(strPath);
         }
     }
-    std::stable_sort(local.begin(), local.end(),
-                     [](const KLineRecord& a, const KLineRecord& b) { return a.dwTime < b.dwTime; });
+    if (!std::is_sorted(local.begin(), local.end(), byTime))
+        std::stable_sort(local.begin(), local.end(), byTime);
 
-    std::vector<KLineRecord> merged;
-    merged.reserve(local.size() + unique.size());
+    std::vector<KLineRecord>& merged = buffers.merged;
+    merged.clear();
+    merged.reserve(local.size() + source.size());
     size_t i = 0, k = 0;
-    while (i < local.size() || k < unique.size())
+    while (i < local.size() || k < source.size())
     {
-        if (k == unique.size() || (i < local.size() && local[i].dwTime < unique[k].dwTime))
+        if (k == source.size() || (i < local.size() && local[i].dwTime < source[k].dwTime))
             merged.push_back(local[i++]);
         else
         {
-            if (i < local.size() && local[i].dwTime == unique[k].dwTime)
+            if (i < local.size() && local[i].dwTime == source[k].dwTime)
                 i++;    // the source's bar replaces the local one
-            merged.push_back(unique[k++]);
+            merged.push_back(source[k++]);
         }
     }
     for (KLineRecord& bar : merged)

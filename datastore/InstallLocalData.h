@@ -10,6 +10,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
+#include <vector>
 #include "base/KLineRecord.h"
 
 class CLocalDataSource;
@@ -61,6 +62,17 @@ CLocalDataSource* ClassifyInstallSource(LPCSTR lpszPath, int& nKind, CStringArra
 // damaged local file is set aside first (name + ".bad"). The number of bars
 // in the file, or 0 when nothing was written.
 int MergeBarsIntoLocalFile(const StockKey& key, WORD wPeriodCode, const KLineRecord* pBars, int nCount);
+// The working memory of merges: one of these kept across the securities of
+// an installation makes a merge allocate nothing once it has grown to the
+// largest file.
+struct BarMergeBuffers
+{
+    std::vector<KLineRecord> source;   // the source's bars, then one of each time
+    std::vector<KLineRecord> local;    // the local file's bars
+    std::vector<KLineRecord> merged;
+};
+int MergeBarsIntoLocalFile(const StockKey& key, WORD wPeriodCode, const KLineRecord* pBars, int nCount,
+                           BarMergeBuffers& buffers);
 
 // The neighbours this entry starts: the finance statement installer and
 // the data generation; each returns its report text. Without one the order

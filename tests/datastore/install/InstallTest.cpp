@@ -14,6 +14,7 @@
 #include "support/TestFiles.h"
 #include "support/ZipBuilder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -262,6 +263,115 @@ TEST_F(InstallTest, InstallingMergesIntoTheLocalHistory)
     ASSERT_EQ(MergeBarsIntoLocalFile(other, PERIOD_CODE_DAY, source.data(), 3), 3);
     EXPECT_EQ(testsupport::ReadWholeFile(std::string(strPath) + ".bad"), std::string(41, 'd'));
     EXPECT_EQ(LocalBars(0x1101, "600001").size(), 3u);
+}
+
+namespace {
+
+// The merge as it was first written (a new vector at every step), kept as
+// the reference: the file's bars after merging the source into them.
+std::vector<KLineRecord> ReferenceMerge(std::vector<KLineRecord> local, const std::vector<KLineRecord>& bars)
+{
+    std::vector<KLineRecord> source(bars);
+    std::stable_sort(source.begin(), source.end(),
+                     [](const KLineRecord& a, const KLineRecord& b) { return a.dwTime < b.dwTime; });
+    std::vector<KLineRecord> unique;
+    for (const KLineRecord& bar : source)
+    {
+        if (!unique.empty() && unique.back().dwTime == bar.dwTime)
+            unique.back() = bar;
+        else
+            unique.push_back(bar);
+    }
+    std::stable_sort(local.begin(), local.end(),
+                     [](const KLineRecord& a, const KLineRecord& b) { return a.dwTime < b.dwTime; });
+    std::vector<KLineRecord> merged;
+    size_t i = 0, k = 0;
+    while (i < local.size() || k < unique.size())
+    {
+        if (k == unique.size() || (i < local.size() && local[i].dwTime < unique[k].dwTime))
+            merged.push_back(local[i++]);
+        else
+        {
+            if (i < local.size() && local[i].dwTime == unique[k].dwTime)
+                i++;
+            merged.push_back(unique[k++]);
+        }
+    }
+    for (KLineRecord& bar : merged)
+        bar.dwLink = 0;
+    return merged;
+}
+
+// nCount bars from a seeded generator: times from lFirst on, by steps of
+// 0..nMaxStep (0 repeats a time), shuffled when bShuffle; every field set.
+std::vector<KLineRecord> RandomBars(unsigned& seed, int nCount, DWORD dwFirst, int nMaxStep, bool bShuffle)
+{
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    std::vector<KLineRecord> bars((size_t)nCount);
+    DWORD dwTime = dwFirst;
+    for (KLineRecord& bar : bars)
+    {
+        dwTime += next() % (unsigned)(nMaxStep + 1);
+        bar.dwTime = dwTime;
+        bar.lOpen = (long)(next() % 5000);
+        bar.lHigh = bar.lOpen + 10;
+        bar.lLow = bar.lOpen - 10;
+        bar.lClose = (long)(next() % 5000);
+        bar.lAmount = (long)next();
+        bar.dwVolume = next();
+        bar.lValue = (long)next();
+        bar.wFlags = (WORD)(next() & 1);
+        bar.wSpare = (WORD)next();
+        bar.dwLink = next() % 3 == 0 ? next() : 0;
+    }
+    for (size_t i = bars.size(); bShuffle && i > 1; i--)
+        std::swap(bars[i - 1], bars[next() % i]);
+    return bars;
+}
+
+} // namespace
+
+// The merge through buffers kept across securities writes the bytes the
+// first merge wrote, for sorted and unsorted sources and local files, times
+// repeated in either, files growing and shrinking between calls.
+TEST_F(InstallTest, KeptBuffersMergeAsTheReferenceMerge)
+{
+    struct Case
+    {
+        int nLocal, nSource, nLocalStep, nSourceStep;
+        bool bShuffleLocal, bShuffleSource;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1, false, false},         {0, 500, 1, 2, false, false},  {300, 20, 1, 1, false, false},
+        {300, 300, 2, 2, false, true},      {50, 400, 0, 3, true, false},  {1000, 5, 1, 0, false, true},
+        {7, 7, 3, 1, true, true},           {2000, 2000, 1, 1, false, false}, {10, 3000, 1, 1, false, true},
+        {3000, 10, 2, 0, true, false},
+    };
+    const StockKey key = MakeKey(0x1101, "600000");
+    CString strPath;
+    GetLocalDataFilePath(strPath, &key, PERIOD_CODE_DAY, DATA_PATH_ORDINARY, "", NULL);
+    BarMergeBuffers buffers;
+    unsigned seed = 61;
+    for (size_t c = 0; c < sizeof(cases) / sizeof(cases[0]); c++)
+    {
+        const Case& t = cases[c];
+        std::vector<KLineRecord> local = RandomBars(seed, t.nLocal, 20000101, t.nLocalStep, t.bShuffleLocal);
+        for (KLineRecord& bar : local)
+            bar.dwLink = 0;     // as a file holds them
+        const std::vector<KLineRecord> source =
+            RandomBars(seed, t.nSource, 20000101 + (DWORD)t.nLocal / 2, t.nSourceStep, t.bShuffleSource);
+        DeleteFileA(strPath);
+        if (!local.empty())
+        {
+            MakeDir(strPath.Left(strPath.ReverseFind('\\') + 1), TRUE);
+            ASSERT_TRUE(testsupport::WriteWholeFile((LPCSTR)strPath, BarBytes(local)));
+        }
+        const std::vector<KLineRecord> expected = ReferenceMerge(local, source);
+        EXPECT_EQ(MergeBarsIntoLocalFile(key, PERIOD_CODE_DAY, source.data(), (int)source.size(), buffers),
+                  (int)expected.size())
+            << "case " << c;
+        EXPECT_EQ(testsupport::ReadWholeFile((LPCSTR)strPath), BarBytes(expected)) << "case " << c;
+    }
 }
 
 TEST(DayFileReaders, QelOpensOnlyItsOwnFormat)

@@ -269,3 +269,42 @@ TEST_F(BarFiles, LoadKLineDataByChartPeriodType)
     EXPECT_EQ(nWeekBars, 12);
     EXPECT_EQ(n15Bars, 9);
 }
+
+// Saves make their new bytes in the folder's own save folder, never beside
+// the target, and leave nothing there; what a killed save left in it goes
+// with the first save of the next run.
+TEST(BarFileSaves, TheNewBytesAreMadeInTheFoldersSaveFolder)
+{
+    DataTestFolder folder;
+    const std::string strDir = folder / "DAY\\";
+    ASSERT_TRUE(CreateDirectoryA(strDir.c_str(), NULL));
+    ASSERT_TRUE(CreateDirectoryA((strDir + "new~").c_str(), NULL));
+    const std::string strLeftover = strDir + "new~\\600001.day.new~";
+    ASSERT_TRUE(testsupport::WriteWholeFile(strLeftover, std::string(77, 'x')));
+    // A folder where a save's companion beside the target would be made:
+    // a save that still made it there fails.
+    const std::string strTarget = strDir + "600000.day";
+    ASSERT_TRUE(CreateDirectoryA((strTarget + ".new~").c_str(), NULL));
+
+    std::vector<KLineRecord> bars(3);
+    for (size_t i = 0; i < bars.size(); i++)
+    {
+        memset(&bars[i], 0, sizeof(KLineRecord));
+        bars[i].dwTime = 20240102u + (DWORD)i;
+        bars[i].lClose = 1000 + (long)i;
+        bars[i].dwLink = i == 1 ? 0x12345678u : 0;
+    }
+    ASSERT_TRUE(CBarFile::Write(strTarget.c_str(), bars.data(), (int)bars.size()));
+    bars[1].dwLink = 0;
+    const std::string strExpected((const char*)bars.data(), bars.size() * sizeof(KLineRecord));
+    EXPECT_EQ(testsupport::ReadWholeFile(strTarget), strExpected);
+    EXPECT_EQ(GetFileAttributesA(strLeftover.c_str()), INVALID_FILE_ATTRIBUTES) << "the leftover stayed";
+    EXPECT_EQ(GetFileAttributesA((strDir + "new~\\600000.day.new~").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // The save folder removed while the program runs: it is made again.
+    ASSERT_TRUE(RemoveDirectoryA((strDir + "new~").c_str()));
+    bars[0].lClose = 5;
+    ASSERT_TRUE(CBarFile::Write(strTarget.c_str(), bars.data(), (int)bars.size()));
+    EXPECT_EQ(DataTestFolder::ReadBytes(strTarget)[offsetof(KLineRecord, lClose)], 5);
+    EXPECT_NE(GetFileAttributesA((strDir + "new~").c_str()), INVALID_FILE_ATTRIBUTES);
+}
