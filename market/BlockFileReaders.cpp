@@ -35,32 +35,27 @@ bool ReadWhole(const CString& strPath, std::vector<BYTE>& data)
     return bOk;
 }
 
-long FirstLong(const std::vector<BYTE>& data)
+// An old file's records as the keys of the current format: each the key of
+// the security its code names in any market, else its own; a key already
+// taken is not taken again.
+std::vector<StockKey> ConvertOldRecords(const BYTE* pData, size_t nSize)
 {
-    long l = 0;
-    memcpy(&l, &data[0], std::min<size_t>(data.size(), sizeof(l)));
-    return l;
-}
-
-// An old file written anew in the current format; false when it cannot be.
-bool ConvertOldFile(const CString& strPath, const std::vector<BYTE>& data)
-{
-    CBlockFile file(strPath);      // not loaded: the old content is replaced
-    const size_t nRecords = data.size() < 4 ? 0 : (data.size() - 4) / OLD_BLOCK_RECORD;
+    CBlockFile converted("");   // in memory only: never loaded or saved
+    const size_t nRecords = nSize < 4 ? 0 : (nSize - 4) / OLD_BLOCK_RECORD;
     for (size_t i = 0; i < nRecords; i++)
     {
         StockKey own;
-        memcpy(&own, &data[4 + i * OLD_BLOCK_RECORD], sizeof(own));
+        memcpy(&own, pData + 4 + i * OLD_BLOCK_RECORD, sizeof(own));
         StockKey anyMarket = own;
         anyMarket.wMarketType = 0;
         const StockEntry* pEntry = FindStockByKey(&anyMarket, FALSE);
-        file.Add(pEntry != NULL ? pEntry->m_key : own);
+        converted.Add(pEntry != NULL ? pEntry->m_key : own);
     }
-    return file.Save() != FALSE;
+    return converted.GetKeys();
 }
 
-// The keys of a block for the stock readers (an old file converted first);
-// false when the block reads as nothing.
+// The keys of a block for the stock readers (an old file converted and
+// written anew first); false when the block reads as nothing.
 bool LoadForStocks(LPCSTR lpszName, std::vector<StockKey>& keys)
 {
     keys.clear();
@@ -71,15 +66,20 @@ bool LoadForStocks(LPCSTR lpszName, std::vector<StockKey>& keys)
     std::vector<BYTE> data;
     if (!ReadWhole(strPath, data))
         return false;
-    if (data.size() >= 4 && FirstLong(data) != BLOCK_FILE_MAGIC)
-    {
-        if ((FirstLong(data) & 0xFFFF) != OLD_BLOCK_FILE_MAGIC || !ConvertOldFile(strPath, data))
-            return false;
-    }
-    CBlockFile file(strPath);
-    if (file.Load() != BLOCKFILE_OK)
+    bool bOld = false;
+    if (!BlockKeysForStocks(&data[0], data.size(), keys, &bOld))
         return false;
-    keys = file.GetKeys();
+    if (bOld)
+    {
+        CBlockFile file(strPath);   // not loaded: the old content is replaced
+        for (const StockKey& key : keys)
+            file.Add(key);
+        if (!file.Save())
+        {
+            keys.clear();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -136,12 +136,39 @@ int ReadBlockStocks(CPtrArray* pStocks, LPCSTR lpszName)
     return ReadBlockStocksEx(pStocks, lpszName, FALSE, NULL, NULL, NULL);
 }
 
+bool BlockKeysForStocks(const BYTE* pData, size_t nSize, std::vector<StockKey>& keys, bool* pbOld)
+{
+    keys.clear();
+    if (pbOld != NULL)
+        *pbOld = false;
+    if (pData == NULL || nSize == 0)
+        return false;
+    long lFirst = 0;
+    memcpy(&lFirst, pData, std::min<size_t>(nSize, sizeof(lFirst)));
+    if (nSize >= 4 && lFirst != BLOCK_FILE_MAGIC)
+    {
+        if ((lFirst & 0xFFFF) != OLD_BLOCK_FILE_MAGIC)
+            return false;
+        keys = ConvertOldRecords(pData, nSize);
+        if (pbOld != NULL)
+            *pbOld = true;
+        return true;
+    }
+    return CBlockFile::ParseKeys(pData, (DWORD)nSize, keys) == BLOCKFILE_OK;
+}
+
 int ReadBlockStocksEx(CPtrArray* pStocks, LPCSTR lpszName, BOOL bFind, const StockKey* pKey, CStringArray* pNames,
                       CStringArray* pCodes)
 {
     std::vector<StockKey> keys;
     if (!LoadForStocks(lpszName, keys))
         return 0;
+    return ListBlockStocks(keys, pStocks, bFind, pKey, pNames, pCodes);
+}
+
+int ListBlockStocks(const std::vector<StockKey>& keys, CPtrArray* pStocks, BOOL bFind, const StockKey* pKey,
+                    CStringArray* pNames, CStringArray* pCodes)
+{
     int nCount = 0;
     for (size_t i = 0; i < keys.size(); i++)
     {

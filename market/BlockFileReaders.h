@@ -15,6 +15,7 @@
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "base/StockKey.h"
+#include <vector>
 
 class GlobalBlock;
 
@@ -35,6 +36,14 @@ int ReadBlockStocks(CPtrArray* pStocks, LPCSTR lpszName);
 // to the lists given.
 int ReadBlockStocksEx(CPtrArray* pStocks, LPCSTR lpszName, BOOL bFind, const StockKey* pKey,
                       CStringArray* pNames, CStringArray* pCodes);
+// The keys that the stock readers take from a block file of these bytes: a
+// current file's keys, or an old file's records converted (*pbOld then
+// true: the readers write the file anew with these keys); false when the
+// bytes read as nothing (empty, damaged or foreign).
+bool BlockKeysForStocks(const BYTE* pData, size_t nSize, std::vector<StockKey>& keys, bool* pbOld);
+// The stocks of those keys as ReadBlockStocksEx gives them.
+int ListBlockStocks(const std::vector<StockKey>& keys, CPtrArray* pStocks, BOOL bFind, const StockKey* pKey,
+                    CStringArray* pNames, CStringArray* pCodes);
 // Appends the names of the blocks that hold the key: with a category, of
 // that section of block.def, then of UsrDefblock.def; without, every
 // "<name>.blk" file of the block folder but 条件选股 (a folder or a name

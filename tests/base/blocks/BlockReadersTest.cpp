@@ -89,6 +89,43 @@ TEST_F(BlockReadersInClient, AnOldFileBecomesCurrentAndKeepsAnUnknownCode)
     EXPECT_EQ(KeyBytes(Key(0x1101, "999999")), std::string((const char*)block.GetData() + 8, 8));
 }
 
+// The readers' steps over bytes in memory (what the fuzzer feeds) give the
+// stocks that the readers give for the same bytes in the block folder.
+TEST_F(BlockReadersInClient, StepsInMemoryAgreeWithTheFileReaders)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        std::string strBytes;
+        bool bRead;
+        bool bOld;
+        size_t nKeys;
+    } cases[] = {
+        {"current", BlockImage({Key(0x1201, "000002"), Key(0x1101, "777777"), Key(0x1101, "600001")}), true, false, 3},
+        {"current, a key twice", BlockImage({Key(0x1101, "600001"), Key(0x1101, "600001")}), true, false, 2},
+        {"the magic alone", BlockImage({}), true, false, 0},
+        {"old, a code twice", OldImage({Key(0x1000, "600000"), Key(0x1101, "999999"), Key(0x1200, "600000")}), true,
+         true, 2},
+        {"two bytes", std::string("\x78\x03", 2), false, false, 0},
+        {"an empty file", "", false, false, 0},
+        {"another first number", BlockImage({Key(0x1101, "600000")}, 777), false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        std::vector<StockKey> keys;
+        bool bOld = !c.bOld;
+        EXPECT_EQ(c.bRead, BlockKeysForStocks((const BYTE*)c.strBytes.data(), c.strBytes.size(), keys, &bOld));
+        EXPECT_EQ(c.bOld, bOld);
+        EXPECT_EQ(c.nKeys, keys.size());
+        CPtrArray inMemory, fromFile;
+        const int nInMemory = ListBlockStocks(keys, &inMemory, FALSE, NULL, NULL, NULL);
+        WriteBytes("m.blk", c.strBytes);
+        EXPECT_EQ(ReadBlockStocks(&fromFile, "m"), nInMemory);
+        EXPECT_EQ(Codes(fromFile), Codes(inMemory));
+    }
+}
+
 TEST_F(BlockReadersInClient, StocksNamesAndCodesInFileOrderWithoutUnknownKeys)
 {
     WriteBytes("甲.blk", BlockImage({Key(0x1201, "000002"), Key(0x1101, "777777"), Key(0x1101, "600001")}));

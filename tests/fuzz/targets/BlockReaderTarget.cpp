@@ -1,7 +1,10 @@
 // A block file as the readers of the local data find it in the block
 // folder (current, old or foreign): read for its keys, its stocks (an old
 // file converted on the spot, then read again) and whether it holds a
-// security, over a market of two securities.
+// security, over a market of two securities. Every input is read from
+// memory by the readers' own steps (keys, old records converted, stocks);
+// the seeds, saved inputs and one in DISK_ROAD_SHARE also go the whole road
+// through the block folder.
 #include "FuzzHelpers.h"
 #include "FuzzMarkets.h"
 #include "base/BlockFile.h"
@@ -52,8 +55,28 @@ void BlockReaderTearDown()
     DeleteFileA(GetBlockFilePath(BLOCK_NAME));
 }
 
+// The stocks of the keys, found and listed; every list as long as the count.
+void ListStocks(const std::vector<StockKey>& keys)
+{
+    const StockKey key = StockKeyOf(0x1101, "600000");
+    ListBlockStocks(keys, NULL, TRUE, &key, NULL, NULL);
+    CPtrArray stocks;
+    CStringArray names, codes;
+    const int nStocks = ListBlockStocks(keys, &stocks, FALSE, NULL, &names, &codes);
+    if (nStocks != stocks.GetSize() || nStocks != names.GetSize() || nStocks != codes.GetSize())
+        abort();
+}
+
 void RunBlockReader(const BYTE* pData, size_t nSize)
 {
+    std::vector<StockKey> keys;
+    bool bOld = false;
+    if (BlockKeysForStocks(pData, nSize, keys, &bOld))
+        ListStocks(keys);
+    else if (!keys.empty())
+        abort();
+    if (!AlsoThroughDisk(pData, nSize))
+        return;
     const CString strPath = GetBlockFilePath(BLOCK_NAME);
     CreateDirectoryA(GetBlockFolder(), NULL);
     HANDLE h = CreateFileA(strPath, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);

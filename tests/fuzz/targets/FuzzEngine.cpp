@@ -296,17 +296,23 @@ const BYTE* GuardedCopy(const Bytes& input)
     return p;
 }
 
+bool g_bEveryRoad = false;
+
 // Runs the target on one input; false when a C++ exception came out of it.
-bool RunOne(const Target& target, const Bytes& input)
+// With bEveryRoad the input also takes the target's slow roads.
+bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad)
 {
+    g_bEveryRoad = bEveryRoad;
     try
     {
         target.pfnRun(GuardedCopy(input), input.size());
     }
     catch (...)
     {
+        g_bEveryRoad = false;
         return false;
     }
+    g_bEveryRoad = false;
     return true;
 }
 
@@ -508,7 +514,7 @@ int RunChild(int argc, char** argv)
         }
         InterlockedExchange(&g_pShared->nCurrent, i);
         const Bytes input = MakeInput(seeds, ullSeed, pTarget->pszName, (uint64_t)i);
-        if (!RunOne(*pTarget, input))
+        if (!RunOne(*pTarget, input, (size_t)i < seeds.size()))
         {
             g_pShared->dwCode = EXIT_CPP_EXCEPTION;
             TerminateProcess(GetCurrentProcess(), EXIT_CPP_EXCEPTION);
@@ -699,12 +705,17 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options)
     return figures;
 }
 
+bool InputTakesEveryRoad()
+{
+    return g_bEveryRoad;
+}
+
 int ReplayInput(const Target& target, const Bytes& input, std::string& strReport)
 {
     SetUnhandledExceptionFilter(OwnCrashReport);
     NoteDoing("replaying a saved input of", target.pszName, (unsigned long)input.size());
     SetUpOnce(target);
-    if (!RunOne(target, input))
+    if (!RunOne(target, input, true))
     {
         strReport = "a C++ exception came out of the target";
         return 1;

@@ -99,6 +99,12 @@ TargetFigures RunSupervised(const Target& target, const RunOptions& options);
 // The child's side (command line "--child ..."); returns the exit code.
 int RunChild(int argc, char** argv);
 
+// Whether the input being run takes every road its target has (see
+// AlsoThroughDisk): the seeds of a run and every saved input replayed do,
+// so the slow roads stay covered by the short runs and the saved cases
+// however rarely a mutated input takes them.
+bool InputTakesEveryRoad();
+
 // Runs one saved input in this process with the heap checked after it;
 // 0 when the target came through, 1 when the heap was damaged (a crash or a
 // hang shows itself). A crash of this process, here or while RunSupervised

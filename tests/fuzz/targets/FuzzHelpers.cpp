@@ -42,6 +42,8 @@ void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative)
 
 bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
 {
+    if (InputTakesEveryRoad())
+        return true;
     uint64_t h = 1469598103934665603ull ^ nSize;
     for (size_t i = 0; i < nSize; i++)
         h = (h ^ pData[i]) * 1099511628211ull;

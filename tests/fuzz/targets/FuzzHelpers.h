@@ -42,13 +42,15 @@ bool ReadTestFixture(const char* pszRelative, Bytes& bytes);
 void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative);
 
 // Whether this input also takes the whole road through a file on disk
-// (written, opened by the reader, written to again): one input in
-// DISK_ROAD_SHARE, chosen by its bytes, so that a saved input takes the
-// same road again. The others are read from memory only: a file on disk
-// costs Wine several milliseconds.
+// (written, opened by the reader, written to again): every seed and every
+// saved input replayed (InputTakesEveryRoad), and one other input in
+// DISK_ROAD_SHARE, chosen by its bytes, so that an input found on that road
+// takes it again in the run that traces it. The others are read from
+// memory only: a file on disk costs Wine several milliseconds (tens on a
+// busy host), a parse from memory microseconds.
 enum
 {
-    DISK_ROAD_SHARE = 16,
+    DISK_ROAD_SHARE = 1024,
 };
 bool AlsoThroughDisk(const BYTE* pData, size_t nSize);
 

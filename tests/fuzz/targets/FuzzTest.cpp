@@ -149,6 +149,43 @@ TEST(Fuzz, CatchesCrashesHangsAndHeapDamageAndSavesTheInput)
     testsupport::RemoveFolderTree(strOut);
 }
 
+namespace fuzz {
+int DiskRoadsOfSelfTest();
+}
+
+// The seeds of a run and the saved inputs replayed take the disk road of a
+// target, whatever share of the mutated inputs does.
+TEST(Fuzz, SeedsAndSavedInputsTakeTheDiskRoad)
+{
+    const Target* pTarget = FindTarget("selftest.roads");
+    ASSERT_TRUE(pTarget != NULL);
+    const std::string strOut = testsupport::MakeTempFolder("fuzzroads");
+    RunOptions options = Options(strOut);
+    options.nBudget = 1;   // the seed alone: the target crashes when it is kept off the road
+    options.dwSeconds = 0;
+    const TargetFigures f = RunSupervised(*pTarget, options);
+    EXPECT_EQ(f.nInputs, 1u);
+    EXPECT_EQ(f.nCrashes, 0) << "a seed was kept off the disk road";
+    testsupport::RemoveFolderTree(strOut);
+
+    const int nBefore = DiskRoadsOfSelfTest();
+    for (const char* psz : {"x", "not a seed", "seed"})
+    {
+        std::string strReport;
+        EXPECT_EQ(ReplayInput(*pTarget, FromText(psz), strReport), 0) << psz << ": " << strReport;
+    }
+    FinishTarget();
+    EXPECT_EQ(DiskRoadsOfSelfTest() - nBefore, 3) << "a saved input replayed was kept off the disk road";
+    // Outside a run of an input, a mutated input takes it only by its share.
+    int nTaken = 0;
+    for (int i = 0; i < 64; i++)
+    {
+        const Bytes input = FromText("input " + std::to_string(i));
+        nTaken += AlsoThroughDisk(input.data(), input.size()) ? 1 : 0;
+    }
+    EXPECT_LT(nTaken, 64);
+}
+
 TEST(Fuzz, EveryListedReaderHasATarget)
 {
     const std::string strData = TestDataFolder();

@@ -2,6 +2,7 @@
 // catches a crash, a hang and a write past a heap block.
 #include "FuzzHelpers.h"
 #include <cstdlib>
+#include <cstring>
 
 using namespace fuzz;
 
@@ -45,8 +46,26 @@ void RunOverrun(const BYTE* pData, size_t nSize)
     }
 }
 
+// Counts the inputs that took the disk road; a seed kept off it is a fault.
+int g_nDiskRoads = 0;
+void RunRoads(const BYTE* pData, size_t nSize)
+{
+    if (AlsoThroughDisk(pData, nSize))
+        g_nDiskRoads++;
+    else if (nSize == 4 && memcmp(pData, "seed", 4) == 0)
+        abort();
+}
+
 } // namespace
 
+namespace fuzz {
+int DiskRoadsOfSelfTest()
+{
+    return g_nDiskRoads;
+}
+}
+
+FUZZ_TARGET(selfroads, "selftest.roads", "selftest", OneSeed, RunRoads, NULL, NULL);
 FUZZ_TARGET(selfcrash, "selftest.crash", "selftest", OneSeed, RunCrash, NULL, NULL);
 FUZZ_TARGET(selfhang, "selftest.hang", "selftest", OneSeed, RunHang, NULL, NULL);
 FUZZ_TARGET(selfoverrun, "selftest.overrun", "selftest", OneSeed, RunOverrun, NULL, NULL);
