@@ -107,6 +107,9 @@ BOOL CVelmoranApp::InitInstance()
     FinishSettingsInstall(GetSysPath(SYSPATH_SETTING));
     for (int nKind : {SYSPATH_SETTING, SYSPATH_SELFDIR, SYSPATH_KEYBOARD, SYSPATH_BLOCK})
         RemoveLeftoverFiles(GetSysPath(nKind));
+    // The index strip's folder (its path names the strip's file).
+    const CString strIndexStrip = GetSysPath(SYSPATH_USERDEFINEINDEX);
+    RemoveLeftoverFiles(strIndexStrip.Left(strIndexStrip.ReverseFind('\\') + 1));
     if (!CKqControlApp::InitInstance())
         return FALSE;
     RegisterProgramPath();

@@ -1,5 +1,6 @@
 // IndexStripSettings.
 #include "base/IndexStripSettings.h"
+#include "base/IniSectionMerge.h"
 #include "base/ObjectFile.h"
 #include "base/SysPath.h"
 #include "fw/Archive.h"
@@ -106,9 +107,12 @@ void IndexStripSettings::ReadShowFlags()
 
 void IndexStripSettings::WriteShowFlags()
 {
-    const CString strFile = ProfileFile();
+    // The four flags go in together, in one replacement of the profile.
+    IniSectionValues values;
+    values.section = FLAGS_SECTION;
     for (int i = 0; i < INDEX_STRIP_TICKERS; i++)
-        ::WritePrivateProfileStringA(FLAGS_SECTION, FLAG_KEYS[i], showIndex[i] ? "1" : "0", strFile);
+        values.entries.push_back({FLAG_KEYS[i], showIndex[i] ? "1" : "0"});
+    MergeIniSections(ProfileFile(), {values});
 }
 
 BOOL IndexStripSettings::LoadSave(LPCSTR lpszPath, BOOL bLoad)

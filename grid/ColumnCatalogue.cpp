@@ -352,7 +352,11 @@ void WriteColProperty(WORD wId, ColProperty* pProperty, LPCSTR lpszSection, LPCS
     CString strFile = lpszFile != NULL ? CString(lpszFile) : GetColPropertyFilePath();
     CString strKey;
     strKey.Format("%d", (int)wId);
-    ::WritePrivateProfileStringA(strSection, strKey, FormatColProperty(pProperty), strFile);
+    // The file is written whole under a temporary name that replaces it.
+    IniSectionValues values;
+    values.section = (LPCSTR)strSection;
+    values.entries.push_back({(LPCSTR)strKey, (LPCSTR)FormatColProperty(pProperty)});
+    MergeIniSections(strFile, {values});
 }
 
 void RemoveColProperty(WORD wId)

@@ -1,9 +1,12 @@
 // Reading and writing the stored column sets.
 #include "grid/ColumnSetFile.h"
 #include "grid/ColumnCatalogue.h"
+#include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
 #include "base/SysPath.h"
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 #include <vector>
 
 CString GetColumnSetFilePath()
@@ -75,21 +78,26 @@ int WriteColumnSet(LPCSTR lpszName, const CWordArray& ids)
 {
     if (lpszName == NULL || *lpszName == '\0')
         return 0;
-    const CString strFile = GetColumnSetFilePath();
-    ::WritePrivateProfileStringA(lpszName, NULL, NULL, strFile);
+    // The set's old rows go and its new rows come in one replacement of
+    // the file (the set keeps its place among the others).
+    IniSectionValues values;
+    values.section = lpszName;
+    CStringArray oldKeys;
+    ReadIniSectionKeys(lpszName, oldKeys, GetColumnSetFilePath());
+    for (INT_PTR i = 0; i < oldKeys.GetSize(); i++)
+        values.removedKeys.push_back((LPCSTR)oldKeys[i]);
     int nRows = 0;
     for (INT_PTR i = 0; i < ids.GetSize(); i++)
     {
         if (GetColProperty(ids[i]) == NULL)
             continue;
-        CString strKey, strValue;
-        strKey.Format("%i", nRows);
-        strValue.Format("%i", (int)ids[i]);
-        ::WritePrivateProfileStringA(lpszName, strKey, strValue, strFile);
+        values.entries.push_back({std::to_string(nRows), std::to_string((int)ids[i])});
         nRows++;
     }
     if (nRows == 0)
         EmptyColumnSet(lpszName);
+    else
+        MergeIniSections(GetColumnSetFilePath(), {values});
     return nRows;
 }
 

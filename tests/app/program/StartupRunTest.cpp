@@ -138,11 +138,23 @@ TEST(StartupRun, EmptyClientFolderShowsTheQuoteBoardAndLogsIn)
     ASSERT_TRUE(server.Start(strError, "--site default=0 --user guest: --write-ini \"" +
                                            linktest::UnixPath(strFolder) + "\""))
         << strError;
+    // Temporary files of saves that a kill cut short, in the folders of
+    // the user's files: the start removes them before anything reads there.
+    const char* const aLeftovers[] = {"Setting\\pim1A2B.tmp", "SelfDir\\pim3C4D.tmp", "Keyboard\\pim5E6F.tmp",
+                                      "UserDefineIndex\\pim7A8B.tmp"};
+    for (const char* pszLeftover : aLeftovers)
+    {
+        const std::string strPath = strFolder + pszLeftover;
+        CreateDirectoryA(strPath.substr(0, strPath.rfind('\\')).c_str(), NULL);
+        ASSERT_TRUE(testsupport::WriteWholeFile(strPath, "half a save")) << pszLeftover;
+    }
     Program program(strFolder);
     ASSERT_TRUE(program.Start());
     HWND hMain = program.MainWindow();
     ASSERT_NE(hMain, (HWND)NULL);
     EXPECT_EQ(FindVisibleWindow(program.Id(), "#32770", true), (HWND)NULL);
+    for (const char* pszLeftover : aLeftovers)
+        EXPECT_FALSE(testsupport::PathExists(strFolder + pszLeftover)) << pszLeftover;
 
     // The window: maximised, titled with string 128 for good.
     EXPECT_TRUE(IsZoomed(hMain));

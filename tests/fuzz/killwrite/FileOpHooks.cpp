@@ -18,6 +18,9 @@ decltype(&::MoveFileExA) g_pfnMoveFileExA;
 decltype(&::MoveFileA) g_pfnMoveFileA;
 decltype(&::DeleteFileA) g_pfnDeleteFileA;
 decltype(&::CopyFileA) g_pfnCopyFileA;
+decltype(&::CreateFileW) g_pfnCreateFileW;
+decltype(&::MoveFileExW) g_pfnMoveFileExW;
+decltype(&::DeleteFileW) g_pfnDeleteFileW;
 decltype(&::WritePrivateProfileStringA) g_pfnWritePrivateProfileStringA;
 decltype(&::WritePrivateProfileSectionA) g_pfnWritePrivateProfileSectionA;
 
@@ -61,6 +64,28 @@ HANDLE WINAPI HookCreateFileA(LPCSTR psz, DWORD dwAccess, DWORD dwShare, LPSECUR
     if (bChanges && Reached())
         StopHere();
     return g_pfnCreateFileA(psz, dwAccess, dwShare, psa, dwHow, dwFlags, hTemplate);
+}
+// The wide forms, which the zip library's extraction uses.
+HANDLE WINAPI HookCreateFileW(LPCWSTR psz, DWORD dwAccess, DWORD dwShare, LPSECURITY_ATTRIBUTES psa, DWORD dwHow,
+                              DWORD dwFlags, HANDLE hTemplate)
+{
+    const bool bChanges = dwHow == CREATE_ALWAYS || dwHow == TRUNCATE_EXISTING || dwHow == CREATE_NEW ||
+                          (dwHow == OPEN_ALWAYS && GetFileAttributesW(psz) == INVALID_FILE_ATTRIBUTES);
+    if (bChanges && Reached())
+        StopHere();
+    return g_pfnCreateFileW(psz, dwAccess, dwShare, psa, dwHow, dwFlags, hTemplate);
+}
+BOOL WINAPI HookMoveFileExW(LPCWSTR a, LPCWSTR b, DWORD f)
+{
+    if (Reached())
+        StopHere();
+    return g_pfnMoveFileExW(a, b, f);
+}
+BOOL WINAPI HookDeleteFileW(LPCWSTR a)
+{
+    if (GetFileAttributesW(a) != INVALID_FILE_ATTRIBUTES && Reached())
+        StopHere();
+    return g_pfnDeleteFileW(a);
 }
 BOOL WINAPI HookMoveFileExA(LPCSTR a, LPCSTR b, DWORD f)
 {
@@ -115,6 +140,9 @@ BOOL InstallFileOpHooks(LONG nStopAt, BOOL bTorn, HANDLE hReached)
         {"MoveFileA", (void*)HookMoveFileA, (void**)&g_pfnMoveFileA},
         {"DeleteFileA", (void*)HookDeleteFileA, (void**)&g_pfnDeleteFileA},
         {"CopyFileA", (void*)HookCopyFileA, (void**)&g_pfnCopyFileA},
+        {"CreateFileW", (void*)HookCreateFileW, (void**)&g_pfnCreateFileW},
+        {"MoveFileExW", (void*)HookMoveFileExW, (void**)&g_pfnMoveFileExW},
+        {"DeleteFileW", (void*)HookDeleteFileW, (void**)&g_pfnDeleteFileW},
         {"WritePrivateProfileStringA", (void*)HookWritePrivateProfileStringA,
          (void**)&g_pfnWritePrivateProfileStringA},
         {"WritePrivateProfileSectionA", (void*)HookWritePrivateProfileSectionA,

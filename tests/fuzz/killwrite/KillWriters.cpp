@@ -15,8 +15,18 @@
 #include "pages/PageConfig.h"
 #include "market/ServerSettingsSync.h"
 #include "base/LeftoverFiles.h"
+#include "base/IndexStripSettings.h"
+#include "chart/viewhost/HotKeyFile.h"
+#include "chart/viewhost/HotKeyMap.h"
+#include "features/alarm/AlarmStockRecord.h"
+#include "features/alarm/HQAlarmManager.h"
+#include "grid/ColProperty.h"
+#include "grid/ColumnCatalogue.h"
 #include "support/TestFiles.h"
+#include "support/ZipBuilder.h"
 #include <memory>
+
+extern "C" int WINAPI UnZip(LPCSTR lpszArchive, LPCSTR lpszFolder);
 
 namespace killwrite {
 
@@ -618,6 +628,230 @@ Views ColumnSetRead(const std::string& strDir)
     return {{"column set (UniteAnalyseColName.def)", Digest(strAll.data(), strAll.size())}};
 }
 
+// ------------------------------------------------- the alarm file
+// (Setting\HqAlarm.Dat: thresholds, the watched stocks, the pop-up switch)
+
+std::string AlarmPath(const std::string& strDir)
+{
+    return strDir + "HqAlarm.Dat";
+}
+
+// The manager loads and, when destroyed, saves the program's own alarm
+// file: the writers keep theirs for the life of the process instead.
+CHQAlarmManager& Alarms()
+{
+    static CHQAlarmManager* pAlarms = new CHQAlarmManager;
+    return *pAlarms;
+}
+
+void SaveAlarms(const std::string& strDir, double dRise, int nStocks)
+{
+    CHQAlarmManager& alarms = Alarms();
+    alarms.RemoveAllStocks();
+    alarms.m_dRise = dRise;
+    alarms.m_dFall = -dRise;
+    for (int i = 0; i < nStocks; i++)
+    {
+        StockEntry entry;
+        char szCode[8];
+        sprintf(szCode, "6%05d", i);
+        entry.m_key = Key(0x1101, szCode);
+        alarms.AddStock(&entry);
+    }
+    alarms.Save(AlarmPath(strDir).c_str());
+}
+
+void AlarmPrepare(const std::string& strDir)
+{
+    SaveAlarms(strDir, 3.5, 20);
+}
+
+void AlarmWrite(const std::string& strDir)
+{
+    SaveAlarms(strDir, 7.25, 400);
+}
+
+Views AlarmRead(const std::string& strDir)
+{
+    RemoveLeftoverFiles(strDir.c_str());
+    CHQAlarmManager& alarms = Alarms();
+    alarms.RemoveAllStocks();
+    alarms.ResetDefaults();
+    const int nLoaded = alarms.Load(AlarmPath(strDir).c_str());
+    std::string strView = "state " + std::to_string(nLoaded) + ": rise " + std::to_string(alarms.m_dRise) +
+                          " fall " + std::to_string(alarms.m_dFall) + " stocks";
+    for (int i = 0; i < alarms.GetStockCount(); i++)
+        strView += " " + std::string(alarms.GetStockAt(i)->key.szCode, 6);
+    return {{"alarm file (HqAlarm.Dat)", AsideOr(AlarmPath(strDir), strView)}};
+}
+
+// ------------------------------------------------- a hot-key scheme
+// (a file of the Keyboard folder)
+
+std::string HotKeyPath(const std::string& strDir)
+{
+    return strDir + "我的键盘.hk";
+}
+
+void SaveHotKeys(const std::string& strDir, int nCount, int nCommandBase)
+{
+    CHotKeyMap& map = CHotKeyMap::Get();
+    map.ClearHotKeys();
+    for (int i = 0; i < nCount; i++)
+    {
+        map.SetKeyBinding(i % 3, 'A' + i % 26, nCommandBase + i);
+        map.SetTextBinding(std::to_string(100 + i).c_str(), nCommandBase + i);
+    }
+    HotKeyFile(HotKeyPath(strDir).c_str(), 2);
+}
+
+void HotKeyPrepare(const std::string& strDir)
+{
+    SaveHotKeys(strDir, 10, 32000);
+}
+
+void HotKeyWrite(const std::string& strDir)
+{
+    SaveHotKeys(strDir, 300, 33000);
+}
+
+Views HotKeyRead(const std::string& strDir)
+{
+    RemoveLeftoverFiles(strDir.c_str());
+    const int nLoaded = HotKeyFile(HotKeyPath(strDir).c_str(), HOTKEY_FILE_LOAD);
+    CHotKeyMap& map = CHotKeyMap::Get();
+    std::string strView = "state " + std::to_string(nLoaded) + ": " + std::to_string(map.GetKeyCount()) +
+                          " keys, " + std::to_string(map.GetTextCount()) + " texts:";
+    for (int i = 0; i < 300; i++)
+        strView += " " + std::to_string(map.FindText(std::to_string(100 + i).c_str()));
+    return {{"hot-key scheme", AsideOr(HotKeyPath(strDir), strView)}};
+}
+
+// ------------------------------------------------- the index strip
+// (UserDefineIndex\UserDefineIndex.dat of the status window)
+
+std::string IndexStripPath(const std::string& strDir)
+{
+    return strDir + "UserDefineIndex.dat";
+}
+
+// The entries go to the strip's file, the tickers' show flags to the
+// program's profile.
+void SaveIndexStrip(const std::string& strDir, const char* pszFirst, int nRotate, int nShown)
+{
+    IndexStripSettings strip;
+    strip.SetDefaults();
+    for (int i = 0; i < INDEX_STRIP_TICKERS; i++)
+        strip.showIndex[i] = (BYTE)(i < nShown);
+    for (int i = 0; i < INDEX_STRIP_TICKERS * INDEX_STRIP_ROWS; i += 3)
+    {
+        char szCode[8];
+        sprintf(szCode, "%.3s%03d", pszFirst, i);
+        strip.entries[i].stock.m_key = Key(0x1101, szCode);
+    }
+    strip.rotateMs = nRotate;
+    strip.LoadSave(IndexStripPath(strDir).c_str(), FALSE);
+}
+
+void IndexStripPrepare(const std::string& strDir)
+{
+    SaveIndexStrip(strDir, "000", 5000, 1);
+}
+
+void IndexStripWrite(const std::string& strDir)
+{
+    SaveIndexStrip(strDir, "399", 8000, 3);
+}
+
+Views IndexStripRead(const std::string& strDir)
+{
+    RemoveLeftoverFiles(strDir.c_str());
+    IndexStripSettings strip;
+    strip.SetDefaults();
+    const BOOL bLoaded = strip.LoadSave(IndexStripPath(strDir).c_str(), TRUE);
+    std::string strView = "state " + std::to_string((int)bLoaded) + ": every " + std::to_string(strip.rotateMs) +
+                          " ms:";
+    for (const IndexStripEntry& entry : strip.entries)
+        strView += " " + (entry.IsEmpty() ? std::string("-") : std::string(entry.stock.m_key.szCode, 6));
+    std::string strFlags;
+    for (BYTE b : strip.showIndex)
+        strFlags += b ? "1" : "0";
+    return {{"index strip (UserDefineIndex.dat)", AsideOr(IndexStripPath(strDir), strView)},
+            {"index strip's show flags (Torquelin.ini)", strFlags}};
+}
+
+// ------------------------------------------------- column properties
+// (Setting\ColProperty.cfg: a column's title, formats and width)
+
+std::string ColPropertyPath(const std::string& strDir)
+{
+    return strDir + "ColProperty.cfg";
+}
+
+void WriteColumn(const std::string& strDir, WORD wId, const char* pszTitle, int nWidth)
+{
+    ColProperty property(wId);
+    property.m_strTitle = pszTitle;
+    property.m_cWidth = (signed char)nWidth;
+    WriteColProperty(wId, &property, "自定义栏目", ColPropertyPath(strDir).c_str());
+}
+
+void ColPropertyPrepare(const std::string& strDir)
+{
+    for (int i = 0; i < 60; i++)
+        WriteColumn(strDir, (WORD)(20000 + i), "旧的栏目名称", 8);
+}
+
+void ColPropertyWrite(const std::string& strDir)
+{
+    WriteColumn(strDir, 20030, "改过的栏目", 12);
+}
+
+Views ColPropertyRead(const std::string& strDir)
+{
+    RemoveLeftoverFiles(strDir.c_str());
+    return {{"column properties (ColProperty.cfg)", IniView(ColPropertyPath(strDir))}};
+}
+
+// ------------------------------------------------- zip extraction
+// (ZipDll.dll's UnZip over files a former package put there)
+
+const char* const ZIP_NAMES[] = {"a.dat", "sub\\b.dat", "c.dat"};
+
+void ZipPrepare(const std::string& strDir)
+{
+    CreateDirectoryA((strDir + "out").c_str(), NULL);
+    CreateDirectoryA((strDir + "out\\sub").c_str(), NULL);
+    for (const char* pszName : ZIP_NAMES)
+        testsupport::WriteWholeFile(strDir + "out\\" + pszName, std::string(2000, 'o') + pszName);
+    ziptest::ZipBuilder zip;
+    zip.Add("a.dat", std::string(70000, 'a'), true);
+    zip.Add("sub/b.dat", std::string(5000, 'b'), false);
+    zip.Add("c.dat", std::string(90000, 'c'), true);
+    testsupport::WriteWholeFile(strDir + "pack.zip", zip.Bytes());
+}
+
+void ZipWrite(const std::string& strDir)
+{
+    UnZip((strDir + "pack.zip").c_str(), (strDir + "out").c_str());
+}
+
+Views ZipRead(const std::string& strDir)
+{
+    RemoveLeftoverFiles((strDir + "out").c_str());
+    RemoveLeftoverFiles((strDir + "out\\sub").c_str());
+    Views views;
+    for (const char* pszName : ZIP_NAMES)
+    {
+        const std::string strPath = strDir + "out\\" + pszName;
+        std::string strBytes;
+        const bool bRead = testsupport::ReadFileBytes(strPath, strBytes);
+        views.push_back({std::string("unpacked file ") + pszName,
+                         bRead ? Digest(strBytes.data(), strBytes.size()) : std::string("missing")});
+    }
+    return views;
+}
+
 } // namespace
 
 void UseClientProfile(CWinApp& app)
@@ -642,6 +876,11 @@ const std::vector<Writer>& Writers()
         {"document", DocPrepare, DocWrite, DocRead},
         {"pagestore", PageStorePrepare, PageStoreWrite, PageStoreRead},
         {"columnset", ColumnSetPrepare, ColumnSetWrite, ColumnSetRead},
+        {"alarms", AlarmPrepare, AlarmWrite, AlarmRead},
+        {"hotkeys", HotKeyPrepare, HotKeyWrite, HotKeyRead},
+        {"indexstrip", IndexStripPrepare, IndexStripWrite, IndexStripRead},
+        {"colproperty", ColPropertyPrepare, ColPropertyWrite, ColPropertyRead},
+        {"unzip", ZipPrepare, ZipWrite, ZipRead},
     };
     return writers;
 }
