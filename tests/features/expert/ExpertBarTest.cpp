@@ -407,7 +407,10 @@ TEST_F(ExpertBar, PaintsTheCaptionPaneFramesAndBoxes)
         ptOrigin = CPoint(0, 0);
         m_pBar->ClientToScreen(&ptOrigin);
         ptOrigin -= rcWindow.TopLeft();
-        picture = CaptureWindow(m_pBar->m_hWnd, true, nWidth, nHeight);
+        // read from the window's own device context: the screen shows the
+        // send button's painting only once the display has taken it, and a
+        // look from the screen could alternate with and without it
+        picture = CaptureWindow(m_pBar->m_hWnd, false, nWidth, nHeight);
     };
     const auto at = [&](int x, int y) -> DWORD {
         x += ptOrigin.x;
