@@ -284,10 +284,6 @@ TEST_F(Relation, AddingAnExistingNameReplacesItsStringAndAnEmptyNameIsRefused)
     HWND hFocusAfterRefusal = NULL, hNameEdit = NULL;
     ModalScript script;
     script.Then("设置", [&](HWND hDialog) {
-        // Where the focus goes when a refusal's box closes depends on the
-        // dialog being the active window of the desktop: the test holds the
-        // desktop's foreground (tests that move it take turns).
-        ::SetForegroundWindow(hDialog);
         nListed = (int)::SendDlgItemMessageA(hDialog, IDC_IE_RELATION_NAME, CB_GETCOUNT, 0, 0);
         ::SetDlgItemTextA(hDialog, IDC_IE_RELATION_STRING, "http://127.0.0.1/x/%s");
         Press(hDialog, IDC_IE_RELATION_ADD);
