@@ -20,6 +20,18 @@
 
 namespace {
 
+// The event of a link that received the whole answer at once.
+CommEventRecord WholeAnswer(std::vector<BYTE>& answer)
+{
+    CommEventRecord record = {};
+    record.lSize = sizeof(record);
+    record.lEvent = COMM_EVENT_DATA;
+    record.lValue = COMM_DATA_COMPLETE;
+    record.lTotal = record.lReceived = (long)answer.size();
+    record.pPacket = answer.data();
+    return record;
+}
+
 const int RECORDS = 5000;
 const int LISTENERS = 5;
 const int ROUNDS = 20;
@@ -142,13 +154,8 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
         Listen(&wnd);
     }
     auto deliver = [&] {
-        CommEventRecord record = {};
-        record.lSize = sizeof(record);
+        CommEventRecord record = WholeAnswer(answer);
         record.lLink = 0x4242;
-        record.lEvent = COMM_EVENT_DATA;
-        record.lValue = COMM_DATA_COMPLETE;
-        record.lTotal = record.lReceived = (long)answer.size();
-        record.pPacket = answer.data();
         frame.OnMarketLinkEvent(0, &record);
     };
     deliver();   // warm-up
@@ -184,12 +191,7 @@ int main()
     double dDecode = 1e300;
     for (int i = 0; i < ROUNDS; i++)
     {
-        CommEventRecord record = {};
-        record.lSize = sizeof(record);
-        record.lEvent = COMM_EVENT_DATA;
-        record.lValue = COMM_DATA_COMPLETE;
-        record.lTotal = record.lReceived = (long)answer.size();
-        record.pPacket = answer.data();
+        const CommEventRecord record = WholeAnswer(answer);
         const double t0 = BenchSeconds();
         DispatchAnswer(record, [](const CommEventRecord&, void*) {}, NULL);
         const double d = BenchSeconds() - t0;
