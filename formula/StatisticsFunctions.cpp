@@ -4,6 +4,7 @@
 #include "base/ExpressionBase.h"
 #include "formula/SeriesArgument.h"
 #include "formula/WindowSums.h"
+#include <emmintrin.h>
 #include <math.h>
 
 namespace {
@@ -64,36 +65,47 @@ void SlideDenseStatistic(StatisticKind kind, const FormulaCell* s, int n, int K,
     if (nFirst >= n)
         return;
     const double dK = K;
-    int lo = nStart;
-    double dSum = 0.0, dSquares = 0.0;
-    for (int b = lo; b <= (int)nFirst; b++)
+    if (kind == STAT_STD && K > 1)
     {
-        dSum += s[b].value;
-        dSquares += s[b].value * s[b].value;
-    }
-    for (int i = (int)nFirst; i < n; i++)
-    {
-        if (i > nFirst)
-        {
-            dSum -= s[lo].value;
-            dSquares -= s[lo].value * s[lo].value;
-            lo++;
-            if (lo % WINDOW_SUMS_STRIDE == 0)
+        // WindowValue's STD two bars at a time, with no branch (both bars'
+        // division and square root are computed, and a window without value
+        // drops them): the same operations, so the same values.
+        const double dDivisor = dK * (dK - 1.0);
+        SlideDenseSums<true>(s, n, nStart, (int)nFirst, [dK, dDivisor, r](int i0, int m, const double* pSx,
+                                                                         const double* pSxx) {
+            FormulaCell* pOut = r + i0;
+            const __m128d k = _mm_set1_pd(dK), divisor = _mm_set1_pd(dDivisor);
+            const __m128d zero = _mm_setzero_pd(), none = _mm_set1_pd(FORMULA_NO_VALUE);
+            int j = 0;
+            for (; j + 1 < m; j += 2)
             {
-                dSum = dSquares = 0.0;
-                for (int b = lo; b < i; b++)
-                {
-                    dSum += s[b].value;
-                    dSquares += s[b].value * s[b].value;
-                }
+                const __m128d sx = _mm_loadu_pd(pSx + j), sxx = _mm_loadu_pd(pSxx + j);
+                const __m128d v = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(k, sxx), _mm_mul_pd(sx, sx)), divisor);
+                // max(v, 0) is v > 0 ? v : 0, as WindowValue takes it.
+                const __m128d d = _mm_sqrt_pd(_mm_max_pd(v, zero));
+                const __m128d without = _mm_or_pd(_mm_cmpeq_pd(sx, zero), _mm_cmpeq_pd(sxx, zero));
+                const __m128d out = _mm_or_pd(_mm_and_pd(without, none), _mm_andnot_pd(without, d));
+                _mm_storel_pd(&pOut[j].value, out);
+                _mm_storeh_pd(&pOut[j + 1].value, out);
             }
-            dSum += s[i].value;
-            dSquares += s[i].value * s[i].value;
-        }
-        double d = 0.0;
-        if (WindowValue(kind, dK, dSum, dSquares, K, &d))
-            r[i].value = d;
+            for (; j < m; j++)
+            {
+                double d = 0.0;
+                if (WindowValue(STAT_STD, dK, pSx[j], pSxx[j], (int)dK, &d))
+                    pOut[j].value = d;
+            }
+        });
+        return;
     }
+    SlideDenseSums<true>(s, n, nStart, (int)nFirst,
+                         [kind, dK, K, r](int i0, int m, const double* pSx, const double* pSxx) {
+                             for (int j = 0; j < m; j++)
+                             {
+                                 double d = 0.0;
+                                 if (WindowValue(kind, dK, pSx[j], pSxx[j], K, &d))
+                                     r[i0 + j].value = d;
+                             }
+                         });
 }
 
 // The window of K bars sliding from bar nStart + K - 1 on; DENSE when

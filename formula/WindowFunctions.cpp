@@ -89,23 +89,21 @@ void TotalsSeriesForm(TotalKind kind, const SeriesPair& pair, FormulaCell* r)
 // without its general moves.
 void SlideWholeWindow(TotalKind kind, const FormulaCell* s, int n, double q, int nBack, int nStart, FormulaCell* r)
 {
-    int lo = nStart - nBack > 0 ? nStart - nBack : 0;
-    double dSum = 0.0;
-    for (int b = lo; b <= nStart; b++)
-        dSum += s[b].value;
-    r[nStart].value = kind == TOTAL_AVERAGE ? dSum / q : dSum;
-    for (int i = nStart + 1; i < n; i++)
+    const int lo = nStart - nBack > 0 ? nStart - nBack : 0;
+    if (kind == TOTAL_AVERAGE)
     {
-        dSum -= s[lo].value;
-        lo++;
-        if (lo % WINDOW_SUMS_STRIDE == 0)
-        {
-            dSum = 0.0;
-            for (int b = lo; b < i; b++)
-                dSum += s[b].value;
-        }
-        dSum += s[i].value;
-        r[i].value = kind == TOTAL_AVERAGE ? dSum / q : dSum;
+        SlideDenseSums<false>(s, n, lo, nStart, [r, q](int i0, int m, const double* __restrict pSums, const double*) {
+            FormulaCell* __restrict pOut = r + i0;
+            for (int j = 0; j < m; j++)
+                pOut[j].value = pSums[j] / q;
+        });
+    }
+    else
+    {
+        SlideDenseSums<false>(s, n, lo, nStart, [r](int i0, int m, const double* __restrict pSums, const double*) {
+            for (int j = 0; j < m; j++)
+                r[i0 + j].value = pSums[j];
+        });
     }
 }
 

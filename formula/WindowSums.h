@@ -23,6 +23,120 @@ inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
     return bAll;
 }
 
+// The sums (and, with SQUARES, the sums of squares) of the window ending at
+// each bar i from nFirst on, whose first bar is nLo + (i - nFirst), over a
+// series with a value at every bar of [nLo, n): the operations of the dense
+// sums in their order (the first window summed bar by bar from 0; then at
+// each bar one bar leaves, the sums are taken afresh from 0 when the
+// window's first bar reaches a multiple of the stride, one bar enters).
+// The sums taken afresh cut the bars into runs whose sums depend on
+// nothing before them, so four runs are stepped side by side (each a chain
+// of dependent additions that would otherwise wait on one another), the
+// same additions in the same order: the same sums bit for bit. Calls
+// f(i0, m, sums, squares) for the m bars from i0 on, run by run in bar
+// order (squares null without SQUARES): what the caller computes from the
+// sums of a run is one loop over rows, which the compiler can run on
+// several bars at once.
+template <bool SQUARES, class F>
+void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
+{
+    enum
+    {
+        RUNS = 4,
+        STRIDE = WINDOW_SUMS_STRIDE,
+    };
+    const int nBack = nFirst - nLo;
+    if (nLo < 0 || nBack < 0)
+        return;
+    int a = nFirst;
+    while (a < n)
+    {
+        // Up to four runs: each from its first bar to the next bar whose
+        // window starts at a multiple of the stride (or the end).
+        int anStart[RUNS], anLength[RUNS];
+        int nRuns = 0;
+        for (; nRuns < RUNS && a < n; nRuns++)
+        {
+            const int lo = a - nBack;
+            const long long nNext = (long long)(lo / STRIDE + 1) * STRIDE + nBack;
+            const int nEnd = nNext < n ? (int)nNext : n;
+            anStart[nRuns] = a;
+            anLength[nRuns] = nEnd - a;
+            a = nEnd;
+        }
+        // Runs short of four repeat the first one; their sums are dropped.
+        for (int c = nRuns; c < RUNS; c++)
+        {
+            anStart[c] = anStart[0];
+            anLength[c] = anLength[0];
+        }
+        double adSum[RUNS][STRIDE], adSquares[RUNS][STRIDE];
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        double q0 = 0.0, q1 = 0.0, q2 = 0.0, q3 = 0.0;
+        const FormulaCell* p0 = s + anStart[0] - nBack;
+        const FormulaCell* p1 = s + anStart[1] - nBack;
+        const FormulaCell* p2 = s + anStart[2] - nBack;
+        const FormulaCell* p3 = s + anStart[3] - nBack;
+        for (int b = 0; b <= nBack; b++)
+        {
+            const double v0 = p0[b].value, v1 = p1[b].value, v2 = p2[b].value, v3 = p3[b].value;
+            s0 += v0;
+            s1 += v1;
+            s2 += v2;
+            s3 += v3;
+            if (SQUARES)
+            {
+                q0 += v0 * v0;
+                q1 += v1 * v1;
+                q2 += v2 * v2;
+                q3 += v3 * v3;
+            }
+        }
+        adSum[0][0] = s0, adSum[1][0] = s1, adSum[2][0] = s2, adSum[3][0] = s3;
+        adSquares[0][0] = q0, adSquares[1][0] = q1, adSquares[2][0] = q2, adSquares[3][0] = q3;
+        int nSteps = anLength[0];
+        for (int c = 1; c < RUNS; c++)
+            nSteps = anLength[c] > nSteps ? anLength[c] : nSteps;
+        // Past its end a run steps on over its own last bar (read, never
+        // kept), so that the loop needs no test per run.
+        for (int j = 1; j < nSteps; j++)
+        {
+            const int i0 = anStart[0] + (j < anLength[0] ? j : anLength[0] - 1);
+            const int i1 = anStart[1] + (j < anLength[1] ? j : anLength[1] - 1);
+            const int i2 = anStart[2] + (j < anLength[2] ? j : anLength[2] - 1);
+            const int i3 = anStart[3] + (j < anLength[3] ? j : anLength[3] - 1);
+            // (A run of one bar at the series' start reads bar 0 instead.)
+            const int k0 = i0 - nBack - 1, k1 = i1 - nBack - 1, k2 = i2 - nBack - 1, k3 = i3 - nBack - 1;
+            const double o0 = s[k0 > 0 ? k0 : 0].value, o1 = s[k1 > 0 ? k1 : 0].value;
+            const double o2 = s[k2 > 0 ? k2 : 0].value, o3 = s[k3 > 0 ? k3 : 0].value;
+            const double v0 = s[i0].value, v1 = s[i1].value, v2 = s[i2].value, v3 = s[i3].value;
+            s0 -= o0;
+            s1 -= o1;
+            s2 -= o2;
+            s3 -= o3;
+            s0 += v0;
+            s1 += v1;
+            s2 += v2;
+            s3 += v3;
+            adSum[0][j] = s0, adSum[1][j] = s1, adSum[2][j] = s2, adSum[3][j] = s3;
+            if (SQUARES)
+            {
+                q0 -= o0 * o0;
+                q1 -= o1 * o1;
+                q2 -= o2 * o2;
+                q3 -= o3 * o3;
+                q0 += v0 * v0;
+                q1 += v1 * v1;
+                q2 += v2 * v2;
+                q3 += v3 * v3;
+                adSquares[0][j] = q0, adSquares[1][j] = q1, adSquares[2][j] = q2, adSquares[3][j] = q3;
+            }
+        }
+        for (int c = 0; c < nRuns; c++)
+            f(anStart[c], anLength[c], (const double*)adSum[c], SQUARES ? (const double*)adSquares[c] : NULL);
+    }
+}
+
 template <bool SQUARES, bool DENSE = false>
 class WindowSums
 {
