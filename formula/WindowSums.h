@@ -11,14 +11,24 @@
 // counted): the same additions in the same order, so the same sums.
 #pragma once
 #include "formula/SeriesArgument.h"
+#include <emmintrin.h>
 
 const int WINDOW_SUMS_STRIDE = 16;
 
-// Whether every cell of [nFrom, nCount) has a value.
+// Whether every cell of [nFrom, nCount) has a value (two cells compared
+// at a time).
 inline bool AllHaveValues(const FormulaCell* pCells, int nFrom, int nCount)
 {
-    bool bAll = true;
-    for (int i = nFrom; i < nCount; i++)
+    const __m128d none = _mm_set1_pd(FORMULA_NO_VALUE);
+    __m128d found = _mm_setzero_pd();
+    int i = nFrom;
+    for (; i + 1 < nCount; i += 2)
+    {
+        const __m128d v = _mm_loadh_pd(_mm_load_sd(&pCells[i].value), &pCells[i + 1].value);
+        found = _mm_or_pd(found, _mm_cmpeq_pd(v, none));
+    }
+    bool bAll = _mm_movemask_pd(found) == 0;
+    for (; i < nCount; i++)
         bAll &= pCells[i].value != FORMULA_NO_VALUE;
     return bAll;
 }
