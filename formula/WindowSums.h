@@ -107,18 +107,9 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
         int nSteps = anLength[0];
         for (int c = 1; c < RUNS; c++)
             nSteps = anLength[c] > nSteps ? anLength[c] : nSteps;
-        // Past its end a run steps on over its own last bar (read, never
-        // kept), so that the loop needs no test per run.
-        for (int j = 1; j < nSteps; j++)
-        {
-            const int i0 = anStart[0] + (j < anLength[0] ? j : anLength[0] - 1);
-            const int i1 = anStart[1] + (j < anLength[1] ? j : anLength[1] - 1);
-            const int i2 = anStart[2] + (j < anLength[2] ? j : anLength[2] - 1);
-            const int i3 = anStart[3] + (j < anLength[3] ? j : anLength[3] - 1);
-            // (A run of one bar at the series' start reads bar 0 instead.)
-            const int k0 = i0 - nBack - 1, k1 = i1 - nBack - 1, k2 = i2 - nBack - 1, k3 = i3 - nBack - 1;
-            const double o0 = s[k0 > 0 ? k0 : 0].value, o1 = s[k1 > 0 ? k1 : 0].value;
-            const double o2 = s[k2 > 0 ? k2 : 0].value, o3 = s[k3 > 0 ? k3 : 0].value;
+        // One step of every run: its bars i (entering) and k (leaving).
+        auto step = [&](int j, int i0, int i1, int i2, int i3, int k0, int k1, int k2, int k3) {
+            const double o0 = s[k0].value, o1 = s[k1].value, o2 = s[k2].value, o3 = s[k3].value;
             const double v0 = s[i0].value, v1 = s[i1].value, v2 = s[i2].value, v3 = s[i3].value;
             s0 -= o0;
             s1 -= o1;
@@ -140,6 +131,31 @@ void SlideDenseSums(const FormulaCell* s, int n, int nLo, int nFirst, F&& f)
                 q2 += v2 * v2;
                 q3 += v3 * v3;
                 adSquares[0][j] = q0, adSquares[1][j] = q1, adSquares[2][j] = q2, adSquares[3][j] = q3;
+            }
+        };
+        if (nRuns == RUNS && anLength[0] == STRIDE && anLength[1] == STRIDE && anLength[2] == STRIDE &&
+            anLength[3] == STRIDE)
+        {
+            // Four whole runs, the common case: no bar to hold back.
+            for (int j = 1; j < STRIDE; j++)
+            {
+                const int i0 = anStart[0] + j, i1 = anStart[1] + j, i2 = anStart[2] + j, i3 = anStart[3] + j;
+                step(j, i0, i1, i2, i3, i0 - nBack - 1, i1 - nBack - 1, i2 - nBack - 1, i3 - nBack - 1);
+            }
+        }
+        else
+        {
+            // Past its end a run steps on over its own last bar (read, never
+            // kept), so that the loop needs no test per run; a run of one
+            // bar at the series' start reads bar 0 as the leaving one.
+            for (int j = 1; j < nSteps; j++)
+            {
+                const int i0 = anStart[0] + (j < anLength[0] ? j : anLength[0] - 1);
+                const int i1 = anStart[1] + (j < anLength[1] ? j : anLength[1] - 1);
+                const int i2 = anStart[2] + (j < anLength[2] ? j : anLength[2] - 1);
+                const int i3 = anStart[3] + (j < anLength[3] ? j : anLength[3] - 1);
+                const int k0 = i0 - nBack - 1, k1 = i1 - nBack - 1, k2 = i2 - nBack - 1, k3 = i3 - nBack - 1;
+                step(j, i0, i1, i2, i3, k0 > 0 ? k0 : 0, k1 > 0 ? k1 : 0, k2 > 0 ? k2 : 0, k3 > 0 ? k3 : 0);
             }
         }
         for (int c = 0; c < nRuns; c++)
