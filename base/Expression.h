@@ -160,6 +160,14 @@ public:
     // definition); 1 when evaluated, 0 without line or tree or for nFirst < 0.
     int EvaluateToLine(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pTarget,
                        FormulaResultCache* pRangeOut);
+    // EvaluateToLine in two halves, so that work an evaluation left waiting
+    // (the recursive averages of several lines, run side by side) runs
+    // between them: the root evaluated into the context (flags 0) for the
+    // line's data source, then, with what it returned, the result put
+    // into the line. The line must not be read in between.
+    long double EvaluateForLine(const FormulaLine* pLine, FormulaOperand* pContext);
+    int PutIntoLine(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pTarget,
+                    FormulaResultCache* pRangeOut, FormulaOperand* pContext, double dValue);
 
     // --- Archive form and copies -------------------------------------------
     // The formula's archive form: version (2), kind, name, fifth text,

@@ -32,11 +32,7 @@ bool IsElementwise(const FormulaNode* pNode)
 // The argument list of a call of a recursive average (EMA, SMA), or null.
 const void* RecursiveCall(const FormulaNode* pNode)
 {
-    if (pNode == NULL || pNode->code != FNODE_CALL || pNode->data == NULL)
-        return NULL;
-    const FormulaCallRecord* pRecord = (const FormulaCallRecord*)pNode->data;
-    const FormulaFunctionImpl pfn = pRecord->function != NULL ? pRecord->function->GetImpl() : NULL;
-    return pfn == FnEma || pfn == FnSma ? pRecord->params : NULL;
+    return RecursionBatch::CallOf(pNode);
 }
 
 // The context holds a series result of its step.

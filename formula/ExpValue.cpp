@@ -15,6 +15,7 @@
 #include "formula/FormulaParamList.h"
 #include "formula/FormulaOperand.h"
 #include "formula/KqDataSource.h"
+#include "formula/RecursionBatch.h"
 #include "formula/RecursionMemory.h"
 #include "formula/WindowSums.h"
 #include <math.h>
@@ -348,6 +349,81 @@ private:
     CArray<TailRecursion> m_recursions;
 };
 
+// The recursive average (EMA, SMA) an entry's line is made of alone, or
+// null.
+FormulaNode* RecursionRoot(CExpValue* pEntry)
+{
+    CExpression* pFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+    FormulaNode* pRoot = pFormula != NULL ? pFormula->GetRoot() : NULL;
+    return RecursionBatch::CallOf(pRoot) != NULL ? pRoot : NULL;
+}
+
+// Whether the tree reads nothing of the line of pOther: no name that finds
+// it, no reference to another formula or security; a tree too deep to
+// tell is taken to read it.
+bool ReadsNothingOf(CExpression* pFormula, const FormulaNode* pNode, const CObject* pOther, int nDepth = 0)
+{
+    if (pNode == NULL)
+        return true;
+    if (nDepth > 100 || pNode->code == FNODE_REFERENCE || pNode->code == FNODE_SWITCH)
+        return false;
+    if (pNode->code == FNODE_NAME)
+    {
+        if (!pNode->HasText())
+            return false;
+        short nKind = FORMULA_FOUND_NONE;
+        return pFormula->FindName(*pNode->value.text, &nKind, -1) != pOther;
+    }
+    if (pNode->code == FNODE_CALL)
+    {
+        const FormulaCallRecord* pRecord = (const FormulaCallRecord*)pNode->data;
+        if (pRecord == NULL || pNode->right != NULL)
+            return false;
+        for (int i = 0; pRecord->params != NULL && i < pRecord->params->GetCount(); i++)
+        {
+            if (!ReadsNothingOf(pFormula, pRecord->params->GetAt(i), pOther, nDepth + 1))
+                return false;
+        }
+        return true;
+    }
+    return ReadsNothingOf(pFormula, pNode->left, pOther, nDepth + 1) &&
+           ReadsNothingOf(pFormula, pNode->right, pOther, nDepth + 1);
+}
+
+// Two lines in a row that are each a recursive average alone (E1:EMA(C,12);
+// E2:EMA(C,50);), the second reading nothing of the first: their averages
+// run side by side (RecursionBatch), each the same steps as alone, so the
+// same values. False (nothing done) for any other two lines.
+template <class Keep>
+bool ComputePair(CExpValue* pFirst, CExpValue* pSecond, CKqDataSource* pDataSource, int nBars, FormulaLineSet& lines,
+                 Keep& keep, INT_PTR i)
+{
+    FormulaNode* pRootA = RecursionRoot(pFirst);
+    FormulaNode* pRootB = pRootA != NULL ? RecursionRoot(pSecond) : NULL;
+    if (pRootB == NULL || !ReadsNothingOf(pSecond->GetFormula(), pRootB, pFirst))
+        return false;
+    FormulaLine* pLineA = lines.NewLine();
+    FormulaLine* pLineB = lines.NewLine();
+    pLineA->owner = pLineB->owner = pDataSource;
+    FormulaOperand a((DWORD)0), b((DWORD)0);
+    double dA = FORMULA_NO_VALUE, dB = FORMULA_NO_VALUE;
+    {
+        RecursionBatch batch;
+        RecursionBatch::Scope scope(&batch);
+        batch.Arm(&a, RecursionBatch::CallOf(pRootA));
+        pFirst->BeginLines(pLineA, nBars, &a, &dA);
+        batch.Arm(&b, RecursionBatch::CallOf(pRootB));
+        pSecond->BeginLines(pLineB, nBars, &b, &dB);
+        batch.Arm(NULL, NULL);
+        batch.Run();
+    }
+    pFirst->EndLines(&pLineA, nBars, &a, dA);
+    pSecond->EndLines(&pLineB, nBars, &b, dB);
+    keep(pFirst, pLineA, i);
+    keep(pSecond, pLineB, i + 1);
+    return true;
+}
+
 } // namespace
 
 CExpValue::CExpValue() : m_pArguments(NULL)
@@ -454,6 +530,31 @@ int CExpValue::GetLines(FormulaLine** ppLine, int nFirst, int nLast, FormulaOper
     m_cache.cacheStart = nFirst;
     m_cache.cacheCount = nLast;
     int nResult = pFormula->EvaluateToLine(ppLine, nFirst, nLast, pContext, &m_cache);
+    m_cache.cacheData = ppLine != NULL && *ppLine != NULL ? (*ppLine)->data : NULL;
+    return nResult;
+}
+
+int CExpValue::BeginLines(const FormulaLine* pLine, int nBars, FormulaOperand* pResult, double* pValue)
+{
+    if ((m_dwValueFlags & FORMULA_VALUE_CONDITIONS) != 0)
+        return 0;
+    CExpression* pFormula = GetCompiledExpression();
+    if (pFormula == NULL || pLine == NULL || pResult == NULL || pValue == NULL)
+        return 0;
+    ValueLock lock(&m_lock);
+    m_cache.cacheStart = 0;
+    m_cache.cacheCount = nBars;
+    *pValue = (double)pFormula->EvaluateForLine(pLine, pResult);
+    return 1;
+}
+
+int CExpValue::EndLines(FormulaLine** ppLine, int nBars, FormulaOperand* pResult, double dValue)
+{
+    CExpression* pFormula = GetFormula();
+    if (pFormula == NULL)
+        return 0;
+    ValueLock lock(&m_lock);
+    const int nResult = pFormula->PutIntoLine(ppLine, 0, nBars, NULL, &m_cache, pResult, dValue);
     m_cache.cacheData = ppLine != NULL && *ppLine != NULL ? (*ppLine)->data : NULL;
     return nResult;
 }
@@ -635,16 +736,9 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
     walked.clear();
     scratch.clear();
     int nAdded = 0;
-    const INT_PTR nEntries = pOrder->GetSize();
-    for (INT_PTR i = 0; i < nEntries; i++)
-    {
-        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
-        if (pEntry == NULL || marks[(size_t)i] == ENTRY_SKIPPED)
-            continue;
-        FormulaLine* pLine = lines.NewLine();
-        pLine->owner = pDataSource;
-        FormulaLine* pTarget = pLine;
-        pEntry->GetLines(&pTarget, 0, nBars, NULL);
+    // A computed line goes to the set (a wanted output) or stays until the
+    // walk is done.
+    auto keep = [&](CExpValue* pEntry, FormulaLine* pLine, INT_PTR i) {
         walked.push_back(pEntry);
         if (marks[(size_t)i] == ENTRY_WANTED &&
             (pEntry->GetValueFlags() & (FORMULA_VALUE_OUTPUT | FORMULA_VALUE_ANONYMOUS)) != 0)
@@ -655,6 +749,26 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
         }
         else
             scratch.push_back(pLine);
+    };
+    const INT_PTR nEntries = pOrder->GetSize();
+    for (INT_PTR i = 0; i < nEntries; i++)
+    {
+        CExpValue* pEntry = DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i));
+        if (pEntry == NULL || marks[(size_t)i] == ENTRY_SKIPPED)
+            continue;
+        CExpValue* pNext = i + 1 < nEntries && marks[(size_t)i + 1] != ENTRY_SKIPPED
+                               ? DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i + 1))
+                               : NULL;
+        if (nBars > 0 && ComputePair(pEntry, pNext, pDataSource, nBars, lines, keep, i))
+        {
+            i++;
+            continue;
+        }
+        FormulaLine* pLine = lines.NewLine();
+        pLine->owner = pDataSource;
+        FormulaLine* pTarget = pLine;
+        pEntry->GetLines(&pTarget, 0, nBars, NULL);
+        keep(pEntry, pLine, i);
     }
     // The caches lend the lines' data: forget them before the scratch lines go.
     for (void* pWalked : walked)

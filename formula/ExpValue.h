@@ -39,6 +39,12 @@ public:
     // empty line and 0, 0); the cache keeps the range and the line's data.
     // 0 for a condition list or without a compiled formula.
     virtual int GetLines(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pContext);
+    // GetLines of the whole series [0, nBars) in two halves (see
+    // CExpression::EvaluateForLine): the formula evaluated into pResult
+    // (flags 0), then its result put into the line. 0 for a condition list
+    // or without a compiled formula (then nothing is evaluated).
+    int BeginLines(const FormulaLine* pLine, int nBars, FormulaOperand* pResult, double* pValue);
+    int EndLines(FormulaLine** ppLine, int nBars, FormulaOperand* pResult, double dValue);
     virtual void Compile();
     // The condition list, or the held formula.
     virtual CObject* GetObject();

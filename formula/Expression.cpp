@@ -296,11 +296,27 @@ int CExpression::EvaluateToLine(FormulaLine** ppLine, int nFirst, int nLast, For
 {
     if (ppLine == NULL || *ppLine == NULL || m_pRoot == NULL || nFirst < 0)
         return 0;
-    FormulaLine* pLine = *ppLine;
-    // The line carries the data source of the evaluation that wants it.
     FormulaOperand context((DWORD)0);
-    context.dataSource = (CKqDataSource*)pLine->owner;
-    const double dValue = (double)Evaluate(m_pRoot, &context);
+    const double dValue = (double)EvaluateForLine(*ppLine, &context);
+    return PutIntoLine(ppLine, nFirst, nLast, pTarget, pRangeOut, &context, dValue);
+}
+
+long double CExpression::EvaluateForLine(const FormulaLine* pLine, FormulaOperand* pContext)
+{
+    if (pLine == NULL || pContext == NULL || m_pRoot == NULL)
+        return FORMULA_NO_VALUE;
+    // The line carries the data source of the evaluation that wants it.
+    pContext->dataSource = (CKqDataSource*)pLine->owner;
+    return Evaluate(m_pRoot, pContext);
+}
+
+int CExpression::PutIntoLine(FormulaLine** ppLine, int nFirst, int nLast, FormulaOperand* pTarget,
+                             FormulaResultCache* pRangeOut, FormulaOperand* pContext, double dValue)
+{
+    if (ppLine == NULL || *ppLine == NULL || m_pRoot == NULL || nFirst < 0 || pContext == NULL)
+        return 0;
+    FormulaLine* pLine = *ppLine;
+    FormulaOperand& context = *pContext;
     const bool bSeries = dValue == FORMULA_ARRAY_MARK && context.array != NULL && context.count > 0;
     const int nSeries = bSeries ? (int)context.count : 0;
 

@@ -1,5 +1,9 @@
 #include "formula/RecursionBatch.h"
+#include "formula/BuiltinFunctions.h"
+#include "formula/FormulaCallRecord.h"
 #include "formula/FormulaCellPool.h"
+#include "formula/FormulaNode.h"
+#include "formula/FunExpresion.h"
 #include "formula/FormulaOperand.h"
 #include <vector>
 
@@ -192,6 +196,15 @@ void RecursionBatch::Run()
 RecursionBatch* RecursionBatch::Current()
 {
     return t_pCurrent;
+}
+
+const void* RecursionBatch::CallOf(const FormulaNode* pNode)
+{
+    if (pNode == NULL || pNode->code != FNODE_CALL || pNode->data == NULL)
+        return NULL;
+    const FormulaCallRecord* pRecord = (const FormulaCallRecord*)pNode->data;
+    const FormulaFunctionImpl pfn = pRecord->function != NULL ? pRecord->function->GetImpl() : NULL;
+    return pfn == FnEma || pfn == FnSma ? pRecord->params : NULL;
 }
 
 RecursionBatch::Scope::Scope(RecursionBatch* pBatch) : m_pPrevious(t_pCurrent)

@@ -11,6 +11,7 @@
 #pragma once
 #include "formula/FormulaCell.h"
 
+struct FormulaNode;
 struct FormulaOperand;
 
 class RecursionBatch
@@ -57,6 +58,10 @@ public:
 
     // The batch current on this thread, or null.
     static RecursionBatch* Current();
+
+    // The call a batch knows a recursive average (EMA, SMA) node by (its
+    // argument list); null for any other node.
+    static const void* CallOf(const FormulaNode* pNode);
 
     // Makes a batch current on this thread for one scope.
     class Scope

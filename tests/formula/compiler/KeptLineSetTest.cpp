@@ -184,6 +184,8 @@ TEST_F(KeptLineSetTest, TailComputationsAfterAnotherSecurityStayRight)
     const char* const formulas[] = {
         "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;",
         "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+        // Two lines of averages whose steps run side by side.
+        "E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);",
     };
     for (const char* pszFormula : formulas)
     {
@@ -206,6 +208,53 @@ TEST_F(KeptLineSetTest, TailComputationsAfterAnotherSecurityStayRight)
         value.ComputeLinesFrom(&source, lines, (int)bars.size() - 1, &bTail);
         EXPECT_TRUE(bTail) << pszFormula;
         ExpectFreshValues(value, source, lines, pszFormula);
+    }
+}
+
+// Lines that are each a recursive average alone, one after the other, are
+// stepped side by side unless the second reads the first: either way every
+// line holds bit for bit what it holds computed alone.
+TEST_F(KeptLineSetTest, LinesOfAveragesHoldWhatTheyHoldAlone)
+{
+    struct Case
+    {
+        const char* pszFormula;
+        const char* apszAlone[3];   // each line's formula alone, in order
+    };
+    const Case cases[] = {
+        {"E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);", {"E12:EMA(CLOSE,12);", "E50:EMA(CLOSE,50);", NULL}},
+        {"S:SMA(HIGH,6,2);E:EMA(LOW-1,3);X:EMA(CLOSE,9);",
+         {"S:SMA(HIGH,6,2);", "E:EMA(LOW-1,3);", "X:EMA(CLOSE,9);"}},
+        // The second reads the first: one after the other.
+        {"A:EMA(CLOSE,12);B:EMA(A,5);", {"A:EMA(CLOSE,12);", "B:EMA(EMA(CLOSE,12),5);", NULL}},
+        {"A:SMA(CLOSE,3,1);B:SMA(A*2,3,1);", {"A:SMA(CLOSE,3,1);", "B:SMA(SMA(CLOSE,3,1)*2,3,1);", NULL}},
+        // An average of a number (no series) and one of a period longer
+        // than the series.
+        {"A:EMA(CLOSE,5);B:EMA(7,5);Z:SMA(OPEN,900,1);", {"A:EMA(CLOSE,5);", "B:EMA(7,5);", "Z:SMA(OPEN,900,1);"}},
+    };
+    for (const Case& c : cases)
+    {
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, Walk(21, 500));
+        CExpValue value;
+        SetText(value, c.pszFormula);
+        FormulaLineSet lines;
+        value.ComputeLines(&source, lines);
+        for (int k = 0; k < 3 && c.apszAlone[k] != NULL; k++)
+        {
+            CExpValue alone;
+            SetText(alone, c.apszAlone[k]);
+            FormulaLineSet expected;
+            alone.ComputeLines(&source, expected);
+            const FormulaLine* pLine = lines.GetAt(k);
+            const FormulaLine* pExpected = expected.GetAt(0);
+            ASSERT_TRUE(pLine != NULL && pExpected != NULL) << c.pszFormula << " line " << k;
+            ASSERT_EQ(pExpected->count, pLine->count) << c.apszAlone[k];
+            int nDiffer = 0;
+            for (int i = 0; i < pLine->count; i++)
+                nDiffer += memcmp(&pExpected->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
+            EXPECT_EQ(0, nDiffer) << c.apszAlone[k] << " in " << c.pszFormula;
+        }
     }
 }
 
