@@ -390,38 +390,78 @@ bool ReadsNothingOf(CExpression* pFormula, const FormulaNode* pNode, const CObje
            ReadsNothingOf(pFormula, pNode->right, pOther, nDepth + 1);
 }
 
-// Two lines in a row that are each a recursive average alone (E1:EMA(C,12);
-// E2:EMA(C,50);), the second reading nothing of the first: their averages
-// run side by side (RecursionBatch), each the same steps as alone, so the
-// same values. False (nothing done) for any other two lines.
+// Whether the first argument of a recursive average's call is the name of
+// the line of pOther, and nothing else of the call reads that line.
+bool AveragesLine(CExpression* pFormula, const FormulaNode* pCall, const CObject* pOther)
+{
+    const FormulaParamList* pParams = ((const FormulaCallRecord*)pCall->data)->params;
+    const FormulaNode* pFirst = pParams != NULL ? pParams->GetAt(0) : NULL;
+    if (pFirst == NULL || pFirst->code != FNODE_NAME || !pFirst->HasText() || pCall->right != NULL)
+        return false;
+    short nKind = FORMULA_FOUND_NONE;
+    if (pFormula->FindName(*pFirst->value.text, &nKind, -1) != pOther || nKind != FORMULA_FOUND_VARIABLE)
+        return false;
+    for (int i = 1; i < pParams->GetCount(); i++)
+    {
+        if (!ReadsNothingOf(pFormula, pParams->GetAt(i), pOther))
+            return false;
+    }
+    return true;
+}
+
+// Two lines in a row that are each a recursive average alone, the second
+// reading nothing of the first (E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);) or
+// averaging the first one's line and reading nothing else of it
+// (K:SMA(RSV,3,1);D:SMA(K,3,1);): their averages run side by side
+// (RecursionBatch), each the same steps as alone, so the same values. The
+// lines computed: 2, or 1 (the first, when its series could not wait for
+// the second), or 0 (nothing done) for any other two lines.
 template <class Keep>
-bool ComputePair(CExpValue* pFirst, CExpValue* pSecond, CKqDataSource* pDataSource, int nBars, FormulaLineSet& lines,
-                 Keep& keep, INT_PTR i)
+int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CKqDataSource* pDataSource, int nBars, FormulaLineSet& lines,
+                Keep& keep, INT_PTR i)
 {
     FormulaNode* pRootA = RecursionRoot(pFirst);
     FormulaNode* pRootB = pRootA != NULL ? RecursionRoot(pSecond) : NULL;
-    if (pRootB == NULL || !ReadsNothingOf(pSecond->GetFormula(), pRootB, pFirst))
-        return false;
+    if (pRootB == NULL)
+        return 0;
+    CExpression* pFormulaB = pSecond->GetFormula();
+    const bool bIndependent = ReadsNothingOf(pFormulaB, pRootB, pFirst);
+    if (!bIndependent && !AveragesLine(pFormulaB, pRootB, pFirst))
+        return 0;
     FormulaLine* pLineA = lines.NewLine();
-    FormulaLine* pLineB = lines.NewLine();
-    pLineA->owner = pLineB->owner = pDataSource;
+    pLineA->owner = pDataSource;
     FormulaOperand a((DWORD)0), b((DWORD)0);
     double dA = FORMULA_NO_VALUE, dB = FORMULA_NO_VALUE;
+    RecursionBatch batch;
+    RecursionBatch::Scope scope(&batch);
+    batch.Arm(&a, RecursionBatch::CallOf(pRootA));
+    pFirst->BeginLines(pLineA, nBars, &a, &dA);
+    batch.Arm(NULL, NULL);
+    // The second line reads the first one's (its steps waiting in the
+    // batch) only where the line takes the average's own series as it is.
+    const bool bWaits = dA == FORMULA_ARRAY_MARK && a.array != NULL && a.count == nBars &&
+                        !a.TestFlags(FORMULA_OPERAND_BORROWED) && batch.Waiting() == 1;
+    if (!bIndependent && !bWaits)
     {
-        RecursionBatch batch;
-        RecursionBatch::Scope scope(&batch);
-        batch.Arm(&a, RecursionBatch::CallOf(pRootA));
-        pFirst->BeginLines(pLineA, nBars, &a, &dA);
-        batch.Arm(&b, RecursionBatch::CallOf(pRootB));
-        pSecond->BeginLines(pLineB, nBars, &b, &dB);
-        batch.Arm(NULL, NULL);
         batch.Run();
+        pFirst->EndLines(&pLineA, nBars, &a, dA);
+        keep(pFirst, pLineA, i);
+        return 1;
     }
-    pFirst->EndLines(&pLineA, nBars, &a, dA);
+    if (!bIndependent)
+        pFirst->EndLines(&pLineA, nBars, &a, dA);
+    FormulaLine* pLineB = lines.NewLine();
+    pLineB->owner = pDataSource;
+    batch.Arm(&b, RecursionBatch::CallOf(pRootB));
+    pSecond->BeginLines(pLineB, nBars, &b, &dB);
+    batch.Arm(NULL, NULL);
+    batch.Run();
+    if (bIndependent)
+        pFirst->EndLines(&pLineA, nBars, &a, dA);
     pSecond->EndLines(&pLineB, nBars, &b, dB);
     keep(pFirst, pLineA, i);
     keep(pSecond, pLineB, i + 1);
-    return true;
+    return 2;
 }
 
 } // namespace
@@ -759,9 +799,10 @@ int CExpValue::ComputeLines(CKqDataSource* pDataSource, FormulaLineSet& lines, c
         CExpValue* pNext = i + 1 < nEntries && marks[(size_t)i + 1] != ENTRY_SKIPPED
                                ? DYNAMIC_DOWNCAST(CExpValue, (CObject*)pOrder->GetAt(i + 1))
                                : NULL;
-        if (nBars > 0 && ComputePair(pEntry, pNext, pDataSource, nBars, lines, keep, i))
+        const int nPaired = nBars > 0 ? ComputePair(pEntry, pNext, pDataSource, nBars, lines, keep, i) : 0;
+        if (nPaired > 0)
         {
-            i++;
+            i += nPaired - 1;
             continue;
         }
         FormulaLine* pLine = lines.NewLine();

@@ -115,6 +115,93 @@ void CarryBoth(RecursionBatch::Job& one, RecursionBatch::Job& two, int i, int nE
     two.acc = a2;
 }
 
+// Bar i of a recursion alone, whatever its state: the steps of Seed and
+// Carry for that bar.
+inline void StepOne(RecursionBatch::Job& job, int i)
+{
+    if (i < job.nFrom)
+    {
+        job.r[i].value = NO_VALUE;
+        return;
+    }
+    const double v = job.s[i].value;
+    if (!job.bStarted)
+    {
+        job.r[i].value = NO_VALUE;
+        if (v != NO_VALUE)
+        {
+            job.acc = (job.p * v + job.q * v) / job.d;
+            job.bStarted = true;
+        }
+        if (job.kept != NULL)
+            job.kept[i] = job.bStarted ? job.acc : NO_VALUE;
+        return;
+    }
+    double out = NO_VALUE;
+    if (v != NO_VALUE)
+    {
+        job.acc += job.k * (v - job.acc);
+        out = job.acc;
+    }
+    job.r[i].value = out;
+    if (job.kept != NULL)
+        job.kept[i] = job.acc;
+}
+
+// Two recursions, the second over the first one's result (K:SMA(RSV,3,1);
+// D:SMA(K,3,1);), bar by bar: the first one's step of a bar, then the
+// second one's over what it wrote. Both carried, the steps of a bar run in
+// one loop, where the second chain of steps waits on nothing but the
+// first one's value of that bar. The same steps as one after the other.
+void RunChained(RecursionBatch::Job& one, RecursionBatch::Job& two, double* pSpare)
+{
+    const int n = one.n;
+    int i = 0;
+    for (; i < n && !(one.bStarted && two.bStarted && i >= one.nFrom && i >= two.nFrom); i++)
+    {
+        StepOne(one, i);
+        StepOne(two, i);
+    }
+    const FormulaCell* s1 = one.s;
+    FormulaCell* r1 = one.r;
+    FormulaCell* r2 = two.r;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const double k1 = one.k, k2 = two.k;
+    double a1 = one.acc, a2 = two.acc;
+    for (; i < n; i++)
+    {
+        const double v1 = s1[i].value;
+        double out1 = NO_VALUE, out2 = NO_VALUE;
+        if (v1 != NO_VALUE)
+        {
+            a1 += k1 * (v1 - a1);
+            out1 = a1;
+        }
+        r1[i].value = out1;
+        kept1[i] = a1;
+        // out1 is the second one's value of the bar, as it reads it.
+        if (out1 != NO_VALUE)
+        {
+            a2 += k2 * (out1 - a2);
+            out2 = a2;
+        }
+        r2[i].value = out2;
+        kept2[i] = a2;
+    }
+    one.acc = a1;
+    two.acc = a2;
+}
+
+// Room for the accumulators of a recursion that keeps none.
+double* SpareRoom(int n)
+{
+    static thread_local std::vector<double> t_spare;
+    if (t_spare.size() < (size_t)n)
+        t_spare.resize((size_t)n);
+    return t_spare.data();
+}
+
 void Finish(RecursionBatch::Job& job)
 {
     if (job.bStarted)
@@ -157,6 +244,20 @@ void RecursionBatch::Run()
     {
         Job& one = m_jobs[j];
         Job& two = m_jobs[j + 1];
+        if (two.s == one.r)
+        {
+            // The second averages the first one's result.
+            if (two.n == one.n)
+                RunChained(one, two, one.kept == NULL || two.kept == NULL ? SpareRoom(one.n) : NULL);
+            else
+            {
+                CarryAlone(one, Seed(one), one.n);
+                CarryAlone(two, Seed(two), two.n);
+            }
+            Finish(one);
+            Finish(two);
+            continue;
+        }
         const int i1 = Seed(one);
         const int i2 = Seed(two);
         // The one that starts first alone up to where the other starts;
@@ -173,14 +274,7 @@ void RecursionBatch::Run()
             CarryAlone(one, i1, nBoth);
             CarryAlone(two, i2, nBoth);
             // Where neither keeps its accumulators they go to spare room.
-            static thread_local std::vector<double> t_spare;
-            double* pSpare = NULL;
-            if (one.kept == NULL || two.kept == NULL)
-            {
-                if (t_spare.size() < (size_t)nEnd)
-                    t_spare.resize((size_t)nEnd);
-                pSpare = t_spare.data();
-            }
+            double* pSpare = one.kept == NULL || two.kept == NULL ? SpareRoom(nEnd) : NULL;
             CarryBoth(one, two, nBoth, nEnd, pSpare);
             CarryAlone(one, nEnd, one.n);
             CarryAlone(two, nEnd, two.n);

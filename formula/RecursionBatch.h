@@ -53,7 +53,10 @@ public:
     // is left to the batch (Add) and the arming is spent.
     bool Takes(FormulaOperand* pContext, const void* pCall);
     void Add(const Job& job);
-    // Runs the recursions handed over, two by two side by side.
+    // The recursions handed over and not yet run.
+    int Waiting() const { return m_nJobs; }
+    // Runs the recursions handed over, two by two side by side (a second
+    // one over the first one's result steps each bar after it).
     void Run();
 
     // The batch current on this thread, or null.

@@ -212,8 +212,9 @@ TEST_F(KeptLineSetTest, TailComputationsAfterAnotherSecurityStayRight)
 }
 
 // Lines that are each a recursive average alone, one after the other, are
-// stepped side by side unless the second reads the first: either way every
-// line holds bit for bit what it holds computed alone.
+// stepped side by side when the second reads nothing of the first or
+// averages the first one's line as it is: either way every line holds bit
+// for bit what it holds computed alone.
 TEST_F(KeptLineSetTest, LinesOfAveragesHoldWhatTheyHoldAlone)
 {
     struct Case
@@ -225,9 +226,15 @@ TEST_F(KeptLineSetTest, LinesOfAveragesHoldWhatTheyHoldAlone)
         {"E12:EMA(CLOSE,12);E50:EMA(CLOSE,50);", {"E12:EMA(CLOSE,12);", "E50:EMA(CLOSE,50);", NULL}},
         {"S:SMA(HIGH,6,2);E:EMA(LOW-1,3);X:EMA(CLOSE,9);",
          {"S:SMA(HIGH,6,2);", "E:EMA(LOW-1,3);", "X:EMA(CLOSE,9);"}},
-        // The second reads the first: one after the other.
+        // The second averages the first one's line: each bar of the second
+        // after the same bar of the first (also where the first starts late).
         {"A:EMA(CLOSE,12);B:EMA(A,5);", {"A:EMA(CLOSE,12);", "B:EMA(EMA(CLOSE,12),5);", NULL}},
+        {"K:SMA(REF(CLOSE,7),3,1);D:SMA(K,3,1);J:EMA(D,4);",
+         {"K:SMA(REF(CLOSE,7),3,1);", "D:SMA(SMA(REF(CLOSE,7),3,1),3,1);", "J:EMA(SMA(SMA(REF(CLOSE,7),3,1),3,1),4);"}},
+        // The second reads the first otherwise: one after the other.
         {"A:SMA(CLOSE,3,1);B:SMA(A*2,3,1);", {"A:SMA(CLOSE,3,1);", "B:SMA(SMA(CLOSE,3,1)*2,3,1);", NULL}},
+        {"A:SMA(CLOSE,3,1);B:SMA(A,3,IF(A>0,1,2));",
+         {"A:SMA(CLOSE,3,1);", "B:SMA(SMA(CLOSE,3,1),3,IF(SMA(CLOSE,3,1)>0,1,2));", NULL}},
         // An average of a number (no series) and one of a period longer
         // than the series.
         {"A:EMA(CLOSE,5);B:EMA(7,5);Z:SMA(OPEN,900,1);", {"A:EMA(CLOSE,5);", "B:EMA(7,5);", "Z:SMA(OPEN,900,1);"}},
