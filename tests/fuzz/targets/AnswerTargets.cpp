@@ -58,8 +58,19 @@ void MarketInitTearDown()
     FreeMarketTables();
 }
 
+// The markets the inputs built stay bounded: every so many inputs the run
+// starts again from the fixed tables (a long run would otherwise gather
+// thousands of made-up markets, and every answer walks them all).
+const int MARKET_INIT_FRESH_EVERY = 1000;
+int g_nMarketInitInputs = 0;
+
 void RunMarketInit(const BYTE* pData, size_t nSize)
 {
+    if (++g_nMarketInitInputs % MARKET_INIT_FRESH_EVERY == 0)
+    {
+        FreeMarketTables();
+        CreateFixedMarketTables();
+    }
     CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)nSize, (long)nSize,
                              const_cast<BYTE*>(pData)};
     CommEventRecord* pQueued = CopyMarketInitAnswer(event);
