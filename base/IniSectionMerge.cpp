@@ -4,7 +4,9 @@
 #include "fw/MirrorFile.h"
 #include <stdio.h>
 #include <ctype.h>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string.h>
 
 namespace {
@@ -52,6 +54,21 @@ bool SameName(const std::string& a, const char* b)
             return false;
         p++, b++;
     }
+}
+
+// The name as SameName compares it: letters in lower case, the bytes of a
+// double-byte character as they are.
+std::string FoldedName(const std::string& strName)
+{
+    std::string folded = strName;
+    for (size_t i = 0; i < folded.size(); i++)
+    {
+        if (IsDBCSLeadByteEx(936, (BYTE)folded[i]) && i + 1 < folded.size())
+            i++;
+        else
+            folded[i] = (char)tolower((BYTE)folded[i]);
+    }
+    return folded;
 }
 
 // These files are a few tens of kilobytes; a file far beyond that is not
@@ -232,4 +249,52 @@ BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& upda
     // The profile functions read the new file from now on.
     ::WritePrivateProfileStringA(NULL, NULL, NULL, lpszFile);
     return TRUE;
+}
+
+void ReadIniTextSections(const char* pText, size_t nLength, std::vector<IniSectionValues>& sections)
+{
+    sections.clear();
+    if (pText == NULL)
+        return;
+    // Names as they compare (see SameName): the sections by name, and the
+    // keys each section has.
+    std::map<std::string, size_t> byName;
+    std::vector<std::set<std::string>> keysOf;
+    size_t nSection = (size_t)-1;
+    size_t start = 0;
+    while (start < nLength)
+    {
+        const char* pStart = pText + start;
+        const char* pBreak = (const char*)memchr(pStart, '\n', nLength - start);
+        const size_t nLine = pBreak != NULL ? (size_t)(pBreak - pStart) : nLength - start;
+        start += nLine + 1;
+        std::string line = Trim(std::string(pStart, nLine));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (line.empty() || line[0] == ';')
+            continue;
+        const size_t close = line[0] == '[' ? line.rfind(']') : std::string::npos;
+        if (close != std::string::npos)
+        {
+            const std::string name = Trim(line.substr(1, close - 1));
+            const auto found = byName.insert({FoldedName(name), sections.size()});
+            if (found.second)
+            {
+                sections.push_back(IniSectionValues());
+                sections.back().section = name;
+                keysOf.push_back(std::set<std::string>());
+            }
+            nSection = found.first->second;
+            continue;
+        }
+        const size_t equal = line.find('=');
+        if (nSection == (size_t)-1 || equal == std::string::npos)
+            continue;
+        const std::string key = Trim(line.substr(0, equal));
+        std::string value = Trim(line.substr(equal + 1));
+        if (value.size() >= 2 && value[0] == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (!key.empty() && keysOf[nSection].insert(FoldedName(key)).second)
+            sections[nSection].entries.push_back({key, value});
+    }
 }

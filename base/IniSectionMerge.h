@@ -22,3 +22,13 @@ struct IniSectionValues
 // FALSE when the file cannot be written (the old file then stays), or is
 // too large to be one of ours (over 8 MiB). Names compare without case.
 BOOL MergeIniSections(LPCSTR lpszFile, const std::vector<IniSectionValues>& sections);
+
+// The sections of ini text held in memory, in the order of the text, as
+// the profile functions read them: a section's name between '[' and the
+// last ']', names and keys trimmed of blanks, a key's first value in its
+// section (trimmed, a pair of enclosing quotes removed), names compared
+// without case. Lines before the first section, lines without '=',
+// comment lines (';') and keys without a name are left out (a key after
+// one is still read); a key named again in its section is taken once, and
+// a section named again adds its keys to the first of that name.
+void ReadIniTextSections(const char* pText, size_t nLength, std::vector<IniSectionValues>& sections);

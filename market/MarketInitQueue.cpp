@@ -280,25 +280,17 @@ DWORD WINAPI MarketInitWorker(LPVOID pParam)
     }
 }
 
-int ProcessMarketInitAnswer(CommEventRecord* pAnswer)
+int BuildMarketInitTables(const BYTE* pPacket, int nLength, MarketInitBuild& build)
 {
-    if (pAnswer == NULL)
+    build = MarketInitBuild();
+    if (pPacket == NULL || nLength <= (int)sizeof(PacketHead))
         return -1;
-    const BYTE* pPacket = pAnswer->pPacket;
-    int nLength = pAnswer->lTotal;
-    if (pPacket == NULL || nLength <= (int)sizeof(PacketHead) || pAnswer->lReceived == 0)
-    {
-        FreeMarketInitAnswer(pAnswer);
-        return -1;
-    }
-    pAnswer->lValue = MARKET_INIT_PROCESSING;
     PacketHead head;
     memcpy(&head, pPacket, sizeof(head));
     int nBlocks = head.nCount;
     if (nBlocks <= 0)
     {
-        WriteRunLog(FormatErrorReport(MODULE, SOURCE, 200, "非法初始化包"));
-        FreeMarketInitAnswer(pAnswer);
+        build.logLines.push_back(FormatErrorReport(MODULE, SOURCE, 200, "非法初始化包"));
         return -1;
     }
     CArray<BlockSpan> spans;
@@ -306,8 +298,7 @@ int ProcessMarketInitAnswer(CommEventRecord* pAnswer)
     {
         CString strText;
         strText.Format("非法初始化包：市场个数%d，块长度超出包长%d", nBlocks, nLength);
-        WriteRunLog(FormatErrorReport(MODULE, SOURCE, __LINE__, strText));
-        FreeMarketInitAnswer(pAnswer);
+        build.logLines.push_back(FormatErrorReport(MODULE, SOURCE, __LINE__, strText));
         return -1;
     }
 
@@ -316,13 +307,8 @@ int ProcessMarketInitAnswer(CommEventRecord* pAnswer)
     CString strText;
     strText.Format("收到==%s初始化包==市场个数：%d -包含市场:%s(%x)", head.nOption != 0 ? "主推" : "请求", nBlocks,
                    (LPCSTR)BlockName(first), (int)first.wMarketType);
-    WriteRunLog(FormatErrorReport(MODULE, SOURCE, 224, strText));
+    build.logLines.push_back(FormatErrorReport(MODULE, SOURCE, 224, strText));
 
-    MarketInitHooks hooks;
-    {
-        CSingleLock lock(&State().mutex, TRUE);
-        hooks = State().hooks;
-    }
     CString strReport = "\r\n\t\t\t    市场信息如下:";
     WORD wPreviousType = 0;
     int nAccepted = 0;
@@ -345,28 +331,64 @@ int ProcessMarketInitAnswer(CommEventRecord* pAnswer)
         }
         nAccepted++;
         if (pTable != NULL)
-        {
-            if (hooks.pfnSaveMarketStockFile != NULL)
-                hooks.pfnSaveMarketStockFile(pTable, TRUE);
-            SaveMarketTableFile(pTable);
-        }
+            build.tables.push_back(pTable);
     }
     if (nAccepted == nBlocks)
     {
         AddAllKindGroups(MARKET_TYPE_ALL_GROUP);
         strReport += "\r\n\t\t\t\t当前包初始化==全部==成功!";
-        WriteRunLog(FormatErrorReport(MODULE, SOURCE, 335, strReport));
+        build.logLines.push_back(FormatErrorReport(MODULE, SOURCE, 335, strReport));
     }
     else
     {
         strReport.AppendFormat("\r\n\t\t\t\t当前包初始化--部分(%d/%d)--成功!", nBlocks, nAccepted);
-        WriteRunLog(FormatErrorReport(MODULE, SOURCE, 342, strReport));
+        build.logLines.push_back(FormatErrorReport(MODULE, SOURCE, 342, strReport));
     }
+    build.nAccepted = nAccepted;
+    return nAccepted;
+}
+
+void KeepMarketInitTables(const MarketInitBuild& build, bool bBuilt)
+{
+    MarketInitHooks hooks;
+    {
+        CSingleLock lock(&State().mutex, TRUE);
+        hooks = State().hooks;
+    }
+    // The received line goes first, then the tables are saved, then the report.
+    for (size_t i = 0; i + 1 < build.logLines.size(); i++)
+        WriteRunLog(build.logLines[i]);
+    for (MarketTable* pTable : build.tables)
+    {
+        if (hooks.pfnSaveMarketStockFile != NULL)
+            hooks.pfnSaveMarketStockFile(pTable, TRUE);
+        SaveMarketTableFile(pTable);
+    }
+    if (!build.logLines.empty())
+        WriteRunLog(build.logLines.back());
+    if (!bBuilt)
+        return;
     if (hooks.pfnRefreshKeyboardWizardData != NULL)
         hooks.pfnRefreshKeyboardWizardData();
-    if (nAccepted > 0 && hooks.pfnMarketTablesBuilt != NULL)
+    if (build.nAccepted > 0 && hooks.pfnMarketTablesBuilt != NULL)
         hooks.pfnMarketTablesBuilt();
-    pAnswer->lValue = 0;
+}
+
+int ProcessMarketInitAnswer(CommEventRecord* pAnswer)
+{
+    if (pAnswer == NULL)
+        return -1;
+    if (pAnswer->pPacket == NULL || pAnswer->lTotal <= (int)sizeof(PacketHead) || pAnswer->lReceived == 0)
+    {
+        FreeMarketInitAnswer(pAnswer);
+        return -1;
+    }
+    pAnswer->lValue = MARKET_INIT_PROCESSING;
+    MarketInitBuild build;
+    const int nAccepted = BuildMarketInitTables(pAnswer->pPacket, pAnswer->lTotal, build);
+    KeepMarketInitTables(build, nAccepted >= 0);
+    if (nAccepted >= 0)
+        pAnswer->lValue = 0;
     FreeMarketInitAnswer(pAnswer);
     return nAccepted;
 }

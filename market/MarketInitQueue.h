@@ -6,6 +6,7 @@
 #pragma once
 #include "fw/afx.h"
 #include "base/CommEventRecord.h"
+#include <vector>
 
 class MarketTable;
 
@@ -56,6 +57,23 @@ long long GetQueuedMarketInitBytes();
 
 // The worker's thread procedure (start block: started flag, queue).
 DWORD WINAPI MarketInitWorker(LPVOID pStartBlock);
+
+// What an answer built before anything of it is kept: the tables built or
+// renewed (of the program-wide set) and the run-log lines it gives.
+struct MarketInitBuild
+{
+    int nAccepted = 0;
+    std::vector<MarketTable*> tables;
+    std::vector<CString> logLines;
+};
+// Builds the market tables of the blocks of an answer of nLength bytes, in
+// memory only: the number of blocks accepted, or -1 when the answer is not
+// one (its run-log line is in the build all the same).
+int BuildMarketInitTables(const BYTE* pPacket, int nLength, MarketInitBuild& build);
+// Keeps what was built: the run-log lines written, each table saved
+// (through the hook, then its own file) and, for an answer that was one
+// (bBuilt), the hooks told.
+void KeepMarketInitTables(const MarketInitBuild& build, bool bBuilt);
 
 // Handles one queued answer as the worker does (steps after taking it from
 // the queue) and frees it. Returns the number of blocks accepted, or -1

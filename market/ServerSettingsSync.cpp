@@ -1,6 +1,7 @@
 #include "market/ServerSettingsSync.h"
 #include "base/InfoConfig.h"
 #include "base/IniFile.h"
+#include "base/IniSectionMerge.h"
 #include "base/RestrictedMarkets.h"
 #include "base/RunLog.h"
 #include "base/SysPath.h"
@@ -64,13 +65,11 @@ bool IsAllDigits(const CString& strText)
     return true;
 }
 
-// One server address of the answer.
-struct ParsedServer
+// One server address of the answer and whether it is a site record fit to
+// replace the stored list.
+struct ParsedServer : SettingsServer
 {
-    ServerRecord record;
-    int nKind;
-    bool bMakeCurrent;
-    bool bWellFormed;   // a site record fit to replace the stored list
+    bool bWellFormed;
 };
 
 // Parses "address:port[,current[,user[,password]]]"; false when the value is
@@ -128,39 +127,42 @@ Replacement MakeReplacement(const CString& strBuilt, const CString& strTarget, c
     return r;
 }
 
-void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys, const CString& strTemp,
-                          SettingsGroup& group)
+// The server addresses of the answer's section into the plan.
+void ReadServerAddresses(const IniSectionValues& section, ServerSettingsPlan& plan)
 {
-    bool bSyncAll = false;
-    bool bDamaged = false;
-    CArray<ParsedServer, const ParsedServer&> servers;
-    for (INT_PTR i = 0; i < arrKeys.GetSize(); i++)
+    for (const auto& entry : section.entries)
     {
-        CString strValue = ReadIniValue(strSection, arrKeys[i], "", strTemp);
+        const CString strKey(entry.first.c_str());
+        const CString strValue(entry.second.c_str());
         if (strValue.IsEmpty())
             continue;
-        if (arrKeys[i].CompareNoCase(kSyncAllKey) == 0)
+        if (strKey.CompareNoCase(kSyncAllKey) == 0)
         {
-            bSyncAll = true;
+            plan.bSyncAllServers = true;
             continue;
         }
-        int nKind = ServerKindOfKey(arrKeys[i]);
+        int nKind = ServerKindOfKey(strKey);
         if (nKind == 0)
             continue;
         ParsedServer server;
-        if (!ParseServer(arrKeys[i], strValue, nKind, server))
+        if (!ParseServer(strKey, strValue, nKind, server))
         {
-            bDamaged = true;
+            plan.bServersDamaged = true;
             continue;
         }
         if (!server.bWellFormed)
-            bDamaged = true;
-        if (!IsSafeNameComponent(arrKeys[i]))
+            plan.bServersDamaged = true;
+        if (!IsSafeNameComponent(strKey))
             continue;   // never stored under a name that is no plain name
-        servers.Add(server);
+        plan.servers.push_back(server);
     }
+}
 
-    if (servers.GetSize() == 0)
+void InstallServerAddresses(const ServerSettingsPlan& plan, SettingsGroup& group)
+{
+    const std::vector<SettingsServer>& servers = plan.servers;
+    const bool bSyncAll = plan.bSyncAllServers, bDamaged = plan.bServersDamaged;
+    if (servers.empty())
         return;
     CCommSiteConfig config;
     // The records go into copies of Communication.ini and of the default
@@ -195,7 +197,7 @@ void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys
         ::DeleteFileA(config.GetIniPath());
         config.SaveSiteInfo(&site);
     }
-    for (INT_PTR i = 0; i < servers.GetSize(); i++)
+    for (size_t i = 0; i < servers.size(); i++)
     {
         config.SaveServerRecord(&servers[i].record.block);
         if (servers[i].bMakeCurrent)
@@ -209,11 +211,14 @@ void ApplyServerAddresses(const CString& strSection, const CStringArray& arrKeys
     }
 }
 
-void ApplyUserRights(const CString& strSection, const CString& strTemp, CStringArray* pExpressions,
-                     CStringArray* pGroups, int* pClassNumber)
+// The user's rights of the answer's section into the plan.
+void ReadUserRights(const IniSectionValues& section, ServerSettingsPlan& plan)
 {
-    std::set<long> setMarkets;
-    CString strRules = ReadIniValue(strSection, kRightsKey, "", strTemp);
+    plan.bHasRights = true;
+    CString strRules;
+    for (const auto& entry : section.entries)
+        if (CString(entry.first.c_str()).CompareNoCase(kRightsKey) == 0)
+            strRules = entry.second.c_str();
     CStringArray arrRules;
     if (!strRules.IsEmpty())
         SplitString(strRules, "|", arrRules);
@@ -229,16 +234,31 @@ void ApplyUserRights(const CString& strSection, const CString& strTemp, CStringA
         if (strName.CompareNoCase("market") == 0)
         {
             for (INT_PTR j = 0; j < arrItems.GetSize(); j++)
-                setMarkets.insert(atol(arrItems[j]));
+                plan.markets.insert(atol(arrItems[j]));
         }
-        else if (strName.CompareNoCase("express") == 0 && pExpressions != NULL)
-            pExpressions->Append(arrItems);
-        else if (strName.CompareNoCase("group") == 0 && pGroups != NULL)
-            pGroups->Append(arrItems);
-        else if (strName.CompareNoCase("class") == 0 && pClassNumber != NULL)
-            *pClassNumber = atoi(arrItems[0]);
+        else if (strName.CompareNoCase("express") == 0)
+            plan.expressions.Append(arrItems);
+        else if (strName.CompareNoCase("group") == 0)
+            plan.groups.Append(arrItems);
+        else if (strName.CompareNoCase("class") == 0)
+        {
+            plan.bHasClass = true;
+            plan.nClassNumber = atoi(arrItems[0]);
+        }
     }
-    ReplaceRestrictedMarkets(setMarkets);
+}
+
+// The keys of the section with a value (those that are plain names only,
+// with bKeysAreNames) as a section of a rebuilt file.
+IniSectionValues ValuesToCopy(const IniSectionValues& section, const std::string& strTargetSection,
+                              bool bKeysAreNames)
+{
+    IniSectionValues values;
+    values.section = strTargetSection;
+    for (const auto& entry : section.entries)
+        if (!entry.second.empty() && (!bKeysAreNames || IsSafeNameComponent(entry.first.c_str())))
+            values.entries.push_back(entry);
+    return values;
 }
 
 // Copies every key with a value from the section of the answer into the
@@ -481,8 +501,89 @@ void FinishSettingsInstall(LPCSTR lpszSettingDir)
     ReportFailure(__LINE__, "上次登录时的设置更新被中断，已完成");
 }
 
-int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CStringArray* pExpressions,
-                        CStringArray* pGroups, int* pClassNumber)
+int ReadServerSettings(const BYTE* pAnswer, int nLength, ServerSettingsPlan& plan)
+{
+    if (pAnswer == NULL || nLength < (int)sizeof(PacketHead))
+        return SERVER_SETTINGS_REFUSED;
+    PacketHead head;
+    memcpy(&head, pAnswer, sizeof(head));
+    if (head.nCount < 0 || nLength < SETTINGS_ANSWER_TEXT_OFFSET)
+        return SERVER_SETTINGS_REFUSED;
+    long lTextLength = 0;
+    memcpy(&lTextLength, pAnswer + sizeof(PacketHead), sizeof(lTextLength));
+    if (lTextLength <= 0)
+        return SERVER_SETTINGS_APPLIED;
+    if (lTextLength > nLength - SETTINGS_ANSWER_TEXT_OFFSET)
+        return SERVER_SETTINGS_REFUSED;
+    plan.wAnswerType = head.wType;
+    plan.bHasText = true;
+
+    std::vector<IniSectionValues> sections;
+    ReadIniTextSections((const char*)pAnswer + SETTINGS_ANSWER_TEXT_OFFSET, (size_t)lTextLength, sections);
+    for (const IniSectionValues& section : sections)
+    {
+        const std::string& strSection = section.section;
+        if (strSection == kHomePage)
+        {
+            for (const auto& entry : section.entries)
+                if (CString(entry.first.c_str()).CompareNoCase(kHomePage) == 0 && !entry.second.empty())
+                {
+                    plan.bHasHomePage = true;
+                    plan.strHomePage = entry.second.c_str();
+                    IniSectionValues values;
+                    values.section = kHomePage;
+                    values.entries.push_back({kHomePage, entry.second});
+                    plan.profile.push_back(values);
+                }
+            // The tree file keeps the section too.
+            plan.tree.push_back(ValuesToCopy(section, strSection, false));
+        }
+        else if (strSection == kExternalLinks)
+        {
+            IniSectionValues clear;
+            clear.section = kClearSection;
+            clear.entries.push_back({kExternalLinks, "1"});
+            plan.profile.push_back(clear);
+            plan.profile.push_back(ValuesToCopy(section, kExternalLinks, false));
+        }
+        else if (strSection == kTitleButtons || strSection == kUserGroups)
+        {
+        }
+        else if (strSection == kServerAddresses)
+        {
+            ReadServerAddresses(section, plan);
+        }
+        else if (strSection == kCommentary)
+        {
+            CString strTarget;
+            strTarget.Format("%s-%d", kCommentary, (int)head.wType);
+            IniSectionValues emptied;
+            emptied.section = (LPCSTR)strTarget;
+            emptied.bRemove = true;
+            plan.commentary.push_back(emptied);
+            plan.commentary.push_back(ValuesToCopy(section, (LPCSTR)strTarget, false));
+        }
+        else if (strSection == kUserRights)
+        {
+            ReadUserRights(section, plan);
+        }
+        else if (strSection.compare(0, strlen(kInfoPathPrefix), kInfoPathPrefix) == 0)
+        {
+            // The provider and its path keys name folders of downloaded
+            // information: only plain names are taken.
+            const std::string strProvider = strSection.substr(strlen(kInfoPathPrefix));
+            if (IsSafeNameComponent(strProvider.c_str()))
+                plan.paths.push_back(ValuesToCopy(section, strProvider, true));
+        }
+        else
+        {
+            plan.tree.push_back(ValuesToCopy(section, strSection, false));
+        }
+    }
+    return SERVER_SETTINGS_APPLIED;
+}
+
+int InstallServerSettings(const ServerSettingsPlan& plan)
 {
     // Logins of several links may answer at once: one install at a time.
     static CRITICAL_SECTION* s_pLock = [] {
@@ -497,51 +598,24 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
         ~Hold() { ::LeaveCriticalSection(p); }
     } hold(s_pLock);
 
-    if (pAnswer == NULL || nLength < (int)sizeof(PacketHead))
-        return SERVER_SETTINGS_REFUSED;
-    PacketHead head;
-    memcpy(&head, pAnswer, sizeof(head));
-    if (head.nCount < 0 || nLength < SETTINGS_ANSWER_TEXT_OFFSET)
-        return SERVER_SETTINGS_REFUSED;
-    long lTextLength = 0;
-    memcpy(&lTextLength, pAnswer + sizeof(PacketHead), sizeof(lTextLength));
-    if (lTextLength <= 0)
+    if (!plan.bHasText)
         return SERVER_SETTINGS_APPLIED;
-    if (lTextLength > nLength - SETTINGS_ANSWER_TEXT_OFFSET)
-        return SERVER_SETTINGS_REFUSED;
-
-    if (head.wType == 0x0102)
+    const bool bInfoAnswer = plan.wAnswerType == 0x0102;
+    if (bInfoAnswer)
         SetCurrentInfoProvider("", FALSE);
+    if (plan.bHasRights)
+        ReplaceRestrictedMarkets(plan.markets);
     CString strDir = GetSysPath(SYSPATH_SETTING);
-    CString strTree = strDir + (head.wType == 0x0102 ? "InfoTree.ini" : "baseinfotree.ini");
-    CString strPaths = strDir + (head.wType == 0x0102 ? INFO_PATH_FILE : "secrettree.ini");
+    CString strTree = strDir + (bInfoAnswer ? "InfoTree.ini" : "baseinfotree.ini");
+    CString strPaths = strDir + (bInfoAnswer ? INFO_PATH_FILE : "secrettree.ini");
 
     // Names of this run's own files; the thread id keeps overlapping
     // workers apart.
     srand((unsigned)time(NULL));
     CString strUnique;
     strUnique.Format("%d%lu", rand(), (unsigned long)::GetCurrentThreadId());
-    CString strTemp = strDir + strUnique + ".answer.tmp";
     CString strNewTree = strTree + "." + strUnique + ".tmp";
     CString strNewPaths = strPaths + "." + strUnique + ".tmp";
-
-    HANDLE hFile = ::CreateFileA(strTemp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
-    {
-        ReportFailure(__LINE__, strTemp + "严重错误,创建临时文件失败,无法完成初始化操作!");
-        return SERVER_SETTINGS_FAILED;
-    }
-    DWORD dwWritten = 0;
-    BOOL bWritten = ::WriteFile(hFile, pAnswer + SETTINGS_ANSWER_TEXT_OFFSET, (DWORD)lTextLength, &dwWritten, NULL)
-                    && dwWritten == (DWORD)lTextLength;
-    ::CloseHandle(hFile);
-    if (!bWritten)
-    {
-        ::DeleteFileA(strTemp);
-        ReportFailure(__LINE__, strTemp + "严重错误,写入临时文件失败,无法完成初始化操作!");
-        return SERVER_SETTINGS_FAILED;
-    }
 
     CWinApp* pApp = AfxGetApp();
     const CString strProfile = pApp != NULL && pApp->m_pszProfileName != NULL ? CString(pApp->m_pszProfileName)
@@ -551,82 +625,18 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
     // The profile values go into a file of their own first and are set
     // with the other files of the answer.
     const CString strWrites = strDir + "LoginSettings." + strUnique + ".profile.tmp";
-    bool bRebuilt = true;
-    CStringArray arrSections;
-    ReadIniSectionKeys(NULL, arrSections, strTemp);
-    for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
+    if (!strProfile.IsEmpty() && !plan.profile.empty())
     {
-        CStringArray arrKeys;
-        if (!ReadIniSectionKeys(arrSections[i], arrKeys, strTemp))
-            continue;
-        CString strRaw = arrSections[i];
-        CString strSection = strRaw;
-        strSection.TrimLeft();
-        if (strSection == kHomePage)
-        {
-            CString strValue = ReadIniValue(strRaw, kHomePage, "", strTemp);
-            if (strValue.IsEmpty())
-                continue;
-            if (!strProfile.IsEmpty())
-            {
-                group.strProfileWrites = strWrites;
-                WriteIniString(kHomePage, kHomePage, strValue, strWrites);
-            }
-            if (pHomePage != NULL)
-                *pHomePage = strValue;
-        }
-        else if (strSection == kExternalLinks)
-        {
-            if (strProfile.IsEmpty())
-                continue;
-            group.strProfileWrites = strWrites;
-            WriteIniString(kClearSection, kExternalLinks, "1", strWrites);
-            for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
-            {
-                CString strValue = arrKeys[k].IsEmpty() ? CString() : ReadIniValue(strRaw, arrKeys[k], "", strTemp);
-                if (!strValue.IsEmpty())
-                    WriteIniString(kExternalLinks, arrKeys[k], strValue, strWrites);
-            }
-            continue;
-        }
-        else if (strSection == kTitleButtons || strSection == kUserGroups)
-        {
-            continue;
-        }
-        else if (strSection == kServerAddresses)
-        {
-            ApplyServerAddresses(strRaw, arrKeys, strTemp, group);
-            continue;
-        }
-        else if (strSection == kCommentary)
-        {
-            CString strTarget;
-            strTarget.Format("%s-%d", kCommentary, (int)head.wType);
-            CString strFile = strDir + "serversetting.ini";
-            WriteIniString(strTarget, NULL, NULL, strFile);
-            CopySection(strRaw, arrKeys, strTemp, strTarget, strFile, false);
-            continue;
-        }
-        else if (strSection == kUserRights)
-        {
-            ApplyUserRights(strRaw, strTemp, pExpressions, pGroups, pClassNumber);
-            continue;
-        }
-        else if (strncmp(strSection, kInfoPathPrefix, strlen(kInfoPathPrefix)) == 0)
-        {
-            // The provider and its path keys name folders of downloaded
-            // information: only plain names are taken.
-            CString strProvider = strSection.Mid((int)strlen(kInfoPathPrefix));
-            if (IsSafeNameComponent(strProvider)
-                && !CopySection(strRaw, arrKeys, strTemp, strProvider, strNewPaths, true))
-                bRebuilt = false;
-            continue;
-        }
-        if (!CopySection(strRaw, arrKeys, strTemp, strSection, strNewTree, false))
-            bRebuilt = false;
+        group.strProfileWrites = strWrites;
+        MergeIniSections(strWrites, plan.profile);
     }
-    ::DeleteFileA(strTemp);
-    if (bRebuilt && head.wType == 0x0102 && !KeepUserTreeSections(strTree, strNewTree))
+    InstallServerAddresses(plan, group);
+    if (!plan.commentary.empty())
+        MergeIniSections(strDir + "serversetting.ini", plan.commentary);
+    // Each rebuilt file is written whole in one step.
+    bool bRebuilt = (plan.paths.empty() || MergeIniSections(strNewPaths, plan.paths)) &&
+                    (plan.tree.empty() || MergeIniSections(strNewTree, plan.tree));
+    if (bRebuilt && bInfoAnswer && !KeepUserTreeSections(strTree, strNewTree))
         bRebuilt = false;
 
     // The trees, the server list and the profile values of the answer go
@@ -661,6 +671,24 @@ int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CS
         return SERVER_SETTINGS_FAILED;
     }
     return SERVER_SETTINGS_APPLIED;
+}
+
+int ApplyServerSettings(const BYTE* pAnswer, int nLength, CString* pHomePage, CStringArray* pExpressions,
+                        CStringArray* pGroups, int* pClassNumber)
+{
+    ServerSettingsPlan plan;
+    const int nRead = ReadServerSettings(pAnswer, nLength, plan);
+    if (nRead != SERVER_SETTINGS_APPLIED)
+        return nRead;
+    if (pHomePage != NULL && plan.bHasHomePage)
+        *pHomePage = plan.strHomePage;
+    if (pExpressions != NULL)
+        pExpressions->Append(plan.expressions);
+    if (pGroups != NULL)
+        pGroups->Append(plan.groups);
+    if (pClassNumber != NULL && plan.bHasClass)
+        *pClassNumber = plan.nClassNumber;
+    return InstallServerSettings(plan);
 }
 
 DWORD WINAPI LoginAnswerThreadProc(LPVOID pParam)

@@ -3,8 +3,12 @@
 // Communication.ini, the application profile, the restricted markets), and
 // the worker thread in which the page frame runs it for each login answer.
 #pragma once
+#include "base/IniSectionMerge.h"
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
+#include "market/ServerConfigBlock.h"
+#include <set>
+#include <vector>
 
 enum
 {
@@ -37,6 +41,47 @@ struct LoginAnswerJob
     int nAnswerLength;            // bytes readable at pAnswer
     int nResult;                  // the result of ApplyServerSettings when it ran
 };
+
+// One server address of a settings answer.
+struct SettingsServer
+{
+    ServerRecord record;
+    int nKind;            // 1 quotes .. 6 (the key's first word)
+    bool bMakeCurrent;
+};
+
+// What a settings answer asks for, read from its text in memory: the
+// sections of the rebuilt tree and path files, the server records, the
+// profile values, the real-time commentary sections and the user's rights.
+struct ServerSettingsPlan
+{
+    WORD wAnswerType = 0;
+    bool bHasText = false;                     // false: there is nothing to install
+    std::vector<IniSectionValues> tree;        // the tree file rebuilt from them
+    std::vector<IniSectionValues> paths;       // the path file rebuilt from them
+    std::vector<IniSectionValues> commentary;  // into serversetting.ini
+    std::vector<IniSectionValues> profile;     // into the application profile
+    std::vector<SettingsServer> servers;
+    bool bSyncAllServers = false;
+    bool bServersDamaged = false;              // some address of the answer was damaged
+    bool bHasHomePage = false;
+    CString strHomePage;
+    bool bHasRights = false;                   // the rights section came: markets replace the restricted ones
+    std::set<long> markets;
+    CStringArray expressions;
+    CStringArray groups;
+    bool bHasClass = false;
+    int nClassNumber = 0;
+};
+
+// Reads a settings answer of nLength bytes into the plan, in memory only:
+// SERVER_SETTINGS_REFUSED or SERVER_SETTINGS_APPLIED (bHasText false when
+// the answer has no text).
+int ReadServerSettings(const BYTE* pAnswer, int nLength, ServerSettingsPlan& plan);
+// Puts the plan in place: the restricted markets, the server list, the
+// commentary sections, then the rebuilt files and profile values together
+// (see ApplyServerSettings). SERVER_SETTINGS_APPLIED or _FAILED.
+int InstallServerSettings(const ServerSettingsPlan& plan);
 
 // Applies a settings answer of nLength bytes (20-byte header, int32 text
 // length at 20, text at 24). The tree and path files are rebuilt under

@@ -74,15 +74,33 @@ void CFigurePainter::DrawDottedLine(int x1, int y1, int x2, int y2, int nStep, c
             m_pDC->SelectObject(pOld);
         return;
     }
-    if (pItem == NULL)
+    if (pItem == NULL || nStep < 0)
         return;
-    const COLORREF cr = pItem->GetColor();
-    if (y1 == y2)
-        for (int x = x1; x <= x2; x += nStep)
-            ::SetPixelV(m_pDC->m_hDC, x, y1, cr);
+    // A dot every nStep pixels from the first to the last, in the item's
+    // colour whatever the mix mode: one line of a pen whose style is a
+    // pixel on and nStep - 1 off (a line leaves out its end). A dot at a
+    // time would take the system a call per pixel.
+    const bool bAcross = y1 == y2;
+    if ((bAcross ? x2 - x1 : y2 - y1) < 0)
+        return;
+    LOGBRUSH brush = {BS_SOLID, pItem->GetColor(), 0};
+    const DWORD adwStyle[2] = {1, (DWORD)nStep - 1};
+    CPen pen;
+    if (nStep == 1 ? !pen.CreatePen(PS_SOLID, 0, pItem->GetColor())
+                   : !pen.CreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, 2, adwStyle))
+        return;
+    CPen* pOld = m_pDC->SelectObject(&pen);
+    const int nMode = m_pDC->SetROP2(R2_COPYPEN);
+    const int nBkMode = m_pDC->SetBkMode(TRANSPARENT);
+    const CPoint ptWas = m_pDC->MoveTo(x1, y1);
+    if (bAcross)
+        m_pDC->LineTo(x2 + 1, y1);
     else
-        for (int y = y1; y <= y2; y += nStep)
-            ::SetPixelV(m_pDC->m_hDC, x1, y, cr);
+        m_pDC->LineTo(x1, y2 + 1);
+    m_pDC->MoveTo(ptWas);
+    m_pDC->SetBkMode(nBkMode);
+    m_pDC->SetROP2(nMode);
+    m_pDC->SelectObject(pOld);
 }
 
 void CFigurePainter::DrawZeroLine()

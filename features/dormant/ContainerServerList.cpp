@@ -19,7 +19,7 @@ void PutText(char* pField, int nSize, LPCSTR lpszText)
 {
     memset(pField, 0, nSize);
     if (lpszText != NULL)
-        strncpy(pField, lpszText, nSize - 1);
+        memcpy(pField, lpszText, strnlen(lpszText, (size_t)nSize - 1));
 }
 
 bool StartsWith(const CString& strText, LPCSTR lpszWord)
@@ -169,10 +169,11 @@ BOOL LoadProxyRecord(LPCSTR lpszSection, ProxyRecord& proxy, LPCSTR lpszFile)
     return TRUE;
 }
 
-BOOL StoreContainerServerList(const BYTE* pRecord, int nLength, LPCSTR lpszCommIni)
+BOOL ReadContainerServerList(const BYTE* pRecord, int nLength, ContainerServerList& list)
 {
+    list = ContainerServerList();
     // The counts are checked against the bytes the sender gave before
-    // anything is read or changed.
+    // anything is read.
     if (pRecord == NULL || nLength < CONTAINER_LIST_HEAD + 8)
         return FALSE;
     int nTrading = 0, nSiteValue = 0;
@@ -185,6 +186,41 @@ BOOL StoreContainerServerList(const BYTE* pRecord, int nLength, LPCSTR lpszCommI
     memcpy(&nProxies, pRecord + nProxyHead, 4);
     memcpy(&nInUse, pRecord + nProxyHead + 4, 4);
     if (nProxies < 0 || nProxies > (nLength - nProxyHead - 8) / CONTAINER_PROXY_ENTRY)
+        return FALSE;
+    list.cSiteValue = (BYTE)(nSiteValue & 0xFF);
+    list.nInUse = nInUse;
+    for (int i = 0; i < nTrading; i++)
+    {
+        const BYTE* pEntry = pRecord + CONTAINER_LIST_HEAD + i * CONTAINER_TRADING_ENTRY;
+        ContainerTradingServer server;
+        int nPort = 0;
+        memcpy(&nPort, pEntry + 256, 4);
+        server.strName = CString(TRADING_PREFIX) + TextOfField((const char*)pEntry, 128);
+        server.strAddress = TextOfField((const char*)pEntry + 128, 128);
+        server.nPort = nPort & 0xFFFF;
+        server.wFlag = pEntry[260];
+        list.trading.push_back(server);
+    }
+    for (int i = 0; i < nProxies; i++)
+    {
+        const BYTE* pEntry = pRecord + nProxyHead + 8 + i * CONTAINER_PROXY_ENTRY;
+        ContainerProxy proxy;
+        memset(&proxy.record, 0, sizeof(proxy.record));
+        PutText(proxy.record.szUser, sizeof(proxy.record.szUser), TextOfField((const char*)pEntry + 261, 64));
+        PutText(proxy.record.szPassword, sizeof(proxy.record.szPassword), TextOfField((const char*)pEntry + 325, 64));
+        PutText(proxy.record.szAddress, sizeof(proxy.record.szAddress), TextOfField((const char*)pEntry + 129, 128));
+        memcpy(&proxy.record.lPort, pEntry + 257, 4);
+        proxy.record.lType = pEntry[128];
+        proxy.strSection = CString(pEntry[389] != 0 ? "代理1-" : "代理0-") + TextOfField((const char*)pEntry, 128);
+        list.proxies.push_back(proxy);
+    }
+    return TRUE;
+}
+
+BOOL StoreContainerServerList(const BYTE* pRecord, int nLength, LPCSTR lpszCommIni)
+{
+    ContainerServerList list;
+    if (!ReadContainerServerList(pRecord, nLength, list))
         return FALSE;
 
     SiteInfoBlock site;
@@ -206,38 +242,22 @@ BOOL StoreContainerServerList(const BYTE* pRecord, int nLength, LPCSTR lpszCommI
             WriteIniString(arrSections[i], NULL, NULL, lpszCommIni);
         }
     }
-    site.cReservedFlag = (BYTE)(nSiteValue & 0xFF);
+    site.cReservedFlag = list.cSiteValue;
 
-    for (int i = 0; i < nTrading; i++)
-    {
-        const BYTE* pEntry = pRecord + CONTAINER_LIST_HEAD + i * CONTAINER_TRADING_ENTRY;
-        int nPort = 0;
-        memcpy(&nPort, pEntry + 256, 4);
-        const CString strName = CString(TRADING_PREFIX) + TextOfField((const char*)pEntry, 128);
-        SaveRecord(strName, TextOfField((const char*)pEntry + 128, 128), "", nPort & 0xFFFF, STORED_KIND_TRADING,
-                   pEntry[260], lpszCommIni);
-    }
+    for (const ContainerTradingServer& server : list.trading)
+        SaveRecord(server.strName, server.strAddress, "", server.nPort, STORED_KIND_TRADING, server.wFlag,
+                   lpszCommIni);
 
     ClearSiteProxy(site);
-    for (int i = 0; i < nProxies; i++)
+    for (size_t i = 0; i < list.proxies.size(); i++)
     {
-        const BYTE* pEntry = pRecord + nProxyHead + 8 + i * CONTAINER_PROXY_ENTRY;
-        ProxyRecord proxy;
-        memset(&proxy, 0, sizeof(proxy));
-        PutText(proxy.szUser, sizeof(proxy.szUser), TextOfField((const char*)pEntry + 261, 64));
-        PutText(proxy.szPassword, sizeof(proxy.szPassword), TextOfField((const char*)pEntry + 325, 64));
-        PutText(proxy.szAddress, sizeof(proxy.szAddress), TextOfField((const char*)pEntry + 129, 128));
-        memcpy(&proxy.lPort, pEntry + 257, 4);
-        proxy.lType = pEntry[128];
-        const CString strSection =
-            CString(pEntry[389] != 0 ? "代理1-" : "代理0-") + TextOfField((const char*)pEntry, 128);
-        SaveProxyRecord(strSection, proxy, lpszCommIni);
-        if ((nInUse == -1 && i == 0) || i == nInUse)
+        const ContainerProxy& proxy = list.proxies[i];
+        SaveProxyRecord(proxy.strSection, proxy.record, lpszCommIni);
+        if ((list.nInUse == -1 && i == 0) || (int)i == list.nInUse)
         {
-            CopyProxyToSite(site, proxy);
-            site.cLogin1Flag = i == nInUse ? 1 : 0;
+            CopyProxyToSite(site, proxy.record);
+            site.cLogin1Flag = (int)i == list.nInUse ? 1 : 0;
         }
-        ::SecureZeroMemory(&proxy, sizeof(proxy));
     }
     SaveSite(site, lpszCommIni);
     return TRUE;

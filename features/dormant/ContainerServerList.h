@@ -11,6 +11,7 @@
 #include "fw/afx.h"
 #include "fw/afxcoll.h"
 #include "market/UserServiceCodec.h"
+#include <vector>
 
 enum
 {
@@ -55,6 +56,34 @@ CString GetUserCacheFolder(LPCSTR lpszUserId, BOOL bCreate);
 // Proxy records of Communication.ini (the password protected apart).
 BOOL SaveProxyRecord(LPCSTR lpszSection, const ProxyRecord& proxy, LPCSTR lpszFile);
 BOOL LoadProxyRecord(LPCSTR lpszSection, ProxyRecord& proxy, LPCSTR lpszFile);
+
+// A code-32 record as read: the trading servers (names with their "交易-"),
+// the proxies (sections "代理<list digit>-<name>", passwords in memory
+// only), the proxy in use (-1: none named, the first is the site's) and the
+// site value's low byte.
+struct ContainerTradingServer
+{
+    CString strName;
+    CString strAddress;
+    int nPort;
+    WORD wFlag;
+};
+struct ContainerProxy
+{
+    CString strSection;
+    ProxyRecord record;
+    ~ContainerProxy() { ::SecureZeroMemory(&record, sizeof(record)); }
+};
+struct ContainerServerList
+{
+    std::vector<ContainerTradingServer> trading;
+    std::vector<ContainerProxy> proxies;
+    int nInUse = -1;
+    BYTE cSiteValue = 0;
+};
+// Reads the record of nLength bytes in memory: FALSE when its counts do not
+// fit its length.
+BOOL ReadContainerServerList(const BYTE* pRecord, int nLength, ContainerServerList& list);
 
 // Container code 32: the record of nLength bytes (wParam) into the trading
 // server and proxy sections of the file and the site block. FALSE, with

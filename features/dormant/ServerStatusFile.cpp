@@ -58,6 +58,17 @@ int ReadServerStatusFile(LPCSTR lpszPath, std::vector<ServerStatusRecord>& recor
     return 1;
 }
 
+int ServerStatusRecordsOf(const BYTE* pBytes, long long nBytes, std::vector<ServerStatusRecord>& records)
+{
+    records.clear();
+    if (pBytes == NULL || nBytes <= 0 || nBytes > MAX_HISTORY_BYTES)
+        return 0;
+    records.resize((size_t)(nBytes / SERVER_STATUS_RECORD_SIZE));
+    if (!records.empty())
+        memcpy(records.data(), pBytes, records.size() * SERVER_STATUS_RECORD_SIZE);
+    return 1;
+}
+
 BOOL SaveServerStatusFile(const std::vector<ServerStatusRecord>& records, LPCSTR lpszPath)
 {
     const CString strPath = PathOrDefault(lpszPath, "EveryReport.tmp");

@@ -14,6 +14,10 @@ CString GetServerHistoryPath();
 // trailing partial record is ignored. 1 when the file was opened and was
 // not empty, else 0 (records left empty).
 int ReadServerStatusFile(LPCSTR lpszPath, std::vector<ServerStatusRecord>& records);
+// The whole records of nBytes bytes held in memory, as ReadServerStatusFile
+// takes them from the file: 1 when there were bytes and no more than a
+// history file may hold, else 0 (records left empty).
+int ServerStatusRecordsOf(const BYTE* pBytes, long long nBytes, std::vector<ServerStatusRecord>& records);
 // Writes the records in order (an empty path: "\EveryReport.tmp" of the
 // working directory). FALSE when the file cannot be created or written.
 BOOL SaveServerStatusFile(const std::vector<ServerStatusRecord>& records, LPCSTR lpszPath);

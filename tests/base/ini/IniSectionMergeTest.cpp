@@ -138,3 +138,74 @@ TEST_F(IniSectionMergeTest, AReadOnlyFileStaysAsItWas)
     EXPECT_EQ(0, OtherFiles("locked.ini"));
     SetFileAttributesA(strFile.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
+
+namespace {
+
+// What the profile functions read of the file: "[section]key=value;" for
+// every key with a value.
+std::string ProfileReading(const std::string& strFile)
+{
+    std::string strOut;
+    CStringArray arrSections;
+    ReadIniSectionKeys(NULL, arrSections, strFile.c_str());
+    for (INT_PTR i = 0; i < arrSections.GetSize(); i++)
+    {
+        strOut += "[" + std::string((LPCSTR)arrSections[i]) + "]";
+        CStringArray arrKeys;
+        ReadIniSectionKeys(arrSections[i], arrKeys, strFile.c_str());
+        for (INT_PTR k = 0; k < arrKeys.GetSize(); k++)
+        {
+            const CString strValue = ReadIniValue(arrSections[i], arrKeys[k], "", strFile.c_str());
+            if (!strValue.IsEmpty())
+                strOut += std::string((LPCSTR)arrKeys[k]) + "=" + (LPCSTR)strValue + ";";
+        }
+    }
+    return strOut;
+}
+
+std::string TextReading(const std::string& strText)
+{
+    std::vector<IniSectionValues> sections;
+    ReadIniTextSections(strText.data(), strText.size(), sections);
+    std::string strOut;
+    for (const IniSectionValues& section : sections)
+    {
+        strOut += "[" + section.section + "]";
+        for (const auto& entry : section.entries)
+            if (!entry.second.empty())
+                strOut += entry.first + "=" + entry.second + ";";
+    }
+    return strOut;
+}
+
+} // namespace
+
+// Ini text held in memory reads as the profile functions read the same
+// text from a file.
+TEST_F(IniSectionMergeTest, TextInMemoryReadsAsTheProfileFunctionsReadTheFile)
+{
+    const char* const apszTexts[] = {
+        "[A]\r\nk1=v1\r\nk2=v2\r\n[B]\r\nx=1\r\n",
+        "  [ A ]  \r\n  k1  =  v 1  \r\n\tk2\t=\tv2\t\r\n",
+        "[A]\nk=\"quoted\"\nq=\"\nh=a\"b\"\n",
+        "[A]\r\n;c=1\r\nnoequal\r\nk=v\r\nempty=\r\n[B]\r\n",
+        "before=1\r\n[A]\r\nk=v",
+        "[首页超文本]\r\n首页超文本=http://home\r\n[资讯路径-P1]\r\n上证F10资讯路径=a;b\r\n",
+        "[A]\r\nk=v=w\r\n[B\r\nx=1\r\n[C]]\r\ny=2\r\n",
+    };
+    for (const char* pszText : apszTexts)
+    {
+        const std::string strFile = PathOf("read.ini");
+        ASSERT_TRUE(testsupport::WriteWholeFile(strFile, pszText));
+        ::WritePrivateProfileStringA(NULL, NULL, NULL, strFile.c_str());
+        EXPECT_EQ(ProfileReading(strFile), TextReading(pszText)) << pszText;
+        ::DeleteFileA(strFile.c_str());
+    }
+    // A key without a name hides no key after it; a key named again is
+    // taken once, with its first value; a section named again adds its
+    // keys to the first of that name.
+    EXPECT_EQ("[A]k=v;", TextReading("[A]\r\n=nokey\r\nk=v\r\n"));
+    EXPECT_EQ("[A]k=first;", TextReading("[A]\r\nk=first\r\nK=second\r\nk=third\r\n"));
+    EXPECT_EQ("[A]k=1;m=3;[B]x=2;", TextReading("[A]\r\nk=1\r\n[B]\r\nx=2\r\n[a]\r\nk=9\r\nm=3\r\n"));
+    EXPECT_EQ("", TextReading(""));
+}

@@ -59,10 +59,18 @@ TEST_F(MonitorFiles, HistoryReadsWholeRecordsOnlyAndMissingOrEmptyFilesFail)
     EXPECT_EQ(130, records[1].lTime);
     EXPECT_EQ(12, records[1].lSent);
     EXPECT_STREQ("text two", records[1].szText2);
+    // The same bytes held in memory give the same records.
+    std::vector<ServerStatusRecord> held;
+    ASSERT_EQ(1, ServerStatusRecordsOf((const BYTE*)bytes.data(), (long long)bytes.size(), held));
+    ASSERT_EQ(2u, held.size());
+    EXPECT_EQ(0, memcmp(records.data(), held.data(), 2 * sizeof(ServerStatusRecord)));
 
     ASSERT_TRUE(testsupport::WriteWholeFile(HistoryPath(), std::string(177, 'y')));
     EXPECT_EQ(1, ReadServerStatusFile(NULL, records)) << "opened and not empty";
     EXPECT_TRUE(records.empty()) << "but no whole record";
+    EXPECT_EQ(1, ServerStatusRecordsOf((const BYTE*)std::string(177, 'y').data(), 177, held));
+    EXPECT_TRUE(held.empty());
+    EXPECT_EQ(0, ServerStatusRecordsOf((const BYTE*)"", 0, held)) << "no bytes";
 }
 
 TEST_F(MonitorFiles, FoldingAveragesLoadsSumsBytesAndDropsTheOpenGroup)

@@ -58,16 +58,40 @@ void MarketInitTearDown()
     FreeMarketTables();
 }
 
+// The markets the inputs built stay bounded: every so many inputs the run
+// starts again from the fixed tables (a long run would otherwise gather
+// thousands of made-up markets, and every answer walks them all).
+const int MARKET_INIT_FRESH_EVERY = 1000;
+int g_nMarketInitInputs = 0;
+
 void RunMarketInit(const BYTE* pData, size_t nSize)
 {
+    if (++g_nMarketInitInputs % MARKET_INIT_FRESH_EVERY == 0)
+    {
+        FreeMarketTables();
+        CreateFixedMarketTables();
+    }
     CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)nSize, (long)nSize,
                              const_cast<BYTE*>(pData)};
     CommEventRecord* pQueued = CopyMarketInitAnswer(event);
-    if (pQueued != NULL)
+    if (pQueued == NULL)
+        return;
+    // Every input builds its tables; its share of the inputs also keeps
+    // them as the worker does (their files and the run log).
+    if (AlsoThroughDisk(pData, nSize))
+    {
         ProcessMarketInitAnswer(pQueued);
+        return;
+    }
+    MarketInitBuild build;
+    BuildMarketInitTables(pQueued->pPacket, pQueued->lTotal, build);
+    FreeMarketInitAnswer(pQueued);
 }
 
 // ---------------------------------------------------------- login answer
+// The answer's text is read into the plan of what it installs (the
+// sections of the tree and path files, server records, profile values,
+// rights): a login answer without sockets and threads.
 
 Bytes LoginAnswer(WORD wType, short nCount, const std::string& strText)
 {
@@ -110,12 +134,20 @@ void LoginTearDown()
     g_pLoginApp = NULL;
 }
 
+// Every input is read into its plan in memory; its share of the inputs also
+// installs the plan, writing the settings files (a few tens of file calls).
 void RunLogin(const BYTE* pData, size_t nSize)
 {
-    CString strHome;
-    CStringArray arrExpressions, arrGroups;
-    int nClass = 0;
-    ApplyServerSettings(pData, (int)nSize, &strHome, &arrExpressions, &arrGroups, &nClass);
+    if (AlsoThroughDisk(pData, nSize))
+    {
+        CString strHome;
+        CStringArray arrExpressions, arrGroups;
+        int nClass = 0;
+        ApplyServerSettings(pData, (int)nSize, &strHome, &arrExpressions, &arrGroups, &nClass);
+        return;
+    }
+    ServerSettingsPlan plan;
+    ReadServerSettings(pData, (int)nSize, plan);
 }
 
 // ---------------------------------------------------------- index answers

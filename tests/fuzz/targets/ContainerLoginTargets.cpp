@@ -53,8 +53,16 @@ void ListTearDown()
     RemoveWorkFolder(g_strFolder);
 }
 
+// Every input is read in memory; its share of the inputs is also stored
+// into Communication.ini and the list sent back built from the file.
 void RunList(const BYTE* pData, size_t nSize)
 {
+    if (!AlsoThroughDisk(pData, nSize))
+    {
+        ContainerServerList list;
+        ReadContainerServerList(pData, (int)nSize, list);
+        return;
+    }
     const std::string strIni = g_strFolder + "Communication.ini";
     ::DeleteFileA(strIni.c_str());
     ::DeleteFileA((g_strFolder + "Communication_Default.ini").c_str());

@@ -3,6 +3,7 @@
 #include "market/MarketTables.h"
 #include "market/MarketTestData.h"
 #include "market/PimMain.h"
+#include <cstdlib>
 
 using namespace markettest;
 
@@ -56,6 +57,21 @@ CommEventRecord WholeAnswerEvent(Bytes& packet)
     CommEventRecord event = {36, 7, COMM_EVENT_DATA, 0x0102, COMM_DATA_COMPLETE, 0, (long)packet.size(),
                              (long)packet.size(), packet.data()};
     return event;
+}
+
+CDC& PaintDC()
+{
+    static CDC* s_pDC = NULL;
+    if (s_pDC == NULL)
+    {
+        HDC hDC = ::CreateCompatibleDC(NULL);
+        HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 400, 400);
+        if (hDC == NULL || hBitmap == NULL || ::SelectObject(hDC, hBitmap) == NULL)
+            ::abort();
+        s_pDC = new CDC;
+        s_pDC->Attach(hDC);
+    }
+    return *s_pDC;
 }
 
 }

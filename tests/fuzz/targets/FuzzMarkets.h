@@ -5,6 +5,7 @@
 #include "FuzzHelpers.h"
 #include "base/CommEventRecord.h"
 #include "base/StockKey.h"
+#include "fw/afxwin.h"
 
 namespace fuzz {
 
@@ -25,5 +26,11 @@ void AddressAnswerTo(Bytes& packet, const void* pRequester);
 
 // The communication event that hands over the packet as a whole answer.
 CommEventRecord WholeAnswerEvent(Bytes& packet);
+
+// The memory device context the panel targets paint on, 400 by 400 pixels:
+// made at the first call and kept for the whole process, since a bitmap
+// made and freed for every input costs Wine more than the painting. What a
+// target painted before stays on it; every page paints its own rectangle.
+CDC& PaintDC();
 
 }

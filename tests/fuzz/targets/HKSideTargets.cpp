@@ -159,20 +159,12 @@ void RunQuote(const BYTE* pData, size_t nSize)
     if (packet.size() >= 3)
         packet[2] = AdvanceRequestIndex(0);
     CommEventRecord event = WholeAnswerEvent(packet);
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 300, 400);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = PaintDC();
     for (CDrawRTable* pTable : s_tables)
     {
         pTable->OnQuoteData(&event, s_pView);
         pTable->Draw(&dc, 0, 0);
     }
-    dc.Detach();
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
 }
 
 Bytes QueueRecord(int n, int nEntries, int nLevels)
@@ -218,11 +210,7 @@ void RunQueue(const BYTE* pData, size_t nSize)
     if (packet.size() >= 3)
         packet[2] = AdvanceRequestIndex(0);
     CommEventRecord event = WholeAnswerEvent(packet);
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 300, 400);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = PaintDC();
     for (CDrawRHKBrokerQueue* pQueue : s_queues)
     {
         pQueue->OnQuoteData(&event, s_pView);
@@ -233,10 +221,6 @@ void RunQueue(const BYTE* pData, size_t nSize)
         pQueue->ShowPage(pQueue->GetPageCount() - 1);
         pQueue->ShowPage(-1);
     }
-    dc.Detach();
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
 }
 
 void RelatedSeeds(std::vector<Bytes>& seeds)

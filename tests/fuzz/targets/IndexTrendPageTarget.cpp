@@ -235,11 +235,7 @@ void FeedIndexFigure(Page* pPage, const CKqBase* pFigure, const StockKey& key, c
 
 void RunIndex(const BYTE* pData, size_t nSize)
 {
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 400, 300);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = PaintDC();
     for (int i = 0; i < 2; i++)
     {
         Bytes packet(pData, pData + nSize);
@@ -264,10 +260,6 @@ void RunIndex(const BYTE* pData, size_t nSize)
                     s_apViews[0], dc);
     FeedIndexFigure(s_pBoth, s_pBoth->GetTrendFigure(0), s_pBoth->GetIndexEntry(0).m_key, pData, nSize, s_apViews[0],
                     dc);
-    dc.Detach();
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
 }
 
 } // namespace

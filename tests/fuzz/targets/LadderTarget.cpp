@@ -128,11 +128,7 @@ void RunLadder(const BYTE* pData, size_t nSize)
     if (packet.size() >= 3)
         packet[2] = AdvanceRequestIndex(0);
     CommEventRecord event = WholeAnswerEvent(packet);
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 300, 400);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = PaintDC();
     for (CDrawRPriceLadder* pLadder : s_ladders)
     {
         pLadder->OnQuoteData(&event, s_pView);
@@ -144,10 +140,6 @@ void RunLadder(const BYTE* pData, size_t nSize)
         if (pLadder->GetLevelCount() > 20000)
             pLadder->ClearLevels();
     }
-    dc.Detach();
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "FuzzHelpers.h"
 #include "features/dormant/ServerStatusFile.h"
 #include "market/PacketHead.h"
+#include <cstdlib>
+#include <cstring>
 
 using namespace fuzz;
 
@@ -35,10 +37,22 @@ void RunServerFile(const BYTE* pData, size_t nSize)
 {
     int nCount = 0, nBytes = 0;
     const BYTE* pBytes = ServerFileAnswerBytes(pData, (int)nSize, &nCount, &nBytes);
-    if (pBytes == NULL || nCount <= 0 || !StoreServerHistory(pBytes, nBytes))
+    if (pBytes == NULL || nCount <= 0)
         return;
+    // The history file's records as they are read from memory; its share
+    // of the inputs also through the file, stored and read back.
     std::vector<ServerStatusRecord> records, folded;
-    if (!ReadServerStatusFile(NULL, records))
+    if (AlsoThroughDisk(pData, nSize))
+    {
+        std::vector<ServerStatusRecord> read;
+        if (!StoreServerHistory(pBytes, nBytes) || !ReadServerStatusFile(NULL, read))
+            return;
+        ServerStatusRecordsOf(pBytes, nBytes, records);
+        if (read.size() != records.size() ||
+            (!read.empty() && memcmp(read.data(), records.data(), read.size() * sizeof(read[0])) != 0))
+            ::abort();   // the file would give other records than the bytes it was written from
+    }
+    else if (!ServerStatusRecordsOf(pBytes, nBytes, records))
         return;
     FoldServerStatusRecords(records, folded, 1);
     FoldServerStatusRecords(records, folded, 15);

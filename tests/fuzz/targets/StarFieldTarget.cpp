@@ -117,11 +117,7 @@ void RunStars(const BYTE* pData, size_t nSize)
     CommEventRecord event = WholeAnswerEvent(packet);
     s_pPage->OnQuoteData(&event, s_pView);
     s_pPage->TakeQuotePush(packet.data(), (int)packet.size());
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 400, 300);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = PaintDC();
     CDrawTStarField* pFigure = s_pPage->GetFigure();
     pFigure->Draw(&dc, 0, 0);
     StarTipRecord tip;
@@ -132,10 +128,6 @@ void RunStars(const BYTE* pData, size_t nSize)
     }
     s_pPage->OnPageKey(VK_END);
     s_pPage->OnPageKey(VK_RETURN);
-    dc.Detach();
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
 }
 
 } // namespace

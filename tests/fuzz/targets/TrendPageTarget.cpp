@@ -165,11 +165,7 @@ void TrendSeeds(std::vector<Bytes>& seeds)
 
 void RunTrend(const BYTE* pData, size_t nSize)
 {
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 400, 300);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    CDC dc;
-    dc.Attach(hDC);
+    CDC& dc = PaintDC();
     for (CCutStockTrend* pPage : s_pages)
     {
         // To the page, and to each of its overlays.
@@ -185,10 +181,6 @@ void RunTrend(const BYTE* pData, size_t nSize)
         }
         pPage->DrawFigures(&dc);
     }
-    dc.Detach();
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
     // The pages stay bounded: a long run starts again from fresh pages.
     for (CCutStockTrend* pPage : s_pages)
         if (pPage->GetPointCapacity() > 20000)
