@@ -740,4 +740,65 @@ void PrintFigures(const std::vector<TargetFigures>& figures, FILE* pOut)
     fflush(pOut);
 }
 
+
+void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
+{
+    std::vector<Bytes> seeds;
+    target.pfnSeeds(seeds);
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    auto Micro = [&freq](LONGLONG n) { return (double)n * 1e6 / (double)freq.QuadPart; };
+    QueryPerformanceCounter(&t0);
+    SetUpOnce(target);
+    QueryPerformanceCounter(&t1);
+    const double dSetUp = Micro(t1.QuadPart - t0.QuadPart);
+    const uint64_t nEnd = options.nBudget != 0 ? options.nBudget : ~0ull;
+    const DWORD dwStart = GetTickCount();
+    struct Timed
+    {
+        double dMicro;
+        uint64_t nIndex;
+        size_t nSize;
+    };
+    std::vector<Timed> times;
+    double dSeeds = 0, dMutated = 0, dChecks = 0;
+    uint64_t i = 0;
+    for (; i < nEnd; i++)
+    {
+        if (options.dwSeconds != 0 && i >= seeds.size() && GetTickCount() - dwStart >= options.dwSeconds * 1000)
+            break;
+        const Bytes input = MakeInput(seeds, options.ullSeed, target.pszName, i);
+        QueryPerformanceCounter(&t0);
+        RunOne(target, input, i < seeds.size());
+        QueryPerformanceCounter(&t1);
+        const double d = Micro(t1.QuadPart - t0.QuadPart);
+        (i < seeds.size() ? dSeeds : dMutated) += d;
+        if (i >= seeds.size())
+            times.push_back(Timed{d, i, input.size()});
+        if ((i + 1) % (uint64_t)std::max(1L, options.nCheckEvery) == 0)
+        {
+            QueryPerformanceCounter(&t0);
+            HeapsAreSound();
+            QueryPerformanceCounter(&t1);
+            dChecks += Micro(t1.QuadPart - t0.QuadPart);
+        }
+    }
+    FinishTarget();
+    std::sort(times.begin(), times.end(), [](const Timed& a, const Timed& b) { return a.dMicro > b.dMicro; });
+    const size_t nMutated = times.size();
+    double dTop = 0;
+    for (size_t k = 0; k < nMutated && k < nMutated / 100 + 1; k++)
+        dTop += times[k].dMicro;
+    const double dPast = dMutated + dChecks;
+    fprintf(pOut, "profile %s: set-up %.0f us; %llu seeds %.0f us; %llu mutated inputs %.0f us (%.0f a second with "
+                  "the heap checks, %.0f us of them); median %.1f us, slowest 1%% %.0f%% of the time\n",
+            target.pszName, dSetUp, (unsigned long long)std::min<uint64_t>(i, seeds.size()), dSeeds,
+            (unsigned long long)nMutated, dMutated, dPast > 0 ? nMutated * 1e6 / dPast : 0.0, dChecks,
+            nMutated ? times[nMutated / 2].dMicro : 0.0, dMutated > 0 ? 100.0 * dTop / dMutated : 0.0);
+    for (size_t k = 0; k < nMutated && k < 8; k++)
+        fprintf(pOut, "  input %llu, %u bytes: %.0f us\n", (unsigned long long)times[k].nIndex,
+                (unsigned)times[k].nSize, times[k].dMicro);
+    fflush(pOut);
+}
+
 }

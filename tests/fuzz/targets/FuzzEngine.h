@@ -125,4 +125,10 @@ bool WriteBytes(const std::string& strPath, const Bytes& bytes);
 // Prints the figures as a table.
 void PrintFigures(const std::vector<TargetFigures>& figures, FILE* pOut);
 
+// Where a target's time goes: its inputs run in this process (the budget,
+// or the seconds), each one timed, the heap checked as a child checks it;
+// prints the inputs a second past the seeds, the share of the seeds, of the
+// heap checks and of the slowest inputs, and those inputs (index and size).
+void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut);
+
 }

@@ -9,6 +9,10 @@
 //   --check-every N             the heap is checked after every N inputs (default 256); damage found
 //                               so is traced to its input by running those inputs again one by one
 //   --replay FILE...            runs saved inputs (the target is the name of the file's folder)
+//   --profile                   runs the targets' inputs in this process, each timed: where the time goes
+//   --queue FILE                several fuzzers side by side share the targets: each takes the next
+//                               target not yet taken (a count in FILE, an empty file to start) when
+//                               it is done with its last, so that none idles while targets are left
 // Without any of these the executable runs its ordinary tests: every saved
 // case of cases\<target>\ and a short run of every target.
 #include "CheckedHeap.h"
@@ -99,6 +103,40 @@ int Replay(const std::vector<std::string>& files, const std::string& strTarget)
     return nFailed == 0 ? 0 : 1;
 }
 
+// The next target of a queue shared by fuzzers running side by side: the
+// file holds the number of targets taken so far, read and counted up under
+// a lock of the file. ~0u when the file cannot be used.
+unsigned TakeFromQueue(const std::string& strQueue)
+{
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int nTry = 0; nTry < 200 && h == INVALID_HANDLE_VALUE; nTry++)
+    {
+        h = CreateFileA(strQueue.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                        OPEN_ALWAYS, 0, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            Sleep(10);
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return ~0u;
+    OVERLAPPED at = {};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, sizeof(DWORD), 0, &at))
+    {
+        CloseHandle(h);
+        return ~0u;
+    }
+    DWORD dwTaken = 0, dwRead = 0, dwWritten = 0;
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    if (!ReadFile(h, &dwTaken, sizeof(dwTaken), &dwRead, NULL) || dwRead != sizeof(dwTaken))
+        dwTaken = 0;
+    const DWORD dwNext = dwTaken + 1;
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    const bool bWritten = WriteFile(h, &dwNext, sizeof(dwNext), &dwWritten, NULL) && dwWritten == sizeof(dwNext);
+    FlushFileBuffers(h);
+    UnlockFileEx(h, 0, sizeof(DWORD), 0, &at);
+    CloseHandle(h);
+    return bWritten ? (unsigned)dwTaken : ~0u;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +149,8 @@ int main(int argc, char** argv)
 
     RunOptions options;
     std::vector<std::string> names, replays;
-    bool bFuzz = false, bList = false, bReplay = false;
+    std::string strQueue;
+    bool bFuzz = false, bList = false, bReplay = false, bProfile = false;
     for (int i = 1; i < argc; i++)
     {
         const std::string a = argv[i];
@@ -132,6 +171,10 @@ int main(int argc, char** argv)
             options.nCheckEvery = std::max(1L, strtol(argv[++i], NULL, 10)), bFuzz = true;
         else if (a == "--hang-ms" && bHasValue)
             options.dwHangMs = strtoul(argv[++i], NULL, 10), bFuzz = true;
+        else if (a == "--queue" && bHasValue)
+            strQueue = argv[++i], bFuzz = true;
+        else if (a == "--profile")
+            bProfile = bFuzz = true;
         else if (a == "--replay")
             bReplay = bFuzz = true;
         else if (bReplay && a.compare(0, 2, "--") != 0)
@@ -179,10 +222,32 @@ int main(int argc, char** argv)
     }
     if (nUnknown != 0)
         return 2;
-    for (const Target& target : Targets())
+    if (bProfile)
     {
-        if (!Selected(target, names))
-            continue;
+        for (const Target& target : Targets())
+            if (Selected(target, names))
+                ProfileTarget(target, options, stdout);
+        return 0;
+    }
+    std::vector<const Target*> selected;
+    for (const Target& target : Targets())
+        if (Selected(target, names))
+            selected.push_back(&target);
+    for (size_t nNext = 0;; nNext++)
+    {
+        if (!strQueue.empty())
+        {
+            const unsigned nTaken = TakeFromQueue(strQueue);
+            if (nTaken == ~0u)
+            {
+                fprintf(stderr, "fuzz: the queue %s cannot be used\n", strQueue.c_str());
+                return 2;
+            }
+            nNext = nTaken;
+        }
+        if (nNext >= selected.size())
+            break;
+        const Target& target = *selected[nNext];
         const DWORD dwStart = GetTickCount();
         all.push_back(RunSupervised(target, options));
         const TargetFigures& f = all.back();
