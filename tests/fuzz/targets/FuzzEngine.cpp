@@ -352,7 +352,13 @@ void SwitchHeapChecksOnForChildren()
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, strKey.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) !=
         ERROR_SUCCESS)
         return;
-    const DWORD dwFlags = 0x10 | 0x20 | 0x40;   // tail check, free check, validate parameters
+    // Tail and free checking: a write past a block or into a freed one is
+    // found by the heap walk after the input (or after every --check-every
+    // inputs, then traced to its input). Not parameter validation (0x40):
+    // Wine then checks the block at every allocation and free, which made
+    // the targets that allocate much four times slower and finds no damage
+    // the walk does not.
+    const DWORD dwFlags = 0x10 | 0x20;
     RegSetValueExA(hKey, "GlobalFlag", 0, REG_DWORD, (const BYTE*)&dwFlags, sizeof(dwFlags));
     RegCloseKey(hKey);
 }
@@ -762,11 +768,24 @@ void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
     };
     std::vector<Timed> times;
     double dSeeds = 0, dMutated = 0, dChecks = 0;
+    // The processor time of this thread as well: on a busy machine the
+    // clock also counts the time other processes had the core.
+    auto ThreadMicro = []() {
+        FILETIME ftCreated, ftExited, ftKernel, ftUser;
+        if (!GetThreadTimes(GetCurrentThread(), &ftCreated, &ftExited, &ftKernel, &ftUser))
+            return 0.0;
+        const ULONGLONG n = (((ULONGLONG)ftKernel.dwHighDateTime << 32) | ftKernel.dwLowDateTime) +
+                            (((ULONGLONG)ftUser.dwHighDateTime << 32) | ftUser.dwLowDateTime);
+        return (double)n / 10.0;
+    };
+    double dThreadAtSeedsEnd = -1;
     uint64_t i = 0;
     for (; i < nEnd; i++)
     {
         if (options.dwSeconds != 0 && i >= seeds.size() && GetTickCount() - dwStart >= options.dwSeconds * 1000)
             break;
+        if (i == seeds.size())
+            dThreadAtSeedsEnd = ThreadMicro();
         const Bytes input = MakeInput(seeds, options.ullSeed, target.pszName, i);
         QueryPerformanceCounter(&t0);
         RunOne(target, input, i < seeds.size());
@@ -783,6 +802,7 @@ void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
             dChecks += Micro(t1.QuadPart - t0.QuadPart);
         }
     }
+    const double dThread = dThreadAtSeedsEnd >= 0 ? ThreadMicro() - dThreadAtSeedsEnd : 0;
     FinishTarget();
     std::sort(times.begin(), times.end(), [](const Timed& a, const Timed& b) { return a.dMicro > b.dMicro; });
     const size_t nMutated = times.size();
@@ -791,13 +811,25 @@ void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
         dTop += times[k].dMicro;
     const double dPast = dMutated + dChecks;
     fprintf(pOut, "profile %s: set-up %.0f us; %llu seeds %.0f us; %llu mutated inputs %.0f us (%.0f a second with "
-                  "the heap checks, %.0f us of them); median %.1f us, slowest 1%% %.0f%% of the time\n",
+                  "the heap checks, %.0f us of them; %.0f a second of this thread's processor time); median %.1f us, "
+                  "slowest 1%% %.0f%% of the time\n",
             target.pszName, dSetUp, (unsigned long long)std::min<uint64_t>(i, seeds.size()), dSeeds,
             (unsigned long long)nMutated, dMutated, dPast > 0 ? nMutated * 1e6 / dPast : 0.0, dChecks,
-            nMutated ? times[nMutated / 2].dMicro : 0.0, dMutated > 0 ? 100.0 * dTop / dMutated : 0.0);
+            dThread > 0 ? nMutated * 1e6 / dThread : 0.0, nMutated ? times[nMutated / 2].dMicro : 0.0,
+            dMutated > 0 ? 100.0 * dTop / dMutated : 0.0);
     for (size_t k = 0; k < nMutated && k < 8; k++)
         fprintf(pOut, "  input %llu, %u bytes: %.0f us\n", (unsigned long long)times[k].nIndex,
                 (unsigned)times[k].nSize, times[k].dMicro);
+    // The three slowest inputs are kept beside the failing ones, to be run again.
+    for (size_t k = 0; k < nMutated && k < 3 && !options.strOutFolder.empty(); k++)
+    {
+        const std::string strFolder = options.strOutFolder + target.pszName;
+        MakeFolders(strFolder);
+        char szName[64];
+        sprintf(szName, "\\slow-%llu.bin", (unsigned long long)times[k].nIndex);
+        WriteBytes(strFolder + szName, MakeInput(seeds, options.ullSeed, target.pszName, times[k].nIndex));
+        fprintf(pOut, "  saved as %s%s\n", strFolder.c_str(), szName);
+    }
     fflush(pOut);
 }
 
