@@ -545,9 +545,24 @@ void RunTestSettings(const BYTE* pData, size_t nSize)
 }
 
 // The linked analysis window's column file: short, 16-bit and 32-bit title
-// lengths; what it decodes is encoded again.
+// lengths; what it decodes is encoded again. A 32-bit length as the file
+// holds it takes a title of 64 KiB, and every input made of that seed
+// copies it a few times over: small seeds of each form come first (the
+// 32-bit form for a short title too), so that most inputs are small.
 void UniteColumnSeeds(std::vector<Bytes>& seeds)
 {
+    const std::string small = UniteColumnFile::Encode({{11224, "A股名称"}, {11265, std::string(300, 'x')}});
+    seeds.push_back(Bytes(small.begin(), small.end()));
+    Bytes wide;
+    Add(wide, (long)2);
+    Add(wide, (WORD)11267);
+    Add(wide, (BYTE)0xFF);
+    Add(wide, (WORD)0xFFFF);
+    Add(wide, (DWORD)5);
+    AddText(wide, "title");
+    Add(wide, (WORD)11224);
+    Add(wide, (BYTE)0);
+    seeds.push_back(wide);
     const std::string image = UniteColumnFile::Encode(
         {{11224, "A股名称"}, {11265, std::string(300, 'x')}, {11267, std::string(0x10000, 'y')}});
     seeds.push_back(Bytes(image.begin(), image.end()));

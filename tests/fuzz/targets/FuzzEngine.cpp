@@ -184,8 +184,12 @@ void MutateOnce(Bytes& b, const std::vector<Bytes>& seeds, Rng& rng)
         const size_t nTimes = 1 + rng.Below(rng.OneIn(8) ? 64 : 4);
         const Bytes part(b.begin() + nFrom, b.begin() + nFrom + nLength);
         const size_t nAt = rng.Below(b.size() + 1);
+        // The copies go in at once: one move of what follows, not one a copy.
+        Bytes parts;
+        parts.reserve(nLength * nTimes);
         for (size_t k = 0; k < nTimes; k++)
-            b.insert(b.begin() + nAt, part.begin(), part.end());
+            parts.insert(parts.end(), part.begin(), part.end());
+        b.insert(b.begin() + nAt, parts.begin(), parts.end());
         break;
     }
     case 7: // bytes inserted
@@ -297,12 +301,16 @@ const BYTE* GuardedCopy(const Bytes& input)
 }
 
 bool g_bEveryRoad = false;
+const uint64_t NO_INDEX = ~0ull;
+uint64_t g_nInputIndex = NO_INDEX;
 
-// Runs the target on one input; false when a C++ exception came out of it.
-// With bEveryRoad the input also takes the target's slow roads.
-bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad)
+// Runs the target on one input (its number in the run, or NO_INDEX); false
+// when a C++ exception came out of it. With bEveryRoad the input also takes
+// the target's slow roads.
+bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad, uint64_t nIndex)
 {
     g_bEveryRoad = bEveryRoad;
+    g_nInputIndex = nIndex;
     try
     {
         target.pfnRun(GuardedCopy(input), input.size());
@@ -310,9 +318,11 @@ bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad)
     catch (...)
     {
         g_bEveryRoad = false;
+        g_nInputIndex = NO_INDEX;
         return false;
     }
     g_bEveryRoad = false;
+    g_nInputIndex = NO_INDEX;
     return true;
 }
 
@@ -520,7 +530,7 @@ int RunChild(int argc, char** argv)
         }
         InterlockedExchange(&g_pShared->nCurrent, i);
         const Bytes input = MakeInput(seeds, ullSeed, pTarget->pszName, (uint64_t)i);
-        if (!RunOne(*pTarget, input, (size_t)i < seeds.size()))
+        if (!RunOne(*pTarget, input, (size_t)i < seeds.size(), (uint64_t)i))
         {
             g_pShared->dwCode = EXIT_CPP_EXCEPTION;
             TerminateProcess(GetCurrentProcess(), EXIT_CPP_EXCEPTION);
@@ -716,12 +726,18 @@ bool InputTakesEveryRoad()
     return g_bEveryRoad;
 }
 
+bool RunningInputIndex(uint64_t& nIndex)
+{
+    nIndex = g_nInputIndex;
+    return g_nInputIndex != NO_INDEX;
+}
+
 int ReplayInput(const Target& target, const Bytes& input, std::string& strReport)
 {
     SetUnhandledExceptionFilter(OwnCrashReport);
     NoteDoing("replaying a saved input of", target.pszName, (unsigned long)input.size());
     SetUpOnce(target);
-    if (!RunOne(target, input, true))
+    if (!RunOne(target, input, true, NO_INDEX))
     {
         strReport = "a C++ exception came out of the target";
         return 1;
@@ -779,16 +795,20 @@ void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
         return (double)n / 10.0;
     };
     double dThreadAtSeedsEnd = -1;
+    LARGE_INTEGER tMutated = {}, tEnd = {};
     uint64_t i = 0;
     for (; i < nEnd; i++)
     {
         if (options.dwSeconds != 0 && i >= seeds.size() && GetTickCount() - dwStart >= options.dwSeconds * 1000)
             break;
         if (i == seeds.size())
+        {
             dThreadAtSeedsEnd = ThreadMicro();
+            QueryPerformanceCounter(&tMutated);
+        }
         const Bytes input = MakeInput(seeds, options.ullSeed, target.pszName, i);
         QueryPerformanceCounter(&t0);
-        RunOne(target, input, i < seeds.size());
+        RunOne(target, input, i < seeds.size(), i);
         QueryPerformanceCounter(&t1);
         const double d = Micro(t1.QuadPart - t0.QuadPart);
         (i < seeds.size() ? dSeeds : dMutated) += d;
@@ -803,20 +823,23 @@ void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
         }
     }
     const double dThread = dThreadAtSeedsEnd >= 0 ? ThreadMicro() - dThreadAtSeedsEnd : 0;
+    QueryPerformanceCounter(&tEnd);
+    const double dLoop = dThreadAtSeedsEnd >= 0 ? Micro(tEnd.QuadPart - tMutated.QuadPart) : 0;
     FinishTarget();
     std::sort(times.begin(), times.end(), [](const Timed& a, const Timed& b) { return a.dMicro > b.dMicro; });
     const size_t nMutated = times.size();
     double dTop = 0;
     for (size_t k = 0; k < nMutated && k < nMutated / 100 + 1; k++)
         dTop += times[k].dMicro;
-    const double dPast = dMutated + dChecks;
-    fprintf(pOut, "profile %s: set-up %.0f us; %llu seeds %.0f us; %llu mutated inputs %.0f us (%.0f a second with "
-                  "the heap checks, %.0f us of them; %.0f a second of this thread's processor time); median %.1f us, "
-                  "slowest 1%% %.0f%% of the time\n",
+    // The rates count everything a child does per input: making it, the
+    // target's run and the heap checks.
+    fprintf(pOut, "profile %s: set-up %.0f us; %llu seeds %.0f us; %llu mutated inputs, %.0f a second (%.0f a second "
+                  "of this thread's processor time): the target's runs %.0f us, the heap checks %.0f us, the rest "
+                  "(making the inputs) %.0f us; median run %.1f us, the slowest 1%% %.0f%% of the runs' time\n",
             target.pszName, dSetUp, (unsigned long long)std::min<uint64_t>(i, seeds.size()), dSeeds,
-            (unsigned long long)nMutated, dMutated, dPast > 0 ? nMutated * 1e6 / dPast : 0.0, dChecks,
-            dThread > 0 ? nMutated * 1e6 / dThread : 0.0, nMutated ? times[nMutated / 2].dMicro : 0.0,
-            dMutated > 0 ? 100.0 * dTop / dMutated : 0.0);
+            (unsigned long long)nMutated, dLoop > 0 ? nMutated * 1e6 / dLoop : 0.0,
+            dThread > 0 ? nMutated * 1e6 / dThread : 0.0, dMutated, dChecks, std::max(0.0, dLoop - dMutated - dChecks),
+            nMutated ? times[nMutated / 2].dMicro : 0.0, dMutated > 0 ? 100.0 * dTop / dMutated : 0.0);
     for (size_t k = 0; k < nMutated && k < 8; k++)
         fprintf(pOut, "  input %llu, %u bytes: %.0f us\n", (unsigned long long)times[k].nIndex,
                 (unsigned)times[k].nSize, times[k].dMicro);

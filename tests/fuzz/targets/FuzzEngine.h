@@ -105,6 +105,10 @@ int RunChild(int argc, char** argv);
 // however rarely a mutated input takes them.
 bool InputTakesEveryRoad();
 
+// The number in its run of the input being run (false outside a run:
+// a saved input replayed, say).
+bool RunningInputIndex(uint64_t& nIndex);
+
 // Runs one saved input in this process with the heap checked after it;
 // 0 when the target came through, 1 when the heap was damaged (a crash or a
 // hang shows itself). A crash of this process, here or while RunSupervised
