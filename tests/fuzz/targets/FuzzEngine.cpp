@@ -856,4 +856,39 @@ void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
     fflush(pOut);
 }
 
+
+// The next target of a queue shared by fuzzers running side by side: the
+// file holds the number of targets taken so far, read and counted up under
+// a lock of the file. ~0u when the file cannot be used.
+unsigned TakeFromQueue(const std::string& strQueue)
+{
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int nTry = 0; nTry < 200 && h == INVALID_HANDLE_VALUE; nTry++)
+    {
+        h = CreateFileA(strQueue.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                        OPEN_ALWAYS, 0, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            Sleep(10);
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return ~0u;
+    OVERLAPPED at = {};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, sizeof(DWORD), 0, &at))
+    {
+        CloseHandle(h);
+        return ~0u;
+    }
+    DWORD dwTaken = 0, dwRead = 0, dwWritten = 0;
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    if (!ReadFile(h, &dwTaken, sizeof(dwTaken), &dwRead, NULL) || dwRead != sizeof(dwTaken))
+        dwTaken = 0;
+    const DWORD dwNext = dwTaken + 1;
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    const bool bWritten = WriteFile(h, &dwNext, sizeof(dwNext), &dwWritten, NULL) && dwWritten == sizeof(dwNext);
+    FlushFileBuffers(h);
+    UnlockFileEx(h, 0, sizeof(DWORD), 0, &at);
+    CloseHandle(h);
+    return bWritten ? (unsigned)dwTaken : ~0u;
+}
+
 }

@@ -126,6 +126,11 @@ bool HeapsAreSound();
 bool ReadBytes(const std::string& strPath, Bytes& bytes);
 bool WriteBytes(const std::string& strPath, const Bytes& bytes);
 
+// The next target of a queue shared by fuzzers running side by side (the
+// number of targets taken before, counted in the file under its lock);
+// ~0u when the file cannot be used.
+unsigned TakeFromQueue(const std::string& strQueue);
+
 // Prints the figures as a table.
 void PrintFigures(const std::vector<TargetFigures>& figures, FILE* pOut);
 
