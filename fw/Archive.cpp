@@ -666,10 +666,12 @@ UINT ReadStringLength(CArchive& ar, BOOL& bWide)
 }
 
 // Reads nBytes, growing the buffer only as the data arrives, so that a
-// hostile length fails with endOfFile rather than a huge allocation.
+// hostile length fails with endOfFile rather than a huge allocation: the
+// steps start at 4 KiB and double up to 1 MiB, so that a damaged length
+// in a short file costs a few kilobytes, not a megabyte.
 void ReadExactly(CArchive& ar, std::string& data, ULONGLONG nBytes)
 {
-    const UINT nChunk = 1 << 20;
+    UINT nChunk = 1 << 12;
     data.clear();
     data.reserve((size_t)std::min<ULONGLONG>(nBytes, nChunk));
     while (nBytes > 0)
@@ -680,6 +682,8 @@ void ReadExactly(CArchive& ar, std::string& data, ULONGLONG nBytes)
         if (ar.Read(&data[nOld], nPart) != nPart)
             AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
         nBytes -= nPart;
+        if (nChunk < (1u << 20))
+            nChunk *= 2;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/analysis/UniteColumnFile.h"
 #include "fw/FileException.h"
 #include "fw/MirrorFile.h"
+#include <algorithm>
 #include <stdio.h>
 #include <string.h>
 
@@ -81,8 +82,10 @@ bool UniteColumnFile::Decode(const BYTE* pData, size_t nSize, std::vector<Column
     // Every column takes at least three bytes (id and an empty title).
     if ((size_t)lCount > in.Left() / 3)
         return false;
+    // Room for a usual set at once; a count that only the bytes bound (a
+    // damaged one) grows the list as its columns arrive.
     std::vector<Column> read;
-    read.reserve((size_t)lCount);
+    read.reserve(std::min<size_t>((size_t)lCount, 256));
     for (long i = 0; i < lCount; i++)
     {
         Column column;
@@ -112,7 +115,7 @@ bool UniteColumnFile::Decode(const BYTE* pData, size_t nSize, std::vector<Column
         column.strTitle.resize(nLength);
         if (nLength > 0 && !in.Take(&column.strTitle[0], nLength))
             return false;
-        read.push_back(column);
+        read.push_back(std::move(column));
     }
     columns.swap(read);
     return true;

@@ -233,12 +233,57 @@ void RunRecords(const BYTE* pData, size_t nSize)
     });
 }
 
+// A dock state's constructor asks the system for the screen's size six
+// times, each a trip to Wine's display cache of about a tenth of a
+// millisecond: more than the read of a whole state. The dock states of the
+// targets are made once; before each input the fields a new one has are
+// put back (the read itself drops the bar records of the last input).
+struct NewDockState
+{
+    DWORD dwVersion;
+    BOOL bScaling;
+    CRect rectDevice, rectClip;
+    CSize sizeDevice;
+
+    void Take(const CDockState& state)
+    {
+        dwVersion = state.m_dwVersion;
+        bScaling = state.m_bScaling;
+        rectDevice = state.m_rectDevice;
+        rectClip = state.m_rectClip;
+        sizeDevice = state.m_sizeDevice;
+    }
+    void PutBack(CDockState& state) const
+    {
+        state.Clear();
+        state.m_dwVersion = dwVersion;
+        state.m_bScaling = bScaling;
+        state.m_rectDevice = rectDevice;
+        state.m_rectClip = rectClip;
+        state.m_sizeDevice = sizeDevice;
+    }
+};
+
+CDockState* g_pDockState = NULL;
+NewDockState g_newDockState;
+
+void DockSetUp()
+{
+    g_pDockState = new CDockState;
+    g_newDockState.Take(*g_pDockState);
+}
+
+void DockTearDown()
+{
+    delete g_pDockState;
+    g_pDockState = NULL;
+}
+
 void RunDockState(const BYTE* pData, size_t nSize)
 {
-    Load(pData, nSize, [](CArchive& ar) {
-        CDockState state;
-        state.Serialize(ar);
-    });
+    g_newDockState.PutBack(*g_pDockState);
+    Load(pData, nSize, [](CArchive& ar) { g_pDockState->Serialize(ar); });
+    g_pDockState->Clear();
 }
 
 // A bar state with a toolbar's row record, a resizable bar's empty one and
@@ -271,12 +316,27 @@ void BarStateSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(Store(StoreBarState));
 }
 
+// One bar state (and the dock state it holds), made once; its read clears
+// what the last input left but for the dock state's own fields.
+CUxBarLayoutState* g_pBarState = NULL;
+
+void BarStateSetUp()
+{
+    g_pBarState = new CUxBarLayoutState(NULL);
+    g_newDockState.Take(*g_pBarState->m_pDockState);
+}
+
+void BarStateTearDown()
+{
+    delete g_pBarState;
+    g_pBarState = NULL;
+}
+
 void RunBarState(const BYTE* pData, size_t nSize)
 {
-    Load(pData, nSize, [](CArchive& ar) {
-        CUxBarLayoutState state(NULL);
-        state.Serialize(ar);
-    });
+    g_newDockState.PutBack(*g_pBarState->m_pDockState);
+    Load(pData, nSize, [](CArchive& ar) { g_pBarState->Serialize(ar); });
+    g_pBarState->Clear();
 }
 
 // A profile of three commands, two of them with saved usage.
@@ -485,9 +545,24 @@ void RunTestSettings(const BYTE* pData, size_t nSize)
 }
 
 // The linked analysis window's column file: short, 16-bit and 32-bit title
-// lengths; what it decodes is encoded again.
+// lengths; what it decodes is encoded again. A 32-bit length as the file
+// holds it takes a title of 64 KiB, and every input made of that seed
+// copies it a few times over: small seeds of each form come first (the
+// 32-bit form for a short title too), so that most inputs are small.
 void UniteColumnSeeds(std::vector<Bytes>& seeds)
 {
+    const std::string small = UniteColumnFile::Encode({{11224, "A股名称"}, {11265, std::string(300, 'x')}});
+    seeds.push_back(Bytes(small.begin(), small.end()));
+    Bytes wide;
+    Add(wide, (long)2);
+    Add(wide, (WORD)11267);
+    Add(wide, (BYTE)0xFF);
+    Add(wide, (WORD)0xFFFF);
+    Add(wide, (DWORD)5);
+    AddText(wide, "title");
+    Add(wide, (WORD)11224);
+    Add(wide, (BYTE)0);
+    seeds.push_back(wide);
     const std::string image = UniteColumnFile::Encode(
         {{11224, "A股名称"}, {11265, std::string(300, 'x')}, {11267, std::string(0x10000, 'y')}});
     seeds.push_back(Bytes(image.begin(), image.end()));
@@ -502,8 +577,8 @@ void RunUniteColumns(const BYTE* pData, size_t nSize)
 
 FUZZ_TARGET(archobjects, "archive.objects", "archive", ObjectSeeds, RunObjects, NULL, NULL);
 FUZZ_TARGET(archrecords, "archive.records", "archive", RecordSeeds, RunRecords, NULL, NULL);
-FUZZ_TARGET(archdock, "archive.dockstate", "archive", DockSeeds, RunDockState, NULL, NULL);
-FUZZ_TARGET(archbarstate, "archive.barstate", "archive", BarStateSeeds, RunBarState, NULL, NULL);
+FUZZ_TARGET(archdock, "archive.dockstate", "archive", DockSeeds, RunDockState, DockSetUp, DockTearDown);
+FUZZ_TARGET(archbarstate, "archive.barstate", "archive", BarStateSeeds, RunBarState, BarStateSetUp, BarStateTearDown);
 FUZZ_TARGET(archprofile, "archive.profilestate", "archive", ProfileSeeds, RunProfileState, NULL, NULL);
 FUZZ_TARGET(archtestresults, "archive.testresults", "archive", TestResultSeeds, RunTestResults, NULL, NULL);
 FUZZ_TARGET(archtestsummaries, "archive.testsummaries", "archive", TestSummarySeeds, RunTestSummaries, NULL, NULL);

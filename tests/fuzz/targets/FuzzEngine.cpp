@@ -184,8 +184,12 @@ void MutateOnce(Bytes& b, const std::vector<Bytes>& seeds, Rng& rng)
         const size_t nTimes = 1 + rng.Below(rng.OneIn(8) ? 64 : 4);
         const Bytes part(b.begin() + nFrom, b.begin() + nFrom + nLength);
         const size_t nAt = rng.Below(b.size() + 1);
+        // The copies go in at once: one move of what follows, not one a copy.
+        Bytes parts;
+        parts.reserve(nLength * nTimes);
         for (size_t k = 0; k < nTimes; k++)
-            b.insert(b.begin() + nAt, part.begin(), part.end());
+            parts.insert(parts.end(), part.begin(), part.end());
+        b.insert(b.begin() + nAt, parts.begin(), parts.end());
         break;
     }
     case 7: // bytes inserted
@@ -297,12 +301,16 @@ const BYTE* GuardedCopy(const Bytes& input)
 }
 
 bool g_bEveryRoad = false;
+const uint64_t NO_INDEX = ~0ull;
+uint64_t g_nInputIndex = NO_INDEX;
 
-// Runs the target on one input; false when a C++ exception came out of it.
-// With bEveryRoad the input also takes the target's slow roads.
-bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad)
+// Runs the target on one input (its number in the run, or NO_INDEX); false
+// when a C++ exception came out of it. With bEveryRoad the input also takes
+// the target's slow roads.
+bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad, uint64_t nIndex)
 {
     g_bEveryRoad = bEveryRoad;
+    g_nInputIndex = nIndex;
     try
     {
         target.pfnRun(GuardedCopy(input), input.size());
@@ -310,9 +318,11 @@ bool RunOne(const Target& target, const Bytes& input, bool bEveryRoad)
     catch (...)
     {
         g_bEveryRoad = false;
+        g_nInputIndex = NO_INDEX;
         return false;
     }
     g_bEveryRoad = false;
+    g_nInputIndex = NO_INDEX;
     return true;
 }
 
@@ -352,7 +362,13 @@ void SwitchHeapChecksOnForChildren()
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, strKey.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL, &hKey, NULL) !=
         ERROR_SUCCESS)
         return;
-    const DWORD dwFlags = 0x10 | 0x20 | 0x40;   // tail check, free check, validate parameters
+    // Tail and free checking: a write past a block or into a freed one is
+    // found by the heap walk after the input (or after every --check-every
+    // inputs, then traced to its input). Not parameter validation (0x40):
+    // Wine then checks the block at every allocation and free, which made
+    // the targets that allocate much four times slower and finds no damage
+    // the walk does not.
+    const DWORD dwFlags = 0x10 | 0x20;
     RegSetValueExA(hKey, "GlobalFlag", 0, REG_DWORD, (const BYTE*)&dwFlags, sizeof(dwFlags));
     RegCloseKey(hKey);
 }
@@ -514,7 +530,7 @@ int RunChild(int argc, char** argv)
         }
         InterlockedExchange(&g_pShared->nCurrent, i);
         const Bytes input = MakeInput(seeds, ullSeed, pTarget->pszName, (uint64_t)i);
-        if (!RunOne(*pTarget, input, (size_t)i < seeds.size()))
+        if (!RunOne(*pTarget, input, (size_t)i < seeds.size(), (uint64_t)i))
         {
             g_pShared->dwCode = EXIT_CPP_EXCEPTION;
             TerminateProcess(GetCurrentProcess(), EXIT_CPP_EXCEPTION);
@@ -710,12 +726,18 @@ bool InputTakesEveryRoad()
     return g_bEveryRoad;
 }
 
+bool RunningInputIndex(uint64_t& nIndex)
+{
+    nIndex = g_nInputIndex;
+    return g_nInputIndex != NO_INDEX;
+}
+
 int ReplayInput(const Target& target, const Bytes& input, std::string& strReport)
 {
     SetUnhandledExceptionFilter(OwnCrashReport);
     NoteDoing("replaying a saved input of", target.pszName, (unsigned long)input.size());
     SetUpOnce(target);
-    if (!RunOne(target, input, true))
+    if (!RunOne(target, input, true, NO_INDEX))
     {
         strReport = "a C++ exception came out of the target";
         return 1;
@@ -738,6 +760,135 @@ void PrintFigures(const std::vector<TargetFigures>& figures, FILE* pOut)
         fprintf(pOut, "%-22s %12llu %8d %6d %12d %9d\n", f.strTarget.c_str(), (unsigned long long)f.nInputs,
                 f.nCrashes, f.nHangs, f.nHeapErrors, f.DistinctFailures());
     fflush(pOut);
+}
+
+
+void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut)
+{
+    std::vector<Bytes> seeds;
+    target.pfnSeeds(seeds);
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    auto Micro = [&freq](LONGLONG n) { return (double)n * 1e6 / (double)freq.QuadPart; };
+    QueryPerformanceCounter(&t0);
+    SetUpOnce(target);
+    QueryPerformanceCounter(&t1);
+    const double dSetUp = Micro(t1.QuadPart - t0.QuadPart);
+    const uint64_t nEnd = options.nBudget != 0 ? options.nBudget : ~0ull;
+    const DWORD dwStart = GetTickCount();
+    struct Timed
+    {
+        double dMicro;
+        uint64_t nIndex;
+        size_t nSize;
+    };
+    std::vector<Timed> times;
+    double dSeeds = 0, dMutated = 0, dChecks = 0;
+    // The processor time of this thread as well: on a busy machine the
+    // clock also counts the time other processes had the core.
+    auto ThreadMicro = []() {
+        FILETIME ftCreated, ftExited, ftKernel, ftUser;
+        if (!GetThreadTimes(GetCurrentThread(), &ftCreated, &ftExited, &ftKernel, &ftUser))
+            return 0.0;
+        const ULONGLONG n = (((ULONGLONG)ftKernel.dwHighDateTime << 32) | ftKernel.dwLowDateTime) +
+                            (((ULONGLONG)ftUser.dwHighDateTime << 32) | ftUser.dwLowDateTime);
+        return (double)n / 10.0;
+    };
+    double dThreadAtSeedsEnd = -1;
+    LARGE_INTEGER tMutated = {}, tEnd = {};
+    uint64_t i = 0;
+    for (; i < nEnd; i++)
+    {
+        if (options.dwSeconds != 0 && i >= seeds.size() && GetTickCount() - dwStart >= options.dwSeconds * 1000)
+            break;
+        if (i == seeds.size())
+        {
+            dThreadAtSeedsEnd = ThreadMicro();
+            QueryPerformanceCounter(&tMutated);
+        }
+        const Bytes input = MakeInput(seeds, options.ullSeed, target.pszName, i);
+        QueryPerformanceCounter(&t0);
+        RunOne(target, input, i < seeds.size(), i);
+        QueryPerformanceCounter(&t1);
+        const double d = Micro(t1.QuadPart - t0.QuadPart);
+        (i < seeds.size() ? dSeeds : dMutated) += d;
+        if (i >= seeds.size())
+            times.push_back(Timed{d, i, input.size()});
+        if ((i + 1) % (uint64_t)std::max(1L, options.nCheckEvery) == 0)
+        {
+            QueryPerformanceCounter(&t0);
+            HeapsAreSound();
+            QueryPerformanceCounter(&t1);
+            dChecks += Micro(t1.QuadPart - t0.QuadPart);
+        }
+    }
+    const double dThread = dThreadAtSeedsEnd >= 0 ? ThreadMicro() - dThreadAtSeedsEnd : 0;
+    QueryPerformanceCounter(&tEnd);
+    const double dLoop = dThreadAtSeedsEnd >= 0 ? Micro(tEnd.QuadPart - tMutated.QuadPart) : 0;
+    FinishTarget();
+    std::sort(times.begin(), times.end(), [](const Timed& a, const Timed& b) { return a.dMicro > b.dMicro; });
+    const size_t nMutated = times.size();
+    double dTop = 0;
+    for (size_t k = 0; k < nMutated && k < nMutated / 100 + 1; k++)
+        dTop += times[k].dMicro;
+    // The rates count everything a child does per input: making it, the
+    // target's run and the heap checks.
+    fprintf(pOut, "profile %s: set-up %.0f us; %llu seeds %.0f us; %llu mutated inputs, %.0f a second (%.0f a second "
+                  "of this thread's processor time): the target's runs %.0f us, the heap checks %.0f us, the rest "
+                  "(making the inputs) %.0f us; median run %.1f us, the slowest 1%% %.0f%% of the runs' time\n",
+            target.pszName, dSetUp, (unsigned long long)std::min<uint64_t>(i, seeds.size()), dSeeds,
+            (unsigned long long)nMutated, dLoop > 0 ? nMutated * 1e6 / dLoop : 0.0,
+            dThread > 0 ? nMutated * 1e6 / dThread : 0.0, dMutated, dChecks, std::max(0.0, dLoop - dMutated - dChecks),
+            nMutated ? times[nMutated / 2].dMicro : 0.0, dMutated > 0 ? 100.0 * dTop / dMutated : 0.0);
+    for (size_t k = 0; k < nMutated && k < 8; k++)
+        fprintf(pOut, "  input %llu, %u bytes: %.0f us\n", (unsigned long long)times[k].nIndex,
+                (unsigned)times[k].nSize, times[k].dMicro);
+    // The three slowest inputs are kept beside the failing ones, to be run again.
+    for (size_t k = 0; k < nMutated && k < 3 && !options.strOutFolder.empty(); k++)
+    {
+        const std::string strFolder = options.strOutFolder + target.pszName;
+        MakeFolders(strFolder);
+        char szName[64];
+        sprintf(szName, "\\slow-%llu.bin", (unsigned long long)times[k].nIndex);
+        WriteBytes(strFolder + szName, MakeInput(seeds, options.ullSeed, target.pszName, times[k].nIndex));
+        fprintf(pOut, "  saved as %s%s\n", strFolder.c_str(), szName);
+    }
+    fflush(pOut);
+}
+
+
+// The next target of a queue shared by fuzzers running side by side: the
+// file holds the number of targets taken so far, read and counted up under
+// a lock of the file. ~0u when the file cannot be used.
+unsigned TakeFromQueue(const std::string& strQueue)
+{
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int nTry = 0; nTry < 200 && h == INVALID_HANDLE_VALUE; nTry++)
+    {
+        h = CreateFileA(strQueue.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                        OPEN_ALWAYS, 0, NULL);
+        if (h == INVALID_HANDLE_VALUE)
+            Sleep(10);
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return ~0u;
+    OVERLAPPED at = {};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, sizeof(DWORD), 0, &at))
+    {
+        CloseHandle(h);
+        return ~0u;
+    }
+    DWORD dwTaken = 0, dwRead = 0, dwWritten = 0;
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    if (!ReadFile(h, &dwTaken, sizeof(dwTaken), &dwRead, NULL) || dwRead != sizeof(dwTaken))
+        dwTaken = 0;
+    const DWORD dwNext = dwTaken + 1;
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    const bool bWritten = WriteFile(h, &dwNext, sizeof(dwNext), &dwWritten, NULL) && dwWritten == sizeof(dwNext);
+    FlushFileBuffers(h);
+    UnlockFileEx(h, 0, sizeof(DWORD), 0, &at);
+    CloseHandle(h);
+    return bWritten ? (unsigned)dwTaken : ~0u;
 }
 
 }

@@ -105,6 +105,10 @@ int RunChild(int argc, char** argv);
 // however rarely a mutated input takes them.
 bool InputTakesEveryRoad();
 
+// The number in its run of the input being run (false outside a run:
+// a saved input replayed, say).
+bool RunningInputIndex(uint64_t& nIndex);
+
 // Runs one saved input in this process with the heap checked after it;
 // 0 when the target came through, 1 when the heap was damaged (a crash or a
 // hang shows itself). A crash of this process, here or while RunSupervised
@@ -122,7 +126,18 @@ bool HeapsAreSound();
 bool ReadBytes(const std::string& strPath, Bytes& bytes);
 bool WriteBytes(const std::string& strPath, const Bytes& bytes);
 
+// The next target of a queue shared by fuzzers running side by side (the
+// number of targets taken before, counted in the file under its lock);
+// ~0u when the file cannot be used.
+unsigned TakeFromQueue(const std::string& strQueue);
+
 // Prints the figures as a table.
 void PrintFigures(const std::vector<TargetFigures>& figures, FILE* pOut);
+
+// Where a target's time goes: its inputs run in this process (the budget,
+// or the seconds), each one timed, the heap checked as a child checks it;
+// prints the inputs a second past the seeds, the share of the seeds, of the
+// heap checks and of the slowest inputs, and those inputs (index and size).
+void ProfileTarget(const Target& target, const RunOptions& options, FILE* pOut);
 
 }

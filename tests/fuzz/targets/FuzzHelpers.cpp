@@ -47,6 +47,16 @@ bool AlsoThroughDisk(const BYTE* pData, size_t nSize)
     uint64_t h = 1469598103934665603ull ^ nSize;
     for (size_t i = 0; i < nSize; i++)
         h = (h ^ pData[i]) * 1099511628211ull;
+    // With the input's number in its run: a short input that mutations
+    // make again and again (a seed cut to two bytes) would otherwise take
+    // the slow road every time it comes. The run that traces an input
+    // again gives it the same number.
+    uint64_t nIndex = 0;
+    if (RunningInputIndex(nIndex))
+    {
+        h ^= nIndex * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+    }
     return (h >> 32) % DISK_ROAD_SHARE == 0;
 }
 

@@ -44,10 +44,11 @@ void AddFixtureSeed(std::vector<Bytes>& seeds, const char* pszRelative);
 // Whether this input also takes the whole road through a file on disk
 // (written, opened by the reader, written to again): every seed and every
 // saved input replayed (InputTakesEveryRoad), and one other input in
-// DISK_ROAD_SHARE, chosen by its bytes, so that an input found on that road
-// takes it again in the run that traces it. The others are read from
-// memory only: a file on disk costs Wine several milliseconds (tens on a
-// busy host), a parse from memory microseconds.
+// DISK_ROAD_SHARE, chosen by its bytes and its number in the run, so that
+// an input found on that road takes it again in the run that traces it,
+// and an input that mutations make often does not take it each time. The
+// others are read from memory only: a file on disk costs Wine several
+// milliseconds (tens on a busy host), a parse from memory microseconds.
 enum
 {
     DISK_ROAD_SHARE = 1024,

@@ -9,6 +9,10 @@
 //   --check-every N             the heap is checked after every N inputs (default 256); damage found
 //                               so is traced to its input by running those inputs again one by one
 //   --replay FILE...            runs saved inputs (the target is the name of the file's folder)
+//   --profile                   runs the targets' inputs in this process, each timed: where the time goes
+//   --queue FILE                several fuzzers side by side share the targets: each takes the next
+//                               target not yet taken (a count in FILE, an empty file to start) when
+//                               it is done with its last, so that none idles while targets are left
 // Without any of these the executable runs its ordinary tests: every saved
 // case of cases\<target>\ and a short run of every target.
 #include "CheckedHeap.h"
@@ -111,7 +115,8 @@ int main(int argc, char** argv)
 
     RunOptions options;
     std::vector<std::string> names, replays;
-    bool bFuzz = false, bList = false, bReplay = false;
+    std::string strQueue;
+    bool bFuzz = false, bList = false, bReplay = false, bProfile = false;
     for (int i = 1; i < argc; i++)
     {
         const std::string a = argv[i];
@@ -132,6 +137,10 @@ int main(int argc, char** argv)
             options.nCheckEvery = std::max(1L, strtol(argv[++i], NULL, 10)), bFuzz = true;
         else if (a == "--hang-ms" && bHasValue)
             options.dwHangMs = strtoul(argv[++i], NULL, 10), bFuzz = true;
+        else if (a == "--queue" && bHasValue)
+            strQueue = argv[++i], bFuzz = true;
+        else if (a == "--profile")
+            bProfile = bFuzz = true;
         else if (a == "--replay")
             bReplay = bFuzz = true;
         else if (bReplay && a.compare(0, 2, "--") != 0)
@@ -179,10 +188,32 @@ int main(int argc, char** argv)
     }
     if (nUnknown != 0)
         return 2;
-    for (const Target& target : Targets())
+    if (bProfile)
     {
-        if (!Selected(target, names))
-            continue;
+        for (const Target& target : Targets())
+            if (Selected(target, names))
+                ProfileTarget(target, options, stdout);
+        return 0;
+    }
+    std::vector<const Target*> selected;
+    for (const Target& target : Targets())
+        if (Selected(target, names))
+            selected.push_back(&target);
+    for (size_t nNext = 0;; nNext++)
+    {
+        if (!strQueue.empty())
+        {
+            const unsigned nTaken = TakeFromQueue(strQueue);
+            if (nTaken == ~0u)
+            {
+                fprintf(stderr, "fuzz: the queue %s cannot be used\n", strQueue.c_str());
+                return 2;
+            }
+            nNext = nTaken;
+        }
+        if (nNext >= selected.size())
+            break;
+        const Target& target = *selected[nNext];
         const DWORD dwStart = GetTickCount();
         all.push_back(RunSupervised(target, options));
         const TargetFigures& f = all.back();

@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 using namespace fuzz;
 
@@ -222,4 +223,34 @@ TEST(Fuzz, EveryListedReaderHasATarget)
             EXPECT_EQ(listed.count(target.pszName), 1u) << target.pszName << " is not in the README's table";
         }
     }
+}
+
+// Fuzzers side by side share one queue of targets: every number is handed
+// out once, whichever runner asks first.
+TEST(Fuzz, SharedQueueHandsEachTargetToOneRunner)
+{
+    const std::string strFolder = testsupport::MakeTempFolder("fuzzqueue");
+    const std::string strQueue = strFolder + "queue";
+    const unsigned nTargets = 60;
+    std::vector<std::vector<unsigned>> taken(4);
+    std::vector<std::thread> runners;
+    for (size_t r = 0; r < taken.size(); r++)
+        runners.emplace_back([&, r]() {
+            for (;;)
+            {
+                const unsigned n = TakeFromQueue(strQueue);
+                if (n == ~0u || n >= nTargets)
+                    break;
+                taken[r].push_back(n);
+            }
+        });
+    for (std::thread& t : runners)
+        t.join();
+    std::multiset<unsigned> all;
+    for (const std::vector<unsigned>& v : taken)
+        all.insert(v.begin(), v.end());
+    EXPECT_EQ(all.size(), nTargets);
+    for (unsigned n = 0; n < nTargets; n++)
+        EXPECT_EQ(all.count(n), 1u) << n;
+    testsupport::RemoveFolderTree(strFolder);
 }

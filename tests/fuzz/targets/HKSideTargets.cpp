@@ -237,24 +237,42 @@ void RelatedSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(cut);
 }
 
+// The bitmap the related securities are drawn into, made once: a device
+// context and a bitmap cost Wine more than the record itself.
+HDC g_hRelatedDC = NULL;
+HBITMAP g_hRelatedBitmap = NULL;
+HGDIOBJ g_hRelatedOld = NULL;
+
+void RelatedSetUp()
+{
+    HKSetUp();
+    g_hRelatedDC = ::CreateCompatibleDC(NULL);
+    g_hRelatedBitmap = ::CreateCompatibleBitmap(g_hRelatedDC, 300, 400);
+    g_hRelatedOld = ::SelectObject(g_hRelatedDC, g_hRelatedBitmap);
+}
+
+void RelatedTearDown()
+{
+    ::SelectObject(g_hRelatedDC, g_hRelatedOld);
+    ::DeleteObject(g_hRelatedBitmap);
+    ::DeleteDC(g_hRelatedDC);
+    g_hRelatedDC = NULL;
+    g_hRelatedBitmap = NULL;
+    HKTearDown();
+}
+
 void RunRelated(const BYTE* pData, size_t nSize)
 {
     s_pRelated->SetRelated(nSize > 0 ? pData : NULL, (int)nSize);
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 300, 400);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
     CDC dc;
-    dc.Attach(hDC);
+    dc.Attach(g_hRelatedDC);
     s_pRelated->Draw(&dc, 0, 0);
     s_pRelated->ShowPage(s_pRelated->GetPageCount() - 1);
     dc.Detach();
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hDC);
 }
 
 } // namespace
 
 FUZZ_TARGET(hkquote, "answer.hkquote", "answer", QuoteSeeds, RunQuote, HKSetUp, HKTearDown);
 FUZZ_TARGET(brokerqueue, "answer.brokerqueue", "answer", QueueSeeds, RunQueue, HKSetUp, HKTearDown);
-FUZZ_TARGET(hkrelated, "file.hkrelated", "file", RelatedSeeds, RunRelated, HKSetUp, HKTearDown);
+FUZZ_TARGET(hkrelated, "file.hkrelated", "file", RelatedSeeds, RunRelated, RelatedSetUp, RelatedTearDown);

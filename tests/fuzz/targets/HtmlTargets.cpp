@@ -32,15 +32,47 @@ void PageSeeds(std::vector<Bytes>& seeds)
         seeds.push_back(FromText(p));
 }
 
+// One memory device context and one layout serve every input: a layout
+// made anew creates its fonts again and asks GDI for each character's
+// width again, ten times the work of the page itself. A layout starts each
+// page afresh and keeps only its fonts and their widths, which the next
+// page may use; it is made anew after every LAYOUT_RENEWAL pages, so that
+// the fonts of odd sizes many inputs ask for do not pile up.
+enum
+{
+    LAYOUT_RENEWAL = 4096,
+};
+HDC g_hPageDC = NULL;
+CHtmlLayout* g_pLayout = NULL;
+unsigned g_nLaidOut = 0;
+
+void PageSetUp()
+{
+    g_hPageDC = ::CreateCompatibleDC(NULL);
+}
+
+void PageTearDown()
+{
+    delete g_pLayout;
+    g_pLayout = NULL;
+    if (g_hPageDC != NULL)
+        ::DeleteDC(g_hPageDC);
+    g_hPageDC = NULL;
+}
+
 void RunPage(const BYTE* pData, size_t nSize)
 {
     CHtmlDocument doc;
     doc.Parse((const char*)pData, nSize);
     doc.m_strUrl = "http://127.0.0.1/page.htm";
-    HDC hDC = ::CreateCompatibleDC(NULL);
-    CHtmlLayout layout;
-    layout.Layout(doc, hDC, 640);
-    ::DeleteDC(hDC);
+    // Seeds and saved inputs replayed are laid out by a new layout, as the
+    // page window lays out each page.
+    if (g_pLayout == NULL || g_nLaidOut++ % LAYOUT_RENEWAL == 0 || InputTakesEveryRoad())
+    {
+        delete g_pLayout;
+        g_pLayout = new CHtmlLayout;
+    }
+    g_pLayout->Layout(doc, g_hPageDC, 640);
 }
 
 void ImageSeeds(std::vector<Bytes>& seeds)
@@ -59,7 +91,7 @@ void RunImage(const BYTE* pData, size_t nSize)
 
 } // namespace
 
-FUZZ_TARGET(htmltokenize, "html.tokenize", "html", PageSeeds, RunPage, NULL, NULL);
+FUZZ_TARGET(htmltokenize, "html.tokenize", "html", PageSeeds, RunPage, PageSetUp, PageTearDown);
 FUZZ_TARGET(htmlimage, "html.image", "html", ImageSeeds, RunImage, NULL, NULL);
 
 namespace {

@@ -41,22 +41,12 @@ void IconSeeds(std::vector<Bytes>& seeds)
     seeds.push_back(overlapping);
 }
 
+// The fuzzer hands every input at the very end of its region, before a
+// page the process may not read: the input is read where it lies.
 void RunIcon(const BYTE* pData, size_t nSize)
 {
-    SYSTEM_INFO si;
-    ::GetSystemInfo(&si);
-    const size_t nPage = si.dwPageSize;
-    const size_t nPages = (nSize + nPage - 1) / nPage + 1;
-    BYTE* pBase = (BYTE*)::VirtualAlloc(NULL, nPages * nPage, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (pBase == NULL)
-        return;
-    DWORD dwOld = 0;
-    ::VirtualProtect(pBase + (nPages - 1) * nPage, nPage, PAGE_NOACCESS, &dwOld);
-    BYTE* pCopy = pBase + (nPages - 1) * nPage - nSize;
-    if (nSize > 0)
-        memcpy(pCopy, pData, nSize);
     std::vector<IconFileImage> images;
-    if (ParseIconFile(pCopy, nSize, images))
+    if (ParseIconFile(pData, nSize, images))
     {
         if (images.empty())
             abort();
@@ -66,7 +56,6 @@ void RunIcon(const BYTE* pData, size_t nSize)
     }
     else if (!images.empty())
         abort();
-    ::VirtualFree(pBase, 0, MEM_RELEASE);
 }
 
 } // namespace

@@ -49,6 +49,30 @@ void LineStudySeeds(std::vector<Bytes>& seeds)
     seeds.push_back(StoreStudies({}));
 }
 
+// The bitmap the studies are drawn into, made once: the screen's device
+// context and a bitmap like it cost Wine more than the read itself.
+HDC g_hMemory = NULL;
+HBITMAP g_hBitmap = NULL;
+HGDIOBJ g_hOldBitmap = NULL;
+
+void LineStudySetUp()
+{
+    HDC hScreen = ::GetDC(NULL);
+    g_hMemory = ::CreateCompatibleDC(hScreen);
+    g_hBitmap = ::CreateCompatibleBitmap(hScreen, 400, 300);
+    ::ReleaseDC(NULL, hScreen);
+    g_hOldBitmap = ::SelectObject(g_hMemory, g_hBitmap);
+}
+
+void LineStudyTearDown()
+{
+    ::SelectObject(g_hMemory, g_hOldBitmap);
+    ::DeleteObject(g_hBitmap);
+    ::DeleteDC(g_hMemory);
+    g_hMemory = NULL;
+    g_hBitmap = NULL;
+}
+
 void RunLineStudies(const BYTE* pData, size_t nSize)
 {
     const RECT rect = {0, 0, 400, 300}, margins = {0, 0, 0, 0};
@@ -66,20 +90,12 @@ void RunLineStudies(const BYTE* pData, size_t nSize)
     {
         pEx->Delete();
     }
-    HDC hScreen = ::GetDC(NULL);
-    HDC hMemory = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 400, 300);
-    ::ReleaseDC(NULL, hScreen);
-    HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
     {
         CDC dc;
-        dc.Attach(hMemory);
+        dc.Attach(g_hMemory);
         figure.DrawLineStudies(&dc, 0);
         dc.Detach();
     }
-    ::SelectObject(hMemory, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemory);
     CMemFile out;
     CArchive ar(&out, CArchive::store);
     figure.SerializeStudies(ar);
@@ -88,4 +104,5 @@ void RunLineStudies(const BYTE* pData, size_t nSize)
 
 } // namespace
 
-FUZZ_TARGET(filelinestudies, "file.linestudies", "file", LineStudySeeds, RunLineStudies, NULL, NULL);
+FUZZ_TARGET(filelinestudies, "file.linestudies", "file", LineStudySeeds, RunLineStudies, LineStudySetUp,
+            LineStudyTearDown);

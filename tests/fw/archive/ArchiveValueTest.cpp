@@ -83,7 +83,7 @@ TEST(ArchiveBytes, EveryKindIsWrittenLittleEndianAsMfcDoes)
 
 TEST(ArchiveBytes, StringsAndCountsReadBackAtEveryPrefixSize)
 {
-    for (int n : {0, 1, 254, 255, 256, 65533, 65534, 65535, 70000})
+    for (int n : {0, 1, 254, 255, 256, 65533, 65534, 65535, 70000, 3000000})
     {
         SCOPED_TRACE(n);
         CString strIn = Filled(n, 'x');
