@@ -288,6 +288,10 @@ TEST_F(KeptLineSetTest, LinesOfOperatorsOfAveragesHoldWhatTheyHoldAlone)
          {"A:EMA(REF(CLOSE,30),4)*SMA(REF(OPEN,3),5,2);", "B:EMA(EMA(REF(CLOSE,30),4)*SMA(REF(OPEN,3),5,2),3);", NULL}},
         {"A:EMA(CLOSE,3)>EMA(CLOSE,9);B:SMA(A,5,1);",
          {"A:EMA(CLOSE,3)>EMA(CLOSE,9);", "B:SMA(EMA(CLOSE,3)>EMA(CLOSE,9),5,1);", NULL}},
+        // Copies of the operator and of its averages in a later line.
+        {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);X:EMA(CLOSE,12)-EMA(CLOSE,26)+EMA(CLOSE,12);",
+         {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);", "DEA:EMA(EMA(CLOSE,12)-EMA(CLOSE,26),9);",
+          "X:EMA(CLOSE,12)-EMA(CLOSE,26)+EMA(CLOSE,12);"}},
         // The next line reads nothing of the first.
         {"D:EMA(CLOSE,12)-EMA(CLOSE,26);E:EMA(HIGH,5);", {"D:EMA(CLOSE,12)-EMA(CLOSE,26);", "E:EMA(HIGH,5);", NULL}},
         // The next line reads the first otherwise.
