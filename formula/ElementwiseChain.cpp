@@ -188,6 +188,8 @@ public:
                 batch.Arm(NULL, NULL);
             }
         }
+        if (HandOver(batch, pContext))
+            return ARRAY_MARK;
         batch.Run();
         for (int i = 0; i < m_nSlots; i++)
         {
@@ -211,6 +213,39 @@ public:
     }
 
 private:
+    // An operator of two recursive averages alone, whose node the batch
+    // current around the chain is armed with (two lines of averages run
+    // together, see CExpValue::ComputeLines): its averages' steps and its
+    // own go to that batch, into a new series of the context, computed when
+    // the batch runs, where the chain's blocks would compute them. False
+    // (nothing changed) when the chain would not run in blocks or the batch
+    // does not take them.
+    bool HandOver(RecursionBatch& leaves, FormulaOperand* pContext)
+    {
+        RecursionBatch* pOuter = RecursionBatch::Current();
+        if (pOuter == NULL || m_nSlots != 3 || !pOuter->Armed(pContext, m_slots[2].node))
+            return false;
+        Slot& a = m_slots[0];
+        Slot& b = m_slots[1];
+        if (!IsSeries(a.value, a.context) || !IsSeries(b.value, b.context) || a.context.count != b.context.count)
+            return false;
+        const int nBars = (int)a.context.count;
+        FormulaCell* pOut = AllocCellArray(nBars);
+        if (pOut == NULL)
+            return false;
+        if (!pOuter->Combine(leaves, &a.context, &b.context, pContext, m_slots[2].node, m_slots[2].code, pOut, nBars))
+        {
+            FreeCellArray(pOut);
+            return false;
+        }
+        pContext->ReleaseArray();
+        pContext->RemoveFlags(FORMULA_OPERAND_BORROWED);
+        pContext->AddFlags(FORMULA_OPERAND_PLAIN_CELLS);
+        pContext->array = pOut;
+        pContext->count = nBars;
+        return true;
+    }
+
     // The operator of a slot over whole series, into pResult.
     long double Apply(Slot& op, FormulaOperand* pResult)
     {
@@ -348,6 +383,12 @@ bool ElementwiseChain::Heads(const FormulaNode* pNode)
     // Two recursive averages side by side run together.
     return IsElementwise(pNode->left) || IsElementwise(pNode->right) ||
            (RecursiveCall(pNode->left) != NULL && RecursiveCall(pNode->right) != NULL);
+}
+
+bool ElementwiseChain::Combines(const FormulaNode* pNode)
+{
+    return pNode != NULL && IsBinaryCode(pNode->code) && pNode->code != FNODE_DIV &&
+           RecursiveCall(pNode->left) != NULL && RecursiveCall(pNode->right) != NULL;
 }
 
 long double ElementwiseChain::Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr)

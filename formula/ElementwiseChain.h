@@ -24,6 +24,11 @@ public:
     // Whether the node is an element-wise operator one of whose operands
     // is one too, or a binary one of two recursive averages.
     static bool Heads(const FormulaNode* pNode);
+    // Whether the node is a binary operator (but a division) of two
+    // recursive averages alone, whose steps and its own a batch current
+    // around its evaluation takes when armed with the node (RecursionBatch::
+    // Combine).
+    static bool Combines(const FormulaNode* pNode);
     // Evaluates the chain the node heads in the context (not null): a
     // scalar, or FORMULA_ARRAY_MARK with the series in the context.
     static long double Evaluate(FormulaNode* pNode, FormulaOperand* pContext, CExpression* pExpr);

@@ -15,6 +15,7 @@
 #include "formula/FormulaParamList.h"
 #include "formula/FormulaOperand.h"
 #include "formula/KqDataSource.h"
+#include "formula/ElementwiseChain.h"
 #include "formula/RecursionBatch.h"
 #include "formula/RecursionMemory.h"
 #include "formula/WindowSums.h"
@@ -358,6 +359,15 @@ FormulaNode* RecursionRoot(CExpValue* pEntry)
     return RecursionBatch::CallOf(pRoot) != NULL ? pRoot : NULL;
 }
 
+// The root of an entry's line that is an operator of two recursive
+// averages alone (DIF:EMA(CLOSE,12)-EMA(CLOSE,26);), or null.
+FormulaNode* CombinedRoot(CExpValue* pEntry)
+{
+    CExpression* pFormula = pEntry != NULL ? pEntry->GetFormula() : NULL;
+    FormulaNode* pRoot = pFormula != NULL ? pFormula->GetRoot() : NULL;
+    return ElementwiseChain::Combines(pRoot) ? pRoot : NULL;
+}
+
 // Whether the tree reads nothing of the line of pOther: no name that finds
 // it, no reference to another formula or security; a tree too deep to
 // tell is taken to read it.
@@ -414,6 +424,9 @@ bool AveragesLine(CExpression* pFormula, const FormulaNode* pCall, const CObject
 // averaging the first one's line and reading nothing else of it
 // (K:SMA(RSV,3,1);D:SMA(K,3,1);): their averages run side by side
 // (RecursionBatch), each the same steps as alone, so the same values. The
+// first line may also be an operator of two averages alone
+// (DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);): its averages and
+// its own steps run in the batch too (RecursionBatch::Combine). The
 // lines computed: 2, or 1 (the first, when its series could not wait for
 // the second), or 0 (nothing done) for any other two lines.
 template <class Keep>
@@ -421,6 +434,7 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CKqDataSource* pDataSourc
                 Keep& keep, INT_PTR i)
 {
     FormulaNode* pRootA = RecursionRoot(pFirst);
+    const bool bCombined = pRootA == NULL && (pRootA = CombinedRoot(pFirst)) != NULL;
     FormulaNode* pRootB = pRootA != NULL ? RecursionRoot(pSecond) : NULL;
     if (pRootB == NULL)
         return 0;
@@ -434,13 +448,14 @@ int ComputePair(CExpValue* pFirst, CExpValue* pSecond, CKqDataSource* pDataSourc
     double dA = FORMULA_NO_VALUE, dB = FORMULA_NO_VALUE;
     RecursionBatch batch;
     RecursionBatch::Scope scope(&batch);
-    batch.Arm(&a, RecursionBatch::CallOf(pRootA));
+    batch.Arm(&a, bCombined ? (const void*)pRootA : RecursionBatch::CallOf(pRootA));
     pFirst->BeginLines(pLineA, nBars, &a, &dA);
     batch.Arm(NULL, NULL);
     // The second line reads the first one's (its steps waiting in the
     // batch) only where the line takes the average's own series as it is.
     const bool bWaits = dA == FORMULA_ARRAY_MARK && a.array != NULL && a.count == nBars &&
-                        !a.TestFlags(FORMULA_OPERAND_BORROWED) && batch.Waiting() == 1;
+                        !a.TestFlags(FORMULA_OPERAND_BORROWED) && batch.Waiting() == (bCombined ? 2 : 1) &&
+                        batch.Writes(a.array);
     if (!bIndependent && !bWaits)
     {
         batch.Run();

@@ -1,5 +1,6 @@
 #include "formula/RecursionBatch.h"
 #include "formula/BuiltinFunctions.h"
+#include "formula/ElementwiseOps.h"
 #include "formula/FormulaCallRecord.h"
 #include "formula/FormulaCellPool.h"
 #include "formula/FormulaNode.h"
@@ -202,9 +203,174 @@ double* SpareRoom(int n)
     return t_spare.data();
 }
 
+// Bar i of a combined recursion (no series of its own): the steps of
+// StepOne for that bar; the value it gives the bar.
+inline double StepValue(RecursionBatch::Job& job, int i)
+{
+    if (i < job.nFrom)
+        return NO_VALUE;
+    const double v = job.s[i].value;
+    if (!job.bStarted)
+    {
+        if (v != NO_VALUE)
+        {
+            job.acc = (job.p * v + job.q * v) / job.d;
+            job.bStarted = true;
+        }
+        if (job.kept != NULL)
+            job.kept[i] = job.bStarted ? job.acc : NO_VALUE;
+        return NO_VALUE;
+    }
+    double out = NO_VALUE;
+    if (v != NO_VALUE)
+    {
+        job.acc += job.k * (v - job.acc);
+        out = job.acc;
+    }
+    if (job.kept != NULL)
+        job.kept[i] = job.acc;
+    return out;
+}
+
+// An operator's value of a bar from its operands', as an element-wise
+// chain's block computes it: no value before the first computed bar, then
+// 0 for a bar not computed.
+template <class Op>
+inline double Operate(double x, double y, bool& bStarted)
+{
+    if (!bStarted)
+    {
+        double r = 0.0;
+        if (x != NO_VALUE && y != NO_VALUE && Op::Apply(x, y, r))
+            bStarted = true;
+        else
+            r = NO_VALUE;
+        return r;
+    }
+    const double r = BulkOp<Op>::Compute(x, y);
+    return x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+}
+
+// Whether a combined recursion is where it only carries: started and past
+// the bars it leaves without value.
+inline bool Carrying(const RecursionBatch::Job& job, int i)
+{
+    return job.bStarted && i >= job.nFrom;
+}
+
+// Two recursions combined by an operator into one.out, and a third one over
+// one.out (or null), bar by bar: the two recursions' steps of a bar, the
+// operator's over their values, then the third one's step over what the
+// operator wrote. The same steps as the recursions alone and the operator
+// after them; once everything carries, all of a bar's steps run in one
+// loop without a call, where the chains of steps overlap.
+template <class Op>
+void RunCombined(RecursionBatch::Job& one, RecursionBatch::Job& two, RecursionBatch::Job* pThree, double* pSpare)
+{
+    const int n = one.n;
+    FormulaCell* o = one.out;
+    bool bOp = false;
+    int i = 0;
+    for (; i < n && !(bOp && Carrying(one, i) && Carrying(two, i) && (pThree == NULL || Carrying(*pThree, i))); i++)
+    {
+        const double x = StepValue(one, i);
+        const double y = StepValue(two, i);
+        o[i].value = Operate<Op>(x, y, bOp);
+        if (pThree != NULL)
+            StepOne(*pThree, i);
+    }
+    const FormulaCell* s1 = one.s;
+    const FormulaCell* s2 = two.s;
+    double* kept1 = one.kept != NULL ? one.kept : pSpare;
+    double* kept2 = two.kept != NULL ? two.kept : pSpare;
+    const double k1 = one.k, k2 = two.k;
+    double a1 = one.acc, a2 = two.acc;
+    if (pThree == NULL)
+    {
+        for (; i < n; i++)
+        {
+            const double v1 = s1[i].value;
+            const double v2 = s2[i].value;
+            double x = NO_VALUE, y = NO_VALUE;
+            if (v1 != NO_VALUE)
+            {
+                a1 += k1 * (v1 - a1);
+                x = a1;
+            }
+            if (v2 != NO_VALUE)
+            {
+                a2 += k2 * (v2 - a2);
+                y = a2;
+            }
+            kept1[i] = a1;
+            kept2[i] = a2;
+            const double r = BulkOp<Op>::Compute(x, y);
+            o[i].value = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+        }
+    }
+    else
+    {
+        RecursionBatch::Job& three = *pThree;
+        FormulaCell* r3 = three.r;
+        double* kept3 = three.kept != NULL ? three.kept : pSpare;
+        const double k3 = three.k;
+        double a3 = three.acc;
+        for (; i < n; i++)
+        {
+            const double v1 = s1[i].value;
+            const double v2 = s2[i].value;
+            double x = NO_VALUE, y = NO_VALUE;
+            if (v1 != NO_VALUE)
+            {
+                a1 += k1 * (v1 - a1);
+                x = a1;
+            }
+            if (v2 != NO_VALUE)
+            {
+                a2 += k2 * (v2 - a2);
+                y = a2;
+            }
+            kept1[i] = a1;
+            kept2[i] = a2;
+            const double r = BulkOp<Op>::Compute(x, y);
+            const double v3 = x != NO_VALUE && y != NO_VALUE && BulkOp<Op>::Done(y) ? r : 0.0;
+            o[i].value = v3;
+            // v3 is the third one's value of the bar, as it reads it.
+            double out3 = NO_VALUE;
+            if (v3 != NO_VALUE)
+            {
+                a3 += k3 * (v3 - a3);
+                out3 = a3;
+            }
+            r3[i].value = out3;
+            kept3[i] = a3;
+        }
+        three.acc = a3;
+    }
+    one.acc = a1;
+    two.acc = a2;
+}
+
+// Whether two recursions give a value at one bar at least: an operator of
+// them computes some bar (one that never fails).
+bool GiveValuesTogether(const RecursionBatch::Job& one, const RecursionBatch::Job& two)
+{
+    bool bOn1 = one.bStarted, bOn2 = two.bStarted;
+    for (int i = 0; i < one.n && i < two.n; i++)
+    {
+        const bool bHas1 = i >= one.nFrom && one.s[i].value != NO_VALUE;
+        const bool bHas2 = i >= two.nFrom && two.s[i].value != NO_VALUE;
+        if (bHas1 && bOn1 && bHas2 && bOn2)
+            return true;
+        bOn1 |= bHas1;
+        bOn2 |= bHas2;
+    }
+    return false;
+}
+
 void Finish(RecursionBatch::Job& job)
 {
-    if (job.bStarted)
+    if (job.bStarted && job.context != NULL)
         job.context->cell.value = job.acc;
     FreeCellArray(job.owned);
     job.owned = NULL;
@@ -237,13 +403,77 @@ void RecursionBatch::RunOne(const Job& job)
     Finish(one);
 }
 
+bool RecursionBatch::Combine(RecursionBatch& leaves, const FormulaOperand* pA, const FormulaOperand* pB,
+                             FormulaOperand* pContext, const void* pCall, int nCode, FormulaCell* pOut, int n)
+{
+    if (!Armed(pContext, pCall) || pOut == NULL || nCode == FNODE_DIV || m_nJobs + 2 > MAX_JOBS ||
+        leaves.m_nJobs != 2 || leaves.m_pArmedContext != NULL)
+        return false;
+    Job& one = leaves.m_jobs[0];
+    Job& two = leaves.m_jobs[1];
+    if (one.context != pA || two.context != pB || one.combine != 0 || two.combine != 0 || one.n != n || two.n != n ||
+        !WithBinaryOp(nCode, [](auto) {}) || !GiveValuesTogether(one, two))
+        return false;
+    m_pArmedContext = NULL;
+    m_pArmedCall = NULL;
+    one.context = NULL;
+    two.context = NULL;
+    one.r = NULL;
+    two.r = NULL;
+    one.combine = nCode;
+    one.out = pOut;
+    m_jobs[m_nJobs++] = one;
+    m_jobs[m_nJobs++] = two;
+    leaves.m_nJobs = 0;
+    return true;
+}
+
+bool RecursionBatch::Writes(const FormulaCell* pSeries) const
+{
+    for (int j = 0; pSeries != NULL && j < m_nJobs; j++)
+    {
+        if (m_jobs[j].r == pSeries || m_jobs[j].out == pSeries)
+            return true;
+    }
+    return false;
+}
+
 void RecursionBatch::Run()
 {
     int j = 0;
-    for (; j + 1 < m_nJobs; j += 2)
+    while (j < m_nJobs)
     {
         Job& one = m_jobs[j];
+        if (one.combine != 0)
+        {
+            Job& two = m_jobs[j + 1];
+            // A third one averaging the operator's series steps with it.
+            Job* pThree = j + 2 < m_nJobs && m_jobs[j + 2].s == one.out && m_jobs[j + 2].n == one.n &&
+                                  m_jobs[j + 2].combine == 0
+                              ? &m_jobs[j + 2]
+                              : NULL;
+            double* pSpare = one.kept == NULL || two.kept == NULL || (pThree != NULL && pThree->kept == NULL)
+                                 ? SpareRoom(one.n)
+                                 : NULL;
+            WithBinaryOp(one.combine, [&](auto op) { RunCombined<decltype(op)>(one, two, pThree, pSpare); });
+            Finish(one);
+            Finish(two);
+            j += 2;
+            if (pThree != NULL)
+            {
+                Finish(*pThree);
+                j++;
+            }
+            continue;
+        }
+        if (j + 1 >= m_nJobs || m_jobs[j + 1].combine != 0)
+        {
+            RunOne(one);
+            j++;
+            continue;
+        }
         Job& two = m_jobs[j + 1];
+        j += 2;
         if (two.s == one.r)
         {
             // The second averages the first one's result.
@@ -282,8 +512,6 @@ void RecursionBatch::Run()
         Finish(one);
         Finish(two);
     }
-    if (j < m_nJobs)
-        RunOne(m_jobs[j]);
     m_nJobs = 0;
 }
 

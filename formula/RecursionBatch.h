@@ -47,12 +47,39 @@ public:
         double acc;
         bool bStarted;
         double* kept;
+        // On the first of two recursions combined by an operator (see
+        // Combine): the operator's code and the series of n bars it writes;
+        // 0 and null for any other. Combined recursions write no series of
+        // their own (r null) and no context's cell (context null).
+        int combine = 0;
+        FormulaCell* out = NULL;
     };
 
     // Whether the call in the context is the armed one: then its recursion
     // is left to the batch (Add) and the arming is spent.
     bool Takes(FormulaOperand* pContext, const void* pCall);
     void Add(const Job& job);
+    // Whether the context and the call are the armed ones (the arming is
+    // not spent).
+    bool Armed(const FormulaOperand* pContext, const void* pCall) const
+    {
+        return pContext != NULL && pContext == m_pArmedContext && pCall == m_pArmedCall;
+    }
+    // An operator of two recursive averages (DIF:EMA(C,12)-EMA(C,26);) as
+    // one more recursion: the two recursions waiting in leaves (their
+    // contexts pA and pB, in that order, all they hold) are taken over from
+    // it and run with the operator nCode, bar by bar, into pOut (n bars),
+    // when this batch is armed with pContext and the operator's node
+    // pCall. The operator's steps are those of an element-wise chain's
+    // (ElementwiseChain), which is taken only where the operator computes
+    // some bar: false (nothing changed) otherwise, for a division, or for
+    // any other recursions in leaves. A recursion averaging pOut that runs
+    // next steps each bar right after the operator.
+    bool Combine(RecursionBatch& leaves, const FormulaOperand* pA, const FormulaOperand* pB, FormulaOperand* pContext,
+                 const void* pCall, int nCode, FormulaCell* pOut, int n);
+    // Whether a recursion waiting here writes the series (its result, or an
+    // operator's).
+    bool Writes(const FormulaCell* pSeries) const;
     // The recursions handed over and not yet run.
     int Waiting() const { return m_nJobs; }
     // Runs the recursions handed over, two by two side by side (a second

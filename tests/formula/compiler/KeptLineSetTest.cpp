@@ -265,6 +265,77 @@ TEST_F(KeptLineSetTest, LinesOfAveragesHoldWhatTheyHoldAlone)
     }
 }
 
+// A line that is an operator of two recursive averages, followed by a line
+// of an average (DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);): the
+// averages, the operator and the next average are stepped in one loop
+// where they can. Every line holds bit for bit what it holds computed
+// alone, over a long series, a short one and bars with and without value.
+TEST_F(KeptLineSetTest, LinesOfOperatorsOfAveragesHoldWhatTheyHoldAlone)
+{
+    struct Case
+    {
+        const char* pszFormula;
+        const char* apszAlone[3];   // each line's formula alone, in order
+    };
+    const Case cases[] = {
+        {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;",
+         {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);", "DEA:EMA(EMA(CLOSE,12)-EMA(CLOSE,26),9);",
+          "MACD:(EMA(CLOSE,12)-EMA(CLOSE,26)-EMA(EMA(CLOSE,12)-EMA(CLOSE,26),9))*2;"}},
+        // Averages that start late, each at its own bar, other operators.
+        {"A:SMA(REF(CLOSE,7),3,1)+EMA(CLOSE,5);B:SMA(A,4,1);",
+         {"A:SMA(REF(CLOSE,7),3,1)+EMA(CLOSE,5);", "B:SMA(SMA(REF(CLOSE,7),3,1)+EMA(CLOSE,5),4,1);", NULL}},
+        {"A:EMA(REF(CLOSE,30),4)*SMA(REF(OPEN,3),5,2);B:EMA(A,3);",
+         {"A:EMA(REF(CLOSE,30),4)*SMA(REF(OPEN,3),5,2);", "B:EMA(EMA(REF(CLOSE,30),4)*SMA(REF(OPEN,3),5,2),3);", NULL}},
+        {"A:EMA(CLOSE,3)>EMA(CLOSE,9);B:SMA(A,5,1);",
+         {"A:EMA(CLOSE,3)>EMA(CLOSE,9);", "B:SMA(EMA(CLOSE,3)>EMA(CLOSE,9),5,1);", NULL}},
+        // Copies of the operator and of its averages in a later line.
+        {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);X:EMA(CLOSE,12)-EMA(CLOSE,26)+EMA(CLOSE,12);",
+         {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);", "DEA:EMA(EMA(CLOSE,12)-EMA(CLOSE,26),9);",
+          "X:EMA(CLOSE,12)-EMA(CLOSE,26)+EMA(CLOSE,12);"}},
+        // The next line reads nothing of the first.
+        {"D:EMA(CLOSE,12)-EMA(CLOSE,26);E:EMA(HIGH,5);", {"D:EMA(CLOSE,12)-EMA(CLOSE,26);", "E:EMA(HIGH,5);", NULL}},
+        // The next line reads the first otherwise.
+        {"D:EMA(CLOSE,12)-EMA(CLOSE,26);E:EMA(D*2,5);",
+         {"D:EMA(CLOSE,12)-EMA(CLOSE,26);", "E:EMA((EMA(CLOSE,12)-EMA(CLOSE,26))*2,5);", NULL}},
+        // An operator that computes no bar, a division (whose zero
+        // divisors leave bars uncomputed) and an average of a number.
+        {"A:EMA(CLOSE,3)-EMA(REF(CLOSE,600),3);B:EMA(A,4);",
+         {"A:EMA(CLOSE,3)-EMA(REF(CLOSE,600),3);", "B:EMA(EMA(CLOSE,3)-EMA(REF(CLOSE,600),3),4);", NULL}},
+        {"R:EMA(CLOSE,3)/EMA(CLOSE-CLOSE,5);S:EMA(R,2);",
+         {"R:EMA(CLOSE,3)/EMA(CLOSE-CLOSE,5);", "S:EMA(EMA(CLOSE,3)/EMA(CLOSE-CLOSE,5),2);", NULL}},
+        {"A:EMA(7,3)-EMA(CLOSE,3);B:EMA(A,2);", {"A:EMA(7,3)-EMA(CLOSE,3);", "B:EMA(EMA(7,3)-EMA(CLOSE,3),2);", NULL}},
+    };
+    for (int nBars : {500, 2, 1})
+    {
+        CKqDataSource source(&m_request, DATA_SOURCE_DAY_DATES);
+        Load(source, Walk(23, nBars));
+        for (const Case& c : cases)
+        {
+            CExpValue value;
+            SetText(value, c.pszFormula);
+            FormulaLineSet lines;
+            value.ComputeLines(&source, lines);
+            for (int k = 0; k < 3 && c.apszAlone[k] != NULL; k++)
+            {
+                CExpValue alone;
+                SetText(alone, c.apszAlone[k]);
+                FormulaLineSet expected;
+                alone.ComputeLines(&source, expected);
+                const FormulaLine* pLine = lines.GetAt(k);
+                const FormulaLine* pExpected = expected.GetAt(0);
+                ASSERT_EQ(pExpected != NULL, pLine != NULL) << c.pszFormula << " line " << k << " of " << nBars;
+                if (pLine == NULL)
+                    continue;
+                ASSERT_EQ(pExpected->count, pLine->count) << c.apszAlone[k] << " of " << nBars;
+                int nDiffer = 0;
+                for (int i = 0; i < pLine->count; i++)
+                    nDiffer += memcmp(&pExpected->data[i].value, &pLine->data[i].value, sizeof(double)) != 0 ? 1 : 0;
+                EXPECT_EQ(0, nDiffer) << c.apszAlone[k] << " in " << c.pszFormula << " of " << nBars;
+            }
+        }
+    }
+}
+
 TEST(RecursionMemoryTest, AClearedCallIsNeverCarried)
 {
     RecursionMemory memory;
