@@ -137,3 +137,22 @@ ULONG CommDataListenerRemovals()
 {
     return Listeners().nRemovals;
 }
+
+void TakeCommDataParts(CWnd* pWnd, const CommEventRecord* pParts, int nParts)
+{
+    ULONG nRemovals = CommDataListenerRemovals();
+    for (int i = 0; i < nParts; i++)
+    {
+        if (i > 0 && CommDataListenerRemovals() != nRemovals)
+        {
+            // The object may be gone with its entry: only its address is
+            // compared until it is known to be listed.
+            if (!IsCommDataListener(pWnd))
+                return;
+            nRemovals = CommDataListenerRemovals();
+        }
+        if (!IsLiveWindow(pWnd))
+            return;
+        AfxCallWndProc(pWnd, pWnd->m_hWnd, g_nMsgCommData, 0, (LPARAM)&pParts[i]);
+    }
+}

@@ -55,25 +55,7 @@ BOOL HasCommDataBatchListeners();
 void BroadcastCommDataParts(const CommEventRecord* pParts, int nParts);
 
 // For a listener that takes the parts together as it took "PIM Comm Data":
-// calls its handler with wParam 0 and each part in order while the window
-// is still listed and still a window, as one message a part would have
-// reached it. The window must stay listed until it is destroyed.
-template <class T>
-void TakeCommDataParts(T* pWnd, const CommEventRecord* pParts, int nParts, LRESULT (T::*pfnTake)(WPARAM, LPARAM))
-{
-    ULONG nRemovals = CommDataListenerRemovals();
-    for (int i = 0; i < nParts; i++)
-    {
-        if (i > 0 && CommDataListenerRemovals() != nRemovals)
-        {
-            // The object may be gone with its entry: only its address is
-            // compared until it is known to be listed.
-            if (!IsCommDataListener(pWnd))
-                return;
-            nRemovals = CommDataListenerRemovals();
-        }
-        if (pWnd->m_hWnd == NULL || !::IsWindow(pWnd->m_hWnd))
-            return;
-        (pWnd->*pfnTake)(0, (LPARAM)&pParts[i]);
-    }
-}
+// hands it each part in order, with wParam 0, through its window procedure
+// as the message would have reached it, while the window is still listed
+// and still a window. The window must stay listed until it is destroyed.
+void TakeCommDataParts(CWnd* pWnd, const CommEventRecord* pParts, int nParts);

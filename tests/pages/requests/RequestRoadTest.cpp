@@ -485,6 +485,81 @@ TEST_F(RequestRoad, ListenersTakingPartsTogetherAreSkippedOnceTheyHaveGone)
     AddCommDataListener(&m_listener);
 }
 
+namespace {
+// A listener window that takes the parts together and hands them to its
+// window procedure one by one as it took "PIM Comm Data"; at the part
+// given it removes itself from the list or destroys its window.
+class TakingWnd : public RecordingWnd, public ICommDataBatchListener
+{
+public:
+    void OnCommDataParts(const CommEventRecord* pParts, int nParts) override
+    {
+        m_nCalls++;
+        TakeCommDataParts(this, pParts, nParts);
+    }
+    int m_nCalls = 0;
+    size_t m_nRemoveAt = 0;
+    size_t m_nDestroyAt = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT lResult = RecordingWnd::WindowProc(message, wParam, lParam);
+        if (message == g_nMsgCommData && g_nMsgCommData != 0)
+        {
+            if (m_seen.size() == m_nRemoveAt)
+                RemoveCommDataListener(this);
+            if (m_seen.size() == m_nDestroyAt)
+                DestroyWindow();
+        }
+        return lResult;
+    }
+};
+} // namespace
+
+// A listener that takes the parts together through its window procedure
+// sees what a listener of one message a part sees, in one call a packet,
+// and stops at the part where it leaves the list or loses its window.
+TEST_F(RequestRoad, ListenersTakingPartsThroughTheirWindowProcedureSeeWhatMessagesBring)
+{
+    std::vector<Bytes> many;
+    for (int i = 0; i < 50; i++)
+        many.push_back(Answer(i % 2 == 0 ? 0x0201 : 0x0301, 28 + (i % 3) * 4));
+    const Bytes packet = Compressed(Composite(many));
+    const struct
+    {
+        const char* pszName;
+        size_t nRemoveAt;
+        size_t nDestroyAt;
+        size_t nSeen;
+    } cases[] = {
+        { "staying", 0, 0, 50 },
+        { "leaving the list at the 10th part", 10, 0, 10 },
+        { "destroyed at the 20th part", 0, 20, 20 },
+    };
+    for (const auto& c : cases)
+    {
+        TakingWnd taking;
+        ASSERT_TRUE(taking.Make(5));
+        AddCommDataListener(&taking, &taking);
+        taking.m_nRemoveAt = c.nRemoveAt;
+        taking.m_nDestroyAt = c.nDestroyAt;
+        m_listener.m_seen.clear();
+        Deliver(packet);
+        EXPECT_EQ(1, taking.m_nCalls) << c.pszName;
+        ASSERT_EQ(50u, m_listener.m_seen.size()) << c.pszName;
+        ASSERT_EQ(c.nSeen, taking.m_seen.size()) << c.pszName;
+        for (size_t i = 0; i < taking.m_seen.size(); i++)
+        {
+            EXPECT_EQ(m_listener.m_seen[i].wType, taking.m_seen[i].wType) << c.pszName << " " << i;
+            EXPECT_EQ(m_listener.m_seen[i].lLength, taking.m_seen[i].lLength) << c.pszName << " " << i;
+            EXPECT_EQ(0u, taking.m_seen[i].wParam) << c.pszName << " " << i;
+        }
+        RemoveCommDataListener(&taking);
+        taking.DestroyWindow();
+    }
+}
+
 TEST_F(RequestRoad, LoginAnswersAndTimerRestartsStayInTheFrameWhileNoticesAreFannedOut)
 {
     // A login answer (nothing to do after it) goes to the login handling only.
