@@ -181,28 +181,44 @@ RoadFigures TimeRoad(CKqChildFrame& frame, std::vector<BYTE>& answer)
 }
 
 // The decoding alone: inflated, split and each part handed to a receiver
-// that does nothing; seconds per answer, the mean of ROUNDS.
-double TimeDecoding(std::vector<BYTE>& answer)
+// that does nothing; seconds per answer, the mean of ROUNDS and the best.
+RoadFigures TimeDecoding(std::vector<BYTE>& answer)
 {
     const CommEventRecord record = WholeAnswer(answer);
-    const double t0 = BenchSeconds();
+    double dBest = 1e300;
+    const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)
+    {
+        const double t0 = BenchSeconds();
         DispatchAnswer(record, [](const CommEventRecord&, void*) {}, NULL);
-    return (BenchSeconds() - t0) / ROUNDS;
+        dBest = std::min(dBest, BenchSeconds() - t0);
+    }
+    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
 }
 
 // The reference: zlib inflating the same bytes into a buffer made once.
-double TimeInflate(std::vector<BYTE>& answer, size_t nInflated)
+RoadFigures TimeInflate(std::vector<BYTE>& answer, size_t nInflated)
 {
     std::vector<BYTE> inflated(nInflated);
-    const double t0 = BenchSeconds();
+    double dBest = 1e300;
+    const double dStart = BenchSeconds();
     for (int i = 0; i < ROUNDS; i++)
     {
         uLongf nOut = (uLongf)inflated.size();
+        const double t0 = BenchSeconds();
         uncompress(inflated.data(), &nOut, answer.data() + sizeof(CompressedHead),
                    (uLong)(answer.size() - sizeof(CompressedHead)));
+        dBest = std::min(dBest, BenchSeconds() - t0);
     }
-    return (BenchSeconds() - t0) / ROUNDS;
+    return RoadFigures{ (BenchSeconds() - dStart) / ROUNDS, dBest, 0 };
+}
+
+// The least of the figures so far and a run's.
+void KeepLeast(RoadFigures& least, const RoadFigures& run)
+{
+    least.dMean = std::min(least.dMean, run.dMean);
+    least.dBest = std::min(least.dBest, run.dBest);
+    least.nDelivered = run.nDelivered;
 }
 
 int main()
@@ -215,43 +231,40 @@ int main()
     // least of its three runs' means.
     const int RUNS = 3;
     RoadFigures perPart = { 1e300, 1e300, 0 }, together = { 1e300, 1e300, 0 };
-    double dDecode = 1e300, dInflate = 1e300;
+    RoadFigures decode = { 1e300, 1e300, 0 }, inflate = { 1e300, 1e300, 0 };
     bool bAllDelivered = true;
     const long nExpected = (long)ROUNDS * RECORDS * LISTENERS;
     for (int nRun = 0; nRun < RUNS; nRun++)
     {
         const RoadFigures runs[] = { TimeRoad<CountingWnd>(frame, answer), TimeRoad<BatchCountingWnd>(frame, answer) };
-        RoadFigures* least[] = { &perPart, &together };
-        for (int i = 0; i < 2; i++)
-        {
-            bAllDelivered = bAllDelivered && runs[i].nDelivered == nExpected;
-            least[i]->dMean = std::min(least[i]->dMean, runs[i].dMean);
-            least[i]->dBest = std::min(least[i]->dBest, runs[i].dBest);
-            least[i]->nDelivered = runs[i].nDelivered;
-        }
-        dDecode = std::min(dDecode, TimeDecoding(answer));
-        dInflate = std::min(dInflate, TimeInflate(answer, composite.size()));
+        for (const RoadFigures& run : runs)
+            bAllDelivered = bAllDelivered && run.nDelivered == nExpected;
+        KeepLeast(perPart, runs[0]);
+        KeepLeast(together, runs[1]);
+        KeepLeast(decode, TimeDecoding(answer));
+        KeepLeast(inflate, TimeInflate(answer, composite.size()));
     }
     printf("answer road: %d parts in a %u-byte composite, %u bytes compressed, %d listeners; "
-           "each figure the least of %d interleaved runs' means of %d answers\n",
+           "each figure the least of %d interleaved runs' means of %d answers (and the best single answer)\n",
            RECORDS, (unsigned)composite.size(), (unsigned)answer.size(), LISTENERS, RUNS, ROUNDS);
     const struct
     {
         const char* pszName;
         const RoadFigures& figures;
-    } roads[] = { { "one message a part (before)", perPart }, { "parts together (after)", together } };
+    } roads[] = { { "one message a part (before)", perPart },
+                  { "parts together (after)", together },
+                  { "of which decoding (inflate, split, hand each part to a receiver that does nothing)", decode } };
     for (const auto& road : roads)
     {
         const double dSeconds = road.figures.dMean;
-        printf("  %s: per answer %.3f ms (best single %.3f)  parts: %.0f per second  unpacked: %.1f MB/s  "
-               "deliveries %ld of %ld; %.0f%% of inflate throughput\n",
+        printf("  %s: per answer %.3f ms (best single %.3f)  parts: %.0f per second  unpacked: %.1f MB/s; "
+               "%.0f%% of inflate throughput (best single to best single %.0f%%)\n",
                road.pszName, dSeconds * 1000.0, road.figures.dBest * 1000.0, RECORDS / dSeconds,
-               (double)composite.size() / dSeconds / (1024.0 * 1024.0), road.figures.nDelivered, nExpected,
-               100.0 * dInflate / dSeconds);
+               (double)composite.size() / dSeconds / (1024.0 * 1024.0), 100.0 * inflate.dMean / dSeconds,
+               100.0 * inflate.dBest / road.figures.dBest);
     }
-    printf("  of which decoding (inflate, split, hand each part to a receiver that does nothing): %.3f ms, "
-           "%.0f%% of inflate throughput\n",
-           dDecode * 1000.0, 100.0 * dInflate / dDecode);
-    printf("  reference: inflating the same bytes %.3f ms\n", dInflate * 1000.0);
+    printf("  deliveries: %ld and %ld of %ld\n", perPart.nDelivered, together.nDelivered, nExpected);
+    printf("  reference: inflating the same bytes %.3f ms (best single %.3f)\n", inflate.dMean * 1000.0,
+           inflate.dBest * 1000.0);
     return bAllDelivered ? 0 : 2;
 }
